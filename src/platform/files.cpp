@@ -1,0 +1,246 @@
+#include "platform/files.h"
+
+#include <fcntl.h>
+#include <glib.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <system_error>
+
+namespace platform::files {
+namespace {
+
+std::string EnvOr(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? std::string(v) : std::string();
+}
+
+std::string XattrName(const std::string& name) {
+  return name.rfind("user.", 0) == 0 ? name : "user." + name;
+}
+
+bool EnsurePrivateFolder(const fs::path& folder) {
+  if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  struct stat st {};
+  if (lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid()) return false;
+  if ((st.st_mode & 0777) != 0700 && chmod(folder.c_str(), 0700) != 0) return false;
+  return true;
+}
+
+// Looks a special folder up in ~/.config/user-dirs.dirs through GLib, which
+// caches it per process; a test changing HOME expects it read anew.
+fs::path SpecialFolder(GUserDirectory which, const char* fallback) {
+  g_reload_user_special_dirs_cache();
+  const char* dir = g_get_user_special_dir(which);
+  if (dir && *dir && fs::path(dir) != HomeFolder()) return dir;
+  return HomeFolder() / fallback;
+}
+
+}  // namespace
+
+fs::path HomeFolder() {
+  std::string home = EnvOr("HOME");
+  if (!home.empty()) return home;
+  if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) return pw->pw_dir;
+  return "/";
+}
+
+fs::path DataRoot() {
+  std::string xdg = EnvOr("XDG_DATA_HOME");
+  if (!xdg.empty() && fs::path(xdg).is_absolute()) return xdg;
+  return HomeFolder() / ".local" / "share";
+}
+
+fs::path TempFolder() {
+  std::string runtime = EnvOr("XDG_RUNTIME_DIR");
+  if (!runtime.empty()) {
+    fs::path p = fs::path(runtime) / "rezuvid";
+    if (EnsurePrivateFolder(p)) return p;
+  }
+  // One folder per run; mkdtemp makes it 700 and unguessable.
+  static std::string made;
+  if (made.empty() || !EnsurePrivateFolder(made)) {
+    std::string tmpl = (fs::temp_directory_path() / "rezuvid-XXXXXX").string();
+    if (mkdtemp(tmpl.data())) made = tmpl;
+  }
+  return made;
+}
+
+fs::path DownloadsFolder() { return SpecialFolder(G_USER_DIRECTORY_DOWNLOAD, "Downloads"); }
+fs::path DesktopFolder() { return SpecialFolder(G_USER_DIRECTORY_DESKTOP, "Desktop"); }
+
+ReadResult ReadFile(const fs::path& path) {
+  ReadResult r;
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    r.status = (errno == ENOENT || errno == ENOTDIR) ? ReadStatus::Missing : ReadStatus::Unreadable;
+    return r;
+  }
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    close(fd);
+    r.status = ReadStatus::Unreadable;
+    return r;
+  }
+  std::string data;
+  if (st.st_size > 0) data.reserve(static_cast<size_t>(st.st_size));
+  char buf[65536];
+  while (true) {
+    ssize_t n = read(fd, buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      close(fd);
+      r.status = ReadStatus::Unreadable;
+      return r;
+    }
+    if (n == 0) break;
+    data.append(buf, static_cast<size_t>(n));
+  }
+  close(fd);
+  r.status = ReadStatus::Ok;
+  r.data = std::move(data);
+  return r;
+}
+
+bool WriteFileAtomic(const fs::path& path, std::string_view data, WriteOptions options, std::string* error) {
+  auto fail = [&](const std::string& what, int err) {
+    if (error) *error = what + ": " + std::strerror(err);
+    return false;
+  };
+  fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+  std::string tmpl = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+  int fd = mkostemp(tmpl.data(), O_CLOEXEC);
+  if (fd < 0) return fail("cannot create a temporary file in " + folder.string(), errno);
+  // mkostemp gives 600; a plain file takes the usual mode through the umask.
+  if (!options.private_mode) {
+    mode_t mask = umask(0);
+    umask(mask);
+    fchmod(fd, 0666 & ~mask);
+  }
+  const char* p = data.data();
+  size_t left = data.size();
+  while (left > 0) {
+    ssize_t n = write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      int err = errno;
+      close(fd);
+      unlink(tmpl.c_str());
+      return fail("cannot write " + path.string(), err);
+    }
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+  if (fsync(fd) != 0) {
+    int err = errno;
+    close(fd);
+    unlink(tmpl.c_str());
+    return fail("cannot flush " + path.string(), err);
+  }
+  if (close(fd) != 0) {
+    int err = errno;
+    unlink(tmpl.c_str());
+    return fail("cannot close " + path.string(), err);
+  }
+  if (rename(tmpl.c_str(), path.c_str()) != 0) {
+    int err = errno;
+    unlink(tmpl.c_str());
+    return fail("cannot replace " + path.string(), err);
+  }
+  return true;
+}
+
+std::vector<Entry> List(const fs::path& folder) {
+  std::vector<Entry> out;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    Entry e;
+    e.name = it->path().filename().string();
+    std::error_code ec2;
+    e.is_directory = it->is_directory(ec2);
+    if (!e.is_directory) {
+      auto size = it->file_size(ec2);
+      e.size = ec2 ? 0 : size;
+    }
+    out.push_back(std::move(e));
+  }
+  std::sort(out.begin(), out.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
+  return out;
+}
+
+bool Exists(const fs::path& path) {
+  std::error_code ec;
+  return fs::exists(fs::symlink_status(path, ec));
+}
+
+bool IsDirectory(const fs::path& path) {
+  std::error_code ec;
+  return fs::is_directory(path, ec);
+}
+
+bool MakeFolder(const fs::path& folder, bool private_mode) {
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  if (!fs::is_directory(folder, ec)) return false;
+  if (private_mode) return chmod(folder.c_str(), 0700) == 0;
+  return true;
+}
+
+bool Copy(const fs::path& from, const fs::path& to) {
+  std::error_code ec;
+  return fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec) && !ec;
+}
+
+bool Move(const fs::path& from, const fs::path& to) {
+  std::error_code ec;
+  fs::rename(from, to, ec);
+  if (!ec) return true;
+  if (ec != std::errc::cross_device_link) return false;
+  if (!Copy(from, to)) return false;
+  return Delete(from);
+}
+
+bool Delete(const fs::path& path) {
+  std::error_code ec;
+  fs::remove_all(path, ec);
+  return !Exists(path);
+}
+
+std::optional<double> ModifiedTime(const fs::path& path) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0) return std::nullopt;
+  return static_cast<double>(st.st_mtim.tv_sec) + static_cast<double>(st.st_mtim.tv_nsec) / 1e9;
+}
+
+std::optional<std::uintmax_t> FileSize(const fs::path& path) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return std::nullopt;
+  return static_cast<std::uintmax_t>(st.st_size);
+}
+
+bool SetXattr(const fs::path& path, const std::string& name, std::string_view value) {
+  return setxattr(path.c_str(), XattrName(name).c_str(), value.data(), value.size(), 0) == 0;
+}
+
+std::optional<std::string> GetXattr(const fs::path& path, const std::string& name) {
+  std::string key = XattrName(name);
+  ssize_t size = getxattr(path.c_str(), key.c_str(), nullptr, 0);
+  if (size < 0) return std::nullopt;
+  std::string value(static_cast<size_t>(size), '\0');
+  size = getxattr(path.c_str(), key.c_str(), value.data(), value.size());
+  if (size < 0) return std::nullopt;
+  value.resize(static_cast<size_t>(size));
+  return value;
+}
+
+bool RemoveXattr(const fs::path& path, const std::string& name) {
+  return removexattr(path.c_str(), XattrName(name).c_str()) == 0;
+}
+
+}  // namespace platform::files

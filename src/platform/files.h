@@ -1,0 +1,75 @@
+#pragma once
+// Files and folders: the data root, the private temporary folder, whole-file
+// read and atomic write, listing, copying, deleting, times and extended attributes.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::files {
+
+namespace fs = std::filesystem;
+
+// $XDG_DATA_HOME, else ~/.local/share; read anew on every call.
+fs::path DataRoot();
+// The user's home folder ($HOME, else the password database).
+fs::path HomeFolder();
+// Private per-user temporary folder (mode 700), created when missing:
+// $XDG_RUNTIME_DIR/rezuvid, else a folder made once per run with mkdtemp.
+fs::path TempFolder();
+// The user's Downloads and Desktop folders (XDG user dirs, else in the home folder).
+fs::path DownloadsFolder();
+fs::path DesktopFolder();
+
+enum class ReadStatus { Ok, Missing, Unreadable };
+
+struct ReadResult {
+  ReadStatus status = ReadStatus::Missing;
+  std::string data;
+  bool ok() const { return status == ReadStatus::Ok; }
+};
+
+// Reads a whole file. A file that exists but cannot be read is Unreadable, not Missing.
+ReadResult ReadFile(const fs::path& path);
+
+struct WriteOptions {
+  bool private_mode = false;  // create with mode 600
+};
+
+// Writes a whole file atomically: a temporary file in the same folder,
+// flushed to disk, then renamed over the old one. On failure the old file
+// stays whole, the temporary file is removed and error (when given) says why.
+bool WriteFileAtomic(const fs::path& path, std::string_view data, WriteOptions options = {},
+                     std::string* error = nullptr);
+
+struct Entry {
+  std::string name;
+  bool is_directory = false;
+  std::uintmax_t size = 0;
+};
+// The entries of a folder, sorted by name; empty when it cannot be read.
+std::vector<Entry> List(const fs::path& folder);
+
+bool Exists(const fs::path& path);
+bool IsDirectory(const fs::path& path);
+// Creates a folder and its parents (mode 700 when private_mode).
+bool MakeFolder(const fs::path& folder, bool private_mode = false);
+// Copies a file, replacing the target.
+bool Copy(const fs::path& from, const fs::path& to);
+// Moves a file (rename; copy and delete across file systems).
+bool Move(const fs::path& from, const fs::path& to);
+// Deletes a file or a whole folder; true when nothing is left at path.
+bool Delete(const fs::path& path);
+// Modification time in seconds since 1970.
+std::optional<double> ModifiedTime(const fs::path& path);
+std::optional<std::uintmax_t> FileSize(const fs::path& path);
+
+// Extended attributes; name is taken in the "user." namespace ("user." is
+// added when missing).
+bool SetXattr(const fs::path& path, const std::string& name, std::string_view value);
+std::optional<std::string> GetXattr(const fs::path& path, const std::string& name);
+bool RemoveXattr(const fs::path& path, const std::string& name);
+
+}  // namespace platform::files

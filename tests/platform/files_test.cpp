@@ -1,0 +1,128 @@
+#include "platform/files.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include "support/temp_home.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace files = platform::files;
+using testsupport::ReadText;
+using testsupport::TempHome;
+using testsupport::WriteText;
+
+TEST(FilesTest, FoldersComeFromTheEnvironmentOfThisRun) {
+  TempHome home;
+  EXPECT_EQ(files::DataRoot(), home.DataHome());
+  EXPECT_EQ(files::HomeFolder(), home.Home());
+  fs::path tmp = files::TempFolder();
+  EXPECT_EQ(tmp, home.RuntimeDir() / "rezuvid");
+  struct stat st {};
+  ASSERT_EQ(stat(tmp.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  EXPECT_EQ(files::DownloadsFolder(), home.Home() / "Downloads");
+
+  WriteText(home.Home() / ".config/user-dirs.dirs", "XDG_DOWNLOAD_DIR=\"$HOME/Telechargements\"\n");
+  EXPECT_EQ(files::DownloadsFolder(), home.Home() / "Telechargements");
+}
+
+TEST(FilesTest, ReadTellsMissingFromUnreadable) {
+  TempHome home;
+  fs::path p = home.Root() / "a.txt";
+  EXPECT_EQ(files::ReadFile(p).status, files::ReadStatus::Missing);
+  WriteText(p, "bonjour\n");
+  auto r = files::ReadFile(p);
+  EXPECT_TRUE(r.ok());
+  EXPECT_EQ(r.data, "bonjour\n");
+  EXPECT_EQ(files::ReadFile(home.Root()).status, files::ReadStatus::Unreadable);  // a folder
+  if (geteuid() != 0) {  // root reads everything
+    chmod(p.c_str(), 0);
+    EXPECT_EQ(files::ReadFile(p).status, files::ReadStatus::Unreadable);
+  }
+}
+
+TEST(FilesTest, AtomicWriteReplacesWholeAndHonoursPrivateMode) {
+  TempHome home;
+  fs::path p = home.Root() / "reglages.txt";
+  ASSERT_TRUE(files::WriteFileAtomic(p, "old"));
+  ASSERT_TRUE(files::WriteFileAtomic(p, std::string("new\0data", 8), {.private_mode = true}));
+  EXPECT_EQ(ReadText(p), std::string("new\0data", 8));
+  struct stat st {};
+  ASSERT_EQ(stat(p.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  EXPECT_EQ(files::List(home.Root()).size(), 3u);  // home, run, reglages.txt; no temporary left over
+}
+
+TEST(FilesTest, AWriteThatFailsMidwayLeavesTheOldFileWhole) {
+  TempHome home;
+  fs::path p = home.Root() / "historique.txt";
+  const std::string old = "ancien contenu\n";
+  WriteText(p, old);
+
+  // Let the file grow to 16 bytes only: the write fails part way through.
+  signal(SIGXFSZ, SIG_IGN);
+  rlimit saved{};
+  getrlimit(RLIMIT_FSIZE, &saved);
+  rlimit small = saved;
+  small.rlim_cur = 16;
+  setrlimit(RLIMIT_FSIZE, &small);
+  std::string error;
+  bool ok = files::WriteFileAtomic(p, std::string(4096, 'x'), {}, &error);
+  setrlimit(RLIMIT_FSIZE, &saved);
+
+  EXPECT_FALSE(ok);
+  EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
+  EXPECT_EQ(ReadText(p), old);
+  for (const auto& e : files::List(home.Root())) EXPECT_EQ(e.name.find(".historique.txt."), std::string::npos);
+
+  // A folder that does not exist fails at once and says so.
+  EXPECT_FALSE(files::WriteFileAtomic(home.Root() / "nope/x.txt", "x", {}, &error));
+  EXPECT_FALSE(error.empty());
+}
+
+TEST(FilesTest, ListCopyMoveDeleteAndTimes) {
+  TempHome home;
+  fs::path dir = home.Root() / "d";
+  ASSERT_TRUE(files::MakeFolder(dir / "sub"));
+  WriteText(dir / "b.txt", "bb");
+  WriteText(dir / "a.txt", "a");
+  auto list = files::List(dir);
+  ASSERT_EQ(list.size(), 3u);
+  EXPECT_EQ(list[0].name, "a.txt");
+  EXPECT_EQ(list[1].size, 2u);
+  EXPECT_TRUE(list[2].is_directory);
+
+  ASSERT_TRUE(files::Copy(dir / "a.txt", dir / "b.txt"));
+  EXPECT_EQ(ReadText(dir / "b.txt"), "a");
+  ASSERT_TRUE(files::Move(dir / "b.txt", dir / "sub/c.txt"));
+  EXPECT_FALSE(files::Exists(dir / "b.txt"));
+  EXPECT_EQ(files::FileSize(dir / "sub/c.txt"), 1u);
+
+  auto mtime = files::ModifiedTime(dir / "a.txt");
+  ASSERT_TRUE(mtime);
+  EXPECT_GT(*mtime, 1.6e9);
+  EXPECT_FALSE(files::ModifiedTime(dir / "none"));
+
+  EXPECT_TRUE(files::Delete(dir));
+  EXPECT_FALSE(files::Exists(dir));
+  EXPECT_TRUE(files::Delete(dir));  // nothing there is still success
+}
+
+TEST(FilesTest, ExtendedAttributesInTheUserNamespace) {
+  TempHome home;
+  fs::path p = home.Root() / "film.mp4.rezuvid";
+  WriteText(p, "partial");
+  if (!files::SetXattr(p, "zer.arrvweb.url", "https://example.org/film.mp4")) {
+    GTEST_SKIP() << "this file system keeps no user extended attributes";
+  }
+  EXPECT_EQ(files::GetXattr(p, "user.zer.arrvweb.url"), "https://example.org/film.mp4");
+  EXPECT_FALSE(files::GetXattr(p, "zer.arrvweb.total"));
+  EXPECT_TRUE(files::RemoveXattr(p, "zer.arrvweb.url"));
+  EXPECT_FALSE(files::GetXattr(p, "zer.arrvweb.url"));
+}
+
+}  // namespace

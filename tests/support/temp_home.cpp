@@ -1,0 +1,62 @@
+#include "support/temp_home.h"
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace testsupport {
+
+namespace fs = std::filesystem;
+
+TempHome::TempHome() {
+  std::string tmpl = (fs::temp_directory_path() / "dorv-test-XXXXXX").string();
+  if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
+  root_ = tmpl;
+  fs::create_directories(Home() / ".config");
+  fs::create_directories(Home() / ".cache");
+  fs::create_directories(DataHome());
+  fs::create_directories(RuntimeDir());
+  chmod(RuntimeDir().c_str(), 0700);
+  const std::map<std::string, std::string> vars = {
+      {"HOME", Home().string()},
+      {"XDG_DATA_HOME", DataHome().string()},
+      {"XDG_CONFIG_HOME", (Home() / ".config").string()},
+      {"XDG_CACHE_HOME", (Home() / ".cache").string()},
+      {"XDG_RUNTIME_DIR", RuntimeDir().string()},
+  };
+  for (const auto& [name, value] : vars) {
+    const char* old = std::getenv(name.c_str());
+    saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
+    setenv(name.c_str(), value.c_str(), 1);
+  }
+}
+
+TempHome::~TempHome() {
+  for (const auto& [name, value] : saved_) {
+    if (value)
+      setenv(name.c_str(), value->c_str(), 1);
+    else
+      unsetenv(name.c_str());
+  }
+  std::error_code ec;
+  fs::permissions(root_, fs::perms::owner_all, fs::perm_options::add, ec);
+  fs::remove_all(root_, ec);
+}
+
+void WriteText(const fs::path& path, const std::string& text) {
+  fs::create_directories(path.parent_path());
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+}
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+}  // namespace testsupport

@@ -1,0 +1,33 @@
+#pragma once
+// A throw-away home for one test: HOME and the XDG folders point into a fresh
+// temporary folder that is removed afterwards, so nothing touches the real home.
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace testsupport {
+
+class TempHome {
+ public:
+  TempHome();
+  ~TempHome();
+  TempHome(const TempHome&) = delete;
+  TempHome& operator=(const TempHome&) = delete;
+
+  const std::filesystem::path& Root() const { return root_; }
+  std::filesystem::path Home() const { return root_ / "home"; }
+  std::filesystem::path DataHome() const { return root_ / "home/.local/share"; }
+  std::filesystem::path RuntimeDir() const { return root_ / "run"; }
+
+ private:
+  std::filesystem::path root_;
+  std::map<std::string, std::optional<std::string>> saved_;
+};
+
+// Writes a file (creating its folders) for fixtures.
+void WriteText(const std::filesystem::path& path, const std::string& text);
+std::string ReadText(const std::filesystem::path& path);
+
+}  // namespace testsupport
