@@ -18,7 +18,7 @@ run: build
 	$(BUILD_DIR)/dorv-web $(URL)
 
 test: build
-	@scripts/run-tests
+	@BUILD_DIR=$(BUILD_DIR) scripts/run-tests
 
 bench: deps
 	@cmake -S . -B $(BUILD_DIR)-bench $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DDORV_BENCH=ON >/dev/null
