@@ -1,0 +1,7 @@
+#include "addressbar/habits.h"
+
+namespace Habits {
+
+void Clear() {}
+
+}  // namespace Habits

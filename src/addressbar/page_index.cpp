@@ -1,0 +1,7 @@
+#include "addressbar/page_index.h"
+
+namespace PageIndex {
+
+void Clear() {}
+
+}  // namespace PageIndex

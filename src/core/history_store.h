@@ -1,0 +1,31 @@
+#pragma once
+// The history store: three parallel lists, newest first, kept in
+// "historique.txt" (title TAB address) and "historique-dates.txt" (whole
+// seconds), with a deferred save.
+
+#include <string>
+#include <vector>
+
+namespace Settings {
+
+extern std::vector<std::string> HistTitles;
+extern std::vector<std::string> HistURLs;
+extern std::vector<double> HistTimes;  // seconds since 1970; 0 for none
+extern bool HistSavePending;
+
+// A save 2,500 ms later unless one is already scheduled.
+void SaveHistoryLater();
+// Writes now when a save is scheduled.
+void FlushHistory();
+// Writes both files now (not in a web-app process) and tells the history
+// sync. False when a file could not be written.
+bool SaveHistoryFile();
+// Reads the dates file into HistTimes, aligned to HistURLs.
+void LoadHistoryTimes();
+// Removes the newest entry of that address (letter case ignored) whose time
+// lies within 1,500 ms of timeMs, and saves at once.
+void RemoveHistoryEntry(const std::string& url, double timeMs);
+// Forgets every trace of visits.
+void ClearHistory();
+
+}  // namespace Settings

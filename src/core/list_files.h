@@ -1,0 +1,30 @@
+#pragma once
+// List files of the data folder: one entry per line, key TAB value, LF after
+// every line. Writers clean keys and values; readers take fields as they are.
+// Every write replaces the file atomically: a failed write leaves the old one.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Settings {
+
+// Writes one line per value (an empty key where keys runs short). False when
+// the file could not be written.
+bool SaveList(const std::string& fileName, const std::vector<std::string>& keys,
+              const std::vector<std::string>& values);
+// Appends every entry of the file to keys and values; a line with fewer than
+// two fields is skipped, a third field ignored. A missing or unreadable file
+// adds nothing.
+void LoadList(const std::string& fileName, std::vector<std::string>& keys, std::vector<std::string>& values);
+
+// The whole text of a file of the data folder; nothing when it is missing or
+// cannot be read. A file that exists but cannot be read is put aside (as
+// name + ".illisible") before the next write replaces it, so that what it
+// held is never lost to a file of defaults.
+std::optional<std::string> ReadDataFile(const std::string& fileName);
+// Replaces a file of the data folder atomically; false when it failed.
+bool WriteDataFile(const std::string& fileName, std::string_view text);
+
+}  // namespace Settings

@@ -1,0 +1,35 @@
+#pragma once
+// The open main windows (browser, private and web-app windows), in the order
+// they opened. A main window joins when it opens and leaves when it goes;
+// the settings store walks this list to reach every window.
+
+#include <cstddef>
+
+// What the rest of the program asks of every main window. Each operation
+// returns at once once its window has begun closing (the window's own rule).
+class MainWindowHooks {
+ public:
+  virtual ~MainWindowHooks() = default;
+  // Title-bar style, glass, theme colours, tab layout and tab strip.
+  virtual void RefreshAppearance() = 0;
+  // Theme colours and the tab strip, without layout (one frame of a fade).
+  virtual void RefreshTheme() = 0;
+  // The inspection setting on every tab and the changing menu items.
+  virtual void RefreshDevSettings() = 0;
+  // The toolbar laid out again from the configured items.
+  virtual void ToolbarChanged() = 0;
+  // Tab layout, favorites bar, chrome and the favorites pages in its tabs.
+  virtual void RefreshFavorites() = 0;
+  // The number of the window's sleeping tabs.
+  virtual int SleepingCount() = 0;
+};
+
+namespace MainWindows {
+
+void Join(MainWindowHooks* window);
+void Leave(MainWindowHooks* window);
+std::size_t Count();
+// The window at that place, or nullptr past the end.
+MainWindowHooks* At(std::size_t index);
+
+}  // namespace MainWindows

@@ -1,0 +1,26 @@
+#pragma once
+// Text helpers shared by the whole program. Comparisons ignore letter case
+// (the house rule for the program's texts); use plain == where case matters.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Text {
+
+std::string Lower(std::string_view text);
+bool EqualsNoCase(std::string_view a, std::string_view b);
+bool StartsWithNoCase(std::string_view text, std::string_view prefix);
+bool ContainsNoCase(std::string_view text, std::string_view part);
+
+// White space removed at both ends (space, TAB, CR, LF, vertical tab, form feed).
+std::string Trim(std::string_view text);
+
+// Splits at every occurrence of sep; n separators give n + 1 pieces.
+std::vector<std::string> Split(std::string_view text, char sep);
+
+// The lines of a text file: LF ends a line, a CR before it is dropped, and the
+// empty piece after a final LF is no line. Empty lines inside stay.
+std::vector<std::string> Lines(std::string_view text);
+
+}  // namespace Text

@@ -1,0 +1,24 @@
+#include "passwords/pw_tools.h"
+
+namespace PwTools {
+
+std::string JS(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + 2);
+  out += '\'';
+  for (char c : text) {
+    switch (c) {
+      case '\\': out += "\\\\"; break;
+      case '\'': out += "\\'"; break;
+      case '\r': break;
+      case '\n': out += "\\n"; break;
+      case '\t': out += "\\t"; break;
+      case '<': out += "\\x3c"; break;
+      default: out += c;
+    }
+  }
+  out += '\'';
+  return out;
+}
+
+}  // namespace PwTools

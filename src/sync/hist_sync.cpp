@@ -1,0 +1,7 @@
+#include "sync/hist_sync.h"
+
+namespace HistSync {
+
+void Changed() {}
+
+}  // namespace HistSync

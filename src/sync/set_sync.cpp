@@ -1,0 +1,7 @@
+#include "sync/set_sync.h"
+
+namespace SetSync {
+
+void Changed() {}
+
+}  // namespace SetSync

@@ -1,0 +1,7 @@
+#include "window/theme.h"
+
+namespace Theme {
+
+void Setup() {}
+
+}  // namespace Theme

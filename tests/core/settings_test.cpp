@@ -1,0 +1,272 @@
+#include "core/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <functional>
+
+#include "platform/files.h"
+#include "support/comma_locale.h"
+#include "support/temp_home.h"
+#include "webapps/webapps.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::ReadText;
+using testsupport::TempHome;
+using testsupport::WriteText;
+
+// The file that a run which changed nothing writes: every key, in order, with its default.
+const char* const kDefaultFile =
+    "home\t\nengine\tBing\nzoom\t1\nstartup\thome\ndlfolder\t\naskdl\t0\nshowdl\t1\nnotifydl\t1\n"
+    "keephist\t1\nfavbar\t1\nua\tsafari\nglass\t0\ntheme\tauto\ntitlebar\t1\ndevmenu\t1\ninspect\t0\n"
+    "weather\t0\nntcfg\t\nautoupd\t1\nblockads\t1\nhttpsonly\t0\ntabsleep\t0\nnotifask\t1\n"
+    "tabsleepmin\t15\ntoolbar\t\nprhead\t1\nprbg\t0\nsyncfavs\t0\nsyncvault\t0\nsynchist\t0\n"
+    "syncnotes\t0\nsyncprefs\t0\napplang\t\nsuggest\t1\nvaultlock\t5\nnosave\t\nlastupd\t0\nskipver\t\n";
+
+class SettingsTest : public ::testing::Test {
+ protected:
+  fs::path File() { return Settings::DataFolder() / "reglages.txt"; }
+  // Loads the text as the settings file of a new run.
+  void LoadFrom(const std::string& text) {
+    WriteText(File(), text);
+    Settings::Loaded = false;
+    Settings::Load();
+  }
+  TempHome home_;
+};
+
+TEST_F(SettingsTest, DataFolderLivesInThisTestsDataHome) {
+  fs::path folder = Settings::DataFolder();
+  EXPECT_EQ(folder, home_.DataHome() / "RezuVid");
+  EXPECT_TRUE(fs::is_directory(folder));
+  fs::remove_all(folder);
+  EXPECT_TRUE(fs::is_directory(Settings::DataFolder()));  // looked up again, not cached
+}
+
+TEST_F(SettingsTest, OlderDataFolderTakesTheNewNameOnlyWhenThereIsNone) {
+  WriteText(home_.DataHome() / "NavigateurQelvo/reglages.txt", "home\thttps://old.example\n");
+  EXPECT_EQ(ReadText(Settings::DataFolder() / "reglages.txt"), "home\thttps://old.example\n");
+  EXPECT_FALSE(fs::exists(home_.DataHome() / "NavigateurQelvo"));
+
+  WriteText(home_.DataHome() / "NavigateurQelvo/reglages.txt", "home\tolder\n");
+  Settings::DataFolder();
+  EXPECT_EQ(ReadText(home_.DataHome() / "NavigateurQelvo/reglages.txt"), "home\tolder\n");
+  EXPECT_EQ(ReadText(Settings::DataFolder() / "reglages.txt"), "home\thttps://old.example\n");
+}
+
+TEST_F(SettingsTest, MissingFileKeepsDefaultsAndLoadsOncePerRun) {
+  Settings::Load();
+  EXPECT_TRUE(Settings::Loaded);
+  ASSERT_TRUE(Settings::Save());
+  EXPECT_EQ(ReadText(File()), kDefaultFile);  // 38 lines, no "winframe"
+
+  WriteText(File(), "home\thttps://later.example\n");
+  Settings::Load();
+  EXPECT_EQ(Settings::HomeURL, "");
+}
+
+TEST_F(SettingsTest, EveryKeyRoundTripsThroughTheFile) {
+  Settings::HomeURL = "https://home.example/";
+  Settings::EngineName = "";
+  Settings::DefaultZoom = 1.25;
+  Settings::Startup = "restore";
+  Settings::DownloadFolderPath = "/tmp/dl";
+  Settings::AskWhereToSave = true;
+  Settings::ShowDownloadsOnStart = false;
+  Settings::NotifyDownloads = false;
+  Settings::KeepHistory = false;
+  Settings::ShowFavBar = false;
+  Settings::UserAgentChoice = "custom:Agent 1.0";
+  Settings::GlassEffect = true;
+  Settings::ThemeMode = "dark";
+  Settings::IntegratedTitleBar = false;
+  Settings::ShowDevMenu = false;
+  Settings::AllowInspection = true;
+  Settings::ShowWeather = true;
+  Settings::NewTabConfig = "a\tb\nc ";
+  Settings::AutoUpdate = false;
+  Settings::BlockAds = false;
+  Settings::HttpsOnly = true;
+  Settings::TabSleep = true;
+  Settings::NotifyAsk = false;
+  Settings::TabSleepMinutes = 42;
+  Settings::ToolbarItems = "back,forward";
+  Settings::PrintHeaders = false;
+  Settings::PrintBackgrounds = true;
+  Settings::SyncFavs = Settings::SyncVault = Settings::SyncHist = Settings::SyncNotes = Settings::SyncPrefs = true;
+  Settings::AppLanguage = "de";
+  Settings::SuggestEnabled = false;
+  Settings::VaultLockMinutes = 600;
+  Settings::NeverSave = "a.com,b.org";
+  Settings::LastUpdateCheck = 1700000000.5;
+  Settings::SkippedVersion = "1.0.7";
+  Settings::WinLeft = -5, Settings::WinTop = 10, Settings::WinWidth = 1200, Settings::WinHeight = 800;
+  ASSERT_TRUE(Settings::Save());
+  std::string written = ReadText(File());
+  EXPECT_NE(written.find("ntcfg\ta b c\n"), std::string::npos);
+  EXPECT_EQ(written.substr(written.size() - 24), "winframe\t-5,10,1200,800\n");
+
+  // Scramble memory, then read the file back as a new run would.
+  Settings::HomeURL = Settings::Startup = Settings::UserAgentChoice = Settings::NeverSave = "x";
+  Settings::DefaultZoom = Settings::LastUpdateCheck = 2;
+  Settings::TabSleepMinutes = Settings::VaultLockMinutes = Settings::WinLeft = Settings::WinWidth = 7;
+  Settings::AskWhereToSave = Settings::SyncPrefs = false;
+  Settings::AutoUpdate = Settings::KeepHistory = true;
+  Settings::Loaded = false;
+  Settings::Load();
+  EXPECT_EQ(Settings::HomeURL, "https://home.example/");
+  EXPECT_EQ(Settings::EngineName, "");
+  EXPECT_EQ(Settings::DefaultZoom, 1.25);
+  EXPECT_EQ(Settings::Startup, "restore");
+  EXPECT_EQ(Settings::UserAgentChoice, "custom:Agent 1.0");
+  EXPECT_EQ(Settings::ThemeMode, "dark");
+  EXPECT_EQ(Settings::NewTabConfig, "a b c");
+  EXPECT_TRUE(Settings::AskWhereToSave);
+  EXPECT_FALSE(Settings::AutoUpdate);
+  EXPECT_FALSE(Settings::KeepHistory);
+  EXPECT_TRUE(Settings::SyncPrefs);
+  EXPECT_EQ(Settings::TabSleepMinutes, 42);
+  EXPECT_EQ(Settings::VaultLockMinutes, 600);
+  EXPECT_EQ(Settings::NeverSave, "a.com,b.org");
+  EXPECT_EQ(Settings::LastUpdateCheck, 1700000000.5);
+  EXPECT_EQ(Settings::WinLeft, -5);
+  EXPECT_EQ(Settings::WinWidth, 1200);
+  // Saving what was read writes the same file again.
+  ASSERT_TRUE(Settings::Save());
+  EXPECT_EQ(ReadText(File()), written);
+}
+
+TEST_F(SettingsTest, ReadRulesClampAndMapEveryValue) {
+  using Check = std::function<bool()>;
+  const struct {
+    const char* line;
+    Check check;
+  } cases[] = {
+      {"zoom\t0.25", [] { return Settings::DefaultZoom == 1.0; }},
+      {"zoom\tabc", [] { return Settings::DefaultZoom == 1.0; }},
+      {"zoom\t3", [] { return Settings::DefaultZoom == 3.0; }},
+      {"zoom\t0.3", [] { return Settings::DefaultZoom == 0.3; }},
+      {"zoom\t3.01", [] { return Settings::DefaultZoom == 1.0; }},
+      {"zoom\t1.5x", [] { return Settings::DefaultZoom == 1.5; }},
+      {"tabsleepmin\t500", [] { return Settings::TabSleepMinutes == 240; }},
+      {"tabsleepmin\t0", [] { return Settings::TabSleepMinutes == 1; }},
+      {"tabsleepmin\t12.9", [] { return Settings::TabSleepMinutes == 12; }},
+      {"tabsleepmin\tabc", [] { return Settings::TabSleepMinutes == 1; }},
+      {"tabsleepmin\t1e300", [] { return Settings::TabSleepMinutes == 240; }},
+      {"vaultlock\t0", [] { return Settings::VaultLockMinutes == 1; }},
+      {"vaultlock\t0.5", [] { return Settings::VaultLockMinutes == 1; }},
+      {"vaultlock\t2.7", [] { return Settings::VaultLockMinutes == 2; }},
+      {"vaultlock\t600", [] { return Settings::VaultLockMinutes == 600; }},
+      {"vaultlock\t1e300", [] { return Settings::VaultLockMinutes == INT_MAX; }},
+      {"autoupd\t", [] { return Settings::AutoUpdate; }},
+      {"autoupd\tno", [] { return Settings::AutoUpdate; }},
+      {"autoupd\t0", [] { return !Settings::AutoUpdate; }},
+      {"askdl\ttrue", [] { return !Settings::AskWhereToSave; }},
+      {"askdl\t1", [] { return Settings::AskWhereToSave; }},
+      {"showdl\t", [] { return !Settings::ShowDownloadsOnStart; }},
+      {"theme\tblue", [] { return Settings::ThemeMode == "auto"; }},
+      {"theme\tDark", [] { return Settings::ThemeMode == "Dark"; }},
+      {"theme\tlight", [] { return Settings::ThemeMode == "light"; }},
+      {"startup\tlater", [] { return Settings::Startup == "later"; }},
+      {"engine\t", [] { return Settings::EngineName.empty(); }},
+      {"lastupd\t1700000000.5", [] { return Settings::LastUpdateCheck == 1700000000.5; }},
+  };
+  for (const auto& c : cases) {
+    LoadFrom(std::string(c.line) + "\n");
+    EXPECT_TRUE(c.check()) << c.line;
+  }
+}
+
+TEST_F(SettingsTest, JunkLinesAreSkippedAndKeysIgnoreCase) {
+  LoadFrom(
+      "\n"
+      "no tab on this line\n"
+      "home\tfirst\n"
+      "unknown\tvalue\n"
+      "HOME\tsecond\textra field\n"
+      "Engine\tDuckDuckGo\r\n"
+      "\tno key\n"
+      "favbar\t0");
+  EXPECT_EQ(Settings::HomeURL, "second");
+  EXPECT_EQ(Settings::EngineName, "DuckDuckGo");
+  EXPECT_FALSE(Settings::ShowFavBar);
+}
+
+TEST_F(SettingsTest, WindowFrameNeedsFourFieldsAndAPositiveSize) {
+  LoadFrom("winframe\t1,2,3\n");
+  EXPECT_EQ(Settings::WinWidth, 0);
+  LoadFrom("winframe\t1,2,3,4,5\n");
+  EXPECT_EQ(Settings::WinWidth, 0);
+  LoadFrom("winframe\t10,20,abc,400.7\n");
+  EXPECT_EQ(Settings::WinLeft, 10);
+  EXPECT_EQ(Settings::WinTop, 20);
+  EXPECT_EQ(Settings::WinWidth, 0);
+  EXPECT_EQ(Settings::WinHeight, 400);
+
+  Settings::WinWidth = 0;
+  Settings::WinHeight = 700;
+  ASSERT_TRUE(Settings::Save());
+  EXPECT_EQ(ReadText(File()).find("winframe"), std::string::npos);
+}
+
+TEST_F(SettingsTest, UnreadableFileKeepsDefaultsAndIsPutAsideBeforeTheNextSave) {
+  fs::create_directories(File() / "not a file");  // exists, cannot be read as text
+  Settings::Load();
+  EXPECT_TRUE(Settings::Loaded);
+  EXPECT_EQ(Settings::EngineName, "Bing");
+
+  Settings::HomeURL = "https://new.example";
+  ASSERT_TRUE(Settings::Save());
+  EXPECT_TRUE(fs::is_directory(Settings::DataFolder() / "reglages.txt.illisible" / "not a file"));
+  EXPECT_EQ(ReadText(File()).rfind("home\thttps://new.example\n", 0), 0u);
+}
+
+TEST_F(SettingsTest, WebAppProcessNeverWritesTheFile) {
+  WriteText(File(), "home\tkept\n");
+  WebApps::testing::SetWebAppProcess(true);
+  Settings::HomeURL = "https://changed.example";
+  Settings::Save();
+  EXPECT_EQ(ReadText(File()), "home\tkept\n");
+  WebApps::testing::SetWebAppProcess(false);
+}
+
+TEST_F(SettingsTest, NumbersIgnoreACommaDecimalLocale) {
+  std::string locale = testsupport::UseCommaDecimalLocale(home_.Root());
+  if (locale.empty()) GTEST_SKIP() << "no German locale, and localedef could not make one";
+  Settings::DefaultZoom = 1.25;
+  Settings::LastUpdateCheck = 1700000000.5;
+  ASSERT_TRUE(Settings::Save());
+  std::string written = ReadText(File());
+  EXPECT_NE(written.find("zoom\t1.25\n"), std::string::npos) << locale;
+  EXPECT_NE(written.find("lastupd\t1700000000.5\n"), std::string::npos) << locale;
+
+  LoadFrom("zoom\t2.5\nlastupd\t1699999999.25\n");
+  EXPECT_EQ(Settings::DefaultZoom, 2.5);
+  EXPECT_EQ(Settings::LastUpdateCheck, 1699999999.25);
+  testsupport::UseClassicLocale();
+}
+
+TEST_F(SettingsTest, DownloadFolderFallsBackToDownloadsThenDesktop) {
+  fs::path chosen = home_.Home() / "Chosen";
+  fs::create_directories(chosen);
+  Settings::DownloadFolderPath = chosen.string();
+  EXPECT_EQ(Settings::DownloadFolder(), chosen);
+
+  fs::remove_all(chosen);
+  fs::create_directories(home_.Home() / "Downloads");
+  EXPECT_EQ(Settings::DownloadFolder(), home_.Home() / "Downloads");
+
+  fs::remove_all(home_.Home() / "Downloads");
+  EXPECT_EQ(Settings::DownloadFolder(), home_.Home() / "Desktop");
+}
+
+TEST(SettingsCleanTest, TabsAndLineBreaksBecomeSpacesAndEndsAreTrimmed) {
+  EXPECT_EQ(Settings::Clean("a\tb\r\n"), "a b");
+  EXPECT_EQ(Settings::Clean("  padded  "), "padded");
+  EXPECT_EQ(Settings::Clean("x\n\ny"), "x  y");
+  EXPECT_EQ(Settings::Clean(""), "");
+}
+
+}  // namespace
