@@ -1,8 +1,10 @@
 #include "privacy/site_data.h"
 
+#include "platform/http.h"
+
 namespace SiteData {
 
-// TODO: empty the HTTP client's cookie jar once platform/http offers one.
-void ClearProbeCookies() {}
+// Probes, icon fetches and downloads share the HTTP client's cookie jar.
+void ClearProbeCookies() { platform::http_session::ClearAllCookies(); }
 
 }  // namespace SiteData
