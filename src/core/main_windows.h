@@ -22,6 +22,8 @@ class MainWindowHooks {
   virtual void RefreshFavorites() = 0;
   // The number of the window's sleeping tabs.
   virtual int SleepingCount() = 0;
+  // Reloads the tabs that lost their page while the machine slept.
+  virtual void RecoverAfterWake() = 0;
 };
 
 namespace MainWindows {

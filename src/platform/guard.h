@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -12,6 +13,9 @@ struct CaughtError {
   std::string type;     // demangled exception type, or "unknown"
   std::string message;  // what(), or empty
   std::string where;    // the callback that threw
+  // The call stack where the exception was thrown, innermost first, one
+  // frame a line of text; empty when it could not be read.
+  std::vector<std::string> stack;
 };
 
 using ErrorHook = std::function<void(const CaughtError&)>;

@@ -6,31 +6,11 @@
 
 #include "core/main_windows.h"
 #include "core/settings.h"
+#include "support/stand_in_window.h"
 
 namespace {
 
-// A main window as the notifications see it.
-class StandIn : public MainWindowHooks {
- public:
-  explicit StandIn(int sleeping = 0) : sleeping_(sleeping) { MainWindows::Join(this); }
-  ~StandIn() override { MainWindows::Leave(this); }
-  void RefreshAppearance() override { Count("appearance"); }
-  void RefreshTheme() override { Count("theme"); }
-  void RefreshDevSettings() override { Count("dev"); }
-  void ToolbarChanged() override { Count("toolbar"); }
-  void RefreshFavorites() override { Count("favorites"); }
-  int SleepingCount() override { return sleeping_; }
-
-  std::string calls;
-  std::function<void()> during;  // runs inside the refresh
-
- private:
-  void Count(const char* what) {
-    calls += calls.empty() ? what : std::string(" ") + what;
-    if (during) during();
-  }
-  int sleeping_;
-};
+using StandIn = testsupport::StandInWindow;
 
 TEST(SettingsNotifyTest, EachNotificationReachesEveryMainWindowOnce) {
   StandIn browser1, browser2, privateWindow;

@@ -1,0 +1,35 @@
+#pragma once
+// A main window as the core sees it: joins the registry while it lives and
+// records, in order, which of its operations were called.
+
+#include <functional>
+#include <string>
+
+#include "core/main_windows.h"
+
+namespace testsupport {
+
+class StandInWindow : public MainWindowHooks {
+ public:
+  explicit StandInWindow(int sleeping = 0) : sleeping_(sleeping) { MainWindows::Join(this); }
+  ~StandInWindow() override { MainWindows::Leave(this); }
+  void RefreshAppearance() override { Count("appearance"); }
+  void RefreshTheme() override { Count("theme"); }
+  void RefreshDevSettings() override { Count("dev"); }
+  void ToolbarChanged() override { Count("toolbar"); }
+  void RefreshFavorites() override { Count("favorites"); }
+  void RecoverAfterWake() override { Count("recover"); }
+  int SleepingCount() override { return sleeping_; }
+
+  std::string calls;             // the operations called, joined by blanks
+  std::function<void()> during;  // runs inside each call
+
+ private:
+  void Count(const char* what) {
+    calls += calls.empty() ? what : std::string(" ") + what;
+    if (during) during();
+  }
+  int sleeping_;
+};
+
+}  // namespace testsupport
