@@ -82,8 +82,9 @@ TEST(EnglishTableTest, ByteUnitsAndKeysOfTheKeyboardAreEnglish) {
     if (row.key.find("Échap") != std::string::npos) {
       EXPECT_NE(row.value.find("Esc"), std::string::npos);
     }
-    for (const char* french : {"Maj+", "Entrée", "Échap", " Ko", " Mo", " Go"})
-      EXPECT_EQ(row.value.find(french), std::string::npos) << french;
+    for (const char* french : {"Maj+", "Entrée", "Échap"}) EXPECT_EQ(row.value.find(french), std::string::npos) << french;
+    static const std::regex french_unit("[0-9] ?(o|Ko|Mo|Go)\\b");
+    EXPECT_FALSE(std::regex_search(row.value, french_unit));
   }
 }
 
