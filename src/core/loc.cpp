@@ -12,6 +12,12 @@
 #include "platform/crypto.h"
 #include "platform/languages.h"
 #include "platform/relaunch.h"
+#include "translations/loc_de.h"
+#include "translations/loc_en.h"
+#include "translations/loc_es.h"
+#include "translations/loc_it.h"
+#include "translations/loc_nl.h"
+#include "translations/loc_pl.h"
 
 namespace Loc {
 namespace {
@@ -74,8 +80,12 @@ std::optional<std::vector<std::string>> gPreferredOverride;
 // The one place that knows each language's table. The French source has none.
 std::optional<Translations> BuildTable(const std::string& code) {
   if (auto it = gInstalledTables.find(code); it != gInstalledTables.end()) return it->second;
-  // "en" LocEN::Table(), "nl" LocNL::Table(), "de" LocDE::Table(), "es" LocES::Table(),
-  // "it" LocIT::Table(), "pl" LocPL::Table(), once the tables are in the program.
+  if (code == "en") return LocEN::Table();
+  if (code == "nl") return LocNL::Table();
+  if (code == "de") return LocDE::Table();
+  if (code == "es") return LocES::Table();
+  if (code == "it") return LocIT::Table();
+  if (code == "pl") return LocPL::Table();
   return std::nullopt;
 }
 

@@ -282,3 +282,26 @@ TEST_F(LocTest, WindowInFrenchStaysAsBuilt) {
 }
 
 }  // namespace
+
+namespace {
+
+// The tables built into the program answer through the lookup, blanks and marks included.
+TEST(LocBuiltInTablesTest, EnglishExamplesThroughTheRealTable) {
+  testsupport::TempHome home;
+  Loc::testing::Reset();
+  Settings::Loaded = false;
+  Settings::Load();
+  Settings::AppLanguage = "en";
+  struct Case {
+    const char* french;
+    const char* english;
+  } cases[] = {
+      {"Fermer", "Close"},   {"  Fermer ", "  Close "}, {" Ko", " KB"},
+      {" o", " B"},          {"Dossier", "Folder"},     {"dossier", "folder"},
+      {"sur", "of"},         {"pas une clé", "pas une clé"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Loc::T(c.french), c.english) << c.french;
+  EXPECT_EQ(Loc::F("Il reste {1} minutes", {"5"}), "5 minutes left");
+}
+
+}  // namespace
