@@ -86,12 +86,12 @@ TEST_F(LocTest, FrenchLeavesEveryTextAlone) {
   EXPECT_EQ(Loc::F("Il reste {1} minutes", "5"), "Il reste 5 minutes");
 }
 
-TEST_F(LocTest, WithoutATableTheFrenchTextIsShown) {
-  Use("de");  // no German table here
+TEST_F(LocTest, ATextTheTableLacksIsShownInFrench) {
+  Use("de");
   EXPECT_EQ(Loc::Lang(), "de");
-  EXPECT_EQ(Loc::Table(), nullptr);
-  EXPECT_EQ(Loc::T("Fermer"), "Fermer");
-  EXPECT_EQ(Loc::Page("<b>Fermer</b>"), "<b>Fermer</b>");
+  ASSERT_NE(Loc::Table(), nullptr);
+  EXPECT_EQ(Loc::T("Pas dans la table"), "Pas dans la table");
+  EXPECT_EQ(Loc::Page("<b>Pas dans la table</b>"), "<b>Pas dans la table</b>");
 }
 
 TEST_F(LocTest, EntryPrefersTheMarkedKey) {
