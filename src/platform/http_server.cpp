@@ -1,0 +1,186 @@
+#include "platform/http_server.h"
+
+#include <libsoup/soup.h>
+
+#include <algorithm>
+#include <cctype>
+#include <stdexcept>
+
+#include "platform/guard.h"
+#include "platform/loop.h"
+
+namespace platform {
+
+// A message held back (paused) until its answer is due, or for good.
+struct HeldMessage {
+  HttpServer::State* state = nullptr;
+  std::uint64_t key = 0;
+  SoupServerMessage* msg = nullptr;  // owned reference
+  gulong disconnected_handler = 0;
+  TimerId timer = 0;
+  bool gone = false;  // the client went away meanwhile
+  ServerResponse response;
+};
+
+struct HttpServer::State {
+  SoupServer* server = nullptr;
+  int port = 0;
+  std::map<std::string, Handler> routes;
+  std::vector<ServerRequest> requests;
+  std::size_t aborted = 0;
+  std::uint64_t next_key = 0;
+  std::map<std::uint64_t, std::unique_ptr<HeldMessage>> held;
+};
+
+namespace {
+
+std::string Lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+  return s;
+}
+
+ServerRequest ReadRequest(SoupServerMessage* msg) {
+  ServerRequest r;
+  r.method = soup_server_message_get_method(msg);
+  GUri* uri = soup_server_message_get_uri(msg);
+  r.path = g_uri_get_path(uri);
+  if (const char* q = g_uri_get_query(uri)) r.query = q;
+  soup_message_headers_foreach(
+      soup_server_message_get_request_headers(msg),
+      [](const char* name, const char* value, gpointer data) {
+        auto& headers = *static_cast<std::map<std::string, std::string>*>(data);
+        std::string& slot = headers[Lower(name)];
+        slot = slot.empty() ? std::string(value) : slot + ", " + value;
+      },
+      &r.headers);
+  SoupMessageBody* body = soup_server_message_get_request_body(msg);
+  if (GBytes* bytes = soup_message_body_flatten(body)) {
+    gsize size = 0;
+    const char* data = static_cast<const char*>(g_bytes_get_data(bytes, &size));
+    if (data) r.body.assign(data, size);
+    g_bytes_unref(bytes);
+  }
+  return r;
+}
+
+void Answer(SoupServerMessage* msg, const ServerResponse& response) {
+  soup_server_message_set_status(msg, static_cast<guint>(response.status), nullptr);
+  SoupMessageHeaders* headers = soup_server_message_get_response_headers(msg);
+  for (const auto& [name, value] : response.headers)
+    soup_message_headers_append(headers, name.c_str(), value.c_str());
+  // libsoup wants a type whenever there is a body.
+  std::string type = response.content_type;
+  if (type.empty() && !response.body.empty()) type = "application/octet-stream";
+  if (!type.empty())
+    soup_server_message_set_response(msg, type.c_str(), SOUP_MEMORY_COPY, response.body.data(),
+                                     response.body.size());
+}
+
+void Release(HttpServer::State* state, std::uint64_t key) {
+  auto it = state->held.find(key);
+  if (it == state->held.end()) return;
+  std::unique_ptr<HeldMessage> held = std::move(it->second);
+  state->held.erase(it);
+  CancelTimer(held->timer);
+  g_signal_handler_disconnect(held->msg, held->disconnected_handler);
+  g_object_unref(held->msg);
+}
+
+void Hold(HttpServer::State* state, SoupServerMessage* msg, ServerResponse response) {
+  soup_server_message_pause(msg);
+  auto held = std::make_unique<HeldMessage>();
+  HeldMessage* h = held.get();
+  h->state = state;
+  h->key = ++state->next_key;
+  h->msg = SOUP_SERVER_MESSAGE(g_object_ref(msg));
+  h->response = std::move(response);
+  h->disconnected_handler = g_signal_connect(
+      msg, "disconnected",
+      G_CALLBACK(+[](SoupServerMessage*, gpointer data) { static_cast<HeldMessage*>(data)->gone = true; }),
+      h);
+  if (!h->response.never_answer) {
+    std::uint64_t key = h->key;
+    h->timer = CallLater(h->response.delay_ms, [state, key] {
+      auto it = state->held.find(key);
+      if (it == state->held.end()) return;
+      HeldMessage* m = it->second.get();
+      m->timer = 0;
+      if (!m->gone) {
+        Answer(m->msg, m->response);
+        soup_server_message_unpause(m->msg);
+      }
+      Release(state, key);
+    });
+  }
+  state->held[h->key] = std::move(held);
+}
+
+void OnRequest(SoupServer*, SoupServerMessage* msg, const char*, GHashTable*, gpointer data) {
+  auto* state = static_cast<HttpServer::State*>(data);
+  Guard("http server request", [&] {
+    ServerRequest request = ReadRequest(msg);
+    state->requests.push_back(request);
+    ServerResponse response;
+    auto route = state->routes.find(request.path);
+    if (route == state->routes.end()) {
+      response.status = 404;
+      response.content_type = "text/plain; charset=utf-8";
+      response.body = "not found";
+    } else {
+      // Copy the handler: it may replace its own route.
+      HttpServer::Handler handler = route->second;
+      if (!Guard("http server route", [&] { response = handler(request); })) {
+        response = ServerResponse{};
+        response.status = 500;
+        response.content_type = "text/plain; charset=utf-8";
+        response.body = "handler failed";
+      }
+    }
+    if (response.never_answer || response.delay_ms > 0)
+      Hold(state, msg, std::move(response));
+    else
+      Answer(msg, response);
+  });
+}
+
+}  // namespace
+
+HttpServer::HttpServer() : state_(std::make_unique<State>()) {
+  state_->server = SOUP_SERVER(g_object_new(SOUP_TYPE_SERVER, nullptr));
+  GError* error = nullptr;
+  if (!soup_server_listen_local(state_->server, 0, SOUP_SERVER_LISTEN_IPV4_ONLY, &error)) {
+    std::string why = error ? error->message : "unknown error";
+    g_clear_error(&error);
+    g_object_unref(state_->server);
+    throw std::runtime_error("test server could not listen: " + why);
+  }
+  GSList* uris = soup_server_get_uris(state_->server);
+  if (uris) state_->port = g_uri_get_port(static_cast<GUri*>(uris->data));
+  g_slist_free_full(uris, reinterpret_cast<GDestroyNotify>(g_uri_unref));
+  soup_server_add_handler(state_->server, nullptr, OnRequest, state_.get(), nullptr);
+  g_signal_connect(state_->server, "request-aborted",
+                   G_CALLBACK(+[](SoupServer*, SoupServerMessage*, gpointer data) {
+                     static_cast<State*>(data)->aborted++;
+                   }),
+                   state_.get());
+}
+
+HttpServer::~HttpServer() {
+  g_signal_handlers_disconnect_by_data(state_->server, state_.get());
+  soup_server_remove_handler(state_->server, nullptr);
+  soup_server_disconnect(state_->server);
+  while (!state_->held.empty()) Release(state_.get(), state_->held.begin()->first);
+  g_object_unref(state_->server);
+}
+
+void HttpServer::Route(const std::string& path, Handler handler) {
+  state_->routes[path] = std::move(handler);
+}
+
+int HttpServer::Port() const { return state_->port; }
+
+std::vector<ServerRequest> HttpServer::Requests() const { return state_->requests; }
+
+std::size_t HttpServer::AbortedCount() const { return state_->aborted; }
+
+}  // namespace platform

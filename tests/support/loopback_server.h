@@ -1,0 +1,52 @@
+#pragma once
+// A web server of the test's own on 127.0.0.1, answering on the GLib main loop
+// (turn it with platform::RunLoopUntil while waiting for a reply).
+
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace platform {
+class HttpServer;
+}
+
+namespace testsupport {
+
+struct Request {
+  std::string method, path, query;
+  std::map<std::string, std::string> headers;  // names lower-cased
+  std::string body;
+};
+
+struct Response {
+  int status = 200;
+  std::string content_type = "text/html; charset=utf-8";
+  std::string body;
+  std::vector<std::pair<std::string, std::string>> headers;
+  int delay_ms = 0;           // on the platform timers, so a virtual clock holds it back too
+  bool never_answer = false;  // for time-outs
+};
+
+class LoopbackServer {
+ public:
+  LoopbackServer();  // listens on 127.0.0.1, ephemeral port
+  ~LoopbackServer();
+  LoopbackServer(const LoopbackServer&) = delete;
+  LoopbackServer& operator=(const LoopbackServer&) = delete;
+
+  void Route(const std::string& path, std::function<Response(const Request&)> handler);
+  void Route(const std::string& path, Response fixed);
+  std::string URL(const std::string& path = "/") const;  // "http://127.0.0.1:PORT" + path
+  int Port() const;
+  std::vector<Request> Requests() const;  // every request seen, in order
+  std::size_t RequestCount(const std::string& path) const;
+
+ private:
+  std::unique_ptr<platform::HttpServer> server_;
+};
+
+}  // namespace testsupport
