@@ -44,7 +44,7 @@ NavigationRequest RequestOf(WebKitNavigationAction* action, bool new_window) {
   r.shift = mods & GDK_SHIFT_MASK;
   r.alt = mods & GDK_MOD1_MASK;
   r.target_frame = Text(webkit_navigation_action_get_frame_name(action));
-  r.main_frame = true;
+  if (new_window) r.main_frame = true;
   return r;
 }
 

@@ -45,7 +45,10 @@ enum class NavigationType { LinkClicked, FormSubmitted, BackForward, Reload, For
 
 struct NavigationRequest {
   std::string url;
-  bool main_frame = true;
+  // Whether the main frame navigates. WebKitGTK 2.50 does not tell for
+  // navigations within a page (an iframe's load looks like a link in the
+  // main frame), so it is empty there; a new-window request is always true.
+  std::optional<bool> main_frame;
   bool new_window = false;  // the page asks for the address in a new window
   NavigationType type = NavigationType::Other;
   bool user_gesture = false;

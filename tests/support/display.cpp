@@ -1,5 +1,6 @@
 #include "support/display.h"
 
+#include <cstdlib>
 #include <string>
 
 #include "platform/loop.h"
@@ -8,6 +9,8 @@
 namespace testsupport {
 
 void DisplayTest::SetUp() {
+  // The GL shader cache would be written into the throw-away home while it is removed.
+  setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
   std::string error;
   if (!platform::InitToolkitForTests(&error))
     GTEST_FAIL() << "This test needs an X display (" << error << "); run it through scripts/run-tests.";
