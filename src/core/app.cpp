@@ -44,13 +44,12 @@ void App::OpenWindow(const std::string& address) {
 
 std::string App::AddressFromArgument(const std::string& argument, const std::string& working_folder) {
   auto scheme_end = argument.find("://");
-  bool has_scheme = scheme_end != std::string::npos && scheme_end > 0 &&
-                    std::isalpha(static_cast<unsigned char>(argument[0])) &&
-                    std::all_of(argument.begin(), argument.begin() + static_cast<std::ptrdiff_t>(scheme_end),
-                                [](char c) {
-                                  return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' ||
-                                         c == '.';
-                                });
+  bool has_scheme =
+      scheme_end != std::string::npos && scheme_end > 0 &&
+      std::isalpha(static_cast<unsigned char>(argument[0])) &&
+      std::all_of(argument.begin(), argument.begin() + static_cast<std::ptrdiff_t>(scheme_end), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.';
+      });
   if (has_scheme || argument.rfind("about:", 0) == 0 || argument.rfind("data:", 0) == 0) return argument;
   if (argument.empty()) return "about:blank";
   std::filesystem::path path(argument);

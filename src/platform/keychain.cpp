@@ -33,15 +33,16 @@ bool Store(const std::string& service, const std::string& account, const std::st
   SecretValue* value = secret_value_new(secret.data(), static_cast<gssize>(secret.size()), "text/plain");
   std::string label = service + "/" + account;
   GError* e = nullptr;
-  gboolean ok = secret_password_store_binary_sync(Schema(), SECRET_COLLECTION_DEFAULT, label.c_str(), value,
-                                                  nullptr, &e, "service", service.c_str(), "account",
-                                                  account.c_str(), nullptr);
+  gboolean ok =
+      secret_password_store_binary_sync(Schema(), SECRET_COLLECTION_DEFAULT, label.c_str(), value, nullptr,
+                                        &e, "service", service.c_str(), "account", account.c_str(), nullptr);
   secret_value_unref(value);
   if (!ok) return Fail(e, "cannot store the keychain item", error);
   return true;
 }
 
-std::optional<std::string> Lookup(const std::string& service, const std::string& account, std::string* error) {
+std::optional<std::string> Lookup(const std::string& service, const std::string& account,
+                                  std::string* error) {
   if (error) error->clear();
   GError* e = nullptr;
   SecretValue* value = secret_password_lookup_binary_sync(Schema(), nullptr, &e, "service", service.c_str(),

@@ -16,7 +16,9 @@ struct WebContext::Impl {
 
 namespace {
 
-void PrepareContext(WebKitWebContext* context) { webkit_web_context_set_spell_checking_enabled(context, FALSE); }
+void PrepareContext(WebKitWebContext* context) {
+  webkit_web_context_set_spell_checking_enabled(context, FALSE);
+}
 
 std::string Text(const char* s) { return s ? s : ""; }
 
@@ -92,9 +94,11 @@ WebContext WebContext::Shared() {
     files::fs::path root = files::DataRoot() / "RezuVid" / "webkit";
     std::string data = root.string();
     std::string cache = (root / "Cache").string();
-    GRef<WebKitWebsiteDataManager> manager = GRef<WebKitWebsiteDataManager>::Adopt(webkit_website_data_manager_new(
-        "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr));
-    impl->context = GRef<WebKitWebContext>::Adopt(webkit_web_context_new_with_website_data_manager(manager.get()));
+    GRef<WebKitWebsiteDataManager> manager =
+        GRef<WebKitWebsiteDataManager>::Adopt(webkit_website_data_manager_new(
+            "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr));
+    impl->context =
+        GRef<WebKitWebContext>::Adopt(webkit_web_context_new_with_website_data_manager(manager.get()));
     PrepareContext(impl->context.get());
     // Lives as long as the process: web views may be torn down during exit.
     return new WebContext(std::move(impl));
@@ -125,19 +129,20 @@ struct WebView::Impl {
 // Signal handlers. Each copies the owner's handler before calling it, since
 // the handler may destroy the web view (and with it the std::function).
 struct WebViewEvents {
-  static gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
-                                 gpointer data) {
+  static gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
+                                 WebKitPolicyDecisionType type, gpointer data) {
     auto* w = static_cast<WebView*>(data);
-    if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
+    if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION &&
+        type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
       return FALSE;
     auto handler = w->OnNavigation;
     if (!handler) return FALSE;
     auto* nav = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
-    NavigationRequest request =
-        RequestOf(webkit_navigation_policy_decision_get_navigation_action(nav),
-                  type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION);
+    NavigationRequest request = RequestOf(webkit_navigation_policy_decision_get_navigation_action(nav),
+                                          type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION);
     // A throwing handler lets the navigation go ahead, as if there were none.
-    PolicyDecision d = GuardValue("WebView::OnNavigation", PolicyDecision::Allow, [&] { return handler(request); });
+    PolicyDecision d =
+        GuardValue("WebView::OnNavigation", PolicyDecision::Allow, [&] { return handler(request); });
     if (d == PolicyDecision::Cancel)
       webkit_policy_decision_ignore(decision);
     else
@@ -167,7 +172,8 @@ struct WebViewEvents {
     e.message = error ? Text(error->message) : "";
     if (g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED))
       e.kind = LoadErrorKind::Cancelled;
-    else if (g_error_matches(error, WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE))
+    else if (g_error_matches(error, WEBKIT_POLICY_ERROR,
+                             WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE))
       e.kind = LoadErrorKind::Interrupted;
     Guard("WebView::OnLoadFailed", [&] { handler(e); });
     return FALSE;
@@ -199,7 +205,8 @@ struct WebViewEvents {
     auto handler = w->OnNewWindow;
     if (!handler) return nullptr;
     NavigationRequest request = RequestOf(action, true);
-    WebView* created = GuardValue<WebView*>("WebView::OnNewWindow", nullptr, [&] { return handler(request); });
+    WebView* created =
+        GuardValue<WebView*>("WebView::OnNewWindow", nullptr, [&] { return handler(request); });
     return created ? NativeAccess::WidgetOf(*created) : nullptr;
   }
 };
@@ -212,12 +219,14 @@ WebView::WebView(const WebViewOptions& options) : impl_(std::make_unique<Impl>()
   GtkWidget* widget = nullptr;
   if (options.related) {
     impl_->context = options.related->impl_->context;
-    widget = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", options.related->impl_->view,
-                                     "user-content-manager", impl_->content.get(), "settings", settings, nullptr));
+    widget =
+        GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", options.related->impl_->view,
+                                "user-content-manager", impl_->content.get(), "settings", settings, nullptr));
   } else {
     impl_->context = options.context ? *options.context : WebContext::Shared();
-    widget = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", impl_->context->impl_->context.get(),
-                                     "user-content-manager", impl_->content.get(), "settings", settings, nullptr));
+    widget =
+        GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", impl_->context->impl_->context.get(),
+                                "user-content-manager", impl_->content.get(), "settings", settings, nullptr));
   }
   g_object_unref(settings);
   NativeAccess::SetWidget(*this, widget);
@@ -296,7 +305,8 @@ void WebView::RunScript(const std::string& script) {
 
 void WebView::AddUserScript(const std::string& source, bool all_frames) {
   WebKitUserScript* script = webkit_user_script_new(
-      source.c_str(), all_frames ? WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES : WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+      source.c_str(),
+      all_frames ? WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES : WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
       WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
   webkit_user_content_manager_add_script(impl_->content.get(), script);
   webkit_user_script_unref(script);

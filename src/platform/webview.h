@@ -52,7 +52,7 @@ struct NavigationRequest {
   bool new_window = false;  // the page asks for the address in a new window
   NavigationType type = NavigationType::Other;
   bool user_gesture = false;
-  int mouse_button = 0;       // 0 when not a click, 1 left, 2 middle, 3 right
+  int mouse_button = 0;  // 0 when not a click, 1 left, 2 middle, 3 right
   bool ctrl = false, shift = false, alt = false;
   std::string target_frame;  // the target name of a new-window request ("_blank", ...)
 };

@@ -110,7 +110,8 @@ Window::~Window() {
   // Child views hold references of their own: take them out so that they
   // are not destroyed along with the window under their owners' feet.
   GList* children = gtk_container_get_children(GTK_CONTAINER(impl_->content));
-  for (GList* c = children; c; c = c->next) gtk_container_remove(GTK_CONTAINER(impl_->content), GTK_WIDGET(c->data));
+  for (GList* c = children; c; c = c->next)
+    gtk_container_remove(GTK_CONTAINER(impl_->content), GTK_WIDGET(c->data));
   g_list_free(children);
   gtk_widget_destroy(impl_->window.get());
   impl_->window.Reset();
@@ -145,7 +146,9 @@ Size Window::ContentSize() const {
   return {gtk_widget_get_allocated_width(impl_->content), gtk_widget_get_allocated_height(impl_->content)};
 }
 
-void Window::SetMinimumSize(int width, int height) { gtk_widget_set_size_request(impl_->content, width, height); }
+void Window::SetMinimumSize(int width, int height) {
+  gtk_widget_set_size_request(impl_->content, width, height);
+}
 
 void Window::Show() {
   if (impl_->closed) return;
@@ -167,9 +170,8 @@ bool Window::IsActive() const { return gtk_window_is_active(impl_->win()); }
 
 void Window::RequestClose() {
   if (impl_->closed) return;
-  g_idle_add_full(
-      G_PRIORITY_DEFAULT, WindowEvents::OnRequestCloseIdle, new CloseCall{impl_->alive, this},
-      [](gpointer p) { delete static_cast<CloseCall*>(p); });
+  g_idle_add_full(G_PRIORITY_DEFAULT, WindowEvents::OnRequestCloseIdle, new CloseCall{impl_->alive, this},
+                  [](gpointer p) { delete static_cast<CloseCall*>(p); });
 }
 
 void Window::Close() {

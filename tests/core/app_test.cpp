@@ -145,7 +145,8 @@ TEST_F(AppEndToEndTest, DorvWebShowsTheGivenAddressAndLaterLaunchesJoinTheFirst)
   Child second({binary.string(), server.URL("/second")});
   ASSERT_TRUE(platform::RunLoopUntil([&] { return second.Exited().has_value(); }, 30000));
   EXPECT_EQ(second.Exited(), 0);
-  EXPECT_EQ(WaitForWindow(second_title), first.Pid()) << "the second address did not reach the first instance";
+  EXPECT_EQ(WaitForWindow(second_title), first.Pid())
+      << "the second address did not reach the first instance";
   EXPECT_EQ(server.RequestCount("/second"), 1u);
   EXPECT_FALSE(first.Exited().has_value());
 }

@@ -54,7 +54,8 @@ TEST_F(ApplicationTest, ArgumentsArriveAsGivenAndRunEndsWithTheLastWindow) {
   int code = RunWith(app, {"dorv-web", "example.org", "./page one.html", "http://a.test/?q=1&r=2"});
   EXPECT_EQ(code, 0);
   EXPECT_EQ(app.log, (std::vector<std::string>{"opening", "open", "quitting"}));
-  EXPECT_EQ(app.items, (std::vector<std::string>{"example.org", "./page one.html", "http://a.test/?q=1&r=2"}));
+  EXPECT_EQ(app.items,
+            (std::vector<std::string>{"example.org", "./page one.html", "http://a.test/?q=1&r=2"}));
   EXPECT_EQ(app.folder, std::filesystem::current_path().string());
   EXPECT_TRUE(app.window->IsClosed());
   EXPECT_FALSE(app.IsRunning());

@@ -1,6 +1,10 @@
 #include "platform/webview.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <memory>
 #include <string>
@@ -21,8 +25,30 @@ using testsupport::LoopbackServer;
 using testsupport::Response;
 
 Response Page(const std::string& title, const std::string& body = "") {
-  return {.body = "<!doctype html><html><head><title>" + title + "</title></head><body>" + body + "</body></html>"};
+  return {.body = "<!doctype html><html><head><title>" + title + "</title></head><body>" + body +
+                  "</body></html>"};
 }
+
+// A loopback port that refuses connections: bound, never listening, so that
+// no other test can take it meanwhile.
+class RefusingPort {
+ public:
+  RefusingPort() : fd_(socket(AF_INET, SOCK_STREAM, 0)) {
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
+    port_ = ntohs(addr.sin_port);
+  }
+  ~RefusingPort() { close(fd_); }
+  int Port() const { return port_; }
+
+ private:
+  int fd_;
+  int port_ = 0;
+};
 
 class WebViewTest : public testsupport::DisplayTest {
  protected:
@@ -120,9 +146,55 @@ TEST_F(WebViewTest, ScriptErrorsReachTheCallbackAsErrors) {
   EXPECT_NE(Run("throw new Error('boom')").error.find("boom"), std::string::npos);
 }
 
+TEST_F(WebViewTest, FailedLoadsSayWhereAndWhy) {
+  std::vector<platform::LoadError> errors;
+  web_->OnLoadFailed = [&](const platform::LoadError& e) { errors.push_back(e); };
+
+  RefusingPort refusing;
+  const std::string nowhere = "http://127.0.0.1:" + std::to_string(refusing.Port()) + "/nothing";
+  Load(nowhere);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].url, nowhere);
+  EXPECT_EQ(errors[0].kind, platform::LoadErrorKind::Other);
+  EXPECT_FALSE(errors[0].message.empty());
+
+  // A load the owner cancels in its navigation handler reaches no server.
+  server_.Route("/refused", Page("refused"));
+  bool asked = false;
+  web_->OnNavigation = [&](const NavigationRequest&) {
+    asked = true;
+    return PolicyDecision::Cancel;
+  };
+  web_->LoadURL(server_.URL("/refused"));
+  ASSERT_TRUE(WaitUntil([&] { return asked; }));
+  // The refusal reaches the page's process before the next load does: a load
+  // started while it is under way can be lost.
+  EXPECT_TRUE(Run("1").ok);
+  web_->OnNavigation = nullptr;
+  server_.Route("/fine", Page("fine"));
+  web_->LoadURL(server_.URL("/fine"));
+  ASSERT_TRUE(WaitUntil([&] { return web_->Title() == "fine"; }))
+      << web_->URL() << " '" << web_->Title() << "' loading=" << web_->IsLoading()
+      << " requests=" << server_.RequestCount("/fine") << " errors=" << errors.size();
+  EXPECT_EQ(server_.RequestCount("/refused"), 0u);
+  EXPECT_EQ(server_.RequestCount("/fine"), 1u);
+
+  // The handler itself may send the view elsewhere while refusing.
+  server_.Route("/instead", Page("instead"));
+  web_->OnNavigation = [&](const NavigationRequest& r) {
+    if (r.url.find("/refused") == std::string::npos) return PolicyDecision::Allow;
+    web_->LoadURL(server_.URL("/instead"));
+    return PolicyDecision::Cancel;
+  };
+  web_->LoadURL(server_.URL("/refused"));
+  ASSERT_TRUE(WaitUntil([&] { return web_->Title() == "instead"; })) << web_->URL();
+  EXPECT_EQ(server_.RequestCount("/refused"), 0u);
+}
+
 TEST_F(WebViewTest, CancelledNavigationsMakeNoRequest) {
-  server_.Route("/start", Page("start", "<a id=link href='/blocked-link'>x</a>"
-                                        "<form id=form action='/blocked-form'><input name=q value=1></form>"));
+  server_.Route("/start", Page("start",
+                               "<a id=link href='/blocked-link'>x</a>"
+                               "<form id=form action='/blocked-form'><input name=q value=1></form>"));
   server_.Route("/host", Page("host", "<iframe src='/blocked-frame'></iframe>"));
   server_.Route("/after", Page("after"));
   for (const char* path : {"/blocked-script", "/blocked-link", "/blocked-form", "/blocked-frame"})
@@ -156,6 +228,7 @@ TEST_F(WebViewTest, CancelledNavigationsMakeNoRequest) {
     EXPECT_EQ(saw(c.path)->type, c.type) << c.script;
     EXPECT_FALSE(saw(c.path)->new_window) << c.script;
   }
+  EXPECT_TRUE(Run("1").ok);  // the last refusal has reached the page's process
   // A frame inside an allowed page is asked about as well.
   Load(server_.URL("/host"));
   ASSERT_NE(saw("/blocked-frame"), nullptr);

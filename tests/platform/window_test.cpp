@@ -41,8 +41,10 @@ TEST_F(WindowTest, OpensMovesResizesAndReportsItsFrame) {
   ASSERT_TRUE(WaitUntil([&] { return w.IsVisible() && w.ContentSize() == platform::Size{800, 600}; }));
 
   w.SetFrame({120, 80, 640, 480});
-  ASSERT_TRUE(WaitUntil([&] { return w.Frame() == Rect{120, 80, 640, 480}; }))
-      << w.Frame().x << "," << w.Frame().y << " " << w.Frame().width << "x" << w.Frame().height;
+  ASSERT_TRUE(WaitUntil([&] {
+    return w.Frame() == Rect{120, 80, 640, 480};
+  })) << w.Frame().x
+      << "," << w.Frame().y << " " << w.Frame().width << "x" << w.Frame().height;
   ASSERT_TRUE(WaitUntil([&] { return w.ContentSize() == platform::Size{640, 480}; }));
   EXPECT_GT(w.resized, 0);
   EXPECT_GT(w.moved, 0);
