@@ -1,1 +1,6 @@
-int main() { return 0; }
+#include "core/app.h"
+
+int main(int argc, char** argv) {
+  App app;
+  return app.Run(argc, argv);
+}
