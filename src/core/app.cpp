@@ -1,76 +1,152 @@
 #include "core/app.h"
 
-#include <algorithm>
-#include <cctype>
-#include <filesystem>
+#include "core/error_log.h"
+#include "core/loc.h"
+#include "core/main_windows.h"
+#include "core/settings.h"
+#include "core/wake_monitor.h"
+#include "devtools/read_aloud.h"
+#include "importexport/importer.h"
+#include "pageservices/zelto_link.h"
+#include "passwords/pw_tools.h"
+#include "platform/files.h"
+#include "platform/loop.h"
+#include "platform/relaunch.h"
+#include "prefs/default_browser.h"
+#include "siteperms/notifier.h"
+#include "sync/fav_sync.h"
+#include "sync/hist_sync.h"
+#include "sync/notes_sync.h"
+#include "sync/set_sync.h"
+#include "updater/updater.h"
+#include "webapps/webapps.h"
+#include "window/main_window.h"
 
-#include "platform/webview.h"
-#include "platform/window.h"
+namespace {
 
-// A window whose web view fills it; the main window takes its place later.
-class PageWindow : public platform::Window {
- public:
-  explicit PageWindow(App& app) : app_(app) {
-    SetTitle("Dorv Web");
-    Resize(1100, 760);
-    web_.OnTitleChanged = [this](const std::string& title) { SetTitle(title.empty() ? "Dorv Web" : title); };
-    web_.PlaceIn(*this, {0, 0, 1100, 760});
+App* gApp = nullptr;
+
+constexpr int kLaunchDoneMs = 1500;
+constexpr int kRegisterMs = 2500;
+constexpr int kUpdateFirstMs = 7000;
+constexpr int kUpdateEveryMs = 14400000;  // 4 hours
+constexpr int kWebAppRefreshMs = 15000;
+constexpr int kSetSyncMs = 2500;
+constexpr int kFavSyncMs = 4000;
+constexpr int kHistSyncMs = 7000;
+constexpr int kNotesSyncMs = 9000;
+
+}  // namespace
+
+App::App() : platform::Application("rir.ivevodu.vov") {
+  gApp = this;
+  MakeMainWindow = [] { MainWindow::Open(); };
+  platform::SetErrorHook([this](const platform::CaughtError& error) { Event_UnhandledException(error); });
+  Loc::SetQuitHandler([this] { Quit(); });
+}
+
+App::~App() {
+  if (gApp == this) gApp = nullptr;
+  platform::SetErrorHook(nullptr);
+  Loc::SetQuitHandler(nullptr);
+}
+
+App* App::Instance() { return gApp; }
+
+// ---- start-up ----
+
+void App::Event_Opening() {
+  // The default main window comes once the opening has returned, whatever
+  // happens in it; the addresses of this launch reach it meanwhile.
+  mDefaultWindowPending = true;
+  platform::CallLater(0, [this] { MakeDefaultWindow(); });
+
+  ZeltoLink::CleanTemp();
+  DisableAutoCorrect();
+  if (WebApps::IsWebAppProcess()) {
+    SetQuitWhenLastWindowCloses(true);
+    Settings::PendingApp = WebApps::SelfID();
+    // The appearance watch starts with the theme.
+    InstallIdleMenuBar();
+    Notifier::Setup();
+    platform::CallLater(kLaunchDoneMs, [this] { MarkLaunchDone(); });
+    return;
   }
+  // A browser keeps running with no window open.
+  SetQuitWhenLastWindowCloses(false);
+  DefaultBrowser::RegisterSelf();
+  platform::CallLater(kRegisterMs, [this] { RegisterWithLaunchServices(); });
+  platform::CallLater(kUpdateFirstMs, [this] { CheckForUpdates(); });
+  platform::CallLater(kWebAppRefreshMs, [] { WebApps::RefreshAll(); });
+  WakeMonitor::Start();
+  platform::CallLater(kLaunchDoneMs, [this] { MarkLaunchDone(); });
+  // The appearance watch starts with the theme.
+  platform::CallLater(kFavSyncMs, [] { FavSync::Start(); });
+  platform::CallLater(kHistSyncMs, [] { HistSync::Start(); });
+  platform::CallLater(kNotesSyncMs, [] { NotesSync::Start(); });
+  platform::CallLater(kSetSyncMs, [] { SetSync::Start(); });
+  InstallIdleMenuBar();
+  Notifier::Setup();
+  Importer::CleanupTemp();
+}
 
-  platform::WebView& Web() { return web_; }
+void App::MakeDefaultWindow() {
+  mDefaultWindowPending = false;
+  MakeMainWindow();
+}
 
- private:
-  void Event_Resized() override {
-    platform::Size size = ContentSize();
-    web_.SetFrame({0, 0, size.width, size.height});
+// Web views here never correct what the user types: spell checking is off in
+// every web context and the engine has no text substitution to switch off.
+void App::DisableAutoCorrect() {}
+
+void App::MarkLaunchDone() { mLaunchDone = true; }
+
+void App::RegisterWithLaunchServices() {
+  std::string exe = platform::relaunch::OwnExecutable();
+  if (exe.empty()) return;
+  auto folder = platform::files::DataRoot() / "applications";
+  auto path = folder / "dorv-web.desktop";
+  std::string text = DesktopEntryText(exe);
+  auto old = platform::files::ReadFile(path);
+  if (old.ok() && old.data == text) return;
+  if (!platform::files::MakeFolder(folder)) return;
+  platform::files::WriteFileAtomic(path, text);
+}
+
+void App::CheckForUpdates() {
+  Updater::AutoCheckIfDue();
+  platform::CallLater(kUpdateEveryMs, [this] { CheckForUpdates(); });
+}
+
+void App::Event_Quitting() { Event_Closing(); }
+
+void App::Event_Closing() {
+  ReadAloud::StopReading();
+  PwTools::FlushClipboard();
+}
+
+// ---- windows ----
+
+bool App::HasBrowserWindow() const {
+  for (std::size_t i = 0; i < MainWindows::Count(); ++i)
+    if (MainWindowHooks* w = MainWindows::At(i); w && !w->IsClosing()) return true;
+  return false;
+}
+
+void App::OpenBrowserWindow(bool is_private) {
+  if (is_private) Settings::PendingPrivate = true;
+  MakeMainWindow();
+}
+
+// ---- errors ----
+
+bool App::Event_UnhandledException(const platform::CaughtError& error) {
+  try {
+    LogError(error);
+    return true;
+  } catch (...) {
+    return false;
   }
-  void Event_Closed() override { app_.WindowClosed(this); }
-
-  App& app_;
-  platform::WebView web_;
-};
-
-App::App() : platform::Application("rir.ivevodu.vov") {}
-
-App::~App() = default;
-
-void App::OpenWindow(const std::string& address) {
-  auto window = std::make_unique<PageWindow>(*this);
-  window->Web().LoadURL(address.empty() ? "about:blank" : address);
-  window->Present();
-  window->Web().GrabFocus();
-  windows_.push_back(std::move(window));
 }
 
-std::string App::AddressFromArgument(const std::string& argument, const std::string& working_folder) {
-  auto scheme_end = argument.find("://");
-  bool has_scheme =
-      scheme_end != std::string::npos && scheme_end > 0 &&
-      std::isalpha(static_cast<unsigned char>(argument[0])) &&
-      std::all_of(argument.begin(), argument.begin() + static_cast<std::ptrdiff_t>(scheme_end), [](char c) {
-        return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.';
-      });
-  if (has_scheme || argument.rfind("about:", 0) == 0 || argument.rfind("data:", 0) == 0) return argument;
-  if (argument.empty()) return "about:blank";
-  std::filesystem::path path(argument);
-  if (path.is_relative() && !working_folder.empty()) path = std::filesystem::path(working_folder) / path;
-  std::error_code ec;
-  if (std::filesystem::exists(path, ec)) return "file://" + path.lexically_normal().string();
-  return "http://" + argument;
-}
-
-void App::Event_Reopen() {
-  if (windows_.empty())
-    OpenWindow("");
-  else
-    windows_.back()->Present();
-}
-
-void App::Event_Open(const std::vector<std::string>& items, const std::string& working_folder) {
-  for (const auto& item : items) OpenWindow(AddressFromArgument(item, working_folder));
-}
-
-void App::WindowClosed(PageWindow* window) {
-  auto it = std::find_if(windows_.begin(), windows_.end(), [&](const auto& w) { return w.get() == window; });
-  if (it != windows_.end()) windows_.erase(it);
-}
+void App::LogError(const platform::CaughtError& error) { ErrorLog::Append(error); }

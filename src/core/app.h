@@ -1,31 +1,87 @@
 #pragma once
-// The browser's application object. For now it opens one window per address
-// it is given; start-up order, menus and the rest grow here.
+// The application object: one for the whole run. It decides the process mode
+// (browser or web app), runs the start-up and its deferred jobs, opens browser
+// windows, takes addresses and files from outside, keeps the menu bar used
+// while no window is open and logs unhandled errors.
 
-#include <memory>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/application.h"
-
-class PageWindow;
+#include "platform/guard.h"
+#include "platform/menu.h"
 
 class App : public platform::Application {
  public:
   App();
   ~App() override;
 
-  // Opens a window showing address (about:blank when empty).
-  void OpenWindow(const std::string& address);
-  // Turns what was given on the command line into an address: addresses as
-  // they are, existing files as file URIs, anything else as an http address.
+  // The one application object of this run, or null.
+  static App* Instance();
+
+  // ---- public operations ----
+  // A file handed to the program; report is true when the user chose it in
+  // the program's open-file dialog (then unknown kinds get an alert).
+  void OpenLocalFile(const std::string& path, bool report);
+  // True when a main window that has not begun closing is open.
+  bool HasBrowserWindow() const;
+  void OpenBrowserWindow(bool is_private);
+  // Makes the idle menu bar (once) the application's menu bar.
+  void InstallIdleMenuBar();
+  const platform::MenuBar& IdleMenuBar();
+  // An http, https or file address from outside: a new tab of the first
+  // browser window, else the first tab of the next main window.
+  void OpenExternalURL(const std::string& url);
+  bool LaunchDone() const { return mLaunchDone; }
+
+  // ---- events ----
+  // The application's opening: the start-up of the process mode and its
+  // deferred jobs; the default main window follows once it has returned.
+  void Event_Opening() override;
+  // Launched again, or activated from the desktop, with nothing to open.
+  void Event_Reopen() override;
+  // Launched with addresses, files or command switches.
+  void Event_Open(const std::vector<std::string>& items, const std::string& working_folder) override;
+  void Event_Quitting() override;
+  // The reopen ("aevt"/"rapp") and open-address ("GURL"/"GURL") events;
+  // true when handled.
+  bool Event_AppleEventReceived(const std::string& event_class, const std::string& event_id,
+                                const std::string& direct_parameter);
+  void Event_DocumentOpened(const std::string& path);
+  // Every error no handler caught; true once it is logged.
+  bool Event_UnhandledException(const platform::CaughtError& error);
+
+  // ---- helpers, also used by tests ----
+  // The address kept in an internet shortcut (".url", ".webloc", ".inetloc").
+  static std::string ShortcutURL(const std::string& path);
+  // Whether a lower-cased file name has a viewable extension.
+  static bool IsViewableFile(const std::string& lower_name);
+  // Command-line text that is no address and no file becomes an http address.
   static std::string AddressFromArgument(const std::string& argument, const std::string& working_folder);
+  // The desktop launcher of the program at exe.
+  static std::string DesktopEntryText(const std::string& exe);
+  // The command-line switches of the launcher's actions, by command tag.
+  static const std::vector<std::pair<std::string, std::string>>& CommandSwitches();
+  // Runs a command of the idle menu bar by its tag; true for every tag.
+  bool IdleAction(const std::string& tag);
+
+  // Makes and shows one main window; tests put a stand-in here.
+  std::function<void()> MakeMainWindow;
 
  private:
-  void Event_Reopen() override;
-  void Event_Open(const std::vector<std::string>& items, const std::string& working_folder) override;
-  void WindowClosed(PageWindow* window);
+  void Event_Closing();
 
-  std::vector<std::unique_ptr<PageWindow>> windows_;
-  friend class PageWindow;
+  void MakeDefaultWindow();
+  void DisableAutoCorrect();
+  void MarkLaunchDone();
+  void RegisterWithLaunchServices();
+  void CheckForUpdates();
+  void LogError(const platform::CaughtError& error);
+  platform::MenuItem IdleItem(const std::string& caption, const std::string& tag, const std::string& shortcut);
+
+  std::optional<platform::MenuBar> mIdleBar;
+  bool mLaunchDone = false;
+  bool mDefaultWindowPending = false;
 };

@@ -4,12 +4,23 @@
 // the settings store walks this list to reach every window.
 
 #include <cstddef>
+#include <string>
 
 // What the rest of the program asks of every main window. Each operation
 // returns at once once its window has begun closing (the window's own rule).
 class MainWindowHooks {
  public:
   virtual ~MainWindowHooks() = default;
+  // True once the window has begun closing.
+  virtual bool IsClosing() const = 0;
+  // A private window.
+  virtual bool PrivateWindow() const = 0;
+  // The id of the web app the window shows; empty for browser and private windows.
+  virtual std::string WebAppID() const = 0;
+  virtual bool IsMinimized() const = 0;
+  virtual void Restore() = 0;
+  // Opens the address in a new tab of this window and shows the window.
+  virtual void ReceiveTab(const std::string& url) = 0;
   // Title-bar style, glass, theme colours, tab layout and tab strip.
   virtual void RefreshAppearance() = 0;
   // Theme colours and the tab strip, without layout (one frame of a fade).

@@ -7,4 +7,8 @@ namespace DownloadManager {
 
 void ClearLog() { platform::files::Delete(Settings::DataFolder() / "journal-telechargements.txt"); }
 
+// Downloads come with their own work.
+void ResumeFile(const std::string&) {}
+void ShowWindow() {}
+
 }  // namespace DownloadManager

@@ -21,4 +21,7 @@ std::string JS(std::string_view text) {
   return out;
 }
 
+// Copying passwords comes with the password manager; nothing to clear yet.
+void FlushClipboard() {}
+
 }  // namespace PwTools

@@ -10,4 +10,7 @@ namespace PwTools {
 // safe inside a <script> element: no line break, tab, bare quote or "<".
 std::string JS(std::string_view text);
 
+// Clears the clipboard when it still holds the password the program put there.
+void FlushClipboard();
+
 }  // namespace PwTools

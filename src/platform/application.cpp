@@ -2,6 +2,8 @@
 
 #include <gtk/gtk.h>
 
+#include <map>
+
 #include "platform/gobject_ref.h"
 #include "platform/guard.h"
 #include "platform/native.h"
@@ -35,6 +37,7 @@ struct Application::Impl {
   bool running = false;  // primary instance, between startup and shutdown
   bool quit_when_last_window_closes = true;
   int holds_before_run = 0;
+  std::map<std::string, std::function<void()>> actions;
 };
 
 struct ApplicationEvents {
@@ -108,6 +111,7 @@ int Application::Run(int argc, char** argv) {
   s.Connect(app, "open", G_CALLBACK(ApplicationEvents::OnOpen), this);
   s.Connect(app, "command-line", G_CALLBACK(ApplicationEvents::OnCommandLine), this);
   s.Connect(app, "shutdown", G_CALLBACK(ApplicationEvents::OnShutdown), this);
+  for (const auto& entry : impl_->actions) RegisterNativeAction(entry.first);
   if (!impl_->quit_when_last_window_closes) g_application_hold(G_APPLICATION(app));
   for (; impl_->holds_before_run > 0; --impl_->holds_before_run) g_application_hold(G_APPLICATION(app));
   int code = g_application_run(G_APPLICATION(app), argc, argv);
@@ -148,6 +152,78 @@ void Application::SetQuitWhenLastWindowCloses(bool quit) {
 }
 
 bool Application::QuitsWhenLastWindowCloses() const { return impl_->quit_when_last_window_closes; }
+
+namespace {
+
+struct ActionData {
+  Application* app;
+  std::string name;
+};
+
+}  // namespace
+
+void Application::AddAction(const std::string& name, std::function<void()> run) {
+  bool known = impl_->actions.count(name) > 0;
+  impl_->actions[name] = std::move(run);
+  if (!known && impl_->app) RegisterNativeAction(name);
+}
+
+void Application::RegisterNativeAction(const std::string& name) {
+  GSimpleAction* action = g_simple_action_new(name.c_str(), nullptr);
+  g_signal_connect_data(
+      action, "activate",
+      G_CALLBACK(+[](GSimpleAction*, GVariant*, gpointer data) {
+        auto* d = static_cast<ActionData*>(data);
+        d->app->ActivateAction(d->name);
+      }),
+      new ActionData{this, name}, [](gpointer data, GClosure*) { delete static_cast<ActionData*>(data); },
+      GConnectFlags(0));
+  g_action_map_add_action(G_ACTION_MAP(impl_->app.get()), G_ACTION(action));
+  g_object_unref(action);
+}
+
+bool Application::ActivateAction(const std::string& name) {
+  auto it = impl_->actions.find(name);
+  if (it == impl_->actions.end()) return false;
+  auto run = it->second;  // the action may replace itself while it runs
+  Guard(("action " + name).c_str(), run);
+  return true;
+}
+
+void Application::SetMenuBar(const MenuBar& bar) {
+  if (!impl_->app) return;
+  GMenu* menubar = g_menu_new();
+  for (const Menu& menu : bar) {
+    GMenu* submenu = g_menu_new();
+    GMenu* section = g_menu_new();
+    for (const MenuItem& item : menu.items) {
+      if (item.separator) {
+        g_menu_append_section(submenu, nullptr, G_MENU_MODEL(section));
+        g_object_unref(section);
+        section = g_menu_new();
+        continue;
+      }
+      std::string detailed = item.action.empty() ? std::string() : "app." + item.action;
+      GMenuItem* entry = g_menu_item_new(item.caption.c_str(), detailed.empty() ? nullptr : detailed.c_str());
+      std::string accel = AcceleratorFor(item.shortcut);
+      if (!accel.empty()) {
+        g_menu_item_set_attribute(entry, "accel", "s", accel.c_str());
+        if (!detailed.empty()) {
+          const char* accels[] = {accel.c_str(), nullptr};
+          gtk_application_set_accels_for_action(impl_->app.get(), detailed.c_str(), accels);
+        }
+      }
+      g_menu_append_item(section, entry);
+      g_object_unref(entry);
+    }
+    g_menu_append_section(submenu, nullptr, G_MENU_MODEL(section));
+    g_object_unref(section);
+    g_menu_append_submenu(menubar, menu.title.c_str(), G_MENU_MODEL(submenu));
+    g_object_unref(submenu);
+  }
+  gtk_application_set_menubar(impl_->app.get(), G_MENU_MODEL(menubar));
+  g_object_unref(menubar);
+}
 
 Application* Application::Current() { return CurrentApp(); }
 

@@ -3,9 +3,12 @@
 // bus. A second launch hands its arguments to the first instance and exits.
 // Our application object derives from it and reacts through the Event_ methods.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/menu.h"
 
 namespace platform {
 
@@ -39,6 +42,15 @@ class Application {
   void SetQuitWhenLastWindowCloses(bool quit);
   bool QuitsWhenLastWindowCloses() const;
 
+  // Application actions: reachable from the menu bar, from other processes
+  // over the session bus, and by ActivateAction. Only once Run has started.
+  void AddAction(const std::string& name, std::function<void()> run);
+  // Runs a registered action; false when there is none of that name.
+  bool ActivateAction(const std::string& name);
+  // The application's own menu bar (shown by desktops that show one, also
+  // with no window open); items run the actions they name.
+  void SetMenuBar(const MenuBar& bar);
+
   // The application object in this process, or null.
   static Application* Current();
 
@@ -58,6 +70,8 @@ class Application {
   virtual void Event_Quitting() {}
 
  private:
+  void RegisterNativeAction(const std::string& name);
+
   struct Impl;
   std::unique_ptr<Impl> impl_;
   friend struct NativeAccess;

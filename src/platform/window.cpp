@@ -168,6 +168,19 @@ void Window::Present() {
 
 bool Window::IsActive() const { return gtk_window_is_active(impl_->win()); }
 
+void Window::Minimize() { gtk_window_iconify(impl_->win()); }
+
+bool Window::IsMinimized() const {
+  GdkWindow* gdk = gtk_widget_get_window(impl_->window.get());
+  return gdk && (gdk_window_get_state(gdk) & GDK_WINDOW_STATE_ICONIFIED) != 0;
+}
+
+void Window::Restore() {
+  if (impl_->closed) return;
+  gtk_window_deiconify(impl_->win());
+  gtk_window_present(impl_->win());
+}
+
 void Window::RequestClose() {
   if (impl_->closed) return;
   g_idle_add_full(G_PRIORITY_DEFAULT, WindowEvents::OnRequestCloseIdle, new CloseCall{impl_->alive, this},

@@ -42,6 +42,11 @@ class Window {
   // Shows the window, brings it to the front and gives it the focus.
   void Present();
   bool IsActive() const;
+  // Minimised to the desktop's task bar (iconified).
+  void Minimize();
+  bool IsMinimized() const;
+  // Brings a minimised window back.
+  void Restore();
 
   // As when the user clicks the close button: Event_CloseRequest may refuse.
   // The request is delivered on a later turn of the event loop.

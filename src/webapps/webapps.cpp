@@ -1,16 +1,44 @@
 #include "webapps/webapps.h"
 
+#include "core/settings.h"
+#include "platform/relaunch.h"
+#include "window/main_window.h"
+
+// Web apps are built in their own work; until then a run is always the
+// browser's and the list of installed web apps is empty.
 namespace WebApps {
 namespace {
 
 bool mIsWebApp = false;
+std::string mSelfID;
+std::string mSelfName;
 
 }  // namespace
 
 bool IsWebAppProcess() { return mIsWebApp; }
 
+std::string SelfID() { return mIsWebApp ? mSelfID : std::string(); }
+
+std::string SelfName() { return mIsWebApp ? mSelfName : std::string(); }
+
+void OpenSelfWindow() {
+  if (!mIsWebApp) return;
+  Settings::PendingApp = mSelfID;
+  MainWindow::Open();
+}
+
+void OpenById(const std::string&) {}
+
+void RefreshAll() {}
+
+std::string BrowserExecutable() { return platform::relaunch::OwnExecutable(); }
+
 namespace testing {
-void SetWebAppProcess(bool on) { mIsWebApp = on; }
+void SetWebAppProcess(bool on, const std::string& id, const std::string& name) {
+  mIsWebApp = on;
+  mSelfID = id;
+  mSelfName = name;
+}
 }  // namespace testing
 
 }  // namespace WebApps

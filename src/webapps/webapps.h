@@ -1,4 +1,6 @@
 #pragma once
+
+#include <string>
 // Web apps: a site opened as an application of its own.
 
 namespace WebApps {
@@ -6,10 +8,21 @@ namespace WebApps {
 // True when this run is a web app's (its install folder holds a web-app
 // identity file); decided once per run.
 bool IsWebAppProcess();
+// The running web app's id and display name; empty in a browser process.
+std::string SelfID();
+std::string SelfName();
+// In a web-app process: opens the web app's window again.
+void OpenSelfWindow();
+// Starts the installed web app of that id; an unknown id does nothing.
+void OpenById(const std::string& id);
+// Rebuilds the installed web apps made by another version of the program.
+void RefreshAll();
+// The program that a web-app process hands other addresses to.
+std::string BrowserExecutable();
 
 namespace testing {
 // Makes this run count as a web app's, or not.
-void SetWebAppProcess(bool on);
+void SetWebAppProcess(bool on, const std::string& id = "", const std::string& name = "");
 }  // namespace testing
 
 }  // namespace WebApps

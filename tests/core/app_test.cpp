@@ -147,6 +147,9 @@ TEST_F(AppEndToEndTest, DorvWebShowsTheGivenAddressAndLaterLaunchesJoinTheFirst)
   EXPECT_EQ(second.Exited(), 0);
   EXPECT_EQ(WaitForWindow(second_title), first.Pid())
       << "the second address did not reach the first instance";
+  // It came as a new tab of the same window, which now shows it: no window
+  // shows the first page any more.
+  EXPECT_EQ(WindowOwner(first_title), 0);
   EXPECT_EQ(server.RequestCount("/second"), 1u);
   EXPECT_FALSE(first.Exited().has_value());
 }

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/main_windows.h"
 
@@ -13,6 +14,18 @@ class StandInWindow : public MainWindowHooks {
  public:
   explicit StandInWindow(int sleeping = 0) : sleeping_(sleeping) { MainWindows::Join(this); }
   ~StandInWindow() override { MainWindows::Leave(this); }
+  bool IsClosing() const override { return closing; }
+  bool PrivateWindow() const override { return is_private; }
+  std::string WebAppID() const override { return app_id; }
+  bool IsMinimized() const override { return minimized; }
+  void Restore() override {
+    minimized = false;
+    Count("restore");
+  }
+  void ReceiveTab(const std::string& url) override {
+    received.push_back(url);
+    Count("receive");
+  }
   void RefreshAppearance() override { Count("appearance"); }
   void RefreshTheme() override { Count("theme"); }
   void RefreshDevSettings() override { Count("dev"); }
@@ -21,6 +34,11 @@ class StandInWindow : public MainWindowHooks {
   void RecoverAfterWake() override { Count("recover"); }
   int SleepingCount() override { return sleeping_; }
 
+  bool closing = false;
+  bool is_private = false;
+  bool minimized = false;
+  std::string app_id;
+  std::vector<std::string> received;  // addresses handed over as new tabs
   std::string calls;             // the operations called, joined by blanks
   std::function<void()> during;  // runs inside each call
 

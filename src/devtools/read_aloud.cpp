@@ -1,0 +1,8 @@
+#include "devtools/read_aloud.h"
+
+namespace ReadAloud {
+
+// Reading aloud comes with the page tools.
+void StopReading() {}
+
+}  // namespace ReadAloud

@@ -1,0 +1,19 @@
+#include "sync/fav_sync.h"
+
+#include "core/settings.h"
+#include "platform/loop.h"
+
+namespace FavSync {
+namespace {
+
+// The sync itself comes with the cloud sync.
+void Run() {}
+
+}  // namespace
+
+void Start() {
+  if (Settings::SyncFavs) Run();
+  platform::CallLater(60000, Start);
+}
+
+}  // namespace FavSync

@@ -1,0 +1,19 @@
+#include "sync/notes_sync.h"
+
+#include "core/settings.h"
+#include "platform/loop.h"
+
+namespace NotesSync {
+namespace {
+
+// The sync itself comes with the cloud sync.
+void Run() {}
+
+}  // namespace
+
+void Start() {
+  if (Settings::SyncNotes) Run();
+  platform::CallLater(60000, Start);
+}
+
+}  // namespace NotesSync
