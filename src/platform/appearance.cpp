@@ -45,12 +45,14 @@ std::optional<std::uint32_t> ReadPortal() {
                                        G_VARIANT_TYPE("(v)"), G_DBUS_CALL_FLAGS_NO_AUTO_START, kPortalTimeoutMs,
                                        nullptr, &error);
   };
-  GVariant* reply = call("ReadOne");
-  // Portals before version 2 only have the older Read.
-  if (!reply && g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_UNKNOWN_METHOD)) {
+  // Portals before version 2 (Debian 12's among them) only have the older Read.
+  static bool has_read_one = true;
+  GVariant* reply = has_read_one ? call("ReadOne") : nullptr;
+  if (has_read_one && !reply && g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_UNKNOWN_METHOD)) {
+    has_read_one = false;
     g_clear_error(&error);
-    reply = call("Read");
   }
+  if (!has_read_one) reply = call("Read");
   std::optional<std::uint32_t> scheme;
   if (reply) {
     scheme = SchemeFromReply(reply);
