@@ -1,1 +1,11 @@
-int main() { return 0; }
+#include "core/app.h"
+#include "core/error_log.h"
+#include "platform/relaunch.h"
+
+int main(int argc, char** argv) {
+  // A relaunch after a change of language: let the old instance leave the bus first.
+  platform::relaunch::WaitForPredecessor();
+  ErrorLog::Install();
+  App app;
+  return app.Run(argc, argv);
+}

@@ -1,0 +1,67 @@
+#pragma once
+// The application object: one instance per application id over the session
+// bus. A second launch hands its arguments to the first instance and exits.
+// Our application object derives from it and reacts through the Event_ methods.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+struct NativeAccess;
+struct ApplicationEvents;
+
+class Application {
+ public:
+  // id: "rir.ivevodu.vov" for the browser, "zer.arrvweb.webapp.<id>" for a web app.
+  explicit Application(const std::string& id);
+  virtual ~Application();
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+
+  // Runs the event loop until the application quits; returns the exit code.
+  // In a second instance this hands argv over to the first and returns at once.
+  // Without a session bus the application runs on its own (not unique).
+  int Run(int argc, char** argv);
+  // Ends Run on the next turn of the event loop (windows stay open as objects).
+  void Quit();
+
+  const std::string& Id() const;
+  // True while Run runs in the first (primary) instance.
+  bool IsRunning() const;
+
+  // Keeps running with no window open, counted: each Hold needs one Release.
+  void Hold();
+  void Release();
+  // On (the default): Run ends when the last window closes and nothing holds
+  // the application. Off: it keeps running until Quit.
+  void SetQuitWhenLastWindowCloses(bool quit);
+  bool QuitsWhenLastWindowCloses() const;
+
+  // The application object in this process, or null.
+  static Application* Current();
+
+ protected:
+  // Once, when the first instance starts, before any other event.
+  virtual void Event_Opening() {}
+  // Launched again with nothing to open (or activated from the desktop).
+  virtual void Event_Reopen() {}
+  // Launched with arguments: each one as given on the command line (addresses,
+  // plain text such as "example.org", file paths), or URIs from the desktop.
+  // working_folder is where the launching process ran, for relative paths.
+  virtual void Event_Open(const std::vector<std::string>& items, const std::string& working_folder) {
+    (void)items;
+    (void)working_folder;
+  }
+  // Once, as Run ends.
+  virtual void Event_Quitting() {}
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+  friend struct NativeAccess;
+  friend struct ApplicationEvents;
+};
+
+}  // namespace platform

@@ -1,0 +1,73 @@
+#include "platform/keychain.h"
+
+#include <libsecret/secret.h>
+
+namespace platform::keychain {
+namespace {
+
+const SecretSchema* Schema() {
+  static const SecretSchema schema = {
+      "rir.ivevodu.vov.password",
+      SECRET_SCHEMA_NONE,
+      {
+          {"service", SECRET_SCHEMA_ATTRIBUTE_STRING},
+          {"account", SECRET_SCHEMA_ATTRIBUTE_STRING},
+          {nullptr, SecretSchemaAttributeType(0)},
+      },
+  };
+  return &schema;
+}
+
+bool Fail(GError* e, const char* what, std::string* error) {
+  if (error) *error = std::string(what) + ": " + (e && e->message ? e->message : "unknown error");
+  g_clear_error(&e);
+  return false;
+}
+
+}  // namespace
+
+bool Store(const std::string& service, const std::string& account, const std::string& secret,
+           std::string* error) {
+  if (error) error->clear();
+  // Stored as bytes so that any secret comes back exactly as given.
+  SecretValue* value = secret_value_new(secret.data(), static_cast<gssize>(secret.size()), "text/plain");
+  std::string label = service + "/" + account;
+  GError* e = nullptr;
+  gboolean ok =
+      secret_password_store_binary_sync(Schema(), SECRET_COLLECTION_DEFAULT, label.c_str(), value, nullptr,
+                                        &e, "service", service.c_str(), "account", account.c_str(), nullptr);
+  secret_value_unref(value);
+  if (!ok) return Fail(e, "cannot store the keychain item", error);
+  return true;
+}
+
+std::optional<std::string> Lookup(const std::string& service, const std::string& account,
+                                  std::string* error) {
+  if (error) error->clear();
+  GError* e = nullptr;
+  SecretValue* value = secret_password_lookup_binary_sync(Schema(), nullptr, &e, "service", service.c_str(),
+                                                          "account", account.c_str(), nullptr);
+  if (e) {
+    Fail(e, "cannot read the keychain item", error);
+    if (value) secret_value_unref(value);
+    return std::nullopt;
+  }
+  if (!value) return std::nullopt;
+  gsize length = 0;
+  const gchar* data = secret_value_get(value, &length);
+  std::string secret(data ? data : "", data ? length : 0);
+  secret_value_unref(value);
+  return secret;
+}
+
+bool Delete(const std::string& service, const std::string& account, std::string* error) {
+  if (error) error->clear();
+  GError* e = nullptr;
+  // False without an error means there was nothing to delete.
+  secret_password_clear_sync(Schema(), nullptr, &e, "service", service.c_str(), "account", account.c_str(),
+                             nullptr);
+  if (e) return Fail(e, "cannot delete the keychain item", error);
+  return true;
+}
+
+}  // namespace platform::keychain

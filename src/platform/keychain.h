@@ -1,0 +1,23 @@
+#pragma once
+// Generic passwords in the desktop keyring (Secret Service), found by service
+// and account. Calls wait for the keyring, as the design's keychain did.
+// Secrets never reach a log or an error text.
+
+#include <optional>
+#include <string>
+
+namespace platform::keychain {
+
+// Stores secret for (service, account), replacing any earlier one.
+bool Store(const std::string& service, const std::string& account, const std::string& secret,
+           std::string* error = nullptr);
+
+// The secret for (service, account); nullopt when there is none or the
+// keyring failed (error is set only then).
+std::optional<std::string> Lookup(const std::string& service, const std::string& account,
+                                  std::string* error = nullptr);
+
+// Deletes the secret; true when none is left (also when there was none).
+bool Delete(const std::string& service, const std::string& account, std::string* error = nullptr);
+
+}  // namespace platform::keychain

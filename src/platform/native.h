@@ -1,0 +1,24 @@
+#pragma once
+// Platform-internal access to the GTK objects behind our wrappers. Only
+// src/platform/*.cpp include this header.
+
+#include <gtk/gtk.h>
+
+namespace platform {
+
+class Application;
+class View;
+class Window;
+
+struct NativeAccess {
+  static GtkWindow* WindowOf(const Window& window);
+  // The container of a window's child views (a GtkLayout).
+  static GtkLayout* ContentOf(const Window& window);
+  static GtkWidget* WidgetOf(const View& view);
+  // Called once by a concrete view's constructor; takes a reference of its own.
+  static void SetWidget(View& view, GtkWidget* widget);
+  // Null before Run, in a remote instance, and after it ended.
+  static GtkApplication* RunningApplication();
+};
+
+}  // namespace platform

@@ -1,0 +1,78 @@
+#include "platform/relaunch.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <system_error>
+#include <thread>
+
+#include "platform/process.h"
+
+namespace platform::relaunch {
+
+namespace fs = std::filesystem;
+
+fs::path OwnExecutable() {
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) return {};
+  // An executable replaced while running (an update) shows as "path (deleted)":
+  // the new file at the same path is the one to start.
+  const std::string deleted = " (deleted)";
+  std::string text = exe.string();
+  if (text.size() > deleted.size() && text.ends_with(deleted)) {
+    fs::path replaced = text.substr(0, text.size() - deleted.size());
+    if (fs::exists(replaced, ec)) return replaced;
+  }
+  return exe;
+}
+
+Command CommandFor(const fs::path& exe, int pid) {
+  Command command;
+  command.argv = {exe.string()};
+  command.environment[kAfterPidVariable] = std::to_string(pid);
+  return command;
+}
+
+bool StartAgain() {
+  fs::path exe = OwnExecutable();
+  if (exe.empty()) return false;
+  Command command = CommandFor(exe, static_cast<int>(getpid()));
+  process::Options options;
+  options.environment = command.environment;
+  return process::StartDetached(command.argv, options).started;
+}
+
+bool ProcessAlive(int pid) {
+  if (pid <= 0) return false;
+  if (kill(pid, 0) != 0 && errno == ESRCH) return false;
+  // Not yet reaped by its parent: the state after the name's closing parenthesis is 'Z'.
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  if (!stat) return true;  // no /proc: trust kill
+  std::string line;
+  std::getline(stat, line);
+  auto close = line.rfind(')');
+  if (close == std::string::npos || close + 2 >= line.size()) return true;
+  char state = line[close + 2];
+  return state != 'Z' && state != 'X';
+}
+
+void WaitForPredecessor(int max_ms) {
+  const char* value = std::getenv(kAfterPidVariable);
+  if (!value) return;
+  char* end = nullptr;
+  long pid = std::strtol(value, &end, 10);
+  bool valid = end != value && *end == '\0' && pid > 1 && pid != getpid();
+  unsetenv(kAfterPidVariable);
+  if (!valid) return;
+  // Runs before the main loop exists, so a plain sleep is the right tool here.
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(max_ms);
+  while (ProcessAlive(static_cast<int>(pid)) && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+}
+
+}  // namespace platform::relaunch

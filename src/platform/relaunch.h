@@ -1,0 +1,38 @@
+#pragma once
+// Starting the program again (after a change of language). The new process is
+// a single instance over D-Bus, so it must not register before the old one is
+// gone: the old process passes its pid, and main() of the new one waits for it.
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace platform::relaunch {
+
+inline constexpr char kAfterPidVariable[] = "DORV_RELAUNCH_AFTER_PID";
+
+// The running program's own executable (/proc/self/exe); empty when unknown.
+std::filesystem::path OwnExecutable();
+
+struct Command {
+  std::vector<std::string> argv;
+  std::map<std::string, std::string> environment;
+};
+
+// The program at exe, with no arguments, told to wait for the process pid.
+Command CommandFor(const std::filesystem::path& exe, int pid);
+
+// Starts this program again, detached, told to wait for this process.
+// False when it could not be started.
+bool StartAgain();
+
+// For main(), before the application registers: when this process was started
+// by StartAgain, waits until the process that started it has ended, at most
+// max_ms milliseconds. Clears the variable so that our own children do not see it.
+void WaitForPredecessor(int max_ms = 10000);
+
+// Whether the process still runs (a zombie counts as ended).
+bool ProcessAlive(int pid);
+
+}  // namespace platform::relaunch

@@ -1,0 +1,317 @@
+#include "platform/webview.h"
+
+#include <webkit2/webkit2.h>
+
+#include "platform/files.h"
+#include "platform/gobject_ref.h"
+#include "platform/guard.h"
+#include "platform/native.h"
+
+namespace platform {
+
+struct WebContext::Impl {
+  GRef<WebKitWebContext> context;
+  bool ephemeral = false;
+};
+
+namespace {
+
+void PrepareContext(WebKitWebContext* context) {
+  webkit_web_context_set_spell_checking_enabled(context, FALSE);
+}
+
+std::string Text(const char* s) { return s ? s : ""; }
+
+NavigationType TypeOf(WebKitNavigationType t) {
+  switch (t) {
+    case WEBKIT_NAVIGATION_TYPE_LINK_CLICKED: return NavigationType::LinkClicked;
+    case WEBKIT_NAVIGATION_TYPE_FORM_SUBMITTED: return NavigationType::FormSubmitted;
+    case WEBKIT_NAVIGATION_TYPE_BACK_FORWARD: return NavigationType::BackForward;
+    case WEBKIT_NAVIGATION_TYPE_RELOAD: return NavigationType::Reload;
+    case WEBKIT_NAVIGATION_TYPE_FORM_RESUBMITTED: return NavigationType::FormResubmitted;
+    default: return NavigationType::Other;
+  }
+}
+
+NavigationRequest RequestOf(WebKitNavigationAction* action, bool new_window) {
+  NavigationRequest r;
+  r.new_window = new_window;
+  if (WebKitURIRequest* request = webkit_navigation_action_get_request(action))
+    r.url = Text(webkit_uri_request_get_uri(request));
+  r.type = TypeOf(webkit_navigation_action_get_navigation_type(action));
+  r.user_gesture = webkit_navigation_action_is_user_gesture(action);
+  r.mouse_button = static_cast<int>(webkit_navigation_action_get_mouse_button(action));
+  guint mods = webkit_navigation_action_get_modifiers(action);
+  r.ctrl = mods & GDK_CONTROL_MASK;
+  r.shift = mods & GDK_SHIFT_MASK;
+  r.alt = mods & GDK_MOD1_MASK;
+  r.target_frame = Text(webkit_navigation_action_get_frame_name(action));
+  if (new_window) r.main_frame = true;
+  return r;
+}
+
+std::string ValueText(JSCValue* value) {
+  if (!value || jsc_value_is_undefined(value)) return "";
+  if (jsc_value_is_string(value)) {
+    char* s = jsc_value_to_string(value);
+    std::string out = Text(s);
+    g_free(s);
+    return out;
+  }
+  char* json = jsc_value_to_json(value, 0);
+  std::string out = Text(json);
+  g_free(json);
+  return out;
+}
+
+struct ScriptCall {
+  std::weak_ptr<char> alive;
+  std::function<void(const ScriptResult&)> done;
+};
+
+void OnScriptDone(GObject* source, GAsyncResult* result, gpointer data) {
+  std::unique_ptr<ScriptCall> call(static_cast<ScriptCall*>(data));
+  GError* error = nullptr;
+  JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
+  ScriptResult r;
+  if (value) {
+    r.ok = true;
+    r.text = ValueText(value);
+    g_object_unref(value);
+  } else {
+    r.error = error ? Text(error->message) : "the script gave no result";
+  }
+  g_clear_error(&error);
+  if (call->alive.expired() || !call->done) return;  // the web view was destroyed meanwhile
+  Guard("WebView::RunScript result", [&] { call->done(r); });
+}
+
+}  // namespace
+
+WebContext WebContext::Shared() {
+  static WebContext* shared = [] {
+    auto impl = std::make_shared<Impl>();
+    files::fs::path root = files::DataRoot() / "RezuVid" / "webkit";
+    std::string data = root.string();
+    std::string cache = (root / "Cache").string();
+    GRef<WebKitWebsiteDataManager> manager =
+        GRef<WebKitWebsiteDataManager>::Adopt(webkit_website_data_manager_new(
+            "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr));
+    impl->context =
+        GRef<WebKitWebContext>::Adopt(webkit_web_context_new_with_website_data_manager(manager.get()));
+    PrepareContext(impl->context.get());
+    // Lives as long as the process: web views may be torn down during exit.
+    return new WebContext(std::move(impl));
+  }();
+  return *shared;
+}
+
+WebContext WebContext::NewEphemeral() {
+  auto impl = std::make_shared<Impl>();
+  impl->context = GRef<WebKitWebContext>::Adopt(webkit_web_context_new_ephemeral());
+  impl->ephemeral = true;
+  PrepareContext(impl->context.get());
+  return WebContext(std::move(impl));
+}
+
+bool WebContext::IsEphemeral() const { return impl_->ephemeral; }
+
+struct WebView::Impl {
+  WebView* owner = nullptr;
+  WebKitWebView* view = nullptr;  // the reference is held by View
+  std::optional<WebContext> context;
+  GRef<WebKitUserContentManager> content;
+  GRef<GCancellable> cancellable;
+  SignalSet signals;
+  std::shared_ptr<char> alive = std::make_shared<char>();
+};
+
+// Signal handlers. Each copies the owner's handler before calling it, since
+// the handler may destroy the web view (and with it the std::function).
+struct WebViewEvents {
+  static gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
+                                 WebKitPolicyDecisionType type, gpointer data) {
+    auto* w = static_cast<WebView*>(data);
+    if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION &&
+        type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
+      return FALSE;
+    auto handler = w->OnNavigation;
+    if (!handler) return FALSE;
+    auto* nav = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
+    NavigationRequest request = RequestOf(webkit_navigation_policy_decision_get_navigation_action(nav),
+                                          type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION);
+    // A throwing handler lets the navigation go ahead, as if there were none.
+    PolicyDecision d =
+        GuardValue("WebView::OnNavigation", PolicyDecision::Allow, [&] { return handler(request); });
+    if (d == PolicyDecision::Cancel)
+      webkit_policy_decision_ignore(decision);
+    else
+      webkit_policy_decision_use(decision);
+    return TRUE;
+  }
+
+  static void OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
+    auto* w = static_cast<WebView*>(data);
+    std::function<void()> handler;
+    const char* where = "";
+    switch (event) {
+      case WEBKIT_LOAD_STARTED: handler = w->OnLoadStarted, where = "WebView::OnLoadStarted"; break;
+      case WEBKIT_LOAD_COMMITTED: handler = w->OnLoadCommitted, where = "WebView::OnLoadCommitted"; break;
+      case WEBKIT_LOAD_FINISHED: handler = w->OnLoadFinished, where = "WebView::OnLoadFinished"; break;
+      default: return;
+    }
+    if (handler) Guard(where, handler);
+  }
+
+  static gboolean OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error, gpointer data) {
+    auto* w = static_cast<WebView*>(data);
+    auto handler = w->OnLoadFailed;
+    if (!handler) return FALSE;
+    LoadError e;
+    e.url = Text(uri);
+    e.message = error ? Text(error->message) : "";
+    if (g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED))
+      e.kind = LoadErrorKind::Cancelled;
+    else if (g_error_matches(error, WEBKIT_POLICY_ERROR,
+                             WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE))
+      e.kind = LoadErrorKind::Interrupted;
+    Guard("WebView::OnLoadFailed", [&] { handler(e); });
+    return FALSE;
+  }
+
+  static void OnProgress(GObject*, GParamSpec*, gpointer data) {
+    auto* w = static_cast<WebView*>(data);
+    auto handler = w->OnProgress;
+    double progress = webkit_web_view_get_estimated_load_progress(w->impl_->view);
+    if (handler) Guard("WebView::OnProgress", [&] { handler(progress); });
+  }
+
+  static void OnTitle(GObject*, GParamSpec*, gpointer data) {
+    auto* w = static_cast<WebView*>(data);
+    auto handler = w->OnTitleChanged;
+    std::string title = Text(webkit_web_view_get_title(w->impl_->view));
+    if (handler) Guard("WebView::OnTitleChanged", [&] { handler(title); });
+  }
+
+  static void OnURL(GObject*, GParamSpec*, gpointer data) {
+    auto* w = static_cast<WebView*>(data);
+    auto handler = w->OnURLChanged;
+    std::string url = Text(webkit_web_view_get_uri(w->impl_->view));
+    if (handler) Guard("WebView::OnURLChanged", [&] { handler(url); });
+  }
+
+  static GtkWidget* OnCreate(WebKitWebView*, WebKitNavigationAction* action, gpointer data) {
+    auto* w = static_cast<WebView*>(data);
+    auto handler = w->OnNewWindow;
+    if (!handler) return nullptr;
+    NavigationRequest request = RequestOf(action, true);
+    WebView* created =
+        GuardValue<WebView*>("WebView::OnNewWindow", nullptr, [&] { return handler(request); });
+    return created ? NativeAccess::WidgetOf(*created) : nullptr;
+  }
+};
+
+WebView::WebView(const WebViewOptions& options) : impl_(std::make_unique<Impl>()) {
+  impl_->owner = this;
+  impl_->content = GRef<WebKitUserContentManager>::Adopt(webkit_user_content_manager_new());
+  impl_->cancellable = GRef<GCancellable>::Adopt(g_cancellable_new());
+  WebKitSettings* settings = webkit_settings_new();
+  GtkWidget* widget = nullptr;
+  if (options.related) {
+    impl_->context = options.related->impl_->context;
+    widget =
+        GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", options.related->impl_->view,
+                                "user-content-manager", impl_->content.get(), "settings", settings, nullptr));
+  } else {
+    impl_->context = options.context ? *options.context : WebContext::Shared();
+    widget =
+        GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", impl_->context->impl_->context.get(),
+                                "user-content-manager", impl_->content.get(), "settings", settings, nullptr));
+  }
+  g_object_unref(settings);
+  NativeAccess::SetWidget(*this, widget);
+  impl_->view = WEBKIT_WEB_VIEW(widget);
+
+  auto& s = impl_->signals;
+  s.Connect(widget, "decide-policy", G_CALLBACK(WebViewEvents::OnDecidePolicy), this);
+  s.Connect(widget, "load-changed", G_CALLBACK(WebViewEvents::OnLoadChanged), this);
+  s.Connect(widget, "load-failed", G_CALLBACK(WebViewEvents::OnLoadFailed), this);
+  s.Connect(widget, "notify::estimated-load-progress", G_CALLBACK(WebViewEvents::OnProgress), this);
+  s.Connect(widget, "notify::title", G_CALLBACK(WebViewEvents::OnTitle), this);
+  s.Connect(widget, "notify::uri", G_CALLBACK(WebViewEvents::OnURL), this);
+  s.Connect(widget, "create", G_CALLBACK(WebViewEvents::OnCreate), this);
+}
+
+WebView::~WebView() {
+  g_cancellable_cancel(impl_->cancellable.get());
+  impl_->signals.DisconnectAll();
+  // View's destructor takes the widget out of its window and destroys it.
+}
+
+void WebView::LoadURL(const std::string& url) { webkit_web_view_load_uri(impl_->view, url.c_str()); }
+
+void WebView::LoadHTML(const std::string& html, const std::string& base_url) {
+  webkit_web_view_load_html(impl_->view, html.c_str(), base_url.empty() ? nullptr : base_url.c_str());
+}
+
+void WebView::Reload() { webkit_web_view_reload(impl_->view); }
+void WebView::ReloadBypassingCache() { webkit_web_view_reload_bypass_cache(impl_->view); }
+void WebView::Stop() { webkit_web_view_stop_loading(impl_->view); }
+void WebView::GoBack() { webkit_web_view_go_back(impl_->view); }
+void WebView::GoForward() { webkit_web_view_go_forward(impl_->view); }
+bool WebView::CanGoBack() const { return webkit_web_view_can_go_back(impl_->view); }
+bool WebView::CanGoForward() const { return webkit_web_view_can_go_forward(impl_->view); }
+
+std::string WebView::URL() const { return Text(webkit_web_view_get_uri(impl_->view)); }
+std::string WebView::Title() const { return Text(webkit_web_view_get_title(impl_->view)); }
+double WebView::Progress() const { return webkit_web_view_get_estimated_load_progress(impl_->view); }
+bool WebView::IsLoading() const { return webkit_web_view_is_loading(impl_->view); }
+
+std::string WebView::UserAgent() const {
+  return Text(webkit_settings_get_user_agent(webkit_web_view_get_settings(impl_->view)));
+}
+
+void WebView::SetUserAgent(const std::string& user_agent) {
+  // An empty text restores WebKit's own user agent.
+  webkit_settings_set_user_agent(webkit_web_view_get_settings(impl_->view),
+                                 user_agent.empty() ? nullptr : user_agent.c_str());
+}
+
+double WebView::Zoom() const { return webkit_web_view_get_zoom_level(impl_->view); }
+void WebView::SetZoom(double level) { webkit_web_view_set_zoom_level(impl_->view, level); }
+
+bool WebView::DeveloperExtras() const {
+  return webkit_settings_get_enable_developer_extras(webkit_web_view_get_settings(impl_->view));
+}
+
+void WebView::SetDeveloperExtras(bool on) {
+  webkit_settings_set_enable_developer_extras(webkit_web_view_get_settings(impl_->view), on);
+}
+
+bool WebView::IsEphemeral() const { return webkit_web_view_is_ephemeral(impl_->view); }
+
+WebContext WebView::Context() const { return *impl_->context; }
+
+void WebView::RunScript(const std::string& script, std::function<void(const ScriptResult&)> done) {
+  auto* call = new ScriptCall{impl_->alive, std::move(done)};
+  webkit_web_view_evaluate_javascript(impl_->view, script.data(), static_cast<gssize>(script.size()), nullptr,
+                                      nullptr, impl_->cancellable.get(), OnScriptDone, call);
+}
+
+void WebView::RunScript(const std::string& script) {
+  webkit_web_view_evaluate_javascript(impl_->view, script.data(), static_cast<gssize>(script.size()), nullptr,
+                                      nullptr, nullptr, nullptr, nullptr);
+}
+
+void WebView::AddUserScript(const std::string& source, bool all_frames) {
+  WebKitUserScript* script = webkit_user_script_new(
+      source.c_str(),
+      all_frames ? WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES : WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+  webkit_user_content_manager_add_script(impl_->content.get(), script);
+  webkit_user_script_unref(script);
+}
+
+void WebView::RemoveAllUserScripts() { webkit_user_content_manager_remove_all_scripts(impl_->content.get()); }
+
+}  // namespace platform

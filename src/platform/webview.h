@@ -1,0 +1,136 @@
+#pragma once
+// A web view (WebKitGTK) placed in a Window like any other View. Owners set
+// the On... handlers; every handler runs through platform::Guard and may
+// destroy the web view.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/view.h"
+
+namespace platform {
+
+// Cookies, caches and storage shared by the web views that use it.
+class WebContext {
+ public:
+  // The one persistent context of this process; its data lives under
+  // files::DataRoot()/RezuVid/webkit (read when first used).
+  static WebContext Shared();
+  // A fresh context that keeps nothing on disk, for one private window.
+  static WebContext NewEphemeral();
+
+  bool IsEphemeral() const;
+  bool operator==(const WebContext& other) const { return impl_ == other.impl_; }
+
+ private:
+  struct Impl;
+  explicit WebContext(std::shared_ptr<Impl> impl) : impl_(std::move(impl)) {}
+  std::shared_ptr<Impl> impl_;
+  friend class WebView;
+};
+
+class WebView;
+
+struct WebViewOptions {
+  // The shared persistent context when empty.
+  std::optional<WebContext> context;
+  // A view made for a new-window request of `related` must be created with it:
+  // it then shares the requester's context and web process.
+  const WebView* related = nullptr;
+};
+
+enum class NavigationType { LinkClicked, FormSubmitted, BackForward, Reload, FormResubmitted, Other };
+
+struct NavigationRequest {
+  std::string url;
+  // Whether the main frame navigates. WebKitGTK 2.50 does not tell for
+  // navigations within a page (an iframe's load looks like a link in the
+  // main frame), so it is empty there; a new-window request is always true.
+  std::optional<bool> main_frame;
+  bool new_window = false;  // the page asks for the address in a new window
+  NavigationType type = NavigationType::Other;
+  bool user_gesture = false;
+  int mouse_button = 0;  // 0 when not a click, 1 left, 2 middle, 3 right
+  bool ctrl = false, shift = false, alt = false;
+  std::string target_frame;  // the target name of a new-window request ("_blank", ...)
+};
+
+enum class PolicyDecision { Allow, Cancel };
+
+enum class LoadErrorKind {
+  Cancelled,    // stopped, or replaced by another load
+  Interrupted,  // by a policy decision (a cancelled navigation, a download)
+  Other,        // network, file or content errors
+};
+
+struct LoadError {
+  std::string url;
+  std::string message;
+  LoadErrorKind kind = LoadErrorKind::Other;
+};
+
+struct ScriptResult {
+  bool ok = false;
+  std::string text;   // a string as its value; other values as JSON; empty for undefined
+  std::string error;  // the exception or failure when !ok
+};
+
+class WebView : public View {
+ public:
+  explicit WebView(const WebViewOptions& options = {});
+  ~WebView() override;
+
+  void LoadURL(const std::string& url);
+  void LoadHTML(const std::string& html, const std::string& base_url);
+  void Reload();
+  void ReloadBypassingCache();
+  void Stop();
+  void GoBack();
+  void GoForward();
+  bool CanGoBack() const;
+  bool CanGoForward() const;
+
+  std::string URL() const;
+  std::string Title() const;
+  double Progress() const;  // 0 to 1
+  bool IsLoading() const;
+
+  std::string UserAgent() const;
+  void SetUserAgent(const std::string& user_agent);
+  double Zoom() const;  // 1 is 100 %
+  void SetZoom(double level);
+  bool DeveloperExtras() const;
+  void SetDeveloperExtras(bool on);
+  bool IsEphemeral() const;
+  WebContext Context() const;
+
+  // Runs a script in the page. done never runs after this web view is destroyed.
+  void RunScript(const std::string& script, std::function<void(const ScriptResult&)> done);
+  void RunScript(const std::string& script);
+
+  // A script that runs at document start, before the page's own scripts.
+  void AddUserScript(const std::string& source, bool all_frames = true);
+  void RemoveAllUserScripts();
+
+  // Navigations the page or the user asks for; Cancel makes no request at all.
+  std::function<PolicyDecision(const NavigationRequest&)> OnNavigation;
+  std::function<void()> OnLoadStarted;
+  std::function<void()> OnLoadCommitted;  // the new document begins
+  std::function<void()> OnLoadFinished;   // also after a failure
+  std::function<void(const LoadError&)> OnLoadFailed;
+  std::function<void(double)> OnProgress;
+  std::function<void(const std::string&)> OnTitleChanged;
+  std::function<void(const std::string&)> OnURLChanged;
+  // The page opens a window: return a WebView created with options.related =
+  // this (it is then shown by its new owner), or null to refuse.
+  std::function<WebView*(const NavigationRequest&)> OnNewWindow;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+  friend struct WebViewEvents;
+};
+
+}  // namespace platform

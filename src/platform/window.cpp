@@ -1,0 +1,193 @@
+#include "platform/window.h"
+
+#include <gtk/gtk.h>
+
+#include "platform/gobject_ref.h"
+#include "platform/guard.h"
+#include "platform/native.h"
+
+namespace platform {
+
+struct Window::Impl {
+  Window* owner = nullptr;
+  GRef<GtkWidget> window;
+  GtkWidget* content = nullptr;  // GtkLayout, owned by the window
+  SignalSet signals;
+  bool closed = false;
+  bool active = false;
+  int last_x = 0, last_y = 0;
+  Size last_size;
+  // Expires when the Window object is destroyed: events may destroy their
+  // window, so every handler checks it before touching the object again.
+  std::shared_ptr<char> alive = std::make_shared<char>();
+
+  GtkWindow* win() const { return GTK_WINDOW(window.get()); }
+};
+
+namespace {
+
+void JoinApplication(GtkWindow* window) {
+  if (gtk_window_get_application(window)) return;
+  if (GtkApplication* app = NativeAccess::RunningApplication()) gtk_window_set_application(window, app);
+}
+
+struct CloseCall {
+  std::weak_ptr<char> alive;
+  Window* window;
+};
+
+}  // namespace
+
+// Close requests from the window system and from RequestClose end here.
+struct WindowEvents {
+  static void AskToClose(Window* w) {
+    std::weak_ptr<char> alive = w->impl_->alive;
+    if (w->impl_->closed) return;
+    bool allow = GuardValue("Window::Event_CloseRequest", true, [&] { return w->Event_CloseRequest(); });
+    if (allow && !alive.expired()) w->Close();
+  }
+
+  static gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer data) {
+    AskToClose(static_cast<Window*>(data));
+    return TRUE;  // we hide and destroy the window ourselves
+  }
+
+  static gboolean OnConfigure(GtkWidget*, GdkEvent*, gpointer data) {
+    auto* w = static_cast<Window*>(data);
+    int x = 0, y = 0;
+    gtk_window_get_position(w->impl_->win(), &x, &y);
+    if (x != w->impl_->last_x || y != w->impl_->last_y) {
+      w->impl_->last_x = x;
+      w->impl_->last_y = y;
+      Guard("Window::Event_Moved", [&] { w->Event_Moved(); });
+    }
+    return FALSE;
+  }
+
+  static void OnContentAllocated(GtkWidget*, GdkRectangle* rect, gpointer data) {
+    auto* w = static_cast<Window*>(data);
+    Size size{rect->width, rect->height};
+    if (size == w->impl_->last_size) return;
+    w->impl_->last_size = size;
+    Guard("Window::Event_Resized", [&] { w->Event_Resized(); });
+  }
+
+  static void OnActiveChanged(GObject*, GParamSpec*, gpointer data) {
+    auto* w = static_cast<Window*>(data);
+    bool active = gtk_window_is_active(w->impl_->win());
+    if (active == w->impl_->active) return;
+    w->impl_->active = active;
+    if (active)
+      Guard("Window::Event_Activated", [&] { w->Event_Activated(); });
+    else
+      Guard("Window::Event_Deactivated", [&] { w->Event_Deactivated(); });
+  }
+
+  static gboolean OnRequestCloseIdle(gpointer data) {
+    auto* call = static_cast<CloseCall*>(data);
+    if (!call->alive.expired()) AskToClose(call->window);
+    return G_SOURCE_REMOVE;
+  }
+};
+
+Window::Window() : impl_(std::make_unique<Impl>()) {
+  impl_->owner = this;
+  impl_->window = GRef<GtkWidget>::Retain(gtk_window_new(GTK_WINDOW_TOPLEVEL));
+  gtk_window_set_default_size(impl_->win(), 800, 600);
+  impl_->content = gtk_layout_new(nullptr, nullptr);
+  gtk_container_add(GTK_CONTAINER(impl_->window.get()), impl_->content);
+  gtk_widget_show(impl_->content);
+
+  auto& s = impl_->signals;
+  s.Connect(impl_->window.get(), "delete-event", G_CALLBACK(WindowEvents::OnDelete), this);
+  s.Connect(impl_->window.get(), "configure-event", G_CALLBACK(WindowEvents::OnConfigure), this);
+  s.Connect(impl_->window.get(), "notify::is-active", G_CALLBACK(WindowEvents::OnActiveChanged), this);
+  s.Connect(impl_->content, "size-allocate", G_CALLBACK(WindowEvents::OnContentAllocated), this);
+}
+
+Window::~Window() {
+  impl_->signals.DisconnectAll();
+  // Child views hold references of their own: take them out so that they
+  // are not destroyed along with the window under their owners' feet.
+  GList* children = gtk_container_get_children(GTK_CONTAINER(impl_->content));
+  for (GList* c = children; c; c = c->next)
+    gtk_container_remove(GTK_CONTAINER(impl_->content), GTK_WIDGET(c->data));
+  g_list_free(children);
+  gtk_widget_destroy(impl_->window.get());
+  impl_->window.Reset();
+}
+
+void Window::SetTitle(const std::string& title) { gtk_window_set_title(impl_->win(), title.c_str()); }
+
+std::string Window::Title() const {
+  const char* t = gtk_window_get_title(impl_->win());
+  return t ? t : "";
+}
+
+Rect Window::Frame() const {
+  Rect r;
+  gtk_window_get_position(impl_->win(), &r.x, &r.y);
+  gtk_window_get_size(impl_->win(), &r.width, &r.height);
+  return r;
+}
+
+void Window::SetFrame(const Rect& frame) {
+  Move(frame.x, frame.y);
+  Resize(frame.width, frame.height);
+}
+
+void Window::Move(int x, int y) { gtk_window_move(impl_->win(), x, y); }
+
+void Window::Resize(int width, int height) {
+  gtk_window_resize(impl_->win(), width > 0 ? width : 1, height > 0 ? height : 1);
+}
+
+Size Window::ContentSize() const {
+  return {gtk_widget_get_allocated_width(impl_->content), gtk_widget_get_allocated_height(impl_->content)};
+}
+
+void Window::SetMinimumSize(int width, int height) {
+  gtk_widget_set_size_request(impl_->content, width, height);
+}
+
+void Window::Show() {
+  if (impl_->closed) return;
+  JoinApplication(impl_->win());
+  gtk_widget_show(impl_->window.get());
+}
+
+void Window::Hide() { gtk_widget_hide(impl_->window.get()); }
+
+bool Window::IsVisible() const { return gtk_widget_get_visible(impl_->window.get()); }
+
+void Window::Present() {
+  if (impl_->closed) return;
+  JoinApplication(impl_->win());
+  gtk_window_present(impl_->win());
+}
+
+bool Window::IsActive() const { return gtk_window_is_active(impl_->win()); }
+
+void Window::RequestClose() {
+  if (impl_->closed) return;
+  g_idle_add_full(G_PRIORITY_DEFAULT, WindowEvents::OnRequestCloseIdle, new CloseCall{impl_->alive, this},
+                  [](gpointer p) { delete static_cast<CloseCall*>(p); });
+}
+
+void Window::Close() {
+  if (impl_->closed) return;
+  impl_->closed = true;
+  gtk_widget_hide(impl_->window.get());
+  // Leaving the application lets it quit once its last window has closed.
+  if (GtkApplication* app = gtk_window_get_application(impl_->win()))
+    gtk_application_remove_window(app, impl_->win());
+  Guard("Window::Event_Closed", [&] { Event_Closed(); });
+}
+
+bool Window::IsClosed() const { return impl_->closed; }
+
+GtkWindow* NativeAccess::WindowOf(const Window& window) { return window.impl_->win(); }
+
+GtkLayout* NativeAccess::ContentOf(const Window& window) { return GTK_LAYOUT(window.impl_->content); }
+
+}  // namespace platform

@@ -1,0 +1,71 @@
+#pragma once
+// A top-level window. Subclasses react through the Event_ methods; child views
+// (web views, later canvases and fields) are placed in its content area at
+// absolute rectangles, see platform::View.
+
+#include <memory>
+#include <string>
+
+#include "platform/geometry.h"
+
+namespace platform {
+
+struct NativeAccess;
+struct WindowEvents;
+
+class Window {
+ public:
+  // A hidden window of 800 x 600; it joins the running Application, if any,
+  // when shown.
+  Window();
+  // Destroys the window without any event; views still placed in it are
+  // taken out first and live on with their owners.
+  virtual ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  void SetTitle(const std::string& title);
+  std::string Title() const;
+
+  // Frame: position of the window on the screen and size of its content.
+  // Moves and resizes are asked of the window system and take effect shortly.
+  Rect Frame() const;
+  void SetFrame(const Rect& frame);
+  void Move(int x, int y);
+  void Resize(int width, int height);
+  Size ContentSize() const;
+  void SetMinimumSize(int width, int height);
+
+  void Show();
+  void Hide();
+  bool IsVisible() const;
+  // Shows the window, brings it to the front and gives it the focus.
+  void Present();
+  bool IsActive() const;
+
+  // As when the user clicks the close button: Event_CloseRequest may refuse.
+  // The request is delivered on a later turn of the event loop.
+  void RequestClose();
+  // Closes at once without asking: hides the window, leaves the application
+  // and fires Event_Closed (once). The object may be destroyed from inside
+  // Event_Closed or at any time later.
+  void Close();
+  bool IsClosed() const;
+
+ protected:
+  // Return false to keep the window open.
+  virtual bool Event_CloseRequest() { return true; }
+  virtual void Event_Closed() {}
+  virtual void Event_Resized() {}
+  virtual void Event_Moved() {}
+  virtual void Event_Activated() {}
+  virtual void Event_Deactivated() {}
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+  friend struct NativeAccess;
+  friend struct WindowEvents;
+};
+
+}  // namespace platform

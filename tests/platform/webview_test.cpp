@@ -1,0 +1,300 @@
+#include "platform/webview.h"
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/loop.h"
+#include "platform/window.h"
+#include "support/display.h"
+#include "support/loopback_server.h"
+
+namespace {
+
+using platform::NavigationRequest;
+using platform::PolicyDecision;
+using platform::ScriptResult;
+using platform::WebView;
+using testsupport::LoopbackServer;
+using testsupport::Response;
+
+Response Page(const std::string& title, const std::string& body = "") {
+  return {.body = "<!doctype html><html><head><title>" + title + "</title></head><body>" + body +
+                  "</body></html>"};
+}
+
+// A loopback port that refuses connections: bound, never listening, so that
+// no other test can take it meanwhile.
+class RefusingPort {
+ public:
+  RefusingPort() : fd_(socket(AF_INET, SOCK_STREAM, 0)) {
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
+    port_ = ntohs(addr.sin_port);
+  }
+  ~RefusingPort() { close(fd_); }
+  int Port() const { return port_; }
+
+ private:
+  int fd_;
+  int port_ = 0;
+};
+
+class WebViewTest : public testsupport::DisplayTest {
+ protected:
+  void SetUp() override {
+    DisplayTest::SetUp();
+    if (HasFatalFailure()) return;
+    window_ = std::make_unique<platform::Window>();
+    web_ = std::make_unique<WebView>();
+    web_->PlaceIn(*window_, {0, 0, 800, 600});
+    window_->Show();
+    web_->OnLoadFinished = [this] { ++finished_; };
+  }
+
+  void TearDown() override {
+    web_.reset();
+    window_.reset();
+    DisplayTest::TearDown();
+  }
+
+  // Loads url and waits until the load has finished.
+  void Load(const std::string& url) {
+    int before = finished_;
+    web_->LoadURL(url);
+    ASSERT_TRUE(WaitUntil([&] { return finished_ > before; })) << "no load finished for " << url;
+  }
+
+  ScriptResult Run(WebView& view, const std::string& script) {
+    bool done = false;
+    ScriptResult result;
+    view.RunScript(script, [&](const ScriptResult& r) {
+      result = r;
+      done = true;
+    });
+    EXPECT_TRUE(WaitUntil([&] { return done; })) << "no result for " << script;
+    return result;
+  }
+  ScriptResult Run(const std::string& script) { return Run(*web_, script); }
+
+  LoopbackServer server_;
+  std::unique_ptr<platform::Window> window_;
+  std::unique_ptr<WebView> web_;
+  int finished_ = 0;
+};
+
+TEST_F(WebViewTest, LoadsAPageAndReadsItBackThroughScripts) {
+  server_.Route("/hello", Page("Bonjour", "<p id=p>le monde</p>"));
+  std::vector<std::string> events;
+  std::string title_seen;
+  web_->OnLoadStarted = [&] { events.push_back("started"); };
+  web_->OnLoadCommitted = [&] { events.push_back("committed"); };
+  web_->OnLoadFinished = [&] {
+    events.push_back("finished");
+    ++finished_;
+  };
+  web_->OnTitleChanged = [&](const std::string& t) { title_seen = t; };
+
+  Load(server_.URL("/hello"));
+  EXPECT_EQ(events, (std::vector<std::string>{"started", "committed", "finished"}));
+  // The title may be announced after the load has finished.
+  EXPECT_TRUE(WaitUntil([&] { return title_seen == "Bonjour"; })) << title_seen;
+  EXPECT_EQ(server_.RequestCount("/hello"), 1u);
+  EXPECT_EQ(web_->URL(), server_.URL("/hello"));
+  EXPECT_EQ(web_->Title(), "Bonjour");
+  EXPECT_EQ(title_seen, "Bonjour");
+  EXPECT_FALSE(web_->IsLoading());
+
+  struct Case {
+    const char* script;
+    const char* text;  // strings as their value, other values as JSON
+  };
+  const Case cases[] = {
+      {"document.title", "Bonjour"},
+      {"document.getElementById('p').textContent", "le monde"},
+      {"6 * 7", "42"},
+      {"({a: 1, b: [true, null, 'x']})", R"({"a":1,"b":[true,null,"x"]})"},
+      {"'{\"not\": \"parsed\"}'", R"({"not": "parsed"})"},
+      {"undefined", ""},
+  };
+  for (const auto& c : cases) {
+    ScriptResult r = Run(c.script);
+    EXPECT_TRUE(r.ok) << c.script << ": " << r.error;
+    EXPECT_EQ(r.text, c.text) << c.script;
+  }
+}
+
+TEST_F(WebViewTest, ScriptErrorsReachTheCallbackAsErrors) {
+  web_->LoadHTML("<title>t</title>", "http://example.test/");
+  ASSERT_TRUE(WaitUntil([&] { return finished_ > 0; }));
+  for (const char* script : {"throw new Error('boom')", "no_such_name.x", "(1 +"}) {
+    ScriptResult r = Run(script);
+    EXPECT_FALSE(r.ok) << script;
+    EXPECT_FALSE(r.error.empty()) << script;
+    EXPECT_TRUE(r.text.empty()) << script;
+  }
+  EXPECT_NE(Run("throw new Error('boom')").error.find("boom"), std::string::npos);
+}
+
+TEST_F(WebViewTest, FailedLoadsSayWhereAndWhy) {
+  std::vector<platform::LoadError> errors;
+  web_->OnLoadFailed = [&](const platform::LoadError& e) { errors.push_back(e); };
+
+  RefusingPort refusing;
+  const std::string nowhere = "http://127.0.0.1:" + std::to_string(refusing.Port()) + "/nothing";
+  Load(nowhere);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].url, nowhere);
+  EXPECT_EQ(errors[0].kind, platform::LoadErrorKind::Other);
+  EXPECT_FALSE(errors[0].message.empty());
+
+  // A load the owner cancels in its navigation handler reaches no server.
+  server_.Route("/refused", Page("refused"));
+  bool asked = false;
+  web_->OnNavigation = [&](const NavigationRequest&) {
+    asked = true;
+    return PolicyDecision::Cancel;
+  };
+  web_->LoadURL(server_.URL("/refused"));
+  ASSERT_TRUE(WaitUntil([&] { return asked; }));
+  // The refusal reaches the page's process before the next load does: a load
+  // started while it is under way can be lost.
+  EXPECT_TRUE(Run("1").ok);
+  web_->OnNavigation = nullptr;
+  server_.Route("/fine", Page("fine"));
+  web_->LoadURL(server_.URL("/fine"));
+  ASSERT_TRUE(WaitUntil([&] { return web_->Title() == "fine"; }))
+      << web_->URL() << " '" << web_->Title() << "' loading=" << web_->IsLoading()
+      << " requests=" << server_.RequestCount("/fine") << " errors=" << errors.size();
+  EXPECT_EQ(server_.RequestCount("/refused"), 0u);
+  EXPECT_EQ(server_.RequestCount("/fine"), 1u);
+
+  // The handler itself may send the view elsewhere while refusing.
+  server_.Route("/instead", Page("instead"));
+  web_->OnNavigation = [&](const NavigationRequest& r) {
+    if (r.url.find("/refused") == std::string::npos) return PolicyDecision::Allow;
+    web_->LoadURL(server_.URL("/instead"));
+    return PolicyDecision::Cancel;
+  };
+  web_->LoadURL(server_.URL("/refused"));
+  ASSERT_TRUE(WaitUntil([&] { return web_->Title() == "instead"; })) << web_->URL();
+  EXPECT_EQ(server_.RequestCount("/refused"), 0u);
+}
+
+TEST_F(WebViewTest, CancelledNavigationsMakeNoRequest) {
+  server_.Route("/start", Page("start",
+                               "<a id=link href='/blocked-link'>x</a>"
+                               "<form id=form action='/blocked-form'><input name=q value=1></form>"));
+  server_.Route("/host", Page("host", "<iframe src='/blocked-frame'></iframe>"));
+  server_.Route("/after", Page("after"));
+  for (const char* path : {"/blocked-script", "/blocked-link", "/blocked-form", "/blocked-frame"})
+    server_.Route(path, Page("must not load"));
+  std::vector<NavigationRequest> seen;
+  web_->OnNavigation = [&](const NavigationRequest& r) {
+    seen.push_back(r);
+    return r.url.find("/blocked-") != std::string::npos ? PolicyDecision::Cancel : PolicyDecision::Allow;
+  };
+  auto saw = [&](const std::string& path) -> const NavigationRequest* {
+    std::string url = server_.URL(path);
+    for (const auto& r : seen)
+      if (r.url.rfind(url, 0) == 0) return &r;
+    return nullptr;
+  };
+
+  Load(server_.URL("/start"));
+  struct Case {
+    const char* script;
+    const char* path;
+    platform::NavigationType type;
+  };
+  const Case cases[] = {
+      {"location.href = '/blocked-script'", "/blocked-script", platform::NavigationType::Other},
+      {"document.getElementById('link').click()", "/blocked-link", platform::NavigationType::LinkClicked},
+      {"document.getElementById('form').submit()", "/blocked-form", platform::NavigationType::FormSubmitted},
+  };
+  for (const auto& c : cases) {
+    web_->RunScript(c.script);
+    ASSERT_TRUE(WaitUntil([&] { return saw(c.path) != nullptr; })) << c.script;
+    EXPECT_EQ(saw(c.path)->type, c.type) << c.script;
+    EXPECT_FALSE(saw(c.path)->new_window) << c.script;
+  }
+  EXPECT_TRUE(Run("1").ok);  // the last refusal has reached the page's process
+  // A frame inside an allowed page is asked about as well.
+  Load(server_.URL("/host"));
+  ASSERT_NE(saw("/blocked-frame"), nullptr);
+
+  // Whatever a cancelled navigation would have sent has had its chance by now.
+  Load(server_.URL("/after"));
+  ASSERT_TRUE(WaitUntil([&] { return web_->Title() == "after"; }));
+  for (const char* path : {"/blocked-script", "/blocked-link", "/blocked-form", "/blocked-frame"})
+    EXPECT_EQ(server_.RequestCount(path), 0u) << path;
+  EXPECT_EQ(server_.RequestCount("/host"), 1u);
+  EXPECT_EQ(server_.RequestCount("/after"), 1u);
+}
+
+TEST_F(WebViewTest, UserScriptsRunAtDocumentStartBeforeThePagesOwnScripts) {
+  const std::string mark = "<script>window.order = (window.order || []).concat(['page']);</script>";
+  server_.Route("/order", Page("order", mark + "<iframe src='/frame'></iframe>"));
+  server_.Route("/frame", Page("frame", mark));
+  const std::string read =
+      "window.order.join(',') + '|' + document.querySelector('iframe').contentWindow.order.join(',')";
+  const std::string user = "window.order = ['user'];";
+
+  struct Case {
+    const char* name;
+    int scripts;  // 0 none, 1 main frame only, 2 all frames
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"none", 0, "page|page"},
+      {"main frame only", 1, "user,page|page"},
+      {"all frames", 2, "user,page|user,page"},
+  };
+  for (const auto& c : cases) {
+    web_->RemoveAllUserScripts();
+    if (c.scripts) web_->AddUserScript(user, c.scripts == 2);
+    Load(server_.URL("/order"));
+    ScriptResult r = Run(read);
+    EXPECT_TRUE(r.ok) << c.name << ": " << r.error;
+    EXPECT_EQ(r.text, c.expected) << c.name;
+  }
+}
+
+TEST_F(WebViewTest, ADestroyedWebViewNeverSeesItsScriptResult) {
+  web_->LoadHTML("<title>x</title>", "http://example.test/");
+  ASSERT_TRUE(WaitUntil([&] { return finished_ > 0; }));
+  bool called = false;
+  web_->RunScript("document.title", [&](const ScriptResult&) { called = true; });
+  web_.reset();
+
+  // A web view that destroys itself from its own event.
+  auto other = std::make_unique<WebView>();
+  other->PlaceIn(*window_, {0, 0, 400, 300});
+  bool other_finished = false;
+  other->OnLoadFinished = [&] {
+    other_finished = true;
+    other.reset();
+  };
+  other->LoadHTML("<title>y</title>", "http://example.test/");
+  ASSERT_TRUE(WaitUntil([&] { return other_finished; }));
+  EXPECT_EQ(other, nullptr);
+
+  // A third one still answers; by the time it has, the first answer has had its turn.
+  WebView third;
+  third.PlaceIn(*window_, {0, 0, 400, 300});
+  EXPECT_EQ(Run(third, "6 * 7").text, "42");
+  platform::DrainPendingEvents();
+  EXPECT_FALSE(called);
+}
+
+}  // namespace

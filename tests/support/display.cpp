@@ -1,0 +1,28 @@
+#include "support/display.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/loop.h"
+#include "platform/toolkit.h"
+
+namespace testsupport {
+
+void DisplayTest::SetUp() {
+  // The GL shader cache would be written into the throw-away home while it is removed.
+  setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
+  std::string error;
+  if (!platform::InitToolkitForTests(&error))
+    GTEST_FAIL() << "This test needs an X display (" << error << "); run it through scripts/run-tests.";
+}
+
+void DisplayTest::TearDown() {
+  // Lets closed windows and finished loads settle before the home goes away.
+  platform::DrainPendingEvents();
+}
+
+bool DisplayTest::WaitUntil(const std::function<bool()>& done, int timeout_ms) {
+  return platform::RunLoopUntil(done, timeout_ms);
+}
+
+}  // namespace testsupport

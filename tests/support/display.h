@@ -1,0 +1,26 @@
+#pragma once
+// Base fixture for tests that open windows or web views: a throw-away home
+// (so web view data goes there) and the toolkit started once per process on
+// the X display that scripts/run-tests provides. Without a display the test
+// fails: a skipped window test would hide that nothing was tested.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "support/temp_home.h"
+
+namespace testsupport {
+
+class DisplayTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Turns the event loop until done() holds; false after timeout_ms.
+  static bool WaitUntil(const std::function<bool()>& done, int timeout_ms = 20000);
+
+  TempHome home_;
+};
+
+}  // namespace testsupport
