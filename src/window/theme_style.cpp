@@ -2,14 +2,12 @@
 
 #include <algorithm>
 
+#include "core/loc.h"
 #include "platform/resources.h"
 #include "window/theme_css.h"
 
 namespace Theme {
 namespace {
-
-// Until the translation lookup is built, pages stay in French.
-std::string TranslatePage(const std::string& html) { return html; }
 
 char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -23,7 +21,7 @@ std::size_t FindTag(const std::string& text, std::string_view tag) {
 }  // namespace
 
 std::string Style(const std::string& html, const std::string& page) {
-  std::string out = TranslatePage(html);
+  std::string out = Loc::Page(html);  // what follows is added after, never translated
   if (ThemeCSS::IsPageWord(page)) {
     std::string guard = platform::Resource("theme/context-menu-guard.html");
     std::size_t body_end = FindTag(out, "</body>");

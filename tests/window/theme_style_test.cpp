@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "core/loc.h"
 #include "core/text.h"
 #include "platform/resources.h"
+#include "support/temp_home.h"
 #include "window/theme_css.h"
 
 namespace {
@@ -103,7 +105,7 @@ TEST(ThemeCSSTest, OnlyWholePageWordsHaveASheet) {
   EXPECT_EQ(ThemeCSS::ForPage("History"), ThemeCSS::ForPage("history"));
 }
 
-TEST(ThemeStyleTest, GuardAndTransitionAreCompiledInAsWritten) {
+TEST(ThemeStyleResourcesTest, GuardAndTransitionAreCompiledInAsWritten) {
   std::string guard = platform::Resource("theme/context-menu-guard.html");
   EXPECT_EQ(guard.size(), 282u);
   EXPECT_EQ(guard.rfind("<script>document.addEventListener('contextmenu',function(e){", 0), 0u);
@@ -115,7 +117,18 @@ TEST(ThemeStyleTest, GuardAndTransitionAreCompiledInAsWritten) {
   EXPECT_TRUE(platform::HasResource("theme/dark/qr.css"));
 }
 
-TEST(ThemeStyleTest, StylePutsGuardDarkRulesAndTransitionInTheirPlaces) {
+// Pages are built in French here unless a test says otherwise.
+class ThemeStyleTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Loc::testing::Reset();
+    Loc::testing::SetPreferredLanguages({"fr-FR"});
+  }
+  void TearDown() override { Loc::testing::Reset(); }
+  testsupport::TempHome home;
+};
+
+TEST_F(ThemeStyleTest, StylePutsGuardDarkRulesAndTransitionInTheirPlaces) {
   const std::string guard = platform::Resource("theme/context-menu-guard.html");
   const std::string extra = ThemeCSS::ForPage("history") + "\n" + platform::Resource("theme/transition.css") + "\n";
   const std::string head = "<html><head><style>body{color:#111}\n";
@@ -142,13 +155,25 @@ TEST(ThemeStyleTest, StylePutsGuardDarkRulesAndTransitionInTheirPlaces) {
   for (const auto& c : cases) EXPECT_EQ(Theme::Style(c.page, c.word), c.expected) << c.what;
 }
 
-TEST(ThemeStyleTest, EveryPageWordGetsItsOwnSheetAndTheGuard) {
+TEST_F(ThemeStyleTest, EveryPageWordGetsItsOwnSheetAndTheGuard) {
   for (const auto& s : kSheets) {
     std::string page = "<style>a{}</style><body></body>";
     std::string styled = Theme::Style(page, s.word);
     EXPECT_NE(styled.find("a{}" + ThemeCSS::ForPage(s.word) + "\n"), std::string::npos) << s.word;
     EXPECT_NE(styled.find(platform::Resource("theme/context-menu-guard.html") + "</body>"), std::string::npos);
   }
+}
+
+TEST_F(ThemeStyleTest, ThePageIsTranslatedFirstAndWhatStyleAddsNever) {
+  Loc::testing::Reset();
+  Loc::testing::SetPreferredLanguages({"en-GB"});
+  // "INPUT" stands quoted in the guard: translated after, the guard would break.
+  Loc::testing::SetTable("en", {{"Historique", "History"}, {"INPUT", "ENTREE"}});
+  std::string styled =
+      Theme::Style("<html lang=\"fr\"><style>a{}</style><body><h1>Historique</h1></body></html>", "history");
+  EXPECT_EQ(styled, "<html lang=\"en\"><style>a{}" + ThemeCSS::ForPage("history") + "\n" +
+                        platform::Resource("theme/transition.css") + "\n</style><body><h1>History</h1>" +
+                        platform::Resource("theme/context-menu-guard.html") + "</body></html>");
 }
 
 }  // namespace
