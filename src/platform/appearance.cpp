@@ -3,8 +3,13 @@
 #include <gio/gio.h>
 #include <gtk/gtk.h>
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
 #include "platform/guard.h"
 #include "platform/loop.h"
+#include "platform/native.h"
 
 namespace platform {
 namespace {
@@ -134,7 +139,81 @@ void SetDrawsDark(bool dark) {
   PushToToolkit();
 }
 
+// ---- recolouring ----
+
+Color FromGdk(const GdkRGBA& c) {
+  auto byte = [](double unit) { return static_cast<int>(std::lround(std::clamp(unit, 0.0, 1.0) * 255.0)); };
+  return Color::RGB(byte(c.red), byte(c.green), byte(c.blue), 255 - byte(c.alpha));
+}
+
+// "rgba(r,g,b,a)" with a point as the decimal mark whatever the locale.
+std::string CssColour(Color c) {
+  char alpha[32];
+  auto end = std::to_chars(alpha, alpha + sizeof alpha, ToRGBA(c).alpha, std::chars_format::fixed, 4).ptr;
+  return "rgba(" + std::to_string(c.Red()) + "," + std::to_string(c.Green()) + "," + std::to_string(c.Blue()) +
+         "," + std::string(alpha, end) + ")";
+}
+
+Color TextColourOf(GtkWidget* widget) {
+  GtkStyleContext* style = gtk_widget_get_style_context(widget);
+  GdkRGBA rgba{};
+  gtk_style_context_get_color(style, gtk_style_context_get_state(style), &rgba);
+  return FromGdk(rgba);
+}
+
+// A provider of the widget's own, above the theme's and the application's rules.
+void RestyleWidget(GtkWidget* widget, const std::string& css) {
+  GtkCssProvider* provider = gtk_css_provider_new();
+  gtk_css_provider_load_from_data(provider, css.c_str(), -1, nullptr);
+  gtk_style_context_add_provider(gtk_widget_get_style_context(widget), GTK_STYLE_PROVIDER(provider),
+                                 GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
+  g_object_unref(provider);  // the style context keeps its own reference
+}
+
+void Recolour(GtkWidget* widget, TextControl kind,
+              const std::function<TextControlColours(TextControl, Color)>& recolour) {
+  TextControlColours colours = recolour(kind, TextColourOf(widget));
+  std::string rules = "color:" + CssColour(colours.text) + ";";
+  if (colours.background) rules += "background-color:" + CssColour(*colours.background) + ";background-image:none;";
+  switch (kind) {
+    case TextControl::Label:
+      RestyleWidget(widget, "label{" + rules + "}");
+      break;
+    case TextControl::Field:
+      RestyleWidget(widget, "entry{" + rules + "}");
+      break;
+    case TextControl::Area:
+      RestyleWidget(widget, "textview,textview text{" + rules + "}");
+      break;
+  }
+}
+
 }  // namespace
+
+void RecolourTextControls(Window& window, const std::function<TextControlColours(TextControl, Color)>& recolour) {
+  GList* children = gtk_container_get_children(GTK_CONTAINER(NativeAccess::ContentOf(window)));
+  // Each child keeps a reference of ours while the walk runs, so an exception
+  // thrown from recolour can end it without leaking the list.
+  g_list_foreach(children, [](gpointer w, gpointer) { g_object_ref(w); }, nullptr);
+  struct Release {
+    GList* list;
+    ~Release() { g_list_free_full(list, g_object_unref); }
+  } release{children};
+  for (GList* item = children; item; item = item->next) {
+    GtkWidget* widget = GTK_WIDGET(item->data);
+    if (GTK_IS_SCROLLED_WINDOW(widget)) {
+      GtkWidget* inner = gtk_bin_get_child(GTK_BIN(widget));
+      if (inner && GTK_IS_VIEWPORT(inner)) inner = gtk_bin_get_child(GTK_BIN(inner));
+      if (inner && GTK_IS_TEXT_VIEW(inner)) Recolour(inner, TextControl::Area, recolour);
+    } else if (GTK_IS_TEXT_VIEW(widget)) {
+      Recolour(widget, TextControl::Area, recolour);
+    } else if (GTK_IS_ENTRY(widget)) {
+      Recolour(widget, TextControl::Field, recolour);
+    } else if (GTK_IS_LABEL(widget)) {
+      Recolour(widget, TextControl::Label, recolour);
+    }
+  }
+}
 
 bool SystemPrefersDark() {
   const auto& sources = S().sources;

@@ -7,7 +7,11 @@
 #include <optional>
 #include <string>
 
+#include "platform/color.h"
+
 namespace platform {
+
+class Window;
 
 // Whether the desktop asks for the dark look. First the settings portal's
 // org.freedesktop.appearance color-scheme (1 dark; 0, 2 and anything else
@@ -32,6 +36,24 @@ void SetAppLook(AppLook look);
 AppLook CurrentAppLook();
 // Whether the application is told to draw dark at present.
 bool AppDrawsDark();
+
+// ---- secondary windows ----
+
+enum class TextControl { Label, Field, Area };  // label, one-line text field, multi-line text area
+
+struct TextControlColours {
+  std::optional<Color> background;  // none: keeps its own
+  Color text;
+};
+
+// Walks the controls placed in the window, first to last, and gives each label,
+// one-line text field and multi-line text area (also inside its scroller) the
+// colours that recolour answers for it, given its present text colour. Other
+// controls, and the labels inside buttons, stay as they are. The colours are
+// set once: they do not follow a later change of look. An exception from
+// recolour ends the walk and passes on.
+void RecolourTextControls(Window& window,
+                          const std::function<TextControlColours(TextControl kind, Color text)>& recolour);
 
 namespace testing {
 

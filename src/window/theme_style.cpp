@@ -1,10 +1,12 @@
 #include "window/theme_style.h"
 
 #include <algorithm>
+#include <exception>
 
 #include "core/loc.h"
 #include "platform/resources.h"
 #include "window/theme_css.h"
+#include "window/theme_palette.h"
 
 namespace Theme {
 namespace {
@@ -33,6 +35,26 @@ std::string Style(const std::string& html, const std::string& page) {
   if (style_end == std::string::npos) return out;
   out.insert(style_end, dark + "\n" + platform::Resource("theme/transition.css") + "\n");
   return out;
+}
+
+void Adapt(platform::Window& window) {
+  try {
+    platform::RecolourTextControls(window, AdaptedColours);
+  } catch (const std::exception&) {
+    // The controls not reached keep their designed colours.
+  }
+}
+
+platform::TextControlColours AdaptedColours(platform::TextControl kind, platform::Color text) {
+  switch (kind) {
+    case platform::TextControl::Label:
+      return {std::nullopt, LabelColor(text)};
+    case platform::TextControl::Field:
+      return {P(Color::Hex(0xFFFFFF), Color::Hex(0x3A3B42)), Ink()};
+    case platform::TextControl::Area:
+      return {P(Color::Hex(0xFFFFFF), Color::Hex(0x2C2D33)), Ink()};
+  }
+  return {std::nullopt, text};
 }
 
 }  // namespace Theme

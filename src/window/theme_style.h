@@ -4,6 +4,13 @@
 
 #include <string>
 
+#include "platform/appearance.h"
+#include "platform/color.h"
+
+namespace platform {
+class Window;
+}
+
 namespace Theme {
 
 // Finishes an internal page before it is written: translates it (Loc::Page),
@@ -14,5 +21,14 @@ namespace Theme {
 // when the page has no "</style>"). The dark rules go in whatever the look:
 // they take effect only in the dark look.
 std::string Style(const std::string& html, const std::string& page);
+
+// Once, as a secondary window opens: its labels, text fields and text areas
+// take the colours of the look of that moment (mid-fade, the blend of that
+// frame); they do not follow later changes. A failure on any control ends the
+// pass quietly and the window opens all the same.
+void Adapt(platform::Window& window);
+
+// The colours Adapt gives one control, from its present text colour.
+platform::TextControlColours AdaptedColours(platform::TextControl kind, platform::Color text);
 
 }  // namespace Theme

@@ -11,6 +11,7 @@
 #include "core/text.h"
 #include "platform/resources.h"
 #include "support/temp_home.h"
+#include "window/theme.h"
 #include "window/theme_css.h"
 
 namespace {
@@ -174,6 +175,34 @@ TEST_F(ThemeStyleTest, ThePageIsTranslatedFirstAndWhatStyleAddsNever) {
   EXPECT_EQ(styled, "<html lang=\"en\"><style>a{}" + ThemeCSS::ForPage("history") + "\n" +
                         platform::Resource("theme/transition.css") + "\n</style><body><h1>History</h1>" +
                         platform::Resource("theme/context-menu-guard.html") + "</body></html>");
+}
+
+TEST(ThemeAdaptTest, SecondaryWindowControlsTakeTheColoursOfTheMomentTheyOpen) {
+  using platform::Color;
+  using platform::TextControl;
+  auto show = [](const platform::TextControlColours& c) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%08X on %08X", c.text.value, c.background ? c.background->value : 0u);
+    return std::string(c.background ? text : std::string(text).substr(0, 8));
+  };
+  struct Case {
+    double mix;
+    TextControl kind;
+    Color text;
+    const char* expected;  // text colour, then background, as 0xTTRRGGBB
+  } cases[] = {
+      {0.0, TextControl::Label, Color::Hex(0x000000), "00000000"},
+      {1.0, TextControl::Label, Color::Hex(0x000000), "00F2F2F6"},
+      {0.5, TextControl::Label, Color::Hex(0x000000), "0079797B"},  // opened mid-fade: the blend of that moment
+      {1.0, TextControl::Label, Color::RGB(0, 0, 0, 1), "00F2F2F2"},
+      {0.0, TextControl::Field, Color::Hex(0x123456), "001D1D1F on 00FFFFFF"},
+      {1.0, TextControl::Field, Color::Hex(0x123456), "00F2F2F6 on 003A3B42"},
+      {1.0, TextControl::Area, Color::Hex(0x123456), "00F2F2F6 on 002C2D33"},
+  };
+  for (const auto& c : cases) {
+    Theme::testing::SetMix(c.mix);
+    EXPECT_EQ(show(Theme::AdaptedColours(c.kind, c.text)), c.expected) << "mix " << c.mix;
+  }
 }
 
 }  // namespace
