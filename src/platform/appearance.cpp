@@ -44,11 +44,11 @@ std::optional<std::uint32_t> ReadPortal() {
     return std::nullopt;
   }
   auto call = [&](const char* method) {
-    return g_dbus_connection_call_sync(bus, "org.freedesktop.portal.Desktop", "/org/freedesktop/portal/desktop",
-                                       "org.freedesktop.portal.Settings", method,
-                                       g_variant_new("(ss)", "org.freedesktop.appearance", "color-scheme"),
-                                       G_VARIANT_TYPE("(v)"), G_DBUS_CALL_FLAGS_NO_AUTO_START, kPortalTimeoutMs,
-                                       nullptr, &error);
+    return g_dbus_connection_call_sync(
+        bus, "org.freedesktop.portal.Desktop", "/org/freedesktop/portal/desktop",
+        "org.freedesktop.portal.Settings", method,
+        g_variant_new("(ss)", "org.freedesktop.appearance", "color-scheme"), G_VARIANT_TYPE("(v)"),
+        G_DBUS_CALL_FLAGS_NO_AUTO_START, kPortalTimeoutMs, nullptr, &error);
   };
   // Portals before version 2 (Debian 12's among them) only have the older Read.
   static bool has_read_one = true;
@@ -82,7 +82,8 @@ std::optional<std::string> ReadGSettings() {
     GSettingsSchema* schema = g_settings_schema_source_lookup(source, "org.gnome.desktop.interface", TRUE);
     if (!schema) return nullptr;
     GSettings* made = nullptr;
-    if (g_settings_schema_has_key(schema, "color-scheme")) made = g_settings_new_full(schema, nullptr, nullptr);
+    if (g_settings_schema_has_key(schema, "color-scheme"))
+      made = g_settings_new_full(schema, nullptr, nullptr);
     g_settings_schema_unref(schema);
     return made;
   }();
@@ -150,8 +151,8 @@ Color FromGdk(const GdkRGBA& c) {
 std::string CssColour(Color c) {
   char alpha[32];
   auto end = std::to_chars(alpha, alpha + sizeof alpha, ToRGBA(c).alpha, std::chars_format::fixed, 4).ptr;
-  return "rgba(" + std::to_string(c.Red()) + "," + std::to_string(c.Green()) + "," + std::to_string(c.Blue()) +
-         "," + std::string(alpha, end) + ")";
+  return "rgba(" + std::to_string(c.Red()) + "," + std::to_string(c.Green()) + "," +
+         std::to_string(c.Blue()) + "," + std::string(alpha, end) + ")";
 }
 
 Color TextColourOf(GtkWidget* widget) {
@@ -174,7 +175,8 @@ void Recolour(GtkWidget* widget, TextControl kind,
               const std::function<TextControlColours(TextControl, Color)>& recolour) {
   TextControlColours colours = recolour(kind, TextColourOf(widget));
   std::string rules = "color:" + CssColour(colours.text) + ";";
-  if (colours.background) rules += "background-color:" + CssColour(*colours.background) + ";background-image:none;";
+  if (colours.background)
+    rules += "background-color:" + CssColour(*colours.background) + ";background-image:none;";
   switch (kind) {
     case TextControl::Label:
       RestyleWidget(widget, "label{" + rules + "}");
@@ -190,11 +192,13 @@ void Recolour(GtkWidget* widget, TextControl kind,
 
 }  // namespace
 
-void RecolourTextControls(Window& window, const std::function<TextControlColours(TextControl, Color)>& recolour) {
+void RecolourTextControls(Window& window,
+                          const std::function<TextControlColours(TextControl, Color)>& recolour) {
   GList* children = gtk_container_get_children(GTK_CONTAINER(NativeAccess::ContentOf(window)));
   // Each child keeps a reference of ours while the walk runs, so an exception
   // thrown from recolour can end it without leaking the list.
-  g_list_foreach(children, [](gpointer w, gpointer) { g_object_ref(w); }, nullptr);
+  g_list_foreach(
+      children, [](gpointer w, gpointer) { g_object_ref(w); }, nullptr);
   struct Release {
     GList* list;
     ~Release() { g_list_free_full(list, g_object_unref); }

@@ -38,7 +38,9 @@ struct Color {
   friend constexpr bool operator==(Color a, Color b) { return a.value == b.value; }
 
  private:
-  static constexpr std::uint32_t Byte(int v) { return static_cast<std::uint32_t>(v < 0 ? 0 : v > 255 ? 255 : v); }
+  static constexpr std::uint32_t Byte(int v) {
+    return static_cast<std::uint32_t>(v < 0 ? 0 : v > 255 ? 255 : v);
+  }
 };
 
 // A colour as cairo and GTK take it: each component 0..1, alpha = (255 - transparency) / 255.

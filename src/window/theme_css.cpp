@@ -9,9 +9,9 @@ namespace ThemeCSS {
 namespace {
 
 // In the order they are tested; each names resources/theme/dark/<word>.css.
-constexpr std::array<std::string_view, 12> kWords = {"newtab",   "history",     "notes",    "bookmark",
+constexpr std::array<std::string_view, 12> kWords = {"newtab",    "history",     "notes",    "bookmark",
                                                      "tabsearch", "taboverview", "sitedata", "prefs",
-                                                     "feedback", "qr",          "password", "passwordform"};
+                                                     "feedback",  "qr",          "password", "passwordform"};
 
 std::string_view Match(std::string_view word) {
   for (std::string_view w : kWords)

@@ -14,14 +14,12 @@ namespace {
 using platform::AppLook;
 using platform::testing::SystemLookSources;
 
-
 class AppearanceTest : public ::testing::Test {
  protected:
   void TearDown() override { platform::testing::UseRealSystemLook(); }
   // Stand-ins that answer what the test says.
   void Desktop(std::optional<std::uint32_t> portal, std::optional<std::string> gsettings) {
-    platform::testing::SetSystemLookSources(
-        {[portal] { return portal; }, [gsettings] { return gsettings; }});
+    platform::testing::SetSystemLookSources({[portal] { return portal; }, [gsettings] { return gsettings; }});
   }
 };
 
@@ -32,10 +30,10 @@ TEST_F(AppearanceTest, ThePortalDecidesAndGSettingsOnlyWhenThePortalIsSilent) {
     bool dark;
   } cases[] = {
       {1u, std::nullopt, true},
-      {0u, std::nullopt, false},         // GNOME's light look reports 0
+      {0u, std::nullopt, false},  // GNOME's light look reports 0
       {2u, std::nullopt, false},
-      {7u, std::nullopt, false},         // a value of a later version
-      {0u, "prefer-dark", false},        // an answering portal wins
+      {7u, std::nullopt, false},   // a value of a later version
+      {0u, "prefer-dark", false},  // an answering portal wins
       {1u, "prefer-light", true},
       {std::nullopt, "prefer-dark", true},
       {std::nullopt, "default", false},
@@ -112,7 +110,8 @@ TEST_F(RealReadersTest, ASchemaWithoutTheKeyMeansLight) {
 TEST_F(RealReadersTest, PreferDarkInGSettingsMeansDark) {
   Use((std::string("<schemalist>") + kEnum +
        "<schema id='org.gnome.desktop.interface' path='/org/gnome/desktop/interface/'>"
-       "<key name='color-scheme' enum='org.gnome.desktop.GDesktopColorScheme'><default>'prefer-dark'</default>"
+       "<key name='color-scheme' "
+       "enum='org.gnome.desktop.GDesktopColorScheme'><default>'prefer-dark'</default>"
        "</key></schema></schemalist>")
           .c_str());
   EXPECT_TRUE(platform::SystemPrefersDark());

@@ -24,7 +24,8 @@ const char kHistoryPage[] =
     "<!doctype html><html lang=\"fr\"><head><meta charset=\"utf-8\"><style>\n"
     "body{background:#f5f5f7;color:#1d1d1f}\n"
     ".day{color:#666666}\n"
-    "</style></head><body><div class=\"day\">Aujourd'hui</div><p id=\"p\">texte</p><input id=\"f\"></body></html>";
+    "</style></head><body><div class=\"day\">Aujourd'hui</div><p id=\"p\">texte</p><input "
+    "id=\"f\"></body></html>";
 
 const char kLightDay[] = "rgb(102, 102, 102)";
 const char kDarkDay[] = "rgb(161, 161, 165)";
@@ -97,7 +98,8 @@ TEST_F(ThemePageTest, AnOpenPageFollowsEveryChangeOfLook) {
   Theme::WatchTick();
   EXPECT_TRUE(DayColourBecomes(kDarkDay));
   EXPECT_EQ(Run("matchMedia('(prefers-color-scheme: dark)').matches"), "true");
-  EXPECT_NE(Run("getComputedStyle(document.body).backgroundImage").find("linear-gradient"), std::string::npos);
+  EXPECT_NE(Run("getComputedStyle(document.body).backgroundImage").find("linear-gradient"),
+            std::string::npos);
 
   Settings::ThemeMode = "light";  // the user's choice wins over the desktop
   Theme::Refresh();
@@ -143,7 +145,8 @@ TEST_F(ThemePageTest, TheGuardKeepsTheNativeMenuToEditingAndCopying) {
       el.dispatchEvent(e);
       return e.defaultPrevented ? 'none' : 'menu';
     }
-    var p = document.getElementById('p'), out = [menu(p), menu(document.body), menu(document.getElementById('f'))];
+    var p = document.getElementById('p'), field = document.getElementById('f');
+    var out = [menu(p), menu(document.body), menu(field)];
     var area = document.body.appendChild(document.createElement('textarea'));
     var list = document.body.appendChild(document.createElement('select'));
     var editable = document.body.appendChild(document.createElement('div'));

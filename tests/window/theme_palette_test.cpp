@@ -70,14 +70,14 @@ TEST(ThemePaletteTest, InkPickDerivesTheDarkDrawingColour) {
     int r, g, b;
     Color dark;
   } cases[] = {
-      {0, 0, 0, Color::Hex(0xFFFFFF)},       // dark grey: 265 - c, at most 255
-      {29, 29, 31, Color::Hex(0xECECEA)},    //
-      {240, 240, 245, Color::Hex(0x2C2D34)}, // light grey
-      {10, 100, 216, Color::Hex(0x4C9BFF)},  // strong blue
-      {200, 60, 60, Color::Hex(0xC83C3C)},   // other coloured inks stay
-      {160, 160, 160, Color::Hex(0xA0A0A0)}, // middle grey stays
-      {100, 100, 144, Color::Hex(0xA5A579)}, // spread 44: still a grey
-      {100, 100, 145, Color::Hex(0x646491)}, // spread 45: coloured
+      {0, 0, 0, Color::Hex(0xFFFFFF)},        // dark grey: 265 - c, at most 255
+      {29, 29, 31, Color::Hex(0xECECEA)},
+      {240, 240, 245, Color::Hex(0x2C2D34)},  // light grey
+      {10, 100, 216, Color::Hex(0x4C9BFF)},   // strong blue
+      {200, 60, 60, Color::Hex(0xC83C3C)},    // other coloured inks stay
+      {160, 160, 160, Color::Hex(0xA0A0A0)},  // middle grey stays
+      {100, 100, 144, Color::Hex(0xA5A579)},  // spread 44: still a grey
+      {100, 100, 145, Color::Hex(0x646491)},  // spread 45: coloured
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b));

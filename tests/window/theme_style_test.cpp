@@ -40,7 +40,8 @@ const Sheet kSheets[] = {
     {"notes", true, 15, 995, 995, ".tx .nt{background:rgba(255,159,10,0.16);color:#ffcf85}"},
     {"bookmark", true, 20, 991, 991, ".row.mk-after{box-shadow:inset 0 -2px 0 rgba(10,100,216,0.6)}"},
     {"tabsearch", true, 13, 738, 738, ".tag.cur{background:rgba(48,200,90,0.18);color:#36d662}"},
-    {"taboverview", true, 16, 941, 941, ".t.cur .th{box-shadow:0 0 0 3px var(--acc),0 12px 32px rgba(10,100,216,0.36)}"},
+    {"taboverview", true, 16, 941, 941,
+     ".t.cur .th{box-shadow:0 0 0 3px var(--acc),0 12px 32px rgba(10,100,216,0.36)}"},
     {"sitedata", true, 11, 797, 797, ".del:hover{background:#2f2f2f}"},
     {"prefs", true, 19, 1372, 1372, "body:not(.glass) #ind{background:rgba(35,35,35,0.8)}"},
     {"feedback", true, 22, 1381, 1381, "body.idea{--soft:rgba(110,100,246,0.12)}"},
@@ -131,26 +132,24 @@ class ThemeStyleTest : public ::testing::Test {
 
 TEST_F(ThemeStyleTest, StylePutsGuardDarkRulesAndTransitionInTheirPlaces) {
   const std::string guard = platform::Resource("theme/context-menu-guard.html");
-  const std::string extra = ThemeCSS::ForPage("history") + "\n" + platform::Resource("theme/transition.css") + "\n";
+  const std::string extra =
+      ThemeCSS::ForPage("history") + "\n" + platform::Resource("theme/transition.css") + "\n";
   const std::string head = "<html><head><style>body{color:#111}\n";
   struct Case {
     const char* what;
     std::string page, word, expected;
   } cases[] = {
-      {"a whole page",
-       head + "</style><style>p{}</style></head><body>x</body></html>", "history",
+      {"a whole page", head + "</style><style>p{}</style></head><body>x</body></html>", "history",
        head + extra + "</style><style>p{}</style></head><body>x" + guard + "</body></html>"},
-      {"two closing body tags: the guard goes before the first",
-       head + "</style><body>a</body>b</body>", "history",
-       head + extra + "</style><body>a" + guard + "</body>b</body>"},
-      {"no closing body tag: the guard goes at the end",
-       head + "</style><body>x", "history", head + extra + "</style><body>x" + guard},
-      {"no style block: the guard only",
-       "<body>x</body>", "history", "<body>x" + guard + "</body>"},
+      {"two closing body tags: the guard goes before the first", head + "</style><body>a</body>b</body>",
+       "history", head + extra + "</style><body>a" + guard + "</body>b</body>"},
+      {"no closing body tag: the guard goes at the end", head + "</style><body>x", "history",
+       head + extra + "</style><body>x" + guard},
+      {"no style block: the guard only", "<body>x</body>", "history", "<body>x" + guard + "</body>"},
       {"tags in capitals", "<STYLE>a{}</STYLE><BODY></BODY>", "history",
        "<STYLE>a{}" + extra + "</STYLE><BODY>" + guard + "</BODY>"},
-      {"a word outside the twelve: nothing added",
-       head + "</style><body>x</body>", "passwords", head + "</style><body>x</body>"},
+      {"a word outside the twelve: nothing added", head + "</style><body>x</body>", "passwords",
+       head + "</style><body>x</body>"},
       {"an empty page", "", "qr", guard},
   };
   for (const auto& c : cases) EXPECT_EQ(Theme::Style(c.page, c.word), c.expected) << c.what;
@@ -161,7 +160,8 @@ TEST_F(ThemeStyleTest, EveryPageWordGetsItsOwnSheetAndTheGuard) {
     std::string page = "<style>a{}</style><body></body>";
     std::string styled = Theme::Style(page, s.word);
     EXPECT_NE(styled.find("a{}" + ThemeCSS::ForPage(s.word) + "\n"), std::string::npos) << s.word;
-    EXPECT_NE(styled.find(platform::Resource("theme/context-menu-guard.html") + "</body>"), std::string::npos);
+    EXPECT_NE(styled.find(platform::Resource("theme/context-menu-guard.html") + "</body>"),
+              std::string::npos);
   }
 }
 
@@ -193,7 +193,8 @@ TEST(ThemeAdaptTest, SecondaryWindowControlsTakeTheColoursOfTheMomentTheyOpen) {
   } cases[] = {
       {0.0, TextControl::Label, Color::Hex(0x000000), "00000000"},
       {1.0, TextControl::Label, Color::Hex(0x000000), "00F2F2F6"},
-      {0.5, TextControl::Label, Color::Hex(0x000000), "0079797B"},  // opened mid-fade: the blend of that moment
+      {0.5, TextControl::Label, Color::Hex(0x000000),
+       "0079797B"},  // opened mid-fade: the blend of that moment
       {1.0, TextControl::Label, Color::RGB(0, 0, 0, 1), "00F2F2F2"},
       {0.0, TextControl::Field, Color::Hex(0x123456), "001D1D1F on 00FFFFFF"},
       {1.0, TextControl::Field, Color::Hex(0x123456), "00F2F2F6 on 003A3B42"},

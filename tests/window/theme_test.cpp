@@ -34,7 +34,8 @@ class ThemeFadeTest : public ::testing::Test {
   // Every frame's mix and the notifications, as the window saw them.
   void Record(StandInWindow& w) {
     w.during = [this, &w] {
-      if (w.calls.size() >= 5 && w.calls.compare(w.calls.size() - 5, 5, "theme") == 0) mixes.push_back(Theme::FadeMix());
+      if (w.calls.size() >= 5 && w.calls.compare(w.calls.size() - 5, 5, "theme") == 0)
+        mixes.push_back(Theme::FadeMix());
     };
   }
 
