@@ -1,0 +1,120 @@
+#include "platform/appearance.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <optional>
+#include <string>
+
+#include "platform/process.h"
+#include "support/temp_home.h"
+
+namespace {
+
+using platform::AppLook;
+using platform::testing::SystemLookSources;
+
+class AppearanceTest : public ::testing::Test {
+ protected:
+  void TearDown() override { platform::testing::UseRealSystemLook(); }
+  // Stand-ins that answer what the test says.
+  void Desktop(std::optional<std::uint32_t> portal, std::optional<std::string> gsettings) {
+    platform::testing::SetSystemLookSources({[portal] { return portal; }, [gsettings] { return gsettings; }});
+  }
+};
+
+TEST_F(AppearanceTest, ThePortalDecidesAndGSettingsOnlyWhenThePortalIsSilent) {
+  struct Case {
+    std::optional<std::uint32_t> portal;
+    std::optional<std::string> gsettings;
+    bool dark;
+  } cases[] = {
+      {1u, std::nullopt, true},
+      {0u, std::nullopt, false},  // GNOME's light look reports 0
+      {2u, std::nullopt, false},
+      {7u, std::nullopt, false},   // a value of a later version
+      {0u, "prefer-dark", false},  // an answering portal wins
+      {1u, "prefer-light", true},
+      {std::nullopt, "prefer-dark", true},
+      {std::nullopt, "default", false},
+      {std::nullopt, "prefer-light", false},
+      {std::nullopt, std::nullopt, false},
+  };
+  for (const auto& c : cases) {
+    Desktop(c.portal, c.gsettings);
+    EXPECT_EQ(platform::SystemPrefersDark(), c.dark)
+        << "portal " << (c.portal ? std::to_string(*c.portal) : "silent") << ", gsettings "
+        << c.gsettings.value_or("silent");
+  }
+  platform::testing::SetSystemLookSources({});  // readers that are not there at all
+  EXPECT_FALSE(platform::SystemPrefersDark());
+}
+
+TEST_F(AppearanceTest, TheAppFollowsTheDesktopOnlyWhenAskedTo) {
+  Desktop(1u, std::nullopt);
+  platform::SetAppLook(AppLook::Light);
+  EXPECT_FALSE(platform::AppDrawsDark());
+  EXPECT_TRUE(platform::SystemPrefersDark());
+  EXPECT_FALSE(platform::AppDrawsDark());  // a reading does not move a fixed look
+
+  platform::SetAppLook(AppLook::System);
+  EXPECT_TRUE(platform::AppDrawsDark());  // read at once
+  Desktop(0u, std::nullopt);
+  EXPECT_TRUE(platform::AppDrawsDark());
+  EXPECT_FALSE(platform::SystemPrefersDark());
+  EXPECT_FALSE(platform::AppDrawsDark());  // and at every later reading
+
+  platform::SetAppLook(AppLook::Dark);
+  EXPECT_TRUE(platform::AppDrawsDark());
+  EXPECT_EQ(platform::CurrentAppLook(), AppLook::Dark);
+}
+
+// The real readers, with no portal on the bus and the schemas the test provides:
+// a missing schema or key is no answer, never an abort.
+class RealReadersTest : public ::testing::Test {
+ protected:
+  void Use(const char* schema_xml) {
+    auto folder = home.Root() / "schemas";
+    std::filesystem::create_directories(folder);
+    auto empty = home.Root() / "no-data";
+    std::filesystem::create_directories(empty);
+    if (schema_xml) {
+      testsupport::WriteText(folder / "test.gschema.xml", schema_xml);
+      auto made = platform::process::Run({"glib-compile-schemas", folder.string()});
+      ASSERT_TRUE(made.ok()) << made.err;
+    }
+    setenv("GSETTINGS_SCHEMA_DIR", folder.c_str(), 1);
+    setenv("XDG_DATA_DIRS", empty.c_str(), 1);
+    setenv("GSETTINGS_BACKEND", "memory", 1);
+    setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + (home.Root() / "no-bus").string()).c_str(), 1);
+    platform::testing::UseRealSystemLook();
+  }
+  testsupport::TempHome home;
+};
+
+const char kEnum[] =
+    "<enum id='org.gnome.desktop.GDesktopColorScheme'><value nick='default' value='0'/>"
+    "<value nick='prefer-dark' value='1'/><value nick='prefer-light' value='2'/></enum>";
+
+TEST_F(RealReadersTest, NoSchemaMeansLight) {
+  Use(nullptr);
+  EXPECT_FALSE(platform::SystemPrefersDark());
+}
+
+TEST_F(RealReadersTest, ASchemaWithoutTheKeyMeansLight) {
+  Use("<schemalist><schema id='org.gnome.desktop.interface' path='/org/gnome/desktop/interface/'>"
+      "<key name='gtk-theme' type='s'><default>'Adwaita'</default></key></schema></schemalist>");
+  EXPECT_FALSE(platform::SystemPrefersDark());
+}
+
+TEST_F(RealReadersTest, PreferDarkInGSettingsMeansDark) {
+  Use((std::string("<schemalist>") + kEnum +
+       "<schema id='org.gnome.desktop.interface' path='/org/gnome/desktop/interface/'>"
+       "<key name='color-scheme' "
+       "enum='org.gnome.desktop.GDesktopColorScheme'><default>'prefer-dark'</default>"
+       "</key></schema></schemalist>")
+          .c_str());
+  EXPECT_TRUE(platform::SystemPrefersDark());
+}
+
+}  // namespace
