@@ -21,6 +21,7 @@
 #include "updater/updater.h"
 #include "webapps/webapps.h"
 #include "window/main_window.h"
+#include "window/theme.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ void App::Event_Opening() {
   if (WebApps::IsWebAppProcess()) {
     SetQuitWhenLastWindowCloses(true);
     Settings::PendingApp = WebApps::SelfID();
-    // The appearance watch starts with the theme.
+    Theme::StartWatch();
     InstallIdleMenuBar();
     Notifier::Setup();
     platform::CallLater(kLaunchDoneMs, [this] { MarkLaunchDone(); });
@@ -80,7 +81,7 @@ void App::Event_Opening() {
   platform::CallLater(kWebAppRefreshMs, [] { WebApps::RefreshAll(); });
   WakeMonitor::Start();
   platform::CallLater(kLaunchDoneMs, [this] { MarkLaunchDone(); });
-  // The appearance watch starts with the theme.
+  Theme::StartWatch();
   platform::CallLater(kFavSyncMs, [] { FavSync::Start(); });
   platform::CallLater(kHistSyncMs, [] { HistSync::Start(); });
   platform::CallLater(kNotesSyncMs, [] { NotesSync::Start(); });

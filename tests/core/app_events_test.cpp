@@ -76,24 +76,26 @@ TEST_F(AppEventsTest, BrowserStartUpRunsItsJobsOnScheduleAndTheDefaultWindowTake
   EXPECT_FALSE(platform::files::Exists(launcher));
   clock_.Advance(1);  // 2,500 ms
   EXPECT_TRUE(platform::files::Exists(launcher));
-  // After 15 s only the chains are left: the wake tick, four syncs and the update check.
+  // After 15 s only the chains are left: the wake tick, the appearance watch,
+  // four syncs and the update check.
   clock_.Advance(12500);
-  EXPECT_EQ(platform::virtual_clock::PendingCount(), 6u);
+  EXPECT_EQ(platform::virtual_clock::PendingCount(), 7u);
   clock_.Advance(5 * 3600 * 1000);
-  EXPECT_EQ(platform::virtual_clock::PendingCount(), 6u);
+  EXPECT_EQ(platform::virtual_clock::PendingCount(), 7u);
 }
 
 TEST_F(AppEventsTest, WebAppStartUpOnlyMarksLaunchDoneAndOpensTheWebAppsWindow) {
   WebApps::testing::SetWebAppProcess(true, "mail42", "Courrier");
   app_.Event_Opening();
-  EXPECT_EQ(platform::virtual_clock::PendingCount(), 2u);  // default window and launch done
+  // The default window, launch done and the appearance watch.
+  EXPECT_EQ(platform::virtual_clock::PendingCount(), 3u);
   clock_.Advance(0);
   ASSERT_EQ(made_.size(), 1u);
   EXPECT_EQ(made_[0]->app_id, "mail42");
   EXPECT_TRUE(app_.QuitsWhenLastWindowCloses());
   clock_.Advance(1500);
   EXPECT_TRUE(app_.LaunchDone());
-  EXPECT_EQ(platform::virtual_clock::PendingCount(), 0u);
+  EXPECT_EQ(platform::virtual_clock::PendingCount(), 1u);
   EXPECT_FALSE(platform::files::Exists(home_.DataHome() / "applications/dorv-web.desktop"));
   // Its About item names the web app.
   EXPECT_EQ(app_.IdleMenuBar()[0].items[5].caption, "À propos de Courrier");
