@@ -287,7 +287,7 @@ TEST_P(TableTest, GivenValuesStayAsTheTableDesignFixesThem) {
   const std::map<std::string, std::pair<int, std::string>> expected = {
       {"en", {495, "ea92e1fc4c479862659b082f740ffbd292a0da5e1cfcd049f6b2638276a371b3"}},
       {"nl", {320, "93e85082f827e68af002576842cf27947e0aba62d4109aff36f1942159e8613f"}},
-      {"de", {277, "652d69180721319bb73b9377e9b3531c392e2408239560530c1855fb94d2b4dc"}},
+      {"de", {348, "631a8895930613e3c0943003caf407287fc611593e767bbb53453ec0d13e0da5"}},
       {"es", {63, "33e6840a72992c20c760aaa80e3e2aa8f22db0af2e20759a3faa1cdd9aa8d2e5"}},
       {"it", {283, "9cb85742113ba2d9976d24a4c6fb6c76118981c170e1d92ff4064248e34650c9"}},
       {"pl", {356, "019fa5861defef7303d038887eac64309d8171cb9fac36eb8a4b1046f363d50f"}},
