@@ -16,6 +16,9 @@ bool ContainsNoCase(std::string_view text, std::string_view part);
 // White space removed at both ends (space, TAB, CR, LF, vertical tab, form feed).
 std::string Trim(std::string_view text);
 
+// The first count characters (UTF-8 code points) of the text; all of it when shorter.
+std::string LeftChars(std::string_view text, std::size_t count);
+
 // Splits at every occurrence of sep; n separators give n + 1 pieces.
 std::vector<std::string> Split(std::string_view text, char sep);
 

@@ -12,4 +12,19 @@ void ResumeFile(const std::string& path);
 // Makes the one downloads window on first use and shows it.
 void ShowWindow();
 
+// Appends "date time", two spaces and the text to the download log while it
+// is switched on for this run (Settings::DownloadLog); a log of 100,001 bytes
+// or more starts afresh.
+void Log(const std::string& text);
+// The address cut at its first "?", and to 140 characters and "…" when longer.
+std::string ShortURL(const std::string& url);
+// The address's path ends in a download file extension.
+bool LooksLikeDownload(const std::string& url);
+// An http or https address with a download-like word that is no sign-in address.
+bool MightBeDownload(const std::string& url);
+// A sign-in or single-sign-on address.
+bool IsAuthURL(const std::string& url);
+// Downloads the address into the download folder.
+void Start(const std::string& url, const std::string& suggested_name, const std::string& cookie_header);
+
 }  // namespace DownloadManager

@@ -116,6 +116,22 @@ WebContext WebContext::NewEphemeral() {
 
 bool WebContext::IsEphemeral() const { return impl_->ephemeral; }
 
+bool WebContext::ClearCaches() {
+  WebKitWebsiteDataManager* manager = webkit_web_context_get_website_data_manager(impl_->context.get());
+  if (!manager) return false;
+  auto types = static_cast<WebKitWebsiteDataTypes>(WEBKIT_WEBSITE_DATA_MEMORY_CACHE | WEBKIT_WEBSITE_DATA_DISK_CACHE);
+  webkit_website_data_manager_clear(manager, types, 0, nullptr, nullptr, nullptr);
+  return true;
+}
+
+void WebContext::UseProxy(const std::string& proxy_url) {
+  WebKitWebsiteDataManager* manager = webkit_web_context_get_website_data_manager(impl_->context.get());
+  if (!manager) return;
+  WebKitNetworkProxySettings* settings = webkit_network_proxy_settings_new(proxy_url.c_str(), nullptr);
+  webkit_website_data_manager_set_network_proxy_settings(manager, WEBKIT_NETWORK_PROXY_MODE_CUSTOM, settings);
+  webkit_network_proxy_settings_free(settings);
+}
+
 struct WebView::Impl {
   WebView* owner = nullptr;
   WebKitWebView* view = nullptr;  // the reference is held by View
@@ -286,6 +302,24 @@ bool WebView::DeveloperExtras() const {
 
 void WebView::SetDeveloperExtras(bool on) {
   webkit_settings_set_enable_developer_extras(webkit_web_view_get_settings(impl_->view), on);
+}
+
+void WebView::SetScriptsCanOpenWindows(bool on) {
+  webkit_settings_set_javascript_can_open_windows_automatically(webkit_web_view_get_settings(impl_->view), on);
+}
+
+bool WebView::ShowInspector() {
+  WebKitWebInspector* inspector = webkit_web_view_get_inspector(impl_->view);
+  if (!inspector || !DeveloperExtras()) return false;
+  webkit_web_inspector_show(inspector);
+  return true;
+}
+
+std::string WebView::MainResourceMIME() const {
+  WebKitWebResource* resource = webkit_web_view_get_main_resource(impl_->view);
+  if (!resource) return "";
+  WebKitURIResponse* response = webkit_web_resource_get_response(resource);
+  return response ? Text(webkit_uri_response_get_mime_type(response)) : "";
 }
 
 bool WebView::IsEphemeral() const { return webkit_web_view_is_ephemeral(impl_->view); }

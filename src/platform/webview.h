@@ -22,6 +22,11 @@ class WebContext {
   static WebContext NewEphemeral();
 
   bool IsEphemeral() const;
+  // Starts emptying the memory and disk caches of web content; true when started.
+  bool ClearCaches();
+  // Sends every http and https request of this context to one proxy
+  // ("http://127.0.0.1:PORT"); tests point made-up hosts at their server so.
+  void UseProxy(const std::string& proxy_url);
   bool operator==(const WebContext& other) const { return impl_ == other.impl_; }
 
  private:
@@ -103,6 +108,12 @@ class WebView : public View {
   void SetZoom(double level);
   bool DeveloperExtras() const;
   void SetDeveloperExtras(bool on);
+  // Whether page scripts may open windows without a user gesture.
+  void SetScriptsCanOpenWindows(bool on);
+  // Opens the web inspector (developer extras must be on); false when there is none.
+  bool ShowInspector();
+  // The MIME type of the document shown, as its response gave it; empty when none.
+  std::string MainResourceMIME() const;
   bool IsEphemeral() const;
   WebContext Context() const;
 

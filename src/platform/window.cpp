@@ -4,6 +4,7 @@
 
 #include "platform/gobject_ref.h"
 #include "platform/guard.h"
+#include "platform/loop.h"
 #include "platform/native.h"
 
 namespace platform {
@@ -13,6 +14,7 @@ struct Window::Impl {
   GRef<GtkWidget> window;
   GtkWidget* content = nullptr;  // GtkLayout, owned by the window
   SignalSet signals;
+  GRef<GtkGesture> presses;  // left-button presses anywhere in the window, before its views see them
   bool closed = false;
   bool active = false;
   int last_x = 0, last_y = 0;
@@ -30,6 +32,8 @@ void JoinApplication(GtkWindow* window) {
   if (gtk_window_get_application(window)) return;
   if (GtkApplication* app = NativeAccess::RunningApplication()) gtk_window_set_application(window, app);
 }
+
+std::int64_t last_press_us = 0;
 
 struct CloseCall {
   std::weak_ptr<char> alive;
@@ -83,6 +87,13 @@ struct WindowEvents {
       Guard("Window::Event_Deactivated", [&] { w->Event_Deactivated(); });
   }
 
+  static gboolean OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer) {
+    if (!event->is_modifier) NoteUserPress();
+    return FALSE;
+  }
+
+  static void OnLeftPress(GtkGestureMultiPress*, gint, gdouble, gdouble, gpointer) { NoteUserPress(); }
+
   static gboolean OnRequestCloseIdle(gpointer data) {
     auto* call = static_cast<CloseCall*>(data);
     if (!call->alive.expired()) AskToClose(call->window);
@@ -103,6 +114,11 @@ Window::Window() : impl_(std::make_unique<Impl>()) {
   s.Connect(impl_->window.get(), "configure-event", G_CALLBACK(WindowEvents::OnConfigure), this);
   s.Connect(impl_->window.get(), "notify::is-active", G_CALLBACK(WindowEvents::OnActiveChanged), this);
   s.Connect(impl_->content, "size-allocate", G_CALLBACK(WindowEvents::OnContentAllocated), this);
+  s.Connect(impl_->window.get(), "key-press-event", G_CALLBACK(WindowEvents::OnKeyPress), this);
+  impl_->presses = GRef<GtkGesture>::Adopt(gtk_gesture_multi_press_new(impl_->window.get()));
+  gtk_gesture_single_set_button(GTK_GESTURE_SINGLE(impl_->presses.get()), GDK_BUTTON_PRIMARY);
+  gtk_event_controller_set_propagation_phase(GTK_EVENT_CONTROLLER(impl_->presses.get()), GTK_PHASE_CAPTURE);
+  s.Connect(impl_->presses.get(), "pressed", G_CALLBACK(WindowEvents::OnLeftPress), this);
 }
 
 Window::~Window() {
@@ -113,6 +129,7 @@ Window::~Window() {
   for (GList* c = children; c; c = c->next)
     gtk_container_remove(GTK_CONTAINER(impl_->content), GTK_WIDGET(c->data));
   g_list_free(children);
+  impl_->presses.Reset();
   gtk_widget_destroy(impl_->window.get());
   impl_->window.Reset();
 }
@@ -198,6 +215,22 @@ void Window::Close() {
 }
 
 bool Window::IsClosed() const { return impl_->closed; }
+
+std::int64_t LastUserPressMicros() { return last_press_us; }
+
+void NoteUserPress() {
+  // Never 0, so that a press at the very start of a virtual clock still counts.
+  std::int64_t now = MonotonicMicros();
+  last_press_us = now > 0 ? now : 1;
+}
+
+bool AnyWindowActive() {
+  GList* windows = gtk_window_list_toplevels();
+  bool active = false;
+  for (GList* w = windows; w && !active; w = w->next) active = gtk_window_is_active(GTK_WINDOW(w->data));
+  g_list_free(windows);
+  return active;
+}
 
 GtkWindow* NativeAccess::WindowOf(const Window& window) { return window.impl_->win(); }
 

@@ -3,6 +3,7 @@
 // (web views, later canvases and fields) are placed in its content area at
 // absolute rectangles, see platform::View.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -72,5 +73,14 @@ class Window {
   friend struct NativeAccess;
   friend struct WindowEvents;
 };
+
+// The user's last key press or left-button press in any of the program's
+// windows, by MonotonicMicros (loop.h); 0 before the first. Our own record,
+// kept by every Window, for the tests of a recent user gesture.
+std::int64_t LastUserPressMicros();
+// Records a press now; the windows call it, tests stand in for the user with it.
+void NoteUserPress();
+// Whether one of the program's windows has the keyboard focus.
+bool AnyWindowActive();
 
 }  // namespace platform

@@ -1,31 +1,367 @@
 #include "tab/browser_tab.h"
 
+#include <cmath>
+
+#include "core/numbers.h"
+#include "core/settings.h"
+#include "core/text.h"
+#include "downloads/download_manager.h"
+#include "notes/page_notes.h"
+#include "pageservices/cookie_jar.h"
+#include "pageservices/file_picker.h"
+#include "pageservices/page_capture.h"
+#include "platform/guard.h"
+#include "privacy/ad_shield.h"
+#include "privacy/privacy_log.h"
+#include "siteperms/site_perms.h"
+#include "tab/external_link.h"
+#include "tab/favicons.h"
+#include "tab/load_policy.h"
+#include "tab/page_signals.h"
+#include "tab/web_inspector.h"
+#include "vault/host_key.h"
 #include "window/main_window.h"
 
-BrowserTab::BrowserTab(MainWindow& owner, const platform::WebViewOptions& options)
-    : owner_(owner), web_(std::make_unique<platform::WebView>(options)) {
-  web_->OnLoadStarted = [this] {
-    IsLoading = true;
-    owner_.TabStateChanged(this);
+namespace {
+
+// Page scripts signal at most this much; longer texts from a page are cut.
+constexpr std::size_t kMaxSignalText = 300;
+// The shield reports address changes only below this length.
+constexpr std::size_t kMaxURLChange = 290;
+
+std::size_t CharCount(const std::string& text) {
+  std::size_t n = 0;
+  for (char c : text)
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
+  return n;
+}
+
+}  // namespace
+
+// The policy's questions, answered by the program's services for this tab.
+class BrowserTab::PolicyEnvironment : public LoadPolicy::Environment {
+ public:
+  explicit PolicyEnvironment(BrowserTab& tab) : tab_(tab) {}
+  bool HttpsOnly() override { return Settings::HttpsOnly; }
+  bool BlockAds() override { return Settings::BlockAds; }
+  bool UserGesture(double seconds) override { return tab_.UserGesture(seconds); }
+  bool RecentInput(double seconds) override { return AdShield::RecentInput(seconds); }
+  std::string UpgradeFor(const std::string& url) override { return SitePerms::UpgradeFor(url); }
+  bool HostBlocked(const std::string& url) override { return AdShield::HostBlocked(url); }
+  void RefreshCookies() override { CookieJar::Refresh(); }
+  bool LooksLikeDownload(const std::string& url) override { return DownloadManager::LooksLikeDownload(url); }
+  bool MightBeDownload(const std::string& url) override { return DownloadManager::MightBeDownload(url); }
+  bool IsAuthURL(const std::string& url) override { return DownloadManager::IsAuthURL(url); }
+  bool AllowDownloadBurst() override { return !tab_.Owner || tab_.Owner->AllowDownloadBurst(); }
+
+ private:
+  BrowserTab& tab_;
+};
+
+BrowserTab::BrowserTab(MainWindow* owner, const platform::WebViewOptions& options)
+    : Owner(owner), web_(std::make_unique<platform::WebView>(options)) {
+  web_->OnNavigation = [this](const platform::NavigationRequest& r) {
+    // A page's request for a window comes back as OnNewWindow.
+    if (r.new_window) return platform::PolicyDecision::Allow;
+    // Should the policy fail, a page command still never reaches the network.
+    bool cancel = PageSignals::IsCommand(r.url);
+    platform::Guard("BrowserTab::Event_CancelLoad", [&] { cancel = Event_CancelLoad(r); });
+    return cancel ? platform::PolicyDecision::Cancel : platform::PolicyDecision::Allow;
   };
+  web_->OnLoadStarted = [this] { committed_ = false; };
+  web_->OnLoadCommitted = [this] {
+    committed_ = true;
+    Event_DocumentBegin(web_->URL());
+  };
+  // Loads that fail before their document begins complete nothing.
   web_->OnLoadFinished = [this] {
-    IsLoading = false;
-    owner_.TabStateChanged(this);
+    if (!committed_) return;
+    committed_ = false;
+    Event_DocumentComplete(web_->URL());
   };
-  web_->OnProgress = [this](double p) { owner_.TabProgress(this, static_cast<int>(p * 100 + 0.5)); };
-  web_->OnTitleChanged = [this](const std::string& title) {
-    PageTitle = title;
-    owner_.TabTitleChanged(this);
+  web_->OnProgress = [this](double p) {
+    Event_DocumentProgressChanged(web_->URL(), static_cast<int>(std::lround(p * 100)));
   };
-  web_->OnURLChanged = [this](const std::string& url) {
-    PageURL = url;
-    owner_.TabURLChanged(this);
-  };
+  web_->OnTitleChanged = [this](const std::string& title) { Event_TitleChanged(title); };
+  web_->OnNewWindow = [this](const platform::NavigationRequest& r) { return Event_NewWindow(r.url); };
 }
 
 BrowserTab::~BrowserTab() = default;
 
-void BrowserTab::LoadURL(const std::string& url) {
+void BrowserTab::LoadURL(const std::string& url) { web_->LoadURL(url); }
+
+// ---- small shared operations ----
+
+std::string BrowserTab::EffectiveUA() const {
+  return UAOverride.empty() ? Settings::CurrentUserAgent() : Settings::UserAgentFor(UAOverride);
+}
+
+bool BrowserTab::HasUserGesture(double seconds) const { return UserGesture(seconds); }
+
+bool BrowserTab::UserGesture(double seconds) const {
+  return AdShield::RecentInput(seconds) && AdShield::AppActive() && Owner && Owner->CurrentTab() == this;
+}
+
+bool BrowserTab::PrivateWindow() const { return Owner && Owner->IsPrivate; }
+
+void BrowserTab::LogTab(const std::string& text) {
+  if (!PrivateWindow()) DownloadManager::Log(text);
+}
+
+void BrowserTab::CountBlocked() {
+  if (!PrivateWindow()) PrivacyLog::Record(PageURL);
+}
+
+void BrowserTab::RunPendingHttps() {
+  std::string url = std::move(PendingHttps);
+  PendingHttps.clear();
+  if (!url.empty() && Owner) Owner->LoadWithWatch(this, url);
+}
+
+void BrowserTab::StartProbe(const std::string& url, bool from_watchdog) {
+  StartGuarded(url, false, "", from_watchdog);
+}
+
+// Until link probes exist, an address that may be a download is taken for a
+// page: it passes once and loads after the policy's answer.
+void BrowserTab::StartGuarded(const std::string& url, bool for_download, const std::string& suggested_name,
+                              bool) {
+  if (for_download) {
+    DownloadManager::Start(url, suggested_name, "");
+    return;
+  }
+  AllowURL = url;
+  probe_timer_.Start(1, [this, url] { web_->LoadURL(url); });
+}
+
+// Copies a page-made file out of the page; comes with the tab's downloads.
+void BrowserTab::PullBlob() {}
+
+// ---- load policy ----
+
+bool BrowserTab::Event_CancelLoad(const platform::NavigationRequest& request) {
+  const std::string& url = request.url;
+  LoadPolicy::TabState state;
+  state.sleeping = Sleeping;
+  state.allow_url = AllowURL;
+  state.checked_pages = &CheckedPages;
+  state.explicit_host = ExplicitHost;
+  PolicyEnvironment env(*this);
+  LoadPolicy::Decision d = LoadPolicy::Decide(url, state, env);
+  for (const std::string& line : d.logs) LogTab(line);
+
+  using LoadPolicy::Action;
+  switch (d.action) {
+    case Action::OneShotPass:
+      AllowURL.clear();
+      break;
+    case Action::TabCommand:
+      RunTabCommand(static_cast<int>(d.command), request);
+      break;
+    case Action::WindowCommand:
+      // A frame's command is never the page's; where the frame is unknown the
+      // window judges by the page the tab shows.
+      if (Owner && request.main_frame != false) Owner->FavCommand(this, url);
+      break;
+    case Action::OpenExternal:
+      if (ExternalLink::OpenLink(url)) LogTab("lien externe ouvert : " + Text::LeftChars(url, 60));
+      break;
+    case Action::UpgradeHttps:
+      HttpsUpgradedFrom = url;
+      PendingHttps = d.value;
+      https_timer_.Start(1, [this] { RunPendingHttps(); });
+      break;
+    case Action::BlockHost:
+    case Action::RefuseDownload:
+    case Action::HoldBurst:
+      CountBlocked();
+      break;
+    case Action::Download:
+      StartGuarded(url, true, "", false);
+      break;
+    case Action::Probe:
+      StartProbe(url, false);
+      break;
+    default:
+      break;
+  }
+  return d.cancel;
+}
+
+void BrowserTab::RunTabCommand(int command, const platform::NavigationRequest& request) {
+  using LoadPolicy::Command;
+  const std::string& url = request.url;
+  switch (static_cast<Command>(command)) {
+    case Command::Blocked:
+      LogTab("bloqué par le script de protection : " +
+             DownloadManager::ShortURL(PageSignals::CommandValue(url, "u=")));
+      CountBlocked();
+      break;
+    case Command::DlTrace:
+      LogTab("clic sur un contrôle de téléchargement : " +
+             Text::LeftChars(PageSignals::DecodeComponent(PageSignals::CommandValue(url, "i=")), kMaxSignalText));
+      break;
+    case Command::DlReady:
+      LogTab("fichier de la page signalé prêt (blob) sur " + DownloadManager::ShortURL(PageURL));
+      blob_timer_.Start(1, [this] { PullBlob(); });
+      break;
+    case Command::HttpBack:
+      // After the web view has its answer, like every load started from here.
+      back_timer_.Start(1, [this] {
+        if (web_->CanGoBack())
+          web_->GoBack();
+        else if (Owner)
+          Owner->ShowHomeInTab(this);
+      });
+      break;
+    case Command::HttpOk: {
+      std::string value = PageSignals::DecodeComponent(PageSignals::CommandValue(url, "u="));
+      bool from_error_page = Owner && request.main_frame != false && MainWindow::IsInternalPage(PageURL) &&
+                             Text::ContainsNoCase(PageURL, "rezuvid_erreur");
+      if (!from_error_page || !Text::StartsWithNoCase(value, "http://")) break;
+      SitePerms::AllowHttp(Vault::HostOfURL(value));
+      HttpsUpgradedFrom.clear();
+      PendingHttps = value;
+      https_timer_.Start(1, [this] { RunPendingHttps(); });
+      break;
+    }
+    case Command::None:
+      break;
+  }
+}
+
+// ---- document events ----
+
+void BrowserTab::Event_Opening() {
+  web_->SetUserAgent(EffectiveUA());
+  InspectionReady = WebInspector::EnableFor(this);
+  WebInspector::InstallShield(this);
+  WebInspector::InstallAutofillWatch(this);
+  WebInspector::InstallPerms(this);
+}
+
+void BrowserTab::Event_DocumentBegin(const std::string& url) {
+  if (Sleeping) return;
+  if (Settings::BlockAds && AdShield::HostBlocked(url) &&
+      !(!ExplicitHost.empty() && Text::EqualsNoCase(ExplicitHost, Vault::HostOfURL(url)))) {
+    CountBlocked();
+    committed_ = false;
+    web_->Stop();
+    return;
+  }
+  TargetURL.clear();
+  HasLoginForm = false;
+  ReaderActive = false;
+  ++BeginCount;
+  Progress = 0;
+  IsLoading = true;
   PageURL = url;
-  web_->LoadURL(url);
+  SitePerms::Apply(*this, url);
+  if (Owner) Owner->TabStateChanged(this);
+}
+
+void BrowserTab::Event_DocumentProgressChanged(const std::string&, int percent) {
+  if (Owner) Owner->TabProgress(this, percent);
+}
+
+void BrowserTab::Event_DocumentComplete(const std::string& url) {
+  if (Sleeping) return;
+  CookieJar::Refresh();
+  // Each installs itself once per page; an empty script is not there yet.
+  for (const std::string& script : {AdShield::ShieldScript(), FilePicker::Script()})
+    if (!script.empty()) web_->RunScript(script);
+  if (!LoggedShield) {
+    LoggedShield = true;
+    LogTab("script de protection injecté sur " + DownloadManager::ShortURL(url));
+  }
+  if (!InspectionReady) InspectionReady = WebInspector::EnableFor(this);
+  WebInspector::InstallShield(this);
+  WebInspector::InstallAutofillWatch(this);
+  WebInspector::InstallPerms(this);
+  IsLoading = false;
+  Progress = 100;
+  PageURL = url;
+  SitePerms::Apply(*this, url);
+  bool web_page = Text::StartsWithNoCase(url, "http");
+  if (web_page) HttpsUpgradedFrom.clear();
+  PageNotes::Apply(*this, url);
+  if (!ScrollNoteId.empty()) {
+    std::string id;
+    for (char c : ScrollNoteId)
+      if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_')
+        id += c;
+    ScrollNoteId.clear();
+    if (!id.empty() && web_page) {
+      std::string script = PageNotes::ScrollScript(id);
+      if (!script.empty()) web_->RunScript(script);
+    }
+  }
+  ZoomLevel = Settings::ZoomForURL(url);
+  bool was_pdf = IsPDF;
+  IsPDF = DetectPDF(url);
+  if (IsPDF) ZoomLevel = 1.0;
+  if (ZoomLevel != 1.0 && !IsPDF) web_->RunScript("document.body.style.zoom='" + Numbers::Str(ZoomLevel) + "';");
+  if (IsPDF != was_pdf && Owner) Owner->PdfStateChanged(this);
+  if (Owner) Owner->TabLoaded(this);
+  if (!PrivateWindow()) Favicons::RequestFor(*this);
+}
+
+bool BrowserTab::DetectPDF(const std::string& url) {
+  std::string lower = Text::Lower(url);
+  lower = lower.substr(0, lower.find('?'));
+  lower = lower.substr(0, lower.find('#'));
+  bool web_or_file = lower.rfind("http", 0) == 0 || lower.rfind("file:", 0) == 0;
+  if (!web_or_file) return false;
+  if (lower.size() >= 4 && lower.compare(lower.size() - 4, 4, ".pdf") == 0) return true;
+  // WebKit knows the document's type without asking the page.
+  return Text::EqualsNoCase(web_->MainResourceMIME(), "application/pdf");
+}
+
+// ---- titles and new windows ----
+
+void BrowserTab::Event_TitleChanged(const std::string& title) {
+  if (Sleeping) return;
+  if (auto message = PageSignals::ParseTitle(title)) {
+    HandleTitleMessage(message->kind, message->payload);
+    return;
+  }
+  PageTitle = title;
+  if (Owner) Owner->TabTitleChanged(this);
+}
+
+void BrowserTab::HandleTitleMessage(const std::string& kind, const std::string& payload) {
+  auto is = [&](const char* name) { return Text::EqualsNoCase(kind, name); };
+  if (is("dltrace")) {
+    LogTab("clic sur un contrôle de téléchargement : " + Text::LeftChars(payload, kMaxSignalText));
+  } else if (is("blocked")) {
+    LogTab("bloqué par le script de protection : " + DownloadManager::ShortURL(payload));
+    CountBlocked();
+  } else if (is("dlready")) {
+    LogTab("fichier de la page signalé prêt (blob) sur " + DownloadManager::ShortURL(PageURL));
+    blob_timer_.Start(1, [this] { PullBlob(); });
+  } else if (is("filepick")) {
+    FilePicker::Request(*this, payload);
+  } else if (is("capready")) {
+    PageCapture::Ready(*this, payload);
+  } else if (is("urlchange")) {
+    bool web = Text::StartsWithNoCase(payload, "http://") || Text::StartsWithNoCase(payload, "https://");
+    if (!web || CharCount(payload) >= kMaxURLChange || Text::EqualsNoCase(payload, PageURL)) return;
+    if (Vault::HostOfURL(payload) != Vault::HostOfURL(PageURL)) return;
+    PageURL = payload;
+    if (Owner) Owner->TabURLChanged(this);
+  }
+}
+
+platform::WebView* BrowserTab::Event_NewWindow(const std::string& url) {
+  if (ExternalLink::IsExternal(url)) {
+    if (UserGesture(10)) ExternalLink::OpenLink(url);
+    return nullptr;
+  }
+  LogTab("nouvelle fenêtre demandée : " + DownloadManager::ShortURL(url));
+  if (AdShield::AllowPopup(url)) {
+    if (Owner) Owner->NewTab(url);
+  } else {
+    CountBlocked();
+  }
+  return nullptr;
 }

@@ -1,32 +1,108 @@
 #pragma once
-// One tab: a web view owned by one main window, with its page state.
+// One tab of a main window: a web view with the state of the page it shows,
+// its load policy (every navigation is decided here before the web view makes
+// it), its document and title events, and its reports to its window.
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "platform/loop.h"
 #include "platform/webview.h"
 
 class MainWindow;
 
 class BrowserTab {
  public:
-  BrowserTab(MainWindow& owner, const platform::WebViewOptions& options);
+  // owner may be null (a tab of no window); every call on the window is then skipped.
+  BrowserTab(MainWindow* owner, const platform::WebViewOptions& options);
   ~BrowserTab();
   BrowserTab(const BrowserTab&) = delete;
   BrowserTab& operator=(const BrowserTab&) = delete;
 
-  MainWindow& Owner() const { return owner_; }
   platform::WebView& Web() { return *web_; }
 
-  // Loads an address as it is.
+  // Loads an address as it is, through the load policy like any navigation.
   void LoadURL(const std::string& url);
 
-  std::string PageURL;
-  std::string PageTitle;
-  int Progress = 0;  // percent
+  // ---- state, in the order the tab keeps it ----
+  std::string ScrollNoteId;  // highlight to scroll to once the next page is complete
+  std::string AllowURL;      // one-shot pass for the next navigation to exactly this address
+  std::string LastShownTitle;
+  std::string WwwTried;      // the address whose www. form was tried
+  std::string ExplicitHost;  // host key of the address the user asked for
+  std::string TargetURL;     // the address the window asked to load; emptied when a document begins
+  std::int64_t BeginCount = 0;
+  std::string ErrorForURL;   // the failed address while the error page shows
+  bool AutofillInstalled = false;
+  bool PermsInstalled = false;
+  bool Sleeping = false;
+  double LastActive = 0;
+  std::string GroupName;
+  std::int64_t GroupColor = 0;
+  std::string HttpsUpgradedFrom;  // the plain address the HTTPS-only upgrade replaced
+  bool Pinned = false;
+  std::string Thumb;
+  std::string PinnedURL;
+  bool HasLoginForm = false;
+  bool ReaderActive = false;
+  bool IsPDF = false;
+  double ShownProgress = 0;
   bool IsLoading = false;
+  bool ShieldInstalled = false;
+  bool FilePickerInstalled = false;
+  MainWindow* Owner = nullptr;
+  std::string PageTitle;
+  std::string PageURL;
+  std::int64_t Progress = 0;  // percent
+  std::string UAOverride;     // the tab's own user-agent choice; empty for the global one
+  double ZoomLevel = 1.0;
+
+  // ---- operations ----
+  // The user-agent string of this tab.
+  std::string EffectiveUA() const;
+  // A key or left-button press within seconds, the program active and this
+  // the current tab of its window.
+  bool HasUserGesture(double seconds) const;
+  // Asks the server whether url is a download before loading it.
+  void StartProbe(const std::string& url, bool from_watchdog);
+
+  // ---- events of the web view ----
+  void Event_Opening();
+  // True cancels the navigation.
+  bool Event_CancelLoad(const platform::NavigationRequest& request);
+  void Event_DocumentBegin(const std::string& url);
+  void Event_DocumentProgressChanged(const std::string& url, int percent);
+  void Event_DocumentComplete(const std::string& url);
+  void Event_TitleChanged(const std::string& title);
+  // Always null: an allowed page opens as a new tab of the window.
+  platform::WebView* Event_NewWindow(const std::string& url);
 
  private:
-  MainWindow& owner_;
+  class PolicyEnvironment;
+
+  bool UserGesture(double seconds) const;
+  void LogTab(const std::string& text);
+  void CountBlocked();
+  void RunPendingHttps();
+  bool DetectPDF(const std::string& url);
+  void StartGuarded(const std::string& url, bool for_download, const std::string& suggested_name,
+                    bool from_watchdog);
+  void PullBlob();
+  void RunTabCommand(int command, const platform::NavigationRequest& request);
+  void HandleTitleMessage(const std::string& kind, const std::string& payload);
+  bool PrivateWindow() const;
+
+  std::vector<std::string> CheckedPages;  // addresses a probe found to be pages
+  bool LoggedShield = false;
+  bool InspectionReady = false;
+  std::string PendingHttps;
+
   std::unique_ptr<platform::WebView> web_;
+  bool committed_ = false;  // the current load has begun its document
+  platform::OneShotTimer https_timer_;
+  platform::OneShotTimer blob_timer_;
+  platform::OneShotTimer back_timer_;
+  platform::OneShotTimer probe_timer_;
 };

@@ -1,8 +1,42 @@
 #include "window/main_window.h"
 
+#include "core/app.h"
+#include "core/loc.h"
 #include "core/settings.h"
+#include "core/text.h"
+#include "platform/files.h"
 #include "platform/loop.h"
 #include "tab/browser_tab.h"
+#include "tab/visit_history.h"
+#include "tab/web_inspector.h"
+#include "vault/host_key.h"
+
+namespace {
+
+constexpr std::size_t kBurstDownloads = 5;
+constexpr std::int64_t kBurstMicros = 30 * 1000000LL;
+
+std::string DecodePath(std::string_view text) {
+  auto hex = [](char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  };
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    int hi = 0, lo = 0;
+    if (text[i] == '%' && i + 2 < text.size() && (hi = hex(text[i + 1])) >= 0 && (lo = hex(text[i + 2])) >= 0) {
+      out += static_cast<char>(hi * 16 + lo);
+      i += 2;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+}  // namespace
 
 MainWindow* MainWindow::Open() {
   auto* window = new MainWindow();
@@ -47,13 +81,32 @@ BrowserTab* MainWindow::CurrentTab() {
   return Tabs[static_cast<size_t>(CurrentIndex)].get();
 }
 
+bool MainWindow::HasTab(const BrowserTab* tab) const {
+  if (!tab) return false;
+  for (const auto& t : Tabs)
+    if (t.get() == tab) return true;
+  return false;
+}
+
 void MainWindow::NewTab(const std::string& url) {
   if (IsClosing()) return;
+  if (!AppModeID.empty() && !Tabs.empty() && !url.empty()) {
+    if (App* app = App::Instance()) app->OpenExternalURL(url);
+    return;
+  }
   platform::WebViewOptions options;
   if (private_context_) options.context = *private_context_;
-  Tabs.push_back(std::make_unique<BrowserTab>(*this, options));
-  SelectTab(static_cast<int>(Tabs.size()) - 1);
-  CurrentTab()->LoadURL(url.empty() ? "about:blank" : url);
+  auto tab = std::make_unique<BrowserTab>(this, options);
+  if (!url.empty()) tab->ExplicitHost = Vault::HostOfURL(url);
+  tab->ZoomLevel = Settings::DefaultZoom;
+  BrowserTab* made = tab.get();
+  Tabs.push_back(std::move(tab));
+  SelectTab(static_cast<int>(Tabs.size()) - 1);  // places its web view
+  made->Event_Opening();
+  if (url.empty())
+    ShowNewTabPage(made);
+  else
+    made->LoadURL(url);
 }
 
 void MainWindow::SelectTab(int index) {
@@ -74,19 +127,237 @@ void MainWindow::TabStateChanged(BrowserTab* tab) {
   if (tab == CurrentTab()) RefreshUI();
 }
 
-void MainWindow::TabProgress(BrowserTab* tab, int percent) {
+void MainWindow::TabProgress(BrowserTab* tab, std::int64_t percent) {
   if (IsClosing()) return;
   if (percent >= 0 && percent <= 100) tab->Progress = percent;
 }
 
 void MainWindow::TabTitleChanged(BrowserTab* tab) {
-  if (IsClosing()) return;
+  if (IsClosing() || tab->PageTitle == tab->LastShownTitle) return;
+  tab->LastShownTitle = tab->PageTitle;
+  if (!Settings::HistURLs.empty() && Text::EqualsNoCase(Settings::HistURLs.front(), tab->PageURL) &&
+      !Settings::HistTitles.empty())
+    Settings::HistTitles.front() = tab->PageTitle;
   if (tab == CurrentTab()) RefreshUI();
 }
 
 void MainWindow::TabURLChanged(BrowserTab* tab) {
   if (IsClosing()) return;
+  AddHistory(tab->PageTitle, tab->PageURL);
+  if (tab == CurrentTab() && !AddressEditing) RefreshUI();
+}
+
+void MainWindow::TabLoaded(BrowserTab* tab) {
+  if (IsClosing() || !tab) return;
+  if (!IsPrivate && !tab->WwwTried.empty()) {
+    std::string tried = RawHost(tab->WwwTried);
+    if (!tried.empty() && RawHost(tab->PageURL) == "www." + tried) Settings::WwwOnlyAdd(tried);
+    tab->WwwTried.clear();
+  }
+  AddHistory(tab->PageTitle, tab->PageURL);
   if (tab == CurrentTab()) RefreshUI();
+}
+
+void MainWindow::PdfStateChanged(BrowserTab* tab) {
+  if (IsClosing()) return;
+  if (tab == CurrentTab()) RefreshUI();
+}
+
+bool MainWindow::AllowDownloadBurst() {
+  std::int64_t now = platform::MonotonicMicros();
+  while (!download_starts_.empty() && now - download_starts_.front() >= kBurstMicros) download_starts_.pop_front();
+  if (download_starts_.size() >= kBurstDownloads) return false;
+  download_starts_.push_back(now);
+  return true;
+}
+
+void MainWindow::LoadWithWatch(BrowserTab* tab, const std::string& url) {
+  if (IsClosing() || !HasTab(tab)) return;
+  tab->ErrorForURL.clear();
+  tab->WwwTried.clear();
+  tab->TargetURL = url;
+  tab->LoadURL(url);
+  tab->IsLoading = true;
+  tab->Progress = 0;
+  if (std::string host = Vault::HostOfURL(url); !host.empty()) tab->PageTitle = host;
+  TabStateChanged(tab);
+}
+
+void MainWindow::ShowErrorPage(BrowserTab* tab, const std::string& url) {
+  if (IsClosing() || !HasTab(tab)) return;
+  const std::string title = Loc::T("Impossible d'accéder à ce site");
+  std::string retry;
+  // Only a web address becomes a link in the program's own page.
+  if (Text::StartsWithNoCase(url, "http://") || Text::StartsWithNoCase(url, "https://"))
+    retry = "<p><a href=\"" + HtmlEsc(url) + "\">" + Loc::T("Réessayer") + "</a></p>";
+  std::string page = WritePage("rezuvid_erreur.html",
+                               "<!doctype html><html><head><meta charset=\"utf-8\"><title>" + HtmlEsc(title) +
+                                   "</title></head><body><h1>" + HtmlEsc(title) + "</h1><p>" + HtmlEsc(url) +
+                                   "</p>" + retry + "</body></html>");
+  if (page.empty()) return;
+  tab->Web().Stop();
+  tab->IsLoading = false;
+  tab->ErrorForURL = url;
+  tab->PageTitle = title;
+  tab->LoadURL(page);
+}
+
+void MainWindow::ShowHomeInTab(BrowserTab* tab) {
+  if (IsClosing() || !tab) return;
+  ShowNewTabPage(tab);
+}
+
+void MainWindow::ShowNewTabPage(BrowserTab* tab) {
+  if (!tab) return;
+  const std::string title = Loc::T("Nouvel onglet");
+  std::string page = WritePage("rezuvid_newtab.html", "<!doctype html><html><head><meta charset=\"utf-8\"><title>" +
+                                                          HtmlEsc(title) + "</title></head><body></body></html>");
+  if (page.empty()) return;
+  tab->PageTitle = title;
+  tab->LoadURL(page);
+}
+
+void MainWindow::ShowBookmarksPage(BrowserTab* tab) {
+  if (tab && !tab->PageURL.empty()) tab->LoadURL(tab->PageURL);
+}
+
+void MainWindow::FavCommand(BrowserTab* tab, const std::string& url) {
+  if (IsClosing() || !tab) return;
+  if (Text::StartsWithNoCase(url, "http://vovazur.ido/pagenote?")) return;  // notes come with their own work
+  if (!IsOwnPage(tab->PageURL)) return;
+  PendingFavURL = url;
+  PendingFavTab = tab;
+  fav_timer_.Start(1, [this] { RunFavCommand(); });
+}
+
+void MainWindow::RunFavCommand() {
+  std::string url = std::move(PendingFavURL);
+  BrowserTab* tab = PendingFavTab;
+  PendingFavURL.clear();
+  PendingFavTab = nullptr;
+  if (IsClosing() || url.empty() || !HasTab(tab)) return;
+  // The commands of the program's pages come with the page bridge.
+}
+
+void MainWindow::AddHistory(const std::string& title, const std::string& url) {
+  VisitHistory::Record(title, url, IsPrivate);
+}
+
+void MainWindow::ReloadTab(BrowserTab* tab) {
+  if (!tab) return;
+  if (!tab->ErrorForURL.empty() && Text::ContainsNoCase(tab->PageURL, "rezuvid_erreur.html")) {
+    std::string failed = std::move(tab->ErrorForURL);
+    tab->ErrorForURL.clear();
+    tab->LoadURL(failed);
+  } else if (IsOwnPage(tab->PageURL) && Text::ContainsNoCase(tab->PageURL, "rezuvid_newtab.html")) {
+    ShowNewTabPage(tab);
+  } else if (IsOwnPage(tab->PageURL) && Text::ContainsNoCase(tab->PageURL, "rezuvid_signets")) {
+    ShowBookmarksPage(tab);
+  } else if (!tab->PageURL.empty()) {
+    tab->LoadURL(tab->PageURL);
+  }
+}
+
+void MainWindow::RecoverAfterWake() {
+  if (IsClosing()) return;
+  for (const auto& t : Tabs) {
+    BrowserTab* tab = t.get();
+    bool web_page = Text::StartsWithNoCase(tab->PageURL, "http");
+    if (!tab->ErrorForURL.empty() && Text::ContainsNoCase(tab->PageURL, "rezuvid_erreur.html")) {
+      ReloadTab(tab);
+    } else if (tab->IsLoading && web_page) {
+      tab->Web().Stop();
+      tab->IsLoading = false;
+      tab->LoadURL(tab->PageURL);
+    } else if (web_page) {
+      tab->Web().RunScript("try{window.dispatchEvent(new Event('online'));}catch(e){}");
+    }
+  }
+}
+
+void MainWindow::RefreshDevSettings() {
+  if (IsClosing()) return;
+  for (const auto& t : Tabs) WebInspector::EnableFor(t.get());
+}
+
+// ---- own pages ----
+
+bool MainWindow::IsOwnPage(const std::string& url) {
+  if (!Text::StartsWithNoCase(url, "file://")) return false;
+  std::string rest = url.substr(7);
+  if (Text::StartsWithNoCase(rest, "localhost/")) rest = rest.substr(9);
+  rest = rest.substr(0, rest.find_first_of("?#"));
+  if (rest.empty() || rest[0] != '/') return false;
+  std::string path = DecodePath(rest);
+  if (path.find('\0') != std::string::npos) return false;
+  std::string folder = platform::files::TempFolder().string();
+  const std::string prefix = folder + "/rezuvid_";
+  if (path.compare(0, prefix.size(), prefix) != 0) return false;
+  std::string after = path.substr(prefix.size());
+  return after.find('/') == std::string::npos && after.find("..") == std::string::npos;
+}
+
+bool MainWindow::IsNewTab(const std::string& url) {
+  if (url.empty()) return false;
+  if (Text::EqualsNoCase(url, NewTabURL())) return true;
+  if (!IsOwnPage(url)) return false;
+  for (const char* kind : {"rezuvid_newtab.html", "rezuvid_erreur.html", "rezuvid_source", "rezuvid_ressources",
+                           "rezuvid_signets", "rezuvid_historique", "rezuvid_notes", "rezuvid_prive"})
+    if (Text::ContainsNoCase(url, kind)) return true;
+  return false;
+}
+
+std::string MainWindow::NewTabURL() { return PageFileURL("rezuvid_newtab.html"); }
+
+std::string MainWindow::PageFileURL(const std::string& name) {
+  static const char* const kHex = "0123456789ABCDEF";
+  std::string path = (platform::files::TempFolder() / name).string();
+  std::string out = "file://";
+  for (unsigned char c : path) {
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/' || c == '-' ||
+        c == '_' || c == '.' || c == '~') {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  return out;
+}
+
+std::string MainWindow::WritePage(const std::string& name, const std::string& html) {
+  if (!platform::files::WriteFileAtomic(platform::files::TempFolder() / name, Loc::Page(html))) return "";
+  return PageFileURL(name);
+}
+
+std::string MainWindow::HtmlEsc(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '\'': out += "&#39;"; break;
+      case '"': out += "&quot;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+std::string MainWindow::RawHost(const std::string& url) {
+  std::size_t scheme = url.find("://");
+  if (scheme == std::string::npos) return "";
+  std::string host = url.substr(scheme + 3);
+  host = host.substr(0, host.find_first_of("/?#"));
+  if (auto at = host.rfind('@'); at != std::string::npos) host = host.substr(at + 1);
+  if (!host.empty() && host[0] == '[') {
+    host = host.substr(0, host.find(']') + 1);
+  } else {
+    host = host.substr(0, host.find(':'));
+  }
+  return Text::Lower(host);
 }
 
 void MainWindow::RefreshUI() {

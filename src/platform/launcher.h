@@ -1,0 +1,13 @@
+#pragma once
+// Handing an address to the application the desktop registers for its scheme
+// (GIO's default handler), as for "mailto:" or "tel:" links.
+
+#include <string>
+
+namespace platform {
+
+// True when the desktop accepted the address and started its handler; false
+// when no handler is registered or it could not be started (error says why).
+bool OpenWithDefaultHandler(const std::string& uri, std::string* error = nullptr);
+
+}  // namespace platform

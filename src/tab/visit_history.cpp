@@ -1,0 +1,36 @@
+#include "tab/visit_history.h"
+
+#include "core/settings.h"
+#include "core/text.h"
+#include "platform/loop.h"
+#include "window/main_window.h"
+
+namespace VisitHistory {
+
+void Record(const std::string& title, const std::string& url, bool private_window) {
+  if (private_window || !Settings::KeepHistory) return;
+  if (url.empty() || MainWindow::IsNewTab(url)) return;
+  auto& titles = Settings::HistTitles;
+  auto& urls = Settings::HistURLs;
+  auto& times = Settings::HistTimes;
+  while (times.size() < urls.size()) times.push_back(0);
+  // The lists may have been left uneven by a damaged file: keep titles in step.
+  while (titles.size() < urls.size()) titles.push_back("");
+
+  if (!urls.empty() && Text::EqualsNoCase(urls.front(), url)) {
+    if (!title.empty()) titles.front() = title;
+    Settings::SaveHistoryLater();
+    return;
+  }
+  titles.insert(titles.begin(), title);
+  urls.insert(urls.begin(), url);
+  times.insert(times.begin(), platform::WallSeconds());
+  while (urls.size() > kMaxEntries) {
+    urls.pop_back();
+    if (titles.size() > urls.size()) titles.pop_back();
+    while (times.size() > urls.size()) times.pop_back();
+  }
+  Settings::SaveHistoryLater();
+}
+
+}  // namespace VisitHistory

@@ -1,0 +1,43 @@
+#pragma once
+// What the program needs of a tab's web view beyond loading and scripts: the
+// inspection switches and the web inspector, user scripts at document start
+// (each installed once per tab), reload without caches and cache removal.
+
+#include <string>
+
+class BrowserTab;
+
+namespace platform {
+class WebView;
+}
+
+namespace WebInspector {
+
+// The tab's web view; null for a missing tab.
+platform::WebView* WebViewHandle(BrowserTab* tab);
+
+// Applies the inspection setting (Settings::AllowInspection) to the tab's web
+// view; false when there is none.
+bool EnableFor(BrowserTab* tab);
+// Runs an inspector command ("show", "showConsole", "showResources",
+// "toggleElementSelection", "togglePageProfiling"); true when it was carried
+// out. Only "show" has a counterpart here; the others answer false.
+bool Perform(BrowserTab* tab, const std::string& command);
+// Reloads the page bypassing the caches; true when asked.
+bool ReloadFromOrigin(BrowserTab* tab);
+
+// The user scripts, each once per tab (the tab's flag says it is in place).
+void InstallFilePicker(BrowserTab* tab);
+// The file-picker script first; then the shield, in all frames, only while ad
+// blocking is on, with script-opened windows switched off.
+void InstallShield(BrowserTab* tab);
+void InstallAutofillWatch(BrowserTab* tab);
+void InstallPerms(BrowserTab* tab);
+// The common step: adds source at document start unless installed is set,
+// then sets it.
+void InstallUserScript(BrowserTab* tab, bool& installed, const std::string& source, bool all_frames);
+
+// Starts emptying the web content caches of the program; true when started.
+bool ClearCaches();
+
+}  // namespace WebInspector

@@ -1,0 +1,46 @@
+#include "downloads/download_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/settings.h"
+#include "support/temp_home.h"
+#include "support/virtual_clock.h"
+
+namespace {
+
+TEST(DownloadManagerTest, ShortAddressesForLogLines) {
+  EXPECT_EQ(DownloadManager::ShortURL("https://shop.test/a?token=secret"), "https://shop.test/a");
+  // Characters, not bytes: 132 accented letters after the 8 of the scheme.
+  std::string long_path, cut_path;
+  for (int i = 0; i < 150; ++i) long_path += "é";
+  for (int i = 0; i < 132; ++i) cut_path += "é";
+  EXPECT_EQ(DownloadManager::ShortURL("https://" + long_path), "https://" + cut_path + "…");
+  std::string exact = "https://" + std::string(132, 'x');  // 140 characters stay whole
+  EXPECT_EQ(DownloadManager::ShortURL(exact), exact);
+}
+
+TEST(DownloadManagerTest, TheLogIsWrittenOnlyWhileSwitchedOnAndStartsAfreshWhenFull) {
+  testsupport::TempHome home;
+  testsupport::VirtualClock clock;
+  const auto file = Settings::DataFolder() / "journal-telechargements.txt";
+  Settings::DownloadLog = false;
+  DownloadManager::Log("hidden");
+  EXPECT_FALSE(std::filesystem::exists(file));
+
+  Settings::DownloadLog = true;
+  DownloadManager::Log("première ligne");
+  DownloadManager::Log("seconde ligne");
+  std::string text = testsupport::ReadText(file);
+  EXPECT_NE(text.find("  première ligne\n"), std::string::npos) << text;
+  EXPECT_LT(text.find("première"), text.find("seconde"));
+
+  testsupport::WriteText(file, std::string(100001, 'x'));
+  DownloadManager::Log("after");
+  text = testsupport::ReadText(file);
+  EXPECT_LT(text.size(), 100u);
+  EXPECT_NE(text.find("  after\n"), std::string::npos);
+}
+
+}  // namespace

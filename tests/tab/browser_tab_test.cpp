@@ -1,0 +1,255 @@
+// A tab in a real main window, against a server of the test's own.
+#include "tab/browser_tab.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "core/loc.h"
+#include "core/settings.h"
+#include "platform/files.h"
+#include "platform/webview.h"
+#include "support/display.h"
+#include "support/loopback_server.h"
+#include "support/temp_home.h"
+#include "support/virtual_clock.h"
+#include "tab/web_inspector.h"
+#include "window/main_window.h"
+
+namespace {
+
+using testsupport::LoopbackServer;
+using testsupport::Response;
+
+Response Page(const std::string& title, const std::string& body = "") {
+  return {.body = "<!doctype html><html><head><meta charset='utf-8'><title>" + title + "</title></head><body>" +
+                  body + "</body></html>"};
+}
+
+std::string Encode(const std::string& text) {
+  static const char* const kHex = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : text) {
+    if (std::isalnum(c) || c == '.' || c == '-' || c == '_') {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  return out;
+}
+
+class BrowserTabTest : public testsupport::DisplayTest {
+ protected:
+  void SetUp() override {
+    DisplayTest::SetUp();
+    if (HasFatalFailure()) return;
+    Settings::BlockAds = false;
+    Settings::HistURLs.clear();
+    Settings::HistTitles.clear();
+    Settings::HistTimes.clear();
+  }
+
+  void TearDown() override {
+    if (window_) window_->Close();
+    if (platform::virtual_clock::Enabled()) platform::virtual_clock::Advance(10);
+    DisplayTest::TearDown();
+  }
+
+  BrowserTab* OpenOn(const std::string& url) {
+    Settings::PendingDetachURL = url;
+    window_ = MainWindow::Open();
+    return window_->CurrentTab();
+  }
+
+  // Waits until the tab's load of url is complete.
+  void WaitLoaded(BrowserTab* tab, const std::string& url) {
+    ASSERT_TRUE(WaitUntil([&] { return tab->PageURL == url && !tab->IsLoading && tab->Progress == 100; }))
+        << "still at " << tab->PageURL;
+  }
+
+  std::string Run(BrowserTab* tab, const std::string& script) {
+    bool done = false;
+    std::string text;
+    tab->Web().RunScript(script, [&](const platform::ScriptResult& r) {
+      text = r.ok ? r.text : "error: " + r.error;
+      done = true;
+    });
+    EXPECT_TRUE(WaitUntil([&] { return done; })) << script;
+    return text;
+  }
+
+  LoopbackServer server_;
+  MainWindow* window_ = nullptr;
+};
+
+TEST_F(BrowserTabTest, APageLoadReportsItsProgressTitleAndCompletionToTheWindow) {
+  server_.Route("/slow.png", Response{.content_type = "image/png", .body = "x", .delay_ms = 400});
+  server_.Route("/page", Page("Bonjour", "<p>texte</p><img src='/slow.png'>"));
+  const std::string url = server_.URL("/page");
+  BrowserTab* tab = OpenOn(url);
+  ASSERT_NE(tab, nullptr);
+
+  std::set<std::int64_t> progress_seen;
+  ASSERT_TRUE(WaitUntil([&] {
+    progress_seen.insert(tab->Progress);
+    return tab->PageURL == url && !tab->IsLoading && tab->Progress == 100;
+  }));
+  EXPECT_EQ(tab->BeginCount, 1);
+  EXPECT_TRUE(std::any_of(progress_seen.begin(), progress_seen.end(), [](auto p) { return p > 0 && p < 100; }))
+      << "no progress between 0 and 100 reached the tab";
+  ASSERT_TRUE(WaitUntil([&] { return window_->Title() == "Bonjour"; })) << window_->Title();
+  EXPECT_EQ(tab->PageTitle, "Bonjour");
+  EXPECT_EQ(tab->LastShownTitle, "Bonjour");
+  // The completed load is a visit.
+  ASSERT_FALSE(Settings::HistURLs.empty());
+  EXPECT_EQ(Settings::HistURLs.front(), url);
+  EXPECT_EQ(Settings::HistTitles.front(), "Bonjour");
+}
+
+TEST_F(BrowserTabTest, PageCommandsAreCancelledAndHandledWithoutAnyRequest) {
+  // Every request of the web views goes to our server, whatever its host.
+  platform::WebContext::Shared().UseProxy(server_.URL(""));
+  server_.Route("/a", Page("A"));
+  server_.Route("/b", Page("B"));
+  BrowserTab* tab = OpenOn("http://shop.test/a");
+  WaitLoaded(tab, "http://shop.test/a");
+  tab->LoadURL("http://shop.test/b");
+  WaitLoaded(tab, "http://shop.test/b");
+
+  // The error page's "back" command, sent by a page: the tab goes back.
+  tab->Web().RunScript("location.href = 'http://vovazur.ido/httpback';");
+  WaitLoaded(tab, "http://shop.test/a");
+  // Commands for the window and in capitals, from a frame and from a link, go nowhere either.
+  Run(tab, "document.body.innerHTML = \"<iframe src='HTTP://VOVAZUR.IDO/blocked?u=x'></iframe>"
+           "<a id=l href='http://vovazur.ido/newtab'>n</a>\"; document.getElementById('l').click(); 1");
+  tab->LoadURL("http://shop.test/b");
+  WaitLoaded(tab, "http://shop.test/b");
+
+  bool via_proxy = false;
+  for (const auto& r : server_.Requests()) {
+    auto host = r.headers.find("host");
+    ASSERT_NE(host, r.headers.end());
+    EXPECT_EQ(host->second.find("vovazur"), std::string::npos) << r.path;
+    via_proxy = via_proxy || host->second == "shop.test";
+  }
+  EXPECT_TRUE(via_proxy) << "the proxy was not used, so the test proves nothing";
+}
+
+TEST_F(BrowserTabTest, PrivilegedCommandsAreObeyedOnlyFromTheProgramsOwnPages) {
+  testsupport::VirtualClock clock;  // holds back the commands' deferred steps
+  server_.Route("/web", Page("web"));
+  server_.Route("/next", Page("next"));
+  server_.Route("/plain", Page("plain"));
+  BrowserTab* tab = OpenOn(server_.URL("/web"));
+  WaitLoaded(tab, server_.URL("/web"));
+
+  // From a web page: the window's command and "Continuer en HTTP" are dropped.
+  const std::string httpok = "http://vovazur.ido/httpok?u=" + Encode(server_.URL("/plain"));
+  tab->Web().RunScript("location.href = 'http://vovazur.ido/newtab?x=1';");
+  tab->Web().RunScript("location.href = '" + httpok + "';");
+  tab->Web().RunScript("location.href = '/next';");
+  WaitLoaded(tab, server_.URL("/next"));
+  EXPECT_EQ(window_->PendingFavURL, "");
+  clock.Advance(10);
+  EXPECT_EQ(server_.RequestCount("/plain"), 0u);
+
+  // From an own page, the window takes the command for its next turn.
+  const std::string own = MainWindow::PageFileURL("rezuvid_essai.html");
+  testsupport::WriteText(platform::files::TempFolder() / "rezuvid_essai.html", "<title>own</title>");
+  tab->LoadURL(own);
+  WaitLoaded(tab, own);
+  tab->Web().RunScript("location.href = 'http://vovazur.ido/newtab?x=1';");
+  ASSERT_TRUE(WaitUntil([&] { return !window_->PendingFavURL.empty(); }));
+  EXPECT_EQ(window_->PendingFavURL, "http://vovazur.ido/newtab?x=1");
+  EXPECT_EQ(window_->PendingFavTab, tab);
+  clock.Advance(1);
+  EXPECT_EQ(window_->PendingFavURL, "");
+
+  // "httpok" from the error page loads the plain address.
+  window_->ShowErrorPage(tab, "https://127.0.0.1:1/plain");
+  ASSERT_TRUE(WaitUntil([&] { return tab->PageURL.find("rezuvid_erreur.html") != std::string::npos; }));
+  tab->Web().RunScript("location.href = '" + httpok + "';");
+  ASSERT_TRUE(WaitUntil([&] {
+    clock.Advance(1);
+    return server_.RequestCount("/plain") == 1;
+  }));
+  WaitLoaded(tab, server_.URL("/plain"));
+}
+
+TEST_F(BrowserTabTest, TitleMessagesReachTheirHandlerAndNeverShowAsTitles) {
+  server_.Route("/shop", Page("Boutique"));
+  BrowserTab* tab = OpenOn(server_.URL("/shop"));
+  WaitLoaded(tab, server_.URL("/shop"));
+  ASSERT_TRUE(WaitUntil([&] { return tab->PageTitle == "Boutique"; }));
+
+  const std::string step = server_.URL("/shop/step2");
+  Run(tab, "document.title = '§DORV§urlchange|http://other.test/elsewhere'; 1");
+  Run(tab, "document.title = '§DORV§mystery|x'; 1");
+  Run(tab, "document.title = '§DORV§urlchange|" + step + "'; 1");
+  ASSERT_TRUE(WaitUntil([&] { return tab->PageURL == step; }));
+  EXPECT_EQ(tab->PageTitle, "Boutique");
+  EXPECT_EQ(window_->Title(), "Boutique");
+  ASSERT_FALSE(Settings::HistURLs.empty());
+  EXPECT_EQ(Settings::HistURLs.front(), step);  // an address change is a visit
+  EXPECT_EQ(Settings::HistURLs.size(), 2u);
+
+  // The title put back afterwards is an ordinary title again.
+  Run(tab, "document.title = 'Panier'; 1");
+  ASSERT_TRUE(WaitUntil([&] { return tab->PageTitle == "Panier"; }));
+  EXPECT_EQ(Settings::HistTitles.front(), "Panier");
+}
+
+TEST_F(BrowserTabTest, UserScriptsRunAtDocumentStartOncePerTab) {
+  server_.Route("/start", Page("start"));
+  server_.Route("/page", Page("page", "<script>window.seenByPage = window.early;</script>"));
+  BrowserTab* tab = OpenOn(server_.URL("/start"));
+  WaitLoaded(tab, server_.URL("/start"));
+  // With ad blocking off, only the file-picker part of the shield is in place.
+  EXPECT_TRUE(tab->FilePickerInstalled);
+  EXPECT_FALSE(tab->ShieldInstalled);
+  EXPECT_TRUE(tab->AutofillInstalled);
+  EXPECT_TRUE(tab->PermsInstalled);
+
+  bool installed = false;
+  const std::string script = "window.early = (window.early || 0) + 1;";
+  WebInspector::InstallUserScript(tab, installed, script, false);
+  WebInspector::InstallUserScript(tab, installed, script, false);
+  EXPECT_TRUE(installed);
+  tab->LoadURL(server_.URL("/page"));
+  WaitLoaded(tab, server_.URL("/page"));
+  EXPECT_EQ(Run(tab, "String(window.seenByPage) + ',' + window.early"), "1,1");
+}
+
+TEST_F(BrowserTabTest, ReloadingAFailedTabRetriesTheFailedAddress) {
+  server_.Route("/start", Page("start"));
+  server_.Route("/flaky", Page("back again"));
+  BrowserTab* tab = OpenOn(server_.URL("/start"));
+  WaitLoaded(tab, server_.URL("/start"));
+  const std::string failed = server_.URL("/flaky");
+
+  for (int round = 1; round <= 2; ++round) {
+    window_->ShowErrorPage(tab, failed);
+    ASSERT_TRUE(WaitUntil([&] {
+      return tab->PageURL.find("rezuvid_erreur.html") != std::string::npos && !tab->IsLoading;
+    }));
+    EXPECT_EQ(tab->ErrorForURL, failed);
+    // Its title as the window set it, and then as the page gives it.
+    EXPECT_TRUE(WaitUntil([&] { return tab->PageTitle == Loc::T("Impossible d'accéder à ce site"); }));
+    // By hand the first time, after a wake the second.
+    if (round == 1)
+      window_->ReloadTab(tab);
+    else
+      window_->RecoverAfterWake();
+    WaitLoaded(tab, failed);
+    EXPECT_EQ(tab->ErrorForURL, "");
+    EXPECT_EQ(server_.RequestCount("/flaky"), static_cast<std::size_t>(round));
+  }
+  // The error page is never a visit.
+  for (const auto& url : Settings::HistURLs) EXPECT_EQ(url.find("rezuvid_"), std::string::npos) << url;
+}
+
+}  // namespace

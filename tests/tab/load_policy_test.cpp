@@ -1,0 +1,185 @@
+#include "tab/load_policy.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/text.h"
+
+namespace {
+
+using LoadPolicy::Action;
+using LoadPolicy::Command;
+
+// The rest of the program as the policy sees it, set per case; it remembers
+// which questions with side effects were asked.
+struct FakeEnvironment : LoadPolicy::Environment {
+  bool https_only = false;
+  bool block_ads = false;
+  double seconds_since_input = 1e9;  // the clock: time since the last key or click
+  bool app_active = true;
+  bool current_tab = true;
+  int downloads_allowed = 100;  // the window's burst allowance left
+
+  int cookie_refreshes = 0;
+  int burst_asks = 0;
+
+  bool HttpsOnly() override { return https_only; }
+  bool BlockAds() override { return block_ads; }
+  bool UserGesture(double s) override { return RecentInput(s) && app_active && current_tab; }
+  bool RecentInput(double s) override { return seconds_since_input < s; }
+  std::string UpgradeFor(const std::string& url) override {
+    return Text::ContainsNoCase(url, "localhost") ? "" : "https://" + url.substr(7);
+  }
+  bool HostBlocked(const std::string& url) override { return Text::ContainsNoCase(url, "tracker.test"); }
+  void RefreshCookies() override { ++cookie_refreshes; }
+  bool LooksLikeDownload(const std::string& url) override { return Text::ContainsNoCase(url, ".dmg"); }
+  bool MightBeDownload(const std::string& url) override {
+    return Text::ContainsNoCase(url, "download") && !IsAuthURL(url);
+  }
+  bool IsAuthURL(const std::string& url) override { return Text::ContainsNoCase(url, "login."); }
+  bool AllowDownloadBurst() override {
+    ++burst_asks;
+    return downloads_allowed-- > 0;
+  }
+};
+
+struct Case {
+  const char* name;
+  std::string url;
+  // tab
+  bool sleeping = false;
+  std::string allow_url;
+  std::vector<std::string> checked;
+  std::string explicit_host;
+  // settings and clock
+  bool https_only = false;
+  bool block_ads = false;
+  double since_input = 1e9;
+  bool current_tab = true;
+  int downloads_allowed = 100;
+  // expected
+  Action action = Action::Load;
+  bool cancel = false;
+  Command command = Command::None;
+  std::string value;
+  std::vector<std::string> logs;
+};
+
+TEST(LoadPolicyTest, RulesApplyInTheirFixedOrder) {
+  const Case cases[] = {
+      {.name = "a sleeping tab unloads its page", .url = "about:blank", .sleeping = true,
+       .action = Action::LetSleepingUnload},
+      {.name = "about:blank in an awake tab goes through", .url = "about:blank"},
+      {.name = "a sleeping tab's command is still a command", .url = "http://vovazur.ido/dlready", .sleeping = true,
+       .action = Action::TabCommand, .cancel = true, .command = Command::DlReady},
+      {.name = "blocked", .url = "http://vovazur.ido/blocked?u=http://x.test/", .action = Action::TabCommand,
+       .cancel = true, .command = Command::Blocked},
+      {.name = "dltrace", .url = "http://vovazur.ido/dltrace?i=Download", .action = Action::TabCommand,
+       .cancel = true, .command = Command::DlTrace},
+      {.name = "httpback in capitals", .url = "HTTP://VOVAZUR.IDO/HTTPBACK", .action = Action::TabCommand,
+       .cancel = true, .command = Command::HttpBack},
+      {.name = "httpok", .url = "http://vovazur.ido/httpok?u=http%3A%2F%2Fold.test%2F", .action = Action::TabCommand,
+       .cancel = true, .command = Command::HttpOk},
+      {.name = "another command is the window's", .url = "http://vovazur.ido/newtab?x=1",
+       .action = Action::WindowCommand, .cancel = true},
+      {.name = "a command beats the one-shot pass", .url = "http://vovazur.ido/open",
+       .allow_url = "http://vovazur.ido/open", .action = Action::WindowCommand, .cancel = true},
+      {.name = "external link 3 s after a click", .url = "mailto:a@b.test", .since_input = 3,
+       .action = Action::OpenExternal, .cancel = true},
+      {.name = "external link 11 s after the last input", .url = "mailto:a@b.test", .since_input = 11,
+       .action = Action::RefuseExternal, .cancel = true,
+       .logs = {"lien externe refusé (aucun geste récent) : mailto:a@b.test"}},
+      {.name = "external link in a background tab", .url = "tel:+3312345678", .since_input = 1, .current_tab = false,
+       .action = Action::RefuseExternal, .cancel = true,
+       .logs = {"lien externe refusé (aucun geste récent) : tel:+3312345678"}},
+      {.name = "refused external link logs its first 60 characters",
+       .url = "sms:" + std::string(80, '7'), .action = Action::RefuseExternal, .cancel = true,
+       .logs = {"lien externe refusé (aucun geste récent) : sms:" + std::string(56, '7')}},
+      {.name = "one-shot pass, letter case ignored", .url = "https://Shop.test/Download",
+       .allow_url = "https://shop.test/download", .action = Action::OneShotPass},
+      {.name = "a page found earlier", .url = "https://shop.test/download?id=2",
+       .checked = {"https://x.test/", "https://shop.test/download?id=2"}, .action = Action::CheckedPage},
+      {.name = "the pass beats the upgrade", .url = "http://old.test/", .allow_url = "http://old.test/",
+       .https_only = true, .since_input = 1, .action = Action::OneShotPass},
+      {.name = "plain link clicked with HTTPS-only on", .url = "http://old.test/a?b", .https_only = true,
+       .since_input = 4, .action = Action::UpgradeHttps, .cancel = true, .value = "https://old.test/a?b",
+       .logs = {"lien http ouvert en https : http://old.test/a"}},
+      {.name = "plain address reached without a gesture", .url = "http://old.test/", .https_only = true,
+       .since_input = 6},
+      {.name = "a host the upgrade leaves alone", .url = "http://localhost:3000/", .https_only = true,
+       .since_input = 1},
+      {.name = "HTTPS-only off", .url = "http://old.test/", .since_input = 1},
+      {.name = "a tracker reached by a page", .url = "https://ads.tracker.test/pixel", .block_ads = true,
+       .action = Action::BlockHost, .cancel = true},
+      {.name = "a tracker the user typed", .url = "https://www.tracker.test/", .explicit_host = "tracker.test",
+       .block_ads = true},
+      {.name = "a tracker while ad blocking is off", .url = "https://ads.tracker.test/pixel"},
+      {.name = "a disk image clicked", .url = "https://shop.test/app.dmg", .since_input = 2,
+       .action = Action::Download, .cancel = true,
+       .logs = {"lien détecté (extension connue) : https://shop.test/app.dmg ; geste récent : oui"}},
+      {.name = "a disk image without a gesture", .url = "https://shop.test/app.dmg?x=1",
+       .action = Action::RefuseDownload, .cancel = true,
+       .logs = {"lien détecté (extension connue) : https://shop.test/app.dmg ; geste récent : non"}},
+      {.name = "a disk image clicked in a background tab", .url = "https://shop.test/app.dmg", .since_input = 2,
+       .current_tab = false, .action = Action::RefuseDownload, .cancel = true,
+       .logs = {"lien détecté (extension connue) : https://shop.test/app.dmg ; geste récent : oui"}},
+      {.name = "the sixth download in a burst", .url = "https://shop.test/app.dmg", .since_input = 2,
+       .downloads_allowed = 0, .action = Action::HoldBurst, .cancel = true,
+       .logs = {"lien détecté (extension connue) : https://shop.test/app.dmg ; geste récent : oui",
+                "téléchargement retenu (trop de téléchargements en peu de temps) : https://shop.test/app.dmg"}},
+      {.name = "a suspicious address clicked", .url = "https://shop.test/download?id=3", .since_input = 2,
+       .action = Action::Probe, .cancel = true,
+       .logs = {"lien détecté (adresse suspecte) : https://shop.test/download ; geste récent : oui"}},
+      {.name = "a suspicious address without a gesture", .url = "https://shop.test/download",
+       .action = Action::RefuseDownload, .cancel = true,
+       .logs = {"lien détecté (adresse suspecte) : https://shop.test/download ; geste récent : non"}},
+      {.name = "an ordinary page", .url = "https://shop.test/"},
+  };
+  for (const Case& c : cases) {
+    FakeEnvironment env;
+    env.https_only = c.https_only;
+    env.block_ads = c.block_ads;
+    env.seconds_since_input = c.since_input;
+    env.current_tab = c.current_tab;
+    env.downloads_allowed = c.downloads_allowed;
+    LoadPolicy::TabState tab;
+    tab.sleeping = c.sleeping;
+    tab.allow_url = c.allow_url;
+    tab.checked_pages = &c.checked;
+    tab.explicit_host = c.explicit_host;
+
+    LoadPolicy::Decision d = LoadPolicy::Decide(c.url, tab, env);
+    EXPECT_EQ(d.action, c.action) << c.name;
+    EXPECT_EQ(d.cancel, c.cancel) << c.name;
+    EXPECT_EQ(d.command, c.command) << c.name;
+    EXPECT_EQ(d.value, c.value) << c.name;
+    EXPECT_EQ(d.logs, c.logs) << c.name;
+  }
+}
+
+TEST(LoadPolicyTest, CookiesAreRefreshedAndTheBurstAskedOnlyOnTheWayToADownload) {
+  struct Probe {
+    std::string url;
+    double since_input;
+    int cookie_refreshes;
+    int burst_asks;
+  };
+  const Probe probes[] = {
+      {"http://vovazur.ido/blocked", 1, 0, 0},   // commands end before
+      {"https://shop.test/", 1, 1, 0},           // every load that reaches the guard
+      {"https://shop.test/download", 1, 1, 0},   // a probe does not count as a start
+      {"https://shop.test/app.dmg", 20, 1, 0},   // refused before the window is asked
+      {"https://shop.test/app.dmg", 1, 1, 1},    // asking records the start
+  };
+  for (const Probe& p : probes) {
+    FakeEnvironment env;
+    env.seconds_since_input = p.since_input;
+    LoadPolicy::Decide(p.url, {}, env);
+    EXPECT_EQ(env.cookie_refreshes, p.cookie_refreshes) << p.url;
+    EXPECT_EQ(env.burst_asks, p.burst_asks) << p.url;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,94 @@
+#include "tab/visit_history.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/settings.h"
+#include "support/temp_home.h"
+#include "support/virtual_clock.h"
+#include "window/main_window.h"
+
+namespace {
+
+class VisitHistoryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Settings::HistTitles.clear();
+    Settings::HistURLs.clear();
+    Settings::HistTimes.clear();
+    Settings::KeepHistory = true;
+  }
+  void TearDown() override { Settings::HistSavePending = false; }
+
+  testsupport::TempHome home_;
+  testsupport::VirtualClock clock_{1.7e9};
+};
+
+TEST_F(VisitHistoryTest, NewestFirstAndARepeatOfTheNewestOnlyTakesItsTitle) {
+  VisitHistory::Record("A", "https://a.test/", false);
+  clock_.Advance(60000);
+  VisitHistory::Record("B", "https://b.test/", false);
+  clock_.Advance(60000);
+  VisitHistory::Record("", "https://B.test/", false);        // a repeat: the empty title changes nothing
+  VisitHistory::Record("B again", "https://b.test/", false);  // a repeat with a title
+  clock_.Advance(60000);
+  VisitHistory::Record("A", "https://a.test/", false);  // only the newest entry is compared
+
+  EXPECT_EQ(Settings::HistURLs, (std::vector<std::string>{"https://a.test/", "https://b.test/", "https://a.test/"}));
+  EXPECT_EQ(Settings::HistTitles, (std::vector<std::string>{"A", "B again", "A"}));
+  EXPECT_EQ(Settings::HistTimes, (std::vector<double>{1.7e9 + 180, 1.7e9 + 60, 1.7e9}));
+  EXPECT_TRUE(Settings::HistSavePending);
+}
+
+TEST_F(VisitHistoryTest, NothingIsRecordedWhereItMustNotBe) {
+  struct Case {
+    const char* name;
+    std::string url;
+    bool private_window;
+    bool keep_history;
+  };
+  const std::string temp = MainWindow::PageFileURL("");
+  const Case cases[] = {
+      {"private window", "https://a.test/", true, true},
+      {"history switched off", "https://a.test/", false, false},
+      {"empty address", "", false, true},
+      {"new-tab page", MainWindow::NewTabURL(), false, true},
+      {"error page", MainWindow::PageFileURL("rezuvid_erreur.html"), false, true},
+      {"bookmarks page", MainWindow::PageFileURL("rezuvid_signets.html"), false, true},
+      {"history page", MainWindow::PageFileURL("rezuvid_historique.html"), false, true},
+      {"page source", MainWindow::PageFileURL("rezuvid_source_3.html"), false, true},
+      {"private start page", MainWindow::PageFileURL("rezuvid_prive.html"), false, true},
+  };
+  for (const Case& c : cases) {
+    Settings::KeepHistory = c.keep_history;
+    VisitHistory::Record("t", c.url, c.private_window);
+    EXPECT_TRUE(Settings::HistURLs.empty()) << c.name;
+    EXPECT_FALSE(Settings::HistSavePending) << c.name;
+  }
+  // The program's other pages, and any scheme, are visits like any other.
+  Settings::KeepHistory = true;
+  VisitHistory::Record("p", MainWindow::PageFileURL("rezuvid_prefs.html"), false);
+  VisitHistory::Record("d", "data:text/plain,x", false);
+  EXPECT_EQ(Settings::HistURLs.size(), 2u);
+}
+
+TEST_F(VisitHistoryTest, TheOldestGoBeyond2000Entries) {
+  for (int i = 0; i < 2000; ++i) {
+    Settings::HistURLs.push_back("https://old.test/" + std::to_string(i));
+    Settings::HistTitles.push_back("old " + std::to_string(i));
+  }
+  Settings::HistTimes.assign(1500, 5.0);  // a dates file shorter than the history
+  VisitHistory::Record("new", "https://new.test/", false);
+  ASSERT_EQ(Settings::HistURLs.size(), 2000u);
+  EXPECT_EQ(Settings::HistTitles.size(), 2000u);
+  EXPECT_EQ(Settings::HistTimes.size(), 2000u);
+  EXPECT_EQ(Settings::HistURLs.front(), "https://new.test/");
+  EXPECT_EQ(Settings::HistURLs.back(), "https://old.test/1998");
+  EXPECT_EQ(Settings::HistTitles.back(), "old 1998");
+  EXPECT_EQ(Settings::HistTimes[1], 5.0);
+  EXPECT_EQ(Settings::HistTimes.back(), 0.0);  // the filled-in times of the oldest
+}
+
+}  // namespace
