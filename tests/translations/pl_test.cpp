@@ -2,6 +2,7 @@
 // imperative of commands, names, keyboard keys, units, fragments, counts and the recurring terms.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <map>
 #include <regex>
 #include <set>
