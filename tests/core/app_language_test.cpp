@@ -41,6 +41,6 @@ TEST_P(AppLanguageTest, IdleMenusSpeakTheChosenLanguage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllLanguages, AppLanguageTest,
-                         ::testing::Values("fr", "en", "nl", "de", "es", "it"));
+                         ::testing::Values("fr", "en", "nl", "de", "es", "it", "pl"));
 
 }  // namespace

@@ -32,7 +32,7 @@ const std::string kNbsp = "\u00a0";
 
 // The languages whose every row has its text; the others still miss the texts that their
 // tables leave to be written.
-const std::set<std::string> kComplete = {"de", "en", "es", "it", "nl"};
+const std::set<std::string> kComplete = {"de", "en", "es", "it", "nl", "pl"};
 
 std::string Lower(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
