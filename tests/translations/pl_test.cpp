@@ -13,32 +13,20 @@
 #include "core/settings.h"
 #include "support/temp_home.h"
 #include "translations/table_data.h"
+#include "translations/table_text.h"
 
 namespace {
+
+using tabletext::StartsWith;
+using tabletext::EndsWith;
+using tabletext::Count;
+using tabletext::Replace;
 
 using translations::Row;
 
 const std::vector<Row>& Polish() { return translations::Rows("pl"); }
 
 const Row& At(int number) { return Polish()[number - 1]; }
-
-bool StartsWith(const std::string& s, const std::string& start) { return s.rfind(start, 0) == 0; }
-
-bool EndsWith(const std::string& s, const std::string& end) {
-  return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
-}
-
-size_t Count(const std::string& s, const std::string& part) {
-  size_t n = 0;
-  for (size_t at = s.find(part); at != std::string::npos; at = s.find(part, at + part.size())) ++n;
-  return n;
-}
-
-std::string Replace(std::string s, const std::string& from, const std::string& to) {
-  for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
-    s.replace(at, from.size(), to);
-  return s;
-}
 
 // The key as a reader sees it: without the case mark, the outer blanks and the entities.
 std::string Plain(std::string key) {
