@@ -54,6 +54,23 @@ std::vector<char*> CStrings(std::vector<std::string>& strings) {
   return out;
 }
 
+// The argument vector and, when options change it, the environment, as the
+// C arrays that spawning takes. Env() is null when ours is kept as it is.
+struct SpawnVectors {
+  SpawnVectors(const std::vector<std::string>& argv, const Options& options) : args(argv) {
+    c_args = CStrings(args);
+    if (!options.environment.empty()) {
+      env = BuildEnvironment(options.environment);
+      c_env = CStrings(env);
+    }
+  }
+  char** Args() { return c_args.data(); }
+  char** Env() { return c_env.empty() ? nullptr : c_env.data(); }
+
+  std::vector<std::string> args, env;
+  std::vector<char*> c_args, c_env;
+};
+
 struct Spawned {
   pid_t pid = -1;
   int in = -1, out = -1, err = -1;  // our ends: non-blocking, closed on exec
@@ -112,16 +129,9 @@ Spawned Spawn(const std::vector<std::string>& argv, const Options& options) {
   posix_spawnattr_setsigdefault(&attr, &all);
   posix_spawnattr_setsigmask(&attr, &none);
 
-  std::vector<std::string> args = argv;
-  std::vector<char*> c_args = CStrings(args);
-  std::vector<std::string> env;
-  std::vector<char*> c_env;
-  if (!options.environment.empty()) {
-    env = BuildEnvironment(options.environment);
-    c_env = CStrings(env);
-  }
-  int rc = posix_spawnp(&s.pid, argv[0].c_str(), &actions, &attr, c_args.data(),
-                        c_env.empty() ? environ : c_env.data());
+  SpawnVectors vectors(argv, options);
+  int rc = posix_spawnp(&s.pid, argv[0].c_str(), &actions, &attr, vectors.Args(),
+                        vectors.Env() ? vectors.Env() : environ);
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attr);
 
@@ -489,14 +499,7 @@ Detached StartDetached(const std::vector<std::string>& argv, const Options& opti
     result.error = "no program given";
     return result;
   }
-  std::vector<std::string> args = argv;
-  std::vector<char*> c_args = CStrings(args);
-  std::vector<std::string> env;
-  std::vector<char*> c_env;
-  if (!options.environment.empty()) {
-    env = BuildEnvironment(options.environment);
-    c_env = CStrings(env);
-  }
+  SpawnVectors vectors(argv, options);
   // Without G_SPAWN_DO_NOT_REAP_CHILD GLib forks twice, so the program is
   // nobody's child here and leaves no zombie; setsid cuts it from our terminal.
   auto flags =
@@ -504,8 +507,7 @@ Detached StartDetached(const std::vector<std::string>& argv, const Options& opti
   GError* error = nullptr;
   GPid pid = 0;
   std::string folder = options.working_folder.string();
-  gboolean ok = g_spawn_async(folder.empty() ? nullptr : folder.c_str(), c_args.data(),
-                              c_env.empty() ? nullptr : c_env.data(), flags,
+  gboolean ok = g_spawn_async(folder.empty() ? nullptr : folder.c_str(), vectors.Args(), vectors.Env(), flags,
                               [](gpointer) { setsid(); }, nullptr, &pid, &error);
   if (!ok) {
     result.error = error ? error->message : "cannot start " + argv[0];

@@ -9,10 +9,13 @@
 
 #include <filesystem>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "core/settings.h"
 #include "platform/loop.h"
+#include "platform/webview.h"
 #include "support/display.h"
 #include "support/loopback_server.h"
 #include "support/temp_home.h"
@@ -152,6 +155,32 @@ TEST_F(AppEndToEndTest, DorvWebShowsTheGivenAddressAndLaterLaunchesJoinTheFirst)
   EXPECT_EQ(WindowOwner(first_title), 0);
   EXPECT_EQ(server.RequestCount("/second"), 1u);
   EXPECT_FALSE(first.Exited().has_value());
+}
+
+}  // namespace
+
+namespace {
+
+using AppErrorTest = testsupport::DisplayTest;
+
+// An exception thrown in a toolkit callback is logged and the program goes on.
+TEST_F(AppErrorTest, AThrowingCallbackIsLoggedAndTheNextEventsStillRun) {
+  App app;
+  testsupport::LoopbackServer server;
+  server.Route("/a", {.body = "<title>a</title>"});
+  server.Route("/b", {.body = "<title>b</title>"});
+  platform::WebView web;
+  int finished = 0;
+  web.OnLoadFinished = [&] {
+    ++finished;
+    if (finished == 1) throw std::runtime_error("page handler failed");
+  };
+  web.LoadURL(server.URL("/a"));
+  ASSERT_TRUE(WaitUntil([&] { return finished == 1; }));
+  web.LoadURL(server.URL("/b"));
+  ASSERT_TRUE(WaitUntil([&] { return finished == 2; }));
+  std::string log = testsupport::ReadText(Settings::DataFolder() / "journal-erreurs.txt");
+  EXPECT_NE(log.find("  Dorv Web 1.0.6  std::runtime_error  page handler failed\n"), std::string::npos) << log;
 }
 
 }  // namespace

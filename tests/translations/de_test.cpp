@@ -10,32 +10,18 @@
 #include <vector>
 
 #include "translations/table_data.h"
+#include "translations/table_text.h"
 
 namespace {
+
+using tabletext::StartsWith;
+using tabletext::EndsWith;
+using tabletext::Count;
+using tabletext::Lower;
 
 using translations::Row;
 
 const std::vector<Row>& German() { return translations::Rows("de"); }
-
-bool EndsWith(const std::string& s, const std::string& end) {
-  return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
-}
-
-bool StartsWith(const std::string& s, const std::string& start) { return s.rfind(start, 0) == 0; }
-
-size_t Count(const std::string& s, const std::string& part) {
-  size_t n = 0;
-  for (size_t at = s.find(part); at != std::string::npos; at = s.find(part, at + part.size())) ++n;
-  return n;
-}
-
-// ASCII-only lower case: enough for the French and German words compared below, whose
-// accented letters never start a term.
-std::string Lower(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
-}
 
 // Whole words only: "esc" also stands inside "Beschreibe".
 size_t CountWord(const std::string& s, const std::string& word) {

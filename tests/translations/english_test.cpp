@@ -8,27 +8,17 @@
 #include <vector>
 
 #include "translations/table_data.h"
+#include "translations/table_text.h"
 
 namespace {
+
+using tabletext::EndsWith;
+using tabletext::Count;
+using tabletext::Lower;
 
 using translations::Row;
 
 const std::vector<Row>& English() { return translations::Rows("en"); }
-
-bool EndsWith(const std::string& s, const std::string& end) {
-  return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
-}
-
-size_t Count(const std::string& s, const std::string& part) {
-  size_t n = 0;
-  for (size_t at = s.find(part); at != std::string::npos; at = s.find(part, at + part.size())) ++n;
-  return n;
-}
-
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
 
 TEST(EnglishTableTest, OnlyTheSharedWordsAndNamesEqualTheirKey) {
   const std::set<int> same = {8,   12,  13,  17,  55,  163, 199, 323, 511, 530, 668, 673, 683,

@@ -9,26 +9,19 @@
 #include <vector>
 
 #include "translations/table_data.h"
+#include "translations/table_text.h"
 
 namespace {
+
+using tabletext::StartsWith;
+using tabletext::EndsWith;
+using tabletext::Count;
 
 using translations::Row;
 
 const std::vector<Row>& Spanish() { return translations::Rows("es"); }
 
 const Row& At(int number) { return Spanish()[number - 1]; }
-
-bool StartsWith(const std::string& s, const std::string& start) { return s.rfind(start, 0) == 0; }
-
-bool EndsWith(const std::string& s, const std::string& end) {
-  return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
-}
-
-size_t Count(const std::string& s, const std::string& part) {
-  size_t n = 0;
-  for (size_t at = s.find(part); at != std::string::npos; at = s.find(part, at + part.size())) ++n;
-  return n;
-}
 
 // Lower case for ASCII and the accented capitals that the keys and texts use.
 std::string Lower(std::string s) {

@@ -15,32 +15,20 @@
 #include "core/settings.h"
 #include "support/temp_home.h"
 #include "translations/table_data.h"
+#include "translations/table_text.h"
 
 namespace {
+
+using tabletext::StartsWith;
+using tabletext::EndsWith;
+using tabletext::Count;
+using tabletext::Lower;
 
 using translations::Row;
 
 const std::vector<Row>& Italian() { return translations::Rows("it"); }
 
 const Row& At(int number) { return Italian()[static_cast<size_t>(number - 1)]; }
-
-bool StartsWith(const std::string& s, const std::string& start) { return s.rfind(start, 0) == 0; }
-
-bool EndsWith(const std::string& s, const std::string& end) {
-  return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
-}
-
-size_t Count(const std::string& s, const std::string& part) {
-  size_t n = 0;
-  for (size_t at = s.find(part); at != std::string::npos; at = s.find(part, at + part.size())) ++n;
-  return n;
-}
-
-// ASCII lower case; accented letters stay as they are.
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
 
 std::string FirstWord(const std::string& s) {
   size_t a = s.find_first_not_of(' ');

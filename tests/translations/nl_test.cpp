@@ -10,25 +10,20 @@
 #include <vector>
 
 #include "translations/table_data.h"
+#include "translations/table_text.h"
 
 namespace {
+
+using tabletext::StartsWith;
+using tabletext::EndsWith;
+using tabletext::Count;
+using tabletext::Replace;
+using tabletext::Lower;
 
 using translations::Row;
 
 const std::vector<Row>& Dutch() { return translations::Rows("nl"); }
 const Row& At(int number) { return Dutch()[number - 1]; }
-
-bool EndsWith(const std::string& s, const std::string& end) {
-  return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
-}
-
-bool StartsWith(const std::string& s, const std::string& start) { return s.rfind(start, 0) == 0; }
-
-size_t Count(const std::string& s, const std::string& part) {
-  size_t n = 0;
-  for (size_t at = s.find(part); at != std::string::npos; at = s.find(part, at + part.size())) ++n;
-  return n;
-}
 
 // Occurrences that no ASCII letter joins on either side: "Excel" is not in "Excellente".
 size_t CountWord(const std::string& s, const std::string& word) {
@@ -37,16 +32,6 @@ size_t CountWord(const std::string& s, const std::string& word) {
   for (size_t at = s.find(word); at != std::string::npos; at = s.find(word, at + word.size()))
     if (!(at > 0 && letter(at - 1)) && !letter(at + word.size())) ++n;
   return n;
-}
-
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
-
-std::string Replace(std::string s, const std::string& from, const std::string& to) {
-  for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size())) s.replace(at, from.size(), to);
-  return s;
 }
 
 // The words of a text: its runs of ASCII letters, so that "Uw" before a colon or "je" after an

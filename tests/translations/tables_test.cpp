@@ -21,8 +21,12 @@
 #include "translations/loc_nl.h"
 #include "translations/loc_pl.h"
 #include "translations/table_data.h"
+#include "translations/table_text.h"
 
 namespace {
+
+using tabletext::Count;
+using tabletext::Lower;
 
 using translations::Row;
 using translations::Rows;
@@ -32,12 +36,7 @@ const std::string kNbsp = "\u00a0";
 
 // The languages whose every row has its text; the others still miss the texts that their
 // tables leave to be written.
-const std::set<std::string> kComplete = {"de", "en", "es", "it", "nl"};
-
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
+const std::set<std::string> kComplete = {"de", "en", "es", "it", "nl", "pl"};
 
 std::string WithoutMark(const std::string& key) {
   return key.rfind(kMark, 0) == 0 ? key.substr(kMark.size()) : key;
@@ -55,12 +54,6 @@ std::multiset<std::string> Placeholders(const std::string& s) {
   for (auto it = std::sregex_iterator(s.begin(), s.end(), re); it != std::sregex_iterator(); ++it)
     out.insert(it->str());
   return out;
-}
-
-size_t Count(const std::string& s, const std::string& part) {
-  size_t n = 0;
-  for (size_t at = s.find(part); at != std::string::npos; at = s.find(part, at + part.size())) ++n;
-  return n;
 }
 
 std::string GivenDigest(const std::vector<Row>& rows, int* count) {
