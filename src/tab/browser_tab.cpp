@@ -346,7 +346,8 @@ void BrowserTab::HandleTitleMessage(const std::string& kind, const std::string& 
   } else if (is("urlchange")) {
     bool web = Text::StartsWithNoCase(payload, "http://") || Text::StartsWithNoCase(payload, "https://");
     if (!web || CharCount(payload) >= kMaxURLChange || Text::EqualsNoCase(payload, PageURL)) return;
-    if (Vault::HostOfURL(payload) != Vault::HostOfURL(PageURL)) return;
+    std::string host = Vault::HostOfURL(payload);
+    if (host.empty() || host != Vault::HostOfURL(PageURL)) return;
     PageURL = payload;
     if (Owner) Owner->TabURLChanged(this);
   }

@@ -10,6 +10,7 @@
 #include "core/settings.h"
 #include "platform/files.h"
 #include "platform/webview.h"
+#include "platform/window.h"
 #include "support/display.h"
 #include "support/loopback_server.h"
 #include "support/temp_home.h"
@@ -250,6 +251,35 @@ TEST_F(BrowserTabTest, ReloadingAFailedTabRetriesTheFailedAddress) {
   }
   // The error page is never a visit.
   for (const auto& url : Settings::HistURLs) EXPECT_EQ(url.find("rezuvid_"), std::string::npos) << url;
+}
+
+TEST_F(BrowserTabTest, AnExternalLinkIsLoggedAsOpenedOnlyWhenTheDesktopTookIt) {
+  // A mail program of the test's own; nothing takes "sms:" addresses.
+  testsupport::WriteText(home_.DataHome() / "applications/test-mailer.desktop",
+                         "[Desktop Entry]\nType=Application\nName=Mailer\nExec=true %u\n"
+                         "MimeType=x-scheme-handler/mailto;\n");
+  testsupport::WriteText(home_.Home() / ".config/mimeapps.list",
+                         "[Default Applications]\nx-scheme-handler/mailto=test-mailer.desktop\n");
+  server_.Route("/page", Page("page"));
+  BrowserTab* tab = OpenOn(server_.URL("/page"));
+  WaitLoaded(tab, server_.URL("/page"));
+  window_->Present();
+  ASSERT_TRUE(WaitUntil([] { return platform::AnyWindowActive(); }, 5000)) << "the window never got the focus";
+  Settings::DownloadLog = true;
+  const auto log = Settings::DataFolder() / "journal-telechargements.txt";
+  platform::files::Delete(log);
+
+  auto click = [&](const std::string& url) {
+    platform::NoteUserPress();
+    platform::NavigationRequest request;
+    request.url = url;
+    return tab->Event_CancelLoad(request);
+  };
+  EXPECT_TRUE(click("mailto:someone@shop.test"));
+  EXPECT_TRUE(click("sms:0612345678"));
+  std::string text = testsupport::ReadText(log);
+  EXPECT_NE(text.find("lien externe ouvert : mailto:someone@shop.test"), std::string::npos) << text;
+  EXPECT_EQ(text.find("sms:"), std::string::npos) << text;
 }
 
 }  // namespace
