@@ -25,6 +25,7 @@ bool LooksLikeDownload(const std::string&) { return false; }
 bool MightBeDownload(const std::string&) { return false; }
 bool IsAuthURL(const std::string&) { return false; }
 void Start(const std::string&, const std::string&, const std::string&) {}
+void SaveBytes(const std::string&, const std::string&, const std::string&) {}
 
 void Log(const std::string& text) {
   if (!Settings::DownloadLog) return;

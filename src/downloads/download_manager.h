@@ -24,6 +24,8 @@ bool LooksLikeDownload(const std::string& url);
 bool MightBeDownload(const std::string& url);
 // A sign-in or single-sign-on address.
 bool IsAuthURL(const std::string& url);
+// Saves bytes that a page made as a finished download.
+void SaveBytes(const std::string& name, const std::string& mime, const std::string& bytes);
 // Downloads the address into the download folder.
 void Start(const std::string& url, const std::string& suggested_name, const std::string& cookie_header);
 

@@ -164,6 +164,15 @@ struct HttpConnection::Io {
     SoupMessageHeaders* headers = soup_message_get_request_headers(msg);
     for (const auto& [name, value] : request.headers)
       soup_message_headers_append(headers, name.c_str(), value.c_str());
+    if (soup_message_headers_get_one(headers, "Cookie")) {
+      // A Cookie header set by hand is the one sent: the session's jar stays out.
+      soup_message_disable_feature(msg, SOUP_TYPE_COOKIE_JAR);
+      GUri* uri = soup_message_get_uri(msg);
+      g_object_set_data_full(G_OBJECT(msg), "dorv-first-host", g_strdup(g_uri_get_host(uri)), g_free);
+      if (g_ascii_strcasecmp(g_uri_get_scheme(uri), "https") == 0)
+        g_object_set_data(G_OBJECT(msg), "dorv-first-https", GINT_TO_POINTER(1));
+      g_signal_connect(msg, "restarted", G_CALLBACK(OnRestarted), nullptr);
+    }
     if (request.body) {
       GBytes* bytes = g_bytes_new(request.body->data(), request.body->size());
       soup_message_set_request_body_from_bytes(msg, request.body_content_type.c_str(), bytes);
@@ -177,6 +186,25 @@ struct HttpConnection::Io {
     }
     busy = true;
     soup_session_send_async(Session().session, msg, G_PRIORITY_DEFAULT, cancellable, OnSent, Hold());
+  }
+
+  // A redirect: cookies and credentials set by hand were meant for the first
+  // host only, never for another host nor for plain http.
+  static void OnRestarted(SoupMessage* msg, gpointer) {
+    Guard("http redirect", [&] { DropHandSetCredentials(msg); });
+  }
+
+  static void DropHandSetCredentials(SoupMessage* msg) {
+    GUri* now = soup_message_get_uri(msg);
+    const char* first_host = static_cast<const char*>(g_object_get_data(G_OBJECT(msg), "dorv-first-host"));
+    bool first_https = g_object_get_data(G_OBJECT(msg), "dorv-first-https") != nullptr;
+    const char* host = now ? g_uri_get_host(now) : nullptr;
+    const char* scheme = now ? g_uri_get_scheme(now) : nullptr;
+    bool https = scheme && g_ascii_strcasecmp(scheme, "https") == 0;
+    if (first_host && host && g_ascii_strcasecmp(first_host, host) == 0 && (https || !first_https)) return;
+    SoupMessageHeaders* headers = soup_message_get_request_headers(msg);
+    soup_message_headers_remove(headers, "Cookie");
+    soup_message_headers_remove(headers, "Authorization");
   }
 
   // Reports a failure on a later turn of the loop, never inside Start.
@@ -430,6 +458,12 @@ std::size_t CookieCount() {
   std::size_t n = g_slist_length(all);
   g_slist_free_full(all, reinterpret_cast<GDestroyNotify>(soup_cookie_free));
   return n;
+}
+
+void UseProxy(const std::string& proxy_url) {
+  GProxyResolver* resolver = proxy_url.empty() ? nullptr : g_simple_proxy_resolver_new(proxy_url.c_str(), nullptr);
+  soup_session_set_proxy_resolver(Session().session, resolver);
+  if (resolver) g_object_unref(resolver);
 }
 
 std::string CookieHeaderFor(const std::string& url) {

@@ -122,6 +122,10 @@ std::size_t CookieCount();
 // The Cookie header the jar would send to url ("" when none).
 std::string CookieHeaderFor(const std::string& url);
 
+// Sends every request through one proxy ("http://127.0.0.1:PORT"), or
+// directly again for "". Tests point made-up hosts at their server so.
+void UseProxy(const std::string& proxy_url);
+
 }  // namespace http_session
 
 }  // namespace platform

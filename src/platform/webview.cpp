@@ -140,6 +140,7 @@ struct WebView::Impl {
   GRef<GCancellable> cancellable;
   SignalSet signals;
   std::shared_ptr<char> alive = std::make_shared<char>();
+  bool quiet_failures = false;
 };
 
 // Signal handlers. Each copies the owner's handler before calling it, since
@@ -181,8 +182,10 @@ struct WebViewEvents {
 
   static gboolean OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error, gpointer data) {
     auto* w = static_cast<WebView*>(data);
+    // TRUE keeps WebKit from showing a page of its own for the failure.
+    const gboolean quiet = w->impl_->quiet_failures ? TRUE : FALSE;
     auto handler = w->OnLoadFailed;
-    if (!handler) return FALSE;
+    if (!handler) return quiet;
     LoadError e;
     e.url = Text(uri);
     e.message = error ? Text(error->message) : "";
@@ -192,7 +195,7 @@ struct WebViewEvents {
                              WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE))
       e.kind = LoadErrorKind::Interrupted;
     Guard("WebView::OnLoadFailed", [&] { handler(e); });
-    return FALSE;
+    return quiet;
   }
 
   static void OnProgress(GObject*, GParamSpec*, gpointer data) {
@@ -325,6 +328,8 @@ std::string WebView::MainResourceMIME() const {
 bool WebView::IsEphemeral() const { return webkit_web_view_is_ephemeral(impl_->view); }
 
 WebContext WebView::Context() const { return *impl_->context; }
+
+void WebView::SetQuietFailures(bool on) { impl_->quiet_failures = on; }
 
 void WebView::RunScript(const std::string& script, std::function<void(const ScriptResult&)> done) {
   auto* call = new ScriptCall{impl_->alive, std::move(done)};

@@ -116,6 +116,9 @@ class WebView : public View {
   std::string MainResourceMIME() const;
   bool IsEphemeral() const;
   WebContext Context() const;
+  // When on, a load that fails shows no page of WebKit's own: the view keeps
+  // what it showed and no new document begins.
+  void SetQuietFailures(bool on);
 
   // Runs a script in the page. done never runs after this web view is destroyed.
   void RunScript(const std::string& script, std::function<void(const ScriptResult&)> done);

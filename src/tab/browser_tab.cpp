@@ -60,6 +60,9 @@ class BrowserTab::PolicyEnvironment : public LoadPolicy::Environment {
 
 BrowserTab::BrowserTab(MainWindow* owner, const platform::WebViewOptions& options)
     : Owner(owner), web_(std::make_unique<platform::WebView>(options)) {
+  // A failed load begins no document, so the window's watchdog and the
+  // bare-domain check see that nothing came.
+  web_->SetQuietFailures(true);
   web_->OnNavigation = [this](const platform::NavigationRequest& r) {
     // A page's request for a window comes back as OnNewWindow.
     if (r.new_window) return platform::PolicyDecision::Allow;
@@ -117,25 +120,6 @@ void BrowserTab::RunPendingHttps() {
   PendingHttps.clear();
   if (!url.empty() && Owner) Owner->LoadWithWatch(this, url);
 }
-
-void BrowserTab::StartProbe(const std::string& url, bool from_watchdog) {
-  StartGuarded(url, false, "", from_watchdog);
-}
-
-// Until link probes exist, an address that may be a download is taken for a
-// page: it passes once and loads after the policy's answer.
-void BrowserTab::StartGuarded(const std::string& url, bool for_download, const std::string& suggested_name,
-                              bool) {
-  if (for_download) {
-    DownloadManager::Start(url, suggested_name, "");
-    return;
-  }
-  AllowURL = url;
-  probe_timer_.Start(1, [this, url] { web_->LoadURL(url); });
-}
-
-// Copies a page-made file out of the page; comes with the tab's downloads.
-void BrowserTab::PullBlob() {}
 
 // ---- load policy ----
 

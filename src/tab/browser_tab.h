@@ -8,16 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "downloads/link_probe.h"
 #include "platform/loop.h"
 #include "platform/webview.h"
 
 class MainWindow;
 
-class BrowserTab {
+class BrowserTab : public LinkProbeOwner {
  public:
   // owner may be null (a tab of no window); every call on the window is then skipped.
   BrowserTab(MainWindow* owner, const platform::WebViewOptions& options);
-  ~BrowserTab();
+  ~BrowserTab() override;
   BrowserTab(const BrowserTab&) = delete;
   BrowserTab& operator=(const BrowserTab&) = delete;
 
@@ -65,8 +66,16 @@ class BrowserTab {
   // A key or left-button press within seconds, the program active and this
   // the current tab of its window.
   bool HasUserGesture(double seconds) const;
-  // Asks the server whether url is a download before loading it.
+  // Asks the server whether url is a download before loading it: a download
+  // goes to the download manager, a page loads, no answer shows the error page.
   void StartProbe(const std::string& url, bool from_watchdog);
+  void PreflightFinished(LinkProbe* probe, const std::string& final_url, bool answered) override;
+  void ProbeFinished(LinkProbe* probe, bool is_download, const std::string& suggested_name,
+                     bool answered) override;
+  // The Cookie header that may go with a request for the PDF shown.
+  std::string PDFCookies();
+  // Downloads the PDF shown, when it came from the web.
+  void DownloadCurrentPDF();
 
   // ---- events of the web view ----
   void Event_Opening();
@@ -89,11 +98,22 @@ class BrowserTab {
   bool DetectPDF(const std::string& url);
   void StartGuarded(const std::string& url, bool for_download, const std::string& suggested_name,
                     bool from_watchdog);
+  void LaunchChecked(const std::string& url, bool for_download, const std::string& suggested_name,
+                     bool from_watchdog, const std::string& cookie_header);
+  std::string CookiesFor(const std::string& url);
+  // Copies a file that the page made out of the page, in slices, each a
+  // script call answered on a later turn; stops when the tab moves on.
   void PullBlob();
+  void PullSlice(std::uint64_t pull, std::int64_t begin, std::int64_t offset);
+  void EndPull(std::uint64_t pull, bool clear_page);
+  bool PullCurrent(std::uint64_t pull, std::int64_t begin) const;
   void RunTabCommand(int command, const platform::NavigationRequest& request);
   void HandleTitleMessage(const std::string& kind, const std::string& payload);
   bool PrivateWindow() const;
 
+  std::unique_ptr<LinkProbe> ActiveProbe;      // the link probe whose answer counts
+  std::unique_ptr<LinkProbe> ActivePreflight;  // the preflight whose answer counts
+  double LastBlobPull = 0;                     // monotonic micros at the end of the last pull
   std::vector<std::string> CheckedPages;  // addresses a probe found to be pages
   bool LoggedShield = false;
   bool InspectionReady = false;
@@ -104,5 +124,9 @@ class BrowserTab {
   platform::OneShotTimer https_timer_;
   platform::OneShotTimer blob_timer_;
   platform::OneShotTimer back_timer_;
-  platform::OneShotTimer probe_timer_;
+  // The pull under way: its number (0 for none), the file's name, type and size, and the bytes read.
+  std::uint64_t pull_serial_ = 0;
+  std::uint64_t pull_ = 0;
+  std::string pull_name_, pull_mime_, pull_bytes_;
+  std::int64_t pull_count_ = 0;
 };

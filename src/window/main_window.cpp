@@ -171,37 +171,6 @@ bool MainWindow::AllowDownloadBurst() {
   return true;
 }
 
-void MainWindow::LoadWithWatch(BrowserTab* tab, const std::string& url) {
-  if (IsClosing() || !HasTab(tab)) return;
-  tab->ErrorForURL.clear();
-  tab->WwwTried.clear();
-  tab->TargetURL = url;
-  tab->LoadURL(url);
-  tab->IsLoading = true;
-  tab->Progress = 0;
-  if (std::string host = Vault::HostOfURL(url); !host.empty()) tab->PageTitle = host;
-  TabStateChanged(tab);
-}
-
-void MainWindow::ShowErrorPage(BrowserTab* tab, const std::string& url) {
-  if (IsClosing() || !HasTab(tab)) return;
-  const std::string title = Loc::T("Impossible d'accéder à ce site");
-  std::string retry;
-  // Only a web address becomes a link in the program's own page.
-  if (Text::StartsWithNoCase(url, "http://") || Text::StartsWithNoCase(url, "https://"))
-    retry = "<p><a href=\"" + HtmlEsc(url) + "\">" + Loc::T("Réessayer") + "</a></p>";
-  std::string page = WritePage("rezuvid_erreur.html",
-                               "<!doctype html><html><head><meta charset=\"utf-8\"><title>" + HtmlEsc(title) +
-                                   "</title></head><body><h1>" + HtmlEsc(title) + "</h1><p>" + HtmlEsc(url) +
-                                   "</p>" + retry + "</body></html>");
-  if (page.empty()) return;
-  tab->Web().Stop();
-  tab->IsLoading = false;
-  tab->ErrorForURL = url;
-  tab->PageTitle = title;
-  tab->LoadURL(page);
-}
-
 void MainWindow::ShowHomeInTab(BrowserTab* tab) {
   if (IsClosing() || !tab) return;
   ShowNewTabPage(tab);
@@ -327,7 +296,11 @@ std::string MainWindow::PageFileURL(const std::string& name) {
 }
 
 std::string MainWindow::WritePage(const std::string& name, const std::string& html) {
-  if (!platform::files::WriteFileAtomic(platform::files::TempFolder() / name, Loc::Page(html))) return "";
+  return WriteTranslatedPage(name, Loc::Page(html));
+}
+
+std::string MainWindow::WriteTranslatedPage(const std::string& name, const std::string& html) {
+  if (!platform::files::WriteFileAtomic(platform::files::TempFolder() / name, html)) return "";
   return PageFileURL(name);
 }
 
@@ -346,11 +319,12 @@ std::string MainWindow::HtmlEsc(const std::string& text) {
   return out;
 }
 
-std::string MainWindow::RawHost(const std::string& url) {
+std::string MainWindow::RawHost(const std::string& text) {
+  std::string url = Text::Trim(text);
   std::size_t scheme = url.find("://");
   if (scheme == std::string::npos) return "";
   std::string host = url.substr(scheme + 3);
-  host = host.substr(0, host.find_first_of("/?#"));
+  host = host.substr(0, host.find_first_of("/?#\\"));
   if (auto at = host.rfind('@'); at != std::string::npos) host = host.substr(at + 1);
   if (!host.empty() && host[0] == '[') {
     host = host.substr(0, host.find(']') + 1);

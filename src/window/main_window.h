@@ -13,10 +13,11 @@
 #include "platform/loop.h"
 #include "platform/webview.h"
 #include "platform/window.h"
+#include "window/www_race.h"
 
 class BrowserTab;
 
-class MainWindow : public platform::Window, public MainWindowHooks {
+class MainWindow : public platform::Window, public MainWindowHooks, private WwwRace::Host {
  public:
   // Makes a main window, runs its opening and shows it. The window owns
   // itself: it is destroyed on a later turn of the loop after it closes.
@@ -53,14 +54,51 @@ class MainWindow : public platform::Window, public MainWindowHooks {
   void TabLoaded(BrowserTab* tab);
   void PdfStateChanged(BrowserTab* tab);
 
+  // ---- from typed text to a load ----
+  // Opens a text in this window: an e-mail address or another program's
+  // address goes to the desktop, anything else is normalised and loaded in
+  // the current tab 10 ms later.
+  void NavigateTo(const std::string& text);
+  // The address to load for a typed text: a scheme added to a host-like
+  // text, a search of the chosen engine for any other; "" for a blank text.
+  static std::string NormalizeURL(const std::string& text);
+  // The chosen engine's search address, without its query.
+  static std::string EngineURL();
+  // Loads the pending address: the www. preference, the HTTPS-only upgrade,
+  // the load watchdog, and for a bare domain its check and race.
+  void DoPendingNavigation();
+  // The load watchdog: a load that began no document in 8 s is probed.
+  void CheckNavigation();
+  // The home address, else the new-tab page, in the current tab.
+  void GoHome();
+
+  std::string PendingURL;
+  // The load watchdog's slot.
+  BrowserTab* WatchTab = nullptr;
+  std::string WatchURL;
+  std::int64_t WatchBeginCount = 0;
+
+  // ---- the www. form of bare domains ----
+  // The address with "www." right after its "://"; unchanged without one.
+  static std::string WwwVariant(const std::string& url);
+  // An http or https address of a bare registered domain: "shop.test",
+  // "shop.co.zz"; no port, user information or "www.".
+  static bool IsBareDomain(const std::string& url);
+  // The www. form of a bare domain known to need it (the www-only list, or a
+  // history with only the www. form), else the address.
+  static std::string PreferredURL(const std::string& url);
+  void StartWwwRace(BrowserTab* tab, const std::string& url);
+  WwwRace Race{*this};
+
   // ---- operations the tabs call ----
   // At most 5 downloads that start by themselves in any 30 s; true counts one.
   bool AllowDownloadBurst();
   // The window shows no status line: status texts go nowhere.
   void ShowStatus(const std::string& text) { (void)text; }
-  // Loads url as it is in one of the window's tabs.
+  // Loads url as it is in one of the window's tabs, under the load watchdog.
   void LoadWithWatch(BrowserTab* tab, const std::string& url);
-  // The load of url failed in the tab: the error page, whose reload retries url.
+  // The load of url failed in the tab: once, the www. form of a bare http or
+  // https address; else the error page, whose reload retries url.
   void ShowErrorPage(BrowserTab* tab, const std::string& url);
   void ShowHomeInTab(BrowserTab* tab);
   void ShowNewTabPage(BrowserTab* tab);
@@ -116,10 +154,21 @@ class MainWindow : public platform::Window, public MainWindowHooks {
   void RefreshUI();
   void LayoutTabs();
   void RunFavCommand();
-  // Writes a page file of the program; its address, or "" when it could not be written.
+  // Writes a page file of the program, translated; its address, or "" when it could not be written.
   static std::string WritePage(const std::string& name, const std::string& html);
+  // The same for a page translated already.
+  static std::string WriteTranslatedPage(const std::string& name, const std::string& html);
+  void ArmWatch(BrowserTab* tab, const std::string& url);
+  BrowserTab* TabOf(const void* tab) const;
+
+  // ---- WwwRace::Host ----
+  bool RaceClosing() const override { return WindowClosed; }
+  std::optional<WwwRace::TabState> RaceTabState(const void* tab) override;
+  void RaceGiveUp(const void* tab, const std::string& url) override;
 
   platform::OneShotTimer fav_timer_;
+  platform::OneShotTimer pending_timer_;
+  platform::OneShotTimer watch_timer_;
   std::deque<std::int64_t> download_starts_;  // monotonic micros of recent downloads
 
   std::optional<platform::WebContext> private_context_;

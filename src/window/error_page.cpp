@@ -1,0 +1,112 @@
+#include "window/error_page.h"
+
+#include <string_view>
+#include <utility>
+
+#include "core/loc.h"
+#include "core/text.h"
+#include "platform/crypto.h"
+#include "window/main_window.h"
+
+namespace ErrorPage {
+namespace {
+
+// Address texts go in after the page is translated, so that no part of an
+// address is ever taken for a text to translate.
+constexpr const char* kSite = "@@SITE@@";
+constexpr const char* kRetry = "@@RETRY@@";
+constexpr const char* kSearch = "@@SEARCH@@";
+
+const char* const kTemplate =
+    "<!doctype html>\n<html lang=\"fr\"><head><meta charset=\"utf-8\">"
+    "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
+    "<title>Impossible d'accéder à ce site</title>\n<style>\n"
+    "body{margin:0;font-family:system-ui,-apple-system,\"Segoe UI\",Cantarell,sans-serif;"
+    "background:#f7f8fa;color:#1b1b1f}\n"
+    ".box{max-width:620px;margin:14vh auto 0;padding:0 24px}\n"
+    ".icon{font-size:46px}\n"
+    "h1{font-size:26px;font-weight:600;margin:12px 0}\n"
+    "p,ul{font-size:15px;line-height:1.55;color:#44474f}\n"
+    "b{color:#1b1b1f}\n"
+    ".buttons{margin-top:22px}\n"
+    "a.btn{display:inline-block;padding:9px 18px;border-radius:6px;font-size:14px;text-decoration:none;"
+    "margin-right:8px;background:#e6e9ef;color:#1b1b1f}\n"
+    "a.btn.primary{background:#0a64d8;color:#fff}\n"
+    "</style></head>\n<body><div class=\"box\">\n"
+    "<div class=\"icon\">\u26A0\uFE0F</div>\n"
+    "<h1>Impossible d'accéder à ce site</h1>\n"
+    "<p>Le site <b>@@SITE@@</b> n'a pas répondu.</p>\n"
+    "<ul><li>Vérifiez l'orthographe de l'adresse.</li><li>Vérifiez votre connexion Internet.</li>"
+    "<li>Le site est peut-être indisponible pour le moment.</li></ul>\n"
+    "<div class=\"buttons\">@@RETRY@@"
+    "<a class=\"btn\" href=\"@@SEARCH@@\"><span>Rechercher</span> « @@SITE@@ »</a></div>\n"
+    "</div></body></html>\n";
+
+// Puts each value in place of its mark in one pass: a value is never searched
+// for marks itself, whatever an address holds.
+std::string Fill(const std::string& page, const std::string& site, const std::string& retry,
+                 const std::string& search) {
+  std::string out;
+  std::size_t pos = 0;
+  for (std::size_t at = page.find("@@"); at != std::string::npos; at = page.find("@@", pos)) {
+    out.append(page, pos, at - pos);
+    pos = at + 2;
+    for (auto [mark, value] : {std::pair{kSite, &site}, std::pair{kRetry, &retry}, std::pair{kSearch, &search}}) {
+      std::string_view m(mark);
+      if (page.compare(at, m.size(), m) == 0) {
+        out += *value;
+        pos = at + m.size();
+        break;
+      }
+    }
+    if (pos == at + 2) out += "@@";
+  }
+  out.append(page, pos);
+  return out;
+}
+
+bool EndsWith(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+}  // namespace
+
+std::string SiteText(const std::string& url) {
+  std::size_t scheme = url.find("://");
+  std::string site = scheme == std::string::npos ? url : url.substr(scheme + 3);
+  return site.substr(0, site.find('/'));
+}
+
+std::string HostOf(const std::string& url) {
+  std::string host = SiteText(url);
+  if (auto at = host.find('@'); at != std::string::npos) host = host.substr(at + 1);
+  return Text::Lower(host.substr(0, host.find(':')));
+}
+
+std::string WwwRetry(const std::string& url, const std::string& www_tried) {
+  if (!Text::StartsWithNoCase(url, "http") || Text::EqualsNoCase(url, www_tried)) return "";
+  std::size_t scheme = url.find("://");
+  if (scheme == std::string::npos) return "";
+  std::string host = HostOf(url);
+  if (host.rfind("www.", 0) == 0 || host.find('.', 1) == std::string::npos) return "";
+  if (host.find_first_not_of("0123456789.") == std::string::npos) return "";
+  if (host == "localhost" || EndsWith(host, ".local")) return "";
+  // "www." goes before the host itself, after any user information.
+  std::size_t at = scheme + 3;
+  std::string site = SiteText(url);
+  if (auto user = site.find('@'); user != std::string::npos) at += user + 1;
+  return url.substr(0, at) + "www." + url.substr(at);
+}
+
+std::string Html(const std::string& url, const std::string& search_url) {
+  std::string site = SiteText(url);
+  std::string page = Loc::Page(kTemplate);
+  // Only a web address becomes the retry link of the program's own page.
+  std::string retry;
+  if (Text::StartsWithNoCase(url, "http://") || Text::StartsWithNoCase(url, "https://"))
+    retry = "<a class=\"btn primary\" href=\"" + MainWindow::HtmlEsc(url) + "\">" + Loc::T("Réessayer") + "</a>";
+  return Fill(page, MainWindow::HtmlEsc(site), retry,
+              MainWindow::HtmlEsc(search_url + "?q=" + platform::crypto::UrlEncode(site)));
+}
+
+}  // namespace ErrorPage

@@ -1,0 +1,23 @@
+#pragma once
+// The page shown in a tab when a site could not be reached, and the one
+// retry with "www." before the host that comes before it.
+
+#include <string>
+
+namespace ErrorPage {
+
+// The text after the first "://" (the whole address without one), cut before
+// its first "/": user information and port stay.
+std::string SiteText(const std::string& url);
+// The site text after its first "@", cut before its first ":", lower case.
+std::string HostOf(const std::string& url);
+// The address to load once more with "www." before its host, or "" when the
+// retry does not apply: not http or https, already tried (www_tried), a host
+// that has "www." already, has no "." after its first character, is all
+// digits and dots, is "localhost" or ends in ".local".
+std::string WwwRetry(const std::string& url, const std::string& www_tried);
+// The whole page, translated, for the failed url; search_url is the chosen
+// engine's search address without its query.
+std::string Html(const std::string& url, const std::string& search_url);
+
+}  // namespace ErrorPage

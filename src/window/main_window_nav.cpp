@@ -1,0 +1,250 @@
+// The main window's road from a typed text to a load in a tab: normalising,
+// search, the www. preference, the HTTPS-only upgrade, the load watchdog, the
+// bare-domain check and race, and the error page with its www. retry.
+#include <vector>
+
+#include "core/history_store.h"
+#include "core/loc.h"
+#include "core/numbers.h"
+#include "core/settings.h"
+#include "core/site_lists.h"
+#include "core/text.h"
+#include "platform/crypto.h"
+#include "siteperms/site_perms.h"
+#include "tab/browser_tab.h"
+#include "tab/external_link.h"
+#include "vault/host_key.h"
+#include "window/error_page.h"
+#include "window/main_window.h"
+
+namespace {
+
+constexpr int kDeferMs = 10;
+constexpr int kWatchMs = 8000;
+constexpr std::size_t kHistoryScan = 2000;
+
+}  // namespace
+
+// ---- text to address ----
+
+std::string MainWindow::EngineURL() {
+  const std::string& name = Settings::EngineName;
+  if (Text::EqualsNoCase(name, "Google")) return "https://www.google.com/search";
+  if (Text::EqualsNoCase(name, "DuckDuckGo")) return "https://duckduckgo.com/";
+  if (Text::EqualsNoCase(name, "Ecosia")) return "https://www.ecosia.org/search";
+  return "https://www.bing.com/search";
+}
+
+std::string MainWindow::NormalizeURL(const std::string& input) {
+  std::string text = Text::Trim(input);
+  if (text.empty()) return "";
+  for (const char* scheme : {"http://", "https://", "file:", "about:"})
+    if (Text::StartsWithNoCase(text, scheme)) return text;
+  bool localhost = Text::StartsWithNoCase(text, "localhost");
+  bool host_like = text.find(' ') == std::string::npos && (text.find('.', 1) != std::string::npos || localhost);
+  if (!host_like) return EngineURL() + "?q=" + platform::crypto::UrlEncode(text);
+  // A text without any "/" gets one at the end of its host, before a query or fragment.
+  if (text.find('/') == std::string::npos) text.insert(std::min(text.find_first_of("?#"), text.size()), "/");
+  return (localhost ? "http://" : "https://") + text;
+}
+
+void MainWindow::NavigateTo(const std::string& input) {
+  std::string text = Text::Trim(input);
+  if (ExternalLink::LooksLikeEmail(text)) text = "mailto:" + text;
+  if (ExternalLink::IsExternal(text)) {
+    if (ExternalLink::OpenLink(text)) {
+      AddressEditing = false;
+      RefreshUI();
+    }
+    return;
+  }
+  std::string url = NormalizeURL(text);
+  if (url.empty()) return;
+  PendingURL = url;
+  ShowStatus(Loc::T("Ouverture de ") + url + "…");
+  // One deferred load: a second text within 10 ms replaces the first.
+  pending_timer_.Start(kDeferMs, [this] { DoPendingNavigation(); });
+}
+
+void MainWindow::DoPendingNavigation() {
+  if (IsClosing()) return;
+  std::string url = std::move(PendingURL);
+  PendingURL.clear();
+  if (url.empty()) return;
+  BrowserTab* tab = CurrentTab();
+  if (!tab) {
+    NewTab(url);
+    return;
+  }
+  tab->Web().GrabFocus();
+  AddressEditing = false;
+  tab->ErrorForURL.clear();
+  tab->WwwTried.clear();
+  url = PreferredURL(url);
+  tab->HttpsUpgradedFrom.clear();
+  if (std::string upgraded = SitePerms::UpgradeFor(url); !upgraded.empty()) {
+    tab->HttpsUpgradedFrom = url;
+    url = upgraded;
+  }
+  std::string host = Vault::HostOfURL(url);
+  tab->TargetURL = url;
+  tab->ExplicitHost = host;
+  tab->LoadURL(url);
+  tab->IsLoading = true;
+  tab->Progress = 0;
+  if (!host.empty()) tab->PageTitle = host;
+  ShowStatus(Loc::T("Connexion à ") + (host.empty() ? url : host) + "…");
+  TabStateChanged(tab);
+  ArmWatch(tab, url);
+  if (IsBareDomain(url)) {
+    Race.ArmCheck(tab, url, tab->BeginCount);
+    if (!IsPrivate) StartWwwRace(tab, url);
+  }
+}
+
+void MainWindow::LoadWithWatch(BrowserTab* tab, const std::string& url) {
+  if (IsClosing() || !HasTab(tab)) return;
+  tab->ErrorForURL.clear();
+  tab->WwwTried.clear();
+  tab->TargetURL = url;
+  tab->LoadURL(url);
+  tab->IsLoading = true;
+  tab->Progress = 0;
+  if (std::string host = Vault::HostOfURL(url); !host.empty()) tab->PageTitle = host;
+  TabStateChanged(tab);
+  ArmWatch(tab, url);
+}
+
+void MainWindow::ArmWatch(BrowserTab* tab, const std::string& url) {
+  WatchTab = tab;
+  WatchURL = url;
+  WatchBeginCount = tab->BeginCount;
+  // Re-arming restarts the wait: a load is judged 8 s after it started, not earlier.
+  watch_timer_.Start(kWatchMs, [this] { CheckNavigation(); });
+}
+
+void MainWindow::CheckNavigation() {
+  if (IsClosing()) return;
+  BrowserTab* tab = WatchTab;
+  WatchTab = nullptr;
+  if (!tab || !HasTab(tab) || tab->BeginCount != WatchBeginCount) return;
+  tab->StartProbe(WatchURL, true);
+}
+
+void MainWindow::GoHome() {
+  BrowserTab* tab = CurrentTab();
+  if (!tab) return;
+  // A home address typed without a scheme loads as the address field would load it.
+  std::string home = NormalizeURL(Settings::HomeURL);
+  if (home.empty())
+    ShowNewTabPage(tab);
+  else
+    tab->LoadURL(home);
+}
+
+// ---- the www. form ----
+
+std::string MainWindow::WwwVariant(const std::string& url) {
+  std::size_t scheme = url.find("://");
+  if (scheme == std::string::npos) return url;
+  return url.substr(0, scheme + 3) + "www." + url.substr(scheme + 3);
+}
+
+bool MainWindow::IsBareDomain(const std::string& url) {
+  std::string lower = Text::Lower(url);
+  std::size_t start;
+  if (lower.rfind("https://", 0) == 0)
+    start = 8;
+  else if (lower.rfind("http://", 0) == 0)
+    start = 7;
+  else
+    return false;
+  std::string host = lower.substr(start);
+  host = host.substr(0, host.find_first_of("/?#\\"));
+  if (host.find_first_of("@:") != std::string::npos) return false;
+  std::vector<std::string> labels = Text::Split(host, '.');
+  if (labels.size() == 2) {
+    const std::string &first = labels[0], &second = labels[1];
+    if (first.empty() || second.empty() || first == "www" || first.find("localhost") != std::string::npos)
+      return false;
+    return !(Numbers::Val(second) > 0 || second == "0");
+  }
+  if (labels.size() == 3) {
+    static const char* const kSecondLevel[] = {"co", "com", "org", "net", "gov", "ac", "edu"};
+    if (labels[0].empty() || labels[0] == "www") return false;
+    for (const char* part : kSecondLevel)
+      if (labels[1] == part) return true;
+  }
+  return false;
+}
+
+std::string MainWindow::PreferredURL(const std::string& url) {
+  if (!IsBareDomain(url)) return url;
+  std::string host = RawHost(url);
+  if (host.empty()) return url;
+  if (Settings::WwwOnlyHas(host)) return WwwVariant(url);
+  const std::string www = "www." + host;
+  bool www_seen = false;
+  std::size_t n = std::min(Settings::HistURLs.size(), kHistoryScan);
+  for (std::size_t i = 0; i < n; ++i) {
+    std::string seen = RawHost(Settings::HistURLs[i]);
+    if (seen == host) return url;  // the bare form was visited
+    if (seen == www) www_seen = true;
+  }
+  return www_seen ? WwwVariant(url) : url;
+}
+
+void MainWindow::StartWwwRace(BrowserTab* tab, const std::string& url) {
+  if (tab) Race.StartWwwRace(tab, url, tab->BeginCount);
+}
+
+BrowserTab* MainWindow::TabOf(const void* tab) const {
+  for (const auto& t : Tabs)
+    if (t.get() == tab) return t.get();
+  return nullptr;
+}
+
+std::optional<WwwRace::TabState> MainWindow::RaceTabState(const void* key) {
+  BrowserTab* tab = TabOf(key);
+  if (!tab) return std::nullopt;
+  return WwwRace::TabState{tab->IsLoading, tab->BeginCount, tab->WwwTried, tab->ErrorForURL};
+}
+
+void MainWindow::RaceGiveUp(const void* tab, const std::string& url) {
+  if (BrowserTab* t = TabOf(tab)) ShowErrorPage(t, url);
+}
+
+// ---- the error page ----
+
+void MainWindow::ShowErrorPage(BrowserTab* tab, const std::string& url) {
+  if (IsClosing() || !HasTab(tab)) return;
+  const bool current = tab == CurrentTab();
+  if (std::string www = ErrorPage::WwwRetry(url, tab->WwwTried); !www.empty()) {
+    tab->WwwTried = url;
+    tab->ErrorForURL.clear();
+    tab->LoadURL(www);
+    ArmWatch(tab, www);
+    if (current) {
+      std::string host = ErrorPage::SiteText(url);
+      if (auto at = host.find('@'); at != std::string::npos) host = host.substr(at + 1);
+      ShowStatus(Loc::T("Nouvelle tentative avec www.") + host.substr(0, host.find(':')) + "…");
+    }
+    return;
+  }
+  const bool https_failed = !tab->HttpsUpgradedFrom.empty() && Text::StartsWithNoCase(url, "https://");
+  std::string html;
+  if (https_failed) {
+    const std::string& plain = tab->HttpsUpgradedFrom;
+    html = SitePerms::HttpErrorPage(Vault::HostOfURL(plain), plain);
+  } else {
+    html = ErrorPage::Html(url, EngineURL());
+  }
+  std::string page = WriteTranslatedPage("rezuvid_erreur.html", html);
+  if (page.empty()) return;  // no page to show: the tab is left as it was
+  tab->Web().Stop();
+  tab->IsLoading = false;
+  tab->ErrorForURL = url;
+  tab->PageTitle = https_failed ? Loc::T("Connexion sécurisée impossible") : Loc::T("Impossible d'accéder à ce site");
+  tab->LoadURL(page);
+  if (current) ShowStatus(Loc::T("Impossible d'accéder à ") + ErrorPage::SiteText(url));
+}
