@@ -1,0 +1,107 @@
+// A file that a page made itself, copied out of the page in slices.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/settings.h"
+#include "platform/files.h"
+#include "platform/window.h"
+#include "support/display.h"
+#include "support/loopback_server.h"
+#include "support/temp_home.h"
+#include "support/virtual_clock.h"
+#include "tab/browser_tab.h"
+#include "window/main_window.h"
+
+namespace {
+
+class TabDownloadsTest : public testsupport::DisplayTest {
+ protected:
+  void TearDown() override {
+    if (window_) window_->Close();
+    if (platform::virtual_clock::Enabled()) platform::virtual_clock::Advance(10);
+    DisplayTest::TearDown();
+  }
+
+  static std::size_t Count(const std::string& text, const std::string& part) {
+    std::size_t n = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+  }
+  std::string Log() { return testsupport::ReadText(Settings::DataFolder() / "journal-telechargements.txt"); }
+
+  std::string Run(BrowserTab* tab, const std::string& script) {
+    bool done = false;
+    std::string text;
+    tab->Web().RunScript(script, [&](const platform::ScriptResult& r) {
+      text = r.ok ? r.text : "error: " + r.error;
+      done = true;
+    });
+    EXPECT_TRUE(WaitUntil([&] { return done; })) << script;
+    return text;
+  }
+
+  testsupport::LoopbackServer server_;
+  MainWindow* window_ = nullptr;
+};
+
+TEST_F(TabDownloadsTest, APageMadeFileIsReadInSlicesOnceAndNotAgainWithin3Seconds) {
+  testsupport::VirtualClock clock;
+  server_.Route("/page", testsupport::Response{.body = "<title>page</title>"});
+  Settings::PendingDetachURL = server_.URL("/page");
+  window_ = MainWindow::Open();
+  BrowserTab* tab = window_->CurrentTab();
+  ASSERT_TRUE(WaitUntil([&] { return tab->PageURL == server_.URL("/page") && !tab->IsLoading; }));
+  window_->Present();
+  ASSERT_TRUE(WaitUntil([] { return platform::AnyWindowActive(); }, 5000)) << "the window never got the focus";
+  Settings::DownloadLog = true;
+  platform::files::Delete(Settings::DataFolder() / "journal-telechargements.txt");
+
+  // 1,000,000 Base64 characters: slices of 600,000 and 400,000, 750,000 bytes in all.
+  auto offer = [&] {
+    Run(tab, "window.__dorvDL = {name: 'notes|v2.txt', mime: 'text/plain', data: 'QUJD'.repeat(250000)}; 1");
+    platform::NoteUserPress();
+    std::size_t signals = Count(Log(), "signalé prêt");
+    Run(tab, "location.href = 'http://vovazur.ido/dlready'; 1");
+    ASSERT_TRUE(WaitUntil([&] { return Count(Log(), "signalé prêt") > signals; }));
+    clock.Advance(1);
+  };
+  offer();
+  ASSERT_TRUE(WaitUntil([&] { return Log().find("octets reçus") != std::string::npos; })) << Log();
+  EXPECT_NE(Log().find("récupération du fichier : notes-v2.txt|text/plain|1000000"), std::string::npos) << Log();
+  EXPECT_NE(Log().find("octets reçus : 750000"), std::string::npos) << Log();
+  EXPECT_EQ(Run(tab, "String(window.__dorvDL)"), "null");
+
+  // A second file within 3 s is dropped, and the page's object with it.
+  clock.Advance(2000);
+  offer();
+  ASSERT_TRUE(WaitUntil([&] { return Run(tab, "String(window.__dorvDL)") == "null"; }));
+  std::string log = Log();
+  EXPECT_EQ(log.find("octets reçus"), log.rfind("octets reçus")) << log;
+}
+
+TEST_F(TabDownloadsTest, APullStopsWhenTheTabMovesOn) {
+  testsupport::VirtualClock clock;
+  server_.Route("/page", testsupport::Response{.body = "<title>page</title>"});
+  server_.Route("/next", testsupport::Response{.body = "<title>next</title>"});
+  Settings::PendingDetachURL = server_.URL("/page");
+  window_ = MainWindow::Open();
+  BrowserTab* tab = window_->CurrentTab();
+  ASSERT_TRUE(WaitUntil([&] { return tab->PageURL == server_.URL("/page") && !tab->IsLoading; }));
+  window_->Present();
+  ASSERT_TRUE(WaitUntil([] { return platform::AnyWindowActive(); }, 5000)) << "the window never got the focus";
+  Settings::DownloadLog = true;
+
+  Run(tab, "window.__dorvDL = {name: 'big.bin', mime: '', data: 'QUJD'.repeat(3000000)}; 1");
+  platform::NoteUserPress();
+  Run(tab, "location.href = 'http://vovazur.ido/dlready'; 1");
+  ASSERT_TRUE(WaitUntil([&] { return Count(Log(), "signalé prêt") == 1; }));
+  clock.Advance(1);  // the pull starts...
+  tab->LoadURL(server_.URL("/next"));  // ...and the tab moves on before its first answer
+  ASSERT_TRUE(WaitUntil([&] { return tab->PageURL == server_.URL("/next") && !tab->IsLoading; }));
+  platform::RunLoopUntil([] { return false; }, 500);
+  EXPECT_EQ(Log().find("refusé"), std::string::npos) << Log();  // the pull did start
+  EXPECT_EQ(Log().find("octets reçus"), std::string::npos) << Log();
+}
+
+}  // namespace

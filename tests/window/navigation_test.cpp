@@ -1,0 +1,234 @@
+// The road from a typed text to a page in a real window, against a server of
+// the test's own that made-up hosts are pointed at.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/loc.h"
+#include "core/settings.h"
+#include "core/site_lists.h"
+#include "platform/files.h"
+#include "platform/http.h"
+#include "platform/webview.h"
+#include "support/display.h"
+#include "support/loopback_server.h"
+#include "support/temp_home.h"
+#include "support/virtual_clock.h"
+#include "tab/browser_tab.h"
+#include "window/main_window.h"
+
+namespace {
+
+using testsupport::LoopbackServer;
+using testsupport::Request;
+using testsupport::Response;
+
+Response Page(const std::string& title) {
+  return {.body = "<!doctype html><html><head><meta charset='utf-8'><title>" + title +
+                  "</title></head><body>" + title + "</body></html>"};
+}
+
+// The web view asks for pages; the probes ask with no Accept header.
+bool FromWebView(const Request& r) {
+  auto accept = r.headers.find("accept");
+  return accept != r.headers.end() && accept->second.find("text/html") != std::string::npos;
+}
+
+class NavigationTest : public testsupport::DisplayTest {
+ protected:
+  void SetUp() override {
+    DisplayTest::SetUp();
+    if (HasFatalFailure()) return;
+    Settings::BlockAds = false;
+    Settings::HttpsOnly = false;
+    Settings::EngineName = "DuckDuckGo";
+    Settings::WwwOnlyHosts.clear();
+    Settings::WwwOnlyLoaded = true;
+    server_.Route("/start", Page("start"));
+  }
+
+  void TearDown() override {
+    if (window_) window_->Close();
+    if (platform::virtual_clock::Enabled()) platform::virtual_clock::Advance(10);
+    platform::http_session::UseProxy("");
+    DisplayTest::TearDown();
+  }
+
+  // Made-up hosts reach `proxy`: the test's server, or a port where nothing listens.
+  static void PointHostsAt(const std::string& proxy) {
+    platform::WebContext::Shared().UseProxy(proxy);
+    platform::http_session::UseProxy(proxy);
+  }
+
+  // Loads a page of a made-up host that "/" serves: from then on the web
+  // view's proxy is in use (WebKit takes a new proxy on its own time).
+  void WaitForProxy(BrowserTab* tab) {
+    tab->LoadURL("http://ready.test/");
+    WaitLoaded(tab, "http://ready.test/");
+    ASSERT_TRUE(WaitUntil([&] { return tab->PageTitle == "ready.test"; }));
+  }
+
+  BrowserTab* Open() {
+    Settings::PendingDetachURL = server_.URL("/start");
+    window_ = MainWindow::Open();
+    BrowserTab* tab = window_->CurrentTab();
+    WaitLoaded(tab, server_.URL("/start"));
+    return tab;
+  }
+
+  void WaitLoaded(BrowserTab* tab, const std::string& url) {
+    ASSERT_TRUE(WaitUntil([&] { return tab->PageURL == url && !tab->IsLoading && tab->Progress == 100; }))
+        << "still at " << tab->PageURL << " (web view at " << tab->Web().URL() << ", loading "
+        << tab->IsLoading << ", documents " << tab->BeginCount << ", www. tried " << tab->WwwTried << ")";
+  }
+
+  // Types a text, as Return in the address field does, and lets its deferred load start.
+  void Type(const std::string& text) {
+    window_->NavigateTo(text);
+    clock_.Advance(10);
+  }
+
+  std::string Run(BrowserTab* tab, const std::string& script) {
+    bool done = false;
+    std::string text;
+    tab->Web().RunScript(script, [&](const platform::ScriptResult& r) {
+      text = r.ok ? r.text : "error: " + r.error;
+      done = true;
+    });
+    EXPECT_TRUE(WaitUntil([&] { return done; })) << script;
+    return text;
+  }
+
+  testsupport::VirtualClock clock_;
+  LoopbackServer server_;
+  MainWindow* window_ = nullptr;
+};
+
+TEST_F(NavigationTest, ABareDomainThatAnswersOnlyOnWwwLoadsTheWwwFormAndIsLearnt) {
+  PointHostsAt(server_.URL(""));
+  std::size_t bare_requests = 0, bare_page_requests = 0;
+  server_.Route("/", [&](const Request& r) {
+    if (r.headers.at("host") != "shop.test") return Page(r.headers.at("host"));
+    ++bare_requests;
+    if (FromWebView(r)) ++bare_page_requests;
+    return Response{.never_answer = true};
+  });
+  BrowserTab* tab = Open();
+  WaitForProxy(tab);
+
+  Type("http://shop.test/");
+  EXPECT_EQ(tab->TargetURL, "http://shop.test/");
+  ASSERT_TRUE(WaitUntil([&] { return bare_page_requests == 1; }));
+  EXPECT_EQ(tab->PageTitle, "shop.test");
+  // The www. form answers first; the bare form gets its 350 ms of grace.
+  ASSERT_TRUE(WaitUntil([&] { return window_->Race.RaceWwwOK; }));
+  EXPECT_FALSE(window_->Race.RaceBareOK);
+  clock_.Advance(350);
+  EXPECT_EQ(tab->WwwTried, "http://shop.test/");
+  WaitLoaded(tab, "http://www.shop.test/");
+  EXPECT_TRUE(WaitUntil([&] { return tab->PageTitle == "www.shop.test"; })) << tab->PageTitle;
+  EXPECT_TRUE(Settings::WwwOnlyHas("shop.test"));
+  EXPECT_EQ(tab->WwwTried, "");
+
+  // The next time the www. form loads at once, and nothing races.
+  std::size_t asked = bare_requests;
+  Type("http://shop.test/");
+  EXPECT_EQ(tab->TargetURL, "http://www.shop.test/");
+  WaitLoaded(tab, "http://www.shop.test/");
+  clock_.Advance(3000);
+  EXPECT_EQ(bare_requests, asked);
+}
+
+TEST_F(NavigationTest, AnUnreachableHostGetsOneWwwRetryThenTheErrorPage) {
+  BrowserTab* tab = Open();
+  PointHostsAt("http://127.0.0.1:1");  // nothing listens: every site is unreachable
+  const std::string url = "http://a.nowhere.test/x?q=1";
+  const std::string www = "http://www.a.nowhere.test/x?q=1";
+
+  Type(url);
+  // The watchdog probes after 8 s; the probe gets no answer; the www. form is tried.
+  clock_.Advance(8000);
+  ASSERT_TRUE(WaitUntil([&] { return tab->WwwTried == url; }));
+  EXPECT_EQ(tab->ErrorForURL, "");
+  // It fails too: the error page, for the www. form.
+  clock_.Advance(8000);
+  ASSERT_TRUE(WaitUntil([&] { return tab->PageURL.find("rezuvid_erreur.html") != std::string::npos; }));
+  EXPECT_EQ(tab->PageURL, MainWindow::PageFileURL("rezuvid_erreur.html"));
+  EXPECT_EQ(tab->ErrorForURL, www);
+  EXPECT_EQ(tab->WwwTried, url);
+  EXPECT_TRUE(WaitUntil([&] { return tab->PageTitle == Loc::T("Impossible d'accéder à ce site"); }));
+  EXPECT_EQ(Run(tab, "document.querySelector('b').textContent"), "www.a.nowhere.test");
+  EXPECT_EQ(Run(tab, "document.querySelector('a.primary').href"), www);
+  EXPECT_EQ(Run(tab, "document.querySelectorAll('a')[1].href"), "https://duckduckgo.com/?q=www.a.nowhere.test");
+  // The page file is in the private temporary folder.
+  auto mode = std::filesystem::status(platform::files::TempFolder()).permissions();
+  EXPECT_EQ(mode & std::filesystem::perms::all, std::filesystem::perms::owner_all);
+}
+
+TEST_F(NavigationTest, TheWatchdogProbesALoadThatBeginsNoDocumentIn8Seconds) {
+  server_.Route("/silent", Response{.never_answer = true});
+  server_.Route("/page", Page("page"));
+  BrowserTab* tab = Open();
+
+  // A page that loads in time leaves the watchdog silent.
+  Type(server_.URL("/page"));
+  WaitLoaded(tab, server_.URL("/page"));
+  clock_.Advance(8000);
+  platform::RunLoopUntil([] { return false; }, 200);
+  EXPECT_EQ(server_.RequestCount("/page"), 1u);
+
+  Type(server_.URL("/silent"));
+  ASSERT_TRUE(WaitUntil([&] { return server_.RequestCount("/silent") == 1; }));
+  EXPECT_EQ(window_->WatchTab, tab);
+  clock_.Advance(7999);
+  platform::RunLoopUntil([] { return false; }, 200);
+  EXPECT_EQ(server_.RequestCount("/silent"), 1u);
+  clock_.Advance(1);
+  ASSERT_TRUE(WaitUntil([&] { return server_.RequestCount("/silent") == 2; })) << "no probe";
+  EXPECT_EQ(window_->WatchTab, nullptr);
+}
+
+TEST_F(NavigationTest, AProbedLinkThatAnswersWithAFileIsADownloadAndAPageLoads) {
+  server_.Route("/report", Response{.content_type = "application/octet-stream",
+                                    .body = std::string(1 << 20, 'r'),
+                                    .headers = {{"Content-Disposition", "attachment; filename=\"report.bin\""}}});
+  server_.Route("/article", Page("article"));
+  BrowserTab* tab = Open();
+
+  tab->IsLoading = true;
+  tab->StartProbe(server_.URL("/report"), false);
+  ASSERT_TRUE(WaitUntil([&] { return !tab->IsLoading; }));
+  platform::RunLoopUntil([] { return false; }, 300);
+  // Only the probe asked for the file; the tab still shows its page.
+  EXPECT_EQ(server_.RequestCount("/report"), 1u);
+  EXPECT_EQ(tab->PageURL, server_.URL("/start"));
+
+  tab->StartProbe(server_.URL("/article"), false);
+  WaitLoaded(tab, server_.URL("/article"));
+  EXPECT_EQ(server_.RequestCount("/article"), 2u);  // the probe, then the page
+}
+
+TEST_F(NavigationTest, APrivateWindowChecksABareDomainButNeverRacesNorLearns) {
+  PointHostsAt(server_.URL(""));
+  std::size_t bare_page_requests = 0;
+  server_.Route("/", [&](const Request& r) {
+    if (r.headers.at("host") != "shop.test") return Page(r.headers.at("host"));
+    if (FromWebView(r)) ++bare_page_requests;
+    return Response{.never_answer = true};
+  });
+  Settings::PendingPrivate = true;
+  BrowserTab* tab = Open();
+  ASSERT_TRUE(window_->IsPrivate);
+  tab->Web().Context().UseProxy(server_.URL(""));
+  WaitForProxy(tab);
+
+  Type("http://shop.test/");
+  ASSERT_TRUE(WaitUntil([&] { return bare_page_requests == 1; }));  // the page's load is under way
+  EXPECT_EQ(window_->Race.RaceTab, nullptr);
+  EXPECT_EQ(window_->Race.ApexTab, tab);
+  clock_.Advance(3000);
+  WaitLoaded(tab, "http://www.shop.test/");
+  EXPECT_FALSE(Settings::WwwOnlyHas("shop.test"));
+}
+
+}  // namespace
