@@ -231,4 +231,16 @@ TEST_F(NavigationTest, APrivateWindowChecksABareDomainButNeverRacesNorLearns) {
   EXPECT_FALSE(Settings::WwwOnlyHas("shop.test"));
 }
 
+TEST_F(NavigationTest, HomeIsTheHomeAddressAsTypedOrTheNewTabPage) {
+  server_.Route("/home", Page("home"));
+  BrowserTab* tab = Open();
+  // Written without a scheme, the home address loads as the address field would load it.
+  Settings::HomeURL = "localhost:" + std::to_string(server_.Port()) + "/home";
+  window_->GoHome();
+  WaitLoaded(tab, "http://localhost:" + std::to_string(server_.Port()) + "/home");
+  Settings::HomeURL = "";
+  window_->GoHome();
+  WaitLoaded(tab, MainWindow::NewTabURL());
+}
+
 }  // namespace
