@@ -161,6 +161,26 @@ TEST_F(FaviconFetchTest, AnIconThePageCannotRenderIsFetchedFromTheSite) {
   EXPECT_EQ(fetch->headers.at("user-agent"), Settings::UserAgentFor("safari"));
 }
 
+TEST_F(FaviconFetchTest, ATabThatLeavesTheHostDuringTheInPageAttemptFallsBackToFetching) {
+  server_.Route("/icons/red.png", Response{.content_type = "image/png", .body = icontest::Png(16, 16, Color::Hex(0xFF0000))});
+  server_.Route("/page", Html(R"(<link rel="icon" href="/icons/red.png">)"));
+  BrowserTab* tab = OpenOn(server_.URL("/page"));
+  ASSERT_NE(tab, nullptr);
+  WaitLoaded(tab, 1);
+  ASSERT_TRUE(WaitUntil([] { return Favicons::IsPending(kHost); }));
+  tab->LoadURL("about:blank");
+  ASSERT_TRUE(WaitUntil([&] { return tab->PageURL == "about:blank"; }));
+  clock_.Advance(300);  // the first read finds the tab elsewhere
+
+  ASSERT_TRUE(WaitStored());
+  // The declared icon, requested by the program itself this time (the page asks with other types).
+  const auto requests = server_.Requests();
+  EXPECT_TRUE(std::any_of(requests.begin(), requests.end(), [](const auto& r) {
+    return r.path == "/icons/red.png" &&
+           r.headers.at("accept") == "image/avif,image/webp,image/png,image/svg+xml,image/*;q=0.8,*/*;q=0.5";
+  }));
+}
+
 TEST_F(FaviconFetchTest, AHostWhoseIconsAllFailIsNotFetchedAgainDuringTheRun) {
   server_.Route("/", Html(R"(<link rel="icon" href="icons/app.png"><link rel="icon" href="file:///etc/hostname">)"));
   server_.Route("/icons/app.png", Response{.status = 404, .body = "gone"});
