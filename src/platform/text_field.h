@@ -46,7 +46,7 @@ class TextField : public View {
   std::function<bool(const KeyEvent&)> OnKeyDown;
   std::function<void()> OnFocusIn;
   std::function<void()> OnFocusOut;
-  // Return or Enter, when OnKeyDown did not consume it.
+  // Return or Enter without modifiers, when OnKeyDown did not consume it.
   std::function<void()> OnActivate;
 
  private:
