@@ -15,11 +15,16 @@ std::size_t PlatformWindow::ControlCount() const { return controls_.size(); }
 
 TranslatableWindow::Kind PlatformWindow::ControlKind(std::size_t index) const {
   switch (controls_[index].Kind()) {
-    case platform::ControlKind::PushButton: return Kind::PushButton;
-    case platform::ControlKind::CheckBox: return Kind::CheckBox;
-    case platform::ControlKind::Label: return Kind::Label;
-    case platform::ControlKind::TextField: return Kind::TextField;
-    default: return Kind::Other;
+    case platform::ControlKind::PushButton:
+      return Kind::PushButton;
+    case platform::ControlKind::CheckBox:
+      return Kind::CheckBox;
+    case platform::ControlKind::Label:
+      return Kind::Label;
+    case platform::ControlKind::TextField:
+      return Kind::TextField;
+    default:
+      return Kind::Other;
   }
 }
 
@@ -31,7 +36,9 @@ void PlatformWindow::SetFixedText(std::size_t index, const std::string& text) {
 
 std::string PlatformWindow::Tooltip(std::size_t index) const { return controls_[index].Tooltip(); }
 
-void PlatformWindow::SetTooltip(std::size_t index, const std::string& text) { controls_[index].SetTooltip(text); }
+void PlatformWindow::SetTooltip(std::size_t index, const std::string& text) {
+  controls_[index].SetTooltip(text);
+}
 
 void Window(platform::Window& window) {
   PlatformWindow adapter(window);

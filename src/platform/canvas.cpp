@@ -81,7 +81,8 @@ struct CanvasEvents {
     auto* c = static_cast<Canvas*>(data);
     if (c->impl_->held_button == 0 || static_cast<int>(e->button) != c->impl_->held_button) return TRUE;
     c->impl_->held_button = 0;
-    MouseEvent m{Whole(e->x), Whole(e->y), static_cast<int>(e->button), c->impl_->clicks, ModifiersOf(e->state)};
+    MouseEvent m{Whole(e->x), Whole(e->y), static_cast<int>(e->button), c->impl_->clicks,
+                 ModifiersOf(e->state)};
     if (c->OnMouseUp) Guard("Canvas::OnMouseUp", [&] { c->OnMouseUp(m); });
     return TRUE;
   }
@@ -131,11 +132,21 @@ struct CanvasEvents {
     auto* c = static_cast<Canvas*>(data);
     WheelEvent w{Whole(e->x), Whole(e->y), 0, 0, ModifiersOf(e->state)};
     switch (e->direction) {
-      case GDK_SCROLL_UP: w.delta_y = -1; break;
-      case GDK_SCROLL_DOWN: w.delta_y = 1; break;
-      case GDK_SCROLL_LEFT: w.delta_x = -1; break;
-      case GDK_SCROLL_RIGHT: w.delta_x = 1; break;
-      default: w.delta_x = static_cast<int>(std::lround(e->delta_x)); w.delta_y = static_cast<int>(std::lround(e->delta_y));
+      case GDK_SCROLL_UP:
+        w.delta_y = -1;
+        break;
+      case GDK_SCROLL_DOWN:
+        w.delta_y = 1;
+        break;
+      case GDK_SCROLL_LEFT:
+        w.delta_x = -1;
+        break;
+      case GDK_SCROLL_RIGHT:
+        w.delta_x = 1;
+        break;
+      default:
+        w.delta_x = static_cast<int>(std::lround(e->delta_x));
+        w.delta_y = static_cast<int>(std::lround(e->delta_y));
     }
     if (!c->OnMouseWheel || (w.delta_x == 0 && w.delta_y == 0)) return FALSE;
     return GuardValue("Canvas::OnMouseWheel", false, [&] { return c->OnMouseWheel(w); });
@@ -155,8 +166,7 @@ Canvas::Canvas() : impl_(std::make_unique<Impl>()) {
   NativeAccess::SetWidget(*this, area);
   gtk_widget_set_can_focus(area, FALSE);
   gtk_widget_add_events(area, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK |
-                                  GDK_ENTER_NOTIFY_MASK | GDK_LEAVE_NOTIFY_MASK |
-                                  GDK_SCROLL_MASK);
+                                  GDK_ENTER_NOTIFY_MASK | GDK_LEAVE_NOTIFY_MASK | GDK_SCROLL_MASK);
   auto& s = impl_->signals;
   s.Connect(area, "draw", G_CALLBACK(CanvasEvents::OnDraw), this);
   s.Connect(area, "button-press-event", G_CALLBACK(CanvasEvents::OnPress), this);

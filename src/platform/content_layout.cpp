@@ -16,7 +16,9 @@ struct Keeper {
   bool allocated = false;  // the layout has had a real allocation
 };
 
-Keeper* KeeperOf(GtkLayout* layout) { return static_cast<Keeper*>(g_object_get_data(G_OBJECT(layout), kKeeperKey)); }
+Keeper* KeeperOf(GtkLayout* layout) {
+  return static_cast<Keeper*>(g_object_get_data(G_OBJECT(layout), kKeeperKey));
+}
 
 // Raises the input and drawing windows inside the layout so that their
 // order follows the order in which the views were placed.
@@ -30,7 +32,7 @@ void Restack(GtkLayout* layout) {
   g_list_free(children);
 
   std::vector<std::pair<int, GdkWindow*>> windows;  // bottom first
-  GList* stacked = gdk_window_peek_children(bin);    // top first
+  GList* stacked = gdk_window_peek_children(bin);   // top first
   for (GList* l = g_list_last(stacked); l; l = l->prev) {
     auto* window = static_cast<GdkWindow*>(l->data);
     gpointer user = nullptr;
@@ -69,7 +71,8 @@ void OnAllocated(GtkWidget* layout, GdkRectangle* area, gpointer) {
       Rect f = view->Frame();
       GtkRequisition request;
       gtk_widget_get_preferred_size(child, &request, nullptr);
-      GtkAllocation allocation{f.x, f.y, std::max(f.width, request.width), std::max(f.height, request.height)};
+      GtkAllocation allocation{f.x, f.y, std::max(f.width, request.width),
+                               std::max(f.height, request.height)};
       if (gtk_widget_get_visible(child)) gtk_widget_size_allocate(child, &allocation);
     }
     g_list_free(children);
@@ -80,7 +83,8 @@ Keeper* Ensure(GtkLayout* layout) {
   if (Keeper* keeper = KeeperOf(layout)) return keeper;
   auto* keeper = new Keeper;
   keeper->allocated = gtk_widget_get_realized(GTK_WIDGET(layout));
-  g_object_set_data_full(G_OBJECT(layout), kKeeperKey, keeper, [](gpointer p) { delete static_cast<Keeper*>(p); });
+  g_object_set_data_full(G_OBJECT(layout), kKeeperKey, keeper,
+                         [](gpointer p) { delete static_cast<Keeper*>(p); });
   g_signal_connect(layout, "size-allocate", G_CALLBACK(OnAllocated), nullptr);
   g_signal_connect(layout, "remove", G_CALLBACK(OnChildRemoved), nullptr);
   return keeper;
@@ -95,7 +99,8 @@ void Track(GtkLayout* layout, GtkWidget* widget) {
 
 Size CurrentSize(GtkLayout* layout) {
   if (Keeper* keeper = KeeperOf(layout); keeper && keeper->allocated)
-    return {gtk_widget_get_allocated_width(GTK_WIDGET(layout)), gtk_widget_get_allocated_height(GTK_WIDGET(layout))};
+    return {gtk_widget_get_allocated_width(GTK_WIDGET(layout)),
+            gtk_widget_get_allocated_height(GTK_WIDGET(layout))};
   // Not shown yet: the size asked of the window is the size it will open at.
   GtkWidget* top = gtk_widget_get_toplevel(GTK_WIDGET(layout));
   Size size;

@@ -37,6 +37,8 @@ std::string PushButton::Caption() const {
   return label ? label : "";
 }
 
-void PushButton::SetCaption(const std::string& caption) { gtk_button_set_label(impl_->button, caption.c_str()); }
+void PushButton::SetCaption(const std::string& caption) {
+  gtk_button_set_label(impl_->button, caption.c_str());
+}
 
 }  // namespace platform

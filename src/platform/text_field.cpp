@@ -75,11 +75,14 @@ void TextField::SetPlaceholder(const std::string& hint) {
 }
 
 void TextField::SetFontSize(double size) {
-  SetWidgetStyle(GTK_WIDGET(impl_->entry), "font", size > 0 ? "entry { font-size: " + CssPixels(size) + "; }" : "");
+  SetWidgetStyle(GTK_WIDGET(impl_->entry), "font",
+                 size > 0 ? "entry { font-size: " + CssPixels(size) + "; }" : "");
 }
 
 void TextField::SetAlignment(TextAlign align) {
-  gtk_entry_set_alignment(impl_->entry, align == TextAlign::Leading ? 0.0f : align == TextAlign::Center ? 0.5f : 1.0f);
+  gtk_entry_set_alignment(impl_->entry, align == TextAlign::Leading  ? 0.0f
+                                        : align == TextAlign::Center ? 0.5f
+                                                                     : 1.0f);
 }
 
 void TextField::SetHasFrame(bool frame) {
@@ -91,15 +94,17 @@ void TextField::SetHasFrame(bool frame) {
 
 void TextField::SetColors(Color background, Color text) {
   SetWidgetStyle(GTK_WIDGET(impl_->entry), "colors",
-                 "entry { background-color: " + CssColor(background) + "; background-image: none; color: " +
-                     CssColor(text) + "; }");
+                 "entry { background-color: " + CssColor(background) +
+                     "; background-image: none; color: " + CssColor(text) + "; }");
 }
 
 void TextField::SetPassword(bool hidden) { gtk_entry_set_visibility(impl_->entry, !hidden); }
 
 void TextField::SelectAll() { gtk_editable_select_region(GTK_EDITABLE(impl_->entry), 0, -1); }
 
-void TextField::Select(int start, int end) { gtk_editable_select_region(GTK_EDITABLE(impl_->entry), start, end); }
+void TextField::Select(int start, int end) {
+  gtk_editable_select_region(GTK_EDITABLE(impl_->entry), start, end);
+}
 
 int TextField::CursorPosition() const { return gtk_editable_get_position(GTK_EDITABLE(impl_->entry)); }
 

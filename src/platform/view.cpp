@@ -135,7 +135,8 @@ bool View::HasFocus() const {
 }
 
 void View::SetTooltip(const std::string& text) {
-  if (GtkWidget* w = view_impl_->widget.get()) gtk_widget_set_tooltip_text(w, text.empty() ? nullptr : text.c_str());
+  if (GtkWidget* w = view_impl_->widget.get())
+    gtk_widget_set_tooltip_text(w, text.empty() ? nullptr : text.c_str());
 }
 
 std::string View::Tooltip() const {

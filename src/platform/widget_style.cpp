@@ -23,14 +23,15 @@ void SetWidgetStyle(GtkWidget* widget, const char* slot, const std::string& css)
   if (css.empty()) return;
   GtkCssProvider* provider = gtk_css_provider_new();
   gtk_css_provider_load_from_data(provider, css.c_str(), -1, nullptr);
-  gtk_style_context_add_provider(style, GTK_STYLE_PROVIDER(provider), GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  gtk_style_context_add_provider(style, GTK_STYLE_PROVIDER(provider),
+                                 GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
   // The widget's data holds our reference; the style context holds its own.
   g_object_set_data_full(G_OBJECT(widget), key.c_str(), provider, g_object_unref);
 }
 
 std::string CssColor(Color c) {
-  return "rgba(" + std::to_string(c.Red()) + "," + std::to_string(c.Green()) + "," + std::to_string(c.Blue()) +
-         "," + Fixed(ToRGBA(c).alpha, 4) + ")";
+  return "rgba(" + std::to_string(c.Red()) + "," + std::to_string(c.Green()) + "," +
+         std::to_string(c.Blue()) + "," + Fixed(ToRGBA(c).alpha, 4) + ")";
 }
 
 std::string CssPixels(double size) { return Fixed(size, 2) + "px"; }

@@ -40,7 +40,9 @@ class CanvasTest : public testsupport::DisplayTest {
   }
   void Show() {
     window_->Present();
-    ASSERT_TRUE(WaitUntil([&] { return window_->IsVisible() && window_->ContentSize() == platform::Size{400, 300}; }));
+    ASSERT_TRUE(WaitUntil([&] {
+      return window_->IsVisible() && window_->ContentSize() == platform::Size{400, 300};
+    }));
   }
   // Waits until the screen shows colour at (x, y) of the content area.
   bool Shows(int x, int y, Color colour) {

@@ -21,15 +21,16 @@ inline bool UsePrivateDisplay(std::string* error) {
   static platform::process::Task server;  // killed at exit
   static bool ready = false;
   if (ready) return true;
-  for (int n = 300 + getpid() % 400, tries = 0; tries < 20; ++n, ++tries) {
+  // Numbers from the process id: tests starting side by side never try the same one.
+  for (int n = 1000 + getpid() % 60000, tries = 0; tries < 20; ++n, ++tries) {
     std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
     std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
     if (std::filesystem::exists(lock) || std::filesystem::exists(socket)) continue;
     platform::process::Options options;
     options.timeout_ms = 0;
     bool ended = false;
-    server.Start({"Xvfb", ":" + std::to_string(n), "-screen", "0", "1000x700x24", "-nolisten", "tcp"}, options,
-                 [&ended](platform::process::Result) { ended = true; });
+    server.Start({"Xvfb", ":" + std::to_string(n), "-screen", "0", "1000x700x24", "-nolisten", "tcp"},
+                 options, [&ended](platform::process::Result) { ended = true; });
     // Up once its socket is there; gone at once when another server took the number.
     for (int waited = 0; waited < 15000 && !ended && !std::filesystem::exists(socket); waited += 10) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));

@@ -81,8 +81,8 @@ TEST_F(ControlsTest, ATextFieldReportsTypingKeysFocusAndReturn) {
   // Tab moves the focus on; a consumed Return activates nothing.
   ASSERT_TRUE(Xdo({"key", "Tab"}));
   ASSERT_TRUE(WaitUntil([&] { return other.HasFocus(); }));
-  EXPECT_EQ(events, (std::vector<std::string>{"focus in", "changed a", "changed ab", "changed ab1", "activate ab1",
-                                              "focus out"}));
+  EXPECT_EQ(events, (std::vector<std::string>{"focus in", "changed a", "changed ab", "changed ab1",
+                                              "activate ab1", "focus out"}));
   field.OnKeyDown = [](const platform::KeyEvent& k) { return k.key == "Return"; };
   field.GrabFocus();
   ASSERT_TRUE(WaitUntil([&] { return field.HasFocus(); }));

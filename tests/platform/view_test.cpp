@@ -89,7 +89,8 @@ TEST_F(ViewTest, AnchoredViewsKeepTheirDistancesWhenTheWindowIsResized) {
   }
 
   ASSERT_TRUE(ResizeTo(1300, 900));
-  ASSERT_TRUE(WaitUntil([&] { return Placed(*views[1], origin).width == 930; })) << Text(Placed(*views[1], origin));
+  ASSERT_TRUE(WaitUntil([&] { return Placed(*views[1], origin).width == 930; }))
+      << Text(Placed(*views[1], origin));
   for (std::size_t i = 0; i < cases.size(); ++i) {
     EXPECT_EQ(Text(views[i]->Frame()), Text(cases[i].at_1300x900)) << cases[i].name;
     EXPECT_EQ(Text(Placed(*views[i], origin)), Text(cases[i].at_1300x900)) << cases[i].name << " as placed";
@@ -146,7 +147,10 @@ TEST_F(ViewTest, ControlsAreListedBackToFrontWithTheirTooltips) {
   auto names = [&] {
     std::string out;
     for (const auto& c : platform::ControlsOf(*window_))
-      out += &c.view() == &back ? "back " : &c.view() == &field ? "field " : &c.view() == &card ? "card " : "? ";
+      out += &c.view() == &back    ? "back "
+             : &c.view() == &field ? "field "
+             : &c.view() == &card  ? "card "
+                                   : "? ";
     return out;
   };
   EXPECT_EQ(names(), "back field card ");
