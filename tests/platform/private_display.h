@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -16,9 +17,10 @@
 namespace testsupport {
 
 // Starts a virtual X server on a free display and points DISPLAY at it for
-// this process and the programs it starts. The server ends with the process.
+// this process and the programs it starts. The server ends when its last
+// client has gone: with this process.
 inline bool UsePrivateDisplay(std::string* error) {
-  static platform::process::Task server;  // killed at exit
+  static platform::process::Task server;
   static bool ready = false;
   if (ready) return true;
   // Numbers from the process id: tests starting side by side never try the same one.
@@ -28,15 +30,16 @@ inline bool UsePrivateDisplay(std::string* error) {
     if (std::filesystem::exists(lock) || std::filesystem::exists(socket)) continue;
     platform::process::Options options;
     options.timeout_ms = 0;
-    bool ended = false;
-    server.Start({"Xvfb", ":" + std::to_string(n), "-screen", "0", "1000x700x24", "-nolisten", "tcp"},
-                 options, [&ended](platform::process::Result) { ended = true; });
+    auto ended = std::make_shared<bool>(false);
+    server.Start(
+        {"Xvfb", ":" + std::to_string(n), "-screen", "0", "1000x700x24", "-nolisten", "tcp", "-terminate"},
+        options, [ended](platform::process::Result) { *ended = true; });
     // Up once its socket is there; gone at once when another server took the number.
-    for (int waited = 0; waited < 15000 && !ended && !std::filesystem::exists(socket); waited += 10) {
+    for (int waited = 0; waited < 15000 && !*ended && !std::filesystem::exists(socket); waited += 10) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
       platform::DrainPendingEvents();
     }
-    if (!ended && std::filesystem::exists(socket)) {
+    if (!*ended && std::filesystem::exists(socket)) {
       setenv("DISPLAY", (":" + std::to_string(n)).c_str(), 1);
       ready = true;
       return true;
