@@ -58,7 +58,8 @@ struct Layout {
   TextExtent Extent() const {
     PangoRectangle logical;
     pango_layout_get_extents(layout, nullptr, &logical);
-    return {static_cast<double>(logical.width) / PANGO_SCALE, static_cast<double>(logical.height) / PANGO_SCALE,
+    return {static_cast<double>(logical.width) / PANGO_SCALE,
+            static_cast<double>(logical.height) / PANGO_SCALE,
             static_cast<double>(pango_layout_get_baseline(layout)) / PANGO_SCALE};
   }
 };
@@ -143,11 +144,21 @@ struct Graphics::Impl {
     cairo_new_path(cr);
     for (const auto& p : path.ops_) {
       switch (p.op) {
-        case Path::Op::Move: cairo_move_to(cr, p.v[0], p.v[1]); break;
-        case Path::Op::Line: cairo_line_to(cr, p.v[0], p.v[1]); break;
-        case Path::Op::Curve: cairo_curve_to(cr, p.v[0], p.v[1], p.v[2], p.v[3], p.v[4], p.v[5]); break;
-        case Path::Op::Arc: cairo_arc(cr, p.v[0], p.v[1], p.v[2], p.v[3], p.v[4]); break;
-        case Path::Op::Close: cairo_close_path(cr); break;
+        case Path::Op::Move:
+          cairo_move_to(cr, p.v[0], p.v[1]);
+          break;
+        case Path::Op::Line:
+          cairo_line_to(cr, p.v[0], p.v[1]);
+          break;
+        case Path::Op::Curve:
+          cairo_curve_to(cr, p.v[0], p.v[1], p.v[2], p.v[3], p.v[4], p.v[5]);
+          break;
+        case Path::Op::Arc:
+          cairo_arc(cr, p.v[0], p.v[1], p.v[2], p.v[3], p.v[4]);
+          break;
+        case Path::Op::Close:
+          cairo_close_path(cr);
+          break;
       }
     }
   }
@@ -291,7 +302,8 @@ void Graphics::DrawText(std::string_view text, double x, double baseline, double
   Layout layout(text, impl_->state.font, max_width);
   cairo_t* cr = impl_->cr;
   cairo_new_path(cr);
-  cairo_move_to(cr, x, baseline - static_cast<double>(pango_layout_get_baseline(layout.layout)) / PANGO_SCALE);
+  cairo_move_to(cr, x,
+                baseline - static_cast<double>(pango_layout_get_baseline(layout.layout)) / PANGO_SCALE);
   impl_->Source(impl_->state.color);
   pango_cairo_show_layout(cr, layout.layout);
   cairo_new_path(cr);

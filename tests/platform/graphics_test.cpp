@@ -53,7 +53,8 @@ TEST(GraphicsTest, RoundedRectanglesLeaveTheirCornersAndOutlinesTheirEdges) {
   EXPECT_EQ(p.PixelAt(20, 15), kRed);
   EXPECT_EQ(p.PixelAt(20, 0), kRed);  // the straight edges reach the border
   EXPECT_EQ(p.PixelAt(0, 15), kRed);
-  for (auto [x, y] : {std::pair{0, 0}, {39, 0}, {0, 29}, {39, 29}, {1, 1}}) EXPECT_EQ(p.PixelAt(x, y), kClear) << x << "," << y;
+  for (auto [x, y] : {std::pair{0, 0}, {39, 0}, {0, 29}, {39, 29}, {1, 1}})
+    EXPECT_EQ(p.PixelAt(x, y), kClear) << x << "," << y;
 
   // A radius past half the shorter side gives a capsule, not a bulge.
   Picture capsule = Painted(40, 10, [](Graphics& g) {
@@ -122,12 +123,14 @@ TEST(GraphicsTest, TextIsMeasuredAndDrawnOnItsBaseline) {
 
   platform::Font big = font;
   big.size = 26;
-  double ratio = platform::MeasureText("Nouvel onglet", big).width / platform::MeasureText("Nouvel onglet", font).width;
+  double ratio =
+      platform::MeasureText("Nouvel onglet", big).width / platform::MeasureText("Nouvel onglet", font).width;
   EXPECT_GT(ratio, 1.7);
   EXPECT_LT(ratio, 2.3);
   platform::Font bold = font;
   bold.bold = true;
-  EXPECT_GE(platform::MeasureText("Nouvel onglet", bold).width, platform::MeasureText("Nouvel onglet", font).width);
+  EXPECT_GE(platform::MeasureText("Nouvel onglet", bold).width,
+            platform::MeasureText("Nouvel onglet", font).width);
   EXPECT_EQ(platform::MeasureText("", font).width, 0);
 
   // Drawn from x = 10 on the baseline y = 30: the ink lies within the measured
