@@ -31,6 +31,8 @@ class MainWindowHooks {
   virtual void ToolbarChanged() = 0;
   // Tab layout, favorites bar, chrome and the favorites pages in its tabs.
   virtual void RefreshFavorites() = 0;
+  // A site icon arrived: repaints the parts that show site icons.
+  virtual void FaviconsChanged() = 0;
   // The number of the window's sleeping tabs.
   virtual int SleepingCount() = 0;
   // Reloads the tabs that lost their page while the machine slept.

@@ -4,16 +4,54 @@
 
 #include <algorithm>
 
+#include "platform/content_layout.h"
 #include "platform/gobject_ref.h"
 #include "platform/native.h"
 #include "platform/window.h"
 
 namespace platform {
+namespace {
+
+constexpr const char* kViewKey = "platform-view";
+
+GtkLayout* LayoutOf(GtkWidget* w) {
+  GtkWidget* parent = w ? gtk_widget_get_parent(w) : nullptr;
+  return parent && GTK_IS_LAYOUT(parent) ? GTK_LAYOUT(parent) : nullptr;
+}
+
+// An edge pair along one axis: where the view goes when the content grows
+// from reference to now.
+void Follow(bool near, bool far, int reference, int now, int pos, int length, int& out_pos, int& out_length) {
+  int far_gap = reference - (pos + length);
+  out_pos = pos;
+  out_length = length;
+  if (near && far)
+    out_length = std::max(0, now - far_gap - pos);
+  else if (far)
+    out_pos = now - far_gap - length;
+}
+
+}  // namespace
 
 struct View::Impl {
   GRef<GtkWidget> widget;
-  Rect frame;
+  Rect base;       // the frame last given
+  Size reference;  // the content size when it was given
+  Rect frame;      // the frame in force
+  AnchorSides anchors;
   bool visible = true;
+
+  void Apply() {
+    GtkWidget* w = widget.get();
+    if (!w) return;
+    if (GtkLayout* layout = LayoutOf(w)) gtk_layout_move(layout, w, frame.x, frame.y);
+    gtk_widget_set_size_request(w, std::max(frame.width, 0), std::max(frame.height, 0));
+  }
+
+  void Take(const Rect& f) {
+    base = frame = f;
+    if (GtkLayout* layout = LayoutOf(widget.get())) reference = content_layout::CurrentSize(layout);
+  }
 };
 
 View::View() : view_impl_(std::make_unique<Impl>()) {}
@@ -21,6 +59,7 @@ View::View() : view_impl_(std::make_unique<Impl>()) {}
 View::~View() {
   if (GtkWidget* w = view_impl_->widget.get()) {
     RemoveFromWindow();
+    g_object_set_data(G_OBJECT(w), kViewKey, nullptr);
     gtk_widget_destroy(w);
   }
 }
@@ -29,19 +68,17 @@ void View::PlaceIn(Window& window, const Rect& frame) {
   GtkWidget* w = view_impl_->widget.get();
   if (!w) return;
   RemoveFromWindow();
-  view_impl_->frame = frame;
-  gtk_layout_put(NativeAccess::ContentOf(window), w, frame.x, frame.y);
-  gtk_widget_set_size_request(w, std::max(frame.width, 0), std::max(frame.height, 0));
+  GtkLayout* layout = NativeAccess::ContentOf(window);
+  gtk_layout_put(layout, w, frame.x, frame.y);
+  content_layout::Track(layout, w);
+  view_impl_->Take(frame);
+  view_impl_->Apply();
   gtk_widget_set_visible(w, view_impl_->visible);
 }
 
 void View::SetFrame(const Rect& frame) {
-  view_impl_->frame = frame;
-  GtkWidget* w = view_impl_->widget.get();
-  if (!w) return;
-  if (GtkWidget* parent = gtk_widget_get_parent(w); parent && GTK_IS_LAYOUT(parent))
-    gtk_layout_move(GTK_LAYOUT(parent), w, frame.x, frame.y);
-  gtk_widget_set_size_request(w, std::max(frame.width, 0), std::max(frame.height, 0));
+  view_impl_->Take(frame);
+  view_impl_->Apply();
 }
 
 Rect View::Frame() const { return view_impl_->frame; }
@@ -55,6 +92,30 @@ void View::RemoveFromWindow() {
 bool View::IsPlaced() const {
   GtkWidget* w = view_impl_->widget.get();
   return w && gtk_widget_get_parent(w);
+}
+
+void View::SetAnchors(const AnchorSides& anchors) { view_impl_->anchors = anchors; }
+
+AnchorSides View::Anchors() const { return view_impl_->anchors; }
+
+void View::BringToFront() {
+  GtkWidget* w = view_impl_->widget.get();
+  GtkLayout* layout = LayoutOf(w);
+  if (!layout) return;
+  GList* children = gtk_container_get_children(GTK_CONTAINER(layout));
+  bool last = g_list_last(children) && g_list_last(children)->data == w;
+  g_list_free(children);
+  if (last) return;
+  // The layout draws its children in the order they were put: putting it
+  // again makes it the last. The view keeps its frame and its anchoring.
+  bool focused = gtk_widget_has_focus(w);
+  g_object_ref(w);
+  gtk_container_remove(GTK_CONTAINER(layout), w);
+  gtk_layout_put(layout, w, view_impl_->frame.x, view_impl_->frame.y);
+  content_layout::Track(layout, w);
+  gtk_widget_set_visible(w, view_impl_->visible);
+  g_object_unref(w);
+  if (focused) gtk_widget_grab_focus(w);
 }
 
 void View::SetVisible(bool visible) {
@@ -73,10 +134,51 @@ bool View::HasFocus() const {
   return w && gtk_widget_has_focus(w);
 }
 
+void View::SetTooltip(const std::string& text) {
+  if (GtkWidget* w = view_impl_->widget.get())
+    gtk_widget_set_tooltip_text(w, text.empty() ? nullptr : text.c_str());
+}
+
+std::string View::Tooltip() const {
+  GtkWidget* w = view_impl_->widget.get();
+  gchar* text = w ? gtk_widget_get_tooltip_text(w) : nullptr;
+  std::string out = text ? text : "";
+  g_free(text);
+  return out;
+}
+
+Rect View::ScreenFrame() const {
+  Rect r = view_impl_->frame;
+  GtkWidget* w = view_impl_->widget.get();
+  GtkWidget* top = w ? gtk_widget_get_toplevel(w) : nullptr;
+  if (!w || !gtk_widget_get_realized(w) || !GTK_IS_WINDOW(top) || !gtk_widget_get_window(top)) return r;
+  int x = 0, y = 0, ox = 0, oy = 0;
+  if (!gtk_widget_translate_coordinates(w, top, 0, 0, &x, &y)) return r;
+  gdk_window_get_origin(gtk_widget_get_window(top), &ox, &oy);
+  return {ox + x, oy + y, gtk_widget_get_allocated_width(w), gtk_widget_get_allocated_height(w)};
+}
+
 GtkWidget* NativeAccess::WidgetOf(const View& view) { return view.view_impl_->widget.get(); }
 
 void NativeAccess::SetWidget(View& view, GtkWidget* widget) {
   view.view_impl_->widget = GRef<GtkWidget>::Retain(widget);
+  g_object_set_data(G_OBJECT(widget), kViewKey, &view);
+}
+
+View* ViewAccess::ViewOf(GtkWidget* widget) {
+  return widget ? static_cast<View*>(g_object_get_data(G_OBJECT(widget), kViewKey)) : nullptr;
+}
+
+bool ViewAccess::FollowContent(View& view, Size content) {
+  View::Impl& v = *view.view_impl_;
+  const AnchorSides& a = v.anchors;
+  Rect next = v.base;
+  Follow(a.left, a.right, v.reference.width, content.width, v.base.x, v.base.width, next.x, next.width);
+  Follow(a.top, a.bottom, v.reference.height, content.height, v.base.y, v.base.height, next.y, next.height);
+  if (next == v.frame) return false;
+  v.frame = next;
+  v.Apply();
+  return true;
 }
 
 }  // namespace platform

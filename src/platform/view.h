@@ -1,8 +1,18 @@
 #pragma once
 // A child view placed in a Window's content area at an absolute rectangle.
-// Concrete views (WebView, later canvases and fields) derive from it.
+// Concrete views (WebView, Canvas, the controls) derive from it.
+//
+// Stacking: each view lies above the views placed before it, for drawing and
+// for the mouse alike; BringToFront puts one above all others.
+// Anchors: when the content area is resized, a view keeps its distance to each
+// side it is anchored to. Anchored left and right, its width follows the
+// window; right only, it moves with the right edge; neither, it stays where
+// it is (the same holds for top and bottom). The distances are the ones of
+// the last frame given (by PlaceIn or SetFrame), taken at the content size of
+// that moment; before the window has been shown, at the size asked of it.
 
 #include <memory>
+#include <string>
 
 #include "platform/geometry.h"
 
@@ -10,6 +20,15 @@ namespace platform {
 
 class Window;
 struct NativeAccess;
+struct ViewAccess;
+
+struct AnchorSides {
+  bool left = true;
+  bool top = true;
+  bool right = false;
+  bool bottom = false;
+  bool operator==(const AnchorSides&) const = default;
+};
 
 class View {
  public:
@@ -17,20 +36,34 @@ class View {
   View(const View&) = delete;
   View& operator=(const View&) = delete;
 
-  // Puts the view into window's content area at frame and shows it (taken
-  // out of any window it was in before).
+  // Puts the view into window's content area at frame, above every view
+  // already there, and shows it unless hidden (taken out of any window it was
+  // in before).
   void PlaceIn(Window& window, const Rect& frame);
   // Moves and resizes it within its window (remembered until placed).
   void SetFrame(const Rect& frame);
+  // The frame in force, anchors applied.
   Rect Frame() const;
   // Takes it out of its window; it lives on and can be placed again.
   void RemoveFromWindow();
   bool IsPlaced() const;
 
+  void SetAnchors(const AnchorSides& anchors);
+  AnchorSides Anchors() const;
+  // Above every other view of its window.
+  void BringToFront();
+
   void SetVisible(bool visible);
   bool IsVisible() const;
   void GrabFocus();
   bool HasFocus() const;
+
+  // Shown when the mouse rests on the view; empty for none.
+  void SetTooltip(const std::string& text);
+  std::string Tooltip() const;
+
+  // Where the view lies on the screen now (the frame when not on screen).
+  Rect ScreenFrame() const;
 
  protected:
   View();
@@ -39,6 +72,7 @@ class View {
   struct Impl;
   std::unique_ptr<Impl> view_impl_;
   friend struct NativeAccess;
+  friend struct ViewAccess;
 };
 
 }  // namespace platform

@@ -1,8 +1,130 @@
 #include "tab/favicons.h"
 
-namespace Favicons {
+#include <map>
+#include <set>
 
-// Icon discovery comes with the site icon work.
-void RequestFor(BrowserTab&) {}
+#include "core/main_windows.h"
+#include "core/settings.h"
+#include "platform/crypto.h"
+#include "platform/files.h"
+#include "platform/loop.h"
+#include "platform/picture_pixels.h"
+#include "tab/favicon_state.h"
+
+namespace Favicons {
+namespace {
+
+constexpr std::string_view kKeyChars = "abcdefghijklmnopqrstuvwxyz0123456789.-";
+constexpr double kFreshSeconds = 604800;  // 7 days
+// Icon files are our own 32 x 32 pictures; anything far larger is not one.
+constexpr int kMaxFileSide = 1024;
+
+std::map<std::string, platform::Picture> mCache;
+std::set<std::string> mMissing;
+std::map<std::string, platform::Picture> mMenu;
+std::set<std::string> mPending;
+
+bool IsKey(const std::string& host) {
+  return !host.empty() && host.find_first_not_of(kKeyChars) == std::string::npos;
+}
+
+std::filesystem::path FileOf(const std::string& host) { return FaviconFolder() / (host + ".png"); }
+
+}  // namespace
+
+namespace state {
+std::set<std::string>& Pending() { return mPending; }
+}  // namespace state
+
+std::string HostOf(const std::string& url) {
+  std::string text;
+  text.reserve(url.size());
+  for (char c : url) text += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  const char* space = " \t\r\n\v\f";
+  std::size_t first = text.find_first_not_of(space);
+  if (first == std::string::npos) return "";
+  text = text.substr(first, text.find_last_not_of(space) - first + 1);
+  if (!text.starts_with("http://") && !text.starts_with("https://")) return "";
+  text.erase(0, text.find("://") + 3);
+  for (char cut : {'/', '?', '#'}) text = text.substr(0, text.find(cut));
+  if (std::size_t at = text.find('@'); at != std::string::npos) text.erase(0, at + 1);
+  text = text.substr(0, text.find(':'));
+  std::string key;
+  for (char c : text)
+    if (kKeyChars.find(c) != std::string_view::npos) key += c;
+  return key;
+}
+
+std::filesystem::path FaviconFolder() {
+  std::filesystem::path folder = Settings::DataFolder() / "favicons";
+  platform::files::MakeFolder(folder);
+  return folder;
+}
+
+std::optional<platform::Picture> ForURL(const std::string& url) {
+  std::string key = HostOf(url);
+  if (key.empty()) return std::nullopt;
+  if (auto it = mCache.find(key); it != mCache.end()) return it->second;
+  if (mMissing.contains(key)) return std::nullopt;
+  auto file = platform::files::ReadFile(FileOf(key));
+  std::optional<platform::Picture> picture;
+  if (file.ok()) picture = platform::DecodePNG(file.data, kMaxFileSide);
+  if (!picture) {
+    mMissing.insert(key);
+    return std::nullopt;
+  }
+  mCache[key] = *picture;
+  return picture;
+}
+
+bool IsFresh(const std::string& host) {
+  // A key is a file name of its own; anything else has no file here.
+  if (!IsKey(host)) return false;
+  std::filesystem::path file = FileOf(host);
+  std::error_code error;
+  bool exists = std::filesystem::exists(file, error);
+  if (error) return true;
+  if (!exists) return false;
+  std::optional<double> modified = platform::files::ModifiedTime(file);
+  if (!modified) return true;
+  return platform::WallSeconds() - *modified < kFreshSeconds;
+}
+
+void Store(const std::string& host, const platform::Picture& picture) {
+  mCache[host] = picture;
+  mMissing.erase(host);
+  mMenu.erase(host);
+  mPending.erase(host);
+  if (IsKey(host)) {
+    std::string png = picture.EncodePNG();
+    if (!png.empty()) platform::files::WriteFileAtomic(FileOf(host), png);  // a failed save keeps the icon for the run
+  }
+  NotifyChanged();
+}
+
+void NotifyChanged() {
+  for (std::size_t i = 0; i < MainWindows::Count(); ++i)
+    if (MainWindowHooks* window = MainWindows::At(i)) window->FaviconsChanged();
+}
+
+std::optional<platform::Picture> MenuIcon(const std::string& url) {
+  std::optional<platform::Picture> picture = ForURL(url);
+  if (!picture) return std::nullopt;
+  std::string key = HostOf(url);
+  if (auto it = mMenu.find(key); it != mMenu.end()) return it->second;
+  platform::Picture small = platform::Stretched(*picture, 16, 16);
+  mMenu[key] = small;
+  return small;
+}
+
+std::string DataURIFor(const std::string& url) {
+  std::optional<platform::Picture> picture = ForURL(url);
+  if (!picture) return "";
+  std::string png = picture->EncodePNG();
+  if (png.empty()) return "";
+  return "data:image/png;base64," + platform::crypto::Base64Encode(png);
+}
+
+bool IsPending(const std::string& host) { return mPending.contains(host); }
 
 }  // namespace Favicons

@@ -143,6 +143,7 @@ class MainWindow : public platform::Window, public MainWindowHooks, private WwwR
   void RefreshDevSettings() override;
   void ToolbarChanged() override {}
   void RefreshFavorites() override {}
+  void FaviconsChanged() override {}
   int SleepingCount() override { return 0; }
   void RecoverAfterWake() override;
 

@@ -31,6 +31,7 @@ class StandInWindow : public MainWindowHooks {
   void RefreshDevSettings() override { Count("dev"); }
   void ToolbarChanged() override { Count("toolbar"); }
   void RefreshFavorites() override { Count("favorites"); }
+  void FaviconsChanged() override { Count("favicons"); }
   void RecoverAfterWake() override { Count("recover"); }
   int SleepingCount() override { return sleeping_; }
 

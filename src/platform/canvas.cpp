@@ -1,0 +1,198 @@
+#include "platform/canvas.h"
+
+#include <gtk/gtk.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/event_native.h"
+#include "platform/gobject_ref.h"
+#include "platform/graphics_native.h"
+#include "platform/guard.h"
+#include "platform/native.h"
+
+namespace platform {
+
+struct Canvas::Impl {
+  GtkWidget* area = nullptr;
+  SignalSet signals;
+  bool opaque = false;
+  Color background = Color::Hex(0xFFFFFF);
+  int held_button = 0;  // the button of the claimed press, 0 when none
+  bool inside = false;
+  // The point last reported by a move or drag: the same point is not reported twice.
+  int moved_x = -1 << 30, moved_y = 0;
+  // Counting clicks: the last press.
+  guint32 last_time = 0;
+  int last_button = 0, last_x = 0, last_y = 0, clicks = 0;
+  // Expires with the Canvas: handlers may destroy it.
+  std::shared_ptr<char> alive = std::make_shared<char>();
+};
+
+namespace {
+
+int Whole(double v) { return static_cast<int>(std::floor(v)); }
+
+}  // namespace
+
+struct CanvasEvents {
+  static gboolean OnDraw(GtkWidget* w, cairo_t* cr, gpointer data) {
+    auto* c = static_cast<Canvas*>(data);
+    Guard("Canvas::OnPaint", [&] {
+      GraphicsAccess::Paint(cr, gtk_widget_get_allocated_width(w), gtk_widget_get_allocated_height(w),
+                            [&](Graphics& g) {
+                              if (c->impl_->opaque) g.Clear(c->impl_->background);
+                              if (c->OnPaint) c->OnPaint(g);
+                            });
+    });
+    return FALSE;
+  }
+
+  static int CountClicks(Canvas::Impl& i, const GdkEventButton* e) {
+    int time = 400, distance = 5;
+    if (GtkSettings* s = gtk_settings_get_default())
+      g_object_get(s, "gtk-double-click-time", &time, "gtk-double-click-distance", &distance, nullptr);
+    int x = Whole(e->x), y = Whole(e->y);
+    bool again = i.clicks > 0 && static_cast<int>(e->button) == i.last_button &&
+                 e->time - i.last_time <= static_cast<guint32>(time) && std::abs(x - i.last_x) <= distance &&
+                 std::abs(y - i.last_y) <= distance;
+    i.clicks = again ? i.clicks + 1 : 1;
+    i.last_time = e->time;
+    i.last_button = static_cast<int>(e->button);
+    i.last_x = x;
+    i.last_y = y;
+    return i.clicks;
+  }
+
+  static gboolean OnPress(GtkWidget*, GdkEventButton* e, gpointer data) {
+    // GTK adds its own double and triple press events after the plain ones.
+    if (e->type != GDK_BUTTON_PRESS) return TRUE;
+    auto* c = static_cast<Canvas*>(data);
+    MouseEvent m{Whole(e->x), Whole(e->y), static_cast<int>(e->button), CountClicks(*c->impl_, e),
+                 ModifiersOf(e->state)};
+    std::weak_ptr<char> alive = c->impl_->alive;
+    bool claimed = false;
+    if (c->OnMouseDown) claimed = GuardValue("Canvas::OnMouseDown", false, [&] { return c->OnMouseDown(m); });
+    if (!alive.expired() && claimed && c->impl_->held_button == 0) c->impl_->held_button = m.button;
+    return TRUE;
+  }
+
+  static gboolean OnRelease(GtkWidget*, GdkEventButton* e, gpointer data) {
+    auto* c = static_cast<Canvas*>(data);
+    if (c->impl_->held_button == 0 || static_cast<int>(e->button) != c->impl_->held_button) return TRUE;
+    c->impl_->held_button = 0;
+    MouseEvent m{Whole(e->x), Whole(e->y), static_cast<int>(e->button), c->impl_->clicks,
+                 ModifiersOf(e->state)};
+    if (c->OnMouseUp) Guard("Canvas::OnMouseUp", [&] { c->OnMouseUp(m); });
+    return TRUE;
+  }
+
+  static gboolean OnMotion(GtkWidget*, GdkEventMotion* e, gpointer data) {
+    auto* c = static_cast<Canvas*>(data);
+    MouseEvent m{Whole(e->x), Whole(e->y), 0, 0, ModifiersOf(e->state)};
+    if (m.x == c->impl_->moved_x && m.y == c->impl_->moved_y) return TRUE;
+    c->impl_->moved_x = m.x;
+    c->impl_->moved_y = m.y;
+    constexpr guint kButtons =
+        GDK_BUTTON1_MASK | GDK_BUTTON2_MASK | GDK_BUTTON3_MASK | GDK_BUTTON4_MASK | GDK_BUTTON5_MASK;
+    if (c->impl_->held_button != 0) {
+      m.button = c->impl_->held_button;
+      if (c->OnMouseDrag) Guard("Canvas::OnMouseDrag", [&] { c->OnMouseDrag(m); });
+    } else if ((e->state & kButtons) == 0 && c->OnMouseMove) {
+      Guard("Canvas::OnMouseMove", [&] { c->OnMouseMove(m); });
+    }
+    return TRUE;
+  }
+
+  // GDK reports a move that crosses into or out of the canvas as the crossing
+  // alone: the crossing's point is handed on as the move (or drag) it was.
+  static gboolean OnCrossing(GtkWidget*, GdkEventCrossing* e, gpointer data) {
+    auto* c = static_cast<Canvas*>(data);
+    if (e->detail == GDK_NOTIFY_INFERIOR) return FALSE;
+    bool enter = e->type == GDK_ENTER_NOTIFY;
+    std::weak_ptr<char> alive = c->impl_->alive;
+    if (enter != c->impl_->inside) {
+      c->impl_->inside = enter;
+      if (enter && c->OnMouseEnter) Guard("Canvas::OnMouseEnter", [&] { c->OnMouseEnter(); });
+      if (!enter && c->OnMouseExit) Guard("Canvas::OnMouseExit", [&] { c->OnMouseExit(); });
+      if (alive.expired()) return FALSE;
+    }
+    if (e->mode == GDK_CROSSING_NORMAL && (enter || c->impl_->held_button != 0)) {
+      GdkEventMotion motion{};
+      motion.type = GDK_MOTION_NOTIFY;
+      motion.x = e->x;
+      motion.y = e->y;
+      motion.state = e->state;
+      OnMotion(nullptr, &motion, data);
+    }
+    return FALSE;
+  }
+
+  static gboolean OnScroll(GtkWidget*, GdkEventScroll* e, gpointer data) {
+    auto* c = static_cast<Canvas*>(data);
+    WheelEvent w{Whole(e->x), Whole(e->y), 0, 0, ModifiersOf(e->state)};
+    switch (e->direction) {
+      case GDK_SCROLL_UP:
+        w.delta_y = -1;
+        break;
+      case GDK_SCROLL_DOWN:
+        w.delta_y = 1;
+        break;
+      case GDK_SCROLL_LEFT:
+        w.delta_x = -1;
+        break;
+      case GDK_SCROLL_RIGHT:
+        w.delta_x = 1;
+        break;
+      default:
+        w.delta_x = static_cast<int>(std::lround(e->delta_x));
+        w.delta_y = static_cast<int>(std::lround(e->delta_y));
+    }
+    if (!c->OnMouseWheel || (w.delta_x == 0 && w.delta_y == 0)) return FALSE;
+    return GuardValue("Canvas::OnMouseWheel", false, [&] { return c->OnMouseWheel(w); });
+  }
+
+  static void OnUnmap(GtkWidget*, gpointer data) {
+    // A hidden canvas holds no press and has no pointer in it.
+    auto* c = static_cast<Canvas*>(data);
+    c->impl_->held_button = 0;
+    c->impl_->inside = false;
+  }
+};
+
+Canvas::Canvas() : impl_(std::make_unique<Impl>()) {
+  GtkWidget* area = gtk_drawing_area_new();
+  impl_->area = area;
+  NativeAccess::SetWidget(*this, area);
+  gtk_widget_set_can_focus(area, FALSE);
+  gtk_widget_add_events(area, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK |
+                                  GDK_ENTER_NOTIFY_MASK | GDK_LEAVE_NOTIFY_MASK | GDK_SCROLL_MASK);
+  auto& s = impl_->signals;
+  s.Connect(area, "draw", G_CALLBACK(CanvasEvents::OnDraw), this);
+  s.Connect(area, "button-press-event", G_CALLBACK(CanvasEvents::OnPress), this);
+  s.Connect(area, "button-release-event", G_CALLBACK(CanvasEvents::OnRelease), this);
+  s.Connect(area, "motion-notify-event", G_CALLBACK(CanvasEvents::OnMotion), this);
+  s.Connect(area, "enter-notify-event", G_CALLBACK(CanvasEvents::OnCrossing), this);
+  s.Connect(area, "leave-notify-event", G_CALLBACK(CanvasEvents::OnCrossing), this);
+  s.Connect(area, "scroll-event", G_CALLBACK(CanvasEvents::OnScroll), this);
+  s.Connect(area, "unmap", G_CALLBACK(CanvasEvents::OnUnmap), this);
+}
+
+Canvas::~Canvas() { impl_->signals.DisconnectAll(); }
+
+void Canvas::Invalidate() { gtk_widget_queue_draw(impl_->area); }
+
+void Canvas::SetOpaque(bool opaque) {
+  if (opaque == impl_->opaque) return;
+  impl_->opaque = opaque;
+  Invalidate();
+}
+
+bool Canvas::IsOpaque() const { return impl_->opaque; }
+
+void Canvas::SetBackgroundColor(Color color) {
+  impl_->background = color;
+  if (impl_->opaque) Invalidate();
+}
+
+}  // namespace platform

@@ -1,0 +1,51 @@
+#pragma once
+// A view painted entirely by its owner. The owner sets the handlers; each runs
+// through platform::Guard and may destroy the canvas. A canvas never takes the
+// keyboard focus, and it takes every click within its rectangle.
+//
+// Mouse: MouseDown answers whether it claims the press; only a claimed press
+// is followed by MouseDrag events while the button is held and a MouseUp when
+// it is released, wherever the pointer then is. MouseMove comes only while no
+// button is held.
+
+#include <functional>
+#include <memory>
+
+#include "platform/color.h"
+#include "platform/input.h"
+#include "platform/view.h"
+
+namespace platform {
+
+class Graphics;
+
+class Canvas : public View {
+ public:
+  Canvas();
+  ~Canvas() override;
+
+  // Asks for a repaint on the next drawing pass; nothing is painted at once.
+  void Invalidate();
+  // Transparent (the default): what lies beneath shows wherever Paint draws
+  // nothing. Opaque: the background colour is laid down before each Paint.
+  void SetOpaque(bool opaque);
+  bool IsOpaque() const;
+  void SetBackgroundColor(Color color);  // opaque white at the start
+
+  std::function<void(Graphics&)> OnPaint;
+  std::function<bool(const MouseEvent&)> OnMouseDown;
+  std::function<void(const MouseEvent&)> OnMouseDrag;
+  std::function<void(const MouseEvent&)> OnMouseUp;
+  std::function<void(const MouseEvent&)> OnMouseMove;
+  std::function<void()> OnMouseEnter;
+  std::function<void()> OnMouseExit;
+  // Answers whether it used the wheel; an unused turn goes on to the window.
+  std::function<bool(const WheelEvent&)> OnMouseWheel;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+  friend struct CanvasEvents;
+};
+
+}  // namespace platform

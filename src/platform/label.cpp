@@ -1,0 +1,52 @@
+#include "platform/label.h"
+
+#include <gtk/gtk.h>
+
+#include "platform/native.h"
+#include "platform/widget_style.h"
+
+namespace platform {
+
+struct Label::Impl {
+  GtkLabel* label = nullptr;
+  double size = 0;
+  bool bold = false;
+
+  void Restyle() {
+    std::string rules;
+    if (size > 0) rules += "font-size: " + CssPixels(size) + ";";
+    if (bold) rules += "font-weight: bold;";
+    SetWidgetStyle(GTK_WIDGET(label), "font", rules.empty() ? "" : "label {" + rules + "}");
+  }
+};
+
+Label::Label(const std::string& text) : impl_(std::make_unique<Impl>()) {
+  GtkWidget* label = gtk_label_new(text.c_str());
+  impl_->label = GTK_LABEL(label);
+  gtk_label_set_xalign(impl_->label, 0.0f);
+  gtk_label_set_yalign(impl_->label, 0.5f);
+  gtk_label_set_ellipsize(impl_->label, PANGO_ELLIPSIZE_END);
+  NativeAccess::SetWidget(*this, label);
+}
+
+Label::~Label() = default;
+
+std::string Label::Text() const { return gtk_label_get_text(impl_->label); }
+
+void Label::SetText(const std::string& text) { gtk_label_set_text(impl_->label, text.c_str()); }
+
+void Label::SetFontSize(double size) {
+  impl_->size = size;
+  impl_->Restyle();
+}
+
+void Label::SetBold(bool bold) {
+  impl_->bold = bold;
+  impl_->Restyle();
+}
+
+void Label::SetTextColor(Color color) {
+  SetWidgetStyle(GTK_WIDGET(impl_->label), "color", "label { color: " + CssColor(color) + "; }");
+}
+
+}  // namespace platform

@@ -1,0 +1,114 @@
+#include "platform/picture.h"
+
+#include <gdk-pixbuf/gdk-pixbuf.h>
+#include <gdk/gdk.h>
+
+#include "platform/graphics_native.h"
+
+namespace platform {
+
+struct Picture::Impl {
+  cairo_surface_t* surface = nullptr;
+  ~Impl() {
+    if (surface) cairo_surface_destroy(surface);
+  }
+};
+
+Picture::Picture() = default;
+
+Picture::Picture(int width, int height) {
+  if (width < 1 || height < 1) return;
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+  if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(s);
+    return;
+  }
+  impl_ = std::make_shared<Impl>();
+  impl_->surface = s;
+}
+
+Picture::~Picture() = default;
+Picture::Picture(const Picture&) = default;
+Picture& Picture::operator=(const Picture&) = default;
+Picture::Picture(Picture&&) noexcept = default;
+Picture& Picture::operator=(Picture&&) noexcept = default;
+
+std::optional<Picture> Picture::Decode(std::string_view bytes) {
+  if (bytes.empty()) return std::nullopt;
+  GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
+  bool ok =
+      gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(bytes.data()), bytes.size(), nullptr);
+  ok = gdk_pixbuf_loader_close(loader, nullptr) && ok;
+  GdkPixbuf* pixbuf = ok ? gdk_pixbuf_loader_get_pixbuf(loader) : nullptr;
+  std::optional<Picture> result;
+  if (pixbuf) {
+    Picture picture(gdk_pixbuf_get_width(pixbuf), gdk_pixbuf_get_height(pixbuf));
+    if (!picture.IsEmpty()) {
+      cairo_t* cr = cairo_create(picture.impl_->surface);
+      gdk_cairo_set_source_pixbuf(cr, pixbuf, 0, 0);
+      cairo_paint(cr);
+      cairo_destroy(cr);
+      cairo_surface_flush(picture.impl_->surface);
+      result = std::move(picture);
+    }
+  }
+  g_object_unref(loader);
+  return result;
+}
+
+int Picture::Width() const { return impl_ ? cairo_image_surface_get_width(impl_->surface) : 0; }
+int Picture::Height() const { return impl_ ? cairo_image_surface_get_height(impl_->surface) : 0; }
+bool Picture::IsEmpty() const { return !impl_; }
+
+Color Picture::PixelAt(int x, int y) const {
+  if (!impl_ || x < 0 || y < 0 || x >= Width() || y >= Height()) return Color::RGB(0, 0, 0, 255);
+  cairo_surface_flush(impl_->surface);
+  const unsigned char* row =
+      cairo_image_surface_get_data(impl_->surface) + y * cairo_image_surface_get_stride(impl_->surface);
+  std::uint32_t p = reinterpret_cast<const std::uint32_t*>(row)[x];  // premultiplied ARGB, native order
+  int a = static_cast<int>(p >> 24);
+  if (a == 0) return Color::RGB(0, 0, 0, 255);
+  auto un = [a](std::uint32_t c) { return static_cast<int>((c * 255 + a / 2) / a); };
+  return Color::RGB(un((p >> 16) & 0xFF), un((p >> 8) & 0xFF), un(p & 0xFF), 255 - a);
+}
+
+void Picture::Paint(const std::function<void(Graphics&)>& draw) {
+  if (!impl_) return;
+  cairo_t* cr = cairo_create(impl_->surface);
+  struct Done {
+    cairo_t* cr;
+    cairo_surface_t* s;
+    ~Done() {
+      cairo_destroy(cr);
+      cairo_surface_flush(s);
+    }
+  } done{cr, impl_->surface};
+  GraphicsAccess::Paint(cr, Width(), Height(), draw);
+}
+
+std::string Picture::EncodePNG() const {
+  std::string out;
+  if (!impl_) return out;
+  cairo_surface_write_to_png_stream(
+      impl_->surface,
+      [](void* closure, const unsigned char* data, unsigned int length) {
+        static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+        return CAIRO_STATUS_SUCCESS;
+      },
+      &out);
+  return out;
+}
+
+cairo_surface_t* PictureAccess::SurfaceOf(const Picture& picture) {
+  return picture.impl_ ? picture.impl_->surface : nullptr;
+}
+
+Picture PictureAccess::FromSurface(cairo_surface_t* surface) {
+  Picture p;
+  if (!surface) return p;
+  p.impl_ = std::make_shared<Picture::Impl>();
+  p.impl_->surface = cairo_surface_reference(surface);
+  return p;
+}
+
+}  // namespace platform

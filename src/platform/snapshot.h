@@ -1,0 +1,15 @@
+#pragma once
+// What a window's content area shows on the screen now, read back from the
+// display: for checks of drawing and for design screenshots.
+
+#include "platform/picture.h"
+
+namespace platform {
+
+class Window;
+
+// The content area as shown (the window's own pixels, opaque); an empty
+// picture while the window is not on the screen.
+Picture SnapshotContent(const Window& window);
+
+}  // namespace platform

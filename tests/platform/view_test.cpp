@@ -1,0 +1,168 @@
+#include "platform/view.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/canvas.h"
+#include "platform/text_field.h"
+#include "platform/window.h"
+#include "platform/window_controls.h"
+#include "support/display.h"
+
+namespace {
+
+using platform::AnchorSides;
+using platform::Rect;
+
+constexpr AnchorSides kLT{true, true, false, false};
+constexpr AnchorSides kLTR{true, true, true, false};
+constexpr AnchorSides kTR{false, true, true, false};
+constexpr AnchorSides kLTRB{true, true, true, true};
+constexpr AnchorSides kRB{false, false, true, true};
+
+std::string Text(const Rect& r) {
+  return std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.width) + "x" +
+         std::to_string(r.height);
+}
+
+class ViewTest : public testsupport::DisplayTest {
+ protected:
+  void SetUp() override {
+    DisplayTest::SetUp();
+    window_ = std::make_unique<platform::Window>();
+    window_->Move(0, 0);
+    window_->Resize(1100, 760);
+  }
+  bool ResizeTo(int width, int height) {
+    window_->Resize(width, height);
+    return WaitUntil([&] { return window_->ContentSize() == platform::Size{width, height}; });
+  }
+  std::unique_ptr<platform::Window> window_;
+};
+
+// Where the toolkit really put the view, relative to the content area's origin.
+Rect Placed(const platform::View& view, const platform::View& origin) {
+  Rect r = view.ScreenFrame(), o = origin.ScreenFrame();
+  return {r.x - o.x, r.y - o.y, r.width, r.height};
+}
+
+TEST_F(ViewTest, AnchoredViewsKeepTheirDistancesWhenTheWindowIsResized) {
+  struct Case {
+    const char* name;
+    Rect design;
+    AnchorSides anchors;
+    Rect at_1300x900;
+  };
+  const std::vector<Case> cases = {
+      {"band", {0, 0, 1100, 108}, kLTR, {0, 0, 1300, 108}},
+      {"field", {174, 51, 730, 18}, kLTR, {174, 51, 930, 18}},
+      {"reload", {908, 45, 30, 30}, kTR, {1108, 45, 30, 30}},
+      {"back", {13, 45, 34, 30}, kLT, {13, 45, 34, 30}},
+      {"veil", {0, 0, 1100, 760}, kLTRB, {0, 0, 1300, 900}},
+      {"corner", {1000, 700, 50, 40}, kRB, {1200, 840, 50, 40}},
+      {"card", {120, 70, 392, 176}, kLT, {120, 70, 392, 176}},
+  };
+  // Placed before the window is shown, as a window's design is built.
+  std::vector<std::unique_ptr<platform::View>> views;
+  for (const auto& c : cases) {
+    std::unique_ptr<platform::View> view;
+    if (c.name == std::string("field")) {
+      auto field = std::make_unique<platform::TextField>();  // as the address field: 13 pixels, no frame
+      field->SetFontSize(13);
+      field->SetHasFrame(false);
+      view = std::move(field);
+    } else {
+      view = std::make_unique<platform::Canvas>();
+    }
+    view->PlaceIn(*window_, c.design);
+    view->SetAnchors(c.anchors);
+    views.push_back(std::move(view));
+  }
+  window_->Show();
+  ASSERT_TRUE(WaitUntil([&] { return window_->ContentSize() == platform::Size{1100, 760}; }));
+  platform::View& origin = *views[0];
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    EXPECT_EQ(Text(views[i]->Frame()), Text(cases[i].design)) << cases[i].name;
+  }
+
+  ASSERT_TRUE(ResizeTo(1300, 900));
+  ASSERT_TRUE(WaitUntil([&] { return Placed(*views[1], origin).width == 930; }))
+      << Text(Placed(*views[1], origin));
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    EXPECT_EQ(Text(views[i]->Frame()), Text(cases[i].at_1300x900)) << cases[i].name;
+    EXPECT_EQ(Text(Placed(*views[i], origin)), Text(cases[i].at_1300x900)) << cases[i].name << " as placed";
+  }
+
+  // Back to the design size: back to the design, nothing drifted on the way.
+  ASSERT_TRUE(ResizeTo(700, 500));
+  EXPECT_EQ(Text(views[2]->Frame()), "508,45 30x30");
+  EXPECT_EQ(Text(views[1]->Frame()), "174,51 330x18");
+  ASSERT_TRUE(ResizeTo(1100, 760));
+  for (std::size_t i = 0; i < cases.size(); ++i)
+    EXPECT_EQ(Text(views[i]->Frame()), Text(cases[i].design)) << cases[i].name;
+}
+
+TEST_F(ViewTest, ANewFrameTakesItsDistancesAtTheSizeOfTheMoment) {
+  window_->Show();
+  ASSERT_TRUE(WaitUntil([&] { return window_->ContentSize() == platform::Size{1100, 760}; }));
+  ASSERT_TRUE(ResizeTo(1300, 900));
+
+  // Placed while the window is 1300 wide: 100 from the right edge, 50 from the bottom.
+  platform::Canvas page, tool;
+  page.SetAnchors(kLTRB);
+  page.PlaceIn(*window_, {0, 108, 1300, 792});
+  tool.SetAnchors(kTR);
+  tool.PlaceIn(*window_, {1170, 45, 30, 30});
+  ASSERT_TRUE(ResizeTo(1000, 700));
+  EXPECT_EQ(Text(page.Frame()), "0,108 1000x592");
+  EXPECT_EQ(Text(tool.Frame()), "870,45 30x30");
+
+  // A frame given now counts from the present size.
+  tool.SetFrame({800, 45, 30, 30});
+  ASSERT_TRUE(ResizeTo(1100, 700));
+  EXPECT_EQ(Text(tool.Frame()), "900,45 30x30");
+  // A view too wide for a narrower window keeps a width of 0, not a negative one.
+  platform::Canvas wide;
+  wide.SetAnchors(kLTR);
+  wide.PlaceIn(*window_, {900, 0, 50, 10});
+  ASSERT_TRUE(ResizeTo(800, 700));
+  EXPECT_EQ(Text(wide.Frame()), "900,0 0x10");
+}
+
+TEST_F(ViewTest, ControlsAreListedBackToFrontWithTheirTooltips) {
+  platform::Canvas back, card;
+  platform::TextField field;
+  back.PlaceIn(*window_, {0, 0, 100, 100});
+  field.PlaceIn(*window_, {10, 10, 80, 20});
+  card.PlaceIn(*window_, {0, 0, 50, 50});
+  card.SetTooltip("Autres outils");
+  EXPECT_EQ(card.Tooltip(), "Autres outils");
+  card.SetTooltip("");
+  EXPECT_EQ(card.Tooltip(), "");
+  field.SetTooltip("Rechercher");
+
+  auto names = [&] {
+    std::string out;
+    for (const auto& c : platform::ControlsOf(*window_))
+      out += &c.view() == &back    ? "back "
+             : &c.view() == &field ? "field "
+             : &c.view() == &card  ? "card "
+                                   : "? ";
+    return out;
+  };
+  EXPECT_EQ(names(), "back field card ");
+  back.BringToFront();
+  EXPECT_EQ(names(), "field card back ");
+  EXPECT_EQ(back.Frame(), (Rect{0, 0, 100, 100}));
+  EXPECT_TRUE(back.IsPlaced());
+  EXPECT_EQ(platform::ControlsOf(*window_)[0].Kind(), platform::ControlKind::TextField);
+  EXPECT_EQ(platform::ControlsOf(*window_)[0].Tooltip(), "Rechercher");
+
+  field.RemoveFromWindow();
+  EXPECT_EQ(names(), "card back ");
+}
+
+}  // namespace

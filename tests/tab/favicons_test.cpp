@@ -1,0 +1,170 @@
+// The site icon cache: icon keys, the memory tables, the files and their age,
+// menu copies, data URIs and the notice to the main windows.
+#include "tab/favicons.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/settings.h"
+#include "platform/crypto.h"
+#include "platform/files.h"
+#include "platform/picture_pixels.h"
+#include "support/icon_files.h"
+#include "support/stand_in_window.h"
+#include "support/temp_home.h"
+#include "support/virtual_clock.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::Color;
+using platform::Picture;
+
+Picture Filled(int size, Color color) {
+  Picture p(size, size);
+  p.Paint([&](platform::Graphics& g) { g.Clear(color); });
+  return p;
+}
+
+fs::path FileOf(const std::string& key) { return Settings::DataFolder() / "favicons" / (key + ".png"); }
+
+TEST(FaviconsTest, IconKeysKeepWwwAndDropPortsUserAndOddCharacters) {
+  struct Case {
+    const char* url;
+    const char* key;
+  };
+  const Case cases[] = {
+      {"https://www.Example.com/path?q#f", "www.example.com"},
+      {"https://example.com/", "example.com"},
+      {"http://example.com:8080/a", "example.com"},
+      {"  HTTPS://user:pw@Shop.Test:443/x  ", "shop.test"},
+      {"https://my_site.test/", "mysite.test"},
+      {"https://example.com#top", "example.com"},
+      {"https://example.com?x=1", "example.com"},
+      {"https://a@b@host.test/", "bhost.test"},
+      {"https://[::1]:8080/", ""},
+      {"http://127.0.0.1:5000/", "127.0.0.1"},
+      {"file:///home/user/page.html", ""},
+      {"about:blank", ""},
+      {"data:text/html,hi", ""},
+      {"ftp://example.com/", ""},
+      {"example.com", ""},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Favicons::HostOf(c.url), c.key) << c.url;
+}
+
+TEST(FaviconsTest, FreshnessFollowsTheFilesAgeOnTheWallClock) {
+  testsupport::TempHome home;
+  testsupport::VirtualClock clock;
+  EXPECT_FALSE(Favicons::IsFresh("example.com"));  // no file
+  Favicons::Store("example.com", Filled(32, Color::Hex(0xFF0000)));
+  double stored = *platform::files::ModifiedTime(FileOf("example.com"));
+  struct Case {
+    double age;
+    bool fresh;
+  };
+  for (Case c : {Case{0, true}, {604799, true}, {604800, false}, {604801, false}, {-86400, true}}) {
+    clock.SetWall(stored + c.age);
+    EXPECT_EQ(Favicons::IsFresh("example.com"), c.fresh) << c.age;
+  }
+  EXPECT_FALSE(Favicons::IsFresh("../example.com"));  // not a key: never a path
+}
+
+TEST(FaviconsTest, AStoreKeepsTheIconWritesA32PixelFileAndTellsTheWindows) {
+  testsupport::TempHome home;
+  testsupport::StandInWindow window;
+  testsupport::StandInWindow closing;
+  closing.closing = true;
+  Favicons::Store("www.example.com", *Favicons::Decode(icontest::Png(16, 16, Color::Hex(0x00FF00))));
+  EXPECT_EQ(window.calls, "favicons");
+  EXPECT_EQ(closing.calls, "favicons");  // a closing window returns by its own rule
+
+  auto file = platform::files::ReadFile(FileOf("www.example.com"));
+  ASSERT_TRUE(file.ok());
+  auto saved = platform::DecodePNG(file.data, 64);
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->Width(), 32);
+  EXPECT_EQ(saved->Height(), 32);
+  EXPECT_EQ(saved->PixelAt(16, 16), Color::Hex(0x00FF00));
+
+  // The key with and without "www." are two icons.
+  EXPECT_TRUE(Favicons::ForURL("https://www.example.com:8443/a"));
+  EXPECT_FALSE(Favicons::ForURL("https://example.com/"));
+}
+
+TEST(FaviconsTest, AStoreWithNoWindowOpenStillKeepsAndWrites) {
+  testsupport::TempHome home;
+  Favicons::Store("quiet.test", Filled(32, Color::Hex(0xFF0000)));
+  EXPECT_TRUE(platform::files::Exists(FileOf("quiet.test")));
+  EXPECT_TRUE(Favicons::ForURL("https://quiet.test/"));
+}
+
+TEST(FaviconsTest, AMissIsRememberedUntilAStoreAndAHitNeverRereadsTheDisk) {
+  testsupport::TempHome home;
+  EXPECT_FALSE(Favicons::ForURL("https://late.test/"));
+  // A file written by other means meanwhile is not seen in this run.
+  testsupport::WriteText(FileOf("late.test"), icontest::Png(32, 32, Color::Hex(0xFF0000)));
+  EXPECT_FALSE(Favicons::ForURL("https://late.test/"));
+  Favicons::Store("late.test", Filled(32, Color::Hex(0x0000FF)));
+  platform::files::Delete(FileOf("late.test"));
+  auto icon = Favicons::ForURL("https://late.test/");
+  ASSERT_TRUE(icon);
+  EXPECT_EQ(icon->PixelAt(5, 5), Color::Hex(0x0000FF));
+
+  // A file from an earlier run is read once, whatever its age, then kept.
+  testsupport::WriteText(FileOf("old.test"), icontest::Png(32, 32, Color::Hex(0x00FF00)));
+  ASSERT_TRUE(Favicons::ForURL("http://old.test/"));
+  platform::files::Delete(FileOf("old.test"));
+  EXPECT_TRUE(Favicons::ForURL("http://old.test/"));
+
+  // A damaged file counts as missing.
+  testsupport::WriteText(FileOf("bad.test"), "not a picture");
+  EXPECT_FALSE(Favicons::ForURL("https://bad.test/"));
+  for (const char* url : {"file:///tmp/a.html", "about:blank", "data:text/html,x"}) {
+    EXPECT_FALSE(Favicons::ForURL(url));
+    EXPECT_FALSE(Favicons::MenuIcon(url));
+    EXPECT_EQ(Favicons::DataURIFor(url), "");
+  }
+}
+
+TEST(FaviconsTest, MenuIconsAre16PixelCopiesMadeAgainAfterAStore) {
+  testsupport::TempHome home;
+  EXPECT_FALSE(Favicons::MenuIcon("https://menu.test/"));
+  Favicons::Store("menu.test", Filled(32, Color::Hex(0xFF0000)));
+  auto first = Favicons::MenuIcon("https://menu.test/page");
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->Width(), 16);
+  EXPECT_EQ(first->Height(), 16);
+  EXPECT_EQ(first->PixelAt(8, 8), Color::Hex(0xFF0000));
+  Favicons::Store("menu.test", Filled(32, Color::Hex(0x0000FF)));
+  auto second = Favicons::MenuIcon("https://menu.test/");
+  ASSERT_TRUE(second);
+  EXPECT_EQ(second->PixelAt(8, 8), Color::Hex(0x0000FF));
+}
+
+TEST(FaviconsTest, DataUrisHoldTheIconAsPngInBase64) {
+  testsupport::TempHome home;
+  EXPECT_EQ(Favicons::DataURIFor("https://none.test/"), "");
+  Favicons::Store("uri.test", Filled(32, Color::Hex(0x00FF00)));
+  std::string uri = Favicons::DataURIFor("https://uri.test/");
+  const std::string prefix = "data:image/png;base64,";
+  ASSERT_TRUE(uri.starts_with(prefix));
+  EXPECT_EQ(uri.find_first_of("\r\n"), std::string::npos);
+  auto png = platform::crypto::Base64Decode(uri.substr(prefix.size()));
+  ASSERT_TRUE(png);
+  auto picture = platform::DecodePNG(*png, 64);
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(picture->Width(), 32);
+  EXPECT_EQ(picture->PixelAt(3, 3), Color::Hex(0x00FF00));
+}
+
+TEST(FaviconsTest, TheFolderComesBackWhenDeleted) {
+  testsupport::TempHome home;
+  platform::files::Delete(Favicons::FaviconFolder());
+  Favicons::Store("again.test", Filled(32, Color::Hex(0xFF0000)));
+  EXPECT_TRUE(platform::files::Exists(FileOf("again.test")));
+}
+
+}  // namespace
