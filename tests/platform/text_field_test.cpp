@@ -13,7 +13,7 @@
 #include "platform/snapshot.h"
 #include "platform/window.h"
 #include "pointer_input.h"
-#include "private_display.h"
+#include "support/private_display.h"
 #include "support/display.h"
 
 namespace {

@@ -5,6 +5,7 @@
 
 #include "platform/loop.h"
 #include "platform/toolkit.h"
+#include "platform/webview.h"
 
 namespace testsupport {
 
@@ -23,6 +24,17 @@ void DisplayTest::TearDown() {
 
 bool DisplayTest::WaitUntil(const std::function<bool()>& done, int timeout_ms) {
   return platform::RunLoopUntil(done, timeout_ms);
+}
+
+std::string DisplayTest::RunScriptText(platform::WebView& web, const std::string& script) {
+  bool done = false;
+  std::string text;
+  web.RunScript(script, [&](const platform::ScriptResult& r) {
+    text = r.ok ? r.text : "error: " + r.error;
+    done = true;
+  });
+  EXPECT_TRUE(WaitUntil([&] { return done; })) << script;
+  return text;
 }
 
 }  // namespace testsupport

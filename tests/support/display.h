@@ -7,8 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 #include "support/temp_home.h"
+
+namespace platform {
+class WebView;
+}
 
 namespace testsupport {
 
@@ -19,6 +24,9 @@ class DisplayTest : public ::testing::Test {
 
   // Turns the event loop until done() holds; false after timeout_ms.
   static bool WaitUntil(const std::function<bool()>& done, int timeout_ms = 20000);
+  // Runs a script in the page and waits for its result: the text, or
+  // "error: " and the error.
+  static std::string RunScriptText(platform::WebView& web, const std::string& script);
 
   TempHome home_;
 };

@@ -72,16 +72,7 @@ class BrowserTabTest : public testsupport::DisplayTest {
         << "still at " << tab->PageURL;
   }
 
-  std::string Run(BrowserTab* tab, const std::string& script) {
-    bool done = false;
-    std::string text;
-    tab->Web().RunScript(script, [&](const platform::ScriptResult& r) {
-      text = r.ok ? r.text : "error: " + r.error;
-      done = true;
-    });
-    EXPECT_TRUE(WaitUntil([&] { return done; })) << script;
-    return text;
-  }
+  std::string Run(BrowserTab* tab, const std::string& script) { return RunScriptText(tab->Web(), script); }
 
   LoopbackServer server_;
   MainWindow* window_ = nullptr;

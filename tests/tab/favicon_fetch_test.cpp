@@ -58,17 +58,7 @@ class FaviconFetchTest : public testsupport::DisplayTest {
         << " progress " << tab->Progress;
   }
 
-  // Runs a script in the page and waits for its text.
-  std::string Run(BrowserTab* tab, const std::string& script) {
-    bool done = false;
-    std::string text;
-    tab->Web().RunScript(script, [&](const platform::ScriptResult& r) {
-      text = r.ok ? r.text : "error: " + r.error;
-      done = true;
-    });
-    EXPECT_TRUE(WaitUntil([&] { return done; })) << script;
-    return text;
-  }
+  std::string Run(BrowserTab* tab, const std::string& script) { return RunScriptText(tab->Web(), script); }
 
   // Asks the page until its in-page attempt has an answer.
   std::string WaitPageAnswer(BrowserTab* tab) {

@@ -30,16 +30,7 @@ class TabDownloadsTest : public testsupport::DisplayTest {
   }
   std::string Log() { return testsupport::ReadText(Settings::DataFolder() / "journal-telechargements.txt"); }
 
-  std::string Run(BrowserTab* tab, const std::string& script) {
-    bool done = false;
-    std::string text;
-    tab->Web().RunScript(script, [&](const platform::ScriptResult& r) {
-      text = r.ok ? r.text : "error: " + r.error;
-      done = true;
-    });
-    EXPECT_TRUE(WaitUntil([&] { return done; })) << script;
-    return text;
-  }
+  std::string Run(BrowserTab* tab, const std::string& script) { return RunScriptText(tab->Web(), script); }
 
   testsupport::LoopbackServer server_;
   MainWindow* window_ = nullptr;

@@ -88,16 +88,7 @@ class NavigationTest : public testsupport::DisplayTest {
     clock_.Advance(10);
   }
 
-  std::string Run(BrowserTab* tab, const std::string& script) {
-    bool done = false;
-    std::string text;
-    tab->Web().RunScript(script, [&](const platform::ScriptResult& r) {
-      text = r.ok ? r.text : "error: " + r.error;
-      done = true;
-    });
-    EXPECT_TRUE(WaitUntil([&] { return done; })) << script;
-    return text;
-  }
+  std::string Run(BrowserTab* tab, const std::string& script) { return RunScriptText(tab->Web(), script); }
 
   testsupport::VirtualClock clock_;
   LoopbackServer server_;

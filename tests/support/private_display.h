@@ -1,0 +1,64 @@
+#pragma once
+// An X display of the test's own. Tests that read the screen back or send real
+// pointer and keyboard input cannot share the suite's display: windows of
+// tests running beside them would cover theirs. Call before the toolkit starts.
+
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+namespace testsupport {
+
+// Starts a virtual X server on a free display and points DISPLAY at it for
+// this process and the programs it starts. The server is killed when this
+// process ends, however it ends: nothing is left running after the test.
+inline bool UsePrivateDisplay(std::string* error) {
+  static bool ready = false;
+  if (ready) return true;
+  const pid_t parent = getpid();
+  // Numbers from the process id: tests starting side by side never try the same one.
+  for (int n = 1000 + parent % 60000, tries = 0; tries < 20; ++n, ++tries) {
+    const std::string display = ":" + std::to_string(n);
+    const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
+    if (std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock") || std::filesystem::exists(socket))
+      continue;
+    pid_t child = fork();
+    if (child < 0) break;
+    if (child == 0) {
+      prctl(PR_SET_PDEATHSIG, SIGKILL);
+      if (getppid() != parent) _exit(1);  // the test already ended
+      execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", "1000x700x24", "-nolisten", "tcp",
+             static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    // Up once its socket is there; gone at once when another server took the number.
+    bool ended = false;
+    for (int waited = 0; waited < 15000 && !std::filesystem::exists(socket); waited += 10) {
+      if (waitpid(child, nullptr, WNOHANG) == child) {
+        ended = true;
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (!ended && std::filesystem::exists(socket)) {
+      setenv("DISPLAY", display.c_str(), 1);
+      ready = true;
+      return true;
+    }
+    if (!ended) {
+      kill(child, SIGKILL);
+      waitpid(child, nullptr, 0);
+    }
+  }
+  if (error) *error = "no virtual X server could be started";
+  return false;
+}
+
+}  // namespace testsupport
