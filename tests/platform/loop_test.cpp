@@ -114,9 +114,10 @@ TEST(VirtualClockTest, AThrowingTimerIsReportedAndLaterTimersStillRun) {
 }
 
 TEST(RealLoopTest, TimersFireOnTheMainLoopAndCancelWorks) {
+  // Order is the virtual clock's test: a busy machine may find both due at once.
   std::vector<int> order;
-  platform::CallLater(30, [&] { order.push_back(2); });
   platform::CallLater(5, [&] { order.push_back(1); });
+  platform::CallLater(30, [&] { order.push_back(2); });
   platform::TimerId cancelled = platform::CallLater(10, [&] { order.push_back(99); });
   platform::CancelTimer(cancelled);
   int ticks = 0;
