@@ -12,6 +12,7 @@ namespace {
 bool mIsWebApp = false;
 std::string mSelfID;
 std::string mSelfName;
+std::string mBrowserExecutable;  // tests name a harmless program here
 
 }  // namespace
 
@@ -31,7 +32,9 @@ void OpenById(const std::string&) {}
 
 void RefreshAll() {}
 
-std::string BrowserExecutable() { return platform::relaunch::OwnExecutable(); }
+std::string BrowserExecutable() {
+  return mBrowserExecutable.empty() ? std::string(platform::relaunch::OwnExecutable()) : mBrowserExecutable;
+}
 
 namespace testing {
 void SetWebAppProcess(bool on, const std::string& id, const std::string& name) {
@@ -39,6 +42,8 @@ void SetWebAppProcess(bool on, const std::string& id, const std::string& name) {
   mSelfID = id;
   mSelfName = name;
 }
+
+void SetBrowserExecutable(const std::string& path) { mBrowserExecutable = path; }
 }  // namespace testing
 
 }  // namespace WebApps

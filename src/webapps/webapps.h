@@ -23,6 +23,8 @@ std::string BrowserExecutable();
 namespace testing {
 // Makes this run count as a web app's, or not.
 void SetWebAppProcess(bool on, const std::string& id = "", const std::string& name = "");
+// The program addresses are handed to, in place of this one.
+void SetBrowserExecutable(const std::string& path);
 }  // namespace testing
 
 }  // namespace WebApps

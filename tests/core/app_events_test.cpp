@@ -47,6 +47,7 @@ class AppEventsTest : public ::testing::Test {
     platform::dialogs::testing::SetAlertHook(nullptr);
     platform::dialogs::testing::SetChooseFileHook(nullptr);
     WebApps::testing::SetWebAppProcess(false);
+    WebApps::testing::SetBrowserExecutable("");
   }
 
   testsupport::TempHome home_;
@@ -136,6 +137,8 @@ TEST_F(AppEventsTest, ExternalAddressesGoToTheFirstBrowserWindowOrWaitForTheNext
 
 TEST_F(AppEventsTest, WebAppProcessesHandExternalAddressesToTheBrowser) {
   WebApps::testing::SetWebAppProcess(true, "mail42", "Courrier");
+  // Not this test program, which would run every test again.
+  WebApps::testing::SetBrowserExecutable("/bin/true");
   StandInWindow own;
   own.app_id = "mail42";
   app_.OpenExternalURL("https://elsewhere.example/");
