@@ -68,6 +68,10 @@ void MainWindow::Event_Opening() {
     Settings::PendingPrivate = false;
     private_context_ = platform::WebContext::NewEphemeral();
   }
+  if (AppModeID.empty())
+    RestoreFrame();
+  else
+    RestoreAppFrame();
   if (!Settings::PendingDetachURL.empty()) {
     first = Settings::PendingDetachURL;
     Settings::PendingDetachURL.clear();
@@ -352,9 +356,19 @@ void MainWindow::LayoutTabs() {
   }
 }
 
-void MainWindow::Event_Resized() { LayoutTabs(); }
+void MainWindow::Event_Resized() {
+  LayoutTabs();
+  if (IsVisible()) frame_seen_ = Frame();
+  ScheduleFrameSave();
+}
+
+void MainWindow::Event_Moved() {
+  if (IsVisible()) frame_seen_ = Frame();
+  ScheduleFrameSave();
+}
 
 void MainWindow::Event_Closed() {
+  SaveFrame();
   WindowClosed = true;
   MainWindows::Leave(this);
   // Handlers of this window may still be on the stack: go on a later turn.

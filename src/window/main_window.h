@@ -13,6 +13,7 @@
 #include "platform/loop.h"
 #include "platform/webview.h"
 #include "platform/window.h"
+#include "window/window_frame.h"
 #include "window/www_race.h"
 
 class BrowserTab;
@@ -131,6 +132,20 @@ class MainWindow : public platform::Window, public MainWindowHooks, private WwwR
   // leading "www." stays. Empty without "://".
   static std::string RawHost(const std::string& url);
 
+  // ---- frame ----
+  // Places a browser or private window at its opening: cascaded from an open
+  // main window, else at the remembered frame.
+  void RestoreFrame();
+  // Places a web-app window at the frame of its own file.
+  void RestoreAppFrame();
+  // Remembers the current frame: in the settings, or a web-app window's file.
+  void SaveFrame();
+  // A SaveFrame 800 ms later; further calls meanwhile do not postpone it.
+  void ScheduleFrameSave();
+  // The deferred save itself: nothing once the window has begun closing.
+  void FlushFrameSave();
+  bool FrameSaveScheduled() const { return frame_save_.Scheduled(); }
+
   // ---- MainWindowHooks ----
   bool IsClosing() const override { return WindowClosed; }
   bool PrivateWindow() const override { return IsPrivate; }
@@ -152,6 +167,7 @@ class MainWindow : public platform::Window, public MainWindowHooks, private WwwR
   void Event_Opening();
   void Event_Closed() override;
   void Event_Resized() override;
+  void Event_Moved() override;
   void RefreshUI();
   void LayoutTabs();
   void RunFavCommand();
@@ -173,4 +189,8 @@ class MainWindow : public platform::Window, public MainWindowHooks, private WwwR
   std::deque<std::int64_t> download_starts_;  // monotonic micros of recent downloads
 
   std::optional<platform::WebContext> private_context_;
+
+  // The last frame seen while shown: a hidden window's position is not reliable.
+  platform::Rect frame_seen_;
+  WindowFrame::DeferredSave frame_save_{[this] { return WindowClosed; }, [this] { SaveFrame(); }};
 };

@@ -1,0 +1,49 @@
+// The main window's frame: where it opens and when its frame is remembered.
+#include "platform/screens.h"
+#include "window/main_window.h"
+
+namespace {
+
+std::vector<platform::Rect> ScreenBounds() {
+  std::vector<platform::Rect> out;
+  for (const platform::Screen& screen : platform::Screens()) out.push_back(screen.bounds);
+  return out;
+}
+
+}  // namespace
+
+void MainWindow::RestoreFrame() {
+  std::optional<platform::Rect> model;
+  for (std::size_t i = 0; i < MainWindows::Count(); ++i) {
+    MainWindowHooks* hooks = MainWindows::At(i);
+    auto* other = dynamic_cast<MainWindow*>(hooks);
+    if (!other || other == this || other->IsClosing()) continue;
+    model = other->IsVisible() ? other->Frame() : other->frame_seen_;
+    break;
+  }
+  platform::Rect now = Frame();
+  platform::Rect frame = WindowFrame::BrowserFrame(now, model, WindowFrame::RememberedFrame(), ScreenBounds());
+  if (frame.size() != now.size()) Resize(frame.width, frame.height);
+  if (frame.x != now.x || frame.y != now.y) Move(frame.x, frame.y);
+  frame_seen_ = frame;
+}
+
+void MainWindow::RestoreAppFrame() {
+  platform::Rect now = Frame();
+  platform::Rect frame = WindowFrame::AppFrame(now, AppModeID, ScreenBounds());
+  if (frame.size() != now.size()) Resize(frame.width, frame.height);
+  if (frame.x != now.x || frame.y != now.y) Move(frame.x, frame.y);
+  frame_seen_ = frame;
+}
+
+void MainWindow::SaveFrame() {
+  platform::Rect frame = IsVisible() ? Frame() : frame_seen_;
+  if (AppModeID.empty())
+    WindowFrame::SaveBrowserFrame(frame);
+  else
+    WindowFrame::SaveAppFrame(AppModeID, frame);
+}
+
+void MainWindow::ScheduleFrameSave() { frame_save_.Schedule(); }
+
+void MainWindow::FlushFrameSave() { frame_save_.Flush(); }
