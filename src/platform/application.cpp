@@ -1,5 +1,7 @@
 #include "platform/application.h"
 
+#include "platform/window.h"
+
 #include <gtk/gtk.h>
 
 #include <map>
@@ -37,6 +39,7 @@ struct Application::Impl {
   bool running = false;  // primary instance, between startup and shutdown
   bool quit_when_last_window_closes = true;
   int holds_before_run = 0;
+  bool quitting = false;
   std::map<std::string, std::function<void()>> actions;
 };
 
@@ -120,8 +123,23 @@ int Application::Run(int argc, char** argv) {
 }
 
 void Application::Quit() {
+  if (impl_->quitting) return;
+  impl_->quitting = true;
+  // Each open window hears that the application quits and closes, oldest
+  // first; one that refuses keeps the application running.
+  for (Window* window : OpenWindows()) {
+    bool still_open = false;
+    for (Window* w : OpenWindows()) still_open = still_open || w == window;
+    if (still_open && !window->CloseForQuit()) {
+      impl_->quitting = false;
+      return;
+    }
+  }
   if (impl_->app) g_application_quit(G_APPLICATION(impl_->app.get()));
+  impl_->quitting = false;
 }
+
+bool Application::IsQuitting() const { return impl_->quitting; }
 
 const std::string& Application::Id() const { return impl_->id; }
 

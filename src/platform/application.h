@@ -27,8 +27,13 @@ class Application {
   // In a second instance this hands argv over to the first and returns at once.
   // Without a session bus the application runs on its own (not unique).
   int Run(int argc, char** argv);
-  // Ends Run on the next turn of the event loop (windows stay open as objects).
+  // Asks every open window to close as the application quits (see
+  // Window::Event_CloseRequest), oldest first, and closes it; when one
+  // refuses, the application goes on running. Otherwise Run ends on the next
+  // turn of the event loop.
   void Quit();
+  // True while Quit closes the windows.
+  bool IsQuitting() const;
 
   const std::string& Id() const;
   // True while Run runs in the first (primary) instance.

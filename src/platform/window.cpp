@@ -2,6 +2,10 @@
 
 #include <gtk/gtk.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
 #include "platform/gobject_ref.h"
 #include "platform/guard.h"
 #include "platform/loop.h"
@@ -14,7 +18,8 @@ struct Window::Impl {
   GRef<GtkWidget> window;
   GtkWidget* content = nullptr;  // GtkLayout, owned by the window
   SignalSet signals;
-  GRef<GtkGesture> presses;  // left-button presses anywhere in the window, before its views see them
+  GRef<GtkGesture> presses;
+  GRef<GtkCssProvider> background;  // the window's own background colour, when it has one  // left-button presses anywhere in the window, before its views see them
   bool closed = false;
   bool active = false;
   int last_x = 0, last_y = 0;
@@ -34,6 +39,9 @@ void JoinApplication(GtkWindow* window) {
 }
 
 std::int64_t last_press_us = 0;
+std::vector<Window*> open_windows;  // made and not closed, oldest first
+
+void Forget(Window* window) { std::erase(open_windows, window); }
 
 struct CloseCall {
   std::weak_ptr<char> alive;
@@ -44,15 +52,18 @@ struct CloseCall {
 
 // Close requests from the window system and from RequestClose end here.
 struct WindowEvents {
-  static void AskToClose(Window* w) {
+  static bool AskToClose(Window* w, bool app_quitting) {
     std::weak_ptr<char> alive = w->impl_->alive;
-    if (w->impl_->closed) return;
-    bool allow = GuardValue("Window::Event_CloseRequest", true, [&] { return w->Event_CloseRequest(); });
-    if (allow && !alive.expired()) w->Close();
+    if (w->impl_->closed) return true;
+    bool allow =
+        GuardValue("Window::Event_CloseRequest", true, [&] { return w->Event_CloseRequest(app_quitting); });
+    if (alive.expired()) return true;
+    if (allow) w->Close();
+    return allow;
   }
 
   static gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer data) {
-    AskToClose(static_cast<Window*>(data));
+    AskToClose(static_cast<Window*>(data), false);
     return TRUE;  // we hide and destroy the window ourselves
   }
 
@@ -96,13 +107,14 @@ struct WindowEvents {
 
   static gboolean OnRequestCloseIdle(gpointer data) {
     auto* call = static_cast<CloseCall*>(data);
-    if (!call->alive.expired()) AskToClose(call->window);
+    if (!call->alive.expired()) AskToClose(call->window, false);
     return G_SOURCE_REMOVE;
   }
 };
 
 Window::Window() : impl_(std::make_unique<Impl>()) {
   impl_->owner = this;
+  open_windows.push_back(this);
   impl_->window = GRef<GtkWidget>::Retain(gtk_window_new(GTK_WINDOW_TOPLEVEL));
   gtk_window_set_default_size(impl_->win(), 800, 600);
   impl_->content = gtk_layout_new(nullptr, nullptr);
@@ -122,6 +134,7 @@ Window::Window() : impl_(std::make_unique<Impl>()) {
 }
 
 Window::~Window() {
+  Forget(this);
   impl_->signals.DisconnectAll();
   // Child views hold references of their own: take them out so that they
   // are not destroyed along with the window under their owners' feet.
@@ -167,6 +180,20 @@ void Window::SetMinimumSize(int width, int height) {
   gtk_widget_set_size_request(impl_->content, width, height);
 }
 
+void Window::SetBackgroundColor(std::optional<Color> color) {
+  GtkStyleContext* style = gtk_widget_get_style_context(impl_->window.get());
+  if (impl_->background) gtk_style_context_remove_provider(style, GTK_STYLE_PROVIDER(impl_->background.get()));
+  impl_->background.Reset();
+  if (!color) return;
+  char css[96];
+  std::snprintf(css, sizeof css, "window, layout { background-color: rgba(%d,%d,%d,%.3f); }", color->Red(),
+                color->Green(), color->Blue(), (255 - color->Transparency()) / 255.0);
+  impl_->background = GRef<GtkCssProvider>::Adopt(gtk_css_provider_new());
+  gtk_css_provider_load_from_data(impl_->background.get(), css, -1, nullptr);
+  gtk_style_context_add_provider(style, GTK_STYLE_PROVIDER(impl_->background.get()),
+                                 GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+}
+
 void Window::Show() {
   if (impl_->closed) return;
   JoinApplication(impl_->win());
@@ -204,9 +231,12 @@ void Window::RequestClose() {
                   [](gpointer p) { delete static_cast<CloseCall*>(p); });
 }
 
+bool Window::CloseForQuit() { return WindowEvents::AskToClose(this, true); }
+
 void Window::Close() {
   if (impl_->closed) return;
   impl_->closed = true;
+  Forget(this);
   gtk_widget_hide(impl_->window.get());
   // Leaving the application lets it quit once its last window has closed.
   if (GtkApplication* app = gtk_window_get_application(impl_->win()))
@@ -215,6 +245,8 @@ void Window::Close() {
 }
 
 bool Window::IsClosed() const { return impl_->closed; }
+
+std::vector<Window*> OpenWindows() { return open_windows; }
 
 std::int64_t LastUserPressMicros() { return last_press_us; }
 

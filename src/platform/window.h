@@ -5,8 +5,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "platform/color.h"
 #include "platform/geometry.h"
 
 namespace platform {
@@ -37,6 +40,9 @@ class Window {
   Size ContentSize() const;
   void SetMinimumSize(int width, int height);
 
+  // A colour of the window's own behind its views, or none (the theme's).
+  void SetBackgroundColor(std::optional<Color> color);
+
   void Show();
   void Hide();
   bool IsVisible() const;
@@ -52,6 +58,9 @@ class Window {
   // As when the user clicks the close button: Event_CloseRequest may refuse.
   // The request is delivered on a later turn of the event loop.
   void RequestClose();
+  // The application quits: asks Event_CloseRequest (app_quitting true) now
+  // and closes the window when it agrees. True when the window is closed.
+  bool CloseForQuit();
   // Closes at once without asking: hides the window, leaves the application
   // and fires Event_Closed (once). The object may be destroyed from inside
   // Event_Closed or at any time later.
@@ -59,8 +68,12 @@ class Window {
   bool IsClosed() const;
 
  protected:
-  // Return false to keep the window open.
-  virtual bool Event_CloseRequest() { return true; }
+  // Return false to keep the window open; app_quitting tells a request of
+  // the quitting application from one of the user or the program.
+  virtual bool Event_CloseRequest(bool app_quitting) {
+    (void)app_quitting;
+    return true;
+  }
   virtual void Event_Closed() {}
   virtual void Event_Resized() {}
   virtual void Event_Moved() {}
@@ -73,6 +86,9 @@ class Window {
   friend struct NativeAccess;
   friend struct WindowEvents;
 };
+
+// The windows made and not yet closed, in the order they were made.
+std::vector<Window*> OpenWindows();
 
 // The user's last key press or left-button press in any of the program's
 // windows, by MonotonicMicros (loop.h); 0 before the first. Our own record,

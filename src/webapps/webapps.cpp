@@ -1,5 +1,7 @@
 #include "webapps/webapps.h"
 
+#include <vector>
+
 #include "core/settings.h"
 #include "platform/relaunch.h"
 #include "window/main_window.h"
@@ -13,6 +15,16 @@ bool mIsWebApp = false;
 std::string mSelfID;
 std::string mSelfName;
 std::string mBrowserExecutable;  // tests name a harmless program here
+
+struct Installed {
+  std::string id, name, url;
+};
+std::vector<Installed> mInstalled;
+
+const Installed* At(int index) {
+  if (index < 0 || index >= static_cast<int>(mInstalled.size())) return nullptr;
+  return &mInstalled[static_cast<std::size_t>(index)];
+}
 
 }  // namespace
 
@@ -30,6 +42,16 @@ void OpenSelfWindow() {
 
 void OpenById(const std::string&) {}
 
+int IndexOfId(const std::string& id) {
+  for (std::size_t i = 0; i < mInstalled.size(); ++i)
+    if (mInstalled[i].id == id) return static_cast<int>(i);
+  return -1;
+}
+
+std::string IdAt(int index) { return At(index) ? At(index)->id : ""; }
+std::string NameAt(int index) { return At(index) ? At(index)->name : ""; }
+std::string URLAt(int index) { return At(index) ? At(index)->url : ""; }
+
 void RefreshAll() {}
 
 std::string BrowserExecutable() {
@@ -44,6 +66,10 @@ void SetWebAppProcess(bool on, const std::string& id, const std::string& name) {
 }
 
 void SetBrowserExecutable(const std::string& path) { mBrowserExecutable = path; }
+
+void AddInstalled(const std::string& id, const std::string& name, const std::string& url) {
+  mInstalled.push_back({id, name, url});
+}
 }  // namespace testing
 
 }  // namespace WebApps

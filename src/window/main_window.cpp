@@ -1,19 +1,36 @@
 #include "window/main_window.h"
 
+#include <algorithm>
+
 #include "core/app.h"
+#include "core/history_store.h"
 #include "core/loc.h"
 #include "core/settings.h"
 #include "core/text.h"
+#include "core/loc_window.h"
+#include "favorites/favorites_store.h"
+#include "platform/application.h"
+#include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/loop.h"
 #include "tab/browser_tab.h"
 #include "tab/visit_history.h"
 #include "tab/web_inspector.h"
+#include "tab/favicons.h"
 #include "vault/host_key.h"
+#include "webapps/webapps.h"
+#include "window/closing_session.h"
+#include "window/start_tabs.h"
 
 namespace {
 
 constexpr std::size_t kBurstDownloads = 5;
+constexpr int kSleepSweepFirstMs = 60000;
+constexpr int kSleepSweepMs = 60000;
+constexpr int kNotifSweepFirstMs = 2500;
+constexpr int kNotifSweepMs = 2000;
+constexpr int kVeilOnDelayMs = 160;
+constexpr std::size_t kFavoriteIconRows = 60;
 constexpr std::int64_t kBurstMicros = 30 * 1000000LL;
 
 std::string DecodePath(std::string_view text) {
@@ -45,9 +62,8 @@ MainWindow* MainWindow::Open() {
   return window;
 }
 
-MainWindow::MainWindow() {
-  SetTitle("Dorv Web");
-  Resize(1100, 760);
+MainWindow::MainWindow() : MainWindowDesign(static_cast<platform::Window&>(*this)) {
+  BindEvents();
   MainWindows::Join(this);
 }
 
@@ -56,33 +72,160 @@ MainWindow::~MainWindow() {
   Tabs.clear();
 }
 
+void MainWindow::BindEvents() {
+  GlassHost.OnPaint = [this](platform::Graphics& g) { GlassHost_Paint(g); };
+  // While shown, these two take every press so that nothing beneath reacts.
+  TourLayer.OnMouseDown = [](const platform::MouseEvent&) { return true; };
+  PrivateVeil.OnMouseDown = [](const platform::MouseEvent&) { return true; };
+}
+
 void MainWindow::Event_Opening() {
+  Loc::Window(*this);
+  CurrentIndex = -1;
+  sleep_timer_.Start(kSleepSweepFirstMs, [this] { SleepSweep(); });
+  notif_timer_.Start(kNotifSweepFirstMs, [this] { NotifSweep(); });
   Settings::Load();
-  std::string first;
+
+  int webapp_index = -1;
   if (!Settings::PendingApp.empty()) {
-    AppModeID = Settings::PendingApp;
+    webapp_index = WebApps::IndexOfId(Settings::PendingApp);
     Settings::PendingApp.clear();
+    if (webapp_index >= 0) {
+      AppModeID = WebApps::IdAt(webapp_index);
+      AppModeName = WebApps::NameAt(webapp_index);
+      SetTitle(AppModeName);
+      Resize(1100, 760);
+      RestoreAppFrame();
+    }
   }
-  if (Settings::PendingPrivate) {
+  if (AppModeID.empty()) RestoreFrame();
+  ApplyTheme();
+  const std::size_t icons = std::min<std::size_t>(kFavoriteIconRows, Settings::FavURLs.size());
+  for (std::size_t i = 0; i < icons; ++i)
+    if (!Settings::FavURLs[i].empty()) Favicons::RequestForURL(Settings::FavURLs[i]);
+  LayoutTabs();
+  OpenFirstTabs(webapp_index);
+}
+
+void MainWindow::OpenFirstTabs(int webapp_index) {
+  std::optional<std::string> webapp_url;
+  if (!AppModeID.empty()) webapp_url = WebApps::URLAt(webapp_index);
+  StartTabs::Plan plan = StartTabs::Decide(webapp_url, [this] {
+    PrivateStore = platform::WebContext::NewEphemeral();
+    return PrivateStore.has_value();
+  });
+  if (plan.private_unavailable) {
+    PrivateUnavailable();
+    return;
+  }
+  if (plan.is_private) {
     IsPrivate = true;
-    Settings::PendingPrivate = false;
-    private_context_ = platform::WebContext::NewEphemeral();
+    SetTitle(Loc::T("Navigation privée"));
   }
-  if (AppModeID.empty())
-    RestoreFrame();
-  else
-    RestoreAppFrame();
-  if (!Settings::PendingDetachURL.empty()) {
-    first = Settings::PendingDetachURL;
-    Settings::PendingDetachURL.clear();
+  for (const StartTabs::Tab& start : plan.tabs) {
+    NewTab(start.url);
+    if (!start.pinned) continue;
+    if (BrowserTab* tab = CurrentTab()) {
+      tab->Pinned = true;
+      tab->PinnedURL = start.url;
+    }
   }
-  if (first.empty() && !IsPrivate) first = Settings::HomeURL;
-  NewTab(first);
+  if (plan.is_private) veil_timer_.Start(kVeilOnDelayMs, [this] { PrivateVeilStart("on"); });
+}
+
+void MainWindow::SleepSweep() {
+  if (WindowClosed) return;
+  // Putting idle tabs to sleep comes with sleeping tabs; the sweep keeps its pace.
+  sleep_timer_.Start(kSleepSweepMs, [this] { SleepSweep(); });
+}
+
+void MainWindow::NotifSweep() {
+  if (WindowClosed) return;
+  // Polling pages for notification requests comes with page notifications.
+  notif_timer_.Start(kNotifSweepMs, [this] { NotifSweep(); });
+}
+
+void MainWindow::Event_Activated() {
+  if (WindowClosed) return;
+  NotifyPageActive(true);
+}
+
+void MainWindow::Event_Deactivated() {
+  if (WindowClosed) return;
+  NotifyPageActive(false);
+}
+
+void MainWindow::NotifyPageActive(bool active) {
+  if (WindowClosed) return;
+  for (std::size_t i = 0; i < Tabs.size(); ++i) {
+    BrowserTab* tab = Tabs[i].get();
+    if (!IsOwnPage(tab->PageURL) || !Text::ContainsNoCase(tab->PageURL, "rezuvid_newtab.html")) continue;
+    bool now = active && static_cast<int>(i) == CurrentIndex;
+    tab->Web().RunScript(std::string("window.dorvActive&&dorvActive(") + (now ? "1" : "0") + ");");
+  }
+}
+
+bool MainWindow::Event_CloseRequest(bool app_quitting) {
+  if (IsPrivate && !app_quitting && !PrivateClosing) {
+    PrivateClosing = true;
+    PrivateVeilStart("off");
+    return false;
+  }
+  WindowClosed = true;
+  WatchTab = nullptr;
+  return true;
+}
+
+void MainWindow::PrivateVeilStart(const std::string& mode) {
+  if (WindowClosed) return;
+  // The veil's animation comes with the window styling; without it the
+  // closing veil ends at once and closes the window.
+  if (mode != "on") CloseSelfWindow();
+}
+
+void MainWindow::CloseSelfWindow() {
+  if (WindowClosed) return;
+  self_close_timer_.Start(1, [this] {
+    if (!WindowClosed) RequestClose();
+  });
+}
+
+void MainWindow::PrivateUnavailable() {
+  if (PrivateFailed) return;
+  PrivateFailed = true;
+  platform::dialogs::Alert(Loc::T("La navigation privée n'est pas disponible.") + "\n\n" +
+                               Loc::T("macOS n'a pas accepté d'isoler les données de cette fenêtre. "
+                                      "Aucune page n'a été ouverte."),
+                           this);
+  CloseSelfWindow();
+}
+
+void MainWindow::Event_Closed() {
+  const platform::Application* app = platform::Application::Current();
+  const bool quitting = app && app->IsQuitting();
+  Settings::FlushHistory();
+  SaveFrame();
+  WindowClosed = true;
+  FillPollOn = false;
+  std::vector<ClosingSession::TabAddress> tabs;
+  for (const auto& tab : Tabs) tabs.push_back({tab->PageURL, tab->Pinned});
+  if (!IsPrivate && AppModeID.empty())
+    ClosingSession::BrowserWindowClosed(ClosingSession::Contribution(tabs), quitting);
+  PrivateStore.reset();
+  MainWindows::Leave(this);
+  // Handlers of this window may still be on the stack: go on a later turn.
+  platform::CallLater(0, [this] { delete this; });
 }
 
 BrowserTab* MainWindow::CurrentTab() {
   if (CurrentIndex < 0 || CurrentIndex >= static_cast<int>(Tabs.size())) return nullptr;
   return Tabs[static_cast<size_t>(CurrentIndex)].get();
+}
+
+int MainWindow::PinnedCount() const {
+  int count = 0;
+  for (const auto& tab : Tabs) count += tab->Pinned ? 1 : 0;
+  return count;
 }
 
 bool MainWindow::HasTab(const BrowserTab* tab) const {
@@ -99,7 +242,7 @@ void MainWindow::NewTab(const std::string& url) {
     return;
   }
   platform::WebViewOptions options;
-  if (private_context_) options.context = *private_context_;
+  if (PrivateStore) options.context = *PrivateStore;
   auto tab = std::make_unique<BrowserTab>(this, options);
   if (!url.empty()) tab->ExplicitHost = Vault::HostOfURL(url);
   tab->ZoomLevel = Settings::DefaultZoom;
@@ -169,9 +312,9 @@ void MainWindow::PdfStateChanged(BrowserTab* tab) {
 
 bool MainWindow::AllowDownloadBurst() {
   std::int64_t now = platform::MonotonicMicros();
-  while (!download_starts_.empty() && now - download_starts_.front() >= kBurstMicros) download_starts_.pop_front();
-  if (download_starts_.size() >= kBurstDownloads) return false;
-  download_starts_.push_back(now);
+  std::erase_if(DlBurst, [now](std::int64_t start) { return now - start >= kBurstMicros; });
+  if (DlBurst.size() >= kBurstDownloads) return false;
+  DlBurst.push_back(now);
   return true;
 }
 
@@ -198,15 +341,15 @@ void MainWindow::FavCommand(BrowserTab* tab, const std::string& url) {
   if (IsClosing() || !tab) return;
   if (Text::StartsWithNoCase(url, "http://vovazur.ido/pagenote?")) return;  // notes come with their own work
   if (!IsOwnPage(tab->PageURL)) return;
-  PendingFavURL = url;
+  PendingFavCmd = url;
   PendingFavTab = tab;
   fav_timer_.Start(1, [this] { RunFavCommand(); });
 }
 
 void MainWindow::RunFavCommand() {
-  std::string url = std::move(PendingFavURL);
+  std::string url = std::move(PendingFavCmd);
   BrowserTab* tab = PendingFavTab;
-  PendingFavURL.clear();
+  PendingFavCmd.clear();
   PendingFavTab = nullptr;
   if (IsClosing() || url.empty() || !HasTab(tab)) return;
   // The commands of the program's pages come with the page bridge.
@@ -338,39 +481,3 @@ std::string MainWindow::RawHost(const std::string& text) {
   return Text::Lower(host);
 }
 
-void MainWindow::RefreshUI() {
-  BrowserTab* tab = CurrentTab();
-  std::string title = tab ? tab->PageTitle : std::string();
-  if (!AppModeName.empty()) title = AppModeName;
-  SetTitle(title.empty() ? "Dorv Web" : title);
-}
-
-void MainWindow::LayoutTabs() {
-  platform::Size size = ContentSize();
-  for (size_t i = 0; i < Tabs.size(); ++i) {
-    platform::WebView& web = Tabs[i]->Web();
-    bool current = static_cast<int>(i) == CurrentIndex;
-    if (!web.IsPlaced()) web.PlaceIn(*this, {0, 0, size.width, size.height});
-    web.SetFrame({0, 0, size.width, size.height});
-    web.SetVisible(current);
-  }
-}
-
-void MainWindow::Event_Resized() {
-  LayoutTabs();
-  if (IsVisible()) frame_seen_ = Frame();
-  ScheduleFrameSave();
-}
-
-void MainWindow::Event_Moved() {
-  if (IsVisible()) frame_seen_ = Frame();
-  ScheduleFrameSave();
-}
-
-void MainWindow::Event_Closed() {
-  SaveFrame();
-  WindowClosed = true;
-  MainWindows::Leave(this);
-  // Handlers of this window may still be on the stack: go on a later turn.
-  platform::CallLater(0, [this] { delete this; });
-}

@@ -1,6 +1,7 @@
 #pragma once
-// The browser window: browser, private and web-app windows. It owns its tabs
-// and receives their reports. (Its painted chrome comes with later work.)
+// The browser window: browser, private and web-app windows. It is built from
+// the fixed design of its controls, owns its tabs, receives their reports and
+// keeps its chrome in line with the current tab.
 
 #include <cstdint>
 #include <deque>
@@ -13,12 +14,18 @@
 #include "platform/loop.h"
 #include "platform/webview.h"
 #include "platform/window.h"
+#include "window/main_window_design.h"
+#include "window/main_window_fields.h"
 #include "window/window_frame.h"
 #include "window/www_race.h"
 
 class BrowserTab;
 
-class MainWindow : public platform::Window, public MainWindowHooks, private WwwRace::Host {
+class MainWindow : public platform::Window,
+                   public MainWindowDesign,
+                   public MainWindowFields,
+                   public MainWindowHooks,
+                   private WwwRace::Host {
  public:
   // Makes a main window, runs its opening and shows it. The window owns
   // itself: it is destroyed on a later turn of the loop after it closes.
@@ -26,19 +33,12 @@ class MainWindow : public platform::Window, public MainWindowHooks, private WwwR
 
   ~MainWindow() override;
 
-  // ---- kind and life ----
-  bool IsPrivate = false;  // the window's kind: a private window
-  std::string AppModeID;   // the web app it shows, empty otherwise
-  std::string AppModeName;
-  bool WindowClosed = false;
-  bool AddressEditing = false;  // the user is editing the address field
-
   // ---- tabs ----
   std::vector<std::unique_ptr<BrowserTab>> Tabs;
-  int CurrentIndex = -1;
-  std::vector<std::string> ClosedURLs;
 
+  // The tab at CurrentIndex, null when the index is out of range.
   BrowserTab* CurrentTab();
+  int PinnedCount() const;
   // Whether the tab is still one of this window's tabs.
   bool HasTab(const BrowserTab* tab) const;
   // Opens url unchanged in a new current tab, or the new-tab page for an
@@ -73,11 +73,6 @@ class MainWindow : public platform::Window, public MainWindowHooks, private WwwR
   // The home address, else the new-tab page, in the current tab.
   void GoHome();
 
-  std::string PendingURL;
-  // The load watchdog's slot.
-  BrowserTab* WatchTab = nullptr;
-  std::string WatchURL;
-  std::int64_t WatchBeginCount = 0;
 
   // ---- the www. form of bare domains ----
   // The address with "www." right after its "://"; unchanged without one.
@@ -113,9 +108,6 @@ class MainWindow : public platform::Window, public MainWindowHooks, private WwwR
   // bookmarks page, else the page shown.
   void ReloadTab(BrowserTab* tab);
 
-  // The page command waiting for its turn, and its tab.
-  std::string PendingFavURL;
-  BrowserTab* PendingFavTab = nullptr;
 
   // ---- the program's own pages (files "rezuvid_..." in the temporary folder) ----
   // A "file://" address of a file directly inside the temporary folder whose
@@ -146,6 +138,52 @@ class MainWindow : public platform::Window, public MainWindowHooks, private WwwR
   void FlushFrameSave();
   bool FrameSaveScheduled() const { return frame_save_.Scheduled(); }
 
+  // ---- chrome ----
+  // Brings title, tools, tooltips and the address field into line with the current tab.
+  void RefreshUI();
+  // The top of the web content in the window's content area.
+  int ContentTop() const;
+  // The title the strip and the window show for a tab.
+  std::string TabTitle(const BrowserTab* tab) const;
+  // The current tab shows a real web page (not empty, not one of the program's own).
+  bool OnPageNow();
+  // 1 https, 2 plain http, 0 otherwise (no tab, the program's pages).
+  int SecurityState();
+  static bool IsFavorite(const std::string& url);
+  // The painted address shows over the field while the field has no focus and is not empty.
+  void UpdateAddressDisplay();
+  // Flags of the page-dependent tools; a change lays the toolbar or the tab area out again.
+  void SetKeyOn(bool on);
+  void SetReaderVis(bool shown);
+  void SetZeltoVis(bool shown);
+  // Places the tools around the address capsule.
+  void LayoutToolbar();
+  // Repaints the ten configurable tools.
+  void RefreshExtraTools();
+  // Lays the window out: chrome band, bars and the tabs' views.
+  void LayoutTabs();
+  // Hides the browser chrome of a web-app window.
+  void HideAppChrome();
+
+  // ---- theme ----
+  // Puts the palette's colours on the two fields (and the window's own
+  // background while it has one) and asks the painted chrome to repaint.
+  void ApplyTheme();
+  // The toolbar's light/dark switch: flips the look, storing "auto" when the
+  // new look is the desktop's.
+  void ToggleDarkMode();
+  // The stored theme choice after the switch, from the look shown and the desktop's.
+  static std::string ThemeModeAfterToggle(bool dark_now, bool system_dark);
+  // The window's own background colour, switched on by the responsive-design
+  // frame; null when the window has none.
+  std::optional<platform::Color> OwnBackground;
+
+  // ---- life ----
+  // Closes the window 1 ms later, unless it has begun closing.
+  void CloseSelfWindow();
+  // Private browsing could not start: tells the user and closes the window.
+  void PrivateUnavailable();
+
   // ---- MainWindowHooks ----
   bool IsClosing() const override { return WindowClosed; }
   bool PrivateWindow() const override { return IsPrivate; }
@@ -153,23 +191,34 @@ class MainWindow : public platform::Window, public MainWindowHooks, private WwwR
   bool IsMinimized() const override { return platform::Window::IsMinimized(); }
   void Restore() override { platform::Window::Restore(); }
   void ReceiveTab(const std::string& url) override;
-  void RefreshAppearance() override {}
-  void RefreshTheme() override {}
+  void RefreshAppearance() override;
+  void RefreshTheme() override;
   void RefreshDevSettings() override;
   void ToolbarChanged() override {}
-  void RefreshFavorites() override {}
-  void FaviconsChanged() override {}
+  void RefreshFavorites() override;
+  void FaviconsChanged() override;
   int SleepingCount() override { return 0; }
   void RecoverAfterWake() override;
 
  private:
   MainWindow();
+  void BindEvents();
   void Event_Opening();
+  void OpenFirstTabs(int webapp_index);
+  void Event_Activated() override;
+  void Event_Deactivated() override;
+  bool Event_CloseRequest(bool app_quitting) override;
   void Event_Closed() override;
+  void Event_Resizing();
   void Event_Resized() override;
+  void ResizeEnded();
   void Event_Moved() override;
-  void RefreshUI();
-  void LayoutTabs();
+  void SleepSweep();
+  void NotifSweep();
+  void PrivateVeilStart(const std::string& mode);
+  // Tells the window's new-tab pages whether the window is in front.
+  void NotifyPageActive(bool active);
+  void GlassHost_Paint(platform::Graphics& g);
   void RunFavCommand();
   // Writes a page file of the program, translated; its address, or "" when it could not be written.
   static std::string WritePage(const std::string& name, const std::string& html);
@@ -184,11 +233,15 @@ class MainWindow : public platform::Window, public MainWindowHooks, private WwwR
   void RaceGiveUp(const void* tab, const std::string& url) override;
 
   platform::OneShotTimer fav_timer_;
+  platform::OneShotTimer sleep_timer_;
+  platform::OneShotTimer notif_timer_;
+  platform::OneShotTimer resize_end_timer_;
+  platform::OneShotTimer self_close_timer_;
+  platform::OneShotTimer veil_timer_;
   platform::OneShotTimer pending_timer_;
   platform::OneShotTimer watch_timer_;
-  std::deque<std::int64_t> download_starts_;  // monotonic micros of recent downloads
-
-  std::optional<platform::WebContext> private_context_;
+  // The private window's own ephemeral website data, released when it closes.
+  std::optional<platform::WebContext> PrivateStore;
 
   // The last frame seen while shown: a hidden window's position is not reliable.
   platform::Rect frame_seen_;

@@ -19,7 +19,7 @@ class TestWindow : public platform::Window {
   std::unique_ptr<TestWindow>* owner = nullptr;  // released from inside Event_Closed when set
 
  private:
-  bool Event_CloseRequest() override {
+  bool Event_CloseRequest(bool) override {
     ++asked;
     return !refuse;
   }

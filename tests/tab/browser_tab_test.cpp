@@ -145,7 +145,7 @@ TEST_F(BrowserTabTest, PrivilegedCommandsAreObeyedOnlyFromTheProgramsOwnPages) {
   tab->Web().RunScript("location.href = '" + httpok + "';");
   tab->Web().RunScript("location.href = '/next';");
   WaitLoaded(tab, server_.URL("/next"));
-  EXPECT_EQ(window_->PendingFavURL, "");
+  EXPECT_EQ(window_->PendingFavCmd, "");
   clock.Advance(10);
   EXPECT_EQ(server_.RequestCount("/plain"), 0u);
 
@@ -155,11 +155,11 @@ TEST_F(BrowserTabTest, PrivilegedCommandsAreObeyedOnlyFromTheProgramsOwnPages) {
   tab->LoadURL(own);
   WaitLoaded(tab, own);
   tab->Web().RunScript("location.href = 'http://vovazur.ido/newtab?x=1';");
-  ASSERT_TRUE(WaitUntil([&] { return !window_->PendingFavURL.empty(); }));
-  EXPECT_EQ(window_->PendingFavURL, "http://vovazur.ido/newtab?x=1");
+  ASSERT_TRUE(WaitUntil([&] { return !window_->PendingFavCmd.empty(); }));
+  EXPECT_EQ(window_->PendingFavCmd, "http://vovazur.ido/newtab?x=1");
   EXPECT_EQ(window_->PendingFavTab, tab);
   clock.Advance(1);
-  EXPECT_EQ(window_->PendingFavURL, "");
+  EXPECT_EQ(window_->PendingFavCmd, "");
 
   // "httpok" from the error page loads the plain address.
   window_->ShowErrorPage(tab, "https://127.0.0.1:1/plain");

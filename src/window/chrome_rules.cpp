@@ -1,0 +1,63 @@
+#include "window/chrome_rules.h"
+
+#include "core/loc.h"
+#include "core/text.h"
+#include "window/main_window.h"
+
+namespace ChromeRules {
+
+std::string TabTitle(const std::string& page_title, const std::string& page_url) {
+  if (!Text::Trim(page_title).empty()) return page_title;
+  if (page_url.empty() || MainWindow::IsNewTab(page_url)) return Loc::T("Nouvel onglet");
+  return page_url;
+}
+
+std::string WindowTitle(const std::string& app_name, const std::string& tab_title) {
+  const std::string dash = " \u2014 ";
+  if (!app_name.empty()) return app_name + dash + tab_title;
+  return tab_title + dash + "Dorv Web";
+}
+
+std::optional<std::string> AddressText(const TabView& tab, const std::string& field_text) {
+  const bool internal = MainWindow::IsNewTab(tab.page_url);
+  if (!tab.error_for_url.empty() && internal && !Text::ContainsNoCase(tab.page_url, "rezuvid_newtab.html"))
+    return tab.error_for_url;
+  std::string want;
+  if (tab.loading && !tab.target_url.empty() && internal)
+    want = tab.target_url;
+  else if (!internal)
+    want = tab.page_url;
+  if (Text::EqualsNoCase(want, field_text)) return std::nullopt;
+  return want;
+}
+
+int SecurityState(const std::string& page_url, const std::string& error_for_url) {
+  std::string url = page_url;
+  if (!error_for_url.empty() && Text::ContainsNoCase(page_url, "rezuvid_erreur.html")) url = error_for_url;
+  if (MainWindow::IsNewTab(url)) return 0;
+  if (Text::StartsWithNoCase(url, "https://")) return 1;
+  if (Text::StartsWithNoCase(url, "http://")) return 2;
+  return 0;
+}
+
+std::string SecurityTooltip(int state) {
+  if (state == 1) return Loc::T("Connexion sécurisée — cliquez pour voir le certificat");
+  if (state == 2) return Loc::T("Non sécurisé — cliquez pour en savoir plus");
+  return Loc::T("Page du navigateur");
+}
+
+std::string StarTooltip(const std::string& page_url, bool favorite) {
+  if (favorite) return Loc::T("Retirer cette page des favoris");
+  if (!page_url.empty() && !MainWindow::IsNewTab(page_url)) return Loc::T("Ajouter cette page aux favoris");
+  return "";
+}
+
+int ContentTop(bool web_app, bool fav_bar, bool pdf_bar, bool find_bar) {
+  if (web_app) return find_bar ? 32 : 0;
+  int top = fav_bar ? 108 : 78;
+  if (pdf_bar) top += 34;
+  if (find_bar) top += 32;
+  return top;
+}
+
+}  // namespace ChromeRules

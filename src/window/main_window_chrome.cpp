@@ -1,0 +1,266 @@
+// The main window's chrome: its layout, the refresh from the current tab, the
+// theme's colours on its controls and its reactions to resizing and moving.
+#include "core/loc.h"
+#include "core/settings.h"
+#include "core/text.h"
+#include "favorites/favorites_store.h"
+#include "platform/graphics.h"
+#include "tab/browser_tab.h"
+#include "window/chrome_rules.h"
+#include "window/main_window.h"
+#include "window/theme.h"
+#include "window/theme_palette.h"
+
+namespace {
+
+using platform::Color;
+
+// A resize has ended when the size has been still this long (the window
+// system reports no end of a drag).
+constexpr int kResizeEndMs = 200;
+
+}  // namespace
+
+// ---- layout ----
+
+int MainWindow::ContentTop() const {
+  return ChromeRules::ContentTop(!AppModeID.empty(), Settings::ShowFavBar, ZeltoVis, FindVisible);
+}
+
+void MainWindow::LayoutTabs() {
+  const platform::Size size = ContentSize();
+  const bool web_app = !AppModeID.empty();
+  const bool fav_bar = Settings::ShowFavBar && !web_app;
+  FavBar.SetFrame({0, 78, size.width, FavBar.Frame().height});
+  FavBar.SetVisible(fav_bar);
+  const int pdf_top = fav_bar ? 108 : 78;
+  const bool pdf_bar = ZeltoVis && !web_app;
+  PdfBar.SetFrame({0, pdf_top, size.width, PdfBar.Frame().height});
+  PdfBar.SetVisible(pdf_bar);
+  const int find_top = web_app ? 0 : pdf_top + (pdf_bar ? 34 : 0);
+  for (platform::View* view : {static_cast<platform::View*>(&FindField), static_cast<platform::View*>(&FindPrevButton),
+                               static_cast<platform::View*>(&FindNextButton),
+                               static_cast<platform::View*>(&FindCloseButton)}) {
+    platform::Rect frame = view->Frame();
+    frame.y = find_top + (view == &FindField ? 4 : 3);
+    view->SetFrame(frame);
+  }
+  const int top = ContentTop();
+  GlassHost.SetFrame({0, 0, size.width, top});
+  GlassHost.SetVisible(true);
+  if (web_app) HideAppChrome();
+  for (std::size_t i = 0; i < Tabs.size(); ++i) {
+    platform::WebView& web = Tabs[i]->Web();
+    const platform::Rect frame{0, top, size.width, std::max(0, size.height - top)};
+    if (!web.IsPlaced()) {
+      web.SetAnchors({true, true, true, true});
+      web.PlaceIn(*this, frame);
+    } else {
+      web.SetFrame(frame);
+    }
+    web.SetVisible(static_cast<int>(i) == CurrentIndex);
+  }
+}
+
+void MainWindow::HideAppChrome() {
+  for (platform::View* view : std::initializer_list<platform::View*>{
+           &TabBar,       &ToolbarLayer,  &GlassHost,     &BackButton,    &ForwardButton, &HomeButton,
+           &SecurityIcon, &AddressField,  &AddressDisplay, &KeyButton,    &ReaderButton,  &ZeltoButton,
+           &PdfPrevButton, &PdfSaveButton, &PdfBar,        &ReloadButton, &FavStar,       &FavHub,
+           &DownloadsIcon, &MoreButton,    &PwdButton,     &ZoomOutButton, &ZoomInButton, &ShareButton,
+           &PrintButton,  &InspButton,    &CaptureButton, &NoteButton,    &DarkButton,    &ToolOverflow,
+           &FavBar})
+    view->SetVisible(false);
+}
+
+void MainWindow::Event_Resized() {
+  Event_Resizing();
+  if (IsVisible()) frame_seen_ = Frame();
+  resize_end_timer_.Start(kResizeEndMs, [this] { ResizeEnded(); });
+}
+
+void MainWindow::Event_Resizing() {
+  LayoutTabs();
+  TabBar.Invalidate();
+}
+
+void MainWindow::ResizeEnded() {
+  LayoutTabs();
+  TabBar.Invalidate();
+  ScheduleFrameSave();
+}
+
+void MainWindow::Event_Moved() {
+  if (IsVisible()) frame_seen_ = Frame();
+  ScheduleFrameSave();
+}
+
+// ---- the refresh from the current tab ----
+
+std::string MainWindow::TabTitle(const BrowserTab* tab) const {
+  if (!tab) return "";
+  return ChromeRules::TabTitle(tab->PageTitle, tab->PageURL);
+}
+
+bool MainWindow::OnPageNow() {
+  BrowserTab* tab = CurrentTab();
+  return tab && !tab->PageURL.empty() && !IsNewTab(tab->PageURL);
+}
+
+int MainWindow::SecurityState() {
+  BrowserTab* tab = CurrentTab();
+  return tab ? ChromeRules::SecurityState(tab->PageURL, tab->ErrorForURL) : 0;
+}
+
+bool MainWindow::IsFavorite(const std::string& url) {
+  if (url.empty()) return false;
+  for (const std::string& favorite : Settings::FavURLs)
+    if (Text::EqualsNoCase(favorite, url)) return true;
+  return false;
+}
+
+void MainWindow::UpdateAddressDisplay() {
+  const bool show = !AddressField.HasFocus() && !AddressField.Text().empty();
+  if (AddressDisplay.IsVisible() != show) AddressDisplay.SetVisible(show);
+  if (show) AddressDisplay.Invalidate();
+}
+
+void MainWindow::SetKeyOn(bool on) {
+  if (KeyOn == on) return;
+  KeyOn = on;
+  LayoutToolbar();
+}
+
+void MainWindow::SetReaderVis(bool shown) {
+  if (ReaderVis == shown) return;
+  ReaderVis = shown;
+  LayoutToolbar();
+}
+
+void MainWindow::SetZeltoVis(bool shown) {
+  if (ZeltoVis == shown) return;
+  ZeltoVis = shown;
+  LayoutTabs();
+}
+
+void MainWindow::LayoutToolbar() {
+  // The tools and the address capsule are placed by the toolbar, which comes
+  // with its own work; until then they keep their design places.
+}
+
+void MainWindow::RefreshExtraTools() {
+  for (platform::Canvas* tool : {&PwdButton, &ZoomOutButton, &ZoomInButton, &ShareButton, &PrintButton, &InspButton,
+                                 &CaptureButton, &NoteButton, &DarkButton, &ToolOverflow})
+    tool->Invalidate();
+}
+
+void MainWindow::RefreshUI() {
+  BrowserTab* tab = CurrentTab();
+  TabBar.Invalidate();
+  if (!tab) {
+    SetKeyOn(false);
+    SetReaderVis(false);
+    SetZeltoVis(false);
+    return;
+  }
+  SetKeyOn(tab->HasLoginForm);
+  const bool on_page = OnPageNow();
+  SetReaderVis(on_page && Text::StartsWithNoCase(tab->PageURL, "http") && !tab->IsPDF);
+  SetZeltoVis(on_page && tab->IsPDF);
+  ReaderButton.Invalidate();
+  if (ZeltoVis) PdfBar.Invalidate();
+  BackButton.SetEnabled(tab->Web().CanGoBack());
+  ForwardButton.SetEnabled(tab->Web().CanGoForward());
+  BackButton.Invalidate();
+  ForwardButton.Invalidate();
+  ReloadButton.SetTooltip(Loc::T(tab->IsLoading ? "Arrêter le chargement" : "Actualiser"));
+  ReloadButton.Invalidate();
+  FavStar.Invalidate();
+  RefreshExtraTools();
+  if (!AddressEditing) {
+    ChromeRules::TabView view{tab->PageURL, tab->PageTitle, tab->ErrorForURL, tab->TargetURL, tab->IsLoading};
+    if (std::optional<std::string> text = ChromeRules::AddressText(view, AddressField.Text()))
+      AddressField.SetText(*text);
+  }
+  UpdateAddressDisplay();
+  const std::string title = ChromeRules::WindowTitle(AppModeID.empty() ? "" : AppModeName, TabTitle(tab));
+  if (!Text::EqualsNoCase(Title(), title)) SetTitle(title);
+  SecurityIcon.SetTooltip(ChromeRules::SecurityTooltip(SecurityState()));
+  SecurityIcon.Invalidate();
+  FavStar.SetTooltip(ChromeRules::StarTooltip(tab->PageURL, IsFavorite(tab->PageURL)));
+  FavStar.Invalidate();
+}
+
+void MainWindow::FaviconsChanged() {
+  if (WindowClosed) return;
+  TabBar.Invalidate();
+  FavBar.Invalidate();
+  if (SuggestPanel.IsVisible()) SuggestPanel.Invalidate();
+}
+
+void MainWindow::RefreshFavorites() {
+  if (WindowClosed) return;
+  LayoutTabs();
+  FavBar.Invalidate();
+  RefreshUI();
+  for (const auto& t : Tabs) {
+    BrowserTab* tab = t.get();
+    if (!IsOwnPage(tab->PageURL)) continue;
+    if (Text::ContainsNoCase(tab->PageURL, "rezuvid_signets"))
+      ShowBookmarksPage(tab);
+    else if (Text::ContainsNoCase(tab->PageURL, "rezuvid_newtab.html"))
+      ShowNewTabPage(tab);
+  }
+}
+
+// ---- theme ----
+
+void MainWindow::GlassHost_Paint(platform::Graphics& g) {
+  if (GlassOn) return;
+  if (IsPrivate)
+    g.SetColor(Theme::P(Color::Hex(0xE6E2F7), Color::Hex(0x2C2942)));
+  else
+    g.SetColor(Theme::P(Color::Hex(0xF3F3F6), Color::Hex(0x26272C)));
+  g.FillRect(0, 0, g.Width(), g.Height());
+}
+
+void MainWindow::ApplyTheme() {
+  if (WindowClosed) return;
+  AddressField.SetColors(Theme::Capsule(), Theme::Ink());
+  FindField.SetColors(Theme::P(Color::Hex(0xFFFFFF), Color::Hex(0x3A3B42)), Theme::Ink());
+  if (OwnBackground) {
+    OwnBackground = Theme::P(Color::Hex(0xD5D9E0), Color::Hex(0x1E1F24));
+    SetBackgroundColor(OwnBackground);
+  }
+  for (platform::Canvas* canvas : {&GlassHost, &ToolbarLayer, &BackButton, &ForwardButton, &HomeButton,
+                                   &SecurityIcon, &AddressDisplay, &KeyButton, &ReloadButton, &FavStar, &FavHub,
+                                   &DownloadsIcon, &MoreButton})
+    canvas->Invalidate();
+  RefreshExtraTools();
+  FavBar.Invalidate();
+  TabBar.Invalidate();
+}
+
+void MainWindow::RefreshTheme() {
+  if (WindowClosed) return;
+  ApplyTheme();
+}
+
+void MainWindow::RefreshAppearance() {
+  if (WindowClosed) return;
+  ApplyTheme();
+  LayoutTabs();
+  TabBar.Invalidate();
+}
+
+std::string MainWindow::ThemeModeAfterToggle(bool dark_now, bool system_dark) {
+  const bool dark = !dark_now;
+  if (dark == system_dark) return "auto";
+  return dark ? "dark" : "light";
+}
+
+void MainWindow::ToggleDarkMode() {
+  Settings::ThemeMode = ThemeModeAfterToggle(Theme::IsDark(), Theme::SystemIsDark());
+  Settings::Save();
+  Theme::Refresh();
+}

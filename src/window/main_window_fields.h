@@ -1,0 +1,207 @@
+#pragma once
+// The state a main window keeps, declared once for every part of the program
+// that works on the window: its kind and life, its tabs and strip, split view
+// and overview, toolbar, PDF and find bars, address field, favorites bar,
+// cards, tour, menus and appearance. Everything starts as 0, false, empty or
+// null unless a default is given. (The bare-domain check and race keep their
+// own state in the window's WwwRace.)
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/menu.h"
+
+class BrowserTab;
+class SplitDivider;
+class SplitHeader;
+class TabOverviewView;
+class TourWindow;
+
+struct MainWindowFields {
+  // ---- kind and life ----
+  bool IsPrivate = false;
+  bool PrivateFailed = false;   // the "private browsing unavailable" alert was shown
+  bool PrivateClosing = false;  // the closing veil started: the next close request goes through
+  std::string AppModeID;        // the web app shown; empty in browser and private windows
+  std::string AppModeName;      // its name, also the window title
+  bool WindowClosed = false;    // the closing guard: once set, guarded work does nothing
+
+  // ---- tabs and tab strip ----
+  int CurrentIndex = -1;
+  std::vector<std::string> ClosedURLs;  // last closed last
+  int TabFirst = 0;                     // first unpinned tab shown when the strip overflows
+  double TabWheelAcc = 0;
+  double TabLevel = 1.0;  // hover-fade level of the strip part under the mouse
+  std::string TabHoverPart;
+  int TabDragIndex = -1;
+  bool TabDragActive = false;
+  int TabDragStartX = 0;
+  int TabDragStartY = 0;
+  int TabDragOffset = 0;
+  int TabDragX = 0;
+  std::int64_t LastBlankClick = 0;  // monotonic micros
+  bool SpinRunning = false;
+  std::int64_t LastSessionSave = 0;  // monotonic micros
+
+  // ---- split view ----
+  BrowserTab* SplitA = nullptr;
+  BrowserTab* SplitB = nullptr;
+  int SplitDir = 0;  // 1 entering, -1 leaving
+  SplitDivider* SplitDiv = nullptr;
+  double SplitFrac = 0.5;
+  SplitHeader* SplitHead = nullptr;
+  int SplitKeep = 0;
+  double SplitProg = 0;
+  std::int64_t SplitStart = 0;
+
+  // ---- tab overview ----
+  TabOverviewView* OverviewView = nullptr;
+  std::vector<std::string> OverviewQueue;
+  bool OverviewKeep = false;
+  TabOverviewView* OverviewFading = nullptr;
+
+  // ---- toolbar ----
+  std::string ToolHover;
+  double ToolLevel = 1.0;
+  std::string ToolPressed;
+  bool HoverTicking = false;
+  bool KeyOn = false;
+  bool ReaderVis = false;
+  std::vector<int> ToolCapL;
+  std::vector<int> ToolCapW;
+  std::vector<int> ToolDivX;
+  std::vector<std::string> ToolHidden;
+  int ToolAddrL = 136;
+  int ToolAddrW = 700;
+
+  // ---- PDF bar and find bar ----
+  bool ZeltoVis = false;
+  int PdfHover = -1;
+  int PdfDown = -1;
+  std::vector<std::string> PdfTags;
+  std::vector<double> PdfX;
+  std::vector<double> PdfW;
+  std::vector<bool> PdfOn;
+  bool FindVisible = false;
+
+  // ---- address field and suggestions ----
+  bool AddressEditing = false;
+  bool AddressFocused = false;
+  bool AddressCompleting = false;
+  std::string AddressLastSuggestion;
+  std::string AddressTypedBefore;
+  void* SuggestGlassPtr = nullptr;
+
+  // ---- navigation watch ----
+  std::string PendingURL;
+  BrowserTab* WatchTab = nullptr;
+  std::string WatchURL;
+  std::int64_t WatchBeginCount = 0;
+
+  // ---- favorites bar and bookmarks page ----
+  std::vector<int> FavBarIdx;
+  std::vector<double> FavBarX;
+  std::vector<double> FavBarW;
+  double FavBarOverflowX = -1.0;
+  int FavBarHover = -1;
+  int FavPressPos = -1;
+  int FavPressX = 0;
+  bool FavDragging = false;
+  int FavDragPos = -1;
+  int FavDragX = 0;
+  int FavGrabDX = 0;
+  int FavDropSlot = -1;
+  int FavDropInto = -1;
+  int BookmarkStartRename = -1;
+
+  // ---- page commands ----
+  std::string PendingFavCmd;
+  BrowserTab* PendingFavTab = nullptr;
+
+  // ---- downloads ----
+  std::vector<std::int64_t> DlBurst;  // monotonic micros of recent downloads
+
+  // ---- autofill card ----
+  bool FillPollOn = false;
+  BrowserTab* LoginCheckTab = nullptr;
+  std::string FillStamp;
+  std::string FillKey;
+  std::string FillDismissKey;
+  std::string FillHost;
+  std::int64_t FillShownAt = 0;
+  std::string FillUser;
+  int FillHoverRow = -1;  // the card row under the mouse
+  std::int64_t FillQuietUntil = 0;
+  void* FillGlassPtr = nullptr;
+  bool FillExpanded = false;
+  int FillRows = 1;
+  int FillTop = 0;
+  int FillTotal = 1;
+  double FillWheel = 0;
+  std::vector<std::string> FillUsers;
+  std::vector<std::string> FillHosts;
+  std::string FillPickHost;
+  std::string FillPickUser;
+
+  // ---- save-password card ----
+  std::string CaptureRaw;
+  BrowserTab* CaptureTab = nullptr;
+  std::string CaptureURL;
+  std::string SaveMode;
+  std::string SaveHost;
+  std::string SaveUser;
+  std::string SavePass;  // cleared when the card hides
+  std::string SaveURL;
+  BrowserTab* SaveTab = nullptr;
+  int SaveHover = -1;
+  std::int64_t SaveShownAt = 0;
+  void* SaveGlassPtr = nullptr;
+
+  // ---- guided tour ----
+  TourWindow* TourWin = nullptr;
+  std::vector<std::string> TourSteps;
+  int TourIndex = 0;
+  bool TourHasRect = false;
+  double TourRX = 0, TourRY = 0, TourRW = 0, TourRH = 0;
+  double TourTX = 0, TourTY = 0, TourTW = 0, TourTH = 0;
+  double TourFromRX = 0, TourFromRY = 0, TourFromRW = 0, TourFromRH = 0;
+  double TourCardFX = 0, TourCardFY = 0;
+  double TourCardTX = 0, TourCardTY = 0;
+  double TourRingA = 0;
+  double TourRingAFrom = 0;
+  double TourRingATo = 0;
+  std::int64_t TourAnimStart = 0;
+  std::int64_t TourPulseStart = 0;
+  bool TourFirst = false;
+  bool TourTickRunning = false;
+
+  // ---- menus and developer tools ----
+  platform::Menu* WinBarMenu = nullptr;
+  platform::Menu* FavBarMenu = nullptr;
+  platform::MenuItem* FavBarMenuItem = nullptr;
+  platform::MenuItem* FavToggleItem = nullptr;
+  platform::Menu* HistBarMenu = nullptr;
+  platform::MenuItem* SplitMenuItem = nullptr;
+  platform::MenuItem* ReadMenuItem = nullptr;
+  platform::Menu* DevMenu = nullptr;
+  platform::Menu* RwdBarMenu = nullptr;
+  platform::Menu* UABarMenu = nullptr;
+  std::string ResponsiveKey = "off";
+  int ResponsiveW = 0;
+  int ResponsiveH = 0;
+  int PageCounter = 0;
+
+  // ---- appearance and private veil ----
+  bool GlassOn = false;
+  void* GlassViewPtr = nullptr;
+  bool TitleBarApplied = false;
+  std::string PVMode;  // "on" opening, "off" closing
+  std::int64_t PVStart = 0;
+  double PVProgress = 0;
+  bool PVRunning = false;
+
+  // ---- page notifications ----
+  bool mNotifBusy = false;
+  int mNotifCursor = 0;
+};

@@ -1,0 +1,65 @@
+#include "window/start_tabs.h"
+
+#include "core/settings.h"
+#include "core/site_lists.h"
+#include "core/text.h"
+
+namespace StartTabs {
+namespace {
+
+std::string TakeDetachURL() {
+  std::string url = std::move(Settings::PendingDetachURL);
+  Settings::PendingDetachURL.clear();
+  return url;
+}
+
+std::vector<Tab> BrowserTabs() {
+  std::vector<Tab> tabs;
+  if (!Settings::PinnedRestored) {
+    Settings::PinnedRestored = true;
+    for (const std::string& url : Settings::PinnedURLs) tabs.push_back({url, true});
+  }
+  if (Text::EqualsNoCase(Settings::Startup, "restore") && !Settings::SessionRestored) {
+    Settings::SessionRestored = true;
+    bool any = false;
+    for (const std::string& url : Settings::SessionURLs()) {
+      tabs.push_back({url, false});
+      any = true;
+    }
+    if (any) return tabs;
+  }
+  Settings::SessionRestored = true;
+  tabs.push_back({Settings::HomeURL, false});
+  return tabs;
+}
+
+}  // namespace
+
+Plan Decide(const std::optional<std::string>& webapp_url, const std::function<bool()>& make_private_store) {
+  Plan plan;
+  if (webapp_url) {
+    Settings::SessionRestored = true;
+    plan.tabs.push_back({*webapp_url, false});
+    return plan;
+  }
+  if (Settings::PendingPrivate) {
+    Settings::PendingPrivate = false;
+    if (!make_private_store || !make_private_store()) {
+      plan.private_unavailable = true;
+      return plan;
+    }
+    plan.is_private = true;
+    Settings::SessionRestored = true;
+    plan.tabs.push_back({TakeDetachURL(), false});
+    return plan;
+  }
+  if (!Settings::PendingDetachURL.empty()) {
+    Settings::SessionRestored = true;
+    plan.tabs.push_back({TakeDetachURL(), false});
+    return plan;
+  }
+  plan.tabs = BrowserTabs();
+  return plan;
+}
+
+}  // namespace StartTabs

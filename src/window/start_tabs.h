@@ -1,0 +1,33 @@
+#pragma once
+// What a main window opens first, by the first rule that applies: a web-app
+// window its web app's address; a private window the handed-over address or
+// the new-tab page; a window with a handed-over address that address; else
+// the pinned tabs (once per run), then the saved session (once per run, when
+// the start-up choice is "restore") and, when that gave no tab, the home
+// address or the new-tab page. Every rule counts as placing the start tabs.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace StartTabs {
+
+struct Tab {
+  std::string url;  // "" for the new-tab page
+  bool pinned = false;
+};
+
+struct Plan {
+  bool is_private = false;           // the window becomes a private window
+  bool private_unavailable = false;  // a private window was asked for but has no data store
+  std::vector<Tab> tabs;             // in opening order
+};
+
+// Decides the first tabs and takes the hand-over fields and run flags of the
+// settings that the rule uses. webapp_url is set for a web-app window.
+// make_private_store makes the private window's data store and answers
+// whether it could.
+Plan Decide(const std::optional<std::string>& webapp_url, const std::function<bool()>& make_private_store);
+
+}  // namespace StartTabs
