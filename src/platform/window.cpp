@@ -177,6 +177,8 @@ Size Window::ContentSize() const {
 }
 
 void Window::SetMinimumSize(int width, int height) {
+  // The content's own request is the minimum: GTK adds what lies around it.
+  // Any maximum hint stays: GTK merges the two when it sends them.
   gtk_widget_set_size_request(impl_->content, width, height);
 }
 
@@ -192,6 +194,14 @@ void Window::SetBackgroundColor(std::optional<Color> color) {
   gtk_css_provider_load_from_data(impl_->background.get(), css, -1, nullptr);
   gtk_style_context_add_provider(style, GTK_STYLE_PROVIDER(impl_->background.get()),
                                  GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+}
+
+void Window::SetMaximumSize(int width, int height) {
+  GdkGeometry hints{};
+  hints.max_width = std::max(width, 1);
+  hints.max_height = std::max(height, 1);
+  // Without a minimum hint of ours GTK takes the content's request as the minimum.
+  gtk_window_set_geometry_hints(impl_->win(), nullptr, &hints, GDK_HINT_MAX_SIZE);
 }
 
 void Window::Show() {

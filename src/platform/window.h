@@ -38,7 +38,10 @@ class Window {
   void Move(int x, int y);
   void Resize(int width, int height);
   Size ContentSize() const;
+  // Bounds of the content size for the user's resizing and for Resize; each
+  // call keeps the other bound.
   void SetMinimumSize(int width, int height);
+  void SetMaximumSize(int width, int height);
 
   // A colour of the window's own behind its views, or none (the theme's).
   void SetBackgroundColor(std::optional<Color> color);
