@@ -138,21 +138,22 @@ TEST_F(AppEndToEndTest, DorvWebShowsTheGivenAddressAndLaterLaunchesJoinTheFirst)
   testsupport::LoopbackServer server;
   server.Route("/", {.body = "<title>" + first_title + "</title><p>one"});
   server.Route("/second", {.body = "<title>" + second_title + "</title><p>two"});
+  const std::string product = " \u2014 Dorv Web";  // windows show the page's title, then the product
 
   Child first({binary.string(), server.URL("/")});
   ASSERT_GT(first.Pid(), 0);
-  EXPECT_EQ(WaitForWindow(first_title), first.Pid()) << "no window showing the page";
+  EXPECT_EQ(WaitForWindow(first_title + product), first.Pid()) << "no window showing the page";
   EXPECT_FALSE(first.Exited().has_value());
 
   // A second launch hands its address to the first instance and ends.
   Child second({binary.string(), server.URL("/second")});
   ASSERT_TRUE(platform::RunLoopUntil([&] { return second.Exited().has_value(); }, 30000));
   EXPECT_EQ(second.Exited(), 0);
-  EXPECT_EQ(WaitForWindow(second_title), first.Pid())
+  EXPECT_EQ(WaitForWindow(second_title + product), first.Pid())
       << "the second address did not reach the first instance";
   // It came as a new tab of the same window, which now shows it: no window
   // shows the first page any more.
-  EXPECT_EQ(WindowOwner(first_title), 0);
+  EXPECT_EQ(WindowOwner(first_title + product), 0);
   EXPECT_EQ(server.RequestCount("/second"), 1u);
   EXPECT_FALSE(first.Exited().has_value());
 }

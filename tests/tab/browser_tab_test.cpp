@@ -93,7 +93,7 @@ TEST_F(BrowserTabTest, APageLoadReportsItsProgressTitleAndCompletionToTheWindow)
   EXPECT_EQ(tab->BeginCount, 1);
   EXPECT_TRUE(std::any_of(progress_seen.begin(), progress_seen.end(), [](auto p) { return p > 0 && p < 100; }))
       << "no progress between 0 and 100 reached the tab";
-  ASSERT_TRUE(WaitUntil([&] { return window_->Title() == "Bonjour"; })) << window_->Title();
+  ASSERT_TRUE(WaitUntil([&] { return window_->Title() == "Bonjour \u2014 Dorv Web"; })) << window_->Title();
   EXPECT_EQ(tab->PageTitle, "Bonjour");
   EXPECT_EQ(tab->LastShownTitle, "Bonjour");
   // The completed load is a visit.
@@ -184,7 +184,7 @@ TEST_F(BrowserTabTest, TitleMessagesReachTheirHandlerAndNeverShowAsTitles) {
   Run(tab, "document.title = '§DORV§urlchange|" + step + "'; 1");
   ASSERT_TRUE(WaitUntil([&] { return tab->PageURL == step; }));
   EXPECT_EQ(tab->PageTitle, "Boutique");
-  EXPECT_EQ(window_->Title(), "Boutique");
+  EXPECT_EQ(window_->Title(), "Boutique \u2014 Dorv Web");
   ASSERT_FALSE(Settings::HistURLs.empty());
   EXPECT_EQ(Settings::HistURLs.front(), step);  // an address change is a visit
   EXPECT_EQ(Settings::HistURLs.size(), 2u);

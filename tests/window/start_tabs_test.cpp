@@ -1,0 +1,108 @@
+// Which tabs a main window opens first, and which run flags and hand-overs it uses up.
+#include "window/start_tabs.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/settings.h"
+#include "core/site_lists.h"
+#include "support/temp_home.h"
+
+namespace {
+
+using StartTabs::Decide;
+using StartTabs::Plan;
+
+std::vector<std::string> Urls(const Plan& plan) {
+  std::vector<std::string> out;
+  for (const auto& tab : plan.tabs) out.push_back(tab.url + (tab.pinned ? " (pinned)" : ""));
+  return out;
+}
+
+class StartTabsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Settings::PinnedURLs = {"https://mail.test/", "https://chat.test/"};
+    Settings::Startup = "restore";
+    Settings::HomeURL = "https://home.test/";
+  }
+
+  static Plan Browser() { return Decide(std::nullopt, nullptr); }
+  static Plan Private(bool store_ok) {
+    Settings::PendingPrivate = true;
+    return Decide(std::nullopt, [store_ok] { return store_ok; });
+  }
+
+  testsupport::TempHome home_;
+};
+
+TEST_F(StartTabsTest, TheFirstBrowserWindowRestoresPinnedTabsThenTheSessionAndLaterOnesOpenHome) {
+  ASSERT_TRUE(Settings::SaveSession({"https://a.test/", "https://b.test/", "https://c.test/"}));
+  EXPECT_EQ(Urls(Browser()), (std::vector<std::string>{"https://mail.test/ (pinned)", "https://chat.test/ (pinned)",
+                                                        "https://a.test/", "https://b.test/", "https://c.test/"}));
+  EXPECT_TRUE(Settings::PinnedRestored);
+  EXPECT_TRUE(Settings::SessionRestored);
+  // Once per run: a second window shows only the home address.
+  EXPECT_EQ(Urls(Browser()), std::vector<std::string>{"https://home.test/"});
+  Settings::HomeURL = "";
+  EXPECT_EQ(Urls(Browser()), std::vector<std::string>{""});
+}
+
+TEST_F(StartTabsTest, AnEmptyOrMissingSessionFallsThroughToHomeOrTheNewTabPage) {
+  EXPECT_EQ(Urls(Browser()), (std::vector<std::string>{"https://mail.test/ (pinned)", "https://chat.test/ (pinned)",
+                                                        "https://home.test/"}));
+  Settings::PinnedRestored = Settings::SessionRestored = false;
+  Settings::HomeURL = "";
+  ASSERT_TRUE(Settings::SaveSession({}));
+  EXPECT_EQ(Urls(Browser()).back(), "");
+  // The choice "home" never reads the session.
+  Settings::PinnedRestored = Settings::SessionRestored = false;
+  Settings::Startup = "home";
+  ASSERT_TRUE(Settings::SaveSession({"https://a.test/"}));
+  EXPECT_EQ(Urls(Browser()).back(), "");
+}
+
+TEST_F(StartTabsTest, AHandedOverAddressOpensAloneAndKeepsLaterWindowsFromTheSessionButNotFromPinnedTabs) {
+  ASSERT_TRUE(Settings::SaveSession({"https://a.test/"}));
+  Settings::PendingDetachURL = "https://moved.test/";
+  EXPECT_EQ(Urls(Browser()), std::vector<std::string>{"https://moved.test/"});
+  EXPECT_EQ(Settings::PendingDetachURL, "");
+  EXPECT_EQ(Urls(Browser()), (std::vector<std::string>{"https://mail.test/ (pinned)", "https://chat.test/ (pinned)",
+                                                        "https://home.test/"}));
+}
+
+TEST_F(StartTabsTest, APrivateWindowOpensTheHandedAddressOrTheNewTabPageAndNeverThePinnedTabs) {
+  Settings::PendingDetachURL = "https://secret.test/";
+  Plan with = Private(true);
+  EXPECT_TRUE(with.is_private);
+  EXPECT_EQ(Urls(with), std::vector<std::string>{"https://secret.test/"});
+  EXPECT_FALSE(Settings::PendingPrivate);
+  Plan without = Private(true);
+  EXPECT_EQ(Urls(without), std::vector<std::string>{""});
+  EXPECT_TRUE(Settings::SessionRestored);
+  EXPECT_FALSE(Settings::PinnedRestored);
+}
+
+TEST_F(StartTabsTest, APrivateWindowWithoutADataStoreOpensNothingAndLeavesTheHandOverAndRunFlags) {
+  Settings::PendingDetachURL = "https://secret.test/";
+  Plan plan = Private(false);
+  EXPECT_TRUE(plan.private_unavailable);
+  EXPECT_FALSE(plan.is_private);
+  EXPECT_TRUE(plan.tabs.empty());
+  EXPECT_FALSE(Settings::PendingPrivate);
+  EXPECT_EQ(Settings::PendingDetachURL, "https://secret.test/");
+  EXPECT_FALSE(Settings::SessionRestored);
+}
+
+TEST_F(StartTabsTest, AWebAppWindowOpensItsAddressAndMarksTheSessionPlaced) {
+  Settings::PendingDetachURL = "https://moved.test/";
+  Settings::PendingPrivate = true;
+  EXPECT_EQ(Urls(Decide(std::string("https://app.test/"), nullptr)), std::vector<std::string>{"https://app.test/"});
+  EXPECT_TRUE(Settings::SessionRestored);
+  EXPECT_FALSE(Settings::PinnedRestored);
+  EXPECT_EQ(Settings::PendingDetachURL, "https://moved.test/");
+}
+
+}  // namespace
