@@ -194,7 +194,7 @@ class MainWindow : public platform::Window,
   void RefreshAppearance() override;
   void RefreshTheme() override;
   void RefreshDevSettings() override;
-  void ToolbarChanged() override {}
+  void ToolbarChanged() override;
   void RefreshFavorites() override;
   void FaviconsChanged() override;
   int SleepingCount() override { return 0; }

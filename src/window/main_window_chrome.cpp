@@ -148,6 +148,12 @@ void MainWindow::LayoutToolbar() {
   // with its own work; until then they keep their design places.
 }
 
+void MainWindow::ToolbarChanged() {
+  if (WindowClosed) return;
+  LayoutToolbar();
+  RefreshUI();
+}
+
 void MainWindow::RefreshExtraTools() {
   for (platform::Canvas* tool : {&PwdButton, &ZoomOutButton, &ZoomInButton, &ShareButton, &PrintButton, &InspButton,
                                  &CaptureButton, &NoteButton, &DarkButton, &ToolOverflow})

@@ -1,0 +1,284 @@
+// The main window as a whole: what a new window holds, how it opens, follows
+// its current tab, takes the theme's colours and closes.
+#include "window/main_window.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/history_store.h"
+#include "core/loc.h"
+#include "core/settings.h"
+#include "core/site_lists.h"
+#include "platform/application.h"
+#include "platform/files.h"
+#include "platform/snapshot.h"
+#include "support/display.h"
+#include "support/loopback_server.h"
+#include "support/temp_home.h"
+#include "support/virtual_clock.h"
+#include "tab/browser_tab.h"
+#include "webapps/webapps.h"
+#include "window/theme.h"
+#include "window/theme_palette.h"
+
+namespace {
+
+using platform::Color;
+using platform::Rect;
+using testsupport::LoopbackServer;
+using testsupport::Response;
+
+Response Page(const std::string& title) {
+  return {.body = "<!doctype html><html><head><meta charset='utf-8'><title>" + title + "</title></head><body>" +
+                  title + "</body></html>"};
+}
+
+TEST(MainWindowFieldsTest, ANewWindowStartsWithTheDesignedDefaults) {
+  MainWindowFields fields;
+  EXPECT_EQ(fields.CurrentIndex, -1);
+  EXPECT_EQ(fields.SplitFrac, 0.5);
+  EXPECT_EQ(fields.ToolAddrL, 136);
+  EXPECT_EQ(fields.ToolAddrW, 700);
+  EXPECT_EQ(fields.ResponsiveKey, "off");
+  EXPECT_EQ(fields.FillRows, 1);
+  EXPECT_EQ(fields.FillTotal, 1);
+  EXPECT_EQ(fields.TabDragIndex, -1);
+  EXPECT_EQ(fields.FavBarOverflowX, -1.0);
+  EXPECT_FALSE(fields.WindowClosed);
+}
+
+TEST(MainWindowThemeSwitchTest, AlwaysFlipsTheLookAndStoresAutoWhenItMatchesTheDesktop) {
+  struct Case {
+    bool dark_now, system_dark;
+    const char* stored;
+  };
+  for (const Case& c : {Case{false, true, "auto"}, Case{false, false, "dark"}, Case{true, false, "auto"},
+                        Case{true, true, "light"}})
+    EXPECT_EQ(MainWindow::ThemeModeAfterToggle(c.dark_now, c.system_dark), c.stored) << c.dark_now << c.system_dark;
+}
+
+class MainWindowTest : public testsupport::DisplayTest {
+ protected:
+  void SetUp() override {
+    DisplayTest::SetUp();
+    if (HasFatalFailure()) return;
+    Settings::Load();
+    Loc::testing::Reset();
+    Loc::testing::SetPreferredLanguages({});
+    Settings::AppLanguage = "fr";
+    Settings::BlockAds = false;
+    Settings::HttpsOnly = false;
+    server_.Route("/a", Page("Alpha"));
+    server_.Route("/b", Page("Bravo"));
+  }
+
+  void TearDown() override {
+    for (MainWindow* window : windows_)
+      if (Alive(window)) window->Close();
+    clock_.Advance(10);
+    Loc::testing::Reset();
+    DisplayTest::TearDown();
+  }
+
+  static bool Alive(MainWindow* window) {
+    for (std::size_t i = 0; i < MainWindows::Count(); ++i)
+      if (MainWindows::At(i) == window) return true;
+    return false;
+  }
+
+  MainWindow* Open(const std::string& handed = "") {
+    Settings::PendingDetachURL = handed;
+    MainWindow* window = MainWindow::Open();
+    windows_.push_back(window);
+    EXPECT_TRUE(WaitUntil([&] { return window->IsVisible() && window->ContentSize().width > 1; }));
+    return window;
+  }
+
+  void WaitLoaded(MainWindow* window, const std::string& url) {
+    ASSERT_TRUE(WaitUntil([&] {
+      BrowserTab* tab = window->CurrentTab();
+      return tab && tab->PageURL == url && !tab->IsLoading && !tab->PageTitle.empty();
+    }));
+  }
+
+  testsupport::VirtualClock clock_;
+  LoopbackServer server_;
+  std::vector<MainWindow*> windows_;
+};
+
+TEST_F(MainWindowTest, OpensAtTheRememberedFrameWithItsControlsAtTheirPlacesAndKeepsAnchorsOnResize) {
+  Settings::WinLeft = 120;
+  Settings::WinTop = 90;
+  Settings::WinWidth = 1000;
+  Settings::WinHeight = 700;
+  Settings::ShowFavBar = false;
+  MainWindow* window = Open(server_.URL("/a"));
+  ASSERT_TRUE(WaitUntil([&] { return window->ContentSize() == platform::Size{1000, 700}; }));
+  EXPECT_EQ(window->Frame(), (Rect{120, 90, 1000, 700}));
+  WaitLoaded(window, server_.URL("/a"));
+
+  EXPECT_EQ(window->TabBar.Frame(), (Rect{0, 0, 1000, 40}));
+  EXPECT_EQ(window->BackButton.Frame(), (Rect{13, 45, 34, 30}));
+  EXPECT_EQ(window->MoreButton.Frame(), (Rect{952, 45, 34, 30}));
+  EXPECT_EQ(window->AddressField.Frame(), (Rect{174, 51, 630, 18}));
+  EXPECT_EQ(window->GlassHost.Frame(), (Rect{0, 0, 1000, 78}));
+  EXPECT_FALSE(window->FavBar.IsVisible());
+  EXPECT_EQ(window->CurrentTab()->Web().Frame(), (Rect{0, 78, 1000, 622}));
+
+  // A look at the window: the chrome band is painted in the light look's grey.
+  EXPECT_TRUE(WaitUntil([&] {
+    platform::Picture shot = platform::SnapshotContent(*window);
+    return !shot.IsEmpty() && shot.PixelAt(500, 20) == Color::Hex(0xF3F3F6);
+  }));
+
+  window->Resize(1300, 900);
+  ASSERT_TRUE(WaitUntil([&] { return window->ContentSize() == platform::Size{1300, 900}; }));
+  EXPECT_EQ(window->TabBar.Frame().width, 1300);
+  EXPECT_EQ(window->MoreButton.Frame().x, 1252);
+  EXPECT_EQ(window->BackButton.Frame().x, 13);
+  EXPECT_EQ(window->CurrentTab()->Web().Frame(), (Rect{0, 78, 1300, 822}));
+  // The end of a resize asks for the frame to be saved.
+  clock_.Advance(200);
+  EXPECT_TRUE(window->FrameSaveScheduled());
+}
+
+TEST_F(MainWindowTest, TheChromeFollowsTheCurrentTab) {
+  MainWindow* window = Open(server_.URL("/a"));
+  WaitLoaded(window, server_.URL("/a"));
+  EXPECT_EQ(window->Title(), "Alpha \u2014 Dorv Web");
+  EXPECT_EQ(window->AddressField.Text(), server_.URL("/a"));
+  EXPECT_TRUE(window->AddressDisplay.IsVisible());
+  EXPECT_EQ(window->ReloadButton.Tooltip(), "Actualiser");
+  EXPECT_EQ(window->SecurityIcon.Tooltip(), "Non sécurisé — cliquez pour en savoir plus");
+  EXPECT_EQ(window->FavStar.Tooltip(), "Ajouter cette page aux favoris");
+  EXPECT_FALSE(window->BackButton.IsEnabled());
+
+  // While the user types, the field keeps the typed text; the rest follows.
+  window->AddressEditing = true;
+  window->AddressField.SetText("en cours");
+  window->CurrentTab()->LoadURL(server_.URL("/b"));
+  WaitLoaded(window, server_.URL("/b"));
+  EXPECT_EQ(window->AddressField.Text(), "en cours");
+  EXPECT_EQ(window->Title(), "Bravo \u2014 Dorv Web");
+  EXPECT_TRUE(window->BackButton.IsEnabled());
+
+  // A new tab shows the new-tab page: no address, no star, the program's page.
+  window->AddressEditing = false;
+  window->NewTab("");
+  ASSERT_TRUE(WaitUntil([&] { return MainWindow::IsNewTab(window->CurrentTab()->PageURL); }));
+  window->TabLoaded(window->CurrentTab());
+  EXPECT_EQ(window->AddressField.Text(), "");
+  EXPECT_FALSE(window->AddressDisplay.IsVisible());
+  EXPECT_EQ(window->FavStar.Tooltip(), "");
+  EXPECT_EQ(window->SecurityIcon.Tooltip(), "Page du navigateur");
+  EXPECT_EQ(window->Title(), "Nouvel onglet \u2014 Dorv Web");
+
+  // Without a current tab the title and field keep what they showed.
+  window->CurrentIndex = 7;
+  window->RefreshUI();
+  EXPECT_EQ(window->Title(), "Nouvel onglet \u2014 Dorv Web");
+}
+
+TEST_F(MainWindowTest, AWebAppWindowShowsItsSiteWithoutBrowserChrome) {
+  WebApps::testing::AddInstalled("courrier", "Courrier", server_.URL("/a"));
+  Settings::PendingApp = "courrier";
+  MainWindow* window = Open();
+  EXPECT_EQ(window->AppModeID, "courrier");
+  WaitLoaded(window, server_.URL("/a"));
+  EXPECT_EQ(window->Title(), "Courrier \u2014 Alpha");
+  Settings::ShowFavBar = true;
+  window->RefreshAppearance();
+  for (const platform::View* view : std::initializer_list<const platform::View*>{
+           &window->TabBar, &window->ToolbarLayer, &window->GlassHost, &window->AddressField, &window->MoreButton,
+           &window->FavBar})
+    EXPECT_FALSE(view->IsVisible());
+  EXPECT_EQ(window->ContentTop(), 0);
+  EXPECT_EQ(window->CurrentTab()->Web().Frame().y, 0);
+  EXPECT_TRUE(Settings::SessionRestored);
+
+  // An id that is not installed leaves an ordinary browser window.
+  Settings::PendingApp = "inconnu";
+  MainWindow* other = Open();
+  EXPECT_TRUE(other->AppModeID.empty());
+  EXPECT_EQ(Settings::PendingApp, "");
+  EXPECT_TRUE(other->TabBar.IsVisible());
+}
+
+TEST_F(MainWindowTest, AClosingWindowIgnoresItsGuardedOperations) {
+  MainWindow* window = Open(server_.URL("/a"));
+  WaitLoaded(window, server_.URL("/a"));
+  window->WindowClosed = true;
+  EXPECT_TRUE(window->IsClosing());
+  window->NewTab(server_.URL("/b"));
+  window->TabLoaded(window->CurrentTab());
+  window->RefreshFavorites();
+  EXPECT_EQ(window->Tabs.size(), 1u);
+  // Nor does the theme reach it any more.
+  window->OwnBackground = Color::Hex(0x123456);
+  window->RefreshTheme();
+  EXPECT_EQ(window->OwnBackground, Color::Hex(0x123456));
+}
+
+TEST_F(MainWindowTest, TheWindowsOwnBackgroundFollowsTheFadeAndOtherwiseStaysOff) {
+  MainWindow* window = Open(server_.URL("/a"));
+  window->RefreshTheme();
+  EXPECT_FALSE(window->OwnBackground.has_value());
+  window->OwnBackground = Color::Hex(0);
+  Theme::testing::SetMix(0);
+  window->RefreshTheme();
+  EXPECT_EQ(window->OwnBackground, Color::Hex(0xD5D9E0));
+  Theme::testing::SetMix(1);
+  window->RefreshTheme();
+  EXPECT_EQ(window->OwnBackground, Color::Hex(0x1E1F24));
+}
+
+TEST_F(MainWindowTest, ClosingWritesTheFramePendingHistoryAndSession) {
+  Settings::KeepHistory = true;
+  MainWindow* window = Open(server_.URL("/a"));
+  WaitLoaded(window, server_.URL("/a"));
+  window->NewTab("");
+  window->Move(60, 50);
+  ASSERT_TRUE(WaitUntil([&] { return window->FrameSaveScheduled(); }));  // the move arrived
+  window->Close();
+  EXPECT_EQ(Settings::SessionURLs(), std::vector<std::string>{server_.URL("/a")});
+  EXPECT_EQ(Settings::WinLeft, 60);
+  EXPECT_EQ(Settings::WinTop, 50);
+  std::string history = testsupport::ReadText(Settings::DataFolder() / "historique.txt");
+  EXPECT_NE(history.find(server_.URL("/a")), std::string::npos) << history;
+}
+
+TEST_F(MainWindowTest, QuittingKeepsTheTabsOfEveryBrowserWindow) {
+  platform::Application app("rir.ivevodu.vov.test");
+  MainWindow* first = Open(server_.URL("/a"));
+  MainWindow* second = Open(server_.URL("/b"));
+  Settings::PendingPrivate = true;
+  MainWindow* secret = Open(server_.URL("/a"));
+  WaitLoaded(first, server_.URL("/a"));
+  WaitLoaded(second, server_.URL("/b"));
+  ASSERT_TRUE(secret->IsPrivate);
+  app.Quit();
+  EXPECT_TRUE(first->IsClosed() && second->IsClosed());
+  // The private window went at once, without its closing veil.
+  EXPECT_TRUE(secret->IsClosed());
+  EXPECT_FALSE(secret->PrivateClosing);
+  EXPECT_EQ(Settings::SessionURLs(), (std::vector<std::string>{server_.URL("/a"), server_.URL("/b")}));
+}
+
+TEST_F(MainWindowTest, APrivateWindowStaysOpenForItsClosingVeilAndThenGoes) {
+  Settings::PendingPrivate = true;
+  MainWindow* window = Open();
+  ASSERT_TRUE(window->IsPrivate);
+  ASSERT_TRUE(WaitUntil([&] { return window->CurrentTab() && MainWindow::IsNewTab(window->CurrentTab()->PageURL); }));
+  window->RequestClose();
+  ASSERT_TRUE(WaitUntil([&] { return window->PrivateClosing; }));
+  EXPECT_FALSE(window->IsClosing());
+  EXPECT_FALSE(window->IsClosed());
+  clock_.Advance(1);
+  ASSERT_TRUE(WaitUntil([&] { return window->IsClosed(); }));
+  EXPECT_TRUE(window->WindowClosed);
+  // A private window writes no session.
+  EXPECT_TRUE(Settings::SessionURLs().empty());
+}
+
+}  // namespace
