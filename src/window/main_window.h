@@ -4,7 +4,6 @@
 // keeps its chrome in line with the current tab.
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -73,7 +72,6 @@ class MainWindow : public platform::Window,
   // The home address, else the new-tab page, in the current tab.
   void GoHome();
 
-
   // ---- the www. form of bare domains ----
   // The address with "www." right after its "://"; unchanged without one.
   static std::string WwwVariant(const std::string& url);
@@ -107,7 +105,6 @@ class MainWindow : public platform::Window,
   // Reloads a tab: the failed address of an error page, a fresh new-tab or
   // bookmarks page, else the page shown.
   void ReloadTab(BrowserTab* tab);
-
 
   // ---- the program's own pages (files "rezuvid_..." in the temporary folder) ----
   // A "file://" address of a file directly inside the temporary folder whose
