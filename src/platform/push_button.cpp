@@ -27,6 +27,9 @@ PushButton::PushButton(const std::string& caption) : impl_(std::make_unique<Impl
   NativeAccess::SetWidget(*this, button);
   // Small designed buttons (a single sign in 32 by 28) keep their size.
   SetWidgetStyle(button, "size", "button { min-height: 0; min-width: 0; padding: 0 4px; }");
+  // Never the window's default button: Return typed elsewhere must not press it.
+  gtk_widget_set_can_default(button, FALSE);
+  gtk_widget_set_receives_default(button, FALSE);
   impl_->signals.Connect(button, "clicked", G_CALLBACK(PushButtonEvents::OnClicked), this);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // A push button with a caption. OnClicked runs through platform::Guard and
-// may destroy the button.
+// may destroy the button. No button is a window's default or cancel button:
+// Return or Escape typed in a field never presses one.
 
 #include <functional>
 #include <memory>

@@ -47,6 +47,8 @@ TextField::TextField() : impl_(std::make_unique<Impl>()) {
   impl_->entry = GTK_ENTRY(entry);
   NativeAccess::SetWidget(*this, entry);
   // The field is as tall as its frame says, not as tall as the theme wants.
+  // Return is the field's own (OnActivate), never the window's default action.
+  gtk_entry_set_activates_default(impl_->entry, FALSE);
   SetWidgetStyle(entry, "size", "entry { min-height: 0; padding-top: 0; padding-bottom: 0; }");
   auto& s = impl_->signals;
   s.Connect(entry, "changed", G_CALLBACK(TextFieldEvents::OnChanged), this);

@@ -125,6 +125,15 @@ void View::SetVisible(bool visible) {
 
 bool View::IsVisible() const { return view_impl_->visible; }
 
+void View::SetEnabled(bool enabled) {
+  if (GtkWidget* w = view_impl_->widget.get()) gtk_widget_set_sensitive(w, enabled);
+}
+
+bool View::IsEnabled() const {
+  GtkWidget* w = view_impl_->widget.get();
+  return w && gtk_widget_get_sensitive(w);
+}
+
 void View::GrabFocus() {
   if (GtkWidget* w = view_impl_->widget.get()) gtk_widget_grab_focus(w);
 }

@@ -55,6 +55,10 @@ class View {
 
   void SetVisible(bool visible);
   bool IsVisible() const;
+  // A disabled view takes no input: a disabled canvas gets no mouse events,
+  // a disabled field or button is greyed and cannot be used. Enabled at first.
+  void SetEnabled(bool enabled);
+  bool IsEnabled() const;
   void GrabFocus();
   bool HasFocus() const;
 

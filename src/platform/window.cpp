@@ -2,6 +2,8 @@
 
 #include <gtk/gtk.h>
 
+#include <algorithm>
+
 #include "platform/gobject_ref.h"
 #include "platform/guard.h"
 #include "platform/loop.h"
@@ -164,7 +166,17 @@ Size Window::ContentSize() const {
 }
 
 void Window::SetMinimumSize(int width, int height) {
+  // The content's own request is the minimum: GTK adds what lies around it.
+  // Any maximum hint stays: GTK merges the two when it sends them.
   gtk_widget_set_size_request(impl_->content, width, height);
+}
+
+void Window::SetMaximumSize(int width, int height) {
+  GdkGeometry hints{};
+  hints.max_width = std::max(width, 1);
+  hints.max_height = std::max(height, 1);
+  // Without a minimum hint of ours GTK takes the content's request as the minimum.
+  gtk_window_set_geometry_hints(impl_->win(), nullptr, &hints, GDK_HINT_MAX_SIZE);
 }
 
 void Window::Show() {

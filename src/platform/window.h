@@ -35,7 +35,10 @@ class Window {
   void Move(int x, int y);
   void Resize(int width, int height);
   Size ContentSize() const;
+  // Bounds of the content size for the user's resizing and for Resize; each
+  // call keeps the other bound.
   void SetMinimumSize(int width, int height);
+  void SetMaximumSize(int width, int height);
 
   void Show();
   void Hide();

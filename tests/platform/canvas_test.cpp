@@ -272,4 +272,32 @@ TEST_F(CanvasTest, LaterViewsLieAboveEarlierOnesAndCanBeBroughtToTheFront) {
   EXPECT_EQ(front.presses.size(), 1u);
 }
 
+TEST_F(CanvasTest, ADisabledCanvasGetsNoMouseEventsAndHandsNoneOn) {
+  Patch beneath(kRed), tool(kBlue), other(kGreen);
+  bool entered = false;
+  beneath.canvas.PlaceIn(*window_, {0, 0, 400, 300});
+  tool.canvas.PlaceIn(*window_, {50, 50, 100, 100});
+  tool.canvas.OnMouseEnter = [&] { entered = true; };
+  other.canvas.PlaceIn(*window_, {250, 50, 100, 100});
+  tool.canvas.SetEnabled(false);
+  EXPECT_FALSE(tool.canvas.IsEnabled());
+  EXPECT_TRUE(other.canvas.IsEnabled());
+  Show();
+  ASSERT_TRUE(Shows(60, 60, kBlue));
+
+  // Events arrive in order: once the later click is seen, the earlier one was dealt with.
+  ASSERT_TRUE(ClickAt(tool.canvas, 10, 10));
+  ASSERT_TRUE(ClickAt(other.canvas, 10, 10));
+  ASSERT_TRUE(WaitUntil([&] { return other.presses.size() == 1; }));
+  EXPECT_TRUE(tool.presses.empty());
+  EXPECT_FALSE(entered);
+  EXPECT_TRUE(beneath.presses.empty()) << "the press went through to the canvas beneath";
+
+  tool.canvas.SetEnabled(true);
+  ASSERT_TRUE(ClickAt(tool.canvas, 20, 30));
+  ASSERT_TRUE(WaitUntil([&] { return tool.presses.size() == 1; }));
+  EXPECT_EQ(tool.presses[0].x, 20);
+  EXPECT_TRUE(entered);
+}
+
 }  // namespace

@@ -59,6 +59,22 @@ TEST_F(WindowTest, OpensMovesResizesAndReportsItsFrame) {
   EXPECT_FALSE(web.IsPlaced());
 }
 
+TEST_F(WindowTest, TheContentStaysWithinItsMinimumAndMaximumSize) {
+  TestWindow w;
+  w.SetMaximumSize(700, 500);
+  w.SetMinimumSize(300, 200);  // keeps the maximum
+  w.Show();
+  auto reaches = [&](int width, int height, platform::Size expected) {
+    w.Resize(width, height);
+    return WaitUntil([&] { return w.ContentSize() == expected; }, 5000);
+  };
+  EXPECT_TRUE(reaches(900, 700, {700, 500})) << w.ContentSize().width << "x" << w.ContentSize().height;
+  EXPECT_TRUE(reaches(100, 100, {300, 200})) << w.ContentSize().width << "x" << w.ContentSize().height;
+  EXPECT_TRUE(reaches(500, 300, {500, 300}));
+  w.SetMaximumSize(600, 450);  // keeps the minimum
+  EXPECT_TRUE(reaches(100, 900, {300, 450})) << w.ContentSize().width << "x" << w.ContentSize().height;
+}
+
 TEST_F(WindowTest, ACloseRequestCanBeRefusedAndClosingHappensOnce) {
   TestWindow w;
   w.Show();
