@@ -48,6 +48,22 @@ void Restack(GtkLayout* layout) {
   for (const auto& entry : windows) gdk_window_raise(entry.second);
 }
 
+// GTK draws the children without a window of their own (fields, buttons)
+// over those with one (canvases, web views) whatever their order: draw them
+// all in placing order instead, so that what lies above is drawn last.
+gboolean OnDraw(GtkWidget* widget, cairo_t* cr, gpointer) {
+  GtkLayout* layout = GTK_LAYOUT(widget);
+  GdkWindow* bin = gtk_layout_get_bin_window(layout);
+  if (!bin || !gtk_cairo_should_draw_window(cr, bin)) return FALSE;
+  Guard("content layout: draw", [&] {
+    GList* children = gtk_container_get_children(GTK_CONTAINER(layout));
+    for (GList* c = children; c; c = c->next)
+      gtk_container_propagate_draw(GTK_CONTAINER(layout), GTK_WIDGET(c->data), cr);
+    g_list_free(children);
+  });
+  return TRUE;
+}
+
 void OnChildMapped(GtkWidget*, gpointer layout) {
   Guard("content layout: restack", [&] { Restack(GTK_LAYOUT(layout)); });
 }
@@ -86,6 +102,7 @@ Keeper* Ensure(GtkLayout* layout) {
   g_object_set_data_full(G_OBJECT(layout), kKeeperKey, keeper,
                          [](gpointer p) { delete static_cast<Keeper*>(p); });
   g_signal_connect(layout, "size-allocate", G_CALLBACK(OnAllocated), nullptr);
+  g_signal_connect(layout, "draw", G_CALLBACK(OnDraw), nullptr);
   g_signal_connect(layout, "remove", G_CALLBACK(OnChildRemoved), nullptr);
   return keeper;
 }

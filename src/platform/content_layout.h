@@ -1,8 +1,8 @@
 #pragma once
 // Platform-internal: the content area of a window as the container of its
-// views. It keeps their anchors when the area is resized and keeps the
-// window system's stacking of their input windows in placing order (showing a
-// hidden view would otherwise lift it above later ones). Only
+// views. It keeps their anchors when the area is resized, keeps the window
+// system's stacking of their input windows in placing order (showing a hidden
+// view would otherwise lift it above later ones) and draws them in that order. Only
 // src/platform/*.cpp include this header.
 
 #include <gtk/gtk.h>

@@ -8,7 +8,9 @@
 
 #include "platform/graphics.h"
 #include "platform/loop.h"
+#include "platform/push_button.h"
 #include "platform/snapshot.h"
+#include "platform/text_field.h"
 #include "platform/webview.h"
 #include "platform/window.h"
 #include "pointer_input.h"
@@ -298,6 +300,30 @@ TEST_F(CanvasTest, ADisabledCanvasGetsNoMouseEventsAndHandsNoneOn) {
   ASSERT_TRUE(WaitUntil([&] { return tool.presses.size() == 1; }));
   EXPECT_EQ(tool.presses[0].x, 20);
   EXPECT_TRUE(entered);
+}
+
+TEST_F(CanvasTest, FieldsAndButtonsAreDrawnInPlacingOrderWithCanvases) {
+  platform::TextField beneath, above;
+  platform::PushButton button("▼");
+  beneath.SetText("WWWWWWWW");
+  beneath.PlaceIn(*window_, {10, 10, 200, 30});
+  button.PlaceIn(*window_, {10, 50, 100, 30});
+  Patch cover(kRed);
+  cover.canvas.PlaceIn(*window_, {0, 0, 400, 100});
+  above.SetColors(kWhite, Color::Hex(0x000000));
+  above.PlaceIn(*window_, {100, 80, 200, 30});
+  Show();
+  beneath.GrabFocus();  // its caret is drawn too, on its own
+  ASSERT_TRUE(Shows(5, 5, kRed));
+  ASSERT_TRUE(Shows(250, 95, kWhite)) << Seen(250, 95);
+  platform::RunLoopUntil([] { return false; }, 700);  // a caret blink or two
+
+  platform::Picture shot = platform::SnapshotContent(*window_);
+  int uncovered = 0;
+  for (int y = 0; y < 80; ++y)
+    for (int x = 0; x < 400; ++x)
+      if (shot.PixelAt(x, y) != kRed) ++uncovered;
+  EXPECT_EQ(uncovered, 0) << "the field or button beneath shows through the canvas";
 }
 
 }  // namespace

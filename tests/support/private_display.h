@@ -19,7 +19,8 @@ namespace testsupport {
 // Starts a virtual X server on a free display and points DISPLAY at it for
 // this process and the programs it starts. The server is killed when this
 // process ends, however it ends: nothing is left running after the test.
-inline bool UsePrivateDisplay(std::string* error) {
+// screen: the screen's width x height x depth.
+inline bool UsePrivateDisplay(std::string* error, const char* screen = "1000x700x24") {
   static bool ready = false;
   if (ready) return true;
   const pid_t parent = getpid();
@@ -34,7 +35,7 @@ inline bool UsePrivateDisplay(std::string* error) {
     if (child == 0) {
       prctl(PR_SET_PDEATHSIG, SIGKILL);
       if (getppid() != parent) _exit(1);  // the test already ended
-      execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", "1000x700x24", "-nolisten", "tcp",
+      execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", screen, "-nolisten", "tcp",
              static_cast<char*>(nullptr));
       _exit(127);
     }
