@@ -74,7 +74,9 @@ void OnChildRemoved(GtkContainer* layout, GtkWidget* child, gpointer) {
 
 void OnAllocated(GtkWidget* layout, GdkRectangle* area, gpointer) {
   Guard("content layout: anchors", [&] {
-    if (Keeper* keeper = KeeperOf(GTK_LAYOUT(layout)); keeper && gtk_widget_get_realized(layout))
+    // The first real allocation comes before the layout is realized.
+    if (Keeper* keeper = KeeperOf(GTK_LAYOUT(layout));
+        keeper && (gtk_widget_get_realized(layout) || area->width > 1 || area->height > 1))
       keeper->allocated = true;
     Size size{area->width, area->height};
     GList* children = gtk_container_get_children(GTK_CONTAINER(layout));
@@ -115,7 +117,8 @@ void Track(GtkLayout* layout, GtkWidget* widget) {
 }
 
 Size CurrentSize(GtkLayout* layout) {
-  if (Keeper* keeper = KeeperOf(layout); keeper && keeper->allocated)
+  Keeper* keeper = KeeperOf(layout);
+  if (keeper ? keeper->allocated : gtk_widget_get_realized(GTK_WIDGET(layout)))
     return {gtk_widget_get_allocated_width(GTK_WIDGET(layout)),
             gtk_widget_get_allocated_height(GTK_WIDGET(layout))};
   // Not shown yet: the size asked of the window is the size it will open at.

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/content_layout.h"
 #include "platform/gobject_ref.h"
 #include "platform/guard.h"
 #include "platform/loop.h"
@@ -172,9 +173,7 @@ void Window::Resize(int width, int height) {
   gtk_window_resize(impl_->win(), width > 0 ? width : 1, height > 0 ? height : 1);
 }
 
-Size Window::ContentSize() const {
-  return {gtk_widget_get_allocated_width(impl_->content), gtk_widget_get_allocated_height(impl_->content)};
-}
+Size Window::ContentSize() const { return content_layout::CurrentSize(GTK_LAYOUT(impl_->content)); }
 
 void Window::SetMinimumSize(int width, int height) {
   // The content's own request is the minimum: GTK adds what lies around it.

@@ -37,6 +37,7 @@ class Window {
   void SetFrame(const Rect& frame);
   void Move(int x, int y);
   void Resize(int width, int height);
+  // The content area's size; before the window is first shown, the size asked of it.
   Size ContentSize() const;
   // Bounds of the content size for the user's resizing and for Resize; each
   // call keeps the other bound.

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include "core/history_store.h"
@@ -131,6 +133,11 @@ TEST_F(MainWindowTest, OpensAtTheRememberedFrameWithItsControlsAtTheirPlacesAndK
     platform::Picture shot = platform::SnapshotContent(*window);
     return !shot.IsEmpty() && shot.PixelAt(500, 20) == Color::Hex(0xF3F3F6);
   }));
+  if (const char* folder = std::getenv("DORV_WINDOW_SHOT")) {  // for a look by eye
+    WaitUntil([] { return false; }, 1500);
+    std::ofstream(std::string(folder) + "/main_window.png", std::ios::binary)
+        << platform::SnapshotContent(*window).EncodePNG();
+  }
 
   window->Resize(1300, 900);
   ASSERT_TRUE(WaitUntil([&] { return window->ContentSize() == platform::Size{1300, 900}; }));
@@ -148,7 +155,15 @@ TEST_F(MainWindowTest, TheChromeFollowsTheCurrentTab) {
   WaitLoaded(window, server_.URL("/a"));
   EXPECT_EQ(window->Title(), "Alpha \u2014 Dorv Web");
   EXPECT_EQ(window->AddressField.Text(), server_.URL("/a"));
+  // The painted address covers the field while the field has no focus.
+  window->CurrentTab()->Web().GrabFocus();
+  ASSERT_TRUE(WaitUntil([&] { return !window->AddressField.HasFocus(); }));
+  window->RefreshUI();
   EXPECT_TRUE(window->AddressDisplay.IsVisible());
+  window->AddressField.GrabFocus();
+  ASSERT_TRUE(WaitUntil([&] { return window->AddressField.HasFocus(); }));
+  window->RefreshUI();
+  EXPECT_FALSE(window->AddressDisplay.IsVisible());
   EXPECT_EQ(window->ReloadButton.Tooltip(), "Actualiser");
   EXPECT_EQ(window->SecurityIcon.Tooltip(), "Non sécurisé — cliquez pour en savoir plus");
   EXPECT_EQ(window->FavStar.Tooltip(), "Ajouter cette page aux favoris");
