@@ -8,8 +8,7 @@
 #include "platform/loop.h"
 #include "platform/pointer_input.h"
 #include "platform/window.h"
-#include "support/display.h"
-#include "support/private_display.h"
+#include "window/design_window.h"
 #include "window/main_window_design.h"
 
 namespace {
@@ -17,21 +16,8 @@ namespace {
 using testinput::ClickAt;
 using testinput::Xdo;
 
-class MainWindowDesignInputTest : public testsupport::DisplayTest {
+class MainWindowDesignInputTest : public testsupport::DesignWindowTest {
  protected:
-  void SetUp() override {
-    std::string error;
-    ASSERT_TRUE(testsupport::UsePrivateDisplay(&error, "1400x1000x24")) << error;
-    DisplayTest::SetUp();
-    window_ = std::make_unique<platform::Window>();
-    window_->Move(0, 0);
-    design_ = std::make_unique<MainWindowDesign>(*window_);
-  }
-  void TearDown() override {
-    design_.reset();
-    window_.reset();
-    DisplayTest::TearDown();
-  }
   // Shown at its design size and holding the keyboard focus. With no window
   // manager the focus only goes to a window already on the screen: ask until it takes.
   void Show() {
@@ -47,8 +33,6 @@ class MainWindowDesignInputTest : public testsupport::DisplayTest {
                                       &design_->FindCloseButton})
       v->SetVisible(shown);
   }
-  std::unique_ptr<platform::Window> window_;
-  std::unique_ptr<MainWindowDesign> design_;
 };
 
 TEST_F(MainWindowDesignInputTest, AShownVeilOrTourLayerKeepsEveryPressFromTheControlsBeneath) {

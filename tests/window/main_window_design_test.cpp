@@ -17,8 +17,7 @@
 #include "platform/snapshot.h"
 #include "platform/window.h"
 #include "platform/window_controls.h"
-#include "support/display.h"
-#include "support/private_display.h"
+#include "window/design_window.h"
 
 namespace {
 
@@ -95,22 +94,8 @@ const std::vector<Expected> kDesign = {
     {"SuggestPanel", C, {120, 70, 760, 300}, "LTR", false, "", ""},
 };
 
-class MainWindowDesignTest : public testsupport::DisplayTest {
+class MainWindowDesignTest : public testsupport::DesignWindowTest {
  protected:
-  void SetUp() override {
-    // A screen of its own, larger than the design, so that the whole window can be read back.
-    std::string error;
-    ASSERT_TRUE(testsupport::UsePrivateDisplay(&error, "1400x1000x24")) << error;
-    DisplayTest::SetUp();
-    window_ = std::make_unique<platform::Window>();
-    window_->Move(0, 0);
-    design_ = std::make_unique<MainWindowDesign>(*window_);
-  }
-  void TearDown() override {
-    design_.reset();
-    window_.reset();
-    DisplayTest::TearDown();
-  }
   bool ShowAt(platform::Size size) {
     window_->Show();
     return WaitUntil([&] { return window_->ContentSize() == size; });
@@ -120,8 +105,6 @@ class MainWindowDesignTest : public testsupport::DisplayTest {
     EXPECT_NE(view, nullptr) << name;
     return *view;
   }
-  std::unique_ptr<platform::Window> window_;
-  std::unique_ptr<MainWindowDesign> design_;
 };
 
 TEST_F(MainWindowDesignTest, EveryControlIsBuiltAsDesignedAndStackedInDesignOrder) {
