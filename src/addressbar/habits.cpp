@@ -4,4 +4,7 @@ namespace Habits {
 
 void Clear() {}
 
+// Learning habits comes with the address bar's suggestions.
+void Learn(const std::string&, bool) {}
+
 }  // namespace Habits

@@ -4,4 +4,7 @@ namespace PageIndex {
 
 void Clear() {}
 
+// Indexing pages comes with the address bar's suggestions.
+void Learn(const std::string&, const std::string&) {}
+
 }  // namespace PageIndex

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 // What the rest of the program asks of every main window. Each operation
 // returns at once once its window has begun closing (the window's own rule).
@@ -37,6 +38,20 @@ class MainWindowHooks {
   virtual int SleepingCount() = 0;
   // Reloads the tabs that lost their page while the machine slept.
   virtual void RecoverAfterWake() = 0;
+
+  // ---- tab list ----
+  // Appends the addresses this window keeps in the saved session: its
+  // unpinned tabs on real pages; none from a private, web-app or closing window.
+  virtual void AddSessionTo(std::vector<std::string>& list) = 0;
+  // Appends the pinned addresses of its pinned tabs.
+  virtual void AddPinnedTo(std::vector<std::string>& list) = 0;
+  // Its tabs as script object literals for the tab search page, numbered
+  // with window_number; "" without tabs.
+  virtual std::string TabListJS(int window_number) = 0;
+  // The preferences window closed: the start page shown and the chrome follow the settings.
+  virtual void ApplyPrefs() = 0;
+  // The downloads tool's tooltip and look follow the running downloads.
+  virtual void RefreshDownloadIcon() = 0;
 };
 
 namespace MainWindows {

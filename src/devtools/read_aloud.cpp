@@ -4,5 +4,6 @@ namespace ReadAloud {
 
 // Reading aloud comes with the page tools.
 void StopReading() {}
+bool IsSpeakingTab(const BrowserTab*) { return false; }
 
 }  // namespace ReadAloud

@@ -1,7 +1,12 @@
 #pragma once
 // Reading a page aloud.
 
+class BrowserTab;
+
 namespace ReadAloud {
+
+// Whether a reading runs that was started for that tab.
+bool IsSpeakingTab(const BrowserTab* tab);
 
 // Stops a page being read aloud; nothing when nothing is being read.
 void StopReading();

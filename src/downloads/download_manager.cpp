@@ -2,6 +2,7 @@
 
 #include <ctime>
 
+#include "core/main_windows.h"
 #include "core/settings.h"
 #include "core/text.h"
 #include "platform/files.h"
@@ -26,6 +27,14 @@ bool MightBeDownload(const std::string&) { return false; }
 bool IsAuthURL(const std::string&) { return false; }
 void Start(const std::string&, const std::string&, const std::string&) {}
 void SaveBytes(const std::string&, const std::string&, const std::string&) {}
+int ActiveCount() { return 0; }
+std::int64_t LastFlyoutClose = 0;
+void ShowFlyout(platform::View&) {}
+
+void RefreshIcons() {
+  for (std::size_t i = 0; i < MainWindows::Count(); ++i)
+    if (MainWindowHooks* window = MainWindows::At(i)) window->RefreshDownloadIcon();
+}
 
 void Log(const std::string& text) {
   if (!Settings::DownloadLog) return;

@@ -1,7 +1,12 @@
 #pragma once
-
-#include <string>
 // Downloads.
+
+#include <cstdint>
+#include <string>
+
+namespace platform {
+class View;
+}
 
 namespace DownloadManager {
 
@@ -28,5 +33,15 @@ bool IsAuthURL(const std::string& url);
 void SaveBytes(const std::string& name, const std::string& mime, const std::string& bytes);
 // Downloads the address into the download folder.
 void Start(const std::string& url, const std::string& suggested_name, const std::string& cookie_header);
+
+// The downloads of this run that are not finished (completed, failed and
+// stopped ones are finished).
+int ActiveCount();
+// Monotonic micros at which the downloads popover last closed; 0 before.
+extern std::int64_t LastFlyoutClose;
+// Closes an open downloads popover and shows a new one anchored to the control.
+void ShowFlyout(platform::View& anchor);
+// Every open main window brings its downloads tool up to date.
+void RefreshIcons();
 
 }  // namespace DownloadManager

@@ -11,10 +11,11 @@
 #include "downloads/link_probe.h"
 #include "platform/loop.h"
 #include "platform/webview.h"
+#include "tabs/tab_state.h"
 
 class MainWindow;
 
-class BrowserTab : public LinkProbeOwner {
+class BrowserTab : public LinkProbeOwner, public TabState {
  public:
   // owner may be null (a tab of no window); every call on the window is then skipped.
   BrowserTab(MainWindow* owner, const platform::WebViewOptions& options);
@@ -27,36 +28,24 @@ class BrowserTab : public LinkProbeOwner {
   // Loads an address as it is, through the load policy like any navigation.
   void LoadURL(const std::string& url);
 
-  // ---- state, in the order the tab keeps it ----
+  // ---- state, in the order the tab keeps it (the page, its load, pin and
+  // group are the TabState part) ----
   std::string ScrollNoteId;  // highlight to scroll to once the next page is complete
   std::string AllowURL;      // one-shot pass for the next navigation to exactly this address
-  std::string LastShownTitle;
-  std::string WwwTried;      // the address whose www. form was tried
   std::string ExplicitHost;  // host key of the address the user asked for
   std::string TargetURL;     // the address the window asked to load; emptied when a document begins
   std::int64_t BeginCount = 0;
   std::string ErrorForURL;   // the failed address while the error page shows
   bool AutofillInstalled = false;
   bool PermsInstalled = false;
-  bool Sleeping = false;
-  double LastActive = 0;
-  std::string GroupName;
-  std::int64_t GroupColor = 0;
   std::string HttpsUpgradedFrom;  // the plain address the HTTPS-only upgrade replaced
-  bool Pinned = false;
-  std::string Thumb;
-  std::string PinnedURL;
   bool HasLoginForm = false;
   bool ReaderActive = false;
   bool IsPDF = false;
   double ShownProgress = 0;
-  bool IsLoading = false;
   bool ShieldInstalled = false;
   bool FilePickerInstalled = false;
   MainWindow* Owner = nullptr;
-  std::string PageTitle;
-  std::string PageURL;
-  std::int64_t Progress = 0;  // percent
   std::string UAOverride;     // the tab's own user-agent choice; empty for the global one
   double ZoomLevel = 1.0;
 

@@ -17,6 +17,8 @@
 #include "tab/visit_history.h"
 #include "tab/web_inspector.h"
 #include "tab/favicons.h"
+#include "tabs/tab_list.h"
+#include "tabs/tab_reports.h"
 #include "vault/host_key.h"
 #include "webapps/webapps.h"
 #include "window/closing_session.h"
@@ -24,14 +26,12 @@
 
 namespace {
 
-constexpr std::size_t kBurstDownloads = 5;
 constexpr int kSleepSweepFirstMs = 60000;
 constexpr int kSleepSweepMs = 60000;
 constexpr int kNotifSweepFirstMs = 2500;
 constexpr int kNotifSweepMs = 2000;
 constexpr int kVeilOnDelayMs = 160;
 constexpr std::size_t kFavoriteIconRows = 60;
-constexpr std::int64_t kBurstMicros = 30 * 1000000LL;
 
 std::string DecodePath(std::string_view text) {
   auto hex = [](char c) {
@@ -235,33 +235,9 @@ bool MainWindow::HasTab(const BrowserTab* tab) const {
   return false;
 }
 
-void MainWindow::NewTab(const std::string& url) {
-  if (IsClosing()) return;
-  if (!AppModeID.empty() && !Tabs.empty() && !url.empty()) {
-    if (App* app = App::Instance()) app->OpenExternalURL(url);
-    return;
-  }
-  platform::WebViewOptions options;
-  if (PrivateStore) options.context = *PrivateStore;
-  auto tab = std::make_unique<BrowserTab>(this, options);
-  if (!url.empty()) tab->ExplicitHost = Vault::HostOfURL(url);
-  tab->ZoomLevel = Settings::DefaultZoom;
-  BrowserTab* made = tab.get();
-  Tabs.push_back(std::move(tab));
-  SelectTab(static_cast<int>(Tabs.size()) - 1);  // places its web view
-  made->Event_Opening();
-  if (url.empty())
-    ShowNewTabPage(made);
-  else
-    made->LoadURL(url);
-}
+void MainWindow::NewTab(const std::string& url) { TabList::NewTab(*this, url); }
 
-void MainWindow::SelectTab(int index) {
-  if (index < 0 || index >= static_cast<int>(Tabs.size())) return;
-  CurrentIndex = index;
-  LayoutTabs();
-  RefreshUI();
-}
+void MainWindow::SelectTab(int index) { TabList::SelectTab(*this, index); }
 
 void MainWindow::ReceiveTab(const std::string& url) {
   if (IsClosing()) return;
@@ -270,52 +246,28 @@ void MainWindow::ReceiveTab(const std::string& url) {
 }
 
 void MainWindow::TabStateChanged(BrowserTab* tab) {
-  if (IsClosing()) return;
-  if (tab == CurrentTab()) RefreshUI();
+  if (tab) TabReports::TabStateChanged(*this, *tab);
 }
 
 void MainWindow::TabProgress(BrowserTab* tab, std::int64_t percent) {
-  if (IsClosing()) return;
-  if (percent >= 0 && percent <= 100) tab->Progress = percent;
+  if (tab) TabReports::TabProgress(*this, *tab, percent);
 }
 
 void MainWindow::TabTitleChanged(BrowserTab* tab) {
-  if (IsClosing() || tab->PageTitle == tab->LastShownTitle) return;
-  tab->LastShownTitle = tab->PageTitle;
-  if (!Settings::HistURLs.empty() && Text::EqualsNoCase(Settings::HistURLs.front(), tab->PageURL) &&
-      !Settings::HistTitles.empty())
-    Settings::HistTitles.front() = tab->PageTitle;
-  if (tab == CurrentTab()) RefreshUI();
+  if (tab) TabReports::TabTitleChanged(*this, *tab);
 }
 
 void MainWindow::TabURLChanged(BrowserTab* tab) {
-  if (IsClosing()) return;
-  AddHistory(tab->PageTitle, tab->PageURL);
-  if (tab == CurrentTab() && !AddressEditing) RefreshUI();
+  if (tab) TabReports::TabURLChanged(*this, *tab);
 }
 
 void MainWindow::TabLoaded(BrowserTab* tab) {
-  if (IsClosing() || !tab) return;
-  if (!IsPrivate && !tab->WwwTried.empty()) {
-    std::string tried = RawHost(tab->WwwTried);
-    if (!tried.empty() && RawHost(tab->PageURL) == "www." + tried) Settings::WwwOnlyAdd(tried);
-    tab->WwwTried.clear();
-  }
-  AddHistory(tab->PageTitle, tab->PageURL);
-  if (tab == CurrentTab()) RefreshUI();
+  if (tab) TabReports::TabLoaded(*this, *tab);
 }
 
 void MainWindow::PdfStateChanged(BrowserTab* tab) {
   if (IsClosing()) return;
   if (tab == CurrentTab()) RefreshUI();
-}
-
-bool MainWindow::AllowDownloadBurst() {
-  std::int64_t now = platform::MonotonicMicros();
-  std::erase_if(DlBurst, [now](std::int64_t start) { return now - start >= kBurstMicros; });
-  if (DlBurst.size() >= kBurstDownloads) return false;
-  DlBurst.push_back(now);
-  return true;
 }
 
 void MainWindow::ShowHomeInTab(BrowserTab* tab) {

@@ -13,6 +13,7 @@
 #include "platform/loop.h"
 #include "platform/webview.h"
 #include "platform/window.h"
+#include "tabs/tab_host.h"
 #include "window/main_window_design.h"
 #include "window/main_window_fields.h"
 #include "window/window_frame.h"
@@ -24,6 +25,7 @@ class MainWindow : public platform::Window,
                    public MainWindowDesign,
                    public MainWindowFields,
                    public MainWindowHooks,
+                   private TabHost,
                    private WwwRace::Host {
  public:
   // Makes a main window, runs its opening and shows it. The window owns
@@ -53,6 +55,73 @@ class MainWindow : public platform::Window,
   // A page finished loading: www-only hosts, the visit record, the chrome.
   void TabLoaded(BrowserTab* tab);
   void PdfStateChanged(BrowserTab* tab);
+
+  // ---- tab list ----
+  // The rules live in tabs/ (tab_list, tab_reports, session_tabs, tab_groups,
+  // tab_list_js); the window is their TabHost. NewTab, SelectTab, the tab
+  // reports, LayoutTabs, RefreshUI, AddHistory, CloseSelfWindow and
+  // NotifyPageActive serve them too.
+  // SelectTab from another window (overview, tab search), bringing this one forward.
+  void ActivateTab(int index);
+  // CloseTab for other windows; nothing once this one closes.
+  void CloseTabAt(int index);
+  // Closes a tab, keeping a real page's address in ClosedURLs; the window
+  // closes itself 1 ms after its last tab.
+  void CloseTab(int index);
+  // The same for a tab whose page lives on in another window: nothing is kept.
+  void CloseTabQuiet(int index);
+  void AddSessionTo(std::vector<std::string>& list) override;
+  // After a page load: the session of every window, at most every 20 s per window.
+  void SaveSessionPeriodic();
+  void TogglePin(int index);
+  // Rewrites the pinned list from every non-private main window.
+  void SyncPinned();
+  void AddPinnedTo(std::vector<std::string>& list) override;
+  std::vector<std::string> GroupNames();
+  void AssignGroup(BrowserTab* tab, const std::string& name);
+  std::string TabListJS(int window_number) override;
+  // Text as a single-quoted script literal: \ and ' escaped, line breaks as
+  // spaces, "<" written \x3c.
+  static std::string JSData(const std::string& text);
+  // The downloads tool's tooltip follows the running downloads.
+  void RefreshDownloadIcon() override;
+  // The downloads popover at the downloads tool, unless it closed under 400 ms ago.
+  void ShowDownloadsFlyout();
+  // Opens the one preferences window (with the current page's address) or brings it forward.
+  void ShowPreferences();
+  // After the preferences closed: a start page shown in the current tab is written anew; the chrome.
+  void ApplyPrefs() override;
+  // The new-tab page or a private window's start page (not the program's other pages).
+  static bool IsStartPage(const std::string& url);
+  // TabHost
+  MainWindowFields& Fields() override { return *this; }
+  int TabCount() const override { return static_cast<int>(Tabs.size()); }
+  TabState* TabAt(int index) override;
+  TabState* MakeTab(const std::string& url) override;
+  void RemoveTab(int index) override;
+  void MoveTab(int from, int to) override;
+  void ShowTabView(int index, bool visible) override;
+  void FirstLoad(TabState& tab, const std::string& url) override;
+  void RepaintStrip() override { TabBar.Invalidate(); }
+  void BringForward() override { Present(); }
+  void HideTabOverview() override;
+  void WakeTab(TabState& tab) override;
+  void RequestThumb(TabState& tab) override;
+  void ThumbOfCurrent() override;
+  void RevealTab(int index) override;
+  bool SplitActive() override { return SplitA && SplitB; }
+  bool IsSplitPane(const TabState& tab) override;
+  void SplitReset() override;
+  // Places the two panes of the split view below top.
+  void LayoutSplit(int top);
+  void UpdateSpinner() override;
+  void HandToBrowser(const std::string& url) override;
+  void StopReadingFor(TabState& tab) override;
+  void CheckLoginForm(TabState& tab) override;
+  void ReadCapture(TabState& tab) override;
+  void SetLoginCheckTab(TabState& tab) override;
+  void RecheckLoginForm() override;
+  void PollFocus() override;
 
   // ---- from typed text to a load ----
   // Opens a text in this window: an e-mail address or another program's

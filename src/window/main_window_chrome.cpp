@@ -5,6 +5,7 @@
 #include "core/text.h"
 #include "favorites/favorites_store.h"
 #include "platform/graphics.h"
+#include "tabs/tab_layout.h"
 #include "tab/browser_tab.h"
 #include "window/chrome_rules.h"
 #include "window/main_window.h"
@@ -19,6 +20,10 @@ using platform::Color;
 // system reports no end of a drag).
 constexpr int kResizeEndMs = 200;
 
+// A page may lie under the translucent toolbar only when its view keeps the
+// toolbar's height clear as an obscured inset; web views here have no such inset.
+bool TakesObscuredTop(BrowserTab&, int) { return false; }
+
 }  // namespace
 
 // ---- layout ----
@@ -28,38 +33,38 @@ int MainWindow::ContentTop() const {
 }
 
 void MainWindow::LayoutTabs() {
+  LayoutToolbar();
   const platform::Size size = ContentSize();
-  const bool web_app = !AppModeID.empty();
-  const bool fav_bar = Settings::ShowFavBar && !web_app;
-  FavBar.SetFrame({0, 78, size.width, FavBar.Frame().height});
-  FavBar.SetVisible(fav_bar);
-  const int pdf_top = fav_bar ? 108 : 78;
-  const bool pdf_bar = ZeltoVis && !web_app;
-  PdfBar.SetFrame({0, pdf_top, size.width, PdfBar.Frame().height});
-  PdfBar.SetVisible(pdf_bar);
-  const int find_top = web_app ? 0 : pdf_top + (pdf_bar ? 34 : 0);
+  const int top = ContentTop();
+  const TabLayout::WindowState state{size.width, size.height, !AppModeID.empty(), Settings::ShowFavBar,
+                                     ZeltoVis, GlassOn, ResponsiveW, ResponsiveH, top};
+  const TabLayout::Bars bars = TabLayout::PlaceBars(state);
+  FavBar.SetFrame({0, bars.fav_bar_top, size.width, FavBar.Frame().height});
+  FavBar.SetVisible(bars.fav_bar_visible);
+  PdfBar.SetFrame({0, bars.pdf_bar_top, size.width, PdfBar.Frame().height});
+  PdfBar.SetVisible(bars.pdf_bar_visible);
   for (platform::View* view : {static_cast<platform::View*>(&FindField), static_cast<platform::View*>(&FindPrevButton),
                                static_cast<platform::View*>(&FindNextButton),
                                static_cast<platform::View*>(&FindCloseButton)}) {
     platform::Rect frame = view->Frame();
-    frame.y = find_top + (view == &FindField ? 4 : 3);
+    frame.y = view == &FindField ? bars.find_field_top : bars.find_button_top;
     view->SetFrame(frame);
   }
-  const int top = ContentTop();
-  GlassHost.SetFrame({0, 0, size.width, top});
+  GlassHost.SetFrame({0, 0, size.width, bars.layer_height});
   GlassHost.SetVisible(true);
-  if (web_app) HideAppChrome();
-  for (std::size_t i = 0; i < Tabs.size(); ++i) {
-    platform::WebView& web = Tabs[i]->Web();
-    const platform::Rect frame{0, top, size.width, std::max(0, size.height - top)};
-    if (!web.IsPlaced()) {
-      web.SetAnchors({true, true, true, true});
-      web.PlaceIn(*this, frame);
-    } else {
-      web.SetFrame(frame);
-    }
-    web.SetVisible(static_cast<int>(i) == CurrentIndex);
+  if (!AppModeID.empty()) HideAppChrome();
+  GlassHost.Invalidate();
+  ToolbarLayer.SetFrame({0, 0, size.width, bars.layer_height});
+  ToolbarLayer.Invalidate();
+  const bool split = SplitActive();
+  const bool has_current = CurrentIndex >= 0 && CurrentIndex < TabCount();
+  for (int i = 0; i < TabCount(); ++i) {
+    BrowserTab* tab = Tabs[static_cast<std::size_t>(i)].get();
+    if (split && IsSplitPane(*tab)) continue;
+    const bool glass = TabLayout::GlassWanted(state) && TakesObscuredTop(*tab, top);
+    tab->Web().SetFrame(TabLayout::TabFrame(state, glass, has_current && i != CurrentIndex));
   }
+  if (split) LayoutSplit(top);
 }
 
 void MainWindow::HideAppChrome() {

@@ -34,12 +34,29 @@ class StandInWindow : public MainWindowHooks {
   void FaviconsChanged() override { Count("favicons"); }
   void RecoverAfterWake() override { Count("recover"); }
   int SleepingCount() override { return sleeping_; }
+  void AddSessionTo(std::vector<std::string>& list) override {
+    list.insert(list.end(), session.begin(), session.end());
+    Count("session");
+  }
+  void AddPinnedTo(std::vector<std::string>& list) override {
+    list.insert(list.end(), pinned.begin(), pinned.end());
+    Count("pinned");
+  }
+  std::string TabListJS(int window_number) override {
+    Count("tablist");
+    return tab_list ? tab_list(window_number) : "";
+  }
+  void ApplyPrefs() override { Count("prefs"); }
+  void RefreshDownloadIcon() override { Count("downloads"); }
 
   bool closing = false;
   bool is_private = false;
   bool minimized = false;
   std::string app_id;
   std::vector<std::string> received;  // addresses handed over as new tabs
+  std::vector<std::string> session;   // what it adds to the saved session
+  std::vector<std::string> pinned;    // what it adds to the pinned list
+  std::function<std::string(int)> tab_list;  // its tab list piece for a window number
   std::string calls;             // the operations called, joined by blanks
   std::function<void()> during;  // runs inside each call
 

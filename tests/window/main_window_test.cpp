@@ -172,9 +172,13 @@ TEST_F(MainWindowTest, TheChromeFollowsTheCurrentTab) {
   // While the user types, the field keeps the typed text; the rest follows.
   window->AddressEditing = true;
   window->AddressField.SetText("en cours");
+  window->RefreshUI();
+  EXPECT_EQ(window->AddressField.Text(), "en cours");
+  // The current tab's completed load ends the typing: the field shows the page loaded.
   window->CurrentTab()->LoadURL(server_.URL("/b"));
   WaitLoaded(window, server_.URL("/b"));
-  EXPECT_EQ(window->AddressField.Text(), "en cours");
+  EXPECT_FALSE(window->AddressEditing);
+  EXPECT_EQ(window->AddressField.Text(), server_.URL("/b"));
   EXPECT_EQ(window->Title(), "Bravo \u2014 Dorv Web");
   EXPECT_TRUE(window->BackButton.IsEnabled());
 

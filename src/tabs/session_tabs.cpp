@@ -1,0 +1,81 @@
+#include "tabs/session_tabs.h"
+
+#include "core/main_windows.h"
+#include "core/settings.h"
+#include "core/site_lists.h"
+#include "core/text.h"
+#include "platform/loop.h"
+#include "window/main_window.h"
+
+namespace SessionTabs {
+namespace {
+
+constexpr std::int64_t kSessionSaveMicros = 20 * 1000000LL;
+
+}  // namespace
+
+void AddSessionTo(TabHost& window, std::vector<std::string>& list) {
+  const MainWindowFields& f = window.Fields();
+  if (f.WindowClosed || f.IsPrivate || !f.AppModeID.empty()) return;
+  for (int i = 0; i < window.TabCount(); ++i) {
+    const TabState& tab = *window.TabAt(i);
+    // A sleeping tab keeps the address of its page, which it reloads on waking.
+    if (!tab.PageURL.empty() && !MainWindow::IsNewTab(tab.PageURL) && !tab.Pinned) list.push_back(tab.PageURL);
+  }
+}
+
+void SaveSessionPeriodic(TabHost& window) {
+  MainWindowFields& f = window.Fields();
+  if (f.WindowClosed || f.IsPrivate || !Text::EqualsNoCase(Settings::Startup, "restore")) return;
+  const std::int64_t now = platform::MonotonicMicros();
+  if (now - f.LastSessionSave < kSessionSaveMicros) return;
+  // Stamped before gathering: the next save waits even when this one writes nothing.
+  f.LastSessionSave = now;
+  std::vector<std::string> list;
+  for (std::size_t i = 0; i < MainWindows::Count(); ++i)
+    if (MainWindowHooks* other = MainWindows::At(i)) other->AddSessionTo(list);
+  if (!list.empty()) Settings::SaveSession(list);
+}
+
+void TogglePin(TabHost& window, int index) {
+  MainWindowFields& f = window.Fields();
+  TabState* tab = window.TabAt(index);
+  if (!tab || f.IsPrivate) return;
+  TabState* current = window.CurrentTabState();
+  if (!tab->Pinned) {
+    if (tab->PageURL.empty() || MainWindow::IsNewTab(tab->PageURL)) return;
+    tab->Pinned = true;
+    tab->PinnedURL = tab->PageURL;
+    tab->GroupName.clear();
+    tab->GroupColor = 0;
+    window.MoveTab(index, window.PinnedTabCount() - 1);
+  } else {
+    tab->Pinned = false;
+    tab->PinnedURL.clear();
+    window.MoveTab(index, window.PinnedTabCount());
+  }
+  f.CurrentIndex = window.IndexOfTab(current);
+  window.LayoutTabs();
+  window.RepaintStrip();
+  SyncPinned(window);
+}
+
+void SyncPinned(TabHost& window) {
+  if (window.Fields().IsPrivate) return;
+  std::vector<std::string> list;
+  for (std::size_t i = 0; i < MainWindows::Count(); ++i) {
+    MainWindowHooks* other = MainWindows::At(i);
+    if (other && !other->PrivateWindow()) other->AddPinnedTo(list);
+  }
+  Settings::PinnedURLs = std::move(list);
+  Settings::SavePinned();
+}
+
+void AddPinnedTo(TabHost& window, std::vector<std::string>& list) {
+  for (int i = 0; i < window.TabCount(); ++i) {
+    const TabState& tab = *window.TabAt(i);
+    if (tab.Pinned && !tab.PinnedURL.empty()) list.push_back(tab.PinnedURL);
+  }
+}
+
+}  // namespace SessionTabs

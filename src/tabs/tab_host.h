@@ -1,0 +1,85 @@
+#pragma once
+// The window as the rules of its tab list see it: its state, its tabs in
+// strip order and what it does for them (views, chrome, the services of other
+// parts). A main window is one; tests put a stand-in in its place. The rules
+// themselves live in tab_list, tab_reports, session_tabs and tab_groups.
+
+#include <memory>
+#include <string>
+
+#include "tabs/tab_state.h"
+#include "window/main_window_fields.h"
+
+class TabHost {
+ public:
+  // ---- the window ----
+  virtual MainWindowFields& Fields() = 0;
+
+  // ---- its tabs, in strip order ----
+  virtual int TabCount() const = 0;
+  // Null outside 0 .. TabCount() - 1.
+  virtual TabState* TabAt(int index) = 0;
+  // Makes a tab for url ("" for the new-tab page), sets it up and appends it
+  // at the end. Null when a private window cannot keep its data apart: the
+  // window has then told the user and is closing.
+  virtual TabState* MakeTab(const std::string& url) = 0;
+  // Takes the tab out of the list, out of the window and closes its view.
+  virtual void RemoveTab(int index) = 0;
+  // Takes the tab out and inserts it at `to` of the shortened list.
+  virtual void MoveTab(int from, int to) = 0;
+  virtual void ShowTabView(int index, bool visible) = 0;
+  // The first load of a new tab: url as it is, or the new-tab page with the
+  // keyboard focus in the address field.
+  virtual void FirstLoad(TabState& tab, const std::string& url) = 0;
+
+  // ---- the window's chrome ----
+  virtual void LayoutTabs() = 0;
+  virtual void RefreshUI() = 0;
+  virtual void RepaintStrip() = 0;
+  virtual void NotifyPageActive(bool active) = 0;
+  virtual void CloseSelfWindow() = 0;
+  // Shows the window and brings it forward.
+  virtual void BringForward() = 0;
+
+  // ---- the rest of tab management ----
+  virtual void HideTabOverview() = 0;
+  virtual void WakeTab(TabState& tab) = 0;
+  // A thumbnail of a tab the user leaves.
+  virtual void RequestThumb(TabState& tab) = 0;
+  // A thumbnail of the tab that is current then (unless loading or the program's own page).
+  virtual void ThumbOfCurrent() = 0;
+  virtual void RevealTab(int index) = 0;
+  virtual bool SplitActive() = 0;
+  virtual bool IsSplitPane(const TabState& tab) = 0;
+  virtual void SplitReset() = 0;
+  virtual void UpdateSpinner() = 0;
+
+  // ---- other parts of the program ----
+  // Hands an address to the browser (from a web-app window).
+  virtual void HandToBrowser(const std::string& url) = 0;
+  // Stops reading aloud when this tab is being read.
+  virtual void StopReadingFor(TabState& tab) = 0;
+  virtual void AddHistory(const std::string& title, const std::string& url) = 0;
+  virtual void CheckLoginForm(TabState& tab) = 0;
+  virtual void ReadCapture(TabState& tab) = 0;
+  virtual void SetLoginCheckTab(TabState& tab) = 0;
+  virtual void RecheckLoginForm() = 0;
+  virtual void PollFocus() = 0;
+
+  // ---- helpers on the above ----
+  TabState* CurrentTabState() { return TabAt(Fields().CurrentIndex); }
+  // The tab's index, or -1.
+  int IndexOfTab(const TabState* tab);
+  int PinnedTabCount();
+  // Expires when the window goes: deferred work checks it first.
+  std::weak_ptr<TabHost*> Life() const { return life_; }
+
+ protected:
+  TabHost() = default;
+  ~TabHost() = default;
+  TabHost(const TabHost&) = delete;
+  TabHost& operator=(const TabHost&) = delete;
+
+ private:
+  std::shared_ptr<TabHost*> life_ = std::make_shared<TabHost*>(this);
+};

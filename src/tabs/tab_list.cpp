@@ -1,0 +1,95 @@
+#include "tabs/tab_list.h"
+
+#include "platform/loop.h"
+#include "tabs/session_tabs.h"
+#include "window/main_window.h"
+
+int TabHost::IndexOfTab(const TabState* tab) {
+  if (!tab) return -1;
+  for (int i = 0; i < TabCount(); ++i)
+    if (TabAt(i) == tab) return i;
+  return -1;
+}
+
+int TabHost::PinnedTabCount() {
+  int count = 0;
+  for (int i = 0; i < TabCount(); ++i) count += TabAt(i)->Pinned ? 1 : 0;
+  return count;
+}
+
+namespace TabList {
+namespace {
+
+double NowSeconds() { return static_cast<double>(platform::MonotonicMicros()) / 1e6; }
+
+}  // namespace
+
+void NewTab(TabHost& window, const std::string& url) {
+  MainWindowFields& f = window.Fields();
+  if (f.WindowClosed) return;
+  if (!f.AppModeID.empty() && window.TabCount() > 0) {
+    if (!url.empty()) window.HandToBrowser(url);
+    return;
+  }
+  TabState* tab = window.MakeTab(url);
+  if (!tab) return;
+  window.LayoutTabs();
+  SelectTab(window, window.TabCount() - 1);
+  window.FirstLoad(*tab, url);
+}
+
+void SelectTab(TabHost& window, int index) {
+  MainWindowFields& f = window.Fields();
+  if (f.OverviewView && !f.OverviewKeep) window.HideTabOverview();
+  TabState* tab = window.TabAt(index);
+  if (!tab) return;
+  const double now = NowSeconds();
+  TabState* left = window.TabAt(f.CurrentIndex);
+  if (left) left->LastActive = now;
+  tab->LastActive = now;
+  if (tab->Sleeping) window.WakeTab(*tab);
+  if (left && left != tab) window.RequestThumb(*left);
+  f.CurrentIndex = index;
+  window.RevealTab(index);
+  if (window.SplitActive() && !window.IsSplitPane(*tab)) window.SplitReset();
+  const bool split = window.SplitActive();
+  for (int i = 0; i < window.TabCount(); ++i)
+    window.ShowTabView(i, i == index || (split && window.IsSplitPane(*window.TabAt(i))));
+  window.LayoutTabs();
+  window.NotifyPageActive(true);
+  f.AddressEditing = false;
+  window.RefreshUI();
+}
+
+void ActivateTab(TabHost& window, int index) {
+  if (window.Fields().WindowClosed || !window.TabAt(index)) return;
+  window.BringForward();
+  SelectTab(window, index);
+}
+
+void CloseTabAt(TabHost& window, int index) {
+  if (window.Fields().WindowClosed) return;
+  CloseTab(window, index, true);
+}
+
+void CloseTab(TabHost& window, int index, bool remember) {
+  MainWindowFields& f = window.Fields();
+  TabState* tab = window.TabAt(index);
+  if (!tab) return;
+  if (remember && !tab->PageURL.empty() && !MainWindow::IsNewTab(tab->PageURL)) f.ClosedURLs.push_back(tab->PageURL);
+  if (window.IsSplitPane(*tab)) window.SplitReset();
+  window.StopReadingFor(*tab);
+  const bool pinned = tab->Pinned;
+  window.RemoveTab(index);
+  if (pinned) SessionTabs::SyncPinned(window);
+  if (window.TabCount() == 0) {
+    f.CurrentIndex = -1;
+    window.CloseSelfWindow();
+    return;
+  }
+  if (index < f.CurrentIndex) --f.CurrentIndex;
+  if (f.CurrentIndex > window.TabCount() - 1) f.CurrentIndex = window.TabCount() - 1;
+  SelectTab(window, f.CurrentIndex);
+}
+
+}  // namespace TabList

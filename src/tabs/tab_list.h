@@ -1,0 +1,31 @@
+#pragma once
+// A window's list of tabs: making a tab, choosing the current one, and
+// closing one with the right tab current afterwards. New tabs always go at
+// the end and become current; after a selection only the current tab's view
+// (and the other pane of a split view) is shown.
+
+#include <string>
+
+#include "tabs/tab_host.h"
+
+namespace TabList {
+
+// Opens url unchanged in a new last tab, or the new-tab page for "". Nothing
+// once the window closes; a web-app window that has its tab hands url to the
+// browser (and ignores "").
+void NewTab(TabHost& window, const std::string& url);
+// Makes the tab at index current; an index outside the list selects nothing
+// (a shown tab overview is still hidden).
+void SelectTab(TabHost& window, int index);
+// SelectTab from another window, which is first brought forward; nothing for
+// an index outside the list or a closing window.
+void ActivateTab(TabHost& window, int index);
+// CloseTab for other windows: nothing once the window closes.
+void CloseTabAt(TabHost& window, int index);
+// Closes the tab at index; its address joins ClosedURLs when remember is set
+// and it shows a real page. The tab that becomes current: the same one when
+// another closed, else the right neighbour, else the new last tab. The
+// window closes itself when no tab is left.
+void CloseTab(TabHost& window, int index, bool remember);
+
+}  // namespace TabList

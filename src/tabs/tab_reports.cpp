@@ -1,0 +1,111 @@
+#include "tabs/tab_reports.h"
+
+#include <functional>
+
+#include "addressbar/habits.h"
+#include "addressbar/page_index.h"
+#include "core/history_store.h"
+#include "core/settings.h"
+#include "core/site_lists.h"
+#include "core/text.h"
+#include "platform/loop.h"
+#include "tabs/session_tabs.h"
+#include "window/main_window.h"
+
+namespace TabReports {
+namespace {
+
+constexpr int kThumbMs = 1400;
+constexpr int kLoginRecheckMs = 1600;
+constexpr int kFillPollFirstMs = 350;
+
+// Runs work on the window later, unless it has gone or begun closing by then.
+void Later(TabHost& window, int delay_ms, std::function<void(TabHost&)> work) {
+  platform::CallLater(delay_ms, [life = window.Life(), work = std::move(work)] {
+    std::shared_ptr<TabHost*> alive = life.lock();
+    if (!alive || (*alive)->Fields().WindowClosed) return;
+    work(**alive);
+  });
+}
+
+void RefreshOrRepaint(TabHost& window, TabState& tab) {
+  if (&tab == window.CurrentTabState())
+    window.RefreshUI();
+  else
+    window.RepaintStrip();
+}
+
+}  // namespace
+
+void TabLoaded(TabHost& window, TabState& tab) {
+  MainWindowFields& f = window.Fields();
+  if (f.WindowClosed) return;
+  if (!f.IsPrivate) {
+    if (!tab.WwwTried.empty()) {
+      const std::string bare = MainWindow::RawHost(tab.WwwTried);
+      if (!bare.empty() && Text::EqualsNoCase(MainWindow::RawHost(tab.PageURL), "www." + bare))
+        Settings::WwwOnlyAdd(bare);
+    }
+    tab.WwwTried.clear();
+  }
+  window.UpdateSpinner();
+  window.AddHistory(tab.PageTitle, tab.PageURL);
+  SessionTabs::SaveSessionPeriodic(window);
+  if (!f.IsPrivate) {
+    Habits::Learn(tab.PageURL, false);
+    PageIndex::Learn(tab.PageURL, tab.PageTitle);
+  }
+  Later(window, kThumbMs, [](TabHost& w) { w.ThumbOfCurrent(); });
+  window.CheckLoginForm(tab);
+  window.ReadCapture(tab);
+  // A later load within the delay replaces the tab: every pending recheck then looks at the last one.
+  window.SetLoginCheckTab(tab);
+  Later(window, kLoginRecheckMs, [](TabHost& w) { w.RecheckLoginForm(); });
+  if (!f.FillPollOn) {
+    f.FillPollOn = true;
+    Later(window, kFillPollFirstMs, [](TabHost& w) { w.PollFocus(); });
+  }
+  if (&tab == window.CurrentTabState()) {
+    f.AddressEditing = false;
+    window.RefreshUI();
+  } else {
+    window.RepaintStrip();
+  }
+}
+
+void TabProgress(TabHost& window, TabState& tab, std::int64_t percent) {
+  if (window.Fields().WindowClosed) return;
+  if (percent >= 0 && percent <= 100) tab.Progress = percent;
+}
+
+void TabURLChanged(TabHost& window, TabState& tab) {
+  MainWindowFields& f = window.Fields();
+  if (f.WindowClosed) return;
+  if (!f.IsPrivate) Habits::Learn(tab.PageURL, false);
+  window.AddHistory(tab.PageTitle, tab.PageURL);
+  if (&tab != window.CurrentTabState())
+    window.RepaintStrip();
+  else if (!f.AddressEditing)  // a change inside the page never overwrites the user's typing
+    window.RefreshUI();
+}
+
+void TabStateChanged(TabHost& window, TabState& tab) {
+  if (window.Fields().WindowClosed) return;
+  window.UpdateSpinner();
+  RefreshOrRepaint(window, tab);
+}
+
+void TabTitleChanged(TabHost& window, TabState& tab) {
+  MainWindowFields& f = window.Fields();
+  if (f.WindowClosed || Text::EqualsNoCase(tab.LastShownTitle, tab.PageTitle)) return;
+  tab.LastShownTitle = tab.PageTitle;
+  // A private window's titles stay out of the history, like its visits.
+  if (!f.IsPrivate && !tab.PageTitle.empty() && !Settings::HistURLs.empty() && !Settings::HistTitles.empty() &&
+      Text::EqualsNoCase(Settings::HistURLs.front(), tab.PageURL)) {
+    Settings::HistTitles.front() = tab.PageTitle;
+    Settings::SaveHistoryLater();
+  }
+  RefreshOrRepaint(window, tab);
+}
+
+}  // namespace TabReports

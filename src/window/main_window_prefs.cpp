@@ -1,0 +1,31 @@
+// The main window's ends of its link with the preferences window.
+#include "core/text.h"
+#include "prefs/prefs_window.h"
+#include "tab/browser_tab.h"
+#include "window/main_window.h"
+
+void MainWindow::ShowPreferences() {
+  if (PrefsPage::Current) {
+    PrefsPage::Current->Show();
+    return;
+  }
+  PrefsWindow* prefs = PrefsWindow::Make();
+  BrowserTab* tab = CurrentTab();
+  if (tab && !IsNewTab(tab->PageURL)) prefs->CurrentPageURL = tab->PageURL;
+  prefs->Show();
+}
+
+void MainWindow::ApplyPrefs() {
+  if (WindowClosed) return;
+  // Only a start page is written anew from the new settings: history, notes,
+  // bookmarks, error and source pages stay as they are.
+  BrowserTab* tab = CurrentTab();
+  if (tab && IsStartPage(tab->PageURL)) ShowNewTabPage(tab);
+  RefreshUI();
+}
+
+bool MainWindow::IsStartPage(const std::string& url) {
+  if (url.empty()) return false;
+  if (Text::EqualsNoCase(url, NewTabURL())) return true;
+  return IsOwnPage(url) && (Text::ContainsNoCase(url, "rezuvid_newtab.html") || Text::ContainsNoCase(url, "rezuvid_prive"));
+}

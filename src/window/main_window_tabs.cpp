@@ -1,0 +1,127 @@
+// The main window's tab list: its operations for other windows, and the
+// window as the host of the tab list's rules (its tabs, their views and
+// first loads), tab groups and the tab search page's data.
+#include <algorithm>
+
+#include "core/app.h"
+#include "core/settings.h"
+#include "devtools/read_aloud.h"
+#include "tab/browser_tab.h"
+#include "tabs/tab_groups.h"
+#include "tabs/tab_list.h"
+#include "tabs/tab_list_js.h"
+#include "vault/host_key.h"
+#include "window/main_window.h"
+
+namespace {
+
+BrowserTab& Browser(TabState& tab) { return static_cast<BrowserTab&>(tab); }
+
+}  // namespace
+
+void MainWindow::ActivateTab(int index) { TabList::ActivateTab(*this, index); }
+
+void MainWindow::CloseTabAt(int index) { TabList::CloseTabAt(*this, index); }
+
+void MainWindow::CloseTab(int index) { TabList::CloseTab(*this, index, true); }
+
+void MainWindow::CloseTabQuiet(int index) { TabList::CloseTab(*this, index, false); }
+
+std::vector<std::string> MainWindow::GroupNames() { return TabGroups::GroupNames(*this); }
+
+void MainWindow::AssignGroup(BrowserTab* tab, const std::string& name) { TabGroups::AssignGroup(*this, tab, name); }
+
+std::string MainWindow::TabListJS(int window_number) { return TabListJS::Piece(*this, window_number); }
+
+std::string MainWindow::JSData(const std::string& text) {
+  std::string out = "'";
+  for (char c : text) {
+    switch (c) {
+      case '\\': out += "\\\\"; break;
+      case '\'': out += "\\'"; break;
+      case '\n':
+      case '\r': out += ' '; break;
+      case '<': out += "\\x3c"; break;
+      default: out += c;
+    }
+  }
+  return out + "'";
+}
+
+// ---- the window as the tab list's host ----
+
+TabState* MainWindow::TabAt(int index) {
+  if (index < 0 || index >= TabCount()) return nullptr;
+  return Tabs[static_cast<std::size_t>(index)].get();
+}
+
+TabState* MainWindow::MakeTab(const std::string& url) {
+  // A private window's views are made on its own data store, which keeps nothing.
+  platform::WebViewOptions options;
+  if (IsPrivate) options.context = PrivateStore;
+  auto tab = std::make_unique<BrowserTab>(this, options);
+  if (!url.empty()) tab->ExplicitHost = Vault::HostOfURL(url);
+  tab->ZoomLevel = Settings::DefaultZoom;
+  const platform::Size size = ContentSize();
+  const int top = ContentTop();
+  platform::WebView& web = tab->Web();
+  web.SetAnchors({true, true, true, true});
+  web.PlaceIn(*this, {0, top, size.width, std::max(0, size.height - top)});
+  // The view would go below the glass host here; glass is off on this platform.
+  tab->Event_Opening();  // user agent, inspection, the page scripts at document start
+  if (IsPrivate && !web.IsEphemeral()) {
+    PrivateUnavailable();
+    return nullptr;
+  }
+  Tabs.push_back(std::move(tab));
+  return Tabs.back().get();
+}
+
+void MainWindow::RemoveTab(int index) {
+  if (index < 0 || index >= TabCount()) return;
+  std::unique_ptr<BrowserTab> tab = std::move(Tabs[static_cast<std::size_t>(index)]);
+  Tabs.erase(Tabs.begin() + index);
+  tab->Owner = nullptr;
+  // Nothing of the window goes on naming the closed tab.
+  for (BrowserTab** field : {&WatchTab, &PendingFavTab, &LoginCheckTab, &CaptureTab, &SaveTab, &SplitA, &SplitB})
+    if (*field == tab.get()) *field = nullptr;
+  tab.reset();  // closes its view
+}
+
+void MainWindow::MoveTab(int from, int to) {
+  if (from < 0 || from >= TabCount()) return;
+  std::unique_ptr<BrowserTab> tab = std::move(Tabs[static_cast<std::size_t>(from)]);
+  Tabs.erase(Tabs.begin() + from);
+  to = std::clamp(to, 0, TabCount());
+  Tabs.insert(Tabs.begin() + to, std::move(tab));
+}
+
+void MainWindow::ShowTabView(int index, bool visible) {
+  if (TabState* tab = TabAt(index)) Browser(*tab).Web().SetVisible(visible);
+}
+
+void MainWindow::FirstLoad(TabState& state, const std::string& url) {
+  BrowserTab& tab = Browser(state);
+  if (!url.empty()) {
+    tab.LoadURL(url);
+    return;
+  }
+  ShowNewTabPage(&tab);
+  AddressField.GrabFocus();
+}
+
+bool MainWindow::IsSplitPane(const TabState& tab) {
+  const TabState* a = SplitA;
+  const TabState* b = SplitB;
+  return &tab == a || &tab == b;
+}
+
+void MainWindow::HandToBrowser(const std::string& url) {
+  if (App* app = App::Instance()) app->OpenExternalURL(url);
+}
+
+void MainWindow::StopReadingFor(TabState& tab) {
+  if (ReadAloud::IsSpeakingTab(&Browser(tab))) ReadAloud::StopReading();
+}
+
+void MainWindow::SetLoginCheckTab(TabState& tab) { LoginCheckTab = &Browser(tab); }

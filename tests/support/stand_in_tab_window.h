@@ -1,0 +1,136 @@
+#pragma once
+// A main window without a display for the rules of the tab list: it keeps
+// plain tabs (no web views), answers the registry like a main window and
+// records, in order, what the rules asked of it.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "support/stand_in_window.h"
+#include "tab/visit_history.h"
+#include "tabs/session_tabs.h"
+#include "tabs/tab_host.h"
+#include "tabs/tab_list_js.h"
+#include "window/main_window.h"
+
+namespace testsupport {
+
+class StandInTabWindow : public StandInWindow, public TabHost {
+ public:
+  MainWindowFields state;
+  std::vector<std::unique_ptr<TabState>> tabs;
+  std::vector<bool> shown;  // each tab view's visibility
+  bool isolation_fails = false;  // a private window whose new views cannot keep their data apart
+  TabState* split_a = nullptr;
+  TabState* split_b = nullptr;
+  TabState* login_check = nullptr;
+  std::vector<std::string> effects;  // what the rules asked, in order
+
+  // A tab put straight into the list.
+  TabState& Add(const std::string& url, const std::string& title = "", bool pinned = false) {
+    tabs.push_back(std::make_unique<TabState>());
+    shown.push_back(false);
+    TabState& tab = *tabs.back();
+    tab.PageURL = url;
+    tab.PageTitle = title;
+    tab.Pinned = pinned;
+    if (pinned) tab.PinnedURL = url;
+    return tab;
+  }
+  TabState& Tab(int index) { return *tabs[static_cast<std::size_t>(index)]; }
+  // The tabs' addresses in strip order.
+  std::vector<std::string> URLs() const {
+    std::vector<std::string> out;
+    for (const auto& tab : tabs) out.push_back(tab->PageURL);
+    return out;
+  }
+  std::string Effects() const {
+    std::string out;
+    for (const std::string& e : effects) out += (out.empty() ? "" : ", ") + e;
+    return out;
+  }
+  bool Did(const std::string& effect) const {
+    for (const std::string& e : effects)
+      if (e == effect) return true;
+    return false;
+  }
+
+  // ---- MainWindowHooks, from the window's own state ----
+  bool IsClosing() const override { return state.WindowClosed; }
+  bool PrivateWindow() const override { return state.IsPrivate; }
+  std::string WebAppID() const override { return state.AppModeID; }
+  void AddSessionTo(std::vector<std::string>& list) override { SessionTabs::AddSessionTo(*this, list); }
+  void AddPinnedTo(std::vector<std::string>& list) override { SessionTabs::AddPinnedTo(*this, list); }
+  std::string TabListJS(int window_number) override { return TabListJS::Piece(*this, window_number); }
+
+  // ---- TabHost ----
+  MainWindowFields& Fields() override { return state; }
+  int TabCount() const override { return static_cast<int>(tabs.size()); }
+  TabState* TabAt(int index) override {
+    return index >= 0 && index < TabCount() ? tabs[static_cast<std::size_t>(index)].get() : nullptr;
+  }
+  TabState* MakeTab(const std::string& url) override {
+    effects.push_back("make " + url);
+    if (state.IsPrivate && isolation_fails) return nullptr;
+    tabs.push_back(std::make_unique<TabState>());
+    shown.push_back(true);
+    return tabs.back().get();
+  }
+  void RemoveTab(int index) override {
+    effects.push_back("remove " + Tab(index).PageURL);
+    tabs.erase(tabs.begin() + index);
+    shown.erase(shown.begin() + index);
+  }
+  void MoveTab(int from, int to) override {
+    effects.push_back("move " + std::to_string(from) + ">" + std::to_string(to));
+    auto tab = std::move(tabs[static_cast<std::size_t>(from)]);
+    bool view = shown[static_cast<std::size_t>(from)];
+    tabs.erase(tabs.begin() + from);
+    shown.erase(shown.begin() + from);
+    tabs.insert(tabs.begin() + to, std::move(tab));
+    shown.insert(shown.begin() + to, view);
+  }
+  void ShowTabView(int index, bool visible) override { shown[static_cast<std::size_t>(index)] = visible; }
+  void FirstLoad(TabState& tab, const std::string& url) override {
+    tab.PageURL = url.empty() ? MainWindow::NewTabURL() : url;
+    effects.push_back(url.empty() ? "new-tab page" : "load " + url);
+  }
+  void LayoutTabs() override { effects.push_back("layout"); }
+  void RefreshUI() override { effects.push_back("refresh"); }
+  void RepaintStrip() override { effects.push_back("strip"); }
+  void NotifyPageActive(bool active) override { effects.push_back(active ? "active" : "inactive"); }
+  void CloseSelfWindow() override { effects.push_back("close window"); }
+  void BringForward() override { effects.push_back("forward"); }
+  void HideTabOverview() override { effects.push_back("hide overview"); }
+  void WakeTab(TabState& tab) override {
+    tab.Sleeping = false;
+    effects.push_back("wake " + tab.PageURL);
+  }
+  void RequestThumb(TabState& tab) override { effects.push_back("thumb " + tab.PageURL); }
+  void ThumbOfCurrent() override {
+    TabState* tab = CurrentTabState();
+    effects.push_back("thumb of current " + (tab ? tab->PageURL : ""));
+  }
+  void RevealTab(int index) override { effects.push_back("reveal " + std::to_string(index)); }
+  bool SplitActive() override { return split_a && split_b; }
+  bool IsSplitPane(const TabState& tab) override { return &tab == split_a || &tab == split_b; }
+  void SplitReset() override {
+    split_a = split_b = nullptr;
+    effects.push_back("split reset");
+  }
+  void UpdateSpinner() override { effects.push_back("spinner"); }
+  void HandToBrowser(const std::string& url) override { effects.push_back("to browser " + url); }
+  void StopReadingFor(TabState& tab) override { effects.push_back("reading " + tab.PageURL); }
+  void AddHistory(const std::string& title, const std::string& url) override {
+    effects.push_back("history");
+    VisitHistory::Record(title, url, state.IsPrivate);
+  }
+  void CheckLoginForm(TabState& tab) override { effects.push_back("login form " + tab.PageURL); }
+  void ReadCapture(TabState& tab) override { effects.push_back("capture " + tab.PageURL); }
+  void SetLoginCheckTab(TabState& tab) override { login_check = &tab; }
+  void RecheckLoginForm() override { effects.push_back("recheck " + (login_check ? login_check->PageURL : "")); }
+  void PollFocus() override { effects.push_back("poll"); }
+};
+
+}  // namespace testsupport

@@ -1,0 +1,77 @@
+// The tab search page's data without a display: each window's piece and the
+// whole array.
+#include "tabs/tab_list_js.h"
+
+#include <gtest/gtest.h>
+
+#include "core/loc.h"
+#include "core/settings.h"
+#include "support/stand_in_tab_window.h"
+#include "support/temp_home.h"
+#include "tabs/tab_search_page.h"
+#include "window/main_window.h"
+
+namespace {
+
+using testsupport::StandInTabWindow;
+using testsupport::StandInWindow;
+
+class TabListJSTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Loc::testing::Reset();
+    Settings::AppLanguage = "fr";
+  }
+  void TearDown() override { Loc::testing::Reset(); }
+  testsupport::TempHome home_;
+};
+
+TEST_F(TabListJSTest, AWindowWithOneBlankCurrentTab) {
+  StandInTabWindow window;
+  EXPECT_EQ(TabListJS::Piece(window, 0), "");
+  window.Add("");
+  window.state.CurrentIndex = 0;
+  EXPECT_EQ(TabListJS::Piece(window, 0), "{w:0,i:0,t:'Nouvel onglet',u:'',p:0,c:1,ic:''}");
+}
+
+TEST_F(TabListJSTest, EveryTabOfTheWindowInStripOrderWithItsNumberTitleAndMarks) {
+  StandInTabWindow window;
+  window.Add("https://pin.test/", "", true);
+  window.Add(MainWindow::NewTabURL(), "");
+  window.Add("https://a.test/?q=1", "   ");
+  window.state.CurrentIndex = 2;
+  EXPECT_EQ(TabListJS::Piece(window, 3),
+            "{w:3,i:0,t:'https://pin.test/',u:'https://pin.test/',p:1,c:0,ic:''},"
+            "{w:3,i:1,t:'Nouvel onglet',u:" + MainWindow::JSData(MainWindow::NewTabURL()) + ",p:0,c:0,ic:''},"
+            "{w:3,i:2,t:'https://a.test/?q=1',u:'https://a.test/?q=1',p:0,c:1,ic:''}");
+  window.state.CurrentIndex = -1;
+  EXPECT_EQ(TabListJS::Piece(window, 3).find("c:1"), std::string::npos);
+}
+
+TEST(TabListJSDataTest, TitlesBecomeLiteralsThatReadBackTheSame) {
+  struct Case {
+    const char* text;
+    const char* literal;
+  };
+  for (const Case& c : {Case{"", "''"}, Case{"l'été", "'l\\'été'"}, Case{"a\\b", "'a\\\\b'"},
+                        Case{"un\ndeux\rtrois", "'un deux trois'"}, Case{"</script><b>", "'\\x3c/script>\\x3cb>'"},
+                        Case{"\\'", "'\\\\\\''"}})
+    EXPECT_EQ(MainWindow::JSData(c.text), c.literal) << c.text;
+}
+
+TEST_F(TabListJSTest, ThePageDataJoinsTheWindowsOfOnePrivacyNumberedByTheirPlace) {
+  StandInWindow first;
+  first.tab_list = [](int n) { return "{w:" + std::to_string(n) + "}"; };
+  StandInWindow empty;  // no tabs: no piece, no comma
+  StandInWindow secret;
+  secret.is_private = true;
+  secret.tab_list = [](int n) { return "{p:" + std::to_string(n) + "}"; };
+  StandInWindow last;
+  last.tab_list = [](int n) { return "{w:" + std::to_string(n) + "}"; };
+  EXPECT_EQ(TabSearchPage::DataJS(false), "[{w:0},{w:3}]");
+  EXPECT_EQ(TabSearchPage::DataJS(true), "[{p:2}]");
+  secret.tab_list = nullptr;
+  EXPECT_EQ(TabSearchPage::DataJS(true), "[]");
+}
+
+}  // namespace

@@ -1,0 +1,211 @@
+// A window's tab list without a display: where new tabs go, what selecting a
+// tab does to the others, and which tab is current after one closes.
+#include "tabs/tab_list.h"
+
+#include <gtest/gtest.h>
+
+#include "core/settings.h"
+#include "core/site_lists.h"
+#include "support/stand_in_tab_window.h"
+#include "support/temp_home.h"
+#include "support/virtual_clock.h"
+
+namespace {
+
+using testsupport::StandInTabWindow;
+
+class TabListTest : public ::testing::Test {
+ protected:
+  testsupport::TempHome home_;
+  testsupport::VirtualClock clock_;
+  StandInTabWindow window_;
+};
+
+TEST_F(TabListTest, ANewTabGoesAtTheFarRightAndBecomesTheOnlyTabShown) {
+  window_.Add("https://pinned.test/", "", true);
+  window_.Add("https://a.test/");
+  TabList::SelectTab(window_, 1);
+  window_.effects.clear();
+
+  TabList::NewTab(window_, "https://new.test/");
+  ASSERT_EQ(window_.TabCount(), 3);
+  EXPECT_EQ(window_.Tab(2).PageURL, "https://new.test/");
+  EXPECT_EQ(window_.state.CurrentIndex, 2);
+  EXPECT_EQ(window_.shown, (std::vector<bool>{false, false, true}));
+  // Made, laid out and selected before its page loads.
+  EXPECT_EQ(window_.effects.front(), "make https://new.test/");
+  EXPECT_EQ(window_.effects.back(), "load https://new.test/");
+
+  TabList::NewTab(window_, "");
+  EXPECT_EQ(window_.state.CurrentIndex, 3);
+  EXPECT_EQ(window_.effects.back(), "new-tab page");
+}
+
+TEST_F(TabListTest, AWebAppWindowKeepsItsOneTabAndHandsOtherAddressesToTheBrowser) {
+  window_.state.AppModeID = "courrier";
+  TabList::NewTab(window_, "https://mail.test/");
+  ASSERT_EQ(window_.TabCount(), 1);
+  window_.effects.clear();
+  TabList::NewTab(window_, "");
+  TabList::NewTab(window_, "https://other.test/");
+  EXPECT_EQ(window_.TabCount(), 1);
+  EXPECT_EQ(window_.Effects(), "to browser https://other.test/");
+}
+
+TEST_F(TabListTest, NoTabIsMadeInAClosingWindowOrAPrivateWindowThatCannotKeepItsDataApart) {
+  window_.state.WindowClosed = true;
+  TabList::NewTab(window_, "https://a.test/");
+  EXPECT_TRUE(window_.effects.empty());
+
+  window_.state.WindowClosed = false;
+  window_.state.IsPrivate = true;
+  window_.isolation_fails = true;
+  TabList::NewTab(window_, "https://a.test/");
+  EXPECT_EQ(window_.TabCount(), 0);
+  EXPECT_EQ(window_.state.CurrentIndex, -1);
+  EXPECT_EQ(window_.Effects(), "make https://a.test/");  // nothing laid out, selected or loaded
+}
+
+TEST_F(TabListTest, SelectingStampsBothTabsThumbnailsTheOneLeftAndRefreshesTheChrome) {
+  window_.Add("https://a.test/");
+  window_.Add("https://b.test/");
+  TabList::SelectTab(window_, 0);
+  window_.state.AddressEditing = true;
+  window_.effects.clear();
+  clock_.Advance(5000);
+
+  TabList::SelectTab(window_, 1);
+  EXPECT_EQ(window_.Tab(0).LastActive, 5.0);
+  EXPECT_EQ(window_.Tab(1).LastActive, 5.0);
+  EXPECT_EQ(window_.shown, (std::vector<bool>{false, true}));
+  EXPECT_FALSE(window_.state.AddressEditing);
+  EXPECT_EQ(window_.Effects(), "thumb https://a.test/, reveal 1, layout, active, refresh");
+
+  // Selecting the current tab again: stamped, no thumbnail, still laid out and refreshed.
+  window_.effects.clear();
+  window_.Tab(1).Sleeping = true;
+  clock_.Advance(1000);
+  TabList::SelectTab(window_, 1);
+  EXPECT_EQ(window_.Tab(1).LastActive, 6.0);
+  EXPECT_EQ(window_.Tab(0).LastActive, 5.0);
+  EXPECT_EQ(window_.Effects(), "wake https://b.test/, reveal 1, layout, active, refresh");
+}
+
+TEST_F(TabListTest, AnIndexOutsideTheListStillHidesAShownOverviewAndChangesNothingElse) {
+  window_.Add("https://a.test/");
+  TabList::SelectTab(window_, 0);
+  window_.effects.clear();
+  window_.state.OverviewView = reinterpret_cast<TabOverviewView*>(&window_);  // shown; never dereferenced
+  for (int index : {-1, 1}) {
+    TabList::SelectTab(window_, index);
+    EXPECT_EQ(window_.Effects(), "hide overview");
+    EXPECT_EQ(window_.state.CurrentIndex, 0);
+    window_.effects.clear();
+  }
+  // An overview that is to stay is left open.
+  window_.state.OverviewKeep = true;
+  TabList::SelectTab(window_, 0);
+  EXPECT_FALSE(window_.Did("hide overview"));
+  window_.state.OverviewView = nullptr;
+}
+
+TEST_F(TabListTest, TheOtherPaneKeepsTheSplitViewAndAThirdTabEndsIt) {
+  window_.Add("https://a.test/");
+  window_.Add("https://b.test/");
+  window_.Add("https://c.test/");
+  window_.split_a = &window_.Tab(0);
+  window_.split_b = &window_.Tab(1);
+  TabList::SelectTab(window_, 1);
+  EXPECT_EQ(window_.shown, (std::vector<bool>{true, true, false}));
+  EXPECT_FALSE(window_.Did("split reset"));
+  TabList::SelectTab(window_, 2);
+  EXPECT_TRUE(window_.Did("split reset"));
+  EXPECT_EQ(window_.shown, (std::vector<bool>{false, false, true}));
+}
+
+TEST_F(TabListTest, ClosingATabLeavesTheRightTabCurrent) {
+  struct Case {
+    int tabs, current, closed;
+    int now_current;  // index among the original tabs
+  };
+  for (const Case& c : {Case{4, 2, 0, 2},   // left of the current tab: the same tab
+                        Case{4, 1, 1, 2},   // the current tab: its right neighbour
+                        Case{4, 3, 3, 2},   // the current last tab: its left neighbour
+                        Case{4, 1, 3, 1},   // right of the current tab: the same tab
+                        Case{2, 0, 0, 1}}) {
+    StandInTabWindow window;
+    for (int i = 0; i < c.tabs; ++i) window.Add("https://t" + std::to_string(i) + ".test/");
+    TabList::SelectTab(window, c.current);
+    const std::string expected = window.Tab(c.now_current).PageURL;
+    window.effects.clear();
+    TabList::CloseTab(window, c.closed, true);
+    ASSERT_EQ(window.TabCount(), c.tabs - 1);
+    EXPECT_EQ(window.CurrentTabState()->PageURL, expected) << c.current << " " << c.closed;
+    EXPECT_EQ(window.effects.back(), "refresh");  // selected again in every case
+    int visible = 0;
+    for (bool v : window.shown) visible += v ? 1 : 0;
+    EXPECT_EQ(visible, 1);
+  }
+}
+
+TEST_F(TabListTest, ClosedURLsKeepRealPagesOnlyAndTheQuietCloseKeepsNothing) {
+  window_.Add("https://a.test/");
+  window_.Add(MainWindow::NewTabURL());
+  window_.Add("");
+  window_.Add("https://b.test/");
+  window_.Add("https://c.test/");
+  TabList::SelectTab(window_, 0);
+  TabList::CloseTab(window_, 4, false);  // its page lives on in another window
+  TabList::CloseTab(window_, 3, true);
+  TabList::CloseTab(window_, 2, true);
+  TabList::CloseTab(window_, 1, true);
+  TabList::CloseTabAt(window_, 0);
+  EXPECT_EQ(window_.state.ClosedURLs, (std::vector<std::string>{"https://b.test/", "https://a.test/"}));
+  // The last tab gone: no current tab, and the window closes itself.
+  EXPECT_EQ(window_.state.CurrentIndex, -1);
+  EXPECT_EQ(window_.effects.back(), "close window");
+  // Out of range, or from another window once this one closes: nothing.
+  window_.Add("https://d.test/");
+  window_.effects.clear();
+  TabList::CloseTab(window_, 1, true);
+  window_.state.WindowClosed = true;
+  TabList::CloseTabAt(window_, 0);
+  EXPECT_EQ(window_.TabCount(), 1);
+  EXPECT_TRUE(window_.effects.empty());
+}
+
+TEST_F(TabListTest, ClosingAPaneEndsTheSplitFirstStopsItsReadingAndAPinnedTabLeavesThePinnedList) {
+  window_.Add("https://pin.test/", "", true);
+  window_.Add("https://a.test/");
+  window_.Add("https://b.test/");
+  window_.split_a = &window_.Tab(1);
+  window_.split_b = &window_.Tab(2);
+  TabList::SelectTab(window_, 1);
+  window_.effects.clear();
+  TabList::CloseTab(window_, 2, true);
+  EXPECT_EQ(window_.effects[0], "split reset");
+  EXPECT_EQ(window_.effects[1], "reading https://b.test/");
+  EXPECT_EQ(window_.effects[2], "remove https://b.test/");
+
+  Settings::PinnedURLs = {"https://pin.test/"};
+  TabList::CloseTab(window_, 0, true);
+  EXPECT_TRUE(Settings::PinnedURLs.empty());
+  EXPECT_EQ(testsupport::ReadText(Settings::DataFolder() / "epingles.txt"), "");
+}
+
+TEST_F(TabListTest, ActivatingBringsTheWindowForwardOnlyForATabItHas) {
+  window_.Add("https://a.test/");
+  window_.Add("https://b.test/");
+  TabList::ActivateTab(window_, 2);
+  TabList::ActivateTab(window_, -1);
+  EXPECT_TRUE(window_.effects.empty());
+  TabList::ActivateTab(window_, 1);
+  EXPECT_EQ(window_.effects.front(), "forward");
+  EXPECT_EQ(window_.state.CurrentIndex, 1);
+  window_.effects.clear();
+  window_.state.WindowClosed = true;
+  TabList::ActivateTab(window_, 0);
+  EXPECT_TRUE(window_.effects.empty());
+}
+
+}  // namespace

@@ -1,0 +1,208 @@
+// What a window does with its tabs' reports, without a display: every step
+// of a completed load with its timers on the virtual clock, titles, progress
+// and address changes within a page.
+#include "tabs/tab_reports.h"
+
+#include <gtest/gtest.h>
+
+#include "core/history_store.h"
+#include "core/settings.h"
+#include "core/site_lists.h"
+#include "support/stand_in_tab_window.h"
+#include "support/temp_home.h"
+#include "support/virtual_clock.h"
+
+namespace {
+
+using testsupport::StandInTabWindow;
+
+class TabReportsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Settings::KeepHistory = true;
+    Settings::Startup = "restore";
+    Settings::HistURLs.clear();
+    Settings::HistTitles.clear();
+    Settings::HistTimes.clear();
+  }
+
+  std::filesystem::path SessionFile() const { return Settings::DataFolder() / "session.txt"; }
+
+  testsupport::TempHome home_;
+  testsupport::VirtualClock clock_;
+  StandInTabWindow window_;
+};
+
+TEST_F(TabReportsTest, ALoadOfTheCurrentTabLearnsRecordsSavesAndArmsItsTimers) {
+  TabState& tab = window_.Add("https://www.shop.test/", "Boutique");
+  window_.state.CurrentIndex = 0;
+  tab.WwwTried = "https://shop.test/";
+  window_.state.AddressEditing = true;
+  clock_.Advance(20000);  // the machine has run for 20 s: the first load may save the session
+
+  TabReports::TabLoaded(window_, tab);
+  EXPECT_TRUE(Settings::WwwOnlyHas("shop.test"));
+  EXPECT_TRUE(tab.WwwTried.empty());
+  ASSERT_FALSE(Settings::HistURLs.empty());
+  EXPECT_EQ(Settings::HistURLs.front(), "https://www.shop.test/");
+  EXPECT_EQ(Settings::SessionURLs(), std::vector<std::string>{"https://www.shop.test/"});
+  EXPECT_FALSE(window_.state.AddressEditing);
+  EXPECT_EQ(window_.Effects(),
+            "spinner, history, login form https://www.shop.test/, capture https://www.shop.test/, refresh");
+  EXPECT_TRUE(window_.state.FillPollOn);
+
+  window_.effects.clear();
+  clock_.Advance(349);
+  EXPECT_TRUE(window_.effects.empty());
+  clock_.Advance(1);
+  EXPECT_EQ(window_.Effects(), "poll");
+  clock_.Advance(1049);
+  EXPECT_EQ(window_.Effects(), "poll");
+  clock_.Advance(1);
+  EXPECT_EQ(window_.Effects(), "poll, thumb of current https://www.shop.test/");
+  clock_.Advance(200);
+  EXPECT_EQ(window_.effects.back(), "recheck https://www.shop.test/");
+}
+
+TEST_F(TabReportsTest, OnlyTheFirstLoadOfAWindowStartsTheLoginPollAndTheRecheckFollowsTheLastLoad) {
+  TabState& first = window_.Add("https://a.test/");
+  TabState& second = window_.Add("https://b.test/");
+  window_.state.CurrentIndex = 0;
+  TabReports::TabLoaded(window_, first);
+  window_.state.AddressEditing = true;
+  clock_.Advance(1000);
+  TabReports::TabLoaded(window_, second);
+  // A background tab: only the strip is repainted and the user's typing stays.
+  EXPECT_EQ(window_.effects.back(), "strip");
+  EXPECT_TRUE(window_.state.AddressEditing);
+  window_.effects.clear();
+  clock_.Advance(5000);
+  int polls = 0, rechecks = 0;
+  for (const std::string& e : window_.effects) {
+    polls += e == "poll";
+    if (e.rfind("recheck", 0) == 0) {
+      ++rechecks;
+      EXPECT_EQ(e, "recheck https://b.test/");
+    }
+  }
+  EXPECT_EQ(polls, 0);  // it ran once, 350 ms after the first load
+  EXPECT_EQ(rechecks, 2);
+}
+
+TEST_F(TabReportsTest, TheLearningOnlyKeepsABareHostThatEndedOnItsOwnWwwForm) {
+  struct Case {
+    const char* tried;
+    const char* landed;
+    bool learnt;
+  };
+  for (const Case& c : {Case{"https://bare.test/", "https://WWW.bare.test/x", true},
+                        Case{"https://bare.test/", "https://bare.test/", false},
+                        Case{"https://bare.test/", "https://www.other.test/", false},
+                        Case{"https://bare.test/", "https://www.www.bare.test/", false}}) {
+    Settings::WwwOnlyHosts.clear();
+    TabState& tab = window_.Add(c.landed);
+    tab.WwwTried = c.tried;
+    TabReports::TabLoaded(window_, tab);
+    EXPECT_EQ(Settings::WwwOnlyHas("bare.test"), c.learnt) << c.landed;
+    EXPECT_TRUE(tab.WwwTried.empty());
+  }
+}
+
+TEST_F(TabReportsTest, APrivateWindowLearnsRecordsAndSavesNothingButStillRunsItsTimers) {
+  window_.state.IsPrivate = true;
+  TabState& tab = window_.Add("https://www.secret.test/", "Secret");
+  window_.state.CurrentIndex = 0;
+  tab.WwwTried = "https://secret.test/";
+  clock_.Advance(20000);
+  TabReports::TabLoaded(window_, tab);
+  EXPECT_FALSE(Settings::WwwOnlyHas("secret.test"));
+  EXPECT_EQ(tab.WwwTried, "https://secret.test/");
+  EXPECT_TRUE(Settings::HistURLs.empty());
+  EXPECT_FALSE(std::filesystem::exists(SessionFile()));
+  clock_.Advance(1600);
+  EXPECT_TRUE(window_.Did("thumb of current https://www.secret.test/"));
+  EXPECT_TRUE(window_.Did("recheck https://www.secret.test/"));
+}
+
+TEST_F(TabReportsTest, TimersOfAWindowThatClosedOrWentDoNothing) {
+  TabState& tab = window_.Add("https://a.test/");
+  TabReports::TabLoaded(window_, tab);
+  window_.state.WindowClosed = true;
+  window_.effects.clear();
+  {
+    StandInTabWindow gone;
+    TabReports::TabLoaded(gone, gone.Add("https://b.test/"));
+  }
+  clock_.Advance(2000);
+  EXPECT_TRUE(window_.effects.empty());
+  // And a closing window takes no report at all.
+  TabReports::TabLoaded(window_, tab);
+  TabReports::TabStateChanged(window_, tab);
+  TabReports::TabURLChanged(window_, tab);
+  EXPECT_TRUE(window_.effects.empty());
+}
+
+TEST_F(TabReportsTest, ANewTitleReachesTheNewestHistoryEntryOfThatPageOutsidePrivateWindows) {
+  struct Case {
+    const char* newest;  // the newest history address
+    bool is_private;
+    const char* title;
+    const char* history_title;  // afterwards
+  };
+  for (const Case& c : {Case{"https://a.test/", false, "Final", "Final"},
+                        Case{"https://A.TEST/", false, "Final", "Final"},
+                        Case{"https://other.test/", false, "Final", "Ancien"},
+                        Case{"https://a.test/", true, "Secret", "Ancien"},
+                        Case{"https://a.test/", false, "", "Ancien"}}) {
+    StandInTabWindow window;
+    window.state.IsPrivate = c.is_private;
+    Settings::HistURLs = {c.newest};
+    Settings::HistTitles = {"Ancien"};
+    TabState& tab = window.Add("https://a.test/", c.title);
+    tab.LastShownTitle = "Avant";
+    TabReports::TabTitleChanged(window, tab);
+    EXPECT_EQ(Settings::HistTitles.front(), c.history_title) << c.newest << " " << c.is_private << " " << c.title;
+    EXPECT_EQ(tab.LastShownTitle, c.title);
+  }
+}
+
+TEST_F(TabReportsTest, ATitleThatOnlyChangesItsCaseIsNoNewTitle) {
+  Settings::HistURLs = {"https://a.test/"};
+  Settings::HistTitles = {"Ancien"};
+  TabState& tab = window_.Add("https://a.test/", "Accueil");
+  tab.LastShownTitle = "ACCUEIL";
+  TabReports::TabTitleChanged(window_, tab);
+  EXPECT_EQ(Settings::HistTitles.front(), "Ancien");
+  EXPECT_EQ(tab.LastShownTitle, "ACCUEIL");
+  EXPECT_TRUE(window_.effects.empty());
+  tab.PageTitle = "Autre";
+  TabReports::TabTitleChanged(window_, tab);
+  EXPECT_EQ(window_.Effects(), "strip");  // a background tab
+}
+
+TEST_F(TabReportsTest, ProgressOutsideZeroToHundredIsIgnored) {
+  TabState& tab = window_.Add("https://a.test/");
+  for (std::int64_t percent : {40, -1, 101, 100, 0}) {
+    const std::int64_t before = tab.Progress;
+    TabReports::TabProgress(window_, tab, percent);
+    EXPECT_EQ(tab.Progress, percent < 0 || percent > 100 ? before : percent);
+  }
+  EXPECT_TRUE(window_.effects.empty());
+}
+
+TEST_F(TabReportsTest, AnAddressChangeInThePageNeverOverwritesTheUsersTyping) {
+  TabState& current = window_.Add("https://a.test/#un");
+  TabState& other = window_.Add("https://b.test/#deux");
+  window_.state.CurrentIndex = 0;
+  window_.state.AddressEditing = true;
+  TabReports::TabURLChanged(window_, current);
+  TabReports::TabURLChanged(window_, other);
+  EXPECT_EQ(window_.Effects(), "history, history, strip");
+  window_.state.AddressEditing = false;
+  window_.effects.clear();
+  TabReports::TabURLChanged(window_, current);
+  TabReports::TabStateChanged(window_, other);
+  EXPECT_EQ(window_.Effects(), "history, refresh, spinner, strip");
+}
+
+}  // namespace

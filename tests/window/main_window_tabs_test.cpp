@@ -1,0 +1,228 @@
+// A real window's tabs: pages from our own server in several tabs, switching
+// between them, closing one, the session and pinned tabs across a quit and a
+// new start, the preferences hand-off and the downloads tool.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/loc.h"
+#include "core/settings.h"
+#include "core/site_lists.h"
+#include "downloads/download_manager.h"
+#include "platform/application.h"
+#include "platform/files.h"
+#include "platform/snapshot.h"
+#include "prefs/prefs_window.h"
+#include "support/display.h"
+#include "support/loopback_server.h"
+#include "support/temp_home.h"
+#include "support/virtual_clock.h"
+#include "tab/browser_tab.h"
+#include "window/main_window.h"
+
+namespace {
+
+using platform::Color;
+using platform::Rect;
+using testsupport::Response;
+
+Response ColouredPage(const std::string& title, const std::string& colour) {
+  return {.body = "<!doctype html><html><head><meta charset='utf-8'><title>" + title +
+                  "</title></head><body style='margin:0;background:" + colour + "'></body></html>"};
+}
+
+class MainWindowTabsTest : public testsupport::DisplayTest {
+ protected:
+  void SetUp() override {
+    DisplayTest::SetUp();
+    if (HasFatalFailure()) return;
+    Settings::Load();
+    Loc::testing::Reset();
+    Loc::testing::SetPreferredLanguages({});
+    Settings::AppLanguage = "fr";
+    Settings::BlockAds = false;
+    Settings::HttpsOnly = false;
+    Settings::ShowFavBar = false;
+    server_.Route("/a", ColouredPage("Alpha", "#ff0000"));
+    server_.Route("/b", ColouredPage("Bravo", "#00ff00"));
+    server_.Route("/c", ColouredPage("Charlie", "#0000ff"));
+  }
+
+  void TearDown() override {
+    for (std::size_t i = MainWindows::Count(); i-- > 0;)
+      if (auto* window = dynamic_cast<MainWindow*>(MainWindows::At(i))) window->Close();
+    if (PrefsPage::Current) PrefsPage::Current->Close();
+    clock_.Advance(10);
+    Loc::testing::Reset();
+    DisplayTest::TearDown();
+  }
+
+  MainWindow* Open(const std::string& handed = "") {
+    Settings::PendingDetachURL = handed;
+    MainWindow* window = MainWindow::Open();
+    EXPECT_TRUE(WaitUntil([&] { return window->IsVisible() && window->ContentSize().width > 1; }));
+    return window;
+  }
+
+  static bool Loaded(BrowserTab* tab, const std::string& url) {
+    return tab && tab->PageURL == url && !tab->IsLoading && !tab->PageTitle.empty();
+  }
+  void WaitAllLoaded(MainWindow* window, const std::vector<std::string>& urls) {
+    ASSERT_TRUE(WaitUntil([&] {
+      if (window->Tabs.size() != urls.size()) return false;
+      for (std::size_t i = 0; i < urls.size(); ++i)
+        if (!Loaded(window->Tabs[i].get(), urls[i])) return false;
+      return true;
+    })) << window->Tabs.size();
+  }
+  // The colour the window shows in the middle of its web content.
+  static Color Shown(MainWindow* window) {
+    platform::Picture shot = platform::SnapshotContent(*window);
+    return shot.IsEmpty() ? Color() : shot.PixelAt(shot.Width() / 2, 400);
+  }
+
+  testsupport::VirtualClock clock_;
+  testsupport::LoopbackServer server_;
+};
+
+TEST_F(MainWindowTabsTest, SeveralTabsLoadAndSwitchingShowsTheRightPage) {
+  const std::string a = server_.URL("/a"), b = server_.URL("/b"), c = server_.URL("/c");
+  MainWindow* window = Open(a);
+  window->NewTab(b);
+  window->NewTab(c);
+  WaitAllLoaded(window, {a, b, c});
+  ASSERT_EQ(window->CurrentIndex, 2);
+  const platform::Size size = window->ContentSize();
+  const Rect shown{0, 78, size.width, size.height - 78};
+  const Rect parked{-40000, 78, size.width, size.height - 78};
+  auto expect_only = [&](int current) {
+    for (int i = 0; i < 3; ++i) {
+      platform::WebView& web = window->Tabs[static_cast<std::size_t>(i)]->Web();
+      EXPECT_EQ(web.IsVisible(), i == current) << i;
+      EXPECT_EQ(web.Frame(), i == current ? shown : parked) << i;
+    }
+  };
+  expect_only(2);
+  EXPECT_TRUE(WaitUntil([&] { return Shown(window) == Color::Hex(0x0000FF); }));
+
+  window->SelectTab(0);
+  expect_only(0);
+  EXPECT_TRUE(WaitUntil([&] { return Shown(window) == Color::Hex(0xFF0000); }));
+  EXPECT_EQ(window->Title(), "Alpha \u2014 Dorv Web");
+  EXPECT_EQ(window->AddressField.Text(), a);
+
+  // Closing the current tab shows its right neighbour and keeps the address to reopen.
+  window->CloseTab(0);
+  ASSERT_EQ(window->Tabs.size(), 2u);
+  EXPECT_EQ(window->CurrentTab()->PageURL, b);
+  EXPECT_TRUE(WaitUntil([&] { return Shown(window) == Color::Hex(0x00FF00); }));
+  EXPECT_EQ(window->ClosedURLs, std::vector<std::string>{a});
+  EXPECT_EQ(window->Title(), "Bravo \u2014 Dorv Web");
+
+  // A resize keeps the hidden tab parked and the shown one filling the content.
+  window->Resize(900, 640);
+  ASSERT_TRUE(WaitUntil([&] { return window->ContentSize() == platform::Size{900, 640}; }));
+  EXPECT_EQ(window->Tabs[0]->Web().Frame(), (Rect{0, 78, 900, 562}));
+  EXPECT_EQ(window->Tabs[1]->Web().Frame().x, -40000);
+
+  // The last tabs closed, the window closes itself.
+  window->CloseTab(1);
+  window->CloseTab(0);
+  EXPECT_EQ(window->CurrentIndex, -1);
+  clock_.Advance(1);
+  EXPECT_TRUE(WaitUntil([&] { return window->IsClosed(); }));
+}
+
+TEST_F(MainWindowTabsTest, QuittingAndStartingAgainRestoresTheSessionAndThePinnedTabs) {
+  const std::string a = server_.URL("/a"), b = server_.URL("/b"), c = server_.URL("/c");
+  Settings::Startup = "restore";
+  {
+    platform::Application app("rir.ivevodu.vov.test");
+    MainWindow* window = Open();
+    ASSERT_EQ(window->Tabs.size(), 1u);  // nothing saved yet: the new-tab page
+    window->NewTab(a);
+    window->NewTab(b);
+    window->NewTab(c);
+    ASSERT_TRUE(WaitUntil([&] {
+      return Loaded(window->Tabs[1].get(), a) && Loaded(window->Tabs[2].get(), b) &&
+             Loaded(window->Tabs[3].get(), c);
+    }));
+    window->TogglePin(1);
+    ASSERT_TRUE(window->Tabs[0]->Pinned);
+    EXPECT_EQ(window->CurrentTab()->PageURL, c);
+    EXPECT_EQ(testsupport::ReadText(Settings::DataFolder() / "epingles.txt"), a + "\n");
+    app.Quit();
+    ASSERT_TRUE(window->IsClosed());
+  }
+  EXPECT_EQ(Settings::SessionURLs(), (std::vector<std::string>{b, c}));
+
+  // A new run: the first window opens the pinned tabs and then the session.
+  Settings::PinnedRestored = false;
+  Settings::SessionRestored = false;
+  Settings::LoadPinned();
+  MainWindow* window = Open();
+  WaitAllLoaded(window, {a, b, c});
+  EXPECT_TRUE(window->Tabs[0]->Pinned);
+  EXPECT_EQ(window->Tabs[0]->PinnedURL, a);
+  EXPECT_FALSE(window->Tabs[1]->Pinned || window->Tabs[2]->Pinned);
+  // A second window of the run opens neither again.
+  MainWindow* second = Open();
+  ASSERT_EQ(second->Tabs.size(), 1u);
+  EXPECT_FALSE(second->Tabs[0]->Pinned);
+}
+
+TEST_F(MainWindowTabsTest, ThePreferencesOpenOnceAndTheirClosingRewritesOnlyAStartPage) {
+  const std::string a = server_.URL("/a");
+  MainWindow* first = Open(a);
+  ASSERT_TRUE(WaitUntil([&] { return Loaded(first->CurrentTab(), a); }));
+  first->ShowPreferences();
+  PrefsWindow* prefs = PrefsPage::Current;
+  ASSERT_NE(prefs, nullptr);
+  EXPECT_EQ(prefs->CurrentPageURL, a);
+  EXPECT_TRUE(WaitUntil([&] { return prefs->IsVisible(); }));
+
+  // The other window only brings the same one forward; the address stays the first one's.
+  const std::filesystem::path history = platform::files::TempFolder() / "rezuvid_historique.html";
+  testsupport::WriteText(history, "<!doctype html><title>Historique</title>");
+  const std::string history_url = MainWindow::PageFileURL("rezuvid_historique.html");
+  MainWindow* second = Open(history_url);
+  ASSERT_TRUE(WaitUntil([&] { return Loaded(second->CurrentTab(), history_url); }));
+  second->ShowPreferences();
+  EXPECT_EQ(PrefsPage::Current, prefs);
+  EXPECT_EQ(prefs->CurrentPageURL, a);
+
+  first->NewTab("");
+  ASSERT_TRUE(WaitUntil([&] { return MainWindow::IsStartPage(first->CurrentTab()->PageURL); }));
+  ASSERT_TRUE(WaitUntil([&] { return !first->CurrentTab()->IsLoading; }));
+  const std::filesystem::path newtab = platform::files::TempFolder() / "rezuvid_newtab.html";
+  ASSERT_TRUE(platform::files::Delete(newtab));
+  BrowserTab* start = first->CurrentTab();
+  BrowserTab* kept = second->CurrentTab();
+  const std::int64_t start_loads = start->BeginCount, kept_loads = kept->BeginCount;
+  prefs->Close();
+  EXPECT_EQ(PrefsPage::Current, nullptr);
+  // The start page is written anew and loaded again; the history page stays as it was.
+  EXPECT_TRUE(platform::files::Exists(newtab));
+  ASSERT_TRUE(WaitUntil([&] { return start->BeginCount > start_loads && !start->IsLoading; }));
+  EXPECT_EQ(kept->BeginCount, kept_loads);
+  EXPECT_EQ(kept->PageURL, history_url);
+
+  // A new request after the closing makes a new window with the address of its own page.
+  second->ShowPreferences();
+  ASSERT_NE(PrefsPage::Current, nullptr);
+  EXPECT_EQ(PrefsPage::Current->CurrentPageURL, "");
+}
+
+TEST_F(MainWindowTabsTest, TheDownloadsToolTellsTheRunningDownloadsExceptOnceTheWindowCloses) {
+  MainWindow* window = Open(server_.URL("/a"));
+  window->DownloadsIcon.SetTooltip("");
+  DownloadManager::RefreshIcons();
+  EXPECT_EQ(window->DownloadsIcon.Tooltip(), "Téléchargements");
+  window->WindowClosed = true;
+  window->DownloadsIcon.SetTooltip("avant");
+  window->RefreshDownloadIcon();
+  window->ShowDownloadsFlyout();
+  EXPECT_EQ(window->DownloadsIcon.Tooltip(), "avant");
+}
+
+}  // namespace
