@@ -13,12 +13,10 @@
 #include "platform/files.h"
 #include "platform/snapshot.h"
 #include "prefs/prefs_window.h"
-#include "support/display.h"
-#include "support/loopback_server.h"
 #include "support/temp_home.h"
-#include "support/virtual_clock.h"
 #include "tab/browser_tab.h"
 #include "window/main_window.h"
+#include "window/main_window_fixture.h"
 
 namespace {
 
@@ -31,17 +29,10 @@ Response ColouredPage(const std::string& title, const std::string& colour) {
                   "</title></head><body style='margin:0;background:" + colour + "'></body></html>"};
 }
 
-class MainWindowTabsTest : public testsupport::DisplayTest {
+class MainWindowTabsTest : public testsupport::MainWindowFixture {
  protected:
   void SetUp() override {
-    DisplayTest::SetUp();
-    if (HasFatalFailure()) return;
-    Settings::Load();
-    Loc::testing::Reset();
-    Loc::testing::SetPreferredLanguages({});
-    Settings::AppLanguage = "fr";
-    Settings::BlockAds = false;
-    Settings::HttpsOnly = false;
+    MainWindowFixture::SetUp();
     Settings::ShowFavBar = false;
     server_.Route("/a", ColouredPage("Alpha", "#ff0000"));
     server_.Route("/b", ColouredPage("Bravo", "#00ff00"));
@@ -49,24 +40,10 @@ class MainWindowTabsTest : public testsupport::DisplayTest {
   }
 
   void TearDown() override {
-    for (std::size_t i = MainWindows::Count(); i-- > 0;)
-      if (auto* window = dynamic_cast<MainWindow*>(MainWindows::At(i))) window->Close();
     if (PrefsPage::Current) PrefsPage::Current->Close();
-    clock_.Advance(10);
-    Loc::testing::Reset();
-    DisplayTest::TearDown();
+    MainWindowFixture::TearDown();
   }
 
-  MainWindow* Open(const std::string& handed = "") {
-    Settings::PendingDetachURL = handed;
-    MainWindow* window = MainWindow::Open();
-    EXPECT_TRUE(WaitUntil([&] { return window->IsVisible() && window->ContentSize().width > 1; }));
-    return window;
-  }
-
-  static bool Loaded(BrowserTab* tab, const std::string& url) {
-    return tab && tab->PageURL == url && !tab->IsLoading && !tab->PageTitle.empty();
-  }
   void WaitAllLoaded(MainWindow* window, const std::vector<std::string>& urls) {
     ASSERT_TRUE(WaitUntil([&] {
       if (window->Tabs.size() != urls.size()) return false;
@@ -81,8 +58,6 @@ class MainWindowTabsTest : public testsupport::DisplayTest {
     return shot.IsEmpty() ? Color() : shot.PixelAt(shot.Width() / 2, 400);
   }
 
-  testsupport::VirtualClock clock_;
-  testsupport::LoopbackServer server_;
 };
 
 TEST_F(MainWindowTabsTest, SeveralTabsLoadAndSwitchingShowsTheRightPage) {

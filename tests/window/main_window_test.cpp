@@ -15,20 +15,17 @@
 #include "platform/application.h"
 #include "platform/files.h"
 #include "platform/snapshot.h"
-#include "support/display.h"
-#include "support/loopback_server.h"
 #include "support/temp_home.h"
-#include "support/virtual_clock.h"
 #include "tab/browser_tab.h"
 #include "webapps/webapps.h"
 #include "window/theme.h"
+#include "window/main_window_fixture.h"
 #include "window/theme_palette.h"
 
 namespace {
 
 using platform::Color;
 using platform::Rect;
-using testsupport::LoopbackServer;
 using testsupport::Response;
 
 Response Page(const std::string& title) {
@@ -60,53 +57,13 @@ TEST(MainWindowThemeSwitchTest, AlwaysFlipsTheLookAndStoresAutoWhenItMatchesTheD
     EXPECT_EQ(MainWindow::ThemeModeAfterToggle(c.dark_now, c.system_dark), c.stored) << c.dark_now << c.system_dark;
 }
 
-class MainWindowTest : public testsupport::DisplayTest {
+class MainWindowTest : public testsupport::MainWindowFixture {
  protected:
   void SetUp() override {
-    DisplayTest::SetUp();
-    if (HasFatalFailure()) return;
-    Settings::Load();
-    Loc::testing::Reset();
-    Loc::testing::SetPreferredLanguages({});
-    Settings::AppLanguage = "fr";
-    Settings::BlockAds = false;
-    Settings::HttpsOnly = false;
+    MainWindowFixture::SetUp();
     server_.Route("/a", Page("Alpha"));
     server_.Route("/b", Page("Bravo"));
   }
-
-  void TearDown() override {
-    for (MainWindow* window : windows_)
-      if (Alive(window)) window->Close();
-    clock_.Advance(10);
-    Loc::testing::Reset();
-    DisplayTest::TearDown();
-  }
-
-  static bool Alive(MainWindow* window) {
-    for (std::size_t i = 0; i < MainWindows::Count(); ++i)
-      if (MainWindows::At(i) == window) return true;
-    return false;
-  }
-
-  MainWindow* Open(const std::string& handed = "") {
-    Settings::PendingDetachURL = handed;
-    MainWindow* window = MainWindow::Open();
-    windows_.push_back(window);
-    EXPECT_TRUE(WaitUntil([&] { return window->IsVisible() && window->ContentSize().width > 1; }));
-    return window;
-  }
-
-  void WaitLoaded(MainWindow* window, const std::string& url) {
-    ASSERT_TRUE(WaitUntil([&] {
-      BrowserTab* tab = window->CurrentTab();
-      return tab && tab->PageURL == url && !tab->IsLoading && !tab->PageTitle.empty();
-    }));
-  }
-
-  testsupport::VirtualClock clock_;
-  LoopbackServer server_;
-  std::vector<MainWindow*> windows_;
 };
 
 TEST_F(MainWindowTest, OpensAtTheRememberedFrameWithItsControlsAtTheirPlacesAndKeepsAnchorsOnResize) {
