@@ -2,7 +2,9 @@
 
 namespace ReadAloud {
 
-// Reading aloud comes with the page tools.
+// Reading aloud comes with the page tools; until then nothing is ever read.
 void StopReading() {}
+
+bool IsSpeakingTab(const BrowserTab*) { return false; }
 
 }  // namespace ReadAloud
