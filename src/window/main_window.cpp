@@ -74,6 +74,13 @@ MainWindow::~MainWindow() {
 
 void MainWindow::BindEvents() {
   GlassHost.OnPaint = [this](platform::Graphics& g) { GlassHost_Paint(g); };
+  TabBar.OnPaint = [this](platform::Graphics& g) { TabBar_Paint(g); };
+  TabBar.OnMouseDown = [this](const platform::MouseEvent& e) { return TabBar_MouseDown(e); };
+  TabBar.OnMouseDrag = [this](const platform::MouseEvent& e) { TabBar_MouseDrag(e); };
+  TabBar.OnMouseUp = [this](const platform::MouseEvent& e) { TabBar_MouseUp(e); };
+  TabBar.OnMouseMove = [this](const platform::MouseEvent& e) { TabBar_MouseMove(e); };
+  TabBar.OnMouseExit = [this] { TabBar_MouseExit(); };
+  TabBar.OnMouseWheel = [this](const platform::WheelEvent& e) { return TabBar_MouseWheel(e); };
   // While shown, these two take every press so that nothing beneath reacts.
   TourLayer.OnMouseDown = [](const platform::MouseEvent&) { return true; };
   PrivateVeil.OnMouseDown = [](const platform::MouseEvent&) { return true; };
@@ -271,6 +278,7 @@ void MainWindow::ReceiveTab(const std::string& url) {
 
 void MainWindow::TabStateChanged(BrowserTab* tab) {
   if (IsClosing()) return;
+  UpdateSpinner();
   if (tab == CurrentTab()) RefreshUI();
 }
 
@@ -302,6 +310,7 @@ void MainWindow::TabLoaded(BrowserTab* tab) {
     tab->WwwTried.clear();
   }
   AddHistory(tab->PageTitle, tab->PageURL);
+  UpdateSpinner();
   if (tab == CurrentTab()) RefreshUI();
 }
 
