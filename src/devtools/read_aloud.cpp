@@ -2,9 +2,8 @@
 
 namespace ReadAloud {
 
-// Reading aloud comes with the page tools; until then nothing is ever read.
+// Reading aloud comes with the page tools.
 void StopReading() {}
-
 bool IsSpeakingTab(const BrowserTab*) { return false; }
 
 }  // namespace ReadAloud

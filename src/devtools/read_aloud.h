@@ -5,9 +5,10 @@ class BrowserTab;
 
 namespace ReadAloud {
 
+// Whether a reading runs that was started for that tab.
+bool IsSpeakingTab(const BrowserTab* tab);
+
 // Stops a page being read aloud; nothing when nothing is being read.
 void StopReading();
-// Whether a reading runs and was started for that tab.
-bool IsSpeakingTab(const BrowserTab* tab);
 
 }  // namespace ReadAloud

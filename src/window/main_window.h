@@ -197,7 +197,7 @@ class MainWindow : public platform::Window,
   void TabBar_MouseMove(const platform::MouseEvent& e);
   void TabBar_MouseExit();
   bool TabBar_MouseWheel(const platform::WheelEvent& e);
-  void CloseTabAt(int index, bool remember);
+  void CloseOneTab(int index, bool remember);
   platform::OneShotTimer spin_timer_;
   platform::OneShotTimer hover_timer_;
 

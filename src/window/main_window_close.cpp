@@ -10,11 +10,11 @@
 #include "window/main_window.h"
 #include "window/tab_closing.h"
 
-void MainWindow::CloseTab(int index) { CloseTabAt(index, true); }
+void MainWindow::CloseTab(int index) { CloseOneTab(index, true); }
 
-void MainWindow::CloseTabQuiet(int index) { CloseTabAt(index, false); }
+void MainWindow::CloseTabQuiet(int index) { CloseOneTab(index, false); }
 
-void MainWindow::CloseTabAt(int index, bool remember) {
+void MainWindow::CloseOneTab(int index, bool remember) {
   if (index < 0 || index >= static_cast<int>(Tabs.size())) return;
   BrowserTab* tab = Tabs[static_cast<std::size_t>(index)].get();
   if (remember && !tab->PageURL.empty() && !IsNewTab(tab->PageURL)) ClosedURLs.push_back(tab->PageURL);

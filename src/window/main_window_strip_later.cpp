@@ -1,5 +1,5 @@
 // Placeholders for work that comes later, each the least that the tab strip
-// needs until its own work replaces it.
+// and the closing of tabs need until its own work replaces it.
 #include "window/main_window.h"
 
 // Split view comes with its own work: until then ending it only forgets the panes.
