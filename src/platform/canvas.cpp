@@ -95,6 +95,9 @@ struct CanvasEvents {
     c->impl_->moved_y = m.y;
     constexpr guint kButtons =
         GDK_BUTTON1_MASK | GDK_BUTTON2_MASK | GDK_BUTTON3_MASK | GDK_BUTTON4_MASK | GDK_BUTTON5_MASK;
+    // A press whose release went elsewhere (the window system took the
+    // pointer to move the window) ends with the first move without buttons.
+    if (c->impl_->held_button != 0 && (e->state & kButtons) == 0) c->impl_->held_button = 0;
     if (c->impl_->held_button != 0) {
       m.button = c->impl_->held_button;
       if (c->OnMouseDrag) Guard("Canvas::OnMouseDrag", [&] { c->OnMouseDrag(m); });

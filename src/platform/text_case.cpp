@@ -18,10 +18,17 @@ std::string AsciiLower(std::string_view text) {
   return out;
 }
 
+std::string AsciiUpper(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return out;
+}
+
 template <class F>
-std::string ThroughGlib(std::string_view text, F fn) {
+std::string ThroughGlib(std::string_view text, F fn, std::string (*ascii)(std::string_view) = AsciiLower) {
   if (IsAscii(text) || !g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr))
-    return AsciiLower(text);
+    return ascii(text);
   gchar* done = fn(text.data(), static_cast<gssize>(text.size()));
   std::string out(done ? done : "");
   g_free(done);
@@ -31,6 +38,8 @@ std::string ThroughGlib(std::string_view text, F fn) {
 }  // namespace
 
 std::string Lower(std::string_view text) { return ThroughGlib(text, g_utf8_strdown); }
+
+std::string Upper(std::string_view text) { return ThroughGlib(text, g_utf8_strup, AsciiUpper); }
 
 std::string CaseFold(std::string_view text) { return ThroughGlib(text, g_utf8_casefold); }
 

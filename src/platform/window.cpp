@@ -234,6 +234,38 @@ void Window::Restore() {
   gtk_window_present(impl_->win());
 }
 
+namespace {
+
+bool HasState(GtkWidget* window, GdkWindowState state) {
+  GdkWindow* gdk = gtk_widget_get_window(window);
+  return gdk && (gdk_window_get_state(gdk) & state) != 0;
+}
+
+}  // namespace
+
+bool Window::IsMaximized() const { return HasState(impl_->window.get(), GDK_WINDOW_STATE_MAXIMIZED); }
+
+void Window::ToggleMaximized() {
+  if (impl_->closed) return;
+  if (IsMaximized())
+    gtk_window_unmaximize(impl_->win());
+  else
+    gtk_window_maximize(impl_->win());
+}
+
+bool Window::IsFullscreen() const { return HasState(impl_->window.get(), GDK_WINDOW_STATE_FULLSCREEN); }
+
+void Window::BeginMoveDrag() {
+  if (impl_->closed) return;
+  GdkEvent* event = gtk_get_current_event();
+  if (!event) return;
+  if (event->type == GDK_BUTTON_PRESS)
+    gtk_window_begin_move_drag(impl_->win(), static_cast<int>(event->button.button),
+                               static_cast<int>(event->button.x_root), static_cast<int>(event->button.y_root),
+                               event->button.time);
+  gdk_event_free(event);
+}
+
 void Window::RequestClose() {
   if (impl_->closed) return;
   g_idle_add_full(G_PRIORITY_DEFAULT, WindowEvents::OnRequestCloseIdle, new CloseCall{impl_->alive, this},

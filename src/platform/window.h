@@ -58,6 +58,14 @@ class Window {
   bool IsMinimized() const;
   // Brings a minimised window back.
   void Restore();
+  // Maximised windows fill their screen's work area; the toggle goes between
+  // that and the frame the window had.
+  bool IsMaximized() const;
+  void ToggleMaximized();
+  bool IsFullscreen() const;
+  // Called from a canvas's MouseDown: the window follows the mouse while the
+  // pressed button is held, moved by the window system.
+  void BeginMoveDrag();
 
   // As when the user clicks the close button: Event_CloseRequest may refuse.
   // The request is delivered on a later turn of the event loop.

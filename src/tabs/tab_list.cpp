@@ -3,6 +3,7 @@
 #include "platform/loop.h"
 #include "tabs/session_tabs.h"
 #include "window/main_window.h"
+#include "window/tab_closing.h"
 
 int TabHost::IndexOfTab(const TabState* tab) {
   if (!tab) return -1;
@@ -87,8 +88,7 @@ void CloseTab(TabHost& window, int index, bool remember) {
     window.CloseSelfWindow();
     return;
   }
-  if (index < f.CurrentIndex) --f.CurrentIndex;
-  if (f.CurrentIndex > window.TabCount() - 1) f.CurrentIndex = window.TabCount() - 1;
+  f.CurrentIndex = TabClosing::CurrentAfterClose(index, f.CurrentIndex, window.TabCount());
   SelectTab(window, f.CurrentIndex);
 }
 

@@ -16,6 +16,7 @@
 #include "tabs/tab_host.h"
 #include "window/main_window_design.h"
 #include "window/main_window_fields.h"
+#include "window/tab_strip_geometry.h"
 #include "window/window_frame.h"
 #include "window/www_race.h"
 
@@ -204,6 +205,61 @@ class MainWindow : public platform::Window,
   void FlushFrameSave();
   bool FrameSaveScheduled() const { return frame_save_.Scheduled(); }
 
+  // ---- tab strip ----
+  // The strip's left inset: 78 beside the window buttons of the integrated
+  // title bar (not in full screen), else 6.
+  int TabPad() const;
+  // Where the tabs lie on the strip now; the functions below read it.
+  TabStripGeometry StripGeometry() const;
+  bool Overflowing() const;
+  int RegionLeft() const;
+  int RegionRight() const;
+  int VisibleCount() const;
+  int EffFirst() const;
+  int TabWidth() const;
+  int TabX(int index) const;
+  int TabW(int index) const;
+  bool TabVisible(int index) const;
+  int TabSlotAt(int x) const;
+  int PlusX() const;
+  // "tab:N", "close:N", "left", "right", "list", "plus", "overview" or "".
+  std::string TabPartAt(int x, int y) const;
+  // Scrolls an overflowing strip by delta tabs and repaints it.
+  void ScrollTabs(int delta);
+  void PaintTabArrow(platform::Graphics& g, int x, const std::string& part, bool enabled);
+  // The popup menu of all tabs at the mouse; the one picked is selected.
+  void ShowAllTabsMenu();
+  // The strip's hover fade: 16 ms frames while a hovered part's level is below 1.
+  void StartHoverAnim();
+  void HoverTick();
+  // The loading ring: a tick every 80 ms while a tab loads eases each tab's
+  // shown progress and repaints the strip of the key window.
+  bool AnyTabLoading() const;
+  void SpinTick();
+  // A tab dragged off the strip and released at (x, y) in the strip's
+  // coordinates: to the window of the same privacy whose drop band is under
+  // the point, else to a new window of its own (not a window's only tab).
+  void MoveTabOut(int index, int x, int y);
+  // The screen point lies in the window's top 90 px.
+  bool ContainsScreenPoint(int x, int y) const;
+  // Placeholders of later work, each the least the strip needs: the tab
+  // menu, the tab overview, the key-window test.
+  void ShowTabMenu(int index);
+  void OpenTabOverview();
+  bool WindowIsKey() const;
+
+ private:
+  void TabBar_Paint(platform::Graphics& g);
+  bool TabBar_MouseDown(const platform::MouseEvent& e);
+  void TabBar_MouseDrag(const platform::MouseEvent& e);
+  void TabBar_MouseUp(const platform::MouseEvent& e);
+  void TabBar_MouseMove(const platform::MouseEvent& e);
+  void TabBar_MouseExit();
+  bool TabBar_MouseWheel(const platform::WheelEvent& e);
+  platform::OneShotTimer spin_timer_;
+  platform::OneShotTimer hover_timer_;
+
+ public:
   // ---- chrome ----
   // Brings title, tools, tooltips and the address field into line with the current tab.
   void RefreshUI();

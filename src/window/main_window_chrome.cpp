@@ -168,6 +168,7 @@ void MainWindow::RefreshExtraTools() {
 void MainWindow::RefreshUI() {
   BrowserTab* tab = CurrentTab();
   TabBar.Invalidate();
+  UpdateSpinner();
   if (!tab) {
     SetKeyOn(false);
     SetReaderVis(false);

@@ -14,12 +14,6 @@ void MainWindow::WakeTab(TabState&) {}
 void MainWindow::RequestThumb(TabState&) {}
 void MainWindow::ThumbOfCurrent() {}
 
-// Comes with the tab strip's geometry: the strip does not scroll yet.
-void MainWindow::RevealTab(int) {}
-
-// Comes with the loading spinner.
-void MainWindow::UpdateSpinner() {}
-
 // Split view is not started yet; ending it clears the panes and shows the current tab alone.
 void MainWindow::SplitReset() {
   SplitA = nullptr;

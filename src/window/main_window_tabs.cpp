@@ -5,6 +5,7 @@
 
 #include "core/app.h"
 #include "core/settings.h"
+#include "platform/loop.h"
 #include "devtools/read_aloud.h"
 #include "tab/browser_tab.h"
 #include "tabs/tab_groups.h"
@@ -79,13 +80,17 @@ TabState* MainWindow::MakeTab(const std::string& url) {
 
 void MainWindow::RemoveTab(int index) {
   if (index < 0 || index >= TabCount()) return;
-  std::unique_ptr<BrowserTab> tab = std::move(Tabs[static_cast<std::size_t>(index)]);
+  std::shared_ptr<BrowserTab> tab(std::move(Tabs[static_cast<std::size_t>(index)]));
   Tabs.erase(Tabs.begin() + index);
   tab->Owner = nullptr;
   // Nothing of the window goes on naming the closed tab.
   for (BrowserTab** field : {&WatchTab, &PendingFavTab, &LoginCheckTab, &CaptureTab, &SaveTab, &SplitA, &SplitB})
     if (*field == tab.get()) *field = nullptr;
-  tab.reset();  // closes its view
+  // The view leaves the window now; the tab itself goes on a later turn, as
+  // the close may come from inside one of its own events.
+  tab->Web().Stop();
+  tab->Web().RemoveFromWindow();
+  platform::CallLater(0, [tab] {});
 }
 
 void MainWindow::MoveTab(int from, int to) {

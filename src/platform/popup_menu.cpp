@@ -1,0 +1,158 @@
+#include "platform/popup_menu.h"
+
+#include <gtk/gtk.h>
+
+#include "platform/graphics_native.h"
+#include "platform/guard.h"
+#include "platform/native.h"
+#include "platform/view.h"
+
+namespace platform::popup {
+namespace {
+
+// What a shown menu needs when an item is picked; owned by the menu.
+struct Pending {
+  std::vector<std::string> tags;
+  std::function<void(const std::string&)> chosen;
+};
+
+std::function<std::optional<std::string>(const std::vector<Item>&)> hook;
+GtkWidget* shown = nullptr;  // the menu on the screen, null when none
+
+void OnActivate(GtkMenuItem* item, gpointer data) {
+  auto* pending = static_cast<Pending*>(data);
+  const auto index = static_cast<std::size_t>(GPOINTER_TO_INT(g_object_get_data(G_OBJECT(item), "dorv-index")));
+  if (index >= pending->tags.size() || !pending->chosen) return;
+  // The menu may go while the choice runs: keep what it needs.
+  std::function<void(const std::string&)> chosen = pending->chosen;
+  std::string tag = pending->tags[index];
+  Guard("popup::chosen", [&] { chosen(tag); });
+}
+
+gboolean DestroyLater(gpointer data) {
+  gtk_widget_destroy(GTK_WIDGET(data));
+  g_object_unref(data);
+  return G_SOURCE_REMOVE;
+}
+
+// The picked item's activation follows the menu's deactivation: the menu goes a turn later.
+void OnDeactivate(GtkMenuShell* menu, gpointer) {
+  if (shown == GTK_WIDGET(menu)) shown = nullptr;
+  g_idle_add(DestroyLater, g_object_ref(menu));
+}
+
+void OnAnchorDestroyed(GtkWidget*, gpointer menu) {
+  if (shown == menu) shown = nullptr;
+  auto* pending = static_cast<Pending*>(g_object_get_data(G_OBJECT(menu), "dorv-pending"));
+  if (pending) pending->chosen = nullptr;
+  gtk_menu_popdown(GTK_MENU(menu));
+}
+
+GtkWidget* MakeItem(const Item& item, int index, Pending* pending) {
+  GtkWidget* entry = gtk_check_menu_item_new();
+  GtkWidget* box = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 6);
+  GtkWidget* image = nullptr;
+  if (item.icon && !item.icon->IsEmpty()) {
+    if (cairo_surface_t* surface = PictureAccess::SurfaceOf(*item.icon)) {
+      GdkPixbuf* pixbuf = gdk_pixbuf_get_from_surface(surface, 0, 0, item.icon->Width(), item.icon->Height());
+      if (pixbuf) {
+        image = gtk_image_new_from_pixbuf(pixbuf);
+        g_object_unref(pixbuf);
+      }
+    }
+  }
+  if (!image) {
+    image = gtk_image_new();
+    gtk_widget_set_size_request(image, 16, 16);
+  }
+  GtkWidget* label = gtk_label_new(item.caption.c_str());
+  gtk_label_set_xalign(GTK_LABEL(label), 0);
+  gtk_box_pack_start(GTK_BOX(box), image, FALSE, FALSE, 0);
+  gtk_box_pack_start(GTK_BOX(box), label, TRUE, TRUE, 0);
+  gtk_container_add(GTK_CONTAINER(entry), box);
+  gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(entry), item.checked);
+  g_object_set_data(G_OBJECT(entry), "dorv-index", GINT_TO_POINTER(index));
+  g_signal_connect(entry, "activate", G_CALLBACK(OnActivate), pending);
+  gtk_widget_show_all(entry);
+  return entry;
+}
+
+}  // namespace
+
+void Show(View& anchor, const std::vector<Item>& items, std::function<void(const std::string& tag)> chosen) {
+  if (hook) {
+    std::optional<std::string> tag = hook(items);
+    if (tag && chosen) chosen(*tag);
+    return;
+  }
+  GtkWidget* widget = NativeAccess::WidgetOf(anchor);
+  if (!widget || items.empty()) return;
+  if (shown) gtk_menu_popdown(GTK_MENU(shown));
+
+  GtkWidget* menu = gtk_menu_new();
+  auto* pending = new Pending{{}, std::move(chosen)};
+  g_object_set_data_full(G_OBJECT(menu), "dorv-pending", pending,
+                         [](gpointer p) { delete static_cast<Pending*>(p); });
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    pending->tags.push_back(items[i].tag);
+    gtk_menu_shell_append(GTK_MENU_SHELL(menu), MakeItem(items[i], static_cast<int>(i), pending));
+  }
+  gtk_menu_attach_to_widget(GTK_MENU(menu), widget, nullptr);
+  g_signal_connect(menu, "deactivate", G_CALLBACK(OnDeactivate), nullptr);
+  g_signal_connect_object(widget, "destroy", G_CALLBACK(OnAnchorDestroyed), menu, GConnectFlags(0));
+  shown = menu;
+
+  GdkEvent* event = gtk_get_current_event();
+  const bool pointer_event = event && (event->type == GDK_BUTTON_PRESS || event->type == GDK_BUTTON_RELEASE);
+  if (pointer_event)
+    gtk_menu_popup_at_pointer(GTK_MENU(menu), event);
+  else
+    gtk_menu_popup_at_widget(GTK_MENU(menu), widget, GDK_GRAVITY_SOUTH_WEST, GDK_GRAVITY_NORTH_WEST, nullptr);
+  if (event) gdk_event_free(event);
+}
+
+namespace testing {
+
+void SetHook(std::function<std::optional<std::string>(const std::vector<Item>&)> h) { hook = std::move(h); }
+
+namespace {
+
+std::vector<GtkWidget*> ShownEntries() {
+  std::vector<GtkWidget*> out;
+  if (!shown) return out;
+  GList* children = gtk_container_get_children(GTK_CONTAINER(shown));
+  for (GList* c = children; c; c = c->next) out.push_back(GTK_WIDGET(c->data));
+  g_list_free(children);
+  return out;
+}
+
+}  // namespace
+
+std::vector<ShownItem> ShownItems() {
+  std::vector<ShownItem> out;
+  for (GtkWidget* entry : ShownEntries()) {
+    ShownItem item;
+    item.checked = gtk_check_menu_item_get_active(GTK_CHECK_MENU_ITEM(entry));
+    GtkWidget* box = gtk_bin_get_child(GTK_BIN(entry));
+    GList* parts = gtk_container_get_children(GTK_CONTAINER(box));
+    for (GList* p = parts; p; p = p->next) {
+      if (GTK_IS_LABEL(p->data)) item.caption = gtk_label_get_text(GTK_LABEL(p->data));
+      if (GTK_IS_IMAGE(p->data))
+        item.has_icon = gtk_image_get_storage_type(GTK_IMAGE(p->data)) == GTK_IMAGE_PIXBUF;
+    }
+    g_list_free(parts);
+    out.push_back(item);
+  }
+  return out;
+}
+
+bool PickShown(int index) {
+  std::vector<GtkWidget*> entries = ShownEntries();
+  if (index < 0 || index >= static_cast<int>(entries.size())) return false;
+  gtk_menu_shell_activate_item(GTK_MENU_SHELL(shown), entries[static_cast<std::size_t>(index)], TRUE);
+  return true;
+}
+
+}  // namespace testing
+
+}  // namespace platform::popup

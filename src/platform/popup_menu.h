@@ -1,0 +1,48 @@
+#pragma once
+// Popup menus shown at the mouse pointer, built anew each time. The choice
+// arrives in a callback; dismissing the menu runs nothing.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/picture.h"
+
+namespace platform {
+
+class View;
+
+namespace popup {
+
+struct Item {
+  std::string caption;
+  std::string tag;  // handed to the callback when the item is picked
+  bool checked = false;
+  std::optional<Picture> icon;  // shown at its own size before the caption (16 x 16 for site icons)
+};
+
+// Pops the menu up at the pointer over the placed view (below the view when
+// no pointer event is in progress). When the user picks an item, chosen runs
+// with its tag; nothing runs when the menu is dismissed or when the view is
+// destroyed before a pick.
+void Show(View& anchor, const std::vector<Item>& items, std::function<void(const std::string& tag)> chosen);
+
+namespace testing {
+// While set, Show hands its items to the hook instead of showing them and
+// runs chosen at once with the tag the hook answers (nothing: dismissed).
+void SetHook(std::function<std::optional<std::string>(const std::vector<Item>&)> hook);
+
+// The menu on the screen now, as the user sees its items.
+struct ShownItem {
+  std::string caption;
+  bool checked = false;
+  bool has_icon = false;
+};
+std::vector<ShownItem> ShownItems();
+// Picks the item at that place of the menu on the screen, as a click would; false without one.
+bool PickShown(int index);
+}  // namespace testing
+
+}  // namespace popup
+}  // namespace platform

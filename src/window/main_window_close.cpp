@@ -1,0 +1,54 @@
+// Closing a tab, and moving a tab dragged off the strip into another window
+// or a new one of its own.
+#include <memory>
+
+#include "core/main_windows.h"
+#include "core/settings.h"
+#include "devtools/read_aloud.h"
+#include "platform/loop.h"
+#include "tab/browser_tab.h"
+#include "window/main_window.h"
+#include "window/tab_closing.h"
+
+bool MainWindow::ContainsScreenPoint(int x, int y) const { return TabClosing::InDropBand(Frame(), x, y); }
+
+void MainWindow::MoveTabOut(int index, int x, int y) {
+  if (index < 0 || index >= static_cast<int>(Tabs.size())) return;
+  const std::string url = Tabs[static_cast<std::size_t>(index)]->PageURL;
+  if (url.empty()) {
+    TabBar.Invalidate();
+    return;
+  }
+  const platform::Rect frame = Frame();
+  const int screen_x = frame.x + x;
+  const int screen_y = frame.y + y;
+
+  std::vector<MainWindow*> others;
+  std::vector<TabClosing::DropWindow> bands;
+  for (std::size_t i = 0; i < MainWindows::Count(); ++i) {
+    auto* other = dynamic_cast<MainWindow*>(MainWindows::At(i));
+    if (!other || other == this) continue;
+    others.push_back(other);
+    bands.push_back({other->Frame(), other->IsPrivate});
+  }
+  const int target = TabClosing::DropTarget(bands, screen_x, screen_y, IsPrivate);
+  if (target >= 0) {
+    others[static_cast<std::size_t>(target)]->ReceiveTab(url);
+    if (Tabs.size() == 1)
+      Close();
+    else
+      CloseTabQuiet(index);
+    return;
+  }
+  if (Tabs.size() < 2) {
+    TabBar.Invalidate();
+    return;
+  }
+  Settings::PendingDetachURL = url;
+  Settings::PendingPrivate = IsPrivate;
+  auto* made = new MainWindow();
+  made->Event_Opening();
+  made->SetFrame(TabClosing::NewWindowFrame(screen_x, screen_y, frame.size()));
+  made->Present();
+  CloseTabQuiet(index);
+}

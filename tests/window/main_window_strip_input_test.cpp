@@ -1,0 +1,185 @@
+// Real clicks, drags and wheel turns on the tab strip of a main window.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/loc.h"
+#include "core/settings.h"
+#include "platform/loop.h"
+#include "platform/pointer_input.h"
+#include "platform/popup_menu.h"
+#include "support/display.h"
+#include "support/loopback_server.h"
+#include "support/private_display.h"
+#include "tab/browser_tab.h"
+#include "window/main_window.h"
+
+namespace {
+
+using testinput::ClickAt;
+using testinput::MoveTo;
+using testinput::Xdo;
+using testsupport::LoopbackServer;
+using testsupport::Response;
+
+class MainWindowStripInputTest : public testsupport::DisplayTest {
+ protected:
+  void SetUp() override {
+    std::string error;
+    ASSERT_TRUE(testsupport::UsePrivateDisplay(&error, "1400x1000x24")) << error;
+    DisplayTest::SetUp();
+    Settings::Load();
+    Loc::testing::Reset();
+    Loc::testing::SetPreferredLanguages({});
+    Settings::AppLanguage = "fr";
+    Settings::BlockAds = false;
+    Settings::HttpsOnly = false;
+    Settings::ShowFavBar = false;
+    for (const char* name : {"a", "b", "c"})
+      server_.Route(std::string("/") + name,
+                    Response{.body = std::string("<!doctype html><title>") + name + "</title>" + name});
+  }
+
+  void TearDown() override {
+    for (std::size_t i = MainWindows::Count(); i > 0; --i)
+      if (auto* window = dynamic_cast<MainWindow*>(MainWindows::At(i - 1))) window->Close();
+    platform::DrainPendingEvents();
+    Loc::testing::Reset();
+    DisplayTest::TearDown();
+  }
+
+  // A window of 1000 x 700 at (20, 20) with the pages, the first current:
+  // tabs of 230 px from 6, 236, 466 ...
+  MainWindow* Open(const std::vector<std::string>& pages) {
+    Settings::PendingDetachURL = server_.URL("/" + pages[0]);
+    MainWindow* window = MainWindow::Open();
+    for (std::size_t i = 1; i < pages.size(); ++i) window->NewTab(server_.URL("/" + pages[i]));
+    window->SelectTab(0);
+    window->SetFrame({20, 20, 1000, 700});
+    EXPECT_TRUE(WaitUntil([&] {
+      return window->IsVisible() && window->Frame() == platform::Rect{20, 20, 1000, 700};
+    }));
+    EXPECT_TRUE(WaitUntil([&] {
+      for (const auto& tab : window->Tabs)
+        if (tab->IsLoading || tab->PageTitle.empty()) return false;
+      return true;
+    }));
+    platform::DrainPendingEvents();
+    return window;
+  }
+
+  static std::string Titles(const MainWindow* window) {
+    std::string out;
+    for (const auto& tab : window->Tabs) out += tab->PageTitle.empty() ? "?" : tab->PageTitle;
+    return out;
+  }
+
+  // Presses at (x, y) of the strip, moves through the points and releases at the last.
+  bool Drag(const platform::View& strip, int x, int y, const std::vector<std::pair<int, int>>& path) {
+    if (!MoveTo(strip, x, y) || !Xdo({"mousedown", "1"})) return false;
+    for (auto [px, py] : path)
+      if (!MoveTo(strip, px, py)) return false;
+    return Xdo({"mouseup", "1"});
+  }
+
+  LoopbackServer server_;
+};
+
+TEST_F(MainWindowStripInputTest, ClicksSelectCloseAndOpenTabsAndTheHoverFollowsTheMouse) {
+  MainWindow* window = Open({"a", "b", "c"});
+  const platform::View& strip = window->TabBar;
+
+  ASSERT_TRUE(ClickAt(strip, 466 + 100, 20));
+  ASSERT_TRUE(WaitUntil([&] { return window->CurrentIndex == 2; }, 5000));
+  EXPECT_TRUE(window->Tabs[2]->Web().IsVisible());
+  EXPECT_FALSE(window->Tabs[0]->Web().IsVisible());
+
+  // The cross of the middle tab closes it and remembers its page.
+  ASSERT_TRUE(ClickAt(strip, 236 + 211, 21));
+  ASSERT_TRUE(WaitUntil([&] { return window->Tabs.size() == 2; }, 5000));
+  EXPECT_EQ(Titles(window), "ac");
+  EXPECT_EQ(window->CurrentIndex, 1);
+  EXPECT_EQ(window->ClosedURLs, std::vector<std::string>{server_.URL("/b")});
+
+  // The plus after the last tab opens the new-tab page as the current tab.
+  ASSERT_TRUE(ClickAt(strip, window->PlusX() + 18, 20));
+  ASSERT_TRUE(WaitUntil([&] { return window->Tabs.size() == 3; }, 5000));
+  EXPECT_EQ(window->CurrentIndex, 2);
+
+  // Hovering a tab names it and fades the highlight in; leaving the strip clears it.
+  ASSERT_TRUE(MoveTo(strip, 10 + 100, 25));
+  ASSERT_TRUE(WaitUntil([&] { return window->TabHoverPart == "tab:0" && window->TabLevel == 1; }, 5000))
+      << window->TabHoverPart << " " << window->TabLevel;
+  ASSERT_TRUE(MoveTo(strip, 6 + 215, 22));
+  ASSERT_TRUE(WaitUntil([&] { return window->TabHoverPart == "close:0"; }, 5000));
+  ASSERT_TRUE(MoveTo(strip, 500, 300));
+  ASSERT_TRUE(WaitUntil([&] { return window->TabHoverPart.empty(); }, 5000));
+}
+
+TEST_F(MainWindowStripInputTest, DraggingATabReordersItAndTearingItOffOpensItInANewWindow) {
+  MainWindow* window = Open({"a", "b", "c"});
+  const platform::View& strip = window->TabBar;
+
+  // A press with a move of less than 6 px selects and reorders nothing.
+  ASSERT_TRUE(Drag(strip, 236 + 100, 20, {{236 + 102, 21}, {236 + 103, 22}}));
+  ASSERT_TRUE(WaitUntil([&] { return window->CurrentIndex == 1 && window->TabDragIndex == -1; }, 5000));
+  EXPECT_EQ(Titles(window), "abc");
+
+  // Dragged right across the strip, the first tab ends last and stays current.
+  ASSERT_TRUE(Drag(strip, 6 + 100, 20, {{6 + 130, 22}, {300, 24}, {420, 26}, {566, 25}, {580, 24}}));
+  ASSERT_TRUE(WaitUntil([&] { return Titles(window) == "bca" && window->TabDragIndex == -1; }, 5000))
+      << Titles(window);
+  EXPECT_EQ(window->CurrentIndex, 2);
+  EXPECT_FALSE(window->TabDragActive);
+
+  // Dragged far below the strip and released, a tab leaves for a window of its own.
+  const std::size_t windows = MainWindows::Count();
+  ASSERT_TRUE(Drag(strip, 236 + 100, 20, {{236 + 100, 50}, {236 + 120, 150}, {236 + 140, 300}}));
+  ASSERT_TRUE(WaitUntil([&] { return MainWindows::Count() == windows + 1; }, 5000));
+  EXPECT_EQ(Titles(window), "ba");
+  auto* made = dynamic_cast<MainWindow*>(MainWindows::At(windows));
+  ASSERT_NE(made, nullptr);
+  ASSERT_TRUE(WaitUntil([&] { return made->CurrentTab() && made->CurrentTab()->PageTitle == "c"; }, 10000));
+  EXPECT_TRUE(WaitUntil([&] { return made->Frame().x == 20 + 376 - 140 && made->Frame().y == 20 + 300 - 20; }))
+      << made->Frame().x << "," << made->Frame().y;
+}
+
+TEST_F(MainWindowStripInputTest, TheWheelAndTheArrowsScrollAnOverflowingStripAndTheListPicksATab) {
+  MainWindow* window = Open({"a", "b", "c"});
+  for (int i = 0; i < 13; ++i) window->NewTab("");
+  window->SelectTab(0);
+  ASSERT_TRUE(window->Overflowing());
+  ASSERT_EQ(window->VisibleCount(), 11);  // (838 − 6) / 70, of 75 px
+  const platform::View& strip = window->TabBar;
+  ASSERT_EQ(window->TabFirst, 0);
+
+  ASSERT_TRUE(MoveTo(strip, 300, 20));
+  ASSERT_TRUE(Xdo({"click", "5"}));  // down: towards later tabs
+  ASSERT_TRUE(WaitUntil([&] { return window->TabFirst == 1; }, 5000));
+  ASSERT_TRUE(Xdo({"click", "5"}));
+  ASSERT_TRUE(Xdo({"click", "5"}));
+  ASSERT_TRUE(WaitUntil([&] { return window->TabFirst == 3; }, 5000));
+  ASSERT_TRUE(Xdo({"click", "4"}));  // up: back
+  ASSERT_TRUE(WaitUntil([&] { return window->TabFirst == 2; }, 5000));
+  for (int i = 0; i < 6; ++i) ASSERT_TRUE(Xdo({"click", "5"}));
+  ASSERT_TRUE(WaitUntil([&] { return window->TabFirst == 5; }, 5000));  // the last page: 16 − 11
+
+  // The left arrow scrolls back by half the tabs in view.
+  ASSERT_TRUE(ClickAt(strip, 838 + 14, 20));
+  ASSERT_TRUE(WaitUntil([&] { return window->TabFirst == 0; }, 5000));
+  ASSERT_TRUE(ClickAt(strip, 838 + 28 + 14, 20));
+  ASSERT_TRUE(WaitUntil([&] { return window->TabFirst == 5; }, 5000));
+
+  // The list button shows every tab; picking one selects it.
+  ASSERT_TRUE(ClickAt(strip, 838 + 56 + 14, 20));
+  ASSERT_TRUE(WaitUntil([] { return !platform::popup::testing::ShownItems().empty(); }, 5000));
+  const auto items = platform::popup::testing::ShownItems();
+  ASSERT_EQ(items.size(), 16u);
+  EXPECT_EQ(items[1].caption, "b");
+  EXPECT_TRUE(items[0].checked);
+  ASSERT_TRUE(platform::popup::testing::PickShown(1));
+  EXPECT_EQ(window->CurrentIndex, 1);
+}
+
+}  // namespace

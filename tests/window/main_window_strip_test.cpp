@@ -1,0 +1,333 @@
+// The tab strip of a real main window: its geometry from the window's tabs,
+// the loading ring's tick on the virtual clock, closing tabs, moving a tab
+// to another window or a new one, the all-tabs menu and the strip on screen.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/loc.h"
+#include "core/settings.h"
+#include "platform/popup_menu.h"
+#include "platform/snapshot.h"
+#include "support/display.h"
+#include "support/loopback_server.h"
+#include "support/virtual_clock.h"
+#include "tab/browser_tab.h"
+#include "window/main_window.h"
+#include "window/theme.h"
+
+namespace {
+
+using platform::Color;
+using platform::Rect;
+using testsupport::LoopbackServer;
+using testsupport::Response;
+
+Response Page(const std::string& title) {
+  return {.body = "<!doctype html><html><head><meta charset='utf-8'><title>" + title + "</title></head><body>" +
+                  title + "</body></html>"};
+}
+
+class MainWindowStripTest : public testsupport::DisplayTest {
+ protected:
+  void SetUp() override {
+    DisplayTest::SetUp();
+    if (HasFatalFailure()) return;
+    Settings::Load();
+    Loc::testing::Reset();
+    Loc::testing::SetPreferredLanguages({});
+    Settings::AppLanguage = "fr";
+    Settings::BlockAds = false;
+    Settings::HttpsOnly = false;
+    Settings::ShowFavBar = false;
+    Theme::testing::SetMix(0);
+    for (const char* name : {"a", "b", "c", "d"}) server_.Route(std::string("/") + name, Page(name));
+  }
+
+  void TearDown() override {
+    platform::popup::testing::SetHook(nullptr);
+    for (std::size_t i = MainWindows::Count(); i > 0; --i)
+      if (auto* window = dynamic_cast<MainWindow*>(MainWindows::At(i - 1))) window->Close();
+    clock_.Advance(10);
+    Loc::testing::Reset();
+    DisplayTest::TearDown();
+  }
+
+  static bool Alive(const MainWindow* window) {
+    for (std::size_t i = 0; i < MainWindows::Count(); ++i)
+      if (MainWindows::At(i) == window) return true;
+    return false;
+  }
+
+  // A window at a known place, showing the pages named, the first current.
+  MainWindow* Open(const std::vector<std::string>& pages, Rect frame = {40, 40, 1000, 700}) {
+    Settings::PendingDetachURL = pages.empty() ? "" : Url(pages[0]);
+    MainWindow* window = MainWindow::Open();
+    for (std::size_t i = 1; i < pages.size(); ++i) window->NewTab(Url(pages[i]));
+    window->SetFrame(frame);
+    EXPECT_TRUE(WaitUntil([&] { return window->IsVisible() && window->Frame() == frame; })) << window->Frame().x;
+    for (std::size_t i = 0; i < pages.size(); ++i) WaitLoaded(window, i, Url(pages[i]));
+    return window;
+  }
+
+  std::string Url(const std::string& page) { return page.empty() ? "" : server_.URL("/" + page); }
+
+  void WaitLoaded(MainWindow* window, std::size_t index, const std::string& url) {
+    ASSERT_TRUE(WaitUntil([&] {
+      if (index >= window->Tabs.size()) return false;
+      BrowserTab* tab = window->Tabs[index].get();
+      return !tab->IsLoading && !tab->PageTitle.empty() &&
+             (url.empty() ? MainWindow::IsNewTab(tab->PageURL) : tab->PageURL == url);
+    }));
+  }
+
+  static std::vector<std::string> Pages(const MainWindow* window) {
+    std::vector<std::string> out;
+    for (const auto& tab : window->Tabs) {
+      const std::string& url = tab->PageURL;
+      out.push_back(MainWindow::IsNewTab(url) ? "new" : url.substr(url.rfind('/') + 1));
+    }
+    return out;
+  }
+
+  testsupport::VirtualClock clock_;
+  LoopbackServer server_;
+};
+
+TEST_F(MainWindowStripTest, TheStripGeometryComesFromTheWindowsTabsAndTitleBar) {
+  MainWindow* window = Open({"a", "b", "c"});
+  window->Tabs[0]->Pinned = true;
+  EXPECT_EQ(window->TabPad(), 6);
+  EXPECT_EQ(window->PinnedCount(), 1);
+  EXPECT_EQ(window->TabX(0), 6);
+  EXPECT_EQ(window->TabW(0), 46);
+  EXPECT_EQ(window->TabX(1), 52);
+  EXPECT_EQ(window->TabWidth(), 230);  // (1000 − 6 − 46 − 84) / 2 = 432, at most 230
+  EXPECT_EQ(window->PlusX(), 512);
+  EXPECT_EQ(window->TabPartAt(52 + 205, 20), "close:1");
+  window->TitleBarApplied = true;
+  EXPECT_EQ(window->TabPad(), 78);
+  EXPECT_EQ(window->TabX(1), 124);
+  window->TitleBarApplied = false;
+
+  // Overflowing: scrolling is held within range and a tab is revealed from either side.
+  for (int i = 0; i < 13; ++i) window->NewTab("");
+  ASSERT_TRUE(window->Overflowing());
+  EXPECT_EQ(window->VisibleCount(), 11);  // (838 − 52) / 70
+  window->ScrollTabs(50);
+  EXPECT_EQ(window->TabFirst, 4);
+  window->ScrollTabs(-1);
+  EXPECT_EQ(window->EffFirst(), 3);
+  window->RevealTab(1);
+  EXPECT_EQ(window->TabFirst, 0);
+  window->RevealTab(15);
+  EXPECT_EQ(window->TabFirst, 4);
+  EXPECT_TRUE(window->TabVisible(15));
+  EXPECT_FALSE(window->TabVisible(4));
+}
+
+TEST_F(MainWindowStripTest, TheLoadingRingTicksEvery80msWhileATabLoadsAndStopsByItself) {
+  MainWindow* window = Open({"a", "b"});
+  BrowserTab* first = window->Tabs[0].get();
+  BrowserTab* second = window->Tabs[1].get();
+  ASSERT_FALSE(window->AnyTabLoading());
+  clock_.Advance(80);  // the ring of the first loads stops
+  ASSERT_FALSE(window->SpinRunning);
+  window->UpdateSpinner();
+  EXPECT_FALSE(window->SpinRunning);  // nothing loads: nothing is scheduled
+
+  first->IsLoading = true;
+  first->Progress = 50;
+  window->UpdateSpinner();
+  clock_.Advance(40);
+  window->UpdateSpinner();  // a second call within 80 ms schedules no second tick
+  clock_.Advance(40);
+  EXPECT_DOUBLE_EQ(first->ShownProgress, 15);
+  clock_.Advance(80);
+  EXPECT_DOUBLE_EQ(first->ShownProgress, 25.5);
+  EXPECT_TRUE(window->SpinRunning);
+
+  second->IsLoading = true;
+  second->Progress = 10;
+  clock_.Advance(80);
+  EXPECT_DOUBLE_EQ(second->ShownProgress, 3);
+  EXPECT_NEAR(first->ShownProgress, 32.85, 1e-9);
+
+  // One of two finishes: it goes back to 0 at the next tick, the other goes on.
+  first->IsLoading = false;
+  clock_.Advance(80);
+  EXPECT_EQ(first->ShownProgress, 0);
+  EXPECT_DOUBLE_EQ(second->ShownProgress, 5.1);
+
+  // The last one finishes: one more tick resets it and the chain stops.
+  second->IsLoading = false;
+  clock_.Advance(80);
+  EXPECT_EQ(second->ShownProgress, 0);
+  EXPECT_FALSE(window->SpinRunning);
+  clock_.Advance(400);
+  EXPECT_FALSE(window->SpinRunning);
+
+  // Loading again starts the ring from the beginning.
+  second->IsLoading = true;
+  window->UpdateSpinner();
+  clock_.Advance(80);
+  EXPECT_DOUBLE_EQ(second->ShownProgress, 3);
+
+  // A window that begins closing ends its chain at the next tick without a step.
+  window->WindowClosed = true;
+  clock_.Advance(80);
+  EXPECT_FALSE(window->SpinRunning);
+  EXPECT_DOUBLE_EQ(second->ShownProgress, 3);
+  window->UpdateSpinner();
+  EXPECT_FALSE(window->SpinRunning);
+}
+
+TEST_F(MainWindowStripTest, ClosingTabsSelectsTheRightTabAndRemembersRealPages) {
+  MainWindow* window = Open({"a", "b", "c", ""});
+  window->SelectTab(2);
+
+  window->CloseTab(0);  // left of the current tab: the same tab, one place to the left
+  EXPECT_EQ(Pages(window), (std::vector<std::string>{"b", "c", "new"}));
+  EXPECT_EQ(window->CurrentIndex, 1);
+  window->CloseTab(2);  // right of it, and the new-tab page: not remembered
+  EXPECT_EQ(window->CurrentIndex, 1);
+  EXPECT_EQ(window->ClosedURLs, std::vector<std::string>{Url("a")});
+
+  window->NewTab(Url("d"));
+  WaitLoaded(window, 2, Url("d"));
+  window->SelectTab(1);
+  window->CloseTab(1);  // the current tab, not the last: its right neighbour
+  EXPECT_EQ(Pages(window), (std::vector<std::string>{"b", "d"}));
+  EXPECT_EQ(window->CurrentIndex, 1);
+  window->CloseTab(1);  // the current tab and the last: its left neighbour
+  EXPECT_EQ(window->CurrentIndex, 0);
+  EXPECT_EQ(window->ClosedURLs, (std::vector<std::string>{Url("a"), Url("c"), Url("d")}));
+  EXPECT_TRUE(window->CurrentTab()->Web().IsVisible());
+
+  window->CloseTab(5);  // outside the tabs: nothing
+  window->CloseTabQuiet(-1);
+  EXPECT_EQ(window->Tabs.size(), 1u);
+
+  // The last tab, closed quietly: nothing remembered, no current tab, the window goes 1 ms later.
+  window->CloseTabQuiet(0);
+  EXPECT_EQ(window->CurrentIndex, -1);
+  EXPECT_EQ(window->CurrentTab(), nullptr);
+  EXPECT_EQ(window->ClosedURLs.size(), 3u);
+  EXPECT_TRUE(Alive(window));
+  clock_.Advance(1);
+  EXPECT_TRUE(WaitUntil([&] { return !Alive(window); }));
+}
+
+TEST_F(MainWindowStripTest, ATabReleasedOverAnotherWindowMovesThereOrIntoANewWindow) {
+  MainWindow* source = Open({"a", "b", "c"}, {40, 40, 700, 500});
+  MainWindow* target = Open({"d"}, {300, 560, 700, 400});
+  Settings::PendingPrivate = true;
+  MainWindow* secret = Open({}, {800, 40, 700, 400});
+  ASSERT_TRUE(secret->IsPrivate);
+
+  // The drop band: the top 90 px over the whole width.
+  EXPECT_TRUE(target->ContainsScreenPoint(300, 649));
+  EXPECT_FALSE(target->ContainsScreenPoint(300, 650));
+  EXPECT_FALSE(target->ContainsScreenPoint(1000, 600));
+  EXPECT_TRUE(target->ContainsScreenPoint(999, 560));
+  EXPECT_FALSE(target->ContainsScreenPoint(299, 600));
+
+  // Released in the other window's band (strip coordinates of the source): it goes there.
+  source->MoveTabOut(1, 400 - 40, 580 - 40);
+  EXPECT_EQ(Pages(source), (std::vector<std::string>{"a", "c"}));
+  WaitLoaded(target, 1, Url("b"));
+  EXPECT_EQ(target->CurrentIndex, 1);
+  EXPECT_TRUE(source->ClosedURLs.empty());
+
+  // A private window's band does not take a normal window's tab: a new
+  // normal window opens near the point with the source's size.
+  const std::size_t windows = MainWindows::Count();
+  source->MoveTabOut(1, 900 - 40, 60 - 40);
+  ASSERT_EQ(MainWindows::Count(), windows + 1);
+  auto* made = dynamic_cast<MainWindow*>(MainWindows::At(windows));
+  ASSERT_NE(made, nullptr);
+  EXPECT_FALSE(made->IsPrivate);
+  EXPECT_EQ(Settings::PendingDetachURL, "");
+  WaitLoaded(made, 0, Url("c"));
+  EXPECT_TRUE(WaitUntil([&] { return made->Frame() == Rect{760, 40, 700, 500}; })) << made->Frame().x;
+  EXPECT_EQ(Pages(source), std::vector<std::string>{"a"});
+  EXPECT_EQ(secret->Tabs.size(), 1u);
+
+  // A window's only tab: over nothing it stays; over a window it goes there and its window closes.
+  source->MoveTabOut(0, 2000, 2000);
+  EXPECT_EQ(MainWindows::Count(), windows + 1);
+  EXPECT_EQ(Pages(source), std::vector<std::string>{"a"});
+  source->MoveTabOut(0, 300 - 40, 565 - 40);
+  EXPECT_FALSE(Alive(source));
+  WaitLoaded(target, 2, Url("a"));
+
+  // A tab without an address yet stays where it is.
+  target->Tabs[0]->PageURL.clear();
+  target->MoveTabOut(0, 900 - 300, 60 - 560);
+  EXPECT_EQ(target->Tabs.size(), 3u);
+}
+
+TEST_F(MainWindowStripTest, APrivateWindowsTornOffTabOpensInANewPrivateWindow) {
+  Settings::PendingPrivate = true;
+  MainWindow* secret = Open({}, {40, 40, 700, 500});
+  secret->NewTab(Url("b"));
+  WaitLoaded(secret, 1, Url("b"));
+  const std::size_t windows = MainWindows::Count();
+  secret->MoveTabOut(1, 100, 10);  // near the top-left corner of the screen
+  ASSERT_EQ(MainWindows::Count(), windows + 1);
+  auto* made = dynamic_cast<MainWindow*>(MainWindows::At(windows));
+  ASSERT_NE(made, nullptr);
+  EXPECT_TRUE(made->IsPrivate);
+  WaitLoaded(made, 0, Url("b"));
+  EXPECT_TRUE(WaitUntil([&] { return made->Frame() == Rect{0, 30, 700, 500}; })) << made->Frame().y;
+  EXPECT_FALSE(Settings::PendingPrivate);
+}
+
+TEST_F(MainWindowStripTest, TheAllTabsMenuListsEveryTabAndSelectsThePickedOne) {
+  MainWindow* window = Open({"a", "b", "c"});
+  window->Tabs[1]->PageTitle = std::string(60, 'x');
+  window->Tabs[2]->GroupName = "Travail";
+  window->SelectTab(1);
+  std::vector<platform::popup::Item> offered;
+  platform::popup::testing::SetHook([&](const std::vector<platform::popup::Item>& items) {
+    offered = items;
+    return std::optional<std::string>("tabgo:2");
+  });
+  window->ShowAllTabsMenu();
+  ASSERT_EQ(offered.size(), 3u);
+  EXPECT_EQ(offered[0].caption, "a");
+  EXPECT_EQ(offered[1].caption, std::string(56, 'x') + "…");
+  EXPECT_EQ(offered[2].caption, "Travail · c");
+  EXPECT_EQ(offered[2].tag, "tabgo:2");
+  EXPECT_FALSE(offered[0].checked);
+  EXPECT_TRUE(offered[1].checked);
+  EXPECT_EQ(window->CurrentIndex, 2);
+
+  platform::popup::testing::SetHook([](const auto&) { return std::optional<std::string>(); });
+  window->ShowAllTabsMenu();
+  EXPECT_EQ(window->CurrentIndex, 2);
+}
+
+TEST_F(MainWindowStripTest, TheStripIsPaintedOnTheWindow) {
+  MainWindow* window = Open({"a", "b"});
+  window->SelectTab(0);
+  const int current = window->TabX(0) + 100;
+  const int other = window->TabX(1) + 100;
+  // The current tab's capsule over the chrome band's grey; the other tab's faint wash darkens it.
+  EXPECT_TRUE(WaitUntil([&] {
+    platform::Picture shot = platform::SnapshotContent(*window);
+    return shot.PixelAt(current, 37) == Color::Hex(0xFFFFFF) && shot.PixelAt(other, 37).Red() < 0xF3 &&
+           shot.PixelAt(other, 37).Red() > 0xD0;
+  }));
+  if (const char* folder = std::getenv("DORV_WINDOW_SHOT")) {  // for a look by eye
+    WaitUntil([] { return false; }, 1500);
+    std::ofstream(std::string(folder) + "/strip_window.png", std::ios::binary)
+        << platform::SnapshotContent(*window).EncodePNG();
+  }
+}
+
+}  // namespace
