@@ -254,6 +254,8 @@ void MainWindow::RefreshTheme() {
 
 void MainWindow::RefreshAppearance() {
   if (WindowClosed) return;
+  ApplyTitleBarStyle();
+  ApplyGlass();
   ApplyTheme();
   LayoutTabs();
   TabBar.Invalidate();
