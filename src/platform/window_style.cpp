@@ -32,7 +32,8 @@ constexpr double kCornerRadius = 12;
 constexpr const char* kStyleSheet =
     "window.dorv-own-titlebar.solid-csd, window.dorv-own-titlebar.solid-csd decoration {"
     "  margin: 0; padding: 0; border-style: none; border-width: 0; border-radius: 0; box-shadow: none; }"
-    "window.dorv-clear, window.dorv-clear layout { background-color: transparent; background-image: none; }"
+    "window.dorv-clear, window.dorv-clear decoration, window.dorv-clear layout {"
+    "  background-color: transparent; background-image: none; }"
     "window.dorv-clear.csd decoration { border-radius: 12px;"
     "  box-shadow: 0 10px 30px rgba(0,0,0,0.28), 0 0 0 1px rgba(0,0,0,0.12); }";
 
