@@ -21,6 +21,10 @@ struct State {
   int shown = 0;
   bool inside = false;  // the pointer is over the area: the buttons show their signs
   int pressed = 0;      // the button under a press not yet released
+  // A press beside the buttons: the window moves once the pointer has gone
+  // a little way with it held (so that a double press stays a double press).
+  bool may_move = false;
+  double press_x = 0, press_y = 0;
 };
 
 double CentreX(int button) {
@@ -88,8 +92,11 @@ gboolean OnPress(GtkWidget* area, GdkEventButton* e, gpointer) {
       s->pressed = b;
       gtk_widget_queue_draw(area);
     } else if (e->type == GDK_BUTTON_PRESS) {
-      BeginMove(s->window, e);
+      s->may_move = true;
+      s->press_x = e->x_root;
+      s->press_y = e->y_root;
     } else if (e->type == GDK_2BUTTON_PRESS && !b) {
+      s->may_move = false;
       ToggleMaximized(s->window);
     }
   });
@@ -99,7 +106,9 @@ gboolean OnPress(GtkWidget* area, GdkEventButton* e, gpointer) {
 gboolean OnRelease(GtkWidget* area, GdkEventButton* e, gpointer) {
   Guard("window buttons: release", [&] {
     State* s = StateOf(area);
-    if (!s || e->button != GDK_BUTTON_PRIMARY || !s->pressed) return;
+    if (!s || e->button != GDK_BUTTON_PRIMARY) return;
+    s->may_move = false;
+    if (!s->pressed) return;
     const int b = s->pressed;
     s->pressed = 0;
     gtk_widget_queue_draw(area);
@@ -110,6 +119,21 @@ gboolean OnRelease(GtkWidget* area, GdkEventButton* e, gpointer) {
       gtk_window_iconify(s->window);
     else
       ToggleMaximized(s->window);
+  });
+  return TRUE;
+}
+
+gboolean OnMotion(GtkWidget* area, GdkEventMotion* e, gpointer) {
+  Guard("window buttons: motion", [&] {
+    State* s = StateOf(area);
+    if (!s || !s->may_move || !(e->state & GDK_BUTTON1_MASK)) return;
+    int threshold = 8;
+    if (GtkSettings* settings = gtk_widget_get_settings(area))
+      g_object_get(settings, "gtk-dnd-drag-threshold", &threshold, nullptr);
+    if (std::hypot(e->x_root - s->press_x, e->y_root - s->press_y) < threshold) return;
+    s->may_move = false;
+    gtk_window_begin_move_drag(s->window, GDK_BUTTON_PRIMARY, static_cast<int>(s->press_x),
+                               static_cast<int>(s->press_y), e->time);
   });
   return TRUE;
 }
@@ -133,11 +157,12 @@ GtkWidget* Make(GtkWindow* window) {
   gtk_widget_set_margin_start(area, kLeft);
   gtk_widget_set_margin_top(area, kTop);
   gtk_widget_set_size_request(area, kWidth, kHeight);
-  gtk_widget_add_events(area, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_ENTER_NOTIFY_MASK |
-                                  GDK_LEAVE_NOTIFY_MASK);
+  gtk_widget_add_events(area, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_BUTTON1_MOTION_MASK |
+                                  GDK_ENTER_NOTIFY_MASK | GDK_LEAVE_NOTIFY_MASK);
   g_signal_connect(area, "draw", G_CALLBACK(OnDraw), nullptr);
   g_signal_connect(area, "button-press-event", G_CALLBACK(OnPress), nullptr);
   g_signal_connect(area, "button-release-event", G_CALLBACK(OnRelease), nullptr);
+  g_signal_connect(area, "motion-notify-event", G_CALLBACK(OnMotion), nullptr);
   g_signal_connect(area, "enter-notify-event", G_CALLBACK(OnCrossing), nullptr);
   g_signal_connect(area, "leave-notify-event", G_CALLBACK(OnCrossing), nullptr);
   // Lit while the window is in front, grey behind others.

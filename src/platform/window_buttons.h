@@ -3,7 +3,7 @@
 // the top-left corner of a window whose own title bar is ours. They lie above
 // every view of the window (in the window's overlay), 12 px circles centred at
 // x 20, 40 and 60 and y 20, inside the 78 px that the tab strip keeps free.
-// Around them the little area behaves as a title bar: a press moves the
+// Around them the little area behaves as a title bar: dragging moves the
 // window, a double press maximises it or gives its size back. Only
 // src/platform/*.cpp include this header.
 
