@@ -50,7 +50,9 @@ void Paint(Graphics& g, const State& s) {
   for (int b : kOrder) {
     if (!(s.shown & b)) continue;
     const double cx = CentreX(b), cy = kCentreY;
-    Color fill = b == kClose ? Color::Hex(0xFF5F57) : b == kMinimize ? Color::Hex(0xFEBC2E) : Color::Hex(0x28C840);
+    Color fill = b == kClose      ? Color::Hex(0xFF5F57)
+                 : b == kMinimize ? Color::Hex(0xFEBC2E)
+                                  : Color::Hex(0x28C840);
     if (!lit) fill = dark ? Color::Hex(0x55565C) : Color::Hex(0xCDCDD1);
     if (s.pressed == b) fill = Color::RGB(fill.Red() * 4 / 5, fill.Green() * 4 / 5, fill.Blue() * 4 / 5);
     g.SetColor(fill);
@@ -139,11 +141,13 @@ gboolean OnMotion(GtkWidget* area, GdkEventMotion* e, gpointer) {
 }
 
 gboolean OnCrossing(GtkWidget* area, GdkEventCrossing* e, gpointer) {
-  if (State* s = StateOf(area)) {
+  Guard("window buttons: crossing", [&] {
+    State* s = StateOf(area);
+    if (!s) return;
     // A grab of our own (the press) also sends crossings: only real ones count.
     if (e->mode == GDK_CROSSING_NORMAL || e->mode == GDK_CROSSING_UNGRAB) s->inside = e->type == GDK_ENTER_NOTIFY;
     gtk_widget_queue_draw(area);
-  }
+  });
   return FALSE;
 }
 
@@ -151,7 +155,8 @@ GtkWidget* Make(GtkWindow* window) {
   GtkWidget* content = gtk_bin_get_child(GTK_BIN(window));
   if (!content || !GTK_IS_OVERLAY(content)) return nullptr;
   GtkWidget* area = gtk_drawing_area_new();
-  g_object_set_data_full(G_OBJECT(area), "state", new State{window}, [](gpointer p) { delete static_cast<State*>(p); });
+  g_object_set_data_full(G_OBJECT(area), "state", new State{window},
+                         [](gpointer p) { delete static_cast<State*>(p); });
   gtk_widget_set_halign(area, GTK_ALIGN_START);
   gtk_widget_set_valign(area, GTK_ALIGN_START);
   gtk_widget_set_margin_start(area, kLeft);
@@ -166,7 +171,8 @@ GtkWidget* Make(GtkWindow* window) {
   g_signal_connect(area, "enter-notify-event", G_CALLBACK(OnCrossing), nullptr);
   g_signal_connect(area, "leave-notify-event", G_CALLBACK(OnCrossing), nullptr);
   // Lit while the window is in front, grey behind others.
-  g_signal_connect_object(window, "notify::is-active", G_CALLBACK(gtk_widget_queue_draw), area, G_CONNECT_SWAPPED);
+  g_signal_connect_object(window, "notify::is-active", G_CALLBACK(gtk_widget_queue_draw), area,
+                          G_CONNECT_SWAPPED);
   gtk_overlay_add_overlay(GTK_OVERLAY(content), area);
   g_object_set_data(G_OBJECT(window), kButtonsKey, area);
   return area;

@@ -48,7 +48,8 @@ void EnsureStyleSheet(GtkWindow* win) {
   if (!screen || g_object_get_data(G_OBJECT(screen), "dorv-window-style")) return;
   GtkCssProvider* css = gtk_css_provider_new();
   gtk_css_provider_load_from_data(css, kStyleSheet, -1, nullptr);
-  gtk_style_context_add_provider_for_screen(screen, GTK_STYLE_PROVIDER(css), GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  gtk_style_context_add_provider_for_screen(screen, GTK_STYLE_PROVIDER(css),
+                                            GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
   g_object_set_data_full(G_OBJECT(screen), "dorv-window-style", css, g_object_unref);
 }
 
@@ -260,7 +261,8 @@ void AttachCard(Window* card, Window* parent) {
     }
   } else {
     follow = new Follow;
-    g_object_set_data_full(G_OBJECT(child), "dorv-follow", follow, [](gpointer p) { delete static_cast<Follow*>(p); });
+    g_object_set_data_full(G_OBJECT(child), "dorv-follow", follow,
+                           [](gpointer p) { delete static_cast<Follow*>(p); });
   }
   g_weak_ref_set(&follow->parent, owner);
   gtk_window_get_position(owner, &follow->x, &follow->y);

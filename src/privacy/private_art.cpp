@@ -52,7 +52,8 @@ void Eye(platform::Graphics& g, double cx, double cy, double side, double slash,
     const double x1 = cx - 0.3 * side, y1 = cy - 0.26 * side;
     const double x2 = x1 + 0.6 * side * slash, y2 = y1 + 0.52 * side * slash;
     // A band of the badge's colour under the white stroke cuts the eye's outline.
-    g.SetColor(Color::RGB(tile.Red(), tile.Green(), tile.Blue(), 255 - static_cast<int>(std::lround(255 * s))));
+    g.SetColor(
+        Color::RGB(tile.Red(), tile.Green(), tile.Blue(), 255 - static_cast<int>(std::lround(255 * s))));
     g.SetPenWidth(0.1 * side);
     g.DrawLine(x1, y1 + 3, x2, y2 + 3);
     g.SetColor(Tint(0xFFFFFF, s));

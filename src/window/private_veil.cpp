@@ -19,7 +19,8 @@ void VeilPlayer::Start(const std::string& mode) {
 void VeilPlayer::Step() {
   if (window_.WindowClosed || !window_.PVRunning) return;
   const std::int64_t length = LengthMicros(window_.PVMode);
-  window_.PVProgress = static_cast<double>(platform::MonotonicMicros() - window_.PVStart) / static_cast<double>(length);
+  window_.PVProgress =
+      static_cast<double>(platform::MonotonicMicros() - window_.PVStart) / static_cast<double>(length);
   if (window_.PVProgress >= 1) {
     window_.PVRunning = false;
     if (hooks_.uncover) hooks_.uncover();

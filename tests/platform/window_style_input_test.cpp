@@ -46,7 +46,8 @@ class WindowStyleInputTest : public testsupport::DisplayTest {
     ASSERT_TRUE(WaitUntil([&] {
       if (!w.IsActive()) w.Present();
       return w.IsActive() && w.Frame() == frame;
-    })) << w.Frame().x << "," << w.Frame().y << " " << w.Frame().width << "x" << w.Frame().height;
+    })) << w.Frame().x
+        << "," << w.Frame().y << " " << w.Frame().width << "x" << w.Frame().height;
   }
   // A press at (x, y) of the view, moved by (dx, dy) and let go. The window
   // and the window manager see each step before the next: this process runs
@@ -76,13 +77,15 @@ TEST_F(WindowStyleInputTest, OurTitleBarsButtonsMaximiseMinimiseAndCloseAndItsCo
   page.PlaceIn(w, {0, 0, 500, 340});
   ShowAt(w, {100, 80, 500, 340});
 
+  auto back_in_place = [&] { return !WindowStyle::IsZoomed(&w) && w.Frame() == Rect{100, 80, 500, 340}; };
+
   // Maximise, and back.
   ASSERT_TRUE(ClickAt(page, 60, 20));
   ASSERT_TRUE(WaitUntil([&] { return WindowStyle::IsZoomed(&w) && w.ContentSize() == Size{1200, 900}; }));
   ASSERT_TRUE(ClickAt(page, 60, 20));
-  ASSERT_TRUE(WaitUntil([&] { return !WindowStyle::IsZoomed(&w) && w.Frame() == Rect{100, 80, 500, 340}; }, 5000)) << WindowStyle::IsZoomed(&w) << " " << w.Frame().x << "," << w.Frame().y << " " << w.Frame().width << "x" << w.Frame().height;
+  ASSERT_TRUE(WaitUntil(back_in_place));
 
-  // A double press beside the buttons does the same; a single one moves the window.
+  // A double press beside the buttons does the same; a drag from there moves the window.
   auto double_press = [&] {
     WaitUntil([] { return false; }, 1000);  // apart from the presses before, or they count as three
     return testinput::MoveTo(page, 50, 24) && Xdo({"click", "--repeat", "2", "--delay", "80", "1"});
@@ -90,10 +93,12 @@ TEST_F(WindowStyleInputTest, OurTitleBarsButtonsMaximiseMinimiseAndCloseAndItsCo
   ASSERT_TRUE(double_press());
   ASSERT_TRUE(WaitUntil([&] { return WindowStyle::IsZoomed(&w) && w.ContentSize() == Size{1200, 900}; }));
   ASSERT_TRUE(double_press());
-  ASSERT_TRUE(WaitUntil([&] { return !WindowStyle::IsZoomed(&w) && w.Frame() == Rect{100, 80, 500, 340}; }, 5000)) << WindowStyle::IsZoomed(&w) << " " << w.Frame().x << "," << w.Frame().y << " " << w.Frame().width << "x" << w.Frame().height;
+  ASSERT_TRUE(WaitUntil(back_in_place));
   ASSERT_TRUE(DragFrom(page, 50, 24, 120, 70));
-  ASSERT_TRUE(WaitUntil([&] { return w.Frame() == Rect{220, 150, 500, 340}; }))
-      << w.Frame().x << "," << w.Frame().y;
+  ASSERT_TRUE(WaitUntil([&] {
+    return w.Frame() == Rect{220, 150, 500, 340};
+  })) << w.Frame().x
+      << "," << w.Frame().y;
 
   // Minimise, and back.
   ASSERT_TRUE(ClickAt(page, 40, 20));
@@ -131,12 +136,16 @@ TEST_F(WindowStyleInputTest, ACardMovesByItsBackgroundAndFromAHandlerThatStartsT
   EXPECT_EQ(card.Frame(), (Rect{200, 200, 300, 200}));
 
   ASSERT_TRUE(DragFrom(control, 220, 100, 100, 50));  // right of the control: the background
-  ASSERT_TRUE(WaitUntil([&] { return card.Frame() == Rect{300, 250, 300, 200}; }))
-      << card.Frame().x << "," << card.Frame().y;
+  ASSERT_TRUE(WaitUntil([&] {
+    return card.Frame() == Rect{300, 250, 300, 200};
+  })) << card.Frame().x
+      << "," << card.Frame().y;
 
   ASSERT_TRUE(DragFrom(strip, 150, 15, -80, 40));
-  ASSERT_TRUE(WaitUntil([&] { return card.Frame() == Rect{220, 290, 300, 200}; }))
-      << card.Frame().x << "," << card.Frame().y;
+  ASSERT_TRUE(WaitUntil([&] {
+    return card.Frame() == Rect{220, 290, 300, 200};
+  })) << card.Frame().x
+      << "," << card.Frame().y;
 
   // Not movable any more: the background stays put.
   WindowStyle::SetMovableByBackground(&card, false);

@@ -141,7 +141,8 @@ TEST_F(WindowStyleTest, ACardIsAClearWindowWithRoundedCornersOverItsBackdropWith
 
   // The close button alone comes back.
   WindowStyle::ShowCloseButton(&card);
-  shot = ShotWhen(card, [](const platform::Picture& p) { return Near(p.PixelAt(20, 20), Color::Hex(0xFF5F57), 8); });
+  shot = ShotWhen(
+      card, [](const platform::Picture& p) { return Near(p.PixelAt(20, 20), Color::Hex(0xFF5F57), 8); });
   EXPECT_TRUE(Near(shot.PixelAt(40, 20), kBackdrop));
   EXPECT_TRUE(Near(shot.PixelAt(60, 20), kBackdrop));
 }
@@ -152,9 +153,8 @@ TEST_F(WindowStyleTest, OurTitleBarHasItsButtonsAndTheStandardOneComesBackAtOnce
   EXPECT_TRUE(WindowStyle::Apply(&w, true));
   ShowAt(w, {60, 50, 480, 320});
   EXPECT_EQ(w.Frame(), (Rect{60, 50, 480, 320}));
-  platform::Picture shot = ShotWhen(w, [](const platform::Picture& p) {
-    return Near(p.PixelAt(20, 20), Color::Hex(0xFF5F57), 8);
-  });
+  platform::Picture shot = ShotWhen(
+      w, [](const platform::Picture& p) { return Near(p.PixelAt(20, 20), Color::Hex(0xFF5F57), 8); });
   Keep(shot, "own_titlebar");
   EXPECT_TRUE(Near(shot.PixelAt(40, 20), Color::Hex(0xFEBC2E), 8));
   EXPECT_TRUE(Near(shot.PixelAt(60, 20), Color::Hex(0x28C840), 8));
@@ -164,7 +164,8 @@ TEST_F(WindowStyleTest, OurTitleBarHasItsButtonsAndTheStandardOneComesBackAtOnce
   EXPECT_TRUE(WindowStyle::Apply(&w, false));
   ASSERT_TRUE(WaitUntil([&] { return w.ContentSize().height < 320; }));
   EXPECT_LE(w.ContentSize().width, 480);  // without a compositor the toolkit adds a narrow frame
-  shot = ShotWhen(w, [](const platform::Picture& p) { return Near(p.PixelAt(20, 20), Color::Hex(0xDDE3EA)); });
+  shot =
+      ShotWhen(w, [](const platform::Picture& p) { return Near(p.PixelAt(20, 20), Color::Hex(0xDDE3EA)); });
   EXPECT_TRUE(WindowStyle::Apply(&w, true));
   ASSERT_TRUE(WaitUntil([&] { return w.ContentSize() == Size{480, 320}; }));
   ShotWhen(w, [](const platform::Picture& p) { return Near(p.PixelAt(20, 20), Color::Hex(0xFF5F57), 8); });

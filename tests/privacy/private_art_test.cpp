@@ -73,7 +73,8 @@ TEST(PrivateArtTest, AtFullStrengthTheWashCoversAllAndTheBadgeTellsTheMode) {
       std::ofstream(std::string(folder) + "/veil_on_" + std::to_string(static_cast<int>(t * 100)) + ".png",
                     std::ios::binary)
           << Frame(t, "on").EncodePNG();
-    std::ofstream(std::string(folder) + "/veil_off_50.png", std::ios::binary) << Frame(0.5, "off").EncodePNG();
+    std::ofstream(std::string(folder) + "/veil_off_50.png", std::ios::binary)
+        << Frame(0.5, "off").EncodePNG();
   }
 }
 

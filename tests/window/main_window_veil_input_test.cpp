@@ -26,7 +26,8 @@ TEST_F(MainWindowVeilInputTest, ThePrivateWindowsCloseButtonPlaysTheClosingVeilT
   // Presses on the window's content go to the veil, also in its clear last stretch.
   ASSERT_TRUE(ClickAt(window->BackButton, 17, 15));
   clock_.Advance(1300);  // progress 0.96: nothing drawn any more
-  ASSERT_TRUE(ClickAt(window->BackButton, 12, 10));  // elsewhere: a move to where the pointer is never ends
+  // Elsewhere: a move to where the pointer already is never ends.
+  ASSERT_TRUE(ClickAt(window->BackButton, 12, 10));
   Settle(300);
   EXPECT_EQ(back_presses, 0);
   EXPECT_FALSE(window->IsClosed());

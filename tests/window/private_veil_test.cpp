@@ -43,7 +43,7 @@ TEST_F(VeilPlayerTest, EachModeLastsItsLengthInStepsOf16MsAndOnlyTheClosingVeilC
     std::vector<std::string> events;
   };
   const std::vector<Case> cases = {
-      {"on", 1712, 1 + 106, {"cover", "uncover"}},          // 1.7 s
+      {"on", 1712, 1 + 106, {"cover", "uncover"}},           // 1.7 s
       {"off", 1360, 1 + 84, {"cover", "uncover", "close"}},  // 1.35 s
       {"OFF", 1360, 1 + 84, {"cover", "uncover", "close"}},
       {"autre", 1712, 1 + 106, {"cover", "uncover"}},
