@@ -8,8 +8,8 @@ namespace platform {
 
 class Window;
 
-// The content area as shown (the window's own pixels, opaque); an empty
-// picture while the window is not on the screen.
+// The content area as shown (the window's own pixels: opaque, but for a clear
+// window's transparent ones); an empty picture while the window is not on the screen.
 Picture SnapshotContent(const Window& window);
 
 }  // namespace platform

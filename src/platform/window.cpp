@@ -119,7 +119,11 @@ Window::Window() : impl_(std::make_unique<Impl>()) {
   impl_->window = GRef<GtkWidget>::Retain(gtk_window_new(GTK_WINDOW_TOPLEVEL));
   gtk_window_set_default_size(impl_->win(), 800, 600);
   impl_->content = gtk_layout_new(nullptr, nullptr);
-  gtk_container_add(GTK_CONTAINER(impl_->window.get()), impl_->content);
+  // The overlay holds what lies above every view: the drawn window buttons.
+  GtkWidget* overlay = gtk_overlay_new();
+  gtk_container_add(GTK_CONTAINER(overlay), impl_->content);
+  gtk_container_add(GTK_CONTAINER(impl_->window.get()), overlay);
+  gtk_widget_show(overlay);
   gtk_widget_show(impl_->content);
 
   auto& s = impl_->signals;

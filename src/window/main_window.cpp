@@ -83,7 +83,8 @@ void MainWindow::BindEvents() {
   TabBar.OnMouseWheel = [this](const platform::WheelEvent& e) { return TabBar_MouseWheel(e); };
   // While shown, these two take every press so that nothing beneath reacts.
   TourLayer.OnMouseDown = [](const platform::MouseEvent&) { return true; };
-  PrivateVeil.OnMouseDown = [](const platform::MouseEvent&) { return true; };
+  PrivateVeil.OnPaint = [this](platform::Graphics& g) { PrivateVeil_Paint(g); };
+  PrivateVeil.OnMouseDown = [this](const platform::MouseEvent& e) { return PrivateVeil_MouseDown(e); };
 }
 
 void MainWindow::Event_Opening() {
@@ -106,6 +107,8 @@ void MainWindow::Event_Opening() {
     }
   }
   if (AppModeID.empty()) RestoreFrame();
+  ApplyTitleBarStyle();
+  ApplyGlass();
   ApplyTheme();
   const std::size_t icons = std::min<std::size_t>(kFavoriteIconRows, Settings::FavURLs.size());
   for (std::size_t i = 0; i < icons; ++i)
@@ -137,7 +140,7 @@ void MainWindow::OpenFirstTabs(int webapp_index) {
       tab->PinnedURL = start.url;
     }
   }
-  if (plan.is_private) veil_timer_.Start(kVeilOnDelayMs, [this] { PrivateVeilStart("on"); });
+  if (plan.is_private) veil_timer_.Start(kVeilOnDelayMs, [this] { PrivateVeilOn(); });
 }
 
 void MainWindow::SleepSweep() {
@@ -181,13 +184,6 @@ bool MainWindow::Event_CloseRequest(bool app_quitting) {
   WindowClosed = true;
   WatchTab = nullptr;
   return true;
-}
-
-void MainWindow::PrivateVeilStart(const std::string& mode) {
-  if (WindowClosed) return;
-  // The veil's animation comes with the window styling; without it the
-  // closing veil ends at once and closes the window.
-  if (mode != "on") CloseSelfWindow();
 }
 
 void MainWindow::CloseSelfWindow() {

@@ -17,6 +17,7 @@
 #include "window/main_window_design.h"
 #include "window/main_window_fields.h"
 #include "window/tab_strip_geometry.h"
+#include "window/private_veil.h"
 #include "window/window_frame.h"
 #include "window/www_race.h"
 
@@ -305,6 +306,30 @@ class MainWindow : public platform::Window,
   void CloseSelfWindow();
   // Private browsing could not start: tells the user and closes the window.
   void PrivateUnavailable();
+
+  // ---- window styling and veil ----
+  // Our own title bar when the settings want it, never in a web-app window
+  // (TitleBarApplied); the tab area is laid out again 80 ms later.
+  void ApplyTitleBarStyle();
+  void AfterTitleBarStyle();
+  // The glass behind the chrome when wanted and possible (GlassOn), then the
+  // layout and the repaint of the bars. Glass is never possible here.
+  void ApplyGlass();
+  // The opening veil of a private window, unless the window is closing or
+  // has shown that private browsing is unavailable.
+  void PrivateVeilOn();
+  // One step of the veil that plays (see VeilPlayer).
+  void PrivateVeilStep();
+  bool PrivateVeilStepPending() const { return veil_.StepPending(); }
+
+ private:
+  void PrivateVeil_Paint(platform::Graphics& g);
+  bool PrivateVeil_MouseDown(const platform::MouseEvent& e);
+  VeilPlayer::Hooks VeilHooks();
+  platform::OneShotTimer title_bar_timer_;
+  VeilPlayer veil_{*this, VeilHooks()};
+
+ public:
 
   // ---- MainWindowHooks ----
   bool IsClosing() const override { return WindowClosed; }

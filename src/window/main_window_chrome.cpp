@@ -260,6 +260,8 @@ void MainWindow::RefreshTheme() {
 
 void MainWindow::RefreshAppearance() {
   if (WindowClosed) return;
+  ApplyTitleBarStyle();
+  ApplyGlass();
   ApplyTheme();
   LayoutTabs();
   TabBar.Invalidate();

@@ -10,6 +10,7 @@
 #include "core/settings.h"
 #include "support/display.h"
 #include "support/loopback_server.h"
+#include "support/private_display.h"
 #include "support/virtual_clock.h"
 #include "tab/browser_tab.h"
 #include "window/main_window.h"
@@ -45,6 +46,13 @@ class MainWindowFixture : public DisplayTest {
     return window;
   }
 
+  // Whether the window is still one of the open main windows.
+  static bool Alive(const MainWindow* window) {
+    for (std::size_t i = 0; i < MainWindows::Count(); ++i)
+      if (MainWindows::At(i) == window) return true;
+    return false;
+  }
+
   static bool Loaded(BrowserTab* tab, const std::string& url) {
     return tab && tab->PageURL == url && !tab->IsLoading && !tab->PageTitle.empty();
   }
@@ -54,8 +62,41 @@ class MainWindowFixture : public DisplayTest {
     ASSERT_TRUE(WaitUntil([&] { return Loaded(window->CurrentTab(), url); }));
   }
 
+  // Turns the loop a moment with the clock standing still.
+  void Settle(int ms = 100) {
+    WaitUntil([] { return false; }, ms);
+  }
+
   VirtualClock clock_;
   LoopbackServer server_;
+};
+
+// The same on a display of the test's own, larger than a window, so that the
+// screen can be read back; windows open at 40, 30 without the favorites bar.
+class PrivateScreenWindowFixture : public MainWindowFixture {
+ protected:
+  void SetUp() override {
+    std::string error;
+    ASSERT_TRUE(UsePrivateDisplay(&error, "1400x1000x24")) << error;
+    MainWindowFixture::SetUp();
+    if (HasFatalFailure()) return;
+    Settings::ShowFavBar = false;
+    Settings::WinLeft = 40;
+    Settings::WinTop = 30;
+    Settings::WinWidth = 1100;
+    Settings::WinHeight = 760;
+  }
+
+  // Opens a main window (private when asked) and waits until its first tab shows its page.
+  MainWindow* Open(bool is_private = false) {
+    Settings::PendingPrivate = is_private;
+    MainWindow* window = MainWindowFixture::Open();
+    EXPECT_TRUE(WaitUntil([&] {
+      BrowserTab* tab = window->CurrentTab();
+      return tab && !tab->PageURL.empty() && !tab->IsLoading;
+    }));
+    return window;
+  }
 };
 
 }  // namespace testsupport

@@ -36,6 +36,7 @@ class MainWindowStripInputTest : public testsupport::DisplayTest {
     Settings::BlockAds = false;
     Settings::HttpsOnly = false;
     Settings::ShowFavBar = false;
+    Settings::IntegratedTitleBar = false;  // the strip starts 6 px from the left
     for (const char* name : {"a", "b", "c"})
       server_.Route(std::string("/") + name,
                     Response{.body = std::string("<!doctype html><title>") + name + "</title>" + name});

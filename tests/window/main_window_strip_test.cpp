@@ -18,6 +18,7 @@
 #include "support/virtual_clock.h"
 #include "tab/browser_tab.h"
 #include "window/main_window.h"
+#include "window/main_window_fixture.h"
 #include "window/theme.h"
 
 namespace {
@@ -32,35 +33,19 @@ Response Page(const std::string& title) {
                   title + "</body></html>"};
 }
 
-class MainWindowStripTest : public testsupport::DisplayTest {
+class MainWindowStripTest : public testsupport::MainWindowFixture {
  protected:
   void SetUp() override {
-    DisplayTest::SetUp();
-    if (HasFatalFailure()) return;
-    Settings::Load();
-    Loc::testing::Reset();
-    Loc::testing::SetPreferredLanguages({});
-    Settings::AppLanguage = "fr";
-    Settings::BlockAds = false;
-    Settings::HttpsOnly = false;
+    MainWindowFixture::SetUp();
     Settings::ShowFavBar = false;
+    Settings::IntegratedTitleBar = false;  // the strip starts 6 px from the left
     Theme::testing::SetMix(0);
     for (const char* name : {"a", "b", "c", "d"}) server_.Route(std::string("/") + name, Page(name));
   }
 
   void TearDown() override {
     platform::popup::testing::SetHook(nullptr);
-    for (std::size_t i = MainWindows::Count(); i > 0; --i)
-      if (auto* window = dynamic_cast<MainWindow*>(MainWindows::At(i - 1))) window->Close();
-    clock_.Advance(10);
-    Loc::testing::Reset();
-    DisplayTest::TearDown();
-  }
-
-  static bool Alive(const MainWindow* window) {
-    for (std::size_t i = 0; i < MainWindows::Count(); ++i)
-      if (MainWindows::At(i) == window) return true;
-    return false;
+    MainWindowFixture::TearDown();
   }
 
   // A window at a known place, showing the pages named, the first current.
@@ -94,8 +79,6 @@ class MainWindowStripTest : public testsupport::DisplayTest {
     return out;
   }
 
-  testsupport::VirtualClock clock_;
-  LoopbackServer server_;
 };
 
 TEST_F(MainWindowStripTest, TheStripGeometryComesFromTheWindowsTabsAndTitleBar) {

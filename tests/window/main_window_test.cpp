@@ -250,7 +250,10 @@ TEST_F(MainWindowTest, APrivateWindowStaysOpenForItsClosingVeilAndThenGoes) {
   ASSERT_TRUE(WaitUntil([&] { return window->PrivateClosing; }));
   EXPECT_FALSE(window->IsClosing());
   EXPECT_FALSE(window->IsClosed());
-  clock_.Advance(1);
+  clock_.Advance(1344);
+  platform::DrainPendingEvents();
+  EXPECT_FALSE(window->IsClosed());
+  clock_.Advance(16);  // the veil's last step, at 1.35 s
   ASSERT_TRUE(WaitUntil([&] { return window->IsClosed(); }));
   EXPECT_TRUE(window->WindowClosed);
   // A private window writes no session.

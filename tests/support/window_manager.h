@@ -1,0 +1,50 @@
+#pragma once
+// A window manager on the test's own display (see private_display.h), for
+// tests of what only a window manager does: minimising, maximising, moving a
+// window with the pointer. Openbox, killed when this process ends.
+
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "platform/process.h"
+
+namespace testsupport {
+
+// Starts the window manager on $DISPLAY and waits until it manages the
+// screen. Call after UsePrivateDisplay, before the toolkit starts.
+inline bool UseWindowManager(std::string* error) {
+  static bool ready = false;
+  if (ready) return true;
+  const pid_t parent = getpid();
+  pid_t child = fork();
+  if (child < 0) {
+    if (error) *error = "fork failed";
+    return false;
+  }
+  if (child == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent) _exit(1);
+    execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  // Ready once the root window names the manager's check window.
+  for (int waited = 0; waited < 15000; waited += 50) {
+    if (waitpid(child, nullptr, WNOHANG) == child) break;
+    platform::process::Result r = platform::process::Run({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"});
+    if (r.ok() && r.out.find("window id") != std::string::npos) {
+      ready = true;
+      return true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  if (error) *error = "openbox did not start (is it installed? scripts/install-deps)";
+  return false;
+}
+
+}  // namespace testsupport

@@ -1,0 +1,111 @@
+// The main window's own title bar and glass, as the settings ask and the
+// window allows.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "platform/snapshot.h"
+#include "webapps/webapps.h"
+#include "window/main_window_fixture.h"
+
+namespace {
+
+using platform::Color;
+using platform::Rect;
+using platform::Size;
+
+class MainWindowStyleTest : public testsupport::PrivateScreenWindowFixture {
+ protected:
+  // The current tab's page fills the window below the chrome.
+  static void ExpectPageBelowChrome(MainWindow* window) {
+    const Size size = window->ContentSize();
+    const int top = window->ContentTop();
+    EXPECT_EQ(window->CurrentTab()->Web().Frame(), (Rect{0, top, size.width, size.height - top}));
+  }
+  static bool Near(Color a, Color b, int by) {
+    return std::abs(a.Red() - b.Red()) <= by && std::abs(a.Green() - b.Green()) <= by &&
+           std::abs(a.Blue() - b.Blue()) <= by;
+  }
+};
+
+TEST_F(MainWindowStyleTest, ABrowserWindowOpensWithOurTitleBarAndTheSettingTakesItAwayAndBack) {
+  MainWindow* window = Open();
+  EXPECT_TRUE(window->TitleBarApplied);
+  EXPECT_EQ(window->ContentSize(), (Size{1100, 760}));
+  // The window buttons lie in the tab strip's free corner, over the chrome.
+  platform::Picture shot;
+  ASSERT_TRUE(WaitUntil([&] {
+    shot = platform::SnapshotContent(*window);
+    return !shot.IsEmpty() && shot.PixelAt(500, 20) == Color::Hex(0xF3F3F6) &&
+           !Near(shot.PixelAt(20, 20), Color::Hex(0xF3F3F6), 30);
+  }));
+  if (const char* folder = std::getenv("DORV_WINDOW_SHOT"))  // for a look by eye
+    std::ofstream(std::string(folder) + "/title_bar.png", std::ios::binary) << shot.EncodePNG();
+  for (int x : {20, 40, 60}) EXPECT_FALSE(Near(shot.PixelAt(x, 20), Color::Hex(0xF3F3F6), 30)) << x;
+  EXPECT_EQ(shot.PixelAt(73, 20), Color::Hex(0xF3F3F6));  // between the buttons and the first tab
+
+  // Off: the standard title bar comes at once and takes its room from the content.
+  Settings::IntegratedTitleBar = false;
+  window->RefreshAppearance();
+  EXPECT_FALSE(window->TitleBarApplied);
+  ASSERT_TRUE(WaitUntil([&] { return window->ContentSize().height < 760; }));
+  clock_.Advance(80);  // the layout after the title bar
+  Settle();
+  ExpectPageBelowChrome(window);
+  // Our buttons are gone: the first tab now starts 6 px from the left.
+  EXPECT_EQ(window->TabPad(), 6);
+
+  Settings::IntegratedTitleBar = true;
+  window->RefreshAppearance();
+  EXPECT_TRUE(window->TitleBarApplied);
+  ASSERT_TRUE(WaitUntil([&] { return window->ContentSize() == Size{1100, 760}; }));
+  clock_.Advance(80);
+  Settle();
+  ExpectPageBelowChrome(window);
+
+  // A window that has begun closing takes no new look.
+  window->WindowClosed = true;
+  Settings::IntegratedTitleBar = false;
+  window->RefreshAppearance();
+  EXPECT_TRUE(window->TitleBarApplied);
+}
+
+TEST_F(MainWindowStyleTest, GlassIsWantedButNeverShownHereAndThePagesStartBelowTheChrome) {
+  Settings::GlassEffect = true;
+  MainWindow* window = Open();
+  EXPECT_FALSE(window->GlassOn);
+  EXPECT_EQ(window->GlassViewPtr, nullptr);
+  window->NewTab("");
+  window->RefreshAppearance();
+  EXPECT_FALSE(window->GlassOn);
+  EXPECT_EQ(window->GlassViewPtr, nullptr);
+  EXPECT_TRUE(window->GlassHost.IsVisible());
+  EXPECT_EQ(window->GlassHost.Frame().height, window->ContentTop());
+  ExpectPageBelowChrome(window);
+  // The glass host paints its solid chrome colour.
+  ASSERT_TRUE(WaitUntil([&] {
+    platform::Picture shot = platform::SnapshotContent(*window);
+    return !shot.IsEmpty() && shot.PixelAt(700, 20) == Color::Hex(0xF3F3F6);
+  }));
+}
+
+TEST_F(MainWindowStyleTest, AWebAppWindowTakesNeitherOurTitleBarNorGlass) {
+  Settings::GlassEffect = true;
+  Settings::IntegratedTitleBar = true;
+  server_.Route("/app", {.body = "<!doctype html><title>Courrier</title>"});
+  WebApps::testing::AddInstalled("courrier", "Courrier", server_.URL("/app"));
+  Settings::PendingApp = "courrier";
+  MainWindow* window = Open();
+  ASSERT_EQ(window->AppModeID, "courrier");
+  EXPECT_FALSE(window->TitleBarApplied);
+  EXPECT_FALSE(window->GlassOn);
+  EXPECT_EQ(window->GlassViewPtr, nullptr);
+  window->RefreshAppearance();
+  EXPECT_FALSE(window->TitleBarApplied);
+  EXPECT_FALSE(window->GlassOn);
+  EXPECT_FALSE(window->GlassHost.IsVisible());
+}
+
+}  // namespace
