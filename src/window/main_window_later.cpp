@@ -4,15 +4,8 @@
 #include "tab/browser_tab.h"
 #include "window/main_window.h"
 
-// Comes with the tab overview: nothing is shown over the window yet.
-void MainWindow::HideTabOverview() {}
-
 // Comes with sleeping tabs: no tab is put to sleep yet.
 void MainWindow::WakeTab(TabState&) {}
-
-// Come with tab thumbnails.
-void MainWindow::RequestThumb(TabState&) {}
-void MainWindow::ThumbOfCurrent() {}
 
 // Comes with the tab strip's geometry: the strip does not scroll yet.
 void MainWindow::RevealTab(int) {}
