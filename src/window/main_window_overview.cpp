@@ -123,6 +123,8 @@ void MainWindow::RunOverviewCommand() {
   } else if (Text::EqualsNoCase(command.name, "ovgo")) {
     HideTabOverview();
     ActivateTab(index);
+    // The closing gave the keyboard to the tab that was current; it goes to the one shown now.
+    if (BrowserTab* tab = CurrentTab(); tab && !WindowClosed) tab->Web().GrabFocus();
   } else if (Text::EqualsNoCase(command.name, "ovnew")) {
     HideTabOverview();
     NewTab("");

@@ -78,7 +78,10 @@ class TabPagesTest : public testsupport::DisplayTest {
 
 TEST_F(TabPagesTest, OverviewTilesFollowTheData) {
   testsupport::StandInTabWindow none;
+  Show(TabOverviewPage::WritePage(none, true));
+  EXPECT_EQ(Js("document.body.classList.contains('glass')"), "true");
   Show(TabOverviewPage::WritePage(none, false));
+  EXPECT_EQ(Js("document.body.classList.contains('glass')"), "false");
   // An empty window: the new-tab tile alone, a count of 0, no script error.
   EXPECT_EQ(Js("document.querySelectorAll('.t').length+'|'+document.querySelectorAll('.t.new').length"), "1|1");
   EXPECT_EQ(Js("document.getElementById('cnt').textContent"), "0 onglet");
