@@ -151,7 +151,6 @@ class MainWindow : public platform::Window,
   std::unique_ptr<TabOverviewView, OverviewViewDeleter> overview_fading_;
 
  public:
-
   // ---- from typed text to a load ----
   // Opens a text in this window: an e-mail address or another program's
   // address goes to the desktop, anything else is normalised and loaded in
