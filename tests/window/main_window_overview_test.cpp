@@ -108,6 +108,16 @@ class MainWindowOverviewTest : public testsupport::DisplayTest {
     EXPECT_TRUE(window->OverviewView->Event_CancelLoad("http://vovazur.ido/" + command + "&_=1700000000000"));
   }
   std::string PageText(platform::WebView& view, const std::string& script) { return RunScriptText(view, script); }
+  // What a web view draws, at its own size.
+  std::optional<platform::Picture> Drawn(platform::WebView& view) {
+    bool done = false;
+    std::optional<platform::Picture> shot;
+    view.Snapshot(0, [&](std::optional<platform::Picture> p) {
+      shot = std::move(p);
+      done = true;
+    });
+    return WaitUntil([&] { return done; }, 5000) ? shot : std::nullopt;
+  }
   bool PageFile(const char* name) { return platform::files::Exists(platform::files::TempFolder() / name); }
 
   testsupport::VirtualClock clock_;
@@ -154,15 +164,17 @@ TEST_F(MainWindowOverviewTest, ThreeLoadedTabsShowTheirPicturesInTheOverviewAndA
             a->Thumb + " " + b->Thumb + " " + c->Thumb);
   EXPECT_EQ(PageText(view, "document.querySelector('.t.cur .n').textContent"), "Charlie");
 
-  // On the screen: the first tile's frame shows the red page.
+  // As drawn: the first tile's frame shows the red page. (The view's own picture: other
+  // tests' windows may lie over this one on the shared display.)
   const std::string at = PageText(view, "var r=document.querySelector('.th').getBoundingClientRect();"
                                         "Math.round(r.left+r.width/2)+','+Math.round(r.top+r.height/2)");
-  const int x = std::stoi(at), y = std::stoi(at.substr(at.find(',') + 1)) + 78;
+  const int x = std::stoi(at), y = std::stoi(at.substr(at.find(',') + 1));
   EXPECT_TRUE(WaitUntil([&] {
-    platform::Picture shot = platform::SnapshotContent(*window);
-    return !shot.IsEmpty() && Near(shot.PixelAt(x, y), Color::Hex(0xFF0000));
+    std::optional<platform::Picture> shot = Drawn(view);
+    return shot && Near(shot->PixelAt(x, y), Color::Hex(0xFF0000));
   })) << x << "," << y;
   if (const char* folder = std::getenv("DORV_WINDOW_SHOT")) {  // for a look by eye
+    window->Present();
     WaitUntil([] { return false; }, 1200);
     std::ofstream(std::string(folder) + "/tab_overview.png", std::ios::binary)
         << platform::SnapshotContent(*window).EncodePNG();
@@ -323,14 +335,15 @@ TEST_F(MainWindowOverviewTest, TabSearchListsTheTabsOfAllWindowsOfOneKindAndActs
   EXPECT_EQ(PageText(view, "[].map.call(document.querySelectorAll('.sec,.tt'),function(e){return e.textContent}).join('|')"),
             "Fenêtre 1|Alpha|Bravo|Fenêtre 2|Charlie");
   EXPECT_TRUE(PageFile("rezuvid_onglets.html"));
-  // On the screen: the search field, white, across the top of the card.
+  // As drawn: the search field, white, across the top of the card.
   EXPECT_TRUE(WaitUntil([&] {
-    platform::Picture shot = platform::SnapshotContent(*search);
-    if (shot.IsEmpty()) return false;
-    const Color field = shot.PixelAt(290, 35);
+    std::optional<platform::Picture> shot = Drawn(view);
+    if (!shot) return false;
+    const Color field = shot->PixelAt(290, 35);
     return field.Red() >= 252 && field.Green() >= 252 && field.Blue() >= 252;
   }));
   if (const char* folder = std::getenv("DORV_WINDOW_SHOT")) {  // for a look by eye
+    search->Present();
     WaitUntil([] { return false; }, 600);
     std::ofstream(std::string(folder) + "/tab_search.png", std::ios::binary)
         << platform::SnapshotContent(*search).EncodePNG();
