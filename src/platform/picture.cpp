@@ -108,8 +108,8 @@ std::string Picture::EncodeJPEG(int quality) const {
   GdkPixbuf* pixbuf = gdk_pixbuf_get_from_surface(impl_->surface, 0, 0, Width(), Height());
   if (!pixbuf) return out;
   // JPEG holds no transparency: the picture is laid on white first.
-  GdkPixbuf* opaque = gdk_pixbuf_composite_color_simple(pixbuf, Width(), Height(), GDK_INTERP_NEAREST, 255, 256,
-                                                         0xFFFFFF, 0xFFFFFF);
+  GdkPixbuf* opaque =
+      gdk_pixbuf_composite_color_simple(pixbuf, Width(), Height(), GDK_INTERP_NEAREST, 255, 256, 0xFFFFFF, 0xFFFFFF);
   g_object_unref(pixbuf);
   if (!opaque) return out;
   gchar* buffer = nullptr;

@@ -81,7 +81,8 @@ void TabSearchWindow::RunCommand() {
   const int i = TabPageCommand::Number(command.query, "i").value_or(-1);
   // Windows are named by their lasting number, so a window that closed meanwhile shifts nothing.
   auto* target = dynamic_cast<MainWindow*>(MainWindows::ById(w));
-  if (target && target->IsPrivate != PrivateWindows) target = nullptr;  // never a window the list does not show
+  if (target && target->IsPrivate != PrivateWindows)
+    target = nullptr;  // never a window the list does not show
   if (Text::EqualsNoCase(command.name, "close")) {
     Close();
   } else if (Text::EqualsNoCase(command.name, "tabgo")) {

@@ -110,6 +110,8 @@ std::string DataURIOfJPEG(std::string_view jpeg) {
   return std::string(kPrefix) + platform::crypto::Base64Encode(jpeg);
 }
 
-std::string ToDataURI(const platform::Picture& picture) { return DataURIOfJPEG(picture.EncodeJPEG(kJpegQuality)); }
+std::string ToDataURI(const platform::Picture& picture) {
+  return DataURIOfJPEG(picture.EncodeJPEG(kJpegQuality));
+}
 
 }  // namespace ThumbCapture

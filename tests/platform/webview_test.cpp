@@ -300,8 +300,8 @@ TEST_F(WebViewTest, ADestroyedWebViewNeverSeesItsScriptResult) {
 
 TEST_F(WebViewTest, SnapshotsShowTheVisibleAreaScaledAlsoWhenTheViewIsHiddenAndParked) {
   // Red on the left, blue on the right, a green band below the first 600 pixels.
-  web_->LoadHTML("<body style='margin:0;height:2000px;background:linear-gradient(#0f0,#0f0) 0 600px/100% 1400px "
-                 "no-repeat,linear-gradient(90deg,#f00 50%,#00f 50%)'>",
+  web_->LoadHTML("<body style='margin:0;height:2000px;background:"
+                 "linear-gradient(#0f0,#0f0) 0 600px/100% 1400px no-repeat,linear-gradient(90deg,#f00 50%,#00f 50%)'>",
                  "http://example.test/");
   ASSERT_TRUE(WaitUntil([&] { return finished_ > 0; }));
   auto take = [&](int width) {

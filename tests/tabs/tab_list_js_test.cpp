@@ -77,8 +77,8 @@ TEST_F(TabListJSTest, ThePageDataJoinsTheWindowsOfOnePrivacyNamedByTheirLastingN
   secret.tab_list = named("p");
   StandInWindow last;
   last.tab_list = named("w");
-  const int gone = MainWindows::IdOf(closing.get()), a = MainWindows::IdOf(&first), s = MainWindows::IdOf(&secret),
-            b = MainWindows::IdOf(&last);
+  const int gone = MainWindows::IdOf(closing.get()), a = MainWindows::IdOf(&first);
+  const int s = MainWindows::IdOf(&secret), b = MainWindows::IdOf(&last);
   EXPECT_EQ(std::set<int>({gone, a, MainWindows::IdOf(&empty), s, b}).size(), 5u);
   EXPECT_EQ(TabSearchPage::DataJS(false),
             "[{w:" + std::to_string(gone) + "},{w:" + std::to_string(a) + "},{w:" + std::to_string(b) + "}]");

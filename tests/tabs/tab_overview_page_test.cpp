@@ -50,11 +50,13 @@ TEST_F(TabOverviewPageTest, TheDataGivesEachTabItsPlaceTitleMarksIconAndThumbnai
   window.Add(MainWindow::NewTabURL(), "");
   window.Add("", "");
   window.state.CurrentIndex = 1;
-  EXPECT_EQ(TabOverviewPage::DataJS(window),
-            "[{i:0,t:'L\\'été \\x3cb>',u:'https://site.test/',p:1,c:0,ic:'" + icon_uri +
-                "',th:'data:image/jpeg;base64,QUJD'},"
-                "{i:1,t:'Nouvel onglet',u:" + MainWindow::JSData(MainWindow::NewTabURL()) + ",p:0,c:1,ic:'',th:''},"
-                "{i:2,t:'Nouvel onglet',u:'',p:0,c:0,ic:'',th:''}]");
+  EXPECT_EQ(TabOverviewPage::DataJS(window), "[{i:0,t:'L\\'été \\x3cb>',u:'https://site.test/',p:1,c:0,ic:'" +
+                                                 icon_uri +
+                                                 "',th:'data:image/jpeg;base64,QUJD'},"
+                                                 "{i:1,t:'Nouvel onglet',u:" +
+                                                 MainWindow::JSData(MainWindow::NewTabURL()) +
+                                                 ",p:0,c:1,ic:'',th:''},"
+                                                 "{i:2,t:'Nouvel onglet',u:'',p:0,c:0,ic:'',th:''}]");
 }
 
 TEST_F(TabOverviewPageTest, ThePageFileHoldsTheDataAndGlassFlagAndGoesAgain) {
@@ -87,18 +89,21 @@ TEST_F(TabOverviewPageTest, BothPagesAreTranslatedBeforeTheirDataGoesIn) {
   window.Add("https://a.test/", "Nouvel onglet");  // a tab's own title stays as it is
   window.state.CurrentIndex = 0;
   TabOverviewPage::WritePage(window, false);
-  const std::string page = platform::files::ReadFile(platform::files::TempFolder() / "rezuvid_apercu.html").data;
-  for (const char* text : {"<title>Tab overview</title>", ">New tab<", ">Close this tab<", "> tab<", "> tabs<",
-                           "t:'Nouvel onglet'", "prefers-color-scheme:dark"})
+  const std::string page =
+      platform::files::ReadFile(platform::files::TempFolder() / "rezuvid_apercu.html").data;
+  for (const char* text : {"<title>Tab overview</title>", ">New tab<", ">Close this tab<", "> tab<",
+                           "> tabs<", "t:'Nouvel onglet'", "prefers-color-scheme:dark"})
     EXPECT_NE(page.find(text), std::string::npos) << text;
 
   TabSearchPage::WritePage(false, false);
-  const std::string search = platform::files::ReadFile(platform::files::TempFolder() / "rezuvid_onglets.html").data;
-  for (const char* text : {"<title>Search tabs</title>", "placeholder=\"Search tabs\"", ">Current<", ">Window <",
-                           ">No tabs match.<", "↑ ↓ to choose · ↵ to open · esc to close"})
+  const std::string search =
+      platform::files::ReadFile(platform::files::TempFolder() / "rezuvid_onglets.html").data;
+  for (const char* text : {"<title>Search tabs</title>", "placeholder=\"Search tabs\"", ">Current<",
+                           ">Window <", ">No tabs match.<", "↑ ↓ to choose · ↵ to open · esc to close"})
     EXPECT_NE(search.find(text), std::string::npos) << text;
-  EXPECT_NE(search.find("var D=[{w:" + std::to_string(MainWindows::IdOf(&window)) + ",i:0,t:'Nouvel onglet',"),
-            std::string::npos);
+  EXPECT_NE(
+      search.find("var D=[{w:" + std::to_string(MainWindows::IdOf(&window)) + ",i:0,t:'Nouvel onglet',"),
+      std::string::npos);
   TabSearchPage::DeletePage();
   EXPECT_FALSE(platform::files::Exists(platform::files::TempFolder() / "rezuvid_onglets.html"));
 }
@@ -114,10 +119,10 @@ TEST(TabPageCommandTest, NamesAndNumbersOfPageCommands) {
       {"http://vovazur.ido/close?&_=1700000000000", "close", std::nullopt, std::nullopt},
       {"http://vovazur.ido/ovgo?i=2&_=17", "ovgo", 2, std::nullopt},
       {"http://vovazur.ido/OvClose?I=3", "OvClose", 3, std::nullopt},  // keys ignore letter case
-      {"http://vovazur.ido/ovgo?i=1&i=4", "ovgo", 4, std::nullopt},      // the last pair counts
-      {"http://vovazur.ido/ovgo?i=7abc", "ovgo", 7, std::nullopt},       // the leading number
-      {"http://vovazur.ido/ovgo?i=abc", "ovgo", 0, std::nullopt},        // no number: 0
-      {"http://vovazur.ido/ovgo?i=2.9", "ovgo", 2, std::nullopt},        // whole part
+      {"http://vovazur.ido/ovgo?i=1&i=4", "ovgo", 4, std::nullopt},    // the last pair counts
+      {"http://vovazur.ido/ovgo?i=7abc", "ovgo", 7, std::nullopt},     // the leading number
+      {"http://vovazur.ido/ovgo?i=abc", "ovgo", 0, std::nullopt},      // no number: 0
+      {"http://vovazur.ido/ovgo?i=2.9", "ovgo", 2, std::nullopt},      // whole part
       {"http://vovazur.ido/ovgo?i=-1", "ovgo", -1, std::nullopt},
       {"http://vovazur.ido/ovgo?=5&i", "ovgo", std::nullopt, std::nullopt},  // no key, no "="
       {"http://vovazur.ido/ovnew", "ovnew", std::nullopt, std::nullopt},

@@ -34,7 +34,8 @@ class TabPagesTest : public testsupport::DisplayTest {
     window_ = std::make_unique<platform::Window>();
     web_ = std::make_unique<platform::WebView>();
     web_->PlaceIn(*window_, {0, 0, 900, 640});
-    web_->AddUserScript("window.__errors=[];addEventListener('error',function(e){__errors.push(e.message);});");
+    web_->AddUserScript(
+        "window.__errors=[];addEventListener('error',function(e){__errors.push(e.message);});");
     web_->OnNavigation = [this](const NavigationRequest& r) {
       if (!PageSignals::IsCommand(r.url)) return PolicyDecision::Allow;
       // The name and pairs, without the time stamp.
@@ -83,7 +84,8 @@ TEST_F(TabPagesTest, OverviewTilesFollowTheData) {
   Show(TabOverviewPage::WritePage(none, false));
   EXPECT_EQ(Js("document.body.classList.contains('glass')"), "false");
   // An empty window: the new-tab tile alone, a count of 0, no script error.
-  EXPECT_EQ(Js("document.querySelectorAll('.t').length+'|'+document.querySelectorAll('.t.new').length"), "1|1");
+  EXPECT_EQ(Js("document.querySelectorAll('.t').length+'|'+document.querySelectorAll('.t.new').length"),
+            "1|1");
   EXPECT_EQ(Js("document.getElementById('cnt').textContent"), "0 onglet");
   EXPECT_EQ(Js("document.querySelector('.new .n').textContent"), "Nouvel onglet");
 
@@ -91,9 +93,9 @@ TEST_F(TabPagesTest, OverviewTilesFollowTheData) {
     const char* data;
     const char* count;
   };
-  for (const Case& c : {Case{"[{i:0,t:'a',u:'',p:0,c:1,ic:'',th:''}]", "1 onglet"},
-                        Case{"[{i:0,t:'a',u:'',p:0,c:1,ic:'',th:''},{i:1,t:'b',u:'',p:0,c:0,ic:'',th:''}]",
-                             "2 onglets"}}) {
+  for (const Case& c :
+       {Case{"[{i:0,t:'a',u:'',p:0,c:1,ic:'',th:''}]", "1 onglet"},
+        Case{"[{i:0,t:'a',u:'',p:0,c:1,ic:'',th:''},{i:1,t:'b',u:'',p:0,c:0,ic:'',th:''}]", "2 onglets"}}) {
     Js(std::string("dorvSetData(") + c.data + ")");
     EXPECT_EQ(Js("document.getElementById('cnt').textContent"), c.count) << c.data;
   }
@@ -101,16 +103,21 @@ TEST_F(TabPagesTest, OverviewTilesFollowTheData) {
   // Titles, letters, marks, pictures; data text is shown as text.
   const std::string png = "data:image/png;base64,iVBORw0KGgo=";
   Js("dorvSetData([{i:0,t:'',u:'pas une adresse',p:0,c:0,ic:'',th:''},"
-     "{i:1,t:'',u:'https://www.site.test/x',p:1,c:1,ic:'" + png + "',th:''},"
+     "{i:1,t:'',u:'https://www.site.test/x',p:1,c:1,ic:'" +
+     png +
+     "',th:''},"
      "{i:2,t:'<b>gras</b>',u:'',p:0,c:0,ic:'',th:'data:image/jpeg;base64,/9j/'}])");
-  EXPECT_EQ(Js("[].map.call(document.querySelectorAll('.t:not(.new) .n'),function(e){return e.textContent}).join('|')"),
+  EXPECT_EQ(Js("[].map.call(document.querySelectorAll('.t:not(.new) .n'),function(e){return "
+               "e.textContent}).join('|')"),
             "Nouvel onglet|site.test|<b>gras</b>");
   EXPECT_EQ(Js("document.querySelectorAll('.n b').length"), "0");
-  EXPECT_EQ(Js("document.querySelector('.t .ph span').textContent+document.querySelector('.t .lb .f').textContent"),
-            "NN");
-  EXPECT_EQ(Js("document.querySelectorAll('.t')[1].className+'|'+document.querySelectorAll('.pinb').length+'|'+"
-               "document.querySelectorAll('.t')[1].querySelector('.ph img').getAttribute('src')"),
-            "t cur|1|" + png);
+  EXPECT_EQ(
+      Js("document.querySelector('.t .ph span').textContent+document.querySelector('.t .lb .f').textContent"),
+      "NN");
+  EXPECT_EQ(
+      Js("document.querySelectorAll('.t')[1].className+'|'+document.querySelectorAll('.pinb').length+'|'+"
+         "document.querySelectorAll('.t')[1].querySelector('.ph img').getAttribute('src')"),
+      "t cur|1|" + png);
   EXPECT_EQ(Js("document.querySelectorAll('.t')[2].querySelector('.th .s').getAttribute('src')+'|'+"
                "document.querySelectorAll('.t')[2].querySelectorAll('.ph').length"),
             "data:image/jpeg;base64,/9j/|0");
@@ -118,9 +125,11 @@ TEST_F(TabPagesTest, OverviewTilesFollowTheData) {
 
   // The entry of each tile waits 35 ms more than the one before, up to the fifteenth.
   std::string many = "[";
-  for (int i = 0; i < 18; ++i) many += (i ? "," : "") + std::string("{i:") + std::to_string(i) + ",t:'t',u:'',p:0,c:0,ic:'',th:''}";
+  for (int i = 0; i < 18; ++i)
+    many += (i ? "," : "") + std::string("{i:") + std::to_string(i) + ",t:'t',u:'',p:0,c:0,ic:'',th:''}";
   Js("dorvSetData(" + many + "])");
-  EXPECT_EQ(Js("[0,1,14,15,17,18].map(function(k){return document.querySelectorAll('.t')[k].style.getPropertyValue('--i')}).join(',')"),
+  EXPECT_EQ(Js("[0,1,14,15,17,18].map(function(k){return "
+               "document.querySelectorAll('.t')[k].style.getPropertyValue('--i')}).join(',')"),
             "0,1,14,14,14,14");
   EXPECT_EQ(Js("__errors.join('|')"), "");
 }
@@ -154,8 +163,9 @@ TEST_F(TabPagesTest, OverviewClicksAndKeysSendTheirCommands) {
 
   // New data: the remaining tiles and count.
   Js("dorvSetData([{i:0,t:'A',u:'',p:0,c:1,ic:'',th:''},{i:1,t:'B',u:'',p:0,c:0,ic:'',th:''}])");
-  EXPECT_EQ(Js("document.querySelectorAll('.t:not(.new)').length+'|'+document.getElementById('cnt').textContent"),
-            "2|2 onglets");
+  EXPECT_EQ(
+      Js("document.querySelectorAll('.t:not(.new)').length+'|'+document.getElementById('cnt').textContent"),
+      "2|2 onglets");
   EXPECT_EQ(Js("__errors.join('|')"), "");
 }
 
@@ -173,9 +183,10 @@ class TabSearchPageTest : public TabPagesTest {
     Js("document.dispatchEvent(new KeyboardEvent('keydown',{key:'" + key + "',cancelable:true}))");
   }
   std::string Rows() {
-    return Js("[].map.call(document.querySelectorAll('#list .row,#list .sec'),function(e){"
-              "return e.classList.contains('sec')?'['+e.textContent+']':"
-              "(e.classList.contains('sel')?'*':'')+e.querySelector('.tt').textContent}).join('|')");
+    return Js(
+        "[].map.call(document.querySelectorAll('#list .row,#list .sec'),function(e){"
+        "return e.classList.contains('sec')?'['+e.textContent+']':"
+        "(e.classList.contains('sel')?'*':'')+e.querySelector('.tt').textContent}).join('|')");
   }
   std::string Count() { return Js("document.getElementById('cnt').textContent"); }
 };
@@ -186,13 +197,15 @@ std::string Rec(int w, int i, const std::string& title, const std::string& url, 
 }
 
 TEST_F(TabSearchPageTest, TheListFiltersByTitleAndAddressWithWindowHeadings) {
-  ShowData("[" + Rec(2, 0, "Boîte Mail", "https://post.test/", true) + "," + Rec(2, 1, "Nouvelles", "https://news.test/") +
-           "," + Rec(5, 0, "Agenda", "https://mail.example.test/cal", true) + "," + Rec(9, 0, "Cuisine", "https://food.test/") +
-           "]");
+  ShowData("[" + Rec(2, 0, "Boîte Mail", "https://post.test/", true) + "," +
+           Rec(2, 1, "Nouvelles", "https://news.test/") + "," +
+           Rec(5, 0, "Agenda", "https://mail.example.test/cal", true) + "," +
+           Rec(9, 0, "Cuisine", "https://food.test/") + "]");
   EXPECT_EQ(Js("document.activeElement.id"), "q");
   EXPECT_EQ(Rows(), "[Fenêtre 1]|*Boîte Mail|Nouvelles|[Fenêtre 2]|Agenda|[Fenêtre 3]|Cuisine");
-  EXPECT_EQ(Js("document.querySelectorAll('.tag.cur').length+'|'+document.querySelector('.tag.cur').textContent"),
-            "2|Actuel");
+  EXPECT_EQ(
+      Js("document.querySelectorAll('.tag.cur').length+'|'+document.querySelector('.tag.cur').textContent"),
+      "2|Actuel");
   EXPECT_EQ(Count(), "4 onglets");
 
   Type("  MAIL ");  // trimmed, letter case ignored, title or address
@@ -207,7 +220,8 @@ TEST_F(TabSearchPageTest, TheListFiltersByTitleAndAddressWithWindowHeadings) {
   EXPECT_EQ(Rows(), "[Fenêtre 1]|*Boîte Mail|[Fenêtre 2]|Agenda");
 
   // New data keeps the query and the selection.
-  Js("dorvSetData([" + Rec(2, 0, "Boîte Mail", "https://post.test/") + "," + Rec(5, 0, "Mailing", "https://l.test/") + "])");
+  Js("dorvSetData([" + Rec(2, 0, "Boîte Mail", "https://post.test/") + "," +
+     Rec(5, 0, "Mailing", "https://l.test/") + "])");
   EXPECT_EQ(Rows(), "[Fenêtre 1]|*Boîte Mail|[Fenêtre 2]|Mailing");
   EXPECT_EQ(Js("document.getElementById('q').value"), "  MAIL ");
 
@@ -223,16 +237,19 @@ TEST_F(TabSearchPageTest, TheListFiltersByTitleAndAddressWithWindowHeadings) {
 }
 
 TEST_F(TabSearchPageTest, RowsOfOneWindowOpenOrCloseTheirTab) {
-  ShowData("[" + Rec(3, 0, "Nouvel onglet", "") + "," + Rec(3, 1, "Météo", "https://www.meteo.test/demain") + "]");
+  ShowData("[" + Rec(3, 0, "Nouvel onglet", "") + "," + Rec(3, 1, "Météo", "https://www.meteo.test/demain") +
+           "]");
   EXPECT_EQ(Rows(), "*Nouvel onglet|Météo");  // one window: no heading
-  EXPECT_EQ(Js("[].map.call(document.querySelectorAll('.ic'),function(e){return e.textContent}).join('')"), "NM");
+  EXPECT_EQ(Js("[].map.call(document.querySelectorAll('.ic'),function(e){return e.textContent}).join('')"),
+            "NM");
   EXPECT_EQ(Js("document.querySelectorAll('.hu')[1].textContent"), "meteo.test");
   EXPECT_EQ(Js("document.querySelector('.x').title"), "Fermer cet onglet");
   EXPECT_EQ(Count(), "2 onglets");
   // The pointer selects without drawing the list again.
   Js("window.__same=document.querySelectorAll('.row')[1];"
      "__same.querySelector('.tt').dispatchEvent(new MouseEvent('mousemove',{bubbles:true}))");
-  EXPECT_EQ(Js("__same.classList.contains('sel')+'|'+(document.querySelectorAll('.row')[1]===__same)"), "true|true");
+  EXPECT_EQ(Js("__same.classList.contains('sel')+'|'+(document.querySelectorAll('.row')[1]===__same)"),
+            "true|true");
   Js("document.querySelectorAll('.row')[1].querySelector('.x').click()");
   EXPECT_EQ(Command(1), "tabclose?w=3&i=1");
   Js("document.querySelectorAll('.row')[0].click()");

@@ -26,7 +26,7 @@ class StandInCamera : public ThumbCapture::Camera {
     std::function<void(std::optional<Picture>)> done;
   };
   std::map<const TabState*, bool> hidden;
-  bool refuse = false;  // no capture can start
+  bool refuse = false;      // no capture can start
   std::vector<Shot> shots;  // every capture started, in order
 
   bool Shown(TabState& tab) override { return !hidden[&tab]; }
@@ -184,8 +184,8 @@ TEST(ThumbDataURITest, JpegBytesUpToFourMillionAreKept) {
     std::size_t bytes;
     bool kept;
   };
-  for (const Case& c : {Case{0, false}, Case{1, true}, Case{3, true}, Case{4'000'000, true},
-                        Case{4'000'001, false}}) {
+  for (const Case& c :
+       {Case{0, false}, Case{1, true}, Case{3, true}, Case{4'000'000, true}, Case{4'000'001, false}}) {
     std::string uri = ThumbCapture::DataURIOfJPEG(std::string(c.bytes, '\xAB'));
     EXPECT_EQ(!uri.empty(), c.kept) << c.bytes;
     if (!c.kept) continue;

@@ -60,7 +60,8 @@ class MainWindowOverviewInputTest : public testsupport::DisplayTest {
   MainWindow* Open(std::initializer_list<const char*> titles) {
     Settings::PendingDetachURL = server_.URL(std::string("/") + *titles.begin());
     MainWindow* window = MainWindow::Open();
-    for (auto it = titles.begin() + 1; it != titles.end(); ++it) window->NewTab(server_.URL(std::string("/") + *it));
+    for (auto it = titles.begin() + 1; it != titles.end(); ++it)
+      window->NewTab(server_.URL(std::string("/") + *it));
     EXPECT_TRUE(WaitUntil([&] {
       if (window->Tabs.size() != titles.size()) return false;
       for (const auto& t : window->Tabs)
@@ -97,12 +98,12 @@ TEST_F(MainWindowOverviewInputTest, AClickOnATileSelectsItsTabAndEscapeCloses) {
   TabOverviewView& view = *window->OverviewView;
   // Its entry has played: every tile is in its place.
   ASSERT_TRUE(WaitUntil([&] {
-    return Js(view, "document.body.className") == "go" &&
-           Js(view, "document.getAnimations().length") == "0";
+    return Js(view, "document.body.className") == "go" && Js(view, "document.getAnimations().length") == "0";
   }));
   EXPECT_TRUE(WaitUntil([&] { return view.HasFocus(); }));
-  const std::string at = Js(view, "var r=document.querySelectorAll('.th')[1].getBoundingClientRect();"
-                                  "Math.round(r.left+r.width/2)+','+Math.round(r.top+r.height/2)");
+  const std::string at = Js(view,
+                            "var r=document.querySelectorAll('.th')[1].getBoundingClientRect();"
+                            "Math.round(r.left+r.width/2)+','+Math.round(r.top+r.height/2)");
   const int x = std::stoi(at), y = std::stoi(at.substr(at.find(',') + 1));
   ASSERT_TRUE(testinput::ClickAt(view, x, y));
   ASSERT_TRUE(RunUntil([&] { return window->CurrentIndex == 1; }));
@@ -145,7 +146,8 @@ TEST_F(MainWindowOverviewInputTest, TypingFiltersTheTabsAndReturnOpensTheChosenO
 
   ASSERT_TRUE(Xdo({"type", "--delay", "40", "ARL"}));
   ASSERT_TRUE(WaitUntil([&] {
-    return Js(view, "[].map.call(document.querySelectorAll('.tt'),function(e){return e.textContent}).join('|')") ==
+    return Js(view,
+              "[].map.call(document.querySelectorAll('.tt'),function(e){return e.textContent}).join('|')") ==
            "Charlie";
   }));
   EXPECT_EQ(Js(view, "document.getElementById('cnt').textContent"), "4 onglets");

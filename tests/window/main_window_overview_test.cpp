@@ -97,17 +97,21 @@ class MainWindowOverviewTest : public testsupport::DisplayTest {
   }
   // Turns the loop, moving the virtual clock on by 1 ms each time, until done holds.
   bool RunUntil(const std::function<bool()>& done, int timeout_ms = 20000) {
-    return WaitUntil([&] {
-      clock_.Advance(1);
-      return done();
-    }, timeout_ms);
+    return WaitUntil(
+        [&] {
+          clock_.Advance(1);
+          return done();
+        },
+        timeout_ms);
   }
   // Gives the overview a page command as its page would send it.
   static void Send(MainWindow* window, const std::string& command) {
     ASSERT_NE(window->OverviewView, nullptr);
     EXPECT_TRUE(window->OverviewView->Event_CancelLoad("http://vovazur.ido/" + command + "&_=1700000000000"));
   }
-  std::string PageText(platform::WebView& view, const std::string& script) { return RunScriptText(view, script); }
+  std::string PageText(platform::WebView& view, const std::string& script) {
+    return RunScriptText(view, script);
+  }
   // What a web view draws, at its own size.
   std::optional<platform::Picture> Drawn(platform::WebView& view) {
     bool done = false;
@@ -140,8 +144,8 @@ TEST_F(MainWindowOverviewTest, ThreeLoadedTabsShowTheirPicturesInTheOverviewAndA
     BrowserTab* tab;
     Color colour;
   };
-  for (const Expect& e : {Expect{a, Color::Hex(0xFF0000)}, Expect{b, Color::Hex(0x00FF00)},
-                          Expect{c, Color::Hex(0x0000FF)}}) {
+  for (const Expect& e :
+       {Expect{a, Color::Hex(0xFF0000)}, Expect{b, Color::Hex(0x00FF00)}, Expect{c, Color::Hex(0x0000FF)}}) {
     std::optional<platform::Picture> p = ThumbPicture(e.tab->Thumb);
     ASSERT_TRUE(p) << e.tab->PageURL;
     EXPECT_EQ(p->Width(), 440);
@@ -160,19 +164,22 @@ TEST_F(MainWindowOverviewTest, ThreeLoadedTabsShowTheirPicturesInTheOverviewAndA
   EXPECT_TRUE(PageFile("rezuvid_apercu.html"));
   // Loaded, it plays its entry at once (not only after its own 1.5 s).
   ASSERT_TRUE(WaitUntil([&] { return PageText(view, "document.body.className") == "go"; }, 1200));
-  EXPECT_EQ(PageText(view, "[].map.call(document.querySelectorAll('.t .s'),function(e){return e.src}).join(' ')"),
-            a->Thumb + " " + b->Thumb + " " + c->Thumb);
+  EXPECT_EQ(
+      PageText(view, "[].map.call(document.querySelectorAll('.t .s'),function(e){return e.src}).join(' ')"),
+      a->Thumb + " " + b->Thumb + " " + c->Thumb);
   EXPECT_EQ(PageText(view, "document.querySelector('.t.cur .n').textContent"), "Charlie");
 
   // As drawn: the first tile's frame shows the red page. (The view's own picture: other
   // tests' windows may lie over this one on the shared display.)
-  const std::string at = PageText(view, "var r=document.querySelector('.th').getBoundingClientRect();"
-                                        "Math.round(r.left+r.width/2)+','+Math.round(r.top+r.height/2)");
+  const std::string at = PageText(view,
+                                  "var r=document.querySelector('.th').getBoundingClientRect();"
+                                  "Math.round(r.left+r.width/2)+','+Math.round(r.top+r.height/2)");
   const int x = std::stoi(at), y = std::stoi(at.substr(at.find(',') + 1));
   EXPECT_TRUE(WaitUntil([&] {
     std::optional<platform::Picture> shot = Drawn(view);
     return shot && Near(shot->PixelAt(x, y), Color::Hex(0xFF0000));
-  })) << x << "," << y;
+  })) << x
+      << "," << y;
   if (const char* folder = std::getenv("DORV_WINDOW_SHOT")) {  // for a look by eye
     window->Present();
     WaitUntil([] { return false; }, 1200);
@@ -263,7 +270,8 @@ TEST_F(MainWindowOverviewTest, PageCommandsCloseTabsKeepingTheOverviewAndSelectO
   EXPECT_EQ(window->CurrentIndex, 1);
   ASSERT_EQ(window->OverviewView, &view);
   EXPECT_FALSE(window->OverviewKeep);
-  EXPECT_TRUE(WaitUntil([&] { return PageText(view, "document.querySelectorAll('.t:not(.new)').length") == "2"; }));
+  EXPECT_TRUE(
+      WaitUntil([&] { return PageText(view, "document.querySelectorAll('.t:not(.new)').length") == "2"; }));
   EXPECT_EQ(PageText(view, "document.getElementById('cnt').textContent"), "2 onglets");
 
   // Two commands at once run in their order; "ovgo" without an index only closes the overview.
@@ -295,7 +303,8 @@ TEST_F(MainWindowOverviewTest, PageCommandsCloseTabsKeepingTheOverviewAndSelectO
   clock_.Advance(1);
   ASSERT_EQ(window->Tabs.size(), 3u);
   EXPECT_EQ(window->CurrentIndex, 2);
-  EXPECT_TRUE(MainWindow::IsStartPage(window->CurrentTab()->PageURL) || window->CurrentTab()->PageURL.empty());
+  EXPECT_TRUE(MainWindow::IsStartPage(window->CurrentTab()->PageURL) ||
+              window->CurrentTab()->PageURL.empty());
 
   // Closing the last tab from the overview closes the window.
   clock_.Advance(450);
@@ -328,12 +337,16 @@ TEST_F(MainWindowOverviewTest, TabSearchListsTheTabsOfAllWindowsOfOneKindAndActs
   EXPECT_TRUE(WaitUntil([&] {
     const platform::Rect r = search->Frame();
     return r.x == over.x + (over.width - 580) / 2 && r.y == over.y + 90 && r.width == 580 && r.height == 440;
-  })) << search->Frame().x << "," << search->Frame().y;
+  })) << search->Frame().x
+      << "," << search->Frame().y;
   clock_.Advance(1);
   TabSearchView& view = *search->View();
   ASSERT_TRUE(WaitUntil([&] { return PageText(view, "document.querySelectorAll('.row').length") == "3"; }));
-  EXPECT_EQ(PageText(view, "[].map.call(document.querySelectorAll('.sec,.tt'),function(e){return e.textContent}).join('|')"),
-            "Fenêtre 1|Alpha|Bravo|Fenêtre 2|Charlie");
+  EXPECT_EQ(
+      PageText(
+          view,
+          "[].map.call(document.querySelectorAll('.sec,.tt'),function(e){return e.textContent}).join('|')"),
+      "Fenêtre 1|Alpha|Bravo|Fenêtre 2|Charlie");
   EXPECT_TRUE(PageFile("rezuvid_onglets.html"));
   // As drawn: the search field, white, across the top of the card.
   EXPECT_TRUE(WaitUntil([&] {
@@ -351,7 +364,8 @@ TEST_F(MainWindowOverviewTest, TabSearchListsTheTabsOfAllWindowsOfOneKindAndActs
 
   // Closing a tab of the first window keeps the list open and draws it anew.
   const int first_id = MainWindows::IdOf(first), second_id = MainWindows::IdOf(second);
-  EXPECT_TRUE(view.Event_CancelLoad("http://vovazur.ido/tabclose?w=" + std::to_string(first_id) + "&i=0&_=1"));
+  EXPECT_TRUE(
+      view.Event_CancelLoad("http://vovazur.ido/tabclose?w=" + std::to_string(first_id) + "&i=0&_=1"));
   clock_.Advance(1);
   ASSERT_EQ(first->Tabs.size(), 1u);
   EXPECT_EQ(TabSearchPage::Current, search);
