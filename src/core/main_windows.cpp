@@ -1,23 +1,46 @@
 #include "core/main_windows.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <vector>
 
 namespace MainWindows {
 namespace {
 
 std::vector<MainWindowHooks*> mWindows;
+std::vector<int> mIds;  // parallel to mWindows
+int mLastId = 0;
 
 }  // namespace
 
 void Join(MainWindowHooks* window) {
-  if (window && std::find(mWindows.begin(), mWindows.end(), window) == mWindows.end()) mWindows.push_back(window);
+  if (!window || std::find(mWindows.begin(), mWindows.end(), window) != mWindows.end()) return;
+  mWindows.push_back(window);
+  mIds.push_back(++mLastId);
 }
 
-void Leave(MainWindowHooks* window) { mWindows.erase(std::remove(mWindows.begin(), mWindows.end(), window), mWindows.end()); }
+void Leave(MainWindowHooks* window) {
+  for (std::size_t i = mWindows.size(); i-- > 0;) {
+    if (mWindows[i] != window) continue;
+    mWindows.erase(mWindows.begin() + static_cast<std::ptrdiff_t>(i));
+    mIds.erase(mIds.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+}
 
 std::size_t Count() { return mWindows.size(); }
 
 MainWindowHooks* At(std::size_t index) { return index < mWindows.size() ? mWindows[index] : nullptr; }
+
+int IdOf(const MainWindowHooks* window) {
+  for (std::size_t i = 0; i < mWindows.size(); ++i)
+    if (mWindows[i] == window) return mIds[i];
+  return 0;
+}
+
+MainWindowHooks* ById(int id) {
+  for (std::size_t i = 0; i < mWindows.size(); ++i)
+    if (mIds[i] == id) return mWindows[i];
+  return nullptr;
+}
 
 }  // namespace MainWindows

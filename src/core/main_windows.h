@@ -61,5 +61,11 @@ void Leave(MainWindowHooks* window);
 std::size_t Count();
 // The window at that place, or nullptr past the end.
 MainWindowHooks* At(std::size_t index);
+// A number that names the window for as long as it is open and is never
+// given to another window (places shift when a window leaves): 1, 2, 3...
+// in joining order; 0 for a window that is not in the list.
+int IdOf(const MainWindowHooks* window);
+// The open window of that number, or nullptr.
+MainWindowHooks* ById(int id);
 
 }  // namespace MainWindows

@@ -3,6 +3,8 @@
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gdk/gdk.h>
 
+#include <string>
+
 #include "platform/graphics_native.h"
 
 namespace platform {
@@ -97,6 +99,43 @@ std::string Picture::EncodePNG() const {
       },
       &out);
   return out;
+}
+
+std::string Picture::EncodeJPEG(int quality) const {
+  std::string out;
+  if (!impl_) return out;
+  cairo_surface_flush(impl_->surface);
+  GdkPixbuf* pixbuf = gdk_pixbuf_get_from_surface(impl_->surface, 0, 0, Width(), Height());
+  if (!pixbuf) return out;
+  // JPEG holds no transparency: the picture is laid on white first.
+  GdkPixbuf* opaque =
+      gdk_pixbuf_composite_color_simple(pixbuf, Width(), Height(), GDK_INTERP_NEAREST, 255, 256, 0xFFFFFF, 0xFFFFFF);
+  g_object_unref(pixbuf);
+  if (!opaque) return out;
+  gchar* buffer = nullptr;
+  gsize size = 0;
+  const std::string q = std::to_string(quality < 0 ? 0 : quality > 100 ? 100 : quality);
+  if (gdk_pixbuf_save_to_buffer(opaque, &buffer, &size, "jpeg", nullptr, "quality", q.c_str(), nullptr))
+    out.assign(buffer, size);
+  g_free(buffer);
+  g_object_unref(opaque);
+  return out;
+}
+
+Picture Picture::Scaled(int width, int height) const {
+  if (!impl_ || width < 1 || height < 1) return {};
+  Picture scaled(width, height);
+  if (scaled.IsEmpty()) return scaled;
+  cairo_surface_flush(impl_->surface);
+  cairo_t* cr = cairo_create(scaled.impl_->surface);
+  cairo_scale(cr, static_cast<double>(width) / Width(), static_cast<double>(height) / Height());
+  cairo_set_source_surface(cr, impl_->surface, 0, 0);
+  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  cairo_surface_flush(scaled.impl_->surface);
+  return scaled;
 }
 
 cairo_surface_t* PictureAccess::SurfaceOf(const Picture& picture) {

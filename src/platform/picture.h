@@ -43,6 +43,12 @@ class Picture {
 
   // The picture as PNG bytes; empty for an empty picture.
   std::string EncodePNG() const;
+  // The picture as JPEG bytes at a quality from 0 to 100 (transparency is
+  // dropped); empty for an empty picture or when encoding fails.
+  std::string EncodeJPEG(int quality) const;
+  // A copy drawn at another size, smoothly filtered; empty for an empty
+  // picture or a size below 1.
+  Picture Scaled(int width, int height) const;
 
  private:
   struct Impl;

@@ -2,8 +2,11 @@
 
 #include <webkit2/webkit2.h>
 
+#include <algorithm>
+
 #include "platform/files.h"
 #include "platform/gobject_ref.h"
+#include "platform/graphics_native.h"
 #include "platform/guard.h"
 #include "platform/native.h"
 
@@ -84,6 +87,37 @@ void OnScriptDone(GObject* source, GAsyncResult* result, gpointer data) {
   g_clear_error(&error);
   if (call->alive.expired() || !call->done) return;  // the web view was destroyed meanwhile
   Guard("WebView::RunScript result", [&] { call->done(r); });
+}
+
+struct SnapshotCall {
+  std::weak_ptr<char> alive;
+  int width = 0;
+  std::function<void(std::optional<Picture>)> done;
+};
+
+std::optional<Picture> PictureOfSnapshot(cairo_surface_t* surface, int width) {
+  if (!surface || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
+      cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE)
+    return std::nullopt;
+  const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
+  if (w < 1 || h < 1) return std::nullopt;
+  Picture whole = PictureAccess::FromSurface(surface);
+  if (width < 1 || width == w) return whole;
+  const int height = std::max(1, static_cast<int>(static_cast<double>(h) * width / w + 0.5));
+  Picture scaled = whole.Scaled(width, height);
+  if (scaled.IsEmpty()) return std::nullopt;
+  return scaled;
+}
+
+void OnSnapshotDone(GObject* source, GAsyncResult* result, gpointer data) {
+  std::unique_ptr<SnapshotCall> call(static_cast<SnapshotCall*>(data));
+  GError* error = nullptr;
+  cairo_surface_t* surface = webkit_web_view_get_snapshot_finish(WEBKIT_WEB_VIEW(source), result, &error);
+  g_clear_error(&error);
+  std::optional<Picture> picture = PictureOfSnapshot(surface, call->width);
+  if (surface) cairo_surface_destroy(surface);
+  if (call->alive.expired() || !call->done) return;  // the web view was destroyed meanwhile
+  Guard("WebView::Snapshot result", [&] { call->done(std::move(picture)); });
 }
 
 }  // namespace
@@ -340,6 +374,12 @@ void WebView::RunScript(const std::string& script, std::function<void(const Scri
 void WebView::RunScript(const std::string& script) {
   webkit_web_view_evaluate_javascript(impl_->view, script.data(), static_cast<gssize>(script.size()), nullptr,
                                       nullptr, nullptr, nullptr, nullptr);
+}
+
+void WebView::Snapshot(int width, std::function<void(std::optional<Picture>)> done) {
+  auto* call = new SnapshotCall{impl_->alive, width, std::move(done)};
+  webkit_web_view_get_snapshot(impl_->view, WEBKIT_SNAPSHOT_REGION_VISIBLE, WEBKIT_SNAPSHOT_OPTIONS_NONE,
+                               impl_->cancellable.get(), OnSnapshotDone, call);
 }
 
 void WebView::AddUserScript(const std::string& source, bool all_frames) {

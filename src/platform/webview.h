@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/picture.h"
 #include "platform/view.h"
 
 namespace platform {
@@ -123,6 +124,12 @@ class WebView : public View {
   // Runs a script in the page. done never runs after this web view is destroyed.
   void RunScript(const std::string& script, std::function<void(const ScriptResult&)> done);
   void RunScript(const std::string& script);
+
+  // A picture of the part of the page the view shows, scaled to width (its
+  // height in proportion; the view's own size for a width below 1). Works on
+  // hidden views too. done gets nothing when WebKit gives no picture, and
+  // never runs after this web view is destroyed.
+  void Snapshot(int width, std::function<void(std::optional<Picture>)> done);
 
   // A script that runs at document start, before the page's own scripts.
   void AddUserScript(const std::string& source, bool all_frames = true);

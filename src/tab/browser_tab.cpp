@@ -19,6 +19,7 @@
 #include "tab/load_policy.h"
 #include "tab/page_signals.h"
 #include "tab/web_inspector.h"
+#include "tabs/tab_thumbs.h"
 #include "vault/host_key.h"
 #include "window/main_window.h"
 
@@ -89,7 +90,9 @@ BrowserTab::BrowserTab(MainWindow* owner, const platform::WebViewOptions& option
   web_->OnNewWindow = [this](const platform::NavigationRequest& r) { return Event_NewWindow(r.url); };
 }
 
-BrowserTab::~BrowserTab() = default;
+BrowserTab::~BrowserTab() {
+  ThumbCapture::Forget(this);  // a thumbnail under way or waiting must not outlive the tab
+}
 
 void BrowserTab::LoadURL(const std::string& url) { web_->LoadURL(url); }
 

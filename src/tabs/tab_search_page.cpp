@@ -1,20 +1,48 @@
 #include "tabs/tab_search_page.h"
 
 #include "core/main_windows.h"
+#include "platform/files.h"
+#include "platform/resources.h"
+#include "window/main_window.h"
+#include "window/theme_style.h"
 
 namespace TabSearchPage {
+
+TabSearchWindow* Current = nullptr;
+
+namespace {
+
+void Fill(std::string& page, const std::string& placeholder, const std::string& value) {
+  const std::size_t at = page.find(placeholder);
+  if (at != std::string::npos) page.replace(at, placeholder.size(), value);
+}
+
+}  // namespace
 
 std::string DataJS(bool private_windows) {
   std::string pieces;
   for (std::size_t i = 0; i < MainWindows::Count(); ++i) {
     MainWindowHooks* window = MainWindows::At(i);
     if (!window || window->PrivateWindow() != private_windows) continue;
-    std::string piece = window->TabListJS(static_cast<int>(i));
+    std::string piece = window->TabListJS(MainWindows::IdOf(window));
     if (piece.empty()) continue;
     if (!pieces.empty()) pieces += ',';
     pieces += piece;
   }
   return "[" + pieces + "]";
 }
+
+std::string Template() { return Theme::Style(platform::Resource("pages/tabsearch.html"), "tabsearch"); }
+
+std::string WritePage(bool private_windows, bool glass) {
+  std::string page = Template();
+  // The flag first: a title may itself hold "/*GLASS*/".
+  Fill(page, "/*GLASS*/", glass ? "true" : "false");
+  Fill(page, "/*DATA*/", DataJS(private_windows));
+  platform::files::WriteFileAtomic(platform::files::TempFolder() / kFileName, page);
+  return MainWindow::PageFileURL(kFileName);
+}
+
+void DeletePage() { platform::files::Delete(platform::files::TempFolder() / kFileName); }
 
 }  // namespace TabSearchPage

@@ -125,6 +125,34 @@ class MainWindow : public platform::Window,
   void RecheckLoginForm() override;
   void PollFocus() override;
 
+  // ---- thumbnails, overview and tab search ----
+  // (HideTabOverview, RequestThumb and ThumbOfCurrent serve the tab list above.)
+  // The overview's data: this window's tabs in strip order with their thumbnails.
+  std::string TabOverviewJS();
+  // The "taboverview" command and the strip's overview button: the overview
+  // shows 280 ms later over the web content (nothing within 0.45 s after an
+  // overview began to close); a shown overview closes instead.
+  void OpenTabOverview();
+  // The overview page has loaded: its entry plays and it takes the keyboard.
+  void OverviewLoaded();
+  // A page command of the overview; each runs 1 ms later, in the order they came.
+  void OverviewCommand(const std::string& url);
+  // The "tabsearch" command: the tab search card over this window, or the
+  // open one closes.
+  void OpenTabSearch();
+  struct OverviewViewDeleter {
+    void operator()(TabOverviewView* view) const;
+  };
+
+ private:
+  void ShowTabOverview();
+  void RemoveFadedOverview();
+  void RunOverviewCommand();
+  // Own the views that OverviewView and OverviewFading name.
+  std::unique_ptr<TabOverviewView, OverviewViewDeleter> overview_shown_;
+  std::unique_ptr<TabOverviewView, OverviewViewDeleter> overview_fading_;
+
+ public:
   // ---- from typed text to a load ----
   // Opens a text in this window: an e-mail address or another program's
   // address goes to the desktop, anything else is normalised and loaded in
@@ -244,9 +272,8 @@ class MainWindow : public platform::Window,
   // The screen point lies in the window's top 90 px.
   bool ContainsScreenPoint(int x, int y) const;
   // Placeholders of later work, each the least the strip needs: the tab
-  // menu, the tab overview, the key-window test.
+  // menu, the key-window test.
   void ShowTabMenu(int index);
-  void OpenTabOverview();
   bool WindowIsKey() const;
 
  private:

@@ -4,15 +4,8 @@
 #include "tab/browser_tab.h"
 #include "window/main_window.h"
 
-// Comes with the tab overview: nothing is shown over the window yet.
-void MainWindow::HideTabOverview() {}
-
 // Comes with sleeping tabs: no tab is put to sleep yet.
 void MainWindow::WakeTab(TabState&) {}
-
-// Come with tab thumbnails.
-void MainWindow::RequestThumb(TabState&) {}
-void MainWindow::ThumbOfCurrent() {}
 
 // Split view is not started yet; ending it clears the panes and shows the current tab alone.
 void MainWindow::SplitReset() {

@@ -60,6 +60,7 @@ void MainWindow::NavigateTo(const std::string& input) {
   }
   std::string url = NormalizeURL(text);
   if (url.empty()) return;
+  HideTabOverview();  // a load closes the tab overview
   PendingURL = url;
   ShowStatus(Loc::T("Ouverture de ") + url + "…");
   // One deferred load: a second text within 10 ms replaces the first.

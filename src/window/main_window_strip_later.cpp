@@ -5,8 +5,5 @@
 // The tab's context menu comes with tab groups and the other tab commands.
 void MainWindow::ShowTabMenu(int index) { (void)index; }
 
-// The tab overview comes with its page.
-void MainWindow::OpenTabOverview() {}
-
 // The key window is the one with the keyboard focus.
 bool MainWindow::WindowIsKey() const { return IsActive(); }

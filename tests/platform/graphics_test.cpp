@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -198,6 +199,47 @@ TEST(GraphicsTest, PicturesDecodeAndDrawScaled) {
   EXPECT_EQ(big.PixelAt(9, 12), kClear);
   EXPECT_EQ(big.PixelAt(38, 38), kRed);
   EXPECT_EQ(big.PixelAt(39, 38), kBlue);
+}
+
+TEST(GraphicsTest, PicturesScaleDownAndEncodeAsJPEGOnWhite) {
+  // Red left half, blue right half, a transparent band at the bottom.
+  Picture p = Painted(100, 60, [](Graphics& g) {
+    g.SetColor(kRed);
+    g.FillRect(0, 0, 50, 50);
+    g.SetColor(kBlue);
+    g.FillRect(50, 0, 50, 50);
+  });
+  Picture small = p.Scaled(40, 24);
+  ASSERT_EQ(small.Width(), 40);
+  ASSERT_EQ(small.Height(), 24);
+  EXPECT_EQ(small.PixelAt(5, 5), kRed);
+  EXPECT_EQ(small.PixelAt(35, 5), kBlue);
+  EXPECT_TRUE(p.Scaled(0, 5).IsEmpty());
+  EXPECT_TRUE(Picture().Scaled(10, 10).IsEmpty());
+
+  std::string jpeg = small.EncodeJPEG(62);
+  ASSERT_GT(jpeg.size(), 3u);
+  EXPECT_EQ(jpeg.substr(0, 3), "\xFF\xD8\xFF");
+  std::optional<Picture> back = Picture::Decode(jpeg);
+  ASSERT_TRUE(back);
+  ASSERT_EQ(back->Width(), 40);
+  ASSERT_EQ(back->Height(), 24);
+  auto near = [](Color a, Color b) {
+    return std::abs(a.Red() - b.Red()) < 24 && std::abs(a.Green() - b.Green()) < 24 &&
+           std::abs(a.Blue() - b.Blue()) < 24 && a.Opacity() == 255;
+  };
+  EXPECT_TRUE(near(back->PixelAt(5, 5), kRed));
+  EXPECT_TRUE(near(back->PixelAt(35, 5), kBlue));
+  EXPECT_TRUE(near(back->PixelAt(20, 23), Color::Hex(0xFFFFFF)));  // transparency became white
+  // A lower quality gives fewer bytes; an empty picture none.
+  Picture noisy = Painted(64, 64, [](Graphics& g) {
+    for (int i = 0; i < 64; ++i) {
+      g.SetColor(Color::RGB((i * 37) % 256, (i * 91) % 256, (i * 53) % 256));
+      g.FillRect(i, (i * 7) % 64, 1, 64);
+    }
+  });
+  EXPECT_LT(noisy.EncodeJPEG(10).size(), noisy.EncodeJPEG(95).size());
+  EXPECT_EQ(Picture().EncodeJPEG(62), "");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -293,6 +294,49 @@ TEST_F(WebViewTest, ADestroyedWebViewNeverSeesItsScriptResult) {
   WebView third;
   third.PlaceIn(*window_, {0, 0, 400, 300});
   EXPECT_EQ(Run(third, "6 * 7").text, "42");
+  platform::DrainPendingEvents();
+  EXPECT_FALSE(called);
+}
+
+TEST_F(WebViewTest, SnapshotsShowTheVisibleAreaScaledAlsoWhenTheViewIsHiddenAndParked) {
+  // Red on the left, blue on the right, a green band below the first 600 pixels.
+  web_->LoadHTML("<body style='margin:0;height:2000px;background:"
+                 "linear-gradient(#0f0,#0f0) 0 600px/100% 1400px no-repeat,linear-gradient(90deg,#f00 50%,#00f 50%)'>",
+                 "http://example.test/");
+  ASSERT_TRUE(WaitUntil([&] { return finished_ > 0; }));
+  auto take = [&](int width) {
+    bool done = false;
+    std::optional<platform::Picture> shot;
+    web_->Snapshot(width, [&](std::optional<platform::Picture> p) {
+      shot = std::move(p);
+      done = true;
+    });
+    EXPECT_TRUE(WaitUntil([&] { return done; }));
+    return shot;
+  };
+  auto check = [&](const std::optional<platform::Picture>& shot, int width, int height, const char* what) {
+    ASSERT_TRUE(shot) << what;
+    EXPECT_EQ(shot->Width(), width) << what;
+    EXPECT_EQ(shot->Height(), height) << what;
+    EXPECT_EQ(shot->PixelAt(width / 4, height / 2), platform::Color::Hex(0xFF0000)) << what;
+    EXPECT_EQ(shot->PixelAt(width * 3 / 4, height / 2), platform::Color::Hex(0x0000FF)) << what;
+  };
+  check(take(440), 440, 330, "shown, scaled");  // 800 x 600, only what the view shows
+  check(take(0), 800, 600, "its own size");
+
+  // A tab view the window does not show: hidden and moved far to the left.
+  web_->SetVisible(false);
+  web_->SetFrame({-40000, 0, 800, 600});
+  platform::DrainPendingEvents();
+  check(take(440), 440, 330, "hidden and parked");
+
+  // A web view destroyed before its picture arrives never hears of it.
+  bool called = false;
+  web_->Snapshot(440, [&](std::optional<platform::Picture>) { called = true; });
+  web_.reset();
+  WebView other;
+  other.PlaceIn(*window_, {0, 0, 400, 300});
+  EXPECT_EQ(Run(other, "6 * 7").text, "42");
   platform::DrainPendingEvents();
   EXPECT_FALSE(called);
 }

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <set>
+#include <string>
+
 #include "core/loc.h"
 #include "core/settings.h"
 #include "support/stand_in_tab_window.h"
@@ -59,17 +63,36 @@ TEST(TabListJSDataTest, TitlesBecomeLiteralsThatReadBackTheSame) {
     EXPECT_EQ(MainWindow::JSData(c.text), c.literal) << c.text;
 }
 
-TEST_F(TabListJSTest, ThePageDataJoinsTheWindowsOfOnePrivacyNumberedByTheirPlace) {
+TEST_F(TabListJSTest, ThePageDataJoinsTheWindowsOfOnePrivacyNamedByTheirLastingNumber) {
+  auto named = [](const char* key) {
+    return [key](int n) { return std::string("{") + key + ":" + std::to_string(n) + "}"; };
+  };
+  auto closing = std::make_unique<StandInWindow>();
+  closing->tab_list = named("w");
   StandInWindow first;
-  first.tab_list = [](int n) { return "{w:" + std::to_string(n) + "}"; };
+  first.tab_list = named("w");
   StandInWindow empty;  // no tabs: no piece, no comma
   StandInWindow secret;
   secret.is_private = true;
-  secret.tab_list = [](int n) { return "{p:" + std::to_string(n) + "}"; };
+  secret.tab_list = named("p");
   StandInWindow last;
-  last.tab_list = [](int n) { return "{w:" + std::to_string(n) + "}"; };
-  EXPECT_EQ(TabSearchPage::DataJS(false), "[{w:0},{w:3}]");
-  EXPECT_EQ(TabSearchPage::DataJS(true), "[{p:2}]");
+  last.tab_list = named("w");
+  const int gone = MainWindows::IdOf(closing.get()), a = MainWindows::IdOf(&first);
+  const int s = MainWindows::IdOf(&secret), b = MainWindows::IdOf(&last);
+  EXPECT_EQ(std::set<int>({gone, a, MainWindows::IdOf(&empty), s, b}).size(), 5u);
+  EXPECT_EQ(TabSearchPage::DataJS(false),
+            "[{w:" + std::to_string(gone) + "},{w:" + std::to_string(a) + "},{w:" + std::to_string(b) + "}]");
+
+  // A window that closes takes its number along; the others keep theirs and none is reused.
+  closing.reset();
+  EXPECT_EQ(MainWindows::ById(gone), nullptr);
+  EXPECT_EQ(MainWindows::ById(b), &last);
+  EXPECT_EQ(TabSearchPage::DataJS(false), "[{w:" + std::to_string(a) + "},{w:" + std::to_string(b) + "}]");
+  StandInWindow later;
+  EXPECT_GT(MainWindows::IdOf(&later), b);
+  EXPECT_EQ(MainWindows::IdOf(nullptr), 0);
+
+  EXPECT_EQ(TabSearchPage::DataJS(true), "[{p:" + std::to_string(s) + "}]");
   secret.tab_list = nullptr;
   EXPECT_EQ(TabSearchPage::DataJS(true), "[]");
 }

@@ -19,7 +19,15 @@ namespace testsupport {
 
 class MainWindowFixture : public DisplayTest {
  protected:
+  // Tests that read the screen back get a display of their own: on the
+  // shared one, other tests' windows may cover theirs.
+  explicit MainWindowFixture(bool own_display = false) : own_display_(own_display) {}
+
   void SetUp() override {
+    if (own_display_) {
+      std::string error;
+      ASSERT_TRUE(UsePrivateDisplay(&error, "1400x1000x24")) << error;
+    }
     DisplayTest::SetUp();
     if (HasFatalFailure()) return;
     Settings::Load();
@@ -69,15 +77,18 @@ class MainWindowFixture : public DisplayTest {
 
   VirtualClock clock_;
   LoopbackServer server_;
+
+ private:
+  bool own_display_;
 };
 
 // The same on a display of the test's own, larger than a window, so that the
 // screen can be read back; windows open at 40, 30 without the favorites bar.
 class PrivateScreenWindowFixture : public MainWindowFixture {
  protected:
+  PrivateScreenWindowFixture() : MainWindowFixture(true) {}
+
   void SetUp() override {
-    std::string error;
-    ASSERT_TRUE(UsePrivateDisplay(&error, "1400x1000x24")) << error;
     MainWindowFixture::SetUp();
     if (HasFatalFailure()) return;
     Settings::ShowFavBar = false;

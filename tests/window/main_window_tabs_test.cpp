@@ -31,6 +31,8 @@ Response ColouredPage(const std::string& title, const std::string& colour) {
 
 class MainWindowTabsTest : public testsupport::MainWindowFixture {
  protected:
+  MainWindowTabsTest() : MainWindowFixture(true) {}  // reads the screen back
+
   void SetUp() override {
     MainWindowFixture::SetUp();
     Settings::ShowFavBar = false;

@@ -59,6 +59,8 @@ TEST(MainWindowThemeSwitchTest, AlwaysFlipsTheLookAndStoresAutoWhenItMatchesTheD
 
 class MainWindowTest : public testsupport::MainWindowFixture {
  protected:
+  MainWindowTest() : MainWindowFixture(true) {}  // reads the screen back
+
   void SetUp() override {
     MainWindowFixture::SetUp();
     server_.Route("/a", Page("Alpha"));

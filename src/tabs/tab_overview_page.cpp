@@ -1,0 +1,55 @@
+#include "tabs/tab_overview_page.h"
+
+#include "platform/files.h"
+#include "platform/resources.h"
+#include "tab/favicons.h"
+#include "window/chrome_rules.h"
+#include "window/main_window.h"
+#include "window/theme_style.h"
+
+namespace TabOverviewPage {
+
+std::optional<std::int64_t> ClosedAt;
+
+namespace {
+
+// The first occurrence of placeholder replaced.
+void Fill(std::string& page, const std::string& placeholder, const std::string& value) {
+  const std::size_t at = page.find(placeholder);
+  if (at != std::string::npos) page.replace(at, placeholder.size(), value);
+}
+
+}  // namespace
+
+std::string DataJS(TabHost& window) {
+  const int current = window.Fields().CurrentIndex;
+  std::string out = "[";
+  for (int i = 0; i < window.TabCount(); ++i) {
+    const TabState& tab = *window.TabAt(i);
+    const bool web_page = !tab.PageURL.empty() && !MainWindow::IsNewTab(tab.PageURL);
+    if (i > 0) out += ',';
+    out += "{i:" + std::to_string(i);
+    out += ",t:" + MainWindow::JSData(ChromeRules::TabTitle(tab.PageTitle, tab.PageURL));
+    out += ",u:" + MainWindow::JSData(tab.PageURL);
+    out += std::string(",p:") + (tab.Pinned ? "1" : "0");
+    out += std::string(",c:") + (i == current ? "1" : "0");
+    out += ",ic:" + MainWindow::JSData(web_page ? Favicons::DataURIFor(tab.PageURL) : "");
+    out += ",th:" + MainWindow::JSData(tab.Thumb) + "}";
+  }
+  return out + "]";
+}
+
+std::string Template() { return Theme::Style(platform::Resource("pages/taboverview.html"), "taboverview"); }
+
+std::string WritePage(TabHost& window, bool glass) {
+  std::string page = Template();
+  // The flag first: a title may itself hold "/*GLASS*/".
+  Fill(page, "/*GLASS*/", glass ? "true" : "false");
+  Fill(page, "/*DATA*/", DataJS(window));
+  platform::files::WriteFileAtomic(platform::files::TempFolder() / kFileName, page);
+  return MainWindow::PageFileURL(kFileName);
+}
+
+void DeletePage() { platform::files::Delete(platform::files::TempFolder() / kFileName); }
+
+}  // namespace TabOverviewPage

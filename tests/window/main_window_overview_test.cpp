@@ -1,0 +1,408 @@
+// The tab overview and tab search on real windows: thumbnails of loaded tabs,
+// the overview's opening, toggling and fading, its page commands, and the
+// tab search card across windows. Page commands are given as the pages send
+// them: as navigations their views refuse.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include "core/loc.h"
+#include "core/main_windows.h"
+#include "core/settings.h"
+#include "pages/tab_overview_view.h"
+#include "pages/tab_search_view.h"
+#include "platform/crypto.h"
+#include "platform/files.h"
+#include "platform/snapshot.h"
+#include "support/display.h"
+#include "support/loopback_server.h"
+#include "support/virtual_clock.h"
+#include "tab/browser_tab.h"
+#include "tabs/tab_overview_page.h"
+#include "tabs/tab_search_page.h"
+#include "tabs/tab_search_window.h"
+#include "tabs/tab_thumbs.h"
+#include "window/main_window.h"
+
+namespace {
+
+using platform::Color;
+using testsupport::Response;
+
+Response ColouredPage(const std::string& title, const std::string& colour) {
+  return {.body = "<!doctype html><html><head><meta charset='utf-8'><title>" + title +
+                  "</title></head><body style='margin:0;background:" + colour + "'></body></html>"};
+}
+
+bool Near(Color a, Color b) {
+  return std::abs(a.Red() - b.Red()) < 40 && std::abs(a.Green() - b.Green()) < 40 &&
+         std::abs(a.Blue() - b.Blue()) < 40;
+}
+
+// The picture a thumbnail holds.
+std::optional<platform::Picture> ThumbPicture(const std::string& thumb) {
+  if (thumb.rfind(ThumbCapture::kPrefix, 0) != 0) return std::nullopt;
+  auto jpeg = platform::crypto::Base64Decode(thumb.substr(ThumbCapture::kPrefix.size()));
+  return jpeg ? platform::Picture::Decode(*jpeg) : std::nullopt;
+}
+
+class MainWindowOverviewTest : public testsupport::DisplayTest {
+ protected:
+  void SetUp() override {
+    DisplayTest::SetUp();
+    if (HasFatalFailure()) return;
+    Settings::Load();
+    Loc::testing::Reset();
+    Loc::testing::SetPreferredLanguages({});
+    Settings::AppLanguage = "fr";
+    Settings::BlockAds = false;
+    Settings::HttpsOnly = false;
+    Settings::ShowFavBar = false;
+    TabOverviewPage::ClosedAt.reset();
+    server_.Route("/a", ColouredPage("Alpha", "#ff0000"));
+    server_.Route("/b", ColouredPage("Bravo", "#00ff00"));
+    server_.Route("/c", ColouredPage("Charlie", "#0000ff"));
+  }
+
+  void TearDown() override {
+    if (TabSearchPage::Current) TabSearchPage::Current->Close();
+    for (std::size_t i = MainWindows::Count(); i-- > 0;)
+      if (auto* window = dynamic_cast<MainWindow*>(MainWindows::At(i))) window->Close();
+    clock_.Advance(300);
+    Loc::testing::Reset();
+    DisplayTest::TearDown();
+  }
+
+  MainWindow* Open(const std::string& handed = "") {
+    Settings::PendingDetachURL = handed;
+    MainWindow* window = MainWindow::Open();
+    EXPECT_TRUE(WaitUntil([&] { return window->IsVisible() && window->ContentSize().width > 1; }));
+    return window;
+  }
+  // A window showing the three pages, the last one current.
+  MainWindow* OpenThree() {
+    const std::string a = server_.URL("/a"), b = server_.URL("/b"), c = server_.URL("/c");
+    MainWindow* window = Open(a);
+    window->NewTab(b);
+    window->NewTab(c);
+    EXPECT_TRUE(WaitUntil([&] {
+      if (window->Tabs.size() != 3) return false;
+      for (const auto& t : window->Tabs)
+        if (t->IsLoading || t->PageTitle.empty()) return false;
+      return true;
+    }));
+    return window;
+  }
+  // Turns the loop, moving the virtual clock on by 1 ms each time, until done holds.
+  bool RunUntil(const std::function<bool()>& done, int timeout_ms = 20000) {
+    return WaitUntil(
+        [&] {
+          clock_.Advance(1);
+          return done();
+        },
+        timeout_ms);
+  }
+  // Gives the overview a page command as its page would send it.
+  static void Send(MainWindow* window, const std::string& command) {
+    ASSERT_NE(window->OverviewView, nullptr);
+    EXPECT_TRUE(window->OverviewView->Event_CancelLoad("http://vovazur.ido/" + command + "&_=1700000000000"));
+  }
+  std::string PageText(platform::WebView& view, const std::string& script) {
+    return RunScriptText(view, script);
+  }
+  // What a web view draws, at its own size.
+  std::optional<platform::Picture> Drawn(platform::WebView& view) {
+    bool done = false;
+    std::optional<platform::Picture> shot;
+    view.Snapshot(0, [&](std::optional<platform::Picture> p) {
+      shot = std::move(p);
+      done = true;
+    });
+    return WaitUntil([&] { return done; }, 5000) ? shot : std::nullopt;
+  }
+  bool PageFile(const char* name) { return platform::files::Exists(platform::files::TempFolder() / name); }
+
+  testsupport::VirtualClock clock_;
+  testsupport::LoopbackServer server_;
+};
+
+TEST_F(MainWindowOverviewTest, ThreeLoadedTabsShowTheirPicturesInTheOverviewAndAChosenTileIsSelected) {
+  MainWindow* window = OpenThree();
+  BrowserTab *a = window->Tabs[0].get(), *b = window->Tabs[1].get(), *c = window->Tabs[2].get();
+  // 1.4 s after the loads, the current tab is pictured; each tab left is pictured as it is left.
+  clock_.Advance(1400);
+  ASSERT_TRUE(WaitUntil([&] { return !c->Thumb.empty() && !ThumbCapture::Busy(); }));
+  for (int next : {0, 1, 2}) {
+    BrowserTab* left = window->CurrentTab();
+    left->Thumb.clear();
+    window->SelectTab(next);
+    ASSERT_TRUE(WaitUntil([&] { return !left->Thumb.empty() && !ThumbCapture::Busy(); })) << left->PageURL;
+  }
+  struct Expect {
+    BrowserTab* tab;
+    Color colour;
+  };
+  for (const Expect& e :
+       {Expect{a, Color::Hex(0xFF0000)}, Expect{b, Color::Hex(0x00FF00)}, Expect{c, Color::Hex(0x0000FF)}}) {
+    std::optional<platform::Picture> p = ThumbPicture(e.tab->Thumb);
+    ASSERT_TRUE(p) << e.tab->PageURL;
+    EXPECT_EQ(p->Width(), 440);
+    EXPECT_TRUE(Near(p->PixelAt(220, p->Height() / 2), e.colour)) << e.tab->PageURL;
+  }
+
+  // The overview shows 280 ms after it is asked for, over the web content below the chrome.
+  window->OpenTabOverview();
+  clock_.Advance(279);
+  EXPECT_EQ(window->OverviewView, nullptr);
+  clock_.Advance(1);
+  ASSERT_NE(window->OverviewView, nullptr);
+  TabOverviewView& view = *window->OverviewView;
+  const platform::Size size = window->ContentSize();
+  EXPECT_EQ(view.Frame(), (platform::Rect{0, 78, size.width, size.height - 78}));
+  EXPECT_TRUE(PageFile("rezuvid_apercu.html"));
+  // Loaded, it plays its entry at once (not only after its own 1.5 s).
+  ASSERT_TRUE(WaitUntil([&] { return PageText(view, "document.body.className") == "go"; }, 1200));
+  EXPECT_EQ(
+      PageText(view, "[].map.call(document.querySelectorAll('.t .s'),function(e){return e.src}).join(' ')"),
+      a->Thumb + " " + b->Thumb + " " + c->Thumb);
+  EXPECT_EQ(PageText(view, "document.querySelector('.t.cur .n').textContent"), "Charlie");
+
+  // As drawn: the first tile's frame shows the red page. (The view's own picture: other
+  // tests' windows may lie over this one on the shared display.)
+  const std::string at = PageText(view,
+                                  "var r=document.querySelector('.th').getBoundingClientRect();"
+                                  "Math.round(r.left+r.width/2)+','+Math.round(r.top+r.height/2)");
+  const int x = std::stoi(at), y = std::stoi(at.substr(at.find(',') + 1));
+  EXPECT_TRUE(WaitUntil([&] {
+    std::optional<platform::Picture> shot = Drawn(view);
+    return shot && Near(shot->PixelAt(x, y), Color::Hex(0xFF0000));
+  })) << x
+      << "," << y;
+  if (const char* folder = std::getenv("DORV_WINDOW_SHOT")) {  // for a look by eye
+    window->Present();
+    WaitUntil([] { return false; }, 1200);
+    std::ofstream(std::string(folder) + "/tab_overview.png", std::ios::binary)
+        << platform::SnapshotContent(*window).EncodePNG();
+  }
+
+  // A click on the first tile selects its tab and closes the overview with a fade.
+  PageText(view, "document.querySelector('.t').click()");
+  ASSERT_TRUE(RunUntil([&] { return window->CurrentIndex == 0; }));
+  EXPECT_EQ(window->OverviewView, nullptr);
+  ASSERT_EQ(window->OverviewFading, &view);
+  EXPECT_EQ(view.HostWin, nullptr);
+  EXPECT_TRUE(PageFile("rezuvid_apercu.html"));
+  clock_.Advance(210);
+  EXPECT_EQ(window->OverviewFading, nullptr);
+  EXPECT_FALSE(PageFile("rezuvid_apercu.html"));
+}
+
+TEST_F(MainWindowOverviewTest, TheCommandTogglesAndWaitsAfterAClose) {
+  MainWindow* window = Open(server_.URL("/a"));
+  window->NewTab(server_.URL("/b"));
+  // Asked twice in a row: one overview.
+  window->OpenTabOverview();
+  window->OpenTabOverview();
+  clock_.Advance(280);
+  TabOverviewView* first = window->OverviewView;
+  ASSERT_NE(first, nullptr);
+  clock_.Advance(10);
+  EXPECT_EQ(window->OverviewView, first);
+
+  // Asked while open: it closes. Within 0.45 s of that, asking does nothing; then it opens again.
+  window->OpenTabOverview();
+  EXPECT_EQ(window->OverviewView, nullptr);
+  EXPECT_EQ(window->OverviewFading, first);
+  clock_.Advance(169);
+  window->OpenTabOverview();
+  clock_.Advance(280);
+  EXPECT_EQ(window->OverviewView, nullptr);
+  window->OpenTabOverview();  // 449 ms after the close: still nothing
+  clock_.Advance(1);
+  window->OpenTabOverview();  // 450 ms after
+  clock_.Advance(280);
+  ASSERT_NE(window->OverviewView, nullptr);
+  EXPECT_EQ(window->OverviewFading, nullptr);
+
+  // A tab chosen in the strip closes it; so does an address typed.
+  window->SelectTab(0);
+  EXPECT_EQ(window->OverviewView, nullptr);
+  clock_.Advance(450);
+  window->OpenTabOverview();
+  clock_.Advance(280);
+  ASSERT_NE(window->OverviewView, nullptr);
+  window->NavigateTo(server_.URL("/c"));
+  EXPECT_EQ(window->OverviewView, nullptr);
+  // Closing the overview again at once ends the older fade first: one view fades at a time.
+  clock_.Advance(450);
+  window->OpenTabOverview();
+  clock_.Advance(280);
+  TabOverviewView* second = window->OverviewView;
+  window->OpenTabOverview();
+  EXPECT_EQ(window->OverviewFading, second);
+  clock_.Advance(210);
+  EXPECT_EQ(window->OverviewFading, nullptr);
+}
+
+TEST_F(MainWindowOverviewTest, PageCommandsCloseTabsKeepingTheOverviewAndSelectOrOpenTabs) {
+  MainWindow* window = OpenThree();
+  window->OpenTabOverview();
+  clock_.Advance(280);
+  ASSERT_NE(window->OverviewView, nullptr);
+  TabOverviewView& view = *window->OverviewView;
+  ASSERT_TRUE(WaitUntil([&] { return PageText(view, "document.body.className") == "go"; }));
+
+  // The view lets only its page load; commands go to the window, one per turn.
+  EXPECT_FALSE(view.Event_CancelLoad(MainWindow::PageFileURL("rezuvid_apercu.html")));
+  EXPECT_TRUE(view.Event_CancelLoad(MainWindow::PageFileURL("rezuvid_apercu.html.old")));
+  EXPECT_TRUE(view.Event_CancelLoad(MainWindow::PageFileURL("rezuvid_newtab.html")));
+  EXPECT_TRUE(view.Event_CancelLoad("file:///tmp/rezuvid_apercu.html"));
+  EXPECT_TRUE(view.Event_CancelLoad(server_.URL("/a")));
+  EXPECT_EQ(window->OverviewQueue.size(), 0u);
+
+  // Closing the current tab: its neighbour becomes current, the overview stays and redraws.
+  Send(window, "ovclose?i=2");
+  EXPECT_EQ(window->Tabs.size(), 3u);  // not inside the page's navigation
+  clock_.Advance(1);
+  ASSERT_EQ(window->Tabs.size(), 2u);
+  EXPECT_EQ(window->CurrentIndex, 1);
+  ASSERT_EQ(window->OverviewView, &view);
+  EXPECT_FALSE(window->OverviewKeep);
+  EXPECT_TRUE(
+      WaitUntil([&] { return PageText(view, "document.querySelectorAll('.t:not(.new)').length") == "2"; }));
+  EXPECT_EQ(PageText(view, "document.getElementById('cnt').textContent"), "2 onglets");
+
+  // Two commands at once run in their order; "ovgo" without an index only closes the overview.
+  Send(window, "close?");
+  Send(window, "ovgo?");
+  clock_.Advance(1);
+  EXPECT_EQ(window->OverviewView, nullptr);
+  EXPECT_EQ(window->CurrentIndex, 1);
+  clock_.Advance(1);
+  EXPECT_EQ(window->CurrentIndex, 1);
+  EXPECT_EQ(window->Tabs.size(), 2u);
+  // A command of the fading page reaches nobody.
+  EXPECT_TRUE(view.Event_CancelLoad("http://vovazur.ido/ovclose?i=0&_=1"));
+  clock_.Advance(1);
+  EXPECT_EQ(window->Tabs.size(), 2u);
+
+  // "ovgo" selects the tab; "ovnew" opens the new-tab page.
+  clock_.Advance(450);
+  window->OpenTabOverview();
+  clock_.Advance(280);
+  Send(window, "ovgo?i=0");
+  clock_.Advance(1);
+  EXPECT_EQ(window->CurrentIndex, 0);
+  EXPECT_EQ(window->OverviewView, nullptr);
+  clock_.Advance(450);
+  window->OpenTabOverview();
+  clock_.Advance(280);
+  Send(window, "ovnew?");
+  clock_.Advance(1);
+  ASSERT_EQ(window->Tabs.size(), 3u);
+  EXPECT_EQ(window->CurrentIndex, 2);
+  EXPECT_TRUE(MainWindow::IsStartPage(window->CurrentTab()->PageURL) ||
+              window->CurrentTab()->PageURL.empty());
+
+  // Closing the last tab from the overview closes the window.
+  clock_.Advance(450);
+  window->OpenTabOverview();
+  clock_.Advance(280);
+  for (int i = 0; i < 3; ++i) {
+    Send(window, "ovclose?i=0");
+    clock_.Advance(1);
+  }
+  EXPECT_TRUE(window->Tabs.empty());
+  EXPECT_TRUE(RunUntil([&] { return window->IsClosed(); }));
+}
+
+TEST_F(MainWindowOverviewTest, TabSearchListsTheTabsOfAllWindowsOfOneKindAndActsOnTheirOwnWindow) {
+  const std::string a = server_.URL("/a"), b = server_.URL("/b"), c = server_.URL("/c");
+  MainWindow* first = Open(a);
+  first->NewTab(b);
+  MainWindow* second = Open(c);
+  ASSERT_TRUE(WaitUntil([&] {
+    return first->Tabs[0]->PageTitle == "Alpha" && first->Tabs[1]->PageTitle == "Bravo" &&
+           second->CurrentTab()->PageTitle == "Charlie";
+  }));
+  first->Present();
+
+  first->OpenTabSearch();
+  TabSearchWindow* search = TabSearchPage::Current;
+  ASSERT_NE(search, nullptr);
+  EXPECT_FALSE(search->PrivateWindows);
+  const platform::Rect over = first->Frame();
+  EXPECT_TRUE(WaitUntil([&] {
+    const platform::Rect r = search->Frame();
+    return r.x == over.x + (over.width - 580) / 2 && r.y == over.y + 90 && r.width == 580 && r.height == 440;
+  })) << search->Frame().x
+      << "," << search->Frame().y;
+  clock_.Advance(1);
+  TabSearchView& view = *search->View();
+  ASSERT_TRUE(WaitUntil([&] { return PageText(view, "document.querySelectorAll('.row').length") == "3"; }));
+  EXPECT_EQ(
+      PageText(
+          view,
+          "[].map.call(document.querySelectorAll('.sec,.tt'),function(e){return e.textContent}).join('|')"),
+      "Fenêtre 1|Alpha|Bravo|Fenêtre 2|Charlie");
+  EXPECT_TRUE(PageFile("rezuvid_onglets.html"));
+  // As drawn: the search field, white, across the top of the card.
+  EXPECT_TRUE(WaitUntil([&] {
+    std::optional<platform::Picture> shot = Drawn(view);
+    if (!shot) return false;
+    const Color field = shot->PixelAt(290, 35);
+    return field.Red() >= 252 && field.Green() >= 252 && field.Blue() >= 252;
+  }));
+  if (const char* folder = std::getenv("DORV_WINDOW_SHOT")) {  // for a look by eye
+    search->Present();
+    WaitUntil([] { return false; }, 600);
+    std::ofstream(std::string(folder) + "/tab_search.png", std::ios::binary)
+        << platform::SnapshotContent(*search).EncodePNG();
+  }
+
+  // Closing a tab of the first window keeps the list open and draws it anew.
+  const int first_id = MainWindows::IdOf(first), second_id = MainWindows::IdOf(second);
+  EXPECT_TRUE(
+      view.Event_CancelLoad("http://vovazur.ido/tabclose?w=" + std::to_string(first_id) + "&i=0&_=1"));
+  clock_.Advance(1);
+  ASSERT_EQ(first->Tabs.size(), 1u);
+  EXPECT_EQ(TabSearchPage::Current, search);
+  EXPECT_TRUE(WaitUntil([&] { return PageText(view, "document.querySelectorAll('.row').length") == "2"; }));
+
+  // A window that is gone is no one's: nothing happens and the list stays.
+  EXPECT_TRUE(view.Event_CancelLoad("http://vovazur.ido/tabgo?w=999&i=0&_=1"));
+  clock_.Advance(1);
+  EXPECT_EQ(TabSearchPage::Current, search);
+
+  // Choosing the other window's tab closes the card and brings that tab forward in its window.
+  second->NewTab(a);
+  ASSERT_EQ(second->CurrentIndex, 1);
+  EXPECT_TRUE(view.Event_CancelLoad("http://vovazur.ido/tabgo?w=" + std::to_string(second_id) + "&i=0&_=1"));
+  clock_.Advance(1);
+  EXPECT_EQ(TabSearchPage::Current, nullptr);
+  EXPECT_TRUE(search->IsClosed());
+  EXPECT_EQ(second->CurrentIndex, 0);
+  EXPECT_FALSE(PageFile("rezuvid_onglets.html"));
+
+  // The command opens one card; given again, it closes it.
+  first->OpenTabSearch();
+  ASSERT_NE(TabSearchPage::Current, nullptr);
+  first->OpenTabSearch();
+  EXPECT_EQ(TabSearchPage::Current, nullptr);
+
+  // A private window lists only private windows' tabs.
+  Settings::PendingPrivate = true;
+  MainWindow* hidden = Open(b);
+  ASSERT_TRUE(hidden->IsPrivate);
+  hidden->OpenTabSearch();
+  ASSERT_NE(TabSearchPage::Current, nullptr);
+  EXPECT_TRUE(TabSearchPage::Current->PrivateWindows);
+  clock_.Advance(1);
+  TabSearchView& secret = *TabSearchPage::Current->View();
+  ASSERT_TRUE(WaitUntil([&] { return PageText(secret, "document.querySelectorAll('.row').length") == "1"; }));
+  EXPECT_EQ(PageText(secret, "document.querySelectorAll('.sec').length"), "0");
+}
+
+}  // namespace
