@@ -17,6 +17,7 @@ struct Canvas::Impl {
   GtkWidget* area = nullptr;
   SignalSet signals;
   bool opaque = false;
+  CursorShape cursor = CursorShape::Default;
   Color background = Color::Hex(0xFFFFFF);
   int held_button = 0;  // the button of the claimed press, 0 when none
   bool inside = false;
@@ -155,6 +156,19 @@ struct CanvasEvents {
     return GuardValue("Canvas::OnMouseWheel", false, [&] { return c->OnMouseWheel(w); });
   }
 
+  // The pointer's shape belongs to the canvas's own window, which exists only while realized.
+  static void ApplyCursor(Canvas& c) {
+    GdkWindow* window = gtk_widget_get_window(c.impl_->area);
+    if (!window || !gtk_widget_get_realized(c.impl_->area)) return;
+    GdkCursor* cursor = nullptr;
+    if (c.impl_->cursor == CursorShape::ColumnResize)
+      cursor = gdk_cursor_new_from_name(gdk_window_get_display(window), "col-resize");
+    gdk_window_set_cursor(window, cursor);
+    if (cursor) g_object_unref(cursor);
+  }
+
+  static void OnRealize(GtkWidget*, gpointer data) { ApplyCursor(*static_cast<Canvas*>(data)); }
+
   static void OnUnmap(GtkWidget*, gpointer data) {
     // A hidden canvas holds no press and has no pointer in it.
     auto* c = static_cast<Canvas*>(data);
@@ -179,6 +193,7 @@ Canvas::Canvas() : impl_(std::make_unique<Impl>()) {
   s.Connect(area, "leave-notify-event", G_CALLBACK(CanvasEvents::OnCrossing), this);
   s.Connect(area, "scroll-event", G_CALLBACK(CanvasEvents::OnScroll), this);
   s.Connect(area, "unmap", G_CALLBACK(CanvasEvents::OnUnmap), this);
+  s.Connect(area, "realize", G_CALLBACK(CanvasEvents::OnRealize), this);
 }
 
 Canvas::~Canvas() { impl_->signals.DisconnectAll(); }
@@ -197,5 +212,13 @@ void Canvas::SetBackgroundColor(Color color) {
   impl_->background = color;
   if (impl_->opaque) Invalidate();
 }
+
+void Canvas::SetCursor(CursorShape shape) {
+  if (shape == impl_->cursor) return;
+  impl_->cursor = shape;
+  CanvasEvents::ApplyCursor(*this);
+}
+
+CursorShape Canvas::Cursor() const { return impl_->cursor; }
 
 }  // namespace platform
