@@ -7,23 +7,9 @@
 // Comes with the tab overview: nothing is shown over the window yet.
 void MainWindow::HideTabOverview() {}
 
-// Comes with sleeping tabs: no tab is put to sleep yet.
-void MainWindow::WakeTab(TabState&) {}
-
 // Come with tab thumbnails.
 void MainWindow::RequestThumb(TabState&) {}
 void MainWindow::ThumbOfCurrent() {}
-
-// Split view is not started yet; ending it clears the panes and shows the current tab alone.
-void MainWindow::SplitReset() {
-  SplitA = nullptr;
-  SplitB = nullptr;
-  for (int i = 0; i < TabCount(); ++i) ShowTabView(i, i == CurrentIndex);
-  LayoutTabs();
-  TabBar.Invalidate();
-}
-
-void MainWindow::LayoutSplit(int) {}
 
 // Come with login detection and autofill.
 void MainWindow::CheckLoginForm(TabState&) {}

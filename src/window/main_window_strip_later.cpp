@@ -2,9 +2,6 @@
 // and the closing of tabs need until its own work replaces it.
 #include "window/main_window.h"
 
-// The tab's context menu comes with tab groups and the other tab commands.
-void MainWindow::ShowTabMenu(int index) { (void)index; }
-
 // The tab overview comes with its page.
 void MainWindow::OpenTabOverview() {}
 
