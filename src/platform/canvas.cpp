@@ -22,7 +22,7 @@ struct Canvas::Impl {
   int held_button = 0;  // the button of the claimed press, 0 when none
   bool inside = false;
   // The point last reported by a move or drag: the same point is not reported twice.
-  int moved_x = -1 << 30, moved_y = 0;
+  int moved_x = -1 << 30, moved_y = 0, moved_window_x = 0, moved_window_y = 0;
   // Counting clicks: the last press.
   guint32 last_time = 0;
   int last_button = 0, last_x = 0, last_y = 0, clicks = 0;
@@ -33,6 +33,24 @@ struct Canvas::Impl {
 namespace {
 
 int Whole(double v) { return static_cast<int>(std::floor(v)); }
+
+// The screen point in the content area that holds the widget (a layout that
+// never scrolls); from its allocation when the widget is elsewhere.
+void PutContentPoint(GtkWidget* area, double x_root, double y_root, double x, double y, MouseEvent& m) {
+  GtkWidget* parent = gtk_widget_get_parent(area);
+  GdkWindow* bin = GTK_IS_LAYOUT(parent) ? gtk_layout_get_bin_window(GTK_LAYOUT(parent)) : nullptr;
+  if (bin) {
+    int ox = 0, oy = 0;
+    gdk_window_get_origin(bin, &ox, &oy);
+    m.window_x = Whole(x_root) - ox;
+    m.window_y = Whole(y_root) - oy;
+    return;
+  }
+  GtkAllocation at;
+  gtk_widget_get_allocation(area, &at);
+  m.window_x = at.x + Whole(x);
+  m.window_y = at.y + Whole(y);
+}
 
 }  // namespace
 
@@ -71,6 +89,7 @@ struct CanvasEvents {
     auto* c = static_cast<Canvas*>(data);
     MouseEvent m{Whole(e->x), Whole(e->y), static_cast<int>(e->button), CountClicks(*c->impl_, e),
                  ModifiersOf(e->state)};
+    PutContentPoint(c->impl_->area, e->x_root, e->y_root, e->x, e->y, m);
     std::weak_ptr<char> alive = c->impl_->alive;
     bool claimed = false;
     if (c->OnMouseDown) claimed = GuardValue("Canvas::OnMouseDown", false, [&] { return c->OnMouseDown(m); });
@@ -84,6 +103,7 @@ struct CanvasEvents {
     c->impl_->held_button = 0;
     MouseEvent m{Whole(e->x), Whole(e->y), static_cast<int>(e->button), c->impl_->clicks,
                  ModifiersOf(e->state)};
+    PutContentPoint(c->impl_->area, e->x_root, e->y_root, e->x, e->y, m);
     if (c->OnMouseUp) Guard("Canvas::OnMouseUp", [&] { c->OnMouseUp(m); });
     return TRUE;
   }
@@ -91,9 +111,15 @@ struct CanvasEvents {
   static gboolean OnMotion(GtkWidget*, GdkEventMotion* e, gpointer data) {
     auto* c = static_cast<Canvas*>(data);
     MouseEvent m{Whole(e->x), Whole(e->y), 0, 0, ModifiersOf(e->state)};
-    if (m.x == c->impl_->moved_x && m.y == c->impl_->moved_y) return TRUE;
+    PutContentPoint(c->impl_->area, e->x_root, e->y_root, e->x, e->y, m);
+    // A view moved under the pointer meets the same point of its own at a new place.
+    if (m.x == c->impl_->moved_x && m.y == c->impl_->moved_y && m.window_x == c->impl_->moved_window_x &&
+        m.window_y == c->impl_->moved_window_y)
+      return TRUE;
     c->impl_->moved_x = m.x;
     c->impl_->moved_y = m.y;
+    c->impl_->moved_window_x = m.window_x;
+    c->impl_->moved_window_y = m.window_y;
     constexpr guint kButtons =
         GDK_BUTTON1_MASK | GDK_BUTTON2_MASK | GDK_BUTTON3_MASK | GDK_BUTTON4_MASK | GDK_BUTTON5_MASK;
     // A press whose release went elsewhere (the window system took the
@@ -126,6 +152,8 @@ struct CanvasEvents {
       motion.type = GDK_MOTION_NOTIFY;
       motion.x = e->x;
       motion.y = e->y;
+      motion.x_root = e->x_root;
+      motion.y_root = e->y_root;
       motion.state = e->state;
       OnMotion(nullptr, &motion, data);
     }

@@ -43,7 +43,8 @@ bool SplitDivider::Event_MouseDown(const platform::MouseEvent&) {
 }
 
 void SplitDivider::Event_MouseDrag(const platform::MouseEvent& e) {
-  if (Host) Host->SplitDividerDragged(Frame().x + e.x);
+  // The divider moves under the mouse: the point is taken in the window.
+  if (Host) Host->SplitDividerDragged(e.window_x);
 }
 
 void SplitDivider::Event_MouseUp(const platform::MouseEvent&) {
