@@ -60,7 +60,8 @@ std::vector<Item> Items(TabHost& window, int index) {
   const int count = window.TabCount();
 
   if (!f.IsPrivate && (web_page || tab->Pinned)) {
-    items.push_back(tab->Pinned ? Entry("Désépingler l'onglet", "tabpin") : Entry("Épingler l'onglet", "tabpin"));
+    items.push_back(tab->Pinned ? Entry("Désépingler l'onglet", "tabpin")
+                                : Entry("Épingler l'onglet", "tabpin"));
     items.push_back(Separator());
   }
   items.push_back(Entry("Nouvel onglet", "tabnew"));

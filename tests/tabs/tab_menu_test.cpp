@@ -59,8 +59,9 @@ class TabMenuTest : public ::testing::Test {
 };
 
 TEST_F(TabMenuTest, TheEntriesFollowTheTabAndItsWindow) {
-  const std::vector<std::string> full{"tabpin", "-",      "tabnew",  "[Groupe d'onglets]", "tabsplit", "tabsleep",
-                                      "tabreload", "tabdup", "tabcopy", "tabdetach", "-", "tabclose",
+  const std::vector<std::string> full{"tabpin",    "-",         "tabnew",  "[Groupe d'onglets]",
+                                      "tabsplit",  "tabsleep",  "tabreload", "tabdup",
+                                      "tabcopy",   "tabdetach", "-",         "tabclose",
                                       "tabcloseothers", "tabcloseright"};
   ThreePages();
   EXPECT_EQ(Shown(TabMenu::Items(window_, 1)), full);
@@ -72,45 +73,67 @@ TEST_F(TabMenuTest, TheEntriesFollowTheTabAndItsWindow) {
     std::vector<std::string> entries;
   };
   const std::vector<Case> cases{
-      {"the current tab: no split, no sleep", [](StandInTabWindow&) {}, 0,
+      {"the current tab: no split, no sleep",
+       [](StandInTabWindow&) {},
+       0,
        {"tabpin", "-", "tabnew", "[Groupe d'onglets]", "tabreload", "tabdup", "tabcopy", "tabdetach", "-",
         "tabclose", "tabcloseothers", "tabcloseright"}},
-      {"the last tab", [](StandInTabWindow&) {}, 2,
-       {"tabpin", "-", "tabnew", "[Groupe d'onglets]", "tabsplit", "tabsleep", "tabreload", "tabdup", "tabcopy",
-        "tabdetach", "-", "tabclose", "tabcloseothers", "tabcloseright (off)"}},
-      {"pinned: no group submenu", [](StandInTabWindow& w) { w.Tab(1).Pinned = true; }, 1,
+      {"the last tab",
+       [](StandInTabWindow&) {},
+       2,
+       {"tabpin", "-", "tabnew", "[Groupe d'onglets]", "tabsplit", "tabsleep", "tabreload", "tabdup",
+        "tabcopy", "tabdetach", "-", "tabclose", "tabcloseothers", "tabcloseright (off)"}},
+      {"pinned: no group submenu",
+       [](StandInTabWindow& w) { w.Tab(1).Pinned = true; },
+       1,
        {"tabpin", "-", "tabnew", "tabsplit", "tabsleep", "tabreload", "tabdup", "tabcopy", "tabdetach", "-",
         "tabclose", "tabcloseothers", "tabcloseright"}},
-      {"asleep", [](StandInTabWindow& w) { w.Tab(1).Sleeping = true; }, 1,
-       {"tabpin", "-", "tabnew", "[Groupe d'onglets]", "tabsplit", "tabwake", "tabreload", "tabdup", "tabcopy",
+      {"asleep",
+       [](StandInTabWindow& w) { w.Tab(1).Sleeping = true; },
+       1,
+       {"tabpin", "-", "tabnew", "[Groupe d'onglets]", "tabsplit", "tabwake", "tabreload", "tabdup",
+        "tabcopy", "tabdetach", "-", "tabclose", "tabcloseothers", "tabcloseright"}},
+      {"sleeping off",
+       [](StandInTabWindow&) { Settings::TabSleep = false; },
+       1,
+       {"tabpin", "-", "tabnew", "[Groupe d'onglets]", "tabsplit", "tabreload", "tabdup", "tabcopy",
         "tabdetach", "-", "tabclose", "tabcloseothers", "tabcloseright"}},
-      {"sleeping off", [](StandInTabWindow&) { Settings::TabSleep = false; }, 1,
-       {"tabpin", "-", "tabnew", "[Groupe d'onglets]", "tabsplit", "tabreload", "tabdup", "tabcopy", "tabdetach",
-        "-", "tabclose", "tabcloseothers", "tabcloseright"}},
-      {"a split shown", [](StandInTabWindow& w) {
+      {"a split shown",
+       [](StandInTabWindow& w) {
          w.split_a = &w.Tab(0);
          w.split_b = &w.Tab(2);
-       }, 1,
-       {"tabpin", "-", "tabnew", "[Groupe d'onglets]", "tabsleep", "tabreload", "tabdup", "tabcopy", "tabdetach",
+       },
+       1,
+       {"tabpin", "-", "tabnew", "[Groupe d'onglets]", "tabsleep", "tabreload", "tabdup", "tabcopy",
+        "tabdetach", "-", "tabclose", "tabcloseothers", "tabcloseright"}},
+      {"responsive mode",
+       [](StandInTabWindow& w) { w.state.ResponsiveW = 375; },
+       1,
+       {"tabpin", "-", "tabnew", "[Groupe d'onglets]", "tabsleep", "tabreload", "tabdup", "tabcopy",
+        "tabdetach", "-", "tabclose", "tabcloseothers", "tabcloseright"}},
+      {"private: no pinning",
+       [](StandInTabWindow& w) { w.state.IsPrivate = true; },
+       1,
+       {"tabnew", "[Groupe d'onglets]", "tabsplit", "tabsleep", "tabreload", "tabdup", "tabcopy", "tabdetach",
         "-", "tabclose", "tabcloseothers", "tabcloseright"}},
-      {"responsive mode", [](StandInTabWindow& w) { w.state.ResponsiveW = 375; }, 1,
-       {"tabpin", "-", "tabnew", "[Groupe d'onglets]", "tabsleep", "tabreload", "tabdup", "tabcopy", "tabdetach",
-        "-", "tabclose", "tabcloseothers", "tabcloseright"}},
-      {"private: no pinning", [](StandInTabWindow& w) { w.state.IsPrivate = true; }, 1,
-       {"tabnew", "[Groupe d'onglets]", "tabsplit", "tabsleep", "tabreload", "tabdup", "tabcopy", "tabdetach", "-",
-        "tabclose", "tabcloseothers", "tabcloseright"}},
-      {"the new-tab page", [](StandInTabWindow& w) { w.Tab(1).PageURL = MainWindow::NewTabURL(); }, 1,
+      {"the new-tab page",
+       [](StandInTabWindow& w) { w.Tab(1).PageURL = MainWindow::NewTabURL(); },
+       1,
        {"tabnew", "[Groupe d'onglets]", "tabsplit", "tabreload", "tabdup", "tabdetach", "-", "tabclose",
         "tabcloseothers", "tabcloseright"}},
-      {"pinned, page gone own", [](StandInTabWindow& w) {
+      {"pinned, page gone own",
+       [](StandInTabWindow& w) {
          w.Tab(1).Pinned = true;
          w.Tab(1).PageURL = MainWindow::NewTabURL();
-       }, 1,
-       {"tabpin", "-", "tabnew", "tabsplit", "tabreload", "tabdup", "tabdetach", "-", "tabclose", "tabcloseothers",
-        "tabcloseright"}},
-      {"a file address counts as a page", [](StandInTabWindow& w) { w.Tab(1).PageURL = "file:///tmp/x.html"; }, 1,
-       {"tabpin", "-", "tabnew", "[Groupe d'onglets]", "tabsplit", "tabsleep", "tabreload", "tabdup", "tabcopy",
-        "tabdetach", "-", "tabclose", "tabcloseothers", "tabcloseright"}},
+       },
+       1,
+       {"tabpin", "-", "tabnew", "tabsplit", "tabreload", "tabdup", "tabdetach", "-", "tabclose",
+        "tabcloseothers", "tabcloseright"}},
+      {"a file address counts as a page",
+       [](StandInTabWindow& w) { w.Tab(1).PageURL = "file:///tmp/x.html"; },
+       1,
+       {"tabpin", "-", "tabnew", "[Groupe d'onglets]", "tabsplit", "tabsleep", "tabreload", "tabdup",
+        "tabcopy", "tabdetach", "-", "tabclose", "tabcloseothers", "tabcloseright"}},
   };
   for (const Case& c : cases) {
     StandInTabWindow window;
@@ -125,9 +148,10 @@ TEST_F(TabMenuTest, TheEntriesFollowTheTabAndItsWindow) {
   StandInTabWindow lone;
   lone.Add("https://a.test/");
   lone.state.CurrentIndex = 0;
-  EXPECT_EQ(Shown(TabMenu::Items(lone, 0)),
-            (std::vector<std::string>{"tabpin", "-", "tabnew", "[Groupe d'onglets]", "tabreload", "tabdup", "tabcopy",
-                                      "-", "tabclose", "tabcloseothers (off)", "tabcloseright (off)"}));
+  EXPECT_EQ(
+      Shown(TabMenu::Items(lone, 0)),
+      (std::vector<std::string>{"tabpin", "-", "tabnew", "[Groupe d'onglets]", "tabreload", "tabdup",
+                                "tabcopy", "-", "tabclose", "tabcloseothers (off)", "tabcloseright (off)"}));
   EXPECT_TRUE(TabMenu::Items(lone, 1).empty());
   EXPECT_TRUE(TabMenu::Items(lone, -1).empty());
 }
@@ -164,8 +188,9 @@ TEST_F(TabMenuTest, TheGroupSubmenuOffersTheWindowsGroupsAndTheTabsOwnActions) {
   const std::vector<Item> items = TabMenu::Items(window_, 3);
   const Item* grouped = GroupMenu(items);
   ASSERT_NE(grouped, nullptr);
-  EXPECT_EQ(Shown(grouped->submenu), (std::vector<std::string>{"tabgrpnew", "-", "tabgrp:Travail ✓", "tabgrp:Loisirs",
-                                                               "-", "tabgrpout", "tabgrpclose"}));
+  EXPECT_EQ(Shown(grouped->submenu),
+            (std::vector<std::string>{"tabgrpnew", "-", "tabgrp:Travail ✓", "tabgrp:Loisirs", "-",
+                                      "tabgrpout", "tabgrpclose"}));
   EXPECT_EQ(grouped->submenu[0].caption, "Nouveau groupe…");
   EXPECT_EQ(grouped->submenu[2].caption, "Travail");
   EXPECT_EQ(grouped->submenu[5].caption, "Retirer du groupe");
@@ -174,7 +199,8 @@ TEST_F(TabMenuTest, TheGroupSubmenuOffersTheWindowsGroupsAndTheTabsOwnActions) {
   const std::vector<Item> others = TabMenu::Items(window_, 0);
   const Item* loose = GroupMenu(others);
   ASSERT_NE(loose, nullptr);
-  EXPECT_EQ(Shown(loose->submenu), (std::vector<std::string>{"tabgrpnew", "-", "tabgrp:Travail", "tabgrp:Loisirs"}));
+  EXPECT_EQ(Shown(loose->submenu),
+            (std::vector<std::string>{"tabgrpnew", "-", "tabgrp:Travail", "tabgrp:Loisirs"}));
 
   StandInTabWindow lone;
   lone.Add("https://a.test/");
@@ -197,7 +223,8 @@ TEST_F(TabMenuTest, ANewGroupsNameIsTrimmedAndCutTo40Characters) {
       {long_name, long_name.substr(0, 40)},
       {std::string(39, 'a') + "éé", std::string(39, 'a') + "é"},  // characters, not bytes
   };
-  for (const Case& c : cases) EXPECT_EQ(TabMenu::GroupNameFrom(c.typed), c.name) << c.typed.value_or("(cancel)");
+  for (const Case& c : cases)
+    EXPECT_EQ(TabMenu::GroupNameFrom(c.typed), c.name) << c.typed.value_or("(cancel)");
 }
 
 TEST_F(TabMenuTest, TheCloseCommandsNameTheirTabsLastFirst) {

@@ -105,7 +105,7 @@ TEST_F(TabSleepTest, OnlyTheAnswerZeroLetsATabSleep) {
     std::string text;
     bool lets;
   };
-  const std::vector<Case> cases{{true, "0", true},  {true, "1", false}, {true, "", false},
+  const std::vector<Case> cases{{true, "0", true},   {true, "1", false},  {true, "", false},
                                 {false, "0", false}, {true, " 0", false}, {true, "false", false}};
   for (const Case& c : cases) {
     platform::ScriptResult answer;

@@ -17,8 +17,9 @@ namespace {
 using testsupport::Response;
 
 Response Page(const std::string& title, const std::string& body = "") {
-  return {.body = "<!doctype html><meta charset='utf-8'><title>" + title + "</title><body>" + body + "</body>",
-          .headers = {{"Cache-Control", "no-store"}}};
+  return {
+      .body = "<!doctype html><meta charset='utf-8'><title>" + title + "</title><body>" + body + "</body>",
+      .headers = {{"Cache-Control", "no-store"}}};
 }
 
 class MainWindowSleepTest : public testsupport::MainWindowFixture {
@@ -31,9 +32,9 @@ class MainWindowSleepTest : public testsupport::MainWindowFixture {
     server_.Route("/a", Page("a"));
     server_.Route("/b", Page("b"));
     server_.Route("/typed", Page("typed", "<textarea id='t'></textarea>"));
-    server_.Route("/quiet",
-                  Page("quiet", "<input type='search' value='chaussures'><input type='hidden' value='x'>"
-                                "<input type='checkbox' value='on'><input type='submit' value='OK'>"));
+    server_.Route("/quiet", Page("quiet",
+                                 "<input type='search' value='chaussures'><input type='hidden' value='x'>"
+                                 "<input type='checkbox' value='on'><input type='submit' value='OK'>"));
     server_.Route("/media", Page("media", "<video id='v'></video>"));
   }
   void TearDown() override {
@@ -128,9 +129,10 @@ TEST_F(MainWindowSleepTest, ThePageVetoesWhilePlayingOrHoldingTypedTextButNotAFo
 
   // Once the text is gone and the video ends, the next sweep puts them to sleep.
   ASSERT_EQ(RunScriptText(typed->Web(), "document.getElementById('t').value='';'ok'"), "ok");
-  ASSERT_EQ(RunScriptText(media->Web(),
-                          "Object.defineProperty(document.getElementById('v'),'ended',{get:function(){return true;}});"
-                          "'ok'"),
+  ASSERT_EQ(RunScriptText(
+                media->Web(),
+                "Object.defineProperty(document.getElementById('v'),'ended',{get:function(){return true;}});"
+                "'ok'"),
             "ok");
   Minute();
   ASSERT_TRUE(WaitUntil([&] { return Unloaded(typed) && Unloaded(media); }));
@@ -139,8 +141,9 @@ TEST_F(MainWindowSleepTest, ThePageVetoesWhilePlayingOrHoldingTypedTextButNotAFo
   const std::int64_t begun = typed->BeginCount;
   window->SelectTab(1);
   ASSERT_TRUE(WaitUntil([&] { return typed->BeginCount > begun && Loaded(typed, Url("typed")); }));
-  ASSERT_TRUE(WaitUntil(
-      [&] { return RunScriptText(typed->Web(), "document.getElementById('t').value='Encore';'ok'") == "ok"; }));
+  ASSERT_TRUE(WaitUntil([&] {
+    return RunScriptText(typed->Web(), "document.getElementById('t').value='Encore';'ok'") == "ok";
+  }));
   window->SelectTab(0);
   EXPECT_TRUE(window->SleepTab(typed, true));
   EXPECT_TRUE(WaitUntil([&] { return Unloaded(typed); }));
@@ -177,7 +180,8 @@ TEST_F(MainWindowSleepTest, EveryWindowCountsItsOwnSleepingTabs) {
   MainWindow* first = OpenPages({"b", "typed"});
   MainWindow* second = OpenPages({"b", "quiet", "typed"});
   for (MainWindow* window : {first, second})
-    for (std::size_t i = 1; i < window->Tabs.size(); ++i) EXPECT_TRUE(window->SleepTab(window->Tabs[i].get(), true));
+    for (std::size_t i = 1; i < window->Tabs.size(); ++i)
+      EXPECT_TRUE(window->SleepTab(window->Tabs[i].get(), true));
   EXPECT_EQ(first->SleepingCount(), 2);
   EXPECT_EQ(second->SleepingCount(), 3);
   EXPECT_EQ(Settings::SleepingTotal(), 5);

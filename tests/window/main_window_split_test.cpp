@@ -212,7 +212,7 @@ TEST_F(MainWindowSplitTest, SplittingAgainWhileOpeningTurnsBackFromTheProgressRe
   const double reached = window->SplitProg;
   window->SplitToggle();
   EXPECT_EQ(window->SplitDir, -1);
-  EXPECT_EQ(window->SplitKeep, 1);  // the new tab is current: it stays
+  EXPECT_EQ(window->SplitKeep, 1);        // the new tab is current: it stays
   EXPECT_GT(window->SplitProg, reached);  // the closing curve from the same linear point
   EXPECT_LT(View(a).x, 0);                // from this frame on the left pane gives way
   clock_.Advance(48);

@@ -28,8 +28,8 @@ class MainWindowTabMenuTest : public testsupport::MainWindowFixture {
     if (HasFatalFailure()) return;
     Settings::TabSleep = true;
     for (const char* name : {"a", "b", "c", "d", "e"})
-      server_.Route(std::string("/") + name, Response{.body = std::string("<!doctype html><title>") + name +
-                                                              "</title><body>" + name});
+      server_.Route(std::string("/") + name,
+                    Response{.body = std::string("<!doctype html><title>") + name + "</title><body>" + name});
   }
   void TearDown() override {
     platform::popup::testing::SetHook(nullptr);
@@ -82,7 +82,8 @@ TEST_F(MainWindowTabMenuTest, GroupsAreMadeJoinedLeftAndClosedFromTheMenu) {
     asked = {prompt.title, prompt.prompt, prompt.value, std::to_string(prompt.max_chars)};
     return std::optional<std::string>("  " + std::string(55, 'g'));
   });
-  Pick(window, 1, [](const std::vector<Item>& items) { return std::optional<std::string>(items[3].submenu[0].tag); });
+  Pick(window, 1,
+       [](const std::vector<Item>& items) { return std::optional<std::string>(items[3].submenu[0].tag); });
   EXPECT_EQ(asked, (std::vector<std::string>{"Nouveau groupe", "Nom du groupe d'onglets :", "", "40"}));
   const std::string name(40, 'g');
   EXPECT_EQ(window->Tabs[1]->GroupName, name);
@@ -96,7 +97,8 @@ TEST_F(MainWindowTabMenuTest, GroupsAreMadeJoinedLeftAndClosedFromTheMenu) {
   }
 
   // Joining from the submenu: the tab moves right behind the group's last member.
-  Pick(window, 3, [](const std::vector<Item>& items) { return std::optional<std::string>(items[3].submenu[2].tag); });
+  Pick(window, 3,
+       [](const std::vector<Item>& items) { return std::optional<std::string>(items[3].submenu[2].tag); });
   EXPECT_EQ(Pages(window), (std::vector<std::string>{"a", "b", "d", "c"}));
   EXPECT_EQ(window->Tabs[2]->GroupName, name);
   EXPECT_EQ(window->Tabs[2]->GroupColor, 1);
@@ -200,7 +202,9 @@ TEST_F(MainWindowTabMenuTest, ATabMovedToANewWindowOpensThereBelowAndRightOfThis
   ASSERT_NE(made, nullptr);
   EXPECT_FALSE(made->IsPrivate);
   EXPECT_TRUE(WaitUntil([&] { return Loaded(made->CurrentTab(), Url("b")); }));
-  EXPECT_TRUE(WaitUntil([&] { return made->Frame() == platform::Rect{140, 120, 900, 600}; })) << made->Frame().x;
+  EXPECT_TRUE(WaitUntil([&] {
+    return made->Frame() == platform::Rect{140, 120, 900, 600};
+  })) << made->Frame().x;
   EXPECT_EQ(Pages(window), std::vector<std::string>{"a"});
   EXPECT_TRUE(window->ClosedURLs.empty());
   EXPECT_EQ(Settings::PendingDetachURL, "");

@@ -40,17 +40,18 @@ TEST(SplitRulesTest, TheDividerKeepsBothPanesAtLeast160WideAndTheLeftOneWinsInAN
     int divider;
   };
   const std::vector<Case> cases{
-      {1100, 0.5, 543}, {1100, 0.2, 217}, {1100, 0.8, 869}, {1100, 0.1, 160},  {1100, 0.95, 926},
-      {600, 0.8, 426},  {334, 0.5, 160},  {334, 0.9, 160},  {300, 0.5, 160},   {300, 0.0, 160},
+      {1100, 0.5, 543}, {1100, 0.2, 217}, {1100, 0.8, 869}, {1100, 0.1, 160}, {1100, 0.95, 926},
+      {600, 0.8, 426},  {334, 0.5, 160},  {334, 0.9, 160},  {300, 0.5, 160},  {300, 0.0, 160},
   };
-  for (const Case& c : cases) EXPECT_EQ(SplitRules::DividerX(c.width, c.frac), c.divider) << c.width << " " << c.frac;
+  for (const Case& c : cases)
+    EXPECT_EQ(SplitRules::DividerX(c.width, c.frac), c.divider) << c.width << " " << c.frac;
 }
 
 TEST(SplitRulesTest, WhileOpeningThePaneThatStaysHoldsItsEdgeAndTheOtherSlides) {
   // Keep the left pane: the right one comes in from the window's right edge.
   const SplitRules::Layout right_in = SplitRules::Place(1100, 760, 78, 0.5, 0.5, 0);
   EXPECT_EQ(right_in.right, (Rect{829, 93, 543, 667}));  // 1100 − 543 × 0.5 = 828.5
-  EXPECT_EQ(right_in.left, (Rect{0, 93, 822, 667}));      // 829 − 7
+  EXPECT_EQ(right_in.left, (Rect{0, 93, 822, 667}));     // 829 − 7
   EXPECT_EQ(right_in.header, (Rect{0, 78, 1100, 15}));
   EXPECT_EQ(right_in.divider.x, 543);
   // Keep the right pane: the left one comes from beyond the left edge and pushes it.
@@ -75,7 +76,7 @@ TEST(SplitRulesTest, DraggingPutsTheDividersMiddleAtTheMouseWithinAFifthOfEither
     std::optional<double> frac;
   };
   const std::vector<Case> cases{
-      {550, 1100, 543.0 / 1086}, {7, 1100, 0.2},   {1090, 1100, 0.8},         {230, 1100, 223.0 / 1086},
+      {550, 1100, 543.0 / 1086}, {7, 1100, 0.2},           {1090, 1100, 0.8},      {230, 1100, 223.0 / 1086},
       {300, 414, 293.0 / 400},   {300, 413, std::nullopt}, {0, 200, std::nullopt},
   };
   for (const Case& c : cases) {
@@ -91,9 +92,10 @@ TEST(SplitRulesTest, DraggingPutsTheDividersMiddleAtTheMouseWithinAFifthOfEither
 }
 
 TEST(SplitRulesTest, AReleaseCloseToTheMiddleSnapsToIt) {
-  const std::vector<std::pair<double, double>> cases{{0.47, 0.47}, {0.4701, 0.5}, {0.5, 0.5},   {0.5299, 0.5},
+  const std::vector<std::pair<double, double>> cases{{0.47, 0.47}, {0.4701, 0.5}, {0.5, 0.5}, {0.5299, 0.5},
                                                      {0.53, 0.53}, {0.2, 0.2},    {0.8, 0.8}};
-  for (const auto& [released, kept] : cases) EXPECT_DOUBLE_EQ(SplitRules::ReleasedFrac(released), kept) << released;
+  for (const auto& [released, kept] : cases)
+    EXPECT_DOUBLE_EQ(SplitRules::ReleasedFrac(released), kept) << released;
 }
 
 TEST(SplitRulesTest, TheHeaderKnowsItsSidesCloseAreasAndPlates) {
@@ -104,9 +106,9 @@ TEST(SplitRulesTest, TheHeaderKnowsItsSidesCloseAreasAndPlates) {
     bool close;
   };
   const std::vector<Case> cases{
-      {-1, -1, false},  {0, 0, false},     {5, 0, false},     {511, 0, false},   {512, 0, true},
-      {542, 0, true},   {543, -1, false},  {556, -1, false},  {557, 1, false},   {1065, 1, false},
-      {1066, 1, true},  {1099, 1, true},   {1100, -1, false},
+      {-1, -1, false}, {0, 0, false},    {5, 0, false},     {511, 0, false}, {512, 0, true},
+      {542, 0, true},  {543, -1, false}, {556, -1, false},  {557, 1, false}, {1065, 1, false},
+      {1066, 1, true}, {1099, 1, true},  {1100, -1, false},
   };
   for (const Case& c : cases) {
     const int side = SplitRules::SideAt(c.x, 543, 14, 1100);
@@ -136,7 +138,8 @@ TEST(SplitRulesTest, TheHeaderKnowsItsSidesCloseAreasAndPlates) {
 TEST(SplitRulesTest, OpeningEasesOutAndClosingEasesInAndOut) {
   const std::vector<std::pair<double, double>> opening{{0, 0}, {0.25, 0.68359375}, {0.5, 0.9375}, {1, 1}};
   for (const auto& [s, p] : opening) EXPECT_DOUBLE_EQ(SplitRules::Eased(1, s), p) << s;
-  const std::vector<std::pair<double, double>> closing{{0, 0}, {0.25, 0.0625}, {0.5, 0.5}, {0.75, 0.9375}, {1, 1}};
+  const std::vector<std::pair<double, double>> closing{
+      {0, 0}, {0.25, 0.0625}, {0.5, 0.5}, {0.75, 0.9375}, {1, 1}};
   for (const auto& [s, p] : closing) EXPECT_DOUBLE_EQ(SplitRules::Eased(-1, s), p) << s;
 }
 
@@ -178,7 +181,8 @@ TEST_F(SplitAnimationTest, OpeningTakes450msInFramesOf16msAndEndsAtRest) {
   EXPECT_EQ(run_.progress.size(), 30u);
   EXPECT_EQ(run_.progress.front(), 0);
   EXPECT_DOUBLE_EQ(run_.progress[1], SplitRules::Eased(1, 16.0 / 450));
-  for (std::size_t i = 1; i < run_.progress.size(); ++i) EXPECT_GT(run_.progress[i], run_.progress[i - 1]) << i;
+  for (std::size_t i = 1; i < run_.progress.size(); ++i)
+    EXPECT_GT(run_.progress[i], run_.progress[i - 1]) << i;
   EXPECT_EQ(window_.SplitDir, 0);
   EXPECT_EQ(window_.SplitProg, 1);
   // At rest nothing is drawn and nothing is armed.
@@ -204,7 +208,8 @@ TEST_F(SplitAnimationTest, ClosingTakesUpFromTheProgressReachedAndKeepsTheSideAs
   const std::int64_t start = platform::MonotonicMicros();
   clock_.Advance(1000);
   EXPECT_EQ(run_.last, Step::Closed);
-  for (std::size_t i = 1; i < run_.progress.size(); ++i) EXPECT_LT(run_.progress[i], run_.progress[i - 1]) << i;
+  for (std::size_t i = 1; i < run_.progress.size(); ++i)
+    EXPECT_LT(run_.progress[i], run_.progress[i - 1]) << i;
   EXPECT_EQ(run_.progress.back(), 0);
   // 0.68 of 450 ms to go, rounded up to whole frames.
   EXPECT_EQ(run_.ended_at - start, 16 * 20 * 1000);
