@@ -247,8 +247,9 @@ class MainWindow : public platform::Window,
   void MoveTabOut(int index, int x, int y);
   // The screen point lies in the window's top 90 px.
   bool ContainsScreenPoint(int x, int y) const;
+  // The tab's context menu at the pointer; the command picked runs through RunTabMenu.
   // Placeholders of later work, each the least the strip needs: the tab
-  // menu, the tab overview, the key-window test.
+  // overview, the key-window test.
   void ShowTabMenu(int index);
   void OpenTabOverview();
   bool WindowIsKey() const;
