@@ -17,11 +17,12 @@ struct Canvas::Impl {
   GtkWidget* area = nullptr;
   SignalSet signals;
   bool opaque = false;
+  CursorShape cursor = CursorShape::Default;
   Color background = Color::Hex(0xFFFFFF);
   int held_button = 0;  // the button of the claimed press, 0 when none
   bool inside = false;
   // The point last reported by a move or drag: the same point is not reported twice.
-  int moved_x = -1 << 30, moved_y = 0;
+  int moved_x = -1 << 30, moved_y = 0, moved_window_x = 0, moved_window_y = 0;
   // Counting clicks: the last press.
   guint32 last_time = 0;
   int last_button = 0, last_x = 0, last_y = 0, clicks = 0;
@@ -32,6 +33,24 @@ struct Canvas::Impl {
 namespace {
 
 int Whole(double v) { return static_cast<int>(std::floor(v)); }
+
+// The screen point in the content area that holds the widget (a layout that
+// never scrolls); from its allocation when the widget is elsewhere.
+void PutContentPoint(GtkWidget* area, double x_root, double y_root, double x, double y, MouseEvent& m) {
+  GtkWidget* parent = gtk_widget_get_parent(area);
+  GdkWindow* bin = GTK_IS_LAYOUT(parent) ? gtk_layout_get_bin_window(GTK_LAYOUT(parent)) : nullptr;
+  if (bin) {
+    int ox = 0, oy = 0;
+    gdk_window_get_origin(bin, &ox, &oy);
+    m.window_x = Whole(x_root) - ox;
+    m.window_y = Whole(y_root) - oy;
+    return;
+  }
+  GtkAllocation at;
+  gtk_widget_get_allocation(area, &at);
+  m.window_x = at.x + Whole(x);
+  m.window_y = at.y + Whole(y);
+}
 
 }  // namespace
 
@@ -70,6 +89,7 @@ struct CanvasEvents {
     auto* c = static_cast<Canvas*>(data);
     MouseEvent m{Whole(e->x), Whole(e->y), static_cast<int>(e->button), CountClicks(*c->impl_, e),
                  ModifiersOf(e->state)};
+    PutContentPoint(c->impl_->area, e->x_root, e->y_root, e->x, e->y, m);
     std::weak_ptr<char> alive = c->impl_->alive;
     bool claimed = false;
     if (c->OnMouseDown) claimed = GuardValue("Canvas::OnMouseDown", false, [&] { return c->OnMouseDown(m); });
@@ -83,6 +103,7 @@ struct CanvasEvents {
     c->impl_->held_button = 0;
     MouseEvent m{Whole(e->x), Whole(e->y), static_cast<int>(e->button), c->impl_->clicks,
                  ModifiersOf(e->state)};
+    PutContentPoint(c->impl_->area, e->x_root, e->y_root, e->x, e->y, m);
     if (c->OnMouseUp) Guard("Canvas::OnMouseUp", [&] { c->OnMouseUp(m); });
     return TRUE;
   }
@@ -90,9 +111,15 @@ struct CanvasEvents {
   static gboolean OnMotion(GtkWidget*, GdkEventMotion* e, gpointer data) {
     auto* c = static_cast<Canvas*>(data);
     MouseEvent m{Whole(e->x), Whole(e->y), 0, 0, ModifiersOf(e->state)};
-    if (m.x == c->impl_->moved_x && m.y == c->impl_->moved_y) return TRUE;
+    PutContentPoint(c->impl_->area, e->x_root, e->y_root, e->x, e->y, m);
+    // A view moved under the pointer meets the same point of its own at a new place.
+    if (m.x == c->impl_->moved_x && m.y == c->impl_->moved_y && m.window_x == c->impl_->moved_window_x &&
+        m.window_y == c->impl_->moved_window_y)
+      return TRUE;
     c->impl_->moved_x = m.x;
     c->impl_->moved_y = m.y;
+    c->impl_->moved_window_x = m.window_x;
+    c->impl_->moved_window_y = m.window_y;
     constexpr guint kButtons =
         GDK_BUTTON1_MASK | GDK_BUTTON2_MASK | GDK_BUTTON3_MASK | GDK_BUTTON4_MASK | GDK_BUTTON5_MASK;
     // A press whose release went elsewhere (the window system took the
@@ -125,6 +152,8 @@ struct CanvasEvents {
       motion.type = GDK_MOTION_NOTIFY;
       motion.x = e->x;
       motion.y = e->y;
+      motion.x_root = e->x_root;
+      motion.y_root = e->y_root;
       motion.state = e->state;
       OnMotion(nullptr, &motion, data);
     }
@@ -155,6 +184,19 @@ struct CanvasEvents {
     return GuardValue("Canvas::OnMouseWheel", false, [&] { return c->OnMouseWheel(w); });
   }
 
+  // The pointer's shape belongs to the canvas's own window, which exists only while realized.
+  static void ApplyCursor(Canvas& c) {
+    GdkWindow* window = gtk_widget_get_window(c.impl_->area);
+    if (!window || !gtk_widget_get_realized(c.impl_->area)) return;
+    GdkCursor* cursor = nullptr;
+    if (c.impl_->cursor == CursorShape::ColumnResize)
+      cursor = gdk_cursor_new_from_name(gdk_window_get_display(window), "col-resize");
+    gdk_window_set_cursor(window, cursor);
+    if (cursor) g_object_unref(cursor);
+  }
+
+  static void OnRealize(GtkWidget*, gpointer data) { ApplyCursor(*static_cast<Canvas*>(data)); }
+
   static void OnUnmap(GtkWidget*, gpointer data) {
     // A hidden canvas holds no press and has no pointer in it.
     auto* c = static_cast<Canvas*>(data);
@@ -179,6 +221,7 @@ Canvas::Canvas() : impl_(std::make_unique<Impl>()) {
   s.Connect(area, "leave-notify-event", G_CALLBACK(CanvasEvents::OnCrossing), this);
   s.Connect(area, "scroll-event", G_CALLBACK(CanvasEvents::OnScroll), this);
   s.Connect(area, "unmap", G_CALLBACK(CanvasEvents::OnUnmap), this);
+  s.Connect(area, "realize", G_CALLBACK(CanvasEvents::OnRealize), this);
 }
 
 Canvas::~Canvas() { impl_->signals.DisconnectAll(); }
@@ -197,5 +240,13 @@ void Canvas::SetBackgroundColor(Color color) {
   impl_->background = color;
   if (impl_->opaque) Invalidate();
 }
+
+void Canvas::SetCursor(CursorShape shape) {
+  if (shape == impl_->cursor) return;
+  impl_->cursor = shape;
+  CanvasEvents::ApplyCursor(*this);
+}
+
+CursorShape Canvas::Cursor() const { return impl_->cursor; }
 
 }  // namespace platform

@@ -19,6 +19,9 @@ namespace platform {
 
 class Graphics;
 
+// The mouse pointer's shape while it is over a canvas.
+enum class CursorShape { Default, ColumnResize };
+
 class Canvas : public View {
  public:
   Canvas();
@@ -31,6 +34,9 @@ class Canvas : public View {
   void SetOpaque(bool opaque);
   bool IsOpaque() const;
   void SetBackgroundColor(Color color);  // opaque white at the start
+  // The pointer's shape over the canvas (Default at the start).
+  void SetCursor(CursorShape shape);
+  CursorShape Cursor() const;
 
   std::function<void(Graphics&)> OnPaint;
   std::function<bool(const MouseEvent&)> OnMouseDown;

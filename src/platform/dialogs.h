@@ -18,10 +18,25 @@ void Alert(const std::string& message, Window* parent = nullptr);
 // The open-file dialog, any kind of file; the chosen path, or nothing when cancelled.
 std::optional<std::string> ChooseFileToOpen(Window* parent = nullptr);
 
+// A one-line text prompt: a title, a line of prompt text and a field that
+// starts with value and takes at most max_chars characters (0: no limit).
+struct TextPrompt {
+  std::string title;
+  std::string prompt;
+  std::string value;
+  int max_chars = 0;
+  std::string ok = "OK";
+  std::string cancel = "Cancel";
+};
+// Shown modally; the field's text as typed when OK (or Return) closes it,
+// nothing when it is cancelled or closed.
+std::optional<std::string> AskText(const TextPrompt& prompt, Window* parent = nullptr);
+
 namespace testing {
 // While set, the dialogs call these instead of showing anything.
 void SetAlertHook(std::function<void(const std::string& message)> hook);
 void SetChooseFileHook(std::function<std::optional<std::string>()> hook);
+void SetAskTextHook(std::function<std::optional<std::string>(const TextPrompt& prompt)> hook);
 }  // namespace testing
 
 }  // namespace dialogs

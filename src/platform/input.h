@@ -21,6 +21,11 @@ struct MouseEvent {
   int button = 0;  // 1 primary, 2 middle, 3 secondary; 0 for moves
   int clicks = 1;  // 2 for the second press of a double click, and so on
   Modifiers modifiers;
+  // The same point in the window's content area (where views are placed),
+  // taken from the pointer's place on the screen: right also while the
+  // program moves the view under a held press.
+  int window_x = 0;
+  int window_y = 0;
   // The press that opens a context menu: the secondary button, or the primary with Ctrl.
   bool IsContextual() const { return button == 3 || (button == 1 && modifiers.ctrl); }
 };

@@ -48,7 +48,19 @@ void OnAnchorDestroyed(GtkWidget*, gpointer menu) {
   gtk_menu_popdown(GTK_MENU(menu));
 }
 
-GtkWidget* MakeItem(const Item& item, int index, Pending* pending) {
+GtkWidget* MakeItem(const Item& item, Pending* pending);
+
+// Appends the items to the menu shell; every tag, submenus' too, gets its own index.
+void AddItems(GtkWidget* shell, const std::vector<Item>& items, Pending* pending) {
+  for (const Item& item : items) gtk_menu_shell_append(GTK_MENU_SHELL(shell), MakeItem(item, pending));
+}
+
+GtkWidget* MakeItem(const Item& item, Pending* pending) {
+  if (item.separator) {
+    GtkWidget* line = gtk_separator_menu_item_new();
+    gtk_widget_show(line);
+    return line;
+  }
   GtkWidget* entry = gtk_check_menu_item_new();
   GtkWidget* box = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 6);
   GtkWidget* image = nullptr;
@@ -71,8 +83,16 @@ GtkWidget* MakeItem(const Item& item, int index, Pending* pending) {
   gtk_box_pack_start(GTK_BOX(box), label, TRUE, TRUE, 0);
   gtk_container_add(GTK_CONTAINER(entry), box);
   gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(entry), item.checked);
-  g_object_set_data(G_OBJECT(entry), "dorv-index", GINT_TO_POINTER(index));
-  g_signal_connect(entry, "activate", G_CALLBACK(OnActivate), pending);
+  gtk_widget_set_sensitive(entry, item.enabled);
+  if (!item.submenu.empty()) {
+    GtkWidget* sub = gtk_menu_new();
+    AddItems(sub, item.submenu, pending);
+    gtk_menu_item_set_submenu(GTK_MENU_ITEM(entry), sub);
+  } else {
+    g_object_set_data(G_OBJECT(entry), "dorv-index", GINT_TO_POINTER(static_cast<int>(pending->tags.size())));
+    pending->tags.push_back(item.tag);
+    g_signal_connect(entry, "activate", G_CALLBACK(OnActivate), pending);
+  }
   gtk_widget_show_all(entry);
   return entry;
 }
@@ -93,10 +113,7 @@ void Show(View& anchor, const std::vector<Item>& items, std::function<void(const
   auto* pending = new Pending{{}, std::move(chosen)};
   g_object_set_data_full(G_OBJECT(menu), "dorv-pending", pending,
                          [](gpointer p) { delete static_cast<Pending*>(p); });
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    pending->tags.push_back(items[i].tag);
-    gtk_menu_shell_append(GTK_MENU_SHELL(menu), MakeItem(items[i], static_cast<int>(i), pending));
-  }
+  AddItems(menu, items, pending);
   gtk_menu_attach_to_widget(GTK_MENU(menu), widget, nullptr);
   g_signal_connect(menu, "deactivate", G_CALLBACK(OnDeactivate), nullptr);
   g_signal_connect_object(widget, "destroy", G_CALLBACK(OnAnchorDestroyed), menu, GConnectFlags(0));
@@ -117,22 +134,26 @@ void SetHook(std::function<std::optional<std::string>(const std::vector<Item>&)>
 
 namespace {
 
-std::vector<GtkWidget*> ShownEntries() {
+std::vector<GtkWidget*> EntriesOf(GtkWidget* menu) {
   std::vector<GtkWidget*> out;
-  if (!shown) return out;
-  GList* children = gtk_container_get_children(GTK_CONTAINER(shown));
+  if (!menu) return out;
+  GList* children = gtk_container_get_children(GTK_CONTAINER(menu));
   for (GList* c = children; c; c = c->next) out.push_back(GTK_WIDGET(c->data));
   g_list_free(children);
   return out;
 }
 
-}  // namespace
-
-std::vector<ShownItem> ShownItems() {
+std::vector<ShownItem> ItemsOf(GtkWidget* menu) {
   std::vector<ShownItem> out;
-  for (GtkWidget* entry : ShownEntries()) {
+  for (GtkWidget* entry : EntriesOf(menu)) {
     ShownItem item;
+    if (GTK_IS_SEPARATOR_MENU_ITEM(entry)) {
+      item.separator = true;
+      out.push_back(item);
+      continue;
+    }
     item.checked = gtk_check_menu_item_get_active(GTK_CHECK_MENU_ITEM(entry));
+    item.enabled = gtk_widget_get_sensitive(entry);
     GtkWidget* box = gtk_bin_get_child(GTK_BIN(entry));
     GList* parts = gtk_container_get_children(GTK_CONTAINER(box));
     for (GList* p = parts; p; p = p->next) {
@@ -141,15 +162,34 @@ std::vector<ShownItem> ShownItems() {
         item.has_icon = gtk_image_get_storage_type(GTK_IMAGE(p->data)) == GTK_IMAGE_PIXBUF;
     }
     g_list_free(parts);
+    item.submenu = ItemsOf(gtk_menu_item_get_submenu(GTK_MENU_ITEM(entry)));
     out.push_back(item);
   }
   return out;
 }
 
-bool PickShown(int index) {
-  std::vector<GtkWidget*> entries = ShownEntries();
+bool Pick(GtkWidget* menu, int index) {
+  std::vector<GtkWidget*> entries = EntriesOf(menu);
   if (index < 0 || index >= static_cast<int>(entries.size())) return false;
-  gtk_menu_shell_activate_item(GTK_MENU_SHELL(shown), entries[static_cast<std::size_t>(index)], TRUE);
+  gtk_menu_shell_activate_item(GTK_MENU_SHELL(menu), entries[static_cast<std::size_t>(index)], TRUE);
+  return true;
+}
+
+}  // namespace
+
+std::vector<ShownItem> ShownItems() { return ItemsOf(shown); }
+
+bool PickShown(int index) { return Pick(shown, index); }
+
+bool PickShownIn(int index, int sub) {
+  std::vector<GtkWidget*> entries = EntriesOf(shown);
+  if (index < 0 || index >= static_cast<int>(entries.size())) return false;
+  GtkWidget* entry = entries[static_cast<std::size_t>(index)];
+  if (!GTK_IS_MENU_ITEM(entry)) return false;
+  GtkWidget* top = shown;
+  if (!Pick(gtk_menu_item_get_submenu(GTK_MENU_ITEM(entry)), sub)) return false;
+  // A submenu picked without being opened does not close the menu it hangs from.
+  if (shown == top) gtk_menu_shell_deactivate(GTK_MENU_SHELL(top));
   return true;
 }
 

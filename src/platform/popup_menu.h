@@ -20,6 +20,9 @@ struct Item {
   std::string tag;  // handed to the callback when the item is picked
   bool checked = false;
   std::optional<Picture> icon;  // shown at its own size before the caption (16 x 16 for site icons)
+  bool enabled = true;          // a disabled item is greyed and cannot be picked
+  bool separator = false;       // a separator line; the other fields are not used
+  std::vector<Item> submenu;    // when not empty, the item opens these; their tags reach chosen too
 };
 
 // Pops the menu up at the pointer over the placed view (below the view when
@@ -38,10 +41,15 @@ struct ShownItem {
   std::string caption;
   bool checked = false;
   bool has_icon = false;
+  bool enabled = true;
+  bool separator = false;
+  std::vector<ShownItem> submenu;
 };
 std::vector<ShownItem> ShownItems();
 // Picks the item at that place of the menu on the screen, as a click would; false without one.
 bool PickShown(int index);
+// Picks the item at place sub of the submenu of the item at place index; false without one.
+bool PickShownIn(int index, int sub);
 }  // namespace testing
 
 }  // namespace popup

@@ -27,7 +27,6 @@
 namespace {
 
 constexpr int kSleepSweepFirstMs = 60000;
-constexpr int kSleepSweepMs = 60000;
 constexpr int kNotifSweepFirstMs = 2500;
 constexpr int kNotifSweepMs = 2000;
 constexpr int kVeilOnDelayMs = 160;
@@ -141,12 +140,6 @@ void MainWindow::OpenFirstTabs(int webapp_index) {
     }
   }
   if (plan.is_private) veil_timer_.Start(kVeilOnDelayMs, [this] { PrivateVeilOn(); });
-}
-
-void MainWindow::SleepSweep() {
-  if (WindowClosed) return;
-  // Putting idle tabs to sleep comes with sleeping tabs; the sweep keeps its pace.
-  sleep_timer_.Start(kSleepSweepMs, [this] { SleepSweep(); });
 }
 
 void MainWindow::NotifSweep() {

@@ -16,6 +16,8 @@
 #include "tabs/tab_host.h"
 #include "window/main_window_design.h"
 #include "window/main_window_fields.h"
+#include "window/split_divider.h"
+#include "window/split_header.h"
 #include "window/tab_strip_geometry.h"
 #include "window/private_veil.h"
 #include "window/window_frame.h"
@@ -104,7 +106,10 @@ class MainWindow : public platform::Window,
   void MoveTab(int from, int to) override;
   void ShowTabView(int index, bool visible) override;
   void FirstLoad(TabState& tab, const std::string& url) override;
-  void RepaintStrip() override { TabBar.Invalidate(); }
+  void RepaintStrip() override {
+    TabBar.Invalidate();
+    SplitRepaint();
+  }
   void BringForward() override { Present(); }
   void HideTabOverview() override;
   void WakeTab(TabState& tab) override;
@@ -271,10 +276,47 @@ class MainWindow : public platform::Window,
   void MoveTabOut(int index, int x, int y);
   // The screen point lies in the window's top 90 px.
   bool ContainsScreenPoint(int x, int y) const;
-  // Placeholders of later work, each the least the strip needs: the tab
-  // menu, the key-window test.
+  // The tab's context menu at the pointer; the command picked runs through RunTabMenu.
   void ShowTabMenu(int index);
+  // The key window: the one with the keyboard focus (a placeholder of later work).
   bool WindowIsKey() const;
+
+  // ---- split view, tab menu and sleeping tabs ----
+  // Split view: two tabs of the window side by side below a header strip,
+  // a divider between them; opening and closing slide over 0.45 s.
+  // The "split" command: ends the split shown (animated), else splits the
+  // current tab with a new tab on the right, which becomes current.
+  void SplitToggle();
+  // Shows tab index on the right of the current tab, ending a split shown at once first.
+  void SplitWith(int index);
+  // Ends the split with its animation: the current pane stays and widens.
+  void SplitExit();
+  // The header's plate of a side (0 left, else right) makes that pane current.
+  void SplitActivate(int side);
+  // The header's cross of a side: the split ends, the other pane stays, this pane's tab closes.
+  void SplitClose(int side);
+  // The divider dragged to x (window coordinates), and let go.
+  void SplitDividerDragged(int x);
+  void SplitDividerReleased();
+  // Repaints the header and the divider, once made.
+  void SplitRepaint();
+  // Carries out a command of the tab menu on the tab at index.
+  void RunTabMenu(const std::string& tag, int index);
+  // Unloads a background tab's page; unless forced the page may veto it
+  // (media playing, text typed), and the tab sleeps only when its answer
+  // comes: true when it was put to sleep now.
+  bool SleepTab(BrowserTab* tab, bool force);
+
+ private:
+  void SplitBegin(BrowserTab* a, BrowserTab* b);
+  void SplitTick();
+  void SplitFinishExit();
+  void PutToSleep(BrowserTab& tab);
+  // Moves the tab's address into a new window of the same privacy, 40 px lower and to the right.
+  void DetachTab(int index);
+  std::unique_ptr<SplitHeader> split_header_;
+  std::unique_ptr<SplitDivider> split_divider_;
+  platform::OneShotTimer split_timer_;
 
  private:
   void TabBar_Paint(platform::Graphics& g);
@@ -371,7 +413,7 @@ class MainWindow : public platform::Window,
   void ToolbarChanged() override;
   void RefreshFavorites() override;
   void FaviconsChanged() override;
-  int SleepingCount() override { return 0; }
+  int SleepingCount() override;
   void RecoverAfterWake() override;
 
  private:

@@ -168,6 +168,7 @@ void MainWindow::RefreshExtraTools() {
 void MainWindow::RefreshUI() {
   BrowserTab* tab = CurrentTab();
   TabBar.Invalidate();
+  SplitRepaint();
   UpdateSpinner();
   if (!tab) {
     SetKeyOn(false);
@@ -251,6 +252,7 @@ void MainWindow::ApplyTheme() {
   RefreshExtraTools();
   FavBar.Invalidate();
   TabBar.Invalidate();
+  SplitRepaint();
 }
 
 void MainWindow::RefreshTheme() {

@@ -1,0 +1,119 @@
+#include "tabs/tab_menu.h"
+
+#include "core/loc.h"
+#include "core/settings.h"
+#include "core/text.h"
+#include "tabs/tab_groups.h"
+#include "window/main_window.h"
+
+namespace TabMenu {
+namespace {
+
+using platform::popup::Item;
+
+Item Entry(const char* caption, const char* tag, bool enabled = true) {
+  Item item;
+  item.caption = Loc::T(caption);
+  item.tag = tag;
+  item.enabled = enabled;
+  return item;
+}
+
+Item Separator() {
+  Item item;
+  item.separator = true;
+  return item;
+}
+
+Item GroupMenu(TabHost& window, const TabState& tab) {
+  Item menu;
+  menu.caption = Loc::T("Groupe d'onglets");
+  menu.submenu.push_back(Entry("Nouveau groupe…", "tabgrpnew"));
+  const std::vector<std::string> names = TabGroups::GroupNames(window);
+  if (!names.empty()) menu.submenu.push_back(Separator());
+  for (const std::string& name : names) {
+    Item group;
+    group.caption = name;  // the user's own text: not translated
+    group.tag = "tabgrp:" + name;
+    group.checked = Text::EqualsNoCase(name, tab.GroupName);
+    menu.submenu.push_back(std::move(group));
+  }
+  if (!tab.GroupName.empty()) {
+    menu.submenu.push_back(Separator());
+    menu.submenu.push_back(Entry("Retirer du groupe", "tabgrpout"));
+    menu.submenu.push_back(Entry("Fermer le groupe", "tabgrpclose"));
+  }
+  return menu;
+}
+
+}  // namespace
+
+bool IsWebPage(const TabState& tab) { return !tab.PageURL.empty() && !MainWindow::IsNewTab(tab.PageURL); }
+
+std::vector<Item> Items(TabHost& window, int index) {
+  std::vector<Item> items;
+  const TabState* tab = window.TabAt(index);
+  if (!tab) return items;
+  const MainWindowFields& f = window.Fields();
+  const bool web_page = IsWebPage(*tab);
+  const bool current = index == f.CurrentIndex;
+  const int count = window.TabCount();
+
+  if (!f.IsPrivate && (web_page || tab->Pinned)) {
+    items.push_back(tab->Pinned ? Entry("Désépingler l'onglet", "tabpin")
+                                : Entry("Épingler l'onglet", "tabpin"));
+    items.push_back(Separator());
+  }
+  items.push_back(Entry("Nouvel onglet", "tabnew"));
+  if (!tab->Pinned) items.push_back(GroupMenu(window, *tab));
+  if (!current && !window.SplitActive() && f.ResponsiveW == 0 && count >= 2)
+    items.push_back(Entry("Afficher en vue scindée avec l'onglet actif", "tabsplit"));
+  if (Settings::TabSleep && !current && web_page)
+    items.push_back(tab->Sleeping ? Entry("Réveiller l'onglet", "tabwake")
+                                  : Entry("Mettre l'onglet en veille", "tabsleep"));
+  items.push_back(Entry("Actualiser l'onglet", "tabreload"));
+  items.push_back(Entry("Dupliquer l'onglet", "tabdup"));
+  if (web_page) items.push_back(Entry("Copier le lien", "tabcopy"));
+  if (count >= 2) items.push_back(Entry("Déplacer vers une nouvelle fenêtre", "tabdetach"));
+  items.push_back(Separator());
+  items.push_back(Entry("Fermer l'onglet", "tabclose"));
+  items.push_back(Entry("Fermer les autres onglets", "tabcloseothers", count >= 2));
+  items.push_back(Entry("Fermer les onglets à droite", "tabcloseright", index < count - 1));
+  return items;
+}
+
+std::optional<std::string> GroupNameFrom(const std::optional<std::string>& typed) {
+  if (!typed) return std::nullopt;
+  const std::string name = Text::LeftChars(Text::Trim(*typed), kGroupNameChars);
+  if (name.empty()) return std::nullopt;
+  return name;
+}
+
+std::vector<int> GroupToClose(TabHost& window, int index) {
+  std::vector<int> out;
+  const TabState* tab = window.TabAt(index);
+  if (!tab || tab->GroupName.empty()) return out;
+  const std::string group = tab->GroupName;
+  for (int i = window.TabCount() - 1; i >= 0; --i) {
+    const TabState& other = *window.TabAt(i);
+    if (!other.Pinned && Text::EqualsNoCase(other.GroupName, group)) out.push_back(i);
+  }
+  return out;
+}
+
+std::vector<int> OthersToClose(TabHost& window, int index) {
+  std::vector<int> out;
+  if (!window.TabAt(index)) return out;
+  for (int i = window.TabCount() - 1; i >= 0; --i)
+    if (i != index && !window.TabAt(i)->Pinned) out.push_back(i);
+  return out;
+}
+
+std::vector<int> RightToClose(TabHost& window, int index) {
+  std::vector<int> out;
+  if (!window.TabAt(index)) return out;
+  for (int i = window.TabCount() - 1; i > index; --i) out.push_back(i);
+  return out;
+}
+
+}  // namespace TabMenu

@@ -1,0 +1,63 @@
+// Sleeping tabs in the main window: the sweep that puts idle background tabs
+// to sleep once a minute, unloading a tab's page, and waking it again.
+#include "core/settings.h"
+#include "platform/loop.h"
+#include "tab/browser_tab.h"
+#include "tabs/tab_sleep.h"
+#include "window/main_window.h"
+
+namespace {
+
+constexpr int kSweepMs = 60000;
+
+double NowSeconds() { return static_cast<double>(platform::MonotonicMicros()) / 1e6; }
+
+}  // namespace
+
+void MainWindow::SleepSweep() {
+  if (WindowClosed) return;
+  if (Settings::TabSleep) {
+    std::vector<BrowserTab*> idle;
+    for (int index : TabSleep::Sweep(*this, NowSeconds(), Settings::TabSleepMinutes))
+      idle.push_back(Tabs[static_cast<std::size_t>(index)].get());
+    for (BrowserTab* tab : idle) SleepTab(tab, false);
+  }
+  // Also while sleeping is off, so that switching it on counts from the next sweep.
+  sleep_timer_.Start(kSweepMs, [this] { SleepSweep(); });
+}
+
+bool MainWindow::SleepTab(BrowserTab* tab, bool force) {
+  if (!tab || !TabSleep::MaySleep(*this, *tab)) return false;
+  if (force) {
+    PutToSleep(*tab);
+    return true;
+  }
+  // The page answers on a later turn: by then the tab may have closed, been
+  // selected or begun another load, so everything is asked again.
+  tab->Web().RunScript(TabSleep::VetoScript(), [life = Life(), tab](const platform::ScriptResult& answer) {
+    std::shared_ptr<TabHost*> host = life.lock();
+    if (!host) return;
+    auto* window = static_cast<MainWindow*>(*host);
+    if (window->WindowClosed || !window->HasTab(tab) || !TabSleep::VetoLets(answer)) return;
+    if (TabSleep::MaySleep(*window, *tab)) window->PutToSleep(*tab);
+  });
+  return false;
+}
+
+void MainWindow::PutToSleep(BrowserTab& tab) {
+  tab.Sleeping = true;
+  tab.LoadURL("about:blank");
+  RepaintStrip();
+}
+
+void MainWindow::WakeTab(TabState& state) {
+  if (!state.Sleeping) return;
+  auto& tab = static_cast<BrowserTab&>(state);
+  tab.Sleeping = false;
+  tab.LastActive = NowSeconds();
+  // Straight into the view: no normalising, no watchdog, no www. race.
+  if (!tab.PageURL.empty()) tab.LoadURL(tab.PageURL);
+  RepaintStrip();
+}
+
+int MainWindow::SleepingCount() { return TabSleep::SleepingCount(*this); }

@@ -1,0 +1,96 @@
+// The tab context menu of the main window: popped up at the pointer for one
+// tab of the strip, the picked command carried out on that tab.
+#include "core/loc.h"
+#include "core/settings.h"
+#include "core/text.h"
+#include "platform/clipboard.h"
+#include "platform/dialogs.h"
+#include "platform/popup_menu.h"
+#include "tab/browser_tab.h"
+#include "tabs/tab_menu.h"
+#include "window/main_window.h"
+
+namespace {
+
+constexpr int kDetachOffset = 40;
+
+}  // namespace
+
+void MainWindow::ShowTabMenu(int index) {
+  if (index < 0 || index >= TabCount()) return;
+  // The menu belongs to the strip: it cannot answer once the window is gone.
+  platform::popup::Show(TabBar, TabMenu::Items(*this, index), [this, index](const std::string& tag) {
+    if (!WindowClosed) RunTabMenu(tag, index);
+  });
+}
+
+void MainWindow::RunTabMenu(const std::string& tag, int index) {
+  if (index < 0 || index >= TabCount()) return;
+  BrowserTab* tab = Tabs[static_cast<std::size_t>(index)].get();
+  const std::string url = tab->PageURL;
+  const bool web_page = TabMenu::IsWebPage(*tab);
+  auto is = [&](const char* name) { return Text::EqualsNoCase(tag, name); };
+
+  if (Text::StartsWithNoCase(tag, "tabgrp:")) {
+    AssignGroup(tab, tag.substr(7));
+  } else if (is("tabgrpnew")) {
+    platform::dialogs::TextPrompt prompt;
+    prompt.title = Loc::T("Nouveau groupe");
+    prompt.prompt = Loc::T("Nom du groupe d'onglets :");
+    prompt.max_chars = static_cast<int>(TabMenu::kGroupNameChars);
+    prompt.cancel = Loc::T("Annuler");
+    const std::optional<std::string> name = TabMenu::GroupNameFrom(platform::dialogs::AskText(prompt, this));
+    // The prompt was modal: the tab may have gone meanwhile.
+    if (name && !WindowClosed && HasTab(tab)) AssignGroup(tab, *name);
+  } else if (is("tabgrpout")) {
+    tab->GroupName.clear();
+    tab->GroupColor = 0;
+    RepaintStrip();
+  } else if (is("tabgrpclose")) {
+    for (int i : TabMenu::GroupToClose(*this, index)) CloseTab(i);
+  } else if (is("tabpin")) {
+    TogglePin(index);
+  } else if (is("tabsplit")) {
+    SplitWith(index);
+  } else if (is("tabsleep")) {
+    SleepTab(tab, true);
+  } else if (is("tabwake")) {
+    WakeTab(*tab);
+  } else if (is("tabnew")) {
+    NewTab("");
+  } else if (is("tabreload")) {
+    // A sleeping tab ignores its own loads: it is woken, which loads its page.
+    if (tab->Sleeping)
+      WakeTab(*tab);
+    else
+      ReloadTab(tab);
+  } else if (is("tabdup")) {
+    NewTab(web_page ? url : "");
+  } else if (is("tabcopy")) {
+    if (web_page) platform::clipboard::SetText(url);
+  } else if (is("tabdetach")) {
+    DetachTab(index);
+  } else if (is("tabclose")) {
+    CloseTab(index);
+  } else if (is("tabcloseothers")) {
+    for (int i : TabMenu::OthersToClose(*this, index)) CloseTab(i);
+    const int chosen = IndexOfTab(tab);
+    if (chosen >= 0) SelectTab(chosen);
+  } else if (is("tabcloseright")) {
+    for (int i : TabMenu::RightToClose(*this, index)) CloseTab(i);
+  }
+}
+
+void MainWindow::DetachTab(int index) {
+  if (TabCount() < 2 || index < 0 || index >= TabCount()) return;
+  const std::string url = Tabs[static_cast<std::size_t>(index)]->PageURL;
+  if (url.empty()) return;
+  Settings::PendingDetachURL = url;
+  Settings::PendingPrivate = IsPrivate;
+  const platform::Rect frame = Frame();
+  auto* made = new MainWindow();
+  made->Event_Opening();
+  made->SetFrame({frame.x + kDetachOffset, frame.y + kDetachOffset, frame.width, frame.height});
+  made->Present();
+  CloseTabQuiet(index);
+}

@@ -1,0 +1,42 @@
+#pragma once
+// The strip above the two panes of split view: for each pane a plate with
+// its site icon, title and close cross, the window's current pane on an
+// opaque plate with an accent underline. A click on a plate makes that pane
+// current; a click on its cross closes the pane's tab. It keeps nothing of
+// the split but what its window gives it on each layout.
+
+#include "platform/canvas.h"
+
+class BrowserTab;
+class MainWindow;
+
+namespace platform {
+class Graphics;
+}
+
+class SplitHeader : public platform::Canvas {
+ public:
+  SplitHeader();
+
+  MainWindow* Host = nullptr;
+  BrowserTab* LeftTab = nullptr;
+  BrowserTab* RightTab = nullptr;
+  int SplitX = 0;  // the divider's left edge in the header's coordinates
+  int Gap = 14;    // the divider's width
+  int HoverSide = -1;
+  int HoverClose = -1;
+
+  // 0 left pane, 1 right pane, −1 above the divider or outside.
+  int SideAt(int x) const;
+  bool IsCloseHit(int side, int x) const;
+  // The hover dot behind a close cross: a circle of diameter size at (x, y).
+  static void FillHoverDot(platform::Graphics& g, int x, int y, int size);
+
+  void Event_Paint(platform::Graphics& g);
+  bool Event_MouseDown(const platform::MouseEvent& e);
+  void Event_MouseMove(const platform::MouseEvent& e);
+  void Event_MouseExit();
+
+ private:
+  void PaintPane(platform::Graphics& g, int side, BrowserTab* tab);
+};

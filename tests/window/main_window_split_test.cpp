@@ -1,0 +1,308 @@
+// Split view in a real main window on the virtual clock: two tabs side by
+// side below the header, the animation's frames, the divider dragged and let
+// go, the split closed with its animation or at once, and how the split
+// meets selecting, closing, sleeping tabs and responsive mode.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "core/settings.h"
+#include "platform/snapshot.h"
+#include "tab/browser_tab.h"
+#include "tabs/tab_layout.h"
+#include "window/main_window.h"
+#include "window/main_window_fixture.h"
+#include "window/theme.h"
+
+namespace {
+
+using platform::Color;
+using platform::Rect;
+using testsupport::Response;
+
+class MainWindowSplitTest : public testsupport::MainWindowFixture {
+ protected:
+  void SetUp() override {
+    MainWindowFixture::SetUp();
+    if (HasFatalFailure()) return;
+    Settings::ShowFavBar = false;  // the content starts at 78
+    Theme::testing::SetMix(0);
+    for (const char* name : {"a", "b", "c"})
+      server_.Route(std::string("/") + name,
+                    Response{.body = std::string("<!doctype html><title>") + name + "</title><body>" + name,
+                             .headers = {{"Cache-Control", "no-store"}}});
+  }
+
+  std::string Url(const std::string& name) { return server_.URL("/" + name); }
+
+  // A window 1100 x 760 with the pages, the first current.
+  MainWindow* OpenPages(const std::vector<std::string>& pages) {
+    MainWindow* window = Open(Url(pages[0]));
+    for (std::size_t i = 1; i < pages.size(); ++i) window->NewTab(Url(pages[i]));
+    window->SelectTab(0);
+    window->SetFrame({30, 30, 1100, 760});
+    EXPECT_TRUE(WaitUntil([&] { return window->ContentSize() == platform::Size{1100, 760}; }));
+    for (std::size_t i = 0; i < pages.size(); ++i)
+      EXPECT_TRUE(WaitUntil([&] { return Loaded(window->Tabs[i].get(), Url(pages[i])); })) << pages[i];
+    return window;
+  }
+
+  static Rect View(BrowserTab* tab) { return tab->Web().Frame(); }
+  static bool Near(Color c, int red, int green, int blue) {
+    return std::abs(c.Red() - red) <= 2 && std::abs(c.Green() - green) <= 2 && std::abs(c.Blue() - blue) <= 2;
+  }
+
+  // Lets the running animation finish.
+  void Finish() { clock_.Advance(500); }
+};
+
+TEST_F(MainWindowSplitTest, TheMenuSplitsTheCurrentTabWithANewTabThatSlidesInFromTheRight) {
+  MainWindow* window = OpenPages({"a"});
+  BrowserTab* a = window->CurrentTab();
+  window->SplitToggle();
+  ASSERT_EQ(window->Tabs.size(), 2u);
+  BrowserTab* b = window->Tabs[1].get();
+  EXPECT_EQ(window->CurrentIndex, 1);
+  EXPECT_EQ(window->SplitA, a);
+  EXPECT_EQ(window->SplitB, b);
+  EXPECT_TRUE(window->SplitActive());
+  ASSERT_NE(window->SplitHead, nullptr);
+  ASSERT_NE(window->SplitDiv, nullptr);
+  // The first frame: a header 1 px high, the new pane still beyond the right edge.
+  EXPECT_EQ(window->SplitHead->Frame(), (Rect{0, 78, 1100, 1}));
+  EXPECT_TRUE(window->SplitHead->IsVisible());
+  EXPECT_FALSE(window->SplitDiv->IsVisible());
+  EXPECT_EQ(View(b).x, 1100);
+
+  clock_.Advance(112);  // a quarter of the way: eased to 0.68
+  EXPECT_EQ(window->SplitDir, 1);
+  EXPECT_NEAR(window->SplitProg, 0.68, 0.01);
+  EXPECT_GT(View(b).x, 557);
+  EXPECT_LT(View(b).x, 1100);
+  EXPECT_EQ(View(a).x, 0);
+  EXPECT_EQ(View(a).width, View(b).x - 10);  // 14 × 0.68 apart
+  EXPECT_FALSE(window->SplitDiv->IsVisible());
+
+  Finish();
+  EXPECT_EQ(window->SplitDir, 0);
+  EXPECT_EQ(window->SplitProg, 1);
+  EXPECT_EQ(View(a), (Rect{0, 108, 543, 652}));
+  EXPECT_EQ(window->SplitDiv->Frame(), (Rect{543, 108, 14, 652}));
+  EXPECT_EQ(View(b), (Rect{557, 108, 543, 652}));
+  EXPECT_EQ(window->SplitHead->Frame(), (Rect{0, 78, 1100, 30}));
+  EXPECT_EQ(window->SplitHead->SplitX, 543);
+  EXPECT_TRUE(window->SplitDiv->IsVisible());
+  EXPECT_TRUE(a->Web().IsVisible());
+  EXPECT_TRUE(b->Web().IsVisible());
+  EXPECT_EQ(window->SplitDiv->Cursor(), platform::CursorShape::Default);  // until the mouse comes over it
+  ASSERT_TRUE(WaitUntil([&] { return MainWindow::IsNewTab(b->PageURL) && !b->IsLoading; }));
+
+  // On screen: the header's grey band, the current (right) plate white with its
+  // accent underline, the other plate a faint wash, the divider's grip.
+  b->PageTitle = "Nouvel onglet";
+  window->SplitRepaint();
+  const Color band = Color::Hex(0xF0F1F5);
+  EXPECT_TRUE(WaitUntil([&] {
+    platform::Picture shot = platform::SnapshotContent(*window);
+    return shot.PixelAt(3, 90) == band && shot.PixelAt(550, 90) == band &&
+           shot.PixelAt(1000, 84) == Color::Hex(0xFFFFFF) && shot.PixelAt(800, 104) == Color::Hex(0x0A64D8) &&
+           shot.PixelAt(400, 84) != band && shot.PixelAt(400, 84) != Color::Hex(0xFFFFFF) &&
+           Near(shot.PixelAt(550, 430), 179, 184, 193) && shot.PixelAt(545, 200) == band;
+  }));
+  if (const char* folder = std::getenv("DORV_WINDOW_SHOT")) {
+    std::ofstream(std::string(folder) + "/split_window.png", std::ios::binary)
+        << platform::SnapshotContent(*window).EncodePNG();
+  }
+}
+
+TEST_F(MainWindowSplitTest, TheDividerFollowsTheMouseWithinAFifthOfEitherEdgeAndSnapsToTheMiddle) {
+  MainWindow* window = OpenPages({"a", "b"});
+  window->SplitWith(1);
+  // While the split opens, the divider does not move.
+  window->SplitDividerDragged(300);
+  EXPECT_EQ(window->SplitFrac, 0.5);
+  Finish();
+
+  window->SplitDividerDragged(0);
+  EXPECT_EQ(window->SplitDiv->Frame().x, 217);
+  EXPECT_EQ(View(window->SplitA).width, 217);
+  EXPECT_EQ(View(window->SplitB).x, 231);
+  EXPECT_EQ(window->SplitHead->SplitX, 217);
+  window->SplitDividerDragged(5000);
+  EXPECT_EQ(window->SplitDiv->Frame().x, 869);
+  EXPECT_EQ(View(window->SplitB), (Rect{883, 108, 217, 652}));
+
+  // Let go near the middle: it snaps there; further off it stays.
+  window->SplitDividerDragged(570);  // (570 − 7) / 1086 = 0.518
+  EXPECT_EQ(window->SplitDiv->Frame().x, 563);
+  window->SplitDividerReleased();
+  EXPECT_EQ(window->SplitFrac, 0.5);
+  EXPECT_EQ(window->SplitDiv->Frame().x, 543);
+  window->SplitDividerDragged(600);
+  window->SplitDividerReleased();
+  EXPECT_DOUBLE_EQ(window->SplitFrac, 593.0 / 1086);
+
+  // The place carries over to the next split of the window.
+  window->SplitToggle();
+  Finish();
+  ASSERT_FALSE(window->SplitActive());
+  EXPECT_EQ(window->SplitDiv->Frame().x, TabLayout::kParkedX);
+  window->SplitWith(1);
+  Finish();
+  EXPECT_EQ(window->SplitDiv->Frame().x, 593);
+}
+
+TEST_F(MainWindowSplitTest, ClosingSlidesThePaneThatIsNotCurrentOutAndLeavesTheOtherAlone) {
+  MainWindow* window = OpenPages({"a", "b"});
+  BrowserTab* a = window->Tabs[0].get();
+  BrowserTab* b = window->Tabs[1].get();
+
+  // The left pane current: the right one slides out to the right.
+  window->SplitWith(1);
+  Finish();
+  ASSERT_EQ(window->CurrentTab(), a);
+  window->SplitToggle();
+  EXPECT_EQ(window->SplitDir, -1);
+  EXPECT_EQ(window->SplitKeep, 0);
+  EXPECT_FALSE(window->SplitDiv->IsVisible());
+  clock_.Advance(224);
+  EXPECT_GT(View(b).x, 557);
+  EXPECT_EQ(View(a).x, 0);
+  window->SplitToggle();  // while closing: nothing
+  EXPECT_EQ(window->SplitDir, -1);
+  window->SplitActivate(1);  // the header does nothing during an animation
+  EXPECT_EQ(window->CurrentTab(), a);
+  Finish();
+  EXPECT_FALSE(window->SplitActive());
+  EXPECT_EQ(window->SplitDir, 0);
+  EXPECT_EQ(window->CurrentTab(), a);
+  EXPECT_EQ(View(a), (Rect{0, 78, 1100, 682}));
+  EXPECT_TRUE(a->Web().IsVisible());
+  EXPECT_FALSE(b->Web().IsVisible());
+  EXPECT_EQ(View(b).x, TabLayout::kParkedX);
+  EXPECT_FALSE(window->SplitHead->IsVisible());
+  EXPECT_EQ(window->SplitHead->LeftTab, nullptr);
+  EXPECT_EQ(window->SplitDiv->Frame().x, TabLayout::kParkedX);
+
+  // The right pane current (made so from the header): the left one slides out to the left.
+  window->SplitWith(1);
+  Finish();
+  window->SplitActivate(1);
+  EXPECT_EQ(window->CurrentTab(), b);
+  EXPECT_TRUE(window->SplitActive());
+  window->SplitToggle();
+  EXPECT_EQ(window->SplitKeep, 1);
+  clock_.Advance(224);
+  EXPECT_LT(View(a).x, 0);
+  Finish();
+  EXPECT_FALSE(window->SplitActive());
+  EXPECT_EQ(window->CurrentTab(), b);
+  EXPECT_EQ(View(b), (Rect{0, 78, 1100, 682}));
+  EXPECT_FALSE(a->Web().IsVisible());
+}
+
+TEST_F(MainWindowSplitTest, SplittingAgainWhileOpeningTurnsBackFromTheProgressReached) {
+  MainWindow* window = OpenPages({"a"});
+  BrowserTab* a = window->CurrentTab();
+  window->SplitToggle();
+  BrowserTab* b = window->CurrentTab();
+  clock_.Advance(112);
+  const double reached = window->SplitProg;
+  window->SplitToggle();
+  EXPECT_EQ(window->SplitDir, -1);
+  EXPECT_EQ(window->SplitKeep, 1);        // the new tab is current: it stays
+  EXPECT_GT(window->SplitProg, reached);  // the closing curve from the same linear point
+  EXPECT_LT(View(a).x, 0);                // from this frame on the left pane gives way
+  clock_.Advance(48);
+  EXPECT_LT(window->SplitProg, 1);
+  Finish();
+  EXPECT_FALSE(window->SplitActive());
+  EXPECT_EQ(window->CurrentTab(), b);
+  EXPECT_EQ(window->Tabs.size(), 2u);
+}
+
+TEST_F(MainWindowSplitTest, TheSplitEndsAtOnceWhenATabOutsideItIsSelectedOrAPaneCloses) {
+  MainWindow* window = OpenPages({"a", "b", "c"});
+  BrowserTab* a = window->Tabs[0].get();
+  BrowserTab* b = window->Tabs[1].get();
+  BrowserTab* c = window->Tabs[2].get();
+
+  // From the tab menu: the current tab stays current, on the left.
+  window->SplitWith(0);  // the current tab itself: nothing
+  EXPECT_FALSE(window->SplitActive());
+  window->SplitWith(7);
+  EXPECT_FALSE(window->SplitActive());
+  window->SplitWith(2);
+  EXPECT_EQ(window->SplitA, a);
+  EXPECT_EQ(window->SplitB, c);
+  EXPECT_EQ(window->CurrentTab(), a);
+  Finish();
+
+  // Selecting the other pane keeps the split; selecting a third tab ends it at once.
+  window->SelectTab(2);
+  EXPECT_TRUE(window->SplitActive());
+  EXPECT_TRUE(a->Web().IsVisible());
+  window->SelectTab(1);
+  EXPECT_FALSE(window->SplitActive());
+  EXPECT_EQ(window->SplitDir, 0);
+  EXPECT_FALSE(a->Web().IsVisible());
+  EXPECT_FALSE(c->Web().IsVisible());
+  EXPECT_EQ(View(b), (Rect{0, 78, 1100, 682}));
+
+  // "tabsplit" on another tab while a split is shown: the new pair at once.
+  window->SplitWith(0);
+  Finish();
+  window->SplitWith(2);
+  EXPECT_EQ(window->SplitA, b);
+  EXPECT_EQ(window->SplitB, c);
+  EXPECT_EQ(window->SplitDir, 1);
+  EXPECT_FALSE(a->Web().IsVisible());
+  Finish();
+
+  // The cross of the left pane: the other pane is selected, the crossed tab closes.
+  window->SplitClose(0);
+  EXPECT_FALSE(window->SplitActive());
+  EXPECT_EQ(window->Tabs.size(), 2u);
+  EXPECT_EQ(window->CurrentTab(), c);
+  EXPECT_EQ(window->ClosedURLs, std::vector<std::string>{Url("b")});
+  EXPECT_EQ(View(c), (Rect{0, 78, 1100, 682}));
+
+  // A pane closed any other way ends the split too.
+  window->SplitWith(0);
+  Finish();
+  window->CloseTab(0);
+  EXPECT_FALSE(window->SplitActive());
+  EXPECT_EQ(window->CurrentTab(), c);
+  EXPECT_EQ(window->SplitHead->RightTab, nullptr);
+}
+
+TEST_F(MainWindowSplitTest, ASleepingTabTakenIntoTheSplitWakesAndResponsiveModeOpensNoSplit) {
+  MainWindow* window = OpenPages({"a", "b"});
+  BrowserTab* b = window->Tabs[1].get();
+  ASSERT_TRUE(window->SleepTab(b, true));
+  ASSERT_TRUE(WaitUntil([&] { return b->Web().URL() == "about:blank" && !b->Web().IsLoading(); }));
+  const std::size_t loads = server_.RequestCount("/b");
+  const std::int64_t begun = b->BeginCount;
+
+  window->SplitWith(1);
+  EXPECT_FALSE(b->Sleeping);
+  // Its page loads again from the server, and its events count again.
+  ASSERT_TRUE(WaitUntil([&] { return server_.RequestCount("/b") == loads + 1; }));
+  ASSERT_TRUE(WaitUntil([&] { return b->BeginCount == begun + 1 && Loaded(b, Url("b")); }));
+  Finish();
+
+  // Responsive mode: neither command opens a split, but "split" still closes one.
+  window->ResponsiveW = 375;
+  window->SplitToggle();
+  EXPECT_EQ(window->SplitDir, -1);
+  Finish();
+  ASSERT_FALSE(window->SplitActive());
+  window->SplitToggle();
+  window->SplitWith(1);
+  EXPECT_FALSE(window->SplitActive());
+  EXPECT_EQ(window->Tabs.size(), 2u);
+}
+
+}  // namespace

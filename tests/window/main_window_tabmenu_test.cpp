@@ -1,0 +1,229 @@
+// The tab context menu of a real main window: what it offers, and each
+// command picked in it carried out on its tab (groups, closing, duplicating,
+// copying, sleeping and moving to a new window).
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/settings.h"
+#include "platform/clipboard.h"
+#include "platform/dialogs.h"
+#include "platform/popup_menu.h"
+#include "tab/browser_tab.h"
+#include "window/main_window.h"
+#include "window/main_window_fixture.h"
+
+namespace {
+
+using platform::popup::Item;
+using testsupport::Response;
+
+class MainWindowTabMenuTest : public testsupport::MainWindowFixture {
+ protected:
+  void SetUp() override {
+    MainWindowFixture::SetUp();
+    if (HasFatalFailure()) return;
+    Settings::TabSleep = true;
+    for (const char* name : {"a", "b", "c", "d", "e"})
+      server_.Route(std::string("/") + name,
+                    Response{.body = std::string("<!doctype html><title>") + name + "</title><body>" + name});
+  }
+  void TearDown() override {
+    platform::popup::testing::SetHook(nullptr);
+    platform::dialogs::testing::SetAskTextHook(nullptr);
+    Settings::TabSleep = false;
+    MainWindowFixture::TearDown();
+  }
+
+  std::string Url(const std::string& name) { return server_.URL("/" + name); }
+
+  MainWindow* OpenPages(const std::vector<std::string>& pages, int current = 0) {
+    MainWindow* window = Open(Url(pages[0]));
+    for (std::size_t i = 1; i < pages.size(); ++i) window->NewTab(Url(pages[i]));
+    window->SelectTab(current);
+    for (std::size_t i = 0; i < pages.size(); ++i)
+      EXPECT_TRUE(WaitUntil([&] { return Loaded(window->Tabs[i].get(), Url(pages[i])); })) << pages[i];
+    return window;
+  }
+
+  // Opens the menu of a tab and picks the entry the chooser names from what is offered.
+  void Pick(MainWindow* window, int index,
+            const std::function<std::optional<std::string>(const std::vector<Item>&)>& chooser) {
+    platform::popup::testing::SetHook([&](const std::vector<Item>& items) {
+      offered_ = items;
+      return chooser(items);
+    });
+    window->ShowTabMenu(index);
+  }
+  void Pick(MainWindow* window, int index, const std::string& tag) {
+    Pick(window, index, [&](const std::vector<Item>&) { return std::optional<std::string>(tag); });
+  }
+
+  static std::vector<std::string> Pages(const MainWindow* window) {
+    std::vector<std::string> out;
+    for (const auto& tab : window->Tabs) {
+      const std::string& url = tab->PageURL;
+      out.push_back(MainWindow::IsNewTab(url) ? "new" : url.substr(url.rfind('/') + 1));
+    }
+    return out;
+  }
+
+  std::vector<Item> offered_;
+};
+
+TEST_F(MainWindowTabMenuTest, GroupsAreMadeJoinedLeftAndClosedFromTheMenu) {
+  MainWindow* window = OpenPages({"a", "b", "c", "d"});
+  // A new group: the prompt's text trimmed and cut to 40 characters, the first colour.
+  std::vector<std::string> asked;
+  platform::dialogs::testing::SetAskTextHook([&](const platform::dialogs::TextPrompt& prompt) {
+    asked = {prompt.title, prompt.prompt, prompt.value, std::to_string(prompt.max_chars)};
+    return std::optional<std::string>("  " + std::string(55, 'g'));
+  });
+  Pick(window, 1,
+       [](const std::vector<Item>& items) { return std::optional<std::string>(items[3].submenu[0].tag); });
+  EXPECT_EQ(asked, (std::vector<std::string>{"Nouveau groupe", "Nom du groupe d'onglets :", "", "40"}));
+  const std::string name(40, 'g');
+  EXPECT_EQ(window->Tabs[1]->GroupName, name);
+  EXPECT_EQ(window->Tabs[1]->GroupColor, 1);
+
+  // A cancelled or blank prompt changes nothing.
+  for (std::optional<std::string> typed : {std::optional<std::string>(), std::optional<std::string>("   ")}) {
+    platform::dialogs::testing::SetAskTextHook([&](const platform::dialogs::TextPrompt&) { return typed; });
+    Pick(window, 2, "tabgrpnew");
+    EXPECT_EQ(window->Tabs[2]->GroupName, "");
+  }
+
+  // Joining from the submenu: the tab moves right behind the group's last member.
+  Pick(window, 3,
+       [](const std::vector<Item>& items) { return std::optional<std::string>(items[3].submenu[2].tag); });
+  EXPECT_EQ(Pages(window), (std::vector<std::string>{"a", "b", "d", "c"}));
+  EXPECT_EQ(window->Tabs[2]->GroupName, name);
+  EXPECT_EQ(window->Tabs[2]->GroupColor, 1);
+  ASSERT_EQ(offered_[3].submenu.size(), 3u);  // new, separator, the one group (not yet this tab's)
+  EXPECT_FALSE(offered_[3].submenu[2].checked);
+  Pick(window, 2, [](const std::vector<Item>&) { return std::optional<std::string>(); });  // dismissed
+  EXPECT_TRUE(offered_[3].submenu[2].checked);
+  EXPECT_EQ(offered_[3].submenu.back().tag, "tabgrpclose");
+
+  // Leaving keeps the tab's place.
+  Pick(window, 1, "tabgrpout");
+  EXPECT_EQ(window->Tabs[1]->GroupName, "");
+  EXPECT_EQ(window->Tabs[1]->GroupColor, 0);
+  EXPECT_EQ(Pages(window), (std::vector<std::string>{"a", "b", "d", "c"}));
+
+  // Closing the group closes every member, the chosen one too.
+  Pick(window, 0, "tabgrp:Lecture");
+  Pick(window, 3, "tabgrp:LECTURE");
+  EXPECT_EQ(Pages(window), (std::vector<std::string>{"a", "c", "b", "d"}));
+  EXPECT_EQ(window->Tabs[1]->GroupColor, 2);
+  Pick(window, 0, "tabgrpclose");
+  EXPECT_EQ(Pages(window), (std::vector<std::string>{"b", "d"}));
+}
+
+TEST_F(MainWindowTabMenuTest, CloseOthersKeepsPinnedTabsAndCloseRightClosesThemToo) {
+  MainWindow* window = OpenPages({"a", "b", "c", "d", "e"});
+  window->TogglePin(0);
+  Pick(window, 2, "tabcloseothers");
+  EXPECT_EQ(Pages(window), (std::vector<std::string>{"a", "c"}));
+  EXPECT_EQ(window->CurrentIndex, 1);
+  EXPECT_EQ(window->ClosedURLs, (std::vector<std::string>{Url("e"), Url("d"), Url("b")}));
+
+  MainWindow* pinned = OpenPages({"a", "b", "c", "d"});
+  for (int i = 0; i < 3; ++i) pinned->TogglePin(i);
+  Pick(pinned, 0, "tabcloseright");
+  EXPECT_EQ(Pages(pinned), std::vector<std::string>{"a"});
+  EXPECT_EQ(pinned->CurrentIndex, 0);
+
+  // The last tab's "close right" is offered disabled.
+  Pick(window, 1, [](const std::vector<Item>&) { return std::optional<std::string>(); });
+  EXPECT_EQ(offered_.back().tag, "tabcloseright");
+  EXPECT_FALSE(offered_.back().enabled);
+}
+
+TEST_F(MainWindowTabMenuTest, DuplicateCopyReloadSleepAndWakeActOnTheTab) {
+  MainWindow* window = OpenPages({"a", "b"});
+  Pick(window, 1, "tabdup");
+  EXPECT_EQ(window->Tabs.size(), 3u);
+  EXPECT_EQ(window->CurrentIndex, 2);
+  ASSERT_TRUE(WaitUntil([&] { return Loaded(window->Tabs[2].get(), Url("b")); }));
+
+  Pick(window, 1, "tabcopy");
+  EXPECT_EQ(platform::clipboard::testing::Text(), Url("b"));
+
+  // The new-tab page: duplicated as a new tab without address; nothing copied.
+  window->NewTab("");
+  ASSERT_TRUE(WaitUntil([&] { return MainWindow::IsNewTab(window->Tabs[3]->PageURL); }));
+  Pick(window, 3, "tabdup");
+  EXPECT_EQ(window->Tabs.size(), 5u);
+  ASSERT_TRUE(WaitUntil([&] { return MainWindow::IsNewTab(window->Tabs[4]->PageURL); }));
+  Pick(window, 3, "tabcopy");
+  EXPECT_EQ(platform::clipboard::testing::Text(), Url("b"));
+
+  // Sleep from the menu is forced; reloading a sleeping tab wakes it.
+  BrowserTab* b = window->Tabs[1].get();
+  Pick(window, 1, "TabSleep");
+  EXPECT_TRUE(b->Sleeping);
+  ASSERT_TRUE(WaitUntil([&] { return b->Web().URL() == "about:blank"; }));
+  Pick(window, 1, "tabreload");
+  EXPECT_FALSE(b->Sleeping);
+  ASSERT_TRUE(WaitUntil([&] { return b->Web().URL() == Url("b"); }));
+  Pick(window, 1, "tabsleep");
+  Pick(window, 1, [](const std::vector<Item>& items) { return std::optional<std::string>(items[5].tag); });
+  EXPECT_EQ(offered_[5].caption, "Réveiller l'onglet");
+  EXPECT_FALSE(b->Sleeping);
+
+  // The current tab is neither put to sleep nor split with itself; unknown tags and indexes do nothing.
+  Pick(window, window->CurrentIndex, "tabsleep");
+  EXPECT_FALSE(window->CurrentTab()->Sleeping);
+  Pick(window, window->CurrentIndex, "tabsplit");
+  EXPECT_FALSE(window->SplitActive());
+  const std::size_t tabs = window->Tabs.size();
+  window->RunTabMenu("tabclose", 9);
+  window->RunTabMenu("closetab", 0);
+  window->ShowTabMenu(-1);
+  EXPECT_EQ(window->Tabs.size(), tabs);
+
+  // "tabsplit" puts the tab beside the current one.
+  Pick(window, 0, "tabsplit");
+  EXPECT_EQ(window->SplitB, window->Tabs[0].get());
+}
+
+TEST_F(MainWindowTabMenuTest, ATabMovedToANewWindowOpensThereBelowAndRightOfThisOne) {
+  MainWindow* window = OpenPages({"a", "b"});
+  window->SetFrame({100, 80, 900, 600});
+  ASSERT_TRUE(WaitUntil([&] { return window->Frame() == platform::Rect{100, 80, 900, 600}; }));
+  const std::size_t windows = MainWindows::Count();
+  Pick(window, 1, "tabdetach");
+  ASSERT_EQ(MainWindows::Count(), windows + 1);
+  auto* made = dynamic_cast<MainWindow*>(MainWindows::At(windows));
+  ASSERT_NE(made, nullptr);
+  EXPECT_FALSE(made->IsPrivate);
+  EXPECT_TRUE(WaitUntil([&] { return Loaded(made->CurrentTab(), Url("b")); }));
+  EXPECT_TRUE(WaitUntil([&] {
+    return made->Frame() == platform::Rect{140, 120, 900, 600};
+  })) << made->Frame().x;
+  EXPECT_EQ(Pages(window), std::vector<std::string>{"a"});
+  EXPECT_TRUE(window->ClosedURLs.empty());
+  EXPECT_EQ(Settings::PendingDetachURL, "");
+
+  // A lone tab stays; a private window's tab goes to a new private window.
+  Pick(window, 0, "tabdetach");
+  EXPECT_EQ(MainWindows::Count(), windows + 1);
+  Settings::PendingPrivate = true;
+  MainWindow* secret = Open();
+  ASSERT_TRUE(secret->IsPrivate);
+  secret->NewTab(Url("c"));
+  ASSERT_TRUE(WaitUntil([&] { return Loaded(secret->CurrentTab(), Url("c")); }));
+  Pick(secret, 1, [](const std::vector<Item>&) { return std::optional<std::string>(); });
+  EXPECT_EQ(offered_.front().tag, "tabnew");  // no pinning in a private window
+  Pick(secret, 1, "tabdetach");
+  auto* hidden = dynamic_cast<MainWindow*>(MainWindows::At(MainWindows::Count() - 1));
+  ASSERT_NE(hidden, secret);
+  EXPECT_TRUE(hidden->IsPrivate);
+  EXPECT_TRUE(WaitUntil([&] { return Loaded(hidden->CurrentTab(), Url("c")); }));
+}
+
+}  // namespace
