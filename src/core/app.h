@@ -5,6 +5,7 @@
 // while no window is open and logs unhandled errors.
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,7 +31,8 @@ class App : public platform::Application {
   void OpenBrowserWindow(bool is_private);
   // Makes the idle menu bar (once) the application's menu bar.
   void InstallIdleMenuBar();
-  const platform::MenuBar& IdleMenuBar();
+  // The menu bar for the times without a main window, built and installed on first use.
+  std::shared_ptr<platform::MenuBar> IdleMenuBar();
   // An http, https or file address from outside: a new tab of the first
   // browser window, else the first tab of the next main window.
   void OpenExternalURL(const std::string& url);
@@ -79,9 +81,10 @@ class App : public platform::Application {
   void RegisterWithLaunchServices();
   void CheckForUpdates();
   void LogError(const platform::CaughtError& error);
-  platform::MenuItem IdleItem(const std::string& caption, const std::string& tag, const std::string& shortcut);
+  std::unique_ptr<platform::MenuItem> IdleItem(const std::string& caption, const std::string& tag,
+                                               const std::string& shortcut);
 
-  std::optional<platform::MenuBar> mIdleBar;
+  std::shared_ptr<platform::MenuBar> mIdleBar;
   bool mLaunchDone = false;
   bool mDefaultWindowPending = false;
 };

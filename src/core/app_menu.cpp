@@ -56,51 +56,63 @@ std::string OneLine(std::string text) {
 
 }  // namespace
 
-platform::MenuItem App::IdleItem(const std::string& caption, const std::string& tag,
-                                 const std::string& shortcut) {
-  platform::MenuItem item;
-  item.caption = caption;
-  item.action = tag;
-  item.shortcut = shortcut;
-  AddAction(tag, [this, tag] { IdleAction(tag); });
+std::unique_ptr<platform::MenuItem> App::IdleItem(const std::string& caption, const std::string& tag,
+                                                  const std::string& shortcut) {
+  auto item = std::make_unique<platform::MenuItem>(caption, tag);
+  item->Shortcut = shortcut;
+  item->AutoEnabled = false;
+  item->Enabled = true;
+  item->OnAction = [this](platform::MenuItem& chosen) { return IdleAction(chosen.Tag); };
   return item;
 }
 
 void App::InstallIdleMenuBar() {
   if (!mIdleBar) {
     std::string name = WebApps::IsWebAppProcess() ? WebApps::SelfName() : std::string("Dorv Web");
-    platform::Menu file{Loc::T("Fichier"), {}};
-    file.items.push_back(IdleItem(Loc::T("Nouvelle fenêtre"), "newwindow", "Cmd-N"));
-    file.items.push_back(IdleItem(Loc::T("Nouvelle fenêtre privée"), "newprivate", "Cmd-Shift-N"));
-    file.items.push_back(IdleItem(Loc::T("Ouvrir un fichier…"), "openfile", "Cmd-O"));
-    file.items.push_back({.separator = true});
-    file.items.push_back(IdleItem(Loc::T("Tous les téléchargements"), "alldownloads", "Cmd-Shift-J"));
-    file.items.push_back(IdleItem(Loc::T("À propos de ") + name, "about", ""));
-    file.items.push_back(IdleItem(Loc::T("Préférences…"), "prefs", "Cmd-,"));
-    AddAction("quit", [this] { Quit(); });
-    file.items.push_back({.caption = Loc::T("Quitter"), .action = "quit", .shortcut = "Cmd-Q"});
+    auto bar = std::make_shared<platform::MenuBar>();
+    bar->AppMenuTitle = name;
 
-    platform::Menu edit{Loc::T("Édition"), {}};
+    auto file = std::make_unique<platform::MenuItem>(Loc::T("Fichier"));
+    file->Append(IdleItem(Loc::T("Nouvelle fenêtre"), "newwindow", "Cmd-N"));
+    file->Append(IdleItem(Loc::T("Nouvelle fenêtre privée"), "newprivate", "Cmd-Shift-N"));
+    file->Append(IdleItem(Loc::T("Ouvrir un fichier…"), "openfile", "Cmd-O"));
+    file->Append(std::make_unique<platform::MenuItem>("-"));
+    file->Append(IdleItem(Loc::T("Tous les téléchargements"), "alldownloads", "Cmd-Shift-J"));
+    file->Append(IdleItem(Loc::T("À propos de ") + name, "about", ""))->Kind = platform::MenuItemKind::AppMenu;
+    file->Append(IdleItem(Loc::T("Préférences…"), "prefs", "Cmd-,"))->Kind = platform::MenuItemKind::Preferences;
+    auto quit = std::make_unique<platform::MenuItem>(Loc::T("Quitter"));
+    quit->Shortcut = "Cmd-Q";
+    quit->Kind = platform::MenuItemKind::Quit;
+    file->Append(std::move(quit));
+
+    auto edit = std::make_unique<platform::MenuItem>(Loc::T("Édition"));
     for (const char* row : kEditRows) {
       auto fields = Text::Split(row, '|');
-      if (fields[0] == "-")
-        edit.items.push_back({.separator = true});
-      else
-        edit.items.push_back({.caption = Loc::T(fields[0]), .action = "", .shortcut = "Cmd-" + fields[2]});
+      if (fields[0] == "-") {
+        edit->Append(std::make_unique<platform::MenuItem>("-"));
+        continue;
+      }
+      auto item = std::make_unique<platform::MenuItem>(Loc::T(fields[0]));
+      item->EditName = fields[1];
+      item->Shortcut = "Cmd-" + fields[2];
+      edit->Append(std::move(item));
     }
 
-    platform::Menu help{Loc::T("Aide"), {}};
-    help.items.push_back(IdleItem(Loc::T("Signaler un bug…"), "feedbackbug", ""));
-    help.items.push_back(IdleItem(Loc::T("Proposer une nouvelle fonction…"), "feedbackidea", ""));
+    auto help = std::make_unique<platform::MenuItem>(Loc::T("Aide"));
+    help->Append(IdleItem(Loc::T("Signaler un bug…"), "feedbackbug", ""));
+    help->Append(IdleItem(Loc::T("Proposer une nouvelle fonction…"), "feedbackidea", ""));
 
-    mIdleBar = platform::MenuBar{file, edit, help};
+    bar->Append(std::move(file));
+    bar->Append(std::move(edit));
+    bar->Append(std::move(help));
+    mIdleBar = std::move(bar);
   }
-  SetMenuBar(*mIdleBar);
+  SetMenuBar(mIdleBar);
 }
 
-const platform::MenuBar& App::IdleMenuBar() {
+std::shared_ptr<platform::MenuBar> App::IdleMenuBar() {
   if (!mIdleBar) InstallIdleMenuBar();
-  return *mIdleBar;
+  return mIdleBar;
 }
 
 bool App::IdleAction(const std::string& tag) {

@@ -8,6 +8,7 @@
 
 #include "platform/gobject_ref.h"
 #include "platform/guard.h"
+#include "platform/menu_native.h"
 #include "platform/native.h"
 #include "platform/toolkit.h"
 
@@ -41,6 +42,10 @@ struct Application::Impl {
   int holds_before_run = 0;
   bool quitting = false;
   std::map<std::string, std::function<void()>> actions;
+  std::shared_ptr<MenuBar> menu_bar;
+  // The items of the exported bar, by the number in their action's name.
+  std::vector<std::pair<std::weak_ptr<char>, MenuItem*>> exported;
+  std::size_t exported_actions = 0;  // "menu-item-N" actions registered so far
 };
 
 struct ApplicationEvents {
@@ -115,6 +120,8 @@ int Application::Run(int argc, char** argv) {
   s.Connect(app, "command-line", G_CALLBACK(ApplicationEvents::OnCommandLine), this);
   s.Connect(app, "shutdown", G_CALLBACK(ApplicationEvents::OnShutdown), this);
   for (const auto& entry : impl_->actions) RegisterNativeAction(entry.first);
+  impl_->exported_actions = 0;
+  ExportMenuBar();
   if (!impl_->quit_when_last_window_closes) g_application_hold(G_APPLICATION(app));
   for (; impl_->holds_before_run > 0; --impl_->holds_before_run) g_application_hold(G_APPLICATION(app));
   int code = g_application_run(G_APPLICATION(app), argc, argv);
@@ -208,39 +215,120 @@ bool Application::ActivateAction(const std::string& name) {
   return true;
 }
 
-void Application::SetMenuBar(const MenuBar& bar) {
-  if (!impl_->app) return;
-  GMenu* menubar = g_menu_new();
-  for (const Menu& menu : bar) {
-    GMenu* submenu = g_menu_new();
-    GMenu* section = g_menu_new();
-    for (const MenuItem& item : menu.items) {
-      if (item.separator) {
-        g_menu_append_section(submenu, nullptr, G_MENU_MODEL(section));
-        g_object_unref(section);
-        section = g_menu_new();
-        continue;
-      }
-      std::string detailed = item.action.empty() ? std::string() : "app." + item.action;
-      GMenuItem* entry = g_menu_item_new(item.caption.c_str(), detailed.empty() ? nullptr : detailed.c_str());
-      std::string accel = AcceleratorFor(item.shortcut);
-      if (!accel.empty()) {
-        g_menu_item_set_attribute(entry, "accel", "s", accel.c_str());
-        if (!detailed.empty()) {
-          const char* accels[] = {accel.c_str(), nullptr};
-          gtk_application_set_accels_for_action(impl_->app.get(), detailed.c_str(), accels);
-        }
-      }
-      g_menu_append_item(section, entry);
-      g_object_unref(entry);
-    }
-    g_menu_append_section(submenu, nullptr, G_MENU_MODEL(section));
+void Application::SetMenuBar(std::shared_ptr<MenuBar> bar) {
+  impl_->menu_bar = std::move(bar);
+  ExportMenuBar();
+}
+
+std::shared_ptr<MenuBar> Application::CurrentMenuBar() const { return impl_->menu_bar; }
+
+namespace {
+
+bool Exported(const MenuItem& item) {
+  return item.OnAction || item.Kind == MenuItemKind::Quit || EditCommandNamed(item.EditName) != EditCommand::None;
+}
+
+// One menu of the desktop's model: sections between separators, submenus as
+// submenus; each item that does something runs the action of its number.
+GMenu* ExportMenu(const std::vector<MenuItem*>& items, std::vector<std::pair<std::weak_ptr<char>, MenuItem*>>& out) {
+  GMenu* menu = g_menu_new();
+  GMenu* section = g_menu_new();
+  auto close_section = [&] {
+    if (g_menu_model_get_n_items(G_MENU_MODEL(section)) > 0) g_menu_append_section(menu, nullptr, G_MENU_MODEL(section));
     g_object_unref(section);
-    g_menu_append_submenu(menubar, menu.title.c_str(), G_MENU_MODEL(submenu));
-    g_object_unref(submenu);
+    section = g_menu_new();
+  };
+  for (MenuItem* item : items) {
+    if (!item->Visible) continue;
+    if (item->IsSeparator()) {
+      close_section();
+      continue;
+    }
+    if (item->HasEntries()) {
+      std::vector<MenuItem*> entries;
+      for (std::size_t i = 0; i < item->Count(); ++i) entries.push_back(item->At(i));
+      GMenu* sub = ExportMenu(entries, out);
+      g_menu_append_submenu(section, item->Text.c_str(), G_MENU_MODEL(sub));
+      g_object_unref(sub);
+      continue;
+    }
+    std::string action;
+    if (Exported(*item)) {
+      action = "app.menu-item-" + std::to_string(out.size());
+      out.emplace_back(item->Life(), item);
+    }
+    GMenuItem* entry = g_menu_item_new(item->Text.c_str(), action.empty() ? nullptr : action.c_str());
+    std::string accel = menu_native::AcceleratorName(item->Shortcut);
+    if (!accel.empty()) g_menu_item_set_attribute(entry, "accel", "s", accel.c_str());
+    g_menu_append_item(section, entry);
+    g_object_unref(entry);
+  }
+  close_section();
+  g_object_unref(section);
+  return menu;
+}
+
+}  // namespace
+
+void Application::ExportMenuBar() {
+  if (!impl_->app) return;
+  impl_->exported.clear();
+  GMenu* menubar = g_menu_new();
+  if (const MenuBar* bar = impl_->menu_bar.get()) {
+    // The application's own items go first, under the application's name.
+    std::vector<MenuItem*> app_items;
+    std::function<void(const MenuItem&)> collect = [&](const MenuItem& menu) {
+      for (std::size_t i = 0; i < menu.Count(); ++i) {
+        MenuItem* item = menu.At(i);
+        if (item->Kind != MenuItemKind::Plain) app_items.push_back(item);
+        if (item->HasEntries()) collect(*item);
+      }
+    };
+    collect(*bar);
+    if (!app_items.empty()) {
+      GMenu* sub = ExportMenu(app_items, impl_->exported);
+      g_menu_append_submenu(menubar, bar->AppMenuTitle.c_str(), G_MENU_MODEL(sub));
+      g_object_unref(sub);
+    }
+    for (std::size_t i = 0; i < bar->Count(); ++i) {
+      const MenuItem& menu = *bar->At(i);
+      if (!menu.Visible) continue;
+      std::vector<MenuItem*> entries;
+      for (std::size_t j = 0; j < menu.Count(); ++j)
+        if (menu.At(j)->Kind == MenuItemKind::Plain) entries.push_back(menu.At(j));
+      GMenu* sub = ExportMenu(entries, impl_->exported);
+      g_menu_append_submenu(menubar, menu.Text.c_str(), G_MENU_MODEL(sub));
+      g_object_unref(sub);
+    }
+  }
+  for (; impl_->exported_actions < impl_->exported.size(); ++impl_->exported_actions) {
+    const std::size_t number = impl_->exported_actions;
+    GSimpleAction* action = g_simple_action_new(("menu-item-" + std::to_string(number)).c_str(), nullptr);
+    g_signal_connect_data(
+        action, "activate",
+        G_CALLBACK(+[](GSimpleAction*, GVariant*, gpointer data) {
+          auto* d = static_cast<ActionData*>(data);
+          d->app->RunExportedItem(static_cast<std::size_t>(std::stoul(d->name)));
+        }),
+        new ActionData{this, std::to_string(number)},
+        [](gpointer data, GClosure*) { delete static_cast<ActionData*>(data); }, GConnectFlags(0));
+    g_action_map_add_action(G_ACTION_MAP(impl_->app.get()), G_ACTION(action));
+    g_object_unref(action);
   }
   gtk_application_set_menubar(impl_->app.get(), G_MENU_MODEL(menubar));
   g_object_unref(menubar);
+}
+
+void Application::RunExportedItem(std::size_t number) {
+  if (number >= impl_->exported.size()) return;
+  std::shared_ptr<MenuBar> bar = impl_->menu_bar;
+  Guard("application menu", [&] {
+    if (bar) bar->Selected();
+    if (number >= impl_->exported.size()) return;
+    auto [life, item] = impl_->exported[number];
+    if (life.expired() || (!item->AutoEnabled && !item->Enabled)) return;
+    item->Choose();
+  });
 }
 
 Application* Application::Current() { return CurrentApp(); }

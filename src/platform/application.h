@@ -3,6 +3,7 @@
 // bus. A second launch hands its arguments to the first instance and exits.
 // Our application object derives from it and reacts through the Event_ methods.
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -52,9 +53,11 @@ class Application {
   void AddAction(const std::string& name, std::function<void()> run);
   // Runs a registered action; false when there is none of that name.
   bool ActivateAction(const std::string& name);
-  // The application's own menu bar (shown by desktops that show one, also
-  // with no window open); items run the actions they name.
-  void SetMenuBar(const MenuBar& bar);
+  // The application's own menu bar, shown by desktops that show one (also
+  // with no window open); choosing an item there runs it as MenuItem::Choose
+  // does, after the bar heard MenuBar::Selected. Null for none.
+  void SetMenuBar(std::shared_ptr<MenuBar> bar);
+  std::shared_ptr<MenuBar> CurrentMenuBar() const;
 
   // The application object in this process, or null.
   static Application* Current();
@@ -76,6 +79,8 @@ class Application {
 
  private:
   void RegisterNativeAction(const std::string& name);
+  void ExportMenuBar();
+  void RunExportedItem(std::size_t number);
 
   struct Impl;
   std::unique_ptr<Impl> impl_;

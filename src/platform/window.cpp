@@ -41,8 +41,17 @@ void JoinApplication(GtkWindow* window) {
 
 std::int64_t last_press_us = 0;
 std::vector<Window*> open_windows;  // made and not closed, oldest first
+std::vector<Window*> front_order;   // the same windows, the one last brought to the front first
 
-void Forget(Window* window) { std::erase(open_windows, window); }
+void Forget(Window* window) {
+  std::erase(open_windows, window);
+  std::erase(front_order, window);
+}
+
+void NoteFront(Window* window) {
+  std::erase(front_order, window);
+  front_order.insert(front_order.begin(), window);
+}
 
 struct CloseCall {
   std::weak_ptr<char> alive;
@@ -93,6 +102,7 @@ struct WindowEvents {
     bool active = gtk_window_is_active(w->impl_->win());
     if (active == w->impl_->active) return;
     w->impl_->active = active;
+    if (active) NoteFront(w);
     if (active)
       Guard("Window::Event_Activated", [&] { w->Event_Activated(); });
     else
@@ -116,6 +126,7 @@ struct WindowEvents {
 Window::Window() : impl_(std::make_unique<Impl>()) {
   impl_->owner = this;
   open_windows.push_back(this);
+  front_order.push_back(this);
   impl_->window = GRef<GtkWidget>::Retain(gtk_window_new(GTK_WINDOW_TOPLEVEL));
   gtk_window_set_default_size(impl_->win(), 800, 600);
   impl_->content = gtk_layout_new(nullptr, nullptr);
@@ -210,6 +221,7 @@ void Window::SetMaximumSize(int width, int height) {
 void Window::Show() {
   if (impl_->closed) return;
   JoinApplication(impl_->win());
+  if (!gtk_widget_get_visible(impl_->window.get())) NoteFront(this);
   gtk_widget_show(impl_->window.get());
 }
 
@@ -220,6 +232,7 @@ bool Window::IsVisible() const { return gtk_widget_get_visible(impl_->window.get
 void Window::Present() {
   if (impl_->closed) return;
   JoinApplication(impl_->win());
+  NoteFront(this);
   gtk_window_present(impl_->win());
 }
 
@@ -292,6 +305,8 @@ void Window::Close() {
 bool Window::IsClosed() const { return impl_->closed; }
 
 std::vector<Window*> OpenWindows() { return open_windows; }
+
+std::vector<Window*> WindowsFrontToBack() { return front_order; }
 
 std::int64_t LastUserPressMicros() { return last_press_us; }
 

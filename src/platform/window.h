@@ -101,6 +101,10 @@ class Window {
 
 // The windows made and not yet closed, in the order they were made.
 std::vector<Window*> OpenWindows();
+// The same windows front to back, by our own record: a window comes first when
+// it is shown, brought forward or activated; windows never shown keep the order
+// they were made in, behind the others.
+std::vector<Window*> WindowsFrontToBack();
 
 // The user's last key press or left-button press in any of the program's
 // windows, by MonotonicMicros (loop.h); 0 before the first. Our own record,

@@ -99,7 +99,8 @@ TEST_F(AppEventsTest, WebAppStartUpOnlyMarksLaunchDoneAndOpensTheWebAppsWindow) 
   EXPECT_EQ(platform::virtual_clock::PendingCount(), 1u);
   EXPECT_FALSE(platform::files::Exists(home_.DataHome() / "applications/dorv-web.desktop"));
   // Its About item names the web app.
-  EXPECT_EQ(app_.IdleMenuBar()[0].items[5].caption, "À propos de Courrier");
+  EXPECT_EQ(app_.IdleMenuBar()->At(0)->At(5)->Text, "À propos de Courrier");
+  EXPECT_EQ(app_.IdleMenuBar()->AppMenuTitle, "Courrier");
 }
 
 TEST_F(AppEventsTest, ExternalAddressesGoToTheFirstBrowserWindowOrWaitForTheNextWindow) {
@@ -261,31 +262,46 @@ TEST_F(AppEventsTest, ViewableFilesOpenAndOthersAlertOnlyWhenChosenInTheDialog) 
 }
 
 TEST_F(AppEventsTest, IdleMenuBarHasItsThreeMenusAndCommands) {
-  const auto& bar = app_.IdleMenuBar();
-  ASSERT_EQ(bar.size(), 3u);
-  EXPECT_EQ(bar[0].title, "Fichier");
-  EXPECT_EQ(bar[1].title, "Édition");
-  EXPECT_EQ(bar[2].title, "Aide");
-  std::vector<std::string> file;
-  for (const auto& item : bar[0].items)
-    file.push_back(item.separator ? "-" : item.caption + "|" + item.action + "|" + item.shortcut);
-  EXPECT_EQ(file, (std::vector<std::string>{
-                      "Nouvelle fenêtre|newwindow|Cmd-N", "Nouvelle fenêtre privée|newprivate|Cmd-Shift-N",
-                      "Ouvrir un fichier…|openfile|Cmd-O", "-",
-                      "Tous les téléchargements|alldownloads|Cmd-Shift-J", "À propos de Dorv Web|about|",
-                      "Préférences…|prefs|Cmd-,", "Quitter|quit|Cmd-Q"}));
-  std::vector<std::string> edit;
-  for (const auto& item : bar[1].items) edit.push_back(item.separator ? "-" : item.caption + "|" + item.shortcut);
-  EXPECT_EQ(edit, (std::vector<std::string>{"Annuler|Cmd-Z", "-", "Couper|Cmd-X", "Copier|Cmd-C",
-                                            "Coller|Cmd-V", "Tout sélectionner|Cmd-A"}));
-  EXPECT_EQ(bar[2].items[0].action, "feedbackbug");
-  EXPECT_EQ(bar[2].items[1].action, "feedbackidea");
-  EXPECT_EQ(&app_.IdleMenuBar(), &bar);  // built once
+  auto bar = app_.IdleMenuBar();
+  ASSERT_EQ(bar->Count(), 3u);
+  EXPECT_EQ(bar->At(0)->Text, "Fichier");
+  EXPECT_EQ(bar->At(1)->Text, "Édition");
+  EXPECT_EQ(bar->At(2)->Text, "Aide");
+  auto rows = [](const platform::MenuItem& menu) {
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < menu.Count(); ++i) {
+      const platform::MenuItem& item = *menu.At(i);
+      out.push_back(item.IsSeparator() ? "-"
+                                       : item.Text + "|" + item.Tag + item.EditName + "|" + item.Shortcut + "|" +
+                                             std::to_string(static_cast<int>(item.Kind)));
+    }
+    return out;
+  };
+  EXPECT_EQ(rows(*bar->At(0)), (std::vector<std::string>{"Nouvelle fenêtre|newwindow|Cmd-N|0",
+                                                         "Nouvelle fenêtre privée|newprivate|Cmd-Shift-N|0",
+                                                         "Ouvrir un fichier…|openfile|Cmd-O|0", "-",
+                                                         "Tous les téléchargements|alldownloads|Cmd-Shift-J|0",
+                                                         "À propos de Dorv Web|about||1", "Préférences…|prefs|Cmd-,|2",
+                                                         "Quitter||Cmd-Q|3"}));
+  EXPECT_EQ(rows(*bar->At(1)),
+            (std::vector<std::string>{"Annuler|EditUndo|Cmd-Z|0", "-", "Couper|EditCut|Cmd-X|0",
+                                      "Copier|EditCopy|Cmd-C|0", "Coller|EditPaste|Cmd-V|0",
+                                      "Tout sélectionner|EditSelectAll|Cmd-A|0"}));
+  EXPECT_EQ(rows(*bar->At(2)), (std::vector<std::string>{"Signaler un bug…|feedbackbug||0",
+                                                         "Proposer une nouvelle fonction…|feedbackidea||0"}));
+  EXPECT_EQ(app_.IdleMenuBar(), bar);  // built once
+  EXPECT_EQ(app_.CurrentMenuBar(), bar);
+
+  // Its command items run the idle commands when chosen; edit items have no handler of ours.
+  EXPECT_TRUE(bar->At(0)->At(1)->Choose());
+  ASSERT_EQ(made_.size(), 1u);
+  EXPECT_TRUE(made_[0]->is_private);
+  EXPECT_FALSE(bar->At(1)->At(0)->OnAction);
 
   // The launcher's switches reach the same commands.
   app_.Event_Open({"--new-private-window"}, "");
-  ASSERT_EQ(made_.size(), 1u);
-  EXPECT_TRUE(made_[0]->is_private);
+  ASSERT_EQ(made_.size(), 2u);
+  EXPECT_TRUE(made_[1]->is_private);
 }
 
 TEST_F(AppEventsTest, LauncherQuotesTheProgramPath) {

@@ -26,15 +26,15 @@ TEST_P(AppLanguageTest, IdleMenusSpeakTheChosenLanguage) {
   Loc::testing::Reset();
   App app;
   EXPECT_EQ(Loc::Lang(), lang);
-  const auto& bar = app.IdleMenuBar();
-  EXPECT_EQ(bar[0].title, Expected(lang, "Fichier"));
-  EXPECT_EQ(bar[1].title, Expected(lang, "Édition"));
-  EXPECT_EQ(bar[2].title, Expected(lang, "Aide"));
-  EXPECT_EQ(bar[0].items[0].caption, Expected(lang, "Nouvelle fenêtre"));
-  EXPECT_EQ(bar[0].items[1].caption, Expected(lang, "Nouvelle fenêtre privée"));
-  EXPECT_EQ(bar[0].items[7].caption, Expected(lang, "Quitter"));
-  EXPECT_EQ(bar[1].items[5].caption, Expected(lang, "Tout sélectionner"));
-  EXPECT_EQ(bar[2].items[0].caption, Expected(lang, "Signaler un bug…"));
+  const auto bar = app.IdleMenuBar();
+  EXPECT_EQ(bar->At(0)->Text, Expected(lang, "Fichier"));
+  EXPECT_EQ(bar->At(1)->Text, Expected(lang, "Édition"));
+  EXPECT_EQ(bar->At(2)->Text, Expected(lang, "Aide"));
+  EXPECT_EQ(bar->At(0)->At(0)->Text, Expected(lang, "Nouvelle fenêtre"));
+  EXPECT_EQ(bar->At(0)->At(1)->Text, Expected(lang, "Nouvelle fenêtre privée"));
+  EXPECT_EQ(bar->At(0)->At(7)->Text, Expected(lang, "Quitter"));
+  EXPECT_EQ(bar->At(1)->At(5)->Text, Expected(lang, "Tout sélectionner"));
+  EXPECT_EQ(bar->At(2)->At(0)->Text, Expected(lang, "Signaler un bug…"));
   // The launcher's actions too.
   std::string launcher = App::DesktopEntryText("/opt/dorv-web");
   EXPECT_NE(launcher.find("Name=" + Expected(lang, "Nouvelle fenêtre privée") + "\n"), std::string::npos);

@@ -1,0 +1,53 @@
+#pragma once
+// The menu bar of a window. A window shows the bar it owns (MenuBar::Owner)
+// above its content while the user has it out: a tap of Alt shows it, F10
+// shows it with its first menu open, and it goes again when a menu closes,
+// on Escape, on a press elsewhere or when the window loses the focus. The
+// bar's shortcuts work in the window at all times. A window given another
+// window's bar shows nothing and takes its shortcuts: they run in the window
+// that owns the bar. Before a menu shows and before a shortcut runs an item,
+// the bar hears MenuBar::Selected.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/menu.h"
+
+namespace platform {
+
+class Window;
+
+void SetWindowMenuBar(Window& window, std::shared_ptr<MenuBar> bar);
+// Null when the window has none.
+std::shared_ptr<MenuBar> WindowMenuBar(const Window& window);
+
+// Maximises the window, or gives a maximised window back its frame.
+void ZoomWindow(Window& window);
+
+namespace menu_bar_testing {
+
+// An entry of the menu bar as the toolkit shows it.
+struct ShownItem {
+  std::string caption;  // "-" for a separator
+  std::string accel;    // the shortcut as shown ("Ctrl+Shift+T"); empty for none
+  bool enabled = true;
+  bool checked = false;
+  bool visible = true;
+  bool has_icon = false;
+  std::vector<ShownItem> entries;
+};
+
+// What the user sees of the window's own bar: its menus with their entries
+// (separators that would end or double up are left out), after the bar was
+// last brought out; empty when the window shows none.
+std::vector<ShownItem> Shown(const Window& window);
+// Brings the bar out as a tap of Alt does; false when the window shows none.
+bool BringOut(Window& window);
+bool IsOut(const Window& window);
+// Chooses the entry at that path of Shown (menu, entry, entries of a
+// submenu...) as a click would; false when there is none.
+bool Choose(Window& window, const std::vector<int>& path);
+
+}  // namespace menu_bar_testing
+}  // namespace platform
