@@ -5,5 +5,6 @@ namespace ReadAloud {
 // Reading aloud comes with the page tools.
 void StopReading() {}
 bool IsSpeakingTab(const BrowserTab*) { return false; }
+bool IsSpeaking() { return false; }
 
 }  // namespace ReadAloud

@@ -8,4 +8,11 @@ std::vector<std::string> FavFolders;
 
 void LoadFavorites() {}
 
+std::vector<int> RootEntries() {
+  std::vector<int> rows;
+  for (std::size_t i = 0; i < FavURLs.size(); ++i)
+    if (i >= FavFolders.size() || FavFolders[i].empty()) rows.push_back(static_cast<int>(i));
+  return rows;
+}
+
 }  // namespace Settings

@@ -12,5 +12,8 @@ extern std::vector<std::string> FavFolders;
 
 // Fills the rows from "favoris.txt".
 void LoadFavorites();
+// The top-level rows, in list order: folders and the favorites of no folder
+// (the rows whose folder field is empty).
+std::vector<int> RootEntries();
 
 }  // namespace Settings

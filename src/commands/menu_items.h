@@ -1,0 +1,33 @@
+#pragma once
+// The items of the menus that windows build in code: a command item is a
+// translated caption, a command tag and an optional shortcut, enabled, with
+// automatic enabling off so that the enablement rules alone decide; a
+// standard edit item names the editing command the focused control carries
+// out. Menu titles and separators carry no tag.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/menu.h"
+
+namespace MenuItems {
+
+// "Cmd", then "Opt" with option, then "Shift" with shift, then the key,
+// joined by "-": ("T", true, false) gives "Cmd-Shift-T", ("-", false, false) "Cmd--".
+std::string ShortcutText(const std::string& key, bool shift, bool option);
+
+// A command item: the caption through Loc::T, the tag, the shortcut of key
+// (none for an empty key), enabled with automatic enabling off, and the handler.
+std::unique_ptr<platform::MenuItem> Command(const std::string& caption, const std::string& tag,
+                                            const std::string& key, bool shift, bool option,
+                                            std::function<bool(platform::MenuItem&)> action);
+// A standard edit item: the caption through Loc::T, the edit name ("EditCopy")
+// and Cmd with the key; no tag and no handler of ours.
+std::unique_ptr<platform::MenuItem> Standard(const std::string& caption, const std::string& name,
+                                             const std::string& key);
+// A menu or submenu titled with the caption through Loc::T.
+std::unique_ptr<platform::MenuItem> Title(const std::string& caption);
+std::unique_ptr<platform::MenuItem> Separator();
+
+}  // namespace MenuItems
