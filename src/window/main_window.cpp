@@ -109,6 +109,7 @@ void MainWindow::Event_Opening() {
   ApplyTitleBarStyle();
   ApplyGlass();
   ApplyTheme();
+  BuildMenuBar();
   const std::size_t icons = std::min<std::size_t>(kFavoriteIconRows, Settings::FavURLs.size());
   for (std::size_t i = 0; i < icons; ++i)
     if (!Settings::FavURLs[i].empty()) Favicons::RequestForURL(Settings::FavURLs[i]);
@@ -151,11 +152,13 @@ void MainWindow::NotifSweep() {
 void MainWindow::Event_Activated() {
   if (WindowClosed) return;
   NotifyPageActive(true);
+  ShareMenuBar();
 }
 
 void MainWindow::Event_Deactivated() {
   if (WindowClosed) return;
   NotifyPageActive(false);
+  share_timer_.Start(1, [this] { ShareMenuBarToCard(); });
 }
 
 void MainWindow::NotifyPageActive(bool active) {
@@ -176,6 +179,7 @@ bool MainWindow::Event_CloseRequest(bool app_quitting) {
   }
   WindowClosed = true;
   WatchTab = nullptr;
+  HandOverMenuBar();
   return true;
 }
 
@@ -342,6 +346,7 @@ void MainWindow::RecoverAfterWake() {
 void MainWindow::RefreshDevSettings() {
   if (IsClosing()) return;
   for (const auto& t : Tabs) WebInspector::EnableFor(t.get());
+  RefreshMenuBar();
 }
 
 // ---- own pages ----

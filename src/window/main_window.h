@@ -9,8 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "commands/command_rules.h"
+#include "commands/command_tag.h"
 #include "core/main_windows.h"
 #include "platform/loop.h"
+#include "platform/menu.h"
 #include "platform/webview.h"
 #include "platform/window.h"
 #include "tabs/tab_host.h"
@@ -397,6 +400,75 @@ class MainWindow : public platform::Window,
   VeilPlayer::Hooks VeilHooks();
   platform::OneShotTimer title_bar_timer_;
   VeilPlayer veil_{*this, VeilHooks()};
+
+ public:
+  // ---- menus and commands ----
+  // The window's own menu bar, null before it is built. It shows in the
+  // window and, while the window is in front, serves the application and the
+  // secondary windows, whose shortcuts then run here.
+  std::shared_ptr<platform::MenuBar> OwnMenuBar() const { return menu_bar_; }
+  // A command item: the caption through Loc::T, the tag, the shortcut of key
+  // (none when empty), enabled; choosing it runs MenuAction.
+  std::unique_ptr<platform::MenuItem> MakeItem(const std::string& caption, const std::string& tag,
+                                               const std::string& key = "", bool shift = false,
+                                               bool option = false);
+  // A standard edit item ("EditCopy"), served by the focused field or page.
+  static std::unique_ptr<platform::MenuItem> StandardItem(const std::string& caption, const std::string& name,
+                                                          const std::string& key);
+  // "Cmd", "Opt", "Shift" and the key joined by "-".
+  static std::string ShortcutText(const std::string& key, bool shift, bool option);
+  // Every command item's handler: its tag to HandleMenu, unless the window
+  // has begun closing. Always handled.
+  bool MenuAction(platform::MenuItem& item);
+  // Runs one command tag on this window and its current tab.
+  void HandleMenu(const std::string& tag);
+  // A new bar for the window (the web-app bar in a web-app window), refreshed.
+  void BuildMenuBar();
+  void BuildAppMenuBar();
+  // Before the bar is used: favorites, recent pages and tabs made anew,
+  // switching captions, check marks, and every command item's enabled state.
+  // Nothing in a web-app window.
+  void RefreshMenuBar();
+  void UpdateMenuItems(platform::MenuItem* menu);
+  bool IsCommandEnabled(const std::string& tag);
+  // A command item with the site icon of url.
+  std::unique_ptr<platform::MenuItem> MakeSiteItem(const std::string& caption, const std::string& tag,
+                                                   const std::string& url);
+  // A favorites row: a folder as a submenu of its favorites, a favorite as
+  // "go:" and its address (for the bar, a command item); null out of range.
+  std::unique_ptr<platform::MenuItem> FavMenuEntry(int row, bool for_bar);
+  // The trimmed title, else the fallback; cut to 57 characters and "…" past 60.
+  static std::string ShortTitle(const std::string& title, const std::string& fallback);
+  // The developer menu (kept in DevMenu), and its visibility and marks.
+  std::unique_ptr<platform::MenuItem> BuildDevMenu();
+  void RefreshDevMenu();
+  // The read-aloud item's caption follows the reading.
+  void ReadAloudChanged();
+  // Gives the window's bar to the application and every secondary window.
+  void ShareMenuBar();
+  // 1 ms after the window lost the front: shares again when a secondary window took it.
+  void ShareMenuBarToCard();
+  // The window closes: the bar of the frontmost other main window, else the
+  // idle bar, replaces this window's bar wherever it served.
+  void HandOverMenuBar();
+  // The user is about to use the bar.
+  void Event_MenuBarSelected();
+
+ private:
+  std::unique_ptr<platform::MenuItem> AppMenuItem(const std::string& text, const std::string& tag,
+                                                  platform::MenuItemKind kind, const std::string& shortcut = "");
+  std::shared_ptr<platform::MenuBar> NewMenuBar(const std::string& app_name);
+  void InstallMenuBar(std::shared_ptr<platform::MenuBar> bar);
+  CommandRules::Facts CommandFacts();
+  void UpdateMenuItems(platform::MenuItem& menu, const CommandRules::Facts& facts);
+  bool FrontWindowIsSecondary() const;
+  void RunTabWindowCommand(const std::string& name, BrowserTab* tab);
+  void StopLoading(BrowserTab* tab);
+  // The commands of later work, resolved.
+  void CommandOfLaterWork(const CommandTag::Resolved& command, BrowserTab* tab);
+  std::shared_ptr<platform::MenuBar> menu_bar_;
+  platform::OneShotTimer close_window_timer_;
+  platform::OneShotTimer share_timer_;
 
  public:
 

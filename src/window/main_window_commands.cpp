@@ -1,0 +1,114 @@
+// The window's one dispatcher of command tags (menus, keys, popups, tools,
+// the PDF bar, two page commands) and the commands on its tabs, windows and
+// navigation. The other groups of commands go on to their own place.
+#include "commands/tab_commands.h"
+#include "core/loc.h"
+#include "core/settings.h"
+#include "platform/window_menu_bar.h"
+#include "tab/browser_tab.h"
+#include "tab/web_inspector.h"
+#include "webapps/webapps.h"
+#include "window/main_window.h"
+
+void MainWindow::HandleMenu(const std::string& tag) {
+  if (tag.empty()) return;
+  // Read once: every command on "the tab" works on this one.
+  BrowserTab* tab = CurrentTab();
+  const CommandTag::Resolved command = CommandTag::Resolve(tag, [this] { return FrontWindowIsSecondary(); });
+  switch (command.route) {
+    case CommandTag::Route::Nothing:
+      return;
+    case CommandTag::Route::CloseFrontWindow: {
+      const std::vector<platform::Window*> windows = platform::WindowsFrontToBack();
+      if (!windows.empty() && windows.front()) windows.front()->RequestClose();
+      return;
+    }
+    case CommandTag::Route::Go:
+      NavigateTo(command.arg);
+      return;
+    case CommandTag::Route::NewTabGo:
+      NewTab(command.arg);
+      return;
+    case CommandTag::Route::SelectTab:
+      SelectTab(command.index);
+      return;
+    case CommandTag::Route::Command:
+      if (command.group == CommandTag::Group::TabsAndWindows) {
+        RunTabWindowCommand(command.name, tab);
+        return;
+      }
+      break;
+    default:
+      break;
+  }
+  CommandOfLaterWork(command, tab);
+}
+
+bool MainWindow::FrontWindowIsSecondary() const {
+  const std::vector<platform::Window*> windows = platform::WindowsFrontToBack();
+  return !windows.empty() && windows.front() && !dynamic_cast<MainWindow*>(windows.front());
+}
+
+void MainWindow::RunTabWindowCommand(const std::string& name, BrowserTab* tab) {
+  if (name == "newtab") {
+    NewTab("");
+  } else if (name == "newwindow") {
+    MainWindow::Open();
+  } else if (name == "newprivate") {
+    Settings::PendingPrivate = true;
+    MainWindow::Open();
+  } else if (name == "closetab") {
+    CloseTab(CurrentIndex);
+  } else if (name == "closewindow") {
+    close_window_timer_.Start(1, [this] { CloseSelfWindow(); });
+  } else if (name == "reopen") {
+    TabCommands::Reopen(*this);
+  } else if (name == "duptab") {
+    TabCommands::Duplicate(*this);
+  } else if (name == "nexttab") {
+    TabCommands::NextTab(*this);
+  } else if (name == "prevtab") {
+    TabCommands::PrevTab(*this);
+  } else if (name == "taboverview") {
+    OpenTabOverview();
+  } else if (name == "tabsearch") {
+    OpenTabSearch();
+  } else if (name == "split") {
+    SplitToggle();
+  } else if (name == "winmin") {
+    Minimize();
+  } else if (name == "winzoom") {
+    platform::ZoomWindow(*this);
+  } else if (name == "back") {
+    if (tab && tab->Web().CanGoBack()) tab->Web().GoBack();
+  } else if (name == "forward") {
+    if (tab && tab->Web().CanGoForward()) tab->Web().GoForward();
+  } else if (name == "reload") {
+    ReloadTab(tab);
+  } else if (name == "reloadorigin") {
+    if (tab && !WebInspector::ReloadFromOrigin(tab)) ReloadTab(tab);
+  } else if (name == "stop") {
+    StopLoading(tab);
+  } else if (name == "home") {
+    GoHome();
+  } else if (name == "apphome") {
+    const int app = AppModeID.empty() ? -1 : WebApps::IndexOfId(AppModeID);
+    if (app >= 0 && tab) tab->LoadURL(WebApps::URLAt(app));
+  } else if (name == "focusaddress") {
+    AddressTypedBefore.clear();
+    AddressLastSuggestion.clear();
+    AddressField.GrabFocus();
+    AddressField.SelectAll();
+  }
+  // "none", the placeholders' tag, does nothing.
+}
+
+void MainWindow::StopLoading(BrowserTab* tab) {
+  if (!tab || !tab->IsLoading) return;
+  tab->Web().Stop();
+  tab->IsLoading = false;
+  // The watchdog must not act on the load the user stopped.
+  if (WatchTab == tab) WatchTab = nullptr;
+  RefreshUI();
+  ShowStatus(Loc::T("Chargement arrêté"));
+}

@@ -1,0 +1,122 @@
+// The developer menu of a browser window's bar: built with the bar, shown
+// after the developer-menu setting, its user-agent and screen-size marks
+// following the current tab and the window's responsive mode. Its commands
+// come with the developer tools.
+#include "commands/menu_items.h"
+#include "core/loc.h"
+#include "core/settings.h"
+#include "core/text.h"
+#include "devtools/installed_browsers.h"
+#include "tab/browser_tab.h"
+#include "window/main_window.h"
+
+namespace {
+
+struct DevRow {
+  const char* caption;
+  const char* tag;
+  const char* key = "";
+  bool shift = false;
+  bool option = false;
+};
+
+const DevRow kUserAgents[] = {
+    {"Par défaut", "devua:default"}, {"-", ""},
+    {"Mac", "devua:safari"},         {"iPhone", "devua:iphone"},
+    {"iPad", "devua:ipad"},          {"Google Chrome", "devua:chrome"},
+    {"Microsoft Edge", "devua:edge"}, {"Firefox", "devua:firefox"},
+    {"-", ""},                       {"Autre…", "devuaother"},
+};
+
+const DevRow kScreenSizes[] = {
+    {"Désactivé (taille de la fenêtre)", "devrwd:off"},
+    {"-", ""},
+    {"iPhone SE (375 × 667)", "devrwd:iphonese"},
+    {"iPhone 15 Pro (393 × 852)", "devrwd:iphone15"},
+    {"iPad (820 × 1180)", "devrwd:ipad"},
+    {"iPad Pro 12,9″ (1024 × 1366)", "devrwd:ipadpro"},
+    {"Ordinateur portable (1280 × 800)", "devrwd:laptop"},
+};
+
+const DevRow kTools[] = {
+    {"Connecter l'inspecteur web", "devinspector", "I", true, true},
+    {"Afficher la console JavaScript", "devconsole", "C", false, true},
+    {"Afficher le code source de la page", "devsource", "U", false, true},
+    {"Afficher les ressources de la page", "devresources", "A", false, true},
+    {"-", ""},
+    {"Démarrer l'enregistrement chronologique", "devtimeline", "T", true, true},
+    {"Démarrer la sélection d'éléments", "devselect", "C", true},
+    {"-", ""},
+    {"Vider les caches", "devclearcache", "E", false, true},
+};
+
+}  // namespace
+
+std::unique_ptr<platform::MenuItem> MainWindow::BuildDevMenu() {
+  auto add = [this](platform::MenuItem& menu, const DevRow& row) {
+    if (std::string(row.caption) == "-")
+      return menu.Append(MenuItems::Separator());
+    return menu.Append(MakeItem(row.caption, row.tag, row.key, row.shift, row.option));
+  };
+  auto menu = MenuItems::Title("Développement");
+
+  auto open_with = MenuItems::Title("Ouvrir la page avec");
+  for (const std::string& name : DevTools::InstalledBrowsers()) open_with->Append(MakeItem(name, "devopen:" + name));
+  menu->Append(std::move(open_with));
+  auto agents = MenuItems::Title("Agent d'utilisateur");
+  for (const DevRow& row : kUserAgents) add(*agents, row);
+  UABarMenu = menu->Append(std::move(agents));
+  menu->Append(MenuItems::Separator());
+  menu->Append(MakeItem("Service workers de la page…", "devsw"));
+  menu->Append(MenuItems::Separator());
+  menu->Append(MakeItem("Passer en mode conception adaptative", "devresponsive"))->Shortcut = "Ctrl-Cmd-R";
+  auto sizes = MenuItems::Title("Taille de l'écran adaptative");
+  for (const DevRow& row : kScreenSizes) add(*sizes, row);
+  RwdBarMenu = menu->Append(std::move(sizes));
+  menu->Append(MenuItems::Separator());
+  for (const DevRow& row : kTools) add(*menu, row);
+  menu->Append(MakeItem("Journal des téléchargements", "devdllog"))->Checked = Settings::DownloadLog;
+  menu->Append(MenuItems::Separator());
+
+  auto languages = MenuItems::Title("Langue de l'app");
+  languages->Append(MakeItem("Automatique (langue du Mac)", "applang:"))->Checked = Settings::AppLanguage.empty();
+  languages->Append(MenuItems::Separator());
+  for (const std::string& code : Loc::Supported())
+    languages->Append(MakeItem(Loc::LanguageName(code), "applang:" + code))->Checked =
+        Text::EqualsNoCase(Settings::AppLanguage, code);
+  menu->Append(std::move(languages));
+  auto apps = MenuItems::Title("Web Apps");
+  apps->Append(MakeItem("Installer cette page comme Web App…", "devappinstall"));
+  apps->Append(MakeItem("Gérer les Web Apps…", "devappmanage"));
+  menu->Append(std::move(apps));
+  menu->Append(MakeItem("Réglages Développeur…", "devsettings"));
+  menu->Append(MakeItem("Identité du navigateur (User-Agent)…", "uainfo"));
+
+  DevMenu = menu.get();
+  return menu;
+}
+
+void MainWindow::RefreshDevMenu() {
+  if (!DevMenu) return;
+  DevMenu->Visible = Settings::ShowDevMenu;
+  BrowserTab* tab = CurrentTab();
+  const std::string agent = tab ? tab->UAOverride : "";
+  if (UABarMenu) {
+    for (std::size_t i = 0; i < UABarMenu->Count(); ++i) {
+      platform::MenuItem& item = *UABarMenu->At(i);
+      if (Text::EqualsNoCase(item.Tag, "devua:default"))
+        item.Checked = agent.empty();
+      else if (Text::EqualsNoCase(item.Tag, "devuaother"))
+        item.Checked = Text::StartsWithNoCase(agent, "custom:");
+      else if (Text::StartsWithNoCase(item.Tag, "devua:"))
+        item.Checked = Text::EqualsNoCase(item.Tag, "devua:" + agent);
+    }
+  }
+  if (RwdBarMenu) {
+    for (std::size_t i = 0; i < RwdBarMenu->Count(); ++i) {
+      platform::MenuItem& item = *RwdBarMenu->At(i);
+      if (Text::StartsWithNoCase(item.Tag, "devrwd:"))
+        item.Checked = Text::EqualsNoCase(item.Tag, "devrwd:" + ResponsiveKey);
+    }
+  }
+}

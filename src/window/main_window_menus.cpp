@@ -1,0 +1,178 @@
+// The window's menu items and the refresh of its bar: the item factories,
+// the handler every command item runs, the changing entries of a browser
+// window's bar and the enabled state of every command item.
+#include <algorithm>
+
+#include "commands/bar_refresh.h"
+#include "commands/command_rules.h"
+#include "commands/menu_items.h"
+#include "core/loc.h"
+#include "core/settings.h"
+#include "core/history_store.h"
+#include "core/text.h"
+#include "devtools/read_aloud.h"
+#include "favorites/favorites_store.h"
+#include "pageservices/zelto_link.h"
+#include "tab/browser_tab.h"
+#include "tab/favicons.h"
+#include "window/main_window.h"
+
+namespace {
+
+// The fixed entries of the menus the refresh fills, each part ending with a separator.
+constexpr std::size_t kFavoritesFixed = 5;
+constexpr std::size_t kHistoryFixed = 7;
+constexpr std::size_t kWindowFixed = 6;
+
+}  // namespace
+
+std::string MainWindow::ShortcutText(const std::string& key, bool shift, bool option) {
+  return MenuItems::ShortcutText(key, shift, option);
+}
+
+std::unique_ptr<platform::MenuItem> MainWindow::MakeItem(const std::string& caption, const std::string& tag,
+                                                         const std::string& key, bool shift, bool option) {
+  return MenuItems::Command(caption, tag, key, shift, option, [this, life = Life()](platform::MenuItem& item) {
+    return life.expired() || MenuAction(item);
+  });
+}
+
+std::unique_ptr<platform::MenuItem> MainWindow::StandardItem(const std::string& caption, const std::string& name,
+                                                             const std::string& key) {
+  return MenuItems::Standard(caption, name, key);
+}
+
+bool MainWindow::MenuAction(platform::MenuItem& item) {
+  if (WindowClosed) return true;
+  // The command may rebuild the bar and the item with it.
+  const std::string tag = item.Tag;
+  HandleMenu(tag);
+  return true;
+}
+
+void MainWindow::Event_MenuBarSelected() { RefreshMenuBar(); }
+
+std::string MainWindow::ShortTitle(const std::string& title, const std::string& fallback) {
+  return BarRefresh::ShortTitle(title, fallback);
+}
+
+std::unique_ptr<platform::MenuItem> MainWindow::MakeSiteItem(const std::string& caption, const std::string& tag,
+                                                             const std::string& url) {
+  auto item = MakeItem(caption, tag);
+  item->Icon = Favicons::MenuIcon(url);
+  return item;
+}
+
+std::unique_ptr<platform::MenuItem> MainWindow::FavMenuEntry(int row, bool for_bar) {
+  const auto& urls = Settings::FavURLs;
+  if (row < 0 || row >= static_cast<int>(urls.size())) return nullptr;
+  auto field = [](const std::vector<std::string>& list, std::size_t i) { return i < list.size() ? list[i] : ""; };
+  const auto at = static_cast<std::size_t>(row);
+  const std::string title = field(Settings::FavTitles, at);
+  if (!urls[at].empty()) {
+    const std::string caption = ShortTitle(title, urls[at]);
+    if (for_bar) return MakeSiteItem(caption, "go:" + urls[at], urls[at]);
+    auto item = std::make_unique<platform::MenuItem>(caption, "go:" + urls[at]);
+    item->Icon = Favicons::MenuIcon(urls[at]);
+    return item;
+  }
+  auto folder = std::make_unique<platform::MenuItem>(ShortTitle(title, title));
+  for (std::size_t i = 0; i < urls.size(); ++i)
+    if (!urls[i].empty() && !title.empty() && Text::EqualsNoCase(field(Settings::FavFolders, i), title))
+      folder->Append(FavMenuEntry(static_cast<int>(i), for_bar));
+  if (!folder->HasEntries()) {
+    auto empty = std::make_unique<platform::MenuItem>(Loc::T("(dossier vide)"));
+    empty->AutoEnabled = false;
+    empty->Enabled = false;
+    folder->Append(std::move(empty));
+  }
+  return folder;
+}
+
+void MainWindow::ReadAloudChanged() {
+  if (WindowClosed) return;
+  if (ReadMenuItem)
+    ReadMenuItem->Text = Loc::T(ReadAloud::IsSpeaking() ? "Arrêter la lecture" : "Lire la page à voix haute");
+  TabBar.Invalidate();
+}
+
+void MainWindow::RefreshMenuBar() {
+  if (!FavBarMenu) return;
+  BrowserTab* tab = CurrentTab();
+  if (FavToggleItem)
+    FavToggleItem->Text = Loc::T(tab && IsFavorite(tab->PageURL) ? "Retirer cette page des favoris"
+                                                                 : "Ajouter cette page aux favoris");
+
+  BarRefresh::KeepFirst(*FavBarMenu, kFavoritesFixed);
+  if (Settings::FavURLs.empty()) {
+    FavBarMenu->Append(MakeItem("(aucun favori)", "none"));
+  } else {
+    for (int row : Settings::RootEntries()) FavBarMenu->Append(FavMenuEntry(row, true));
+  }
+
+  if (HistBarMenu) {
+    BarRefresh::KeepFirst(*HistBarMenu, kHistoryFixed);
+    for (const BarRefresh::Entry& e : BarRefresh::RecentPages(Settings::HistURLs, Settings::HistTitles))
+      HistBarMenu->Append(e.tag == "none" ? MakeItem(e.caption, e.tag) : MakeSiteItem(e.caption, e.tag, e.url));
+  }
+
+  if (WinBarMenu) {
+    BarRefresh::KeepFirst(*WinBarMenu, kWindowFixed);
+    std::vector<BarRefresh::TabLine> lines;
+    for (const auto& t : Tabs) lines.push_back({TabTitle(t.get()), t->PageURL});
+    for (const BarRefresh::Entry& e : BarRefresh::TabEntries(lines, CurrentIndex)) {
+      auto item = MakeSiteItem(e.caption, e.tag, e.url);
+      item->Checked = e.checked;
+      WinBarMenu->Append(std::move(item));
+    }
+  }
+
+  if (FavBarMenuItem) FavBarMenuItem->Checked = Settings::ShowFavBar;
+  if (SplitMenuItem) SplitMenuItem->Text = Loc::T(SplitActive() ? "Quitter la vue scindée" : "Vue scindée");
+  if (ReadMenuItem)
+    ReadMenuItem->Text = Loc::T(ReadAloud::IsSpeaking() ? "Arrêter la lecture" : "Lire la page à voix haute");
+  RefreshDevMenu();
+  UpdateMenuItems(menu_bar_.get());
+}
+
+CommandRules::Facts MainWindow::CommandFacts() {
+  CommandRules::Facts f;
+  if (BrowserTab* tab = CurrentTab()) {
+    f.has_tab = true;
+    f.url = tab->PageURL;
+    f.web_page = !tab->PageURL.empty() && !IsNewTab(tab->PageURL);
+    f.is_pdf = tab->IsPDF;
+    f.is_loading = tab->IsLoading;
+    f.can_go_back = tab->Web().CanGoBack();
+    f.can_go_forward = tab->Web().CanGoForward();
+    f.is_favorite = IsFavorite(tab->PageURL);
+  }
+  f.security = SecurityState();
+  f.zelto_installed = [] { return ZeltoLink::IsInstalled(); };
+  f.is_private = IsPrivate;
+  f.app_mode_id = AppModeID;
+  f.responsive_w = ResponsiveW;
+  f.split_active = SplitActive();
+  f.closed_tabs = ClosedURLs.size();
+  f.tab_count = Tabs.size();
+  f.history_count = Settings::HistURLs.size();
+  return f;
+}
+
+bool MainWindow::IsCommandEnabled(const std::string& tag) { return CommandRules::IsEnabled(tag, CommandFacts()); }
+
+void MainWindow::UpdateMenuItems(platform::MenuItem* menu) {
+  if (!menu) return;
+  UpdateMenuItems(*menu, CommandFacts());
+}
+
+void MainWindow::UpdateMenuItems(platform::MenuItem& menu, const CommandRules::Facts& facts) {
+  for (std::size_t i = 0; i < menu.Count(); ++i) {
+    platform::MenuItem& entry = *menu.At(i);
+    if (Text::EqualsNoCase(entry.Tag, "none"))
+      entry.Enabled = false;
+    else if (!entry.Tag.empty())
+      entry.Enabled = CommandRules::IsEnabled(entry.Tag, facts);
+    if (entry.HasEntries()) UpdateMenuItems(entry, facts);
+  }
+}
