@@ -1,0 +1,73 @@
+// Menu items as the windows make them: shortcut texts, command items and
+// standard edit items.
+#include "commands/menu_items.h"
+
+#include <gtest/gtest.h>
+
+#include "core/loc.h"
+#include "core/settings.h"
+#include "support/temp_home.h"
+
+namespace {
+
+TEST(MenuItemsTest, ShortcutTextPutsOptBeforeShiftAndTheKeyLast) {
+  struct Case {
+    const char* key;
+    bool shift, option;
+    const char* text;
+  };
+  for (const Case& c : {Case{"T", true, false, "Cmd-Shift-T"}, Case{"R", false, true, "Cmd-Opt-R"},
+                        Case{"I", true, true, "Cmd-Opt-Shift-I"}, Case{"-", false, false, "Cmd--"},
+                        Case{",", false, false, "Cmd-,"}, Case{"Delete", true, false, "Cmd-Shift-Delete"},
+                        Case{"T", false, false, "Cmd-T"}})
+    EXPECT_EQ(MenuItems::ShortcutText(c.key, c.shift, c.option), c.text) << c.key;
+}
+
+class MenuItemsLanguageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Settings::Load();
+    Loc::testing::Reset();
+    Loc::testing::SetTable("en", {{"Nouvel onglet", "New Tab"}, {"Supprimer", "Delete"}});
+    Settings::AppLanguage = "en";
+  }
+  void TearDown() override { Loc::testing::Reset(); }
+  testsupport::TempHome home_;
+};
+
+TEST_F(MenuItemsLanguageTest, ACommandItemIsTranslatedEnabledAndLeftToTheEnablementRules) {
+  int runs = 0;
+  auto item = MenuItems::Command("Nouvel onglet", "newtab", "T", false, false, [&](platform::MenuItem&) {
+    ++runs;
+    return true;
+  });
+  EXPECT_EQ(item->Text, "New Tab");
+  EXPECT_EQ(item->Tag, "newtab");
+  EXPECT_EQ(item->Shortcut, "Cmd-T");
+  EXPECT_TRUE(item->Enabled);
+  EXPECT_FALSE(item->AutoEnabled);
+  EXPECT_TRUE(item->Choose());
+  EXPECT_EQ(runs, 1);
+
+  // No key: no shortcut, still enabled with its handler. A caption the table
+  // lacks comes out unchanged.
+  auto bare = MenuItems::Command("Zoom", "winzoom", "", false, false, [](platform::MenuItem&) { return true; });
+  EXPECT_EQ(bare->Text, "Zoom");
+  EXPECT_EQ(bare->Shortcut, "");
+  EXPECT_TRUE(bare->Enabled);
+  EXPECT_FALSE(bare->AutoEnabled);
+  EXPECT_TRUE(bare->OnAction);
+}
+
+TEST_F(MenuItemsLanguageTest, AStandardEditItemNamesItsCommandAndHasNoTagOrHandler) {
+  auto clear = MenuItems::Standard("Supprimer", "EditClear", "");
+  EXPECT_EQ(clear->Text, "Delete");
+  EXPECT_EQ(clear->EditName, "EditClear");
+  EXPECT_EQ(clear->Shortcut, "");
+  EXPECT_EQ(clear->Tag, "");
+  EXPECT_FALSE(clear->OnAction);
+  EXPECT_EQ(MenuItems::Standard("Copier", "EditCopy", "C")->Shortcut, "Cmd-C");
+  EXPECT_TRUE(MenuItems::Separator()->IsSeparator());
+}
+
+}  // namespace
