@@ -36,7 +36,9 @@ std::unique_ptr<platform::MenuItem> Standard(const std::string& caption, const s
 }
 
 std::unique_ptr<platform::MenuItem> Title(const std::string& caption) {
-  return std::make_unique<platform::MenuItem>(Loc::T(caption));
+  auto menu = std::make_unique<platform::MenuItem>(Loc::T(caption));
+  menu->Submenu = true;
+  return menu;
 }
 
 std::unique_ptr<platform::MenuItem> Separator() { return std::make_unique<platform::MenuItem>("-"); }

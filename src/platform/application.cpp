@@ -244,7 +244,7 @@ GMenu* ExportMenu(const std::vector<MenuItem*>& items, std::vector<std::pair<std
       close_section();
       continue;
     }
-    if (item->HasEntries()) {
+    if (item->IsMenu()) {
       std::vector<MenuItem*> entries;
       for (std::size_t i = 0; i < item->Count(); ++i) entries.push_back(item->At(i));
       GMenu* sub = ExportMenu(entries, out);

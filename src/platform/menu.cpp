@@ -35,7 +35,7 @@ const MenuItem* Find(const MenuItem& menu, const ShortcutKeys& pressed, bool ena
   for (std::size_t i = 0; i < menu.Count(); ++i) {
     const MenuItem& item = *menu.At(i);
     if (!item.Visible || item.IsSeparator()) continue;
-    if (item.HasEntries()) {
+    if (item.IsMenu()) {
       if (const MenuItem* found = Find(item, pressed, enabled_only)) return found;
       continue;
     }

@@ -80,6 +80,8 @@ class MenuItem {
   // The standard edit name ("EditCopy"); empty for other items.
   std::string EditName;
   MenuItemKind Kind = MenuItemKind::Plain;
+  // Shown as a submenu even while it has no entries.
+  bool Submenu = false;
   // Runs when the user chooses the item or presses its shortcut; true when
   // the choice was handled.
   std::function<bool(MenuItem&)> OnAction;
@@ -89,6 +91,7 @@ class MenuItem {
   // ---- entries (a menu title or a submenu has some) ----
   std::size_t Count() const { return entries_.size(); }
   bool HasEntries() const { return !entries_.empty(); }
+  bool IsMenu() const { return Submenu || !entries_.empty(); }
   // Null past the end.
   MenuItem* At(std::size_t index) const;
   // Appends the item and returns it (null for null).

@@ -241,12 +241,12 @@ GtkWidget* MakeEntry(MenuItem& item) {
   gtk_label_set_xalign(GTK_LABEL(label), 0);
   guint keyval = 0;
   GdkModifierType mods{};
-  if (!item.HasEntries() && menu_native::KeyOf(item.Shortcut, &keyval, &mods))
+  if (!item.IsMenu() && menu_native::KeyOf(item.Shortcut, &keyval, &mods))
     gtk_accel_label_set_accel(GTK_ACCEL_LABEL(label), keyval, mods);
   gtk_box_pack_start(GTK_BOX(box), label, TRUE, TRUE, 0);
   gtk_container_add(GTK_CONTAINER(entry), box);
   gtk_widget_set_sensitive(entry, item.AutoEnabled || item.Enabled);
-  if (item.HasEntries()) {
+  if (item.IsMenu()) {
     GtkWidget* sub = gtk_menu_new();
     Fill(sub, EntriesOf(item, false));
     gtk_menu_item_set_submenu(GTK_MENU_ITEM(entry), sub);

@@ -77,6 +77,7 @@ std::unique_ptr<platform::MenuItem> MainWindow::FavMenuEntry(int row, bool for_b
     return item;
   }
   auto folder = std::make_unique<platform::MenuItem>(ShortTitle(title, title));
+  folder->Submenu = true;
   for (std::size_t i = 0; i < urls.size(); ++i)
     if (!urls[i].empty() && !title.empty() && Text::EqualsNoCase(field(Settings::FavFolders, i), title))
       folder->Append(FavMenuEntry(static_cast<int>(i), for_bar));

@@ -1,0 +1,145 @@
+// The menu bar under real keys: shortcuts run their commands in the window in
+// front, Alt brings the bar out, and a secondary window in front takes the
+// bar of the main window it came from.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/app.h"
+#include "platform/application.h"
+#include "platform/window_menu_bar.h"
+#include "platform/pointer_input.h"
+#include "window/menu_windows.h"
+
+namespace {
+
+using testinput::Xdo;
+using testsupport::MainWindowMenusTest;
+
+class MenuKeysTest : public MainWindowMenusTest {
+ protected:
+  // Sends keys to the window that has the keyboard focus.
+  bool Keys(const std::string& keys) { return Xdo({"key", "--clearmodifiers", keys}); }
+  // Brings the window to the front with the keyboard focus: once shown, a
+  // window is given the focus (there is no window manager to do it).
+  bool Active(platform::Window& window) {
+    window.Present();
+    if (!WaitUntil([&] { return window.IsVisible() && window.ContentSize().width > 1; }, 5000)) return false;
+    platform::RunLoopUntil([] { return false; }, 50);
+    window.Present();
+    return WaitUntil([&] { return window.IsActive(); }, 5000);
+  }
+};
+
+TEST_F(MenuKeysTest, ShortcutsOpenAndCloseTabsAndGoToTheAddressField) {
+  MainWindow* window = Open(server_.URL("/a"));
+  WaitLoaded(window, server_.URL("/a"));
+  ASSERT_TRUE(Active(*window));
+
+  ASSERT_TRUE(Keys("ctrl+t"));
+  ASSERT_TRUE(WaitUntil([&] { return window->Tabs.size() == 2; }, 5000));
+  EXPECT_EQ(window->CurrentIndex, 1);
+
+  // Shift with a bracket: the key is read on the keyboard's unshifted level.
+  ASSERT_TRUE(Keys("ctrl+shift+bracketleft"));
+  ASSERT_TRUE(WaitUntil([&] { return window->CurrentIndex == 0; }, 5000));
+  ASSERT_TRUE(Keys("ctrl+shift+bracketright"));
+  ASSERT_TRUE(WaitUntil([&] { return window->CurrentIndex == 1; }, 5000));
+
+  ASSERT_TRUE(Keys("ctrl+w"));
+  ASSERT_TRUE(WaitUntil([&] { return window->Tabs.size() == 1; }, 5000));
+  EXPECT_EQ(window->CurrentTab()->PageURL, server_.URL("/a"));
+
+  window->CurrentTab()->Web().GrabFocus();
+  ASSERT_TRUE(WaitUntil([&] { return !window->AddressField.HasFocus(); }, 5000));
+  window->AddressTypedBefore = "exa";
+  ASSERT_TRUE(Keys("ctrl+l"));
+  ASSERT_TRUE(WaitUntil([&] { return window->AddressField.HasFocus(); }, 5000));
+  EXPECT_EQ(window->AddressTypedBefore, "");
+
+  // The keys work while the address field has the focus, and the field keeps its own.
+  ASSERT_TRUE(Keys("ctrl+t"));
+  ASSERT_TRUE(WaitUntil([&] { return window->Tabs.size() == 2; }, 5000));
+}
+
+TEST_F(MenuKeysTest, ATapOfAltBringsTheBarOutAndEscapePutsItAway) {
+  MainWindow* window = Open();
+  ASSERT_TRUE(Active(*window));
+  EXPECT_FALSE(platform::menu_bar_testing::IsOut(*window));
+  ASSERT_TRUE(Keys("alt"));
+  ASSERT_TRUE(WaitUntil([&] { return platform::menu_bar_testing::IsOut(*window); }, 5000));
+  auto shown = platform::menu_bar_testing::Shown(*window);
+  ASSERT_EQ(shown.size(), 9u);
+  EXPECT_EQ(shown[1].caption, "Fichier");
+  // Brought out, the bar was refreshed: the window's one tab is listed.
+  ASSERT_EQ(shown[7].entries.size(), 7u);
+  EXPECT_EQ(shown[7].entries[6].caption, "Nouvel onglet");
+  EXPECT_TRUE(shown[7].entries[6].checked);
+  ASSERT_TRUE(Keys("Escape"));
+  ASSERT_TRUE(WaitUntil([&] { return !platform::menu_bar_testing::IsOut(*window); }, 5000));
+  // Alt held with another key is no tap.
+  ASSERT_TRUE(Keys("alt+x"));
+  platform::RunLoopUntil([] { return false; }, 200);
+  EXPECT_FALSE(platform::menu_bar_testing::IsOut(*window));
+}
+
+TEST_F(MenuKeysTest, TheBarInFrontServesTheApplicationAndSecondaryWindowsAndPassesOnWhenItCloses) {
+  App app;
+  auto idle = app.IdleMenuBar();
+  MainWindow* a = Open();
+  MainWindow* b = Open();
+  ASSERT_TRUE(Active(*b));
+  EXPECT_EQ(app.CurrentMenuBar(), b->OwnMenuBar());
+
+  // A secondary window that takes the front gets b's bar 1 ms later.
+  platform::Window card;
+  card.SetTitle("Préférences");
+  ASSERT_TRUE(Active(card));
+  EXPECT_EQ(platform::WindowMenuBar(card), nullptr);
+  clock_.Advance(1);
+  EXPECT_EQ(platform::WindowMenuBar(card), b->OwnMenuBar());
+
+  // The close key pressed there reaches b, which closes the card and no tab.
+  ASSERT_TRUE(Keys("ctrl+w"));
+  ASSERT_TRUE(WaitUntil([&] { return card.IsClosed(); }, 5000));
+  EXPECT_EQ(b->Tabs.size(), 1u);
+
+  // Going to another main window: its bar, for the next card too; a main window keeps its own.
+  ASSERT_TRUE(Active(*a));
+  EXPECT_EQ(app.CurrentMenuBar(), a->OwnMenuBar());
+  platform::Window next_card;
+  ASSERT_TRUE(Active(next_card));
+  clock_.Advance(1);
+  EXPECT_EQ(platform::WindowMenuBar(next_card), a->OwnMenuBar());
+  EXPECT_EQ(platform::WindowMenuBar(*b), b->OwnMenuBar());
+
+  // a closes: b, the frontmost other main window, takes over; then the idle bar.
+  a->RequestClose();
+  ASSERT_TRUE(WaitUntil([&] { return !Alive(a); }));
+  EXPECT_EQ(app.CurrentMenuBar(), b->OwnMenuBar());
+  EXPECT_EQ(platform::WindowMenuBar(next_card), b->OwnMenuBar());
+  b->RequestClose();
+  ASSERT_TRUE(WaitUntil([&] { return !Alive(b); }));
+  EXPECT_EQ(app.CurrentMenuBar(), idle);
+  EXPECT_EQ(platform::WindowMenuBar(next_card), idle);
+}
+
+TEST_F(MenuKeysTest, AClosingWindowWhoseBarTheApplicationDoesNotShowMovesOnlyTheWindowsThatShowIt) {
+  App app;
+  MainWindow* a = Open();
+  MainWindow* b = Open();
+  ASSERT_TRUE(Active(*b));
+  platform::Window with_a, with_b;
+  platform::SetWindowMenuBar(with_a, a->OwnMenuBar());
+  platform::SetWindowMenuBar(with_b, b->OwnMenuBar());
+  ASSERT_EQ(app.CurrentMenuBar(), b->OwnMenuBar());
+
+  a->RequestClose();
+  ASSERT_TRUE(WaitUntil([&] { return !Alive(a); }));
+  EXPECT_EQ(app.CurrentMenuBar(), b->OwnMenuBar());
+  EXPECT_EQ(platform::WindowMenuBar(with_a), b->OwnMenuBar());
+  EXPECT_EQ(platform::WindowMenuBar(with_b), b->OwnMenuBar());
+}
+
+}  // namespace

@@ -1,0 +1,497 @@
+// The menu bars of real main windows: every menu and item of the browser and
+// web-app bars, the entries the refresh makes anew, enablement, the
+// dispatcher on a window, and one bar shared with the application and the
+// secondary windows.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/app.h"
+#include "core/history_store.h"
+#include "core/loc.h"
+#include "core/settings.h"
+#include "favorites/favorites_store.h"
+#include "platform/application.h"
+#include "platform/window_menu_bar.h"
+#include "window/menu_windows.h"
+#include "tab/browser_tab.h"
+#include "translations/table_data.h"
+#include "webapps/webapps.h"
+#include "window/main_window.h"
+
+namespace {
+
+using platform::MenuItem;
+using testsupport::MainWindowMenusTest;
+
+// A French text in the language of the run, as the table gives it (blanks around it kept).
+std::string Translated(const std::string& lang, const std::string& french) {
+  if (lang == "fr") return french;
+  const std::size_t begin = french.find_first_not_of(' ');
+  if (begin == std::string::npos) return french;
+  const std::size_t end = french.find_last_not_of(' ') + 1;
+  const std::string core = french.substr(begin, end - begin);
+  for (const std::string& key : {"¦" + core, core})
+    for (const auto& row : translations::Rows(lang))
+      if (row.key == key) return french.substr(0, begin) + row.value + french.substr(end);
+  return french;
+}
+
+// The menu as lines: "caption|tag|shortcut" (the edit name after "=" for an
+// edit item, and the kind of an application-menu item), "-" for a
+// separator, a submenu's title with ">" and its entries indented.
+void Describe(const MenuItem& menu, const std::string& indent, std::vector<std::string>& out) {
+  for (std::size_t i = 0; i < menu.Count(); ++i) {
+    const MenuItem& item = *menu.At(i);
+    if (item.IsSeparator()) {
+      out.push_back(indent + "-");
+    } else if (item.IsMenu()) {
+      out.push_back(indent + item.Text + ">");
+      Describe(item, indent + "  ", out);
+    } else {
+      std::string line = indent + item.Text + "|" + (item.EditName.empty() ? item.Tag : "=" + item.EditName) + "|" +
+                         item.Shortcut;
+      if (item.Kind == platform::MenuItemKind::AppMenu) line += "|app";
+      if (item.Kind == platform::MenuItemKind::Preferences) line += "|prefs";
+      if (item.Kind == platform::MenuItemKind::Quit) line += "|quit";
+      out.push_back(line);
+    }
+  }
+}
+
+std::vector<std::string> Lines(const MenuItem& menu) {
+  std::vector<std::string> out;
+  Describe(menu, "", out);
+  return out;
+}
+
+std::vector<std::string> Titles(const MenuItem& bar) {
+  std::vector<std::string> out;
+  for (std::size_t i = 0; i < bar.Count(); ++i) out.push_back(bar.At(i)->Text);
+  return out;
+}
+
+// The lines of the tables with their captions in the run's language.
+std::vector<std::string> InLanguage(const std::string& lang, const std::vector<std::string>& french) {
+  std::vector<std::string> out;
+  for (const std::string& line : french) {
+    const std::size_t indent = line.find_first_not_of(' ');
+    const std::size_t end = line.find_first_of("|>", indent);
+    const std::string caption = line.substr(indent, end == std::string::npos ? std::string::npos : end - indent);
+    out.push_back(line.substr(0, indent) + (caption == "-" ? caption : Translated(lang, caption)) +
+                  (end == std::string::npos ? "" : line.substr(end)));
+  }
+  return out;
+}
+
+const std::vector<std::string> kFileMenu = {
+    "Nouvel onglet|newtab|Cmd-T",
+    "Nouvelle fenêtre|newwindow|Cmd-N",
+    "Nouvelle fenêtre privée|newprivate|Cmd-Shift-N",
+    "Ouvrir un fichier…|openfile|Cmd-O",
+    "Rouvrir l'onglet fermé|reopen|Cmd-Shift-T",
+    "Fermer l'onglet|closetab|Cmd-W",
+    "Fermer la fenêtre|closewindow|Cmd-Shift-W",
+    "-",
+    "Enregistrer la page sous…|savepage|Cmd-S",
+    "Exporter au format PDF…|pdf|",
+    "Capturer la page…|capture|",
+    "Imprimer…|print|Cmd-P",
+    "Ouvrir dans Aperçu|openpreview|",
+    "Ouvrir dans Dorv Zelto|openzelto|",
+    "Télécharger le PDF|savepdfdl|",
+    "-",
+    "Téléchargements|downloads|Cmd-J",
+    "Tous les téléchargements|alldownloads|Cmd-Shift-J",
+    "Reprendre un téléchargement…|resumefile|",
+    "-",
+    "Importer depuis un autre navigateur…|importdata|",
+    "Exporter les favoris et l'historique…|exportdata|",
+    "Mots de passe…|passwords|",
+    "Remplir le mot de passe|autofill|Cmd-Shift-L",
+    "Ouvrir dans le navigateur par défaut|external|",
+    "-",
+};
+
+const std::vector<std::string> kEditMenu = {
+    "Annuler|=EditUndo|Cmd-Z",
+    "-",
+    "Couper|=EditCut|Cmd-X",
+    "Copier|=EditCopy|Cmd-C",
+    "Coller|=EditPaste|Cmd-V",
+    "Supprimer|=EditClear|",
+    "Tout sélectionner|=EditSelectAll|Cmd-A",
+    "-",
+    "Copier le lien de la page|copylink|Cmd-Shift-L",
+    "Partager la page…|share|",
+    "Code QR de la page…|qr|",
+    "-",
+    "Rechercher dans la page…|find|Cmd-F",
+    "Occurrence suivante|findnext|Cmd-G",
+    "Occurrence précédente|findprev|Cmd-Shift-G",
+};
+
+const std::vector<std::string> kViewMenu = {
+    "Personnaliser la barre d'outils…|customizetoolbar|",
+    "-",
+    "Afficher la barre des favoris|togglefavbar|Cmd-Shift-B",
+    "-",
+    "Actualiser|reload|Cmd-R",
+    "Actualiser sans utiliser le cache|reloadorigin|Cmd-Shift-R",
+    "Arrêter|stop|Cmd-.",
+    "-",
+    "Zoom avant|zoomin|Cmd-+",
+    "Zoom arrière|zoomout|Cmd--",
+    "Taille réelle|zoomreset|Cmd-0",
+    "-",
+    "Afficher la vue d'ensemble des onglets|taboverview|Cmd-Shift-O",
+    "Rechercher dans les onglets…|tabsearch|Cmd-Shift-A",
+    "Mode lecture|reader|Cmd-Opt-R",
+    "Image dans l'image|pip|Cmd-Shift-P",
+    "Vue scindée|split|Cmd-Shift-E",
+    "Lire la page à voix haute|readaloud|Cmd-Opt-L",
+    "Surlignage et notes>",
+    "  Surligner en jaune|hly|",
+    "  Surligner en vert|hlg|",
+    "  Surligner en rose|hlp|",
+    "  Surligner en bleu|hlb|",
+    "  -",
+    "  Ajouter une note à la sélection…|hlnote|",
+    "  -",
+    "  Afficher tous les surlignages et notes|shownotes|",
+    "  -",
+    "  Effacer les surlignages et notes de la page|hlclear|",
+    "Réglages du site…|siteperms|",
+    "-",
+    "Aller à la barre d'adresse|focusaddress|Cmd-L",
+    "Informations sur le site et certificat|siteinfo|Cmd-I",
+};
+
+const std::vector<std::string> kHistoryFixed = {
+    "Page précédente|back|Cmd-[",
+    "Page suivante|forward|Cmd-]",
+    "Accueil|home|Cmd-Shift-H",
+    "-",
+    "Afficher tout l'historique|showhistory|Cmd-Y",
+    "Effacer l'historique|clearhist|Cmd-Shift-Delete",
+    "-",
+};
+
+const std::vector<std::string> kFavoritesFixed = {
+    "Ajouter cette page aux favoris|togglefav|Cmd-D",
+    "Modifier ce favori…|editcurrentfav|",
+    "Nouveau dossier de favoris…|newfavfolder|",
+    "Gérer les favoris…|managefavs|Cmd-Opt-B",
+    "-",
+};
+
+const std::vector<std::string> kDevMenu = {
+    "Ouvrir la page avec>",
+    "Agent d'utilisateur>",
+    "  Par défaut|devua:default|",
+    "  -",
+    "  Mac|devua:safari|",
+    "  iPhone|devua:iphone|",
+    "  iPad|devua:ipad|",
+    "  Google Chrome|devua:chrome|",
+    "  Microsoft Edge|devua:edge|",
+    "  Firefox|devua:firefox|",
+    "  -",
+    "  Autre…|devuaother|",
+    "-",
+    "Service workers de la page…|devsw|",
+    "-",
+    "Passer en mode conception adaptative|devresponsive|Ctrl-Cmd-R",
+    "Taille de l'écran adaptative>",
+    "  Désactivé (taille de la fenêtre)|devrwd:off|",
+    "  -",
+    "  iPhone SE (375 × 667)|devrwd:iphonese|",
+    "  iPhone 15 Pro (393 × 852)|devrwd:iphone15|",
+    "  iPad (820 × 1180)|devrwd:ipad|",
+    "  iPad Pro 12,9″ (1024 × 1366)|devrwd:ipadpro|",
+    "  Ordinateur portable (1280 × 800)|devrwd:laptop|",
+    "-",
+    "Connecter l'inspecteur web|devinspector|Cmd-Opt-Shift-I",
+    "Afficher la console JavaScript|devconsole|Cmd-Opt-C",
+    "Afficher le code source de la page|devsource|Cmd-Opt-U",
+    "Afficher les ressources de la page|devresources|Cmd-Opt-A",
+    "-",
+    "Démarrer l'enregistrement chronologique|devtimeline|Cmd-Opt-Shift-T",
+    "Démarrer la sélection d'éléments|devselect|Cmd-Shift-C",
+    "-",
+    "Vider les caches|devclearcache|Cmd-Opt-E",
+    "Journal des téléchargements|devdllog|",
+    "-",
+    "Langue de l'app>",
+    "  Automatique (langue du Mac)|applang:|",
+    "  -",
+    "  Français|applang:fr|",
+    "  English|applang:en|",
+    "  Nederlands|applang:nl|",
+    "  Deutsch|applang:de|",
+    "  Español|applang:es|",
+    "  Italiano|applang:it|",
+    "  Polski|applang:pl|",
+    "Web Apps>",
+    "  Installer cette page comme Web App…|devappinstall|",
+    "  Gérer les Web Apps…|devappmanage|",
+    "Réglages Développeur…|devsettings|",
+    "Identité du navigateur (User-Agent)…|uainfo|",
+};
+
+const std::vector<std::string> kWindowFixed = {
+    "Réduire|winmin|Cmd-M", "Zoom|winzoom|", "-", "Onglet précédent|prevtab|Cmd-Shift-[",
+    "Onglet suivant|nexttab|Cmd-Shift-]", "-",
+};
+
+std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+class BrowserBarTest : public MainWindowMenusTest, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(BrowserBarTest, HoldsEveryMenuAndItemInTheLanguageOfTheRun) {
+  const std::string lang = GetParam();
+  Settings::AppLanguage = lang;
+  Settings::ShowDevMenu = true;
+  MainWindow* window = Open();
+  auto bar = window->OwnMenuBar();
+  ASSERT_TRUE(bar);
+  window->Event_MenuBarSelected();  // the bar was built before the first tab opened
+  EXPECT_EQ(Titles(*bar), InLanguage(lang, {"Fichier", "Édition", "Présentation", "Historique", "Favoris",
+                                            "Développement", "Fenêtre", "Aide"}));
+  const std::string about = Translated(lang, "À propos de ") + "Dorv Web|about||app";
+  EXPECT_EQ(Lines(*bar->At(0)),
+            Join(InLanguage(lang, kFileMenu),
+                 {about, Translated(lang, "Rechercher des mises à jour…") + "|checkupdate||app",
+                  Translated(lang, "Préférences…") + "|prefs|Cmd-,|prefs", Translated(lang, "Quitter") + "||Cmd-Q|quit"}));
+  EXPECT_EQ(Lines(*bar->At(1)), InLanguage(lang, kEditMenu));
+  EXPECT_EQ(Lines(*bar->At(2)), InLanguage(lang, kViewMenu));
+  // The changing parts after the fixed ones: no history, no favorites, the one new tab.
+  EXPECT_EQ(Lines(*bar->At(3)), InLanguage(lang, Join(kHistoryFixed, {"(historique vide)|none|"})));
+  EXPECT_EQ(Lines(*bar->At(4)), InLanguage(lang, Join(kFavoritesFixed, {"(aucun favori)|none|"})));
+  EXPECT_EQ(Lines(*bar->At(5)), InLanguage(lang, kDevMenu));
+  EXPECT_EQ(Lines(*bar->At(6)), InLanguage(lang, Join(kWindowFixed, {"Nouvel onglet|tab:0|"})));
+  EXPECT_EQ(Lines(*bar->At(7)),
+            Join({Translated(lang, "Visite guidée de ") + "Dorv Web…|tour|"},
+                 InLanguage(lang, {"-", "Signaler un bug…|feedbackbug|", "Proposer une nouvelle fonction…|feedbackidea|"})));
+  if (lang == "en") {
+    EXPECT_EQ(bar->At(0)->At(0)->Text, "New tab");
+    EXPECT_EQ(bar->At(0)->At(26)->Text, "About Dorv Web");
+    EXPECT_EQ(bar->At(7)->At(0)->Text, "Guided tour of Dorv Web…");
+  }
+
+  // As the window shows it: the application's items first, under its name.
+  ASSERT_TRUE(platform::menu_bar_testing::BringOut(*window));
+  auto shown = platform::menu_bar_testing::Shown(*window);
+  ASSERT_EQ(shown.size(), 9u);
+  EXPECT_EQ(shown[0].caption, "Dorv Web");
+  std::vector<std::string> app_menu;
+  for (const auto& e : shown[0].entries) app_menu.push_back(e.caption + "|" + e.accel);
+  EXPECT_EQ(app_menu, (std::vector<std::string>{Translated(lang, "À propos de ") + "Dorv Web|",
+                                                Translated(lang, "Rechercher des mises à jour…") + "|", "-|",
+                                                Translated(lang, "Préférences…") + "|Ctrl+,", "-|",
+                                                Translated(lang, "Quitter") + "|Ctrl+Q"}));
+  for (std::size_t i = 0; i < bar->Count(); ++i) EXPECT_EQ(shown[i + 1].caption, bar->At(i)->Text);
+  // "Fichier" without the application's items and the separator that led to them.
+  const auto& file = shown[1].entries;
+  ASSERT_EQ(file.size(), 25u);
+  EXPECT_EQ(file[24].caption, Translated(lang, "Ouvrir dans le navigateur par défaut"));
+  EXPECT_EQ(file[0].accel, "Ctrl+T");
+  EXPECT_EQ(file[2].accel, "Shift+Ctrl+N");
+  EXPECT_EQ(shown[3].entries[17].accel, "Shift+Ctrl+Alt+L");  // read aloud: Ctrl+Alt+L locks the screen
+  EXPECT_EQ(shown[3].entries[8].accel, "Ctrl++");
+  EXPECT_EQ(shown[4].entries[5].accel, "Shift+Ctrl+Delete");
+  EXPECT_EQ(shown[6].entries[5].accel, "Shift+Ctrl+M");  // responsive design: Ctrl+R reloads
+  EXPECT_TRUE(shown[6].visible);
+  EXPECT_TRUE(shown[6].entries[0].entries.empty());  // no other browser found: an empty submenu
+}
+
+INSTANTIATE_TEST_SUITE_P(FrenchAndEnglish, BrowserBarTest, ::testing::Values("fr", "en"));
+
+TEST_F(MainWindowMenusTest, AWebAppWindowHasItsFiveMenusEnabledForGood) {
+  WebApps::testing::SetWebAppProcess(true, "courrier", "Courrier");
+  WebApps::testing::AddInstalled("courrier", "Courrier", server_.URL("/a"));
+  Settings::PendingApp = "courrier";
+  MainWindow* window = Open();
+  WaitLoaded(window, server_.URL("/a"));
+  auto bar = window->OwnMenuBar();
+  ASSERT_TRUE(bar);
+  EXPECT_EQ(Titles(*bar), (std::vector<std::string>{"Fichier", "Édition", "Présentation", "Historique", "Fenêtre"}));
+  EXPECT_EQ(Lines(*bar->At(0)),
+            (std::vector<std::string>{"Fermer la fenêtre|closewindow|Cmd-W", "-",
+                                      "Enregistrer la page sous…|savepage|Cmd-S", "Exporter au format PDF…|pdf|",
+                                      "Imprimer…|print|Cmd-P", "-", "Tous les téléchargements|alldownloads|Cmd-Shift-J",
+                                      "Ouvrir dans le navigateur par défaut|external|", "-",
+                                      "À propos de Courrier|about||app", "Quitter||Cmd-Q|quit"}));
+  EXPECT_EQ(Lines(*bar->At(1)),
+            (std::vector<std::string>{"Annuler|=EditUndo|Cmd-Z", "-", "Couper|=EditCut|Cmd-X", "Copier|=EditCopy|Cmd-C",
+                                      "Coller|=EditPaste|Cmd-V", "Supprimer|=EditClear|",
+                                      "Tout sélectionner|=EditSelectAll|Cmd-A", "-",
+                                      "Copier le lien de la page|copylink|Cmd-Shift-L", "Partager la page…|share|", "-",
+                                      "Rechercher dans la page…|find|Cmd-F", "Occurrence suivante|findnext|Cmd-G",
+                                      "Occurrence précédente|findprev|Cmd-Shift-G"}));
+  EXPECT_EQ(Lines(*bar->At(2)),
+            (std::vector<std::string>{"Actualiser|reload|Cmd-R", "Actualiser sans utiliser le cache|reloadorigin|Cmd-Shift-R",
+                                      "Arrêter|stop|Cmd-.", "-", "Zoom avant|zoomin|Cmd-+", "Zoom arrière|zoomout|Cmd--",
+                                      "Taille réelle|zoomreset|Cmd-0", "-",
+                                      "Lire la page à voix haute|readaloud|Cmd-Opt-L", "Réglages du site…|siteperms|"}));
+  EXPECT_EQ(Lines(*bar->At(3)), (std::vector<std::string>{"Page précédente|back|Cmd-[", "Page suivante|forward|Cmd-]",
+                                                          "Accueil|apphome|Cmd-Shift-H"}));
+  EXPECT_EQ(Lines(*bar->At(4)), (std::vector<std::string>{"Réduire|winmin|Cmd-M", "Zoom|winzoom|"}));
+  EXPECT_EQ(window->ReadMenuItem, bar->At(2)->At(8));
+  EXPECT_EQ(window->FavBarMenu, nullptr);
+  EXPECT_EQ(window->HistBarMenu, nullptr);
+  EXPECT_EQ(window->DevMenu, nullptr);
+
+  // Nothing loads and nothing lies back: its items stay enabled, the bar as it was.
+  const std::vector<std::string> before = Lines(*bar);
+  window->Event_MenuBarSelected();
+  EXPECT_EQ(Lines(*bar), before);
+  for (const char* tag : {"back", "stop", "savepage", "copylink", "apphome"}) EXPECT_TRUE(EnabledOf(*bar, tag)) << tag;
+
+  // "Accueil" loads the web app's start address; the application's menu bears its name.
+  window->NavigateTo(server_.URL("/b"));
+  clock_.Advance(10);
+  WaitLoaded(window, server_.URL("/b"));
+  window->HandleMenu("apphome");
+  WaitLoaded(window, server_.URL("/a"));
+  ASSERT_TRUE(platform::menu_bar_testing::BringOut(*window));
+  EXPECT_EQ(platform::menu_bar_testing::Shown(*window)[0].caption, "Courrier");
+}
+
+TEST_F(MainWindowMenusTest, TheRefreshMakesTheChangingEntriesAnewAndSetsEveryItemsState) {
+  for (int i = 0; i < 30; ++i) {
+    Settings::HistURLs.push_back("https://site" + std::to_string(i) + ".test/");
+    Settings::HistTitles.push_back(i == 0 ? "" : "Site " + std::to_string(i));
+    Settings::HistTimes.push_back(1.7e9 - i);
+  }
+  Settings::FavTitles = {"Lectures", "Alpha", "Ailleurs", "Vide"};
+  Settings::FavURLs = {"", server_.URL("/a"), "https://ailleurs.test/", ""};
+  Settings::FavFolders = {"", "", "Lectures", ""};
+  MainWindow* window = Open(server_.URL("/a"));
+  WaitLoaded(window, server_.URL("/a"));
+  window->NewTab("");
+  window->NewTab(server_.URL("/b"));
+  WaitLoaded(window, server_.URL("/b"));
+  window->SelectTab(1);  // the new-tab page
+  window->Event_MenuBarSelected();
+  auto bar = window->OwnMenuBar();
+
+  // The 25 newest visits after the 7 fixed entries, the window's own loads first.
+  const MenuItem& history = *window->HistBarMenu;
+  ASSERT_EQ(history.Count(), 7u + 25u);
+  ASSERT_GT(Settings::HistURLs.size(), 30u);
+  EXPECT_EQ(history.At(7)->Tag, "go:" + server_.URL("/b"));
+  for (std::size_t i = 0; i < 25; ++i) EXPECT_EQ(history.At(7 + i)->Tag, "go:" + Settings::HistURLs[i]) << i;
+  const std::size_t untitled = Settings::HistURLs.size() - 30;  // site0, the newest of the older visits
+  EXPECT_EQ(history.At(7 + untitled)->Text, "https://site0.test/");
+
+  // Folders as submenus, an empty one with its disabled line, favorites with "go:".
+  const MenuItem& favorites = *window->FavBarMenu;
+  EXPECT_EQ(Lines(favorites), Join(kFavoritesFixed, {"Lectures>", "  Ailleurs|go:https://ailleurs.test/|",
+                                                     "Alpha|go:" + server_.URL("/a") + "|", "Vide>",
+                                                     "  (dossier vide)||"}));
+  EXPECT_FALSE(favorites.At(7)->At(0)->Enabled);
+
+  // One entry per tab, the current one checked.
+  const MenuItem& tabs = *window->WinBarMenu;
+  ASSERT_EQ(tabs.Count(), 6u + 3u);
+  EXPECT_EQ(tabs.At(6)->Text, "Alpha");
+  EXPECT_EQ(tabs.At(7)->Text, "Nouvel onglet");
+  EXPECT_EQ(tabs.At(8)->Tag, "tab:2");
+  EXPECT_EQ((std::vector<bool>{tabs.At(6)->Checked, tabs.At(7)->Checked, tabs.At(8)->Checked}),
+            (std::vector<bool>{false, true, false}));
+
+  // On the new-tab page: page commands off, tab commands on.
+  for (const char* tag : {"savepage", "print", "pdf", "capture", "copylink", "find", "togglefav", "reader",
+                          "readaloud", "hly", "hlclear", "stop", "editcurrentfav", "reopen", "siteinfo"})
+    EXPECT_FALSE(EnabledOf(*bar, tag)) << tag;
+  for (const char* tag : {"devinspector", "devresponsive", "newtab", "prevtab", "nexttab", "clearhist", "split"})
+    EXPECT_TRUE(EnabledOf(*bar, tag)) << tag;
+
+  // On a page that is a favorite, and after a tab with a page closed.
+  window->SelectTab(0);
+  window->CloseTab(2);
+  window->Event_MenuBarSelected();
+  EXPECT_EQ(window->FavToggleItem->Text, "Retirer cette page des favoris");
+  for (const char* tag : {"savepage", "copylink", "togglefav", "editcurrentfav", "reopen", "siteinfo", "hly"})
+    EXPECT_TRUE(EnabledOf(*bar, tag)) << tag;
+  EXPECT_EQ(window->WinBarMenu->Count(), 6u + 2u);
+  EXPECT_TRUE(window->FavBarMenuItem->Checked == Settings::ShowFavBar);
+  EXPECT_EQ(window->SplitMenuItem->Text, "Vue scindée");
+
+  // The developer menu follows its setting and marks the tab's choices.
+  Settings::ShowDevMenu = false;
+  window->Event_MenuBarSelected();
+  EXPECT_FALSE(window->DevMenu->Visible);
+  EXPECT_TRUE(window->UABarMenu->At(0)->Checked);
+  EXPECT_TRUE(window->RwdBarMenu->At(0)->Checked);
+  window->CurrentTab()->UAOverride = "iphone";
+  window->ResponsiveKey = "ipad";
+  window->RefreshDevMenu();
+  EXPECT_FALSE(window->UABarMenu->At(0)->Checked);
+  EXPECT_TRUE(window->UABarMenu->At(3)->Checked);
+  EXPECT_TRUE(window->RwdBarMenu->At(4)->Checked);
+  EXPECT_FALSE(window->RwdBarMenu->At(0)->Checked);
+}
+
+TEST_F(MainWindowMenusTest, TheDispatcherRunsTabWindowAndNavigationCommandsOnItsWindow) {
+  MainWindow* window = Open(server_.URL("/a"));
+  WaitLoaded(window, server_.URL("/a"));
+
+  window->HandleMenu("GO:" + server_.URL("/b"));  // the address keeps its case
+  clock_.Advance(10);
+  WaitLoaded(window, server_.URL("/b"));
+  window->HandleMenu("back");
+  WaitLoaded(window, server_.URL("/a"));
+  window->HandleMenu("Forward");
+  WaitLoaded(window, server_.URL("/b"));
+
+  window->HandleMenu("NEWTAB");
+  EXPECT_EQ(window->Tabs.size(), 2u);
+  EXPECT_EQ(window->CurrentIndex, 1);
+  window->HandleMenu("tab:0.9");
+  EXPECT_EQ(window->CurrentIndex, 0);
+  window->HandleMenu("prevtab");
+  EXPECT_EQ(window->CurrentIndex, 1);
+  window->HandleMenu("nexttab");
+  EXPECT_EQ(window->CurrentIndex, 0);
+  window->HandleMenu("duptab");
+  EXPECT_EQ(window->Tabs.size(), 3u);
+  WaitLoaded(window, server_.URL("/b"));
+  window->HandleMenu("bogus");
+  window->HandleMenu("");
+  EXPECT_EQ(window->Tabs.size(), 3u);
+
+  window->HandleMenu("closetab");
+  EXPECT_EQ(window->Tabs.size(), 2u);
+  window->HandleMenu("reopen");
+  EXPECT_EQ(window->Tabs.size(), 3u);
+  EXPECT_TRUE(window->ClosedURLs.empty());
+
+  // The window closes only once the command has returned.
+  window->HandleMenu("closewindow");
+  EXPECT_FALSE(window->IsClosing());
+  clock_.Advance(1);
+  EXPECT_FALSE(window->IsClosing());
+  clock_.Advance(1);
+  ASSERT_TRUE(WaitUntil([&] { return !Alive(window); }));
+}
+
+TEST_F(MainWindowMenusTest, ACommandChosenWhileItsWindowClosesRunsNothingButIsHandled) {
+  MainWindow* window = Open();
+  auto bar = window->OwnMenuBar();
+  auto* newtab = const_cast<MenuItem*>(Find(*bar, "newtab"));
+  ASSERT_TRUE(newtab);
+  window->WindowClosed = true;
+  EXPECT_TRUE(newtab->Choose());
+  EXPECT_EQ(window->Tabs.size(), 1u);
+  window->WindowClosed = false;
+  EXPECT_TRUE(newtab->Choose());
+  EXPECT_EQ(window->Tabs.size(), 2u);
+}
+
+}  // namespace
