@@ -327,17 +327,12 @@ void BringOut(Holder* h, bool open_first) {
   gtk_widget_show(h->shown);
   h->out = true;
   if (!open_first) return;
+  // The bar takes its place now, so that the menu opens under its title
+  // within the key press that asked for it.
+  gtk_container_check_resize(GTK_CONTAINER(h->window));
   for (GtkWidget* top : h->menus)
     if (gtk_widget_get_visible(top)) {
-      // Opened once the bar has its place on the screen.
-      g_idle_add(
-          [](gpointer data) {
-            auto* widget = static_cast<GtkWidget*>(data);
-            if (gtk_widget_get_mapped(widget)) gtk_widget_mnemonic_activate(widget, FALSE);
-            g_object_unref(widget);
-            return G_SOURCE_REMOVE;
-          },
-          g_object_ref(top));
+      gtk_widget_mnemonic_activate(top, FALSE);
       break;
     }
 }
@@ -561,6 +556,16 @@ bool BringOut(Window& window) {
 bool IsOut(const Window& window) {
   Holder* h = ShownHolder(window);
   return h && h->out && gtk_widget_get_visible(h->shown);
+}
+
+int OpenMenu(const Window& window) {
+  Holder* h = ShownHolder(window);
+  if (!h) return -1;
+  for (std::size_t i = 0; i < h->menus.size(); ++i) {
+    GtkWidget* sub = gtk_menu_item_get_submenu(GTK_MENU_ITEM(h->menus[i]));
+    if (sub && gtk_widget_get_mapped(sub)) return static_cast<int>(i);
+  }
+  return -1;
 }
 
 bool Choose(Window& window, const std::vector<int>& path) {

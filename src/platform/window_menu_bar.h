@@ -45,6 +45,8 @@ std::vector<ShownItem> Shown(const Window& window);
 // Brings the bar out as a tap of Alt does; false when the window shows none.
 bool BringOut(Window& window);
 bool IsOut(const Window& window);
+// The place in Shown of the menu open on the screen; -1 when none is.
+int OpenMenu(const Window& window);
 // Chooses the entry at that path of Shown (menu, entry, entries of a
 // submenu...) as a click would; false when there is none.
 bool Choose(Window& window, const std::vector<int>& path);

@@ -82,6 +82,50 @@ TEST_F(MenuKeysTest, ATapOfAltBringsTheBarOutAndEscapePutsItAway) {
   ASSERT_TRUE(Keys("alt+x"));
   platform::RunLoopUntil([] { return false; }, 200);
   EXPECT_FALSE(platform::menu_bar_testing::IsOut(*window));
+
+  // F10 opens the first menu; leaving the menus puts the bar away.
+  ASSERT_TRUE(Keys("F10"));
+  ASSERT_TRUE(WaitUntil([&] { return platform::menu_bar_testing::OpenMenu(*window) == 0; }, 5000));
+  EXPECT_TRUE(platform::menu_bar_testing::IsOut(*window));
+  ASSERT_TRUE(Keys("Escape"));
+  EXPECT_TRUE(WaitUntil([&] { return !platform::menu_bar_testing::IsOut(*window); }, 5000));
+  EXPECT_EQ(platform::menu_bar_testing::OpenMenu(*window), -1);
+}
+
+TEST_F(MenuKeysTest, EditItemsAndEditKeysActOnTheFocusedFieldOrPage) {
+  server_.Route("/form", {.body = "<!doctype html><html><body><input id='f'></body></html>"});
+  MainWindow* window = Open(server_.URL("/form"));
+  ASSERT_TRUE(WaitUntil([&] {
+    BrowserTab* tab = window->CurrentTab();
+    return tab && tab->PageURL == server_.URL("/form") && !tab->IsLoading;
+  }));
+  ASSERT_TRUE(Active(*window));
+  ASSERT_TRUE(platform::menu_bar_testing::BringOut(*window));
+  const auto edit = platform::menu_bar_testing::Shown(*window)[2].entries;
+  ASSERT_EQ(edit[2].caption, "Couper");
+  ASSERT_EQ(edit[4].caption, "Coller");
+
+  // The menu's items.
+  window->AddressField.SetText("dorv");
+  window->AddressField.GrabFocus();
+  ASSERT_TRUE(WaitUntil([&] { return window->AddressField.HasFocus(); }, 5000));
+  window->AddressField.SelectAll();
+  ASSERT_TRUE(platform::menu_bar_testing::Choose(*window, {2, 2}));
+  EXPECT_EQ(window->AddressField.Text(), "");
+  ASSERT_TRUE(platform::menu_bar_testing::Choose(*window, {2, 4}));
+  EXPECT_EQ(window->AddressField.Text(), "dorv");
+
+  // Their keys are the field's own: the menus leave them alone.
+  ASSERT_TRUE(Keys("ctrl+a"));
+  ASSERT_TRUE(Keys("ctrl+x"));
+  ASSERT_TRUE(WaitUntil([&] { return window->AddressField.Text().empty(); }, 5000));
+
+  // In the page: what was cut is pasted into its focused field.
+  platform::WebView& web = window->CurrentTab()->Web();
+  web.GrabFocus();
+  ASSERT_EQ(RunScriptText(web, "document.getElementById('f').focus(); 'ok'"), "ok");
+  ASSERT_TRUE(platform::menu_bar_testing::Choose(*window, {2, 4}));
+  EXPECT_TRUE(WaitUntil([&] { return RunScriptText(web, "document.getElementById('f').value") == "dorv"; }, 5000));
 }
 
 TEST_F(MenuKeysTest, TheBarInFrontServesTheApplicationAndSecondaryWindowsAndPassesOnWhenItCloses) {
