@@ -134,14 +134,6 @@ void RunEditCommand(EditCommand command) {
   }
 }
 
-void ZoomWindow(Window& window) {
-  GtkWindow* win = NativeAccess::WindowOf(window);
-  if (gtk_window_is_maximized(win))
-    gtk_window_unmaximize(win);
-  else
-    gtk_window_maximize(win);
-}
-
 // ---- the bar of a window ----
 
 namespace {

@@ -22,9 +22,6 @@ void SetWindowMenuBar(Window& window, std::shared_ptr<MenuBar> bar);
 // Null when the window has none.
 std::shared_ptr<MenuBar> WindowMenuBar(const Window& window);
 
-// Maximises the window, or gives a maximised window back its frame.
-void ZoomWindow(Window& window);
-
 namespace menu_bar_testing {
 
 // An entry of the menu bar as the toolkit shows it.

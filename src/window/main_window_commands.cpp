@@ -78,7 +78,7 @@ void MainWindow::RunTabWindowCommand(const std::string& name, BrowserTab* tab) {
   } else if (name == "winmin") {
     Minimize();
   } else if (name == "winzoom") {
-    platform::ZoomWindow(*this);
+    ToggleMaximized();
   } else if (name == "back") {
     if (tab && tab->Web().CanGoBack()) tab->Web().GoBack();
   } else if (name == "forward") {

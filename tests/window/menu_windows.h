@@ -1,84 +1,38 @@
 #pragma once
-// Main windows for the tests of their menus: opened on a loopback server
-// with two pages, under the virtual clock, closed at the end.
+// Main windows for the tests of their menus: the main window fixture with two
+// pages on its server and a look into the items of a bar. Windows open on a
+// display of the test's own, out of the way of tests that read the screen.
 
 #include <string>
-#include <vector>
 
-#include "core/loc.h"
-#include "core/main_windows.h"
-#include "core/settings.h"
 #include "platform/menu.h"
-#include "support/display.h"
-#include "support/loopback_server.h"
-#include "support/virtual_clock.h"
-#include "tab/browser_tab.h"
 #include "webapps/webapps.h"
-#include "window/main_window.h"
+#include "window/main_window_fixture.h"
 
 namespace testsupport {
 
-inline Response MenuTestPage(const std::string& title) {
-  return {.body = "<!doctype html><html><head><meta charset='utf-8'><title>" + title + "</title></head><body>" +
-                  title + "</body></html>"};
-}
-
-class MainWindowMenusTest : public testsupport::DisplayTest {
+class MainWindowMenusTest : public MainWindowFixture {
  protected:
   void SetUp() override {
-    DisplayTest::SetUp();
+    std::string error;
+    ASSERT_TRUE(UsePrivateDisplay(&error, "1600x1000x24")) << error;
+    MainWindowFixture::SetUp();
     if (HasFatalFailure()) return;
-    Settings::Load();
-    Loc::testing::Reset();
-    Loc::testing::SetPreferredLanguages({});
-    Settings::AppLanguage = "fr";
-    Settings::BlockAds = false;
-    Settings::HttpsOnly = false;
-    server_.Route("/a", MenuTestPage("Alpha"));
-    server_.Route("/b", MenuTestPage("Bravo"));
+    server_.Route("/a", Page("Alpha"));
+    server_.Route("/b", Page("Bravo"));
   }
 
   void TearDown() override {
-    for (MainWindow* window : windows_)
-      if (Alive(window)) window->Close();
-    clock_.Advance(10);
-    Loc::testing::Reset();
+    MainWindowFixture::TearDown();
     WebApps::testing::SetWebAppProcess(false);
-    DisplayTest::TearDown();
   }
 
-  static bool Alive(MainWindow* window) {
-    for (std::size_t i = 0; i < MainWindows::Count(); ++i)
-      if (MainWindows::At(i) == window) return true;
-    return false;
+  static Response Page(const std::string& title) {
+    return {.body = "<!doctype html><html><head><meta charset='utf-8'><title>" + title + "</title></head><body>" +
+                    title + "</body></html>"};
   }
 
-  MainWindow* Open(const std::string& handed = "") {
-    Settings::PendingDetachURL = handed;
-    MainWindow* window = MainWindow::Open();
-    windows_.push_back(window);
-    EXPECT_TRUE(WaitUntil([&] { return window->IsVisible() && window->ContentSize().width > 1; }));
-    return window;
-  }
-
-  void WaitLoaded(MainWindow* window, const std::string& url) {
-    ASSERT_TRUE(WaitUntil([&] {
-      BrowserTab* tab = window->CurrentTab();
-      return tab && tab->PageURL == url && !tab->IsLoading && !tab->PageTitle.empty();
-    }));
-  }
-
-  // The enabled state of the bar's first item with that tag.
-  static bool EnabledOf(const platform::MenuItem& menu, const std::string& tag) {
-    for (std::size_t i = 0; i < menu.Count(); ++i) {
-      const platform::MenuItem& item = *menu.At(i);
-      if (item.Tag == tag) return item.Enabled;
-      if (item.IsMenu())
-        if (const platform::MenuItem* found = Find(item, tag)) return found->Enabled;
-    }
-    ADD_FAILURE() << "no item " << tag;
-    return false;
-  }
+  // The first item with that tag in the menu or its submenus; null when there is none.
   static const platform::MenuItem* Find(const platform::MenuItem& menu, const std::string& tag) {
     for (std::size_t i = 0; i < menu.Count(); ++i) {
       const platform::MenuItem& item = *menu.At(i);
@@ -88,9 +42,11 @@ class MainWindowMenusTest : public testsupport::DisplayTest {
     return nullptr;
   }
 
-  testsupport::VirtualClock clock_;
-  LoopbackServer server_;
-  std::vector<MainWindow*> windows_;
+  static bool EnabledOf(const platform::MenuItem& menu, const std::string& tag) {
+    const platform::MenuItem* item = Find(menu, tag);
+    if (!item) ADD_FAILURE() << "no item " << tag;
+    return item && item->Enabled;
+  }
 };
 
 }  // namespace testsupport
