@@ -52,6 +52,7 @@ struct ApplicationEvents {
   static void OnStartup(GApplication*, gpointer data) {
     auto* a = static_cast<Application*>(data);
     a->impl_->running = true;
+    a->ExportMenuBar();  // a bar set before the application ran
     Guard("Application::Event_Opening", [&] { a->Event_Opening(); });
   }
 
@@ -121,7 +122,6 @@ int Application::Run(int argc, char** argv) {
   s.Connect(app, "shutdown", G_CALLBACK(ApplicationEvents::OnShutdown), this);
   for (const auto& entry : impl_->actions) RegisterNativeAction(entry.first);
   impl_->exported_actions = 0;
-  ExportMenuBar();
   if (!impl_->quit_when_last_window_closes) g_application_hold(G_APPLICATION(app));
   for (; impl_->holds_before_run > 0; --impl_->holds_before_run) g_application_hold(G_APPLICATION(app));
   int code = g_application_run(G_APPLICATION(app), argc, argv);
@@ -271,7 +271,8 @@ GMenu* ExportMenu(const std::vector<MenuItem*>& items, std::vector<std::pair<std
 }  // namespace
 
 void Application::ExportMenuBar() {
-  if (!impl_->app) return;
+  // The desktop takes a menu bar only once the application is registered.
+  if (!impl_->app || !impl_->running) return;
   impl_->exported.clear();
   GMenu* menubar = g_menu_new();
   if (const MenuBar* bar = impl_->menu_bar.get()) {

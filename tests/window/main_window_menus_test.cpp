@@ -472,6 +472,17 @@ TEST_F(MainWindowMenusTest, TheDispatcherRunsTabWindowAndNavigationCommandsOnIts
   EXPECT_EQ(window->Tabs.size(), 3u);
   EXPECT_TRUE(window->ClosedURLs.empty());
 
+  // New windows: a private one from a browser window, a browser one from a private window.
+  const std::size_t before = MainWindows::Count();
+  window->HandleMenu("newprivate");
+  ASSERT_EQ(MainWindows::Count(), before + 1);
+  auto* private_window = dynamic_cast<MainWindow*>(MainWindows::At(before));
+  ASSERT_TRUE(private_window);
+  EXPECT_TRUE(private_window->IsPrivate);
+  private_window->HandleMenu("newwindow");
+  ASSERT_EQ(MainWindows::Count(), before + 2);
+  EXPECT_FALSE(MainWindows::At(before + 1)->PrivateWindow());
+
   // The window closes only once the command has returned.
   window->HandleMenu("closewindow");
   EXPECT_FALSE(window->IsClosing());
