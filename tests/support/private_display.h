@@ -5,8 +5,12 @@
 
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <cstring>
 
 #include <chrono>
 #include <cstdlib>
@@ -15,6 +19,18 @@
 #include <thread>
 
 namespace testsupport {
+
+// Whether the server listens on its socket: the file comes a moment before that.
+inline bool AcceptsConnections(const std::string& socket_path) {
+  int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  if (fd < 0) return false;
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strncpy(address.sun_path, socket_path.c_str(), sizeof(address.sun_path) - 1);
+  const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
+  ::close(fd);
+  return ok;
+}
 
 // Starts a virtual X server on a free display and points DISPLAY at it for
 // this process and the programs it starts. The server is killed when this
@@ -39,16 +55,16 @@ inline bool UsePrivateDisplay(std::string* error, const char* screen = "1000x700
              static_cast<char*>(nullptr));
       _exit(127);
     }
-    // Up once its socket is there; gone at once when another server took the number.
+    // Up once it listens on its socket; gone at once when another server took the number.
     bool ended = false;
-    for (int waited = 0; waited < 15000 && !std::filesystem::exists(socket); waited += 10) {
+    for (int waited = 0; waited < 15000 && !AcceptsConnections(socket); waited += 10) {
       if (waitpid(child, nullptr, WNOHANG) == child) {
         ended = true;
         break;
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    if (!ended && std::filesystem::exists(socket)) {
+    if (!ended && AcceptsConnections(socket)) {
       setenv("DISPLAY", display.c_str(), 1);
       ready = true;
       return true;
