@@ -1,5 +1,6 @@
 #include "commands/dev_commands.h"
 
+#include "commands/bar_refresh.h"
 #include "core/loc.h"
 #include "core/settings.h"
 #include "core/text.h"
@@ -42,18 +43,11 @@ void DownloadLog(Host& host) {
   host.BuildMenuBar();
 }
 
-std::string ShortTitle(const std::string& title, const std::string& fallback) {
-  std::string text = Text::Trim(title);
-  if (text.empty()) text = fallback;
-  if (Text::LeftChars(text, 61) != text) text = Text::LeftChars(text, 57) + "…";
-  return text;
-}
-
 void InstallApp(Host& host) {
   if (!host.HasTab()) return;
   const std::string url = host.PageURL();
   const auto answer = host.AskText(Loc::T("Installer comme Web App"), Loc::T("Nom de la Web App :"),
-                                   ShortTitle(host.TabTitle(), url));
+                                   BarRefresh::ShortTitle(host.TabTitle(), url));
   if (!answer) return;
   const std::string name = Text::Trim(*answer);
   if (name.empty()) return;

@@ -1,0 +1,29 @@
+// The toolbar's more popup on this window.
+#include "commands/more_menu.h"
+#include "tab/browser_tab.h"
+#include "window/main_window.h"
+
+std::vector<platform::popup::Item> MainWindow::MoreMenuItems() {
+  BrowserTab* tab = CurrentTab();
+  MoreMenu::Facts facts;
+  facts.has_tab = tab != nullptr;
+  facts.web_page = tab && !tab->PageURL.empty() && !IsNewTab(tab->PageURL);
+  facts.can_reopen = !ClosedURLs.empty();
+  facts.is_favorite = tab && IsFavorite(tab->PageURL);
+  if (tab) facts.blocked = tab->BlockedURLs;
+  return MoreMenu::Build(facts);
+}
+
+void MainWindow::ShowMoreMenu() {
+  more_menu_open_ = true;
+  MoreButton.Invalidate();
+  platform::popup::Show(MoreButton, MoreMenuItems(), [this](const std::string& tag) { HandleMenu(tag); });
+  more_menu_open_ = false;
+  MoreButton.Invalidate();
+}
+
+bool MainWindow::MoreButton_MouseDown(const platform::MouseEvent& e) {
+  (void)e;
+  ShowMoreMenu();
+  return true;
+}
