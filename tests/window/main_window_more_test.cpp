@@ -1,0 +1,115 @@
+// The command groups on a real main window: zoom remembered for the site,
+// the history cleared only after the question, the more popup's choice run
+// by the dispatcher.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "core/history_store.h"
+#include "core/site_lists.h"
+#include "platform/dialogs.h"
+#include "platform/popup_menu.h"
+#include "support/temp_home.h"
+#include "window/main_window_fixture.h"
+
+namespace {
+
+using testsupport::Response;
+
+class MainWindowMoreTest : public testsupport::MainWindowFixture {
+ protected:
+  void SetUp() override {
+    MainWindowFixture::SetUp();
+    if (HasFatalFailure()) return;
+    Settings::DefaultZoom = 1.0;
+    Settings::ZoomHosts.clear();
+    Settings::ZoomValues.clear();
+    server_.Route("/a", Response{.body = "<!doctype html><title>A</title><p>a"});
+  }
+  void TearDown() override {
+    platform::dialogs::testing::SetAskHook(nullptr);
+    platform::popup::testing::SetHook(nullptr);
+    MainWindowFixture::TearDown();
+  }
+  // The page's own zoom as its body style says.
+  std::string PageZoom(BrowserTab* tab) {
+    std::optional<std::string> value;
+    tab->Web().RunScript("document.body.style.zoom", [&](const platform::ScriptResult& r) { value = r.text; });
+    EXPECT_TRUE(WaitUntil([&] { return value.has_value(); }));
+    return value.value_or("?");
+  }
+  testsupport::TempHome home_;
+};
+
+TEST_F(MainWindowMoreTest, ZoomStepsChangeThePageAndAreRememberedForTheSite) {
+  const std::string url = server_.URL("/a");
+  MainWindow* window = Open(url);
+  WaitLoaded(window, url);
+  BrowserTab* tab = window->CurrentTab();
+
+  const std::tuple<const char*, double, const char*> steps[] = {
+      {"zoomin", 1.1, "1.1"}, {"ZoomIn", 1.2, "1.2"}, {"zoomout", 1.1, "1.1"}, {"zoomreset", 1.0, "1"}};
+  for (const auto& [tag, zoom, style] : steps) {
+    window->HandleMenu(tag);
+    EXPECT_DOUBLE_EQ(tab->ZoomLevel, zoom) << tag;
+    EXPECT_EQ(PageZoom(tab), style) << tag;
+    EXPECT_DOUBLE_EQ(Settings::ZoomForURL(url), zoom) << tag;
+  }
+  EXPECT_TRUE(Settings::ZoomHosts.empty());  // back at the default: nothing kept
+
+  window->HandleMenu("zoomin");
+  // A new load of the site starts at its remembered zoom.
+  window->HandleMenu("newtabgo:" + url);
+  ASSERT_TRUE(WaitUntil([&] { return Loaded(window->CurrentTab(), url) && window->CurrentTab() != tab; }));
+  EXPECT_DOUBLE_EQ(window->CurrentTab()->ZoomLevel, 1.1);
+}
+
+TEST_F(MainWindowMoreTest, APrivateWindowZoomsWithoutRemembering) {
+  Settings::PendingPrivate = true;
+  const std::string url = server_.URL("/a");
+  MainWindow* window = Open(url);
+  WaitLoaded(window, url);
+  window->HandleMenu("zoomin");
+  EXPECT_DOUBLE_EQ(window->CurrentTab()->ZoomLevel, 1.1);
+  EXPECT_TRUE(Settings::ZoomHosts.empty());
+}
+
+TEST_F(MainWindowMoreTest, ClearingTheHistoryWaitsForTheAnswer) {
+  MainWindow* window = Open(server_.URL("/a"));
+  WaitLoaded(window, server_.URL("/a"));
+  Settings::HistURLs = {"https://a.test/", "https://b.test/"};
+  Settings::HistTitles = {"A", "B"};
+  std::vector<std::string> asked;
+  int answer = 1;
+  platform::dialogs::testing::SetAskHook([&](const platform::dialogs::Question& q) {
+    asked.push_back(q.message);
+    return answer;
+  });
+  window->HandleMenu("clearhist");
+  EXPECT_EQ(Settings::HistURLs.size(), 2u);
+  answer = 0;
+  window->HandleMenu("clearhist");
+  EXPECT_TRUE(Settings::HistURLs.empty());
+  EXPECT_EQ(asked, (std::vector<std::string>{"Effacer tout l'historique ?", "Effacer tout l'historique ?"}));
+}
+
+TEST_F(MainWindowMoreTest, TheMorePopupRunsItsChoiceAndRunsNothingWhenDismissed) {
+  const std::string url = server_.URL("/a");
+  MainWindow* window = Open(url);
+  WaitLoaded(window, url);
+  std::optional<std::string> pick = "zoomin";
+  std::vector<platform::popup::Item> seen;
+  platform::popup::testing::SetHook([&](const std::vector<platform::popup::Item>& items) {
+    seen = items;
+    return pick;
+  });
+  window->ShowMoreMenu();
+  EXPECT_FALSE(seen.empty());
+  EXPECT_DOUBLE_EQ(window->CurrentTab()->ZoomLevel, 1.1);
+  pick.reset();
+  window->ShowMoreMenu();
+  EXPECT_DOUBLE_EQ(window->CurrentTab()->ZoomLevel, 1.1);
+}
+
+}  // namespace
