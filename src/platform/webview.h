@@ -113,6 +113,10 @@ class WebView : public View {
   void SetScriptsCanOpenWindows(bool on);
   // Opens the web inspector (developer extras must be on); false when there is none.
   bool ShowInspector();
+  // The print panel for the page, with backgrounds printed.
+  void Print();
+  // Prints the page as a PDF into the file at path, without a panel.
+  void PrintToPDF(const std::string& path);
   // The MIME type of the document shown, as its response gave it; empty when none.
   std::string MainResourceMIME() const;
   bool IsEphemeral() const;

@@ -123,8 +123,10 @@ class WindowCommandHost : public AppCommands::Host, public DevCommands::Host, pu
     return WebInspector::Perform(Tab(), command);
   }
   void InspectorUnavailable() override {
-    platform::dialogs::Ask({Loc::T("Cette fonction de l'inspecteur web n'est pas disponible."),
-                            Loc::T("La console, le code source et les ressources restent dans le menu Développement."),
+    platform::dialogs::Ask({Loc::T("Cette fonction de l'inspecteur web n'est pas disponible sur cette version de "
+                                   "macOS."),
+                            Loc::T("La console JavaScript, le code source et les ressources de la page restent "
+                                   "accessibles depuis le menu Développement."),
                             {"OK"}},
                            &w_);
   }
@@ -169,8 +171,19 @@ class WindowCommandHost : public AppCommands::Host, public DevCommands::Host, pu
   double TabZoom() override { return Tab() ? Tab()->ZoomLevel : 1.0; }
   bool FindVisible() override { return w_.FindVisible; }
   std::string FindText() override { return w_.FindField.Text(); }
-  // The find bar comes with the page services.
-  void ShowFind(bool show) override { w_.FindVisible = show; }
+  // The bar shown or hidden; searching the page comes with the page services.
+  void ShowFind(bool show) override {
+    w_.FindVisible = show;
+    for (platform::View* view : {static_cast<platform::View*>(&w_.FindField),
+                                 static_cast<platform::View*>(&w_.FindPrevButton),
+                                 static_cast<platform::View*>(&w_.FindNextButton),
+                                 static_cast<platform::View*>(&w_.FindCloseButton)})
+      view->SetVisible(show);
+    w_.LayoutTabs();
+    if (!show) return;
+    w_.FindField.GrabFocus();
+    w_.FindField.SelectAll();
+  }
   void FindInPage(bool backwards) override { (void)backwards; }
   void SetZoom(double factor) override { w_.SetZoom(factor); }
   // Reader view, picture in picture, sharing, the QR card, printing, captures,
@@ -199,11 +212,15 @@ class WindowCommandHost : public AppCommands::Host, public DevCommands::Host, pu
   }
   void CopyText(const std::string& text) override { platform::clipboard::SetText(text); }
   void OpenInDefaultBrowser(const std::string& url) override { platform::OpenWithDefaultHandler(url); }
-  void Print() override {}
+  void Print() override {
+    if (BrowserTab* tab = Tab()) tab->Web().Print();
+  }
   std::optional<std::string> ChooseSaveFile(const std::string& suggested) override {
     return platform::dialogs::ChooseFileToSave(suggested, &w_);
   }
-  void PrintToPDF(const std::string& path) override { (void)path; }
+  void PrintToPDF(const std::string& path) override {
+    if (BrowserTab* tab = Tab()) tab->Web().PrintToPDF(path);
+  }
   void StartCapture(bool whole, const std::string& title) override {
     (void)whole;
     (void)title;
@@ -211,7 +228,12 @@ class WindowCommandHost : public AppCommands::Host, public DevCommands::Host, pu
   void Download(const std::string& url) override { DownloadManager::Start(url, "", ""); }
   void OpenInZelto() override {}
   void OpenInPreview() override {}
-  void SavePDF() override {}
+  void SavePDF() override {
+    BrowserTab* tab = Tab();
+    if (tab && tab->IsPDF &&
+        (Text::StartsWithNoCase(tab->PageURL, "http://") || Text::StartsWithNoCase(tab->PageURL, "https://")))
+      DownloadManager::Start(tab->PageURL, "", "");
+  }
   void ShowSiteInfo() override {}
   void ShowSitePerms(const std::string& host) override { (void)host; }
   // Highlights come with the notes work.

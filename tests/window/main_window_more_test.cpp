@@ -3,6 +3,7 @@
 // by the dispatcher.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -110,6 +111,29 @@ TEST_F(MainWindowMoreTest, TheMorePopupRunsItsChoiceAndRunsNothingWhenDismissed)
   pick.reset();
   window->ShowMoreMenu();
   EXPECT_DOUBLE_EQ(window->CurrentTab()->ZoomLevel, 1.1);
+}
+
+TEST_F(MainWindowMoreTest, FindShowsTheBarAndPdfPrintsTheTitleNamedFile) {
+  server_.Route("/t", Response{.body = "<!doctype html><title>Q1/Q2: ventes</title><p>texte"});
+  const std::string url = server_.URL("/t");
+  MainWindow* window = Open(url);
+  WaitLoaded(window, url);
+  const int top = window->ContentTop();
+  window->HandleMenu("findnext");  // the bar hidden: it shows instead of searching
+  EXPECT_TRUE(window->FindVisible);
+  EXPECT_TRUE(window->FindField.IsVisible());
+  EXPECT_EQ(window->ContentTop(), top + 32);
+
+  std::string suggested;
+  const std::string path = (home_.Home() / "page.pdf").string();
+  platform::dialogs::testing::SetChooseSaveHook([&](const std::string& name) -> std::optional<std::string> {
+    suggested = name;
+    return path;
+  });
+  window->HandleMenu("pdf");
+  platform::dialogs::testing::SetChooseSaveHook(nullptr);
+  EXPECT_EQ(suggested, "Q1-Q2- ventes.pdf");
+  EXPECT_TRUE(WaitUntil([&] { return std::filesystem::exists(path) && std::filesystem::file_size(path) > 0; }, 10000));
 }
 
 }  // namespace
