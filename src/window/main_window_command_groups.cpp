@@ -109,9 +109,8 @@ class WindowCommandHost : public AppCommands::Host, public DevCommands::Host, pu
   std::string TabUAOverride() override { return Tab() ? Tab()->UAOverride : ""; }
   std::string CurrentUserAgent() override { return Settings::CurrentUserAgent(); }
   void OpenWithApp(const std::string& app, const std::string& url) override {
-    // Opening the page with another browser comes with the developer tools.
-    (void)app;
-    (void)url;
+    if (url.empty() || MainWindow::IsNewTab(url)) return;
+    platform::OpenWithBrowser(app, url);
   }
   void ApplyUA(const std::string& kind) override { w_.ApplyUA(Tab(), kind); }
   void RefreshDevMenu() override { w_.RefreshDevMenu(); }
