@@ -314,7 +314,7 @@ void MainWindow::SetResponsive(const std::string& kind) {
     ResponsiveH = s.h;
     ResponsiveKey = s.key;
   }
-  // The emulated page size itself comes with the developer tools' layout.
+  // The layout gives the tab views the emulated size.
   LayoutTabs();
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/history_store.h"
+#include "core/user_agents.h"
 #include "core/site_lists.h"
 #include "platform/dialogs.h"
 #include "platform/popup_menu.h"
@@ -134,6 +135,37 @@ TEST_F(MainWindowMoreTest, FindShowsTheBarAndPdfPrintsTheTitleNamedFile) {
   platform::dialogs::testing::SetChooseSaveHook(nullptr);
   EXPECT_EQ(suggested, "Q1-Q2- ventes.pdf");
   EXPECT_TRUE(WaitUntil([&] { return std::filesystem::exists(path) && std::filesystem::file_size(path) > 0; }, 10000));
+}
+
+TEST_F(MainWindowMoreTest, DeveloperCommandsOnTheWindowAndItsTab) {
+  const std::string url = server_.URL("/a");
+  MainWindow* window = Open(url);
+  WaitLoaded(window, url);
+  BrowserTab* tab = window->CurrentTab();
+
+  window->HandleMenu("devresponsive");
+  EXPECT_EQ(window->ResponsiveW, 393);
+  EXPECT_EQ(window->ResponsiveH, 852);
+  window->HandleMenu("devrwd:IPAD");
+  EXPECT_EQ(window->ResponsiveKey, "ipad");
+  EXPECT_EQ(window->ResponsiveW, 820);
+  window->HandleMenu("devresponsive");
+  EXPECT_EQ(window->ResponsiveW, 0);
+  EXPECT_EQ(window->ResponsiveKey, "off");
+
+  std::vector<std::string> alerts;
+  platform::dialogs::testing::SetAlertHook([&](const std::string& text) { alerts.push_back(text); });
+  window->HandleMenu("devua:firefox");
+  EXPECT_EQ(tab->UAOverride, "firefox");
+  EXPECT_EQ(tab->Web().UserAgent(), Settings::UserAgentFor("firefox"));
+  WaitLoaded(window, url);  // reloaded with it
+  window->HandleMenu("uainfo");
+  ASSERT_TRUE(WaitUntil([&] { return !alerts.empty(); }));
+  EXPECT_NE(alerts[0].find("Réellement utilisée : " + Settings::UserAgentFor("firefox")), std::string::npos);
+  EXPECT_NE(alerts[0].find("Demandée : " + Settings::CurrentUserAgent()), std::string::npos);
+  window->HandleMenu("devua:default");
+  EXPECT_EQ(tab->UAOverride, "");
+  platform::dialogs::testing::SetAlertHook(nullptr);
 }
 
 }  // namespace
