@@ -494,7 +494,6 @@ class MainWindow : public platform::Window,
   bool MoreButton_MouseDown(const platform::MouseEvent& e);
   std::shared_ptr<WindowCommandHost> command_host_;
   platform::OneShotTimer service_worker_timer_;
-  bool more_menu_open_ = false;
 
  public:
 

@@ -129,9 +129,23 @@ class WindowCommandHost : public AppCommands::Host, public DevCommands::Host, pu
                             {"OK"}},
                            &w_);
   }
-  // The console window, page source and resources lists come with the developer tools.
+  // The console window and the resources list come with the developer tools.
   void ShowConsoleWindow() override {}
-  void ViewSource() override {}
+  // The page's markup as it stands, in a text page of a new tab.
+  void ViewSource() override {
+    BrowserTab* tab = Tab();
+    if (!tab || tab->PageURL.empty() || MainWindow::IsNewTab(tab->PageURL)) return;
+    MainWindow* w = &w_;
+    const std::string url = tab->PageURL;
+    tab->Web().RunScript("document.documentElement.outerHTML", [w, url](const platform::ScriptResult& r) {
+      if (w->WindowClosed || !r.ok) return;
+      const std::string page = "<!doctype html><meta charset=\"utf-8\"><title>" + MainWindow::HtmlEsc(url) +
+                               "</title><pre style=\"white-space:pre-wrap;font:12px monospace\">" +
+                               MainWindow::HtmlEsc(r.text) + "</pre>";
+      const std::string address = MainWindow::WriteTranslatedPage("rezuvid_source.html", page);
+      if (!address.empty()) w->NewTab(address);
+    });
+  }
   void ViewResources() override {}
   void RunScript(const std::string& script) override {
     if (BrowserTab* tab = Tab()) tab->Web().RunScript(script);

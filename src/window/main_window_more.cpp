@@ -15,11 +15,8 @@ std::vector<platform::popup::Item> MainWindow::MoreMenuItems() {
 }
 
 void MainWindow::ShowMoreMenu() {
-  more_menu_open_ = true;
-  MoreButton.Invalidate();
+  // The popup belongs to the tool, so a pick never outlives the window.
   platform::popup::Show(MoreButton, MoreMenuItems(), [this](const std::string& tag) { HandleMenu(tag); });
-  more_menu_open_ = false;
-  MoreButton.Invalidate();
 }
 
 bool MainWindow::MoreButton_MouseDown(const platform::MouseEvent& e) {

@@ -166,6 +166,20 @@ TEST_F(MainWindowMoreTest, DeveloperCommandsOnTheWindowAndItsTab) {
   window->HandleMenu("devua:default");
   EXPECT_EQ(tab->UAOverride, "");
   platform::dialogs::testing::SetAlertHook(nullptr);
+
+  // The source opens in a new tab, an own page on which the command does nothing more.
+  WaitLoaded(window, url);
+  window->HandleMenu("devsource");
+  ASSERT_TRUE(WaitUntil([&] {
+    BrowserTab* t = window->CurrentTab();
+    return window->TabCount() == 2 && t->PageURL.find("rezuvid_source") != std::string::npos && !t->IsLoading;
+  }));
+  BrowserTab* source = window->CurrentTab();
+  EXPECT_TRUE(MainWindow::IsNewTab(source->PageURL));
+  EXPECT_NE(RunScriptText(source->Web(), "document.body.innerText").find("<p>a"), std::string::npos);
+  window->HandleMenu("devsource");
+  Settle(300);
+  EXPECT_EQ(window->TabCount(), 2);
 }
 
 }  // namespace
