@@ -309,7 +309,7 @@ void MainWindow::SetZoom(double factor) {
     tab->Web().SetZoom(zoom);
   else
     tab->Web().RunScript("document.body.style.zoom='" + Numbers::Str(zoom) + "';");
-  if (!IsPrivate && !tab->IsPDF) Settings::SetSiteZoom(tab->PageURL, zoom);
+  if (!IsPrivate) Settings::SetSiteZoom(tab->PageURL, zoom);
   RefreshUI();
 }
 
