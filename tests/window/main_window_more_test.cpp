@@ -10,6 +10,7 @@
 #include "core/history_store.h"
 #include "core/user_agents.h"
 #include "core/site_lists.h"
+#include "platform/clipboard.h"
 #include "platform/dialogs.h"
 #include "platform/popup_menu.h"
 #include "support/temp_home.h"
@@ -135,6 +136,24 @@ TEST_F(MainWindowMoreTest, FindShowsTheBarAndPdfPrintsTheTitleNamedFile) {
   platform::dialogs::testing::SetChooseSaveHook(nullptr);
   EXPECT_EQ(suggested, "Q1-Q2- ventes.pdf");
   EXPECT_TRUE(WaitUntil([&] { return std::filesystem::exists(path) && std::filesystem::file_size(path) > 0; }, 10000));
+}
+
+TEST_F(MainWindowMoreTest, CopyLinkAndTheFavoritesBarOnTheWindow) {
+  const std::string url = server_.URL("/a");
+  MainWindow* window = Open(url);
+  WaitLoaded(window, url);
+  window->HandleMenu("copylink");
+  EXPECT_EQ(platform::clipboard::testing::Text(), url);
+
+  Settings::ShowFavBar = true;
+  window->LayoutTabs();
+  const int top = window->ContentTop();
+  window->HandleMenu("togglefavbar");
+  EXPECT_FALSE(Settings::ShowFavBar);
+  EXPECT_LT(window->ContentTop(), top);
+  window->HandleMenu("togglefavbar");
+  EXPECT_TRUE(Settings::ShowFavBar);
+  EXPECT_EQ(window->ContentTop(), top);
 }
 
 TEST_F(MainWindowMoreTest, DeveloperCommandsOnTheWindowAndItsTab) {
