@@ -129,24 +129,31 @@ class WindowCommandHost : public AppCommands::Host, public DevCommands::Host, pu
                             {"OK"}},
                            &w_);
   }
-  // The console window and the resources list come with the developer tools.
+  // The console window comes with the developer tools.
   void ShowConsoleWindow() override {}
   // The page's markup as it stands, in a text page of a new tab.
-  void ViewSource() override {
+  void ViewSource() override { ShowPageText("document.documentElement.outerHTML", "rezuvid_source.html"); }
+  // The document and the resources it loaded: type, size in bytes, address; one a line.
+  void ViewResources() override {
+    ShowPageText("[['document', document.documentElement.outerHTML.length, location.href].join('\\t')]"
+                 ".concat(performance.getEntriesByType('resource').map(function(e){ return [e.initiatorType, "
+                 "e.transferSize || e.encodedBodySize || 0, e.name].join('\\t') })).join('\\n')",
+                 "rezuvid_ressources.html");
+  }
+  void ShowPageText(const std::string& script, const std::string& file) {
     BrowserTab* tab = Tab();
     if (!tab || tab->PageURL.empty() || MainWindow::IsNewTab(tab->PageURL)) return;
     MainWindow* w = &w_;
     const std::string url = tab->PageURL;
-    tab->Web().RunScript("document.documentElement.outerHTML", [w, url](const platform::ScriptResult& r) {
+    tab->Web().RunScript(script, [w, url, file](const platform::ScriptResult& r) {
       if (w->WindowClosed || !r.ok) return;
       const std::string page = "<!doctype html><meta charset=\"utf-8\"><title>" + MainWindow::HtmlEsc(url) +
                                "</title><pre style=\"white-space:pre-wrap;font:12px monospace\">" +
                                MainWindow::HtmlEsc(r.text) + "</pre>";
-      const std::string address = MainWindow::WriteTranslatedPage("rezuvid_source.html", page);
+      const std::string address = MainWindow::WriteTranslatedPage(file, page);
       if (!address.empty()) w->NewTab(address);
     });
   }
-  void ViewResources() override {}
   void RunScript(const std::string& script) override {
     if (BrowserTab* tab = Tab()) tab->Web().RunScript(script);
   }

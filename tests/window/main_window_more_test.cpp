@@ -197,8 +197,19 @@ TEST_F(MainWindowMoreTest, DeveloperCommandsOnTheWindowAndItsTab) {
   EXPECT_TRUE(MainWindow::IsNewTab(source->PageURL));
   EXPECT_NE(RunScriptText(source->Web(), "document.body.innerText").find("<p>a"), std::string::npos);
   window->HandleMenu("devsource");
+  window->HandleMenu("devresources");
   Settle(300);
   EXPECT_EQ(window->TabCount(), 2);
+
+  window->SelectTab(0);
+  window->HandleMenu("devresources");
+  ASSERT_TRUE(WaitUntil([&] {
+    BrowserTab* t = window->CurrentTab();
+    return window->TabCount() == 3 && t->PageURL.find("rezuvid_ressources") != std::string::npos && !t->IsLoading;
+  }));
+  EXPECT_NE(RunScriptText(window->CurrentTab()->Web(), "document.body.innerText").find("document\t"),
+            std::string::npos);
+  EXPECT_NE(RunScriptText(window->CurrentTab()->Web(), "document.body.innerText").find(url), std::string::npos);
 }
 
 }  // namespace
