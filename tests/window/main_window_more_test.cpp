@@ -184,6 +184,16 @@ TEST_F(MainWindowMoreTest, DeveloperCommandsOnTheWindowAndItsTab) {
   EXPECT_NE(alerts[0].find("Demandée : " + Settings::CurrentUserAgent()), std::string::npos);
   window->HandleMenu("devua:default");
   EXPECT_EQ(tab->UAOverride, "");
+
+  // The service workers are read half a second later.
+  WaitLoaded(window, url);
+  alerts.clear();
+  window->HandleMenu("devsw");
+  Settle(300);
+  EXPECT_TRUE(alerts.empty());
+  clock_.Advance(500);
+  ASSERT_TRUE(WaitUntil([&] { return !alerts.empty(); }));
+  EXPECT_EQ(alerts[0], "Aucun service worker enregistré pour cette page.");
   platform::dialogs::testing::SetAlertHook(nullptr);
 
   // The source opens in a new tab, an own page on which the command does nothing more.
