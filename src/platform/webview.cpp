@@ -352,6 +352,24 @@ bool WebView::ShowInspector() {
   return true;
 }
 
+void WebView::Find(const std::string& text, bool backwards) {
+  if (text.empty()) return;
+  WebKitFindController* finder = webkit_web_view_get_find_controller(impl_->view);
+  const char* current = webkit_find_controller_get_search_text(finder);
+  if (current && text == current) {
+    if (backwards)
+      webkit_find_controller_search_previous(finder);
+    else
+      webkit_find_controller_search_next(finder);
+    return;
+  }
+  guint32 options = WEBKIT_FIND_OPTIONS_CASE_INSENSITIVE | WEBKIT_FIND_OPTIONS_WRAP_AROUND;
+  if (backwards) options |= WEBKIT_FIND_OPTIONS_BACKWARDS;
+  webkit_find_controller_search(finder, text.c_str(), options, G_MAXUINT);
+}
+
+void WebView::FindFinish() { webkit_find_controller_search_finish(webkit_web_view_get_find_controller(impl_->view)); }
+
 void WebView::Print() {
   WebKitPrintOperation* operation = webkit_print_operation_new(impl_->view);
   GtkPrintSettings* settings = gtk_print_settings_new();

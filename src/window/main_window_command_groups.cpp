@@ -191,7 +191,6 @@ class WindowCommandHost : public AppCommands::Host, public DevCommands::Host, pu
   double TabZoom() override { return Tab() ? Tab()->ZoomLevel : 1.0; }
   bool FindVisible() override { return w_.FindVisible; }
   std::string FindText() override { return w_.FindField.Text(); }
-  // The bar shown or hidden; searching the page comes with the page services.
   void ShowFind(bool show) override {
     w_.FindVisible = show;
     for (platform::View* view : {static_cast<platform::View*>(&w_.FindField),
@@ -200,11 +199,19 @@ class WindowCommandHost : public AppCommands::Host, public DevCommands::Host, pu
                                  static_cast<platform::View*>(&w_.FindCloseButton)})
       view->SetVisible(show);
     w_.LayoutTabs();
-    if (!show) return;
+    if (!show) {
+      if (BrowserTab* tab = Tab()) tab->Web().FindFinish();
+      return;
+    }
     w_.FindField.GrabFocus();
     w_.FindField.SelectAll();
+    FindInPage(false);
   }
-  void FindInPage(bool backwards) override { (void)backwards; }
+  void FindInPage(bool backwards) override {
+    BrowserTab* tab = Tab();
+    const std::string text = w_.FindField.Text();
+    if (tab && !text.empty()) tab->Web().Find(text, backwards);
+  }
   void SetZoom(double factor) override { w_.SetZoom(factor); }
   // Reader view, picture in picture, sharing, the QR card, printing, captures,
   // the PDF hand-offs and the site cards come with their own work.

@@ -116,7 +116,7 @@ TEST_F(MainWindowMoreTest, TheMorePopupRunsItsChoiceAndRunsNothingWhenDismissed)
 }
 
 TEST_F(MainWindowMoreTest, FindShowsTheBarAndPdfPrintsTheTitleNamedFile) {
-  server_.Route("/t", Response{.body = "<!doctype html><title>Q1/Q2: ventes</title><p>texte"});
+  server_.Route("/t", Response{.body = "<!doctype html><title>Q1/Q2: ventes</title><p>texte des ventes"});
   const std::string url = server_.URL("/t");
   MainWindow* window = Open(url);
   WaitLoaded(window, url);
@@ -125,6 +125,12 @@ TEST_F(MainWindowMoreTest, FindShowsTheBarAndPdfPrintsTheTitleNamedFile) {
   EXPECT_TRUE(window->FindVisible);
   EXPECT_TRUE(window->FindField.IsVisible());
   EXPECT_EQ(window->ContentTop(), top + 32);
+  // With a text, the next match is the page's selection.
+  window->FindField.SetText("VENTES");
+  window->HandleMenu("findnext");
+  EXPECT_TRUE(WaitUntil([&] {
+    return RunScriptText(window->CurrentTab()->Web(), "String(window.getSelection())") == "ventes";
+  }, 5000));
 
   std::string suggested;
   const std::string path = (home_.Home() / "page.pdf").string();
