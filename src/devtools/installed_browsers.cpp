@@ -1,9 +1,9 @@
 #include "devtools/installed_browsers.h"
 
+#include "platform/launcher.h"
+
 namespace DevTools {
 
-// The lookup comes with the developer tools; until then none is found and
-// the menu's entry stays empty.
-std::vector<std::string> InstalledBrowsers() { return {}; }
+std::vector<std::string> InstalledBrowsers() { return platform::WebBrowserNames(); }
 
 }  // namespace DevTools

@@ -23,6 +23,16 @@ std::function<std::optional<std::string>(const TextPrompt&)>& AskTextHook() {
   return hook;
 }
 
+std::function<int(const Question&)>& AskHook() {
+  static std::function<int(const Question&)> hook;
+  return hook;
+}
+
+std::function<std::optional<std::string>(const std::string&)>& ChooseSaveHook() {
+  static std::function<std::optional<std::string>(const std::string&)> hook;
+  return hook;
+}
+
 GtkWindow* ParentOf(Window* parent) { return parent ? NativeAccess::WindowOf(*parent) : nullptr; }
 
 }  // namespace
@@ -80,11 +90,49 @@ std::optional<std::string> AskText(const TextPrompt& prompt, Window* parent) {
   return text;
 }
 
+int Ask(const Question& question, Window* parent) {
+  const int last = question.buttons.empty() ? 0 : int(question.buttons.size()) - 1;
+  if (AskHook()) return AskHook()(question);
+  GtkWidget* dialog = gtk_message_dialog_new(ParentOf(parent), GTK_DIALOG_MODAL, GTK_MESSAGE_QUESTION,
+                                             GTK_BUTTONS_NONE, "%s", question.message.c_str());
+  gtk_window_set_title(GTK_WINDOW(dialog), "Dorv Web");
+  if (!question.explanation.empty())
+    gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(dialog), "%s", question.explanation.c_str());
+  // GTK lays the buttons out in the order they are added: the cancel button first.
+  for (int i = last; i >= 0 && !question.buttons.empty(); --i)
+    gtk_dialog_add_button(GTK_DIALOG(dialog), question.buttons[std::size_t(i)].c_str(), i);
+  gtk_dialog_set_default_response(GTK_DIALOG(dialog), 0);
+  const int answer = gtk_dialog_run(GTK_DIALOG(dialog));
+  gtk_widget_destroy(dialog);
+  return answer >= 0 && answer <= last ? answer : last;
+}
+
+std::optional<std::string> ChooseFileToSave(const std::string& suggested, Window* parent) {
+  if (ChooseSaveHook()) return ChooseSaveHook()(suggested);
+  GtkFileChooserNative* chooser =
+      gtk_file_chooser_native_new(nullptr, ParentOf(parent), GTK_FILE_CHOOSER_ACTION_SAVE, nullptr, nullptr);
+  gtk_file_chooser_set_do_overwrite_confirmation(GTK_FILE_CHOOSER(chooser), TRUE);
+  gtk_file_chooser_set_current_name(GTK_FILE_CHOOSER(chooser), suggested.c_str());
+  std::optional<std::string> chosen;
+  if (gtk_native_dialog_run(GTK_NATIVE_DIALOG(chooser)) == GTK_RESPONSE_ACCEPT) {
+    if (char* path = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(chooser))) {
+      chosen = path;
+      g_free(path);
+    }
+  }
+  g_object_unref(chooser);
+  return chosen;
+}
+
 namespace testing {
 void SetAlertHook(std::function<void(const std::string&)> hook) { AlertHook() = std::move(hook); }
 void SetChooseFileHook(std::function<std::optional<std::string>()> hook) { ChooseFileHook() = std::move(hook); }
 void SetAskTextHook(std::function<std::optional<std::string>(const TextPrompt&)> hook) {
   AskTextHook() = std::move(hook);
+}
+void SetAskHook(std::function<int(const Question&)> hook) { AskHook() = std::move(hook); }
+void SetChooseSaveHook(std::function<std::optional<std::string>(const std::string&)> hook) {
+  ChooseSaveHook() = std::move(hook);
 }
 }  // namespace testing
 

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -32,11 +33,26 @@ struct TextPrompt {
 // nothing when it is cancelled or closed.
 std::optional<std::string> AskText(const TextPrompt& prompt, Window* parent = nullptr);
 
+// A message with its explanation and buttons, the first the default, the
+// last the cancel button. Shown modally; the index of the button pressed, or
+// the last index when the dialog is closed otherwise.
+struct Question {
+  std::string message;
+  std::string explanation;
+  std::vector<std::string> buttons;
+};
+int Ask(const Question& question, Window* parent = nullptr);
+
+// The save-file dialog, offering the suggested name; the chosen path, or nothing when cancelled.
+std::optional<std::string> ChooseFileToSave(const std::string& suggested, Window* parent = nullptr);
+
 namespace testing {
 // While set, the dialogs call these instead of showing anything.
 void SetAlertHook(std::function<void(const std::string& message)> hook);
 void SetChooseFileHook(std::function<std::optional<std::string>()> hook);
 void SetAskTextHook(std::function<std::optional<std::string>(const TextPrompt& prompt)> hook);
+void SetAskHook(std::function<int(const Question& question)> hook);
+void SetChooseSaveHook(std::function<std::optional<std::string>(const std::string& suggested)> hook);
 }  // namespace testing
 
 }  // namespace dialogs

@@ -25,4 +25,42 @@ bool ApplicationInstalled(const std::string& name) {
   return found;
 }
 
+namespace {
+
+// Every handler of web addresses but our own, in the desktop's order.
+template <typename Visit>
+void ForEachBrowser(Visit visit) {
+  GList* apps = g_app_info_get_all_for_type("x-scheme-handler/https");
+  for (GList* l = apps; l; l = l->next) {
+    GAppInfo* info = G_APP_INFO(l->data);
+    const char* id = g_app_info_get_id(info);
+    const char* name = g_app_info_get_name(info);
+    if (!name || (id && std::string(id).rfind("dorv-web", 0) == 0)) continue;
+    if (visit(info, std::string(name))) break;
+  }
+  g_list_free_full(apps, g_object_unref);
+}
+
+}  // namespace
+
+std::vector<std::string> WebBrowserNames() {
+  std::vector<std::string> names;
+  ForEachBrowser([&](GAppInfo*, const std::string& name) {
+    names.push_back(name);
+    return false;
+  });
+  return names;
+}
+
+bool OpenWithBrowser(const std::string& name, const std::string& uri) {
+  bool launched = false;
+  ForEachBrowser([&](GAppInfo* info, const std::string& each) {
+    if (each != name) return false;
+    GList uris = {const_cast<char*>(uri.c_str()), nullptr, nullptr};
+    launched = g_app_info_launch_uris(info, &uris, nullptr, nullptr);
+    return true;
+  });
+  return launched;
+}
+
 }  // namespace platform

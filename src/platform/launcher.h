@@ -3,6 +3,7 @@
 // (GIO's default handler), as for "mailto:" or "tel:" links.
 
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -13,5 +14,12 @@ bool OpenWithDefaultHandler(const std::string& uri, std::string* error = nullptr
 // Whether the application of that name is installed: the desktop knows its
 // launcher "<name>.desktop", or a program of that name is on the search path.
 bool ApplicationInstalled(const std::string& name);
+
+// The names of the applications the desktop knows to open web addresses
+// (handlers of x-scheme-handler/https), this program's own launcher left out.
+std::vector<std::string> WebBrowserNames();
+// Opens the address in the web-address handler of that name; false when
+// there is none or it could not be started.
+bool OpenWithBrowser(const std::string& name, const std::string& uri);
 
 }  // namespace platform

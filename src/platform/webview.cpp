@@ -352,6 +352,51 @@ bool WebView::ShowInspector() {
   return true;
 }
 
+void WebView::Find(const std::string& text, bool backwards) {
+  if (text.empty()) return;
+  WebKitFindController* finder = webkit_web_view_get_find_controller(impl_->view);
+  const char* current = webkit_find_controller_get_search_text(finder);
+  if (current && text == current) {
+    if (backwards)
+      webkit_find_controller_search_previous(finder);
+    else
+      webkit_find_controller_search_next(finder);
+    return;
+  }
+  guint32 options = WEBKIT_FIND_OPTIONS_CASE_INSENSITIVE | WEBKIT_FIND_OPTIONS_WRAP_AROUND;
+  if (backwards) options |= WEBKIT_FIND_OPTIONS_BACKWARDS;
+  webkit_find_controller_search(finder, text.c_str(), options, G_MAXUINT);
+}
+
+void WebView::FindFinish() { webkit_find_controller_search_finish(webkit_web_view_get_find_controller(impl_->view)); }
+
+void WebView::Print() {
+  WebKitPrintOperation* operation = webkit_print_operation_new(impl_->view);
+  GtkPrintSettings* settings = gtk_print_settings_new();
+  gtk_print_settings_set_bool(settings, "print-backgrounds", TRUE);
+  webkit_print_operation_set_print_settings(operation, settings);
+  GtkWidget* top = gtk_widget_get_toplevel(GTK_WIDGET(impl_->view));
+  webkit_print_operation_run_dialog(operation, GTK_IS_WINDOW(top) ? GTK_WINDOW(top) : nullptr);
+  g_object_unref(settings);
+  g_object_unref(operation);
+}
+
+void WebView::PrintToPDF(const std::string& path) {
+  WebKitPrintOperation* operation = webkit_print_operation_new(impl_->view);
+  GtkPrintSettings* settings = gtk_print_settings_new();
+  gtk_print_settings_set_printer(settings, "Print to File");
+  gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
+  if (gchar* uri = g_filename_to_uri(path.c_str(), nullptr, nullptr)) {
+    gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_URI, uri);
+    g_free(uri);
+  }
+  gtk_print_settings_set_bool(settings, "print-backgrounds", TRUE);
+  webkit_print_operation_set_print_settings(operation, settings);
+  webkit_print_operation_print(operation);
+  g_object_unref(settings);
+  g_object_unref(operation);
+}
+
 std::string WebView::MainResourceMIME() const {
   WebKitWebResource* resource = webkit_web_view_get_main_resource(impl_->view);
   if (!resource) return "";

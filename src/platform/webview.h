@@ -113,6 +113,15 @@ class WebView : public View {
   void SetScriptsCanOpenWindows(bool on);
   // Opens the web inspector (developer extras must be on); false when there is none.
   bool ShowInspector();
+  // Goes to the next (or previous) match of text in the page, letter case
+  // ignored, round the end; a new text starts a new search.
+  void Find(const std::string& text, bool backwards);
+  // Takes the page's find marks away.
+  void FindFinish();
+  // The print panel for the page, with backgrounds printed.
+  void Print();
+  // Prints the page as a PDF into the file at path, without a panel.
+  void PrintToPDF(const std::string& path);
   // The MIME type of the document shown, as its response gave it; empty when none.
   std::string MainResourceMIME() const;
   bool IsEphemeral() const;

@@ -48,6 +48,8 @@ class BrowserTab : public LinkProbeOwner, public TabState {
   MainWindow* Owner = nullptr;
   std::string UAOverride;     // the tab's own user-agent choice; empty for the global one
   double ZoomLevel = 1.0;
+  // Addresses of pop-up windows refused in this tab, oldest first.
+  std::vector<std::string> BlockedURLs;
 
   // ---- operations ----
   // The user-agent string of this tab.

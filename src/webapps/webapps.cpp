@@ -42,6 +42,8 @@ void OpenSelfWindow() {
 
 void OpenById(const std::string&) {}
 
+int Count() { return static_cast<int>(mInstalled.size()); }
+
 int IndexOfId(const std::string& id) {
   for (std::size_t i = 0; i < mInstalled.size(); ++i)
     if (mInstalled[i].id == id) return static_cast<int>(i);

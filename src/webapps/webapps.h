@@ -19,6 +19,7 @@ void OpenById(const std::string& id);
 void RefreshAll();
 // The installed web apps: the place of an id in the list (-1 when absent),
 // and the id, name and start address at a place ("" out of range).
+int Count();
 int IndexOfId(const std::string& id);
 std::string IdAt(int index);
 std::string NameAt(int index);

@@ -84,6 +84,7 @@ void MainWindow::BindEvents() {
   TourLayer.OnMouseDown = [](const platform::MouseEvent&) { return true; };
   PrivateVeil.OnPaint = [this](platform::Graphics& g) { PrivateVeil_Paint(g); };
   PrivateVeil.OnMouseDown = [this](const platform::MouseEvent& e) { return PrivateVeil_MouseDown(e); };
+  MoreButton.OnMouseDown = [this](const platform::MouseEvent& e) { return MoreButton_MouseDown(e); };
 }
 
 void MainWindow::Event_Opening() {

@@ -14,6 +14,7 @@
 #include "core/main_windows.h"
 #include "platform/loop.h"
 #include "platform/menu.h"
+#include "platform/popup_menu.h"
 #include "platform/webview.h"
 #include "platform/window.h"
 #include "tabs/tab_host.h"
@@ -27,6 +28,7 @@
 #include "window/www_race.h"
 
 class BrowserTab;
+class WindowCommandHost;
 
 class MainWindow : public platform::Window,
                    public MainWindowDesign,
@@ -464,11 +466,34 @@ class MainWindow : public platform::Window,
   bool FrontWindowIsSecondary() const;
   void RunTabWindowCommand(const std::string& name, BrowserTab* tab);
   void StopLoading(BrowserTab* tab);
-  // The commands of later work, resolved.
-  void CommandOfLaterWork(const CommandTag::Resolved& command, BrowserTab* tab);
   std::shared_ptr<platform::MenuBar> menu_bar_;
   platform::OneShotTimer close_window_timer_;
   platform::OneShotTimer share_timer_;
+
+ public:
+  // ---- more menu and command groups ----
+  // The toolbar's more popup, built anew at each opening; its choice runs
+  // HandleMenu in the same call, dismissing it runs nothing.
+  void ShowMoreMenu();
+  // Its entries for the window's state now.
+  std::vector<platform::popup::Item> MoreMenuItems();
+  // The current tab's zoom, clamped to 0.3 .. 3 and rounded to a tenth, on
+  // the page, remembered for the site (not in private windows); nothing without a tab.
+  void SetZoom(double factor);
+  // Responsive-design emulation of a kind ("iphone15"...); any other kind switches it off.
+  void SetResponsive(const std::string& kind);
+  // The tab's own user-agent kind ("" for the global choice), applied; a web page reloads.
+  void ApplyUA(BrowserTab* tab, const std::string& kind);
+  // Shows the service-worker scopes the page left in window.__dorvSW.
+  void ShowServiceWorkers();
+
+ private:
+  friend class WindowCommandHost;
+  // The page tools, application and developer commands, resolved.
+  void RunCommandGroup(const CommandTag::Resolved& command);
+  bool MoreButton_MouseDown(const platform::MouseEvent& e);
+  std::shared_ptr<WindowCommandHost> command_host_;
+  platform::OneShotTimer service_worker_timer_;
 
  public:
 

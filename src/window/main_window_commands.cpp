@@ -41,7 +41,7 @@ void MainWindow::HandleMenu(const std::string& tag) {
     default:
       break;
   }
-  CommandOfLaterWork(command, tab);
+  RunCommandGroup(command);
 }
 
 bool MainWindow::FrontWindowIsSecondary() const {

@@ -1,0 +1,131 @@
+#include "commands/more_menu.h"
+
+#include "commands/bar_refresh.h"
+#include "core/history_store.h"
+#include "core/loc.h"
+#include "core/settings.h"
+#include "core/text.h"
+#include "favorites/favorites_store.h"
+
+namespace MoreMenu {
+namespace {
+
+using Item = platform::popup::Item;
+
+Item Entry(const std::string& caption, const std::string& tag, bool enabled = true) {
+  Item item;
+  item.caption = Loc::T(caption);
+  item.tag = tag;
+  item.enabled = enabled;
+  return item;
+}
+
+Item Separator() {
+  Item item;
+  item.separator = true;
+  return item;
+}
+
+Item Submenu(const std::string& caption, std::vector<Item> entries) {
+  Item item;
+  item.caption = caption;
+  item.submenu = std::move(entries);
+  return item;
+}
+
+std::string Field(const std::vector<std::string>& list, std::size_t i) { return i < list.size() ? list[i] : ""; }
+
+Item FavoriteRow(int row) {
+  const auto at = static_cast<std::size_t>(row);
+  const std::string& url = Settings::FavURLs[at];
+  const std::string title = Field(Settings::FavTitles, at);
+  if (!url.empty()) {
+    Item item;
+    item.caption = BarRefresh::ShortTitle(title, url);
+    item.tag = "go:" + url;
+    return item;
+  }
+  std::vector<Item> inside;
+  for (std::size_t i = 0; i < Settings::FavURLs.size(); ++i)
+    if (!Settings::FavURLs[i].empty() && !title.empty() && Text::EqualsNoCase(Field(Settings::FavFolders, i), title))
+      inside.push_back(FavoriteRow(int(i)));
+  if (inside.empty()) inside.push_back(Entry("(dossier vide)", "", false));
+  return Submenu(BarRefresh::ShortTitle(title, title), std::move(inside));
+}
+
+std::vector<Item> HistoryEntries() {
+  const auto& urls = Settings::HistURLs;
+  if (urls.empty()) return {Entry("(historique vide)", "", false)};
+  std::vector<Item> items;
+  for (std::size_t i = 0; i < urls.size() && i < 25; ++i) {
+    Item item;
+    item.caption = BarRefresh::ShortTitle(Field(Settings::HistTitles, i), urls[i]);
+    item.tag = "go:" + urls[i];
+    items.push_back(std::move(item));
+  }
+  items.push_back(Separator());
+  items.push_back(Entry("Effacer l'historique", "clearhist"));
+  return items;
+}
+
+}  // namespace
+
+std::vector<Item> FavoritesEntries(const Facts& facts) {
+  std::vector<Item> items;
+  items.push_back(Entry(facts.is_favorite ? "Retirer cette page des favoris" : "Ajouter cette page aux favoris",
+                        "togglefav", facts.web_page));
+  if (facts.is_favorite) items.push_back(Entry("Modifier ce favori…", "editcurrentfav"));
+  items.push_back(Entry("Nouveau dossier de favoris…", "newfavfolder"));
+  items.push_back(Entry("Gérer les favoris…", "managefavs"));
+  items.push_back(Separator());
+  if (Settings::FavURLs.empty())
+    items.push_back(Entry("(aucun favori)", "", false));
+  else
+    for (int row : Settings::RootEntries()) items.push_back(FavoriteRow(row));
+  items.push_back(Separator());
+  Item bar = Entry("Afficher la barre des favoris", "togglefavbar");
+  bar.checked = Settings::ShowFavBar;
+  items.push_back(std::move(bar));
+  return items;
+}
+
+std::vector<Item> Build(const Facts& facts) {
+  const bool web = facts.web_page;
+  std::vector<Item> items;
+  items.push_back(Entry("Nouvel onglet", "newtab"));
+  items.push_back(Entry("Dupliquer l'onglet", "duptab"));
+  items.push_back(Entry("Rouvrir l'onglet fermé", "reopen", facts.can_reopen));
+  items.push_back(Entry("Fermer l'onglet", "closetab"));
+  items.push_back(Separator());
+  items.push_back(Submenu(Loc::T("Zoom"), {Entry("Zoom avant (+)", "zoomin"), Entry("Zoom arrière (−)", "zoomout"),
+                                           Entry("Taille réelle (100 %)", "zoomreset")}));
+  items.push_back(Submenu(Loc::T("Favoris"), FavoritesEntries(facts)));
+  items.push_back(Submenu(Loc::T("Historique"), HistoryEntries()));
+  items.push_back(Separator());
+  items.push_back(Entry("Rechercher dans la page…", "find", web));
+  items.push_back(Entry("Imprimer…", "print", web));
+  items.push_back(Entry("Copier le lien", "copylink", web));
+  items.push_back(Entry("Ouvrir dans le navigateur par défaut", "external", web));
+  items.push_back(Entry("Enregistrer la page sous…", "savepage", web));
+  items.push_back(Entry("Téléchargements", "downloads"));
+  if (facts.has_tab && !facts.blocked.empty()) {
+    std::vector<Item> blocked;
+    for (auto it = facts.blocked.rbegin(); it != facts.blocked.rend(); ++it) {
+      Item item;
+      item.caption = Loc::T("Ouvrir ") + BarRefresh::ShortTitle("", *it);
+      item.tag = "newtabgo:" + *it;
+      blocked.push_back(std::move(item));
+    }
+    items.push_back(
+        Submenu(Loc::T("Fenêtres bloquées (") + std::to_string(facts.blocked.size()) + ")", std::move(blocked)));
+  }
+  items.push_back(Entry("Importer depuis un autre navigateur…", "importdata"));
+  items.push_back(Entry("Exporter les favoris et l'historique…", "exportdata"));
+  items.push_back(Entry("Mots de passe…", "passwords"));
+  items.push_back(Separator());
+  items.push_back(Entry("Préférences…", "prefs"));
+  items.push_back(Entry("À propos", "about"));
+  return items;
+}
+
+}  // namespace MoreMenu

@@ -1,0 +1,369 @@
+// The page tools, the application's commands and the developer commands on
+// this window: the command rules in commands/ decide, this host carries out.
+// Operations of work still to come do the least they can until it lands.
+#include <algorithm>
+#include <cmath>
+
+#include "cards/about_window.h"
+#include "cards/feedback_window.h"
+#include "commands/app_commands.h"
+#include "commands/dev_commands.h"
+#include "commands/page_tools.h"
+#include "core/app.h"
+#include "core/history_store.h"
+#include "core/loc.h"
+#include "core/numbers.h"
+#include "core/settings.h"
+#include "core/settings_notify.h"
+#include "core/site_lists.h"
+#include "core/text.h"
+#include "core/user_agents.h"
+#include "devtools/read_aloud.h"
+#include "downloads/download_manager.h"
+#include "platform/clipboard.h"
+#include "platform/dialogs.h"
+#include "platform/launcher.h"
+#include "tab/browser_tab.h"
+#include "tab/web_inspector.h"
+#include "updater/updater.h"
+#include "webapps/webapps.h"
+#include "window/main_window.h"
+
+class WindowCommandHost : public AppCommands::Host, public DevCommands::Host, public PageTools::Host {
+ public:
+  explicit WindowCommandHost(MainWindow& w) : w_(w) {}
+
+  // ---- shared ----
+  BrowserTab* Tab() { return w_.CurrentTab(); }
+  bool HasTab() override { return Tab() != nullptr; }
+  std::string PageURL() override { return Tab() ? Tab()->PageURL : ""; }
+  std::string TabTitle() override { return Tab() ? w_.TabTitle(Tab()) : ""; }
+  bool IsWebPage() override { return Tab() && !Tab()->PageURL.empty() && !MainWindow::IsNewTab(Tab()->PageURL); }
+  int Ask(const DevCommands::Question& q) override {
+    return platform::dialogs::Ask({q.message, q.explanation, q.buttons}, &w_);
+  }
+  std::optional<std::string> AskText(const std::string& title, const std::string& prompt,
+                                     const std::string& value) override {
+    platform::dialogs::TextPrompt p{title, prompt, value};
+    p.cancel = Loc::T("Annuler");
+    return platform::dialogs::AskText(p, &w_);
+  }
+  void Alert(const std::string& text) override { platform::dialogs::Alert(text, &w_); }
+  void ShowStatus(const std::string& text) override { w_.ShowStatus(text); }
+
+  // ---- favorites, history, downloads, files, windows ----
+  std::optional<std::string> CurrentPage() override {
+    if (!Tab()) return std::nullopt;
+    return Tab()->PageURL;
+  }
+  // Favorites commands come with the favorites work.
+  void ToggleFavorite() override {}
+  void EditFavorite(int row) override { (void)row; }
+  void NewFavFolder() override {}
+  void OpenBookmarksManager() override {}
+  void SaveSettings() override { Settings::Save(); }
+  void NotifyFavoritesChanged() override { Settings::NotifyFavoritesChanged(); }
+  // The history and notes pages come with their own work.
+  void OpenHistoryPage() override {}
+  bool ConfirmClearHistory() override {
+    return platform::dialogs::Ask({Loc::T("Effacer tout l'historique ?"), Loc::T("Cette action est irréversible."),
+                                   {Loc::T("Effacer"), Loc::T("Annuler")}},
+                                  &w_) == 0;
+  }
+  void ClearHistory() override { Settings::ClearHistory(); }
+  void OpenNotesPage() override {}
+  void ShowDownloadsFlyout() override { w_.ShowDownloadsFlyout(); }
+  void ShowDownloadsWindow() override { DownloadManager::ShowWindow(); }
+  std::optional<std::string> ChooseFile() override { return platform::dialogs::ChooseFileToOpen(&w_); }
+  void OpenLocalFile(const std::string& path, bool report) override {
+    if (App* app = App::Instance()) app->OpenLocalFile(path, report);
+  }
+  void ResumeFile(const std::string& path) override { DownloadManager::ResumeFile(path); }
+  void ShowPreferences() override { w_.ShowPreferences(); }
+  // The password manager, autofill, toolbar editor, import and export
+  // windows and the tour come with their own work.
+  void ShowPasswords() override {}
+  void AutofillClicked() override {}
+  void ShowToolbarEditor() override {}
+  void ShowImport() override {}
+  void ShowExport() override {}
+  void StartTour() override {}
+  void ShowFeedback(const std::string& mode) override {
+    if (FeedbackWindow* open = FeedbackPage::Current) {
+      open->SwitchMode(mode);
+      open->Show();
+      return;
+    }
+    FeedbackPage::StartMode = mode;
+    BrowserTab* tab = Tab();
+    const bool web = tab && !w_.IsPrivate &&
+                     (Text::StartsWithNoCase(tab->PageURL, "http://") ||
+                      Text::StartsWithNoCase(tab->PageURL, "https://"));
+    FeedbackPage::AttachURL = web ? tab->PageURL : "";
+    FeedbackWindow::MakeAndShow();
+  }
+  void CheckUpdate(bool manual) override { Updater::Check(manual); }
+  void ShowAbout() override { AboutWindow::MakeAndShow(); }
+
+  // ---- developer, language, web apps ----
+  std::string TabUAOverride() override { return Tab() ? Tab()->UAOverride : ""; }
+  std::string CurrentUserAgent() override { return Settings::CurrentUserAgent(); }
+  void OpenWithApp(const std::string& app, const std::string& url) override {
+    if (url.empty() || MainWindow::IsNewTab(url)) return;
+    platform::OpenWithBrowser(app, url);
+  }
+  void ApplyUA(const std::string& kind) override { w_.ApplyUA(Tab(), kind); }
+  void RefreshDevMenu() override { w_.RefreshDevMenu(); }
+  void SetResponsive(const std::string& kind) override { w_.SetResponsive(kind); }
+  int ResponsiveW() override { return w_.ResponsiveW; }
+  bool Inspector(const std::string& command) override {
+    // WebKitGTK's inspector opens whole; selecting elements and profiling have no call.
+    if (command != "show" && command != "showConsole") return false;
+    return WebInspector::Perform(Tab(), command);
+  }
+  void InspectorUnavailable() override {
+    platform::dialogs::Ask({Loc::T("Cette fonction de l'inspecteur web n'est pas disponible sur cette version de "
+                                   "macOS."),
+                            Loc::T("La console JavaScript, le code source et les ressources de la page restent "
+                                   "accessibles depuis le menu Développement."),
+                            {"OK"}},
+                           &w_);
+  }
+  // The console window comes with the developer tools.
+  void ShowConsoleWindow() override {}
+  // The page's markup as it stands, in a text page of a new tab.
+  void ViewSource() override { ShowPageText("document.documentElement.outerHTML", "rezuvid_source.html"); }
+  // The document and the resources it loaded: type, size in bytes, address; one a line.
+  void ViewResources() override {
+    ShowPageText("[['document', document.documentElement.outerHTML.length, location.href].join('\\t')]"
+                 ".concat(performance.getEntriesByType('resource').map(function(e){ return [e.initiatorType, "
+                 "e.transferSize || e.encodedBodySize || 0, e.name].join('\\t') })).join('\\n')",
+                 "rezuvid_ressources.html");
+  }
+  void ShowPageText(const std::string& script, const std::string& file) {
+    BrowserTab* tab = Tab();
+    if (!tab || tab->PageURL.empty() || MainWindow::IsNewTab(tab->PageURL)) return;
+    MainWindow* w = &w_;
+    const std::string url = tab->PageURL;
+    tab->Web().RunScript(script, [w, url, file](const platform::ScriptResult& r) {
+      if (w->WindowClosed || !r.ok) return;
+      const std::string page = "<!doctype html><meta charset=\"utf-8\"><title>" + MainWindow::HtmlEsc(url) +
+                               "</title><pre style=\"white-space:pre-wrap;font:12px monospace\">" +
+                               MainWindow::HtmlEsc(r.text) + "</pre>";
+      const std::string address = MainWindow::WriteTranslatedPage(file, page);
+      if (!address.empty()) w->NewTab(address);
+    });
+  }
+  void RunScript(const std::string& script) override {
+    if (BrowserTab* tab = Tab()) tab->Web().RunScript(script);
+  }
+  void ShowServiceWorkersLater(int ms) override {
+    w_.service_worker_timer_.Start(ms, [w = &w_] { w->ShowServiceWorkers(); });
+  }
+  void ClearDownloadLog() override { DownloadManager::ClearLog(); }
+  void LogDownload(const std::string& line) override { DownloadManager::Log(line); }
+  void BuildMenuBar() override { w_.BuildMenuBar(); }
+  bool ClearCaches() override { return WebInspector::ClearCaches(); }
+  // The developer settings and web-app windows come with their own work.
+  void ShowDevSettings() override {}
+  void ShowWebAppsWindow() override {}
+  std::string InstallWebApp(const std::string& name, const std::string& url) override {
+    // Installing comes with the web-app work; until then only its refusal of other addresses.
+    (void)name;
+    (void)url;
+    return Loc::T("Seules les pages web peuvent devenir des Web Apps.");
+  }
+  void OpenLastWebApp() override {
+    const int count = WebApps::Count();
+    if (count > 0) WebApps::OpenById(WebApps::IdAt(count - 1));
+  }
+  void ReadPageUA(std::function<void(const std::string&, bool)> done) override {
+    BrowserTab* tab = Tab();
+    if (!tab) return;
+    tab->Web().RunScript("navigator.userAgent", [done = std::move(done)](const platform::ScriptResult& r) {
+      done(r.ok ? r.text : r.error, !r.ok);
+    });
+  }
+  void ChooseLanguage(const std::string& code) override { Loc::Choose(code); }
+  void Relaunch() override { Loc::Relaunch(); }
+
+  // ---- page tools ----
+  double TabZoom() override { return Tab() ? Tab()->ZoomLevel : 1.0; }
+  bool FindVisible() override { return w_.FindVisible; }
+  std::string FindText() override { return w_.FindField.Text(); }
+  void ShowFind(bool show) override {
+    w_.FindVisible = show;
+    for (platform::View* view : {static_cast<platform::View*>(&w_.FindField),
+                                 static_cast<platform::View*>(&w_.FindPrevButton),
+                                 static_cast<platform::View*>(&w_.FindNextButton),
+                                 static_cast<platform::View*>(&w_.FindCloseButton)})
+      view->SetVisible(show);
+    w_.LayoutTabs();
+    if (!show) {
+      if (BrowserTab* tab = Tab()) tab->Web().FindFinish();
+      return;
+    }
+    w_.FindField.GrabFocus();
+    w_.FindField.SelectAll();
+    FindInPage(false);
+  }
+  void FindInPage(bool backwards) override {
+    BrowserTab* tab = Tab();
+    const std::string text = w_.FindField.Text();
+    if (tab && !text.empty()) tab->Web().Find(text, backwards);
+  }
+  void SetZoom(double factor) override { w_.SetZoom(factor); }
+  // Reader view, picture in picture, sharing, the QR card, printing, captures,
+  // the PDF hand-offs and the site cards come with their own work.
+  void ToggleReader() override {}
+  void RunScript(const std::string& script, std::function<void(const std::string&)> done) override {
+    BrowserTab* tab = Tab();
+    if (!tab) return done("");
+    tab->Web().RunScript(script, [done = std::move(done)](const platform::ScriptResult& r) {
+      done(r.ok ? r.text : "");
+    });
+  }
+  std::string PipScript() override { return "'none'"; }
+  bool IsSpeaking() override { return ReadAloud::IsSpeaking(); }
+  void StopReading() override { ReadAloud::StopReading(); }
+  void ReadAloudChanged() override { w_.ReadAloudChanged(); }
+  std::string ReadTextScript() override { return "''"; }
+  bool StartReading(const std::string& answer) override {
+    (void)answer;
+    return false;
+  }
+  void ShowShare(const std::string& url) override { (void)url; }
+  void ShowQR(const std::string& url, const std::string& title) override {
+    (void)url;
+    (void)title;
+  }
+  void CopyText(const std::string& text) override { platform::clipboard::SetText(text); }
+  void OpenInDefaultBrowser(const std::string& url) override { platform::OpenWithDefaultHandler(url); }
+  void Print() override {
+    if (BrowserTab* tab = Tab()) tab->Web().Print();
+  }
+  std::optional<std::string> ChooseSaveFile(const std::string& suggested) override {
+    return platform::dialogs::ChooseFileToSave(suggested, &w_);
+  }
+  void PrintToPDF(const std::string& path) override {
+    if (BrowserTab* tab = Tab()) tab->Web().PrintToPDF(path);
+  }
+  void StartCapture(bool whole, const std::string& title) override {
+    (void)whole;
+    (void)title;
+  }
+  void Download(const std::string& url) override { DownloadManager::Start(url, "", ""); }
+  void OpenInZelto() override {}
+  void OpenInPreview() override {}
+  void SavePDF() override {
+    BrowserTab* tab = Tab();
+    if (tab && tab->IsPDF &&
+        (Text::StartsWithNoCase(tab->PageURL, "http://") || Text::StartsWithNoCase(tab->PageURL, "https://")))
+      DownloadManager::Start(tab->PageURL, "", "");
+  }
+  void ShowSiteInfo() override {}
+  void ShowSitePerms(const std::string& host) override { (void)host; }
+  // Highlights come with the notes work.
+  std::string SelectionScript() override { return "''"; }
+  void AddHighlight(const std::string& url, const std::string& text, const std::string& color,
+                    const std::string& note) override {
+    (void)url;
+    (void)text;
+    (void)color;
+    (void)note;
+  }
+  void ClearHighlights(const std::string& url) override { (void)url; }
+
+ private:
+  MainWindow& w_;
+};
+
+void MainWindow::RunCommandGroup(const CommandTag::Resolved& command) {
+  if (!command_host_) command_host_ = std::make_shared<WindowCommandHost>(*this);
+  WindowCommandHost& host = *command_host_;
+  switch (command.route) {
+    case CommandTag::Route::Language:
+      DevCommands::ChooseLanguage(command.arg, host);
+      return;
+    case CommandTag::Route::DevOpen:
+      DevCommands::OpenWith(command.arg, host);
+      return;
+    case CommandTag::Route::DevUA:
+      DevCommands::SetUA(command.arg, host);
+      return;
+    case CommandTag::Route::DevRwd:
+      DevCommands::SetResponsive(command.arg, host);
+      return;
+    case CommandTag::Route::Command:
+      break;
+    default:
+      return;
+  }
+  switch (command.group) {
+    case CommandTag::Group::PageTools:
+      PageTools::Run(command.name, host);
+      break;
+    case CommandTag::Group::Application:
+      AppCommands::Run(command.name, host);
+      break;
+    case CommandTag::Group::Developer:
+      DevCommands::Run(command.name, host);
+      break;
+    default:
+      break;
+  }
+}
+
+void MainWindow::SetZoom(double factor) {
+  BrowserTab* tab = CurrentTab();
+  if (!tab) return;
+  const double zoom = std::round(std::clamp(factor, 0.3, 3.0) * 10) / 10;
+  tab->ZoomLevel = zoom;
+  if (tab->IsPDF)
+    tab->Web().SetZoom(zoom);
+  else
+    tab->Web().RunScript("document.body.style.zoom='" + Numbers::Str(zoom) + "';");
+  if (!IsPrivate) Settings::SetSiteZoom(tab->PageURL, zoom);
+  RefreshUI();
+}
+
+void MainWindow::SetResponsive(const std::string& kind) {
+  struct Size {
+    const char* key;
+    int w, h;
+  };
+  static const Size kSizes[] = {{"iphonese", 375, 667}, {"iphone15", 393, 852}, {"ipad", 820, 1180},
+                                {"ipadpro", 1024, 1366}, {"laptop", 1280, 800}};
+  ResponsiveW = ResponsiveH = 0;
+  ResponsiveKey = "off";
+  for (const Size& s : kSizes) {
+    if (!Text::EqualsNoCase(kind, s.key)) continue;
+    ResponsiveW = s.w;
+    ResponsiveH = s.h;
+    ResponsiveKey = s.key;
+  }
+  // The layout gives the tab views the emulated size.
+  LayoutTabs();
+}
+
+void MainWindow::ApplyUA(BrowserTab* tab, const std::string& kind) {
+  if (!tab) return;
+  tab->UAOverride = kind;
+  tab->Web().SetUserAgent(tab->EffectiveUA());
+  if (!tab->PageURL.empty() && !IsNewTab(tab->PageURL)) ReloadTab(tab);
+  ShowStatus(Loc::T("Agent d'utilisateur modifié pour cet onglet"));
+}
+
+void MainWindow::ShowServiceWorkers() {
+  if (WindowClosed) return;
+  BrowserTab* tab = CurrentTab();
+  if (!tab) return;
+  tab->Web().RunScript("String(window.__dorvSW)", [this](const platform::ScriptResult& r) {
+    if (WindowClosed) return;
+    const std::string text = r.ok ? r.text : "";
+    if (text.empty() || text == "undefined" || text == "?")
+      platform::dialogs::Alert(Loc::T("Aucun service worker enregistré pour cette page."), this);
+    else
+      platform::dialogs::Alert(text, this);
+  });
+}

@@ -1,0 +1,26 @@
+// The toolbar's more popup on this window.
+#include "commands/more_menu.h"
+#include "tab/browser_tab.h"
+#include "window/main_window.h"
+
+std::vector<platform::popup::Item> MainWindow::MoreMenuItems() {
+  BrowserTab* tab = CurrentTab();
+  MoreMenu::Facts facts;
+  facts.has_tab = tab != nullptr;
+  facts.web_page = tab && !tab->PageURL.empty() && !IsNewTab(tab->PageURL);
+  facts.can_reopen = !ClosedURLs.empty();
+  facts.is_favorite = tab && IsFavorite(tab->PageURL);
+  if (tab) facts.blocked = tab->BlockedURLs;
+  return MoreMenu::Build(facts);
+}
+
+void MainWindow::ShowMoreMenu() {
+  // The popup belongs to the tool, so a pick never outlives the window.
+  platform::popup::Show(MoreButton, MoreMenuItems(), [this](const std::string& tag) { HandleMenu(tag); });
+}
+
+bool MainWindow::MoreButton_MouseDown(const platform::MouseEvent& e) {
+  (void)e;
+  ShowMoreMenu();
+  return true;
+}

@@ -1,0 +1,144 @@
+// The more popup's entries and their conditions, without a display.
+#include "commands/more_menu.h"
+
+#include <gtest/gtest.h>
+
+#include "core/history_store.h"
+#include "core/loc.h"
+#include "core/settings.h"
+#include "favorites/favorites_store.h"
+#include "support/temp_home.h"
+
+namespace {
+
+using platform::popup::Item;
+
+class MoreMenuTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Loc::testing::Reset();
+    Loc::testing::SetPreferredLanguages({});
+    Settings::AppLanguage = "fr";
+    Settings::HistURLs.clear();
+    Settings::HistTitles.clear();
+    Settings::FavURLs.clear();
+    Settings::FavTitles.clear();
+    Settings::FavFolders.clear();
+  }
+  static const Item* Find(const std::vector<Item>& items, const std::string& caption) {
+    for (const Item& i : items)
+      if (i.caption == caption) return &i;
+    return nullptr;
+  }
+  static std::vector<std::string> Tags(const std::vector<Item>& items) {
+    std::vector<std::string> tags;
+    for (const Item& i : items) tags.push_back(i.separator ? "-" : i.submenu.empty() ? i.tag : "[" + i.caption + "]");
+    return tags;
+  }
+  testsupport::TempHome home_;
+};
+
+TEST_F(MoreMenuTest, EntriesInOrderAndWhichAreDisabled) {
+  struct Case {
+    MoreMenu::Facts facts;
+    bool page_entries;
+  };
+  MoreMenu::Facts web{true, true, true, false, {}};
+  MoreMenu::Facts own{true, false, false, false, {}};
+  MoreMenu::Facts none{false, false, false, false, {}};
+  for (const Case& c : {Case{web, true}, Case{own, false}, Case{none, false}}) {
+    const std::vector<Item> items = MoreMenu::Build(c.facts);
+    EXPECT_EQ(Tags(items),
+              (std::vector<std::string>{"newtab", "duptab", "reopen", "closetab", "-", "[Zoom]", "[Favoris]",
+                                        "[Historique]", "-", "find", "print", "copylink", "external", "savepage",
+                                        "downloads", "importdata", "exportdata", "passwords", "-", "prefs",
+                                        "about"}));
+    for (const Item& i : items) {
+      if (i.separator || !i.submenu.empty()) continue;
+      const bool page = i.tag == "find" || i.tag == "print" || i.tag == "copylink" || i.tag == "external" ||
+                        i.tag == "savepage";
+      const bool expected = page ? c.page_entries : i.tag == "reopen" ? c.facts.can_reopen : true;
+      EXPECT_EQ(i.enabled, expected) << i.tag;
+      EXPECT_FALSE(i.checked) << i.tag;
+    }
+  }
+  const std::vector<Item> items = MoreMenu::Build(web);
+  const Item* zoom = Find(items, "Zoom");
+  ASSERT_NE(zoom, nullptr);
+  EXPECT_EQ(Tags(zoom->submenu), (std::vector<std::string>{"zoomin", "zoomout", "zoomreset"}));
+  EXPECT_EQ(zoom->submenu[1].caption, "Zoom arrière (\u2212)");
+  EXPECT_EQ(Find(items, "Enregistrer la page sous…")->tag, "savepage");
+}
+
+TEST_F(MoreMenuTest, HistoryShowsTheNewest25WithShortTitles) {
+  EXPECT_EQ(Find(MoreMenu::Build({}), "Historique")->submenu.size(), 1u);
+  const std::vector<Item> bare = MoreMenu::Build({});
+  const Item& empty = Find(bare, "Historique")->submenu[0];
+  EXPECT_EQ(empty.caption, "(historique vide)");
+  EXPECT_FALSE(empty.enabled);
+
+  for (int i = 0; i < 30; ++i) {
+    Settings::HistURLs.push_back("https://site" + std::to_string(i) + ".test/");
+    Settings::HistTitles.push_back("Page " + std::to_string(i));
+  }
+  Settings::HistTitles[1] = "   ";
+  Settings::HistTitles[2] = std::string(70, 'a');
+  Settings::HistTitles[3] = std::string(60, 'b');
+  const auto history = Find(MoreMenu::Build({}), "Historique")->submenu;
+  ASSERT_EQ(history.size(), 27u);
+  EXPECT_EQ(history[0].caption, "Page 0");
+  EXPECT_EQ(history[0].tag, "go:https://site0.test/");
+  EXPECT_EQ(history[1].caption, "https://site1.test/");
+  EXPECT_EQ(history[2].caption, std::string(57, 'a') + "…");
+  EXPECT_EQ(history[3].caption, std::string(60, 'b'));
+  EXPECT_EQ(history[24].tag, "go:https://site24.test/");
+  EXPECT_TRUE(history[25].separator);
+  EXPECT_EQ(history[26].caption, "Effacer l'historique");
+  EXPECT_EQ(history[26].tag, "clearhist");
+}
+
+TEST_F(MoreMenuTest, BlockedPopUpsNewestFirstOnlyWithATab) {
+  MoreMenu::Facts facts{true, true, false, false, {"https://a.test/", "https://b.test/", "https://c.test/"}};
+  const std::vector<Item> items = MoreMenu::Build(facts);
+  const Item* blocked = Find(items, "Fenêtres bloquées (3)");
+  ASSERT_NE(blocked, nullptr);
+  EXPECT_EQ(items[15].caption, "Fenêtres bloquées (3)");  // after "Téléchargements"
+  ASSERT_EQ(blocked->submenu.size(), 3u);
+  EXPECT_EQ(blocked->submenu[0].caption, "Ouvrir https://c.test/");
+  EXPECT_EQ(blocked->submenu[0].tag, "newtabgo:https://c.test/");
+  EXPECT_EQ(blocked->submenu[2].tag, "newtabgo:https://a.test/");
+
+  facts.has_tab = false;
+  EXPECT_EQ(Find(MoreMenu::Build(facts), "Fenêtres bloquées (3)"), nullptr);
+  facts.has_tab = true;
+  facts.blocked.clear();
+  EXPECT_EQ(MoreMenu::Build(facts).size(), 21u);
+}
+
+TEST_F(MoreMenuTest, FavoritesSubmenuFollowsThePageAndTheStore) {
+  MoreMenu::Facts facts{true, true, false, false, {}};
+  auto favorites = Find(MoreMenu::Build(facts), "Favoris")->submenu;
+  EXPECT_EQ(favorites[0].caption, "Ajouter cette page aux favoris");
+  EXPECT_EQ(favorites[0].tag, "togglefav");
+  EXPECT_EQ(Find(favorites, "(aucun favori)")->enabled, false);
+  EXPECT_EQ(Find(favorites, "Modifier ce favori…"), nullptr);
+
+  Settings::FavURLs = {"https://shop.test/", "", "https://in.test/"};
+  Settings::FavTitles = {"Shop", "Dossier", "Dedans"};
+  Settings::FavFolders = {"", "", "Dossier"};
+  Settings::ShowFavBar = true;
+  facts.is_favorite = true;
+  favorites = Find(MoreMenu::Build(facts), "Favoris")->submenu;
+  EXPECT_EQ(favorites[0].caption, "Retirer cette page des favoris");
+  EXPECT_EQ(favorites[1].tag, "editcurrentfav");
+  EXPECT_EQ(Find(favorites, "Shop")->tag, "go:https://shop.test/");
+  ASSERT_NE(Find(favorites, "Dossier"), nullptr);
+  EXPECT_EQ(Find(favorites, "Dossier")->submenu[0].tag, "go:https://in.test/");
+  EXPECT_TRUE(favorites.back().checked);
+  EXPECT_EQ(favorites.back().tag, "togglefavbar");
+
+  facts.web_page = false;
+  EXPECT_FALSE(Find(MoreMenu::Build(facts), "Favoris")->submenu[0].enabled);
+}
+
+}  // namespace

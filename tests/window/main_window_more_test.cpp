@@ -1,0 +1,231 @@
+// The command groups on a real main window: zoom remembered for the site,
+// the history cleared only after the question, the more popup's choice run
+// by the dispatcher.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "core/history_store.h"
+#include "core/user_agents.h"
+#include "core/site_lists.h"
+#include "platform/clipboard.h"
+#include "platform/dialogs.h"
+#include "platform/popup_menu.h"
+#include "support/temp_home.h"
+#include "window/main_window_fixture.h"
+
+namespace {
+
+using testsupport::Response;
+
+class MainWindowMoreTest : public testsupport::MainWindowFixture {
+ protected:
+  void SetUp() override {
+    MainWindowFixture::SetUp();
+    if (HasFatalFailure()) return;
+    Settings::DefaultZoom = 1.0;
+    Settings::ZoomHosts.clear();
+    Settings::ZoomValues.clear();
+    server_.Route("/a", Response{.body = "<!doctype html><title>A</title><p>a"});
+  }
+  void TearDown() override {
+    platform::dialogs::testing::SetAskHook(nullptr);
+    platform::popup::testing::SetHook(nullptr);
+    MainWindowFixture::TearDown();
+  }
+  // The page's own zoom as its body style says.
+  std::string PageZoom(BrowserTab* tab) {
+    std::optional<std::string> value;
+    tab->Web().RunScript("document.body.style.zoom", [&](const platform::ScriptResult& r) { value = r.text; });
+    EXPECT_TRUE(WaitUntil([&] { return value.has_value(); }));
+    return value.value_or("?");
+  }
+  testsupport::TempHome home_;
+};
+
+TEST_F(MainWindowMoreTest, ZoomStepsChangeThePageAndAreRememberedForTheSite) {
+  const std::string url = server_.URL("/a");
+  MainWindow* window = Open(url);
+  WaitLoaded(window, url);
+  BrowserTab* tab = window->CurrentTab();
+
+  const std::tuple<const char*, double, const char*> steps[] = {
+      {"zoomin", 1.1, "1.1"}, {"ZoomIn", 1.2, "1.2"}, {"zoomout", 1.1, "1.1"}, {"zoomreset", 1.0, "1"}};
+  for (const auto& [tag, zoom, style] : steps) {
+    window->HandleMenu(tag);
+    EXPECT_DOUBLE_EQ(tab->ZoomLevel, zoom) << tag;
+    EXPECT_EQ(PageZoom(tab), style) << tag;
+    EXPECT_DOUBLE_EQ(Settings::ZoomForURL(url), zoom) << tag;
+  }
+  EXPECT_TRUE(Settings::ZoomHosts.empty());  // back at the default: nothing kept
+
+  window->HandleMenu("zoomin");
+  // A new load of the site starts at its remembered zoom.
+  window->HandleMenu("newtabgo:" + url);
+  ASSERT_TRUE(WaitUntil([&] { return Loaded(window->CurrentTab(), url) && window->CurrentTab() != tab; }));
+  EXPECT_DOUBLE_EQ(window->CurrentTab()->ZoomLevel, 1.1);
+}
+
+TEST_F(MainWindowMoreTest, APrivateWindowZoomsWithoutRemembering) {
+  Settings::PendingPrivate = true;
+  const std::string url = server_.URL("/a");
+  MainWindow* window = Open(url);
+  WaitLoaded(window, url);
+  window->HandleMenu("zoomin");
+  EXPECT_DOUBLE_EQ(window->CurrentTab()->ZoomLevel, 1.1);
+  EXPECT_TRUE(Settings::ZoomHosts.empty());
+}
+
+TEST_F(MainWindowMoreTest, ClearingTheHistoryWaitsForTheAnswer) {
+  MainWindow* window = Open(server_.URL("/a"));
+  WaitLoaded(window, server_.URL("/a"));
+  Settings::HistURLs = {"https://a.test/", "https://b.test/"};
+  Settings::HistTitles = {"A", "B"};
+  std::vector<std::string> asked;
+  int answer = 1;
+  platform::dialogs::testing::SetAskHook([&](const platform::dialogs::Question& q) {
+    asked.push_back(q.message);
+    return answer;
+  });
+  window->HandleMenu("clearhist");
+  EXPECT_EQ(Settings::HistURLs.size(), 2u);
+  answer = 0;
+  window->HandleMenu("clearhist");
+  EXPECT_TRUE(Settings::HistURLs.empty());
+  EXPECT_EQ(asked, (std::vector<std::string>{"Effacer tout l'historique ?", "Effacer tout l'historique ?"}));
+}
+
+TEST_F(MainWindowMoreTest, TheMorePopupRunsItsChoiceAndRunsNothingWhenDismissed) {
+  const std::string url = server_.URL("/a");
+  MainWindow* window = Open(url);
+  WaitLoaded(window, url);
+  std::optional<std::string> pick = "zoomin";
+  std::vector<platform::popup::Item> seen;
+  platform::popup::testing::SetHook([&](const std::vector<platform::popup::Item>& items) {
+    seen = items;
+    return pick;
+  });
+  window->ShowMoreMenu();
+  EXPECT_FALSE(seen.empty());
+  EXPECT_DOUBLE_EQ(window->CurrentTab()->ZoomLevel, 1.1);
+  pick.reset();
+  window->ShowMoreMenu();
+  EXPECT_DOUBLE_EQ(window->CurrentTab()->ZoomLevel, 1.1);
+}
+
+TEST_F(MainWindowMoreTest, FindShowsTheBarAndPdfPrintsTheTitleNamedFile) {
+  server_.Route("/t", Response{.body = "<!doctype html><title>Q1/Q2: ventes</title><p>texte des ventes"});
+  const std::string url = server_.URL("/t");
+  MainWindow* window = Open(url);
+  WaitLoaded(window, url);
+  const int top = window->ContentTop();
+  window->HandleMenu("findnext");  // the bar hidden: it shows instead of searching
+  EXPECT_TRUE(window->FindVisible);
+  EXPECT_TRUE(window->FindField.IsVisible());
+  EXPECT_EQ(window->ContentTop(), top + 32);
+  // With a text, the next match is the page's selection.
+  window->FindField.SetText("VENTES");
+  window->HandleMenu("findnext");
+  EXPECT_TRUE(WaitUntil([&] {
+    return RunScriptText(window->CurrentTab()->Web(), "String(window.getSelection())") == "ventes";
+  }, 5000));
+
+  std::string suggested;
+  const std::string path = (home_.Home() / "page.pdf").string();
+  platform::dialogs::testing::SetChooseSaveHook([&](const std::string& name) -> std::optional<std::string> {
+    suggested = name;
+    return path;
+  });
+  window->HandleMenu("pdf");
+  platform::dialogs::testing::SetChooseSaveHook(nullptr);
+  EXPECT_EQ(suggested, "Q1-Q2- ventes.pdf");
+  EXPECT_TRUE(WaitUntil([&] { return std::filesystem::exists(path) && std::filesystem::file_size(path) > 0; }, 10000));
+}
+
+TEST_F(MainWindowMoreTest, CopyLinkAndTheFavoritesBarOnTheWindow) {
+  const std::string url = server_.URL("/a");
+  MainWindow* window = Open(url);
+  WaitLoaded(window, url);
+  window->HandleMenu("copylink");
+  EXPECT_EQ(platform::clipboard::testing::Text(), url);
+
+  Settings::ShowFavBar = true;
+  window->LayoutTabs();
+  const int top = window->ContentTop();
+  window->HandleMenu("togglefavbar");
+  EXPECT_FALSE(Settings::ShowFavBar);
+  EXPECT_LT(window->ContentTop(), top);
+  window->HandleMenu("togglefavbar");
+  EXPECT_TRUE(Settings::ShowFavBar);
+  EXPECT_EQ(window->ContentTop(), top);
+}
+
+TEST_F(MainWindowMoreTest, DeveloperCommandsOnTheWindowAndItsTab) {
+  const std::string url = server_.URL("/a");
+  MainWindow* window = Open(url);
+  WaitLoaded(window, url);
+  BrowserTab* tab = window->CurrentTab();
+
+  window->HandleMenu("devresponsive");
+  EXPECT_EQ(window->ResponsiveW, 393);
+  EXPECT_EQ(window->ResponsiveH, 852);
+  window->HandleMenu("devrwd:IPAD");
+  EXPECT_EQ(window->ResponsiveKey, "ipad");
+  EXPECT_EQ(window->ResponsiveW, 820);
+  window->HandleMenu("devresponsive");
+  EXPECT_EQ(window->ResponsiveW, 0);
+  EXPECT_EQ(window->ResponsiveKey, "off");
+
+  std::vector<std::string> alerts;
+  platform::dialogs::testing::SetAlertHook([&](const std::string& text) { alerts.push_back(text); });
+  window->HandleMenu("devua:firefox");
+  EXPECT_EQ(tab->UAOverride, "firefox");
+  EXPECT_EQ(tab->Web().UserAgent(), Settings::UserAgentFor("firefox"));
+  WaitLoaded(window, url);  // reloaded with it
+  window->HandleMenu("uainfo");
+  ASSERT_TRUE(WaitUntil([&] { return !alerts.empty(); }));
+  EXPECT_NE(alerts[0].find("Réellement utilisée : " + Settings::UserAgentFor("firefox")), std::string::npos);
+  EXPECT_NE(alerts[0].find("Demandée : " + Settings::CurrentUserAgent()), std::string::npos);
+  window->HandleMenu("devua:default");
+  EXPECT_EQ(tab->UAOverride, "");
+
+  // The service workers are read half a second later.
+  WaitLoaded(window, url);
+  alerts.clear();
+  window->HandleMenu("devsw");
+  Settle(300);
+  EXPECT_TRUE(alerts.empty());
+  clock_.Advance(500);
+  ASSERT_TRUE(WaitUntil([&] { return !alerts.empty(); }));
+  EXPECT_EQ(alerts[0], "Aucun service worker enregistré pour cette page.");
+  platform::dialogs::testing::SetAlertHook(nullptr);
+
+  // The source opens in a new tab, an own page on which the command does nothing more.
+  WaitLoaded(window, url);
+  window->HandleMenu("devsource");
+  ASSERT_TRUE(WaitUntil([&] {
+    BrowserTab* t = window->CurrentTab();
+    return window->TabCount() == 2 && t->PageURL.find("rezuvid_source") != std::string::npos && !t->IsLoading;
+  }));
+  BrowserTab* source = window->CurrentTab();
+  EXPECT_TRUE(MainWindow::IsNewTab(source->PageURL));
+  EXPECT_NE(RunScriptText(source->Web(), "document.body.innerText").find("<p>a"), std::string::npos);
+  window->HandleMenu("devsource");
+  window->HandleMenu("devresources");
+  Settle(300);
+  EXPECT_EQ(window->TabCount(), 2);
+
+  window->SelectTab(0);
+  window->HandleMenu("devresources");
+  ASSERT_TRUE(WaitUntil([&] {
+    BrowserTab* t = window->CurrentTab();
+    return window->TabCount() == 3 && t->PageURL.find("rezuvid_ressources") != std::string::npos && !t->IsLoading;
+  }));
+  EXPECT_NE(RunScriptText(window->CurrentTab()->Web(), "document.body.innerText").find("document\t"),
+            std::string::npos);
+  EXPECT_NE(RunScriptText(window->CurrentTab()->Web(), "document.body.innerText").find(url), std::string::npos);
+}
+
+}  // namespace
