@@ -376,6 +376,10 @@ TEST_F(MainWindowMenusTest, TheRefreshMakesTheChangingEntriesAnewAndSetsEveryIte
   window->NewTab("");
   window->NewTab(server_.URL("/b"));
   WaitLoaded(window, server_.URL("/b"));
+  ASSERT_TRUE(WaitUntil([&] {  // the new-tab page done loading: "stop" is off there
+    BrowserTab* blank = window->Tabs[1].get();
+    return MainWindow::IsNewTab(blank->PageURL) && !blank->IsLoading;
+  }));
   window->SelectTab(1);  // the new-tab page
   window->Event_MenuBarSelected();
   auto bar = window->OwnMenuBar();

@@ -24,6 +24,8 @@ using testsupport::Response;
 
 class MainWindowSplitTest : public testsupport::MainWindowFixture {
  protected:
+  MainWindowSplitTest() : MainWindowFixture(true) {}  // reads the screen back
+
   void SetUp() override {
     MainWindowFixture::SetUp();
     if (HasFatalFailure()) return;
