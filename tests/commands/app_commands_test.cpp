@@ -14,16 +14,7 @@ namespace {
 
 using Calls = std::vector<std::string>;
 
-class AppCommandsTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    Loc::testing::Reset();
-    Loc::testing::SetPreferredLanguages({});
-    Settings::AppLanguage = "fr";
-  }
-  testsupport::TempHome home_;
-  testsupport::StandInCommandHost host_;
-};
+using AppCommandsTest = testsupport::CommandTest;
 
 TEST_F(AppCommandsTest, EachTagHandsOverToItsOperation) {
   const std::pair<const char*, Calls> cases[] = {

@@ -12,16 +12,7 @@ namespace {
 
 using Calls = std::vector<std::string>;
 
-class DevCommandsTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    Loc::testing::Reset();
-    Loc::testing::SetPreferredLanguages({});
-    Settings::AppLanguage = "fr";
-  }
-  testsupport::TempHome home_;
-  testsupport::StandInCommandHost host_;
-};
+using DevCommandsTest = testsupport::CommandTest;
 
 TEST_F(DevCommandsTest, InspectorCommandsExplainWhatTheViewCannotDo) {
   const std::tuple<const char*, bool, bool, Calls> cases[] = {

@@ -12,16 +12,7 @@ namespace {
 
 using Calls = std::vector<std::string>;
 
-class PageToolsTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    Loc::testing::Reset();
-    Loc::testing::SetPreferredLanguages({});
-    Settings::AppLanguage = "fr";
-  }
-  testsupport::TempHome home_;
-  testsupport::StandInCommandHost host_;
-};
+using PageToolsTest = testsupport::CommandTest;
 
 TEST_F(PageToolsTest, PdfNameTurnsSlashesAndColonsIntoHyphens) {
   const std::pair<const char*, const char*> cases[] = {

@@ -2,6 +2,8 @@
 // A host of the command groups for tests without a display: it writes down
 // each operation called with its arguments and answers from its fields.
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cmath>
 #include <deque>
@@ -12,6 +14,9 @@
 #include "commands/app_commands.h"
 #include "commands/dev_commands.h"
 #include "commands/page_tools.h"
+#include "core/loc.h"
+#include "core/settings.h"
+#include "support/temp_home.h"
 
 namespace testsupport {
 
@@ -194,6 +199,18 @@ class StandInCommandHost : public AppCommands::Host, public DevCommands::Host, p
     script_values.pop_front();
     return v;
   }
+};
+
+// A command test in French, with a throw-away home and a stand-in host.
+class CommandTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Loc::testing::Reset();
+    Loc::testing::SetPreferredLanguages({});
+    Settings::AppLanguage = "fr";
+  }
+  TempHome home_;
+  StandInCommandHost host_;
 };
 
 }  // namespace testsupport
