@@ -7,15 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "core/loc.h"
 #include "core/settings.h"
 #include "platform/loop.h"
 #include "platform/pointer_input.h"
 #include "platform/popup_menu.h"
-#include "support/display.h"
-#include "support/loopback_server.h"
-#include "support/private_display.h"
 #include "tab/browser_tab.h"
+#include "window/input_window_fixture.h"
 #include "window/main_window.h"
 
 namespace {
@@ -23,54 +20,16 @@ namespace {
 using testinput::ClickAt;
 using testinput::MoveTo;
 using testinput::Xdo;
-using testsupport::LoopbackServer;
-using testsupport::Response;
 
-class MainWindowSplitInputTest : public testsupport::DisplayTest {
+class MainWindowSplitInputTest : public testsupport::InputWindowFixture {
  protected:
   void SetUp() override {
-    std::string error;
-    ASSERT_TRUE(testsupport::UsePrivateDisplay(&error, "1400x1000x24")) << error;
-    DisplayTest::SetUp();
-    Settings::Load();
-    Loc::testing::Reset();
-    Loc::testing::SetPreferredLanguages({});
-    Settings::AppLanguage = "fr";
-    Settings::BlockAds = false;
-    Settings::HttpsOnly = false;
-    Settings::ShowFavBar = false;
+    InputWindowFixture::SetUp();
     Settings::TabSleep = true;
-    for (const char* name : {"a", "b", "c"})
-      server_.Route(std::string("/") + name,
-                    Response{.body = std::string("<!doctype html><title>") + name + "</title>" + name});
-  }
-
-  void TearDown() override {
-    for (std::size_t i = MainWindows::Count(); i > 0; --i)
-      if (auto* window = dynamic_cast<MainWindow*>(MainWindows::At(i - 1))) window->Close();
-    platform::DrainPendingEvents();
-    Loc::testing::Reset();
-    DisplayTest::TearDown();
   }
 
   // A window 1100 x 760 at (20, 20) with the pages, the first current.
-  MainWindow* Open(const std::vector<std::string>& pages) {
-    Settings::PendingDetachURL = server_.URL("/" + pages[0]);
-    MainWindow* window = MainWindow::Open();
-    for (std::size_t i = 1; i < pages.size(); ++i) window->NewTab(server_.URL("/" + pages[i]));
-    window->SelectTab(0);
-    window->SetFrame({20, 20, 1100, 760});
-    EXPECT_TRUE(WaitUntil([&] {
-      return window->IsVisible() && window->Frame() == platform::Rect{20, 20, 1100, 760};
-    }));
-    EXPECT_TRUE(WaitUntil([&] {
-      for (const auto& tab : window->Tabs)
-        if (tab->IsLoading || tab->PageTitle.empty()) return false;
-      return true;
-    }));
-    platform::DrainPendingEvents();
-    return window;
-  }
+  MainWindow* Open(const std::vector<std::string>& pages) { return OpenAt(pages, {20, 20, 1100, 760}); }
 
   bool Drag(const platform::View& view, int x, int y, const std::vector<std::pair<int, int>>& window_points,
             const platform::View& window_view) {
@@ -84,7 +43,6 @@ class MainWindowSplitInputTest : public testsupport::DisplayTest {
     return WaitUntil([] { return !platform::popup::testing::ShownItems().empty(); }, 5000);
   }
 
-  LoopbackServer server_;
 };
 
 TEST_F(MainWindowSplitInputTest, TheDividerIsDraggedAndTheHeaderMakesAPaneCurrentOrClosesIt) {

@@ -4,15 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "core/loc.h"
 #include "core/settings.h"
 #include "platform/loop.h"
 #include "platform/pointer_input.h"
 #include "platform/popup_menu.h"
-#include "support/display.h"
-#include "support/loopback_server.h"
-#include "support/private_display.h"
 #include "tab/browser_tab.h"
+#include "window/input_window_fixture.h"
 #include "window/main_window.h"
 
 namespace {
@@ -20,55 +17,17 @@ namespace {
 using testinput::ClickAt;
 using testinput::MoveTo;
 using testinput::Xdo;
-using testsupport::LoopbackServer;
-using testsupport::Response;
 
-class MainWindowStripInputTest : public testsupport::DisplayTest {
+class MainWindowStripInputTest : public testsupport::InputWindowFixture {
  protected:
   void SetUp() override {
-    std::string error;
-    ASSERT_TRUE(testsupport::UsePrivateDisplay(&error, "1400x1000x24")) << error;
-    DisplayTest::SetUp();
-    Settings::Load();
-    Loc::testing::Reset();
-    Loc::testing::SetPreferredLanguages({});
-    Settings::AppLanguage = "fr";
-    Settings::BlockAds = false;
-    Settings::HttpsOnly = false;
-    Settings::ShowFavBar = false;
+    InputWindowFixture::SetUp();
     Settings::IntegratedTitleBar = false;  // the strip starts 6 px from the left
-    for (const char* name : {"a", "b", "c"})
-      server_.Route(std::string("/") + name,
-                    Response{.body = std::string("<!doctype html><title>") + name + "</title>" + name});
-  }
-
-  void TearDown() override {
-    for (std::size_t i = MainWindows::Count(); i > 0; --i)
-      if (auto* window = dynamic_cast<MainWindow*>(MainWindows::At(i - 1))) window->Close();
-    platform::DrainPendingEvents();
-    Loc::testing::Reset();
-    DisplayTest::TearDown();
   }
 
   // A window of 1000 x 700 at (20, 20) with the pages, the first current:
   // tabs of 230 px from 6, 236, 466 ...
-  MainWindow* Open(const std::vector<std::string>& pages) {
-    Settings::PendingDetachURL = server_.URL("/" + pages[0]);
-    MainWindow* window = MainWindow::Open();
-    for (std::size_t i = 1; i < pages.size(); ++i) window->NewTab(server_.URL("/" + pages[i]));
-    window->SelectTab(0);
-    window->SetFrame({20, 20, 1000, 700});
-    EXPECT_TRUE(WaitUntil([&] {
-      return window->IsVisible() && window->Frame() == platform::Rect{20, 20, 1000, 700};
-    }));
-    EXPECT_TRUE(WaitUntil([&] {
-      for (const auto& tab : window->Tabs)
-        if (tab->IsLoading || tab->PageTitle.empty()) return false;
-      return true;
-    }));
-    platform::DrainPendingEvents();
-    return window;
-  }
+  MainWindow* Open(const std::vector<std::string>& pages) { return OpenAt(pages, {20, 20, 1000, 700}); }
 
   static std::string Titles(const MainWindow* window) {
     std::string out;
@@ -84,7 +43,6 @@ class MainWindowStripInputTest : public testsupport::DisplayTest {
     return Xdo({"mouseup", "1"});
   }
 
-  LoopbackServer server_;
 };
 
 TEST_F(MainWindowStripInputTest, ClicksSelectCloseAndOpenTabsAndTheHoverFollowsTheMouse) {

@@ -1,0 +1,69 @@
+#pragma once
+// Real main windows for tests that click and type: on a display of the test's
+// own, on the real clock, in French, with pages "a", "b" and "c" served by a
+// loopback server of the test's own.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/loc.h"
+#include "core/main_windows.h"
+#include "core/settings.h"
+#include "platform/loop.h"
+#include "support/display.h"
+#include "support/loopback_server.h"
+#include "support/private_display.h"
+#include "tab/browser_tab.h"
+#include "window/main_window.h"
+
+namespace testsupport {
+
+class InputWindowFixture : public DisplayTest {
+ protected:
+  void SetUp() override {
+    std::string error;
+    ASSERT_TRUE(UsePrivateDisplay(&error, "1400x1000x24")) << error;
+    DisplayTest::SetUp();
+    Settings::Load();
+    Loc::testing::Reset();
+    Loc::testing::SetPreferredLanguages({});
+    Settings::AppLanguage = "fr";
+    Settings::BlockAds = false;
+    Settings::HttpsOnly = false;
+    Settings::ShowFavBar = false;
+    for (const char* name : {"a", "b", "c"})
+      server_.Route(std::string("/") + name,
+                    Response{.body = std::string("<!doctype html><title>") + name + "</title>" + name});
+  }
+
+  void TearDown() override {
+    for (std::size_t i = MainWindows::Count(); i > 0; --i)
+      if (auto* window = dynamic_cast<MainWindow*>(MainWindows::At(i - 1))) window->Close();
+    platform::DrainPendingEvents();
+    Loc::testing::Reset();
+    DisplayTest::TearDown();
+  }
+
+  // A window at frame with the pages, the first current, all loaded.
+  MainWindow* OpenAt(const std::vector<std::string>& pages, const platform::Rect& frame) {
+    Settings::PendingDetachURL = server_.URL("/" + pages[0]);
+    MainWindow* window = MainWindow::Open();
+    for (std::size_t i = 1; i < pages.size(); ++i) window->NewTab(server_.URL("/" + pages[i]));
+    window->SelectTab(0);
+    window->SetFrame(frame);
+    EXPECT_TRUE(WaitUntil([&] { return window->IsVisible() && window->Frame() == frame; }));
+    EXPECT_TRUE(WaitUntil([&] {
+      for (const auto& tab : window->Tabs)
+        if (tab->IsLoading || tab->PageTitle.empty()) return false;
+      return true;
+    }));
+    platform::DrainPendingEvents();
+    return window;
+  }
+
+  LoopbackServer server_;
+};
+
+}  // namespace testsupport
