@@ -12,25 +12,9 @@ namespace {
 
 using Item = platform::popup::Item;
 
+// An entry with a translated caption.
 Item Entry(const std::string& caption, const std::string& tag, bool enabled = true) {
-  Item item;
-  item.caption = Loc::T(caption);
-  item.tag = tag;
-  item.enabled = enabled;
-  return item;
-}
-
-Item Separator() {
-  Item item;
-  item.separator = true;
-  return item;
-}
-
-Item Submenu(const std::string& caption, std::vector<Item> entries) {
-  Item item;
-  item.caption = caption;
-  item.submenu = std::move(entries);
-  return item;
+  return Item::Entry(Loc::T(caption), tag, enabled);
 }
 
 std::string Field(const std::vector<std::string>& list, std::size_t i) { return i < list.size() ? list[i] : ""; }
@@ -47,10 +31,11 @@ Item FavoriteRow(int row) {
   }
   std::vector<Item> inside;
   for (std::size_t i = 0; i < Settings::FavURLs.size(); ++i)
-    if (!Settings::FavURLs[i].empty() && !title.empty() && Text::EqualsNoCase(Field(Settings::FavFolders, i), title))
+    if (!Settings::FavURLs[i].empty() && !title.empty() &&
+        Text::EqualsNoCase(Field(Settings::FavFolders, i), title))
       inside.push_back(FavoriteRow(int(i)));
   if (inside.empty()) inside.push_back(Entry("(dossier vide)", "", false));
-  return Submenu(BarRefresh::ShortTitle(title, title), std::move(inside));
+  return Item::Submenu(BarRefresh::ShortTitle(title, title), std::move(inside));
 }
 
 std::vector<Item> HistoryEntries() {
@@ -63,7 +48,7 @@ std::vector<Item> HistoryEntries() {
     item.tag = "go:" + urls[i];
     items.push_back(std::move(item));
   }
-  items.push_back(Separator());
+  items.push_back(Item::Separator());
   items.push_back(Entry("Effacer l'historique", "clearhist"));
   return items;
 }
@@ -77,12 +62,12 @@ std::vector<Item> FavoritesEntries(const Facts& facts) {
   if (facts.is_favorite) items.push_back(Entry("Modifier ce favori…", "editcurrentfav"));
   items.push_back(Entry("Nouveau dossier de favoris…", "newfavfolder"));
   items.push_back(Entry("Gérer les favoris…", "managefavs"));
-  items.push_back(Separator());
+  items.push_back(Item::Separator());
   if (Settings::FavURLs.empty())
     items.push_back(Entry("(aucun favori)", "", false));
   else
     for (int row : Settings::RootEntries()) items.push_back(FavoriteRow(row));
-  items.push_back(Separator());
+  items.push_back(Item::Separator());
   Item bar = Entry("Afficher la barre des favoris", "togglefavbar");
   bar.checked = Settings::ShowFavBar;
   items.push_back(std::move(bar));
@@ -96,12 +81,13 @@ std::vector<Item> Build(const Facts& facts) {
   items.push_back(Entry("Dupliquer l'onglet", "duptab"));
   items.push_back(Entry("Rouvrir l'onglet fermé", "reopen", facts.can_reopen));
   items.push_back(Entry("Fermer l'onglet", "closetab"));
-  items.push_back(Separator());
-  items.push_back(Submenu(Loc::T("Zoom"), {Entry("Zoom avant (+)", "zoomin"), Entry("Zoom arrière (−)", "zoomout"),
-                                           Entry("Taille réelle (100 %)", "zoomreset")}));
-  items.push_back(Submenu(Loc::T("Favoris"), FavoritesEntries(facts)));
-  items.push_back(Submenu(Loc::T("Historique"), HistoryEntries()));
-  items.push_back(Separator());
+  items.push_back(Item::Separator());
+  items.push_back(Item::Submenu(Loc::T("Zoom"), {Entry("Zoom avant (+)", "zoomin"),
+                                                 Entry("Zoom arrière (−)", "zoomout"),
+                                                 Entry("Taille réelle (100 %)", "zoomreset")}));
+  items.push_back(Item::Submenu(Loc::T("Favoris"), FavoritesEntries(facts)));
+  items.push_back(Item::Submenu(Loc::T("Historique"), HistoryEntries()));
+  items.push_back(Item::Separator());
   items.push_back(Entry("Rechercher dans la page…", "find", web));
   items.push_back(Entry("Imprimer…", "print", web));
   items.push_back(Entry("Copier le lien", "copylink", web));
@@ -116,13 +102,13 @@ std::vector<Item> Build(const Facts& facts) {
       item.tag = "newtabgo:" + *it;
       blocked.push_back(std::move(item));
     }
-    items.push_back(
-        Submenu(Loc::T("Fenêtres bloquées (") + std::to_string(facts.blocked.size()) + ")", std::move(blocked)));
+    const std::string caption = Loc::T("Fenêtres bloquées (") + std::to_string(facts.blocked.size()) + ")";
+    items.push_back(Item::Submenu(caption, std::move(blocked)));
   }
   items.push_back(Entry("Importer depuis un autre navigateur…", "importdata"));
   items.push_back(Entry("Exporter les favoris et l'historique…", "exportdata"));
   items.push_back(Entry("Mots de passe…", "passwords"));
-  items.push_back(Separator());
+  items.push_back(Item::Separator());
   items.push_back(Entry("Préférences…", "prefs"));
   items.push_back(Entry("À propos", "about"));
   return items;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/picture.h"
@@ -23,6 +24,25 @@ struct Item {
   bool enabled = true;          // a disabled item is greyed and cannot be picked
   bool separator = false;       // a separator line; the other fields are not used
   std::vector<Item> submenu;    // when not empty, the item opens these; their tags reach chosen too
+
+  static Item Entry(std::string caption, std::string tag, bool enabled = true) {
+    Item item;
+    item.caption = std::move(caption);
+    item.tag = std::move(tag);
+    item.enabled = enabled;
+    return item;
+  }
+  static Item Separator() {
+    Item item;
+    item.separator = true;
+    return item;
+  }
+  static Item Submenu(std::string caption, std::vector<Item> entries) {
+    Item item;
+    item.caption = std::move(caption);
+    item.submenu = std::move(entries);
+    return item;
+  }
 };
 
 // Pops the menu up at the pointer over the placed view (below the view when

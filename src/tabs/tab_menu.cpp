@@ -11,18 +11,9 @@ namespace {
 
 using platform::popup::Item;
 
+// An entry with a translated caption.
 Item Entry(const char* caption, const char* tag, bool enabled = true) {
-  Item item;
-  item.caption = Loc::T(caption);
-  item.tag = tag;
-  item.enabled = enabled;
-  return item;
-}
-
-Item Separator() {
-  Item item;
-  item.separator = true;
-  return item;
+  return Item::Entry(Loc::T(caption), tag, enabled);
 }
 
 Item GroupMenu(TabHost& window, const TabState& tab) {
@@ -30,7 +21,7 @@ Item GroupMenu(TabHost& window, const TabState& tab) {
   menu.caption = Loc::T("Groupe d'onglets");
   menu.submenu.push_back(Entry("Nouveau groupe…", "tabgrpnew"));
   const std::vector<std::string> names = TabGroups::GroupNames(window);
-  if (!names.empty()) menu.submenu.push_back(Separator());
+  if (!names.empty()) menu.submenu.push_back(Item::Separator());
   for (const std::string& name : names) {
     Item group;
     group.caption = name;  // the user's own text: not translated
@@ -39,7 +30,7 @@ Item GroupMenu(TabHost& window, const TabState& tab) {
     menu.submenu.push_back(std::move(group));
   }
   if (!tab.GroupName.empty()) {
-    menu.submenu.push_back(Separator());
+    menu.submenu.push_back(Item::Separator());
     menu.submenu.push_back(Entry("Retirer du groupe", "tabgrpout"));
     menu.submenu.push_back(Entry("Fermer le groupe", "tabgrpclose"));
   }
@@ -62,7 +53,7 @@ std::vector<Item> Items(TabHost& window, int index) {
   if (!f.IsPrivate && (web_page || tab->Pinned)) {
     items.push_back(tab->Pinned ? Entry("Désépingler l'onglet", "tabpin")
                                 : Entry("Épingler l'onglet", "tabpin"));
-    items.push_back(Separator());
+    items.push_back(Item::Separator());
   }
   items.push_back(Entry("Nouvel onglet", "tabnew"));
   if (!tab->Pinned) items.push_back(GroupMenu(window, *tab));
@@ -75,7 +66,7 @@ std::vector<Item> Items(TabHost& window, int index) {
   items.push_back(Entry("Dupliquer l'onglet", "tabdup"));
   if (web_page) items.push_back(Entry("Copier le lien", "tabcopy"));
   if (count >= 2) items.push_back(Entry("Déplacer vers une nouvelle fenêtre", "tabdetach"));
-  items.push_back(Separator());
+  items.push_back(Item::Separator());
   items.push_back(Entry("Fermer l'onglet", "tabclose"));
   items.push_back(Entry("Fermer les autres onglets", "tabcloseothers", count >= 2));
   items.push_back(Entry("Fermer les onglets à droite", "tabcloseright", index < count - 1));

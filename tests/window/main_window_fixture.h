@@ -17,6 +17,12 @@
 
 namespace testsupport {
 
+// A page of one colour filling the view, with its title.
+inline Response ColouredPage(const std::string& title, const std::string& colour) {
+  return {.body = "<!doctype html><html><head><meta charset='utf-8'><title>" + title +
+                  "</title></head><body style='margin:0;background:" + colour + "'></body></html>"};
+}
+
 class MainWindowFixture : public DisplayTest {
  protected:
   // Tests that read the screen back get a display of their own: on the
@@ -41,7 +47,7 @@ class MainWindowFixture : public DisplayTest {
   void TearDown() override {
     for (std::size_t i = MainWindows::Count(); i-- > 0;)
       if (auto* window = dynamic_cast<MainWindow*>(MainWindows::At(i))) window->Close();
-    clock_.Advance(10);
+    clock_.Advance(settle_ms_);
     Loc::testing::Reset();
     DisplayTest::TearDown();
   }
@@ -77,6 +83,7 @@ class MainWindowFixture : public DisplayTest {
 
   VirtualClock clock_;
   LoopbackServer server_;
+  int settle_ms_ = 10;  // how far the clock moves after the windows closed
 
  private:
   bool own_display_;

@@ -20,40 +20,27 @@
 #include "tabs/tab_search_page.h"
 #include "tabs/tab_search_window.h"
 #include "window/main_window.h"
+#include "window/main_window_fixture.h"
 
 namespace {
 
 using testinput::Xdo;
-using testsupport::Response;
 
-Response Page(const std::string& title, const std::string& colour) {
-  return {.body = "<!doctype html><html><head><meta charset='utf-8'><title>" + title +
-                  "</title></head><body style='margin:0;background:" + colour + "'></body></html>"};
-}
-
-class MainWindowOverviewInputTest : public testsupport::DisplayTest {
+class MainWindowOverviewInputTest : public testsupport::MainWindowFixture {
  protected:
   void SetUp() override {
-    DisplayTest::SetUp();
+    MainWindowFixture::SetUp();
     if (HasFatalFailure()) return;
-    Settings::Load();
-    Loc::testing::Reset();
-    Loc::testing::SetPreferredLanguages({});
-    Settings::AppLanguage = "fr";
-    Settings::BlockAds = false;
-    Settings::HttpsOnly = false;
     Settings::ShowFavBar = false;
+    settle_ms_ = 300;  // the overview's fades end
     TabOverviewPage::ClosedAt.reset();
     for (const char* name : {"Alpha", "Bravo", "Charlie", "Delta"})
-      server_.Route(std::string("/") + name, Page(name, "#eeeeee"));
+      server_.Route(std::string("/") + name, testsupport::ColouredPage(name, "#eeeeee"));
   }
+
   void TearDown() override {
     if (TabSearchPage::Current) TabSearchPage::Current->Close();
-    for (std::size_t i = MainWindows::Count(); i-- > 0;)
-      if (auto* window = dynamic_cast<MainWindow*>(MainWindows::At(i))) window->Close();
-    clock_.Advance(300);
-    Loc::testing::Reset();
-    DisplayTest::TearDown();
+    MainWindowFixture::TearDown();
   }
 
   // A window showing the named pages, the last one current.
@@ -85,8 +72,6 @@ class MainWindowOverviewInputTest : public testsupport::DisplayTest {
   }
   std::string Js(platform::WebView& view, const std::string& script) { return RunScriptText(view, script); }
 
-  testsupport::VirtualClock clock_;
-  testsupport::LoopbackServer server_;
 };
 
 TEST_F(MainWindowOverviewInputTest, AClickOnATileSelectsItsTabAndEscapeCloses) {

@@ -25,16 +25,11 @@
 #include "tabs/tab_search_window.h"
 #include "tabs/tab_thumbs.h"
 #include "window/main_window.h"
+#include "window/main_window_fixture.h"
 
 namespace {
 
 using platform::Color;
-using testsupport::Response;
-
-Response ColouredPage(const std::string& title, const std::string& colour) {
-  return {.body = "<!doctype html><html><head><meta charset='utf-8'><title>" + title +
-                  "</title></head><body style='margin:0;background:" + colour + "'></body></html>"};
-}
 
 bool Near(Color a, Color b) {
   return std::abs(a.Red() - b.Red()) < 40 && std::abs(a.Green() - b.Green()) < 40 &&
@@ -48,39 +43,24 @@ std::optional<platform::Picture> ThumbPicture(const std::string& thumb) {
   return jpeg ? platform::Picture::Decode(*jpeg) : std::nullopt;
 }
 
-class MainWindowOverviewTest : public testsupport::DisplayTest {
+class MainWindowOverviewTest : public testsupport::MainWindowFixture {
  protected:
   void SetUp() override {
-    DisplayTest::SetUp();
+    MainWindowFixture::SetUp();
     if (HasFatalFailure()) return;
-    Settings::Load();
-    Loc::testing::Reset();
-    Loc::testing::SetPreferredLanguages({});
-    Settings::AppLanguage = "fr";
-    Settings::BlockAds = false;
-    Settings::HttpsOnly = false;
     Settings::ShowFavBar = false;
+    settle_ms_ = 300;  // the overview's fades end
     TabOverviewPage::ClosedAt.reset();
-    server_.Route("/a", ColouredPage("Alpha", "#ff0000"));
-    server_.Route("/b", ColouredPage("Bravo", "#00ff00"));
-    server_.Route("/c", ColouredPage("Charlie", "#0000ff"));
+    server_.Route("/a", testsupport::ColouredPage("Alpha", "#ff0000"));
+    server_.Route("/b", testsupport::ColouredPage("Bravo", "#00ff00"));
+    server_.Route("/c", testsupport::ColouredPage("Charlie", "#0000ff"));
   }
 
   void TearDown() override {
     if (TabSearchPage::Current) TabSearchPage::Current->Close();
-    for (std::size_t i = MainWindows::Count(); i-- > 0;)
-      if (auto* window = dynamic_cast<MainWindow*>(MainWindows::At(i))) window->Close();
-    clock_.Advance(300);
-    Loc::testing::Reset();
-    DisplayTest::TearDown();
+    MainWindowFixture::TearDown();
   }
 
-  MainWindow* Open(const std::string& handed = "") {
-    Settings::PendingDetachURL = handed;
-    MainWindow* window = MainWindow::Open();
-    EXPECT_TRUE(WaitUntil([&] { return window->IsVisible() && window->ContentSize().width > 1; }));
-    return window;
-  }
   // A window showing the three pages, the last one current.
   MainWindow* OpenThree() {
     const std::string a = server_.URL("/a"), b = server_.URL("/b"), c = server_.URL("/c");
@@ -124,8 +104,6 @@ class MainWindowOverviewTest : public testsupport::DisplayTest {
   }
   bool PageFile(const char* name) { return platform::files::Exists(platform::files::TempFolder() / name); }
 
-  testsupport::VirtualClock clock_;
-  testsupport::LoopbackServer server_;
 };
 
 TEST_F(MainWindowOverviewTest, ThreeLoadedTabsShowTheirPicturesInTheOverviewAndAChosenTileIsSelected) {

@@ -22,12 +22,7 @@ namespace {
 
 using platform::Color;
 using platform::Rect;
-using testsupport::Response;
-
-Response ColouredPage(const std::string& title, const std::string& colour) {
-  return {.body = "<!doctype html><html><head><meta charset='utf-8'><title>" + title +
-                  "</title></head><body style='margin:0;background:" + colour + "'></body></html>"};
-}
+using testsupport::ColouredPage;
 
 class MainWindowTabsTest : public testsupport::MainWindowFixture {
  protected:
