@@ -49,10 +49,10 @@ void Alert(const std::string& message, Window* parent) {
   gtk_widget_destroy(dialog);
 }
 
-std::optional<std::string> ChooseFileToOpen(Window* parent) {
-  if (ChooseFileHook()) return ChooseFileHook()();
-  GtkFileChooserNative* chooser =
-      gtk_file_chooser_native_new(nullptr, ParentOf(parent), GTK_FILE_CHOOSER_ACTION_OPEN, nullptr, nullptr);
+namespace {
+
+// Runs the chooser modally and releases it: the path chosen, or nothing when cancelled.
+std::optional<std::string> RunChooser(GtkFileChooserNative* chooser) {
   std::optional<std::string> chosen;
   if (gtk_native_dialog_run(GTK_NATIVE_DIALOG(chooser)) == GTK_RESPONSE_ACCEPT) {
     if (char* path = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(chooser))) {
@@ -62,6 +62,15 @@ std::optional<std::string> ChooseFileToOpen(Window* parent) {
   }
   g_object_unref(chooser);
   return chosen;
+}
+
+}  // namespace
+
+std::optional<std::string> ChooseFileToOpen(Window* parent) {
+  if (ChooseFileHook()) return ChooseFileHook()();
+  GtkFileChooserNative* chooser =
+      gtk_file_chooser_native_new(nullptr, ParentOf(parent), GTK_FILE_CHOOSER_ACTION_OPEN, nullptr, nullptr);
+  return RunChooser(chooser);
 }
 
 std::optional<std::string> AskText(const TextPrompt& prompt, Window* parent) {
@@ -113,15 +122,7 @@ std::optional<std::string> ChooseFileToSave(const std::string& suggested, Window
       gtk_file_chooser_native_new(nullptr, ParentOf(parent), GTK_FILE_CHOOSER_ACTION_SAVE, nullptr, nullptr);
   gtk_file_chooser_set_do_overwrite_confirmation(GTK_FILE_CHOOSER(chooser), TRUE);
   gtk_file_chooser_set_current_name(GTK_FILE_CHOOSER(chooser), suggested.c_str());
-  std::optional<std::string> chosen;
-  if (gtk_native_dialog_run(GTK_NATIVE_DIALOG(chooser)) == GTK_RESPONSE_ACCEPT) {
-    if (char* path = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(chooser))) {
-      chosen = path;
-      g_free(path);
-    }
-  }
-  g_object_unref(chooser);
-  return chosen;
+  return RunChooser(chooser);
 }
 
 namespace testing {
