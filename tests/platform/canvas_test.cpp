@@ -14,7 +14,6 @@
 #include "platform/webview.h"
 #include "platform/window.h"
 #include "pointer_input.h"
-#include "support/private_display.h"
 #include "support/display.h"
 
 namespace {
@@ -32,9 +31,9 @@ constexpr Color kGreen = Color::Hex(0x00FF00);
 
 class CanvasTest : public testsupport::DisplayTest {
  protected:
+  CanvasTest() : DisplayTest("1000x700x24") {}
+
   void SetUp() override {
-    std::string error;
-    ASSERT_TRUE(testsupport::UsePrivateDisplay(&error)) << error;
     DisplayTest::SetUp();
     window_ = std::make_unique<platform::Window>();
     window_->Move(40, 40);

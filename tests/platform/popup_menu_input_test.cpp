@@ -14,7 +14,6 @@
 #include "platform/window.h"
 #include "pointer_input.h"
 #include "support/display.h"
-#include "support/private_display.h"
 
 namespace {
 
@@ -24,9 +23,9 @@ using testinput::Xdo;
 
 class PopupMenuInputTest : public testsupport::DisplayTest {
  protected:
+  PopupMenuInputTest() : DisplayTest("1200x900x24") {}
+
   void SetUp() override {
-    std::string error;
-    ASSERT_TRUE(testsupport::UsePrivateDisplay(&error, "1200x900x24")) << error;
     DisplayTest::SetUp();
     window_ = std::make_unique<platform::Window>();
     window_->Move(50, 50);

@@ -13,7 +13,6 @@
 #include "platform/snapshot.h"
 #include "platform/window.h"
 #include "pointer_input.h"
-#include "support/private_display.h"
 #include "support/display.h"
 
 namespace {
@@ -23,9 +22,9 @@ using testinput::Xdo;
 
 class ControlsTest : public testsupport::DisplayTest {
  protected:
+  ControlsTest() : DisplayTest("1000x700x24") {}
+
   void SetUp() override {
-    std::string error;
-    ASSERT_TRUE(testsupport::UsePrivateDisplay(&error)) << error;
     DisplayTest::SetUp();
     window_ = std::make_unique<platform::Window>();
     window_->Move(20, 20);

@@ -9,7 +9,6 @@
 #include "platform/window.h"
 #include "pointer_input.h"
 #include "support/display.h"
-#include "support/private_display.h"
 
 namespace {
 
@@ -18,11 +17,7 @@ using testinput::Xdo;
 
 class WindowDragInputTest : public testsupport::DisplayTest {
  protected:
-  void SetUp() override {
-    std::string error;
-    ASSERT_TRUE(testsupport::UsePrivateDisplay(&error, "1200x900x24")) << error;
-    DisplayTest::SetUp();
-  }
+  WindowDragInputTest() : DisplayTest("1200x900x24") {}
 };
 
 TEST_F(WindowDragInputTest, ThePressedCanvasMovesTheWindowAndThenSeesPlainMovesAgain) {

@@ -18,7 +18,6 @@
 #include "platform/window.h"
 #include "platform/window_controls.h"
 #include "support/display.h"
-#include "support/private_display.h"
 
 namespace {
 
@@ -29,11 +28,7 @@ using platform::Size;
 
 class WindowStyleTest : public testsupport::DisplayTest {
  protected:
-  void SetUp() override {
-    std::string error;
-    ASSERT_TRUE(testsupport::UsePrivateDisplay(&error, "1200x900x24")) << error;
-    DisplayTest::SetUp();
-  }
+  WindowStyleTest() : DisplayTest("1200x900x24") {}
   // Shown at this size and holding the focus (lit window buttons).
   void ShowAt(platform::Window& w, const Rect& frame) {
     w.SetFrame(frame);

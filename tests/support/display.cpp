@@ -6,6 +6,7 @@
 #include "platform/loop.h"
 #include "platform/toolkit.h"
 #include "platform/webview.h"
+#include "support/private_display.h"
 
 namespace testsupport {
 
@@ -13,6 +14,7 @@ void DisplayTest::SetUp() {
   // The GL shader cache would be written into the throw-away home while it is removed.
   setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
   std::string error;
+  if (own_screen_ && !UsePrivateDisplay(&error, own_screen_)) GTEST_FAIL() << error;
   if (!platform::InitToolkitForTests(&error))
     GTEST_FAIL() << "This test needs an X display (" << error << "); run it through scripts/run-tests.";
 }

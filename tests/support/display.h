@@ -19,6 +19,11 @@ namespace testsupport {
 
 class DisplayTest : public ::testing::Test {
  protected:
+  // own_screen: a display of the test's own with that screen ("WxHxDepth"),
+  // for tests that read the screen back or need the input focus: on the shared
+  // display, windows of tests running beside them cover theirs or take the focus.
+  explicit DisplayTest(const char* own_screen = nullptr) : own_screen_(own_screen) {}
+
   void SetUp() override;
   void TearDown() override;
 
@@ -29,6 +34,9 @@ class DisplayTest : public ::testing::Test {
   static std::string RunScriptText(platform::WebView& web, const std::string& script);
 
   TempHome home_;
+
+ private:
+  const char* own_screen_;
 };
 
 }  // namespace testsupport

@@ -45,6 +45,8 @@ std::string Encode(const std::string& text) {
 
 class BrowserTabTest : public testsupport::DisplayTest {
  protected:
+  explicit BrowserTabTest(const char* own_screen = nullptr) : DisplayTest(own_screen) {}
+
   void SetUp() override {
     DisplayTest::SetUp();
     if (HasFatalFailure()) return;
@@ -244,7 +246,13 @@ TEST_F(BrowserTabTest, ReloadingAFailedTabRetriesTheFailedAddress) {
   for (const auto& url : Settings::HistURLs) EXPECT_EQ(url.find("rezuvid_"), std::string::npos) << url;
 }
 
-TEST_F(BrowserTabTest, AnExternalLinkIsLoggedAsOpenedOnlyWhenTheDesktopTookIt) {
+// An external link is followed only from the focused window: other tests' windows would take the focus.
+class BrowserTabFocusTest : public BrowserTabTest {
+ protected:
+  BrowserTabFocusTest() : BrowserTabTest("1000x700x24") {}
+};
+
+TEST_F(BrowserTabFocusTest, AnExternalLinkIsLoggedAsOpenedOnlyWhenTheDesktopTookIt) {
   // A mail program of the test's own; nothing takes "sms:" addresses.
   testsupport::WriteText(home_.DataHome() / "applications/test-mailer.desktop",
                          "[Desktop Entry]\nType=Application\nName=Mailer\nExec=true %u\n"

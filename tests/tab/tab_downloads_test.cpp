@@ -17,6 +17,9 @@ namespace {
 
 class TabDownloadsTest : public testsupport::DisplayTest {
  protected:
+  // A file is taken only from the focused window: other tests' windows would take the focus.
+  TabDownloadsTest() : DisplayTest("1000x700x24") {}
+
   void TearDown() override {
     if (window_) window_->Close();
     if (platform::virtual_clock::Enabled()) platform::virtual_clock::Advance(10);

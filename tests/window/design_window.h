@@ -7,16 +7,15 @@
 
 #include "platform/window.h"
 #include "support/display.h"
-#include "support/private_display.h"
 #include "window/main_window_design.h"
 
 namespace testsupport {
 
 class DesignWindowTest : public DisplayTest {
  protected:
+  DesignWindowTest() : DisplayTest("1400x1000x24") {}
+
   void SetUp() override {
-    std::string error;
-    ASSERT_TRUE(UsePrivateDisplay(&error, "1400x1000x24")) << error;
     DisplayTest::SetUp();
     window_ = std::make_unique<platform::Window>();
     window_->Move(0, 0);

@@ -14,7 +14,6 @@
 #include "platform/loop.h"
 #include "support/display.h"
 #include "support/loopback_server.h"
-#include "support/private_display.h"
 #include "tab/browser_tab.h"
 #include "window/main_window.h"
 
@@ -22,9 +21,9 @@ namespace testsupport {
 
 class InputWindowFixture : public DisplayTest {
  protected:
+  InputWindowFixture() : DisplayTest("1400x1000x24") {}
+
   void SetUp() override {
-    std::string error;
-    ASSERT_TRUE(UsePrivateDisplay(&error, "1400x1000x24")) << error;
     DisplayTest::SetUp();
     Settings::Load();
     Loc::testing::Reset();

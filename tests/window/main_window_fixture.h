@@ -10,7 +10,6 @@
 #include "core/settings.h"
 #include "support/display.h"
 #include "support/loopback_server.h"
-#include "support/private_display.h"
 #include "support/virtual_clock.h"
 #include "tab/browser_tab.h"
 #include "window/main_window.h"
@@ -27,13 +26,10 @@ class MainWindowFixture : public DisplayTest {
  protected:
   // Tests that read the screen back get a display of their own: on the
   // shared one, other tests' windows may cover theirs.
-  explicit MainWindowFixture(bool own_display = false) : own_display_(own_display) {}
+  explicit MainWindowFixture(bool own_display = false, const char* screen = "1400x1000x24")
+      : DisplayTest(own_display ? screen : nullptr) {}
 
   void SetUp() override {
-    if (own_display_) {
-      std::string error;
-      ASSERT_TRUE(UsePrivateDisplay(&error, "1400x1000x24")) << error;
-    }
     DisplayTest::SetUp();
     if (HasFatalFailure()) return;
     Settings::Load();
@@ -86,7 +82,6 @@ class MainWindowFixture : public DisplayTest {
   int settle_ms_ = 10;  // how far the clock moves after the windows closed
 
  private:
-  bool own_display_;
 };
 
 // The same on a display of the test's own, larger than a window, so that the

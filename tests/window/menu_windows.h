@@ -13,9 +13,9 @@ namespace testsupport {
 
 class MainWindowMenusTest : public MainWindowFixture {
  protected:
+  MainWindowMenusTest() : MainWindowFixture(true, "1600x1000x24") {}
+
   void SetUp() override {
-    std::string error;
-    ASSERT_TRUE(UsePrivateDisplay(&error, "1600x1000x24")) << error;
     MainWindowFixture::SetUp();
     if (HasFatalFailure()) return;
     server_.Route("/a", Page("Alpha"));
