@@ -29,6 +29,7 @@ namespace {
 constexpr std::size_t kMaxSignalText = 300;
 // The shield reports address changes only below this length.
 constexpr std::size_t kMaxURLChange = 290;
+constexpr std::size_t kMaxBlockedURLs = 20;
 
 std::size_t CharCount(const std::string& text) {
   std::size_t n = 0;
@@ -350,6 +351,9 @@ platform::WebView* BrowserTab::Event_NewWindow(const std::string& url) {
     if (Owner) Owner->NewTab(url);
   } else {
     CountBlocked();
+    // The more menu offers the refused windows again: the newest 20.
+    if (BlockedURLs.size() >= kMaxBlockedURLs) BlockedURLs.erase(BlockedURLs.begin());
+    BlockedURLs.push_back(url);
   }
   return nullptr;
 }

@@ -281,4 +281,16 @@ TEST_F(BrowserTabFocusTest, AnExternalLinkIsLoggedAsOpenedOnlyWhenTheDesktopTook
   EXPECT_EQ(text.find("sms:"), std::string::npos) << text;
 }
 
+TEST_F(BrowserTabTest, RefusedPopUpsAreKeptForTheMoreMenuNewestTwentyOnly) {
+  server_.Route("/page", Page("page"));
+  BrowserTab* tab = OpenOn(server_.URL("/page"));
+  WaitLoaded(tab, server_.URL("/page"));
+  Settings::BlockAds = true;  // and no recent press: every window a page asks for is refused
+  for (int i = 1; i <= 21; ++i) EXPECT_EQ(tab->Event_NewWindow("https://ads.test/" + std::to_string(i)), nullptr);
+  ASSERT_EQ(tab->BlockedURLs.size(), 20u);
+  EXPECT_EQ(tab->BlockedURLs.front(), "https://ads.test/2");
+  EXPECT_EQ(tab->BlockedURLs.back(), "https://ads.test/21");
+  EXPECT_EQ(window_->TabCount(), 1);
+}
+
 }  // namespace
