@@ -43,7 +43,8 @@ std::string Fill(std::string page, int start, const std::string& data) {
 }
 
 std::string Write(int start) {
-  platform::files::WriteFileAtomic(platform::files::TempFolder() / kFileName, Fill(Template(), start, DataJS()));
+  platform::files::WriteFileAtomic(platform::files::TempFolder() / kFileName,
+                                   Fill(Template(), start, DataJS()));
   return MainWindow::PageFileURL(kFileName);
 }
 

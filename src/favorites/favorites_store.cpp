@@ -21,7 +21,8 @@ int RowCount() { return static_cast<int>(FavURLs.size()); }
 
 const std::string& Field(const std::vector<std::string>& list, int row) {
   static const std::string kNone;
-  return row >= 0 && static_cast<std::size_t>(row) < list.size() ? list[static_cast<std::size_t>(row)] : kNone;
+  return row >= 0 && static_cast<std::size_t>(row) < list.size() ? list[static_cast<std::size_t>(row)]
+                                                                 : kNone;
 }
 
 void MakeEven() {

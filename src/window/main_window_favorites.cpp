@@ -18,8 +18,9 @@ namespace {
 bool IsRow(int row) { return row >= 0 && row < static_cast<int>(Settings::FavURLs.size()); }
 
 std::string TitleOf(int row) {
-  return static_cast<std::size_t>(row) < Settings::FavTitles.size() ? Settings::FavTitles[static_cast<std::size_t>(row)]
-                                                                     : std::string();
+  return static_cast<std::size_t>(row) < Settings::FavTitles.size()
+             ? Settings::FavTitles[static_cast<std::size_t>(row)]
+             : std::string();
 }
 
 bool IsBookmarksTab(const BrowserTab& tab) {
@@ -82,7 +83,8 @@ void MainWindow::RenameFavFolder(int row) {
       AskFavoriteText(Loc::T("Renommer le dossier"), Loc::T("Nom du dossier :"), old_name);
   if (!name || Text::Trim(*name).empty()) return;
   // The rows may have changed while the prompt was open: find the folder again.
-  if (!IsRow(row) || !Settings::IsFolder(row) || TitleOf(row) != old_name) row = Settings::FolderIndex(old_name);
+  if (!IsRow(row) || !Settings::IsFolder(row) || TitleOf(row) != old_name)
+    row = Settings::FolderIndex(old_name);
   if (row < 0) return;
   Settings::RenameFolder(row, Text::Trim(*name));
   Settings::SaveFavorites();

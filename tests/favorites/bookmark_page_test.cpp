@@ -17,7 +17,8 @@
 
 namespace {
 
-void SetRows(std::vector<std::string> titles, std::vector<std::string> urls, std::vector<std::string> folders) {
+void SetRows(std::vector<std::string> titles, std::vector<std::string> urls,
+             std::vector<std::string> folders) {
   Settings::FavTitles = std::move(titles);
   Settings::FavURLs = std::move(urls);
   Settings::FavFolders = std::move(folders);
@@ -49,7 +50,8 @@ class BookmarkPageTest : public testsupport::DisplayTest {
     window_ = std::make_unique<platform::Window>();
     web_ = std::make_unique<platform::WebView>();
     web_->PlaceIn(*window_, {0, 0, 900, 640});
-    web_->AddUserScript("window.__errors=[];addEventListener('error',function(e){__errors.push(e.message);});");
+    web_->AddUserScript(
+        "window.__errors=[];addEventListener('error',function(e){__errors.push(e.message);});");
     web_->OnLoadFinished = [this] { ++loads_; };
     window_->Show();
   }
@@ -116,7 +118,8 @@ TEST_F(BookmarkPageTest, NoRowsShowTheEmptyMessage) {
   EXPECT_EQ(Js("document.getElementById('none').hidden+'|'+document.querySelectorAll('#list .row').length"),
             "false|0");
   EXPECT_EQ(Js("document.getElementById('none').textContent"),
-            "Aucun favori pour le moment.Ajoutez des sites avec l'étoile de la barre d'adresse, ou créez un dossier.");
+            "Aucun favori pour le moment.Ajoutez des sites avec l'étoile de la barre d'adresse, ou créez un "
+            "dossier.");
 }
 
 }  // namespace

@@ -43,17 +43,18 @@ class FavoritesStoreTest : public ::testing::Test {
 };
 
 TEST_F(FavoritesStoreTest, LoadingTakesTwoOrThreeFieldsAndSavingWritesThreeCleaned) {
-  Load("Work\t\t\n"
-       "Docs\thttps://docs.test/\twork\r\n"
-       "no tab at all\n"
-       "\n"
-       "Two\thttps://two.test/\n"
-       "Four\thttps://four.test/\t\textra\n"
-       "Lost\thttps://lost.test/\tGone\n"
-       "Bare\t\n");
+  Load(
+      "Work\t\t\n"
+      "Docs\thttps://docs.test/\twork\r\n"
+      "no tab at all\n"
+      "\n"
+      "Two\thttps://two.test/\n"
+      "Four\thttps://four.test/\t\textra\n"
+      "Lost\thttps://lost.test/\tGone\n"
+      "Bare\t\n");
   EXPECT_EQ(Settings::FavTitles, (List{"Work", "Docs", "Two", "Four", "Lost", "Bare"}));
-  EXPECT_EQ(Settings::FavURLs,
-            (List{"", "https://docs.test/", "https://two.test/", "https://four.test/", "https://lost.test/", ""}));
+  EXPECT_EQ(Settings::FavURLs, (List{"", "https://docs.test/", "https://two.test/", "https://four.test/",
+                                     "https://lost.test/", ""}));
   // "work" names the folder Work; "Gone" names none, so that favorite comes to the top level in place.
   EXPECT_EQ(Settings::FavFolders, (List{"", "work", "", "", "", ""}));
   EXPECT_EQ(Settings::RootEntries(), (std::vector<int>{0, 2, 3, 4, 5}));
@@ -76,12 +77,9 @@ TEST_F(FavoritesStoreTest, LoadingTakesTwoOrThreeFieldsAndSavingWritesThreeClean
 
 TEST_F(FavoritesStoreTest, RepairGivesASchemeOnlyWhereThereIsNone) {
   const std::pair<const char*, const char*> cases[] = {
-      {"localhost:8080/x", "http://localhost:8080/x"},
-      {"LOCALHOST/y", "http://LOCALHOST/y"},
-      {"example.org/path", "https://example.org/path"},
-      {"ABOUT:blank", "ABOUT:blank"},
-      {"File:///tmp/a.html", "File:///tmp/a.html"},
-      {"ftp://files.test/", "ftp://files.test/"},
+      {"localhost:8080/x", "http://localhost:8080/x"},        {"LOCALHOST/y", "http://LOCALHOST/y"},
+      {"example.org/path", "https://example.org/path"},       {"ABOUT:blank", "ABOUT:blank"},
+      {"File:///tmp/a.html", "File:///tmp/a.html"},           {"ftp://files.test/", "ftp://files.test/"},
       {"javascript:alert(1)", "https://javascript:alert(1)"},
   };
   std::string text;
@@ -151,7 +149,8 @@ TEST_F(FavoritesStoreTest, RenamingAFolderCarriesItsFavorites) {
 
 TEST_F(FavoritesStoreTest, RemovingAFolderTakesItsFavoritesAndAFavoriteOnlyItself) {
   Set({"Same", "Work", "In", "Top", "Same again", "Also in"},
-      {"https://same.test/", "", "https://in.test/", "https://top.test/", "https://SAME.test/", "https://x.test/"},
+      {"https://same.test/", "", "https://in.test/", "https://top.test/", "https://SAME.test/",
+       "https://x.test/"},
       {"", "", "Work", "", "Work", "WORK"});
   Settings::RemoveEntry(-1);
   Settings::RemoveEntry(6);

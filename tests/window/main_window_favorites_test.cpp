@@ -59,8 +59,9 @@ class MainWindowFavoritesTest : public testsupport::MainWindowFixture {
   }
   // The titles of the bookmarks page's rows, as the page shows them.
   std::string PageRows(BrowserTab* tab) {
-    return RunScriptText(tab->Web(), "[].map.call(document.querySelectorAll('#list .row .tt'),"
-                                     "function(e){return e.textContent}).join('|')");
+    return RunScriptText(tab->Web(),
+                         "[].map.call(document.querySelectorAll('#list .row .tt'),"
+                         "function(e){return e.textContent}).join('|')");
   }
 
   std::string url_;
