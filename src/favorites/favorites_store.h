@@ -1,5 +1,10 @@
 #pragma once
-// The favorites rows of the settings store: title, address and folder.
+// The favorites: one ordered list of rows (title, address, folder) kept as
+// three parallel lists of equal length. A row with an empty address is a
+// folder named by its title; a favorite names its folder in its folder field,
+// empty at the top level. Folders exist only at the top level. Names and
+// addresses compare ignoring letter case. The changing operations never save:
+// the caller makes its changes, then calls SaveFavorites once.
 
 #include <string>
 #include <vector>
@@ -10,10 +15,43 @@ extern std::vector<std::string> FavTitles;
 extern std::vector<std::string> FavURLs;
 extern std::vector<std::string> FavFolders;
 
-// Fills the rows from "favoris.txt".
+// The favorites file of the data folder: "title TAB address TAB folder" lines.
+inline constexpr const char* kFavoritesFile = "favoris.txt";
+
+// Empties the rows, reads them from the favorites file and repairs them. A
+// missing file gives no rows; a line with fewer than two fields is skipped.
 void LoadFavorites();
+// Gives a scheme to addresses without one ("http://" for localhost, else
+// "https://") and moves favorites of folders that do not exist to the top level.
+void RepairFavorites();
+// Writes the favorites file whole (fields cleaned), then has every open main
+// window refresh its favorites, also when the file could not be written.
+void SaveFavorites();
+
+// Whether row is a folder row; row must be a valid index.
+bool IsFolder(int row);
+// The first folder row of that name; -1 when there is none.
+int FolderIndex(const std::string& name);
 // The top-level rows, in list order: folders and the favorites of no folder
 // (the rows whose folder field is empty).
 std::vector<int> RootEntries();
+// The favorites of that folder in list order; none for the empty name.
+std::vector<int> FolderChildren(const std::string& name);
+// The names of all folder rows, in list order.
+std::vector<std::string> FolderNames();
+
+// The name cleaned ("Nouveau dossier" when blank), made unique among the
+// folders other than row `ignore` by " 2", " 3"... (-1: ignore none).
+std::string UniqueFolderName(const std::string& name, int ignore = -1);
+// Appends a folder row under a unique name; its index.
+int AddFolder(const std::string& name);
+// Appends a row as given, nothing cleaned.
+void AddFavorite(const std::string& title, const std::string& url, const std::string& folder);
+// Gives a folder row a unique name; its favorites follow. Nothing for an
+// index outside the rows or a favorite row.
+void RenameFolder(int row, const std::string& name);
+// Removes a favorite row, or a folder row with its favorites. Nothing for an
+// index outside the rows.
+void RemoveEntry(int row);
 
 }  // namespace Settings

@@ -16,4 +16,7 @@ void Start() {
   platform::CallLater(60000, Start);
 }
 
+// Scheduling a run after a change comes with the cloud sync.
+void Changed() {}
+
 }  // namespace FavSync

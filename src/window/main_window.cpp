@@ -286,10 +286,6 @@ void MainWindow::ShowNewTabPage(BrowserTab* tab) {
   tab->LoadURL(page);
 }
 
-void MainWindow::ShowBookmarksPage(BrowserTab* tab) {
-  if (tab && !tab->PageURL.empty()) tab->LoadURL(tab->PageURL);
-}
-
 void MainWindow::FavCommand(BrowserTab* tab, const std::string& url) {
   if (IsClosing() || !tab) return;
   if (Text::StartsWithNoCase(url, "http://vovazur.ido/pagenote?")) return;  // notes come with their own work

@@ -497,6 +497,28 @@ class MainWindow : public platform::Window,
 
  public:
 
+  // ---- favorites ----
+  // Adds the current page to the favorites at the top level, or removes it
+  // when it is one; saves. Nothing without a web page.
+  void ToggleFavorite();
+  // Edits the favorite of that row through prompts for its title and address
+  // (a folder row gets its rename prompt); saves. Nothing for an index outside the rows.
+  void EditFavorite(int row);
+  // Renames a folder row through a prompt; saves. Nothing for a favorite row.
+  void RenameFavFolder(int row);
+  // Asks a folder name and appends a folder of a unique name; saves.
+  void NewFavFolder();
+  // Selects this window's tab that shows the bookmarks page and writes the
+  // page again, else opens the page in a new tab.
+  void OpenBookmarksManager();
+  // Writes the bookmarks page, consuming the window's rename request; its address.
+  std::string WriteBookmarksPage();
+
+ private:
+  std::optional<std::string> AskFavoriteText(const std::string& title, const std::string& prompt,
+                                             const std::string& value);
+
+ public:
   // ---- MainWindowHooks ----
   bool IsClosing() const override { return WindowClosed; }
   bool PrivateWindow() const override { return IsPrivate; }

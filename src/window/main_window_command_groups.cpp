@@ -56,11 +56,10 @@ class WindowCommandHost : public AppCommands::Host, public DevCommands::Host, pu
     if (!Tab()) return std::nullopt;
     return Tab()->PageURL;
   }
-  // Favorites commands come with the favorites work.
-  void ToggleFavorite() override {}
-  void EditFavorite(int row) override { (void)row; }
-  void NewFavFolder() override {}
-  void OpenBookmarksManager() override {}
+  void ToggleFavorite() override { w_.ToggleFavorite(); }
+  void EditFavorite(int row) override { w_.EditFavorite(row); }
+  void NewFavFolder() override { w_.NewFavFolder(); }
+  void OpenBookmarksManager() override { w_.OpenBookmarksManager(); }
   void SaveSettings() override { Settings::Save(); }
   void NotifyFavoritesChanged() override { Settings::NotifyFavoritesChanged(); }
   // The history and notes pages come with their own work.

@@ -1,0 +1,51 @@
+#include "favorites/bookmark_page.h"
+
+#include "favorites/favorites_store.h"
+#include "platform/files.h"
+#include "platform/resources.h"
+#include "tab/favicons.h"
+#include "window/main_window.h"
+#include "window/theme_style.h"
+
+namespace BookmarkPage {
+namespace {
+
+const std::string& At(const std::vector<std::string>& list, std::size_t i) {
+  static const std::string kNone;
+  return i < list.size() ? list[i] : kNone;
+}
+
+void Put(std::string& page, const std::string& placeholder, const std::string& value) {
+  const std::size_t at = page.find(placeholder);
+  if (at != std::string::npos) page.replace(at, placeholder.size(), value);
+}
+
+}  // namespace
+
+std::string DataJS() {
+  std::string data = "[";
+  for (std::size_t i = 0; i < Settings::FavURLs.size(); ++i) {
+    const std::string& url = Settings::FavURLs[i];
+    if (i > 0) data += ',';
+    data += "{i:" + std::to_string(i) + ",t:" + MainWindow::JSData(At(Settings::FavTitles, i)) +
+            ",u:" + MainWindow::JSData(url) + ",f:" + MainWindow::JSData(At(Settings::FavFolders, i)) +
+            ",ic:" + MainWindow::JSData(url.empty() ? std::string() : Favicons::DataURIFor(url)) + "}";
+  }
+  return data + "]";
+}
+
+std::string Template() { return Theme::Style(platform::Resource("pages/bookmarks.html"), "bookmark"); }
+
+std::string Fill(std::string page, int start, const std::string& data) {
+  Put(page, "/*START*/", std::to_string(start));
+  Put(page, "/*DATA*/", data);
+  return page;
+}
+
+std::string Write(int start) {
+  platform::files::WriteFileAtomic(platform::files::TempFolder() / kFileName,
+                                   Fill(Template(), start, DataJS()));
+  return MainWindow::PageFileURL(kFileName);
+}
+
+}  // namespace BookmarkPage
