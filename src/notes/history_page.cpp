@@ -33,8 +33,8 @@ std::string DataJS() {
     const std::string title = i < Settings::HistTitles.size() ? Settings::HistTitles[i] : "";
     double ms = i < Settings::HistTimes.size() ? std::trunc(Settings::HistTimes[i] * 1000.0) : 0.0;
     if (!std::isfinite(ms)) ms = 0;
-    out += "{t:" + JS(title) + ",u:" + JS(Settings::HistURLs[i]) + ",d:" + std::to_string(static_cast<long long>(ms)) +
-           "}";
+    out += "{t:" + JS(title) + ",u:" + JS(Settings::HistURLs[i]) +
+           ",d:" + std::to_string(static_cast<long long>(ms)) + "}";
   }
   return out + "]";
 }

@@ -47,9 +47,7 @@ void EraseAt(std::size_t i) {
 }
 
 // A damaged field gives "": the line is kept all the same.
-std::string Unbase64(const std::string& field) {
-  return platform::crypto::Base64Decode(field).value_or("");
-}
+std::string Unbase64(const std::string& field) { return platform::crypto::Base64Decode(field).value_or(""); }
 
 // The tick count (sixtieths of a second) and a number from 0 to 1,000,000.
 std::string MakeId() {
@@ -84,8 +82,8 @@ void Save() {
   NotesSync::Changed();
   std::string text;
   for (std::size_t i = 0; i < Ids.size(); ++i) {
-    text += Ids[i] + '\t' + Colors[i] + '\t' + Keys[i] + '\t' + platform::crypto::Base64Encode(Texts[i]) + '\t' +
-            platform::crypto::Base64Encode(Notes[i]) + '\n';
+    text += Ids[i] + '\t' + Colors[i] + '\t' + Keys[i] + '\t' + platform::crypto::Base64Encode(Texts[i]) +
+            '\t' + platform::crypto::Base64Encode(Notes[i]) + '\n';
   }
   platform::files::WriteFileAtomic(FilePath(), text);
 }

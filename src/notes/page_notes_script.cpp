@@ -62,7 +62,8 @@ std::string SelectionScript() {
 std::string BubbleIcon() {
   static const std::string icon = platform::crypto::Base64Encode(
       "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 20 20'><path fill-rule='evenodd' d='"
-      "M4.5 3.5h11a3 3 0 0 1 3 3v4.2a3 3 0 0 1-3 3H9.2l-3.9 2.9c-.5.4-1.2 0-1.1-.6l.4-2.3A3 3 0 0 1 1.5 10.7V6.5"
+      "M4.5 3.5h11a3 3 0 0 1 3 3v4.2a3 3 0 0 1-3 3H9.2l-3.9 2.9c-.5.4-1.2 0-1.1-.6l.4-2.3A3 3 0 0 1 1.5 "
+      "10.7V6.5"
       "a3 3 0 0 1 3-3zM6.4 7.4a1.2 1.2 0 1 0 0 2.4a1.2 1.2 0 1 0 0-2.4zM10 7.4a1.2 1.2 0 1 0 0 2.4"
       "a1.2 1.2 0 1 0 0-2.4zM13.6 7.4a1.2 1.2 0 1 0 0 2.4a1.2 1.2 0 1 0 0-2.4z'/></svg>");
   return icon;

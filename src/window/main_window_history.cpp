@@ -70,7 +70,8 @@ void MainWindow::AddHighlight(const std::string& url, const std::string& text, c
   const std::string id = PageNotes::Add(url, text, color, note);
   BrowserTab* tab = CurrentTab();
   // The selection was read before a question: the tab may show another page by now.
-  if (IsClosing() || !tab || !Text::EqualsNoCase(PageNotes::KeyOf(tab->PageURL), PageNotes::KeyOf(url))) return;
+  if (IsClosing() || !tab || !Text::EqualsNoCase(PageNotes::KeyOf(tab->PageURL), PageNotes::KeyOf(url)))
+    return;
   tab->Web().RunScript(PageNotes::Script(url, PageNotes::OneItemJSON(id, text, color, note)));
 }
 

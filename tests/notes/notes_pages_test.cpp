@@ -56,11 +56,14 @@ TEST_F(HistoryPageTest, DataHoldsTheNewestTwoThousandWithTruncatedMillisecondsOr
   EXPECT_EQ(HistoryPage::DataJS(), "[]");
   EXPECT_EQ(HistoryPage::IconsJS(), "{}");
 
-  for (int i = 0; i < 2500; ++i) AddEntry("T" + std::to_string(i), "https://s" + std::to_string(i) + ".test/");
+  for (int i = 0; i < 2500; ++i)
+    AddEntry("T" + std::to_string(i), "https://s" + std::to_string(i) + ".test/");
   Settings::HistTimes = {1700000000.9999, 1.5};  // shorter than the addresses
   const std::string data = HistoryPage::DataJS();
   EXPECT_EQ(Count(data, "{t:"), 2000u);
-  EXPECT_EQ(data.rfind("[{t:'T0',u:'https://s0.test/',d:1700000000999},{t:'T1',u:'https://s1.test/',d:1500}", 0), 0u);
+  EXPECT_EQ(
+      data.rfind("[{t:'T0',u:'https://s0.test/',d:1700000000999},{t:'T1',u:'https://s1.test/',d:1500}", 0),
+      0u);
   EXPECT_NE(data.find("{t:'T2',u:'https://s2.test/',d:0}"), std::string::npos);
   EXPECT_NE(data.find("'T1999'"), std::string::npos);
   EXPECT_EQ(data.find("'T2000'"), std::string::npos);
@@ -71,8 +74,10 @@ TEST_F(HistoryPageTest, TitlesAndAddressesStayDataInTheWrittenPage) {
   const std::string url = HistoryPage::WritePage();
   EXPECT_EQ(url, MainWindow::PageFileURL("rezuvid_historique.html"));
   const std::string page = testsupport::ReadText(platform::files::TempFolder() / "rezuvid_historique.html");
-  EXPECT_NE(page.find("var D=[{t:'/*ICONS*/ \\x3c/script>\\x3cb>l\\'x',u:'https://a.test/?q=/*DATA*/',d:0}],ICONS={};"),
-            std::string::npos);
+  EXPECT_NE(
+      page.find(
+          "var D=[{t:'/*ICONS*/ \\x3c/script>\\x3cb>l\\'x',u:'https://a.test/?q=/*DATA*/',d:0}],ICONS={};"),
+      std::string::npos);
   EXPECT_EQ(Count(page, "</script>"), Count(HistoryPage::Template(), "</script>"));
   EXPECT_NE(page.find("<title>Historique</title>"), std::string::npos);
 }
@@ -89,9 +94,10 @@ TEST(NotesPageTest, ThePageCarriesEveryItemNewestFirst) {
   const std::string url = NotesPage::WritePage();
   EXPECT_EQ(url, MainWindow::PageFileURL("rezuvid_notes.html"));
   const std::string page = testsupport::ReadText(platform::files::TempFolder() / "rezuvid_notes.html");
-  EXPECT_NE(page.find("var D=[{i:'" + second + "',c:'b',u:'https://b.test/',t:'deux\\nlignes',n:'une note'},{i:'" +
-                      first + "',c:'y',u:'https://a.test/',t:'/*ICONS*/',n:''}],ICONS={};"),
-            std::string::npos);
+  EXPECT_NE(
+      page.find("var D=[{i:'" + second + "',c:'b',u:'https://b.test/',t:'deux\\nlignes',n:'une note'},{i:'" +
+                first + "',c:'y',u:'https://a.test/',t:'/*ICONS*/',n:''}],ICONS={};"),
+      std::string::npos);
   EXPECT_NE(page.find("<title>Notes</title>"), std::string::npos);
 }
 

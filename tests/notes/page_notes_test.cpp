@@ -19,8 +19,8 @@ class PageNotesTest : public ::testing::Test {
  protected:
   std::filesystem::path File() const { return Settings::DataFolder() / "notes-pages.txt"; }
   std::string FileText() const { return testsupport::ReadText(File()); }
-  static std::string Line(const std::string& id, const std::string& c, const std::string& key, const std::string& text,
-                          const std::string& note) {
+  static std::string Line(const std::string& id, const std::string& c, const std::string& key,
+                          const std::string& text, const std::string& note) {
     return id + "\t" + c + "\t" + key + "\t" + Base64Encode(text) + "\t" + Base64Encode(note);
   }
   testsupport::TempHome home_;
@@ -39,8 +39,8 @@ TEST(PageNotesKeyTest, ThePageKeyIsTheAddressBeforeItsFirstHash) {
 
 TEST_F(PageNotesTest, TheFileIsReadOnceWhateverItsLineEndsAndBadLines) {
   testsupport::WriteText(File(), Line("1", "g", "https://a.test/", "un", "") + "\r\n" +  //
-                                     "2\ty\thttps://a.test/\tZGV1eA==\r\n" +           // four fields
-                                     "\n" +                                             // blank
+                                     "2\ty\thttps://a.test/\tZGV1eA==\r\n" +             // four fields
+                                     "\n" +                                              // blank
                                      Line("3", "b", "https://b.test/", "trois", "n") + "\textra\r" +
                                      Line("4", "p", "HTTPS://A.TEST/", "quatre", "") + "\n");
   EXPECT_EQ(PageNotes::CountFor("https://a.test/#frag"), 2);  // the key's letter case does not count
@@ -62,8 +62,8 @@ TEST_F(PageNotesTest, AddedItemsAreWrittenWithTheirTextsIntactAndComeBackFromThe
   EXPECT_EQ(FileText(), Line(id, "p", "https://a.test/p", text, note) + "\n");
 
   const std::string second = PageNotes::Add("https://b.test/", "x", "y", "");
-  EXPECT_EQ(FileText(), Line(id, "p", "https://a.test/p", text, note) + "\n" + Line(second, "y", "https://b.test/", "x", "") +
-                            "\n");
+  EXPECT_EQ(FileText(), Line(id, "p", "https://a.test/p", text, note) + "\n" +
+                            Line(second, "y", "https://b.test/", "x", "") + "\n");
 }
 
 TEST_F(PageNotesTest, ChangesFindItemsByIdOrPageIgnoringCaseAndAlwaysRewriteTheFile) {
@@ -105,7 +105,8 @@ TEST_F(PageNotesTest, OneItemAndThePageDataCarryAnyTextSafely) {
   // Newest first; "<" never reaches the page raw.
   EXPECT_LT(data.find("'trois'"), data.find("'l\\'eau'"));
   EXPECT_LT(data.find("'l\\'eau'"), data.find("'\\x3cb>'"));
-  EXPECT_NE(data.find("{i:'" + b + "',c:'b',u:'https://b.test/',t:'l\\'eau',n:'x'}"), std::string::npos) << data;
+  EXPECT_NE(data.find("{i:'" + b + "',c:'b',u:'https://b.test/',t:'l\\'eau',n:'x'}"), std::string::npos)
+      << data;
   EXPECT_EQ(data.find('<'), std::string::npos);
   EXPECT_FALSE(a.empty());
 }
@@ -122,13 +123,14 @@ TEST_F(PageNotesTest, OnlyACommandWithTheTokenForAnItemOfTheSendersPageChangesTh
   struct Case {
     std::string tab, query, note, color;
   } cases[] = {
-      {"https://a.test/p", "act=save&id=" + id + "&n=x&c=b", "", "y"},                        // no token
-      {"https://a.test/p", "tok=" + other + "&act=save&id=" + id + "&n=x", "", "y"},           // wrong token
-      {"https://a.test/p", "%74ok=" + tok + "&act=save&id=" + id + "&n=x", "", "y"},          // encoded key
-      {"https://b.test/p", good + "&n=x&c=b", "", "y"},                                       // another page
-      {"https://a.test/p", good + "x&n=x", "", "y"},                                          // unknown id
-      {"https://a.test/p", "tok=" + tok + "&act=edit&id=" + id + "&n=x", "", "y"},            // unknown action
-      {"https://a.test/p#f", good + "&n=caf%C3%A9%20%26%20th%C3%A9&c=z", "café & thé", "y"},   // bad colour kept
+      {"https://a.test/p", "act=save&id=" + id + "&n=x&c=b", "", "y"},                // no token
+      {"https://a.test/p", "tok=" + other + "&act=save&id=" + id + "&n=x", "", "y"},  // wrong token
+      {"https://a.test/p", "%74ok=" + tok + "&act=save&id=" + id + "&n=x", "", "y"},  // encoded key
+      {"https://b.test/p", good + "&n=x&c=b", "", "y"},                               // another page
+      {"https://a.test/p", good + "x&n=x", "", "y"},                                  // unknown id
+      {"https://a.test/p", "tok=" + tok + "&act=edit&id=" + id + "&n=x", "", "y"},    // unknown action
+      {"https://a.test/p#f", good + "&n=caf%C3%A9%20%26%20th%C3%A9&c=z", "café & thé",
+       "y"},  // bad colour kept
       {"HTTPS://A.TEST/p", "tok=" + Text::Lower(tok) + "&act=SAVE&id=" + id + "&n=x&c=b", "x", "b"},
       {"https://a.test/p", good + "&c=g&_=1", "", "g"},  // no note: emptied
   };

@@ -32,8 +32,9 @@ class MainWindowHistoryTest : public testsupport::MainWindowFixture {
     return value.value_or("?");
   }
   std::string Marks(BrowserTab* tab) {
-    return Eval(tab, "String(document.querySelectorAll('mark.dorv-hl').length)+'/'+"
-                     "String(document.querySelectorAll('span.dorv-nb').length)");
+    return Eval(tab,
+                "String(document.querySelectorAll('mark.dorv-hl').length)+'/'+"
+                "String(document.querySelectorAll('span.dorv-nb').length)");
   }
   BrowserTab* OpenPage() {
     url_ = server_.URL("/p");
@@ -59,7 +60,8 @@ TEST_F(MainWindowHistoryTest, AHighlightOfTheSelectionIsStoredMarkedLaidAgainAnd
     asked = q.message;
     return 0;
   });
-  platform::dialogs::testing::SetAskTextHook([](const platform::dialogs::TextPrompt&) { return "  ma note "; });
+  platform::dialogs::testing::SetAskTextHook(
+      [](const platform::dialogs::TextPrompt&) { return "  ma note "; });
   window_->HandleMenu("hlg");  // nothing selected: a message, nothing stored
   ASSERT_TRUE(WaitUntil([&] { return !asked.empty(); }));
   EXPECT_EQ(asked, "Sélectionnez d'abord le texte.");
@@ -109,17 +111,19 @@ TEST_F(MainWindowHistoryTest, ANoteWrittenInThePopupReachesTheStore) {
   ASSERT_TRUE(WaitUntil([&] { return Marks(tab) == "2/0"; }));
 
   // A click on the mark opens the editor; green, then OK with a note.
-  Eval(tab, "document.querySelector('mark.dorv-hl').click();"
-            "document.querySelector('#dorv-pop textarea').value='  Bien vu  ';"
-            "document.querySelector('#dorv-pop .lp-s.g').click();"
-            "document.querySelector('#dorv-pop .lp-b.lp-p').click();1");
+  Eval(tab,
+       "document.querySelector('mark.dorv-hl').click();"
+       "document.querySelector('#dorv-pop textarea').value='  Bien vu  ';"
+       "document.querySelector('#dorv-pop .lp-s.g').click();"
+       "document.querySelector('#dorv-pop .lp-b.lp-p').click();1");
   ASSERT_TRUE(WaitUntil([&] { return !PageNotes::Notes.empty() && PageNotes::Notes[0] == "Bien vu"; }));
   EXPECT_EQ(PageNotes::Colors[0], "g");
   EXPECT_EQ(Marks(tab), "2/1");
   EXPECT_EQ(tab->PageURL, url_);  // the command never leaves the page
 
-  Eval(tab, "document.querySelector('mark.dorv-hl').click();"
-            "document.querySelector('#dorv-pop .lp-i.x').click();1");
+  Eval(tab,
+       "document.querySelector('mark.dorv-hl').click();"
+       "document.querySelector('#dorv-pop .lp-i.x').click();1");
   ASSERT_TRUE(WaitUntil([&] { return PageNotes::Ids.empty(); }));
   EXPECT_EQ(Marks(tab), "0/0");
 }
@@ -132,9 +136,11 @@ TEST_F(MainWindowHistoryTest, TheHistoryAndNotesPagesOpenOnceAndShowFreshData) {
   window_->HandleMenu("showhistory");
   BrowserTab* history = window_->CurrentTab();
   ASSERT_NE(history, web);
-  ASSERT_TRUE(WaitUntil([&] { return !history->IsLoading && Text::ContainsNoCase(history->PageURL, "rezuvid_historique"); }));
-  EXPECT_EQ(Eval(history, "[].map.call(document.querySelectorAll('a.row'),function(a){"
-                          "return a.querySelector('.ti').textContent+'>'+a.getAttribute('href')}).join('|')"),
+  ASSERT_TRUE(WaitUntil(
+      [&] { return !history->IsLoading && Text::ContainsNoCase(history->PageURL, "rezuvid_historique"); }));
+  EXPECT_EQ(Eval(history,
+                 "[].map.call(document.querySelectorAll('a.row'),function(a){"
+                 "return a.querySelector('.ti').textContent+'>'+a.getAttribute('href')}).join('|')"),
             "<b>Alpha</b>>https://a.test/|b.test>https://b.test/x");
   EXPECT_EQ(Eval(history, "document.getElementById('count').textContent"), "2 pages");
 
@@ -145,16 +151,19 @@ TEST_F(MainWindowHistoryTest, TheHistoryAndNotesPagesOpenOnceAndShowFreshData) {
   window_->HandleMenu("showhistory");
   EXPECT_EQ(window_->CurrentTab(), history);
   EXPECT_EQ(window_->Tabs.size(), 2u);
-  ASSERT_TRUE(WaitUntil([&] { return Eval(history, "document.getElementById('count').textContent") == "3 pages"; }));
+  ASSERT_TRUE(
+      WaitUntil([&] { return Eval(history, "document.getElementById('count').textContent") == "3 pages"; }));
 
   PageNotes::Add(url_ + "#x", "<i>passage</i>", "p", "ma note");
   window_->HandleMenu("shownotes");
   BrowserTab* notes = window_->CurrentTab();
   ASSERT_EQ(window_->Tabs.size(), 3u);
-  ASSERT_TRUE(WaitUntil([&] { return !notes->IsLoading && Text::ContainsNoCase(notes->PageURL, "rezuvid_notes"); }));
-  EXPECT_EQ(Eval(notes, "var r=document.querySelector('a.row');r.querySelector('.qt').textContent+'|'+"
-                        "r.querySelector('.nt').textContent+'|'+r.getAttribute('href')+'|'+"
-                        "document.getElementById('count').textContent"),
+  ASSERT_TRUE(
+      WaitUntil([&] { return !notes->IsLoading && Text::ContainsNoCase(notes->PageURL, "rezuvid_notes"); }));
+  EXPECT_EQ(Eval(notes,
+                 "var r=document.querySelector('a.row');r.querySelector('.qt').textContent+'|'+"
+                 "r.querySelector('.nt').textContent+'|'+r.getAttribute('href')+'|'+"
+                 "document.getElementById('count').textContent"),
             "<i>passage</i>|ma note|" + url_ + "|1 surlignage");
 }
 
