@@ -514,6 +514,9 @@ class MainWindow : public platform::Window,
   // A "pagenote" command sent by the highlight script of the tab's page.
   void HandlePageNote(BrowserTab* tab, const std::string& url);
 
+ private:
+  void OpenOwnPageTab(const std::string& url, const std::string& title);
+
  public:
 
   // ---- MainWindowHooks ----

@@ -21,6 +21,17 @@ int TabShowing(const std::vector<std::unique_ptr<BrowserTab>>& tabs, const char*
 
 }  // namespace
 
+// A new tab on the page, titled at once. A web-app window hands the address
+// to the browser instead: its own tab keeps its title.
+void MainWindow::OpenOwnPageTab(const std::string& url, const std::string& title) {
+  const std::size_t before = Tabs.size();
+  NewTab(url);
+  BrowserTab* tab = CurrentTab();
+  if (!tab || Tabs.size() == before) return;
+  tab->PageTitle = title;
+  TabTitleChanged(tab);
+}
+
 void MainWindow::OpenHistoryPage() {
   if (IsClosing()) return;
   if (int i = TabShowing(Tabs, "rezuvid_historique"); i >= 0) {
@@ -28,11 +39,7 @@ void MainWindow::OpenHistoryPage() {
     ShowHistoryPage(Tabs[static_cast<std::size_t>(i)].get());
     return;
   }
-  NewTab(HistoryPage::WritePage());
-  if (BrowserTab* tab = CurrentTab()) {
-    tab->PageTitle = Loc::T("Historique");
-    TabTitleChanged(tab);
-  }
+  OpenOwnPageTab(HistoryPage::WritePage(), Loc::T("Historique"));
 }
 
 void MainWindow::ShowHistoryPage(BrowserTab* tab) {
@@ -50,11 +57,7 @@ void MainWindow::OpenNotesPage() {
     ShowNotesPage(Tabs[static_cast<std::size_t>(i)].get());
     return;
   }
-  NewTab(NotesPage::WritePage());
-  if (BrowserTab* tab = CurrentTab()) {
-    tab->PageTitle = Loc::T("Notes");
-    TabTitleChanged(tab);
-  }
+  OpenOwnPageTab(NotesPage::WritePage(), Loc::T("Notes"));
 }
 
 void MainWindow::ShowNotesPage(BrowserTab* tab) {

@@ -136,6 +136,7 @@ TEST_F(MainWindowHistoryTest, TheHistoryAndNotesPagesOpenOnceAndShowFreshData) {
   window_->HandleMenu("showhistory");
   BrowserTab* history = window_->CurrentTab();
   ASSERT_NE(history, web);
+  EXPECT_EQ(history->PageTitle, "Historique");
   ASSERT_TRUE(WaitUntil(
       [&] { return !history->IsLoading && Text::ContainsNoCase(history->PageURL, "rezuvid_historique"); }));
   EXPECT_EQ(Eval(history,
