@@ -1,11 +1,71 @@
 #pragma once
-// Highlights and notes laid on passages of web pages.
+// Highlights and notes laid on passages of web pages: the one store of the
+// run, kept in "notes-pages.txt" in the data folder, and the page scripts
+// that show them.
 
 #include <string>
+#include <vector>
 
 class BrowserTab;
 
 namespace PageNotes {
+
+// One item is the entry at the same index in the five lists, oldest first.
+extern std::vector<std::string> Ids;
+extern std::vector<std::string> Colors;  // "y" "g" "p" "b"
+extern std::vector<std::string> Keys;    // page keys
+extern std::vector<std::string> Texts;   // the quoted passages
+extern std::vector<std::string> Notes;   // "" for none
+
+// Reads the file once per run; a missing or unreadable file leaves the store as it is.
+void Load();
+// Writes the whole file (one line per item: id, colour, key, Base64 text, Base64 note).
+void Save();
+// Appends an item for the address's page and saves; the new id (all digits).
+std::string Add(const std::string& url, const std::string& text, const std::string& color,
+                const std::string& note);
+// Every item of that id takes the note (first 500 characters) and, unless
+// color is "", the colour; then saves.
+void SetNote(const std::string& id, const std::string& note, const std::string& color);
+// Removes every item of that id and saves.
+void RemoveById(const std::string& id);
+// Removes every item of the address's page and saves.
+void ClearPage(const std::string& url);
+// Removes every item and saves.
+void ClearAll();
+// The number of items of the address's page.
+int CountFor(const std::string& url);
+// The page key of the first item of that id; "" when there is none.
+std::string PageOf(const std::string& id);
+// The address up to its first "#".
+std::string KeyOf(const std::string& url);
+inline std::string PageKey(const std::string& url) { return KeyOf(url); }
+// One item as compact JSON: {"i":..,"t":..,"c":..,"n":..}.
+std::string OneItemJSON(const std::string& id, const std::string& text, const std::string& color,
+                        const std::string& note);
+// The run's token that every "pagenote" command must carry: 32 hex digits, never stored.
+std::string Token();
+
+// Runs one "pagenote" command sent by the page at tab_url: a note saved or
+// a highlight deleted, only with this run's token and only for an item of
+// that page. Anything else is dropped silently.
+void RunCommand(const std::string& tab_url, const std::string& command);
+
+// Data of the notes page: the items newest first as a script array of
+// {i,c,u,t,n}; and the distinct page keys in store order, for the site icons.
+std::string DataJS();
+std::vector<std::string> HostURLs();
+
+// ---- page scripts ----
+// Marks the page's stored highlights (and item, one OneItemJSON, when not
+// empty) in the shown page, with note badges and the note popup. Value "1".
+std::string Script(const std::string& url, const std::string& item);
+// Takes every mark, badge and the popup away from the shown page. Value "1".
+std::string ClearScript();
+// Its value: the page's selected text, white space folded, at most 1,000 characters.
+std::string SelectionScript();
+// The badge picture: an SVG as Base64.
+std::string BubbleIcon();
 
 // Lays the page's highlights on an http or https page that has some.
 void Apply(BrowserTab& tab, const std::string& url);

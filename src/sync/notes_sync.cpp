@@ -16,4 +16,7 @@ void Start() {
   platform::CallLater(60000, Start);
 }
 
+// The run it starts comes with the cloud sync.
+void Changed() {}
+
 }  // namespace NotesSync

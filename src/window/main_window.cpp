@@ -288,7 +288,7 @@ void MainWindow::ShowNewTabPage(BrowserTab* tab) {
 
 void MainWindow::FavCommand(BrowserTab* tab, const std::string& url) {
   if (IsClosing() || !tab) return;
-  if (Text::StartsWithNoCase(url, "http://vovazur.ido/pagenote?")) return;  // notes come with their own work
+  if (Text::StartsWithNoCase(url, "http://vovazur.ido/pagenote?")) return HandlePageNote(tab, url);
   if (!IsOwnPage(tab->PageURL)) return;
   PendingFavCmd = url;
   PendingFavTab = tab;

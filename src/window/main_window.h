@@ -496,6 +496,28 @@ class MainWindow : public platform::Window,
   platform::OneShotTimer service_worker_timer_;
 
  public:
+  // ---- history, highlights and notes ----
+  // Shows the history page: the window's tab that shows it already is made
+  // current and written anew, else a new tab opens on it.
+  void OpenHistoryPage();
+  // Writes the history page again and loads it in the tab.
+  void ShowHistoryPage(BrowserTab* tab);
+  // The same for the notes page.
+  void OpenNotesPage();
+  void ShowNotesPage(BrowserTab* tab);
+  // Stores a highlight of the page at url and marks it in the current tab
+  // when that still shows the page.
+  void AddHighlight(const std::string& url, const std::string& text, const std::string& color,
+                    const std::string& note);
+  // Removes the highlights of the page at url, from the store and from the current tab.
+  void ClearHighlights(const std::string& url);
+  // A "pagenote" command sent by the highlight script of the tab's page.
+  void HandlePageNote(BrowserTab* tab, const std::string& url);
+
+ private:
+  void OpenOwnPageTab(const std::string& url, const std::string& title);
+
+ public:
 
   // ---- favorites ----
   // Adds the current page to the favorites at the top level, or removes it

@@ -20,6 +20,7 @@
 #include "core/user_agents.h"
 #include "devtools/read_aloud.h"
 #include "downloads/download_manager.h"
+#include "notes/page_notes.h"
 #include "platform/clipboard.h"
 #include "platform/dialogs.h"
 #include "platform/launcher.h"
@@ -62,15 +63,14 @@ class WindowCommandHost : public AppCommands::Host, public DevCommands::Host, pu
   void OpenBookmarksManager() override { w_.OpenBookmarksManager(); }
   void SaveSettings() override { Settings::Save(); }
   void NotifyFavoritesChanged() override { Settings::NotifyFavoritesChanged(); }
-  // The history and notes pages come with their own work.
-  void OpenHistoryPage() override {}
+  void OpenHistoryPage() override { w_.OpenHistoryPage(); }
   bool ConfirmClearHistory() override {
     return platform::dialogs::Ask({Loc::T("Effacer tout l'historique ?"), Loc::T("Cette action est irréversible."),
                                    {Loc::T("Effacer"), Loc::T("Annuler")}},
                                   &w_) == 0;
   }
   void ClearHistory() override { Settings::ClearHistory(); }
-  void OpenNotesPage() override {}
+  void OpenNotesPage() override { w_.OpenNotesPage(); }
   void ShowDownloadsFlyout() override { w_.ShowDownloadsFlyout(); }
   void ShowDownloadsWindow() override { DownloadManager::ShowWindow(); }
   std::optional<std::string> ChooseFile() override { return platform::dialogs::ChooseFileToOpen(&w_); }
@@ -262,16 +262,12 @@ class WindowCommandHost : public AppCommands::Host, public DevCommands::Host, pu
   }
   void ShowSiteInfo() override {}
   void ShowSitePerms(const std::string& host) override { (void)host; }
-  // Highlights come with the notes work.
-  std::string SelectionScript() override { return "''"; }
+  std::string SelectionScript() override { return PageNotes::SelectionScript(); }
   void AddHighlight(const std::string& url, const std::string& text, const std::string& color,
                     const std::string& note) override {
-    (void)url;
-    (void)text;
-    (void)color;
-    (void)note;
+    w_.AddHighlight(url, text, color, note);
   }
-  void ClearHighlights(const std::string& url) override { (void)url; }
+  void ClearHighlights(const std::string& url) override { w_.ClearHighlights(url); }
 
  private:
   MainWindow& w_;

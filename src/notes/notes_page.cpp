@@ -1,0 +1,40 @@
+#include "notes/notes_page.h"
+
+#include <set>
+
+#include "notes/page_notes.h"
+#include "notes/page_slots.h"
+#include "passwords/pw_tools.h"
+#include "platform/files.h"
+#include "platform/resources.h"
+#include "tab/favicons.h"
+#include "vault/host_key.h"
+#include "window/main_window.h"
+#include "window/theme_style.h"
+
+namespace NotesPage {
+
+std::string IconsJS() {
+  std::string out = "{";
+  std::set<std::string> seen;
+  for (const std::string& key : PageNotes::HostURLs()) {
+    const std::string host = Vault::HostOfURL(key);
+    if (host.empty() || !seen.insert(host).second) continue;
+    const std::string icon = Favicons::DataURIFor(key);
+    if (icon.empty()) continue;
+    if (out.size() > 1) out += ',';
+    out += PwTools::JS(host) + ":" + PwTools::JS(icon);
+  }
+  return out + "}";
+}
+
+std::string Template() { return Theme::Style(platform::Resource("pages/notes.html"), "notes"); }
+
+std::string WritePage() {
+  const std::string page =
+      PageSlots::Fill(Template(), {{"/*DATA*/", PageNotes::DataJS()}, {"/*ICONS*/", IconsJS()}});
+  platform::files::WriteFileAtomic(platform::files::TempFolder() / kFileName, page);
+  return MainWindow::PageFileURL(kFileName);
+}
+
+}  // namespace NotesPage

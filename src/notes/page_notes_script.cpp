@@ -1,0 +1,72 @@
+// The page scripts of the highlights: built here as text, run in the tabs.
+#include <nlohmann/json.hpp>
+
+#include "core/loc.h"
+#include "core/text.h"
+#include "notes/page_notes.h"
+#include "notes/page_slots.h"
+#include "passwords/pw_tools.h"
+#include "platform/crypto.h"
+#include "platform/resources.h"
+
+namespace PageNotes {
+
+namespace {
+
+std::string Labels() {
+  nlohmann::ordered_json labels = {{"note", Loc::T("Note")},      {"edit", Loc::T("Modifier")},
+                                   {"del", Loc::T("Supprimer")},  {"ph", Loc::T("Ajouter une note…")},
+                                   {"cancel", Loc::T("Annuler")}, {"ok", "OK"}};
+  return labels.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::string ItemsOf(const std::string& url) {
+  Load();
+  const std::string key = KeyOf(url);
+  std::string out = "[";
+  for (std::size_t i = 0; i < Ids.size(); ++i) {
+    if (!Text::EqualsNoCase(Keys[i], key)) continue;
+    if (out.size() > 1) out += ',';
+    out += OneItemJSON(Ids[i], Texts[i], Colors[i], Notes[i]);
+  }
+  return out + "]";
+}
+
+}  // namespace
+
+std::string Script(const std::string& url, const std::string& item) {
+  return PageSlots::Fill(platform::Resource("notes/highlight.js"),
+                         {{"/*TK*/", PwTools::JS(Token())},
+                          {"/*L*/", Labels()},
+                          {"/*SV*/", PwTools::JS(BubbleIcon())},
+                          {"/*ITEMS*/", ItemsOf(url)},
+                          {"/*ITEM*/", item.empty() ? "null" : item}});
+}
+
+std::string ClearScript() {
+  return "(function(){var d=document,p=d.getElementById('dorv-pop'),a=d.getElementById('dorv-pa');"
+         "if(p)p.className='';if(a)a.className='';"
+         "try{window.dispatchEvent(new Event('dorvnotesclear'))}catch(e){}"
+         "[].forEach.call(d.querySelectorAll('.dorv-nb'),function(b){b.remove()});"
+         "[].forEach.call(d.querySelectorAll('mark.dorv-hl'),function(m){var pa=m.parentNode;if(!pa)return;"
+         "while(m.firstChild)pa.insertBefore(m.firstChild,m);pa.removeChild(m);pa.normalize()});"
+         "window.__dorvDone={};return '1'})()";
+}
+
+std::string SelectionScript() {
+  return "(function(){var s='';try{s=String(window.getSelection?window.getSelection()||'':'')}catch(e){}"
+         "s=s.replace(/\\s+/g,' ').trim();var a=Array.from(s);"
+         "return a.length>1000?a.slice(0,1000).join(''):s})()";
+}
+
+std::string BubbleIcon() {
+  static const std::string icon = platform::crypto::Base64Encode(
+      "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 20 20'><path fill-rule='evenodd' d='"
+      "M4.5 3.5h11a3 3 0 0 1 3 3v4.2a3 3 0 0 1-3 3H9.2l-3.9 2.9c-.5.4-1.2 0-1.1-.6l.4-2.3A3 3 0 0 1 1.5 "
+      "10.7V6.5"
+      "a3 3 0 0 1 3-3zM6.4 7.4a1.2 1.2 0 1 0 0 2.4a1.2 1.2 0 1 0 0-2.4zM10 7.4a1.2 1.2 0 1 0 0 2.4"
+      "a1.2 1.2 0 1 0 0-2.4zM13.6 7.4a1.2 1.2 0 1 0 0 2.4a1.2 1.2 0 1 0 0-2.4z'/></svg>");
+  return icon;
+}
+
+}  // namespace PageNotes

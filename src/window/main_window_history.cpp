@@ -1,0 +1,89 @@
+// The history and notes pages in the window's tabs, and the highlights of
+// the current tab's page.
+#include "core/loc.h"
+#include "core/text.h"
+#include "notes/history_page.h"
+#include "notes/notes_page.h"
+#include "notes/page_notes.h"
+#include "tab/browser_tab.h"
+#include "window/main_window.h"
+
+namespace {
+
+// The first tab showing that page file of the program's own; -1 for none.
+int TabShowing(const std::vector<std::unique_ptr<BrowserTab>>& tabs, const char* kind) {
+  for (std::size_t i = 0; i < tabs.size(); ++i) {
+    const std::string& url = tabs[i]->PageURL;
+    if (MainWindow::IsOwnPage(url) && Text::ContainsNoCase(url, kind)) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+}  // namespace
+
+// A new tab on the page, titled at once. A web-app window hands the address
+// to the browser instead: its own tab keeps its title.
+void MainWindow::OpenOwnPageTab(const std::string& url, const std::string& title) {
+  const std::size_t before = Tabs.size();
+  NewTab(url);
+  BrowserTab* tab = CurrentTab();
+  if (!tab || Tabs.size() == before) return;
+  tab->PageTitle = title;
+  TabTitleChanged(tab);
+}
+
+void MainWindow::OpenHistoryPage() {
+  if (IsClosing()) return;
+  if (int i = TabShowing(Tabs, "rezuvid_historique"); i >= 0) {
+    SelectTab(i);
+    ShowHistoryPage(Tabs[static_cast<std::size_t>(i)].get());
+    return;
+  }
+  OpenOwnPageTab(HistoryPage::WritePage(), Loc::T("Historique"));
+}
+
+void MainWindow::ShowHistoryPage(BrowserTab* tab) {
+  if (IsClosing() || !HasTab(tab)) return;
+  const std::string url = HistoryPage::WritePage();
+  tab->PageTitle = Loc::T("Historique");
+  TabTitleChanged(tab);
+  tab->LoadURL(url);
+}
+
+void MainWindow::OpenNotesPage() {
+  if (IsClosing()) return;
+  if (int i = TabShowing(Tabs, "rezuvid_notes"); i >= 0) {
+    SelectTab(i);
+    ShowNotesPage(Tabs[static_cast<std::size_t>(i)].get());
+    return;
+  }
+  OpenOwnPageTab(NotesPage::WritePage(), Loc::T("Notes"));
+}
+
+void MainWindow::ShowNotesPage(BrowserTab* tab) {
+  if (IsClosing() || !HasTab(tab)) return;
+  const std::string url = NotesPage::WritePage();
+  tab->PageTitle = Loc::T("Notes");
+  TabTitleChanged(tab);
+  tab->LoadURL(url);
+}
+
+void MainWindow::AddHighlight(const std::string& url, const std::string& text, const std::string& color,
+                              const std::string& note) {
+  const std::string id = PageNotes::Add(url, text, color, note);
+  BrowserTab* tab = CurrentTab();
+  // The selection was read before a question: the tab may show another page by now.
+  if (IsClosing() || !tab || !Text::EqualsNoCase(PageNotes::KeyOf(tab->PageURL), PageNotes::KeyOf(url)))
+    return;
+  tab->Web().RunScript(PageNotes::Script(url, PageNotes::OneItemJSON(id, text, color, note)));
+}
+
+void MainWindow::ClearHighlights(const std::string& url) {
+  PageNotes::ClearPage(url);
+  if (BrowserTab* tab = CurrentTab(); tab && !IsClosing()) tab->Web().RunScript(PageNotes::ClearScript());
+}
+
+void MainWindow::HandlePageNote(BrowserTab* tab, const std::string& url) {
+  if (IsClosing() || !HasTab(tab)) return;
+  PageNotes::RunCommand(tab->PageURL, url);
+}

@@ -1,0 +1,148 @@
+// The highlights store: its file, its page keys, its changes and the
+// "pagenote" commands that pages send to it.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "core/settings.h"
+#include "core/text.h"
+#include "notes/page_notes.h"
+#include "platform/crypto.h"
+#include "support/temp_home.h"
+
+namespace {
+
+using platform::crypto::Base64Encode;
+
+class PageNotesTest : public ::testing::Test {
+ protected:
+  std::filesystem::path File() const { return Settings::DataFolder() / "notes-pages.txt"; }
+  std::string FileText() const { return testsupport::ReadText(File()); }
+  static std::string Line(const std::string& id, const std::string& c, const std::string& key,
+                          const std::string& text, const std::string& note) {
+    return id + "\t" + c + "\t" + key + "\t" + Base64Encode(text) + "\t" + Base64Encode(note);
+  }
+  testsupport::TempHome home_;
+};
+
+TEST(PageNotesKeyTest, ThePageKeyIsTheAddressBeforeItsFirstHash) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"https://a.test/p?q=1#part", "https://a.test/p?q=1"},
+      {"https://a.test/p", "https://a.test/p"},
+      {"https://a.test/#x#y", "https://a.test/"},
+      {"#top", ""},
+      {"", ""},
+  };
+  for (const auto& [url, key] : cases) EXPECT_EQ(PageNotes::KeyOf(url), key) << url;
+}
+
+TEST_F(PageNotesTest, TheFileIsReadOnceWhateverItsLineEndsAndBadLines) {
+  testsupport::WriteText(File(), Line("1", "g", "https://a.test/", "un", "") + "\r\n" +  //
+                                     "2\ty\thttps://a.test/\tZGV1eA==\r\n" +             // four fields
+                                     "\n" +                                              // blank
+                                     Line("3", "b", "https://b.test/", "trois", "n") + "\textra\r" +
+                                     Line("4", "p", "HTTPS://A.TEST/", "quatre", "") + "\n");
+  EXPECT_EQ(PageNotes::CountFor("https://a.test/#frag"), 2);  // the key's letter case does not count
+  EXPECT_EQ(PageNotes::Ids, (std::vector<std::string>{"1", "3", "4"}));
+  EXPECT_EQ(PageNotes::Texts, (std::vector<std::string>{"un", "trois", "quatre"}));
+  EXPECT_EQ(PageNotes::Notes[1], "n");
+
+  // Read once per run: a later file is not read on top.
+  testsupport::WriteText(File(), Line("9", "y", "https://a.test/", "neuf", "") + "\n");
+  EXPECT_EQ(PageNotes::CountFor("https://a.test/"), 2);
+}
+
+TEST_F(PageNotesTest, AddedItemsAreWrittenWithTheirTextsIntactAndComeBackFromTheFile) {
+  const std::string text = "a\tb\r\nc é";
+  const std::string note = "ligne 1\nligne 2";
+  const std::string id = PageNotes::Add("https://a.test/p#s", text, "p", note);
+  ASSERT_GE(id.size(), 2u);
+  EXPECT_EQ(id.find_first_not_of("0123456789"), std::string::npos) << id;
+  EXPECT_EQ(FileText(), Line(id, "p", "https://a.test/p", text, note) + "\n");
+
+  const std::string second = PageNotes::Add("https://b.test/", "x", "y", "");
+  EXPECT_EQ(FileText(), Line(id, "p", "https://a.test/p", text, note) + "\n" +
+                            Line(second, "y", "https://b.test/", "x", "") + "\n");
+}
+
+TEST_F(PageNotesTest, ChangesFindItemsByIdOrPageIgnoringCaseAndAlwaysRewriteTheFile) {
+  testsupport::WriteText(File(), Line("11", "y", "https://a.test/", "un", "") + "\n" +
+                                     Line("22", "g", "https://b.test/", "deux", "") + "\n" +
+                                     Line("11", "b", "https://c.test/", "un bis", "vieille") + "\n");
+  PageNotes::SetNote("11", std::string(501, 'n'), "");
+  EXPECT_EQ(PageNotes::Notes[0], std::string(500, 'n'));
+  EXPECT_EQ(PageNotes::Notes[2], std::string(500, 'n'));
+  EXPECT_EQ(PageNotes::Colors[0], "y");  // "" keeps the colour
+  PageNotes::SetNote("22", "", "p");
+  EXPECT_EQ(PageNotes::Colors[1], "p");
+  EXPECT_EQ(PageNotes::PageOf("11"), "https://a.test/");
+  EXPECT_EQ(PageNotes::PageOf("33"), "");
+
+  std::filesystem::remove(File());
+  PageNotes::SetNote("33", "rien", "b");  // unknown id: nothing changes, the file is still written
+  EXPECT_EQ(PageNotes::Ids.size(), 3u);
+  EXPECT_TRUE(std::filesystem::exists(File()));
+
+  PageNotes::RemoveById("11");
+  EXPECT_EQ(PageNotes::Ids, std::vector<std::string>{"22"});
+  PageNotes::ClearPage("HTTPS://B.test/#ailleurs");
+  EXPECT_TRUE(PageNotes::Ids.empty());
+  EXPECT_TRUE(std::filesystem::exists(File()));
+  EXPECT_EQ(FileText(), "");
+}
+
+TEST_F(PageNotesTest, OneItemAndThePageDataCarryAnyTextSafely) {
+  const std::string text = "il a dit \"non\" \\ </script> l'été\n";
+  nlohmann::json item = nlohmann::json::parse(PageNotes::OneItemJSON("12", text, "g", "n\t"));
+  EXPECT_EQ(item, (nlohmann::json{{"i", "12"}, {"t", text}, {"c", "g"}, {"n", "n\t"}}));
+
+  const std::string a = PageNotes::Add("https://a.test/", "<b>", "y", "");
+  const std::string b = PageNotes::Add("https://b.test/", "l'eau", "b", "x");
+  PageNotes::Add("https://a.test/#bas", "trois", "g", "");
+  EXPECT_EQ(PageNotes::HostURLs(), (std::vector<std::string>{"https://a.test/", "https://b.test/"}));
+  const std::string data = PageNotes::DataJS();
+  // Newest first; "<" never reaches the page raw.
+  EXPECT_LT(data.find("'trois'"), data.find("'l\\'eau'"));
+  EXPECT_LT(data.find("'l\\'eau'"), data.find("'\\x3cb>'"));
+  EXPECT_NE(data.find("{i:'" + b + "',c:'b',u:'https://b.test/',t:'l\\'eau',n:'x'}"), std::string::npos)
+      << data;
+  EXPECT_EQ(data.find('<'), std::string::npos);
+  EXPECT_FALSE(a.empty());
+}
+
+TEST_F(PageNotesTest, OnlyACommandWithTheTokenForAnItemOfTheSendersPageChangesTheStore) {
+  const std::string id = PageNotes::Add("https://a.test/p", "un", "y", "");
+  const std::string tok = PageNotes::Token();
+  ASSERT_EQ(tok.size(), 32u);
+  EXPECT_EQ(PageNotes::Token(), tok);
+  const std::string base = "http://vovazur.ido/pagenote?";
+  const std::string good = "tok=" + tok + "&act=save&id=" + id;
+  const std::string other = (tok[0] == '0' ? "1" : "0") + tok.substr(1);
+
+  struct Case {
+    std::string tab, query, note, color;
+  } cases[] = {
+      {"https://a.test/p", "act=save&id=" + id + "&n=x&c=b", "", "y"},                // no token
+      {"https://a.test/p", "tok=" + other + "&act=save&id=" + id + "&n=x", "", "y"},  // wrong token
+      {"https://a.test/p", "%74ok=" + tok + "&act=save&id=" + id + "&n=x", "", "y"},  // encoded key
+      {"https://b.test/p", good + "&n=x&c=b", "", "y"},                               // another page
+      {"https://a.test/p", good + "x&n=x", "", "y"},                                  // unknown id
+      {"https://a.test/p", "tok=" + tok + "&act=edit&id=" + id + "&n=x", "", "y"},    // unknown action
+      {"https://a.test/p#f", good + "&n=caf%C3%A9%20%26%20th%C3%A9&c=z", "café & thé",
+       "y"},  // bad colour kept
+      {"HTTPS://A.TEST/p", "tok=" + Text::Lower(tok) + "&act=SAVE&id=" + id + "&n=x&c=b", "x", "b"},
+      {"https://a.test/p", good + "&c=g&_=1", "", "g"},  // no note: emptied
+  };
+  for (const Case& c : cases) {
+    PageNotes::RunCommand(c.tab, base + c.query);
+    EXPECT_EQ(PageNotes::Notes[0], c.note) << c.query;
+    EXPECT_EQ(PageNotes::Colors[0], c.color) << c.query;
+  }
+  PageNotes::RunCommand("https://b.test/", base + "tok=" + tok + "&act=del&id=" + id);
+  EXPECT_EQ(PageNotes::Ids.size(), 1u);
+  PageNotes::RunCommand("https://a.test/p", base + "tok=" + tok + "&act=del&id=" + id);
+  EXPECT_TRUE(PageNotes::Ids.empty());
+}
+
+}  // namespace

@@ -1,0 +1,171 @@
+// Highlights on real pages and the history and notes pages in a real window.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "core/history_store.h"
+#include "core/text.h"
+#include "notes/page_notes.h"
+#include "platform/dialogs.h"
+#include "support/temp_home.h"
+#include "window/main_window_fixture.h"
+
+namespace {
+
+using testsupport::Response;
+
+class MainWindowHistoryTest : public testsupport::MainWindowFixture {
+ protected:
+  void SetUp() override {
+    MainWindowFixture::SetUp();
+    if (HasFatalFailure()) return;
+    server_.Route("/p", Response{.body = "<!doctype html><meta charset='utf-8'><title>P</title>"
+                                         "<p id='a'>Le <b>chat</b>   dort.</p><p>Un</p><p>Deux</p>"
+                                         "<script>var s='chat dort';</script><textarea>Un Deux</textarea>"});
+  }
+  // The value of a script in the tab's page.
+  std::string Eval(BrowserTab* tab, const std::string& script) {
+    std::optional<std::string> value;
+    tab->Web().RunScript(script, [&](const platform::ScriptResult& r) { value = r.ok ? r.text : "error"; });
+    EXPECT_TRUE(WaitUntil([&] { return value.has_value(); }));
+    return value.value_or("?");
+  }
+  std::string Marks(BrowserTab* tab) {
+    return Eval(tab,
+                "String(document.querySelectorAll('mark.dorv-hl').length)+'/'+"
+                "String(document.querySelectorAll('span.dorv-nb').length)");
+  }
+  BrowserTab* OpenPage() {
+    url_ = server_.URL("/p");
+    MainWindow* window = Open(url_);
+    window_ = window;
+    WaitLoaded(window, url_);
+    return window->CurrentTab();
+  }
+  void TearDown() override {
+    platform::dialogs::testing::SetAskHook(nullptr);
+    platform::dialogs::testing::SetAskTextHook(nullptr);
+    MainWindowFixture::TearDown();
+  }
+  testsupport::TempHome home_;
+  MainWindow* window_ = nullptr;
+  std::string url_;
+};
+
+TEST_F(MainWindowHistoryTest, AHighlightOfTheSelectionIsStoredMarkedLaidAgainAndCleared) {
+  BrowserTab* tab = OpenPage();
+  std::string asked;
+  platform::dialogs::testing::SetAskHook([&](const platform::dialogs::Question& q) {
+    asked = q.message;
+    return 0;
+  });
+  platform::dialogs::testing::SetAskTextHook(
+      [](const platform::dialogs::TextPrompt&) { return "  ma note "; });
+  window_->HandleMenu("hlg");  // nothing selected: a message, nothing stored
+  ASSERT_TRUE(WaitUntil([&] { return !asked.empty(); }));
+  EXPECT_EQ(asked, "Sélectionnez d'abord le texte.");
+  EXPECT_TRUE(PageNotes::Ids.empty());
+
+  Eval(tab, "getSelection().selectAllChildren(document.getElementById('a'));1");
+  window_->HandleMenu("hlnote");
+  ASSERT_TRUE(WaitUntil([&] { return PageNotes::Ids.size() == 1; }));
+  EXPECT_EQ(PageNotes::Texts[0], "Le chat dort.");
+  EXPECT_EQ(PageNotes::Colors[0], "y");
+  EXPECT_EQ(PageNotes::Notes[0], "ma note");
+  EXPECT_EQ(PageNotes::Keys[0], url_);
+  // One mark per text node the passage runs through, one badge after the last.
+  ASSERT_TRUE(WaitUntil([&] { return Marks(tab) == "3/1"; }));
+
+  // A new document of the page gets them again once loaded.
+  Eval(tab, "window.__old=1;1");
+  tab->Web().Reload();
+  ASSERT_TRUE(WaitUntil([&] { return Eval(tab, "String(!window.__old)") == "true" && Marks(tab) == "3/1"; }));
+
+  window_->HandleMenu("hlclear");
+  EXPECT_TRUE(PageNotes::Ids.empty());
+  ASSERT_TRUE(WaitUntil([&] { return Marks(tab) == "0/0"; }));
+  EXPECT_EQ(Eval(tab, "document.getElementById('a').innerHTML"), "Le <b>chat</b>   dort.");
+}
+
+TEST_F(MainWindowHistoryTest, TheScriptFindsPassagesAcrossBlocksOnceAndNeverInScriptsOrTextAreas) {
+  BrowserTab* tab = OpenPage();
+  PageNotes::Add(url_, "Un Deux", "b", "une note");  // two paragraphs that touch
+  PageNotes::Add(url_, "introuvable", "y", "");
+  EXPECT_EQ(Eval(tab, PageNotes::Script(url_, "")), "1");
+  EXPECT_EQ(Eval(tab, PageNotes::Script(url_, "")), "1");
+  EXPECT_EQ(Marks(tab), "2/1");
+  EXPECT_EQ(Eval(tab, "document.querySelector('textarea').value+'|'+document.scripts[0].textContent"),
+            "Un Deux|var s='chat dort';");
+
+  EXPECT_EQ(Eval(tab, PageNotes::ClearScript()), "1");
+  EXPECT_EQ(Marks(tab), "0/0");
+  EXPECT_EQ(Eval(tab, PageNotes::Script(url_, "")), "1");
+  EXPECT_EQ(Marks(tab), "2/1");
+}
+
+TEST_F(MainWindowHistoryTest, ANoteWrittenInThePopupReachesTheStore) {
+  BrowserTab* tab = OpenPage();
+  const std::string id = PageNotes::Add(url_, "chat dort.", "y", "");
+  tab->LoadURL(url_);
+  ASSERT_TRUE(WaitUntil([&] { return Marks(tab) == "2/0"; }));
+
+  // A click on the mark opens the editor; green, then OK with a note.
+  Eval(tab,
+       "document.querySelector('mark.dorv-hl').click();"
+       "document.querySelector('#dorv-pop textarea').value='  Bien vu  ';"
+       "document.querySelector('#dorv-pop .lp-s.g').click();"
+       "document.querySelector('#dorv-pop .lp-b.lp-p').click();1");
+  ASSERT_TRUE(WaitUntil([&] { return !PageNotes::Notes.empty() && PageNotes::Notes[0] == "Bien vu"; }));
+  EXPECT_EQ(PageNotes::Colors[0], "g");
+  EXPECT_EQ(Marks(tab), "2/1");
+  EXPECT_EQ(tab->PageURL, url_);  // the command never leaves the page
+
+  Eval(tab,
+       "document.querySelector('mark.dorv-hl').click();"
+       "document.querySelector('#dorv-pop .lp-i.x').click();1");
+  ASSERT_TRUE(WaitUntil([&] { return PageNotes::Ids.empty(); }));
+  EXPECT_EQ(Marks(tab), "0/0");
+}
+
+TEST_F(MainWindowHistoryTest, TheHistoryAndNotesPagesOpenOnceAndShowFreshData) {
+  BrowserTab* web = OpenPage();
+  Settings::HistURLs = {"https://a.test/", "https://b.test/x"};
+  Settings::HistTitles = {"<b>Alpha</b>", ""};
+  Settings::HistTimes = {1.7e9};
+  window_->HandleMenu("showhistory");
+  BrowserTab* history = window_->CurrentTab();
+  ASSERT_NE(history, web);
+  EXPECT_EQ(history->PageTitle, "Historique");
+  ASSERT_TRUE(WaitUntil(
+      [&] { return !history->IsLoading && Text::ContainsNoCase(history->PageURL, "rezuvid_historique"); }));
+  EXPECT_EQ(Eval(history,
+                 "[].map.call(document.querySelectorAll('a.row'),function(a){"
+                 "return a.querySelector('.ti').textContent+'>'+a.getAttribute('href')}).join('|')"),
+            "<b>Alpha</b>>https://a.test/|b.test>https://b.test/x");
+  EXPECT_EQ(Eval(history, "document.getElementById('count').textContent"), "2 pages");
+
+  // Asked again from another tab: the same tab, written anew.
+  window_->SelectTab(0);
+  Settings::HistURLs.push_back("https://c.test/");
+  Settings::HistTitles.push_back("C");
+  window_->HandleMenu("showhistory");
+  EXPECT_EQ(window_->CurrentTab(), history);
+  EXPECT_EQ(window_->Tabs.size(), 2u);
+  ASSERT_TRUE(
+      WaitUntil([&] { return Eval(history, "document.getElementById('count').textContent") == "3 pages"; }));
+
+  PageNotes::Add(url_ + "#x", "<i>passage</i>", "p", "ma note");
+  window_->HandleMenu("shownotes");
+  BrowserTab* notes = window_->CurrentTab();
+  ASSERT_EQ(window_->Tabs.size(), 3u);
+  ASSERT_TRUE(
+      WaitUntil([&] { return !notes->IsLoading && Text::ContainsNoCase(notes->PageURL, "rezuvid_notes"); }));
+  EXPECT_EQ(Eval(notes,
+                 "var r=document.querySelector('a.row');r.querySelector('.qt').textContent+'|'+"
+                 "r.querySelector('.nt').textContent+'|'+r.getAttribute('href')+'|'+"
+                 "document.getElementById('count').textContent"),
+            "<i>passage</i>|ma note|" + url_ + "|1 surlignage");
+}
+
+}  // namespace
