@@ -67,12 +67,20 @@ TEST_F(ToolbarConfigTest, KindsPairsAndNames) {
   EXPECT_EQ(ToolbarConfig::ItemName("Nav"), "Précédent/Suivant");
   EXPECT_EQ(ToolbarConfig::ItemName("frobnicate"), "frobnicate");
 
+  // Every label, of the configurable kinds and of the fixed tools, is a key of the tables.
+  List words = ToolbarConfig::AllKinds();
+  for (const char* fixed : {"reload", "star", "favs", "dl", "more", "key"}) words.emplace_back(fixed);
+  List french;
+  for (const std::string& word : words) french.push_back(ToolbarConfig::ItemName(word));
   Loc::testing::Reset();
   Settings::AppLanguage = "en";
   const Loc::Translations* table = Loc::Table();
   ASSERT_NE(table, nullptr);
-  EXPECT_EQ(ToolbarConfig::ItemName("dl"), Loc::Entry(*table, "Téléchargements"));
-  EXPECT_NE(ToolbarConfig::ItemName("dl"), "Téléchargements");
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    EXPECT_NE(french[i], words[i]);
+    EXPECT_FALSE(Loc::Entry(*table, french[i]).empty()) << french[i];
+    EXPECT_EQ(ToolbarConfig::ItemName(words[i]), Loc::Entry(*table, french[i])) << words[i];
+  }
   EXPECT_EQ(ToolbarConfig::ItemName("frobnicate"), "frobnicate");
 }
 
