@@ -84,10 +84,7 @@ void TourWindow::SetStep(int step, int total, const std::string& title, const st
   TextAlpha = 0;
   BodyLines = WrapLines(text, UiFont(13.5), kTextWidth);
   const int height = HeightFor(static_cast<int>(BodyLines.size()));
-  if (ContentSize().height != height) {
-    SetMinimumSize(kCardWidth, std::min(120, height));
-    Resize(kCardWidth, height);
-  }
+  if (ContentSize().height != height) Resize(kCardWidth, height);
   CardCanvas.Invalidate();
 }
 
