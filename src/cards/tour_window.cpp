@@ -44,7 +44,8 @@ void TourWindow::Event_Opening() {
   platform::WindowStyle::StyleCard(this);
   platform::WindowStyle::SetAlpha(this, 0);
   TextAlpha = 0;
-  keys_ = std::make_unique<platform::WindowKeys>(*this, [this](const platform::KeyEvent& k) { return KeyDown(k); });
+  keys_ = std::make_unique<platform::WindowKeys>(*this,
+                                                 [this](const platform::KeyEvent& k) { return KeyDown(k); });
 }
 
 void TourWindow::Event_Closed() {
@@ -109,9 +110,12 @@ int TourWindow::HitAt(int x, int y, int width, int height, int step) {
 
 void TourWindow::Act(int id) {
   if (!Owner || closed_) return;
-  if (id == kClose) Owner->TourStop();
-  else if (id == kPrevious) Owner->TourPrev();
-  else if (id == kNext) Owner->TourNext();
+  if (id == kClose)
+    Owner->TourStop();
+  else if (id == kPrevious)
+    Owner->TourPrev();
+  else if (id == kNext)
+    Owner->TourNext();
 }
 
 double TourWindow::ProgressWidth(int step, int total) {
@@ -120,10 +124,14 @@ double TourWindow::ProgressWidth(int step, int total) {
 
 bool TourWindow::KeyDown(const platform::KeyEvent& key) {
   int id = kNone;
-  if (key.key == "Escape") id = kClose;
-  else if (key.key == "Right" || key.key == "Return" || key.key == "KP_Enter") id = kNext;
-  else if (key.key == "Left") id = kPrevious;  // the owner refuses to go back from the first step
-  else return false;
+  if (key.key == "Escape")
+    id = kClose;
+  else if (key.key == "Right" || key.key == "Return" || key.key == "KP_Enter")
+    id = kNext;
+  else if (key.key == "Left")
+    id = kPrevious;  // the owner refuses to go back from the first step
+  else
+    return false;
   Act(id);
   return true;
 }
@@ -169,7 +177,8 @@ void TourWindow::CardCanvas_Paint(platform::Graphics& g) {
   g.FillRect(0, 0, w, h);
 
   // Counter and progress.
-  const std::string counter = Loc::F("ÉTAPE {1} SUR {2}", std::to_string(StepIndex), std::to_string(StepTotal));
+  const std::string counter =
+      Loc::F("ÉTAPE {1} SUR {2}", std::to_string(StepIndex), std::to_string(StepTotal));
   g.SetFont(UiFont(10.5, true));
   g.SetColor(InkFor(110, 110, 118, a));
   g.DrawText(counter, 30, 38 + sink);

@@ -39,7 +39,8 @@ class TourWindow : public platform::Window {
   static int HeightFor(int lines) { return 184 + 20 * lines; }
   // The text broken at blanks into lines at most max_width wide in the font;
   // a word wider than that stands on a line of its own.
-  static std::vector<std::string> WrapLines(const std::string& text, const platform::Font& font, double max_width);
+  static std::vector<std::string> WrapLines(const std::string& text, const platform::Font& font,
+                                            double max_width);
 
   MainWindow* Owner = nullptr;  // set once, never cleared
   std::vector<std::string> BodyLines;

@@ -28,8 +28,8 @@ struct WindowKeysEvents {
 WindowKeys::WindowKeys(Window& window, std::function<bool(const KeyEvent&)> handler)
     : impl_(std::make_unique<Impl>()) {
   impl_->handler = std::move(handler);
-  impl_->signals.Connect(NativeAccess::WindowOf(window), "key-press-event", G_CALLBACK(WindowKeysEvents::OnKeyPress),
-                         this);
+  impl_->signals.Connect(NativeAccess::WindowOf(window), "key-press-event",
+                         G_CALLBACK(WindowKeysEvents::OnKeyPress), this);
 }
 
 WindowKeys::~WindowKeys() { impl_->signals.DisconnectAll(); }

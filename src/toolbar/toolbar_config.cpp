@@ -37,7 +37,8 @@ const std::pair<const char*, const char*> kLabels[] = {
 constexpr std::size_t kConfigurable = 11;
 
 bool Contains(const std::vector<std::string>& list, const std::string& word) {
-  return std::any_of(list.begin(), list.end(), [&](const std::string& w) { return Text::EqualsNoCase(w, word); });
+  return std::any_of(list.begin(), list.end(),
+                     [&](const std::string& w) { return Text::EqualsNoCase(w, word); });
 }
 
 }  // namespace
@@ -50,7 +51,9 @@ std::vector<std::string> AllKinds() {
 
 std::vector<std::string> DefaultItems() { return {"nav", "home", "addr"}; }
 
-bool IsPair(const std::string& kind) { return Text::EqualsNoCase(kind, "nav") || Text::EqualsNoCase(kind, "zoom"); }
+bool IsPair(const std::string& kind) {
+  return Text::EqualsNoCase(kind, "nav") || Text::EqualsNoCase(kind, "zoom");
+}
 
 std::string ItemName(const std::string& kind) {
   for (const auto& [word, label] : kLabels)

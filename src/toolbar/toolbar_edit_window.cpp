@@ -22,8 +22,9 @@ int PaletteIndex(const std::vector<std::string>& kinds, const std::string& kind)
 
 ToolbarEditWindow::ToolbarEditWindow()
     : heading_("Personnalisez votre barre d'outils"),
-      footer_("Les capsules d'adresse (avec actualiser et favori) et de droite (favoris, téléchargements, plus) "
-              "restent telles quelles."),
+      footer_(
+          "Les capsules d'adresse (avec actualiser et favori) et de droite (favoris, téléchargements, plus) "
+          "restent telles quelles."),
       ResetButton("Rétablir par défaut"),
       DoneButton("Terminé") {
   SetTitle("Personnaliser la barre d'outils");
@@ -65,7 +66,8 @@ void ToolbarEditWindow::Event_Opening() {
     if (kind == "addr") box->SetEnabled(false);
     switches_.push_back(std::move(box));
   }
-  keys_ = std::make_unique<platform::WindowKeys>(*this, [this](const platform::KeyEvent& k) { return KeyDown(k); });
+  keys_ = std::make_unique<platform::WindowKeys>(*this,
+                                                 [this](const platform::KeyEvent& k) { return KeyDown(k); });
   items_ = ToolbarConfig::Current();
   ShowItems();
 }
@@ -84,8 +86,8 @@ bool ToolbarEditWindow::KeyDown(const platform::KeyEvent& key) {
   return false;
 }
 
-std::vector<std::string> ToolbarEditWindow::Switched(const std::vector<std::string>& items, const std::string& kind,
-                                                     bool on) {
+std::vector<std::string> ToolbarEditWindow::Switched(const std::vector<std::string>& items,
+                                                     const std::string& kind, bool on) {
   std::vector<std::string> list = items;
   auto at = std::find(list.begin(), list.end(), kind);
   if (!on) {

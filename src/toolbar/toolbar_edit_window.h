@@ -23,7 +23,8 @@ class ToolbarEditWindow : public platform::Window {
   // The list with kind switched on or off. Switched off, it leaves the list
   // ("addr" never leaves). Switched on, it goes right after the last item that
   // comes before it in palette order, else first; a kind already there stays.
-  static std::vector<std::string> Switched(const std::vector<std::string>& items, const std::string& kind, bool on);
+  static std::vector<std::string> Switched(const std::vector<std::string>& items, const std::string& kind,
+                                           bool on);
 
   // Makes items the working list and stores it when it differs.
   void Apply(const std::vector<std::string>& items);

@@ -72,8 +72,8 @@ void MainWindow::TourShow(int n) {
     SetTourRect(r.x + dx, r.y + dy, r.width + dw, r.height + dh);
   };
   const std::pair<const char*, const platform::View*> plain[] = {
-      {"home", &HomeButton},  {"lock", &SecurityIcon},    {"reload", &ReloadButton}, {"star", &FavStar},
-      {"favhub", &FavHub},    {"downloads", &DownloadsIcon}, {"more", &MoreButton}};
+      {"home", &HomeButton}, {"lock", &SecurityIcon},       {"reload", &ReloadButton}, {"star", &FavStar},
+      {"favhub", &FavHub},   {"downloads", &DownloadsIcon}, {"more", &MoreButton}};
   for (const auto& [word, view] : plain)
     if (Text::EqualsNoCase(key, word)) ring(*view, 0, 0, 0, 0);
   if (Text::EqualsNoCase(key, "tabs")) {
@@ -85,13 +85,18 @@ void MainWindow::TourShow(int n) {
   } else if (Text::EqualsNoCase(key, "address")) {
     ring(AddressField, -4, -3, 8, 6);
   } else if (Text::EqualsNoCase(key, "favbar")) {
-    if (Settings::ShowFavBar) ring(FavBar, 2, 1, -14, -3);
-    else text += " La barre est actuellement masquée : affichez-la depuis le menu Présentation.";
+    if (Settings::ShowFavBar)
+      ring(FavBar, 2, 1, -14, -3);
+    else
+      text += " La barre est actuellement masquée : affichez-la depuis le menu Présentation.";
   } else if (Text::EqualsNoCase(key, "pdf")) {
-    if (ZeltoVis) ring(PdfBar, 4, 2, -8, -4);
-    else text += Loc::T(" Ouvrez un PDF pour voir cette barre d'outils.");
+    if (ZeltoVis)
+      ring(PdfBar, 4, 2, -8, -4);
+    else
+      text += Loc::T(" Ouvrez un PDF pour voir cette barre d'outils.");
   } else if (Text::EqualsNoCase(key, "devmenu")) {
-    if (!Settings::ShowDevMenu) text += Loc::T(" Il est actuellement masqué : activez-le dans les Préférences.");
+    if (!Settings::ShowDevMenu)
+      text += Loc::T(" Il est actuellement masqué : activez-le dans les Préférences.");
   }
 
   const platform::Rect win = TourOrigin();
@@ -173,8 +178,10 @@ void MainWindow::TourTick() {
 
 void MainWindow::TourNext() {
   if (WindowClosed || !TourWin) return;
-  if (TourIndex >= static_cast<int>(TourSteps.size()) - 1) TourStop();
-  else TourShow(TourIndex + 1);
+  if (TourIndex >= static_cast<int>(TourSteps.size()) - 1)
+    TourStop();
+  else
+    TourShow(TourIndex + 1);
 }
 
 void MainWindow::TourPrev() {

@@ -18,13 +18,16 @@ TEST_F(TourStepsTest, FrenchRowsInTourOrder) {
   Settings::AppLanguage = "fr";
   const std::vector<std::string> steps = Tour::Steps();
   ASSERT_EQ(steps.size(), 34u);
-  EXPECT_EQ(steps[0],
-            "welcome|Bienvenue dans Dorv Web|Cette visite présente les fonctions du navigateur, une par une, en "
-            "désignant chacune à l'écran. Avancez avec Suivant, revenez avec Précédent, ou arrêtez-la à tout moment.");
+  EXPECT_EQ(
+      steps[0],
+      "welcome|Bienvenue dans Dorv Web|Cette visite présente les fonctions du navigateur, une par une, en "
+      "désignant chacune à l'écran. Avancez avec Suivant, revenez avec Précédent, ou arrêtez-la à tout "
+      "moment.");
   EXPECT_EQ(steps[12].substr(0, 26), "favbar|Barre des favoris|V");
-  EXPECT_EQ(steps[33],
-            "end|Vous êtes prêt|Cette visite reste disponible à tout moment dans le menu Aide, et s'enrichit à "
-            "chaque nouvelle fonction de Dorv Web.");
+  EXPECT_EQ(
+      steps[33],
+      "end|Vous êtes prêt|Cette visite reste disponible à tout moment dans le menu Aide, et s'enrichit à "
+      "chaque nouvelle fonction de Dorv Web.");
   for (const std::string& row : steps) EXPECT_EQ(Text::Split(row, '|').size(), 3u) << row;
 }
 

@@ -1,14 +1,13 @@
 // A window's keys reach its key handler before the focused control.
-#include "platform/window_keys.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "platform/text_field.h"
 #include "platform/window.h"
-#include "support/display.h"
+#include "platform/window_keys.h"
 #include "pointer_input.h"
+#include "support/display.h"
 
 namespace {
 

@@ -56,8 +56,8 @@ TEST_F(ToolbarConfigTest, StoreSavesTheListAndEveryMainWindowLaysOutAgain) {
 }
 
 TEST_F(ToolbarConfigTest, KindsPairsAndNames) {
-  EXPECT_EQ(ToolbarConfig::AllKinds(), (List{"nav", "home", "pwd", "zoom", "share", "print", "insp", "capture",
-                                             "note", "dark", "addr"}));
+  EXPECT_EQ(ToolbarConfig::AllKinds(), (List{"nav", "home", "pwd", "zoom", "share", "print", "insp",
+                                             "capture", "note", "dark", "addr"}));
   for (const std::string& kind : ToolbarConfig::AllKinds())
     EXPECT_EQ(ToolbarConfig::IsPair(kind), kind == "nav" || kind == "zoom") << kind;
   EXPECT_TRUE(ToolbarConfig::IsPair("ZOOM"));

@@ -31,7 +31,8 @@ TEST(ToolbarEditSwitch, PlacesAndRemovesKinds) {
       {{"nav", "addr"}, "zoom", false, {"nav", "addr"}},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(ToolbarEditWindow::Switched(c.items, c.kind, c.on), c.expected) << c.kind << (c.on ? " on" : " off");
+    EXPECT_EQ(ToolbarEditWindow::Switched(c.items, c.kind, c.on), c.expected)
+        << c.kind << (c.on ? " on" : " off");
 }
 
 class ToolbarEditWindowTest : public testsupport::DisplayTest {

@@ -19,16 +19,19 @@ class MainWindowTourInputTest : public testsupport::PrivateScreenWindowFixture {
       clock_.Advance(16);
       Settle(5);
     }
-    ASSERT_TRUE(WaitUntil([&] {
-      const platform::Rect f = w->TourWin->Frame();
-      return w->TourWin->IsVisible() && f.x == static_cast<int>(w->TourCardTX) &&
-             f.y == static_cast<int>(w->TourCardTY);
-    }, 5000));
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          const platform::Rect f = w->TourWin->Frame();
+          return w->TourWin->IsVisible() && f.x == static_cast<int>(w->TourCardTX) &&
+                 f.y == static_cast<int>(w->TourCardTY);
+        },
+        5000));
   }
   // Presses and releases at a point of the card.
   static bool ClickCard(TourWindow* card, int x, int y) {
     const platform::Rect f = card->Frame();
-    return Xdo({"mousemove", "--sync", std::to_string(f.x + x), std::to_string(f.y + y)}) && Xdo({"click", "1"});
+    return Xdo({"mousemove", "--sync", std::to_string(f.x + x), std::to_string(f.y + y)}) &&
+           Xdo({"click", "1"});
   }
 };
 
