@@ -89,6 +89,26 @@ void TourWindow::SetStep(int step, int total, const std::string& title, const st
   CardCanvas.Invalidate();
 }
 
+platform::Rect TourWindow::ContentFrame() const {
+  const platform::Rect window = Frame();
+  const platform::Rect screen = CardCanvas.ScreenFrame();
+  // Until the card is on the screen the canvas reports its own frame.
+  if (screen.x == 0 && screen.y == 0) return {window.x, window.y, screen.width, screen.height};
+  // The margins around the content stay: take them once, not from two reads
+  // of a window that may be moving.
+  if (!margin_known_) {
+    margin_known_ = true;
+    margin_x_ = screen.x - window.x;
+    margin_y_ = screen.y - window.y;
+  }
+  return {window.x + margin_x_, window.y + margin_y_, screen.width, screen.height};
+}
+
+void TourWindow::MoveContentTo(int x, int y) {
+  ContentFrame();
+  Move(x - margin_x_, y - margin_y_);
+}
+
 void TourWindow::SetAnim(double value) {
   TextAlpha = std::clamp(value, 0.0, 1.0);
   CardCanvas.Invalidate();

@@ -51,6 +51,12 @@ class TourWindow : public platform::Window {
   double TextAlpha = 0;
   std::string TitleText;
 
+  // Where the card's content lies on the screen now (its size too); the
+  // window's own position may differ by the margins of its shadow.
+  platform::Rect ContentFrame() const;
+  // Places the card's content at a point of the screen.
+  void MoveContentTo(int x, int y);
+
   // Keys as the card receives them while it has the focus.
   bool KeyDown(const platform::KeyEvent& key);
 
@@ -67,4 +73,8 @@ class TourWindow : public platform::Window {
   platform::Canvas CardCanvas;
   std::unique_ptr<platform::WindowKeys> keys_;
   bool closed_ = false;
+  // The content's offset in the window, once known.
+  mutable bool margin_known_ = false;
+  mutable int margin_x_ = 0;
+  mutable int margin_y_ = 0;
 };

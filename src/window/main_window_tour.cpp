@@ -114,7 +114,7 @@ void MainWindow::TourShow(int n) {
     TourCardFX = x;
     TourCardFY = y + 16;
   } else {
-    const platform::Rect card = TourWin->Frame();
+    const platform::Rect card = TourWin->ContentFrame();
     TourCardFX = card.x;
     TourCardFY = card.y;
   }
@@ -165,7 +165,7 @@ void MainWindow::TourTick() {
   TourRW = TourFromRW + (TourTW - TourFromRW) * e;
   TourRH = TourFromRH + (TourTH - TourFromRH) * e;
   TourRingA = TourRingAFrom + (TourRingATo - TourRingAFrom) * e;
-  TourWin->Move(static_cast<int>(std::lround(TourCardFX + (TourCardTX - TourCardFX) * e)),
+  TourWin->MoveContentTo(static_cast<int>(std::lround(TourCardFX + (TourCardTX - TourCardFX) * e)),
                 static_cast<int>(std::lround(TourCardFY + (TourCardTY - TourCardFY) * e)));
   if (TourFirst) {
     platform::WindowStyle::SetAlpha(TourWin, e);

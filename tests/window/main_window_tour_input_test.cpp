@@ -21,7 +21,7 @@ class MainWindowTourInputTest : public testsupport::PrivateScreenWindowFixture {
     }
     ASSERT_TRUE(WaitUntil(
         [&] {
-          const platform::Rect f = w->TourWin->Frame();
+          const platform::Rect f = w->TourWin->ContentFrame();
           return w->TourWin->IsVisible() && f.x == static_cast<int>(w->TourCardTX) &&
                  f.y == static_cast<int>(w->TourCardTY);
         },
@@ -29,7 +29,7 @@ class MainWindowTourInputTest : public testsupport::PrivateScreenWindowFixture {
   }
   // Presses and releases at a point of the card.
   static bool ClickCard(TourWindow* card, int x, int y) {
-    const platform::Rect f = card->Frame();
+    const platform::Rect f = card->ContentFrame();
     return Xdo({"mousemove", "--sync", std::to_string(f.x + x), std::to_string(f.y + y)}) &&
            Xdo({"click", "1"});
   }
