@@ -28,6 +28,7 @@ double SecondsSince(std::int64_t micros) {
 }  // namespace
 
 void MainWindow::StartTour() {
+  if (WindowClosed) return;
   if (TourWin) {
     TourWin->Present();
     return;
