@@ -82,6 +82,7 @@ void MainWindow::BindEvents() {
   TabBar.OnMouseWheel = [this](const platform::WheelEvent& e) { return TabBar_MouseWheel(e); };
   // While shown, these two take every press so that nothing beneath reacts.
   TourLayer.OnMouseDown = [](const platform::MouseEvent&) { return true; };
+  TourLayer.OnPaint = [this](platform::Graphics& g) { TourLayer_Paint(g); };
   PrivateVeil.OnPaint = [this](platform::Graphics& g) { PrivateVeil_Paint(g); };
   PrivateVeil.OnMouseDown = [this](const platform::MouseEvent& e) { return PrivateVeil_MouseDown(e); };
   MoreButton.OnMouseDown = [this](const platform::MouseEvent& e) { return MoreButton_MouseDown(e); };
@@ -173,6 +174,7 @@ void MainWindow::NotifyPageActive(bool active) {
 }
 
 bool MainWindow::Event_CloseRequest(bool app_quitting) {
+  if (TourWin) TourStop();
   if (IsPrivate && !app_quitting && !PrivateClosing) {
     PrivateClosing = true;
     PrivateVeilStart("off");
@@ -202,6 +204,7 @@ void MainWindow::PrivateUnavailable() {
 }
 
 void MainWindow::Event_Closed() {
+  if (TourWin) TourStop();
   const platform::Application* app = platform::Application::Current();
   const bool quitting = app && app->IsQuitting();
   Settings::FlushHistory();

@@ -514,6 +514,32 @@ class MainWindow : public platform::Window,
   // A "pagenote" command sent by the highlight script of the tab's page.
   void HandlePageNote(BrowserTab* tab, const std::string& url);
 
+  // ---- toolbar editor and guided tour ----
+  // Opens the one toolbar editor of the application, or brings it forward.
+  void ShowToolbarEditor();
+  // Starts the guided tour at its first step, or brings the open card forward.
+  void StartTour();
+  // Shows step n (clamped) on the card, with the ring around the control it names.
+  void TourShow(int n);
+  // The card's operations: the next step (ending the tour after the last),
+  // the previous one, the end of the tour, and the card gone.
+  void TourNext();
+  void TourPrev();
+  void TourStop();
+  void TourClosed();
+  // The ring's target: the control's bounds with 5 px room left and right, 3 px above and below.
+  void SetTourRect(int x, int y, int w, int h);
+  // One 16 ms frame of the ring and the card while a card is open.
+  void TourTick();
+
+ private:
+  void TourLayer_Paint(platform::Graphics& g);
+  // The content area on the screen: its left, top, width and height.
+  platform::Rect TourOrigin() const;
+  platform::OneShotTimer tour_timer_;
+
+ public:
+
  private:
   void OpenOwnPageTab(const std::string& url, const std::string& title);
 

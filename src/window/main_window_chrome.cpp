@@ -80,6 +80,7 @@ void MainWindow::HideAppChrome() {
 
 void MainWindow::Event_Resized() {
   Event_Resizing();
+  if (TourWin) TourShow(TourIndex);
   if (IsVisible()) frame_seen_ = Frame();
   resize_end_timer_.Start(kResizeEndMs, [this] { ResizeEnded(); });
 }

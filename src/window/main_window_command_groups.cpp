@@ -83,10 +83,10 @@ class WindowCommandHost : public AppCommands::Host, public DevCommands::Host, pu
   // windows and the tour come with their own work.
   void ShowPasswords() override {}
   void AutofillClicked() override {}
-  void ShowToolbarEditor() override {}
+  void ShowToolbarEditor() override { w_.ShowToolbarEditor(); }
   void ShowImport() override {}
   void ShowExport() override {}
-  void StartTour() override {}
+  void StartTour() override { w_.StartTour(); }
   void ShowFeedback(const std::string& mode) override {
     if (FeedbackWindow* open = FeedbackPage::Current) {
       open->SwitchMode(mode);

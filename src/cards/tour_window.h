@@ -1,0 +1,80 @@
+#pragma once
+// The guided tour's floating card: step counter with a small progress bar, a
+// close disc, the step's title and wrapped text, "‹  Précédent" (from the
+// second step on) and a blue "Suivant" / "Terminer" pill. The main window that
+// runs the tour (Owner) places it, hands it each step and drives its fades;
+// the card turns clicks and keys into the owner's tour operations.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/canvas.h"
+#include "platform/graphics.h"
+#include "platform/window.h"
+#include "platform/window_keys.h"
+
+class MainWindow;
+
+class TourWindow : public platform::Window {
+ public:
+  // Hit ids of the card.
+  enum : int { kNone = 0, kClose = 1, kPrevious = 2, kNext = 3 };
+
+  // Makes a card, styled and fully transparent; the caller sets Owner and shows it.
+  static TourWindow* Make();
+
+  // Shows step `step` (from 1) of `total`; the window's height follows the text's lines.
+  void SetStep(int step, int total, const std::string& title, const std::string& text);
+  // The texts' opacity (they also sink by (1 - value) x 9 px).
+  void SetAnim(double value);
+  // The hit id at a point of the card.
+  int HitAt(int x, int y) const;
+  static int HitAt(int x, int y, int width, int height, int step);
+  // Runs the owner's operation of a hit id; nothing without an owner.
+  void Act(int id);
+  // The progress bar's fill: step's share of 72 px, at least 6.
+  static double ProgressWidth(int step, int total);
+  // The card's height for a text of that many lines.
+  static int HeightFor(int lines) { return 184 + 20 * lines; }
+  // The text broken at blanks into lines at most max_width wide in the font;
+  // a word wider than that stands on a line of its own.
+  static std::vector<std::string> WrapLines(const std::string& text, const platform::Font& font,
+                                            double max_width);
+
+  MainWindow* Owner = nullptr;  // set once, never cleared
+  std::vector<std::string> BodyLines;
+  int HoverId = kNone;
+  int PressId = kNone;
+  int StepIndex = 1;
+  int StepTotal = 1;
+  double TextAlpha = 0;
+  std::string TitleText;
+
+  // Where the card's content lies on the screen now (its size too); the
+  // window's own position may differ by the margins of its shadow.
+  platform::Rect ContentFrame() const;
+  // Places the card's content at a point of the screen.
+  void MoveContentTo(int x, int y);
+
+  // Keys as the card receives them while it has the focus.
+  bool KeyDown(const platform::KeyEvent& key);
+
+ private:
+  TourWindow();
+  void Event_Opening();
+  void Event_Closed() override;
+  void CardCanvas_Paint(platform::Graphics& g);
+  void CardCanvas_MouseMove(const platform::MouseEvent& e);
+  void CardCanvas_MouseExit();
+  bool CardCanvas_MouseDown(const platform::MouseEvent& e);
+  void CardCanvas_MouseUp(const platform::MouseEvent& e);
+
+  platform::Canvas CardCanvas;
+  std::unique_ptr<platform::WindowKeys> keys_;
+  bool closed_ = false;
+  // The content's offset in the window, once known.
+  mutable bool margin_known_ = false;
+  mutable int margin_x_ = 0;
+  mutable int margin_y_ = 0;
+};

@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include "cards/tour_window.h"
+#include "toolbar/toolbar_config.h"
+#include "toolbar/toolbar_edit_window.h"
+#include "window/main_window_fixture.h"
+
+namespace {
+
+class MainWindowTourTest : public testsupport::MainWindowFixture {
+ protected:
+  void SetUp() override {
+    MainWindowFixture::SetUp();
+    if (HasFatalFailure()) return;
+    Settings::ShowFavBar = false;
+    Settings::ShowDevMenu = false;
+  }
+
+  static std::string Body(const TourWindow* card) {
+    std::string text;
+    for (const std::string& line : card->BodyLines) text += (text.empty() ? "" : " ") + line;
+    return text;
+  }
+};
+
+TEST_F(MainWindowTourTest, StepsRingTheirControlsAndTheCardFollows) {
+  MainWindow* w = Open();
+  w->StartTour();
+  TourWindow* card = w->TourWin;
+  ASSERT_NE(card, nullptr);
+  EXPECT_TRUE(w->TourLayer.IsVisible());
+  EXPECT_EQ(card->StepIndex, 1);
+  EXPECT_EQ(card->StepTotal, 34);
+  EXPECT_EQ(card->TitleText, "Bienvenue dans Dorv Web");
+  EXPECT_FALSE(w->TourHasRect);
+  w->TourPrev();  // nothing before the first step
+  EXPECT_EQ(w->TourIndex, 0);
+
+  card->KeyDown({"Right", "", {}});
+  EXPECT_EQ(card->TitleText, "Les onglets");
+  const platform::Rect strip = w->TabBar.Frame();
+  EXPECT_TRUE(w->TourHasRect);
+  EXPECT_EQ(w->TourTX, strip.x + 70 - 5);
+  EXPECT_EQ(w->TourTY, strip.y + 4 - 3);
+  EXPECT_EQ(w->TourTW, strip.width - 80 + 10);
+  EXPECT_EQ(w->TourTH, strip.height - 8 + 6);
+
+  // Starting again keeps the running tour and its step.
+  w->StartTour();
+  EXPECT_EQ(w->TourWin, card);
+  EXPECT_EQ(w->TourIndex, 1);
+
+  w->TourShow(3);  // one ring around back and forward
+  const platform::Rect back = w->BackButton.Frame();
+  const platform::Rect forward = w->ForwardButton.Frame();
+  EXPECT_EQ(w->TourTX, back.x - 5);
+  EXPECT_EQ(w->TourTW, forward.x + forward.width - back.x + 10);
+
+  // Ring and card reach their places after 0.42 s.
+  clock_.Advance(600);
+  EXPECT_DOUBLE_EQ(w->TourRingA, 1);
+  EXPECT_DOUBLE_EQ(w->TourRX, w->TourTX);
+  EXPECT_DOUBLE_EQ(card->TextAlpha, 1);
+  EXPECT_FALSE(w->TourFirst);
+
+  // The favorites bar hidden: no ring, the card centred, the hint appended.
+  w->TourShow(12);
+  EXPECT_FALSE(w->TourHasRect);
+  EXPECT_DOUBLE_EQ(w->TourRingATo, 0);
+  EXPECT_NE(Body(card).find("affichez-la depuis le menu Présentation."), std::string::npos);
+  w->TourShow(30);
+  EXPECT_NE(Body(card).find("activez-le dans les Préférences."), std::string::npos);
+  w->TourShow(99);  // clamped to the last step
+  EXPECT_EQ(w->TourIndex, 33);
+}
+
+TEST_F(MainWindowTourTest, FinishingOrClosingEndsTheTour) {
+  MainWindow* w = Open();
+  w->StartTour();
+  TourWindow* card = w->TourWin;
+  ASSERT_NE(card, nullptr);
+  w->TourShow(33);
+  card->Act(TourWindow::kNext);  // "Terminer" on the last step
+  EXPECT_EQ(w->TourWin, nullptr);
+  EXPECT_TRUE(card->IsClosed());
+  EXPECT_FALSE(w->TourLayer.IsVisible());
+  clock_.Advance(50);
+
+  // Escape on the card ends a new tour.
+  w->StartTour();
+  card = w->TourWin;
+  ASSERT_NE(card, nullptr);
+  EXPECT_EQ(w->TourIndex, 0);
+  EXPECT_TRUE(card->KeyDown({"Escape", "", {}}));
+  EXPECT_EQ(w->TourWin, nullptr);
+  clock_.Advance(50);
+
+  // The main window's closing takes its card along.
+  w->StartTour();
+  card = w->TourWin;
+  ASSERT_NE(card, nullptr);
+  w->Close();
+  EXPECT_TRUE(card->IsClosed());
+}
+
+TEST_F(MainWindowTourTest, CommandsOpenTheTourAndTheToolbarEditor) {
+  MainWindow* w = Open();
+  w->HandleMenu("tour");
+  EXPECT_NE(w->TourWin, nullptr);
+  w->HandleMenu("customizetoolbar");
+  ASSERT_NE(ToolbarConfig::EditorWin, nullptr);
+  ToolbarConfig::EditorWin->Close();
+}
+
+}  // namespace
