@@ -496,6 +496,14 @@ class MainWindow : public platform::Window,
   platform::OneShotTimer service_worker_timer_;
 
  public:
+  // ---- site information and permissions ----
+  // The site card for the current tab's page, under the padlock; nothing
+  // without a tab or for a page with no security state.
+  void ShowSiteInfo();
+  // The permission card for host, over this window, kept to the current tab.
+  void ShowSitePerms(const std::string& host);
+  // Puts the site rules into every tab's page again.
+  void RefreshSitePerms();
 
   // ---- MainWindowHooks ----
   bool IsClosing() const override { return WindowClosed; }
