@@ -17,6 +17,7 @@ constexpr int kTextLeft = 84;     // title, host
 constexpr int kRowLeft = 40;      // labels and values inside the panel
 constexpr int kValueWidth = 300;
 constexpr int kLine = 17;
+constexpr int kRowPad = 28;    // a row: its label and the room around its lines
 constexpr int kSentenceTop = 96;  // first baseline of the sentence
 constexpr int kOkW = 100, kOkH = 34;
 
@@ -107,7 +108,7 @@ void SiteInfoWindow::Setup(const SiteInfo::Report& report) {
   rows_height_ = 0;
   for (const SiteInfo::Row& row : report.rows) {
     rows_.push_back({row.label, WrapText(row.value, FontOf(13), kValueWidth)});
-    rows_height_ += 24 + kLine * static_cast<int>(rows_.back().lines.size());
+    rows_height_ += kRowPad + kLine * static_cast<int>(rows_.back().lines.size());
   }
   rows_top_ = kSentenceTop + kLine * static_cast<int>(sentence_.size()) + 8;
   height_ = rows_top_ + rows_height_ + 16 + kOkH + kPad;
@@ -172,7 +173,7 @@ void SiteInfoWindow::Card_Paint(platform::Graphics& g) {
     g.SetColor(red ? Theme::InkFor(200, 40, 35, 1) : Theme::InkFor(29, 29, 31, 1));
     for (std::size_t l = 0; l < row.lines.size(); ++l)
       g.DrawText(row.lines[l], kRowLeft, y + 37 + kLine * static_cast<double>(l));
-    y += 24 + kLine * static_cast<double>(row.lines.size());
+    y += kRowPad + kLine * static_cast<double>(row.lines.size());
   }
 
   const platform::Rect ok = OkFrame();

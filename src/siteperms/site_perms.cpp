@@ -137,6 +137,13 @@ std::string NotifState(const std::string& url, const BrowserTab* tab) {
 }
 
 void Apply(BrowserTab& tab, const std::string& url) {
+  // The web view's own answers: notifications only for a site that was
+  // granted them; capture and location, which it could only grant without
+  // asking anyone, never.
+  tab.Web().OnPermissionRequest = [&tab](platform::PermissionKind kind) {
+    return kind == platform::PermissionKind::Notifications && !(tab.Owner && tab.Owner->IsPrivate) &&
+           Perm(Vault::HostOfURL(tab.PageURL), "x") == "g";
+  };
   if (!Text::StartsWithNoCase(url, "http://") && !Text::StartsWithNoCase(url, "https://")) return;
   try {
     tab.Web().RunScript(RulesScript(url) + NotifState(url, &tab));

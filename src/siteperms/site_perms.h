@@ -10,7 +10,8 @@ namespace SitePerms {
 // The host key may use plain HTTP for the rest of this run (not saved).
 void AllowHttp(const std::string& host);
 // Puts the site's permission rules into the tab's page when url is an http
-// or https address; never fails.
+// or https address, and has the tab's web view grant notifications only to
+// the sites they were granted to; never fails.
 void Apply(BrowserTab& tab, const std::string& url);
 // The script that sets window.__dorvPerms to the camera, microphone and
 // location rules of url's host.

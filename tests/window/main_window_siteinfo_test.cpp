@@ -42,6 +42,10 @@ TEST_F(MainWindowSiteInfoTest, PermissionCardShowsStoresAndAppliesTheSitesRules)
   const std::string perms = "JSON.stringify(window.__dorvPerms) + ' ' + window.__dorvNotif.p";
   EXPECT_EQ(Page(window, perms, R"({"c":"n","m":"a","l":"a"} default)"), R"({"c":"n","m":"a","l":"a"} default)");
 
+  RunScriptText(window->CurrentTab()->Web(),
+                "Notification.requestPermission().then(function (p) { window.__asked = p; }); true");
+  EXPECT_EQ(Page(window, "String(window.__asked)", "denied"), "denied");
+
   window->HandleMenu("siteperms");
   SitePermWindow* card = OpenCard<SitePermWindow>();
   ASSERT_NE(card, nullptr);
@@ -56,6 +60,9 @@ TEST_F(MainWindowSiteInfoTest, PermissionCardShowsStoresAndAppliesTheSitesRules)
   card->PopupFor("c").Select(0);
   EXPECT_EQ(testsupport::ReadText(RulesFile()), host + "\tandg\n");
   EXPECT_EQ(Page(window, perms, R"({"c":"a","m":"n","l":"a"} granted)"), R"({"c":"a","m":"n","l":"a"} granted)");
+  RunScriptText(window->CurrentTab()->Web(),
+                "Notification.requestPermission().then(function (p) { window.__asked = p; }); true");
+  EXPECT_EQ(Page(window, "String(window.__asked)", "granted"), "granted") << "the web view grants it too";
 
   // A card whose tab has closed still stores its choices.
   window->CloseTabAt(window->CurrentIndex);
