@@ -61,10 +61,11 @@ Report Build(const std::string& url, const std::optional<platform::CertificateIn
     report.sentence = Loc::T("Ce site n'utilise pas de connexion chiffrée.");
     Add(report, Loc::T("Connexion"), Loc::T("Non chiffrée (http://)"));
     Add(report, Loc::T("Risque"),
-        Loc::T("Les informations envoyées à ce site (mots de passe, formulaires…) peuvent être lues ou modifiées "
-               "par d'autres personnes sur le réseau."));
+        Loc::T("Les informations envoyées à ce site (mots de passe, formulaires…) peuvent être lues ou "
+               "modifiées par d'autres personnes sur le réseau."));
     Add(report, Loc::T("Conseil"),
-        Loc::T("N'y saisissez pas d'informations sensibles. Essayez l'adresse en https:// si le site la propose."));
+        Loc::T("N'y saisissez pas d'informations sensibles. Essayez l'adresse en https:// si le site la "
+               "propose."));
     return report;
   }
   Add(report, Loc::T("Connexion"), Loc::T("Chiffrée (https://)"));

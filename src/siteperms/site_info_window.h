@@ -26,7 +26,8 @@ class SiteInfoWindow : public platform::Window {
 
   // The lines of text within max_width in font: broken at spaces, a word
   // wider than the width cut where it must. At least one line.
-  static std::vector<std::string> WrapText(const std::string& text, const platform::Font& font, double max_width);
+  static std::vector<std::string> WrapText(const std::string& text, const platform::Font& font,
+                                           double max_width);
 
   // The card's height for its rows, as laid out by Setup.
   int CardHeight() const { return height_; }

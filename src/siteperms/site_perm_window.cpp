@@ -64,8 +64,11 @@ SitePermWindow* SitePermWindow::Make() {
 
 void SitePermWindow::Event_Opening() {
   Loc::Window(*this);
-  // "Notifications" is a key of its own; the colon follows the other labels.
-  NotifLabel.SetText(NotifLabel.Text() + " :");
+  // "Notifications" is a key of its own: its colon is written as the
+  // language writes the camera's.
+  const std::string camera = CamLabel.Text();
+  const bool spaced = camera.size() >= 2 && camera.compare(camera.size() - 2, 2, " :") == 0;
+  NotifLabel.SetText(NotifLabel.Text() + (spaced ? " :" : ":"));
   Theme::Adapt(*this);
   keys_ = std::make_unique<platform::WindowKeys>(*this);
   keys_->OnKeyDown = [this](const platform::KeyEvent& e) {
@@ -104,7 +107,8 @@ void SitePermWindow::Setup(const std::string& host, BrowserTab* tab) {
   mReady = true;
 }
 
-void SitePermWindow::FillPopup(platform::ChoiceBox& popup, const std::string& kind, const std::string& letter) {
+void SitePermWindow::FillPopup(platform::ChoiceBox& popup, const std::string& kind,
+                               const std::string& letter) {
   popup.RemoveAll();
   popup.Add(Loc::T("Demander"));
   if (kind == "x") popup.Add(Loc::T("Autoriser"));

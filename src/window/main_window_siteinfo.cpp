@@ -23,11 +23,14 @@ void MainWindow::ShowSiteInfo() {
   BrowserTab* tab = CurrentTab();
   if (!tab || SecurityState() == 0) return;
   // The error page stands for the address that failed.
-  const bool error_page = !tab->ErrorForURL.empty() && Text::ContainsNoCase(tab->PageURL, "rezuvid_erreur.html");
+  const bool error_page =
+      !tab->ErrorForURL.empty() && Text::ContainsNoCase(tab->PageURL, "rezuvid_erreur.html");
   const std::string url = error_page ? tab->ErrorForURL : tab->PageURL;
   std::optional<platform::CertificateInfo> certificate;
-  if (!error_page && Text::StartsWithNoCase(url, "https://")) certificate = platform::CertificateOf(tab->Web());
-  const SiteInfo::Report report = SiteInfo::Build(url, certificate, static_cast<std::int64_t>(std::time(nullptr)));
+  if (!error_page && Text::StartsWithNoCase(url, "https://"))
+    certificate = platform::CertificateOf(tab->Web());
+  const SiteInfo::Report report =
+      SiteInfo::Build(url, certificate, static_cast<std::int64_t>(std::time(nullptr)));
 
   SiteInfoWindow* card = SiteInfoWindow::Make();
   card->Setup(report);

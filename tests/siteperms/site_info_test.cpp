@@ -89,7 +89,8 @@ TEST_F(SiteInfoTest, CertificateRowsAndItsValidityAtTheMomentAsked) {
   cert.not_before = kNewYear2026Noon - 90 * kDay;
   cert.not_after = kNewYear2026Noon;
 
-  const SiteInfo::Report valid = SiteInfo::Build("https://shop.test/", cert, kNewYear2026Noon - 10 * kDay - kDay / 2);
+  const SiteInfo::Report valid =
+      SiteInfo::Build("https://shop.test/", cert, kNewYear2026Noon - 10 * kDay - kDay / 2);
   EXPECT_TRUE(valid.cert_valid);
   EXPECT_EQ(Labels(valid), (std::vector<std::string>{"Connexion", "Certificat", "Délivré à", "Délivré par",
                                                      "Autorité", "Valide jusqu'au"}));

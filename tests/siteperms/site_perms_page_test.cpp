@@ -119,7 +119,8 @@ TEST_F(SitePermsPageTest, PictureInPictureTakesTheLargestVideoWithMediaData) {
        "<video id=b data-pip=1 style='width:10px;height:10px'></video>",
        "", "exit", "b inline"},
       {"<video id=a data-ready=1 style='width:100px;height:100px'></video>",
-       "Object.defineProperty(document, 'pictureInPictureElement', {get: function () { return document.body; }});"
+       "Object.defineProperty(document, 'pictureInPictureElement',"
+       " {get: function () { return document.body; }});"
        "document.exitPictureInPicture = function () { window.__did = 'left'; };",
        "exit", "left"},
       {"<video id=a data-ready=1 style='width:100px;height:100px'></video>",

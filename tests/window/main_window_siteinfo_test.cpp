@@ -40,7 +40,8 @@ TEST_F(MainWindowSiteInfoTest, PermissionCardShowsStoresAndAppliesTheSitesRules)
   MainWindow* window = Open(url);
   WaitLoaded(window, url);
   const std::string perms = "JSON.stringify(window.__dorvPerms) + ' ' + window.__dorvNotif.p";
-  EXPECT_EQ(Page(window, perms, R"({"c":"n","m":"a","l":"a"} default)"), R"({"c":"n","m":"a","l":"a"} default)");
+  const std::string before = R"({"c":"n","m":"a","l":"a"} default)";
+  EXPECT_EQ(Page(window, perms, before), before);
 
   RunScriptText(window->CurrentTab()->Web(),
                 "Notification.requestPermission().then(function (p) { window.__asked = p; }); true");
@@ -59,7 +60,8 @@ TEST_F(MainWindowSiteInfoTest, PermissionCardShowsStoresAndAppliesTheSitesRules)
   card->PopupFor("x").Select(1);
   card->PopupFor("c").Select(0);
   EXPECT_EQ(testsupport::ReadText(RulesFile()), host + "\tandg\n");
-  EXPECT_EQ(Page(window, perms, R"({"c":"a","m":"n","l":"a"} granted)"), R"({"c":"a","m":"n","l":"a"} granted)");
+  const std::string after = R"({"c":"a","m":"n","l":"a"} granted)";
+  EXPECT_EQ(Page(window, perms, after), after);
   RunScriptText(window->CurrentTab()->Web(),
                 "Notification.requestPermission().then(function (p) { window.__asked = p; }); true");
   EXPECT_EQ(Page(window, "String(window.__asked)", "granted"), "granted") << "the web view grants it too";
