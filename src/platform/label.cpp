@@ -49,4 +49,11 @@ void Label::SetTextColor(Color color) {
   SetWidgetStyle(GTK_WIDGET(impl_->label), "color", "label { color: " + CssColor(color) + "; }");
 }
 
+void Label::SetWrap(bool on) {
+  gtk_label_set_line_wrap(impl_->label, on);
+  gtk_label_set_line_wrap_mode(impl_->label, PANGO_WRAP_WORD_CHAR);
+  gtk_label_set_ellipsize(impl_->label, on ? PANGO_ELLIPSIZE_NONE : PANGO_ELLIPSIZE_END);
+  gtk_label_set_yalign(impl_->label, on ? 0.0f : 0.5f);
+}
+
 }  // namespace platform

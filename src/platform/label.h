@@ -1,6 +1,6 @@
 #pragma once
-// A line of text that the user cannot edit (a GTK label), left-aligned in its
-// frame and centred vertically.
+// Text that the user cannot edit (a GTK label), left-aligned in its frame:
+// one line centred vertically, or wrapped lines from the top (SetWrap).
 
 #include <memory>
 #include <optional>
@@ -23,6 +23,9 @@ class Label : public View {
   void SetBold(bool bold);
   // The theme's colour until one is set.
   void SetTextColor(Color color);
+  // On: the text runs on as many lines as its frame's width asks, from the
+  // top; off (at first): one line, cut with an ellipsis, centred vertically.
+  void SetWrap(bool on);
 
  private:
   struct Impl;

@@ -253,6 +253,34 @@ struct WebViewEvents {
     if (handler) Guard("WebView::OnURLChanged", [&] { handler(url); });
   }
 
+  // Capture, location and notifications are answered here; other requests get WebKit's own answer.
+  static gboolean OnPermission(WebKitWebView*, WebKitPermissionRequest* request, gpointer data) {
+    auto* w = static_cast<WebView*>(data);
+    auto handler = w->OnPermissionRequest;
+    PermissionKind kind = PermissionKind::Other;
+    if (WEBKIT_IS_USER_MEDIA_PERMISSION_REQUEST(request)) {
+      auto* media = WEBKIT_USER_MEDIA_PERMISSION_REQUEST(request);
+      const bool video = webkit_user_media_permission_is_for_video_device(media);
+      const bool audio = webkit_user_media_permission_is_for_audio_device(media);
+      kind = video && audio ? PermissionKind::CameraAndMicrophone
+             : video        ? PermissionKind::Camera
+             : audio        ? PermissionKind::Microphone
+                            : PermissionKind::Other;
+    } else if (WEBKIT_IS_GEOLOCATION_PERMISSION_REQUEST(request)) {
+      kind = PermissionKind::Location;
+    } else if (WEBKIT_IS_NOTIFICATION_PERMISSION_REQUEST(request)) {
+      kind = PermissionKind::Notifications;
+    }
+    if (kind == PermissionKind::Other) return FALSE;  // WebKit's own answer
+    const bool allow =
+        handler && GuardValue<bool>("WebView::OnPermissionRequest", false, [&] { return handler(kind); });
+    if (allow)
+      webkit_permission_request_allow(request);
+    else
+      webkit_permission_request_deny(request);
+    return TRUE;
+  }
+
   static GtkWidget* OnCreate(WebKitWebView*, WebKitNavigationAction* action, gpointer data) {
     auto* w = static_cast<WebView*>(data);
     auto handler = w->OnNewWindow;
@@ -293,6 +321,7 @@ WebView::WebView(const WebViewOptions& options) : impl_(std::make_unique<Impl>()
   s.Connect(widget, "notify::title", G_CALLBACK(WebViewEvents::OnTitle), this);
   s.Connect(widget, "notify::uri", G_CALLBACK(WebViewEvents::OnURL), this);
   s.Connect(widget, "create", G_CALLBACK(WebViewEvents::OnCreate), this);
+  s.Connect(widget, "permission-request", G_CALLBACK(WebViewEvents::OnPermission), this);
 }
 
 WebView::~WebView() {

@@ -77,6 +77,9 @@ struct LoadError {
   LoadErrorKind kind = LoadErrorKind::Other;
 };
 
+// What a page asks the user's leave for.
+enum class PermissionKind { Camera, Microphone, CameraAndMicrophone, Location, Notifications, Other };
+
 struct ScriptResult {
   bool ok = false;
   std::string text;   // a string as its value; other values as JSON; empty for undefined
@@ -156,6 +159,9 @@ class WebView : public View {
   // The page opens a window: return a WebView created with options.related =
   // this (it is then shown by its new owner), or null to refuse.
   std::function<WebView*(const NavigationRequest&)> OnNewWindow;
+  // A page asks for capture, location or notifications: true grants it,
+  // false refuses it. Without a handler every such request is refused.
+  std::function<bool(PermissionKind)> OnPermissionRequest;
 
  private:
   struct Impl;

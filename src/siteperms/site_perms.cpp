@@ -1,11 +1,16 @@
 #include "siteperms/site_perms.h"
 
+#include <exception>
 #include <set>
 
 #include "core/loc.h"
 #include "core/settings.h"
 #include "core/text.h"
+#include "passwords/pw_tools.h"
 #include "platform/crypto.h"
+#include "platform/webview.h"
+#include "siteperms/site_perm_store.h"
+#include "tab/browser_tab.h"
 #include "vault/host_key.h"
 #include "window/main_window.h"
 
@@ -29,15 +34,127 @@ bool IsLocalHost(std::string host) {
          host.rfind("127.", 0) == 0;
 }
 
+// Runs at the start of every main-frame document, before the page's scripts:
+// a blocked camera, microphone or location request fails the way a refused
+// permission does. The rules arrive later in window.__dorvPerms and are read
+// at each request.
+constexpr const char* kShim = R"JS((function () {
+  try {
+    if (window.__dorvPermShim) return;
+    Object.defineProperty(window, '__dorvPermShim', {value: true, writable: false, enumerable: false});
+  } catch (e) { return; }
+  function blocked(kind) {
+    try { var p = window.__dorvPerms; return !!p && p[kind] === 'n'; } catch (e) { return false; }
+  }
+  try {
+    var md = navigator.mediaDevices;
+    if (md && typeof md.getUserMedia === 'function') {
+      var gum = md.getUserMedia.bind(md);
+      md.getUserMedia = function (c) {
+        try {
+          if (c && ((c.video && blocked('c')) || (c.audio && blocked('m')))) {
+            var err;
+            try { err = new DOMException('Permission denied', 'NotAllowedError'); }
+            catch (e) { err = new Error('Permission denied'); err.name = 'NotAllowedError'; }
+            return Promise.reject(err);
+          }
+        } catch (e) {}
+        return gum(c);
+      };
+    }
+  } catch (e) {}
+  try {
+    var geo = navigator.geolocation;
+    if (geo) {
+      var getPos = geo.getCurrentPosition.bind(geo), watchPos = geo.watchPosition.bind(geo);
+      var deny = function (err) {
+        if (typeof err !== 'function') return;
+        setTimeout(function () {
+          err({code: 1, message: 'User denied Geolocation', PERMISSION_DENIED: 1, POSITION_UNAVAILABLE: 2,
+               TIMEOUT: 3});
+        }, 0);
+      };
+      geo.getCurrentPosition = function (ok, err, options) {
+        if (blocked('l')) { deny(err); return; }
+        return getPos(ok, err, options);
+      };
+      geo.watchPosition = function (ok, err, options) {
+        if (blocked('l')) { deny(err); return 0; }
+        return watchPos(ok, err, options);
+      };
+    }
+  } catch (e) {}
+})();)JS";
+
+// Leaves picture in picture when a video is in it, else puts the largest
+// video with media data into it: "exit", "ok", "none" or "error".
+constexpr const char* kPip = R"JS((function () {
+  try {
+    var videos = document.querySelectorAll('video'), best = null, bestArea = 0;
+    for (var i = 0; i < videos.length; i++) {
+      var r = videos[i].getBoundingClientRect(), area = r.width * r.height;
+      if (videos[i].readyState > 0 && area > bestArea) { best = videos[i]; bestArea = area; }
+    }
+    if (document.pictureInPictureElement) { document.exitPictureInPicture(); return 'exit'; }
+    for (var j = 0; j < videos.length; j++) {
+      if (videos[j].webkitPresentationMode === 'picture-in-picture') {
+        videos[j].webkitSetPresentationMode('inline');
+        return 'exit';
+      }
+    }
+    if (!best) return 'none';
+    if (typeof best.webkitSetPresentationMode === 'function') {
+      best.webkitSetPresentationMode('picture-in-picture');
+      return 'ok';
+    }
+    if (typeof best.requestPictureInPicture === 'function') {
+      best.requestPictureInPicture();
+      return 'ok';
+    }
+    return 'none';
+  } catch (e) {
+    return 'error';
+  }
+})())JS";
+
 }  // namespace
 
 void AllowHttp(const std::string& host) {
   if (!host.empty()) PlainHttpHosts().insert(Text::Lower(host));
 }
 
-// The rules and their script come with the site permissions work.
-void Apply(BrowserTab&, const std::string&) {}
-std::string ShimScript() { return ""; }
+std::string RulesScript(const std::string& url) {
+  const std::string host = Vault::HostOfURL(url);
+  return "window.__dorvPerms={c:" + PwTools::JS(Perm(host, "c")) + ",m:" + PwTools::JS(Perm(host, "m")) +
+         ",l:" + PwTools::JS(Perm(host, "l")) + "};";
+}
+
+std::string NotifState(const std::string& url, const BrowserTab* tab) {
+  const std::string rule = Perm(Vault::HostOfURL(url), "x");
+  std::string state = rule == "g" ? "granted" : rule == "n" ? "denied" : "default";
+  if (tab && tab->Owner && tab->Owner->IsPrivate) state = "denied";
+  return "window.__dorvNotif={p:'" + state + "'};";
+}
+
+void Apply(BrowserTab& tab, const std::string& url) {
+  // The web view's own answers: notifications only for a site that was
+  // granted them; capture and location, which it could only grant without
+  // asking anyone, never.
+  tab.Web().OnPermissionRequest = [&tab](platform::PermissionKind kind) {
+    return kind == platform::PermissionKind::Notifications && !(tab.Owner && tab.Owner->IsPrivate) &&
+           Perm(Vault::HostOfURL(tab.PageURL), "x") == "g";
+  };
+  if (!Text::StartsWithNoCase(url, "http://") && !Text::StartsWithNoCase(url, "https://")) return;
+  try {
+    tab.Web().RunScript(RulesScript(url) + NotifState(url, &tab));
+  } catch (const std::exception&) {
+    // A page that cannot take the rules keeps the ones it had.
+  }
+}
+
+std::string ShimScript() { return kShim; }
+
+std::string PipScript() { return kPip; }
 
 // The least page that the error page needs; its full form comes with the site permissions work.
 std::string HttpErrorPage(const std::string& host, const std::string& url) {

@@ -514,6 +514,15 @@ class MainWindow : public platform::Window,
   // A "pagenote" command sent by the highlight script of the tab's page.
   void HandlePageNote(BrowserTab* tab, const std::string& url);
 
+  // ---- site information and permissions ----
+  // The site card for the current tab's page, under the padlock; nothing
+  // without a tab or for a page with no security state.
+  void ShowSiteInfo();
+  // The permission card for host, over this window, kept to the current tab.
+  void ShowSitePerms(const std::string& host);
+  // Puts the site rules into every tab's page again.
+  void RefreshSitePerms();
+
   // ---- toolbar editor and guided tour ----
   // Opens the one toolbar editor of the application, or brings it forward.
   void ShowToolbarEditor();

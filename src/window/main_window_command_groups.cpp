@@ -24,6 +24,7 @@
 #include "platform/clipboard.h"
 #include "platform/dialogs.h"
 #include "platform/launcher.h"
+#include "siteperms/site_perms.h"
 #include "tab/browser_tab.h"
 #include "tab/web_inspector.h"
 #include "updater/updater.h"
@@ -222,7 +223,7 @@ class WindowCommandHost : public AppCommands::Host, public DevCommands::Host, pu
       done(r.ok ? r.text : "");
     });
   }
-  std::string PipScript() override { return "'none'"; }
+  std::string PipScript() override { return SitePerms::PipScript(); }
   bool IsSpeaking() override { return ReadAloud::IsSpeaking(); }
   void StopReading() override { ReadAloud::StopReading(); }
   void ReadAloudChanged() override { w_.ReadAloudChanged(); }
@@ -260,8 +261,8 @@ class WindowCommandHost : public AppCommands::Host, public DevCommands::Host, pu
         (Text::StartsWithNoCase(tab->PageURL, "http://") || Text::StartsWithNoCase(tab->PageURL, "https://")))
       DownloadManager::Start(tab->PageURL, "", "");
   }
-  void ShowSiteInfo() override {}
-  void ShowSitePerms(const std::string& host) override { (void)host; }
+  void ShowSiteInfo() override { w_.ShowSiteInfo(); }
+  void ShowSitePerms(const std::string& host) override { w_.ShowSitePerms(host); }
   std::string SelectionScript() override { return PageNotes::SelectionScript(); }
   void AddHighlight(const std::string& url, const std::string& text, const std::string& color,
                     const std::string& note) override {

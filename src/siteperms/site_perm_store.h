@@ -1,0 +1,37 @@
+#pragma once
+// The user's per-site rules for camera ("c"), microphone ("m"), location
+// ("l") and notifications ("x"), kept in "permissions-sites.txt" in the data
+// folder: one row a line, the host, a TAB and a code of four letters in that
+// order ("a" ask, "n" block, "d" the default, "g" granted, notifications
+// only). The row of the host "*" holds the defaults ("a" or "n").
+// Read once per run; every change rewrites the file whole.
+
+#include <string>
+
+namespace SitePerms {
+
+// Reads the file the first time; later calls do nothing.
+void Load();
+// Writes every row in memory to the file.
+void Save();
+// Three or four letters, each one of a, n, d, g.
+bool ValidCode(const std::string& code);
+// 0 "c", 1 "m", 2 "l", 3 "x", -1 any other kind.
+int KindIndex(const std::string& kind);
+// The host's rule for the kind, a default resolved: "a", "n" or "g".
+std::string Perm(const std::string& host, const std::string& kind);
+// Sets the host's own letter for the kind ("d" or any unknown letter drops
+// it); a host left with no rule of its own loses its row. Saves.
+void SetPerm(const std::string& host, const std::string& kind, const std::string& letter);
+// "a" or "n".
+std::string DefaultFor(const std::string& kind);
+// "n" blocks the kind for hosts without a rule of their own, anything else asks. Saves.
+void SetDefault(const std::string& kind, const std::string& letter);
+// {sites:{c:[{h:'host',v:'n'}...],m:[],l:[],x:[]},def:{c:'a',m:'a',l:'a',x:'a'}}
+std::string StateJS();
+// Rows other than the defaults.
+int Count();
+// Forgets every rule and default. Saves.
+void ResetAll();
+
+}  // namespace SitePerms

@@ -1,0 +1,63 @@
+#pragma once
+// The per-site permission card "Réglages du site": one choice per kind of
+// request for one host (camera, microphone and location: ask or block;
+// notifications: ask, allow or block). Every choice is stored at once and the
+// page of the tab it was opened for follows it at once; there is no cancel.
+
+#include <memory>
+#include <string>
+
+#include "platform/choice_box.h"
+#include "platform/label.h"
+#include "platform/push_button.h"
+#include "platform/window.h"
+#include "platform/window_keys.h"
+
+class BrowserTab;
+
+class SitePermWindow : public platform::Window {
+ public:
+  static constexpr int kWidth = 420;
+  static constexpr int kHeight = 308;
+
+  // Makes the card (its opening runs); the caller fills it with Setup, places
+  // and shows it. It owns itself and goes on a later turn after it closes.
+  static SitePermWindow* Make();
+  // Fills the card for host and keeps tab to apply the rules to.
+  void Setup(const std::string& host, BrowserTab* tab);
+
+  // The list of choices of a kind ("c", "m", "l", anything else: "x").
+  platform::ChoiceBox& PopupFor(const std::string& kind);
+
+  // The choice a stored letter shows: for camera, microphone and location 0
+  // ask, 1 block; for notifications 0 ask, 1 allow, 2 block.
+  static int RowOf(const std::string& kind, const std::string& letter);
+  // The letter stored for a chosen row of a kind's list.
+  static std::string LetterOf(const std::string& kind, int row);
+
+ private:
+  SitePermWindow();
+  void Event_Opening();
+  void Event_Closed() override;
+  void FillPopup(platform::ChoiceBox& popup, const std::string& kind, const std::string& letter);
+  void Changed(const std::string& kind, platform::ChoiceBox& popup);
+  // The tab kept by Setup while it is still open in a main window; else null.
+  BrowserTab* LiveTab() const;
+
+  platform::Label HostLabel;
+  platform::Label CamLabel;
+  platform::ChoiceBox CamPopup;
+  platform::Label MicLabel;
+  platform::ChoiceBox MicPopup;
+  platform::Label LocLabel;
+  platform::ChoiceBox LocPopup;
+  platform::Label NotifLabel;
+  platform::ChoiceBox NotifPopup;
+  platform::Label NoteLabel;
+  platform::PushButton DoneButton;
+  std::unique_ptr<platform::WindowKeys> keys_;
+
+  std::string mHost;
+  BrowserTab* mTab = nullptr;
+  bool mReady = false;
+};
