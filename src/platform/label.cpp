@@ -49,4 +49,10 @@ void Label::SetTextColor(Color color) {
   SetWidgetStyle(GTK_WIDGET(impl_->label), "color", "label { color: " + CssColor(color) + "; }");
 }
 
+void Label::SetWrap(bool wrap) {
+  gtk_label_set_line_wrap(impl_->label, wrap);
+  gtk_label_set_ellipsize(impl_->label, wrap ? PANGO_ELLIPSIZE_NONE : PANGO_ELLIPSIZE_END);
+  gtk_label_set_yalign(impl_->label, wrap ? 0.0f : 0.5f);
+}
+
 }  // namespace platform

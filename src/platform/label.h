@@ -23,6 +23,8 @@ class Label : public View {
   void SetBold(bool bold);
   // The theme's colour until one is set.
   void SetTextColor(Color color);
+  // Several lines, broken between words, in place of one line cut short.
+  void SetWrap(bool wrap);
 
  private:
   struct Impl;
