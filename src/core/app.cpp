@@ -39,7 +39,7 @@ constexpr int kNotesSyncMs = 9000;
 
 }  // namespace
 
-App::App() : platform::Application("rir.ivevodu.vov") {
+App::App() : platform::Application(WebApps::ApplicationId()) {
   gApp = this;
   MakeMainWindow = [] { MainWindow::Open(); };
   platform::SetErrorHook([this](const platform::CaughtError& error) { Event_UnhandledException(error); });
