@@ -1,5 +1,7 @@
 #include "importexport/export_window.h"
 
+#include <filesystem>
+
 #include "core/loc.h"
 #include "core/loc_window.h"
 #include "importexport/exporter.h"
@@ -57,9 +59,13 @@ bool ExportWindow::ExportFavorites() {
   if (!path) return false;
   const std::string error = Exporter::WriteFile(path, Exporter::BuildHTML(true, false));
   if (error.empty()) {
-    ResultLabel.SetText(Loc::T("Exportation terminée") + "\n" + Loc::T("Fichier : ") + *path);
+    ResultLabel.SetText(Loc::T("Exportation terminée") + "\n" +
+                        "Fichier : " + std::filesystem::path(*path).filename().string());
     return true;
   }
-  ResultLabel.SetText(Loc::T("Exportation impossible") + "\n" + Loc::T("Détail : ") + error);
+  ResultLabel.SetText(
+      Loc::T("Exportation impossible") + "\n" +
+      Loc::T("Le fichier n'a pas pu être écrit. Choisissez un autre emplacement et réessayez.") + "\n" +
+      Loc::T("Détail : ") + error);
   return false;
 }

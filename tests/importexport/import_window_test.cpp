@@ -83,7 +83,13 @@ TEST_F(ImportExportWindowTest, ExportCountsAtOnceAndWritesWhereChosen) {
   ASSERT_TRUE(w->ExportFavorites());
   EXPECT_EQ(suggested, "Favoris Dorv Web.html");
   EXPECT_NE(testsupport::ReadText(path).find("<DT><A HREF=\"https://un.test/\">Un</A>"), std::string::npos);
-  EXPECT_NE(w->ResultLabel.Text().find("Exportation terminée"), std::string::npos);
+  EXPECT_EQ(w->ResultLabel.Text(), "Exportation terminée\nFichier : out.html");
+
+  platform::dialogs::testing::SetChooseSaveHook([&](const std::string&) {
+    return std::optional<std::string>((home_.Root() / "no/such/x.html").string());
+  });
+  EXPECT_FALSE(w->ExportFavorites());
+  EXPECT_EQ(w->ResultLabel.Text().rfind("Exportation impossible\n", 0), 0u);
 }
 
 }  // namespace
