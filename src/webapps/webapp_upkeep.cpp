@@ -23,7 +23,11 @@ bool UpToDate(const fs::path& bundle) {
   files::ReadResult identity = files::ReadFile(IdentityFile(bundle));
   if (!identity.ok()) return false;
   std::vector<std::string> lines = Text::Lines(identity.data);
-  return lines.size() >= 4 && Text::Trim(lines[3]) == kVersion;
+  if (lines.size() < 4 || Text::Trim(lines[3]) != kVersion) return false;
+  // Linked to another copy of the program (moved or installed elsewhere).
+  std::error_code ec;
+  const fs::path target = fs::read_symlink(ProgramsOf(bundle) / "dorv-web", ec);
+  return !ec && target == fs::absolute(BrowserExecutable(), ec);
 }
 
 bool Complete(const fs::path& bundle) {

@@ -206,13 +206,23 @@ TEST_F(WebAppsTest, UnsafeFolderNamesAreNeverActedOn) {
 TEST_F(WebAppsTest, OpenRebuildsAMissingFolderAndRefreshRebuildsOnlyStaleOnes) {
   ASSERT_EQ(WebApps::Install("Vieux", "https://old.test/"), "");
   ASSERT_EQ(WebApps::Install("Parti", "https://gone.test/"), "");
+  ASSERT_EQ(WebApps::Install("Ailleurs", "https://moved.test/"), "");
+  ASSERT_EQ(WebApps::Install("Frais", "https://fresh.test/"), "");
   const fs::path stale = Apps() / "Vieux.app";
   const fs::path gone = Apps() / "Parti.app";
   WriteText(WebApps::IdentityFile(stale), WebApps::IdAt(0) + "\nVmlldXg=\nhttps://old.test/\n0.9\n");
   WriteText(stale / "Contents/Resources/user-file", "x");
   fs::remove_all(gone);
 
+  // The program moved: the link follows it.
+  const fs::path moved = Apps() / "Ailleurs.app/Contents/MacOS/dorv-web";
+  fs::remove(moved);
+  fs::create_symlink("/bin/false", moved);
+  WriteText(Apps() / "Frais.app/Contents/Resources/user-file", "x");
+
   WebApps::RefreshAll();
+  EXPECT_EQ(fs::read_symlink(moved), "/bin/true");
+  EXPECT_TRUE(fs::exists(Apps() / "Frais.app/Contents/Resources/user-file"));
   EXPECT_NE(ReadText(WebApps::IdentityFile(stale)).find(DORV_VERSION), std::string::npos);
   EXPECT_FALSE(fs::exists(stale / "Contents/Resources/user-file"));
   EXPECT_FALSE(fs::exists(gone));
