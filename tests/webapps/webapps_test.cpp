@@ -233,4 +233,17 @@ TEST_F(WebAppsTest, OpenRebuildsAMissingFolderAndRefreshRebuildsOnlyStaleOnes) {
   EXPECT_NE(ReadText(WebApps::IdentityFile(gone)).find("https://gone.test/"), std::string::npos);
 }
 
+TEST_F(WebAppsTest, OpenStartsTheProgramThroughTheWebAppsLink) {
+  // A stand-in program that leaves a mark beside the path it was started by.
+  const fs::path program = home_.Root() / "stand-in";
+  WriteText(program, "#!/bin/sh\nexec touch \"$0.started\"\n");
+  fs::permissions(program, fs::perms::owner_all);
+  WebApps::testing::SetBrowserExecutable(program.string());
+  ASSERT_EQ(WebApps::Install("Lanceur", "https://start.test/"), "");
+  WebApps::OpenById(WebApps::IdAt(0));
+  const fs::path mark = Apps() / "Lanceur.app/Contents/MacOS/dorv-web.started";
+  for (int i = 0; i < 250 && !fs::exists(mark); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_TRUE(fs::exists(mark));
+}
+
 }  // namespace
