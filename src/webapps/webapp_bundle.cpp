@@ -56,24 +56,13 @@ std::string ExecValue(const std::string& arg) {
 }
 
 std::string LauncherText(const std::string& name, const std::string& url, const fs::path& bundle) {
-  return "[Desktop Entry]\n"
-         "Type=Application\n"
-         "Version=1.0\n"
-         "Name=" +
-         EntryValue(name) +
-         "\n"
-         "Comment=" +
-         EntryValue(url) +
-         "\n"
-         "Exec=" +
-         ExecValue((bundle / "Contents/MacOS" / kLinkName).string()) +
-         "\n"
-         "Icon=" +
-         EntryValue((bundle / "Contents/Resources" / kIconName).string()) +
-         "\n"
-         "Terminal=false\n"
-         "StartupNotify=true\n"
-         "Categories=Network;\n";
+  std::string text = "[Desktop Entry]\nType=Application\nVersion=1.0\n";
+  text += "Name=" + EntryValue(name) + "\n";
+  text += "Comment=" + EntryValue(url) + "\n";
+  text += "Exec=" + ExecValue((bundle / "Contents/MacOS" / kLinkName).string()) + "\n";
+  text += "Icon=" + EntryValue((bundle / "Contents/Resources" / kIconName).string()) + "\n";
+  text += "Terminal=false\nStartupNotify=true\nCategories=Network;\n";
+  return text;
 }
 
 // A blue tile bearing the name's first letter, as PNG.
