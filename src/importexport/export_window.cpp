@@ -9,7 +9,7 @@
 #include "platform/loop.h"
 
 namespace {
-constexpr int kWidth = 480;
+constexpr int kWidth = 540;
 constexpr int kHeight = 220;
 }  // namespace
 
@@ -23,11 +23,11 @@ ExportWindow::ExportWindow()
   SetMaximumSize(kWidth, kHeight);
   HeadingLabel.SetBold(true);
   ResultLabel.SetWrap(true);
-  HeadingLabel.PlaceIn(*this, {20, 16, 440, 22});
-  CountsLabel.PlaceIn(*this, {20, 50, 440, 22});
-  ResultLabel.PlaceIn(*this, {20, 84, 440, 80});
-  ExportButton.PlaceIn(*this, {250, 174, 110, 28});
-  DoneButton.PlaceIn(*this, {370, 174, 90, 28});
+  HeadingLabel.PlaceIn(*this, {20, 16, 500, 22});
+  CountsLabel.PlaceIn(*this, {20, 50, 500, 22});
+  ResultLabel.PlaceIn(*this, {20, 84, 500, 80});
+  ExportButton.PlaceIn(*this, {310, 174, 110, 28});
+  DoneButton.PlaceIn(*this, {430, 174, 90, 28});
   ExportButton.OnClicked = [this] { ExportFavorites(); };
   DoneButton.OnClicked = [this] { Close(); };
 }

@@ -68,7 +68,8 @@ TEST_F(MainWindowAppsTest, InstallingThePageMakesAWebAppAndStartsIt) {
   EXPECT_EQ(WebApps::URLAt(0), url);
   EXPECT_EQ(told, std::vector<std::string>{"« Bloc » est installée."});
   const fs::path mark = home_.Home() / "Applications/Bloc.app/Contents/MacOS/dorv-web.started";
-  for (int i = 0; i < 250 && !fs::exists(mark); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  for (int i = 0; i < 250 && !fs::exists(mark); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
   EXPECT_TRUE(fs::exists(mark));
 
   window->HandleMenu("devappmanage");
