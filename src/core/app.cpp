@@ -39,7 +39,7 @@ constexpr int kNotesSyncMs = 9000;
 
 }  // namespace
 
-App::App() : platform::Application("rir.ivevodu.vov") {
+App::App() : platform::Application(WebApps::ApplicationId()) {
   gApp = this;
   MakeMainWindow = [] { MainWindow::Open(); };
   platform::SetErrorHook([this](const platform::CaughtError& error) { Event_UnhandledException(error); });
@@ -60,7 +60,12 @@ void App::Event_Opening() {
   // The default main window comes once the opening has returned, whatever
   // happens in it; the addresses of this launch reach it meanwhile.
   mDefaultWindowPending = true;
-  platform::CallLater(0, [this] { MakeDefaultWindow(); });
+  // A web app quits with its last window: held until its first one is there.
+  Hold();
+  platform::CallLater(0, [this] {
+    MakeDefaultWindow();
+    Release();
+  });
 
   ZeltoLink::CleanTemp();
   DisableAutoCorrect();

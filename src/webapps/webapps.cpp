@@ -1,60 +1,153 @@
 #include "webapps/webapps.h"
 
-#include <vector>
+#include <cctype>
 
 #include "core/settings.h"
+#include "core/text.h"
+#include "platform/crypto.h"
+#include "platform/files.h"
+#include "platform/process_scan.h"
 #include "platform/relaunch.h"
 #include "window/main_window.h"
 
-// Web apps are built in their own work; until then a run is always the
-// browser's and the list of installed web apps is empty.
 namespace WebApps {
+
+std::vector<std::string> Ids;
+std::vector<std::string> Names;
+std::vector<std::string> URLs;
+std::vector<std::string> Files;
+
 namespace {
 
+namespace fs = std::filesystem;
+
+bool mLoaded = false;
+bool mDetected = false;
 bool mIsWebApp = false;
 std::string mSelfID;
 std::string mSelfName;
 std::string mBrowserExecutable;  // tests name a harmless program here
 
-struct Installed {
-  std::string id, name, url;
-};
-std::vector<Installed> mInstalled;
+constexpr char kListFile[] = "webapps.txt";
 
-const Installed* At(int index) {
-  if (index < 0 || index >= static_cast<int>(mInstalled.size())) return nullptr;
-  return &mInstalled[static_cast<std::size_t>(index)];
+// A name field that is not Base64 is taken as it stands.
+std::string DecodeName(const std::string& field) {
+  std::optional<std::string> bytes = platform::crypto::Base64Decode(field);
+  return bytes ? *bytes : field;
+}
+
+void Detect(const fs::path& launch_path) {
+  mDetected = true;
+  mIsWebApp = false;
+  mSelfID.clear();
+  mSelfName.clear();
+  if (launch_path.empty()) return;
+  // The link sits in <bundle>/Contents/MacOS/.
+  const fs::path bundle = launch_path.parent_path().parent_path().parent_path();
+  const std::string folder = bundle.filename().string();
+  if (folder.size() < 4 || !Text::EqualsNoCase(folder.substr(folder.size() - 4), ".app")) return;
+  platform::files::ReadResult identity = platform::files::ReadFile(IdentityFile(bundle));
+  if (!identity.ok()) return;
+  std::vector<std::string> lines = Text::Lines(identity.data);
+  if (lines.size() < 3) return;
+  const std::string id = Text::Trim(lines[0]);
+  const std::string name = DecodeName(Text::Trim(lines[1]));
+  const std::string url = Text::Trim(lines[2]);
+  if (id.empty() || url.empty()) return;
+  mIsWebApp = true;
+  mSelfID = id;
+  mSelfName = name;
+  // A web app whose row went missing puts it back.
+  if (IndexOfId(id) >= 0) return;
+  Ids.push_back(id);
+  Names.push_back(name);
+  URLs.push_back(url);
+  Files.push_back(folder);
+  Save();
+}
+
+void EnsureDetected() {
+  if (!mDetected) Detect(platform::process_scan::OwnLaunchPath());
+}
+
+std::string Row(const std::vector<std::string>& column, int index) {
+  Load();
+  if (index < 0 || index >= static_cast<int>(column.size())) return "";
+  return column[static_cast<std::size_t>(index)];
 }
 
 }  // namespace
 
-bool IsWebAppProcess() { return mIsWebApp; }
+void Load() {
+  if (mLoaded) return;
+  mLoaded = true;
+  platform::files::ReadResult file = platform::files::ReadFile(Settings::DataFolder() / kListFile);
+  if (!file.ok()) return;
+  for (const std::string& line : Text::Lines(file.data)) {
+    std::vector<std::string> fields = Text::Split(line, '\t');
+    if (fields.size() < 4) continue;
+    Ids.push_back(fields[0]);
+    Names.push_back(DecodeName(fields[1]));
+    URLs.push_back(fields[2]);
+    Files.push_back(fields[3]);
+  }
+}
 
-std::string SelfID() { return mIsWebApp ? mSelfID : std::string(); }
+void Save() {
+  std::string text;
+  for (std::size_t i = 0; i < Ids.size(); ++i)
+    text +=
+        Ids[i] + '\t' + platform::crypto::Base64Encode(Names[i]) + '\t' + URLs[i] + '\t' + Files[i] + '\n';
+  platform::files::WriteFileAtomic(Settings::DataFolder() / kListFile, text);
+}
 
-std::string SelfName() { return mIsWebApp ? mSelfName : std::string(); }
+bool IsWebAppProcess() {
+  EnsureDetected();
+  return mIsWebApp;
+}
+
+std::string SelfID() { return IsWebAppProcess() ? mSelfID : std::string(); }
+
+std::string SelfName() { return IsWebAppProcess() ? mSelfName : std::string(); }
+
+std::string ApplicationId() {
+  if (!IsWebAppProcess()) return "rir.ivevodu.vov";
+  // An element of an application id may not begin with a digit, nor hold
+  // anything but letters, digits, "_" and "-".
+  std::string element;
+  for (char c : mSelfID) element += std::isalnum(static_cast<unsigned char>(c)) || c == '-' ? c : '_';
+  if (element.empty() || std::isdigit(static_cast<unsigned char>(element[0]))) element = "_" + element;
+  return "zer.arrvweb.webapp." + element;
+}
 
 void OpenSelfWindow() {
-  if (!mIsWebApp) return;
+  if (!IsWebAppProcess()) return;
   Settings::PendingApp = mSelfID;
   MainWindow::Open();
 }
 
-void OpenById(const std::string&) {}
-
-int Count() { return static_cast<int>(mInstalled.size()); }
+int Count() {
+  Load();
+  return static_cast<int>(Ids.size());
+}
 
 int IndexOfId(const std::string& id) {
-  for (std::size_t i = 0; i < mInstalled.size(); ++i)
-    if (mInstalled[i].id == id) return static_cast<int>(i);
+  Load();
+  for (std::size_t i = 0; i < Ids.size(); ++i)
+    if (Ids[i] == id) return static_cast<int>(i);
   return -1;
 }
 
-std::string IdAt(int index) { return At(index) ? At(index)->id : ""; }
-std::string NameAt(int index) { return At(index) ? At(index)->name : ""; }
-std::string URLAt(int index) { return At(index) ? At(index)->url : ""; }
+int IndexOfURL(const std::string& url) {
+  Load();
+  for (std::size_t i = 0; i < URLs.size(); ++i)
+    if (URLs[i] == url) return static_cast<int>(i);
+  return -1;
+}
 
-void RefreshAll() {}
+std::string IdAt(int index) { return Row(Ids, index); }
+std::string NameAt(int index) { return Row(Names, index); }
+std::string URLAt(int index) { return Row(URLs, index); }
 
 std::string BrowserExecutable() {
   return mBrowserExecutable.empty() ? std::string(platform::relaunch::OwnExecutable()) : mBrowserExecutable;
@@ -62,6 +155,7 @@ std::string BrowserExecutable() {
 
 namespace testing {
 void SetWebAppProcess(bool on, const std::string& id, const std::string& name) {
+  mDetected = true;
   mIsWebApp = on;
   mSelfID = id;
   mSelfName = name;
@@ -70,8 +164,14 @@ void SetWebAppProcess(bool on, const std::string& id, const std::string& name) {
 void SetBrowserExecutable(const std::string& path) { mBrowserExecutable = path; }
 
 void AddInstalled(const std::string& id, const std::string& name, const std::string& url) {
-  mInstalled.push_back({id, name, url});
+  Load();
+  Ids.push_back(id);
+  Names.push_back(name);
+  URLs.push_back(url);
+  Files.push_back(SafeFileName(name) + ".app");
 }
+
+void DetectFrom(const fs::path& launch_path) { Detect(launch_path); }
 }  // namespace testing
 
 }  // namespace WebApps

@@ -1,9 +1,30 @@
 #pragma once
-
-#include <string>
 // Web apps: a site opened as an application of its own.
+//
+// A web app is a folder "<name>.app" in ~/Applications holding its identity
+// file Contents/Resources/webapp.txt, its icon and Contents/MacOS/dorv-web, a
+// link to the browser's program; a desktop launcher starts that link. A
+// process started through such a link finds the identity file beside it and
+// runs as that web app. The list of installed web apps is "webapps.txt" in the
+// data folder, shared by the browser and every web-app process.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace WebApps {
+
+// The list, row i across the four: id, display name (safe name), start
+// address, and the name of the web app's folder in AppsFolder().
+extern std::vector<std::string> Ids;
+extern std::vector<std::string> Names;
+extern std::vector<std::string> URLs;
+extern std::vector<std::string> Files;
+
+// Reads "webapps.txt" once per process; Save writes it whole.
+void Load();
+void Save();
 
 // True when this run is a web app's (its install folder holds a web-app
 // identity file); decided once per run.
@@ -11,20 +32,52 @@ bool IsWebAppProcess();
 // The running web app's id and display name; empty in a browser process.
 std::string SelfID();
 std::string SelfName();
+// The application id of this run: the browser's, or the web app's own.
+std::string ApplicationId();
 // In a web-app process: opens the web app's window again.
 void OpenSelfWindow();
-// Starts the installed web app of that id; an unknown id does nothing.
-void OpenById(const std::string& id);
-// Rebuilds the installed web apps made by another version of the program.
-void RefreshAll();
-// The installed web apps: the place of an id in the list (-1 when absent),
-// and the id, name and start address at a place ("" out of range).
+
+// The installed web apps: the place of an id or start address in the list
+// (-1 when absent), and the id, name and start address at a place ("" out of range).
 int Count();
 int IndexOfId(const std::string& id);
+int IndexOfURL(const std::string& url);
 std::string IdAt(int index);
 std::string NameAt(int index);
 std::string URLAt(int index);
-// The program that a web-app process hands other addresses to.
+
+// ~/Applications, created when missing.
+std::filesystem::path AppsFolder();
+// The web app's folder of a row (whether it exists or not); none out of range.
+std::optional<std::filesystem::path> BundleOf(int index);
+// A folder name that may be acted on: ends in ".app", no "/" and no "..".
+bool IsSafeBundleName(const std::string& file);
+// The display name made fit for a folder name; may be empty.
+std::string SafeFileName(const std::string& name);
+// The web app's identity file and its desktop launcher.
+std::filesystem::path IdentityFile(const std::filesystem::path& bundle);
+std::filesystem::path LauncherFile(const std::string& id);
+
+// Makes a web app of an http or https address and appends it to the list:
+// "" on success, else the text to show.
+std::string Install(const std::string& name, const std::string& url);
+// Builds (or rebuilds) the web app's folder and launcher: "" or the text to show.
+std::string BuildBundle(const std::string& id, const std::string& name, const std::string& url,
+                        const std::filesystem::path& bundle);
+
+// Starts the installed web app of that id, building its folder again when it
+// is missing; an unknown id does nothing.
+void OpenById(const std::string& id);
+// Whether a process runs from the web app's folder.
+bool IsRunning(const std::filesystem::path& bundle);
+// Rebuilds the installed web apps made by another version of the program.
+void RefreshAll();
+// Ends the web app's processes, deletes its folder, launcher, row and window
+// frame file; false only for an index out of range.
+bool Uninstall(int index);
+
+// The program that a web-app process hands other addresses to, and that web
+// apps are linked to.
 std::string BrowserExecutable();
 
 namespace testing {
@@ -34,6 +87,8 @@ void SetWebAppProcess(bool on, const std::string& id = "", const std::string& na
 void AddInstalled(const std::string& id, const std::string& name, const std::string& url);
 // The program addresses are handed to, in place of this one.
 void SetBrowserExecutable(const std::string& path);
+// Detects again from the given launch path, as a fresh run would.
+void DetectFrom(const std::filesystem::path& launch_path);
 }  // namespace testing
 
 }  // namespace WebApps

@@ -20,6 +20,8 @@
 #include "core/user_agents.h"
 #include "devtools/read_aloud.h"
 #include "downloads/download_manager.h"
+#include "importexport/export_window.h"
+#include "importexport/import_window.h"
 #include "notes/page_notes.h"
 #include "platform/clipboard.h"
 #include "platform/dialogs.h"
@@ -29,6 +31,7 @@
 #include "tab/web_inspector.h"
 #include "updater/updater.h"
 #include "webapps/webapps.h"
+#include "webapps/webapps_window.h"
 #include "window/main_window.h"
 
 class WindowCommandHost : public AppCommands::Host, public DevCommands::Host, public PageTools::Host {
@@ -85,8 +88,8 @@ class WindowCommandHost : public AppCommands::Host, public DevCommands::Host, pu
   void ShowPasswords() override {}
   void AutofillClicked() override {}
   void ShowToolbarEditor() override { w_.ShowToolbarEditor(); }
-  void ShowImport() override {}
-  void ShowExport() override {}
+  void ShowImport() override { ImportWindow::MakeAndShow(); }
+  void ShowExport() override { ExportWindow::MakeAndShow(); }
   void StartTour() override { w_.StartTour(); }
   void ShowFeedback(const std::string& mode) override {
     if (FeedbackWindow* open = FeedbackPage::Current) {
@@ -166,12 +169,9 @@ class WindowCommandHost : public AppCommands::Host, public DevCommands::Host, pu
   bool ClearCaches() override { return WebInspector::ClearCaches(); }
   // The developer settings and web-app windows come with their own work.
   void ShowDevSettings() override {}
-  void ShowWebAppsWindow() override {}
+  void ShowWebAppsWindow() override { WebAppsWindow::MakeAndShow(&w_); }
   std::string InstallWebApp(const std::string& name, const std::string& url) override {
-    // Installing comes with the web-app work; until then only its refusal of other addresses.
-    (void)name;
-    (void)url;
-    return Loc::T("Seules les pages web peuvent devenir des Web Apps.");
+    return WebApps::Install(name, url);
   }
   void OpenLastWebApp() override {
     const int count = WebApps::Count();

@@ -1,0 +1,112 @@
+#include "importexport/exporter.h"
+
+#include <algorithm>
+
+#include "core/history_store.h"
+#include "core/loc.h"
+#include "core/text.h"
+#include "favorites/favorites_store.h"
+#include "platform/files.h"
+
+namespace Exporter {
+namespace {
+
+std::string Field(const std::vector<std::string>& column, std::size_t i) {
+  return i < column.size() ? column[i] : "";
+}
+
+std::string Title(const std::string& title, const std::string& fallback) {
+  return Text::Trim(title).empty() ? fallback : title;
+}
+
+std::string Link(int indent, const std::string& title, const std::string& url) {
+  return std::string(static_cast<std::size_t>(indent), ' ') + "<DT><A HREF=\"" + Attr(url) + "\">" +
+         Attr(Title(title, url)) + "</A>";
+}
+
+}  // namespace
+
+std::string Attr(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '&')
+      out += "&amp;";
+    else if (c == '<')
+      out += "&lt;";
+    else if (c == '>')
+      out += "&gt;";
+    else if (c == '"')
+      out += "&quot;";
+    else
+      out += c;
+  }
+  return out;
+}
+
+std::string BuildHTML(bool favorites, bool history) {
+  std::vector<std::string> lines = {"<!DOCTYPE NETSCAPE-Bookmark-file-1>",
+                                    "<!-- Fichier généré par Dorv Web -->",
+                                    "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=UTF-8\">",
+                                    "<TITLE>Favoris</TITLE>",
+                                    "<H1>Favoris</H1>",
+                                    "<DL><p>"};
+  if (favorites) {
+    const auto& titles = Settings::FavTitles;
+    const auto& urls = Settings::FavURLs;
+    const auto& folders = Settings::FavFolders;
+    lines.push_back("    <DT><H3 PERSONAL_TOOLBAR_FOLDER=\"true\">Barre de favoris</H3>");
+    lines.push_back("    <DL><p>");
+    for (std::size_t i = 0; i < titles.size(); ++i) {
+      if (!Field(folders, i).empty()) continue;
+      if (!Field(urls, i).empty()) {
+        lines.push_back(Link(8, titles[i], urls[i]));
+        continue;
+      }
+      lines.push_back("        <DT><H3>" + Attr(titles[i]) + "</H3>");
+      lines.push_back("        <DL><p>");
+      for (std::size_t k = 0; k < titles.size(); ++k)
+        if (!Field(urls, k).empty() && Text::EqualsNoCase(Field(folders, k), titles[i]))
+          lines.push_back(Link(12, titles[k], urls[k]));
+      lines.push_back("        </DL><p>");
+    }
+    lines.push_back("    </DL><p>");
+  }
+  if (history && !Settings::HistURLs.empty()) {
+    lines.push_back("    <DT><H3>Historique Dorv Web</H3>");
+    lines.push_back("    <DL><p>");
+    for (std::size_t i = 0; i < Settings::HistURLs.size(); ++i)
+      lines.push_back(Link(8, Field(Settings::HistTitles, i), Settings::HistURLs[i]));
+    lines.push_back("    </DL><p>");
+  }
+  lines.push_back("</DL><p>");
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return text;
+}
+
+std::string WriteFile(const std::optional<std::string>& path, const std::string& text) {
+  if (!path || path->empty()) return Loc::T("Aucun emplacement choisi.");
+  std::string error;
+  if (platform::files::WriteFileAtomic(*path, text, {}, &error)) return "";
+  return error.empty() ? Loc::T("Écriture impossible à cet emplacement.") : error;
+}
+
+int FavoriteCount() {
+  return static_cast<int>(std::count_if(Settings::FavURLs.begin(), Settings::FavURLs.end(),
+                                        [](const std::string& url) { return !url.empty(); }));
+}
+
+int FolderCount() {
+  int count = 0;
+  for (std::size_t i = 0; i < Settings::FavTitles.size(); ++i)
+    if (Field(Settings::FavURLs, i).empty()) ++count;
+  return count;
+}
+
+int HistoryCount() { return static_cast<int>(Settings::HistURLs.size()); }
+
+std::string Plural(int count, const char* singular, const char* plural) {
+  return std::to_string(count) + " " + Loc::T(count > 1 ? plural : singular);
+}
+
+}  // namespace Exporter

@@ -1,0 +1,142 @@
+#include "importexport/import_sources.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <nlohmann/json.hpp>
+
+#include "core/loc.h"
+#include "core/text.h"
+#include "platform/files.h"
+
+namespace Importer {
+namespace {
+
+namespace fs = std::filesystem;
+namespace files = platform::files;
+
+struct Family {
+  const char* name;
+  const char* folder;  // inside the configuration folder
+  const char* letter;
+  const char* color;
+};
+
+constexpr Family kChromiumFamily[] = {
+    {"Google Chrome", "google-chrome", "C", "4285F4"},
+    {"Microsoft Edge", "microsoft-edge", "E", "0F9D8F"},
+    {"Brave", "BraveSoftware/Brave-Browser", "B", "FB542B"},
+    {"Vivaldi", "vivaldi", "V", "EF3939"},
+    {"Opera", "opera", "O", "FF1B2D"},
+    {"Chromium", "chromium", "C", "7A8CA5"},
+};
+
+fs::path ConfigFolder() {
+  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+  if (xdg && *xdg == '/') return xdg;
+  return files::HomeFolder() / ".config";
+}
+
+std::string ProfileDetail(const std::string& label) { return Loc::T("Profil « ") + label + " »"; }
+
+// Profile folder name to the name the user gave it, from "Local State".
+std::map<std::string, std::string> ProfileNames(const fs::path& data) {
+  std::map<std::string, std::string> names;
+  files::ReadResult state = files::ReadFile(data / "Local State");
+  if (!state.ok() || state.data.size() > 16 * 1024 * 1024) return names;
+  nlohmann::json root = nlohmann::json::parse(state.data, nullptr, false);
+  if (!root.is_object() || !root.contains("profile") || !root["profile"].is_object()) return names;
+  const nlohmann::json& profile = root["profile"];
+  if (!profile.contains("info_cache") || !profile["info_cache"].is_object()) return names;
+  for (const auto& [key, value] : profile["info_cache"].items()) {
+    if (!value.is_object()) continue;
+    auto name = value.find("name");
+    names[key] = name != value.end() && name->is_string() ? name->get<std::string>() : "";
+  }
+  return names;
+}
+
+void AddChromiumProfiles(std::vector<ImportSource>& list, const Family& family, const fs::path& data) {
+  const std::map<std::string, std::string> names = ProfileNames(data);
+  std::vector<fs::path> profiles;
+  if (files::Exists(data / "Bookmarks")) profiles.push_back(data);
+  for (const files::Entry& entry : files::List(data)) {
+    if (!entry.is_directory) continue;
+    if (!Text::EqualsNoCase(entry.name, "Default") && !Text::StartsWithNoCase(entry.name, "Profile "))
+      continue;
+    if (files::Exists(data / entry.name / "Bookmarks")) profiles.push_back(data / entry.name);
+  }
+  for (const fs::path& folder : profiles) {
+    const std::string folder_name = folder.filename().string();
+    auto known = names.find(folder_name);
+    const std::string label = known != names.end() ? known->second : folder_name;
+    ImportSource source;
+    source.Name = family.name;
+    source.Kind = "chromium";
+    source.Dir = folder.string();
+    source.Letter = family.letter;
+    source.TileColor = HexColor(family.color);
+    source.Detail = profiles.size() > 1 || !Text::EqualsNoCase(label, "Default")
+                        ? ProfileDetail(label)
+                        : Loc::T("Favoris et historique");
+    list.push_back(source);
+  }
+}
+
+void AddFirefoxProfiles(std::vector<ImportSource>& list, const fs::path& profiles) {
+  for (const files::Entry& entry : files::List(profiles)) {
+    if (!entry.is_directory || !files::Exists(profiles / entry.name / "places.sqlite")) continue;
+    const std::size_t dot = entry.name.find('.');
+    ImportSource source;
+    source.Name = "Firefox";
+    source.Kind = "firefox";
+    source.Dir = (profiles / entry.name).string();
+    source.Letter = "F";
+    source.TileColor = HexColor("FF7139");
+    source.Detail = ProfileDetail(dot == std::string::npos ? entry.name : entry.name.substr(dot + 1));
+    list.push_back(source);
+  }
+}
+
+int HexPair(const std::string& hex, std::size_t at) {
+  if (at + 2 > hex.size()) return 0;
+  try {
+    std::size_t used = 0;
+    const int value = std::stoi(hex.substr(at, 2), &used, 16);
+    return used == 2 ? value : 0;
+  } catch (...) {
+    return 0;
+  }
+}
+
+}  // namespace
+
+std::vector<ImportSource> Detect() {
+  std::vector<ImportSource> list;
+  const fs::path config = ConfigFolder();
+  for (const Family& family : kChromiumFamily) {
+    const fs::path data = config / family.folder;
+    if (files::IsDirectory(data)) AddChromiumProfiles(list, family, data);
+  }
+  const fs::path home = files::HomeFolder();
+  for (const fs::path& profiles : {home / ".mozilla/firefox", home / "snap/firefox/common/.mozilla/firefox"})
+    if (files::IsDirectory(profiles)) AddFirefoxProfiles(list, profiles);
+  return list;
+}
+
+ImportSource HTMLSource(const std::string& path) {
+  ImportSource source;
+  source.Name = Loc::T("Fichier HTML");
+  source.Kind = "html";
+  source.FilePath = path;
+  source.Letter = "HTML";
+  source.TileColor = platform::Color::RGB(110, 116, 132);
+  source.Detail = fs::path(path).filename().string();
+  return source;
+}
+
+platform::Color HexColor(const std::string& hex) {
+  return platform::Color::RGB(HexPair(hex, 0), HexPair(hex, 2), HexPair(hex, 4));
+}
+
+}  // namespace Importer

@@ -1,0 +1,65 @@
+#include "platform/process_scan.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace platform::process_scan {
+namespace {
+
+namespace fs = std::filesystem;
+
+// argv[0] of a process, as it was given; empty when unreadable.
+std::string FirstArgument(const fs::path& proc_entry) {
+  std::ifstream in(proc_entry / "cmdline", std::ios::binary);
+  if (!in) return "";
+  std::string first;
+  std::getline(in, first, '\0');
+  return first;
+}
+
+bool Inside(const fs::path& path, const fs::path& folder) {
+  const std::string p = path.lexically_normal().string();
+  std::string f = folder.lexically_normal().string();
+  if (f.empty()) return false;
+  if (f.back() != '/') f += '/';
+  return p.compare(0, f.size(), f) == 0;
+}
+
+}  // namespace
+
+fs::path OwnLaunchPath() {
+  const std::string first = FirstArgument("/proc/self");
+  if (first.find('/') == std::string::npos) return {};
+  std::error_code ec;
+  fs::path absolute = fs::absolute(first, ec);
+  return ec ? fs::path() : absolute.lexically_normal();
+}
+
+std::vector<int> LaunchedFrom(const fs::path& folder) {
+  std::vector<int> pids;
+  std::error_code ec;
+  const int self = static_cast<int>(getpid());
+  for (const auto& entry : fs::directory_iterator("/proc", ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.empty() || !std::isdigit(static_cast<unsigned char>(name[0]))) continue;
+    int pid = 0;
+    try {
+      pid = std::stoi(name);
+    } catch (...) {
+      continue;
+    }
+    if (pid == self) continue;
+    const std::string first = FirstArgument(entry.path());
+    if (!first.empty() && first[0] == '/' && Inside(first, folder)) pids.push_back(pid);
+  }
+  return pids;
+}
+
+bool Terminate(int pid) { return pid > 0 && kill(pid, SIGTERM) == 0; }
+
+}  // namespace platform::process_scan

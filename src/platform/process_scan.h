@@ -1,0 +1,22 @@
+#pragma once
+// The processes of this user seen through /proc: how this process was
+// launched, and which processes were launched from a given folder. A program
+// started through a symbolic link keeps the link's path as its argv[0], which
+// is what tells a web app's process from the browser's.
+
+#include <filesystem>
+#include <vector>
+
+namespace platform::process_scan {
+
+// argv[0] of this process made absolute (against the working folder); empty
+// when it cannot be read or names no path (a bare name found through PATH).
+std::filesystem::path OwnLaunchPath();
+
+// The processes (other than this one) whose argv[0] lies inside folder.
+std::vector<int> LaunchedFrom(const std::filesystem::path& folder);
+
+// Asks the process to end (SIGTERM); false when it could not be signalled.
+bool Terminate(int pid);
+
+}  // namespace platform::process_scan

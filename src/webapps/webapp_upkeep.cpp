@@ -1,0 +1,101 @@
+// Keeping web apps usable: starting one, rebuilding those made by another
+// version of the program, and removing one.
+#include <algorithm>
+
+#include "core/settings.h"
+#include "core/text.h"
+#include "platform/files.h"
+#include "platform/process.h"
+#include "platform/process_scan.h"
+#include "webapps/webapps.h"
+
+namespace WebApps {
+namespace {
+
+namespace fs = std::filesystem;
+namespace files = platform::files;
+
+constexpr char kVersion[] = DORV_VERSION;
+
+fs::path ProgramsOf(const fs::path& bundle) { return bundle / "Contents/MacOS"; }
+
+bool UpToDate(const fs::path& bundle) {
+  files::ReadResult identity = files::ReadFile(IdentityFile(bundle));
+  if (!identity.ok()) return false;
+  std::vector<std::string> lines = Text::Lines(identity.data);
+  if (lines.size() < 4 || Text::Trim(lines[3]) != kVersion) return false;
+  // Linked to another copy of the program (moved or installed elsewhere).
+  std::error_code ec;
+  const fs::path target = fs::read_symlink(ProgramsOf(bundle) / "dorv-web", ec);
+  return !ec && target == fs::absolute(BrowserExecutable(), ec);
+}
+
+bool Complete(const fs::path& bundle) {
+  std::error_code ec;
+  return files::IsDirectory(bundle) && files::Exists(IdentityFile(bundle)) &&
+         fs::exists(ProgramsOf(bundle) / "dorv-web", ec);
+}
+
+}  // namespace
+
+void OpenById(const std::string& id) {
+  const int row = IndexOfId(id);
+  if (row < 0) return;
+  std::optional<fs::path> bundle = BundleOf(row);
+  if (!bundle || !IsSafeBundleName(Files[static_cast<std::size_t>(row)])) return;
+  if (!Complete(*bundle) &&
+      !BuildBundle(id, Names[static_cast<std::size_t>(row)], URLs[static_cast<std::size_t>(row)], *bundle)
+           .empty())
+    return;
+  platform::process::StartDetached({(ProgramsOf(*bundle) / "dorv-web").string()});
+}
+
+bool IsRunning(const fs::path& bundle) {
+  return !platform::process_scan::LaunchedFrom(ProgramsOf(bundle)).empty();
+}
+
+void RefreshAll() {
+  Load();
+  for (int row = 0; row < Count(); ++row) {
+    try {
+      std::optional<fs::path> bundle = BundleOf(row);
+      if (!bundle || !IsSafeBundleName(Files[static_cast<std::size_t>(row)])) continue;
+      // A deleted web app is built again only when it is opened.
+      if (!files::IsDirectory(*bundle)) continue;
+      if (Complete(*bundle) && UpToDate(*bundle)) continue;
+      if (IsRunning(*bundle)) continue;
+      BuildBundle(Ids[static_cast<std::size_t>(row)], Names[static_cast<std::size_t>(row)],
+                  URLs[static_cast<std::size_t>(row)], *bundle);
+    } catch (const std::exception&) {
+      // One web app's trouble leaves the others alone.
+    }
+  }
+}
+
+bool Uninstall(int index) {
+  Load();
+  if (index < 0 || index >= Count()) return false;
+  const auto row = static_cast<std::size_t>(index);
+  const std::string id = Ids[row];
+  std::optional<fs::path> bundle = BundleOf(index);
+  if (bundle && IsSafeBundleName(Files[row]) && files::IsDirectory(*bundle)) {
+    for (int pid : platform::process_scan::LaunchedFrom(ProgramsOf(*bundle)))
+      platform::process_scan::Terminate(pid);
+    files::Delete(*bundle);
+  }
+  Ids.erase(Ids.begin() + index);
+  Names.erase(Names.begin() + index);
+  URLs.erase(URLs.begin() + index);
+  Files.erase(Files.begin() + index);
+  Save();
+  // No other web app may share the launcher or the window's frame file.
+  if (IndexOfId(id) < 0) {
+    files::Delete(LauncherFile(id));
+    std::string frame_id = id;
+    frame_id.erase(std::remove(frame_id.begin(), frame_id.end(), '/'), frame_id.end());
+    files::Delete(Settings::DataFolder() / ("webapp-cadre-" + frame_id + ".txt"));
+  }
+  return true;
+}
+
+}  // namespace WebApps
