@@ -13,6 +13,13 @@ bool OpenWithDefaultHandler(const std::string& uri, std::string* error) {
   return ok;
 }
 
+bool HasSchemeHandler(const std::string& scheme) {
+  GAppInfo* info = g_app_info_get_default_for_uri_scheme(scheme.c_str());
+  if (!info) return false;
+  g_object_unref(info);
+  return true;
+}
+
 bool ApplicationInstalled(const std::string& name) {
   if (name.empty() || name.find('/') != std::string::npos) return false;
   if (GDesktopAppInfo* info = g_desktop_app_info_new((name + ".desktop").c_str())) {

@@ -1,0 +1,137 @@
+#include "devtools/qr_window.h"
+
+#include <algorithm>
+
+#include "core/loc.h"
+#include "core/loc_window.h"
+#include "core/text.h"
+#include "platform/clipboard.h"
+#include "platform/graphics.h"
+#include "platform/window_style.h"
+
+namespace QRPage {
+QRWindow* Current = nullptr;
+}
+
+namespace {
+
+using platform::Color;
+
+constexpr Color kInk = Color::Hex(0x1d1d1f);
+constexpr Color kMuted = Color::Hex(0x86868b);
+constexpr Color kGreen = Color::Hex(0x1c8a3a);
+constexpr double kFrame = 250, kFrameTop = 26, kFramePad = 16;
+constexpr double kButtonsTop = 356, kButtonHeight = 32;
+
+// Centred on one line, cut with an ellipsis when wider than the card allows.
+void DrawCentred(platform::Graphics& g, const std::string& text, double baseline) {
+  const double room = QRWindow::kWidth - 60;
+  const double width = std::min(g.TextWidth(text), room);
+  g.DrawText(text, (QRWindow::kWidth - width) / 2, baseline, room);
+}
+
+}  // namespace
+
+QRWindow::QRWindow() {
+  SetTitle("Code QR");
+  Resize(kWidth, kHeight);
+  SetMinimumSize(kWidth, kHeight);
+  SetMaximumSize(kWidth, kHeight);
+}
+
+QRWindow* QRWindow::Make() {
+  auto* window = new QRWindow();
+  window->Event_Opening();
+  return window;
+}
+
+void QRWindow::Event_Opening() {
+  Card.OnPaint = [this](platform::Graphics& g) { Card_Paint(g); };
+  Card.PlaceIn(*this, {0, 0, kWidth, kHeight});
+  const int left = (kWidth - 2 * 120 - 10) / 2;
+  CopyButton.PlaceIn(*this, {left, static_cast<int>(kButtonsTop), 120, static_cast<int>(kButtonHeight)});
+  CloseButton.PlaceIn(*this, {left + 130, static_cast<int>(kButtonsTop), 120, static_cast<int>(kButtonHeight)});
+  CopyButton.OnClicked = [this] { RunCommand("copy"); };
+  CloseButton.OnClicked = [this] { RunCommand("close"); };
+  Loc::Window(*this);
+  platform::WindowStyle::StyleCard(this);
+  QRPage::Current = this;
+}
+
+void QRWindow::Show() {
+  Present();
+  // Leaving the card closes it, once it has been up long enough to be seen.
+  mShownTimer.Start(500, [this] { mShownLongEnough = true; });
+}
+
+std::string QRWindow::Heading() const { return Text::Trim(PageTitle).empty() ? PageURL : PageTitle; }
+
+void QRWindow::RunCommand(const std::string& name) {
+  if (IsClosed()) return;
+  if (Text::EqualsNoCase(name, "copy")) {
+    platform::clipboard::SetText(PageURL);
+    mCopied = true;
+    Card.Invalidate();
+  } else if (Text::EqualsNoCase(name, "close")) {
+    Close();
+  }
+}
+
+void QRWindow::Event_Deactivated() {
+  if (mShownLongEnough && !IsClosed()) Close();
+}
+
+void QRWindow::Event_Closed() {
+  if (QRPage::Current == this) QRPage::Current = nullptr;
+  mShownTimer.Cancel();
+  platform::CallLater(0, [this] { delete this; });
+}
+
+void QRWindow::Card_Paint(platform::Graphics& g) {
+  const double w = g.Width(), h = g.Height();
+  g.SetColor(Color::Hex(0xf3f5fb));
+  g.FillRoundRect(0, 0, w, h, 14);
+
+  // The code, white on a rounded frame, each module a crisp square.
+  const double frame_x = (w - kFrame) / 2;
+  g.SetColor(Color::Hex(0xe4e4ea));
+  g.FillRoundRect(frame_x - 1, kFrameTop - 1, kFrame + 2, kFrame + 2, 21);
+  g.SetColor(Color::Hex(0xffffff));
+  g.FillRoundRect(frame_x, kFrameTop, kFrame, kFrame, 20);
+  if (mCodeFor != PageURL) {
+    mCode = QRCode::Encode(PageURL);
+    mCodeFor = PageURL;
+  }
+  if (mCode && mCode->size > 0) {
+    const double inner = kFrame - 2 * kFramePad;
+    const double module = inner / mCode->size;
+    g.SetColor(Color::Hex(0x000000));
+    for (int y = 0; y < mCode->size; ++y)
+      for (int x = 0; x < mCode->size; ++x)
+        if (mCode->Dark(x, y))
+          g.FillRect(frame_x + kFramePad + x * module, kFrameTop + kFramePad + y * module, module + 0.3,
+                     module + 0.3);
+  }
+
+  platform::Font font;
+  font.size = 15;
+  font.bold = true;
+  g.SetFont(font);
+  g.SetColor(kInk);
+  DrawCentred(g, Heading(), kFrameTop + kFrame + 30);
+  font.size = 12;
+  font.bold = false;
+  g.SetFont(font);
+  g.SetColor(kMuted);
+  DrawCentred(g, PageURL, kFrameTop + kFrame + 52);
+
+  font.size = 11.5;
+  g.SetFont(font);
+  const double hint = kButtonsTop + kButtonHeight + 30;
+  if (mCopied) {
+    g.SetColor(kGreen);
+    DrawCentred(g, Loc::T("Lien copié."), hint);
+  } else {
+    DrawCentred(g, Loc::T("Scannez ce code avec l’appareil photo d’un iPhone ou d’un iPad."), hint);
+  }
+}
