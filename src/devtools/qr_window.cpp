@@ -1,6 +1,7 @@
 #include "devtools/qr_window.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/loc.h"
 #include "core/loc_window.h"
@@ -103,14 +104,15 @@ void QRWindow::Card_Paint(platform::Graphics& g) {
     mCodeFor = PageURL;
   }
   if (mCode && mCode->size > 0) {
-    const double inner = kFrame - 2 * kFramePad;
-    const double module = inner / mCode->size;
+    // Whole pixels per module keep the modules even and the code sharp.
+    const int inner = static_cast<int>(kFrame - 2 * kFramePad);
+    const int module = std::max(1, inner / mCode->size);
+    const double left = std::floor(frame_x + (kFrame - module * mCode->size) / 2);
+    const double top = std::floor(kFrameTop + (kFrame - module * mCode->size) / 2);
     g.SetColor(Color::Hex(0x000000));
     for (int y = 0; y < mCode->size; ++y)
       for (int x = 0; x < mCode->size; ++x)
-        if (mCode->Dark(x, y))
-          g.FillRect(frame_x + kFramePad + x * module, kFrameTop + kFramePad + y * module, module + 0.3,
-                     module + 0.3);
+        if (mCode->Dark(x, y)) g.FillRect(left + x * module, top + y * module, module, module);
   }
 
   platform::Font font;
