@@ -51,7 +51,8 @@ void QRWindow::Event_Opening() {
   Card.PlaceIn(*this, {0, 0, kWidth, kHeight});
   const int left = (kWidth - 2 * 120 - 10) / 2;
   CopyButton.PlaceIn(*this, {left, static_cast<int>(kButtonsTop), 120, static_cast<int>(kButtonHeight)});
-  CloseButton.PlaceIn(*this, {left + 130, static_cast<int>(kButtonsTop), 120, static_cast<int>(kButtonHeight)});
+  CloseButton.PlaceIn(*this,
+                      {left + 130, static_cast<int>(kButtonsTop), 120, static_cast<int>(kButtonHeight)});
   CopyButton.OnClicked = [this] { RunCommand("copy"); };
   CloseButton.OnClicked = [this] { RunCommand("close"); };
   Loc::Window(*this);

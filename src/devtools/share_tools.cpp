@@ -9,10 +9,10 @@
 
 namespace ShareTools {
 
-std::vector<platform::popup::Item> PickerItems(bool can_mail) {
+std::vector<platform::popup::Item> PickerItems(const std::string& mail_program) {
   using platform::popup::Item;
   std::vector<Item> items{Item::Entry(Loc::T("Copier le lien"), "copy")};
-  if (can_mail) items.push_back(Item::Entry(Loc::T("Envoyer par e-mail"), "mail"));
+  if (!mail_program.empty()) items.push_back(Item::Entry(mail_program, "mail"));
   return items;
 }
 
@@ -29,7 +29,7 @@ void ShowPicker(const std::string& url, platform::View& anchor) {
   const bool shareable = Text::StartsWithNoCase(url, "http://") || Text::StartsWithNoCase(url, "https://") ||
                          Text::StartsWithNoCase(url, "file://");
   if (!shareable || !anchor.IsPlaced()) return;
-  platform::popup::Show(anchor, PickerItems(platform::HasSchemeHandler("mailto")),
+  platform::popup::Show(anchor, PickerItems(platform::SchemeHandlerName("mailto")),
                         [url](const std::string& tag) { Pick(tag, url); });
 }
 

@@ -55,7 +55,8 @@ void Refresh() {
     std::vector<Cookie> cookies;
     if (read)
       for (platform::WebCookie& c : *read)
-        cookies.push_back({std::move(c.name), std::move(c.value), Text::Lower(c.domain), std::move(c.path), c.secure});
+        cookies.push_back(
+            {std::move(c.name), std::move(c.value), Text::Lower(c.domain), std::move(c.path), c.secure});
     ReplaceMirror(std::move(cookies));
   });
 }

@@ -28,7 +28,6 @@ BrowserTab* mTab = nullptr;
 std::string mTarget;
 bool mPDF = false;
 bool mFull = false;
-double mW = 0, mH = 0;
 double mStart = 0;
 // Tells a late completion (after a time-out) from the capture running now.
 std::uint64_t mGeneration = 0;
@@ -120,8 +119,8 @@ std::optional<std::pair<double, double>> ParseSize(const std::string& payload) {
 }
 
 std::string PrepareScript(bool full) {
-  return "(" + std::string(kCaptureScript) + ")(" + (full ? "true" : "false") + "," + AdShield::DomainsJSON() +
-         ");";
+  return "(" + std::string(kCaptureScript) + ")(" + (full ? "true" : "false") + "," +
+         AdShield::DomainsJSON() + ");";
 }
 
 bool Busy() { return mBusy; }
@@ -136,7 +135,6 @@ void Start(BrowserTab* tab, bool full, const std::string& title) {
   mPDF = EndsWithNoCase(mTarget, ".pdf");
   mFull = full;
   mTab = tab;
-  mW = mH = 0;
   mBusy = true;
   mStart = NowMs();
   ++mGeneration;
@@ -146,10 +144,8 @@ void Start(BrowserTab* tab, bool full, const std::string& title) {
 
 void Ready(BrowserTab& tab, const std::string& payload) {
   if (!mBusy || &tab != mTab) return;
-  const auto size = ParseSize(payload);
-  if (!size) return Finish(false);
-  mW = size->first;
-  mH = size->second;
+  // The snapshot and the print take their own measure of the page; the size only shows it is ready.
+  if (!ParseSize(payload)) return Finish(false);
   const std::uint64_t generation = mGeneration;
   platform::CallLater(150, [generation] {
     if (generation == mGeneration) Capture();

@@ -89,15 +89,18 @@ void OpenFile(const fs::path& file) {
 }
 
 std::string PdfNameFor(const std::string& address) {
-  std::string path = address.substr(address.find("://") == std::string::npos ? 0 : address.find("://") + 3);
-  path = path.substr(0, path.find_first_of("?#"));
-  const std::size_t slash = path.find('/');
-  std::string name = slash == std::string::npos ? "" : path.substr(path.rfind('/') + 1);
-  name = platform::crypto::UrlDecode(name);
+  const std::size_t scheme = address.find("://");
+  std::string rest = address.substr(scheme == std::string::npos ? 0 : scheme + 3);
+  rest = rest.substr(0, rest.find_first_of("?#"));
+  // The last segment of the path; an address of a bare host has none.
+  const std::size_t slash = rest.rfind('/');
+  const std::string name =
+      slash == std::string::npos ? "" : platform::crypto::UrlDecode(rest.substr(slash + 1));
   std::string clean;
   for (unsigned char c : name) {
     if (c < 0x20 || c == 0x7f) continue;
-    clean += std::string("/\\:*?\"<>|").find(static_cast<char>(c)) == std::string::npos ? static_cast<char>(c) : '-';
+    clean += std::string("/\\:*?\"<>|").find(static_cast<char>(c)) == std::string::npos ? static_cast<char>(c)
+                                                                                        : '-';
   }
   clean = Text::Trim(clean);
   while (!clean.empty() && clean.front() == '.') clean.erase(0, 1);  // no hidden files, no ".."
@@ -122,7 +125,8 @@ std::string OpenPDF(const std::string& address, const std::string& cookies, cons
   if (address.empty()) return ErrorText();
   if (Text::StartsWithNoCase(address, "file://")) {
     const auto local = platform::crypto::UrlDecode(address.substr(7, address.find_first_of("?#") - 7));
-    if (local.empty() || local[0] != '/' || !files::Exists(local) || files::IsDirectory(local)) return ErrorText();
+    if (local.empty() || local[0] != '/' || !files::Exists(local) || files::IsDirectory(local))
+      return ErrorText();
     return OpenIn(application, local) ? "" : ErrorText();
   }
   if (!Text::StartsWithNoCase(address, "https://") && !Text::StartsWithNoCase(address, "http://"))

@@ -13,11 +13,13 @@ bool OpenWithDefaultHandler(const std::string& uri, std::string* error) {
   return ok;
 }
 
-bool HasSchemeHandler(const std::string& scheme) {
+std::string SchemeHandlerName(const std::string& scheme) {
   GAppInfo* info = g_app_info_get_default_for_uri_scheme(scheme.c_str());
-  if (!info) return false;
+  if (!info) return "";
+  const char* name = g_app_info_get_display_name(info);
+  std::string result = name && *name ? name : scheme;
   g_object_unref(info);
-  return true;
+  return result;
 }
 
 bool ApplicationInstalled(const std::string& name) {

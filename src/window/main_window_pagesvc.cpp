@@ -20,9 +20,8 @@ void MainWindow::ShowQR(const std::string& url, const std::string& title) {
 }
 
 void MainWindow::ShowShare(const std::string& url) {
-  platform::View& anchor = ShareButton.IsPlaced() && ShareButton.IsVisible() ? static_cast<platform::View&>(ShareButton)
-                                                                              : AddressDisplay;
-  ShareTools::ShowPicker(url, anchor);
+  const bool tool = ShareButton.IsPlaced() && ShareButton.IsVisible();
+  ShareTools::ShowPicker(url, tool ? static_cast<platform::View&>(ShareButton) : AddressDisplay);
 }
 
 void MainWindow::StartCapture(bool whole, const std::string& title) {

@@ -23,10 +23,10 @@ TEST(QRCodeTest, BytesOfUtf8AtLevelMChooseTheSmallestVersion) {
     std::string text;
     int size;
   } cases[] = {
-      {"https://a.b/cd", 21},     // 14 bytes
-      {"https://a.b/cde", 25},    // 15 bytes
-      {"ééééééé", 21},            // 7 letters, 14 bytes
-      {"éééééééé", 25},           // 8 letters, 16 bytes
+      {"https://a.b/cd", 21},         // 14 bytes
+      {"https://a.b/cde", 25},        // 15 bytes
+      {"ééééééé", 21},                // 7 letters, 14 bytes
+      {"éééééééé", 25},               // 8 letters, 16 bytes
       {std::string(2331, 'x'), 177},  // the most version 40 holds at level M
   };
   for (const auto& c : cases) {

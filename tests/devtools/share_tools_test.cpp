@@ -18,10 +18,11 @@ namespace {
 TEST(ShareToolsTest, TheMailCarriesTheWholeAddressAsItsBody) {
   EXPECT_EQ(ShareTools::MailtoFor("https://x.org/a b?q=1&r=é#top"),
             "mailto:?body=https%3A%2F%2Fx.org%2Fa%20b%3Fq%3D1%26r%3D%C3%A9%23top");
-  const auto with_mail = ShareTools::PickerItems(true), without = ShareTools::PickerItems(false);
+  const auto with_mail = ShareTools::PickerItems("Courrier"), without = ShareTools::PickerItems("");
   ASSERT_EQ(with_mail.size(), 2u);
   EXPECT_EQ(with_mail[0].tag, "copy");
   EXPECT_EQ(with_mail[1].tag, "mail");
+  EXPECT_EQ(with_mail[1].caption, "Courrier");
   ASSERT_EQ(without.size(), 1u);
   EXPECT_EQ(without[0].tag, "copy");
 }

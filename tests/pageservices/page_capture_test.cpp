@@ -43,10 +43,11 @@ class PageCaptureViewTest : public testsupport::DisplayTest {
   void SetUp() override {
     DisplayTest::SetUp();
     if (HasFatalFailure()) return;
-    server_.Route("/page", {.body = "<!doctype html><html><head><title>Essai</title></head>"
-                                    "<body style='margin:0'><div style='height:2400px;background:#3060c0'></div>"
-                                    "<div class='ad-slot' style='display:inline-block;width:50px;height:50px'>"
-                                    "</div></body></html>"});
+    server_.Route("/page",
+                  {.body = "<!doctype html><html><head><title>Essai</title></head>"
+                           "<body style='margin:0'><div style='height:2400px;background:#3060c0'></div>"
+                           "<div class='ad-slot' style='display:inline-block;width:50px;height:50px'>"
+                           "</div></body></html>"});
     tab_ = std::make_unique<BrowserTab>(nullptr, platform::WebViewOptions{});
     window_ = std::make_unique<platform::Window>();
     window_->Resize(600, 400);

@@ -103,8 +103,8 @@ TEST_F(MainWindowPageServicesTest, APdfGoesToTheViewerAndToDorvZeltoOnlyWhenInst
   EXPECT_EQ(served, 1);
   window->HandleMenu("openpreview");
   ASSERT_TRUE(WaitUntil([&] { return !opened_.empty(); }));
-  EXPECT_EQ(opened_[0],
-            "default:application/pdf " + (platform::files::TempFolder() / "RezuVid-PDF" / "papier.pdf").string());
+  EXPECT_EQ(opened_[0], "default:application/pdf " +
+                            (platform::files::TempFolder() / "RezuVid-PDF" / "papier.pdf").string());
 }
 
 }  // namespace
