@@ -83,6 +83,13 @@ void QRWindow::Event_Deactivated() {
   if (mShownLongEnough && !IsClosed()) Close();
 }
 
+// Escape anywhere on the card closes it, as "Fermer" does.
+bool QRWindow::Event_KeyDown(const platform::KeyEvent& e) {
+  if (e.key != "Escape") return false;
+  RunCommand("close");
+  return true;
+}
+
 void QRWindow::Event_Closed() {
   if (QRPage::Current == this) QRPage::Current = nullptr;
   mShownTimer.Cancel();

@@ -38,6 +38,7 @@ class QRWindow : public platform::Window {
   QRWindow();
   void Event_Opening();
   void Event_Deactivated() override;
+  bool Event_KeyDown(const platform::KeyEvent& e) override;
   void Event_Closed() override;
   void Card_Paint(platform::Graphics& g);
 

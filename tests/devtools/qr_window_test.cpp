@@ -6,6 +6,7 @@
 
 #include "platform/clipboard.h"
 #include "platform/loop.h"
+#include "platform/process.h"
 #include "platform/window.h"
 #include "support/display.h"
 
@@ -13,6 +14,8 @@ namespace {
 
 class QRWindowTest : public testsupport::DisplayTest {
  protected:
+  explicit QRWindowTest(const char* own_screen = nullptr) : DisplayTest(own_screen) {}
+
   void TearDown() override {
     if (QRPage::Current) QRPage::Current->Close();
     platform::RunLoopUntil([] { return false; }, 50);  // closed cards go on a later turn
@@ -47,6 +50,28 @@ TEST_F(QRWindowTest, ThePageCommandsCopyTheAddressAndCloseTheCard) {
   second->RunCommand("close");
   EXPECT_TRUE(second->IsClosed());
   EXPECT_EQ(QRPage::Current, nullptr);
+}
+
+// Real keys need the focus: a display of the test's own.
+class QRWindowKeyTest : public QRWindowTest {
+ protected:
+  QRWindowKeyTest() : QRWindowTest("800x600x24") {}
+};
+
+TEST_F(QRWindowKeyTest, EscapeClosesTheCardAndOtherKeysDoNot) {
+  QRWindow* card = Open("https://x.org/", "X");
+  // The card is mapped while the loop turns: look for it between turns.
+  std::string id;
+  ASSERT_TRUE(WaitUntil([&] {
+    id = platform::process::Run({"xdotool", "search", "--onlyvisible", "--name", "^" + card->Title() + "$"}).out;
+    return !id.empty();
+  }));
+  id = id.substr(0, id.find('\n'));
+  ASSERT_TRUE(platform::process::Run({"xdotool", "windowfocus", "--sync", id, "key", "a"}).ok());
+  platform::RunLoopUntil([] { return false; }, 200);
+  EXPECT_EQ(QRPage::Current, card);
+  ASSERT_TRUE(platform::process::Run({"xdotool", "windowfocus", "--sync", id, "key", "Escape"}).ok());
+  EXPECT_TRUE(WaitUntil([] { return QRPage::Current == nullptr; }, 5000));
 }
 
 }  // namespace
