@@ -63,7 +63,8 @@ TEST_F(QRWindowKeyTest, EscapeClosesTheCardAndOtherKeysDoNot) {
   // The card is mapped while the loop turns: look for it between turns.
   std::string id;
   ASSERT_TRUE(WaitUntil([&] {
-    id = platform::process::Run({"xdotool", "search", "--onlyvisible", "--name", "^" + card->Title() + "$"}).out;
+    id = platform::process::Run({"xdotool", "search", "--onlyvisible", "--name", "^" + card->Title() + "$"})
+             .out;
     return !id.empty();
   }));
   id = id.substr(0, id.find('\n'));
