@@ -1,11 +1,13 @@
 #include "pageservices/cookie_jar.h"
 
 #include "core/text.h"
+#include "platform/webview.h"
 
 namespace CookieJar {
 namespace {
 
 std::vector<Cookie> mMirror;
+bool mBusy = false;  // a read of the web views' cookies is outstanding
 
 // The lower-case host of an address, without user information and port.
 std::string HostPart(const std::string& url) {
@@ -45,8 +47,19 @@ bool PathMatches(const std::string& path, const std::string& cookie_path) {
 
 }  // namespace
 
-// The mirror comes with the page services work.
-void Refresh() {}
+void Refresh() {
+  if (mBusy) return;  // the answer on its way refreshes the mirror
+  mBusy = true;
+  platform::WebContext::Shared().ReadCookies([](std::optional<std::vector<platform::WebCookie>> read) {
+    mBusy = false;
+    std::vector<Cookie> cookies;
+    if (read)
+      for (platform::WebCookie& c : *read)
+        cookies.push_back(
+            {std::move(c.name), std::move(c.value), Text::Lower(c.domain), std::move(c.path), c.secure});
+    ReplaceMirror(std::move(cookies));
+  });
+}
 
 void ReplaceMirror(std::vector<Cookie> cookies) { mMirror = std::move(cookies); }
 

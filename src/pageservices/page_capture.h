@@ -1,13 +1,41 @@
 #pragma once
-// Capture of a page to a picture or a PDF.
+// Capture of a page to a picture or a PDF: the visible area or the whole page,
+// one capture at a time. A preparation script hides advertising in the page
+// for the capture only, and answers with the page's size ("capready"); the
+// view is then captured, and the page is put back as it was.
 
+#include <optional>
 #include <string>
+#include <utility>
 
 class BrowserTab;
 
 namespace PageCapture {
 
+// Asks where to save ("Capture" or the cleaned title, ".png"; a name ending
+// ".pdf" gives a PDF) and starts capturing the whole page or the visible area.
+// Nothing while a capture runs or without a tab.
+void Start(BrowserTab* tab, bool full, const std::string& title);
 // The page is laid out for a capture: payload is the width, ",", the height.
 void Ready(BrowserTab& tab, const std::string& payload);
+// The tab goes away: a capture of it ends by its time-out and touches it no more.
+void Forget(const BrowserTab* tab);
+// A capture is running.
+bool Busy();
+
+// The base of the suggested file name: "/", ":", backslashes, line breaks and
+// tabs as "-", trimmed, at most 80 characters (trimmed again).
+std::string CleanName(const std::string& title);
+// The file a chosen name is saved as: the name itself when it ends in ".png"
+// or ".pdf" (any case), else the name with ".png".
+std::string TargetPath(const std::string& chosen);
+// The width and height of a "capready" payload; nothing when malformed or below 1.
+std::optional<std::pair<double, double>> ParseSize(const std::string& payload);
+// The script that prepares the page and answers with its size.
+std::string PrepareScript(bool full);
+
+// The failure text, shown as written in every language.
+inline constexpr const char* kFailed =
+    "La capture n'a pas abouti. Essayez de nouveau une fois la page entièrement chargée.";
 
 }  // namespace PageCapture

@@ -1,17 +1,66 @@
 #include "pageservices/zelto_link.h"
 
 #include <cstdint>
+#include <memory>
 
+#include "core/loc.h"
+#include "core/settings.h"
+#include "core/text.h"
+#include "platform/crypto.h"
 #include "platform/files.h"
+#include "platform/http.h"
 #include "platform/launcher.h"
 #include "platform/loop.h"
+#include "platform/open_file.h"
 
 namespace ZeltoLink {
 namespace {
 
+namespace fs = std::filesystem;
+namespace files = platform::files;
+
 constexpr std::int64_t kAnswerMicros = 20'000'000;
+constexpr int kFetchSeconds = 120;
 bool answer = false;
 std::int64_t answered_at = -1;
+
+std::string ErrorText() { return Loc::T("Impossible de récupérer ce PDF pour l'ouvrir dans Dorv Zelto."); }
+
+bool OpenIn(const std::string& application, const fs::path& file) {
+  if (application == kZelto) return platform::OpenFileInApplication("dorv-zelto", file);
+  return platform::OpenFileWithDefaultApp(file, "application/pdf");
+}
+
+bool IsPDFBytes(const fs::path& file) {
+  const auto read = files::ReadFile(file);
+  return read.ok() && read.data.compare(0, 4, "%PDF") == 0;
+}
+
+// One fetch of the address into the file; done learns whether a PDF came.
+void Fetch(const std::string& address, const fs::path& file, const std::string& cookies,
+           std::function<void(bool)> done) {
+  platform::HttpRequest request;
+  request.url = address;
+  request.file_path = file.string();
+  request.timeout_seconds = kFetchSeconds;
+  if (!cookies.empty()) {
+    // The second try carries the page's cookies, so it must not wander off to another site.
+    request.headers.emplace_back("Cookie", cookies);
+    request.follow_redirects = false;
+  }
+  auto shared = std::make_shared<std::function<void(bool)>>(std::move(done));
+  platform::HttpHandlers handlers;
+  handlers.on_complete = [shared, file](const platform::HttpResult& r) {
+    (*shared)(r.status >= 200 && r.status < 300 && IsPDFBytes(file));
+  };
+  handlers.on_error = [shared](const platform::HttpError&) { (*shared)(false); };
+  platform::HttpConnection::Start(std::move(request), std::move(handlers));
+}
+
+void Opened(bool pdf, const fs::path& file, const std::string& application) {
+  if (pdf && OpenIn(application, file)) return;
+  if (!pdf) files::Delete(file);
+}
 
 }  // namespace
 
@@ -25,10 +74,75 @@ bool IsInstalled() {
 }
 
 void CleanTemp() {
-  namespace files = platform::files;
   auto folder = files::TempFolder() / "RezuVid-PDF";
   for (const auto& entry : files::List(folder))
     if (!entry.is_directory) files::Delete(folder / entry.name);
+}
+
+bool IsPDFFile(const fs::path& file) {
+  const std::string name = file.filename().string();
+  return name.size() >= 4 && Text::EqualsNoCase(name.substr(name.size() - 4), ".pdf");
+}
+
+void OpenFile(const fs::path& file) {
+  if (!file.empty() && files::Exists(file)) platform::OpenFileInApplication("dorv-zelto", file);
+}
+
+std::string PdfNameFor(const std::string& address) {
+  const std::size_t scheme = address.find("://");
+  std::string rest = address.substr(scheme == std::string::npos ? 0 : scheme + 3);
+  rest = rest.substr(0, rest.find_first_of("?#"));
+  // The last segment of the path; an address of a bare host has none.
+  const std::size_t slash = rest.rfind('/');
+  const std::string name =
+      slash == std::string::npos ? "" : platform::crypto::UrlDecode(rest.substr(slash + 1));
+  std::string clean;
+  for (unsigned char c : name) {
+    if (c < 0x20 || c == 0x7f) continue;
+    clean += std::string("/\\:*?\"<>|").find(static_cast<char>(c)) == std::string::npos ? static_cast<char>(c)
+                                                                                        : '-';
+  }
+  clean = Text::Trim(clean);
+  while (!clean.empty() && clean.front() == '.') clean.erase(0, 1);  // no hidden files, no ".."
+  if (clean.empty()) clean = "document.pdf";
+  if (!IsPDFFile(clean)) clean += ".pdf";
+  return clean;
+}
+
+fs::path UniqueFile(const fs::path& folder, const std::string& name) {
+  if (!files::Exists(folder / name)) return folder / name;
+  const fs::path as_path(name);
+  const std::string stem = as_path.stem().string(), ext = as_path.extension().string();
+  for (int i = 1; i <= 999; ++i) {
+    fs::path candidate = folder / (stem + " (" + std::to_string(i) + ")" + ext);
+    if (!files::Exists(candidate)) return candidate;
+  }
+  return {};
+}
+
+std::string OpenPDF(const std::string& address, const std::string& cookies, const std::string& application,
+                    bool keep) {
+  if (address.empty()) return ErrorText();
+  if (Text::StartsWithNoCase(address, "file://")) {
+    const auto local = platform::crypto::UrlDecode(address.substr(7, address.find_first_of("?#") - 7));
+    if (local.empty() || local[0] != '/' || !files::Exists(local) || files::IsDirectory(local))
+      return ErrorText();
+    return OpenIn(application, local) ? "" : ErrorText();
+  }
+  if (!Text::StartsWithNoCase(address, "https://") && !Text::StartsWithNoCase(address, "http://"))
+    return ErrorText();
+
+  const fs::path folder = keep ? Settings::DownloadFolder() : files::TempFolder() / "RezuVid-PDF";
+  if (!keep && !files::MakeFolder(folder, true)) return ErrorText();
+  const fs::path file = UniqueFile(folder, PdfNameFor(address));
+  // An empty file holds the name until the fetch fills it.
+  if (file.empty() || !files::WriteFileAtomic(file, "")) return ErrorText();
+
+  Fetch(address, file, "", [address, cookies, application, file](bool pdf) {
+    if (pdf || cookies.empty()) return Opened(pdf, file, application);
+    Fetch(address, file, cookies, [file, application](bool again) { Opened(again, file, application); });
+  });
+  return "";
 }
 
 }  // namespace ZeltoLink

@@ -1,7 +1,14 @@
 #pragma once
-// Hand-off of PDFs to other applications.
+// Hand-off of PDFs to other applications: the sibling PDF application Dorv
+// Zelto ("dorv-zelto") and the desktop's PDF viewer ("Preview").
+
+#include <filesystem>
+#include <string>
 
 namespace ZeltoLink {
+
+inline constexpr const char* kZelto = "Dorv Zelto";
+inline constexpr const char* kPreview = "Preview";
 
 // Deletes every file directly inside the temporary folder's "RezuVid-PDF"
 // folder; subfolders and the folder itself stay. Errors are dropped.
@@ -9,5 +16,25 @@ void CleanTemp();
 // Whether the sibling PDF application Dorv Zelto is installed ("dorv-zelto");
 // an answer holds for 20 seconds, then the next call asks again.
 bool IsInstalled();
+// The name ends in ".pdf", letter case ignored.
+bool IsPDFFile(const std::filesystem::path& file);
+// Opens an existing file in Dorv Zelto; nothing for a missing one.
+void OpenFile(const std::filesystem::path& file);
+
+// Hands the PDF at address to application (kZelto or kPreview): a local file
+// at once; a web address is fetched first (in the background, cookies given
+// to a second try when the first gives no PDF) into the download folder when
+// keep is set, else into "RezuVid-PDF", and opened when it is a PDF. The empty
+// text when the hand-off has begun, else the translated error text.
+std::string OpenPDF(const std::string& address, const std::string& cookies, const std::string& application,
+                    bool keep);
+
+// The file name a PDF fetched from an address is saved under: the address's
+// last path segment, decoded and cleaned ("document.pdf" when nothing is
+// left), ending in ".pdf".
+std::string PdfNameFor(const std::string& address);
+// A name in folder not taken yet: the name, else with " (1)" to " (999)"
+// before its extension; empty when all are taken.
+std::filesystem::path UniqueFile(const std::filesystem::path& folder, const std::string& name);
 
 }  // namespace ZeltoLink

@@ -13,6 +13,15 @@ bool OpenWithDefaultHandler(const std::string& uri, std::string* error) {
   return ok;
 }
 
+std::string SchemeHandlerName(const std::string& scheme) {
+  GAppInfo* info = g_app_info_get_default_for_uri_scheme(scheme.c_str());
+  if (!info) return "";
+  const char* name = g_app_info_get_display_name(info);
+  std::string result = name && *name ? name : scheme;
+  g_object_unref(info);
+  return result;
+}
+
 bool ApplicationInstalled(const std::string& name) {
   if (name.empty() || name.find('/') != std::string::npos) return false;
   if (GDesktopAppInfo* info = g_desktop_app_info_new((name + ".desktop").c_str())) {

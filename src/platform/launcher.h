@@ -11,6 +11,10 @@ namespace platform {
 // when no handler is registered or it could not be started (error says why).
 bool OpenWithDefaultHandler(const std::string& uri, std::string* error = nullptr);
 
+// The name of the desktop's default handler for the scheme ("mailto", ...),
+// as the desktop shows it; empty when there is none.
+std::string SchemeHandlerName(const std::string& scheme);
+
 // Whether the application of that name is installed: the desktop knows its
 // launcher "<name>.desktop", or a program of that name is on the search path.
 bool ApplicationInstalled(const std::string& name);

@@ -120,6 +120,23 @@ void OnSnapshotDone(GObject* source, GAsyncResult* result, gpointer data) {
   Guard("WebView::Snapshot result", [&] { call->done(std::move(picture)); });
 }
 
+struct PrintCall {
+  std::weak_ptr<char> alive;
+  std::function<void(bool)> done;
+  bool failed = false;
+};
+
+void OnPrintFailed(WebKitPrintOperation*, GError*, gpointer data) { static_cast<PrintCall*>(data)->failed = true; }
+
+// "finished" follows "failed" too.
+void OnPrintFinished(WebKitPrintOperation*, gpointer data) {
+  auto* call = static_cast<PrintCall*>(data);
+  if (call->alive.expired() || !call->done) return;
+  auto done = std::move(call->done);
+  call->done = nullptr;
+  Guard("WebView::PrintToPDF result", [&] { done(!call->failed); });
+}
+
 }  // namespace
 
 WebContext WebContext::Shared() {
@@ -156,6 +173,45 @@ bool WebContext::ClearCaches() {
   auto types = static_cast<WebKitWebsiteDataTypes>(WEBKIT_WEBSITE_DATA_MEMORY_CACHE | WEBKIT_WEBSITE_DATA_DISK_CACHE);
   webkit_website_data_manager_clear(manager, types, 0, nullptr, nullptr, nullptr);
   return true;
+}
+
+namespace {
+
+struct CookieCall {
+  std::function<void(std::optional<std::vector<WebCookie>>)> done;
+};
+
+void OnCookiesRead(GObject* source, GAsyncResult* result, gpointer data) {
+  std::unique_ptr<CookieCall> call(static_cast<CookieCall*>(data));
+  GError* error = nullptr;
+  GList* list = webkit_cookie_manager_get_all_cookies_finish(WEBKIT_COOKIE_MANAGER(source), result, &error);
+  g_clear_error(&error);
+  std::optional<std::vector<WebCookie>> cookies;
+  if (list) {
+    cookies.emplace();
+    for (GList* l = list; l; l = l->next) {
+      auto* cookie = static_cast<SoupCookie*>(l->data);
+      const char* name = soup_cookie_get_name(cookie);
+      const char* value = soup_cookie_get_value(cookie);
+      const char* domain = soup_cookie_get_domain(cookie);
+      if (!name || !value || !domain) continue;
+      const char* path = soup_cookie_get_path(cookie);
+      cookies->push_back({name, value, domain, path && *path ? path : "/", soup_cookie_get_secure(cookie) != 0});
+    }
+    g_list_free_full(list, reinterpret_cast<GDestroyNotify>(soup_cookie_free));
+  }
+  Guard("WebContext::ReadCookies result", [&] { call->done(std::move(cookies)); });
+}
+
+}  // namespace
+
+void WebContext::ReadCookies(std::function<void(std::optional<std::vector<WebCookie>>)> done) {
+  WebKitCookieManager* manager = webkit_web_context_get_cookie_manager(impl_->context.get());
+  if (!manager) {
+    done(std::nullopt);
+    return;
+  }
+  webkit_cookie_manager_get_all_cookies(manager, nullptr, OnCookiesRead, new CookieCall{std::move(done)});
 }
 
 void WebContext::UseProxy(const std::string& proxy_url) {
@@ -410,8 +466,17 @@ void WebView::Print() {
   g_object_unref(operation);
 }
 
-void WebView::PrintToPDF(const std::string& path) {
+void WebView::PrintToPDF(const std::string& path) { PrintToPDF(path, nullptr); }
+
+void WebView::PrintToPDF(const std::string& path, std::function<void(bool ok)> done) {
   WebKitPrintOperation* operation = webkit_print_operation_new(impl_->view);
+  if (done) {
+    auto* call = new PrintCall{impl_->alive, std::move(done)};
+    g_signal_connect(operation, "failed", G_CALLBACK(OnPrintFailed), call);
+    g_signal_connect_data(operation, "finished", G_CALLBACK(OnPrintFinished), call,
+                          [](gpointer data, GClosure*) { delete static_cast<PrintCall*>(data); },
+                          GConnectFlags(0));
+  }
   GtkPrintSettings* settings = gtk_print_settings_new();
   gtk_print_settings_set_printer(settings, "Print to File");
   gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
@@ -453,6 +518,12 @@ void WebView::RunScript(const std::string& script) {
 void WebView::Snapshot(int width, std::function<void(std::optional<Picture>)> done) {
   auto* call = new SnapshotCall{impl_->alive, width, std::move(done)};
   webkit_web_view_get_snapshot(impl_->view, WEBKIT_SNAPSHOT_REGION_VISIBLE, WEBKIT_SNAPSHOT_OPTIONS_NONE,
+                               impl_->cancellable.get(), OnSnapshotDone, call);
+}
+
+void WebView::SnapshotDocument(std::function<void(std::optional<Picture>)> done) {
+  auto* call = new SnapshotCall{impl_->alive, 0, std::move(done)};
+  webkit_web_view_get_snapshot(impl_->view, WEBKIT_SNAPSHOT_REGION_FULL_DOCUMENT, WEBKIT_SNAPSHOT_OPTIONS_NONE,
                                impl_->cancellable.get(), OnSnapshotDone, call);
 }
 

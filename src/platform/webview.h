@@ -7,11 +7,20 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/picture.h"
 #include "platform/view.h"
 
 namespace platform {
+
+// One cookie as a context keeps it.
+struct WebCookie {
+  std::string name, value;
+  std::string domain;  // a leading "." for a domain cookie, none for a host-only one
+  std::string path;
+  bool secure = false;
+};
 
 // Cookies, caches and storage shared by the web views that use it.
 class WebContext {
@@ -25,6 +34,9 @@ class WebContext {
   bool IsEphemeral() const;
   // Starts emptying the memory and disk caches of web content; true when started.
   bool ClearCaches();
+  // Starts reading every cookie of the context; done gets them, or nothing
+  // when they could not be read.
+  void ReadCookies(std::function<void(std::optional<std::vector<WebCookie>>)> done);
   // Sends every http and https request of this context to one proxy
   // ("http://127.0.0.1:PORT"); tests point made-up hosts at their server so.
   void UseProxy(const std::string& proxy_url);
@@ -125,6 +137,9 @@ class WebView : public View {
   void Print();
   // Prints the page as a PDF into the file at path, without a panel.
   void PrintToPDF(const std::string& path);
+  // The same; done learns whether the file was written, and never runs after
+  // this web view is destroyed.
+  void PrintToPDF(const std::string& path, std::function<void(bool ok)> done);
   // The MIME type of the document shown, as its response gave it; empty when none.
   std::string MainResourceMIME() const;
   bool IsEphemeral() const;
@@ -142,6 +157,8 @@ class WebView : public View {
   // hidden views too. done gets nothing when WebKit gives no picture, and
   // never runs after this web view is destroyed.
   void Snapshot(int width, std::function<void(std::optional<Picture>)> done);
+  // A picture of the whole document at its own size, as Snapshot.
+  void SnapshotDocument(std::function<void(std::optional<Picture>)> done);
 
   // A script that runs at document start, before the page's own scripts.
   void AddUserScript(const std::string& source, bool all_frames = true);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/content_layout.h"
+#include "platform/event_native.h"
 #include "platform/gobject_ref.h"
 #include "platform/guard.h"
 #include "platform/loop.h"
@@ -109,9 +110,13 @@ struct WindowEvents {
       Guard("Window::Event_Deactivated", [&] { w->Event_Deactivated(); });
   }
 
-  static gboolean OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer) {
+  static gboolean OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer data) {
     if (!event->is_modifier) NoteUserPress();
-    return FALSE;
+    auto* w = static_cast<Window*>(data);
+    const KeyEvent key = KeyEventOf(event);
+    bool used = false;
+    Guard("Window::Event_KeyDown", [&] { used = w->Event_KeyDown(key); });
+    return used;
   }
 
   static void OnLeftPress(GtkGestureMultiPress*, gint, gdouble, gdouble, gpointer) { NoteUserPress(); }

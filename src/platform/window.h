@@ -11,6 +11,7 @@
 
 #include "platform/color.h"
 #include "platform/geometry.h"
+#include "platform/input.h"
 
 namespace platform {
 
@@ -91,6 +92,12 @@ class Window {
   virtual void Event_Moved() {}
   virtual void Event_Activated() {}
   virtual void Event_Deactivated() {}
+  // A key pressed while the window has the focus, before the focused view
+  // sees it; true when the window used it (the view then never sees it).
+  virtual bool Event_KeyDown(const KeyEvent& e) {
+    (void)e;
+    return false;
+  }
 
  private:
   struct Impl;

@@ -8,6 +8,7 @@ namespace AdShield {
 
 // The host table comes with the privacy work; until then no host is listed.
 bool HostBlocked(const std::string&) { return false; }
+std::string DomainsJSON() { return "[]"; }
 
 bool AllowPopup(const std::string& url) {
   if (!Settings::BlockAds) return true;

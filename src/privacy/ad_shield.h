@@ -9,6 +9,8 @@ namespace AdShield {
 // The address's host, or one of its parent domains, is in the ad and tracker
 // table; false for an address without a host.
 bool HostBlocked(const std::string& url);
+// The ad and tracker host table as a JSON array of host names.
+std::string DomainsJSON();
 // Whether a page may open a new window for url now.
 bool AllowPopup(const std::string& url);
 // The program is the active application.

@@ -4,5 +4,6 @@ namespace Notifier {
 
 // Notifications come with the site permissions.
 void Setup() {}
+void DownloadFinished(const std::string&) {}
 
 }  // namespace Notifier

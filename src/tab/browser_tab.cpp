@@ -93,6 +93,7 @@ BrowserTab::BrowserTab(MainWindow* owner, const platform::WebViewOptions& option
 
 BrowserTab::~BrowserTab() {
   ThumbCapture::Forget(this);  // a thumbnail under way or waiting must not outlive the tab
+  PageCapture::Forget(this);
 }
 
 void BrowserTab::LoadURL(const std::string& url) { web_->LoadURL(url); }

@@ -576,6 +576,18 @@ class MainWindow : public platform::Window,
                                              const std::string& value);
 
  public:
+
+  // ---- page services ----
+  // The QR card for the page, over this window (an open one is replaced).
+  void ShowQR(const std::string& url, const std::string& title);
+  // The share menu for the address under the share tool (the address capsule when the tool is hidden).
+  void ShowShare(const std::string& url);
+  // Captures the current tab: the whole page or the visible area.
+  void StartCapture(bool whole, const std::string& title);
+  // The current tab's PDF handed to Dorv Zelto (with its cookies) or to the desktop's PDF viewer.
+  void OpenInZelto();
+  void OpenInPreview();
+
   // ---- MainWindowHooks ----
   bool IsClosing() const override { return WindowClosed; }
   bool PrivateWindow() const override { return IsPrivate; }

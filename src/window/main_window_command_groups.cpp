@@ -232,11 +232,8 @@ class WindowCommandHost : public AppCommands::Host, public DevCommands::Host, pu
     (void)answer;
     return false;
   }
-  void ShowShare(const std::string& url) override { (void)url; }
-  void ShowQR(const std::string& url, const std::string& title) override {
-    (void)url;
-    (void)title;
-  }
+  void ShowShare(const std::string& url) override { w_.ShowShare(url); }
+  void ShowQR(const std::string& url, const std::string& title) override { w_.ShowQR(url, title); }
   void CopyText(const std::string& text) override { platform::clipboard::SetText(text); }
   void OpenInDefaultBrowser(const std::string& url) override { platform::OpenWithDefaultHandler(url); }
   void Print() override {
@@ -248,13 +245,10 @@ class WindowCommandHost : public AppCommands::Host, public DevCommands::Host, pu
   void PrintToPDF(const std::string& path) override {
     if (BrowserTab* tab = Tab()) tab->Web().PrintToPDF(path);
   }
-  void StartCapture(bool whole, const std::string& title) override {
-    (void)whole;
-    (void)title;
-  }
+  void StartCapture(bool whole, const std::string& title) override { w_.StartCapture(whole, title); }
   void Download(const std::string& url) override { DownloadManager::Start(url, "", ""); }
-  void OpenInZelto() override {}
-  void OpenInPreview() override {}
+  void OpenInZelto() override { w_.OpenInZelto(); }
+  void OpenInPreview() override { w_.OpenInPreview(); }
   void SavePDF() override {
     BrowserTab* tab = Tab();
     if (tab && tab->IsPDF &&

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/webview.h"
+#include "support/display.h"
+#include "support/loopback_server.h"
+
 namespace {
 
 TEST(CookieJarTest, TheSiteOfAnAddressIsItsRegisteredDomain) {
@@ -42,6 +46,32 @@ TEST(CookieJarTest, TheHeaderHoldsTheCookiesOfTheHostPathAndScheme) {
   EXPECT_EQ(CookieJar::HeaderFor("https://nothing.test/"), "");
   CookieJar::ReplaceMirror({});
   EXPECT_EQ(CookieJar::HeaderFor("https://shop.test/"), "");
+}
+
+}  // namespace
+
+namespace {
+
+class CookieJarViewTest : public testsupport::DisplayTest {};
+
+TEST_F(CookieJarViewTest, TheMirrorTakesTheCookiesThatPagesSet) {
+  testsupport::LoopbackServer server;
+  server.Route("/set", {.body = "<title>ok</title>",
+                        .headers = {{"Set-Cookie", "sid=Ab1; Path=/"}, {"Set-Cookie", "deep=2; Path=/docs"}}});
+  platform::WebView web;
+  bool loaded = false;
+  web.OnLoadFinished = [&] { loaded = true; };
+  web.LoadURL(server.URL("/set"));
+  ASSERT_TRUE(WaitUntil([&] { return loaded; }));
+
+  CookieJar::ReplaceMirror({});
+  CookieJar::Refresh();
+  CookieJar::Refresh();  // one read at a time: the second asks nothing more
+  EXPECT_EQ(CookieJar::HeaderFor(server.URL("/")), "");  // the answer comes later
+  ASSERT_TRUE(WaitUntil([&] { return !CookieJar::HeaderFor(server.URL("/")).empty(); }));
+  EXPECT_EQ(CookieJar::HeaderFor(server.URL("/")), "sid=Ab1");
+  const std::string deeper = CookieJar::HeaderFor(server.URL("/docs/a"));  // in the store's order
+  EXPECT_TRUE(deeper == "sid=Ab1; deep=2" || deeper == "deep=2; sid=Ab1") << deeper;
 }
 
 }  // namespace

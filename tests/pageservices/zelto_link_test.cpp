@@ -6,7 +6,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "core/loc.h"
+#include "core/settings.h"
+#include "platform/files.h"
+#include "platform/loop.h"
+#include "platform/open_file.h"
+#include "support/loopback_server.h"
 #include "support/temp_home.h"
 #include "support/virtual_clock.h"
 
@@ -32,6 +39,100 @@ TEST(ZeltoLinkTest, AProgramOnTheSearchPathCountsAndTheAnswerHoldsFor20Seconds) 
   EXPECT_FALSE(ZeltoLink::IsInstalled());
 
   setenv("PATH", old_path.c_str(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+class ZeltoHandOffTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::testing::SetOpenFileHook([this](const std::string& app, const std::string& path) {
+      opened_.push_back(app + " " + path);
+      return true;
+    });
+  }
+  void TearDown() override { platform::testing::SetOpenFileHook(nullptr); }
+
+  static std::string Error() { return Loc::T("Impossible de récupérer ce PDF pour l'ouvrir dans Dorv Zelto."); }
+
+  testsupport::TempHome home_;
+  testsupport::LoopbackServer server_;
+  std::vector<std::string> opened_;
+};
+
+TEST_F(ZeltoHandOffTest, LocalFilesGoAtOnceAndOtherAddressesFail) {
+  const auto file = home_.Root() / "a b.pdf";
+  testsupport::WriteText(file, "%PDF-1.4");
+  EXPECT_EQ(ZeltoLink::OpenPDF("FILE://" + file.parent_path().string() + "/a%20b.pdf", "", ZeltoLink::kPreview,
+                               false),
+            "");
+  EXPECT_EQ(ZeltoLink::OpenPDF("file://" + file.string(), "k=v", ZeltoLink::kZelto, true), "");
+  EXPECT_EQ(opened_, (std::vector<std::string>{"default:application/pdf " + file.string(),
+                                               "dorv-zelto " + file.string()}));
+  for (const std::string& bad : std::vector<std::string>{"", "ftp://x.org/a.pdf", "data:application/pdf,x", "blob:https://x.org/1",
+                                "file://" + (home_.Root() / "gone.pdf").string(), "file://" + home_.Root().string()})
+    EXPECT_EQ(ZeltoLink::OpenPDF(bad, "", ZeltoLink::kPreview, false), Error()) << bad;
+  EXPECT_EQ(opened_.size(), 2u);
+}
+
+TEST_F(ZeltoHandOffTest, TheCookiesGoOnlyWithASecondTryAndOnlyAPdfIsOpened) {
+  server_.Route("/docs/rapport.pdf", [](const testsupport::Request& r) {
+    testsupport::Response answer{.body = "<html>connectez-vous</html>"};
+    if (r.headers.count("cookie") && r.headers.at("cookie") == "s=\"1\"")
+      answer = {.content_type = "application/pdf", .body = "%PDF-1.4 rapport"};
+    return answer;
+  });
+  server_.Route("/page.pdf", testsupport::Response{.body = "<html>pas un PDF</html>"});
+  const auto temp = platform::files::TempFolder() / "RezuVid-PDF";
+
+  EXPECT_EQ(ZeltoLink::OpenPDF(server_.URL("/docs/rapport.pdf?v=2"), "s=\"1\"", ZeltoLink::kPreview, false), "");
+  ASSERT_TRUE(platform::RunLoopUntil([&] { return !opened_.empty(); }, 20000));
+  EXPECT_EQ(opened_[0], "default:application/pdf " + (temp / "rapport.pdf").string());
+  EXPECT_EQ(platform::files::ReadFile(temp / "rapport.pdf").data, "%PDF-1.4 rapport");
+  const auto requests = server_.Requests();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[0].headers.count("cookie"), 0u);
+
+  // Not a PDF, and no cookies for a second try: nothing opens and the file goes.
+  EXPECT_EQ(ZeltoLink::OpenPDF(server_.URL("/page.pdf"), "", ZeltoLink::kPreview, false), "");
+  ASSERT_TRUE(platform::RunLoopUntil([&] { return server_.RequestCount("/page.pdf") == 1; }, 20000));
+  platform::RunLoopUntil([&] { return !platform::files::Exists(temp / "page.pdf"); }, 20000);
+  EXPECT_FALSE(platform::files::Exists(temp / "page.pdf"));
+  EXPECT_EQ(opened_.size(), 1u);
+}
+
+TEST_F(ZeltoHandOffTest, AKeptPdfGoesToTheDownloadFolderUnderAFreeName) {
+  server_.Route("/f/", testsupport::Response{.content_type = "application/pdf", .body = "%PDF-1.7"});
+  Settings::DownloadFolderPath = (home_.Root() / "dl").string();
+  std::filesystem::create_directories(home_.Root() / "dl");
+  testsupport::WriteText(home_.Root() / "dl" / "document.pdf", "old");
+
+  EXPECT_EQ(ZeltoLink::OpenPDF(server_.URL("/f/"), "", ZeltoLink::kZelto, true), "");
+  ASSERT_TRUE(platform::RunLoopUntil([&] { return !opened_.empty(); }, 20000));
+  EXPECT_EQ(opened_[0], "dorv-zelto " + (home_.Root() / "dl" / "document (1).pdf").string());
+  EXPECT_EQ(platform::files::ReadFile(home_.Root() / "dl" / "document.pdf").data, "old");
+  Settings::DownloadFolderPath.clear();
+}
+
+TEST(ZeltoLinkTest, PdfNamesComeFromTheAddressAlone) {
+  const struct {
+    const char* url;
+    const char* name;
+  } cases[] = {
+      {"https://x.org/a/Rapport%20final.PDF?x=1#p2", "Rapport final.PDF"},
+      {"https://x.org/view", "view.pdf"},
+      {"https://x.org/", "document.pdf"},
+      {"https://x.org", "document.pdf"},
+      {"https://x.org/a/..%2F..%2Fetc%2Fpasswd", "-..-etc-passwd.pdf"},
+      {"https://x.org/%2E%2E", "document.pdf"},
+      {"https://x.org/a%0Ab%3Ac.pdf", "ab-c.pdf"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ZeltoLink::PdfNameFor(c.url), c.name) << c.url;
+  EXPECT_TRUE(ZeltoLink::IsPDFFile("/a/B.PDF"));
+  EXPECT_FALSE(ZeltoLink::IsPDFFile("/a/b.pdfx"));
+  EXPECT_FALSE(ZeltoLink::IsPDFFile(""));
 }
 
 }  // namespace

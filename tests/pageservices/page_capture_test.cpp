@@ -1,0 +1,135 @@
+#include "pageservices/page_capture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include "platform/picture.h"
+#include "platform/window.h"
+#include "support/display.h"
+#include "support/loopback_server.h"
+#include "tab/browser_tab.h"
+
+namespace {
+
+TEST(PageCaptureTest, SuggestedNamesAndChosenFiles) {
+  EXPECT_EQ(PageCapture::CleanName("  "), "");
+  EXPECT_EQ(PageCapture::CleanName("A/B: C"), "A-B- C");
+  EXPECT_EQ(PageCapture::CleanName("https://x.org/a\\b\tc\r\nd"), "https---x.org-a-b-c--d");
+  EXPECT_EQ(PageCapture::CleanName(std::string(79, 'a') + "  " + std::string(19, 'b')), std::string(79, 'a'));
+  EXPECT_EQ(PageCapture::CleanName(std::string(78, 'e') + "éé" + "z"), std::string(78, 'e') + "éé");
+
+  EXPECT_EQ(PageCapture::TargetPath("/d/page"), "/d/page.png");
+  EXPECT_EQ(PageCapture::TargetPath("/d/Page.PDF"), "/d/Page.PDF");
+  EXPECT_EQ(PageCapture::TargetPath("/d/a.Png"), "/d/a.Png");
+  EXPECT_EQ(PageCapture::TargetPath("/d/a.pdf.txt"), "/d/a.pdf.txt.png");
+}
+
+TEST(PageCaptureTest, OnlyAWholeSizeAnswerLeadsToACapture) {
+  EXPECT_EQ(PageCapture::ParseSize("800,600"), std::make_optional(std::make_pair(800.0, 600.0)));
+  for (const char* bad : {"800", ",600", "0,600", "800,0", "abc,def", "", "-5,10", "nan,3"})
+    EXPECT_FALSE(PageCapture::ParseSize(bad)) << bad;
+}
+
+// A real tab in a window of its own, with the real clock: the page's answer
+// and WebKit's pictures take real time.
+class PageCaptureViewTest : public testsupport::DisplayTest {
+ protected:
+  void SetUp() override {
+    DisplayTest::SetUp();
+    if (HasFatalFailure()) return;
+    server_.Route("/page",
+                  {.body = "<!doctype html><html><head><title>Essai</title></head>"
+                           "<body style='margin:0'><div style='height:2400px;background:#3060c0'></div>"
+                           "<div class='ad-slot' style='display:inline-block;width:50px;height:50px'>"
+                           "</div></body></html>"});
+    tab_ = std::make_unique<BrowserTab>(nullptr, platform::WebViewOptions{});
+    window_ = std::make_unique<platform::Window>();
+    window_->Resize(600, 400);
+    tab_->Web().PlaceIn(*window_, {0, 0, 600, 400});
+    window_->Show();
+    tab_->LoadURL(server_.URL("/page"));
+    ASSERT_TRUE(WaitUntil([&] { return tab_->PageTitle == "Essai" && !tab_->Web().IsLoading(); }));
+    platform::dialogs::testing::SetAlertHook([this](const std::string& text) { alert_ = text; });
+  }
+  void TearDown() override {
+    platform::dialogs::testing::SetAlertHook(nullptr);
+    platform::dialogs::testing::SetChooseSaveHook(nullptr);
+    tab_.reset();
+    window_.reset();
+    DisplayTest::TearDown();
+  }
+
+  // Captures into folder/name as the user chose it; the picture written, if any.
+  std::optional<platform::Picture> Capture(bool full, const std::string& chosen, const std::string& written) {
+    platform::dialogs::testing::SetChooseSaveHook([this, chosen](const std::string& suggested) {
+      suggested_ = suggested;
+      return std::make_optional((home_.Root() / chosen).string());
+    });
+    PageCapture::Start(tab_.get(), full, "Essai: 1/2");
+    EXPECT_TRUE(PageCapture::Busy());
+    PageCapture::Start(tab_.get(), !full, "ignored while busy");
+    EXPECT_TRUE(WaitUntil([] { return !PageCapture::Busy(); }));
+    const auto bytes = platform::files::ReadFile(home_.Root() / written);
+    if (!bytes.ok()) return std::nullopt;
+    return platform::Picture::Decode(bytes.data);
+  }
+
+  std::string Script(const std::string& script) { return RunScriptText(tab_->Web(), script); }
+
+  testsupport::LoopbackServer server_;
+  std::unique_ptr<platform::Window> window_;
+  std::unique_ptr<BrowserTab> tab_;
+  std::string suggested_, alert_;
+};
+
+TEST_F(PageCaptureViewTest, VisibleAreaAndWholePageAsPicturesAndThePageIsPutBack) {
+  Script("window.scrollTo(0, 500)");
+  const auto visible = Capture(false, "vue", "vue.png");
+  EXPECT_EQ(suggested_, "Essai- 1-2.png");
+  ASSERT_TRUE(visible) << alert_;
+  EXPECT_EQ(visible->Width(), 600);
+  EXPECT_EQ(visible->Height(), 400);
+  EXPECT_EQ(Script("window.scrollY"), "500");  // a visible-area capture never scrolls
+
+  const auto whole = Capture(true, "entiere.PNG", "entiere.PNG");
+  ASSERT_TRUE(whole) << alert_;
+  EXPECT_GE(whole->Height(), 2400);
+  EXPECT_EQ(alert_, "");
+  // The ad came back with its own inline display, and the page to where it was.
+  EXPECT_EQ(Script("document.querySelector('.ad-slot').style.display"), "inline-block");
+  EXPECT_EQ(Script("document.querySelector('.ad-slot').style.getPropertyPriority('display')"), "");
+  EXPECT_EQ(Script("window.scrollY"), "500");
+  EXPECT_EQ(Script("String(window.__dorvCapBusy)"), "false");
+  EXPECT_EQ(tab_->PageTitle, "Essai");
+}
+
+TEST_F(PageCaptureViewTest, ANameEndingInPdfGivesAPdf) {
+  EXPECT_FALSE(Capture(true, "doc.Pdf", "doc.Pdf"));
+  EXPECT_EQ(alert_, "");
+  const auto pdf = platform::files::ReadFile(home_.Root() / "doc.Pdf");
+  ASSERT_TRUE(pdf.ok());
+  EXPECT_EQ(pdf.data.substr(0, 5), "%PDF-");
+}
+
+TEST_F(PageCaptureViewTest, AMalformedAnswerEndsWithTheFailureText) {
+  Script("window.__dorvCapBusy = true");  // an earlier preparation still holds the page: no answer
+  platform::dialogs::testing::SetChooseSaveHook([this](const std::string& suggested) {
+    suggested_ = suggested;
+    return std::make_optional((home_.Root() / "x").string());
+  });
+  PageCapture::Start(tab_.get(), false, " ");
+  EXPECT_EQ(suggested_, "Capture.png");
+  ASSERT_TRUE(PageCapture::Busy());
+  PageCapture::Ready(*tab_, "800");  // a malformed answer ends it at once
+  EXPECT_FALSE(PageCapture::Busy());
+  EXPECT_EQ(alert_, PageCapture::kFailed);
+  EXPECT_FALSE(platform::files::Exists(home_.Root() / "x.png"));
+}
+
+}  // namespace

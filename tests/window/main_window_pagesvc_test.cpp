@@ -1,0 +1,110 @@
+// The page services on a real main window: the QR card over the window, the
+// share menu, the capture's save dialog and the PDF hand-offs.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "devtools/qr_window.h"
+#include "pageservices/page_capture.h"
+#include "platform/clipboard.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include "platform/open_file.h"
+#include "platform/popup_menu.h"
+#include "window/main_window_fixture.h"
+
+namespace {
+
+using testsupport::Response;
+
+class MainWindowPageServicesTest : public testsupport::MainWindowFixture {
+ protected:
+  void SetUp() override {
+    MainWindowFixture::SetUp();
+    if (HasFatalFailure()) return;
+    server_.Route("/a", Response{.body = "<!doctype html><title>A</title><p>a"});
+    platform::testing::SetOpenFileHook([this](const std::string& app, const std::string& path) {
+      opened_.push_back(app + " " + path);
+      return true;
+    });
+  }
+  void TearDown() override {
+    if (QRPage::Current) QRPage::Current->Close();
+    platform::testing::SetOpenFileHook(nullptr);
+    platform::popup::testing::SetHook(nullptr);
+    platform::dialogs::testing::SetAskHook(nullptr);
+    platform::dialogs::testing::SetChooseSaveHook(nullptr);
+    MainWindowFixture::TearDown();
+  }
+  std::vector<std::string> opened_;
+};
+
+TEST_F(MainWindowPageServicesTest, QrCardShareMenuAndCaptureActOnTheCurrentPage) {
+  const std::string url = server_.URL("/a");
+  MainWindow* window = Open(url);
+  WaitLoaded(window, url);
+
+  window->HandleMenu("qr");
+  QRWindow* card = QRPage::Current;
+  ASSERT_NE(card, nullptr);
+  EXPECT_EQ(card->PageURL, url);
+  EXPECT_EQ(card->Heading(), "A");
+  const platform::Rect frame = window->Frame();
+  const int left = frame.x + (frame.width - QRWindow::kWidth) / 2, top = frame.y + 110;
+  EXPECT_TRUE(WaitUntil([&] { return card->Frame().x == left && card->Frame().y == top; }, 3000))
+      << card->Frame().x << "," << card->Frame().y << " not " << left << "," << top;
+  window->HandleMenu("qr");
+  EXPECT_NE(QRPage::Current, nullptr);
+  EXPECT_NE(QRPage::Current, card);  // replaced
+
+  std::vector<std::string> tags;
+  platform::popup::testing::SetHook([&](const std::vector<platform::popup::Item>& items) {
+    for (const auto& item : items) tags.push_back(item.tag);
+    return std::make_optional<std::string>("copy");
+  });
+  window->HandleMenu("share");
+  ASSERT_FALSE(tags.empty());
+  EXPECT_EQ(tags[0], "copy");
+  EXPECT_EQ(platform::clipboard::testing::Text(), url);
+
+  // Capture: the choice, then the save dialog with the title's name.
+  std::string suggested;
+  platform::dialogs::testing::SetAskHook([](const platform::dialogs::Question&) { return 1; });
+  platform::dialogs::testing::SetChooseSaveHook([&](const std::string& name) {
+    suggested = name;
+    return std::optional<std::string>();
+  });
+  window->HandleMenu("capture");
+  EXPECT_EQ(suggested, "A.png");
+  EXPECT_FALSE(PageCapture::Busy());  // cancelled
+}
+
+TEST_F(MainWindowPageServicesTest, APdfGoesToTheViewerAndToDorvZeltoOnlyWhenInstalled) {
+  // WebKit gets a page, the hand-off's own fetch the PDF.
+  int served = 0;
+  server_.Route("/papier", [&](const testsupport::Request&) {
+    return served++ == 0 ? Response{.body = "<title>P</title>"}
+                         : Response{.content_type = "application/pdf", .body = "%PDF-1.5"};
+  });
+  const std::string url = server_.URL("/papier");
+  MainWindow* window = Open(url);
+  WaitLoaded(window, url);
+
+  window->HandleMenu("openpreview");  // not a PDF: nothing
+  window->HandleMenu("openzelto");
+  EXPECT_EQ(served, 1);
+  window->CurrentTab()->IsPDF = true;
+  const std::string old_path = std::getenv("PATH") ? std::getenv("PATH") : "";
+  setenv("PATH", home_.Root().c_str(), 1);  // no dorv-zelto anywhere
+  window->HandleMenu("openzelto");
+  setenv("PATH", old_path.c_str(), 1);
+  EXPECT_EQ(served, 1);
+  window->HandleMenu("openpreview");
+  ASSERT_TRUE(WaitUntil([&] { return !opened_.empty(); }));
+  EXPECT_EQ(opened_[0], "default:application/pdf " +
+                            (platform::files::TempFolder() / "RezuVid-PDF" / "papier.pdf").string());
+}
+
+}  // namespace
