@@ -100,7 +100,11 @@ void PasswordDialog::FocusField() {
 
 void PasswordDialog::RunModal() {
   closed_ = false;
-  if (widgets_) gtk_widget_show_all(widgets_->dialog);
+  if (widgets_) {
+    gtk_widget_show_all(widgets_->dialog);
+    // Showing moves the focus to the first button; the field takes it back.
+    gtk_widget_grab_focus(widgets_->field);
+  }
   while (!closed_) {
     std::optional<std::string> typed;
     if (Hook()) {
