@@ -12,4 +12,6 @@ PasswordView::PasswordView() {
 }
 
 // The manager's commands come with the password manager's work.
-bool PasswordView::Event_CancelLoad(const std::string& url) { return !OwnPage::IsFile(url, PasswordPage::kFileName); }
+bool PasswordView::Event_CancelLoad(const std::string& url) {
+  return !OwnPage::IsFile(url, PasswordPage::kFileName);
+}

@@ -45,9 +45,9 @@ struct PasswordDialog::Widgets {
 PasswordDialog::PasswordDialog(const Texts& texts) {
   if (Hook()) return;
   widgets_ = std::make_unique<Widgets>();
-  GtkWidget* dialog = gtk_dialog_new_with_buttons(texts.title.c_str(), nullptr, GTK_DIALOG_MODAL,
-                                                  texts.cancel.c_str(), GTK_RESPONSE_CANCEL, texts.ok.c_str(),
-                                                  GTK_RESPONSE_OK, nullptr);
+  GtkWidget* dialog =
+      gtk_dialog_new_with_buttons(texts.title.c_str(), nullptr, GTK_DIALOG_MODAL, texts.cancel.c_str(),
+                                  GTK_RESPONSE_CANCEL, texts.ok.c_str(), GTK_RESPONSE_OK, nullptr);
   widgets_->dialog = dialog;
   gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
   gtk_window_set_resizable(GTK_WINDOW(dialog), FALSE);
@@ -118,8 +118,10 @@ void PasswordDialog::RunModal() {
       if (OnCancel) OnCancel();
       break;
     }
-    if (!OnOK) closed_ = true;
-    else OnOK(*typed);
+    if (!OnOK)
+      closed_ = true;
+    else
+      OnOK(*typed);
     explicit_bzero(typed->data(), typed->size());
   }
   if (widgets_) gtk_widget_hide(widgets_->dialog);

@@ -45,19 +45,20 @@ void MainWindow::ShowPasswords() {
 }
 
 void MainWindow::ShowVaultError(int code) {
-  platform::dialogs::Ask({Loc::T("Le coffre de mots de passe n'a pas pu s'ouvrir."), Vault::ErrorText(code), {"OK"}},
-                         this);
+  platform::dialogs::Ask(
+      {Loc::T("Le coffre de mots de passe n'a pas pu s'ouvrir."), Vault::ErrorText(code), {"OK"}}, this);
 }
 
 void MainWindow::AutofillClicked() {
   BrowserTab* tab = CurrentTab();
   if (!tab) return;
   if (!FillablePage(tab->PageURL)) {
-    platform::dialogs::Ask({Loc::T("Remplissage refusé sur cette page"),
-                            Loc::T("La page n'est pas sécurisée (http) : un mot de passe rempli ici pourrait être "
-                                   "lu par d'autres. Les mots de passe ne se remplissent que sur des pages https."),
-                            {"OK"}},
-                           this);
+    platform::dialogs::Ask(
+        {Loc::T("Remplissage refusé sur cette page"),
+         Loc::T("La page n'est pas sécurisée (http) : un mot de passe rempli ici pourrait être "
+                "lu par d'autres. Les mots de passe ne se remplissent que sur des pages https."),
+         {"OK"}},
+        this);
     return;
   }
   const int result = Vault::Unlock(Loc::T("remplir le mot de passe de ce site"));
@@ -96,5 +97,6 @@ void MainWindow::FillCredential(BrowserTab* tab, int index) {
   const std::vector<int> site = Vault::FindForHost(host);
   if (std::find(site.begin(), site.end(), index) == site.end()) return;
   if (!FillablePage(tab->PageURL)) return;
-  tab->Web().RunScript(AccountMenu::Guarded(host, Autofill::FillScript(Vault::UserAt(index), Vault::PassAt(index))));
+  tab->Web().RunScript(
+      AccountMenu::Guarded(host, Autofill::FillScript(Vault::UserAt(index), Vault::PassAt(index))));
 }

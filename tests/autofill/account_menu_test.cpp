@@ -35,7 +35,8 @@ TEST_F(AccountMenuTest, OnlyTheSitesSingleAccountOnThePageHostWithoutCodeFillsAt
   } cases[] = {
       {{plain}, plain}, {{coded}, -1}, {{sub}, -1}, {{plain, sub}, -1}, {{}, -1},
   };
-  for (const auto& c : cases) EXPECT_EQ(AccountMenu::DirectFill("shop.test", c.list), c.fill) << c.list.size();
+  for (const auto& c : cases)
+    EXPECT_EQ(AccountMenu::DirectFill("shop.test", c.list), c.fill) << c.list.size();
 }
 
 TEST_F(AccountMenuTest, MenuListsTheSitesAccountsOrSaysThereAreNone) {
@@ -47,15 +48,17 @@ TEST_F(AccountMenuTest, MenuListsTheSitesAccountsOrSaysThereAreNone) {
   const int ann = Vault::Add("Shop", "https://shop.test", "ann", "pw", "", "");
   const int untitled_user = Vault::Add("Compte pro", "https://shop.test", "", "pw", "", "");
   const int other = Vault::Add("Shop ID", "https://id.shop.test", "cy", "pw", "", "");
-  EXPECT_EQ(Shape(AccountMenu::Items("shop.test", {ann, untitled_user, other})),
-            (std::vector<Shown>{{"Remplir avec ann", "pwfill:" + Vault::IDAt(ann), true, false},
-                                {"Remplir avec Compte pro", "pwfill:" + Vault::IDAt(untitled_user), true, false},
-                                {"Remplir avec cy (id.shop.test)", "pwfill:" + Vault::IDAt(other), true, false}}));
+  EXPECT_EQ(
+      Shape(AccountMenu::Items("shop.test", {ann, untitled_user, other})),
+      (std::vector<Shown>{{"Remplir avec ann", "pwfill:" + Vault::IDAt(ann), true, false},
+                          {"Remplir avec Compte pro", "pwfill:" + Vault::IDAt(untitled_user), true, false},
+                          {"Remplir avec cy (id.shop.test)", "pwfill:" + Vault::IDAt(other), true, false}}));
 }
 
 TEST_F(AccountMenuTest, GuardNamesTheHostAsOneQuotedLiteral) {
   EXPECT_EQ(AccountMenu::Guarded("x.test'+alert(1)+'", "go();"),
-            "(function(){var h=location.host;if(!((h==='x.test\\'+alert(1)+\\''||h==='www.'+'x.test\\'+alert(1)+\\'')"
+            "(function(){var "
+            "h=location.host;if(!((h==='x.test\\'+alert(1)+\\''||h==='www.'+'x.test\\'+alert(1)+\\'')"
             "&&(location.protocol==='https:'||location.hostname==='localhost')))return;go();})();");
 }
 

@@ -13,8 +13,8 @@ using PasswordPageTest = testsupport::VaultFixture;
 TEST_F(PasswordPageTest, PageDataCarriesSitesAndUserNamesEscaped) {
   EXPECT_EQ(PasswordPage::DataJS(), "[]");
   Open();
-  const int a = Vault::Add("L'épicerie </script>", "https://www.Shop.test:443/in", "ann\\n", "s3cret-pass", "my note",
-                           "");
+  const int a = Vault::Add("L'épicerie </script>", "https://www.Shop.test:443/in", "ann\\n", "s3cret-pass",
+                           "my note", "");
   const int b = Vault::Add("", "", "", "other-secret", "", "");
   EXPECT_EQ(PasswordPage::DataJS(), "[{id:'" + Vault::IDAt(a) +
                                         "',t:'L\\'épicerie \\x3c/script>',u:'https://www.Shop.test:443/in',"

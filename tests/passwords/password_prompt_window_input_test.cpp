@@ -37,7 +37,7 @@ class PasswordPromptInputTest : public testsupport::DisplayTest {
   // From inside the dialog's modal wait: focuses the dialog and runs the
   // xdotool commands while the dialog goes on handling its events.
   void KeysLater(const std::vector<std::string>& commands) {
-    std::vector<std::string> args = {"xdotool", "search", "--sync", "--name", "^Authentification$",
+    std::vector<std::string> args = {"xdotool",     "search", "--sync", "--name", "^Authentification$",
                                      "windowfocus", "--sync"};
     args.insert(args.end(), commands.begin(), commands.end());
     platform::CallLater(300, [this, args] {
@@ -52,8 +52,8 @@ TEST_F(PasswordPromptInputTest, WrongPasswordIsToldAndClearedThenReturnSendsTheR
   PasswordPromptWindow prompt;
   prompt.Setup("afficher vos mots de passe");
   // The pause lets the dialog take the first answer before the second is typed.
-  KeysLater({"key", "w", "r", "o", "n", "g", "Return", "sleep", "0.5", "key", "h", "u", "n", "t", "e", "r", "2",
-             "Return"});
+  KeysLater({"key", "w", "r", "o", "n", "g", "Return", "sleep", "0.5", "key", "h", "u", "n", "t", "e", "r",
+             "2", "Return"});
   prompt.ShowModal();
   EXPECT_TRUE(WaitUntil([&] { return sent_.has_value(); }, 10000));
   EXPECT_EQ(checked_, (std::vector<std::string>{"wrong", "hunter2"}));

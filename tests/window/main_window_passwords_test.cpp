@@ -21,7 +21,8 @@ using testsupport::Response;
 
 const char* const kLoginPage =
     "<!doctype html><meta charset='utf-8'><title>Login</title>"
-    "<form><input id=q type=search><input id=u type=text><input id=p type=password><button>Go</button></form>";
+    "<form><input id=q type=search><input id=u type=text><input id=p "
+    "type=password><button>Go</button></form>";
 
 class MainWindowPasswordsTest : public testsupport::MainWindowFixture {
  protected:
@@ -65,8 +66,10 @@ TEST_F(MainWindowPasswordsTest, ManagerListsSitesAndUsersAndOpensOnlyOnce) {
   window->HandleMenu("passwords");
   PasswordWindow* manager = PasswordPage::Current;
   ASSERT_NE(manager, nullptr);
-  const std::string rows = "[].map.call(document.querySelectorAll('.row'),function(r){return r.innerText}).join('/')";
-  ASSERT_TRUE(WaitUntil([&] { return RunScriptText(*manager->View(), rows).find("ann") != std::string::npos; }));
+  const std::string rows =
+      "[].map.call(document.querySelectorAll('.row'),function(r){return r.innerText}).join('/')";
+  ASSERT_TRUE(
+      WaitUntil([&] { return RunScriptText(*manager->View(), rows).find("ann") != std::string::npos; }));
   const std::string shown = RunScriptText(*manager->View(), "document.body.innerText");
   EXPECT_NE(shown.find("shop.test"), std::string::npos);
   EXPECT_EQ(shown.find("s3cret"), std::string::npos);
@@ -75,7 +78,8 @@ TEST_F(MainWindowPasswordsTest, ManagerListsSitesAndUsersAndOpensOnlyOnce) {
   Vault::Add("Forum", "https://forum.test", "bob", "pw", "", "");
   window->ShowPasswords();
   EXPECT_EQ(PasswordPage::Current, manager);
-  EXPECT_TRUE(WaitUntil([&] { return RunScriptText(*manager->View(), rows).find("bob") != std::string::npos; }));
+  EXPECT_TRUE(
+      WaitUntil([&] { return RunScriptText(*manager->View(), rows).find("bob") != std::string::npos; }));
 }
 
 TEST_F(MainWindowPasswordsTest, EmptyVaultShowsItsEmptyText) {
@@ -84,8 +88,8 @@ TEST_F(MainWindowPasswordsTest, EmptyVaultShowsItsEmptyText) {
   window->ShowPasswords();
   ASSERT_NE(PasswordPage::Current, nullptr);
   EXPECT_TRUE(WaitUntil([&] {
-    return RunScriptText(*PasswordPage::Current->View(), "document.body.innerText").find("Aucun mot de passe") !=
-           std::string::npos;
+    return RunScriptText(*PasswordPage::Current->View(), "document.body.innerText")
+               .find("Aucun mot de passe") != std::string::npos;
   }));
 }
 
