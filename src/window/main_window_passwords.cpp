@@ -4,6 +4,7 @@
 #include "autofill/account_menu.h"
 #include "autofill/autofill.h"
 #include "core/loc.h"
+#include "core/main_windows.h"
 #include "core/text.h"
 #include "passwords/password_page.h"
 #include "passwords/password_window.h"
@@ -20,6 +21,12 @@ bool FillablePage(const std::string& url) {
   return Text::StartsWithNoCase(url, "https://") || MainWindow::IsLocalhostURL(url);
 }
 
+// The window of that number is still open and not closing: the unlock's
+// prompt is modal, and the window may close and go while it is up.
+bool StillOpen(int id, const MainWindow* window) {
+  return MainWindows::ById(id) == static_cast<const MainWindowHooks*>(window) && !window->WindowClosed;
+}
+
 }  // namespace
 
 bool MainWindow::IsLocalhostURL(const std::string& url) {
@@ -30,8 +37,9 @@ bool MainWindow::IsLocalhostURL(const std::string& url) {
 
 void MainWindow::ShowPasswords() {
   if (WindowClosed) return;
+  const int id = MainWindows::IdOf(this);
   const int result = Vault::Unlock(Loc::T("afficher vos mots de passe"));
-  if (result == 1) return;
+  if (result == 1 || !StillOpen(id, this)) return;
   if (result != 0) {
     ShowVaultError(result);
     return;
@@ -61,14 +69,15 @@ void MainWindow::AutofillClicked() {
         this);
     return;
   }
+  const int id = MainWindows::IdOf(this);
   const int result = Vault::Unlock(Loc::T("remplir le mot de passe de ce site"));
-  if (result == 1) return;
+  if (result == 1 || !StillOpen(id, this)) return;
   if (result != 0) {
     ShowVaultError(result);
     return;
   }
-  // The prompt was modal: the window or its tab may have gone meanwhile.
-  if (WindowClosed || CurrentTab() != tab) return;
+  // The tab may have closed while the prompt was up.
+  if (CurrentTab() != tab) return;
   const std::string host = Vault::HostOfURL(tab->PageURL);
   const std::vector<int> list = Vault::FindForHost(host);
   if (const int only = AccountMenu::DirectFill(host, list); only >= 0) {
