@@ -109,7 +109,7 @@ void PasswordDialog::RunModal() {
     std::optional<std::string> typed;
     if (Hook()) {
       typed = Hook()(*this);
-    } else if (gtk_dialog_run(GTK_DIALOG(widgets_->dialog)) == GTK_RESPONSE_OK) {
+    } else if (widgets_ && gtk_dialog_run(GTK_DIALOG(widgets_->dialog)) == GTK_RESPONSE_OK) {
       typed = gtk_entry_get_text(GTK_ENTRY(widgets_->field));
     }
     if (!typed) {
