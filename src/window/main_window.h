@@ -588,6 +588,26 @@ class MainWindow : public platform::Window,
   void OpenInZelto();
   void OpenInPreview();
 
+  // ---- passwords and autofill ----
+  // Unless the window is closing: opens the vault and the password manager,
+  // or refreshes the open manager and brings it forward. A cancelled unlock
+  // does nothing; any other failure is told.
+  void ShowPasswords();
+  // The key tool: on an https page, or an http page on localhost, opens the
+  // vault and fills the site's only account of the page's host at once, else
+  // shows the menu of the site's accounts; other pages get a refusal.
+  void AutofillClicked();
+  // A pick of the account menu: "passwords" or "pwfill:" and an entry id.
+  void HandleAutofillMenu(const std::string& tag);
+  // Fills an account into the tab, only when it is one of the live accounts
+  // of the page's site and the page is https or on localhost; the page itself
+  // checks its live host and protocol again before the fill runs.
+  void FillCredential(BrowserTab* tab, int index);
+  // The alert for a failed unlock, with the vault's words for the code.
+  void ShowVaultError(int code);
+  // An http address whose host is localhost, with or without a port.
+  static bool IsLocalhostURL(const std::string& url);
+
   // ---- MainWindowHooks ----
   bool IsClosing() const override { return WindowClosed; }
   bool PrivateWindow() const override { return IsPrivate; }

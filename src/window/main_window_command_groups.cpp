@@ -83,10 +83,8 @@ class WindowCommandHost : public AppCommands::Host, public DevCommands::Host, pu
   }
   void ResumeFile(const std::string& path) override { DownloadManager::ResumeFile(path); }
   void ShowPreferences() override { w_.ShowPreferences(); }
-  // The password manager, autofill, toolbar editor, import and export
-  // windows and the tour come with their own work.
-  void ShowPasswords() override {}
-  void AutofillClicked() override {}
+  void ShowPasswords() override { w_.ShowPasswords(); }
+  void AutofillClicked() override { w_.AutofillClicked(); }
   void ShowToolbarEditor() override { w_.ShowToolbarEditor(); }
   void ShowImport() override { ImportWindow::MakeAndShow(); }
   void ShowExport() override { ExportWindow::MakeAndShow(); }

@@ -1,0 +1,43 @@
+#include "autofill/account_menu.h"
+
+#include "core/loc.h"
+#include "core/text.h"
+#include "passwords/pw_tools.h"
+#include "vault/vault.h"
+
+namespace AccountMenu {
+
+int DirectFill(const std::string& host, const std::vector<int>& list) {
+  if (list.size() != 1) return -1;
+  const int only = list.front();
+  if (!Text::EqualsNoCase(Vault::HostAt(only), host) || !Vault::OTPAt(only).empty()) return -1;
+  return only;
+}
+
+std::vector<platform::popup::Item> Items(const std::string& host, const std::vector<int>& list) {
+  using platform::popup::Item;
+  std::vector<Item> items;
+  if (list.empty()) {
+    items.push_back(Item::Entry(Loc::T("Aucun mot de passe enregistré pour ") + host, "", false));
+    items.push_back(Item::Separator());
+    items.push_back(Item::Entry(Loc::T("Ouvrir Mots de passe…"), "passwords"));
+    return items;
+  }
+  for (int i : list) {
+    std::string label = Vault::UserAt(i);
+    if (label.empty()) label = Vault::TitleAt(i);
+    std::string caption = Loc::T("Remplir avec ") + label;
+    const std::string other = Vault::HostAt(i);
+    if (!Text::EqualsNoCase(other, host)) caption += " (" + other + ")";
+    items.push_back(Item::Entry(caption, "pwfill:" + Vault::IDAt(i)));
+  }
+  return items;
+}
+
+std::string Guarded(const std::string& host, const std::string& body) {
+  const std::string quoted = PwTools::JS(host);
+  return "(function(){var h=location.host;if(!((h===" + quoted + "||h==='www.'+" + quoted +
+         ")&&(location.protocol==='https:'||location.hostname==='localhost')))return;" + body + "})();";
+}
+
+}  // namespace AccountMenu

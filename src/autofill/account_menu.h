@@ -1,0 +1,27 @@
+#pragma once
+// What the key tool offers for a page: the saved accounts of the page's site,
+// and the guard every fill runs inside.
+
+#include <string>
+#include <vector>
+
+#include "platform/popup_menu.h"
+
+namespace AccountMenu {
+
+// The account the key tool fills at once, given the site's accounts (as
+// Vault::FindForHost lists them): the only one, when it is on the page's host
+// itself and has no one-time code; else -1 (the menu is shown).
+int DirectFill(const std::string& host, const std::vector<int>& list);
+
+// The menu: "Remplir avec " and the user name (the title when it has none)
+// for each account, tagged "pwfill:" and its id, with its host in parentheses
+// when that is another host of the site. With no account: a disabled line
+// naming the host, a separator and the password manager ("passwords").
+std::vector<platform::popup::Item> Items(const std::string& host, const std::vector<int>& list);
+
+// The script body, run by the page only while its live host is host (or
+// "www." and host) and it is https or on the host name localhost.
+std::string Guarded(const std::string& host, const std::string& body);
+
+}  // namespace AccountMenu

@@ -1,0 +1,30 @@
+#pragma once
+// The dialog that asks for the session password before the vault opens. Up
+// to five wrong passwords; the typed text only ever reaches the check.
+
+#include "platform/password_dialog.h"
+
+class PasswordPromptWindow {
+ public:
+  PasswordPromptWindow();
+
+  // The request, completing "Entrez le mot de passe de votre session Mac pour
+  // {1}.", and why other ways were unavailable when there is a reason.
+  void Setup(const std::string& reason);
+  // Returns once the dialog has closed; Accepted then tells the outcome.
+  void ShowModal();
+
+  // The default button with the field's text: empty puts the focus back;
+  // an accepted password closes the dialog accepted; the fifth wrong one
+  // closes it refused; a wrong one before that says so and stays.
+  void OKButton_Pressed(const std::string& typed);
+  void CancelButton_Pressed();
+
+  bool Accepted = false;
+  long long Tries = 0;  // wrong passwords typed in this dialog
+
+  const platform::PasswordDialog& Dialog() const { return dialog_; }
+
+ private:
+  platform::PasswordDialog dialog_;
+};

@@ -1,0 +1,134 @@
+#include "platform/password_dialog.h"
+
+#include <gtk/gtk.h>
+
+#include <cstring>
+
+namespace platform {
+namespace {
+
+std::function<std::optional<std::string>(PasswordDialog&)>& Hook() {
+  static std::function<std::optional<std::string>(PasswordDialog&)> hook;
+  return hook;
+}
+
+constexpr int kWidth = 420;
+constexpr int kHeight = 226;
+
+GtkWidget* AddLabel(GtkWidget* box, double size_pt, const char* colour) {
+  GtkWidget* label = gtk_label_new("");
+  gtk_label_set_xalign(GTK_LABEL(label), 0);
+  gtk_label_set_line_wrap(GTK_LABEL(label), TRUE);
+  gtk_label_set_max_width_chars(GTK_LABEL(label), 52);
+  if (colour) {
+    PangoAttrList* attributes = pango_attr_list_new();
+    PangoColor parsed;
+    if (pango_color_parse(&parsed, colour))
+      pango_attr_list_insert(attributes, pango_attr_foreground_new(parsed.red, parsed.green, parsed.blue));
+    pango_attr_list_insert(attributes, pango_attr_size_new(int(size_pt * PANGO_SCALE)));
+    gtk_label_set_attributes(GTK_LABEL(label), attributes);
+    pango_attr_list_unref(attributes);
+  }
+  gtk_box_pack_start(GTK_BOX(box), label, FALSE, FALSE, 0);
+  return label;
+}
+
+}  // namespace
+
+struct PasswordDialog::Widgets {
+  GtkWidget* dialog = nullptr;
+  GtkWidget* message = nullptr;
+  GtkWidget* field = nullptr;
+  GtkWidget* error = nullptr;
+};
+
+PasswordDialog::PasswordDialog(const Texts& texts) {
+  if (Hook()) return;
+  widgets_ = std::make_unique<Widgets>();
+  GtkWidget* dialog =
+      gtk_dialog_new_with_buttons(texts.title.c_str(), nullptr, GTK_DIALOG_MODAL, texts.cancel.c_str(),
+                                  GTK_RESPONSE_CANCEL, texts.ok.c_str(), GTK_RESPONSE_OK, nullptr);
+  widgets_->dialog = dialog;
+  gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
+  gtk_window_set_resizable(GTK_WINDOW(dialog), FALSE);
+  gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER);
+  gtk_window_set_default_size(GTK_WINDOW(dialog), kWidth, kHeight);
+  gtk_window_set_type_hint(GTK_WINDOW(dialog), GDK_WINDOW_TYPE_HINT_DIALOG);
+  GtkWidget* area = gtk_dialog_get_content_area(GTK_DIALOG(dialog));
+  gtk_container_set_border_width(GTK_CONTAINER(area), 16);
+  gtk_box_set_spacing(GTK_BOX(area), 6);
+  widgets_->message = AddLabel(area, 0, nullptr);
+  GtkWidget* caption = AddLabel(area, 9, "#666666");
+  gtk_label_set_text(GTK_LABEL(caption), texts.caption.c_str());
+  GtkWidget* field = gtk_entry_new();
+  gtk_entry_set_visibility(GTK_ENTRY(field), FALSE);
+  gtk_entry_set_input_purpose(GTK_ENTRY(field), GTK_INPUT_PURPOSE_PASSWORD);
+  gtk_entry_set_placeholder_text(GTK_ENTRY(field), texts.placeholder.c_str());
+  gtk_entry_set_activates_default(GTK_ENTRY(field), TRUE);
+  gtk_box_pack_start(GTK_BOX(area), field, FALSE, FALSE, 0);
+  widgets_->field = field;
+  widgets_->error = AddLabel(area, 8.6, "#8A5A00");
+}
+
+PasswordDialog::~PasswordDialog() {
+  if (widgets_ && widgets_->dialog) {
+    ClearField();
+    gtk_widget_destroy(widgets_->dialog);
+  }
+}
+
+void PasswordDialog::SetMessage(const std::string& text) {
+  message_ = text;
+  if (widgets_) gtk_label_set_text(GTK_LABEL(widgets_->message), text.c_str());
+}
+
+void PasswordDialog::SetError(const std::string& text) {
+  error_ = text;
+  if (widgets_) gtk_label_set_text(GTK_LABEL(widgets_->error), text.c_str());
+}
+
+void PasswordDialog::ClearField() {
+  if (!widgets_) return;
+  // The buffer's bytes are overwritten before it lets go of them.
+  GtkEntryBuffer* buffer = gtk_entry_get_buffer(GTK_ENTRY(widgets_->field));
+  gtk_entry_buffer_delete_text(buffer, 0, -1);
+}
+
+void PasswordDialog::FocusField() {
+  if (widgets_) gtk_widget_grab_focus(widgets_->field);
+}
+
+void PasswordDialog::RunModal() {
+  closed_ = false;
+  if (widgets_) {
+    gtk_widget_show_all(widgets_->dialog);
+    // Showing moves the focus to the first button; the field takes it back.
+    gtk_widget_grab_focus(widgets_->field);
+  }
+  while (!closed_) {
+    std::optional<std::string> typed;
+    if (Hook()) {
+      typed = Hook()(*this);
+    } else if (widgets_ && gtk_dialog_run(GTK_DIALOG(widgets_->dialog)) == GTK_RESPONSE_OK) {
+      typed = gtk_entry_get_text(GTK_ENTRY(widgets_->field));
+    }
+    if (!typed) {
+      closed_ = true;
+      ClearField();
+      if (OnCancel) OnCancel();
+      break;
+    }
+    if (!OnOK)
+      closed_ = true;
+    else
+      OnOK(*typed);
+    explicit_bzero(typed->data(), typed->size());
+  }
+  if (widgets_) gtk_widget_hide(widgets_->dialog);
+}
+
+namespace password_dialog::testing {
+void SetHook(std::function<std::optional<std::string>(PasswordDialog&)> hook) { Hook() = std::move(hook); }
+}  // namespace password_dialog::testing
+
+}  // namespace platform

@@ -1,0 +1,90 @@
+#include "platform/user_auth.h"
+
+#include <pwd.h>
+#include <security/pam_appl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace platform::user_auth {
+namespace {
+
+// The stack that logs the user in on a console: present on every system,
+// and the one screen lockers lean on for the same question.
+constexpr const char* kService = "login";
+
+std::function<bool(const std::string&, const std::string&)>& CheckHook() {
+  static std::function<bool(const std::string&, const std::string&)> hook;
+  return hook;
+}
+
+void FreeReplies(pam_response* replies, int count) {
+  for (int i = 0; i < count; ++i) {
+    if (!replies[i].resp) continue;
+    explicit_bzero(replies[i].resp, std::strlen(replies[i].resp));
+    std::free(replies[i].resp);
+  }
+  std::free(replies);
+}
+
+// Answers the password questions with the password; informative messages
+// need no answer; any other question (a user name, a token) has none here.
+int Converse(int count, const pam_message** messages, pam_response** out, void* data) noexcept {
+  if (count <= 0 || count > PAM_MAX_NUM_MSG || !out) return PAM_CONV_ERR;
+  const char* password = static_cast<const char*>(data);
+  auto* replies = static_cast<pam_response*>(std::calloc(std::size_t(count), sizeof(pam_response)));
+  if (!replies) return PAM_BUF_ERR;
+  for (int i = 0; i < count; ++i) {
+    switch (messages[i]->msg_style) {
+      case PAM_PROMPT_ECHO_OFF:
+        replies[i].resp = strdup(password);
+        if (!replies[i].resp) {
+          FreeReplies(replies, count);
+          return PAM_BUF_ERR;
+        }
+        break;
+      case PAM_ERROR_MSG:
+      case PAM_TEXT_INFO:
+        break;
+      default:
+        FreeReplies(replies, count);
+        return PAM_CONV_ERR;
+    }
+  }
+  *out = replies;
+  return PAM_SUCCESS;
+}
+
+}  // namespace
+
+std::string RealUserName() {
+  long size = sysconf(_SC_GETPW_R_SIZE_MAX);
+  std::vector<char> buffer(size > 0 ? std::size_t(size) : 16384);
+  passwd entry{};
+  passwd* found = nullptr;
+  if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found || !found->pw_name)
+    return "";
+  return found->pw_name;
+}
+
+bool CheckPassword(const std::string& password) {
+  const std::string user = RealUserName();
+  if (user.empty() || password.empty()) return false;
+  if (CheckHook()) return CheckHook()(user, password);
+  pam_conv conversation{&Converse, const_cast<char*>(password.c_str())};
+  pam_handle_t* handle = nullptr;
+  if (pam_start(kService, user.c_str(), &conversation, &handle) != PAM_SUCCESS) return false;
+  const int status = pam_authenticate(handle, PAM_SILENT | PAM_DISALLOW_NULL_AUTHTOK);
+  pam_end(handle, status);
+  return status == PAM_SUCCESS;
+}
+
+namespace testing {
+void SetCheckHook(std::function<bool(const std::string&, const std::string&)> hook) {
+  CheckHook() = std::move(hook);
+}
+}  // namespace testing
+
+}  // namespace platform::user_auth

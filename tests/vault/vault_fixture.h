@@ -1,0 +1,83 @@
+#pragma once
+// Opens the vault without a person or a real password: the password dialog's
+// user is a queue of answers and the session password check is a stand-in
+// that knows one password.
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/loc.h"
+#include "core/settings.h"
+#include "platform/password_dialog.h"
+#include "platform/user_auth.h"
+#include "support/temp_home.h"
+#include "support/virtual_clock.h"
+#include "vault/vault.h"
+
+namespace testsupport {
+
+class VaultStandIn {
+ public:
+  static constexpr const char* kPassword = "c0rrect'horse";
+
+  VaultStandIn() {
+    platform::user_auth::testing::SetCheckHook([this](const std::string& user, const std::string& password) {
+      checked_users.push_back(user);
+      return password == kPassword;
+    });
+    platform::password_dialog::testing::SetHook([this](platform::PasswordDialog& dialog) {
+      messages.push_back(dialog.Message());
+      errors.push_back(dialog.Error());
+      std::optional<std::string> answer;  // an exhausted queue cancels
+      if (!answers.empty()) {
+        answer = answers.front();
+        answers.pop_front();
+      }
+      return answer;
+    });
+  }
+  ~VaultStandIn() {
+    platform::password_dialog::testing::SetHook(nullptr);
+    platform::user_auth::testing::SetCheckHook(nullptr);
+  }
+  VaultStandIn(const VaultStandIn&) = delete;
+  VaultStandIn& operator=(const VaultStandIn&) = delete;
+
+  // Opens the vault with the right password at the first try.
+  void Open() {
+    answers = {kPassword};
+    ASSERT_EQ(Vault::Unlock("tester"), 0);
+  }
+
+  std::deque<std::optional<std::string>> answers;  // what the user does at each turn of the dialog
+  std::vector<std::string> messages, errors;       // the dialog's lines at each turn
+  std::vector<std::string> checked_users;          // the accounts the password check was asked about
+};
+
+class VaultFixture : public ::testing::Test {
+ protected:
+  static constexpr const char* kPassword = VaultStandIn::kPassword;
+
+  void SetUp() override {
+    Loc::testing::Reset();
+    Loc::testing::SetPreferredLanguages({});
+    Settings::AppLanguage = "fr";
+  }
+  void TearDown() override { Loc::testing::Reset(); }
+
+  void Open() { vault_.Open(); }
+
+  TempHome home_;
+  VirtualClock clock_;
+  VaultStandIn vault_;
+  std::deque<std::optional<std::string>>& answers_ = vault_.answers;
+  std::vector<std::string>& messages_ = vault_.messages;
+  std::vector<std::string>& errors_ = vault_.errors;
+  std::vector<std::string>& checked_users_ = vault_.checked_users;
+};
+
+}  // namespace testsupport

@@ -1,0 +1,143 @@
+// The password manager and the key tool's fill on a real main window.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "autofill/account_menu.h"
+#include "autofill/autofill.h"
+#include "passwords/password_page.h"
+#include "passwords/password_view.h"
+#include "passwords/password_window.h"
+#include "platform/dialogs.h"
+#include "platform/popup_menu.h"
+#include "vault/vault_fixture.h"
+#include "window/main_window_fixture.h"
+
+namespace {
+
+using testsupport::Response;
+
+const char* const kLoginPage =
+    "<!doctype html><meta charset='utf-8'><title>Login</title>"
+    "<form><input id=q type=search><input id=u type=text><input id=p "
+    "type=password><button>Go</button></form>";
+
+class MainWindowPasswordsTest : public testsupport::MainWindowFixture {
+ protected:
+  void SetUp() override {
+    MainWindowFixture::SetUp();
+    if (HasFatalFailure()) return;
+    server_.Route("/login", Response{.body = kLoginPage});
+    platform::dialogs::testing::SetAskHook([this](const platform::dialogs::Question& q) {
+      alerts_.push_back(q.message + " | " + q.explanation);
+      return 0;
+    });
+  }
+  void TearDown() override {
+    if (PasswordPage::Current) PasswordPage::Current->Close();
+    platform::dialogs::testing::SetAskHook(nullptr);
+    platform::popup::testing::SetHook(nullptr);
+    MainWindowFixture::TearDown();
+  }
+  std::string LocalURL(const std::string& path) {
+    return "http://localhost:" + std::to_string(server_.Port()) + path;
+  }
+  // The login fields' values as the page holds them: "user|password".
+  std::string Fields(MainWindow* window) {
+    return RunScriptText(window->CurrentTab()->Web(),
+                         "document.getElementById('u').value+'|'+document.getElementById('p').value");
+  }
+
+  testsupport::VaultStandIn vault_;
+  std::vector<std::string> alerts_;
+};
+
+TEST_F(MainWindowPasswordsTest, ManagerListsSitesAndUsersAndOpensOnlyOnce) {
+  MainWindow* window = Open();
+  vault_.answers = {std::nullopt};
+  window->ShowPasswords();
+  EXPECT_EQ(PasswordPage::Current, nullptr);  // cancelled: nothing, and no alert
+  EXPECT_TRUE(alerts_.empty());
+
+  vault_.Open();
+  Vault::Add("", "https://www.shop.test/login", "ann@shop.test", "s3cret", "", "");
+  window->HandleMenu("passwords");
+  PasswordWindow* manager = PasswordPage::Current;
+  ASSERT_NE(manager, nullptr);
+  const std::string rows =
+      "[].map.call(document.querySelectorAll('.row'),function(r){return r.innerText}).join('/')";
+  ASSERT_TRUE(
+      WaitUntil([&] { return RunScriptText(*manager->View(), rows).find("ann") != std::string::npos; }));
+  const std::string shown = RunScriptText(*manager->View(), "document.body.innerText");
+  EXPECT_NE(shown.find("shop.test"), std::string::npos);
+  EXPECT_EQ(shown.find("s3cret"), std::string::npos);
+
+  // Asked again: the same window, with the new entry.
+  Vault::Add("Forum", "https://forum.test", "bob", "pw", "", "");
+  window->ShowPasswords();
+  EXPECT_EQ(PasswordPage::Current, manager);
+  EXPECT_TRUE(
+      WaitUntil([&] { return RunScriptText(*manager->View(), rows).find("bob") != std::string::npos; }));
+}
+
+TEST_F(MainWindowPasswordsTest, EmptyVaultShowsItsEmptyText) {
+  MainWindow* window = Open();
+  vault_.answers = {vault_.kPassword};
+  window->ShowPasswords();
+  ASSERT_NE(PasswordPage::Current, nullptr);
+  EXPECT_TRUE(WaitUntil([&] {
+    return RunScriptText(*PasswordPage::Current->View(), "document.body.innerText")
+               .find("Aucun mot de passe") != std::string::npos;
+  }));
+}
+
+TEST_F(MainWindowPasswordsTest, KeyToolFillsTheOnlyAccountOrTheOnePicked) {
+  const std::string url = LocalURL("/login");
+  MainWindow* window = Open(url);
+  WaitLoaded(window, url);
+  const std::string host = "localhost:" + std::to_string(server_.Port());
+
+  vault_.answers = {vault_.kPassword};
+  Vault::Unlock("tester");
+  // Quotes, a backslash, "<" and a tab reach the field as they are.
+  Vault::Add("", "http://" + host + "/", "ann", "pa'ss\\<wo\"rd>\t", "", "");
+  std::vector<std::string> captions;
+  platform::popup::testing::SetHook([&](const std::vector<platform::popup::Item>& items) {
+    for (const auto& item : items) captions.push_back(item.caption);
+    return std::optional<std::string>();
+  });
+  window->AutofillClicked();
+  EXPECT_TRUE(captions.empty());  // one account: no menu
+  EXPECT_TRUE(WaitUntil([&] { return Fields(window) == "ann|pa'ss\\<wo\"rd>\t"; })) << Fields(window);
+
+  clock_.Advance(1000);  // the newer account comes first
+  const int bob = Vault::Add("", "http://" + host + "/", "bob", "bobs-pw", "", "");
+  platform::popup::testing::SetHook([&](const std::vector<platform::popup::Item>& items) {
+    for (const auto& item : items) captions.push_back(item.caption);
+    return std::optional<std::string>("pwfill:" + Vault::IDAt(bob));
+  });
+  window->AutofillClicked();
+  EXPECT_EQ(captions, (std::vector<std::string>{"Remplir avec bob", "Remplir avec ann"}));
+  EXPECT_TRUE(WaitUntil([&] { return Fields(window) == "bob|bobs-pw"; })) << Fields(window);
+  EXPECT_TRUE(alerts_.empty());
+}
+
+TEST_F(MainWindowPasswordsTest, PlainHttpElsewhereIsRefusedBeforeAnyUnlock) {
+  const std::string url = server_.URL("/login");  // http on 127.0.0.1
+  MainWindow* window = Open(url);
+  WaitLoaded(window, url);
+  window->AutofillClicked();
+  ASSERT_EQ(alerts_.size(), 1u);
+  EXPECT_EQ(alerts_[0].substr(0, alerts_[0].find(" | ")), "Remplissage refusé sur cette page");
+  EXPECT_TRUE(vault_.messages.empty());
+  EXPECT_FALSE(Vault::IsActive());
+
+  // The page's own guard: a fill meant for another host does nothing here.
+  window->CurrentTab()->Web().RunScript(
+      AccountMenu::Guarded("localhost:" + std::to_string(server_.Port()), Autofill::FillScript("ann", "pw")));
+  EXPECT_EQ(Fields(window), "|");
+}
+
+}  // namespace
