@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "core/text.h"
 #include "window/main_window_fixture.h"
@@ -110,6 +111,18 @@ TEST_F(ConsoleWindowTest, AfterItsTabClosedARunGivesNoResult) {
   window_->CloseTab(0);
   ASSERT_EQ(window_->Tabs.size(), 1u);
   EXPECT_EQ(Run("document.title"), "< (aucun résultat)\n");
+}
+
+TEST_F(ConsoleWindowTest, TheDeveloperCommandOpensAnotherConsoleForTheCurrentTab) {
+  window_->HandleMenu("devconsole");
+  std::vector<ConsoleWindow*> consoles;
+  for (platform::Window* w : platform::OpenWindows())
+    if (auto* console = dynamic_cast<ConsoleWindow*>(w)) consoles.push_back(console);
+  ASSERT_EQ(consoles.size(), 2u);
+  ConsoleWindow* opened = consoles[0] == console_ ? consoles[1] : consoles[0];
+  EXPECT_EQ(opened->Target, window_->CurrentTab());
+  EXPECT_EQ(opened->Title(), "Console JavaScript — Page");
+  opened->Close();
 }
 
 }  // namespace

@@ -4,9 +4,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "devtools/read_aloud.h"
+#include "platform/dialogs.h"
+#include "support/temp_home.h"
 #include "window/main_window_fixture.h"
 
 namespace {
@@ -37,6 +41,11 @@ class MainWindowDevtoolsTest : public testsupport::MainWindowFixture {
     window_ = Open(server_.URL("/article"));
     WaitLoaded(window_, server_.URL("/article"));
     return window_->CurrentTab();
+  }
+  void TearDown() override {
+    ReadAloud::StopReading();
+    platform::dialogs::testing::SetAskHook(nullptr);
+    MainWindowFixture::TearDown();
   }
   std::string Page(const std::string& script) { return RunScriptText(window_->CurrentTab()->Web(), script); }
 
@@ -113,6 +122,39 @@ TEST_F(MainWindowDevtoolsTest, ShortArticleGivesWayToTheRichestParagraphContaine
   EXPECT_EQ(answer["t"],
             "T.\nA paragraph of quite enough characters to count for the score.\nAnother paragraph of quite "
             "enough characters to count too.");
+}
+
+TEST_F(MainWindowDevtoolsTest, ReadAloudCommandReadsTheCurrentTabUntilStoppedOrClosed) {
+  // A speech program that reads for ever and knows no voices.
+  const auto program = home_.Root() / "speak";
+  testsupport::WriteText(program, "#!/bin/sh\nexec sleep 60\n");
+  std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+  ReadAloud::testing::SetSpeechProgram(program.string());
+  std::vector<std::string> asked;
+  platform::dialogs::testing::SetAskHook([&](const platform::dialogs::Question& q) {
+    asked.push_back(q.message);
+    return 0;
+  });
+
+  BrowserTab* tab = OpenArticle();
+  window_->HandleMenu("readaloud");
+  ASSERT_TRUE(WaitUntil([&] { return ReadAloud::IsSpeakingTab(tab); }));
+  EXPECT_EQ(testsupport::ReadText(ReadAloud::TextFilePath()).substr(0, 27), "The headline.\nThe headline.");
+  window_->HandleMenu("readaloud");
+  EXPECT_FALSE(ReadAloud::IsSpeaking());
+
+  // Closing the tab being read stops it; a page without text says so.
+  window_->HandleMenu("readaloud");
+  ASSERT_TRUE(WaitUntil([&] { return ReadAloud::IsSpeakingTab(tab); }));
+  server_.Route("/empty", Response{.body = "<!doctype html><title>x</title><body></body>"});
+  window_->NewTab(server_.URL("/empty"));
+  WaitLoaded(window_, server_.URL("/empty"));
+  window_->CloseTab(0);
+  EXPECT_FALSE(ReadAloud::IsSpeaking());
+  window_->HandleMenu("readaloud");
+  ASSERT_TRUE(WaitUntil([&] { return !asked.empty(); }));
+  EXPECT_EQ(asked, std::vector<std::string>{"Aucun texte à lire dans cette page."});
+  EXPECT_FALSE(ReadAloud::IsSpeaking());
 }
 
 }  // namespace
