@@ -14,8 +14,10 @@ namespace {
 // A console outlives its tab: the tab is used only while some window still has it.
 bool TabIsOpen(const BrowserTab* tab) {
   if (!tab) return false;
-  for (std::size_t i = 0; i < MainWindows::Count(); ++i)
-    if (auto* window = dynamic_cast<MainWindow*>(MainWindows::At(i)); window && window->HasTab(tab)) return true;
+  for (std::size_t i = 0; i < MainWindows::Count(); ++i) {
+    auto* window = dynamic_cast<MainWindow*>(MainWindows::At(i));
+    if (window && window->HasTab(tab)) return true;
+  }
   return false;
 }
 
@@ -87,11 +89,15 @@ std::string ConsoleWindow::JSQuote(const std::string& text) {
 }
 
 std::string ConsoleWindow::Wrapper(const std::string& code) {
-  return "(function(){var o=[],l=console.log;console.log=function(){o.push(Array.prototype.join.call(arguments,' '));"
-         "l.apply(console,arguments)};var r;try{r=eval(" +
+  return "(function(){var o=[],l=console.log;"
+         "console.log=function(){o.push(Array.prototype.join.call(arguments,' '));"
+         "l.apply(console,arguments)};"
+         "var r;try{r=eval(" +
          JSQuote(code) +
-         ");if(r===undefined){r='undefined'}else if(typeof r==='object'){try{r=JSON.stringify(r)}catch(e){r=String(r)}}"
-         "}catch(e){r='Erreur : '+e}console.log=l;return o.join('\\n')+(o.length?'\\n':'')+'< '+String(r)})()";
+         ");if(r===undefined){r='undefined'}"
+         "else if(typeof r==='object'){try{r=JSON.stringify(r)}catch(e){r=String(r)}}"
+         "}catch(e){r='Erreur : '+e}console.log=l;"
+         "return o.join('\\n')+(o.length?'\\n':'')+'< '+String(r)})()";
 }
 
 bool ConsoleWindow::InputField_KeyDown(const platform::KeyEvent& e) {

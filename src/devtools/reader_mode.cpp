@@ -10,7 +10,8 @@ std::string ContentPickerJS() {
   return R"JS(
 function txt(e){return (e.textContent||'').replace(/\s+/g,' ').trim()}
 function pick(){
-  var c=document.querySelector('article')||document.querySelector('[role=main]')||document.querySelector('main');
+  var c=document.querySelector('article')||document.querySelector('[role=main]')||
+    document.querySelector('main');
   if(!c||txt(c).length<400){
     var ps=document.querySelectorAll('p'),score=new Map(),best=null,top=0;
     for(var i=0;i<ps.length;i++){
@@ -32,17 +33,20 @@ function pick(){
 namespace {
 
 const char kStyle[] =
-    "#dorv-reader{--rb:#fbfbfd;--rf:#1d1d1f;--rs:20px;position:fixed;inset:0;z-index:2147483647;overflow:auto;"
+    "#dorv-reader{--rb:#fbfbfd;--rf:#1d1d1f;--rs:20px;position:fixed;inset:0;z-index:2147483647;"
+    "overflow:auto;"
     "background:var(--rb);color:var(--rf);font-family:Georgia,\"Iowan Old Style\",\"Times New Roman\",serif;"
     "transition:background .3s,color .3s;animation:rdin .3s ease}"
     "@keyframes rdin{from{opacity:0}to{opacity:1}}"
-    "#dorv-reader .rd-bar{position:sticky;top:0;display:flex;justify-content:flex-end;align-items:center;gap:6px;"
+    "#dorv-reader .rd-bar{position:sticky;top:0;display:flex;justify-content:flex-end;align-items:center;"
+    "gap:6px;"
     "padding:12px 18px;background:linear-gradient(var(--rb),rgba(251,251,253,0));"
     "font:13px -apple-system,Helvetica,sans-serif}"
     "#dorv-reader .rd-bar button{font:inherit;color:var(--rf);border:0;border-radius:8px;padding:5px 11px;"
     "background:rgba(120,120,128,.16);cursor:default}"
     "#dorv-reader .rd-bar button:hover{background:rgba(120,120,128,.28)}"
-    "#dorv-reader .rd-wrap{max-width:680px;margin:0 auto;padding:10px 24px 90px;font-size:var(--rs);line-height:1.62}"
+    "#dorv-reader .rd-wrap{max-width:680px;margin:0 auto;padding:10px 24px 90px;font-size:var(--rs);"
+    "line-height:1.62}"
     "#dorv-reader .rd-host{font:600 12px -apple-system,Helvetica,sans-serif;letter-spacing:.12em;"
     "text-transform:uppercase;opacity:.55;margin-bottom:10px}"
     "#dorv-reader h1{font-size:1.9em;line-height:1.2;margin:.1em 0 .6em;letter-spacing:-.01em}"
@@ -50,7 +54,8 @@ const char kStyle[] =
     "#dorv-reader p{margin:0 0 1em}"
     "#dorv-reader img{display:block;max-width:100%;height:auto;border-radius:8px;margin:.6em 0}"
     "#dorv-reader a{color:#0a64d8}"
-    "#dorv-reader blockquote{margin:1em 0;padding-left:1em;border-left:3px solid rgba(120,120,128,.4);opacity:.85}"
+    "#dorv-reader blockquote{margin:1em 0;padding-left:1em;border-left:3px solid rgba(120,120,128,.4);"
+    "opacity:.85}"
     "#dorv-reader pre{overflow-x:auto;padding:12px;border-radius:8px;background:rgba(120,120,128,.14);"
     "font-size:.8em}"
     "#dorv-reader .rd-cap{font-size:.8em;opacity:.6}";
@@ -59,7 +64,9 @@ const char kStyle[] =
 // paragraphs, lists, quotations, code, figures and large pictures; links keep
 // web addresses only. The page's markup is never parsed again.
 const char kCopy[] = R"JS(
-function web(u){try{var x=new URL(u,location.href);return /^https?:$/.test(x.protocol)?x.href:''}catch(e){return ''}}
+function web(u){
+  try{var x=new URL(u,location.href);return /^https?:$/.test(x.protocol)?x.href:''}catch(e){return ''}
+}
 function inline(from,to){
   for(var n=from.firstChild;n;n=n.nextSibling){
     if(n.nodeType===3){to.appendChild(document.createTextNode(n.nodeValue));continue}
@@ -68,7 +75,11 @@ function inline(from,to){
     if(/^(SCRIPT|STYLE|NOSCRIPT|SVG|BUTTON|FORM)$/.test(t))continue;
     if(t==='BR'){to.appendChild(document.createElement('br'));continue}
     if(t==='CODE'){e=document.createElement('code');e.textContent=txt(n);to.appendChild(e);continue}
-    if(t==='A'){e=document.createElement('a');var h=n.getAttribute('href'),u=h===null?'':web(h);if(u){e.href=u;e.rel='noopener'}}
+    if(t==='A'){
+      e=document.createElement('a');
+      var h=n.getAttribute('href'),u=h===null?'':web(h);
+      if(u){e.href=u;e.rel='noopener'}
+    }
     else if(t==='B'||t==='STRONG')e=document.createElement('strong');
     else if(t==='I'||t==='EM')e=document.createElement('em');
     if(e){inline(n,e);to.appendChild(e)}else inline(n,to);
@@ -93,7 +104,9 @@ function copy(el,out,title){
       if(txt(k).length<=20)continue;
       var list=document.createElement(t.toLowerCase());
       for(var li=k.firstElementChild;li;li=li.nextElementSibling)
-        if(li.tagName.toUpperCase()==='LI'){var item=document.createElement('li');inline(li,item);list.appendChild(item)}
+        if(li.tagName.toUpperCase()==='LI'){
+          var item=document.createElement('li');inline(li,item);list.appendChild(item);
+        }
       out.appendChild(list);
     }else if(t==='PRE'){p=document.createElement('pre');p.textContent=k.textContent;out.appendChild(p)}
     else if(/^(H1|H2|H3|H4|P|BLOCKQUOTE)$/.test(t)){
@@ -112,12 +125,16 @@ var body=document.createElement('div');body.className='rd-body';
 copy(content,body,title);
 var o=document.createElement('div');o.id='dorv-reader';
 var sheet=null;
-try{sheet=new CSSStyleSheet();sheet.replaceSync(STYLE);document.adoptedStyleSheets=document.adoptedStyleSheets.concat([sheet])}
+try{
+  sheet=new CSSStyleSheet();sheet.replaceSync(STYLE);
+  document.adoptedStyleSheets=document.adoptedStyleSheets.concat([sheet]);
+}
 catch(e){sheet=null;var st=document.createElement('style');st.textContent=STYLE;o.appendChild(st)}
 var bar=document.createElement('div');bar.className='rd-bar';
 var shut=document.createElement('button');shut.textContent='Fermer';bar.appendChild(shut);
 var wrap=document.createElement('div');wrap.className='rd-wrap';
-var hostLine=document.createElement('div');hostLine.className='rd-host';hostLine.textContent=location.hostname.replace(/^www\./,'');
+var hostLine=document.createElement('div');hostLine.className='rd-host';
+hostLine.textContent=location.hostname.replace(/^www\./,'');
 var head=document.createElement('h1');head.textContent=title;
 wrap.appendChild(hostLine);wrap.appendChild(head);wrap.appendChild(body);
 o.appendChild(bar);o.appendChild(wrap);
@@ -149,7 +166,8 @@ std::string Quoted(const std::string& text) {
 }  // namespace
 
 std::string Script() {
-  std::string script = "(function(){var STYLE=" + Quoted(kStyle) + ";" + ContentPickerJS() + kCopy + kOverlay + "})();";
+  const std::string script =
+      "(function(){var STYLE=" + Quoted(kStyle) + ";" + ContentPickerJS() + kCopy + kOverlay + "})();";
   return Loc::Page(script);
 }
 

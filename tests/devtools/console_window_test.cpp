@@ -89,7 +89,8 @@ TEST_F(ConsoleWindowTest, DeclaredNamesGoWithTheRunButPageGlobalsStay) {
   EXPECT_EQ(Run("typeof local"), "< undefined\n");
   EXPECT_EQ(Run("kept"), "< 7\n");
   // The page's own console.log is back after each run.
-  EXPECT_EQ(RunScriptText(window_->CurrentTab()->Web(), "console.log.toString().indexOf('o.push') < 0"), "true");
+  EXPECT_EQ(RunScriptText(window_->CurrentTab()->Web(), "console.log.toString().indexOf('o.push') < 0"),
+            "true");
 }
 
 TEST_F(ConsoleWindowTest, BlankCodeDoesNothingAndClearingDropsTheHeader) {

@@ -34,8 +34,11 @@ class ReadAloudTest : public ::testing::Test {
     WriteText(program_,
               "#!/bin/sh\n"
               "d=$(dirname \"$0\")\n"
-              "if [ \"$1\" = --voices ]; then [ -e \"$d/novoices\" ] && exit 1; cat \"$d/listing\"; exit 0; fi\n"
-              "printf '%s\\n' \"$@\" > \"$d/args.txt\"\n"
+              "if [ \"$1\" = --voices ]; then\n"
+              "  [ -e \"$d/novoices\" ] && exit 1\n"
+              "  cat \"$d/listing\"; exit 0\n"
+              "fi\n"
+              "printf '%s\\n' \"$@\" > \"$d/args.tmp\" && mv \"$d/args.tmp\" \"$d/args.txt\"\n"
               "if [ -e \"$d/hold\" ]; then exec sleep 60; fi\n");
     fs::permissions(program_, fs::perms::owner_all);
     WriteText(dir_ / "listing", kListing);
@@ -52,7 +55,8 @@ class ReadAloudTest : public ::testing::Test {
   // Waits for the stand-in to have written its arguments, one a line.
   std::string Args() {
     // Nothing on the loop tells of the file: look in short turns.
-    for (int i = 0; i < 1000 && !fs::exists(dir_ / "args.txt"); ++i) platform::RunLoopUntil([] { return false; }, 10);
+    for (int i = 0; i < 1000 && !fs::exists(dir_ / "args.txt"); ++i)
+      platform::RunLoopUntil([] { return false; }, 10);
     const std::string args = fs::exists(dir_ / "args.txt") ? ReadText(dir_ / "args.txt") : "";
     fs::remove(dir_ / "args.txt");
     return args;
@@ -61,18 +65,19 @@ class ReadAloudTest : public ::testing::Test {
 
   testsupport::TempHome home_;
   fs::path dir_, program_;
-  const BrowserTab* tab_ = reinterpret_cast<const BrowserTab*>(&dir_);  // compared by identity only
+  BrowserTab* tab_ = reinterpret_cast<BrowserTab*>(&dir_);  // compared by identity only
 };
 
 TEST_F(ReadAloudTest, VoiceListFindsALanguageByItsOwnCodeOrItsVariants) {
   const std::pair<const char*, bool> cases[] = {{"de", true}, {"en", true}, {"fr", true}, {"pt", true},
                                                 {"it", false}, {"e", false}, {"", false}, {"la", false}};
-  for (const auto& [code, found] : cases) EXPECT_EQ(ReadAloud::ListHasLanguage(kListing, code), found) << code;
+  for (const auto& [code, found] : cases)
+    EXPECT_EQ(ReadAloud::ListHasLanguage(kListing, code), found) << code;
 }
 
 TEST_F(ReadAloudTest, ReadsTheScriptTextFromAFileInThePageLanguagesVoice) {
   Hold(true);
-  ASSERT_TRUE(ReadAloud::StartReading(const_cast<BrowserTab*>(tab_), R"({"l":"EN","t":"  Title.\nSome text  "})"));
+  ASSERT_TRUE(ReadAloud::StartReading(tab_, R"({"l":"EN","t":"  Title.\nSome text  "})"));
   EXPECT_EQ(Args(), "-v\nen\n" + FileArgs());
   EXPECT_EQ(ReadText(ReadAloud::TextFilePath()), "Title.\nSome text");
   EXPECT_TRUE(ReadAloud::IsSpeaking());
@@ -107,9 +112,9 @@ TEST_F(ReadAloudTest, NothingToReadStopsTheReadingAndStartsNone) {
   for (const char* answer : {"", "ab", "  ab \n ", R"({"l":"fr","t":" ab "})", R"({"l":"fr"})", "{not json",
                              R"({"t":42})", "{}"}) {
     Hold(true);
-    ASSERT_TRUE(ReadAloud::StartReading(const_cast<BrowserTab*>(tab_), "Reading in progress"));
+    ASSERT_TRUE(ReadAloud::StartReading(tab_, "Reading in progress"));
     Args();
-    EXPECT_FALSE(ReadAloud::StartReading(const_cast<BrowserTab*>(tab_), answer)) << answer;
+    EXPECT_FALSE(ReadAloud::StartReading(tab_, answer)) << answer;
     EXPECT_FALSE(ReadAloud::IsSpeaking()) << answer;
     EXPECT_FALSE(ReadAloud::IsSpeakingTab(tab_)) << answer;
   }
@@ -119,18 +124,18 @@ TEST_F(ReadAloudTest, NothingToReadStopsTheReadingAndStartsNone) {
 }
 
 TEST_F(ReadAloudTest, AReadingEndsByItselfOrWhenStopped) {
-  ASSERT_TRUE(ReadAloud::StartReading(const_cast<BrowserTab*>(tab_), "Short text"));
+  ASSERT_TRUE(ReadAloud::StartReading(tab_, "Short text"));
   EXPECT_TRUE(ReadAloud::IsSpeaking());
   EXPECT_TRUE(platform::RunLoopUntil([] { return !ReadAloud::IsSpeaking(); }, 10000));
   EXPECT_FALSE(ReadAloud::IsSpeakingTab(tab_));
 
   Hold(true);
-  ASSERT_TRUE(ReadAloud::StartReading(const_cast<BrowserTab*>(tab_), "Long text"));
+  ASSERT_TRUE(ReadAloud::StartReading(tab_, "Long text"));
   Args();
   ReadAloud::StopReading();
   EXPECT_FALSE(ReadAloud::IsSpeaking());
   // The stopped run's end never comes back as the end of a later reading.
-  ASSERT_TRUE(ReadAloud::StartReading(const_cast<BrowserTab*>(tab_), "Next text"));
+  ASSERT_TRUE(ReadAloud::StartReading(tab_, "Next text"));
   Args();
   platform::RunLoopUntil([] { return false; }, 300);
   EXPECT_TRUE(ReadAloud::IsSpeakingTab(tab_));

@@ -60,9 +60,11 @@ TEST_F(MainWindowDevtoolsTest, ReaderViewShowsTheArticleAloneAndSwitchesBack) {
   EXPECT_EQ(Page("document.querySelector('#dorv-reader .rd-host').textContent"), "127.0.0.1");
   EXPECT_EQ(Page("Array.from(document.querySelectorAll('.rd-body > *')).map(e => e.tagName + ':' + "
                  "e.textContent).join('|')"),
-            "H2:Why it matters|P:First paragraph of the article, long enough to be read, with a bad link and a good "
-            "link.|H3:Is it so?|P:Second paragraph of the article.|UL:one item in a listtwo|H2:Another top heading");
-  EXPECT_EQ(Page("Array.from(document.querySelectorAll('.rd-body a')).map(a => a.getAttribute('href')).join()"),
+            "H2:Why it matters|P:First paragraph of the article, long enough to be read, with a bad link "
+            "and a good link.|H3:Is it so?|P:Second paragraph of the article.|UL:one item in a listtwo|"
+            "H2:Another top heading");
+  EXPECT_EQ(Page("Array.from(document.querySelectorAll('.rd-body a')).map(a => a.getAttribute('href'))"
+                 ".join()"),
             "," + server_.URL("/next"));
   EXPECT_EQ(Page("document.documentElement.style.overflow"), "hidden");
   EXPECT_FALSE(tab->ReaderActive);
@@ -98,7 +100,8 @@ TEST_F(MainWindowDevtoolsTest, TextScriptTakesTheTitleAndTheArticlesBlocks) {
   const auto answer = nlohmann::json::parse(Page(ReadAloud::TextScript()));
   EXPECT_EQ(answer["l"], "en");
   EXPECT_EQ(answer["t"],
-            "The headline.\nThe headline.\nWhy it matters.\nFirst paragraph of the article, long enough to be "
+            "The headline.\nThe headline.\nWhy it matters.\nFirst paragraph of the article, long enough to "
+            "be "
             "read, with a bad link and a good link.\nIs it so?\nSecond paragraphvar hidden = 1; of the "
             "article.\none item in a list\ntwo\nAnother top heading.");
 
@@ -112,7 +115,8 @@ TEST_F(MainWindowDevtoolsTest, TextScriptTakesTheTitleAndTheArticlesBlocks) {
 TEST_F(MainWindowDevtoolsTest, ShortArticleGivesWayToTheRichestParagraphContainer) {
   server_.Route("/short", Response{.body = "<!doctype html><title>T</title><body><article><p>Too short an "
                                            "article to be the content.</p></article><div id='main'><div>"
-                                           "<p>A paragraph of quite enough characters to count for the score.</p>"
+                                           "<p>A paragraph of quite enough characters to count for the "
+                                           "score.</p>"
                                            "<p>Another paragraph of quite enough characters to count too.</p>"
                                            "</div></div></body>"});
   window_ = Open(server_.URL("/short"));
