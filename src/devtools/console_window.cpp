@@ -2,26 +2,10 @@
 
 #include "core/loc.h"
 #include "core/loc_window.h"
-#include "core/main_windows.h"
 #include "core/text.h"
 #include "platform/loop.h"
 #include "tab/browser_tab.h"
-#include "window/main_window.h"
 #include "window/theme_style.h"
-
-namespace {
-
-// A console outlives its tab: the tab is used only while some window still has it.
-bool TabIsOpen(const BrowserTab* tab) {
-  if (!tab) return false;
-  for (std::size_t i = 0; i < MainWindows::Count(); ++i) {
-    auto* window = dynamic_cast<MainWindow*>(MainWindows::At(i));
-    if (window && window->HasTab(tab)) return true;
-  }
-  return false;
-}
-
-}  // namespace
 
 ConsoleWindow::ConsoleWindow()
     : RunButton("Exécuter"), ClearButton("Effacer") {
@@ -64,6 +48,7 @@ void ConsoleWindow::Event_Closed() {
 
 void ConsoleWindow::Setup(BrowserTab* tab) {
   Target = tab;
+  if (tab) target_life_ = tab->LifeToken();
   SetTitle(Loc::T("Console JavaScript") + " — " + (tab ? tab->PageTitle : ""));
   Append(Loc::T("Console JavaScript de la page : ") + (tab ? tab->PageURL : ""));
   Append(Loc::T("Tapez une expression (ex. document.title) puis Entrée."));
@@ -114,7 +99,8 @@ void ConsoleWindow::RunCode() {
   const std::string code = Text::Trim(InputField.Text());
   if (code.empty() || !Target) return;
   Append("> " + code);
-  if (!TabIsOpen(Target)) {
+  // A closed tab answers nothing, also while it waits to be destroyed (out of its window).
+  if (target_life_.expired() || !Target->Owner) {
     Append("< (aucun résultat)");
     InputField.SetText("");
     return;

@@ -31,7 +31,7 @@ class ConsoleWindow : public platform::Window {
   // Code as a single-quoted script literal, line breaks kept as \n.
   static std::string JSQuote(const std::string& text);
 
-  BrowserTab* Target = nullptr;
+  BrowserTab* Target = nullptr;  // used only while target_life_ holds
 
   platform::TextArea OutputArea;
   platform::TextField InputField;
@@ -48,4 +48,5 @@ class ConsoleWindow : public platform::Window {
 
   // Gone with the window, so that a late page answer finds no console.
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+  std::weak_ptr<const void> target_life_;
 };

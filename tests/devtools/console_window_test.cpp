@@ -106,11 +106,16 @@ TEST_F(ConsoleWindowTest, BlankCodeDoesNothingAndClearingDropsTheHeader) {
   EXPECT_EQ(console_->OutputArea.Text(), "> 2*3\n< 6\n");
 }
 
-TEST_F(ConsoleWindowTest, AfterItsTabClosedARunGivesNoResult) {
+TEST_F(ConsoleWindowTest, AfterItsTabClosedARunGivesNoResultNeverAnotherPages) {
   window_->NewTab(server_.URL("/page"));
   WaitLoaded(window_, server_.URL("/page"));
   window_->CloseTab(0);
-  ASSERT_EQ(window_->Tabs.size(), 1u);
+  EXPECT_EQ(Run("document.title"), "< (aucun résultat)\n");
+  // Once the closed tab is gone, a tab made now may well take its place in memory.
+  clock_.Advance(10);
+  window_->NewTab(server_.URL("/page"));
+  WaitLoaded(window_, server_.URL("/page"));
+  ASSERT_EQ(window_->Tabs.size(), 2u);
   EXPECT_EQ(Run("document.title"), "< (aucun résultat)\n");
 }
 

@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/list_files.h"
+#include "platform/loop.h"
 #include "platform/modal.h"
 #include "window/main_window_fixture.h"
 
@@ -93,6 +95,27 @@ TEST_F(DevSettingsWindowTest, SavingUnchangedStillWritesTheSettingsFile) {
   std::filesystem::remove(file);
   RunDialog([](DevSettingsWindow& d) { d.OKButton.OnClicked(); });
   EXPECT_TRUE(std::filesystem::exists(file));
+}
+
+// The dialog's own modal run, the person closing it from its title bar.
+class DevSettingsModalTest : public testsupport::DisplayTest {};
+
+TEST_F(DevSettingsModalTest, ClosingFromTheTitleBarEndsTheRunAndStoresNothing) {
+  Settings::ShowDevMenu = true;
+  Settings::AllowInspection = false;
+  platform::CallLater(0, [] {
+    for (platform::Window* w : platform::OpenWindows()) {
+      auto* dialog = dynamic_cast<DevSettingsWindow*>(w);
+      if (!dialog) continue;
+      dialog->ShowMenuCheck.SetChecked(false);
+      dialog->InspectCheck.SetChecked(true);
+      dialog->RequestClose();
+    }
+  });
+  DevSettingsWindow::ShowModal();
+  EXPECT_TRUE(Settings::ShowDevMenu);
+  EXPECT_FALSE(Settings::AllowInspection);
+  EXPECT_FALSE(std::filesystem::exists(Settings::DataFolder() / "reglages.txt"));
 }
 
 }  // namespace
