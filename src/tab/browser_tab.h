@@ -57,6 +57,9 @@ class BrowserTab : public LinkProbeOwner, public TabState {
   // A key or left-button press within seconds, the program active and this
   // the current tab of its window.
   bool HasUserGesture(double seconds) const;
+  // Expires when the tab goes: a holder that outlives the tab (a console)
+  // tells it from a later tab at the same address.
+  std::weak_ptr<const void> LifeToken() const { return life_; }
   // Asks the server whether url is a download before loading it: a download
   // goes to the download manager, a page loads, no answer shows the error page.
   void StartProbe(const std::string& url, bool from_watchdog);
@@ -111,6 +114,7 @@ class BrowserTab : public LinkProbeOwner, public TabState {
   std::string PendingHttps;
 
   std::unique_ptr<platform::WebView> web_;
+  std::shared_ptr<const void> life_ = std::make_shared<int>(0);
   bool committed_ = false;  // the current load has begun its document
   platform::OneShotTimer https_timer_;
   platform::OneShotTimer blob_timer_;

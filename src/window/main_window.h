@@ -608,6 +608,20 @@ class MainWindow : public platform::Window,
   // An http address whose host is localhost, with or without a port.
   static bool IsLocalhostURL(const std::string& url);
 
+  // ---- page and developer tools ----
+  // Opens or closes the reader view in the current tab (nothing on an empty
+  // or internal page) and reads its state back 250 ms later.
+  void ToggleReader();
+  // Asks the current tab's page whether its reader view is open and brings
+  // the tab's flag and the reader button up to date.
+  void SyncReaderState();
+  // A new JavaScript console bound to the current tab.
+  void ShowConsoleWindow();
+
+ private:
+  platform::OneShotTimer reader_timer_;
+
+ public:
   // ---- MainWindowHooks ----
   bool IsClosing() const override { return WindowClosed; }
   bool PrivateWindow() const override { return IsPrivate; }

@@ -1,6 +1,5 @@
 // The page tools, the application's commands and the developer commands on
 // this window: the command rules in commands/ decide, this host carries out.
-// Operations of work still to come do the least they can until it lands.
 #include <algorithm>
 #include <cmath>
 
@@ -18,6 +17,7 @@
 #include "core/site_lists.h"
 #include "core/text.h"
 #include "core/user_agents.h"
+#include "devtools/dev_settings_window.h"
 #include "devtools/read_aloud.h"
 #include "downloads/download_manager.h"
 #include "importexport/export_window.h"
@@ -130,8 +130,7 @@ class WindowCommandHost : public AppCommands::Host, public DevCommands::Host, pu
                             {"OK"}},
                            &w_);
   }
-  // The console window comes with the developer tools.
-  void ShowConsoleWindow() override {}
+  void ShowConsoleWindow() override { w_.ShowConsoleWindow(); }
   // The page's markup as it stands, in a text page of a new tab.
   void ViewSource() override { ShowPageText("document.documentElement.outerHTML", "rezuvid_source.html"); }
   // The document and the resources it loaded: type, size in bytes, address; one a line.
@@ -165,8 +164,7 @@ class WindowCommandHost : public AppCommands::Host, public DevCommands::Host, pu
   void LogDownload(const std::string& line) override { DownloadManager::Log(line); }
   void BuildMenuBar() override { w_.BuildMenuBar(); }
   bool ClearCaches() override { return WebInspector::ClearCaches(); }
-  // The developer settings and web-app windows come with their own work.
-  void ShowDevSettings() override {}
+  void ShowDevSettings() override { DevSettingsWindow::ShowModal(); }
   void ShowWebAppsWindow() override { WebAppsWindow::MakeAndShow(&w_); }
   std::string InstallWebApp(const std::string& name, const std::string& url) override {
     return WebApps::Install(name, url);
@@ -211,9 +209,7 @@ class WindowCommandHost : public AppCommands::Host, public DevCommands::Host, pu
     if (tab && !text.empty()) tab->Web().Find(text, backwards);
   }
   void SetZoom(double factor) override { w_.SetZoom(factor); }
-  // Reader view, picture in picture, sharing, the QR card, printing, captures,
-  // the PDF hand-offs and the site cards come with their own work.
-  void ToggleReader() override {}
+  void ToggleReader() override { w_.ToggleReader(); }
   void RunScript(const std::string& script, std::function<void(const std::string&)> done) override {
     BrowserTab* tab = Tab();
     if (!tab) return done("");
@@ -225,11 +221,8 @@ class WindowCommandHost : public AppCommands::Host, public DevCommands::Host, pu
   bool IsSpeaking() override { return ReadAloud::IsSpeaking(); }
   void StopReading() override { ReadAloud::StopReading(); }
   void ReadAloudChanged() override { w_.ReadAloudChanged(); }
-  std::string ReadTextScript() override { return "''"; }
-  bool StartReading(const std::string& answer) override {
-    (void)answer;
-    return false;
-  }
+  std::string ReadTextScript() override { return ReadAloud::TextScript(); }
+  bool StartReading(const std::string& answer) override { return ReadAloud::StartReading(Tab(), answer); }
   void ShowShare(const std::string& url) override { w_.ShowShare(url); }
   void ShowQR(const std::string& url, const std::string& title) override { w_.ShowQR(url, title); }
   void CopyText(const std::string& text) override { platform::clipboard::SetText(text); }

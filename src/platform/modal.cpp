@@ -1,0 +1,51 @@
+#include "platform/modal.h"
+
+#include <gtk/gtk.h>
+
+#include "platform/gobject_ref.h"
+#include "platform/guard.h"
+#include "platform/native.h"
+#include "platform/window.h"
+
+namespace platform::modal {
+namespace {
+
+std::function<void(Window&)>& Hook() {
+  static std::function<void(Window&)> hook;
+  return hook;
+}
+
+gboolean OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer data) {
+  const auto* keys = static_cast<const Keys*>(data);
+  if (event->state & (GDK_CONTROL_MASK | GDK_MOD1_MASK | GDK_SUPER_MASK)) return FALSE;
+  const std::function<void()>* action = nullptr;
+  if (event->keyval == GDK_KEY_Return || event->keyval == GDK_KEY_KP_Enter) action = &keys->on_return;
+  if (event->keyval == GDK_KEY_Escape) action = &keys->on_escape;
+  if (!action || !*action) return FALSE;
+  Guard("modal::OnKeyPress", [&] { (*action)(); });
+  return TRUE;
+}
+
+}  // namespace
+
+void Run(Window& window, const Keys& keys) {
+  GtkWindow* native = NativeAccess::WindowOf(window);
+  gtk_window_set_modal(native, TRUE);
+  gtk_window_set_resizable(native, FALSE);
+  gtk_window_set_type_hint(native, GDK_WINDOW_TYPE_HINT_DIALOG);
+  gtk_window_set_position(native, GTK_WIN_POS_CENTER);
+  SignalSet signals;
+  signals.Connect(native, "key-press-event", G_CALLBACK(OnKeyPress), const_cast<Keys*>(&keys));
+  window.Present();
+  if (Hook()) {
+    Hook()(window);
+    return;
+  }
+  while (!window.IsClosed()) g_main_context_iteration(nullptr, TRUE);
+}
+
+namespace testing {
+void SetHook(std::function<void(Window&)> hook) { Hook() = std::move(hook); }
+}  // namespace testing
+
+}  // namespace platform::modal
