@@ -15,6 +15,7 @@ class ImportExportWindowTest : public testsupport::DisplayTest {
  protected:
   void SetUp() override {
     DisplayTest::SetUp();
+    Settings::Load();  // now, not at the first translation, which would drop the test's favorites
     Loc::testing::Reset();
     Loc::testing::SetPreferredLanguages({});
     Settings::AppLanguage = "fr";
