@@ -44,13 +44,10 @@ void TourWindow::Event_Opening() {
   platform::WindowStyle::StyleCard(this);
   platform::WindowStyle::SetAlpha(this, 0);
   TextAlpha = 0;
-  keys_ = std::make_unique<platform::WindowKeys>(*this,
-                                                 [this](const platform::KeyEvent& k) { return KeyDown(k); });
 }
 
 void TourWindow::Event_Closed() {
   closed_ = true;
-  keys_.reset();
   if (Owner) Owner->TourClosed();
   platform::CallLater(0, [this] { delete this; });
 }
@@ -142,7 +139,7 @@ double TourWindow::ProgressWidth(int step, int total) {
   return std::max(6.0, step * 72.0 / std::max(1, total));
 }
 
-bool TourWindow::KeyDown(const platform::KeyEvent& key) {
+bool TourWindow::Event_KeyDown(const platform::KeyEvent& key) {
   int id = kNone;
   if (key.key == "Escape")
     id = kClose;

@@ -12,7 +12,6 @@
 #include "platform/canvas.h"
 #include "platform/graphics.h"
 #include "platform/window.h"
-#include "platform/window_keys.h"
 
 class MainWindow;
 
@@ -58,7 +57,7 @@ class TourWindow : public platform::Window {
   void MoveContentTo(int x, int y);
 
   // Keys as the card receives them while it has the focus.
-  bool KeyDown(const platform::KeyEvent& key);
+  bool Event_KeyDown(const platform::KeyEvent& key) override;
 
  private:
   TourWindow();
@@ -71,7 +70,6 @@ class TourWindow : public platform::Window {
   void CardCanvas_MouseUp(const platform::MouseEvent& e);
 
   platform::Canvas CardCanvas;
-  std::unique_ptr<platform::WindowKeys> keys_;
   bool closed_ = false;
   // The content's offset in the window, once known.
   mutable bool margin_known_ = false;

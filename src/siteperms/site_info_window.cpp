@@ -55,11 +55,6 @@ SiteInfoWindow* SiteInfoWindow::Make() {
 void SiteInfoWindow::Event_Opening() {
   Loc::Window(*this);
   platform::WindowStyle::StyleCard(this);
-  keys_ = std::make_unique<platform::WindowKeys>(*this, [this](const platform::KeyEvent& e) {
-    if (e.key != "Return" && e.key != "KP_Enter" && e.key != "Escape") return false;
-    Close();
-    return true;
-  });
 }
 
 std::vector<std::string> SiteInfoWindow::WrapText(const std::string& text, const platform::Font& font,
@@ -219,4 +214,10 @@ void SiteInfoWindow::Event_Deactivated() {
 void SiteInfoWindow::Event_Closed() {
   closed_ = true;
   platform::CallLater(0, [this] { delete this; });
+}
+
+bool SiteInfoWindow::Event_KeyDown(const platform::KeyEvent& e) {
+  if (e.key != "Return" && e.key != "KP_Enter" && e.key != "Escape") return false;
+  Close();
+  return true;
 }

@@ -11,7 +11,6 @@
 #include "platform/canvas.h"
 #include "platform/graphics.h"
 #include "platform/window.h"
-#include "platform/window_keys.h"
 #include "siteperms/site_info.h"
 
 class SiteInfoWindow : public platform::Window {
@@ -40,6 +39,8 @@ class SiteInfoWindow : public platform::Window {
   void Event_Activated() override;
   void Event_Deactivated() override;
   void Event_Closed() override;
+  // Return and Escape close the card.
+  bool Event_KeyDown(const platform::KeyEvent& e) override;
   void Card_Paint(platform::Graphics& g);
   bool Card_MouseDown(const platform::MouseEvent& e);
   void Card_MouseUp(const platform::MouseEvent& e);
@@ -52,7 +53,6 @@ class SiteInfoWindow : public platform::Window {
   };
 
   platform::Canvas Card;
-  std::unique_ptr<platform::WindowKeys> keys_;
   SiteInfo::Report report_;
   std::vector<std::string> sentence_;
   std::vector<LaidRow> rows_;

@@ -70,11 +70,6 @@ void SitePermWindow::Event_Opening() {
   const bool spaced = camera.size() >= 2 && camera.compare(camera.size() - 2, 2, " :") == 0;
   NotifLabel.SetText(NotifLabel.Text() + (spaced ? " :" : ":"));
   Theme::Adapt(*this);
-  keys_ = std::make_unique<platform::WindowKeys>(*this, [this](const platform::KeyEvent& e) {
-    if (e.key != "Return" && e.key != "KP_Enter" && e.key != "Escape") return false;
-    Close();
-    return true;
-  });
 }
 
 int SitePermWindow::RowOf(const std::string& kind, const std::string& letter) {
@@ -133,6 +128,11 @@ BrowserTab* SitePermWindow::LiveTab() const {
 
 void SitePermWindow::Event_Closed() {
   mReady = false;
-  keys_.reset();
   platform::CallLater(0, [this] { delete this; });
+}
+
+bool SitePermWindow::Event_KeyDown(const platform::KeyEvent& e) {
+  if (e.key != "Return" && e.key != "KP_Enter" && e.key != "Escape") return false;
+  Close();
+  return true;
 }

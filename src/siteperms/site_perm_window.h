@@ -11,7 +11,6 @@
 #include "platform/label.h"
 #include "platform/push_button.h"
 #include "platform/window.h"
-#include "platform/window_keys.h"
 
 class BrowserTab;
 
@@ -39,6 +38,8 @@ class SitePermWindow : public platform::Window {
   SitePermWindow();
   void Event_Opening();
   void Event_Closed() override;
+  // Return and Escape close the card.
+  bool Event_KeyDown(const platform::KeyEvent& e) override;
   void FillPopup(platform::ChoiceBox& popup, const std::string& kind, const std::string& letter);
   void Changed(const std::string& kind, platform::ChoiceBox& popup);
   // The tab kept by Setup while it is still open in a main window; else null.
@@ -55,7 +56,6 @@ class SitePermWindow : public platform::Window {
   platform::ChoiceBox NotifPopup;
   platform::Label NoteLabel;
   platform::PushButton DoneButton;
-  std::unique_ptr<platform::WindowKeys> keys_;
 
   std::string mHost;
   BrowserTab* mTab = nullptr;

@@ -66,8 +66,6 @@ void ToolbarEditWindow::Event_Opening() {
     if (kind == "addr") box->SetEnabled(false);
     switches_.push_back(std::move(box));
   }
-  keys_ = std::make_unique<platform::WindowKeys>(*this,
-                                                 [this](const platform::KeyEvent& k) { return KeyDown(k); });
   items_ = ToolbarConfig::Current();
   ShowItems();
 }
@@ -78,7 +76,7 @@ void ToolbarEditWindow::Event_Closed() {
   platform::CallLater(0, [this] { delete this; });
 }
 
-bool ToolbarEditWindow::KeyDown(const platform::KeyEvent& key) {
+bool ToolbarEditWindow::Event_KeyDown(const platform::KeyEvent& key) {
   if (key.key == "Escape" || key.key == "Return" || key.key == "KP_Enter") {
     DoneClicked();
     return true;

@@ -13,7 +13,6 @@
 #include "platform/label.h"
 #include "platform/push_button.h"
 #include "platform/window.h"
-#include "platform/window_keys.h"
 
 class ToolbarEditWindow : public platform::Window {
  public:
@@ -39,7 +38,7 @@ class ToolbarEditWindow : public platform::Window {
   ToolbarEditWindow();
   void Event_Opening();
   void Event_Closed() override;
-  bool KeyDown(const platform::KeyEvent& key);
+  bool Event_KeyDown(const platform::KeyEvent& key) override;
   void Switch_Toggled(const std::string& kind);
   // The switches shown as the working list has them.
   void ShowItems();
@@ -50,7 +49,6 @@ class ToolbarEditWindow : public platform::Window {
   platform::PushButton DoneButton;
   std::vector<std::string> kinds_;
   std::vector<std::unique_ptr<platform::CheckBox>> switches_;
-  std::unique_ptr<platform::WindowKeys> keys_;
   std::vector<std::string> items_;
   bool showing_ = false;  // the switches are being set by the program
   bool gone_ = false;

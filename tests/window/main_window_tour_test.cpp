@@ -36,7 +36,7 @@ TEST_F(MainWindowTourTest, StepsRingTheirControlsAndTheCardFollows) {
   w->TourPrev();  // nothing before the first step
   EXPECT_EQ(w->TourIndex, 0);
 
-  card->KeyDown({"Right", "", {}});
+  card->Event_KeyDown({"Right", "", {}});
   EXPECT_EQ(card->TitleText, "Les onglets");
   const platform::Rect strip = w->TabBar.Frame();
   EXPECT_TRUE(w->TourHasRect);
@@ -91,7 +91,7 @@ TEST_F(MainWindowTourTest, FinishingOrClosingEndsTheTour) {
   card = w->TourWin;
   ASSERT_NE(card, nullptr);
   EXPECT_EQ(w->TourIndex, 0);
-  EXPECT_TRUE(card->KeyDown({"Escape", "", {}}));
+  EXPECT_TRUE(card->Event_KeyDown({"Escape", "", {}}));
   EXPECT_EQ(w->TourWin, nullptr);
   clock_.Advance(50);
 

@@ -5,35 +5,39 @@
 
 #include "platform/text_field.h"
 #include "platform/window.h"
-#include "platform/window_keys.h"
 #include "pointer_input.h"
 #include "support/display.h"
 
 namespace {
 
-class WindowKeysInputTest : public testsupport::DisplayTest {
+class WindowKeyEventsInputTest : public testsupport::DisplayTest {
  protected:
-  WindowKeysInputTest() : DisplayTest("600x400x24") {}
+  WindowKeyEventsInputTest() : DisplayTest("600x400x24") {}
 };
 
-TEST_F(WindowKeysInputTest, ConsumedKeysNeverReachTheFocusedField) {
-  platform::Window window;
+// Notes every key it hears and keeps "x" and Escape.
+class KeyWindow : public platform::Window {
+ public:
+  std::string seen;
+  bool Event_KeyDown(const platform::KeyEvent& k) override {
+    seen += k.key + " ";
+    return k.key == "x" || k.key == "Escape";
+  }
+};
+
+TEST_F(WindowKeyEventsInputTest, ConsumedKeysNeverReachTheFocusedField) {
+  KeyWindow window;
   window.SetTitle("keys-under-test");
   window.Resize(300, 100);
   platform::TextField field;
   field.PlaceIn(window, {10, 10, 200, 30});
-  std::string seen;
-  platform::WindowKeys keys(window, [&](const platform::KeyEvent& k) {
-    seen += k.key + " ";
-    return k.key == "x" || k.key == "Escape";
-  });
   window.Present();
   ASSERT_TRUE(WaitUntil([&] { return window.ContentSize().width == 300; }, 5000));
   // A click puts the focus in the field, as the user would.
   ASSERT_TRUE(testinput::ClickAt(field, 20, 15));
   ASSERT_TRUE(WaitUntil([&] { return field.HasFocus(); }, 5000));
   ASSERT_TRUE(testinput::Xdo({"key", "a", "x", "b", "Escape"}));
-  ASSERT_TRUE(WaitUntil([&] { return seen == "a x b Escape "; }, 5000)) << seen;
+  ASSERT_TRUE(WaitUntil([&] { return window.seen == "a x b Escape "; }, 5000)) << window.seen;
   EXPECT_EQ(field.Text(), "ab");
 }
 
