@@ -12,7 +12,7 @@
 #include "favorites/favorites_store.h"
 #include "platform/webview.h"
 #include "platform/window.h"
-#include "support/display.h"
+#include "support/page_view.h"
 #include "support/temp_home.h"
 
 namespace {
@@ -40,37 +40,23 @@ TEST(BookmarkPageDataTest, TheDataGoesInLastSoThatItsTextIsNeverTakenForASlot) {
   EXPECT_EQ(BookmarkPage::Fill("s=/*START*/;d=/*DATA*/;", -1, "[]"), "s=-1;d=[];");
 }
 
-class BookmarkPageTest : public testsupport::DisplayTest {
+class BookmarkPageTest : public testsupport::PageViewTest {
  protected:
+  BookmarkPageTest() : PageViewTest({900, 640}) {}
+
   void SetUp() override {
-    DisplayTest::SetUp();
+    PageViewTest::SetUp();
     if (HasFatalFailure()) return;
     Loc::testing::Reset();
     Settings::AppLanguage = "fr";
-    window_ = std::make_unique<platform::Window>();
-    web_ = std::make_unique<platform::WebView>();
-    web_->PlaceIn(*window_, {0, 0, 900, 640});
     web_->AddUserScript(
         "window.__errors=[];addEventListener('error',function(e){__errors.push(e.message);});");
-    web_->OnLoadFinished = [this] { ++loads_; };
-    window_->Show();
   }
   void TearDown() override {
-    web_.reset();
-    window_.reset();
     Loc::testing::Reset();
-    DisplayTest::TearDown();
+    PageViewTest::TearDown();
   }
-  void ShowPage() {
-    const int before = loads_;
-    web_->LoadURL(BookmarkPage::Write(-1));
-    ASSERT_TRUE(WaitUntil([&] { return loads_ > before; }));
-  }
-  std::string Js(const std::string& script) { return RunScriptText(*web_, script); }
-
-  std::unique_ptr<platform::Window> window_;
-  std::unique_ptr<platform::WebView> web_;
-  int loads_ = 0;
+  void ShowPage() { LoadURL(BookmarkPage::Write(-1)); }
 };
 
 TEST_F(BookmarkPageTest, TheTemplateHoldsEachSlotOnce) {

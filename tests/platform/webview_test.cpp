@@ -13,8 +13,8 @@
 
 #include "platform/loop.h"
 #include "platform/window.h"
-#include "support/display.h"
 #include "support/loopback_server.h"
+#include "support/page_view.h"
 
 namespace {
 
@@ -51,30 +51,9 @@ class RefusingPort {
   int port_ = 0;
 };
 
-class WebViewTest : public testsupport::DisplayTest {
+class WebViewTest : public testsupport::PageViewTest {
  protected:
-  void SetUp() override {
-    DisplayTest::SetUp();
-    if (HasFatalFailure()) return;
-    window_ = std::make_unique<platform::Window>();
-    web_ = std::make_unique<WebView>();
-    web_->PlaceIn(*window_, {0, 0, 800, 600});
-    window_->Show();
-    web_->OnLoadFinished = [this] { ++finished_; };
-  }
-
-  void TearDown() override {
-    web_.reset();
-    window_.reset();
-    DisplayTest::TearDown();
-  }
-
-  // Loads url and waits until the load has finished.
-  void Load(const std::string& url) {
-    int before = finished_;
-    web_->LoadURL(url);
-    ASSERT_TRUE(WaitUntil([&] { return finished_ > before; })) << "no load finished for " << url;
-  }
+  void Load(const std::string& url) { LoadURL(url); }
 
   ScriptResult Run(WebView& view, const std::string& script) {
     bool done = false;
@@ -89,9 +68,6 @@ class WebViewTest : public testsupport::DisplayTest {
   ScriptResult Run(const std::string& script) { return Run(*web_, script); }
 
   LoopbackServer server_;
-  std::unique_ptr<platform::Window> window_;
-  std::unique_ptr<WebView> web_;
-  int finished_ = 0;
 };
 
 TEST_F(WebViewTest, LoadsAPageAndReadsItBackThroughScripts) {
@@ -102,7 +78,7 @@ TEST_F(WebViewTest, LoadsAPageAndReadsItBackThroughScripts) {
   web_->OnLoadCommitted = [&] { events.push_back("committed"); };
   web_->OnLoadFinished = [&] {
     events.push_back("finished");
-    ++finished_;
+    ++loads_;
   };
   web_->OnTitleChanged = [&](const std::string& t) { title_seen = t; };
 
@@ -137,7 +113,7 @@ TEST_F(WebViewTest, LoadsAPageAndReadsItBackThroughScripts) {
 
 TEST_F(WebViewTest, ScriptErrorsReachTheCallbackAsErrors) {
   web_->LoadHTML("<title>t</title>", "http://example.test/");
-  ASSERT_TRUE(WaitUntil([&] { return finished_ > 0; }));
+  ASSERT_TRUE(WaitUntil([&] { return loads_ > 0; }));
   for (const char* script : {"throw new Error('boom')", "no_such_name.x", "(1 +"}) {
     ScriptResult r = Run(script);
     EXPECT_FALSE(r.ok) << script;
@@ -273,7 +249,7 @@ TEST_F(WebViewTest, UserScriptsRunAtDocumentStartBeforeThePagesOwnScripts) {
 
 TEST_F(WebViewTest, ADestroyedWebViewNeverSeesItsScriptResult) {
   web_->LoadHTML("<title>x</title>", "http://example.test/");
-  ASSERT_TRUE(WaitUntil([&] { return finished_ > 0; }));
+  ASSERT_TRUE(WaitUntil([&] { return loads_ > 0; }));
   bool called = false;
   web_->RunScript("document.title", [&](const ScriptResult&) { called = true; });
   web_.reset();
@@ -303,7 +279,7 @@ TEST_F(WebViewTest, SnapshotsShowTheVisibleAreaScaledAlsoWhenTheViewIsHiddenAndP
   web_->LoadHTML("<body style='margin:0;height:2000px;background:"
                  "linear-gradient(#0f0,#0f0) 0 600px/100% 1400px no-repeat,linear-gradient(90deg,#f00 50%,#00f 50%)'>",
                  "http://example.test/");
-  ASSERT_TRUE(WaitUntil([&] { return finished_ > 0; }));
+  ASSERT_TRUE(WaitUntil([&] { return loads_ > 0; }));
   auto take = [&](int width) {
     bool done = false;
     std::optional<platform::Picture> shot;

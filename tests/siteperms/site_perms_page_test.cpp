@@ -7,35 +7,17 @@
 #include "platform/window.h"
 #include "siteperms/site_perm_store.h"
 #include "siteperms/site_perms.h"
-#include "support/display.h"
+#include "support/page_view.h"
 
 namespace {
 
-class SitePermsPageTest : public testsupport::DisplayTest {
+class SitePermsPageTest : public testsupport::PageViewTest {
  protected:
-  void SetUp() override {
-    DisplayTest::SetUp();
-    if (HasFatalFailure()) return;
-    window_ = std::make_unique<platform::Window>();
-    web_ = std::make_unique<platform::WebView>();
-    web_->PlaceIn(*window_, {0, 0, 800, 600});
-    window_->Show();
-    web_->OnLoadFinished = [this] { ++finished_; };
-  }
-
-  void TearDown() override {
-    web_.reset();
-    window_.reset();
-    DisplayTest::TearDown();
-  }
-
   void Load(const std::string& body) {
-    const int before = finished_;
-    web_->LoadHTML("<!doctype html><html><body style='margin:0'>" + body + "</body></html>", kSite);
-    ASSERT_TRUE(WaitUntil([&] { return finished_ > before; }));
+    LoadHTML("<!doctype html><html><body style='margin:0'>" + body + "</body></html>", kSite);
   }
 
-  std::string Run(const std::string& script) { return RunScriptText(*web_, script); }
+  std::string Run(const std::string& script) { return Js(script); }
 
   // Waits until the script's value is want; the value it had last otherwise.
   std::string Await(const std::string& script, const std::string& want) {
@@ -45,9 +27,6 @@ class SitePermsPageTest : public testsupport::DisplayTest {
   }
 
   static constexpr const char* kSite = "https://shop.test/";
-  std::unique_ptr<platform::Window> window_;
-  std::unique_ptr<platform::WebView> web_;
-  int finished_ = 0;
 };
 
 TEST_F(SitePermsPageTest, BlockedLocationFailsInsideThePageOnALaterTurn) {

@@ -12,7 +12,7 @@
 #include "core/settings.h"
 #include "platform/webview.h"
 #include "platform/window.h"
-#include "support/display.h"
+#include "support/page_view.h"
 #include "support/stand_in_tab_window.h"
 #include "tab/page_signals.h"
 #include "tabs/tab_overview_page.h"
@@ -24,16 +24,15 @@ namespace {
 using platform::NavigationRequest;
 using platform::PolicyDecision;
 
-class TabPagesTest : public testsupport::DisplayTest {
+class TabPagesTest : public testsupport::PageViewTest {
  protected:
+  TabPagesTest() : PageViewTest({900, 640}) {}
+
   void SetUp() override {
-    DisplayTest::SetUp();
+    PageViewTest::SetUp();
     if (HasFatalFailure()) return;
     Loc::testing::Reset();
     Settings::AppLanguage = "fr";
-    window_ = std::make_unique<platform::Window>();
-    web_ = std::make_unique<platform::WebView>();
-    web_->PlaceIn(*window_, {0, 0, 900, 640});
     web_->AddUserScript(
         "window.__errors=[];addEventListener('error',function(e){__errors.push(e.message);});");
     web_->OnNavigation = [this](const NavigationRequest& r) {
@@ -44,22 +43,13 @@ class TabPagesTest : public testsupport::DisplayTest {
       commands_.push_back(c);
       return PolicyDecision::Cancel;
     };
-    web_->OnLoadFinished = [this] { ++loads_; };
-    window_->Show();
   }
   void TearDown() override {
-    web_.reset();
-    window_.reset();
     Loc::testing::Reset();
-    DisplayTest::TearDown();
+    PageViewTest::TearDown();
   }
 
-  void Show(const std::string& url) {
-    const int before = loads_;
-    web_->LoadURL(url);
-    ASSERT_TRUE(WaitUntil([&] { return loads_ > before; }));
-  }
-  std::string Js(const std::string& script) { return RunScriptText(*web_, script); }
+  void Show(const std::string& url) { LoadURL(url); }
   // Waits for the n-th command (from 1) and returns it.
   std::string Command(std::size_t n) {
     EXPECT_TRUE(WaitUntil([&] { return commands_.size() >= n; }, 5000)) << "no command " << n;
@@ -71,10 +61,7 @@ class TabPagesTest : public testsupport::DisplayTest {
     EXPECT_EQ(commands_.size(), n) << (commands_.empty() ? "" : commands_.back());
   }
 
-  std::unique_ptr<platform::Window> window_;
-  std::unique_ptr<platform::WebView> web_;
   std::vector<std::string> commands_;
-  int loads_ = 0;
 };
 
 TEST_F(TabPagesTest, OverviewTilesFollowTheData) {
