@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -30,6 +31,13 @@ inline bool AcceptsConnections(const std::string& socket_path) {
   const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
   ::close(fd);
   return ok;
+}
+
+// The process that holds display n's lock file: the X server serving it.
+inline pid_t LockHolder(int n) {
+  std::ifstream lock("/tmp/.X" + std::to_string(n) + "-lock");
+  long pid = 0;
+  return lock >> pid ? static_cast<pid_t>(pid) : -1;
 }
 
 // Starts a virtual X server on a free display and points DISPLAY at it for
@@ -64,7 +72,9 @@ inline bool UsePrivateDisplay(std::string* error, const char* screen = "1000x700
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    if (!ended && AcceptsConnections(socket)) {
+    // Another test may have started a server on the same number a moment
+    // before ours: the socket is then its, and the lock file names its pid.
+    if (!ended && AcceptsConnections(socket) && LockHolder(n) == child) {
       setenv("DISPLAY", display.c_str(), 1);
       ready = true;
       return true;
