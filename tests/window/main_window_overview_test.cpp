@@ -45,6 +45,8 @@ std::optional<platform::Picture> ThumbPicture(const std::string& thumb) {
 
 class MainWindowOverviewTest : public testsupport::MainWindowFixture {
  protected:
+  MainWindowOverviewTest() : MainWindowFixture(true) {}  // reads the screen back
+
   void SetUp() override {
     MainWindowFixture::SetUp();
     if (HasFatalFailure()) return;

@@ -35,6 +35,8 @@ Response Page(const std::string& title) {
 
 class MainWindowStripTest : public testsupport::MainWindowFixture {
  protected:
+  MainWindowStripTest() : MainWindowFixture(true) {}  // reads the screen back
+
   void SetUp() override {
     MainWindowFixture::SetUp();
     Settings::ShowFavBar = false;
