@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 
 #include "core/text.h"
 #include "pageservices/capture_script.h"
+#include "pageservices/zelto_link.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
@@ -101,7 +103,10 @@ std::string CleanName(const std::string& title) {
 
 std::string TargetPath(const std::string& chosen) {
   if (EndsWithNoCase(chosen, ".png") || EndsWithNoCase(chosen, ".pdf")) return chosen;
-  return chosen + ".png";
+  // The chooser asked about replacing the name chosen, not this one: never replace it unasked.
+  const std::filesystem::path png(chosen + ".png");
+  if (!std::filesystem::exists(png)) return png.string();
+  return ZeltoLink::UniqueFile(png.parent_path(), png.filename().string()).string();
 }
 
 std::optional<std::pair<double, double>> ParseSize(const std::string& payload) {

@@ -27,7 +27,8 @@ bool Busy();
 // tabs as "-", trimmed, at most 80 characters (trimmed again).
 std::string CleanName(const std::string& title);
 // The file a chosen name is saved as: the name itself when it ends in ".png"
-// or ".pdf" (any case), else the name with ".png".
+// or ".pdf" (any case), else the name with ".png", made unique with " (1)"...
+// when a file of that name exists (the chooser asked only about the name chosen).
 std::string TargetPath(const std::string& chosen);
 // The width and height of a "capready" payload; nothing when malformed or below 1.
 std::optional<std::pair<double, double>> ParseSize(const std::string& payload);

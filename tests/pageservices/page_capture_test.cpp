@@ -13,6 +13,7 @@
 #include "platform/window.h"
 #include "support/display.h"
 #include "support/loopback_server.h"
+#include "support/temp_home.h"
 #include "tab/browser_tab.h"
 
 namespace {
@@ -28,6 +29,12 @@ TEST(PageCaptureTest, SuggestedNamesAndChosenFiles) {
   EXPECT_EQ(PageCapture::TargetPath("/d/Page.PDF"), "/d/Page.PDF");
   EXPECT_EQ(PageCapture::TargetPath("/d/a.Png"), "/d/a.Png");
   EXPECT_EQ(PageCapture::TargetPath("/d/a.pdf.txt"), "/d/a.pdf.txt.png");
+
+  // A file that already has the name with the added extension is never replaced unasked.
+  testsupport::TempHome home;
+  const std::string chosen = (home.Root() / "page").string();
+  testsupport::WriteText(home.Root() / "page.png", "kept");
+  EXPECT_EQ(PageCapture::TargetPath(chosen), chosen + " (1).png");
 }
 
 TEST(PageCaptureTest, OnlyAWholeSizeAnswerLeadsToACapture) {
