@@ -44,8 +44,20 @@ struct View::Impl {
   void Apply() {
     GtkWidget* w = widget.get();
     if (!w) return;
-    if (GtkLayout* layout = LayoutOf(w)) gtk_layout_move(layout, w, frame.x, frame.y);
+    GtkLayout* layout = LayoutOf(w);
+    if (layout) gtk_layout_move(layout, w, frame.x, frame.y);
     gtk_widget_set_size_request(w, std::max(frame.width, 0), std::max(frame.height, 0));
+    // A view on the screen takes its new frame now: a later allocation pass
+    // does not always come when the window keeps its size (a title bar
+    // appearing inside it), and a web view then paints at its old size.
+    if (!layout || !gtk_widget_get_realized(w) || !gtk_widget_get_visible(w)) return;
+    GtkRequisition least;
+    gtk_widget_get_preferred_size(w, &least, nullptr);
+    GtkAllocation wanted{frame.x, frame.y, std::max(frame.width, least.width), std::max(frame.height, least.height)};
+    GtkAllocation now;
+    gtk_widget_get_allocation(w, &now);
+    if (now.x != wanted.x || now.y != wanted.y || now.width != wanted.width || now.height != wanted.height)
+      gtk_widget_size_allocate(w, &wanted);
   }
 
   void Take(const Rect& f) {

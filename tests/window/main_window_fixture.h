@@ -80,8 +80,6 @@ class MainWindowFixture : public DisplayTest {
   VirtualClock clock_;
   LoopbackServer server_;
   int settle_ms_ = 10;  // how far the clock moves after the windows closed
-
- private:
 };
 
 // The same on a display of the test's own, larger than a window, so that the

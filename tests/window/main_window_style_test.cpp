@@ -31,7 +31,9 @@ class MainWindowStyleTest : public testsupport::PrivateScreenWindowFixture {
 };
 
 TEST_F(MainWindowStyleTest, ABrowserWindowOpensWithOurTitleBarAndTheSettingTakesItAwayAndBack) {
-  MainWindow* window = Open();
+  server_.Route("/red", testsupport::ColouredPage("red", "#cc0000"));
+  MainWindow* window = MainWindowFixture::Open(server_.URL("/red"));
+  WaitLoaded(window, server_.URL("/red"));
   EXPECT_TRUE(window->TitleBarApplied);
   EXPECT_EQ(window->ContentSize(), (Size{1100, 760}));
   // The window buttons lie in the tab strip's free corner, over the chrome.
@@ -54,6 +56,13 @@ TEST_F(MainWindowStyleTest, ABrowserWindowOpensWithOurTitleBarAndTheSettingTakes
   clock_.Advance(80);  // the layout after the title bar
   Settle();
   ExpectPageBelowChrome(window);
+  // ...and on the screen: the page is painted right below the chrome down to the bottom.
+  const int top = window->ContentTop();
+  EXPECT_TRUE(WaitUntil([&] {
+    shot = platform::SnapshotContent(*window);
+    return shot.PixelAt(500, top + 4) == Color::Hex(0xCC0000) &&
+           shot.PixelAt(500, window->ContentSize().height - 4) == Color::Hex(0xCC0000);
+  }, 5000)) << "the page is not where the layout put it";
   // Our buttons are gone: the first tab now starts 6 px from the left.
   EXPECT_EQ(window->TabPad(), 6);
 
