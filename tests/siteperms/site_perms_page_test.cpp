@@ -35,7 +35,9 @@ TEST_F(SitePermsPageTest, BlockedLocationFailsInsideThePageOnALaterTurn) {
   Load("");
   const std::string watch = "String(navigator.geolocation.watchPosition(function () {}, function (e) {"
                             " window.__err = e.code + ' ' + e.message; }))";
-  EXPECT_NE(Run(watch), "0") << "before its rules arrive a page is not blocked";
+  // Its own error callback: the web view's real answer to this watch may come at any later moment.
+  EXPECT_NE(Run("String(navigator.geolocation.watchPosition(function () {}, function () {}))"), "0")
+      << "before its rules arrive a page is not blocked";
 
   Run(SitePerms::RulesScript(kSite));
   Run("window.__err = 'none';");
@@ -44,7 +46,7 @@ TEST_F(SitePermsPageTest, BlockedLocationFailsInsideThePageOnALaterTurn) {
 
   SitePerms::SetPerm("shop.test", "l", "a");
   Run(SitePerms::RulesScript(kSite));
-  EXPECT_NE(Run(watch), "0");
+  EXPECT_NE(Run("String(navigator.geolocation.watchPosition(function () {}, function () {}))"), "0");
 }
 
 TEST_F(SitePermsPageTest, CaptureIsRefusedWhenAnyKindAskedForIsBlocked) {
