@@ -7,18 +7,16 @@
 #include "core/loc.h"
 #include "core/settings.h"
 #include "favorites/favorites_store.h"
-#include "support/temp_home.h"
+#include "support/french_test.h"
 
 namespace {
 
 using platform::popup::Item;
 
-class MoreMenuTest : public ::testing::Test {
+class MoreMenuTest : public testsupport::FrenchTest {
  protected:
   void SetUp() override {
-    Loc::testing::Reset();
-    Loc::testing::SetPreferredLanguages({});
-    Settings::AppLanguage = "fr";
+    FrenchTest::SetUp();
     Settings::HistURLs.clear();
     Settings::HistTitles.clear();
     Settings::FavURLs.clear();
@@ -35,7 +33,6 @@ class MoreMenuTest : public ::testing::Test {
     for (const Item& i : items) tags.push_back(i.separator ? "-" : i.submenu.empty() ? i.tag : "[" + i.caption + "]");
     return tags;
   }
-  testsupport::TempHome home_;
 };
 
 TEST_F(MoreMenuTest, EntriesInOrderAndWhichAreDisabled) {

@@ -16,7 +16,7 @@
 #include "commands/page_tools.h"
 #include "core/loc.h"
 #include "core/settings.h"
-#include "support/temp_home.h"
+#include "support/french_test.h"
 
 namespace testsupport {
 
@@ -202,14 +202,8 @@ class StandInCommandHost : public AppCommands::Host, public DevCommands::Host, p
 };
 
 // A command test in French, with a throw-away home and a stand-in host.
-class CommandTest : public ::testing::Test {
+class CommandTest : public testsupport::FrenchTest {
  protected:
-  void SetUp() override {
-    Loc::testing::Reset();
-    Loc::testing::SetPreferredLanguages({});
-    Settings::AppLanguage = "fr";
-  }
-  TempHome home_;
   StandInCommandHost host_;
 };
 

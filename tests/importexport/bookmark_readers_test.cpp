@@ -7,6 +7,7 @@
 
 #include "core/loc.h"
 #include "core/settings.h"
+#include "support/french_test.h"
 #include "support/temp_home.h"
 
 namespace fs = std::filesystem;
@@ -15,15 +16,7 @@ using testsupport::WriteText;
 namespace {
 
 // The interface texts of these tests are French.
-class ImportReaders : public ::testing::Test {
- protected:
-  void SetUp() override {
-    Loc::testing::Reset();
-    Loc::testing::SetPreferredLanguages({});
-    Settings::AppLanguage = "fr";
-  }
-  void TearDown() override { Loc::testing::Reset(); }
-};
+using ImportReaders = testsupport::FrenchTest;
 
 // One line per bookmark: "folder|title|address"; then the folders.
 std::string Dump(const ImportData& data) {

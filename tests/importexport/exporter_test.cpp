@@ -7,24 +7,20 @@
 #include "core/settings.h"
 #include "favorites/favorites_store.h"
 #include "importexport/bookmark_readers.h"
-#include "support/temp_home.h"
+#include "support/french_test.h"
 
 namespace {
 
-class ExporterTest : public ::testing::Test {
+class ExporterTest : public testsupport::FrenchTest {
  protected:
   void SetUp() override {
-    Loc::testing::Reset();
-    Loc::testing::SetPreferredLanguages({});
-    Settings::AppLanguage = "fr";
+    FrenchTest::SetUp();
     Settings::FavTitles = {"A & <B>", "Outils", "Vide", "Dans outils", " "};
     Settings::FavURLs = {"https://a.test/?x=1&y=\"2\"", "", "", "https://tools.test/", "https://blank.test/"};
     Settings::FavFolders = {"", "", "", "OUTILS", ""};
     Settings::HistURLs = {"https://h.test/"};
     Settings::HistTitles = {"L'histoire"};
   }
-  void TearDown() override { Loc::testing::Reset(); }
-  testsupport::TempHome home_;
 };
 
 TEST_F(ExporterTest, BookmarkFileOfTheFavorites) {

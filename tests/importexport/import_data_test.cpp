@@ -5,23 +5,19 @@
 #include "core/loc.h"
 #include "core/settings.h"
 #include "favorites/favorites_store.h"
-#include "support/temp_home.h"
+#include "support/french_test.h"
 
 namespace {
 
-class ImportMergeTest : public ::testing::Test {
+class ImportMergeTest : public testsupport::FrenchTest {
  protected:
   void SetUp() override {
-    Loc::testing::Reset();
-    Loc::testing::SetPreferredLanguages({});
-    Settings::AppLanguage = "fr";
+    FrenchTest::SetUp();
     // An existing store: a folder "Travail" and a favorite in it.
     Settings::FavTitles = {"Travail", "Wiki"};
     Settings::FavURLs = {"", "https://wiki.test/"};
     Settings::FavFolders = {"", "Travail"};
   }
-  void TearDown() override { Loc::testing::Reset(); }
-  testsupport::TempHome home_;
 };
 
 TEST_F(ImportMergeTest, AddsWhatIsNewReusesFoldersAndSaves) {

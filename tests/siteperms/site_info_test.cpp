@@ -7,19 +7,17 @@
 
 #include "core/loc.h"
 #include "core/settings.h"
+#include "support/french_test.h"
 
 namespace {
 
-class SiteInfoTest : public ::testing::Test {
+class SiteInfoTest : public testsupport::FrenchTest {
  protected:
   void SetUp() override {
+    FrenchTest::SetUp();
     setenv("TZ", "UTC", 1);
     tzset();
-    Loc::testing::Reset();
-    Loc::testing::SetPreferredLanguages({});
-    Settings::AppLanguage = "fr";
   }
-  void TearDown() override { Loc::testing::Reset(); }
 
   static std::vector<std::string> Labels(const SiteInfo::Report& report) {
     std::vector<std::string> labels;

@@ -10,8 +10,8 @@
 
 #include "core/loc.h"
 #include "core/settings.h"
+#include "support/french_test.h"
 #include "support/stand_in_tab_window.h"
-#include "support/temp_home.h"
 #include "tabs/tab_search_page.h"
 #include "window/main_window.h"
 
@@ -20,15 +20,7 @@ namespace {
 using testsupport::StandInTabWindow;
 using testsupport::StandInWindow;
 
-class TabListJSTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    Loc::testing::Reset();
-    Settings::AppLanguage = "fr";
-  }
-  void TearDown() override { Loc::testing::Reset(); }
-  testsupport::TempHome home_;
-};
+using TabListJSTest = testsupport::FrenchTest;
 
 TEST_F(TabListJSTest, AWindowWithOneBlankCurrentTab) {
   StandInTabWindow window;

@@ -11,8 +11,8 @@
 
 #include "core/loc.h"
 #include "core/settings.h"
+#include "support/french_test.h"
 #include "support/stand_in_tab_window.h"
-#include "support/temp_home.h"
 #include "window/main_window.h"
 
 namespace {
@@ -33,15 +33,12 @@ std::vector<std::string> Shown(const std::vector<Item>& items) {
   return out;
 }
 
-class TabMenuTest : public ::testing::Test {
+class TabMenuTest : public testsupport::FrenchTest {
  protected:
   void SetUp() override {
-    Loc::testing::Reset();
-    Loc::testing::SetPreferredLanguages({});
-    Settings::AppLanguage = "fr";
+    FrenchTest::SetUp();
     Settings::TabSleep = true;
   }
-  void TearDown() override { Loc::testing::Reset(); }
 
   // Three web pages, the first current.
   void ThreePages() {
@@ -54,7 +51,6 @@ class TabMenuTest : public ::testing::Test {
     return nullptr;
   }
 
-  testsupport::TempHome home_;
   StandInTabWindow window_;
 };
 

@@ -13,8 +13,8 @@
 #include "platform/color.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
+#include "support/french_test.h"
 #include "support/stand_in_tab_window.h"
-#include "support/temp_home.h"
 #include "tab/favicons.h"
 #include "tabs/tab_page_command.h"
 #include "tabs/tab_search_page.h"
@@ -24,15 +24,7 @@ namespace {
 
 using testsupport::StandInTabWindow;
 
-class TabOverviewPageTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    Loc::testing::Reset();
-    Settings::AppLanguage = "fr";
-  }
-  void TearDown() override { Loc::testing::Reset(); }
-  testsupport::TempHome home_;
-};
+using TabOverviewPageTest = testsupport::FrenchTest;
 
 TEST_F(TabOverviewPageTest, TheDataGivesEachTabItsPlaceTitleMarksIconAndThumbnail) {
   platform::Picture icon(32, 32);

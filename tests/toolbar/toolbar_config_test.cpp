@@ -4,20 +4,17 @@
 
 #include "core/loc.h"
 #include "core/settings.h"
+#include "support/french_test.h"
 #include "support/stand_in_window.h"
-#include "support/temp_home.h"
 
 namespace {
 
-class ToolbarConfigTest : public ::testing::Test {
+class ToolbarConfigTest : public testsupport::FrenchTest {
  protected:
   void SetUp() override {
-    Loc::testing::Reset();
-    Settings::AppLanguage = "fr";
+    FrenchTest::SetUp();
     Settings::ToolbarItems.clear();
   }
-  void TearDown() override { Loc::testing::Reset(); }
-  testsupport::TempHome home_;
 };
 
 using List = std::vector<std::string>;

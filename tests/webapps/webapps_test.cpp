@@ -11,7 +11,7 @@
 #include "core/text.h"
 #include "platform/crypto.h"
 #include "platform/process.h"
-#include "support/temp_home.h"
+#include "support/french_test.h"
 
 namespace fs = std::filesystem;
 using testsupport::ReadText;
@@ -22,12 +22,10 @@ namespace {
 constexpr char kRefusal[] = "Seules les pages web peuvent devenir des Web Apps.";
 constexpr char kBuildFailed[] = "Impossible de créer la Web App dans le dossier Applications.";
 
-class WebAppsTest : public ::testing::Test {
+class WebAppsTest : public testsupport::FrenchTest {
  protected:
   void SetUp() override {
-    Loc::testing::Reset();
-    Loc::testing::SetPreferredLanguages({});
-    Settings::AppLanguage = "fr";
+    FrenchTest::SetUp();
     // A harmless program stands in for the browser the web apps link to.
     WebApps::testing::SetBrowserExecutable("/bin/true");
     WebApps::testing::SetWebAppProcess(false);
@@ -35,8 +33,6 @@ class WebAppsTest : public ::testing::Test {
   fs::path ListFile() { return Settings::DataFolder() / "webapps.txt"; }
   fs::path Apps() { return home_.Home() / "Applications"; }
 
-  void TearDown() override { Loc::testing::Reset(); }
-  testsupport::TempHome home_;
 };
 
 TEST_F(WebAppsTest, ListFileKeepsFourFieldRowsAndNamesThroughASave) {

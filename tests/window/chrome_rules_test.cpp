@@ -5,23 +5,15 @@
 
 #include "core/loc.h"
 #include "core/settings.h"
-#include "support/temp_home.h"
+#include "support/french_test.h"
 #include "window/main_window.h"
 
 namespace {
 
 using ChromeRules::TabView;
 
-class ChromeRulesTest : public ::testing::Test {
+class ChromeRulesTest : public testsupport::FrenchTest {
  protected:
-  void SetUp() override {
-    Loc::testing::Reset();
-    Loc::testing::SetPreferredLanguages({});
-    Settings::AppLanguage = "fr";
-  }
-  void TearDown() override { Loc::testing::Reset(); }
-
-  testsupport::TempHome home_;
   const std::string newtab_ = MainWindow::NewTabURL();
   const std::string error_page_ = MainWindow::PageFileURL("rezuvid_erreur.html");
   const std::string history_page_ = MainWindow::PageFileURL("rezuvid_historique.html");

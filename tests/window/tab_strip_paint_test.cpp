@@ -15,7 +15,7 @@
 #include "core/settings.h"
 #include "platform/graphics.h"
 #include "platform/picture.h"
-#include "support/temp_home.h"
+#include "support/french_test.h"
 #include "window/theme.h"
 
 namespace {
@@ -77,16 +77,11 @@ Tab Page(const std::string& title, const std::string& host) {
   return t;
 }
 
-class TabStripPaintTest : public ::testing::Test {
+class TabStripPaintTest : public testsupport::FrenchTest {
  protected:
-  void SetUp() override {
-    Loc::testing::Reset();
-    Loc::testing::SetPreferredLanguages({});
-    Settings::AppLanguage = "fr";
-  }
   void TearDown() override {
     Theme::testing::SetMix(0);
-    Loc::testing::Reset();
+    FrenchTest::TearDown();
   }
 
   // Two pinned tabs and six others at 141 px from 170.
@@ -158,7 +153,6 @@ class TabStripPaintTest : public ::testing::Test {
     return p;
   }
 
-  testsupport::TempHome home_;
 };
 
 TEST_F(TabStripPaintTest, TabsInTheLightLook) {
