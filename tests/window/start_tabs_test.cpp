@@ -24,9 +24,23 @@ std::vector<std::string> Urls(const Plan& plan) {
 class StartTabsTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    ResetRunState();
     Settings::PinnedURLs = {"https://mail.test/", "https://chat.test/"};
     Settings::Startup = "restore";
     Settings::HomeURL = "https://home.test/";
+  }
+  void TearDown() override {
+    ResetRunState();
+    Settings::PinnedURLs.clear();
+    Settings::Startup = "home";
+    Settings::HomeURL.clear();
+  }
+  // The run's flags and hand-overs, as at the start of a run.
+  static void ResetRunState() {
+    Settings::PinnedRestored = Settings::SessionRestored = false;
+    Settings::PendingPrivate = false;
+    Settings::PendingDetachURL.clear();
+    Settings::PendingApp.clear();
   }
 
   static Plan Browser() { return Decide(std::nullopt, nullptr); }
