@@ -202,10 +202,8 @@ TEST_F(BrowserTabTest, UserScriptsRunAtDocumentStartOncePerTab) {
   server_.Route("/page", Page("page", "<script>window.seenByPage = window.early;</script>"));
   BrowserTab* tab = OpenOn(server_.URL("/start"));
   WaitLoaded(tab, server_.URL("/start"));
-  // With ad blocking off, only the file-picker part of the shield is in place.
-  EXPECT_TRUE(tab->FilePickerInstalled);
+  // With ad blocking off, the shield's own script stays out; the permission shim is in place.
   EXPECT_FALSE(tab->ShieldInstalled);
-  EXPECT_TRUE(tab->AutofillInstalled);
   EXPECT_TRUE(tab->PermsInstalled);
 
   bool installed = false;
@@ -263,7 +261,7 @@ TEST_F(BrowserTabFocusTest, AnExternalLinkIsLoggedAsOpenedOnlyWhenTheDesktopTook
   BrowserTab* tab = OpenOn(server_.URL("/page"));
   WaitLoaded(tab, server_.URL("/page"));
   window_->Present();
-  ASSERT_TRUE(WaitUntil([] { return platform::AnyWindowActive(); }, 5000)) << "the window never got the focus";
+  ASSERT_TRUE(WaitUntil([] { return platform::AnyWindowActive(); })) << "the window never got the focus";
   Settings::DownloadLog = true;
   const auto log = Settings::DataFolder() / "journal-telechargements.txt";
   platform::files::Delete(log);

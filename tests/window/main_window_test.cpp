@@ -114,11 +114,15 @@ TEST_F(MainWindowTest, TheChromeFollowsTheCurrentTab) {
   WaitLoaded(window, server_.URL("/a"));
   EXPECT_EQ(window->Title(), "Alpha \u2014 Dorv Web");
   EXPECT_EQ(window->AddressField.Text(), server_.URL("/a"));
-  // The painted address covers the field while the field has no focus.
+  // The address display lies over the field while the field has no focus, and only then.
   window->CurrentTab()->Web().GrabFocus();
   ASSERT_TRUE(WaitUntil([&] { return !window->AddressField.HasFocus(); }));
   window->RefreshUI();
   EXPECT_TRUE(window->AddressDisplay.IsVisible());
+  const Rect field = window->AddressField.Frame(), display = window->AddressDisplay.Frame();
+  EXPECT_TRUE(display.x <= field.x && display.y <= field.y &&
+              display.x + display.width >= field.x + field.width &&
+              display.y + display.height >= field.y + field.height);
   window->AddressField.GrabFocus();
   ASSERT_TRUE(WaitUntil([&] { return window->AddressField.HasFocus(); }));
   window->RefreshUI();
@@ -186,12 +190,27 @@ TEST_F(MainWindowTest, AWebAppWindowShowsItsSiteWithoutBrowserChrome) {
 TEST_F(MainWindowTest, AClosingWindowIgnoresItsGuardedOperations) {
   MainWindow* window = Open(server_.URL("/a"));
   WaitLoaded(window, server_.URL("/a"));
+  BrowserTab* tab = window->CurrentTab();
+  // Open, the window acts on them: a finished load forgets the address whose "www." form was
+  // tried, and a favorites refresh draws the chrome again from the current tab.
+  tab->WwwTried = "shop.test";
+  window->TabLoaded(tab);
+  EXPECT_EQ(tab->WwwTried, "");
+  window->SetTitle("ancien");
+  window->RefreshFavorites();
+  EXPECT_EQ(window->Title(), "Alpha \u2014 Dorv Web");
+
+  // Closing, it does none of that.
   window->WindowClosed = true;
   EXPECT_TRUE(window->IsClosing());
   window->NewTab(server_.URL("/b"));
-  window->TabLoaded(window->CurrentTab());
-  window->RefreshFavorites();
   EXPECT_EQ(window->Tabs.size(), 1u);
+  tab->WwwTried = "shop.test";
+  window->TabLoaded(tab);
+  EXPECT_EQ(tab->WwwTried, "shop.test");
+  window->SetTitle("ancien");
+  window->RefreshFavorites();
+  EXPECT_EQ(window->Title(), "ancien");
   // Nor does the theme reach it any more.
   window->OwnBackground = Color::Hex(0x123456);
   window->RefreshTheme();
