@@ -309,6 +309,8 @@ void Window::Close() {
 
 bool Window::IsClosed() const { return impl_->closed; }
 
+std::weak_ptr<char> Window::LifeToken() const { return impl_->alive; }
+
 std::vector<Window*> OpenWindows() { return open_windows; }
 
 std::vector<Window*> WindowsFrontToBack() { return front_order; }

@@ -79,6 +79,9 @@ class Window {
   // Event_Closed or at any time later.
   void Close();
   bool IsClosed() const;
+  // Expires when the object is destroyed: a handle for code that may outlive
+  // the window (some windows delete themselves once closed).
+  std::weak_ptr<char> LifeToken() const;
 
  protected:
   // Return false to keep the window open; app_quitting tells a request of

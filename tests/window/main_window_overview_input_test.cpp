@@ -15,6 +15,7 @@
 #include "support/display.h"
 #include "support/loopback_server.h"
 #include "support/virtual_clock.h"
+#include "support/window_watch.h"
 #include "tab/browser_tab.h"
 #include "tabs/tab_overview_page.h"
 #include "tabs/tab_search_page.h"
@@ -118,13 +119,14 @@ TEST_F(MainWindowOverviewInputTest, TypingFiltersTheTabsAndReturnOpensTheChosenO
   first->OpenTabSearch();
   TabSearchWindow* search = TabSearchPage::Current;
   ASSERT_NE(search, nullptr);
+  const testsupport::WindowWatch watch(search);  // it deletes itself once closed
   clock_.Advance(1);
   TabSearchView& view = *search->View();
   ASSERT_TRUE(WaitUntil([&] { return Js(view, "document.querySelectorAll('.row').length") == "4"; }));
   // Before the page has taken the keyboard, another window may come forward: the card stays.
   Activate(*search);
   Activate(*first);
-  EXPECT_FALSE(search->IsClosed());
+  EXPECT_FALSE(watch.Closed());
   Activate(*search);
   clock_.Advance(400);  // the page takes the keyboard
   ASSERT_TRUE(WaitUntil([&] { return view.HasFocus() && Js(view, "document.activeElement.id") == "q"; }));
@@ -139,7 +141,7 @@ TEST_F(MainWindowOverviewInputTest, TypingFiltersTheTabsAndReturnOpensTheChosenO
   ASSERT_TRUE(Xdo({"key", "Return"}));
   ASSERT_TRUE(RunUntil([&] { return second->CurrentIndex == 0; }));
   EXPECT_EQ(TabSearchPage::Current, nullptr);
-  EXPECT_TRUE(search->IsClosed());
+  EXPECT_TRUE(watch.Closed());
   EXPECT_EQ(first->CurrentIndex, 1);
   EXPECT_TRUE(WaitUntil([&] { return second->IsActive(); }));
 
@@ -147,11 +149,12 @@ TEST_F(MainWindowOverviewInputTest, TypingFiltersTheTabsAndReturnOpensTheChosenO
   first->OpenTabSearch();
   TabSearchWindow* again = TabSearchPage::Current;
   ASSERT_NE(again, nullptr);
+  const testsupport::WindowWatch watch_again(again);
   clock_.Advance(1);
   Activate(*again);
   clock_.Advance(400);
   Activate(*first);
-  EXPECT_TRUE(WaitUntil([&] { return again->IsClosed(); }));
+  EXPECT_TRUE(WaitUntil([&] { return watch_again.Closed(); }));
   EXPECT_EQ(TabSearchPage::Current, nullptr);
 }
 

@@ -19,6 +19,7 @@
 #include "support/display.h"
 #include "support/loopback_server.h"
 #include "support/virtual_clock.h"
+#include "support/window_watch.h"
 #include "tab/browser_tab.h"
 #include "tabs/tab_overview_page.h"
 #include "tabs/tab_search_page.h"
@@ -78,7 +79,7 @@ class MainWindowOverviewTest : public testsupport::MainWindowFixture {
     return window;
   }
   // Turns the loop, moving the virtual clock on by 1 ms each time, until done holds.
-  bool RunUntil(const std::function<bool()>& done, int timeout_ms = 20000) {
+  bool RunUntil(const std::function<bool()>& done, int timeout_ms = testsupport::kWaitMs) {
     return WaitUntil(
         [&] {
           clock_.Advance(1);
@@ -102,7 +103,7 @@ class MainWindowOverviewTest : public testsupport::MainWindowFixture {
       shot = std::move(p);
       done = true;
     });
-    return WaitUntil([&] { return done; }, 5000) ? shot : std::nullopt;
+    return WaitUntil([&] { return done; }) ? shot : std::nullopt;
   }
   bool PageFile(const char* name) { return platform::files::Exists(platform::files::TempFolder() / name); }
 
@@ -142,8 +143,13 @@ TEST_F(MainWindowOverviewTest, ThreeLoadedTabsShowTheirPicturesInTheOverviewAndA
   const platform::Size size = window->ContentSize();
   EXPECT_EQ(view.Frame(), (platform::Rect{0, 78, size.width, size.height - 78}));
   EXPECT_TRUE(PageFile("rezuvid_apercu.html"));
-  // Loaded, it plays its entry at once (not only after its own 1.5 s).
-  ASSERT_TRUE(WaitUntil([&] { return PageText(view, "document.body.className") == "go"; }, 1200));
+  // Loaded, it plays its entry: the window starts it once the page has loaded, not only the
+  // page's own timer 1.5 s later. (That timer holds the first entry function, so a stand-in put
+  // in its place hears the window only.)
+  ASSERT_TRUE(WaitUntil([&] { return PageText(view, "document.body.className") == "go"; }));
+  ASSERT_EQ(PageText(view, "window.dorvPlay=function(){document.body.dataset.by='window'};'ok'"), "ok");
+  view.Event_DocumentComplete();
+  EXPECT_TRUE(WaitUntil([&] { return PageText(view, "document.body.dataset.by") == "window"; }));
   EXPECT_EQ(
       PageText(view, "[].map.call(document.querySelectorAll('.t .s'),function(e){return e.src}).join(' ')"),
       a->Thumb + " " + b->Thumb + " " + c->Thumb);
@@ -286,7 +292,8 @@ TEST_F(MainWindowOverviewTest, PageCommandsCloseTabsKeepingTheOverviewAndSelectO
   EXPECT_TRUE(MainWindow::IsStartPage(window->CurrentTab()->PageURL) ||
               window->CurrentTab()->PageURL.empty());
 
-  // Closing the last tab from the overview closes the window.
+  // Closing the last tab from the overview closes the window (which then goes).
+  const testsupport::WindowWatch watch(window);
   clock_.Advance(450);
   window->OpenTabOverview();
   clock_.Advance(280);
@@ -295,7 +302,7 @@ TEST_F(MainWindowOverviewTest, PageCommandsCloseTabsKeepingTheOverviewAndSelectO
     clock_.Advance(1);
   }
   EXPECT_TRUE(window->Tabs.empty());
-  EXPECT_TRUE(RunUntil([&] { return window->IsClosed(); }));
+  EXPECT_TRUE(RunUntil([&] { return watch.Closed(); }));
 }
 
 TEST_F(MainWindowOverviewTest, TabSearchListsTheTabsOfAllWindowsOfOneKindAndActsOnTheirOwnWindow) {
@@ -312,6 +319,7 @@ TEST_F(MainWindowOverviewTest, TabSearchListsTheTabsOfAllWindowsOfOneKindAndActs
   first->OpenTabSearch();
   TabSearchWindow* search = TabSearchPage::Current;
   ASSERT_NE(search, nullptr);
+  const testsupport::WindowWatch watch(search);  // it deletes itself once closed
   EXPECT_FALSE(search->PrivateWindows);
   const platform::Rect over = first->Frame();
   EXPECT_TRUE(WaitUntil([&] {
@@ -362,7 +370,7 @@ TEST_F(MainWindowOverviewTest, TabSearchListsTheTabsOfAllWindowsOfOneKindAndActs
   EXPECT_TRUE(view.Event_CancelLoad("http://vovazur.ido/tabgo?w=" + std::to_string(second_id) + "&i=0&_=1"));
   clock_.Advance(1);
   EXPECT_EQ(TabSearchPage::Current, nullptr);
-  EXPECT_TRUE(search->IsClosed());
+  EXPECT_TRUE(watch.Closed());
   EXPECT_EQ(second->CurrentIndex, 0);
   EXPECT_FALSE(PageFile("rezuvid_onglets.html"));
 

@@ -14,6 +14,7 @@
 #include "platform/snapshot.h"
 #include "prefs/prefs_window.h"
 #include "support/temp_home.h"
+#include "support/window_watch.h"
 #include "tab/browser_tab.h"
 #include "window/main_window.h"
 #include "window/main_window_fixture.h"
@@ -97,12 +98,13 @@ TEST_F(MainWindowTabsTest, SeveralTabsLoadAndSwitchingShowsTheRightPage) {
   EXPECT_EQ(window->Tabs[0]->Web().Frame(), (Rect{0, 78, 900, 562}));
   EXPECT_EQ(window->Tabs[1]->Web().Frame().x, -40000);
 
-  // The last tabs closed, the window closes itself.
+  // The last tabs closed, the window closes itself (and then goes).
+  const testsupport::WindowWatch watch(window);
   window->CloseTab(1);
   window->CloseTab(0);
   EXPECT_EQ(window->CurrentIndex, -1);
   clock_.Advance(1);
-  EXPECT_TRUE(WaitUntil([&] { return window->IsClosed(); }));
+  EXPECT_TRUE(WaitUntil([&] { return watch.Closed(); }));
 }
 
 TEST_F(MainWindowTabsTest, QuittingAndStartingAgainRestoresTheSessionAndThePinnedTabs) {
