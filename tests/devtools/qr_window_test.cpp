@@ -18,7 +18,7 @@ class QRWindowTest : public testsupport::DisplayTest {
 
   void TearDown() override {
     if (QRPage::Current) QRPage::Current->Close();
-    platform::RunLoopUntil([] { return false; }, 50);  // closed cards go on a later turn
+    platform::DrainPendingEvents();  // closed cards go on a later turn
     DisplayTest::TearDown();
   }
 
@@ -69,10 +69,10 @@ TEST_F(QRWindowKeyTest, EscapeClosesTheCardAndOtherKeysDoNot) {
   }));
   id = id.substr(0, id.find('\n'));
   ASSERT_TRUE(platform::process::Run({"xdotool", "windowfocus", "--sync", id, "key", "a"}).ok());
-  platform::RunLoopUntil([] { return false; }, 200);
+  platform::RunLoopUntil([] { return false; }, 200);  // a look for a close that must not come
   EXPECT_EQ(QRPage::Current, card);
   ASSERT_TRUE(platform::process::Run({"xdotool", "windowfocus", "--sync", id, "key", "Escape"}).ok());
-  EXPECT_TRUE(WaitUntil([] { return QRPage::Current == nullptr; }, 5000));
+  EXPECT_TRUE(WaitUntil([] { return QRPage::Current == nullptr; }));
 }
 
 }  // namespace

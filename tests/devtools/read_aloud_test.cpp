@@ -9,6 +9,7 @@
 
 #include "platform/loop.h"
 #include "support/temp_home.h"
+#include "support/waits.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ class ReadAloudTest : public ::testing::Test {
   // Waits for the stand-in to have written its arguments, one a line.
   std::string Args() {
     // Nothing on the loop tells of the file: look in short turns.
-    for (int i = 0; i < 1000 && !fs::exists(dir_ / "args.txt"); ++i)
+    for (int i = 0; i < testsupport::kWaitMs / 10 && !fs::exists(dir_ / "args.txt"); ++i)
       platform::RunLoopUntil([] { return false; }, 10);
     const std::string args = fs::exists(dir_ / "args.txt") ? ReadText(dir_ / "args.txt") : "";
     fs::remove(dir_ / "args.txt");
@@ -126,7 +127,7 @@ TEST_F(ReadAloudTest, NothingToReadStopsTheReadingAndStartsNone) {
 TEST_F(ReadAloudTest, AReadingEndsByItselfOrWhenStopped) {
   ASSERT_TRUE(ReadAloud::StartReading(tab_, "Short text"));
   EXPECT_TRUE(ReadAloud::IsSpeaking());
-  EXPECT_TRUE(platform::RunLoopUntil([] { return !ReadAloud::IsSpeaking(); }, 10000));
+  EXPECT_TRUE(platform::RunLoopUntil([] { return !ReadAloud::IsSpeaking(); }, testsupport::kWaitMs));
   EXPECT_FALSE(ReadAloud::IsSpeakingTab(tab_));
 
   Hold(true);
@@ -137,14 +138,14 @@ TEST_F(ReadAloudTest, AReadingEndsByItselfOrWhenStopped) {
   // The stopped run's end never comes back as the end of a later reading.
   ASSERT_TRUE(ReadAloud::StartReading(tab_, "Next text"));
   Args();
-  platform::RunLoopUntil([] { return false; }, 300);
+  platform::RunLoopUntil([] { return false; }, 300);  // a look for an end that must not come
   EXPECT_TRUE(ReadAloud::IsSpeakingTab(tab_));
 }
 
 TEST_F(ReadAloudTest, AMissingSpeechProgramEndsTheReadingQuietly) {
   ReadAloud::testing::SetSpeechProgram((dir_ / "missing").string());
   ASSERT_TRUE(ReadAloud::StartReading(nullptr, R"({"l":"fr","t":"Bonjour"})"));
-  EXPECT_TRUE(platform::RunLoopUntil([] { return !ReadAloud::IsSpeaking(); }, 10000));
+  EXPECT_TRUE(platform::RunLoopUntil([] { return !ReadAloud::IsSpeaking(); }, testsupport::kWaitMs));
 }
 
 }  // namespace

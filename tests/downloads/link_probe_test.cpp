@@ -11,6 +11,7 @@
 #include "platform/loop.h"
 #include "support/loopback_server.h"
 #include "support/temp_home.h"
+#include "support/waits.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ using testsupport::LoopbackServer;
 using testsupport::Request;
 using testsupport::Response;
 
-constexpr int kWaitMs = 20000;  // a bound for a broken run, not a measure
+using testsupport::kWaitMs;
 
 TEST(LinkProbeVerdictTest, DownloadsAreAttachmentsAndFilesATabDoesNotShow) {
   struct Case {

@@ -7,6 +7,7 @@
 #include "favorites/favorites_store.h"
 #include "importexport/export_window.h"
 #include "platform/dialogs.h"
+#include "platform/loop.h"
 #include "support/display.h"
 
 namespace {
@@ -25,7 +26,7 @@ class ImportExportWindowTest : public testsupport::DisplayTest {
     platform::dialogs::testing::SetChooseFileHook(nullptr);
     platform::dialogs::testing::SetChooseSaveHook(nullptr);
     for (platform::Window* w : platform::OpenWindows()) w->Close();
-    WaitUntil([] { return false; }, 50);
+    platform::DrainPendingEvents();  // closed windows go on a later turn
     DisplayTest::TearDown();
   }
 };
@@ -36,7 +37,8 @@ TEST_F(ImportExportWindowTest, ImportsAFoundProfileAndAChosenFile) {
                            {"type": "url", "name": "Chrome", "url": "https://chrome.test/"}]}}})");
   ImportWindow* w = ImportWindow::MakeAndShow();
   ASSERT_TRUE(WaitUntil([&] { return w->IsVisible(); }));
-  WaitUntil([] { return false; }, 300);    // let the focus settle
+  // The focus settles first (windows of other tests may keep it: then it never comes).
+  WaitUntil([&] { return w->IsActive(); });
   ASSERT_EQ(w->SourceList.RowCount(), 2);  // the profile, then the file row
   EXPECT_EQ(w->SourceList.Cell(0, 0), "Chromium");
   EXPECT_EQ(w->SourceList.Cell(1, 0), "Fichier d'export HTML…");

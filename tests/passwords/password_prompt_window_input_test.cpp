@@ -55,7 +55,7 @@ TEST_F(PasswordPromptInputTest, WrongPasswordIsToldAndClearedThenReturnSendsTheR
   KeysLater({"key", "w", "r", "o", "n", "g", "Return", "sleep", "0.5", "key", "h", "u", "n", "t", "e", "r",
              "2", "Return"});
   prompt.ShowModal();
-  EXPECT_TRUE(WaitUntil([&] { return sent_.has_value(); }, 10000));
+  EXPECT_TRUE(WaitUntil([&] { return sent_.has_value(); }));
   EXPECT_EQ(checked_, (std::vector<std::string>{"wrong", "hunter2"}));
   EXPECT_TRUE(prompt.Accepted);
   EXPECT_EQ(prompt.Tries, 1);
@@ -67,7 +67,7 @@ TEST_F(PasswordPromptInputTest, EscapeRefusesWithoutACheck) {
   prompt.Setup("afficher vos mots de passe");
   KeysLater({"key", "h", "u", "n", "Escape"});
   prompt.ShowModal();
-  EXPECT_TRUE(WaitUntil([&] { return sent_.has_value(); }, 10000));
+  EXPECT_TRUE(WaitUntil([&] { return sent_.has_value(); }));
   EXPECT_TRUE(checked_.empty());
   EXPECT_FALSE(prompt.Accepted);
 }

@@ -47,7 +47,7 @@ class CanvasTest : public testsupport::DisplayTest {
   }
   // Waits until the screen shows colour at (x, y) of the content area.
   bool Shows(int x, int y, Color colour) {
-    return WaitUntil([&] { return platform::SnapshotContent(*window_).PixelAt(x, y) == colour; }, 10000);
+    return WaitUntil([&] { return platform::SnapshotContent(*window_).PixelAt(x, y) == colour; });
   }
   std::string Seen(int x, int y) {
     Color c = platform::SnapshotContent(*window_).PixelAt(x, y);
@@ -315,7 +315,7 @@ TEST_F(CanvasTest, FieldsAndButtonsAreDrawnInPlacingOrderWithCanvases) {
   beneath.GrabFocus();  // its caret is drawn too, on its own
   ASSERT_TRUE(Shows(5, 5, kRed));
   ASSERT_TRUE(Shows(250, 95, kWhite)) << Seen(250, 95);
-  platform::RunLoopUntil([] { return false; }, 700);  // a caret blink or two
+  platform::RunLoopUntil([] { return false; }, 700);  // a caret blink or two, which must not show
 
   platform::Picture shot = platform::SnapshotContent(*window_);
   int uncovered = 0;

@@ -12,6 +12,7 @@
 #include "support/loopback_server.h"
 #include "support/temp_home.h"
 #include "support/virtual_clock.h"
+#include "support/waits.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ using platform::HttpRequest;
 using testsupport::LoopbackServer;
 using testsupport::Response;
 
-constexpr int kWaitMs = 20000;  // a bound for a broken run, not a measure
+using testsupport::kWaitMs;
 
 // Everything one request reported, in order.
 struct Outcome {

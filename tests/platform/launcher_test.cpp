@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 
 #include "support/temp_home.h"
+#include "support/waits.h"
 
 namespace {
 
@@ -37,9 +37,7 @@ TEST(LauncherTest, OtherBrowsersAreListedAndOneOpensTheAddress) {
   EXPECT_FALSE(platform::OpenWithBrowser("Dorv Web", "https://shop.test/"));
   ASSERT_TRUE(platform::OpenWithBrowser("Test Browser", "https://shop.test/"));
   // The browser runs apart from us: wait for its mark.
-  for (int i = 0; i < 250 && !std::filesystem::exists(marker); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  EXPECT_TRUE(std::filesystem::exists(marker));
+  EXPECT_TRUE(testsupport::PollUntil([&] { return std::filesystem::exists(marker); }));
 }
 
 }  // namespace

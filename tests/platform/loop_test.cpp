@@ -8,6 +8,7 @@
 
 #include "platform/guard.h"
 #include "support/virtual_clock.h"
+#include "support/waits.h"
 
 namespace {
 
@@ -125,7 +126,8 @@ TEST(RealLoopTest, TimersFireOnTheMainLoopAndCancelWorks) {
   repeat.Start(5, [&] {
     if (++ticks == 4) repeat.Stop();
   });
-  ASSERT_TRUE(platform::RunLoopUntil([&] { return order.size() == 2 && !repeat.Running(); }, 5000));
+  ASSERT_TRUE(
+      platform::RunLoopUntil([&] { return order.size() == 2 && !repeat.Running(); }, testsupport::kWaitMs));
   EXPECT_EQ(order, (std::vector<int>{1, 2}));
   EXPECT_EQ(ticks, 4);
   double wall = platform::WallSeconds();

@@ -55,10 +55,10 @@ class PopupMenuInputTest : public testsupport::DisplayTest {
     return {{"Alpha", "tabgo:0", false, icon}, {"Bravo", "tabgo:1", true, std::nullopt}, {"Charlie", "tabgo:2"}};
   }
   bool MenuShown() {
-    return WaitUntil([] { return !platform::popup::testing::ShownItems().empty(); }, 5000);
+    return WaitUntil([] { return !platform::popup::testing::ShownItems().empty(); });
   }
   bool MenuGone() {
-    return WaitUntil([] { return platform::popup::testing::ShownItems().empty(); }, 5000);
+    return WaitUntil([] { return platform::popup::testing::ShownItems().empty(); });
   }
 
   std::unique_ptr<platform::Window> window_;
@@ -89,7 +89,7 @@ TEST_F(PopupMenuInputTest, ShowsItsItemsAndHandsOnTheTagPickedOrNothingWhenDismi
   ASSERT_TRUE(ClickAt(*canvas_, 200, 20));
   ASSERT_TRUE(MenuShown());
   ASSERT_TRUE(Xdo({"key", "Down", "Down", "Down", "Return"}));
-  ASSERT_TRUE(WaitUntil([&] { return !chosen_.empty(); }, 5000));
+  ASSERT_TRUE(WaitUntil([&] { return !chosen_.empty(); }));
   EXPECT_EQ(chosen_, std::vector<std::string>{"tabgo:2"});
   ASSERT_TRUE(MenuGone());
 

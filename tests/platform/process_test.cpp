@@ -14,6 +14,7 @@
 #include "platform/loop.h"
 #include "support/temp_home.h"
 #include "support/virtual_clock.h"
+#include "support/waits.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ bool ProcessAlive(const Argv& argv) {
 // that come from outside the loop (other processes), on the real clock even
 // while the scheduler runs on the virtual one.
 bool WaitFor(const std::function<bool()>& done) {
-  for (int i = 0; i < 1000; ++i) {
+  for (int i = 0; i < testsupport::kWaitMs / 20; ++i) {
     if (platform::RunLoopUntil(done, 20)) return true;
   }
   return false;

@@ -37,16 +37,16 @@ TEST_F(WindowInputTest, KeyAndLeftButtonPressesAreRecordedEvenOverAWebView) {
 
   // A right click is no gesture.
   ASSERT_TRUE(Xdo({"mousemove", "--window", id, "100", "100", "click", "3"}));
-  platform::RunLoopUntil([] { return false; }, 300);
+  platform::RunLoopUntil([] { return false; }, 300);  // a look for what must not come
   EXPECT_EQ(platform::LastUserPressMicros(), 0);
 
   ASSERT_TRUE(Xdo({"click", "1"}));
-  ASSERT_TRUE(WaitUntil([] { return platform::LastUserPressMicros() != 0; }, 5000)) << "left click not seen";
+  ASSERT_TRUE(WaitUntil([] { return platform::LastUserPressMicros() != 0; })) << "left click not seen";
   std::int64_t after_click = platform::LastUserPressMicros();
 
-  platform::RunLoopUntil([] { return false; }, 20);
+  ASSERT_TRUE(WaitUntil([&] { return platform::MonotonicMicros() > after_click; }));  // the key comes later
   ASSERT_TRUE(Xdo({"windowfocus", "--sync", id, "key", "a"}));
-  EXPECT_TRUE(WaitUntil([&] { return platform::LastUserPressMicros() > after_click; }, 5000)) << "key not seen";
+  EXPECT_TRUE(WaitUntil([&] { return platform::LastUserPressMicros() > after_click; })) << "key not seen";
 }
 
 }  // namespace

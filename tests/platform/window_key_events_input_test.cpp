@@ -32,12 +32,12 @@ TEST_F(WindowKeyEventsInputTest, ConsumedKeysNeverReachTheFocusedField) {
   platform::TextField field;
   field.PlaceIn(window, {10, 10, 200, 30});
   window.Present();
-  ASSERT_TRUE(WaitUntil([&] { return window.ContentSize().width == 300; }, 5000));
+  ASSERT_TRUE(WaitUntil([&] { return window.ContentSize().width == 300; }));
   // A click puts the focus in the field, as the user would.
   ASSERT_TRUE(testinput::ClickAt(field, 20, 15));
-  ASSERT_TRUE(WaitUntil([&] { return field.HasFocus(); }, 5000));
+  ASSERT_TRUE(WaitUntil([&] { return field.HasFocus(); }));
   ASSERT_TRUE(testinput::Xdo({"key", "a", "x", "b", "Escape"}));
-  ASSERT_TRUE(WaitUntil([&] { return window.seen == "a x b Escape "; }, 5000)) << window.seen;
+  ASSERT_TRUE(WaitUntil([&] { return window.seen == "a x b Escape "; })) << window.seen;
   EXPECT_EQ(field.Text(), "ab");
 }
 

@@ -151,7 +151,7 @@ TEST_F(WindowStyleInputTest, ACardMovesByItsBackgroundAndFromAHandlerThatStartsT
   WindowStyle::SetMovableByBackground(&card, false);
   ASSERT_TRUE(DragFrom(control, 220, 100, 100, 50));
   platform::DrainPendingEvents();
-  WaitUntil([] { return false; }, 300);
+  WaitUntil([] { return false; }, 300);  // a look for a move that must not come
   EXPECT_EQ(card.Frame(), (Rect{220, 290, 300, 200}));
 }
 

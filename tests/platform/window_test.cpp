@@ -66,7 +66,7 @@ TEST_F(WindowTest, TheContentStaysWithinItsMinimumAndMaximumSize) {
   w.Show();
   auto reaches = [&](int width, int height, platform::Size expected) {
     w.Resize(width, height);
-    return WaitUntil([&] { return w.ContentSize() == expected; }, 5000);
+    return WaitUntil([&] { return w.ContentSize() == expected; });
   };
   EXPECT_TRUE(reaches(900, 700, {700, 500})) << w.ContentSize().width << "x" << w.ContentSize().height;
   EXPECT_TRUE(reaches(100, 100, {300, 200})) << w.ContentSize().width << "x" << w.ContentSize().height;

@@ -22,7 +22,7 @@ class SitePermsPageTest : public testsupport::PageViewTest {
   // Waits until the script's value is want; the value it had last otherwise.
   std::string Await(const std::string& script, const std::string& want) {
     std::string value;
-    WaitUntil([&] { return (value = Run(script)) == want; }, 5000);
+    WaitUntil([&] { return (value = Run(script)) == want; });
     return value;
   }
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "support/temp_home.h"
+#include "support/waits.h"
 
 namespace platform {
 class WebView;
@@ -28,7 +29,7 @@ class DisplayTest : public ::testing::Test {
   void TearDown() override;
 
   // Turns the event loop until done() holds; false after timeout_ms.
-  static bool WaitUntil(const std::function<bool()>& done, int timeout_ms = 20000);
+  static bool WaitUntil(const std::function<bool()>& done, int timeout_ms = kWaitMs);
   // Runs a script in the page and waits for its result: the text, or
   // "error: " and the error.
   static std::string RunScriptText(platform::WebView& web, const std::string& script);

@@ -19,6 +19,8 @@
 #include <string>
 #include <thread>
 
+#include "support/waits.h"
+
 namespace testsupport {
 
 // Whether the server listens on its socket: the file comes a moment before that.
@@ -65,7 +67,7 @@ inline bool UsePrivateDisplay(std::string* error, const char* screen = "1000x700
     }
     // Up once it listens on its socket; gone at once when another server took the number.
     bool ended = false;
-    for (int waited = 0; waited < 15000 && !AcceptsConnections(socket); waited += 10) {
+    for (int waited = 0; waited < kWaitMs && !AcceptsConnections(socket); waited += 10) {
       if (waitpid(child, nullptr, WNOHANG) == child) {
         ended = true;
         break;

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "platform/process.h"
+#include "support/waits.h"
 
 namespace testsupport {
 
@@ -34,7 +35,7 @@ inline bool UseWindowManager(std::string* error) {
     _exit(127);
   }
   // Ready once the root window names the manager's check window.
-  for (int waited = 0; waited < 15000; waited += 50) {
+  for (int waited = 0; waited < kWaitMs; waited += 50) {
     if (waitpid(child, nullptr, WNOHANG) == child) break;
     platform::process::Result r = platform::process::Run({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"});
     if (r.ok() && r.out.find("window id") != std::string::npos) {

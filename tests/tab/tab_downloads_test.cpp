@@ -47,7 +47,7 @@ TEST_F(TabDownloadsTest, APageMadeFileIsReadInSlicesOnceAndNotAgainWithin3Second
   BrowserTab* tab = window_->CurrentTab();
   ASSERT_TRUE(WaitUntil([&] { return tab->PageURL == server_.URL("/page") && !tab->IsLoading; }));
   window_->Present();
-  ASSERT_TRUE(WaitUntil([] { return platform::AnyWindowActive(); }, 5000)) << "the window never got the focus";
+  ASSERT_TRUE(WaitUntil([] { return platform::AnyWindowActive(); })) << "the window never got the focus";
   Settings::DownloadLog = true;
   platform::files::Delete(Settings::DataFolder() / "journal-telechargements.txt");
 
@@ -83,7 +83,7 @@ TEST_F(TabDownloadsTest, APullStopsWhenTheTabMovesOn) {
   BrowserTab* tab = window_->CurrentTab();
   ASSERT_TRUE(WaitUntil([&] { return tab->PageURL == server_.URL("/page") && !tab->IsLoading; }));
   window_->Present();
-  ASSERT_TRUE(WaitUntil([] { return platform::AnyWindowActive(); }, 5000)) << "the window never got the focus";
+  ASSERT_TRUE(WaitUntil([] { return platform::AnyWindowActive(); })) << "the window never got the focus";
   Settings::DownloadLog = true;
 
   Run(tab, "window.__dorvDL = {name: 'big.bin', mime: '', data: 'QUJD'.repeat(3000000)}; 1");
@@ -93,7 +93,7 @@ TEST_F(TabDownloadsTest, APullStopsWhenTheTabMovesOn) {
   clock.Advance(1);  // the pull starts...
   tab->LoadURL(server_.URL("/next"));  // ...and the tab moves on before its first answer
   ASSERT_TRUE(WaitUntil([&] { return tab->PageURL == server_.URL("/next") && !tab->IsLoading; }));
-  platform::RunLoopUntil([] { return false; }, 500);
+  platform::RunLoopUntil([] { return false; }, 500);  // a look for answers that must not come
   EXPECT_EQ(Log().find("refusé"), std::string::npos) << Log();  // the pull did start
   EXPECT_EQ(Log().find("octets reçus"), std::string::npos) << Log();
 }

@@ -52,10 +52,11 @@ class TabPagesTest : public testsupport::PageViewTest {
   void Show(const std::string& url) { LoadURL(url); }
   // Waits for the n-th command (from 1) and returns it.
   std::string Command(std::size_t n) {
-    EXPECT_TRUE(WaitUntil([&] { return commands_.size() >= n; }, 5000)) << "no command " << n;
+    EXPECT_TRUE(WaitUntil([&] { return commands_.size() >= n; })) << "no command " << n;
     return commands_.size() >= n ? commands_[n - 1] : "";
   }
-  // No further command within a moment.
+  // No further command within a moment: a look for something that must not come, so it only
+  // passes more easily on a slow machine.
   void ExpectNoMoreThan(std::size_t n) {
     WaitUntil([&] { return commands_.size() > n; }, 500);
     EXPECT_EQ(commands_.size(), n) << (commands_.empty() ? "" : commands_.back());
@@ -129,7 +130,7 @@ TEST_F(TabPagesTest, OverviewClicksAndKeysSendTheirCommands) {
   window.state.CurrentIndex = 0;
   Show(TabOverviewPage::WritePage(window, false));
   // The page plays its entry by itself when nobody asks.
-  EXPECT_TRUE(WaitUntil([&] { return Js("document.body.className") == "go"; }, 5000));
+  EXPECT_TRUE(WaitUntil([&] { return Js("document.body.className") == "go"; }));
   Js("dorvOut()");
   EXPECT_EQ(Js("document.body.className"), "go out");
   Js("dorvPlay()");

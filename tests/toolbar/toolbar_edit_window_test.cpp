@@ -4,6 +4,7 @@
 
 #include "core/loc.h"
 #include "core/settings.h"
+#include "platform/loop.h"
 #include "support/display.h"
 #include "support/stand_in_window.h"
 #include "toolbar/toolbar_config.h"
@@ -47,7 +48,7 @@ class ToolbarEditWindowTest : public testsupport::DisplayTest {
   }
   void TearDown() override {
     if (ToolbarEditWindow* open = ToolbarConfig::EditorWin) open->Close();
-    WaitUntil([] { return false; }, 50);
+    platform::DrainPendingEvents();  // closed windows go on a later turn
     Loc::testing::Reset();
     DisplayTest::TearDown();
   }

@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
-#include <thread>
 
 #include "core/loc.h"
 #include "core/settings.h"
@@ -12,6 +10,7 @@
 #include "platform/crypto.h"
 #include "platform/process.h"
 #include "support/french_test.h"
+#include "support/waits.h"
 
 namespace fs = std::filesystem;
 using testsupport::ReadText;
@@ -164,9 +163,7 @@ TEST_F(WebAppsTest, UninstallEndsItsProcessesAndRemovesEverything) {
   platform::process::Detached running =
       platform::process::StartDetached({(bundle / "Contents/MacOS/dorv-web").string(), "30"});
   ASSERT_TRUE(running);
-  for (int i = 0; i < 100 && !WebApps::IsRunning(bundle); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  ASSERT_TRUE(WebApps::IsRunning(bundle));
+  ASSERT_TRUE(testsupport::PollUntil([&] { return WebApps::IsRunning(bundle); }));
   EXPECT_FALSE(WebApps::IsRunning(Apps() / "Reste.app"));
 
   EXPECT_FALSE(WebApps::Uninstall(-1));
@@ -178,9 +175,7 @@ TEST_F(WebAppsTest, UninstallEndsItsProcessesAndRemovesEverything) {
   ASSERT_EQ(WebApps::Count(), 1);
   EXPECT_EQ(WebApps::NameAt(0), "Reste");
   EXPECT_EQ(Text::Lines(ReadText(ListFile())).size(), 1u);
-  for (int i = 0; i < 100 && WebApps::IsRunning(bundle); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  EXPECT_FALSE(WebApps::IsRunning(bundle));
+  EXPECT_TRUE(testsupport::PollUntil([&] { return !WebApps::IsRunning(bundle); }));
   EXPECT_TRUE(fs::exists(Apps() / "Reste.app"));
 }
 
@@ -238,8 +233,7 @@ TEST_F(WebAppsTest, OpenStartsTheProgramThroughTheWebAppsLink) {
   ASSERT_EQ(WebApps::Install("Lanceur", "https://start.test/"), "");
   WebApps::OpenById(WebApps::IdAt(0));
   const fs::path mark = Apps() / "Lanceur.app/Contents/MacOS/dorv-web.started";
-  for (int i = 0; i < 250 && !fs::exists(mark); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  EXPECT_TRUE(fs::exists(mark));
+  EXPECT_TRUE(testsupport::PollUntil([&] { return fs::exists(mark); }));
 }
 
 }  // namespace

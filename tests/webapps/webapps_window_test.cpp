@@ -8,6 +8,7 @@
 #include "core/settings.h"
 #include "platform/dialogs.h"
 #include "platform/file_manager.h"
+#include "platform/loop.h"
 #include "support/display.h"
 #include "webapps/webapps.h"
 
@@ -32,7 +33,7 @@ class WebAppsWindowTest : public testsupport::DisplayTest {
     platform::dialogs::testing::SetAskHook(nullptr);
     platform::testing::SetShowFolderHook(nullptr);
     for (platform::Window* w : platform::OpenWindows()) w->Close();
-    WaitUntil([] { return false; }, 50);
+    platform::DrainPendingEvents();  // closed windows go on a later turn
     Loc::testing::Reset();
     DisplayTest::TearDown();
   }
@@ -50,7 +51,8 @@ TEST_F(WebAppsWindowTest, ListsSelectsShowsAndUninstallsAfterAsking) {
   ASSERT_EQ(WebApps::Install("Agenda", "https://agenda.test/"), "");
   WebAppsWindow* w = WebAppsWindow::MakeAndShow(nullptr);
   ASSERT_TRUE(WaitUntil([&] { return w->IsVisible(); }));
-  WaitUntil([] { return false; }, 300);  // let the focus settle
+  // The focus settles first (windows of other tests may keep it: then it never comes).
+  WaitUntil([&] { return w->IsActive(); });
   ASSERT_EQ(w->AppList.RowCount(), 2);
   EXPECT_EQ(w->AppList.Cell(1, 0), "Agenda");
   EXPECT_EQ(w->AppList.Cell(1, 1), "https://agenda.test/");

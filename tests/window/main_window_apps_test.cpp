@@ -1,10 +1,8 @@
 // The web-app, import and export commands on a real main window.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <string>
-#include <thread>
 
 #include "importexport/export_window.h"
 #include "importexport/import_window.h"
@@ -68,9 +66,7 @@ TEST_F(MainWindowAppsTest, InstallingThePageMakesAWebAppAndStartsIt) {
   EXPECT_EQ(WebApps::URLAt(0), url);
   EXPECT_EQ(told, std::vector<std::string>{"« Bloc » est installée."});
   const fs::path mark = home_.Home() / "Applications/Bloc.app/Contents/MacOS/dorv-web.started";
-  for (int i = 0; i < 250 && !fs::exists(mark); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  EXPECT_TRUE(fs::exists(mark));
+  EXPECT_TRUE(testsupport::PollUntil([&] { return fs::exists(mark); }));
 
   window->HandleMenu("devappmanage");
   ASSERT_EQ(Count<WebAppsWindow>(), 1);

@@ -87,7 +87,7 @@ TEST_F(MainWindowDesignInputTest, AShownVeilOrTourLayerKeepsEveryPressFromTheCon
   show(design_->PrivateVeil, true);
   click_all(chrome);
   ASSERT_TRUE(ClickAt(design_->FavBar, 600, 14));
-  ASSERT_TRUE(WaitUntil([&] { return presses.size() >= 5; }, 5000)) << joined();
+  ASSERT_TRUE(WaitUntil([&] { return presses.size() >= 5; })) << joined();
   EXPECT_EQ(joined(), "veil veil veil veil veil ");
   EXPECT_EQ(find_clicks, 0);
   EXPECT_TRUE(design_->FindField.HasFocus()) << "a press reached the address field";
@@ -96,7 +96,7 @@ TEST_F(MainWindowDesignInputTest, AShownVeilOrTourLayerKeepsEveryPressFromTheCon
   show(design_->TourLayer, true);
   presses.clear();
   click_all(chrome);
-  ASSERT_TRUE(WaitUntil([&] { return presses.size() >= 4; }, 5000)) << joined();
+  ASSERT_TRUE(WaitUntil([&] { return presses.size() >= 4; })) << joined();
   EXPECT_EQ(joined(), "tour tour tour tour ");
   EXPECT_EQ(find_clicks, 0);
   EXPECT_TRUE(design_->FindField.HasFocus());
@@ -105,7 +105,7 @@ TEST_F(MainWindowDesignInputTest, AShownVeilOrTourLayerKeepsEveryPressFromTheCon
   show(design_->TourLayer, false);
   presses.clear();
   click_all(chrome);
-  ASSERT_TRUE(WaitUntil([&] { return find_clicks == 1; }, 5000));
+  ASSERT_TRUE(WaitUntil([&] { return find_clicks == 1; }));
   EXPECT_EQ(joined(), "back tabs ");
   EXPECT_FALSE(design_->FindField.HasFocus());
 }
@@ -121,11 +121,11 @@ TEST_F(MainWindowDesignInputTest, ReturnAndEscapeInTheFindFieldPressNoButtonAndT
 
   // A click leaves the last button focused: Return still belongs to the field.
   ASSERT_TRUE(ClickAt(design_->FindNextButton, 16, 14));
-  ASSERT_TRUE(WaitUntil([&] { return clicks == 1; }, 5000));
+  ASSERT_TRUE(WaitUntil([&] { return clicks == 1; }));
   design_->FindField.GrabFocus();
   ASSERT_TRUE(WaitUntil([&] { return design_->FindField.HasFocus(); }));
   ASSERT_TRUE(Xdo({"key", "Return", "KP_Enter", "Escape", "shift+Return", "Escape", "x"}));
-  ASSERT_TRUE(WaitUntil([&] { return design_->FindField.Text() == "x"; }, 5000));
+  ASSERT_TRUE(WaitUntil([&] { return design_->FindField.Text() == "x"; }));
   EXPECT_EQ(activations, 2);
   EXPECT_EQ(clicks, 1);
   EXPECT_TRUE(design_->FindField.HasFocus());
@@ -137,14 +137,14 @@ TEST_F(MainWindowDesignInputTest, ReturnAndEscapeInTheFindFieldPressNoButtonAndT
        std::vector<platform::View*>{&design_->FindField, &design_->FindPrevButton, &design_->FindNextButton,
                                     &design_->FindCloseButton}) {
     ASSERT_TRUE(Xdo({"key", "Tab"}));
-    ASSERT_TRUE(WaitUntil([&] { return next->HasFocus(); }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return next->HasFocus(); }));
   }
   // Hidden, the find bar is skipped: Tab comes round to the address field.
   ShowFindBar(false);
   design_->AddressField.GrabFocus();
   ASSERT_TRUE(WaitUntil([&] { return design_->AddressField.HasFocus(); }));
   ASSERT_TRUE(Xdo({"key", "Tab", "Tab", "y"}));
-  ASSERT_TRUE(WaitUntil([&] { return design_->AddressField.Text() == "y"; }, 5000));
+  ASSERT_TRUE(WaitUntil([&] { return design_->AddressField.Text() == "y"; }));
   EXPECT_EQ(design_->FindField.Text(), "x");
   EXPECT_EQ(clicks, 1);
 }

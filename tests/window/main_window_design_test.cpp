@@ -208,7 +208,7 @@ TEST_F(MainWindowDesignTest, TheChromeShowsAtItsPlaceWithTheDisplayCoveringTheFi
   design_->FindField.GrabFocus();
   auto shot = [&] { return platform::SnapshotContent(*window_); };
   ASSERT_TRUE(WaitUntil([&] { return shot().PixelAt(5, 70) == kGrey; }));
-  platform::RunLoopUntil([] { return false; }, 300);
+  platform::RunLoopUntil([] { return false; }, 300);  // a look for ink that must not show
   if (const char* folder = std::getenv("DORV_DESIGN_SHOT"))  // for a look by eye
     std::ofstream(std::string(folder) + "/main_window_design.png", std::ios::binary) << shot().EncodePNG();
 

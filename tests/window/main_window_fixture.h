@@ -72,7 +72,8 @@ class MainWindowFixture : public DisplayTest {
     ASSERT_TRUE(WaitUntil([&] { return Loaded(window->CurrentTab(), url); }));
   }
 
-  // Turns the loop a moment with the clock standing still.
+  // Turns the loop a moment with the clock standing still: for checks that something does NOT
+  // happen (a slow machine only makes them pass more easily), never as a wait for a state.
   void Settle(int ms = 100) {
     WaitUntil([] { return false; }, ms);
   }

@@ -25,10 +25,10 @@ class MenuKeysTest : public MainWindowMenusTest {
   // window is given the focus (there is no window manager to do it).
   bool Active(platform::Window& window) {
     window.Present();
-    if (!WaitUntil([&] { return window.IsVisible() && window.ContentSize().width > 1; }, 5000)) return false;
-    platform::RunLoopUntil([] { return false; }, 50);
+    if (!WaitUntil([&] { return window.IsVisible() && window.ContentSize().width > 1; })) return false;
+    platform::RunLoopUntil([] { return false; }, 50);  // a moment for the server; the wait below holds
     window.Present();
-    return WaitUntil([&] { return window.IsActive(); }, 5000);
+    return WaitUntil([&] { return window.IsActive(); });
   }
 };
 
@@ -38,29 +38,29 @@ TEST_F(MenuKeysTest, ShortcutsOpenAndCloseTabsAndGoToTheAddressField) {
   ASSERT_TRUE(Active(*window));
 
   ASSERT_TRUE(Keys("ctrl+t"));
-  ASSERT_TRUE(WaitUntil([&] { return window->Tabs.size() == 2; }, 5000));
+  ASSERT_TRUE(WaitUntil([&] { return window->Tabs.size() == 2; }));
   EXPECT_EQ(window->CurrentIndex, 1);
 
   // Shift with a bracket: the key is read on the keyboard's unshifted level.
   ASSERT_TRUE(Keys("ctrl+shift+bracketleft"));
-  ASSERT_TRUE(WaitUntil([&] { return window->CurrentIndex == 0; }, 5000));
+  ASSERT_TRUE(WaitUntil([&] { return window->CurrentIndex == 0; }));
   ASSERT_TRUE(Keys("ctrl+shift+bracketright"));
-  ASSERT_TRUE(WaitUntil([&] { return window->CurrentIndex == 1; }, 5000));
+  ASSERT_TRUE(WaitUntil([&] { return window->CurrentIndex == 1; }));
 
   ASSERT_TRUE(Keys("ctrl+w"));
-  ASSERT_TRUE(WaitUntil([&] { return window->Tabs.size() == 1; }, 5000));
+  ASSERT_TRUE(WaitUntil([&] { return window->Tabs.size() == 1; }));
   EXPECT_EQ(window->CurrentTab()->PageURL, server_.URL("/a"));
 
   window->CurrentTab()->Web().GrabFocus();
-  ASSERT_TRUE(WaitUntil([&] { return !window->AddressField.HasFocus(); }, 5000));
+  ASSERT_TRUE(WaitUntil([&] { return !window->AddressField.HasFocus(); }));
   window->AddressTypedBefore = "exa";
   ASSERT_TRUE(Keys("ctrl+l"));
-  ASSERT_TRUE(WaitUntil([&] { return window->AddressField.HasFocus(); }, 5000));
+  ASSERT_TRUE(WaitUntil([&] { return window->AddressField.HasFocus(); }));
   EXPECT_EQ(window->AddressTypedBefore, "");
 
   // The keys work while the address field has the focus, and the field keeps its own.
   ASSERT_TRUE(Keys("ctrl+t"));
-  ASSERT_TRUE(WaitUntil([&] { return window->Tabs.size() == 2; }, 5000));
+  ASSERT_TRUE(WaitUntil([&] { return window->Tabs.size() == 2; }));
 }
 
 TEST_F(MenuKeysTest, ATapOfAltBringsTheBarOutAndEscapePutsItAway) {
@@ -68,7 +68,7 @@ TEST_F(MenuKeysTest, ATapOfAltBringsTheBarOutAndEscapePutsItAway) {
   ASSERT_TRUE(Active(*window));
   EXPECT_FALSE(platform::menu_bar_testing::IsOut(*window));
   ASSERT_TRUE(Keys("alt"));
-  ASSERT_TRUE(WaitUntil([&] { return platform::menu_bar_testing::IsOut(*window); }, 5000));
+  ASSERT_TRUE(WaitUntil([&] { return platform::menu_bar_testing::IsOut(*window); }));
   auto shown = platform::menu_bar_testing::Shown(*window);
   ASSERT_EQ(shown.size(), 9u);
   EXPECT_EQ(shown[1].caption, "Fichier");
@@ -77,18 +77,18 @@ TEST_F(MenuKeysTest, ATapOfAltBringsTheBarOutAndEscapePutsItAway) {
   EXPECT_EQ(shown[7].entries[6].caption, "Nouvel onglet");
   EXPECT_TRUE(shown[7].entries[6].checked);
   ASSERT_TRUE(Keys("Escape"));
-  ASSERT_TRUE(WaitUntil([&] { return !platform::menu_bar_testing::IsOut(*window); }, 5000));
+  ASSERT_TRUE(WaitUntil([&] { return !platform::menu_bar_testing::IsOut(*window); }));
   // Alt held with another key is no tap.
   ASSERT_TRUE(Keys("alt+x"));
-  platform::RunLoopUntil([] { return false; }, 200);
+  platform::RunLoopUntil([] { return false; }, 200);  // a look for a bar that must not come out
   EXPECT_FALSE(platform::menu_bar_testing::IsOut(*window));
 
   // F10 opens the first menu; leaving the menus puts the bar away.
   ASSERT_TRUE(Keys("F10"));
-  ASSERT_TRUE(WaitUntil([&] { return platform::menu_bar_testing::OpenMenu(*window) == 0; }, 5000));
+  ASSERT_TRUE(WaitUntil([&] { return platform::menu_bar_testing::OpenMenu(*window) == 0; }));
   EXPECT_TRUE(platform::menu_bar_testing::IsOut(*window));
   ASSERT_TRUE(Keys("Escape"));
-  EXPECT_TRUE(WaitUntil([&] { return !platform::menu_bar_testing::IsOut(*window); }, 5000));
+  EXPECT_TRUE(WaitUntil([&] { return !platform::menu_bar_testing::IsOut(*window); }));
   EXPECT_EQ(platform::menu_bar_testing::OpenMenu(*window), -1);
 }
 
@@ -108,7 +108,7 @@ TEST_F(MenuKeysTest, EditItemsAndEditKeysActOnTheFocusedFieldOrPage) {
   // The menu's items.
   window->AddressField.SetText("dorv");
   window->AddressField.GrabFocus();
-  ASSERT_TRUE(WaitUntil([&] { return window->AddressField.HasFocus(); }, 5000));
+  ASSERT_TRUE(WaitUntil([&] { return window->AddressField.HasFocus(); }));
   window->AddressField.SelectAll();
   ASSERT_TRUE(platform::menu_bar_testing::Choose(*window, {2, 2}));
   EXPECT_EQ(window->AddressField.Text(), "");
@@ -118,14 +118,14 @@ TEST_F(MenuKeysTest, EditItemsAndEditKeysActOnTheFocusedFieldOrPage) {
   // Their keys are the field's own: the menus leave them alone.
   ASSERT_TRUE(Keys("ctrl+a"));
   ASSERT_TRUE(Keys("ctrl+x"));
-  ASSERT_TRUE(WaitUntil([&] { return window->AddressField.Text().empty(); }, 5000));
+  ASSERT_TRUE(WaitUntil([&] { return window->AddressField.Text().empty(); }));
 
   // In the page: what was cut is pasted into its focused field.
   platform::WebView& web = window->CurrentTab()->Web();
   web.GrabFocus();
   ASSERT_EQ(RunScriptText(web, "document.getElementById('f').focus(); 'ok'"), "ok");
   ASSERT_TRUE(platform::menu_bar_testing::Choose(*window, {2, 4}));
-  EXPECT_TRUE(WaitUntil([&] { return RunScriptText(web, "document.getElementById('f').value") == "dorv"; }, 5000));
+  EXPECT_TRUE(WaitUntil([&] { return RunScriptText(web, "document.getElementById('f').value") == "dorv"; }));
 }
 
 TEST_F(MenuKeysTest, TheBarInFrontServesTheApplicationAndSecondaryWindowsAndPassesOnWhenItCloses) {
@@ -146,7 +146,7 @@ TEST_F(MenuKeysTest, TheBarInFrontServesTheApplicationAndSecondaryWindowsAndPass
 
   // The close key pressed there reaches b, which closes the card and no tab.
   ASSERT_TRUE(Keys("ctrl+w"));
-  ASSERT_TRUE(WaitUntil([&] { return card.IsClosed(); }, 5000));
+  ASSERT_TRUE(WaitUntil([&] { return card.IsClosed(); }));
   EXPECT_EQ(b->Tabs.size(), 1u);
 
   // Going to another main window: its bar, for the next card too; a main window keeps its own.

@@ -28,7 +28,7 @@ class MainWindowMoreInputTest : public testsupport::PrivateScreenWindowFixture {
     server_.Route("/a", Response{.body = "<!doctype html><title>A</title><p>a"});
   }
   static bool MenuShown() {
-    return WaitUntil([] { return !platform::popup::testing::ShownItems().empty(); }, 5000);
+    return WaitUntil([] { return !platform::popup::testing::ShownItems().empty(); });
   }
   testsupport::TempHome home_;
 };

@@ -130,7 +130,7 @@ TEST_F(MainWindowMoreTest, FindShowsTheBarAndPdfPrintsTheTitleNamedFile) {
   window->HandleMenu("findnext");
   EXPECT_TRUE(WaitUntil([&] {
     return RunScriptText(window->CurrentTab()->Web(), "String(window.getSelection())") == "ventes";
-  }, 5000));
+  }));
 
   std::string suggested;
   const std::string path = (home_.Home() / "page.pdf").string();
@@ -141,7 +141,8 @@ TEST_F(MainWindowMoreTest, FindShowsTheBarAndPdfPrintsTheTitleNamedFile) {
   window->HandleMenu("pdf");
   platform::dialogs::testing::SetChooseSaveHook(nullptr);
   EXPECT_EQ(suggested, "Q1-Q2- ventes.pdf");
-  EXPECT_TRUE(WaitUntil([&] { return std::filesystem::exists(path) && std::filesystem::file_size(path) > 0; }, 10000));
+  EXPECT_TRUE(
+      WaitUntil([&] { return std::filesystem::exists(path) && std::filesystem::file_size(path) > 0; }));
 }
 
 TEST_F(MainWindowMoreTest, CopyLinkAndTheFavoritesBarOnTheWindow) {

@@ -53,7 +53,7 @@ TEST_F(MainWindowPageServicesTest, QrCardShareMenuAndCaptureActOnTheCurrentPage)
   EXPECT_EQ(card->Heading(), "A");
   const platform::Rect frame = window->Frame();
   const int left = frame.x + (frame.width - QRWindow::kWidth) / 2, top = frame.y + 110;
-  EXPECT_TRUE(WaitUntil([&] { return card->Frame().x == left && card->Frame().y == top; }, 3000))
+  EXPECT_TRUE(WaitUntil([&] { return card->Frame().x == left && card->Frame().y == top; }))
       << card->Frame().x << "," << card->Frame().y << " not " << left << "," << top;
   window->HandleMenu("qr");
   EXPECT_NE(QRPage::Current, nullptr);

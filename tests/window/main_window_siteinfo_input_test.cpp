@@ -35,7 +35,7 @@ class MainWindowSiteInfoInputTest : public testsupport::PrivateScreenWindowFixtu
           else if (card->IsVisible()) card->Present();
         }
       return found != nullptr;
-    }, 5000);
+    });
     return found;
   }
   // Waits until no card of its kind is open.
@@ -45,7 +45,7 @@ class MainWindowSiteInfoInputTest : public testsupport::PrivateScreenWindowFixtu
       for (platform::Window* window : platform::OpenWindows())
         if (dynamic_cast<Card*>(window)) return false;
       return true;
-    }, 5000);
+    });
   }
 
   std::string url_;

@@ -27,7 +27,7 @@ class MainWindowSiteInfoTest : public testsupport::MainWindowFixture {
 
   std::string Page(MainWindow* window, const std::string& script, const std::string& want) {
     std::string value;
-    WaitUntil([&] { return (value = RunScriptText(window->CurrentTab()->Web(), script)) == want; }, 5000);
+    WaitUntil([&] { return (value = RunScriptText(window->CurrentTab()->Web(), script)) == want; });
     return value;
   }
 
@@ -90,7 +90,7 @@ TEST_F(MainWindowSiteInfoTest, SiteCardOpensUnderTheAddressForWebPagesOnly) {
     const platform::Rect at = card->Frame();
     return at.x == frame.x + address.x - 6 && at.y == frame.y + address.y + address.height + 6 &&
            at.height == card->CardHeight();
-  }, 5000)) << card->Frame().x << "," << card->Frame().y;
+  })) << card->Frame().x << "," << card->Frame().y;
   card->Close();
 }
 

@@ -56,10 +56,13 @@ class MainWindowSleepTest : public testsupport::MainWindowFixture {
     return window;
   }
 
-  // A minute of virtual time, then the page answers of any sweep it ran.
+  // A minute of virtual time, then the page answers of any sweep it ran: a page answers its
+  // scripts in order, so once a later one has come back from every tab, so have the sweep's.
   void Minute() {
     clock_.Advance(60000);
-    WaitUntil([] { return false; }, 300);
+    for (std::size_t i = 0; i < MainWindows::Count(); ++i)
+      if (auto* window = dynamic_cast<MainWindow*>(MainWindows::At(i)))
+        for (const auto& tab : window->Tabs) RunScriptText(tab->Web(), "1");
   }
 
   static bool Unloaded(BrowserTab* tab) {
@@ -102,7 +105,7 @@ TEST_F(MainWindowSleepTest, AnIdleBackgroundTabSleepsAndSelectingItLoadsItsPageA
 
   // Waking a tab that is awake does nothing.
   window->WakeTab(*b);
-  WaitUntil([] { return false; }, 200);
+  WaitUntil([] { return false; }, 200);  // a look for a load that must not come
   EXPECT_EQ(server_.RequestCount("/b"), loads + 1);
 }
 

@@ -40,7 +40,7 @@ class MainWindowSplitInputTest : public testsupport::InputWindowFixture {
   }
 
   static bool MenuShown() {
-    return WaitUntil([] { return !platform::popup::testing::ShownItems().empty(); }, 5000);
+    return WaitUntil([] { return !platform::popup::testing::ShownItems().empty(); });
   }
 
 };
@@ -50,7 +50,7 @@ TEST_F(MainWindowSplitInputTest, TheDividerIsDraggedAndTheHeaderMakesAPaneCurren
   BrowserTab* a = window->Tabs[0].get();
   BrowserTab* b = window->Tabs[1].get();
   window->SplitWith(1);
-  ASSERT_TRUE(WaitUntil([&] { return window->SplitActive() && window->SplitDir == 0; }, 5000));
+  ASSERT_TRUE(WaitUntil([&] { return window->SplitActive() && window->SplitDir == 0; }));
   platform::DrainPendingEvents();
   const SplitDivider& divider = *window->SplitDiv;
   const SplitHeader& header = *window->SplitHead;
@@ -62,21 +62,20 @@ TEST_F(MainWindowSplitInputTest, TheDividerIsDraggedAndTheHeaderMakesAPaneCurren
       [&] {
         return MoveTo(header, 700, 10) && MoveTo(divider, 7, 300) &&
                WaitUntil([&] { return divider.Hovering; }, 250);
-      },
-      10000));
+      }));
   EXPECT_EQ(divider.Cursor(), platform::CursorShape::ColumnResize);
 
   // Dragged to the left: the divider's middle follows the mouse (content
   // coordinates of the tab strip are the window's). Each press starts where
   // the pointer is not: a synchronised move to its own place waits in vain.
   ASSERT_TRUE(Drag(divider, 6, 320, {{400, 300}, {300, 320}}, window->TabBar));
-  ASSERT_TRUE(WaitUntil([&] { return divider.Frame().x == 293 && !divider.Dragging; }, 5000))
+  ASSERT_TRUE(WaitUntil([&] { return divider.Frame().x == 293 && !divider.Dragging; }))
       << divider.Frame().x;
   EXPECT_EQ(a->Web().Frame().width, 293);
   EXPECT_EQ(b->Web().Frame().x, 307);
   // Dragged back near the middle and let go: it snaps there.
   ASSERT_TRUE(Drag(divider, 7, 300, {{400, 300}, {570, 300}}, window->TabBar));
-  ASSERT_TRUE(WaitUntil([&] { return window->SplitFrac == 0.5 && !divider.Dragging; }, 5000))
+  ASSERT_TRUE(WaitUntil([&] { return window->SplitFrac == 0.5 && !divider.Dragging; }))
       << window->SplitFrac;
   EXPECT_EQ(divider.Frame().x, 543);
 
@@ -85,13 +84,13 @@ TEST_F(MainWindowSplitInputTest, TheDividerIsDraggedAndTheHeaderMakesAPaneCurren
   platform::DrainPendingEvents();
   EXPECT_EQ(window->CurrentTab(), a);
   ASSERT_TRUE(ClickAt(header, 800, 15));
-  ASSERT_TRUE(WaitUntil([&] { return window->CurrentTab() == b; }, 5000));
+  ASSERT_TRUE(WaitUntil([&] { return window->CurrentTab() == b; }));
   EXPECT_TRUE(window->SplitActive());
   // Hovering the left pane's cross shows its dot; a click there closes that pane's tab.
   ASSERT_TRUE(MoveTo(header, 528, 15));
-  ASSERT_TRUE(WaitUntil([&] { return header.HoverClose == 0 && header.HoverSide == 0; }, 5000));
+  ASSERT_TRUE(WaitUntil([&] { return header.HoverClose == 0 && header.HoverSide == 0; }));
   ASSERT_TRUE(ClickAt(header, 529, 16));
-  ASSERT_TRUE(WaitUntil([&] { return window->Tabs.size() == 1; }, 5000));
+  ASSERT_TRUE(WaitUntil([&] { return window->Tabs.size() == 1; }));
   EXPECT_FALSE(window->SplitActive());
   EXPECT_EQ(window->CurrentTab(), b);
   EXPECT_FALSE(header.IsVisible());
@@ -123,7 +122,7 @@ TEST_F(MainWindowSplitInputTest, TheTabMenuOpensAtTheSecondaryButtonAndItsPrompt
   EXPECT_EQ(window->Tabs[1]->GroupColor, 1);
 
   // Picked for real: the sleep entry of the last tab.
-  ASSERT_TRUE(WaitUntil([] { return platform::popup::testing::ShownItems().empty(); }, 5000));
+  ASSERT_TRUE(WaitUntil([] { return platform::popup::testing::ShownItems().empty(); }));
   ASSERT_TRUE(ClickAt(window->TabBar, window->TabX(2) + 90, 22, 3));
   ASSERT_TRUE(MenuShown());
   EXPECT_FALSE(platform::popup::testing::ShownItems().back().enabled);  // nothing right of the last tab

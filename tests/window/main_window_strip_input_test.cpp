@@ -50,30 +50,30 @@ TEST_F(MainWindowStripInputTest, ClicksSelectCloseAndOpenTabsAndTheHoverFollowsT
   const platform::View& strip = window->TabBar;
 
   ASSERT_TRUE(ClickAt(strip, 466 + 100, 20));
-  ASSERT_TRUE(WaitUntil([&] { return window->CurrentIndex == 2; }, 5000));
+  ASSERT_TRUE(WaitUntil([&] { return window->CurrentIndex == 2; }));
   EXPECT_TRUE(window->Tabs[2]->Web().IsVisible());
   EXPECT_FALSE(window->Tabs[0]->Web().IsVisible());
 
   // The cross of the middle tab closes it and remembers its page.
   ASSERT_TRUE(ClickAt(strip, 236 + 211, 21));
-  ASSERT_TRUE(WaitUntil([&] { return window->Tabs.size() == 2; }, 5000));
+  ASSERT_TRUE(WaitUntil([&] { return window->Tabs.size() == 2; }));
   EXPECT_EQ(Titles(window), "ac");
   EXPECT_EQ(window->CurrentIndex, 1);
   EXPECT_EQ(window->ClosedURLs, std::vector<std::string>{server_.URL("/b")});
 
   // The plus after the last tab opens the new-tab page as the current tab.
   ASSERT_TRUE(ClickAt(strip, window->PlusX() + 18, 20));
-  ASSERT_TRUE(WaitUntil([&] { return window->Tabs.size() == 3; }, 5000));
+  ASSERT_TRUE(WaitUntil([&] { return window->Tabs.size() == 3; }));
   EXPECT_EQ(window->CurrentIndex, 2);
 
   // Hovering a tab names it and fades the highlight in; leaving the strip clears it.
   ASSERT_TRUE(MoveTo(strip, 10 + 100, 25));
-  ASSERT_TRUE(WaitUntil([&] { return window->TabHoverPart == "tab:0" && window->TabLevel == 1; }, 5000))
+  ASSERT_TRUE(WaitUntil([&] { return window->TabHoverPart == "tab:0" && window->TabLevel == 1; }))
       << window->TabHoverPart << " " << window->TabLevel;
   ASSERT_TRUE(MoveTo(strip, 6 + 215, 22));
-  ASSERT_TRUE(WaitUntil([&] { return window->TabHoverPart == "close:0"; }, 5000));
+  ASSERT_TRUE(WaitUntil([&] { return window->TabHoverPart == "close:0"; }));
   ASSERT_TRUE(MoveTo(strip, 500, 300));
-  ASSERT_TRUE(WaitUntil([&] { return window->TabHoverPart.empty(); }, 5000));
+  ASSERT_TRUE(WaitUntil([&] { return window->TabHoverPart.empty(); }));
 }
 
 TEST_F(MainWindowStripInputTest, DraggingATabReordersItAndTearingItOffOpensItInANewWindow) {
@@ -82,12 +82,12 @@ TEST_F(MainWindowStripInputTest, DraggingATabReordersItAndTearingItOffOpensItInA
 
   // A press with a move of less than 6 px selects and reorders nothing.
   ASSERT_TRUE(Drag(strip, 236 + 100, 20, {{236 + 102, 21}, {236 + 103, 22}}));
-  ASSERT_TRUE(WaitUntil([&] { return window->CurrentIndex == 1 && window->TabDragIndex == -1; }, 5000));
+  ASSERT_TRUE(WaitUntil([&] { return window->CurrentIndex == 1 && window->TabDragIndex == -1; }));
   EXPECT_EQ(Titles(window), "abc");
 
   // Dragged right across the strip, the first tab ends last and stays current.
   ASSERT_TRUE(Drag(strip, 6 + 100, 20, {{6 + 130, 22}, {300, 24}, {420, 26}, {566, 25}, {580, 24}}));
-  ASSERT_TRUE(WaitUntil([&] { return Titles(window) == "bca" && window->TabDragIndex == -1; }, 5000))
+  ASSERT_TRUE(WaitUntil([&] { return Titles(window) == "bca" && window->TabDragIndex == -1; }))
       << Titles(window);
   EXPECT_EQ(window->CurrentIndex, 2);
   EXPECT_FALSE(window->TabDragActive);
@@ -95,11 +95,11 @@ TEST_F(MainWindowStripInputTest, DraggingATabReordersItAndTearingItOffOpensItInA
   // Dragged far below the strip and released, a tab leaves for a window of its own.
   const std::size_t windows = MainWindows::Count();
   ASSERT_TRUE(Drag(strip, 236 + 100, 20, {{236 + 100, 50}, {236 + 120, 150}, {236 + 140, 300}}));
-  ASSERT_TRUE(WaitUntil([&] { return MainWindows::Count() == windows + 1; }, 5000));
+  ASSERT_TRUE(WaitUntil([&] { return MainWindows::Count() == windows + 1; }));
   EXPECT_EQ(Titles(window), "ba");
   auto* made = dynamic_cast<MainWindow*>(MainWindows::At(windows));
   ASSERT_NE(made, nullptr);
-  ASSERT_TRUE(WaitUntil([&] { return made->CurrentTab() && made->CurrentTab()->PageTitle == "c"; }, 10000));
+  ASSERT_TRUE(WaitUntil([&] { return made->CurrentTab() && made->CurrentTab()->PageTitle == "c"; }));
   EXPECT_TRUE(WaitUntil([&] { return made->Frame().x == 20 + 376 - 140 && made->Frame().y == 20 + 300 - 20; }))
       << made->Frame().x << "," << made->Frame().y;
 }
@@ -115,24 +115,24 @@ TEST_F(MainWindowStripInputTest, TheWheelAndTheArrowsScrollAnOverflowingStripAnd
 
   ASSERT_TRUE(MoveTo(strip, 300, 20));
   ASSERT_TRUE(Xdo({"click", "5"}));  // down: towards later tabs
-  ASSERT_TRUE(WaitUntil([&] { return window->TabFirst == 1; }, 5000));
+  ASSERT_TRUE(WaitUntil([&] { return window->TabFirst == 1; }));
   ASSERT_TRUE(Xdo({"click", "5"}));
   ASSERT_TRUE(Xdo({"click", "5"}));
-  ASSERT_TRUE(WaitUntil([&] { return window->TabFirst == 3; }, 5000));
+  ASSERT_TRUE(WaitUntil([&] { return window->TabFirst == 3; }));
   ASSERT_TRUE(Xdo({"click", "4"}));  // up: back
-  ASSERT_TRUE(WaitUntil([&] { return window->TabFirst == 2; }, 5000));
+  ASSERT_TRUE(WaitUntil([&] { return window->TabFirst == 2; }));
   for (int i = 0; i < 6; ++i) ASSERT_TRUE(Xdo({"click", "5"}));
-  ASSERT_TRUE(WaitUntil([&] { return window->TabFirst == 5; }, 5000));  // the last page: 16 − 11
+  ASSERT_TRUE(WaitUntil([&] { return window->TabFirst == 5; }));  // the last page: 16 − 11
 
   // The left arrow scrolls back by half the tabs in view.
   ASSERT_TRUE(ClickAt(strip, 838 + 14, 20));
-  ASSERT_TRUE(WaitUntil([&] { return window->TabFirst == 0; }, 5000));
+  ASSERT_TRUE(WaitUntil([&] { return window->TabFirst == 0; }));
   ASSERT_TRUE(ClickAt(strip, 838 + 28 + 14, 20));
-  ASSERT_TRUE(WaitUntil([&] { return window->TabFirst == 5; }, 5000));
+  ASSERT_TRUE(WaitUntil([&] { return window->TabFirst == 5; }));
 
   // The list button shows every tab; picking one selects it.
   ASSERT_TRUE(ClickAt(strip, 838 + 56 + 14, 20));
-  ASSERT_TRUE(WaitUntil([] { return !platform::popup::testing::ShownItems().empty(); }, 5000));
+  ASSERT_TRUE(WaitUntil([] { return !platform::popup::testing::ShownItems().empty(); }));
   const auto items = platform::popup::testing::ShownItems();
   ASSERT_EQ(items.size(), 16u);
   EXPECT_EQ(items[1].caption, "b");

@@ -62,7 +62,7 @@ TEST_F(MainWindowStyleTest, ABrowserWindowOpensWithOurTitleBarAndTheSettingTakes
     shot = platform::SnapshotContent(*window);
     return shot.PixelAt(500, top + 4) == Color::Hex(0xCC0000) &&
            shot.PixelAt(500, window->ContentSize().height - 4) == Color::Hex(0xCC0000);
-  }, 5000)) << "the page is not where the layout put it";
+  })) << "the page is not where the layout put it";
   // Our buttons are gone: the first tab now starts 6 px from the left.
   EXPECT_EQ(window->TabPad(), 6);
 

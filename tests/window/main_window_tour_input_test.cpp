@@ -24,8 +24,7 @@ class MainWindowTourInputTest : public testsupport::PrivateScreenWindowFixture {
           const platform::Rect f = w->TourWin->ContentFrame();
           return w->TourWin->IsVisible() && f.x == static_cast<int>(w->TourCardTX) &&
                  f.y == static_cast<int>(w->TourCardTY);
-        },
-        5000));
+        }));
   }
   // Presses and releases at a point of the card.
   static bool ClickCard(TourWindow* card, int x, int y) {
@@ -44,18 +43,18 @@ TEST_F(MainWindowTourInputTest, TheCardsButtonsAndKeysMoveThroughTheTour) {
   const int width = card->ContentSize().width;
 
   ASSERT_TRUE(ClickCard(card, width - 86, card->ContentSize().height - 43));  // "Suivant"
-  ASSERT_TRUE(WaitUntil([&] { return w->TourIndex == 1; }, 5000));
+  ASSERT_TRUE(WaitUntil([&] { return w->TourIndex == 1; }));
   CardInPlace(w);
   ASSERT_TRUE(ClickCard(card, 70, card->ContentSize().height - 43));  // "‹  Précédent"
-  ASSERT_TRUE(WaitUntil([&] { return w->TourIndex == 0; }, 5000));
+  ASSERT_TRUE(WaitUntil([&] { return w->TourIndex == 0; }));
 
   // Keys go to the card under the pointer.
   ASSERT_TRUE(Xdo({"key", "Right"}));
-  ASSERT_TRUE(WaitUntil([&] { return w->TourIndex == 1; }, 5000));
+  ASSERT_TRUE(WaitUntil([&] { return w->TourIndex == 1; }));
   ASSERT_TRUE(Xdo({"key", "Left"}));
-  ASSERT_TRUE(WaitUntil([&] { return w->TourIndex == 0; }, 5000));
+  ASSERT_TRUE(WaitUntil([&] { return w->TourIndex == 0; }));
   ASSERT_TRUE(Xdo({"key", "Escape"}));
-  ASSERT_TRUE(WaitUntil([&] { return w->TourWin == nullptr; }, 5000));
+  ASSERT_TRUE(WaitUntil([&] { return w->TourWin == nullptr; }));
   EXPECT_FALSE(w->TourLayer.IsVisible());
   clock_.Advance(20);
 
@@ -63,7 +62,7 @@ TEST_F(MainWindowTourInputTest, TheCardsButtonsAndKeysMoveThroughTheTour) {
   w->StartTour();
   CardInPlace(w);
   ASSERT_TRUE(ClickCard(w->TourWin, width - 29, 27));
-  EXPECT_TRUE(WaitUntil([&] { return w->TourWin == nullptr; }, 5000));
+  EXPECT_TRUE(WaitUntil([&] { return w->TourWin == nullptr; }));
 }
 
 }  // namespace

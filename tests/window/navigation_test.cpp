@@ -165,14 +165,14 @@ TEST_F(NavigationTest, TheWatchdogProbesALoadThatBeginsNoDocumentIn8Seconds) {
   Type(server_.URL("/page"));
   WaitLoaded(tab, server_.URL("/page"));
   clock_.Advance(8000);
-  platform::RunLoopUntil([] { return false; }, 200);
+  platform::RunLoopUntil([] { return false; }, 200);  // a look for a probe that must not come
   EXPECT_EQ(server_.RequestCount("/page"), 1u);
 
   Type(server_.URL("/silent"));
   ASSERT_TRUE(WaitUntil([&] { return server_.RequestCount("/silent") == 1; }));
   EXPECT_EQ(window_->WatchTab, tab);
   clock_.Advance(7999);
-  platform::RunLoopUntil([] { return false; }, 200);
+  platform::RunLoopUntil([] { return false; }, 200);  // not yet
   EXPECT_EQ(server_.RequestCount("/silent"), 1u);
   clock_.Advance(1);
   ASSERT_TRUE(WaitUntil([&] { return server_.RequestCount("/silent") == 2; })) << "no probe";
@@ -189,7 +189,7 @@ TEST_F(NavigationTest, AProbedLinkThatAnswersWithAFileIsADownloadAndAPageLoads) 
   tab->IsLoading = true;
   tab->StartProbe(server_.URL("/report"), false);
   ASSERT_TRUE(WaitUntil([&] { return !tab->IsLoading; }));
-  platform::RunLoopUntil([] { return false; }, 300);
+  platform::RunLoopUntil([] { return false; }, 300);  // a look for requests that must not come
   // Only the probe asked for the file; the tab still shows its page.
   EXPECT_EQ(server_.RequestCount("/report"), 1u);
   EXPECT_EQ(tab->PageURL, server_.URL("/start"));

@@ -13,13 +13,14 @@
 #include "support/loopback_server.h"
 #include "support/temp_home.h"
 #include "support/virtual_clock.h"
+#include "support/waits.h"
 
 namespace {
 
 using testsupport::LoopbackServer;
 using testsupport::Response;
 
-constexpr int kWaitMs = 20000;  // a bound for a broken run, not a measure
+using testsupport::kWaitMs;
 
 class WwwProbeTest : public ::testing::Test, public WwwProbeOwner {
  protected:
@@ -85,7 +86,7 @@ TEST_F(WwwProbeTest, ADroppedProbeReportsNothing) {
   auto probe = Probe(server_.URL("/"));
   ASSERT_TRUE(platform::RunLoopUntil([&] { return server_.RequestCount("/") == 1; }, kWaitMs));
   probe.reset();
-  platform::RunLoopUntil([] { return false; }, 300);
+  platform::RunLoopUntil([] { return false; }, 300);  // a look for a report that must not come
   EXPECT_TRUE(results.empty());
 }
 
