@@ -1,10 +1,12 @@
 #include "importexport/bookmark_readers.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <vector>
 
 #include "core/text.h"
+#include "importexport/importer.h"
 #include "platform/files.h"
 
 namespace Importer {
@@ -27,6 +29,7 @@ std::string Str(const json& node, const char* key) {
 void WalkChromium(const json& nodes, const std::string& folder, int depth, ImportData& data) {
   if (!nodes.is_array() || depth > 100) return;
   for (const json& node : nodes) {
+    AddWork(1);
     if (!node.is_object()) continue;
     const std::string type = Str(node, "type");
     auto children = node.find("children");
@@ -46,41 +49,76 @@ void WalkChromium(const json& nodes, const std::string& folder, int depth, Impor
   }
 }
 
-// Where a tag of that name (letters compared without case) begins at pos.
-bool TagAt(std::string_view text, std::size_t pos, std::string_view tag) {
-  return text.size() - pos >= tag.size() && Text::EqualsNoCase(text.substr(pos, tag.size()), tag);
-}
+char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-// The next tag of that name (it begins with "<") from `from` on.
-std::size_t FindNoCase(std::string_view text, std::string_view tag, std::size_t from) {
-  for (std::size_t at = text.find('<', from); at != std::string_view::npos; at = text.find('<', at + 1))
-    if (TagAt(text, at, tag)) return at;
-  return std::string_view::npos;
+// Whether text holds the lower-case ASCII word at pos, letters compared
+// without ASCII case. Markup is matched on the file's own bytes: folding other
+// letters could change the length of the text around it.
+bool WordAt(std::string_view text, std::size_t pos, std::string_view word) {
+  if (pos > text.size() || text.size() - pos < word.size()) return false;
+  for (std::size_t i = 0; i < word.size(); ++i)
+    if (AsciiLower(text[pos + i]) != word[i]) return false;
+  return true;
 }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 
-// The href="..." of an anchor's opening tag that starts at pos, and where the
-// tag ends; false when the tag has no double-quoted href before its end.
-bool AnchorHref(std::string_view html, std::size_t pos, std::string& href, std::size_t& tag_end) {
-  const std::size_t close = html.find('>', pos);
-  if (close == std::string_view::npos) return false;
-  const std::string lower = Text::Lower(html.substr(pos, close - pos));
-  for (std::size_t at = lower.find("href"); at != std::string::npos; at = lower.find("href", at + 1)) {
-    std::size_t i = at + 4;
-    while (i < lower.size() && IsBlank(lower[i])) ++i;
-    if (i >= lower.size() || lower[i] != '=') continue;
-    ++i;
-    while (i < lower.size() && IsBlank(lower[i])) ++i;
-    if (i >= lower.size() || lower[i] != '"') continue;
-    const std::size_t value = pos + i + 1;
-    const std::size_t quote = html.find('"', value);
-    if (quote == std::string_view::npos) return false;
-    href = std::string(html.substr(value, quote - value));
-    tag_end = html.find('>', quote);
-    return tag_end != std::string_view::npos;
+// The end of `href`, blanks, `=`, blanks, `"` that begins at pos: the place
+// of its quote, or npos.
+std::size_t HrefQuoteAt(std::string_view text, std::size_t pos) {
+  if (!WordAt(text, pos, "href")) return std::string_view::npos;
+  std::size_t i = pos + 4;
+  while (i < text.size() && IsBlank(text[i])) ++i;
+  if (i >= text.size() || text[i] != '=') return std::string_view::npos;
+  ++i;
+  while (i < text.size() && IsBlank(text[i])) ++i;
+  return i < text.size() && text[i] == '"' ? i : std::string_view::npos;
+}
+
+// The next place of one piece of markup from a position on. Each finder is
+// asked from places that never go back, so an answer ahead of the new place
+// still holds and a piece found missing stays missing: every finder looks
+// through the text once, whatever the markup, and the reading stays linear.
+template <class Match>
+class Finder {
+ public:
+  Finder(std::string_view text, Match matches) : text_(text), matches_(std::move(matches)) {}
+
+  std::size_t From(std::size_t from) {
+    if (asked_ && from >= from_ && (hit_ == std::string_view::npos || from <= hit_)) return hit_;
+    asked_ = true;
+    from_ = from;
+    hit_ = std::string_view::npos;
+    for (std::size_t at = from; at < text_.size(); ++at)
+      if (matches_(at)) {
+        hit_ = at;
+        break;
+      }
+    AddWork((hit_ == std::string_view::npos ? text_.size() : hit_ + 1) - std::min(from, text_.size()));
+    return hit_;
   }
-  return false;
+
+ private:
+  std::string_view text_;
+  Match matches_;
+  bool asked_ = false;
+  std::size_t from_ = 0;
+  std::size_t hit_ = std::string_view::npos;
+};
+
+auto CharFinder(std::string_view text, char c) {
+  return Finder(text, [text, c](std::size_t at) { return text[at] == c; });
+}
+
+// word begins with a character that has no case.
+auto WordFinder(std::string_view text, std::string_view word) {
+  return Finder(text, [text, word](std::size_t at) { return text[at] == word[0] && WordAt(text, at, word); });
+}
+
+// Cleaned text of a heading's or an anchor's content.
+std::string Content(std::string_view text) {
+  AddWork(text.size());
+  return HtmlDecode(StripTags(text));
 }
 
 }  // namespace
@@ -104,7 +142,11 @@ std::string ReadChromiumBookmarks(const ImportSource& source, ImportData& data) 
 std::string ParseChromiumBookmarks(std::string_view text, ImportData& data) {
   const std::string trimmed = Text::Trim(text);
   if (trimmed.empty() || trimmed.front() != '{' || trimmed.back() != '}') return "error";
-  json root = json::parse(trimmed, nullptr, false);
+  auto count = [](int, json::parse_event_t, json&) {
+    AddWork(1);
+    return true;
+  };
+  json root = json::parse(trimmed, count, false);
   if (!root.is_object() || !root.contains("roots") || !root["roots"].is_object()) return "error";
   const json& roots = root["roots"];
   const std::pair<const char*, const char*> kRoots[] = {{"bookmark_bar", ""}, {"other", "Autres favoris"}};
@@ -131,30 +173,39 @@ void ParseHTMLBookmarks(std::string_view html, ImportData& data) {
   std::string heading;
   bool waiting = false;
   auto current = [&] { return folders.empty() ? std::string() : folders.back(); };
-  std::size_t pos = html.find('<');
+  auto tag = CharFinder(html, '<');
+  auto tag_close = CharFinder(html, '>');   // the end of the tag that begins at a "<"
+  auto href_close = CharFinder(html, '>');  // the end of an anchor's tag after its href
+  auto quote = CharFinder(html, '"');
+  auto href = Finder(html, [html](std::size_t at) { return HrefQuoteAt(html, at) != html.npos; });
+  auto heading_end = WordFinder(html, "</h3>");
+  auto anchor_end = WordFinder(html, "</a>");
+  std::size_t pos = tag.From(0);
   while (pos != std::string_view::npos) {
     std::size_t next = pos + 1;
-    if (TagAt(html, pos, "<h3")) {
-      const std::size_t open_end = html.find('>', pos);
-      const std::size_t close =
-          open_end == std::string_view::npos ? open_end : FindNoCase(html, "</h3>", open_end);
+    if (WordAt(html, pos, "<h3")) {
+      const std::size_t open_end = tag_close.From(pos);
+      const std::size_t close = open_end == std::string_view::npos ? open_end : heading_end.From(open_end);
       if (close != std::string_view::npos) {
-        heading = HtmlDecode(StripTags(html.substr(open_end + 1, close - open_end - 1)));
+        heading = Content(html.substr(open_end + 1, close - open_end - 1));
         waiting = true;
         next = close + 5;
       }
-    } else if (TagAt(html, pos, "<a") && pos + 2 < html.size() && IsBlank(html[pos + 2])) {
-      std::string href;
-      std::size_t tag_end = 0;
-      if (AnchorHref(html, pos, href, tag_end)) {
-        const std::size_t close = FindNoCase(html, "</a>", tag_end);
-        if (close != std::string_view::npos) {
-          data.AddBm(HtmlDecode(StripTags(html.substr(tag_end + 1, close - tag_end - 1))), HtmlDecode(href),
-                     current());
-          next = close + 4;
-        }
+    } else if (WordAt(html, pos, "<a") && pos + 2 < html.size() && IsBlank(html[pos + 2])) {
+      // The first href="..." inside the opening tag; its value may hold a ">".
+      const std::size_t end = tag_close.From(pos);
+      const std::size_t at = end == std::string_view::npos ? end : href.From(pos);
+      const std::size_t open = at == std::string_view::npos || at > end ? std::string_view::npos
+                                                                         : HrefQuoteAt(html, at);
+      const std::size_t shut = open == std::string_view::npos ? open : quote.From(open + 1);
+      const std::size_t tag_end = shut == std::string_view::npos ? shut : href_close.From(shut);
+      const std::size_t close = tag_end == std::string_view::npos ? tag_end : anchor_end.From(tag_end);
+      if (close != std::string_view::npos) {
+        data.AddBm(Content(html.substr(tag_end + 1, close - tag_end - 1)),
+                   HtmlDecode(std::string(html.substr(open + 1, shut - open - 1))), current());
+        next = close + 4;
       }
-    } else if (TagAt(html, pos, "<dl")) {
+    } else if (WordAt(html, pos, "<dl")) {
       std::string folder = current();
       if (waiting && !IsContainerName(heading) && folder.empty()) {
         folder = heading;
@@ -162,14 +213,14 @@ void ParseHTMLBookmarks(std::string_view html, ImportData& data) {
       }
       waiting = false;
       folders.push_back(folder);
-      const std::size_t end = html.find('>', pos);
+      const std::size_t end = tag_close.From(pos);
       if (end == std::string_view::npos) break;
       next = end + 1;
-    } else if (TagAt(html, pos, "</dl>")) {
+    } else if (WordAt(html, pos, "</dl>")) {
       if (!folders.empty()) folders.pop_back();
       next = pos + 5;
     }
-    pos = html.find('<', next);
+    pos = tag.From(next);
   }
 }
 

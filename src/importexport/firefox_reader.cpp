@@ -5,10 +5,13 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <unordered_map>
+#include <vector>
 
 #include "core/loc.h"
 #include "core/text.h"
 #include "importexport/bookmark_readers.h"
+#include "importexport/importer.h"
 #include "platform/files.h"
 
 namespace Importer {
@@ -55,28 +58,55 @@ std::vector<Row> ReadRows(const fs::path& database) {
       "LEFT JOIN moz_places p ON b.fk = p.id WHERE b.type IN (1,2) ORDER BY b.parent, b.position";
   sqlite3_stmt* statement = nullptr;
   if (sqlite3_prepare_v2(db, kQuery, -1, &statement, nullptr) == SQLITE_OK) {
-    while (sqlite3_step(statement) == SQLITE_ROW)
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+      AddWork(1);
       rows.push_back({Column(statement, 0), Column(statement, 1), Column(statement, 2), Column(statement, 3),
                       Column(statement, 4), Column(statement, 5)});
+    }
   }
   sqlite3_finalize(statement);
   sqlite3_close(db);
   return rows;
 }
 
-void Walk(const std::vector<Row>& rows, const std::string& parent, const std::string& folder, int depth,
+// The rows of each folder, in the query's order (their position).
+using Children = std::unordered_map<std::string, std::vector<const Row*>>;
+
+// Depth first from one root, with a stack of its own: a folder's whole
+// contents come before its next sibling however deep the folders go.
+void Walk(const Children& children, const std::string& root, const std::string& root_folder,
           std::set<std::string>& seen, ImportData& data) {
-  // A damaged database whose folders hold each other is walked once.
-  if (!seen.insert(parent).second) return;
-  for (const Row& row : rows) {
-    if (row.parent != parent) continue;
+  struct Level {
+    const std::vector<const Row*>* rows;
+    std::size_t next;
+    std::string folder;
+    int depth;
+  };
+  static const std::vector<const Row*> kNone;
+  std::vector<Level> stack;
+  auto enter = [&](const std::string& parent, const std::string& folder, int depth) {
+    // A damaged database whose folders hold each other is walked once.
+    if (!seen.insert(parent).second) return;
+    auto it = children.find(parent);
+    stack.push_back({it == children.end() ? &kNone : &it->second, 0, folder, depth});
+  };
+  enter(root, root_folder, 0);
+  while (!stack.empty()) {
+    Level& level = stack.back();
+    if (level.next >= level.rows->size()) {
+      stack.pop_back();
+      continue;
+    }
+    const Row& row = *(*level.rows)[level.next++];
+    AddWork(1);
     if (row.type == "1") {
-      data.AddBm(row.title, row.url, folder);
-    } else if (row.type == "2" && depth == 0) {
+      data.AddBm(row.title, row.url, level.folder);
+    } else if (row.type == "2" && level.depth == 0) {
       data.AddFolder(row.title);
-      Walk(rows, row.id, row.title, 1, seen, data);
+      enter(row.id, row.title, 1);
     } else if (row.type == "2") {
-      Walk(rows, row.id, folder, depth + 1, seen, data);
+      const std::string folder = level.folder;
+      enter(row.id, folder, level.depth + 1);
     }
   }
 }
@@ -91,10 +121,12 @@ std::string ReadFirefoxBookmarks(const ImportSource& source, ImportData& data) {
   const std::pair<const char*, std::string> kRoots[] = {{"toolbar_____", ""},
                                                         {"menu________", Loc::T("Menu des favoris")},
                                                         {"unfiled_____", Loc::T("Autres favoris")}};
+  Children children;
+  for (const Row& row : rows) children[row.parent].push_back(&row);
   std::set<std::string> seen;
   for (const auto& [guid, folder] : kRoots)
     for (const Row& row : rows)
-      if (row.guid == guid) Walk(rows, row.id, folder, 0, seen, data);
+      if (row.guid == guid) Walk(children, row.id, folder, seen, data);
   return "";
 }
 

@@ -9,8 +9,8 @@
 #include "favorites/favorites_store.h"
 #include "importexport/importer.h"
 #include "platform/files.h"
+#include "platform/text_case.h"
 #include "tab/favicons.h"
-
 
 namespace {
 
@@ -18,23 +18,35 @@ bool IsWebAddress(const std::string& url) {
   return Text::StartsWithNoCase(url, "http://") || Text::StartsWithNoCase(url, "https://");
 }
 
-int FolderIndex(const std::string& name) {
-  for (std::size_t i = 0; i < Settings::FavTitles.size(); ++i)
-    if (Settings::FavURLs[i].empty() && Text::EqualsNoCase(Settings::FavTitles[i], name))
-      return static_cast<int>(i);
-  return -1;
-}
+// Two texts that are equal ignoring letter case have the same key.
+std::string Key(const std::string& text) { return platform::text::CaseFold(text); }
 
-bool IsFavorite(const std::string& url) {
-  return std::any_of(Settings::FavURLs.begin(), Settings::FavURLs.end(),
-                     [&](const std::string& u) { return !u.empty() && Text::EqualsNoCase(u, url); });
-}
+// The store's folder names and addresses by their keys, kept up to date while
+// rows are added, so that a merge is linear in the rows whatever their number.
+struct StoreKeys {
+  std::unordered_set<std::string> folders, addresses;
 
-void AddRow(const std::string& title, const std::string& url, const std::string& folder) {
-  Settings::FavTitles.push_back(title);
-  Settings::FavURLs.push_back(url);
-  Settings::FavFolders.push_back(folder);
-}
+  StoreKeys() {
+    for (std::size_t i = 0; i < Settings::FavTitles.size(); ++i) {
+      if (Settings::FavURLs[i].empty())
+        folders.insert(Key(Settings::FavTitles[i]));
+      else
+        addresses.insert(Key(Settings::FavURLs[i]));
+    }
+  }
+  bool HasFolder(const std::string& name) const { return folders.count(Key(name)) > 0; }
+  bool IsFavorite(const std::string& url) const { return addresses.count(Key(url)) > 0; }
+
+  void AddRow(const std::string& title, const std::string& url, const std::string& folder) {
+    Settings::FavTitles.push_back(title);
+    Settings::FavURLs.push_back(url);
+    Settings::FavFolders.push_back(folder);
+    if (url.empty())
+      folders.insert(Key(title));
+    else
+      addresses.insert(Key(url));
+  }
+};
 
 }  // namespace
 
@@ -53,8 +65,8 @@ void ImportData::AddBm(const std::string& title, const std::string& url, const s
 void ImportData::AddFolder(const std::string& name) {
   const std::string clean = Settings::Clean(name);
   if (clean.empty()) return;
-  for (const std::string& known : FolderNames)
-    if (Text::EqualsNoCase(known, clean)) return;
+  Importer::AddWork(1);
+  if (!folder_keys_.insert(Key(clean)).second) return;
   FolderNames.push_back(clean);
 }
 
@@ -70,19 +82,20 @@ Counts Apply(const ImportData& data, bool favorites) {
   Settings::FavTitles.resize(rows);
   Settings::FavURLs.resize(rows);
   Settings::FavFolders.resize(rows);
+  StoreKeys store;
   for (const std::string& name : data.FolderNames) {
-    if (FolderIndex(name) >= 0) continue;
-    AddRow(name, "", "");
+    if (store.HasFolder(name)) continue;
+    store.AddRow(name, "", "");
     ++counts.folders_created;
   }
   for (std::size_t k = 0; k < data.BmURLs.size(); ++k) {
-    if (IsFavorite(data.BmURLs[k])) {
+    if (store.IsFavorite(data.BmURLs[k])) {
       ++counts.already_present;
       continue;
     }
     std::string folder = data.BmFolders[k];
-    if (!folder.empty() && FolderIndex(folder) < 0) folder.clear();
-    AddRow(data.BmTitles[k], data.BmURLs[k], folder);
+    if (!folder.empty() && !store.HasFolder(folder)) folder.clear();
+    store.AddRow(data.BmTitles[k], data.BmURLs[k], folder);
     ++counts.favorites_added;
   }
   Settings::SaveFavorites();

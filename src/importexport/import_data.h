@@ -2,6 +2,7 @@
 // What one import read from a source, and its merge into the favorites.
 
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 class ImportData {
@@ -16,6 +17,10 @@ class ImportData {
   std::vector<std::string> BmTitles;
   std::vector<std::string> BmURLs;
   std::vector<std::string> FolderNames;
+
+ private:
+  // FolderNames with their letter case folded, for finding a name in one step.
+  std::unordered_set<std::string> folder_keys_;
 };
 
 namespace Importer {

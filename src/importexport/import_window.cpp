@@ -3,12 +3,16 @@
 #include "core/loc.h"
 #include "core/loc_window.h"
 #include "importexport/bookmark_readers.h"
+#include "importexport/importer.h"
 #include "platform/dialogs.h"
 #include "platform/loop.h"
 
 namespace {
 constexpr int kWidth = 520;
 constexpr int kHeight = 430;
+
+// One reading at a time, in all import windows: the loop turns meanwhile.
+bool g_reading = false;
 
 std::string Count(int n, const char* one, const char* many) {
   return Loc::F(n > 1 ? many : one, std::to_string(n));
@@ -54,6 +58,11 @@ void ImportWindow::Event_Opening() {
 }
 
 void ImportWindow::Event_Closed() {
+  // Closed from the loop that turns while its reading runs: that reading ends first.
+  if (g_reading) {
+    closed_while_reading_ = true;
+    return;
+  }
   platform::CallLater(0, [this] { delete this; });
 }
 
@@ -77,15 +86,27 @@ bool ImportWindow::ChooseHTML() {
 }
 
 void ImportWindow::ImportRow(int index) {
-  if (index < 0) return;
+  if (index < 0 || g_reading) return;
   if (index >= static_cast<int>(Sources.size())) {
     if (!ChooseHTML()) return;
     index = static_cast<int>(Sources.size()) - 1;
   }
   ImportData data;
+  g_reading = true;
+  ImportButton.SetEnabled(false);
+  SourceList.SetEnabled(false);
+  Importer::SetBreather([] { platform::DrainPendingEvents(); });
   const std::string status = Importer::ReadBookmarks(Sources[static_cast<std::size_t>(index)], data);
+  Importer::SetBreather(nullptr);
+  g_reading = false;
   // A refused reading merges nothing.
   Counts = status == "denied" ? Importer::Counts{} : Importer::Apply(data, true);
+  if (closed_while_reading_) {
+    platform::CallLater(0, [this] { delete this; });
+    return;
+  }
+  SourceList.SetEnabled(true);
+  ImportButton.SetEnabled(SourceList.SelectedRow() >= 0);
   ShowResult();
 }
 

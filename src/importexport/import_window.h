@@ -3,6 +3,8 @@
 // row for choosing a bookmark file; the favorites of the chosen source are
 // added to the browser's. Not modal; each command opens one more window,
 // which owns itself and goes on a later turn of the loop after it closes.
+// While a source is read, the loop keeps turning (a large file takes a
+// moment): the window and every other import wait for the reading to end.
 
 #include <vector>
 
@@ -37,4 +39,6 @@ class ImportWindow : public platform::Window {
   void Event_Closed() override;
   void FillList();
   void ShowResult();
+
+  bool closed_while_reading_ = false;
 };

@@ -39,6 +39,17 @@ void NewTab(TabHost& window, const std::string& url) {
   window.FirstLoad(*tab, url);
 }
 
+TabState* AddAsleep(TabHost& window, const std::string& url) {
+  MainWindowFields& f = window.Fields();
+  if (f.WindowClosed || !f.AppModeID.empty()) return nullptr;
+  TabState* tab = window.MakeTab(url);
+  if (!tab) return nullptr;
+  tab->PageURL = url;
+  tab->Sleeping = true;
+  window.ShowTabView(window.TabCount() - 1, false);
+  return tab;
+}
+
 void SelectTab(TabHost& window, int index) {
   MainWindowFields& f = window.Fields();
   if (f.OverviewView && !f.OverviewKeep) window.HideTabOverview();

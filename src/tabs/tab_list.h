@@ -14,6 +14,10 @@ namespace TabList {
 // once the window closes; a web-app window that has its tab hands url to the
 // browser (and ignores "").
 void NewTab(TabHost& window, const std::string& url);
+// Adds a last tab that describes url without loading it, asleep until it is
+// selected; the current tab stays as it was. Nothing once the window closes
+// or in a web-app window.
+TabState* AddAsleep(TabHost& window, const std::string& url);
 // Makes the tab at index current; an index outside the list selects nothing
 // (a shown tab overview is still hidden).
 void SelectTab(TabHost& window, int index);

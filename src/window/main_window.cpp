@@ -135,9 +135,14 @@ void MainWindow::OpenFirstTabs(int webapp_index) {
     SetTitle(Loc::T("Navigation privée"));
   }
   for (const StartTabs::Tab& start : plan.tabs) {
-    NewTab(start.url);
-    if (!start.pinned) continue;
-    if (BrowserTab* tab = CurrentTab()) {
+    TabState* tab = nullptr;
+    if (start.asleep) {
+      tab = TabList::AddAsleep(*this, start.url);
+    } else {
+      NewTab(start.url);
+      tab = CurrentTab();
+    }
+    if (tab && start.pinned) {
       tab->Pinned = true;
       tab->PinnedURL = start.url;
     }

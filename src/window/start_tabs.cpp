@@ -13,6 +13,14 @@ std::string TakeDetachURL() {
   return url;
 }
 
+// Each restored tab that loads makes a web process: beyond a few, all but the
+// last one opened, which is the tab shown, wait asleep to be selected.
+std::vector<Tab> WithSleepers(std::vector<Tab> tabs) {
+  if (tabs.size() > kAwakeRestoredTabs)
+    for (std::size_t i = 0; i + 1 < tabs.size(); ++i) tabs[i].asleep = true;
+  return tabs;
+}
+
 std::vector<Tab> BrowserTabs() {
   std::vector<Tab> tabs;
   if (!Settings::PinnedRestored) {
@@ -26,11 +34,11 @@ std::vector<Tab> BrowserTabs() {
       tabs.push_back({url, false});
       any = true;
     }
-    if (any) return tabs;
+    if (any) return WithSleepers(std::move(tabs));
   }
   Settings::SessionRestored = true;
   tabs.push_back({Settings::HomeURL, false});
-  return tabs;
+  return WithSleepers(std::move(tabs));
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 // the pinned tabs (once per run), then the saved session (once per run, when
 // the start-up choice is "restore") and, when that gave no tab, the home
 // address or the new-tab page. Every rule counts as placing the start tabs.
+// A window that restores many tabs loads only the one it shows: the others
+// start asleep and load when selected.
 
 #include <functional>
 #include <optional>
@@ -16,7 +18,11 @@ namespace StartTabs {
 struct Tab {
   std::string url;  // "" for the new-tab page
   bool pinned = false;
+  bool asleep = false;  // opens without loading its page
 };
+
+// The most tabs a window restores awake.
+constexpr std::size_t kAwakeRestoredTabs = 20;
 
 struct Plan {
   bool is_private = false;           // the window becomes a private window
