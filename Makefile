@@ -1,7 +1,18 @@
 BUILD_DIR ?= build
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
+CONFIGURE_FLAGS :=
 
-.PHONY: all deps build run test bench clean
+# make test SANITIZE=1: the address and undefined-behaviour sanitizers, in a build folder of their own.
+ifeq ($(SANITIZE),1)
+BUILD_DIR := build-asan
+CONFIGURE_FLAGS += -DDORV_SANITIZE=ON
+endif
+
+# make fuzz: every fuzz program for FUZZ_TIME seconds (clang, its own build folder).
+FUZZ_DIR ?= build-fuzz
+FUZZ_TIME ?= 60
+
+.PHONY: all deps build run test bench fuzz clean
 
 all: build
 
@@ -9,7 +20,7 @@ deps:
 	@scripts/install-deps
 
 $(BUILD_DIR)/CMakeCache.txt:
-	@cmake -S . -B $(BUILD_DIR) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake -S . -B $(BUILD_DIR) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CONFIGURE_FLAGS) >/dev/null
 
 build: deps $(BUILD_DIR)/CMakeCache.txt
 	@cmake --build $(BUILD_DIR)
@@ -25,5 +36,12 @@ bench: deps
 	@cmake --build $(BUILD_DIR)-bench --target dorv_bench
 	$(BUILD_DIR)-bench/bench/dorv_bench
 
+fuzz:
+	@scripts/install-deps fuzz
+	@[ -f $(FUZZ_DIR)/CMakeCache.txt ] || CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) $(GENERATOR) \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDORV_FUZZ=ON -DBUILD_TESTING=OFF >/dev/null
+	@cmake --build $(FUZZ_DIR)
+	@FUZZ_TIME=$(FUZZ_TIME) scripts/run-fuzz $(FUZZ_DIR)
+
 clean:
-	rm -rf $(BUILD_DIR) $(BUILD_DIR)-bench
+	rm -rf $(BUILD_DIR) $(BUILD_DIR)-bench $(FUZZ_DIR)

@@ -1,0 +1,28 @@
+// Text typed in the address field or handed over on the command line, made
+// into an address, and the hosts and origins read from addresses.
+#include "core/app.h"
+#include "fuzz_home.h"
+#include "tab/external_link.h"
+#include "tab/favicons.h"
+#include "vault/host_key.h"
+#include "window/main_window.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  fuzzhome::Root();
+  const std::string text(fuzzhome::Bytes(data, size));
+  ExternalLink::LooksLikeEmail(text);
+  ExternalLink::IsExternal(text);
+  const std::string url = MainWindow::NormalizeURL(text);
+  for (const std::string& address : {text, url}) {
+    MainWindow::WwwVariant(address);
+    MainWindow::IsBareDomain(address);
+    MainWindow::PreferredURL(address);
+    MainWindow::RawHost(address);
+    MainWindow::IsOwnPage(address);
+    Vault::HostOfURL(address);
+    Favicons::HostOf(address);
+    Favicons::OriginOf(address);
+  }
+  if (text.find('\0') == std::string::npos) App::AddressFromArgument(text, fuzzhome::Work().string());
+  return 0;
+}

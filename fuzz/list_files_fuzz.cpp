@@ -1,0 +1,58 @@
+// The list files of the data folder: the first byte picks the file, the rest
+// is its text, read by that file's own reader.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include "core/history_store.h"
+#include "core/list_files.h"
+#include "core/site_lists.h"
+#include "favorites/favorites_store.h"
+#include "fuzz_home.h"
+#include "window/window_frame.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  fuzzhome::Root();
+  FuzzedDataProvider in(data, size);
+  const int kind = in.ConsumeIntegralInRange(0, 6);
+  if (kind == 5) {
+    // Two files read together: the titles and addresses, then their dates.
+    const std::string list = in.ConsumeRandomLengthString(size);
+    fuzzhome::WriteDataFile("historique.txt", list);
+    fuzzhome::WriteDataFile("historique-dates.txt", in.ConsumeRemainingBytesAsString());
+    Settings::HistTitles.clear();
+    Settings::HistURLs.clear();
+    Settings::LoadList("historique.txt", Settings::HistTitles, Settings::HistURLs);
+    Settings::LoadHistoryTimes();
+    return 0;
+  }
+  const std::string text = in.ConsumeRemainingBytesAsString();
+  switch (kind) {
+    case 0:
+      fuzzhome::WriteDataFile("session.txt", text);
+      Settings::SessionURLs();
+      break;
+    case 1:
+      fuzzhome::WriteDataFile("epingles.txt", text);
+      Settings::LoadPinned();
+      break;
+    case 2:
+      fuzzhome::WriteDataFile("sites-www.txt", text);
+      Settings::WwwOnlyLoaded = false;
+      Settings::WwwOnlyHosts.clear();
+      Settings::WwwOnlyHas("www.example.test");
+      break;
+    case 3:
+      fuzzhome::WriteDataFile("zoom-sites.txt", text);
+      Settings::LoadSiteZoom();
+      Settings::ZoomForURL("https://example.test/");
+      break;
+    case 4:
+      fuzzhome::WriteDataFile(Settings::kFavoritesFile, text);
+      Settings::LoadFavorites();
+      break;
+    default:
+      // A web app's window frame.
+      WindowFrame::ParseAppFrame(text);
+      break;
+  }
+  return 0;
+}

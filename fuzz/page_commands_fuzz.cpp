@@ -1,0 +1,63 @@
+// A page command as the tab, the overview and tab search pages and the notes
+// read it. The input is taken as a whole address and as what follows the
+// command host; in the notes' commands "@tok@" and "@id@" stand for this
+// run's token and a stored highlight, which a page that knows them would send.
+#include "core/text.h"
+#include "fuzz_home.h"
+#include "notes/page_notes.h"
+#include "tab/load_policy.h"
+#include "tab/page_signals.h"
+#include "tabs/tab_page_command.h"
+
+namespace {
+
+constexpr const char* kPage = "https://notes.example.test/page";
+
+// Every question answered so that the decision goes as far as it can.
+class AnyEnvironment : public LoadPolicy::Environment {
+ public:
+  bool HttpsOnly() override { return true; }
+  bool BlockAds() override { return false; }
+  bool UserGesture(double) override { return true; }
+  bool RecentInput(double) override { return true; }
+  std::string UpgradeFor(const std::string&) override { return ""; }
+  bool HostBlocked(const std::string&) override { return false; }
+  void RefreshCookies() override {}
+  bool LooksLikeDownload(const std::string&) override { return false; }
+  bool MightBeDownload(const std::string&) override { return false; }
+  bool IsAuthURL(const std::string&) override { return false; }
+  bool AllowDownloadBurst() override { return true; }
+};
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+  return text;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  fuzzhome::Root();
+  const std::string raw(fuzzhome::Bytes(data, size));
+  for (const std::string& url : {raw, std::string(PageSignals::kCommandHost) + raw}) {
+    PageSignals::IsCommandNamed(url, "httpok");
+    PageSignals::DecodeComponent(PageSignals::CommandValue(url, "u="));
+    Text::LeftChars(PageSignals::DecodeComponent(PageSignals::CommandValue(url, "i=")), 2000);
+
+    const std::vector<std::string> checked;
+    LoadPolicy::TabState tab;
+    tab.checked_pages = &checked;
+    AnyEnvironment env;
+    LoadPolicy::Decide(url, tab, env);
+
+    const TabPageCommand::Command command = TabPageCommand::Parse(url);
+    TabPageCommand::Number(command.query, "i");
+    TabPageCommand::Number(command.query, "w");
+
+    if (PageNotes::Ids.empty()) PageNotes::Add(kPage, "passage", "y", "");
+    const std::string note = Replaced(Replaced(url, "@tok@", PageNotes::Token()), "@id@", PageNotes::Ids[0]);
+    PageNotes::RunCommand(kPage, note);
+  }
+  return 0;
+}
