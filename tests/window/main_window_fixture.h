@@ -16,6 +16,11 @@
 
 namespace testsupport {
 
+// A colour as "r,g,b", for failure messages.
+inline std::string Rgb(platform::Color c) {
+  return std::to_string(c.Red()) + "," + std::to_string(c.Green()) + "," + std::to_string(c.Blue());
+}
+
 // A page of one colour filling the view, with its title.
 inline Response ColouredPage(const std::string& title, const std::string& colour) {
   return {.body = "<!doctype html><html><head><meta charset='utf-8'><title>" + title +

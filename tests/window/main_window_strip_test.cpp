@@ -303,11 +303,13 @@ TEST_F(MainWindowStripTest, TheStripIsPaintedOnTheWindow) {
   const int current = window->TabX(0) + 100;
   const int other = window->TabX(1) + 100;
   // The current tab's capsule over the chrome band's grey; the other tab's faint wash darkens it.
+  Color seen_current, seen_other;
   EXPECT_TRUE(WaitUntil([&] {
     platform::Picture shot = platform::SnapshotContent(*window);
-    return shot.PixelAt(current, 37) == Color::Hex(0xFFFFFF) && shot.PixelAt(other, 37).Red() < 0xF3 &&
-           shot.PixelAt(other, 37).Red() > 0xD0;
-  }));
+    seen_current = shot.PixelAt(current, 37);
+    seen_other = shot.PixelAt(other, 37);
+    return seen_current == Color::Hex(0xFFFFFF) && seen_other.Red() < 0xF3 && seen_other.Red() > 0xD0;
+  })) << testsupport::Rgb(seen_current) << " and " << testsupport::Rgb(seen_other);
   if (const char* folder = std::getenv("DORV_WINDOW_SHOT")) {  // for a look by eye
     WaitUntil([] { return false; }, 1500);
     std::ofstream(std::string(folder) + "/strip_window.png", std::ios::binary)

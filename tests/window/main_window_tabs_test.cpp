@@ -76,11 +76,14 @@ TEST_F(MainWindowTabsTest, SeveralTabsLoadAndSwitchingShowsTheRightPage) {
     }
   };
   expect_only(2);
-  EXPECT_TRUE(WaitUntil([&] { return Shown(window) == Color::Hex(0x0000FF); }));
+  Color seen;
+  EXPECT_TRUE(WaitUntil([&] { return (seen = Shown(window)) == Color::Hex(0x0000FF); }))
+      << testsupport::Rgb(seen);
 
   window->SelectTab(0);
   expect_only(0);
-  EXPECT_TRUE(WaitUntil([&] { return Shown(window) == Color::Hex(0xFF0000); }));
+  EXPECT_TRUE(WaitUntil([&] { return (seen = Shown(window)) == Color::Hex(0xFF0000); }))
+      << testsupport::Rgb(seen);
   EXPECT_EQ(window->Title(), "Alpha \u2014 Dorv Web");
   EXPECT_EQ(window->AddressField.Text(), a);
 
@@ -88,7 +91,8 @@ TEST_F(MainWindowTabsTest, SeveralTabsLoadAndSwitchingShowsTheRightPage) {
   window->CloseTab(0);
   ASSERT_EQ(window->Tabs.size(), 2u);
   EXPECT_EQ(window->CurrentTab()->PageURL, b);
-  EXPECT_TRUE(WaitUntil([&] { return Shown(window) == Color::Hex(0x00FF00); }));
+  EXPECT_TRUE(WaitUntil([&] { return (seen = Shown(window)) == Color::Hex(0x00FF00); }))
+      << testsupport::Rgb(seen);
   EXPECT_EQ(window->ClosedURLs, std::vector<std::string>{a});
   EXPECT_EQ(window->Title(), "Bravo \u2014 Dorv Web");
 
