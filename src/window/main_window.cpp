@@ -154,12 +154,12 @@ void MainWindow::NotifyPageActive(bool active) {
 }
 
 bool MainWindow::Event_CloseRequest(bool app_quitting) {
-  if (TourWin) TourStop();
   if (IsPrivate && !app_quitting && !PrivateClosing) {
     PrivateClosing = true;
     PrivateVeilStart("off");
     return false;
   }
+  if (TourWin) TourStop();
   WindowClosed = true;
   WatchTab = nullptr;
   HandOverMenuBar();
