@@ -87,4 +87,5 @@ class App : public platform::Application {
   std::shared_ptr<platform::MenuBar> mIdleBar;
   bool mLaunchDone = false;
   bool mDefaultWindowPending = false;
+  bool mLaunchSwitchTaken = false;  // a window switch of the launch became its default window
 };

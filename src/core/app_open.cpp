@@ -42,25 +42,6 @@ bool HasScheme(const std::string& text) {
          });
 }
 
-// The local path of a file:// address, or empty.
-std::string PathOfFileURI(const std::string& uri) {
-  if (!Text::StartsWithNoCase(uri, "file://")) return {};
-  std::string rest = uri.substr(7);
-  if (rest.rfind("localhost/", 0) == 0) rest = rest.substr(9);
-  if (rest.empty() || rest[0] != '/') return {};
-  std::string out;
-  for (size_t i = 0; i < rest.size(); ++i) {
-    if (rest[i] == '%' && i + 2 < rest.size() && std::isxdigit(static_cast<unsigned char>(rest[i + 1])) &&
-        std::isxdigit(static_cast<unsigned char>(rest[i + 2]))) {
-      out += static_cast<char>(std::stoi(rest.substr(i + 1, 2), nullptr, 16));
-      i += 2;
-    } else {
-      out += rest[i];
-    }
-  }
-  return out;
-}
-
 }  // namespace
 
 // ---- events ----
@@ -83,10 +64,16 @@ void App::Event_Open(const std::vector<std::string>& items, const std::string& w
     auto command = std::find_if(CommandSwitches().begin(), CommandSwitches().end(),
                                 [&](const auto& entry) { return entry.second == item; });
     if (command != CommandSwitches().end()) {
+      if (mDefaultWindowPending && !mLaunchSwitchTaken) {
+        // The launch's own switch chooses the kind of its one window.
+        mLaunchSwitchTaken = true;
+        if (command->first == "newprivate") Settings::PendingPrivate = true;
+        continue;
+      }
       IdleAction(command->first);
       continue;
     }
-    std::string path = PathOfFileURI(item);
+    std::string path = platform::files::PathOfFileURL(item).string();
     if (path.empty() && !HasScheme(item) && !item.empty()) {
       fs::path candidate(item);
       if (candidate.is_relative() && !working_folder.empty()) candidate = fs::path(working_folder) / candidate;
@@ -156,7 +143,7 @@ void App::OpenLocalFile(const std::string& path, bool report) {
   if (IsViewableFile(lower)) {
     std::error_code ec;
     fs::path absolute = fs::absolute(path, ec);
-    OpenExternalURL("file://" + (ec ? path : absolute.lexically_normal().string()));
+    if (!ec) OpenExternalURL(platform::files::FileURL(absolute.lexically_normal()));
     return;
   }
   if (report)
@@ -225,6 +212,9 @@ std::string App::AddressFromArgument(const std::string& argument, const std::str
   fs::path path(argument);
   if (path.is_relative() && !working_folder.empty()) path = fs::path(working_folder) / path;
   std::error_code ec;
-  if (fs::exists(path, ec)) return "file://" + path.lexically_normal().string();
+  if (fs::exists(path, ec)) {
+    fs::path absolute = fs::absolute(path, ec);
+    if (!ec) return platform::files::FileURL(absolute.lexically_normal());
+  }
   return "http://" + argument;
 }

@@ -124,8 +124,8 @@ std::string OpenPDF(const std::string& address, const std::string& cookies, cons
                     bool keep) {
   if (address.empty()) return ErrorText();
   if (Text::StartsWithNoCase(address, "file://")) {
-    const auto local = platform::crypto::UrlDecode(address.substr(7, address.find_first_of("?#") - 7));
-    if (local.empty() || local[0] != '/' || !files::Exists(local) || files::IsDirectory(local))
+    const fs::path local = files::PathOfFileURL(address);
+    if (local.empty() || !files::Exists(local) || files::IsDirectory(local))
       return ErrorText();
     return OpenIn(application, local) ? "" : ErrorText();
   }

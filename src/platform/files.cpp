@@ -224,6 +224,27 @@ std::optional<std::uintmax_t> FileSize(const fs::path& path) {
   return static_cast<std::uintmax_t>(st.st_size);
 }
 
+std::string FileURL(const fs::path& path) {
+  if (!path.is_absolute()) return {};
+  gchar* uri = g_filename_to_uri(path.c_str(), nullptr, nullptr);
+  if (!uri) return {};
+  std::string out(uri);
+  g_free(uri);
+  return out;
+}
+
+fs::path PathOfFileURL(std::string_view url) {
+  const std::string address(url.substr(0, url.find_first_of("?#")));
+  if (address.find('\0') != std::string::npos) return {};
+  gchar* host = nullptr;
+  gchar* name = g_filename_from_uri(address.c_str(), &host, nullptr);
+  const bool local = !host || g_ascii_strcasecmp(host, "localhost") == 0;
+  fs::path out = name && local ? fs::path(name) : fs::path();
+  g_free(host);
+  g_free(name);
+  return out.is_absolute() ? out : fs::path();
+}
+
 bool SetXattr(const fs::path& path, const std::string& name, std::string_view value) {
   return setxattr(path.c_str(), XattrName(name).c_str(), value.data(), value.size(), 0) == 0;
 }

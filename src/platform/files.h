@@ -66,6 +66,13 @@ bool Delete(const fs::path& path);
 std::optional<double> ModifiedTime(const fs::path& path);
 std::optional<std::uintmax_t> FileSize(const fs::path& path);
 
+// The "file://" address of an absolute path, every character that needs it
+// escaped ("#", "%", "?", spaces, non-ASCII); empty for a relative path.
+std::string FileURL(const fs::path& path);
+// The local path a "file:" address names (no host, or "localhost"), a query or
+// fragment after it left out; empty when it names no local path.
+fs::path PathOfFileURL(std::string_view url);
+
 // Extended attributes; name is taken in the "user." namespace ("user." is
 // added when missing).
 bool SetXattr(const fs::path& path, const std::string& name, std::string_view value);

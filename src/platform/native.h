@@ -21,4 +21,11 @@ struct NativeAccess {
   static GtkApplication* RunningApplication();
 };
 
+// The overlay around a window's content, whose layers lie above every view
+// (the drawn window buttons); null for a window that Window did not make.
+GtkOverlay* LayersOf(GtkWindow* window);
+// The vertical box of a window: its menu bar, while out, takes a band at its
+// top and pushes the layers, and with them every view, down.
+GtkBox* BandsOf(GtkWindow* window);
+
 }  // namespace platform

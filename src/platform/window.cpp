@@ -35,6 +35,9 @@ struct Window::Impl {
 
 namespace {
 
+constexpr const char* kLayersKey = "dorv-layers";
+constexpr const char* kBandsKey = "dorv-bands";
+
 void JoinApplication(GtkWindow* window) {
   if (gtk_window_get_application(window)) return;
   if (GtkApplication* app = NativeAccess::RunningApplication()) gtk_window_set_application(window, app);
@@ -136,9 +139,15 @@ Window::Window() : impl_(std::make_unique<Impl>()) {
   gtk_window_set_default_size(impl_->win(), 800, 600);
   impl_->content = gtk_layout_new(nullptr, nullptr);
   // The overlay holds what lies above every view: the drawn window buttons.
+  // The box above it gives the menu bar a band of its own while it is out.
   GtkWidget* overlay = gtk_overlay_new();
   gtk_container_add(GTK_CONTAINER(overlay), impl_->content);
-  gtk_container_add(GTK_CONTAINER(impl_->window.get()), overlay);
+  GtkWidget* bands = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+  gtk_box_pack_end(GTK_BOX(bands), overlay, TRUE, TRUE, 0);
+  gtk_container_add(GTK_CONTAINER(impl_->window.get()), bands);
+  g_object_set_data(G_OBJECT(impl_->window.get()), kLayersKey, overlay);
+  g_object_set_data(G_OBJECT(impl_->window.get()), kBandsKey, bands);
+  gtk_widget_show(bands);
   gtk_widget_show(overlay);
   gtk_widget_show(impl_->content);
 
@@ -332,6 +341,14 @@ bool AnyWindowActive() {
 }
 
 GtkWindow* NativeAccess::WindowOf(const Window& window) { return window.impl_->win(); }
+
+GtkOverlay* LayersOf(GtkWindow* window) {
+  return window ? static_cast<GtkOverlay*>(g_object_get_data(G_OBJECT(window), kLayersKey)) : nullptr;
+}
+
+GtkBox* BandsOf(GtkWindow* window) {
+  return window ? static_cast<GtkBox*>(g_object_get_data(G_OBJECT(window), kBandsKey)) : nullptr;
+}
 
 GtkLayout* NativeAccess::ContentOf(const Window& window) { return GTK_LAYOUT(window.impl_->content); }
 

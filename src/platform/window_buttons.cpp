@@ -6,6 +6,7 @@
 #include "platform/graphics.h"
 #include "platform/graphics_native.h"
 #include "platform/guard.h"
+#include "platform/native.h"
 
 namespace platform::window_buttons {
 namespace {
@@ -152,8 +153,8 @@ gboolean OnCrossing(GtkWidget* area, GdkEventCrossing* e, gpointer) {
 }
 
 GtkWidget* Make(GtkWindow* window) {
-  GtkWidget* content = gtk_bin_get_child(GTK_BIN(window));
-  if (!content || !GTK_IS_OVERLAY(content)) return nullptr;
+  GtkOverlay* layers = LayersOf(window);
+  if (!layers) return nullptr;
   GtkWidget* area = gtk_drawing_area_new();
   g_object_set_data_full(G_OBJECT(area), "state", new State{window},
                          [](gpointer p) { delete static_cast<State*>(p); });
@@ -173,7 +174,7 @@ GtkWidget* Make(GtkWindow* window) {
   // Lit while the window is in front, grey behind others.
   g_signal_connect_object(window, "notify::is-active", G_CALLBACK(gtk_widget_queue_draw), area,
                           G_CONNECT_SWAPPED);
-  gtk_overlay_add_overlay(GTK_OVERLAY(content), area);
+  gtk_overlay_add_overlay(layers, area);
   g_object_set_data(G_OBJECT(window), kButtonsKey, area);
   return area;
 }

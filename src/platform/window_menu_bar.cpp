@@ -401,22 +401,6 @@ gboolean OnBarPress(GtkWidget*, GdkEventButton*, gpointer data) {
 
 void OnBarDeactivate(GtkMenuShell*, gpointer data) { PutAway(static_cast<Holder*>(data)); }
 
-// The window's content goes into an overlay, whose layers lie above every
-// view, once: before the window is first shown.
-GtkOverlay* OverlayOf(GtkWindow* window) {
-  GtkWidget* child = gtk_bin_get_child(GTK_BIN(window));
-  if (!child) return nullptr;
-  if (GTK_IS_OVERLAY(child)) return GTK_OVERLAY(child);
-  g_object_ref(child);
-  gtk_container_remove(GTK_CONTAINER(window), child);
-  GtkWidget* overlay = gtk_overlay_new();
-  gtk_container_add(GTK_CONTAINER(overlay), child);
-  g_object_unref(child);
-  gtk_container_add(GTK_CONTAINER(window), overlay);
-  gtk_widget_show(overlay);
-  return GTK_OVERLAY(overlay);
-}
-
 gboolean DestroyLater(gpointer widget) {
   gtk_widget_destroy(GTK_WIDGET(widget));
   g_object_unref(widget);
@@ -456,16 +440,16 @@ void SetWindowMenuBar(Window& window, std::shared_ptr<MenuBar> bar) {
   h->out = false;
   h->bar = std::move(bar);
   if (!h->bar || h->bar->Owner() != &window) return;
-  GtkOverlay* overlay = OverlayOf(win);
-  if (!overlay) return;
+  // Out, the bar takes a band at the top and the content moves down under it,
+  // window buttons and all; put away, it gives the band back.
+  GtkBox* bands = BandsOf(win);
+  if (!bands) return;
   h->shown = gtk_menu_bar_new();
   g_object_ref(h->shown);
-  gtk_widget_set_halign(h->shown, GTK_ALIGN_FILL);
-  gtk_widget_set_valign(h->shown, GTK_ALIGN_START);
   gtk_widget_set_no_show_all(h->shown, TRUE);
   g_signal_connect(h->shown, "button-press-event", G_CALLBACK(OnBarPress), h);
   g_signal_connect(h->shown, "deactivate", G_CALLBACK(OnBarDeactivate), h);
-  gtk_overlay_add_overlay(overlay, h->shown);
+  gtk_box_pack_start(bands, h->shown, FALSE, FALSE, 0);
   Sync(h);
 }
 
@@ -543,6 +527,10 @@ bool BringOut(Window& window) {
   if (!h) return false;
   platform::BringOut(h, false);
   return h->out;
+}
+
+void PutAway(Window& window) {
+  if (Holder* h = ShownHolder(window)) platform::PutAway(h);
 }
 
 bool IsOut(const Window& window) {

@@ -1,6 +1,7 @@
 #pragma once
 // The menu bar of a window. A window shows the bar it owns (MenuBar::Owner)
-// above its content while the user has it out: a tap of Alt shows it, F10
+// in a band of its own at its top, the content pushed down under it, while
+// the user has it out: a tap of Alt shows it, F10
 // shows it with its first menu open, and it goes again when a menu closes,
 // on Escape, on a press elsewhere or when the window loses the focus. The
 // bar's shortcuts work in the window at all times. A window given another
@@ -41,6 +42,8 @@ struct ShownItem {
 std::vector<ShownItem> Shown(const Window& window);
 // Brings the bar out as a tap of Alt does; false when the window shows none.
 bool BringOut(Window& window);
+// Puts the bar away as Escape does.
+void PutAway(Window& window);
 bool IsOut(const Window& window);
 // The place in Shown of the menu open on the screen; -1 when none is.
 int OpenMenu(const Window& window);

@@ -21,7 +21,8 @@ platform::WebView* WebViewHandle(BrowserTab* tab);
 bool EnableFor(BrowserTab* tab);
 // Runs an inspector command ("show", "showConsole", "showResources",
 // "toggleElementSelection", "togglePageProfiling"); true when it was carried
-// out. Only "show" has a counterpart here; the others answer false.
+// out. Only "show" has a counterpart here; the others answer false. It turns
+// inspection on for the tab's web view whatever Settings::AllowInspection says.
 bool Perform(BrowserTab* tab, const std::string& command);
 // Reloads the page bypassing the caches; true when asked.
 bool ReloadFromOrigin(BrowserTab* tab);

@@ -32,26 +32,6 @@ constexpr int kNotifSweepMs = 2000;
 constexpr int kVeilOnDelayMs = 160;
 constexpr std::size_t kFavoriteIconRows = 60;
 
-std::string DecodePath(std::string_view text) {
-  auto hex = [](char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-  };
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    int hi = 0, lo = 0;
-    if (text[i] == '%' && i + 2 < text.size() && (hi = hex(text[i + 1])) >= 0 && (lo = hex(text[i + 2])) >= 0) {
-      out += static_cast<char>(hi * 16 + lo);
-      i += 2;
-    } else {
-      out += text[i];
-    }
-  }
-  return out;
-}
-
 }  // namespace
 
 MainWindow* MainWindow::Open() {
@@ -179,12 +159,12 @@ void MainWindow::NotifyPageActive(bool active) {
 }
 
 bool MainWindow::Event_CloseRequest(bool app_quitting) {
-  if (TourWin) TourStop();
   if (IsPrivate && !app_quitting && !PrivateClosing) {
     PrivateClosing = true;
     PrivateVeilStart("off");
     return false;
   }
+  if (TourWin) TourStop();
   WindowClosed = true;
   WatchTab = nullptr;
   HandOverMenuBar();
@@ -358,12 +338,7 @@ void MainWindow::RefreshDevSettings() {
 
 bool MainWindow::IsOwnPage(const std::string& url) {
   if (!Text::StartsWithNoCase(url, "file://")) return false;
-  std::string rest = url.substr(7);
-  if (Text::StartsWithNoCase(rest, "localhost/")) rest = rest.substr(9);
-  rest = rest.substr(0, rest.find_first_of("?#"));
-  if (rest.empty() || rest[0] != '/') return false;
-  std::string path = DecodePath(rest);
-  if (path.find('\0') != std::string::npos) return false;
+  std::string path = platform::files::PathOfFileURL(url).string();
   std::string folder = platform::files::TempFolder().string();
   const std::string prefix = folder + "/rezuvid_";
   if (path.compare(0, prefix.size(), prefix) != 0) return false;
@@ -384,20 +359,7 @@ bool MainWindow::IsNewTab(const std::string& url) {
 std::string MainWindow::NewTabURL() { return PageFileURL("rezuvid_newtab.html"); }
 
 std::string MainWindow::PageFileURL(const std::string& name) {
-  static const char* const kHex = "0123456789ABCDEF";
-  std::string path = (platform::files::TempFolder() / name).string();
-  std::string out = "file://";
-  for (unsigned char c : path) {
-    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/' || c == '-' ||
-        c == '_' || c == '.' || c == '~') {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-    }
-  }
-  return out;
+  return platform::files::FileURL(platform::files::TempFolder() / name);
 }
 
 std::string MainWindow::WritePage(const std::string& name, const std::string& html) {

@@ -607,6 +607,8 @@ class MainWindow : public platform::Window,
   void ShowVaultError(int code);
   // An http address whose host is localhost, with or without a port.
   static bool IsLocalhostURL(const std::string& url);
+  // The save-password card at the window's right edge, below the address capsule.
+  void PlaceSave();
 
   // ---- page and developer tools ----
   // Opens or closes the reader view in the current tab (nothing on an empty

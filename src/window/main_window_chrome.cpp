@@ -91,6 +91,7 @@ void MainWindow::Event_Resizing() {
 }
 
 void MainWindow::ResizeEnded() {
+  if (SavePanel.IsVisible()) PlaceSave();
   LayoutTabs();
   TabBar.Invalidate();
   ScheduleFrameSave();

@@ -34,10 +34,13 @@ void MainWindow::MoveTabOut(int index, int x, int y) {
   const int target = TabClosing::DropTarget(bands, screen_x, screen_y, IsPrivate);
   if (target >= 0) {
     others[static_cast<std::size_t>(target)]->ReceiveTab(url);
-    if (Tabs.size() == 1)
-      Close();
-    else
+    if (Tabs.size() == 1) {
+      // Its last tab left: the window closes as when asked to, so that it
+      // hands its menu bar on and a private one plays its veil first.
+      if (Event_CloseRequest(false)) Close();
+    } else {
       CloseTabQuiet(index);
+    }
     return;
   }
   if (Tabs.size() < 2) {

@@ -10,6 +10,12 @@ std::vector<platform::Rect> ScreenBounds() {
   return out;
 }
 
+std::vector<platform::Rect> WorkAreas() {
+  std::vector<platform::Rect> out;
+  for (const platform::Screen& screen : platform::Screens()) out.push_back(screen.work_area);
+  return out;
+}
+
 }  // namespace
 
 void MainWindow::RestoreFrame() {
@@ -22,7 +28,10 @@ void MainWindow::RestoreFrame() {
     break;
   }
   platform::Rect now = Frame();
-  platform::Rect frame = WindowFrame::BrowserFrame(now, model, WindowFrame::RememberedFrame(), ScreenBounds());
+  // A window larger than the screen left free by the panels would open partly
+  // out of reach: the frame is made to fit it.
+  platform::Rect frame = WindowFrame::FitWorkArea(
+      WindowFrame::BrowserFrame(now, model, WindowFrame::RememberedFrame(), ScreenBounds()), WorkAreas());
   if (frame.size() != now.size()) Resize(frame.width, frame.height);
   if (frame.x != now.x || frame.y != now.y) Move(frame.x, frame.y);
   frame_seen_ = frame;
@@ -30,7 +39,8 @@ void MainWindow::RestoreFrame() {
 
 void MainWindow::RestoreAppFrame() {
   platform::Rect now = Frame();
-  platform::Rect frame = WindowFrame::AppFrame(now, AppModeID, ScreenBounds());
+  platform::Rect frame =
+      WindowFrame::FitWorkArea(WindowFrame::AppFrame(now, AppModeID, ScreenBounds()), WorkAreas());
   if (frame.size() != now.size()) Resize(frame.width, frame.height);
   if (frame.x != now.x || frame.y != now.y) Move(frame.x, frame.y);
   frame_seen_ = frame;

@@ -8,6 +8,7 @@
 #include "core/text.h"
 #include "passwords/password_page.h"
 #include "passwords/password_window.h"
+#include "passwords/save_popover.h"
 #include "platform/dialogs.h"
 #include "tab/browser_tab.h"
 #include "vault/host_key.h"
@@ -33,6 +34,16 @@ bool MainWindow::IsLocalhostURL(const std::string& url) {
   if (!Text::StartsWithNoCase(url, "http://")) return false;
   const std::string host = Vault::HostOfURL(url);
   return host == "localhost" || host.rfind("localhost:", 0) == 0;
+}
+
+void MainWindow::PlaceSave() {
+  const int w = SavePopover::CardWidth();
+  const int h = SavePopover::CardHeight(SaveMode);
+  const int x = std::max(8, ContentSize().width - w - 14);
+  const platform::Rect display = AddressDisplay.Frame();
+  const int top = display.y + display.height;
+  SaveBack.SetFrame({x, top + 8, w, h});
+  SavePanel.SetFrame({x - 16, top + 4, w + 32, h + 28});
 }
 
 void MainWindow::ShowPasswords() {

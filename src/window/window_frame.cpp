@@ -41,6 +41,26 @@ Rect BrowserFrame(const Rect& current, const std::optional<Rect>& model, const R
   return out;
 }
 
+Rect FitWorkArea(const Rect& frame, const std::vector<Rect>& work_areas) {
+  if (work_areas.empty()) return frame;
+  const Rect* area = &work_areas.front();
+  long long most = 0;
+  for (const Rect& a : work_areas) {
+    const long long across = std::max(0LL, Overlap(frame.x, frame.width, a.x, a.width));
+    const long long down = std::max(0LL, Overlap(frame.y, frame.height, a.y, a.height));
+    if (across * down > most) {
+      most = across * down;
+      area = &a;
+    }
+  }
+  Rect out = frame;
+  out.width = std::min(frame.width, area->width);
+  out.height = std::min(frame.height, area->height);
+  out.x = std::clamp(frame.x, area->x, area->x + area->width - out.width);
+  out.y = std::clamp(frame.y, area->y, area->y + area->height - out.height);
+  return out;
+}
+
 Rect RememberedFrame() { return {Settings::WinLeft, Settings::WinTop, Settings::WinWidth, Settings::WinHeight}; }
 
 bool SaveBrowserFrame(const Rect& frame) {

@@ -37,6 +37,10 @@ bool LiesOnAnyScreen(const Rect& frame, const std::vector<Rect>& screens);
 // remembered the frame in the settings.
 Rect BrowserFrame(const Rect& current, const std::optional<Rect>& model, const Rect& remembered,
                   const std::vector<Rect>& screens);
+// The frame made to fit the work area (the screen less its panels) of the
+// monitor it lies on most, else of the first: no larger than that area and
+// moved into it. Without work areas the frame stays as it is.
+Rect FitWorkArea(const Rect& frame, const std::vector<Rect>& work_areas);
 // The remembered frame of the settings.
 Rect RememberedFrame();
 // Stores the frame in the settings and writes them; false when the frame is

@@ -248,6 +248,16 @@ TEST_F(AppEventsTest, ViewableFilesOpenAndOthersAlertOnlyWhenChosenInTheDialog) 
   app_.OpenLocalFile(photo.string(), false);
   EXPECT_EQ(browser.received, std::vector<std::string>{"file://" + photo.string()});
 
+  // Characters that mean something in an address stay part of the file's name.
+  const auto odd = home_.Root() / "n°1 #2 100% ?.html";
+  WriteText(odd, "x");
+  app_.Event_Open({odd.string(), platform::files::FileURL(odd)}, "");
+  const std::string odd_url =
+      platform::files::FileURL(home_.Root()) + "/n%C2%B01%20%232%20100%25%20%3F.html";
+  ASSERT_EQ(browser.received.size(), 3u);
+  EXPECT_EQ(browser.received[1], odd_url);
+  EXPECT_EQ(browser.received[2], odd_url);
+
   const auto plain = home_.Root() / "LISEZMOI";
   WriteText(plain, "x");
   app_.OpenLocalFile(plain.string(), false);  // handed over by the desktop: nothing
@@ -303,6 +313,24 @@ TEST_F(AppEventsTest, IdleMenuBarHasItsThreeMenusAndCommands) {
   ASSERT_EQ(made_.size(), 2u);
   EXPECT_TRUE(made_[1]->is_private);
 }
+
+class AppLaunchSwitchTest : public AppEventsTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(AppLaunchSwitchTest, ALaunchWithAWindowSwitchOpensOneWindowOfThatKind) {
+  const bool is_private = GetParam();
+  app_.Event_Opening();
+  app_.Event_Open({is_private ? "--new-private-window" : "--new-window"}, "");
+  EXPECT_TRUE(made_.empty());
+  clock_.Advance(0);
+  ASSERT_EQ(made_.size(), 1u);
+  EXPECT_EQ(made_[0]->is_private, is_private);
+  // Once running, a switch from a later launch opens a window of its own.
+  app_.Event_Open({"--new-window"}, "");
+  ASSERT_EQ(made_.size(), 2u);
+  EXPECT_FALSE(made_[1]->is_private);
+}
+
+INSTANTIATE_TEST_SUITE_P(Switches, AppLaunchSwitchTest, ::testing::Bool());
 
 TEST_F(AppEventsTest, LauncherQuotesTheProgramPath) {
   std::string text = App::DesktopEntryText(R"(/opt/Mes "apps"/$dorv`x`\100%/dorv-web)");

@@ -125,4 +125,33 @@ TEST(FilesTest, ExtendedAttributesInTheUserNamespace) {
   EXPECT_FALSE(files::GetXattr(p, "zer.arrvweb.url"));
 }
 
+TEST(FilesTest, FileAddressesEscapeThePathAndReadBackToIt) {
+  struct Case {
+    std::string path, url;
+  } cases[] = {
+      {"/tmp/page.html", "file:///tmp/page.html"},
+      {"/tmp/a#b/c%d?e.html", "file:///tmp/a%23b/c%25d%3Fe.html"},
+      {"/tmp/deux mots/été.pdf", "file:///tmp/deux%20mots/%C3%A9t%C3%A9.pdf"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(files::FileURL(c.path), c.url) << c.path;
+    EXPECT_EQ(files::PathOfFileURL(c.url), fs::path(c.path)) << c.url;
+  }
+  EXPECT_EQ(files::FileURL("relative/page.html"), "");
+
+  // Read back: the scheme in any case, "localhost", a query or fragment after the path.
+  const std::pair<std::string, std::string> read[] = {
+      {"FILE:///tmp/x.html", "/tmp/x.html"},
+      {"file://localhost/tmp/x.html", "/tmp/x.html"},
+      {"file:///tmp/x%20y.html?q=1#top", "/tmp/x y.html"},
+      {"file://elsewhere.test/tmp/x.html", ""},  // another machine's file
+      {"file:///tmp/a%2F..%2Fb.html", ""},        // an escaped slash names no path
+      {"file:///tmp/a%00b.html", ""},
+      {"file:relative.html", ""},
+      {"https://example.org/x.html", ""},
+      {"", ""},
+  };
+  for (const auto& [url, path] : read) EXPECT_EQ(files::PathOfFileURL(url), fs::path(path)) << url;
+}
+
 }  // namespace

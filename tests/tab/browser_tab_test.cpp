@@ -216,6 +216,19 @@ TEST_F(BrowserTabTest, UserScriptsRunAtDocumentStartOncePerTab) {
   EXPECT_EQ(Run(tab, "String(window.seenByPage) + ',' + window.early"), "1,1");
 }
 
+TEST_F(BrowserTabTest, TheInspectorCommandTurnsInspectionOnForItsTabEvenWhenTheSettingIsOff) {
+  Settings::AllowInspection = false;
+  server_.Route("/start", Page("start"));
+  BrowserTab* tab = OpenOn(server_.URL("/start"));
+  WaitLoaded(tab, server_.URL("/start"));
+  EXPECT_FALSE(tab->Web().DeveloperExtras());
+  EXPECT_FALSE(WebInspector::Perform(tab, "toggleElementSelection"));  // no counterpart here
+  EXPECT_FALSE(tab->Web().DeveloperExtras());
+  EXPECT_TRUE(WebInspector::Perform(tab, "show"));
+  EXPECT_TRUE(tab->Web().DeveloperExtras());
+  EXPECT_FALSE(WebInspector::Perform(nullptr, "show"));
+}
+
 TEST_F(BrowserTabTest, ReloadingAFailedTabRetriesTheFailedAddress) {
   server_.Route("/start", Page("start"));
   server_.Route("/flaky", Page("back again"));

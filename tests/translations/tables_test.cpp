@@ -278,17 +278,35 @@ TEST_P(TableTest, TheBreachServiceDomainFillsKeyAndValue) {
 TEST_P(TableTest, GivenValuesStayAsTheTableDesignFixesThem) {
   // A digest of every given row: writing the missing texts must leave these untouched.
   const std::map<std::string, std::pair<int, std::string>> expected = {
-      {"en", {495, "ea92e1fc4c479862659b082f740ffbd292a0da5e1cfcd049f6b2638276a371b3"}},
-      {"nl", {320, "93e85082f827e68af002576842cf27947e0aba62d4109aff36f1942159e8613f"}},
-      {"de", {348, "631a8895930613e3c0943003caf407287fc611593e767bbb53453ec0d13e0da5"}},
-      {"es", {63, "33e6840a72992c20c760aaa80e3e2aa8f22db0af2e20759a3faa1cdd9aa8d2e5"}},
-      {"it", {283, "9cb85742113ba2d9976d24a4c6fb6c76118981c170e1d92ff4064248e34650c9"}},
-      {"pl", {356, "019fa5861defef7303d038887eac64309d8171cb9fac36eb8a4b1046f363d50f"}},
+      {"en", {496, "2930d3c42f71534d4f9ba53bfd15be6974425ab6e74572afe6ff8de2739d6d89"}},
+      {"nl", {328, "1e3f79f545cfbaebe779fc14531109417ac5d7de08306962cabe1af2fd93b001"}},
+      {"de", {354, "65b90d834aadc16e626ecd7515b54293b09fc9a5aa97e177bc15d690cbd2dc90"}},
+      {"es", {179, "34436df64e0de22baf933247f67d5c3694ecc43b15f3153ab96688620974b3f6"}},
+      {"it", {307, "ab5e771e473aa2e55a031d6fa6f9a5ea974fefe288d392bc8630668e818395b6"}},
+      {"pl", {359, "8014e2273d41ef6779f31b40c41d075696739a7b263f478d9b1467f9837be7f4"}},
   };
   int count = 0;
   std::string digest = GivenDigest(rows(), &count);
   EXPECT_EQ(count, expected.at(GetParam()).first);
   EXPECT_EQ(digest, expected.at(GetParam()).second);
+}
+
+TEST(TableGivenRowsTest, TextsFixedByTheTableDesignAreMarkedGiven) {
+  // A sample of rows whose texts the table's design states word for word.
+  struct Case {
+    const char* lang;
+    int row;
+    const char* value;
+  } cases[] = {
+      {"es", 586, "Ajustes"},     {"es", 1047, "Descargar PDF"},  {"es", 947, "{1} credenciales eliminadas."},
+      {"it", 518, "Nuova scheda"}, {"it", 674, "Segnalibri"},      {"nl", 1047, "Pdf downloaden"},
+      {"nl", 856, "pagina’s"},    {"pl", 586, "Ustawienia"},      {"de", 591, "Darstellung"},
+  };
+  for (const Case& c : cases) {
+    const Row& row = Rows(c.lang).at(static_cast<size_t>(c.row - 1));
+    EXPECT_EQ(row.value, c.value) << c.lang << " " << c.row;
+    EXPECT_TRUE(row.given) << c.lang << " " << c.row;
+  }
 }
 
 TEST_P(TableTest, CompleteTablesHaveAValueForEveryRow) {

@@ -509,4 +509,30 @@ TEST_F(MainWindowMenusTest, ACommandChosenWhileItsWindowClosesRunsNothingButIsHa
   EXPECT_EQ(window->Tabs.size(), 2u);
 }
 
+TEST_F(MainWindowMenusTest, TheBarOutTakesABandOfItsOwnAndPushesTheChromeDownUntilPutAway) {
+  MainWindow* window = Open(server_.URL("/a"));
+  WaitLoaded(window, server_.URL("/a"));
+  const platform::Size before = window->ContentSize();
+  const int window_height = window->Frame().height;
+  const int strip_top = window->TabBar.ScreenFrame().y;
+  ASSERT_TRUE(platform::menu_bar_testing::BringOut(*window));
+  ASSERT_TRUE(WaitUntil([&] { return window->ContentSize().height < before.height; }));
+  const int band = before.height - window->ContentSize().height;
+  EXPECT_GE(band, 16);
+  EXPECT_EQ(window->ContentSize().width, before.width);
+  EXPECT_EQ(window->Frame().height, window_height);
+  // The strip, and the window buttons drawn over it, lie under the bar now.
+  EXPECT_TRUE(WaitUntil([&] { return window->TabBar.ScreenFrame().y == strip_top + band; }))
+      << window->TabBar.ScreenFrame().y;
+  // The chrome was laid out for the smaller content: the page ends at its bottom.
+  const platform::Rect page = window->CurrentTab()->Web().Frame();
+  EXPECT_EQ(page.y + page.height, window->ContentSize().height);
+
+  platform::menu_bar_testing::PutAway(*window);
+  ASSERT_TRUE(WaitUntil([&] { return window->ContentSize() == before; }));
+  EXPECT_TRUE(WaitUntil([&] { return window->TabBar.ScreenFrame().y == strip_top; }));
+  const platform::Rect back = window->CurrentTab()->Web().Frame();
+  EXPECT_EQ(back.y + back.height, before.height);
+}
+
 }  // namespace

@@ -272,6 +272,32 @@ TEST_F(MainWindowStripTest, APrivateWindowsTornOffTabOpensInANewPrivateWindow) {
   EXPECT_FALSE(Settings::PendingPrivate);
 }
 
+TEST_F(MainWindowStripTest, AWindowWhoseOnlyTabMovesAwayClosesAsWhenAskedTo) {
+  // An ordinary window lets go of its watched tab and goes at once.
+  MainWindow* target = Open({"d"}, {300, 560, 700, 400});
+  MainWindow* source = Open({"a"}, {40, 40, 700, 500});
+  source->WatchTab = source->CurrentTab();
+  source->MoveTabOut(0, 300 - 40, 565 - 40);
+  EXPECT_TRUE(source->WindowClosed);
+  EXPECT_EQ(source->WatchTab, nullptr);
+  EXPECT_FALSE(Alive(source));
+  WaitLoaded(target, 1, Url("a"));
+
+  // A private one plays its closing veil first, then goes.
+  Settings::PendingPrivate = true;
+  MainWindow* secret_target = Open({"b"}, {800, 40, 700, 400});
+  Settings::PendingPrivate = true;
+  MainWindow* secret = Open({"c"}, {40, 40, 700, 500});
+  ASSERT_TRUE(secret->IsPrivate && secret_target->IsPrivate);
+  secret->MoveTabOut(0, 900 - 40, 60 - 40);
+  WaitLoaded(secret_target, 1, Url("c"));
+  EXPECT_TRUE(secret->PrivateClosing);
+  EXPECT_FALSE(secret->WindowClosed);
+  EXPECT_TRUE(Alive(secret));
+  clock_.Advance(1360);  // the whole veil
+  EXPECT_TRUE(WaitUntil([&] { return !Alive(secret); }));
+}
+
 TEST_F(MainWindowStripTest, TheAllTabsMenuListsEveryTabAndSelectsThePickedOne) {
   MainWindow* window = Open({"a", "b", "c"});
   window->Tabs[1]->PageTitle = std::string(60, 'x');

@@ -109,6 +109,20 @@ TEST_F(MainWindowTest, OpensAtTheRememberedFrameWithItsControlsAtTheirPlacesAndK
   EXPECT_TRUE(window->FrameSaveScheduled());
 }
 
+TEST_F(MainWindowTest, TheEndOfAResizeKeepsTheSaveCardAtTheRightEdgeBelowTheAddress) {
+  Settings::ShowFavBar = false;
+  MainWindow* window = Open();
+  window->SaveMode = "done";
+  window->SavePanel.SetVisible(true);
+  window->Resize(1200, 800);
+  ASSERT_TRUE(WaitUntil([&] { return window->ContentSize() == platform::Size{1200, 800}; }));
+  clock_.Advance(200);
+  const Rect display = window->AddressDisplay.Frame();
+  const int below = display.y + display.height;
+  EXPECT_EQ(window->SaveBack.Frame(), (Rect{1200 - 360 - 14, below + 8, 360, 70}));
+  EXPECT_EQ(window->SavePanel.Frame(), (Rect{1200 - 360 - 14 - 16, below + 4, 392, 98}));
+}
+
 TEST_F(MainWindowTest, TheChromeFollowsTheCurrentTab) {
   MainWindow* window = Open(server_.URL("/a"));
   WaitLoaded(window, server_.URL("/a"));

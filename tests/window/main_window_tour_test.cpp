@@ -103,6 +103,22 @@ TEST_F(MainWindowTourTest, FinishingOrClosingEndsTheTour) {
   EXPECT_TRUE(card->IsClosed());
 }
 
+TEST_F(MainWindowTourTest, APrivateWindowKeepsItsTourWhileItsClosingVeilPlays) {
+  Settings::PendingPrivate = true;
+  MainWindow* w = Open();
+  ASSERT_TRUE(w->IsPrivate);
+  w->StartTour();
+  TourWindow* card = w->TourWin;
+  ASSERT_NE(card, nullptr);
+  w->RequestClose();
+  ASSERT_TRUE(WaitUntil([&] { return w->PrivateClosing; }));
+  EXPECT_EQ(w->TourWin, card);
+  EXPECT_FALSE(card->IsClosed());
+  clock_.Advance(1360);  // the whole veil: then the window really closes
+  ASSERT_TRUE(WaitUntil([&] { return w->IsClosed(); }));
+  EXPECT_TRUE(card->IsClosed());
+}
+
 TEST_F(MainWindowTourTest, CommandsOpenTheTourAndTheToolbarEditor) {
   MainWindow* w = Open();
   w->HandleMenu("tour");

@@ -82,6 +82,27 @@ TEST(WindowFrameOpenTest, CascadeThenRememberedFrameThenDesignedFrame) {
   }
 }
 
+TEST(WindowFrameOpenTest, FramesAreFittedToTheWorkAreaOfTheirMonitor) {
+  // A laptop of 1,366 by 768 with a panel of 27 along its top, and a monitor to its right.
+  const Rect laptop{0, 27, 1366, 741};
+  const Rect right{1366, 0, 1920, 1080};
+  struct Case {
+    const char* what;
+    Rect frame;
+    Rect expected;
+  } cases[] = {
+      {"the designed size where the desktop put it", {0, 0, 1100, 760}, {0, 27, 1100, 741}},
+      {"a frame that fits stays", {40, 60, 1000, 600}, {40, 60, 1000, 600}},
+      {"hanging over the bottom moves up", {40, 400, 1000, 600}, {40, 168, 1000, 600}},
+      {"larger than the work area both ways", {-50, -50, 1600, 1000}, {0, 27, 1366, 741}},
+      {"mostly on the right monitor: fitted there", {1300, 100, 1200, 800}, {1366, 100, 1200, 800}},
+      {"on no monitor: the first one's", {5000, 5000, 800, 600}, {566, 168, 800, 600}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(WindowFrame::FitWorkArea(c.frame, {laptop, right}), c.expected) << c.what;
+  EXPECT_EQ(WindowFrame::FitWorkArea({5000, 80, 1200, 800}, {}), (Rect{5000, 80, 1200, 800}));
+}
+
 class WindowFrameSaveTest : public ::testing::Test {
  protected:
   void SetUp() override { Settings::WinLeft = Settings::WinTop = Settings::WinWidth = Settings::WinHeight = 0; }
