@@ -32,26 +32,6 @@ constexpr int kNotifSweepMs = 2000;
 constexpr int kVeilOnDelayMs = 160;
 constexpr std::size_t kFavoriteIconRows = 60;
 
-std::string DecodePath(std::string_view text) {
-  auto hex = [](char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-  };
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    int hi = 0, lo = 0;
-    if (text[i] == '%' && i + 2 < text.size() && (hi = hex(text[i + 1])) >= 0 && (lo = hex(text[i + 2])) >= 0) {
-      out += static_cast<char>(hi * 16 + lo);
-      i += 2;
-    } else {
-      out += text[i];
-    }
-  }
-  return out;
-}
-
 }  // namespace
 
 MainWindow* MainWindow::Open() {
@@ -351,50 +331,6 @@ void MainWindow::RefreshDevSettings() {
 
 // ---- own pages ----
 
-bool MainWindow::IsOwnPage(const std::string& url) {
-  if (!Text::StartsWithNoCase(url, "file://")) return false;
-  std::string rest = url.substr(7);
-  if (Text::StartsWithNoCase(rest, "localhost/")) rest = rest.substr(9);
-  rest = rest.substr(0, rest.find_first_of("?#"));
-  if (rest.empty() || rest[0] != '/') return false;
-  std::string path = DecodePath(rest);
-  if (path.find('\0') != std::string::npos) return false;
-  std::string folder = platform::files::TempFolder().string();
-  const std::string prefix = folder + "/rezuvid_";
-  if (path.compare(0, prefix.size(), prefix) != 0) return false;
-  std::string after = path.substr(prefix.size());
-  return after.find('/') == std::string::npos && after.find("..") == std::string::npos;
-}
-
-bool MainWindow::IsNewTab(const std::string& url) {
-  if (url.empty()) return false;
-  if (Text::EqualsNoCase(url, NewTabURL())) return true;
-  if (!IsOwnPage(url)) return false;
-  for (const char* kind : {"rezuvid_newtab.html", "rezuvid_erreur.html", "rezuvid_source", "rezuvid_ressources",
-                           "rezuvid_signets", "rezuvid_historique", "rezuvid_notes", "rezuvid_prive"})
-    if (Text::ContainsNoCase(url, kind)) return true;
-  return false;
-}
-
-std::string MainWindow::NewTabURL() { return PageFileURL("rezuvid_newtab.html"); }
-
-std::string MainWindow::PageFileURL(const std::string& name) {
-  static const char* const kHex = "0123456789ABCDEF";
-  std::string path = (platform::files::TempFolder() / name).string();
-  std::string out = "file://";
-  for (unsigned char c : path) {
-    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/' || c == '-' ||
-        c == '_' || c == '.' || c == '~') {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-    }
-  }
-  return out;
-}
-
 std::string MainWindow::WritePage(const std::string& name, const std::string& html) {
   return WriteTranslatedPage(name, Loc::Page(html));
 }
@@ -403,34 +339,3 @@ std::string MainWindow::WriteTranslatedPage(const std::string& name, const std::
   if (!platform::files::WriteFileAtomic(platform::files::TempFolder() / name, html)) return "";
   return PageFileURL(name);
 }
-
-std::string MainWindow::HtmlEsc(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '\'': out += "&#39;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
-
-std::string MainWindow::RawHost(const std::string& text) {
-  std::string url = Text::Trim(text);
-  std::size_t scheme = url.find("://");
-  if (scheme == std::string::npos) return "";
-  std::string host = url.substr(scheme + 3);
-  host = host.substr(0, host.find_first_of("/?#\\"));
-  if (auto at = host.rfind('@'); at != std::string::npos) host = host.substr(at + 1);
-  if (!host.empty() && host[0] == '[') {
-    host = host.substr(0, host.find(']') + 1);
-  } else {
-    host = host.substr(0, host.find(':'));
-  }
-  return Text::Lower(host);
-}
-

@@ -33,6 +33,7 @@ class StandInWindow : public MainWindowHooks {
   void RefreshFavorites() override { Count("favorites"); }
   void FaviconsChanged() override { Count("favicons"); }
   void RecoverAfterWake() override { Count("recover"); }
+  bool HasTab(const BrowserTab*) const override { return false; }
   int SleepingCount() override { return sleeping_; }
   void AddSessionTo(std::vector<std::string>& list) override {
     list.insert(list.end(), session.begin(), session.end());
