@@ -56,6 +56,12 @@ class MainWindowHooks {
   virtual void ApplyPrefs() = 0;
   // The downloads tool's tooltip and look follow the running downloads.
   virtual void RefreshDownloadIcon() = 0;
+  // Selects the tab at index and brings the window forward (from another window).
+  virtual void ActivateTab(int index) = 0;
+  // Closes the tab at index (from another window).
+  virtual void CloseTabAt(int index) = 0;
+  // The read-aloud item's caption follows the reading.
+  virtual void ReadAloudChanged() = 0;
 };
 
 namespace MainWindows {

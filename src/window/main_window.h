@@ -75,9 +75,9 @@ class MainWindow : public platform::Window,
   // reports, LayoutTabs, RefreshUI, AddHistory, CloseSelfWindow and
   // NotifyPageActive serve them too.
   // SelectTab from another window (overview, tab search), bringing this one forward.
-  void ActivateTab(int index);
+  void ActivateTab(int index) override;
   // CloseTab for other windows; nothing once this one closes.
-  void CloseTabAt(int index);
+  void CloseTabAt(int index) override;
   // Closes a tab, keeping a real page's address in ClosedURLs; the window
   // closes itself 1 ms after its last tab.
   void CloseTab(int index);
@@ -450,7 +450,7 @@ class MainWindow : public platform::Window,
   std::unique_ptr<platform::MenuItem> BuildDevMenu();
   void RefreshDevMenu();
   // The read-aloud item's caption follows the reading.
-  void ReadAloudChanged();
+  void ReadAloudChanged() override;
   // Gives the window's bar to the application and every secondary window.
   void ShareMenuBar();
   // 1 ms after the window lost the front: shares again when a secondary window took it.
