@@ -9,11 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "cards/tour_window.h"
 #include "commands/command_rules.h"
 #include "commands/command_tag.h"
 #include "core/main_windows.h"
 #include "core/web_address.h"
 #include "pages/own_page.h"
+#include "pages/tab_overview_view.h"
 #include "platform/loop.h"
 #include "platform/menu.h"
 #include "platform/popup_menu.h"
@@ -39,6 +41,8 @@ class MainWindow : public platform::Window,
                    public MainWindowHooks,
                    public TabOwner,
                    private TabHost,
+                   private TourOwner,
+                   private TabOverviewHost,
                    private WwwRace::Host {
  public:
   // Makes a main window, runs its opening and shows it. The window owns
@@ -148,9 +152,9 @@ class MainWindow : public platform::Window,
   // overview began to close); a shown overview closes instead.
   void OpenTabOverview();
   // The overview page has loaded: its entry plays and it takes the keyboard.
-  void OverviewLoaded();
+  void OverviewLoaded() override;
   // A page command of the overview; each runs 1 ms later, in the order they came.
-  void OverviewCommand(const std::string& url);
+  void OverviewCommand(const std::string& url) override;
   // The "tabsearch" command: the tab search card over this window, or the
   // open one closes.
   void OpenTabSearch();
@@ -537,10 +541,10 @@ class MainWindow : public platform::Window,
   void TourShow(int n);
   // The card's operations: the next step (ending the tour after the last),
   // the previous one, the end of the tour, and the card gone.
-  void TourNext();
-  void TourPrev();
-  void TourStop();
-  void TourClosed();
+  void TourNext() override;
+  void TourPrev() override;
+  void TourStop() override;
+  void TourClosed() override;
   // The ring's target: the control's bounds with 5 px room left and right, 3 px above and below.
   void SetTourRect(int x, int y, int w, int h);
   // One 16 ms frame of the ring and the card while a card is open.
