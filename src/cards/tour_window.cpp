@@ -7,7 +7,6 @@
 #include "core/loc_window.h"
 #include "platform/loop.h"
 #include "platform/window_style.h"
-#include "window/main_window.h"
 #include "window/theme_palette.h"
 
 namespace {

@@ -13,7 +13,19 @@
 #include "platform/graphics.h"
 #include "platform/window.h"
 
-class MainWindow;
+// What the card asks of the window that runs the tour.
+class TourOwner {
+ public:
+  // The next step (ending the tour after the last), the previous one, the
+  // end of the tour, and the card gone.
+  virtual void TourNext() = 0;
+  virtual void TourPrev() = 0;
+  virtual void TourStop() = 0;
+  virtual void TourClosed() = 0;
+
+ protected:
+  ~TourOwner() = default;
+};
 
 class TourWindow : public platform::Window {
  public:
@@ -41,7 +53,7 @@ class TourWindow : public platform::Window {
   static std::vector<std::string> WrapLines(const std::string& text, const platform::Font& font,
                                             double max_width);
 
-  MainWindow* Owner = nullptr;  // set once, never cleared
+  TourOwner* Owner = nullptr;  // set once, never cleared
   std::vector<std::string> BodyLines;
   int HoverId = kNone;
   int PressId = kNone;

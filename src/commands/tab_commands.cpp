@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "pages/own_page.h"
 #include "tabs/tab_list.h"
-#include "window/main_window.h"
 
 namespace TabCommands {
 
@@ -31,7 +31,7 @@ void Duplicate(TabHost& window) {
   TabState* tab = window.CurrentTabState();
   if (!tab) return;
   const std::string url = tab->PageURL;
-  TabList::NewTab(window, url.empty() || MainWindow::IsNewTab(url) ? std::string() : url);
+  TabList::NewTab(window, url.empty() || OwnPage::IsNewTab(url) ? std::string() : url);
 }
 
 }  // namespace TabCommands

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+class BrowserTab;
+
 // What the rest of the program asks of every main window. Each operation
 // returns at once once its window has begun closing (the window's own rule).
 class MainWindowHooks {
@@ -34,6 +36,8 @@ class MainWindowHooks {
   virtual void RefreshFavorites() = 0;
   // A site icon arrived: repaints the parts that show site icons.
   virtual void FaviconsChanged() = 0;
+  // Whether the tab is still one of this window's tabs.
+  virtual bool HasTab(const BrowserTab* tab) const = 0;
   // The number of the window's sleeping tabs.
   virtual int SleepingCount() = 0;
   // Reloads the tabs that lost their page while the machine slept.
@@ -52,6 +56,12 @@ class MainWindowHooks {
   virtual void ApplyPrefs() = 0;
   // The downloads tool's tooltip and look follow the running downloads.
   virtual void RefreshDownloadIcon() = 0;
+  // Selects the tab at index and brings the window forward (from another window).
+  virtual void ActivateTab(int index) = 0;
+  // Closes the tab at index (from another window).
+  virtual void CloseTabAt(int index) = 0;
+  // The read-aloud item's caption follows the reading.
+  virtual void ReadAloudChanged() = 0;
 };
 
 namespace MainWindows {

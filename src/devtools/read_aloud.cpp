@@ -11,7 +11,6 @@
 #include "devtools/reader_mode.h"
 #include "platform/files.h"
 #include "platform/process.h"
-#include "window/main_window.h"
 
 namespace ReadAloud {
 namespace {
@@ -29,7 +28,7 @@ void Finished(platform::process::RunId run) {
     SpeakingTab = nullptr;
   }
   for (std::size_t i = 0; i < MainWindows::Count(); ++i)
-    if (auto* window = dynamic_cast<MainWindow*>(MainWindows::At(i))) window->ReadAloudChanged();
+    MainWindows::At(i)->ReadAloudChanged();
 }
 
 // Two ASCII letters, lower-cased; anything else from the page is no language.

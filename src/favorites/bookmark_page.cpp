@@ -1,10 +1,10 @@
 #include "favorites/bookmark_page.h"
 
 #include "favorites/favorites_store.h"
+#include "pages/own_page.h"
 #include "platform/files.h"
 #include "platform/resources.h"
 #include "tab/favicons.h"
-#include "window/main_window.h"
 #include "window/theme_style.h"
 
 namespace BookmarkPage {
@@ -27,9 +27,9 @@ std::string DataJS() {
   for (std::size_t i = 0; i < Settings::FavURLs.size(); ++i) {
     const std::string& url = Settings::FavURLs[i];
     if (i > 0) data += ',';
-    data += "{i:" + std::to_string(i) + ",t:" + MainWindow::JSData(At(Settings::FavTitles, i)) +
-            ",u:" + MainWindow::JSData(url) + ",f:" + MainWindow::JSData(At(Settings::FavFolders, i)) +
-            ",ic:" + MainWindow::JSData(url.empty() ? std::string() : Favicons::DataURIFor(url)) + "}";
+    data += "{i:" + std::to_string(i) + ",t:" + OwnPage::JSData(At(Settings::FavTitles, i)) +
+            ",u:" + OwnPage::JSData(url) + ",f:" + OwnPage::JSData(At(Settings::FavFolders, i)) +
+            ",ic:" + OwnPage::JSData(url.empty() ? std::string() : Favicons::DataURIFor(url)) + "}";
   }
   return data + "]";
 }
@@ -45,7 +45,7 @@ std::string Fill(std::string page, int start, const std::string& data) {
 std::string Write(int start) {
   platform::files::WriteFileAtomic(platform::files::TempFolder() / kFileName,
                                    Fill(Template(), start, DataJS()));
-  return MainWindow::PageFileURL(kFileName);
+  return OwnPage::FileURL(kFileName);
 }
 
 }  // namespace BookmarkPage

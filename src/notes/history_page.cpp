@@ -6,12 +6,12 @@
 
 #include "core/history_store.h"
 #include "notes/page_slots.h"
+#include "pages/own_page.h"
 #include "passwords/pw_tools.h"
 #include "platform/files.h"
 #include "platform/resources.h"
 #include "tab/favicons.h"
 #include "vault/host_key.h"
-#include "window/main_window.h"
 #include "window/theme_style.h"
 
 namespace HistoryPage {
@@ -59,7 +59,7 @@ std::string Template() { return Theme::Style(platform::Resource("pages/history.h
 std::string WritePage() {
   const std::string page = PageSlots::Fill(Template(), {{"/*DATA*/", DataJS()}, {"/*ICONS*/", IconsJS()}});
   platform::files::WriteFileAtomic(platform::files::TempFolder() / kFileName, page);
-  return MainWindow::PageFileURL(kFileName);
+  return OwnPage::FileURL(kFileName);
 }
 
 }  // namespace HistoryPage

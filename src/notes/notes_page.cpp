@@ -4,12 +4,12 @@
 
 #include "notes/page_notes.h"
 #include "notes/page_slots.h"
+#include "pages/own_page.h"
 #include "passwords/pw_tools.h"
 #include "platform/files.h"
 #include "platform/resources.h"
 #include "tab/favicons.h"
 #include "vault/host_key.h"
-#include "window/main_window.h"
 #include "window/theme_style.h"
 
 namespace NotesPage {
@@ -34,7 +34,7 @@ std::string WritePage() {
   const std::string page =
       PageSlots::Fill(Template(), {{"/*DATA*/", PageNotes::DataJS()}, {"/*ICONS*/", IconsJS()}});
   platform::files::WriteFileAtomic(platform::files::TempFolder() / kFileName, page);
-  return MainWindow::PageFileURL(kFileName);
+  return OwnPage::FileURL(kFileName);
 }
 
 }  // namespace NotesPage

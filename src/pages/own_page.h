@@ -1,12 +1,27 @@
 #pragma once
-// Whether an address is exactly one page file of the program's own.
+// The program's own pages: page files "rezuvid_..." in the private temporary
+// folder, their addresses, and the escapes of the texts written into them.
 
 #include <string>
 
 namespace OwnPage {
 
+// A "file://" address of a file directly inside the temporary folder whose
+// name begins with "rezuvid_".
+bool IsOwn(const std::string& url);
+// The new-tab page, or one of the program's own pages that history never records.
+bool IsNewTab(const std::string& url);
+std::string NewTabURL();
+// The "file://" address of a page file of that name in the temporary folder.
+std::string FileURL(const std::string& name);
+
 // A "file://" address of the file of that name directly inside the private
 // temporary folder (a query or fragment after it allowed).
 bool IsFile(const std::string& url, const std::string& name);
+
+std::string HtmlEsc(const std::string& text);
+// Text as a single-quoted script literal: \ and ' escaped, line breaks as
+// spaces, "<" written \x3c.
+std::string JSData(const std::string& text);
 
 }  // namespace OwnPage

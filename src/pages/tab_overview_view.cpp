@@ -4,7 +4,6 @@
 #include "pages/own_page.h"
 #include "tab/page_signals.h"
 #include "tabs/tab_overview_page.h"
-#include "window/main_window.h"
 
 TabOverviewView::TabOverviewView() {
   OnNavigation = [this](const platform::NavigationRequest& request) {

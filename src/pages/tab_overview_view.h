@@ -7,7 +7,17 @@
 
 #include "platform/webview.h"
 
-class MainWindow;
+// What the overview page asks of the window it serves.
+class TabOverviewHost {
+ public:
+  // A page command of the overview.
+  virtual void OverviewCommand(const std::string& url) = 0;
+  // The overview page has loaded.
+  virtual void OverviewLoaded() = 0;
+
+ protected:
+  ~TabOverviewHost() = default;
+};
 
 class TabOverviewView : public platform::WebView {
  public:
@@ -15,7 +25,7 @@ class TabOverviewView : public platform::WebView {
 
   // The window whose overview it shows; cleared when the overview begins to
   // fade, after which the page reaches nobody.
-  MainWindow* HostWin = nullptr;
+  TabOverviewHost* HostWin = nullptr;
 
   // True cancels the navigation.
   bool Event_CancelLoad(const std::string& url);

@@ -16,7 +16,6 @@
 #include "privacy/ad_shield.h"
 #include "siteperms/notifier.h"
 #include "tab/browser_tab.h"
-#include "window/main_window.h"
 
 namespace PageCapture {
 namespace {
@@ -44,7 +43,7 @@ void Finish(bool ok, const std::string& message = "") {
   if (!mBusy) return;
   mBusy = false;
   if (mTab) mTab->Web().RunScript("if(window.__dorvCapRestore){window.__dorvCapRestore();}");
-  platform::Window* parent = mTab ? mTab->Owner : nullptr;
+  platform::Window* parent = mTab && mTab->Owner ? mTab->Owner->DialogParent() : nullptr;
   mTab = nullptr;
   if (ok) {
     Notifier::DownloadFinished(mTarget);
@@ -134,7 +133,8 @@ void Start(BrowserTab* tab, bool full, const std::string& title) {
   if (mBusy || !tab) return;
   std::string base = CleanName(title);
   if (base.empty()) base = "Capture";
-  const auto chosen = platform::dialogs::ChooseFileToSave(base + ".png", tab->Owner);
+  platform::Window* parent = tab->Owner ? tab->Owner->DialogParent() : nullptr;
+  const auto chosen = platform::dialogs::ChooseFileToSave(base + ".png", parent);
   if (!chosen || chosen->empty()) return;
   mTarget = TargetPath(*chosen);
   mPDF = EndsWithNoCase(mTarget, ".pdf");

@@ -3,11 +3,11 @@
 #include <cstdint>
 
 #include "core/numbers.h"
+#include "pages/own_page.h"
 #include "passwords/pw_tools.h"
 #include "platform/files.h"
 #include "platform/resources.h"
 #include "vault/vault.h"
-#include "window/main_window.h"
 #include "window/theme_style.h"
 
 namespace PasswordPage {
@@ -36,7 +36,7 @@ std::string WriteWindowPage() {
   platform::files::WriteOptions options;
   options.private_mode = true;
   platform::files::WriteFileAtomic(platform::files::TempFolder() / kFileName, page, options);
-  return MainWindow::PageFileURL(kFileName);
+  return OwnPage::FileURL(kFileName);
 }
 
 void DeleteTempPage() { platform::files::Delete(platform::files::TempFolder() / kFileName); }

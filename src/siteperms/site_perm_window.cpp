@@ -7,7 +7,6 @@
 #include "siteperms/site_perm_store.h"
 #include "siteperms/site_perms.h"
 #include "tab/browser_tab.h"
-#include "window/main_window.h"
 #include "window/theme_style.h"
 
 namespace {
@@ -120,8 +119,8 @@ void SitePermWindow::Changed(const std::string& kind, platform::ChoiceBox& popup
 BrowserTab* SitePermWindow::LiveTab() const {
   if (!mTab) return nullptr;
   for (std::size_t i = 0; i < MainWindows::Count(); ++i) {
-    auto* window = dynamic_cast<MainWindow*>(MainWindows::At(i));
-    if (window && !window->WindowClosed && window->HasTab(mTab)) return mTab;
+    MainWindowHooks* window = MainWindows::At(i);
+    if (!window->IsClosing() && window->HasTab(mTab)) return mTab;
   }
   return nullptr;
 }

@@ -6,13 +6,13 @@
 #include "core/loc.h"
 #include "core/settings.h"
 #include "core/text.h"
+#include "pages/own_page.h"
 #include "passwords/pw_tools.h"
 #include "platform/crypto.h"
 #include "platform/webview.h"
 #include "siteperms/site_perm_store.h"
 #include "tab/browser_tab.h"
 #include "vault/host_key.h"
-#include "window/main_window.h"
 
 namespace SitePerms {
 namespace {
@@ -132,7 +132,7 @@ std::string RulesScript(const std::string& url) {
 std::string NotifState(const std::string& url, const BrowserTab* tab) {
   const std::string rule = Perm(Vault::HostOfURL(url), "x");
   std::string state = rule == "g" ? "granted" : rule == "n" ? "denied" : "default";
-  if (tab && tab->Owner && tab->Owner->IsPrivate) state = "denied";
+  if (tab && tab->Owner && tab->Owner->PrivateWindow()) state = "denied";
   return "window.__dorvNotif={p:'" + state + "'};";
 }
 
@@ -141,7 +141,7 @@ void Apply(BrowserTab& tab, const std::string& url) {
   // granted them; capture and location, which it could only grant without
   // asking anyone, never.
   tab.Web().OnPermissionRequest = [&tab](platform::PermissionKind kind) {
-    return kind == platform::PermissionKind::Notifications && !(tab.Owner && tab.Owner->IsPrivate) &&
+    return kind == platform::PermissionKind::Notifications && !(tab.Owner && tab.Owner->PrivateWindow()) &&
            Perm(Vault::HostOfURL(tab.PageURL), "x") == "g";
   };
   if (!Text::StartsWithNoCase(url, "http://") && !Text::StartsWithNoCase(url, "https://")) return;
@@ -172,12 +172,12 @@ std::string HttpErrorPage(const std::string& host, const std::string& url) {
   // Each mark once, in order: the host cannot bring a mark of its own.
   std::size_t at = page.find(kHost), from = 0;
   if (at != std::string::npos) {
-    std::string shown = MainWindow::HtmlEsc(host);
+    std::string shown = OwnPage::HtmlEsc(host);
     page.replace(at, kHost.size(), shown);
     from = at + shown.size();
   }
   at = page.find(kPlain, from);
-  if (at != std::string::npos) page.replace(at, kPlain.size(), MainWindow::HtmlEsc(platform::crypto::UrlEncode(url)));
+  if (at != std::string::npos) page.replace(at, kPlain.size(), OwnPage::HtmlEsc(platform::crypto::UrlEncode(url)));
   return page;
 }
 

@@ -7,6 +7,7 @@
 #include "core/text.h"
 #include "downloads/download_manager.h"
 #include "notes/page_notes.h"
+#include "pages/own_page.h"
 #include "pageservices/cookie_jar.h"
 #include "pageservices/file_picker.h"
 #include "pageservices/page_capture.h"
@@ -21,7 +22,6 @@
 #include "tab/web_inspector.h"
 #include "tabs/tab_thumbs.h"
 #include "vault/host_key.h"
-#include "window/main_window.h"
 
 namespace {
 
@@ -60,7 +60,7 @@ class BrowserTab::PolicyEnvironment : public LoadPolicy::Environment {
   BrowserTab& tab_;
 };
 
-BrowserTab::BrowserTab(MainWindow* owner, const platform::WebViewOptions& options)
+BrowserTab::BrowserTab(TabOwner* owner, const platform::WebViewOptions& options)
     : Owner(owner), web_(std::make_unique<platform::WebView>(options)) {
   // A failed load begins no document, so the window's watchdog and the
   // bare-domain check see that nothing came.
@@ -110,7 +110,7 @@ bool BrowserTab::UserGesture(double seconds) const {
   return AdShield::RecentInput(seconds) && AdShield::AppActive() && Owner && Owner->CurrentTab() == this;
 }
 
-bool BrowserTab::PrivateWindow() const { return Owner && Owner->IsPrivate; }
+bool BrowserTab::PrivateWindow() const { return Owner && Owner->PrivateWindow(); }
 
 void BrowserTab::LogTab(const std::string& text) {
   if (!PrivateWindow()) DownloadManager::Log(text);
@@ -205,7 +205,7 @@ void BrowserTab::RunTabCommand(int command, const platform::NavigationRequest& r
       break;
     case Command::HttpOk: {
       std::string value = PageSignals::DecodeComponent(PageSignals::CommandValue(url, "u="));
-      bool from_error_page = Owner && request.main_frame != false && MainWindow::IsInternalPage(PageURL) &&
+      bool from_error_page = Owner && request.main_frame != false && OwnPage::IsOwn(PageURL) &&
                              Text::ContainsNoCase(PageURL, "rezuvid_erreur");
       if (!from_error_page || !Text::StartsWithNoCase(value, "http://")) break;
       SitePerms::AllowHttp(Vault::HostOfURL(value));

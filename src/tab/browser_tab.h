@@ -11,14 +11,13 @@
 #include "downloads/link_probe.h"
 #include "platform/loop.h"
 #include "platform/webview.h"
+#include "tab/tab_owner.h"
 #include "tabs/tab_state.h"
-
-class MainWindow;
 
 class BrowserTab : public LinkProbeOwner, public TabState {
  public:
   // owner may be null (a tab of no window); every call on the window is then skipped.
-  BrowserTab(MainWindow* owner, const platform::WebViewOptions& options);
+  BrowserTab(TabOwner* owner, const platform::WebViewOptions& options);
   ~BrowserTab() override;
   BrowserTab(const BrowserTab&) = delete;
   BrowserTab& operator=(const BrowserTab&) = delete;
@@ -45,7 +44,7 @@ class BrowserTab : public LinkProbeOwner, public TabState {
   double ShownProgress = 0;
   bool ShieldInstalled = false;
   bool FilePickerInstalled = false;
-  MainWindow* Owner = nullptr;
+  TabOwner* Owner = nullptr;
   std::string UAOverride;     // the tab's own user-agent choice; empty for the global one
   double ZoomLevel = 1.0;
   // Addresses of pop-up windows refused in this tab, oldest first.

@@ -16,7 +16,6 @@
 #include "tab/favicon_fetcher.h"
 #include "tab/favicon_state.h"
 #include "tab/favicons.h"
-#include "window/main_window.h"
 
 namespace Favicons {
 namespace {
@@ -68,7 +67,7 @@ bool Contains(const std::vector<std::string>& list, const std::string& text) {
 // Whether the tab is still one of an open main window's tabs.
 bool TabStillOpen(const BrowserTab* tab) {
   for (std::size_t i = 0; i < MainWindows::Count(); ++i)
-    if (auto* window = dynamic_cast<MainWindow*>(MainWindows::At(i)); window && window->HasTab(tab)) return true;
+    if (MainWindows::At(i)->HasTab(tab)) return true;
   return false;
 }
 

@@ -12,7 +12,6 @@
 #include "pageservices/cookie_jar.h"
 #include "platform/crypto.h"
 #include "tab/browser_tab.h"
-#include "window/main_window.h"
 
 namespace {
 
@@ -32,7 +31,7 @@ const char* const kDescribe =
 // ---- cookies ----
 
 std::string BrowserTab::CookiesFor(const std::string& url) {
-  if (!Owner || Owner->IsPrivate) return "";
+  if (!Owner || Owner->PrivateWindow()) return "";
   if (!Text::StartsWithNoCase(url, "https://")) return "";
   std::string host = url.substr(8);
   host = host.substr(0, host.find_first_of("/?#\\"));

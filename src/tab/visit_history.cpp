@@ -2,14 +2,14 @@
 
 #include "core/settings.h"
 #include "core/text.h"
+#include "pages/own_page.h"
 #include "platform/loop.h"
-#include "window/main_window.h"
 
 namespace VisitHistory {
 
 void Record(const std::string& title, const std::string& url, bool private_window) {
   if (private_window || !Settings::KeepHistory) return;
-  if (url.empty() || MainWindow::IsNewTab(url)) return;
+  if (url.empty() || OwnPage::IsNewTab(url)) return;
   auto& titles = Settings::HistTitles;
   auto& urls = Settings::HistURLs;
   auto& times = Settings::HistTimes;

@@ -4,8 +4,8 @@
 #include "core/settings.h"
 #include "core/site_lists.h"
 #include "core/text.h"
+#include "pages/own_page.h"
 #include "platform/loop.h"
-#include "window/main_window.h"
 
 namespace SessionTabs {
 namespace {
@@ -20,7 +20,7 @@ void AddSessionTo(TabHost& window, std::vector<std::string>& list) {
   for (int i = 0; i < window.TabCount(); ++i) {
     const TabState& tab = *window.TabAt(i);
     // A sleeping tab keeps the address of its page, which it reloads on waking.
-    if (!tab.PageURL.empty() && !MainWindow::IsNewTab(tab.PageURL) && !tab.Pinned) list.push_back(tab.PageURL);
+    if (!tab.PageURL.empty() && !OwnPage::IsNewTab(tab.PageURL) && !tab.Pinned) list.push_back(tab.PageURL);
   }
 }
 
@@ -43,7 +43,7 @@ void TogglePin(TabHost& window, int index) {
   if (!tab || f.IsPrivate) return;
   TabState* current = window.CurrentTabState();
   if (!tab->Pinned) {
-    if (tab->PageURL.empty() || MainWindow::IsNewTab(tab->PageURL)) return;
+    if (tab->PageURL.empty() || OwnPage::IsNewTab(tab->PageURL)) return;
     tab->Pinned = true;
     tab->PinnedURL = tab->PageURL;
     tab->GroupName.clear();

@@ -1,8 +1,8 @@
 #include "tabs/tab_list.h"
 
+#include "pages/own_page.h"
 #include "platform/loop.h"
 #include "tabs/session_tabs.h"
-#include "window/main_window.h"
 #include "window/tab_closing.h"
 
 int TabHost::IndexOfTab(const TabState* tab) {
@@ -88,7 +88,7 @@ void CloseTab(TabHost& window, int index, bool remember) {
   MainWindowFields& f = window.Fields();
   TabState* tab = window.TabAt(index);
   if (!tab) return;
-  if (remember && !tab->PageURL.empty() && !MainWindow::IsNewTab(tab->PageURL)) f.ClosedURLs.push_back(tab->PageURL);
+  if (remember && !tab->PageURL.empty() && !OwnPage::IsNewTab(tab->PageURL)) f.ClosedURLs.push_back(tab->PageURL);
   if (window.IsSplitPane(*tab)) window.SplitReset();
   window.StopReadingFor(*tab);
   const bool pinned = tab->Pinned;

@@ -1,8 +1,8 @@
 #include "tabs/tab_list_js.h"
 
+#include "pages/own_page.h"
 #include "tab/favicons.h"
 #include "window/chrome_rules.h"
-#include "window/main_window.h"
 
 namespace TabListJS {
 
@@ -12,14 +12,14 @@ std::string Piece(TabHost& window, int window_number) {
   std::string out;
   for (int i = 0; i < window.TabCount(); ++i) {
     const TabState& tab = *window.TabAt(i);
-    const bool web_page = !tab.PageURL.empty() && !MainWindow::IsNewTab(tab.PageURL);
+    const bool web_page = !tab.PageURL.empty() && !OwnPage::IsNewTab(tab.PageURL);
     if (i > 0) out += ',';
     out += "{w:" + w + ",i:" + std::to_string(i);
-    out += ",t:" + MainWindow::JSData(ChromeRules::TabTitle(tab.PageTitle, tab.PageURL));
-    out += ",u:" + MainWindow::JSData(tab.PageURL);
+    out += ",t:" + OwnPage::JSData(ChromeRules::TabTitle(tab.PageTitle, tab.PageURL));
+    out += ",u:" + OwnPage::JSData(tab.PageURL);
     out += std::string(",p:") + (tab.Pinned ? "1" : "0");
     out += std::string(",c:") + (i == current ? "1" : "0");
-    out += ",ic:" + MainWindow::JSData(web_page ? Favicons::DataURIFor(tab.PageURL) : "") + "}";
+    out += ",ic:" + OwnPage::JSData(web_page ? Favicons::DataURIFor(tab.PageURL) : "") + "}";
   }
   return out;
 }

@@ -3,8 +3,8 @@
 #include "core/loc.h"
 #include "core/settings.h"
 #include "core/text.h"
+#include "pages/own_page.h"
 #include "tabs/tab_groups.h"
-#include "window/main_window.h"
 
 namespace TabMenu {
 namespace {
@@ -39,7 +39,7 @@ Item GroupMenu(TabHost& window, const TabState& tab) {
 
 }  // namespace
 
-bool IsWebPage(const TabState& tab) { return !tab.PageURL.empty() && !MainWindow::IsNewTab(tab.PageURL); }
+bool IsWebPage(const TabState& tab) { return !tab.PageURL.empty() && !OwnPage::IsNewTab(tab.PageURL); }
 
 std::vector<Item> Items(TabHost& window, int index) {
   std::vector<Item> items;

@@ -1,10 +1,10 @@
 #include "tabs/tab_overview_page.h"
 
+#include "pages/own_page.h"
 #include "platform/files.h"
 #include "platform/resources.h"
 #include "tab/favicons.h"
 #include "window/chrome_rules.h"
-#include "window/main_window.h"
 #include "window/theme_style.h"
 
 namespace TabOverviewPage {
@@ -26,15 +26,15 @@ std::string DataJS(TabHost& window) {
   std::string out = "[";
   for (int i = 0; i < window.TabCount(); ++i) {
     const TabState& tab = *window.TabAt(i);
-    const bool web_page = !tab.PageURL.empty() && !MainWindow::IsNewTab(tab.PageURL);
+    const bool web_page = !tab.PageURL.empty() && !OwnPage::IsNewTab(tab.PageURL);
     if (i > 0) out += ',';
     out += "{i:" + std::to_string(i);
-    out += ",t:" + MainWindow::JSData(ChromeRules::TabTitle(tab.PageTitle, tab.PageURL));
-    out += ",u:" + MainWindow::JSData(tab.PageURL);
+    out += ",t:" + OwnPage::JSData(ChromeRules::TabTitle(tab.PageTitle, tab.PageURL));
+    out += ",u:" + OwnPage::JSData(tab.PageURL);
     out += std::string(",p:") + (tab.Pinned ? "1" : "0");
     out += std::string(",c:") + (i == current ? "1" : "0");
-    out += ",ic:" + MainWindow::JSData(web_page ? Favicons::DataURIFor(tab.PageURL) : "");
-    out += ",th:" + MainWindow::JSData(tab.Thumb) + "}";
+    out += ",ic:" + OwnPage::JSData(web_page ? Favicons::DataURIFor(tab.PageURL) : "");
+    out += ",th:" + OwnPage::JSData(tab.Thumb) + "}";
   }
   return out + "]";
 }
@@ -47,7 +47,7 @@ std::string WritePage(TabHost& window, bool glass) {
   Fill(page, "/*GLASS*/", glass ? "true" : "false");
   Fill(page, "/*DATA*/", DataJS(window));
   platform::files::WriteFileAtomic(platform::files::TempFolder() / kFileName, page);
-  return MainWindow::PageFileURL(kFileName);
+  return OwnPage::FileURL(kFileName);
 }
 
 void DeletePage() { platform::files::Delete(platform::files::TempFolder() / kFileName); }

@@ -8,9 +8,9 @@
 #include "core/settings.h"
 #include "core/site_lists.h"
 #include "core/text.h"
+#include "core/web_address.h"
 #include "platform/loop.h"
 #include "tabs/session_tabs.h"
-#include "window/main_window.h"
 
 namespace TabReports {
 namespace {
@@ -42,8 +42,8 @@ void TabLoaded(TabHost& window, TabState& tab) {
   if (f.WindowClosed) return;
   if (!f.IsPrivate) {
     if (!tab.WwwTried.empty()) {
-      const std::string bare = MainWindow::RawHost(tab.WwwTried);
-      if (!bare.empty() && Text::EqualsNoCase(MainWindow::RawHost(tab.PageURL), "www." + bare))
+      const std::string bare = WebAddress::RawHost(tab.WwwTried);
+      if (!bare.empty() && Text::EqualsNoCase(WebAddress::RawHost(tab.PageURL), "www." + bare))
         Settings::WwwOnlyAdd(bare);
     }
     tab.WwwTried.clear();

@@ -1,9 +1,9 @@
 #include "tabs/tab_search_page.h"
 
 #include "core/main_windows.h"
+#include "pages/own_page.h"
 #include "platform/files.h"
 #include "platform/resources.h"
-#include "window/main_window.h"
 #include "window/theme_style.h"
 
 namespace TabSearchPage {
@@ -40,7 +40,7 @@ std::string WritePage(bool private_windows, bool glass) {
   Fill(page, "/*GLASS*/", glass ? "true" : "false");
   Fill(page, "/*DATA*/", DataJS(private_windows));
   platform::files::WriteFileAtomic(platform::files::TempFolder() / kFileName, page);
-  return MainWindow::PageFileURL(kFileName);
+  return OwnPage::FileURL(kFileName);
 }
 
 void DeletePage() { platform::files::Delete(platform::files::TempFolder() / kFileName); }

@@ -8,7 +8,6 @@
 #include "platform/window_style.h"
 #include "tabs/tab_page_command.h"
 #include "tabs/tab_search_page.h"
-#include "window/main_window.h"
 
 namespace {
 
@@ -76,8 +75,8 @@ void TabSearchWindow::RunCommand() {
   const int w = TabPageCommand::Number(command.query, "w").value_or(-1);
   const int i = TabPageCommand::Number(command.query, "i").value_or(-1);
   // Windows are named by their lasting number, so a window that closed meanwhile shifts nothing.
-  auto* target = dynamic_cast<MainWindow*>(MainWindows::ById(w));
-  if (target && target->IsPrivate != PrivateWindows)
+  MainWindowHooks* target = MainWindows::ById(w);
+  if (target && target->PrivateWindow() != PrivateWindows)
     target = nullptr;  // never a window the list does not show
   if (Text::EqualsNoCase(command.name, "close")) {
     Close();

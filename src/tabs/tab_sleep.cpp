@@ -1,8 +1,8 @@
 #include "tabs/tab_sleep.h"
 
 #include "core/text.h"
+#include "pages/own_page.h"
 #include "platform/webview.h"
-#include "window/main_window.h"
 
 namespace TabSleep {
 
@@ -10,7 +10,7 @@ bool MaySleep(TabHost& window, const TabState& tab) {
   if (tab.Sleeping) return false;
   if (&tab == window.CurrentTabState()) return false;
   if (window.SplitActive() && window.IsSplitPane(tab)) return false;
-  if (tab.PageURL.empty() || MainWindow::IsNewTab(tab.PageURL)) return false;
+  if (tab.PageURL.empty() || OwnPage::IsNewTab(tab.PageURL)) return false;
   if (!Text::StartsWithNoCase(tab.PageURL, "http")) return false;
   return !tab.IsLoading;
 }

@@ -336,32 +336,6 @@ void MainWindow::RefreshDevSettings() {
 
 // ---- own pages ----
 
-bool MainWindow::IsOwnPage(const std::string& url) {
-  if (!Text::StartsWithNoCase(url, "file://")) return false;
-  std::string path = platform::files::PathOfFileURL(url).string();
-  std::string folder = platform::files::TempFolder().string();
-  const std::string prefix = folder + "/rezuvid_";
-  if (path.compare(0, prefix.size(), prefix) != 0) return false;
-  std::string after = path.substr(prefix.size());
-  return after.find('/') == std::string::npos && after.find("..") == std::string::npos;
-}
-
-bool MainWindow::IsNewTab(const std::string& url) {
-  if (url.empty()) return false;
-  if (Text::EqualsNoCase(url, NewTabURL())) return true;
-  if (!IsOwnPage(url)) return false;
-  for (const char* kind : {"rezuvid_newtab.html", "rezuvid_erreur.html", "rezuvid_source", "rezuvid_ressources",
-                           "rezuvid_signets", "rezuvid_historique", "rezuvid_notes", "rezuvid_prive"})
-    if (Text::ContainsNoCase(url, kind)) return true;
-  return false;
-}
-
-std::string MainWindow::NewTabURL() { return PageFileURL("rezuvid_newtab.html"); }
-
-std::string MainWindow::PageFileURL(const std::string& name) {
-  return platform::files::FileURL(platform::files::TempFolder() / name);
-}
-
 std::string MainWindow::WritePage(const std::string& name, const std::string& html) {
   return WriteTranslatedPage(name, Loc::Page(html));
 }
@@ -370,34 +344,3 @@ std::string MainWindow::WriteTranslatedPage(const std::string& name, const std::
   if (!platform::files::WriteFileAtomic(platform::files::TempFolder() / name, html)) return "";
   return PageFileURL(name);
 }
-
-std::string MainWindow::HtmlEsc(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '\'': out += "&#39;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
-
-std::string MainWindow::RawHost(const std::string& text) {
-  std::string url = Text::Trim(text);
-  std::size_t scheme = url.find("://");
-  if (scheme == std::string::npos) return "";
-  std::string host = url.substr(scheme + 3);
-  host = host.substr(0, host.find_first_of("/?#\\"));
-  if (auto at = host.rfind('@'); at != std::string::npos) host = host.substr(at + 1);
-  if (!host.empty() && host[0] == '[') {
-    host = host.substr(0, host.find(']') + 1);
-  } else {
-    host = host.substr(0, host.find(':'));
-  }
-  return Text::Lower(host);
-}
-

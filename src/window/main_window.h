@@ -9,14 +9,19 @@
 #include <string>
 #include <vector>
 
+#include "cards/tour_window.h"
 #include "commands/command_rules.h"
 #include "commands/command_tag.h"
 #include "core/main_windows.h"
+#include "core/web_address.h"
+#include "pages/own_page.h"
+#include "pages/tab_overview_view.h"
 #include "platform/loop.h"
 #include "platform/menu.h"
 #include "platform/popup_menu.h"
 #include "platform/webview.h"
 #include "platform/window.h"
+#include "tab/tab_owner.h"
 #include "tabs/tab_host.h"
 #include "window/main_window_design.h"
 #include "window/main_window_fields.h"
@@ -34,7 +39,10 @@ class MainWindow : public platform::Window,
                    public MainWindowDesign,
                    public MainWindowFields,
                    public MainWindowHooks,
+                   public TabOwner,
                    private TabHost,
+                   private TourOwner,
+                   private TabOverviewHost,
                    private WwwRace::Host {
  public:
   // Makes a main window, runs its opening and shows it. The window owns
@@ -47,23 +55,23 @@ class MainWindow : public platform::Window,
   std::vector<std::unique_ptr<BrowserTab>> Tabs;
 
   // The tab at CurrentIndex, null when the index is out of range.
-  BrowserTab* CurrentTab();
+  BrowserTab* CurrentTab() override;
   int PinnedCount() const;
   // Whether the tab is still one of this window's tabs.
-  bool HasTab(const BrowserTab* tab) const;
+  bool HasTab(const BrowserTab* tab) const override;
   // Opens url unchanged in a new current tab, or the new-tab page for an
   // empty url. A web-app window that has a tab hands url to the browser.
-  void NewTab(const std::string& url);
+  void NewTab(const std::string& url) override;
   void SelectTab(int index);
 
   // ---- tab reports ----
-  void TabStateChanged(BrowserTab* tab);
-  void TabProgress(BrowserTab* tab, std::int64_t percent);
-  void TabTitleChanged(BrowserTab* tab);
-  void TabURLChanged(BrowserTab* tab);
+  void TabStateChanged(BrowserTab* tab) override;
+  void TabProgress(BrowserTab* tab, std::int64_t percent) override;
+  void TabTitleChanged(BrowserTab* tab) override;
+  void TabURLChanged(BrowserTab* tab) override;
   // A page finished loading: www-only hosts, the visit record, the chrome.
-  void TabLoaded(BrowserTab* tab);
-  void PdfStateChanged(BrowserTab* tab);
+  void TabLoaded(BrowserTab* tab) override;
+  void PdfStateChanged(BrowserTab* tab) override;
 
   // ---- tab list ----
   // The rules live in tabs/ (tab_list, tab_reports, session_tabs, tab_groups,
@@ -71,9 +79,9 @@ class MainWindow : public platform::Window,
   // reports, LayoutTabs, RefreshUI, AddHistory, CloseSelfWindow and
   // NotifyPageActive serve them too.
   // SelectTab from another window (overview, tab search), bringing this one forward.
-  void ActivateTab(int index);
+  void ActivateTab(int index) override;
   // CloseTab for other windows; nothing once this one closes.
-  void CloseTabAt(int index);
+  void CloseTabAt(int index) override;
   // Closes a tab, keeping a real page's address in ClosedURLs; the window
   // closes itself 1 ms after its last tab.
   void CloseTab(int index);
@@ -91,7 +99,7 @@ class MainWindow : public platform::Window,
   std::string TabListJS(int window_number) override;
   // Text as a single-quoted script literal: \ and ' escaped, line breaks as
   // spaces, "<" written \x3c.
-  static std::string JSData(const std::string& text);
+  static std::string JSData(const std::string& text) { return OwnPage::JSData(text); }
   // The downloads tool's tooltip follows the running downloads.
   void RefreshDownloadIcon() override;
   // The downloads popover at the downloads tool, unless it closed under 400 ms ago.
@@ -144,9 +152,9 @@ class MainWindow : public platform::Window,
   // overview began to close); a shown overview closes instead.
   void OpenTabOverview();
   // The overview page has loaded: its entry plays and it takes the keyboard.
-  void OverviewLoaded();
+  void OverviewLoaded() override;
   // A page command of the overview; each runs 1 ms later, in the order they came.
-  void OverviewCommand(const std::string& url);
+  void OverviewCommand(const std::string& url) override;
   // The "tabsearch" command: the tab search card over this window, or the
   // open one closes.
   void OpenTabSearch();
@@ -195,20 +203,21 @@ class MainWindow : public platform::Window,
 
   // ---- operations the tabs call ----
   // At most 5 downloads that start by themselves in any 30 s; true counts one.
-  bool AllowDownloadBurst();
+  bool AllowDownloadBurst() override;
   // The window shows no status line: status texts go nowhere.
-  void ShowStatus(const std::string& text) { (void)text; }
+  void ShowStatus(const std::string& text) override { (void)text; }
+  platform::Window* DialogParent() override { return this; }
   // Loads url as it is in one of the window's tabs, under the load watchdog.
-  void LoadWithWatch(BrowserTab* tab, const std::string& url);
+  void LoadWithWatch(BrowserTab* tab, const std::string& url) override;
   // The load of url failed in the tab: once, the www. form of a bare http or
   // https address; else the error page, whose reload retries url.
-  void ShowErrorPage(BrowserTab* tab, const std::string& url);
-  void ShowHomeInTab(BrowserTab* tab);
+  void ShowErrorPage(BrowserTab* tab, const std::string& url) override;
+  void ShowHomeInTab(BrowserTab* tab) override;
   void ShowNewTabPage(BrowserTab* tab);
   void ShowBookmarksPage(BrowserTab* tab);
   // A page command the tab does not handle itself: obeyed only from the
   // program's own pages, 1 ms later.
-  void FavCommand(BrowserTab* tab, const std::string& url);
+  void FavCommand(BrowserTab* tab, const std::string& url) override;
   // Records a visit in the history (not in a private window).
   void AddHistory(const std::string& title, const std::string& url);
   // Reloads a tab: the failed address of an error page, a fresh new-tab or
@@ -218,17 +227,17 @@ class MainWindow : public platform::Window,
   // ---- the program's own pages (files "rezuvid_..." in the temporary folder) ----
   // A "file://" address of a file directly inside the temporary folder whose
   // name begins with "rezuvid_".
-  static bool IsOwnPage(const std::string& url);
+  static bool IsOwnPage(const std::string& url) { return OwnPage::IsOwn(url); }
   static bool IsInternalPage(const std::string& url) { return IsOwnPage(url); }
   // The new-tab page, or one of the program's own pages that history never records.
-  static bool IsNewTab(const std::string& url);
-  static std::string NewTabURL();
+  static bool IsNewTab(const std::string& url) { return OwnPage::IsNewTab(url); }
+  static std::string NewTabURL() { return OwnPage::NewTabURL(); }
   // The "file://" address of a page file of that name in the temporary folder.
-  static std::string PageFileURL(const std::string& name);
-  static std::string HtmlEsc(const std::string& text);
+  static std::string PageFileURL(const std::string& name) { return OwnPage::FileURL(name); }
+  static std::string HtmlEsc(const std::string& text) { return OwnPage::HtmlEsc(text); }
   // The lower-case host of an address without user information and port; a
   // leading "www." stays. Empty without "://".
-  static std::string RawHost(const std::string& url);
+  static std::string RawHost(const std::string& url) { return WebAddress::RawHost(url); }
 
   // ---- frame ----
   // Places a browser or private window at its opening: cascaded from an open
@@ -445,7 +454,7 @@ class MainWindow : public platform::Window,
   std::unique_ptr<platform::MenuItem> BuildDevMenu();
   void RefreshDevMenu();
   // The read-aloud item's caption follows the reading.
-  void ReadAloudChanged();
+  void ReadAloudChanged() override;
   // Gives the window's bar to the application and every secondary window.
   void ShareMenuBar();
   // 1 ms after the window lost the front: shares again when a secondary window took it.
@@ -532,10 +541,10 @@ class MainWindow : public platform::Window,
   void TourShow(int n);
   // The card's operations: the next step (ending the tour after the last),
   // the previous one, the end of the tour, and the card gone.
-  void TourNext();
-  void TourPrev();
-  void TourStop();
-  void TourClosed();
+  void TourNext() override;
+  void TourPrev() override;
+  void TourStop() override;
+  void TourClosed() override;
   // The ring's target: the control's bounds with 5 px room left and right, 3 px above and below.
   void SetTourRect(int x, int y, int w, int h);
   // One 16 ms frame of the ring and the card while a card is open.

@@ -34,21 +34,6 @@ void MainWindow::AssignGroup(BrowserTab* tab, const std::string& name) { TabGrou
 
 std::string MainWindow::TabListJS(int window_number) { return TabListJS::Piece(*this, window_number); }
 
-std::string MainWindow::JSData(const std::string& text) {
-  std::string out = "'";
-  for (char c : text) {
-    switch (c) {
-      case '\\': out += "\\\\"; break;
-      case '\'': out += "\\'"; break;
-      case '\n':
-      case '\r': out += ' '; break;
-      case '<': out += "\\x3c"; break;
-      default: out += c;
-    }
-  }
-  return out + "'";
-}
-
 // ---- the window as the tab list's host ----
 
 TabState* MainWindow::TabAt(int index) {

@@ -33,6 +33,7 @@ class StandInWindow : public MainWindowHooks {
   void RefreshFavorites() override { Count("favorites"); }
   void FaviconsChanged() override { Count("favicons"); }
   void RecoverAfterWake() override { Count("recover"); }
+  bool HasTab(const BrowserTab*) const override { return false; }
   int SleepingCount() override { return sleeping_; }
   void AddSessionTo(std::vector<std::string>& list) override {
     list.insert(list.end(), session.begin(), session.end());
@@ -48,6 +49,9 @@ class StandInWindow : public MainWindowHooks {
   }
   void ApplyPrefs() override { Count("prefs"); }
   void RefreshDownloadIcon() override { Count("downloads"); }
+  void ActivateTab(int index) override { Count(("activate " + std::to_string(index)).c_str()); }
+  void CloseTabAt(int index) override { Count(("close " + std::to_string(index)).c_str()); }
+  void ReadAloudChanged() override {}
 
   bool closing = false;
   bool is_private = false;

@@ -1,0 +1,22 @@
+#include "core/web_address.h"
+
+#include "core/text.h"
+
+namespace WebAddress {
+
+std::string RawHost(const std::string& text) {
+  std::string url = Text::Trim(text);
+  std::size_t scheme = url.find("://");
+  if (scheme == std::string::npos) return "";
+  std::string host = url.substr(scheme + 3);
+  host = host.substr(0, host.find_first_of("/?#\\"));
+  if (auto at = host.rfind('@'); at != std::string::npos) host = host.substr(at + 1);
+  if (!host.empty() && host[0] == '[') {
+    host = host.substr(0, host.find(']') + 1);
+  } else {
+    host = host.substr(0, host.find(':'));
+  }
+  return Text::Lower(host);
+}
+
+}  // namespace WebAddress

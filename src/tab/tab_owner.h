@@ -1,0 +1,50 @@
+#pragma once
+// The window as its tabs see it: what a tab asks of the window it belongs to
+// and what it reports to it. A main window is one; a tab of no window has
+// none, and tests may put a stand-in in its place.
+
+#include <cstdint>
+#include <string>
+
+class BrowserTab;
+namespace platform {
+class Window;
+}
+
+class TabOwner {
+ public:
+  // ---- what the tab asks ----
+  virtual bool PrivateWindow() const = 0;
+  // The tab at the window's current index, null when there is none.
+  virtual BrowserTab* CurrentTab() = 0;
+  // At most 5 downloads that start by themselves in any 30 s; true counts one.
+  virtual bool AllowDownloadBurst() = 0;
+  virtual void ShowStatus(const std::string& text) = 0;
+  // The window that the tab's dialogs stand over.
+  virtual platform::Window* DialogParent() = 0;
+
+  // ---- loads the window carries out for the tab ----
+  // Loads url as it is in the tab, under the load watchdog.
+  virtual void LoadWithWatch(BrowserTab* tab, const std::string& url) = 0;
+  // The load of url failed in the tab.
+  virtual void ShowErrorPage(BrowserTab* tab, const std::string& url) = 0;
+  virtual void ShowHomeInTab(BrowserTab* tab) = 0;
+  // A page command the tab does not handle itself.
+  virtual void FavCommand(BrowserTab* tab, const std::string& url) = 0;
+  // Opens url unchanged in a new current tab.
+  virtual void NewTab(const std::string& url) = 0;
+
+  // ---- the tab's reports ----
+  virtual void TabStateChanged(BrowserTab* tab) = 0;
+  virtual void TabProgress(BrowserTab* tab, std::int64_t percent) = 0;
+  virtual void TabTitleChanged(BrowserTab* tab) = 0;
+  virtual void TabURLChanged(BrowserTab* tab) = 0;
+  virtual void TabLoaded(BrowserTab* tab) = 0;
+  virtual void PdfStateChanged(BrowserTab* tab) = 0;
+
+ protected:
+  TabOwner() = default;
+  ~TabOwner() = default;
+  TabOwner(const TabOwner&) = delete;
+  TabOwner& operator=(const TabOwner&) = delete;
+};
