@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/text_case.h"
+#include "platform/text_utf8.h"
 
 namespace Text {
 namespace {
@@ -60,6 +61,8 @@ std::size_t FindAsciiNoCase(std::string_view text, std::string_view part, std::s
   if (found == text.end() && !part.empty()) return std::string_view::npos;
   return static_cast<std::size_t>(found - text.begin());
 }
+
+std::string ValidUTF8(std::string_view text) { return platform::text::MakeValidUTF8(text); }
 
 std::string Trim(std::string_view text) {
   size_t b = 0, e = text.size();

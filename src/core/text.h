@@ -21,6 +21,10 @@ std::string LowerAscii(std::string_view text);
 // Where part first occurs in text at or after from; npos when nowhere.
 std::size_t FindAsciiNoCase(std::string_view text, std::string_view part, std::size_t from = 0);
 
+// Text read from a file, made fit for display and comparison: every byte that
+// is no part of valid UTF-8, and every NUL byte, becomes U+FFFD.
+std::string ValidUTF8(std::string_view text);
+
 // White space removed at both ends (space, TAB, CR, LF, vertical tab, form feed).
 std::string Trim(std::string_view text);
 
