@@ -6,6 +6,7 @@
 #include "core/text.h"
 #include "platform/files.h"
 #include "platform/guard.h"
+#include "platform/text_utf8.h"
 
 namespace Settings {
 namespace {
@@ -14,6 +15,14 @@ namespace files = platform::files;
 
 // Files that existed but could not be read in this run.
 std::set<std::string> mUnreadable;
+
+// Our files hold text only. A NUL byte, or more than one byte in eight outside
+// valid UTF-8, means something else took the file's place; a few damaged bytes
+// in a text are mended instead, so that one bad byte does not cost the whole file.
+bool IsText(std::string_view data) {
+  if (data.find('\0') != std::string_view::npos) return false;
+  return platform::text::InvalidUTF8Bytes(data) * 8 <= data.size();
+}
 
 }  // namespace
 
@@ -24,7 +33,12 @@ std::optional<std::string> ReadDataFile(const std::string& fileName) {
     platform::ReportError({"UnreadableFile", "cannot read " + fileName + "; its defaults are used", "Settings"});
   }
   if (!r.ok()) return std::nullopt;
-  return std::move(r.data);
+  if (!IsText(r.data)) {
+    mUnreadable.insert(fileName);
+    platform::ReportError({"UnreadableFile", fileName + " is not text; its defaults are used", "Settings"});
+    return std::nullopt;
+  }
+  return Text::ValidUTF8(r.data);
 }
 
 bool WriteDataFile(const std::string& fileName, std::string_view text) {

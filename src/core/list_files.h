@@ -1,6 +1,7 @@
 #pragma once
 // List files of the data folder: one entry per line, key TAB value, LF after
-// every line. Writers clean keys and values; readers take fields as they are.
+// every line. Writers clean keys and values; readers take fields as they are
+// (made valid UTF-8).
 // Every write replaces the file atomically: a failed write leaves the old one.
 
 #include <optional>
@@ -19,10 +20,12 @@ bool SaveList(const std::string& fileName, const std::vector<std::string>& keys,
 // adds nothing.
 void LoadList(const std::string& fileName, std::vector<std::string>& keys, std::vector<std::string>& values);
 
-// The whole text of a file of the data folder; nothing when it is missing or
-// cannot be read. A file that exists but cannot be read is put aside (as
-// name + ".illisible") before the next write replaces it, so that what it
-// held is never lost to a file of defaults.
+// The whole text of a file of the data folder, as valid UTF-8 (a damaged byte
+// reads as U+FFFD); nothing when it is missing, cannot be read or is not text
+// (a NUL byte, or more than one byte in eight outside UTF-8). A file that
+// exists but cannot be read as text is put aside (as name + ".illisible")
+// before the next write replaces it, so that what it held is never lost to a
+// file of defaults.
 std::optional<std::string> ReadDataFile(const std::string& fileName);
 // Replaces a file of the data folder atomically; false when it failed.
 bool WriteDataFile(const std::string& fileName, std::string_view text);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/text_case.h"
+#include "platform/text_utf8.h"
 
 namespace Text {
 namespace {
@@ -45,6 +46,23 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
 bool ContainsNoCase(std::string_view text, std::string_view part) {
   return platform::text::CaseFold(text).find(platform::text::CaseFold(part)) != std::string::npos;
 }
+
+std::string LowerAscii(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = AsciiLower(c);
+  return out;
+}
+
+std::size_t FindAsciiNoCase(std::string_view text, std::string_view part, std::size_t from) {
+  if (from > text.size()) return std::string_view::npos;
+  auto start = text.begin() + static_cast<std::ptrdiff_t>(from);
+  auto found = std::search(start, text.end(), part.begin(), part.end(),
+                           [](char x, char y) { return AsciiLower(x) == AsciiLower(y); });
+  if (found == text.end() && !part.empty()) return std::string_view::npos;
+  return static_cast<std::size_t>(found - text.begin());
+}
+
+std::string ValidUTF8(std::string_view text) { return platform::text::MakeValidUTF8(text); }
 
 std::string Trim(std::string_view text) {
   size_t b = 0, e = text.size();

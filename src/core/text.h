@@ -13,6 +13,18 @@ bool EqualsNoCase(std::string_view a, std::string_view b);
 bool StartsWithNoCase(std::string_view text, std::string_view prefix);
 bool ContainsNoCase(std::string_view text, std::string_view part);
 
+// Markup and other ASCII keywords in outside text: only A-Z and a-z match each
+// other, every other byte only itself, so the byte length never changes and a
+// position found is a position in the text itself (Lower may change the length:
+// "İ" grows from 2 to 3 bytes, the Kelvin sign shrinks from 3 to 1).
+std::string LowerAscii(std::string_view text);
+// Where part first occurs in text at or after from; npos when nowhere.
+std::size_t FindAsciiNoCase(std::string_view text, std::string_view part, std::size_t from = 0);
+
+// Text read from a file, made fit for display and comparison: every byte that
+// is no part of valid UTF-8, and every NUL byte, becomes U+FFFD.
+std::string ValidUTF8(std::string_view text);
+
 // White space removed at both ends (space, TAB, CR, LF, vertical tab, form feed).
 std::string Trim(std::string_view text);
 

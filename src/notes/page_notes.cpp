@@ -4,11 +4,11 @@
 #include <exception>
 #include <nlohmann/json.hpp>
 
+#include "core/list_files.h"
 #include "core/settings.h"
 #include "core/text.h"
 #include "passwords/pw_tools.h"
 #include "platform/crypto.h"
-#include "platform/files.h"
 #include "platform/loop.h"
 #include "sync/notes_sync.h"
 #include "tab/browser_tab.h"
@@ -28,8 +28,6 @@ std::string token;
 
 constexpr const char* kFileName = "notes-pages.txt";
 
-std::filesystem::path FilePath() { return Settings::DataFolder() / kFileName; }
-
 void Append(std::string id, std::string color, std::string key, std::string text, std::string note) {
   Ids.push_back(std::move(id));
   Colors.push_back(std::move(color));
@@ -46,8 +44,10 @@ void EraseAt(std::size_t i) {
   Notes.erase(Notes.begin() + static_cast<std::ptrdiff_t>(i));
 }
 
-// A damaged field gives "": the line is kept all the same.
-std::string Unbase64(const std::string& field) { return platform::crypto::Base64Decode(field).value_or(""); }
+// A damaged field gives "": the line is kept all the same. What it held need not be UTF-8.
+std::string Unbase64(const std::string& field) {
+  return Text::ValidUTF8(platform::crypto::Base64Decode(field).value_or(""));
+}
 
 // The tick count (sixtieths of a second) and a number from 0 to 1,000,000.
 std::string MakeId() {
@@ -60,14 +60,15 @@ std::string MakeId() {
 void Load() {
   if (loaded) return;
   loaded = true;
-  platform::files::ReadResult file = platform::files::ReadFile(FilePath());
-  if (!file.ok()) return;
+  const std::optional<std::string> file = Settings::ReadDataFile(kFileName);
+  if (!file) return;
+  const std::string& data = *file;
   std::string text;
-  text.reserve(file.data.size());
-  for (std::size_t i = 0; i < file.data.size(); ++i) {
-    if (file.data[i] != '\r') {
-      text += file.data[i];
-    } else if (i + 1 >= file.data.size() || file.data[i + 1] != '\n') {
+  text.reserve(data.size());
+  for (std::size_t i = 0; i < data.size(); ++i) {
+    if (data[i] != '\r') {
+      text += data[i];
+    } else if (i + 1 >= data.size() || data[i + 1] != '\n') {
       text += '\n';  // a lone CR ends a line too
     }
   }
@@ -85,7 +86,7 @@ void Save() {
     text += Ids[i] + '\t' + Colors[i] + '\t' + Keys[i] + '\t' + platform::crypto::Base64Encode(Texts[i]) +
             '\t' + platform::crypto::Base64Encode(Notes[i]) + '\n';
   }
-  platform::files::WriteFileAtomic(FilePath(), text);
+  Settings::WriteDataFile(kFileName, text);
 }
 
 std::string Add(const std::string& url, const std::string& text, const std::string& color,

@@ -3,6 +3,7 @@
 #include <plist/plist.h>
 
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace platform::plist {
@@ -16,12 +17,11 @@ std::optional<std::string> DictionaryString(const std::string& data, const std::
   if (plist_get_node_type(root) == PLIST_DICT) {
     plist_t node = plist_dict_get_item(root, key.c_str());
     if (node && plist_get_node_type(node) == PLIST_STRING) {
-      char* value = nullptr;
-      plist_get_string_val(node, &value);
-      if (value) {
-        out = value;
-        free(value);
-      }
+      // Read with its length: the library's copying reader aborts the whole
+      // program on a string that holds a NUL byte, which a hostile file can.
+      uint64_t length = 0;
+      const char* value = plist_get_string_ptr(node, &length);
+      if (value && !std::memchr(value, 0, length)) out.emplace(value, length);
     }
   }
   plist_free(root);

@@ -2,10 +2,10 @@
 
 #include <vector>
 
+#include "core/list_files.h"
 #include "core/settings.h"
 #include "core/text.h"
 #include "passwords/pw_tools.h"
-#include "platform/files.h"
 
 namespace SitePerms {
 namespace {
@@ -29,8 +29,6 @@ bool& Loaded() {
   static bool loaded = false;
   return loaded;
 }
-
-std::filesystem::path FilePath() { return Settings::DataFolder() / kFileName; }
 
 // The first row of the host, or null.
 Row* Find(const std::string& host) {
@@ -67,9 +65,9 @@ void Load() {
   if (Loaded()) return;
   Loaded() = true;  // a failed read is not tried again in this run
   Rows().clear();
-  const platform::files::ReadResult file = platform::files::ReadFile(FilePath());
-  if (!file.ok()) return;
-  for (const std::string& line : Text::Lines(file.data)) {
+  const std::optional<std::string> file = Settings::ReadDataFile(kFileName);
+  if (!file) return;
+  for (const std::string& line : Text::Lines(*file)) {
     const std::vector<std::string> fields = Text::Split(line, '\t');
     if (fields.size() < 2 || fields[0].empty() || !ValidCode(fields[1])) continue;
     std::string code = Text::Lower(fields[1]);
@@ -81,7 +79,7 @@ void Load() {
 void Save() {
   std::string text;
   for (const Row& row : Rows()) text += row.host + '\t' + row.code + '\n';
-  platform::files::WriteFileAtomic(FilePath(), text);  // a failed write keeps the rows in memory
+  Settings::WriteDataFile(kFileName, text);  // a failed write keeps the rows in memory
 }
 
 bool ValidCode(const std::string& code) {

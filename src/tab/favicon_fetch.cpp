@@ -285,29 +285,29 @@ return 'ok';})()JS" + list + ")";
 
 std::vector<std::string> LinksFromHTML(std::string_view html, const std::string& base) {
   std::string text = Text::LeftChars(html, kMaxHtmlChars);
-  std::string lower = Text::Lower(text);
   std::vector<Declared> found;
   std::size_t at = 0;
-  // Every "<link" tag up to its first ">" (a case-blind "<link\b[^>]*>").
-  while ((at = lower.find("<link", at)) != std::string::npos) {
+  // Every "<link" tag up to its first ">" (a case-blind "<link\b[^>]*>"). Markup
+  // is matched in ASCII only, on the page's own bytes.
+  while ((at = Text::FindAsciiNoCase(text, "<link", at)) != std::string::npos) {
     std::size_t after = at + 5;
-    if (after < lower.size() && IsWordChar(lower[after])) {
+    if (after < text.size() && IsWordChar(text[after])) {
       at = after;
       continue;
     }
-    std::size_t end = lower.find('>', after);
+    std::size_t end = text.find('>', after);
     if (end == std::string::npos) break;
     std::string_view tag = std::string_view(text).substr(at, end + 1 - at);
     at = end + 1;
-    std::string rel = Text::Lower(AttrOf(tag, "rel"));
+    std::string rel = Text::LowerAscii(AttrOf(tag, "rel"));
     if (rel.find("icon") == std::string::npos || rel.find("mask") != std::string::npos) continue;
     std::string href = AttrOf(tag, "href");
     for (std::size_t p = 0; (p = href.find("&amp;", p)) != std::string::npos; ++p) href.replace(p, 5, "&");
     href = Text::Trim(href);
-    std::string low = Text::Lower(href);
+    std::string low = Text::LowerAscii(href);
     std::string path = low.substr(0, low.find('?'));
     if (href.empty() || low.starts_with("data:") || path.ends_with(".svg") ||
-        Text::Lower(AttrOf(tag, "type")) == "image/svg+xml")
+        Text::LowerAscii(AttrOf(tag, "type")) == "image/svg+xml")
       continue;
     std::string url;
     if (href.starts_with("//"))
@@ -329,7 +329,7 @@ std::string AttrOf(std::string_view tag, std::string_view name) {
   // space around it, then a value in double quotes, in single quotes, or bare
   // up to white space or ">".
   for (std::size_t i = 0; i + 1 + name.size() <= tag.size(); ++i) {
-    if (!IsSpace(tag[i]) || !Text::EqualsNoCase(tag.substr(i + 1, name.size()), name)) continue;
+    if (!IsSpace(tag[i]) || Text::FindAsciiNoCase(tag.substr(i + 1, name.size()), name) != 0) continue;
     std::size_t p = i + 1 + name.size();
     while (p < tag.size() && IsSpace(tag[p])) ++p;
     if (p >= tag.size() || tag[p] != '=') continue;

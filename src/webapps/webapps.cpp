@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "core/list_files.h"
 #include "core/settings.h"
 #include "core/text.h"
 #include "platform/crypto.h"
@@ -33,7 +34,7 @@ constexpr char kListFile[] = "webapps.txt";
 // A name field that is not Base64 is taken as it stands.
 std::string DecodeName(const std::string& field) {
   std::optional<std::string> bytes = platform::crypto::Base64Decode(field);
-  return bytes ? *bytes : field;
+  return bytes ? Text::ValidUTF8(*bytes) : field;
 }
 
 void Detect(const fs::path& launch_path) {
@@ -48,7 +49,7 @@ void Detect(const fs::path& launch_path) {
   if (folder.size() < 4 || !Text::EqualsNoCase(folder.substr(folder.size() - 4), ".app")) return;
   platform::files::ReadResult identity = platform::files::ReadFile(IdentityFile(bundle));
   if (!identity.ok()) return;
-  std::vector<std::string> lines = Text::Lines(identity.data);
+  std::vector<std::string> lines = Text::Lines(Text::ValidUTF8(identity.data));
   if (lines.size() < 3) return;
   const std::string id = Text::Trim(lines[0]);
   const std::string name = DecodeName(Text::Trim(lines[1]));
@@ -81,9 +82,9 @@ std::string Row(const std::vector<std::string>& column, int index) {
 void Load() {
   if (mLoaded) return;
   mLoaded = true;
-  platform::files::ReadResult file = platform::files::ReadFile(Settings::DataFolder() / kListFile);
-  if (!file.ok()) return;
-  for (const std::string& line : Text::Lines(file.data)) {
+  const std::optional<std::string> file = Settings::ReadDataFile(kListFile);
+  if (!file) return;
+  for (const std::string& line : Text::Lines(*file)) {
     std::vector<std::string> fields = Text::Split(line, '\t');
     if (fields.size() < 4) continue;
     Ids.push_back(fields[0]);
@@ -98,7 +99,7 @@ void Save() {
   for (std::size_t i = 0; i < Ids.size(); ++i)
     text +=
         Ids[i] + '\t' + platform::crypto::Base64Encode(Names[i]) + '\t' + URLs[i] + '\t' + Files[i] + '\n';
-  platform::files::WriteFileAtomic(Settings::DataFolder() / kListFile, text);
+  Settings::WriteDataFile(kListFile, text);
 }
 
 bool IsWebAppProcess() {

@@ -196,15 +196,19 @@ TEST_F(AppEventsTest, InternetShortcutsAreReadAndOnlyWebAddressesOpen) {
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
       "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n<plist version=\"1.0\"><dict><key>URL</key>"
       "<string>https://example.org/xml</string></dict></plist>\n";
-  // The same kind of file in the binary property-list form.
-  const std::string webloc_binary = [] {
-    const char* hex =
-        "62706c6973743030d101025355524c5f101b68747470733a2f2f6578616d706c652e6f72672f62696e61697265080b0f"
-        "000000000000010100000000000000030000000000000000000000000000002d";
+  auto from_hex = [](const char* hex) {
     std::string out;
     for (size_t i = 0; hex[i] && hex[i + 1]; i += 2) out += static_cast<char>(std::stoi(std::string(hex + i, 2), nullptr, 16));
     return out;
-  }();
+  };
+  // The same kind of file in the binary property-list form.
+  const std::string webloc_binary = from_hex(
+      "62706c6973743030d101025355524c5f101b68747470733a2f2f6578616d706c652e6f72672f62696e61697265080b0f"
+      "000000000000010100000000000000030000000000000000000000000000002d");
+  // Binary, with the address "a", NUL, "b" in UTF-16.
+  const std::string webloc_binary_nul = from_hex(
+      "62706c6973743030d101025355524c63006100000062080b0f0000000000000101000000000000000300000000000000"
+      "000000000000000016");
   struct Case {
     std::string name, content, address;
   } cases[] = {
@@ -215,6 +219,9 @@ TEST_F(AppEventsTest, InternetShortcutsAreReadAndOnlyWebAddressesOpen) {
       {"e.inetloc", webloc_binary, "https://example.org/binaire"},
       {"f.webloc", "pas une liste", ""},
       {"g.url", "URL=https://example.org/" + std::string(70000, 'x'), ""},  // over 65,536 bytes
+      // A NUL byte inside the address, in either form, is refused (the library would abort on it).
+      {"i.webloc", std::string("<plist><dict><key>URL</key><string>a\0b</string></dict></plist>\n", 63), ""},
+      {"j.inetloc", webloc_binary_nul, ""},
   };
   for (const auto& c : cases) {
     WriteText(dir / c.name, c.content);

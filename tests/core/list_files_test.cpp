@@ -14,6 +14,7 @@ using testsupport::ReadText;
 using testsupport::TempHome;
 using testsupport::WriteText;
 using List = std::vector<std::string>;
+using namespace std::string_literals;
 
 class ListFilesTest : public ::testing::Test {
  protected:
@@ -49,6 +50,60 @@ TEST_F(ListFilesTest, ReadingSkipsShortLinesAndAppends) {
   Settings::LoadList("missing.txt", k2, v2);
   EXPECT_EQ(k2, List{"x"});
   EXPECT_EQ(v2, List{"y"});
+}
+
+TEST_F(ListFilesTest, DamagedBytesAreReadAsReplacementCharacters) {
+  struct Case {
+    const char* bytes;
+    const char* read;
+  };
+  const Case cases[] = {
+      {"caf\xE9", "caf\uFFFD"},                     // Latin-1
+      {"\xE2\x82 euro", "\uFFFD\uFFFD euro"},        // cut short
+      {"\xC0\xAF", "\uFFFD\uFFFD"},                  // overlong "/"
+      {"\xED\xA0\x80", "\uFFFD\uFFFD\uFFFD"},        // a surrogate
+      {"\xF4\x90\x80\x80", "\uFFFD\uFFFD\uFFFD\uFFFD"},  // past U+10FFFF
+      {"d\u00e9j\u00e0 \u212A \U0001F600", "d\u00e9j\u00e0 \u212A \U0001F600"},  // valid text stays
+  };
+  std::string file;
+  for (const Case& c : cases)
+    file += std::string("titre ") + c.bytes + "\thttps://a.example/" + c.bytes + "\n";
+  file += std::string(200, '#') + "\tpadding\n";  // a few bad bytes in a text: mended, not set aside
+  WriteText(Path("l.txt"), file);
+
+  List keys, values;
+  Settings::LoadList("l.txt", keys, values);
+  ASSERT_EQ(keys.size(), std::size(cases) + 1);
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(keys[i], std::string("titre ") + cases[i].read) << i;
+    EXPECT_EQ(values[i], std::string("https://a.example/") + cases[i].read) << i;
+  }
+  ASSERT_TRUE(Settings::SaveList("l.txt", keys, values));
+  EXPECT_FALSE(fs::exists(Path("l.txt.illisible")));
+}
+
+TEST_F(ListFilesTest, AFileThatIsNotTextIsSetAsideBeforeItIsRewritten) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"nul.txt", "home\thttps://a.example/\n\0\0\0\x01"s},  // a NUL byte
+      {"utf16.txt", "h\0o\0m\0e\0\t\0"s},
+      {"noise.txt", "home\t\xFF\xFE\x80\x81\x82\x83\x84\x85\x86\x87\n"},  // mostly not UTF-8
+  };
+  for (const Case& c : cases) {
+    WriteText(Path(c.name), c.bytes);
+    List keys, values;
+    Settings::LoadList(c.name, keys, values);
+    EXPECT_TRUE(keys.empty()) << c.name;
+    EXPECT_EQ(Settings::ReadDataFile(c.name), std::nullopt) << c.name;
+    ASSERT_TRUE(Settings::SaveList(c.name, {"home"}, {"https://new.example/"}));
+    EXPECT_EQ(ReadText(Path(c.name)), "home\thttps://new.example/\n") << c.name;
+    fs::path aside = Path(c.name);
+    aside += ".illisible";
+    EXPECT_EQ(ReadText(aside), c.bytes) << c.name;
+  }
 }
 
 TEST_F(ListFilesTest, AFailedWriteLeavesTheOldFileWhole) {

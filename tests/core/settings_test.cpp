@@ -223,6 +223,28 @@ TEST_F(SettingsTest, UnreadableFileKeepsDefaultsAndIsPutAsideBeforeTheNextSave) 
   EXPECT_EQ(ReadText(File()).rfind("home\thttps://new.example\n", 0), 0u);
 }
 
+TEST_F(SettingsTest, ABinaryFileIsSetAsideWithAllItsBytesBeforeTheNextSave) {
+  std::string binary = "home\thttps://kept.example\nengine\tQwant\n";
+  for (int i = 0; i < 512; ++i) binary += static_cast<char>((i * 37) & 0xFF);  // NUL bytes, invalid UTF-8
+  LoadFrom(binary);
+  EXPECT_EQ(Settings::HomeURL, "");  // not read as settings
+  EXPECT_EQ(Settings::EngineName, "Bing");
+
+  ASSERT_TRUE(Settings::Save());
+  EXPECT_EQ(ReadText(Settings::DataFolder() / "reglages.txt.illisible"), binary);
+  EXPECT_EQ(ReadText(File()), kDefaultFile);
+}
+
+TEST_F(SettingsTest, ADamagedByteInAValueIsMendedAndTheRestKept) {
+  LoadFrom("home\thttps://caf\xE9.example/\nengine\tQwant\nzoom\t1.5\n");
+  EXPECT_EQ(Settings::HomeURL, "https://caf\uFFFD.example/");
+  EXPECT_EQ(Settings::EngineName, "Qwant");
+  EXPECT_EQ(Settings::DefaultZoom, 1.5);
+  ASSERT_TRUE(Settings::Save());
+  EXPECT_FALSE(fs::exists(Settings::DataFolder() / "reglages.txt.illisible"));
+  EXPECT_EQ(ReadText(File()).rfind("home\thttps://caf\uFFFD.example/\nengine\tQwant\nzoom\t1.5\n", 0), 0u);
+}
+
 TEST_F(SettingsTest, WebAppProcessNeverWritesTheFile) {
   WriteText(File(), "home\tkept\n");
   WebApps::testing::SetWebAppProcess(true);

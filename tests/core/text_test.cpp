@@ -17,6 +17,20 @@ TEST(TextTest, ComparisonsIgnoreLetterCaseBeyondAscii) {
   EXPECT_EQ(Text::Lower("AB\xff"), "ab\xff");  // not UTF-8: ASCII letters only
 }
 
+TEST(TextTest, AsciiCaseSearchKeepsPositionsOfTheTextItself) {
+  constexpr auto npos = std::string_view::npos;
+  // "İ" lowers to 3 bytes, the Kelvin sign to 1: positions stay those of the text as given.
+  const std::string dotted = "\u0130\u0130<LiNk", kelvin = "\u212A\u212A<LiNk";
+  EXPECT_EQ(Text::FindAsciiNoCase(dotted, "<link"), 4u);
+  EXPECT_EQ(Text::FindAsciiNoCase(kelvin, "<link"), 6u);
+  EXPECT_EQ(Text::LowerAscii(kelvin), "\u212A\u212A<link");
+  EXPECT_EQ(Text::FindAsciiNoCase("<a><A>", "<a", 1), 3u);
+  EXPECT_EQ(Text::FindAsciiNoCase("<a>", "<a", 4), npos);
+  EXPECT_EQ(Text::FindAsciiNoCase("ab", "", 2), 2u);
+  EXPECT_EQ(Text::FindAsciiNoCase("\u212A", "k"), npos);  // ASCII letters only
+  EXPECT_EQ(Text::FindAsciiNoCase("\xC3\x89", "\xC3\xA9"), npos);
+}
+
 TEST(TextTest, LinesEndAtLfWithOrWithoutCr) {
   EXPECT_EQ(Text::Lines(""), Lines{});
   EXPECT_EQ(Text::Lines("a\nb"), (Lines{"a", "b"}));

@@ -53,6 +53,13 @@ TEST_F(PageNotesTest, TheFileIsReadOnceWhateverItsLineEndsAndBadLines) {
   EXPECT_EQ(PageNotes::CountFor("https://a.test/"), 2);
 }
 
+TEST_F(PageNotesTest, TextsThatAreNotUtf8AreMendedAsTheyAreRead) {
+  testsupport::WriteText(File(), Line("1", "g", "https://a.test/", "caf\xE9 \xFF!", "n\xC3") + "\n");
+  EXPECT_EQ(PageNotes::CountFor("https://a.test/"), 1);
+  EXPECT_EQ(PageNotes::Texts, std::vector<std::string>{"caf\uFFFD \uFFFD!"});
+  EXPECT_EQ(PageNotes::Notes, std::vector<std::string>{"n\uFFFD"});
+}
+
 TEST_F(PageNotesTest, AddedItemsAreWrittenWithTheirTextsIntactAndComeBackFromTheFile) {
   const std::string text = "a\tb\r\nc é";
   const std::string note = "ligne 1\nligne 2";

@@ -71,6 +71,32 @@ TEST(FaviconLinksTest, OnlyTheFirst200000CharactersAreSearched) {
   EXPECT_EQ(Favicons::LinksFromHTML(accented + tag, kBase), Links{"https://shop.test/late.png"});
 }
 
+TEST(FaviconLinksTest, TextWhoseLowerCaseChangesLengthLeavesTheTagsWhole) {
+  auto times = [](const char* piece, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += piece;
+    return out;
+  };
+  const std::string icon = R"(<link rel="icon" href="/a.png">)";
+  const std::string pair = R"(<link rel="icon" sizes="16" href="/small.png">)"
+                           R"(<link rel="stylesheet" href="/site.css">)"
+                           R"(<LINK REL="icon" sizes="64" HREF="/b.png">)";
+  struct Case {
+    std::string html;
+    Links links;
+  };
+  const Case cases[] = {
+      {times("\u0130", 100) + icon, {"https://shop.test/a.png"}},  // "İ" grows from 2 bytes to 3
+      {times("\u212A", 100) + icon, {"https://shop.test/a.png"}},  // the Kelvin sign shrinks from 3 to 1
+      {times("\u1E9E", 40) + icon, {"https://shop.test/a.png"}},   // "ẞ" shrinks from 3 to 2
+      {times("\u212A", 20) + pair, {"https://shop.test/b.png", "https://shop.test/small.png"}},
+      {pair + times("\u212A", 20) + icon,
+       {"https://shop.test/b.png", "https://shop.test/a.png", "https://shop.test/small.png"}},
+      {"<title>\u212A\u0130</title>" + pair, {"https://shop.test/b.png", "https://shop.test/small.png"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Favicons::LinksFromHTML(c.html, kBase), c.links) << c.html;
+}
+
 TEST(FaviconLinksTest, ScoresOriginsAndTheInPageScripts) {
   for (auto [size, score] : {std::pair{64, 0}, {32, 32}, {96, 32}, {0, 32}, {-5, 32}, {16, 48}, {192, 128}})
     EXPECT_EQ(Favicons::ScoreOf(size), score) << size;
