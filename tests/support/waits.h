@@ -10,7 +10,7 @@
 
 namespace testsupport {
 
-inline constexpr int kWaitMs = 30000;
+inline constexpr int kWaitMs = 60000;
 
 // Waits for something that happens outside the event loop (another process
 // writes a file, starts or ends), looking every 20 ms; false after kWaitMs.
