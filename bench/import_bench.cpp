@@ -202,6 +202,6 @@ BENCHMARK(BM_StartWithSession)
     ->Arg(1)
     ->Arg(5000)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+    ->Iterations(1);
 
 }  // namespace

@@ -48,11 +48,17 @@ TabState* MainWindow::MakeTab(const std::string& url) {
   auto tab = std::make_unique<BrowserTab>(this, options);
   if (!url.empty()) tab->ExplicitHost = Vault::HostOfURL(url);
   tab->ZoomLevel = Settings::DefaultZoom;
-  const platform::Size size = ContentSize();
-  const int top = ContentTop();
   platform::WebView& web = tab->Web();
   web.SetAnchors({true, true, true, true});
-  web.PlaceIn(*this, {0, top, size.width, std::max(0, size.height - top)});
+  // Before the window is shown, asking its size measures every view placed so
+  // far: the tabs it opens with share the first one's frame until LayoutTabs.
+  if (!IsVisible() && !Tabs.empty()) {
+    web.PlaceIn(*this, Tabs.front()->Web().Frame());
+  } else {
+    const platform::Size size = ContentSize();
+    const int top = ContentTop();
+    web.PlaceIn(*this, {0, top, size.width, std::max(0, size.height - top)});
+  }
   // The view would go below the glass host here; glass is off on this platform.
   tab->Event_Opening();  // user agent, inspection, the page scripts at document start
   if (IsPrivate && !web.IsEphemeral()) {
