@@ -21,13 +21,11 @@ bool EnableFor(BrowserTab* tab) {
 
 bool Perform(BrowserTab* tab, const std::string& command) {
   platform::WebView* view = WebViewHandle(tab);
-  if (!view) return false;
-  if (command != "show") return false;
+  if (!view || command != "show") return false;
   // Asking for the inspector is asking for inspection of this page, whatever
   // the setting says for pages in general.
   view->SetDeveloperExtras(true);
   return view->ShowInspector();
-  return false;
 }
 
 bool ReloadFromOrigin(BrowserTab* tab) {
