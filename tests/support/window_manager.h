@@ -23,20 +23,24 @@ inline bool UseWindowManager(std::string* error) {
   static bool ready = false;
   if (ready) return true;
   const pid_t parent = getpid();
-  pid_t child = fork();
-  if (child < 0) {
-    if (error) *error = "fork failed";
-    return false;
-  }
-  if (child == 0) {
-    prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (getppid() != parent) _exit(1);
-    execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  // Ready once the root window names the manager's check window.
+  // A display that has just started can still turn the manager away: it is
+  // started again while the time allows.
+  pid_t child = -1;
   for (int waited = 0; waited < kWaitMs; waited += 50) {
-    if (waitpid(child, nullptr, WNOHANG) == child) break;
+    if (child < 0 || waitpid(child, nullptr, WNOHANG) == child) {
+      child = fork();
+      if (child < 0) {
+        if (error) *error = "fork failed";
+        return false;
+      }
+      if (child == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent) _exit(1);
+        execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
+        _exit(127);
+      }
+    }
+    // Ready once the root window names the manager's check window.
     platform::process::Result r = platform::process::Run({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"});
     if (r.ok() && r.out.find("window id") != std::string::npos) {
       ready = true;

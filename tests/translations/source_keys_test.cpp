@@ -17,13 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path SourceRoot() {
-#ifdef DORV_SOURCE_DIR
-  return fs::path(DORV_SOURCE_DIR);
-#else
-  return fs::path(__FILE__).parent_path().parent_path().parent_path() / "src";
-#endif
-}
+fs::path SourceRoot() { return fs::path(DORV_SOURCE_DIR); }
 
 struct Found {
   std::string file;
