@@ -60,8 +60,21 @@ class BrowserTab::PolicyEnvironment : public LoadPolicy::Environment {
   BrowserTab& tab_;
 };
 
-BrowserTab::BrowserTab(TabOwner* owner, const platform::WebViewOptions& options)
-    : Owner(owner), web_(std::make_unique<platform::WebView>(options)) {
+BrowserTab::BrowserTab(TabOwner* owner, const platform::WebViewOptions& options, bool view_later)
+    : Owner(owner), options_(options) {
+  if (!view_later) MakeView();
+}
+
+platform::WebView& BrowserTab::Web() {
+  if (!web_) {
+    MakeView();
+    if (Owner) Owner->ViewMade(this);
+  }
+  return *web_;
+}
+
+void BrowserTab::MakeView() {
+  web_ = std::make_unique<platform::WebView>(options_);
   // A failed load begins no document, so the window's watchdog and the
   // bare-domain check see that nothing came.
   web_->SetQuietFailures(true);
@@ -96,7 +109,7 @@ BrowserTab::~BrowserTab() {
   PageCapture::Forget(this);
 }
 
-void BrowserTab::LoadURL(const std::string& url) { web_->LoadURL(url); }
+void BrowserTab::LoadURL(const std::string& url) { Web().LoadURL(url); }
 
 // ---- small shared operations ----
 
@@ -222,7 +235,7 @@ void BrowserTab::RunTabCommand(int command, const platform::NavigationRequest& r
 // ---- document events ----
 
 void BrowserTab::Event_Opening() {
-  web_->SetUserAgent(EffectiveUA());
+  Web().SetUserAgent(EffectiveUA());
   InspectionReady = WebInspector::EnableFor(this);
   WebInspector::InstallShield(this);
   WebInspector::InstallAutofillWatch(this);

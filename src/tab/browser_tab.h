@@ -17,12 +17,17 @@
 class BrowserTab : public LinkProbeOwner, public TabState {
  public:
   // owner may be null (a tab of no window); every call on the window is then skipped.
-  BrowserTab(TabOwner* owner, const platform::WebViewOptions& options);
+  // With view_later the web view is made on first need (a tab restored asleep).
+  BrowserTab(TabOwner* owner, const platform::WebViewOptions& options, bool view_later = false);
   ~BrowserTab() override;
   BrowserTab(const BrowserTab&) = delete;
   BrowserTab& operator=(const BrowserTab&) = delete;
 
-  platform::WebView& Web() { return *web_; }
+  // The tab's web view, made now if the tab has none yet.
+  platform::WebView& Web();
+  // False while a tab restored asleep has not needed its view: sweeps over
+  // every tab pass it over rather than make thousands of views.
+  bool HasView() const { return web_ != nullptr; }
 
   // Loads an address as it is, through the load policy like any navigation.
   void LoadURL(const std::string& url);
@@ -103,6 +108,7 @@ class BrowserTab : public LinkProbeOwner, public TabState {
   void RunTabCommand(int command, const platform::NavigationRequest& request);
   void HandleTitleMessage(const std::string& kind, const std::string& payload);
   bool PrivateWindow() const;
+  void MakeView();
 
   std::unique_ptr<LinkProbe> ActiveProbe;      // the link probe whose answer counts
   std::unique_ptr<LinkProbe> ActivePreflight;  // the preflight whose answer counts
@@ -112,6 +118,7 @@ class BrowserTab : public LinkProbeOwner, public TabState {
   bool InspectionReady = false;
   std::string PendingHttps;
 
+  platform::WebViewOptions options_;
   std::unique_ptr<platform::WebView> web_;
   std::shared_ptr<const void> life_ = std::make_shared<int>(0);
   bool committed_ = false;  // the current load has begun its document

@@ -113,7 +113,7 @@ void BrowserTab::ProbeFinished(LinkProbe* probe, bool is_download, const std::st
                              [&](const std::string& page) { return Text::EqualsNoCase(page, target); });
     if (!known) CheckedPages.push_back(target);
     AllowURL = target;
-    web_->LoadURL(target);
+    Web().LoadURL(target);
   } else if (Owner) {
     Owner->ShowErrorPage(this, target);
   }

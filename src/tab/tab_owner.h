@@ -23,6 +23,9 @@ class TabOwner {
   // The window that the tab's dialogs stand over.
   virtual platform::Window* DialogParent() = 0;
 
+  // A tab made with its view for later has just made it: the window places and sets it up.
+  virtual void ViewMade(BrowserTab* tab) = 0;
+
   // ---- loads the window carries out for the tab ----
   // Loads url as it is in the tab, under the load watchdog.
   virtual void LoadWithWatch(BrowserTab* tab, const std::string& url) = 0;

@@ -20,9 +20,10 @@ class TabHost {
   // Null outside 0 .. TabCount() - 1.
   virtual TabState* TabAt(int index) = 0;
   // Makes a tab for url ("" for the new-tab page), sets it up and appends it
-  // at the end. Null when a private window cannot keep its data apart: the
-  // window has then told the user and is closing.
-  virtual TabState* MakeTab(const std::string& url) = 0;
+  // at the end; an asleep tab may leave its view until it needs one. Null when
+  // a private window cannot keep its data apart: the window has then told the
+  // user and is closing.
+  virtual TabState* MakeTab(const std::string& url, bool asleep) = 0;
   // Takes the tab out of the list, out of the window and closes its view.
   virtual void RemoveTab(int index) = 0;
   // Takes the tab out and inserts it at `to` of the shortened list.

@@ -32,7 +32,7 @@ void NewTab(TabHost& window, const std::string& url) {
     if (!url.empty()) window.HandToBrowser(url);
     return;
   }
-  TabState* tab = window.MakeTab(url);
+  TabState* tab = window.MakeTab(url, false);
   if (!tab) return;
   window.LayoutTabs();
   SelectTab(window, window.TabCount() - 1);
@@ -42,7 +42,7 @@ void NewTab(TabHost& window, const std::string& url) {
 TabState* AddAsleep(TabHost& window, const std::string& url) {
   MainWindowFields& f = window.Fields();
   if (f.WindowClosed || !f.AppModeID.empty()) return nullptr;
-  TabState* tab = window.MakeTab(url);
+  TabState* tab = window.MakeTab(url, true);
   if (!tab) return nullptr;
   tab->PageURL = url;
   tab->Sleeping = true;

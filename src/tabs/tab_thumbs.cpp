@@ -15,9 +15,14 @@ namespace {
 // Pictures the web view of a browser tab: every tab of a main window is one.
 class WebViewCamera : public Camera {
  public:
-  bool Shown(TabState& tab) override { return static_cast<BrowserTab&>(tab).Web().IsVisible(); }
+  bool Shown(TabState& tab) override {
+    auto& browser = static_cast<BrowserTab&>(tab);
+    return browser.HasView() && browser.Web().IsVisible();
+  }
   bool Start(TabState& tab, std::function<void(std::optional<platform::Picture>)> done) override {
-    static_cast<BrowserTab&>(tab).Web().Snapshot(kWidth, std::move(done));
+    auto& browser = static_cast<BrowserTab&>(tab);
+    if (!browser.HasView()) return false;
+    browser.Web().Snapshot(kWidth, std::move(done));
     return true;
   }
 };

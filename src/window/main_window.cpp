@@ -152,6 +152,7 @@ void MainWindow::NotifyPageActive(bool active) {
   if (WindowClosed) return;
   for (std::size_t i = 0; i < Tabs.size(); ++i) {
     BrowserTab* tab = Tabs[i].get();
+    if (!tab->HasView()) continue;
     if (!IsOwnPage(tab->PageURL) || !Text::ContainsNoCase(tab->PageURL, "rezuvid_newtab.html")) continue;
     bool now = active && static_cast<int>(i) == CurrentIndex;
     tab->Web().RunScript(std::string("window.dorvActive&&dorvActive(") + (now ? "1" : "0") + ");");
@@ -315,6 +316,7 @@ void MainWindow::RecoverAfterWake() {
   if (IsClosing()) return;
   for (const auto& t : Tabs) {
     BrowserTab* tab = t.get();
+    if (!tab->HasView()) continue;  // a tab restored asleep has no page to recover
     bool web_page = Text::StartsWithNoCase(tab->PageURL, "http");
     if (!tab->ErrorForURL.empty() && Text::ContainsNoCase(tab->PageURL, "rezuvid_erreur.html")) {
       ReloadTab(tab);
@@ -330,7 +332,8 @@ void MainWindow::RecoverAfterWake() {
 
 void MainWindow::RefreshDevSettings() {
   if (IsClosing()) return;
-  for (const auto& t : Tabs) WebInspector::EnableFor(t.get());
+  for (const auto& t : Tabs)
+    if (t->HasView()) WebInspector::EnableFor(t.get());  // a view made later is set up then
   RefreshMenuBar();
 }
 

@@ -72,6 +72,8 @@ class MainWindow : public platform::Window,
   // A page finished loading: www-only hosts, the visit record, the chrome.
   void TabLoaded(BrowserTab* tab) override;
   void PdfStateChanged(BrowserTab* tab) override;
+  // A restored tab's view, made on first need: placed hidden, set up as MakeTab does.
+  void ViewMade(BrowserTab* tab) override;
 
   // ---- tab list ----
   // The rules live in tabs/ (tab_list, tab_reports, session_tabs, tab_groups,
@@ -114,7 +116,7 @@ class MainWindow : public platform::Window,
   MainWindowFields& Fields() override { return *this; }
   int TabCount() const override { return static_cast<int>(Tabs.size()); }
   TabState* TabAt(int index) override;
-  TabState* MakeTab(const std::string& url) override;
+  TabState* MakeTab(const std::string& url, bool asleep) override;
   void RemoveTab(int index) override;
   void MoveTab(int from, int to) override;
   void ShowTabView(int index, bool visible) override;
@@ -163,6 +165,8 @@ class MainWindow : public platform::Window,
   };
 
  private:
+  // Places a tab's new view over the content and sets up its page scripts.
+  void SetUpView(BrowserTab& tab);
   void ShowTabOverview();
   void RemoveFadedOverview();
   void RunOverviewCommand();

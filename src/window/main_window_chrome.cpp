@@ -60,7 +60,7 @@ void MainWindow::LayoutTabs() {
   const bool has_current = CurrentIndex >= 0 && CurrentIndex < TabCount();
   for (int i = 0; i < TabCount(); ++i) {
     BrowserTab* tab = Tabs[static_cast<std::size_t>(i)].get();
-    if (split && IsSplitPane(*tab)) continue;
+    if (!tab->HasView() || (split && IsSplitPane(*tab))) continue;
     const bool glass = TabLayout::GlassWanted(state) && TakesObscuredTop(*tab, top);
     tab->Web().SetFrame(TabLayout::TabFrame(state, glass, has_current && i != CurrentIndex));
   }
@@ -220,7 +220,7 @@ void MainWindow::RefreshFavorites() {
   RefreshUI();
   for (const auto& t : Tabs) {
     BrowserTab* tab = t.get();
-    if (!IsOwnPage(tab->PageURL)) continue;
+    if (!tab->HasView() || !IsOwnPage(tab->PageURL)) continue;
     if (Text::ContainsNoCase(tab->PageURL, "rezuvid_signets"))
       ShowBookmarksPage(tab);
     else if (Text::ContainsNoCase(tab->PageURL, "rezuvid_newtab.html"))

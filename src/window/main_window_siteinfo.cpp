@@ -51,5 +51,6 @@ void MainWindow::ShowSitePerms(const std::string& host) {
 
 void MainWindow::RefreshSitePerms() {
   if (WindowClosed) return;
-  for (const auto& tab : Tabs) SitePerms::Apply(*tab, tab->PageURL);
+  for (const auto& tab : Tabs)
+    if (tab->HasView()) SitePerms::Apply(*tab, tab->PageURL);
 }

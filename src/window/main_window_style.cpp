@@ -40,7 +40,8 @@ void MainWindow::ApplyGlass() {
   }
   if (GlassOn)
     for (const auto& tab : Tabs)
-      WindowStyle::SendBelow(WindowStyle::NativeView(&tab->Web()), WindowStyle::NativeView(&GlassHost));
+      if (tab->HasView())
+        WindowStyle::SendBelow(WindowStyle::NativeView(&tab->Web()), WindowStyle::NativeView(&GlassHost));
   GlassHost.SetVisible(true);
   LayoutTabs();
   TabBar.Invalidate();

@@ -41,32 +41,56 @@ TabState* MainWindow::TabAt(int index) {
   return Tabs[static_cast<std::size_t>(index)].get();
 }
 
-TabState* MainWindow::MakeTab(const std::string& url) {
+TabState* MainWindow::MakeTab(const std::string& url, bool asleep) {
   // A private window's views are made on its own data store, which keeps nothing.
   platform::WebViewOptions options;
   if (IsPrivate) options.context = PrivateStore;
-  auto tab = std::make_unique<BrowserTab>(this, options);
+  // A tab restored asleep makes its view when it first needs one: a session of
+  // thousands of tabs would otherwise start as many web views. A private
+  // window's view is made at once, as it must be checked.
+  auto tab = std::make_unique<BrowserTab>(this, options, asleep && !IsPrivate);
   if (!url.empty()) tab->ExplicitHost = Vault::HostOfURL(url);
   tab->ZoomLevel = Settings::DefaultZoom;
-  platform::WebView& web = tab->Web();
+  if (tab->HasView()) {
+    SetUpView(*tab);
+    if (IsPrivate && !tab->Web().IsEphemeral()) {
+      PrivateUnavailable();
+      return nullptr;
+    }
+  }
+  Tabs.push_back(std::move(tab));
+  return Tabs.back().get();
+}
+
+void MainWindow::SetUpView(BrowserTab& tab) {
+  platform::WebView& web = tab.Web();
   web.SetAnchors({true, true, true, true});
   // Before the window is shown, asking its size measures every view placed so
-  // far: the tabs it opens with share the first one's frame until LayoutTabs.
-  if (!IsVisible() && !Tabs.empty()) {
-    web.PlaceIn(*this, Tabs.front()->Web().Frame());
+  // far: the tabs it opens with share the first placed view's frame until LayoutTabs.
+  BrowserTab* placed = nullptr;
+  if (!IsVisible())
+    for (const auto& t : Tabs)
+      if (t.get() != &tab && t->HasView()) {
+        placed = t.get();
+        break;
+      }
+  if (placed) {
+    web.PlaceIn(*this, placed->Web().Frame());
   } else {
     const platform::Size size = ContentSize();
     const int top = ContentTop();
     web.PlaceIn(*this, {0, top, size.width, std::max(0, size.height - top)});
   }
   // The view would go below the glass host here; glass is off on this platform.
-  tab->Event_Opening();  // user agent, inspection, the page scripts at document start
-  if (IsPrivate && !web.IsEphemeral()) {
-    PrivateUnavailable();
-    return nullptr;
-  }
-  Tabs.push_back(std::move(tab));
-  return Tabs.back().get();
+  tab.Event_Opening();  // user agent, inspection, the page scripts at document start
+}
+
+void MainWindow::ViewMade(BrowserTab* tab) {
+  if (!tab || WindowClosed) return;
+  SetUpView(*tab);
+  // Hidden until the selection that wants it shows it; the layout gives it its place.
+  tab->Web().SetVisible(false);
+  LayoutTabs();
 }
 
 void MainWindow::RemoveTab(int index) {
@@ -79,8 +103,10 @@ void MainWindow::RemoveTab(int index) {
     if (*field == tab.get()) *field = nullptr;
   // The view leaves the window now; the tab itself goes on a later turn, as
   // the close may come from inside one of its own events.
-  tab->Web().Stop();
-  tab->Web().RemoveFromWindow();
+  if (tab->HasView()) {
+    tab->Web().Stop();
+    tab->Web().RemoveFromWindow();
+  }
   platform::CallLater(0, [tab] {});
 }
 
@@ -93,7 +119,9 @@ void MainWindow::MoveTab(int from, int to) {
 }
 
 void MainWindow::ShowTabView(int index, bool visible) {
-  if (TabState* tab = TabAt(index)) Browser(*tab).Web().SetVisible(visible);
+  TabState* tab = TabAt(index);
+  // A tab without a view is hidden already; showing one makes it.
+  if (tab && (visible || Browser(*tab).HasView())) Browser(*tab).Web().SetVisible(visible);
 }
 
 void MainWindow::FirstLoad(TabState& state, const std::string& url) {

@@ -70,7 +70,7 @@ class StandInTabWindow : public StandInWindow, public TabHost {
   TabState* TabAt(int index) override {
     return index >= 0 && index < TabCount() ? tabs[static_cast<std::size_t>(index)].get() : nullptr;
   }
-  TabState* MakeTab(const std::string& url) override {
+  TabState* MakeTab(const std::string& url, bool /*asleep*/) override {
     effects.push_back("make " + url);
     if (state.IsPrivate && isolation_fails) return nullptr;
     tabs.push_back(std::make_unique<TabState>());

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "core/settings.h"
+#include "core/main_windows.h"
 #include "core/site_lists.h"
+#include "pages/tab_overview_view.h"
 #include "support/temp_home.h"
 #include "tab/browser_tab.h"
 #include "window/main_window.h"
@@ -55,21 +57,38 @@ class BoundedRestoreWindow : public testsupport::MainWindowFixture {
     Settings::Startup = "home";
   }
 
+  // A window restored from a session of kTabs pages, the last one shown and loaded.
+  MainWindow* Restore() {
+    urls_ = Pages(kTabs, server_.URL("/p"));
+    Settings::Startup = "restore";
+    Settings::PinnedURLs.clear();
+    Settings::PinnedRestored = Settings::SessionRestored = false;
+    EXPECT_TRUE(Settings::SaveSession(urls_));
+    MainWindow* window = Open();
+    EXPECT_EQ(window->Tabs.size(), static_cast<std::size_t>(kTabs));
+    WaitLoaded(window, urls_.back());
+    return window;
+  }
+
+  static int Views(const MainWindow* window) {
+    int views = 0;
+    for (const auto& tab : window->Tabs) views += tab->HasView() ? 1 : 0;
+    return views;
+  }
+
   static constexpr int kTabs = 60;
+  std::vector<std::string> urls_;
 };
 
 TEST_F(BoundedRestoreWindow, OnlyTheShownTabLoadsAndASleepingOneLoadsWhenSelected) {
-  const std::vector<std::string> urls = Pages(kTabs, server_.URL("/p"));
-  Settings::Startup = "restore";
-  Settings::PinnedURLs.clear();
-  Settings::PinnedRestored = Settings::SessionRestored = false;
-  ASSERT_TRUE(Settings::SaveSession(urls));
-
-  MainWindow* window = Open();
+  MainWindow* window = Restore();
   ASSERT_EQ(window->Tabs.size(), static_cast<std::size_t>(kTabs));
+  const std::vector<std::string>& urls = urls_;
   EXPECT_EQ(window->CurrentIndex, kTabs - 1);
-  WaitLoaded(window, urls.back());
   EXPECT_EQ(window->SleepingCount(), kTabs - 1);
+  // Only the shown tab has a web view; the others keep their address without one.
+  EXPECT_EQ(Views(window), 1);
+  EXPECT_TRUE(window->Tabs.back()->HasView());
   for (int i = 0; i + 1 < kTabs; ++i) {
     const BrowserTab& tab = *window->Tabs[static_cast<std::size_t>(i)];
     EXPECT_EQ(tab.PageURL, urls[static_cast<std::size_t>(i)]);
@@ -82,9 +101,65 @@ TEST_F(BoundedRestoreWindow, OnlyTheShownTabLoadsAndASleepingOneLoadsWhenSelecte
 
   window->SelectTab(7);
   WaitLoaded(window, urls[7]);
-  EXPECT_FALSE(window->Tabs[7]->Sleeping);
+  BrowserTab& woken = *window->Tabs[7];
+  EXPECT_FALSE(woken.Sleeping);
+  ASSERT_TRUE(woken.HasView());
+  EXPECT_TRUE(woken.Web().IsVisible());
+  EXPECT_EQ(woken.Web().Frame().x, 0);  // laid out in place, not parked aside
+  EXPECT_EQ(woken.Web().Frame().y, window->ContentTop());
+  EXPECT_FALSE(window->Tabs.back()->Web().IsVisible());
   EXPECT_EQ(server_.RequestCount("/p7"), 1u);
   EXPECT_EQ(window->SleepingCount(), kTabs - 2);
+  EXPECT_EQ(Views(window), 2);
+}
+
+TEST_F(BoundedRestoreWindow, TabsWithoutAViewCloseMoveAndShowInTheOverviewAndSweepsLeaveThemWithout) {
+  MainWindow* window = Restore();
+  ASSERT_EQ(window->Tabs.size(), static_cast<std::size_t>(kTabs));
+
+  // Whole-window passes over the tabs make no view.
+  window->LayoutTabs();
+  window->RefreshSitePerms();
+  window->RefreshDevSettings();
+  window->RefreshFavorites();
+  window->RecoverAfterWake();
+  clock_.Advance(60000);  // a sweep of the sleeping tabs
+  EXPECT_EQ(Views(window), 1);
+  EXPECT_EQ(window->SleepingCount(), kTabs - 1);
+
+  // Closing one, and moving one into a window of its own.
+  window->CloseTab(3);
+  ASSERT_EQ(window->Tabs.size(), static_cast<std::size_t>(kTabs - 1));
+  EXPECT_EQ(window->CurrentIndex, kTabs - 2);
+  EXPECT_EQ(window->ClosedURLs.back(), urls_[3]);
+  const std::size_t windows = MainWindows::Count();
+  window->MoveTabOut(4, 2000, 2000);  // tab 4 now holds page 5
+  ASSERT_EQ(MainWindows::Count(), windows + 1);
+  auto* made = dynamic_cast<MainWindow*>(MainWindows::At(windows));
+  ASSERT_NE(made, nullptr);
+  WaitLoaded(made, urls_[5]);
+  ASSERT_EQ(window->Tabs.size(), static_cast<std::size_t>(kTabs - 2));
+  EXPECT_EQ(Views(window), 1);
+  std::vector<std::string> left = urls_;
+  left.erase(left.begin() + 5);
+  left.erase(left.begin() + 3);
+  std::vector<std::string> session;
+  window->AddSessionTo(session);
+  EXPECT_EQ(session, left);
+
+  // The tab search and the overview list them; the overview selects one, which loads.
+  const std::string listed = window->TabListJS(1) + window->TabOverviewJS();
+  for (int i : {0, 10, kTabs - 3})
+    EXPECT_NE(listed.find(left[static_cast<std::size_t>(i)]), std::string::npos) << i;
+  window->OpenTabOverview();
+  clock_.Advance(280);  // the overview shows 280 ms after it is asked for
+  ASSERT_NE(window->OverviewView, nullptr);
+  EXPECT_TRUE(window->OverviewView->Event_CancelLoad("http://vovazur.ido/ovgo?i=10&_=1700000000000"));
+  clock_.Advance(1);
+  WaitLoaded(window, left[10]);
+  EXPECT_EQ(window->CurrentIndex, 10);
+  EXPECT_TRUE(window->Tabs[10]->Web().IsVisible());
+  EXPECT_EQ(Views(window), 2);
 }
 
 }  // namespace
