@@ -53,6 +53,12 @@ std::string LowerAscii(std::string_view text) {
   return out;
 }
 
+bool AtAsciiNoCase(std::string_view text, std::size_t pos, std::string_view word) {
+  return pos <= text.size() && text.size() - pos >= word.size() &&
+         std::equal(word.begin(), word.end(), text.begin() + static_cast<std::ptrdiff_t>(pos),
+                    [](char x, char y) { return AsciiLower(x) == AsciiLower(y); });
+}
+
 std::size_t FindAsciiNoCase(std::string_view text, std::string_view part, std::size_t from) {
   if (from > text.size()) return std::string_view::npos;
   auto start = text.begin() + static_cast<std::ptrdiff_t>(from);

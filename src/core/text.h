@@ -20,6 +20,8 @@ bool ContainsNoCase(std::string_view text, std::string_view part);
 std::string LowerAscii(std::string_view text);
 // Where part first occurs in text at or after from; npos when nowhere.
 std::size_t FindAsciiNoCase(std::string_view text, std::string_view part, std::size_t from = 0);
+// Whether text holds word at pos.
+bool AtAsciiNoCase(std::string_view text, std::size_t pos, std::string_view word);
 
 // Text read from a file, made fit for display and comparison: every byte that
 // is no part of valid UTF-8, and every NUL byte, becomes U+FFFD.

@@ -49,24 +49,12 @@ void WalkChromium(const json& nodes, const std::string& folder, int depth, Impor
   }
 }
 
-char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-// Whether text holds the lower-case ASCII word at pos, letters compared
-// without ASCII case. Markup is matched on the file's own bytes: folding other
-// letters could change the length of the text around it.
-bool WordAt(std::string_view text, std::size_t pos, std::string_view word) {
-  if (pos > text.size() || text.size() - pos < word.size()) return false;
-  for (std::size_t i = 0; i < word.size(); ++i)
-    if (AsciiLower(text[pos + i]) != word[i]) return false;
-  return true;
-}
-
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 
 // The end of `href`, blanks, `=`, blanks, `"` that begins at pos: the place
 // of its quote, or npos.
 std::size_t HrefQuoteAt(std::string_view text, std::size_t pos) {
-  if (!WordAt(text, pos, "href")) return std::string_view::npos;
+  if (!Text::AtAsciiNoCase(text, pos, "href")) return std::string_view::npos;
   std::size_t i = pos + 4;
   while (i < text.size() && IsBlank(text[i])) ++i;
   if (i >= text.size() || text[i] != '=') return std::string_view::npos;
@@ -112,7 +100,8 @@ auto CharFinder(std::string_view text, char c) {
 
 // word begins with a character that has no case.
 auto WordFinder(std::string_view text, std::string_view word) {
-  return Finder(text, [text, word](std::size_t at) { return text[at] == word[0] && WordAt(text, at, word); });
+  return Finder(text,
+                [text, word](std::size_t at) { return text[at] == word[0] && Text::AtAsciiNoCase(text, at, word); });
 }
 
 // Cleaned text of a heading's or an anchor's content.
@@ -183,7 +172,7 @@ void ParseHTMLBookmarks(std::string_view html, ImportData& data) {
   std::size_t pos = tag.From(0);
   while (pos != std::string_view::npos) {
     std::size_t next = pos + 1;
-    if (WordAt(html, pos, "<h3")) {
+    if (Text::AtAsciiNoCase(html, pos, "<h3")) {
       const std::size_t open_end = tag_close.From(pos);
       const std::size_t close = open_end == std::string_view::npos ? open_end : heading_end.From(open_end);
       if (close != std::string_view::npos) {
@@ -191,7 +180,7 @@ void ParseHTMLBookmarks(std::string_view html, ImportData& data) {
         waiting = true;
         next = close + 5;
       }
-    } else if (WordAt(html, pos, "<a") && pos + 2 < html.size() && IsBlank(html[pos + 2])) {
+    } else if (Text::AtAsciiNoCase(html, pos, "<a") && pos + 2 < html.size() && IsBlank(html[pos + 2])) {
       // The first href="..." inside the opening tag; its value may hold a ">".
       const std::size_t end = tag_close.From(pos);
       const std::size_t at = end == std::string_view::npos ? end : href.From(pos);
@@ -205,7 +194,7 @@ void ParseHTMLBookmarks(std::string_view html, ImportData& data) {
                    HtmlDecode(std::string(html.substr(open + 1, shut - open - 1))), current());
         next = close + 4;
       }
-    } else if (WordAt(html, pos, "<dl")) {
+    } else if (Text::AtAsciiNoCase(html, pos, "<dl")) {
       std::string folder = current();
       if (waiting && !IsContainerName(heading) && folder.empty()) {
         folder = heading;
@@ -216,7 +205,7 @@ void ParseHTMLBookmarks(std::string_view html, ImportData& data) {
       const std::size_t end = tag_close.From(pos);
       if (end == std::string_view::npos) break;
       next = end + 1;
-    } else if (WordAt(html, pos, "</dl>")) {
+    } else if (Text::AtAsciiNoCase(html, pos, "</dl>")) {
       if (!folders.empty()) folders.pop_back();
       next = pos + 5;
     }

@@ -329,7 +329,7 @@ std::string AttrOf(std::string_view tag, std::string_view name) {
   // space around it, then a value in double quotes, in single quotes, or bare
   // up to white space or ">".
   for (std::size_t i = 0; i + 1 + name.size() <= tag.size(); ++i) {
-    if (!IsSpace(tag[i]) || Text::FindAsciiNoCase(tag.substr(i + 1, name.size()), name) != 0) continue;
+    if (!IsSpace(tag[i]) || !Text::AtAsciiNoCase(tag, i + 1, name)) continue;
     std::size_t p = i + 1 + name.size();
     while (p < tag.size() && IsSpace(tag[p])) ++p;
     if (p >= tag.size() || tag[p] != '=') continue;
