@@ -155,26 +155,24 @@ void RepeatingTimer::Stop() {
 bool RepeatingTimer::Running() const { return TimerPending(id_); }
 
 bool RunLoopUntil(const std::function<bool()>& done, int timeout_ms) {
-  std::int64_t deadline = g_get_monotonic_time() + static_cast<std::int64_t>(timeout_ms) * 1000;
+  const std::int64_t deadline = g_get_monotonic_time() + static_cast<std::int64_t>(timeout_ms) * 1000;
   GMainContext* ctx = g_main_context_default();
-  bool expired = false;
-  guint wake = g_timeout_add(
-      static_cast<guint>(timeout_ms),
-      [](gpointer p) -> gboolean {
-        *static_cast<bool*>(p) = true;
-        return G_SOURCE_REMOVE;
-      },
-      &expired);
+  // A steady tick wakes the loop so that states that change without an event
+  // here (what the X server shows, another process's work) are seen at once,
+  // not only when the next event happens to come. It runs below the redraw so
+  // that a slow check cannot keep the window from painting.
+  guint tick = g_timeout_add_full(G_PRIORITY_LOW, 20, [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; },
+                                  nullptr, nullptr);
   bool ok = false;
   while (true) {
     if (done()) {
       ok = true;
       break;
     }
-    if (expired || g_get_monotonic_time() >= deadline) break;
+    if (g_get_monotonic_time() >= deadline) break;
     g_main_context_iteration(ctx, TRUE);
   }
-  if (!expired) g_source_remove(wake);
+  g_source_remove(tick);
   return ok;
 }
 
