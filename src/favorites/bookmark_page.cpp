@@ -2,7 +2,7 @@
 
 #include "favorites/favorites_store.h"
 #include "pages/own_page.h"
-#include "platform/files.h"
+#include "pages/page_file.h"
 #include "platform/resources.h"
 #include "tab/favicons.h"
 #include "window/theme_style.h"
@@ -42,10 +42,6 @@ std::string Fill(std::string page, int start, const std::string& data) {
   return page;
 }
 
-std::string Write(int start) {
-  platform::files::WriteFileAtomic(platform::files::TempFolder() / kFileName,
-                                   Fill(Template(), start, DataJS()));
-  return OwnPage::FileURL(kFileName);
-}
+std::string Write(int start) { return PageFile::Write(kFileName, Fill(Template(), start, DataJS())); }
 
 }  // namespace BookmarkPage

@@ -18,8 +18,7 @@ std::string Template();
 // The page filled: the start index first, the data last, so that nothing in
 // a title is taken for a placeholder.
 std::string Fill(std::string page, int start, const std::string& data);
-// Writes the page file; its address, also when the file could not be written
-// (the tab then shows what the file holds).
+// Writes the page file; its address, "" when the file could not be written.
 std::string Write(int start);
 
 }  // namespace BookmarkPage

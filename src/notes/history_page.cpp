@@ -6,9 +6,8 @@
 
 #include "core/history_store.h"
 #include "notes/page_slots.h"
-#include "pages/own_page.h"
+#include "pages/page_file.h"
 #include "passwords/pw_tools.h"
-#include "platform/files.h"
 #include "platform/resources.h"
 #include "tab/favicons.h"
 #include "vault/host_key.h"
@@ -58,8 +57,7 @@ std::string Template() { return Theme::Style(platform::Resource("pages/history.h
 
 std::string WritePage() {
   const std::string page = PageSlots::Fill(Template(), {{"/*DATA*/", DataJS()}, {"/*ICONS*/", IconsJS()}});
-  platform::files::WriteFileAtomic(platform::files::TempFolder() / kFileName, page);
-  return OwnPage::FileURL(kFileName);
+  return PageFile::Write(kFileName, page);
 }
 
 }  // namespace HistoryPage

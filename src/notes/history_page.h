@@ -17,7 +17,7 @@ std::string DataJS();
 std::string IconsJS();
 // The page translated and themed, its data places untouched.
 std::string Template();
-// Writes the page file; its address, also when the file could not be written.
+// Writes the page file; its address, "" when the file could not be written.
 std::string WritePage();
 
 }  // namespace HistoryPage

@@ -4,9 +4,8 @@
 
 #include "notes/page_notes.h"
 #include "notes/page_slots.h"
-#include "pages/own_page.h"
+#include "pages/page_file.h"
 #include "passwords/pw_tools.h"
-#include "platform/files.h"
 #include "platform/resources.h"
 #include "tab/favicons.h"
 #include "vault/host_key.h"
@@ -33,8 +32,7 @@ std::string Template() { return Theme::Style(platform::Resource("pages/notes.htm
 std::string WritePage() {
   const std::string page =
       PageSlots::Fill(Template(), {{"/*DATA*/", PageNotes::DataJS()}, {"/*ICONS*/", IconsJS()}});
-  platform::files::WriteFileAtomic(platform::files::TempFolder() / kFileName, page);
-  return OwnPage::FileURL(kFileName);
+  return PageFile::Write(kFileName, page);
 }
 
 }  // namespace NotesPage

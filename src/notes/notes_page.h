@@ -12,7 +12,7 @@ inline constexpr const char* kFileName = "rezuvid_notes.html";
 std::string IconsJS();
 // The page translated and themed, its data places untouched.
 std::string Template();
-// Writes the page file; its address, also when the file could not be written.
+// Writes the page file; its address, "" when the file could not be written.
 std::string WritePage();
 
 }  // namespace NotesPage

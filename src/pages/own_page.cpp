@@ -16,16 +16,12 @@ bool IsOwn(const std::string& url) {
 }
 
 bool IsNewTab(const std::string& url) {
-  if (url.empty()) return false;
-  if (Text::EqualsNoCase(url, NewTabURL())) return true;
-  if (!IsOwn(url)) return false;
+  if (url.empty() || !IsOwn(url)) return false;
   for (const char* kind : {"rezuvid_newtab.html", "rezuvid_erreur.html", "rezuvid_source", "rezuvid_ressources",
                            "rezuvid_signets", "rezuvid_historique", "rezuvid_notes", "rezuvid_prive"})
     if (Text::ContainsNoCase(url, kind)) return true;
   return false;
 }
-
-std::string NewTabURL() { return FileURL("rezuvid_newtab.html"); }
 
 std::string FileURL(const std::string& name) {
   return platform::files::FileURL(platform::files::TempFolder() / name);
@@ -53,7 +49,7 @@ std::string HtmlEsc(const std::string& text) {
   return out;
 }
 
-std::string JSData(const std::string& text) {
+std::string JSQuote(const std::string& text) {
   std::string out = "'";
   for (char c : text) {
     switch (c) {
@@ -61,11 +57,22 @@ std::string JSData(const std::string& text) {
       case '\'': out += "\\'"; break;
       case '\n':
       case '\r': out += ' '; break;
-      case '<': out += "\\x3c"; break;
       default: out += c;
     }
   }
   return out + "'";
+}
+
+std::string JSData(const std::string& text) {
+  const std::string quoted = JSQuote(text);
+  std::string out;
+  for (char c : quoted) {
+    if (c == '<')
+      out += "\\x3c";
+    else
+      out += c;
+  }
+  return out;
 }
 
 }  // namespace OwnPage

@@ -9,9 +9,10 @@ namespace OwnPage {
 // A "file://" address of a file directly inside the temporary folder whose
 // name begins with "rezuvid_".
 bool IsOwn(const std::string& url);
-// The new-tab page, or one of the program's own pages that history never records.
+// One of the program's own pages that a tab shows instead of a web page
+// (new tab, error, page source, resources, bookmarks, history, notes, private
+// start page); its name tested anywhere in the address, letter case ignored.
 bool IsNewTab(const std::string& url);
-std::string NewTabURL();
 // The "file://" address of a page file of that name in the temporary folder.
 std::string FileURL(const std::string& name);
 
@@ -20,8 +21,11 @@ std::string FileURL(const std::string& name);
 bool IsFile(const std::string& url, const std::string& name);
 
 std::string HtmlEsc(const std::string& text);
-// Text as a single-quoted script literal: \ and ' escaped, line breaks as
-// spaces, "<" written \x3c.
+// Text as a single-quoted script literal: \ and ' escaped, each CR and LF a
+// space; every other character as it is.
+std::string JSQuote(const std::string& text);
+// The same with "<" written \x3c, so that no text can end the script block
+// of the page it is written into.
 std::string JSData(const std::string& text);
 
 }  // namespace OwnPage

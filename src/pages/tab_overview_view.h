@@ -1,11 +1,10 @@
 #pragma once
 // The web view that shows the tab overview page over a main window's web
-// content. It lets only the overview page file load; page commands go to the
-// window it serves, every other address is refused.
+// content: its page file only; page commands go to the window it serves.
 
 #include <string>
 
-#include "platform/webview.h"
+#include "pages/page_view.h"
 
 // What the overview page asks of the window it serves.
 class TabOverviewHost {
@@ -19,7 +18,7 @@ class TabOverviewHost {
   ~TabOverviewHost() = default;
 };
 
-class TabOverviewView : public platform::WebView {
+class TabOverviewView : public PageView {
  public:
   TabOverviewView();
 
@@ -27,7 +26,8 @@ class TabOverviewView : public platform::WebView {
   // fade, after which the page reaches nobody.
   TabOverviewHost* HostWin = nullptr;
 
-  // True cancels the navigation.
-  bool Event_CancelLoad(const std::string& url);
-  void Event_DocumentComplete();
+  void Event_DocumentComplete() override;
+
+ private:
+  void HandCommand(const std::string& url) override;
 };

@@ -1,20 +1,18 @@
 #pragma once
-// The web view of the tab search window. It lets only the tab search page
-// file load; page commands go to its window, every other address is refused.
+// The web view of the tab search window: its page file only; page commands
+// go to its window.
 
-#include <string>
-
-#include "platform/webview.h"
+#include "pages/page_view.h"
 
 class TabSearchWindow;
 
-class TabSearchView : public platform::WebView {
+class TabSearchView : public PageView {
  public:
   TabSearchView();
 
   // The window that owns it and runs its page's commands.
   TabSearchWindow* Owner = nullptr;
 
-  // True cancels the navigation.
-  bool Event_CancelLoad(const std::string& url);
+ private:
+  void HandCommand(const std::string& url) override;
 };

@@ -1,7 +1,7 @@
 #include "tabs/tab_overview_page.h"
 
 #include "pages/own_page.h"
-#include "platform/files.h"
+#include "pages/page_file.h"
 #include "platform/resources.h"
 #include "tab/favicons.h"
 #include "window/chrome_rules.h"
@@ -10,16 +10,6 @@
 namespace TabOverviewPage {
 
 std::optional<std::int64_t> ClosedAt;
-
-namespace {
-
-// The first occurrence of placeholder replaced.
-void Fill(std::string& page, const std::string& placeholder, const std::string& value) {
-  const std::size_t at = page.find(placeholder);
-  if (at != std::string::npos) page.replace(at, placeholder.size(), value);
-}
-
-}  // namespace
 
 std::string DataJS(TabHost& window) {
   const int current = window.Fields().CurrentIndex;
@@ -44,12 +34,11 @@ std::string Template() { return Theme::Style(platform::Resource("pages/tabovervi
 std::string WritePage(TabHost& window, bool glass) {
   std::string page = Template();
   // The flag first: a title may itself hold "/*GLASS*/".
-  Fill(page, "/*GLASS*/", glass ? "true" : "false");
-  Fill(page, "/*DATA*/", DataJS(window));
-  platform::files::WriteFileAtomic(platform::files::TempFolder() / kFileName, page);
-  return OwnPage::FileURL(kFileName);
+  PageFile::Fill(page, "/*GLASS*/", glass ? "true" : "false");
+  PageFile::Fill(page, "/*DATA*/", DataJS(window));
+  return PageFile::Write(kFileName, page);
 }
 
-void DeletePage() { platform::files::Delete(platform::files::TempFolder() / kFileName); }
+void DeletePage() { PageFile::Delete(kFileName); }
 
 }  // namespace TabOverviewPage

@@ -28,7 +28,7 @@ std::string DataJS(TabHost& window);
 // The page with its two placeholders, translated and themed.
 std::string Template();
 // Writes the page with the window's data and the glass flag; returns its
-// address (also when the file could not be written).
+// address, "" when the file could not be written.
 std::string WritePage(TabHost& window, bool glass);
 // Deletes the page file; any failure is ignored.
 void DeletePage();

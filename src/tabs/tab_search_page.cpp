@@ -1,23 +1,13 @@
 #include "tabs/tab_search_page.h"
 
 #include "core/main_windows.h"
-#include "pages/own_page.h"
-#include "platform/files.h"
+#include "pages/page_file.h"
 #include "platform/resources.h"
 #include "window/theme_style.h"
 
 namespace TabSearchPage {
 
 TabSearchWindow* Current = nullptr;
-
-namespace {
-
-void Fill(std::string& page, const std::string& placeholder, const std::string& value) {
-  const std::size_t at = page.find(placeholder);
-  if (at != std::string::npos) page.replace(at, placeholder.size(), value);
-}
-
-}  // namespace
 
 std::string DataJS(bool private_windows) {
   std::string pieces;
@@ -37,12 +27,11 @@ std::string Template() { return Theme::Style(platform::Resource("pages/tabsearch
 std::string WritePage(bool private_windows, bool glass) {
   std::string page = Template();
   // The flag first: a title may itself hold "/*GLASS*/".
-  Fill(page, "/*GLASS*/", glass ? "true" : "false");
-  Fill(page, "/*DATA*/", DataJS(private_windows));
-  platform::files::WriteFileAtomic(platform::files::TempFolder() / kFileName, page);
-  return OwnPage::FileURL(kFileName);
+  PageFile::Fill(page, "/*GLASS*/", glass ? "true" : "false");
+  PageFile::Fill(page, "/*DATA*/", DataJS(private_windows));
+  return PageFile::Write(kFileName, page);
 }
 
-void DeletePage() { platform::files::Delete(platform::files::TempFolder() / kFileName); }
+void DeletePage() { PageFile::Delete(kFileName); }
 
 }  // namespace TabSearchPage

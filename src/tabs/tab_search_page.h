@@ -22,7 +22,7 @@ std::string DataJS(bool private_windows);
 // The page with its two placeholders, translated and themed.
 std::string Template();
 // Writes the page with the data and the glass flag; returns its address
-// (also when the file could not be written).
+// "" when the file could not be written.
 std::string WritePage(bool private_windows, bool glass);
 // Deletes the page file; any failure is ignored.
 void DeletePage();

@@ -1,103 +1,50 @@
 #include "tabs/tab_search_window.h"
 
-#include "core/loc_window.h"
 #include "core/main_windows.h"
-#include "core/text.h"
 #include "pages/tab_search_view.h"
-#include "platform/loop.h"
-#include "platform/window_style.h"
-#include "tabs/tab_page_command.h"
 #include "tabs/tab_search_page.h"
 
 namespace {
-
-constexpr int kCommandDelayMs = 1;
-constexpr int kLoadDelayMs = 1;
-constexpr int kFocusDelayMs = 400;
-
-}  // namespace
-
-TabSearchWindow::TabSearchWindow() {
-  SetTitle("Rechercher dans les onglets");
-  Resize(kWidth, kHeight);
-  // Not resizable: the smallest and largest size are its own.
-  SetMinimumSize(kWidth, kHeight);
-  SetMaximumSize(kWidth, kHeight);
+constexpr int kReadyMs = 400;
 }
 
-TabSearchWindow::~TabSearchWindow() = default;
+TabSearchWindow::TabSearchWindow() : PageWindow({"Rechercher dans les onglets", kWidth, kHeight, kReadyMs}) {}
 
 TabSearchWindow* TabSearchWindow::Make() {
   auto* window = new TabSearchWindow();
-  window->Event_Opening();
+  auto view = std::make_unique<TabSearchView>();
+  view->Owner = window;
+  window->Open(std::move(view));
   return window;
 }
 
-void TabSearchWindow::Later(int ms, void (TabSearchWindow::*fn)()) {
-  platform::CallLater(ms, [life = std::weak_ptr<TabSearchWindow*>(life_), fn] {
-    if (auto alive = life.lock()) ((**alive).*fn)();
-  });
+TabSearchView* TabSearchWindow::View() { return static_cast<TabSearchView*>(PageWindow::View()); }
+
+void TabSearchWindow::Opened() { TabSearchPage::Current = this; }
+
+void TabSearchWindow::Closing() {
+  if (TabSearchPage::Current == this) TabSearchPage::Current = nullptr;
 }
 
-void TabSearchWindow::Event_Opening() {
-  Loc::Window(*this);
-  TabSearchPage::Current = this;
-  platform::WindowStyle::StyleCard(this);
-  mView = std::make_unique<TabSearchView>();
-  mView->Owner = this;
-  mView->SetAnchors({true, true, true, true});
-  mView->PlaceIn(*this, {0, 0, kWidth, kHeight});
-  mGlass = platform::WindowStyle::MakeWebViewTransparent(mView.get());
-  Later(kLoadDelayMs, &TabSearchWindow::LoadPage);
-}
+std::string TabSearchWindow::WritePage(bool glass) { return TabSearchPage::WritePage(PrivateWindows, glass); }
 
-void TabSearchWindow::LoadPage() {
-  if (mClosed || !mView) return;
-  mView->LoadURL(TabSearchPage::WritePage(PrivateWindows, mGlass));
-  Later(kFocusDelayMs, &TabSearchWindow::FocusPage);
-}
+void TabSearchWindow::DeletePage() { TabSearchPage::DeletePage(); }
 
-void TabSearchWindow::FocusPage() {
-  if (mClosed || !mView) return;
-  mShownLongEnough = true;
-  mView->GrabFocus();
-}
-
-void TabSearchWindow::Command(const std::string& url) {
-  mQueue.push_back(url);
-  Later(kCommandDelayMs, &TabSearchWindow::RunCommand);
-}
-
-void TabSearchWindow::RunCommand() {
-  if (mClosed || mQueue.empty()) return;
-  const TabPageCommand::Command command = TabPageCommand::Parse(mQueue.front());
-  mQueue.erase(mQueue.begin());
-  const int w = TabPageCommand::Number(command.query, "w").value_or(-1);
-  const int i = TabPageCommand::Number(command.query, "i").value_or(-1);
+void TabSearchWindow::RunCommand(const PageCommand::Command& command) {
   // Windows are named by their lasting number, so a window that closed meanwhile shifts nothing.
-  MainWindowHooks* target = MainWindows::ById(w);
+  MainWindowHooks* target = MainWindows::ById(command.Number("w", -1));
   if (target && target->PrivateWindow() != PrivateWindows)
     target = nullptr;  // never a window the list does not show
-  if (Text::EqualsNoCase(command.name, "close")) {
+  const int i = command.Number("i", -1);
+  if (command.Is("close")) {
     Close();
-  } else if (Text::EqualsNoCase(command.name, "tabgo")) {
+  } else if (command.Is("tabgo")) {
     if (!target) return;
     Close();
     target->ActivateTab(i);
-  } else if (Text::EqualsNoCase(command.name, "tabclose")) {
+  } else if (command.Is("tabclose")) {
     if (!target) return;
     target->CloseTabAt(i);
-    if (mView) mView->RunScript("dorvSetData(" + TabSearchPage::DataJS(PrivateWindows) + ");");
+    CallHook("dorvSetData", TabSearchPage::DataJS(PrivateWindows));
   }
-}
-
-void TabSearchWindow::Event_Deactivated() {
-  if (mShownLongEnough && !mClosed) Close();
-}
-
-void TabSearchWindow::Event_Closed() {
-  mClosed = true;
-  if (TabSearchPage::Current == this) TabSearchPage::Current = nullptr;
-  TabSearchPage::DeletePage();
-  platform::CallLater(0, [this] { delete this; });
 }

@@ -148,17 +148,6 @@ void MainWindow::Event_Deactivated() {
   share_timer_.Start(1, [this] { ShareMenuBarToCard(); });
 }
 
-void MainWindow::NotifyPageActive(bool active) {
-  if (WindowClosed) return;
-  for (std::size_t i = 0; i < Tabs.size(); ++i) {
-    BrowserTab* tab = Tabs[i].get();
-    if (!tab->HasView()) continue;
-    if (!IsOwnPage(tab->PageURL) || !Text::ContainsNoCase(tab->PageURL, "rezuvid_newtab.html")) continue;
-    bool now = active && static_cast<int>(i) == CurrentIndex;
-    tab->Web().RunScript(std::string("window.dorvActive&&dorvActive(") + (now ? "1" : "0") + ");");
-  }
-}
-
 bool MainWindow::Event_CloseRequest(bool app_quitting) {
   if (IsPrivate && !app_quitting && !PrivateClosing) {
     PrivateClosing = true;
@@ -265,34 +254,6 @@ void MainWindow::ShowHomeInTab(BrowserTab* tab) {
   ShowNewTabPage(tab);
 }
 
-void MainWindow::ShowNewTabPage(BrowserTab* tab) {
-  if (!tab) return;
-  const std::string title = Loc::T("Nouvel onglet");
-  std::string page = WritePage("rezuvid_newtab.html", "<!doctype html><html><head><meta charset=\"utf-8\"><title>" +
-                                                          HtmlEsc(title) + "</title></head><body></body></html>");
-  if (page.empty()) return;
-  tab->PageTitle = title;
-  tab->LoadURL(page);
-}
-
-void MainWindow::FavCommand(BrowserTab* tab, const std::string& url) {
-  if (IsClosing() || !tab) return;
-  if (Text::StartsWithNoCase(url, "http://vovazur.ido/pagenote?")) return HandlePageNote(tab, url);
-  if (!IsOwnPage(tab->PageURL)) return;
-  PendingFavCmd = url;
-  PendingFavTab = tab;
-  fav_timer_.Start(1, [this] { RunFavCommand(); });
-}
-
-void MainWindow::RunFavCommand() {
-  std::string url = std::move(PendingFavCmd);
-  BrowserTab* tab = PendingFavTab;
-  PendingFavCmd.clear();
-  PendingFavTab = nullptr;
-  if (IsClosing() || url.empty() || !HasTab(tab)) return;
-  // The commands of the program's pages come with the page bridge.
-}
-
 void MainWindow::AddHistory(const std::string& title, const std::string& url) {
   VisitHistory::Record(title, url, IsPrivate);
 }
@@ -303,7 +264,7 @@ void MainWindow::ReloadTab(BrowserTab* tab) {
     std::string failed = std::move(tab->ErrorForURL);
     tab->ErrorForURL.clear();
     tab->LoadURL(failed);
-  } else if (IsOwnPage(tab->PageURL) && Text::ContainsNoCase(tab->PageURL, "rezuvid_newtab.html")) {
+  } else if (IsStartPage(tab->PageURL)) {
     ShowNewTabPage(tab);
   } else if (IsOwnPage(tab->PageURL) && Text::ContainsNoCase(tab->PageURL, "rezuvid_signets")) {
     ShowBookmarksPage(tab);
@@ -335,15 +296,4 @@ void MainWindow::RefreshDevSettings() {
   for (const auto& t : Tabs)
     if (t->HasView()) WebInspector::EnableFor(t.get());  // a view made later is set up then
   RefreshMenuBar();
-}
-
-// ---- own pages ----
-
-std::string MainWindow::WritePage(const std::string& name, const std::string& html) {
-  return WriteTranslatedPage(name, Loc::Page(html));
-}
-
-std::string MainWindow::WriteTranslatedPage(const std::string& name, const std::string& html) {
-  if (!platform::files::WriteFileAtomic(platform::files::TempFolder() / name, html)) return "";
-  return PageFileURL(name);
 }

@@ -14,6 +14,7 @@
 #include "commands/command_tag.h"
 #include "core/main_windows.h"
 #include "core/web_address.h"
+#include "pages/command_queue.h"
 #include "pages/own_page.h"
 #include "pages/tab_overview_view.h"
 #include "platform/loop.h"
@@ -99,8 +100,8 @@ class MainWindow : public platform::Window,
   std::vector<std::string> GroupNames();
   void AssignGroup(BrowserTab* tab, const std::string& name);
   std::string TabListJS(int window_number) override;
-  // Text as a single-quoted script literal: \ and ' escaped, line breaks as
-  // spaces, "<" written \x3c.
+  // Single-quoted script literals of a text for the window's pages (see OwnPage).
+  static std::string JSQuote(const std::string& text) { return OwnPage::JSQuote(text); }
   static std::string JSData(const std::string& text) { return OwnPage::JSData(text); }
   // The downloads tool's tooltip follows the running downloads.
   void RefreshDownloadIcon() override;
@@ -157,6 +158,7 @@ class MainWindow : public platform::Window,
   void OverviewLoaded() override;
   // A page command of the overview; each runs 1 ms later, in the order they came.
   void OverviewCommand(const std::string& url) override;
+  std::size_t OverviewWaiting() const { return overview_queue_.Size(); }
   // The "tabsearch" command: the tab search card over this window, or the
   // open one closes.
   void OpenTabSearch();
@@ -169,7 +171,8 @@ class MainWindow : public platform::Window,
   void SetUpView(BrowserTab& tab);
   void ShowTabOverview();
   void RemoveFadedOverview();
-  void RunOverviewCommand();
+  void RunOverviewCommand(const std::string& url);
+  CommandQueue overview_queue_{[this](const CommandQueue::Entry& e) { RunOverviewCommand(e.url); }};
   // Own the views that OverviewView and OverviewFading name.
   std::unique_ptr<TabOverviewView, OverviewViewDeleter> overview_shown_;
   std::unique_ptr<TabOverviewView, OverviewViewDeleter> overview_fading_;
@@ -217,11 +220,19 @@ class MainWindow : public platform::Window,
   // https address; else the error page, whose reload retries url.
   void ShowErrorPage(BrowserTab* tab, const std::string& url) override;
   void ShowHomeInTab(BrowserTab* tab) override;
+  // The start page of the window in the tab: the new-tab page, in a private
+  // window the private start page; nothing when its file cannot be written.
   void ShowNewTabPage(BrowserTab* tab);
+  void ShowPrivatePage(BrowserTab* tab);
+  // Writes the new-tab page (one file for every ordinary window); its
+  // address, kept in NewTabURL, "" when it could not be written.
+  std::string WriteNewTabPage();
   void ShowBookmarksPage(BrowserTab* tab);
-  // A page command the tab does not handle itself: obeyed only from the
-  // program's own pages, 1 ms later.
+  // A page command the tab does not handle itself: "pagenote" at once from
+  // any page; any other only from the own page made to send it (or handed
+  // over by another window without a tab), queued to run 1 ms later.
   void FavCommand(BrowserTab* tab, const std::string& url) override;
+  std::size_t PageCommandsWaiting() const { return fav_queue_.Size(); }
   // Records a visit in the history (not in a private window).
   void AddHistory(const std::string& title, const std::string& url);
   // Reloads a tab: the failed address of an error page, a fresh new-tab or
@@ -234,8 +245,8 @@ class MainWindow : public platform::Window,
   static bool IsOwnPage(const std::string& url) { return OwnPage::IsOwn(url); }
   static bool IsInternalPage(const std::string& url) { return IsOwnPage(url); }
   // The new-tab page, or one of the program's own pages that history never records.
+  // The own-page rule alone decides: the NewTabURL of every window passes it.
   static bool IsNewTab(const std::string& url) { return OwnPage::IsNewTab(url); }
-  static std::string NewTabURL() { return OwnPage::NewTabURL(); }
   // The "file://" address of a page file of that name in the temporary folder.
   static std::string PageFileURL(const std::string& name) { return OwnPage::FileURL(name); }
   static std::string HtmlEsc(const std::string& text) { return OwnPage::HtmlEsc(text); }
@@ -669,13 +680,12 @@ class MainWindow : public platform::Window,
   void SleepSweep();
   void NotifSweep();
   void PrivateVeilStart(const std::string& mode);
-  // Tells the window's new-tab pages whether the window is in front.
+  // Tells the window's new-tab pages whether each is the one shown in the active window.
   void NotifyPageActive(bool active);
   void GlassHost_Paint(platform::Graphics& g);
-  void RunFavCommand();
-  // Writes a page file of the program, translated; its address, or "" when it could not be written.
-  static std::string WritePage(const std::string& name, const std::string& html);
-  // The same for a page translated already.
+  void RunFavCommand(const CommandQueue::Entry& entry);
+  CommandQueue fav_queue_{[this](const CommandQueue::Entry& e) { RunFavCommand(e); }};
+  // Writes a page file of the program, translated already; its address, "" when it could not be written.
   static std::string WriteTranslatedPage(const std::string& name, const std::string& html);
   void ArmWatch(BrowserTab* tab, const std::string& url);
   BrowserTab* TabOf(const void* tab) const;
@@ -685,7 +695,6 @@ class MainWindow : public platform::Window,
   std::optional<WwwRace::TabState> RaceTabState(const void* tab) override;
   void RaceGiveUp(const void* tab, const std::string& url) override;
 
-  platform::OneShotTimer fav_timer_;
   platform::OneShotTimer sleep_timer_;
   platform::OneShotTimer notif_timer_;
   platform::OneShotTimer resize_end_timer_;

@@ -107,6 +107,7 @@ std::string MainWindow::WriteBookmarksPage() {
 void MainWindow::ShowBookmarksPage(BrowserTab* tab) {
   if (!tab) return;
   const std::string url = WriteBookmarksPage();
+  if (url.empty()) return;
   tab->PageTitle = Loc::T("Signets");
   tab->LoadURL(url);
 }
@@ -120,6 +121,8 @@ void MainWindow::OpenBookmarksManager() {
     ShowBookmarksPage(tab);
     return;
   }
-  NewTab(WriteBookmarksPage());
+  const std::string url = WriteBookmarksPage();
+  if (url.empty()) return;
+  NewTab(url);
   if (BrowserTab* tab = CurrentTab()) tab->PageTitle = Loc::T("Signets");
 }

@@ -57,7 +57,6 @@ struct MainWindowFields {
 
   // ---- tab overview ----
   TabOverviewView* OverviewView = nullptr;
-  std::vector<std::string> OverviewQueue;
   bool OverviewKeep = false;
   TabOverviewView* OverviewFading = nullptr;
 
@@ -115,9 +114,9 @@ struct MainWindowFields {
   int FavDropInto = -1;
   int BookmarkStartRename = -1;
 
-  // ---- page commands ----
-  std::string PendingFavCmd;
-  BrowserTab* PendingFavTab = nullptr;
+  // ---- own pages and page commands ----
+  std::string NewTabURL;                // the new-tab page this window wrote last
+  BrowserTab* PendingFavTab = nullptr;  // the tab of the command that runs or ran last
 
   // ---- downloads ----
   std::vector<std::int64_t> DlBurst;  // monotonic micros of recent downloads

@@ -24,6 +24,7 @@ int TabShowing(const std::vector<std::unique_ptr<BrowserTab>>& tabs, const char*
 // A new tab on the page, titled at once. A web-app window hands the address
 // to the browser instead: its own tab keeps its title.
 void MainWindow::OpenOwnPageTab(const std::string& url, const std::string& title) {
+  if (url.empty()) return;  // the page could not be written
   const std::size_t before = Tabs.size();
   NewTab(url);
   BrowserTab* tab = CurrentTab();
@@ -45,6 +46,7 @@ void MainWindow::OpenHistoryPage() {
 void MainWindow::ShowHistoryPage(BrowserTab* tab) {
   if (IsClosing() || !HasTab(tab)) return;
   const std::string url = HistoryPage::WritePage();
+  if (url.empty()) return;
   tab->PageTitle = Loc::T("Historique");
   TabTitleChanged(tab);
   tab->LoadURL(url);
@@ -63,6 +65,7 @@ void MainWindow::OpenNotesPage() {
 void MainWindow::ShowNotesPage(BrowserTab* tab) {
   if (IsClosing() || !HasTab(tab)) return;
   const std::string url = NotesPage::WritePage();
+  if (url.empty()) return;
   tab->PageTitle = Loc::T("Notes");
   TabTitleChanged(tab);
   tab->LoadURL(url);

@@ -4,23 +4,21 @@
 // and run one per turn. Tab search is a card window of its own.
 #include <algorithm>
 
-#include "core/text.h"
+#include "pages/page_command.h"
 #include "pages/tab_overview_view.h"
 #include "platform/loop.h"
+#include "platform/window_style.h"
 #include "tab/browser_tab.h"
 #include "tabs/tab_overview_page.h"
-#include "tabs/tab_page_command.h"
 #include "tabs/tab_search_page.h"
 #include "tabs/tab_search_window.h"
 #include "tabs/tab_thumbs.h"
-#include "platform/window_style.h"
 #include "window/main_window.h"
 
 namespace {
 
 constexpr int kShowDelayMs = 280;
 constexpr int kFadeMs = 210;
-constexpr int kCommandDelayMs = 1;
 constexpr int kMinOverviewHeight = 100;
 constexpr int kSearchTopOffset = 90;
 
@@ -68,7 +66,8 @@ void MainWindow::ShowTabOverview() {
   view.PlaceIn(*this, {0, top, size.width, std::max(kMinOverviewHeight, size.height - top)});
   OverviewView = &view;
   platform::WindowStyle::MakeWebViewTransparent(&view);
-  view.LoadURL(TabOverviewPage::WritePage(*this, false));
+  const std::string page = TabOverviewPage::WritePage(*this, false);
+  if (!page.empty()) view.LoadURL(page);
 }
 
 void MainWindow::OverviewLoaded() {
@@ -103,29 +102,25 @@ void MainWindow::RemoveFadedOverview() {
 }
 
 void MainWindow::OverviewCommand(const std::string& url) {
-  if (WindowClosed) return;
-  OverviewQueue.push_back(url);
-  platform::CallLater(kCommandDelayMs, [life = Life(), this] {
-    if (!life.expired()) RunOverviewCommand();
-  });
+  if (!WindowClosed) overview_queue_.Push(url);
 }
 
-void MainWindow::RunOverviewCommand() {
-  if (WindowClosed || OverviewQueue.empty()) return;
-  const TabPageCommand::Command command = TabPageCommand::Parse(OverviewQueue.front());
-  OverviewQueue.erase(OverviewQueue.begin());
-  const int index = TabPageCommand::Number(command.query, "i").value_or(-1);
-  if (Text::EqualsNoCase(command.name, "close")) {
+void MainWindow::RunOverviewCommand(const std::string& url) {
+  if (WindowClosed) return;
+  const std::optional<PageCommand::Command> command = PageCommand::Decode(url);
+  if (!command) return;
+  const int index = command->Number("i", -1);
+  if (command->Is("close")) {
     HideTabOverview();
-  } else if (Text::EqualsNoCase(command.name, "ovgo")) {
+  } else if (command->Is("ovgo")) {
     HideTabOverview();
     ActivateTab(index);
     // The closing gave the keyboard to the tab that was current; it goes to the one shown now.
     if (BrowserTab* tab = CurrentTab(); tab && !WindowClosed) tab->Web().GrabFocus();
-  } else if (Text::EqualsNoCase(command.name, "ovnew")) {
+  } else if (command->Is("ovnew")) {
     HideTabOverview();
     NewTab("");
-  } else if (Text::EqualsNoCase(command.name, "ovclose")) {
+  } else if (command->Is("ovclose")) {
     // The selection that follows the close leaves the overview open.
     OverviewKeep = true;
     CloseTabAt(index);

@@ -26,6 +26,5 @@ void MainWindow::ApplyPrefs() {
 
 bool MainWindow::IsStartPage(const std::string& url) {
   if (url.empty()) return false;
-  if (Text::EqualsNoCase(url, NewTabURL())) return true;
   return IsOwnPage(url) && (Text::ContainsNoCase(url, "rezuvid_newtab.html") || Text::ContainsNoCase(url, "rezuvid_prive"));
 }

@@ -101,6 +101,7 @@ void MainWindow::RemoveTab(int index) {
   // Nothing of the window goes on naming the closed tab.
   for (BrowserTab** field : {&WatchTab, &PendingFavTab, &LoginCheckTab, &CaptureTab, &SaveTab, &SplitA, &SplitB})
     if (*field == tab.get()) *field = nullptr;
+  fav_queue_.Forget(tab.get());
   // The view leaves the window now; the tab itself goes on a later turn, as
   // the close may come from inside one of its own events.
   if (tab->HasView()) {

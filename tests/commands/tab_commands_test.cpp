@@ -69,7 +69,7 @@ TEST_F(TabCommandsTest, DuplicateCopiesAPageAndGivesANewTabPageForTheProgramsOwn
   EXPECT_TRUE(window_.effects.empty());
 
   window_.Add("https://shop.test/cart?id=7");
-  window_.Add(MainWindow::NewTabURL());
+  window_.Add(MainWindow::PageFileURL("rezuvid_newtab.html"));
   window_.Add("");
   TabList::SelectTab(window_, 0);
   window_.effects.clear();

@@ -93,7 +93,7 @@ class StandInTabWindow : public StandInWindow, public TabHost {
   }
   void ShowTabView(int index, bool visible) override { shown[static_cast<std::size_t>(index)] = visible; }
   void FirstLoad(TabState& tab, const std::string& url) override {
-    tab.PageURL = url.empty() ? MainWindow::NewTabURL() : url;
+    tab.PageURL = url.empty() ? MainWindow::PageFileURL("rezuvid_newtab.html") : url;
     effects.push_back(url.empty() ? "new-tab page" : "load " + url);
   }
   void LayoutTabs() override { effects.push_back("layout"); }

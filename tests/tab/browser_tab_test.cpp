@@ -143,25 +143,24 @@ TEST_F(BrowserTabTest, PrivilegedCommandsAreObeyedOnlyFromTheProgramsOwnPages) {
 
   // From a web page: the window's command and "Continuer en HTTP" are dropped.
   const std::string httpok = "http://vovazur.ido/httpok?u=" + Encode(server_.URL("/plain"));
-  tab->Web().RunScript("location.href = 'http://vovazur.ido/newtab?x=1';");
+  tab->Web().RunScript("location.href = 'http://vovazur.ido/histdel?u=x&d=0';");
   tab->Web().RunScript("location.href = '" + httpok + "';");
   tab->Web().RunScript("location.href = '/next';");
   WaitLoaded(tab, server_.URL("/next"));
-  EXPECT_EQ(window_->PendingFavCmd, "");
+  EXPECT_EQ(window_->PageCommandsWaiting(), 0u);
   clock.Advance(10);
   EXPECT_EQ(server_.RequestCount("/plain"), 0u);
 
-  // From an own page, the window takes the command for its next turn.
-  const std::string own = MainWindow::PageFileURL("rezuvid_essai.html");
-  testsupport::WriteText(platform::files::TempFolder() / "rezuvid_essai.html", "<title>own</title>");
+  // From the own page that sends it, the window takes the command for its next turn.
+  const std::string own = MainWindow::PageFileURL("rezuvid_historique.html");
+  testsupport::WriteText(platform::files::TempFolder() / "rezuvid_historique.html", "<title>own</title>");
   tab->LoadURL(own);
   WaitLoaded(tab, own);
-  tab->Web().RunScript("location.href = 'http://vovazur.ido/newtab?x=1';");
-  ASSERT_TRUE(WaitUntil([&] { return !window_->PendingFavCmd.empty(); }));
-  EXPECT_EQ(window_->PendingFavCmd, "http://vovazur.ido/newtab?x=1");
-  EXPECT_EQ(window_->PendingFavTab, tab);
+  tab->Web().RunScript("location.href = 'http://vovazur.ido/histdel?u=x&d=0';");
+  ASSERT_TRUE(WaitUntil([&] { return window_->PageCommandsWaiting() == 1; }));
   clock.Advance(1);
-  EXPECT_EQ(window_->PendingFavCmd, "");
+  EXPECT_EQ(window_->PageCommandsWaiting(), 0u);
+  EXPECT_EQ(window_->PendingFavTab, tab);
 
   // "httpok" from the error page loads the plain address.
   window_->ShowErrorPage(tab, "https://127.0.0.1:1/plain");

@@ -54,7 +54,7 @@ TEST_F(VisitHistoryTest, NothingIsRecordedWhereItMustNotBe) {
       {"private window", "https://a.test/", true, true},
       {"history switched off", "https://a.test/", false, false},
       {"empty address", "", false, true},
-      {"new-tab page", MainWindow::NewTabURL(), false, true},
+      {"new-tab page", MainWindow::PageFileURL("rezuvid_newtab.html"), false, true},
       {"error page", MainWindow::PageFileURL("rezuvid_erreur.html"), false, true},
       {"bookmarks page", MainWindow::PageFileURL("rezuvid_signets.html"), false, true},
       {"history page", MainWindow::PageFileURL("rezuvid_historique.html"), false, true},

@@ -33,13 +33,15 @@ TEST_F(TabListJSTest, AWindowWithOneBlankCurrentTab) {
 TEST_F(TabListJSTest, EveryTabOfTheWindowInStripOrderWithItsNumberTitleAndMarks) {
   StandInTabWindow window;
   window.Add("https://pin.test/", "", true);
-  window.Add(MainWindow::NewTabURL(), "");
+  window.Add(MainWindow::PageFileURL("rezuvid_newtab.html"), "");
   window.Add("https://a.test/?q=1", "   ");
   window.state.CurrentIndex = 2;
   EXPECT_EQ(TabListJS::Piece(window, 3),
             "{w:3,i:0,t:'https://pin.test/',u:'https://pin.test/',p:1,c:0,ic:''},"
-            "{w:3,i:1,t:'Nouvel onglet',u:" + MainWindow::JSData(MainWindow::NewTabURL()) + ",p:0,c:0,ic:''},"
-            "{w:3,i:2,t:'https://a.test/?q=1',u:'https://a.test/?q=1',p:0,c:1,ic:''}");
+            "{w:3,i:1,t:'Nouvel onglet',u:" +
+                MainWindow::JSData(MainWindow::PageFileURL("rezuvid_newtab.html")) +
+                ",p:0,c:0,ic:''},"
+                "{w:3,i:2,t:'https://a.test/?q=1',u:'https://a.test/?q=1',p:0,c:1,ic:''}");
   window.state.CurrentIndex = -1;
   EXPECT_EQ(TabListJS::Piece(window, 3).find("c:1"), std::string::npos);
 }

@@ -150,7 +150,7 @@ TEST_F(TabListTest, ClosingATabLeavesTheRightTabCurrent) {
 
 TEST_F(TabListTest, ClosedURLsKeepRealPagesOnlyAndTheQuietCloseKeepsNothing) {
   window_.Add("https://a.test/");
-  window_.Add(MainWindow::NewTabURL());
+  window_.Add(MainWindow::PageFileURL("rezuvid_newtab.html"));
   window_.Add("");
   window_.Add("https://b.test/");
   window_.Add("https://c.test/");

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 
 #include "core/loc.h"
@@ -16,7 +15,6 @@
 #include "support/french_test.h"
 #include "support/stand_in_tab_window.h"
 #include "tab/favicons.h"
-#include "tabs/tab_page_command.h"
 #include "tabs/tab_search_page.h"
 #include "window/main_window.h"
 
@@ -39,16 +37,16 @@ TEST_F(TabOverviewPageTest, TheDataGivesEachTabItsPlaceTitleMarksIconAndThumbnai
   StandInTabWindow window;
   EXPECT_EQ(TabOverviewPage::DataJS(window), "[]");
   window.Add("https://site.test/", "L'été <b>", true).Thumb = "data:image/jpeg;base64,QUJD";
-  window.Add(MainWindow::NewTabURL(), "");
+  window.Add(MainWindow::PageFileURL("rezuvid_newtab.html"), "");
   window.Add("", "");
   window.state.CurrentIndex = 1;
-  EXPECT_EQ(TabOverviewPage::DataJS(window), "[{i:0,t:'L\\'été \\x3cb>',u:'https://site.test/',p:1,c:0,ic:'" +
-                                                 icon_uri +
-                                                 "',th:'data:image/jpeg;base64,QUJD'},"
-                                                 "{i:1,t:'Nouvel onglet',u:" +
-                                                 MainWindow::JSData(MainWindow::NewTabURL()) +
-                                                 ",p:0,c:1,ic:'',th:''},"
-                                                 "{i:2,t:'Nouvel onglet',u:'',p:0,c:0,ic:'',th:''}]");
+  EXPECT_EQ(TabOverviewPage::DataJS(window),
+            "[{i:0,t:'L\\'été \\x3cb>',u:'https://site.test/',p:1,c:0,ic:'" + icon_uri +
+                "',th:'data:image/jpeg;base64,QUJD'},"
+                "{i:1,t:'Nouvel onglet',u:" +
+                MainWindow::JSData(MainWindow::PageFileURL("rezuvid_newtab.html")) +
+                ",p:0,c:1,ic:'',th:''},"
+                "{i:2,t:'Nouvel onglet',u:'',p:0,c:0,ic:'',th:''}]");
 }
 
 TEST_F(TabOverviewPageTest, ThePageFileHoldsTheDataAndGlassFlagAndGoesAgain) {
@@ -98,37 +96,6 @@ TEST_F(TabOverviewPageTest, BothPagesAreTranslatedBeforeTheirDataGoesIn) {
       std::string::npos);
   TabSearchPage::DeletePage();
   EXPECT_FALSE(platform::files::Exists(platform::files::TempFolder() / "rezuvid_onglets.html"));
-}
-
-TEST(TabPageCommandTest, NamesAndNumbersOfPageCommands) {
-  struct Case {
-    const char* url;
-    const char* name;
-    std::optional<int> i;
-    std::optional<int> w;
-  };
-  const Case cases[] = {
-      {"http://vovazur.ido/close?&_=1700000000000", "close", std::nullopt, std::nullopt},
-      {"http://vovazur.ido/ovgo?i=2&_=17", "ovgo", 2, std::nullopt},
-      {"http://vovazur.ido/OvClose?I=3", "OvClose", 3, std::nullopt},  // keys ignore letter case
-      {"http://vovazur.ido/ovgo?i=1&i=4", "ovgo", 4, std::nullopt},    // the last pair counts
-      {"http://vovazur.ido/ovgo?i=7abc", "ovgo", 7, std::nullopt},     // the leading number
-      {"http://vovazur.ido/ovgo?i=abc", "ovgo", 0, std::nullopt},      // no number: 0
-      {"http://vovazur.ido/ovgo?i=2.9", "ovgo", 2, std::nullopt},      // whole part
-      {"http://vovazur.ido/ovgo?i=-1", "ovgo", -1, std::nullopt},
-      {"http://vovazur.ido/ovgo?=5&i", "ovgo", std::nullopt, std::nullopt},  // no key, no "="
-      {"http://vovazur.ido/ovnew", "ovnew", std::nullopt, std::nullopt},
-      {"http://vovazur.ido/tabgo?w=3&i=0&_=5", "tabgo", 0, 3},
-      {"http://vovazur.ido/tabclose?w=12&i=5", "tabclose", 5, 12},
-      {"http://vovazur.ido/tabgo?x=1&w=2=3&i=", "tabgo", 0, 2},
-  };
-  for (const Case& c : cases) {
-    TabPageCommand::Command command = TabPageCommand::Parse(c.url);
-    EXPECT_EQ(command.name, c.name) << c.url;
-    EXPECT_EQ(TabPageCommand::Number(command.query, "i"), c.i) << c.url;
-    EXPECT_EQ(TabPageCommand::Number(command.query, "w"), c.w) << c.url;
-  }
-  EXPECT_EQ(TabPageCommand::Parse("http://vovazur.ido").name, "");
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ TEST_F(TabSleepTest, OnlyAnIdleBackgroundWebPageThatIsNotLoadingMaySleep) {
       {"", false, false, false, false},
       {"about:blank", false, false, false, false},
       {"file:///home/me/page.html", false, false, false, false},
-      {MainWindow::NewTabURL(), false, false, false, false},
+      {MainWindow::PageFileURL("rezuvid_newtab.html"), false, false, false, false},
       {MainWindow::PageFileURL("rezuvid_historique.html"), false, false, false, false},
   };
   for (const Case& c : cases) {

@@ -14,7 +14,7 @@ using ChromeRules::TabView;
 
 class ChromeRulesTest : public testsupport::FrenchTest {
  protected:
-  const std::string newtab_ = MainWindow::NewTabURL();
+  const std::string newtab_ = MainWindow::PageFileURL("rezuvid_newtab.html");
   const std::string error_page_ = MainWindow::PageFileURL("rezuvid_erreur.html");
   const std::string history_page_ = MainWindow::PageFileURL("rezuvid_historique.html");
 };

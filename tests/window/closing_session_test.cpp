@@ -16,7 +16,7 @@ TEST(ClosingSessionTest, AWindowKeepsItsUnpinnedTabsThatShowRealPages) {
   EXPECT_EQ(ClosingSession::Contribution({{"https://a.test/", false},
                                           {"https://pinned.test/", true},
                                           {"", false},
-                                          {MainWindow::NewTabURL(), false},
+                                          {MainWindow::PageFileURL("rezuvid_newtab.html"), false},
                                           {MainWindow::PageFileURL("rezuvid_historique.html"), false},
                                           {"https://b.test/", false}}),
             (Addresses{"https://a.test/", "https://b.test/"}));

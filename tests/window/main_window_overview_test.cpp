@@ -246,7 +246,7 @@ TEST_F(MainWindowOverviewTest, PageCommandsCloseTabsKeepingTheOverviewAndSelectO
   EXPECT_TRUE(view.Event_CancelLoad(MainWindow::PageFileURL("rezuvid_newtab.html")));
   EXPECT_TRUE(view.Event_CancelLoad("file:///tmp/rezuvid_apercu.html"));
   EXPECT_TRUE(view.Event_CancelLoad(server_.URL("/a")));
-  EXPECT_EQ(window->OverviewQueue.size(), 0u);
+  EXPECT_EQ(window->OverviewWaiting(), 0u);
 
   // Closing the current tab: its neighbour becomes current, the overview stays and redraws.
   Send(window, "ovclose?i=2");

@@ -231,7 +231,7 @@ TEST_F(NavigationTest, HomeIsTheHomeAddressAsTypedOrTheNewTabPage) {
   WaitLoaded(tab, "http://localhost:" + std::to_string(server_.Port()) + "/home");
   Settings::HomeURL = "";
   window_->GoHome();
-  WaitLoaded(tab, MainWindow::NewTabURL());
+  WaitLoaded(tab, MainWindow::PageFileURL("rezuvid_newtab.html"));
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ TEST(OwnPagesTest, OnlyFilesDirectlyInTheTemporaryFolderNamedRezuvidAreOwnPages)
   };
   for (const Case& c : cases) EXPECT_EQ(MainWindow::IsOwnPage(c.url), c.own) << c.url;
 
-  EXPECT_TRUE(MainWindow::IsNewTab(MainWindow::NewTabURL()));
+  EXPECT_TRUE(MainWindow::IsNewTab(MainWindow::PageFileURL("rezuvid_newtab.html")));
   EXPECT_TRUE(MainWindow::IsNewTab(MainWindow::PageFileURL("rezuvid_ressources_2.html")));
   EXPECT_FALSE(MainWindow::IsNewTab(MainWindow::PageFileURL("rezuvid_prefs.html")));
   EXPECT_FALSE(MainWindow::IsNewTab("https://shop.test/rezuvid_newtab.html"));

@@ -1,0 +1,76 @@
+#include "pages/page_window.h"
+
+#include "core/loc_window.h"
+#include "platform/loop.h"
+#include "platform/window_style.h"
+
+namespace {
+constexpr int kLoadDelayMs = 1;
+}
+
+PageWindow::PageWindow(const Shape& shape) : mShape(shape) {
+  SetTitle(shape.title);
+  Resize(shape.width, shape.height);
+  // Not resizable: the smallest and largest size are its own.
+  SetMinimumSize(shape.width, shape.height);
+  SetMaximumSize(shape.width, shape.height);
+}
+
+PageWindow::~PageWindow() = default;
+
+void PageWindow::Later(int ms, void (PageWindow::*fn)()) {
+  platform::CallLater(ms, [life = std::weak_ptr<PageWindow*>(life_), fn] {
+    if (auto alive = life.lock()) ((**alive).*fn)();
+  });
+}
+
+void PageWindow::Open(std::unique_ptr<PageView> view) {
+  Loc::Window(*this);
+  Opened();
+  platform::WindowStyle::StyleCard(this);
+  mView = std::move(view);
+  mView->SetAnchors({true, true, true, true});
+  mView->PlaceIn(*this, {0, 0, mShape.width, mShape.height});
+  mGlass = platform::WindowStyle::MakeWebViewTransparent(mView.get());
+  Later(kLoadDelayMs, &PageWindow::LoadPage);
+}
+
+void PageWindow::LoadPage() {
+  if (mClosed || !mView) return;
+  const std::string url = WritePage(mGlass);
+  if (url.empty()) return;  // never an older copy of the page
+  mView->LoadURL(url);
+  if (mShape.ready_ms > 0) Later(mShape.ready_ms, &PageWindow::FocusPage);
+}
+
+void PageWindow::FocusPage() {
+  if (mClosed || !mView) return;
+  mShownLongEnough = true;
+  mView->GrabFocus();
+}
+
+void PageWindow::Command(const std::string& url) {
+  if (!mClosed) mQueue.Push(url);
+}
+
+void PageWindow::RunQueued(const CommandQueue::Entry& entry) {
+  if (mClosed) return;
+  if (const std::optional<PageCommand::Command> command = PageCommand::Decode(entry.url))
+    RunCommand(*command);
+}
+
+void PageWindow::CallHook(const std::string& hook, const std::string& arguments) {
+  if (!mClosed && mView) mView->RunScript(hook + "(" + arguments + ");");
+}
+
+void PageWindow::Event_Deactivated() {
+  if (mShownLongEnough && !mClosed) Close();
+}
+
+void PageWindow::Event_Closed() {
+  mClosed = true;
+  mQueue.Clear();
+  Closing();
+  DeletePage();
+  platform::CallLater(0, [this] { delete this; });
+}

@@ -1,0 +1,70 @@
+#pragma once
+// A card window that shows one of the program's pages in a web view filling
+// it. 1 ms after opening it writes its page and loads it; the page's commands
+// wait in its queue and run one at a time, in the order sent. A ready timer
+// gives the page the keyboard; once it has run, losing the focus closes the
+// window. Closing deletes the page file, and commands or timers still pending
+// then do nothing. The window owns itself and goes on a later turn of the
+// loop after it closes.
+
+#include <memory>
+#include <string>
+
+#include "pages/command_queue.h"
+#include "pages/page_command.h"
+#include "pages/page_view.h"
+#include "platform/window.h"
+
+class PageWindow : public platform::Window {
+ public:
+  ~PageWindow() override;
+
+  // The view's entry point: queues a page command; it runs 1 ms later.
+  void Command(const std::string& url);
+  PageView* View() { return mView.get(); }
+  // Commands taken and not yet run.
+  std::size_t Waiting() const { return mQueue.Size(); }
+
+ protected:
+  struct Shape {
+    std::string title;  // translated at opening
+    int width = 0;
+    int height = 0;
+    int ready_ms = 0;  // the ready timer after the load starts
+  };
+  explicit PageWindow(const Shape& shape);
+
+  // Runs the opening: the title translated, Opened, the card look, the view
+  // in place and made see-through when it can be, the load 1 ms later.
+  void Open(std::unique_ptr<PageView> view);
+  // Answers the page through one of its hooks: "hook(arguments);".
+  void CallHook(const std::string& hook, const std::string& arguments);
+
+  // Writes the page; its address, "" when it could not be written.
+  virtual std::string WritePage(bool glass) = 0;
+  virtual void DeletePage() = 0;
+  // One decoded command of the page.
+  virtual void RunCommand(const PageCommand::Command& command) = 0;
+  // The window became (Opened) or stops being (Closing) its page's one window.
+  virtual void Opened() {}
+  virtual void Closing() {}
+
+  bool Glass() const { return mGlass; }
+
+ private:
+  void LoadPage();
+  void FocusPage();
+  void RunQueued(const CommandQueue::Entry& entry);
+  void Event_Deactivated() override;
+  void Event_Closed() override;
+  // Runs fn ms later unless the window is gone by then.
+  void Later(int ms, void (PageWindow::*fn)());
+
+  Shape mShape;
+  std::unique_ptr<PageView> mView;
+  bool mClosed = false;
+  bool mGlass = false;
+  bool mShownLongEnough = false;
+  CommandQueue mQueue{[this](const CommandQueue::Entry& entry) { RunQueued(entry); }};
+  std::shared_ptr<PageWindow*> life_ = std::make_shared<PageWindow*>(this);
+};

@@ -1,0 +1,152 @@
+#include "pages/tab_commands.h"
+
+#include <array>
+
+#include "core/history_store.h"
+#include "core/loc.h"
+#include "core/settings.h"
+#include "core/text.h"
+#include "favorites/favorites_store.h"
+#include "notes/page_notes.h"
+#include "pages/own_page.h"
+#include "platform/dialogs.h"
+
+namespace TabCommands {
+namespace {
+
+// The values of the new-tab page's settings are kept to this many characters.
+constexpr std::size_t kConfigChars = 3000;
+
+struct PageCommands {
+  PageKind kind;
+  const char* file;
+  std::array<const char*, 8> names;  // null past the last
+};
+
+const PageCommands kPages[] = {
+    {PageKind::NewTab,
+     "rezuvid_newtab.html",
+     {"go", "ntcfg", "ntweather", "ntbgimage", "managefavs", "alldownloads", "tour", "importdata"}},
+    {PageKind::Bookmarks,
+     "rezuvid_signets.html",
+     {"open", "openall", "copy", "rename", "seturl", "del", "move", "newfolder"}},
+    {PageKind::History, "rezuvid_historique.html", {"histdel", "histclear"}},
+    {PageKind::Notes, "rezuvid_notes.html", {"noteopen", "notedel", "noteclear"}},
+    {PageKind::Private, "rezuvid_prive.html", {}},  // a page without script
+};
+
+bool IsRow(int i) { return i >= 0 && i < static_cast<int>(Settings::FavURLs.size()); }
+
+std::string RowURL(int i) { return Settings::FavURLs[static_cast<std::size_t>(i)]; }
+
+bool IsWebAddress(const std::string& url) {
+  return Text::StartsWithNoCase(url, "https://") || Text::StartsWithNoCase(url, "http://");
+}
+
+// The modal question of the clearing commands; true for the action button.
+bool Confirm(const std::string& message) {
+  return platform::dialogs::Ask({Loc::T(message),
+                                 Loc::T("Cette action est définitive."),
+                                 {Loc::T("Effacer"), Loc::T("Annuler")}}) == 0;
+}
+
+void Rename(int i, const std::string& v) {
+  if (!IsRow(i) || v.empty()) return;
+  if (Settings::IsFolder(i)) {
+    Settings::RenameFolder(i, v);
+  } else if (static_cast<std::size_t>(i) < Settings::FavTitles.size()) {
+    Settings::FavTitles[static_cast<std::size_t>(i)] = v;
+  }
+  Settings::SaveFavorites();
+}
+
+void SetURL(int i, std::string v) {
+  if (!IsRow(i) || v.empty() || Settings::IsFolder(i)) return;
+  if (!Text::StartsWithNoCase(v, "http://") && !Text::StartsWithNoCase(v, "https://") &&
+      !Text::StartsWithNoCase(v, "file:"))
+    v = "https://" + v;
+  Settings::FavURLs[static_cast<std::size_t>(i)] = v;
+  Settings::SaveFavorites();
+}
+
+}  // namespace
+
+PageKind KindOf(const std::string& url) {
+  for (const PageCommands& page : kPages)
+    if (OwnPage::IsFile(url, page.file)) return page.kind;
+  return PageKind::Other;
+}
+
+bool Allowed(PageKind kind, std::string_view name) {
+  for (const PageCommands& page : kPages) {
+    if (page.kind != kind) continue;
+    for (const char* allowed : page.names)
+      if (allowed && Text::EqualsNoCase(name, allowed)) return true;
+  }
+  return false;
+}
+
+bool AllowedWithoutPage(std::string_view name) { return Text::EqualsNoCase(name, "managefavs"); }
+
+void Run(const PageCommand::Command& c, BrowserTab* tab, Host& host) {
+  const int i = c.Number("i", -1);
+  const std::string v = Text::Trim(c.Text("v"));
+  if (c.Is("go")) {
+    const std::string u = Text::Trim(c.Text("u"));
+    if (IsWebAddress(u)) host.NavigateTo(u);
+  } else if (c.Is("open")) {
+    if (IsRow(i) && !Settings::IsFolder(i)) host.NewTab(RowURL(i));
+  } else if (c.Is("openall")) {
+    host.OpenFolderInTabs(i);
+  } else if (c.Is("copy")) {
+    if (IsRow(i)) host.CopyText(RowURL(i));
+  } else if (c.Is("rename")) {
+    Rename(i, v);
+  } else if (c.Is("seturl")) {
+    SetURL(i, v);
+  } else if (c.Is("del")) {
+    host.DeleteFavoriteEntry(i);
+  } else if (c.Is("histdel")) {
+    Settings::RemoveHistoryEntry(c.Text("u"), c.Real("d", 0));
+  } else if (c.Is("histclear")) {
+    if (!Confirm("Effacer tout l'historique ?")) return;
+    Settings::ClearHistory();
+    if (tab) host.ShowHistoryPage(tab);
+  } else if (c.Is("noteopen")) {
+    if (!c.Has("k") || !c.Has("u")) return;
+    const std::string u = Text::Trim(c.Text("u"));
+    if (!IsWebAddress(u)) return;
+    host.SetScrollNote(c.Text("k"));
+    host.NavigateTo(u);
+  } else if (c.Is("notedel")) {
+    if (c.Has("k")) PageNotes::RemoveById(c.Text("k"));
+  } else if (c.Is("noteclear")) {
+    if (!Confirm("Effacer tous les surlignages et notes ?")) return;
+    PageNotes::ClearAll();
+    if (tab) host.ShowNotesPage(tab);
+    host.ClearNoteMarks();
+  } else if (c.Is("move")) {
+    host.MoveFavorite(c.Number("from", -1), c.Number("to", -1), c.Text("mode"));
+  } else if (c.Is("newfolder")) {
+    host.SetBookmarkStartRename(Settings::AddFolder(Loc::T("Nouveau dossier")));
+    Settings::SaveFavorites();
+  } else if (c.Is("ntcfg")) {
+    if (!c.Has("v")) return;  // a missing value changes nothing
+    Settings::NewTabConfig = Text::LeftChars(c.Text("v"), kConfigChars);
+    Settings::Save();
+  } else if (c.Is("ntweather")) {
+    Settings::ShowWeather = v == "1" || Text::EqualsNoCase(v, "true");
+    if (c.Has("c")) Settings::NewTabConfig = Text::LeftChars(c.Text("c"), kConfigChars);
+    Settings::Save();
+  } else if (c.Is("ntbgimage")) {
+    if (c.Has("v")) host.ChooseNewTabImage(Text::LeftChars(c.Text("v"), kConfigChars));
+  } else if (c.Is("managefavs")) {
+    host.OpenBookmarksManager();
+  } else if (c.Is("alldownloads") || c.Is("importdata")) {
+    host.HandleMenu(Text::Lower(c.name));
+  } else if (c.Is("tour")) {
+    host.StartTour();
+  }
+}
+
+}  // namespace TabCommands

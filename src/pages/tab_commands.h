@@ -1,0 +1,62 @@
+#pragma once
+// The commands of the program's pages shown in tabs: which page may send
+// which command, and what each one does. Each page kind takes only the
+// commands that page sends, so that a slip in any other own page (the error
+// page, a page-source view) gives a web page no command at all.
+
+#include <string>
+#include <string_view>
+
+#include "pages/page_command.h"
+
+class BrowserTab;
+
+namespace TabCommands {
+
+enum class PageKind { Other, NewTab, Bookmarks, History, Notes, Private };
+
+// The kind of the page at url: one of the program's own page files by its
+// exact name, else Other.
+PageKind KindOf(const std::string& url);
+// Whether a page of that kind sends the command (name, letter case ignored).
+bool Allowed(PageKind kind, std::string_view name);
+// A command handed over by another window of the program, with no page: only
+// its request for the bookmarks manager.
+bool AllowedWithoutPage(std::string_view name);
+
+// What the commands need of their window.
+class Host {
+ public:
+  // The window's current tab loads an http or https address.
+  virtual void NavigateTo(const std::string& url) = 0;
+  // A new current tab on the address.
+  virtual void NewTab(const std::string& url) = 0;
+  virtual void CopyText(const std::string& text) = 0;
+  // The favorites operations of the window, each saving its change.
+  virtual void OpenFolderInTabs(int row) = 0;
+  virtual void DeleteFavoriteEntry(int row) = 0;
+  virtual void MoveFavorite(int from, int to, const std::string& mode) = 0;
+  // The next writing of the bookmarks page opens that row's title for editing.
+  virtual void SetBookmarkStartRename(int row) = 0;
+  virtual void OpenBookmarksManager() = 0;
+  // The history or notes page written again in the tab, when it is still the window's.
+  virtual void ShowHistoryPage(BrowserTab* tab) = 0;
+  virtual void ShowNotesPage(BrowserTab* tab) = 0;
+  // Takes every highlight off the window's web pages.
+  virtual void ClearNoteMarks() = 0;
+  // The highlight the current tab scrolls to once its next page has loaded.
+  virtual void SetScrollNote(const std::string& id) = 0;
+  // Asks for a background picture of the new-tab page (config: its settings).
+  virtual void ChooseNewTabImage(const std::string& config) = 0;
+  virtual void HandleMenu(const std::string& tag) = 0;
+  virtual void StartTour() = 0;
+
+ protected:
+  ~Host() = default;
+};
+
+// Runs one command accepted from a page shown in tab (null: handed over by
+// another window). A name that is no command does nothing.
+void Run(const PageCommand::Command& command, BrowserTab* tab, Host& host);
+
+}  // namespace TabCommands

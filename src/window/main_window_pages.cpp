@@ -1,0 +1,120 @@
+// The window's share of its own pages: the start pages it puts into tabs,
+// the activity hook of its new-tab pages, and the page commands its tabs
+// hand over, queued and run one per turn of the loop.
+#include "core/loc.h"
+#include "core/text.h"
+#include "newtab/new_tab_page.h"
+#include "notes/page_notes.h"
+#include "pages/page_file.h"
+#include "pages/tab_commands.h"
+#include "platform/clipboard.h"
+#include "platform/log.h"
+#include "privacy/private_mode.h"
+#include "tab/browser_tab.h"
+#include "window/main_window.h"
+
+namespace {
+
+// A command whose operation has not been built yet: said in the log, nothing done.
+void NotYet(const char* command) {
+  platform::LogNote(std::string("page command does nothing yet: ") + command);
+}
+
+}  // namespace
+
+class TabCommandHost final : public TabCommands::Host {
+ public:
+  explicit TabCommandHost(MainWindow& w) : w_(w) {}
+
+  void NavigateTo(const std::string& url) override { w_.NavigateTo(url); }
+  void NewTab(const std::string& url) override { w_.NewTab(url); }
+  void CopyText(const std::string& text) override { platform::clipboard::SetText(text); }
+  void OpenFolderInTabs(int) override { NotYet("openall"); }
+  void DeleteFavoriteEntry(int) override { NotYet("del"); }
+  void MoveFavorite(int, int, const std::string&) override { NotYet("move"); }
+  void SetBookmarkStartRename(int row) override { w_.BookmarkStartRename = row; }
+  void OpenBookmarksManager() override { w_.OpenBookmarksManager(); }
+  void ShowHistoryPage(BrowserTab* tab) override { w_.ShowHistoryPage(tab); }
+  void ShowNotesPage(BrowserTab* tab) override { w_.ShowNotesPage(tab); }
+  void ClearNoteMarks() override {
+    for (const auto& tab : w_.Tabs) {
+      const std::string& url = tab->PageURL;
+      if (tab->HasView() &&
+          (Text::StartsWithNoCase(url, "http://") || Text::StartsWithNoCase(url, "https://")))
+        tab->Web().RunScript(PageNotes::ClearScript());
+    }
+  }
+  void SetScrollNote(const std::string& id) override {
+    if (BrowserTab* tab = w_.CurrentTab()) tab->ScrollNoteId = id;
+  }
+  void ChooseNewTabImage(const std::string&) override { NotYet("ntbgimage"); }
+  void HandleMenu(const std::string& tag) override { w_.HandleMenu(tag); }
+  void StartTour() override { w_.StartTour(); }
+
+ private:
+  MainWindow& w_;
+};
+
+// ---- start pages ----
+
+std::string MainWindow::WriteTranslatedPage(const std::string& name, const std::string& html) {
+  return PageFile::Write(name, html);
+}
+
+std::string MainWindow::WriteNewTabPage() {
+  NewTabURL = NewTabPage::Write();
+  return NewTabURL;
+}
+
+void MainWindow::ShowNewTabPage(BrowserTab* tab) {
+  if (!tab) return;
+  if (IsPrivate) return ShowPrivatePage(tab);
+  const std::string url = WriteNewTabPage();
+  if (url.empty()) return;  // never an older copy of the page
+  tab->PageTitle = Loc::T("Nouvel onglet");
+  tab->LoadURL(url);
+}
+
+void MainWindow::ShowPrivatePage(BrowserTab* tab) {
+  if (!tab) return;
+  const std::string url = PageFile::Write("rezuvid_prive.html", PrivateMode::NewTabPageHTML(EngineURL()));
+  if (url.empty()) return;
+  tab->PageTitle = Loc::T("Navigation privée");
+  tab->LoadURL(url);
+}
+
+void MainWindow::NotifyPageActive(bool active) {
+  if (WindowClosed) return;
+  for (std::size_t i = 0; i < Tabs.size(); ++i) {
+    BrowserTab* tab = Tabs[i].get();
+    if (!tab->HasView() || !IsOwnPage(tab->PageURL) || !Text::ContainsNoCase(tab->PageURL, "rezuvid_newtab"))
+      continue;
+    const bool shown = active && static_cast<int>(i) == CurrentIndex;
+    tab->Web().RunScript(std::string("window.dorvActive&&dorvActive(") + (shown ? "1" : "0") + ");");
+  }
+}
+
+// ---- page commands ----
+
+void MainWindow::FavCommand(BrowserTab* tab, const std::string& url) {
+  if (WindowClosed) return;
+  if (Text::StartsWithNoCase(url, "http://vovazur.ido/pagenote?")) {
+    if (tab) HandlePageNote(tab, url);
+    return;
+  }
+  const std::optional<PageCommand::Command> command = PageCommand::Decode(url);
+  if (!command) return;
+  // Dropped without a word: a page may send only what it was made to send.
+  const bool allowed = tab ? TabCommands::Allowed(TabCommands::KindOf(tab->PageURL), command->name)
+                           : TabCommands::AllowedWithoutPage(command->name);
+  if (allowed) fav_queue_.Push(url, tab);
+}
+
+void MainWindow::RunFavCommand(const CommandQueue::Entry& entry) {
+  if (WindowClosed) return;
+  const std::optional<PageCommand::Command> command = PageCommand::Decode(entry.url);
+  if (!command) return;
+  PendingFavTab = TabOf(entry.origin);
+  TabCommandHost host(*this);
+  TabCommands::Run(*command, PendingFavTab, host);
+}

@@ -1,0 +1,115 @@
+// A page window on a real display: it loads its own page file, refuses every
+// other navigation and runs its page's commands one per turn, in order.
+#include "pages/page_window.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "pages/own_page.h"
+#include "pages/page_file.h"
+#include "platform/files.h"
+#include "support/display.h"
+#include "support/loopback_server.h"
+#include "support/temp_home.h"
+#include "support/virtual_clock.h"
+#include "support/window_watch.h"
+
+namespace {
+
+constexpr const char* kFile = "rezuvid_essai.html";
+
+class TrialWindow;
+
+class TrialView : public PageView {
+ public:
+  TrialView() : PageView(kFile) {}
+  TrialWindow* Owner = nullptr;
+
+ private:
+  void HandCommand(const std::string& url) override;
+};
+
+class TrialWindow : public PageWindow {
+ public:
+  static TrialWindow* Make(std::string page) {
+    auto* window = new TrialWindow(std::move(page));
+    auto view = std::make_unique<TrialView>();
+    view->Owner = window;
+    window->Open(std::move(view));
+    return window;
+  }
+  std::vector<std::string> ran;
+  int writes = 0;
+
+ private:
+  explicit TrialWindow(std::string page) : PageWindow({"Essai", 320, 240, 400}), page_(std::move(page)) {}
+  std::string WritePage(bool) override {
+    ++writes;
+    return PageFile::Write(kFile, page_);
+  }
+  void DeletePage() override { PageFile::Delete(kFile); }
+  void RunCommand(const PageCommand::Command& command) override {
+    ran.push_back(command.name + ":" + command.Text("v"));
+    if (command.Is("close")) Close();
+  }
+  std::string page_;
+};
+
+void TrialView::HandCommand(const std::string& url) {
+  if (Owner) Owner->Command(url);
+}
+
+class PageWindowTest : public testsupport::DisplayTest {
+ protected:
+  testsupport::VirtualClock clock_;
+  testsupport::LoopbackServer server_;
+};
+
+TEST_F(PageWindowTest, ItShowsOnlyItsOwnPageAndRunsCommandsOneAtATimeInOrder) {
+  server_.Route("/web", {.body = "<title>web</title>"});
+  const std::string other = OwnPage::FileURL("rezuvid_autre.html");
+  testsupport::WriteText(platform::files::TempFolder() / "rezuvid_autre.html", "<title>autre</title>");
+  TrialWindow* window = TrialWindow::Make("<!doctype html><title>essai</title><body>essai</body>");
+  const testsupport::WindowWatch watch(window);
+  window->Present();
+  PageView& view = *window->View();
+  EXPECT_EQ(window->writes, 0);  // written 1 ms after opening, not during it
+  clock_.Advance(1);
+  const std::string own = OwnPage::FileURL(kFile);
+  ASSERT_TRUE(
+      WaitUntil([&] { return view.URL() == own && RunScriptText(view, "document.title") == "essai"; }));
+  EXPECT_TRUE(platform::files::Exists(platform::files::TempFolder() / kFile));
+
+  // The page leads nowhere: a web address, another own page, a look-alike outside the folder.
+  const std::string aways[] = {server_.URL("/web"), other, std::string("file:///tmp/") + kFile,
+                               "about:blank"};
+  for (const std::string& away : aways) {
+    EXPECT_TRUE(view.Event_CancelLoad(away)) << away;
+    RunScriptText(view, "location.href = '" + away + "'; 1");
+  }
+  EXPECT_FALSE(view.Event_CancelLoad(own + "?x=1#y"));
+  // A command sent by the page itself arrives the same way; its run waits for the next turn.
+  RunScriptText(view, "location.href = 'http://vovazur.ido/first?v=1&_=' + Date.now(); 1");
+  ASSERT_TRUE(WaitUntil([&] { return window->Waiting() == 1; }));
+  // Two more within the same millisecond: each runs, in the order sent.
+  EXPECT_TRUE(view.Event_CancelLoad("HTTP://VOVAZUR.IDO/second?v=a%26b%3Dc"));
+  EXPECT_TRUE(view.Event_CancelLoad("http://vovazur.ido/third?&_=17"));
+  EXPECT_TRUE(window->ran.empty());
+  EXPECT_EQ(window->Waiting(), 3u);
+  clock_.Advance(1);
+  EXPECT_EQ(window->ran, (std::vector<std::string>{"first:1", "second:a&b=c", "third:"}));
+  EXPECT_EQ(view.URL(), own);
+  EXPECT_EQ(server_.RequestCount("/web"), 0u);
+
+  // Closing deletes the page; a command that waits then runs no more.
+  EXPECT_TRUE(view.Event_CancelLoad("http://vovazur.ido/close"));
+  EXPECT_TRUE(view.Event_CancelLoad("http://vovazur.ido/after"));
+  clock_.Advance(1);
+  EXPECT_TRUE(watch.Closed());
+  EXPECT_FALSE(platform::files::Exists(platform::files::TempFolder() / kFile));
+}
+
+}  // namespace

@@ -1,0 +1,207 @@
+// The page commands of the pages shown in tabs, on a stand-in window: which
+// page may send what, and what each command changes.
+#include "pages/tab_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/history_store.h"
+#include "core/settings.h"
+#include "favorites/favorites_store.h"
+#include "pages/own_page.h"
+#include "platform/dialogs.h"
+#include "support/french_test.h"
+#include "support/temp_home.h"
+
+namespace {
+
+using TabCommands::PageKind;
+
+TEST(PageCommandRightsTest, EachOwnPageSendsOnlyItsOwnCommands) {
+  testsupport::TempHome home;
+  struct Case {
+    std::string url;
+    PageKind kind;
+    std::vector<const char*> allowed;
+  };
+  const Case cases[] = {
+      {OwnPage::FileURL("rezuvid_newtab.html"),
+       PageKind::NewTab,
+       {"go", "ntcfg", "ntweather", "ntbgimage", "managefavs", "alldownloads", "tour", "importdata", "TOUR"}},
+      {OwnPage::FileURL("rezuvid_signets.html") + "?x#y",
+       PageKind::Bookmarks,
+       {"open", "openall", "copy", "rename", "seturl", "del", "move", "newfolder"}},
+      {OwnPage::FileURL("rezuvid_historique.html"), PageKind::History, {"histdel", "histclear"}},
+      {OwnPage::FileURL("rezuvid_notes.html"), PageKind::Notes, {"noteopen", "notedel", "noteclear"}},
+      {OwnPage::FileURL("rezuvid_prive.html"), PageKind::Private, {}},
+      // Own pages that show outside text, other own files and web pages send nothing.
+      {OwnPage::FileURL("rezuvid_erreur.html"), PageKind::Other, {}},
+      {OwnPage::FileURL("rezuvid_source_3.html"), PageKind::Other, {}},
+      {OwnPage::FileURL("rezuvid_erreur.html") + "?u=/rezuvid_signets.html", PageKind::Other, {}},
+      {"https://shop.test/rezuvid_newtab.html", PageKind::Other, {}},
+      {"", PageKind::Other, {}},
+  };
+  const std::vector<std::string> every = {
+      "go",        "open",       "openall",      "copy",      "rename",     "seturl",    "del",   "histdel",
+      "histclear", "noteopen",   "notedel",      "noteclear", "move",       "newfolder", "ntcfg", "ntweather",
+      "ntbgimage", "managefavs", "alldownloads", "tour",      "importdata", "pagenote",  "close"};
+  for (const Case& c : cases) {
+    EXPECT_EQ(TabCommands::KindOf(c.url), c.kind) << c.url;
+    for (const std::string& name : every) {
+      bool listed = false;
+      for (const char* a : c.allowed) listed = listed || name == a;
+      EXPECT_EQ(TabCommands::Allowed(TabCommands::KindOf(c.url), name), listed) << c.url << " " << name;
+    }
+  }
+  EXPECT_TRUE(TabCommands::AllowedWithoutPage("ManageFavs"));
+  EXPECT_FALSE(TabCommands::AllowedWithoutPage("del"));
+}
+
+// Records what the commands ask of their window.
+class RecordingHost : public TabCommands::Host {
+ public:
+  std::vector<std::string> calls;
+  void NavigateTo(const std::string& url) override { calls.push_back("navigate " + url); }
+  void NewTab(const std::string& url) override { calls.push_back("newtab " + url); }
+  void CopyText(const std::string& text) override { calls.push_back("copy " + text); }
+  void OpenFolderInTabs(int row) override { calls.push_back("openall " + std::to_string(row)); }
+  void DeleteFavoriteEntry(int row) override { calls.push_back("del " + std::to_string(row)); }
+  void MoveFavorite(int from, int to, const std::string& mode) override {
+    calls.push_back("move " + std::to_string(from) + " " + std::to_string(to) + " " + mode);
+  }
+  void SetBookmarkStartRename(int row) override { calls.push_back("rename at " + std::to_string(row)); }
+  void OpenBookmarksManager() override { calls.push_back("bookmarks"); }
+  void ShowHistoryPage(BrowserTab*) override { calls.push_back("history page"); }
+  void ShowNotesPage(BrowserTab*) override { calls.push_back("notes page"); }
+  void ClearNoteMarks() override { calls.push_back("clear marks"); }
+  void SetScrollNote(const std::string& id) override { calls.push_back("scroll " + id); }
+  void ChooseNewTabImage(const std::string& config) override { calls.push_back("image " + config); }
+  void HandleMenu(const std::string& tag) override { calls.push_back("menu " + tag); }
+  void StartTour() override { calls.push_back("tour"); }
+};
+
+class TabCommandsRunTest : public testsupport::FrenchTest {
+ protected:
+  void SetUp() override {
+    FrenchTest::SetUp();
+    Settings::FavTitles = {"Site", "Dossier", "B"};
+    Settings::FavURLs = {"https://a.test/", "", "https://b.test/"};
+    Settings::FavFolders = {"", "", "Dossier"};
+    Settings::NewTabConfig = "before";
+    Settings::ShowWeather = false;
+    Settings::HistTitles = {"A"};
+    Settings::HistURLs = {"https://a.test/"};
+    Settings::HistTimes = {1700000000};
+  }
+  void TearDown() override {
+    platform::dialogs::testing::SetAskHook(nullptr);
+    Settings::FavTitles.clear();
+    Settings::FavURLs.clear();
+    Settings::FavFolders.clear();
+    Settings::HistTitles.clear();
+    Settings::HistURLs.clear();
+    Settings::HistTimes.clear();
+    Settings::NewTabConfig.clear();
+    Settings::ShowWeather = false;
+    FrenchTest::TearDown();
+  }
+
+  // Runs one command as a page sends it; what the window was asked.
+  std::vector<std::string> Run(const std::string& command) {
+    host_.calls.clear();
+    auto decoded = PageCommand::Decode("http://vovazur.ido/" + command);
+    EXPECT_TRUE(decoded) << command;
+    if (decoded) TabCommands::Run(*decoded, tab_, host_);
+    return host_.calls;
+  }
+
+  RecordingHost host_;
+  BrowserTab* tab_ = reinterpret_cast<BrowserTab*>(&host_);  // compared only, never used
+};
+
+using Calls = std::vector<std::string>;
+
+TEST_F(TabCommandsRunTest, TheBookmarksManagerActsOnRowsInRangeOnly) {
+  EXPECT_EQ(Run("open?i=0&_=1"), Calls{"newtab https://a.test/"});
+  for (const char* nothing : {"open?i=1", "open?i=-1", "open?i=3", "open", "copy?i=9"})
+    EXPECT_EQ(Run(nothing), Calls{}) << nothing;
+  EXPECT_EQ(Run("copy?i=2"), Calls{"copy https://b.test/"});
+  EXPECT_EQ(Run("openall?i=1"), Calls{"openall 1"});
+  EXPECT_EQ(Run("del?i=2"), Calls{"del 2"});
+  EXPECT_EQ(Run("move?from=2&to=0&mode=after"), Calls{"move 2 0 after"});
+  EXPECT_EQ(Run("move"), Calls{"move -1 -1 "});
+
+  Run("rename?i=0&v=%20%20%20");
+  EXPECT_EQ(Settings::FavTitles[0], "Site");
+  Run("rename?i=0&v=%20Nouveau%20titre%20");
+  EXPECT_EQ(Settings::FavTitles[0], "Nouveau titre");
+  Run("rename?i=1&v=Docs");
+  EXPECT_EQ(Settings::FavTitles[1], "Docs");
+  EXPECT_EQ(Settings::FavFolders[2], "Docs");  // its favorites follow
+
+  Run("seturl?i=0&v=shop.test");
+  EXPECT_EQ(Settings::FavURLs[0], "https://shop.test");
+  Run("seturl?i=0&v=FILE%3A%2F%2F%2Ftmp%2Fa.html");
+  EXPECT_EQ(Settings::FavURLs[0], "FILE:///tmp/a.html");
+  Run("seturl?i=1&v=x.test");
+  EXPECT_EQ(Settings::FavURLs[1], "");  // a folder has no address
+
+  EXPECT_EQ(Run("newfolder"), Calls{"rename at 3"});
+  ASSERT_EQ(Settings::FavURLs.size(), 4u);
+  EXPECT_EQ(Settings::FavTitles[3], "Nouveau dossier");
+}
+
+TEST_F(TabCommandsRunTest, TheNewTabPageKeepsItsSettingsAndOpensOnlyWebAddresses) {
+  EXPECT_EQ(Run("go?u=%20https%3A%2F%2Fx.test%2F%20"), Calls{"navigate https://x.test/"});
+  for (const char* nothing : {"go?u=javascript%3Aalert(1)", "go?u=file%3A%2F%2F%2Fetc", "go"})
+    EXPECT_EQ(Run(nothing), Calls{}) << nothing;
+
+  // A missing value changes nothing.
+  EXPECT_EQ(Run("ntcfg?x=1"), Calls{});
+  EXPECT_EQ(Settings::NewTabConfig, "before");
+  EXPECT_EQ(Run("ntbgimage"), Calls{});
+  Run("ntcfg?v=" + std::string(5000, 'c'));
+  EXPECT_EQ(Settings::NewTabConfig, std::string(3000, 'c'));
+  Run("ntcfg?v=%20a%20");
+  EXPECT_EQ(Settings::NewTabConfig, " a ");  // as sent
+
+  Run("ntweather?v=TRUE");
+  EXPECT_TRUE(Settings::ShowWeather);
+  Run("ntweather?v=yes&c=cfg");
+  EXPECT_FALSE(Settings::ShowWeather);
+  EXPECT_EQ(Settings::NewTabConfig, "cfg");
+
+  EXPECT_EQ(Run("ntbgimage?v=" + std::string(4000, 'b')), Calls{"image " + std::string(3000, 'b')});
+  EXPECT_EQ(Run("MANAGEFAVS"), Calls{"bookmarks"});
+  EXPECT_EQ(Run("alldownloads"), Calls{"menu alldownloads"});
+  EXPECT_EQ(Run("importdata"), Calls{"menu importdata"});
+  EXPECT_EQ(Run("tour"), Calls{"tour"});
+  EXPECT_EQ(Run("nosuchcommand?i=1"), Calls{});
+}
+
+TEST_F(TabCommandsRunTest, ClearingAsksFirstAndNotesOpenOnlyWebAddresses) {
+  std::vector<std::string> asked;
+  int answer = 1;  // "Annuler"
+  platform::dialogs::testing::SetAskHook([&](const platform::dialogs::Question& q) {
+    asked.push_back(q.message);
+    return answer;
+  });
+  EXPECT_EQ(Run("histclear"), Calls{});
+  EXPECT_EQ(Settings::HistURLs.size(), 1u);
+  answer = 0;  // "Effacer"
+  EXPECT_EQ(Run("histclear"), Calls{"history page"});
+  EXPECT_TRUE(Settings::HistURLs.empty());
+  EXPECT_EQ(Run("noteclear"), (Calls{"notes page", "clear marks"}));
+  EXPECT_EQ(asked, (std::vector<std::string>{"Effacer tout l'historique ?", "Effacer tout l'historique ?",
+                                             "Effacer tous les surlignages et notes ?"}));
+
+  EXPECT_EQ(Run("noteopen?k=12&u=https%3A%2F%2Fa.test%2Fp"),
+            (Calls{"scroll 12", "navigate https://a.test/p"}));
+  for (const char* nothing : {"noteopen?k=1&u=file%3A%2F%2F%2Fx", "noteopen?k=1&u=about%3Ablank",
+                              "noteopen?u=https%3A%2F%2Fa.test"})
+    EXPECT_EQ(Run(nothing), Calls{}) << nothing;
+}
+
+}  // namespace

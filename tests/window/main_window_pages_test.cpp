@@ -1,0 +1,130 @@
+// The window's own pages in tabs on a real display: the start pages of
+// ordinary and private windows, and the page commands that tabs hand over,
+// obeyed only from the own page made to send them.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/settings.h"
+#include "favorites/favorites_store.h"
+#include "platform/webview.h"
+#include "window/main_window_fixture.h"
+
+namespace {
+
+class MainWindowPagesTest : public testsupport::MainWindowFixture {
+ protected:
+  void SetUp() override {
+    MainWindowFixture::SetUp();
+    if (HasFatalFailure()) return;
+    Settings::HomeURL.clear();
+    Settings::NewTabConfig = "before";
+    Settings::FavTitles = {"A"};
+    Settings::FavURLs = {"https://a.test/"};
+    Settings::FavFolders = {""};
+  }
+  void TearDown() override {
+    MainWindowFixture::TearDown();
+    platform::WebContext::Shared().UseProxy("");
+    Settings::PendingPrivate = false;
+    Settings::NewTabConfig.clear();
+    Settings::FavTitles.clear();
+    Settings::FavURLs.clear();
+    Settings::FavFolders.clear();
+  }
+
+  // Waits until the tab shows its page whole.
+  void WaitShown(BrowserTab* tab, const std::string& url) {
+    ASSERT_TRUE(WaitUntil([&] { return tab->PageURL == url && !tab->IsLoading; })) << tab->PageURL;
+  }
+  std::string Js(BrowserTab* tab, const std::string& script) { return RunScriptText(tab->Web(), script); }
+  static int BookmarksTabs(MainWindow* window) {
+    int count = 0;
+    for (const auto& tab : window->Tabs) count += tab->PageURL.find("rezuvid_signets") != std::string::npos;
+    return count;
+  }
+};
+
+TEST_F(MainWindowPagesTest, ANewTabShowsTheNewTabPageAndAPrivateWindowItsStartPage) {
+  MainWindow* window = Open();
+  BrowserTab* tab = window->CurrentTab();
+  ASSERT_NE(tab, nullptr);
+  EXPECT_EQ(window->NewTabURL, MainWindow::PageFileURL("rezuvid_newtab.html"));
+  WaitShown(tab, window->NewTabURL);
+  EXPECT_EQ(tab->PageTitle, "Nouvel onglet");
+  EXPECT_TRUE(MainWindow::IsNewTab(tab->PageURL));
+  EXPECT_EQ(Js(tab, "typeof dorvActive + ',' + typeof cmd + ',' + FAVS.length"), "function,function,0");
+
+  Settings::PendingPrivate = true;
+  Settings::EngineName = "DuckDuckGo";
+  MainWindow* hidden = Open();
+  ASSERT_TRUE(hidden->IsPrivate);
+  BrowserTab* secret = hidden->CurrentTab();
+  ASSERT_NE(secret, nullptr);
+  WaitShown(secret, MainWindow::PageFileURL("rezuvid_prive.html"));
+  EXPECT_EQ(secret->PageTitle, "Navigation privée");
+  EXPECT_TRUE(MainWindow::IsNewTab(secret->PageURL));
+  EXPECT_EQ(hidden->NewTabURL, "");  // a private window writes no new-tab page
+  EXPECT_EQ(
+      Js(secret, "document.forms[0].action + ' ' + document.forms[0].q.name + ' ' + document.scripts.length"),
+      "https://duckduckgo.com/ q 0");
+}
+
+TEST_F(MainWindowPagesTest, TheNewTabPageCommandsRunOnTheNextTurnAndOnlyItsOwnCommands) {
+  MainWindow* window = Open();
+  BrowserTab* tab = window->CurrentTab();
+  WaitShown(tab, window->NewTabURL);
+
+  Js(tab, "cmd('del',{i:0}); 1");  // a bookmarks manager's command: not the new-tab page's
+  Js(tab, "cmd('ntcfg',{v:'a&b=c'}); 1");
+  ASSERT_TRUE(WaitUntil([&] { return window->PageCommandsWaiting() == 1; }));
+  EXPECT_EQ(Settings::NewTabConfig, "before");  // never inside the navigation decision
+  clock_.Advance(1);
+  EXPECT_EQ(Settings::NewTabConfig, "a&b=c");
+  EXPECT_EQ(Settings::FavURLs.size(), 1u);
+
+  // The footer's plain link, as the import wizard's request without a tab.
+  Js(tab, "location.href = 'http://vovazur.ido/managefavs'; 1");
+  ASSERT_TRUE(WaitUntil([&] { return window->PageCommandsWaiting() == 1; }));
+  clock_.Advance(1);
+  ASSERT_TRUE(WaitUntil([&] { return BookmarksTabs(window) == 1; }));
+  window->SelectTab(0);
+  window->FavCommand(nullptr, "http://vovazur.ido/managefavs");
+  window->FavCommand(nullptr, "http://vovazur.ido/ntcfg?v=other");
+  EXPECT_EQ(window->PageCommandsWaiting(), 1u);
+  clock_.Advance(1);
+  EXPECT_EQ(window->CurrentIndex, 1);  // the tab that shows it is selected and written anew
+  EXPECT_EQ(BookmarksTabs(window), 1);
+  EXPECT_EQ(Settings::NewTabConfig, "a&b=c");
+}
+
+TEST_F(MainWindowPagesTest, AWebPageThatSendsCommandsGetsNothingDoneAndNothingLeavesTheMachine) {
+  // Every request of the web views goes to our server, whatever its host.
+  platform::WebContext::Shared().UseProxy(server_.URL(""));
+  server_.Route("/web", {.body = "<title>web</title>"});
+  server_.Route("/next", {.body = "<title>next</title>"});
+  MainWindow* window = Open("http://shop.test/web");
+  BrowserTab* tab = window->CurrentTab();
+  WaitShown(tab, "http://shop.test/web");
+
+  for (const char* command :
+       {"del?i=0", "managefavs", "ntcfg?v=x", "go?u=http%3A%2F%2Fshop.test%2Fnext", "histclear", "NTCFG?v=y"})
+  {
+    Js(tab, std::string("location.href = 'http://vovazur.ido/") + command + "'; 1");
+    Settle(50);  // each navigation decided before the next one starts
+  }
+  Js(tab, "location.href = '/next'; 1");  // decided after the commands
+  WaitShown(tab, "http://shop.test/next");
+  EXPECT_EQ(window->PageCommandsWaiting(), 0u);
+  clock_.Advance(10);
+  EXPECT_EQ(window->Tabs.size(), 1u);
+  EXPECT_EQ(Settings::FavURLs.size(), 1u);
+  EXPECT_EQ(Settings::NewTabConfig, "before");
+  for (const auto& request : server_.Requests()) {
+    const auto host = request.headers.find("host");
+    ASSERT_NE(host, request.headers.end());
+    EXPECT_EQ(host->second.find("vovazur"), std::string::npos) << request.path;
+  }
+}
+
+}  // namespace
