@@ -33,9 +33,10 @@ struct Cell {
   double size = 24;
 };
 
-constexpr const char* kLower[] = {"pwd", "zoomout", "zoomin", "share", "print", "insp", "capture", "overflow"};
-constexpr const char* kUpper[] = {"back", "forward", "reload", "", "home", "star", "", "favhub", "download",
-                                  "more"};
+constexpr const char* kLower[] = {"pwd",   "zoomout", "zoomin",  "share",
+                                  "print", "insp",    "capture", "overflow"};
+constexpr const char* kUpper[] = {"back", "forward", "reload", "",         "home",
+                                  "star", "",        "favhub", "download", "more"};
 
 // The cell of a tool id in its states; column -1 for an id without one.
 Cell ToolCell(const std::string& name, bool enabled, bool active) {
@@ -74,7 +75,8 @@ const platform::Picture* Sprite() {
 
 void BlitCell(Graphics& g, const platform::Picture& sheet, int column, int row, double cx, double cy,
               double size) {
-  g.DrawPicturePart(sheet, kCell * column, kCell * row, kCell, kCell, cx - size / 2, cy - size / 2, size, size);
+  g.DrawPicturePart(sheet, kCell * column, kCell * row, kCell, kCell, cx - size / 2, cy - size / 2, size,
+                    size);
 }
 
 void DrawToolIconAt(Graphics& g, const std::string& id, double x, double y, bool enabled, bool active) {

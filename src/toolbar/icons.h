@@ -77,7 +77,8 @@ void DrawFolder(Graphics& g, double x, double y, double s, Color colour);
 void DrawChevronDown(Graphics& g, double x, double y, double d, Color colour);
 // The site icon of the address scaled into the square of side s at (x, y);
 // without one, a blue disc with the first letter of the trimmed title ("•" for a blank title).
-void DrawSiteIcon(Graphics& g, double x, double y, double s, const std::string& url, const std::string& title);
+void DrawSiteIcon(Graphics& g, double x, double y, double s, const std::string& url,
+                  const std::string& title);
 // A white padlock for a disc of the colour, centred on x, its body's top
 // 2.5/26 of s above y; t (0 to 1) lifts the shackle by up to 6/26 of s.
 void DrawBadgeLock(Graphics& g, double x, double y, double s, double t, Color colour);

@@ -241,9 +241,10 @@ void Sun(Graphics& g) {
 
 using Shape = void (*)(Graphics&);
 
-constexpr Shape kUpper[12] = {LeftChevron, RightChevron, Reload, Cross, House, StarOutline,
-                              StarFilled, Favorites, Download, Dots, Plus, Close};
-constexpr Shape kLower[10] = {Key, SmallA, LargeA, Share, Printer, Code, Viewfinder, DoubleChevron, Moon, Sun};
+constexpr Shape kUpper[12] = {LeftChevron, RightChevron, Reload,   Cross, House, StarOutline,
+                              StarFilled,  Favorites,    Download, Dots,  Plus,  Close};
+constexpr Shape kLower[10] = {Key,  SmallA,     LargeA,        Share, Printer,
+                              Code, Viewfinder, DoubleChevron, Moon,  Sun};
 
 // Draws one cell with the origin at its top left corner, nothing outside it.
 template <typename Draw>

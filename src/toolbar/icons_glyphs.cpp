@@ -198,7 +198,8 @@ std::string BadgeLetter(const std::string& title) {
   return platform::text::Upper(Text::LeftChars(trimmed, 1));
 }
 
-void DrawSiteIcon(Graphics& g, double x, double y, double s, const std::string& url, const std::string& title) {
+void DrawSiteIcon(Graphics& g, double x, double y, double s, const std::string& url,
+                  const std::string& title) {
   if (std::optional<platform::Picture> icon = Favicons::ForURL(url)) {
     g.DrawPicture(*icon, x, y, s, s);
     return;

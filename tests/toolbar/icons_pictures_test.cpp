@@ -57,11 +57,17 @@ Picture Glyphs() {
     };
   };
   const std::vector<Glyph> glyphs = {
-      {cornered([](Graphics& g, double x, double y, double s) { Icons::DrawSpinner(g, x, y, s, 0, 0); }), 40, 18},
-      {cornered([](Graphics& g, double x, double y, double s) { Icons::DrawSpinner(g, x, y, s, 0, 50); }), 40, 18},
-      {cornered([](Graphics& g, double x, double y, double s) { Icons::DrawSpinner(g, x, y, s, 5, 100); }), 40, 18},
-      {cornered([](Graphics& g, double x, double y, double s) { Icons::DrawPasswordsApp(g, x, y, s); }), 44, 38},
-      {[](Graphics& g, double x, double y, double s) { Icons::DrawAppKey(g, x, y - s / 2, s, Color::Hex(0xF5B800)); },
+      {cornered([](Graphics& g, double x, double y, double s) { Icons::DrawSpinner(g, x, y, s, 0, 0); }), 40,
+       18},
+      {cornered([](Graphics& g, double x, double y, double s) { Icons::DrawSpinner(g, x, y, s, 0, 50); }), 40,
+       18},
+      {cornered([](Graphics& g, double x, double y, double s) { Icons::DrawSpinner(g, x, y, s, 5, 100); }),
+       40, 18},
+      {cornered([](Graphics& g, double x, double y, double s) { Icons::DrawPasswordsApp(g, x, y, s); }), 44,
+       38},
+      {[](Graphics& g, double x, double y, double s) {
+         Icons::DrawAppKey(g, x, y - s / 2, s, Color::Hex(0xF5B800));
+       },
        44, 38},
       {centred(Icons::DrawReader, ink), 40, 10},
       {centred(Icons::DrawZeltoGlyph, ink), 40, 18},
@@ -69,8 +75,10 @@ Picture Glyphs() {
       {centred(Icons::DrawSaveGlyph, ink), 40, 18},
       {centred(Icons::DrawNoteGlyph, ink), 40, 22},
       {centred(Icons::DrawKey, ink), 40, 18},
-      {cornered([&](Graphics& g, double x, double y, double s) { Icons::DrawFolder(g, x, y, s, ink); }), 40, 16},
-      {[&](Graphics& g, double x, double y, double s) { Icons::DrawChevronDown(g, x, y, s / 6, ink); }, 40, 18},
+      {cornered([&](Graphics& g, double x, double y, double s) { Icons::DrawFolder(g, x, y, s, ink); }), 40,
+       16},
+      {[&](Graphics& g, double x, double y, double s) { Icons::DrawChevronDown(g, x, y, s / 6, ink); }, 40,
+       18},
       {badge(0, Color::Hex(0x30C055)), 26, 20},
       {badge(1, Color::Hex(0xEC4A41)), 26, 20},
       {badge(0.1, Color::Hex(0xEC4A41)), 26, 20},
@@ -132,9 +140,9 @@ TEST(IconsPicturesTest, BothSheetsAreSavedForALook) {
   const std::string path = std::string(DORV_BINARY_DIR) + "/icon_sheets.png";
   WriteFile(path, sheets.EncodePNG());
 
-  const char* const ids[] = {"back", "forward", "reload", "home", "star", "favhub", "download", "more", "pwd",
-                             "zoomout", "zoomin", "share", "print", "insp", "capture", "overflow", "dark", "info",
-                             "note"};
+  const char* const ids[] = {"back",    "forward",  "reload",  "home",   "star",  "favhub", "download",
+                             "more",    "pwd",      "zoomout", "zoomin", "share", "print",  "insp",
+                             "capture", "overflow", "dark",    "info",   "note"};
   constexpr int kCount = static_cast<int>(std::size(ids));
   Picture sizes(kCount * 60, 200);
   sizes.Paint([&](Graphics& g) {

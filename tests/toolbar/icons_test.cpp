@@ -4,9 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 
 #include "platform/graphics.h"
@@ -63,7 +61,8 @@ TEST_F(IconsTest, BlitCellCopiesTheCellsOfEitherSheet) {
       int column, row;
     };
     for (Cell c : {Cell{0, 0}, Cell{6, 0}, Cell{11, 3}, Cell{1, 4}, Cell{3, 4}, Cell{9, 6}}) {
-      const Picture one = Painted(72, 72, [&](Graphics& g) { Icons::BlitCell(g, *sheet, c.column, c.row, 36, 36, 72); });
+      const Picture one =
+          Painted(72, 72, [&](Graphics& g) { Icons::BlitCell(g, *sheet, c.column, c.row, 36, 36, 72); });
       int differ = 0;
       for (int y = 0; y < 72; ++y)
         for (int x = 0; x < 72; ++x)
@@ -72,7 +71,8 @@ TEST_F(IconsTest, BlitCellCopiesTheCellsOfEitherSheet) {
       EXPECT_FALSE(Blank(one));
     }
     // The empty cells stay empty; scaled down, a cell keeps to its square.
-    const Picture empty = Painted(72, 72, [&](Graphics& g) { Icons::BlitCell(g, *sheet, 11, 5, 36, 36, 72); });
+    const Picture empty =
+        Painted(72, 72, [&](Graphics& g) { Icons::BlitCell(g, *sheet, 11, 5, 36, 36, 72); });
     EXPECT_TRUE(Blank(empty));
     const Picture small = Painted(40, 40, [&](Graphics& g) { Icons::BlitCell(g, *sheet, 2, 4, 20, 20, 24); });
     for (int i = 0; i < 40; ++i)
@@ -96,7 +96,8 @@ TEST_F(IconsTest, TheSheetSwitchesWhenTheFadeReachesItsMiddle) {
     Theme::testing::SetMix(c.mix);
     EXPECT_EQ(Icons::Sprite(), c.sheet) << c.mix;
     // The ink of the back chevron is the sheet's own, never a blend of the two.
-    const Picture p = Painted(48, 48, [](Graphics& g) { Icons::DrawToolIconAt(g, "back", 24, 24, true, false); });
+    const Picture p =
+        Painted(48, 48, [](Graphics& g) { Icons::DrawToolIconAt(g, "back", 24, 24, true, false); });
     int darkest = 255, lightest = 0;
     for (int y = 0; y < 48; ++y)
       for (int x = 0; x < 48; ++x)
@@ -114,7 +115,8 @@ TEST_F(IconsTest, TheSheetSwitchesWhenTheFadeReachesItsMiddle) {
 // The picture an operation draws in a 60 × 60 square, and the picture of one cell there.
 Picture ToolIcon(const std::function<void(Graphics&)>& draw) { return Painted(60, 60, draw); }
 Picture CellAt(int column, int row, double size, double cx = 30, double cy = 30) {
-  return Painted(60, 60, [&](Graphics& g) { Icons::BlitCell(g, *Icons::Sprite(), column, row, cx, cy, size); });
+  return Painted(60, 60,
+                 [&](Graphics& g) { Icons::BlitCell(g, *Icons::Sprite(), column, row, cx, cy, size); });
 }
 
 TEST_F(IconsTest, EachToolIdDrawsTheCellOfItsState) {
@@ -143,12 +145,14 @@ TEST_F(IconsTest, EachToolIdDrawsTheCellOfItsState) {
   };
   for (const Case& c : cases) {
     Theme::testing::SetMix(c.mix);
-    const Picture drawn = ToolIcon([&](Graphics& g) { Icons::DrawToolIconAt(g, c.id, 30, 30, c.enabled, c.active); });
+    const Picture drawn =
+        ToolIcon([&](Graphics& g) { Icons::DrawToolIconAt(g, c.id, 30, 30, c.enabled, c.active); });
     EXPECT_EQ(Differences(drawn, CellAt(c.column, c.row, c.size), 0), 0)
         << c.id << " enabled " << c.enabled << " active " << c.active << " mix " << c.mix;
   }
   for (const char* id : {"", "addr", "key", "zelto", "backs"})
-    EXPECT_TRUE(Blank(ToolIcon([&](Graphics& g) { Icons::DrawToolIconAt(g, id, 30, 30, true, false); }))) << id;
+    EXPECT_TRUE(Blank(ToolIcon([&](Graphics& g) { Icons::DrawToolIconAt(g, id, 30, 30, true, false); })))
+        << id;
   // Centred in g.
   EXPECT_EQ(Differences(ToolIcon([](Graphics& g) { Icons::DrawToolIcon(g, "home", true, false); }),
                         CellAt(4, 0, 24), 0),
@@ -158,7 +162,8 @@ TEST_F(IconsTest, EachToolIdDrawsTheCellOfItsState) {
 TEST_F(IconsTest, TheNoteToolIsItsGlyphInTheColourOfItsState) {
   for (bool enabled : {true, false}) {
     const Color ink = enabled ? Color::Hex(0x3A3F47) : Color::Hex(0xB4B8C2);
-    const Picture drawn = ToolIcon([&](Graphics& g) { Icons::DrawToolIconAt(g, "note", 30, 30, enabled, false); });
+    const Picture drawn =
+        ToolIcon([&](Graphics& g) { Icons::DrawToolIconAt(g, "note", 30, 30, enabled, false); });
     const Picture glyph = ToolIcon([&](Graphics& g) { Icons::DrawNoteGlyph(g, 30, 30, 22, ink); });
     EXPECT_FALSE(Blank(drawn));
     EXPECT_EQ(Differences(drawn, glyph, 0), 0) << enabled;
@@ -202,12 +207,12 @@ TEST_F(IconsTest, FixedCellsAndTheLocksGreenOrRed) {
       {"cross", [&](Graphics& g) { Icons::DrawCross(g, 30, 30, 4, grey); }, 11, 3, 16, 30, 30},
       {"plus", [&](Graphics& g) { Icons::DrawPlus(g, 30, 30, 6, grey); }, 10, 0, 20.4, 30, 30},
       {"info", [&](Graphics& g) { Icons::DrawInfo(g, 20, 20, 17, grey); }, 3, 4, 22.1, 28.5, 28.5},
-      {"green lock", [](Graphics& g) { Icons::DrawLock(g, 16, 16, 28, 28, Color::Hex(0x1E8E3E), false); },
-       0, 4, 33, 30, 30},
-      {"red lock", [](Graphics& g) { Icons::DrawLock(g, 16, 18, 28, 24, Color::Hex(0x1E8E3F), false); },
-       1, 4, 33, 30, 30},
-      {"open lock", [](Graphics& g) { Icons::DrawLock(g, 16, 16, 28, 28, Color::Hex(0x1E8E3E), true); },
-       2, 4, 33, 30, 30},
+      {"green lock", [](Graphics& g) { Icons::DrawLock(g, 16, 16, 28, 28, Color::Hex(0x1E8E3E), false); }, 0,
+       4, 33, 30, 30},
+      {"red lock", [](Graphics& g) { Icons::DrawLock(g, 16, 18, 28, 24, Color::Hex(0x1E8E3F), false); }, 1, 4,
+       33, 30, 30},
+      {"open lock", [](Graphics& g) { Icons::DrawLock(g, 16, 16, 28, 28, Color::Hex(0x1E8E3E), true); }, 2, 4,
+       33, 30, 30},
   };
   for (const Case& c : cases)
     EXPECT_EQ(Differences(ToolIcon(c.draw), CellAt(c.column, c.row, c.size, c.cx, c.cy), 0), 0) << c.what;
@@ -277,8 +282,8 @@ TEST_F(IconsTest, TheRingsArcRunsClockwiseFromTheTopWithAtLeastThreePercent) {
 TEST_F(IconsTest, TheRingStandsStillWhateverItsPhase) {
   const Picture still = Painted(40, 40, [](Graphics& g) { Icons::DrawSpinner(g, 2, 2, 36, 0, 30); });
   for (int phase : {30, 90, 330, -60})
-    EXPECT_EQ(Differences(Painted(40, 40, [&](Graphics& g) { Icons::DrawSpinner(g, 2, 2, 36, phase, 30); }), still,
-                          0),
+    EXPECT_EQ(Differences(Painted(40, 40, [&](Graphics& g) { Icons::DrawSpinner(g, 2, 2, 36, phase, 30); }),
+                          still, 0),
               0)
         << phase;
   EXPECT_EQ(AccentPoints(30, 180), "TR--");
