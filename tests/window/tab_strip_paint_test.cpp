@@ -43,6 +43,10 @@ std::string Show(Color c) {
 }
 
 // How many pixels of the box are near the colour (mostly covered, channels within tolerance).
+// The plus is the icon sheets' own, in the ink of their first row.
+constexpr Color kPlusLight = Color::Hex(0x3D3D43);
+constexpr Color kPlusDark = Color::Hex(0xE8E9EF);
+
 int CountNear(const Picture& p, int x, int y, int w, int h, Color want, int tolerance = 40) {
   int count = 0;
   for (int j = y; j < y + h; ++j)
@@ -205,7 +209,7 @@ TEST_F(TabStripPaintTest, TabsInTheLightLook) {
 
   // The plus after the last tab and the overview grid.
   const int plus = x(8);
-  EXPECT_GT(CountNear(p, plus + 14, 15, 13, 13, Color::Hex(0x5C6678)), 8);
+  EXPECT_GT(CountNear(p, plus + 14, 15, 13, 13, kPlusLight), 8);
   EXPECT_GT(CountNear(p, kWidth - 36, 11, 22, 22, Color::Hex(0x5C6678)), 20);
   EXPECT_EQ(CountNear(p, kWidth - 120, 9, 66, 24, Color::Hex(0x4F46E5)), 0);
 
@@ -249,7 +253,7 @@ TEST_F(TabStripPaintTest, AnOverflowingStripShowsItsArrowsFadedWhereTheyCannotSc
     EXPECT_GT(CountNear(p, 994, 17, 28, 9, ink), 4);  // the list chevron
     EXPECT_GT(p.PixelAt(966 + 4, 12).Opacity(), 10);  // hover fill of the right arrow
     EXPECT_EQ(p.PixelAt(938 + 4, 12).Opacity(), 0);
-    EXPECT_GT(CountNear(p, 1022 + 14, 15, 13, 13, ink), 8);
+    EXPECT_GT(CountNear(p, 1022 + 14, 15, 13, 13, mix == 0 ? kPlusLight : kPlusDark), 8);
     EXPECT_GT(MaxOpacity(p, 98 + 11 * 70 + 30, 30, 10, 6), 0);  // the twelfth tab in view
     EXPECT_EQ(MaxOpacity(p, 98 + 12 * 70 - 4, 0, 4, 40), 0);     // and nothing after it
 
@@ -294,7 +298,7 @@ TEST_F(TabStripPaintTest, AnEmptyStripShowsOnlyThePlusTheBadgeAndTheOverviewButt
   scene.is_private = true;
   scene.hover = "plus";
   const Picture p = Painted(scene, 0, "empty");
-  EXPECT_GT(CountNear(p, 6 + 14, 15, 13, 13, Color::Hex(0x5C6678)), 8);
+  EXPECT_GT(CountNear(p, 6 + 14, 15, 13, 13, kPlusLight), 8);
   EXPECT_NEAR(p.PixelAt(6 + 9, 12).Opacity(), 17, 1);  // the hover fill: #1C2030 at 17/255
   EXPECT_LT(p.PixelAt(6 + 9, 12).Red(), 60);
   EXPECT_EQ(MaxOpacity(p, 50, 0, kWidth - 180, kHeight), 0);
