@@ -20,6 +20,10 @@
 #include "platform/text_case.h"
 #include "tab/favicons.h"
 
+OmniboxOwner::~OmniboxOwner() {
+  if (Omnibox::Owner == this) Omnibox::Close();
+}
+
 namespace Omnibox {
 
 std::vector<Row> Rows;

@@ -17,7 +17,8 @@ class HttpConnection;
 // What the model needs of the window whose card it serves.
 class OmniboxOwner {
  public:
-  virtual ~OmniboxOwner() = default;
+  // A window that goes away closes the model it owns, so that no reply or timer reaches it.
+  virtual ~OmniboxOwner();
   virtual bool IsPrivateWindow() const = 0;
   // Hides the card and closes the model.
   virtual void HideSuggest() = 0;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "addressbar/omnibox_fixture.h"
 
 namespace {
@@ -140,6 +142,16 @@ TEST_F(OmniboxTest, TheTopSiteIsPreselectedOnlyWithAHostCompletion) {
 
   Omnibox::Update(&owner_, "   ", false);
   EXPECT_EQ(owner_.Hidden, 1);
+  EXPECT_EQ(Omnibox::RowCount(), 0);
+}
+
+TEST_F(OmniboxTest, AWindowThatGoesAwayClosesTheModel) {
+  WriteHabits({{"example.com", 5}});
+  auto closing = std::make_unique<testsupport::StandInOwner>();
+  Omnibox::Update(closing.get(), "exa", false);
+  EXPECT_EQ(Omnibox::Owner, closing.get());
+  closing.reset();
+  EXPECT_EQ(Omnibox::Owner, nullptr);
   EXPECT_EQ(Omnibox::RowCount(), 0);
 }
 
