@@ -61,16 +61,18 @@ bool HasWebScheme(std::string_view lower) {
   return lower.starts_with("http://") || lower.starts_with("https://");
 }
 
+// spaced_low is " " + low: a later word of the title begins with the text.
 void Consider(const std::string& url, const std::string& title, bool favorite, const std::string& low,
-              const std::vector<std::string>& words) {
+              const std::string& spaced_low, const std::vector<std::string>& words) {
+  if (!HasWebScheme(Text::LowerAscii(std::string_view(url).substr(0, 8)))) return;
   const std::string u = Text::Lower(url);
-  if (!HasWebScheme(u)) return;
-  std::string key = u.substr(u.starts_with("https://") ? 8 : 7);
-  if (key.starts_with("www.")) key.erase(0, 4);
+  std::string_view key = std::string_view(u).substr(u.starts_with("https://") ? 8 : 7);
+  if (key.starts_with("www.")) key.remove_prefix(4);
   const std::string lt = Text::Lower(title);
-  const std::string haystack = lt + " " + key;
+  // Every word must be in the title or the key (a word holds no blank, so none spans the two).
   for (const std::string& word : words)
-    if (!word.empty() && haystack.find(word) == std::string::npos) return;
+    if (!word.empty() && lt.find(word) == std::string::npos && key.find(word) == std::string_view::npos)
+      return;
   // Result pages feed the past searches, never the local rows.
   if (!SearchQueryOf(url).empty()) return;
   const std::string folded = platform::text::CaseFold(url);
@@ -84,31 +86,33 @@ void Consider(const std::string& url, const std::string& title, bool favorite, c
   double score = 0;
   if (key.starts_with(low)) score += 6;
   if (lt.starts_with(low)) score += 5;
-  if (lt.find(" " + low) != std::string::npos) score += 3;
-  if (key.find(low) != std::string::npos) score += 1;
+  if (lt.find(spaced_low) != std::string::npos) score += 3;
+  if (key.find(low) != std::string_view::npos) score += 1;
   if (favorite) score += 4;
   const int indexed = PageIndex::IndexOfURL(url);
   const double visits = indexed >= 0 ? PageIndex::VisitsAt(indexed) : 1;
   score += std::log(visits + 1);
   const double t = indexed >= 0 ? PageIndex::TimeAt(indexed) : 0;
   if (t > 0) score += 2 / (1 + ((platform::WallSeconds() - t) / 86400) / 14);
-  if (key.find('/') == std::string::npos || key.ends_with('/')) score += 1;
+  if (key.find('/') == std::string_view::npos || key.ends_with('/')) score += 1;
   mCandidateOf.emplace(folded, mCandidates.size());
   mCandidates.push_back({url, title, score, favorite, t});
 }
 
 void AddLocalRows(const std::string& text) {
   const std::string low = Text::Lower(text);
+  const std::string spaced_low = " " + low;
   const std::vector<std::string> words = Text::Split(low, ' ');
   mCandidates.clear();
   mCandidateOf.clear();
   for (std::size_t i = 0; i < Settings::FavURLs.size(); ++i) {
     if (Settings::FavURLs[i].empty()) continue;  // a folder row
     Consider(Settings::FavURLs[i], i < Settings::FavTitles.size() ? Settings::FavTitles[i] : std::string(),
-             true, low, words);
+             true, low, spaced_low, words);
   }
   const int count = PageIndex::Count();
-  for (int j = 0; j < count; ++j) Consider(PageIndex::UrlAt(j), PageIndex::TitleAt(j), false, low, words);
+  for (int j = 0; j < count; ++j)
+    Consider(PageIndex::UrlAt(j), PageIndex::TitleAt(j), false, low, spaced_low, words);
   for (int pick = 0; pick < kLocalRows; ++pick) {
     Candidate* best = nullptr;
     double best_score = -1;

@@ -68,6 +68,8 @@ void RemoveOldest() {
   mByURLStale = true;
 }
 
+const std::string kNone;
+
 const Page* At(int index) {
   if (index < 0 || index >= static_cast<int>(mPages.size())) return nullptr;
   return &mPages[static_cast<std::size_t>(index)];
@@ -113,8 +115,8 @@ int Count() {
   return static_cast<int>(mPages.size());
 }
 
-std::string UrlAt(int index) { return At(index) ? At(index)->url : std::string(); }
-std::string TitleAt(int index) { return At(index) ? At(index)->title : std::string(); }
+const std::string& UrlAt(int index) { return At(index) ? At(index)->url : kNone; }
+const std::string& TitleAt(int index) { return At(index) ? At(index)->title : kNone; }
 double TimeAt(int index) { return At(index) ? At(index)->time : 0.0; }
 int VisitsAt(int index) { return At(index) ? At(index)->visits : 1; }
 

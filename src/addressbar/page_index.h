@@ -15,8 +15,8 @@ void Learn(const std::string& url, const std::string& title);
 // The number of entries; loads the index first.
 int Count();
 // The accessors by index read entries 0 to Count() - 1 without loading.
-std::string UrlAt(int index);
-std::string TitleAt(int index);
+const std::string& UrlAt(int index);
+const std::string& TitleAt(int index);
 // Seconds since 1970 of the last visit; 0 for an entry seeded from the history.
 double TimeAt(int index);
 int VisitsAt(int index);
