@@ -1,5 +1,7 @@
 #include "core/app.h"
 
+#include "addressbar/habits.h"
+#include "addressbar/page_index.h"
 #include "core/error_log.h"
 #include "core/loc.h"
 #include "core/main_windows.h"
@@ -129,6 +131,9 @@ void App::Event_Quitting() { Event_Closing(); }
 void App::Event_Closing() {
   ReadAloud::StopReading();
   PwTools::FlushClipboard();
+  // What the address bar learned in its last seconds is not lost at quit.
+  Habits::Flush();
+  PageIndex::Flush();
 }
 
 // ---- windows ----

@@ -1,0 +1,292 @@
+// The suggestion rows: the top site, past and remote searches, and the
+// favorites and visited pages ranked by their score.
+#include "addressbar/omnibox.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <unordered_map>
+
+#include "addressbar/habits.h"
+#include "addressbar/page_index.h"
+#include "addressbar/search_services.h"
+#include "core/loc.h"
+#include "core/numbers.h"
+#include "core/settings.h"
+#include "core/text.h"
+#include "favorites/favorites_store.h"
+#include "platform/crypto.h"
+#include "platform/loop.h"
+#include "platform/text_case.h"
+#include "tab/favicons.h"
+
+OmniboxOwner::~OmniboxOwner() {
+  if (Omnibox::Owner == this) Omnibox::Close();
+}
+
+namespace Omnibox {
+
+std::vector<Row> Rows;
+std::string Typed;
+std::string TypedRaw;
+bool Completed = false;
+int Sel = -1;
+int Hover = -1;
+bool UserMoved = false;
+OmniboxOwner* Owner = nullptr;
+
+std::function<void(const std::string&)> RequestIcon = Favicons::RequestForURL;
+
+namespace {
+
+constexpr std::size_t kSearchRows = 6;
+constexpr int kPastSearches = 2;
+constexpr int kLocalRows = 7;
+
+// One distinct address considered for the local rows.
+struct Candidate {
+  std::string url;
+  std::string title;
+  double score = 0;
+  bool favorite = false;
+  double time = 0;  // last visit in the index, 0 when not indexed
+};
+
+std::vector<Candidate> mCandidates;
+std::unordered_map<std::string, std::size_t> mCandidateOf;  // case-folded address -> candidate
+
+bool OwnerPrivate() { return Owner && Owner->IsPrivateWindow(); }
+
+bool HasWebScheme(std::string_view lower) {
+  return lower.starts_with("http://") || lower.starts_with("https://");
+}
+
+// spaced_low is " " + low: a later word of the title begins with the text.
+void Consider(const std::string& url, const std::string& title, bool favorite, const std::string& low,
+              const std::string& spaced_low, const std::vector<std::string>& words) {
+  if (!HasWebScheme(Text::LowerAscii(std::string_view(url).substr(0, 8)))) return;
+  const std::string u = Text::Lower(url);
+  std::string_view key = std::string_view(u).substr(u.starts_with("https://") ? 8 : 7);
+  if (key.starts_with("www.")) key.remove_prefix(4);
+  const std::string lt = Text::Lower(title);
+  // Every word must be in the title or the key (a word holds no blank, so none spans the two).
+  for (const std::string& word : words)
+    if (!word.empty() && lt.find(word) == std::string::npos && key.find(word) == std::string_view::npos)
+      return;
+  // Result pages feed the past searches, never the local rows.
+  if (!SearchQueryOf(url).empty()) return;
+  const std::string folded = platform::text::CaseFold(url);
+  if (auto known = mCandidateOf.find(folded); known != mCandidateOf.end()) {
+    if (favorite) {
+      mCandidates[known->second].favorite = true;
+      mCandidates[known->second].score += 4;
+    }
+    return;
+  }
+  double score = 0;
+  if (key.starts_with(low)) score += 6;
+  if (lt.starts_with(low)) score += 5;
+  if (lt.find(spaced_low) != std::string::npos) score += 3;
+  if (key.find(low) != std::string_view::npos) score += 1;
+  if (favorite) score += 4;
+  const int indexed = PageIndex::IndexOfURL(url);
+  const double visits = indexed >= 0 ? PageIndex::VisitsAt(indexed) : 1;
+  score += std::log(visits + 1);
+  const double t = indexed >= 0 ? PageIndex::TimeAt(indexed) : 0;
+  if (t > 0) score += 2 / (1 + ((platform::WallSeconds() - t) / 86400) / 14);
+  if (key.find('/') == std::string_view::npos || key.ends_with('/')) score += 1;
+  mCandidateOf.emplace(folded, mCandidates.size());
+  mCandidates.push_back({url, title, score, favorite, t});
+}
+
+void AddLocalRows(const std::string& text) {
+  const std::string low = Text::Lower(text);
+  const std::string spaced_low = " " + low;
+  const std::vector<std::string> words = Text::Split(low, ' ');
+  mCandidates.clear();
+  mCandidateOf.clear();
+  for (std::size_t i = 0; i < Settings::FavURLs.size(); ++i) {
+    if (Settings::FavURLs[i].empty()) continue;  // a folder row
+    Consider(Settings::FavURLs[i], i < Settings::FavTitles.size() ? Settings::FavTitles[i] : std::string(),
+             true, low, spaced_low, words);
+  }
+  const int count = PageIndex::Count();
+  for (int j = 0; j < count; ++j)
+    Consider(PageIndex::UrlAt(j), PageIndex::TitleAt(j), false, low, spaced_low, words);
+  for (int pick = 0; pick < kLocalRows; ++pick) {
+    Candidate* best = nullptr;
+    double best_score = -1;
+    for (Candidate& c : mCandidates) {
+      if (c.score > best_score) {
+        best = &c;
+        best_score = c.score;
+      }
+    }
+    if (!best) return;
+    if (pick == 0) AddRow(kHeader, Loc::T("Signets et historique"), "", "", "");
+    const std::string host = PageIndex::HostOf(best->url);
+    std::string sub = host;
+    if (best->favorite)
+      sub += "  •  Signet";
+    else if (best->time > 0)
+      sub += "  •  Consultation : " + Ago(best->time);
+    AddRow(best->favorite ? kFavorite : kVisited, best->title.empty() ? best->url : best->title, sub,
+           best->url, best->url);
+    if (!OwnerPrivate()) RequestIcon(best->url);
+    best->score = -2;
+  }
+}
+
+bool InList(const std::vector<std::string>& list, const std::string& text) {
+  return std::any_of(list.begin(), list.end(),
+                     [&](const std::string& s) { return Text::EqualsNoCase(s, text); });
+}
+
+}  // namespace
+
+void AddRow(int kind, const std::string& title, const std::string& sub, const std::string& fill,
+            const std::string& url) {
+  Rows.push_back({kind, title, sub, fill, url});
+}
+
+void BuildRows(const std::string& text) {
+  const std::string low = Text::Lower(text);
+  Rows.clear();
+
+  if (std::string host = Habits::BestHost(text); !host.empty()) {
+    std::string title = PageIndex::TitleForHost(host);
+    const std::string icon = "https://" + host + "/";
+    AddRow(kTopSite, title.empty() ? host : title, host, host, icon);
+    if (!OwnerPrivate()) RequestIcon(icon);
+  }
+
+  // The newest and the second-newest distinct earlier searches that the text begins.
+  std::vector<std::string> searches;
+  std::vector<double> times;
+  const int count = PageIndex::Count();
+  for (int pass = 0; pass < kPastSearches; ++pass) {
+    std::string best;
+    double best_time = 0;
+    for (int j = 0; j < count; ++j) {
+      const double t = PageIndex::TimeAt(j);
+      if (t <= best_time) continue;
+      std::string q = SearchQueryOf(PageIndex::UrlAt(j));
+      if (q.empty()) continue;
+      const std::string ql = Text::Lower(q);
+      if (ql == low || !ql.starts_with(low) || InList(searches, q)) continue;
+      best = std::move(q);
+      best_time = t;
+    }
+    if (best.empty()) break;
+    searches.push_back(best);
+    times.push_back(best_time);
+  }
+  for (const std::string& r : Remote) {
+    if (searches.size() >= kSearchRows) break;
+    if (Text::Lower(r).starts_with(low) && !InList(searches, r)) {
+      searches.push_back(r);
+      times.push_back(0);
+    }
+  }
+  if (!searches.empty()) {
+    AddRow(kHeader, Loc::T("Suggestions ") + Settings::EngineName, "", "", "");
+    for (std::size_t i = 0; i < searches.size(); ++i) {
+      if (times[i] > 0)
+        AddRow(kPastSearch, searches[i], Ago(times[i]), searches[i], "");
+      else
+        AddRow(kRemote, searches[i], "", searches[i], "");
+    }
+  }
+
+  AddLocalRows(text);
+}
+
+void Update(OmniboxOwner* window, const std::string& text, bool completed) {
+  const std::string trimmed = Text::Trim(text);
+  if (trimmed.empty()) {
+    if (window) window->HideSuggest();
+    return;
+  }
+  Owner = window;
+  if (!Text::EqualsNoCase(trimmed, Typed)) UserMoved = false;
+  Typed = trimmed;
+  TypedRaw = text;
+  Completed = completed;
+  BuildRows(trimmed);
+  DefaultSelection();
+  ScheduleRemote(trimmed);
+  if (Owner) Owner->SuggestChanged();
+}
+
+void DefaultSelection() {
+  Sel = -1;
+  if (Completed && !Rows.empty() && Rows[0].kind == kTopSite) Sel = 0;
+}
+
+std::string FillAt(int row) {
+  if (row < 0 || row >= RowCount()) return "";
+  return Rows[static_cast<std::size_t>(row)].fill;
+}
+
+int RowCount() { return static_cast<int>(Rows.size()); }
+
+void Close() {
+  Rows.clear();
+  Remote.clear();
+  Sel = -1;
+  Hover = -1;
+  UserMoved = false;
+  Completed = false;
+  RemoteFor.clear();
+  Typed.clear();
+  ++Token;  // a reply still on its way is dropped
+  if (Fetch) {
+    Fetch->Disconnect();
+    Fetch.reset();
+  }
+  Owner = nullptr;
+}
+
+std::string SearchQueryOf(const std::string& url) {
+  // Every result page carries its query as "q="; most addresses end here.
+  if (Text::FindAsciiNoCase(url, "q=") == std::string::npos) return "";
+  const std::string lower = Text::Lower(url);
+  if (!HasWebScheme(lower)) return "";
+  const std::string host = PageIndex::HostOf(url);
+  const bool search_path = lower.find("/search?") != std::string::npos;
+  const bool result_page =
+      (search_path && Text::StartsWithNoCase(host, SearchServices::GoogleDomain + ".")) ||
+      (search_path && Text::EqualsNoCase(host, SearchServices::BingHost)) ||
+      (Text::EqualsNoCase(host, SearchServices::DuckDuckGoHost) && lower.find("q=") != std::string::npos) ||
+      (search_path && Text::EqualsNoCase(host, SearchServices::EcosiaHost));
+  if (!result_page) return "";
+  std::size_t at = Text::FindAsciiNoCase(url, "?q=");
+  if (at == std::string::npos) at = Text::FindAsciiNoCase(url, "&q=");
+  if (at == std::string::npos) return "";
+  std::string query = url.substr(at + 3);
+  query = query.substr(0, query.find('&'));
+  query = query.substr(0, query.find('#'));
+  std::replace(query.begin(), query.end(), '+', ' ');
+  return Text::Trim(Text::ValidUTF8(platform::crypto::UrlDecode(query)));
+}
+
+std::string Ago(double time) {
+  // Held within reach of whole numbers, whatever a file said the time was.
+  const double d = std::clamp(platform::WallSeconds() - time, -1.0, 1e15);
+  if (d < 60) return Loc::T("à l'instant");
+  const auto str = [](std::int64_t n) { return Numbers::Str(n); };
+  const auto m = static_cast<std::int64_t>(std::floor(d / 60));
+  if (m < 60) return Loc::F(m == 1 ? "il y a {1} minute" : "il y a {1} minutes", str(m));
+  const std::int64_t h = m / 60;
+  if (h < 24) return Loc::F(h == 1 ? "il y a {1} heure" : "il y a {1} heures", str(h));
+  const std::int64_t n = h / 24;
+  if (n < 14) return Loc::F(n == 1 ? "il y a {1} jour" : "il y a {1} jours", str(n));
+  if (n < 60) return Loc::F("il y a {1} semaines", str(n / 7));
+  if (n >= 365) {
+    const std::int64_t y = n / 365;
+    return Loc::F(y == 1 ? "il y a {1} an" : "il y a {1} ans", str(y));
+  }
+  return Loc::F("il y a {1} mois", str(n / 30));
+}
+
+}  // namespace Omnibox

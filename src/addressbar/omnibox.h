@@ -1,0 +1,119 @@
+#pragma once
+// The model behind the suggestion card of the address field: one for the
+// whole application, serving the window that last updated it. On every change
+// of the typed text it rebuilds the rows from the host habits, the past
+// searches of the visited-pages index, the engine's remote suggestions and
+// the favorites and visited pages that match the typed words.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+class HttpConnection;
+}
+
+// What the model needs of the window whose card it serves.
+class OmniboxOwner {
+ public:
+  // A window that goes away closes the model it owns, so that no reply or timer reaches it.
+  virtual ~OmniboxOwner();
+  virtual bool IsPrivateWindow() const = 0;
+  // Hides the card and closes the model.
+  virtual void HideSuggest() = 0;
+  // The rows changed: hide the card when there are none, else place, show and repaint it.
+  virtual void SuggestChanged() = 0;
+  // Shows the keyboard-selected row's text, or the typed text again, in the field.
+  virtual void SuggestSelectionChanged(const std::string& text) = 0;
+};
+
+// One request to the chosen engine's suggestion service.
+class SuggestFetch : public std::enable_shared_from_this<SuggestFetch> {
+ public:
+  virtual ~SuggestFetch();
+  int Token = 0;  // the model's token when the request was made
+
+  // Sends a GET without headers or body; the outcome comes back through the events.
+  virtual void Send(const std::string& url, int timeout_seconds);
+  // Drops the request: no event follows.
+  virtual void Disconnect();
+
+  // A reply with status 200 goes to the model; any other is ignored.
+  virtual void Event_ContentReceived(const std::string& url, int status, const std::string& content);
+  // A failed request (the time-out included) leaves everything as it was.
+  virtual void Event_Error(const std::string& error);
+
+ private:
+  std::shared_ptr<platform::HttpConnection> connection_;
+};
+
+namespace Omnibox {
+
+enum Kind { kTopSite = 0, kHeader = 1, kRemote = 2, kPastSearch = 3, kVisited = 4, kFavorite = 5 };
+
+struct Row {
+  int kind = kHeader;
+  std::string title;
+  std::string sub;   // second line, empty for none
+  std::string fill;  // what choosing the row puts into the field; empty for headers
+  std::string url;   // whose site icon the row shows; empty for none
+};
+
+// ---- state ----
+extern std::vector<Row> Rows;  // top to bottom
+extern std::string Typed;      // the last update's text, trimmed
+extern std::string TypedRaw;   // the same as the field held it
+extern bool Completed;         // the last update came with an inline host completion
+extern int Sel;                // selected row, -1 for none
+extern int Hover;              // row under the mouse, -1 for none
+extern bool UserMoved;         // the selection moved by keyboard since the text changed
+extern OmniboxOwner* Owner;    // the window served; null while the card is closed
+
+// Remote suggestions.
+extern std::vector<std::string> Remote;  // the last accepted reply's texts, at most 8
+extern std::string Wanted;               // the latest text handed to ScheduleRemote
+extern std::string RemoteFor;            // the text of the last request sent
+extern bool Scheduled;                   // a request timer is pending
+extern int Token;                        // number of the current request
+extern std::shared_ptr<SuggestFetch> Fetch;
+
+// ---- what the model calls out to (tests and the benchmark put stand-ins here) ----
+// Asks in the background for the site icon of an address.
+extern std::function<void(const std::string& url)> RequestIcon;
+// Makes the connection of a new suggestion request.
+extern std::function<std::shared_ptr<SuggestFetch>()> MakeFetch;
+
+// ---- rows ----
+// Entry point on each change of the field's text.
+void Update(OmniboxOwner* window, const std::string& text, bool completed);
+void BuildRows(const std::string& text);
+void AddRow(int kind, const std::string& title, const std::string& sub, const std::string& fill,
+            const std::string& url);
+// Row 0 when the field shows a host completion and row 0 is the top site; else none.
+void DefaultSelection();
+// The row's fill text; empty for a row outside the list.
+std::string FillAt(int row);
+int RowCount();
+// Empties the rows and detaches the model from its window.
+void Close();
+// The query of a result page of one of the four engines; empty for any other address.
+std::string SearchQueryOf(const std::string& url);
+// How long ago the time (seconds since 1970) was, in words.
+std::string Ago(double time);
+
+// ---- remote suggestions ----
+// Records the text and arms the request timer when a request is allowed.
+void ScheduleRemote(const std::string& text);
+void FireRemote();
+// The request address of the chosen engine for the text.
+std::string SuggestURL(const std::string& text);
+// Takes a reply for the request numbered token.
+void GotRemote(int token, const std::string& body);
+
+namespace testing {
+// Back to the closed state of a new run, with the default call-outs.
+void Reset();
+}  // namespace testing
+
+}  // namespace Omnibox

@@ -1,0 +1,229 @@
+#include "addressbar/habits.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/numbers.h"
+#include "core/settings.h"
+#include "favorites/favorites_store.h"
+#include "support/temp_home.h"
+#include "support/virtual_clock.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::ReadText;
+using testsupport::WriteText;
+using List = std::vector<std::string>;
+
+constexpr double kDay = 86400;
+
+class HabitsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Habits::testing::Reset();
+    Settings::KeepHistory = true;
+    Settings::HistURLs.clear();
+    Settings::HistTitles.clear();
+    Settings::FavURLs.clear();
+    Settings::FavTitles.clear();
+    Settings::FavFolders.clear();
+  }
+  void TearDown() override { Habits::testing::Reset(); }
+
+  fs::path File() { return Settings::DataFolder() / "habitudes.txt"; }
+  // A store that exists, so that nothing is seeded.
+  void StartEmpty() { WriteText(File(), ""); }
+  // What a new run finds in the file.
+  void NewRun() {
+    Habits::testing::Reset();
+    Habits::EnsureLoaded();
+  }
+  void LearnTimes(const std::string& url, int times, bool typed) {
+    for (int i = 0; i < times; ++i) Habits::Learn(url, typed);
+  }
+
+  testsupport::TempHome home_;
+  testsupport::VirtualClock clock_;
+};
+
+TEST_F(HabitsTest, HostKeyKeepsOnlyTheHostOfWebAddresses) {
+  const struct {
+    const char* url;
+    const char* key;
+  } cases[] = {
+      {"https://www.Example.COM/path?q=1", "example.com"},
+      {"  HTTP://user:secret@Shop.Example.org:8080/cart  ", "shop.example.org"},
+      {"https:\\\\docs.example.net\\guide", "docs.example.net"},
+      {"https://example.com/a@b.test:9/x#y", "example.com"},
+      {"https://example.com?next=@evil.test", "example.com"},
+      {"http://localhost:3000/", "localhost"},
+      {"http://intranet/", ""},
+      {"https://.example.com/", ""},
+      {"https://[2001:db8::1]:8080/", ""},
+      {"https://vovazur.ido/open?x=1", ""},
+      {"file:///etc/hosts", ""},
+      {"about:blank", ""},
+      {"example.com", ""},
+      {"https://", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Habits::HostOf(c.url), c.key) << c.url;
+  EXPECT_EQ(Habits::HostFor("https://www.example.com/"), "example.com");
+}
+
+TEST_F(HabitsTest, TypedVisitsWeighThreeAndScoresFadeWithTheDays) {
+  StartEmpty();
+  LearnTimes("https://typed.example/", 3, true);      // 9
+  LearnTimes("https://loaded.example/a", 10, false);  // 10
+  EXPECT_EQ(Habits::TopHosts(5), (List{"loaded.example", "typed.example"}));
+  EXPECT_DOUBLE_EQ(Habits::Score(0), 9);
+
+  clock_.SetWall(clock_.Wall() + 45 * kDay);
+  EXPECT_DOUBLE_EQ(Habits::Score(0), 4.5);
+  clock_.SetWall(clock_.Wall() + 45 * kDay);
+  EXPECT_DOUBLE_EQ(Habits::Score(1), 10.0 / 3);
+
+  EXPECT_TRUE(Habits::TopHosts(0).empty());
+  EXPECT_TRUE(Habits::TopHosts(-1).empty());
+}
+
+TEST_F(HabitsTest, The401stHostPrunesTheLowestScoresDownTo350EarliestFirst) {
+  StartEmpty();
+  Habits::Learn("https://h0.example/", true);  // scores 3: stays
+  for (int i = 1; i <= 400; ++i) Habits::Learn("https://h" + std::to_string(i) + ".example/", false);
+  const auto& entries = Habits::Entries();
+  ASSERT_EQ(entries.size(), 350u);
+  EXPECT_EQ(entries[0].host, "h0.example");
+  EXPECT_EQ(entries[1].host, "h52.example");  // h1 to h51 had the equal lowest scores
+  EXPECT_EQ(entries.back().host, "h400.example");
+}
+
+TEST_F(HabitsTest, FirstUseSeedsOldestHistoryFirstThenFavoritesTwiceAndWritesAtOnce) {
+  Settings::HistURLs = {"https://b.example/new", "https://a.example/", "https://b.example/old",
+                        "about:blank"};
+  Settings::FavURLs = {"https://a.example/fav", "", "https://c.example/"};
+  Settings::FavTitles = {"A", "Dossier", "C"};
+  Settings::FavFolders = {"", "", ""};
+  EXPECT_EQ(Habits::BestHost("c"), "c.example");
+
+  const auto& entries = Habits::Entries();
+  ASSERT_EQ(entries.size(), 3u);
+  EXPECT_EQ(entries[0].host, "b.example");
+  EXPECT_EQ(entries[0].count, 2);
+  EXPECT_EQ(entries[1].host, "a.example");
+  EXPECT_EQ(entries[1].count, 3);
+  EXPECT_EQ(entries[2].host, "c.example");
+  EXPECT_EQ(entries[2].count, 2);
+  EXPECT_TRUE(fs::exists(File()));
+
+  // A later run finds the file and seeds nothing, even from a longer history.
+  Settings::HistURLs.push_back("https://d.example/");
+  NewRun();
+  EXPECT_EQ(Habits::Entries().size(), 3u);
+  EXPECT_EQ(Habits::BestHost("d"), "");
+}
+
+TEST_F(HabitsTest, FileRoundTripsAndItsDamagedLinesAreSkipped) {
+  StartEmpty();
+  clock_.SetWall(1700000000);
+  Habits::Learn("https://a.example/", true);
+  clock_.Advance(1000);
+  Habits::Learn("https://b.example/", false);
+  clock_.Advance(1999);
+  EXPECT_EQ(ReadText(File()), "");  // a burst is written 3,000 ms after its first change
+  clock_.Advance(1);
+  EXPECT_EQ(ReadText(File()), "a.example\t3," + Numbers::Str(1700000000 / kDay) + "\nb.example\t1," +
+                                  Numbers::Str(1700000001 / kDay) + "\n");
+
+  NewRun();
+  ASSERT_EQ(Habits::Entries().size(), 2u);
+  EXPECT_EQ(Habits::Entries()[0].count, 3);
+  EXPECT_EQ(Habits::Entries()[0].last, 1700000000 / kDay);
+
+  WriteText(File(),
+            "Kept.Example\t2,abc,ignored\textra\n"
+            "no-comma.example\t5\n"
+            "\t1,2\n"
+            "only-one-field\n"
+            "dup.example\t1,19000\n"
+            "dup.example\t4,19000\n");
+  NewRun();
+  const auto& entries = Habits::Entries();
+  ASSERT_EQ(entries.size(), 3u);
+  EXPECT_EQ(entries[0].host, "Kept.Example");  // as the file gives it
+  EXPECT_EQ(entries[0].count, 2);
+  EXPECT_EQ(entries[0].last, 0);
+  Habits::Learn("https://dup.example/", false);  // only the first of duplicates learns
+  EXPECT_EQ(entries[1].count, 2);
+  EXPECT_EQ(entries[2].count, 4);
+}
+
+TEST_F(HabitsTest, ADamagedFileIsSetAsideAndNotSeededOver) {
+  const std::string junk("\x01\x02\0\xff binary", 12);
+  WriteText(File(), junk);
+  Settings::HistURLs = {"https://history.example/"};
+  Habits::Learn("https://new.example/", false);
+  EXPECT_EQ(Habits::Entries().size(), 1u);
+  clock_.Advance(3000);
+  EXPECT_EQ(ReadText(fs::path(File()) += ".illisible"), junk);
+  EXPECT_EQ(ReadText(File()).substr(0, 12), "new.example\t");
+}
+
+TEST_F(HabitsTest, QuitWritesAPendingSaveAndTheTimerThenFindsNothing) {
+  StartEmpty();
+  Habits::Learn("https://a.example/", false);
+  Habits::Flush();
+  EXPECT_EQ(ReadText(File()).substr(0, 10), "a.example\t");
+  fs::remove(File());
+  clock_.Advance(5000);
+  EXPECT_FALSE(fs::exists(File()));
+}
+
+TEST_F(HabitsTest, WithHistoryOffNothingIsLearnedButTheStoreStillAnswers) {
+  WriteText(File(), "known.example\t5,19000\n");
+  Settings::KeepHistory = false;
+  Habits::Learn("https://other.example/", true);
+  clock_.Advance(5000);
+  EXPECT_EQ(ReadText(File()), "known.example\t5,19000\n");
+  EXPECT_EQ(Habits::Suggest("kn"), "known.example");
+  EXPECT_EQ(Habits::Entries().size(), 1u);
+}
+
+TEST_F(HabitsTest, ClearWritesAnEmptyFileWithoutReadingTheOldOne) {
+  WriteText(File(), "old.example\t5,19000\n");
+  Settings::HistURLs = {"https://history.example/"};
+  Habits::Clear();
+  EXPECT_EQ(ReadText(File()), "");
+  EXPECT_EQ(Habits::BestHost("h"), "");  // nothing seeded afterwards
+}
+
+TEST_F(HabitsTest, SuggestCompletesTheTypedTextAndBestHostFindsTheHost) {
+  StartEmpty();
+  LearnTimes("https://example.com/", 2, false);
+  LearnTimes("https://exam.org/", 1, false);
+  LearnTimes("https://www.wikipedia.org/", 1, false);
+  const struct {
+    const char* typed;
+    const char* suggest;
+    const char* best;
+  } cases[] = {
+      {"ex", "example.com", "example.com"},
+      {"Exa", "Example.com", "example.com"},
+      {"www.wiki", "www.wikipedia.org", "wikipedia.org"},
+      {"exam.org", "", "exam.org"},  // equal to a host: nothing to complete
+      {"ex ", "", "example.com"},    // BestHost trims, Suggest does not
+      {"ex/", "", ""},
+      {"ex:", "", ""},
+      {"www.", "", ""},
+      {"zz", "", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Habits::Suggest(c.typed), c.suggest) << c.typed;
+    EXPECT_EQ(Habits::BestHost(c.typed), c.best) << c.typed;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,117 @@
+#pragma once
+// The suggestion model on a stand-in window, in French, in a throw-away home
+// on the virtual clock, with the stores read from files the test writes.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "addressbar/habits.h"
+#include "addressbar/omnibox.h"
+#include "addressbar/page_index.h"
+#include "addressbar/search_services.h"
+#include "core/numbers.h"
+#include "core/settings.h"
+#include "favorites/favorites_store.h"
+#include "support/french_test.h"
+#include "support/temp_home.h"
+#include "support/virtual_clock.h"
+
+namespace testsupport {
+
+// A window as the card hosting treats the model: no rows hide the card.
+class StandInOwner : public OmniboxOwner {
+ public:
+  bool Private = false;
+  int Changed = 0;
+  int Hidden = 0;
+  std::vector<std::string> Selections;
+
+  bool IsPrivateWindow() const override { return Private; }
+  void HideSuggest() override {
+    ++Hidden;
+    Omnibox::Close();
+  }
+  void SuggestChanged() override {
+    ++Changed;
+    if (Omnibox::RowCount() == 0) HideSuggest();
+  }
+  void SuggestSelectionChanged(const std::string& text) override { Selections.push_back(text); }
+};
+
+class OmniboxTest : public FrenchTest {
+ protected:
+  static constexpr double kNow = 1700000000;
+  static constexpr double kDay = 86400;
+
+  void SetUp() override {
+    FrenchTest::SetUp();
+    // The first translation reads the settings and the favorites: done here, before the test sets its own.
+    Loc::Lang();
+    ResetAll();
+    Settings::KeepHistory = true;
+    Settings::SuggestEnabled = false;  // the remote tests switch it on with their own connection
+    Settings::EngineName = "Bing";
+    Omnibox::RequestIcon = [this](const std::string& url) { icons_.push_back(url); };
+    WritePages({});
+    WriteHabits({});
+  }
+  void TearDown() override {
+    ResetAll();
+    FrenchTest::TearDown();
+  }
+  void ResetAll() {
+    Omnibox::testing::Reset();
+    Habits::testing::Reset();
+    PageIndex::testing::Reset();
+    SearchServices::Reset();
+    Settings::FavTitles.clear();
+    Settings::FavURLs.clear();
+    Settings::FavFolders.clear();
+    Settings::HistTitles.clear();
+    Settings::HistURLs.clear();
+  }
+
+  struct Page {
+    std::string url;
+    std::string title;
+    double time = 0;
+    int visits = 1;
+  };
+  // The visited-pages index as a run finds it.
+  void WritePages(const std::vector<Page>& pages) {
+    std::string text;
+    for (const Page& p : pages)
+      text += p.title + "\t" + Numbers::Str(static_cast<std::int64_t>(p.time)) + " " +
+              Numbers::Str(p.visits) + " " + p.url + "\n";
+    WriteText(Settings::DataFolder() / "pages.txt", text);
+    PageIndex::testing::Reset();
+  }
+  // Host habits, all visited now.
+  void WriteHabits(const std::vector<std::pair<std::string, int>>& hosts) {
+    std::string text;
+    for (const auto& [host, count] : hosts)
+      text += host + "\t" + Numbers::Str(count) + "," + Numbers::Str(kNow / kDay) + "\n";
+    WriteText(Settings::DataFolder() / "habitudes.txt", text);
+    Habits::testing::Reset();
+  }
+  void AddFavorite(const std::string& title, const std::string& url) {
+    Settings::FavTitles.push_back(title);
+    Settings::FavURLs.push_back(url);
+    Settings::FavFolders.push_back("");
+  }
+  // The rows' titles (kinds and titles for headers: "#" + title).
+  std::vector<std::string> Titles() {
+    std::vector<std::string> titles;
+    for (const auto& row : Omnibox::Rows)
+      titles.push_back((row.kind == Omnibox::kHeader ? "#" : "") + row.title);
+    return titles;
+  }
+
+  VirtualClock clock_{kNow};
+  StandInOwner owner_;
+  std::vector<std::string> icons_;
+};
+
+}  // namespace testsupport

@@ -1,0 +1,202 @@
+#include "addressbar/omnibox.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "addressbar/omnibox_fixture.h"
+
+namespace {
+
+using testsupport::OmniboxTest;
+using List = std::vector<std::string>;
+
+std::string Bing(const std::string& q) { return "https://www.bing.com/search?q=" + q + "&form=QBLH"; }
+
+TEST_F(OmniboxTest, AKnownHostGivesOneTopSiteRowNamedByItsShortestTitledPage) {
+  WriteHabits({{"example.com", 5}, {"example.org", 9}, {"exact.net", 1}});
+  WritePages({{"https://example.org/a/long/page", "Long page", kNow},
+              {"https://example.org/", "Example Org", kNow}});
+  Omnibox::Update(&owner_, " exa ", false);
+  ASSERT_GE(Omnibox::RowCount(), 1);
+  const Omnibox::Row& top = Omnibox::Rows[0];
+  EXPECT_EQ(top.kind, Omnibox::kTopSite);
+  EXPECT_EQ(top.title, "Example Org");
+  EXPECT_EQ(top.sub, "example.org");
+  EXPECT_EQ(top.fill, "example.org");
+  EXPECT_EQ(top.url, "https://example.org/");
+  EXPECT_EQ(icons_.front(), "https://example.org/");
+  EXPECT_EQ(Omnibox::Typed, "exa");
+  EXPECT_EQ(Omnibox::TypedRaw, " exa ");
+  EXPECT_EQ(owner_.Changed, 1);
+
+  Omnibox::Update(&owner_, "example.com", false);
+  EXPECT_EQ(Omnibox::Rows[0].title, "example.com");  // no titled page: the host
+  for (const char* text : {"exa mple", "example.org/a"}) {
+    Omnibox::Update(&owner_, text, false);
+    for (const auto& row : Omnibox::Rows) EXPECT_NE(row.kind, Omnibox::kTopSite) << text;
+  }
+}
+
+TEST_F(OmniboxTest, SearchRowsAreTwoNewestPastSearchesThenRemoteUpToSix) {
+  WritePages({
+      {Bing("weather+paris"), "", kNow - 300},
+      {Bing("weather+lyon"), "", kNow - 7200},
+      {Bing("Weather+nice"), "", kNow - 100},
+      {Bing("wea"), "", kNow},                  // equal to the typed text
+      {Bing("the+weather"), "", kNow},          // does not begin with it
+      {Bing("weather+paris"), "", kNow - 200},  // the same query again
+      {"https://duckduckgo.com/?q=weather+caf%C3%A9&ia=web", "", kNow - 5000},
+  });
+  Omnibox::Remote = {"weather nice", "Weather now", "x weather", "weather 1",
+                     "weather 2",    "weather 3",   "weather 4"};
+  Omnibox::Update(&owner_, "Wea", false);
+  EXPECT_EQ(Titles(), (List{"#Suggestions Bing", "Weather nice", "weather paris", "Weather now", "weather 1",
+                            "weather 2", "weather 3"}));
+  EXPECT_EQ(Omnibox::Rows[1].kind, Omnibox::kPastSearch);
+  EXPECT_EQ(Omnibox::Rows[1].sub, "il y a 1 minute");
+  EXPECT_EQ(Omnibox::Rows[2].sub, "il y a 3 minutes");  // the newer of its two pages
+  EXPECT_EQ(Omnibox::Rows[3].kind, Omnibox::kRemote);
+  EXPECT_EQ(Omnibox::Rows[3].fill, "Weather now");
+  EXPECT_EQ(Omnibox::Rows[3].sub, "");
+
+  Omnibox::Remote.clear();
+  Omnibox::Update(&owner_, "weather c", false);
+  EXPECT_EQ(Titles(), (List{"#Suggestions Bing", "weather café"}));
+  Omnibox::Update(&owner_, "zzz", false);  // nothing at all: the card hides and the model closes
+  EXPECT_EQ(Omnibox::RowCount(), 0);
+  EXPECT_EQ(Omnibox::Owner, nullptr);
+  EXPECT_EQ(owner_.Hidden, 1);
+}
+
+TEST_F(OmniboxTest, LocalRowsRankByTheirScore) {
+  AddFavorite("Le news", "https://f.test/x");  // 3 + favorite 4 + ln 2
+  AddFavorite("Dossier", "");                  // a folder row
+  AddFavorite("Fichier news", "file:///tmp/news.html");
+  WritePages({
+      {"https://m.test/news/x", "", 0},                    // 1 + ln 2
+      {"https://m.test/news/", "", 0},                     // and the root point
+      {"https://k.test/news", "", kNow - 28 * kDay, 100},  // 1 + ln 101 + 2/3
+      {"https://j.test/news", "", kNow - 14 * kDay, 100},  // 1 + ln 101 + 1
+      {"https://i.test/news", "", kNow, 100},              // 1 + ln 101 + 2
+      {"https://z.test/", "Unrelated", kNow},
+      {Bing("news"), "news - Bing", kNow},
+  });
+  Omnibox::Update(&owner_, "news", false);
+  EXPECT_EQ(Titles(), (List{"#Signets et historique", "Le news", "https://i.test/news", "https://j.test/news",
+                            "https://k.test/news", "https://m.test/news/", "https://m.test/news/x"}));
+  const auto& rows = Omnibox::Rows;
+  EXPECT_EQ(rows[1].kind, Omnibox::kFavorite);
+  EXPECT_EQ(rows[1].sub, "f.test  •  Signet");
+  EXPECT_EQ(rows[1].fill, "https://f.test/x");
+  EXPECT_EQ(rows[1].url, "https://f.test/x");
+  EXPECT_EQ(rows[2].kind, Omnibox::kVisited);
+  EXPECT_EQ(rows[2].sub, "i.test  •  Consultation : à l'instant");
+  EXPECT_EQ(rows[3].sub, "j.test  •  Consultation : il y a 2 semaines");
+  EXPECT_EQ(rows[6].sub, "m.test");
+  EXPECT_EQ(icons_.size(), 6u);
+
+  owner_.Private = true;
+  icons_.clear();
+  const List before = Titles();
+  Omnibox::Update(&owner_, "news", false);
+  EXPECT_EQ(Titles(), before);
+  EXPECT_TRUE(icons_.empty());
+}
+
+TEST_F(OmniboxTest, AtMostSevenLocalRowsAndAFavoriteThatIsIndexedIsOneFavoriteRow) {
+  std::vector<Page> pages;
+  for (int i = 0; i < 10; ++i)
+    pages.push_back({"https://doc.test/" + std::to_string(i), "Doc " + std::to_string(i)});
+  pages.push_back({"https://doc.test/9", "Doc 9 again", 0});  // seeded twice: one candidate
+  pages[9].visits = 1;
+  pages[9].time = kNow;
+  WritePages(pages);
+  AddFavorite("Nine", "HTTPS://DOC.TEST/9");
+  Omnibox::Update(&owner_, "test doc", false);  // both words, in any order
+  ASSERT_EQ(Omnibox::RowCount(), 8);
+  EXPECT_EQ(Omnibox::Rows[1].title, "Nine");
+  EXPECT_EQ(Omnibox::Rows[1].kind, Omnibox::kFavorite);
+  EXPECT_EQ(Omnibox::Rows[2].title, "Doc 0");  // equal scores keep index order
+  EXPECT_EQ(Omnibox::Rows[7].title, "Doc 5");
+}
+
+TEST_F(OmniboxTest, TheTopSiteIsPreselectedOnlyWithAHostCompletion) {
+  WriteHabits({{"example.com", 5}});
+  WritePages({{"https://example.com/page", "Example page", kNow}});
+  const struct {
+    const char* text;
+    bool completed;
+    int sel;
+  } cases[] = {{"exa", true, 0}, {"exa", false, -1}, {"page", true, -1}};
+  for (const auto& c : cases) {
+    Omnibox::Update(&owner_, c.text, c.completed);
+    EXPECT_EQ(Omnibox::Sel, c.sel) << c.text << " " << c.completed;
+  }
+  Omnibox::Update(&owner_, "exa", false);
+  EXPECT_EQ(Omnibox::FillAt(0), "example.com");
+  EXPECT_EQ(Omnibox::FillAt(1), "");  // the header
+  EXPECT_EQ(Omnibox::FillAt(2), "https://example.com/page");
+  EXPECT_EQ(Omnibox::FillAt(-1), "");
+  EXPECT_EQ(Omnibox::FillAt(3), "");
+
+  Omnibox::Update(&owner_, "   ", false);
+  EXPECT_EQ(owner_.Hidden, 1);
+  EXPECT_EQ(Omnibox::RowCount(), 0);
+}
+
+TEST_F(OmniboxTest, AWindowThatGoesAwayClosesTheModel) {
+  WriteHabits({{"example.com", 5}});
+  auto closing = std::make_unique<testsupport::StandInOwner>();
+  Omnibox::Update(closing.get(), "exa", false);
+  EXPECT_EQ(Omnibox::Owner, closing.get());
+  closing.reset();
+  EXPECT_EQ(Omnibox::Owner, nullptr);
+  EXPECT_EQ(Omnibox::RowCount(), 0);
+}
+
+TEST_F(OmniboxTest, SearchQueryOfReadsTheFourEnginesResultPages) {
+  const struct {
+    const char* url;
+    const char* query;
+  } cases[] = {
+      {"https://www.google.fr/search?client=x&q=caf%C3%A9+cr%C3%A8me&oq=x", "café crème"},
+      {"HTTPS://WWW.GOOGLE.COM/SEARCH?Q=Upper+Case#top", "Upper Case"},
+      {"https://www.bing.com/search?q=a%2Bb+c&form=QBLH", "a+b c"},
+      {"https://duckduckgo.com/?q=+duck+&ia=web", "duck"},
+      {"https://www.ecosia.org/search?method=index&q=tree#x", "tree"},
+      {"https://www.google.com/maps?q=paris", ""},  // not a result path
+      {"https://google/search?q=x", ""},            // no dot after the domain name
+      {"https://notgoogle.com/search?q=x", ""},
+      {"https://www.bing.com/search?query=x", ""},  // neither ?q= nor &q=
+      {"https://www.bing.com.evil.test/search?q=x", ""},
+      {"ftp://www.bing.com/search?q=x", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Omnibox::SearchQueryOf(c.url), c.query) << c.url;
+}
+
+TEST_F(OmniboxTest, AgoSaysHowLongAgoInWholeUnits) {
+  const double minute = 60, hour = 3600;
+  const struct {
+    double ago;
+    const char* text;
+  } cases[] = {
+      {-500, "à l'instant"},
+      {59, "à l'instant"},
+      {60, "il y a 1 minute"},
+      {119 * minute, "il y a 1 heure"},
+      {2 * hour, "il y a 2 heures"},
+      {kDay, "il y a 1 jour"},
+      {13 * kDay, "il y a 13 jours"},
+      {14 * kDay, "il y a 2 semaines"},
+      {59 * kDay, "il y a 8 semaines"},
+      {60 * kDay, "il y a 2 mois"},
+      {364 * kDay, "il y a 12 mois"},
+      {365 * kDay, "il y a 1 an"},
+      {730 * kDay, "il y a 2 ans"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Omnibox::Ago(kNow - c.ago), c.text) << c.ago;
+  EXPECT_EQ(Omnibox::Ago(-1e300), "il y a 31709791 ans");
+}
+
+}  // namespace

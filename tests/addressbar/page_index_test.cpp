@@ -1,0 +1,158 @@
+#include "addressbar/page_index.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "core/settings.h"
+#include "support/temp_home.h"
+#include "support/virtual_clock.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::ReadText;
+using testsupport::WriteText;
+
+class PageIndexTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    PageIndex::testing::Reset();
+    Settings::KeepHistory = true;
+    Settings::HistURLs.clear();
+    Settings::HistTitles.clear();
+  }
+  void TearDown() override { PageIndex::testing::Reset(); }
+
+  fs::path File() { return Settings::DataFolder() / "pages.txt"; }
+  void StartEmpty() { WriteText(File(), ""); }
+  void NewRun() {
+    PageIndex::testing::Reset();
+    PageIndex::EnsureLoaded();
+  }
+
+  testsupport::TempHome home_;
+  testsupport::VirtualClock clock_{1700000000.75};
+};
+
+TEST_F(PageIndexTest, OnlyWebPagesAreLearnedAndAnAddressInOtherCaseIsTheSamePage) {
+  StartEmpty();
+  for (const char* url : {"file:///tmp/a.html", "about:blank", "http://vovazur.ido/pagenote?x=1",
+                          "file:///run/rezuvid/rezuvid_erreur.html", "https://x.test/rezuvid_erreur"})
+    PageIndex::Learn(url, "T");
+  EXPECT_EQ(PageIndex::Count(), 0);
+
+  PageIndex::Learn("https://Example.com/Page", "  First title ");
+  PageIndex::Learn("HTTPS://EXAMPLE.COM/PAGE", "");
+  PageIndex::Learn("https://example.com/Page/", "Slash");
+  ASSERT_EQ(PageIndex::Count(), 2);
+  EXPECT_EQ(PageIndex::UrlAt(0), "https://Example.com/Page");
+  EXPECT_EQ(PageIndex::TitleAt(0), "First title");  // an empty title keeps the stored one
+  EXPECT_EQ(PageIndex::VisitsAt(0), 2);
+  EXPECT_EQ(PageIndex::TimeAt(0), 1700000000.75);
+  EXPECT_EQ(PageIndex::IndexOfURL("https://example.com/page"), 0);
+  EXPECT_EQ(PageIndex::IndexOfURL("https://example.com/other"), -1);
+}
+
+TEST_F(PageIndexTest, The801stPageRemovesTheOldestVisitSeededEntriesFirst) {
+  for (int i = 0; i < 805; ++i) Settings::HistURLs.push_back("https://seed.test/" + std::to_string(i));
+  Settings::HistTitles.assign(805, "");
+  EXPECT_EQ(PageIndex::Count(), 805);  // seeding is not limited
+
+  PageIndex::Learn("https://new.test/1", "");
+  EXPECT_EQ(PageIndex::Count(), 805);
+  EXPECT_EQ(PageIndex::UrlAt(0), "https://seed.test/1");  // the newest history entry went first
+
+  PageIndex::testing::Reset();
+  StartEmpty();
+  for (int i = 0; i < 800; ++i) {
+    clock_.SetWall(1700000000 + (i == 5 ? -100 : i));  // page 5 is the oldest visit
+    PageIndex::Learn("https://p.test/" + std::to_string(i), "");
+  }
+  PageIndex::Learn("https://p.test/new", "");
+  ASSERT_EQ(PageIndex::Count(), 800);
+  EXPECT_EQ(PageIndex::IndexOfURL("https://p.test/5"), -1);
+  EXPECT_EQ(PageIndex::UrlAt(799), "https://p.test/new");
+}
+
+TEST_F(PageIndexTest, FileKeepsWholeSecondsBlankHoldingAddressesAndCleanTitles) {
+  StartEmpty();
+  PageIndex::Learn("https://example.com/a b  c", "Tab\there");
+  clock_.Advance(2999);
+  EXPECT_EQ(ReadText(File()), "");
+  clock_.Advance(1);
+  EXPECT_EQ(ReadText(File()), "Tab here\t1700000000 1 https://example.com/a b  c\n");
+
+  NewRun();
+  ASSERT_EQ(PageIndex::Count(), 1);
+  EXPECT_EQ(PageIndex::UrlAt(0), "https://example.com/a b  c");
+  EXPECT_EQ(PageIndex::TimeAt(0), 1700000000);
+}
+
+TEST_F(PageIndexTest, DamagedLinesAreSkippedAndOddVisitsRead) {
+  WriteText(File(),
+            "Zero\t5 0 https://a.test/\n"
+            "Negative\t5 -3 https://b.test/\n"
+            "Text\tx y https://c.test/\n"
+            "Fraction\t5 2.7 https://d.test/\textra field\n"
+            "One blank\t5 https://skipped.test/\n"
+            "Lead blank\t 5 3 https://skipped.test/\n"
+            "Double blank\t5  3 https://skipped.test/\n"
+            "No address\t5 3 \n"
+            "No field two\n");
+  ASSERT_EQ(PageIndex::Count(), 4);
+  EXPECT_EQ(PageIndex::VisitsAt(0), 1);
+  EXPECT_EQ(PageIndex::VisitsAt(1), 1);
+  EXPECT_EQ(PageIndex::VisitsAt(2), 1);
+  EXPECT_EQ(PageIndex::TimeAt(2), 0);
+  EXPECT_EQ(PageIndex::VisitsAt(3), 2);
+  EXPECT_EQ(PageIndex::UrlAt(3), "https://d.test/");
+}
+
+TEST_F(PageIndexTest, SeedsWebAddressesOfTheHistoryOnceAndWritesAtOnce) {
+  Settings::HistURLs = {"https://b.test/", "file:///x", "HTTP://a.test/", "https://b.test/"};
+  Settings::HistTitles = {"B", "X", "A", "B again"};
+  ASSERT_EQ(PageIndex::Count(), 3);  // duplicates stay
+  EXPECT_EQ(PageIndex::TitleAt(1), "A");
+  EXPECT_EQ(PageIndex::TimeAt(0), 0);
+  EXPECT_EQ(ReadText(File()),
+            "B\t0 1 https://b.test/\nA\t0 1 HTTP://a.test/\nB again\t0 1 https://b.test/\n");
+
+  Settings::HistURLs.push_back("https://c.test/");
+  NewRun();
+  EXPECT_EQ(PageIndex::Count(), 3);
+}
+
+TEST_F(PageIndexTest, TitleForHostTakesTheShortestTitledAddress) {
+  StartEmpty();
+  PageIndex::Learn("https://www.site.test/long/path", "Long");
+  PageIndex::Learn("https://site.test/", "");
+  PageIndex::Learn("https://site.test/ab", "First short");
+  PageIndex::Learn("https://site.test/cd", "Second short");
+  PageIndex::Learn("http://intranet/", "Intranet");
+  EXPECT_EQ(PageIndex::TitleForHost("site.test"), "First short");
+  EXPECT_EQ(PageIndex::TitleForHost("SITE.test"), "First short");
+  EXPECT_EQ(PageIndex::TitleForHost("intranet"), "Intranet");
+  EXPECT_EQ(PageIndex::TitleForHost("none.test"), "");
+  EXPECT_EQ(PageIndex::HostOf("http://vovazur.ido/cmd"), "vovazur.ido");
+  EXPECT_EQ(PageIndex::HostOf(" https://u@WWW.Host.test:81/x"), "host.test");
+}
+
+TEST_F(PageIndexTest, HistoryOffLearnsNothingQuitWritesAndClearEmpties) {
+  StartEmpty();
+  Settings::KeepHistory = false;
+  PageIndex::Learn("https://a.test/", "A");
+  EXPECT_EQ(PageIndex::Count(), 0);
+
+  Settings::KeepHistory = true;
+  PageIndex::Learn("https://a.test/", "A");
+  PageIndex::Flush();
+  EXPECT_EQ(ReadText(File()), "A\t1700000000 1 https://a.test/\n");
+
+  PageIndex::Clear();
+  EXPECT_EQ(ReadText(File()), "");
+  EXPECT_EQ(PageIndex::Count(), 0);
+}
+
+}  // namespace

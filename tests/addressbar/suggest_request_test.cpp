@@ -1,0 +1,99 @@
+// Suggestion requests over real HTTP, against a server of the test's own that
+// stands in for each engine's suggestion service.
+#include <gtest/gtest.h>
+
+#include "addressbar/omnibox.h"
+#include "addressbar/omnibox_fixture.h"
+#include "platform/loop.h"
+#include "support/loopback_server.h"
+#include "support/waits.h"
+
+namespace {
+
+using List = std::vector<std::string>;
+using testsupport::kWaitMs;
+using testsupport::LoopbackServer;
+using testsupport::Response;
+
+// The real connection, telling the test how it ended.
+class WatchedFetch : public SuggestFetch {
+ public:
+  explicit WatchedFetch(std::vector<std::string>& errors) : errors_(errors) {}
+  void Event_Error(const std::string& error) override {
+    errors_.push_back(error);
+    SuggestFetch::Event_Error(error);
+  }
+
+ private:
+  std::vector<std::string>& errors_;
+};
+
+class SuggestRequestTest : public testsupport::OmniboxTest {
+ protected:
+  void SetUp() override {
+    OmniboxTest::SetUp();
+    Settings::SuggestEnabled = true;
+    Omnibox::MakeFetch = [this] { return std::make_shared<WatchedFetch>(errors_); };
+    AddFavorite("Café au lait", "https://cafe.test/");
+    // The interface language, which the Google request carries.
+    Loc::testing::Reset();
+    Settings::AppLanguage = "en";
+    const std::string base = server_.URL("");
+    SearchServices::GoogleSuggest = SearchServices::BingSuggest = base;
+    SearchServices::DuckDuckGoSuggest = SearchServices::EcosiaSuggest = base;
+  }
+
+  LoopbackServer server_;
+  std::vector<std::string> errors_;
+};
+
+TEST_F(SuggestRequestTest, EachEngineIsAskedAtItsPathWithItsQueryKey) {
+  const struct {
+    const char* engine;
+    const char* path;
+    const char* query;
+  } cases[] = {
+      {"Google", "/complete/search", "client=firefox&hl=en&q=caf%C3%A9%20au"},
+      {"DuckDuckGo", "/ac/", "type=list&q=caf%C3%A9%20au"},
+      {"Ecosia", "/autocomplete", "type=list&q=caf%C3%A9%20au"},
+      {"Bing", "/osjson.aspx", "query=caf%C3%A9%20au"},
+      {"Qwant", "/osjson.aspx", "query=caf%C3%A9%20au"},  // any other name asks Bing
+  };
+  for (const auto& c : cases) {
+    server_.Route(c.path, Response{.content_type = "application/x-suggestions+json",
+                                   .body = R"(["café au",["café au lait","Café au lait glacé"]])"});
+    Omnibox::Close();
+    Settings::EngineName = c.engine;
+    const std::size_t before = server_.Requests().size();
+    Omnibox::Update(&owner_, "café au", false);
+    clock_.Advance(180);
+    ASSERT_TRUE(platform::RunLoopUntil([] { return !Omnibox::Remote.empty(); }, kWaitMs)) << c.engine;
+    const auto requests = server_.Requests();
+    ASSERT_EQ(requests.size(), before + 1) << c.engine;
+    EXPECT_EQ(requests.back().method, "GET");
+    EXPECT_EQ(requests.back().path, c.path) << c.engine;
+    EXPECT_EQ(requests.back().query, c.query) << c.engine;
+    EXPECT_EQ(Omnibox::Remote, (List{"café au lait", "Café au lait glacé"}));
+    ASSERT_GE(Omnibox::RowCount(), 3);
+    EXPECT_EQ(Omnibox::Rows[0].title, std::string("Suggestions ") + c.engine);
+    EXPECT_EQ(Omnibox::Rows[1].kind, Omnibox::kRemote);
+  }
+}
+
+TEST_F(SuggestRequestTest, AServiceThatNeverAnswersIsGivenUpAfterSixtySeconds) {
+  server_.Route("/osjson.aspx", Response{.never_answer = true});
+  Omnibox::Update(&owner_, "café", false);
+  clock_.Advance(180);
+  ASSERT_TRUE(platform::RunLoopUntil([&] { return server_.RequestCount("/osjson.aspx") == 1; }, kWaitMs));
+  const auto rows = Omnibox::Rows.size();
+  clock_.Advance(59999);
+  platform::DrainPendingEvents();
+  EXPECT_TRUE(errors_.empty());
+  clock_.Advance(1);
+  ASSERT_TRUE(platform::RunLoopUntil([&] { return !errors_.empty(); }, kWaitMs));
+  EXPECT_EQ(Omnibox::Rows.size(), rows);
+  EXPECT_TRUE(Omnibox::Remote.empty());
+  EXPECT_EQ(Omnibox::Owner, &owner_);
+}
+
+}  // namespace
