@@ -47,7 +47,8 @@ std::vector<Item> Build(const Facts& facts) {
   items.push_back(Item::Submenu(Loc::T("Zoom"), {Entry("Zoom avant (+)", "zoomin"),
                                                  Entry("Zoom arrière (−)", "zoomout"),
                                                  Entry("Taille réelle (100 %)", "zoomreset")}));
-  items.push_back(Item::Submenu(Loc::T("Favoris"), FavoritesMenu::Build({facts.web_page, facts.is_favorite})));
+  const FavoritesMenu::Page page{facts.web_page, facts.is_favorite};
+  items.push_back(Item::Submenu(Loc::T("Favoris"), FavoritesMenu::Build(page)));
   items.push_back(Item::Submenu(Loc::T("Historique"), HistoryEntries()));
   items.push_back(Item::Separator());
   items.push_back(Entry("Rechercher dans la page…", "find", web));

@@ -30,13 +30,15 @@ int FirstRowOf(const std::string& url) {
 // The rows as a menu showed them: a choice made after they changed (a sync,
 // another window) would act on other rows than the ones the user saw.
 struct Shown {
-  std::vector<std::string> titles = Settings::FavTitles, urls = Settings::FavURLs, folders = Settings::FavFolders;
+  std::vector<std::string> titles = Settings::FavTitles, urls = Settings::FavURLs,
+                           folders = Settings::FavFolders;
   bool Current() const {
     return titles == Settings::FavTitles && urls == Settings::FavURLs && folders == Settings::FavFolders;
   }
 };
 
-std::optional<std::string> AskText(const std::string& title, const std::string& prompt, const std::string& value) {
+std::optional<std::string> AskText(const std::string& title, const std::string& prompt,
+                                   const std::string& value) {
   platform::dialogs::TextPrompt p{title, prompt, value};
   p.cancel = Loc::T("Annuler");
   const std::optional<std::string> text = platform::dialogs::AskText(p);
@@ -167,10 +169,11 @@ void FavoriteCommands::ShowFavContextMenu(int row) {
   if (!IsRow(row)) return;
   // The bar's order as the menu shows it; the moves use it after the choice.
   const std::vector<int> top = Settings::RootEntries();
-  host_.PopUp(true, FavoritesMenu::ContextMenu(row), [this, row, top, shown = Shown()](const std::string& tag) {
-    if (tag.empty() || host_.IsClosing() || !shown.Current()) return;
-    RunContextChoice(row, top, tag);
-  });
+  host_.PopUp(true, FavoritesMenu::ContextMenu(row),
+              [this, row, top, shown = Shown()](const std::string& tag) {
+                if (tag.empty() || host_.IsClosing() || !shown.Current()) return;
+                RunContextChoice(row, top, tag);
+              });
 }
 
 void FavoriteCommands::RunContextChoice(int row, const std::vector<int>& top, const std::string& tag) {

@@ -67,7 +67,8 @@ void FavoriteEditWindow::SaveButton_Pressed() {
   const int row = FolderPopup.Selected();
   const std::string folder =
       row > 0 && row < static_cast<int>(rows_.size()) ? rows_[static_cast<std::size_t>(row)] : "";
-  const std::optional<FavoriteEdit::Result> result = FavoriteEdit::Accept(NameField.Text(), URLField.Text(), folder);
+  const std::optional<FavoriteEdit::Result> result =
+      FavoriteEdit::Accept(NameField.Text(), URLField.Text(), folder);
   if (!result) {
     URLField.GrabFocus();
     return;

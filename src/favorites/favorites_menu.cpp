@@ -47,8 +47,8 @@ Item Entry(int row) {
 std::vector<Item> Build(const Page& page) {
   const bool favorite = page.can_add && page.is_favorite;
   std::vector<Item> items;
-  items.push_back(Entry(favorite ? "Retirer cette page des favoris" : "Ajouter cette page aux favoris", "togglefav",
-                        page.can_add));
+  items.push_back(Entry(favorite ? "Retirer cette page des favoris" : "Ajouter cette page aux favoris",
+                        "togglefav", page.can_add));
   if (favorite) items.push_back(Entry("Modifier ce favori…", "editcurrentfav"));
   items.push_back(Entry("Nouveau dossier de favoris…", "newfavfolder"));
   items.push_back(Entry("Gérer les favoris…", "managefavs"));
@@ -66,19 +66,20 @@ std::vector<Item> Build(const Page& page) {
 
 std::vector<Item> FolderMenu(int folder_row) {
   std::vector<Item> items;
-  for (int child : Settings::FolderChildren(At(Settings::FavTitles, folder_row))) items.push_back(Entry(child));
+  for (int child : Settings::FolderChildren(At(Settings::FavTitles, folder_row)))
+    items.push_back(Entry(child));
   if (items.empty()) return {EmptyFolder()};
   items.push_back(Item::Separator());
-  items.push_back(Entry("Tout ouvrir dans de nouveaux onglets", std::string(kOpenAll) + std::to_string(folder_row)));
+  items.push_back(
+      Entry("Tout ouvrir dans de nouveaux onglets", std::string(kOpenAll) + std::to_string(folder_row)));
   return items;
 }
 
 std::optional<int> OpenAllRow(const std::string& tag) {
   if (!Text::StartsWithNoCase(tag, kOpenAll)) return std::nullopt;
   const std::string digits = tag.substr(kOpenAll.size());
-  if (digits.empty() || digits.size() > 9 || !std::all_of(digits.begin(), digits.end(), [](char c) {
-        return c >= '0' && c <= '9';
-      }))
+  if (digits.empty() || digits.size() > 9 ||
+      !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
     return std::nullopt;
   return std::stoi(digits);
 }

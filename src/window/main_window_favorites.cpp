@@ -30,7 +30,8 @@ class WindowFavoritesHost : public FavoritesHost {
   void PopUp(bool at_bar, const std::vector<platform::popup::Item>& items,
              std::function<void(const std::string& tag)> chosen) override {
     // The menu belongs to a control of the window, so a pick never outlives it.
-    platform::View& anchor = at_bar && w_.FavBar.IsVisible() ? static_cast<platform::View&>(w_.FavBar) : w_.FavHub;
+    platform::View& anchor =
+        at_bar && w_.FavBar.IsVisible() ? static_cast<platform::View&>(w_.FavBar) : w_.FavHub;
     platform::popup::Show(anchor, items, std::move(chosen));
   }
 

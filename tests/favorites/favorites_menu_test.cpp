@@ -22,7 +22,8 @@ class FavoritesMenuTest : public testsupport::FrenchTest {
     Settings::ShowFavBar = true;
     // 0 Work, 1 A in Work, 2 Top, 3 Empty (folder), 4 Script, 5 B in work
     Settings::FavTitles = {"Work", "A", "  ", "Empty", "Script", std::string(61, 'b')};
-    Settings::FavURLs = {"", "https://a.test/", "https://top.test/", "", "javascript:alert(1)", "https://b.test/"};
+    Settings::FavURLs = {"", "https://a.test/",     "https://top.test/",
+                         "", "javascript:alert(1)", "https://b.test/"};
     Settings::FavFolders = {"", "Work", "", "", "", "work"};
   }
   void TearDown() override {
@@ -53,11 +54,12 @@ class FavoritesMenuTest : public testsupport::FrenchTest {
 TEST_F(FavoritesMenuTest, TheFavoritesMenuFollowsThePageAndTheStore) {
   const std::string b = std::string(57, 'b') + "…";
   EXPECT_EQ(Lines(FavoritesMenu::Build({true, true})),
-            (std::vector<std::string>{"Retirer cette page des favoris|togglefav", "Modifier ce favori…|editcurrentfav",
-                                      "Nouveau dossier de favoris…|newfavfolder", "Gérer les favoris…|managefavs", "-",
-                                      "Work|[A|go:https://a.test/;" + b + "|go:https://b.test/;]",
-                                      "https://top.test/|go:https://top.test/", "Empty|[!(dossier vide)|;]",
-                                      "!Script|", "-", "Afficher la barre des favoris|togglefavbar|checked"}));
+            (std::vector<std::string>{
+                "Retirer cette page des favoris|togglefav", "Modifier ce favori…|editcurrentfav",
+                "Nouveau dossier de favoris…|newfavfolder", "Gérer les favoris…|managefavs", "-",
+                "Work|[A|go:https://a.test/;" + b + "|go:https://b.test/;]",
+                "https://top.test/|go:https://top.test/", "Empty|[!(dossier vide)|;]", "!Script|", "-",
+                "Afficher la barre des favoris|togglefavbar|checked"}));
 
   // No page to keep (the new-tab page, no tab), no rows, the bar hidden.
   Settings::ClearFavorites();
@@ -65,19 +67,21 @@ TEST_F(FavoritesMenuTest, TheFavoritesMenuFollowsThePageAndTheStore) {
   for (const FavoritesMenu::Page page : {FavoritesMenu::Page{false, false}, FavoritesMenu::Page{false, true}})
     EXPECT_EQ(Lines(FavoritesMenu::Build(page)),
               (std::vector<std::string>{"!Ajouter cette page aux favoris|togglefav",
-                                        "Nouveau dossier de favoris…|newfavfolder", "Gérer les favoris…|managefavs",
-                                        "-", "!(aucun favori)|", "-", "Afficher la barre des favoris|togglefavbar"}));
+                                        "Nouveau dossier de favoris…|newfavfolder",
+                                        "Gérer les favoris…|managefavs", "-", "!(aucun favori)|", "-",
+                                        "Afficher la barre des favoris|togglefavbar"}));
 }
 
 TEST_F(FavoritesMenuTest, AFolderPopUpListsItsFavoritesAndOpensThemAll) {
   EXPECT_EQ(Lines(FavoritesMenu::FolderMenu(0)),
-            (std::vector<std::string>{"A|go:https://a.test/", std::string(57, 'b') + "…|go:https://b.test/", "-",
-                                      "Tout ouvrir dans de nouveaux onglets|openall:0"}));
+            (std::vector<std::string>{"A|go:https://a.test/", std::string(57, 'b') + "…|go:https://b.test/",
+                                      "-", "Tout ouvrir dans de nouveaux onglets|openall:0"}));
   EXPECT_EQ(Lines(FavoritesMenu::FolderMenu(3)), (std::vector<std::string>{"!(dossier vide)|"}));
 
   EXPECT_EQ(FavoritesMenu::OpenAllRow("openall:12"), 12);
   EXPECT_EQ(FavoritesMenu::OpenAllRow("OpenAll:0"), 0);
-  for (const char* tag : {"openall:", "openall:-1", "openall:1x", "go:https://a.test/", "openall:99999999999"})
+  for (const char* tag :
+       {"openall:", "openall:-1", "openall:1x", "go:https://a.test/", "openall:99999999999"})
     EXPECT_FALSE(FavoritesMenu::OpenAllRow(tag)) << tag;
 }
 
@@ -90,9 +94,9 @@ TEST_F(FavoritesMenuTest, TheContextMenuByKindAndPlaceOnTheBar) {
     return head;
   };
   EXPECT_EQ(Lines(FavoritesMenu::ContextMenu(0)),
-            with_tail({"Ouvrir tous les favoris dans de nouveaux onglets|openall", "-", "Renommer le dossier…|edit",
-                       "!Déplacer vers la gauche|left", "Déplacer vers la droite|right", "-",
-                       "Supprimer le dossier|delete"}));
+            with_tail({"Ouvrir tous les favoris dans de nouveaux onglets|openall", "-",
+                       "Renommer le dossier…|edit", "!Déplacer vers la gauche|left",
+                       "Déplacer vers la droite|right", "-", "Supprimer le dossier|delete"}));
   EXPECT_EQ(Lines(FavoritesMenu::ContextMenu(2)),
             with_tail({"Ouvrir|open", "Ouvrir dans un nouvel onglet|newtab", "Copier le lien|copy", "-",
                        "Modifier (renommer, dossier)…|edit", "Déplacer vers la gauche|left",

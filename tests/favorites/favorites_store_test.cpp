@@ -140,7 +140,8 @@ TEST_F(FavoritesStoreTest, ASyncReplacementIsRepairedWrittenAndShown) {
   testsupport::StandInWindow window;
   Set({"Old"}, {"https://old.test/"}, {""});
   // Titles and folders run short of the addresses; the folder Gone does not exist.
-  ASSERT_TRUE(Settings::ReplaceFavorites({"Work", "A"}, {"", "localhost:3000", "b.test/x"}, {"", "work", "Gone"}));
+  ASSERT_TRUE(
+      Settings::ReplaceFavorites({"Work", "A"}, {"", "localhost:3000", "b.test/x"}, {"", "work", "Gone"}));
   EXPECT_EQ(Settings::FavTitles, (List{"Work", "A", ""}));
   EXPECT_EQ(Settings::FavURLs, (List{"", "http://localhost:3000", "https://b.test/x"}));
   EXPECT_EQ(Settings::FavFolders, (List{"", "work", ""}));

@@ -53,7 +53,8 @@ class MainWindowFavoritesTest : public testsupport::MainWindowFixture {
   }
   // The next edit dialogs: act does what the person would.
   void InDialog(std::function<void(FavoriteEditWindow&)> act) {
-    platform::modal::testing::SetHook([act](platform::Window& w) { act(dynamic_cast<FavoriteEditWindow&>(w)); });
+    platform::modal::testing::SetHook(
+        [act](platform::Window& w) { act(dynamic_cast<FavoriteEditWindow&>(w)); });
   }
   static void SetRows(List titles, List urls, List folders) {
     Settings::FavTitles = std::move(titles);
@@ -250,7 +251,8 @@ TEST_F(MainWindowFavoritesTest, AFolderPopUpOpensAFavoriteOrTheWholeFolderInTabs
   window->ShowFavFolderMenu(1);
   ASSERT_EQ(window->Tabs.size(), 3u);
   EXPECT_EQ(window->CurrentIndex, 2);
-  ASSERT_TRUE(WaitUntil([&] { return Loaded(window->Tabs[1].get(), b) && Loaded(window->Tabs[2].get(), url_); }));
+  ASSERT_TRUE(
+      WaitUntil([&] { return Loaded(window->Tabs[1].get(), b) && Loaded(window->Tabs[2].get(), url_); }));
   EXPECT_EQ(window->Tabs[0]->PageURL, b);
 
   // A choice made after the rows changed is dropped.
@@ -274,7 +276,8 @@ TEST_F(MainWindowFavoritesTest, TheContextMenuMovesCopiesAndHidesTheBar) {
   window->ShowFavContextMenu(3);
   EXPECT_EQ(shown_.size(), 13u);
   EXPECT_EQ(Settings::FavTitles, (List{"A", "B", "Work", "W"}));
-  EXPECT_EQ(ReadText(File()), "A\thttps://a.test/\t\nB\thttps://b.test/\t\nWork\t\t\nW\thttps://w.test/\tWork\n");
+  EXPECT_EQ(ReadText(File()),
+            "A\thttps://a.test/\t\nB\thttps://b.test/\t\nWork\t\t\nW\thttps://w.test/\tWork\n");
   Pick("right");  // and back
   window->ShowFavContextMenu(1);
   EXPECT_EQ(Settings::FavTitles, (List{"A", "Work", "B", "W"}));
