@@ -87,7 +87,8 @@ TEST_F(FavoriteCommandsTest, TheToggleKeepsOnlyRealPagesAndRemovesTheFirstRowOfT
   commands_.ToggleFavorite();  // added at the end of the top level, title as the tab shows it
   EXPECT_EQ(Settings::FavTitles, (List{"Work", "Top", " Page "}));
   EXPECT_EQ(Settings::FavFolders.back(), "");
-  EXPECT_EQ(host_.calls, (List{"status Retiré des favoris", "refresh", "status Ajouté aux favoris", "refresh"}));
+  EXPECT_EQ(host_.calls,
+            (List{"status Retiré des favoris", "refresh", "status Ajouté aux favoris", "refresh"}));
 }
 
 TEST_F(FavoriteCommandsTest, ContextChoicesActOnTheRowsTheMenuShowed) {
