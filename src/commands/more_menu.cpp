@@ -5,7 +5,7 @@
 #include "core/loc.h"
 #include "core/settings.h"
 #include "core/text.h"
-#include "favorites/favorites_store.h"
+#include "favorites/favorites_menu.h"
 
 namespace MoreMenu {
 namespace {
@@ -18,25 +18,6 @@ Item Entry(const std::string& caption, const std::string& tag, bool enabled = tr
 }
 
 std::string Field(const std::vector<std::string>& list, std::size_t i) { return i < list.size() ? list[i] : ""; }
-
-Item FavoriteRow(int row) {
-  const auto at = static_cast<std::size_t>(row);
-  const std::string& url = Settings::FavURLs[at];
-  const std::string title = Field(Settings::FavTitles, at);
-  if (!url.empty()) {
-    Item item;
-    item.caption = BarRefresh::ShortTitle(title, url);
-    item.tag = "go:" + url;
-    return item;
-  }
-  std::vector<Item> inside;
-  for (std::size_t i = 0; i < Settings::FavURLs.size(); ++i)
-    if (!Settings::FavURLs[i].empty() && !title.empty() &&
-        Text::EqualsNoCase(Field(Settings::FavFolders, i), title))
-      inside.push_back(FavoriteRow(int(i)));
-  if (inside.empty()) inside.push_back(Entry("(dossier vide)", "", false));
-  return Item::Submenu(BarRefresh::ShortTitle(title, title), std::move(inside));
-}
 
 std::vector<Item> HistoryEntries() {
   const auto& urls = Settings::HistURLs;
@@ -55,25 +36,6 @@ std::vector<Item> HistoryEntries() {
 
 }  // namespace
 
-std::vector<Item> FavoritesEntries(const Facts& facts) {
-  std::vector<Item> items;
-  items.push_back(Entry(facts.is_favorite ? "Retirer cette page des favoris" : "Ajouter cette page aux favoris",
-                        "togglefav", facts.web_page));
-  if (facts.is_favorite) items.push_back(Entry("Modifier ce favori…", "editcurrentfav"));
-  items.push_back(Entry("Nouveau dossier de favoris…", "newfavfolder"));
-  items.push_back(Entry("Gérer les favoris…", "managefavs"));
-  items.push_back(Item::Separator());
-  if (Settings::FavURLs.empty())
-    items.push_back(Entry("(aucun favori)", "", false));
-  else
-    for (int row : Settings::RootEntries()) items.push_back(FavoriteRow(row));
-  items.push_back(Item::Separator());
-  Item bar = Entry("Afficher la barre des favoris", "togglefavbar");
-  bar.checked = Settings::ShowFavBar;
-  items.push_back(std::move(bar));
-  return items;
-}
-
 std::vector<Item> Build(const Facts& facts) {
   const bool web = facts.web_page;
   std::vector<Item> items;
@@ -85,7 +47,8 @@ std::vector<Item> Build(const Facts& facts) {
   items.push_back(Item::Submenu(Loc::T("Zoom"), {Entry("Zoom avant (+)", "zoomin"),
                                                  Entry("Zoom arrière (−)", "zoomout"),
                                                  Entry("Taille réelle (100 %)", "zoomreset")}));
-  items.push_back(Item::Submenu(Loc::T("Favoris"), FavoritesEntries(facts)));
+  const FavoritesMenu::Page page{facts.web_page, facts.is_favorite};
+  items.push_back(Item::Submenu(Loc::T("Favoris"), FavoritesMenu::Build(page)));
   items.push_back(Item::Submenu(Loc::T("Historique"), HistoryEntries()));
   items.push_back(Item::Separator());
   items.push_back(Entry("Rechercher dans la page…", "find", web));

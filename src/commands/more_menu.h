@@ -20,7 +20,4 @@ struct Facts {
 
 std::vector<platform::popup::Item> Build(const Facts& facts);
 
-// The favorites submenu: the favorites commands, then the favorites themselves.
-std::vector<platform::popup::Item> FavoritesEntries(const Facts& facts);
-
 }  // namespace MoreMenu

@@ -1,19 +1,21 @@
 #include "favorites/favorite_edit.h"
 
 #include "core/text.h"
+#include "favorites/fav_address.h"
 #include "favorites/favorites_store.h"
 
 namespace FavoriteEdit {
 
-std::optional<Result> Accept(const std::string& name, const std::string& url) {
+std::optional<Result> Accept(const std::string& name, const std::string& url, const std::string& folder) {
   Result r;
   r.url = Text::Trim(url);
   if (r.url.empty()) return std::nullopt;
   if (!Text::StartsWithNoCase(r.url, "http://") && !Text::StartsWithNoCase(r.url, "https://") &&
       !Text::StartsWithNoCase(r.url, "file:"))
-    r.url = "https://" + r.url;
+    r.url = FavAddress::WithScheme(r.url);
   r.name = Text::Trim(name);
   if (r.name.empty()) r.name = r.url;
+  r.folder = folder;
   return r;
 }
 
@@ -21,9 +23,17 @@ bool Apply(const std::string& former, const Result& result) {
   if (former.empty()) return false;  // folder rows have no address
   for (std::size_t i = 0; i < Settings::FavURLs.size(); ++i) {
     if (!Text::EqualsNoCase(Settings::FavURLs[i], former)) continue;
-    if (Settings::FavTitles.size() <= i) Settings::FavTitles.resize(i + 1);
+    Settings::FavTitles.resize(Settings::FavURLs.size());
+    Settings::FavFolders.resize(Settings::FavURLs.size());
     Settings::FavTitles[i] = result.name;
     Settings::FavURLs[i] = result.url;
+    // The new title and address go first, so that a moved row carries them.
+    const int row = static_cast<int>(i);
+    if (Text::EqualsNoCase(Settings::FavFolders[i], result.folder)) return true;
+    if (result.folder.empty())
+      Settings::MoveFavorite(row, -1, "rootend");
+    else
+      Settings::MoveFavorite(row, Settings::FolderIndex(result.folder), "into");
     return true;
   }
   return false;

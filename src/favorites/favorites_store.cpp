@@ -5,6 +5,7 @@
 #include "core/settings.h"
 #include "core/settings_notify.h"
 #include "core/text.h"
+#include "favorites/fav_address.h"
 #include "sync/fav_sync.h"
 
 namespace Settings {
@@ -32,6 +33,34 @@ void MakeEven() {
 
 bool Valid(int row) { return row >= 0 && row < RowCount(); }
 
+bool WriteFavorites() {
+  std::string text;
+  for (int i = 0; i < RowCount(); ++i) {
+    text += Clean(Field(FavTitles, i));
+    text += '\t';
+    text += Clean(Field(FavURLs, i));
+    text += '\t';
+    text += Clean(Field(FavFolders, i));
+    text += '\n';
+  }
+  return WriteDataFile(kFavoritesFile, text);
+}
+
+// Puts the row at `at` (appended past the end) in all three lists.
+void InsertRow(int at, std::string title, std::string url, std::string folder) {
+  MakeEven();
+  if (at >= RowCount()) {
+    AddFavorite(title, url, folder);
+    return;
+  }
+  const auto pos = static_cast<std::ptrdiff_t>(at);
+  FavTitles.insert(FavTitles.begin() + pos, std::move(title));
+  FavURLs.insert(FavURLs.begin() + pos, std::move(url));
+  FavFolders.insert(FavFolders.begin() + pos, std::move(folder));
+}
+
+}  // namespace
+
 void RemoveRow(int row) {
   MakeEven();
   const auto at = static_cast<std::ptrdiff_t>(row);
@@ -39,8 +68,6 @@ void RemoveRow(int row) {
   FavURLs.erase(FavURLs.begin() + at);
   FavFolders.erase(FavFolders.begin() + at);
 }
-
-}  // namespace
 
 void LoadFavorites() {
   FavTitles.clear();
@@ -64,24 +91,39 @@ void RepairFavorites() {
     std::string& url = FavURLs[i];
     if (!url.empty() && url.find("://") == std::string::npos && !Text::StartsWithNoCase(url, "about:") &&
         !Text::StartsWithNoCase(url, "file:"))
-      url = (Text::StartsWithNoCase(url, "localhost") ? "http://" : "https://") + url;
+      url = FavAddress::WithScheme(url);
     if (!FavFolders[i].empty() && FolderIndex(FavFolders[i]) < 0) FavFolders[i].clear();
   }
 }
 
-void SaveFavorites() {
-  std::string text;
-  for (int i = 0; i < RowCount(); ++i) {
-    text += Clean(Field(FavTitles, i));
-    text += '\t';
-    text += Clean(Field(FavURLs, i));
-    text += '\t';
-    text += Clean(Field(FavFolders, i));
-    text += '\n';
-  }
-  WriteDataFile(kFavoritesFile, text);
+bool SaveFavorites() {
+  // Nothing is told of rows that did not reach the file: the sync would carry
+  // them off and the windows show what the next start does not find.
+  if (!WriteFavorites()) return false;
   FavSync::Changed();
   NotifyFavoritesChanged();
+  return true;
+}
+
+bool ReplaceFavorites(const std::vector<std::string>& titles, const std::vector<std::string>& urls,
+                      const std::vector<std::string>& folders) {
+  // Counted by the addresses; copies first, since the lists given may be the store's own.
+  std::vector<std::string> new_titles = titles, new_folders = folders;
+  FavURLs = urls;
+  new_titles.resize(urls.size());
+  new_folders.resize(urls.size());
+  FavTitles = std::move(new_titles);
+  FavFolders = std::move(new_folders);
+  RepairFavorites();
+  if (!WriteFavorites()) return false;
+  NotifyFavoritesChanged();
+  return true;
+}
+
+void ClearFavorites() {
+  FavTitles.clear();
+  FavURLs.clear();
+  FavFolders.clear();
 }
 
 bool IsFolder(int row) { return Field(FavURLs, row).empty(); }
@@ -154,6 +196,34 @@ void RemoveEntry(int row) {
   // From the end, so that the indexes still to look at stay valid.
   for (int j = RowCount() - 1; j >= 0; --j)
     if (j == row || (folder && Text::EqualsNoCase(Field(FavFolders, j), name))) RemoveRow(j);
+}
+
+void MoveFavorite(int from, int to, const std::string& mode) {
+  if (!Valid(from)) return;
+  MakeEven();
+  const auto at = static_cast<std::size_t>(from);
+  const std::string title = FavTitles[at], url = FavURLs[at];
+  const bool favorite = !url.empty();
+  if (Text::EqualsNoCase(mode, "rootend")) {
+    RemoveRow(from);
+    AddFavorite(title, url, "");
+    return;
+  }
+  if (!Valid(to)) return;
+  if (Text::EqualsNoCase(mode, "into")) {
+    if (!favorite || !IsFolder(to)) return;
+    const std::string folder = FavTitles[static_cast<std::size_t>(to)];
+    RemoveRow(from);
+    AddFavorite(title, url, folder);
+    return;
+  }
+  if (from == to) return;
+  // The neighbour's folder, read before anything moves; a folder stays at the top level.
+  const std::string folder = favorite ? FavFolders[static_cast<std::size_t>(to)] : std::string();
+  int target = to + (Text::EqualsNoCase(mode, "after") ? 1 : 0);
+  RemoveRow(from);
+  if (from < target) --target;
+  InsertRow(target, title, url, folder);
 }
 
 }  // namespace Settings

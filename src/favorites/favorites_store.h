@@ -21,12 +21,21 @@ inline constexpr const char* kFavoritesFile = "favoris.txt";
 // Empties the rows, reads them from the favorites file and repairs them. A
 // missing file gives no rows; a line with fewer than two fields is skipped.
 void LoadFavorites();
-// Gives a scheme to addresses without one ("http://" for localhost, else
-// "https://") and moves favorites of folders that do not exist to the top level.
+// Gives a scheme to addresses without one ("http://" for this machine, else
+// "https://"; not to about: and file: addresses) and moves favorites of
+// folders that do not exist to the top level.
 void RepairFavorites();
-// Writes the favorites file whole (fields cleaned), then has every open main
-// window refresh its favorites, also when the file could not be written.
-void SaveFavorites();
+// Writes the favorites file whole (fields cleaned); once written, tells the
+// favorites sync and has every open main window refresh its favorites. A
+// failed write tells nobody. False when the file could not be written.
+bool SaveFavorites();
+// The sync's merge: the rows become the given ones (counted by urls; the
+// others padded), repaired, written and shown in every window, without
+// telling the sync. False when the file could not be written.
+bool ReplaceFavorites(const std::vector<std::string>& titles, const std::vector<std::string>& urls,
+                      const std::vector<std::string>& folders);
+// Empties the rows; writes nothing and tells nobody.
+void ClearFavorites();
 
 // Whether row is a folder row; row must be a valid index.
 bool IsFolder(int row);
@@ -50,8 +59,16 @@ void AddFavorite(const std::string& title, const std::string& url, const std::st
 // Gives a folder row a unique name; its favorites follow. Nothing for an
 // index outside the rows or a favorite row.
 void RenameFolder(int row, const std::string& name);
+// Removes that one row; row must be a valid index.
+void RemoveRow(int row);
 // Removes a favorite row, or a folder row with its favorites. Nothing for an
 // index outside the rows.
 void RemoveEntry(int row);
+// Moves row `from` by mode (letter case ignored): "rootend" to the end of the
+// list at the top level (`to` unused); "into" the folder row `to`, as its
+// last favorite (favorites only); "after" just after row `to`, any other word
+// just before it, taking that row's folder (a folder row stays at the top
+// level). Nothing when a needed index is outside the rows or the move is refused.
+void MoveFavorite(int from, int to, const std::string& mode);
 
 }  // namespace Settings

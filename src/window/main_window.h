@@ -34,7 +34,9 @@
 #include "window/www_race.h"
 
 class BrowserTab;
+class FavoriteCommands;
 class WindowCommandHost;
+class WindowFavoritesHost;
 
 class MainWindow : public platform::Window,
                    public MainWindowDesign,
@@ -460,9 +462,9 @@ class MainWindow : public platform::Window,
   // A command item with the site icon of url.
   std::unique_ptr<platform::MenuItem> MakeSiteItem(const std::string& caption, const std::string& tag,
                                                    const std::string& url);
-  // A favorites row: a folder as a submenu of its favorites, a favorite as
-  // "go:" and its address (for the bar, a command item); null out of range.
-  std::unique_ptr<platform::MenuItem> FavMenuEntry(int row, bool for_bar);
+  // A favorites row as the favorites menus show it (favorites/favorites_menu):
+  // for the menu bar, its favorites are command items; null out of range.
+  std::unique_ptr<platform::MenuItem> FavMenuEntry(int row, bool menu_bar);
   // The trimmed title, else the fallback; cut to 57 characters and "…" past 60.
   static std::string ShortTitle(const std::string& title, const std::string& fallback);
   // The developer menu (kept in DevMenu), and its visibility and marks.
@@ -579,16 +581,17 @@ class MainWindow : public platform::Window,
  public:
 
   // ---- favorites ----
-  // Adds the current page to the favorites at the top level, or removes it
-  // when it is one; saves. Nothing without a web page.
+  // The favorites commands live in favorites/favorite_commands; these forward.
   void ToggleFavorite();
-  // Edits the favorite of that row through prompts for its title and address
-  // (a folder row gets its rename prompt); saves. Nothing for an index outside the rows.
   void EditFavorite(int row);
-  // Renames a folder row through a prompt; saves. Nothing for a favorite row.
+  void DeleteFavoriteEntry(int row);
   void RenameFavFolder(int row);
-  // Asks a folder name and appends a folder of a unique name; saves.
   void NewFavFolder();
+  void OpenFolderInTabs(int row);
+  void ShowFavoritesMenu();
+  void ShowFavFolderMenu(int row);
+  void ShowFavContextMenu(int row);
+  void RunPopupHit(const std::string& tag);
   // Selects this window's tab that shows the bookmarks page and writes the
   // page again, else opens the page in a new tab.
   void OpenBookmarksManager();
@@ -596,8 +599,10 @@ class MainWindow : public platform::Window,
   std::string WriteBookmarksPage();
 
  private:
-  std::optional<std::string> AskFavoriteText(const std::string& title, const std::string& prompt,
-                                             const std::string& value);
+  friend class WindowFavoritesHost;
+  FavoriteCommands& Favorites();
+  std::shared_ptr<WindowFavoritesHost> favorites_host_;
+  std::shared_ptr<FavoriteCommands> favorites_;
 
  public:
 

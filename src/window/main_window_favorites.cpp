@@ -1,27 +1,45 @@
-// The favorites commands of the window: the star's toggle, the favorite and
-// folder prompts, and the bookmarks page in a tab.
+// The favorites on this window: the commands of favorites/ served by the
+// window, and the bookmarks page in a tab.
 #include <optional>
 #include <string>
 
-#include "commands/app_commands.h"
 #include "core/loc.h"
 #include "core/text.h"
 #include "favorites/bookmark_page.h"
-#include "favorites/favorite_edit.h"
-#include "favorites/favorites_store.h"
-#include "platform/dialogs.h"
+#include "favorites/favorite_commands.h"
 #include "tab/browser_tab.h"
 #include "window/main_window.h"
 
+class WindowFavoritesHost : public FavoritesHost {
+ public:
+  explicit WindowFavoritesHost(MainWindow& w) : w_(w) {}
+
+  std::optional<std::string> CurrentPage() override {
+    if (BrowserTab* tab = w_.CurrentTab()) return tab->PageURL;
+    return std::nullopt;
+  }
+  std::string CurrentTitle() override { return w_.TabTitle(w_.CurrentTab()); }
+  bool IsNewTab(const std::string& url) override { return MainWindow::IsNewTab(url); }
+  void NavigateTo(const std::string& url) override { w_.NavigateTo(url); }
+  void NewTab(const std::string& url) override { w_.NewTab(url); }
+  void HandleMenu(const std::string& tag) override { w_.HandleMenu(tag); }
+  void OpenBookmarksManager() override { w_.OpenBookmarksManager(); }
+  void ShowStatus(const std::string& text) override { w_.ShowStatus(text); }
+  void RefreshUI() override { w_.RefreshUI(); }
+  bool IsClosing() const override { return w_.WindowClosed; }
+  void PopUp(bool at_bar, const std::vector<platform::popup::Item>& items,
+             std::function<void(const std::string& tag)> chosen) override {
+    // The menu belongs to a control of the window, so a pick never outlives it.
+    platform::View& anchor =
+        at_bar && w_.FavBar.IsVisible() ? static_cast<platform::View&>(w_.FavBar) : w_.FavHub;
+    platform::popup::Show(anchor, items, std::move(chosen));
+  }
+
+ private:
+  MainWindow& w_;
+};
+
 namespace {
-
-bool IsRow(int row) { return row >= 0 && row < static_cast<int>(Settings::FavURLs.size()); }
-
-std::string TitleOf(int row) {
-  return static_cast<std::size_t>(row) < Settings::FavTitles.size()
-             ? Settings::FavTitles[static_cast<std::size_t>(row)]
-             : std::string();
-}
 
 bool IsBookmarksTab(const BrowserTab& tab) {
   return MainWindow::IsOwnPage(tab.PageURL) && Text::ContainsNoCase(tab.PageURL, "rezuvid_signets");
@@ -29,74 +47,24 @@ bool IsBookmarksTab(const BrowserTab& tab) {
 
 }  // namespace
 
-std::optional<std::string> MainWindow::AskFavoriteText(const std::string& title, const std::string& prompt,
-                                                       const std::string& value) {
-  platform::dialogs::TextPrompt p{title, prompt, value};
-  p.cancel = Loc::T("Annuler");
-  return platform::dialogs::AskText(p, this);
-}
-
-void MainWindow::ToggleFavorite() {
-  BrowserTab* tab = CurrentTab();
-  if (!tab) return;
-  const std::string url = tab->PageURL;
-  if (url.empty() || IsNewTab(url)) return;
-  const int row = AppCommands::FavoriteRowOf(url);
-  if (row < 0) {
-    Settings::AddFavorite(TabTitle(tab), url, "");
-    ShowStatus(Loc::T("Ajouté aux favoris"));
-  } else {
-    Settings::RemoveEntry(row);
-    ShowStatus(Loc::T("Retiré des favoris"));
+FavoriteCommands& MainWindow::Favorites() {
+  if (!favorites_) {
+    favorites_host_ = std::make_shared<WindowFavoritesHost>(*this);
+    favorites_ = std::make_shared<FavoriteCommands>(*favorites_host_);
   }
-  Settings::SaveFavorites();
-  if (!WindowClosed) RefreshUI();
+  return *favorites_;
 }
 
-void MainWindow::EditFavorite(int row) {
-  if (!IsRow(row)) return;
-  if (Settings::IsFolder(row)) {
-    RenameFavFolder(row);
-    return;
-  }
-  // The favorite is found again by its address once the prompts are answered:
-  // the rows may have changed meanwhile.
-  const std::string former = Settings::FavURLs[static_cast<std::size_t>(row)];
-  const std::string title = Loc::T("Modifier le favori");
-  const std::optional<std::string> name = AskFavoriteText(title, Loc::T("Nom"), TitleOf(row));
-  if (!name) return;
-  std::string typed = former;
-  std::optional<FavoriteEdit::Result> result;
-  while (!result) {  // a blank address is refused: asked again
-    const std::optional<std::string> url = AskFavoriteText(title, Loc::T("Adresse"), typed);
-    if (!url) return;
-    typed = *url;
-    result = FavoriteEdit::Accept(*name, typed);
-  }
-  if (FavoriteEdit::Apply(former, *result)) Settings::SaveFavorites();
-}
-
-void MainWindow::RenameFavFolder(int row) {
-  if (!IsRow(row) || !Settings::IsFolder(row)) return;
-  const std::string old_name = TitleOf(row);
-  const std::optional<std::string> name =
-      AskFavoriteText(Loc::T("Renommer le dossier"), Loc::T("Nom du dossier :"), old_name);
-  if (!name || Text::Trim(*name).empty()) return;
-  // The rows may have changed while the prompt was open: find the folder again.
-  if (!IsRow(row) || !Settings::IsFolder(row) || TitleOf(row) != old_name)
-    row = Settings::FolderIndex(old_name);
-  if (row < 0) return;
-  Settings::RenameFolder(row, Text::Trim(*name));
-  Settings::SaveFavorites();
-}
-
-void MainWindow::NewFavFolder() {
-  const std::optional<std::string> name = AskFavoriteText(
-      Loc::T("Nouveau dossier"), Loc::T("Nom du dossier de favoris :"), Loc::T("Nouveau dossier"));
-  if (!name || Text::Trim(*name).empty()) return;
-  Settings::AddFolder(Text::Trim(*name));
-  Settings::SaveFavorites();
-}
+void MainWindow::ToggleFavorite() { Favorites().ToggleFavorite(); }
+void MainWindow::EditFavorite(int row) { Favorites().EditFavorite(row); }
+void MainWindow::DeleteFavoriteEntry(int row) { Favorites().DeleteFavoriteEntry(row); }
+void MainWindow::RenameFavFolder(int row) { Favorites().RenameFavFolder(row); }
+void MainWindow::NewFavFolder() { Favorites().NewFavFolder(); }
+void MainWindow::OpenFolderInTabs(int row) { Favorites().OpenFolderInTabs(row); }
+void MainWindow::ShowFavoritesMenu() { Favorites().ShowFavoritesMenu(); }
+void MainWindow::ShowFavFolderMenu(int row) { Favorites().ShowFavFolderMenu(row); }
+void MainWindow::ShowFavContextMenu(int row) { Favorites().ShowFavContextMenu(row); }
+void MainWindow::RunPopupHit(const std::string& tag) { Favorites().RunPopupHit(tag); }
 
 std::string MainWindow::WriteBookmarksPage() {
   const std::string url = BookmarkPage::Write(BookmarkStartRename);

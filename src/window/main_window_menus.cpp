@@ -2,6 +2,7 @@
 // the handler every command item runs, the changing entries of a browser
 // window's bar and the enabled state of every command item.
 #include <algorithm>
+#include <functional>
 
 #include "commands/bar_refresh.h"
 #include "commands/command_rules.h"
@@ -11,6 +12,7 @@
 #include "core/history_store.h"
 #include "core/text.h"
 #include "devtools/read_aloud.h"
+#include "favorites/favorites_menu.h"
 #include "favorites/favorites_store.h"
 #include "pageservices/zelto_link.h"
 #include "tab/browser_tab.h"
@@ -63,31 +65,27 @@ std::unique_ptr<platform::MenuItem> MainWindow::MakeSiteItem(const std::string& 
   return item;
 }
 
-std::unique_ptr<platform::MenuItem> MainWindow::FavMenuEntry(int row, bool for_bar) {
-  const auto& urls = Settings::FavURLs;
-  if (row < 0 || row >= static_cast<int>(urls.size())) return nullptr;
-  auto field = [](const std::vector<std::string>& list, std::size_t i) { return i < list.size() ? list[i] : ""; };
-  const auto at = static_cast<std::size_t>(row);
-  const std::string title = field(Settings::FavTitles, at);
-  if (!urls[at].empty()) {
-    const std::string caption = ShortTitle(title, urls[at]);
-    if (for_bar) return MakeSiteItem(caption, "go:" + urls[at], urls[at]);
-    auto item = std::make_unique<platform::MenuItem>(caption, "go:" + urls[at]);
-    item->Icon = Favicons::MenuIcon(urls[at]);
-    return item;
-  }
-  auto folder = std::make_unique<platform::MenuItem>(ShortTitle(title, title));
-  folder->Submenu = true;
-  for (std::size_t i = 0; i < urls.size(); ++i)
-    if (!urls[i].empty() && !title.empty() && Text::EqualsNoCase(field(Settings::FavFolders, i), title))
-      folder->Append(FavMenuEntry(static_cast<int>(i), for_bar));
-  if (!folder->HasEntries()) {
-    auto empty = std::make_unique<platform::MenuItem>(Loc::T("(dossier vide)"));
-    empty->AutoEnabled = false;
-    empty->Enabled = false;
-    folder->Append(std::move(empty));
-  }
-  return folder;
+std::unique_ptr<platform::MenuItem> MainWindow::FavMenuEntry(int row, bool menu_bar) {
+  if (row < 0 || row >= static_cast<int>(Settings::FavURLs.size())) return nullptr;
+  // The pop-up's item, as a menu item: every favorites menu shows the same.
+  std::function<std::unique_ptr<platform::MenuItem>(const platform::popup::Item&)> make =
+      [&](const platform::popup::Item& entry) {
+        std::unique_ptr<platform::MenuItem> item;
+        if (menu_bar && !entry.tag.empty()) {
+          item = MakeItem(entry.caption, entry.tag);
+        } else {
+          item = std::make_unique<platform::MenuItem>(entry.caption, entry.tag);
+          if (entry.tag.empty() && entry.submenu.empty()) {
+            item->AutoEnabled = false;
+            item->Enabled = entry.enabled;
+          }
+        }
+        item->Icon = entry.icon;
+        if (!entry.submenu.empty()) item->Submenu = true;
+        for (const platform::popup::Item& inner : entry.submenu) item->Append(make(inner));
+        return item;
+      };
+  return make(FavoritesMenu::Entry(row));
 }
 
 void MainWindow::ReadAloudChanged() {

@@ -6,6 +6,7 @@
 #include "core/history_store.h"
 #include "core/loc.h"
 #include "core/settings.h"
+#include "favorites/favorites_menu.h"
 #include "favorites/favorites_store.h"
 #include "support/french_test.h"
 
@@ -17,6 +18,7 @@ class MoreMenuTest : public testsupport::FrenchTest {
  protected:
   void SetUp() override {
     FrenchTest::SetUp();
+    Settings::Load();  // once per run: not later, over the lists set here
     Settings::HistURLs.clear();
     Settings::HistTitles.clear();
     Settings::FavURLs.clear();
@@ -112,30 +114,14 @@ TEST_F(MoreMenuTest, BlockedPopUpsNewestFirstOnlyWithATab) {
   EXPECT_EQ(MoreMenu::Build(facts).size(), 21u);
 }
 
-TEST_F(MoreMenuTest, FavoritesSubmenuFollowsThePageAndTheStore) {
-  MoreMenu::Facts facts{true, true, false, false, {}};
-  auto favorites = Find(MoreMenu::Build(facts), "Favoris")->submenu;
-  EXPECT_EQ(favorites[0].caption, "Ajouter cette page aux favoris");
-  EXPECT_EQ(favorites[0].tag, "togglefav");
-  EXPECT_EQ(Find(favorites, "(aucun favori)")->enabled, false);
-  EXPECT_EQ(Find(favorites, "Modifier ce favori…"), nullptr);
-
-  Settings::FavURLs = {"https://shop.test/", "", "https://in.test/"};
-  Settings::FavTitles = {"Shop", "Dossier", "Dedans"};
-  Settings::FavFolders = {"", "", "Dossier"};
-  Settings::ShowFavBar = true;
-  facts.is_favorite = true;
-  favorites = Find(MoreMenu::Build(facts), "Favoris")->submenu;
-  EXPECT_EQ(favorites[0].caption, "Retirer cette page des favoris");
-  EXPECT_EQ(favorites[1].tag, "editcurrentfav");
+TEST_F(MoreMenuTest, TheFavoritesSubmenuIsTheFavoritesMenu) {
+  Settings::FavURLs = {"https://shop.test/"};
+  Settings::FavTitles = {"Shop"};
+  Settings::FavFolders = {""};
+  const MoreMenu::Facts facts{true, true, false, true, {}};
+  const std::vector<Item> favorites = Find(MoreMenu::Build(facts), "Favoris")->submenu;
+  EXPECT_EQ(Tags(favorites), Tags(FavoritesMenu::Build({true, true})));
   EXPECT_EQ(Find(favorites, "Shop")->tag, "go:https://shop.test/");
-  ASSERT_NE(Find(favorites, "Dossier"), nullptr);
-  EXPECT_EQ(Find(favorites, "Dossier")->submenu[0].tag, "go:https://in.test/");
-  EXPECT_TRUE(favorites.back().checked);
-  EXPECT_EQ(favorites.back().tag, "togglefavbar");
-
-  facts.web_page = false;
-  EXPECT_FALSE(Find(MoreMenu::Build(facts), "Favoris")->submenu[0].enabled);
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ namespace {
 
 using List = std::vector<std::string>;
 
-TEST(FavoriteEditTest, AcceptTrimsAndGivesASchemeOnlyForTheWebAndFiles) {
+TEST(FavoriteEditTest, AcceptTrimsAndGivesASchemeUnlessWebOrFile) {
   struct Case {
     const char* name;
     const char* url;
@@ -23,7 +23,8 @@ TEST(FavoriteEditTest, AcceptTrimsAndGivesASchemeOnlyForTheWebAndFiles) {
       {"Site", "  HTTP://Example.org/A  ", "Site", "HTTP://Example.org/A"},
       {"Site", "Https://x.test", "Site", "Https://x.test"},
       {"Site", "FILE:///tmp/a.html", "Site", "FILE:///tmp/a.html"},
-      {"Site", "localhost:8080", "Site", "https://localhost:8080"},
+      {"Site", "localhost:8080", "Site", "http://localhost:8080"},
+      {"", "127.0.0.1/admin", "http://127.0.0.1/admin", "http://127.0.0.1/admin"},
       {"Site", "ftp://files.test", "Site", "https://ftp://files.test"},
       {"Site", "javascript:alert(1)", "Site", "https://javascript:alert(1)"},
       {"  ", "example.org", "https://example.org", "https://example.org"},
@@ -39,20 +40,44 @@ TEST(FavoriteEditTest, AcceptTrimsAndGivesASchemeOnlyForTheWebAndFiles) {
   EXPECT_FALSE(FavoriteEdit::Accept("Site", " \t "));
 }
 
-TEST(FavoriteEditTest, ApplyFindsTheFavoriteAgainByItsFormerAddress) {
-  Settings::FavTitles = {"Folder", "Old", "Copy"};
-  Settings::FavURLs = {"", "https://old.test/", "https://OLD.test/"};
-  Settings::FavFolders = {"", "Folder", ""};
+TEST(FavoriteEditTest, ApplyFindsTheFavoriteAgainAndMovesItOnlyWhenItsFolderChanged) {
+  const auto reset = [] {
+    Settings::FavTitles = {"Work", "Old", "Copy", "Home", "Top"};
+    Settings::FavURLs = {"", "https://old.test/", "https://OLD.test/", "", "https://top.test/"};
+    Settings::FavFolders = {"", "work", "", "", "Gone"};
+  };
+  reset();
+  // The same folder in other letter case: it keeps its place and its folder field.
+  EXPECT_TRUE(FavoriteEdit::Apply("https://Old.test/", {"New", "https://new.test/", "Work"}));
+  EXPECT_EQ(Settings::FavTitles, (List{"Work", "New", "Copy", "Home", "Top"}));
+  EXPECT_EQ(Settings::FavURLs[1], "https://new.test/");
+  EXPECT_EQ(Settings::FavFolders, (List{"", "work", "", "", "Gone"}));
 
-  EXPECT_TRUE(FavoriteEdit::Apply("https://Old.test/", {"New", "https://new.test/"}));
-  EXPECT_EQ(Settings::FavTitles, (List{"Folder", "New", "Copy"}));
-  EXPECT_EQ(Settings::FavURLs, (List{"", "https://new.test/", "https://OLD.test/"}));
-  EXPECT_EQ(Settings::FavFolders, (List{"", "Folder", ""}));  // it keeps its folder and place
+  reset();  // another folder: its last favorite, the last row, carrying the new texts
+  EXPECT_TRUE(FavoriteEdit::Apply("https://old.test/", {"New", "https://new.test/", "Home"}));
+  EXPECT_EQ(Settings::FavTitles, (List{"Work", "Copy", "Home", "Top", "New"}));
+  EXPECT_EQ(Settings::FavFolders.back(), "Home");
+  EXPECT_EQ(Settings::FavURLs.back(), "https://new.test/");
+
+  reset();  // the top level: the end of the list
+  EXPECT_TRUE(FavoriteEdit::Apply("https://old.test/", {"Old", "https://old.test/", ""}));
+  EXPECT_EQ(Settings::FavTitles, (List{"Work", "Copy", "Home", "Top", "Old"}));
+  EXPECT_EQ(Settings::FavFolders.back(), "");
+
+  reset();  // a folder field naming no folder counts as changed
+  EXPECT_TRUE(FavoriteEdit::Apply("https://top.test/", {"Top", "https://top.test/", ""}));
+  EXPECT_EQ(Settings::FavFolders.back(), "");
+
+  reset();  // the chosen folder was removed meanwhile: renamed in place
+  EXPECT_TRUE(FavoriteEdit::Apply("https://old.test/", {"New", "https://new.test/", "Removed"}));
+  EXPECT_EQ(Settings::FavTitles[1], "New");
+  EXPECT_EQ(Settings::FavFolders[1], "work");
 
   // Gone meanwhile, or a folder's empty address: nothing changes.
-  EXPECT_FALSE(FavoriteEdit::Apply("https://gone.test/", {"X", "https://x.test/"}));
-  EXPECT_FALSE(FavoriteEdit::Apply("", {"X", "https://x.test/"}));
-  EXPECT_EQ(Settings::FavTitles, (List{"Folder", "New", "Copy"}));
+  reset();
+  EXPECT_FALSE(FavoriteEdit::Apply("https://gone.test/", {"X", "https://x.test/", ""}));
+  EXPECT_FALSE(FavoriteEdit::Apply("", {"X", "https://x.test/", ""}));
+  EXPECT_EQ(Settings::FavTitles, (List{"Work", "Old", "Copy", "Home", "Top"}));
 }
 
 }  // namespace

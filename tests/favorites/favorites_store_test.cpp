@@ -81,6 +81,10 @@ TEST_F(FavoritesStoreTest, RepairGivesASchemeOnlyWhereThereIsNone) {
       {"example.org/path", "https://example.org/path"},       {"ABOUT:blank", "ABOUT:blank"},
       {"File:///tmp/a.html", "File:///tmp/a.html"},           {"ftp://files.test/", "ftp://files.test/"},
       {"javascript:alert(1)", "https://javascript:alert(1)"},
+      // This machine gets plain http whatever names it; a name that only begins with localhost does not.
+      {"127.0.0.1:8080/x", "http://127.0.0.1:8080/x"},     {"[::1]/y", "http://[::1]/y"},
+      {"app.localhost/z", "http://app.localhost/z"},       {"localhostel.test/", "https://localhostel.test/"},
+      {"127.0.0.1.evil.test/", "https://127.0.0.1.evil.test/"},
   };
   std::string text;
   for (const auto& [stored, repaired] : cases) text += std::string("t\t") + stored + "\n";
@@ -102,19 +106,104 @@ TEST_F(FavoritesStoreTest, NoFileGivesNoRowsAndNoRowsAnEmptyFile) {
   EXPECT_TRUE(Settings::FavURLs.empty());
 }
 
-TEST_F(FavoritesStoreTest, SavingTellsEveryWindowEvenWhenTheFileCannotBeWritten) {
+TEST_F(FavoritesStoreTest, OnlyAWrittenSaveTellsTheWindows) {
   testsupport::StandInWindow first, second;
   Set({"A"}, {"https://a.test/"}, {""});
-  Settings::SaveFavorites();
+  EXPECT_TRUE(Settings::SaveFavorites());
   EXPECT_EQ(first.calls, "favorites");
   EXPECT_EQ(second.calls, "favorites");
 
-  // A folder where the file should be: the write fails, the rows stay.
+  // A folder where the file should be: the write fails, nobody is told, the rows stay.
   fs::remove(File());
   fs::create_directory(File());
-  Settings::SaveFavorites();
-  EXPECT_EQ(first.calls, "favorites favorites");
-  EXPECT_EQ(Settings::FavURLs, (List{"https://a.test/"}));
+  EXPECT_FALSE(Settings::SaveFavorites());
+  EXPECT_FALSE(Settings::ReplaceFavorites({"B"}, {"https://b.test/"}, {""}));
+  EXPECT_EQ(first.calls, "favorites");
+  EXPECT_EQ(Settings::FavURLs, (List{"https://b.test/"}));
+}
+
+TEST_F(FavoritesStoreTest, ADamagedFileIsSetAsideAndTheNextSaveWritesTheRows) {
+  const std::string damaged = std::string("Work\t\t\n\0\x01", 9) + "binary";
+  WriteText(File(), damaged);
+  Settings::LoadFavorites();
+  EXPECT_TRUE(Settings::FavURLs.empty());
+
+  Settings::AddFavorite("A", "https://a.test/", "");
+  ASSERT_TRUE(Settings::SaveFavorites());
+  EXPECT_EQ(ReadText(File()), "A\thttps://a.test/\t\n");
+  EXPECT_EQ(ReadText(Settings::DataFolder() / "favoris.txt.illisible"), damaged);
+  Settings::LoadFavorites();
+  EXPECT_EQ(Settings::FavTitles, (List{"A"}));
+}
+
+TEST_F(FavoritesStoreTest, ASyncReplacementIsRepairedWrittenAndShown) {
+  testsupport::StandInWindow window;
+  Set({"Old"}, {"https://old.test/"}, {""});
+  // Titles and folders run short of the addresses; the folder Gone does not exist.
+  ASSERT_TRUE(
+      Settings::ReplaceFavorites({"Work", "A"}, {"", "localhost:3000", "b.test/x"}, {"", "work", "Gone"}));
+  EXPECT_EQ(Settings::FavTitles, (List{"Work", "A", ""}));
+  EXPECT_EQ(Settings::FavURLs, (List{"", "http://localhost:3000", "https://b.test/x"}));
+  EXPECT_EQ(Settings::FavFolders, (List{"", "work", ""}));
+  EXPECT_EQ(ReadText(File()), "Work\t\t\nA\thttp://localhost:3000\twork\n\thttps://b.test/x\t\n");
+  EXPECT_EQ(window.calls, "favorites");
+
+  // Replaced by its own rows, the store keeps them.
+  ASSERT_TRUE(Settings::ReplaceFavorites(Settings::FavTitles, Settings::FavURLs, Settings::FavFolders));
+  EXPECT_EQ(Settings::FavURLs.size(), 3u);
+
+  Settings::ClearFavorites();
+  EXPECT_TRUE(Settings::FavTitles.empty() && Settings::FavURLs.empty() && Settings::FavFolders.empty());
+  EXPECT_EQ(window.calls, "favorites favorites");  // clearing tells nobody
+  EXPECT_NE(ReadText(File()), "");                 // ... and writes nothing
+}
+
+TEST_F(FavoritesStoreTest, MovesByEveryMode) {
+  // Rows: 0 A, 1 Work (folder), 2 W1 in Work, 3 B, 4 W2 in Work, 5 Home (folder).
+  const auto reset = [] {
+    Set({"A", "Work", "W1", "B", "W2", "Home"},
+        {"https://a.test/", "", "https://w1.test/", "https://b.test/", "https://w2.test/", ""},
+        {"", "", "work", "", "Work", ""});
+  };
+  struct Case {
+    int from, to;
+    const char* mode;
+    const char* titles;   // the rows after the move, "title/folder" each
+  };
+  const Case cases[] = {
+      {0, 3, "after", "Work/ W1/work B/ A/ W2/Work Home/"},
+      {0, 5, "AFTER", "Work/ W1/work B/ W2/Work Home/ A/"},        // past the last: appended
+      {3, 0, "before", "B/ A/ Work/ W1/work W2/Work Home/"},
+      {3, 0, "sideways", "B/ A/ Work/ W1/work W2/Work Home/"},     // any other word is "before"
+      {3, 3, "before", "A/ Work/ W1/work B/ W2/Work Home/"},
+      {3, 3, "after", "A/ Work/ W1/work B/ W2/Work Home/"},
+      {0, 2, "after", "Work/ W1/work A/work B/ W2/Work Home/"},     // next to a favorite of Work: joins it
+      {2, 1, "before", "A/ W1/ Work/ B/ W2/Work Home/"},            // before a folder row: top level
+      {5, 2, "before", "A/ Work/ Home/ W1/work B/ W2/Work"},       // a folder row stays at the top
+      {2, 1, "into", "A/ Work/ B/ W2/Work Home/ W1/Work"},         // the folder's last favorite
+      {4, 1, "Into", "A/ Work/ W1/work B/ Home/ W2/Work"},         // already in it: still the last
+      {3, 5, "into", "A/ Work/ W1/work W2/Work Home/ B/Home"},
+      {1, 5, "into", "A/ Work/ W1/work B/ W2/Work Home/"},          // a folder goes into nothing
+      {0, 3, "into", "A/ Work/ W1/work B/ W2/Work Home/"},          // nor into a favorite
+      {2, -1, "rootend", "A/ Work/ B/ W2/Work Home/ W1/"},
+      {1, -1, "RootEnd", "A/ W1/work B/ W2/Work Home/ Work/"},      // its favorites stay its own
+      {0, -1, "before", "A/ Work/ W1/work B/ W2/Work Home/"},
+      {-1, 2, "after", "A/ Work/ W1/work B/ W2/Work Home/"},
+      {6, -1, "rootend", "A/ Work/ W1/work B/ W2/Work Home/"},
+      {0, 6, "after", "A/ Work/ W1/work B/ W2/Work Home/"},
+  };
+  for (const Case& c : cases) {
+    reset();
+    Settings::MoveFavorite(c.from, c.to, c.mode);
+    std::string rows;
+    for (std::size_t i = 0; i < Settings::FavURLs.size(); ++i)
+      rows += (i ? " " : "") + Settings::FavTitles[i] + "/" + Settings::FavFolders[i];
+    EXPECT_EQ(rows, c.titles) << c.from << " " << c.mode << " " << c.to;
+  }
+  reset();
+  Settings::MoveFavorite(1, -1, "rootend");
+  EXPECT_EQ(Settings::FavURLs.back(), "");
+  EXPECT_EQ(Settings::FolderChildren("Work"), (std::vector<int>{1, 3}));
 }
 
 TEST_F(FavoritesStoreTest, FolderNamesAreCleanedAndMadeUnique) {

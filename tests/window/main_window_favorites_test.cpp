@@ -1,15 +1,21 @@
 // The favorites commands on a real main window: the star's toggle, the
-// prompts that edit favorites and folders, and the bookmarks page in its tab.
+// pop-ups and the bar's context menu (the person stood in for by hooks), the
+// dialogs that edit, delete and name, and the bookmarks page in its tab.
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "favorites/favorite_edit_window.h"
 #include "favorites/favorites_store.h"
+#include "platform/clipboard.h"
 #include "platform/dialogs.h"
+#include "platform/modal.h"
+#include "platform/popup_menu.h"
 #include "support/temp_home.h"
 #include "window/main_window_fixture.h"
 
@@ -32,7 +38,23 @@ class MainWindowFavoritesTest : public testsupport::MainWindowFixture {
   }
   void TearDown() override {
     platform::dialogs::testing::SetAskTextHook(nullptr);
+    platform::dialogs::testing::SetAskHook(nullptr);
+    platform::popup::testing::SetHook(nullptr);
+    platform::modal::testing::SetHook(nullptr);
+    Settings::ShowFavBar = true;
     MainWindowFixture::TearDown();
+  }
+  // The next pop-up answers tag (nothing: dismissed); its items are kept in shown_.
+  void Pick(std::optional<std::string> tag) {
+    platform::popup::testing::SetHook([this, tag](const std::vector<platform::popup::Item>& items) {
+      shown_ = items;
+      return tag;
+    });
+  }
+  // The next edit dialogs: act does what the person would.
+  void InDialog(std::function<void(FavoriteEditWindow&)> act) {
+    platform::modal::testing::SetHook(
+        [act](platform::Window& w) { act(dynamic_cast<FavoriteEditWindow&>(w)); });
   }
   static void SetRows(List titles, List urls, List folders) {
     Settings::FavTitles = std::move(titles);
@@ -65,16 +87,21 @@ class MainWindowFavoritesTest : public testsupport::MainWindowFixture {
   }
 
   std::string url_;
+  std::vector<platform::popup::Item> shown_;
   std::vector<std::optional<std::string>> answers_;
   std::vector<std::string> asked_;
 };
 
-TEST_F(MainWindowFavoritesTest, TheToggleAddsAndRemovesTheCurrentWebPageOnly) {
+TEST_F(MainWindowFavoritesTest, TheToggleAddsAndRemovesTheCurrentWebPageOnlyAndEveryStarFollows) {
   MainWindow* window = Open(url_);
   WaitLoaded(window, url_);
+  MainWindow* other = Open(url_);
+  WaitLoaded(other, url_);
   SetRows({"Work"}, {""}, {""});
+  EXPECT_EQ(other->FavStar.Tooltip(), "Ajouter cette page aux favoris");
 
   window->HandleMenu("togglefav");
+  for (MainWindow* w : {window, other}) EXPECT_EQ(w->FavStar.Tooltip(), "Retirer cette page des favoris");
   EXPECT_EQ(Settings::FavURLs, (List{"", url_}));
   EXPECT_EQ(Settings::FavTitles, (List{"Work", "Page A"}));
   EXPECT_EQ(Settings::FavFolders, (List{"", ""}));
@@ -87,6 +114,7 @@ TEST_F(MainWindowFavoritesTest, TheToggleAddsAndRemovesTheCurrentWebPageOnly) {
   window->HandleMenu("togglefav");
   EXPECT_EQ(Settings::FavURLs, (List{""}));
   EXPECT_EQ(ReadText(File()), "Work\t\t\n");
+  for (MainWindow* w : {window, other}) EXPECT_EQ(w->FavStar.Tooltip(), "Ajouter cette page aux favoris");
 
   // The new-tab page is no page to keep.
   window->NewTab("");
@@ -119,41 +147,175 @@ TEST_F(MainWindowFavoritesTest, TheBookmarksPageOpensOnceAndFollowsEveryChange) 
   EXPECT_TRUE(WaitUntil([&] { return PageRows(page) == "Work|Inside|Renamed"; }));
 }
 
-TEST_F(MainWindowFavoritesTest, PromptsEditAFavoriteOrRenameItsFolder) {
+TEST_F(MainWindowFavoritesTest, TheEditDialogShowsTheFavoriteAndOnlyASaveChangesIt) {
   MainWindow* window = Open(url_);
   WaitLoaded(window, url_);
-  SetRows({"Work", "A"}, {"", url_}, {"", "Work"});
+  SetRows({"Work", "Home", "A"}, {"", "", url_}, {"", "", "home"});
 
-  // A blank address is asked again; the favorite keeps its folder and place.
-  Answer({" Nouveau nom ", "  ", "example.org/b"});
-  window->HandleMenu("editcurrentfav");
-  EXPECT_EQ(asked_, (List{"Nom=A", "Adresse=" + url_, "Adresse=  "}));
-  EXPECT_EQ(Settings::FavTitles, (List{"Work", "Nouveau nom"}));
-  EXPECT_EQ(Settings::FavURLs, (List{"", "https://example.org/b"}));
-  EXPECT_EQ(ReadText(File()), "Work\t\t\nNouveau nom\thttps://example.org/b\tWork\n");
-
-  // The page is no longer a favorite: nothing is asked. A cancel changes and writes nothing.
-  Answer({"x", "y"});
-  window->HandleMenu("editcurrentfav");
-  EXPECT_TRUE(asked_.empty());
+  // Filled from the row; a blank address keeps it open; Escape cancels: nothing changes or is written.
+  bool shown = false;
+  InDialog([&](FavoriteEditWindow& d) {
+    shown = true;
+    EXPECT_EQ(d.Title(), "Modifier le favori");
+    EXPECT_EQ(d.NameField.Text(), "A");
+    EXPECT_EQ(d.URLField.Text(), url_);
+    EXPECT_EQ(d.FolderPopup.Count(), 3);  // the top level, Work, Home
+    EXPECT_EQ(d.FolderPopup.Selected(), 2);
+    d.URLField.SetText("   ");
+    d.SaveButton.OnClicked();
+    EXPECT_FALSE(d.IsClosed());
+    d.CancelButton.OnClicked();
+  });
   fs::remove(File());
-  Answer({"Autre"});  // the address prompt is cancelled
-  window->EditFavorite(1);
-  EXPECT_EQ(asked_.size(), 2u);
-  EXPECT_EQ(Settings::FavTitles[1], "Nouveau nom");
+  window->HandleMenu("editcurrentfav");
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(Settings::FavURLs, (List{"", "", url_}));
   EXPECT_FALSE(fs::exists(File()));
 
-  // A folder row gets its rename prompt; its favorites follow the new name.
+  // Saved at the top level: a new name and address, the last row.
+  InDialog([](FavoriteEditWindow& d) {
+    d.NameField.SetText("  ");
+    d.URLField.SetText(" example.org/b ");
+    d.FolderPopup.Select(0);
+    d.SaveButton.OnClicked();
+  });
+  window->EditFavorite(2);
+  EXPECT_EQ(ReadText(File()), "Work\t\t\nHome\t\t\nhttps://example.org/b\thttps://example.org/b\t\n");
+
+  // The page is no favorite any more: nothing opens. A folder row gets its rename prompt.
+  shown = false;
+  InDialog([&](FavoriteEditWindow&) { shown = true; });
+  window->HandleMenu("editcurrentfav");
+  for (int row : {-1, 3}) window->EditFavorite(row);
+  EXPECT_FALSE(shown);
   Answer({"  Projets "});
   window->EditFavorite(0);
+  EXPECT_FALSE(shown);
   EXPECT_EQ(asked_, (List{"Nom du dossier :=Work"}));
-  EXPECT_EQ(Settings::FavTitles, (List{"Projets", "Nouveau nom"}));
-  EXPECT_EQ(Settings::FavFolders, (List{"", "Projets"}));
-  EXPECT_TRUE(fs::exists(File()));
+  EXPECT_EQ(Settings::FavTitles, (List{"Projets", "Home", "https://example.org/b"}));
+}
 
-  Answer({"never"});
-  for (int row : {-1, 2}) window->EditFavorite(row);
-  EXPECT_TRUE(asked_.empty());
+TEST_F(MainWindowFavoritesTest, DeletingAFolderWithFavoritesAsksFirst) {
+  MainWindow* window = Open(url_);
+  WaitLoaded(window, url_);
+  SetRows({"Work", "W1", "Empty", "Top", "W2", "W3"},
+          {"", "https://w1.test/", "", "https://top.test/", "https://w2.test/", "https://w3.test/"},
+          {"", "Work", "", "", "work", "WORK"});
+  std::vector<platform::dialogs::Question> asked;
+  int answer = 1;
+  platform::dialogs::testing::SetAskHook([&](const platform::dialogs::Question& q) {
+    asked.push_back(q);
+    return answer;
+  });
+
+  window->DeleteFavoriteEntry(0);  // cancelled
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].message, "Supprimer le dossier « Work » ?");
+  EXPECT_EQ(asked[0].explanation, "Les 3 favoris qu'il contient seront aussi supprimés.");
+  EXPECT_EQ(asked[0].buttons, (List{"Supprimer", "Annuler"}));
+  EXPECT_EQ(Settings::FavURLs.size(), 6u);
+
+  // A favorite and an empty folder go without a question.
+  window->DeleteFavoriteEntry(3);
+  window->DeleteFavoriteEntry(2);
+  EXPECT_EQ(asked.size(), 1u);
+  EXPECT_EQ(Settings::FavTitles, (List{"Work", "W1", "W2", "W3"}));
+
+  answer = 0;
+  window->DeleteFavoriteEntry(0);
+  EXPECT_EQ(asked.size(), 2u);
+  EXPECT_TRUE(Settings::FavURLs.empty());
+  EXPECT_EQ(ReadText(File()), "");
+}
+
+TEST_F(MainWindowFavoritesTest, AFolderPopUpOpensAFavoriteOrTheWholeFolderInTabs) {
+  MainWindow* window = Open(url_);
+  WaitLoaded(window, url_);
+  server_.Route("/b", Response{.body = "<!doctype html><title>B</title>b"});
+  const std::string b = server_.URL("/b");
+  SetRows({"Top", "Work", "B", "Script", "A"}, {url_, "", b, "javascript:alert(1)", url_},
+          {"", "", "Work", "Work", "work"});
+
+  Pick("go:" + b);
+  window->ShowFavFolderMenu(1);
+  ASSERT_EQ(shown_.size(), 5u);  // B, Script (greyed), A, a separator, "open all"
+  EXPECT_FALSE(shown_[1].enabled);
+  EXPECT_EQ(shown_[4].tag, "openall:1");
+  clock_.Advance(10);  // a typed or chosen address loads 10 ms later
+  ASSERT_TRUE(WaitUntil([&] { return Loaded(window->CurrentTab(), b); }));
+  EXPECT_EQ(window->Tabs.size(), 1u);
+
+  // All of them in new tabs at the end of the strip, in list order, the last selected;
+  // an address the browser does not open is left out.
+  Pick("openall:1");
+  window->ShowFavFolderMenu(1);
+  ASSERT_EQ(window->Tabs.size(), 3u);
+  EXPECT_EQ(window->CurrentIndex, 2);
+  ASSERT_TRUE(
+      WaitUntil([&] { return Loaded(window->Tabs[1].get(), b) && Loaded(window->Tabs[2].get(), url_); }));
+  EXPECT_EQ(window->Tabs[0]->PageURL, b);
+
+  // A choice made after the rows changed is dropped.
+  platform::popup::testing::SetHook([](const std::vector<platform::popup::Item>&) {
+    Settings::FavTitles[0] = "Changed";
+    return std::optional<std::string>("openall:1");
+  });
+  window->ShowFavFolderMenu(1);
+  window->OpenFolderInTabs(0);  // not a folder
+  EXPECT_EQ(window->Tabs.size(), 3u);
+}
+
+TEST_F(MainWindowFavoritesTest, TheContextMenuMovesCopiesAndHidesTheBar) {
+  MainWindow* window = Open(url_);
+  WaitLoaded(window, url_);
+  Settings::ShowFavBar = true;
+  SetRows({"A", "Work", "W", "B"}, {"https://a.test/", "", "https://w.test/", "https://b.test/"},
+          {"", "", "Work", ""});
+
+  Pick("left");  // B goes left of Work, past Work's favorite
+  window->ShowFavContextMenu(3);
+  EXPECT_EQ(shown_.size(), 13u);
+  EXPECT_EQ(Settings::FavTitles, (List{"A", "B", "Work", "W"}));
+  EXPECT_EQ(ReadText(File()),
+            "A\thttps://a.test/\t\nB\thttps://b.test/\t\nWork\t\t\nW\thttps://w.test/\tWork\n");
+  Pick("right");  // and back
+  window->ShowFavContextMenu(1);
+  EXPECT_EQ(Settings::FavTitles, (List{"A", "Work", "B", "W"}));
+  EXPECT_EQ(Settings::FavFolders, (List{"", "", "", "Work"}));
+
+  Pick("Copy");
+  window->ShowFavContextMenu(2);
+  EXPECT_TRUE(WaitUntil([] { return platform::clipboard::testing::Text() == "https://b.test/"; }));
+
+  Pick("hide");
+  window->ShowFavContextMenu(1);
+  EXPECT_EQ(shown_.size(), 11u);
+  EXPECT_FALSE(Settings::ShowFavBar);
+  EXPECT_FALSE(window->FavBar.IsVisible());
+
+  Pick(std::nullopt);  // dismissed
+  window->ShowFavContextMenu(0);
+  EXPECT_EQ(Settings::FavTitles, (List{"A", "Work", "B", "W"}));
+}
+
+TEST_F(MainWindowFavoritesTest, TheFavoritesPopUpRunsItsChoiceThroughTheDispatcher) {
+  MainWindow* window = Open(url_);
+  WaitLoaded(window, url_);
+  SetRows({}, {}, {});
+  Pick("togglefav");
+  window->ShowFavoritesMenu();
+  ASSERT_FALSE(shown_.empty());
+  EXPECT_EQ(shown_[0].caption, "Ajouter cette page aux favoris");
+  EXPECT_EQ(Settings::FavURLs, (List{url_}));
+  Pick("editcurrentfav");
+  bool edited = false;
+  InDialog([&](FavoriteEditWindow& d) {
+    edited = true;
+    d.CancelButton.OnClicked();
+  });
+  window->ShowFavoritesMenu();
+  EXPECT_EQ(shown_[0].caption, "Retirer cette page des favoris");
+  EXPECT_TRUE(edited);
 }
 
 TEST_F(MainWindowFavoritesTest, ANewFolderGetsAUniqueName) {

@@ -1,0 +1,22 @@
+#pragma once
+// The addresses of favorites: the scheme given to one typed or stored
+// without it, and which stored addresses the browser opens. Favorites also
+// come from imports and the sync, so an address is outside input: only web,
+// file and about addresses are opened; others stay in the list as they are.
+
+#include <string>
+#include <string_view>
+
+namespace FavAddress {
+
+// Whether the host of an address without scheme ("localhost:8080/x",
+// "127.0.0.1/y", "[::1]") is this machine: localhost, a name under
+// .localhost, 127.x.x.x or ::1. Letter case ignored.
+bool IsLoopbackHost(std::string_view address);
+// The address with "http://" in front for this machine, "https://" otherwise.
+std::string WithScheme(const std::string& address);
+// Whether a stored address may be opened: its scheme is http, https, file or
+// about (letter case ignored).
+bool CanOpen(std::string_view url);
+
+}  // namespace FavAddress
