@@ -6,6 +6,7 @@
 #include "core/loc.h"
 #include "core/settings.h"
 #include "core/text.h"
+#include "favorites/fav_address.h"
 #include "favorites/favorites_store.h"
 #include "notes/page_notes.h"
 #include "pages/own_page.h"
@@ -95,7 +96,8 @@ void Run(const PageCommand::Command& c, BrowserTab* tab, Host& host) {
     const std::string u = Text::Trim(c.Text("u"));
     if (IsWebAddress(u)) host.NavigateTo(u);
   } else if (c.Is("open")) {
-    if (IsRow(i) && !Settings::IsFolder(i)) host.NewTab(RowURL(i));
+    // Stored addresses come from imports and sync too: only those the browser opens.
+    if (IsRow(i) && !Settings::IsFolder(i) && FavAddress::CanOpen(RowURL(i))) host.NewTab(RowURL(i));
   } else if (c.Is("openall")) {
     host.OpenFolderInTabs(i);
   } else if (c.Is("copy")) {

@@ -2,6 +2,7 @@
 // the activity hook of its new-tab pages, and the page commands its tabs
 // hand over, queued and run one per turn of the loop.
 #include "core/loc.h"
+#include "favorites/favorites_store.h"
 #include "core/text.h"
 #include "newtab/new_tab_page.h"
 #include "notes/page_notes.h"
@@ -29,9 +30,12 @@ class TabCommandHost final : public TabCommands::Host {
   void NavigateTo(const std::string& url) override { w_.NavigateTo(url); }
   void NewTab(const std::string& url) override { w_.NewTab(url); }
   void CopyText(const std::string& text) override { platform::clipboard::SetText(text); }
-  void OpenFolderInTabs(int) override { NotYet("openall"); }
-  void DeleteFavoriteEntry(int) override { NotYet("del"); }
-  void MoveFavorite(int, int, const std::string&) override { NotYet("move"); }
+  void OpenFolderInTabs(int row) override { w_.OpenFolderInTabs(row); }
+  void DeleteFavoriteEntry(int row) override { w_.DeleteFavoriteEntry(row); }
+  void MoveFavorite(int from, int to, const std::string& mode) override {
+    Settings::MoveFavorite(from, to, mode);
+    Settings::SaveFavorites();
+  }
   void SetBookmarkStartRename(int row) override { w_.BookmarkStartRename = row; }
   void OpenBookmarksManager() override { w_.OpenBookmarksManager(); }
   void ShowHistoryPage(BrowserTab* tab) override { w_.ShowHistoryPage(tab); }

@@ -86,9 +86,9 @@ class TabCommandsRunTest : public testsupport::FrenchTest {
  protected:
   void SetUp() override {
     FrenchTest::SetUp();
-    Settings::FavTitles = {"Site", "Dossier", "B"};
-    Settings::FavURLs = {"https://a.test/", "", "https://b.test/"};
-    Settings::FavFolders = {"", "", "Dossier"};
+    Settings::FavTitles = {"Site", "Dossier", "B", "Script"};
+    Settings::FavURLs = {"https://a.test/", "", "https://b.test/", "javascript://x%0Aalert(1)"};
+    Settings::FavFolders = {"", "", "Dossier", ""};
     Settings::NewTabConfig = "before";
     Settings::ShowWeather = false;
     Settings::HistTitles = {"A"};
@@ -125,7 +125,8 @@ using Calls = std::vector<std::string>;
 
 TEST_F(TabCommandsRunTest, TheBookmarksManagerActsOnRowsInRangeOnly) {
   EXPECT_EQ(Run("open?i=0&_=1"), Calls{"newtab https://a.test/"});
-  for (const char* nothing : {"open?i=1", "open?i=-1", "open?i=3", "open", "copy?i=9"})
+  // A folder, rows out of range, and an imported address the browser does not open.
+  for (const char* nothing : {"open?i=1", "open?i=-1", "open?i=4", "open", "copy?i=9", "open?i=3"})
     EXPECT_EQ(Run(nothing), Calls{}) << nothing;
   EXPECT_EQ(Run("copy?i=2"), Calls{"copy https://b.test/"});
   EXPECT_EQ(Run("openall?i=1"), Calls{"openall 1"});
@@ -148,9 +149,9 @@ TEST_F(TabCommandsRunTest, TheBookmarksManagerActsOnRowsInRangeOnly) {
   Run("seturl?i=1&v=x.test");
   EXPECT_EQ(Settings::FavURLs[1], "");  // a folder has no address
 
-  EXPECT_EQ(Run("newfolder"), Calls{"rename at 3"});
-  ASSERT_EQ(Settings::FavURLs.size(), 4u);
-  EXPECT_EQ(Settings::FavTitles[3], "Nouveau dossier");
+  EXPECT_EQ(Run("newfolder"), Calls{"rename at 4"});
+  ASSERT_EQ(Settings::FavURLs.size(), 5u);
+  EXPECT_EQ(Settings::FavTitles[4], "Nouveau dossier");
 }
 
 TEST_F(TabCommandsRunTest, TheNewTabPageKeepsItsSettingsAndOpensOnlyWebAddresses) {
