@@ -14,6 +14,7 @@ namespace {
 struct State {
   Color color = Color::Hex(0x000000);
   double pen = 1;
+  LineEnds ends = LineEnds::Butt;
   Font font;
   double alpha = 1;
 };
@@ -138,6 +139,9 @@ struct Graphics::Impl {
   void Stroke() {
     Source(state.color);
     cairo_set_line_width(cr, state.pen);
+    const bool round = state.ends == LineEnds::Round;
+    cairo_set_line_cap(cr, round ? CAIRO_LINE_CAP_ROUND : CAIRO_LINE_CAP_BUTT);
+    cairo_set_line_join(cr, round ? CAIRO_LINE_JOIN_ROUND : CAIRO_LINE_JOIN_MITER);
     cairo_stroke(cr);
   }
   void AddPath(const Path& path) {
@@ -198,6 +202,8 @@ void Graphics::SetColor(Color color) { impl_->state.color = color; }
 Color Graphics::GetColor() const { return impl_->state.color; }
 void Graphics::SetPenWidth(double width) { impl_->state.pen = std::max(width, 0.0); }
 double Graphics::PenWidth() const { return impl_->state.pen; }
+void Graphics::SetLineEnds(LineEnds ends) { impl_->state.ends = ends; }
+LineEnds Graphics::GetLineEnds() const { return impl_->state.ends; }
 void Graphics::SetFont(const Font& font) { impl_->state.font = font; }
 const Font& Graphics::GetFont() const { return impl_->state.font; }
 void Graphics::SetFontSize(double size) { impl_->state.font.size = size; }
@@ -218,6 +224,9 @@ void Graphics::Restore() {
 }
 
 void Graphics::Translate(double dx, double dy) { cairo_translate(impl_->cr, dx, dy); }
+void Graphics::Scale(double factor) {
+  if (factor > 0) cairo_scale(impl_->cr, factor, factor);
+}
 
 void Graphics::ClipRect(double x, double y, double width, double height) {
   cairo_new_path(impl_->cr);
@@ -333,6 +342,37 @@ void Graphics::DrawPicture(const Picture& picture, double x, double y, double wi
   cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
   cairo_paint_with_alpha(cr, impl_->state.alpha);
   cairo_restore(cr);
+}
+
+void Graphics::DrawPicturePart(const Picture& picture, double sx, double sy, double sw, double sh, double x,
+                               double y, double width, double height) {
+  cairo_surface_t* surface = PictureAccess::SurfaceOf(picture);
+  if (!surface || width <= 0 || height <= 0) return;
+  // Only the part of the source that lies within the picture.
+  const double left = std::max(sx, 0.0), top = std::max(sy, 0.0);
+  const double right = std::min(sx + sw, static_cast<double>(picture.Width()));
+  const double bottom = std::min(sy + sh, static_cast<double>(picture.Height()));
+  if (right <= left || bottom <= top) return;
+  // A view of that part alone, so that the filter pads with its own edge
+  // instead of reaching into the neighbouring pixels.
+  cairo_surface_t* part = cairo_surface_create_for_rectangle(surface, left, top, right - left, bottom - top);
+  if (cairo_surface_status(part) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(part);
+    return;
+  }
+  cairo_t* cr = impl_->cr;
+  cairo_save(cr);
+  cairo_new_path(cr);
+  cairo_rectangle(cr, x, y, width, height);
+  cairo_clip(cr);
+  cairo_translate(cr, x, y);
+  cairo_scale(cr, width / sw, height / sh);
+  cairo_set_source_surface(cr, part, left - sx, top - sy);
+  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+  cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+  cairo_paint_with_alpha(cr, impl_->state.alpha);
+  cairo_restore(cr);
+  cairo_surface_destroy(part);
 }
 
 }  // namespace platform

@@ -27,6 +27,10 @@ struct Font {
 // The family of the desktop's interface font ("Cantarell", "DejaVu Sans" ...).
 std::string SystemFontFamily();
 
+// How strokes end and how their pieces join: square cut ends with pointed
+// corners (the default), or rounded ends and corners as a pen tip leaves them.
+enum class LineEnds { Butt, Round };
+
 struct TextExtent {
   double width = 0;
   double height = 0;  // the line's height (taller for several lines)
@@ -74,6 +78,8 @@ class Graphics {
   Color GetColor() const;
   void SetPenWidth(double width);  // 1 at the start
   double PenWidth() const;
+  void SetLineEnds(LineEnds ends);  // Butt at the start
+  LineEnds GetLineEnds() const;
   void SetFont(const Font& font);
   const Font& GetFont() const;
   void SetFontSize(double size);
@@ -87,6 +93,9 @@ class Graphics {
   void Save();
   void Restore();
   void Translate(double dx, double dy);
+  // Multiplies every later coordinate and size by factor, as a screen of
+  // that density does.
+  void Scale(double factor);
   // Narrows drawing to the rectangle (intersected with the present clip).
   void ClipRect(double x, double y, double width, double height);
   void ClipRoundRect(double x, double y, double width, double height, double radius);
@@ -121,6 +130,10 @@ class Graphics {
   // At its own size, or scaled into the rectangle, at the current opacity.
   void DrawPicture(const Picture& picture, double x, double y);
   void DrawPicture(const Picture& picture, double x, double y, double width, double height);
+  // The part (sx, sy, sw, sh) of the picture scaled into the rectangle; pixels
+  // outside that part never bleed in, however the copy is filtered.
+  void DrawPicturePart(const Picture& picture, double sx, double sy, double sw, double sh, double x, double y,
+                       double width, double height);
 
  private:
   struct Impl;

@@ -77,7 +77,7 @@ void SplitHeader::PaintPane(platform::Graphics& g, int side, BrowserTab* tab) {
   g.SetColor(current ? Theme::Ink() : Theme::Mut());
   g.DrawText(title, x + kTitleLeft, kTitleBaseline, w - kTitleRoom);
   if (side == HoverClose) FillHoverDot(g, x + w - 24, 6, kDotSize);
-  Icons::DrawCross(g, x + w - 15, 15, 3);
+  Icons::DrawCross(g, x + w - 15, 15, 3, Theme::Mut());
 }
 
 bool SplitHeader::Event_MouseDown(const platform::MouseEvent& e) {

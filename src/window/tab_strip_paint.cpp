@@ -48,9 +48,9 @@ void PaintTab(Graphics& g, const Scene& s, int i) {
 
   const int ix = tab.pinned ? x + (w - 22) / 2 : x + 10;
   if (tab.loading)
-    Icons::DrawSpinner(g, ix, 13, 18, static_cast<int>(std::lround(tab.shown_progress)));
+    Icons::DrawSpinner(g, ix, 13, 18, 0, static_cast<int>(std::lround(tab.shown_progress)));
   else if (tab.own_page)
-    Icons::DrawInfo(g, ix, 14, 17);
+    Icons::DrawInfo(g, ix, 14, 17, Theme::Mut());
   else
     Icons::DrawSiteIcon(g, ix, 13, 18, tab.url, tab.title);
 
@@ -68,7 +68,7 @@ void PaintTab(Graphics& g, const Scene& s, int i) {
   g.SetColor(tab.sleeping ? Theme::Mut() : Theme::Ink());
   g.DrawText(title, x + kTitleLeft, kTitleBaseline, w - kTitleRoom);
   if (s.hover == "close:" + index) HoverFill::Draw(g, x + w - 29, 11, 20, 20, 6, s.level, false);
-  Icons::DrawCross(g, x + w - 19, 21, 4);
+  Icons::DrawCross(g, x + w - 19, 21, 4, ButtonInk());
 }
 
 }  // namespace
@@ -113,7 +113,7 @@ void Paint(Graphics& g, const Scene& s) {
 
   const int plus = strip.PlusX();
   if (s.hover == "plus") HoverFill::Draw(g, plus + 7, 8, 26, 26, 8, s.level, false);
-  Icons::DrawPlus(g, plus + 20, 21, 6);
+  Icons::DrawPlus(g, plus + 20, 21, 6, ButtonInk());
 
   if (s.is_private) {
     const int left = width - 120;
