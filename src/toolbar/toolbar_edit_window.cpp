@@ -8,7 +8,7 @@
 #include "platform/graphics.h"
 #include "platform/screens.h"
 #include "platform/window_style.h"
-#include "toolbar/icons_pending.h"
+#include "toolbar/icons.h"
 #include "toolbar/toolbar_config.h"
 #include "toolbar/toolbar_edit_model.h"
 #include "window/theme_palette.h"

@@ -6,7 +6,7 @@
 #include "platform/canvas.h"
 #include "platform/graphics.h"
 #include "toolbar/hover_fill.h"
-#include "toolbar/icons_pending.h"
+#include "toolbar/icons.h"
 #include "toolbar/toolbar.h"
 #include "toolbar/toolbar_layout.h"
 #include "window/main_window_fields.h"
