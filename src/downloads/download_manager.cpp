@@ -28,6 +28,7 @@ bool IsAuthURL(const std::string&) { return false; }
 void Start(const std::string&, const std::string&, const std::string&) {}
 void SaveBytes(const std::string&, const std::string&, const std::string&) {}
 int ActiveCount() { return 0; }
+double ActiveProgress() { return -1; }
 std::int64_t LastFlyoutClose = 0;
 void ShowFlyout(platform::View&) {}
 

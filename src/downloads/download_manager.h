@@ -37,6 +37,9 @@ void Start(const std::string& url, const std::string& suggested_name, const std:
 // The downloads of this run that are not finished (completed, failed and
 // stopped ones are finished).
 int ActiveCount();
+// Bytes received over bytes expected of the unfinished downloads; -1 when one
+// has no expected size or none is unfinished.
+double ActiveProgress();
 // Monotonic micros at which the downloads popover last closed; 0 before.
 extern std::int64_t LastFlyoutClose;
 // Closes an open downloads popover and shows a new one anchored to the control.

@@ -1,16 +1,18 @@
 #pragma once
-// The toolbar editor: one switch per configurable item and "Rétablir par
-// défaut". Each change is stored at once (ToolbarConfig::Store), so every main
-// window lays its toolbar out again while the editor is open; "Terminé",
-// Return and Escape only close it. One editor for the whole application, kept
-// in ToolbarConfig::EditorWin while it is open.
+// The toolbar editor: a card with a palette of the kinds not in the toolbar
+// over a life-size preview of the bar, on one canvas. Tiles and bar items are
+// dragged into, within or out of the bar; each drop that changes the list is
+// stored at once (ToolbarConfig::Store), so every main window lays its
+// toolbar out again while the editor is open. "Terminé", Return and Escape
+// only close it, with a short fade and slide. One editor for the whole
+// application, kept in ToolbarConfig::EditorWin while it is open.
 
-#include <memory>
+#include <cstdint>
 #include <string>
 #include <vector>
 
-#include "platform/check_box.h"
-#include "platform/label.h"
+#include "platform/canvas.h"
+#include "platform/loop.h"
 #include "platform/push_button.h"
 #include "platform/window.h"
 
@@ -19,37 +21,43 @@ class ToolbarEditWindow : public platform::Window {
   // Brings the open editor forward, else makes one and shows it.
   static ToolbarEditWindow* ShowOne();
 
-  // The list with kind switched on or off. Switched off, it leaves the list
-  // ("addr" never leaves). Switched on, it goes right after the last item that
-  // comes before it in palette order, else first; a kind already there stays.
-  static std::vector<std::string> Switched(const std::vector<std::string>& items, const std::string& kind,
-                                           bool on);
-
   // Makes items the working list and stores it when it differs.
   void Apply(const std::vector<std::string>& items);
-  const std::vector<std::string>& Items() const { return items_; }
-  // The switch of a configurable kind, null for any other word.
-  platform::CheckBox* SwitchOf(const std::string& kind);
+  const std::vector<std::string>& Items() const { return Items_; }
+  // Starts the closing fade; nothing once it has begun.
+  void BeginClose();
+  bool Leaving() const { return Leaving_; }
+  // The opening or closing animation is under way.
+  bool Animating() const { return TickRunning; }
 
-  void ResetClicked();
-  void DoneClicked();
+  platform::Canvas EditCanvas;
+  platform::PushButton ResetButton;
+  platform::PushButton DoneButton;
 
  private:
   ToolbarEditWindow();
   void Event_Opening();
   void Event_Closed() override;
   bool Event_KeyDown(const platform::KeyEvent& key) override;
-  void Switch_Toggled(const std::string& kind);
-  // The switches shown as the working list has them.
-  void ShowItems();
+  void Tick();
+  void StartTick();
+  void EditCanvas_Paint(platform::Graphics& g);
+  void PaintCap(platform::Graphics& g, const std::string& kind, double x, double y);
+  bool EditCanvas_MouseDown(const platform::MouseEvent& e);
+  void EditCanvas_MouseDrag(const platform::MouseEvent& e);
+  void EditCanvas_MouseUp(const platform::MouseEvent& e);
+  void EditCanvas_MouseMove(const platform::MouseEvent& e);
 
-  platform::Label heading_;
-  platform::Label footer_;
-  platform::PushButton ResetButton;
-  platform::PushButton DoneButton;
-  std::vector<std::string> kinds_;
-  std::vector<std::unique_ptr<platform::CheckBox>> switches_;
-  std::vector<std::string> items_;
-  bool showing_ = false;  // the switches are being set by the program
-  bool gone_ = false;
+  std::vector<std::string> Items_;
+  bool Dragging = false;
+  std::string DragKind;
+  bool DragFromBar = false;
+  int DragX = 0;
+  int DragY = 0;
+  int BaseTop = 0;
+  double AnimStart = 0;
+  bool Leaving_ = false;
+  bool Gone = false;
+  bool TickRunning = false;
+  platform::OneShotTimer tick_timer_;
 };

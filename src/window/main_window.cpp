@@ -65,7 +65,7 @@ void MainWindow::BindEvents() {
   TourLayer.OnPaint = [this](platform::Graphics& g) { TourLayer_Paint(g); };
   PrivateVeil.OnPaint = [this](platform::Graphics& g) { PrivateVeil_Paint(g); };
   PrivateVeil.OnMouseDown = [this](const platform::MouseEvent& e) { return PrivateVeil_MouseDown(e); };
-  MoreButton.OnMouseDown = [this](const platform::MouseEvent& e) { return MoreButton_MouseDown(e); };
+  toolbar_.BindCanvases();
 }
 
 void MainWindow::Event_Opening() {

@@ -24,6 +24,7 @@
 #include "platform/window.h"
 #include "tab/tab_owner.h"
 #include "tabs/tab_host.h"
+#include "toolbar/toolbar.h"
 #include "window/main_window_design.h"
 #include "window/main_window_fields.h"
 #include "window/split_divider.h"
@@ -44,6 +45,7 @@ class MainWindow : public platform::Window,
                    public MainWindowHooks,
                    public TabOwner,
                    private TabHost,
+                   private ToolbarHost,
                    private TourOwner,
                    private TabOverviewHost,
                    private WwwRace::Host {
@@ -294,9 +296,9 @@ class MainWindow : public platform::Window,
   void PaintTabArrow(platform::Graphics& g, int x, const std::string& part, bool enabled);
   // The popup menu of all tabs at the mouse; the one picked is selected.
   void ShowAllTabsMenu();
-  // The strip's hover fade: 16 ms frames while a hovered part's level is below 1.
-  void StartHoverAnim();
-  void HoverTick();
+  // The hover fade of the strip and the tools: 16 ms frames while a hovered level is below 1.
+  void StartHoverAnim() { toolbar_.StartHoverAnim(); }
+  void HoverTick() { toolbar_.HoverTick(); }
   // The loading ring: a tick every 80 ms while a tab loads eases each tab's
   // shown progress and repaints the strip of the key window.
   bool AnyTabLoading() const;
@@ -358,7 +360,6 @@ class MainWindow : public platform::Window,
   void TabBar_MouseExit();
   bool TabBar_MouseWheel(const platform::WheelEvent& e);
   platform::OneShotTimer spin_timer_;
-  platform::OneShotTimer hover_timer_;
 
  public:
   // ---- chrome ----
@@ -379,8 +380,21 @@ class MainWindow : public platform::Window,
   void SetKeyOn(bool on);
   void SetReaderVis(bool shown);
   void SetZeltoVis(bool shown);
-  // Places the tools around the address capsule.
+  // Places the tools around the address capsule (hidden again in a web-app window).
   void LayoutToolbar();
+  // A tool id or toolbar item kind to its command.
+  void RunToolItem(const std::string& id) { toolbar_.RunToolItem(id); }
+  // Back, forward, reload (stop while loading) and home on the current tab.
+  void ToolAction(const std::string& id) override;
+  // The popup of the tools taken out for lack of room, and the bare row's context menu.
+  void ShowToolOverflow() { toolbar_.ShowToolOverflow(); }
+  void ShowToolbarMenu() { toolbar_.ShowToolbarMenu(); }
+  // The control of a tool id, or null.
+  platform::Canvas* ToolCanvas(const std::string& id) override;
+  // The favorites popup of the favorites tool, and the note menu of the note tool.
+  void ShowFavoritesMenu() override;
+  void ShowNoteMenu() override;
+  Toolbar& ToolbarPart() { return toolbar_; }
   // Repaints the ten configurable tools.
   void RefreshExtraTools();
   // Lays the window out: chrome band, bars and the tabs' views.
@@ -517,7 +531,6 @@ class MainWindow : public platform::Window,
   friend class WindowCommandHost;
   // The page tools, application and developer commands, resolved.
   void RunCommandGroup(const CommandTag::Resolved& command);
-  bool MoreButton_MouseDown(const platform::MouseEvent& e);
   std::shared_ptr<WindowCommandHost> command_host_;
   platform::OneShotTimer service_worker_timer_;
 
@@ -694,6 +707,13 @@ class MainWindow : public platform::Window,
   static std::string WriteTranslatedPage(const std::string& name, const std::string& html);
   void ArmWatch(BrowserTab* tab, const std::string& url);
   BrowserTab* TabOf(const void* tab) const;
+
+  // ---- ToolbarHost ----
+  int ToolbarWidth() override { return ContentSize().width; }
+  platform::Canvas* LayerCanvas() override { return &ToolbarLayer; }
+  void PlaceAddress(int left, int width) override;
+  ToolPageState PageNow() override;
+  Toolbar toolbar_{*this};
 
   // ---- WwwRace::Host ----
   bool RaceClosing() const override { return WindowClosed; }

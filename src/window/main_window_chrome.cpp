@@ -150,11 +150,6 @@ void MainWindow::SetZeltoVis(bool shown) {
   LayoutTabs();
 }
 
-void MainWindow::LayoutToolbar() {
-  // The tools and the address capsule are placed by the toolbar, which comes
-  // with its own work; until then they keep their design places.
-}
-
 void MainWindow::ToolbarChanged() {
   if (WindowClosed) return;
   LayoutToolbar();

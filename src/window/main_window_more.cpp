@@ -18,9 +18,3 @@ void MainWindow::ShowMoreMenu() {
   // The popup belongs to the tool, so a pick never outlives the window.
   platform::popup::Show(MoreButton, MoreMenuItems(), [this](const std::string& tag) { HandleMenu(tag); });
 }
-
-bool MainWindow::MoreButton_MouseDown(const platform::MouseEvent& e) {
-  (void)e;
-  ShowMoreMenu();
-  return true;
-}

@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr int kHoverFrameMs = 16;
-constexpr double kHoverStep = 0.25;
 constexpr int kPadBesideButtons = 78;
 constexpr int kPad = 6;
 
@@ -113,25 +111,6 @@ void MainWindow::ShowAllTabsMenu() {
     const int index = TabStripMouse::ListIndexOf(tag);
     if (index >= 0 && !WindowClosed) SelectTab(index);
   });
-}
-
-// ---- hover fade ----
-
-void MainWindow::StartHoverAnim() {
-  if (HoverTicking || WindowClosed) return;
-  HoverTicking = true;
-  hover_timer_.Start(kHoverFrameMs, [this] { HoverTick(); });
-}
-
-void MainWindow::HoverTick() {
-  HoverTicking = false;
-  if (WindowClosed) return;
-  if (TabHoverPart.empty()) return;  // nothing hovered: no level to raise
-  if (TabLevel < 1) {
-    TabLevel = std::min(1.0, TabLevel + kHoverStep);
-    TabBar.Invalidate();
-  }
-  if (TabLevel < 1) StartHoverAnim();
 }
 
 // ---- mouse ----

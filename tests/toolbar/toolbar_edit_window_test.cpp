@@ -7,33 +7,91 @@
 #include "platform/loop.h"
 #include "support/display.h"
 #include "support/stand_in_window.h"
+#include "support/virtual_clock.h"
 #include "toolbar/toolbar_config.h"
+#include "toolbar/toolbar_edit_model.h"
 
 namespace {
 
 using List = std::vector<std::string>;
+using namespace ToolbarEdit;
 
-TEST(ToolbarEditSwitch, PlacesAndRemovesKinds) {
+TEST(ToolbarEditModel, BarItemsAndWhereADropLands) {
+  const List bar{"nav", "home", "addr"};
+  EXPECT_EQ(ItemLeft(bar, 0), 26);
+  EXPECT_EQ(ItemLeft(bar, 1), 102);
+  EXPECT_EQ(ItemLeft(bar, 2), 138);
   struct Case {
-    List items;
+    int x;
+    int index;
+  };
+  // Centres at 61, 117 and 273: strictly left of x counts.
+  for (const Case& c : {Case{0, 0}, Case{61, 0}, Case{62, 1}, Case{80, 1}, Case{117, 1}, Case{273, 2},
+                        Case{274, 3}, Case{830, 3}})
+    EXPECT_EQ(InsertIndex(bar, c.x), c.index) << c.x;
+  EXPECT_EQ(BarItemAt(bar, 30, 290), 0);
+  EXPECT_EQ(BarItemAt(bar, 138, 278), 2);
+  EXPECT_EQ(BarItemAt(bar, 99, 290), -1);  // the gap between nav and home
+  EXPECT_EQ(BarItemAt(bar, 30, 277), -1);
+}
+
+TEST(ToolbarEditModel, PaletteHoldsTheKindsNotInTheBarNeverTheCapsule) {
+  EXPECT_EQ(Palette({"nav", "home", "addr"}),
+            (List{"pwd", "zoom", "share", "print", "insp", "capture", "note", "dark"}));
+  EXPECT_TRUE(Palette(ToolbarConfig::AllKinds()).empty());
+  EXPECT_EQ(TileLeft(7), 720);
+  EXPECT_EQ(TileTop(8), 154);
+  const List palette = Palette({"nav", "home", "addr"});
+  EXPECT_EQ(TileAt(palette, 20, 70), 0);
+  EXPECT_EQ(TileAt(palette, 112, 146), 0);  // edges included
+  EXPECT_EQ(TileAt(palette, 120, 100), 1);
+  EXPECT_EQ(TileAt(palette, 116, 100), -1);
+}
+
+TEST(ToolbarEditModel, WithoutDraggedLeavesOutOnlyABarItemUnderWay) {
+  const List bar{"nav", "home", "addr"};
+  EXPECT_EQ(WithoutDragged(bar, true, true, "home"), (List{"nav", "addr"}));
+  EXPECT_EQ(WithoutDragged(bar, true, false, "home"), bar);
+  EXPECT_EQ(WithoutDragged(bar, false, true, "home"), bar);
+}
+
+TEST(ToolbarEditModel, ReleaseAddsMovesRemovesOrChangesNothing) {
+  const List bar{"nav", "home", "addr"};
+  struct Case {
     std::string kind;
-    bool on;
-    List expected;
+    bool from_bar;
+    int x, y;
+    std::optional<List> result;
   };
   const Case cases[] = {
-      {{"nav", "home", "addr"}, "pwd", true, {"nav", "home", "pwd", "addr"}},
-      {{"nav", "home", "addr"}, "dark", true, {"nav", "home", "dark", "addr"}},
-      {{"home", "addr"}, "nav", true, {"nav", "home", "addr"}},  // nothing before it: first
-      {{"print", "addr", "nav"}, "home", true, {"print", "addr", "nav", "home"}},
-      {{"nav", "addr"}, "nav", true, {"nav", "addr"}},
-      {{"nav", "addr"}, "reload", true, {"nav", "addr"}},  // not configurable
-      {{"nav", "home", "addr"}, "home", false, {"nav", "addr"}},
-      {{"nav", "addr"}, "addr", false, {"nav", "addr"}},  // the address capsule stays
-      {{"nav", "addr"}, "zoom", false, {"nav", "addr"}},
+      {"pwd", false, 80, 290, List{"nav", "pwd", "home", "addr"}},
+      {"pwd", false, 61, 290, List{"pwd", "nav", "home", "addr"}},
+      {"pwd", false, 824, 340, List{"nav", "home", "addr", "pwd"}},  // far right of the zone: the end
+      {"pwd", false, 400, 200, std::nullopt},                         // a tile dropped elsewhere
+      {"home", true, 30, 290, List{"home", "nav", "addr"}},
+      {"home", true, 117, 290, List{"nav", "home", "addr"}},  // put back where it was
+      {"home", true, 400, 100, List{"nav", "addr"}},
+      {"addr", true, 400, 100, std::nullopt},  // the capsule cannot leave
+      {"addr", true, 20, 300, List{"addr", "nav", "home"}},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(ToolbarEditWindow::Switched(c.items, c.kind, c.on), c.expected)
-        << c.kind << (c.on ? " on" : " off");
+  for (const Case& c : cases) EXPECT_EQ(Released(bar, c.kind, c.from_bar, c.x, c.y, 840), c.result) << c.kind;
+  EXPECT_TRUE(OverBar(16, 262, 840));
+  EXPECT_FALSE(OverBar(825, 300, 840));
+  EXPECT_FALSE(OverBar(100, 341, 840));
+}
+
+TEST(ToolbarEditModel, FitTextCutsCharactersAndEndsWithAnEllipsis) {
+  // Every character one unit wide.
+  const auto width = [](const std::string& t) {
+    double n = 0;
+    for (unsigned char c : t) n += (c & 0xC0) != 0x80;
+    return n;
+  };
+  EXPECT_EQ(FitText(width, "Imprimer", 8), "Imprimer");
+  EXPECT_EQ(FitText(width, "Imprimer", 5), "Impr…");
+  EXPECT_EQ(FitText(width, "Fenêtre", 4), "Fen…");
+  EXPECT_EQ(FitText(width, "Fenêtre", 5), "Fenê…");
+  EXPECT_EQ(FitText(width, "ab", 0), "a…");
 }
 
 class ToolbarEditWindowTest : public testsupport::DisplayTest {
@@ -52,46 +110,47 @@ class ToolbarEditWindowTest : public testsupport::DisplayTest {
     Loc::testing::Reset();
     DisplayTest::TearDown();
   }
+  testsupport::VirtualClock clock_;
 };
 
-TEST_F(ToolbarEditWindowTest, SwitchesStoreAtOnceAndResetRestoresTheDefault) {
+TEST_F(ToolbarEditWindowTest, ApplyStoresOnlyAChangedListAndResetRestoresTheDefault) {
   testsupport::StandInWindow main_window;
   ToolbarEditWindow* editor = ToolbarEditWindow::ShowOne();
   ASSERT_TRUE(WaitUntil([&] { return editor->IsVisible(); }));
   EXPECT_EQ(editor->Title(), "Personnaliser la barre d'outils");
-  EXPECT_TRUE(editor->SwitchOf("nav")->IsChecked());
-  EXPECT_FALSE(editor->SwitchOf("share")->IsChecked());
-  EXPECT_FALSE(editor->SwitchOf("addr")->IsEnabled());
-  EXPECT_EQ(editor->SwitchOf("share")->Caption(), "Partager");
-  EXPECT_EQ(editor->SwitchOf("reload"), nullptr);
+  EXPECT_EQ(editor->Items(), ToolbarConfig::DefaultItems());
 
-  editor->SwitchOf("share")->SetChecked(true);
-  EXPECT_EQ(Settings::ToolbarItems, "nav,home,share,addr");
-  editor->SwitchOf("nav")->SetChecked(false);
-  EXPECT_EQ(Settings::ToolbarItems, "home,share,addr");
-  EXPECT_EQ(main_window.calls, "toolbar toolbar");
-
-  editor->ResetClicked();
+  editor->Apply({"nav", "home", "addr"});
+  EXPECT_EQ(main_window.calls, "");
+  EXPECT_TRUE(Settings::ToolbarItems.empty());
+  editor->Apply({"home", "addr", "share"});
+  EXPECT_EQ(Settings::ToolbarItems, "home,addr,share");
+  EXPECT_EQ(main_window.calls, "toolbar");
+  editor->ResetButton.OnClicked();
   EXPECT_EQ(Settings::ToolbarItems, "nav,home,addr");
-  EXPECT_TRUE(editor->SwitchOf("nav")->IsChecked());
-  EXPECT_FALSE(editor->SwitchOf("share")->IsChecked());
-  // A reset to the list in force stores nothing.
   main_window.calls.clear();
-  editor->ResetClicked();
+  editor->ResetButton.OnClicked();
   EXPECT_EQ(main_window.calls, "");
 }
 
-TEST_F(ToolbarEditWindowTest, OneEditorUntilItClosesThenANewOne) {
+TEST_F(ToolbarEditWindowTest, DoneFadesOutThenClosesAndTheNextRequestMakesANewEditor) {
   ToolbarEditWindow* editor = ToolbarEditWindow::ShowOne();
   EXPECT_EQ(ToolbarEditWindow::ShowOne(), editor);
-  EXPECT_EQ(ToolbarConfig::EditorWin, editor);
-  editor->DoneClicked();
+  ASSERT_TRUE(WaitUntil([&] { return editor->IsVisible(); }));
+  clock_.Advance(300);  // opened
+  editor->DoneButton.OnClicked();
+  EXPECT_TRUE(editor->Leaving());
+  editor->BeginClose();  // a second request does nothing more
+  clock_.Advance(100);
+  EXPECT_FALSE(editor->IsClosed());
+  EXPECT_EQ(ToolbarEditWindow::ShowOne(), editor);  // while it fades, the same one comes forward
+  clock_.Advance(150);
   EXPECT_TRUE(editor->IsClosed());
   EXPECT_EQ(ToolbarConfig::EditorWin, nullptr);
-  WaitUntil([] { return false; }, 50);
+  platform::DrainPendingEvents();
   ToolbarEditWindow* next = ToolbarEditWindow::ShowOne();
   EXPECT_EQ(ToolbarConfig::EditorWin, next);
-  EXPECT_FALSE(next->IsClosed());
+  EXPECT_FALSE(next->Leaving());
 }
 
 }  // namespace

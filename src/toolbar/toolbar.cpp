@@ -1,0 +1,257 @@
+#include "toolbar/toolbar.h"
+
+#include <algorithm>
+
+#include "core/loc.h"
+#include "core/text.h"
+#include "platform/canvas.h"
+#include "platform/input.h"
+#include "toolbar/toolbar_config.h"
+#include "toolbar/toolbar_layout.h"
+#include "window/main_window_fields.h"
+
+namespace {
+
+constexpr int kHoverFrameMs = 16;
+constexpr double kHoverStep = 0.25;
+constexpr const char* kToolPrefix = "tool:";
+
+// Every control the toolbar owns, by tool id.
+const char* const kAllTools[] = {"back",     "forward", "home",     "pwd",     "zoomout", "zoomin", "share",
+                                 "print",    "insp",    "capture",  "note",    "dark",    "reader", "key",
+                                 "reload",   "star",    "favhub",   "download", "more",   "overflow"};
+
+enum class Press { OnRelease, Menu, Star, Download };
+
+Press PressOf(const std::string& id) {
+  if (id == "more" || id == "favhub" || id == "overflow") return Press::Menu;
+  if (id == "star") return Press::Star;
+  if (id == "download") return Press::Download;
+  return Press::OnRelease;
+}
+
+}  // namespace
+
+Toolbar::Toolbar(ToolbarHost& host) : host_(host) {}
+
+void Toolbar::BindCanvases() {
+  for (const char* name : kAllTools) {
+    platform::Canvas* canvas = host_.ToolCanvas(name);
+    if (!canvas) continue;
+    const std::string id = name;
+    canvas->OnPaint = [this, id](platform::Graphics& g) { PaintById(g, id); };
+    canvas->OnMouseEnter = [this, id] { MouseEnter(id); };
+    canvas->OnMouseExit = [this, id] { MouseExit(id); };
+    canvas->OnMouseDown = [this, id](const platform::MouseEvent&) { return MouseDown(id); };
+    if (id != "download")
+      canvas->OnMouseUp = [this, id, canvas](const platform::MouseEvent& e) {
+        const platform::Rect frame = canvas->Frame();
+        MouseUp(id, e.x, e.y, frame.width, frame.height);
+      };
+  }
+  if (platform::Canvas* layer = host_.LayerCanvas()) {
+    layer->OnPaint = [this](platform::Graphics& g) { PaintLayer(g); };
+    layer->OnMouseDown = [this](const platform::MouseEvent& e) { return LayerMouseDown(e); };
+  }
+}
+
+// ---- layout ----
+
+void Toolbar::Layout() {
+  MainWindowFields& f = host_.Fields();
+  if (f.WindowClosed) return;
+  const ToolbarLayout::Result r =
+      ToolbarLayout::Compute({host_.ToolbarWidth(), ToolbarConfig::Current(), f.KeyOn, f.ReaderVis});
+  f.ToolCapL = r.cap_l;
+  f.ToolCapW = r.cap_w;
+  f.ToolDivX = r.div_x;
+  f.ToolHidden = r.hidden;
+  f.ToolAddrL = r.addr_l;
+  f.ToolAddrW = r.addr_w;
+  for (const char* id : kAllTools)
+    if (platform::Canvas* canvas = host_.ToolCanvas(id)) {
+      const bool placed = std::any_of(r.tools.begin(), r.tools.end(),
+                                      [&](const ToolbarLayout::Placed& p) { return p.id == id; });
+      if (!placed) canvas->SetVisible(false);
+    }
+  for (const char* id : {"zelto", "pdfprev", "pdfsave"})
+    if (platform::Canvas* canvas = host_.ToolCanvas(id)) canvas->SetVisible(false);
+  for (const ToolbarLayout::Placed& p : r.tools) {
+    platform::Canvas* canvas = host_.ToolCanvas(p.id);
+    if (!canvas) continue;
+    canvas->SetFrame({p.left, ToolbarLayout::kToolTop, p.width, ToolbarLayout::kToolHeight});
+    canvas->SetVisible(true);
+  }
+  if (platform::Canvas* security = host_.ToolCanvas("security")) {
+    platform::Rect frame = security->Frame();
+    frame.x = r.security_left;
+    security->SetFrame(frame);
+  }
+  host_.PlaceAddress(r.field_left, r.field_width);
+  if (platform::Canvas* layer = host_.LayerCanvas()) layer->Invalidate();
+}
+
+// ---- hover fade ----
+
+void Toolbar::StartHoverAnim() {
+  MainWindowFields& f = host_.Fields();
+  if (f.HoverTicking || f.WindowClosed) return;
+  f.HoverTicking = true;
+  timer_.Start(kHoverFrameMs, [this] { HoverTick(); });
+}
+
+void Toolbar::HoverTick() {
+  MainWindowFields& f = host_.Fields();
+  f.HoverTicking = false;
+  if (f.WindowClosed) return;
+  bool more = false;
+  if (!f.ToolHover.empty() && f.ToolLevel < 1) {
+    f.ToolLevel = std::min(1.0, f.ToolLevel + kHoverStep);
+    Repaint(f.ToolHover);
+    more = f.ToolLevel < 1;
+  }
+  if (!f.TabHoverPart.empty() && f.TabLevel < 1) {
+    f.TabLevel = std::min(1.0, f.TabLevel + kHoverStep);
+    host_.RepaintStrip();
+    more = more || f.TabLevel < 1;
+  }
+  if (more) StartHoverAnim();
+}
+
+void Toolbar::Repaint(const std::string& id) {
+  if (platform::Canvas* canvas = host_.ToolCanvas(id)) canvas->Invalidate();
+}
+
+// ---- mouse ----
+
+void Toolbar::MouseEnter(const std::string& id) {
+  MainWindowFields& f = host_.Fields();
+  f.ToolHover = id;
+  f.ToolLevel = 0;
+  StartHoverAnim();
+  Repaint(id);
+}
+
+void Toolbar::MouseExit(const std::string& id) {
+  MainWindowFields& f = host_.Fields();
+  if (Text::EqualsNoCase(f.ToolHover, id)) f.ToolHover.clear();  // unless another tool took it meanwhile
+  Repaint(id);
+}
+
+bool Toolbar::MouseDown(const std::string& id) {
+  MainWindowFields& f = host_.Fields();
+  switch (PressOf(id)) {
+    case Press::OnRelease:
+      f.ToolPressed = id;
+      Repaint(id);
+      break;
+    case Press::Menu:
+      // The popup answers in a callback; the press look ends as it opens.
+      f.ToolPressed = id;
+      Repaint(id);
+      if (id == "more")
+        host_.ShowMoreMenu();
+      else if (id == "favhub")
+        host_.ShowFavoritesMenu();
+      else
+        ShowToolOverflow();
+      f.ToolPressed.clear();
+      f.ToolHover.clear();
+      Repaint(id);
+      break;
+    case Press::Star:
+      f.ToolPressed = id;
+      Repaint(id);
+      host_.ToggleFavorite();
+      f.ToolPressed.clear();
+      Repaint(id);
+      break;
+    case Press::Download:
+      host_.ShowDownloadsFlyout();
+      f.ToolHover.clear();
+      Repaint(id);
+      break;
+  }
+  return true;
+}
+
+void Toolbar::MouseUp(const std::string& id, int x, int y, int width, int height) {
+  MainWindowFields& f = host_.Fields();
+  f.ToolPressed.clear();
+  Repaint(id);
+  if (PressOf(id) != Press::OnRelease) return;
+  if (x < 0 || y < 0 || x >= width || y >= height) return;  // released outside: nothing
+  if (id == "back" || id == "forward" || id == "home" || id == "reload")
+    host_.ToolAction(id);
+  else if (id == "reader")
+    host_.ToggleReader();
+  else
+    RunToolItem(id);
+}
+
+// ---- commands ----
+
+void Toolbar::RunToolItem(const std::string& word) {
+  const std::string id = Text::Lower(word);
+  if (id == "back" || id == "forward" || id == "reload" || id == "home") return host_.ToolAction(id);
+  if (id == "star") return host_.ToggleFavorite();
+  if (id == "favs") return host_.ShowFavoritesMenu();
+  if (id == "dl") return host_.ShowDownloadsFlyout();
+  if (id == "more") return host_.ShowMoreMenu();
+  if (id == "key") return host_.AutofillClicked();
+  if (id == "note") return host_.ShowNoteMenu();
+  if (id == "dark") return host_.ToggleDarkMode();
+  static const std::pair<const char*, const char*> kCommands[] = {
+      {"pwd", "passwords"}, {"zoomout", "zoomout"}, {"zoomin", "zoomin"},   {"share", "share"},
+      {"print", "print"},   {"insp", "devinspector"}, {"capture", "capture"}};
+  for (const auto& [tool, tag] : kCommands)
+    if (id == tool) return host_.HandleMenu(tag);
+}
+
+std::vector<platform::popup::Item> Toolbar::OverflowItems(const std::vector<std::string>& hidden) {
+  using platform::popup::Item;
+  std::vector<Item> items;
+  for (const std::string& word : hidden) {
+    const std::string kind = Text::Lower(word);
+    if (kind == "nav") {
+      items.push_back(Item::Entry(Loc::T("Page précédente"), "tool:back"));
+      items.push_back(Item::Entry(Loc::T("Page suivante"), "tool:forward"));
+    } else if (kind == "zoom") {
+      items.push_back(Item::Entry(Loc::T("Réduire la taille du texte"), "tool:zoomout"));
+      items.push_back(Item::Entry(Loc::T("Agrandir la taille du texte"), "tool:zoomin"));
+    } else if (kind == "dark") {
+      items.push_back(Item::Entry(Loc::T("Activer/désactiver le mode sombre"), "tool:dark"));
+    } else {
+      items.push_back(Item::Entry(ToolbarConfig::ItemName(kind), kToolPrefix + kind));
+    }
+  }
+  return items;
+}
+
+void Toolbar::ShowToolOverflow() {
+  const std::vector<platform::popup::Item> items = OverflowItems(host_.Fields().ToolHidden);
+  platform::Canvas* anchor = host_.ToolCanvas("overflow");
+  if (items.empty() || !anchor) return;
+  // The menu belongs to the button: no pick arrives once the window is gone.
+  platform::popup::Show(*anchor, items, [this](const std::string& tag) {
+    if (host_.Fields().WindowClosed) return;
+    if (Text::StartsWithNoCase(tag, kToolPrefix)) RunToolItem(tag.substr(5));
+  });
+}
+
+void Toolbar::ShowToolbarMenu() {
+  platform::Canvas* anchor = host_.LayerCanvas();
+  if (!anchor) return;
+  const std::vector<platform::popup::Item> items{
+      platform::popup::Item::Entry(Loc::T("Personnaliser la barre d'outils…"), "customizetoolbar")};
+  platform::popup::Show(*anchor, items, [this](const std::string& tag) {
+    if (host_.Fields().WindowClosed) return;
+    if (Text::EqualsNoCase(tag, "customizetoolbar")) host_.ShowToolbarEditor();
+  });
+}
+
+bool Toolbar::LayerMouseDown(const platform::MouseEvent& e) {
+  if (!e.IsContextual()) return false;
+  ShowToolbarMenu();
+  return true;
+}

@@ -1,0 +1,109 @@
+#pragma once
+// The toolbar row of a main window: it places the tools and the address
+// capsule (ToolbarLayout), paints the tools and the plates behind them, runs
+// the hover fade that the tools and the tab strip share, and turns presses
+// into the window's commands. Its state lives in the window's fields; it
+// reaches the window through ToolbarHost.
+
+#include <string>
+#include <vector>
+
+#include "platform/loop.h"
+#include "platform/popup_menu.h"
+
+namespace platform {
+class Canvas;
+class Graphics;
+struct MouseEvent;
+}  // namespace platform
+struct MainWindowFields;
+
+// What the tools show of the window's current tab.
+struct ToolPageState {
+  bool has_tab = false;
+  bool loading = false;
+  bool on_page = false;    // a real page: not empty, not one of the program's own
+  bool favorite = false;   // that page is a favorite
+  bool reader_on = false;  // the reader view is open
+  bool can_back = false;
+  bool can_forward = false;
+};
+
+class ToolbarHost {  // what the toolbar needs of its window
+ public:
+  virtual MainWindowFields& Fields() = 0;
+  virtual int ToolbarWidth() = 0;
+  // The control of a tool id ("back" ... "overflow", "key", "reader",
+  // "security", "zelto", "pdfprev", "pdfsave"), or null.
+  virtual platform::Canvas* ToolCanvas(const std::string& id) = 0;
+  // The background canvas under the row, or null.
+  virtual platform::Canvas* LayerCanvas() = 0;
+  // Gives the address field and display their left edge and width.
+  virtual void PlaceAddress(int left, int width) = 0;
+  virtual void RepaintStrip() = 0;
+  virtual ToolPageState PageNow() = 0;
+
+  // ---- the commands the tools run ----
+  virtual void ToolAction(const std::string& id) = 0;
+  virtual void ToggleFavorite() = 0;
+  virtual void ShowFavoritesMenu() = 0;
+  virtual void ShowDownloadsFlyout() = 0;
+  virtual void ShowMoreMenu() = 0;
+  virtual void AutofillClicked() = 0;
+  virtual void HandleMenu(const std::string& tag) = 0;
+  virtual void ShowNoteMenu() = 0;
+  virtual void ToggleDarkMode() = 0;
+  virtual void ToggleReader() = 0;
+  virtual void ShowToolbarEditor() = 0;
+
+ protected:
+  ~ToolbarHost() = default;
+};
+
+class Toolbar {
+ public:
+  explicit Toolbar(ToolbarHost& host);
+  Toolbar(const Toolbar&) = delete;
+  Toolbar& operator=(const Toolbar&) = delete;
+
+  // Sets every tool canvas's paint and mouse handlers, and the layer's.
+  void BindCanvases();
+
+  // Places every control from the configured list, the width and the capsule flags.
+  void Layout();
+
+  // ---- hover fade, one clock for the tools and the tab strip ----
+  void StartHoverAnim();
+  void HoverTick();
+  bool HoverPending() const { return timer_.Pending(); }
+
+  // ---- a tool's mouse events (x, y in the tool's own coordinates) ----
+  void MouseEnter(const std::string& id);
+  void MouseExit(const std::string& id);
+  bool MouseDown(const std::string& id);
+  // width and height: the tool's size, to tell a release inside from one outside.
+  void MouseUp(const std::string& id, int x, int y, int width, int height);
+
+  // ---- commands ----
+  // A tool id or item kind to its command; any other word does nothing.
+  void RunToolItem(const std::string& id);
+  // The entries of the overflow menu for the kinds taken out.
+  static std::vector<platform::popup::Item> OverflowItems(const std::vector<std::string>& hidden);
+  // The overflow menu at the pointer; the entry picked runs its tool.
+  void ShowToolOverflow();
+  // The context menu of the bare row; its entry opens the editor.
+  void ShowToolbarMenu();
+  // A press on the bare row: a secondary click shows the context menu and is handled.
+  bool LayerMouseDown(const platform::MouseEvent& e);
+
+  // ---- painting ----
+  void PaintTool(platform::Graphics& g, const std::string& id, bool enabled, bool active);
+  void PaintLayer(platform::Graphics& g);
+  // The paint of a tool canvas by its id, with the enabled and active looks of its state.
+  void PaintById(platform::Graphics& g, const std::string& id);
+
+ private:
+  void Repaint(const std::string& id);
+  ToolbarHost& host_;
+  platform::OneShotTimer timer_;
+};

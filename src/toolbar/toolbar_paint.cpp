@@ -1,0 +1,110 @@
+// The toolbar's painting: each tool's highlight and icon, and the plates
+// (tool capsules, pair dividers, address capsule) on the layer behind them.
+#include <algorithm>
+
+#include "downloads/download_manager.h"
+#include "platform/canvas.h"
+#include "platform/graphics.h"
+#include "toolbar/hover_fill.h"
+#include "toolbar/icons.h"
+#include "toolbar/toolbar.h"
+#include "toolbar/toolbar_layout.h"
+#include "window/main_window_fields.h"
+#include "window/theme.h"
+#include "window/theme_palette.h"
+
+namespace {
+
+using platform::Color;
+
+constexpr double kHighlight = 26;
+
+// One capsule: two soft shadows under a body whose ends are half circles.
+void DrawCapsule(platform::Graphics& g, bool focused, double x, double y, double w, double h) {
+  const double r = h / 2;
+  g.SetColor(Theme::P(Color::Hex(0x000000, 255 - 251), Color::Hex(0x000000, 255 - 238)));
+  g.FillRoundRect(x - 2, y + 1, w + 4, h + 4, (h + 4) / 2);
+  g.SetColor(Theme::P(Color::Hex(0x000000, 255 - 249), Color::Hex(0x000000, 255 - 232)));
+  g.FillRoundRect(x - 1, y + 1, w + 2, h + 2, (h + 2) / 2);
+  g.SetColor(Theme::Capsule());
+  g.FillRoundRect(x, y, w, h, r);
+  if (!focused) return;
+  g.SetPenWidth(1);
+  g.SetColor(Theme::P(Color::Hex(0xC8C8CF), Color::Hex(0x6C6D76)));
+  g.StrokeRoundRect(x + 0.5, y + 0.5, w - 1, h - 1, (h - 1) / 2);
+}
+
+}  // namespace
+
+void Toolbar::PaintTool(platform::Graphics& g, const std::string& id, bool enabled, bool active) {
+  const MainWindowFields& f = host_.Fields();
+  const double x = (g.Width() - kHighlight) / 2;
+  const double y = (g.Height() - kHighlight) / 2;
+  if (enabled) {
+    if (f.ToolPressed == id)
+      HoverFill::Draw(g, x, y, kHighlight, kHighlight, 13, 1, true);
+    else if (f.ToolHover == id)
+      HoverFill::Draw(g, x, y, kHighlight, kHighlight, 13, f.ToolLevel, false);
+  }
+  Icons::DrawToolIcon(g, id, enabled, active);
+}
+
+void Toolbar::PaintById(platform::Graphics& g, const std::string& id) {
+  const ToolPageState page = host_.PageNow();
+  const double w = g.Width();
+  const double h = g.Height();
+  if (id == "back" || id == "forward") {
+    platform::Canvas* canvas = host_.ToolCanvas(id);
+    PaintTool(g, id, canvas ? canvas->IsEnabled() : (id == "back" ? page.can_back : page.can_forward), false);
+  } else if (id == "reload") {
+    PaintTool(g, id, true, page.loading);
+  } else if (id == "star") {
+    PaintTool(g, id, page.on_page, page.on_page && page.favorite);
+  } else if (id == "download") {
+    const int active = DownloadManager::ActiveCount();
+    PaintTool(g, id, true, active > 0);
+    if (active <= 0) return;
+    double fraction = DownloadManager::ActiveProgress();
+    if (fraction < 0) fraction = 0.3;
+    g.SetColor(Theme::P(Color::Hex(0xD6DBE3), Color::Hex(0x4A4C55)));
+    g.FillRoundRect(7, h - 4, w - 14, 3, 1.5);
+    g.SetColor(Theme::Accent());
+    g.FillRoundRect(7, h - 4, std::max(3.0, (w - 14) * std::min(1.0, fraction)), 3, 1.5);
+  } else if (id == "zoomout" || id == "zoomin" || id == "share" || id == "print" || id == "capture" ||
+             id == "note") {
+    PaintTool(g, id, page.on_page, false);
+  } else if (id == "insp") {
+    PaintTool(g, id, page.has_tab, false);
+  } else if (id == "reader") {
+    const bool on = page.has_tab && page.reader_on;
+    if (on) {
+      const Color accent = Theme::Accent();
+      g.SetColor(Color::RGB(accent.Red(), accent.Green(), accent.Blue(), 205));
+      g.FillRoundRect((w - kHighlight) / 2, (h - kHighlight) / 2, kHighlight, kHighlight, 6.5);
+    }
+    PaintTool(g, id, !on, false);
+    Icons::DrawReader(g, w / 2, h / 2, 17,
+                      on ? Theme::Accent() : Theme::P(Color::Hex(0x6B6F78), Color::Hex(0xB0B4BC)));
+  } else if (id == "key") {
+    PaintTool(g, id, true, false);
+    Icons::DrawItemAt(g, "key", w / 2, h / 2, true);
+  } else {
+    PaintTool(g, id, true, false);
+  }
+}
+
+void Toolbar::PaintLayer(platform::Graphics& g) {
+  const MainWindowFields& f = host_.Fields();
+  if (f.GlassOn) {
+    g.SetColor(f.IsPrivate ? Theme::P(Color::Hex(0xCEC6FA, 255 - 95), Color::Hex(0x463C7D, 255 - 100))
+                           : Theme::P(Color::Hex(0xFFFFFF, 255 - 105), Color::Hex(0x16171C, 255 - 105)));
+    g.FillRect(0, 0, g.Width(), g.Height());
+  }
+  const int top = ToolbarLayout::kCapsuleTop;
+  const int height = ToolbarLayout::kCapsuleHeight;
+  for (std::size_t i = 0; i < f.ToolCapL.size() && i < f.ToolCapW.size(); ++i)
+    DrawCapsule(g, false, f.ToolCapL[i], top, f.ToolCapW[i], height);
+  g.SetColor(Theme::P(Color::Hex(0xEAEAED), Color::Hex(0x4C4D55)));
+  for (int x : f.ToolDivX) g.DrawLine(x, 52, x, 68);
+  DrawCapsule(g, f.AddressFocused, f.ToolAddrL, top, f.ToolAddrW, height);
+}
