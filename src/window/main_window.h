@@ -601,7 +601,6 @@ class MainWindow : public platform::Window,
   void RenameFavFolder(int row);
   void NewFavFolder();
   void OpenFolderInTabs(int row);
-  void ShowFavoritesMenu();
   void ShowFavFolderMenu(int row);
   void ShowFavContextMenu(int row);
   void RunPopupHit(const std::string& tag);

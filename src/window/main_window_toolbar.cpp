@@ -67,5 +67,4 @@ void MainWindow::ToolAction(const std::string& word) {
 }
 
 // The favorites popup and the note menu come with their own subsystems.
-void MainWindow::ShowFavoritesMenu() {}
 void MainWindow::ShowNoteMenu() {}
