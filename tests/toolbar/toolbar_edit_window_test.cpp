@@ -8,6 +8,7 @@
 #include "support/display.h"
 #include "support/stand_in_window.h"
 #include "support/virtual_clock.h"
+#include "support/window_watch.h"
 #include "toolbar/toolbar_config.h"
 #include "toolbar/toolbar_edit_model.h"
 
@@ -135,6 +136,7 @@ TEST_F(ToolbarEditWindowTest, ApplyStoresOnlyAChangedListAndResetRestoresTheDefa
 
 TEST_F(ToolbarEditWindowTest, DoneFadesOutThenClosesAndTheNextRequestMakesANewEditor) {
   ToolbarEditWindow* editor = ToolbarEditWindow::ShowOne();
+  const testsupport::WindowWatch watch(editor);  // the editor deletes itself once closed
   EXPECT_EQ(ToolbarEditWindow::ShowOne(), editor);
   ASSERT_TRUE(WaitUntil([&] { return editor->IsVisible(); }));
   clock_.Advance(300);  // opened
@@ -142,10 +144,10 @@ TEST_F(ToolbarEditWindowTest, DoneFadesOutThenClosesAndTheNextRequestMakesANewEd
   EXPECT_TRUE(editor->Leaving());
   editor->BeginClose();  // a second request does nothing more
   clock_.Advance(100);
-  EXPECT_FALSE(editor->IsClosed());
+  EXPECT_FALSE(watch.Closed());
   EXPECT_EQ(ToolbarEditWindow::ShowOne(), editor);  // while it fades, the same one comes forward
   clock_.Advance(150);
-  EXPECT_TRUE(editor->IsClosed());
+  EXPECT_TRUE(watch.Closed());
   EXPECT_EQ(ToolbarConfig::EditorWin, nullptr);
   platform::DrainPendingEvents();
   ToolbarEditWindow* next = ToolbarEditWindow::ShowOne();

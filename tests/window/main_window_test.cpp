@@ -82,7 +82,9 @@ TEST_F(MainWindowTest, OpensAtTheRememberedFrameWithItsControlsAtTheirPlacesAndK
   EXPECT_EQ(window->TabBar.Frame(), (Rect{0, 0, 1000, 40}));
   EXPECT_EQ(window->BackButton.Frame(), (Rect{13, 45, 34, 30}));
   EXPECT_EQ(window->MoreButton.Frame(), (Rect{952, 45, 34, 30}));
-  EXPECT_EQ(window->AddressField.Frame(), (Rect{174, 51, 630, 18}));
+  // A web page shows the reader tool in the capsule, before the address field.
+  EXPECT_TRUE(window->ReaderVis);
+  EXPECT_EQ(window->AddressField.Frame(), (Rect{202, 51, 602, 18}));
   EXPECT_EQ(window->GlassHost.Frame(), (Rect{0, 0, 1000, 78}));
   EXPECT_FALSE(window->FavBar.IsVisible());
   EXPECT_EQ(window->CurrentTab()->Web().Frame(), (Rect{0, 78, 1000, 622}));
