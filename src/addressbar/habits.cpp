@@ -7,6 +7,7 @@
 #include "core/numbers.h"
 #include "core/settings.h"
 #include "core/text.h"
+#include "core/web_address.h"
 #include "favorites/favorites_store.h"
 #include "platform/files.h"
 #include "platform/loop.h"
@@ -59,16 +60,7 @@ void TakeLine(const std::string& host, const std::string& numbers) {
 std::string HostOf(const std::string& url) {
   std::string text = Text::Trim(url);
   std::replace(text.begin(), text.end(), '\\', '/');
-  if (Text::StartsWithNoCase(text, "https://"))
-    text.erase(0, 8);
-  else if (Text::StartsWithNoCase(text, "http://"))
-    text.erase(0, 7);
-  else
-    return "";
-  text = text.substr(0, text.find_first_of("/?#"));
-  if (auto at = text.find('@'); at != std::string::npos) text.erase(0, at + 1);
-  if (auto colon = text.find(':'); colon != std::string::npos) text.erase(colon);
-  text = DropWww(Text::Lower(text));
+  text = WebAddress::WebHost(text);
   if (text.empty() || text.size() > kMaxHost || text == "vovazur.ido") return "";
   if (text != "localhost") {
     auto dot = text.find('.');

@@ -7,6 +7,7 @@
 #include "core/numbers.h"
 #include "core/settings.h"
 #include "core/text.h"
+#include "core/web_address.h"
 #include "platform/files.h"
 #include "platform/loop.h"
 #include "platform/text_case.h"
@@ -77,20 +78,7 @@ const Page* At(int index) {
 
 }  // namespace
 
-std::string HostOf(const std::string& url) {
-  std::string text = Text::Trim(url);
-  if (Text::StartsWithNoCase(text, "https://"))
-    text.erase(0, 8);
-  else if (Text::StartsWithNoCase(text, "http://"))
-    text.erase(0, 7);
-  else
-    return "";
-  text = text.substr(0, text.find_first_of("/?#"));
-  if (auto at = text.find('@'); at != std::string::npos) text.erase(0, at + 1);
-  if (auto colon = text.find(':'); colon != std::string::npos) text.erase(colon);
-  text = Text::Lower(text);
-  return text.rfind("www.", 0) == 0 ? text.substr(4) : text;
-}
+std::string HostOf(const std::string& url) { return WebAddress::WebHost(url); }
 
 void EnsureLoaded() {
   if (mLoaded) return;

@@ -19,4 +19,11 @@ std::string RawHost(const std::string& text) {
   return Text::Lower(host);
 }
 
+std::string WebHost(const std::string& url) {
+  const std::string text = Text::Trim(url);
+  if (!Text::StartsWithNoCase(text, "https://") && !Text::StartsWithNoCase(text, "http://")) return "";
+  std::string host = RawHost(text);
+  return host.rfind("www.", 0) == 0 ? host.substr(4) : host;
+}
+
 }  // namespace WebAddress
