@@ -41,7 +41,11 @@ class MainWindowHistoryTest : public testsupport::MainWindowFixture {
     MainWindow* window = Open(url_);
     window_ = window;
     WaitLoaded(window, url_);
-    return window->CurrentTab();
+    // The title can come before the load ends; the end lays the page's stored notes again,
+    // so the tests begin only after it.
+    BrowserTab* tab = window->CurrentTab();
+    EXPECT_TRUE(WaitUntil([&] { return tab->Progress == 100; }));
+    return tab;
   }
   void TearDown() override {
     platform::dialogs::testing::SetAskHook(nullptr);
