@@ -15,6 +15,13 @@ inline bool Xdo(std::vector<std::string> args) {
   return platform::process::Run(args).ok();
 }
 
+// The view has been laid out on the screen at its frame's size: a view just
+// shown has no place there until the toolkit's next layout pass.
+inline bool OnScreen(const platform::View& view) {
+  const platform::Rect frame = view.Frame(), screen = view.ScreenFrame();
+  return screen.width == frame.width && screen.height == frame.height;
+}
+
 // Moves the pointer to (x, y) in the view's own coordinates.
 inline bool MoveTo(const platform::View& view, int x, int y) {
   platform::Rect s = view.ScreenFrame();

@@ -18,6 +18,7 @@ namespace {
 
 using testinput::ClickAt;
 using testinput::MoveTo;
+using testinput::OnScreen;
 using testinput::Xdo;
 using testsupport::Response;
 
@@ -106,9 +107,11 @@ TEST_F(ToolbarInputTest, TheDarkToolSwitchesTheLookAndTheOverflowButtonRunsAHidd
 
   const platform::Rect narrow{60, 40, 640, 700};
   window->SetFrame(narrow);
-  ASSERT_TRUE(WaitUntil([&] { return window->ToolOverflow.IsVisible() && !window->DarkButton.IsVisible(); }))
+  ASSERT_TRUE(WaitUntil([&] {
+    return window->ToolOverflow.IsVisible() && !window->DarkButton.IsVisible() && OnScreen(window->ToolOverflow);
+  }))
       << window->ContentSize().width << " " << window->ToolHidden.size();
-  window->ShowToolOverflow();  // what the button's press runs
+  ASSERT_TRUE(ClickAt(window->ToolOverflow, 10, 15));
   ASSERT_TRUE(MenuShown());
   const std::vector<platform::popup::testing::ShownItem> shown = platform::popup::testing::ShownItems();
   ASSERT_EQ(shown.size(), Toolbar::OverflowItems(window->ToolHidden).size());
