@@ -38,6 +38,10 @@ class BrowserTab;
 class FavoriteCommands;
 class WindowCommandHost;
 class WindowFavoritesHost;
+class MainWindow;
+class WindowToolbarHost;
+std::shared_ptr<WindowToolbarHost> MakeToolbarHost(MainWindow& window);
+ToolbarHost& ToolbarHostOf(WindowToolbarHost& host);
 
 class MainWindow : public platform::Window,
                    public MainWindowDesign,
@@ -45,7 +49,6 @@ class MainWindow : public platform::Window,
                    public MainWindowHooks,
                    public TabOwner,
                    private TabHost,
-                   private ToolbarHost,
                    private TourOwner,
                    private TabOverviewHost,
                    private WwwRace::Host {
@@ -385,16 +388,15 @@ class MainWindow : public platform::Window,
   // A tool id or toolbar item kind to its command.
   void RunToolItem(const std::string& id) { toolbar_.RunToolItem(id); }
   // Back, forward, reload (stop while loading) and home on the current tab.
-  void ToolAction(const std::string& id) override;
+  void ToolAction(const std::string& id);
   // The popup of the tools taken out for lack of room, and the bare row's context menu.
   void ShowToolOverflow() { toolbar_.ShowToolOverflow(); }
   void ShowToolbarMenu() { toolbar_.ShowToolbarMenu(); }
   // The control of a tool id, or null.
-  platform::Canvas* ToolCanvas(const std::string& id) override;
+  platform::Canvas* ToolCanvas(const std::string& id);
   // The favorites popup of the favorites tool, and the note menu of the note tool.
-  void ShowFavoritesMenu() override;
-  void ShowNoteMenu() override;
-  Toolbar& ToolbarPart() { return toolbar_; }
+  void ShowFavoritesMenu();
+  void ShowNoteMenu();
   // Repaints the ten configurable tools.
   void RefreshExtraTools();
   // Lays the window out: chrome band, bars and the tabs' views.
@@ -707,12 +709,10 @@ class MainWindow : public platform::Window,
   void ArmWatch(BrowserTab* tab, const std::string& url);
   BrowserTab* TabOf(const void* tab) const;
 
-  // ---- ToolbarHost ----
-  int ToolbarWidth() override { return ContentSize().width; }
-  platform::Canvas* LayerCanvas() override { return &ToolbarLayer; }
-  void PlaceAddress(int left, int width) override;
-  ToolPageState PageNow() override;
-  Toolbar toolbar_{*this};
+  // The toolbar reaches the window through a host of its own.
+  friend class WindowToolbarHost;
+  std::shared_ptr<WindowToolbarHost> toolbar_host_ = MakeToolbarHost(*this);
+  Toolbar toolbar_{ToolbarHostOf(*toolbar_host_)};
 
   // ---- WwwRace::Host ----
   bool RaceClosing() const override { return WindowClosed; }

@@ -25,28 +25,61 @@ platform::Canvas* MainWindow::ToolCanvas(const std::string& word) {
   return nullptr;
 }
 
-void MainWindow::PlaceAddress(int left, int width) {
-  for (platform::View* view : {static_cast<platform::View*>(&AddressField), static_cast<platform::View*>(&AddressDisplay)}) {
-    platform::Rect frame = view->Frame();
-    frame.x = left;
-    frame.width = width;
-    view->SetFrame(frame);
+class WindowToolbarHost : public ToolbarHost {
+ public:
+  explicit WindowToolbarHost(MainWindow& w) : w_(w) {}
+
+  MainWindowFields& Fields() override { return w_; }
+  int ToolbarWidth() override { return w_.ContentSize().width; }
+  platform::Canvas* ToolCanvas(const std::string& id) override { return w_.ToolCanvas(id); }
+  platform::Canvas* LayerCanvas() override { return &w_.ToolbarLayer; }
+  void RepaintStrip() override { w_.RepaintStrip(); }
+
+  void PlaceAddress(int left, int width) override {
+    for (platform::View* view : {static_cast<platform::View*>(&w_.AddressField),
+                                 static_cast<platform::View*>(&w_.AddressDisplay)}) {
+      platform::Rect frame = view->Frame();
+      frame.x = left;
+      frame.width = width;
+      view->SetFrame(frame);
+    }
   }
+
+  ToolPageState PageNow() override {
+    ToolPageState state;
+    BrowserTab* tab = w_.CurrentTab();
+    if (!tab) return state;
+    state.has_tab = true;
+    state.loading = tab->IsLoading;
+    state.on_page = w_.OnPageNow();
+    state.favorite = MainWindow::IsFavorite(tab->PageURL);
+    state.reader_on = tab->ReaderActive;
+    state.can_back = tab->HasView() && tab->Web().CanGoBack();
+    state.can_forward = tab->HasView() && tab->Web().CanGoForward();
+    return state;
+  }
+
+  void ToolAction(const std::string& id) override { w_.ToolAction(id); }
+  void ToggleFavorite() override { w_.ToggleFavorite(); }
+  void ShowFavoritesMenu() override { w_.ShowFavoritesMenu(); }
+  void ShowDownloadsFlyout() override { w_.ShowDownloadsFlyout(); }
+  void ShowMoreMenu() override { w_.ShowMoreMenu(); }
+  void AutofillClicked() override { w_.AutofillClicked(); }
+  void HandleMenu(const std::string& tag) override { w_.HandleMenu(tag); }
+  void ShowNoteMenu() override { w_.ShowNoteMenu(); }
+  void ToggleDarkMode() override { w_.ToggleDarkMode(); }
+  void ToggleReader() override { w_.ToggleReader(); }
+  void ShowToolbarEditor() override { w_.ShowToolbarEditor(); }
+
+ private:
+  MainWindow& w_;
+};
+
+std::shared_ptr<WindowToolbarHost> MakeToolbarHost(MainWindow& window) {
+  return std::make_shared<WindowToolbarHost>(window);
 }
 
-ToolPageState MainWindow::PageNow() {
-  ToolPageState state;
-  BrowserTab* tab = CurrentTab();
-  if (!tab) return state;
-  state.has_tab = true;
-  state.loading = tab->IsLoading;
-  state.on_page = OnPageNow();
-  state.favorite = IsFavorite(tab->PageURL);
-  state.reader_on = tab->ReaderActive;
-  state.can_back = tab->HasView() && tab->Web().CanGoBack();
-  state.can_forward = tab->HasView() && tab->Web().CanGoForward();
-  return state;
-}
+ToolbarHost& ToolbarHostOf(WindowToolbarHost& host) { return host; }
 
 void MainWindow::ToolAction(const std::string& word) {
   BrowserTab* tab = CurrentTab();
