@@ -78,25 +78,33 @@ const unsigned char* Bytes(std::string_view s) {
 
 using CipherCtx = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
 
-std::optional<std::string> AesCbc(bool encrypt, std::string_view key, std::string_view iv,
-                                  std::string_view input) {
-  if (key.size() != kAesKeySize || iv.size() != kAesIvSize) return std::nullopt;
-  if (!encrypt && (input.empty() || input.size() % 16 != 0)) return std::nullopt;
-  if (input.size() > static_cast<std::size_t>(INT_MAX) - 32) return std::nullopt;
+// Output goes into an Out (std::string or Secret's buffer type) that the caller chose.
+template <class Out>
+bool AesCbcInto(bool encrypt, std::string_view key, std::string_view iv, std::string_view input, Out& out) {
+  if (key.size() != kAesKeySize || iv.size() != kAesIvSize) return false;
+  if (!encrypt && (input.empty() || input.size() % 16 != 0)) return false;
+  if (input.size() > static_cast<std::size_t>(INT_MAX) - 32) return false;
   CipherCtx ctx(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
-  if (!ctx) return std::nullopt;
+  if (!ctx) return false;
   if (EVP_CipherInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr, Bytes(key), Bytes(iv), encrypt ? 1 : 0) != 1) {
-    return std::nullopt;
+    return false;
   }
-  std::string out(input.size() + 16, '\0');
+  out.assign(input.size() + 16, '\0');
   auto* dst = reinterpret_cast<unsigned char*>(out.data());
   int written = 0;
   if (EVP_CipherUpdate(ctx.get(), dst, &written, Bytes(input), static_cast<int>(input.size())) != 1) {
-    return std::nullopt;
+    return false;
   }
   int last = 0;
-  if (EVP_CipherFinal_ex(ctx.get(), dst + written, &last) != 1) return std::nullopt;
+  if (EVP_CipherFinal_ex(ctx.get(), dst + written, &last) != 1) return false;
   out.resize(static_cast<std::size_t>(written + last));
+  return true;
+}
+
+std::optional<std::string> AesCbc(bool encrypt, std::string_view key, std::string_view iv,
+                                  std::string_view input) {
+  std::string out;
+  if (!AesCbcInto(encrypt, key, iv, input, out)) return std::nullopt;
   return out;
 }
 
@@ -234,6 +242,36 @@ std::optional<std::string> Aes256CbcEncrypt(std::string_view key, std::string_vi
 std::optional<std::string> Aes256CbcDecrypt(std::string_view key, std::string_view iv,
                                             std::string_view ciphertext) {
   return AesCbc(false, key, iv, ciphertext);
+}
+
+std::optional<Secret> Aes256CbcDecryptSecret(std::string_view key, std::string_view iv,
+                                             std::string_view ciphertext) {
+  std::vector<char, WipingAllocator<char>> out;
+  if (!AesCbcInto(false, key, iv, ciphertext, out)) return std::nullopt;
+  return Secret(std::string_view(out.data(), out.size()));
+}
+
+Secret HmacSecret(Digest digest, std::string_view key, std::string_view data) {
+  unsigned char md[EVP_MAX_MD_SIZE];
+  unsigned int size = 0;
+  if (key.size() > static_cast<std::size_t>(INT_MAX) ||
+      !HMAC(Md(digest), Bytes(key), static_cast<int>(key.size()), Bytes(data), data.size(), md, &size)) {
+    throw std::runtime_error("HMAC failed");
+  }
+  Secret out(std::string_view(reinterpret_cast<const char*>(md), size));
+  Wipe(md, sizeof md);
+  return out;
+}
+
+void Wipe(void* data, std::size_t size) {
+  if (data && size > 0) OPENSSL_cleanse(data, size);
+}
+
+Secret RandomSecret(std::size_t count) {
+  std::string bytes = RandomBytes(count);
+  Secret out(bytes);
+  Wipe(bytes);
+  return out;
 }
 
 std::string RandomBytes(std::size_t count) {

@@ -4,11 +4,72 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform::crypto {
+
+// ---- memory for secrets ----
+
+// Overwrites memory in a way the compiler may not leave out.
+void Wipe(void* data, std::size_t size);
+inline void Wipe(std::string& text) {
+  Wipe(text.data(), text.capacity());
+  text.clear();
+}
+
+// Hands memory back only after wiping it, so that a buffer a container grows
+// out of or releases keeps no copy of what it held.
+template <class T>
+struct WipingAllocator {
+  using value_type = T;
+  WipingAllocator() = default;
+  template <class U>
+  WipingAllocator(const WipingAllocator<U>&) {}
+  T* allocate(std::size_t n) { return std::allocator<T>().allocate(n); }
+  void deallocate(T* p, std::size_t n) {
+    Wipe(p, n * sizeof(T));
+    std::allocator<T>().deallocate(p, n);
+  }
+  template <class U>
+  bool operator==(const WipingAllocator<U>&) const { return true; }
+};
+
+// Bytes of a key or a password, wiped when released. Unlike std::string it
+// never keeps short contents inside the object, where no allocator sees them.
+class Secret {
+ public:
+  Secret() = default;
+  explicit Secret(std::string_view bytes) : bytes_(bytes.begin(), bytes.end()) {}
+  Secret(const Secret&) = default;
+  Secret& operator=(const Secret&) = default;
+  // A moved-from secret is empty: its buffer went with the move.
+  Secret(Secret&& other) noexcept : bytes_(std::move(other.bytes_)) { other.bytes_.clear(); }
+  Secret& operator=(Secret&& other) noexcept {
+    bytes_.swap(other.bytes_);
+    other.Clear();
+    return *this;
+  }
+
+  std::string_view view() const { return {bytes_.data(), bytes_.size()}; }
+  // A plain copy for a caller that shows or sends it; that copy is the caller's to keep short-lived.
+  std::string str() const { return std::string(view()); }
+  std::size_t size() const { return bytes_.size(); }
+  bool empty() const { return bytes_.empty(); }
+  // Overwrites the bytes in place and empties the secret.
+  void Clear() {
+    Wipe(bytes_.data(), bytes_.size());
+    bytes_.clear();
+  }
+  // Exact comparison: secrets differ in letter case.
+  friend bool operator==(const Secret& a, const Secret& b) { return a.view() == b.view(); }
+
+ private:
+  std::vector<char, WipingAllocator<char>> bytes_;
+};
 
 // ---- encodings ----
 
@@ -67,11 +128,19 @@ std::optional<std::string> Aes256CbcEncrypt(std::string_view key, std::string_vi
 std::optional<std::string> Aes256CbcDecrypt(std::string_view key, std::string_view iv,
                                             std::string_view ciphertext);
 
+// As Aes256CbcDecrypt, into memory that is wiped when released.
+std::optional<Secret> Aes256CbcDecryptSecret(std::string_view key, std::string_view iv,
+                                             std::string_view ciphertext);
+// As Hmac, for a MAC that serves as a key.
+Secret HmacSecret(Digest digest, std::string_view key, std::string_view data);
+
 // ---- secure random ----
 
 // count bytes from the system's secure generator. Throws std::runtime_error if
 // the generator fails, rather than hand out weak bytes.
 std::string RandomBytes(std::size_t count);
+// As RandomBytes, for a new key.
+Secret RandomSecret(std::size_t count);
 // A uniform integer in [low, high] (both included); low when high <= low.
 std::int64_t RandomInRange(std::int64_t low, std::int64_t high);
 

@@ -75,7 +75,7 @@ fs::path TempFolder() {
 fs::path DownloadsFolder() { return SpecialFolder(G_USER_DIRECTORY_DOWNLOAD, "Downloads"); }
 fs::path DesktopFolder() { return SpecialFolder(G_USER_DIRECTORY_DESKTOP, "Desktop"); }
 
-ReadResult ReadFile(const fs::path& path) {
+ReadResult ReadFile(const fs::path& path, std::uintmax_t max_size) {
   ReadResult r;
   int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
@@ -84,6 +84,11 @@ ReadResult ReadFile(const fs::path& path) {
   }
   struct stat st {};
   if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    close(fd);
+    r.status = ReadStatus::Unreadable;
+    return r;
+  }
+  if (st.st_size > 0 && static_cast<std::uintmax_t>(st.st_size) > max_size) {
     close(fd);
     r.status = ReadStatus::Unreadable;
     return r;
@@ -101,6 +106,11 @@ ReadResult ReadFile(const fs::path& path) {
     }
     if (n == 0) break;
     data.append(buf, static_cast<size_t>(n));
+    if (data.size() > max_size) {  // it grew while being read
+      close(fd);
+      r.status = ReadStatus::Unreadable;
+      return r;
+    }
   }
   close(fd);
   r.status = ReadStatus::Ok;
@@ -153,6 +163,44 @@ bool WriteFileAtomic(const fs::path& path, std::string_view data, WriteOptions o
     unlink(tmpl.c_str());
     return fail("cannot replace " + path.string(), err);
   }
+  return true;
+}
+
+bool WriteFileDurably(const fs::path& path, const fs::path& temp, std::string_view data, std::string* error) {
+  auto fail = [&](const std::string& what, int err) {
+    if (error) *error = what + ": " + std::strerror(err);
+    return false;
+  };
+  if (unlink(temp.c_str()) != 0 && errno != ENOENT) return fail("cannot remove " + temp.string(), errno);
+  int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return fail("cannot create " + temp.string(), errno);
+  const char* p = data.data();
+  size_t left = data.size();
+  while (left > 0) {
+    ssize_t n = write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      int err = errno;
+      close(fd);
+      return fail("cannot write " + temp.string(), err);
+    }
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+  if (fsync(fd) != 0) {
+    int err = errno;
+    close(fd);
+    return fail("cannot flush " + temp.string(), err);
+  }
+  if (close(fd) != 0) return fail("cannot close " + temp.string(), errno);
+  if (rename(temp.c_str(), path.c_str()) != 0) return fail("cannot replace " + path.string(), errno);
+  fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+  int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return fail("cannot open " + folder.string(), errno);
+  const bool synced = fsync(dir) == 0;
+  const int err = errno;
+  close(dir);
+  if (!synced) return fail("cannot flush " + folder.string(), err);
   return true;
 }
 

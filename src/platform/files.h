@@ -2,6 +2,7 @@
 // Files and folders: the data root, the private temporary folder, whole-file
 // read and atomic write, listing, copying, deleting, times and extended attributes.
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -31,8 +32,9 @@ struct ReadResult {
   bool ok() const { return status == ReadStatus::Ok; }
 };
 
-// Reads a whole file. A file that exists but cannot be read is Unreadable, not Missing.
-ReadResult ReadFile(const fs::path& path);
+// Reads a whole file. A file that exists but cannot be read is Unreadable, not Missing;
+// so is one of more than max_size bytes, which is not read at all.
+ReadResult ReadFile(const fs::path& path, std::uintmax_t max_size = UINTMAX_MAX);
 
 struct WriteOptions {
   bool private_mode = false;  // create with mode 600
@@ -43,6 +45,15 @@ struct WriteOptions {
 // stays whole, the temporary file is removed and error (when given) says why.
 bool WriteFileAtomic(const fs::path& path, std::string_view data, WriteOptions options = {},
                      std::string* error = nullptr);
+
+// Replaces a file through a temporary name of the caller's choosing in the
+// same folder, for files that hold secrets: a file left at temp by a write
+// that was cut short is removed, temp is created anew with mode 600 (never
+// through a link), written and flushed to disk, renamed over path, and the
+// folder is flushed so that the rename itself survives a crash. At every
+// moment path holds the old content or the new one, whole.
+bool WriteFileDurably(const fs::path& path, const fs::path& temp, std::string_view data,
+                      std::string* error = nullptr);
 
 struct Entry {
   std::string name;

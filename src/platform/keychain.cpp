@@ -1,6 +1,9 @@
 #include "platform/keychain.h"
 
+#include <gio/gio.h>
 #include <libsecret/secret.h>
+
+#include "platform/crypto.h"
 
 namespace platform::keychain {
 namespace {
@@ -24,7 +27,55 @@ bool Fail(GError* e, const char* what, std::string* error) {
   return false;
 }
 
+Status StatusOf(GError* e) {
+  Status status = Status::Failed;
+  if (e->domain == SECRET_ERROR && e->code == SECRET_ERROR_IS_LOCKED)
+    status = Status::Refused;
+  else if (g_error_matches(e, G_IO_ERROR, G_IO_ERROR_CANCELLED))
+    status = Status::Refused;
+  else if (e->domain == G_DBUS_ERROR || e->domain == G_IO_ERROR)
+    status = Status::NoService;
+  g_clear_error(&e);
+  return status;
+}
+
 }  // namespace
+
+Status Find(const std::string& service, const std::string& account, std::string& secret) {
+  secret.clear();
+  GError* e = nullptr;
+  SecretValue* value = secret_password_lookup_binary_sync(Schema(), nullptr, &e, "service", service.c_str(),
+                                                          "account", account.c_str(), nullptr);
+  if (e) {
+    if (value) secret_value_unref(value);
+    return StatusOf(e);
+  }
+  if (!value) return Status::NotFound;
+  gsize length = 0;
+  const gchar* data = secret_value_get(value, &length);
+  if (data) secret.assign(data, length);
+  secret_value_unref(value);
+  return Status::Ok;
+}
+
+Status Add(const std::string& service, const std::string& account, const std::string& secret) {
+  // The Secret Service replaces an item on store: look first, so that a key
+  // in use is never overwritten.
+  std::string existing;
+  Status found = Find(service, account, existing);
+  crypto::Wipe(existing);
+  if (found == Status::Ok) return Status::Duplicate;
+  if (found != Status::NotFound) return found;
+  SecretValue* value = secret_value_new(secret.data(), static_cast<gssize>(secret.size()), "text/plain");
+  std::string label = service + "/" + account;
+  GError* e = nullptr;
+  gboolean ok =
+      secret_password_store_binary_sync(Schema(), SECRET_COLLECTION_DEFAULT, label.c_str(), value, nullptr,
+                                        &e, "service", service.c_str(), "account", account.c_str(), nullptr);
+  secret_value_unref(value);
+  if (e) return StatusOf(e);
+  return ok ? Status::Ok : Status::Failed;
+}
 
 bool Store(const std::string& service, const std::string& account, const std::string& secret,
            std::string* error) {

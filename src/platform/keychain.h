@@ -20,4 +20,20 @@ std::optional<std::string> Lookup(const std::string& service, const std::string&
 // Deletes the secret; true when none is left (also when there was none).
 bool Delete(const std::string& service, const std::string& account, std::string* error = nullptr);
 
+// What became of a lookup or an add, for callers that must tell a missing
+// item from a keyring that cannot be used.
+enum class Status {
+  Ok,
+  NotFound,   // no such item
+  Duplicate,  // Add: an item exists already and was left as it was
+  NoService,  // no Secret Service on the session bus, or no session bus
+  Refused,    // the keyring is locked, or the user dismissed its prompt
+  Failed,     // any other error of the keyring
+};
+
+// Find: the secret into secret (left empty unless Ok).
+Status Find(const std::string& service, const std::string& account, std::string& secret);
+// Add-only store: an existing item is neither replaced nor updated.
+Status Add(const std::string& service, const std::string& account, const std::string& secret);
+
 }  // namespace platform::keychain

@@ -1,81 +1,106 @@
 #include "vault/vault.h"
 
 #include <cstdio>
+#include <exception>
+#include <stdexcept>
 
-#include "core/loc.h"
 #include "core/numbers.h"
+#include "core/settings.h"
 #include "core/text.h"
-#include "platform/crypto.h"
+#include "platform/files.h"
 #include "platform/loop.h"
 #include "vault/host_key.h"
-#include "vault/mac_auth.h"
+#include "vault/vault_crypto.h"
+#include "vault/vault_state.h"
 
 namespace Vault {
+
+namespace detail {
+
+State& S() {
+  static State state;
+  return state;
+}
+
+std::filesystem::path DataFile(const std::string& name) { return Settings::DataFolder() / name; }
+
+void ClearEntries() {
+  for (Entry& e : S().entries) {
+    e.pass.Clear();
+    e.notes.Clear();
+    e.otp.Clear();
+  }
+  S().entries.clear();
+}
+
+}  // namespace detail
+
 namespace {
 
-// The entries, as parallel lists of one length.
-std::vector<std::string> eID, eTitle, eURL, eUser, ePass, eNotes, eOTP;
-std::vector<double> eModified, eDeleted;
-std::vector<long long> eLeak;
+using detail::S;
 
-// Moment of the last unlock; 0 while the vault is not open.
-double mUnlockedAt = 0;
-bool mOpen = false;
+const Entry& At(int i) {
+  if (i < 0 || std::size_t(i) >= S().entries.size()) throw std::out_of_range("no vault entry at this index");
+  return S().entries[std::size_t(i)];
+}
 
-std::size_t At(int i) { return i < 0 ? eID.size() : std::size_t(i); }
+bool Valid(int i) { return i >= 0 && std::size_t(i) < S().entries.size(); }
 
 }  // namespace
 
-int Count() { return int(eID.size()); }
-std::string IDAt(int i) { return eID.at(At(i)); }
-std::string TitleAt(int i) { return eTitle.at(At(i)); }
-std::string URLAt(int i) { return eURL.at(At(i)); }
-std::string UserAt(int i) { return eUser.at(At(i)); }
-std::string PassAt(int i) { return ePass.at(At(i)); }
-std::string NotesAt(int i) { return eNotes.at(At(i)); }
-std::string OTPAt(int i) { return eOTP.at(At(i)); }
-double ModifiedAt(int i) { return eModified.at(At(i)); }
-double DeletedAt(int i) { return eDeleted.at(At(i)); }
-std::string HostAt(int i) { return HostOfURL(URLAt(i)); }
+int Count() { return int(S().entries.size()); }
+std::string IDAt(int i) { return At(i).id; }
+std::string TitleAt(int i) { return At(i).title; }
+std::string URLAt(int i) { return At(i).url; }
+std::string UserAt(int i) { return At(i).user; }
+std::string PassAt(int i) { return At(i).pass.str(); }
+std::string NotesAt(int i) { return At(i).notes.str(); }
+std::string OTPAt(int i) { return At(i).otp.str(); }
+double ModifiedAt(int i) { return At(i).modified; }
+double DeletedAt(int i) { return At(i).deleted; }
+long long LeakAt(int i) { return At(i).leak; }
+std::string HostAt(int i) { return HostOfURL(At(i).url); }
 
 int IndexOfID(const std::string& id) {
-  for (std::size_t i = 0; i < eID.size(); ++i)
-    if (Text::EqualsNoCase(eID[i], id)) return int(i);
+  for (std::size_t i = 0; i < S().entries.size(); ++i)
+    if (Text::EqualsNoCase(S().entries[i].id, id)) return int(i);
   return -1;
 }
+
+bool Exists() { return platform::files::Exists(detail::DataFile(detail::kVaultFile)); }
 
 double Stamp() { return platform::WallSeconds(); }
 
 std::string NewID() {
-  std::string bytes;
-  try {
-    bytes = platform::crypto::RandomBytes(8);
-  } catch (const std::exception&) {
-    return Numbers::Str(Stamp());
-  }
+  std::optional<Secret> bytes = VaultCrypto::RandomBytes(8);
+  if (!bytes) return Numbers::Str(Stamp());
   std::string id;
   char digits[3];
-  for (unsigned char byte : bytes) {
-    std::snprintf(digits, sizeof digits, "%02X", byte);
+  for (char byte : bytes->view()) {
+    std::snprintf(digits, sizeof digits, "%02X", static_cast<unsigned char>(byte));
     id += digits;
   }
   return id;
 }
 
-int Add(const std::string& title, const std::string& url, const std::string& user, const std::string& pass,
-        const std::string& notes, const std::string& otp) {
-  if (!IsActive()) return -1;
-  eID.push_back(NewID());
-  eTitle.push_back(title);
-  eURL.push_back(url);
-  eUser.push_back(user);
-  ePass.push_back(pass);
-  eNotes.push_back(notes);
-  eOTP.push_back(otp);
-  eModified.push_back(Stamp());
-  eDeleted.push_back(0);
-  eLeak.push_back(-1);
-  return Count() - 1;
+int FindExact(const std::string& host, const std::string& user) {
+  for (std::size_t i = 0; i < S().entries.size(); ++i) {
+    const Entry& e = S().entries[i];
+    if (e.deleted != 0) continue;
+    if (Text::EqualsNoCase(e.user, user) && Text::EqualsNoCase(HostOfURL(e.url), host)) return int(i);
+  }
+  return -1;
+}
+
+int ReusedCount(int i) {
+  const Entry& mine = At(i);
+  if (mine.pass.empty()) return 0;
+  int count = 0;
+  for (std::size_t j = 0; j < S().entries.size(); ++j) {
+    if (int(j) == i || S().entries[j].deleted != 0) continue;
+    if (S().entries[j].pass == mine.pass) ++count;
+  }
+  return count;
 }
 
 void SortByRecent(std::vector<int>& list) {
@@ -90,45 +115,139 @@ void SortByRecent(std::vector<int>& list) {
   }
 }
 
-std::vector<int> FindForHost(const std::string& host) {
-  std::vector<int> exact, site;
-  if (host.empty()) return exact;
-  for (int i = 0; i < Count(); ++i) {
-    if (DeletedAt(i) != 0) continue;
-    const std::string h = HostAt(i);
-    if (h.empty()) continue;
-    if (Text::EqualsNoCase(h, host))
-      exact.push_back(i);
-    else if (SameSite(h, host))
-      site.push_back(i);
+int Add(const std::string& title, const std::string& url, const std::string& user, const std::string& pass,
+        const std::string& notes, const std::string& otp) {
+  Entry e;
+  e.id = NewID();
+  e.title = title;
+  e.url = url;
+  e.user = user;
+  e.pass = Secret(pass);
+  e.notes = Secret(notes);
+  e.otp = Secret(otp);
+  e.modified = Stamp();
+  const std::string id = e.id;
+  S().entries.push_back(std::move(e));
+  if (Save()) return IndexOfID(id);
+  if (int at = IndexOfID(id); at >= 0) DropAt(at);
+  return -1;
+}
+
+bool Update(int i, const std::string& title, const std::string& url, const std::string& user,
+            const std::string& pass, const std::string& notes, const std::string& otp) {
+  if (!Valid(i)) return false;
+  Entry& e = S().entries[std::size_t(i)];
+  e.title = title;
+  e.url = url;
+  e.user = user;
+  // Exact: a password changed only in letter case is another password.
+  if (e.pass.view() != pass) e.leak = -1;
+  e.pass = Secret(pass);
+  e.notes = Secret(notes);
+  e.otp = Secret(otp);
+  e.modified = Stamp();
+  return Save();
+}
+
+bool Trash(int i) {
+  if (!Valid(i)) return false;
+  S().entries[std::size_t(i)].deleted = Stamp();
+  return Save();
+}
+
+bool Restore(int i) {
+  if (!Valid(i)) return false;
+  Entry& e = S().entries[std::size_t(i)];
+  e.deleted = 0;
+  e.modified = Stamp();
+  return Save();
+}
+
+bool Purge(int i) {
+  if (!Valid(i)) return false;
+  Purges()[S().entries[std::size_t(i)].id] = Stamp();
+  DropAt(i);
+  return Save();
+}
+
+int TrashIDs(const std::vector<std::string>& ids) {
+  const double now = Stamp();
+  int count = 0;
+  for (const std::string& id : ids) {
+    const int i = IndexOfID(id);
+    if (i < 0 || S().entries[std::size_t(i)].deleted != 0) continue;
+    S().entries[std::size_t(i)].deleted = now;
+    ++count;
   }
-  SortByRecent(exact);
-  SortByRecent(site);
-  exact.insert(exact.end(), site.begin(), site.end());
-  return exact;
+  if (count > 0) Save();
+  return count;
 }
 
-int Unlock(const std::string& reason) {
-  if (IsActive()) return 0;
-  const int verified = MacAuth::Verify(reason);
-  if (verified == 1) return 1;
-  if (verified != 0) return 2;
-  mOpen = true;
-  mUnlockedAt = Stamp();
-  return 0;
-}
-
-bool IsActive() { return mOpen; }
-
-std::string ErrorText(int code) {
-  switch (code) {
-    case 1:
-      return Loc::T("Authentification annulée.");
-    case 2:
-      return Loc::T("L'authentification macOS n'est pas disponible : ") + MacAuth::Detail + ".";
-    default:
-      return Loc::T("Erreur inconnue.");
+int RestoreIDs(const std::vector<std::string>& ids) {
+  const double now = Stamp();
+  int count = 0;
+  for (const std::string& id : ids) {
+    const int i = IndexOfID(id);
+    if (i < 0 || !(S().entries[std::size_t(i)].deleted > 0)) continue;
+    S().entries[std::size_t(i)].deleted = 0;
+    S().entries[std::size_t(i)].modified = now;
+    ++count;
   }
+  if (count > 0) Save();
+  return count;
 }
+
+int PurgeIDs(const std::vector<std::string>& ids) {
+  const double now = Stamp();
+  int count = 0;
+  for (const std::string& id : ids) {
+    const int i = IndexOfID(id);
+    if (i < 0) continue;
+    Purges()[S().entries[std::size_t(i)].id] = now;
+    DropAt(i);
+    ++count;
+  }
+  if (count > 0) Save();
+  return count;
+}
+
+void SetLeak(int i, long long count) {
+  if (Valid(i)) S().entries[std::size_t(i)].leak = count;
+}
+
+bool SaveLeaks() { return Save(); }
+
+void DropAt(int i) {
+  if (!Valid(i)) throw std::out_of_range("no vault entry at this index");
+  S().entries.erase(S().entries.begin() + i);
+}
+
+void RemoveLast() {
+  if (!S().entries.empty()) S().entries.pop_back();
+}
+
+Tombstones& Purges() { return S().purged; }
+
+namespace testing {
+
+void Reset() {
+  Lock();
+  detail::State& s = S();
+  s.known_hosts.clear();
+  s.known_users.clear();
+  s.known_stamps.clear();
+  s.known_loaded = false;
+  if (s.index_key) s.index_key->Clear();
+  s.index_key.reset();
+  s.index_key_failed = false;
+  s.file_notice.clear();
+}
+
+void SetIndexKey(Secret key) {
+  S().index_key = std::move(key);
+  S().index_key_failed = false;
+}
+
+}  // namespace testing
 
 }  // namespace Vault

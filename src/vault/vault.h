@@ -1,18 +1,37 @@
 #pragma once
-// The password vault: the saved logins while it is open, and its opening.
-// Entries are held in memory only; the sealed file, the key in the keyring,
-// locking and the auto-lock come with the vault's own work. Once opened, the
-// vault stays open for the rest of the run.
+// The password vault: the saved logins while it is open, their edits, the
+// sealed vault file and the known-host index. The vault is open exactly while
+// its key is held; it is then filled from the file, and every edit writes the
+// whole file again. Passwords, notes, one-time-code secrets and the keys live
+// in memory that is wiped when released, and locking wipes them.
+//
+// The known-host index (host, user name and stamp of every live login) has a
+// file and a key of its own, so that it can be read while the vault is locked.
 
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/crypto.h"
+
 namespace Vault {
 
+using platform::crypto::Secret;
+
+// One saved login.
+struct Entry {
+  std::string id, title, url, user;
+  Secret pass, notes, otp;
+  double modified = 0;  // seconds since 1970
+  double deleted = 0;   // 0: live; else the moment it went to the trash
+  long long leak = -1;  // times the breach check found the password; -1: not checked
+};
+
 // ---- entries ----
-// Entry i is element i of every list, in the order entries were added. An
-// index outside 0 .. Count()-1 given to an accessor throws std::out_of_range.
-int Count();
+// Entry i in the order entries were added or read. An index outside
+// 0 .. Count()-1 given to an accessor throws std::out_of_range.
+int Count();  // trashed entries included; 0 while locked
 std::string IDAt(int i);
 std::string TitleAt(int i);
 std::string URLAt(int i);
@@ -21,37 +40,125 @@ std::string PassAt(int i);
 std::string NotesAt(int i);
 std::string OTPAt(int i);
 double ModifiedAt(int i);
-double DeletedAt(int i);  // 0: live; else the moment it went to the trash
+double DeletedAt(int i);
+long long LeakAt(int i);
 // The host of the entry's site address (HostOfURL).
 std::string HostAt(int i);
 // The first entry with that id (letter case ignored), -1 when none.
 int IndexOfID(const std::string& id);
+// The vault file exists in the data folder (also while locked).
+bool Exists();
 
 // Seconds since 1970 with fractions; every stamp of the vault.
 double Stamp();
 // 16 upper-case hexadecimal digits from 8 random bytes.
 std::string NewID();
 
-// Appends a live entry with a new id and the current stamp; its index, or -1
-// while the vault is not open.
-int Add(const std::string& title, const std::string& url, const std::string& user, const std::string& pass,
-        const std::string& notes, const std::string& otp);
-
+// The first live entry with that user name (letter case ignored) whose site
+// address has the host h (a HostOfURL); -1 when none.
+int FindExact(const std::string& host, const std::string& user);
+// How many other live entries hold exactly the same password; 0 for an empty one.
+int ReusedCount(int i);
 // Sorts entry indexes in place, most recently modified first; equal stamps keep their order.
 void SortByRecent(std::vector<int>& list);
-// The live entries of a host's site: those of the host itself (letter case
-// ignored), then those of other hosts of the same site, each group most
-// recent first. Empty for an empty host or while the vault is not open.
-std::vector<int> FindForHost(const std::string& host);
 
-// ---- opening ----
+// ---- edits; each saves the whole vault ----
+// Appends a live entry and saves; the entry's index after the save, or -1 when
+// the save failed (the vault is locked, or the file could not be written), in
+// which case the entry is taken back.
+int Add(const std::string& title, const std::string& url, const std::string& user, const std::string& pass,
+        const std::string& notes, const std::string& otp);
+// False for an index outside the entries. A new password (compared exactly)
+// clears the breach count. The change stays in memory when the save fails.
+bool Update(int i, const std::string& title, const std::string& url, const std::string& user,
+            const std::string& pass, const std::string& notes, const std::string& otp);
+bool Trash(int i);    // trash stamp to now, also for an entry already there
+bool Restore(int i);  // out of the trash, modified now
+bool Purge(int i);    // removed, leaving a tombstone for the copies elsewhere
+// Batch forms: one stamp, at most one save; the number of entries changed.
+int TrashIDs(const std::vector<std::string>& ids);    // live entries only
+int RestoreIDs(const std::vector<std::string>& ids);  // trashed entries only
+int PurgeIDs(const std::vector<std::string>& ids);
+void SetLeak(int i, long long count);  // no save: see SaveLeaks
+bool SaveLeaks();
+void DropAt(int i);  // no save, no tombstone
+void RemoveLast();
+
+// ---- the vault file ----
+// Tombstones of purged entries: id to the stamp of the purge.
+using Tombstones = std::map<std::string, double>;
+Tombstones& Purges();
+// Writes the whole vault, keeping the previous file as the backup; false while
+// locked or when the file could not be replaced (the old one then stays whole).
+bool Save();
+// Fills the vault from its file or, when that cannot be read with the key,
+// from the backup; then the unreadable file is set aside under a dated name,
+// a copy of the backup takes its place, TakeFileNotice tells of it once, and
+// no save of this open period replaces the backup. False when neither can be
+// read; nothing changes then.
+bool ReadFile();
+// Reads one file of the data folder into the vault; false leaves it unchanged.
+bool ReadVaultFile(const std::string& name);
+// Checks, opens and parses a vault text under key: appends its entries (each
+// member missing takes its default) and its tombstones. Touches no state of
+// the vault. False when the text cannot be read under that key.
+bool DecodeContent(std::string_view text, std::string_view key, std::vector<Entry>& entries,
+                   Tombstones& tombstones);
+// The words for the user about a vault file that was set aside at the last
+// read, once: later calls give the empty text.
+std::string TakeFileNotice();
+
+// ---- the key; opening and locking ----
+// Takes key as the vault key and, when the vault file exists, reads it.
+// 0: open; 4: the file could not be read with that key (the vault stays locked).
+int OpenWithKey(Secret key);
+// Gets the vault key from the keyring, or makes and stores one when there is
+// neither a key nor a vault, then OpenWithKey. 0 open; 3 the keyring could not
+// be used (VaultKeychain::LastStatus tells how); 4 unreadable file; 5 a vault
+// exists but its key is missing. Never keeps a key anywhere but the keyring.
+int OpenFromKeychain();
 // Opens the vault after the user of the session has given the session's
 // password, asked with reason, a phrase that ends the sentence "Entrez le mot
 // de passe de votre session Mac pour {1}.". An open vault asks nothing.
-// 0 open, 1 cancelled or refused, 2 the check is not available.
+// 0 open, 1 cancelled or refused, 2 the check is not available, else as OpenFromKeychain.
 int Unlock(const std::string& reason);
+// Wipes the key and every entry; the known-host index stays.
+void Lock();
+// A key is held.
 bool IsActive();
+// The moment of the last unlock; 0 while locked.
+double UnlockedAt();
 // The words for an unlock that failed.
 std::string ErrorText(int code);
+
+// ---- the known-host index ----
+// Rebuilds the rows from the live entries and writes the index file.
+void RememberHosts();
+void WriteIndex();
+// The index key; made (and stored in the keyring) only when create is set
+// and the keyring has none.
+std::optional<Secret> IndexKey(bool create);
+void LoadIndex();
+// Loads the index when it is not yet; whether its rows are valid.
+bool KnownLoaded();
+// The rows of the host's site, best first: the exact host before the others of
+// its site, each most recent first.
+void KnownMatches(const std::string& host, std::vector<std::string>& hosts, std::vector<std::string>& users);
+int KnownExactCount(const std::string& host);
+// The number of rows of the host's site; user gets the best row's user name.
+int KnownFor(const std::string& host, std::string& user);
+// The live entries of a host's site: those of the host itself (letter case
+// ignored), then those of other hosts of the same site, each group most
+// recent first. Empty for an empty host or while the vault is locked.
+std::vector<int> FindForHost(const std::string& host);
+// The first live entry of the address's host with that user name (letter case ignored), -1 when none.
+int FindEntry(const std::string& address, const std::string& user);
+
+namespace testing {
+// Forgets everything the module holds, as at the start of a run (keys wiped).
+void Reset();
+// Uses this index key instead of asking the keyring.
+void SetIndexKey(Secret key);
+}  // namespace testing
 
 }  // namespace Vault

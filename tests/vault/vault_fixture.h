@@ -1,10 +1,14 @@
 #pragma once
 // Opens the vault without a person or a real password: the password dialog's
 // user is a queue of answers and the session password check is a stand-in
-// that knows one password.
+// that knows one password. The vault's keys go to keyring items of a service
+// of this test's own, removed at the end, and the vault module starts afresh.
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <chrono>
 #include <deque>
 #include <optional>
 #include <string>
@@ -12,11 +16,13 @@
 
 #include "core/loc.h"
 #include "core/settings.h"
+#include "platform/keychain.h"
 #include "platform/password_dialog.h"
 #include "platform/user_auth.h"
 #include "support/temp_home.h"
 #include "support/virtual_clock.h"
 #include "vault/vault.h"
+#include "vault/vault_keychain.h"
 
 namespace testsupport {
 
@@ -25,6 +31,11 @@ class VaultStandIn {
   static constexpr const char* kPassword = "c0rrect'horse";
 
   VaultStandIn() {
+    const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+    service = "DorvVaultTest-" + std::to_string(getpid()) + "-" + std::to_string(now);
+    saved_service_ = VaultKeychain::testing::Service();
+    VaultKeychain::testing::SetService(service);
+    Vault::testing::Reset();
     platform::user_auth::testing::SetCheckHook([this](const std::string& user, const std::string& password) {
       checked_users.push_back(user);
       return password == kPassword;
@@ -41,6 +52,11 @@ class VaultStandIn {
     });
   }
   ~VaultStandIn() {
+    Vault::testing::Reset();
+    for (const char* account : {VaultKeychain::kVaultAccount, VaultKeychain::kIndexAccount})
+      platform::keychain::Delete(service, account);
+    VaultKeychain::testing::SetService(saved_service_);
+    VaultKeychain::LastStatus = 0;
     platform::password_dialog::testing::SetHook(nullptr);
     platform::user_auth::testing::SetCheckHook(nullptr);
   }
@@ -56,6 +72,10 @@ class VaultStandIn {
   std::deque<std::optional<std::string>> answers;  // what the user does at each turn of the dialog
   std::vector<std::string> messages, errors;       // the dialog's lines at each turn
   std::vector<std::string> checked_users;          // the accounts the password check was asked about
+  std::string service;                             // the keyring service of this test
+
+ private:
+  std::string saved_service_;
 };
 
 class VaultFixture : public ::testing::Test {

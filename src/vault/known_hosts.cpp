@@ -1,0 +1,228 @@
+// The known-host index: which sites have saved logins, and under which user
+// names, readable while the vault is locked.
+#include <cmath>
+
+#include "core/numbers.h"
+#include "core/text.h"
+#include "platform/files.h"
+#include "vault/host_key.h"
+#include "vault/vault.h"
+#include "vault/vault_crypto.h"
+#include "vault/vault_keychain.h"
+#include "vault/vault_state.h"
+
+namespace Vault {
+namespace {
+
+using detail::S;
+namespace files = platform::files;
+
+constexpr std::string_view kMagic = "DORVINDEX1";
+constexpr const char* kIndexTemp = "coffre.index.nouveau";
+constexpr std::uintmax_t kMaxFileSize = 16u << 20;
+constexpr std::size_t kKeySize = 32;
+// An exact host outranks every row of the same site, whatever its stamp.
+constexpr double kExactBonus = 1e15;
+
+void ClearRows() {
+  S().known_hosts.clear();
+  S().known_users.clear();
+  S().known_stamps.clear();
+}
+
+void AddRow(std::string host, std::string user, double stamp) {
+  S().known_hosts.push_back(std::move(host));
+  S().known_users.push_back(std::move(user));
+  S().known_stamps.push_back(stamp);
+}
+
+// The row's score for the asked host, or nothing when the row is of another site.
+std::optional<double> Score(std::size_t row, const std::string& host) {
+  const std::string& h = S().known_hosts[row];
+  if (Text::EqualsNoCase(h, host)) return S().known_stamps[row] + kExactBonus;
+  if (SameSite(h, host)) return S().known_stamps[row];
+  return std::nullopt;
+}
+
+std::string OneLine(std::string text) {
+  for (char& c : text)
+    if (c == '\t' || c == '\n' || c == '\r') c = ' ';
+  return text;
+}
+
+std::string_view TrimView(std::string_view text) {
+  auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; };
+  while (!text.empty() && space(text.front())) text.remove_prefix(1);
+  while (!text.empty() && space(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+// A file in the clear is only taken from before the index was ever sealed:
+// once an index key exists, such a file was put there by someone else.
+bool ClearTextAllowed() {
+  if (S().index_key) return false;
+  std::optional<Secret> key = VaultKeychain::Load(VaultKeychain::kIndexAccount);
+  if (key) {
+    S().index_key = std::move(key);
+    S().index_key_failed = false;
+    return false;
+  }
+  return VaultKeychain::LastStatus == VaultKeychain::kItemNotFound;
+}
+
+}  // namespace
+
+void RememberHosts() {
+  ClearRows();
+  for (const Entry& e : S().entries) {
+    if (e.deleted != 0) continue;
+    std::string host = HostOfURL(e.url);
+    if (host.empty()) continue;
+    AddRow(std::move(host), e.user, e.modified);
+  }
+  S().known_loaded = true;
+  WriteIndex();
+}
+
+void WriteIndex() {
+  std::optional<Secret> key = IndexKey(true);
+  if (!key) return;
+  std::string rows;
+  for (std::size_t i = 0; i < S().known_hosts.size(); ++i) {
+    rows += S().known_hosts[i];
+    rows += '\t';
+    rows += OneLine(S().known_users[i]);
+    rows += '\t';
+    rows += Numbers::Str(Numbers::WholePart64(S().known_stamps[i]));
+    rows += '\n';
+  }
+  const std::string envelope = VaultCrypto::Seal(key->view(), rows);
+  if (envelope.empty()) return;
+  files::WriteFileDurably(detail::DataFile(detail::kIndexFile), detail::DataFile(kIndexTemp),
+                          std::string(kMagic) + "\n" + envelope + "\n");
+}
+
+std::optional<Secret> IndexKey(bool create) {
+  if (S().index_key) return S().index_key;
+  if (S().index_key_failed && !create) return std::nullopt;
+  std::optional<Secret> key = VaultKeychain::Load(VaultKeychain::kIndexAccount);
+  if (!key && create && VaultKeychain::LastStatus == VaultKeychain::kItemNotFound) {
+    key = VaultCrypto::RandomBytes(kKeySize);
+    if (key && !VaultKeychain::Store(*key, VaultKeychain::kIndexAccount)) key.reset();
+  }
+  S().index_key = key;
+  S().index_key_failed = !key;
+  return key;
+}
+
+void LoadIndex() {
+  S().known_loaded = false;
+  files::ReadResult file = files::ReadFile(detail::DataFile(detail::kIndexFile), kMaxFileSize);
+  if (!file.ok()) return;
+  std::string rows;
+  bool rewrite = false;
+  if (Text::StartsWithNoCase(file.data, kMagic)) {
+    const std::string_view all = TrimView(file.data);
+    const std::size_t end_of_first = all.find('\n');
+    if (end_of_first == std::string_view::npos) return;
+    std::optional<Secret> key = IndexKey(false);
+    if (!key) return;
+    std::string_view envelope = all.substr(end_of_first + 1);
+    envelope = envelope.substr(0, envelope.find('\n'));
+    bool ok = false;
+    Secret opened = VaultCrypto::Unseal(key->view(), envelope, ok);
+    if (!ok) return;
+    rows = opened.str();
+  } else {
+    if (!ClearTextAllowed()) return;
+    rows = std::move(file.data);
+    rewrite = true;
+  }
+  ClearRows();
+  for (const std::string& line : Text::Split(rows, '\n')) {
+    std::vector<std::string> fields = Text::Split(line, '\t');
+    if (fields.size() < 3) continue;
+    AddRow(fields[0], fields[1], Numbers::Val(fields[2]));
+  }
+  S().known_loaded = true;
+  if (rewrite) WriteIndex();
+}
+
+bool KnownLoaded() {
+  if (!S().known_loaded) LoadIndex();
+  return S().known_loaded;
+}
+
+void KnownMatches(const std::string& host, std::vector<std::string>& hosts, std::vector<std::string>& users) {
+  hosts.clear();
+  users.clear();
+  struct Match {
+    std::size_t row;
+    double score;
+  };
+  std::vector<Match> found;
+  for (std::size_t row = 0; row < S().known_hosts.size(); ++row)
+    if (std::optional<double> score = Score(row, host)) found.push_back({row, *score});
+  // Selection with exchanges: equal scores do not always keep their row order.
+  for (std::size_t p = 0; p < found.size(); ++p) {
+    std::size_t best = p;
+    for (std::size_t q = p + 1; q < found.size(); ++q)
+      if (found[q].score > found[best].score) best = q;
+    if (best != p) std::swap(found[p], found[best]);
+    hosts.push_back(S().known_hosts[found[p].row]);
+    users.push_back(S().known_users[found[p].row]);
+  }
+}
+
+int KnownExactCount(const std::string& host) {
+  int count = 0;
+  for (const std::string& h : S().known_hosts)
+    if (Text::EqualsNoCase(h, host)) ++count;
+  return count;
+}
+
+int KnownFor(const std::string& host, std::string& user) {
+  user.clear();
+  double best = -1;
+  int count = 0;
+  for (std::size_t row = 0; row < S().known_hosts.size(); ++row) {
+    std::optional<double> score = Score(row, host);
+    if (!score) continue;
+    ++count;
+    if (*score > best) {
+      best = *score;
+      user = S().known_users[row];
+    }
+  }
+  return count;
+}
+
+std::vector<int> FindForHost(const std::string& host) {
+  std::vector<int> exact, site;
+  if (host.empty()) return exact;
+  for (int i = 0; i < Count(); ++i) {
+    if (DeletedAt(i) != 0) continue;
+    const std::string h = HostAt(i);
+    if (h.empty()) continue;
+    if (Text::EqualsNoCase(h, host))
+      exact.push_back(i);
+    else if (SameSite(h, host))
+      site.push_back(i);
+  }
+  SortByRecent(exact);
+  SortByRecent(site);
+  exact.insert(exact.end(), site.begin(), site.end());
+  return exact;
+}
+
+int FindEntry(const std::string& address, const std::string& user) {
+  const std::string host = HostOfURL(address);
+  if (host.empty()) return -1;
+  for (int i = 0; i < Count(); ++i) {
+    if (DeletedAt(i) != 0) continue;
+    if (Text::EqualsNoCase(UserAt(i), user) && Text::EqualsNoCase(HostAt(i), host)) return i;
+  }
+  return -1;
+}
+
+}  // namespace Vault

@@ -1,0 +1,257 @@
+// The sealed vault file, its backup, and the text inside it.
+#include <cmath>
+#include <ctime>
+#include <exception>
+#include <limits>
+#include <nlohmann/json.hpp>
+
+#include "core/loc.h"
+#include "core/text.h"
+#include "platform/files.h"
+#include "vault/vault.h"
+#include "vault/vault_crypto.h"
+#include "vault/vault_state.h"
+
+namespace Vault {
+namespace {
+
+using detail::S;
+using Json = nlohmann::ordered_json;
+namespace crypto = platform::crypto;
+namespace files = platform::files;
+
+constexpr std::string_view kMagic = "DORVVAULT1";
+constexpr double kTombstoneDays = 90 * 86400.0;
+constexpr double kTrashDays = 30 * 86400.0;
+// A vault of tens of thousands of logins stays far below; anything larger is not ours.
+constexpr std::uintmax_t kMaxFileSize = 32u << 20;
+// Vault content is an object of arrays of flat objects.
+constexpr int kMaxDepth = 4;
+
+struct TooDeep : std::exception {};
+
+// Overwrites every text of a parsed or built document before it is released.
+void WipeJson(Json& value) {
+  if (value.is_string()) {
+    crypto::Wipe(value.get_ref<std::string&>());
+  } else if (value.is_structured()) {
+    for (Json& child : value) WipeJson(child);
+  }
+}
+
+std::string TextMember(const Json& object, const char* name) {
+  auto it = object.find(name);
+  return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+Secret SecretMember(Json& object, const char* name) {
+  auto it = object.find(name);
+  if (it == object.end() || !it->is_string()) return {};
+  return Secret(it->get_ref<const std::string&>());
+}
+
+double NumberMember(const Json& object, const char* name) {
+  auto it = object.find(name);
+  if (it == object.end() || !it->is_number()) return 0;
+  const double value = it->get<double>();
+  return std::isfinite(value) ? value : 0;
+}
+
+long long CountMember(const Json& object, const char* name) {
+  auto it = object.find(name);
+  if (it == object.end() || !it->is_number()) return -1;
+  if (it->is_number_integer() && !it->is_number_unsigned()) return it->get<long long>();
+  const double value = it->get<double>();
+  constexpr double kLimit = 9.2e18;
+  if (!std::isfinite(value) || value > kLimit || value < -kLimit) return -1;
+  return static_cast<long long>(value);
+}
+
+Entry EntryOf(Json& object) {
+  Entry e;
+  e.id = TextMember(object, "id");
+  if (e.id.empty()) e.id = NewID();
+  e.title = TextMember(object, "t");
+  e.url = TextMember(object, "u");
+  e.user = TextMember(object, "n");
+  e.pass = SecretMember(object, "p");
+  e.notes = SecretMember(object, "m");
+  e.otp = SecretMember(object, "o");
+  e.modified = NumberMember(object, "y");
+  e.deleted = NumberMember(object, "d");
+  e.leak = CountMember(object, "k");
+  return e;
+}
+
+Json ObjectOf(const Entry& e) {
+  Json object = Json::object();
+  object["id"] = e.id;
+  object["t"] = e.title;
+  object["u"] = e.url;
+  object["n"] = e.user;
+  object["p"] = e.pass.str();
+  object["m"] = e.notes.str();
+  object["o"] = e.otp.str();
+  object["y"] = e.modified;
+  object["d"] = e.deleted;
+  object["k"] = e.leak;
+  return object;
+}
+
+// The vault text of the entries and tombstones in memory; empty when sealing fails.
+std::string VaultText(std::string_view key) {
+  Json entries = Json::array();
+  for (const Entry& e : S().entries) entries.push_back(ObjectOf(e));
+  const double now = Stamp();
+  Json tombstones = Json::object();
+  for (const auto& [id, stamp] : Purges())
+    if (stamp > now - kTombstoneDays) tombstones[id] = stamp;
+  Json content = Json::object();
+  content["e"] = std::move(entries);
+  content["x"] = std::move(tombstones);
+  std::string plain = content.dump();
+  WipeJson(content);
+  const std::string envelope = VaultCrypto::Seal(key, plain);
+  crypto::Wipe(plain);
+  if (envelope.empty()) return "";
+  return std::string(kMagic) + "\n" + envelope + "\n";
+}
+
+std::string_view TrimView(std::string_view text) {
+  auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; };
+  while (!text.empty() && space(text.front())) text.remove_prefix(1);
+  while (!text.empty() && space(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+// A name for the unreadable vault file that no other file has.
+std::filesystem::path AsideName() {
+  const std::time_t now = static_cast<std::time_t>(Stamp());
+  std::tm parts{};
+  gmtime_r(&now, &parts);
+  char date[32];
+  std::strftime(date, sizeof date, "%Y%m%d-%H%M%S", &parts);
+  std::string base = std::string("coffre.endommage-") + date;
+  std::filesystem::path path = detail::DataFile(base);
+  for (int n = 2; files::Exists(path) && n < 1000; ++n)
+    path = detail::DataFile(base + "-" + std::to_string(n));
+  return path;
+}
+
+}  // namespace
+
+bool DecodeContent(std::string_view text, std::string_view key, std::vector<Entry>& entries,
+                   Tombstones& tombstones) {
+  const std::string_view all = TrimView(text);
+  const std::size_t end_of_first = all.find('\n');
+  if (end_of_first == std::string_view::npos) return false;
+  if (!Text::EqualsNoCase(TrimView(all.substr(0, end_of_first)), kMagic)) return false;
+  std::string_view envelope = all.substr(end_of_first + 1);
+  envelope = envelope.substr(0, envelope.find('\n'));
+
+  bool ok = false;
+  Secret plain = VaultCrypto::Unseal(key, envelope, ok);
+  if (!ok) return false;
+
+  Json content;
+  try {
+    content = Json::parse(plain.view(), [](int depth, Json::parse_event_t, Json&) {
+      if (depth > kMaxDepth) throw TooDeep();
+      return true;
+    });
+  } catch (const std::exception&) {
+    WipeJson(content);
+    return false;
+  }
+  plain.Clear();
+
+  bool read = true;
+  std::vector<Entry> found;
+  Tombstones stones;
+  if (content.is_array()) {
+    for (Json& item : content)
+      if (item.is_object()) found.push_back(EntryOf(item));
+  } else if (content.is_object()) {
+    if (auto e = content.find("e"); e != content.end() && e->is_array()) {
+      for (Json& item : *e)
+        if (item.is_object()) found.push_back(EntryOf(item));
+    }
+    if (auto x = content.find("x"); x != content.end() && x->is_object()) {
+      for (auto it = x->begin(); it != x->end(); ++it)
+        if (it.value().is_number()) stones[it.key()] = it.value().get<double>();
+    }
+  } else {
+    read = false;
+  }
+  WipeJson(content);
+  if (!read) return false;
+  for (Entry& e : found) entries.push_back(std::move(e));
+  for (auto& [id, stamp] : stones) tombstones[id] = stamp;
+  return true;
+}
+
+bool ReadVaultFile(const std::string& name) {
+  if (!S().key) return false;
+  files::ReadResult file = files::ReadFile(detail::DataFile(name), kMaxFileSize);
+  if (!file.ok()) return false;
+  std::vector<Entry> entries;
+  Tombstones tombstones;
+  if (!DecodeContent(file.data, S().key->view(), entries, tombstones)) return false;
+  S().purged = std::move(tombstones);
+  detail::ClearEntries();
+  S().entries = std::move(entries);
+  const double now = Stamp();
+  for (int i = Count() - 1; i >= 0; --i) {
+    const double deleted = S().entries[std::size_t(i)].deleted;
+    if (deleted > 0 && deleted < now - kTrashDays) DropAt(i);
+  }
+  RememberHosts();
+  return true;
+}
+
+bool ReadFile() {
+  if (ReadVaultFile(detail::kVaultFile)) return true;
+  if (!files::Exists(detail::DataFile(detail::kBackupFile))) return false;
+  if (!ReadVaultFile(detail::kBackupFile)) return false;
+  // The vault file is damaged while the backup opens under the same key. The
+  // damaged file goes aside, the backup takes its place, and no save of this
+  // open period refreshes the backup, which may be the only good copy.
+  S().keep_backup = true;
+  const std::filesystem::path damaged = detail::DataFile(detail::kVaultFile);
+  if (files::Exists(damaged)) {
+    const std::filesystem::path aside = AsideName();
+    const bool moved = files::Move(damaged, aside);
+    if (moved) {
+      files::ReadResult backup = files::ReadFile(detail::DataFile(detail::kBackupFile), kMaxFileSize);
+      if (backup.ok()) files::WriteFileDurably(damaged, detail::DataFile(detail::kNewFile), backup.data);
+    }
+    S().file_notice =
+        Loc::T("Le coffre est illisible : fichier endommagé, ou clé différente de celle qui l'a chiffré.") +
+        " (« " + (moved ? aside : damaged).filename().string() + " »)";
+  }
+  return true;
+}
+
+bool Save() {
+  if (!S().key || S().key->empty()) return false;
+  const std::string text = VaultText(S().key->view());
+  if (text.empty()) return false;
+  const std::filesystem::path vault = detail::DataFile(detail::kVaultFile);
+  const std::filesystem::path temp = detail::DataFile(detail::kNewFile);
+  if (!S().keep_backup && files::Exists(vault)) {
+    files::ReadResult old = files::ReadFile(vault, kMaxFileSize);
+    if (!old.ok()) return false;
+    if (!files::WriteFileDurably(detail::DataFile(detail::kBackupFile), temp, old.data)) return false;
+  }
+  if (!files::WriteFileDurably(vault, temp, text)) return false;
+  RememberHosts();
+  return true;
+}
+
+std::string TakeFileNotice() {
+  std::string notice = std::move(S().file_notice);
+  S().file_notice.clear();
+  return notice;
+}
+
+}  // namespace Vault

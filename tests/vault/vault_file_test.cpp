@@ -1,0 +1,259 @@
+// The sealed vault file: what it holds, its backup, what a read accepts, and
+// that no moment of a save can leave a vault that does not open.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "core/settings.h"
+#include "platform/crypto.h"
+#include "vault/vault_crypto.h"
+#include "vault/vault_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::crypto::Secret;
+using testsupport::ReadText;
+using testsupport::WriteText;
+
+constexpr double kDay = 86400;
+const std::string kKey(32, 'k');
+
+class VaultFileTest : public testsupport::VaultFixture {
+ protected:
+  void SetUp() override {
+    VaultFixture::SetUp();
+    clock_.SetWall(1'700'000'000);
+    Vault::testing::SetIndexKey(Secret(std::string(32, 'i')));
+    ASSERT_EQ(Vault::OpenWithKey(Secret(kKey)), 0);
+  }
+  static fs::path File(const std::string& name) { return Settings::DataFolder() / name; }
+  static std::string Envelope(const std::string& content) { return VaultCrypto::Seal(kKey, content); }
+  // The text inside the vault file, opened with the key.
+  static std::string Content(const std::string& name = "coffre.dorvvault") {
+    const std::string text = ReadText(File(name));
+    const std::size_t lf = text.find('\n');
+    bool ok = false;
+    std::string plain = VaultCrypto::Unseal(kKey, text.substr(lf + 1), ok).str();
+    EXPECT_TRUE(ok);
+    return plain;
+  }
+  // Reopens the vault from its file, as the next unlock would.
+  static int Reopen() {
+    Vault::Lock();
+    return Vault::OpenWithKey(Secret(kKey));
+  }
+};
+
+TEST_F(VaultFileTest, TheFileIsTheMagicAndOneEnvelopeOfEveryEntryAndTombstone) {
+  ASSERT_EQ(Vault::Add("Shop", "https://shop.test", "ann", "s3cret-pass", "a note", "JBSWY3DP"), 0);
+  const std::string text = ReadText(File("coffre.dorvvault"));
+  EXPECT_EQ(text.substr(0, 11), "DORVVAULT1\n");
+  EXPECT_EQ(text.back(), '\n');
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2);
+  for (const char* secret : {"s3cret-pass", "a note", "JBSWY3DP", "ann"})
+    EXPECT_EQ(text.find(secret), std::string::npos) << secret;
+
+  const auto content = nlohmann::ordered_json::parse(Content());
+  ASSERT_EQ(content.size(), 2u);
+  EXPECT_EQ(content.begin().key(), "e");
+  const auto& entry = content["e"][0];
+  std::vector<std::string> keys;
+  for (auto it = entry.begin(); it != entry.end(); ++it) keys.push_back(it.key());
+  EXPECT_EQ(keys, (std::vector<std::string>{"id", "t", "u", "n", "p", "m", "o", "y", "d", "k"}));
+  EXPECT_EQ(entry["p"], "s3cret-pass");
+  EXPECT_EQ(entry["k"], -1);
+  EXPECT_EQ(entry["y"], 1'700'000'000.0);
+  EXPECT_TRUE(content["x"].is_object());
+
+  // Everything comes back equal.
+  ASSERT_EQ(Reopen(), 0);
+  ASSERT_EQ(Vault::Count(), 1);
+  EXPECT_EQ(Vault::PassAt(0), "s3cret-pass");
+  EXPECT_EQ(Vault::NotesAt(0), "a note");
+  EXPECT_EQ(Vault::OTPAt(0), "JBSWY3DP");
+  EXPECT_EQ(Vault::ModifiedAt(0), 1'700'000'000.0);
+}
+
+TEST_F(VaultFileTest, EachSaveKeepsThePreviousFileAsTheBackupAndAllAreOwnerOnly) {
+  ASSERT_EQ(Vault::Add("One", "", "", "", "", ""), 0);
+  EXPECT_FALSE(fs::exists(File("coffre.precedent")));  // nothing to keep yet
+  const std::string first = ReadText(File("coffre.dorvvault"));
+  ASSERT_EQ(Vault::Add("Two", "", "", "", "", ""), 1);
+  EXPECT_EQ(ReadText(File("coffre.precedent")), first);
+  EXPECT_FALSE(fs::exists(File("coffre.nouveau")));
+  for (const char* name : {"coffre.dorvvault", "coffre.precedent", "coffre.index"}) {
+    struct stat st {};
+    ASSERT_EQ(stat(File(name).c_str(), &st), 0) << name;
+    EXPECT_EQ(st.st_mode & 0777, 0600u) << name;
+  }
+}
+
+TEST_F(VaultFileTest, TombstonesLastNinetyDaysAndTrashThirty) {
+  const double start = Vault::Stamp();
+  for (const char* title : {"old trash", "fresh trash", "live"}) Vault::Add(title, "", "", "", "", "");
+  Vault::Purges()["OLD"] = start - 90 * kDay;
+  Vault::Purges()["FRESH"] = start - 90 * kDay + 1;
+  clock_.SetWall(start - 30 * kDay - 1);
+  ASSERT_TRUE(Vault::Trash(0));
+  clock_.SetWall(start - 30 * kDay);
+  ASSERT_TRUE(Vault::Trash(1));
+  clock_.SetWall(start);
+  ASSERT_TRUE(Vault::SaveLeaks());
+  const auto content = nlohmann::json::parse(Content());
+  EXPECT_EQ(content["x"], nlohmann::json({{"FRESH", start - 90 * kDay + 1}}));
+  EXPECT_EQ(Vault::Purges().count("OLD"), 1u);  // left out of the file, not out of memory
+
+  ASSERT_EQ(Reopen(), 0);
+  ASSERT_EQ(Vault::Count(), 2);
+  EXPECT_EQ(Vault::TitleAt(0), "fresh trash");
+  EXPECT_EQ(Vault::TitleAt(1), "live");
+  EXPECT_EQ(Vault::Purges(), (Vault::Tombstones{{"FRESH", start - 90 * kDay + 1}}));
+}
+
+TEST_F(VaultFileTest, ReadingAcceptsTheseTextsAndRefusesTheOthers) {
+  const std::string entry = R"({"id":"AB12","t":"T","p":"pw"})";
+  struct Case {
+    const char* what;
+    std::string text;
+    int count;  // -1: unreadable
+  };
+  const std::string object = Envelope(R"({"e":[)" + entry + R"(,7],"x":{"ID":5}})");
+  const std::vector<Case> cases = {
+      {"plain", "DORVVAULT1\n" + object + "\n", 1},
+      {"CR LF and letter case", "dorvVault1\r\n" + object + "\r\n", 1},
+      {"lines after the envelope", "DORVVAULT1\n" + object + "\nmore\n", 1},
+      {"an array of entries", "DORVVAULT1\n" + Envelope("[" + entry + "," + entry + "]") + "\n", 2},
+      {"no entries", "DORVVAULT1\n" + Envelope(R"({"e":[],"x":{}})") + "\n", 0},
+      {"magic only", "DORVVAULT1\n", -1},
+      {"empty", "", -1},
+      {"other magic", "DORVINDEX1\n" + object + "\n", -1},
+      {"not JSON", "DORVVAULT1\n" + Envelope("{\"e\":[") + "\n", -1},
+      {"neither array nor object", "DORVVAULT1\n" + Envelope("42") + "\n", -1},
+      {"too deep", "DORVVAULT1\n" + Envelope(R"({"e":[{"t":[[[[["x"]]]]]}]})") + "\n", -1},
+      {"another key", "DORVVAULT1\n" + VaultCrypto::Seal(std::string(32, 'z'), R"({"e":[]})") + "\n", -1},
+  };
+  for (const Case& c : cases) {
+    WriteText(File("case"), c.text);
+    std::vector<Vault::Entry> entries;
+    Vault::Tombstones stones;
+    const bool read = Vault::DecodeContent(c.text, kKey, entries, stones);
+    EXPECT_EQ(read, c.count >= 0) << c.what;
+    if (read) {
+      EXPECT_EQ(int(entries.size()), c.count) << c.what;
+    }
+    EXPECT_EQ(Vault::ReadVaultFile("case"), c.count >= 0) << c.what;
+  }
+  // Members that are missing take their defaults.
+  const std::string bare = "DORVVAULT1\n" + Envelope(R"({"e":[{"t":"only a title"}]})") + "\n";
+  std::vector<Vault::Entry> entries;
+  Vault::Tombstones stones;
+  ASSERT_TRUE(Vault::DecodeContent(bare, kKey, entries, stones));
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].id.size(), 16u);
+  EXPECT_EQ(entries[0].leak, -1);
+  EXPECT_EQ(entries[0].modified, 0);
+  EXPECT_TRUE(entries[0].pass.empty());
+}
+
+TEST_F(VaultFileTest, ADamagedFileIsSetAsideAndTheBackupIsNeverOverwrittenFromIt) {
+  Vault::Add("One", "", "", "", "", "");
+  Vault::Add("Two", "", "", "", "", "");  // the backup holds "One" alone
+  const std::string backup = ReadText(File("coffre.precedent"));
+  std::string damaged = ReadText(File("coffre.dorvvault"));
+  damaged[20] = damaged[20] == 'A' ? 'B' : 'A';
+  WriteText(File("coffre.dorvvault"), damaged);
+
+  ASSERT_EQ(Reopen(), 0);
+  ASSERT_EQ(Vault::Count(), 1);
+  EXPECT_EQ(Vault::TitleAt(0), "One");
+  EXPECT_EQ(ReadText(File("coffre.dorvvault")), backup);  // the next run opens it too
+  std::vector<fs::path> aside;
+  for (const auto& item : fs::directory_iterator(Settings::DataFolder()))
+    if (item.path().filename().string().rfind("coffre.endommage-", 0) == 0) aside.push_back(item.path());
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(ReadText(aside[0]), damaged);
+  const std::string notice = Vault::TakeFileNotice();
+  EXPECT_NE(notice.find(aside[0].filename().string()), std::string::npos) << notice;
+  EXPECT_EQ(Vault::TakeFileNotice(), "");
+
+  // Saves of this open period leave the good backup as it is.
+  Vault::Add("Three", "", "", "", "", "");
+  Vault::Add("Four", "", "", "", "", "");
+  EXPECT_EQ(ReadText(File("coffre.precedent")), backup);
+  ASSERT_EQ(Reopen(), 0);
+  EXPECT_EQ(Vault::Count(), 3);
+
+  // Both unreadable: the vault stays locked and nothing moves.
+  WriteText(File("coffre.dorvvault"), "DORVVAULT1\nbroken\n");
+  WriteText(File("coffre.precedent"), "DORVVAULT1\nbroken\n");
+  EXPECT_EQ(Reopen(), 4);
+  EXPECT_FALSE(Vault::IsActive());
+  EXPECT_TRUE(fs::exists(File("coffre.dorvvault")));
+}
+
+TEST_F(VaultFileTest, SavingWhileLockedTouchesNoFile) {
+  Vault::Lock();
+  EXPECT_FALSE(Vault::Save());
+  EXPECT_FALSE(fs::exists(File("coffre.dorvvault")));
+  EXPECT_FALSE(fs::exists(File("coffre.nouveau")));
+}
+
+TEST_F(VaultFileTest, AKillAtAnyMomentOfASaveLeavesAVaultThatOpens) {
+  ASSERT_EQ(Vault::Add("Shop", "https://shop.test", "ann", "first", "", ""), 0);
+  for (int round = 0; round < 40; ++round) {
+    int progress[2];
+    ASSERT_EQ(pipe(progress), 0);
+    // Killed and reaped however this round ends.
+    struct Writer {
+      pid_t pid = -1;
+      ~Writer() {
+        if (pid > 0) {
+          kill(pid, SIGKILL);
+          waitpid(pid, nullptr, 0);
+        }
+      }
+    } writer;
+    writer.pid = fork();
+    ASSERT_GE(writer.pid, 0);
+    if (writer.pid == 0) {
+      close(progress[0]);
+      for (long n = 0;; ++n) {
+        Vault::Update(0, "Shop " + std::to_string(n), "https://shop.test", "ann", "pw" + std::to_string(n),
+                      std::string(std::size_t(n % 5000), 'n'), "");
+        const char tick = 's';
+        if (write(progress[1], &tick, 1) != 1) _exit(1);
+      }
+    }
+    close(progress[1]);
+    // Let a few saves finish, varying from round to round, then kill mid-way.
+    char ticks[8];
+    std::size_t seen = 0;
+    const std::size_t want = 1 + std::size_t(round % 8);
+    while (seen < want) {
+      const ssize_t n = read(progress[0], ticks, want - seen);
+      ASSERT_GT(n, 0);
+      seen += std::size_t(n);
+    }
+    kill(writer.pid, SIGKILL);
+    ASSERT_EQ(waitpid(writer.pid, nullptr, 0), writer.pid);
+    writer.pid = -1;
+    close(progress[0]);
+
+    std::vector<Vault::Entry> entries;
+    Vault::Tombstones stones;
+    ASSERT_TRUE(Vault::DecodeContent(ReadText(File("coffre.dorvvault")), kKey, entries, stones))
+        << "round " << round;
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].user, "ann");
+  }
+  ASSERT_EQ(Reopen(), 0);
+  EXPECT_EQ(Vault::Count(), 1);
+}
+
+}  // namespace
