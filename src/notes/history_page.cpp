@@ -8,10 +8,8 @@
 #include "notes/page_slots.h"
 #include "pages/page_file.h"
 #include "passwords/pw_tools.h"
-#include "platform/resources.h"
 #include "tab/favicons.h"
 #include "vault/host_key.h"
-#include "window/theme_style.h"
 
 namespace HistoryPage {
 
@@ -53,7 +51,7 @@ std::string IconsJS() {
   return out + "}";
 }
 
-std::string Template() { return Theme::Style(platform::Resource("pages/history.html"), "history"); }
+std::string Template() { return PageSlots::ListTemplate("history.html", "history"); }
 
 std::string WritePage() {
   const std::string page = PageSlots::Fill(Template(), {{"/*DATA*/", DataJS()}, {"/*ICONS*/", IconsJS()}});

@@ -6,10 +6,8 @@
 #include "notes/page_slots.h"
 #include "pages/page_file.h"
 #include "passwords/pw_tools.h"
-#include "platform/resources.h"
 #include "tab/favicons.h"
 #include "vault/host_key.h"
-#include "window/theme_style.h"
 
 namespace NotesPage {
 
@@ -27,7 +25,7 @@ std::string IconsJS() {
   return out + "}";
 }
 
-std::string Template() { return Theme::Style(platform::Resource("pages/notes.html"), "notes"); }
+std::string Template() { return PageSlots::ListTemplate("notes.html", "notes"); }
 
 std::string WritePage() {
   const std::string page =

@@ -1,5 +1,6 @@
 #include "notes/page_notes.h"
 
+#include <cctype>
 #include <cstdint>
 #include <exception>
 #include <nlohmann/json.hpp>
@@ -27,13 +28,29 @@ bool loaded = false;
 std::string token;
 
 constexpr const char* kFileName = "notes-pages.txt";
+// An exchange text beyond this is refused whole; a line beyond its bound is skipped.
+constexpr std::size_t kMaxExchange = 32u << 20;
+constexpr std::size_t kMaxLine = 256u << 10;
 
-void Append(std::string id, std::string color, std::string key, std::string text, std::string note) {
-  Ids.push_back(std::move(id));
-  Colors.push_back(std::move(color));
-  Keys.push_back(std::move(key));
-  Texts.push_back(std::move(text));
-  Notes.push_back(std::move(note));
+struct Item {
+  std::string id, color, key, text, note;
+};
+
+void Append(Item item) {
+  Ids.push_back(std::move(item.id));
+  Colors.push_back(std::move(item.color));
+  Keys.push_back(std::move(item.key));
+  Texts.push_back(std::move(item.text));
+  Notes.push_back(std::move(item.note));
+}
+
+void Replace(std::vector<Item> items) {
+  Ids.clear();
+  Colors.clear();
+  Keys.clear();
+  Texts.clear();
+  Notes.clear();
+  for (Item& item : items) Append(std::move(item));
 }
 
 void EraseAt(std::size_t i) {
@@ -49,51 +66,82 @@ std::string Unbase64(const std::string& field) {
   return Text::ValidUTF8(platform::crypto::Base64Decode(field).value_or(""));
 }
 
-// The tick count (sixtieths of a second) and a number from 0 to 1,000,000.
-std::string MakeId() {
-  const std::int64_t ticks = platform::MonotonicMicros() * 60 / 1000000;
-  return std::to_string(ticks) + std::to_string(platform::crypto::RandomInRange(0, 1000000));
-}
-
-}  // namespace
-
-void Load() {
-  if (loaded) return;
-  loaded = true;
-  const std::optional<std::string> file = Settings::ReadDataFile(kFileName);
-  if (!file) return;
-  const std::string& data = *file;
+// LF, CR LF and a lone CR each end a line.
+std::vector<std::string> LinesOf(std::string_view data) {
   std::string text;
   text.reserve(data.size());
   for (std::size_t i = 0; i < data.size(); ++i) {
     if (data[i] != '\r') {
       text += data[i];
     } else if (i + 1 >= data.size() || data[i + 1] != '\n') {
-      text += '\n';  // a lone CR ends a line too
+      text += '\n';
     }
   }
-  for (const std::string& line : Text::Split(text, '\n')) {
-    std::vector<std::string> f = Text::Split(line, '\t');
-    if (f.size() < 5) continue;
-    Append(f[0], f[1], f[2], Unbase64(f[3]), Unbase64(f[4]));
+  return Text::Split(text, '\n');
+}
+
+std::string LineOf(std::size_t i) {
+  return Ids[i] + '\t' + Colors[i] + '\t' + Keys[i] + '\t' + platform::crypto::Base64Encode(Texts[i]) + '\t' +
+         platform::crypto::Base64Encode(Notes[i]);
+}
+
+std::string FileText() {
+  std::string text;
+  for (std::size_t i = 0; i < Ids.size(); ++i) text += LineOf(i) + '\n';
+  return text;
+}
+
+// The tick count (sixtieths of a second) and a number from 0 to 1,000,000.
+std::string MakeId() {
+  const std::int64_t ticks = platform::MonotonicMicros() * 60 / 1000000;
+  return std::to_string(ticks) + std::to_string(platform::crypto::RandomInRange(0, 1000000));
+}
+
+// A line that comes from another machine: an id the page scripts can carry
+// as it is, a known colour, a page, and texts that really are Base64.
+std::optional<Item> ExchangeItem(const std::string& line) {
+  if (line.size() > kMaxLine) return std::nullopt;
+  const std::vector<std::string> f = Text::Split(line, '\t');
+  if (f.size() < 5) return std::nullopt;
+  const std::string& id = f[0];
+  if (id.empty() || id.size() > 64) return std::nullopt;
+  for (char c : id)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_') return std::nullopt;
+  if (f[1] != "y" && f[1] != "g" && f[1] != "p" && f[1] != "b") return std::nullopt;
+  if (f[2].empty()) return std::nullopt;
+  const std::optional<std::string> text = platform::crypto::Base64Decode(f[3]);
+  const std::optional<std::string> note = platform::crypto::Base64Decode(f[4]);
+  if (!text || !note) return std::nullopt;
+  return Item{id, f[1], f[2], Text::ValidUTF8(*text), Text::ValidUTF8(*note)};
+}
+
+}  // namespace
+
+void Load() {
+  if (loaded) return;
+  // A file that is there but cannot be read is put aside by the next write, never written over.
+  if (const std::optional<std::string> file = Settings::ReadDataFile(kFileName)) {
+    std::vector<Item> read;
+    for (const std::string& line : LinesOf(*file)) {
+      std::vector<std::string> f = Text::Split(line, '\t');
+      if (f.size() < 5) continue;
+      read.push_back({f[0], f[1], f[2], Unbase64(f[3]), Unbase64(f[4])});
+    }
+    Replace(std::move(read));
   }
+  loaded = true;  // only now: no write may stand for the file before all of it is in
 }
 
 void Save() {
-  NotesSync::Changed();
-  std::string text;
-  for (std::size_t i = 0; i < Ids.size(); ++i) {
-    text += Ids[i] + '\t' + Colors[i] + '\t' + Keys[i] + '\t' + platform::crypto::Base64Encode(Texts[i]) +
-            '\t' + platform::crypto::Base64Encode(Notes[i]) + '\n';
-  }
-  Settings::WriteDataFile(kFileName, text);
+  Settings::WriteDataFile(kFileName, FileText());
+  NotesSync::Changed();  // after the write: the sync reads what is on disk
 }
 
 std::string Add(const std::string& url, const std::string& text, const std::string& color,
                 const std::string& note) {
   Load();
   std::string id = MakeId();
-  Append(id, color, KeyOf(url), text, note);
+  Append({id, color, KeyOf(url), text, note});
   Save();
   return id;
 }
@@ -119,17 +167,13 @@ void ClearPage(const std::string& url) {
   Load();
   const std::string key = KeyOf(url);
   for (std::size_t i = Keys.size(); i-- > 0;)
-    if (Text::EqualsNoCase(Keys[i], key)) EraseAt(i);
+    if (SamePage(Keys[i], key)) EraseAt(i);
   Save();
 }
 
 void ClearAll() {
   Load();
-  Ids.clear();
-  Colors.clear();
-  Keys.clear();
-  Texts.clear();
-  Notes.clear();
+  Replace({});
   Save();
 }
 
@@ -138,7 +182,7 @@ int CountFor(const std::string& url) {
   const std::string key = KeyOf(url);
   int count = 0;
   for (const std::string& k : Keys)
-    if (Text::EqualsNoCase(k, key)) ++count;
+    if (SamePage(k, key)) ++count;
   return count;
 }
 
@@ -150,6 +194,19 @@ std::string PageOf(const std::string& id) {
 }
 
 std::string KeyOf(const std::string& url) { return url.substr(0, url.find('#')); }
+
+bool SamePage(std::string_view a, std::string_view b) {
+  // The scheme and the host name no letter case; the path and the query every letter.
+  auto split = [](std::string_view key) {
+    const std::size_t scheme = key.find("://");
+    if (scheme == std::string_view::npos) return std::string_view::size_type{0};
+    const std::size_t end = key.find_first_of("/?#", scheme + 3);
+    return end == std::string_view::npos ? key.size() : end;
+  };
+  const std::size_t at = split(a);
+  return at == split(b) && Text::EqualsNoCase(a.substr(0, at), b.substr(0, at)) &&
+         a.substr(at) == b.substr(at);
+}
 
 std::string OneItemJSON(const std::string& id, const std::string& text, const std::string& color,
                         const std::string& note) {
@@ -188,7 +245,7 @@ void RunCommand(const std::string& tab_url, const std::string& command) {
   if (!Text::EqualsNoCase(tok, Token())) return;
   const std::string page = PageOf(id);
   // An unknown id has no page; no page a tab shows may stand for it.
-  if (page.empty() || !Text::EqualsNoCase(page, PageKey(tab_url))) return;
+  if (page.empty() || !SamePage(page, PageKey(tab_url))) return;
   if (Text::EqualsNoCase(act, "save")) {
     if (color != "y" && color != "g" && color != "p" && color != "b") color.clear();
     SetNote(id, note, color);
@@ -223,13 +280,41 @@ void Apply(BrowserTab& tab, const std::string& url) {
   if (!Text::StartsWithNoCase(url, "http://") && !Text::StartsWithNoCase(url, "https://")) return;
   if (CountFor(url) == 0) return;  // a page without highlights gets no script at all
   try {
-    tab.Web().RunScript(Script(url, ""));
+    tab.Web().RunScriptIn(kScriptWorld, Script(url, ""));
   } catch (const std::exception&) {
     // The page stays as it is; its highlights come back at its next load.
   }
 }
 
-// The highlight that the notes page asks to show comes with the notes page's commands.
-std::string ScrollScript(const std::string&) { return ""; }
+std::string Export() {
+  Load();
+  std::string text;
+  for (std::size_t i = 0; i < Ids.size(); ++i) {
+    if (i > 0) text += '\n';
+    text += LineOf(i);
+  }
+  return text;
+}
+
+void Import(const std::string& text) {
+  if (text.size() > kMaxExchange) return;
+  Load();
+  std::vector<Item> items;
+  for (const std::string& line : Text::Split(text, '\n')) {
+    std::string clean = line;
+    std::erase(clean, '\r');
+    if (std::optional<Item> item = ExchangeItem(clean)) items.push_back(std::move(*item));
+  }
+  Replace(std::move(items));
+  Settings::WriteDataFile(kFileName, FileText());  // the sync brought it: no new run for it
+}
+
+namespace testing {
+void Reset() {
+  Replace({});
+  loaded = false;
+  token.clear();
+}
+}  // namespace testing
 
 }  // namespace PageNotes

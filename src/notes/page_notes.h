@@ -4,6 +4,7 @@
 // that show them.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 class BrowserTab;
@@ -39,6 +40,9 @@ int CountFor(const std::string& url);
 std::string PageOf(const std::string& id);
 // The address up to its first "#".
 std::string KeyOf(const std::string& url);
+// Whether two page keys name one page: scheme and host ignoring letter case,
+// the rest ("/A" is not "/a") exactly.
+bool SamePage(std::string_view a, std::string_view b);
 inline std::string PageKey(const std::string& url) { return KeyOf(url); }
 // One item as compact JSON: {"i":..,"t":..,"c":..,"n":..}.
 std::string OneItemJSON(const std::string& id, const std::string& text, const std::string& color,
@@ -50,6 +54,13 @@ std::string Token();
 // a highlight deleted, only with this run's token and only for an item of
 // that page. Anything else is dropped silently.
 void RunCommand(const std::string& tab_url, const std::string& command);
+
+// Every item as the text exchanged with the cloud sync: its file lines, joined
+// by LF, none after the last. Exchange texts carry Base64: compare them exactly.
+std::string Export();
+// Replaces every item by the valid lines of text (a line that is not a whole
+// item is skipped) and writes the file; the sync is not told of it.
+void Import(const std::string& text);
 
 // Data of the notes page: the items newest first as a script array of
 // {i,c,u,t,n}; and the distinct page keys in store order, for the site icons.
@@ -67,9 +78,19 @@ std::string SelectionScript();
 // The badge picture: an SVG as Base64.
 std::string BubbleIcon();
 
+// The page scripts above run in a script world of their own, where the page's
+// scripts cannot reach the run token; the scripts of one page share it.
+extern const char* const kScriptWorld;
+// The page script that waits for the highlight with that id (letters, digits,
+// "-" and "_" only), scrolls it into view and makes it pulse.
+std::string ScrollScript(const std::string& id);
+
 // Lays the page's highlights on an http or https page that has some.
 void Apply(BrowserTab& tab, const std::string& url);
-// The page script that finds the highlight with that id and scrolls it into view.
-std::string ScrollScript(const std::string& id);
+
+namespace testing {
+// An empty store, not yet read, and a new token.
+void Reset();
+}  // namespace testing
 
 }  // namespace PageNotes

@@ -1,4 +1,5 @@
 // The page scripts of the highlights: built here as text, run in the tabs.
+#include <cctype>
 #include <nlohmann/json.hpp>
 
 #include "core/loc.h"
@@ -25,7 +26,7 @@ std::string ItemsOf(const std::string& url) {
   const std::string key = KeyOf(url);
   std::string out = "[";
   for (std::size_t i = 0; i < Ids.size(); ++i) {
-    if (!Text::EqualsNoCase(Keys[i], key)) continue;
+    if (!SamePage(Keys[i], key)) continue;
     if (out.size() > 1) out += ',';
     out += OneItemJSON(Ids[i], Texts[i], Colors[i], Notes[i]);
   }
@@ -33,6 +34,8 @@ std::string ItemsOf(const std::string& url) {
 }
 
 }  // namespace
+
+const char* const kScriptWorld = "dorv-notes";
 
 std::string Script(const std::string& url, const std::string& item) {
   return PageSlots::Fill(platform::Resource("notes/highlight.js"),
@@ -57,6 +60,23 @@ std::string SelectionScript() {
   return "(function(){var s='';try{s=String(window.getSelection?window.getSelection()||'':'')}catch(e){}"
          "s=s.replace(/\\s+/g,' ').trim();var a=Array.from(s);"
          "return a.length>1000?a.slice(0,1000).join(''):s})()";
+}
+
+std::string ScrollScript(const std::string& id) {
+  std::string safe;
+  for (char c : id)
+    if (std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_') safe += c;
+  std::string script =
+      "(function(){var id='%ID%',miss=0,t=setInterval(function(){"
+      "var m=[].filter.call(document.querySelectorAll('mark.dorv-hl'),function(e){"
+      "return e.getAttribute('data-i')===id});"
+      "if(!m.length){if(++miss>50)clearInterval(t);return}"
+      "clearInterval(t);m[0].scrollIntoView({block:'center',behavior:'smooth'});"
+      "m.forEach(function(e){try{e.animate([{boxShadow:'0 0 0 0 rgba(255,160,0,0)'},"
+      "{boxShadow:'0 0 0 7px rgba(255,160,0,.55)'},{boxShadow:'0 0 0 0 rgba(255,160,0,0)'}],"
+      "{duration:1300,iterations:2,delay:350})}catch(x){}})},150);return '1'})()";
+  script.replace(script.find("%ID%"), 4, safe);
+  return script;
 }
 
 std::string BubbleIcon() {

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/resources.h"
+#include "window/theme_style.h"
+
 namespace PageSlots {
 
 std::string Fill(const std::string& page, const std::vector<std::pair<std::string, std::string>>& slots) {
@@ -25,6 +28,13 @@ std::string Fill(const std::string& page, const std::vector<std::pair<std::strin
   }
   out.append(page, from, std::string::npos);
   return out;
+}
+
+std::string ListTemplate(const std::string& name, const std::string& word) {
+  const std::string page = Fill(platform::Resource("pages/" + name),
+                                {{"/*@list.css*/", platform::Resource("pages/list.css")},
+                                 {"/*@list.js*/", platform::Resource("pages/list.js")}});
+  return Theme::Style(page, word);
 }
 
 }  // namespace PageSlots

@@ -12,4 +12,9 @@ namespace PageSlots {
 // holds a marker is never taken for one. A missing marker is left out.
 std::string Fill(const std::string& page, const std::vector<std::pair<std::string, std::string>>& slots);
 
+// A list page of the program (resources/pages/<name>) with the style and the
+// script that the history and notes pages share put in at their places,
+// translated and themed for the page word; its data places untouched.
+std::string ListTemplate(const std::string& name, const std::string& word);
+
 }  // namespace PageSlots

@@ -515,6 +515,18 @@ void WebView::RunScript(const std::string& script) {
                                       nullptr, nullptr, nullptr, nullptr);
 }
 
+void WebView::RunScriptIn(const std::string& world, const std::string& script,
+                          std::function<void(const ScriptResult&)> done) {
+  auto* call = new ScriptCall{impl_->alive, std::move(done)};
+  webkit_web_view_evaluate_javascript(impl_->view, script.data(), static_cast<gssize>(script.size()),
+                                      world.c_str(), nullptr, impl_->cancellable.get(), OnScriptDone, call);
+}
+
+void WebView::RunScriptIn(const std::string& world, const std::string& script) {
+  webkit_web_view_evaluate_javascript(impl_->view, script.data(), static_cast<gssize>(script.size()),
+                                      world.c_str(), nullptr, nullptr, nullptr, nullptr);
+}
+
 void WebView::Snapshot(int width, std::function<void(std::optional<Picture>)> done) {
   auto* call = new SnapshotCall{impl_->alive, width, std::move(done)};
   webkit_web_view_get_snapshot(impl_->view, WEBKIT_SNAPSHOT_REGION_VISIBLE, WEBKIT_SNAPSHOT_OPTIONS_NONE,

@@ -151,6 +151,11 @@ class WebView : public View {
   // Runs a script in the page. done never runs after this web view is destroyed.
   void RunScript(const std::string& script, std::function<void(const ScriptResult&)> done);
   void RunScript(const std::string& script);
+  // The same in a script world of that name: it sees the page's document but
+  // none of the page's own script values, and the page sees none of its values.
+  void RunScriptIn(const std::string& world, const std::string& script,
+                   std::function<void(const ScriptResult&)> done);
+  void RunScriptIn(const std::string& world, const std::string& script);
 
   // A picture of the part of the page the view shows, scaled to width (its
   // height in proportion; the view's own size for a width below 1). Works on

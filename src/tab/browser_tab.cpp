@@ -295,7 +295,7 @@ void BrowserTab::Event_DocumentComplete(const std::string& url) {
     ScrollNoteId.clear();
     if (!id.empty() && web_page) {
       std::string script = PageNotes::ScrollScript(id);
-      if (!script.empty()) web_->RunScript(script);
+      web_->RunScriptIn(PageNotes::kScriptWorld, script);
     }
   }
   ZoomLevel = Settings::ZoomForURL(url);

@@ -554,6 +554,8 @@ class MainWindow : public platform::Window,
   void ClearHighlights(const std::string& url);
   // A "pagenote" command sent by the highlight script of the tab's page.
   void HandlePageNote(BrowserTab* tab, const std::string& url);
+  // Takes the highlights off every web page of the window and lays the stored ones again.
+  void ReapplyNotes();
 
   // ---- site information and permissions ----
   // The site card for the current tab's page, under the padlock; nothing

@@ -76,17 +76,32 @@ void MainWindow::AddHighlight(const std::string& url, const std::string& text, c
   const std::string id = PageNotes::Add(url, text, color, note);
   BrowserTab* tab = CurrentTab();
   // The selection was read before a question: the tab may show another page by now.
-  if (IsClosing() || !tab || !Text::EqualsNoCase(PageNotes::KeyOf(tab->PageURL), PageNotes::KeyOf(url)))
+  if (IsClosing() || !tab || !tab->HasView() ||
+      !PageNotes::SamePage(PageNotes::KeyOf(tab->PageURL), PageNotes::KeyOf(url)))
     return;
-  tab->Web().RunScript(PageNotes::Script(url, PageNotes::OneItemJSON(id, text, color, note)));
+  tab->Web().RunScriptIn(PageNotes::kScriptWorld,
+                         PageNotes::Script(url, PageNotes::OneItemJSON(id, text, color, note)));
 }
 
 void MainWindow::ClearHighlights(const std::string& url) {
   PageNotes::ClearPage(url);
-  if (BrowserTab* tab = CurrentTab(); tab && !IsClosing()) tab->Web().RunScript(PageNotes::ClearScript());
+  if (BrowserTab* tab = CurrentTab(); tab && tab->HasView() && !IsClosing())
+    tab->Web().RunScriptIn(PageNotes::kScriptWorld, PageNotes::ClearScript());
 }
 
 void MainWindow::HandlePageNote(BrowserTab* tab, const std::string& url) {
   if (IsClosing() || !HasTab(tab)) return;
   PageNotes::RunCommand(tab->PageURL, url);
+}
+
+void MainWindow::ReapplyNotes() {
+  if (IsClosing()) return;
+  for (const auto& tab : Tabs) {
+    const std::string& url = tab->PageURL;
+    const bool web = Text::StartsWithNoCase(url, "http://") || Text::StartsWithNoCase(url, "https://");
+    if (!web || !tab->HasView()) continue;
+    // The clear script runs first: the page's scripts run in the order they were started.
+    tab->Web().RunScriptIn(PageNotes::kScriptWorld, PageNotes::ClearScript());
+    PageNotes::Apply(*tab, url);
+  }
 }

@@ -45,7 +45,7 @@ class TabCommandHost final : public TabCommands::Host {
       const std::string& url = tab->PageURL;
       if (tab->HasView() &&
           (Text::StartsWithNoCase(url, "http://") || Text::StartsWithNoCase(url, "https://")))
-        tab->Web().RunScript(PageNotes::ClearScript());
+        tab->Web().RunScriptIn(PageNotes::kScriptWorld, PageNotes::ClearScript());
     }
   }
   void SetScrollNote(const std::string& id) override {

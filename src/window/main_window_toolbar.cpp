@@ -1,6 +1,7 @@
 // The window as the toolbar's host: its controls by tool id, the address
 // capsule's field, the current tab's state and the navigation tools.
 #include "core/text.h"
+#include "notes/note_menu.h"
 #include "tab/browser_tab.h"
 #include "window/main_window.h"
 
@@ -99,5 +100,10 @@ void MainWindow::ToolAction(const std::string& word) {
   }
 }
 
-// The favorites popup and the note menu come with their own subsystems.
-void MainWindow::ShowNoteMenu() {}
+void MainWindow::ShowNoteMenu() {
+  if (WindowClosed) return;
+  // The menu belongs to the tool, so a pick never outlives the window.
+  platform::popup::Show(NoteButton, NoteMenu::Items(), [this](const std::string& tag) {
+    if (!WindowClosed) HandleMenu(tag);
+  });
+}

@@ -45,6 +45,11 @@ class HistoryPageTest : public ::testing::Test {
     Settings::HistTitles.clear();
     Settings::HistTimes.clear();
   }
+  void TearDown() override {
+    Settings::HistURLs.clear();
+    Settings::HistTitles.clear();
+    Settings::HistTimes.clear();
+  }
   void AddEntry(const std::string& title, const std::string& url) {
     Settings::HistTitles.push_back(title);
     Settings::HistURLs.push_back(url);
@@ -80,11 +85,16 @@ TEST_F(HistoryPageTest, TitlesAndAddressesStayDataInTheWrittenPage) {
       std::string::npos);
   EXPECT_EQ(Count(page, "</script>"), Count(HistoryPage::Template(), "</script>"));
   EXPECT_NE(page.find("<title>Historique</title>"), std::string::npos);
+  // The pieces both pages share are in, in place of their marks.
+  EXPECT_EQ(page.find("/*@list"), std::string::npos);
+  EXPECT_NE(page.find("function listPage("), std::string::npos);
+  EXPECT_NE(page.find("#q:focus{"), std::string::npos);
 }
 
 TEST(NotesPageTest, ThePageCarriesEveryItemNewestFirst) {
   testsupport::TempHome home;
   French();
+  PageNotes::testing::Reset();
   NotesPage::WritePage();
   const std::string empty = testsupport::ReadText(platform::files::TempFolder() / "rezuvid_notes.html");
   EXPECT_NE(empty.find("var D=[],ICONS={};"), std::string::npos);
@@ -99,6 +109,7 @@ TEST(NotesPageTest, ThePageCarriesEveryItemNewestFirst) {
                 first + "',c:'y',u:'https://a.test/',t:'/*ICONS*/',n:''}],ICONS={};"),
       std::string::npos);
   EXPECT_NE(page.find("<title>Notes</title>"), std::string::npos);
+  PageNotes::testing::Reset();
 }
 
 }  // namespace

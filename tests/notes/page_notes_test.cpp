@@ -2,6 +2,7 @@
 // "pagenote" commands that pages send to it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -17,6 +18,8 @@ using platform::crypto::Base64Encode;
 
 class PageNotesTest : public ::testing::Test {
  protected:
+  void SetUp() override { PageNotes::testing::Reset(); }
+  void TearDown() override { PageNotes::testing::Reset(); }
   std::filesystem::path File() const { return Settings::DataFolder() / "notes-pages.txt"; }
   std::string FileText() const { return testsupport::ReadText(File()); }
   static std::string Line(const std::string& id, const std::string& c, const std::string& key,
@@ -37,6 +40,24 @@ TEST(PageNotesKeyTest, ThePageKeyIsTheAddressBeforeItsFirstHash) {
   for (const auto& [url, key] : cases) EXPECT_EQ(PageNotes::KeyOf(url), key) << url;
 }
 
+TEST(PageNotesKeyTest, OnePageIsTheSameSchemeAndHostInAnyCaseAndTheSamePathExactly) {
+  struct Case {
+    const char* a;
+    const char* b;
+    bool same;
+  } cases[] = {
+      {"https://a.test/p?q=1", "HTTPS://A.Test/p?q=1", true},
+      {"https://a.test/A", "https://a.test/a", false},
+      {"https://a.test/p?q=A", "https://a.test/p?q=a", false},
+      {"https://a.test", "https://A.TEST", true},
+      {"https://a.test", "https://a.test/", false},
+      {"file:///tmp/A.html", "file:///tmp/a.html", false},
+      {"about:blank", "about:blank", true},
+      {"", "", true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PageNotes::SamePage(c.a, c.b), c.same) << c.a << " | " << c.b;
+}
+
 TEST_F(PageNotesTest, TheFileIsReadOnceWhateverItsLineEndsAndBadLines) {
   testsupport::WriteText(File(), Line("1", "g", "https://a.test/", "un", "") + "\r\n" +  //
                                      "2\ty\thttps://a.test/\tZGV1eA==\r\n" +             // four fields
@@ -51,6 +72,17 @@ TEST_F(PageNotesTest, TheFileIsReadOnceWhateverItsLineEndsAndBadLines) {
   // Read once per run: a later file is not read on top.
   testsupport::WriteText(File(), Line("9", "y", "https://a.test/", "neuf", "") + "\n");
   EXPECT_EQ(PageNotes::CountFor("https://a.test/"), 2);
+}
+
+TEST_F(PageNotesTest, ADamagedFileIsPutAsideWholeAndNeverWrittenOver) {
+  const std::string damaged = Line("1", "y", "https://a.test/", "un", "") + std::string("\0\0\0", 3) + "\n";
+  testsupport::WriteText(File(), damaged);
+  EXPECT_EQ(PageNotes::CountFor("https://a.test/"), 0);
+  const std::string id = PageNotes::Add("https://b.test/", "deux", "g", "");
+  EXPECT_EQ(FileText(), Line(id, "g", "https://b.test/", "deux", "") + "\n");
+  std::filesystem::path aside = File();
+  aside += ".illisible";
+  EXPECT_EQ(testsupport::ReadText(aside), damaged);
 }
 
 TEST_F(PageNotesTest, TextsThatAreNotUtf8AreMendedAsTheyAreRead) {
@@ -93,7 +125,7 @@ TEST_F(PageNotesTest, ChangesFindItemsByIdOrPageIgnoringCaseAndAlwaysRewriteTheF
 
   PageNotes::RemoveById("11");
   EXPECT_EQ(PageNotes::Ids, std::vector<std::string>{"22"});
-  PageNotes::ClearPage("HTTPS://B.test/#ailleurs");
+  PageNotes::ClearPage("HTTPS://B.test/#ailleurs");  // the host in any case
   EXPECT_TRUE(PageNotes::Ids.empty());
   EXPECT_TRUE(std::filesystem::exists(File()));
   EXPECT_EQ(FileText(), "");
@@ -150,6 +182,59 @@ TEST_F(PageNotesTest, OnlyACommandWithTheTokenForAnItemOfTheSendersPageChangesTh
   EXPECT_EQ(PageNotes::Ids.size(), 1u);
   PageNotes::RunCommand("https://a.test/p", base + "tok=" + tok + "&act=del&id=" + id);
   EXPECT_TRUE(PageNotes::Ids.empty());
+}
+
+TEST_F(PageNotesTest, AnExportImportedAgainLeavesTheStoreAsItWas) {
+  EXPECT_EQ(PageNotes::Export(), "");
+  PageNotes::Add("https://a.test/p", "tab\there\r\nand there", "b", "note\n");
+  PageNotes::Add("https://b.test/", "deux", "y", "");
+  const std::string text = PageNotes::Export();
+  EXPECT_EQ(text.find('\r'), std::string::npos);
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1);
+  EXPECT_EQ(text + "\n", FileText());
+
+  const auto texts = PageNotes::Texts;
+  PageNotes::Import(text);
+  EXPECT_EQ(PageNotes::Export(), text);
+  EXPECT_EQ(PageNotes::Texts, texts);
+  EXPECT_EQ(PageNotes::Notes[0], "note\n");
+}
+
+TEST_F(PageNotesTest, AnImportKeepsOnlyWholeItemsAndReplacesTheFile) {
+  testsupport::WriteText(File(), Line("1", "y", "https://old.test/", "ancien", "") + "\n");
+  const std::string lines[] = {
+      Line("7", "g", "https://a.test/A", "sept", "n") + "\textra\r",  // six fields: the first five
+      Line("8", "y", "https://a.test/", "huit", ""),
+      "9\ty\thttps://a.test/\tbmV1Zg==",                    // four fields
+      Line("", "y", "https://a.test/", "vide", ""),          // no id
+      Line("1 0", "y", "https://a.test/", "dix", ""),        // an id no page script carries
+      Line("11", "z", "https://a.test/", "onze", ""),        // no such colour
+      Line("12", "b", "", "douze", ""),                      // no page
+      "13\tb\thttps://a.test/\t%%%\t",                      // not Base64
+      Line("7", "p", "https://c.test/", "sept bis", ""),     // the same id twice
+  };
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  PageNotes::Import(text);
+  EXPECT_EQ(PageNotes::Ids, (std::vector<std::string>{"7", "8", "7"}));
+  EXPECT_EQ(PageNotes::Texts, (std::vector<std::string>{"sept", "huit", "sept bis"}));
+  EXPECT_EQ(PageNotes::Keys[0], "https://a.test/A");
+  EXPECT_EQ(FileText(), PageNotes::Export() + "\n");
+
+  // Read before it, the file's old items are not read back on top.
+  EXPECT_EQ(PageNotes::CountFor("https://old.test/"), 0);
+  PageNotes::Import("");
+  EXPECT_TRUE(PageNotes::Ids.empty());
+  EXPECT_EQ(FileText(), "");
+}
+
+TEST(PageNotesScriptTest, TheScrollScriptCarriesOnlyASafeId) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"1234", "'1234'"}, {"a-b_C9", "'a-b_C9'"}, {"12');alert(1);('", "'12alert1'"}};
+  for (const auto& [id, literal] : cases) {
+    const std::string script = PageNotes::ScrollScript(id);
+    EXPECT_NE(script.find(std::string("var id=") + literal + ","), std::string::npos) << script;
+  }
 }
 
 }  // namespace

@@ -20,14 +20,22 @@ class MainWindowHistoryTest : public testsupport::MainWindowFixture {
   void SetUp() override {
     MainWindowFixture::SetUp();
     if (HasFatalFailure()) return;
+    PageNotes::testing::Reset();
+    Settings::HistURLs.clear();
+    Settings::HistTitles.clear();
+    Settings::HistTimes.clear();
     server_.Route("/p", Response{.body = "<!doctype html><meta charset='utf-8'><title>P</title>"
                                          "<p id='a'>Le <b>chat</b>   dort.</p><p>Un</p><p>Deux</p>"
                                          "<script>var s='chat dort';</script><textarea>Un Deux</textarea>"});
   }
-  // The value of a script in the tab's page.
-  std::string Eval(BrowserTab* tab, const std::string& script) {
+  // The value of a script in the tab's page; in the highlights' own script world when asked.
+  std::string Eval(BrowserTab* tab, const std::string& script, bool notes_world = false) {
     std::optional<std::string> value;
-    tab->Web().RunScript(script, [&](const platform::ScriptResult& r) { value = r.ok ? r.text : "error"; });
+    auto done = [&](const platform::ScriptResult& r) { value = r.ok ? r.text : "error"; };
+    if (notes_world)
+      tab->Web().RunScriptIn(PageNotes::kScriptWorld, script, done);
+    else
+      tab->Web().RunScript(script, done);
     EXPECT_TRUE(WaitUntil([&] { return value.has_value(); }));
     return value.value_or("?");
   }
@@ -51,6 +59,10 @@ class MainWindowHistoryTest : public testsupport::MainWindowFixture {
     platform::dialogs::testing::SetAskHook(nullptr);
     platform::dialogs::testing::SetAskTextHook(nullptr);
     MainWindowFixture::TearDown();
+    PageNotes::testing::Reset();
+    Settings::HistURLs.clear();
+    Settings::HistTitles.clear();
+    Settings::HistTimes.clear();
   }
   testsupport::TempHome home_;
   MainWindow* window_ = nullptr;
@@ -96,15 +108,15 @@ TEST_F(MainWindowHistoryTest, TheScriptFindsPassagesAcrossBlocksOnceAndNeverInSc
   BrowserTab* tab = OpenPage();
   PageNotes::Add(url_, "Un Deux", "b", "une note");  // two paragraphs that touch
   PageNotes::Add(url_, "introuvable", "y", "");
-  EXPECT_EQ(Eval(tab, PageNotes::Script(url_, "")), "1");
-  EXPECT_EQ(Eval(tab, PageNotes::Script(url_, "")), "1");
+  EXPECT_EQ(Eval(tab, PageNotes::Script(url_, ""), true), "1");
+  EXPECT_EQ(Eval(tab, PageNotes::Script(url_, ""), true), "1");
   EXPECT_EQ(Marks(tab), "2/1");
   EXPECT_EQ(Eval(tab, "document.querySelector('textarea').value+'|'+document.scripts[0].textContent"),
             "Un Deux|var s='chat dort';");
 
-  EXPECT_EQ(Eval(tab, PageNotes::ClearScript()), "1");
+  EXPECT_EQ(Eval(tab, PageNotes::ClearScript(), true), "1");
   EXPECT_EQ(Marks(tab), "0/0");
-  EXPECT_EQ(Eval(tab, PageNotes::Script(url_, "")), "1");
+  EXPECT_EQ(Eval(tab, PageNotes::Script(url_, ""), true), "1");
   EXPECT_EQ(Marks(tab), "2/1");
 }
 

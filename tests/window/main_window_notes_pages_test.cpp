@@ -1,0 +1,221 @@
+// The notes and history pages at work in a real window: filtering, opening,
+// deleting and clearing through their page commands; and highlights that
+// pages can neither read nor forge.
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <optional>
+#include <string>
+
+#include "core/history_store.h"
+#include "core/text.h"
+#include "notes/page_notes.h"
+#include "platform/dialogs.h"
+#include "support/temp_home.h"
+#include "window/main_window_fixture.h"
+
+namespace {
+
+using testsupport::Response;
+
+class MainWindowNotesPagesTest : public testsupport::MainWindowFixture {
+ protected:
+  void SetUp() override {
+    MainWindowFixture::SetUp();
+    if (HasFatalFailure()) return;
+    PageNotes::testing::Reset();
+    Settings::HistURLs.clear();
+    Settings::HistTitles.clear();
+    Settings::HistTimes.clear();
+    server_.Route("/long", Response{.body = "<!doctype html><meta charset='utf-8'><title>L</title>"
+                                            "<p>Le début.</p><div style='height:4000px'></div>"
+                                            "<p>Le passage lointain.</p><div style='height:2000px'></div>"});
+    server_.Route("/p", Response{.body = "<!doctype html><meta charset='utf-8'><title>P</title>"
+                                         "<p id='a'>Le chat dort.</p>"});
+  }
+  void TearDown() override {
+    platform::dialogs::testing::SetAskHook(nullptr);
+    MainWindowFixture::TearDown();
+    PageNotes::testing::Reset();
+    Settings::HistURLs.clear();
+    Settings::HistTitles.clear();
+    Settings::HistTimes.clear();
+  }
+  std::string Eval(BrowserTab* tab, const std::string& script) {
+    std::optional<std::string> value;
+    tab->Web().RunScript(script, [&](const platform::ScriptResult& r) { value = r.ok ? r.text : "error"; });
+    EXPECT_TRUE(WaitUntil([&] { return value.has_value(); }));
+    return value.value_or("?");
+  }
+  std::string Marks(BrowserTab* tab) {
+    return Eval(tab, "String(document.querySelectorAll('mark.dorv-hl').length)");
+  }
+  // A window on url, its load ended (which lays the stored highlights).
+  BrowserTab* OpenOn(const std::string& url) {
+    window_ = Open(url);
+    WaitLoaded(window_, url);
+    BrowserTab* tab = window_->CurrentTab();
+    EXPECT_TRUE(WaitUntil([&] { return tab->Progress == 100; }));
+    return tab;
+  }
+  // Opens a page of the program by its menu command and waits until it is drawn.
+  BrowserTab* OpenOwnPage(const std::string& tag, const char* file) {
+    window_->HandleMenu(tag);
+    BrowserTab* tab = window_->CurrentTab();
+    EXPECT_TRUE(WaitUntil([&] { return Drawn(tab, file); }));
+    return tab;
+  }
+  bool Drawn(BrowserTab* tab, const char* file) {
+    return !tab->IsLoading && Text::ContainsNoCase(tab->PageURL, file) &&
+           Eval(tab, "String(!!document.getElementById('list'))") == "true";
+  }
+  // The texts of the elements the selector finds, joined by "|".
+  std::string Texts(BrowserTab* tab, const std::string& selector) {
+    return Eval(tab, "[].map.call(document.querySelectorAll('" + selector +
+                         "'),function(e){return e.textContent}).join('|')");
+  }
+  // A click made by the script on the page sends a command; it runs on the loop's next turn.
+  void Send(BrowserTab* tab, const std::string& click) {
+    Eval(tab, click + ";1");
+    ASSERT_TRUE(WaitUntil([&] { return window_->PageCommandsWaiting() == 1; }));
+    clock_.Advance(1);
+  }
+  std::string Search(BrowserTab* tab, const std::string& text) {
+    return Eval(tab, "var q=document.getElementById('q');q.value='" + text +
+                         "';q.dispatchEvent(new Event('input'));1");
+  }
+  testsupport::TempHome home_;
+  MainWindow* window_ = nullptr;
+};
+
+TEST_F(MainWindowNotesPagesTest, TheNotesPageFiltersOpensAHighlightScrolledToItDeletesAndClears) {
+  const std::string far = server_.URL("/long");
+  const std::string near = server_.URL("/p");
+  OpenOn(near);
+  const std::string a = PageNotes::Add(far, "Le passage lointain.", "g", "");
+  PageNotes::Add(near, "chat", "y", "matou");
+  PageNotes::Add(far + "#haut", "Le début.", "b", "");
+  BrowserTab* notes = OpenOwnPage("shownotes", "rezuvid_notes");
+  // Newest first, by page; the two of one page under one heading.
+  EXPECT_EQ(Texts(notes, ".qt"), "Le début.|Le passage lointain.|chat");
+  EXPECT_EQ(Texts(notes, ".grp a"), "127.0.0.1/long|127.0.0.1/p");
+  EXPECT_EQ(Texts(notes, "#count"), "3 surlignages");
+
+  Search(notes, " MATOU ");  // found in a note only
+  EXPECT_EQ(Texts(notes, ".qt"), "chat");
+  Search(notes, "zzz");
+  EXPECT_EQ(Texts(notes, ".empty h2"), "Aucun résultat");
+  EXPECT_EQ(Texts(notes, "#count"), "3 surlignages");
+  Search(notes, "");
+
+  // A click on the row's cross deletes it there and in the store.
+  Send(notes, "document.querySelector('a.row .x').click()");
+  ASSERT_EQ(PageNotes::Ids.size(), 2u);
+  EXPECT_EQ(Texts(notes, ".qt"), "chat|Le passage lointain.");
+
+  // A click on the row opens its page in the tab, scrolled to the passage.
+  Send(notes, "document.querySelector('a.row[data-i=\"" + a + "\"] .qt').click()");
+  clock_.Advance(10);  // the window's load of a typed address waits that long
+  ASSERT_TRUE(WaitUntil([&] { return notes->PageURL == far && !notes->IsLoading; }));
+  ASSERT_TRUE(WaitUntil([&] { return Eval(notes, "String(scrollY>3000)") == "true"; }));
+  EXPECT_EQ(Marks(notes), "1");
+
+  // Clearing asks first: a cancel keeps everything, the action empties the store and the page.
+  notes = OpenOwnPage("shownotes", "rezuvid_notes");
+  int asked = 0;
+  int answer = 1;
+  platform::dialogs::testing::SetAskHook([&](const platform::dialogs::Question& q) {
+    EXPECT_EQ(q.message, "Effacer tous les surlignages et notes ?");
+    ++asked;
+    return answer;
+  });
+  Send(notes, "document.getElementById('clear').click()");
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(PageNotes::Ids.size(), 2u);
+  answer = 0;
+  Send(notes, "document.getElementById('clear').click()");
+  EXPECT_EQ(asked, 2);
+  EXPECT_TRUE(PageNotes::Ids.empty());
+  ASSERT_TRUE(WaitUntil(
+      [&] { return Drawn(notes, "rezuvid_notes") && Texts(notes, ".empty h2") == "Aucune note"; }));
+  EXPECT_EQ(Eval(notes, "String(document.getElementById('clear').hidden)"), "true");
+  EXPECT_EQ(Texts(notes, "#count"), "");
+}
+
+TEST_F(MainWindowNotesPagesTest, TheHistoryPageGroupsByDayFiltersDeletesAndClears) {
+  OpenOn(server_.URL("/p"));
+  const double now = static_cast<double>(std::time(nullptr));
+  Settings::HistURLs = {"https://a.test/un", "https://b.test/", "javascript:alert(1)", "https://d.test/",
+                        "https://e.test/"};
+  Settings::HistTitles = {"Un", "Deux", "Trois", "", "Cinq"};
+  Settings::HistTimes = {now - 1, now - 1, now - 86400, 978350400.5};  // the last without a time
+  BrowserTab* history = OpenOwnPage("showhistory", "rezuvid_historique");
+  EXPECT_EQ(Texts(history, ".day"), "Aujourd’hui|Hier|Lundi 1 janvier 2001|Plus ancien");
+  EXPECT_EQ(Texts(history, ".ti"), "Un|Deux|Trois|d.test|Cinq");
+  // Only addresses the browser opens are links.
+  EXPECT_EQ(Eval(history, "[].map.call(document.querySelectorAll('a.row'),function(a){"
+                          "return a.getAttribute('href')}).join('|')"),
+            "https://a.test/un|https://b.test/||https://d.test/|https://e.test/");
+
+  Search(history, "B.TEST");
+  EXPECT_EQ(Texts(history, ".ti"), "Deux");
+  EXPECT_EQ(Texts(history, "#count"), "5 pages");
+  Search(history, "");
+
+  Send(history, "document.querySelectorAll('a.row .x')[1].click()");
+  ASSERT_EQ(Settings::HistURLs.size(), 4u);
+  EXPECT_EQ(Settings::HistURLs[1], "javascript:alert(1)");
+  EXPECT_EQ(Texts(history, ".ti"), "Un|Trois|d.test|Cinq");
+
+  int asked = 0;
+  platform::dialogs::testing::SetAskHook([&](const platform::dialogs::Question& q) {
+    EXPECT_EQ(q.message, "Effacer tout l'historique ?");
+    return ++asked == 1 ? 1 : 0;
+  });
+  Send(history, "document.getElementById('clear').click()");
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(Settings::HistURLs.size(), 4u);
+  Send(history, "document.getElementById('clear').click()");
+  EXPECT_EQ(asked, 2);
+  EXPECT_TRUE(Settings::HistURLs.empty());
+  ASSERT_TRUE(WaitUntil([&] {
+    return Drawn(history, "rezuvid_historique") && Texts(history, ".empty h2") == "Aucun historique";
+  }));
+}
+
+TEST_F(MainWindowNotesPagesTest, APageCanNeitherReadTheHighlightsNorForgeTheirCommand) {
+  const std::string url = server_.URL("/p");
+  const std::string id = PageNotes::Add(url, "chat dort.", "y", "");
+  BrowserTab* tab = OpenOn(url);
+  ASSERT_TRUE(WaitUntil([&] { return Marks(tab) == "1"; }));
+  // The page's own scripts see the marks, not the script that made them.
+  EXPECT_EQ(Eval(tab, "typeof window.__dorvApply+typeof window.__dorvDone"), "undefinedundefined");
+
+  Eval(tab, "location.href='http://vovazur.ido/pagenote?act=del&id=" + id + "&_=1';1");
+  Eval(tab, "location.href='http://vovazur.ido/pagenote?tok=0&act=save&id=" + id + "&n=x&c=b';1");
+  Settle(300);
+  ASSERT_EQ(PageNotes::Ids.size(), 1u);
+  EXPECT_EQ(PageNotes::Notes[0], "");
+  EXPECT_EQ(PageNotes::Colors[0], "y");
+  EXPECT_EQ(tab->PageURL, url);
+}
+
+TEST_F(MainWindowNotesPagesTest, HighlightsComeBackAfterARestartAndFollowAnImport) {
+  const std::string url = server_.URL("/p");
+  PageNotes::Add(url, "chat", "p", "");
+  PageNotes::testing::Reset();  // a new run: the store is read from its file again
+  BrowserTab* tab = OpenOn(url);
+  ASSERT_TRUE(WaitUntil([&] { return Marks(tab) == "1"; }));
+
+  // The sync brings other items: every web page of the window shows them.
+  std::string text = PageNotes::Export();
+  text.replace(text.find("\tp\t"), 3, "\tb\t");
+  PageNotes::Import(text);
+  window_->ReapplyNotes();
+  ASSERT_TRUE(WaitUntil([&] { return Eval(tab, "document.querySelector('mark.dorv-hl.b')?'b':''") == "b"; }));
+  PageNotes::Import("");
+  window_->ReapplyNotes();
+  ASSERT_TRUE(WaitUntil([&] { return Marks(tab) == "0"; }));
+}
+
+}  // namespace
