@@ -155,6 +155,7 @@ std::string App::DesktopEntryText(const std::string& exe) {
       "Version=1.0\n"
       "Name=Dorv Web\n"
       "Exec=" + exec + " %U\n"
+      "Icon=dorv-web\n"
       "Terminal=false\n"
       "StartupNotify=true\n"
       "StartupWMClass=dorv-web\n"
