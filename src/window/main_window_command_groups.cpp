@@ -5,6 +5,7 @@
 
 #include "cards/about_window.h"
 #include "cards/feedback_window.h"
+#include "cards/text_prompt_window.h"
 #include "commands/app_commands.h"
 #include "commands/dev_commands.h"
 #include "commands/page_tools.h"
@@ -49,9 +50,7 @@ class WindowCommandHost : public AppCommands::Host, public DevCommands::Host, pu
   }
   std::optional<std::string> AskText(const std::string& title, const std::string& prompt,
                                      const std::string& value) override {
-    platform::dialogs::TextPrompt p{title, prompt, value};
-    p.cancel = Loc::T("Annuler");
-    return platform::dialogs::AskText(p, &w_);
+    return TextPromptWindow::Ask(title, prompt, value);
   }
   void Alert(const std::string& text) override { platform::dialogs::Alert(text, &w_); }
   void ShowStatus(const std::string& text) override { w_.ShowStatus(text); }

@@ -9,6 +9,7 @@
 #include "notes/page_notes.h"
 #include "platform/dialogs.h"
 #include "support/temp_home.h"
+#include "support/text_prompts.h"
 #include "window/main_window_fixture.h"
 
 namespace {
@@ -49,7 +50,7 @@ class MainWindowHistoryTest : public testsupport::MainWindowFixture {
   }
   void TearDown() override {
     platform::dialogs::testing::SetAskHook(nullptr);
-    platform::dialogs::testing::SetAskTextHook(nullptr);
+    testsupport::AnswerTextPrompts(nullptr);
     MainWindowFixture::TearDown();
   }
   testsupport::TempHome home_;
@@ -64,8 +65,8 @@ TEST_F(MainWindowHistoryTest, AHighlightOfTheSelectionIsStoredMarkedLaidAgainAnd
     asked = q.message;
     return 0;
   });
-  platform::dialogs::testing::SetAskTextHook(
-      [](const platform::dialogs::TextPrompt&) { return "  ma note "; });
+  testsupport::AnswerTextPrompts(
+      [](const testsupport::AskedText&) { return std::optional<std::string>("  ma note "); });
   window_->HandleMenu("hlg");  // nothing selected: a message, nothing stored
   ASSERT_TRUE(WaitUntil([&] { return !asked.empty(); }));
   EXPECT_EQ(asked, "Sélectionnez d'abord le texte.");
