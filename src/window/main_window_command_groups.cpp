@@ -88,20 +88,7 @@ class WindowCommandHost : public AppCommands::Host, public DevCommands::Host, pu
   void ShowImport() override { ImportWindow::MakeAndShow(); }
   void ShowExport() override { ExportWindow::MakeAndShow(); }
   void StartTour() override { w_.StartTour(); }
-  void ShowFeedback(const std::string& mode) override {
-    if (FeedbackWindow* open = FeedbackPage::Current) {
-      open->SwitchMode(mode);
-      open->Show();
-      return;
-    }
-    FeedbackPage::StartMode = mode;
-    BrowserTab* tab = Tab();
-    const bool web = tab && !w_.IsPrivate &&
-                     (Text::StartsWithNoCase(tab->PageURL, "http://") ||
-                      Text::StartsWithNoCase(tab->PageURL, "https://"));
-    FeedbackPage::AttachURL = web ? tab->PageURL : "";
-    FeedbackWindow::MakeAndShow();
-  }
+  void ShowFeedback(const std::string& mode) override { w_.ShowFeedback(mode); }
   void CheckUpdate(bool manual) override { Updater::Check(manual); }
   void ShowAbout() override { AboutWindow::MakeAndShow(); }
 
@@ -346,4 +333,12 @@ void MainWindow::ShowServiceWorkers() {
     else
       platform::dialogs::Alert(text, this);
   });
+}
+
+void MainWindow::ShowFeedback(const std::string& mode) {
+  BrowserTab* tab = CurrentTab();
+  // Only a web page's address is offered, and never from a private window.
+  const bool offer = !IsPrivate && tab && !tab->PageURL.empty() && !IsNewTab(tab->PageURL) &&
+                     Text::StartsWithNoCase(tab->PageURL, "http");
+  FeedbackWindow::ShowFor(mode, offer ? tab->PageURL : "", Frame());
 }
