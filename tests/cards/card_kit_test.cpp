@@ -10,6 +10,7 @@
 
 #include "platform/appearance.h"
 #include "platform/picture.h"
+#include "support/french_test.h"
 #include "support/virtual_clock.h"
 
 namespace {
@@ -81,7 +82,10 @@ TEST(CardKitHits, PaintRebuildsTheListWithTheCloseButtonLast) {
   EXPECT_EQ(card.HitAt(10, 10), 0);
 }
 
-TEST(CardKitPointer, ActsOnlyOnAReleaseOverThePressedButton) {
+// The close button's tooltip is shown in French.
+using CardKitPointer = testsupport::FrenchTest;
+
+TEST_F(CardKitPointer, ActsOnlyOnAReleaseOverThePressedButton) {
   TestCard card;
   card.Paint();
   card.Stage_MouseMove(531, 27);
