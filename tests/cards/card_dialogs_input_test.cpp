@@ -85,36 +85,36 @@ TEST_F(TextPromptInputTest, ReturnGivesTheTrimmedTextThatReplacedTheProposedOne)
   EXPECT_EQ(prompt.ResultText, "Recettes");
 }
 
-TEST_F(TextPromptInputTest, ReturnAcceptsTheProposedTextAndEscapeCancels) {
-  {
-    TextPromptWindow prompt;
-    prompt.Setup("Nom du test", "Nom :", "Nouveau dossier");
-    KeysLater({"key", "Return"});
-    prompt.ShowModal();
-    EXPECT_TRUE(WaitUntil([&] { return sent_.has_value(); }));
-    EXPECT_TRUE(prompt.Accepted);
-    EXPECT_EQ(prompt.ResultText, "Nouveau dossier");
-  }
-  sent_.reset();
-  {
-    TextPromptWindow prompt;
-    prompt.Setup("Nom du test", "Nom :", "Nouveau dossier");
-    KeysLater({"key", "a", "b", "Escape"});
-    prompt.ShowModal();
-    EXPECT_TRUE(WaitUntil([&] { return sent_.has_value(); }));
-    EXPECT_FALSE(prompt.Accepted);
-    EXPECT_EQ(prompt.ResultText, "");
-  }
-  sent_.reset();
-  {
-    TextPromptWindow prompt;
-    prompt.Setup("Nom du test", "Nom :", "");
-    KeysLater({"key", "space", "space", "Return"});
-    prompt.ShowModal();
-    EXPECT_TRUE(WaitUntil([&] { return sent_.has_value(); }));
-    EXPECT_FALSE(prompt.Accepted);  // blanks only count as nothing
-    EXPECT_EQ(prompt.ResultText, "");
-  }
+// One prompt per test: a second prompt of the same title could be found
+// while the first one's window is still going.
+TEST_F(TextPromptInputTest, ReturnAcceptsTheProposedText) {
+  TextPromptWindow prompt;
+  prompt.Setup("Nom du test", "Nom :", "Nouveau dossier");
+  KeysLater({"key", "Return"});
+  prompt.ShowModal();
+  EXPECT_TRUE(WaitUntil([&] { return sent_.has_value(); }));
+  EXPECT_TRUE(prompt.Accepted);
+  EXPECT_EQ(prompt.ResultText, "Nouveau dossier");
+}
+
+TEST_F(TextPromptInputTest, EscapeCancels) {
+  TextPromptWindow prompt;
+  prompt.Setup("Nom du test", "Nom :", "Nouveau dossier");
+  KeysLater({"key", "a", "b", "Escape"});
+  prompt.ShowModal();
+  EXPECT_TRUE(WaitUntil([&] { return sent_.has_value(); }));
+  EXPECT_FALSE(prompt.Accepted);
+  EXPECT_EQ(prompt.ResultText, "");
+}
+
+TEST_F(TextPromptInputTest, BlanksOnlyGiveNothing) {
+  TextPromptWindow prompt;
+  prompt.Setup("Nom du test", "Nom :", "");
+  KeysLater({"key", "space", "space", "Return"});
+  prompt.ShowModal();
+  EXPECT_TRUE(WaitUntil([&] { return sent_.has_value(); }));
+  EXPECT_FALSE(prompt.Accepted);
+  EXPECT_EQ(prompt.ResultText, "");
 }
 
 }  // namespace
