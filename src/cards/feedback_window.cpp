@@ -1,14 +1,91 @@
 #include "cards/feedback_window.h"
 
-namespace FeedbackPage {
-FeedbackWindow* Current = nullptr;
-std::string StartMode = "bug";
-std::string AttachURL;
-}  // namespace FeedbackPage
+#include <algorithm>
 
-// The form itself comes with the card windows.
-FeedbackWindow* FeedbackWindow::MakeAndShow() { return nullptr; }
+#include "core/text.h"
+#include "passwords/pw_tools.h"
+#include "platform/clipboard.h"
+#include "platform/crypto.h"
+#include "platform/launcher.h"
+#include "platform/window_style.h"
 
-void FeedbackWindow::SwitchMode(const std::string&) {}
+void FeedbackView::HandCommand(const std::string& url) {
+  if (Owner) Owner->Command(url);
+}
 
-void FeedbackWindow::Show() {}
+FeedbackWindow::FeedbackWindow() : PageWindow({"Retour", kWidth, kHeight, 0}) {}
+
+FeedbackWindow* FeedbackWindow::Make() {
+  auto* window = new FeedbackWindow();
+  auto view = std::make_unique<FeedbackView>();
+  view->Owner = window;
+  window->Open(std::move(view));
+  platform::WindowStyle::ShowCloseButton(window);
+  return window;
+}
+
+platform::Rect FeedbackWindow::PlaceOver(const platform::Rect& window) {
+  return {window.x + std::max(20, (window.width - kWidth) / 2), window.y + 50, kWidth, kHeight};
+}
+
+void FeedbackWindow::ShowFor(const std::string& mode, const std::string& attach_url,
+                             std::optional<platform::Rect> over) {
+  if (FeedbackWindow* open = FeedbackPage::Current) {
+    open->SwitchMode(mode);
+    open->Present();
+    return;
+  }
+  FeedbackPage::StartMode = mode;
+  FeedbackPage::AttachURL = attach_url;
+  FeedbackWindow* window = Make();
+  if (over) {
+    const platform::Rect place = PlaceOver(*over);
+    window->Move(place.x, place.y);
+  }
+  window->Show();
+  // The page takes the keys from the start; it puts the cursor in its first field itself.
+  if (window->View()) window->View()->GrabFocus();
+}
+
+void FeedbackWindow::SwitchMode(const std::string& mode) { CallHook("dorvMode", PwTools::JS(mode)); }
+
+std::string FeedbackWindow::WritePage(bool glass) { return FeedbackPage::WritePage(glass); }
+
+void FeedbackWindow::Closing() {
+  if (FeedbackPage::Current == this) FeedbackPage::Current = nullptr;
+}
+
+std::string FeedbackWindow::Field(const PageCommand::Command& command, const std::string& key, std::size_t limit) {
+  return Text::LeftChars(Text::Trim(command.Text(key)), limit);
+}
+
+std::string FeedbackWindow::MailAddress(const std::string& subject, const std::string& report) {
+  return std::string("mailto:") + kFeedbackAddress + "?subject=" + platform::crypto::UrlEncode(subject) +
+         "&body=" + platform::crypto::UrlEncode(report);
+}
+
+void FeedbackWindow::RunCommand(const PageCommand::Command& command) {
+  if (command.Is("close")) {
+    Close();
+    return;
+  }
+  const bool copy = command.Is("copy");
+  if (!copy && !command.Is("send")) return;
+  const std::string kind = Text::EqualsNoCase(Field(command, "k", 10), "bug") ? "bug" : "idea";
+  const std::string summary = Field(command, "t", 90);
+  const std::string description = Field(command, "d", 3000);
+  const std::string extra = Field(command, "x", 2000);
+  const bool with_info = Field(command, "i", 2) == "1";
+  const bool with_url = Field(command, "u", 2) == "1";
+  if (summary.empty() || description.empty()) return;
+  const std::string subject = FeedbackPage::SubjectFor(kind);
+  const std::string report = FeedbackPage::BuildReport(kind, summary, description, extra, with_info, with_url);
+  if (copy) {
+    platform::clipboard::SetText(subject + "\n\n" + report);
+    CallHook("dorvCopied", "");
+  } else {
+    // The desktop's mail program opens the message; nothing goes over the network from here.
+    platform::OpenWithDefaultHandler(MailAddress(subject, report));
+    CallHook("dorvSent", "");
+  }
+}

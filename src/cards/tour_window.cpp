@@ -7,7 +7,6 @@
 #include "core/loc_window.h"
 #include "platform/loop.h"
 #include "platform/window_style.h"
-#include "window/theme_palette.h"
 
 namespace {
 
@@ -19,17 +18,10 @@ platform::Font UiFont(double size, bool bold = false) { return platform::Font{""
 
 }  // namespace
 
-TourWindow::TourWindow() {
-  SetTitle("Visite guidée");
-  Resize(kCardWidth, kCardHeight);
+TourWindow::TourWindow()
+    : CardWindow({CardKit::InkPolicy::Theme, kClose, "Arrêter la visite", true}, "Visite guidée", kCardWidth,
+                 kCardHeight) {
   SetMinimumSize(kCardWidth, 120);
-  CardCanvas.PlaceIn(*this, {0, 0, kCardWidth, kCardHeight});
-  CardCanvas.SetAnchors({true, true, true, true});
-  CardCanvas.OnPaint = [this](platform::Graphics& g) { CardCanvas_Paint(g); };
-  CardCanvas.OnMouseMove = [this](const platform::MouseEvent& e) { CardCanvas_MouseMove(e); };
-  CardCanvas.OnMouseExit = [this] { CardCanvas_MouseExit(); };
-  CardCanvas.OnMouseDown = [this](const platform::MouseEvent& e) { return CardCanvas_MouseDown(e); };
-  CardCanvas.OnMouseUp = [this](const platform::MouseEvent& e) { CardCanvas_MouseUp(e); };
 }
 
 TourWindow* TourWindow::Make() {
@@ -39,39 +31,13 @@ TourWindow* TourWindow::Make() {
 }
 
 void TourWindow::Event_Opening() {
-  Loc::Window(*this);
-  platform::WindowStyle::StyleCard(this);
-  platform::WindowStyle::SetAlpha(this, 0);
+  // The tour's own frames on the main window fade the card in.
+  OpenCard(false);
   TextAlpha = 0;
 }
 
-void TourWindow::Event_Closed() {
-  closed_ = true;
+void TourWindow::Closing() {
   if (Owner) Owner->TourClosed();
-  platform::CallLater(0, [this] { delete this; });
-}
-
-std::vector<std::string> TourWindow::WrapLines(const std::string& text, const platform::Font& font,
-                                               double max_width) {
-  std::vector<std::string> lines;
-  std::string line;
-  std::size_t start = 0;
-  while (start <= text.size()) {
-    std::size_t end = text.find(' ', start);
-    if (end == std::string::npos) end = text.size();
-    const std::string word = text.substr(start, end - start);
-    start = end + 1;
-    if (word.empty()) continue;
-    const std::string longer = line.empty() ? word : line + " " + word;
-    if (line.empty() || platform::MeasureText(longer, font).width <= max_width) {
-      line = longer;
-    } else {
-      lines.push_back(line);
-      line = word;
-    }
-  }
-  if (!line.empty()) lines.push_back(line);
-  return lines;
 }
 
 void TourWindow::SetStep(int step, int total, const std::string& title, const std::string& text) {
@@ -79,15 +45,15 @@ void TourWindow::SetStep(int step, int total, const std::string& title, const st
   StepTotal = std::max(1, total);
   TitleText = title;
   TextAlpha = 0;
-  BodyLines = WrapLines(text, UiFont(13.5), kTextWidth);
+  BodyLines = CardKit::WrapLines(text, UiFont(13.5), kTextWidth);
   const int height = HeightFor(static_cast<int>(BodyLines.size()));
   if (ContentSize().height != height) Resize(kCardWidth, height);
-  CardCanvas.Invalidate();
+  Stage.Invalidate();
 }
 
 platform::Rect TourWindow::ContentFrame() const {
   const platform::Rect window = Frame();
-  const platform::Rect screen = CardCanvas.ScreenFrame();
+  const platform::Rect screen = Stage.ScreenFrame();
   // Until the card is on the screen the canvas reports its own frame.
   if (screen.x == 0 && screen.y == 0) return {window.x, window.y, screen.width, screen.height};
   // The margins around the content stay: take them once, not from two reads
@@ -107,11 +73,11 @@ void TourWindow::MoveContentTo(int x, int y) {
 
 void TourWindow::SetAnim(double value) {
   TextAlpha = std::clamp(value, 0.0, 1.0);
-  CardCanvas.Invalidate();
+  Stage.Invalidate();
 }
 
 int TourWindow::HitAt(int x, int y) const {
-  const platform::Rect frame = CardCanvas.Frame();
+  const platform::Rect frame = Stage.Frame();
   return HitAt(x, y, frame.width, frame.height, StepIndex);
 }
 
@@ -125,7 +91,7 @@ int TourWindow::HitAt(int x, int y, int width, int height, int step) {
 }
 
 void TourWindow::Act(int id) {
-  if (!Owner || closed_) return;
+  if (!Owner || Closed) return;
   if (id == kClose)
     Owner->TourStop();
   else if (id == kPrevious)
@@ -152,74 +118,43 @@ bool TourWindow::Event_KeyDown(const platform::KeyEvent& key) {
   return true;
 }
 
-void TourWindow::CardCanvas_MouseMove(const platform::MouseEvent& e) {
-  const int id = HitAt(e.x, e.y);
-  if (id == HoverId) return;
-  HoverId = id;
-  CardCanvas.SetTooltip(id == kClose ? Loc::T("Arrêter la visite") : "");
-  CardCanvas.Invalidate();
-}
-
-void TourWindow::CardCanvas_MouseExit() {
-  if (HoverId == kNone && PressId == kNone) return;
-  HoverId = kNone;
-  PressId = kNone;
-  CardCanvas.SetTooltip("");
-  CardCanvas.Invalidate();
-}
-
-bool TourWindow::CardCanvas_MouseDown(const platform::MouseEvent& e) {
-  PressId = HitAt(e.x, e.y);
-  CardCanvas.Invalidate();
-  // A press beside the buttons goes on to the window, which then moves.
-  return PressId > kNone;
-}
-
-void TourWindow::CardCanvas_MouseUp(const platform::MouseEvent& e) {
-  const int pressed = PressId;
-  PressId = kNone;
-  CardCanvas.Invalidate();
-  if (pressed > kNone && HitAt(e.x, e.y) == pressed) Act(pressed);
-}
-
-void TourWindow::CardCanvas_Paint(platform::Graphics& g) {
+void TourWindow::PaintStage(platform::Graphics& g) {
   const double w = g.Width();
   const double h = g.Height();
   const double a = TextAlpha;
   const double sink = (1 - a) * 9;
-  using Theme::InkFor;
 
-  g.SetColor(InkFor(255, 255, 255, 0.34));
+  g.SetColor(Ink(255, 255, 255, 0.34));
   g.FillRect(0, 0, w, h);
 
   // Counter and progress.
   const std::string counter =
       Loc::F("ÉTAPE {1} SUR {2}", std::to_string(StepIndex), std::to_string(StepTotal));
   g.SetFont(UiFont(10.5, true));
-  g.SetColor(InkFor(110, 110, 118, a));
+  g.SetColor(Ink(110, 110, 118, a));
   g.DrawText(counter, 30, 38 + sink);
   g.SetFont(UiFont(10.5));
   const double x0 = 30 + g.TextWidth(counter) + 14;
-  g.SetColor(InkFor(120, 120, 128, 0.2));
+  g.SetColor(Ink(120, 120, 128, 0.2));
   g.FillRoundRect(x0, 33, 72, 4, 2);
-  g.SetColor(InkFor(10, 100, 216, 1));
+  g.SetColor(Ink(10, 100, 216, 1));
   g.FillRoundRect(x0, 33, ProgressWidth(StepIndex, StepTotal), 4, 2);
 
   // Close disc.
-  g.SetColor(InkFor(120, 120, 128, HoverId == kClose ? 0.22 : 0.13));
+  g.SetColor(Ink(120, 120, 128, HoverId == kClose ? 0.22 : 0.13));
   g.FillOval(w - 40, 16, 22, 22);
   g.SetPenWidth(1.5);
-  g.SetColor(InkFor(90, 90, 98, 0.9));
+  g.SetColor(Ink(90, 90, 98, 0.9));
   g.DrawLine(w - 32.5, 23.5, w - 25.5, 30.5);
   g.DrawLine(w - 32.5, 30.5, w - 25.5, 23.5);
   g.SetPenWidth(1);
 
   // Title and text.
   g.SetFont(UiFont(21, true));
-  g.SetColor(InkFor(29, 29, 31, a));
+  g.SetColor(Ink(29, 29, 31, a));
   g.DrawText(TitleText, 30, 76 + sink);
   g.SetFont(UiFont(13.5));
-  g.SetColor(InkFor(60, 60, 67, 0.92 * a));
+  g.SetColor(Ink(60, 60, 67, 0.92 * a));
   for (std::size_t i = 0; i < BodyLines.size(); ++i)
     g.DrawText(BodyLines[i], 30, 104 + sink + 20.0 * static_cast<double>(i));
 
@@ -227,11 +162,11 @@ void TourWindow::CardCanvas_Paint(platform::Graphics& g) {
   const double c = h - 60;
   if (StepIndex >= 2) {
     if (HoverId == kPrevious) {
-      g.SetColor(InkFor(120, 120, 128, 0.14));
+      g.SetColor(Ink(120, 120, 128, 0.14));
       g.FillRoundRect(20, c, 108, 34, 8.5);
     }
     g.SetFont(UiFont(13));
-    g.SetColor(InkFor(10, 100, 216, 1));
+    g.SetColor(Ink(10, 100, 216, 1));
     g.DrawText(Loc::T("‹  Précédent"), 34, c + 22);
   }
   const platform::Color fill = PressId == kNext   ? platform::Color::RGB(10, 79, 168)

@@ -9,9 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/canvas.h"
+#include "cards/card_window.h"
 #include "platform/graphics.h"
-#include "platform/window.h"
 
 // What the card asks of the window that runs the tour.
 class TourOwner {
@@ -27,7 +26,7 @@ class TourOwner {
   ~TourOwner() = default;
 };
 
-class TourWindow : public platform::Window {
+class TourWindow : public CardWindow {
  public:
   // Hit ids of the card.
   enum : int { kNone = 0, kClose = 1, kPrevious = 2, kNext = 3 };
@@ -40,23 +39,16 @@ class TourWindow : public platform::Window {
   // The texts' opacity (they also sink by (1 - value) x 9 px).
   void SetAnim(double value);
   // The hit id at a point of the card.
-  int HitAt(int x, int y) const;
+  int HitAt(int x, int y) const override;
   static int HitAt(int x, int y, int width, int height, int step);
   // Runs the owner's operation of a hit id; nothing without an owner.
-  void Act(int id);
+  void Act(int id) override;
   // The progress bar's fill: step's share of 72 px, at least 6.
   static double ProgressWidth(int step, int total);
   // The card's height for a text of that many lines.
   static int HeightFor(int lines) { return 184 + 20 * lines; }
-  // The text broken at blanks into lines at most max_width wide in the font;
-  // a word wider than that stands on a line of its own.
-  static std::vector<std::string> WrapLines(const std::string& text, const platform::Font& font,
-                                            double max_width);
-
   TourOwner* Owner = nullptr;  // set once, never cleared
   std::vector<std::string> BodyLines;
-  int HoverId = kNone;
-  int PressId = kNone;
   int StepIndex = 1;
   int StepTotal = 1;
   double TextAlpha = 0;
@@ -74,15 +66,9 @@ class TourWindow : public platform::Window {
  private:
   TourWindow();
   void Event_Opening();
-  void Event_Closed() override;
-  void CardCanvas_Paint(platform::Graphics& g);
-  void CardCanvas_MouseMove(const platform::MouseEvent& e);
-  void CardCanvas_MouseExit();
-  bool CardCanvas_MouseDown(const platform::MouseEvent& e);
-  void CardCanvas_MouseUp(const platform::MouseEvent& e);
+  void Closing() override;
+  void PaintStage(platform::Graphics& g) override;
 
-  platform::Canvas CardCanvas;
-  bool closed_ = false;
   // The content's offset in the window, once known.
   mutable bool margin_known_ = false;
   mutable int margin_x_ = 0;

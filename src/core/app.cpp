@@ -2,6 +2,7 @@
 
 #include "addressbar/habits.h"
 #include "addressbar/page_index.h"
+#include "cards/app_icon.h"
 #include "core/error_log.h"
 #include "core/loc.h"
 #include "core/main_windows.h"
@@ -14,6 +15,7 @@
 #include "platform/files.h"
 #include "platform/loop.h"
 #include "platform/relaunch.h"
+#include "platform/window_style.h"
 #include "prefs/default_browser.h"
 #include "siteperms/notifier.h"
 #include "sync/fav_sync.h"
@@ -38,6 +40,7 @@ constexpr int kSetSyncMs = 2500;
 constexpr int kFavSyncMs = 4000;
 constexpr int kHistSyncMs = 7000;
 constexpr int kNotesSyncMs = 9000;
+constexpr int kIconPixels = 256;  // the window and launcher icon
 
 }  // namespace
 
@@ -62,6 +65,7 @@ void App::Event_Opening() {
   // The default main window comes once the opening has returned, whatever
   // happens in it; the addresses of this launch reach it meanwhile.
   mDefaultWindowPending = true;
+  platform::WindowStyle::SetDefaultIcon(AppIcon::Make(kIconPixels));
   // A web app quits with its last window: held until its first one is there.
   Hold();
   platform::CallLater(0, [this] {
@@ -112,6 +116,12 @@ void App::MarkLaunchDone() { mLaunchDone = true; }
 void App::RegisterWithLaunchServices() {
   std::string exe = platform::relaunch::OwnExecutable();
   if (exe.empty()) return;
+  // The launcher's icon, by its name in the desktop's icon theme folders.
+  const auto icons = platform::files::DataRoot() / "icons/hicolor/256x256/apps";
+  const std::string png = AppIcon::Make(kIconPixels).EncodePNG();
+  const auto icon_file = platform::files::ReadFile(icons / "dorv-web.png");
+  if (!png.empty() && !(icon_file.ok() && icon_file.data == png) && platform::files::MakeFolder(icons))
+    platform::files::WriteFileAtomic(icons / "dorv-web.png", png);
   auto folder = platform::files::DataRoot() / "applications";
   auto path = folder / "dorv-web.desktop";
   std::string text = DesktopEntryText(exe);

@@ -20,14 +20,8 @@ const char* const kEditRows[] = {"Annuler|EditUndo|Z",  "-||",
                                  "Coller|EditPaste|V",  "Tout sélectionner|EditSelectAll|A"};
 
 void ShowFeedback(const std::string& mode) {
-  if (FeedbackWindow* open = FeedbackPage::Current) {
-    open->SwitchMode(mode);
-    open->Show();
-    return;
-  }
-  FeedbackPage::StartMode = mode;
-  FeedbackPage::AttachURL.clear();
-  FeedbackWindow::MakeAndShow();
+  // No page address is offered from here, and the form takes its own place.
+  FeedbackWindow::ShowFor(mode, "", std::nullopt);
 }
 
 // A value of a desktop entry: the string escapes, then Exec's own quoting.
@@ -155,6 +149,7 @@ std::string App::DesktopEntryText(const std::string& exe) {
       "Version=1.0\n"
       "Name=Dorv Web\n"
       "Exec=" + exec + " %U\n"
+      "Icon=dorv-web\n"
       "Terminal=false\n"
       "StartupNotify=true\n"
       "StartupWMClass=dorv-web\n"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "cards/text_prompt_window.h"
 #include "core/loc.h"
 #include "core/text.h"
 #include "favorites/fav_address.h"
@@ -39,11 +40,7 @@ struct Shown {
 
 std::optional<std::string> AskText(const std::string& title, const std::string& prompt,
                                    const std::string& value) {
-  platform::dialogs::TextPrompt p{title, prompt, value};
-  p.cancel = Loc::T("Annuler");
-  const std::optional<std::string> text = platform::dialogs::AskText(p);
-  if (!text || Text::Trim(*text).empty()) return std::nullopt;  // blank counts as cancelled
-  return Text::Trim(*text);
+  return TextPromptWindow::Ask(title, prompt, value);
 }
 
 }  // namespace

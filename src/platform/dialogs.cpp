@@ -18,11 +18,6 @@ std::function<std::optional<std::string>()>& ChooseFileHook() {
   return hook;
 }
 
-std::function<std::optional<std::string>(const TextPrompt&)>& AskTextHook() {
-  static std::function<std::optional<std::string>(const TextPrompt&)> hook;
-  return hook;
-}
-
 std::function<int(const Question&)>& AskHook() {
   static std::function<int(const Question&)> hook;
   return hook;
@@ -73,32 +68,6 @@ std::optional<std::string> ChooseFileToOpen(Window* parent) {
   return RunChooser(chooser);
 }
 
-std::optional<std::string> AskText(const TextPrompt& prompt, Window* parent) {
-  if (AskTextHook()) return AskTextHook()(prompt);
-  GtkWidget* dialog = gtk_dialog_new_with_buttons(
-      prompt.title.c_str(), ParentOf(parent), GtkDialogFlags(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
-      prompt.cancel.c_str(), GTK_RESPONSE_CANCEL, prompt.ok.c_str(), GTK_RESPONSE_OK, nullptr);
-  gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
-  gtk_window_set_resizable(GTK_WINDOW(dialog), FALSE);
-  GtkWidget* area = gtk_dialog_get_content_area(GTK_DIALOG(dialog));
-  gtk_container_set_border_width(GTK_CONTAINER(area), 12);
-  gtk_box_set_spacing(GTK_BOX(area), 8);
-  GtkWidget* label = gtk_label_new(prompt.prompt.c_str());
-  gtk_label_set_xalign(GTK_LABEL(label), 0);
-  GtkWidget* entry = gtk_entry_new();
-  if (prompt.max_chars > 0) gtk_entry_set_max_length(GTK_ENTRY(entry), prompt.max_chars);
-  gtk_entry_set_text(GTK_ENTRY(entry), prompt.value.c_str());
-  gtk_entry_set_activates_default(GTK_ENTRY(entry), TRUE);
-  gtk_entry_set_width_chars(GTK_ENTRY(entry), 32);
-  gtk_box_pack_start(GTK_BOX(area), label, FALSE, FALSE, 0);
-  gtk_box_pack_start(GTK_BOX(area), entry, FALSE, FALSE, 0);
-  gtk_widget_show_all(dialog);
-  std::optional<std::string> text;
-  if (gtk_dialog_run(GTK_DIALOG(dialog)) == GTK_RESPONSE_OK) text = gtk_entry_get_text(GTK_ENTRY(entry));
-  gtk_widget_destroy(dialog);
-  return text;
-}
-
 int Ask(const Question& question, Window* parent) {
   const int last = question.buttons.empty() ? 0 : int(question.buttons.size()) - 1;
   if (AskHook()) return AskHook()(question);
@@ -128,9 +97,6 @@ std::optional<std::string> ChooseFileToSave(const std::string& suggested, Window
 namespace testing {
 void SetAlertHook(std::function<void(const std::string&)> hook) { AlertHook() = std::move(hook); }
 void SetChooseFileHook(std::function<std::optional<std::string>()> hook) { ChooseFileHook() = std::move(hook); }
-void SetAskTextHook(std::function<std::optional<std::string>(const TextPrompt&)> hook) {
-  AskTextHook() = std::move(hook);
-}
 void SetAskHook(std::function<int(const Question&)> hook) { AskHook() = std::move(hook); }
 void SetChooseSaveHook(std::function<std::optional<std::string>(const std::string&)> hook) {
   ChooseSaveHook() = std::move(hook);

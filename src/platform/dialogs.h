@@ -19,20 +19,6 @@ void Alert(const std::string& message, Window* parent = nullptr);
 // The open-file dialog, any kind of file; the chosen path, or nothing when cancelled.
 std::optional<std::string> ChooseFileToOpen(Window* parent = nullptr);
 
-// A one-line text prompt: a title, a line of prompt text and a field that
-// starts with value and takes at most max_chars characters (0: no limit).
-struct TextPrompt {
-  std::string title;
-  std::string prompt;
-  std::string value;
-  int max_chars = 0;
-  std::string ok = "OK";
-  std::string cancel = "Cancel";
-};
-// Shown modally; the field's text as typed when OK (or Return) closes it,
-// nothing when it is cancelled or closed.
-std::optional<std::string> AskText(const TextPrompt& prompt, Window* parent = nullptr);
-
 // A message with its explanation and buttons, the first the default, the
 // last the cancel button. Shown modally; the index of the button pressed, or
 // the last index when the dialog is closed otherwise.
@@ -50,7 +36,6 @@ namespace testing {
 // While set, the dialogs call these instead of showing anything.
 void SetAlertHook(std::function<void(const std::string& message)> hook);
 void SetChooseFileHook(std::function<std::optional<std::string>()> hook);
-void SetAskTextHook(std::function<std::optional<std::string>(const TextPrompt& prompt)> hook);
 void SetAskHook(std::function<int(const Question& question)> hook);
 void SetChooseSaveHook(std::function<std::optional<std::string>(const std::string& suggested)> hook);
 }  // namespace testing

@@ -56,4 +56,9 @@ void Label::SetWrap(bool on) {
   gtk_label_set_yalign(impl_->label, on ? 0.0f : 0.5f);
 }
 
+void Label::SetCentered(bool on) {
+  gtk_label_set_xalign(impl_->label, on ? 0.5f : 0.0f);
+  gtk_label_set_justify(impl_->label, on ? GTK_JUSTIFY_CENTER : GTK_JUSTIFY_LEFT);
+}
+
 }  // namespace platform

@@ -26,6 +26,8 @@ class Label : public View {
   // On: the text runs on as many lines as its frame's width asks, from the
   // top; off (at first): one line, cut with an ellipsis, centred vertically.
   void SetWrap(bool on);
+  // The text centred in its frame's width instead of from its left edge.
+  void SetCentered(bool on);
 
  private:
   struct Impl;

@@ -10,8 +10,10 @@
 #include "platform/appearance.h"
 #include "platform/canvas.h"
 #include "platform/content_layout.h"
+#include "platform/graphics_native.h"
 #include "platform/guard.h"
 #include "platform/native.h"
+#include "platform/picture.h"
 #include "platform/webview.h"
 #include "platform/window.h"
 #include "platform/window_buttons.h"
@@ -268,6 +270,16 @@ void AttachCard(Window* card, Window* parent) {
   gtk_window_get_position(owner, &follow->x, &follow->y);
   // Disconnected by itself when the card goes.
   g_signal_connect_object(owner, "configure-event", G_CALLBACK(OnParentConfigure), child, GConnectFlags(0));
+}
+
+void SetDefaultIcon(const Picture& icon) {
+  cairo_surface_t* surface = PictureAccess::SurfaceOf(icon);
+  if (!surface) return;
+  cairo_surface_flush(surface);
+  GdkPixbuf* pixbuf = gdk_pixbuf_get_from_surface(surface, 0, 0, icon.Width(), icon.Height());
+  if (!pixbuf) return;
+  gtk_window_set_default_icon(pixbuf);
+  g_object_unref(pixbuf);
 }
 
 void SetAlpha(Window* window, double alpha) {

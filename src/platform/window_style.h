@@ -24,6 +24,7 @@
 namespace platform {
 
 class Canvas;
+class Picture;
 class View;
 class WebView;
 class Window;
@@ -56,6 +57,8 @@ void AttachCard(Window* card, Window* parent);
 // Whole-window opacity from 0 (invisible) to 1 (opaque); shows where a compositor runs.
 void SetAlpha(Window* window, double alpha);
 double Alpha(const Window* window);
+// The icon every window shows in the desktop's task bar and switcher.
+void SetDefaultIcon(const Picture& icon);
 bool IsMinimized(const Window* window);
 // Brings a minimised window back, and shows it in every case.
 void Restore(Window& window);

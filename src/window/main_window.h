@@ -569,6 +569,8 @@ class MainWindow : public platform::Window,
   // ---- toolbar editor and guided tour ----
   // Opens the one toolbar editor of the application, or brings it forward.
   void ShowToolbarEditor();
+  // The feedback form in mode "bug" or "idea" over this window, or the open one switched.
+  void ShowFeedback(const std::string& mode);
   // Starts the guided tour at its first step, or brings the open card forward.
   void StartTour();
   // Shows step n (clamped) on the card, with the ring around the control it names.

@@ -5,6 +5,7 @@
 
 #include "cards/about_window.h"
 #include "cards/feedback_window.h"
+#include "cards/text_prompt_window.h"
 #include "commands/app_commands.h"
 #include "commands/dev_commands.h"
 #include "commands/page_tools.h"
@@ -49,9 +50,7 @@ class WindowCommandHost : public AppCommands::Host, public DevCommands::Host, pu
   }
   std::optional<std::string> AskText(const std::string& title, const std::string& prompt,
                                      const std::string& value) override {
-    platform::dialogs::TextPrompt p{title, prompt, value};
-    p.cancel = Loc::T("Annuler");
-    return platform::dialogs::AskText(p, &w_);
+    return TextPromptWindow::Ask(title, prompt, value);
   }
   void Alert(const std::string& text) override { platform::dialogs::Alert(text, &w_); }
   void ShowStatus(const std::string& text) override { w_.ShowStatus(text); }
@@ -89,20 +88,7 @@ class WindowCommandHost : public AppCommands::Host, public DevCommands::Host, pu
   void ShowImport() override { ImportWindow::MakeAndShow(); }
   void ShowExport() override { ExportWindow::MakeAndShow(); }
   void StartTour() override { w_.StartTour(); }
-  void ShowFeedback(const std::string& mode) override {
-    if (FeedbackWindow* open = FeedbackPage::Current) {
-      open->SwitchMode(mode);
-      open->Show();
-      return;
-    }
-    FeedbackPage::StartMode = mode;
-    BrowserTab* tab = Tab();
-    const bool web = tab && !w_.IsPrivate &&
-                     (Text::StartsWithNoCase(tab->PageURL, "http://") ||
-                      Text::StartsWithNoCase(tab->PageURL, "https://"));
-    FeedbackPage::AttachURL = web ? tab->PageURL : "";
-    FeedbackWindow::MakeAndShow();
-  }
+  void ShowFeedback(const std::string& mode) override { w_.ShowFeedback(mode); }
   void CheckUpdate(bool manual) override { Updater::Check(manual); }
   void ShowAbout() override { AboutWindow::MakeAndShow(); }
 
@@ -347,4 +333,12 @@ void MainWindow::ShowServiceWorkers() {
     else
       platform::dialogs::Alert(text, this);
   });
+}
+
+void MainWindow::ShowFeedback(const std::string& mode) {
+  BrowserTab* tab = CurrentTab();
+  // Only a web page's address is offered, and never from a private window.
+  const bool offer = !IsPrivate && tab && !tab->PageURL.empty() && !IsNewTab(tab->PageURL) &&
+                     Text::StartsWithNoCase(tab->PageURL, "http");
+  FeedbackWindow::ShowFor(mode, offer ? tab->PageURL : "", Frame());
 }

@@ -1,10 +1,10 @@
 // The tab context menu of the main window: popped up at the pointer for one
 // tab of the strip, the picked command carried out on that tab.
+#include "cards/text_prompt_window.h"
 #include "core/loc.h"
 #include "core/settings.h"
 #include "core/text.h"
 #include "platform/clipboard.h"
-#include "platform/dialogs.h"
 #include "platform/popup_menu.h"
 #include "tab/browser_tab.h"
 #include "tabs/tab_menu.h"
@@ -34,12 +34,8 @@ void MainWindow::RunTabMenu(const std::string& tag, int index) {
   if (Text::StartsWithNoCase(tag, "tabgrp:")) {
     AssignGroup(tab, tag.substr(7));
   } else if (is("tabgrpnew")) {
-    platform::dialogs::TextPrompt prompt;
-    prompt.title = Loc::T("Nouveau groupe");
-    prompt.prompt = Loc::T("Nom du groupe d'onglets :");
-    prompt.max_chars = static_cast<int>(TabMenu::kGroupNameChars);
-    prompt.cancel = Loc::T("Annuler");
-    const std::optional<std::string> name = TabMenu::GroupNameFrom(platform::dialogs::AskText(prompt, this));
+    const std::optional<std::string> name = TabMenu::GroupNameFrom(
+        TextPromptWindow::Ask(Loc::T("Nouveau groupe"), Loc::T("Nom du groupe d'onglets :"), ""));
     // The prompt was modal: the tab may have gone meanwhile.
     if (name && !WindowClosed && HasTab(tab)) AssignGroup(tab, *name);
   } else if (is("tabgrpout")) {

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "core/text.h"
 
 namespace {
 
@@ -30,25 +29,6 @@ TEST(TourWindowRules, ProgressAndHeight) {
   EXPECT_DOUBLE_EQ(TourWindow::ProgressWidth(34, 34), 72);
   EXPECT_EQ(TourWindow::HeightFor(0), 184);
   EXPECT_EQ(TourWindow::HeightFor(8), 344);
-}
-
-TEST(TourWindowRules, WrapsAtBlanksWithinTheWidth) {
-  const platform::Font font{"", 13.5, false, false};
-  const std::string text =
-      "Parcourez les pages déjà visitées dans l'onglet. Les boutons se grisent lorsqu'il n'y a plus de page "
-      "vers laquelle aller. Raccourcis : Cmd+[ et Cmd+].";
-  const std::vector<std::string> lines = TourWindow::WrapLines(text, font, 344);
-  ASSERT_GE(lines.size(), 2u);
-  std::string joined;
-  for (const std::string& line : lines) {
-    EXPECT_LE(platform::MeasureText(line, font).width, 344) << line;
-    joined += (joined.empty() ? "" : " ") + line;
-  }
-  EXPECT_EQ(joined, text);
-  // A word wider than the card stands alone; an empty text gives no line.
-  const std::string word(80, 'W');
-  EXPECT_EQ(TourWindow::WrapLines("a " + word + " b", font, 344), (std::vector<std::string>{"a", word, "b"}));
-  EXPECT_TRUE(TourWindow::WrapLines("", font, 344).empty());
 }
 
 }  // namespace

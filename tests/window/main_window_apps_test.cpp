@@ -7,6 +7,7 @@
 #include "importexport/export_window.h"
 #include "importexport/import_window.h"
 #include "platform/dialogs.h"
+#include "support/text_prompts.h"
 #include "webapps/webapps.h"
 #include "webapps/webapps_window.h"
 #include "window/main_window_fixture.h"
@@ -26,7 +27,7 @@ class MainWindowAppsTest : public testsupport::MainWindowFixture {
   }
   void TearDown() override {
     platform::dialogs::testing::SetAskHook(nullptr);
-    platform::dialogs::testing::SetAskTextHook(nullptr);
+    testsupport::AnswerTextPrompts(nullptr);
     for (platform::Window* w : platform::OpenWindows())
       if (!dynamic_cast<MainWindow*>(w)) w->Close();
     MainWindowFixture::TearDown();
@@ -50,7 +51,7 @@ TEST_F(MainWindowAppsTest, InstallingThePageMakesAWebAppAndStartsIt) {
   MainWindow* window = Open(url);
   WaitLoaded(window, url);
   std::string offered;
-  platform::dialogs::testing::SetAskTextHook([&](const platform::dialogs::TextPrompt& p) {
+  testsupport::AnswerTextPrompts([&](const testsupport::AskedText& p) {
     offered = p.value;
     return std::optional<std::string>("  Bloc  ");
   });

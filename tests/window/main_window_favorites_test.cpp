@@ -17,13 +17,13 @@
 #include "platform/modal.h"
 #include "platform/popup_menu.h"
 #include "support/temp_home.h"
+#include "support/text_prompts.h"
 #include "window/main_window_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using List = std::vector<std::string>;
-using platform::dialogs::TextPrompt;
 using testsupport::ReadText;
 using testsupport::Response;
 
@@ -37,7 +37,6 @@ class MainWindowFavoritesTest : public testsupport::MainWindowFixture {
     url_ = server_.URL("/a");
   }
   void TearDown() override {
-    platform::dialogs::testing::SetAskTextHook(nullptr);
     platform::dialogs::testing::SetAskHook(nullptr);
     platform::popup::testing::SetHook(nullptr);
     platform::modal::testing::SetHook(nullptr);
@@ -67,7 +66,7 @@ class MainWindowFavoritesTest : public testsupport::MainWindowFixture {
   void Answer(std::vector<std::optional<std::string>> answers) {
     answers_ = std::move(answers);
     asked_.clear();
-    platform::dialogs::testing::SetAskTextHook([this](const TextPrompt& p) -> std::optional<std::string> {
+    testsupport::AnswerTextPrompts([this](const testsupport::AskedText& p) -> std::optional<std::string> {
       asked_.push_back(p.prompt + "=" + p.value);
       if (answers_.empty()) return std::nullopt;
       std::optional<std::string> a = answers_.front();

@@ -9,6 +9,7 @@
 #include "notes/page_notes.h"
 #include "platform/dialogs.h"
 #include "support/temp_home.h"
+#include "support/text_prompts.h"
 #include "window/main_window_fixture.h"
 
 namespace {
@@ -57,7 +58,7 @@ class MainWindowHistoryTest : public testsupport::MainWindowFixture {
   }
   void TearDown() override {
     platform::dialogs::testing::SetAskHook(nullptr);
-    platform::dialogs::testing::SetAskTextHook(nullptr);
+    testsupport::AnswerTextPrompts(nullptr);
     MainWindowFixture::TearDown();
     PageNotes::testing::Reset();
     Settings::HistURLs.clear();
@@ -76,8 +77,8 @@ TEST_F(MainWindowHistoryTest, AHighlightOfTheSelectionIsStoredMarkedLaidAgainAnd
     asked = q.message;
     return 0;
   });
-  platform::dialogs::testing::SetAskTextHook(
-      [](const platform::dialogs::TextPrompt&) { return "  ma note "; });
+  testsupport::AnswerTextPrompts(
+      [](const testsupport::AskedText&) { return std::optional<std::string>("  ma note "); });
   window_->HandleMenu("hlg");  // nothing selected: a message, nothing stored
   ASSERT_TRUE(WaitUntil([&] { return !asked.empty(); }));
   EXPECT_EQ(asked, "Sélectionnez d'abord le texte.");

@@ -10,8 +10,8 @@
 
 #include "core/settings.h"
 #include "platform/clipboard.h"
-#include "platform/dialogs.h"
 #include "platform/popup_menu.h"
+#include "support/text_prompts.h"
 #include "tab/browser_tab.h"
 #include "window/main_window.h"
 #include "window/main_window_fixture.h"
@@ -33,7 +33,7 @@ class MainWindowTabMenuTest : public testsupport::MainWindowFixture {
   }
   void TearDown() override {
     platform::popup::testing::SetHook(nullptr);
-    platform::dialogs::testing::SetAskTextHook(nullptr);
+    testsupport::AnswerTextPrompts(nullptr);
     Settings::TabSleep = false;
     MainWindowFixture::TearDown();
   }
@@ -78,20 +78,20 @@ TEST_F(MainWindowTabMenuTest, GroupsAreMadeJoinedLeftAndClosedFromTheMenu) {
   MainWindow* window = OpenPages({"a", "b", "c", "d"});
   // A new group: the prompt's text trimmed and cut to 40 characters, the first colour.
   std::vector<std::string> asked;
-  platform::dialogs::testing::SetAskTextHook([&](const platform::dialogs::TextPrompt& prompt) {
-    asked = {prompt.title, prompt.prompt, prompt.value, std::to_string(prompt.max_chars)};
+  testsupport::AnswerTextPrompts([&](const testsupport::AskedText& prompt) {
+    asked = {prompt.title, prompt.prompt, prompt.value};
     return std::optional<std::string>("  " + std::string(55, 'g'));
   });
   Pick(window, 1,
        [](const std::vector<Item>& items) { return std::optional<std::string>(items[3].submenu[0].tag); });
-  EXPECT_EQ(asked, (std::vector<std::string>{"Nouveau groupe", "Nom du groupe d'onglets :", "", "40"}));
+  EXPECT_EQ(asked, (std::vector<std::string>{"Nouveau groupe", "Nom du groupe d'onglets :", ""}));
   const std::string name(40, 'g');
   EXPECT_EQ(window->Tabs[1]->GroupName, name);
   EXPECT_EQ(window->Tabs[1]->GroupColor, 1);
 
   // A cancelled or blank prompt changes nothing.
   for (std::optional<std::string> typed : {std::optional<std::string>(), std::optional<std::string>("   ")}) {
-    platform::dialogs::testing::SetAskTextHook([&](const platform::dialogs::TextPrompt&) { return typed; });
+    testsupport::AnswerTextPrompts([&](const testsupport::AskedText&) { return typed; });
     Pick(window, 2, "tabgrpnew");
     EXPECT_EQ(window->Tabs[2]->GroupName, "");
   }
