@@ -1,13 +1,25 @@
 #pragma once
 // The bookmarks page: a page of the program's own in the temporary folder
-// listing the favorites by folder, each a link that opens it. It is written
-// anew, from the rows as they are, every time a tab is to show it.
+// showing the favorites as a tree that the user searches and edits. It is
+// written anew, from the rows as they are, every time a tab is to show it.
+// Each tab has a page file of its own, so that what is written for one tab
+// (a folder to rename at once) never reaches another that loads meanwhile.
 
 #include <string>
 
 namespace BookmarkPage {
 
-inline constexpr const char* kFileName = "rezuvid_signets.html";
+// Whether url is a bookmarks page file: "rezuvid_signets.html" or
+// "rezuvid_signets-" digits ".html" directly in the temporary folder.
+bool IsPageURL(const std::string& url);
+// The file name for a tab at url: its own when it shows a bookmarks page
+// already, else one that no page file holds yet.
+std::string FileNameFor(const std::string& url);
+
+// The view state that the page at url keeps in its address ("?" and the
+// encoded state), to go on the address of its next load; "" for another page
+// or a state that is too long or not as the page writes it.
+std::string ViewOf(const std::string& url);
 
 // The rows as a script array, one object per row in list order:
 // {i:index,t:'title',u:'address',f:'folder',ic:'icon data address'}, the
@@ -18,7 +30,7 @@ std::string Template();
 // The page filled: the start index first, the data last, so that nothing in
 // a title is taken for a placeholder.
 std::string Fill(std::string page, int start, const std::string& data);
-// Writes the page file; its address, "" when the file could not be written.
-std::string Write(int start);
+// Writes the page file of that name; its address, "" when the file could not be written.
+std::string Write(const std::string& name, int start);
 
 }  // namespace BookmarkPage

@@ -66,6 +66,7 @@ void MainWindow::BindEvents() {
   PrivateVeil.OnPaint = [this](platform::Graphics& g) { PrivateVeil_Paint(g); };
   PrivateVeil.OnMouseDown = [this](const platform::MouseEvent& e) { return PrivateVeil_MouseDown(e); };
   toolbar_.BindCanvases();
+  BindFavBar();
 }
 
 void MainWindow::Event_Opening() {

@@ -38,6 +38,8 @@ class BrowserTab;
 class FavoriteCommands;
 class WindowCommandHost;
 class WindowFavoritesHost;
+class WindowFavBarHost;
+class FavoritesBar;
 class MainWindow;
 class WindowToolbarHost;
 std::shared_ptr<WindowToolbarHost> MakeToolbarHost(MainWindow& window);
@@ -615,12 +617,25 @@ class MainWindow : public platform::Window,
   void OpenBookmarksManager();
   // Writes the bookmarks page, consuming the window's rename request; its address.
   std::string WriteBookmarksPage();
+  // The same in the page file of the tab now at shown (a new one when it shows no bookmarks page).
+  std::string WriteBookmarksPageFor(const std::string& shown);
+  // The favorites bar's component (layout, painting, pointer).
+  FavoritesBar& FavBarPart() { return *fav_bar_; }
 
  private:
   friend class WindowFavoritesHost;
+  friend class WindowFavBarHost;
   FavoriteCommands& Favorites();
+  // Binds the bar canvas to its component.
+  void BindFavBar();
+  // Writes every bookmarks and new-tab page of the window anew, once for all
+  // the changes of one turn of the loop.
+  void RefreshFavoritePages();
   std::shared_ptr<WindowFavoritesHost> favorites_host_;
   std::shared_ptr<FavoriteCommands> favorites_;
+  std::shared_ptr<WindowFavBarHost> fav_bar_host_;
+  std::shared_ptr<FavoritesBar> fav_bar_;
+  platform::OneShotTimer fav_pages_timer_;
 
  public:
 

@@ -213,14 +213,9 @@ void MainWindow::RefreshFavorites() {
   LayoutTabs();
   FavBar.Invalidate();
   RefreshUI();
-  for (const auto& t : Tabs) {
-    BrowserTab* tab = t.get();
-    if (!tab->HasView() || !IsOwnPage(tab->PageURL)) continue;
-    if (Text::ContainsNoCase(tab->PageURL, "rezuvid_signets"))
-      ShowBookmarksPage(tab);
-    else if (Text::ContainsNoCase(tab->PageURL, "rezuvid_newtab.html"))
-      ShowNewTabPage(tab);
-  }
+  // Several changes in one turn of the loop (a move and its save, a sync
+  // merge) write and reload the pages once.
+  fav_pages_timer_.Start(0, [this] { RefreshFavoritePages(); });
 }
 
 // ---- theme ----

@@ -1,12 +1,15 @@
-// The favorites on this window: the commands of favorites/ served by the
-// window, and the bookmarks page in a tab.
+// The favorites on this window: the commands and the bar of favorites/
+// served by the window, and the bookmarks page in a tab.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/loc.h"
 #include "core/text.h"
 #include "favorites/bookmark_page.h"
 #include "favorites/favorite_commands.h"
+#include "favorites/favorites_bar.h"
+#include "platform/graphics.h"
 #include "tab/browser_tab.h"
 #include "window/main_window.h"
 
@@ -39,6 +42,25 @@ class WindowFavoritesHost : public FavoritesHost {
   MainWindow& w_;
 };
 
+class WindowFavBarHost : public FavoritesBarHost {
+ public:
+  explicit WindowFavBarHost(MainWindow& w) : w_(w) {}
+
+  double BarWidth() override { return w_.FavBar.Frame().width; }
+  void RepaintBar() override { w_.FavBar.Invalidate(); }
+  void SetBarTooltip(const std::string& text) override { w_.FavBar.SetTooltip(text); }
+  void NavigateTo(const std::string& url) override { w_.NavigateTo(url); }
+  void ShowFavFolderMenu(int row) override { w_.ShowFavFolderMenu(row); }
+  void ShowFavContextMenu(int row) override { w_.ShowFavContextMenu(row); }
+  void PopUpAtBar(const std::vector<platform::popup::Item>& items) override {
+    w_.Favorites();
+    w_.favorites_host_->PopUp(true, items, [&w = w_](const std::string& tag) { w.RunPopupHit(tag); });
+  }
+
+ private:
+  MainWindow& w_;
+};
+
 namespace {
 
 bool IsBookmarksTab(const BrowserTab& tab) {
@@ -46,6 +68,32 @@ bool IsBookmarksTab(const BrowserTab& tab) {
 }
 
 }  // namespace
+
+void MainWindow::BindFavBar() {
+  fav_bar_host_ = std::make_shared<WindowFavBarHost>(*this);
+  fav_bar_ = std::make_shared<FavoritesBar>(*fav_bar_host_, [](const std::string& text) {
+    return platform::MeasureText(text, platform::Font{"", 12, false, false}).width;
+  });
+  FavoritesBar& bar = *fav_bar_;
+  FavBar.OnPaint = [&bar](platform::Graphics& g) { bar.Paint(g); };
+  FavBar.OnMouseDown = [&bar](const platform::MouseEvent& e) { return bar.MouseDown(e.x, e.IsContextual()); };
+  FavBar.OnMouseDrag = [&bar](const platform::MouseEvent& e) { bar.MouseDrag(e.x); };
+  FavBar.OnMouseUp = [&bar](const platform::MouseEvent& e) { bar.MouseUp(e.x); };
+  FavBar.OnMouseMove = [&bar](const platform::MouseEvent& e) { bar.MouseMove(e.x); };
+  FavBar.OnMouseExit = [&bar] { bar.MouseExit(); };
+}
+
+void MainWindow::RefreshFavoritePages() {
+  if (WindowClosed) return;
+  for (const auto& t : Tabs) {
+    BrowserTab* tab = t.get();
+    if (!tab->HasView() || !IsOwnPage(tab->PageURL)) continue;
+    if (Text::ContainsNoCase(tab->PageURL, "rezuvid_signets"))
+      ShowBookmarksPage(tab);
+    else if (Text::ContainsNoCase(tab->PageURL, "rezuvid_newtab.html"))
+      ShowNewTabPage(tab);
+  }
+}
 
 FavoriteCommands& MainWindow::Favorites() {
   if (!favorites_) {
@@ -66,18 +114,22 @@ void MainWindow::ShowFavFolderMenu(int row) { Favorites().ShowFavFolderMenu(row)
 void MainWindow::ShowFavContextMenu(int row) { Favorites().ShowFavContextMenu(row); }
 void MainWindow::RunPopupHit(const std::string& tag) { Favorites().RunPopupHit(tag); }
 
-std::string MainWindow::WriteBookmarksPage() {
-  const std::string url = BookmarkPage::Write(BookmarkStartRename);
+std::string MainWindow::WriteBookmarksPage() { return WriteBookmarksPageFor(""); }
+
+std::string MainWindow::WriteBookmarksPageFor(const std::string& shown) {
+  const std::string url = BookmarkPage::Write(BookmarkPage::FileNameFor(shown), BookmarkStartRename);
   BookmarkStartRename = -1;
   return url;
 }
 
 void MainWindow::ShowBookmarksPage(BrowserTab* tab) {
   if (!tab) return;
-  const std::string url = WriteBookmarksPage();
+  const std::string url = WriteBookmarksPageFor(tab->PageURL);
   if (url.empty()) return;
+  // The page keeps its open folders and scroll offset in its address.
+  const std::string view = tab->HasView() ? BookmarkPage::ViewOf(tab->Web().URL()) : "";
   tab->PageTitle = Loc::T("Signets");
-  tab->LoadURL(url);
+  tab->LoadURL(url + view);
 }
 
 void MainWindow::OpenBookmarksManager() {

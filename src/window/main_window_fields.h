@@ -98,20 +98,7 @@ struct MainWindowFields {
   std::string WatchURL;
   std::int64_t WatchBeginCount = 0;
 
-  // ---- favorites bar and bookmarks page ----
-  std::vector<int> FavBarIdx;
-  std::vector<double> FavBarX;
-  std::vector<double> FavBarW;
-  double FavBarOverflowX = -1.0;
-  int FavBarHover = -1;
-  int FavPressPos = -1;
-  int FavPressX = 0;
-  bool FavDragging = false;
-  int FavDragPos = -1;
-  int FavDragX = 0;
-  int FavGrabDX = 0;
-  int FavDropSlot = -1;
-  int FavDropInto = -1;
+  // ---- bookmarks page ----
   int BookmarkStartRename = -1;
 
   // ---- own pages and page commands ----

@@ -133,17 +133,18 @@ TEST_F(MainWindowFavoritesTest, TheBookmarksPageOpensOnceAndFollowsEveryChange) 
   EXPECT_EQ(window->CurrentTab(), page);
   ASSERT_TRUE(WaitUntil([&] { return Shows(page, "rezuvid_signets"); }));
   EXPECT_EQ(page->PageTitle, "Signets");
-  EXPECT_EQ(PageRows(page), "Work|Inside");
+  EXPECT_EQ(PageRows(page), "Favoris|Work|Inside");
 
   // Asked again from another tab: the same tab comes forward, written anew.
   window->SelectTab(0);
   window->HandleMenu("togglefav");
-  ASSERT_TRUE(WaitUntil([&] { return PageRows(page) == "Work|Inside|Page A"; }));
+  clock_.Advance(0);  // the pages are written again on the next turn of the loop
+  ASSERT_TRUE(WaitUntil([&] { return PageRows(page) == "Favoris|Work|Inside|Page A"; }));
   Settings::FavTitles[2] = "Renamed";  // changed without a save: only a new writing shows it
   window->HandleMenu("managefavs");
   EXPECT_EQ(window->Tabs.size(), 2u);
   EXPECT_EQ(window->CurrentTab(), page);
-  EXPECT_TRUE(WaitUntil([&] { return PageRows(page) == "Work|Inside|Renamed"; }));
+  EXPECT_TRUE(WaitUntil([&] { return PageRows(page) == "Favoris|Work|Inside|Renamed"; }));
 }
 
 TEST_F(MainWindowFavoritesTest, TheEditDialogShowsTheFavoriteAndOnlyASaveChangesIt) {

@@ -43,7 +43,6 @@ TEST(MainWindowFieldsTest, ANewWindowStartsWithTheDesignedDefaults) {
   EXPECT_EQ(fields.FillRows, 1);
   EXPECT_EQ(fields.FillTotal, 1);
   EXPECT_EQ(fields.TabDragIndex, -1);
-  EXPECT_EQ(fields.FavBarOverflowX, -1.0);
   EXPECT_FALSE(fields.WindowClosed);
 }
 
