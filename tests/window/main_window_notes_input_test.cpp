@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "notes/page_notes.h"
-#include "platform/dialogs.h"
+#include "support/text_prompts.h"
 #include "platform/pointer_input.h"
 #include "platform/popup_menu.h"
 #include "support/temp_home.h"
@@ -29,7 +29,7 @@ class MainWindowNotesInputTest : public testsupport::InputWindowFixture {
                                          "<p id='a'>Premier passage.</p><p id='b'>Second passage.</p>"});
   }
   void TearDown() override {
-    platform::dialogs::testing::SetAskTextHook(nullptr);
+    testsupport::AnswerTextPrompts(nullptr);
     InputWindowFixture::TearDown();
     Settings::ToolbarItems.clear();
     PageNotes::testing::Reset();
@@ -74,7 +74,7 @@ TEST_F(MainWindowNotesInputTest, TheNoteToolsMenuHighlightsTheSelectionInTheColo
   ASSERT_TRUE(WaitUntil([&] { return Count(tab, "mark.dorv-hl.g") == "1"; }));
 
   std::string asked;
-  platform::dialogs::testing::SetAskTextHook([&](const platform::dialogs::TextPrompt& prompt) {
+  testsupport::AnswerTextPrompts([&](const testsupport::AskedText& prompt) {
     asked = prompt.prompt;
     return std::optional<std::string>("  à relire ");
   });
