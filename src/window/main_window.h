@@ -375,7 +375,9 @@ class MainWindow : public platform::Window,
   std::string TabTitle(const BrowserTab* tab) const;
   // The current tab shows a real web page (not empty, not one of the program's own).
   bool OnPageNow();
-  // 1 https, 2 plain http, 0 otherwise (no tab, the program's pages).
+  // 1 an https page loaded with a trusted certificate, 2 plain http or an
+  // https page that failed or was not trusted, 0 otherwise (no tab, the
+  // program's pages); the rule lives in addressbar/address_view.
   int SecurityState();
   static bool IsFavorite(const std::string& url);
   // The painted address shows over the field while the field has no focus and is not empty.
