@@ -11,8 +11,9 @@
 #include <vector>
 
 namespace platform {
+class Graphics;
 class HttpConnection;
-}
+}  // namespace platform
 
 // What the model needs of the window whose card it serves.
 class OmniboxOwner {
@@ -110,6 +111,28 @@ void FireRemote();
 std::string SuggestURL(const std::string& text);
 // Takes a reply for the request numbered token.
 void GotRemote(int token, const std::string& body);
+
+// ---- the card: heights, hit testing, selection and painting ----
+// 56 for the top site, 32 for a header, 40 for a remote suggestion, 48 for any other row.
+double HeightOfKind(int kind);
+// The card's height for the rows that fit in max_height: rows are dropped from
+// the end (never the first), then a header left last; a selection that was
+// dropped goes back to none.
+int PanelHeight(int max_height);
+// The row at y measured from the card's top edge; -1 between or outside the
+// rows and on a header.
+int RowAtY(double y);
+// True when the hover row changed.
+bool SetHover(int row);
+// Moves the keyboard selection by delta over the rows that are not headers,
+// through "none" at either end, and hands the owner the text to show.
+void Move(int delta);
+// Paints the card (shadow, fill, rows) in the rectangle.
+void Draw(platform::Graphics& g, double x, double y, double w, double h, bool glass);
+// One row's icon in the square of side size at (x, y).
+void DrawIcon(platform::Graphics& g, int kind, double x, double y, double size, const std::string& url);
+// The text, or its longest head that fits with "…" after it (at least one character).
+std::string Fit(const platform::Graphics& g, const std::string& text, double max_width);
 
 namespace testing {
 // Back to the closed state of a new run, with the default call-outs.

@@ -39,4 +39,14 @@ std::optional<CertificateInfo> CertificateOf(const WebView& view) {
   return info;
 }
 
+std::optional<bool> CertificateTrusted(const WebView& view) {
+  GtkWidget* widget = NativeAccess::WidgetOf(view);
+  if (!widget || !WEBKIT_IS_WEB_VIEW(widget)) return std::nullopt;
+  GTlsCertificate* certificate = nullptr;
+  GTlsCertificateFlags errors = static_cast<GTlsCertificateFlags>(0);
+  if (!webkit_web_view_get_tls_info(WEBKIT_WEB_VIEW(widget), &certificate, &errors) || !certificate)
+    return std::nullopt;
+  return errors == 0;
+}
+
 }  // namespace platform

@@ -19,5 +19,7 @@ struct CertificateInfo {
 
 // None when the page came over no TLS connection (or has not loaded yet).
 std::optional<CertificateInfo> CertificateOf(const WebView& view);
+// Only whether the TLS layer found no fault with that certificate; none as above.
+std::optional<bool> CertificateTrusted(const WebView& view);
 
 }  // namespace platform

@@ -31,15 +31,6 @@ std::optional<std::string> AddressText(const TabView& tab, const std::string& fi
   return want;
 }
 
-int SecurityState(const std::string& page_url, const std::string& error_for_url) {
-  std::string url = page_url;
-  if (!error_for_url.empty() && Text::ContainsNoCase(page_url, "rezuvid_erreur.html")) url = error_for_url;
-  if (MainWindow::IsNewTab(url)) return 0;
-  if (Text::StartsWithNoCase(url, "https://")) return 1;
-  if (Text::StartsWithNoCase(url, "http://")) return 2;
-  return 0;
-}
-
 std::string SecurityTooltip(int state) {
   if (state == 1) return Loc::T("Connexion sécurisée — cliquez pour voir le certificat");
   if (state == 2) return Loc::T("Non sécurisé — cliquez pour en savoir plus");

@@ -25,9 +25,6 @@ std::string TabTitle(const std::string& page_title, const std::string& page_url)
 std::string WindowTitle(const std::string& app_name, const std::string& tab_title);
 // The text the address field is to show, or nothing when it keeps its text.
 std::optional<std::string> AddressText(const TabView& tab, const std::string& field_text);
-// 1 for https, 2 for plain http, 0 for the program's pages and anything else;
-// the failed address counts while the error page stands in for it.
-int SecurityState(const std::string& page_url, const std::string& error_for_url);
 std::string SecurityTooltip(int state);
 std::string StarTooltip(const std::string& page_url, bool favorite);
 // The top of the web content: the chrome band (78, 108 with the favorites

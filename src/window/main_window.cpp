@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "addressbar/address_bar.h"
 #include "core/app.h"
 #include "core/history_store.h"
 #include "core/loc.h"
@@ -67,6 +68,7 @@ void MainWindow::BindEvents() {
   PrivateVeil.OnMouseDown = [this](const platform::MouseEvent& e) { return PrivateVeil_MouseDown(e); };
   toolbar_.BindCanvases();
   BindFavBar();
+  Address().Bind();
 }
 
 void MainWindow::Event_Opening() {

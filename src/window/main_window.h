@@ -34,8 +34,10 @@
 #include "window/window_frame.h"
 #include "window/www_race.h"
 
+class AddressBar;
 class BrowserTab;
 class FavoriteCommands;
+class WindowAddressHost;
 class WindowCommandHost;
 class WindowFavoritesHost;
 class WindowFavBarHost;
@@ -192,6 +194,8 @@ class MainWindow : public platform::Window,
   // address goes to the desktop, anything else is normalised and loaded in
   // the current tab 10 ms later.
   void NavigateTo(const std::string& text);
+  // Hides the suggestion card and closes its model (addressbar/address_bar).
+  void HideSuggest();
   // The address to load for a typed text: a scheme added to a host-like
   // text, a search of the chosen engine for any other; "" for a blank text.
   static std::string NormalizeURL(const std::string& text);
@@ -376,7 +380,9 @@ class MainWindow : public platform::Window,
   std::string TabTitle(const BrowserTab* tab) const;
   // The current tab shows a real web page (not empty, not one of the program's own).
   bool OnPageNow();
-  // 1 https, 2 plain http, 0 otherwise (no tab, the program's pages).
+  // 1 an https page loaded with a trusted certificate, 2 plain http or an
+  // https page that failed or was not trusted, 0 otherwise (no tab, the
+  // program's pages); the rule lives in addressbar/address_view.
   int SecurityState();
   static bool IsFavorite(const std::string& url);
   // The painted address shows over the field while the field has no focus and is not empty.
@@ -722,6 +728,10 @@ class MainWindow : public platform::Window,
   void NotifyPageActive(bool active);
   void GlassHost_Paint(platform::Graphics& g);
   void RunFavCommand(const CommandQueue::Entry& entry);
+  friend class WindowAddressHost;
+  AddressBar& Address();
+  std::shared_ptr<WindowAddressHost> address_host_;
+  std::shared_ptr<AddressBar> address_bar_;
   CommandQueue fav_queue_{[this](const CommandQueue::Entry& e) { RunFavCommand(e); }};
   // Writes a page file of the program, translated already; its address, "" when it could not be written.
   static std::string WriteTranslatedPage(const std::string& name, const std::string& html);

@@ -114,22 +114,11 @@ bool MainWindow::OnPageNow() {
   return tab && !tab->PageURL.empty() && !IsNewTab(tab->PageURL);
 }
 
-int MainWindow::SecurityState() {
-  BrowserTab* tab = CurrentTab();
-  return tab ? ChromeRules::SecurityState(tab->PageURL, tab->ErrorForURL) : 0;
-}
-
 bool MainWindow::IsFavorite(const std::string& url) {
   if (url.empty()) return false;
   for (const std::string& favorite : Settings::FavURLs)
     if (Text::EqualsNoCase(favorite, url)) return true;
   return false;
-}
-
-void MainWindow::UpdateAddressDisplay() {
-  const bool show = !AddressField.HasFocus() && !AddressField.Text().empty();
-  if (AddressDisplay.IsVisible() != show) AddressDisplay.SetVisible(show);
-  if (show) AddressDisplay.Invalidate();
 }
 
 void MainWindow::SetKeyOn(bool on) {

@@ -49,6 +49,7 @@ std::string MainWindow::NormalizeURL(const std::string& input) {
 }
 
 void MainWindow::NavigateTo(const std::string& input) {
+  HideSuggest();
   std::string text = Text::Trim(input);
   if (ExternalLink::LooksLikeEmail(text)) text = "mailto:" + text;
   if (ExternalLink::IsExternal(text)) {

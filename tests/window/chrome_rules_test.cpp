@@ -61,10 +61,6 @@ TEST_F(ChromeRulesTest, TheAddressFieldShowsWhatTheTabStandsFor) {
 }
 
 TEST_F(ChromeRulesTest, SecurityAndStarTooltipsJudgeTheAddressTheTabStandsFor) {
-  EXPECT_EQ(ChromeRules::SecurityState(error_page_, "https://down.test/"), 1);
-  EXPECT_EQ(ChromeRules::SecurityState("http://plain.test/", ""), 2);
-  EXPECT_EQ(ChromeRules::SecurityState(newtab_, ""), 0);
-  EXPECT_EQ(ChromeRules::SecurityState("file:///tmp/x.html", ""), 0);
   EXPECT_EQ(ChromeRules::SecurityTooltip(1), "Connexion sécurisée — cliquez pour voir le certificat");
   EXPECT_EQ(ChromeRules::SecurityTooltip(2), "Non sécurisé — cliquez pour en savoir plus");
   EXPECT_EQ(ChromeRules::SecurityTooltip(0), "Page du navigateur");

@@ -1,0 +1,199 @@
+// The suggestion card as the model sees it: how tall each row is, which rows
+// fit, which row a point hits, the keyboard walk over the rows and the painting.
+#include <cmath>
+#include <vector>
+
+#include "addressbar/omnibox.h"
+#include "platform/graphics.h"
+#include "platform/picture.h"
+#include "tab/favicons.h"
+#include "window/theme_palette.h"
+
+namespace Omnibox {
+
+namespace {
+
+using platform::Color;
+
+constexpr double kPad = 8;  // above the first row and below the last
+constexpr double kRadius = 15;
+
+void SetFont(platform::Graphics& g, double size, bool bold) {
+  platform::Font font;
+  font.size = size;
+  font.bold = bold;
+  g.SetFont(font);
+}
+
+void DrawGlyph(platform::Graphics& g, int kind, double cx, double cy) {
+  if (kind == kRemote) {
+    g.StrokeOval(cx - 6.5, cy - 6.5, 11, 11);
+    g.DrawLine(cx + 2, cy + 2, cx + 7, cy + 7);
+  } else if (kind == kPastSearch) {
+    g.StrokeOval(cx - 8, cy - 8, 16, 16);
+    g.DrawLine(cx, cy, cx, cy - 5);
+    g.DrawLine(cx, cy, cx + 4, cy + 2.5);
+  } else {
+    g.StrokeOval(cx - 8, cy - 8, 16, 16);
+    g.StrokeOval(cx - 3.5, cy - 8, 7, 16);
+    g.DrawLine(cx - 8, cy, cx + 8, cy);
+  }
+}
+
+void DrawRow(platform::Graphics& g, int j, double x, double top, double w, double row_h) {
+  const Row& row = Rows[static_cast<std::size_t>(j)];
+  if (row.kind == kHeader) {
+    SetFont(g, 11.5, true);
+    g.SetColor(Theme::P(Color::Hex(0x9A9AA0), Color::Hex(0x7F818B)));
+    g.DrawText(Fit(g, row.title, w - 48), x + 22, top + 21);
+    return;
+  }
+  const bool selected = j == Sel;
+  if (selected || j == Hover) {
+    g.SetColor(selected ? Theme::Blue() : Theme::Wash(243));
+    g.FillRoundRect(x + 8, top, w - 16, row_h, 11);
+  }
+  const double s = row.kind == kTopSite ? 38 : 30;
+  DrawIcon(g, row.kind, x + 20, top + (row_h - s) / 2, s, row.url);
+  const double tx = x + 20 + s + 12;
+  const double tw = x + w - 20 - tx;
+  const Color title_colour = selected ? Color::Hex(0xFFFFFF) : Theme::Ink();
+  const Color sub_colour = selected ? Color::RGB(255, 255, 255, 70) : Theme::Mut();
+  const double mid = top + row_h / 2;
+  g.SetColor(title_colour);
+  if (!row.sub.empty()) {
+    const bool top_site = row.kind == kTopSite;
+    SetFont(g, top_site ? 15.5 : 14.5, top_site);
+    g.DrawText(Fit(g, row.title, tw), tx, mid - 3);
+    SetFont(g, 12, false);
+    g.SetColor(sub_colour);
+    g.DrawText(Fit(g, row.sub, tw), tx, mid + 14);
+  } else {
+    SetFont(g, 14.5, false);
+    g.DrawText(Fit(g, row.title, tw), tx, mid + 5);
+  }
+}
+
+}  // namespace
+
+double HeightOfKind(int kind) {
+  switch (kind) {
+    case kTopSite: return 56;
+    case kHeader: return 32;
+    case kRemote: return 40;
+    default: return 48;
+  }
+}
+
+int PanelHeight(int max_height) {
+  double height = 2 * kPad;
+  for (const Row& row : Rows) height += HeightOfKind(row.kind);
+  while (height > max_height && Rows.size() >= 2) {
+    height -= HeightOfKind(Rows.back().kind);
+    Rows.pop_back();
+  }
+  // Once, after the loop: a card never ends on a header.
+  if (!Rows.empty() && Rows.back().kind == kHeader) {
+    height -= HeightOfKind(kHeader);
+    Rows.pop_back();
+  }
+  if (Sel >= RowCount()) Sel = -1;
+  return static_cast<int>(std::lround(height));
+}
+
+int RowAtY(double y) {
+  double top = kPad;
+  for (std::size_t j = 0; j < Rows.size(); ++j) {
+    const double bottom = top + HeightOfKind(Rows[j].kind);
+    if (y >= top && y < bottom) return Rows[j].kind == kHeader ? -1 : static_cast<int>(j);
+    top = bottom;
+  }
+  return -1;
+}
+
+bool SetHover(int row) {
+  if (row == Hover) return false;
+  Hover = row;
+  return true;
+}
+
+void Move(int delta) {
+  std::vector<int> pickable;
+  for (std::size_t j = 0; j < Rows.size(); ++j)
+    if (Rows[j].kind != kHeader) pickable.push_back(static_cast<int>(j));
+  if (pickable.empty()) return;
+  int at = -1;
+  for (std::size_t i = 0; i < pickable.size(); ++i)
+    if (pickable[i] == Sel) at = static_cast<int>(i);
+  int p = at + delta;
+  const int last = static_cast<int>(pickable.size()) - 1;
+  if (p < -1) p = last;  // up from no selection takes the last row
+  if (p > last) p = -1;  // down from the last row goes back to the typed text
+  UserMoved = true;
+  Sel = p < 0 ? -1 : pickable[static_cast<std::size_t>(p)];
+  if (Owner) Owner->SuggestSelectionChanged(Sel < 0 ? TypedRaw : FillAt(Sel));
+}
+
+void Draw(platform::Graphics& g, double x, double y, double w, double h, bool glass) {
+  g.SetPenWidth(1);
+  // Ten rings fading outwards, the whole shadow 4 px lower than the card.
+  for (int i = 1; i <= 10; ++i) {
+    const double f = 1 - i / 11.0;
+    g.SetColor(Color::Hex(0x000000, static_cast<int>(std::lround(26 * f * f))));
+    g.StrokeRoundRect(x - i, y - i + 4, w + 2 * i, h + 2 * i, i + kRadius);
+  }
+  g.SetColor(glass ? Theme::GlassVeil() : Theme::Panel());
+  g.FillRoundRect(x, y, w, h, kRadius);
+  g.SetColor(Theme::Edge());
+  g.StrokeRoundRect(x, y, w, h, kRadius);
+  double top = y + kPad;
+  for (std::size_t j = 0; j < Rows.size(); ++j) {
+    const double row_h = HeightOfKind(Rows[j].kind);
+    DrawRow(g, static_cast<int>(j), x, top, w, row_h);
+    top += row_h;
+  }
+}
+
+void DrawIcon(platform::Graphics& g, int kind, double x, double y, double size, const std::string& url) {
+  const double cx = x + size / 2;
+  const double cy = y + size / 2;
+  std::optional<platform::Picture> picture;
+  if (kind == kTopSite || kind == kVisited || kind == kFavorite) picture = Favicons::ForURL(url);
+  if (picture) {
+    g.SetColor(Theme::P(Color::Hex(0xFFFFFF), Color::Hex(0x3A3B42)));
+    g.FillOval(x, y, size, size);
+    g.SetColor(Theme::Edge());
+    g.SetPenWidth(1);
+    g.StrokeOval(x, y, size, size);
+    const double side = size * 0.56;
+    g.DrawPicture(*picture, cx - side / 2, cy - side / 2, side, side);
+    return;
+  }
+  g.SetColor(Theme::P(Color::Hex(0xEBECF0), Color::Hex(0x3C3D44)));
+  g.FillRoundRect(x, y, size, size, 7);
+  g.SetColor(Theme::P(Color::Hex(0x6E6E73), Color::Hex(0x9C9CA6)));
+  g.SetPenWidth(1.5);
+  DrawGlyph(g, kind, cx, cy);
+  g.SetPenWidth(1);
+}
+
+std::string Fit(const platform::Graphics& g, const std::string& text, double max_width) {
+  if (g.TextWidth(text) <= max_width) return text;
+  // The ends of the heads of one, two, ... characters; the longest that fits
+  // is found by halving, as a longer head is never narrower.
+  std::vector<std::size_t> ends;
+  for (std::size_t i = 1; i <= text.size(); ++i)
+    if (i == text.size() || (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) ends.push_back(i);
+  if (ends.empty()) return "\u2026";
+  std::size_t lo = 0, hi = ends.size() - 1;  // ends[lo] is kept whatever its width
+  while (lo < hi) {
+    const std::size_t mid = (lo + hi + 1) / 2;
+    if (g.TextWidth(text.substr(0, ends[mid]) + "\u2026") <= max_width)
+      lo = mid;
+    else
+      hi = mid - 1;
+  }
+  return text.substr(0, ends[lo]) + "\u2026";
+}
+
+}  // namespace Omnibox

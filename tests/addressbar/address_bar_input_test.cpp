@@ -1,0 +1,200 @@
+// The address field used with real keys and clicks: typing and Return, inline
+// completion, the suggestion card walked by the arrows and clicked, Escape,
+// searches, and the painted address of the idle field.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "addressbar/habits.h"
+#include "addressbar/omnibox.h"
+#include "favorites/favorites_store.h"
+#include "platform/pointer_input.h"
+#include "platform/snapshot.h"
+#include "platform/webview.h"
+#include "window/input_window_fixture.h"
+#include "window/theme.h"
+
+namespace {
+
+using testinput::ClickAt;
+using testinput::Xdo;
+
+class AddressBarInputTest : public testsupport::InputWindowFixture {
+ protected:
+  void SetUp() override {
+    InputWindowFixture::SetUp();
+    if (HasFatalFailure()) return;
+    Settings::SuggestEnabled = false;
+    Settings::EngineName = "DuckDuckGo";
+    Settings::ThemeMode = "light";
+    Theme::Refresh();
+    Omnibox::testing::Reset();
+    Habits::testing::Reset();
+    window_ = OpenAt({"a"}, {60, 40, 1100, 700});
+    // Two favorites for the card; set after the window read the settings.
+    Settings::FavURLs = {server_.URL("/b"), server_.URL("/c")};
+    Settings::FavTitles = {"Cerise bleue", "Cerise rouge"};
+    Settings::FavFolders = {"", ""};
+  }
+  void TearDown() override {
+    Omnibox::testing::Reset();
+    Habits::testing::Reset();
+    InputWindowFixture::TearDown();
+  }
+
+  // Ctrl+L on the window in front: the field takes the focus with its text selected.
+  void FocusField() {
+    ASSERT_TRUE(WaitUntil([&] {
+      if (!window_->IsActive()) window_->Present();
+      return window_->IsActive();
+    }));
+    ASSERT_TRUE(Xdo({"key", "ctrl+l"}));
+    ASSERT_TRUE(WaitUntil([&] { return window_->AddressField.HasFocus() && window_->AddressFocused; }));
+  }
+  static bool Type(const std::string& text) { return Xdo({"type", "--delay", "40", text}); }
+  static bool Key(const std::string& key) { return Xdo({"key", key}); }
+  bool Shows(const std::string& url) {
+    BrowserTab* tab = window_->CurrentTab();
+    return tab && tab->PageURL == url && !tab->IsLoading;
+  }
+  bool FieldIs(const std::string& text) {
+    return WaitUntil([&] { return window_->AddressField.Text() == text; });
+  }
+  bool CardShown() { return window_->SuggestPanel.IsVisible(); }
+  // Turns the loop a moment: only for checks that something does NOT happen.
+  static void Settle(int ms) {
+    WaitUntil([] { return false; }, ms);
+  }
+  std::string Local(const std::string& path) { return "localhost:" + std::to_string(server_.Port()) + path; }
+  // Keeps a picture of the window when DORV_SHOTS names a folder.
+  void Keep(const std::string& name) {
+    const char* folder = std::getenv("DORV_SHOTS");
+    if (!folder) return;
+    Settle(500);  // the screen is drawn on a later turn of the loop
+    std::ofstream(std::string(folder) + "/" + name + ".png", std::ios::binary)
+        << platform::SnapshotContent(*window_).EncodePNG();
+  }
+
+  MainWindow* window_ = nullptr;
+};
+
+TEST_F(AddressBarInputTest, TypedAddressLoadsOnReturnAndTheIdleFieldShowsItPainted) {
+  FocusField();
+  ASSERT_TRUE(Type(Local("/b")));
+  ASSERT_TRUE(FieldIs(Local("/b")));
+  EXPECT_TRUE(window_->AddressEditing);
+  ASSERT_TRUE(Key("Return"));
+  const std::string b = "http://" + Local("/b");
+  ASSERT_TRUE(WaitUntil([&] { return Shows(b); }));
+  // The page took the focus: the painted address covers the field, with the plain-http lock.
+  EXPECT_TRUE(WaitUntil([&] { return !window_->AddressFocused && window_->AddressDisplay.IsVisible(); }));
+  EXPECT_EQ(window_->AddressField.Text(), b);
+  EXPECT_EQ(window_->SecurityState(), 2);
+  EXPECT_FALSE(CardShown());
+  Keep("idle");
+  // A click on the painted address hands the field the focus.
+  ASSERT_TRUE(ClickAt(window_->AddressDisplay, 40, 14));
+  EXPECT_TRUE(
+      WaitUntil([&] { return window_->AddressField.HasFocus() && !window_->AddressDisplay.IsVisible(); }));
+}
+
+TEST_F(AddressBarInputTest, KnownHostCompletesInlineAndBackspaceTakesTheTailAway) {
+  Habits::Add("http://localhost/", 30);
+  FocusField();
+  ASSERT_TRUE(Type("loc"));
+  ASSERT_TRUE(FieldIs("localhost"));
+  // The tail is selected: the next letter types over it and completes again.
+  ASSERT_TRUE(Type("a"));
+  ASSERT_TRUE(FieldIs("localhost"));
+  ASSERT_TRUE(Key("BackSpace"));
+  ASSERT_TRUE(FieldIs("loca"));
+  Settle(300);
+  EXPECT_EQ(window_->AddressField.Text(), "loca") << "a deletion never completes again";
+  ASSERT_TRUE(Type("l"));
+  ASSERT_TRUE(FieldIs("localhost"));
+  // Accepting the completion and going on to an address of the server.
+  ASSERT_TRUE(Key("End"));
+  ASSERT_TRUE(Type(":" + std::to_string(server_.Port()) + "/c"));
+  ASSERT_TRUE(Key("Return"));
+  EXPECT_TRUE(WaitUntil([&] { return Shows("http://" + Local("/c")); }));
+}
+
+TEST_F(AddressBarInputTest, ArrowsWalkTheCardAndReturnOpensTheChosenRow) {
+  FocusField();
+  ASSERT_TRUE(Type("Cerise"));
+  ASSERT_TRUE(WaitUntil([&] { return CardShown() && Omnibox::RowCount() == 3; }));
+  Keep("card-light");
+  // Down to each row, down again back to the typed text, up to the last row.
+  const std::pair<const char*, std::string> walk[] = {{"Down", server_.URL("/b")},
+                                                      {"Down", server_.URL("/c")},
+                                                      {"Down", "Cerise"},
+                                                      {"Up", server_.URL("/c")}};
+  for (const auto& [key, shown] : walk) {
+    ASSERT_TRUE(Key(key));
+    EXPECT_TRUE(FieldIs(shown)) << key << " " << shown;
+    EXPECT_TRUE(CardShown());
+  }
+  ASSERT_TRUE(Key("Return"));
+  EXPECT_TRUE(WaitUntil([&] { return Shows(server_.URL("/c")); }));
+  EXPECT_FALSE(CardShown());
+}
+
+TEST_F(AddressBarInputTest, AClickOnARowOpensItAndAClickOnTheHeaderDoesNothing) {
+  FocusField();
+  ASSERT_TRUE(Type("Cerise"));
+  ASSERT_TRUE(WaitUntil([&] { return CardShown() && Omnibox::RowCount() == 3; }));
+  // The panel's card begins 4 px down; inside it the header spans 8..40, the rows 48 px each after it.
+  ASSERT_TRUE(ClickAt(window_->SuggestPanel, 120, 4 + 20));
+  Settle(300);
+  EXPECT_TRUE(CardShown());
+  EXPECT_TRUE(Shows(server_.URL("/a")));
+  ASSERT_TRUE(ClickAt(window_->SuggestPanel, 120, 4 + 40 + 48 + 20));
+  EXPECT_TRUE(WaitUntil([&] { return Shows(server_.URL("/c")); }));
+  EXPECT_FALSE(CardShown());
+}
+
+TEST_F(AddressBarInputTest, EscapeRestoresTheAddressAndKeepsTheFocus) {
+  FocusField();
+  ASSERT_TRUE(Type("Cerise"));
+  ASSERT_TRUE(WaitUntil([&] { return CardShown(); }));
+  ASSERT_TRUE(Key("Escape"));
+  EXPECT_TRUE(FieldIs(server_.URL("/a")));
+  EXPECT_FALSE(CardShown());
+  EXPECT_FALSE(window_->AddressEditing);
+  EXPECT_TRUE(window_->AddressField.HasFocus());
+}
+
+TEST_F(AddressBarInputTest, TextThatIsNoAddressSearchesWithTheChosenEngine) {
+  // The engine's host reaches the test's server.
+  platform::WebContext::Shared().UseProxy(server_.URL(""));
+  FocusField();
+  ASSERT_TRUE(Type("chats noirs"));
+  ASSERT_TRUE(Key("KP_Enter"));
+  EXPECT_TRUE(WaitUntil([&] {
+    BrowserTab* tab = window_->CurrentTab();
+    return tab && tab->TargetURL == "https://duckduckgo.com/?q=chats%20noirs";
+  }));
+  platform::WebContext::Shared().UseProxy("");
+}
+
+TEST_F(AddressBarInputTest, CardOverThePageInTheDarkLook) {
+  Settings::ThemeMode = "dark";
+  Theme::Refresh();
+  ASSERT_TRUE(WaitUntil([] { return Theme::FadeMix() >= 1; }));
+  FocusField();
+  ASSERT_TRUE(Type("Cerise"));
+  ASSERT_TRUE(WaitUntil([&] { return CardShown() && Omnibox::RowCount() == 3; }));
+  ASSERT_TRUE(Key("Down"));
+  ASSERT_TRUE(FieldIs(server_.URL("/b")));
+  // The selected row's blue shows on the card, right of its texts, once the screen is drawn.
+  const platform::Rect panel = window_->SuggestPanel.Frame();
+  platform::Color row;
+  EXPECT_TRUE(WaitUntil([&] {
+    row = platform::SnapshotContent(*window_).PixelAt(panel.x + panel.width - 40, panel.y + 4 + 40 + 24);
+    return row.Blue() > row.Red() + 100;
+  })) << row.Red() << "," << row.Green() << "," << row.Blue();
+  Keep("card-dark");
+}
+
+}  // namespace
