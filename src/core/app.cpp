@@ -139,7 +139,9 @@ void App::RegisterPartialDownloadType() {
   if (old.ok() && old.data == text) return;
   if (!platform::files::MakeFolder(file.parent_path())) return;
   if (!platform::files::WriteFileAtomic(file, text)) return;
-  platform::process::RunAsync({"update-mime-database", mime.string()}, {}, [](platform::process::Result) {});
+  platform::process::Options options;
+  options.timeout_ms = 0;  // a short run, and no timer left behind
+  platform::process::RunAsync({"update-mime-database", mime.string()}, options, [](platform::process::Result) {});
 }
 
 void App::CheckForUpdates() {
