@@ -13,6 +13,7 @@
 #include "pageservices/zelto_link.h"
 #include "passwords/pw_tools.h"
 #include "platform/files.h"
+#include "platform/process.h"
 #include "platform/loop.h"
 #include "platform/relaunch.h"
 #include "platform/window_style.h"
@@ -129,6 +130,28 @@ void App::RegisterWithLaunchServices() {
   if (old.ok() && old.data == text) return;
   if (!platform::files::MakeFolder(folder)) return;
   platform::files::WriteFileAtomic(path, text);
+  RegisterPartialDownloadType();
+}
+
+// Partial download files open here, whatever their name before ".rezuvid".
+void App::RegisterPartialDownloadType() {
+  auto mime = platform::files::DataRoot() / "mime";
+  auto file = mime / "packages" / "dorv-web-rezuvid.xml";
+  const std::string text =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
+      "  <mime-type type=\"application/x-rezuvid-partial\">\n"
+      "    <comment>Partial download</comment>\n"
+      "    <glob pattern=\"*.rezuvid\"/>\n"
+      "  </mime-type>\n"
+      "</mime-info>\n";
+  auto old = platform::files::ReadFile(file);
+  if (old.ok() && old.data == text) return;
+  if (!platform::files::MakeFolder(file.parent_path())) return;
+  if (!platform::files::WriteFileAtomic(file, text)) return;
+  platform::process::Options options;
+  options.timeout_ms = 0;  // a short run, and no timer left behind
+  platform::process::RunAsync({"update-mime-database", mime.string()}, options, [](platform::process::Result) {});
 }
 
 void App::CheckForUpdates() {

@@ -79,6 +79,8 @@ class App : public platform::Application {
   void DisableAutoCorrect();
   void MarkLaunchDone();
   void RegisterWithLaunchServices();
+  // The file type of partial downloads, so that opening one brings it here.
+  void RegisterPartialDownloadType();
   void CheckForUpdates();
   void LogError(const platform::CaughtError& error);
   std::unique_ptr<platform::MenuItem> IdleItem(const std::string& caption, const std::string& tag,

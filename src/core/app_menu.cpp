@@ -155,7 +155,7 @@ std::string App::DesktopEntryText(const std::string& exe) {
       "StartupWMClass=dorv-web\n"
       "Categories=Network;WebBrowser;\n"
       "MimeType=text/html;application/xhtml+xml;x-scheme-handler/http;x-scheme-handler/https;"
-      "x-scheme-handler/zovivorera;\n"
+      "x-scheme-handler/zovivorera;application/x-rezuvid-partial;\n"
       "Actions=new-window;new-private-window;\n";
   const std::pair<const char*, const char*> actions[] = {{"new-window", "Nouvelle fenêtre"},
                                                         {"new-private-window", "Nouvelle fenêtre privée"}};

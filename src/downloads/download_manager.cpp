@@ -1,48 +1,270 @@
 #include "downloads/download_manager.h"
 
 #include <ctime>
+#include <optional>
 
+#include "core/loc.h"
 #include "core/main_windows.h"
+#include "core/numbers.h"
 #include "core/settings.h"
 #include "core/text.h"
+#include "downloads/download_item.h"
+#include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/loop.h"
+#include "siteperms/notifier.h"
 
 namespace DownloadManager {
 namespace {
 
-constexpr std::uintmax_t kLogLimit = 100001;
+namespace fs = std::filesystem;
+namespace files = platform::files;
 
-std::filesystem::path LogFile() { return Settings::DataFolder() / "journal-telechargements.txt"; }
+constexpr std::uintmax_t kLogLimit = 100001;
+constexpr const char* kUrlAttribute = "zer.arrvweb.url";
+constexpr const char* kTotalAttribute = "zer.arrvweb.total";
+constexpr std::uintmax_t kMaxSidecar = 16 * 1024;
+constexpr std::size_t kMaxAddress = 8 * 1024;
+constexpr int kFlyoutAfterKnownMs = 500;
+constexpr int kFlyoutAfterNewMs = 600;
+
+fs::path LogFile() { return Settings::DataFolder() / "journal-telechargements.txt"; }
+
+// Where the file system takes no user attributes, they live in a hidden file beside the partial file.
+fs::path Sidecar(const fs::path& file) {
+  return file.parent_path() / ("." + file.filename().string() + ".attributes");
+}
+
+std::optional<std::string> ReadSidecarLine(const fs::path& file, std::size_t line) {
+  auto size = files::FileSize(Sidecar(file));
+  if (!size || *size > kMaxSidecar) return std::nullopt;
+  auto read = files::ReadFile(Sidecar(file));
+  if (!read.ok()) return std::nullopt;
+  std::vector<std::string> lines = Text::Lines(read.data);
+  if (line >= lines.size()) return std::nullopt;
+  return lines[line];
+}
+
+// A size kept as text; nothing when it is no whole number.
+std::optional<std::int64_t> WholeNumber(const std::string& text) {
+  std::string t = Text::Trim(text);
+  bool negative = !t.empty() && t[0] == '-';
+  if (negative) t.erase(0, 1);
+  if (t.empty() || t.size() > 18) return std::nullopt;
+  std::int64_t n = 0;
+  for (char c : t) {
+    if (c < '0' || c > '9') return std::nullopt;
+    n = n * 10 + (c - '0');
+  }
+  return negative ? -n : n;
+}
+
+std::string OneLine(std::string text) {
+  for (char& c : text)
+    if (c == '\n' || c == '\r') c = ' ';
+  return text;
+}
 
 }  // namespace
 
-void ClearLog() { platform::files::Delete(LogFile()); }
+// ---- the list ----
 
-// Downloads come with their own work.
-void ResumeFile(const std::string&) {}
-void ShowWindow() {}
-bool LooksLikeDownload(const std::string&) { return false; }
-bool MightBeDownload(const std::string&) { return false; }
-bool IsAuthURL(const std::string&) { return false; }
-void Start(const std::string&, const std::string&, const std::string&) {}
-void SaveBytes(const std::string&, const std::string&, const std::string&) {}
-int ActiveCount() { return 0; }
-double ActiveProgress() { return -1; }
-std::int64_t LastFlyoutClose = 0;
-void ShowFlyout(platform::View&) {}
-
-void RefreshIcons() {
-  for (std::size_t i = 0; i < MainWindows::Count(); ++i)
-    if (MainWindowHooks* window = MainWindows::At(i)) window->RefreshDownloadIcon();
+std::vector<std::shared_ptr<DownloadItem>>& Items() {
+  static std::vector<std::shared_ptr<DownloadItem>> items;
+  return items;
 }
+
+fs::path Folder() {
+  if (!Settings::DownloadFolderPath.empty() && files::IsDirectory(Settings::DownloadFolderPath))
+    return Settings::DownloadFolderPath;
+  fs::path folder = files::DownloadsFolder();
+  if (!files::IsDirectory(folder)) files::MakeFolder(folder);
+  return files::IsDirectory(folder) ? folder : Settings::DownloadFolder();
+}
+
+void Start(const std::string& url, const std::string& suggested, const std::string& cookie) {
+  if (Text::Trim(url).empty()) return;
+  std::string name = CleanFileName(suggested);
+  if (name.empty()) name = CleanFileName(FileNameFromURL(url));
+  if (name.empty()) name = Loc::T("Téléchargement");
+
+  fs::path final_file;
+  if (Settings::AskWhereToSave) {
+    auto chosen = platform::dialogs::ChooseFileToSave(name);
+    if (!chosen || chosen->empty()) return;
+    final_file = *chosen;
+  } else {
+    final_file = UniqueFile(Folder(), name);
+  }
+  if (final_file.empty()) return;
+  fs::path partial = UniqueFile(final_file.parent_path(), final_file.filename().string() + ".rezuvid");
+  // The empty partial file holds its name from the start, whatever the answer.
+  if (partial.empty() || !files::WriteFileAtomic(partial, "")) return;
+
+  auto item = std::make_shared<DownloadItem>();
+  item->NameChosenByUser = Settings::AskWhereToSave;
+  item->SourceURL = url;
+  item->CookieHeader = cookie;
+  item->FinalName = final_file.filename().string();
+  item->Target = partial;
+  item->FileName = item->FinalName;
+  Items().push_back(item);
+  item->Start();
+  Changed(nullptr);
+  if (Settings::ShowDownloadsOnStart) ShowFlyoutLater();
+}
+
+void Changed(DownloadItem*) { RefreshIcons(); }
+
+int ActiveCount() {
+  int n = 0;
+  for (const auto& item : Items())
+    if (!item->Finished) ++n;
+  return n;
+}
+
+double ActiveProgress() {
+  std::int64_t received = 0, total = 0;
+  bool any = false;
+  for (const auto& item : Items()) {
+    if (item->Finished) continue;
+    if (item->Total <= 0) return -1;
+    any = true;
+    received += item->Received;
+    total += item->Total;
+  }
+  if (!any) return -1;
+  return std::min(1.0, static_cast<double>(received) / static_cast<double>(total));
+}
+
+void ResumeFile(const std::string& path) {
+  if (path.empty() || !files::Exists(path)) return;
+  const fs::path file(path);
+  const std::string lower_name = Text::Lower(file.filename().string());
+  if (lower_name.size() < 8 || lower_name.compare(lower_name.size() - 8, 8, ".rezuvid") != 0) return;
+  // File names here tell letter case apart.
+  for (const auto& item : Items()) {
+    if (item->Target.empty() || item->Target.string() != file.string()) continue;
+    if (item->Finished && item->CanResume()) item->ResumeDownload();
+    platform::CallLater(kFlyoutAfterKnownMs, [] { ShowFlyoutLater(); });
+    return;
+  }
+  std::string address;
+  std::int64_t total = 0;
+  if (!ReadMeta(file, address, total)) {
+    platform::dialogs::Alert(Loc::T(
+        "Ce téléchargement ne peut pas reprendre : l'adresse d'origine du fichier est introuvable."));
+    return;
+  }
+  const std::string lower = Text::Lower(address);
+  if (!Text::StartsWithNoCase(lower, "https://") && !Text::StartsWithNoCase(lower, "http://")) return;
+  platform::dialogs::Question question;
+  question.message = Loc::T("Reprendre ce téléchargement ?");
+  question.explanation = Loc::F("Le fichier « {1} » sera complété depuis :", file.filename().string()) +
+                         "\n" + ShortURL(address) + "\n\n" +
+                         Loc::T("Ne continuez que si vous avez vous-même lancé ce téléchargement.");
+  question.buttons = {Loc::T("Reprendre"), Loc::T("Annuler")};
+  if (platform::dialogs::Ask(question) != 0) return;
+
+  auto item = std::make_shared<DownloadItem>();
+  item->SourceURL = address;
+  item->Target = file;
+  const std::string name = file.filename().string();
+  item->FinalName = name.substr(0, name.size() - 8);
+  item->FileName = item->FinalName;
+  item->Total = total;
+  item->Received = std::max<std::int64_t>(0, static_cast<std::int64_t>(files::FileSize(file).value_or(0)));
+  item->Finished = true;
+  item->Stopped = true;
+  item->Status = Loc::T("Arrêté");
+  Items().push_back(item);
+  item->ResumeDownload();
+  platform::CallLater(kFlyoutAfterNewMs, [] { ShowFlyoutLater(); });
+}
+
+void SaveBytes(const std::string& given, const std::string& mime, const std::string& bytes,
+               const std::string& origin) {
+  if (bytes.empty()) return;
+  std::string name = CleanFileName(given);
+  if (name.empty()) {
+    static const std::pair<const char*, const char*> kExtensions[] = {
+        {"application/pdf", "pdf"},
+        {"text/plain", "txt"},
+        {"text/csv", "csv"},
+        {"application/zip", "zip"},
+        {"image/png", "png"},
+        {"image/jpeg", "jpg"},
+        {"application/json", "json"},
+        {"text/html", "html"},
+        {"application/vnd.openxmlformats-officedocument.wordprocessingml.document", "docx"},
+        {"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet", "xlsx"},
+        {"application/vnd.openxmlformats-officedocument.presentationml.presentation", "pptx"},
+    };
+    std::string extension = "bin";
+    const std::string type = Text::Lower(mime);
+    for (const auto& [known, ext] : kExtensions)
+      if (type == known) extension = ext;
+    name = Loc::T("Téléchargement.") + extension;
+  }
+  fs::path file;
+  if (Settings::AskWhereToSave) {
+    // The chooser asks before it lets an existing file be replaced.
+    auto chosen = platform::dialogs::ChooseFileToSave(name);
+    if (!chosen || chosen->empty()) return;
+    file = *chosen;
+  } else {
+    file = UniqueFile(Folder(), name);
+  }
+  if (file.empty() || !files::WriteFileAtomic(file, bytes)) return;
+  Quarantine(file, origin);
+  Notifier::DownloadFinished(file.string());
+}
+
+// ---- attributes ----
+
+void SaveMeta(const DownloadItem& item) {
+  if (item.Target.empty() || !files::Exists(item.Target) || item.SourceURL.empty()) return;
+  const std::string total = Numbers::Str(item.Total);
+  bool kept = files::SetXattr(item.Target, kUrlAttribute, item.SourceURL) &&
+              files::SetXattr(item.Target, kTotalAttribute, total);
+  if (!kept) files::WriteFileAtomic(Sidecar(item.Target), OneLine(item.SourceURL) + "\n" + total + "\n");
+  Quarantine(item.Target, item.SourceURL);
+}
+
+bool ReadMeta(const fs::path& file, std::string& address, std::int64_t& total) {
+  if (file.empty()) return false;
+  std::optional<std::string> url = files::GetXattr(file, kUrlAttribute);
+  std::optional<std::string> size;
+  if (url) {
+    size = files::GetXattr(file, kTotalAttribute);
+  } else {
+    url = ReadSidecarLine(file, 0);
+    if (url) size = ReadSidecarLine(file, 1);
+  }
+  if (!url || url->size() > kMaxAddress) return false;
+  address = Text::Trim(*url);
+  if (size)
+    if (auto n = WholeNumber(*size)) total = *n;
+  return Text::StartsWithNoCase(address, "http");
+}
+
+void ClearMeta(const fs::path& file) {
+  if (file.empty() || !files::Exists(file)) return;
+  files::RemoveXattr(file, kUrlAttribute);
+  files::RemoveXattr(file, kTotalAttribute);
+  if (files::Exists(Sidecar(file))) files::Delete(Sidecar(file));
+}
+
+// ---- the log ----
+
+void ClearLog() { files::Delete(LogFile()); }
 
 void Log(const std::string& text) {
   if (!Settings::DownloadLog) return;
   std::filesystem::path file = LogFile();
   std::string old;
-  if (auto size = platform::files::FileSize(file); size && *size < kLogLimit) {
-    auto read = platform::files::ReadFile(file);
+  if (auto size = files::FileSize(file); size && *size < kLogLimit) {
+    auto read = files::ReadFile(file);
     if (read.ok()) old = std::move(read.data);
   }
   std::time_t t = static_cast<std::time_t>(platform::WallSeconds());
@@ -50,13 +272,26 @@ void Log(const std::string& text) {
   localtime_r(&t, &local);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local);
-  platform::files::WriteFileAtomic(file, old + stamp + "  " + text + "\n");
+  files::WriteFileAtomic(file, old + stamp + "  " + text + "\n");
 }
 
 std::string ShortURL(const std::string& url) {
   std::string cut = url.substr(0, url.find('?'));
   std::string left = Text::LeftChars(cut, 140);
   return left.size() < cut.size() ? left + "…" : cut;
+}
+
+// ---- views ----
+
+// The downloads window and popover come with their own work.
+void ShowWindow() {}
+std::int64_t LastFlyoutClose = 0;
+void ShowFlyout(platform::View&) {}
+void ShowFlyoutLater() {}
+
+void RefreshIcons() {
+  for (std::size_t i = 0; i < MainWindows::Count(); ++i)
+    if (MainWindowHooks* window = MainWindows::At(i)) window->RefreshDownloadIcon();
 }
 
 }  // namespace DownloadManager

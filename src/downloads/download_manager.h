@@ -1,38 +1,41 @@
 #pragma once
-// Downloads.
+// Downloads: the list of this run, the naming rules of downloaded files, the
+// partial files' attributes, the download log and the address tests.
 
 #include <cstdint>
+#include <filesystem>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace platform {
 class View;
 }
 
+class DownloadItem;
+
 namespace DownloadManager {
 
-// Deletes the download log "journal-telechargements.txt"; errors are dropped.
-void ClearLog();
-// Resumes the partial download kept in a ".rezuvid" file, after asking.
-void ResumeFile(const std::string& path);
-// Makes the one downloads window on first use and shows it.
-void ShowWindow();
+// ---- the list ----
 
-// Appends "date time", two spaces and the text to the download log while it
-// is switched on for this run (Settings::DownloadLog); a log of 100,001 bytes
-// or more starts afresh.
-void Log(const std::string& text);
-// The address cut at its first "?", and to 140 characters and "…" when longer.
-std::string ShortURL(const std::string& url);
-// The address's path ends in a download file extension.
-bool LooksLikeDownload(const std::string& url);
-// An http or https address with a download-like word that is no sign-in address.
-bool MightBeDownload(const std::string& url);
-// A sign-in or single-sign-on address.
-bool IsAuthURL(const std::string& url);
-// Saves bytes that a page made as a finished download.
-void SaveBytes(const std::string& name, const std::string& mime, const std::string& bytes);
-// Downloads the address into the download folder.
+// The downloads of this run in the order they started; never saved.
+std::vector<std::shared_ptr<DownloadItem>>& Items();
+// Downloads the address: the name suggested, else the address's own, into a
+// free name in the download folder (or where the user says when asked); the
+// Cookie header goes with every request of the download.
 void Start(const std::string& url, const std::string& suggested_name, const std::string& cookie_header);
+// The item changed (or, with none, the list as a whole): the views catch up.
+void Changed(DownloadItem* item);
+// Resumes the partial download kept in a ".rezuvid" file: the download of this
+// run that writes it, else a new one after the user agrees.
+void ResumeFile(const std::string& path);
+// Saves bytes that a page made as a finished download; origin is the page's
+// address for the file's origin mark ("" for none).
+void SaveBytes(const std::string& name, const std::string& mime, const std::string& bytes,
+               const std::string& origin = "");
+// Where downloads go: the folder the user chose, else the desktop's download
+// folder, created when missing.
+std::filesystem::path Folder();
 
 // The downloads of this run that are not finished (completed, failed and
 // stopped ones are finished).
@@ -40,10 +43,68 @@ int ActiveCount();
 // Bytes received over bytes expected of the unfinished downloads; -1 when one
 // has no expected size or none is unfinished.
 double ActiveProgress();
+
+// ---- the partial file's attributes ----
+
+// Writes the source address and expected size on the item's partial file, and
+// its origin mark.
+void SaveMeta(const DownloadItem& item);
+// Reads them back: false when no address is kept or it does not begin with
+// "http"; total keeps its value when no size is kept.
+bool ReadMeta(const std::filesystem::path& file, std::string& address, std::int64_t& total);
+// Removes them (and the file that holds them where attributes are refused).
+void ClearMeta(const std::filesystem::path& file);
+
+// ---- names ----
+
+// A name safe for a file: no folder separators, no invisible or control
+// characters, no leading dots, at most 180 characters and few enough bytes
+// that its partial and numbered forms stay within the system's name limit.
+std::string CleanFileName(const std::string& name);
+// The name in folder if free, else "base (n).ext" for the first free n up to
+// 999; empty when there is none. Creates nothing.
+std::filesystem::path UniqueFile(const std::filesystem::path& folder, const std::string& name);
+// The address's last path segment, decoded; "telechargement" when empty.
+std::string FileNameFromURL(const std::string& url);
+// The file name a Content-Disposition value gives ("filename*" wins); "" for none.
+std::string FileNameFromDisposition(const std::string& header);
+// The file extension of a Content-Type, without a dot; "" for an unknown type.
+std::string ExtensionForType(const std::string& content_type);
+// Marks a downloaded file with the address it came from (and the page that
+// led to it, when known). Silent.
+void Quarantine(const std::filesystem::path& file, const std::string& origin,
+                const std::string& referrer = "");
+
+// ---- the log ----
+
+// Deletes the download log "journal-telechargements.txt"; errors are dropped.
+void ClearLog();
+// Appends "date time", two spaces and the text to the download log while it
+// is switched on for this run (Settings::DownloadLog); a log of 100,001 bytes
+// or more starts afresh.
+void Log(const std::string& text);
+// The address cut at its first "?", and to 140 characters and "…" when longer.
+std::string ShortURL(const std::string& url);
+
+// ---- address tests ----
+
+// The address's path ends in a download file extension.
+bool LooksLikeDownload(const std::string& url);
+// An http or https address with a download-like word that is no sign-in address.
+bool MightBeDownload(const std::string& url);
+// A sign-in or single-sign-on address.
+bool IsAuthURL(const std::string& url);
+
+// ---- views ----
+
+// Makes the one downloads window on first use and shows it.
+void ShowWindow();
 // Monotonic micros at which the downloads popover last closed; 0 before.
 extern std::int64_t LastFlyoutClose;
 // Closes an open downloads popover and shows a new one anchored to the control.
 void ShowFlyout(platform::View& anchor);
+// Opens the downloads popover of the frontmost main window, or the window.
+void ShowFlyoutLater();
 // Every open main window brings its downloads tool up to date.
 void RefreshIcons();
 

@@ -6,8 +6,8 @@
 #include <filesystem>
 
 #include "core/text.h"
+#include "downloads/download_manager.h"
 #include "pageservices/capture_script.h"
-#include "pageservices/zelto_link.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
@@ -105,7 +105,7 @@ std::string TargetPath(const std::string& chosen) {
   // The chooser asked about replacing the name chosen, not this one: never replace it unasked.
   const std::filesystem::path png(chosen + ".png");
   if (!std::filesystem::exists(png)) return png.string();
-  return ZeltoLink::UniqueFile(png.parent_path(), png.filename().string()).string();
+  return DownloadManager::UniqueFile(png.parent_path(), png.filename().string()).string();
 }
 
 std::optional<std::pair<double, double>> ParseSize(const std::string& payload) {

@@ -6,6 +6,7 @@
 #include "core/loc.h"
 #include "core/settings.h"
 #include "core/text.h"
+#include "downloads/download_manager.h"
 #include "platform/crypto.h"
 #include "platform/files.h"
 #include "platform/http.h"
@@ -94,30 +95,12 @@ std::string PdfNameFor(const std::string& address) {
   rest = rest.substr(0, rest.find_first_of("?#"));
   // The last segment of the path; an address of a bare host has none.
   const std::size_t slash = rest.rfind('/');
-  const std::string name =
+  const std::string segment =
       slash == std::string::npos ? "" : platform::crypto::UrlDecode(rest.substr(slash + 1));
-  std::string clean;
-  for (unsigned char c : name) {
-    if (c < 0x20 || c == 0x7f) continue;
-    clean += std::string("/\\:*?\"<>|").find(static_cast<char>(c)) == std::string::npos ? static_cast<char>(c)
-                                                                                        : '-';
-  }
-  clean = Text::Trim(clean);
-  while (!clean.empty() && clean.front() == '.') clean.erase(0, 1);  // no hidden files, no ".."
+  std::string clean = DownloadManager::CleanFileName(segment);
   if (clean.empty()) clean = "document.pdf";
   if (!IsPDFFile(clean)) clean += ".pdf";
   return clean;
-}
-
-fs::path UniqueFile(const fs::path& folder, const std::string& name) {
-  if (!files::Exists(folder / name)) return folder / name;
-  const fs::path as_path(name);
-  const std::string stem = as_path.stem().string(), ext = as_path.extension().string();
-  for (int i = 1; i <= 999; ++i) {
-    fs::path candidate = folder / (stem + " (" + std::to_string(i) + ")" + ext);
-    if (!files::Exists(candidate)) return candidate;
-  }
-  return {};
 }
 
 std::string OpenPDF(const std::string& address, const std::string& cookies, const std::string& application,
@@ -134,7 +117,7 @@ std::string OpenPDF(const std::string& address, const std::string& cookies, cons
 
   const fs::path folder = keep ? Settings::DownloadFolder() : files::TempFolder() / "RezuVid-PDF";
   if (!keep && !files::MakeFolder(folder, true)) return ErrorText();
-  const fs::path file = UniqueFile(folder, PdfNameFor(address));
+  const fs::path file = DownloadManager::UniqueFile(folder, PdfNameFor(address));
   // An empty file holds the name until the fetch fills it.
   if (file.empty() || !files::WriteFileAtomic(file, "")) return ErrorText();
 

@@ -33,8 +33,5 @@ std::string OpenPDF(const std::string& address, const std::string& cookies, cons
 // last path segment, decoded and cleaned ("document.pdf" when nothing is
 // left), ending in ".pdf".
 std::string PdfNameFor(const std::string& address);
-// A name in folder not taken yet: the name, else with " (1)" to " (999)"
-// before its extension; empty when all are taken.
-std::filesystem::path UniqueFile(const std::filesystem::path& folder, const std::string& name);
 
 }  // namespace ZeltoLink

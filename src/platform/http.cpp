@@ -161,6 +161,7 @@ struct HttpConnection::Io {
       return;
     }
     if (!request.follow_redirects) soup_message_add_flags(msg, SOUP_MESSAGE_NO_REDIRECT);
+    if (!request.decode_content) soup_message_disable_feature(msg, SOUP_TYPE_CONTENT_DECODER);
     SoupMessageHeaders* headers = soup_message_get_request_headers(msg);
     for (const auto& [name, value] : request.headers)
       soup_message_headers_append(headers, name.c_str(), value.c_str());
@@ -178,14 +179,17 @@ struct HttpConnection::Io {
       soup_message_set_request_body_from_bytes(msg, request.body_content_type.c_str(), bytes);
       g_bytes_unref(bytes);
     }
-    if (request.timeout_seconds > 0) {
-      std::weak_ptr<HttpConnection> weak = owner->weak_from_this();
-      timeout.Start(request.timeout_seconds * 1000, [weak] {
-        if (auto self = weak.lock()) self->io_->Fail("the server did not answer in time", true);
-      });
-    }
+    StartTimeout();
     busy = true;
     soup_session_send_async(Session().session, msg, G_PRIORITY_DEFAULT, cancellable, OnSent, Hold());
+  }
+
+  void StartTimeout() {
+    if (request.timeout_seconds <= 0) return;
+    std::weak_ptr<HttpConnection> weak = owner->weak_from_this();
+    timeout.Start(request.timeout_seconds * 1000, [weak] {
+      if (auto self = weak.lock()) self->io_->Fail("the server did not answer in time", true);
+    });
   }
 
   // A redirect: cookies and credentials set by hand were meant for the first
@@ -270,7 +274,8 @@ struct HttpConnection::Io {
     // A coded body is decoded on the way in, so its length says nothing about
     // the bytes we count.
     auto coding = head.headers.Get("Content-Encoding");
-    progress_total = coding && !SameName(*coding, "identity") ? -1 : head.content_length;
+    bool decoded = request.decode_content && coding && !SameName(*coding, "identity");
+    progress_total = decoded ? -1 : head.content_length;
   }
 
   bool OpenFile() {
@@ -317,6 +322,7 @@ struct HttpConnection::Io {
       return;
     }
     received += static_cast<std::int64_t>(size);
+    if (request.timeout_is_idle) StartTimeout();
     if (out) {
       writing = g_bytes_ref(bytes);
       busy = true;

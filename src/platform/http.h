@@ -37,6 +37,10 @@ struct HttpRequest {
   std::optional<std::string> body;                           // sent with body_content_type
   std::string body_content_type = "application/octet-stream";
   int timeout_seconds = 0;  // the whole exchange, on the platform timers; 0 = none
+  bool timeout_is_idle = false;  // the time-out counts from the last data instead
+  // Bodies sent with a Content-Encoding are decoded on the way in; off, the
+  // server is asked for none and bytes and lengths are those sent.
+  bool decode_content = true;
   bool follow_redirects = true;
   // Where a successful (2xx) body goes: empty keeps it in memory; else it is
   // streamed into this file, created or truncated, or appended to when append

@@ -63,9 +63,46 @@ ServerRequest ReadRequest(SoupServerMessage* msg) {
   return r;
 }
 
+// Once the bytes before the cut are out, the connection is taken from the
+// server and closed, as a peer that goes away mid-body does.
+void AnswerCut(SoupServerMessage* msg, const ServerResponse& response) {
+  SoupMessageHeaders* headers = soup_server_message_get_response_headers(msg);
+  if (!response.content_type.empty())
+    soup_message_headers_replace(headers, "Content-Type", response.content_type.c_str());
+  soup_message_headers_set_content_length(headers, static_cast<goffset>(response.body.size()));
+  const std::size_t sent = std::min(response.body.size(), static_cast<std::size_t>(response.cut_after));
+  SoupMessageBody* body = soup_server_message_get_response_body(msg);
+  soup_message_body_append(body, SOUP_MEMORY_COPY, response.body.data(), sent);
+  auto cut = +[](SoupServerMessage* m, gpointer) {
+    g_signal_handlers_disconnect_matched(m, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr,
+                                         reinterpret_cast<gpointer>(&AnswerCut));
+    g_idle_add_full(
+        G_PRIORITY_DEFAULT,
+        [](gpointer data) -> gboolean {
+          auto* held = static_cast<SoupServerMessage*>(data);
+          if (GIOStream* stream = soup_server_message_steal_connection(held)) {
+            g_io_stream_close(stream, nullptr, nullptr);
+            g_object_unref(stream);
+          }
+          return G_SOURCE_REMOVE;
+        },
+        g_object_ref(m), g_object_unref);
+  };
+  if (sent == 0)
+    g_signal_connect(msg, "wrote-headers", G_CALLBACK(cut), reinterpret_cast<gpointer>(&AnswerCut));
+  else
+    g_signal_connect(msg, "wrote-body-data", G_CALLBACK(cut), reinterpret_cast<gpointer>(&AnswerCut));
+}
+
 void Answer(SoupServerMessage* msg, const ServerResponse& response) {
   soup_server_message_set_status(msg, static_cast<guint>(response.status), nullptr);
   SoupMessageHeaders* headers = soup_server_message_get_response_headers(msg);
+  if (response.cut_after >= 0) {
+    for (const auto& [name, value] : response.headers)
+      soup_message_headers_append(headers, name.c_str(), value.c_str());
+    AnswerCut(msg, response);
+    return;
+  }
   for (const auto& [name, value] : response.headers)
     soup_message_headers_append(headers, name.c_str(), value.c_str());
   // libsoup wants a type whenever there is a body.
@@ -120,6 +157,8 @@ void OnRequest(SoupServer*, SoupServerMessage* msg, const char*, GHashTable*, gp
   Guard("http server request", [&] {
     ServerRequest request = ReadRequest(msg);
     state->requests.push_back(request);
+    // Routes answer ranges themselves: libsoup would otherwise cut a whole answer to the range asked.
+    soup_message_headers_remove(soup_server_message_get_request_headers(msg), "Range");
     ServerResponse response;
     auto route = state->routes.find(request.path);
     if (route == state->routes.end()) {

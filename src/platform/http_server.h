@@ -28,6 +28,9 @@ struct ServerResponse {
   std::vector<std::pair<std::string, std::string>> headers;  // added as given
   int delay_ms = 0;                                          // answer after this long (a platform timer)
   bool never_answer = false;                                 // hold the request until the server goes away
+  // At or above 0: the whole body's length is announced, this many bytes of it
+  // are sent, and then the connection is dropped.
+  long cut_after = -1;
 };
 
 class HttpServer {

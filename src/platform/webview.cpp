@@ -19,8 +19,13 @@ struct WebContext::Impl {
 
 namespace {
 
+constexpr const char* kOwnerKey = "dorv-web-view";
+
+void OnDownloadStarted(WebKitWebContext*, WebKitDownload* download, gpointer);
+
 void PrepareContext(WebKitWebContext* context) {
   webkit_web_context_set_spell_checking_enabled(context, FALSE);
+  g_signal_connect(context, "download-started", G_CALLBACK(OnDownloadStarted), nullptr);
 }
 
 std::string Text(const char* s) { return s ? s : ""; }
@@ -239,6 +244,7 @@ struct WebViewEvents {
   static gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
                                  WebKitPolicyDecisionType type, gpointer data) {
     auto* w = static_cast<WebView*>(data);
+    if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return DecideResponse(w, decision);
     if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION &&
         type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
       return FALSE;
@@ -255,6 +261,37 @@ struct WebViewEvents {
     else
       webkit_policy_decision_use(decision);
     return TRUE;
+  }
+
+  // The answers WebKit would save (an attachment, a type it cannot show) are
+  // dropped and handed to the owner, which fetches them by its own rules.
+  static gboolean DecideResponse(WebView* w, WebKitPolicyDecision* decision) {
+    auto* answer = WEBKIT_RESPONSE_POLICY_DECISION(decision);
+    WebKitURIResponse* response = webkit_response_policy_decision_get_response(answer);
+    if (!response) return FALSE;
+    bool attachment = false;
+    if (SoupMessageHeaders* headers = webkit_uri_response_get_http_headers(response)) {
+      char* disposition = nullptr;
+      GHashTable* params = nullptr;
+      if (soup_message_headers_get_content_disposition(headers, &disposition, &params))
+        attachment = disposition && g_ascii_strcasecmp(disposition, "attachment") == 0;
+      g_free(disposition);
+      if (params) g_hash_table_destroy(params);
+    }
+    if (!attachment && webkit_response_policy_decision_is_mime_type_supported(answer)) return FALSE;
+    DownloadRequest request;
+    request.url = Text(webkit_uri_response_get_uri(response));
+    request.suggested_name = Text(webkit_uri_response_get_suggested_filename(response));
+    request.mime_type = Text(webkit_uri_response_get_mime_type(response));
+    request.main_frame = webkit_response_policy_decision_is_main_frame_main_resource(answer);
+    webkit_policy_decision_ignore(decision);
+    HandOver(w, request);
+    return TRUE;
+  }
+
+  static void HandOver(WebView* w, const DownloadRequest& request) {
+    auto handler = w->OnDownload;
+    if (handler) Guard("WebView::OnDownload", [&] { handler(request); });
   }
 
   static void OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
@@ -348,6 +385,22 @@ struct WebViewEvents {
   }
 };
 
+namespace {
+
+// Any download WebKit starts on its own (a link with a download attribute)
+// is stopped before it writes anything, and its address handed to the view.
+void OnDownloadStarted(WebKitWebContext*, WebKitDownload* download, gpointer) {
+  WebKitURIRequest* request = webkit_download_get_request(download);
+  DownloadRequest handed;
+  handed.url = request ? Text(webkit_uri_request_get_uri(request)) : "";
+  WebKitWebView* view = webkit_download_get_web_view(download);
+  webkit_download_cancel(download);
+  auto* owner = view ? static_cast<WebView*>(g_object_get_data(G_OBJECT(view), kOwnerKey)) : nullptr;
+  if (owner && !handed.url.empty()) WebViewEvents::HandOver(owner, handed);
+}
+
+}  // namespace
+
 WebView::WebView(const WebViewOptions& options) : impl_(std::make_unique<Impl>()) {
   impl_->owner = this;
   impl_->content = GRef<WebKitUserContentManager>::Adopt(webkit_user_content_manager_new());
@@ -368,6 +421,7 @@ WebView::WebView(const WebViewOptions& options) : impl_(std::make_unique<Impl>()
   g_object_unref(settings);
   NativeAccess::SetWidget(*this, widget);
   impl_->view = WEBKIT_WEB_VIEW(widget);
+  g_object_set_data(G_OBJECT(widget), kOwnerKey, this);
 
   auto& s = impl_->signals;
   s.Connect(widget, "decide-policy", G_CALLBACK(WebViewEvents::OnDecidePolicy), this);
@@ -383,6 +437,7 @@ WebView::WebView(const WebViewOptions& options) : impl_(std::make_unique<Impl>()
 WebView::~WebView() {
   g_cancellable_cancel(impl_->cancellable.get());
   impl_->signals.DisconnectAll();
+  g_object_set_data(G_OBJECT(impl_->view), kOwnerKey, nullptr);
   // View's destructor takes the widget out of its window and destroys it.
 }
 

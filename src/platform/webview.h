@@ -77,6 +77,15 @@ struct NavigationRequest {
 
 enum class PolicyDecision { Allow, Cancel };
 
+// An answer WebKit would have saved as a file instead of showing it. WebKit
+// saves nothing itself: the request is dropped and handed over here.
+struct DownloadRequest {
+  std::string url;             // the address that answered (after redirects)
+  std::string suggested_name;  // from the answer's Content-Disposition; may be empty
+  std::string mime_type;
+  bool main_frame = true;
+};
+
 enum class LoadErrorKind {
   Cancelled,    // stopped, or replaced by another load
   Interrupted,  // by a policy decision (a cancelled navigation, a download)
@@ -181,6 +190,8 @@ class WebView : public View {
   // The page opens a window: return a WebView created with options.related =
   // this (it is then shown by its new owner), or null to refuse.
   std::function<WebView*(const NavigationRequest&)> OnNewWindow;
+  // An answer to save as a file: WebKit has dropped it; without a handler nothing is saved.
+  std::function<void(const DownloadRequest&)> OnDownload;
   // A page asks for capture, location or notifications: true grants it,
   // false refuses it. Without a handler every such request is refused.
   std::function<bool(PermissionKind)> OnPermissionRequest;

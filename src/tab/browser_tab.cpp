@@ -102,6 +102,7 @@ void BrowserTab::MakeView() {
   };
   web_->OnTitleChanged = [this](const std::string& title) { Event_TitleChanged(title); };
   web_->OnNewWindow = [this](const platform::NavigationRequest& r) { return Event_NewWindow(r.url); };
+  web_->OnDownload = [this](const platform::DownloadRequest& r) { Event_DownloadResponse(r); };
 }
 
 BrowserTab::~BrowserTab() {

@@ -85,6 +85,8 @@ class BrowserTab : public LinkProbeOwner, public TabState {
   void Event_TitleChanged(const std::string& title);
   // Always null: an allowed page opens as a new tab of the window.
   platform::WebView* Event_NewWindow(const std::string& url);
+  // An answer the web view would have saved: downloaded under the tab's rules.
+  void Event_DownloadResponse(const platform::DownloadRequest& request);
 
  private:
   class PolicyEnvironment;

@@ -11,6 +11,7 @@
 #include "downloads/download_manager.h"
 #include "pageservices/cookie_jar.h"
 #include "platform/crypto.h"
+#include "privacy/ad_shield.h"
 #include "tab/browser_tab.h"
 
 namespace {
@@ -119,6 +120,26 @@ void BrowserTab::ProbeFinished(LinkProbe* probe, bool is_download, const std::st
   }
 }
 
+// An answer the web view would have saved: the same guard as a link to a file.
+void BrowserTab::Event_DownloadResponse(const platform::DownloadRequest& request) {
+  const std::string& url = request.url;
+  if (!Text::StartsWithNoCase(url, "http://") && !Text::StartsWithNoCase(url, "https://")) return;
+  LogTab("réponse à enregistrer : " + DownloadManager::ShortURL(url) + " ; geste récent : " +
+         (AdShield::RecentInput(10) ? "oui" : "non"));
+  if (!UserGesture(10)) {
+    LogTab("téléchargement refusé (aucun geste récent) : " + DownloadManager::ShortURL(url));
+    CountBlocked();
+    return;
+  }
+  if (Owner && !Owner->AllowDownloadBurst()) {
+    LogTab("téléchargement retenu (trop de téléchargements en peu de temps) : " +
+           DownloadManager::ShortURL(url));
+    CountBlocked();
+    return;
+  }
+  StartGuarded(url, true, request.suggested_name, false);
+}
+
 // ---- the pull of a page-made file ----
 
 bool BrowserTab::PullCurrent(std::uint64_t pull, std::int64_t begin) const {
@@ -167,7 +188,7 @@ void BrowserTab::PullSlice(std::uint64_t pull, std::int64_t begin, std::int64_t 
     std::string name = std::move(pull_name_), mime = std::move(pull_mime_);
     EndPull(pull, false);
     LogTab("octets reçus : " + Numbers::Str(static_cast<std::int64_t>(bytes.size())));
-    DownloadManager::SaveBytes(name, mime, bytes);
+    DownloadManager::SaveBytes(name, mime, bytes, PrivateWindow() ? "" : PageURL);
     return;
   }
   const std::string script =

@@ -19,6 +19,7 @@ platform::ServerResponse ToServer(const Response& r) {
   out.headers = r.headers;
   out.delay_ms = r.delay_ms;
   out.never_answer = r.never_answer;
+  out.cut_after = r.cut_after;
   return out;
 }
 

@@ -29,6 +29,7 @@ struct Response {
   std::vector<std::pair<std::string, std::string>> headers;
   int delay_ms = 0;           // on the platform timers, so a virtual clock holds it back too
   bool never_answer = false;  // for time-outs
+  long cut_after = -1;        // a connection cut after this many body bytes (the length sent is the whole)
 };
 
 class LoopbackServer {

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "core/settings.h"
+#include "downloads/download_item.h"
+#include "downloads/download_manager.h"
 #include "platform/files.h"
 #include "platform/window.h"
 #include "support/display.h"
@@ -64,6 +66,9 @@ TEST_F(TabDownloadsTest, APageMadeFileIsReadInSlicesOnceAndNotAgainWithin3Second
   ASSERT_TRUE(WaitUntil([&] { return Log().find("octets reçus") != std::string::npos; })) << Log();
   EXPECT_NE(Log().find("récupération du fichier : notes-v2.txt|text/plain|1000000"), std::string::npos) << Log();
   EXPECT_NE(Log().find("octets reçus : 750000"), std::string::npos) << Log();
+  const auto saved = home_.Home() / "Downloads" / "notes-v2.txt";
+  EXPECT_EQ(platform::files::FileSize(saved), 750000u);
+  EXPECT_EQ(platform::files::GetXattr(saved, "xdg.origin.url"), server_.URL("/page"));
   EXPECT_EQ(Run(tab, "String(window.__dorvDL)"), "null");
 
   // A second file within 3 s is dropped, and the page's object with it.
@@ -72,6 +77,40 @@ TEST_F(TabDownloadsTest, APageMadeFileIsReadInSlicesOnceAndNotAgainWithin3Second
   ASSERT_TRUE(WaitUntil([&] { return Run(tab, "String(window.__dorvDL)") == "null"; }));
   std::string log = Log();
   EXPECT_EQ(log.find("octets reçus"), log.rfind("octets reçus")) << log;
+}
+
+// An answer the web view would save goes through the tab's guard: after a
+// press it downloads, from a script alone it is refused and nothing is saved.
+TEST_F(TabDownloadsTest, AnAttachmentIsDownloadedAfterInputAndRefusedWithout) {
+  testsupport::VirtualClock clock;
+  server_.Route("/page", testsupport::Response{.body = "<title>page</title><a id=l href='/report'>r</a>"});
+  testsupport::Response report{.content_type = "text/csv", .body = "a,b"};
+  report.headers = {{"Content-Disposition", "attachment; filename=r.csv"}};
+  server_.Route("/report", report);
+  Settings::PendingDetachURL = server_.URL("/page");
+  window_ = MainWindow::Open();
+  BrowserTab* tab = window_->CurrentTab();
+  ASSERT_TRUE(WaitUntil([&] { return tab->PageURL == server_.URL("/page") && !tab->IsLoading; }));
+  window_->Present();
+  ASSERT_TRUE(WaitUntil([] { return platform::AnyWindowActive(); })) << "the window never got the focus";
+  Settings::DownloadLog = true;
+  DownloadManager::Items().clear();
+  const auto folder = home_.Home() / "Downloads";
+
+  clock.Advance(20000);  // no press within the last 10 s
+  Run(tab, "location.href = '/report'; 1");
+  ASSERT_TRUE(WaitUntil([&] { return Log().find("téléchargement refusé") != std::string::npos; }))
+      << Log();
+  EXPECT_TRUE(DownloadManager::Items().empty());
+  EXPECT_TRUE(platform::files::List(folder).empty());
+
+  platform::NoteUserPress();
+  Run(tab, "document.getElementById('l').click(); 1");
+  ASSERT_TRUE(WaitUntil([&] { return platform::files::Exists(folder / "r.csv"); })) << Log();
+  EXPECT_EQ(testsupport::ReadText(folder / "r.csv"), "a,b");
+  ASSERT_EQ(DownloadManager::Items().size(), 1u);
+  EXPECT_EQ(DownloadManager::Items()[0]->SourceURL, server_.URL("/report"));
+  DownloadManager::Items().clear();
 }
 
 TEST_F(TabDownloadsTest, APullStopsWhenTheTabMovesOn) {

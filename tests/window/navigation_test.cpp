@@ -189,9 +189,9 @@ TEST_F(NavigationTest, AProbedLinkThatAnswersWithAFileIsADownloadAndAPageLoads) 
   tab->IsLoading = true;
   tab->StartProbe(server_.URL("/report"), false);
   ASSERT_TRUE(WaitUntil([&] { return !tab->IsLoading; }));
-  platform::RunLoopUntil([] { return false; }, 300);  // a look for requests that must not come
-  // Only the probe asked for the file; the tab still shows its page.
-  EXPECT_EQ(server_.RequestCount("/report"), 1u);
+  // The probe asked for the headers, then the download fetched the file; the tab still shows its page.
+  ASSERT_TRUE(WaitUntil([&] { return platform::files::Exists(home_.Home() / "Downloads" / "report.bin"); }));
+  EXPECT_EQ(server_.RequestCount("/report"), 2u);
   EXPECT_EQ(tab->PageURL, server_.URL("/start"));
 
   tab->StartProbe(server_.URL("/article"), false);

@@ -1,0 +1,285 @@
+#include "downloads/download_item.h"
+
+#include <cstdio>
+#include <fstream>
+#include <vector>
+
+#include "core/loc.h"
+#include "core/numbers.h"
+#include "core/text.h"
+#include "downloads/download_manager.h"
+#include "platform/files.h"
+#include "platform/http.h"
+#include "platform/loop.h"
+#include "siteperms/notifier.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace files = platform::files;
+
+constexpr int kTimeoutSeconds = 60;
+constexpr std::size_t kMaxErrorBody = 1 << 20;
+constexpr std::size_t kMergeBlock = 1 << 20;
+constexpr const char* kPartialEnding = ".rezuvid";
+
+bool Success(int status) { return status >= 200 && status <= 299; }
+
+// A name holds an extension when a dot follows its first character.
+bool HasExtension(const std::string& name) { return name.find('.', 1) != std::string::npos; }
+
+// The first byte position of a Content-Range ("bytes 100-199/200"), or -1.
+std::int64_t RangeStart(const std::string& value) {
+  std::string text = Text::Trim(value);
+  if (!Text::StartsWithNoCase(text, "bytes ")) return -1;
+  text = Text::Trim(text.substr(6));
+  std::size_t dash = text.find('-');
+  if (dash == 0 || dash == std::string::npos || dash > 18) return -1;
+  std::int64_t start = 0;
+  for (std::size_t i = 0; i < dash; ++i) {
+    if (text[i] < '0' || text[i] > '9') return -1;
+    start = start * 10 + (text[i] - '0');
+  }
+  return start;
+}
+
+std::int64_t SizeOf(const fs::path& file) {
+  auto size = files::FileSize(file);
+  return size ? static_cast<std::int64_t>(*size) : -1;
+}
+
+}  // namespace
+
+DownloadItem::~DownloadItem() {
+  if (connection_) connection_->Cancel();
+}
+
+void DownloadItem::Start() {
+  Status = Loc::T("En cours");
+  StartMicro = static_cast<double>(platform::MonotonicMicros());
+  Stopped = false;
+  ResumeOffset = 0;
+  Send(Target, false);
+}
+
+void DownloadItem::Send(const fs::path& into, bool ranged) {
+  if (connection_) connection_->Cancel();
+  platform::HttpRequest request;
+  request.url = SourceURL;
+  request.timeout_seconds = kTimeoutSeconds;
+  request.timeout_is_idle = true;  // a large file may take far longer than the time-out as a whole
+  request.decode_content = false;  // counts and ranges are the file's own bytes
+  request.file_path = into.string();
+  request.max_memory_bytes = kMaxErrorBody;
+  if (!CookieHeader.empty()) request.headers.emplace_back("Cookie", CookieHeader);
+  if (ranged) {
+    request.headers.emplace_back("Range", "bytes=" + Numbers::Str(ResumeOffset) + "-");
+    // A file changed on the server comes whole instead of a tail that fits nothing.
+    if (!Validator.empty()) request.headers.emplace_back("If-Range", Validator);
+  }
+  std::weak_ptr<DownloadItem> weak = weak_from_this();
+  platform::HttpHandlers handlers;
+  handlers.on_headers = [weak](const platform::HttpResponseHead& head) {
+    if (auto self = weak.lock()) self->Event_HeadersReceived(head.final_url, head.status, head.headers);
+  };
+  handlers.on_progress = [weak](std::int64_t received, std::int64_t total) {
+    if (auto self = weak.lock()) self->Event_ReceivingProgressed(received, total);
+  };
+  handlers.on_complete = [weak](const platform::HttpResult& result) {
+    if (auto self = weak.lock()) self->Event_FileReceived(result.status);
+  };
+  handlers.on_error = [weak](const platform::HttpError& error) {
+    if (auto self = weak.lock()) self->Event_Error(error.message);
+  };
+  answer_status_ = 0;
+  connection_ = platform::HttpConnection::Start(std::move(request), std::move(handlers));
+}
+
+void DownloadItem::Event_HeadersReceived(const std::string& final_url, int status,
+                                         const platform::HttpHeaders& headers) {
+  if (Stopped) return;
+  answer_status_ = status;
+  if (!final_url.empty() && !Text::EqualsNoCase(final_url, SourceURL)) CookieHeader.clear();
+  ServerName = DownloadManager::CleanFileName(
+      DownloadManager::FileNameFromDisposition(headers.Get("Content-Disposition").value_or("")));
+  if (ServerName.empty() && !final_url.empty() && !Text::EqualsNoCase(final_url, SourceURL)) {
+    std::string from_url = DownloadManager::CleanFileName(DownloadManager::FileNameFromURL(final_url));
+    if (HasExtension(from_url)) ServerName = from_url;
+  }
+  ServerExtension = DownloadManager::ExtensionForType(headers.Get("Content-Type").value_or(""));
+  if (Success(status) && !(ResumeOffset > 0 && status == 206)) {
+    // If-Range takes only a strong entity tag; a date serves otherwise.
+    std::string etag = Text::Trim(headers.Get("ETag").value_or(""));
+    Validator = !etag.empty() && !Text::StartsWithNoCase(etag, "W/")
+                    ? etag
+                    : Text::Trim(headers.Get("Last-Modified").value_or(""));
+  }
+  if (ResumeOffset > 0 && status == 206 && !RangeFits(headers)) StartOver();
+}
+
+bool DownloadItem::RangeFits(const platform::HttpHeaders& headers) const {
+  std::int64_t start = RangeStart(headers.Get("Content-Range").value_or(""));
+  return start >= 0 && start == ResumeOffset && SizeOf(Target) == ResumeOffset;
+}
+
+// A tail that does not start where the partial file ends is never glued on.
+void DownloadItem::StartOver() {
+  if (connection_) connection_->Cancel();
+  files::Delete(PartFile);
+  PartFile.clear();
+  ResumeOffset = 0;
+  Received = 0;
+  Send(Target, false);
+  DownloadManager::Changed(this);
+}
+
+void DownloadItem::Event_ReceivingProgressed(std::int64_t received, std::int64_t total) {
+  // An error page's body is no part of the file.
+  if (Stopped || !Success(answer_status_)) return;
+  Received = ResumeOffset + received;
+  if (ResumeOffset == 0)
+    Total = total;
+  else if (Total <= 0 && total > 0)
+    Total = ResumeOffset + total;
+  if (!MetaSaved) {
+    MetaSaved = true;
+    DownloadManager::SaveMeta(*this);
+  }
+  DownloadManager::Changed(this);
+}
+
+void DownloadItem::Event_FileReceived(int status) {
+  if (Stopped) return;
+  Finished = true;
+  connection_.reset();
+  if (ResumeOffset > 0 && !PartFile.empty() && Success(status) && !MergePart(status)) {
+    Status = Loc::T("Échec : fichier incomplet");
+    DownloadManager::Changed(this);
+    return;
+  }
+  if (Success(status)) {
+    Status = Loc::T("Terminé");
+    if (Total > 0) Received = Total;
+    FinishPartial();
+    ApplyServerName();
+    Notifier::DownloadFinished(Target.string());
+  } else {
+    Status = Loc::T("Échec (HTTP ") + std::to_string(status) + ")";
+  }
+  DownloadManager::Changed(this);
+}
+
+void DownloadItem::Event_Error(const std::string& message) {
+  if (Stopped) return;
+  Finished = true;
+  connection_.reset();
+  Status = Loc::T("Échec : ") + message;
+  DownloadManager::Changed(this);
+}
+
+void DownloadItem::StopDownload() {
+  if (Finished) return;
+  Stopped = true;
+  Finished = true;
+  Status = Loc::T("Arrêté");
+  if (connection_) connection_->Cancel();
+  connection_.reset();
+  DownloadManager::Changed(this);
+}
+
+bool DownloadItem::CanResume() const {
+  return Finished && Status != Loc::T("Terminé") && !SourceURL.empty() && !Target.empty();
+}
+
+void DownloadItem::ResumeDownload() {
+  if (!CanResume()) return;
+  Stopped = false;
+  Finished = false;
+  Status = Loc::T("En cours");
+  StartMicro = static_cast<double>(platform::MonotonicMicros());
+  ResumeOffset = 0;
+  std::string failure;
+  if (files::Exists(Target)) ResumeOffset = std::max<std::int64_t>(0, SizeOf(Target));
+  if (ResumeOffset < 1) {
+    Received = 0;
+    // A partial file the user deleted is made anew under its name.
+    if (!files::Exists(Target) && !files::WriteFileAtomic(Target, "", {}, &failure)) {
+      Finished = true;
+      Status = Loc::T("Échec : ") + failure;
+    } else {
+      Send(Target, false);
+    }
+  } else {
+    PartFile = Target.parent_path() / (Target.filename().string() + ".part");
+    if (files::Exists(PartFile) && !files::Delete(PartFile)) {
+      Finished = true;
+      Status = Loc::T("Échec : ") + "cannot remove " + PartFile.filename().string();
+    } else {
+      Send(PartFile, true);
+    }
+  }
+  DownloadManager::Changed(this);
+}
+
+bool DownloadItem::MergePart(int status) {
+  if (status == 206) {
+    // The tail belongs right after the bytes the request resumed from.
+    if (SizeOf(Target) != ResumeOffset) return false;
+    std::ifstream in(PartFile, std::ios::binary);
+    std::ofstream out(Target, std::ios::binary | std::ios::app);
+    if (!in || !out) return false;
+    std::vector<char> block(kMergeBlock);
+    while (in) {
+      in.read(block.data(), static_cast<std::streamsize>(block.size()));
+      if (in.gcount() > 0) out.write(block.data(), in.gcount());
+      if (!out) return false;
+    }
+    if (in.bad()) return false;
+    out.close();
+    in.close();
+    if (out.fail()) return false;
+    files::Delete(PartFile);
+    PartFile.clear();
+    return true;
+  }
+  // The whole file came again: it takes the partial file's place.
+  const fs::path target = Target;
+  if (files::Exists(target) && !files::Delete(target)) return false;
+  if (!files::Move(PartFile, target)) return false;
+  PartFile.clear();
+  return true;
+}
+
+void DownloadItem::FinishPartial() {
+  if (Target.empty() || !files::Exists(Target)) return;
+  const std::string name = Target.filename().string();
+  const std::size_t ending = std::string(kPartialEnding).size();
+  if (name.size() < ending || !Text::EqualsNoCase(name.substr(name.size() - ending), kPartialEnding) ||
+      FinalName.empty())
+    return;
+  DownloadManager::ClearMeta(Target);
+  fs::path final_file = DownloadManager::UniqueFile(Target.parent_path(), FinalName);
+  if (final_file.empty() || !files::Move(Target, final_file)) return;
+  Target = final_file;
+  FileName = final_file.filename().string();
+  DownloadManager::Quarantine(Target, SourceURL);
+}
+
+void DownloadItem::ApplyServerName() {
+  if (Target.empty() || !files::Exists(Target) || NameChosenByUser) return;
+  const std::string current = Target.filename().string();
+  std::string candidate;
+  if (!ServerName.empty()) {
+    candidate = ServerName;
+    if (candidate.find('.') == std::string::npos && !ServerExtension.empty())
+      candidate += "." + ServerExtension;
+  } else {
+    if (HasExtension(current) || ServerExtension.empty()) return;
+    candidate = current + "." + ServerExtension;
+  }
+  if (Text::EqualsNoCase(candidate, current)) return;
+  fs::path renamed = DownloadManager::UniqueFile(Target.parent_path(), candidate);
+  if (renamed.empty() || !files::Move(Target, renamed)) return;
+  Target = renamed;
+  FileName = renamed.filename().string();
+}

@@ -1,0 +1,290 @@
+// Downloads from the test's own server: completion, failures, cuts and resumes.
+#include "downloads/download_item.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/loc.h"
+#include "core/settings.h"
+#include "downloads/download_manager.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include "platform/http.h"
+#include "platform/loop.h"
+#include "support/loopback_server.h"
+#include "support/temp_home.h"
+#include "support/waits.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace files = platform::files;
+using testsupport::Request;
+using testsupport::Response;
+
+std::string Body(std::size_t size) {
+  std::string body(size, '\0');
+  for (std::size_t i = 0; i < size; ++i) body[i] = static_cast<char>('a' + (i * 7 + i / 251) % 26);
+  return body;
+}
+
+class DownloadItemTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Settings::AskWhereToSave = false;
+    Settings::ShowDownloadsOnStart = false;
+    Settings::DownloadFolderPath.clear();
+    DownloadManager::Items().clear();
+  }
+  void TearDown() override {
+    DownloadManager::Items().clear();
+    platform::dialogs::testing::SetAskHook(nullptr);
+    platform::dialogs::testing::SetAlertHook(nullptr);
+    platform::http_session::UseProxy("");
+  }
+
+  fs::path Folder() { return home_.Home() / "Downloads"; }
+  std::shared_ptr<DownloadItem> Last() { return DownloadManager::Items().back(); }
+  bool WaitFinished(const std::shared_ptr<DownloadItem>& item) {
+    return platform::RunLoopUntil([&] { return item->Finished; }, testsupport::kWaitMs);
+  }
+  static std::string Read(const fs::path& file) { return files::ReadFile(file).data; }
+
+  testsupport::TempHome home_;
+  testsupport::LoopbackServer server_;
+};
+
+TEST_F(DownloadItemTest, ADownloadCompletesUnderAFreeNameWithItsOrigin) {
+  server_.Route("/files/report.pdf", Response{.content_type = "application/pdf", .body = "%PDF-new"});
+  server_.Route("/get", Response{.content_type = "application/pdf",
+                                 .body = "%PDF-named",
+                                 .headers = {{"Content-Disposition", "attachment; filename=\"summary\""}}});
+  testsupport::WriteText(Folder() / "report.pdf", "old");
+
+  DownloadManager::Start(server_.URL("/files/report.pdf"), "", "");
+  auto item = Last();
+  EXPECT_EQ(DownloadManager::ActiveCount(), 1);
+  ASSERT_TRUE(WaitFinished(item));
+  EXPECT_EQ(item->Status, Loc::T("Terminé"));
+  EXPECT_EQ(item->Target, Folder() / "report (1).pdf");
+  EXPECT_EQ(Read(item->Target), "%PDF-new");
+  EXPECT_EQ(Read(Folder() / "report.pdf"), "old");
+  EXPECT_EQ(files::GetXattr(item->Target, "xdg.origin.url"), server_.URL("/files/report.pdf"));
+  EXPECT_FALSE(files::GetXattr(item->Target, "zer.arrvweb.url"));
+  EXPECT_FALSE(files::Exists(Folder() / "report.pdf.rezuvid"));
+  EXPECT_EQ(DownloadManager::ActiveCount(), 0);
+
+  // The server's name, without a dot, takes the extension of its type.
+  DownloadManager::Start(server_.URL("/get"), "", "");
+  item = Last();
+  ASSERT_TRUE(WaitFinished(item));
+  EXPECT_EQ(item->Target, Folder() / "summary.pdf");
+  EXPECT_EQ(item->FileName, "summary.pdf");
+  EXPECT_EQ(Read(item->Target), "%PDF-named");
+}
+
+TEST_F(DownloadItemTest, AServerErrorFailsWithItsStatusAndLeavesTheBodyOut) {
+  server_.Route("/gone.bin", Response{.status = 404, .body = "<h1>not here</h1>"});
+  DownloadManager::Start(server_.URL("/gone.bin"), "", "");
+  auto item = Last();
+  ASSERT_TRUE(WaitFinished(item));
+  EXPECT_EQ(item->Status, Loc::T("Échec (HTTP ") + "404)");
+  EXPECT_EQ(item->Target, Folder() / "gone.bin.rezuvid");
+  EXPECT_EQ(files::FileSize(item->Target), 0u);
+  EXPECT_TRUE(item->CanResume());
+  EXPECT_FALSE(files::Exists(Folder() / "gone.bin"));
+}
+
+// A cut leaves the partial file with its attributes; the resume asks for the
+// rest with a range and the file's validator, and the tail is checked first.
+TEST_F(DownloadItemTest, ACutDownloadResumesWithARangeAndARestartWhenTheFileChanged) {
+  const std::string whole = Body(300000);
+  std::string etag = "\"v1\"";
+  std::string served = whole;
+  bool cut = true;
+  long wrong_start = -1;
+  server_.Route("/big.bin", [&](const Request& r) {
+    Response answer{.content_type = "application/octet-stream", .body = served, .headers = {{"ETag", etag}}};
+    auto range = r.headers.find("range");
+    auto if_range = r.headers.find("if-range");
+    if (range != r.headers.end() && (if_range == r.headers.end() || if_range->second == etag)) {
+      std::size_t from = std::stoul(range->second.substr(6));
+      std::size_t start = wrong_start >= 0 ? static_cast<std::size_t>(wrong_start) : from;
+      answer.status = 206;
+      answer.body = served.substr(start);
+      answer.headers.emplace_back("Content-Range", "bytes " + std::to_string(start) + "-" +
+                                                       std::to_string(served.size() - 1) + "/" +
+                                                       std::to_string(served.size()));
+    } else if (cut) {
+      answer.cut_after = 100000;
+    }
+    return answer;
+  });
+
+  DownloadManager::Start(server_.URL("/big.bin"), "", "");
+  auto item = Last();
+  ASSERT_TRUE(WaitFinished(item));
+  ASSERT_NE(item->Status, Loc::T("Terminé"));
+  const fs::path partial = Folder() / "big.bin.rezuvid";
+  auto kept = files::FileSize(partial);
+  ASSERT_TRUE(kept && *kept > 0 && *kept <= 100000u) << item->Status;
+  std::string address;
+  std::int64_t total = 0;
+  ASSERT_TRUE(DownloadManager::ReadMeta(partial, address, total));
+  EXPECT_EQ(address, server_.URL("/big.bin"));
+  EXPECT_EQ(total, 300000);
+
+  cut = false;
+  item->ResumeDownload();
+  ASSERT_TRUE(WaitFinished(item));
+  EXPECT_EQ(item->Status, Loc::T("Terminé"));
+  EXPECT_EQ(item->Target, Folder() / "big.bin");
+  EXPECT_TRUE(Read(item->Target) == whole);
+  const Request resumed = server_.Requests().back();
+  EXPECT_EQ(resumed.headers.at("range"), "bytes=" + std::to_string(*kept) + "-");
+  EXPECT_EQ(resumed.headers.at("if-range"), etag);
+  EXPECT_FALSE(files::Exists(Folder() / "big.bin.rezuvid.part"));
+
+  // The file changed on the server: the whole new file replaces the old part.
+  cut = true;
+  DownloadManager::Start(server_.URL("/big.bin"), "", "");
+  item = Last();
+  ASSERT_TRUE(WaitFinished(item));
+  cut = false;
+  served = Body(200000).replace(0, 5, "fresh");
+  etag = "\"v2\"";
+  item->ResumeDownload();
+  ASSERT_TRUE(WaitFinished(item));
+  EXPECT_EQ(item->Status, Loc::T("Terminé"));
+  EXPECT_TRUE(Read(item->Target) == served) << Read(item->Target).size() << " " << item->Target;
+
+  // A tail that starts elsewhere than the file's end is never glued on.
+  cut = true;
+  DownloadManager::Start(server_.URL("/big.bin"), "", "");
+  item = Last();
+  ASSERT_TRUE(WaitFinished(item));
+  cut = false;
+  wrong_start = 10;
+  item->ResumeDownload();
+  ASSERT_TRUE(WaitFinished(item));
+  EXPECT_EQ(item->Status, Loc::T("Terminé"));
+  EXPECT_TRUE(Read(item->Target) == served) << Read(item->Target).size();
+  EXPECT_FALSE(server_.Requests().back().headers.count("range"));
+}
+
+TEST_F(DownloadItemTest, ARedirectToAnotherHostCarriesNoCookie) {
+  platform::http_session::UseProxy(server_.URL(""));  // made-up hosts reach the test's server
+  std::vector<std::string> cookies;
+  server_.Route("/start", [&](const Request& r) {
+    cookies.push_back(r.headers.count("cookie") ? r.headers.at("cookie") : "-");
+    return Response{.status = 302, .headers = {{"Location", "http://cdn.other.test/file.zip"}}};
+  });
+  server_.Route("/file.zip", [&](const Request& r) {
+    cookies.push_back(r.headers.count("cookie") ? r.headers.at("cookie") : "-");
+    return Response{.content_type = "application/zip", .body = "PK"};
+  });
+  DownloadManager::Start("http://shop.test/start", "", "session=42");
+  auto item = Last();
+  ASSERT_TRUE(WaitFinished(item));
+  EXPECT_EQ(item->Status, Loc::T("Terminé"));
+  EXPECT_EQ(cookies, (std::vector<std::string>{"session=42", "-"}));
+  EXPECT_EQ(item->CookieHeader, "");
+  EXPECT_EQ(item->FileName, "file.zip");  // the final address's name replaces "start"
+}
+
+TEST_F(DownloadItemTest, APartialFileFromAnEarlierRunResumesOnlyAfterTheUserAgrees) {
+  const std::string whole = Body(5000);
+  server_.Route("/doc.iso", [&](const Request& r) {
+    auto range = r.headers.find("range");
+    if (range == r.headers.end()) return Response{.content_type = "application/octet-stream", .body = whole};
+    std::size_t from = std::stoul(range->second.substr(6));
+    return Response{.status = 206,
+                    .content_type = "application/octet-stream",
+                    .body = whole.substr(from),
+                    .headers = {{"Content-Range", "bytes " + std::to_string(from) + "-4999/5000"}}};
+  });
+  const fs::path partial = Folder() / "doc.iso.rezuvid";
+  testsupport::WriteText(partial, whole.substr(0, 2000));
+  ASSERT_TRUE(files::SetXattr(partial, "zer.arrvweb.url", server_.URL("/doc.iso")));
+  ASSERT_TRUE(files::SetXattr(partial, "zer.arrvweb.total", "5000"));
+
+  std::vector<platform::dialogs::Question> asked;
+  int answer = 1;
+  platform::dialogs::testing::SetAskHook([&](const platform::dialogs::Question& q) {
+    asked.push_back(q);
+    return answer;
+  });
+  DownloadManager::ResumeFile(partial.string());  // declined
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_NE(asked[0].explanation.find("doc.iso.rezuvid"), std::string::npos);
+  EXPECT_NE(asked[0].explanation.find(server_.URL("/doc.iso")), std::string::npos);
+  EXPECT_TRUE(DownloadManager::Items().empty());
+  EXPECT_EQ(server_.Requests().size(), 0u);
+
+  answer = 0;
+  DownloadManager::ResumeFile(partial.string());
+  ASSERT_EQ(DownloadManager::Items().size(), 1u);
+  auto item = Last();
+  ASSERT_TRUE(WaitFinished(item));
+  EXPECT_EQ(item->Status, Loc::T("Terminé"));
+  EXPECT_EQ(item->Target, Folder() / "doc.iso");
+  EXPECT_EQ(Read(item->Target), whole);
+  EXPECT_EQ(server_.Requests().back().headers.at("range"), "bytes=2000-");
+
+  // A file without its address cannot resume; the user is told so.
+  std::vector<std::string> alerts;
+  platform::dialogs::testing::SetAlertHook([&](const std::string& m) { alerts.push_back(m); });
+  testsupport::WriteText(Folder() / "lost.bin.rezuvid", "x");
+  DownloadManager::ResumeFile((Folder() / "lost.bin.rezuvid").string());
+  EXPECT_EQ(alerts.size(), 1u);
+  EXPECT_EQ(asked.size(), 2u);
+}
+
+TEST_F(DownloadItemTest, OpeningAPartialFileOfThisRunResumesItWithoutAskingWhenNamedExactly) {
+  server_.Route("/a.bin", Response{.status = 500, .body = "down"});
+  DownloadManager::Start(server_.URL("/a.bin"), "", "");
+  auto item = Last();
+  ASSERT_TRUE(WaitFinished(item));
+  int asked = 0;
+  platform::dialogs::testing::SetAskHook([&](const platform::dialogs::Question&) { return ++asked, 1; });
+  platform::dialogs::testing::SetAlertHook([&](const std::string&) { ++asked; });
+  server_.Route("/a.bin", Response{.content_type = "application/octet-stream", .body = "data"});
+
+  // File names here tell letter case apart: another case is another file.
+  testsupport::WriteText(Folder() / "A.BIN.REZUVID", "");
+  DownloadManager::ResumeFile((Folder() / "A.BIN.REZUVID").string());
+  EXPECT_TRUE(item->Finished);
+
+  DownloadManager::ResumeFile(item->Target.string());
+  EXPECT_FALSE(item->Finished);
+  ASSERT_TRUE(WaitFinished(item));
+  EXPECT_EQ(item->Status, Loc::T("Terminé"));
+  EXPECT_EQ(Read(Folder() / "a.bin"), "data");
+  EXPECT_EQ(DownloadManager::Items().size(), 1u);
+  EXPECT_EQ(asked, 1);  // only about the other file, which has no address
+}
+
+TEST_F(DownloadItemTest, BytesFromAPageAreSavedAtOnce) {
+  const fs::path folder = Folder();
+  DownloadManager::SaveBytes("notes.txt", "text/plain", "", "https://x.org/");
+  EXPECT_FALSE(files::Exists(folder / "notes.txt"));
+
+  testsupport::WriteText(folder / "notes.txt", "old");
+  DownloadManager::SaveBytes("notes.txt", "text/plain", "new", "https://x.org/page");
+  EXPECT_EQ(Read(folder / "notes.txt"), "old");
+  EXPECT_EQ(Read(folder / "notes (1).txt"), "new");
+  EXPECT_EQ(files::GetXattr(folder / "notes (1).txt", "xdg.origin.url"), "https://x.org/page");
+
+  const struct {
+    const char* mime;
+    const char* extension;
+  } cases[] = {{"Application/PDF", "pdf"}, {"image/gif", "bin"}, {"application/pdf; x=1", "bin"}};
+  for (const auto& c : cases) {
+    DownloadManager::SaveBytes("...", c.mime, "x");
+    EXPECT_TRUE(files::Exists(folder / (Loc::T("Téléchargement.") + c.extension))) << c.mime;
+  }
+  EXPECT_TRUE(DownloadManager::Items().empty());
+}
+
+}  // namespace
