@@ -6,8 +6,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <memory>
 #include <filesystem>
+#include <memory>
 #include <random>
 #include <string>
 
@@ -68,7 +68,8 @@ NewTabPage::Inputs Prepare() {
     made.engine_name = "Bing";
     made.engine_url = "https://www.bing.com/search";
     made.background = NewTabBackground::DataURI();
-    made.downloads = {{"a.zip", "", "Terminé — 12 Mo"}, {"b.pdf", "", "3 Mo sur 8 Mo"}, {"", "c.iso", "Échec"}};
+    made.downloads = {
+        {"a.zip", "", "Terminé — 12 Mo"}, {"b.pdf", "", "3 Mo sur 8 Mo"}, {"", "c.iso", "Échec"}};
     return made;
   }();
   return inputs;
@@ -82,8 +83,8 @@ void BM_WriteChangedPage(benchmark::State& state) {
     inputs.background = NewTabBackground::DataURI();
     benchmark::DoNotOptimize(NewTabPage::Write(inputs));
   }
-  state.counters["page_bytes"] =
-      static_cast<double>(platform::files::FileSize(platform::files::TempFolder() / NewTabPage::kFileName).value_or(0));
+  state.counters["page_bytes"] = static_cast<double>(
+      platform::files::FileSize(platform::files::TempFolder() / NewTabPage::kFileName).value_or(0));
 }
 BENCHMARK(BM_WriteChangedPage)->Unit(benchmark::kMillisecond);
 

@@ -10,8 +10,9 @@
 namespace NewTabBackground {
 namespace {
 
-// The last data URI made, with the size and time of the file it came from.
+// The last data URI made, with the file it came from, its size and time.
 struct Cached {
+  std::filesystem::path file;
   std::uintmax_t size = 0;
   double modified = 0;
   std::string uri;
@@ -51,10 +52,11 @@ std::string DataURI() {
   const std::optional<std::uintmax_t> size = platform::files::FileSize(file);
   const std::optional<double> modified = platform::files::ModifiedTime(file);
   if (!size || !modified) return "";
-  if (!mCached.uri.empty() && mCached.size == *size && mCached.modified == *modified) return mCached.uri;
+  if (!mCached.uri.empty() && mCached.file == file && mCached.size == *size && mCached.modified == *modified)
+    return mCached.uri;
   const platform::files::ReadResult read = platform::files::ReadFile(file);
   if (!read.ok() || read.data.empty()) return "";
-  mCached = {*size, *modified, "data:image/jpeg;base64," + platform::crypto::Base64Encode(read.data)};
+  mCached = {file, *size, *modified, "data:image/jpeg;base64," + platform::crypto::Base64Encode(read.data)};
   return mCached.uri;
 }
 

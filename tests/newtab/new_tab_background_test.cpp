@@ -14,15 +14,17 @@
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/picture.h"
+#include "support/french_test.h"
 #include "support/temp_home.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class NewTabBackgroundTest : public ::testing::Test {
+class NewTabBackgroundTest : public testsupport::FrenchTest {
  protected:
   void TearDown() override {
+    FrenchTest::TearDown();
     platform::dialogs::testing::SetChooseFileHook(nullptr);
     platform::dialogs::testing::SetAlertHook(nullptr);
   }
@@ -33,7 +35,6 @@ class NewTabBackgroundTest : public ::testing::Test {
     testsupport::WriteText(path, picture.EncodePNG());
     return path;
   }
-  testsupport::TempHome home_;
 };
 
 // The first two luminance quantizer values of a baseline JPEG: 6 and 4 at quality 82.
@@ -46,16 +47,18 @@ std::pair<int, int> FirstQuantizers(const std::string& jpeg) {
 TEST_F(NewTabBackgroundTest, WidePicturesAreStored1920WideWithTheHeightTruncated) {
   const struct {
     int w, h, stored_w, stored_h;
-  } cases[] = {{3840, 2160, 1920, 1080}, {4000, 3001, 1920, 1440}, {1920, 700, 1920, 700},
-               {1000, 5000, 1000, 5000}, {1921, 1, 1920, 0}};
+  } cases[] = {{3840, 2160, 1920, 1080},
+               {4000, 3001, 1920, 1440},
+               {1920, 700, 1920, 700},
+               {1000, 5000, 1000, 5000},
+               {1921, 1, 1920, 0}};
   for (const auto& c : cases)
-    EXPECT_EQ(NewTabBackground::StoredSize(c.w, c.h), std::make_pair(c.stored_w, c.stored_h)) << c.w << "x" << c.h;
+    EXPECT_EQ(NewTabBackground::StoredSize(c.w, c.h), std::make_pair(c.stored_w, c.stored_h))
+        << c.w << "x" << c.h;
 }
 
 TEST_F(NewTabBackgroundTest, APngBecomesAJpegOfQuality82AtTheStoredSize) {
-  const struct {
-    int w, h, stored_w, stored_h;
-  } cases[] = {{3840, 2160, 1920, 1080}, {300, 200, 300, 200}};
+  const struct { int w, h, stored_w, stored_h; } cases[] = {{3840, 2160, 1920, 1080}, {300, 200, 300, 200}};
   for (const auto& c : cases) {
     const std::optional<std::string> jpeg = NewTabBackground::Convert(Fixture("in.png", c.w, c.h));
     ASSERT_TRUE(jpeg);

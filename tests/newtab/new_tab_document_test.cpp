@@ -15,8 +15,8 @@
 #include "pages/page_file.h"
 #include "platform/appearance.h"
 #include "support/loopback_server.h"
-#include "support/temp_home.h"
 #include "support/page_view.h"
+#include "support/temp_home.h"
 
 namespace {
 
@@ -89,8 +89,9 @@ TEST_F(NewTabDocumentTest, TheHeadShowsClockDateAndGreetingAsTheSettingsSay) {
 
   Show("h12=1;date=0;hello=0");
   EXPECT_EQ(Js("/^\\d\\d?:\\d\\d(AM|PM)$/.test(clock.textContent)"), "true") << Js("clock.textContent");
-  EXPECT_EQ(Js("getComputedStyle(date).display+' '+getComputedStyle(hello).display+' '+hello.style.marginBottom"),
-            "none none 30px");
+  EXPECT_EQ(
+      Js("getComputedStyle(date).display+' '+getComputedStyle(hello).display+' '+hello.style.marginBottom"),
+      "none none 30px");
   Show("clock=0;date=0;hello=0");
   EXPECT_EQ(Js("getComputedStyle(clock).display+' '+hello.style.marginBottom"), "none 0px");
 }
@@ -126,14 +127,17 @@ TEST_F(NewTabDocumentTest, TilesShowTheFirstSitesInOrderAndAClickAsksForTheSite)
   Settings::AddFavorite("", "https://www.two.test/p", "");
   Settings::AddFavorite("Trois <b>", "https://three.test/", "");
   Show("favs=2");
-  EXPECT_EQ(Js("[].map.call(document.querySelectorAll('a.tile .tl'),function(e){return e.textContent}).join('|')"),
-            "Un|https://www.two.test/p");
+  EXPECT_EQ(
+      Js("[].map.call(document.querySelectorAll('a.tile .tl'),function(e){return e.textContent}).join('|')"),
+      "Un|https://www.two.test/p");
   Show("");
-  EXPECT_EQ(Js("[].map.call(document.querySelectorAll('a.tile .tl'),function(e){return e.textContent}).join('|')"),
-            "Un|https://www.two.test/p|Trois <b>");
+  EXPECT_EQ(
+      Js("[].map.call(document.querySelectorAll('a.tile .tl'),function(e){return e.textContent}).join('|')"),
+      "Un|https://www.two.test/p|Trois <b>");
   EXPECT_EQ(Js("document.querySelectorAll('a.tile')[0].querySelector('.ti').textContent"), "U");
   // A click with another button sends nothing; the primary button sends the site to the browser.
-  Js("document.querySelectorAll('a.tile')[2].dispatchEvent(new MouseEvent('click',{bubbles:true,button:1}));1");
+  Js("document.querySelectorAll('a.tile')[2].dispatchEvent(new "
+     "MouseEvent('click',{bubbles:true,button:1}));1");
   Js("document.querySelectorAll('a.tile')[2].click();1");
   ASSERT_TRUE(Asked("http://vovazur.ido/go?u=https%3A%2F%2Fthree.test%2F"));
   int commands = 0;
@@ -154,7 +158,8 @@ TEST_F(NewTabDocumentTest, CardsFollowTheirListAndShowThePageData) {
   Settings::HistTimes = {0, 0};
   Show("", {{"rapport.pdf", "", "Terminé — 2 Mo"}});
   const std::string titles =
-      "[].map.call(document.querySelectorAll('.card h2'),function(e){return e.firstChild.textContent}).join('|')";
+      "[].map.call(document.querySelectorAll('.card h2'),function(e){return "
+      "e.firstChild.textContent}).join('|')";
   EXPECT_EQ(Js(titles), "Récemment consultés|Téléchargements|Astuce");  // the weather is off
   // A page without a title comes with its address as title.
   EXPECT_EQ(Js("document.querySelector('.card a.row b').textContent"), "https://www.blank.test/x");
@@ -169,9 +174,10 @@ TEST_F(NewTabDocumentTest, CardsFollowTheirListAndShowThePageData) {
     EXPECT_EQ(tip.find("⇧"), std::string::npos) << tip;
     EXPECT_EQ(tip.find("⌥"), std::string::npos) << tip;
   }
-  EXPECT_EQ(Js("TIPI=5;showTip(true);[].map.call(tip.querySelectorAll('kbd'),function(k){return k.textContent})"
-               ".join('+')"),
-            "Shift+Ctrl+T");
+  EXPECT_EQ(
+      Js("TIPI=5;showTip(true);[].map.call(tip.querySelectorAll('kbd'),function(k){return k.textContent})"
+         ".join('+')"),
+      "Shift+Ctrl+T");
 
   Show("cards=tip,!recent,news,tip");
   EXPECT_EQ(Js(titles), "Astuce|Téléchargements");
@@ -185,7 +191,8 @@ TEST_F(NewTabDocumentTest, TheLookFollowsTheDarkPreferenceTheSettingsAndTheWindo
   EXPECT_EQ(Js("document.body.className"), "t-aurora");
   platform::SetAppLook(platform::AppLook::Dark);
   ASSERT_TRUE(WaitUntil([&] { return Js("document.body.className") == "t-night"; }));
-  EXPECT_TRUE(WaitUntil([&] { return Js("getComputedStyle(document.body).backgroundColor") == "rgb(14, 18, 34)"; }));
+  EXPECT_TRUE(
+      WaitUntil([&] { return Js("getComputedStyle(document.body).backgroundColor") == "rgb(14, 18, 34)"; }));
   Show("bg=dawn;anim=0;drift=1");
   EXPECT_EQ(Js("document.body.className"), "t-dawn noanim");
   Show("bg=image;drift=1");
@@ -198,11 +205,14 @@ TEST_F(NewTabDocumentTest, TheLookFollowsTheDarkPreferenceTheSettingsAndTheWindo
 
 TEST_F(NewTabDocumentTest, AMouseDragReordersAListAndSwallowsTheClickThatEndsIt) {
   Show("");
-  Js("var L=document.createElement('div');L.id='L';L.style.cssText='position:fixed;left:10px;top:10px;width:200px';"
+  Js("var "
+     "L=document.createElement('div');L.id='L';L.style.cssText='position:fixed;left:10px;top:10px;width:"
+     "200px';"
      "L.innerHTML='<div class=it>a</div><div class=it>b</div><div class=it>c</div>';"
      "[].forEach.call(L.children,function(e){e.style.height='40px'});document.body.appendChild(L);"
      "var DONE='',CLICKS=0;L.addEventListener('click',function(){CLICKS++});"
-     "pdrag({box:L,item:'.it',axis:'y',done:function(l){DONE=l.map(function(e){return e.textContent}).join('')}});"
+     "pdrag({box:L,item:'.it',axis:'y',done:function(l){DONE=l.map(function(e){return "
+     "e.textContent}).join('')}});"
      "function M(t,x,y,el){(el||document).dispatchEvent(new MouseEvent(t,{bubbles:true,button:0,clientX:x,"
      "clientY:y}))};1");
   // Five pixels is a click, not a drag.

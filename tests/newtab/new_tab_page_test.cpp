@@ -143,17 +143,24 @@ TEST_F(NewTabPageTest, TopSitesStopAtThirtyTilesAndCanLeaveNoRoomForFavorites) {
 }
 
 TEST_F(NewTabPageTest, RecentHoldsTheNewestFiveVisitsAsTheyCame) {
-  History({{"A", "https://a.test/"}, {"", "https://b.test/"}, {"A", "https://a.test/"}, {"C", "http://c.test/"},
-           {"D", "file:///d"}, {"E", "https://e.test/"}, {"F", "https://f.test/"}});
-  EXPECT_EQ(NewTabPage::RecentSlot(), "[" + E("A", "https://a.test/") + "," + E("https://b.test/", "https://b.test/") +
-                                          "," + E("A", "https://a.test/") + "," + E("C", "http://c.test/") + "," +
-                                          E("D", "file:///d") + "]");
+  History({{"A", "https://a.test/"},
+           {"", "https://b.test/"},
+           {"A", "https://a.test/"},
+           {"C", "http://c.test/"},
+           {"D", "file:///d"},
+           {"E", "https://e.test/"},
+           {"F", "https://f.test/"}});
+  EXPECT_EQ(NewTabPage::RecentSlot(),
+            "[" + E("A", "https://a.test/") + "," + E("https://b.test/", "https://b.test/") + "," +
+                E("A", "https://a.test/") + "," + E("C", "http://c.test/") + "," + E("D", "file:///d") + "]");
 }
 
 TEST_F(NewTabPageTest, DownloadsAreTheLastThreeStartedNewestFirst) {
-  const std::vector<NewTabPage::Download> downloads = {
-      {"one.zip", "", "1"}, {"two.zip", "", "2"}, {"three.zip", "", "3"}, {"", "final'4.pdf", "4 Mo</b>"},
-      {"five.zip", "other.zip", "Terminé"}};
+  const std::vector<NewTabPage::Download> downloads = {{"one.zip", "", "1"},
+                                                       {"two.zip", "", "2"},
+                                                       {"three.zip", "", "3"},
+                                                       {"", "final'4.pdf", "4 Mo</b>"},
+                                                       {"five.zip", "other.zip", "Terminé"}};
   EXPECT_EQ(NewTabPage::DownloadsSlot(downloads),
             "[{n:'five.zip',d:'Terminé'},{n:'final\\'4.pdf',d:'4 Mo\\x3c/b>'},{n:'three.zip',d:'3'}]");
   EXPECT_EQ(NewTabPage::DownloadsSlot({}), "[]");
@@ -164,11 +171,16 @@ TEST_F(NewTabPageTest, EverySlotIsFilledOnceAndValuesAreNeverSearchedForSlots) {
   const std::string page =
       "V=/*VERSION*/;W=/*WEATHER*/;N=/*ENGINEN*/;U=/*ENGINEU*/;C=/*CFG*/;B=/*BGIMG*/;D=/*DLS*/;R=/*RECENT*/;"
       "F=/*FAVS*/;/* a comment */ /*FAVS";
-  NewTabPage::Inputs inputs{.weather = true, .engine_name = "Moteur", .engine_url = "https://m.test/s",
-                            .config = "", .background = "", .downloads = {}};
+  NewTabPage::Inputs inputs{.weather = true,
+                            .engine_name = "Moteur",
+                            .engine_url = "https://m.test/s",
+                            .config = "",
+                            .background = "",
+                            .downloads = {}};
   EXPECT_EQ(NewTabPage::Fill(page, inputs),
             "V='1.0.6';W=true;N='Moteur';U='https://m.test/s';C='';B='';D=[];R=[];"
-            "F=[" + E("/*CFG*/ /*FAVS*/", "https://x.test/") + "];/* a comment */ /*FAVS");
+            "F=[" +
+                E("/*CFG*/ /*FAVS*/", "https://x.test/") + "];/* a comment */ /*FAVS");
   inputs.weather = false;
   inputs.config = "bg=dawn";
   EXPECT_EQ(NewTabPage::Fill("/*WEATHER*/ /*CFG*/ /*BGIMG*/", inputs), "false 'bg=dawn' ''");

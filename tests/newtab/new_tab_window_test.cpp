@@ -39,11 +39,14 @@ class NewTabWindowTest : public testsupport::MainWindowFixture {
     BrowserTab* tab = nullptr;
     EXPECT_TRUE(WaitUntil([&] {
       tab = window->CurrentTab();
-      return tab && Loaded(tab, MainWindow::PageFileURL(NewTabPage::kFileName)) && Js(tab, "FIRST") == "false";
+      return tab && Loaded(tab, MainWindow::PageFileURL(NewTabPage::kFileName)) &&
+             Js(tab, "FIRST") == "false";
     }));
     return tab;
   }
-  static std::string Js(BrowserTab* tab, const std::string& script) { return RunScriptText(tab->Web(), script); }
+  static std::string Js(BrowserTab* tab, const std::string& script) {
+    return RunScriptText(tab->Web(), script);
+  }
 };
 
 TEST_F(NewTabWindowTest, ANewTabShowsTheStartPageAndATileOpensItsSite) {
@@ -52,12 +55,19 @@ TEST_F(NewTabWindowTest, ANewTabShowsTheStartPageAndATileOpensItsSite) {
   BrowserTab* tab = NewTabPage(window);
   ASSERT_TRUE(tab);
   EXPECT_EQ(tab->PageTitle, "Nouvel onglet");
-  EXPECT_EQ(Js(tab, "[clock.textContent!='',hello.textContent!='',!!q,document.querySelectorAll('a.tile').length,"
-                    "document.querySelectorAll('.card').length].join()"),
+  EXPECT_EQ(Js(tab,
+               "[clock.textContent!='',hello.textContent!='',!!q,document.querySelectorAll('a.tile').length,"
+               "document.querySelectorAll('.card').length].join()"),
             "true,true,true,1,3");
   Js(tab, "document.querySelector('a.tile').click();1");
-  const std::string site = "https://example.test/";
-  ASSERT_TRUE(WaitUntil([&] { return tab->PageURL == site || tab->ErrorForURL == site; })) << tab->PageURL;
+  // Page commands and typed addresses run on the window's timers, here the virtual clock. The
+  // made-up site does not answer: the tab ends on the error page for it (or its "www." form).
+  ASSERT_TRUE(WaitUntil([&] {
+    clock_.Advance(10);
+    const std::string& failed = tab->ErrorForURL;
+    return failed.rfind("https://", 0) == 0 && failed.find("example.test/") != std::string::npos;
+  })) << tab->PageURL
+      << " " << tab->ErrorForURL;
 }
 
 TEST_F(NewTabWindowTest, PageSettingsSurviveANewTabAndARestart) {
@@ -65,12 +75,16 @@ TEST_F(NewTabWindowTest, PageSettingsSurviveANewTabAndARestart) {
   BrowserTab* tab = NewTabPage(window);
   ASSERT_TRUE(tab);
   Js(tab, "CFG.bg='dawn';CFG.cards='tip,recent,downloads,weather';persist();1");
-  ASSERT_TRUE(WaitUntil([&] { return Settings::NewTabConfig.find("bg=dawn") != std::string::npos; }));
+  ASSERT_TRUE(WaitUntil([&] {
+    clock_.Advance(10);
+    return Settings::NewTabConfig.find("bg=dawn") != std::string::npos;
+  }));
   EXPECT_EQ(Settings::NewTabConfig,
             "cards=tip,recent,downloads,weather;clock=1;date=1;hello=1;h12=0;favs=10;bg=dawn;anim=1;drift=0;"
             "city=;unit=c;tord=");
   const std::string card_titles =
-      "[].map.call(document.querySelectorAll('.card h2'),function(e){return e.firstChild.textContent}).join('|')"
+      "[].map.call(document.querySelectorAll('.card h2'),function(e){return "
+      "e.firstChild.textContent}).join('|')"
       "+'|'+document.body.className";
   tab = NewTabPage(window);
   ASSERT_TRUE(tab);
