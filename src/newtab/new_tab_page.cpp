@@ -1,21 +1,185 @@
 #include "newtab/new_tab_page.h"
 
+#include <algorithm>
+#include <string_view>
+#include <unordered_set>
+
+#include "addressbar/habits.h"
+#include "commands/bar_refresh.h"
+#include "core/history_store.h"
+#include "core/text.h"
+#include "favorites/favorites_store.h"
+#include "pages/own_page.h"
 #include "pages/page_file.h"
+#include "platform/files.h"
 #include "platform/resources.h"
+#include "tab/favicons.h"
 #include "window/theme_style.h"
 
 namespace NewTabPage {
+namespace {
+
+constexpr int kCandidateHosts = 200;
+
+// The page as last written, to leave an unchanged file alone.
+std::string mWritten;
+
+std::string Str(const std::string& text) { return OwnPage::JSData(text); }
+
+bool IsHttps(const std::string& url) { return Text::StartsWithNoCase(url, "https://"); }
+
+// The favorites' rows, top level first, then those inside folders; never a folder row.
+std::vector<std::size_t> FavoriteOrder() {
+  std::vector<std::size_t> order;
+  std::vector<bool> taken(Settings::FavURLs.size(), false);
+  for (int row : Settings::RootEntries()) {
+    const auto i = static_cast<std::size_t>(row);
+    if (i < Settings::FavURLs.size() && !Settings::FavURLs[i].empty()) {
+      order.push_back(i);
+      taken[i] = true;
+    }
+  }
+  for (std::size_t i = 0; i < Settings::FavURLs.size(); ++i)
+    if (!taken[i] && !Settings::FavURLs[i].empty()) order.push_back(i);
+  return order;
+}
+
+std::string FavTitle(std::size_t row) {
+  return row < Settings::FavTitles.size() ? Settings::FavTitles[row] : std::string();
+}
+
+std::string HistTitle(std::size_t i) {
+  return i < Settings::HistTitles.size() ? Settings::HistTitles[i] : std::string();
+}
+
+std::string List(const std::vector<std::string>& entries) {
+  std::string out = "[";
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (i) out += ',';
+    out += entries[i];
+  }
+  return out + "]";
+}
+
+}  // namespace
 
 std::string Template() { return Theme::Style(platform::Resource("pages/newtab.html"), "newtab"); }
 
-std::string Write() {
-  std::string page = Template();
-  // The page's content fills these slots; until then each holds an empty value of its kind.
-  for (const char* slot : {"/*VERSION*/", "/*ENGINEN*/", "/*ENGINEU*/", "/*CFG*/", "/*BGIMG*/"})
-    PageFile::FillAll(page, slot, "''");
-  PageFile::FillAll(page, "/*WEATHER*/", "false");
-  for (const char* slot : {"/*DLS*/", "/*RECENT*/", "/*FAVS*/"}) PageFile::FillAll(page, slot, "[]");
-  return PageFile::Write(kFileName, page);
+std::string Entry(const std::string& title, const std::string& url) {
+  return "{t:" + Str(BarRefresh::ShortTitle(title, url)) + ",u:" + Str(url) +
+         ",ic:" + Str(Favicons::DataURIFor(url)) + "}";
 }
+
+std::string TilesSlot() {
+  // Only sites reached over https become tiles: a tile's address is https.
+  std::unordered_set<std::string> https_hosts;
+  for (const std::string& url : Settings::HistURLs)
+    if (IsHttps(url)) https_hosts.insert(Habits::HostFor(url));
+  for (const std::string& url : Settings::FavURLs)
+    if (IsHttps(url)) https_hosts.insert(Habits::HostFor(url));
+
+  std::vector<std::string> tiles;
+  std::unordered_set<std::string> used;
+  for (const std::string& host : Habits::TopHosts(kCandidateHosts)) {
+    if (tiles.size() >= kMaxTiles) break;
+    if (Text::EqualsNoCase(host, "localhost") || !https_hosts.contains(host)) continue;
+    std::string url = "https://" + host + "/";
+    std::string title = host;
+    bool from_favorite = false;
+    for (std::size_t row = 0; row < Settings::FavURLs.size(); ++row) {
+      const std::string& fav = Settings::FavURLs[row];
+      if (!fav.empty() && IsHttps(fav) && Habits::HostFor(fav) == host) {
+        url = fav;
+        title = FavTitle(row);
+        from_favorite = true;
+        break;
+      }
+    }
+    if (!from_favorite) {
+      // The newest visit of the site names it; an older one is not asked.
+      for (std::size_t i = 0; i < Settings::HistURLs.size(); ++i) {
+        if (Habits::HostFor(Settings::HistURLs[i]) != host) continue;
+        if (!Text::Trim(HistTitle(i)).empty()) title = HistTitle(i);
+        break;
+      }
+    }
+    used.insert(host);
+    tiles.push_back(Entry(title, url));
+  }
+  for (std::size_t row : FavoriteOrder()) {
+    if (tiles.size() >= kMaxTiles) break;
+    const std::string& url = Settings::FavURLs[row];
+    if (!IsHttps(url)) continue;
+    if (!used.insert(Habits::HostFor(url)).second) continue;
+    tiles.push_back(Entry(FavTitle(row), url));
+  }
+  return List(tiles);
+}
+
+std::string RecentSlot() {
+  std::vector<std::string> rows;
+  const std::size_t count = std::min(kRecentPages, Settings::HistURLs.size());
+  for (std::size_t i = 0; i < count; ++i) rows.push_back(Entry(HistTitle(i), Settings::HistURLs[i]));
+  return List(rows);
+}
+
+std::string DownloadsSlot(const std::vector<Download>& downloads) {
+  std::vector<std::string> rows;
+  for (auto it = downloads.rbegin(); it != downloads.rend() && rows.size() < kDownloads; ++it) {
+    const std::string& name = it->file_name.empty() ? it->final_name : it->file_name;
+    rows.push_back("{n:" + Str(name) + ",d:" + Str(it->detail) + "}");
+  }
+  return List(rows);
+}
+
+std::string Fill(std::string page, const Inputs& inputs) {
+  const std::pair<std::string_view, std::string> slots[] = {
+      {"/*VERSION*/", Str(kVersion)},
+      {"/*WEATHER*/", inputs.weather ? "true" : "false"},
+      {"/*ENGINEN*/", Str(inputs.engine_name)},
+      {"/*ENGINEU*/", Str(inputs.engine_url)},
+      {"/*CFG*/", Str(inputs.config)},
+      {"/*BGIMG*/", Str(inputs.background)},
+      {"/*DLS*/", DownloadsSlot(inputs.downloads)},
+      {"/*RECENT*/", RecentSlot()},
+      {"/*FAVS*/", TilesSlot()},
+  };
+  // One pass over the template: a value is never searched for markers, so a
+  // title that holds one cannot pull another slot into its string.
+  std::string out;
+  out.reserve(page.size() + inputs.background.size() + 4096);
+  std::size_t at = 0;
+  while (at < page.size()) {
+    const std::size_t mark = page.find("/*", at);
+    if (mark == std::string::npos) break;
+    const auto slot = std::find_if(std::begin(slots), std::end(slots), [&](const auto& s) {
+      return std::string_view(page).substr(mark, s.first.size()) == s.first;
+    });
+    if (slot == std::end(slots)) {
+      out.append(page, at, mark + 2 - at);
+      at = mark + 2;
+      continue;
+    }
+    out.append(page, at, mark - at);
+    out += slot->second;
+    at = mark + slot->first.size();
+  }
+  out.append(page, std::min(at, page.size()));
+  return out;
+}
+
+std::string Write(const Inputs& inputs) {
+  std::string page = Fill(Template(), inputs);
+  const auto path = platform::files::TempFolder() / kFileName;
+  // Opening a tab should not wait for the disk when nothing changed.
+  if (page == mWritten && platform::files::FileSize(path) == page.size()) return OwnPage::FileURL(kFileName);
+  std::string url = PageFile::Write(kFileName, page);
+  mWritten = url.empty() ? std::string() : std::move(page);
+  return url;
+}
+
+namespace testing {
+void Reset() { mWritten.clear(); }
+}  // namespace testing
 
 }  // namespace NewTabPage

@@ -1,16 +1,58 @@
 #pragma once
 // The new-tab page: one file for every ordinary window, "rezuvid_newtab.html",
-// written anew each time a tab is to show it.
+// written from the themed template with this run's data in its nine slots.
+// The written page is a snapshot: it shows new data only once written again.
 
 #include <string>
+#include <vector>
 
 namespace NewTabPage {
 
 inline constexpr const char* kFileName = "rezuvid_newtab.html";
+inline constexpr const char* kVersion = "1.0.6";
+inline constexpr std::size_t kMaxTiles = 30;
+inline constexpr std::size_t kRecentPages = 5;
+inline constexpr std::size_t kDownloads = 3;
+
+// One download as the page's card lists it.
+struct Download {
+  std::string file_name;   // empty while not known
+  std::string final_name;  // shown when file_name is empty
+  std::string detail;      // one line of progress or result, translated
+};
+
+// What the browser hands the page besides the favorites, history and habits.
+struct Inputs {
+  bool weather = false;
+  std::string engine_name;
+  std::string engine_url;
+  std::string config;      // the page settings string, as stored
+  std::string background;  // a data URI, or empty
+  std::vector<Download> downloads;  // of this run, oldest first
+};
 
 // The page translated and themed, its slots untouched.
 std::string Template();
-// Writes the page file; its address, "" when it could not be written.
-std::string Write();
+
+// One tile or recent-page entry: "{t:'…',u:'…',ic:'…'}".
+std::string Entry(const std::string& title, const std::string& url);
+// The tiles: top https sites, then https favorites of other hosts, one per
+// host key, at most kMaxTiles.
+std::string TilesSlot();
+// The newest kRecentPages history entries, newest first.
+std::string RecentSlot();
+// The last kDownloads downloads started, newest first.
+std::string DownloadsSlot(const std::vector<Download>& downloads);
+
+// The template with every slot filled.
+std::string Fill(std::string page, const Inputs& inputs);
+// Writes the page file (left alone when it already holds the same page); its
+// address, or "" when it could not be written.
+std::string Write(const Inputs& inputs);
+
+namespace testing {
+// Forgets what was written last, so that the next Write writes the file.
+void Reset();
+}  // namespace testing
 
 }  // namespace NewTabPage

@@ -58,6 +58,13 @@ std::optional<Picture> Picture::Decode(std::string_view bytes) {
   return result;
 }
 
+std::optional<std::pair<int, int>> Picture::SizeOfFile(const std::string& path) {
+  int width = 0;
+  int height = 0;
+  if (!gdk_pixbuf_get_file_info(path.c_str(), &width, &height) || width < 1 || height < 1) return std::nullopt;
+  return std::make_pair(width, height);
+}
+
 int Picture::Width() const { return impl_ ? cairo_image_surface_get_width(impl_->surface) : 0; }
 int Picture::Height() const { return impl_ ? cairo_image_surface_get_height(impl_->surface) : 0; }
 bool Picture::IsEmpty() const { return !impl_; }

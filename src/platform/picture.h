@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/color.h"
 
@@ -29,6 +30,9 @@ class Picture {
   // Decodes an image file held in memory: PNG, JPEG, ICO, GIF and whatever
   // else the system's image loaders read. Nothing for bytes that are no image.
   static std::optional<Picture> Decode(std::string_view bytes);
+  // The width and height of the image file at path, read from its header
+  // without decoding it; nothing when no loader knows the file.
+  static std::optional<std::pair<int, int>> SizeOfFile(const std::string& path);
 
   int Width() const;
   int Height() const;

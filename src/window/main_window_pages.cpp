@@ -4,24 +4,16 @@
 #include "core/loc.h"
 #include "favorites/favorites_store.h"
 #include "core/text.h"
+#include "core/settings.h"
+#include "newtab/new_tab_background.h"
 #include "newtab/new_tab_page.h"
 #include "notes/page_notes.h"
 #include "pages/page_file.h"
 #include "pages/tab_commands.h"
 #include "platform/clipboard.h"
-#include "platform/log.h"
 #include "privacy/private_mode.h"
 #include "tab/browser_tab.h"
 #include "window/main_window.h"
-
-namespace {
-
-// A command whose operation has not been built yet: said in the log, nothing done.
-void NotYet(const char* command) {
-  platform::LogNote(std::string("page command does nothing yet: ") + command);
-}
-
-}  // namespace
 
 class TabCommandHost final : public TabCommands::Host {
  public:
@@ -51,7 +43,13 @@ class TabCommandHost final : public TabCommands::Host {
   void SetScrollNote(const std::string& id) override {
     if (BrowserTab* tab = w_.CurrentTab()) tab->ScrollNoteId = id;
   }
-  void ChooseNewTabImage(const std::string&) override { NotYet("ntbgimage"); }
+  void ChooseNewTabImage(const std::string& config) override {
+    if (!NewTabBackground::Choose(&w_)) return;
+    Settings::NewTabConfig = config;
+    Settings::Save();
+    // The tab that asked shows the picture; closing it meanwhile clears the field.
+    if (w_.PendingFavTab) w_.ShowNewTabPage(w_.PendingFavTab);
+  }
   void HandleMenu(const std::string& tag) override { w_.HandleMenu(tag); }
   void StartTour() override { w_.StartTour(); }
 
@@ -66,8 +64,16 @@ std::string MainWindow::WriteTranslatedPage(const std::string& name, const std::
 }
 
 std::string MainWindow::WriteNewTabPage() {
-  NewTabURL = NewTabPage::Write();
-  return NewTabURL;
+  NewTabPage::Inputs inputs;
+  inputs.weather = Settings::ShowWeather;
+  inputs.engine_name = Settings::EngineName;
+  inputs.engine_url = EngineURL();
+  inputs.config = Settings::NewTabConfig;
+  inputs.background = NewTabBackground::DataURI();
+  // The downloads card lists nothing until the download list can be read here.
+  const std::string url = NewTabPage::Write(inputs);
+  NewTabURL = PageFileURL(NewTabPage::kFileName);
+  return url;
 }
 
 void MainWindow::ShowNewTabPage(BrowserTab* tab) {

@@ -1,0 +1,147 @@
+// Writing the new-tab page, as every new tab does: 30 tiles with icons, 5
+// recent pages, 3 downloads and a 1,920-pixel background picture embedded.
+// Measures a write that changes the page, one that finds it unchanged, and
+// (under a display) the time from the write to the page's first paint.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "addressbar/habits.h"
+#include "core/history_store.h"
+#include "core/settings.h"
+#include "favorites/favorites_store.h"
+#include "newtab/new_tab_background.h"
+#include "newtab/new_tab_page.h"
+#include "platform/files.h"
+#include "platform/graphics.h"
+#include "platform/loop.h"
+#include "platform/picture.h"
+#include "platform/toolkit.h"
+#include "platform/webview.h"
+#include "platform/window.h"
+#include "tab/favicons.h"
+
+namespace {
+
+std::string Host(int i) { return "site" + std::to_string(i) + ".example"; }
+
+// A picture with fine detail everywhere, so that its JPEG is as large as a photograph's.
+platform::Picture Noise(int width, int height) {
+  platform::Picture picture(width, height);
+  std::mt19937 random(7);
+  picture.Paint([&](platform::Graphics& g) {
+    for (int y = 0; y < height; y += 8)
+      for (int x = 0; x < width; x += 8) {
+        g.SetColor(platform::Color::Hex(random() & 0xFFFFFF));
+        g.FillRect(x, y, 8, 8);
+      }
+  });
+  return picture;
+}
+
+NewTabPage::Inputs Prepare() {
+  static NewTabPage::Inputs inputs = [] {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "dorv-bench-XXXXXX").string();
+    if (!mkdtemp(tmpl.data())) std::abort();
+    setenv("XDG_DATA_HOME", tmpl.c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", tmpl.c_str(), 1);
+    Settings::Load();
+    Settings::KeepHistory = true;
+    Settings::HistURLs.clear();
+    Settings::HistTitles.clear();
+    Settings::ClearFavorites();
+    for (int i = 0; i < 40; ++i) {
+      Settings::HistURLs.push_back("https://www." + Host(i) + "/page");
+      Settings::HistTitles.push_back("Page of site " + std::to_string(i));
+      Favicons::Store("www." + Host(i), Noise(32, 32));
+    }
+    Habits::EnsureLoaded();
+    for (int i = 0; i < 40; ++i) Habits::Add(Settings::HistURLs[static_cast<std::size_t>(i)], 100 - i);
+    platform::files::WriteFileAtomic(NewTabBackground::ImageFile(), Noise(1920, 1080).EncodeJPEG(82));
+    NewTabPage::Inputs made;
+    made.weather = true;
+    made.engine_name = "Bing";
+    made.engine_url = "https://www.bing.com/search";
+    made.background = NewTabBackground::DataURI();
+    made.downloads = {
+        {"a.zip", "", "Terminé — 12 Mo"}, {"b.pdf", "", "3 Mo sur 8 Mo"}, {"", "c.iso", "Échec"}};
+    return made;
+  }();
+  return inputs;
+}
+
+void BM_WriteChangedPage(benchmark::State& state) {
+  NewTabPage::Inputs inputs = Prepare();
+  int turn = 0;
+  for (auto _ : state) {
+    inputs.config = "bg=aurora;favs=" + std::to_string(turn++ % 10);
+    inputs.background = NewTabBackground::DataURI();
+    benchmark::DoNotOptimize(NewTabPage::Write(inputs));
+  }
+  state.counters["page_bytes"] = static_cast<double>(
+      platform::files::FileSize(platform::files::TempFolder() / NewTabPage::kFileName).value_or(0));
+}
+BENCHMARK(BM_WriteChangedPage)->Unit(benchmark::kMillisecond);
+
+void BM_WriteUnchangedPage(benchmark::State& state) {
+  NewTabPage::Inputs inputs = Prepare();
+  for (auto _ : state) {
+    inputs.background = NewTabBackground::DataURI();
+    benchmark::DoNotOptimize(NewTabPage::Write(inputs));
+  }
+}
+BENCHMARK(BM_WriteUnchangedPage)->Unit(benchmark::kMillisecond);
+
+// From the start of a write to the first contentful paint of the page in a
+// fresh web view, as a new tab shows it. Needs a display (Xvfb); skipped without.
+void BM_NewTabFirstPaint(benchmark::State& state) {
+  NewTabPage::Inputs inputs = Prepare();
+  std::string error;
+  if (!platform::InitToolkitForTests(&error)) {
+    state.SkipWithError(("no display: " + error).c_str());
+    return;
+  }
+  platform::Window window;
+  window.Show();
+  int turn = 0;
+  for (auto _ : state) {
+    auto web = std::make_unique<platform::WebView>();
+    web->PlaceIn(window, {0, 0, 1280, 800});
+    bool loaded = false;
+    web->OnLoadFinished = [&] { loaded = true; };
+    inputs.config = "favs=" + std::to_string(10 - turn++ % 2);  // a page that changed, as after a visit
+    const double start_ms = platform::WallSeconds() * 1000;
+    web->LoadURL(NewTabPage::Write(inputs));
+    if (!platform::RunLoopUntil([&] { return loaded; }, 60000)) {
+      state.SkipWithError("the page did not load");
+      return;
+    }
+    // The page's own record of its first paint, on the wall clock.
+    std::string painted;
+    bool answered = false;
+    const char* probe =
+        "(function(){var p=performance.getEntriesByName('first-contentful-paint')[0];"
+        "return p?String(performance.timeOrigin+p.startTime):''})()";
+    for (int probes = 0; painted.empty() && probes < 3000; ++probes) {
+      answered = false;
+      web->RunScript(probe, [&](const platform::ScriptResult& r) {
+        painted = r.ok ? r.text : "x";
+        answered = true;
+      });
+      platform::RunLoopUntil([&] { return answered; }, 60000);
+    }
+    if (painted.empty() || painted == "x") {
+      state.SkipWithError("no paint timing in this web view");
+      return;
+    }
+    state.SetIterationTime((std::stod(painted) - start_ms) / 1000);
+  }
+}
+BENCHMARK(BM_NewTabFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+}  // namespace

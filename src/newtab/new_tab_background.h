@@ -1,0 +1,43 @@
+#pragma once
+// The user's own picture behind the new-tab page: one JPEG file in the data
+// folder, at most 1,920 pixels wide, put into every page written as a data URI.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace platform {
+class Window;
+}
+
+namespace NewTabBackground {
+
+inline constexpr const char* kFileName = "fond-accueil.jpg";
+inline constexpr int kMaxWidth = 1920;
+inline constexpr int kJpegQuality = 82;
+// A larger file or picture is refused before it is decoded whole.
+inline constexpr std::uintmax_t kMaxFileBytes = 50u * 1024 * 1024;
+inline constexpr long long kMaxPixels = 100'000'000;
+inline constexpr const char* kRefusal =
+    "Cette image n'a pas pu être utilisée. Choisissez un fichier JPEG, PNG ou HEIC.";
+
+// The picture file in the data folder; it need not exist.
+std::filesystem::path ImageFile();
+
+// The size a picture of width x height is stored at: 1,920 pixels wide with
+// the height in proportion (truncated) when wider, else unchanged.
+std::pair<int, int> StoredSize(int width, int height);
+
+// The picture file at path as the JPEG to store; nothing when it is too large,
+// no picture the system's loaders read, or cannot be encoded.
+std::optional<std::string> Convert(const std::filesystem::path& path);
+
+// The stored picture as "data:image/jpeg;base64,…"; empty without one or on
+// any error. Encoded again only when the file changed.
+std::string DataURI();
+
+// Asks for a picture file (dialogs over parent) and stores it. True once
+// stored; false when the dialog was cancelled or the picture refused (after saying so).
+bool Choose(platform::Window* parent = nullptr);
+
+}  // namespace NewTabBackground

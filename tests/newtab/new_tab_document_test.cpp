@@ -1,0 +1,230 @@
+// The new-tab page in a web view: its head, search box, tiles, cards, look
+// and mouse drag, with every navigation it asks for caught and refused.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "addressbar/habits.h"
+#include "core/history_store.h"
+#include "core/loc.h"
+#include "core/settings.h"
+#include "favorites/favorites_store.h"
+#include "newtab/new_tab_page.h"
+#include "pages/own_page.h"
+#include "pages/page_file.h"
+#include "platform/appearance.h"
+#include "support/loopback_server.h"
+#include "support/page_view.h"
+#include "support/temp_home.h"
+
+namespace {
+
+using platform::NavigationRequest;
+using platform::PolicyDecision;
+
+class NewTabDocumentTest : public testsupport::PageViewTest {
+ protected:
+  NewTabDocumentTest() : PageViewTest({1100, 800}) {}
+
+  void SetUp() override {
+    PageViewTest::SetUp();
+    if (HasFatalFailure()) return;
+    Loc::testing::Reset();
+    Loc::testing::SetPreferredLanguages({});
+    Settings::AppLanguage = "fr";  // the page's texts as written
+    Reset();
+    web_->OnNavigation = [this](const NavigationRequest& r) {
+      if (r.url.rfind("file:", 0) == 0) return PolicyDecision::Allow;
+      asked_.push_back(r.url);
+      return PolicyDecision::Cancel;
+    };
+  }
+  void TearDown() override {
+    Reset();
+    Loc::testing::Reset();
+    platform::SetAppLook(platform::AppLook::Light);
+    PageViewTest::TearDown();
+  }
+  static void Reset() {
+    Habits::testing::Reset();
+    Settings::ClearFavorites();
+    Settings::HistURLs.clear();
+    Settings::HistTitles.clear();
+    Settings::HistTimes.clear();
+    testsupport::WriteText(Settings::DataFolder() / "habitudes.txt", "");  // no habits seeded from the lists
+  }
+
+  void Show(const std::string& config, std::vector<NewTabPage::Download> downloads = {}) {
+    NewTabPage::Inputs inputs;
+    inputs.engine_name = "Loupe";
+    inputs.engine_url = server_.URL("/find");
+    inputs.config = config;
+    inputs.downloads = std::move(downloads);
+    const std::string url =
+        PageFile::Write(NewTabPage::kFileName, NewTabPage::Fill(NewTabPage::Template(), inputs));
+    ASSERT_FALSE(url.empty());
+    LoadURL(url);
+  }
+  // Waits until the page asked for that address; false when it never did.
+  bool Asked(const std::string& url) {
+    return WaitUntil([&] {
+      for (const std::string& a : asked_)
+        if (a == url || a.rfind(url + "&_=", 0) == 0) return true;
+      return false;
+    });
+  }
+
+  testsupport::LoopbackServer server_;
+  std::vector<std::string> asked_;
+};
+
+TEST_F(NewTabDocumentTest, TheHeadShowsClockDateAndGreetingAsTheSettingsSay) {
+  Show("");
+  EXPECT_EQ(Js("/^\\d\\d:\\d\\d$/.test(clock.textContent)"), "true") << Js("clock.textContent");
+  EXPECT_EQ(Js("['Bonjour','Bon après-midi','Bonsoir'].indexOf(hello.textContent)>=0"), "true");
+  EXPECT_NE(Js("date.textContent"), "");
+  EXPECT_EQ(Js("eng.textContent"), "Loupe");
+  EXPECT_EQ(Js("document.activeElement.id"), "q");
+
+  Show("h12=1;date=0;hello=0");
+  EXPECT_EQ(Js("/^\\d\\d?:\\d\\d(AM|PM)$/.test(clock.textContent)"), "true") << Js("clock.textContent");
+  EXPECT_EQ(
+      Js("getComputedStyle(date).display+' '+getComputedStyle(hello).display+' '+hello.style.marginBottom"),
+      "none none 30px");
+  Show("clock=0;date=0;hello=0");
+  EXPECT_EQ(Js("getComputedStyle(clock).display+' '+hello.style.marginBottom"), "none 0px");
+}
+
+TEST_F(NewTabDocumentTest, TheSearchBoxOpensWebAddressesAndSearchesTheRest) {
+  Show("");
+  const std::string find = server_.URL("/find") + "?q=";
+  const std::string typed = server_.URL("/typed");
+  const struct {
+    std::string typed;
+    std::string asked;
+  } cases[] = {
+      {"  site.test  ", "https://site.test/"},
+      {"Site.TEST/a?b", "https://site.test/a?b"},
+      {typed, typed},
+      {"about:blank", "about:blank"},
+      {"ftp://files.test/x", find + "ftp%3A%2F%2Ffiles.test%2Fx"},
+      {"localhost:3000", find + "localhost%3A3000"},
+      {"10.0.0.1", find + "10.0.0.1"},
+      {"a.b", find + "a.b"},
+      {"new site.test", find + "new%20site.test"},
+      {"mot & clé #1", find + "mot%20%26%20cl%C3%A9%20%231"},
+  };
+  for (const auto& c : cases) {
+    asked_.clear();
+    Js("q.value=" + OwnPage::JSData(c.typed) + ";sf.requestSubmit();1");
+    EXPECT_TRUE(Asked(c.asked)) << c.typed << " asked " << (asked_.empty() ? "nothing" : asked_.back());
+  }
+}
+
+TEST_F(NewTabDocumentTest, TilesShowTheFirstSitesInOrderAndAClickAsksForTheSite) {
+  Settings::AddFavorite("Un", "https://one.test/", "");
+  Settings::AddFavorite("", "https://www.two.test/p", "");
+  Settings::AddFavorite("Trois <b>", "https://three.test/", "");
+  Show("favs=2");
+  EXPECT_EQ(
+      Js("[].map.call(document.querySelectorAll('a.tile .tl'),function(e){return e.textContent}).join('|')"),
+      "Un|https://www.two.test/p");
+  Show("");
+  EXPECT_EQ(
+      Js("[].map.call(document.querySelectorAll('a.tile .tl'),function(e){return e.textContent}).join('|')"),
+      "Un|https://www.two.test/p|Trois <b>");
+  EXPECT_EQ(Js("document.querySelectorAll('a.tile')[0].querySelector('.ti').textContent"), "U");
+  // A click with another button sends nothing; the primary button sends the site to the browser.
+  Js("document.querySelectorAll('a.tile')[2].dispatchEvent(new "
+     "MouseEvent('click',{bubbles:true,button:1}));1");
+  Js("document.querySelectorAll('a.tile')[2].click();1");
+  ASSERT_TRUE(Asked("http://vovazur.ido/go?u=https%3A%2F%2Fthree.test%2F"));
+  int commands = 0;
+  for (const std::string& a : asked_) commands += a.rfind("http://vovazur.ido/", 0) == 0;
+  EXPECT_EQ(commands, 1);
+
+  Show("favs=0");
+  EXPECT_EQ(Js("tiles.style.display+tiles.innerHTML"), "none");
+  Reset();
+  Show("");
+  EXPECT_EQ(Js("tiles.textContent"),
+            "Vos sites les plus visités apparaîtront ici au fil de votre navigation.");
+}
+
+TEST_F(NewTabDocumentTest, CardsFollowTheirListAndShowThePageData) {
+  Settings::HistTitles = {"", "Article"};
+  Settings::HistURLs = {"https://www.blank.test/x", "https://news.test/a"};
+  Settings::HistTimes = {0, 0};
+  Show("", {{"rapport.pdf", "", "Terminé — 2 Mo"}});
+  const std::string titles =
+      "[].map.call(document.querySelectorAll('.card h2'),function(e){return "
+      "e.firstChild.textContent}).join('|')";
+  EXPECT_EQ(Js(titles), "Récemment consultés|Téléchargements|Astuce");  // the weather is off
+  // A page without a title comes with its address as title.
+  EXPECT_EQ(Js("document.querySelector('.card a.row b').textContent"), "https://www.blank.test/x");
+  EXPECT_EQ(Js("document.querySelector('.card a.row small').textContent"), "blank.test");
+  EXPECT_EQ(Js("document.querySelector('.card a.row .ph').textContent"), "H");
+  EXPECT_EQ(Js("document.querySelectorAll('.card')[1].textContent"),
+            "TéléchargementsTout afficher↓rapport.pdfTerminé — 2 Mo");
+  // The tips name this desktop's keys.
+  for (int i = 0; i < 9; ++i) {
+    const std::string tip = Js("TIPI=" + std::to_string(i) + ";showTip(true);tip.textContent");
+    EXPECT_EQ(tip.find("⌘"), std::string::npos) << tip;
+    EXPECT_EQ(tip.find("⇧"), std::string::npos) << tip;
+    EXPECT_EQ(tip.find("⌥"), std::string::npos) << tip;
+  }
+  EXPECT_EQ(
+      Js("TIPI=5;showTip(true);[].map.call(tip.querySelectorAll('kbd'),function(k){return k.textContent})"
+         ".join('+')"),
+      "Shift+Ctrl+T");
+
+  Show("cards=tip,!recent,news,tip");
+  EXPECT_EQ(Js(titles), "Astuce|Téléchargements");
+  EXPECT_EQ(Js("saveCardList(cardList());CFG.cards"), "tip,!recent,downloads,weather");
+  Show("cards=!recent,!downloads,!tip");
+  EXPECT_EQ(Js("cards.style.display"), "none");
+}
+
+TEST_F(NewTabDocumentTest, TheLookFollowsTheDarkPreferenceTheSettingsAndTheWindow) {
+  Show("");
+  EXPECT_EQ(Js("document.body.className"), "t-aurora");
+  platform::SetAppLook(platform::AppLook::Dark);
+  ASSERT_TRUE(WaitUntil([&] { return Js("document.body.className") == "t-night"; }));
+  EXPECT_TRUE(
+      WaitUntil([&] { return Js("getComputedStyle(document.body).backgroundColor") == "rgb(14, 18, 34)"; }));
+  Show("bg=dawn;anim=0;drift=1");
+  EXPECT_EQ(Js("document.body.className"), "t-dawn noanim");
+  Show("bg=image;drift=1");
+  EXPECT_EQ(Js("document.body.className+'|'+bg.style.backgroundImage"), "t-night drift|");
+  EXPECT_EQ(Js("dorvActive(0);document.body.className"), "t-night drift paused");
+  EXPECT_EQ(Js("dorvActive(1);document.body.className"), "t-night drift");
+  platform::SetAppLook(platform::AppLook::Light);
+  ASSERT_TRUE(WaitUntil([&] { return Js("document.body.className") == "t-aurora drift"; }));
+}
+
+TEST_F(NewTabDocumentTest, AMouseDragReordersAListAndSwallowsTheClickThatEndsIt) {
+  Show("");
+  Js("var "
+     "L=document.createElement('div');L.id='L';L.style.cssText='position:fixed;left:10px;top:10px;width:"
+     "200px';"
+     "L.innerHTML='<div class=it>a</div><div class=it>b</div><div class=it>c</div>';"
+     "[].forEach.call(L.children,function(e){e.style.height='40px'});document.body.appendChild(L);"
+     "var DONE='',CLICKS=0;L.addEventListener('click',function(){CLICKS++});"
+     "pdrag({box:L,item:'.it',axis:'y',done:function(l){DONE=l.map(function(e){return "
+     "e.textContent}).join('')}});"
+     "function M(t,x,y,el){(el||document).dispatchEvent(new MouseEvent(t,{bubbles:true,button:0,clientX:x,"
+     "clientY:y}))};1");
+  // Five pixels is a click, not a drag.
+  Js("M('mousedown',50,30,L.children[0]);M('mousemove',55,30);M('mouseup',55,30);"
+     "L.children[0].click();1");
+  EXPECT_EQ(Js("DONE+'|'+CLICKS"), "|1");
+  // Dragged below the middle of the last one, the first goes last.
+  Js("M('mousedown',50,30,L.children[0]);M('mousemove',50,40);M('mousemove',50,115);M('mouseup',50,115);"
+     "L.children[0].click();1");
+  EXPECT_EQ(Js("DONE+'|'+CLICKS+'|'+document.querySelectorAll('.ghost').length"), "bca|1|0");
+  ASSERT_TRUE(WaitUntil([&] { return Js("NOCLICK") == "false"; }));
+  EXPECT_EQ(Js("L.children[0].click();CLICKS"), "2");
+}
+
+}  // namespace
