@@ -118,6 +118,38 @@ ReadResult ReadFile(const fs::path& path, std::uintmax_t max_size) {
   return r;
 }
 
+namespace {
+
+// Writes all of data to fd, flushes it to the disk and closes fd (also on a
+// failure). "" when all went well, else the step that failed ("write",
+// "flush", "close") with errno telling why.
+std::string WriteFlushClose(int fd, std::string_view data) {
+  const char* p = data.data();
+  size_t left = data.size();
+  while (left > 0) {
+    ssize_t n = write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int err = errno;
+      close(fd);
+      errno = err;
+      return "write";
+    }
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+  if (fsync(fd) != 0) {
+    const int err = errno;
+    close(fd);
+    errno = err;
+    return "flush";
+  }
+  if (close(fd) != 0) return "close";
+  return "";
+}
+
+}  // namespace
+
 bool WriteFileAtomic(const fs::path& path, std::string_view data, WriteOptions options, std::string* error) {
   auto fail = [&](const std::string& what, int err) {
     if (error) *error = what + ": " + std::strerror(err);
@@ -133,30 +165,10 @@ bool WriteFileAtomic(const fs::path& path, std::string_view data, WriteOptions o
     umask(mask);
     fchmod(fd, 0666 & ~mask);
   }
-  const char* p = data.data();
-  size_t left = data.size();
-  while (left > 0) {
-    ssize_t n = write(fd, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      int err = errno;
-      close(fd);
-      unlink(tmpl.c_str());
-      return fail("cannot write " + path.string(), err);
-    }
-    p += n;
-    left -= static_cast<size_t>(n);
-  }
-  if (fsync(fd) != 0) {
-    int err = errno;
-    close(fd);
-    unlink(tmpl.c_str());
-    return fail("cannot flush " + path.string(), err);
-  }
-  if (close(fd) != 0) {
+  if (const std::string failed = WriteFlushClose(fd, data); !failed.empty()) {
     int err = errno;
     unlink(tmpl.c_str());
-    return fail("cannot close " + path.string(), err);
+    return fail("cannot " + failed + " " + path.string(), err);
   }
   if (rename(tmpl.c_str(), path.c_str()) != 0) {
     int err = errno;
@@ -174,25 +186,8 @@ bool WriteFileDurably(const fs::path& path, const fs::path& temp, std::string_vi
   if (unlink(temp.c_str()) != 0 && errno != ENOENT) return fail("cannot remove " + temp.string(), errno);
   int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return fail("cannot create " + temp.string(), errno);
-  const char* p = data.data();
-  size_t left = data.size();
-  while (left > 0) {
-    ssize_t n = write(fd, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      int err = errno;
-      close(fd);
-      return fail("cannot write " + temp.string(), err);
-    }
-    p += n;
-    left -= static_cast<size_t>(n);
-  }
-  if (fsync(fd) != 0) {
-    int err = errno;
-    close(fd);
-    return fail("cannot flush " + temp.string(), err);
-  }
-  if (close(fd) != 0) return fail("cannot close " + temp.string(), errno);
+  if (const std::string failed = WriteFlushClose(fd, data); !failed.empty())
+    return fail("cannot " + failed + " " + temp.string(), errno);
   if (rename(temp.c_str(), path.c_str()) != 0) return fail("cannot replace " + path.string(), errno);
   fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
   int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

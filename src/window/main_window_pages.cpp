@@ -5,6 +5,8 @@
 #include "favorites/favorites_store.h"
 #include "core/text.h"
 #include "core/settings.h"
+#include "downloads/download_item.h"
+#include "downloads/download_manager.h"
 #include "newtab/new_tab_background.h"
 #include "newtab/new_tab_page.h"
 #include "notes/page_notes.h"
@@ -70,7 +72,8 @@ std::string MainWindow::WriteNewTabPage() {
   inputs.engine_url = EngineURL();
   inputs.config = Settings::NewTabConfig;
   inputs.background = NewTabBackground::DataURI();
-  // The downloads card lists nothing until the download list can be read here.
+  for (const std::shared_ptr<DownloadItem>& item : DownloadManager::Items())
+    if (item) inputs.downloads.push_back({item->FileName, item->FinalName, item->Status});
   const std::string url = NewTabPage::Write(inputs);
   NewTabURL = PageFileURL(NewTabPage::kFileName);
   return url;

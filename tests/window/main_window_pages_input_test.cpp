@@ -27,7 +27,7 @@ class MainWindowPagesInputTest : public testsupport::MainWindowFixture {
   static std::string Shown(MainWindow* window) {
     std::string out;
     for (const auto& tab : window->Tabs)
-      out += RunScriptText(tab->Web(), "document.documentElement.classList.contains('idle') ? '0' : '1'");
+      out += RunScriptText(tab->Web(), "ACTIVE ? '1' : '0'");
     return out;
   }
 };

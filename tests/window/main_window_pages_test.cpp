@@ -53,7 +53,9 @@ TEST_F(MainWindowPagesTest, ANewTabShowsTheNewTabPageAndAPrivateWindowItsStartPa
   WaitShown(tab, window->NewTabURL);
   EXPECT_EQ(tab->PageTitle, "Nouvel onglet");
   EXPECT_TRUE(MainWindow::IsNewTab(tab->PageURL));
-  EXPECT_EQ(Js(tab, "typeof dorvActive + ',' + typeof cmd + ',' + FAVS.length"), "function,function,0");
+  // The fixture's one https favorite is the page's one tile.
+  EXPECT_EQ(Js(tab, "typeof dorvActive + ',' + typeof cmd + ',' + FAVS.map(function(f){return f.u}).join(' ')"),
+            "function,function,https://a.test/");
 
   Settings::PendingPrivate = true;
   Settings::EngineName = "DuckDuckGo";
