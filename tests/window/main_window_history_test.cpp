@@ -10,35 +10,20 @@
 #include "platform/dialogs.h"
 #include "support/temp_home.h"
 #include "support/text_prompts.h"
-#include "window/main_window_fixture.h"
+#include "window/notes_window_fixture.h"
 
 namespace {
 
 using testsupport::Response;
 
-class MainWindowHistoryTest : public testsupport::MainWindowFixture {
+class MainWindowHistoryTest : public testsupport::NotesWindowFixture {
  protected:
   void SetUp() override {
-    MainWindowFixture::SetUp();
+    NotesWindowFixture::SetUp();
     if (HasFatalFailure()) return;
-    PageNotes::testing::Reset();
-    Settings::HistURLs.clear();
-    Settings::HistTitles.clear();
-    Settings::HistTimes.clear();
     server_.Route("/p", Response{.body = "<!doctype html><meta charset='utf-8'><title>P</title>"
                                          "<p id='a'>Le <b>chat</b>   dort.</p><p>Un</p><p>Deux</p>"
                                          "<script>var s='chat dort';</script><textarea>Un Deux</textarea>"});
-  }
-  // The value of a script in the tab's page; in the highlights' own script world when asked.
-  std::string Eval(BrowserTab* tab, const std::string& script, bool notes_world = false) {
-    std::optional<std::string> value;
-    auto done = [&](const platform::ScriptResult& r) { value = r.ok ? r.text : "error"; };
-    if (notes_world)
-      tab->Web().RunScriptIn(PageNotes::kScriptWorld, script, done);
-    else
-      tab->Web().RunScript(script, done);
-    EXPECT_TRUE(WaitUntil([&] { return value.has_value(); }));
-    return value.value_or("?");
   }
   std::string Marks(BrowserTab* tab) {
     return Eval(tab,
@@ -55,15 +40,6 @@ class MainWindowHistoryTest : public testsupport::MainWindowFixture {
     BrowserTab* tab = window->CurrentTab();
     EXPECT_TRUE(WaitUntil([&] { return tab->Progress == 100; }));
     return tab;
-  }
-  void TearDown() override {
-    platform::dialogs::testing::SetAskHook(nullptr);
-    testsupport::AnswerTextPrompts(nullptr);
-    MainWindowFixture::TearDown();
-    PageNotes::testing::Reset();
-    Settings::HistURLs.clear();
-    Settings::HistTitles.clear();
-    Settings::HistTimes.clear();
   }
   testsupport::TempHome home_;
   MainWindow* window_ = nullptr;

@@ -12,40 +12,22 @@
 #include "notes/page_notes.h"
 #include "platform/dialogs.h"
 #include "support/temp_home.h"
-#include "window/main_window_fixture.h"
+#include "window/notes_window_fixture.h"
 
 namespace {
 
 using testsupport::Response;
 
-class MainWindowNotesPagesTest : public testsupport::MainWindowFixture {
+class MainWindowNotesPagesTest : public testsupport::NotesWindowFixture {
  protected:
   void SetUp() override {
-    MainWindowFixture::SetUp();
+    NotesWindowFixture::SetUp();
     if (HasFatalFailure()) return;
-    PageNotes::testing::Reset();
-    Settings::HistURLs.clear();
-    Settings::HistTitles.clear();
-    Settings::HistTimes.clear();
     server_.Route("/long", Response{.body = "<!doctype html><meta charset='utf-8'><title>L</title>"
                                             "<p>Le début.</p><div style='height:4000px'></div>"
                                             "<p>Le passage lointain.</p><div style='height:2000px'></div>"});
     server_.Route("/p", Response{.body = "<!doctype html><meta charset='utf-8'><title>P</title>"
                                          "<p id='a'>Le chat dort.</p>"});
-  }
-  void TearDown() override {
-    platform::dialogs::testing::SetAskHook(nullptr);
-    MainWindowFixture::TearDown();
-    PageNotes::testing::Reset();
-    Settings::HistURLs.clear();
-    Settings::HistTitles.clear();
-    Settings::HistTimes.clear();
-  }
-  std::string Eval(BrowserTab* tab, const std::string& script) {
-    std::optional<std::string> value;
-    tab->Web().RunScript(script, [&](const platform::ScriptResult& r) { value = r.ok ? r.text : "error"; });
-    EXPECT_TRUE(WaitUntil([&] { return value.has_value(); }));
-    return value.value_or("?");
   }
   std::string Marks(BrowserTab* tab) {
     return Eval(tab, "String(document.querySelectorAll('mark.dorv-hl').length)");
