@@ -14,7 +14,10 @@
 namespace platform {
 namespace {
 
-constexpr gsize kChunk = 64 * 1024;
+// A read returns what has arrived, up to this much: on a fast link a large
+// chunk keeps the read and file write round trips few (64 KB gave 40 % of curl's
+// throughput on a loopback download), and only one chunk is held at a time.
+constexpr gsize kChunk = 1024 * 1024;
 
 struct SessionState {
   SoupSession* session = nullptr;
