@@ -43,4 +43,37 @@ TEST(DownloadManagerTest, TheLogIsWrittenOnlyWhileSwitchedOnAndStartsAfreshWhenF
   EXPECT_NE(text.find("  after\n"), std::string::npos);
 }
 
+// Where the file system takes no user attributes, a partial file's address and
+// size are kept in a hidden file beside it; a damaged one is not trusted.
+TEST(DownloadManagerTest, APartialFileCanBeResumedFromItsHiddenAttributesFile) {
+  testsupport::TempHome home;
+  const auto partial = Settings::DataFolder() / "film.mkv.rezuvid";
+  const auto sidecar = Settings::DataFolder() / ".film.mkv.rezuvid.attributes";
+  testsupport::WriteText(partial, "half");
+  struct Case {
+    std::string sidecar;
+    bool readable;
+    std::int64_t total;
+  } cases[] = {
+      {"https://files.test/film.mkv\n734003200\n", true, 734003200},
+      {"  https://files.test/film.mkv  \nabc\n", true, -7},  // a size that is no number is left alone
+      {"file:///etc/passwd\n10\n", false, 0},
+      {"https://files.test/" + std::string(20000, 'x') + "\n1\n", false, 0},  // too large to read
+      {"", false, 0},
+  };
+  for (const Case& c : cases) {
+    testsupport::WriteText(sidecar, c.sidecar);
+    std::string address;
+    std::int64_t total = -7;
+    EXPECT_EQ(DownloadManager::ReadMeta(partial, address, total), c.readable) << c.sidecar.substr(0, 40);
+    if (c.readable) {
+      EXPECT_EQ(address, "https://files.test/film.mkv");
+      EXPECT_EQ(total, c.total);
+    }
+  }
+  DownloadManager::ClearMeta(partial);
+  EXPECT_FALSE(std::filesystem::exists(sidecar));
+  EXPECT_TRUE(std::filesystem::exists(partial));
+}
+
 }  // namespace
