@@ -39,6 +39,19 @@ Status StatusOf(GError* e) {
   return status;
 }
 
+// Stored as bytes so that any secret comes back exactly as given; an item
+// with the same service and account is replaced.
+gboolean StoreBytes(const std::string& service, const std::string& account, const std::string& secret,
+                    GError** error) {
+  SecretValue* value = secret_value_new(secret.data(), static_cast<gssize>(secret.size()), "text/plain");
+  std::string label = service + "/" + account;
+  gboolean ok =
+      secret_password_store_binary_sync(Schema(), SECRET_COLLECTION_DEFAULT, label.c_str(), value, nullptr,
+                                        error, "service", service.c_str(), "account", account.c_str(), nullptr);
+  secret_value_unref(value);
+  return ok;
+}
+
 }  // namespace
 
 Status Find(const std::string& service, const std::string& account, std::string& secret) {
@@ -66,13 +79,8 @@ Status Add(const std::string& service, const std::string& account, const std::st
   crypto::Wipe(existing);
   if (found == Status::Ok) return Status::Duplicate;
   if (found != Status::NotFound) return found;
-  SecretValue* value = secret_value_new(secret.data(), static_cast<gssize>(secret.size()), "text/plain");
-  std::string label = service + "/" + account;
   GError* e = nullptr;
-  gboolean ok =
-      secret_password_store_binary_sync(Schema(), SECRET_COLLECTION_DEFAULT, label.c_str(), value, nullptr,
-                                        &e, "service", service.c_str(), "account", account.c_str(), nullptr);
-  secret_value_unref(value);
+  gboolean ok = StoreBytes(service, account, secret, &e);
   if (e) return StatusOf(e);
   return ok ? Status::Ok : Status::Failed;
 }
@@ -80,14 +88,8 @@ Status Add(const std::string& service, const std::string& account, const std::st
 bool Store(const std::string& service, const std::string& account, const std::string& secret,
            std::string* error) {
   if (error) error->clear();
-  // Stored as bytes so that any secret comes back exactly as given.
-  SecretValue* value = secret_value_new(secret.data(), static_cast<gssize>(secret.size()), "text/plain");
-  std::string label = service + "/" + account;
   GError* e = nullptr;
-  gboolean ok =
-      secret_password_store_binary_sync(Schema(), SECRET_COLLECTION_DEFAULT, label.c_str(), value, nullptr,
-                                        &e, "service", service.c_str(), "account", account.c_str(), nullptr);
-  secret_value_unref(value);
+  gboolean ok = StoreBytes(service, account, secret, &e);
   if (!ok) return Fail(e, "cannot store the keychain item", error);
   return true;
 }

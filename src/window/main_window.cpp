@@ -24,6 +24,7 @@
 #include "webapps/webapps.h"
 #include "window/closing_session.h"
 #include "window/start_tabs.h"
+#include "window/window_parts.h"
 
 namespace {
 
@@ -42,7 +43,8 @@ MainWindow* MainWindow::Open() {
   return window;
 }
 
-MainWindow::MainWindow() : MainWindowDesign(static_cast<platform::Window&>(*this)) {
+MainWindow::MainWindow()
+    : MainWindowDesign(static_cast<platform::Window&>(*this)), parts_(std::make_unique<WindowParts>(*this)) {
   BindEvents();
   MainWindows::Join(this);
 }
@@ -66,9 +68,7 @@ void MainWindow::BindEvents() {
   TourLayer.OnPaint = [this](platform::Graphics& g) { TourLayer_Paint(g); };
   PrivateVeil.OnPaint = [this](platform::Graphics& g) { PrivateVeil_Paint(g); };
   PrivateVeil.OnMouseDown = [this](const platform::MouseEvent& e) { return PrivateVeil_MouseDown(e); };
-  toolbar_.BindCanvases();
-  BindFavBar();
-  Address().Bind();
+  parts_->Bind();
 }
 
 void MainWindow::Event_Opening() {

@@ -24,7 +24,6 @@
 #include "platform/window.h"
 #include "tab/tab_owner.h"
 #include "tabs/tab_host.h"
-#include "toolbar/toolbar.h"
 #include "window/main_window_design.h"
 #include "window/main_window_fields.h"
 #include "window/split_divider.h"
@@ -34,18 +33,9 @@
 #include "window/window_frame.h"
 #include "window/www_race.h"
 
-class AddressBar;
 class BrowserTab;
-class FavoriteCommands;
-class WindowAddressHost;
 class WindowCommandHost;
-class WindowFavoritesHost;
-class WindowFavBarHost;
-class FavoritesBar;
-class MainWindow;
-class WindowToolbarHost;
-std::shared_ptr<WindowToolbarHost> MakeToolbarHost(MainWindow& window);
-ToolbarHost& ToolbarHostOf(WindowToolbarHost& host);
+class WindowParts;
 
 class MainWindow : public platform::Window,
                    public MainWindowDesign,
@@ -169,7 +159,6 @@ class MainWindow : public platform::Window,
   void OverviewLoaded() override;
   // A page command of the overview; each runs 1 ms later, in the order they came.
   void OverviewCommand(const std::string& url) override;
-  std::size_t OverviewWaiting() const { return overview_queue_.Size(); }
   // The "tabsearch" command: the tab search card over this window, or the
   // open one closes.
   void OpenTabSearch();
@@ -245,7 +234,6 @@ class MainWindow : public platform::Window,
   // any page; any other only from the own page made to send it (or handed
   // over by another window without a tab), queued to run 1 ms later.
   void FavCommand(BrowserTab* tab, const std::string& url) override;
-  std::size_t PageCommandsWaiting() const { return fav_queue_.Size(); }
   // Records a visit in the history (not in a private window).
   void AddHistory(const std::string& title, const std::string& url);
   // Reloads a tab: the failed address of an error page, a fresh new-tab or
@@ -306,8 +294,8 @@ class MainWindow : public platform::Window,
   // The popup menu of all tabs at the mouse; the one picked is selected.
   void ShowAllTabsMenu();
   // The hover fade of the strip and the tools: 16 ms frames while a hovered level is below 1.
-  void StartHoverAnim() { toolbar_.StartHoverAnim(); }
-  void HoverTick() { toolbar_.HoverTick(); }
+  void StartHoverAnim();
+  void HoverTick();
   // The loading ring: a tick every 80 ms while a tab loads eases each tab's
   // shown progress and repaints the strip of the key window.
   bool AnyTabLoading() const;
@@ -394,12 +382,12 @@ class MainWindow : public platform::Window,
   // Places the tools around the address capsule (hidden again in a web-app window).
   void LayoutToolbar();
   // A tool id or toolbar item kind to its command.
-  void RunToolItem(const std::string& id) { toolbar_.RunToolItem(id); }
+  void RunToolItem(const std::string& id);
   // Back, forward, reload (stop while loading) and home on the current tab.
   void ToolAction(const std::string& id);
   // The popup of the tools taken out for lack of room, and the bare row's context menu.
-  void ShowToolOverflow() { toolbar_.ShowToolOverflow(); }
-  void ShowToolbarMenu() { toolbar_.ShowToolbarMenu(); }
+  void ShowToolOverflow();
+  void ShowToolbarMenu();
   // The control of a tool id, or null.
   platform::Canvas* ToolCanvas(const std::string& id);
   // The favorites popup of the favorites tool, and the note menu of the note tool.
@@ -625,22 +613,11 @@ class MainWindow : public platform::Window,
   std::string WriteBookmarksPage();
   // The same in the page file of the tab now at shown (a new one when it shows no bookmarks page).
   std::string WriteBookmarksPageFor(const std::string& shown);
-  // The favorites bar's component (layout, painting, pointer).
-  FavoritesBar& FavBarPart() { return *fav_bar_; }
 
  private:
-  friend class WindowFavoritesHost;
-  friend class WindowFavBarHost;
-  FavoriteCommands& Favorites();
-  // Binds the bar canvas to its component.
-  void BindFavBar();
   // Writes every bookmarks and new-tab page of the window anew, once for all
   // the changes of one turn of the loop.
   void RefreshFavoritePages();
-  std::shared_ptr<WindowFavoritesHost> favorites_host_;
-  std::shared_ptr<FavoriteCommands> favorites_;
-  std::shared_ptr<WindowFavBarHost> fav_bar_host_;
-  std::shared_ptr<FavoritesBar> fav_bar_;
   platform::OneShotTimer fav_pages_timer_;
 
  public:
@@ -728,20 +705,16 @@ class MainWindow : public platform::Window,
   void NotifyPageActive(bool active);
   void GlassHost_Paint(platform::Graphics& g);
   void RunFavCommand(const CommandQueue::Entry& entry);
-  friend class WindowAddressHost;
-  AddressBar& Address();
-  std::shared_ptr<WindowAddressHost> address_host_;
-  std::shared_ptr<AddressBar> address_bar_;
   CommandQueue fav_queue_{[this](const CommandQueue::Entry& e) { RunFavCommand(e); }};
   // Writes a page file of the program, translated already; its address, "" when it could not be written.
   static std::string WriteTranslatedPage(const std::string& name, const std::string& html);
   void ArmWatch(BrowserTab* tab, const std::string& url);
   BrowserTab* TabOf(const void* tab) const;
 
-  // The toolbar reaches the window through a host of its own.
-  friend class WindowToolbarHost;
-  std::shared_ptr<WindowToolbarHost> toolbar_host_ = MakeToolbarHost(*this);
-  Toolbar toolbar_{ToolbarHostOf(*toolbar_host_)};
+  // The chrome components: toolbar, address capsule, favorites.
+  std::unique_ptr<WindowParts> parts_;
+  // Tests read the window's queues and parts.
+  friend struct MainWindowProbe;
 
   // ---- WwwRace::Host ----
   bool RaceClosing() const override { return WindowClosed; }

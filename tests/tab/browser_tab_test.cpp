@@ -11,6 +11,7 @@
 #include "platform/files.h"
 #include "platform/webview.h"
 #include "platform/window.h"
+#include "support/main_window_probe.h"
 #include "support/display.h"
 #include "support/loopback_server.h"
 #include "support/temp_home.h"
@@ -147,7 +148,7 @@ TEST_F(BrowserTabTest, PrivilegedCommandsAreObeyedOnlyFromTheProgramsOwnPages) {
   tab->Web().RunScript("location.href = '" + httpok + "';");
   tab->Web().RunScript("location.href = '/next';");
   WaitLoaded(tab, server_.URL("/next"));
-  EXPECT_EQ(window_->PageCommandsWaiting(), 0u);
+  EXPECT_EQ(MainWindowProbe::PageCommandsWaiting(*window_), 0u);
   clock.Advance(10);
   EXPECT_EQ(server_.RequestCount("/plain"), 0u);
 
@@ -157,9 +158,9 @@ TEST_F(BrowserTabTest, PrivilegedCommandsAreObeyedOnlyFromTheProgramsOwnPages) {
   tab->LoadURL(own);
   WaitLoaded(tab, own);
   tab->Web().RunScript("location.href = 'http://vovazur.ido/histdel?u=x&d=0';");
-  ASSERT_TRUE(WaitUntil([&] { return window_->PageCommandsWaiting() == 1; }));
+  ASSERT_TRUE(WaitUntil([&] { return MainWindowProbe::PageCommandsWaiting(*window_) == 1; }));
   clock.Advance(1);
-  EXPECT_EQ(window_->PageCommandsWaiting(), 0u);
+  EXPECT_EQ(MainWindowProbe::PageCommandsWaiting(*window_), 0u);
   EXPECT_EQ(window_->PendingFavTab, tab);
 
   // "httpok" from the error page loads the plain address.

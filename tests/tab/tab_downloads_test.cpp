@@ -37,6 +37,21 @@ class TabDownloadsTest : public testsupport::DisplayTest {
 
   std::string Run(BrowserTab* tab, const std::string& script) { return RunScriptText(tab->Web(), script); }
 
+  // A window on the server's "/page", loaded and focused, with the download log on; null on failure.
+  BrowserTab* OpenFocused() {
+    Settings::PendingDetachURL = server_.URL("/page");
+    window_ = MainWindow::Open();
+    BrowserTab* tab = window_->CurrentTab();
+    if (!WaitUntil([&] { return tab->PageURL == server_.URL("/page") && !tab->IsLoading; })) return nullptr;
+    window_->Present();
+    if (!WaitUntil([] { return platform::AnyWindowActive(); })) {
+      ADD_FAILURE() << "the window never got the focus";
+      return nullptr;
+    }
+    Settings::DownloadLog = true;
+    return tab;
+  }
+
   testsupport::LoopbackServer server_;
   MainWindow* window_ = nullptr;
 };
@@ -44,13 +59,8 @@ class TabDownloadsTest : public testsupport::DisplayTest {
 TEST_F(TabDownloadsTest, APageMadeFileIsReadInSlicesOnceAndNotAgainWithin3Seconds) {
   testsupport::VirtualClock clock;
   server_.Route("/page", testsupport::Response{.body = "<title>page</title>"});
-  Settings::PendingDetachURL = server_.URL("/page");
-  window_ = MainWindow::Open();
-  BrowserTab* tab = window_->CurrentTab();
-  ASSERT_TRUE(WaitUntil([&] { return tab->PageURL == server_.URL("/page") && !tab->IsLoading; }));
-  window_->Present();
-  ASSERT_TRUE(WaitUntil([] { return platform::AnyWindowActive(); })) << "the window never got the focus";
-  Settings::DownloadLog = true;
+  BrowserTab* tab = OpenFocused();
+  ASSERT_TRUE(tab);
   platform::files::Delete(Settings::DataFolder() / "journal-telechargements.txt");
 
   // 1,000,000 Base64 characters: slices of 600,000 and 400,000, 750,000 bytes in all.
@@ -87,13 +97,8 @@ TEST_F(TabDownloadsTest, AnAttachmentIsDownloadedAfterInputAndRefusedWithout) {
   testsupport::Response report{.content_type = "text/csv", .body = "a,b"};
   report.headers = {{"Content-Disposition", "attachment; filename=r.csv"}};
   server_.Route("/report", report);
-  Settings::PendingDetachURL = server_.URL("/page");
-  window_ = MainWindow::Open();
-  BrowserTab* tab = window_->CurrentTab();
-  ASSERT_TRUE(WaitUntil([&] { return tab->PageURL == server_.URL("/page") && !tab->IsLoading; }));
-  window_->Present();
-  ASSERT_TRUE(WaitUntil([] { return platform::AnyWindowActive(); })) << "the window never got the focus";
-  Settings::DownloadLog = true;
+  BrowserTab* tab = OpenFocused();
+  ASSERT_TRUE(tab);
   DownloadManager::Items().clear();
   const auto folder = home_.Home() / "Downloads";
 
@@ -117,13 +122,8 @@ TEST_F(TabDownloadsTest, APullStopsWhenTheTabMovesOn) {
   testsupport::VirtualClock clock;
   server_.Route("/page", testsupport::Response{.body = "<title>page</title>"});
   server_.Route("/next", testsupport::Response{.body = "<title>next</title>"});
-  Settings::PendingDetachURL = server_.URL("/page");
-  window_ = MainWindow::Open();
-  BrowserTab* tab = window_->CurrentTab();
-  ASSERT_TRUE(WaitUntil([&] { return tab->PageURL == server_.URL("/page") && !tab->IsLoading; }));
-  window_->Present();
-  ASSERT_TRUE(WaitUntil([] { return platform::AnyWindowActive(); })) << "the window never got the focus";
-  Settings::DownloadLog = true;
+  BrowserTab* tab = OpenFocused();
+  ASSERT_TRUE(tab);
 
   Run(tab, "window.__dorvDL = {name: 'big.bin', mime: '', data: 'QUJD'.repeat(3000000)}; 1");
   platform::NoteUserPress();

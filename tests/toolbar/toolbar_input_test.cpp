@@ -9,6 +9,7 @@
 #include "platform/popup_menu.h"
 #include "platform/pointer_input.h"
 #include "platform/snapshot.h"
+#include "toolbar/toolbar.h"
 #include "toolbar/toolbar_config.h"
 #include "toolbar/toolbar_edit_window.h"
 #include "window/input_window_fixture.h"

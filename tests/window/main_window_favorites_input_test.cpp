@@ -12,6 +12,7 @@
 #include "platform/modal.h"
 #include "platform/pointer_input.h"
 #include "platform/popup_menu.h"
+#include "support/main_window_probe.h"
 #include "window/input_window_fixture.h"
 
 namespace {
@@ -117,12 +118,12 @@ class FavoritesBarInputTest : public testsupport::InputWindowFixture {
   }
   // The middle of the item at bar position pos, once painted.
   static int Middle(MainWindow* window, int pos) {
-    const FavoritesBar& bar = window->FavBarPart();
+    const FavoritesBar& bar = MainWindowProbe::FavBar(*window);
     return static_cast<int>(bar.FavBarX[pos] + bar.FavBarW[pos] / 2);
   }
   // Waits until the bar was painted with these rows.
   bool BarShows(MainWindow* window, std::vector<int> rows) {
-    return WaitUntil([&] { return window->FavBarPart().FavBarIdx == rows; });
+    return WaitUntil([&] { return MainWindowProbe::FavBar(*window).FavBarIdx == rows; });
   }
   bool Drag(const platform::View& bar, int from, const std::vector<int>& path) {
     if (!MoveTo(bar, from, 14) || !Xdo({"mousedown", "1"})) return false;
@@ -143,8 +144,8 @@ TEST_F(FavoritesBarInputTest, ClicksOpenFavoritesAndFoldersAndTheRestSitsBehindT
   MainWindow* window = OpenAt({"a"}, {40, 30, 700, 600});
   platform::View& bar = window->FavBar;
   EXPECT_EQ(bar.Frame().y, 78);
-  ASSERT_TRUE(WaitUntil([&] { return window->FavBarPart().FavBarOverflowX > 0; }));
-  const FavoritesBar& part = window->FavBarPart();
+  ASSERT_TRUE(WaitUntil([&] { return MainWindowProbe::FavBar(*window).FavBarOverflowX > 0; }));
+  const FavoritesBar& part = MainWindowProbe::FavBar(*window);
   const std::size_t shown = part.FavBarIdx.size();
   ASSERT_GE(shown, 3u);
   EXPECT_EQ(part.FavBarIdx[0], 0);
@@ -196,13 +197,13 @@ TEST_F(FavoritesBarInputTest, ADragReordersTheBarOrDropsAFavoriteIntoAFolder) {
   ASSERT_TRUE(BarShows(window, {0, 1, 3, 4, 5, 6, 7, 8, 9, 10}));
 
   // "Extra 0" dragged to the left of "Page b".
-  const int extra0 = Middle(window, 2), start = static_cast<int>(window->FavBarPart().FavBarX[0]);
+  const int extra0 = Middle(window, 2), start = static_cast<int>(MainWindowProbe::FavBar(*window).FavBarX[0]);
   ASSERT_TRUE(Drag(bar, extra0, {extra0 - 10, extra0 - 60, start + 10, start + 3}));
   ASSERT_TRUE(WaitUntil([] { return Settings::FavTitles[0] == "Extra 0"; }));
   EXPECT_EQ(Settings::FavTitles, (List{"Extra 0", "Page b", "Work", "Page c", "Extra 1", "Extra 2", "Extra 3",
                                        "Extra 4", "Extra 5", "Extra 6", "Extra 7"}));
   ASSERT_TRUE(BarShows(window, {0, 1, 2, 4, 5, 6, 7, 8, 9, 10}));
-  EXPECT_FALSE(window->FavBarPart().FavDragging);
+  EXPECT_FALSE(MainWindowProbe::FavBar(*window).FavDragging);
 
   // "Page b" dropped on the middle of the folder goes into it, after "Page c".
   const int page_b = Middle(window, 1), work = Middle(window, 2);
@@ -236,13 +237,13 @@ TEST_F(FavoritesBarInputTest, ChangesOnTheBookmarksPageShowAtOnceOnTheBarOfAnoth
   };
 
   // Renamed inline: a double click on the title, a new name and Return.
-  const double width_before = other->FavBarPart().FavBarW[0];
+  const double width_before = MainWindowProbe::FavBar(*other).FavBarW[0];
   ASSERT_TRUE(double_click(middle(".row[data-i='0'] .tt")));
   auto editing = [&] { return RunScriptText(web, "String(!!document.querySelector('.ed'))") == "true"; };
   ASSERT_TRUE(WaitUntil(editing));
   ASSERT_TRUE(Xdo({"type", "--delay", "30", "Renamed"}) && Xdo({"key", "Return"}));
   ASSERT_TRUE(WaitUntil([] { return Settings::FavTitles[0] == "Renamed"; }));
-  EXPECT_TRUE(WaitUntil([&] { return other->FavBarPart().FavBarW[0] != width_before; }));
+  EXPECT_TRUE(WaitUntil([&] { return MainWindowProbe::FavBar(*other).FavBarW[0] != width_before; }));
 
   // Searched, then deleted with the Delete key.
   ASSERT_TRUE(WaitUntil([&] { return !editing(); }));  // loaded again

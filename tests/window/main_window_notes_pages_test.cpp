@@ -11,6 +11,7 @@
 #include "core/text.h"
 #include "notes/page_notes.h"
 #include "platform/dialogs.h"
+#include "support/main_window_probe.h"
 #include "support/temp_home.h"
 #include "window/notes_window_fixture.h"
 
@@ -59,7 +60,7 @@ class MainWindowNotesPagesTest : public testsupport::NotesWindowFixture {
   // A click made by the script on the page sends a command; it runs on the loop's next turn.
   void Send(BrowserTab* tab, const std::string& click) {
     Eval(tab, click + ";1");
-    ASSERT_TRUE(WaitUntil([&] { return window_->PageCommandsWaiting() == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return MainWindowProbe::PageCommandsWaiting(*window_) == 1; }));
     clock_.Advance(1);
   }
   std::string Search(BrowserTab* tab, const std::string& text) {

@@ -16,6 +16,7 @@
 #include "platform/crypto.h"
 #include "platform/files.h"
 #include "platform/snapshot.h"
+#include "support/main_window_probe.h"
 #include "support/display.h"
 #include "support/loopback_server.h"
 #include "support/virtual_clock.h"
@@ -246,7 +247,7 @@ TEST_F(MainWindowOverviewTest, PageCommandsCloseTabsKeepingTheOverviewAndSelectO
   EXPECT_TRUE(view.Event_CancelLoad(MainWindow::PageFileURL("rezuvid_newtab.html")));
   EXPECT_TRUE(view.Event_CancelLoad("file:///tmp/rezuvid_apercu.html"));
   EXPECT_TRUE(view.Event_CancelLoad(server_.URL("/a")));
-  EXPECT_EQ(window->OverviewWaiting(), 0u);
+  EXPECT_EQ(MainWindowProbe::OverviewWaiting(*window), 0u);
 
   // Closing the current tab: its neighbour becomes current, the overview stays and redraws.
   Send(window, "ovclose?i=2");

@@ -8,6 +8,7 @@
 #include "core/settings.h"
 #include "favorites/favorites_store.h"
 #include "platform/webview.h"
+#include "support/main_window_probe.h"
 #include "window/main_window_fixture.h"
 
 namespace {
@@ -79,7 +80,7 @@ TEST_F(MainWindowPagesTest, TheNewTabPageCommandsRunOnTheNextTurnAndOnlyItsOwnCo
 
   Js(tab, "cmd('del',{i:0}); 1");  // a bookmarks manager's command: not the new-tab page's
   Js(tab, "cmd('ntcfg',{v:'a&b=c'}); 1");
-  ASSERT_TRUE(WaitUntil([&] { return window->PageCommandsWaiting() == 1; }));
+  ASSERT_TRUE(WaitUntil([&] { return MainWindowProbe::PageCommandsWaiting(*window) == 1; }));
   EXPECT_EQ(Settings::NewTabConfig, "before");  // never inside the navigation decision
   clock_.Advance(1);
   EXPECT_EQ(Settings::NewTabConfig, "a&b=c");
@@ -87,13 +88,13 @@ TEST_F(MainWindowPagesTest, TheNewTabPageCommandsRunOnTheNextTurnAndOnlyItsOwnCo
 
   // The footer's plain link, as the import wizard's request without a tab.
   Js(tab, "location.href = 'http://vovazur.ido/managefavs'; 1");
-  ASSERT_TRUE(WaitUntil([&] { return window->PageCommandsWaiting() == 1; }));
+  ASSERT_TRUE(WaitUntil([&] { return MainWindowProbe::PageCommandsWaiting(*window) == 1; }));
   clock_.Advance(1);
   ASSERT_TRUE(WaitUntil([&] { return BookmarksTabs(window) == 1; }));
   window->SelectTab(0);
   window->FavCommand(nullptr, "http://vovazur.ido/managefavs");
   window->FavCommand(nullptr, "http://vovazur.ido/ntcfg?v=other");
-  EXPECT_EQ(window->PageCommandsWaiting(), 1u);
+  EXPECT_EQ(MainWindowProbe::PageCommandsWaiting(*window), 1u);
   clock_.Advance(1);
   EXPECT_EQ(window->CurrentIndex, 1);  // the tab that shows it is selected and written anew
   EXPECT_EQ(BookmarksTabs(window), 1);
@@ -117,7 +118,7 @@ TEST_F(MainWindowPagesTest, AWebPageThatSendsCommandsGetsNothingDoneAndNothingLe
   }
   Js(tab, "location.href = '/next'; 1");  // decided after the commands
   WaitShown(tab, "http://shop.test/next");
-  EXPECT_EQ(window->PageCommandsWaiting(), 0u);
+  EXPECT_EQ(MainWindowProbe::PageCommandsWaiting(*window), 0u);
   clock_.Advance(10);
   EXPECT_EQ(window->Tabs.size(), 1u);
   EXPECT_EQ(Settings::FavURLs.size(), 1u);

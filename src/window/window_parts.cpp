@@ -1,0 +1,171 @@
+// The hosts through which the chrome components reach the window: its
+// controls, its current tab and its commands.
+#include "window/window_parts.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "addressbar/address_bar.h"
+#include "favorites/favorite_commands.h"
+#include "favorites/favorites_bar.h"
+#include "platform/certificate.h"
+#include "platform/graphics.h"
+#include "tab/browser_tab.h"
+#include "toolbar/toolbar.h"
+#include "window/main_window.h"
+
+class WindowToolbarHost : public ToolbarHost {
+ public:
+  explicit WindowToolbarHost(MainWindow& w) : w_(w) {}
+
+  MainWindowFields& Fields() override { return w_; }
+  int ToolbarWidth() override { return w_.ContentSize().width; }
+  platform::Canvas* ToolCanvas(const std::string& id) override { return w_.ToolCanvas(id); }
+  platform::Canvas* LayerCanvas() override { return &w_.ToolbarLayer; }
+  void RepaintStrip() override { w_.RepaintStrip(); }
+
+  void PlaceAddress(int left, int width) override {
+    for (platform::View* view : {static_cast<platform::View*>(&w_.AddressField),
+                                 static_cast<platform::View*>(&w_.AddressDisplay)}) {
+      platform::Rect frame = view->Frame();
+      frame.x = left;
+      frame.width = width;
+      view->SetFrame(frame);
+    }
+  }
+
+  ToolPageState PageNow() override {
+    ToolPageState state;
+    BrowserTab* tab = w_.CurrentTab();
+    if (!tab) return state;
+    state.has_tab = true;
+    state.loading = tab->IsLoading;
+    state.on_page = w_.OnPageNow();
+    state.favorite = MainWindow::IsFavorite(tab->PageURL);
+    state.reader_on = tab->ReaderActive;
+    state.can_back = tab->HasView() && tab->Web().CanGoBack();
+    state.can_forward = tab->HasView() && tab->Web().CanGoForward();
+    return state;
+  }
+
+  void ToolAction(const std::string& id) override { w_.ToolAction(id); }
+  void ToggleFavorite() override { w_.ToggleFavorite(); }
+  void ShowFavoritesMenu() override { w_.ShowFavoritesMenu(); }
+  void ShowDownloadsFlyout() override { w_.ShowDownloadsFlyout(); }
+  void ShowMoreMenu() override { w_.ShowMoreMenu(); }
+  void AutofillClicked() override { w_.AutofillClicked(); }
+  void HandleMenu(const std::string& tag) override { w_.HandleMenu(tag); }
+  void ShowNoteMenu() override { w_.ShowNoteMenu(); }
+  void ToggleDarkMode() override { w_.ToggleDarkMode(); }
+  void ToggleReader() override { w_.ToggleReader(); }
+  void ShowToolbarEditor() override { w_.ShowToolbarEditor(); }
+
+ private:
+  MainWindow& w_;
+};
+
+class WindowAddressHost : public AddressBarHost {
+ public:
+  explicit WindowAddressHost(MainWindow& w) : w_(w) {}
+
+  MainWindowFields& Fields() override { return w_; }
+  AddressView::PageFacts CurrentPage() override {
+    AddressView::PageFacts page;
+    BrowserTab* tab = w_.CurrentTab();
+    if (!tab) return page;
+    page.has_tab = true;
+    page.page_url = tab->PageURL;
+    page.error_for_url = tab->ErrorForURL;
+    if (tab->HasView()) page.certificate_trusted = platform::CertificateTrusted(tab->Web());
+    return page;
+  }
+  void NavigateTo(const std::string& text) override { w_.NavigateTo(text); }
+  std::string NormalizeURL(const std::string& text) override { return MainWindow::NormalizeURL(text); }
+  void RefreshUI() override { w_.RefreshUI(); }
+  void RepaintCapsule() override { w_.ToolbarLayer.Invalidate(); }
+  int WindowHeight() override { return w_.ContentSize().height; }
+  void ShowSiteInfo() override { w_.ShowSiteInfo(); }
+  void StartHoverAnim() override { w_.StartHoverAnim(); }
+
+ private:
+  MainWindow& w_;
+};
+
+class WindowFavoritesHost : public FavoritesHost {
+ public:
+  explicit WindowFavoritesHost(MainWindow& w) : w_(w) {}
+
+  std::optional<std::string> CurrentPage() override {
+    if (BrowserTab* tab = w_.CurrentTab()) return tab->PageURL;
+    return std::nullopt;
+  }
+  std::string CurrentTitle() override { return w_.TabTitle(w_.CurrentTab()); }
+  bool IsNewTab(const std::string& url) override { return MainWindow::IsNewTab(url); }
+  void NavigateTo(const std::string& url) override { w_.NavigateTo(url); }
+  void NewTab(const std::string& url) override { w_.NewTab(url); }
+  void HandleMenu(const std::string& tag) override { w_.HandleMenu(tag); }
+  void OpenBookmarksManager() override { w_.OpenBookmarksManager(); }
+  void ShowStatus(const std::string& text) override { w_.ShowStatus(text); }
+  void RefreshUI() override { w_.RefreshUI(); }
+  bool IsClosing() const override { return w_.WindowClosed; }
+  void PopUp(bool at_bar, const std::vector<platform::popup::Item>& items,
+             std::function<void(const std::string& tag)> chosen) override {
+    // The menu belongs to a control of the window, so a pick never outlives it.
+    platform::View& anchor =
+        at_bar && w_.FavBar.IsVisible() ? static_cast<platform::View&>(w_.FavBar) : w_.FavHub;
+    platform::popup::Show(anchor, items, std::move(chosen));
+  }
+
+ private:
+  MainWindow& w_;
+};
+
+class WindowFavBarHost : public FavoritesBarHost {
+ public:
+  WindowFavBarHost(MainWindow& w, WindowParts& parts) : w_(w), parts_(parts) {}
+
+  double BarWidth() override { return w_.FavBar.Frame().width; }
+  void RepaintBar() override { w_.FavBar.Invalidate(); }
+  void SetBarTooltip(const std::string& text) override { w_.FavBar.SetTooltip(text); }
+  void NavigateTo(const std::string& url) override { w_.NavigateTo(url); }
+  void ShowFavFolderMenu(int row) override { w_.ShowFavFolderMenu(row); }
+  void ShowFavContextMenu(int row) override { w_.ShowFavContextMenu(row); }
+  void PopUpAtBar(const std::vector<platform::popup::Item>& items) override {
+    parts_.favorites_host_->PopUp(true, items, [&w = w_](const std::string& tag) { w.RunPopupHit(tag); });
+  }
+
+ private:
+  MainWindow& w_;
+  WindowParts& parts_;
+};
+
+WindowParts::WindowParts(MainWindow& window)
+    : window_(window),
+      toolbar_host_(std::make_unique<WindowToolbarHost>(window)),
+      toolbar_(std::make_unique<Toolbar>(*toolbar_host_)),
+      address_host_(std::make_unique<WindowAddressHost>(window)),
+      address_(std::make_unique<AddressBar>(
+          *address_host_, AddressBarControls{window.AddressField, window.AddressDisplay, window.SecurityIcon,
+                                             window.SuggestBack, window.SuggestPanel})),
+      favorites_host_(std::make_unique<WindowFavoritesHost>(window)),
+      favorites_(std::make_unique<FavoriteCommands>(*favorites_host_)),
+      fav_bar_host_(std::make_unique<WindowFavBarHost>(window, *this)),
+      fav_bar_(std::make_unique<FavoritesBar>(*fav_bar_host_, [](const std::string& text) {
+        return platform::MeasureText(text, platform::Font{"", 12, false, false}).width;
+      })) {}
+
+WindowParts::~WindowParts() = default;
+
+void WindowParts::Bind() {
+  toolbar_->BindCanvases();
+  address_->Bind();
+  FavoritesBar& bar = *fav_bar_;
+  platform::Canvas& canvas = window_.FavBar;
+  canvas.OnPaint = [&bar](platform::Graphics& g) { bar.Paint(g); };
+  canvas.OnMouseDown = [&bar](const platform::MouseEvent& e) { return bar.MouseDown(e.x, e.IsContextual()); };
+  canvas.OnMouseDrag = [&bar](const platform::MouseEvent& e) { bar.MouseDrag(e.x); };
+  canvas.OnMouseUp = [&bar](const platform::MouseEvent& e) { bar.MouseUp(e.x); };
+  canvas.OnMouseMove = [&bar](const platform::MouseEvent& e) { bar.MouseMove(e.x); };
+  canvas.OnMouseExit = [&bar] { bar.MouseExit(); };
+}

@@ -1,0 +1,44 @@
+#pragma once
+// The window's chrome components (toolbar, address capsule, favorites
+// commands and bar), each reaching the window through a host of its own.
+// The window holds one of these and forwards to it.
+
+#include <memory>
+
+class AddressBar;
+class FavoriteCommands;
+class FavoritesBar;
+class MainWindow;
+class Toolbar;
+class WindowAddressHost;
+class WindowFavBarHost;
+class WindowFavoritesHost;
+class WindowToolbarHost;
+
+class WindowParts {
+ public:
+  explicit WindowParts(MainWindow& window);
+  ~WindowParts();
+  WindowParts(const WindowParts&) = delete;
+  WindowParts& operator=(const WindowParts&) = delete;
+
+  // Hands the components their controls' events, once the controls exist.
+  void Bind();
+
+  Toolbar& Tools() { return *toolbar_; }
+  AddressBar& Address() { return *address_; }
+  FavoriteCommands& Favorites() { return *favorites_; }
+  FavoritesBar& FavBar() { return *fav_bar_; }
+
+ private:
+  friend class WindowFavBarHost;
+  MainWindow& window_;
+  std::unique_ptr<WindowToolbarHost> toolbar_host_;
+  std::unique_ptr<Toolbar> toolbar_;
+  std::unique_ptr<WindowAddressHost> address_host_;
+  std::unique_ptr<AddressBar> address_;
+  std::unique_ptr<WindowFavoritesHost> favorites_host_;
+  std::unique_ptr<FavoriteCommands> favorites_;
+  std::unique_ptr<WindowFavBarHost> fav_bar_host_;
+  std::unique_ptr<FavoritesBar> fav_bar_;
+};

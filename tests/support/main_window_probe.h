@@ -1,0 +1,15 @@
+#pragma once
+// What tests read of a window that its callers never need: the queues of
+// page commands and the favorites bar's state.
+
+#include <cstddef>
+
+#include "favorites/favorites_bar.h"
+#include "window/main_window.h"
+#include "window/window_parts.h"
+
+struct MainWindowProbe {
+  static std::size_t PageCommandsWaiting(const MainWindow& w) { return w.fav_queue_.Size(); }
+  static std::size_t OverviewWaiting(const MainWindow& w) { return w.overview_queue_.Size(); }
+  static FavoritesBar& FavBar(MainWindow& w) { return w.parts_->FavBar(); }
+};
