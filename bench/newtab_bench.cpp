@@ -98,7 +98,8 @@ void BM_WriteUnchangedPage(benchmark::State& state) {
 BENCHMARK(BM_WriteUnchangedPage)->Unit(benchmark::kMillisecond);
 
 // From the start of a write to the first contentful paint of the page in a
-// fresh web view, as a new tab shows it. Needs a display (Xvfb); skipped without.
+// fresh web view, as a new tab shows it, with and without a web process made
+// ready beforehand. Needs a display (Xvfb); skipped without.
 void BM_NewTabFirstPaint(benchmark::State& state) {
   NewTabPage::Inputs inputs = Prepare();
   std::string error;
@@ -108,8 +109,14 @@ void BM_NewTabFirstPaint(benchmark::State& state) {
   }
   platform::Window window;
   window.Show();
+  // As the browser does: the new view starts in a web process made ready beforehand.
+  platform::WebView::KeepSpareProcess(state.range(0) != 0);
   int turn = 0;
   for (auto _ : state) {
+    if (state.range(0)) {  // the next spare is made, then its process starts
+      platform::RunLoopUntil([] { return platform::WebView::SpareProcessReady(); }, 60000);
+      platform::RunLoopUntil([] { return false; }, 2000);
+    }
     auto web = std::make_unique<platform::WebView>();
     web->PlaceIn(window, {0, 0, 1280, 800});
     bool loaded = false;
@@ -142,6 +149,12 @@ void BM_NewTabFirstPaint(benchmark::State& state) {
     state.SetIterationTime((std::stod(painted) - start_ms) / 1000);
   }
 }
-BENCHMARK(BM_NewTabFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_NewTabFirstPaint)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20)
+    ->ArgName("spare")
+    ->Arg(0)
+    ->Arg(1);
 
 }  // namespace

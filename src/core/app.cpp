@@ -16,6 +16,7 @@
 #include "platform/process.h"
 #include "platform/loop.h"
 #include "platform/relaunch.h"
+#include "platform/webview.h"
 #include "platform/window_style.h"
 #include "prefs/default_browser.h"
 #include "siteperms/notifier.h"
@@ -87,6 +88,7 @@ void App::Event_Opening() {
   }
   // A browser keeps running with no window open.
   SetQuitWhenLastWindowCloses(false);
+  platform::WebView::KeepSpareProcess(true);
   DefaultBrowser::RegisterSelf();
   platform::CallLater(kRegisterMs, [this] { RegisterWithLaunchServices(); });
   platform::CallLater(kUpdateFirstMs, [this] { CheckForUpdates(); });
@@ -162,6 +164,7 @@ void App::CheckForUpdates() {
 void App::Event_Quitting() { Event_Closing(); }
 
 void App::Event_Closing() {
+  platform::WebView::KeepSpareProcess(false);
   ReadAloud::StopReading();
   PwTools::FlushClipboard();
   // What the address bar learned in its last seconds is not lost at quit.

@@ -8,6 +8,7 @@
 #include "platform/gobject_ref.h"
 #include "platform/graphics_native.h"
 #include "platform/guard.h"
+#include "platform/loop.h"
 #include "platform/native.h"
 
 namespace platform {
@@ -20,6 +21,7 @@ struct WebContext::Impl {
 namespace {
 
 constexpr const char* kOwnerKey = "dorv-web-view";
+constexpr int kSpareAfterMs = 1000;  // after the last take
 
 void OnDownloadStarted(WebKitWebContext*, WebKitDownload* download, gpointer);
 
@@ -399,7 +401,63 @@ void OnDownloadStarted(WebKitWebContext*, WebKitDownload* download, gpointer) {
   if (owner && !handed.url.empty()) WebViewEvents::HandOver(owner, handed);
 }
 
+// The hidden view whose started web process the next default view takes.
+struct SpareProcess {
+  bool on = false;
+  GRef<WebKitWebContext> context;  // the shared context
+  GRef<GtkWidget> view;
+  TimerId timer = 0;
+};
+
+SpareProcess& Spare() {
+  static SpareProcess spare;
+  return spare;
+}
+
+void DropSpare() {
+  SpareProcess& spare = Spare();
+  CancelTimer(spare.timer);
+  spare.timer = 0;
+  if (spare.view) gtk_widget_destroy(spare.view.get());
+  spare.view = GRef<GtkWidget>();
+}
+
+// Made a while after the last take, so that starting a process never
+// competes with the first paint of the view that took the last one.
+void PrepareSpareLater() {
+  SpareProcess& spare = Spare();
+  if (!spare.on || spare.view || TimerPending(spare.timer)) return;
+  spare.timer = CallLater(kSpareAfterMs, [] {
+    SpareProcess& s = Spare();
+    s.timer = 0;
+    if (!s.on || s.view) return;
+    GtkWidget* view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", s.context.get(), nullptr));
+    s.view = GRef<GtkWidget>::Retain(view);  // holds the floating widget
+    // The process starts with the first load; a file page, as the new-tab page is.
+    webkit_web_view_load_html(WEBKIT_WEB_VIEW(view), "", "file:///");
+  });
+}
+
+// The spare view to relate a new default view to, or null.
+GtkWidget* SpareFor(const WebViewOptions& options) {
+  SpareProcess& spare = Spare();
+  if (options.related || options.context || !spare.view) return nullptr;
+  return spare.view.get();
+}
+
 }  // namespace
+
+void WebView::KeepSpareProcess(bool on) {
+  SpareProcess& spare = Spare();
+  spare.on = on;
+  if (!spare.context) spare.context = WebContext::Shared().impl_->context;
+  if (on)
+    PrepareSpareLater();
+  else
+    DropSpare();
+}
+
+bool WebView::SpareProcessReady() { return static_cast<bool>(Spare().view); }
 
 WebView::WebView(const WebViewOptions& options) : impl_(std::make_unique<Impl>()) {
   impl_->owner = this;
@@ -412,6 +470,13 @@ WebView::WebView(const WebViewOptions& options) : impl_(std::make_unique<Impl>()
     widget =
         GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", options.related->impl_->view,
                                 "user-content-manager", impl_->content.get(), "settings", settings, nullptr));
+  } else if (GtkWidget* spare = SpareFor(options)) {
+    // Starts in the spare's process, which lives on with this view once the spare goes.
+    impl_->context = WebContext::Shared();
+    widget = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", spare, "user-content-manager",
+                                     impl_->content.get(), "settings", settings, nullptr));
+    DropSpare();
+    PrepareSpareLater();
   } else {
     impl_->context = options.context ? *options.context : WebContext::Shared();
     widget =

@@ -112,6 +112,13 @@ class WebView : public View {
   explicit WebView(const WebViewOptions& options = {});
   ~WebView() override;
 
+  // A web process takes long to start (about a second on a slow machine),
+  // and a new tab needs one at once: while on, one hidden view of the shared
+  // context keeps a started process ready, and the next view made with the
+  // default options starts in it; another is made ready once the loop is idle.
+  static void KeepSpareProcess(bool on);
+  static bool SpareProcessReady();
+
   void LoadURL(const std::string& url);
   void LoadHTML(const std::string& html, const std::string& base_url);
   void Reload();

@@ -15,6 +15,7 @@
 #include "platform/window.h"
 #include "support/loopback_server.h"
 #include "support/page_view.h"
+#include "support/virtual_clock.h"
 
 namespace {
 
@@ -109,6 +110,35 @@ TEST_F(WebViewTest, LoadsAPageAndReadsItBackThroughScripts) {
     EXPECT_TRUE(r.ok) << c.script << ": " << r.error;
     EXPECT_EQ(r.text, c.text) << c.script;
   }
+}
+
+// A view started in the spare web process loads like any other and carries
+// nothing of the spare's own load; the next spare comes a while later.
+TEST_F(WebViewTest, AViewStartedInTheSpareProcessLoadsWithAFreshHistory) {
+  testsupport::VirtualClock clock;
+  struct Spare {
+    Spare() { WebView::KeepSpareProcess(true); }
+    ~Spare() { WebView::KeepSpareProcess(false); }
+  } spare;
+  EXPECT_FALSE(WebView::SpareProcessReady());
+  clock.Advance(1000);
+  ASSERT_TRUE(WebView::SpareProcessReady());
+
+  WebView view;
+  EXPECT_FALSE(WebView::SpareProcessReady());  // taken
+  view.PlaceIn(*window_, {0, 0, 400, 300});
+  server_.Route("/a", Page("A", "<p>a</p>"));
+  int loads = 0;
+  view.OnLoadFinished = [&] { ++loads; };
+  view.LoadURL(server_.URL("/a"));
+  ASSERT_TRUE(WaitUntil([&] { return loads == 1; }));
+  EXPECT_EQ(Run(view, "document.title").text, "A");
+  EXPECT_FALSE(view.CanGoBack());
+
+  clock.Advance(1000);
+  EXPECT_TRUE(WebView::SpareProcessReady());
+  WebView::KeepSpareProcess(false);
+  EXPECT_FALSE(WebView::SpareProcessReady());
 }
 
 TEST_F(WebViewTest, ScriptErrorsReachTheCallbackAsErrors) {
