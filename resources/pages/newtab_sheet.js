@@ -15,8 +15,8 @@ function segCtl(a,value,choices){return "<div class='seg'>"+choices.map(function
  return "<button data-a='"+a+"' data-v='"+c[0]+"'"+(String(value)==c[0]?" class='on'":'')+'>'+c[1]+
  '</button>'})
  .join('')+'</div>'}
-function rowH(label,control,small){return "<div class='li'><span class='lb'>"+label+
- (small?'<small>'+small+'</small>':'')+'</span>'+control+'</div>'}
+function rowH(label,control,small,more){return "<div class='li'><span class='lb'>"+label+
+ (small?'<small'+(more||'')+'>'+small+'</small>':'')+'</span>'+control+'</div>'}
 function secH(title,rows,note){return "<div class='sec'>"+(title?'<h4>'+title+'</h4>':'')+"<div class='grp'>"+
  rows+'</div>'+(note?"<p class='note'>"+note+'</p>':'')+'</div>'}
 function swatchH(v,label,fill,a,more){var on=CFG.bg==v?' on':'';
@@ -44,7 +44,7 @@ function buildPanel(){var h='',cards='';
   (pic?swatchH('image','Image…',"url(&quot;"+esc(BGIMG)+"&quot;) center/cover",'bgimg',' '):
    swatchH('image','Image…','','bgimg','<b>🖼</b>'))+'</div>'+
   rowH('Animations',swCtl('anim',CFG.anim))+
-  rowH('Fond en mouvement',swCtl('drift',CFG.drift),'Consomme davantage d’énergie'));
+  rowH('Fond en mouvement',swCtl('drift',CFG.drift),'Consomme davantage d’énergie'," class='en'"));
  h+="<div class='sec'><button class='btn link' data-a='reset'>Rétablir l'aspect d'origine</button></div>";
  $('sbody').innerHTML=h}
 function openSheet(open){if(open)buildPanel();$('sheet').classList.toggle('open',!!open)}

@@ -228,4 +228,44 @@ TEST_F(NewTabDocumentTest, AMouseDragReordersAListAndSwallowsTheClickThatEndsIt)
   EXPECT_EQ(Js("L.children[0].click();CLICKS"), "2");
 }
 
+TEST_F(NewTabDocumentTest, TheSheetOpensClosesAsAskedAndItsCardRowsReorderTheCards) {
+  Show("");
+  const std::string open = "sheet.classList.contains('open')";
+  // The button toggles; a press on it while open closes the sheet once, not twice.
+  EXPECT_EQ(Js("cz.click();" + open), "true");
+  EXPECT_EQ(Js("cz.dispatchEvent(new MouseEvent('mousedown',{bubbles:true}));cz.click();" + open), "false");
+  EXPECT_EQ(Js("cz.click();sx.click();" + open), "false");
+  // Escape typed in the city field stays there; elsewhere it closes the sheet, as does a press outside.
+  const std::string escape = ".dispatchEvent(new KeyboardEvent('keydown',{key:'Escape',bubbles:true}));";
+  EXPECT_EQ(Js("cz.click();city" + escape + open), "true");
+  EXPECT_EQ(Js("q" + escape + open), "false");
+  EXPECT_EQ(Js("cz.click();tiles.dispatchEvent(new MouseEvent('mousedown',{bubbles:true}));" + open), "false");
+
+  // The picture swatch asks for a picture with the settings it would store, and changes nothing itself.
+  asked_.clear();
+  Js("cz.click();sbody.querySelector('[data-a=bgimg]').click();1");
+  ASSERT_TRUE(Asked("http://vovazur.ido/ntbgimage?v=cards%3Drecent%2Cdownloads%2Ctip%2Cweather%3Bclock%3D1%3B"
+                    "date%3D1%3Bhello%3D1%3Bh12%3D0%3Bfavs%3D10%3Bbg%3Dimage%3Banim%3D1%3Bdrift%3D0%3Bcity%3D%3B"
+                    "unit%3Dc%3Btord%3D"));
+  EXPECT_EQ(Js("CFG.bg+'|'+sbody.querySelector('.swatch.on').dataset.v"), "aurora|aurora");
+
+  // A card row dragged by its grip below the last row goes last; the cards follow at once.
+  ASSERT_TRUE(WaitUntil([&] {
+    return Js("document.getAnimations().filter(function(a){return a instanceof CSSTransition}).length") == "0";
+  }));
+  asked_.clear();
+  Js("function M(t,p,el){(el||document).dispatchEvent(new MouseEvent(t,{bubbles:true,button:0,clientX:p.x,"
+     "clientY:p.y}))}"
+     "function C(el,dy){var r=el.getBoundingClientRect();return {x:r.left+r.width/2,y:r.top+r.height/2+dy}}"
+     "var rows=sbody.querySelectorAll('.crow'),g=rows[0].querySelector('.grip'),a=C(g,0),b=C(rows[3],10);"
+     "M('mousedown',a,g);M('mousemove',{x:a.x,y:a.y+8});M('mousemove',b);M('mouseup',b);1");
+  EXPECT_EQ(Js("CFG.cards"), "downloads,tip,weather,recent");
+  EXPECT_EQ(Js("[].map.call(document.querySelectorAll('.card h2'),function(e){return "
+               "e.firstChild.textContent}).join('|')"),
+            "Téléchargements|Astuce|Récemment consultés");
+  EXPECT_TRUE(Asked("http://vovazur.ido/ntcfg?v=cards%3Ddownloads%2Ctip%2Cweather%2Crecent%3Bclock%3D1%3B"
+                    "date%3D1%3Bhello%3D1%3Bh12%3D0%3Bfavs%3D10%3Bbg%3Daurora%3Banim%3D1%3Bdrift%3D0%3Bcity%3D%3B"
+                    "unit%3Dc%3Btord%3D"));
+}
+
 }  // namespace
