@@ -16,6 +16,7 @@
 #include "platform/appearance.h"
 #include "support/loopback_server.h"
 #include "support/page_view.h"
+#include "tab/page_signals.h"
 #include "support/temp_home.h"
 
 namespace {
@@ -66,6 +67,18 @@ class NewTabDocumentTest : public testsupport::PageViewTest {
         PageFile::Write(NewTabPage::kFileName, NewTabPage::Fill(NewTabPage::Template(), inputs));
     ASSERT_FALSE(url.empty());
     LoadURL(url);
+  }
+  // Waits until the page sent that command; its value v then, decoded ("" when it never came).
+  std::string Sent(const std::string& name) {
+    const std::string start = "http://vovazur.ido/" + name + "?v=";
+    std::string value;
+    WaitUntil([&] {
+      for (const std::string& a : asked_)
+        if (a.rfind(start, 0) == 0)
+          value = PageSignals::DecodeComponent(a.substr(start.size(), a.find('&') - start.size()));
+      return !value.empty();
+    });
+    return value;
   }
   // Waits until the page asked for that address; false when it never did.
   bool Asked(const std::string& url) {
@@ -235,23 +248,28 @@ TEST_F(NewTabDocumentTest, TheSheetOpensClosesAsAskedAndItsCardRowsReorderTheCar
   EXPECT_EQ(Js("cz.click();" + open), "true");
   EXPECT_EQ(Js("cz.dispatchEvent(new MouseEvent('mousedown',{bubbles:true}));cz.click();" + open), "false");
   EXPECT_EQ(Js("cz.click();sx.click();" + open), "false");
-  // Escape typed in the city field stays there; elsewhere it closes the sheet, as does a press outside.
-  const std::string escape = ".dispatchEvent(new KeyboardEvent('keydown',{key:'Escape',bubbles:true}));";
+  // Escape typed in the city field stays there; elsewhere it closes the sheet, as does a press
+  // outside.
+  const std::string escape =
+      ".dispatchEvent(new KeyboardEvent('keydown',{key:'Escape',bubbles:true}));";
   EXPECT_EQ(Js("cz.click();city" + escape + open), "true");
   EXPECT_EQ(Js("q" + escape + open), "false");
-  EXPECT_EQ(Js("cz.click();tiles.dispatchEvent(new MouseEvent('mousedown',{bubbles:true}));" + open), "false");
+  EXPECT_EQ(Js("cz.click();tiles.dispatchEvent(new MouseEvent('mousedown',{bubbles:true}));" + open),
+            "false");
 
-  // The picture swatch asks for a picture with the settings it would store, and changes nothing itself.
+  // The picture swatch asks for a picture with the settings it would store, and changes nothing
+  // itself.
   asked_.clear();
   Js("cz.click();sbody.querySelector('[data-a=bgimg]').click();1");
-  ASSERT_TRUE(Asked("http://vovazur.ido/ntbgimage?v=cards%3Drecent%2Cdownloads%2Ctip%2Cweather%3Bclock%3D1%3B"
-                    "date%3D1%3Bhello%3D1%3Bh12%3D0%3Bfavs%3D10%3Bbg%3Dimage%3Banim%3D1%3Bdrift%3D0%3Bcity%3D%3B"
-                    "unit%3Dc%3Btord%3D"));
+  EXPECT_EQ(Sent("ntbgimage"),
+            "cards=recent,downloads,tip,weather;clock=1;date=1;hello=1;h12=0;favs=10;bg=image;anim=1;drift=0;"
+            "city=;unit=c;tord=");
   EXPECT_EQ(Js("CFG.bg+'|'+sbody.querySelector('.swatch.on').dataset.v"), "aurora|aurora");
 
   // A card row dragged by its grip below the last row goes last; the cards follow at once.
   ASSERT_TRUE(WaitUntil([&] {
-    return Js("document.getAnimations().filter(function(a){return a instanceof CSSTransition}).length") == "0";
+    return Js("document.getAnimations().filter(function(a){return a instanceof CSSTransition})"
+              ".length") == "0";
   }));
   asked_.clear();
   Js("function M(t,p,el){(el||document).dispatchEvent(new MouseEvent(t,{bubbles:true,button:0,clientX:p.x,"
@@ -263,9 +281,9 @@ TEST_F(NewTabDocumentTest, TheSheetOpensClosesAsAskedAndItsCardRowsReorderTheCar
   EXPECT_EQ(Js("[].map.call(document.querySelectorAll('.card h2'),function(e){return "
                "e.firstChild.textContent}).join('|')"),
             "Téléchargements|Astuce|Récemment consultés");
-  EXPECT_TRUE(Asked("http://vovazur.ido/ntcfg?v=cards%3Ddownloads%2Ctip%2Cweather%2Crecent%3Bclock%3D1%3B"
-                    "date%3D1%3Bhello%3D1%3Bh12%3D0%3Bfavs%3D10%3Bbg%3Daurora%3Banim%3D1%3Bdrift%3D0%3Bcity%3D%3B"
-                    "unit%3Dc%3Btord%3D"));
+  EXPECT_EQ(Sent("ntcfg"),
+            "cards=downloads,tip,weather,recent;clock=1;date=1;hello=1;h12=0;favs=10;bg=aurora;anim=1;"
+            "drift=0;city=;unit=c;tord=");
 }
 
 }  // namespace

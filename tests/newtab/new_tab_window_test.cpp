@@ -160,7 +160,8 @@ TEST_F(NewTabWindowTest, TheSheetChangesThePageAndANewTabAfterARestartKeepsIt) {
 
   const std::string page =
       "[document.body.className,getComputedStyle(clock).display,tiles.style.display,"
-      "[].map.call(document.querySelectorAll('.card h2'),function(e){return e.firstChild.textContent}).join('/'),"
+      "[].map.call(document.querySelectorAll('.card h2'),function(e){return e.firstChild.textContent})"
+      ".join('/'),"
       "(document.querySelector('#wb .wx')||{}).textContent].join('|')";
   const std::string shown = "t-dawn noanim|none|none|Récemment consultés/Téléchargements/Météo|"
                             "8°Pluie · NamurMax 10° · Min 3°";
