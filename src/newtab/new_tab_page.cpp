@@ -9,6 +9,8 @@
 #include "core/history_store.h"
 #include "core/text.h"
 #include "favorites/favorites_store.h"
+#include "newtab/weather_services.h"
+#include "notes/page_slots.h"
 #include "pages/own_page.h"
 #include "pages/page_file.h"
 #include "platform/files.h"
@@ -63,7 +65,15 @@ std::string List(const std::vector<std::string>& entries) {
 
 }  // namespace
 
-std::string Template() { return Theme::Style(platform::Resource("pages/newtab.html"), "newtab"); }
+std::string Template() {
+  std::vector<std::pair<std::string, std::string>> scripts;
+  for (const char* name : {"newtab_core.js", "newtab.js", "newtab_weather.js", "newtab_sheet.js"})
+    scripts.emplace_back(std::string("/*@") + name + "*/", platform::Resource(std::string("pages/") + name));
+  const std::string page =
+      Theme::Style(PageSlots::Fill(platform::Resource("pages/newtab.html"), scripts), "newtab");
+  // The services' addresses go in after the translation, which must never touch them.
+  return PageSlots::Fill(page, {{"/*@weather*/", WeatherServices::PageLiteral()}});
+}
 
 std::string Entry(const std::string& title, const std::string& url) {
   return "{t:" + Str(BarRefresh::ShortTitle(title, url)) + ",u:" + Str(url) +

@@ -31,7 +31,8 @@ struct Inputs {
   std::vector<Download> downloads;  // of this run, oldest first
 };
 
-// The page translated and themed, its slots untouched.
+// The page with its scripts put in, translated and themed, and the weather
+// services' addresses set; its data slots untouched.
 std::string Template();
 
 // One tile or recent-page entry: "{t:'…',u:'…',ic:'…'}".

@@ -16,6 +16,7 @@
 #include "platform/appearance.h"
 #include "support/loopback_server.h"
 #include "support/page_view.h"
+#include "tab/page_signals.h"
 #include "support/temp_home.h"
 
 namespace {
@@ -66,6 +67,18 @@ class NewTabDocumentTest : public testsupport::PageViewTest {
         PageFile::Write(NewTabPage::kFileName, NewTabPage::Fill(NewTabPage::Template(), inputs));
     ASSERT_FALSE(url.empty());
     LoadURL(url);
+  }
+  // Waits until the page sent that command; its value v then, decoded ("" when it never came).
+  std::string Sent(const std::string& name) {
+    const std::string start = "http://vovazur.ido/" + name + "?v=";
+    std::string value;
+    WaitUntil([&] {
+      for (const std::string& a : asked_)
+        if (a.rfind(start, 0) == 0)
+          value = PageSignals::DecodeComponent(a.substr(start.size(), a.find('&') - start.size()));
+      return !value.empty();
+    });
+    return value;
   }
   // Waits until the page asked for that address; false when it never did.
   bool Asked(const std::string& url) {
@@ -226,6 +239,51 @@ TEST_F(NewTabDocumentTest, AMouseDragReordersAListAndSwallowsTheClickThatEndsIt)
   EXPECT_EQ(Js("DONE+'|'+CLICKS+'|'+document.querySelectorAll('.ghost').length"), "bca|1|0");
   ASSERT_TRUE(WaitUntil([&] { return Js("NOCLICK") == "false"; }));
   EXPECT_EQ(Js("L.children[0].click();CLICKS"), "2");
+}
+
+TEST_F(NewTabDocumentTest, TheSheetOpensClosesAsAskedAndItsCardRowsReorderTheCards) {
+  Show("");
+  const std::string open = "sheet.classList.contains('open')";
+  // The button toggles; a press on it while open closes the sheet once, not twice.
+  EXPECT_EQ(Js("cz.click();" + open), "true");
+  EXPECT_EQ(Js("cz.dispatchEvent(new MouseEvent('mousedown',{bubbles:true}));cz.click();" + open), "false");
+  EXPECT_EQ(Js("cz.click();sx.click();" + open), "false");
+  // Escape typed in the city field stays there; elsewhere it closes the sheet, as does a press
+  // outside.
+  const std::string escape =
+      ".dispatchEvent(new KeyboardEvent('keydown',{key:'Escape',bubbles:true}));";
+  EXPECT_EQ(Js("cz.click();city" + escape + open), "true");
+  EXPECT_EQ(Js("q" + escape + open), "false");
+  EXPECT_EQ(Js("cz.click();tiles.dispatchEvent(new MouseEvent('mousedown',{bubbles:true}));" + open),
+            "false");
+
+  // The picture swatch asks for a picture with the settings it would store, and changes nothing
+  // itself.
+  asked_.clear();
+  Js("cz.click();sbody.querySelector('[data-a=bgimg]').click();1");
+  EXPECT_EQ(Sent("ntbgimage"),
+            "cards=recent,downloads,tip,weather;clock=1;date=1;hello=1;h12=0;favs=10;bg=image;anim=1;drift=0;"
+            "city=;unit=c;tord=");
+  EXPECT_EQ(Js("CFG.bg+'|'+sbody.querySelector('.swatch.on').dataset.v"), "aurora|aurora");
+
+  // A card row dragged by its grip below the last row goes last; the cards follow at once.
+  ASSERT_TRUE(WaitUntil([&] {
+    return Js("document.getAnimations().filter(function(a){return a instanceof CSSTransition})"
+              ".length") == "0";
+  }));
+  asked_.clear();
+  Js("function M(t,p,el){(el||document).dispatchEvent(new MouseEvent(t,{bubbles:true,button:0,clientX:p.x,"
+     "clientY:p.y}))}"
+     "function C(el,dy){var r=el.getBoundingClientRect();return {x:r.left+r.width/2,y:r.top+r.height/2+dy}}"
+     "var rows=sbody.querySelectorAll('.crow'),g=rows[0].querySelector('.grip'),a=C(g,0),b=C(rows[3],10);"
+     "M('mousedown',a,g);M('mousemove',{x:a.x,y:a.y+8});M('mousemove',b);M('mouseup',b);1");
+  EXPECT_EQ(Js("CFG.cards"), "downloads,tip,weather,recent");
+  EXPECT_EQ(Js("[].map.call(document.querySelectorAll('.card h2'),function(e){return "
+               "e.firstChild.textContent}).join('|')"),
+            "Téléchargements|Astuce|Récemment consultés");
+  EXPECT_EQ(Sent("ntcfg"),
+            "cards=downloads,tip,weather,recent;clock=1;date=1;hello=1;h12=0;favs=10;bg=aurora;anim=1;"
+            "drift=0;city=;unit=c;tord=");
 }
 
 }  // namespace

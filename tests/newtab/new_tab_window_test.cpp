@@ -1,5 +1,6 @@
 // The new-tab page in a real window: what a new tab shows, a tile opening its
-// site, and the page settings kept across new tabs and a restart.
+// site, and the page settings, set by script or through the customise sheet,
+// kept across new tabs and a restart.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +10,7 @@
 #include "core/settings.h"
 #include "favorites/favorites_store.h"
 #include "newtab/new_tab_page.h"
+#include "newtab/weather_services.h"
 #include "support/temp_home.h"
 #include "window/main_window_fixture.h"
 
@@ -26,9 +28,14 @@ class NewTabWindowTest : public testsupport::MainWindowFixture {
     Settings::HistURLs.clear();
     Settings::HistTitles.clear();
     Settings::HistTimes.clear();
+    Settings::ShowWeather = false;
+    // The weather services are the test's server.
+    WeatherServices::Geocoding = WeatherServices::IpLocation = WeatherServices::Forecast = server_.URL("");
   }
   void TearDown() override {
     MainWindowFixture::TearDown();
+    WeatherServices::Reset();
+    Settings::ShowWeather = false;
     Habits::testing::Reset();
     Settings::ClearFavorites();
   }
@@ -99,6 +106,84 @@ TEST_F(NewTabWindowTest, PageSettingsSurviveANewTabAndARestart) {
   tab = NewTabPage(window);
   ASSERT_TRUE(tab);
   EXPECT_EQ(Js(tab, card_titles), "Astuce|Récemment consultés|Téléchargements|t-dawn");
+}
+
+TEST_F(NewTabWindowTest, TheSheetChangesThePageAndANewTabAfterARestartKeepsIt) {
+  testsupport::Response place;
+  place.content_type = "application/json";
+  place.headers = {{"Access-Control-Allow-Origin", "*"}};
+  place.body = "{\"results\":[{\"latitude\":50.47,\"longitude\":4.87,\"name\":\"Namur\"}]}";
+  server_.Route("/v1/search", place);
+  testsupport::Response forecast = place;
+  forecast.body = "{\"current\":{\"temperature_2m\":8.4,\"weather_code\":61,\"is_day\":1},"
+                  "\"daily\":{\"temperature_2m_max\":[9.5],\"temperature_2m_min\":[3.2]}}";
+  server_.Route("/v1/forecast", forecast);
+  Settings::AddFavorite("Exemple", "https://example.test/", "");
+  MainWindow* window = Open(server_.URL("/"));
+  BrowserTab* tab = NewTabPage(window);
+  ASSERT_TRUE(tab);
+  Js(tab, "cz.click();1");
+  ASSERT_EQ(Js(tab, "sheet.classList.contains('open')+'|'+sbody.querySelectorAll('.sec').length"), "true|6");
+
+  // One control at a time, as a hand works them; each change reaches the stored settings.
+  const struct {
+    std::string script;
+    std::string stored;
+  } steps[] = {
+      {"sbody.querySelector('[data-a=clock]').click()", "clock=0"},
+      {"sbody.querySelector('[data-a=h12][data-v=\"1\"]').click()", "h12=1"},
+      {"sbody.querySelector('[data-a=tiles]').click()", "favs=0"},
+      {"sbody.querySelector('[data-a=\"card:tip\"]').click()", "!tip"},
+      {"sbody.querySelector('[data-a=bg][data-v=dawn]').click()", "bg=dawn"},
+      {"sbody.querySelector('[data-a=anim]').click()", "anim=0"},
+      {"city.focus();city.value='Namur;BE';city.dispatchEvent(new KeyboardEvent('keydown',{key:'Enter',"
+       "bubbles:true}))",
+       "city=Namur BE"},
+  };
+  for (const auto& step : steps) {
+    Js(tab, step.script + ";1");
+    ASSERT_TRUE(WaitUntil([&] {
+      clock_.Advance(10);
+      return Settings::NewTabConfig.find(step.stored) != std::string::npos;
+    })) << step.script << " stored " << Settings::NewTabConfig;
+  }
+  EXPECT_FALSE(Settings::ShowWeather);
+  Js(tab, "sbody.querySelector('[data-a=\"card:weather\"]').click();1");
+  ASSERT_TRUE(WaitUntil([&] {
+    clock_.Advance(10);
+    return Settings::ShowWeather;
+  }));
+  const std::string stored =
+      "cards=recent,downloads,!tip,weather;clock=0;date=1;hello=1;h12=1;favs=0;bg=dawn;anim=0;drift=0;"
+      "city=Namur BE;unit=c;tord=";
+  EXPECT_EQ(Settings::NewTabConfig, stored);
+
+  const std::string page =
+      "[document.body.className,getComputedStyle(clock).display,tiles.style.display,"
+      "[].map.call(document.querySelectorAll('.card h2'),function(e){return e.firstChild.textContent})"
+      ".join('/'),"
+      "(document.querySelector('#wb .wx')||{}).textContent].join('|')";
+  const std::string shown = "t-dawn noanim|none|none|Récemment consultés/Téléchargements/Météo|"
+                            "8°Pluie · NamurMax 10° · Min 3°";
+  EXPECT_TRUE(WaitUntil([&] { return Js(tab, page) == shown; })) << Js(tab, page);
+  // The sheet shows what it set, and Escape outside the city field closes it.
+  EXPECT_EQ(Js(tab,
+               "sbody.querySelector('.seg button.on').textContent+'|'+"
+               "sbody.querySelector('.swatch.on').textContent+'|'+city.value"),
+            "12 h|Aube|Namur BE");
+  Js(tab, "document.body.dispatchEvent(new KeyboardEvent('keydown',{key:'Escape',bubbles:true}));1");
+  EXPECT_EQ(Js(tab, "sheet.classList.contains('open')"), "false");
+
+  // A new run reads the settings file, and its new tab shows the page as it was left.
+  Settings::NewTabConfig.clear();
+  Settings::ShowWeather = false;
+  Settings::Loaded = false;
+  Settings::Load();
+  EXPECT_EQ(Settings::NewTabConfig, stored);
+  EXPECT_TRUE(Settings::ShowWeather);
+  tab = NewTabPage(window);
+  ASSERT_TRUE(tab);
+  EXPECT_TRUE(WaitUntil([&] { return Js(tab, page) == shown; })) << Js(tab, page);
 }
 
 }  // namespace

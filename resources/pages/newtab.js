@@ -1,0 +1,141 @@
+// The new-tab page's script: shared functions, the look, the head, the tiles and the cards.
+function $(id){return document.getElementById(id)}
+function host(u){u=String(u==null?'':u);try{return new URL(u).hostname.replace(/^www\./i,'')}catch(e){
+ return u}}
+function fixU(u){u=String(u==null?'':u).trim();
+ if(/^(javascript|data|vbscript|file|blob):/i.test(u))return '#';
+ if(/^[a-z][a-z0-9+.\-]*:/i.test(u)&&!/^[^\/:]+:\d/.test(u))return u;
+ return 'https://'+u.replace(/^\/+/,'')}
+function initial(t,u){var s=t||host(u)||'?';return esc(s.charAt(0).toUpperCase())}
+function ico(e){return e.ic?"<img class='fi' src='"+esc(e.ic)+"' alt=''>":
+ "<span class='ph'>"+initial(e.t,e.u)+'</span>'}
+function cmd(n,p){var q=[];p=p||{};for(var k in p)q.push(k+'='+encodeURIComponent(p[k]));
+ location.href='http://vovazur.ido/'+n+'?'+q.join('&')+'&_='+Date.now()}
+// The tips name the keys by their Mac glyphs; this desktop names them in words.
+var KEYS={'\u2318':'Ctrl','\u2325':'Alt','\u21e7':'Shift'};
+function keys(s){return String(s).replace(/[\u2318\u2325\u21e7]/g,function(c){return KEYS[c]})}
+
+var CFG=parse(RAWCFG);
+function persist(){cmd('ntcfg',{v:ser(CFG)})}
+var ACTIVE=1,FIRST=true,NOCLICK=false;
+
+// ---- look ----
+var DARK=window.matchMedia?matchMedia('(prefers-color-scheme: dark)'):null;
+function effBg(){var b=CFG.bg;if(b=='image'&&!BGIMG)b='aurora';if(b=='aurora'&&DARK&&DARK.matches)b='night';
+ return b}
+function applyTheme(){var b=effBg(),c='t-'+b;
+ if(!CFG.anim)c+=' noanim';if(CFG.drift&&CFG.anim)c+=' drift';if(!ACTIVE||document.hidden)c+=' paused';
+ document.body.className=c;$('bg').style.backgroundImage=b=='image'?"url('"+BGIMG+"')":''}
+
+// ---- clock, greeting, search ----
+function two(n){return(n<10?'0':'')+n}
+function tick(){var d=new Date(),h=d.getHours(),m=d.getMinutes(),t;
+ if(CFG.h12){var s=h<12?'AM':'PM';t=(h%12||12)+"<span class='c'>:</span>"+two(m)+'<small>'+s+'</small>'}
+ else t=two(h)+"<span class='c'>:</span>"+two(m);
+ $('clock').innerHTML=t;
+ $('date').textContent=d.toLocaleDateString('fr-FR',{weekday:'long',day:'numeric',month:'long'});
+ $('hello').textContent=h>=5&&h<12?'Bonjour':h>=12&&h<18?'Bon après-midi':'Bonsoir'}
+function applyTop(){$('clock').style.display=CFG.clock?'':'none';$('date').style.display=CFG.date?'':'none';
+ $('hello').style.display=CFG.hello?'':'none';
+ $('hello').style.marginBottom=CFG.clock||CFG.date||CFG.hello?'30px':'0';tick()}
+function sched(){setTimeout(function(){tick();sched()},60050-Date.now()%60000)}
+sched();
+function dorvActive(v){ACTIVE=v?1:0;applyTheme()}
+document.addEventListener('visibilitychange',function(){applyTheme();if(!document.hidden)tick()});
+try{DARK.addEventListener('change',applyTheme)}catch(e){}
+$('eng').textContent=ENGINE.name;
+// A privileged page opens only web and about addresses as typed; any other scheme is searched for.
+$('sf').addEventListener('submit',function(e){e.preventDefault();var v=$('q').value.trim();if(!v)return;
+ if(/^(https?:\/\/|about:)/i.test(v))location.href=v;
+ else if(/^[^\s\/]+\.[a-z]{2,}(:\d+)?([\/?#].*)?$/i.test(v))location.href='https://'+v;
+ else location.href=ENGINE.url+(ENGINE.url.indexOf('?')<0?'?':'&')+'q='+encodeURIComponent(v)});
+
+// ---- tiles and dragging ----
+function tileOrder(){var seen={},out=[];FAVS.forEach(function(e){
+ if(Object.prototype.hasOwnProperty.call(seen,e.u))return;
+ seen[e.u]=1;out.push(e)});return out}
+function renderTiles(){var box=$('tiles'),list=tileOrder().slice(0,CFG.favs),r=FIRST?' rise':'';
+ if(!CFG.favs){box.innerHTML='';box.style.display='none';return}
+ box.style.display='';
+ if(!list.length){box.innerHTML="<div class='hint"+r+"' style='--i:4'>"+
+  'Vos sites les plus visités apparaîtront ici au fil de votre navigation.</div>';return}
+ box.innerHTML=list.map(function(e,k){var label=e.t||host(e.u);
+  return "<a class='tile"+r+"' style='--i:"+(4+0.6*Math.min(k,8))+"' href='"+esc(fixU(e.u))+
+   "' data-u='"+esc(e.u)+"'><span class='ti'>"+(e.ic?"<img src='"+esc(e.ic)+"' alt=''>":initial(e.t,e.u))+
+   "</span><span class='tl'>"+
+   esc(label)+'</span></a>'}).join('')}
+document.addEventListener('click',function(e){if(NOCLICK){e.preventDefault();e.stopPropagation()}},true);
+document.addEventListener('click',function(e){if(e.defaultPrevented||e.button!==0)return;
+ var a=e.target.closest&&e.target.closest('a.tile');if(!a||!a.hasAttribute('data-u'))return;
+ e.preventDefault();
+ location.href='http://vovazur.ido/go?u='+encodeURIComponent(fixU(a.getAttribute('data-u')))+
+ '&_='+Date.now()});
+function flip(parent,sel,change){var els=[].slice.call(parent.querySelectorAll(sel)),
+ old=els.map(function(el){return el.getBoundingClientRect()});change();
+ els.forEach(function(el,i){var n=el.getBoundingClientRect(),dx=old[i].left-n.left,dy=old[i].top-n.top;
+  if(!dx&&!dy)return;el.style.transition='none';el.style.transform='translate('+dx+'px,'+dy+'px)';
+  requestAnimationFrame(function(){requestAnimationFrame(function(){
+   el.style.transition='transform .28s cubic-bezier(.2,.8,.2,1)';el.style.transform='';
+   setTimeout(function(){el.style.transition=''},320)})})})}
+function pdrag(o){var box=o.box;box.addEventListener('dragstart',function(e){e.preventDefault()});
+ box.addEventListener('mousedown',function(e){if(e.button!==0)return;
+  var item=e.target.closest&&e.target.closest(o.item);if(!item||!box.contains(item))return;
+  if(o.handle&&!e.target.closest(o.handle))return;
+  var x0=e.clientX,y0=e.clientY,on=false,ghost=null,ox=0,oy=0,last=0;
+  function move(ev){if(!on){if(Math.abs(ev.clientX-x0)+Math.abs(ev.clientY-y0)<6)return;on=true;
+    var r=item.getBoundingClientRect();ox=x0-r.left;oy=y0-r.top;ghost=item.cloneNode(true);
+    ghost.classList.add('ghost');
+    ghost.style.cssText='position:fixed;left:'+r.left+'px;top:'+r.top+'px;width:'+r.width+
+     'px;margin:0;z-index:30;'+
+     'pointer-events:none;transition:none';document.body.appendChild(ghost);item.classList.add('dragging');
+    document.body.style.cursor='grabbing'}
+   ev.preventDefault();ghost.style.left=(ev.clientX-ox)+'px';ghost.style.top=(ev.clientY-oy)+'px';
+   if(Date.now()-last<110)return;
+   ghost.style.display='none';var under=document.elementFromPoint(ev.clientX,ev.clientY);
+ ghost.style.display='';
+   var t=under&&under.closest&&under.closest(o.item);if(!t||t==item||t.parentNode!=item.parentNode)return;
+   var r2=t.getBoundingClientRect(),after=ev.clientY>r2.top+r2.height/2,ref=after?t.nextElementSibling:t;
+   if(ref==item||ref==item.nextElementSibling)return;
+   last=Date.now();flip(item.parentNode,o.item,function(){item.parentNode.insertBefore(item,ref)})}
+  function up(){document.removeEventListener('mousemove',move,true);
+ document.removeEventListener('mouseup',up,true);
+   if(!on)return;ghost.remove();item.classList.remove('dragging');document.body.style.cursor='';NOCLICK=true;
+   setTimeout(function(){NOCLICK=false},60);o.done([].slice.call(box.querySelectorAll(o.item)))}
+  document.addEventListener('mousemove',move,true);document.addEventListener('mouseup',up,true)})}
+
+// ---- cards ----
+var TIPS=[['⌘ T','Ouvre un nouvel onglet.'],['⌘ L','Place le curseur dans la barre d’adresse.'],
+ ['⌘ D','Ajoute la page à vos favoris.'],['⌥ ⌘ B','Ouvre la gestion complète de vos favoris.'],
+ ['⌘ F','Recherche un mot dans la page.'],['⇧ ⌘ T','Rouvre le dernier onglet fermé.'],
+ ['⌘ +','Agrandit la page ; ⌘ 0 rétablit la taille réelle.'],['⌘ ,','Ouvre les Préférences.'],
+ ['⇧ ⌘ B','Affiche ou masque la barre des favoris.']];
+var TIPI=Math.floor(Math.random()*9);
+function visibleCards(){return cardList().filter(function(c){return!c.hidden&&(c.id!='weather'||WEATHER)})}
+function cardBody(id){
+ if(id=='recent')return RECENT.length?RECENT.map(function(e){
+ return "<a class='row' href='"+esc(fixU(e.u))+"'>"+ico(e)+
+  '<span><b>'+esc(e.t||host(e.u))+'</b><small>'+esc(host(e.u))+'</small></span></a>'}).join(''):
+  "<div class='empty'>Les pages que vous visitez apparaîtront ici.</div>";
+ if(id=='downloads')return DLS.length?DLS.map(function(d){
+ return "<div class='row'><span class='dl'>↓</span><span><b>"+
+  esc(d.n)+'</b><small>'+esc(d.d)+'</small></span></div>'}).join(''):
+  "<div class='empty'>Aucun téléchargement pour le moment.</div>";
+ if(id=='tip')return "<div id='tip' class='tip'></div><div id='dots' class='dots'></div>";
+ return "<div id='wb'><div class='sk' style='width:60%'></div><div class='sk' style='width:40%'></div>"+
+  "<div class='sk' style='width:75%'></div></div>"}
+function renderCards(){var box=$('cards'),list=visibleCards(),i=6,html='';
+ list.forEach(function(c){html+="<div class='card"+(FIRST?' rise':'')+"'"+(c.id=='weather'?" id='wc'":'')+
+  " style='--i:"+(i++)+"'><h2>"+CARDS[c.id]+(c.id=='downloads'?
+  "<a href='http://vovazur.ido/alldownloads'>Tout afficher</a>":'')+'</h2>'+cardBody(c.id)+'</div>'});
+ box.innerHTML=html;box.style.display=list.length?'':'none';
+ box.style.gridTemplateColumns=list.length==4?'repeat(2,minmax(0,1fr))':'';
+ if($('tip'))showTip(true);if($('wb'))wxLoad()}
+function showTip(first){if(!$('tip'))return;var n=((TIPI%9)+9)%9;
+ function fill(){var tip=$('tip'),dots=$('dots');if(!tip)return;
+  tip.innerHTML=keys(TIPS[n][0]).split(' ').map(function(k){return '<kbd>'+esc(k)+'</kbd>'}).join('')+
+   '<p>'+esc(keys(TIPS[n][1]))+'</p>';
+  if(dots){var d='';for(var j=0;j<9;j++)d+='<i'+(j==n?" class='on'":'')+'></i>';dots.innerHTML=d}
+  tip.classList.remove('out')}
+ if(first)fill();else{$('tip').classList.add('out');setTimeout(fill,450)}}
+setInterval(function(){if(!ACTIVE||document.hidden)return;TIPI++;showTip(false)},8000);
+
