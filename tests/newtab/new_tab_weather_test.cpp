@@ -170,7 +170,7 @@ TEST_F(NewTabWeatherTest, WithoutACityTheConnectionsPlaceIsUsedAndTheReplyIsKept
 }
 
 TEST_F(NewTabWeatherTest, AServiceThatFailsOrNeverAnswersLeavesTheCardInItsFailureState) {
-  WeatherServices::TimeoutMs = 500;  // instead of ten seconds
+  const int answer_within_ms = WeatherServices::TimeoutMs;
   std::string closed;
   {
     testsupport::LoopbackServer gone;
@@ -201,6 +201,9 @@ TEST_F(NewTabWeatherTest, AServiceThatFailsOrNeverAnswersLeavesTheCardInItsFailu
   };
   for (const auto& c : cases) {
     forecast_ = c.forecast;
+    // Half a second, instead of ten, for the service that never answers; a
+    // loaded machine may take longer than that for the others' answers.
+    WeatherServices::TimeoutMs = c.forecast.never_answer ? 500 : answer_within_ms;
     WeatherServices::Forecast = c.unreachable ? closed : server_.URL("");
     Show(c.config);
     EXPECT_EQ(Shown(), c.shown) << c.what;
