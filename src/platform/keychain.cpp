@@ -3,6 +3,9 @@
 #include <gio/gio.h>
 #include <libsecret/secret.h>
 
+#include <map>
+#include <utility>
+
 #include "platform/crypto.h"
 
 namespace platform::keychain {
@@ -39,10 +42,28 @@ Status StatusOf(GError* e) {
   return status;
 }
 
+struct Memory {
+  bool on = false;
+  Status fail = Status::Ok;
+  std::map<std::pair<std::string, std::string>, std::string> items;
+};
+
+Memory& Mem() {
+  static Memory memory;
+  return memory;
+}
+
 }  // namespace
 
 Status Find(const std::string& service, const std::string& account, std::string& secret) {
   secret.clear();
+  if (Mem().on) {
+    if (Mem().fail != Status::Ok) return Mem().fail;
+    auto it = Mem().items.find({service, account});
+    if (it == Mem().items.end()) return Status::NotFound;
+    secret = it->second;
+    return Status::Ok;
+  }
   GError* e = nullptr;
   SecretValue* value = secret_password_lookup_binary_sync(Schema(), nullptr, &e, "service", service.c_str(),
                                                           "account", account.c_str(), nullptr);
@@ -66,6 +87,10 @@ Status Add(const std::string& service, const std::string& account, const std::st
   crypto::Wipe(existing);
   if (found == Status::Ok) return Status::Duplicate;
   if (found != Status::NotFound) return found;
+  if (Mem().on) {
+    Mem().items[{service, account}] = secret;
+    return Status::Ok;
+  }
   SecretValue* value = secret_value_new(secret.data(), static_cast<gssize>(secret.size()), "text/plain");
   std::string label = service + "/" + account;
   GError* e = nullptr;
@@ -80,6 +105,10 @@ Status Add(const std::string& service, const std::string& account, const std::st
 bool Store(const std::string& service, const std::string& account, const std::string& secret,
            std::string* error) {
   if (error) error->clear();
+  if (Mem().on) {
+    Mem().items[{service, account}] = secret;
+    return true;
+  }
   // Stored as bytes so that any secret comes back exactly as given.
   SecretValue* value = secret_value_new(secret.data(), static_cast<gssize>(secret.size()), "text/plain");
   std::string label = service + "/" + account;
@@ -95,6 +124,11 @@ bool Store(const std::string& service, const std::string& account, const std::st
 std::optional<std::string> Lookup(const std::string& service, const std::string& account,
                                   std::string* error) {
   if (error) error->clear();
+  if (Mem().on) {
+    auto it = Mem().items.find({service, account});
+    if (it == Mem().items.end()) return std::nullopt;
+    return it->second;
+  }
   GError* e = nullptr;
   SecretValue* value = secret_password_lookup_binary_sync(Schema(), nullptr, &e, "service", service.c_str(),
                                                           "account", account.c_str(), nullptr);
@@ -113,6 +147,10 @@ std::optional<std::string> Lookup(const std::string& service, const std::string&
 
 bool Delete(const std::string& service, const std::string& account, std::string* error) {
   if (error) error->clear();
+  if (Mem().on) {
+    Mem().items.erase({service, account});
+    return true;
+  }
   GError* e = nullptr;
   // False without an error means there was nothing to delete.
   secret_password_clear_sync(Schema(), nullptr, &e, "service", service.c_str(), "account", account.c_str(),
@@ -120,5 +158,14 @@ bool Delete(const std::string& service, const std::string& account, std::string*
   if (e) return Fail(e, "cannot delete the keychain item", error);
   return true;
 }
+
+namespace testing {
+void UseMemory(bool on) {
+  for (auto& [key, secret] : Mem().items) crypto::Wipe(secret);
+  Mem() = Memory{};
+  Mem().on = on;
+}
+void FailWith(Status status) { Mem().fail = status; }
+}  // namespace testing
 
 }  // namespace platform::keychain
