@@ -35,7 +35,7 @@ void PasswordPromptWindow::OKButton_Pressed(const std::string& typed) {
     dialog_.FocusField();
     return;
   }
-  dialog_.SetBusy(true, Loc::T("Vérification du mot de passe…"));
+  dialog_.SetBusy(true, Loc::T("Vérification…"));
   MacAuth::CheckPassword(typed, [this, alive = std::weak_ptr<bool>(alive_)](bool accepted) {
     if (alive.expired() || dialog_.Closed()) return;  // cancelled meanwhile
     Check_Answered(accepted);

@@ -82,6 +82,8 @@ std::string RealUserName() {
   return found->pw_name;
 }
 
+unsigned RealUid() { return static_cast<unsigned>(getuid()); }
+
 bool CheckPassword(const std::string& password) {
   const std::string user = RealUserName();
   if (user.empty() || password.empty()) return false;

@@ -12,6 +12,7 @@ namespace platform::user_auth {
 
 // The login name of the real uid; empty when the system has no entry for it.
 std::string RealUserName();
+unsigned RealUid();
 
 // Whether password is the current password of RealUserName(); false for an
 // empty password or user. Blocks while PAM works: a wrong password may be held

@@ -60,7 +60,7 @@ int Verify(const std::string& reason) {
   if (VerifyHook()) return VerifyHook()(reason);
   // No password could ever be accepted: say why instead of asking in vain.
   if (platform::user_auth::RealUserName().empty()) {
-    Detail = Loc::T("aucun compte de session pour cet utilisateur");
+    Detail = "uid " + std::to_string(platform::user_auth::RealUid());
     return 2;
   }
   return PasswordFallback(reason);
