@@ -35,7 +35,16 @@ void PasswordPromptWindow::OKButton_Pressed(const std::string& typed) {
     dialog_.FocusField();
     return;
   }
-  if (MacAuth::CheckPassword(typed)) {
+  dialog_.SetBusy(true, Loc::T("Vérification…"));
+  MacAuth::CheckPassword(typed, [this, alive = std::weak_ptr<bool>(alive_)](bool accepted) {
+    if (alive.expired() || dialog_.Closed()) return;  // cancelled meanwhile
+    Check_Answered(accepted);
+  });
+}
+
+void PasswordPromptWindow::Check_Answered(bool accepted) {
+  dialog_.SetBusy(false);
+  if (accepted) {
     Accepted = true;
     dialog_.ClearField();
     dialog_.Close();

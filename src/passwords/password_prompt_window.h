@@ -1,6 +1,9 @@
 #pragma once
 // The dialog that asks for the session password before the vault opens. Up
-// to five wrong passwords; the typed text only ever reaches the check.
+// to five wrong passwords; the typed text only ever reaches the check, which
+// runs off the main loop while the dialog says that it is checking.
+
+#include <memory>
 
 #include "platform/password_dialog.h"
 
@@ -15,9 +18,11 @@ class PasswordPromptWindow {
   void ShowModal();
 
   // The default button with the field's text: empty puts the focus back;
-  // an accepted password closes the dialog accepted; the fifth wrong one
-  // closes it refused; a wrong one before that says so and stays.
+  // anything else is checked, the dialog busy meanwhile.
   void OKButton_Pressed(const std::string& typed);
+  // The check's answer: an accepted password closes the dialog accepted; the
+  // fifth wrong one closes it refused; a wrong one before that says so and stays.
+  void Check_Answered(bool accepted);
   void CancelButton_Pressed();
 
   bool Accepted = false;
@@ -27,4 +32,6 @@ class PasswordPromptWindow {
 
  private:
   platform::PasswordDialog dialog_;
+  // Gone with the window: an answer that comes back later finds it expired.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

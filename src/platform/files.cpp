@@ -57,6 +57,12 @@ fs::path DataRoot() {
   return HomeFolder() / ".local" / "share";
 }
 
+fs::path CloudFolder() {
+  std::string dir = EnvOr("DORV_CLOUD_DIR");
+  if (!dir.empty() && fs::path(dir).is_absolute()) return dir;
+  return HomeFolder() / "Cloud";
+}
+
 fs::path TempFolder() {
   std::string runtime = EnvOr("XDG_RUNTIME_DIR");
   if (!runtime.empty()) {

@@ -20,6 +20,10 @@ fs::path HomeFolder();
 // Private per-user temporary folder (mode 700), created when missing:
 // $XDG_RUNTIME_DIR/rezuvid, else a folder made once per run with mkdtemp.
 fs::path TempFolder();
+// The folder that the user's own sync tool keeps alike across machines:
+// $DORV_CLOUD_DIR when it is an absolute path, else ~/Cloud. Read anew on
+// every call; it may not exist (then there is no cloud folder).
+fs::path CloudFolder();
 // The user's Downloads and Desktop folders (XDG user dirs, else in the home folder).
 fs::path DownloadsFolder();
 fs::path DesktopFolder();

@@ -3,6 +3,9 @@
 #include <gio/gio.h>
 #include <libsecret/secret.h>
 
+#include <map>
+#include <utility>
+
 #include "platform/crypto.h"
 
 namespace platform::keychain {
@@ -39,10 +42,25 @@ Status StatusOf(GError* e) {
   return status;
 }
 
+struct Memory {
+  bool on = false;
+  Status fail = Status::Ok;
+  std::map<std::pair<std::string, std::string>, std::string> items;
+};
+
+Memory& Mem() {
+  static Memory memory;
+  return memory;
+}
+
 // Stored as bytes so that any secret comes back exactly as given; an item
 // with the same service and account is replaced.
 gboolean StoreBytes(const std::string& service, const std::string& account, const std::string& secret,
                     GError** error) {
+  if (Mem().on) {
+    Mem().items[{service, account}] = secret;
+    return TRUE;
+  }
   SecretValue* value = secret_value_new(secret.data(), static_cast<gssize>(secret.size()), "text/plain");
   std::string label = service + "/" + account;
   gboolean ok =
@@ -56,6 +74,13 @@ gboolean StoreBytes(const std::string& service, const std::string& account, cons
 
 Status Find(const std::string& service, const std::string& account, std::string& secret) {
   secret.clear();
+  if (Mem().on) {
+    if (Mem().fail != Status::Ok) return Mem().fail;
+    auto it = Mem().items.find({service, account});
+    if (it == Mem().items.end()) return Status::NotFound;
+    secret = it->second;
+    return Status::Ok;
+  }
   GError* e = nullptr;
   SecretValue* value = secret_password_lookup_binary_sync(Schema(), nullptr, &e, "service", service.c_str(),
                                                           "account", account.c_str(), nullptr);
@@ -97,6 +122,11 @@ bool Store(const std::string& service, const std::string& account, const std::st
 std::optional<std::string> Lookup(const std::string& service, const std::string& account,
                                   std::string* error) {
   if (error) error->clear();
+  if (Mem().on) {
+    auto it = Mem().items.find({service, account});
+    if (it == Mem().items.end()) return std::nullopt;
+    return it->second;
+  }
   GError* e = nullptr;
   SecretValue* value = secret_password_lookup_binary_sync(Schema(), nullptr, &e, "service", service.c_str(),
                                                           "account", account.c_str(), nullptr);
@@ -115,6 +145,10 @@ std::optional<std::string> Lookup(const std::string& service, const std::string&
 
 bool Delete(const std::string& service, const std::string& account, std::string* error) {
   if (error) error->clear();
+  if (Mem().on) {
+    Mem().items.erase({service, account});
+    return true;
+  }
   GError* e = nullptr;
   // False without an error means there was nothing to delete.
   secret_password_clear_sync(Schema(), nullptr, &e, "service", service.c_str(), "account", account.c_str(),
@@ -122,5 +156,14 @@ bool Delete(const std::string& service, const std::string& account, std::string*
   if (e) return Fail(e, "cannot delete the keychain item", error);
   return true;
 }
+
+namespace testing {
+void UseMemory(bool on) {
+  for (auto& [key, secret] : Mem().items) crypto::Wipe(secret);
+  Mem() = Memory{};
+  Mem().on = on;
+}
+void FailWith(Status status) { Mem().fail = status; }
+}  // namespace testing
 
 }  // namespace platform::keychain

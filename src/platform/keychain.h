@@ -36,4 +36,12 @@ Status Find(const std::string& service, const std::string& account, std::string&
 // Add-only store: an existing item is neither replaced nor updated.
 Status Add(const std::string& service, const std::string& account, const std::string& secret);
 
+namespace testing {
+// While on, every call works on items held in this process's memory instead
+// of the Secret Service; turning it on or off forgets them.
+void UseMemory(bool on);
+// With the memory keyring, a status other than Ok is the outcome of every Find and Add.
+void FailWith(Status status);
+}  // namespace testing
+
 }  // namespace platform::keychain

@@ -4,6 +4,9 @@
 
 #include <cstring>
 
+#include "platform/guard.h"
+#include "platform/loop.h"
+
 namespace platform {
 namespace {
 
@@ -84,7 +87,22 @@ void PasswordDialog::SetMessage(const std::string& text) {
 
 void PasswordDialog::SetError(const std::string& text) {
   error_ = text;
-  if (widgets_) gtk_label_set_text(GTK_LABEL(widgets_->error), text.c_str());
+  ShowErrorLine();
+}
+
+void PasswordDialog::SetBusy(bool busy, const std::string& text) {
+  busy_ = busy;
+  busy_text_ = busy ? text : std::string();
+  if (widgets_) {
+    gtk_widget_set_sensitive(widgets_->field, !busy);
+    if (GtkWidget* ok = gtk_dialog_get_widget_for_response(GTK_DIALOG(widgets_->dialog), GTK_RESPONSE_OK))
+      gtk_widget_set_sensitive(ok, !busy);
+  }
+  ShowErrorLine();
+}
+
+void PasswordDialog::ShowErrorLine() {
+  if (widgets_) gtk_label_set_text(GTK_LABEL(widgets_->error), (busy_ ? busy_text_ : error_).c_str());
 }
 
 void PasswordDialog::ClearField() {
@@ -98,24 +116,56 @@ void PasswordDialog::FocusField() {
   if (widgets_) gtk_widget_grab_focus(widgets_->field);
 }
 
+void PasswordDialog::Respond(bool ok) {
+  if (closed_) return;
+  if (!ok) {
+    // Also while busy: the owner's answer then finds the dialog gone.
+    closed_ = true;
+    ClearField();
+    if (OnCancel) OnCancel();
+    return;
+  }
+  if (busy_) return;
+  std::string typed = widgets_ ? gtk_entry_get_text(GTK_ENTRY(widgets_->field)) : "";
+  if (!OnOK)
+    closed_ = true;
+  else
+    OnOK(typed);
+  explicit_bzero(typed.data(), typed.size());
+}
+
 void PasswordDialog::RunModal() {
   closed_ = false;
-  if (widgets_) {
-    gtk_widget_show_all(widgets_->dialog);
+  if (widgets_ && !Hook()) {
+    GtkWidget* dialog = widgets_->dialog;
+    // Our own modal turn of the main loop, not gtk_dialog_run's, so that a
+    // handler may leave the dialog busy and an answer close it later.
+    auto on_response = +[](GtkDialog*, int response, gpointer self) {
+      Guard("password dialog",
+            [&] { static_cast<PasswordDialog*>(self)->Respond(response == GTK_RESPONSE_OK); });
+    };
+    const gulong response = g_signal_connect(dialog, "response", G_CALLBACK(on_response), this);
+    // The close box answers as cancel and must not destroy the dialog.
+    const gulong keep = g_signal_connect(dialog, "delete-event", G_CALLBACK(gtk_true), nullptr);
+    gtk_widget_show_all(dialog);
     // Showing moves the focus to the first button; the field takes it back.
     gtk_widget_grab_focus(widgets_->field);
+    while (!closed_) g_main_context_iteration(nullptr, TRUE);
+    g_signal_handler_disconnect(dialog, keep);
+    g_signal_handler_disconnect(dialog, response);
+    gtk_widget_hide(dialog);
+    return;
   }
+  constexpr int kAnswerWaitMs = 600000;
   while (!closed_) {
-    std::optional<std::string> typed;
-    if (Hook()) {
-      typed = Hook()(*this);
-    } else if (widgets_ && gtk_dialog_run(GTK_DIALOG(widgets_->dialog)) == GTK_RESPONSE_OK) {
-      typed = gtk_entry_get_text(GTK_ENTRY(widgets_->field));
+    if (busy_) {
+      RunLoopUntil([this] { return !busy_ || closed_; }, kAnswerWaitMs);
+      continue;
     }
+    std::optional<std::string> typed;
+    if (Hook()) typed = Hook()(*this);
     if (!typed) {
-      closed_ = true;
-      ClearField();
-      if (OnCancel) OnCancel();
+      Respond(false);
       break;
     }
     if (!OnOK)
@@ -124,7 +174,6 @@ void PasswordDialog::RunModal() {
       OnOK(*typed);
     explicit_bzero(typed->data(), typed->size());
   }
-  if (widgets_) gtk_widget_hide(widgets_->dialog);
 }
 
 namespace password_dialog::testing {

@@ -6,7 +6,11 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
+
+#include "platform/crypto.h"
+#include "platform/off_loop.h"
 
 namespace platform::user_auth {
 namespace {
@@ -14,6 +18,15 @@ namespace {
 // The stack that logs the user in on a console: present on every system,
 // and the one screen lockers lean on for the same question.
 constexpr const char* kService = "login";
+
+struct PamStack {
+  std::string folder, service;
+};
+
+PamStack& TestStack() {
+  static PamStack stack;
+  return stack;
+}
 
 std::function<bool(const std::string&, const std::string&)>& CheckHook() {
   static std::function<bool(const std::string&, const std::string&)> hook;
@@ -69,19 +82,43 @@ std::string RealUserName() {
   return found->pw_name;
 }
 
+unsigned RealUid() { return static_cast<unsigned>(getuid()); }
+
 bool CheckPassword(const std::string& password) {
   const std::string user = RealUserName();
   if (user.empty() || password.empty()) return false;
   if (CheckHook()) return CheckHook()(user, password);
   pam_conv conversation{&Converse, const_cast<char*>(password.c_str())};
   pam_handle_t* handle = nullptr;
-  if (pam_start(kService, user.c_str(), &conversation, &handle) != PAM_SUCCESS) return false;
+  const PamStack& stack = TestStack();
+  const int started = stack.folder.empty()
+                          ? pam_start(kService, user.c_str(), &conversation, &handle)
+                          : pam_start_confdir(stack.service.c_str(), user.c_str(), &conversation,
+                                              stack.folder.c_str(), &handle);
+  if (started != PAM_SUCCESS) return false;
   const int status = pam_authenticate(handle, PAM_SILENT | PAM_DISALLOW_NULL_AUTHTOK);
   pam_end(handle, status);
   return status == PAM_SUCCESS;
 }
 
+void CheckPasswordOffLoop(const std::string& password, std::function<void(bool)> done) {
+  auto held = std::make_shared<crypto::Secret>(password);
+  RunOffLoop<bool>(
+      [held] {
+        std::string plain = held->str();
+        const bool accepted = CheckPassword(plain);
+        crypto::Wipe(plain);
+        held->Clear();
+        return accepted;
+      },
+      std::move(done));
+}
+
 namespace testing {
+void SetPamStack(const std::string& folder, const std::string& service) {
+  TestStack() = {folder, service};
+}
+
 void SetCheckHook(std::function<bool(const std::string&, const std::string&)> hook) {
   CheckHook() = std::move(hook);
 }

@@ -241,6 +241,10 @@ void Reset() {
   s.index_key.reset();
   s.index_key_failed = false;
   s.file_notice.clear();
+  platform::CancelTimer(s.watch_timer);
+  s.watch_timer = 0;
+  s.sync_status.clear();
+  s.last_watch = s.last_sync = s.remote_seen = 0;
 }
 
 void SetIndexKey(Secret key) {

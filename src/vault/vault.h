@@ -8,6 +8,7 @@
 // The known-host index (host, user name and stamp of every live login) has a
 // file and a key of its own, so that it can be read while the vault is locked.
 
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -102,8 +103,9 @@ bool ReadVaultFile(const std::string& name);
 // Checks, opens and parses a vault text under key: appends its entries (each
 // member missing takes its default) and its tombstones. Touches no state of
 // the vault. False when the text cannot be read under that key.
+// An entry without an id gets a new one, unless keep_empty_ids is set.
 bool DecodeContent(std::string_view text, std::string_view key, std::vector<Entry>& entries,
-                   Tombstones& tombstones);
+                   Tombstones& tombstones, bool keep_empty_ids = false);
 // The words for the user about a vault file that was set aside at the last
 // read, once: later calls give the empty text.
 std::string TakeFileNotice();
@@ -113,23 +115,67 @@ std::string TakeFileNotice();
 // 0: open; 4: the file could not be read with that key (the vault stays locked).
 int OpenWithKey(Secret key);
 // Gets the vault key from the keyring, or makes and stores one when there is
-// neither a key nor a vault, then OpenWithKey. 0 open; 3 the keyring could not
-// be used (VaultKeychain::LastStatus tells how); 4 unreadable file; 5 a vault
-// exists but its key is missing. Never keeps a key anywhere but the keyring.
+// neither a key nor a vault (here, or with password sync on, in the cloud
+// folder), reads the vault file, merges the cloud copy and arms the watch.
+// 0 open; 3 the keyring could not be used (VaultKeychain::LastStatus tells
+// how); 4 unreadable file; 5 a vault exists but its key is missing. Never
+// keeps a key anywhere but the keyring.
 int OpenFromKeychain();
 // Opens the vault after the user of the session has given the session's
 // password, asked with reason, a phrase that ends the sentence "Entrez le mot
-// de passe de votre session Mac pour {1}.". An open vault asks nothing.
+// de passe de votre session Mac pour {1}.". An open vault asks nothing and
+// starts its auto-lock time again.
 // 0 open, 1 cancelled or refused, 2 the check is not available, else as OpenFromKeychain.
 int Unlock(const std::string& reason);
 // Wipes the key and every entry; the known-host index stays.
 void Lock();
-// A key is held.
+// A key is held; locks first when the auto-lock time has passed.
 bool IsActive();
 // The moment of the last unlock; 0 while locked.
 double UnlockedAt();
 // The words for an unlock that failed.
 std::string ErrorText(int code);
+// The state of password sync, in words for the preferences.
+std::string SyncInfo();
+// The last failure of password sync; kept until an unlock reaches the keyring.
+std::string SyncStatus();
+
+// The watch: every second while the vault is open it locks the vault once
+// the auto-lock time has passed, after a pause of more than 30 s (the machine
+// slept), or when the screen is locked; and it merges the cloud copy at most
+// once a minute.
+void StartWatch();
+void Watch();  // one step
+bool WatchRunning();
+bool ScreenLocked();
+
+// ---- the cloud copy ----
+// The vault file's twin in the cloud folder ("Dorv Web" in CloudFolder),
+// which the user's own sync tool carries between machines. No keyring here
+// carries the vault key along: a copy opens only on machines that hold the
+// same key.
+// Sync is on, the vault open and its key shared.
+bool SyncActive();
+// The copy's path, the folder "Dorv Web" made when missing; none when there
+// is no cloud folder or it cannot be made.
+std::optional<std::filesystem::path> RemoteVault();
+// Writes the copy atomically; never over a copy that this key cannot open.
+// Failures go to SyncStatus.
+void PushRemote(const std::string& text);
+// Merges a changed copy into the open vault by ids, stamps and tombstones;
+// true when the vault changed in memory (the caller saves).
+bool MergeRemote();
+
+// ---- import ----
+// Brings rows of logins (six lists of one length) into the open vault:
+// added, updated or unchanged, then one save. The four counts: added,
+// updated, unchanged, 1 when the save succeeded; empty while locked.
+std::vector<long long> ImportRecords(const std::vector<std::string>& titles,
+                                     const std::vector<std::string>& urls,
+                                     const std::vector<std::string>& users,
+                                     const std::vector<std::string>& passwords,
+                                     const std::vector<std::string>& notes,
+                                     const std::vector<std::string>& secrets);
 
 // ---- the known-host index ----
 // Rebuilds the rows from the live entries and writes the index file.

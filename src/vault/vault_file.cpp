@@ -23,8 +23,7 @@ namespace files = platform::files;
 constexpr std::string_view kMagic = "DORVVAULT1";
 constexpr double kTombstoneDays = 90 * 86400.0;
 constexpr double kTrashDays = 30 * 86400.0;
-// A vault of tens of thousands of logins stays far below; anything larger is not ours.
-constexpr std::uintmax_t kMaxFileSize = 32u << 20;
+using detail::kMaxFileSize;
 // Vault content is an object of arrays of flat objects.
 constexpr int kMaxDepth = 4;
 
@@ -67,10 +66,10 @@ long long CountMember(const Json& object, const char* name) {
   return static_cast<long long>(value);
 }
 
-Entry EntryOf(Json& object) {
+Entry EntryOf(Json& object, bool keep_empty_id) {
   Entry e;
   e.id = TextMember(object, "id");
-  if (e.id.empty()) e.id = NewID();
+  if (e.id.empty() && !keep_empty_id) e.id = NewID();
   e.title = TextMember(object, "t");
   e.url = TextMember(object, "u");
   e.user = TextMember(object, "n");
@@ -141,7 +140,7 @@ std::filesystem::path AsideName() {
 }  // namespace
 
 bool DecodeContent(std::string_view text, std::string_view key, std::vector<Entry>& entries,
-                   Tombstones& tombstones) {
+                   Tombstones& tombstones, bool keep_empty_ids) {
   const std::string_view all = TrimView(text);
   const std::size_t end_of_first = all.find('\n');
   if (end_of_first == std::string_view::npos) return false;
@@ -170,11 +169,11 @@ bool DecodeContent(std::string_view text, std::string_view key, std::vector<Entr
   Tombstones stones;
   if (content.is_array()) {
     for (Json& item : content)
-      if (item.is_object()) found.push_back(EntryOf(item));
+      if (item.is_object()) found.push_back(EntryOf(item, keep_empty_ids));
   } else if (content.is_object()) {
     if (auto e = content.find("e"); e != content.end() && e->is_array()) {
       for (Json& item : *e)
-        if (item.is_object()) found.push_back(EntryOf(item));
+        if (item.is_object()) found.push_back(EntryOf(item, keep_empty_ids));
     }
     if (auto x = content.find("x"); x != content.end() && x->is_object()) {
       for (auto it = x->begin(); it != x->end(); ++it)
@@ -234,6 +233,8 @@ bool ReadFile() {
 
 bool Save() {
   if (!S().key || S().key->empty()) return false;
+  // What the copy holds goes into what is written here.
+  if (SyncActive()) MergeRemote();
   const std::string text = VaultText(S().key->view());
   if (text.empty()) return false;
   const std::filesystem::path vault = detail::DataFile(detail::kVaultFile);
@@ -244,6 +245,7 @@ bool Save() {
     if (!files::WriteFileDurably(detail::DataFile(detail::kBackupFile), temp, old.data)) return false;
   }
   if (!files::WriteFileDurably(vault, temp, text)) return false;
+  if (SyncActive()) PushRemote(text);
   RememberHosts();
   return true;
 }

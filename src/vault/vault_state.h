@@ -1,6 +1,7 @@
 #pragma once
 // What the vault module holds for the run, shared by its source files.
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -20,6 +21,14 @@ struct State {
   bool keep_backup = false;
   std::string file_notice;
 
+  // Unlock, watch and password sync.
+  bool key_synced = false;  // the key is one that the cloud copy shares
+  std::string sync_status;
+  std::uint64_t watch_timer = 0;
+  double last_watch = 0;   // stamp of the last watch step
+  double last_sync = 0;    // when the watch last merged
+  double remote_seen = 0;  // the copy's time when last read or written here
+
   // The known-host index: parallel rows.
   std::vector<std::string> known_hosts, known_users;
   std::vector<double> known_stamps;
@@ -35,6 +44,9 @@ inline constexpr const char* kVaultFile = "coffre.dorvvault";
 inline constexpr const char* kBackupFile = "coffre.precedent";
 inline constexpr const char* kNewFile = "coffre.nouveau";
 inline constexpr const char* kIndexFile = "coffre.index";
+inline constexpr const char* kCloudFolder = "Dorv Web";
+// A vault of tens of thousands of logins stays far below; anything larger is not ours.
+inline constexpr std::uintmax_t kMaxFileSize = 32u << 20;
 std::filesystem::path DataFile(const std::string& name);
 
 // Empties the entries, wiping their secrets.

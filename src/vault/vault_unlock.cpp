@@ -1,6 +1,13 @@
-// Opening the vault with its key from the keyring, and locking it again.
+// Opening the vault with its key from the keyring, locking it again, and the
+// watch that locks it by itself.
+#include <algorithm>
+
 #include "core/loc.h"
 #include "core/numbers.h"
+#include "core/settings.h"
+#include "platform/files.h"
+#include "platform/loop.h"
+#include "platform/screen_lock.h"
 #include "vault/mac_auth.h"
 #include "vault/vault.h"
 #include "vault/vault_crypto.h"
@@ -13,6 +20,27 @@ namespace {
 using detail::S;
 
 constexpr std::size_t kKeySize = 32;
+constexpr int kWatchPeriodMs = 1000;
+// A longer pause between two steps means the machine slept or the program was held up.
+constexpr double kWatchGap = 30;
+constexpr double kSyncEvery = 60;
+
+// The auto-lock time in seconds: the setting in minutes, within 1 and 60, 5 when below 1.
+double LockSeconds() {
+  int minutes = Settings::VaultLockMinutes;
+  if (minutes < 1) minutes = 5;
+  return 60.0 * std::min(minutes, 60);
+}
+
+bool Overdue(double now) { return now - S().unlocked_at > LockSeconds(); }
+
+void WatchTick() {
+  Watch();
+  if (!S().key) {
+    platform::CancelTimer(S().watch_timer);
+    S().watch_timer = 0;
+  }
+}
 
 }  // namespace
 
@@ -28,21 +56,40 @@ int OpenWithKey(Secret key) {
 }
 
 int OpenFromKeychain() {
+  Lock();
+  S().sync_status.clear();
   std::optional<Secret> key = VaultKeychain::Load(VaultKeychain::kVaultAccount);
   if (!key) {
     // A new key only when the keyring says there is none and no vault needs one.
     if (VaultKeychain::LastStatus != VaultKeychain::kItemNotFound) return 3;
     if (Exists()) return 5;
+    if (Settings::SyncVault) {
+      std::optional<std::filesystem::path> remote = RemoteVault();
+      if (remote && platform::files::Exists(*remote)) return 5;
+    }
     key = VaultCrypto::RandomBytes(kKeySize);
     if (!key) return 3;
     if (!VaultKeychain::Store(*key, VaultKeychain::kVaultAccount)) return 3;
   }
-  return OpenWithKey(std::move(*key));
+  const int opened = OpenWithKey(std::move(*key));
+  if (opened != 0) return opened;
+  // No keyring here carries items to other machines: the login item is the
+  // key that the cloud copy shares, with every machine that holds it too.
+  S().key_synced = Settings::SyncVault;
+  if (SyncActive()) {
+    const std::optional<std::filesystem::path> remote = RemoteVault();
+    const bool missing = !remote || !platform::files::Exists(*remote);
+    if (MergeRemote() || missing) Save();
+  }
+  S().unlocked_at = Stamp();
+  StartWatch();
+  return 0;
 }
 
 int Unlock(const std::string& reason) {
   if (IsActive()) {
     S().unlocked_at = Stamp();
+    StartWatch();
     return 0;
   }
   Lock();
@@ -55,15 +102,49 @@ int Unlock(const std::string& reason) {
 void Lock() {
   if (S().key) S().key->Clear();
   S().key.reset();
+  S().key_synced = false;
   S().purged.clear();
   detail::ClearEntries();
   S().unlocked_at = 0;
   S().keep_backup = false;
 }
 
-bool IsActive() { return S().key.has_value(); }
+bool IsActive() {
+  if (!S().key) return false;
+  if (Overdue(Stamp())) {
+    Lock();
+    return false;
+  }
+  return true;
+}
 
 double UnlockedAt() { return S().unlocked_at; }
+
+void StartWatch() {
+  S().last_watch = Stamp();
+  if (!platform::TimerPending(S().watch_timer))
+    S().watch_timer = platform::CallEvery(kWatchPeriodMs, WatchTick);
+}
+
+bool WatchRunning() { return platform::TimerPending(S().watch_timer); }
+
+void Watch() {
+  const double now = Stamp();
+  const double gap = now - S().last_watch;
+  S().last_watch = now;
+  if (!S().key) return;
+  // The auto-lock time holds by the watch too, not only when someone asks.
+  if (gap > kWatchGap || Overdue(now) || ScreenLocked()) {
+    Lock();
+    return;
+  }
+  if (SyncActive() && now - S().last_sync > kSyncEvery) {
+    S().last_sync = now;
+    if (MergeRemote()) Save();
+  }
+}
+
+bool ScreenLocked() { return platform::screen_lock::Locked(); }
 
 std::string ErrorText(int code) {
   switch (code) {
@@ -85,5 +166,14 @@ std::string ErrorText(int code) {
       return Loc::T("Erreur inconnue.");
   }
 }
+
+std::string SyncInfo() {
+  if (!Settings::SyncVault) return Loc::T("Désactivée.");
+  if (!S().sync_status.empty()) return S().sync_status;
+  if (IsActive() && S().key_synced) return Loc::T("Active.");
+  return Loc::T("Démarrera à la prochaine ouverture du coffre (Mots de passe…).");
+}
+
+std::string SyncStatus() { return S().sync_status; }
 
 }  // namespace Vault

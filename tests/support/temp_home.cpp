@@ -26,6 +26,8 @@ TempHome::TempHome() {
       {"XDG_CONFIG_HOME", (Home() / ".config").string()},
       {"XDG_CACHE_HOME", (Home() / ".cache").string()},
       {"XDG_RUNTIME_DIR", RuntimeDir().string()},
+      // Not made: a test that wants a cloud folder makes it.
+      {"DORV_CLOUD_DIR", (Home() / "Cloud").string()},
   };
   for (const auto& [name, value] : vars) {
     const char* old = std::getenv(name.c_str());

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <deque>
 #include <optional>
 #include <string>
@@ -16,12 +17,16 @@
 
 #include "core/loc.h"
 #include "core/settings.h"
+#include "platform/crypto.h"
 #include "platform/keychain.h"
+#include "platform/screen_lock.h"
 #include "platform/password_dialog.h"
 #include "platform/user_auth.h"
 #include "support/temp_home.h"
 #include "support/virtual_clock.h"
+#include "vault/mac_auth.h"
 #include "vault/vault.h"
+#include "vault/vault_crypto.h"
 #include "vault/vault_keychain.h"
 
 namespace testsupport {
@@ -98,6 +103,45 @@ class VaultFixture : public ::testing::Test {
   std::vector<std::string>& messages_ = vault_.messages;
   std::vector<std::string>& errors_ = vault_.errors;
   std::vector<std::string>& checked_users_ = vault_.checked_users;
+};
+
+// The same with no system service at all: the keyring is held in memory, the
+// screen's lock is a flag, the settings that the unlock reads are reset, and
+// the cloud folder (made by the test when it wants one) is in the test's home.
+class VaultFakesFixture : public VaultFixture {
+ protected:
+  void SetUp() override {
+    VaultFixture::SetUp();
+    platform::keychain::testing::UseMemory(true);
+    platform::screen_lock::testing::SetHook([this] { return screen_locked_; });
+    Settings::SyncVault = false;
+    Settings::VaultLockMinutes = 5;
+  }
+  void TearDown() override {
+    Vault::testing::Reset();
+    MacAuth::testing::SetVerifyHook(nullptr);
+    MacAuth::testing::Reset();
+    platform::screen_lock::testing::SetHook(nullptr);
+    platform::keychain::testing::UseMemory(false);
+    Settings::SyncVault = false;
+    Settings::VaultLockMinutes = 5;
+    VaultFixture::TearDown();
+  }
+
+  std::optional<std::string> KeyItem() { return platform::keychain::Lookup(vault_.service, "vault-key"); }
+  void StoreKey(const std::string& key) {
+    ASSERT_EQ(platform::keychain::Add(vault_.service, "vault-key", platform::crypto::Base64Encode(key)),
+              platform::keychain::Status::Ok);
+  }
+  // A vault text of the content (the JSON inside the envelope) under key.
+  static std::string Sealed(const std::string& key, const std::string& content) {
+    return "DORVVAULT1\n" + VaultCrypto::Seal(key, content) + "\n";
+  }
+  std::filesystem::path CloudFolder() { return home_.Home() / "Cloud"; }
+  std::filesystem::path CloudCopy() { return CloudFolder() / "Dorv Web" / "coffre.dorvvault"; }
+  std::filesystem::path LocalFile() { return Settings::DataFolder() / "coffre.dorvvault"; }
+
+  bool screen_locked_ = false;
 };
 
 }  // namespace testsupport

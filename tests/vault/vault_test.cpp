@@ -4,8 +4,12 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <regex>
 
+#include "core/settings.h"
+#include "platform/loop.h"
 #include "vault/mac_auth.h"
 #include "vault/vault_fixture.h"
 
@@ -47,14 +51,23 @@ TEST_F(VaultTest, CancelOrFiveWrongPasswordsLeaveTheVaultShut) {
   EXPECT_FALSE(Vault::IsActive());
 }
 
-TEST_F(VaultTest, RepeatedFailuresHoldTheCheckBackLongerEachTime) {
+TEST_F(VaultTest, RepeatedFailuresHoldTheCheckBackLongerEachTimeAlsoAfterARestart) {
   auto attempt = [&](const std::string& password) {
     const std::size_t asked = checked_users_.size();
-    const bool ok = MacAuth::CheckPassword(password);
-    return std::make_pair(ok, checked_users_.size() > asked);
+    std::optional<bool> answer;
+    MacAuth::CheckPassword(password, [&](bool ok) { answer = ok; });
+    EXPECT_TRUE(platform::RunLoopUntil([&] { return answer.has_value(); }, 60000));
+    return std::make_pair(answer.value_or(true), checked_users_.size() > asked);
   };
   const double start = clock_.Wall();
   for (int i = 0; i < 3; ++i) EXPECT_EQ(attempt("wrong"), std::make_pair(false, true));
+  // The count is kept in the data folder, private: a new run still holds back.
+  const std::filesystem::path kept = Settings::DataFolder() / "authentification_echecs.txt";
+  ASSERT_TRUE(std::filesystem::exists(kept));
+  EXPECT_EQ(std::filesystem::status(kept).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  Vault::testing::Reset();
+  MacAuth::testing::Reset();
   // Within 5 s of the third failure even the right password fails, unasked and uncounted.
   clock_.SetWall(start + 4.9);
   EXPECT_EQ(attempt(kPassword), std::make_pair(false, false));

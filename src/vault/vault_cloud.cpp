@@ -1,0 +1,147 @@
+// The vault's copy in the cloud folder: written after every save, merged into
+// the open vault entry by entry.
+#include <algorithm>
+#include <set>
+
+#include "core/loc.h"
+#include "core/settings.h"
+#include "core/text.h"
+#include "platform/files.h"
+#include "vault/host_key.h"
+#include "vault/vault.h"
+#include "vault/vault_state.h"
+
+namespace Vault {
+namespace {
+
+using detail::S;
+namespace files = platform::files;
+
+constexpr double kTrashLimit = 30 * 86400.0;
+
+double Latest(const Entry& e) { return std::max(e.modified, e.deleted); }
+
+std::string UnreadableCopy() {
+  return Loc::T("Le coffre d'iCloud est illisible ou chiffré avec une autre clé.");
+}
+
+// Whether the copy at path opens under the vault key.
+bool CopyOpens(const std::filesystem::path& path) {
+  files::ReadResult file = files::ReadFile(path, detail::kMaxFileSize);
+  if (!file.ok()) return false;
+  std::vector<Entry> entries;
+  Tombstones tombstones;
+  return DecodeContent(file.data, S().key->view(), entries, tombstones, true);
+}
+
+// The first live entry, among those whose id the copy does not hold, with the
+// same login as the object: same host, same user name (letter case ignored)
+// and exactly the same password. -1 when none.
+int AdoptionFor(const Entry& object, const std::set<std::string>& copy_ids) {
+  const std::string host = HostOfURL(object.url);
+  for (std::size_t i = 0; i < S().entries.size(); ++i) {
+    const Entry& e = S().entries[i];
+    if (e.deleted != 0 || copy_ids.count(Text::Lower(e.id))) continue;
+    if (!Text::EqualsNoCase(e.user, object.user) || !(e.pass == object.pass)) continue;
+    if (HostOfURL(e.url) == host) return int(i);
+  }
+  return -1;
+}
+
+}  // namespace
+
+bool SyncActive() { return Settings::SyncVault && S().key_synced && S().key.has_value(); }
+
+std::optional<std::filesystem::path> RemoteVault() {
+  const std::filesystem::path drive = files::CloudFolder();
+  if (!files::IsDirectory(drive)) return std::nullopt;
+  const std::filesystem::path folder = drive / detail::kCloudFolder;
+  if (!files::IsDirectory(folder) && !files::MakeFolder(folder)) return std::nullopt;
+  return folder / detail::kVaultFile;
+}
+
+void PushRemote(const std::string& text) {
+  const std::optional<std::filesystem::path> remote = RemoteVault();
+  if (!remote) {
+    S().sync_status = Loc::T("iCloud Drive est introuvable.");
+    return;
+  }
+  // A copy that changed since it was last read here, and that this key
+  // cannot open, holds entries of someone else's: it stays as it is.
+  if (files::Exists(*remote)) {
+    const std::optional<double> seen = files::ModifiedTime(*remote);
+    if ((!seen || *seen != S().remote_seen) && !CopyOpens(*remote)) {
+      S().sync_status = UnreadableCopy();
+      return;
+    }
+  }
+  // Other machines may read the copy at any moment: it is replaced whole.
+  if (!files::WriteFileAtomic(*remote, text, {.private_mode = true})) {
+    S().sync_status = Loc::T("Écriture impossible dans iCloud Drive.");
+    return;
+  }
+  if (std::optional<double> seen = files::ModifiedTime(*remote)) S().remote_seen = *seen;
+}
+
+bool MergeRemote() {
+  if (!SyncActive()) return false;
+  const std::optional<std::filesystem::path> remote = RemoteVault();
+  if (!remote || !files::Exists(*remote)) return false;
+  const std::optional<double> seen = files::ModifiedTime(*remote);
+  if (!seen || *seen == S().remote_seen) return false;
+  files::ReadResult file = files::ReadFile(*remote, detail::kMaxFileSize);
+  if (!file.ok()) return false;
+  std::vector<Entry> objects;
+  Tombstones stones;
+  if (!DecodeContent(file.data, S().key->view(), objects, stones, true)) {
+    S().sync_status = UnreadableCopy();
+    return false;
+  }
+  if (std::optional<double> again = files::ModifiedTime(*remote)) S().remote_seen = *again;
+
+  bool changed = false;
+  Tombstones& local = Purges();
+  for (const auto& [id, stamp] : stones) {
+    if (local.emplace(id, stamp).second) changed = true;
+    const int i = IndexOfID(id);
+    if (i >= 0 && stamp >= Latest(S().entries[std::size_t(i)])) {
+      DropAt(i);
+      changed = true;
+    }
+  }
+
+  const double cutoff = Stamp() - kTrashLimit;
+  std::set<std::string> copy_ids;
+  for (const Entry& o : objects)
+    if (!o.id.empty()) copy_ids.insert(Text::Lower(o.id));
+
+  for (Entry& o : objects) {
+    if (o.id.empty()) continue;
+    const double latest = Latest(o);
+    if (o.deleted > 0 && o.deleted < cutoff) continue;
+    if (auto stone = local.find(o.id); stone != local.end() && stone->second >= latest) continue;
+    int i = IndexOfID(o.id);
+    if (i < 0 && o.deleted == 0 && !o.pass.empty()) {
+      i = AdoptionFor(o, copy_ids);
+      if (i >= 0) {
+        S().entries[std::size_t(i)].id = o.id;
+        changed = true;
+      }
+    }
+    if (i < 0) {
+      S().entries.push_back(std::move(o));
+      changed = true;
+      continue;
+    }
+    Entry& e = S().entries[std::size_t(i)];
+    if (latest > Latest(e)) {
+      o.id = e.id;
+      e = std::move(o);
+      changed = true;
+    }
+  }
+  if (changed) RememberHosts();
+  return changed;
+}
+
+}  // namespace Vault

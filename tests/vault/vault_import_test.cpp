@@ -1,0 +1,94 @@
+// A batch of logins brought into the open vault: added, updated or unchanged,
+// and written once.
+#include <gtest/gtest.h>
+
+#include "core/settings.h"
+#include "vault/vault_fixture.h"
+
+namespace {
+
+using VaultImportTest = testsupport::VaultFakesFixture;
+using Counts = std::vector<long long>;
+
+struct Row {
+  std::string title, url, user, pass, notes, secret;
+};
+
+Counts Import(const std::vector<Row>& rows) {
+  std::vector<std::string> t, u, n, p, m, o;
+  for (const Row& r : rows) {
+    t.push_back(r.title);
+    u.push_back(r.url);
+    n.push_back(r.user);
+    p.push_back(r.pass);
+    m.push_back(r.notes);
+    o.push_back(r.secret);
+  }
+  return Vault::ImportRecords(t, u, n, p, m, o);
+}
+
+TEST_F(VaultImportTest, RowsAreAddedUpdatedOrLeftAndTheVaultIsWrittenOnce) {
+  vault_.Open();
+  ASSERT_EQ(Vault::Add("Shop", "https://shop.test/login", "ann", "pw", "", ""), 0);
+  Vault::SetLeak(0, 3);
+  ASSERT_TRUE(Vault::SaveLeaks());
+  const std::string before = testsupport::ReadText(LocalFile());
+  clock_.Advance(5000);
+
+  const Counts counts = Import({
+      {"Mail", "https://mail.test", "bob", "m", "", ""},              // new
+      {"X", "http://www.SHOP.test:443/other", "ANN", "pw", "n", ""},  // same login, notes aside: unchanged
+      {"", "https://shop.test", "ann", "pw", "", "JBSWY3DP"},         // a new secret: updated, leak kept
+      {"", "https://shop.test", "ann", "PW", "note", ""},             // a new password: updated
+      {"", "https://shop.test", "ann", "pw2", "other", ""},           // notes already there stay
+      {"", "no host", "cy", "c", "", ""},                             // no host: always new
+      {"", "no host", "cy", "c", "", ""},
+      {"Mail", "https://mail.test", "bob", "m", "", ""},  // matches the row added above
+  });
+  EXPECT_EQ(counts, (Counts{3, 3, 2, 1}));
+  ASSERT_EQ(Vault::Count(), 4);
+  EXPECT_EQ(Vault::TitleAt(0), "Shop");
+  EXPECT_EQ(Vault::URLAt(0), "https://shop.test/login");
+  EXPECT_EQ(Vault::UserAt(0), "ann");
+  EXPECT_EQ(Vault::PassAt(0), "pw2");
+  EXPECT_EQ(Vault::OTPAt(0), "JBSWY3DP");  // an empty secret never clears it
+  EXPECT_EQ(Vault::NotesAt(0), "note");
+  EXPECT_EQ(Vault::LeakAt(0), -1);
+  EXPECT_EQ(Vault::ModifiedAt(0), clock_.Wall());
+  EXPECT_EQ(Vault::LeakAt(1), -1);
+  // One save: the backup is the file as it was before the import.
+  EXPECT_EQ(testsupport::ReadText(Settings::DataFolder() / "coffre.precedent"), before);
+}
+
+TEST_F(VaultImportTest, ASecretAloneUpdatesAndKeepsTheBreachCount) {
+  vault_.Open();
+  ASSERT_EQ(Vault::Add("Shop", "https://shop.test", "ann", "pw", "", "OLD"), 0);
+  Vault::SetLeak(0, 2);
+  EXPECT_EQ(Import({{"", "https://shop.test", "ann", "pw", "", "OLD"}}), (Counts{0, 0, 1, 1}));
+  EXPECT_EQ(Import({{"", "https://shop.test", "ann", "pw", "", "NEW"}}), (Counts{0, 1, 0, 1}));
+  EXPECT_EQ(Vault::OTPAt(0), "NEW");
+  EXPECT_EQ(Vault::LeakAt(0), 2);
+}
+
+TEST_F(VaultImportTest, AnEntryInTheTrashIsNotMatched) {
+  vault_.Open();
+  ASSERT_EQ(Vault::Add("Shop", "https://shop.test", "ann", "pw", "", ""), 0);
+  ASSERT_TRUE(Vault::Trash(0));
+  EXPECT_EQ(Import({{"", "https://shop.test", "ann", "pw", "", ""}}), (Counts{1, 0, 0, 1}));
+  EXPECT_NE(Vault::DeletedAt(0), 0);
+  EXPECT_EQ(Vault::DeletedAt(1), 0);
+}
+
+TEST_F(VaultImportTest, NoRowsStillWritesAndALockedVaultImportsNothing) {
+  EXPECT_EQ(Import({}), Counts{});
+  vault_.Open();
+  EXPECT_EQ(Import({}), (Counts{0, 0, 0, 1}));
+  EXPECT_TRUE(std::filesystem::exists(LocalFile()));
+  // A failed write is told by the last count; the rows stay in memory.
+  std::filesystem::remove(LocalFile());
+  std::filesystem::create_directory(LocalFile());
+  EXPECT_EQ(Import({{"", "https://a.test", "u", "p", "", ""}}), (Counts{1, 0, 0, 0}));
+  EXPECT_EQ(Vault::Count(), 1);
+}
+
+}  // namespace

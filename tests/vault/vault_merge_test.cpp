@@ -1,0 +1,176 @@
+// The cloud copy merged into the open vault, case by case: tombstones, the
+// trash's 30 days, the newer stamp, and when a local entry takes the copy's id.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/numbers.h"
+#include "core/settings.h"
+#include "vault/vault_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using VaultMergeTest = testsupport::VaultFakesFixture;
+
+const std::string kKey(32, 'k');
+constexpr double kNow = 1.7e9;  // the virtual clock's wall
+constexpr double kBase = kNow - 10000;
+constexpr double kDay = 86400;
+
+std::string Obj(const std::string& id, const std::string& url, const std::string& user,
+                const std::string& pass, double y, double d = 0) {
+  return R"({"id":")" + id + R"(","u":")" + url + R"(","n":")" + user + R"(","p":")" + pass + R"(","y":)" +
+         Numbers::Str(y) + R"(,"d":)" + Numbers::Str(d) + "}";
+}
+
+std::string Content(const std::vector<std::string>& entries, const std::string& tombstones = "{}") {
+  std::string list;
+  for (const std::string& e : entries) list += (list.empty() ? "" : ",") + e;
+  return R"({"e":[)" + list + R"(],"x":)" + tombstones + "}";
+}
+
+std::string Rel(double stamp) { return stamp == 0 ? "0" : Numbers::Str(stamp - kBase); }
+
+// Each entry as "id user pass y" with its stamp after kBase, " trashed" and " k" with the breach count.
+std::vector<std::string> Entries() {
+  std::vector<std::string> out;
+  for (int i = 0; i < Vault::Count(); ++i)
+    out.push_back(Vault::IDAt(i) + " " + Vault::UserAt(i) + " " + Vault::PassAt(i) + " y" +
+                  Rel(Vault::ModifiedAt(i)) + (Vault::DeletedAt(i) > 0 ? " trashed" : "") + " k" +
+                  std::to_string(Vault::LeakAt(i)));
+  return out;
+}
+
+std::vector<std::string> Tombstones() {
+  std::vector<std::string> out;
+  for (const auto& [id, stamp] : Vault::Purges()) out.push_back(id + "@" + Rel(stamp));
+  return out;
+}
+
+struct Case {
+  const char* name;
+  std::string local, copy;
+  bool changed;
+  std::vector<std::string> entries, tombstones;
+};
+
+TEST_F(VaultMergeTest, TheCopyIsMergedEntryByEntry) {
+  const std::string shop = "https://shop.test/login";
+  const std::vector<Case> cases = {
+      {"a tombstone as new as the entry removes it",
+       Content({Obj("L1", shop, "ann", "pw", kBase)}),
+       Content({}, R"({"L1":)" + Numbers::Str(kBase) + "}"),
+       true,
+       {},
+       {"L1@0"}},
+      {"a tombstone one second older leaves it, and still joins",
+       Content({Obj("L1", shop, "ann", "pw", kBase)}),
+       Content({}, R"({"L1":)" + Numbers::Str(kBase - 1) + "}"),
+       true,
+       {"L1 ann pw y0 k-1"},
+       {"L1@-1"}},
+      {"both hold a tombstone: the local stamp stays, the copy's decides",
+       Content({Obj("L1", shop, "ann", "pw", kBase)}, R"({"L1":)" + Numbers::Str(kBase - 5) + "}"),
+       Content({}, R"({"L1":)" + Numbers::Str(kBase) + "}"),
+       true,
+       {},
+       {"L1@-5"}},
+      {"an object no newer than a local tombstone is skipped",
+       Content({}, R"({"R1":)" + Numbers::Str(kBase) + "}"),
+       Content({Obj("R1", shop, "bob", "b", kBase)}),
+       false,
+       {},
+       {"R1@0"}},
+      {"an object one second newer than a local tombstone comes in",
+       Content({}, R"({"R1":)" + Numbers::Str(kBase) + "}"),
+       Content({Obj("R1", shop, "bob", "b", kBase + 1)}),
+       true,
+       {"R1 bob b y1 k-1"},
+       {"R1@0"}},
+      {"thirty days in the trash is too old; less comes in trashed",
+       Content({}),
+       Content({Obj("R1", shop, "bob", "b", kBase, kNow - 31 * kDay),
+                Obj("R2", shop, "cy", "c", kBase, kNow - 29 * kDay)}),
+       true,
+       {"R2 cy c y0 trashed k-1"},
+       {}},
+      {"the same stamp changes nothing, whatever the fields",
+       Content({Obj("L1", shop, "ann", "pw", kBase)}),
+       Content({Obj("L1", shop, "ann", "other", kBase)}),
+       false,
+       {"L1 ann pw y0 k-1"},
+       {}},
+      {"a newer object wins",
+       Content({Obj("L1", shop, "ann", "pw", kBase)}),
+       Content({Obj("L1", shop, "ann", "new", kBase + 1)}),
+       true,
+       {"L1 ann new y1 k-1"},
+       {}},
+      {"an older object loses",
+       Content({Obj("L1", shop, "ann", "pw", kBase)}),
+       Content({Obj("L1", shop, "ann", "old", kBase - 1)}),
+       false,
+       {"L1 ann pw y0 k-1"},
+       {}},
+      {"the same login elsewhere takes the object's id and keeps its newer fields",
+       Content({Obj("L1", shop, "ann", "pw", kBase + 5)}),
+       Content({Obj("R1", "http://www.shop.test/other", "ANN", "pw", kBase)}),
+       true,
+       {"R1 ann pw y5 k-1"},
+       {}},
+      {"another password is another login",
+       Content({Obj("L1", shop, "ann", "pw", kBase)}),
+       Content({Obj("R1", shop, "ann", "other", kBase)}),
+       true,
+       {"L1 ann pw y0 k-1", "R1 ann other y0 k-1"},
+       {}},
+      {"passwords compare exactly",
+       Content({Obj("L1", shop, "ann", "pw", kBase)}),
+       Content({Obj("R1", shop, "ann", "PW", kBase)}),
+       true,
+       {"L1 ann pw y0 k-1", "R1 ann PW y0 k-1"},
+       {}},
+      {"an entry whose id the copy holds, even trashed, is never adopted",
+       Content({Obj("L1", shop, "ann", "pw", kBase)}),
+       Content({Obj("L1", shop, "ann", "pw", kBase - 20, kBase - 10), Obj("R1", shop, "ann", "pw", kBase)}),
+       true,
+       {"L1 ann pw y0 k-1", "R1 ann pw y0 k-1"},
+       {}},
+      {"an empty password is never adopted",
+       Content({Obj("L1", shop, "ann", "", kBase)}),
+       Content({Obj("R1", shop, "ann", "", kBase)}),
+       true,
+       {"L1 ann  y0 k-1", "R1 ann  y0 k-1"},
+       {}},
+      {"members left out take their defaults; no id, or no object, is skipped",
+       Content({}),
+       R"({"e":[5,"x",{"id":"","n":"nobody","p":"p"},{"id":"R1","n":"z","p":"q"}],"x":{}})",
+       true,
+       {"R1 z q y0 k-1"},
+       {}},
+  };
+  Settings::SyncVault = true;
+  fs::create_directories(CloudFolder());
+  StoreKey(kKey);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::WriteText(LocalFile(), Sealed(kKey, c.local));
+    vault_.Open();  // no copy yet: the unlock writes it
+    ASSERT_TRUE(fs::exists(CloudCopy()));
+    testsupport::WriteText(CloudCopy(), Sealed(kKey, c.copy));
+    fs::last_write_time(CloudCopy(), fs::last_write_time(CloudCopy()) + std::chrono::seconds(10));
+    EXPECT_EQ(Vault::MergeRemote(), c.changed);
+    EXPECT_EQ(Entries(), c.entries);
+    EXPECT_EQ(Tombstones(), c.tombstones);
+    // Read once: the same copy is not read again.
+    EXPECT_FALSE(Vault::MergeRemote());
+    Vault::testing::Reset();
+    fs::remove(LocalFile());
+    fs::remove(CloudCopy());
+  }
+}
+
+}  // namespace
