@@ -57,7 +57,8 @@ std::string DataJS() {
            ",u:" + PwTools::JS(Vault::URLAt(i)) + ",h:" + PwTools::JS(Vault::HostAt(i)) +
            ",n:" + PwTools::JS(Vault::UserAt(i)) + ",o:" + (Vault::OTPAt(i).empty() ? "0" : "1") +
            ",w:" + Numbers::Str(strength) + ",r:" + Numbers::Str(reused[std::size_t(i)]) +
-           ",k:" + Numbers::Str(static_cast<std::int64_t>(Vault::LeakAt(i))) + ",y:" + Numbers::Str(Millis(Vault::ModifiedAt(i))) +
+           ",k:" + Numbers::Str(static_cast<std::int64_t>(Vault::LeakAt(i))) +
+           ",y:" + Numbers::Str(Millis(Vault::ModifiedAt(i))) +
            ",d:" + Numbers::Str(deleted > 0 ? Millis(deleted) : 0) + "}";
   }
   return out + "]";

@@ -97,7 +97,8 @@ void PasswordWindow::ShowLocked() {
 void PasswordWindow::Toast(const std::string& text) { CallHook("dorvToast", JS(text)); }
 
 void PasswordWindow::ShowError(int code) {
-  platform::dialogs::Ask({Loc::T("Le coffre de mots de passe n'a pas pu s'ouvrir."), Vault::ErrorText(code), {"OK"}});
+  platform::dialogs::Ask(
+      {Loc::T("Le coffre de mots de passe n'a pas pu s'ouvrir."), Vault::ErrorText(code), {"OK"}});
 }
 
 bool PasswordWindow::Ensure(const std::string& reason) {
@@ -258,7 +259,8 @@ void PasswordWindow::ManyCommand(const std::string& name, const std::string& ids
       return;
     const int m = Vault::TrashIDs(list);
     PushData();
-    Toast(counted(m, "{1} identifiant déplacé dans « Supprimés ».", "{1} identifiants déplacés dans « Supprimés »."));
+    Toast(counted(m, "{1} identifiant déplacé dans « Supprimés ».",
+                  "{1} identifiants déplacés dans « Supprimés »."));
   } else if (name == "pwrestoremany") {
     const int m = Vault::RestoreIDs(list);
     PushData();

@@ -119,7 +119,9 @@ std::string CodeAt(std::string_view secret, std::int64_t now, int& seconds_left,
   for (int i = 7; i >= 0; --i, c >>= 8) message[i] = static_cast<char>(c & 0xFF);
   const std::string mac = VaultCrypto::HMAC(algorithm, *key, message);
   if (mac.size() < 20) return "";
-  const auto byte = [&](std::size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(mac[i])); };
+  const auto byte = [&](std::size_t i) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(mac[i]));
+  };
   const std::size_t offset = byte(mac.size() - 1) & 0x0F;
   const std::uint32_t value = ((byte(offset) & 0x7F) << 24) | (byte(offset + 1) << 16) |
                               (byte(offset + 2) << 8) | byte(offset + 3);

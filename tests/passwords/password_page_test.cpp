@@ -31,8 +31,8 @@ class PasswordPageTest : public testsupport::VaultFixture {
 TEST_F(PasswordPageTest, RecordsCarryElevenKeysEscapedAndNoSecret) {
   EXPECT_EQ(PasswordPage::DataJS(), "[]");
   Open();
-  const int a = Vault::Add("L'épicerie </script>\r\n", "https://www.Shop.test:443/in", "ann\\n", "Secret-pass-1",
-                           "my note", "JBSWY3DP");
+  const int a = Vault::Add("L'épicerie </script>\r\n", "https://www.Shop.test:443/in", "ann\\n",
+                           "Secret-pass-1", "my note", "JBSWY3DP");
   const int b = Vault::Add("", "", "", "", "", "");
   Vault::SetLeak(a, 3);
   EXPECT_EQ(PasswordPage::DataJS(),
@@ -41,7 +41,8 @@ TEST_F(PasswordPageTest, RecordsCarryElevenKeysEscapedAndNoSecret) {
                 "n:'ann\\\\n',o:1,w:3,r:0,k:3,y:1700000000000,d:0},{id:'" +
                 Vault::IDAt(b) + "',t:'',u:'',h:'',n:'',o:0,w:0,r:0,k:-1,y:1700000000000,d:0}]");
   const std::string all = PasswordPage::DataJS();
-  for (const char* secret : {"Secret-pass-1", "my note", "JBSWY3DP"}) EXPECT_EQ(all.find(secret), std::string::npos);
+  for (const char* secret : {"Secret-pass-1", "my note", "JBSWY3DP"})
+    EXPECT_EQ(all.find(secret), std::string::npos) << secret;
 }
 
 TEST_F(PasswordPageTest, ReuseCountsOtherLiveEntriesWithExactlyTheSamePassword) {
@@ -55,7 +56,8 @@ TEST_F(PasswordPageTest, ReuseCountsOtherLiveEntriesWithExactlyTheSamePassword) 
   clock_.SetWall(1700000001.9999);  // stamps are cut to whole milliseconds
   ASSERT_TRUE(Vault::Trash(d));
   EXPECT_EQ(PasswordPage::ReuseCounts(), (std::vector<int>{1, 0, 1, 2, 0, 0}));
-  for (int i : {a, b, c, d, e, f}) EXPECT_EQ(PasswordPage::ReuseCounts()[std::size_t(i)], Vault::ReusedCount(i));
+  for (int i : {a, b, c, d, e, f})
+    EXPECT_EQ(PasswordPage::ReuseCounts()[std::size_t(i)], Vault::ReusedCount(i)) << i;
   EXPECT_NE(Record(d).find(",r:2,k:-1,"), std::string::npos) << Record(d);
   EXPECT_NE(Record(d).find(",d:1700000001999}"), std::string::npos) << Record(d);
   EXPECT_NE(Record(a).find(",r:1,"), std::string::npos) << Record(a);

@@ -96,7 +96,9 @@ class PasswordWindowTest : public testsupport::MainWindowFixture {
   std::string Text(const std::string& selector) {
     return Page("(document.querySelector(\"" + selector + "\")||{}).textContent");
   }
-  std::string Rows() { return Page("[].map.call(document.querySelectorAll('.row .rt'),e=>e.textContent).join()"); }
+  std::string Rows() {
+    return Page("[].map.call(document.querySelectorAll('.row .rt'),e=>e.textContent).join()");
+  }
   void Key(const std::string& key) {
     Page("document.dispatchEvent(new KeyboardEvent('keydown',{key:'" + key + "',bubbles:true}));1");
   }
@@ -286,6 +288,54 @@ TEST_F(PasswordWindowTest, TrashRestorePurgeAndClosingLocks) {
   EXPECT_FALSE(fs::exists(platform::files::TempFolder() / PasswordPage::kFileName));
 }
 
+TEST_F(PasswordWindowTest, SelectionCommandsAskWithTheSentCountAndTellTheChangedOne) {
+  FillVault();
+  PasswordWindow* manager = OpenManager();
+  ASSERT_NE(manager, nullptr);
+  ask_answer_ = 0;
+  // Three ids, one of them already in the trash; the commas travel encoded.
+  manager->Command("http://vovazur.ido/pwdeletemany?id=" + alpha_ + "%2C" + beta_ + "%2C" + delta_);
+  clock_.Advance(1);
+  ASSERT_EQ(questions_.size(), 1u);
+  EXPECT_EQ(questions_[0], "Supprimer 3 identifiants ?");
+  EXPECT_TRUE(WaitUntil([&] { return Text("#toast") == "2 identifiants déplacés dans « Supprimés »."; }));
+  EXPECT_GT(Vault::DeletedAt(Vault::IndexOfID(beta_)), 0);
+
+  // From the page: Control-A and Delete in the trash filter purge after asking.
+  Click(".tile[data-f=del]");  // the selected entry went there too: no new selection
+  Page("document.body.focus();1");
+  Page("document.dispatchEvent(new KeyboardEvent('keydown',{key:'a',ctrlKey:true,bubbles:true}));1");
+  EXPECT_EQ(Text(".none h3"), "3 éléments sélectionnés");
+  Key("Delete");
+  Pump();
+  ASSERT_EQ(questions_.size(), 2u);
+  EXPECT_EQ(questions_[1], "Supprimer définitivement 3 identifiants ?");
+  EXPECT_EQ(Vault::Count(), 1);
+  EXPECT_TRUE(WaitUntil([&] { return Text("#toast") == "3 identifiants effacés."; }));
+
+  // Nothing to restore: the singular with 0, and the page is sent its data all the same.
+  manager->Command("http://vovazur.ido/PWRESTOREMANY?id=" + alpha_);
+  clock_.Advance(1);
+  EXPECT_TRUE(WaitUntil([&] { return Text("#toast") == "0 identifiant récupéré."; }));
+  EXPECT_EQ(questions_.size(), 2u);
+}
+
+TEST(PasswordWindowAddressTest, OpeningASiteCompletesOnlyWebAddresses) {
+  const struct {
+    const char *stored, *opened;
+  } cases[] = {
+      {"https://shop.test/a", "https://shop.test/a"},
+      {"HTTP://Shop.test", "HTTP://Shop.test"},
+      {"  shop.test/login ", "https://shop.test/login"},
+      {"mailto:ann@shop.test", ""},
+      {"intranet:8080", ""},
+      {"about:blank", ""},
+      {"shop.test:8443/x", "https://shop.test:8443/x"},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(PasswordWindow::SiteAddress(c.stored), c.opened) << c.stored;
+}
+
 TEST_F(PasswordWindowTest, ThePageReachesNoWebAddress) {
   server_.Route("/leak", testsupport::Response{.body = "x"});
   FillVault();
@@ -312,7 +362,8 @@ TEST_F(PasswordWindowTest, PicturesInBothLooks) {
   for (const char* look : {"light", "dark"}) {
     platform::SetAppLook(std::string(look) == "dark" ? platform::AppLook::Dark : platform::AppLook::Light);
     const std::string want = std::string(look) == "dark" ? "true" : "false";
-    ASSERT_TRUE(WaitUntil([&] { return Page("matchMedia('(prefers-color-scheme: dark)').matches") == want; }));
+    ASSERT_TRUE(
+        WaitUntil([&] { return Page("matchMedia('(prefers-color-scheme: dark)').matches") == want; }));
     // The colours have finished their change.
     const bool dark = std::string(look) == "dark";
     const std::string list = dark ? "rgb(37, 37, 37)" : "rgb(255, 255, 255)";

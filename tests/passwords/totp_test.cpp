@@ -21,7 +21,8 @@ std::string At(const std::string& secret, std::int64_t now, int* left = nullptr,
 
 TEST(TotpTest, ReferenceCodesForSha1AndSha256WithSixAndEightDigits) {
   const std::string sha1_8 = std::string("otpauth://totp/x?secret=") + kSha1Key + "&digits=8";
-  const std::string sha256_8 = std::string("otpauth://totp/x?secret=") + kSha256Key + "&digits=8&algorithm=SHA256";
+  const std::string sha256_8 =
+      std::string("otpauth://totp/x?secret=") + kSha256Key + "&digits=8&algorithm=SHA256";
   const struct {
     std::int64_t time;
     const char *sha1, *sha256, *six;
