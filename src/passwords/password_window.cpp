@@ -12,6 +12,7 @@
 #include "passwords/totp.h"
 #include "platform/dialogs.h"
 #include "platform/loop.h"
+#include "platform/screens.h"
 #include "platform/window_style.h"
 #include "vault/vault.h"
 
@@ -46,6 +47,11 @@ PasswordWindow* PasswordWindow::MakeAndShow() {
   };
   platform::WindowStyle::BringToFront(platform::WindowStyle::NativeView(&window->DragStrip));
   window->mWatch.Start(kWatchMs, [window] { window->Watch(); });
+  // First shown centred on the main screen.
+  if (const std::vector<platform::Screen> screens = platform::Screens(); !screens.empty()) {
+    const platform::Rect area = screens.front().work_area;
+    window->Move(area.x + (area.width - kWidth) / 2, area.y + (area.height - kHeight) / 2);
+  }
   window->Show();
   return window;
 }

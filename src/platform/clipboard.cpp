@@ -143,7 +143,19 @@ void OtherProgramCopies(const std::string& text) {
   Forget();
 }
 
-bool MarkedSecret() { return Memory().secret; }
+bool MarkedSecret() {
+  if (Memory().on) return Memory().secret;
+  GtkClipboard* board = gtk_clipboard_get(GDK_SELECTION_CLIPBOARD);
+  if (!board) return false;
+  GtkSelectionData* data = gtk_clipboard_wait_for_contents(board, gdk_atom_intern_static_string(kHintTarget));
+  if (!data) return false;
+  gint length = 0;
+  const guchar* bytes = gtk_selection_data_get_data_with_length(data, &length);
+  const bool secret =
+      bytes && std::string(reinterpret_cast<const char*>(bytes), std::size_t(length)) == "secret";
+  gtk_selection_data_free(data);
+  return secret;
+}
 
 }  // namespace testing
 

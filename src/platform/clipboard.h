@@ -27,7 +27,7 @@ std::string Text();
 void UseMemoryBoard(bool on);
 // Another program takes the memory clipboard with its own text.
 void OtherProgramCopies(const std::string& text);
-// Whether the memory clipboard's text carries the secret mark.
+// Whether the clipboard's text carries the mark for clipboard managers.
 bool MarkedSecret();
 }  // namespace testing
 

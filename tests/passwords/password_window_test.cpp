@@ -201,6 +201,7 @@ TEST_F(PasswordWindowTest, DetailsRevealCodesAndCopies) {
   Click("[data-c=pwcopyuser]");
   Pump();
   EXPECT_TRUE(WaitUntil([] { return platform::clipboard::testing::Text() == "alice"; }));
+  EXPECT_TRUE(platform::clipboard::testing::MarkedSecret());
   EXPECT_TRUE(WaitUntil([&] { return Text("#toast") == "Identifiant copié."; }));
   clock_.Advance(30000);
   Click("[data-c=pwcopypass]");
@@ -280,6 +281,22 @@ TEST_F(PasswordWindowTest, TrashRestorePurgeAndClosingLocks) {
   Click("#lockov [data-c=pwunlock]");
   Pump();
   EXPECT_TRUE(Vault::IsActive());
+  EXPECT_TRUE(WaitUntil([&] { return Page("D.length") == "3"; }));
+
+  // A lock made elsewhere reaches the page within the watch's 3 s, without a prompt.
+  Vault::Lock();
+  clock_.Advance(PasswordWindow::kWatchMs);
+  EXPECT_TRUE(manager->LockedShown());
+  EXPECT_TRUE(WaitUntil([&] { return Page("document.body.classList.contains('locked')") == "true"; }));
+  EXPECT_TRUE(vault_.answers.empty());
+  vault_.answers = {std::nullopt};  // a cancelled unlock leaves the locked view, without an alert
+  Click("#lockov [data-c=pwunlock]");
+  Pump();
+  EXPECT_FALSE(Vault::IsActive());
+  EXPECT_EQ(questions_.size(), 2u);
+  vault_.answers = {testsupport::VaultStandIn::kPassword};
+  Click("#lockov [data-c=pwunlock]");
+  Pump();
   EXPECT_TRUE(WaitUntil([&] { return Page("D.length") == "3"; }));
 
   manager->Close();
