@@ -10,6 +10,7 @@ namespace {
 std::vector<MainWindowHooks*> mWindows;
 std::vector<int> mIds;  // parallel to mWindows
 int mLastId = 0;
+std::vector<MainWindowHooks*> mActive;  // most recently active first
 
 }  // namespace
 
@@ -25,6 +26,7 @@ void Leave(MainWindowHooks* window) {
     mWindows.erase(mWindows.begin() + static_cast<std::ptrdiff_t>(i));
     mIds.erase(mIds.begin() + static_cast<std::ptrdiff_t>(i));
   }
+  mActive.erase(std::remove(mActive.begin(), mActive.end(), window), mActive.end());
 }
 
 std::size_t Count() { return mWindows.size(); }
@@ -41,6 +43,19 @@ MainWindowHooks* ById(int id) {
   for (std::size_t i = 0; i < mWindows.size(); ++i)
     if (mIds[i] == id) return mWindows[i];
   return nullptr;
+}
+
+void Activated(MainWindowHooks* window) {
+  if (std::find(mWindows.begin(), mWindows.end(), window) == mWindows.end()) return;
+  mActive.erase(std::remove(mActive.begin(), mActive.end(), window), mActive.end());
+  mActive.insert(mActive.begin(), window);
+}
+
+std::vector<MainWindowHooks*> FrontToBack() {
+  std::vector<MainWindowHooks*> out = mActive;
+  for (MainWindowHooks* w : mWindows)
+    if (std::find(out.begin(), out.end(), w) == out.end()) out.push_back(w);
+  return out;
 }
 
 }  // namespace MainWindows

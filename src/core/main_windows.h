@@ -77,5 +77,10 @@ MainWindowHooks* At(std::size_t index);
 int IdOf(const MainWindowHooks* window);
 // The open window of that number, or nullptr.
 MainWindowHooks* ById(int id);
+// The window became the active one: it goes to the front of the activation order.
+void Activated(MainWindowHooks* window);
+// The open windows from the most recently active to the least; those never
+// active follow, in joining order.
+std::vector<MainWindowHooks*> FrontToBack();
 
 }  // namespace MainWindows

@@ -11,6 +11,10 @@ constexpr int kLoadDelayMs = 1;
 PageWindow::PageWindow(const Shape& shape) : mShape(shape) {
   SetTitle(shape.title);
   Resize(shape.width, shape.height);
+  if (shape.document) {
+    SetMinimumSize(shape.min_width, shape.min_height);
+    return;
+  }
   // Not resizable: the smallest and largest size are its own.
   SetMinimumSize(shape.width, shape.height);
   SetMaximumSize(shape.width, shape.height);
@@ -27,11 +31,14 @@ void PageWindow::Later(int ms, void (PageWindow::*fn)()) {
 void PageWindow::Open(std::unique_ptr<PageView> view) {
   Loc::Window(*this);
   Opened();
-  platform::WindowStyle::StyleCard(this);
+  if (mShape.document)
+    platform::WindowStyle::Apply(this, true);
+  else
+    platform::WindowStyle::StyleCard(this);
   mView = std::move(view);
   mView->SetAnchors({true, true, true, true});
   mView->PlaceIn(*this, {0, 0, mShape.width, mShape.height});
-  mGlass = platform::WindowStyle::MakeWebViewTransparent(mView.get());
+  if (!mShape.document) mGlass = platform::WindowStyle::MakeWebViewTransparent(mView.get());
   Later(kLoadDelayMs, &PageWindow::LoadPage);
 }
 
@@ -64,7 +71,7 @@ void PageWindow::CallHook(const std::string& hook, const std::string& arguments)
 }
 
 void PageWindow::Event_Deactivated() {
-  if (mShownLongEnough && !mClosed) Close();
+  if (mShownLongEnough && !mClosed && !mShape.document) Close();
 }
 
 void PageWindow::Event_Closed() {

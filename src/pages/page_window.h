@@ -3,7 +3,9 @@
 // it. 1 ms after opening it writes its page and loads it; the page's commands
 // wait in its queue and run one at a time, in the order sent. A ready timer
 // gives the page the keyboard; once it has run, losing the focus closes the
-// window. Closing deletes the page file, and commands or timers still pending
+// window. A document window instead is resizable down to its smallest size,
+// has our own title bar (the page runs under it) and stays open when it loses
+// the focus. Closing deletes the page file, and commands or timers still pending
 // then do nothing. The window owns itself and goes on a later turn of the
 // loop after it closes.
 
@@ -31,6 +33,8 @@ class PageWindow : public platform::Window {
     int width = 0;
     int height = 0;
     int ready_ms = 0;  // the ready timer after the load starts
+    bool document = false;
+    int min_width = 0, min_height = 0;  // a document window's smallest size
   };
   explicit PageWindow(const Shape& shape);
 

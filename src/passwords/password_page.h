@@ -1,9 +1,10 @@
 #pragma once
 // The password manager's page: the vault's entries as page data (never a
-// password or a note), written into the private temporary folder for the
-// manager window to load.
+// password, a note or a one-time-code secret), written into the private
+// temporary folder for the manager window to load.
 
 #include <string>
+#include <vector>
 
 class PasswordWindow;
 
@@ -15,13 +16,21 @@ inline constexpr const char* kFileName = "rezuvid_motsdepasse.html";
 extern PasswordWindow* Current;
 
 // A script array of one record per entry, trash included, in vault order:
-// {id:'…',t:'…',u:'…',h:'…',n:'…',d:…} (id, title, address, host, user name,
-// trash time in milliseconds, 0 when live).
+// {id:'…',t:'…',u:'…',h:'…',n:'…',o:0,w:2,r:0,k:-1,y:…,d:0} (id, title,
+// address, host, user name, has a one-time-code secret, strength, other live
+// entries with the same password, breach count, modified and trashed in
+// milliseconds, 0 when live).
 std::string DataJS();
-// The page, translated and themed, with its data placeholder.
+// Host to site icon ("data:image/png;base64,…") for the entries' hosts; the
+// first entry of a host with an address decides.
+std::string IconsJS();
+// For each entry, how many other live entries hold exactly the same non-empty
+// password; passwords are grouped by digest, once for all entries.
+std::vector<int> ReuseCounts();
+// The page, translated and themed, with its four placeholders.
 std::string Template();
-// Writes the page, with the entries while the vault is open ("[]" else);
-// returns its address, also when the file could not be written.
+// Writes the page, with the icons and entries while the vault is open ("{}"
+// and "[]" else); its address, or "" when it could not be written.
 std::string WriteWindowPage();
 // Deletes the page file; any failure is ignored.
 void DeleteTempPage();

@@ -1,15 +1,19 @@
 #pragma once
 // The web view of the password manager: only the manager's page file loads;
-// page commands and every other address are refused.
+// its page commands go to the window's queue and every other address is
+// refused. The page itself admits no load from anywhere (its own policy).
 
 #include <string>
 
-#include "platform/webview.h"
+#include "pages/page_view.h"
 
-class PasswordView : public platform::WebView {
+class PasswordWindow;
+
+class PasswordView : public PageView {
  public:
   PasswordView();
+  PasswordWindow* Owner = nullptr;
 
-  // True cancels the navigation.
-  bool Event_CancelLoad(const std::string& url);
+ private:
+  void HandCommand(const std::string& url) override;
 };

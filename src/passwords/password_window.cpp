@@ -1,65 +1,285 @@
 #include "passwords/password_window.h"
 
-#include "core/loc_window.h"
+#include <memory>
+
+#include "core/loc.h"
+#include "core/main_windows.h"
+#include "core/numbers.h"
+#include "core/text.h"
 #include "passwords/password_page.h"
 #include "passwords/password_view.h"
+#include "passwords/pw_tools.h"
+#include "passwords/totp.h"
+#include "platform/dialogs.h"
 #include "platform/loop.h"
+#include "platform/screens.h"
+#include "platform/window_style.h"
+#include "vault/vault.h"
+
+std::function<bool(int, PasswordWindow&)> PasswordWindow::EditForm;
+std::function<void()> PasswordWindow::OpenImport;
+std::function<void(PasswordWindow&)> PasswordWindow::StartLeakCheck;
 
 namespace {
-
-constexpr int kWidth = 1040;
-constexpr int kHeight = 680;
-constexpr int kMinWidth = 880;
-constexpr int kMinHeight = 540;
-// The file holds user names: it goes once the page has surely read it.
-constexpr int kDeletePageMs = 6000;
-
+std::string JS(const std::string& text) { return PwTools::JS(text); }
 }  // namespace
 
-PasswordWindow::PasswordWindow() {
-  SetTitle("Mots de passe");
-  Resize(kWidth, kHeight);
-  SetMinimumSize(kMinWidth, kMinHeight);
-}
-
-PasswordWindow::~PasswordWindow() = default;
+PasswordWindow::PasswordWindow()
+    : PageWindow({.title = "Mots de passe",
+                  .width = kWidth,
+                  .height = kHeight,
+                  .document = true,
+                  .min_width = kMinWidth,
+                  .min_height = kMinHeight}) {}
 
 PasswordWindow* PasswordWindow::MakeAndShow() {
   auto* window = new PasswordWindow();
-  window->Event_Opening();
+  auto view = std::make_unique<PasswordView>();
+  view->Owner = window;
+  window->Open(std::move(view));
+  // Over the page's top band, which serves as the title bar.
+  window->DragStrip.SetOpaque(false);
+  window->DragStrip.SetAnchors({true, true, true, false});
+  window->DragStrip.PlaceIn(*window, {0, 0, kWidth, kStripHeight});
+  window->DragStrip.OnMouseDown = [window](const platform::MouseEvent&) {
+    window->DragStrip_MouseDown();
+    return true;
+  };
+  platform::WindowStyle::BringToFront(platform::WindowStyle::NativeView(&window->DragStrip));
+  window->mWatch.Start(kWatchMs, [window] { window->Watch(); });
+  // First shown centred on the main screen.
+  if (const std::vector<platform::Screen> screens = platform::Screens(); !screens.empty()) {
+    const platform::Rect area = screens.front().work_area;
+    window->Move(area.x + (area.width - kWidth) / 2, area.y + (area.height - kHeight) / 2);
+  }
   window->Show();
   return window;
 }
 
+PasswordView* PasswordWindow::View() { return static_cast<PasswordView*>(PageWindow::View()); }
+
 void PasswordWindow::Show() { Present(); }
 
-void PasswordWindow::Event_Opening() {
-  Loc::Window(*this);
-  PasswordPage::Current = this;
-  mView = std::make_unique<PasswordView>();
-  mView->SetAnchors({true, true, true, true});
-  mView->PlaceIn(*this, {0, 0, kWidth, kHeight});
-  LoadPage();
+void PasswordWindow::Opened() { PasswordPage::Current = this; }
+
+void PasswordWindow::Closing() {
+  mClosed = true;
+  mWatch.Stop();
+  if (PasswordPage::Current == this) PasswordPage::Current = nullptr;
+  // Closing the manager locks the vault for the whole program.
+  Vault::Lock();
 }
 
-void PasswordWindow::LoadPage() {
-  if (mClosed || !mView) return;
-  mView->LoadURL(PasswordPage::WriteWindowPage());
-  platform::CallLater(kDeletePageMs, [life = std::weak_ptr<PasswordWindow*>(life_)] {
-    if (auto alive = life.lock()) (**alive).DeletePage();
-  });
+std::string PasswordWindow::WritePage(bool) {
+  mLockedShown = !Vault::IsActive();
+  const std::string url = PasswordPage::WriteWindowPage();
+  // The file holds user names: it goes 6 s after the load began, also when
+  // the window has closed by then (another opening writes it again).
+  if (!url.empty()) platform::CallLater(kDeletePageMs, [] { PasswordPage::DeleteTempPage(); });
+  return url;
 }
 
 void PasswordWindow::DeletePage() { PasswordPage::DeleteTempPage(); }
 
-void PasswordWindow::PushData() {
-  if (!mView) return;
-  mView->RunScript("dorvSetData(" + PasswordPage::DataJS() + ",{});");
+void PasswordWindow::DragStrip_MouseDown() { platform::WindowStyle::StartDrag(this); }
+
+void PasswordWindow::Watch() {
+  if (mClosed) return;
+  // IsActive locks the vault itself once its auto-lock time has passed.
+  if (!mLockedShown && !Vault::IsActive()) ShowLocked();
 }
 
-void PasswordWindow::Event_Closed() {
-  mClosed = true;
-  if (PasswordPage::Current == this) PasswordPage::Current = nullptr;
-  PasswordPage::DeleteTempPage();
-  platform::CallLater(0, [this] { delete this; });
+void PasswordWindow::PushData() {
+  if (mClosed || !View()) return;
+  mLockedShown = false;
+  CallHook("dorvSetData", PasswordPage::DataJS() + "," + PasswordPage::IconsJS());
+}
+
+void PasswordWindow::ShowLocked() {
+  mLockedShown = true;
+  if (View()) CallHook("dorvLock", "");
+}
+
+void PasswordWindow::Toast(const std::string& text) { CallHook("dorvToast", JS(text)); }
+
+void PasswordWindow::ShowError(int code) {
+  platform::dialogs::Ask(
+      {Loc::T("Le coffre de mots de passe n'a pas pu s'ouvrir."), Vault::ErrorText(code), {"OK"}});
+}
+
+bool PasswordWindow::Ensure(const std::string& reason) {
+  // An open vault asks nothing, and its auto-lock keeps counting from the last unlock.
+  if (Vault::IsActive()) return true;
+  const int code = Vault::Unlock(reason);
+  if (mClosed) return false;  // closed while the prompt was up
+  if (code == 0) {
+    PushData();
+    return true;
+  }
+  if (code != 1) ShowError(code);
+  if (!mClosed) ShowLocked();
+  return false;
+}
+
+void PasswordWindow::RunCommand(const PageCommand::Command& command) {
+  if (mClosed || !View()) return;
+  const std::string id = command.Text("id");
+  const std::string name = Text::Lower(command.name);
+  if (name == "pwunlock") {
+    if (Ensure(Loc::T("afficher vos mots de passe"))) PushData();
+  } else if (name == "pwlock") {
+    Vault::Lock();
+    ShowLocked();
+  } else if (name == "pwleaks") {
+    if (StartLeakCheck) StartLeakCheck(*this);
+  } else if (name == "pwimport") {
+    if (OpenImport) OpenImport();
+  } else if (name == "pwadd") {
+    EditEntry("");
+  } else if (name == "pwedit") {
+    if (!id.empty()) EditEntry(id);
+  } else if (name == "pwselect") {
+    SendDetails(id);
+  } else if (name == "pwcode" || name == "pwcopycode") {
+    SendCode(id, name == "pwcopycode");
+  } else if (name == "pwcopyuser" || name == "pwcopypass" || name == "pwshow" || name == "pwopen" ||
+             name == "pwdelete" || name == "pwrestore" || name == "pwpurge") {
+    EntryCommand(name, id);
+  } else if (name == "pwdeletemany" || name == "pwrestoremany" || name == "pwpurgemany") {
+    ManyCommand(name, id);
+  }
+}
+
+// ---- entry commands ----
+
+void PasswordWindow::SendDetails(const std::string& id) {
+  // A selection never brings up the prompt: a closed vault shows the lock.
+  if (!Vault::IsActive()) {
+    ShowLocked();
+    return;
+  }
+  const int index = Vault::IndexOfID(id);
+  if (index < 0) return;
+  std::string code;
+  int left = 0, period = 0;
+  const std::string secret = Vault::OTPAt(index);
+  if (!secret.empty()) code = Totp::Code(secret, left, period);
+  CallHook("dorvSelected", JS(id) + "," + JS(Vault::NotesAt(index)) + "," + JS(code) + "," +
+                               Numbers::Str(left) + "," + Numbers::Str(period));
+}
+
+void PasswordWindow::SendCode(const std::string& id, bool copy) {
+  if (!Ensure(Loc::T("afficher ce code"))) return;
+  const int index = Vault::IndexOfID(id);
+  if (index < 0) return;
+  const std::string secret = Vault::OTPAt(index);
+  if (secret.empty()) return;
+  int left = 0, period = 0;
+  const std::string code = Totp::Code(secret, left, period);
+  if (code.empty()) {
+    Toast(Loc::T("Clé de code unique inutilisable."));
+    return;
+  }
+  if (copy) {
+    PwTools::CopyText(code);
+    Toast(Loc::T("Code copié."));
+  }
+  CallHook("dorvCode", JS(id) + "," + JS(code) + "," + Numbers::Str(left) + "," + Numbers::Str(period));
+}
+
+void PasswordWindow::EditEntry(const std::string& id) {
+  if (!Ensure(Loc::T("modifier vos mots de passe"))) return;
+  int index = -1;
+  if (!id.empty() && (index = Vault::IndexOfID(id)) < 0) return;
+  if (EditForm && EditForm(index, *this) && !mClosed) PushData();
+}
+
+bool PasswordWindow::Confirm(const std::string& message, const std::string& explanation) {
+  return platform::dialogs::Ask({message, explanation, {Loc::T("Supprimer"), Loc::T("Annuler")}}) == 0;
+}
+
+std::string PasswordWindow::SiteAddress(const std::string& url) {
+  const std::string address = Text::Trim(url);
+  const std::string low = Text::Lower(address);
+  if (Text::StartsWithNoCase(low, "https://") || Text::StartsWithNoCase(low, "http://")) return address;
+  if (address.empty()) return "";
+  const std::size_t colon = low.find(':');
+  const std::size_t dot = low.find('.');
+  if (colon != std::string::npos && (dot == std::string::npos || colon < dot)) return "";
+  return "https://" + address;
+}
+
+void PasswordWindow::OpenInBrowser(const std::string& url) {
+  if (url.empty()) return;
+  for (MainWindowHooks* window : MainWindows::FrontToBack()) {
+    if (!window || window->IsClosing() || !window->WebAppID().empty()) continue;
+    window->ReceiveTab(url);
+    return;
+  }
+}
+
+void PasswordWindow::EntryCommand(const std::string& name, const std::string& id) {
+  if (!Ensure(Loc::T("utiliser ce mot de passe"))) return;
+  const int index = Vault::IndexOfID(id);
+  if (index < 0) return;
+  if (name == "pwcopyuser") {
+    PwTools::CopyText(Vault::UserAt(index));
+    Toast(Loc::T("Identifiant copié."));
+  } else if (name == "pwcopypass") {
+    PwTools::CopyText(Vault::PassAt(index));
+    Toast(Loc::T("Mot de passe copié : effacé du presse-papiers dans une minute."));
+  } else if (name == "pwshow") {
+    CallHook("dorvShow", JS(id) + "," + JS(Vault::PassAt(index)));
+  } else if (name == "pwopen") {
+    OpenInBrowser(SiteAddress(Vault::URLAt(index)));
+  } else if (name == "pwdelete") {
+    if (!Vault::Trash(index)) return;
+    PushData();
+    Toast(Loc::T("Déplacé dans « Supprimés » : récupérable pendant 30 jours."));
+  } else if (name == "pwrestore") {
+    if (!Vault::Restore(index)) return;
+    PushData();
+    Toast(Loc::T("Identifiant récupéré."));
+  } else if (name == "pwpurge") {
+    if (!Confirm(Loc::F("Supprimer définitivement « {1} » ?", Vault::TitleAt(index)),
+                 Loc::T("Cette action est irréversible.")))
+      return;
+    // The question was modal: the entry is looked up again by its id.
+    const int now = Vault::IndexOfID(id);
+    if (now >= 0 && !mClosed && Vault::Purge(now)) PushData();
+  }
+}
+
+void PasswordWindow::ManyCommand(const std::string& name, const std::string& ids) {
+  if (ids.empty()) return;
+  if (!Ensure(Loc::T("modifier vos mots de passe"))) return;
+  const std::vector<std::string> list = Text::Split(ids, ',');
+  const std::string n = Numbers::Str(static_cast<std::int64_t>(list.size()));
+  const auto counted = [](int m, const char* one, const char* more) {
+    return Loc::F(m <= 1 ? one : more, Numbers::Str(m));
+  };
+  if (name == "pwdeletemany") {
+    if (!Confirm(Loc::F(list.size() <= 1 ? "Supprimer {1} identifiant ?" : "Supprimer {1} identifiants ?", n),
+                 Loc::T("Ils vont dans « Supprimés » et restent récupérables pendant 30 jours.")) ||
+        mClosed)
+      return;
+    const int m = Vault::TrashIDs(list);
+    PushData();
+    Toast(counted(m, "{1} identifiant déplacé dans « Supprimés ».",
+                  "{1} identifiants déplacés dans « Supprimés »."));
+  } else if (name == "pwrestoremany") {
+    const int m = Vault::RestoreIDs(list);
+    PushData();
+    Toast(counted(m, "{1} identifiant récupéré.", "{1} identifiants récupérés."));
+  } else if (name == "pwpurgemany") {
+    if (!Confirm(Loc::F(list.size() <= 1 ? "Supprimer définitivement {1} identifiant ?"
+                                         : "Supprimer définitivement {1} identifiants ?",
+                        n),
+                 Loc::T("Cette action est irréversible.")) ||
+        mClosed)
+      return;
+    const int m = Vault::PurgeIDs(list);
+    PushData();
+    Toast(counted(m, "{1} identifiant effacé.", "{1} identifiants effacés."));
+  }
 }

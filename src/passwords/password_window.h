@@ -1,36 +1,85 @@
 #pragma once
-// The password manager window: the manager page in a web view filling it.
-// At most one is open (PasswordPage::Current); its page file is deleted 6 s
-// after each load and when the window closes.
+// The password manager window: the manager page in a web view filling a
+// resizable document window whose top 44 px move it. At most one is open
+// (PasswordPage::Current). The page follows the vault's lock state (a watch
+// every 3 s); its commands run from the window's queue, each looking its
+// entry up by id, so that a command for an entry that is gone does nothing.
+// Closing the window locks the vault.
 
-#include <memory>
+#include <functional>
+#include <string>
+#include <vector>
 
-#include "platform/window.h"
+#include "pages/page_window.h"
+#include "platform/canvas.h"
+#include "platform/loop.h"
 
 class PasswordView;
 
-class PasswordWindow : public platform::Window {
+class PasswordWindow : public PageWindow {
  public:
-  // Makes the window (its opening runs and loads the page) and shows it.
-  // It owns itself and goes on a later turn of the loop after it closes.
+  static constexpr int kWidth = 1040;
+  static constexpr int kHeight = 680;
+  static constexpr int kMinWidth = 880;
+  static constexpr int kMinHeight = 540;
+  static constexpr int kStripHeight = 44;
+  static constexpr int kWatchMs = 3000;
+  // The file holds user names: it goes once the page has surely read it.
+  static constexpr int kDeletePageMs = 6000;
+
+  // Makes the window (its opening runs and the page loads 1 ms later) and shows it.
   static PasswordWindow* MakeAndShow();
-  ~PasswordWindow() override;
 
   // Shows the window and brings it forward.
   void Show();
-  // Sends the vault's entries to the page.
+  // Sends the vault's entries and site icons to the page; it leaves its locked view.
   void PushData();
-  // The web view, null once closed.
-  PasswordView* View() { return mView.get(); }
+  // A short message in the page (already translated).
+  void Toast(const std::string& text);
+  // The page forgets what it was sent and shows its locked view.
+  void ShowLocked();
+  // The vault is open, asking the user with reason when it is not; false
+  // leaves the locked view (and an alert for a failure other than a refusal).
+  bool Ensure(const std::string& reason);
+  // The alert for an unlock that failed with code.
+  void ShowError(int code);
+  PasswordView* View();
+  bool LockedShown() const { return mLockedShown; }
+
+  // The address "pwopen" opens for a site address; "" for none (another
+  // scheme, a bare host with a port).
+  static std::string SiteAddress(const std::string& url);
+  // Opens the address in a new tab of the frontmost browser window.
+  static void OpenInBrowser(const std::string& url);
+
+  // Work of other windows the page starts; nothing happens while unset.
+  // The entry form for the entry at index (-1 a new one), modal over the
+  // manager; true when it saved.
+  static std::function<bool(int index, PasswordWindow& over)> EditForm;
+  // Opens the import wizard.
+  static std::function<void()> OpenImport;
+  // Starts the breach check of the vault's passwords for this window.
+  static std::function<void(PasswordWindow& window)> StartLeakCheck;
 
  private:
   PasswordWindow();
-  void Event_Opening();
-  void Event_Closed() override;
-  void LoadPage();
-  void DeletePage();
+  std::string WritePage(bool glass) override;
+  void DeletePage() override;
+  void RunCommand(const PageCommand::Command& command) override;
+  void Opened() override;
+  void Closing() override;
 
-  std::unique_ptr<PasswordView> mView;
+  void Watch();
+  void SendDetails(const std::string& id);
+  void SendCode(const std::string& id, bool copy);
+  void EditEntry(const std::string& id);
+  void EntryCommand(const std::string& name, const std::string& id);
+  void ManyCommand(const std::string& name, const std::string& ids);
+  bool Confirm(const std::string& message, const std::string& explanation);
+  void DragStrip_MouseDown();
+
+  platform::Canvas DragStrip;
   bool mClosed = false;
-  std::shared_ptr<PasswordWindow*> life_ = std::make_shared<PasswordWindow*>(this);
+  bool mLockedShown = false;
+  platform::RepeatingTimer mWatch;
 };

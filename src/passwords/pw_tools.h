@@ -1,5 +1,7 @@
 #pragma once
-// Tools of the password manager that the whole program uses.
+// Tools of the password manager that the whole program uses: script
+// literals, the strength score, and copies of secrets that leave the
+// clipboard again after a minute.
 
 #include <string>
 #include <string_view>
@@ -10,7 +12,25 @@ namespace PwTools {
 // safe inside a <script> element: no line break, tab, bare quote or "<".
 std::string JS(std::string_view text);
 
-// Clears the clipboard when it still holds the password the program put there.
+// 0 (very weak) to 4 (excellent): the bits of a password made of its
+// characters' classes, repeated characters counting a quarter.
+int Strength(std::string_view password);
+
+// How long a copied secret stays on the clipboard after the last copy.
+inline constexpr int kClipClearMs = 60000;
+
+// Copies a user name, password or code, marked as a secret for clipboard
+// managers (plain text when that is refused), and clears it kClipClearMs after
+// the last such copy while the clipboard still holds it.
+void CopyText(const std::string& text);
+// One timed clear; only the clear of the latest copy acts.
+void ClearClipboard();
+// Clears a copied secret at once, at quit.
 void FlushClipboard();
+
+namespace testing {
+// Forgets pending clears and the recorded text, as at the start of a run.
+void Reset();
+}  // namespace testing
 
 }  // namespace PwTools

@@ -141,6 +141,7 @@ void MainWindow::NotifSweep() {
 
 void MainWindow::Event_Activated() {
   if (WindowClosed) return;
+  MainWindows::Activated(this);
   NotifyPageActive(true);
   ShareMenuBar();
 }

@@ -1,46 +1,111 @@
-// The password manager's page data and file: never a password or a note.
+// The password manager's page data and file: never a password, a note or a
+// one-time-code secret; reuse counted exactly; the file private and filled.
 #include "passwords/password_page.h"
 
 #include <gtest/gtest.h>
 
+#include "core/settings.h"
 #include "platform/files.h"
+#include "platform/graphics.h"
+#include "tab/favicons.h"
 #include "vault/vault_fixture.h"
 
 namespace {
 
-using PasswordPageTest = testsupport::VaultFixture;
+namespace fs = std::filesystem;
 
-TEST_F(PasswordPageTest, PageDataCarriesSitesAndUserNamesEscaped) {
+class PasswordPageTest : public testsupport::VaultFixture {
+ protected:
+  void TearDown() override {
+    Settings::VaultLockMinutes = 5;
+    VaultFixture::TearDown();
+  }
+  static std::string Record(int i) {
+    const std::string all = PasswordPage::DataJS();
+    const std::string start = "{id:'" + Vault::IDAt(i) + "'";
+    const std::size_t at = all.find(start);
+    return at == std::string::npos ? "" : all.substr(at, all.find('}', at) + 1 - at);
+  }
+};
+
+TEST_F(PasswordPageTest, RecordsCarryElevenKeysEscapedAndNoSecret) {
   EXPECT_EQ(PasswordPage::DataJS(), "[]");
   Open();
-  const int a = Vault::Add("L'épicerie </script>", "https://www.Shop.test:443/in", "ann\\n", "s3cret-pass",
-                           "my note", "");
-  const int b = Vault::Add("", "", "", "other-secret", "", "");
-  EXPECT_EQ(PasswordPage::DataJS(), "[{id:'" + Vault::IDAt(a) +
-                                        "',t:'L\\'épicerie \\x3c/script>',u:'https://www.Shop.test:443/in',"
-                                        "h:'shop.test',n:'ann\\\\n',d:0},{id:'" +
-                                        Vault::IDAt(b) + "',t:'',u:'',h:'',n:'',d:0}]");
+  const int a = Vault::Add("L'épicerie </script>\r\n", "https://www.Shop.test:443/in", "ann\\n",
+                           "Secret-pass-1", "my note", "JBSWY3DP");
+  const int b = Vault::Add("", "", "", "", "", "");
+  Vault::SetLeak(a, 3);
+  EXPECT_EQ(PasswordPage::DataJS(),
+            "[{id:'" + Vault::IDAt(a) +
+                "',t:'L\\'épicerie \\x3c/script>\\n',u:'https://www.Shop.test:443/in',h:'shop.test',"
+                "n:'ann\\\\n',o:1,w:3,r:0,k:3,y:1700000000000,d:0},{id:'" +
+                Vault::IDAt(b) + "',t:'',u:'',h:'',n:'',o:0,w:0,r:0,k:-1,y:1700000000000,d:0}]");
+  const std::string all = PasswordPage::DataJS();
+  for (const char* secret : {"Secret-pass-1", "my note", "JBSWY3DP"})
+    EXPECT_EQ(all.find(secret), std::string::npos) << secret;
 }
 
-TEST_F(PasswordPageTest, PageFileHoldsTheEntriesOnlyWhileTheVaultIsOpen) {
-  const auto file = platform::files::TempFolder() / PasswordPage::kFileName;
-  const std::string shut = PasswordPage::WriteWindowPage();
-  EXPECT_NE(shut.find(PasswordPage::kFileName), std::string::npos);
+TEST_F(PasswordPageTest, ReuseCountsOtherLiveEntriesWithExactlyTheSamePassword) {
+  Open();
+  const int a = Vault::Add("A", "", "", "Secret-1", "", "");
+  const int b = Vault::Add("B", "", "", "secret-1", "", "");  // differs only in case: not the same
+  const int c = Vault::Add("C", "", "", "Secret-1", "", "");
+  const int d = Vault::Add("D", "", "", "Secret-1", "", "");
+  const int e = Vault::Add("E", "", "", "", "", "");
+  const int f = Vault::Add("F", "", "", "", "", "");
+  clock_.SetWall(1700000001.9999);  // stamps are cut to whole milliseconds
+  ASSERT_TRUE(Vault::Trash(d));
+  EXPECT_EQ(PasswordPage::ReuseCounts(), (std::vector<int>{1, 0, 1, 2, 0, 0}));
+  for (int i : {a, b, c, d, e, f})
+    EXPECT_EQ(PasswordPage::ReuseCounts()[std::size_t(i)], Vault::ReusedCount(i)) << i;
+  EXPECT_NE(Record(d).find(",r:2,k:-1,"), std::string::npos) << Record(d);
+  EXPECT_NE(Record(d).find(",d:1700000001999}"), std::string::npos) << Record(d);
+  EXPECT_NE(Record(a).find(",r:1,"), std::string::npos) << Record(a);
+}
+
+TEST_F(PasswordPageTest, TheFirstEntryOfAHostDecidesItsIcon) {
+  platform::Picture red(32, 32);
+  red.Paint([](platform::Graphics& g) { g.Clear(platform::Color::Hex(0xFF0000)); });
+  Favicons::Store("a.test", red);
+  Favicons::Store("www.b.test", red);
+  Open();
+  Vault::Add("A", "https://a.test/x", "", "", "", "");
+  Vault::Add("A again", "https://a.test/y", "", "", "", "");
+  Vault::Add("B", "https://b.test/", "", "", "", "");        // no icon of its own
+  Vault::Add("B www", "https://www.b.test/", "", "", "", "");  // the same host: not tried
+  Vault::Add("none", "", "", "", "", "");
+  const std::string icon = Favicons::DataURIFor("https://a.test/x");
+  ASSERT_EQ(icon.rfind("data:image/png;base64,", 0), 0u);
+  EXPECT_EQ(PasswordPage::IconsJS(), "{'a.test':'" + icon + "'}");
+}
+
+TEST_F(PasswordPageTest, ThePageFileFillsItsFourPlaceholdersAndStaysPrivate) {
+  const fs::path file = platform::files::TempFolder() / PasswordPage::kFileName;
+  Settings::VaultLockMinutes = 0;
+  const std::string url = PasswordPage::WriteWindowPage();
+  EXPECT_NE(url.find(PasswordPage::kFileName), std::string::npos);
   std::string page = testsupport::ReadText(file);
-  EXPECT_NE(page.find("var D=[];"), std::string::npos);
+  for (const char* filled : {"var ICONS={};", "var D=[];", "var LOCKED=true;", "var MIN=5;"})
+    EXPECT_NE(page.find(filled), std::string::npos) << filled;
+  EXPECT_NE(page.find("<title>Mots de passe</title>"), std::string::npos);
 
   Open();
-  Vault::Add("Shop", "https://shop.test", "ann", "s3cret-pass", "my note", "");
+  Settings::VaultLockMinutes = 90;
+  Vault::Add("Shop /*DATA*/ /*MIN*/", "https://shop.test", "ann", "s3cret-pass", "my note", "");
   PasswordPage::WriteWindowPage();
   page = testsupport::ReadText(file);
-  EXPECT_NE(page.find("n:'ann'"), std::string::npos);
+  EXPECT_NE(page.find("var LOCKED=false;"), std::string::npos);
+  EXPECT_NE(page.find("var MIN=90;"), std::string::npos);
+  EXPECT_NE(page.find("var D=[{id:'"), std::string::npos);
+  EXPECT_NE(page.find("t:'Shop /*DATA*/ /*MIN*/'"), std::string::npos);  // the data is filled in last
   EXPECT_EQ(page.find("s3cret-pass"), std::string::npos);
   EXPECT_EQ(page.find("my note"), std::string::npos);
-  EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::others_read,
-            std::filesystem::perms::none);
+  EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(fs::status(file.parent_path()).permissions() & fs::perms::all, fs::perms::owner_all);
 
   PasswordPage::DeleteTempPage();
-  EXPECT_FALSE(std::filesystem::exists(file));
+  EXPECT_FALSE(fs::exists(file));
+  PasswordPage::DeleteTempPage();  // nothing to delete: no error
 }
 
 }  // namespace

@@ -66,6 +66,7 @@ TEST_F(MainWindowPasswordsTest, ManagerListsSitesAndUsersAndOpensOnlyOnce) {
   window->HandleMenu("passwords");
   PasswordWindow* manager = PasswordPage::Current;
   ASSERT_NE(manager, nullptr);
+  clock_.Advance(1);  // the page is written and loaded
   const std::string rows =
       "[].map.call(document.querySelectorAll('.row'),function(r){return r.innerText}).join('/')";
   ASSERT_TRUE(
@@ -87,6 +88,7 @@ TEST_F(MainWindowPasswordsTest, EmptyVaultShowsItsEmptyText) {
   vault_.answers = {vault_.kPassword};
   window->ShowPasswords();
   ASSERT_NE(PasswordPage::Current, nullptr);
+  clock_.Advance(1);  // the page is written and loaded
   EXPECT_TRUE(WaitUntil([&] {
     return RunScriptText(*PasswordPage::Current->View(), "document.body.innerText")
                .find("Aucun mot de passe") != std::string::npos;

@@ -1,0 +1,406 @@
+// The password manager window with the real keyring and vault: it opens
+// after unlocking, shows and filters the entries, answers the page's
+// commands, keeps the page off the network and locks the vault as it closes.
+#include "passwords/password_window.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+
+#include "passwords/password_page.h"
+#include "passwords/password_view.h"
+#include "passwords/pw_tools.h"
+#include "passwords/totp.h"
+#include "platform/appearance.h"
+#include "platform/clipboard.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include "platform/picture.h"
+#include "vault/vault_fixture.h"
+#include "window/main_window_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr const char* kOtp = "GEZDGNBVGY3TQOJQGEZDGNBVGY3TQOJQ";
+
+class PasswordWindowTest : public testsupport::MainWindowFixture {
+ protected:
+  void SetUp() override {
+    MainWindowFixture::SetUp();
+    if (HasFatalFailure()) return;
+    PwTools::testing::Reset();
+    look_ = platform::CurrentAppLook();
+    platform::dialogs::testing::SetAskHook([this](const platform::dialogs::Question& q) {
+      questions_.push_back(q.message);
+      return ask_answer_;
+    });
+    server_.Route("/page", testsupport::ColouredPage("Page", "#fff"));
+  }
+  void TearDown() override {
+    if (PasswordPage::Current) PasswordPage::Current->Close();
+    clock_.Advance(10);
+    platform::dialogs::testing::SetAskHook(nullptr);
+    platform::SetAppLook(look_);
+    PwTools::testing::Reset();
+    MainWindowFixture::TearDown();
+  }
+
+  // Four logins written into the vault file, which is then locked.
+  void FillVault() {
+    // The page counts trash days on the real calendar.
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    clock_.SetWall(std::floor(std::chrono::duration<double>(now).count()) - 60);
+    vault_.Open();
+    alpha_ = Vault::IDAt(Vault::Add("Alpha Bank", "https://alpha.test/login", "alice", "Tr0ub4dor&3xyzQ!",
+                                    "line one\nline two", ""));
+    clock_.SetWall(clock_.Wall() + 10);
+    beta_ = Vault::IDAt(Vault::Add("Beta Mail", "beta.test/inbox", "bob", "abc", "", kOtp));
+    clock_.SetWall(clock_.Wall() + 10);
+    cafe_ = Vault::IDAt(Vault::Add("Cafe", "https://cafe.test", "carol", "S3cure-Cafe-Pass!", "", ""));
+    delta_ = Vault::IDAt(Vault::Add("Delta", "", "dave", "pa'ss<\\word", "", ""));
+    ASSERT_TRUE(Vault::Trash(Vault::IndexOfID(delta_)));
+    Vault::Lock();
+  }
+
+  // Opens the manager from a browser window; the unlock asks for the session password.
+  PasswordWindow* OpenManager() {
+    MainWindow* window = Open(server_.URL("/page"));
+    vault_.answers = {testsupport::VaultStandIn::kPassword};
+    window->HandleMenu("passwords");
+    PasswordWindow* manager = PasswordPage::Current;
+    EXPECT_NE(manager, nullptr);
+    if (!manager) return nullptr;
+    clock_.Advance(1);  // the page is written and loaded
+    EXPECT_TRUE(WaitUntil([&] { return Page("typeof dorvSetData") == "function"; }));
+    Pump();  // the first entry's details
+    return manager;
+  }
+
+  std::string Page(const std::string& script) {
+    return RunScriptText(*PasswordPage::Current->View(), script);
+  }
+  // Runs the commands the page has sent.
+  void Pump() {
+    ASSERT_TRUE(WaitUntil([&] { return !PasswordPage::Current || PasswordPage::Current->Waiting() > 0; }));
+    clock_.Advance(1);
+  }
+  void Click(const std::string& selector, const std::string& keys = "") {
+    ASSERT_EQ(Page("var el=document.querySelector(\"" + selector + "\");el&&el.dispatchEvent(new MouseEvent("
+                   "'click',{bubbles:true" + keys + "}))"),
+              "true")
+        << selector;
+  }
+  std::string Text(const std::string& selector) {
+    return Page("(document.querySelector(\"" + selector + "\")||{}).textContent");
+  }
+  std::string Rows() {
+    return Page("[].map.call(document.querySelectorAll('.row .rt'),e=>e.textContent).join()");
+  }
+  void Key(const std::string& key) {
+    Page("document.dispatchEvent(new KeyboardEvent('keydown',{key:'" + key + "',bubbles:true}));1");
+  }
+
+  testsupport::VaultStandIn vault_;
+  platform::AppLook look_ = platform::AppLook::System;
+  std::vector<std::string> questions_;
+  int ask_answer_ = 1;
+  std::string alpha_, beta_, cafe_, delta_;
+};
+
+TEST_F(PasswordWindowTest, TheManagerListsFiltersSearchesSortsAndSelects) {
+  FillVault();
+  PasswordWindow* manager = OpenManager();
+  ASSERT_NE(manager, nullptr);
+  EXPECT_TRUE(Vault::IsActive());
+  EXPECT_FALSE(manager->LockedShown());
+  EXPECT_EQ(Page("[].map.call(document.querySelectorAll('.tile'),e=>e.textContent).join('|')"),
+            "3Tout|1Codes|1Sécurité|1Supprimés");
+  EXPECT_EQ(Rows(), "Alpha Bank,Beta Mail,Cafe");
+  EXPECT_EQ(Text("#fcount"), "3 éléments");
+  // The first row is selected and its notes arrive.
+  EXPECT_EQ(Text("#notes"), "line one\nline two");
+  EXPECT_EQ(Text(".row.on .rt"), "Alpha Bank");
+  EXPECT_EQ(Text("#pw"), "••••••••••••");
+
+  // The page file goes 6 s after the load.
+  const fs::path file = platform::files::TempFolder() / PasswordPage::kFileName;
+  EXPECT_TRUE(fs::exists(file));
+  clock_.Advance(PasswordWindow::kDeletePageMs);
+  EXPECT_FALSE(fs::exists(file));
+
+  // The filter tiles.
+  Click(".tile[data-f=sec]");
+  EXPECT_EQ(Rows(), "Beta Mail");
+  Pump();
+  Click(".tile[data-f=del]");
+  EXPECT_EQ(Rows(), "Delta");
+  EXPECT_EQ(Text(".alert p"), "Cet identifiant sera effacé définitivement dans 30 jours.");
+  Pump();
+  Click(".tile[data-f=all]");
+  Pump();
+
+  // Search: title, host and user name, letter case ignored; not the address's path.
+  Page("var q=document.getElementById('q');q.value='CAROL';q.dispatchEvent(new Event('input'));1");
+  EXPECT_EQ(Rows(), "Cafe");
+  Pump();
+  Page("q.value='inbox';q.dispatchEvent(new Event('input'));1");
+  EXPECT_EQ(Rows(), "");
+  EXPECT_EQ(Text(".empty h3"), "Aucun résultat");
+  Page("q.value='';q.dispatchEvent(new Event('input'));1");
+  Pump();
+
+  // Both sorts.
+  Click("#sortb");
+  EXPECT_EQ(Rows(), "Cafe,Beta Mail,Alpha Bank");
+  Click("#sortb");
+  EXPECT_EQ(Rows(), "Alpha Bank,Beta Mail,Cafe");
+
+  // Multi-selection with Control and Shift; Escape ends it.
+  Click(".row[data-id='" + alpha_ + "']");
+  Pump();
+  Click(".row[data-id='" + cafe_ + "']", ",ctrlKey:true");
+  EXPECT_EQ(Text(".none h3"), "2 éléments sélectionnés");
+  EXPECT_EQ(Page("document.querySelectorAll('.row.on').length"), "2");
+  Key("Escape");
+  EXPECT_EQ(Page("document.querySelectorAll('.row.on').length"), "1");
+  EXPECT_EQ(Text(".row.on .rt"), "Cafe");
+  Click(".row[data-id='" + alpha_ + "']");
+  Pump();
+  Click(".row[data-id='" + cafe_ + "']", ",shiftKey:true");
+  EXPECT_EQ(Text(".none h3"), "3 éléments sélectionnés");
+  Click(".row[data-id='" + beta_ + "']", ",ctrlKey:true");
+  EXPECT_EQ(Text(".none h3"), "2 éléments sélectionnés");
+  Page("document.body.focus();1");
+  Key("Escape");
+  Key("ArrowUp");
+  Pump();
+  EXPECT_EQ(Text(".row.on .rt"), "Beta Mail");
+  Key("ArrowDown");
+  Key("ArrowDown");  // stays on the last row
+  Pump();
+  EXPECT_EQ(Text(".row.on .rt"), "Cafe");
+}
+
+TEST_F(PasswordWindowTest, DetailsRevealCodesAndCopies) {
+  FillVault();
+  ASSERT_NE(OpenManager(), nullptr);
+  // The reveal: the page hides the password again on its own 10 s timer, run here by hand.
+  Page("window.__t=[];var st=window.setTimeout;window.setTimeout=function(f,ms){__t.push({f:f,ms:ms});"
+       "return st(function(){},1e9);};1");
+  Click("[data-c=pwshow]");
+  Pump();
+  EXPECT_TRUE(WaitUntil([&] { return Text("#pw") == "Tr0ub4dor&3xyzQ!"; }));
+  EXPECT_EQ(Page("__t.filter(t=>t.ms===10000).length"), "1");
+  Page("__t.filter(t=>t.ms===10000)[0].f();1");
+  EXPECT_EQ(Text("#pw"), "••••••••••••");
+
+  // Copies: the user name, then the password, gone from the clipboard a minute after the last copy.
+  Click("[data-c=pwcopyuser]");
+  Pump();
+  EXPECT_TRUE(WaitUntil([] { return platform::clipboard::testing::Text() == "alice"; }));
+  EXPECT_TRUE(platform::clipboard::testing::MarkedSecret());
+  EXPECT_TRUE(WaitUntil([&] { return Text("#toast") == "Identifiant copié."; }));
+  clock_.Advance(30000);
+  Click("[data-c=pwcopypass]");
+  Pump();
+  EXPECT_TRUE(WaitUntil([] { return platform::clipboard::testing::Text() == "Tr0ub4dor&3xyzQ!"; }));
+  clock_.Advance(30000);
+  EXPECT_EQ(platform::clipboard::testing::Text(), "Tr0ub4dor&3xyzQ!");
+  clock_.Advance(30000);
+  EXPECT_EQ(platform::clipboard::testing::Text(), "");
+
+  // A one-time code with its countdown; copying it.
+  Click(".row[data-id='" + beta_ + "']");
+  Pump();
+  int left = 0, period = 0;
+  const std::string code = Totp::Code(kOtp, left, period);
+  ASSERT_EQ(code.size(), 6u);
+  EXPECT_TRUE(WaitUntil([&] { return Text("#code") == code.substr(0, 3) + " " + code.substr(3); }));
+  EXPECT_EQ(Page("document.querySelectorAll('#ring circle').length"), "2");
+  const std::string rem = Page("codeInfo['" + beta_ + "'].rem");
+  EXPECT_EQ(rem, std::to_string(left));
+  EXPECT_TRUE(WaitUntil([&] { return Page("codeInfo['" + beta_ + "'].rem") != rem; }));  // the countdown runs
+  Click("[data-c=pwcopycode]");
+  Pump();
+  EXPECT_TRUE(WaitUntil([&] { return platform::clipboard::testing::Text() == code; }));
+  EXPECT_TRUE(WaitUntil([&] { return Text("#toast") == "Code copié."; }));
+  // A weak password's warning.
+  EXPECT_EQ(Text(".alert b"), "Mot de passe faible");
+}
+
+TEST_F(PasswordWindowTest, TrashRestorePurgeAndClosingLocks) {
+  FillVault();
+  PasswordWindow* manager = OpenManager();
+  ASSERT_NE(manager, nullptr);
+  Click(".row[data-id='" + cafe_ + "']");
+  Pump();
+  Click("[data-c=pwdelete]");
+  Pump();
+  EXPECT_GT(Vault::DeletedAt(Vault::IndexOfID(cafe_)), 0);
+  EXPECT_TRUE(questions_.empty());  // no question for the trash
+  EXPECT_TRUE(WaitUntil([&] { return Rows() == "Alpha Bank,Beta Mail"; }));
+  EXPECT_TRUE(WaitUntil([&] { return Text("#toast").find("Supprimés") != std::string::npos; }));
+
+  Click(".tile[data-f=del]");  // the selected entry is in this filter: it stays selected
+  EXPECT_EQ(Text(".row.on .rt"), "Cafe");
+  Click("[data-c=pwrestore]");
+  Pump();
+  EXPECT_EQ(Vault::DeletedAt(Vault::IndexOfID(cafe_)), 0);
+  EXPECT_TRUE(WaitUntil([&] { return Text("#toast") == "Identifiant récupéré."; }));
+
+  // Purging asks; cancelling keeps the entry.
+  Click(".row[data-id='" + delta_ + "']");
+  Pump();
+  Click("[data-c=pwpurge]");
+  Pump();
+  ASSERT_EQ(questions_.size(), 1u);
+  EXPECT_EQ(questions_[0], "Supprimer définitivement « Delta » ?");
+  EXPECT_GE(Vault::IndexOfID(delta_), 0);
+  ask_answer_ = 0;
+  Click("[data-c=pwpurge]");
+  Pump();
+  EXPECT_EQ(Vault::IndexOfID(delta_), -1);
+  EXPECT_TRUE(WaitUntil([&] { return Page("D.length") == "3"; }));
+
+  // A command for an entry that is gone does nothing.
+  manager->Command("http://vovazur.ido/pwrestore?id=" + delta_);
+  clock_.Advance(1);
+  EXPECT_EQ(Vault::Count(), 3);
+
+  // "pwlock" locks; the next command that needs the vault asks again.
+  Click("[data-c=pwlock]");
+  Pump();
+  EXPECT_FALSE(Vault::IsActive());
+  EXPECT_TRUE(manager->LockedShown());
+  EXPECT_TRUE(WaitUntil([&] { return Page("document.body.classList.contains('locked')") == "true"; }));
+  EXPECT_EQ(Page("D.length"), "0");
+  vault_.answers = {testsupport::VaultStandIn::kPassword};
+  Click("#lockov [data-c=pwunlock]");
+  Pump();
+  EXPECT_TRUE(Vault::IsActive());
+  EXPECT_TRUE(WaitUntil([&] { return Page("D.length") == "3"; }));
+
+  // A lock made elsewhere reaches the page within the watch's 3 s, without a prompt.
+  Vault::Lock();
+  clock_.Advance(PasswordWindow::kWatchMs);
+  EXPECT_TRUE(manager->LockedShown());
+  EXPECT_TRUE(WaitUntil([&] { return Page("document.body.classList.contains('locked')") == "true"; }));
+  EXPECT_TRUE(vault_.answers.empty());
+  vault_.answers = {std::nullopt};  // a cancelled unlock leaves the locked view, without an alert
+  Click("#lockov [data-c=pwunlock]");
+  Pump();
+  EXPECT_FALSE(Vault::IsActive());
+  EXPECT_EQ(questions_.size(), 2u);
+  vault_.answers = {testsupport::VaultStandIn::kPassword};
+  Click("#lockov [data-c=pwunlock]");
+  Pump();
+  EXPECT_TRUE(WaitUntil([&] { return Page("D.length") == "3"; }));
+
+  manager->Close();
+  EXPECT_FALSE(Vault::IsActive());
+  EXPECT_EQ(PasswordPage::Current, nullptr);
+  EXPECT_FALSE(fs::exists(platform::files::TempFolder() / PasswordPage::kFileName));
+}
+
+TEST_F(PasswordWindowTest, SelectionCommandsAskWithTheSentCountAndTellTheChangedOne) {
+  FillVault();
+  PasswordWindow* manager = OpenManager();
+  ASSERT_NE(manager, nullptr);
+  ask_answer_ = 0;
+  // Three ids, one of them already in the trash; the commas travel encoded.
+  manager->Command("http://vovazur.ido/pwdeletemany?id=" + alpha_ + "%2C" + beta_ + "%2C" + delta_);
+  clock_.Advance(1);
+  ASSERT_EQ(questions_.size(), 1u);
+  EXPECT_EQ(questions_[0], "Supprimer 3 identifiants ?");
+  EXPECT_TRUE(WaitUntil([&] { return Text("#toast") == "2 identifiants déplacés dans « Supprimés »."; }));
+  EXPECT_GT(Vault::DeletedAt(Vault::IndexOfID(beta_)), 0);
+
+  // From the page: Control-A and Delete in the trash filter purge after asking.
+  Click(".tile[data-f=del]");  // the selected entry went there too: no new selection
+  Page("document.body.focus();1");
+  Page("document.dispatchEvent(new KeyboardEvent('keydown',{key:'a',ctrlKey:true,bubbles:true}));1");
+  EXPECT_EQ(Text(".none h3"), "3 éléments sélectionnés");
+  Key("Delete");
+  Pump();
+  ASSERT_EQ(questions_.size(), 2u);
+  EXPECT_EQ(questions_[1], "Supprimer définitivement 3 identifiants ?");
+  EXPECT_EQ(Vault::Count(), 1);
+  EXPECT_TRUE(WaitUntil([&] { return Text("#toast") == "3 identifiants effacés."; }));
+
+  // Nothing to restore: the singular with 0, and the page is sent its data all the same.
+  manager->Command("http://vovazur.ido/PWRESTOREMANY?id=" + alpha_);
+  clock_.Advance(1);
+  EXPECT_TRUE(WaitUntil([&] { return Text("#toast") == "0 identifiant récupéré."; }));
+  EXPECT_EQ(questions_.size(), 2u);
+}
+
+TEST(PasswordWindowAddressTest, OpeningASiteCompletesOnlyWebAddresses) {
+  const struct {
+    const char *stored, *opened;
+  } cases[] = {
+      {"https://shop.test/a", "https://shop.test/a"},
+      {"HTTP://Shop.test", "HTTP://Shop.test"},
+      {"  shop.test/login ", "https://shop.test/login"},
+      {"mailto:ann@shop.test", ""},
+      {"intranet:8080", ""},
+      {"about:blank", ""},
+      {"shop.test:8443/x", "https://shop.test:8443/x"},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(PasswordWindow::SiteAddress(c.stored), c.opened) << c.stored;
+}
+
+TEST_F(PasswordWindowTest, ThePageReachesNoWebAddress) {
+  server_.Route("/leak", testsupport::Response{.body = "x"});
+  FillVault();
+  ASSERT_NE(OpenManager(), nullptr);
+  const std::string url = server_.URL("/leak");
+  Page("window.__f='';fetch('" + url + "').then(()=>__f='fetched',()=>__f='refused');"
+       "var i=new Image();i.onerror=()=>__i='refused';i.onload=()=>__i='loaded';i.src='" + url + "?img';"
+       "window.__i='';1");
+  EXPECT_TRUE(WaitUntil([&] { return Page("__f") != "" && Page("__i") != ""; }));
+  EXPECT_EQ(Page("__f"), "refused");
+  EXPECT_EQ(Page("__i"), "refused");
+  Page("location.href='" + url + "?nav';1");
+  Page("var fr=document.createElement('iframe');fr.src='" + url + "?frame';document.body.appendChild(fr);1");
+  Settle(500);
+  EXPECT_EQ(server_.RequestCount("/leak"), 0u);
+  EXPECT_EQ(Page("typeof dorvSetData"), "function");  // still the manager page
+}
+
+TEST_F(PasswordWindowTest, PicturesInBothLooks) {
+  FillVault();
+  ASSERT_NE(OpenManager(), nullptr);
+  Click(".row[data-id='" + beta_ + "']");
+  Pump();
+  for (const char* look : {"light", "dark"}) {
+    platform::SetAppLook(std::string(look) == "dark" ? platform::AppLook::Dark : platform::AppLook::Light);
+    const std::string want = std::string(look) == "dark" ? "true" : "false";
+    ASSERT_TRUE(
+        WaitUntil([&] { return Page("matchMedia('(prefers-color-scheme: dark)').matches") == want; }));
+    // The colours have finished their change.
+    const bool dark = std::string(look) == "dark";
+    const std::string list = dark ? "rgb(37, 37, 37)" : "rgb(255, 255, 255)";
+    const std::string text = dark ? "rgb(224, 224, 226)" : "rgb(29, 29, 31)";
+    ASSERT_TRUE(WaitUntil([&] {
+      return Page("getComputedStyle(document.getElementById('lst')).backgroundColor") == list &&
+             Page("getComputedStyle(document.querySelector('.tile:not(.on) .l')).color") == text &&
+             Page("getComputedStyle(document.querySelector('.head h2')).color") == text;
+    }));
+    std::optional<platform::Picture> shot;
+    bool done = false;
+    PasswordPage::Current->View()->Snapshot(0, [&](std::optional<platform::Picture> p) {
+      shot = std::move(p);
+      done = true;
+    });
+    ASSERT_TRUE(WaitUntil([&] { return done; }));
+    ASSERT_TRUE(shot.has_value());
+    platform::files::WriteFileAtomic(std::string(DORV_BINARY_DIR) + "/passwords_" + look + ".png",
+                                     shot->EncodePNG(), {});
+  }
+}
+
+}  // namespace
