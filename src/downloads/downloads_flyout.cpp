@@ -1,11 +1,14 @@
 #include "downloads/downloads_flyout.h"
 
+#include <algorithm>
+
 #include "core/loc_window.h"
 #include "downloads/download_manager.h"
 #include "pageservices/zelto_link.h"
 #include "platform/file_manager.h"
 #include "platform/loop.h"
 #include "platform/open_file.h"
+#include "platform/screens.h"
 #include "platform/view.h"
 #include "platform/window_style.h"
 
@@ -43,8 +46,14 @@ DownloadsFlyout::DownloadsFlyout() {
 
 void DownloadsFlyout::ShowUnder(const platform::View& anchor) {
   const platform::Rect tool = anchor.ScreenFrame();
-  // Centred under the tool, as a popover's arrow would point at it.
-  Move(tool.x + tool.width / 2 - DownloadsPanel::kWidth / 2, tool.y + tool.height + kGap);
+  // Centred under the tool, as a popover's arrow would point at it, and kept on the tool's screen.
+  int x = tool.x + tool.width / 2 - DownloadsPanel::kWidth / 2;
+  for (const platform::Screen& screen : platform::Screens()) {
+    const platform::Rect& area = screen.work_area;
+    if (tool.x < area.x || tool.x >= area.x + area.width) continue;
+    x = std::max(area.x, std::min(x, area.x + area.width - DownloadsPanel::kWidth));
+  }
+  Move(x, tool.y + tool.height + kGap);
   Present();
 }
 

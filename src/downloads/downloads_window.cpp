@@ -10,7 +10,6 @@
 #include "platform/files.h"
 #include "platform/loop.h"
 #include "platform/open_file.h"
-#include "platform/screens.h"
 #include "window/theme_palette.h"
 
 namespace {
@@ -53,7 +52,6 @@ DownloadsWindow::DownloadsWindow()
   SetTitle("Téléchargements");
   Resize(kWidth, kHeight);
   SetMinimumSize(480, 260);
-  SetMaximumSize(32000, 32000);
   UrlField.SetPlaceholder("Adresse d'un fichier à télécharger");
   ZeltoFileButton.SetTooltip("Ouvrir dans Dorv Zelto");
   // Placed in the focus order: field, download, list, then the buttons below.
@@ -90,11 +88,6 @@ DownloadsWindow::DownloadsWindow()
 DownloadsWindow* DownloadsWindow::Make() {
   auto* window = new DownloadsWindow();
   window->Event_Opening();
-  const auto screens = platform::Screens();
-  if (!screens.empty()) {
-    const platform::Rect area = screens.front().work_area;
-    window->Move(area.x + (area.width - kWidth) / 2, area.y + (area.height - kHeight) / 2);
-  }
   return window;
 }
 

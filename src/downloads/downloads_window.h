@@ -37,7 +37,8 @@ class DownloadsWindow : public platform::Window {
   // scheme, else with "https://" in front; nothing for blank text.
   static std::optional<std::string> AddressFor(const std::string& typed);
 
-  // Makes the window (its opening runs), centred on the main screen; the caller shows it.
+  // Makes the window (its opening runs); the caller shows it, where the
+  // window manager places new windows.
   static DownloadsWindow* Make();
 
   // Refills every row and selects the same row number again.

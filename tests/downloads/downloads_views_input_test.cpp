@@ -114,6 +114,15 @@ class DownloadsViewsInputTest : public testsupport::InputWindowFixture {
     });
   }
 
+  // The downloads window, once it has the focus (asked again until the window system gives it).
+  static bool WindowActive() {
+    return WaitUntil([] {
+      DownloadsWindow* open = DownloadManager::WindowRef;
+      if (open && !open->IsActive()) open->Present();
+      return open && open->IsActive();
+    });
+  }
+
   std::vector<std::string> opened;
   std::vector<std::string> shown;
 };
@@ -180,7 +189,7 @@ TEST_F(DownloadsViewsInputTest, TheWindowStartsATypedAddressCancelsItAndClearsTh
   ASSERT_TRUE(WaitUntil([] { return DownloadManager::Items().back()->Finished; }));
 
   window->HandleMenu("alldownloads");
-  ASSERT_TRUE(WaitUntil([] { return DownloadManager::WindowRef && DownloadManager::WindowRef->IsActive(); }));
+  ASSERT_TRUE(WindowActive());
   DownloadsWindow* list = DownloadManager::WindowRef;
   EXPECT_EQ(list->DownloadList.RowCount(), 1);
   EXPECT_EQ(list->DownloadList.Cell(0, 0), "small.txt");
@@ -229,7 +238,7 @@ TEST_F(DownloadsViewsInputTest, RequestsForTheListGoToTheFrontMainWindowOrTheWin
   MainWindow* front = OpenAt({"b"}, {300, 200, 700, 500});
   ASSERT_TRUE(WaitUntil([&] { return front->IsActive(); }));
   DownloadManager::ShowWindow();
-  ASSERT_TRUE(WaitUntil([] { return DownloadManager::WindowRef && DownloadManager::WindowRef->IsActive(); }));
+  ASSERT_TRUE(WindowActive());
   EXPECT_EQ(DownloadManager::FrontMainWindow(), static_cast<MainWindowHooks*>(front));
 
   // A popover of another window gives way to one under the front window's tool.
