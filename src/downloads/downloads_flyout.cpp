@@ -58,6 +58,9 @@ void DownloadsFlyout::ShowUnder(const platform::View& anchor) {
 }
 
 void DownloadsFlyout::SetPanelHeight(int height) {
+  // Progress events come many times a second; the height changes only with the rows.
+  if (height == height_) return;
+  height_ = height;
   Resize(DownloadsPanel::kWidth, height);
   PanelCanvas.SetFrame({0, 0, DownloadsPanel::kWidth, height});
 }

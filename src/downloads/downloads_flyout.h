@@ -39,6 +39,7 @@ class DownloadsFlyout : public platform::Window, private DownloadsPanelHost {
   bool Event_KeyDown(const platform::KeyEvent& e) override;
 
   DownloadsPanel panel_{*this};
+  int height_ = 0;
   bool shown_ = false;
   bool closed_ = false;
 };

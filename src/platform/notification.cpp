@@ -38,6 +38,8 @@ void Register(GApplication* app, const std::string& name) {
 
 void SetActionHandler(const std::string& action, std::function<void(const std::string&)> run) {
   handlers[action] = std::move(run);
+  // Known to the application from the start, so that a button pressed after a restart still finds it.
+  if (GApplication* app = g_application_get_default()) Register(app, action);
 }
 
 bool Send(const Message& message) {
