@@ -56,6 +56,9 @@ class MainWindowHooks {
   virtual void ApplyPrefs() = 0;
   // The downloads tool's tooltip and look follow the running downloads.
   virtual void RefreshDownloadIcon() = 0;
+  // Opens the downloads popover under the window's downloads tool, unless the
+  // window is closing or a popover closed less than 400 ms ago.
+  virtual void ShowDownloadsFlyout() = 0;
   // Selects the tab at index and brings the window forward (from another window).
   virtual void ActivateTab(int index) = 0;
   // Closes the tab at index (from another window).

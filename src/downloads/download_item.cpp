@@ -8,6 +8,7 @@
 #include "core/numbers.h"
 #include "core/text.h"
 #include "downloads/download_manager.h"
+#include "downloads/file_progress.h"
 #include "platform/files.h"
 #include "platform/http.h"
 #include "platform/loop.h"
@@ -145,6 +146,7 @@ void DownloadItem::Event_ReceivingProgressed(std::int64_t received, std::int64_t
     MetaSaved = true;
     DownloadManager::SaveMeta(*this);
   }
+  FileProgress::Update(*this);
   DownloadManager::Changed(this);
 }
 
@@ -153,6 +155,7 @@ void DownloadItem::Event_FileReceived(int status) {
   Finished = true;
   connection_.reset();
   if (ResumeOffset > 0 && !PartFile.empty() && Success(status) && !MergePart(status)) {
+    FileProgress::Finish(*this, false);
     Status = Loc::T("Échec : fichier incomplet");
     DownloadManager::Changed(this);
     return;
@@ -160,11 +163,13 @@ void DownloadItem::Event_FileReceived(int status) {
   if (Success(status)) {
     Status = Loc::T("Terminé");
     if (Total > 0) Received = Total;
+    FileProgress::Finish(*this, true);
     FinishPartial();
     ApplyServerName();
     Notifier::DownloadFinished(Target.string());
   } else {
     Status = Loc::T("Échec (HTTP ") + std::to_string(status) + ")";
+    FileProgress::Finish(*this, false);
   }
   DownloadManager::Changed(this);
 }
@@ -174,6 +179,7 @@ void DownloadItem::Event_Error(const std::string& message) {
   Finished = true;
   connection_.reset();
   Status = Loc::T("Échec : ") + message;
+  FileProgress::Finish(*this, false);
   DownloadManager::Changed(this);
 }
 
@@ -184,6 +190,7 @@ void DownloadItem::StopDownload() {
   Status = Loc::T("Arrêté");
   if (connection_) connection_->Cancel();
   connection_.reset();
+  FileProgress::Finish(*this, false);
   DownloadManager::Changed(this);
 }
 

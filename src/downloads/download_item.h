@@ -24,7 +24,8 @@ class DownloadItem : public std::enable_shared_from_this<DownloadItem> {
   std::string FileName;      // shown; the final file's name once completed
   std::string FinalName;     // the name the partial file takes at completion
   std::string CookieHeader;  // emptied once an answer comes from another address
-  double LastProgressMicro = 0;
+  double LastProgressMicro = 0;  // the last progress passed to the launcher
+  bool ProgressShown = false;     // the desktop shows the download (launcher, file icon)
   bool MetaSaved = false;  // the partial file's attributes were written (or tried)
   bool Finished = false;   // completed, failed or stopped
   bool NameChosenByUser = false;

@@ -9,9 +9,12 @@
 #include "core/settings.h"
 #include "core/text.h"
 #include "downloads/download_item.h"
+#include "downloads/downloads_flyout.h"
+#include "downloads/downloads_window.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/loop.h"
+#include "platform/window.h"
 #include "siteperms/notifier.h"
 
 namespace DownloadManager {
@@ -110,11 +113,23 @@ void Start(const std::string& url, const std::string& suggested, const std::stri
   item->FileName = item->FinalName;
   Items().push_back(item);
   item->Start();
-  Changed(nullptr);
+  if (WindowRef) WindowRef->Rebuild();
+  RefreshIcons();
+  if (FlyoutRef) FlyoutRef->Panel().RefreshPanel();
   if (Settings::ShowDownloadsOnStart) ShowFlyoutLater();
 }
 
-void Changed(DownloadItem*) { RefreshIcons(); }
+void Changed(DownloadItem* item) {
+  RefreshIcons();
+  if (FlyoutRef) FlyoutRef->Panel().RefreshPanel();
+  if (WindowRef) {
+    int index = -1;
+    const auto& items = Items();
+    for (std::size_t i = 0; item && i < items.size(); ++i)
+      if (items[i].get() == item) index = static_cast<int>(i);
+    WindowRef->UpdateRow(index);
+  }
+}
 
 int ActiveCount() {
   int n = 0;
@@ -133,8 +148,8 @@ double ActiveProgress() {
     received += item->Received;
     total += item->Total;
   }
-  if (!any) return -1;
-  return std::min(1.0, static_cast<double>(received) / static_cast<double>(total));
+  if (!any || total <= 0) return -1;
+  return static_cast<double>(received) / static_cast<double>(total);
 }
 
 void ResumeFile(const std::string& path) {
@@ -283,11 +298,46 @@ std::string ShortURL(const std::string& url) {
 
 // ---- views ----
 
-// The downloads window and popover come with their own work.
-void ShowWindow() {}
+DownloadsFlyout* FlyoutRef = nullptr;
+DownloadsWindow* WindowRef = nullptr;
 std::int64_t LastFlyoutClose = 0;
-void ShowFlyout(platform::View&) {}
-void ShowFlyoutLater() {}
+
+void ShowWindow() {
+  if (!WindowRef) WindowRef = DownloadsWindow::Make();
+  WindowRef->Present();
+}
+
+void ShowFlyout(platform::View& anchor) {
+  if (FlyoutRef) {
+    DownloadsFlyout* old = FlyoutRef;
+    FlyoutRef = nullptr;
+    old->Close();
+  }
+  FlyoutRef = DownloadsFlyout::Make();
+  FlyoutRef->Panel().RefreshPanel();
+  FlyoutRef->ShowUnder(anchor);
+}
+
+MainWindowHooks* FrontMainWindow() {
+  for (platform::Window* window : platform::WindowsFrontToBack()) {
+    auto* hooks = dynamic_cast<MainWindowHooks*>(window);
+    if (hooks && MainWindows::IdOf(hooks) != 0) return hooks;
+  }
+  return nullptr;
+}
+
+void ShowFlyoutLater() {
+  if (MainWindowHooks* front = FrontMainWindow())
+    front->ShowDownloadsFlyout();
+  else
+    ShowWindow();
+}
+
+void ClearFinished() {
+  auto& items = Items();
+  for (std::size_t i = items.size(); i-- > 0;)
+    if (items[i]->Finished) items.erase(items.begin() + static_cast<std::ptrdiff_t>(i));
+}
 
 void RefreshIcons() {
   for (std::size_t i = 0; i < MainWindows::Count(); ++i)

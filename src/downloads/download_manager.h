@@ -13,6 +13,9 @@ class View;
 }
 
 class DownloadItem;
+class DownloadsFlyout;
+class DownloadsWindow;
+class MainWindowHooks;
 
 namespace DownloadManager {
 
@@ -37,11 +40,23 @@ void SaveBytes(const std::string& name, const std::string& mime, const std::stri
 // folder, created when missing.
 std::filesystem::path Folder();
 
+// ---- status texts ----
+
+// The byte count in o, Ko, Mo or Go (a comma before the decimals in every
+// language; only the three larger units are translated).
+std::string SizeText(std::int64_t bytes);
+// "p % (received / total)", or the received size alone while no size is known.
+std::string ProgressText(const DownloadItem& item);
+// The detail line under a download: sizes, then speed and time left while it
+// runs; the size once completed; the stopped form; else the failure text.
+std::string DetailText(const DownloadItem& item);
+
 // The downloads of this run that are not finished (completed, failed and
 // stopped ones are finished).
 int ActiveCount();
-// Bytes received over bytes expected of the unfinished downloads; -1 when one
-// has no expected size or none is unfinished.
+// Bytes received over bytes expected of the unfinished downloads (above 1
+// when more came than announced); -1 when one has no expected size or none
+// is unfinished.
 double ActiveProgress();
 
 // ---- the partial file's attributes ----
@@ -97,12 +112,20 @@ bool IsAuthURL(const std::string& url);
 
 // ---- views ----
 
+// The open downloads popover and downloads window; at most one of each.
+extern DownloadsFlyout* FlyoutRef;
+extern DownloadsWindow* WindowRef;
 // Makes the one downloads window on first use and shows it.
 void ShowWindow();
 // Monotonic micros at which the downloads popover last closed; 0 before.
 extern std::int64_t LastFlyoutClose;
 // Closes an open downloads popover and shows a new one anchored to the control.
 void ShowFlyout(platform::View& anchor);
+// The main window nearest the front (private, web-app and closing ones
+// count), or nullptr.
+MainWindowHooks* FrontMainWindow();
+// Removes every finished download (completed, failed, stopped); tells no one.
+void ClearFinished();
 // Opens the downloads popover of the frontmost main window, or the window.
 void ShowFlyoutLater();
 // Every open main window brings its downloads tool up to date.

@@ -1,6 +1,7 @@
 #include "platform/files.h"
 
 #include <fcntl.h>
+#include <gio/gio.h>
 #include <glib.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -311,6 +312,28 @@ std::optional<std::string> GetXattr(const fs::path& path, const std::string& nam
 
 bool RemoveXattr(const fs::path& path, const std::string& name) {
   return removexattr(path.c_str(), XattrName(name).c_str()) == 0;
+}
+
+void SetCustomIcon(const fs::path& path, const fs::path& icon) {
+  if (path.empty()) return;
+  GFile* file = g_file_new_for_path(path.c_str());
+  GFileInfo* info = g_file_info_new();
+  if (icon.empty()) {
+    g_file_info_set_attribute(info, "metadata::custom-icon", G_FILE_ATTRIBUTE_TYPE_INVALID, nullptr);
+  } else {
+    const std::string url = FileURL(icon);
+    g_file_info_set_attribute_string(info, "metadata::custom-icon", url.c_str());
+  }
+  g_file_set_attributes_async(
+      file, info, G_FILE_QUERY_INFO_NONE, G_PRIORITY_DEFAULT, nullptr,
+      [](GObject* source, GAsyncResult* result, gpointer) {
+        GFileInfo* done = nullptr;
+        g_file_set_attributes_finish(G_FILE(source), result, &done, nullptr);
+        if (done) g_object_unref(done);
+      },
+      nullptr);
+  g_object_unref(info);
+  g_object_unref(file);
 }
 
 }  // namespace platform::files

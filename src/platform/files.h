@@ -94,4 +94,9 @@ bool SetXattr(const fs::path& path, const std::string& name, std::string_view va
 std::optional<std::string> GetXattr(const fs::path& path, const std::string& name);
 bool RemoveXattr(const fs::path& path, const std::string& name);
 
+// The icon the file manager shows for the file: the picture at icon (GIO's
+// "metadata::custom-icon"), or its own again for an empty icon. Written in the
+// background; silent where the desktop keeps no file metadata.
+void SetCustomIcon(const fs::path& path, const fs::path& icon);
+
 }  // namespace platform::files

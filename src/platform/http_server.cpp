@@ -22,6 +22,17 @@ struct HeldMessage {
   ServerResponse response;
 };
 
+// A slow answer: the body handed to the connection piece by piece.
+struct Trickle {
+  SoupServerMessage* msg = nullptr;  // owned reference
+  std::string body;
+  std::size_t sent = 0;
+  std::size_t piece = 1;
+  int every_ms = 0;
+  bool gone = false;
+  TimerId timer = 0;
+};
+
 struct HttpServer::State {
   SoupServer* server = nullptr;
   int port = 0;
@@ -30,6 +41,7 @@ struct HttpServer::State {
   std::size_t aborted = 0;
   std::uint64_t next_key = 0;
   std::map<std::uint64_t, std::unique_ptr<HeldMessage>> held;
+  std::vector<std::shared_ptr<Trickle>> trickles;
 };
 
 namespace {
@@ -92,6 +104,37 @@ void AnswerCut(SoupServerMessage* msg, const ServerResponse& response) {
     g_signal_connect(msg, "wrote-headers", G_CALLBACK(cut), reinterpret_cast<gpointer>(&AnswerCut));
   else
     g_signal_connect(msg, "wrote-body-data", G_CALLBACK(cut), reinterpret_cast<gpointer>(&AnswerCut));
+}
+
+void TrickleNext(std::shared_ptr<Trickle> t) {
+  t->timer = 0;
+  if (t->gone || t->sent >= t->body.size()) return;
+  const std::size_t n = std::min(t->piece, t->body.size() - t->sent);
+  soup_message_body_append(soup_server_message_get_response_body(t->msg), SOUP_MEMORY_COPY,
+                           t->body.data() + t->sent, n);
+  t->sent += n;
+  if (t->sent >= t->body.size()) soup_message_body_complete(soup_server_message_get_response_body(t->msg));
+  soup_server_message_unpause(t->msg);
+  if (t->sent < t->body.size()) t->timer = CallLater(t->every_ms, [t] { TrickleNext(t); });
+}
+
+void AnswerTrickle(HttpServer::State* state, SoupServerMessage* msg, const ServerResponse& response) {
+  SoupMessageHeaders* headers = soup_server_message_get_response_headers(msg);
+  if (!response.content_type.empty())
+    soup_message_headers_replace(headers, "Content-Type", response.content_type.c_str());
+  soup_message_headers_set_content_length(headers, static_cast<goffset>(response.body.size()));
+  auto t = std::make_shared<Trickle>();
+  t->msg = SOUP_SERVER_MESSAGE(g_object_ref(msg));
+  t->body = response.body;
+  t->piece = response.trickle_bytes;
+  t->every_ms = std::max(1, response.trickle_ms);
+  g_signal_connect_data(
+      msg, "disconnected",
+      G_CALLBACK(+[](SoupServerMessage*, gpointer data) { static_cast<Trickle*>(data)->gone = true; }),
+      t.get(), nullptr, GConnectFlags(0));
+  state->trickles.push_back(t);
+  soup_server_message_pause(msg);
+  t->timer = CallLater(0, [t] { TrickleNext(t); });
 }
 
 void Answer(SoupServerMessage* msg, const ServerResponse& response) {
@@ -175,10 +218,17 @@ void OnRequest(SoupServer*, SoupServerMessage* msg, const char*, GHashTable*, gp
         response.body = "handler failed";
       }
     }
-    if (response.never_answer || response.delay_ms > 0)
+    if (response.never_answer || response.delay_ms > 0) {
       Hold(state, msg, std::move(response));
-    else
+    } else if (response.trickle_bytes > 0) {
+      soup_server_message_set_status(msg, static_cast<guint>(response.status), nullptr);
+      SoupMessageHeaders* headers = soup_server_message_get_response_headers(msg);
+      for (const auto& [name, value] : response.headers)
+        soup_message_headers_append(headers, name.c_str(), value.c_str());
+      AnswerTrickle(state, msg, response);
+    } else {
       Answer(msg, response);
+    }
   });
 }
 
@@ -209,6 +259,11 @@ HttpServer::~HttpServer() {
   soup_server_remove_handler(state_->server, nullptr);
   soup_server_disconnect(state_->server);
   while (!state_->held.empty()) Release(state_.get(), state_->held.begin()->first);
+  for (const auto& t : state_->trickles) {
+    CancelTimer(t->timer);
+    g_signal_handlers_disconnect_by_data(t->msg, t.get());
+    g_object_unref(t->msg);
+  }
   g_object_unref(state_->server);
 }
 

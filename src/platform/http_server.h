@@ -31,6 +31,11 @@ struct ServerResponse {
   // At or above 0: the whole body's length is announced, this many bytes of it
   // are sent, and then the connection is dropped.
   long cut_after = -1;
+  // Above 0: the whole body's length is announced and the body goes out this
+  // many bytes at a time, one piece every trickle_ms (a platform timer), as
+  // from a slow server.
+  std::size_t trickle_bytes = 0;
+  int trickle_ms = 0;
 };
 
 class HttpServer {

@@ -100,6 +100,14 @@ std::string ListBox::Cell(int row, int column) const {
   return out;
 }
 
+void ListBox::SetCell(int row, int column, const std::string& text) {
+  GtkTreeIter iter;
+  if (row < 0 || column < 0 || column >= impl_->columns ||
+      !gtk_tree_model_iter_nth_child(GTK_TREE_MODEL(impl_->store), &iter, nullptr, row))
+    return;
+  gtk_list_store_set(impl_->store, &iter, column, text.c_str(), -1);
+}
+
 int ListBox::SelectedRow() const {
   GtkTreeModel* model = nullptr;
   GtkTreeIter iter;

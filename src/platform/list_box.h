@@ -27,6 +27,8 @@ class ListBox : public View {
   void AddRow(const std::vector<std::string>& cells);
   int RowCount() const;
   std::string Cell(int row, int column) const;
+  // Rewrites one cell in place; nothing for a cell out of range.
+  void SetCell(int row, int column, const std::string& text);
 
   // The selected row, -1 for none.
   int SelectedRow() const;

@@ -37,7 +37,18 @@ bool OpenFileInApplication(const std::string& name, const std::filesystem::path&
 
 bool OpenFileWithDefaultApp(const std::filesystem::path& file, const std::string& content_type) {
   if (hook) return hook("default:" + content_type, file.string());
-  GAppInfo* info = g_app_info_get_default_for_type(content_type.c_str(), FALSE);
+  std::string type = content_type;
+  if (type.empty()) {
+    // The file's own type, as the file manager sees it.
+    GFile* target = g_file_new_for_path(file.c_str());
+    GFileInfo* about = g_file_query_info(target, G_FILE_ATTRIBUTE_STANDARD_CONTENT_TYPE,
+                                         G_FILE_QUERY_INFO_NONE, nullptr, nullptr);
+    if (about && g_file_info_get_content_type(about)) type = g_file_info_get_content_type(about);
+    if (about) g_object_unref(about);
+    g_object_unref(target);
+    if (type.empty()) return false;
+  }
+  GAppInfo* info = g_app_info_get_default_for_type(type.c_str(), FALSE);
   if (!info) return false;
   const bool ok = LaunchWith(info, file);
   g_object_unref(info);

@@ -12,7 +12,8 @@ namespace platform {
 // the file as its one argument. False when there is none or it did not start.
 bool OpenFileInApplication(const std::string& name, const std::filesystem::path& file);
 // Opens the file with the desktop's default application for the content type
-// ("application/pdf"); false when there is none or it did not start.
+// ("application/pdf"), or for the file's own type when the type is empty;
+// false when there is none or it did not start.
 bool OpenFileWithDefaultApp(const std::filesystem::path& file, const std::string& content_type);
 
 namespace testing {

@@ -107,7 +107,7 @@ class MainWindow : public platform::Window,
   // The downloads tool's tooltip follows the running downloads.
   void RefreshDownloadIcon() override;
   // The downloads popover at the downloads tool, unless it closed under 400 ms ago.
-  void ShowDownloadsFlyout();
+  void ShowDownloadsFlyout() override;
   // Opens the one preferences window (with the current page's address) or brings it forward.
   void ShowPreferences();
   // After the preferences closed: a start page shown in the current tab is written anew; the chrome.

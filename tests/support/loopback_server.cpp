@@ -20,6 +20,8 @@ platform::ServerResponse ToServer(const Response& r) {
   out.delay_ms = r.delay_ms;
   out.never_answer = r.never_answer;
   out.cut_after = r.cut_after;
+  out.trickle_bytes = r.trickle_bytes;
+  out.trickle_ms = r.trickle_ms;
   return out;
 }
 

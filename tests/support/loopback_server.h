@@ -30,6 +30,8 @@ struct Response {
   int delay_ms = 0;           // on the platform timers, so a virtual clock holds it back too
   bool never_answer = false;  // for time-outs
   long cut_after = -1;        // a connection cut after this many body bytes (the length sent is the whole)
+  std::size_t trickle_bytes = 0;  // above 0: the body goes out this many bytes at a time,
+  int trickle_ms = 0;             // one piece every trickle_ms (platform timers)
 };
 
 class LoopbackServer {

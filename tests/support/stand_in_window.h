@@ -49,6 +49,7 @@ class StandInWindow : public MainWindowHooks {
   }
   void ApplyPrefs() override { Count("prefs"); }
   void RefreshDownloadIcon() override { Count("downloads"); }
+  void ShowDownloadsFlyout() override { Count("flyout"); }
   void ActivateTab(int index) override { Count(("activate " + std::to_string(index)).c_str()); }
   void CloseTabAt(int index) override { Count(("close " + std::to_string(index)).c_str()); }
   void ReadAloudChanged() override {}
