@@ -203,7 +203,8 @@ void Window::Resize(int width, int height) {
   height = std::max(height, 1);
   // Before the first showing the size asked is also the size to open at: a
   // window made fixed (not resizable) is held at its default size or more.
-  if (!gtk_widget_get_mapped(impl_->window.get())) gtk_window_set_default_size(impl_->win(), width, height);
+  if (!gtk_widget_get_mapped(impl_->window.get()))
+    gtk_window_set_default_size(impl_->win(), width, height);
   gtk_window_resize(impl_->win(), width, height);
 }
 

@@ -45,9 +45,10 @@ TEST_F(FeedbackPageLookTest, AFocusedFieldWearsTheAccentInBothLooks) {
     platform::AppLook look;
     std::string mode, look_of_focus;
   };
-  for (const Case& c : {Case{platform::AppLook::Light, "bug", "true rgb(255, 106, 61) rgba(255, 106, 61, 0.12)"},
-                        Case{platform::AppLook::Dark, "bug", "true rgb(255, 106, 61) rgba(255, 106, 61, 0.12)"},
-                        Case{platform::AppLook::Dark, "idea", "true rgb(138, 92, 246) rgba(110, 100, 246, 0.12)"}}) {
+  const std::string bug = "true rgb(255, 106, 61) rgba(255, 106, 61, 0.12)";
+  const std::string idea = "true rgb(138, 92, 246) rgba(110, 100, 246, 0.12)";
+  for (const Case& c : {Case{platform::AppLook::Light, "bug", bug}, Case{platform::AppLook::Dark, "bug", bug},
+                        Case{platform::AppLook::Dark, "idea", idea}}) {
     platform::SetAppLook(c.look);
     FeedbackPage::StartMode = c.mode;
     LoadURL(FeedbackPage::WritePage(false));
