@@ -199,7 +199,13 @@ void Window::SetFrame(const Rect& frame) {
 void Window::Move(int x, int y) { gtk_window_move(impl_->win(), x, y); }
 
 void Window::Resize(int width, int height) {
-  gtk_window_resize(impl_->win(), width > 0 ? width : 1, height > 0 ? height : 1);
+  width = std::max(width, 1);
+  height = std::max(height, 1);
+  // Before the first showing the size asked is also the size to open at: a
+  // window made fixed (not resizable) is held at its default size or more.
+  if (!gtk_widget_get_mapped(impl_->window.get()))
+    gtk_window_set_default_size(impl_->win(), width, height);
+  gtk_window_resize(impl_->win(), width, height);
 }
 
 Size Window::ContentSize() const { return content_layout::CurrentSize(GTK_LAYOUT(impl_->content)); }

@@ -10,6 +10,7 @@
 #include "cards/about_window.h"
 #include "cards/text_prompt_window.h"
 #include "platform/loop.h"
+#include "platform/modal.h"
 #include "platform/pointer_input.h"
 #include "platform/process.h"
 #include "window/main_window_fixture.h"
@@ -105,6 +106,23 @@ TEST_F(TextPromptInputTest, EscapeCancels) {
   EXPECT_TRUE(WaitUntil([&] { return sent_.has_value(); }));
   EXPECT_FALSE(prompt.Accepted);
   EXPECT_EQ(prompt.ResultText, "");
+}
+
+// The prompt keeps its designed size once it is a fixed modal window, whatever
+// size a window starts at before it is given one.
+TEST_F(TextPromptInputTest, OpensAtItsDesignedSize) {
+  TextPromptWindow prompt;
+  prompt.Setup("Nom du test", "Nom :", "");
+  std::optional<platform::Rect> asked;
+  platform::modal::testing::SetHook([&](platform::Window& w) {
+    asked = w.Frame();
+    prompt.CancelButton_Pressed();
+  });
+  prompt.ShowModal();
+  platform::modal::testing::SetHook(nullptr);
+  ASSERT_TRUE(asked.has_value());
+  EXPECT_EQ(asked->width, 520);
+  EXPECT_EQ(asked->height, 160);
 }
 
 TEST_F(TextPromptInputTest, BlanksOnlyGiveNothing) {

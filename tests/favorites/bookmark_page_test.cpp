@@ -79,6 +79,8 @@ class BookmarkPageTest : public testsupport::PageViewTest {
   void SetUp() override {
     PageViewTest::SetUp();
     if (HasFatalFailure()) return;
+    // Before the test's rows: the first translated page would load the settings and replace them.
+    Settings::Load();
     Loc::testing::Reset();
     Settings::AppLanguage = "fr";
     web_->AddUserScript(
@@ -224,8 +226,7 @@ TEST_F(BookmarkPageTest, KeysClicksAndTheContextMenuSendTheirCommands) {
   EXPECT_EQ(NextCommand(), "newfolder?");
 }
 
-// Off until the page's reload with its view state is mended on the merged program.
-TEST_F(BookmarkPageTest, DISABLED_InlineEditsSendOnlyANewValue) {
+TEST_F(BookmarkPageTest, InlineEditsSendOnlyANewValue) {
   SetRows({"Work", "A"}, {"", "https://a.test/"}, {"", ""});
   ShowPage();
   auto edit = [&](int row, const char* cell, const std::string& value, const char* key) {
@@ -250,8 +251,7 @@ TEST_F(BookmarkPageTest, DISABLED_InlineEditsSendOnlyANewValue) {
   EXPECT_EQ(Js("__errors.join('|')"), "");
 }
 
-// Off until the page's reload with its view state is mended on the merged program.
-TEST_F(BookmarkPageTest, DISABLED_ADropSendsTheMoveOfItsPlace) {
+TEST_F(BookmarkPageTest, ADropSendsTheMoveOfItsPlace) {
   // 0 Work: 1 In; 2 Top; 3 Other (folder)
   SetRows({"Work", "In", "Top", "Other"}, {"", "https://in.test/", "https://top.test/", ""},
           {"", "Work", "", ""});
@@ -292,8 +292,7 @@ TEST_F(BookmarkPageTest, DISABLED_ADropSendsTheMoveOfItsPlace) {
   }
 }
 
-// Off until the page's reload with its view state is mended on the merged program.
-TEST_F(BookmarkPageTest, DISABLED_OpenFoldersAndScrollSurviveAReloadAndANewFolderOpensForRenaming) {
+TEST_F(BookmarkPageTest, OpenFoldersAndScrollSurviveAReloadAndANewFolderOpensForRenaming) {
   List titles{"Work", "In"}, urls{"", "https://in.test/"}, folders{"", "Work"};
   for (int i = 0; i < 40; ++i) {
     titles.push_back("F" + std::to_string(i));

@@ -13,7 +13,9 @@ namespace testsupport {
 
 class PageViewTest : public DisplayTest {
  protected:
-  explicit PageViewTest(platform::Size size = {800, 600}) : size_(size) {}
+  // own_screen: as for DisplayTest, for a page that needs the input focus.
+  explicit PageViewTest(platform::Size size = {800, 600}, const char* own_screen = nullptr)
+      : DisplayTest(own_screen), size_(size) {}
 
   void SetUp() override {
     DisplayTest::SetUp();

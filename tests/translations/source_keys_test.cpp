@@ -74,16 +74,9 @@ bool HasKey(const std::set<std::string>& keys, const std::string& text) {
   return false;
 }
 
-// Texts the program shows whose rows the tables do not have yet: they show as written in every
-// language. Each one is a known gap, listed here so that no new one passes unseen.
-const std::set<std::string> kKnownWithoutKey = {
-    "Tous droits réservés.",  // the About box's rights line
-};
-
 std::vector<std::string> TextsWithoutKey(const fs::path& root) {
   std::vector<std::string> missing;
   for (const Found& f : LiteralsPassedToLoc(root)) {
-    if (kKnownWithoutKey.count(f.text)) continue;
     for (const std::string& lang : translations::Languages()) {
       std::set<std::string> keys;
       for (const auto& row : translations::Rows(lang)) keys.insert(row.key);
