@@ -23,12 +23,6 @@ namespace files = platform::files;
 using testsupport::Request;
 using testsupport::Response;
 
-std::string Body(std::size_t size) {
-  std::string body(size, '\0');
-  for (std::size_t i = 0; i < size; ++i) body[i] = static_cast<char>('a' + (i * 7 + i / 251) % 26);
-  return body;
-}
-
 class DownloadItemTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -99,7 +93,7 @@ TEST_F(DownloadItemTest, AServerErrorFailsWithItsStatusAndLeavesTheBodyOut) {
 // A cut leaves the partial file with its attributes; the resume asks for the
 // rest with a range and the file's validator, and the tail is checked first.
 TEST_F(DownloadItemTest, ACutDownloadResumesWithARangeAndARestartWhenTheFileChanged) {
-  const std::string whole = Body(300000);
+  const std::string whole = testsupport::PatternBody(300000);
   std::string etag = "\"v1\"";
   std::string served = whole;
   bool cut = true;
@@ -152,7 +146,7 @@ TEST_F(DownloadItemTest, ACutDownloadResumesWithARangeAndARestartWhenTheFileChan
   item = Last();
   ASSERT_TRUE(WaitFinished(item));
   cut = false;
-  served = Body(200000).replace(0, 5, "fresh");
+  served = testsupport::PatternBody(200000).replace(0, 5, "fresh");
   etag = "\"v2\"";
   item->ResumeDownload();
   ASSERT_TRUE(WaitFinished(item));
@@ -194,7 +188,7 @@ TEST_F(DownloadItemTest, ARedirectToAnotherHostCarriesNoCookie) {
 }
 
 TEST_F(DownloadItemTest, APartialFileFromAnEarlierRunResumesOnlyAfterTheUserAgrees) {
-  const std::string whole = Body(5000);
+  const std::string whole = testsupport::PatternBody(5000);
   server_.Route("/doc.iso", [&](const Request& r) {
     auto range = r.headers.find("range");
     if (range == r.headers.end()) return Response{.content_type = "application/octet-stream", .body = whole};

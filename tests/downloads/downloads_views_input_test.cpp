@@ -25,12 +25,6 @@ using testinput::Xdo;
 using testsupport::Request;
 using testsupport::Response;
 
-std::string Body(std::size_t size) {
-  std::string body(size, '\0');
-  for (std::size_t i = 0; i < size; ++i) body[i] = static_cast<char>('a' + (i * 13 + i / 97) % 26);
-  return body;
-}
-
 // The launcher-entry signals on the session bus, heard on a connection of their own.
 class LauncherListener {
  public:
@@ -130,7 +124,7 @@ class DownloadsViewsInputTest : public testsupport::InputWindowFixture {
 TEST_F(DownloadsViewsInputTest, ThePopoverFollowsADownloadAndStopsResumesOpensAndRevealsIt) {
   LauncherListener launcher;
   ASSERT_TRUE(launcher.Connected());
-  const std::string body = Body(200 * 1024);
+  const std::string body = testsupport::PatternBody(200 * 1024);
   RouteSlowFile("/files/data.bin", body);
   MainWindow* window = OpenAt({"a"}, {40, 30, 1100, 700});
   ASSERT_TRUE(WaitUntil([&] { return OnScreen(window->DownloadsIcon); }));
@@ -182,7 +176,7 @@ TEST_F(DownloadsViewsInputTest, ThePopoverFollowsADownloadAndStopsResumesOpensAn
 }
 
 TEST_F(DownloadsViewsInputTest, TheWindowStartsATypedAddressCancelsItAndClearsTheList) {
-  RouteSlowFile("/files/big.iso", Body(400 * 1024));
+  RouteSlowFile("/files/big.iso", testsupport::PatternBody(400 * 1024));
   server_.Route("/files/small.txt", Response{.content_type = "text/plain", .body = "small"});
   MainWindow* window = OpenAt({"a"}, {40, 30, 1100, 700});
   DownloadManager::Start(server_.URL("/files/small.txt"), "", "");

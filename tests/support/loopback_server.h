@@ -22,6 +22,14 @@ struct Request {
   std::string body;
 };
 
+// A body of that many letters with no short repeat, so that a part out of
+// place or missing shows in a comparison.
+inline std::string PatternBody(std::size_t size) {
+  std::string body(size, '\0');
+  for (std::size_t i = 0; i < size; ++i) body[i] = static_cast<char>('a' + (i * 7 + i / 251) % 26);
+  return body;
+}
+
 struct Response {
   int status = 200;
   std::string content_type = "text/html; charset=utf-8";
