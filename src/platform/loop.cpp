@@ -2,6 +2,7 @@
 
 #include <glib.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -165,12 +166,21 @@ bool RunLoopUntil(const std::function<bool()>& done, int timeout_ms) {
                                   nullptr, nullptr);
   bool ok = false;
   while (true) {
+    const std::int64_t checked = g_get_monotonic_time();
     if (done()) {
       ok = true;
       break;
     }
-    if (g_get_monotonic_time() >= deadline) break;
-    g_main_context_iteration(ctx, TRUE);
+    const std::int64_t now = g_get_monotonic_time();
+    if (now >= deadline) break;
+    // The loop turns for at least as long as the check took. A slow check (a
+    // read of the screen, on a busy machine) made between every two turns
+    // finds events ready at each turn, and the redraw, which runs only when
+    // nothing more urgent is ready, would never come.
+    const std::int64_t until = std::min(deadline, now + (now - checked));
+    do {
+      g_main_context_iteration(ctx, TRUE);
+    } while (g_get_monotonic_time() < until);
   }
   g_source_remove(tick);
   return ok;
