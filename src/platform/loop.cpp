@@ -160,8 +160,8 @@ bool RunLoopUntil(const std::function<bool()>& done, int timeout_ms) {
   GMainContext* ctx = g_main_context_default();
   // A steady tick wakes the loop so that states that change without an event
   // here (what the X server shows, another process's work) are seen at once,
-  // not only when the next event happens to come. It runs below the redraw so
-  // that a slow check cannot keep the window from painting.
+  // not only when the next event happens to come. It runs below the redraw,
+  // which it must never delay.
   guint tick = g_timeout_add_full(G_PRIORITY_LOW, 20, [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; },
                                   nullptr, nullptr);
   bool ok = false;

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/graphics.h"
@@ -127,6 +129,28 @@ TEST_F(CanvasTest, PaintsOverWhatLiesBeneathExceptWhereOpaque) {
   ASSERT_TRUE(Shows(105, 105, kRed));
   EXPECT_TRUE(Shows(200, 140, kGreen));
   EXPECT_TRUE(Shows(350, 25, kRed));
+}
+
+// A wait whose check is slow (it reads the screen back) on a busy loop (a
+// short timer is due again after every check) must still let the window paint.
+TEST_F(CanvasTest, ASlowWaitOnABusyLoopStillLetsTheWindowPaint) {
+  Color colour = kRed;
+  platform::Canvas patch;
+  patch.OnPaint = [&](platform::Graphics& g) {
+    g.SetColor(colour);
+    g.FillRect(0, 0, g.Width(), g.Height());
+  };
+  patch.PlaceIn(*window_, {0, 0, 400, 300});
+  Show();
+  ASSERT_TRUE(Shows(200, 150, kRed)) << Seen(200, 150);
+  platform::RepeatingTimer busy;
+  busy.Start(1, [] {});
+  colour = kBlue;
+  patch.Invalidate();
+  EXPECT_TRUE(WaitUntil([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return platform::SnapshotContent(*window_).PixelAt(200, 150) == kBlue;
+  })) << Seen(200, 150);
 }
 
 TEST_F(CanvasTest, AnOverlayAboveAWebViewTakesTheClicksWhereItLies) {
