@@ -45,6 +45,8 @@ class PasswordEditWindow : public platform::Window {
   // True once the entry was saved; false after a cancel.
   bool Accepted = false;
   PasswordFormView* View() { return mView.get(); }
+  // A page command taken and not yet run.
+  bool CommandWaiting() const { return !mPending.empty(); }
   const std::string& FileName() const { return mFile; }
 
  private:

@@ -19,9 +19,10 @@ std::set<std::string>& FormFilesInUse() {
 }  // namespace
 
 std::string FormTemplate() {
-  return Theme::Style(PageSlots::Fill(platform::Resource("pages/passwordform.html"),
-                                      {{"/*@passwordform.js*/", platform::Resource("pages/passwordform.js")}}),
-                      "passwordform");
+  const std::string script = platform::Resource("pages/passwordform.js");
+  const std::string page =
+      PageSlots::Fill(platform::Resource("pages/passwordform.html"), {{"/*@passwordform.js*/", script}});
+  return Theme::Style(page, "passwordform");
 }
 
 std::string TakeFormFile() {

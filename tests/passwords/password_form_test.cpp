@@ -126,7 +126,8 @@ TEST_F(PasswordFormSaveTest, AnEditChangesThatEntryOrNoneWhenItIsGone) {
   ASSERT_TRUE(Vault::Purge(Vault::IndexOfID(first_)));
   EXPECT_EQ(PasswordForm::Save(Payload("First", "one!", ""), Edit(first_)),
             "Le coffre n'a pas pu être enregistré.");
-  EXPECT_EQ(PasswordForm::Save(Payload("Blank", "pw", ""), Edit("")), "Le coffre n'a pas pu être enregistré.");
+  EXPECT_EQ(PasswordForm::Save(Payload("Blank", "pw", ""), Edit("")),
+            "Le coffre n'a pas pu être enregistré.");
   ASSERT_EQ(Vault::Count(), 1);
   EXPECT_EQ(Vault::TitleAt(0), "Second!");
 }
