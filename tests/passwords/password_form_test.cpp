@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/settings.h"
+#include "passwords/password_form_page.h"
 #include "platform/resources.h"
 #include "platform/script_context.h"
 #include "vault/vault_fixture.h"
@@ -84,6 +85,17 @@ TEST(PasswordFormTest, ChecksTrimCompleteTheSiteAndDeriveTheTitle) {
   EXPECT_EQ(kept.values.p, "   ");
   EXPECT_EQ(kept.values.o, "JBSWY3DP");
   EXPECT_EQ(kept.values.m, "  a\nb  ");
+}
+
+TEST(PasswordFormTest, FormsOpenAtOnceHaveAPageFileEach) {
+  const std::string first = PasswordPage::TakeFormFile();
+  const std::string second = PasswordPage::TakeFormFile();
+  EXPECT_EQ(first, "rezuvid_motdepasse_form.html");
+  EXPECT_EQ(second, "rezuvid_motdepasse_form2.html");
+  PasswordPage::ReleaseFormFile(first);
+  EXPECT_EQ(PasswordPage::TakeFormFile(), first);  // free again once its form has gone
+  PasswordPage::ReleaseFormFile(first);
+  PasswordPage::ReleaseFormFile(second);
 }
 
 class PasswordFormSaveTest : public testsupport::VaultFakesFixture {
