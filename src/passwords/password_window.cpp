@@ -6,6 +6,7 @@
 #include "core/main_windows.h"
 #include "core/numbers.h"
 #include "core/text.h"
+#include "passwords/password_edit_window.h"
 #include "passwords/password_page.h"
 #include "passwords/password_view.h"
 #include "passwords/pw_tools.h"
@@ -16,7 +17,7 @@
 #include "platform/window_style.h"
 #include "vault/vault.h"
 
-std::function<bool(int, PasswordWindow&)> PasswordWindow::EditForm;
+std::function<bool(int, PasswordWindow&)> PasswordWindow::EditForm = PasswordEditWindow::EditOver;
 std::function<void()> PasswordWindow::OpenImport;
 std::function<void(PasswordWindow&)> PasswordWindow::StartLeakCheck;
 

@@ -28,12 +28,16 @@ gboolean OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer data) {
 
 }  // namespace
 
-void Run(Window& window, const Keys& keys) {
+void Run(Window& window, const Keys& keys) { RunOver(window, nullptr, keys); }
+
+void RunOver(Window& window, Window* parent, const Keys& keys) {
   GtkWindow* native = NativeAccess::WindowOf(window);
+  GtkWindow* owner = parent && parent != &window ? NativeAccess::WindowOf(*parent) : nullptr;
   gtk_window_set_modal(native, TRUE);
   gtk_window_set_resizable(native, FALSE);
   gtk_window_set_type_hint(native, GDK_WINDOW_TYPE_HINT_DIALOG);
-  gtk_window_set_position(native, GTK_WIN_POS_CENTER);
+  if (owner) gtk_window_set_transient_for(native, owner);
+  gtk_window_set_position(native, owner ? GTK_WIN_POS_CENTER_ON_PARENT : GTK_WIN_POS_CENTER);
   SignalSet signals;
   signals.Connect(native, "key-press-event", G_CALLBACK(OnKeyPress), const_cast<Keys*>(&keys));
   window.Present();

@@ -18,6 +18,8 @@ struct Keys {
 
 // Shows the window centred as a modal dialog and returns once it is closed.
 void Run(Window& window, const Keys& keys = {});
+// The same as a child of parent (kept above it, centred on it) when there is one.
+void RunOver(Window& window, Window* parent, const Keys& keys = {});
 
 namespace testing {
 // While set, Run calls the hook with the window (shown) instead of waiting for a person.
