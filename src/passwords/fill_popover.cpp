@@ -112,7 +112,7 @@ void Draw(platform::Graphics& g, double x, double y, double w, double h, bool gl
     g.SetColor(Theme::Wash(238));
     g.FillRoundRect(x + kPad, line_top, w - 2 * kPad, kLineHeight, kLineRadius);
   }
-  const std::string line = expanded ? Loc::T("Autres mots de passe\u2026")
+  const std::string line = expanded ? Loc::T("Autres mots de passe…")
                                     : Loc::T("Autres mots de passe pour ") + host + "\u2026";
   SetFont(g, 14, false);
   g.SetColor(Theme::Ink());

@@ -56,7 +56,7 @@ void Draw(platform::Graphics& g, double x, double y, double w, double h, bool gl
   SetFont(g, 14.5, true);
   g.SetColor(Theme::Ink());
   if (IsDone(mode)) {
-    g.DrawText(Fit(g, Loc::T("Mot de passe enregistr\u00e9"), text_width), left, y + 33);
+    g.DrawText(Fit(g, Loc::T("Mot de passe enregistré"), text_width), left, y + 33);
     SetFont(g, 12.5, false);
     g.SetColor(Theme::Mut());
     g.DrawText(Fit(g, host, text_width), left, y + 51);
@@ -65,8 +65,8 @@ void Draw(platform::Graphics& g, double x, double y, double w, double h, bool gl
   }
   const bool update = Text::EqualsNoCase(mode, "update");
   const std::string title =
-      update ? Loc::T("Mettre \u00e0 jour le mot de passe ?") : Loc::T("Enregistrer le mot de passe ?");
-  const std::string action = update ? Loc::T("Mettre \u00e0 jour") : Loc::T("Enregistrer");
+      update ? Loc::T("Mettre à jour le mot de passe ?") : Loc::T("Enregistrer le mot de passe ?");
+  const std::string action = update ? Loc::T("Mettre à jour") : Loc::T("Enregistrer");
   g.DrawText(Fit(g, title, text_width), left, y + 30);
   SetFont(g, 12.5, false);
   g.DrawText(Fit(g, host, text_width), left, y + 48);
