@@ -206,8 +206,8 @@ TEST(DutchTableTest, RecurringTermsAreRenderedAlike) {
       {"compromis", {"gelekt"}},
       {"identifiant", {"inloggegevens"}},
   };
-  // A user name copied, and the identifier of an app, are not saved logins.
-  const std::set<int> not_a_login = {312, 362, 901};
+  // A user name copied or missing, and the identifier of an app, are not saved logins.
+  const std::set<int> not_a_login = {312, 362, 901, 1110};
   for (const Row& row : Dutch()) {
     if (row.value.empty()) continue;
     std::string key = Lower(row.key), value = Lower(row.value);
