@@ -35,8 +35,8 @@ std::string PasswordWindow::LeakConsent() {
 
 void PasswordWindow::LeakProgress(int done, int total) {
   if (mClosed || !View()) return;
-  CallHook("dorvLeakState", PwTools::JS(Loc::T("Vérification… ") + Numbers::Str(done) + "/" +
-                                        Numbers::Str(total)));
+  CallHook("dorvLeakState",
+           PwTools::JS(Loc::T("Vérification… ") + Numbers::Str(done) + "/" + Numbers::Str(total)));
 }
 
 void PasswordWindow::LeakDone(int found, int failed, int total) {

@@ -33,14 +33,14 @@ TEST(LeakCheckTest, CountInReadsTheFirstMatchingLineOfARangeReply) {
     long long count;
   } cases[] = {
       {other + ":3\n" + me + ":3861493\n", 3861493},
-      {other + ":3\r\n" + me + ":52\r\n", 52},                 // CR LF
-      {"1e4c9b93f3f0682250b6cf8331b7ee68fd8:7", 7},             // case ignored, no final LF
-      {"  " + me + ":9  \n", 9},                                 // blanks around the line
-      {other + ":12\n" + me + ":0\n", 0},                        // a padding line
-      {other + ":12\n", 0},                                      // not known
+      {other + ":3\r\n" + me + ":52\r\n", 52},       // CR LF
+      {"1e4c9b93f3f0682250b6cf8331b7ee68fd8:7", 7},  // case ignored, no final LF
+      {"  " + me + ":9  \n", 9},                     // blanks around the line
+      {other + ":12\n" + me + ":0\n", 0},            // a padding line
+      {other + ":12\n", 0},                          // not known
       {"", 0},
       {"<html>garbled</html>", 0},
-      {me + ":1:2\n" + me + "\n" + me + ":4\n", 4},             // lines with two colons or none are skipped
+      {me + ":1:2\n" + me + "\n" + me + ":4\n", 4},              // lines with two colons or none are skipped
       {me + ":5\n" + me + ":6\n", 5},                            // the first match counts
       {me + ":12.9\n", 12},                                      // cut to a whole number
       {me + ":many\n", 0},                                       // no number
@@ -82,7 +82,8 @@ TEST_F(LeakTextsTest, TheOutcomeTellsFoundAndFailedPasswordsAndTheConsentNamesTh
   // Each piece goes through the tables; the brackets are added as they are.
   Loc::testing::Reset();
   Settings::AppLanguage = "en";
-  EXPECT_EQ(PasswordWindow::LeakSummary(3, 2, 10), "3 compromised passwords: see “Security”. (2 not checked)");
+  EXPECT_EQ(PasswordWindow::LeakSummary(3, 2, 10),
+            "3 compromised passwords: see “Security”. (2 not checked)");
   // The consent names the service's domain in every language.
   EXPECT_EQ(PasswordWindow::LeakConsent().rfind("For each password", 0), 0u) << PasswordWindow::LeakConsent();
   EXPECT_NE(PasswordWindow::LeakConsent().find("(api.pwnedpasswords.com)"), std::string::npos);
