@@ -237,7 +237,7 @@ TEST_F(PasswordLeaksTest, TheCheckAsksEachPrefixOnceMarksTheLeakedAndSavesTheCou
   EXPECT_EQ(server_.RequestCount(RangePath("letmein")), 3u);
 }
 
-TEST_F(PasswordLeaksTest, ALockStopsTheRunBeforeTheNextEntryAndSavesNothing) {
+TEST_F(PasswordLeaksTest, ALockStopsTheRunAndSavesNothingAndAClosedManagerHearsNoMore) {
   const std::vector<std::string> ids = FillVault({"password", "Tr0ub4dor&3xyzQ!", "letmein"});
   server_.Route(RangePath("password"),
                 testsupport::Response{.content_type = "text/plain", .body = Suffix("password") + ":12\n"});
@@ -263,6 +263,31 @@ TEST_F(PasswordLeaksTest, ALockStopsTheRunBeforeTheNextEntryAndSavesNothing) {
   EXPECT_EQ(Page("document.body.classList.contains('locked')"), "true");
   EXPECT_EQ(server_.RequestCount(RangePath("letmein")), 0u);
   EXPECT_EQ(SavedCounts(ids), (std::vector<long long>{-1, -1, -1}));
+
+  // A lock while the last answer is out: the run ends as stopped, not as done.
+  ASSERT_TRUE(Vault::Trash(Vault::IndexOfID(ids[2])));
+  PressCheck();
+  ASSERT_TRUE(WaitUntil([&] { return server_.RequestCount(RangePath("Tr0ub4dor&3xyzQ!")) == 2; }));
+  Page("document.getElementById('toast').textContent='';1");
+  Vault::Lock();
+  clock_.Advance(kHeldMs);
+  EXPECT_TRUE(WaitUntil([&] { return Toast() == kOffline; })) << Toast();
+  EXPECT_FALSE(LeakCheck::Running());
+  EXPECT_EQ(SavedCounts(ids), (std::vector<long long>{-1, -1, -1}));
+
+  // The manager closes during a run and another one opens the vault again: the run goes on
+  // with what the file holds, and the new manager hears nothing of it.
+  PressCheck();
+  ASSERT_TRUE(WaitUntil([&] { return server_.RequestCount(RangePath("Tr0ub4dor&3xyzQ!")) == 3; }));
+  manager->Close();
+  EXPECT_FALSE(Vault::IsActive());
+  ASSERT_NE(OpenManager(), nullptr);
+  clock_.Advance(kHeldMs);
+  EXPECT_TRUE(WaitUntil([&] { return !LeakCheck::Running(); }));
+  Settle();
+  EXPECT_EQ(Label(), kIdle);
+  EXPECT_EQ(Toast(), "");
+  EXPECT_EQ(SavedCounts(ids), (std::vector<long long>{-1, 0, -1}));
 }
 
 TEST_F(PasswordLeaksTest, AServiceOutOfReachOrNotHttpsEndsWithTheConnectionText) {
