@@ -26,11 +26,13 @@ void PasswordWindow::StartLeakCheck() {
 }
 
 std::string PasswordWindow::LeakConsent() {
-  const std::string domain(translations::kBreachDomain);
-  return Loc::T("Pour chaque mot de passe, Dorv Web envoie au service Have I Been Pwned (" + domain +
-                ") seulement les 5 premiers caractères de son empreinte SHA-1 ; la comparaison se fait sur "
-                "votre Mac. Vos mots de passe ne quittent jamais l'ordinateur. Rien n'est vérifié sans votre "
-                "demande.");
+  // The table's key holds the domain: the text is whole before the lookup.
+  const std::string text =
+      "Pour chaque mot de passe, Dorv Web envoie au service Have I Been Pwned (" +
+      std::string(translations::kBreachDomain) +
+      ") seulement les 5 premiers caractères de son empreinte SHA-1 ; la comparaison se fait sur votre Mac. "
+      "Vos mots de passe ne quittent jamais l'ordinateur. Rien n'est vérifié sans votre demande.";
+  return Loc::T(text);
 }
 
 void PasswordWindow::LeakProgress(int done, int total) {
