@@ -6,6 +6,7 @@
 #include "core/main_windows.h"
 #include "core/numbers.h"
 #include "core/text.h"
+#include "passwords/leak_check.h"
 #include "passwords/password_edit_window.h"
 #include "passwords/password_page.h"
 #include "passwords/password_view.h"
@@ -19,7 +20,6 @@
 
 std::function<bool(int, PasswordWindow&)> PasswordWindow::EditForm = PasswordEditWindow::EditOver;
 std::function<void()> PasswordWindow::OpenImport;
-std::function<void(PasswordWindow&)> PasswordWindow::StartLeakCheck;
 
 namespace {
 std::string JS(const std::string& text) { return PwTools::JS(text); }
@@ -67,6 +67,7 @@ void PasswordWindow::Closing() {
   mClosed = true;
   mWatch.Stop();
   if (PasswordPage::Current == this) PasswordPage::Current = nullptr;
+  LeakCheck::Forget(this);
   // Closing the manager locks the vault for the whole program.
   Vault::Lock();
 }
@@ -132,7 +133,7 @@ void PasswordWindow::RunCommand(const PageCommand::Command& command) {
     Vault::Lock();
     ShowLocked();
   } else if (name == "pwleaks") {
-    if (StartLeakCheck) StartLeakCheck(*this);
+    StartLeakCheck();
   } else if (name == "pwimport") {
     if (OpenImport) OpenImport();
   } else if (name == "pwadd") {

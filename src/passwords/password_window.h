@@ -52,14 +52,22 @@ class PasswordWindow : public PageWindow {
   // Opens the address in a new tab of the frontmost browser window.
   static void OpenInBrowser(const std::string& url);
 
+  // The breach check's reports (password_leaks.cpp): done of total
+  // passwords dealt with, shown on the page's button; then the outcome in a
+  // toast, the button back to its idle label.
+  virtual void LeakProgress(int done, int total);
+  virtual void LeakDone(int found, int failed, int total);
+  // The toast's text for an outcome.
+  static std::string LeakSummary(int found, int failed, int total);
+  // The consent question's explanation, naming the service's domain.
+  static std::string LeakConsent();
+
   // Work of other windows the page starts; nothing happens while unset.
   // The entry form for the entry at index (-1 a new one), modal over the
   // manager; true when it saved.
   static std::function<bool(int index, PasswordWindow& over)> EditForm;
   // Opens the import wizard.
   static std::function<void()> OpenImport;
-  // Starts the breach check of the vault's passwords for this window.
-  static std::function<void(PasswordWindow& window)> StartLeakCheck;
 
  private:
   PasswordWindow();
@@ -70,6 +78,8 @@ class PasswordWindow : public PageWindow {
   void Closing() override;
 
   void Watch();
+  // Asks the user's consent, opens the vault and starts the breach check.
+  void StartLeakCheck();
   void SendDetails(const std::string& id);
   void SendCode(const std::string& id, bool copy);
   void EditEntry(const std::string& id);

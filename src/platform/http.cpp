@@ -165,6 +165,7 @@ struct HttpConnection::Io {
     }
     if (!request.follow_redirects) soup_message_add_flags(msg, SOUP_MESSAGE_NO_REDIRECT);
     if (!request.decode_content) soup_message_disable_feature(msg, SOUP_TYPE_CONTENT_DECODER);
+    if (!request.use_cookies) soup_message_disable_feature(msg, SOUP_TYPE_COOKIE_JAR);
     SoupMessageHeaders* headers = soup_message_get_request_headers(msg);
     for (const auto& [name, value] : request.headers)
       soup_message_headers_append(headers, name.c_str(), value.c_str());

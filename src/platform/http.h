@@ -42,6 +42,9 @@ struct HttpRequest {
   // server is asked for none and bytes and lengths are those sent.
   bool decode_content = true;
   bool follow_redirects = true;
+  // Off: the session's cookie jar neither sends cookies with the request nor
+  // keeps those of its answer.
+  bool use_cookies = true;
   // Where a successful (2xx) body goes: empty keeps it in memory; else it is
   // streamed into this file, created or truncated, or appended to when append
   // is set (for a resumed download whose Range header the caller sets). Other
