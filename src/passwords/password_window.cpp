@@ -6,6 +6,7 @@
 #include "core/main_windows.h"
 #include "core/numbers.h"
 #include "core/text.h"
+#include "passwords/password_import_window.h"
 #include "passwords/password_page.h"
 #include "passwords/password_view.h"
 #include "passwords/pw_tools.h"
@@ -17,7 +18,7 @@
 #include "vault/vault.h"
 
 std::function<bool(int, PasswordWindow&)> PasswordWindow::EditForm;
-std::function<void()> PasswordWindow::OpenImport;
+std::function<void()> PasswordWindow::OpenImport = [] { PasswordImportWindow::MakeAndShow(); };
 std::function<void(PasswordWindow&)> PasswordWindow::StartLeakCheck;
 
 namespace {
