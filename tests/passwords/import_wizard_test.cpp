@@ -223,6 +223,44 @@ TEST_F(ImportWizardTest, EachWizardHoldsItsOwnLoginsAndClosingWipesThem) {
   EXPECT_EQ(first.Counts, (std::vector<long long>{2, 0, 0, 1}));
 }
 
+TEST_F(ImportWizardTest, AFailedImportOrSaveKeepsTheLoginsForARetry) {
+  TestWizard w;
+  w.Opening();
+  Pick(w, WriteCSV("export.csv", kTwoLogins));
+  w.WantTrash = false;
+
+  // The vault locks between the unlock and the import: no counts come back.
+  answers_ = {kPassword};
+  w.Act(ImportWizard::kMain);
+  clock_.Advance(1020);
+  Vault::Lock();
+  clock_.Advance(640);
+  EXPECT_EQ(w.TaskState, (std::vector<int>{2, 3}));
+  ASSERT_EQ(w.StepNo, CardKit::kFailurePage);
+  EXPECT_EQ(w.ErrText, "L'importation a échoué.");
+  EXPECT_EQ(w.Logins.Total(), 2);
+
+  // The vault file cannot be written: a folder stands in its place.
+  answers_ = {kPassword};
+  w.Act(ImportWizard::kMain);
+  clock_.Advance(1020);
+  fs::remove(LocalFile());
+  fs::create_directory(LocalFile());
+  clock_.Advance(640);
+  EXPECT_EQ(w.TaskState, (std::vector<int>{2, 3}));
+  ASSERT_EQ(w.StepNo, CardKit::kFailurePage);
+  EXPECT_EQ(w.ErrText, "Le coffre n'a pas pu être enregistré sur le disque.");
+  EXPECT_EQ(w.Logins.Total(), 2);
+
+  fs::remove(LocalFile());
+  w.Act(ImportWizard::kMain);
+  clock_.Advance(3000);
+  EXPECT_EQ(w.StepNo, CardKit::kDonePage);
+  ASSERT_EQ(w.Counts.size(), 4u);
+  EXPECT_EQ(w.Counts[3], 1);
+  EXPECT_EQ(w.Logins.Total(), 0);
+}
+
 TEST(ImportWizardName, LongFileNamesAreCutAfterFortyOneCharacters) {
   ImportWizard w;
   const std::string name44 = "é" + std::string(39, 'n') + ".csv";  // 44 characters, 45 bytes
