@@ -65,6 +65,8 @@ class MainWindowHooks {
   virtual void CloseTabAt(int index) = 0;
   // The read-aloud item's caption follows the reading.
   virtual void ReadAloudChanged() = 0;
+  // Opens the vault and the password manager, or brings the open manager forward.
+  virtual void ShowPasswords() = 0;
 };
 
 namespace MainWindows {

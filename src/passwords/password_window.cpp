@@ -8,6 +8,7 @@
 #include "core/text.h"
 #include "passwords/leak_check.h"
 #include "passwords/password_edit_window.h"
+#include "passwords/password_import_window.h"
 #include "passwords/password_page.h"
 #include "passwords/password_view.h"
 #include "passwords/pw_tools.h"
@@ -19,7 +20,7 @@
 #include "vault/vault.h"
 
 std::function<bool(int, PasswordWindow&)> PasswordWindow::EditForm = PasswordEditWindow::EditOver;
-std::function<void()> PasswordWindow::OpenImport;
+std::function<void()> PasswordWindow::OpenImport = [] { PasswordImportWindow::MakeAndShow(); };
 
 namespace {
 std::string JS(const std::string& text) { return PwTools::JS(text); }

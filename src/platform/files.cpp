@@ -87,15 +87,18 @@ ReadResult ReadFile(const fs::path& path, std::uintmax_t max_size) {
   int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     r.status = (errno == ENOENT || errno == ENOTDIR) ? ReadStatus::Missing : ReadStatus::Unreadable;
+    r.error = std::strerror(errno);
     return r;
   }
   struct stat st {};
   if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    r.error = std::strerror(S_ISDIR(st.st_mode) ? EISDIR : errno);
     close(fd);
     r.status = ReadStatus::Unreadable;
     return r;
   }
   if (st.st_size > 0 && static_cast<std::uintmax_t>(st.st_size) > max_size) {
+    r.error = std::strerror(EFBIG);
     close(fd);
     r.status = ReadStatus::Unreadable;
     return r;
@@ -107,6 +110,7 @@ ReadResult ReadFile(const fs::path& path, std::uintmax_t max_size) {
     ssize_t n = read(fd, buf, sizeof buf);
     if (n < 0) {
       if (errno == EINTR) continue;
+      r.error = std::strerror(errno);
       close(fd);
       r.status = ReadStatus::Unreadable;
       return r;
@@ -114,6 +118,7 @@ ReadResult ReadFile(const fs::path& path, std::uintmax_t max_size) {
     if (n == 0) break;
     data.append(buf, static_cast<size_t>(n));
     if (data.size() > max_size) {  // it grew while being read
+      r.error = std::strerror(EFBIG);
       close(fd);
       r.status = ReadStatus::Unreadable;
       return r;
@@ -260,6 +265,18 @@ bool Delete(const fs::path& path) {
   std::error_code ec;
   fs::remove_all(path, ec);
   return !Exists(path);
+}
+
+bool MoveToTrash(const fs::path& path, std::string* error) {
+  GFile* file = g_file_new_for_path(path.c_str());
+  GError* failure = nullptr;
+  const bool moved = g_file_trash(file, nullptr, &failure);
+  g_object_unref(file);
+  if (!moved) {
+    if (error) *error = failure ? failure->message : "";
+    if (failure) g_error_free(failure);
+  }
+  return moved;
 }
 
 std::optional<double> ModifiedTime(const fs::path& path) {

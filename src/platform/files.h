@@ -33,6 +33,7 @@ enum class ReadStatus { Ok, Missing, Unreadable };
 struct ReadResult {
   ReadStatus status = ReadStatus::Missing;
   std::string data;
+  std::string error;  // why it was not read, in the system's words
   bool ok() const { return status == ReadStatus::Ok; }
 };
 
@@ -77,6 +78,9 @@ bool Copy(const fs::path& from, const fs::path& to);
 bool Move(const fs::path& from, const fs::path& to);
 // Deletes a file or a whole folder; true when nothing is left at path.
 bool Delete(const fs::path& path);
+// Moves a file into the user's trash (the desktop's, under DataRoot() for the
+// home's file system); false, with the system's words in error, when it cannot.
+bool MoveToTrash(const fs::path& path, std::string* error = nullptr);
 // Modification time in seconds since 1970.
 std::optional<double> ModifiedTime(const fs::path& path);
 std::optional<std::uintmax_t> FileSize(const fs::path& path);

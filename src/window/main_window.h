@@ -637,7 +637,7 @@ class MainWindow : public platform::Window,
   // Unless the window is closing: opens the vault and the password manager,
   // or refreshes the open manager and brings it forward. A cancelled unlock
   // does nothing; any other failure is told.
-  void ShowPasswords();
+  void ShowPasswords() override;
   // The key tool: on an https page, or an http page on localhost, opens the
   // vault and fills the site's only account of the page's host at once, else
   // shows the menu of the site's accounts; other pages get a refusal.

@@ -53,6 +53,7 @@ class StandInWindow : public MainWindowHooks {
   void ActivateTab(int index) override { Count(("activate " + std::to_string(index)).c_str()); }
   void CloseTabAt(int index) override { Count(("close " + std::to_string(index)).c_str()); }
   void ReadAloudChanged() override {}
+  void ShowPasswords() override { Count("passwords"); }
 
   bool closing = false;
   bool is_private = false;

@@ -1,0 +1,175 @@
+#include "passwords/import_wizard.h"
+
+#include <filesystem>
+#include <optional>
+
+#include "core/loc.h"
+#include "core/main_windows.h"
+#include "core/text.h"
+#include "platform/crypto.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include "vault/vault.h"
+
+ImportWizard::ImportWizard() : CardKit(Policy{}) {}
+
+ImportWizard::~ImportWizard() = default;
+
+void ImportWizard::Opening() {
+  WantTrash = true;
+  SwTrash = 1;
+  BeginAppear();
+}
+
+void ImportWizard::Closing() {
+  Closed = true;
+  Logins.Clear();
+}
+
+void ImportWizard::Ease() {
+  CardKit::Ease();
+  SwTrash += ((WantTrash ? 1.0 : 0.0) - SwTrash) * 0.3;
+}
+
+void ImportWizard::Act(int id) {
+  if (id == kClose) {
+    CloseCard();
+    return;
+  }
+  if (Running) return;
+  switch (id) {
+    case kBack:
+      if (StepNo == kReadyPage || StepNo == kFailurePage) GoStep(kIntroPage);
+      break;
+    case kMain:
+      if (StepNo == kIntroPage)
+        ChooseFile();
+      else if (StepNo == kReadyPage)
+        StartImport();
+      else if (StepNo == kDonePage)
+        CloseCard();
+      else if (StepNo == kFailurePage)
+        FailedAfterRead ? StartImport() : ChooseFile();
+      break;
+    case kOpenManager:
+      if (StepNo == kDonePage) {
+        const std::weak_ptr<char> alive = alive_;
+        ShowManager();  // may ask for the session password first
+        if (!alive.expired()) CloseCard();
+      }
+      break;
+    case kTrashSwitch:
+      if (StepNo == kReadyPage) WantTrash = !WantTrash;
+      break;
+    default:
+      break;
+  }
+}
+
+void ImportWizard::ShowManager() {
+  for (MainWindowHooks* main : MainWindows::FrontToBack()) {
+    if (!main || main->IsClosing() || !main->WebAppID().empty()) continue;
+    main->ShowPasswords();
+    return;
+  }
+}
+
+void ImportWizard::ChooseFile() {
+  const std::weak_ptr<char> alive = alive_;
+  const std::optional<std::string> path = platform::dialogs::ChooseFileToOpen(DialogParent());
+  if (alive.expired() || Closed || !path) return;
+  platform::files::ReadResult read = platform::files::ReadFile(*path, kMaxFileBytes);
+  if (!read.ok()) {
+    FailImport("Lecture impossible : " + read.error, false);
+    return;
+  }
+  std::string text = Text::ValidUTF8(read.data);
+  platform::crypto::Wipe(read.data);
+  const int n = Logins.Parse(text);
+  platform::crypto::Wipe(text);
+  if (n == 0) {
+    FailImport(Loc::T("Aucun identifiant trouvé. Le fichier doit être un CSV avec les colonnes Title, URL, "
+                      "Username et Password."),
+               false);
+    return;
+  }
+  PickedFile = *path;
+  GoStep(kReadyPage);
+}
+
+void ImportWizard::StartImport() {
+  if (Logins.Total() == 0) {
+    GoStep(kIntroPage);
+    return;
+  }
+  std::vector<TaskStep> steps = {{kUnlockRow, Loc::T("Déverrouillage du coffre")},
+                                 {kSaveRow, Loc::T("Chiffrement et enregistrement")}};
+  if (WantTrash) steps.push_back({kCleanRow, Loc::T("Nettoyage du fichier")});
+  ErrText.clear();
+  TrashMsg.clear();
+  StartTask(steps);
+}
+
+void ImportWizard::DoTask() {
+  if (Closed || !Running) return;
+  if (Phase < 0 || Phase >= static_cast<int>(TaskKind.size())) {
+    Running = false;
+    return;
+  }
+  const auto row = static_cast<std::size_t>(Phase);
+  switch (TaskKind[row]) {
+    case kUnlockRow: {
+      const std::weak_ptr<char> alive = alive_;
+      const int code = Vault::Unlock(Loc::T("importer vos mots de passe dans le coffre"));
+      if (alive.expired() || Closed || !Running) return;  // closed while the prompt was up
+      if (code != 0) {
+        TaskState[row] = kFailed;
+        FailImport(Vault::ErrorText(code), true);
+        return;
+      }
+      break;
+    }
+    case kSaveRow:
+      Counts = Logins.Apply();
+      if (Counts.size() < 4) {
+        TaskState[row] = kFailed;
+        FailImport(Loc::T("L'importation a échoué."), true);
+        return;
+      }
+      if (Counts[3] == 0) {
+        TaskState[row] = kFailed;
+        FailImport(Loc::T("Le coffre n'a pas pu être enregistré sur le disque."), true);
+        return;
+      }
+      Logins.Clear();
+      break;
+    case kCleanRow:
+      TrashMsg = TrashPickedFile();
+      break;
+    default:
+      break;
+  }
+  EndStep(kDone);
+}
+
+std::string ImportWizard::TrashPickedFile() {
+  if (PickedFile.empty()) return "";
+  if (platform::files::MoveToTrash(PickedFile))
+    return Loc::T("Le fichier CSV a été placé dans la corbeille : videz-la pour l'effacer définitivement.");
+  return Loc::T(
+      "Le fichier CSV n'a pas pu être déplacé : supprimez-le vous-même, il contient vos mots de passe en "
+      "clair.");
+}
+
+void ImportWizard::FailImport(const std::string& message, bool after_read) {
+  ErrText = message;
+  FailedAfterRead = after_read;
+  FailTask();
+}
+
+std::string ImportWizard::FileName() const {
+  if (PickedFile.empty()) return "";
+  const std::string name = std::filesystem::path(PickedFile).filename().string();
+  if (Text::LeftChars(name, 44) == name) return name;
+  return Text::LeftChars(name, 41) + "…";
+}

@@ -1,0 +1,83 @@
+#pragma once
+// The password import wizard as a card: five pages (0 how to export and the
+// file button, 1 what the file holds and the Trash switch, 2 the import's
+// progress ring and task rows, 3 the counts, 4 the failure and a retry), the
+// file reading, and the task that unlocks the vault, imports and saves, then
+// moves the CSV file to the trash when asked. The logins read stay in the
+// wizard's own store until the import has saved them or the wizard closes.
+//
+// This is the card without its window (passwords/password_import_window.h
+// gives it one), so that its steps run on the virtual clock in tests.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cards/card_kit.h"
+#include "passwords/pw_import.h"
+
+namespace platform {
+class Window;
+}
+
+class ImportWizard : public CardKit {
+ public:
+  static constexpr int kWidth = 560;
+  static constexpr int kHeight = 560;
+  // Hit ids.
+  enum : int { kBack = 1, kMain = 2, kOpenManager = 3, kClose = 4, kTrashSwitch = 20 };
+  // Pages.
+  enum : int { kIntroPage = 0, kReadyPage = 1 };
+  // Task rows.
+  enum : int { kUnlockRow = 1, kSaveRow = 2, kCleanRow = 3 };
+  // The largest file read: far above any export of logins.
+  static constexpr std::uintmax_t kMaxFileBytes = 32u << 20;
+
+  ImportWizard();
+  ~ImportWizard() override;
+
+  // The window opens: the Trash switch on, the card fades in, frames start.
+  void Opening();
+  // The window closed: no further frame or task step, and the logins read
+  // are wiped from memory.
+  void Closing();
+
+  void Act(int id) override;
+  // The open-file dialog, then the file read and its logins held.
+  void ChooseFile();
+  void StartImport();
+  void DoTask() override;
+  // Moves the file read to the trash; the words for the done page, "" when no file was read.
+  std::string TrashPickedFile();
+  void FailImport(const std::string& message, bool after_read);
+  // The file's name for the ready page, cut to 41 characters and "…" past 44.
+  std::string FileName() const;
+  void DrawPage(platform::Graphics& g, int page, double dx, double alpha) override;
+  void Ease() override;
+
+  // The window that owns the dialogs; none without a window.
+  virtual platform::Window* DialogParent() { return nullptr; }
+  // Opens the password manager from the frontmost browser window, if any.
+  virtual void ShowManager();
+
+  std::vector<long long> Counts;
+  std::string ErrText;
+  bool FailedAfterRead = false;
+  std::string PickedFile;  // path of the file last read with at least one login; "" until then
+  double SwTrash = 0;
+  std::string TrashMsg;
+  bool WantTrash = true;
+  PwImport Logins;
+
+ private:
+  void DrawIntro(platform::Graphics& g, double dx, double a);
+  void DrawReady(platform::Graphics& g, int page, double dx, double a);
+  void DrawImporting(platform::Graphics& g, double dx, double a);
+  void DrawDone(platform::Graphics& g, double dx, double a);
+  void DrawFailed(platform::Graphics& g, double dx, double a);
+  void Card(platform::Graphics& g, double x, double y, double w, double h, double a) const;
+
+  // Expires with the wizard: a modal dialog may outlive it.
+  std::shared_ptr<char> alive_ = std::make_shared<char>();
+};

@@ -1,0 +1,295 @@
+// The import wizard's five pages, painted on the card at every frame. Every
+// colour is drawn as it is in both looks; the buttons stay in place during a
+// page slide and only fade.
+#include <algorithm>
+#include <cmath>
+
+#include "core/loc.h"
+#include "core/text.h"
+#include "passwords/import_wizard.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+platform::Font UiFont(double size) { return platform::Font{"", size, false, false}; }
+
+struct Rgb {
+  int r, g, b;
+};
+constexpr Rgb kInk{29, 29, 31};
+constexpr Rgb kBody{110, 110, 120};
+constexpr Rgb kPale{130, 130, 140};
+constexpr Rgb kSummary{80, 80, 90};
+constexpr Rgb kAccent{10, 100, 216};
+constexpr Rgb kGreen{52, 199, 89};
+constexpr Rgb kDeepGreen{48, 192, 85};
+constexpr Rgb kOrange{255, 159, 10};
+constexpr Rgb kNeutral{120, 120, 128};
+constexpr Rgb kSpinner{90, 90, 98};
+constexpr Rgb kWhite{255, 255, 255};
+
+double Radians(double degrees) { return degrees * kPi / 180; }
+
+}  // namespace
+
+void ImportWizard::Card(platform::Graphics& g, double x, double y, double w, double h, double a) const {
+  g.SetColor(Ink(kWhite.r, kWhite.g, kWhite.b, 0.62 * a));
+  g.FillRoundRect(x, y, w, h, 8);
+}
+
+void ImportWizard::DrawPage(platform::Graphics& g, int page, double dx, double alpha) {
+  if (alpha <= 0.01) return;
+  g.SetPenWidth(1);
+  switch (page) {
+    case kIntroPage:
+      DrawIntro(g, dx, alpha);
+      break;
+    case kReadyPage:
+      DrawReady(g, page, dx, alpha);
+      break;
+    case kProgressPage:
+      DrawImporting(g, dx, alpha);
+      break;
+    case kDonePage:
+      DrawDone(g, dx, alpha);
+      break;
+    case kFailurePage:
+      DrawFailed(g, dx, alpha);
+      break;
+    default:
+      break;
+  }
+}
+
+void ImportWizard::DrawIntro(platform::Graphics& g, double dx, double a) {
+  const double W = g.Width(), H = g.Height();
+  const double L = 36 + dx, CW = W - 72, BY = H - 36 - 38;
+  const double t = Now();
+
+  // The icon: three dots circling a key.
+  const double ix = 68 + dx, iy = 92;
+  g.SetColor(Ink(kAccent.r, kAccent.g, kAccent.b, 0.1 * a));
+  g.FillOval(ix - 34, iy - 34, 68, 68);
+  const Rgb dots[3] = {kGreen, kOrange, {27, 140, 242}};
+  for (int i = 0; i < 3; ++i) {
+    const double angle = 1.1 * t + 2.0944 * i;
+    g.SetColor(Ink(dots[i].r, dots[i].g, dots[i].b, a));
+    g.FillOval(ix + 33 * std::cos(angle) - 5, iy + 33 * std::sin(angle) - 5, 10, 10);
+  }
+  g.SetColor(Ink(kAccent.r, kAccent.g, kAccent.b, a));
+  g.FillOval(ix - 21, iy - 21, 42, 42);
+  g.SetColor(Ink(kWhite.r, kWhite.g, kWhite.b, a));
+  g.SetPenWidth(2.4);
+  g.StrokeOval(ix - 11, iy - 2, 11, 11);
+  g.DrawLine(ix - 3, iy + 1, ix + 9, iy - 11);
+  g.DrawLine(ix + 5, iy - 7, ix + 9, iy - 3);
+  g.DrawLine(ix + 2, iy - 4, ix + 5, iy - 1);
+  g.SetPenWidth(1);
+
+  T(g, Loc::T("Importer des mots de passe"), 120 + dx, 88, 20, true, kInk.r, kInk.g, kInk.b, a);
+  T(g, Loc::T("Depuis le Trousseau d'accès ou un autre navigateur."), 120 + dx, 112, 13.5, false, 100, 100,
+    110, a);
+
+  // The Passwords app's own words stay as written.
+  const std::string steps[3] = {"Ouvrez l'app Mots de passe de macOS.",
+                                "Choisissez Fichier > Exporter tous les mots de passe…, puis enregistrez le "
+                                "fichier CSV.",
+                                Loc::T("Revenez ici et choisissez ce fichier.")};
+  for (int i = 0; i < 3; ++i) {
+    const double y = 160 + 72 * i;
+    Card(g, L, y, CW, 62, a);
+    g.SetColor(Ink(kAccent.r, kAccent.g, kAccent.b, a));
+    g.FillOval(L + 16, y + 17, 28, 28);
+    TC(g, std::to_string(i + 1), L + 30, y + 37, 14, true, kWhite.r, kWhite.g, kWhite.b, a);
+    const std::vector<std::string> lines = WrapLines(steps[i], UiFont(13.5), CW - 80);
+    const double first = lines.size() >= 2 ? y + 28 : y + 36;
+    for (std::size_t k = 0; k < lines.size(); ++k)
+      T(g, lines[k], L + 58, first + 18.0 * static_cast<double>(k), 13.5, false, kInk.r, kInk.g, kInk.b, a);
+  }
+
+  const std::vector<std::string> note = WrapLines(
+      Loc::T("Vos mots de passe sont chiffrés dans le coffre de Dorv Web. Le fichier CSV, lui, est en "
+             "clair : l'assistant propose de le placer dans la corbeille ensuite."),
+      UiFont(12), CW);
+  for (std::size_t k = 0; k < note.size(); ++k)
+    T(g, note[k], L, 388 + 17.0 * static_cast<double>(k), 12, false, kBody.r, kBody.g, kBody.b, a);
+
+  Btn(g, kIntroPage, kMain, Loc::T("Choisir le fichier CSV…"), W - 36 - 210, BY, 210, true, true, a);
+}
+
+void ImportWizard::DrawReady(platform::Graphics& g, int page, double dx, double a) {
+  const double W = g.Width(), H = g.Height();
+  const double L = 36 + dx, CW = W - 72, BY = H - 36 - 38, RX = W - 36 - 140;
+
+  Heading(g, Loc::T("Prêt à importer"), "Fichier : " + FileName(), 36, dx, a);
+
+  Card(g, L, 150, CW, 118, a);
+  g.SetColor(Ink(kAccent.r, kAccent.g, kAccent.b, a));
+  g.FillRoundRect(L + 16, 166, 44, 44, 6.5);
+  g.SetColor(Ink(kWhite.r, kWhite.g, kWhite.b, a));
+  g.SetPenWidth(2.2);
+  g.StrokeOval(L + 24, 181, 13, 13);
+  g.DrawLine(L + 35, 184, L + 51, 172);
+  g.DrawLine(L + 45, 177, L + 49, 181);
+  g.SetPenWidth(1);
+
+  T(g, Plural(Logins.Total(), Loc::T("identifiant"), Loc::T("identifiants")), L + 76, 188, 17, true, kInk.r,
+    kInk.g, kInk.b, a);
+  std::string detail;
+  if (const int otp = Logins.WithOTP(); otp > 0)
+    detail = Plural(otp, Loc::T("avec code unique"), Loc::T("avec code unique"));
+  if (const int notes = Logins.WithNotes(); notes > 0) {
+    if (!detail.empty()) detail += " · ";
+    detail += Plural(notes, Loc::T("avec notes"), Loc::T("avec notes"));
+  }
+  if (detail.empty()) detail = Loc::T("Identifiants et mots de passe");
+  T(g, detail, L + 76, 208, 12.5, false, kBody.r, kBody.g, kBody.b, a);
+
+  std::string examples = "Ex. : " + Logins.SiteAt(0);
+  if (Logins.Total() >= 2) examples += ", " + Logins.SiteAt(1);
+  if (Logins.Total() >= 3) examples += ", " + Logins.SiteAt(2);
+  if (platform::MeasureText(examples, UiFont(12)).width > CW - 92)
+    examples = Text::LeftChars(examples, 48) + "…";
+  T(g, examples, L + 76, 234, 12, false, kPale.r, kPale.g, kPale.b, a);
+
+  Card(g, L, 288, CW, 70, a);
+  T(g, Loc::T("Mettre le fichier CSV à la corbeille"), L + 18, 318, 14.5, true, kInk.r, kInk.g, kInk.b, a);
+  T(g, Loc::T("Il contient vos mots de passe en clair."), L + 18, 338, 12.5, false, kBody.r, kBody.g, kBody.b,
+    a);
+  DrawSwitch(g, W - 36 - 70 + dx, 308, SwTrash, a);
+  if (page == StepNo) AddHit(kTrashSwitch, L, 288, CW, 70);
+
+  Btn(g, kReadyPage, kBack, Loc::T("Retour"), 36, BY, 90, false, true, a);
+  Btn(g, kReadyPage, kMain, Loc::T("Importer"), RX, BY, 140, true, true, a);
+}
+
+void ImportWizard::DrawImporting(platform::Graphics& g, double dx, double a) {
+  const double W = g.Width();
+  const double cx = W / 2 + dx;
+  const double t = Now();
+
+  Heading(g, Loc::T("Importation en cours"), Loc::T("Une authentification peut vous être demandée."), 36, dx,
+          a);
+
+  auto dot = [&](double degrees, double diameter) {
+    const double angle = Radians(degrees - 90);
+    g.FillOval(cx + 62 * std::cos(angle) - diameter / 2, 232 + 62 * std::sin(angle) - diameter / 2, diameter,
+               diameter);
+  };
+  g.SetColor(Ink(kNeutral.r, kNeutral.g, kNeutral.b, 0.16 * a));
+  for (int d = 0; d <= 356; d += 4) dot(d, 9);
+  g.SetColor(Ink(kAccent.r, kAccent.g, kAccent.b, a));
+  const int reach = static_cast<int>(std::floor(360 * std::clamp(Ring, 0.0, 1.0)));
+  for (int d = 0; d <= reach; d += 2) dot(d, 9);
+  if (Running) {
+    g.SetColor(Ink(kWhite.r, kWhite.g, kWhite.b, 0.9 * a));
+    g.FillOval(cx + 62 * std::cos(3.2 * t) - 2.5, 232 + 62 * std::sin(3.2 * t) - 2.5, 5, 5);
+  }
+  TC(g, std::to_string(std::lround(100 * Ring)) + " %", cx, 242, 30, true, kInk.r, kInk.g, kInk.b, a);
+
+  for (std::size_t j = 0; j < TaskState.size() && j < TaskText.size(); ++j) {
+    const double x0 = (W - 380) / 2 + dx;
+    const double y0 = 342 + 34.0 * static_cast<double>(j);
+    const double mx = x0 + 11, my = y0 + 11;
+    const int state = TaskState[j];
+    if (state == kDone) {
+      g.SetColor(Ink(kGreen.r, kGreen.g, kGreen.b, a));
+      g.FillOval(x0, y0, 22, 22);
+      DrawCheck(g, mx, my, 0.36, 1, kWhite.r, kWhite.g, kWhite.b, a);
+    } else if (state == kFailed) {
+      g.SetColor(Ink(kOrange.r, kOrange.g, kOrange.b, a));
+      g.FillOval(x0, y0, 22, 22);
+      TC(g, "–", mx, y0 + 16, 14, true, kWhite.r, kWhite.g, kWhite.b, a);
+    } else if (state == kRunning) {
+      g.SetPenWidth(2);
+      const int turn = static_cast<int>(std::floor(14 * t));
+      for (int k = 0; k < 12; ++k) {
+        const int s = ((turn - k + 120) % 12 + 12) % 12;
+        g.SetColor(Ink(kSpinner.r, kSpinner.g, kSpinner.b, (1 - s / 12.0) * a));
+        const double angle = Radians(30.0 * k - 90);
+        g.DrawLine(mx + 5 * std::cos(angle), my + 5 * std::sin(angle), mx + 10 * std::cos(angle),
+                   my + 10 * std::sin(angle));
+      }
+      g.SetPenWidth(1);
+    } else {
+      g.SetPenWidth(1.5);
+      g.SetColor(Ink(kNeutral.r, kNeutral.g, kNeutral.b, 0.3 * a));
+      g.StrokeOval(x0 + 1, y0 + 1, 20, 20);
+      g.SetPenWidth(1);
+    }
+    T(g, TaskText[j], x0 + 36, y0 + 16, 13.5, state == kRunning, kInk.r, kInk.g, kInk.b,
+      state == kWaiting ? 0.5 * a : a);
+  }
+}
+
+void ImportWizard::DrawDone(platform::Graphics& g, double dx, double a) {
+  const double W = g.Width(), H = g.Height();
+  const double cx = W / 2 + dx, CW = W - 72, BY = H - 36 - 38, RX = W - 36 - 140;
+  const double e = Now() - DoneStart;
+  const double k = std::min(e / 0.45, 1.0) - 1;
+
+  const double r = (e - 0.3) / 0.9;
+  if (DoneStart > 0 && r > 0 && r < 1) {
+    const double radius = 48 + 22 * r;
+    g.SetPenWidth(2);
+    g.SetColor(Ink(kGreen.r, kGreen.g, kGreen.b, 0.4 * (1 - r) * a));
+    g.StrokeOval(cx - radius, 150 - radius, 2 * radius, 2 * radius);
+    g.SetPenWidth(1);
+  }
+  const double R = 46 * (1 + 2.70158 * k * k * k + 1.70158 * k * k);
+  if (R > 2) {
+    g.SetColor(Ink(kGreen.r, kGreen.g, kGreen.b, a));
+    g.FillOval(cx - R, 150 - R, 2 * R, 2 * R);
+    g.SetColor(Ink(kWhite.r, kWhite.g, kWhite.b, 0.16 * a));
+    g.FillOval(cx - R + 0.12 * R, 150 - R + 0.06 * R, 1.76 * R, 0.9 * R);
+    g.SetColor(Ink(kDeepGreen.r, kDeepGreen.g, kDeepGreen.b, a));
+    g.FillOval(cx - R + 2, 150 - R + 2, 2 * R - 4, 2 * R - 4);
+    DrawCheck(g, cx, 150, 1.15, std::clamp((e - 0.22) / 0.5, 0.0, 1.0), kWhite.r, kWhite.g, kWhite.b, a);
+  }
+
+  TC(g, Loc::T("Importation terminée"), cx, 262, 24, true, kInk.r, kInk.g, kInk.b, a);
+  std::vector<std::string> summary;
+  if (Counts.size() >= 4) {
+    std::string first =
+        Plural(static_cast<int>(Counts[0]), Loc::T("identifiant ajouté"), Loc::T("identifiants ajoutés"));
+    if (Counts[1] > 0)
+      first += " · " + Plural(static_cast<int>(Counts[1]), Loc::T("mis à jour"), Loc::T("mis à jour"));
+    summary.push_back(first);
+    if (Counts[2] > 0)
+      summary.push_back(Plural(static_cast<int>(Counts[2]), Loc::T("identifiant déjà présent, ignoré"),
+                               Loc::T("identifiants déjà présents, ignorés")));
+  }
+  for (std::size_t i = 0; i < summary.size(); ++i)
+    TC(g, summary[i], cx, 296 + 24.0 * static_cast<double>(i), 14, false, kSummary.r, kSummary.g, kSummary.b,
+       a);
+  if (!TrashMsg.empty()) {
+    const std::vector<std::string> lines = WrapLines(TrashMsg, UiFont(12), CW - 40);
+    const double first = 296 + 24.0 * static_cast<double>(summary.size()) + 6;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+      TC(g, lines[i], cx, first + 17.0 * static_cast<double>(i), 12, false, kPale.r, kPale.g, kPale.b, a);
+  }
+
+  Btn(g, kDonePage, kOpenManager, Loc::T("Ouvrir les mots de passe"), 36, BY, 220, false, true, a);
+  Btn(g, kDonePage, kMain, Loc::T("Terminer"), RX, BY, 140, true, true, a);
+}
+
+void ImportWizard::DrawFailed(platform::Graphics& g, double dx, double a) {
+  const double W = g.Width(), H = g.Height();
+  const double cx = W / 2 + dx, CW = W - 72, BY = H - 36 - 38, RX = W - 36 - 140;
+
+  g.SetColor(Ink(kOrange.r, kOrange.g, kOrange.b, a));
+  g.FillOval(cx - 46, 150 - 46, 92, 92);
+  g.SetColor(Ink(kWhite.r, kWhite.g, kWhite.b, a));
+  g.FillRoundRect(cx - 4, 126, 8, 30, 2);
+  g.FillOval(cx - 5, 162, 10, 10);
+
+  TC(g, Loc::T("Importation impossible"), cx, 262, 24, true, kInk.r, kInk.g, kInk.b, a);
+  const std::vector<std::string> lines = WrapLines(ErrText, UiFont(13.5), CW - 30);
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    TC(g, lines[i], cx, 294 + 21.0 * static_cast<double>(i), 13.5, false, kSummary.r, kSummary.g, kSummary.b,
+       a);
+
+  Btn(g, kFailurePage, kBack, Loc::T("Retour"), 36, BY, 90, false, true, a);
+  Btn(g, kFailurePage, kMain, Loc::T("Réessayer"), RX, BY, 140, true, true, a);
+}
