@@ -59,7 +59,9 @@ class PasswordImportWindowTest : public testsupport::DisplayTest {
     for (platform::Window* w : platform::OpenWindows())
       if (auto* wizard = dynamic_cast<PasswordImportWindow*>(w)) found = wizard;
     EXPECT_NE(found, nullptr);
-    if (found) EXPECT_TRUE(WaitUntil([&] { return found->IsVisible(); }));
+    if (found) {
+      EXPECT_TRUE(WaitUntil([&] { return found->IsVisible(); }));
+    }
     return found;
   }
   // Frames pass until the page has slid in, then the window shows the colour at a point of its page.
