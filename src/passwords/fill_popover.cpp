@@ -23,8 +23,8 @@ constexpr double kLineHeight = 40;
 constexpr double kCardRadius = 13;
 constexpr double kRowRadius = 10;
 constexpr double kLineRadius = 8;
-// No card is wider than this many bytes of text can fill; longer texts are
-// cut without measuring the whole of them.
+// More text than any card can show: a longer one (a page may make a user
+// name of any length) is cut without measuring the whole of it.
 constexpr std::size_t kLongestMeasured = 4096;
 
 const Color kWhite = Color::Hex(0xFFFFFF);
@@ -33,7 +33,7 @@ void SetFont(platform::Graphics& g, double size, bool bold) {
   g.SetFont(platform::Font{"", size, bold, false});
 }
 
-// The text at visible row j, or "" when the caller's list is shorter.
+// The list's text at index, or "" when the list is shorter.
 const std::string& At(const std::vector<std::string>& list, int index) {
   static const std::string kNone;
   return index >= 0 && static_cast<std::size_t>(index) < list.size() ? list[static_cast<std::size_t>(index)]
@@ -41,9 +41,9 @@ const std::string& At(const std::vector<std::string>& list, int index) {
 }
 
 void DrawRow(platform::Graphics& g, double x, double top, double w, const std::string& user,
-             const std::string& host, bool filled, bool pressed_look) {
+             const std::string& host, bool filled, bool darker) {
   if (filled) {
-    g.SetColor(pressed_look ? Theme::P(Color::Hex(0x2F6FE0), Color::Hex(0x3578E6)) : Theme::Blue());
+    g.SetColor(darker ? Theme::P(Color::Hex(0x2F6FE0), Color::Hex(0x3578E6)) : Theme::Blue());
     g.FillRoundRect(x + kPad, top, w - 2 * kPad, kRowHeight, kRowRadius);
   }
   Icons::DrawPasswordsApp(g, x + 18, top + 9, 38);
@@ -94,6 +94,7 @@ void Draw(platform::Graphics& g, double x, double y, double w, double h, bool gl
   DrawBack(g, x, y, w, h, glass);
   for (int j = 0; j < rows; ++j) {
     const bool filled = !expanded || j == hover;
+    // A compact card's rows are all buttons: the hovered one is darker.
     DrawRow(g, x, y + kPad + kRowHeight * j, w, At(users, top + j), At(hosts, top + j), filled,
             !expanded && j == hover);
   }
