@@ -12,7 +12,7 @@ struct Record {
   std::string user;
   std::string pass;
   bool change_form = false;  // the form had two or more password fields
-  double time_ms = 0;        // when it was submitted, ms since 1970
+  double time_ms = 0;        // when the program received it, ms since 1970
   std::string page;          // the page it was submitted on
 };
 

@@ -35,7 +35,8 @@ std::optional<FocusRecord> ParseRecord(const std::string& text) {
     start = comma + 1;
   }
   if (parts.size() < 6) return std::nullopt;
-  return FocusRecord{parts[0], Number(parts[1]), Number(parts[2]), Number(parts[3]), Number(parts[4]), parts[5]};
+  return FocusRecord{parts[0],         Number(parts[1]), Number(parts[2]),
+                     Number(parts[3]), Number(parts[4]), parts[5]};
 }
 
 Placement Place(const Input& in) {

@@ -189,7 +189,8 @@ void LoginWatch::ShowFor(BrowserTab& tab, const std::string& record_text) {
   f.FillTop = place.top;
 
   const std::string stamp = key + "|" + record_text + "|" + std::to_string(size.width) + "x" +
-                            std::to_string(size.height) + "|" + std::to_string(content_top) + "|" + user + "|" +
+                            std::to_string(size.height) + "|" + std::to_string(content_top) + "|" + user +
+                            "|" +
                             (f.FillExpanded ? "1" : "0") + std::to_string(f.FillRows) + "|" +
                             std::to_string(f.FillTop);
   if (c_.fill_panel.IsVisible() && Text::EqualsNoCase(stamp, f.FillStamp)) return;
@@ -230,8 +231,8 @@ void LoginWatch::BackPaint(platform::Graphics& g) {
 
 void LoginWatch::PanelPaint(platform::Graphics& g) {
   MainWindowFields& f = host_.Fields();
-  FillPopover::Draw(g, 16, 4, g.Width() - 32, g.Height() - 28, f.FillGlassPtr != nullptr, f.FillUsers, f.FillHosts,
-                    f.FillExpanded, f.FillHost, f.FillRows, f.FillHoverRow, f.FillTop, f.FillTotal);
+  FillPopover::Draw(g, 16, 4, g.Width() - 32, g.Height() - 28, f.FillGlassPtr != nullptr, f.FillUsers,
+                    f.FillHosts, f.FillExpanded, f.FillHost, f.FillRows, f.FillHoverRow, f.FillTop, f.FillTotal);
 }
 
 bool LoginWatch::PanelDown(int y) {
@@ -350,7 +351,8 @@ void LoginWatch::AutofillRun(int kind) {
   const std::vector<int> list = Vault::FindForHost(host);
   if (kind == 3) {
     for (int i : list)
-      if (Text::EqualsNoCase(Vault::UserAt(i), f.FillPickUser) && Text::EqualsNoCase(Vault::HostAt(i), f.FillPickHost))
+      if (Text::EqualsNoCase(Vault::UserAt(i), f.FillPickUser) &&
+          Text::EqualsNoCase(Vault::HostAt(i), f.FillPickHost))
         return host_.FillCredential(tab, i, true);
     return;
   }
@@ -370,7 +372,8 @@ void LoginWatch::AutofillRun(int kind) {
     return host_.FillCredential(tab, pick, true);
   }
   if (kind == 0)
-    if (const int only = AccountMenu::DirectFill(host, list); only >= 0) return host_.FillCredential(tab, only, false);
+    if (const int only = AccountMenu::DirectFill(host, list); only >= 0)
+      return host_.FillCredential(tab, only, false);
   std::vector<platform::popup::Item> items = AccountMenu::Items(host, list);
   if (kind == 2 && !list.empty()) {
     items.push_back(platform::popup::Item::Separator());

@@ -84,7 +84,8 @@ void SaveCard::EvaluateCapture(BrowserTab& tab) {
     std::vector<std::string> hosts, users;
     Vault::KnownMatches(facts.host, hosts, users);
     for (std::size_t i = 0; i < hosts.size() && i < users.size(); ++i)
-      if (Text::EqualsNoCase(hosts[i], facts.host) && Text::EqualsNoCase(users[i], record->user)) facts.known = true;
+      if (Text::EqualsNoCase(hosts[i], facts.host) && Text::EqualsNoCase(users[i], record->user))
+        facts.known = true;
   }
   facts.vault_open = Vault::IsActive();
   if (facts.known && facts.vault_open) {
@@ -191,8 +192,8 @@ void SaveCard::BackPaint(platform::Graphics& g) {
 
 void SaveCard::PanelPaint(platform::Graphics& g) {
   MainWindowFields& f = host_.Fields();
-  SavePopover::Draw(g, 16, 4, g.Width() - 32, g.Height() - 28, f.SaveGlassPtr != nullptr, f.SaveMode, f.SaveHost,
-                    f.SaveUser, f.SaveHover);
+  SavePopover::Draw(g, 16, 4, g.Width() - 32, g.Height() - 28, f.SaveGlassPtr != nullptr, f.SaveMode,
+                    f.SaveHost, f.SaveUser, f.SaveHover);
 }
 
 void SaveCard::PanelMove(int x, int y) {

@@ -24,8 +24,8 @@ class SaveCard {
   void ReadCapture(BrowserTab& tab);
   // At the late check: decides and shows the card, at most once per login.
   void EvaluateCapture(BrowserTab& tab);
-  void Show(const std::string& mode, const std::string& host, const std::string& user, const std::string& pass,
-            const std::string& url);
+  void Show(const std::string& mode, const std::string& host, const std::string& user,
+            const std::string& pass, const std::string& url);
   void Place();
   void Hide();
   // On each tick of the focus poll: closes the card on a tab change, after

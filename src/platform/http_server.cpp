@@ -248,8 +248,8 @@ std::pair<std::string, std::string> SelfSigned(const std::string& host) {
   X509_gmtime_adj(X509_getm_notAfter(cert), 365L * 24 * 3600);
   X509_set_pubkey(cert, key);
   X509_NAME* name = X509_get_subject_name(cert);
-  X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(host.c_str()), -1,
-                             -1, 0);
+  X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(host.c_str()),
+                             -1, -1, 0);
   X509_set_issuer_name(cert, name);
   X509V3_CTX ctx;
   X509V3_set_ctx_nodb(&ctx);
@@ -295,11 +295,13 @@ HttpServer::HttpServer(bool https) : state_(std::make_unique<State>()) {
       throw std::runtime_error("test server has no certificate: " + why);
     }
   }
-  state_->server = SOUP_SERVER(certificate ? g_object_new(SOUP_TYPE_SERVER, "tls-certificate", certificate, nullptr)
-                                           : g_object_new(SOUP_TYPE_SERVER, nullptr));
+  state_->server =
+      SOUP_SERVER(certificate ? g_object_new(SOUP_TYPE_SERVER, "tls-certificate", certificate, nullptr)
+                              : g_object_new(SOUP_TYPE_SERVER, nullptr));
   if (certificate) g_object_unref(certificate);
   const auto options =
-      static_cast<SoupServerListenOptions>(SOUP_SERVER_LISTEN_IPV4_ONLY | (https ? SOUP_SERVER_LISTEN_HTTPS : 0));
+      static_cast<SoupServerListenOptions>(SOUP_SERVER_LISTEN_IPV4_ONLY |
+                                           (https ? SOUP_SERVER_LISTEN_HTTPS : 0));
   if (!soup_server_listen_local(state_->server, 0, options, &error)) {
     std::string why = error ? error->message : "unknown error";
     g_clear_error(&error);

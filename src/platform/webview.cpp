@@ -223,7 +223,8 @@ void WebContext::ReadCookies(std::function<void(std::optional<std::vector<WebCoo
 
 bool WebContext::TrustCertificate(const std::string& pem, const std::string& host) {
   GError* error = nullptr;
-  GTlsCertificate* certificate = g_tls_certificate_new_from_pem(pem.c_str(), static_cast<gssize>(pem.size()), &error);
+  GTlsCertificate* certificate =
+      g_tls_certificate_new_from_pem(pem.c_str(), static_cast<gssize>(pem.size()), &error);
   g_clear_error(&error);
   if (!certificate) return false;
   webkit_web_context_allow_tls_certificate_for_host(impl_->context.get(), certificate, host.c_str());
@@ -359,7 +360,8 @@ struct WebViewEvents {
   }
 
   // Capture, location and notifications are answered here; other requests get WebKit's own answer.
-  static void OnScriptMessage(WebKitUserContentManager* manager, WebKitJavascriptResult* result, gpointer data) {
+  static void OnScriptMessage(WebKitUserContentManager* manager, WebKitJavascriptResult* result,
+                              gpointer data) {
     auto* w = static_cast<WebView*>(data);
     GSignalInvocationHint* hint = g_signal_get_invocation_hint(manager);
     const char* name = hint ? g_quark_to_string(hint->detail) : nullptr;
@@ -701,7 +703,8 @@ void WebView::AddUserScriptIn(const std::string& world, const std::string& sourc
 
 void WebView::ListenIn(const std::string& world, const std::string& name) {
   const std::string signal = "script-message-received::" + name;
-  impl_->signals.Connect(impl_->content.get(), signal.c_str(), G_CALLBACK(WebViewEvents::OnScriptMessage), this);
+  impl_->signals.Connect(impl_->content.get(), signal.c_str(), G_CALLBACK(WebViewEvents::OnScriptMessage),
+                         this);
   webkit_user_content_manager_register_script_message_handler_in_world(impl_->content.get(), name.c_str(),
                                                                        world.c_str());
 }

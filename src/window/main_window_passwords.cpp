@@ -29,7 +29,9 @@ bool StillOpen(int id, const MainWindow* window) {
 
 bool MainWindow::IsLocalhostURL(const std::string& url) { return AccountMenu::IsLocalhostURL(url); }
 
-void MainWindow::CheckLoginForm(TabState& tab) { parts_->Login().CheckLoginForm(static_cast<BrowserTab&>(tab)); }
+void MainWindow::CheckLoginForm(TabState& tab) {
+  parts_->Login().CheckLoginForm(static_cast<BrowserTab&>(tab));
+}
 
 void MainWindow::RecheckLoginForm() { parts_->Login().RecheckLoginForm(); }
 
@@ -81,7 +83,7 @@ void MainWindow::FillCredential(BrowserTab* tab, int index, bool submit) {
   if (!AccountMenu::FillablePage(tab->PageURL)) return;
   // The main frame only, in the login world: no frame of another host, and
   // the page's own scripts cannot swap the value setter.
-  tab->Web().RunScriptIn(Autofill::kWorld, AccountMenu::Guarded(host, Autofill::FillScript(Vault::UserAt(index),
-                                                                                          Vault::PassAt(index))));
+  const std::string fill = Autofill::FillScript(Vault::UserAt(index), Vault::PassAt(index));
+  tab->Web().RunScriptIn(Autofill::kWorld, AccountMenu::Guarded(host, fill));
   if (submit) tab->Web().RunScriptIn(Autofill::kWorld, AccountMenu::Guarded(host, Autofill::SubmitScript()));
 }

@@ -167,7 +167,9 @@ class WindowLoginHost : public LoginHost {
   void ShowPasswords() override { w_.ShowPasswords(); }
   void ShowVaultError(int code) override { w_.ShowVaultError(code); }
   void HandleAutofillMenu(const std::string& tag) override { w_.HandleAutofillMenu(tag); }
-  void FillCredential(BrowserTab* tab, int index, bool submit) override { w_.FillCredential(tab, index, submit); }
+  void FillCredential(BrowserTab* tab, int index, bool submit) override {
+    w_.FillCredential(tab, index, submit);
+  }
 
  private:
   MainWindow& w_;

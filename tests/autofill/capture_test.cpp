@@ -46,14 +46,15 @@ TEST(CaptureTest, DecidesNewUpdateOrNothing) {
       {"known, locked, login form", login, known_locked, ""},
       {"known, locked, change form", with(login, [](R& r) { r.change_form = true; }), known_locked, "update"},
       {"vault without a readable index", login, no_index, ""},
-      {"vault without a readable index, change form", with(login, [](R& r) { r.change_form = true; }), no_index,
-       "new"},
+      {"vault without a readable index, change form", with(login, [](R& r) { r.change_form = true; }),
+       no_index, "new"},
   };
   for (const auto& c : cases) EXPECT_EQ(Capture::Decide(c.record, c.facts), c.mode) << c.what;
 }
 
 TEST(CaptureTest, ReadsOnlyAnObjectAndTakesWrongTypesAsEmpty) {
-  const auto record = Capture::Parse(R"({"u":"ann","p":"pw","c":1,"t":1800000000000,"o":"https://a.test/x"})");
+  const auto record =
+      Capture::Parse(R"({"u":"ann","p":"pw","c":1,"t":1800000000000,"o":"https://a.test/x"})");
   ASSERT_TRUE(record);
   EXPECT_EQ(record->user, "ann");
   EXPECT_EQ(record->pass, "pw");

@@ -42,7 +42,11 @@ TEST(CardPlaceTest, BelowWhenTheRowsFitElseAboveElseTheRoomierSideWithAtLeastOne
       // Above the field would put it above the content top: the content top wins.
       {"content top wins", Field(100, 30, 1, 1000, 150), false, 1, {100, 78, 340, 121}},
       // Near the right edge: 12 inside it; on a narrow window 8 from the left.
-      {"right edge", [] { auto in = Field(200, 30, 1); in.field_x = 900; return in; }(), true, 1, {648, 236, 340, 121}},
+      {"right edge", [] {
+         auto in = Field(200, 30, 1);
+         in.field_x = 900;
+         return in;
+       }(), true, 1, {648, 236, 340, 121}},
       {"narrow", Field(200, 30, 1, 300), true, 1, {8, 236, 340, 121}},
   };
   for (const auto& c : cases) {

@@ -34,7 +34,8 @@ std::string Exposes(const std::string& text) {
          "',found=[];for(var i=0;i<sessionStorage.length;i++){var k=sessionStorage.key(i);"
          "if((k+sessionStorage.getItem(k)).indexOf(t)>=0)found.push('storage '+k)}"
          "for(var k in window){try{var v=window[k];if(typeof v==='string'&&v.indexOf(t)>=0||"
-         "v&&typeof v==='object'&&!(v instanceof Node)&&v!==window&&JSON.stringify(v).indexOf(t)>=0)found.push(k)}"
+         "v&&typeof v==='object'&&!(v instanceof Node)&&v!==window&&"
+         "JSON.stringify(v).indexOf(t)>=0)found.push(k)}"
          "catch(e){}}return found.join()})()";
 }
 
@@ -61,7 +62,9 @@ class LoginCardsTest : public testsupport::MainWindowFixture {
     MainWindowFixture::TearDown();
   }
 
-  std::string Https(const std::string& path) { return "https://localhost:" + std::to_string(https_.Port()) + path; }
+  std::string Https(const std::string& path) {
+    return "https://localhost:" + std::to_string(https_.Port()) + path;
+  }
   std::string Page(MainWindow* window, const std::string& script) {
     return RunScriptText(window->CurrentTab()->Web(), script);
   }
@@ -69,7 +72,9 @@ class LoginCardsTest : public testsupport::MainWindowFixture {
   void Visit(MainWindow* window, const std::string& url) {
     window->NavigateTo(url);
     clock_.Advance(10);
-    ASSERT_TRUE(WaitUntil([&] { return Loaded(window->CurrentTab(), url) && window->CurrentTab()->HasLoginForm; }))
+    ASSERT_TRUE(WaitUntil([&] {
+      return Loaded(window->CurrentTab(), url) && window->CurrentTab()->HasLoginForm;
+    }))
         << url;
   }
   // Turns the focus poll until the autofill card shows (or not).

@@ -14,8 +14,9 @@ namespace {
 
 TEST(LoginScriptsTest, EveryScriptCompiles) {
   platform::ScriptContext js;
-  const std::string scripts[] = {Autofill::CheckScript(), Autofill::FocusScript(), Autofill::FocusReadScript(),
-                                 Autofill::SubmitScript(), Autofill::FillScript("a'b\\c\n<", "p\"w\t")};
+  const std::string scripts[] = {Autofill::CheckScript(), Autofill::FocusScript(),
+                                 Autofill::FocusReadScript(), Autofill::SubmitScript(),
+                                 Autofill::FillScript("a'b\\c\n<", "p\"w\t")};
   for (const std::string& script : scripts) {
     const auto out = js.Run("new Function(" + PwTools::JS(script) + ");'ok'");
     EXPECT_TRUE(out.ok && out.text == "ok") << out.text << "\n" << script.substr(0, 200);
