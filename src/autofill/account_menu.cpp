@@ -3,6 +3,7 @@
 #include "core/loc.h"
 #include "core/text.h"
 #include "passwords/pw_tools.h"
+#include "vault/host_key.h"
 #include "vault/vault.h"
 
 namespace AccountMenu {
@@ -32,6 +33,16 @@ std::vector<platform::popup::Item> Items(const std::string& host, const std::vec
     items.push_back(Item::Entry(caption, "pwfill:" + Vault::IDAt(i)));
   }
   return items;
+}
+
+bool IsLocalhostURL(const std::string& url) {
+  if (!Text::StartsWithNoCase(url, "http://")) return false;
+  const std::string host = Vault::HostOfURL(url);
+  return host == "localhost" || host.rfind("localhost:", 0) == 0;
+}
+
+bool FillablePage(const std::string& url) {
+  return Text::StartsWithNoCase(url, "https://") || IsLocalhostURL(url);
 }
 
 std::string Guarded(const std::string& host, const std::string& body) {

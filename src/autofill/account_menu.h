@@ -9,6 +9,11 @@
 
 namespace AccountMenu {
 
+// An http address of the host localhost, with or without a port.
+bool IsLocalhostURL(const std::string& url);
+// A page that may receive a password: https, or http on localhost.
+bool FillablePage(const std::string& url);
+
 // The account the key tool fills at once, given the site's accounts (as
 // Vault::FindForHost lists them): the only one, when it is on the page's host
 // itself and has no one-time code; else -1 (the menu is shown).

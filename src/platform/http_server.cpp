@@ -1,6 +1,10 @@
 #include "platform/http_server.h"
 
 #include <libsoup/soup.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/x509.h>
+#include <openssl/x509v3.h>
 
 #include <algorithm>
 #include <cctype>
@@ -42,6 +46,7 @@ struct HttpServer::State {
   std::uint64_t next_key = 0;
   std::map<std::uint64_t, std::unique_ptr<HeldMessage>> held;
   std::vector<std::shared_ptr<Trickle>> trickles;
+  std::string certificate_pem;
 };
 
 namespace {
@@ -232,12 +237,72 @@ void OnRequest(SoupServer*, SoupServerMessage* msg, const char*, GHashTable*, gp
   });
 }
 
+// A key and a certificate of a year for host, signed by that key (both PEM).
+std::pair<std::string, std::string> SelfSigned(const std::string& host) {
+  EVP_PKEY* key = EVP_RSA_gen(2048);
+  X509* cert = X509_new();
+  if (!key || !cert) throw std::runtime_error("test server could not make a key");
+  X509_set_version(cert, 2);
+  ASN1_INTEGER_set(X509_get_serialNumber(cert), 1);
+  X509_gmtime_adj(X509_getm_notBefore(cert), -3600);
+  X509_gmtime_adj(X509_getm_notAfter(cert), 365L * 24 * 3600);
+  X509_set_pubkey(cert, key);
+  X509_NAME* name = X509_get_subject_name(cert);
+  X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(host.c_str()),
+                             -1, -1, 0);
+  X509_set_issuer_name(cert, name);
+  X509V3_CTX ctx;
+  X509V3_set_ctx_nodb(&ctx);
+  X509V3_set_ctx(&ctx, cert, cert, nullptr, nullptr, 0);
+  const std::string alt = "DNS:" + host;
+  if (X509_EXTENSION* ext = X509V3_EXT_conf_nid(nullptr, &ctx, NID_subject_alt_name, alt.c_str())) {
+    X509_add_ext(cert, ext, -1);
+    X509_EXTENSION_free(ext);
+  }
+  X509_sign(cert, key, EVP_sha256());
+  auto pem_of = [](auto write) {
+    BIO* bio = BIO_new(BIO_s_mem());
+    write(bio);
+    char* data = nullptr;
+    const long size = BIO_get_mem_data(bio, &data);
+    std::string out(data, static_cast<std::size_t>(size));
+    BIO_free(bio);
+    return out;
+  };
+  std::string cert_pem = pem_of([&](BIO* bio) { PEM_write_bio_X509(bio, cert); });
+  std::string key_pem =
+      pem_of([&](BIO* bio) { PEM_write_bio_PrivateKey(bio, key, nullptr, nullptr, 0, nullptr, nullptr); });
+  X509_free(cert);
+  EVP_PKEY_free(key);
+  return {cert_pem, key_pem};
+}
+
 }  // namespace
 
-HttpServer::HttpServer() : state_(std::make_unique<State>()) {
-  state_->server = SOUP_SERVER(g_object_new(SOUP_TYPE_SERVER, nullptr));
+HttpServer::HttpServer() : HttpServer(false) {}
+
+HttpServer::HttpServer(bool https) : state_(std::make_unique<State>()) {
   GError* error = nullptr;
-  if (!soup_server_listen_local(state_->server, 0, SOUP_SERVER_LISTEN_IPV4_ONLY, &error)) {
+  GTlsCertificate* certificate = nullptr;
+  if (https) {
+    const auto [cert_pem, key_pem] = SelfSigned("localhost");
+    state_->certificate_pem = cert_pem;
+    const std::string both = cert_pem + key_pem;
+    certificate = g_tls_certificate_new_from_pem(both.c_str(), static_cast<gssize>(both.size()), &error);
+    if (!certificate) {
+      std::string why = error ? error->message : "unknown error";
+      g_clear_error(&error);
+      throw std::runtime_error("test server has no certificate: " + why);
+    }
+  }
+  state_->server =
+      SOUP_SERVER(certificate ? g_object_new(SOUP_TYPE_SERVER, "tls-certificate", certificate, nullptr)
+                              : g_object_new(SOUP_TYPE_SERVER, nullptr));
+  if (certificate) g_object_unref(certificate);
+  const auto options =
+      static_cast<SoupServerListenOptions>(SOUP_SERVER_LISTEN_IPV4_ONLY |
+                                           (https ? SOUP_SERVER_LISTEN_HTTPS : 0));
+  if (!soup_server_listen_local(state_->server, 0, options, &error)) {
     std::string why = error ? error->message : "unknown error";
     g_clear_error(&error);
     g_object_unref(state_->server);
@@ -270,6 +335,8 @@ HttpServer::~HttpServer() {
 void HttpServer::Route(const std::string& path, Handler handler) {
   state_->routes[path] = std::move(handler);
 }
+
+std::string HttpServer::CertificatePEM() const { return state_->certificate_pem; }
 
 int HttpServer::Port() const { return state_->port; }
 

@@ -44,6 +44,9 @@ class HttpServer {
 
   // Listens on 127.0.0.1 on a port the system picks; throws std::runtime_error when it cannot.
   HttpServer();
+  // With https: the server speaks TLS with a self-signed certificate for the
+  // host name "localhost", made now; a client must be told to trust it.
+  explicit HttpServer(bool https);
   ~HttpServer();
   HttpServer(const HttpServer&) = delete;
   HttpServer& operator=(const HttpServer&) = delete;
@@ -52,6 +55,8 @@ class HttpServer {
   // handler that throws gives a 500.
   void Route(const std::string& path, Handler handler);
   int Port() const;
+  // The certificate of an https server (PEM), empty for a plain one.
+  std::string CertificatePEM() const;
   // Every request seen, in the order their bodies finished arriving.
   std::vector<ServerRequest> Requests() const;
   // Responses the client broke off before they were fully written.

@@ -221,6 +221,17 @@ void WebContext::ReadCookies(std::function<void(std::optional<std::vector<WebCoo
   webkit_cookie_manager_get_all_cookies(manager, nullptr, OnCookiesRead, new CookieCall{std::move(done)});
 }
 
+bool WebContext::TrustCertificate(const std::string& pem, const std::string& host) {
+  GError* error = nullptr;
+  GTlsCertificate* certificate =
+      g_tls_certificate_new_from_pem(pem.c_str(), static_cast<gssize>(pem.size()), &error);
+  g_clear_error(&error);
+  if (!certificate) return false;
+  webkit_web_context_allow_tls_certificate_for_host(impl_->context.get(), certificate, host.c_str());
+  g_object_unref(certificate);
+  return true;
+}
+
 void WebContext::UseProxy(const std::string& proxy_url) {
   WebKitWebsiteDataManager* manager = webkit_web_context_get_website_data_manager(impl_->context.get());
   if (!manager) return;
@@ -349,6 +360,20 @@ struct WebViewEvents {
   }
 
   // Capture, location and notifications are answered here; other requests get WebKit's own answer.
+  static void OnScriptMessage(WebKitUserContentManager* manager, WebKitJavascriptResult* result,
+                              gpointer data) {
+    auto* w = static_cast<WebView*>(data);
+    GSignalInvocationHint* hint = g_signal_get_invocation_hint(manager);
+    const char* name = hint ? g_quark_to_string(hint->detail) : nullptr;
+    JSCValue* value = result ? webkit_javascript_result_get_js_value(result) : nullptr;
+    if (!name || !value || !jsc_value_is_string(value)) return;
+    std::string text = ValueText(value);
+    if (text.size() > WebView::kMaxScriptMessage) return;
+    auto handler = w->OnScriptMessage;
+    if (!handler) return;
+    Guard("WebView script message", [&] { handler(name, text); });
+  }
+
   static gboolean OnPermission(WebKitWebView*, WebKitPermissionRequest* request, gpointer data) {
     auto* w = static_cast<WebView*>(data);
     auto handler = w->OnPermissionRequest;
@@ -666,6 +691,22 @@ void WebView::AddUserScript(const std::string& source, bool all_frames) {
       WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
   webkit_user_content_manager_add_script(impl_->content.get(), script);
   webkit_user_script_unref(script);
+}
+
+void WebView::AddUserScriptIn(const std::string& world, const std::string& source) {
+  WebKitUserScript* script = webkit_user_script_new_for_world(
+      source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
+      world.c_str(), nullptr, nullptr);
+  webkit_user_content_manager_add_script(impl_->content.get(), script);
+  webkit_user_script_unref(script);
+}
+
+void WebView::ListenIn(const std::string& world, const std::string& name) {
+  const std::string signal = "script-message-received::" + name;
+  impl_->signals.Connect(impl_->content.get(), signal.c_str(), G_CALLBACK(WebViewEvents::OnScriptMessage),
+                         this);
+  webkit_user_content_manager_register_script_message_handler_in_world(impl_->content.get(), name.c_str(),
+                                                                       world.c_str());
 }
 
 void WebView::RemoveAllUserScripts() { webkit_user_content_manager_remove_all_scripts(impl_->content.get()); }

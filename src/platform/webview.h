@@ -3,6 +3,7 @@
 // the On... handlers; every handler runs through platform::Guard and may
 // destroy the web view.
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -40,6 +41,9 @@ class WebContext {
   // Sends every http and https request of this context to one proxy
   // ("http://127.0.0.1:PORT"); tests point made-up hosts at their server so.
   void UseProxy(const std::string& proxy_url);
+  // Trusts this certificate (PEM) for https pages of host, as a test's own
+  // server presents it; false when the PEM is no certificate.
+  bool TrustCertificate(const std::string& pem, const std::string& host);
   bool operator==(const WebContext& other) const { return impl_ == other.impl_; }
 
  private:
@@ -184,6 +188,16 @@ class WebView : public View {
   // A script that runs at document start, before the page's own scripts.
   void AddUserScript(const std::string& source, bool all_frames = true);
   void RemoveAllUserScripts();
+  // A script of the script world of that name at document start, in the main
+  // frame only: it sees the page's document, the page sees none of its values.
+  void AddUserScriptIn(const std::string& world, const std::string& source);
+  // Scripts of that world may post to name
+  // (window.webkit.messageHandlers[name].postMessage); the page's own scripts
+  // cannot. Each text posted reaches OnScriptMessage.
+  void ListenIn(const std::string& world, const std::string& name);
+  // A text posted to a handler of ListenIn (longer ones are dropped): the handler's name and the text.
+  std::function<void(const std::string& name, const std::string& text)> OnScriptMessage;
+  static constexpr std::size_t kMaxScriptMessage = 64 * 1024;
 
   // Navigations the page or the user asks for; Cancel makes no request at all.
   std::function<PolicyDecision(const NavigationRequest&)> OnNavigation;

@@ -41,6 +41,7 @@ class BrowserTab : public LinkProbeOwner, public TabState {
   std::int64_t BeginCount = 0;
   std::string ErrorForURL;   // the failed address while the error page shows
   bool AutofillInstalled = false;
+  std::string LoginCapture;  // the login the page's login script handed over last, until the window takes it
   bool PermsInstalled = false;
   std::string HttpsUpgradedFrom;  // the plain address the HTTPS-only upgrade replaced
   bool HasLoginForm = false;

@@ -1,6 +1,8 @@
 #include "tab/web_inspector.h"
 
 #include "autofill/autofill.h"
+#include "autofill/capture.h"
+#include "platform/loop.h"
 #include "core/settings.h"
 #include "pageservices/file_picker.h"
 #include "platform/webview.h"
@@ -55,7 +57,16 @@ void InstallShield(BrowserTab* tab) {
 }
 
 void InstallAutofillWatch(BrowserTab* tab) {
-  if (tab) InstallUserScript(tab, tab->AutofillInstalled, Autofill::FocusScript(), false);
+  platform::WebView* view = WebViewHandle(tab);
+  if (!view || tab->AutofillInstalled) return;
+  // In a world of its own: the page can neither read the login it hands
+  // over nor post one of its own.
+  view->AddUserScriptIn(Autofill::kWorld, Autofill::FocusScript());
+  view->OnScriptMessage = [tab](const std::string& name, const std::string& text) {
+    if (name == Autofill::kHandler) tab->LoginCapture = Capture::Stamp(text, platform::WallSeconds() * 1000);
+  };
+  view->ListenIn(Autofill::kWorld, Autofill::kHandler);
+  tab->AutofillInstalled = true;
 }
 
 void InstallPerms(BrowserTab* tab) {

@@ -646,8 +646,9 @@ class MainWindow : public platform::Window,
   void HandleAutofillMenu(const std::string& tag);
   // Fills an account into the tab, only when it is one of the live accounts
   // of the page's site and the page is https or on localhost; the page itself
-  // checks its live host and protocol again before the fill runs.
-  void FillCredential(BrowserTab* tab, int index);
+  // checks its live host and protocol again before the fill runs (and the
+  // submit, when asked for). Both run in the login scripts' own world.
+  void FillCredential(BrowserTab* tab, int index, bool submit = false);
   // The alert for a failed unlock, with the vault's words for the code.
   void ShowVaultError(int code);
   // An http address whose host is localhost, with or without a port.

@@ -3,24 +3,21 @@
 
 #include "autofill/account_menu.h"
 #include "autofill/autofill.h"
+#include "autofill/login_watch.h"
+#include "autofill/save_card.h"
 #include "core/loc.h"
 #include "core/main_windows.h"
 #include "core/text.h"
 #include "passwords/password_page.h"
 #include "passwords/password_window.h"
-#include "passwords/save_popover.h"
 #include "platform/dialogs.h"
 #include "tab/browser_tab.h"
 #include "vault/host_key.h"
 #include "vault/vault.h"
 #include "window/main_window.h"
+#include "window/window_parts.h"
 
 namespace {
-
-// A page that may receive a password: https, or http on localhost.
-bool FillablePage(const std::string& url) {
-  return Text::StartsWithNoCase(url, "https://") || MainWindow::IsLocalhostURL(url);
-}
 
 // The window of that number is still open and not closing: the unlock's
 // prompt is modal, and the window may close and go while it is up.
@@ -30,21 +27,21 @@ bool StillOpen(int id, const MainWindow* window) {
 
 }  // namespace
 
-bool MainWindow::IsLocalhostURL(const std::string& url) {
-  if (!Text::StartsWithNoCase(url, "http://")) return false;
-  const std::string host = Vault::HostOfURL(url);
-  return host == "localhost" || host.rfind("localhost:", 0) == 0;
+bool MainWindow::IsLocalhostURL(const std::string& url) { return AccountMenu::IsLocalhostURL(url); }
+
+void MainWindow::CheckLoginForm(TabState& tab) {
+  parts_->Login().CheckLoginForm(static_cast<BrowserTab&>(tab));
 }
 
-void MainWindow::PlaceSave() {
-  const int w = SavePopover::CardWidth();
-  const int h = SavePopover::CardHeight(SaveMode);
-  const int x = std::max(8, ContentSize().width - w - 14);
-  const platform::Rect display = AddressDisplay.Frame();
-  const int top = display.y + display.height;
-  SaveBack.SetFrame({x, top + 8, w, h});
-  SavePanel.SetFrame({x - 16, top + 4, w + 32, h + 28});
-}
+void MainWindow::RecheckLoginForm() { parts_->Login().RecheckLoginForm(); }
+
+void MainWindow::PollFocus() { parts_->Login().PollFocus(); }
+
+void MainWindow::ReadCapture(TabState& tab) { parts_->Save().ReadCapture(static_cast<BrowserTab&>(tab)); }
+
+void MainWindow::PlaceSave() { parts_->Save().Place(); }
+
+void MainWindow::AutofillClicked() { parts_->Login().AutofillRun(0); }
 
 void MainWindow::ShowPasswords() {
   if (WindowClosed) return;
@@ -68,39 +65,6 @@ void MainWindow::ShowVaultError(int code) {
       {Loc::T("Le coffre de mots de passe n'a pas pu s'ouvrir."), Vault::ErrorText(code), {"OK"}}, this);
 }
 
-void MainWindow::AutofillClicked() {
-  BrowserTab* tab = CurrentTab();
-  if (!tab) return;
-  if (!FillablePage(tab->PageURL)) {
-    platform::dialogs::Ask(
-        {Loc::T("Remplissage refusé sur cette page"),
-         Loc::T("La page n'est pas sécurisée (http) : un mot de passe rempli ici pourrait être "
-                "lu par d'autres. Les mots de passe ne se remplissent que sur des pages https."),
-         {"OK"}},
-        this);
-    return;
-  }
-  const int id = MainWindows::IdOf(this);
-  const int result = Vault::Unlock(Loc::T("remplir le mot de passe de ce site"));
-  if (result == 1 || !StillOpen(id, this)) return;
-  if (result != 0) {
-    ShowVaultError(result);
-    return;
-  }
-  // The tab may have closed while the prompt was up.
-  if (CurrentTab() != tab) return;
-  const std::string host = Vault::HostOfURL(tab->PageURL);
-  const std::vector<int> list = Vault::FindForHost(host);
-  if (const int only = AccountMenu::DirectFill(host, list); only >= 0) {
-    FillCredential(tab, only);
-    return;
-  }
-  platform::View& anchor = KeyButton.IsVisible() ? static_cast<platform::View&>(KeyButton) : AddressDisplay;
-  platform::popup::Show(anchor, AccountMenu::Items(host, list), [this](const std::string& tag) {
-    if (!WindowClosed) HandleAutofillMenu(tag);
-  });
-}
-
 void MainWindow::HandleAutofillMenu(const std::string& tag) {
   if (Text::EqualsNoCase(tag, "passwords")) {
     ShowPasswords();
@@ -109,14 +73,17 @@ void MainWindow::HandleAutofillMenu(const std::string& tag) {
   if (Text::StartsWithNoCase(tag, "pwfill:")) FillCredential(CurrentTab(), Vault::IndexOfID(tag.substr(7)));
 }
 
-void MainWindow::FillCredential(BrowserTab* tab, int index) {
+void MainWindow::FillCredential(BrowserTab* tab, int index, bool submit) {
   if (!tab || index < 0) return;
   const std::string host = Vault::HostOfURL(tab->PageURL);
   // Only a live account of the page's site, whatever the caller passed: the
   // entry may have changed since the menu was built.
   const std::vector<int> site = Vault::FindForHost(host);
   if (std::find(site.begin(), site.end(), index) == site.end()) return;
-  if (!FillablePage(tab->PageURL)) return;
-  tab->Web().RunScript(
-      AccountMenu::Guarded(host, Autofill::FillScript(Vault::UserAt(index), Vault::PassAt(index))));
+  if (!AccountMenu::FillablePage(tab->PageURL)) return;
+  // The main frame only, in the login world: no frame of another host, and
+  // the page's own scripts cannot swap the value setter.
+  const std::string fill = Autofill::FillScript(Vault::UserAt(index), Vault::PassAt(index));
+  tab->Web().RunScriptIn(Autofill::kWorld, AccountMenu::Guarded(host, fill));
+  if (submit) tab->Web().RunScriptIn(Autofill::kWorld, AccountMenu::Guarded(host, Autofill::SubmitScript()));
 }

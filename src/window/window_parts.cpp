@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "addressbar/address_bar.h"
+#include "autofill/login_host.h"
+#include "autofill/login_watch.h"
+#include "autofill/save_card.h"
 #include "favorites/favorite_commands.h"
 #include "favorites/favorites_bar.h"
 #include "platform/certificate.h"
@@ -140,6 +143,44 @@ class WindowFavBarHost : public FavoritesBarHost {
   WindowParts& parts_;
 };
 
+class WindowLoginHost : public LoginHost {
+ public:
+  explicit WindowLoginHost(MainWindow& w) : w_(w) {}
+
+  MainWindowFields& Fields() override { return w_; }
+  BrowserTab* CurrentTab() override { return w_.CurrentTab(); }
+  bool HasTab(const BrowserTab* tab) override { return w_.HasTab(tab); }
+  bool WindowIsKey() override { return w_.WindowIsKey(); }
+  platform::Size WindowSize() override { return w_.ContentSize(); }
+  int ContentTop() override { return w_.ContentTop(); }
+  bool SuggestShown() override { return w_.SuggestPanel.IsVisible(); }
+  int AddressBottom() override {
+    const platform::Rect display = w_.AddressDisplay.Frame();
+    return display.y + display.height;
+  }
+  void SetKeyOn(bool on) override { w_.SetKeyOn(on); }
+  void SyncReaderState() override { w_.SyncReaderState(); }
+  platform::Window* DialogParent() override { return &w_; }
+  platform::View& MenuAnchor() override {
+    return w_.KeyButton.IsVisible() ? static_cast<platform::View&>(w_.KeyButton) : w_.AddressDisplay;
+  }
+  void ShowPasswords() override { w_.ShowPasswords(); }
+  void ShowVaultError(int code) override { w_.ShowVaultError(code); }
+  void HandleAutofillMenu(const std::string& tag) override { w_.HandleAutofillMenu(tag); }
+  void FillCredential(BrowserTab* tab, int index, bool submit) override {
+    w_.FillCredential(tab, index, submit);
+  }
+
+ private:
+  MainWindow& w_;
+};
+
+namespace {
+
+LoginControls LoginCanvases(MainWindow& w) { return {w.FillBack, w.FillPanel, w.SaveBack, w.SavePanel}; }
+
+}  // namespace
+
 WindowParts::WindowParts(MainWindow& window)
     : window_(window),
       toolbar_host_(std::make_unique<WindowToolbarHost>(window)),
@@ -153,13 +194,18 @@ WindowParts::WindowParts(MainWindow& window)
       fav_bar_host_(std::make_unique<WindowFavBarHost>(window, *this)),
       fav_bar_(std::make_unique<FavoritesBar>(*fav_bar_host_, [](const std::string& text) {
         return platform::MeasureText(text, platform::Font{"", 12, false, false}).width;
-      })) {}
+      })),
+      login_host_(std::make_unique<WindowLoginHost>(window)),
+      save_(std::make_unique<SaveCard>(*login_host_, LoginCanvases(window))),
+      login_(std::make_unique<LoginWatch>(*login_host_, LoginCanvases(window), *save_)) {}
 
 WindowParts::~WindowParts() = default;
 
 void WindowParts::Bind() {
   toolbar_->BindCanvases();
   address_->Bind();
+  login_->Bind();
+  save_->Bind();
   FavoritesBar& bar = *fav_bar_;
   platform::Canvas& canvas = window_.FavBar;
   canvas.OnPaint = [&bar](platform::Graphics& g) { bar.Paint(g); };

@@ -1,6 +1,6 @@
 #pragma once
 // The window's chrome components (toolbar, address capsule, favorites
-// commands and bar), each reaching the window through a host of its own.
+// commands and bar, login watch and cards), each reaching the window through a host of its own.
 // The window holds one of these and forwards to it.
 
 #include <memory>
@@ -8,6 +8,9 @@
 class AddressBar;
 class FavoriteCommands;
 class FavoritesBar;
+class LoginWatch;
+class SaveCard;
+class WindowLoginHost;
 class MainWindow;
 class Toolbar;
 class WindowAddressHost;
@@ -29,6 +32,8 @@ class WindowParts {
   AddressBar& Address() { return *address_; }
   FavoriteCommands& Favorites() { return *favorites_; }
   FavoritesBar& FavBar() { return *fav_bar_; }
+  LoginWatch& Login() { return *login_; }
+  SaveCard& Save() { return *save_; }
 
  private:
   friend class WindowFavBarHost;
@@ -41,4 +46,7 @@ class WindowParts {
   std::unique_ptr<FavoriteCommands> favorites_;
   std::unique_ptr<WindowFavBarHost> fav_bar_host_;
   std::unique_ptr<FavoritesBar> fav_bar_;
+  std::unique_ptr<WindowLoginHost> login_host_;
+  std::unique_ptr<SaveCard> save_;
+  std::unique_ptr<LoginWatch> login_;
 };

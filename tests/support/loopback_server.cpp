@@ -29,6 +29,10 @@ platform::ServerResponse ToServer(const Response& r) {
 
 LoopbackServer::LoopbackServer() : server_(std::make_unique<platform::HttpServer>()) {}
 
+LoopbackServer::LoopbackServer(bool https) : server_(std::make_unique<platform::HttpServer>(https)) {}
+
+std::string LoopbackServer::CertificatePEM() const { return server_->CertificatePEM(); }
+
 LoopbackServer::~LoopbackServer() = default;
 
 void LoopbackServer::Route(const std::string& path, std::function<Response(const Request&)> handler) {

@@ -45,6 +45,9 @@ struct Response {
 class LoopbackServer {
  public:
   LoopbackServer();  // listens on 127.0.0.1, ephemeral port
+  // With https: TLS with a self-signed certificate for "localhost" (see
+  // CertificatePEM), reached as https://localhost:PORT.
+  explicit LoopbackServer(bool https);
   ~LoopbackServer();
   LoopbackServer(const LoopbackServer&) = delete;
   LoopbackServer& operator=(const LoopbackServer&) = delete;
@@ -53,6 +56,7 @@ class LoopbackServer {
   void Route(const std::string& path, Response fixed);
   std::string URL(const std::string& path = "/") const;  // "http://127.0.0.1:PORT" + path
   int Port() const;
+  std::string CertificatePEM() const;  // empty for a plain server
   std::vector<Request> Requests() const;  // every request seen, in order
   std::size_t RequestCount(const std::string& path) const;
 

@@ -1,0 +1,66 @@
+#include "autofill/capture.h"
+
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+namespace Capture {
+
+namespace {
+
+constexpr double kFreshMs = 180000;  // 3 minutes either way
+
+std::string TextOf(const nlohmann::json& object, const char* key) {
+  auto it = object.find(key);
+  return it != object.end() && it->is_string() ? it->get<std::string>() : "";
+}
+
+double NumberOf(const nlohmann::json& object, const char* key) {
+  auto it = object.find(key);
+  return it != object.end() && it->is_number() ? it->get<double>() : 0;
+}
+
+}  // namespace
+
+std::optional<Record> Parse(const std::string& json) {
+  const nlohmann::json value = nlohmann::json::parse(json, nullptr, false);
+  if (value.is_discarded() || !value.is_object()) return std::nullopt;
+  Record r;
+  r.user = TextOf(value, "u");
+  r.pass = TextOf(value, "p");
+  r.change_form = static_cast<long long>(NumberOf(value, "c")) == 1;
+  r.time_ms = NumberOf(value, "t");
+  r.page = TextOf(value, "o");
+  return r;
+}
+
+std::string Stamp(const std::string& json, double now_ms) {
+  nlohmann::json value = nlohmann::json::parse(json, nullptr, false);
+  if (value.is_discarded() || !value.is_object()) return "";
+  value["t"] = now_ms;
+  return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::string OriginOf(const std::string& url) {
+  const std::size_t scheme = url.find("://");
+  if (scheme == std::string::npos) return url;
+  const std::size_t end = url.find_first_of("/?#", scheme + 3);
+  return end == std::string::npos ? url : url.substr(0, end);
+}
+
+std::string Decide(const Record& record, const Facts& facts) {
+  if (record.pass.empty()) return "";
+  if (!std::isfinite(record.time_ms) || std::fabs(facts.now_ms - record.time_ms) > kFreshMs) return "";
+  if (facts.host.empty() || facts.never_save) return "";
+  if (facts.known) {
+    if (facts.vault_open) {
+      if (!facts.entry_found) return "new";
+      return facts.stored_pass == record.pass ? "" : "update";
+    }
+    return record.change_form ? "update" : "";
+  }
+  if (facts.vault_exists && !facts.index_loaded && !record.change_form) return "";
+  return "new";
+}
+
+}  // namespace Capture

@@ -1,0 +1,46 @@
+#pragma once
+// What the login watch and its two cards need of their window.
+
+#include <string>
+
+#include "platform/geometry.h"
+
+class BrowserTab;
+struct MainWindowFields;
+namespace platform {
+class Canvas;
+class View;
+class Window;
+}  // namespace platform
+
+class LoginHost {
+ public:
+  virtual ~LoginHost() = default;
+  virtual MainWindowFields& Fields() = 0;
+  virtual BrowserTab* CurrentTab() = 0;
+  virtual bool HasTab(const BrowserTab* tab) = 0;
+  virtual bool WindowIsKey() = 0;
+  virtual platform::Size WindowSize() = 0;
+  virtual int ContentTop() = 0;
+  virtual bool SuggestShown() = 0;
+  // The bottom of the address capsule: the save card hangs below it.
+  virtual int AddressBottom() = 0;
+  virtual void SetKeyOn(bool on) = 0;
+  virtual void SyncReaderState() = 0;
+  virtual platform::Window* DialogParent() = 0;
+  // Where the account menu opens.
+  virtual platform::View& MenuAnchor() = 0;
+  virtual void ShowPasswords() = 0;
+  virtual void ShowVaultError(int code) = 0;
+  virtual void HandleAutofillMenu(const std::string& tag) = 0;
+  virtual void FillCredential(BrowserTab* tab, int index, bool submit) = 0;
+};
+
+// The cards' canvases: each card is a background and, above it, a larger
+// canvas that draws the content and its shadow and takes the mouse.
+struct LoginControls {
+  platform::Canvas& fill_back;
+  platform::Canvas& fill_panel;
+  platform::Canvas& save_back;
+  platform::Canvas& save_panel;
+};

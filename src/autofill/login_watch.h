@@ -1,0 +1,62 @@
+#pragma once
+// The window's login watch: after each load it asks the page for a login
+// form (the key tool follows the answer), and a poll follows the focused login
+// field of the current page to show the autofill card under it. A click on the
+// card fills the page through the window's guarded fill.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "autofill/login_host.h"
+#include "platform/loop.h"
+
+class SaveCard;
+namespace platform {
+class Graphics;
+struct MouseEvent;
+struct WheelEvent;
+}  // namespace platform
+
+class LoginWatch {
+ public:
+  LoginWatch(LoginHost& host, LoginControls controls, SaveCard& save);
+  void Bind();
+
+  // Asks the page whether it shows a login form; the answer lands in the
+  // tab's HasLoginForm (and the key tool, for the current tab) when it comes.
+  void CheckLoginForm(BrowserTab& tab);
+  // 1.6 s after a load: the late check of the last loaded tab, then the capture.
+  void RecheckLoginForm();
+  // One pass of the poll; it starts the next one itself until the window closes.
+  void PollFocus();
+  void PollFocusOnce();
+  void HideFill();
+  // A click on a row of the card (rows: its footer line).
+  void FillClicked(int row);
+  // A fill request: 0 the key tool, 1 the collapsed card's account, 2 its
+  // footer without the known-host index, 3 an account of the expanded card.
+  void AutofillRun(int kind);
+
+ private:
+  void Check(BrowserTab& tab, std::function<void()> then);
+  // Whether the card may show for the current tab, before the page is asked.
+  bool MayShow(BrowserTab* tab);
+  void ShowFor(BrowserTab& tab, const std::string& record);
+  void BackPaint(platform::Graphics& g);
+  void PanelPaint(platform::Graphics& g);
+  bool PanelDown(int y);
+  void PanelMove(int y);
+  void PanelExit();
+  bool PanelWheel(double dy);
+
+  LoginHost& host_;
+  LoginControls c_;
+  SaveCard& save_;
+  platform::OneShotTimer poll_timer_;
+  // The focus read under way (its tab's token) and when it began: one at a time.
+  std::weak_ptr<const void> reading_;
+  std::int64_t read_started_ = 0;
+  std::shared_ptr<char> alive_ = std::make_shared<char>();
+};

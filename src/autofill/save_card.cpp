@@ -1,0 +1,212 @@
+#include "autofill/save_card.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "autofill/account_menu.h"
+#include "autofill/capture.h"
+#include "core/loc.h"
+#include "core/site_lists.h"
+#include "core/text.h"
+#include "passwords/password_page.h"
+#include "passwords/password_window.h"
+#include "passwords/save_popover.h"
+#include "platform/canvas.h"
+#include "platform/crypto.h"
+#include "platform/dialogs.h"
+#include "platform/graphics.h"
+#include "platform/loop.h"
+#include "tab/browser_tab.h"
+#include "vault/host_key.h"
+#include "vault/vault.h"
+#include "window/main_window_fields.h"
+#include "window/theme_palette.h"
+
+namespace {
+
+constexpr std::int64_t kShownMicros = 90000000;
+constexpr std::int64_t kDoneMicros = 2000000;
+constexpr double kBackRadius = 13;  // corner arcs 26 wide
+
+// Passwords leave no copy behind in freed memory.
+void Forget(std::string& text) {
+  platform::crypto::Wipe(text);
+  text.clear();
+}
+
+double NowMs() { return platform::WallSeconds() * 1000; }
+
+}  // namespace
+
+SaveCard::SaveCard(LoginHost& host, LoginControls controls) : host_(host), c_(controls) {}
+
+void SaveCard::Bind() {
+  c_.save_back.OnPaint = [this](platform::Graphics& g) { BackPaint(g); };
+  c_.save_panel.OnPaint = [this](platform::Graphics& g) { PanelPaint(g); };
+  c_.save_panel.OnMouseDown = [this](const platform::MouseEvent& e) {
+    Clicked(SavePopover::HitAt(e.x - 16, e.y - 4, host_.Fields().SaveMode));
+    return true;
+  };
+  c_.save_panel.OnMouseMove = [this](const platform::MouseEvent& e) { PanelMove(e.x, e.y); };
+  c_.save_panel.OnMouseExit = [this] { PanelExit(); };
+}
+
+void SaveCard::ReadCapture(BrowserTab& tab) {
+  MainWindowFields& f = host_.Fields();
+  f.CaptureRaw.clear();
+  f.CaptureTab = nullptr;
+  if (!AccountMenu::FillablePage(tab.PageURL) || tab.LoginCapture.empty()) return;
+  // The login waits for a page of the site it was submitted on, as it would in
+  // that site's own storage.
+  const std::optional<Capture::Record> record = Capture::Parse(tab.LoginCapture);
+  if (record && !Text::EqualsNoCase(Capture::OriginOf(record->page), Capture::OriginOf(tab.PageURL))) return;
+  f.CaptureRaw = tab.LoginCapture;
+  Forget(tab.LoginCapture);
+  f.CaptureTab = &tab;
+  f.CaptureURL = tab.PageURL;
+}
+
+void SaveCard::EvaluateCapture(BrowserTab& tab) {
+  MainWindowFields& f = host_.Fields();
+  if (f.CaptureRaw.empty() || f.CaptureTab != &tab) return;
+  const std::string raw = f.CaptureRaw;
+  Forget(f.CaptureRaw);
+  if (f.IsPrivate || host_.CurrentTab() != &tab || tab.HasLoginForm) return;
+  const std::optional<Capture::Record> record = Capture::Parse(raw);
+  if (!record) return;
+  Capture::Facts facts;
+  facts.host = Vault::HostOfURL(f.CaptureURL);
+  facts.now_ms = NowMs();
+  facts.never_save = !facts.host.empty() && Settings::NeverSaveHas(facts.host);
+  facts.vault_exists = Vault::Exists();
+  facts.index_loaded = Vault::KnownLoaded();
+  if (facts.index_loaded && !facts.host.empty()) {
+    std::vector<std::string> hosts, users;
+    Vault::KnownMatches(facts.host, hosts, users);
+    for (std::size_t i = 0; i < hosts.size() && i < users.size(); ++i)
+      if (Text::EqualsNoCase(hosts[i], facts.host) && Text::EqualsNoCase(users[i], record->user))
+        facts.known = true;
+  }
+  facts.vault_open = Vault::IsActive();
+  if (facts.known && facts.vault_open) {
+    const int index = Vault::FindExact(facts.host, record->user);
+    facts.entry_found = index >= 0;
+    if (facts.entry_found) facts.stored_pass = Vault::PassAt(index);
+  }
+  const std::string mode = Capture::Decide(*record, facts);
+  if (mode.empty()) return;
+  Show(mode, facts.host, record->user, record->pass, Capture::OriginOf(f.CaptureURL));
+}
+
+void SaveCard::Show(const std::string& mode, const std::string& host, const std::string& user,
+                    const std::string& pass, const std::string& url) {
+  MainWindowFields& f = host_.Fields();
+  f.SaveMode = mode;
+  f.SaveHost = host;
+  f.SaveUser = user;
+  f.SavePass = pass;
+  f.SaveURL = url;
+  f.SaveTab = host_.CurrentTab();
+  f.SaveHover = -1;
+  f.SaveShownAt = platform::MonotonicMicros();
+  Place();
+  if (!c_.save_panel.IsVisible()) {
+    // No glass on this platform: the background paints itself.
+    c_.save_back.SetVisible(true);
+    c_.save_back.BringToFront();
+    c_.save_panel.SetVisible(true);
+    c_.save_panel.BringToFront();
+  }
+  c_.save_back.Invalidate();
+  c_.save_panel.Invalidate();
+}
+
+void SaveCard::Place() {
+  const std::string& mode = host_.Fields().SaveMode;
+  const int w = SavePopover::CardWidth();
+  const int h = SavePopover::CardHeight(mode);
+  const int x = std::max(8, host_.WindowSize().width - w - 14);
+  const int top = host_.AddressBottom();
+  c_.save_back.SetFrame({x, top + 8, w, h});
+  c_.save_panel.SetFrame({x - 16, top + 4, w + 32, h + 28});
+}
+
+void SaveCard::Hide() {
+  MainWindowFields& f = host_.Fields();
+  if (c_.save_panel.IsVisible()) c_.save_panel.SetVisible(false);
+  if (c_.save_back.IsVisible()) c_.save_back.SetVisible(false);
+  Forget(f.SavePass);
+  f.SaveMode.clear();
+  f.SaveHover = -1;
+}
+
+void SaveCard::Watch() {
+  MainWindowFields& f = host_.Fields();
+  if (!c_.save_panel.IsVisible()) return;
+  const std::int64_t shown_for = platform::MonotonicMicros() - f.SaveShownAt;
+  if (host_.CurrentTab() != f.SaveTab || shown_for > kShownMicros ||
+      (Text::EqualsNoCase(f.SaveMode, "done") && shown_for > kDoneMicros))
+    Hide();
+}
+
+void SaveCard::Clicked(int hit) {
+  MainWindowFields& f = host_.Fields();
+  if (hit < 0 || f.SaveMode.empty() || Text::EqualsNoCase(f.SaveMode, "done")) return;
+  if (hit == 0) return Hide();
+  if (hit == 2) {
+    Settings::NeverSaveAdd(f.SaveHost);
+    return Hide();
+  }
+  const std::string host = f.SaveHost, user = f.SaveUser, url = f.SaveURL;
+  std::string pass = f.SavePass;
+  Hide();
+  std::weak_ptr<char> alive = alive_;
+  const int result = Vault::Unlock(Loc::T("enregistrer ce mot de passe"));
+  // The window may have gone while the prompt was up; the login is dropped then.
+  if (alive.expired() || result == 1 || host_.Fields().WindowClosed) return Forget(pass);
+  if (result != 0) {
+    Forget(pass);
+    return host_.ShowVaultError(result);
+  }
+  const int index = Vault::FindExact(host, user);
+  const bool saved = index >= 0 ? Vault::Update(index, Vault::TitleAt(index), Vault::URLAt(index), user, pass,
+                                                Vault::NotesAt(index), Vault::OTPAt(index))
+                                : Vault::Add(host, url, user, pass, "", "") >= 0;
+  Forget(pass);
+  if (!saved) {
+    platform::dialogs::Ask({Loc::T("Le mot de passe n'a pas pu être enregistré."),
+                            Loc::T("Le coffre n'a pas pu être écrit sur le disque."),
+                            {"OK"}},
+                           host_.DialogParent());
+    return;
+  }
+  if (PasswordWindow* open = PasswordPage::Current) open->PushData();
+  Show("done", host, user, "", url);
+}
+
+void SaveCard::BackPaint(platform::Graphics& g) {
+  if (host_.Fields().SaveGlassPtr) return;
+  g.SetColor(Theme::Panel());
+  g.FillRoundRect(0, 0, g.Width(), g.Height(), kBackRadius);
+}
+
+void SaveCard::PanelPaint(platform::Graphics& g) {
+  MainWindowFields& f = host_.Fields();
+  SavePopover::Draw(g, 16, 4, g.Width() - 32, g.Height() - 28, f.SaveGlassPtr != nullptr, f.SaveMode,
+                    f.SaveHost, f.SaveUser, f.SaveHover);
+}
+
+void SaveCard::PanelMove(int x, int y) {
+  MainWindowFields& f = host_.Fields();
+  const int hit = SavePopover::HitAt(x - 16, y - 4, f.SaveMode);
+  if (hit == f.SaveHover) return;
+  f.SaveHover = hit;
+  c_.save_panel.Invalidate();
+}
+
+void SaveCard::PanelExit() {
+  MainWindowFields& f = host_.Fields();
+  if (f.SaveHover == -1) return;
+  f.SaveHover = -1;
+  c_.save_panel.Invalidate();
+}

@@ -1,0 +1,193 @@
+// The login watch in real windows against the test's own https and http
+// servers: the key tool, the save card after a sign-in, the autofill card on
+// the next visit and its fill, and what pages never get.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/settings.h"
+#include "platform/dialogs.h"
+#include "platform/webview.h"
+#include "vault/host_key.h"
+#include "vault/vault.h"
+#include "vault/vault_fixture.h"
+#include "window/main_window_fixture.h"
+
+namespace {
+
+// A login form that posts to /welcome.
+const char* const kLogin =
+    "<!doctype html><title>Login</title><form method=post action=/welcome>"
+    "<input id=u name=u><input id=p name=p type=password><button id=go>Se connecter</button></form>";
+// A login form that keeps its page: the submit writes what it sent and the
+// events the fields saw into the title.
+const char* const kSignIn =
+    "<!doctype html><title>Sign in</title><form id=f>"
+    "<input id=u><input id=p type=password><button id=go>Se connecter</button></form><script>"
+    "var seen=[];['input','keydown','keyup','change'].forEach(function(n){document.addEventListener(n,"
+    "function(e){seen.push(n+':'+e.target.id)},true)});"
+    "document.getElementById('f').addEventListener('submit',function(e){e.preventDefault();"
+    "document.title='sent '+u.value+' '+p.value+' '+seen.join(' ')});</script>";
+// Whether any of the page's session storage or window globals holds the text.
+std::string Exposes(const std::string& text) {
+  return "(function(){var t='" + text +
+         "',found=[];for(var i=0;i<sessionStorage.length;i++){var k=sessionStorage.key(i);"
+         "if((k+sessionStorage.getItem(k)).indexOf(t)>=0)found.push('storage '+k)}"
+         "for(var k in window){try{var v=window[k];if(typeof v==='string'&&v.indexOf(t)>=0||"
+         "v&&typeof v==='object'&&!(v instanceof Node)&&v!==window&&"
+         "JSON.stringify(v).indexOf(t)>=0)found.push(k)}"
+         "catch(e){}}return found.join()})()";
+}
+
+class LoginCardsTest : public testsupport::MainWindowFixture {
+ protected:
+  void SetUp() override {
+    MainWindowFixture::SetUp();
+    if (HasFatalFailure()) return;
+    Settings::NeverSave.clear();
+    platform::dialogs::testing::SetAskHook([this](const platform::dialogs::Question& q) {
+      questions_.push_back(q.message);
+      return 0;
+    });
+    for (testsupport::LoopbackServer* server : {&https_, &server_}) {
+      server->Route("/login", testsupport::Response{.body = kLogin});
+      server->Route("/signin", testsupport::Response{.body = kSignIn});
+      server->Route("/welcome", testsupport::ColouredPage("Welcome", "#fff"));
+    }
+    ASSERT_TRUE(platform::WebContext::Shared().TrustCertificate(https_.CertificatePEM(), "localhost"));
+  }
+  void TearDown() override {
+    platform::dialogs::testing::SetAskHook(nullptr);
+    Settings::NeverSave.clear();
+    MainWindowFixture::TearDown();
+  }
+
+  std::string Https(const std::string& path) {
+    return "https://localhost:" + std::to_string(https_.Port()) + path;
+  }
+  std::string Page(MainWindow* window, const std::string& script) {
+    return RunScriptText(window->CurrentTab()->Web(), script);
+  }
+  // Loads url in the current tab and waits until the page's login form is known.
+  void Visit(MainWindow* window, const std::string& url) {
+    window->NavigateTo(url);
+    clock_.Advance(10);
+    ASSERT_TRUE(WaitUntil([&] {
+      return Loaded(window->CurrentTab(), url) && window->CurrentTab()->HasLoginForm;
+    }))
+        << url;
+  }
+  // Turns the focus poll until the autofill card shows (or not).
+  bool PollUntilCard(MainWindow* window, bool shown) {
+    return WaitUntil(
+        [&] {
+          clock_.Advance(350);
+          return window->FillPanel.IsVisible() == shown;
+        });
+  }
+  // Runs passes of the focus poll, letting the page answer each: for checks
+  // that the card does NOT show.
+  void Passes(int count) {
+    for (int i = 0; i < count; ++i) {
+      clock_.Advance(350);
+      Settle(60);
+    }
+  }
+  static platform::MouseEvent At(int x, int y) {
+    platform::MouseEvent e;
+    e.x = x;
+    e.y = y;
+    e.button = 1;
+    return e;
+  }
+
+  testsupport::VaultStandIn vault_;
+  testsupport::LoopbackServer https_{true};
+  std::vector<std::string> questions_;
+};
+
+TEST_F(LoginCardsTest, SignInOffersToSaveAndTheNextVisitFillsFromTheCard) {
+  MainWindow* window = Open(Https("/login"));
+  ASSERT_TRUE(WaitUntil([&] { return window->CurrentTab() && window->CurrentTab()->HasLoginForm; }));
+  // The key tool shows for the login page.
+  EXPECT_TRUE(window->KeyOn);
+  EXPECT_TRUE(window->KeyButton.IsVisible());
+  BrowserTab* tab = window->CurrentTab();
+  const std::string host = Vault::HostOfURL(tab->PageURL);
+
+  // Signing in: the login goes to the program, not into the page.
+  Page(window, "u.value='ann';p.value='S3cret-Pw';go.click();1");
+  ASSERT_TRUE(WaitUntil([&] { return Loaded(tab, Https("/welcome")); }));
+  EXPECT_EQ(Page(window, Exposes("S3cret-Pw")), "");
+  clock_.Advance(1600);
+  ASSERT_TRUE(WaitUntil([&] { return window->SavePanel.IsVisible(); }));
+  EXPECT_EQ(window->SaveMode, "new");
+  EXPECT_EQ(window->SaveHost, host);
+  EXPECT_EQ(window->SaveUser, "ann");
+
+  // "Enregistrer" unlocks the vault and stores the login.
+  vault_.answers = {testsupport::VaultStandIn::kPassword};
+  window->SavePanel.OnMouseDown(At(16 + 200, 4 + 100));
+  EXPECT_EQ(window->SaveMode, "done");
+  const int saved = Vault::FindExact(host, "ann");
+  ASSERT_GE(saved, 0);
+  EXPECT_EQ(Vault::PassAt(saved), "S3cret-Pw");
+  EXPECT_EQ(Vault::URLAt(saved), Https(""));
+
+  // The next visit: a focused user field gets the card with the login.
+  Visit(window, Https("/signin"));
+  Page(window, "u.focus();1");
+  EXPECT_EQ(Page(window, "typeof window.__dorvAF"), "undefined");
+  ASSERT_TRUE(PollUntilCard(window, true));
+  EXPECT_EQ(window->FillUsers, std::vector<std::string>{"ann"});
+  clock_.Advance(600);  // a press right as the card appears is ignored
+  window->FillPanel.OnMouseDown(At(100, 4 + 8 + 20));
+  EXPECT_FALSE(window->FillPanel.IsVisible());
+  ASSERT_TRUE(WaitUntil([&] { return Page(window, "document.title").rfind("sent", 0) == 0; }));
+  EXPECT_EQ(Page(window, "document.title"),
+            "sent ann S3cret-Pw input:u keydown:u keyup:u change:u input:p keydown:p keyup:p change:p");
+  EXPECT_EQ(Page(window, Exposes("S3cret-Pw")), "");
+}
+
+TEST_F(LoginCardsTest, AChangedPasswordOffersAnUpdateEvenWhenOnlyItsCaseChanged) {
+  vault_.Open();
+  const std::string host = "localhost:" + std::to_string(https_.Port());
+  ASSERT_GE(Vault::Add(host, Https(""), "ann", "s3cret-pw", "", ""), 0);
+  MainWindow* window = Open(Https("/login"));
+  ASSERT_TRUE(WaitUntil([&] { return window->CurrentTab() && window->CurrentTab()->HasLoginForm; }));
+  Page(window, "u.value='ann';p.value='S3cret-Pw';go.click();1");
+  ASSERT_TRUE(WaitUntil([&] { return Loaded(window->CurrentTab(), Https("/welcome")); }));
+  clock_.Advance(1600);
+  ASSERT_TRUE(WaitUntil([&] { return window->SavePanel.IsVisible(); }));
+  EXPECT_EQ(window->SaveMode, "update");
+}
+
+TEST_F(LoginCardsTest, LocalhostOverHttpIsFilledAPlainHttpPageOfAnotherHostNever) {
+  vault_.Open();
+  const std::string local = "http://localhost:" + std::to_string(server_.Port());
+  const std::string other = server_.URL("");  // http://127.0.0.1:PORT
+  ASSERT_GE(Vault::Add("local", local, "ann", "pw-local", "", ""), 0);
+  ASSERT_GE(Vault::Add("other", other, "bob", "pw-other", "", ""), 0);
+
+  // Opened from the address field, which then gives the focus to the page.
+  MainWindow* window = Open(local + "/welcome");
+  WaitLoaded(window, local + "/welcome");
+  Visit(window, local + "/signin");
+  Page(window, "p.focus();1");
+  ASSERT_TRUE(PollUntilCard(window, true));
+  // The key tool fills the page host's only account at once, without submitting.
+  window->AutofillClicked();
+  ASSERT_TRUE(WaitUntil([&] { return Page(window, "u.value+' '+p.value") == "ann pw-local"; }));
+
+  Visit(window, other + "/signin");
+  Page(window, "p.focus();1");
+  Passes(8);
+  EXPECT_FALSE(window->FillPanel.IsVisible());
+  window->AutofillClicked();
+  EXPECT_EQ(questions_, std::vector<std::string>{"Remplissage refusé sur cette page"});
+  window->FillCredential(window->CurrentTab(), Vault::FindExact(Vault::HostOfURL(other), "bob"), true);
+  Settle(600);
+  EXPECT_EQ(Page(window, "u.value+p.value+document.title"), "Sign in");
+}
+
+}  // namespace
