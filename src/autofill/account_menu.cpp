@@ -15,13 +15,17 @@ int DirectFill(const std::string& host, const std::vector<int>& list) {
   return only;
 }
 
-std::vector<platform::popup::Item> Items(const std::string& host, const std::vector<int>& list) {
+std::vector<platform::popup::Item> Items(const std::string& host, const std::vector<int>& list, bool more) {
   using platform::popup::Item;
   std::vector<Item> items;
+  auto add_more = [&items] {
+    items.push_back(Item::Entry(Loc::T("Ajouter un mot de passe pour ce site…"), "pwnew"));
+    items.push_back(Item::Entry(Loc::T("Ouvrir Mots de passe…"), "passwords"));
+  };
   if (list.empty()) {
     items.push_back(Item::Entry(Loc::T("Aucun mot de passe enregistré pour ") + host, "", false));
     items.push_back(Item::Separator());
-    items.push_back(Item::Entry(Loc::T("Ouvrir Mots de passe…"), "passwords"));
+    add_more();
     return items;
   }
   for (int i : list) {
@@ -31,6 +35,12 @@ std::vector<platform::popup::Item> Items(const std::string& host, const std::vec
     const std::string other = Vault::HostAt(i);
     if (!Text::EqualsNoCase(other, host)) caption += " (" + other + ")";
     items.push_back(Item::Entry(caption, "pwfill:" + Vault::IDAt(i)));
+    if (!Vault::OTPAt(i).empty())
+      items.push_back(Item::Entry(Loc::T("Copier le code de vérification (") + label + ")", "pwcode:" + Vault::IDAt(i)));
+  }
+  if (more) {
+    items.push_back(Item::Separator());
+    add_more();
   }
   return items;
 }

@@ -21,9 +21,13 @@ int DirectFill(const std::string& host, const std::vector<int>& list);
 
 // The menu: "Remplir avec " and the user name (the title when it has none)
 // for each account, tagged "pwfill:" and its id, with its host in parentheses
-// when that is another host of the site. With no account: a disabled line
-// naming the host, a separator and the password manager ("passwords").
-std::vector<platform::popup::Item> Items(const std::string& host, const std::vector<int>& list);
+// when that is another host of the site, and below an account with a one-time
+// code the item that copies it ("pwcode:"). With no account: a disabled line
+// naming the host, a separator, a new account for the site ("pwnew") and the
+// password manager ("passwords"); with accounts and more, the same two items
+// after a separator.
+std::vector<platform::popup::Item> Items(const std::string& host, const std::vector<int>& list,
+                                         bool more = false);
 
 // The script body, run by the page only while its live host is host (or
 // "www." and host) and it is https or on the host name localhost.

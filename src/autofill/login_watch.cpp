@@ -374,12 +374,7 @@ void LoginWatch::AutofillRun(int kind) {
   if (kind == 0)
     if (const int only = AccountMenu::DirectFill(host, list); only >= 0)
       return host_.FillCredential(tab, only, false);
-  std::vector<platform::popup::Item> items = AccountMenu::Items(host, list);
-  if (kind == 2 && !list.empty()) {
-    items.push_back(platform::popup::Item::Separator());
-    items.push_back(platform::popup::Item::Entry(Loc::T("Ouvrir Mots de passe…"), "passwords"));
-  }
-  platform::popup::Show(host_.MenuAnchor(), items, [this, alive](const std::string& tag) {
+  platform::popup::Show(host_.MenuAnchor(), AccountMenu::Items(host, list, kind == 2), [this, alive](const std::string& tag) {
     if (!alive.expired() && !host_.Fields().WindowClosed) host_.HandleAutofillMenu(tag);
   });
 }

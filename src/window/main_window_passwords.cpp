@@ -8,8 +8,11 @@
 #include "core/loc.h"
 #include "core/main_windows.h"
 #include "core/text.h"
+#include "passwords/password_edit_window.h"
 #include "passwords/password_page.h"
 #include "passwords/password_window.h"
+#include "passwords/pw_tools.h"
+#include "passwords/totp.h"
 #include "platform/dialogs.h"
 #include "tab/browser_tab.h"
 #include "vault/host_key.h"
@@ -70,7 +73,23 @@ void MainWindow::HandleAutofillMenu(const std::string& tag) {
     ShowPasswords();
     return;
   }
+  if (Text::EqualsNoCase(tag, "pwnew")) {
+    if (BrowserTab* tab = CurrentTab()) {
+      PasswordEditWindow form;
+      form.SetupNew(tab->PageURL);
+      form.ShowModal(this);
+      if (!form.IsClosed()) form.Close();
+    }
+    return;
+  }
   if (Text::StartsWithNoCase(tag, "pwfill:")) FillCredential(CurrentTab(), Vault::IndexOfID(tag.substr(7)));
+  if (Text::StartsWithNoCase(tag, "pwcode:")) {
+    const int index = Vault::IndexOfID(tag.substr(7));
+    if (index < 0) return;
+    int seconds_left = 0, period = 0;
+    if (const std::string code = Totp::Code(Vault::OTPAt(index), seconds_left, period); !code.empty())
+      PwTools::CopyText(code);
+  }
 }
 
 void MainWindow::FillCredential(BrowserTab* tab, int index, bool submit) {

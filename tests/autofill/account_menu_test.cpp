@@ -43,6 +43,7 @@ TEST_F(AccountMenuTest, MenuListsTheSitesAccountsOrSaysThereAreNone) {
   EXPECT_EQ(Shape(AccountMenu::Items("shop.test", {})),
             (std::vector<Shown>{{"Aucun mot de passe enregistré pour shop.test", "", false, false},
                                 {"", "", true, true},
+                                {"Ajouter un mot de passe pour ce site…", "pwnew", true, false},
                                 {"Ouvrir Mots de passe…", "passwords", true, false}}));
 
   const int ann = Vault::Add("Shop", "https://shop.test", "ann", "pw", "", "");
@@ -53,6 +54,15 @@ TEST_F(AccountMenuTest, MenuListsTheSitesAccountsOrSaysThereAreNone) {
       (std::vector<Shown>{{"Remplir avec ann", "pwfill:" + Vault::IDAt(ann), true, false},
                           {"Remplir avec Compte pro", "pwfill:" + Vault::IDAt(untitled_user), true, false},
                           {"Remplir avec cy (id.shop.test)", "pwfill:" + Vault::IDAt(other), true, false}}));
+
+  // An account with a one-time code offers to copy it; the key tool's own menu ends with the two more items.
+  const int coded = Vault::Add("Shop", "https://shop.test", "dee", "pw", "", "JBSWY3DPEHPK3PXP");
+  EXPECT_EQ(Shape(AccountMenu::Items("shop.test", {coded}, true)),
+            (std::vector<Shown>{{"Remplir avec dee", "pwfill:" + Vault::IDAt(coded), true, false},
+                                {"Copier le code de vérification (dee)", "pwcode:" + Vault::IDAt(coded), true, false},
+                                {"", "", true, true},
+                                {"Ajouter un mot de passe pour ce site…", "pwnew", true, false},
+                                {"Ouvrir Mots de passe…", "passwords", true, false}}));
 }
 
 TEST_F(AccountMenuTest, GuardNamesTheHostAsOneQuotedLiteral) {

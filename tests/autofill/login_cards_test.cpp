@@ -6,6 +6,8 @@
 #include <string>
 
 #include "core/settings.h"
+#include "passwords/totp.h"
+#include "platform/clipboard.h"
 #include "platform/dialogs.h"
 #include "platform/webview.h"
 #include "vault/host_key.h"
@@ -188,6 +190,25 @@ TEST_F(LoginCardsTest, LocalhostOverHttpIsFilledAPlainHttpPageOfAnotherHostNever
   window->FillCredential(window->CurrentTab(), Vault::FindExact(Vault::HostOfURL(other), "bob"), true);
   Settle(600);
   EXPECT_EQ(Page(window, "u.value+p.value+document.title"), "Sign in");
+}
+
+TEST_F(LoginCardsTest, TheMenusCodeItemCopiesTheAccountsCurrentCodeAsASecret) {
+  vault_.Open();
+  const std::string local = "http://localhost:" + std::to_string(server_.Port());
+  const std::string secret = "JBSWY3DPEHPK3PXP";
+  const int coded = Vault::Add("local", local, "ann", "pw-local", "", secret);
+  ASSERT_GE(coded, 0);
+  MainWindow* window = Open(local + "/welcome");
+  WaitLoaded(window, local + "/welcome");
+  platform::clipboard::SetText("before");
+  window->HandleAutofillMenu("pwcode:no-such-entry");
+  EXPECT_EQ(platform::clipboard::testing::Text(), "before");
+  window->HandleAutofillMenu("pwcode:" + Vault::IDAt(coded));
+  int left = 0, period = 0;
+  const std::string code = Totp::Code(secret, left, period);
+  ASSERT_EQ(code.size(), 6u);
+  EXPECT_EQ(platform::clipboard::testing::Text(), code);
+  EXPECT_TRUE(platform::clipboard::testing::MarkedSecret());
 }
 
 }  // namespace
