@@ -73,17 +73,7 @@ int RowAt(double y, int rows) {
 }
 
 void DrawBack(platform::Graphics& g, double x, double y, double w, double h, bool glass) {
-  g.SetPenWidth(1);
-  // Ten rings fading outwards, the whole shadow 4 lower than the card.
-  for (int i = 1; i <= 10; ++i) {
-    const double f = 1 - i / 11.0;
-    g.SetColor(Color::Hex(0x000000, static_cast<int>(std::lround(26 * f * f))));
-    g.StrokeRoundRect(x - i, y - i + 4, w + 2 * i, h + 2 * i, kCardRadius + i);
-  }
-  g.SetColor(glass ? Theme::GlassVeil() : Theme::Panel());
-  g.FillRoundRect(x, y, w, h, kCardRadius);
-  g.SetColor(Theme::Edge());
-  g.StrokeRoundRect(x, y, w, h, kCardRadius);
+  Theme::DrawCardBack(g, x, y, w, h, kCardRadius, glass);
 }
 
 void Draw(platform::Graphics& g, double x, double y, double w, double h, bool glass,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/graphics.h"
 #include "window/theme.h"
 
 namespace Theme {
@@ -68,6 +69,19 @@ Color LabelPick(bool dark, Color color) {
   if (color.Saturation() > 0.45)
     return Color::HSV(color.Hue(), 0.7 * color.Saturation(), std::min(1.0, color.Value() + 0.4));
   return Color::HSV(0.0, 0.0, std::max(0.3, 0.95 - 0.85 * color.Value()));
+}
+
+void DrawCardBack(platform::Graphics& g, double x, double y, double w, double h, double radius, bool glass) {
+  g.SetPenWidth(1);
+  for (int i = 1; i <= 10; ++i) {
+    const double f = 1 - i / 11.0;
+    g.SetColor(Color::Hex(0x000000, static_cast<int>(std::lround(26 * f * f))));
+    g.StrokeRoundRect(x - i, y - i + 4, w + 2 * i, h + 2 * i, radius + i);
+  }
+  g.SetColor(glass ? GlassVeil() : Panel());
+  g.FillRoundRect(x, y, w, h, radius);
+  g.SetColor(Edge());
+  g.StrokeRoundRect(x, y, w, h, radius);
 }
 
 }  // namespace Theme

@@ -5,6 +5,10 @@
 
 #include "platform/color.h"
 
+namespace platform {
+class Graphics;
+}
+
 namespace Theme {
 
 using Color = platform::Color;
@@ -38,5 +42,9 @@ Color InkPick(bool dark, int red, int green, int blue, double opacity);
 // Label texts of secondary windows, likewise.
 Color LabelColor(Color color);
 Color LabelPick(bool dark, Color color);
+
+// A floating card's back: a soft shadow of ten fading rings, 4 lower than the
+// card, then the fill (the veil over glass) and the hairline edge.
+void DrawCardBack(platform::Graphics& g, double x, double y, double w, double h, double radius, bool glass);
 
 }  // namespace Theme
