@@ -13,6 +13,7 @@
 
 #include "platform/graphics.h"
 #include "platform/picture.h"
+#include "support/colours.h"
 #include "support/french_test.h"
 #include "window/theme.h"
 
@@ -20,11 +21,7 @@ namespace {
 
 using platform::Color;
 using platform::Picture;
-
-bool Near(Color seen, Color wanted, int slack = 3) {
-  return std::abs(seen.Red() - wanted.Red()) <= slack && std::abs(seen.Green() - wanted.Green()) <= slack &&
-         std::abs(seen.Blue() - wanted.Blue()) <= slack;
-}
+using testsupport::Near;
 
 std::string Hex(Color c) {
   char text[8];

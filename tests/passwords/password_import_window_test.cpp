@@ -20,6 +20,7 @@
 #include "platform/keychain.h"
 #include "platform/loop.h"
 #include "platform/snapshot.h"
+#include "support/colours.h"
 #include "support/display.h"
 #include "vault/vault_fixture.h"
 
@@ -69,7 +70,7 @@ class PasswordImportWindowTest : public testsupport::DisplayTest {
     for (int i = 0; i < 30; ++i) clock_.Advance(16);
     return WaitUntil([&] {
       const platform::Color c = platform::SnapshotContent(w).PixelAt(x, y);
-      return std::abs(c.Red() - red) <= 2 && std::abs(c.Green() - green) <= 2 && std::abs(c.Blue() - blue) <= 2;
+      return testsupport::Near(c, platform::Color::RGB(red, green, blue), 2);
     });
   }
   // Pictures of the window in both looks, over a desktop of each look's colour.

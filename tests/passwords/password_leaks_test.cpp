@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "passwords/leak_check.h"
+#include "passwords/password_manager_fixture.h"
 #include "passwords/password_page.h"
 #include "passwords/password_view.h"
 #include "passwords/password_window.h"
@@ -17,7 +18,6 @@
 #include "platform/http.h"
 #include "platform/picture.h"
 #include "vault/vault_fixture.h"
-#include "window/main_window_fixture.h"
 
 namespace {
 
@@ -35,29 +35,21 @@ std::string Padding() {
   return "00000000000000000000000000000000001:0\r\n0018A45C4D1DEF81644B54AB7F969B88D65:0\r\n";
 }
 
-class PasswordLeaksTest : public testsupport::MainWindowFixture {
+class PasswordLeaksTest : public testsupport::PasswordManagerFixture {
  protected:
   void SetUp() override {
-    MainWindowFixture::SetUp();
+    PasswordManagerFixture::SetUp();
     if (HasFatalFailure()) return;
     LeakCheck::testing::Reset();
     LeakCheck::testing::UseService(server_.URL(""));
     platform::http_session::ClearAllCookies();
-    look_ = platform::CurrentAppLook();
-    platform::dialogs::testing::SetAskHook([this](const platform::dialogs::Question& q) {
-      questions_.push_back(q.message + "|" + q.explanation);
-      return ask_answer_;
-    });
-    server_.Route("/page", testsupport::ColouredPage("Page", "#fff"));
   }
   void TearDown() override {
     if (PasswordPage::Current) PasswordPage::Current->Close();
     clock_.Advance(10);
     LeakCheck::testing::Reset();
     platform::http_session::ClearAllCookies();
-    platform::dialogs::testing::SetAskHook(nullptr);
-    platform::SetAppLook(look_);
-    MainWindowFixture::TearDown();
+    PasswordManagerFixture::TearDown();
   }
 
   // Logins with these passwords, in this order, written into the vault file; the vault is then locked.
@@ -75,24 +67,7 @@ class PasswordLeaksTest : public testsupport::MainWindowFixture {
 
   PasswordWindow* OpenManager() {
     Vault::Lock();
-    MainWindow* window = Open(server_.URL("/page"));
-    vault_.answers = {testsupport::VaultStandIn::kPassword};
-    window->HandleMenu("passwords");
-    PasswordWindow* manager = PasswordPage::Current;
-    EXPECT_NE(manager, nullptr);
-    if (!manager) return nullptr;
-    clock_.Advance(1);
-    EXPECT_TRUE(WaitUntil([&] { return Page("typeof dorvSetData") == "function"; }));
-    Pump();
-    return manager;
-  }
-
-  std::string Page(const std::string& script) {
-    return RunScriptText(*PasswordPage::Current->View(), script);
-  }
-  void Pump() {
-    ASSERT_TRUE(WaitUntil([&] { return !PasswordPage::Current || PasswordPage::Current->Waiting() > 0; }));
-    clock_.Advance(1);
+    return PasswordManagerFixture::OpenManager();
   }
   // Presses the breach-check button and runs its command.
   void PressCheck() {
@@ -138,10 +113,6 @@ class PasswordLeaksTest : public testsupport::MainWindowFixture {
     }
   }
 
-  testsupport::VaultStandIn vault_;
-  platform::AppLook look_ = platform::AppLook::System;
-  std::vector<std::string> questions_;
-  int ask_answer_ = 1;
 };
 
 TEST_F(PasswordLeaksTest, TheCheckAsksEachPrefixOnceMarksTheLeakedAndSavesTheCounts) {
@@ -170,9 +141,8 @@ TEST_F(PasswordLeaksTest, TheCheckAsksEachPrefixOnceMarksTheLeakedAndSavesTheCou
   // Cancelling the consent checks nothing; the consent names the service.
   PressCheck();
   ASSERT_EQ(questions_.size(), 1u);
-  EXPECT_EQ(questions_[0].rfind("Vérifier si vos mots de passe figurent dans des fuites de données ?|", 0),
-            0u);
-  EXPECT_NE(questions_[0].find("(api.pwnedpasswords.com)"), std::string::npos);
+  EXPECT_EQ(questions_[0], "Vérifier si vos mots de passe figurent dans des fuites de données ?");
+  EXPECT_NE(explanations_[0].find("(api.pwnedpasswords.com)"), std::string::npos);
   EXPECT_FALSE(LeakCheck::Running());
   EXPECT_EQ(Label(), kIdle);
 

@@ -19,33 +19,22 @@
 #include "platform/files.h"
 #include "platform/picture.h"
 #include "vault/vault_fixture.h"
-#include "window/main_window_fixture.h"
+#include "passwords/password_manager_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 constexpr const char* kOtp = "GEZDGNBVGY3TQOJQGEZDGNBVGY3TQOJQ";
 
-class PasswordWindowTest : public testsupport::MainWindowFixture {
+class PasswordWindowTest : public testsupport::PasswordManagerFixture {
  protected:
   void SetUp() override {
-    MainWindowFixture::SetUp();
-    if (HasFatalFailure()) return;
+    PasswordManagerFixture::SetUp();
     PwTools::testing::Reset();
-    look_ = platform::CurrentAppLook();
-    platform::dialogs::testing::SetAskHook([this](const platform::dialogs::Question& q) {
-      questions_.push_back(q.message);
-      return ask_answer_;
-    });
-    server_.Route("/page", testsupport::ColouredPage("Page", "#fff"));
   }
   void TearDown() override {
-    if (PasswordPage::Current) PasswordPage::Current->Close();
-    clock_.Advance(10);
-    platform::dialogs::testing::SetAskHook(nullptr);
-    platform::SetAppLook(look_);
+    PasswordManagerFixture::TearDown();
     PwTools::testing::Reset();
-    MainWindowFixture::TearDown();
   }
 
   // Four logins written into the vault file, which is then locked.
@@ -65,28 +54,6 @@ class PasswordWindowTest : public testsupport::MainWindowFixture {
     Vault::Lock();
   }
 
-  // Opens the manager from a browser window; the unlock asks for the session password.
-  PasswordWindow* OpenManager() {
-    MainWindow* window = Open(server_.URL("/page"));
-    vault_.answers = {testsupport::VaultStandIn::kPassword};
-    window->HandleMenu("passwords");
-    PasswordWindow* manager = PasswordPage::Current;
-    EXPECT_NE(manager, nullptr);
-    if (!manager) return nullptr;
-    clock_.Advance(1);  // the page is written and loaded
-    EXPECT_TRUE(WaitUntil([&] { return Page("typeof dorvSetData") == "function"; }));
-    Pump();  // the first entry's details
-    return manager;
-  }
-
-  std::string Page(const std::string& script) {
-    return RunScriptText(*PasswordPage::Current->View(), script);
-  }
-  // Runs the commands the page has sent.
-  void Pump() {
-    ASSERT_TRUE(WaitUntil([&] { return !PasswordPage::Current || PasswordPage::Current->Waiting() > 0; }));
-    clock_.Advance(1);
-  }
   void Click(const std::string& selector, const std::string& keys = "") {
     ASSERT_EQ(Page("var el=document.querySelector(\"" + selector + "\");el&&el.dispatchEvent(new MouseEvent("
                    "'click',{bubbles:true" + keys + "}))"),
@@ -103,10 +70,6 @@ class PasswordWindowTest : public testsupport::MainWindowFixture {
     Page("document.dispatchEvent(new KeyboardEvent('keydown',{key:'" + key + "',bubbles:true}));1");
   }
 
-  testsupport::VaultStandIn vault_;
-  platform::AppLook look_ = platform::AppLook::System;
-  std::vector<std::string> questions_;
-  int ask_answer_ = 1;
   std::string alpha_, beta_, cafe_, delta_;
 };
 

@@ -17,6 +17,7 @@
 #include "platform/webview.h"
 #include "platform/window.h"
 #include "platform/window_controls.h"
+#include "support/colours.h"
 #include "support/display.h"
 
 namespace {
@@ -51,10 +52,7 @@ class WindowStyleTest : public testsupport::DisplayTest {
     if (const char* folder = std::getenv("DORV_STYLE_SHOT"))  // for a look by eye
       std::ofstream(std::string(folder) + "/" + name + ".png", std::ios::binary) << shot.EncodePNG();
   }
-  static bool Near(Color a, Color b, int by = 3) {
-    return std::abs(a.Red() - b.Red()) <= by && std::abs(a.Green() - b.Green()) <= by &&
-           std::abs(a.Blue() - b.Blue()) <= by && std::abs(a.Opacity() - b.Opacity()) <= by;
-  }
+  static bool Near(Color a, Color b, int by = 3) { return testsupport::Near(a, b, by, true); }
 };
 
 constexpr Color kBackdrop = Color::Hex(0xF6F6F8, 247);

@@ -16,6 +16,7 @@
 #include "platform/crypto.h"
 #include "platform/files.h"
 #include "platform/snapshot.h"
+#include "support/colours.h"
 #include "support/main_window_probe.h"
 #include "support/display.h"
 #include "support/loopback_server.h"
@@ -33,10 +34,7 @@ namespace {
 
 using platform::Color;
 
-bool Near(Color a, Color b) {
-  return std::abs(a.Red() - b.Red()) < 40 && std::abs(a.Green() - b.Green()) < 40 &&
-         std::abs(a.Blue() - b.Blue()) < 40;
-}
+bool Near(Color a, Color b) { return testsupport::Near(a, b, 39); }
 
 // The picture a thumbnail holds.
 std::optional<platform::Picture> ThumbPicture(const std::string& thumb) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/snapshot.h"
+#include "support/colours.h"
 #include "webapps/webapps.h"
 #include "window/main_window_fixture.h"
 
@@ -24,10 +25,7 @@ class MainWindowStyleTest : public testsupport::PrivateScreenWindowFixture {
     const int top = window->ContentTop();
     EXPECT_EQ(window->CurrentTab()->Web().Frame(), (Rect{0, top, size.width, size.height - top}));
   }
-  static bool Near(Color a, Color b, int by) {
-    return std::abs(a.Red() - b.Red()) <= by && std::abs(a.Green() - b.Green()) <= by &&
-           std::abs(a.Blue() - b.Blue()) <= by;
-  }
+  static bool Near(Color a, Color b, int by) { return testsupport::Near(a, b, by); }
 };
 
 TEST_F(MainWindowStyleTest, ABrowserWindowOpensWithOurTitleBarAndTheSettingTakesItAwayAndBack) {

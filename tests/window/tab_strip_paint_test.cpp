@@ -15,6 +15,7 @@
 #include "core/settings.h"
 #include "platform/graphics.h"
 #include "platform/picture.h"
+#include "support/colours.h"
 #include "support/french_test.h"
 #include "window/theme.h"
 
@@ -30,11 +31,7 @@ constexpr int kHeight = 40;
 
 // Colours as painted over nothing: the channels hold their own value, the
 // opacity says how much of the pixel is covered.
-bool Near(Color got, Color want, int tolerance = 6) {
-  return std::abs(got.Red() - want.Red()) <= tolerance && std::abs(got.Green() - want.Green()) <= tolerance &&
-         std::abs(got.Blue() - want.Blue()) <= tolerance &&
-         std::abs(got.Opacity() - want.Opacity()) <= tolerance;
-}
+bool Near(Color got, Color want, int tolerance = 6) { return testsupport::Near(got, want, tolerance, true); }
 
 std::string Show(Color c) {
   char text[40];
