@@ -6,6 +6,7 @@
 #include "addressbar/omnibox.h"
 #include "platform/graphics.h"
 #include "platform/picture.h"
+#include "platform/text_fit.h"
 #include "tab/favicons.h"
 #include "window/theme_palette.h"
 
@@ -168,22 +169,7 @@ void DrawIcon(platform::Graphics& g, int kind, double x, double y, double size, 
 }
 
 std::string Fit(const platform::Graphics& g, const std::string& text, double max_width) {
-  if (g.TextWidth(text) <= max_width) return text;
-  // The ends of the heads of one, two, ... characters; the longest that fits
-  // is found by halving, as a longer head is never narrower.
-  std::vector<std::size_t> ends;
-  for (std::size_t i = 1; i <= text.size(); ++i)
-    if (i == text.size() || (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) ends.push_back(i);
-  if (ends.empty()) return "\u2026";
-  std::size_t lo = 0, hi = ends.size() - 1;  // ends[lo] is kept whatever its width
-  while (lo < hi) {
-    const std::size_t mid = (lo + hi + 1) / 2;
-    if (g.TextWidth(text.substr(0, ends[mid]) + "\u2026") <= max_width)
-      lo = mid;
-    else
-      hi = mid - 1;
-  }
-  return text.substr(0, ends[lo]) + "\u2026";
+  return platform::FitText(g, text, max_width);
 }
 
 }  // namespace Omnibox

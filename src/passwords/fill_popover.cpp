@@ -6,6 +6,7 @@
 
 #include "core/loc.h"
 #include "platform/graphics.h"
+#include "platform/text_fit.h"
 #include "toolbar/icons.h"
 #include "window/theme_palette.h"
 
@@ -23,9 +24,6 @@ constexpr double kLineHeight = 40;
 constexpr double kCardRadius = 13;
 constexpr double kRowRadius = 10;
 constexpr double kLineRadius = 8;
-// More text than any card can show: a longer one (a page may make a user
-// name of any length) is cut without measuring the whole of it.
-constexpr std::size_t kLongestMeasured = 4096;
 
 const Color kWhite = Color::Hex(0xFFFFFF);
 
@@ -112,24 +110,7 @@ void Draw(platform::Graphics& g, double x, double y, double w, double h, bool gl
 }
 
 std::string Fit(const platform::Graphics& g, const std::string& text, double max_width) {
-  if (text.size() <= kLongestMeasured && g.TextWidth(text) <= max_width) return text;
-  // The ends of the heads of one, two, ... characters. A longer head is never
-  // narrower, so the longest one that fits with "…" is found by halving; the
-  // first character stays whatever its width.
-  std::vector<std::size_t> ends;
-  const std::size_t limit = std::min(text.size(), kLongestMeasured);
-  for (std::size_t i = 1; i <= limit; ++i)
-    if (i == text.size() || (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) ends.push_back(i);
-  if (ends.empty()) return "\u2026";
-  std::size_t lo = 0, hi = ends.size() - 1;
-  while (lo < hi) {
-    const std::size_t mid = (lo + hi + 1) / 2;
-    if (g.TextWidth(text.substr(0, ends[mid]) + "\u2026") <= max_width)
-      lo = mid;
-    else
-      hi = mid - 1;
-  }
-  return text.substr(0, ends[lo]) + "\u2026";
+  return platform::FitText(g, text, max_width);
 }
 
 void Arc(platform::Graphics& g, double cx, double cy, double r, double a0, double a1) {
