@@ -10,11 +10,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -42,6 +42,14 @@ inline pid_t LockHolder(int n) {
   return lock >> pid ? static_cast<pid_t>(pid) : -1;
 }
 
+// Whether a running process holds display n's lock file. A server killed
+// without cleaning up (as ours are, with this process) leaves its lock file
+// behind; a new server takes such a number over.
+inline bool HeldByLiveServer(int n) {
+  const pid_t holder = LockHolder(n);
+  return holder > 0 && (kill(holder, 0) == 0 || errno == EPERM);
+}
+
 // Starts a virtual X server on a free display and points DISPLAY at it for
 // this process and the programs it starts. The server is killed when this
 // process ends, however it ends: nothing is left running after the test.
@@ -54,8 +62,7 @@ inline bool UsePrivateDisplay(std::string* error, const char* screen = "1000x700
   for (int n = 1000 + parent % 60000, tries = 0; tries < 20; ++n, ++tries) {
     const std::string display = ":" + std::to_string(n);
     const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-    if (std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock") || std::filesystem::exists(socket))
-      continue;
+    if (HeldByLiveServer(n)) continue;
     pid_t child = fork();
     if (child < 0) break;
     if (child == 0) {
