@@ -36,7 +36,8 @@ std::vector<platform::popup::Item> Items(const std::string& host, const std::vec
     if (!Text::EqualsNoCase(other, host)) caption += " (" + other + ")";
     items.push_back(Item::Entry(caption, "pwfill:" + Vault::IDAt(i)));
     if (!Vault::OTPAt(i).empty())
-      items.push_back(Item::Entry(Loc::T("Copier le code de vérification (") + label + ")", "pwcode:" + Vault::IDAt(i)));
+      items.push_back(
+          Item::Entry(Loc::T("Copier le code de vérification (") + label + ")", "pwcode:" + Vault::IDAt(i)));
   }
   if (more) {
     items.push_back(Item::Separator());

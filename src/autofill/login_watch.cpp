@@ -374,7 +374,8 @@ void LoginWatch::AutofillRun(int kind) {
   if (kind == 0)
     if (const int only = AccountMenu::DirectFill(host, list); only >= 0)
       return host_.FillCredential(tab, only, false);
-  platform::popup::Show(host_.MenuAnchor(), AccountMenu::Items(host, list, kind == 2), [this, alive](const std::string& tag) {
+  const auto chosen = [this, alive](const std::string& tag) {
     if (!alive.expired() && !host_.Fields().WindowClosed) host_.HandleAutofillMenu(tag);
-  });
+  };
+  platform::popup::Show(host_.MenuAnchor(), AccountMenu::Items(host, list, kind == 2), chosen);
 }

@@ -57,9 +57,10 @@ TEST_F(AccountMenuTest, MenuListsTheSitesAccountsOrSaysThereAreNone) {
 
   // An account with a one-time code offers to copy it; the key tool's own menu ends with the two more items.
   const int coded = Vault::Add("Shop", "https://shop.test", "dee", "pw", "", "JBSWY3DPEHPK3PXP");
+  const std::string id = Vault::IDAt(coded);
   EXPECT_EQ(Shape(AccountMenu::Items("shop.test", {coded}, true)),
-            (std::vector<Shown>{{"Remplir avec dee", "pwfill:" + Vault::IDAt(coded), true, false},
-                                {"Copier le code de vérification (dee)", "pwcode:" + Vault::IDAt(coded), true, false},
+            (std::vector<Shown>{{"Remplir avec dee", "pwfill:" + id, true, false},
+                                {"Copier le code de vérification (dee)", "pwcode:" + id, true, false},
                                 {"", "", true, true},
                                 {"Ajouter un mot de passe pour ce site…", "pwnew", true, false},
                                 {"Ouvrir Mots de passe…", "passwords", true, false}}));
