@@ -44,3 +44,8 @@ struct LoginControls {
   platform::Canvas& save_back;
   platform::Canvas& save_panel;
 };
+
+// Shows a card: its background, then its panel, above everything (no glass on
+// this platform: the background paints itself), and repaints both.
+void ShowCard(platform::Canvas& back, platform::Canvas& panel);
+void HideCard(platform::Canvas& back, platform::Canvas& panel);

@@ -36,6 +36,22 @@ constexpr double kBackRadius = 13;  // corner arcs 26 wide
 
 }  // namespace
 
+void ShowCard(platform::Canvas& back, platform::Canvas& panel) {
+  if (!panel.IsVisible()) {
+    back.SetVisible(true);
+    back.BringToFront();
+    panel.SetVisible(true);
+    panel.BringToFront();
+  }
+  back.Invalidate();
+  panel.Invalidate();
+}
+
+void HideCard(platform::Canvas& back, platform::Canvas& panel) {
+  if (panel.IsVisible()) panel.SetVisible(false);
+  if (back.IsVisible()) back.SetVisible(false);
+}
+
 LoginWatch::LoginWatch(LoginHost& host, LoginControls controls, SaveCard& save)
     : host_(host), c_(controls), save_(save) {}
 
@@ -200,21 +216,12 @@ void LoginWatch::ShowFor(BrowserTab& tab, const std::string& record_text) {
   f.FillHost = host;
   c_.fill_back.SetFrame(place.card);
   c_.fill_panel.SetFrame(place.panel);
-  if (!c_.fill_panel.IsVisible()) {
-    // No glass on this platform: the background paints itself.
-    c_.fill_back.SetVisible(true);
-    c_.fill_back.BringToFront();
-    c_.fill_panel.SetVisible(true);
-    c_.fill_panel.BringToFront();
-  }
-  c_.fill_back.Invalidate();
-  c_.fill_panel.Invalidate();
+  ShowCard(c_.fill_back, c_.fill_panel);
 }
 
 void LoginWatch::HideFill() {
   MainWindowFields& f = host_.Fields();
-  if (c_.fill_panel.IsVisible()) c_.fill_panel.SetVisible(false);
-  if (c_.fill_back.IsVisible()) c_.fill_back.SetVisible(false);
+  HideCard(c_.fill_back, c_.fill_panel);
   f.FillStamp.clear();
   f.FillHoverRow = -1;
   f.FillExpanded = false;

@@ -110,15 +110,7 @@ void SaveCard::Show(const std::string& mode, const std::string& host, const std:
   f.SaveHover = -1;
   f.SaveShownAt = platform::MonotonicMicros();
   Place();
-  if (!c_.save_panel.IsVisible()) {
-    // No glass on this platform: the background paints itself.
-    c_.save_back.SetVisible(true);
-    c_.save_back.BringToFront();
-    c_.save_panel.SetVisible(true);
-    c_.save_panel.BringToFront();
-  }
-  c_.save_back.Invalidate();
-  c_.save_panel.Invalidate();
+  ShowCard(c_.save_back, c_.save_panel);
 }
 
 void SaveCard::Place() {
@@ -133,8 +125,7 @@ void SaveCard::Place() {
 
 void SaveCard::Hide() {
   MainWindowFields& f = host_.Fields();
-  if (c_.save_panel.IsVisible()) c_.save_panel.SetVisible(false);
-  if (c_.save_back.IsVisible()) c_.save_back.SetVisible(false);
+  HideCard(c_.save_back, c_.save_panel);
   Forget(f.SavePass);
   f.SaveMode.clear();
   f.SaveHover = -1;

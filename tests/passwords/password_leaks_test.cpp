@@ -99,17 +99,7 @@ class PasswordLeaksTest : public testsupport::PasswordManagerFixture {
       ASSERT_TRUE(WaitUntil([&] {
         return Page("document.getAnimations().filter(a=>a instanceof CSSTransition).length") == "0";
       }));
-      std::optional<platform::Picture> shot;
-      bool done = false;
-      PasswordPage::Current->View()->Snapshot(0, [&](std::optional<platform::Picture> p) {
-        shot = std::move(p);
-        done = true;
-      });
-      ASSERT_TRUE(WaitUntil([&] { return done; }));
-      ASSERT_TRUE(shot.has_value());
-      platform::files::WriteFileAtomic(std::string(DORV_BINARY_DIR) + "/passwords_leaks_" + name + "_" +
-                                           (dark ? "dark" : "light") + ".png",
-                                       shot->EncodePNG(), {});
+      KeepPicture(std::string("passwords_leaks_") + name + "_" + (dark ? "dark" : "light"));
     }
   }
 

@@ -4,7 +4,9 @@
 // test (their messages and explanations are kept), and the look is put back
 // afterwards.
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "passwords/password_page.h"
@@ -12,6 +14,8 @@
 #include "passwords/password_window.h"
 #include "platform/appearance.h"
 #include "platform/dialogs.h"
+#include "platform/files.h"
+#include "platform/picture.h"
 #include "vault/vault_fixture.h"
 #include "window/main_window_fixture.h"
 
@@ -56,6 +60,19 @@ class PasswordManagerFixture : public MainWindowFixture {
   void Pump() {
     ASSERT_TRUE(WaitUntil([&] { return !PasswordPage::Current || PasswordPage::Current->Waiting() > 0; }));
     clock_.Advance(1);
+  }
+
+  // Writes a picture of the manager's page to name.png in the build folder, for a look by eye.
+  void KeepPicture(const std::string& name) {
+    std::optional<platform::Picture> shot;
+    bool done = false;
+    PasswordPage::Current->View()->Snapshot(0, [&](std::optional<platform::Picture> p) {
+      shot = std::move(p);
+      done = true;
+    });
+    ASSERT_TRUE(WaitUntil([&] { return done; }));
+    ASSERT_TRUE(shot.has_value());
+    platform::files::WriteFileAtomic(std::string(DORV_BINARY_DIR) + "/" + name + ".png", shot->EncodePNG(), {});
   }
 
   VaultStandIn vault_;

@@ -353,16 +353,7 @@ TEST_F(PasswordWindowTest, PicturesInBothLooks) {
              Page("getComputedStyle(document.querySelector('.tile:not(.on) .l')).color") == text &&
              Page("getComputedStyle(document.querySelector('.head h2')).color") == text;
     }));
-    std::optional<platform::Picture> shot;
-    bool done = false;
-    PasswordPage::Current->View()->Snapshot(0, [&](std::optional<platform::Picture> p) {
-      shot = std::move(p);
-      done = true;
-    });
-    ASSERT_TRUE(WaitUntil([&] { return done; }));
-    ASSERT_TRUE(shot.has_value());
-    platform::files::WriteFileAtomic(std::string(DORV_BINARY_DIR) + "/passwords_" + look + ".png",
-                                     shot->EncodePNG(), {});
+    KeepPicture(std::string("passwords_") + look);
   }
 }
 
