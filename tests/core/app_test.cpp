@@ -48,13 +48,19 @@ TEST(AppTest, CommandLineArgumentsBecomeAddresses) {
 }
 
 // A child process that is killed and reaped when the test is done with it.
+// What it writes goes to a file, for the report of a failed test.
 class Child {
  public:
-  explicit Child(std::vector<std::string> args) {
+  Child(std::vector<std::string> args, const fs::path& output) {
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
-    if (posix_spawn(&pid_, argv[0], nullptr, nullptr, argv.data(), environ) != 0) pid_ = -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
   }
   ~Child() {
     if (pid_ > 0 && !status_) {
@@ -110,6 +116,18 @@ pid_t WindowOwner(const std::string& title) {
   return pid.empty() ? 0 : static_cast<pid_t>(std::stol(pid));
 }
 
+// The titles of the display's windows, for the report of a failed test.
+std::string WindowTitles() {
+  std::string titles;
+  std::string ids = Output({"xdotool", "search", "--name", "."});
+  for (std::size_t at = 0, end; at < ids.size(); at = end + 1) {
+    end = ids.find('\n', at);
+    if (end == std::string::npos) end = ids.size();
+    if (end > at) titles += "\n  \"" + Output({"xdotool", "getwindowname", ids.substr(at, end - at)}) + "\"";
+  }
+  return titles.empty() ? " none" : titles;
+}
+
 // Turns our loop (the loopback server answers on it) while polling for a window.
 pid_t WaitForWindow(const std::string& title) {
   pid_t owner = 0;
@@ -124,7 +142,7 @@ pid_t WaitForWindow(const std::string& title) {
         owner = WindowOwner(title);
         return owner != 0;
       },
-      30000);
+      testsupport::kWaitMs);
   return owner;
 }
 
@@ -140,20 +158,28 @@ TEST_F(AppEndToEndTest, DorvWebShowsTheGivenAddressAndLaterLaunchesJoinTheFirst)
   server.Route("/second", {.body = "<title>" + second_title + "</title><p>two"});
   const std::string product = " \u2014 Dorv Web";  // windows show the page's title, then the product
 
-  Child first({binary.string(), server.URL("/")});
+  const fs::path first_output = home_.Root() / "first.txt", second_output = home_.Root() / "second.txt";
+  // What the two instances wrote and what the display shows, should a step fail.
+  auto report = [&] {
+    return "\nwindows:" + WindowTitles() + "\nfirst instance wrote:\n" + testsupport::ReadText(first_output) +
+           "\nsecond instance wrote:\n" + testsupport::ReadText(second_output);
+  };
+
+  Child first({binary.string(), server.URL("/")}, first_output);
   ASSERT_GT(first.Pid(), 0);
-  EXPECT_EQ(WaitForWindow(first_title + product), first.Pid()) << "no window showing the page";
-  EXPECT_FALSE(first.Exited().has_value());
+  EXPECT_EQ(WaitForWindow(first_title + product), first.Pid()) << "no window showing the page" << report();
+  ASSERT_FALSE(first.Exited().has_value()) << "ended with " << *first.Exited() << report();
 
   // A second launch hands its address to the first instance and ends.
-  Child second({binary.string(), server.URL("/second")});
-  ASSERT_TRUE(platform::RunLoopUntil([&] { return second.Exited().has_value(); }, 30000));
-  EXPECT_EQ(second.Exited(), 0);
+  Child second({binary.string(), server.URL("/second")}, second_output);
+  ASSERT_TRUE(platform::RunLoopUntil([&] { return second.Exited().has_value(); }, testsupport::kWaitMs))
+      << report();
+  EXPECT_EQ(second.Exited(), 0) << report();
   EXPECT_EQ(WaitForWindow(second_title + product), first.Pid())
-      << "the second address did not reach the first instance";
+      << "the second address did not reach the first instance" << report();
   // It came as a new tab of the same window, which now shows it: no window
   // shows the first page any more.
-  EXPECT_EQ(WindowOwner(first_title + product), 0);
+  EXPECT_EQ(WindowOwner(first_title + product), 0) << report();
   EXPECT_EQ(server.RequestCount("/second"), 1u);
   EXPECT_FALSE(first.Exited().has_value());
 }
