@@ -59,8 +59,10 @@ void LoginWatch::Bind() {
   c_.fill_back.OnPaint = [this](platform::Graphics& g) { BackPaint(g); };
   c_.fill_panel.OnPaint = [this](platform::Graphics& g) { PanelPaint(g); };
   c_.fill_panel.OnMouseDown = [this](const platform::MouseEvent& e) { return PanelDown(e.y); };
-  c_.fill_panel.OnMouseMove = [this](const platform::MouseEvent& e) { PanelMove(e.y); };
-  c_.fill_panel.OnMouseExit = [this] { PanelExit(); };
+  c_.fill_panel.OnMouseMove = [this](const platform::MouseEvent& e) {
+    SetHover(FillPopover::RowAt(e.y - 4, host_.Fields().FillRows));
+  };
+  c_.fill_panel.OnMouseExit = [this] { SetHover(-1); };
   c_.fill_panel.OnMouseWheel = [this](const platform::WheelEvent& e) { return PanelWheel(e.delta_y); };
 }
 
@@ -251,18 +253,10 @@ bool LoginWatch::PanelDown(int y) {
   return true;
 }
 
-void LoginWatch::PanelMove(int y) {
+void LoginWatch::SetHover(int row) {
   MainWindowFields& f = host_.Fields();
-  const int row = FillPopover::RowAt(y - 4, f.FillRows);
   if (row == f.FillHoverRow) return;
   f.FillHoverRow = row;
-  c_.fill_panel.Invalidate();
-}
-
-void LoginWatch::PanelExit() {
-  MainWindowFields& f = host_.Fields();
-  if (f.FillHoverRow == -1) return;
-  f.FillHoverRow = -1;
   c_.fill_panel.Invalidate();
 }
 

@@ -47,8 +47,8 @@ class LoginWatch {
   void BackPaint(platform::Graphics& g);
   void PanelPaint(platform::Graphics& g);
   bool PanelDown(int y);
-  void PanelMove(int y);
-  void PanelExit();
+  // The row under the pointer, -1 for none; the card redraws only on a change.
+  void SetHover(int row);
   bool PanelWheel(double dy);
 
   LoginHost& host_;

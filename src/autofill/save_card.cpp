@@ -47,8 +47,10 @@ void SaveCard::Bind() {
     Clicked(SavePopover::HitAt(e.x - 16, e.y - 4, host_.Fields().SaveMode));
     return true;
   };
-  c_.save_panel.OnMouseMove = [this](const platform::MouseEvent& e) { PanelMove(e.x, e.y); };
-  c_.save_panel.OnMouseExit = [this] { PanelExit(); };
+  c_.save_panel.OnMouseMove = [this](const platform::MouseEvent& e) {
+    SetHover(SavePopover::HitAt(e.x - 16, e.y - 4, host_.Fields().SaveMode));
+  };
+  c_.save_panel.OnMouseExit = [this] { SetHover(-1); };
 }
 
 void SaveCard::ReadCapture(BrowserTab& tab) {
@@ -187,17 +189,9 @@ void SaveCard::PanelPaint(platform::Graphics& g) {
                     f.SaveHost, f.SaveUser, f.SaveHover);
 }
 
-void SaveCard::PanelMove(int x, int y) {
+void SaveCard::SetHover(int hit) {
   MainWindowFields& f = host_.Fields();
-  const int hit = SavePopover::HitAt(x - 16, y - 4, f.SaveMode);
   if (hit == f.SaveHover) return;
   f.SaveHover = hit;
-  c_.save_panel.Invalidate();
-}
-
-void SaveCard::PanelExit() {
-  MainWindowFields& f = host_.Fields();
-  if (f.SaveHover == -1) return;
-  f.SaveHover = -1;
   c_.save_panel.Invalidate();
 }

@@ -36,8 +36,8 @@ class SaveCard {
  private:
   void BackPaint(platform::Graphics& g);
   void PanelPaint(platform::Graphics& g);
-  void PanelMove(int x, int y);
-  void PanelExit();
+  // The part under the pointer, -1 for none; the card redraws only on a change.
+  void SetHover(int hit);
 
   LoginHost& host_;
   LoginControls c_;
