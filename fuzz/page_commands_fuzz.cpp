@@ -5,9 +5,9 @@
 #include "core/text.h"
 #include "fuzz_home.h"
 #include "notes/page_notes.h"
+#include "pages/page_command.h"
 #include "tab/load_policy.h"
 #include "tab/page_signals.h"
-#include "tabs/tab_page_command.h"
 
 namespace {
 
@@ -51,9 +51,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     AnyEnvironment env;
     LoadPolicy::Decide(url, tab, env);
 
-    const TabPageCommand::Command command = TabPageCommand::Parse(url);
-    TabPageCommand::Number(command.query, "i");
-    TabPageCommand::Number(command.query, "w");
+    if (const auto command = PageCommand::Decode(url)) {
+      command->Number("i", 0);
+      command->Real("w", 0);
+      command->Text("u");
+    }
 
     if (PageNotes::Ids.empty()) PageNotes::Add(kPage, "passage", "y", "");
     const std::string note = Replaced(Replaced(url, "@tok@", PageNotes::Token()), "@id@", PageNotes::Ids[0]);

@@ -5,7 +5,7 @@
 #include "fuzz_home.h"
 #include "pageservices/page_capture.h"
 #include "tab/page_signals.h"
-#include "vault/host_key.h"
+#include "core/host_key.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string raw(fuzzhome::Bytes(data, size));

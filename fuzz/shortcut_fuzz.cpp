@@ -2,7 +2,7 @@
 // (".url", ".webloc" or ".inetloc"), the rest is the file.
 #include <fuzzer/FuzzedDataProvider.h>
 
-#include "core/app.h"
+#include "app/app.h"
 #include "fuzz_home.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -10,10 +10,10 @@
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "platform/text_field.h"
-#include "toolbar/hover_fill.h"
-#include "toolbar/icons.h"
+#include "theme/hover_fill.h"
+#include "theme/icons.h"
 #include "window/main_window_fields.h"
-#include "window/theme_palette.h"
+#include "theme/theme_palette.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "core/text.h"
-#include "pages/own_page.h"
+#include "core/own_page.h"
 #include "platform/host_names.h"
 #include "platform/public_suffix.h"
 

@@ -8,7 +8,7 @@
 #include "platform/picture.h"
 #include "platform/text_fit.h"
 #include "tab/favicons.h"
-#include "window/theme_palette.h"
+#include "theme/theme_palette.h"
 
 namespace Omnibox {
 

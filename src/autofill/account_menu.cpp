@@ -2,8 +2,8 @@
 
 #include "core/loc.h"
 #include "core/text.h"
-#include "passwords/pw_tools.h"
-#include "vault/host_key.h"
+#include "core/pw_tools.h"
+#include "core/host_key.h"
 #include "vault/vault.h"
 
 namespace AccountMenu {

@@ -2,7 +2,7 @@
 
 #include <initializer_list>
 
-#include "passwords/pw_tools.h"
+#include "core/pw_tools.h"
 
 namespace Autofill {
 

@@ -17,11 +17,11 @@
 #include "platform/popup_menu.h"
 #include "platform/webview.h"
 #include "tab/browser_tab.h"
-#include "vault/host_key.h"
+#include "core/host_key.h"
 #include "vault/vault.h"
 #include "window/main_window_fields.h"
-#include "window/theme.h"
-#include "window/theme_palette.h"
+#include "theme/theme.h"
+#include "theme/theme_palette.h"
 
 namespace {
 

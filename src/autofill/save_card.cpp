@@ -17,10 +17,10 @@
 #include "platform/graphics.h"
 #include "platform/loop.h"
 #include "tab/browser_tab.h"
-#include "vault/host_key.h"
+#include "core/host_key.h"
 #include "vault/vault.h"
 #include "window/main_window_fields.h"
-#include "window/theme_palette.h"
+#include "theme/theme_palette.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "platform/loop.h"
 #include "platform/screens.h"
 #include "platform/window_style.h"
-#include "window/theme_style.h"
+#include "theme/theme_style.h"
 
 namespace {
 

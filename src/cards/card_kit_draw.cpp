@@ -5,7 +5,7 @@
 
 #include "cards/card_kit.h"
 #include "platform/appearance.h"
-#include "window/theme_palette.h"
+#include "theme/theme_palette.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include "core/loc.h"
 #include "core/product.h"
 #include "core/text.h"
-#include "pages/page_file.h"
-#include "passwords/pw_tools.h"
+#include "core/page_file.h"
+#include "core/pw_tools.h"
 #include "platform/files.h"
 #include "platform/resources.h"
-#include "window/theme_style.h"
+#include "theme/theme_style.h"
 
 namespace FeedbackPage {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/text.h"
-#include "passwords/pw_tools.h"
+#include "core/pw_tools.h"
 #include "platform/clipboard.h"
 #include "platform/crypto.h"
 #include "platform/launcher.h"

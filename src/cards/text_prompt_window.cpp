@@ -3,7 +3,7 @@
 #include "core/loc_window.h"
 #include "core/text.h"
 #include "platform/modal.h"
-#include "window/theme_style.h"
+#include "theme/theme_style.h"
 
 namespace {
 constexpr int kWidth = 520;

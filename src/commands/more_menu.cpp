@@ -5,7 +5,7 @@
 #include "core/loc.h"
 #include "core/settings.h"
 #include "core/text.h"
-#include "favorites/favorites_menu.h"
+#include "favorites_ui/favorites_menu.h"
 
 namespace MoreMenu {
 namespace {

@@ -3,7 +3,7 @@
 #include "core/loc.h"
 #include "core/settings.h"
 #include "core/text.h"
-#include "vault/host_key.h"
+#include "core/host_key.h"
 
 namespace PageTools {
 

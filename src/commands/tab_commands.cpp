@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "pages/own_page.h"
+#include "core/own_page.h"
 #include "tabs/tab_list.h"
 
 namespace TabCommands {

@@ -8,7 +8,7 @@
 #include "platform/files.h"
 #include "sync/set_sync.h"
 #include "webapps/webapps.h"
-#include "window/theme.h"
+#include "theme/theme.h"
 
 namespace Settings {
 

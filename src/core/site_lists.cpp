@@ -8,7 +8,7 @@
 #include "core/settings.h"
 #include "core/text.h"
 #include "sync/set_sync.h"
-#include "vault/host_key.h"
+#include "core/host_key.h"
 
 namespace Settings {
 

@@ -5,7 +5,7 @@
 #include "core/text.h"
 #include "platform/loop.h"
 #include "tab/browser_tab.h"
-#include "window/theme_style.h"
+#include "theme/theme_style.h"
 
 ConsoleWindow::ConsoleWindow()
     : RunButton("Exécuter"), ClearButton("Effacer") {

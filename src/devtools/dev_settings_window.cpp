@@ -4,7 +4,7 @@
 #include "core/settings.h"
 #include "core/settings_notify.h"
 #include "platform/modal.h"
-#include "window/theme_style.h"
+#include "theme/theme_style.h"
 
 DevSettingsWindow::DevSettingsWindow()
     : TitleLabel("Réglages Développeur"),

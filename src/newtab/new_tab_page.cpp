@@ -10,13 +10,13 @@
 #include "core/text.h"
 #include "favorites/favorites_store.h"
 #include "newtab/weather_services.h"
-#include "notes/page_slots.h"
-#include "pages/own_page.h"
-#include "pages/page_file.h"
+#include "notes_ui/page_slots.h"
+#include "core/own_page.h"
+#include "core/page_file.h"
 #include "platform/files.h"
 #include "platform/resources.h"
 #include "tab/favicons.h"
-#include "window/theme_style.h"
+#include "theme/theme_style.h"
 
 namespace NewTabPage {
 namespace {

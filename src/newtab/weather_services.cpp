@@ -1,6 +1,6 @@
 #include "newtab/weather_services.h"
 
-#include "pages/own_page.h"
+#include "core/own_page.h"
 
 namespace WeatherServices {
 namespace {

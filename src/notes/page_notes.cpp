@@ -8,7 +8,7 @@
 #include "core/list_files.h"
 #include "core/settings.h"
 #include "core/text.h"
-#include "passwords/pw_tools.h"
+#include "core/pw_tools.h"
 #include "platform/crypto.h"
 #include "platform/loop.h"
 #include "sync/notes_sync.h"

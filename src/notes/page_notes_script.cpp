@@ -5,8 +5,8 @@
 #include "core/loc.h"
 #include "core/text.h"
 #include "notes/page_notes.h"
-#include "notes/page_slots.h"
-#include "passwords/pw_tools.h"
+#include "notes_ui/page_slots.h"
+#include "core/pw_tools.h"
 #include "platform/crypto.h"
 #include "platform/resources.h"
 

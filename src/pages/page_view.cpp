@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "pages/own_page.h"
+#include "core/own_page.h"
 #include "tab/page_signals.h"
 
 PageView::PageView(std::string file) : file_(std::move(file)) {

@@ -6,11 +6,11 @@
 #include "core/loc.h"
 #include "core/settings.h"
 #include "core/text.h"
-#include "favorites/bookmark_page.h"
+#include "favorites_ui/bookmark_page.h"
 #include "favorites/fav_address.h"
 #include "favorites/favorites_store.h"
 #include "notes/page_notes.h"
-#include "pages/own_page.h"
+#include "core/own_page.h"
 #include "platform/dialogs.h"
 
 namespace TabCommands {

@@ -7,8 +7,8 @@
 #include "core/loc.h"
 #include "platform/graphics.h"
 #include "platform/text_fit.h"
-#include "toolbar/icons.h"
-#include "window/theme_palette.h"
+#include "theme/icons.h"
+#include "theme/theme_palette.h"
 
 namespace FillPopover {
 

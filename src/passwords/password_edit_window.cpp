@@ -4,11 +4,11 @@
 #include "passwords/password_form.h"
 #include "passwords/password_form_page.h"
 #include "passwords/password_form_view.h"
-#include "passwords/pw_tools.h"
+#include "core/pw_tools.h"
 #include "platform/crypto.h"
 #include "platform/loop.h"
 #include "platform/modal.h"
-#include "vault/host_key.h"
+#include "core/host_key.h"
 #include "vault/vault.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "core/text.h"
 #include "platform/crypto.h"
 #include "tab/page_signals.h"
-#include "vault/host_key.h"
+#include "core/host_key.h"
 #include "vault/vault.h"
 
 namespace PasswordForm {

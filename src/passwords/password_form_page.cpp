@@ -3,10 +3,10 @@
 #include <set>
 
 #include "core/numbers.h"
-#include "notes/page_slots.h"
-#include "pages/page_file.h"
+#include "notes_ui/page_slots.h"
+#include "core/page_file.h"
 #include "platform/resources.h"
-#include "window/theme_style.h"
+#include "theme/theme_style.h"
 
 namespace PasswordPage {
 namespace {

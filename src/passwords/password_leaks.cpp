@@ -4,7 +4,7 @@
 #include "core/numbers.h"
 #include "passwords/leak_check.h"
 #include "passwords/password_window.h"
-#include "passwords/pw_tools.h"
+#include "core/pw_tools.h"
 #include "platform/dialogs.h"
 #include "translations/table_data.h"
 #include "vault/vault.h"

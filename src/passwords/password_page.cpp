@@ -6,13 +6,13 @@
 
 #include "core/numbers.h"
 #include "core/settings.h"
-#include "pages/page_file.h"
-#include "passwords/pw_tools.h"
+#include "core/page_file.h"
+#include "core/pw_tools.h"
 #include "platform/crypto.h"
 #include "platform/resources.h"
 #include "tab/favicons.h"
 #include "vault/vault.h"
-#include "window/theme_style.h"
+#include "theme/theme_style.h"
 
 namespace PasswordPage {
 namespace {

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "core/text.h"
-#include "vault/host_key.h"
+#include "core/host_key.h"
 #include "vault/vault.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include "core/text.h"
 #include "passwords/fill_popover.h"
 #include "platform/graphics.h"
-#include "toolbar/icons.h"
-#include "window/theme_palette.h"
+#include "theme/icons.h"
+#include "theme/theme_palette.h"
 
 namespace SavePopover {
 

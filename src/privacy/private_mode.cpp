@@ -1,8 +1,8 @@
 #include "privacy/private_mode.h"
 
 #include "core/loc.h"
-#include "pages/own_page.h"
-#include "pages/page_file.h"
+#include "core/own_page.h"
+#include "core/page_file.h"
 #include "platform/resources.h"
 
 namespace PrivateMode {

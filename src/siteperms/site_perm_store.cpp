@@ -5,7 +5,7 @@
 #include "core/list_files.h"
 #include "core/settings.h"
 #include "core/text.h"
-#include "passwords/pw_tools.h"
+#include "core/pw_tools.h"
 
 namespace SitePerms {
 namespace {

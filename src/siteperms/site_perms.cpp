@@ -6,13 +6,13 @@
 #include "core/loc.h"
 #include "core/settings.h"
 #include "core/text.h"
-#include "pages/own_page.h"
-#include "passwords/pw_tools.h"
+#include "core/own_page.h"
+#include "core/pw_tools.h"
 #include "platform/crypto.h"
 #include "platform/webview.h"
 #include "siteperms/site_perm_store.h"
 #include "tab/browser_tab.h"
-#include "vault/host_key.h"
+#include "core/host_key.h"
 
 namespace SitePerms {
 namespace {

@@ -7,7 +7,7 @@
 #include "core/text.h"
 #include "downloads/download_manager.h"
 #include "notes/page_notes.h"
-#include "pages/own_page.h"
+#include "core/own_page.h"
 #include "pageservices/cookie_jar.h"
 #include "pageservices/file_picker.h"
 #include "pageservices/page_capture.h"
@@ -20,8 +20,8 @@
 #include "tab/load_policy.h"
 #include "tab/page_signals.h"
 #include "tab/web_inspector.h"
-#include "tabs/tab_thumbs.h"
-#include "vault/host_key.h"
+#include "tab/tab_thumbs.h"
+#include "core/host_key.h"
 
 namespace {
 

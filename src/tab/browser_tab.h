@@ -12,7 +12,7 @@
 #include "platform/loop.h"
 #include "platform/webview.h"
 #include "tab/tab_owner.h"
-#include "tabs/tab_state.h"
+#include "tab/tab_state.h"
 
 class BrowserTab : public LinkProbeOwner, public TabState {
  public:

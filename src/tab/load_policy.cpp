@@ -4,7 +4,7 @@
 #include "downloads/download_manager.h"
 #include "tab/external_link.h"
 #include "tab/page_signals.h"
-#include "vault/host_key.h"
+#include "core/host_key.h"
 
 namespace LoadPolicy {
 namespace {

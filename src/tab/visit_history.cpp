@@ -2,7 +2,7 @@
 
 #include "core/settings.h"
 #include "core/text.h"
-#include "pages/own_page.h"
+#include "core/own_page.h"
 #include "platform/loop.h"
 
 namespace VisitHistory {

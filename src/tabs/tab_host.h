@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "tabs/tab_state.h"
+#include "tab/tab_state.h"
 #include "window/main_window_fields.h"
 
 class TabHost {

@@ -1,9 +1,9 @@
 #include "tabs/tab_list.h"
 
-#include "pages/own_page.h"
+#include "core/own_page.h"
 #include "platform/loop.h"
 #include "tabs/session_tabs.h"
-#include "window/tab_closing.h"
+#include "tabs/tab_closing.h"
 
 int TabHost::IndexOfTab(const TabState* tab) {
   if (!tab) return -1;

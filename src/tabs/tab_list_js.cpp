@@ -1,6 +1,6 @@
 #include "tabs/tab_list_js.h"
 
-#include "pages/own_page.h"
+#include "core/own_page.h"
 #include "tab/favicons.h"
 #include "window/chrome_rules.h"
 

@@ -3,7 +3,7 @@
 #include "core/loc.h"
 #include "core/settings.h"
 #include "core/text.h"
-#include "pages/own_page.h"
+#include "core/own_page.h"
 #include "tabs/tab_groups.h"
 
 namespace TabMenu {

@@ -1,11 +1,11 @@
 #include "tabs/tab_overview_page.h"
 
-#include "pages/own_page.h"
-#include "pages/page_file.h"
+#include "core/own_page.h"
+#include "core/page_file.h"
 #include "platform/resources.h"
 #include "tab/favicons.h"
 #include "window/chrome_rules.h"
-#include "window/theme_style.h"
+#include "theme/theme_style.h"
 
 namespace TabOverviewPage {
 

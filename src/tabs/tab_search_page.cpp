@@ -1,9 +1,9 @@
 #include "tabs/tab_search_page.h"
 
 #include "core/main_windows.h"
-#include "pages/page_file.h"
+#include "core/page_file.h"
 #include "platform/resources.h"
-#include "window/theme_style.h"
+#include "theme/theme_style.h"
 
 namespace TabSearchPage {
 

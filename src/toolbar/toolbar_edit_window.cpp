@@ -8,10 +8,10 @@
 #include "platform/graphics.h"
 #include "platform/screens.h"
 #include "platform/window_style.h"
-#include "toolbar/icons.h"
+#include "theme/icons.h"
 #include "toolbar/toolbar_config.h"
 #include "toolbar/toolbar_edit_model.h"
-#include "window/theme_palette.h"
+#include "theme/theme_palette.h"
 
 namespace {
 

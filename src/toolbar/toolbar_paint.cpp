@@ -5,13 +5,13 @@
 #include "downloads/download_manager.h"
 #include "platform/canvas.h"
 #include "platform/graphics.h"
-#include "toolbar/hover_fill.h"
-#include "toolbar/icons.h"
+#include "theme/hover_fill.h"
+#include "theme/icons.h"
 #include "toolbar/toolbar.h"
 #include "toolbar/toolbar_layout.h"
 #include "window/main_window_fields.h"
-#include "window/theme.h"
-#include "window/theme_palette.h"
+#include "theme/theme.h"
+#include "theme/theme_palette.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "core/numbers.h"
 #include "core/text.h"
 #include "platform/files.h"
-#include "vault/host_key.h"
+#include "core/host_key.h"
 #include "vault/vault.h"
 #include "vault/vault_crypto.h"
 #include "vault/vault_keychain.h"

@@ -9,7 +9,7 @@
 #include "core/text.h"
 #include "platform/files.h"
 #include "platform/loop.h"
-#include "vault/host_key.h"
+#include "core/host_key.h"
 #include "vault/vault_crypto.h"
 #include "vault/vault_state.h"
 

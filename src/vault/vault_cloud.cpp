@@ -7,7 +7,7 @@
 #include "core/settings.h"
 #include "core/text.h"
 #include "platform/files.h"
-#include "vault/host_key.h"
+#include "core/host_key.h"
 #include "vault/vault.h"
 #include "vault/vault_state.h"
 

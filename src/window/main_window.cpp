@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "addressbar/address_bar.h"
-#include "core/app.h"
+#include "app/app.h"
 #include "core/history_store.h"
 #include "core/loc.h"
 #include "core/settings.h"
@@ -20,7 +20,7 @@
 #include "tab/favicons.h"
 #include "tabs/tab_list.h"
 #include "tabs/tab_reports.h"
-#include "vault/host_key.h"
+#include "core/host_key.h"
 #include "webapps/webapps.h"
 #include "window/closing_session.h"
 #include "window/start_tabs.h"

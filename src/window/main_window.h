@@ -15,7 +15,7 @@
 #include "core/main_windows.h"
 #include "core/web_address.h"
 #include "pages/command_queue.h"
-#include "pages/own_page.h"
+#include "core/own_page.h"
 #include "pages/tab_overview_view.h"
 #include "platform/loop.h"
 #include "platform/menu.h"

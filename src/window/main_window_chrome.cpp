@@ -9,8 +9,8 @@
 #include "tab/browser_tab.h"
 #include "window/chrome_rules.h"
 #include "window/main_window.h"
-#include "window/theme.h"
-#include "window/theme_palette.h"
+#include "theme/theme.h"
+#include "theme/theme_palette.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "commands/app_commands.h"
 #include "commands/dev_commands.h"
 #include "commands/page_tools.h"
-#include "core/app.h"
+#include "app/app.h"
 #include "core/history_store.h"
 #include "core/loc.h"
 #include "core/numbers.h"
@@ -21,8 +21,8 @@
 #include "devtools/dev_settings_window.h"
 #include "devtools/read_aloud.h"
 #include "downloads/download_manager.h"
-#include "importexport/export_window.h"
-#include "importexport/import_window.h"
+#include "importexport_ui/export_window.h"
+#include "importexport_ui/import_window.h"
 #include "notes/page_notes.h"
 #include "platform/clipboard.h"
 #include "platform/dialogs.h"
@@ -32,7 +32,7 @@
 #include "tab/web_inspector.h"
 #include "updater/updater.h"
 #include "webapps/webapps.h"
-#include "webapps/webapps_window.h"
+#include "webapps_ui/webapps_window.h"
 #include "window/main_window.h"
 
 class WindowCommandHost : public AppCommands::Host, public DevCommands::Host, public PageTools::Host {

@@ -6,8 +6,8 @@
 
 #include "core/loc.h"
 #include "core/text.h"
-#include "favorites/bookmark_page.h"
-#include "favorites/favorite_commands.h"
+#include "favorites_ui/bookmark_page.h"
+#include "favorites_ui/favorite_commands.h"
 #include "tab/browser_tab.h"
 #include "window/main_window.h"
 #include "window/window_parts.h"

@@ -12,7 +12,7 @@
 #include "core/history_store.h"
 #include "core/text.h"
 #include "devtools/read_aloud.h"
-#include "favorites/favorites_menu.h"
+#include "favorites_ui/favorites_menu.h"
 #include "favorites/favorites_store.h"
 #include "pageservices/zelto_link.h"
 #include "tab/browser_tab.h"

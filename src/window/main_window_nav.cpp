@@ -13,7 +13,7 @@
 #include "siteperms/site_perms.h"
 #include "tab/browser_tab.h"
 #include "tab/external_link.h"
-#include "vault/host_key.h"
+#include "core/host_key.h"
 #include "window/error_page.h"
 #include "window/main_window.h"
 

@@ -10,7 +10,7 @@
 #include "newtab/new_tab_background.h"
 #include "newtab/new_tab_page.h"
 #include "notes/page_notes.h"
-#include "pages/page_file.h"
+#include "core/page_file.h"
 #include "pages/tab_commands.h"
 #include "platform/clipboard.h"
 #include "privacy/private_mode.h"

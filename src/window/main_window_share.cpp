@@ -1,7 +1,7 @@
 // One menu bar for the program at a time: the bar of the main window in
 // front serves the application and the secondary windows (their shortcuts
 // run in that main window), and passes on when the window closes.
-#include "core/app.h"
+#include "app/app.h"
 #include "platform/application.h"
 #include "platform/window_menu_bar.h"
 #include "window/main_window.h"

@@ -3,7 +3,7 @@
 // first loads), tab groups and the tab search page's data.
 #include <algorithm>
 
-#include "core/app.h"
+#include "app/app.h"
 #include "core/settings.h"
 #include "platform/loop.h"
 #include "devtools/read_aloud.h"
@@ -11,7 +11,7 @@
 #include "tabs/tab_groups.h"
 #include "tabs/tab_list.h"
 #include "tabs/tab_list_js.h"
-#include "vault/host_key.h"
+#include "core/host_key.h"
 #include "window/main_window.h"
 
 namespace {

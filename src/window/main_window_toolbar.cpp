@@ -1,7 +1,7 @@
 // The window's side of the toolbar: its controls by tool id, the navigation
 // tools, and forwarders to the component (toolbar/toolbar).
 #include "core/text.h"
-#include "notes/note_menu.h"
+#include "notes_ui/note_menu.h"
 #include "tab/browser_tab.h"
 #include "toolbar/toolbar.h"
 #include "window/main_window.h"

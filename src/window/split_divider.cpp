@@ -3,7 +3,7 @@
 #include "platform/graphics.h"
 #include "window/main_window.h"
 #include "window/split_rules.h"
-#include "window/theme_palette.h"
+#include "theme/theme_palette.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include "platform/graphics.h"
 #include "tab/browser_tab.h"
-#include "toolbar/icons.h"
+#include "theme/icons.h"
 #include "window/main_window.h"
 #include "window/split_rules.h"
-#include "window/theme_palette.h"
+#include "theme/theme_palette.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include "core/loc.h"
 #include "platform/graphics.h"
 #include "tabs/tab_groups.h"
-#include "toolbar/hover_fill.h"
-#include "toolbar/icons.h"
-#include "window/theme_palette.h"
+#include "theme/hover_fill.h"
+#include "theme/icons.h"
+#include "theme/theme_palette.h"
 
 namespace TabStripPaint {
 namespace {

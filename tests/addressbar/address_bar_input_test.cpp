@@ -13,7 +13,7 @@
 #include "platform/snapshot.h"
 #include "platform/webview.h"
 #include "window/input_window_fixture.h"
-#include "window/theme.h"
+#include "theme/theme.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "pages/own_page.h"
+#include "core/own_page.h"
 #include "support/temp_home.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "platform/clipboard.h"
 #include "platform/dialogs.h"
 #include "platform/webview.h"
-#include "vault/host_key.h"
+#include "core/host_key.h"
 #include "vault/vault.h"
 #include "vault/vault_fixture.h"
 #include "window/main_window_fixture.h"

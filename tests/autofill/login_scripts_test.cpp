@@ -7,7 +7,7 @@
 
 #include "autofill/account_menu.h"
 #include "autofill/autofill.h"
-#include "passwords/pw_tools.h"
+#include "core/pw_tools.h"
 #include "platform/script_context.h"
 
 namespace {

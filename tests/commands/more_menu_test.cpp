@@ -6,7 +6,7 @@
 #include "core/history_store.h"
 #include "core/loc.h"
 #include "core/settings.h"
-#include "favorites/favorites_menu.h"
+#include "favorites_ui/favorites_menu.h"
 #include "favorites/favorites_store.h"
 #include "support/french_test.h"
 

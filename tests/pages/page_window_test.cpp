@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "pages/own_page.h"
-#include "pages/page_file.h"
+#include "core/own_page.h"
+#include "core/page_file.h"
 #include "platform/files.h"
 #include "support/display.h"
 #include "support/loopback_server.h"

@@ -10,7 +10,7 @@
 #include "core/history_store.h"
 #include "core/settings.h"
 #include "favorites/favorites_store.h"
-#include "pages/own_page.h"
+#include "core/own_page.h"
 #include "platform/dialogs.h"
 #include "support/french_test.h"
 #include "support/temp_home.h"

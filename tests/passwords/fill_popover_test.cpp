@@ -15,7 +15,7 @@
 #include "platform/picture.h"
 #include "support/colours.h"
 #include "support/french_test.h"
-#include "window/theme.h"
+#include "theme/theme.h"
 
 namespace {
 

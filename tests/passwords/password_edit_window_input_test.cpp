@@ -16,7 +16,7 @@
 #include "passwords/password_page.h"
 #include "passwords/password_view.h"
 #include "passwords/password_window.h"
-#include "passwords/pw_tools.h"
+#include "core/pw_tools.h"
 #include "platform/appearance.h"
 #include "platform/files.h"
 #include "platform/modal.h"

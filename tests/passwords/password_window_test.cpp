@@ -11,7 +11,7 @@
 
 #include "passwords/password_page.h"
 #include "passwords/password_view.h"
-#include "passwords/pw_tools.h"
+#include "core/pw_tools.h"
 #include "passwords/totp.h"
 #include "platform/appearance.h"
 #include "platform/clipboard.h"

@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-#include "favorites/favorites_bar.h"
+#include "favorites_ui/favorites_bar.h"
 #include "window/main_window.h"
 #include "window/window_parts.h"
 

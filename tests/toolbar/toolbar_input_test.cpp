@@ -13,7 +13,7 @@
 #include "toolbar/toolbar_config.h"
 #include "toolbar/toolbar_edit_window.h"
 #include "window/input_window_fixture.h"
-#include "window/theme.h"
+#include "theme/theme.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "core/loc.h"
 #include "core/settings.h"
 #include "support/virtual_clock.h"
-#include "toolbar/hover_fill.h"
+#include "theme/hover_fill.h"
 #include "window/main_window_fields.h"
 
 namespace {

@@ -4,12 +4,12 @@
 #include <filesystem>
 #include <string>
 
-#include "importexport/export_window.h"
-#include "importexport/import_window.h"
+#include "importexport_ui/export_window.h"
+#include "importexport_ui/import_window.h"
 #include "platform/dialogs.h"
 #include "support/text_prompts.h"
 #include "webapps/webapps.h"
-#include "webapps/webapps_window.h"
+#include "webapps_ui/webapps_window.h"
 #include "window/main_window_fixture.h"
 
 namespace fs = std::filesystem;

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "favorites/favorite_edit_window.h"
+#include "favorites_ui/favorite_edit_window.h"
 #include "favorites/favorites_store.h"
 #include "platform/clipboard.h"
 #include "platform/dialogs.h"

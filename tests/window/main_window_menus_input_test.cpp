@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/app.h"
+#include "app/app.h"
 #include "platform/application.h"
 #include "platform/window_menu_bar.h"
 #include "platform/pointer_input.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/app.h"
+#include "app/app.h"
 #include "core/history_store.h"
 #include "core/loc.h"
 #include "core/settings.h"

@@ -26,7 +26,7 @@
 #include "tabs/tab_overview_page.h"
 #include "tabs/tab_search_page.h"
 #include "tabs/tab_search_window.h"
-#include "tabs/tab_thumbs.h"
+#include "tab/tab_thumbs.h"
 #include "window/main_window.h"
 #include "window/main_window_fixture.h"
 

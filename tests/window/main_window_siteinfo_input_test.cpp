@@ -3,8 +3,8 @@
 
 #include "platform/pointer_input.h"
 #include "platform/window.h"
-#include "siteperms/site_info_window.h"
-#include "siteperms/site_perm_window.h"
+#include "siteperms_ui/site_info_window.h"
+#include "siteperms_ui/site_perm_window.h"
 #include "support/temp_home.h"
 #include "window/main_window_fixture.h"
 

@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/window.h"
-#include "siteperms/site_info_window.h"
-#include "siteperms/site_perm_window.h"
+#include "siteperms_ui/site_info_window.h"
+#include "siteperms_ui/site_perm_window.h"
 #include "support/temp_home.h"
-#include "vault/host_key.h"
+#include "core/host_key.h"
 #include "window/main_window_fixture.h"
 
 namespace {

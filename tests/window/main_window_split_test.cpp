@@ -14,7 +14,7 @@
 #include "tabs/tab_layout.h"
 #include "window/main_window.h"
 #include "window/main_window_fixture.h"
-#include "window/theme.h"
+#include "theme/theme.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "tab/browser_tab.h"
 #include "window/main_window.h"
 #include "window/main_window_fixture.h"
-#include "window/theme.h"
+#include "theme/theme.h"
 
 namespace {
 

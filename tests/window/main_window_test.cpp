@@ -18,9 +18,9 @@
 #include "support/temp_home.h"
 #include "tab/browser_tab.h"
 #include "webapps/webapps.h"
-#include "window/theme.h"
+#include "theme/theme.h"
 #include "window/main_window_fixture.h"
-#include "window/theme_palette.h"
+#include "theme/theme_palette.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Which tab is current after a close, which window takes a dropped tab and
 // where a torn-off tab's window opens.
-#include "window/tab_closing.h"
+#include "tabs/tab_closing.h"
 
 #include <gtest/gtest.h>
 

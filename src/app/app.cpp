@@ -1,0 +1,199 @@
+#include "app/app.h"
+
+#include "addressbar/habits.h"
+#include "addressbar/page_index.h"
+#include "cards/app_icon.h"
+#include "core/error_log.h"
+#include "core/loc.h"
+#include "core/main_windows.h"
+#include "core/settings.h"
+#include "core/wake_monitor.h"
+#include "devtools/read_aloud.h"
+#include "importexport/importer.h"
+#include "pageservices/zelto_link.h"
+#include "core/pw_tools.h"
+#include "platform/files.h"
+#include "platform/process.h"
+#include "platform/loop.h"
+#include "platform/relaunch.h"
+#include "platform/webview.h"
+#include "platform/window_style.h"
+#include "prefs/default_browser.h"
+#include "siteperms/notifier.h"
+#include "sync/fav_sync.h"
+#include "sync/hist_sync.h"
+#include "sync/notes_sync.h"
+#include "sync/set_sync.h"
+#include "updater/updater.h"
+#include "webapps/webapps.h"
+#include "window/main_window.h"
+#include "theme/theme.h"
+
+namespace {
+
+App* gApp = nullptr;
+
+constexpr int kLaunchDoneMs = 1500;
+constexpr int kRegisterMs = 2500;
+constexpr int kUpdateFirstMs = 7000;
+constexpr int kUpdateEveryMs = 14400000;  // 4 hours
+constexpr int kWebAppRefreshMs = 15000;
+constexpr int kSetSyncMs = 2500;
+constexpr int kFavSyncMs = 4000;
+constexpr int kHistSyncMs = 7000;
+constexpr int kNotesSyncMs = 9000;
+constexpr int kIconPixels = 256;  // the window and launcher icon
+
+}  // namespace
+
+App::App() : platform::Application(WebApps::ApplicationId()) {
+  gApp = this;
+  MakeMainWindow = [] { MainWindow::Open(); };
+  platform::SetErrorHook([this](const platform::CaughtError& error) { Event_UnhandledException(error); });
+  Loc::SetQuitHandler([this] { Quit(); });
+}
+
+App::~App() {
+  if (gApp == this) gApp = nullptr;
+  platform::SetErrorHook(nullptr);
+  Loc::SetQuitHandler(nullptr);
+}
+
+App* App::Instance() { return gApp; }
+
+// ---- start-up ----
+
+void App::Event_Opening() {
+  // The default main window comes once the opening has returned, whatever
+  // happens in it; the addresses of this launch reach it meanwhile.
+  mDefaultWindowPending = true;
+  platform::WindowStyle::SetDefaultIcon(AppIcon::Make(kIconPixels));
+  // A web app quits with its last window: held until its first one is there.
+  Hold();
+  platform::CallLater(0, [this] {
+    MakeDefaultWindow();
+    Release();
+  });
+
+  ZeltoLink::CleanTemp();
+  DisableAutoCorrect();
+  if (WebApps::IsWebAppProcess()) {
+    SetQuitWhenLastWindowCloses(true);
+    Settings::PendingApp = WebApps::SelfID();
+    Theme::StartWatch();
+    InstallIdleMenuBar();
+    Notifier::Setup();
+    platform::CallLater(kLaunchDoneMs, [this] { MarkLaunchDone(); });
+    return;
+  }
+  // A browser keeps running with no window open.
+  SetQuitWhenLastWindowCloses(false);
+  platform::WebView::KeepSpareProcess(true);
+  DefaultBrowser::RegisterSelf();
+  platform::CallLater(kRegisterMs, [this] { RegisterWithLaunchServices(); });
+  platform::CallLater(kUpdateFirstMs, [this] { CheckForUpdates(); });
+  platform::CallLater(kWebAppRefreshMs, [] { WebApps::RefreshAll(); });
+  WakeMonitor::Start();
+  platform::CallLater(kLaunchDoneMs, [this] { MarkLaunchDone(); });
+  Theme::StartWatch();
+  platform::CallLater(kFavSyncMs, [] { FavSync::Start(); });
+  platform::CallLater(kHistSyncMs, [] { HistSync::Start(); });
+  platform::CallLater(kNotesSyncMs, [] { NotesSync::Start(); });
+  platform::CallLater(kSetSyncMs, [] { SetSync::Start(); });
+  InstallIdleMenuBar();
+  Notifier::Setup();
+  Importer::CleanupTemp();
+}
+
+void App::MakeDefaultWindow() {
+  mDefaultWindowPending = false;
+  MakeMainWindow();
+}
+
+// Web views here never correct what the user types: spell checking is off in
+// every web context and the engine has no text substitution to switch off.
+void App::DisableAutoCorrect() {}
+
+void App::MarkLaunchDone() { mLaunchDone = true; }
+
+void App::RegisterWithLaunchServices() {
+  std::string exe = platform::relaunch::OwnExecutable();
+  if (exe.empty()) return;
+  // The launcher's icon, by its name in the desktop's icon theme folders.
+  const auto icons = platform::files::DataRoot() / "icons/hicolor/256x256/apps";
+  const std::string png = AppIcon::Make(kIconPixels).EncodePNG();
+  const auto icon_file = platform::files::ReadFile(icons / "dorv-web.png");
+  if (!png.empty() && !(icon_file.ok() && icon_file.data == png) && platform::files::MakeFolder(icons))
+    platform::files::WriteFileAtomic(icons / "dorv-web.png", png);
+  auto folder = platform::files::DataRoot() / "applications";
+  auto path = folder / "dorv-web.desktop";
+  std::string text = DesktopEntryText(exe);
+  auto old = platform::files::ReadFile(path);
+  if (old.ok() && old.data == text) return;
+  if (!platform::files::MakeFolder(folder)) return;
+  platform::files::WriteFileAtomic(path, text);
+  RegisterPartialDownloadType();
+}
+
+// Partial download files open here, whatever their name before ".rezuvid".
+void App::RegisterPartialDownloadType() {
+  auto mime = platform::files::DataRoot() / "mime";
+  auto file = mime / "packages" / "dorv-web-rezuvid.xml";
+  const std::string text =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
+      "  <mime-type type=\"application/x-rezuvid-partial\">\n"
+      "    <comment>Partial download</comment>\n"
+      "    <glob pattern=\"*.rezuvid\"/>\n"
+      "  </mime-type>\n"
+      "</mime-info>\n";
+  auto old = platform::files::ReadFile(file);
+  if (old.ok() && old.data == text) return;
+  if (!platform::files::MakeFolder(file.parent_path())) return;
+  if (!platform::files::WriteFileAtomic(file, text)) return;
+  platform::process::Options options;
+  options.timeout_ms = 0;  // a short run, and no timer left behind
+  platform::process::RunAsync({"update-mime-database", mime.string()}, options, [](platform::process::Result) {});
+}
+
+void App::CheckForUpdates() {
+  Updater::AutoCheckIfDue();
+  platform::CallLater(kUpdateEveryMs, [this] { CheckForUpdates(); });
+}
+
+void App::Event_Quitting() { Event_Closing(); }
+
+void App::Event_Closing() {
+  platform::WebView::KeepSpareProcess(false);
+  ReadAloud::StopReading();
+  PwTools::FlushClipboard();
+  // What the address bar learned in its last seconds is not lost at quit.
+  Habits::Flush();
+  PageIndex::Flush();
+}
+
+// ---- windows ----
+
+bool App::HasBrowserWindow() const {
+  for (std::size_t i = 0; i < MainWindows::Count(); ++i)
+    if (MainWindowHooks* w = MainWindows::At(i); w && !w->IsClosing()) return true;
+  return false;
+}
+
+void App::OpenBrowserWindow(bool is_private) {
+  if (is_private) Settings::PendingPrivate = true;
+  MakeMainWindow();
+}
+
+// ---- errors ----
+
+bool App::Event_UnhandledException(const platform::CaughtError& error) {
+  try {
+    LogError(error);
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+void App::LogError(const platform::CaughtError& error) { ErrorLog::Append(error); }

@@ -1,0 +1,211 @@
+#include "favorites_ui/favorite_commands.h"
+
+#include <algorithm>
+
+#include "cards/text_prompt_window.h"
+#include "core/loc.h"
+#include "core/text.h"
+#include "favorites/fav_address.h"
+#include "favorites/favorite_edit.h"
+#include "favorites_ui/favorite_edit_window.h"
+#include "favorites_ui/favorites_menu.h"
+#include "favorites/favorites_store.h"
+#include "platform/clipboard.h"
+#include "platform/dialogs.h"
+
+namespace {
+
+bool IsRow(int row) { return row >= 0 && row < static_cast<int>(Settings::FavURLs.size()); }
+
+std::string At(const std::vector<std::string>& list, int row) {
+  const auto i = static_cast<std::size_t>(row);
+  return row >= 0 && i < list.size() ? list[i] : std::string();
+}
+
+int FirstRowOf(const std::string& url) {
+  for (std::size_t i = 0; i < Settings::FavURLs.size(); ++i)
+    if (Text::EqualsNoCase(Settings::FavURLs[i], url)) return static_cast<int>(i);
+  return -1;
+}
+
+// The rows as a menu showed them: a choice made after they changed (a sync,
+// another window) would act on other rows than the ones the user saw.
+struct Shown {
+  std::vector<std::string> titles = Settings::FavTitles, urls = Settings::FavURLs,
+                           folders = Settings::FavFolders;
+  bool Current() const {
+    return titles == Settings::FavTitles && urls == Settings::FavURLs && folders == Settings::FavFolders;
+  }
+};
+
+std::optional<std::string> AskText(const std::string& title, const std::string& prompt,
+                                   const std::string& value) {
+  return TextPromptWindow::Ask(title, prompt, value);
+}
+
+}  // namespace
+
+void FavoriteCommands::ToggleFavorite() {
+  const std::optional<std::string> page = host_.CurrentPage();
+  if (!page || page->empty() || host_.IsNewTab(*page)) return;
+  const int row = FirstRowOf(*page);
+  if (row < 0) {
+    Settings::AddFavorite(host_.CurrentTitle(), *page, "");
+    host_.ShowStatus(Loc::T("Ajouté aux favoris"));
+  } else {
+    Settings::RemoveEntry(row);
+    host_.ShowStatus(Loc::T("Retiré des favoris"));
+  }
+  Settings::SaveFavorites();
+  if (!host_.IsClosing()) host_.RefreshUI();
+}
+
+void FavoriteCommands::EditFavorite(int row) {
+  if (!IsRow(row)) return;
+  if (Settings::IsFolder(row)) {
+    RenameFavFolder(row);
+    return;
+  }
+  // The favorite is found again by its address once the dialog closed: the
+  // rows may have changed meanwhile.
+  const std::string former = At(Settings::FavURLs, row);
+  FavoriteEditWindow dialog;
+  dialog.Setup(At(Settings::FavTitles, row), former, At(Settings::FavFolders, row), Settings::FolderNames());
+  dialog.ShowModal();
+  if (!dialog.Accepted) return;
+  if (FavoriteEdit::Apply(former, {dialog.ResultName, dialog.ResultURL, dialog.ResultFolder}))
+    Settings::SaveFavorites();
+}
+
+void FavoriteCommands::DeleteFavoriteEntry(int row) {
+  if (!IsRow(row)) return;
+  if (!Settings::IsFolder(row)) {
+    Settings::RemoveEntry(row);
+    Settings::SaveFavorites();
+    return;
+  }
+  const std::string name = At(Settings::FavTitles, row);
+  const std::size_t count = Settings::FolderChildren(name).size();
+  if (count > 0) {
+    const platform::dialogs::Question question{
+        Loc::F("Supprimer le dossier « {1} » ?", {name}),
+        Loc::F("Les {1} favoris qu'il contient seront aussi supprimés.", {std::to_string(count)}),
+        {Loc::T("Supprimer"), Loc::T("Annuler")}};
+    if (platform::dialogs::Ask(question) != 0) return;
+    // The rows may have changed while the question was open: the folder is found again by its name.
+    if (!IsRow(row) || !Settings::IsFolder(row) || At(Settings::FavTitles, row) != name)
+      row = Settings::FolderIndex(name);
+    if (row < 0) return;
+  }
+  Settings::RemoveEntry(row);
+  Settings::SaveFavorites();
+}
+
+void FavoriteCommands::RenameFavFolder(int row) {
+  if (!IsRow(row) || !Settings::IsFolder(row)) return;
+  const std::string old_name = At(Settings::FavTitles, row);
+  const std::optional<std::string> name =
+      AskText(Loc::T("Renommer le dossier"), Loc::T("Nom du dossier :"), old_name);
+  if (!name) return;
+  if (!IsRow(row) || !Settings::IsFolder(row) || At(Settings::FavTitles, row) != old_name)
+    row = Settings::FolderIndex(old_name);
+  if (row < 0) return;
+  Settings::RenameFolder(row, *name);
+  Settings::SaveFavorites();
+}
+
+void FavoriteCommands::NewFavFolder() {
+  const std::optional<std::string> name =
+      AskText(Loc::T("Nouveau dossier"), Loc::T("Nom du dossier de favoris :"), Loc::T("Nouveau dossier"));
+  if (!name) return;
+  Settings::AddFolder(*name);
+  Settings::SaveFavorites();
+}
+
+void FavoriteCommands::OpenFolderInTabs(int row) {
+  if (!IsRow(row) || !Settings::IsFolder(row)) return;
+  // The addresses first: opening a tab may change the rows (a page command, a sync).
+  std::vector<std::string> urls;
+  for (int child : Settings::FolderChildren(At(Settings::FavTitles, row)))
+    if (FavAddress::CanOpen(At(Settings::FavURLs, child))) urls.push_back(At(Settings::FavURLs, child));
+  for (const std::string& url : urls) {
+    if (host_.IsClosing()) return;
+    host_.NewTab(url);
+  }
+}
+
+std::vector<platform::popup::Item> FavoriteCommands::FavoritesMenuItems() {
+  FavoritesMenu::Page page;
+  const std::optional<std::string> url = host_.CurrentPage();
+  page.can_add = url && !url->empty() && !host_.IsNewTab(*url);
+  page.is_favorite = page.can_add && FirstRowOf(*url) >= 0;
+  return FavoritesMenu::Build(page);
+}
+
+void FavoriteCommands::ShowFavoritesMenu() {
+  host_.PopUp(false, FavoritesMenuItems(), [this](const std::string& tag) { RunPopupHit(tag); });
+}
+
+void FavoriteCommands::ShowFavFolderMenu(int row) {
+  if (!IsRow(row) || !Settings::IsFolder(row)) return;
+  host_.PopUp(true, FavoritesMenu::FolderMenu(row), [this, shown = Shown()](const std::string& tag) {
+    if (const std::optional<int> folder = FavoritesMenu::OpenAllRow(tag)) {
+      if (shown.Current()) OpenFolderInTabs(*folder);
+      return;
+    }
+    RunPopupHit(tag);
+  });
+}
+
+void FavoriteCommands::RunPopupHit(const std::string& tag) {
+  if (tag.empty() || host_.IsClosing()) return;
+  host_.HandleMenu(tag);
+}
+
+void FavoriteCommands::ShowFavContextMenu(int row) {
+  if (!IsRow(row)) return;
+  // The bar's order as the menu shows it; the moves use it after the choice.
+  const std::vector<int> top = Settings::RootEntries();
+  host_.PopUp(true, FavoritesMenu::ContextMenu(row),
+              [this, row, top, shown = Shown()](const std::string& tag) {
+                if (tag.empty() || host_.IsClosing() || !shown.Current()) return;
+                RunContextChoice(row, top, tag);
+              });
+}
+
+void FavoriteCommands::RunContextChoice(int row, const std::vector<int>& top, const std::string& tag) {
+  const std::string url = At(Settings::FavURLs, row);
+  const auto found = std::find(top.begin(), top.end(), row);
+  const int p = found == top.end() ? -1 : static_cast<int>(found - top.begin());
+  const int n = static_cast<int>(top.size());
+  const std::string name = Text::LowerAscii(tag);
+  if (name == "open" || name == "newtab") {
+    if (!FavAddress::CanOpen(url)) return;
+    if (name == "open")
+      host_.NavigateTo(url);
+    else
+      host_.NewTab(url);
+  } else if (name == "openall") {
+    OpenFolderInTabs(row);
+  } else if (name == "copy") {
+    platform::clipboard::SetText(url);
+  } else if (name == "left") {
+    if (p < 1) return;
+    Settings::MoveFavorite(row, top[static_cast<std::size_t>(p - 1)], "before");
+    Settings::SaveFavorites();
+  } else if (name == "right") {
+    if (p < 0 || p >= n - 1) return;
+    Settings::MoveFavorite(row, top[static_cast<std::size_t>(p + 1)], "after");
+    Settings::SaveFavorites();
+  } else if (name == "delete") {
+    DeleteFavoriteEntry(row);
+  } else if (name == "edit") {
+    EditFavorite(row);
+  } else if (name == "newfolder") {
+    NewFavFolder();
+  } else if (name == "manage") {
+    host_.OpenBookmarksManager();
+  } else if (name == "hide") {
+    host_.HandleMenu("togglefavbar");
+  }
+}

@@ -1,0 +1,61 @@
+#include "notes_ui/history_page.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "core/history_store.h"
+#include "notes_ui/page_slots.h"
+#include "core/page_file.h"
+#include "core/pw_tools.h"
+#include "tab/favicons.h"
+#include "core/host_key.h"
+
+namespace HistoryPage {
+
+namespace {
+
+constexpr std::size_t kMaxRows = 2000;
+
+std::size_t RowCount() { return std::min(Settings::HistURLs.size(), kMaxRows); }
+
+}  // namespace
+
+std::string JS(const std::string& text) { return PwTools::JS(text); }
+
+std::string DataJS() {
+  std::string out = "[";
+  for (std::size_t i = 0; i < RowCount(); ++i) {
+    if (i > 0) out += ',';
+    const std::string title = i < Settings::HistTitles.size() ? Settings::HistTitles[i] : "";
+    double ms = i < Settings::HistTimes.size() ? std::trunc(Settings::HistTimes[i] * 1000.0) : 0.0;
+    if (!std::isfinite(ms)) ms = 0;
+    out += "{t:" + JS(title) + ",u:" + JS(Settings::HistURLs[i]) +
+           ",d:" + std::to_string(static_cast<long long>(ms)) + "}";
+  }
+  return out + "]";
+}
+
+std::string IconsJS() {
+  std::string out = "{";
+  std::set<std::string> seen;
+  for (std::size_t i = 0; i < RowCount(); ++i) {
+    const std::string& url = Settings::HistURLs[i];
+    const std::string host = Vault::HostOfURL(url);
+    if (host.empty() || !seen.insert(host).second) continue;
+    const std::string icon = Favicons::DataURIFor(url);
+    if (icon.empty()) continue;
+    if (out.size() > 1) out += ',';
+    out += JS(host) + ":" + JS(icon);
+  }
+  return out + "}";
+}
+
+std::string Template() { return PageSlots::ListTemplate("history.html", "history"); }
+
+std::string WritePage() {
+  const std::string page = PageSlots::Fill(Template(), {{"/*DATA*/", DataJS()}, {"/*ICONS*/", IconsJS()}});
+  return PageFile::Write(kFileName, page);
+}
+
+}  // namespace HistoryPage

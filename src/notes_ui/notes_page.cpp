@@ -1,0 +1,36 @@
+#include "notes_ui/notes_page.h"
+
+#include <set>
+
+#include "notes/page_notes.h"
+#include "notes_ui/page_slots.h"
+#include "core/page_file.h"
+#include "core/pw_tools.h"
+#include "tab/favicons.h"
+#include "core/host_key.h"
+
+namespace NotesPage {
+
+std::string IconsJS() {
+  std::string out = "{";
+  std::set<std::string> seen;
+  for (const std::string& key : PageNotes::HostURLs()) {
+    const std::string host = Vault::HostOfURL(key);
+    if (host.empty() || !seen.insert(host).second) continue;
+    const std::string icon = Favicons::DataURIFor(key);
+    if (icon.empty()) continue;
+    if (out.size() > 1) out += ',';
+    out += PwTools::JS(host) + ":" + PwTools::JS(icon);
+  }
+  return out + "}";
+}
+
+std::string Template() { return PageSlots::ListTemplate("notes.html", "notes"); }
+
+std::string WritePage() {
+  const std::string page =
+      PageSlots::Fill(Template(), {{"/*DATA*/", PageNotes::DataJS()}, {"/*ICONS*/", IconsJS()}});
+  return PageFile::Write(kFileName, page);
+}
+
+}  // namespace NotesPage

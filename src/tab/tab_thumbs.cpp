@@ -1,0 +1,122 @@
+#include "tab/tab_thumbs.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <deque>
+#include <utility>
+
+#include "platform/crypto.h"
+#include "platform/loop.h"
+#include "tab/browser_tab.h"
+
+namespace ThumbCapture {
+namespace {
+
+// Pictures the web view of a browser tab: every tab of a main window is one.
+class WebViewCamera : public Camera {
+ public:
+  bool Shown(TabState& tab) override {
+    auto& browser = static_cast<BrowserTab&>(tab);
+    return browser.HasView() && browser.Web().IsVisible();
+  }
+  bool Start(TabState& tab, std::function<void(std::optional<platform::Picture>)> done) override {
+    auto& browser = static_cast<BrowserTab&>(tab);
+    if (!browser.HasView()) return false;
+    browser.Web().Snapshot(kWidth, std::move(done));
+    return true;
+  }
+};
+
+std::unique_ptr<Camera> mCamera;
+std::deque<TabState*> mQueue;
+bool mBusy = false;
+TabState* mCurrent = nullptr;
+std::uint64_t mToken = 0;  // the number of the latest capture
+
+Camera& TheCamera() {
+  if (!mCamera) mCamera = std::make_unique<WebViewCamera>();
+  return *mCamera;
+}
+
+void Next();
+
+void GiveUp() {
+  mBusy = false;
+  mCurrent = nullptr;
+}
+
+void SnapDone(std::uint64_t token, std::optional<platform::Picture> picture) {
+  if (!mBusy || token != mToken) return;  // given up, or its tab went: not ours any more
+  TabState* tab = mCurrent;
+  GiveUp();
+  if (tab && picture) {
+    std::string uri = ToDataURI(*picture);
+    if (!uri.empty()) tab->Thumb = std::move(uri);
+  }
+  Next();
+}
+
+void Watchdog(std::uint64_t token) {
+  if (!mBusy || token != mToken) return;
+  GiveUp();
+  Next();
+}
+
+void StartSnapshot(TabState& tab) {
+  mCurrent = &tab;
+  mBusy = true;
+  const std::uint64_t token = ++mToken;
+  const bool started =
+      TheCamera().Start(tab, [token](std::optional<platform::Picture> p) { SnapDone(token, std::move(p)); });
+  if (!started) {
+    if (mBusy && token == mToken) GiveUp();
+    return;
+  }
+  platform::CallLater(kWatchdogMs, [token] { Watchdog(token); });
+}
+
+void Next() {
+  while (!mBusy && !mQueue.empty()) {
+    TabState* tab = mQueue.front();
+    mQueue.pop_front();
+    if (tab && !tab->IsLoading && TheCamera().Shown(*tab)) StartSnapshot(*tab);
+  }
+}
+
+}  // namespace
+
+void Request(TabState* tab) {
+  if (!tab) return;
+  if (std::find(mQueue.begin(), mQueue.end(), tab) == mQueue.end()) mQueue.push_back(tab);
+  Next();
+}
+
+void Forget(const TabState* tab) {
+  if (!tab) return;
+  mQueue.erase(std::remove(mQueue.begin(), mQueue.end(), tab), mQueue.end());
+  if (!mBusy || mCurrent != tab) return;
+  GiveUp();
+  // Not now: the tab's window may be taking its other tabs down too.
+  platform::CallLater(0, [] { Next(); });
+}
+
+void UseCamera(std::unique_ptr<Camera> camera) {
+  mCamera = std::move(camera);
+  mQueue.clear();
+  GiveUp();
+  ++mToken;
+}
+
+bool Busy() { return mBusy; }
+std::size_t Queued() { return mQueue.size(); }
+
+std::string DataURIOfJPEG(std::string_view jpeg) {
+  if (jpeg.empty() || jpeg.size() > kMaxJpegBytes) return "";
+  return std::string(kPrefix) + platform::crypto::Base64Encode(jpeg);
+}
+
+std::string ToDataURI(const platform::Picture& picture) {
+  return DataURIOfJPEG(picture.EncodeJPEG(kJpegQuality));
+}
+
+}  // namespace ThumbCapture

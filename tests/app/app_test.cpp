@@ -1,0 +1,213 @@
+#include "app/app.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "core/settings.h"
+#include "platform/loop.h"
+#include "platform/webview.h"
+#include "support/display.h"
+#include "support/loopback_server.h"
+#include "support/temp_home.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(AppTest, CommandLineArgumentsBecomeAddresses) {
+  testsupport::TempHome home;
+  testsupport::WriteText(home.Root() / "page.html", "<p>x");
+  const std::string folder = home.Root().string();
+  struct Case {
+    std::string given, expected;
+  };
+  const Case cases[] = {
+      {"https://example.org/a?b=c", "https://example.org/a?b=c"},
+      {"about:blank", "about:blank"},
+      {"data:text/html,<b>x</b>", "data:text/html,<b>x</b>"},
+      {"example.org", "http://example.org"},
+      {"example.org:8080/x", "http://example.org:8080/x"},
+      {"page.html", "file://" + folder + "/page.html"},
+      {folder + "/page.html", "file://" + folder + "/page.html"},
+      {"missing.html", "http://missing.html"},
+      {"", "about:blank"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(App::AddressFromArgument(c.given, folder), c.expected) << c.given;
+}
+
+// A child process that is killed and reaped when the test is done with it.
+// What it writes goes to a file, for the report of a failed test.
+class Child {
+ public:
+  Child(std::vector<std::string> args, const fs::path& output) {
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+  }
+  ~Child() {
+    if (pid_ > 0 && !status_) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  pid_t Pid() const { return pid_; }
+  // The exit status once the child has ended.
+  std::optional<int> Exited() {
+    int status = 0;
+    if (!status_ && pid_ > 0 && waitpid(pid_, &status, WNOHANG) == pid_)
+      status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return status_;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  std::optional<int> status_;
+};
+
+// Runs a program to its end and returns what it wrote.
+std::string Output(std::vector<std::string> args) {
+  int fds[2];
+  if (pipe(fds) != 0) return "";
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addclose(&actions, fds[0]);
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = -1;
+  int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(fds[1]);
+  std::string out;
+  char buf[4096];
+  ssize_t n;
+  while (rc == 0 && (n = read(fds[0], buf, sizeof buf)) > 0) out.append(buf, static_cast<size_t>(n));
+  close(fds[0]);
+  if (rc == 0) waitpid(pid, nullptr, 0);
+  return out;
+}
+
+// The process that shows a window with this exact title, or 0.
+pid_t WindowOwner(const std::string& title) {
+  std::string ids = Output({"xdotool", "search", "--name", "^" + title + "$"});
+  if (ids.empty()) return 0;
+  std::string first = ids.substr(0, ids.find('\n'));
+  std::string pid = Output({"xdotool", "getwindowpid", first});
+  return pid.empty() ? 0 : static_cast<pid_t>(std::stol(pid));
+}
+
+// The titles of the display's windows, for the report of a failed test.
+std::string WindowTitles() {
+  std::string titles;
+  std::string ids = Output({"xdotool", "search", "--name", "."});
+  for (std::size_t at = 0, end; at < ids.size(); at = end + 1) {
+    end = ids.find('\n', at);
+    if (end == std::string::npos) end = ids.size();
+    if (end > at) titles += "\n  \"" + Output({"xdotool", "getwindowname", ids.substr(at, end - at)}) + "\"";
+  }
+  return titles.empty() ? " none" : titles;
+}
+
+// Turns our loop (the loopback server answers on it) while polling for a window.
+pid_t WaitForWindow(const std::string& title) {
+  pid_t owner = 0;
+  bool look = true;
+  // Wakes the loop to look again even when nothing else happens in this process.
+  platform::RepeatingTimer tick;
+  tick.Start(200, [&] { look = true; });
+  platform::RunLoopUntil(
+      [&] {
+        if (!look) return false;
+        look = false;
+        owner = WindowOwner(title);
+        return owner != 0;
+      },
+      testsupport::kWaitMs);
+  return owner;
+}
+
+using AppEndToEndTest = testsupport::DisplayTest;
+
+TEST_F(AppEndToEndTest, DorvWebShowsTheGivenAddressAndLaterLaunchesJoinTheFirst) {
+  const fs::path binary = fs::canonical("/proc/self/exe").parent_path().parent_path() / "dorv-web";
+  ASSERT_TRUE(fs::exists(binary)) << binary;
+  const std::string token = std::to_string(getpid());
+  const std::string first_title = "First page " + token, second_title = "Second page " + token;
+  testsupport::LoopbackServer server;
+  server.Route("/", {.body = "<title>" + first_title + "</title><p>one"});
+  server.Route("/second", {.body = "<title>" + second_title + "</title><p>two"});
+  const std::string product = " \u2014 Dorv Web";  // windows show the page's title, then the product
+
+  const fs::path first_output = home_.Root() / "first.txt", second_output = home_.Root() / "second.txt";
+  // What the two instances wrote and what the display shows, should a step fail.
+  auto report = [&] {
+    return "\nwindows:" + WindowTitles() + "\nfirst instance wrote:\n" + testsupport::ReadText(first_output) +
+           "\nsecond instance wrote:\n" + testsupport::ReadText(second_output);
+  };
+
+  Child first({binary.string(), server.URL("/")}, first_output);
+  ASSERT_GT(first.Pid(), 0);
+  EXPECT_EQ(WaitForWindow(first_title + product), first.Pid()) << "no window showing the page" << report();
+  ASSERT_FALSE(first.Exited().has_value()) << "ended with " << *first.Exited() << report();
+
+  // A second launch hands its address to the first instance and ends.
+  Child second({binary.string(), server.URL("/second")}, second_output);
+  ASSERT_TRUE(platform::RunLoopUntil([&] { return second.Exited().has_value(); }, testsupport::kWaitMs))
+      << report();
+  EXPECT_EQ(second.Exited(), 0) << report();
+  EXPECT_EQ(WaitForWindow(second_title + product), first.Pid())
+      << "the second address did not reach the first instance" << report();
+  // It came as a new tab of the same window, which now shows it: no window
+  // shows the first page any more.
+  EXPECT_EQ(WindowOwner(first_title + product), 0) << report();
+  EXPECT_EQ(server.RequestCount("/second"), 1u);
+  EXPECT_FALSE(first.Exited().has_value());
+}
+
+}  // namespace
+
+namespace {
+
+using AppErrorTest = testsupport::DisplayTest;
+
+// An exception thrown in a toolkit callback is logged and the program goes on.
+TEST_F(AppErrorTest, AThrowingCallbackIsLoggedAndTheNextEventsStillRun) {
+  App app;
+  testsupport::LoopbackServer server;
+  server.Route("/a", {.body = "<title>a</title>"});
+  server.Route("/b", {.body = "<title>b</title>"});
+  platform::WebView web;
+  int finished = 0;
+  web.OnLoadFinished = [&] {
+    ++finished;
+    if (finished == 1) throw std::runtime_error("page handler failed");
+  };
+  web.LoadURL(server.URL("/a"));
+  ASSERT_TRUE(WaitUntil([&] { return finished == 1; }));
+  web.LoadURL(server.URL("/b"));
+  ASSERT_TRUE(WaitUntil([&] { return finished == 2; }));
+  std::string log = testsupport::ReadText(Settings::DataFolder() / "journal-erreurs.txt");
+  EXPECT_NE(log.find("  Dorv Web 1.0.6  std::runtime_error  page handler failed\n"), std::string::npos) << log;
+}
+
+}  // namespace

@@ -1,0 +1,47 @@
+// Page files: written whole with mode 600 into the private temporary folder,
+// and a failed write gives no address at all.
+#include "core/page_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+
+#include "core/own_page.h"
+#include "platform/files.h"
+#include "support/temp_home.h"
+
+namespace {
+
+TEST(PageFileTest, APageIsWrittenPrivatelyAndAFailedWriteGivesNoAddress) {
+  testsupport::TempHome home;
+  const auto folder = platform::files::TempFolder();
+  const std::string url = PageFile::Write("rezuvid_essai.html", "<p>un</p>");
+  EXPECT_EQ(url, OwnPage::FileURL("rezuvid_essai.html"));
+  EXPECT_TRUE(OwnPage::IsOwn(url));
+  EXPECT_EQ(platform::files::ReadFile(folder / "rezuvid_essai.html").data, "<p>un</p>");
+  struct stat info {};
+  ASSERT_EQ(stat((folder / "rezuvid_essai.html").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+  // Something in the file's place that cannot be replaced: no address, so no tab shows what lies there.
+  ASSERT_TRUE(platform::files::MakeFolder(folder / "rezuvid_bloque.html" / "x"));
+  EXPECT_EQ(PageFile::Write("rezuvid_bloque.html", "<p>deux</p>"), "");
+  for (const char* name : {"essai.html", "rezuvid_a/b.html", "rezuvid_..html", ""})
+    EXPECT_EQ(PageFile::Write(name, "x"), "") << name;
+
+  PageFile::Delete("rezuvid_essai.html");
+  EXPECT_FALSE(platform::files::Exists(folder / "rezuvid_essai.html"));
+  PageFile::Delete("rezuvid_essai.html");  // gone already: nothing to say
+}
+
+TEST(PageFileTest, SlotsAreFilledOnceOrEverywhereWithoutFillingAValueAgain) {
+  std::string page = "a=/*X*/;b=/*X*/;";
+  PageFile::Fill(page, "/*X*/", "1");
+  EXPECT_EQ(page, "a=1;b=/*X*/;");
+  page = "a=/*X*/;b=/*X*/;";
+  PageFile::FillAll(page, "/*X*/", "'/*X*/'");
+  EXPECT_EQ(page, "a='/*X*/';b='/*X*/';");
+}
+
+}  // namespace

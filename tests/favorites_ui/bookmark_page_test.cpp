@@ -1,0 +1,322 @@
+// The bookmarks page: its data slot from the rows, the filling order, its file
+// per tab, and the page as WebKit shows it and as it answers the pointer and keys.
+#include "favorites_ui/bookmark_page.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/loc.h"
+#include "core/settings.h"
+#include "favorites/favorites_store.h"
+#include "core/own_page.h"
+#include "platform/files.h"
+#include "platform/webview.h"
+#include "platform/window.h"
+#include "support/page_view.h"
+#include "support/temp_home.h"
+
+namespace {
+
+using List = std::vector<std::string>;
+
+void SetRows(std::vector<std::string> titles, std::vector<std::string> urls,
+             std::vector<std::string> folders) {
+  Settings::FavTitles = std::move(titles);
+  Settings::FavURLs = std::move(urls);
+  Settings::FavFolders = std::move(folders);
+}
+
+TEST(BookmarkPageDataTest, EveryRowBecomesAnObjectOfScriptLiterals) {
+  testsupport::TempHome home;  // no site icons stored
+  SetRows({}, {}, {});
+  EXPECT_EQ(BookmarkPage::DataJS(), "[]");
+
+  SetRows({"Work", "It's a \\ back\nslash </script>"}, {"", "https://a.test/?q='x'"}, {"", "Work"});
+  EXPECT_EQ(BookmarkPage::DataJS(),
+            "[{i:0,t:'Work',u:'',f:'',ic:''},"
+            "{i:1,t:'It\\'s a \\\\ back slash \\x3c/script>',u:'https://a.test/?q=\\'x\\'',f:'Work',ic:''}]");
+}
+
+TEST(BookmarkPageDataTest, TheDataGoesInLastSoThatItsTextIsNeverTakenForASlot) {
+  EXPECT_EQ(BookmarkPage::Fill("a/*START*/b/*DATA*/c", 3, "[{t:'/*START*/'}]"), "a3b[{t:'/*START*/'}]c");
+  EXPECT_EQ(BookmarkPage::Fill("s=/*START*/;d=/*DATA*/;", -1, "[]"), "s=-1;d=[];");
+}
+
+TEST(BookmarkPageFileTest, EachTabKeepsAPageFileOfItsOwn) {
+  testsupport::TempHome home;
+  const std::string first = BookmarkPage::FileNameFor("");
+  EXPECT_EQ(first.rfind("rezuvid_signets-", 0), 0u);
+  const std::string url = BookmarkPage::Write(first, -1);
+  ASSERT_FALSE(url.empty());
+  EXPECT_TRUE(BookmarkPage::IsPageURL(url));
+  EXPECT_EQ(BookmarkPage::FileNameFor(url + "#x"), first);
+  // A new tab never takes a file that exists, nor the plain name of one shared file.
+  const std::string second = BookmarkPage::FileNameFor(OwnPage::FileURL("rezuvid_signets.html"));
+  EXPECT_NE(second, first);
+  EXPECT_FALSE(std::filesystem::exists(platform::files::TempFolder() / second));
+  for (const std::string& other :
+       {OwnPage::FileURL("rezuvid_signets-x.html"), OwnPage::FileURL("rezuvid_signets-1.html.txt"),
+        OwnPage::FileURL("rezuvid_newtab.html"), std::string("https://h.test/rezuvid_signets-1.html")})
+    EXPECT_FALSE(BookmarkPage::IsPageURL(other)) << other;
+  EXPECT_TRUE(BookmarkPage::IsPageURL(OwnPage::FileURL("rezuvid_signets.html") + "?q"));
+
+  // The view state the page keeps in its address goes on to its next load, if it is as the page writes it.
+  EXPECT_EQ(BookmarkPage::ViewOf(url + "?%7B%22scroll%22%3A20%7D#x"), "?%7B%22scroll%22%3A20%7D");
+  const std::string newtab = OwnPage::FileURL("rezuvid_newtab.html");
+  for (const std::string& other :
+       {url, url + "?", url + "?a b", url + "?<x>", url + "?" + std::string(16000, 'a'), newtab + "?a"})
+    EXPECT_EQ(BookmarkPage::ViewOf(other), "") << other;
+}
+
+class BookmarkPageTest : public testsupport::PageViewTest {
+ protected:
+  BookmarkPageTest() : PageViewTest({900, 640}) {}
+
+  void SetUp() override {
+    PageViewTest::SetUp();
+    if (HasFatalFailure()) return;
+    // Before the test's rows: the first translated page would load the settings and replace them.
+    Settings::Load();
+    Loc::testing::Reset();
+    Settings::AppLanguage = "fr";
+    web_->AddUserScript(
+        "window.__errors=[];addEventListener('error',function(e){__errors.push(e.message);});");
+    // The page's commands, as the tab would hand them over: name and parameters, without the time.
+    web_->OnNavigation = [this](const platform::NavigationRequest& r) {
+      const std::string host = "http://vovazur.ido/";
+      if (r.url.rfind(host, 0) != 0) return platform::PolicyDecision::Allow;
+      commands_.push_back(r.url.substr(host.size(), r.url.rfind("&_=") - host.size()));
+      return platform::PolicyDecision::Cancel;
+    };
+    name_ = BookmarkPage::FileNameFor("");
+  }
+  void TearDown() override {
+    web_->OnNavigation = nullptr;
+    Settings::ClearFavorites();
+    Loc::testing::Reset();
+    PageViewTest::TearDown();
+  }
+  // Written and loaded again as the window does, with the view state the page put in its address.
+  void ShowPage(int start = -1) {
+    LoadURL(BookmarkPage::Write(name_, start) + BookmarkPage::ViewOf(web_->URL()));
+  }
+  // The rows shown: ">" per level of indent, the title, "=" and the second cell; "*" on the selected one.
+  std::string Rows() {
+    return Js("[].map.call(document.querySelectorAll('#list .row'),function(r){"
+              "var c=r.querySelector('.c');"
+              "return (r.classList.contains('sel')?'*':'')+(c.classList.contains('l2')?'>>':"
+              "c.classList.contains('l1')?'>':'')+c.querySelector('.tt').textContent+'='+"
+              "r.querySelector('.u').textContent})"
+              ".join('|')");
+  }
+  // The last command the page sent, once it came.
+  std::string NextCommand() {
+    const std::size_t before = seen_;
+    if (!WaitUntil([&] { return commands_.size() > before; })) return "(none)";
+    seen_ = commands_.size();
+    return commands_.back();
+  }
+  // Runs script, then lets the page settle: no command may come of it.
+  void Quiet(const std::string& script) {
+    Js(script);
+    Js("1");
+    EXPECT_EQ(commands_.size(), seen_) << script;
+  }
+  static std::string Row(int i) {
+    return "document.querySelector(\".row[data-i='" + std::to_string(i) + "']\")";
+  }
+  static std::string Fire(const std::string& target, const std::string& type) {
+    return target + ".dispatchEvent(new MouseEvent('" + type + "',{bubbles:true,cancelable:true}));";
+  }
+  static std::string Key(const std::string& key) {
+    return "document.dispatchEvent(new KeyboardEvent('keydown',{key:'" + key +
+           "',bubbles:true,cancelable:true}));";
+  }
+
+  std::string name_;
+  std::vector<std::string> commands_;
+  std::size_t seen_ = 0;
+};
+
+TEST_F(BookmarkPageTest, TheTemplateHoldsEachSlotOnce) {
+  const std::string page = BookmarkPage::Template();
+  for (const char* slot : {"/*DATA*/", "/*START*/"}) {
+    const std::size_t at = page.find(slot);
+    ASSERT_NE(at, std::string::npos) << slot;
+    EXPECT_EQ(page.find(slot, at + 1), std::string::npos) << slot;
+  }
+}
+
+TEST_F(BookmarkPageTest, TheTreeShowsTheRootFoldersAndFavoritesAndTheSearchFindsFavoritesOnly) {
+  SetRows({"Work", "Top", "Inside", "<b>bold</b>", "", "Stray", "Empty"},
+          {"", "https://top.test/", "https://in.test/", "file:///tmp/x.html", "https://untitled.test/",
+           "https://stray.test/", ""},
+          {"", "", "Work", "", "Work", "Gone", ""});
+  ShowPage();
+  EXPECT_EQ(Js("document.title"), "Signets");
+  // A favorite of no folder is counted but not in the tree; an empty title shows the address and "?".
+  EXPECT_EQ(Rows(),
+            "Favoris=5 éléments|>Work=2 éléments|>>Inside=https://in.test/|"
+            ">>https://untitled.test/=https://untitled.test/|>Top=https://top.test/|"
+            "><b>bold</b>=file:///tmp/x.html|>Empty=0 élément");
+  EXPECT_EQ(Js("document.querySelectorAll('#list b').length"), "0");
+  EXPECT_EQ(Js(Row(4) + ".querySelector('.ph').textContent+" + Row(1) + ".querySelector('.ph').textContent"),
+            "?T");
+
+  // Capitals find small letters, inside a folder and out of the tree too; folders are never listed.
+  Js("var q=document.getElementById('q');q.value='  IN ';q.dispatchEvent(new Event('input'));1");
+  EXPECT_EQ(Rows(), "Inside=https://in.test/");
+  Js("q.value='STRAY';q.dispatchEvent(new Event('input'));1");
+  EXPECT_EQ(Rows(), "Stray=https://stray.test/");
+  Js("q.value='work';q.dispatchEvent(new Event('input'));1");
+  EXPECT_EQ(Js("document.getElementById('list').textContent"), "Aucun résultat");
+  Js("q.value='';q.dispatchEvent(new Event('input'));1");
+  EXPECT_EQ(Js("document.querySelectorAll('#list .row').length"), "7");
+  EXPECT_EQ(Js("__errors.join('|')"), "");
+
+  SetRows({}, {}, {});
+  ShowPage();
+  EXPECT_EQ(Js("document.querySelectorAll('#list .row').length"), "0");
+  EXPECT_EQ(Js("document.getElementById('list').textContent"),
+            "Aucun favori pour le moment.Ajoutez des sites avec l'étoile de la barre d'adresse, "
+            "ou créez un dossier.");
+}
+
+TEST_F(BookmarkPageTest, KeysClicksAndTheContextMenuSendTheirCommands) {
+  SetRows({"Work", "A", "B"}, {"", "https://a.test/", "https://b.test/"}, {"", "Work", ""});
+  ShowPage();
+  Quiet(Key("Delete"));  // nothing selected
+  Quiet(Fire("document.querySelector('.root .tt')", "click") + Key("Delete"));
+  EXPECT_EQ(Rows(), "*Favoris=2 éléments|>Work=1 élément|>>A=https://a.test/|>B=https://b.test/");
+  Quiet(Key("ArrowDown") + Key("ArrowDown") + Key("ArrowDown") + Key("ArrowDown"));
+  EXPECT_EQ(Rows(), "Favoris=2 éléments|>Work=1 élément|>>A=https://a.test/|*>B=https://b.test/");
+  Js(Key("Enter"));
+  EXPECT_EQ(NextCommand(), "open?i=2");
+  Js(Key("ArrowUp") + Key("Backspace"));
+  EXPECT_EQ(NextCommand(), "del?i=1");
+  // A double click on a favorite outside its texts opens it; Enter on a folder closes it.
+  Js(Fire(Row(2) + ".querySelector('.fi')", "dblclick"));
+  EXPECT_EQ(NextCommand(), "open?i=2");
+  Quiet(Fire(Row(0), "click") + Key("Enter"));
+  EXPECT_EQ(Rows(), "Favoris=2 éléments|*>Work=1 élément|>B=https://b.test/");
+
+  // The context menu of a favorite, inside the window however near its corner.
+  Js("document.getElementById('list').dispatchEvent(new MouseEvent('contextmenu',{bubbles:true,"
+     "cancelable:true,clientX:890,clientY:600}));" +
+     Row(2) + ".dispatchEvent(new MouseEvent('contextmenu',{bubbles:true,cancelable:true,clientX:890,"
+     "clientY:630}));1");
+  EXPECT_EQ(Js("[].map.call(document.querySelectorAll('#cm>*'),function(e){return e.textContent||'-'})"
+               ".join('|')"),
+            "Ouvrir dans un nouvel onglet|Copier le lien|-|Renommer|Modifier l'adresse|-|Supprimer|-|"
+            "Nouveau dossier");
+  EXPECT_EQ(Js("var b=document.getElementById('cm').getBoundingClientRect();"
+               "(b.left==innerWidth-230)+' '+(b.bottom<=innerHeight-7)"),
+            "true true");
+  Js("document.querySelector(\"#cm [data-k='1']\").click();1");
+  EXPECT_EQ(NextCommand(), "copy?i=2");
+  EXPECT_EQ(Js("getComputedStyle(document.getElementById('cm')).display"), "none");
+  Js(Row(0) + ".dispatchEvent(new MouseEvent('contextmenu',{bubbles:true,cancelable:true}));"
+     "document.querySelector(\"#cm [data-k='0']\").click();1");
+  EXPECT_EQ(NextCommand(), "openall?i=0");
+  Js("document.getElementById('nf').click();1");
+  EXPECT_EQ(NextCommand(), "newfolder?");
+}
+
+TEST_F(BookmarkPageTest, InlineEditsSendOnlyANewValue) {
+  SetRows({"Work", "A"}, {"", "https://a.test/"}, {"", ""});
+  ShowPage();
+  auto edit = [&](int row, const char* cell, const std::string& value, const char* key) {
+    Js(Fire(Row(row) + ".querySelector('" + cell + "')", "dblclick") +
+       "var e=document.querySelector('.ed');e.value='" + value +
+       "';e.dispatchEvent(new KeyboardEvent('keydown',{key:'" + key + "',bubbles:true,cancelable:true}));1");
+  };
+  edit(1, ".tt", "  Nouveau nom ", "Enter");
+  EXPECT_EQ(NextCommand(), "rename?i=1&v=Nouveau%20nom");
+  ShowPage();
+  edit(1, ".u", "a.test/x?y=1&z", "Enter");
+  EXPECT_EQ(NextCommand(), "seturl?i=1&v=a.test%2Fx%3Fy%3D1%26z");
+  ShowPage();
+  edit(0, ".tt", "Work", "Enter");  // unchanged
+  Quiet("1");
+  edit(1, ".tt", "   ", "Enter");  // blank
+  Quiet("1");
+  edit(1, ".u", "https://other.test/", "Escape");
+  Quiet("1");
+  EXPECT_EQ(Rows(), "Favoris=1 élément|>Work=0 élément|>A=https://a.test/");
+  EXPECT_EQ(Js("String(editing)+document.querySelectorAll('.ed').length"), "false0");
+  EXPECT_EQ(Js("__errors.join('|')"), "");
+}
+
+TEST_F(BookmarkPageTest, ADropSendsTheMoveOfItsPlace) {
+  // 0 Work: 1 In; 2 Top; 3 Other (folder)
+  SetRows({"Work", "In", "Top", "Other"}, {"", "https://in.test/", "https://top.test/", ""},
+          {"", "Work", "", ""});
+  ShowPage();
+  struct Case {
+    int from;
+    std::string over;  // a row, or the empty list below the rows
+    double fy;
+    std::string command, mark;
+  };
+  const std::string root = "document.querySelector('.root')", below = "document.getElementById('list')";
+  for (const Case& c : {Case{2, Row(0), 0.2, "move?from=2&to=0&mode=before", "mk-before"},
+                        Case{2, Row(0), 0.5, "move?from=2&to=0&mode=into", "mk-into"},
+                        Case{2, Row(0), 0.8, "move?from=2&to=0&mode=after", "mk-after"},
+                        Case{3, Row(0), 0.4, "move?from=3&to=0&mode=before", "mk-before"},
+                        Case{3, Row(1), 0.2, "move?from=3&to=0&mode=after", "mk-after"},
+                        Case{1, Row(2), 0.6, "move?from=1&to=2&mode=after", "mk-after"},
+                        Case{1, root, 0.5, "move?from=1&to=-1&mode=rootend", "mk-into"},
+                        Case{0, below, 0.99, "move?from=0&to=-1&mode=rootend", ""},
+                        Case{2, Row(2), 0.5, "", ""}}) {
+    const std::string script =
+        "var s=" + Row(c.from) + ",t=" + c.over + ",b=t.getBoundingClientRect();"
+        "function at(type,y){"
+        "var e=new DragEvent(type,{bubbles:true,cancelable:true,clientX:b.left+40,clientY:y});"
+        "(type=='dragstart'||type=='dragend'?s:t).dispatchEvent(e);return e.defaultPrevented;}"
+        "at('dragstart',0);var y=b.top+b.height*" + std::to_string(c.fy) + ";"
+        "var ok=at('dragover',y);var m=document.querySelector('.mk-before,.mk-after,.mk-into');"
+        "var r=ok+' '+(m?[].filter.call(m.classList,function(k){return k.indexOf('mk-')==0}).join(''):'')+"
+        "' '+s.classList.contains('dragging');at('drop',y);at('dragend',0);r";
+    const bool drops = !c.command.empty();
+    EXPECT_EQ(Js(script), std::string(drops ? "true" : "false") + " " + c.mark + " true") << c.command;
+    if (drops)
+      EXPECT_EQ(NextCommand(), c.command);
+    else
+      Quiet("1");
+    EXPECT_EQ(Js("document.querySelectorAll('.dragging,.mk-before,.mk-after,.mk-into').length"), "0");
+    ShowPage();
+  }
+}
+
+TEST_F(BookmarkPageTest, OpenFoldersAndScrollSurviveAReloadAndANewFolderOpensForRenaming) {
+  List titles{"Work", "In"}, urls{"", "https://in.test/"}, folders{"", "Work"};
+  for (int i = 0; i < 40; ++i) {
+    titles.push_back("F" + std::to_string(i));
+    urls.push_back("https://f" + std::to_string(i) + ".test/");
+    folders.push_back("");
+  }
+  SetRows(titles, urls, folders);
+  ShowPage();
+  Js(Fire(Row(0) + ".querySelector('.chev')", "click") + "document.getElementById('list').scrollTop=200;" +
+     Fire(Row(10), "click") + Key("Delete"));  // a command keeps the view
+  EXPECT_EQ(NextCommand(), "del?i=10");
+
+  // Written and loaded again: the folder stays closed, the list scrolled.
+  ShowPage();
+  EXPECT_EQ(Js("String(!!" + Row(1) + ")+' '+document.getElementById('list').scrollTop"), "false 200");
+  EXPECT_EQ(Js(Row(0) + ".querySelector('.chev').classList.contains('closed')"), "true");
+
+  Settings::AddFolder("Nouveau dossier");
+  ShowPage(static_cast<int>(Settings::FavURLs.size()) - 1);
+  EXPECT_EQ(Js("var e=document.querySelector('.sel .ed');"
+               "e?e.value+'|'+e.selectionStart+'-'+e.selectionEnd:''"),
+            "Nouveau dossier|0-15");
+  Js("e.value='Lectures';e.dispatchEvent(new KeyboardEvent('keydown',{key:'Enter',bubbles:true}));1");
+  EXPECT_EQ(NextCommand(), "rename?i=42&v=Lectures");
+}
+
+}  // namespace

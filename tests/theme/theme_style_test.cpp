@@ -1,0 +1,209 @@
+#include "theme/theme_style.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "core/loc.h"
+#include "core/text.h"
+#include "platform/resources.h"
+#include "support/temp_home.h"
+#include "theme/theme.h"
+#include "theme/theme_css.h"
+
+namespace {
+
+std::size_t Characters(const std::string& utf8) {
+  std::size_t n = 0;
+  for (unsigned char c : utf8) n += (c & 0xC0) != 0x80;
+  return n;
+}
+
+std::vector<std::string> SplitLines(const std::string& text) { return Text::Split(text, '\n'); }
+
+const char kMediaOpen[] = "@media (prefers-color-scheme:dark){";
+const char kRootDark[] = ":root{color-scheme:dark}";
+
+struct Sheet {
+  const char* word;
+  bool media;
+  std::size_t rules, characters, bytes;
+  const char* sample;  // one rule as it stands in the sheet
+};
+
+const Sheet kSheets[] = {
+    {"newtab", false, 26, 1784, 1784, "body.t-night .swatch.on{box-shadow:0 0 0 2.5px rgba(10,100,216,0.6)}"},
+    {"history", true, 13, 911, 911, "#q:focus{box-shadow:0 0 0 3px rgba(10,100,216,0.26)}"},
+    {"notes", true, 15, 995, 995, ".tx .nt{background:rgba(255,159,10,0.16);color:#ffcf85}"},
+    {"bookmark", true, 20, 991, 991, ".row.mk-after{box-shadow:inset 0 -2px 0 rgba(10,100,216,0.6)}"},
+    {"tabsearch", true, 13, 738, 738, ".tag.cur{background:rgba(48,200,90,0.18);color:#36d662}"},
+    {"taboverview", true, 16, 941, 941,
+     ".t.cur .th{box-shadow:0 0 0 3px var(--acc),0 12px 32px rgba(10,100,216,0.36)}"},
+    {"sitedata", true, 11, 797, 797, ".del:hover{background:#2f2f2f}"},
+    {"prefs", true, 19, 1372, 1372, "body:not(.glass) #ind{background:rgba(35,35,35,0.8)}"},
+    {"feedback", true, 22, 1448, 1448, "body.idea{--soft:rgba(110,100,246,0.12)}"},
+    {"qr", true, 7, 440, 440, ".qr{background:#fff}"},
+    {"password", true, 65, 2407, 2409, ".tile.on .ic{background:#252525 !important;color:#82a3eb}"},
+    {"passwordform", true, 19, 718, 718, ".row input::placeholder,.row textarea::placeholder{color:#c5c5c9}"},
+};
+
+TEST(ThemeCSSTest, EachPageWordGivesItsWholeSheet) {
+  const std::regex rule(R"(^[^{}\s][^{}]*[^{}\s]\{[^{}\s][^{}]*[^{};\s]\}$)");
+  for (const auto& s : kSheets) {
+    SCOPED_TRACE(s.word);
+    std::string css = ThemeCSS::ForPage(s.word);
+    EXPECT_EQ(Characters(css), s.characters);
+    EXPECT_EQ(css.size(), s.bytes);
+    EXPECT_NE(css.back(), '\n');
+    EXPECT_EQ(ThemeCSS::ForPage(s.word), css);
+
+    std::vector<std::string> lines = SplitLines(css);
+    std::vector<std::string> rules = lines;
+    if (s.media) {
+      ASSERT_EQ(lines.size(), s.rules + 3);
+      EXPECT_EQ(lines[0], kMediaOpen);
+      EXPECT_EQ(lines[1], kRootDark);
+      EXPECT_EQ(lines.back(), "}");
+      rules.assign(lines.begin() + 2, lines.end() - 1);
+    } else {
+      ASSERT_EQ(lines.size(), s.rules);
+      EXPECT_FALSE(Text::ContainsNoCase(css, "@media"));
+      EXPECT_FALSE(Text::ContainsNoCase(css, ":root"));
+      for (const auto& line : lines) EXPECT_EQ(line.rfind("body.t-night ", 0), 0u) << line;
+    }
+    for (const auto& line : rules) {
+      if (line.rfind("/*", 0) == 0) continue;
+      EXPECT_TRUE(std::regex_match(line, rule)) << line;
+      EXPECT_EQ(line.find("; "), std::string::npos) << line;
+    }
+    EXPECT_NE(std::find(lines.begin(), lines.end(), s.sample), lines.end()) << s.sample;
+  }
+}
+
+TEST(ThemeCSSTest, SheetsThatTheTestsOfTheLooksNameStandAsWritten) {
+  EXPECT_EQ(SplitLines(ThemeCSS::ForPage("newtab"))[0],
+            "body.t-night #cz{color:#bfc1d2;background:rgba(35,35,35,0.7);border:1px solid "
+            "rgba(255,255,255,0.2);box-shadow:0 6px 22px rgba(30,40,90,0.23)}");
+  auto manager = SplitLines(ThemeCSS::ForPage("password"));
+  auto form = SplitLines(ThemeCSS::ForPage("passwordform"));
+  EXPECT_EQ(manager.size(), 68u);
+  EXPECT_EQ(std::vector<std::string>(manager.begin(), manager.begin() + 3),
+            std::vector<std::string>(form.begin(), form.begin() + 3));
+  EXPECT_EQ(manager[2], "body{color:#e0e0e2;background:#252525}");
+  for (const char* comment : {"/* colonne des catégories */", "/* liste */", "/* détail */"})
+    EXPECT_NE(std::find(manager.begin(), manager.end(), comment), manager.end()) << comment;
+}
+
+TEST(ThemeCSSTest, OnlyWholePageWordsHaveASheet) {
+  for (const char* word : {"", "passwords", "bookmarks", "history ", " history", "password form", "tab",
+                           "newtab\n", "about", "qrcode"}) {
+    EXPECT_EQ(ThemeCSS::ForPage(word), "") << '"' << word << '"';
+    EXPECT_FALSE(ThemeCSS::IsPageWord(word)) << '"' << word << '"';
+  }
+  // Words compare ignoring letter case, like every text of the program.
+  EXPECT_EQ(ThemeCSS::ForPage("History"), ThemeCSS::ForPage("history"));
+}
+
+TEST(ThemeStyleResourcesTest, GuardAndTransitionAreCompiledInAsWritten) {
+  std::string guard = platform::Resource("theme/context-menu-guard.html");
+  EXPECT_EQ(guard.size(), 282u);
+  EXPECT_EQ(guard.rfind("<script>document.addEventListener('contextmenu',function(e){", 0), 0u);
+  EXPECT_NE(guard.find("if(s.length>0)return;e.preventDefault()},true)</script>"), std::string::npos);
+  EXPECT_EQ(platform::Resource("theme/transition.css"),
+            "body,body *{transition:background-color .25s ease,color .25s ease,border-color .25s ease}");
+  EXPECT_THROW(platform::Resource("theme/dark/missing.css"), std::runtime_error);
+  EXPECT_FALSE(platform::HasResource("theme/dark/missing.css"));
+  EXPECT_TRUE(platform::HasResource("theme/dark/qr.css"));
+}
+
+// Pages are built in French here unless a test says otherwise.
+class ThemeStyleTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Loc::testing::Reset();
+    Loc::testing::SetPreferredLanguages({"fr-FR"});
+  }
+  void TearDown() override { Loc::testing::Reset(); }
+  testsupport::TempHome home;
+};
+
+TEST_F(ThemeStyleTest, StylePutsGuardDarkRulesAndTransitionInTheirPlaces) {
+  const std::string guard = platform::Resource("theme/context-menu-guard.html");
+  const std::string extra =
+      ThemeCSS::ForPage("history") + "\n" + platform::Resource("theme/transition.css") + "\n";
+  const std::string head = "<html><head><style>body{color:#111}\n";
+  struct Case {
+    const char* what;
+    std::string page, word, expected;
+  } cases[] = {
+      {"a whole page", head + "</style><style>p{}</style></head><body>x</body></html>", "history",
+       head + extra + "</style><style>p{}</style></head><body>x" + guard + "</body></html>"},
+      {"two closing body tags: the guard goes before the first", head + "</style><body>a</body>b</body>",
+       "history", head + extra + "</style><body>a" + guard + "</body>b</body>"},
+      {"no closing body tag: the guard goes at the end", head + "</style><body>x", "history",
+       head + extra + "</style><body>x" + guard},
+      {"no style block: the guard only", "<body>x</body>", "history", "<body>x" + guard + "</body>"},
+      {"tags in capitals", "<STYLE>a{}</STYLE><BODY></BODY>", "history",
+       "<STYLE>a{}" + extra + "</STYLE><BODY>" + guard + "</BODY>"},
+      {"a word outside the twelve: nothing added", head + "</style><body>x</body>", "passwords",
+       head + "</style><body>x</body>"},
+      {"an empty page", "", "qr", guard},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Theme::Style(c.page, c.word), c.expected) << c.what;
+}
+
+TEST_F(ThemeStyleTest, EveryPageWordGetsItsOwnSheetAndTheGuard) {
+  for (const auto& s : kSheets) {
+    std::string page = "<style>a{}</style><body></body>";
+    std::string styled = Theme::Style(page, s.word);
+    EXPECT_NE(styled.find("a{}" + ThemeCSS::ForPage(s.word) + "\n"), std::string::npos) << s.word;
+    EXPECT_NE(styled.find(platform::Resource("theme/context-menu-guard.html") + "</body>"),
+              std::string::npos);
+  }
+}
+
+TEST_F(ThemeStyleTest, ThePageIsTranslatedFirstAndWhatStyleAddsNever) {
+  Loc::testing::Reset();
+  Loc::testing::SetPreferredLanguages({"en-GB"});
+  // "INPUT" stands quoted in the guard: translated after, the guard would break.
+  Loc::testing::SetTable("en", {{"Historique", "History"}, {"INPUT", "ENTREE"}});
+  std::string styled =
+      Theme::Style("<html lang=\"fr\"><style>a{}</style><body><h1>Historique</h1></body></html>", "history");
+  EXPECT_EQ(styled, "<html lang=\"en\"><style>a{}" + ThemeCSS::ForPage("history") + "\n" +
+                        platform::Resource("theme/transition.css") + "\n</style><body><h1>History</h1>" +
+                        platform::Resource("theme/context-menu-guard.html") + "</body></html>");
+}
+
+TEST(ThemeAdaptTest, SecondaryWindowControlsTakeTheColoursOfTheMomentTheyOpen) {
+  using platform::Color;
+  using platform::TextControl;
+  auto show = [](const platform::TextControlColours& c) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%08X on %08X", c.text.value, c.background ? c.background->value : 0u);
+    return std::string(c.background ? text : std::string(text).substr(0, 8));
+  };
+  struct Case {
+    double mix;
+    TextControl kind;
+    Color text;
+    const char* expected;  // text colour, then background, as 0xTTRRGGBB
+  } cases[] = {
+      {0.0, TextControl::Label, Color::Hex(0x000000), "00000000"},
+      {1.0, TextControl::Label, Color::Hex(0x000000), "00F2F2F6"},
+      {0.5, TextControl::Label, Color::Hex(0x000000),
+       "0079797B"},  // opened mid-fade: the blend of that moment
+      {1.0, TextControl::Label, Color::RGB(0, 0, 0, 1), "00F2F2F2"},
+      {0.0, TextControl::Field, Color::Hex(0x123456), "001D1D1F on 00FFFFFF"},
+      {1.0, TextControl::Field, Color::Hex(0x123456), "00F2F2F6 on 003A3B42"},
+      {1.0, TextControl::Area, Color::Hex(0x123456), "00F2F2F6 on 002C2D33"},
+  };
+  for (const auto& c : cases) {
+    Theme::testing::SetMix(c.mix);
+    EXPECT_EQ(show(Theme::AdaptedColours(c.kind, c.text)), c.expected) << "mix " << c.mix;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,97 @@
+#include "webapps_ui/webapps_window.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/loc.h"
+#include "core/settings.h"
+#include "platform/dialogs.h"
+#include "platform/file_manager.h"
+#include "platform/loop.h"
+#include "support/display.h"
+#include "webapps/webapps.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class WebAppsWindowTest : public testsupport::DisplayTest {
+ protected:
+  void SetUp() override {
+    DisplayTest::SetUp();
+    Loc::testing::Reset();
+    Loc::testing::SetPreferredLanguages({});
+    Settings::AppLanguage = "fr";
+    WebApps::testing::SetBrowserExecutable("/bin/true");
+    platform::testing::SetShowFolderHook([this](const fs::path& folder) {
+      shown_ = folder;
+      return true;
+    });
+  }
+  void TearDown() override {
+    platform::dialogs::testing::SetAskHook(nullptr);
+    platform::testing::SetShowFolderHook(nullptr);
+    for (platform::Window* w : platform::OpenWindows()) w->Close();
+    platform::DrainPendingEvents();  // closed windows go on a later turn
+    Loc::testing::Reset();
+    DisplayTest::TearDown();
+  }
+  void ExpectActions(WebAppsWindow& w, bool enabled) {
+    EXPECT_EQ(w.OpenButton.IsEnabled(), enabled);
+    EXPECT_EQ(w.FinderButton.IsEnabled(), enabled);
+    EXPECT_EQ(w.RemoveButton.IsEnabled(), enabled);
+    EXPECT_TRUE(w.DoneButton.IsEnabled());
+  }
+  fs::path shown_;
+};
+
+TEST_F(WebAppsWindowTest, ListsSelectsShowsAndUninstallsAfterAsking) {
+  ASSERT_EQ(WebApps::Install("Courrier", "https://mail.test/"), "");
+  ASSERT_EQ(WebApps::Install("Agenda", "https://agenda.test/"), "");
+  WebAppsWindow* w = WebAppsWindow::MakeAndShow(nullptr);
+  ASSERT_TRUE(WaitUntil([&] { return w->IsVisible(); }));
+  // The focus settles first (windows of other tests may keep it: then it never comes).
+  WaitUntil([&] { return w->IsActive(); });
+  ASSERT_EQ(w->AppList.RowCount(), 2);
+  EXPECT_EQ(w->AppList.Cell(1, 0), "Agenda");
+  EXPECT_EQ(w->AppList.Cell(1, 1), "https://agenda.test/");
+  EXPECT_EQ(w->TitleLabel.Text(), "Web Apps installées");
+  ExpectActions(*w, false);
+
+  w->AppList.SelectRow(0);
+  ExpectActions(*w, true);
+  w->FinderButton.OnClicked();
+  EXPECT_EQ(shown_, home_.Home() / "Applications");
+
+  std::string asked;
+  platform::dialogs::testing::SetAskHook([&](const platform::dialogs::Question& q) {
+    asked = q.message;
+    return 1;  // Annuler
+  });
+  w->RemoveButton.OnClicked();
+  EXPECT_EQ(asked, "Désinstaller « Courrier » ?");
+  EXPECT_EQ(WebApps::Count(), 2);
+  EXPECT_TRUE(fs::exists(home_.Home() / "Applications/Courrier.app"));
+
+  platform::dialogs::testing::SetAskHook([](const platform::dialogs::Question&) { return 0; });
+  w->RemoveButton.OnClicked();
+  ASSERT_EQ(w->AppList.RowCount(), 1);
+  EXPECT_EQ(w->AppList.Cell(0, 0), "Agenda");
+  EXPECT_FALSE(fs::exists(home_.Home() / "Applications/Courrier.app"));
+  ExpectActions(*w, false);
+
+  // The bundle deleted behind our back: nothing to show.
+  shown_.clear();
+  fs::remove_all(home_.Home() / "Applications/Agenda.app");
+  w->AppList.SelectRow(0);
+  w->FinderButton.OnClicked();
+  EXPECT_TRUE(shown_.empty());
+
+  w->RemoveButton.OnClicked();
+  EXPECT_EQ(w->AppList.RowCount(), 0);
+  EXPECT_EQ(w->TitleLabel.Text(), "Aucune Web App installée");
+  ExpectActions(*w, false);
+}
+
+}  // namespace
