@@ -65,7 +65,7 @@ void MainWindow::BindEvents() {
   TabBar.OnMouseWheel = [this](const platform::WheelEvent& e) { return TabBar_MouseWheel(e); };
   // While shown, these two take every press so that nothing beneath reacts.
   TourLayer.OnMouseDown = [](const platform::MouseEvent&) { return true; };
-  TourLayer.OnPaint = [this](platform::Graphics& g) { TourLayer_Paint(g); };
+  TourLayer.OnPaint = [this](platform::Graphics& g) { tour_.PaintRing(g); };
   PrivateVeil.OnPaint = [this](platform::Graphics& g) { PrivateVeil_Paint(g); };
   PrivateVeil.OnMouseDown = [this](const platform::MouseEvent& e) { return PrivateVeil_MouseDown(e); };
   parts_->Bind();
@@ -158,7 +158,7 @@ bool MainWindow::Event_CloseRequest(bool app_quitting) {
     PrivateVeilStart("off");
     return false;
   }
-  if (TourWin) TourStop();
+  if (tour_.Card()) tour_.TourStop();
   WindowClosed = true;
   WatchTab = nullptr;
   HandOverMenuBar();
@@ -183,7 +183,7 @@ void MainWindow::PrivateUnavailable() {
 }
 
 void MainWindow::Event_Closed() {
-  if (TourWin) TourStop();
+  if (tour_.Card()) tour_.TourStop();
   const platform::Application* app = platform::Application::Current();
   const bool quitting = app && app->IsQuitting();
   Settings::FlushHistory();

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "cards/tour_window.h"
+#include "cards/tour_guide.h"
 #include "commands/command_rules.h"
 #include "commands/command_tag.h"
 #include "core/main_windows.h"
@@ -43,7 +43,7 @@ class MainWindow : public platform::Window,
                    public MainWindowHooks,
                    public TabOwner,
                    private TabHost,
-                   private TourOwner,
+                   private TourGuideHost,
                    private TabOverviewHost,
                    private WwwRace::Host {
  public:
@@ -571,22 +571,16 @@ class MainWindow : public platform::Window,
   void StartTour();
   // Shows step n (clamped) on the card, with the ring around the control it names.
   void TourShow(int n);
-  // The card's operations: the next step (ending the tour after the last),
-  // the previous one, the end of the tour, and the card gone.
-  void TourNext() override;
-  void TourPrev() override;
-  void TourStop() override;
-  void TourClosed() override;
-  // The ring's target: the control's bounds with 5 px room left and right, 3 px above and below.
-  void SetTourRect(int x, int y, int w, int h);
-  // One 16 ms frame of the ring and the card while a card is open.
-  void TourTick();
+  TourGuide& Guide() { return tour_; }
 
  private:
-  void TourLayer_Paint(platform::Graphics& g);
-  // The content area on the screen: its left, top, width and height.
-  platform::Rect TourOrigin() const;
-  platform::OneShotTimer tour_timer_;
+  bool TourWindowGone() override;
+  std::optional<platform::Rect> TourTarget(const std::string& key, std::string& text) override;
+  platform::Rect TourOrigin() override;
+  void AttachTourCard(TourWindow* card) override;
+  void ShowTourLayer(bool shown) override;
+  void RepaintTourLayer() override;
+  TourGuide tour_{*this};
 
  public:
 

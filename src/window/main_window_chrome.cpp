@@ -80,7 +80,7 @@ void MainWindow::HideAppChrome() {
 
 void MainWindow::Event_Resized() {
   Event_Resizing();
-  if (TourWin) TourShow(TourIndex);
+  tour_.Reshow();
   if (IsVisible()) frame_seen_ = Frame();
   resize_end_timer_.Start(kResizeEndMs, [this] { ResizeEnded(); });
 }

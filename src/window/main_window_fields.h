@@ -2,7 +2,7 @@
 // The state a main window keeps, declared once for every part of the program
 // that works on the window: its kind and life, its tabs and strip, split view
 // and overview, toolbar, PDF and find bars, address field, favorites bar,
-// cards, tour, menus and appearance. Everything starts as 0, false, empty or
+// cards, menus and appearance. Everything starts as 0, false, empty or
 // null unless a default is given. (The bare-domain check and race keep their
 // own state in the window's WwwRace.)
 
@@ -16,7 +16,6 @@ class BrowserTab;
 class SplitDivider;
 class SplitHeader;
 class TabOverviewView;
-class TourWindow;
 
 struct MainWindowFields {
   // ---- kind and life ----
@@ -143,24 +142,6 @@ struct MainWindowFields {
   int SaveHover = -1;
   std::int64_t SaveShownAt = 0;
   void* SaveGlassPtr = nullptr;
-
-  // ---- guided tour ----
-  TourWindow* TourWin = nullptr;
-  std::vector<std::string> TourSteps;
-  int TourIndex = 0;
-  bool TourHasRect = false;
-  double TourRX = 0, TourRY = 0, TourRW = 0, TourRH = 0;
-  double TourTX = 0, TourTY = 0, TourTW = 0, TourTH = 0;
-  double TourFromRX = 0, TourFromRY = 0, TourFromRW = 0, TourFromRH = 0;
-  double TourCardFX = 0, TourCardFY = 0;
-  double TourCardTX = 0, TourCardTY = 0;
-  double TourRingA = 0;
-  double TourRingAFrom = 0;
-  double TourRingATo = 0;
-  std::int64_t TourAnimStart = 0;
-  std::int64_t TourPulseStart = 0;
-  bool TourFirst = false;
-  bool TourTickRunning = false;
 
   // ---- menus and developer tools ----
   platform::Menu* WinBarMenu = nullptr;

@@ -21,9 +21,9 @@ class MainWindowTourInputTest : public testsupport::PrivateScreenWindowFixture {
     }
     ASSERT_TRUE(WaitUntil(
         [&] {
-          const platform::Rect f = w->TourWin->ContentFrame();
-          return w->TourWin->IsVisible() && f.x == static_cast<int>(w->TourCardTX) &&
-                 f.y == static_cast<int>(w->TourCardTY);
+          const platform::Rect f = w->Guide().Card()->ContentFrame();
+          return w->Guide().Card()->IsVisible() && f.x == static_cast<int>(w->Guide().CardToX()) &&
+                 f.y == static_cast<int>(w->Guide().CardToY());
         }));
   }
   // Presses and releases at a point of the card.
@@ -37,32 +37,32 @@ class MainWindowTourInputTest : public testsupport::PrivateScreenWindowFixture {
 TEST_F(MainWindowTourInputTest, TheCardsButtonsAndKeysMoveThroughTheTour) {
   MainWindow* w = Open();
   w->StartTour();
-  ASSERT_NE(w->TourWin, nullptr);
+  ASSERT_NE(w->Guide().Card(), nullptr);
   CardInPlace(w);
-  TourWindow* card = w->TourWin;
+  TourWindow* card = w->Guide().Card();
   const int width = card->ContentSize().width;
 
   ASSERT_TRUE(ClickCard(card, width - 86, card->ContentSize().height - 43));  // "Suivant"
-  ASSERT_TRUE(WaitUntil([&] { return w->TourIndex == 1; }));
+  ASSERT_TRUE(WaitUntil([&] { return w->Guide().Index() == 1; }));
   CardInPlace(w);
   ASSERT_TRUE(ClickCard(card, 70, card->ContentSize().height - 43));  // "‹  Précédent"
-  ASSERT_TRUE(WaitUntil([&] { return w->TourIndex == 0; }));
+  ASSERT_TRUE(WaitUntil([&] { return w->Guide().Index() == 0; }));
 
   // Keys go to the card under the pointer.
   ASSERT_TRUE(Xdo({"key", "Right"}));
-  ASSERT_TRUE(WaitUntil([&] { return w->TourIndex == 1; }));
+  ASSERT_TRUE(WaitUntil([&] { return w->Guide().Index() == 1; }));
   ASSERT_TRUE(Xdo({"key", "Left"}));
-  ASSERT_TRUE(WaitUntil([&] { return w->TourIndex == 0; }));
+  ASSERT_TRUE(WaitUntil([&] { return w->Guide().Index() == 0; }));
   ASSERT_TRUE(Xdo({"key", "Escape"}));
-  ASSERT_TRUE(WaitUntil([&] { return w->TourWin == nullptr; }));
+  ASSERT_TRUE(WaitUntil([&] { return w->Guide().Card() == nullptr; }));
   EXPECT_FALSE(w->TourLayer.IsVisible());
   clock_.Advance(20);
 
   // The close disc ends a new tour.
   w->StartTour();
   CardInPlace(w);
-  ASSERT_TRUE(ClickCard(w->TourWin, width - 29, 27));
-  EXPECT_TRUE(WaitUntil([&] { return w->TourWin == nullptr; }));
+  ASSERT_TRUE(ClickCard(w->Guide().Card(), width - 29, 27));
+  EXPECT_TRUE(WaitUntil([&] { return w->Guide().Card() == nullptr; }));
 }
 
 }  // namespace

@@ -26,78 +26,78 @@ class MainWindowTourTest : public testsupport::MainWindowFixture {
 TEST_F(MainWindowTourTest, StepsRingTheirControlsAndTheCardFollows) {
   MainWindow* w = Open();
   w->StartTour();
-  TourWindow* card = w->TourWin;
+  TourWindow* card = w->Guide().Card();
   ASSERT_NE(card, nullptr);
   EXPECT_TRUE(w->TourLayer.IsVisible());
   EXPECT_EQ(card->StepIndex, 1);
   EXPECT_EQ(card->StepTotal, 34);
   EXPECT_EQ(card->TitleText, "Bienvenue dans Dorv Web");
-  EXPECT_FALSE(w->TourHasRect);
-  w->TourPrev();  // nothing before the first step
-  EXPECT_EQ(w->TourIndex, 0);
+  EXPECT_FALSE(w->Guide().HasTarget());
+  w->Guide().TourPrev();  // nothing before the first step
+  EXPECT_EQ(w->Guide().Index(), 0);
 
   card->Event_KeyDown({"Right", "", {}});
   EXPECT_EQ(card->TitleText, "Les onglets");
   const platform::Rect strip = w->TabBar.Frame();
-  EXPECT_TRUE(w->TourHasRect);
-  EXPECT_EQ(w->TourTX, strip.x + 70 - 5);
-  EXPECT_EQ(w->TourTY, strip.y + 4 - 3);
-  EXPECT_EQ(w->TourTW, strip.width - 80 + 10);
-  EXPECT_EQ(w->TourTH, strip.height - 8 + 6);
+  EXPECT_TRUE(w->Guide().HasTarget());
+  EXPECT_EQ(w->Guide().Target().x, strip.x + 70 - 5);
+  EXPECT_EQ(w->Guide().Target().y, strip.y + 4 - 3);
+  EXPECT_EQ(w->Guide().Target().w, strip.width - 80 + 10);
+  EXPECT_EQ(w->Guide().Target().h, strip.height - 8 + 6);
 
   // Starting again keeps the running tour and its step.
   w->StartTour();
-  EXPECT_EQ(w->TourWin, card);
-  EXPECT_EQ(w->TourIndex, 1);
+  EXPECT_EQ(w->Guide().Card(), card);
+  EXPECT_EQ(w->Guide().Index(), 1);
 
   w->TourShow(3);  // one ring around back and forward
   const platform::Rect back = w->BackButton.Frame();
   const platform::Rect forward = w->ForwardButton.Frame();
-  EXPECT_EQ(w->TourTX, back.x - 5);
-  EXPECT_EQ(w->TourTW, forward.x + forward.width - back.x + 10);
+  EXPECT_EQ(w->Guide().Target().x, back.x - 5);
+  EXPECT_EQ(w->Guide().Target().w, forward.x + forward.width - back.x + 10);
 
   // Ring and card reach their places after 0.42 s.
   clock_.Advance(600);
-  EXPECT_DOUBLE_EQ(w->TourRingA, 1);
-  EXPECT_DOUBLE_EQ(w->TourRX, w->TourTX);
+  EXPECT_DOUBLE_EQ(w->Guide().RingAlpha(), 1);
+  EXPECT_DOUBLE_EQ(w->Guide().Ring().x, w->Guide().Target().x);
   EXPECT_DOUBLE_EQ(card->TextAlpha, 1);
-  EXPECT_FALSE(w->TourFirst);
+  EXPECT_FALSE(w->Guide().FadingIn());
 
   // The favorites bar hidden: no ring, the card centred, the hint appended.
   w->TourShow(12);
-  EXPECT_FALSE(w->TourHasRect);
-  EXPECT_DOUBLE_EQ(w->TourRingATo, 0);
+  EXPECT_FALSE(w->Guide().HasTarget());
+  EXPECT_DOUBLE_EQ(w->Guide().RingAlphaTo(), 0);
   EXPECT_NE(Body(card).find("affichez-la depuis le menu Présentation."), std::string::npos);
   w->TourShow(30);
   EXPECT_NE(Body(card).find("activez-le dans les Préférences."), std::string::npos);
   w->TourShow(99);  // clamped to the last step
-  EXPECT_EQ(w->TourIndex, 33);
+  EXPECT_EQ(w->Guide().Index(), 33);
 }
 
 TEST_F(MainWindowTourTest, FinishingOrClosingEndsTheTour) {
   MainWindow* w = Open();
   w->StartTour();
-  TourWindow* card = w->TourWin;
+  TourWindow* card = w->Guide().Card();
   ASSERT_NE(card, nullptr);
   w->TourShow(33);
   card->Act(TourWindow::kNext);  // "Terminer" on the last step
-  EXPECT_EQ(w->TourWin, nullptr);
+  EXPECT_EQ(w->Guide().Card(), nullptr);
   EXPECT_TRUE(card->IsClosed());
   EXPECT_FALSE(w->TourLayer.IsVisible());
   clock_.Advance(50);
 
   // Escape on the card ends a new tour.
   w->StartTour();
-  card = w->TourWin;
+  card = w->Guide().Card();
   ASSERT_NE(card, nullptr);
-  EXPECT_EQ(w->TourIndex, 0);
+  EXPECT_EQ(w->Guide().Index(), 0);
   EXPECT_TRUE(card->Event_KeyDown({"Escape", "", {}}));
-  EXPECT_EQ(w->TourWin, nullptr);
+  EXPECT_EQ(w->Guide().Card(), nullptr);
   clock_.Advance(50);
 
   // The main window's closing takes its card along.
   w->StartTour();
-  card = w->TourWin;
+  card = w->Guide().Card();
   ASSERT_NE(card, nullptr);
   w->Close();
   EXPECT_TRUE(card->IsClosed());
@@ -108,11 +108,11 @@ TEST_F(MainWindowTourTest, APrivateWindowKeepsItsTourWhileItsClosingVeilPlays) {
   MainWindow* w = Open();
   ASSERT_TRUE(w->IsPrivate);
   w->StartTour();
-  TourWindow* card = w->TourWin;
+  TourWindow* card = w->Guide().Card();
   ASSERT_NE(card, nullptr);
   w->RequestClose();
   ASSERT_TRUE(WaitUntil([&] { return w->PrivateClosing; }));
-  EXPECT_EQ(w->TourWin, card);
+  EXPECT_EQ(w->Guide().Card(), card);
   EXPECT_FALSE(card->IsClosed());
   clock_.Advance(1360);  // the whole veil: then the window really closes
   ASSERT_TRUE(WaitUntil([&] { return w->IsClosed(); }));
@@ -122,7 +122,7 @@ TEST_F(MainWindowTourTest, APrivateWindowKeepsItsTourWhileItsClosingVeilPlays) {
 TEST_F(MainWindowTourTest, CommandsOpenTheTourAndTheToolbarEditor) {
   MainWindow* w = Open();
   w->HandleMenu("tour");
-  EXPECT_NE(w->TourWin, nullptr);
+  EXPECT_NE(w->Guide().Card(), nullptr);
   w->HandleMenu("customizetoolbar");
   ASSERT_NE(ToolbarConfig::EditorWin, nullptr);
   ToolbarConfig::EditorWin->Close();
