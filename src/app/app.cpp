@@ -27,6 +27,7 @@
 #include "updater/updater.h"
 #include "webapps/webapps.h"
 #include "window/main_window.h"
+#include "window/service_hooks.h"
 #include "theme/theme.h"
 
 namespace {
@@ -48,6 +49,7 @@ constexpr int kIconPixels = 256;  // the window and launcher icon
 
 App::App() : platform::Application(WebApps::ApplicationId()) {
   gApp = this;
+  ServiceHooks::Install();
   MakeMainWindow = [] { MainWindow::Open(); };
   platform::SetErrorHook([this](const platform::CaughtError& error) { Event_UnhandledException(error); });
   Loc::SetQuitHandler([this] { Quit(); });
