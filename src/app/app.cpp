@@ -2,7 +2,7 @@
 
 #include "addressbar/habits.h"
 #include "addressbar/page_index.h"
-#include "cards/app_icon.h"
+#include "core/app_icon.h"
 #include "core/error_log.h"
 #include "core/loc.h"
 #include "core/main_windows.h"
