@@ -2,7 +2,7 @@
 
 #include "addressbar/habits.h"
 #include "addressbar/page_index.h"
-#include "cards/app_icon.h"
+#include "core/app_icon.h"
 #include "core/error_log.h"
 #include "core/loc.h"
 #include "core/main_windows.h"
@@ -27,6 +27,7 @@
 #include "updater/updater.h"
 #include "webapps/webapps.h"
 #include "window/main_window.h"
+#include "window/service_hooks.h"
 #include "theme/theme.h"
 
 namespace {
@@ -48,6 +49,7 @@ constexpr int kIconPixels = 256;  // the window and launcher icon
 
 App::App() : platform::Application(WebApps::ApplicationId()) {
   gApp = this;
+  ServiceHooks::Install();
   MakeMainWindow = [] { MainWindow::Open(); };
   platform::SetErrorHook([this](const platform::CaughtError& error) { Event_UnhandledException(error); });
   Loc::SetQuitHandler([this] { Quit(); });

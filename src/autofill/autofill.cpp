@@ -2,7 +2,10 @@
 
 #include <initializer_list>
 
+#include "autofill/capture.h"
 #include "core/pw_tools.h"
+#include "platform/loop.h"
+#include "tab/web_inspector.h"
 
 namespace Autofill {
 
@@ -170,6 +173,12 @@ std::string FillScript(const std::string& user, const std::string& pass) {
     script += line;
   }
   return script + "(" + PwTools::JS(user) + "," + PwTools::JS(pass) + ");";
+}
+
+void WatchTabs() {
+  WebInspector::SetAutofillWatch({kWorld, kHandler, FocusScript, [](const std::string& text) {
+                                    return Capture::Stamp(text, platform::WallSeconds() * 1000);
+                                  }});
 }
 
 }  // namespace Autofill

@@ -12,6 +12,10 @@ namespace Autofill {
 inline constexpr const char* kWorld = "dorv-login";
 inline constexpr const char* kHandler = "dorvLogin";
 
+// Has every tab watch for logins from now on: the focus script in kWorld, and
+// each login handed over kept by the tab, stamped with the program's clock.
+void WatchTabs();
+
 // Answers "1" when the page shows a visible, enabled password field or a
 // field marked as a user name, else "0".
 std::string CheckScript();

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "cards/app_icon.h"
+#include "core/app_icon.h"
 #include "core/loc.h"
 #include "core/loc_window.h"
 #include "core/product.h"

@@ -5,7 +5,6 @@
 #include "core/loc.h"
 #include "core/settings.h"
 #include "core/text.h"
-#include "favorites_ui/favorites_menu.h"
 
 namespace MoreMenu {
 namespace {
@@ -47,8 +46,7 @@ std::vector<Item> Build(const Facts& facts) {
   items.push_back(Item::Submenu(Loc::T("Zoom"), {Entry("Zoom avant (+)", "zoomin"),
                                                  Entry("Zoom arrière (−)", "zoomout"),
                                                  Entry("Taille réelle (100 %)", "zoomreset")}));
-  const FavoritesMenu::Page page{facts.web_page, facts.is_favorite};
-  items.push_back(Item::Submenu(Loc::T("Favoris"), FavoritesMenu::Build(page)));
+  items.push_back(Item::Submenu(Loc::T("Favoris"), facts.favorites));
   items.push_back(Item::Submenu(Loc::T("Historique"), HistoryEntries()));
   items.push_back(Item::Separator());
   items.push_back(Entry("Rechercher dans la page…", "find", web));

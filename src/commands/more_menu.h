@@ -14,8 +14,9 @@ struct Facts {
   bool has_tab = false;
   bool web_page = false;     // the current tab shows a page of the web
   bool can_reopen = false;   // a closed tab can be reopened
-  bool is_favorite = false;  // the current page is a favorite
   std::vector<std::string> blocked;  // pop-ups refused in the current tab, oldest first
+  // The "Favoris" submenu: the favorites menu for the current page.
+  std::vector<platform::popup::Item> favorites;
 };
 
 std::vector<platform::popup::Item> Build(const Facts& facts);

@@ -2,6 +2,7 @@
 
 #include <ctime>
 #include <optional>
+#include <utility>
 
 #include "core/loc.h"
 #include "core/main_windows.h"
@@ -9,8 +10,6 @@
 #include "core/settings.h"
 #include "core/text.h"
 #include "downloads/download_item.h"
-#include "downloads_ui/downloads_flyout.h"
-#include "downloads_ui/downloads_window.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/loop.h"
@@ -30,6 +29,11 @@ constexpr std::uintmax_t kMaxSidecar = 16 * 1024;
 constexpr std::size_t kMaxAddress = 8 * 1024;
 constexpr int kFlyoutAfterKnownMs = 500;
 constexpr int kFlyoutAfterNewMs = 600;
+
+Views& ViewsSet() {
+  static Views views;
+  return views;
+}
 
 fs::path LogFile() { return Settings::DataFolder() / "journal-telechargements.txt"; }
 
@@ -113,21 +117,21 @@ void Start(const std::string& url, const std::string& suggested, const std::stri
   item->FileName = item->FinalName;
   Items().push_back(item);
   item->Start();
-  if (WindowRef) WindowRef->Rebuild();
+  if (ViewsSet().rebuild_window) ViewsSet().rebuild_window();
   RefreshIcons();
-  if (FlyoutRef) FlyoutRef->Panel().RefreshPanel();
+  if (ViewsSet().refresh_panel) ViewsSet().refresh_panel();
   if (Settings::ShowDownloadsOnStart) ShowFlyoutLater();
 }
 
 void Changed(DownloadItem* item) {
   RefreshIcons();
-  if (FlyoutRef) FlyoutRef->Panel().RefreshPanel();
-  if (WindowRef) {
+  if (ViewsSet().refresh_panel) ViewsSet().refresh_panel();
+  if (ViewsSet().update_row) {
     int index = -1;
     const auto& items = Items();
     for (std::size_t i = 0; item && i < items.size(); ++i)
       if (items[i].get() == item) index = static_cast<int>(i);
-    WindowRef->UpdateRow(index);
+    ViewsSet().update_row(index);
   }
 }
 
@@ -298,24 +302,10 @@ std::string ShortURL(const std::string& url) {
 
 // ---- views ----
 
-DownloadsFlyout* FlyoutRef = nullptr;
-DownloadsWindow* WindowRef = nullptr;
-std::int64_t LastFlyoutClose = 0;
+void SetViews(Views views) { ViewsSet() = std::move(views); }
 
 void ShowWindow() {
-  if (!WindowRef) WindowRef = DownloadsWindow::Make();
-  WindowRef->Present();
-}
-
-void ShowFlyout(platform::View& anchor) {
-  if (FlyoutRef) {
-    DownloadsFlyout* old = FlyoutRef;
-    FlyoutRef = nullptr;
-    old->Close();
-  }
-  FlyoutRef = DownloadsFlyout::Make();
-  FlyoutRef->Panel().RefreshPanel();
-  FlyoutRef->ShowUnder(anchor);
+  if (ViewsSet().show_window) ViewsSet().show_window();
 }
 
 MainWindowHooks* FrontMainWindow() {

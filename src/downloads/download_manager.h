@@ -4,17 +4,12 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-namespace platform {
-class View;
-}
-
 class DownloadItem;
-class DownloadsFlyout;
-class DownloadsWindow;
 class MainWindowHooks;
 
 namespace DownloadManager {
@@ -112,15 +107,17 @@ bool IsAuthURL(const std::string& url);
 
 // ---- views ----
 
-// The open downloads popover and downloads window; at most one of each.
-extern DownloadsFlyout* FlyoutRef;
-extern DownloadsWindow* WindowRef;
+// The downloads popover and window as the list sees them; the downloads views
+// set them at start-up, and until then there are none to tell.
+struct Views {
+  std::function<void()> rebuild_window;       // an open downloads window lists the downloads anew
+  std::function<void(int index)> update_row;  // ... shows the download at index (-1: none) anew
+  std::function<void()> refresh_panel;        // an open popover shows the downloads anew
+  std::function<void()> show_window;          // the one downloads window, made on first use, shows
+};
+void SetViews(Views views);
 // Makes the one downloads window on first use and shows it.
 void ShowWindow();
-// Monotonic micros at which the downloads popover last closed; 0 before.
-extern std::int64_t LastFlyoutClose;
-// Closes an open downloads popover and shows a new one anchored to the control.
-void ShowFlyout(platform::View& anchor);
 // The main window nearest the front (private, web-app and closing ones
 // count), or nullptr.
 MainWindowHooks* FrontMainWindow();

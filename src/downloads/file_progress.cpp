@@ -1,6 +1,6 @@
 #include "downloads/file_progress.h"
 
-#include "cards/app_icon.h"
+#include "core/app_icon.h"
 #include "core/settings.h"
 #include "downloads/download_item.h"
 #include "downloads/download_manager.h"

@@ -4,6 +4,7 @@
 
 #include "core/loc_window.h"
 #include "downloads/download_manager.h"
+#include "downloads_ui/downloads_views.h"
 #include "pageservices/zelto_link.h"
 #include "platform/file_manager.h"
 #include "platform/loop.h"
@@ -82,8 +83,8 @@ void DownloadsFlyout::Event_Deactivated() {
 
 void DownloadsFlyout::Event_Closed() {
   closed_ = true;
-  if (DownloadManager::FlyoutRef == this) DownloadManager::FlyoutRef = nullptr;
-  DownloadManager::LastFlyoutClose = platform::MonotonicMicros();
+  if (DownloadsViews::FlyoutRef == this) DownloadsViews::FlyoutRef = nullptr;
+  DownloadsViews::LastFlyoutClose = platform::MonotonicMicros();
   platform::CallLater(0, [this] { delete this; });
 }
 

@@ -2,7 +2,7 @@
 // The downloads popover: a card window under the downloads tool of a main
 // window that holds the downloads panel. It closes on Escape, when it loses
 // the focus (as a popover the desktop dismisses) and when a new one replaces
-// it; each closing clears the manager's reference and stamps the time the
+// it; each closing clears DownloadsViews' reference and stamps the time the
 // main window's reopen guard reads.
 
 #include "downloads_ui/downloads_panel.h"

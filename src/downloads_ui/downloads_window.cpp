@@ -5,6 +5,7 @@
 #include "core/text.h"
 #include "downloads/download_item.h"
 #include "downloads/download_manager.h"
+#include "downloads_ui/downloads_views.h"
 #include "pageservices/zelto_link.h"
 #include "platform/file_manager.h"
 #include "platform/files.h"
@@ -99,7 +100,7 @@ void DownloadsWindow::Event_Opening() {
 }
 
 void DownloadsWindow::Event_Closed() {
-  if (DownloadManager::WindowRef == this) DownloadManager::WindowRef = nullptr;
+  if (DownloadsViews::WindowRef == this) DownloadsViews::WindowRef = nullptr;
   platform::CallLater(0, [this] { delete this; });
 }
 

@@ -3,7 +3,7 @@
 // progress and status; an address field that starts a new download; buttons
 // that open the selected file or its folder, stop it, hand a PDF to Dorv
 // Zelto and clear the finished downloads. At most one exists, made and kept
-// by DownloadManager::ShowWindow; it keeps no data of its own and follows
+// by DownloadsViews::ShowWindow; it keeps no data of its own and follows
 // the download code's change notices.
 
 #include <functional>

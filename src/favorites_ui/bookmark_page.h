@@ -3,18 +3,12 @@
 // showing the favorites as a tree that the user searches and edits. It is
 // written anew, from the rows as they are, every time a tab is to show it.
 // Each tab has a page file of its own, so that what is written for one tab
-// (a folder to rename at once) never reaches another that loads meanwhile.
+// (a folder to rename at once) never reaches another that loads meanwhile;
+// the files' names are favorites/bookmark_file.h's.
 
 #include <string>
 
 namespace BookmarkPage {
-
-// Whether url is a bookmarks page file: "rezuvid_signets.html" or
-// "rezuvid_signets-" digits ".html" directly in the temporary folder.
-bool IsPageURL(const std::string& url);
-// The file name for a tab at url: its own when it shows a bookmarks page
-// already, else one that no page file holds yet.
-std::string FileNameFor(const std::string& url);
 
 // The view state that the page at url keeps in its address ("?" and the
 // encoded state), to go on the address of its next load; "" for another page

@@ -10,7 +10,7 @@
 #include "core/text.h"
 #include "favorites/favorites_store.h"
 #include "newtab/weather_services.h"
-#include "notes_ui/page_slots.h"
+#include "core/page_slots.h"
 #include "core/own_page.h"
 #include "core/page_file.h"
 #include "platform/files.h"

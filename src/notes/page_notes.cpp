@@ -11,8 +11,8 @@
 #include "core/pw_tools.h"
 #include "platform/crypto.h"
 #include "platform/loop.h"
+#include "platform/webview.h"
 #include "sync/notes_sync.h"
-#include "tab/browser_tab.h"
 
 namespace PageNotes {
 
@@ -276,11 +276,11 @@ std::vector<std::string> HostURLs() {
   return keys;
 }
 
-void Apply(BrowserTab& tab, const std::string& url) {
+void Apply(platform::WebView& web, const std::string& url) {
   if (!Text::StartsWithNoCase(url, "http://") && !Text::StartsWithNoCase(url, "https://")) return;
   if (CountFor(url) == 0) return;  // a page without highlights gets no script at all
   try {
-    tab.Web().RunScriptIn(kScriptWorld, Script(url, ""));
+    web.RunScriptIn(kScriptWorld, Script(url, ""));
   } catch (const std::exception&) {
     // The page stays as it is; its highlights come back at its next load.
   }

@@ -7,7 +7,9 @@
 #include <string_view>
 #include <vector>
 
-class BrowserTab;
+namespace platform {
+class WebView;
+}
 
 namespace PageNotes {
 
@@ -85,8 +87,8 @@ extern const char* const kScriptWorld;
 // "-" and "_" only), scrolls it into view and makes it pulse.
 std::string ScrollScript(const std::string& id);
 
-// Lays the page's highlights on an http or https page that has some.
-void Apply(BrowserTab& tab, const std::string& url);
+// Lays the page's highlights on an http or https page that has some, shown in web.
+void Apply(platform::WebView& web, const std::string& url);
 
 namespace testing {
 // An empty store, not yet read, and a new token.

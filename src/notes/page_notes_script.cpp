@@ -3,9 +3,9 @@
 #include <nlohmann/json.hpp>
 
 #include "core/loc.h"
+#include "core/page_slots.h"
 #include "core/text.h"
 #include "notes/page_notes.h"
-#include "notes_ui/page_slots.h"
 #include "core/pw_tools.h"
 #include "platform/crypto.h"
 #include "platform/resources.h"

@@ -1,16 +1,11 @@
 #pragma once
-// Filling the marked places of a page template or script with data.
+// The list pages' templates; their places are filled as core/page_slots.h does.
 
 #include <string>
-#include <utility>
-#include <vector>
+
+#include "core/page_slots.h"
 
 namespace PageSlots {
-
-// Each marker's first place in the template takes its value. The places are
-// found in the template before anything is put in, so a value that itself
-// holds a marker is never taken for one. A missing marker is left out.
-std::string Fill(const std::string& page, const std::vector<std::pair<std::string, std::string>>& slots);
 
 // A list page of the program (resources/pages/<name>) with the style and the
 // script that the history and notes pages share put in at their places,

@@ -6,7 +6,7 @@
 #include "core/loc.h"
 #include "core/settings.h"
 #include "core/text.h"
-#include "favorites_ui/bookmark_page.h"
+#include "favorites/bookmark_file.h"
 #include "favorites/fav_address.h"
 #include "favorites/favorites_store.h"
 #include "notes/page_notes.h"
@@ -74,7 +74,7 @@ void SetURL(int i, std::string v) {
 }  // namespace
 
 PageKind KindOf(const std::string& url) {
-  if (BookmarkPage::IsPageURL(url)) return PageKind::Bookmarks;  // one file per tab
+  if (BookmarkFile::IsPageURL(url)) return PageKind::Bookmarks;  // one file per tab
   for (const PageCommands& page : kPages)
     if (OwnPage::IsFile(url, page.file)) return page.kind;
   return PageKind::Other;

@@ -13,9 +13,9 @@
 #include "platform/graphics.h"
 #include "platform/loop.h"
 #include "platform/picture.h"
+#include "platform/webview.h"
 #include "privacy/ad_shield.h"
 #include "siteperms/notifier.h"
-#include "tab/browser_tab.h"
 
 namespace PageCapture {
 namespace {
@@ -25,7 +25,7 @@ constexpr int kWatchdogMs = 25000;
 constexpr std::int64_t kMaxAgeMs = 24000;
 
 bool mBusy = false;
-BrowserTab* mTab = nullptr;
+Tab* mTab = nullptr;
 std::string mTarget;
 bool mPDF = false;
 bool mFull = false;
@@ -43,7 +43,7 @@ void Finish(bool ok, const std::string& message = "") {
   if (!mBusy) return;
   mBusy = false;
   if (mTab) mTab->Web().RunScript("if(window.__dorvCapRestore){window.__dorvCapRestore();}");
-  platform::Window* parent = mTab && mTab->Owner ? mTab->Owner->DialogParent() : nullptr;
+  platform::Window* parent = mTab ? mTab->DialogParent() : nullptr;
   mTab = nullptr;
   if (ok) {
     Notifier::DownloadFinished(mTarget);
@@ -129,11 +129,11 @@ std::string PrepareScript(bool full) {
 
 bool Busy() { return mBusy; }
 
-void Start(BrowserTab* tab, bool full, const std::string& title) {
+void Start(Tab* tab, bool full, const std::string& title) {
   if (mBusy || !tab) return;
   std::string base = CleanName(title);
   if (base.empty()) base = "Capture";
-  platform::Window* parent = tab->Owner ? tab->Owner->DialogParent() : nullptr;
+  platform::Window* parent = tab->DialogParent();
   const auto chosen = platform::dialogs::ChooseFileToSave(base + ".png", parent);
   if (!chosen || chosen->empty()) return;
   mTarget = TargetPath(*chosen);
@@ -147,7 +147,7 @@ void Start(BrowserTab* tab, bool full, const std::string& title) {
   platform::CallLater(kWatchdogMs, Watchdog);
 }
 
-void Ready(BrowserTab& tab, const std::string& payload) {
+void Ready(Tab& tab, const std::string& payload) {
   if (!mBusy || &tab != mTab) return;
   // The snapshot and the print take their own measure of the page; the size only shows it is ready.
   if (!ParseSize(payload)) return Finish(false);
@@ -157,7 +157,7 @@ void Ready(BrowserTab& tab, const std::string& payload) {
   });
 }
 
-void Forget(const BrowserTab* tab) {
+void Forget(const Tab* tab) {
   if (tab && tab == mTab) mTab = nullptr;
 }
 

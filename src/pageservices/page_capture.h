@@ -8,18 +8,33 @@
 #include <string>
 #include <utility>
 
-class BrowserTab;
+namespace platform {
+class WebView;
+class Window;
+}  // namespace platform
 
 namespace PageCapture {
+
+// A tab as the capture sees it; the tab implements it.
+class Tab {
+ public:
+  // The tab's web view, made now if it has none yet.
+  virtual platform::WebView& Web() = 0;
+  // The window that the tab's dialogs stand over; null for none.
+  virtual platform::Window* DialogParent() = 0;
+
+ protected:
+  ~Tab() = default;
+};
 
 // Asks where to save ("Capture" or the cleaned title, ".png"; a name ending
 // ".pdf" gives a PDF) and starts capturing the whole page or the visible area.
 // Nothing while a capture runs or without a tab.
-void Start(BrowserTab* tab, bool full, const std::string& title);
+void Start(Tab* tab, bool full, const std::string& title);
 // The page is laid out for a capture: payload is the width, ",", the height.
-void Ready(BrowserTab& tab, const std::string& payload);
+void Ready(Tab& tab, const std::string& payload);
 // The tab goes away: a capture of it ends by its time-out and touches it no more.
-void Forget(const BrowserTab* tab);
+void Forget(const Tab* tab);
 // A capture is running.
 bool Busy();
 

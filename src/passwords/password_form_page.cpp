@@ -3,7 +3,7 @@
 #include <set>
 
 #include "core/numbers.h"
-#include "notes_ui/page_slots.h"
+#include "core/page_slots.h"
 #include "core/page_file.h"
 #include "platform/resources.h"
 #include "theme/theme_style.h"

@@ -21,6 +21,15 @@ PasswordPromptWindow::PasswordPromptWindow() : dialog_(DialogTexts()) {
   dialog_.OnCancel = [this] { CancelButton_Pressed(); };
 }
 
+void PasswordPromptWindow::ServeVault() {
+  MacAuth::SetPasswordPrompt([](const std::string& reason) {
+    PasswordPromptWindow prompt;
+    prompt.Setup(reason);
+    prompt.ShowModal();
+    return prompt.Accepted;
+  });
+}
+
 void PasswordPromptWindow::Setup(const std::string& reason) {
   dialog_.SetMessage(Loc::F("Entrez le mot de passe de votre session Mac pour {1}.", reason));
   if (!MacAuth::Detail.empty())

@@ -11,6 +11,10 @@ class PasswordPromptWindow {
  public:
   PasswordPromptWindow();
 
+  // Makes this dialog the one the vault asks the session password with
+  // (MacAuth::SetPasswordPrompt); done once at start-up.
+  static void ServeVault();
+
   // The request, completing "Entrez le mot de passe de votre session Mac pour
   // {1}.", and why other ways were unavailable when there is a reason.
   void Setup(const std::string& reason);

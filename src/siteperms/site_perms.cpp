@@ -11,7 +11,6 @@
 #include "platform/crypto.h"
 #include "platform/webview.h"
 #include "siteperms/site_perm_store.h"
-#include "tab/browser_tab.h"
 #include "core/host_key.h"
 
 namespace SitePerms {
@@ -129,20 +128,20 @@ std::string RulesScript(const std::string& url) {
          ",l:" + PwTools::JS(Perm(host, "l")) + "};";
 }
 
-std::string NotifState(const std::string& url, const BrowserTab* tab) {
+std::string NotifState(const std::string& url, const Tab* tab) {
   const std::string rule = Perm(Vault::HostOfURL(url), "x");
   std::string state = rule == "g" ? "granted" : rule == "n" ? "denied" : "default";
-  if (tab && tab->Owner && tab->Owner->PrivateWindow()) state = "denied";
+  if (tab && tab->InPrivateWindow()) state = "denied";
   return "window.__dorvNotif={p:'" + state + "'};";
 }
 
-void Apply(BrowserTab& tab, const std::string& url) {
+void Apply(Tab& tab, const std::string& url) {
   // The web view's own answers: notifications only for a site that was
   // granted them; capture and location, which it could only grant without
   // asking anyone, never.
   tab.Web().OnPermissionRequest = [&tab](platform::PermissionKind kind) {
-    return kind == platform::PermissionKind::Notifications && !(tab.Owner && tab.Owner->PrivateWindow()) &&
-           Perm(Vault::HostOfURL(tab.PageURL), "x") == "g";
+    return kind == platform::PermissionKind::Notifications && !tab.InPrivateWindow() &&
+           Perm(Vault::HostOfURL(tab.ShownURL()), "x") == "g";
   };
   if (!Text::StartsWithNoCase(url, "http://") && !Text::StartsWithNoCase(url, "https://")) return;
   try {

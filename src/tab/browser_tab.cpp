@@ -126,6 +126,8 @@ bool BrowserTab::UserGesture(double seconds) const {
 
 bool BrowserTab::PrivateWindow() const { return Owner && Owner->PrivateWindow(); }
 
+platform::Window* BrowserTab::DialogParent() { return Owner ? Owner->DialogParent() : nullptr; }
+
 void BrowserTab::LogTab(const std::string& text) {
   if (!PrivateWindow()) DownloadManager::Log(text);
 }
@@ -287,7 +289,7 @@ void BrowserTab::Event_DocumentComplete(const std::string& url) {
   SitePerms::Apply(*this, url);
   bool web_page = Text::StartsWithNoCase(url, "http");
   if (web_page) HttpsUpgradedFrom.clear();
-  PageNotes::Apply(*this, url);
+  PageNotes::Apply(Web(), url);
   if (!ScrollNoteId.empty()) {
     std::string id;
     for (char c : ScrollNoteId)

@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "downloads/link_probe.h"
+#include "pageservices/page_capture.h"
 #include "platform/loop.h"
 #include "platform/webview.h"
+#include "siteperms/site_perms.h"
 #include "tab/tab_owner.h"
 #include "tab/tab_state.h"
 
-class BrowserTab : public LinkProbeOwner, public TabState {
+class BrowserTab : public LinkProbeOwner, public TabState, public SitePerms::Tab, public PageCapture::Tab {
  public:
   // owner may be null (a tab of no window); every call on the window is then skipped.
   // With view_later the web view is made on first need (a tab restored asleep).
@@ -24,10 +26,15 @@ class BrowserTab : public LinkProbeOwner, public TabState {
   BrowserTab& operator=(const BrowserTab&) = delete;
 
   // The tab's web view, made now if the tab has none yet.
-  platform::WebView& Web();
+  platform::WebView& Web() override;
   // False while a tab restored asleep has not needed its view: sweeps over
   // every tab pass it over rather than make thousands of views.
   bool HasView() const { return web_ != nullptr; }
+
+  // What the site rules and the capture ask of the tab.
+  const std::string& ShownURL() const override { return PageURL; }
+  bool InPrivateWindow() const override { return PrivateWindow(); }
+  platform::Window* DialogParent() override;
 
   // Loads an address as it is, through the load policy like any navigation.
   void LoadURL(const std::string& url);

@@ -1,8 +1,7 @@
 #include "tab/web_inspector.h"
 
-#include "autofill/autofill.h"
-#include "autofill/capture.h"
-#include "platform/loop.h"
+#include <utility>
+
 #include "core/settings.h"
 #include "pageservices/file_picker.h"
 #include "platform/webview.h"
@@ -11,6 +10,14 @@
 #include "tab/browser_tab.h"
 
 namespace WebInspector {
+namespace {
+
+AutofillWatch& Watch() {
+  static AutofillWatch watch;
+  return watch;
+}
+
+}  // namespace
 
 platform::WebView* WebViewHandle(BrowserTab* tab) { return tab ? &tab->Web() : nullptr; }
 
@@ -58,16 +65,20 @@ void InstallShield(BrowserTab* tab) {
 
 void InstallAutofillWatch(BrowserTab* tab) {
   platform::WebView* view = WebViewHandle(tab);
-  if (!view || tab->AutofillInstalled) return;
+  const AutofillWatch& watch = Watch();
+  if (!view || tab->AutofillInstalled || !watch.script) return;
   // In a world of its own: the page can neither read the login it hands
   // over nor post one of its own.
-  view->AddUserScriptIn(Autofill::kWorld, Autofill::FocusScript());
-  view->OnScriptMessage = [tab](const std::string& name, const std::string& text) {
-    if (name == Autofill::kHandler) tab->LoginCapture = Capture::Stamp(text, platform::WallSeconds() * 1000);
+  view->AddUserScriptIn(watch.world, watch.script());
+  view->OnScriptMessage = [tab, handler = watch.handler, keep = watch.keep](const std::string& name,
+                                                                             const std::string& text) {
+    if (name == handler) tab->LoginCapture = keep(text);
   };
-  view->ListenIn(Autofill::kWorld, Autofill::kHandler);
+  view->ListenIn(watch.world, watch.handler);
   tab->AutofillInstalled = true;
 }
+
+void SetAutofillWatch(AutofillWatch watch) { Watch() = std::move(watch); }
 
 void InstallPerms(BrowserTab* tab) {
   if (tab) InstallUserScript(tab, tab->PermsInstalled, SitePerms::ShimScript(), false);

@@ -3,6 +3,7 @@
 // inspection switches and the web inspector, user scripts at document start
 // (each installed once per tab), reload without caches and cache removal.
 
+#include <functional>
 #include <string>
 
 class BrowserTab;
@@ -32,11 +33,24 @@ void InstallFilePicker(BrowserTab* tab);
 // The file-picker script first; then the shield, in all frames, only while ad
 // blocking is on, with script-opened windows switched off.
 void InstallShield(BrowserTab* tab);
+// The login watch, once the autofill has set what it is; the tab keeps in
+// LoginCapture what the watch makes of each message the page's script posts.
 void InstallAutofillWatch(BrowserTab* tab);
 void InstallPerms(BrowserTab* tab);
 // The common step: adds source at document start unless installed is set,
 // then sets it.
 void InstallUserScript(BrowserTab* tab, bool& installed, const std::string& source, bool all_frames);
+
+// The login watch that the autofill lays in each tab: its page script, run in
+// a script world of its own, the handler the script posts to, and what the
+// tab keeps of a posted text. Without one, tabs get no watch.
+struct AutofillWatch {
+  std::string world;
+  std::string handler;
+  std::function<std::string()> script;
+  std::function<std::string(const std::string& text)> keep;
+};
+void SetAutofillWatch(AutofillWatch watch);
 
 // Starts emptying the web content caches of the program; true when started.
 bool ClearCaches();

@@ -2,7 +2,7 @@
 
 #include "core/own_page.h"
 #include "tab/favicons.h"
-#include "window/chrome_rules.h"
+#include "tabs/tab_title.h"
 
 namespace TabListJS {
 
@@ -15,7 +15,7 @@ std::string Piece(TabHost& window, int window_number) {
     const bool web_page = !tab.PageURL.empty() && !OwnPage::IsNewTab(tab.PageURL);
     if (i > 0) out += ',';
     out += "{w:" + w + ",i:" + std::to_string(i);
-    out += ",t:" + OwnPage::JSData(ChromeRules::TabTitle(tab.PageTitle, tab.PageURL));
+    out += ",t:" + OwnPage::JSData(TabTitles::Of(tab.PageTitle, tab.PageURL));
     out += ",u:" + OwnPage::JSData(tab.PageURL);
     out += std::string(",p:") + (tab.Pinned ? "1" : "0");
     out += std::string(",c:") + (i == current ? "1" : "0");

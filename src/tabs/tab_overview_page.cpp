@@ -4,7 +4,7 @@
 #include "core/page_file.h"
 #include "platform/resources.h"
 #include "tab/favicons.h"
-#include "window/chrome_rules.h"
+#include "tabs/tab_title.h"
 #include "theme/theme_style.h"
 
 namespace TabOverviewPage {
@@ -19,7 +19,7 @@ std::string DataJS(TabHost& window) {
     const bool web_page = !tab.PageURL.empty() && !OwnPage::IsNewTab(tab.PageURL);
     if (i > 0) out += ',';
     out += "{i:" + std::to_string(i);
-    out += ",t:" + OwnPage::JSData(ChromeRules::TabTitle(tab.PageTitle, tab.PageURL));
+    out += ",t:" + OwnPage::JSData(TabTitles::Of(tab.PageTitle, tab.PageURL));
     out += ",u:" + OwnPage::JSData(tab.PageURL);
     out += std::string(",p:") + (tab.Pinned ? "1" : "0");
     out += std::string(",c:") + (i == current ? "1" : "0");

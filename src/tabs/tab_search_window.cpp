@@ -1,7 +1,7 @@
 #include "tabs/tab_search_window.h"
 
 #include "core/main_windows.h"
-#include "pages/tab_search_view.h"
+#include "tabs/tab_search_view.h"
 #include "tabs/tab_search_page.h"
 
 namespace {

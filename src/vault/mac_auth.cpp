@@ -3,7 +3,6 @@
 #include "core/loc.h"
 #include "core/numbers.h"
 #include "core/settings.h"
-#include "passwords/password_prompt_window.h"
 #include "platform/files.h"
 #include "platform/loop.h"
 #include "platform/user_auth.h"
@@ -29,6 +28,11 @@ struct Failures {
 std::function<int(const std::string&)>& VerifyHook() {
   static std::function<int(const std::string&)> hook;
   return hook;
+}
+
+std::function<bool(const std::string&)>& PasswordPrompt() {
+  static std::function<bool(const std::string&)> prompt;
+  return prompt;
 }
 
 std::filesystem::path FailPath() { return Settings::DataFolder() / kFailFile; }
@@ -67,10 +71,12 @@ int Verify(const std::string& reason) {
 }
 
 int PasswordFallback(const std::string& reason) {
-  PasswordPromptWindow prompt;
-  prompt.Setup(reason);
-  prompt.ShowModal();
-  return prompt.Accepted ? 0 : 1;
+  const std::function<bool(const std::string&)>& prompt = PasswordPrompt();
+  return prompt && prompt(reason) ? 0 : 1;
+}
+
+void SetPasswordPrompt(std::function<bool(const std::string& reason)> prompt) {
+  PasswordPrompt() = std::move(prompt);
 }
 
 void CheckPassword(const std::string& password, std::function<void(bool)> done) {

@@ -19,8 +19,12 @@ extern std::string LastMethod;
 // account to check a password against; Detail says so). Returns once the
 // dialog has closed.
 int Verify(const std::string& reason);
-// The password dialog with the reason: 0 when a password was accepted, else 1.
+// The password dialog with the reason: 0 when a password was accepted, else 1
+// (also when no dialog has been set).
 int PasswordFallback(const std::string& reason);
+// The dialog that asks for the session password, set at start-up by the
+// passwords component: it returns once closed, true when a password was accepted.
+void SetPasswordPrompt(std::function<bool(const std::string& reason)> prompt);
 // Checks the session password; done gets the answer on the main loop, or at
 // once when the system is not asked. After three failures in a row every
 // check within 5 s x (failures - 2) of the last failure fails unasked and

@@ -6,12 +6,6 @@
 
 namespace ChromeRules {
 
-std::string TabTitle(const std::string& page_title, const std::string& page_url) {
-  if (!Text::Trim(page_title).empty()) return page_title;
-  if (page_url.empty() || MainWindow::IsNewTab(page_url)) return Loc::T("Nouvel onglet");
-  return page_url;
-}
-
 std::string WindowTitle(const std::string& app_name, const std::string& tab_title) {
   const std::string dash = " \u2014 ";
   if (!app_name.empty()) return app_name + dash + tab_title;

@@ -18,10 +18,8 @@ struct TabView {
   bool loading = false;
 };
 
-// The title the strip and the window show for a tab: the page title unless
-// blank, else "Nouvel onglet" for an empty or internal address, else the address.
-std::string TabTitle(const std::string& page_title, const std::string& page_url);
-// "<tab title> — Dorv Web", or "<web app> — <tab title>" in a web-app window.
+// "<tab title> — Dorv Web", or "<web app> — <tab title>" in a web-app window
+// (the tab's title as tabs/tab_title.h gives it).
 std::string WindowTitle(const std::string& app_name, const std::string& tab_title);
 // The text the address field is to show, or nothing when it keeps its text.
 std::optional<std::string> AddressText(const TabView& tab, const std::string& field_text);

@@ -23,6 +23,7 @@
 #include "core/host_key.h"
 #include "webapps/webapps.h"
 #include "window/closing_session.h"
+#include "window/service_hooks.h"
 #include "window/start_tabs.h"
 #include "window/window_parts.h"
 
@@ -45,6 +46,7 @@ MainWindow* MainWindow::Open() {
 
 MainWindow::MainWindow()
     : MainWindowDesign(static_cast<platform::Window&>(*this)), parts_(std::make_unique<WindowParts>(*this)) {
+  ServiceHooks::Install();
   BindEvents();
   MainWindows::Join(this);
 }

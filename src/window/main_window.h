@@ -16,7 +16,7 @@
 #include "core/web_address.h"
 #include "pages/command_queue.h"
 #include "core/own_page.h"
-#include "pages/tab_overview_view.h"
+#include "tabs/tab_overview_view.h"
 #include "platform/loop.h"
 #include "platform/menu.h"
 #include "platform/popup_menu.h"

@@ -6,6 +6,7 @@
 #include "favorites/favorites_store.h"
 #include "platform/graphics.h"
 #include "tabs/tab_layout.h"
+#include "tabs/tab_title.h"
 #include "tab/browser_tab.h"
 #include "window/chrome_rules.h"
 #include "window/main_window.h"
@@ -106,7 +107,7 @@ void MainWindow::Event_Moved() {
 
 std::string MainWindow::TabTitle(const BrowserTab* tab) const {
   if (!tab) return "";
-  return ChromeRules::TabTitle(tab->PageTitle, tab->PageURL);
+  return TabTitles::Of(tab->PageTitle, tab->PageURL);
 }
 
 bool MainWindow::OnPageNow() {

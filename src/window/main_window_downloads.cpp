@@ -1,6 +1,7 @@
 // The main window's download indicator: the burst limit on downloads its
 // pages start, the downloads tool's tooltip and the downloads popover.
 #include "downloads/download_manager.h"
+#include "downloads_ui/downloads_views.h"
 #include "platform/loop.h"
 #include "window/download_indicator.h"
 #include "window/main_window.h"
@@ -15,6 +16,6 @@ void MainWindow::RefreshDownloadIcon() {
 
 void MainWindow::ShowDownloadsFlyout() {
   if (WindowClosed) return;
-  if (!DownloadIndicator::FlyoutDue(platform::MonotonicMicros(), DownloadManager::LastFlyoutClose)) return;
-  DownloadManager::ShowFlyout(DownloadsIcon);
+  if (!DownloadIndicator::FlyoutDue(platform::MonotonicMicros(), DownloadsViews::LastFlyoutClose)) return;
+  DownloadsViews::ShowFlyout(DownloadsIcon);
 }

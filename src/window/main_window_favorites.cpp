@@ -6,6 +6,7 @@
 
 #include "core/loc.h"
 #include "core/text.h"
+#include "favorites/bookmark_file.h"
 #include "favorites_ui/bookmark_page.h"
 #include "favorites_ui/favorite_commands.h"
 #include "tab/browser_tab.h"
@@ -46,7 +47,7 @@ void MainWindow::RunPopupHit(const std::string& tag) { parts_->Favorites().RunPo
 std::string MainWindow::WriteBookmarksPage() { return WriteBookmarksPageFor(""); }
 
 std::string MainWindow::WriteBookmarksPageFor(const std::string& shown) {
-  const std::string url = BookmarkPage::Write(BookmarkPage::FileNameFor(shown), BookmarkStartRename);
+  const std::string url = BookmarkPage::Write(BookmarkFile::FileNameFor(shown), BookmarkStartRename);
   BookmarkStartRename = -1;
   return url;
 }

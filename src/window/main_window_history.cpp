@@ -102,6 +102,6 @@ void MainWindow::ReapplyNotes() {
     if (!web || !tab->HasView()) continue;
     // The clear script runs first: the page's scripts run in the order they were started.
     tab->Web().RunScriptIn(PageNotes::kScriptWorld, PageNotes::ClearScript());
-    PageNotes::Apply(*tab, url);
+    PageNotes::Apply(tab->Web(), url);
   }
 }

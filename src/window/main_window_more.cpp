@@ -1,5 +1,6 @@
 // The toolbar's more popup on this window.
 #include "commands/more_menu.h"
+#include "favorites_ui/favorites_menu.h"
 #include "tab/browser_tab.h"
 #include "window/main_window.h"
 
@@ -9,8 +10,8 @@ std::vector<platform::popup::Item> MainWindow::MoreMenuItems() {
   facts.has_tab = tab != nullptr;
   facts.web_page = tab && !tab->PageURL.empty() && !IsNewTab(tab->PageURL);
   facts.can_reopen = !ClosedURLs.empty();
-  facts.is_favorite = tab && IsFavorite(tab->PageURL);
   if (tab) facts.blocked = tab->BlockedURLs;
+  facts.favorites = FavoritesMenu::Build({facts.web_page, tab && IsFavorite(tab->PageURL)});
   return MoreMenu::Build(facts);
 }
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "pages/page_command.h"
-#include "pages/tab_overview_view.h"
+#include "tabs/tab_overview_view.h"
 #include "platform/loop.h"
 #include "platform/window_style.h"
 #include "tab/browser_tab.h"

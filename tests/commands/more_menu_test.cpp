@@ -6,7 +6,6 @@
 #include "core/history_store.h"
 #include "core/loc.h"
 #include "core/settings.h"
-#include "favorites_ui/favorites_menu.h"
 #include "favorites/favorites_store.h"
 #include "support/french_test.h"
 
@@ -42,9 +41,10 @@ TEST_F(MoreMenuTest, EntriesInOrderAndWhichAreDisabled) {
     MoreMenu::Facts facts;
     bool page_entries;
   };
-  MoreMenu::Facts web{true, true, true, false, {}};
-  MoreMenu::Facts own{true, false, false, false, {}};
-  MoreMenu::Facts none{false, false, false, false, {}};
+  const std::vector<Item> favorites{Item::Entry("Shop", "go:https://shop.test/")};
+  MoreMenu::Facts web{true, true, true, {}, favorites};
+  MoreMenu::Facts own{true, false, false, {}, favorites};
+  MoreMenu::Facts none{false, false, false, {}, favorites};
   for (const Case& c : {Case{web, true}, Case{own, false}, Case{none, false}}) {
     const std::vector<Item> items = MoreMenu::Build(c.facts);
     EXPECT_EQ(Tags(items),
@@ -97,7 +97,7 @@ TEST_F(MoreMenuTest, HistoryShowsTheNewest25WithShortTitles) {
 }
 
 TEST_F(MoreMenuTest, BlockedPopUpsNewestFirstOnlyWithATab) {
-  MoreMenu::Facts facts{true, true, false, false, {"https://a.test/", "https://b.test/", "https://c.test/"}};
+  MoreMenu::Facts facts{true, true, false, {"https://a.test/", "https://b.test/", "https://c.test/"}, {}};
   const std::vector<Item> items = MoreMenu::Build(facts);
   const Item* blocked = Find(items, "Fenêtres bloquées (3)");
   ASSERT_NE(blocked, nullptr);
@@ -114,14 +114,12 @@ TEST_F(MoreMenuTest, BlockedPopUpsNewestFirstOnlyWithATab) {
   EXPECT_EQ(MoreMenu::Build(facts).size(), 21u);
 }
 
-TEST_F(MoreMenuTest, TheFavoritesSubmenuIsTheFavoritesMenu) {
-  Settings::FavURLs = {"https://shop.test/"};
-  Settings::FavTitles = {"Shop"};
-  Settings::FavFolders = {""};
-  const MoreMenu::Facts facts{true, true, false, true, {}};
+TEST_F(MoreMenuTest, TheFavoritesSubmenuIsTheOneTheFactsBring) {
+  MoreMenu::Facts facts{true, true, false, {}, {}};
+  facts.favorites = {Item::Entry("Shop", "go:https://shop.test/"), Item::Separator()};
   const std::vector<Item> favorites = Find(MoreMenu::Build(facts), "Favoris")->submenu;
-  EXPECT_EQ(Tags(favorites), Tags(FavoritesMenu::Build({true, true})));
-  EXPECT_EQ(Find(favorites, "Shop")->tag, "go:https://shop.test/");
+  EXPECT_EQ(Tags(favorites), (std::vector<std::string>{"go:https://shop.test/", "-"}));
+  EXPECT_EQ(favorites[0].caption, "Shop");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "downloads/download_item.h"
 #include "downloads/download_manager.h"
 #include "downloads_ui/downloads_flyout.h"
+#include "downloads_ui/downloads_views.h"
 #include "downloads_ui/downloads_window.h"
 #include "platform/file_manager.h"
 #include "platform/open_file.h"
@@ -77,7 +78,8 @@ class DownloadsViewsInputTest : public testsupport::InputWindowFixture {
     Settings::NotifyDownloads = false;
     Settings::DownloadFolderPath.clear();
     DownloadManager::Items().clear();
-    DownloadManager::LastFlyoutClose = 0;
+    DownloadsViews::LastFlyoutClose = 0;
+    DownloadsViews::Register();
     platform::testing::SetOpenFileHook([this](const std::string& app, const std::string& path) {
       opened.push_back(app + " " + path);
       return true;
@@ -88,8 +90,8 @@ class DownloadsViewsInputTest : public testsupport::InputWindowFixture {
     });
   }
   void TearDown() override {
-    if (DownloadManager::FlyoutRef) DownloadManager::FlyoutRef->Close();
-    if (DownloadManager::WindowRef) DownloadManager::WindowRef->Close();
+    if (DownloadsViews::FlyoutRef) DownloadsViews::FlyoutRef->Close();
+    if (DownloadsViews::WindowRef) DownloadsViews::WindowRef->Close();
     platform::DrainPendingEvents();
     DownloadManager::Items().clear();
     platform::testing::SetOpenFileHook(nullptr);
@@ -111,7 +113,7 @@ class DownloadsViewsInputTest : public testsupport::InputWindowFixture {
   // The downloads window, once it has the focus (asked again until the window system gives it).
   static bool WindowActive() {
     return WaitUntil([] {
-      DownloadsWindow* open = DownloadManager::WindowRef;
+      DownloadsWindow* open = DownloadsViews::WindowRef;
       if (open && !open->IsActive()) open->Present();
       return open && open->IsActive();
     });
@@ -139,11 +141,11 @@ TEST_F(DownloadsViewsInputTest, ThePopoverFollowsADownloadAndStopsResumesOpensAn
   ASSERT_TRUE(ClickAt(window->DownloadsIcon, 17, 15));
   // Asked again until the window system gives it the focus.
   ASSERT_TRUE(WaitUntil([] {
-    DownloadsFlyout* open = DownloadManager::FlyoutRef;
+    DownloadsFlyout* open = DownloadsViews::FlyoutRef;
     if (open && !open->IsActive()) open->Present();
     return open && open->IsActive() && OnScreen(open->PanelCanvas);
   }));
-  DownloadsFlyout* flyout = DownloadManager::FlyoutRef;
+  DownloadsFlyout* flyout = DownloadsViews::FlyoutRef;
   EXPECT_EQ(flyout->PanelCanvas.Frame().height, 136);
   const platform::Rect tool = window->DownloadsIcon.ScreenFrame(), panel = flyout->PanelCanvas.ScreenFrame();
   EXPECT_GT(panel.y, tool.y + tool.height - 1);
@@ -155,7 +157,7 @@ TEST_F(DownloadsViewsInputTest, ThePopoverFollowsADownloadAndStopsResumesOpensAn
   ASSERT_TRUE(ClickAt(flyout->PanelCanvas, W - 62, middle));  // resume, which now comes quickly
   ASSERT_TRUE(WaitUntil([&] { return item->Finished && item->Status == "Terminé"; }));
   EXPECT_EQ(testsupport::ReadText(item->Target), body);
-  EXPECT_EQ(DownloadManager::FlyoutRef, flyout);
+  EXPECT_EQ(DownloadsViews::FlyoutRef, flyout);
 
   ASSERT_TRUE(ClickAt(flyout->PanelCanvas, 100, middle));  // open
   ASSERT_TRUE(WaitUntil([&] { return !opened.empty(); }));
@@ -171,8 +173,8 @@ TEST_F(DownloadsViewsInputTest, ThePopoverFollowsADownloadAndStopsResumesOpensAn
   EXPECT_EQ(launcher.heard.front(), "application://dorv-web.desktop 1");
 
   ASSERT_TRUE(Xdo({"key", "Escape"}));
-  ASSERT_TRUE(WaitUntil([] { return DownloadManager::FlyoutRef == nullptr; }));
-  EXPECT_GT(DownloadManager::LastFlyoutClose, 0);
+  ASSERT_TRUE(WaitUntil([] { return DownloadsViews::FlyoutRef == nullptr; }));
+  EXPECT_GT(DownloadsViews::LastFlyoutClose, 0);
 }
 
 TEST_F(DownloadsViewsInputTest, TheWindowStartsATypedAddressCancelsItAndClearsTheList) {
@@ -184,7 +186,7 @@ TEST_F(DownloadsViewsInputTest, TheWindowStartsATypedAddressCancelsItAndClearsTh
 
   window->HandleMenu("alldownloads");
   ASSERT_TRUE(WindowActive());
-  DownloadsWindow* list = DownloadManager::WindowRef;
+  DownloadsWindow* list = DownloadsViews::WindowRef;
   EXPECT_EQ(list->DownloadList.RowCount(), 1);
   EXPECT_EQ(list->DownloadList.Cell(0, 0), "small.txt");
   EXPECT_EQ(list->DownloadList.Cell(0, 2), "Terminé");
@@ -224,7 +226,7 @@ TEST_F(DownloadsViewsInputTest, TheWindowStartsATypedAddressCancelsItAndClearsTh
 
   // "alldownloads" again brings the same window forward.
   window->HandleMenu("alldownloads");
-  EXPECT_EQ(DownloadManager::WindowRef, list);
+  EXPECT_EQ(DownloadsViews::WindowRef, list);
 }
 
 TEST_F(DownloadsViewsInputTest, RequestsForTheListGoToTheFrontMainWindowOrTheWindow) {
@@ -237,10 +239,10 @@ TEST_F(DownloadsViewsInputTest, RequestsForTheListGoToTheFrontMainWindowOrTheWin
 
   // A popover of another window gives way to one under the front window's tool.
   back->ShowDownloadsFlyout();
-  ASSERT_TRUE(WaitUntil([] { return DownloadManager::FlyoutRef != nullptr; }));
-  DownloadsFlyout* first = DownloadManager::FlyoutRef;
+  ASSERT_TRUE(WaitUntil([] { return DownloadsViews::FlyoutRef != nullptr; }));
+  DownloadsFlyout* first = DownloadsViews::FlyoutRef;
   DownloadManager::ShowFlyoutLater();
-  DownloadsFlyout* second = DownloadManager::FlyoutRef;
+  DownloadsFlyout* second = DownloadsViews::FlyoutRef;
   ASSERT_NE(second, nullptr);
   EXPECT_NE(second, first);
   const platform::Rect tool = front->DownloadsIcon.ScreenFrame();
@@ -250,16 +252,16 @@ TEST_F(DownloadsViewsInputTest, RequestsForTheListGoToTheFrontMainWindowOrTheWin
   }));
   // The first one closed just now: a request within 400 ms is held back.
   front->ShowDownloadsFlyout();
-  EXPECT_EQ(DownloadManager::FlyoutRef, second);
+  EXPECT_EQ(DownloadsViews::FlyoutRef, second);
 
   // With no main window, the request opens the downloads window.
   back->Close();
   front->Close();
   platform::DrainPendingEvents();
-  DownloadsWindow* list = DownloadManager::WindowRef;
+  DownloadsWindow* list = DownloadsViews::WindowRef;
   EXPECT_EQ(DownloadManager::FrontMainWindow(), nullptr);
   DownloadManager::ShowFlyoutLater();
-  EXPECT_EQ(DownloadManager::WindowRef, list);
+  EXPECT_EQ(DownloadsViews::WindowRef, list);
 }
 
 }  // namespace

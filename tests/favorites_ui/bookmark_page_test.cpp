@@ -11,6 +11,7 @@
 
 #include "core/loc.h"
 #include "core/settings.h"
+#include "favorites/bookmark_file.h"
 #include "favorites/favorites_store.h"
 #include "core/own_page.h"
 #include "platform/files.h"
@@ -46,23 +47,11 @@ TEST(BookmarkPageDataTest, TheDataGoesInLastSoThatItsTextIsNeverTakenForASlot) {
   EXPECT_EQ(BookmarkPage::Fill("s=/*START*/;d=/*DATA*/;", -1, "[]"), "s=-1;d=[];");
 }
 
-TEST(BookmarkPageFileTest, EachTabKeepsAPageFileOfItsOwn) {
+TEST(BookmarkPageFileTest, ThePageKeepsItsViewStateInItsAddress) {
   testsupport::TempHome home;
-  const std::string first = BookmarkPage::FileNameFor("");
-  EXPECT_EQ(first.rfind("rezuvid_signets-", 0), 0u);
-  const std::string url = BookmarkPage::Write(first, -1);
+  const std::string url = BookmarkPage::Write(BookmarkFile::FileNameFor(""), -1);
   ASSERT_FALSE(url.empty());
-  EXPECT_TRUE(BookmarkPage::IsPageURL(url));
-  EXPECT_EQ(BookmarkPage::FileNameFor(url + "#x"), first);
-  // A new tab never takes a file that exists, nor the plain name of one shared file.
-  const std::string second = BookmarkPage::FileNameFor(OwnPage::FileURL("rezuvid_signets.html"));
-  EXPECT_NE(second, first);
-  EXPECT_FALSE(std::filesystem::exists(platform::files::TempFolder() / second));
-  for (const std::string& other :
-       {OwnPage::FileURL("rezuvid_signets-x.html"), OwnPage::FileURL("rezuvid_signets-1.html.txt"),
-        OwnPage::FileURL("rezuvid_newtab.html"), std::string("https://h.test/rezuvid_signets-1.html")})
-    EXPECT_FALSE(BookmarkPage::IsPageURL(other)) << other;
-  EXPECT_TRUE(BookmarkPage::IsPageURL(OwnPage::FileURL("rezuvid_signets.html") + "?q"));
+  EXPECT_TRUE(BookmarkFile::IsPageURL(url));
 
   // The view state the page keeps in its address goes on to its next load, if it is as the page writes it.
   EXPECT_EQ(BookmarkPage::ViewOf(url + "?%7B%22scroll%22%3A20%7D#x"), "?%7B%22scroll%22%3A20%7D");
@@ -92,7 +81,7 @@ class BookmarkPageTest : public testsupport::PageViewTest {
       commands_.push_back(r.url.substr(host.size(), r.url.rfind("&_=") - host.size()));
       return platform::PolicyDecision::Cancel;
     };
-    name_ = BookmarkPage::FileNameFor("");
+    name_ = BookmarkFile::FileNameFor("");
   }
   void TearDown() override {
     web_->OnNavigation = nullptr;

@@ -10,7 +10,6 @@
 #include "notes_ui/history_page.h"
 #include "notes_ui/notes_page.h"
 #include "notes/page_notes.h"
-#include "notes_ui/page_slots.h"
 #include "platform/files.h"
 #include "support/temp_home.h"
 #include "window/main_window.h"
@@ -27,14 +26,6 @@ void French() {
   Loc::testing::Reset();
   Loc::testing::SetPreferredLanguages({});
   Settings::AppLanguage = "fr";
-}
-
-TEST(PageSlotsTest, EachMarkerTakesItsValueAtItsOwnPlace) {
-  const std::string page = "a=/*A*/;b=/*B*/;";
-  EXPECT_EQ(PageSlots::Fill(page, {{"/*B*/", "2"}, {"/*A*/", "1"}}), "a=1;b=2;");
-  // A value holding the other marker is data, not a place.
-  EXPECT_EQ(PageSlots::Fill(page, {{"/*A*/", "'/*B*/'"}, {"/*B*/", "{}"}}), "a='/*B*/';b={};");
-  EXPECT_EQ(PageSlots::Fill(page, {{"/*C*/", "3"}}), page);
 }
 
 class HistoryPageTest : public ::testing::Test {

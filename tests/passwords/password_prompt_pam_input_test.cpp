@@ -64,10 +64,12 @@ class PasswordPromptPamTest : public testsupport::DisplayTest {
                            "auth required pam_exec.so quiet expose_authtok " +
                                checker.string() + "\n");
     platform::user_auth::testing::SetPamStack(stack.string(), "dorv-web-test");
+    PasswordPromptWindow::ServeVault();
   }
   void TearDown() override {
     platform::user_auth::testing::SetPamStack("", "");
     platform::password_dialog::testing::SetHook(nullptr);
+    MacAuth::SetPasswordPrompt(nullptr);
     MacAuth::testing::Reset();
     Loc::testing::Reset();
     DisplayTest::TearDown();

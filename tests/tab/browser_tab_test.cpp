@@ -216,6 +216,23 @@ TEST_F(BrowserTabTest, UserScriptsRunAtDocumentStartOncePerTab) {
   EXPECT_EQ(Run(tab, "String(window.seenByPage) + ',' + window.early"), "1,1");
 }
 
+TEST_F(BrowserTabTest, TheLoginWatchIsTheOneSetAndTheTabKeepsWhatItMakesOfAMessage) {
+  server_.Route("/start", Page("start"));
+  server_.Route("/page", Page("page"));
+  BrowserTab* first = OpenOn(server_.URL("/start"));
+  WaitLoaded(first, server_.URL("/start"));
+  EXPECT_TRUE(first->AutofillInstalled);  // the window's start set the autofill's watch
+  WebInspector::SetAutofillWatch({"test-world", "testPost",
+                                  [] { return "window.webkit.messageHandlers.testPost.postMessage('hi');"; },
+                                  [](const std::string& text) { return "kept " + text; }});
+  window_->NewTab(server_.URL("/page"));
+  BrowserTab* tab = window_->CurrentTab();
+  ASSERT_NE(tab, first);
+  WaitLoaded(tab, server_.URL("/page"));
+  EXPECT_TRUE(tab->AutofillInstalled);
+  EXPECT_TRUE(WaitUntil([&] { return tab->LoginCapture == "kept hi"; })) << tab->LoginCapture;
+}
+
 TEST_F(BrowserTabTest, TheInspectorCommandTurnsInspectionOnForItsTabEvenWhenTheSettingIsOff) {
   Settings::AllowInspection = false;
   server_.Route("/start", Page("start"));

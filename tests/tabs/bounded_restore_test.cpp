@@ -8,7 +8,7 @@
 #include "core/settings.h"
 #include "core/main_windows.h"
 #include "core/site_lists.h"
-#include "pages/tab_overview_view.h"
+#include "tabs/tab_overview_view.h"
 #include "support/temp_home.h"
 #include "tab/browser_tab.h"
 #include "window/main_window.h"

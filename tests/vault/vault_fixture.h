@@ -17,6 +17,7 @@
 
 #include "core/loc.h"
 #include "core/settings.h"
+#include "passwords/password_prompt_window.h"
 #include "platform/crypto.h"
 #include "platform/keychain.h"
 #include "platform/screen_lock.h"
@@ -41,6 +42,8 @@ class VaultStandIn {
     saved_service_ = VaultKeychain::testing::Service();
     VaultKeychain::testing::SetService(service);
     Vault::testing::Reset();
+    // The vault asks the session password with the program's own dialog, as at start-up.
+    PasswordPromptWindow::ServeVault();
     platform::user_auth::testing::SetCheckHook([this](const std::string& user, const std::string& password) {
       checked_users.push_back(user);
       return password == kPassword;
@@ -64,6 +67,7 @@ class VaultStandIn {
     VaultKeychain::LastStatus = 0;
     platform::password_dialog::testing::SetHook(nullptr);
     platform::user_auth::testing::SetCheckHook(nullptr);
+    MacAuth::SetPasswordPrompt(nullptr);
   }
   VaultStandIn(const VaultStandIn&) = delete;
   VaultStandIn& operator=(const VaultStandIn&) = delete;

@@ -51,6 +51,22 @@ TEST_F(VaultTest, CancelOrFiveWrongPasswordsLeaveTheVaultShut) {
   EXPECT_FALSE(Vault::IsActive());
 }
 
+TEST_F(VaultTest, ThePasswordDialogIsTheOneSetAndNoneRefuses) {
+  std::vector<std::string> reasons;
+  bool accept = true;
+  MacAuth::SetPasswordPrompt([&](const std::string& reason) {
+    reasons.push_back(reason);
+    return accept;
+  });
+  EXPECT_EQ(MacAuth::PasswordFallback("a"), 0);
+  accept = false;
+  EXPECT_EQ(MacAuth::PasswordFallback("b"), 1);
+  EXPECT_EQ(reasons, (std::vector<std::string>{"a", "b"}));
+  MacAuth::SetPasswordPrompt(nullptr);
+  EXPECT_EQ(MacAuth::PasswordFallback("c"), 1);
+  EXPECT_TRUE(messages_.empty());  // the program's own dialog never showed
+}
+
 TEST_F(VaultTest, RepeatedFailuresHoldTheCheckBackLongerEachTimeAlsoAfterARestart) {
   auto attempt = [&](const std::string& password) {
     const std::size_t asked = checked_users_.size();

@@ -6,6 +6,7 @@
 #include "core/loc.h"
 #include "core/settings.h"
 #include "support/french_test.h"
+#include "tabs/tab_title.h"
 #include "window/main_window.h"
 
 namespace {
@@ -33,13 +34,8 @@ TEST(ChromeRulesContentTop, FollowsTheBarsShownAndOnlyTheFindBarInAWebAppWindow)
 }
 
 TEST_F(ChromeRulesTest, TitlesNameThePageThenTheProductOrTheWebAppFirst) {
-  EXPECT_EQ(ChromeRules::WindowTitle("", ChromeRules::TabTitle("Bonjour", "https://a.test/")),
-            "Bonjour \u2014 Dorv Web");
+  EXPECT_EQ(ChromeRules::WindowTitle("", TabTitles::Of("Bonjour", "https://a.test/")), "Bonjour \u2014 Dorv Web");
   EXPECT_EQ(ChromeRules::WindowTitle("Courrier", "Boîte"), "Courrier \u2014 Boîte");
-  EXPECT_EQ(ChromeRules::TabTitle("  ", newtab_), "Nouvel onglet");
-  EXPECT_EQ(ChromeRules::TabTitle("", ""), "Nouvel onglet");
-  EXPECT_EQ(ChromeRules::TabTitle("", "https://a.test/x"), "https://a.test/x");
-  EXPECT_EQ(ChromeRules::TabTitle(" Titre ", "https://a.test/"), " Titre ");
 }
 
 TEST_F(ChromeRulesTest, TheAddressFieldShowsWhatTheTabStandsFor) {

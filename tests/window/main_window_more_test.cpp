@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "core/history_store.h"
 #include "core/user_agents.h"
 #include "core/site_lists.h"
+#include "favorites/favorites_store.h"
+#include "favorites_ui/favorites_menu.h"
 #include "platform/clipboard.h"
 #include "platform/dialogs.h"
 #include "platform/popup_menu.h"
@@ -161,6 +164,34 @@ TEST_F(MainWindowMoreTest, CopyLinkAndTheFavoritesBarOnTheWindow) {
   window->HandleMenu("togglefavbar");
   EXPECT_TRUE(Settings::ShowFavBar);
   EXPECT_EQ(window->ContentTop(), top);
+}
+
+TEST_F(MainWindowMoreTest, TheMorePopupsFavoritesAreTheFavoritesMenuForTheCurrentPage) {
+  const std::string url = server_.URL("/a");
+  MainWindow* window = Open(url);
+  WaitLoaded(window, url);
+  Settings::FavURLs = {url};
+  Settings::FavTitles = {"A"};
+  Settings::FavFolders = {""};
+  // The items as the user sees them, submenus flattened.
+  std::function<std::vector<std::string>(const std::vector<platform::popup::Item>&)> seen;
+  seen = [&](const std::vector<platform::popup::Item>& items) {
+    std::vector<std::string> out;
+    for (const platform::popup::Item& i : items) {
+      out.push_back(i.caption + "|" + i.tag + (i.enabled ? "" : "|off") + (i.checked ? "|on" : ""));
+      for (const std::string& sub : seen(i.submenu)) out.push_back("  " + sub);
+    }
+    return out;
+  };
+  for (const bool favorite : {true, false}) {
+    if (!favorite) Settings::FavURLs = {server_.URL("/other")};
+    const std::vector<platform::popup::Item> items = window->MoreMenuItems();
+    const platform::popup::Item* submenu = nullptr;
+    for (const platform::popup::Item& i : items)
+      if (i.caption == "Favoris") submenu = &i;
+    ASSERT_NE(submenu, nullptr);
+    EXPECT_EQ(seen(submenu->submenu), seen(FavoritesMenu::Build({true, favorite}))) << favorite;
+  }
 }
 
 TEST_F(MainWindowMoreTest, DeveloperCommandsOnTheWindowAndItsTab) {

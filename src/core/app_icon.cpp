@@ -1,4 +1,4 @@
-#include "cards/app_icon.h"
+#include "core/app_icon.h"
 
 #include <cmath>
 

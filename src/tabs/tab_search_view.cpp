@@ -1,4 +1,4 @@
-#include "pages/tab_search_view.h"
+#include "tabs/tab_search_view.h"
 
 #include "tabs/tab_search_page.h"
 #include "tabs/tab_search_window.h"

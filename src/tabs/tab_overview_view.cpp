@@ -1,4 +1,4 @@
-#include "pages/tab_overview_view.h"
+#include "tabs/tab_overview_view.h"
 
 #include "tabs/tab_overview_page.h"
 
