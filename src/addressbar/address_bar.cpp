@@ -319,11 +319,10 @@ bool AddressBar::DisplayMouseDown() {
 }
 
 void AddressBar::SecurityPaint(platform::Graphics& g) {
-  const MainWindowFields& f = host_.Fields();
   const double w = g.Width();
   const double h = g.Height();
-  if (f.ToolHover == "security")
-    HoverFill::Draw(g, (w - 24) / 2, (h - 24) / 2, 24, 24, 12, f.ToolLevel, false);
+  if (const std::optional<double> level = host_.SecurityHoverLevel())
+    HoverFill::Draw(g, (w - 24) / 2, (h - 24) / 2, 24, 24, 12, *level, false);
   switch (SecurityState()) {
     case AddressView::kSecure:
       Icons::DrawLock(g, 8, 7, 12, 14, Icons::kSecureGreen, false);
@@ -337,16 +336,6 @@ void AddressBar::SecurityPaint(platform::Graphics& g) {
   }
 }
 
-void AddressBar::SecurityMouseEnter() {
-  MainWindowFields& f = host_.Fields();
-  f.ToolHover = "security";
-  f.ToolLevel = 0;
-  host_.StartHoverAnim();
-  c_.security.Invalidate();
-}
+void AddressBar::SecurityMouseEnter() { host_.SecurityHover(true); }
 
-void AddressBar::SecurityMouseExit() {
-  MainWindowFields& f = host_.Fields();
-  if (f.ToolHover == "security") f.ToolHover.clear();
-  c_.security.Invalidate();
-}
+void AddressBar::SecurityMouseExit() { host_.SecurityHover(false); }

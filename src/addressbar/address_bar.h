@@ -37,7 +37,10 @@ class AddressBarHost {  // what the address capsule needs of its window
   virtual void RepaintCapsule() = 0;
   virtual int WindowHeight() = 0;
   virtual void ShowSiteInfo() = 0;
-  virtual void StartHoverAnim() = 0;
+  // The security icon shares the tools' hover fade: the mouse came or left,
+  // and its level, none while the mouse is elsewhere.
+  virtual void SecurityHover(bool entered) = 0;
+  virtual std::optional<double> SecurityHoverLevel() = 0;
 
  protected:
   ~AddressBarHost() = default;

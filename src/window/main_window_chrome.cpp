@@ -11,6 +11,8 @@
 #include "window/main_window.h"
 #include "theme/theme.h"
 #include "theme/theme_palette.h"
+#include "toolbar/toolbar.h"
+#include "window/window_parts.h"
 
 namespace {
 
@@ -122,15 +124,11 @@ bool MainWindow::IsFavorite(const std::string& url) {
 }
 
 void MainWindow::SetKeyOn(bool on) {
-  if (KeyOn == on) return;
-  KeyOn = on;
-  LayoutToolbar();
+  if (parts_->Tools().SetKeyOn(on)) LayoutToolbar();
 }
 
 void MainWindow::SetReaderVis(bool shown) {
-  if (ReaderVis == shown) return;
-  ReaderVis = shown;
-  LayoutToolbar();
+  if (parts_->Tools().SetReaderVis(shown)) LayoutToolbar();
 }
 
 void MainWindow::SetZeltoVis(bool shown) {

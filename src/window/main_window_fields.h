@@ -60,20 +60,6 @@ struct MainWindowFields {
   bool OverviewKeep = false;
   TabOverviewView* OverviewFading = nullptr;
 
-  // ---- toolbar ----
-  std::string ToolHover;
-  double ToolLevel = 1.0;
-  std::string ToolPressed;
-  bool HoverTicking = false;
-  bool KeyOn = false;
-  bool ReaderVis = false;
-  std::vector<int> ToolCapL;
-  std::vector<int> ToolCapW;
-  std::vector<int> ToolDivX;
-  std::vector<std::string> ToolHidden;
-  int ToolAddrL = 136;
-  int ToolAddrW = 700;
-
   // ---- PDF bar and find bar ----
   bool ZeltoVis = false;
   int PdfHover = -1;

@@ -22,11 +22,16 @@ class WindowToolbarHost : public ToolbarHost {
  public:
   explicit WindowToolbarHost(MainWindow& w) : w_(w) {}
 
-  MainWindowFields& Fields() override { return w_; }
+  bool IsClosing() override { return w_.WindowClosed; }
+  bool IsPrivate() override { return w_.IsPrivate; }
+  bool GlassOn() override { return w_.GlassOn; }
+  bool AddressFocused() override { return w_.AddressFocused; }
   int ToolbarWidth() override { return w_.ContentSize().width; }
   platform::Canvas* ToolCanvas(const std::string& id) override { return w_.ToolCanvas(id); }
   platform::Canvas* LayerCanvas() override { return &w_.ToolbarLayer; }
   void RepaintStrip() override { w_.RepaintStrip(); }
+  double StripHoverLevel() override { return w_.TabHoverPart.empty() ? 1.0 : w_.TabLevel; }
+  void SetStripHoverLevel(double level) override { w_.TabLevel = level; }
 
   void PlaceAddress(int left, int width) override {
     for (platform::View* view : {static_cast<platform::View*>(&w_.AddressField),
@@ -70,7 +75,7 @@ class WindowToolbarHost : public ToolbarHost {
 
 class WindowAddressHost : public AddressBarHost {
  public:
-  explicit WindowAddressHost(MainWindow& w) : w_(w) {}
+  WindowAddressHost(MainWindow& w, Toolbar& tools) : w_(w), tools_(tools) {}
 
   MainWindowFields& Fields() override { return w_; }
   AddressView::PageFacts CurrentPage() override {
@@ -89,10 +94,17 @@ class WindowAddressHost : public AddressBarHost {
   void RepaintCapsule() override { w_.ToolbarLayer.Invalidate(); }
   int WindowHeight() override { return w_.ContentSize().height; }
   void ShowSiteInfo() override { w_.ShowSiteInfo(); }
-  void StartHoverAnim() override { w_.StartHoverAnim(); }
+  void SecurityHover(bool entered) override {
+    entered ? tools_.MouseEnter("security") : tools_.MouseExit("security");
+  }
+  std::optional<double> SecurityHoverLevel() override {
+    if (tools_.Hover() != "security") return std::nullopt;
+    return tools_.HoverLevel();
+  }
 
  private:
   MainWindow& w_;
+  Toolbar& tools_;
 };
 
 class WindowFavoritesHost : public FavoritesHost {
@@ -185,7 +197,7 @@ WindowParts::WindowParts(MainWindow& window)
     : window_(window),
       toolbar_host_(std::make_unique<WindowToolbarHost>(window)),
       toolbar_(std::make_unique<Toolbar>(*toolbar_host_)),
-      address_host_(std::make_unique<WindowAddressHost>(window)),
+      address_host_(std::make_unique<WindowAddressHost>(window, *toolbar_)),
       address_(std::make_unique<AddressBar>(
           *address_host_, AddressBarControls{window.AddressField, window.AddressDisplay, window.SecurityIcon,
                                              window.SuggestBack, window.SuggestPanel})),
