@@ -1,5 +1,6 @@
 // The main window's chrome: its layout, the refresh from the current tab, the
 // theme's colours on its controls and its reactions to resizing and moving.
+#include "commands/page_bars.h"
 #include "core/loc.h"
 #include "core/settings.h"
 #include "core/text.h"
@@ -31,7 +32,8 @@ bool TakesObscuredTop(BrowserTab&, int) { return false; }
 // ---- layout ----
 
 int MainWindow::ContentTop() const {
-  return ChromeRules::ContentTop(!AppModeID.empty(), Settings::ShowFavBar, ZeltoVis, FindVisible);
+  const PageBars& bars = parts_->Bars();
+  return ChromeRules::ContentTop(!AppModeID.empty(), Settings::ShowFavBar, bars.PdfShown(), bars.FindShown());
 }
 
 void MainWindow::LayoutTabs() {
@@ -39,19 +41,11 @@ void MainWindow::LayoutTabs() {
   const platform::Size size = ContentSize();
   const int top = ContentTop();
   const TabLayout::WindowState state{size.width, size.height, !AppModeID.empty(), Settings::ShowFavBar,
-                                     ZeltoVis, GlassOn, ResponsiveW, ResponsiveH, top};
+                                     parts_->Bars().PdfShown(), GlassOn, ResponsiveW, ResponsiveH, top};
   const TabLayout::Bars bars = TabLayout::PlaceBars(state);
   FavBar.SetFrame({0, bars.fav_bar_top, size.width, FavBar.Frame().height});
   FavBar.SetVisible(bars.fav_bar_visible);
-  PdfBar.SetFrame({0, bars.pdf_bar_top, size.width, PdfBar.Frame().height});
-  PdfBar.SetVisible(bars.pdf_bar_visible);
-  for (platform::View* view : {static_cast<platform::View*>(&FindField), static_cast<platform::View*>(&FindPrevButton),
-                               static_cast<platform::View*>(&FindNextButton),
-                               static_cast<platform::View*>(&FindCloseButton)}) {
-    platform::Rect frame = view->Frame();
-    frame.y = view == &FindField ? bars.find_field_top : bars.find_button_top;
-    view->SetFrame(frame);
-  }
+  parts_->Bars().Place(bars, size.width);
   GlassHost.SetFrame({0, 0, size.width, bars.layer_height});
   GlassHost.SetVisible(true);
   if (!AppModeID.empty()) HideAppChrome();
@@ -132,9 +126,7 @@ void MainWindow::SetReaderVis(bool shown) {
 }
 
 void MainWindow::SetZeltoVis(bool shown) {
-  if (ZeltoVis == shown) return;
-  ZeltoVis = shown;
-  LayoutTabs();
+  if (parts_->Bars().SetPdfShown(shown)) LayoutTabs();
 }
 
 void MainWindow::ToolbarChanged() {
@@ -165,7 +157,7 @@ void MainWindow::RefreshUI() {
   SetReaderVis(on_page && Text::StartsWithNoCase(tab->PageURL, "http") && !tab->IsPDF);
   SetZeltoVis(on_page && tab->IsPDF);
   ReaderButton.Invalidate();
-  if (ZeltoVis) PdfBar.Invalidate();
+  if (parts_->Bars().PdfShown()) PdfBar.Invalidate();
   BackButton.SetEnabled(tab->Web().CanGoBack());
   ForwardButton.SetEnabled(tab->Web().CanGoForward());
   BackButton.Invalidate();

@@ -60,16 +60,6 @@ struct MainWindowFields {
   bool OverviewKeep = false;
   TabOverviewView* OverviewFading = nullptr;
 
-  // ---- PDF bar and find bar ----
-  bool ZeltoVis = false;
-  int PdfHover = -1;
-  int PdfDown = -1;
-  std::vector<std::string> PdfTags;
-  std::vector<double> PdfX;
-  std::vector<double> PdfW;
-  std::vector<bool> PdfOn;
-  bool FindVisible = false;
-
   // ---- address field and suggestions ----
   bool AddressEditing = false;
   bool AddressFocused = false;

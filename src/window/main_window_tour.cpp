@@ -7,12 +7,14 @@
 
 #include "cards/tour.h"
 #include "cards/tour_window.h"
+#include "commands/page_bars.h"
 #include "core/loc.h"
 #include "core/settings.h"
 #include "core/text.h"
 #include "platform/graphics.h"
 #include "platform/window_style.h"
 #include "window/main_window.h"
+#include "window/window_parts.h"
 
 namespace {
 
@@ -91,7 +93,7 @@ void MainWindow::TourShow(int n) {
     else
       text += " La barre est actuellement masquée : affichez-la depuis le menu Présentation.";
   } else if (Text::EqualsNoCase(key, "pdf")) {
-    if (ZeltoVis)
+    if (parts_->Bars().PdfShown())
       ring(PdfBar, 4, 2, -8, -4);
     else
       text += Loc::T(" Ouvrez un PDF pour voir cette barre d'outils.");

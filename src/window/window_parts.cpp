@@ -10,6 +10,7 @@
 #include "autofill/login_host.h"
 #include "autofill/login_watch.h"
 #include "autofill/save_card.h"
+#include "commands/page_bars.h"
 #include "favorites_ui/favorite_commands.h"
 #include "favorites_ui/favorites_bar.h"
 #include "platform/certificate.h"
@@ -201,6 +202,8 @@ WindowParts::WindowParts(MainWindow& window)
       address_(std::make_unique<AddressBar>(
           *address_host_, AddressBarControls{window.AddressField, window.AddressDisplay, window.SecurityIcon,
                                              window.SuggestBack, window.SuggestPanel})),
+      bars_(std::make_unique<PageBars>(PageBarControls{window.PdfBar, window.FindField, window.FindPrevButton,
+                                                       window.FindNextButton, window.FindCloseButton})),
       favorites_host_(std::make_unique<WindowFavoritesHost>(window)),
       favorites_(std::make_unique<FavoriteCommands>(*favorites_host_)),
       fav_bar_host_(std::make_unique<WindowFavBarHost>(window, *this)),

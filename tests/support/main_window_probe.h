@@ -4,6 +4,7 @@
 
 #include <cstddef>
 
+#include "commands/page_bars.h"
 #include "favorites_ui/favorites_bar.h"
 #include "toolbar/toolbar.h"
 #include "window/main_window.h"
@@ -14,4 +15,5 @@ struct MainWindowProbe {
   static std::size_t OverviewWaiting(const MainWindow& w) { return w.overview_queue_.Size(); }
   static FavoritesBar& FavBar(MainWindow& w) { return w.parts_->FavBar(); }
   static Toolbar& Tools(MainWindow& w) { return w.parts_->Tools(); }
+  static PageBars& Bars(MainWindow& w) { return w.parts_->Bars(); }
 };
