@@ -1,5 +1,6 @@
 // The main window's chrome: its layout, the refresh from the current tab, the
 // theme's colours on its controls and its reactions to resizing and moving.
+#include "addressbar/address_bar.h"
 #include "commands/page_bars.h"
 #include "core/loc.h"
 #include "core/settings.h"
@@ -166,7 +167,7 @@ void MainWindow::RefreshUI() {
   ReloadButton.Invalidate();
   FavStar.Invalidate();
   RefreshExtraTools();
-  if (!AddressEditing) {
+  if (!parts_->Address().Editing()) {
     ChromeRules::TabView view{tab->PageURL, tab->PageTitle, tab->ErrorForURL, tab->TargetURL, tab->IsLoading};
     if (std::optional<std::string> text = ChromeRules::AddressText(view, AddressField.Text()))
       AddressField.SetText(*text);

@@ -60,14 +60,6 @@ struct MainWindowFields {
   bool OverviewKeep = false;
   TabOverviewView* OverviewFading = nullptr;
 
-  // ---- address field and suggestions ----
-  bool AddressEditing = false;
-  bool AddressFocused = false;
-  bool AddressCompleting = false;
-  std::string AddressLastSuggestion;
-  std::string AddressTypedBefore;
-  void* SuggestGlassPtr = nullptr;
-
   // ---- navigation watch ----
   std::string PendingURL;
   BrowserTab* WatchTab = nullptr;

@@ -21,12 +21,12 @@
 
 class WindowToolbarHost : public ToolbarHost {
  public:
-  explicit WindowToolbarHost(MainWindow& w) : w_(w) {}
+  WindowToolbarHost(MainWindow& w, WindowParts& parts) : w_(w), parts_(parts) {}
 
   bool IsClosing() override { return w_.WindowClosed; }
   bool IsPrivate() override { return w_.IsPrivate; }
   bool GlassOn() override { return w_.GlassOn; }
-  bool AddressFocused() override { return w_.AddressFocused; }
+  bool AddressFocused() override { return parts_.Address().Focused(); }
   int ToolbarWidth() override { return w_.ContentSize().width; }
   platform::Canvas* ToolCanvas(const std::string& id) override { return w_.ToolCanvas(id); }
   platform::Canvas* LayerCanvas() override { return &w_.ToolbarLayer; }
@@ -72,13 +72,15 @@ class WindowToolbarHost : public ToolbarHost {
 
  private:
   MainWindow& w_;
+  WindowParts& parts_;
 };
 
 class WindowAddressHost : public AddressBarHost {
  public:
   WindowAddressHost(MainWindow& w, Toolbar& tools) : w_(w), tools_(tools) {}
 
-  MainWindowFields& Fields() override { return w_; }
+  bool IsClosing() override { return w_.WindowClosed; }
+  bool IsPrivate() override { return w_.IsPrivate; }
   AddressView::PageFacts CurrentPage() override {
     AddressView::PageFacts page;
     BrowserTab* tab = w_.CurrentTab();
@@ -158,7 +160,7 @@ class WindowFavBarHost : public FavoritesBarHost {
 
 class WindowLoginHost : public LoginHost {
  public:
-  explicit WindowLoginHost(MainWindow& w) : w_(w) {}
+  WindowLoginHost(MainWindow& w, WindowParts& parts) : w_(w), parts_(parts) {}
 
   MainWindowFields& Fields() override { return w_; }
   BrowserTab* CurrentTab() override { return w_.CurrentTab(); }
@@ -166,6 +168,7 @@ class WindowLoginHost : public LoginHost {
   bool WindowIsKey() override { return w_.WindowIsKey(); }
   platform::Size WindowSize() override { return w_.ContentSize(); }
   int ContentTop() override { return w_.ContentTop(); }
+  bool AddressFocused() override { return parts_.Address().Focused(); }
   bool SuggestShown() override { return w_.SuggestPanel.IsVisible(); }
   int AddressBottom() override {
     const platform::Rect display = w_.AddressDisplay.Frame();
@@ -186,6 +189,7 @@ class WindowLoginHost : public LoginHost {
 
  private:
   MainWindow& w_;
+  WindowParts& parts_;
 };
 
 namespace {
@@ -196,7 +200,7 @@ LoginControls LoginCanvases(MainWindow& w) { return {w.FillBack, w.FillPanel, w.
 
 WindowParts::WindowParts(MainWindow& window)
     : window_(window),
-      toolbar_host_(std::make_unique<WindowToolbarHost>(window)),
+      toolbar_host_(std::make_unique<WindowToolbarHost>(window, *this)),
       toolbar_(std::make_unique<Toolbar>(*toolbar_host_)),
       address_host_(std::make_unique<WindowAddressHost>(window, *toolbar_)),
       address_(std::make_unique<AddressBar>(
@@ -210,7 +214,7 @@ WindowParts::WindowParts(MainWindow& window)
       fav_bar_(std::make_unique<FavoritesBar>(*fav_bar_host_, [](const std::string& text) {
         return platform::MeasureText(text, platform::Font{"", 12, false, false}).width;
       })),
-      login_host_(std::make_unique<WindowLoginHost>(window)),
+      login_host_(std::make_unique<WindowLoginHost>(window, *this)),
       save_(std::make_unique<SaveCard>(*login_host_, LoginCanvases(window))),
       login_(std::make_unique<LoginWatch>(*login_host_, LoginCanvases(window), *save_)) {}
 

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 
+#include "addressbar/address_bar.h"
 #include "commands/page_bars.h"
 #include "favorites_ui/favorites_bar.h"
 #include "toolbar/toolbar.h"
@@ -15,5 +16,6 @@ struct MainWindowProbe {
   static std::size_t OverviewWaiting(const MainWindow& w) { return w.overview_queue_.Size(); }
   static FavoritesBar& FavBar(MainWindow& w) { return w.parts_->FavBar(); }
   static Toolbar& Tools(MainWindow& w) { return w.parts_->Tools(); }
+  static AddressBar& Address(MainWindow& w) { return w.parts_->Address(); }
   static PageBars& Bars(MainWindow& w) { return w.parts_->Bars(); }
 };

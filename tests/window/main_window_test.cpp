@@ -147,20 +147,20 @@ TEST_F(MainWindowTest, TheChromeFollowsTheCurrentTab) {
   EXPECT_FALSE(window->BackButton.IsEnabled());
 
   // While the user types, the field keeps the typed text; the rest follows.
-  window->AddressEditing = true;
+  MainWindowProbe::Address(*window).FieldKeyDown({.key = "e", .text = "e"});
   window->AddressField.SetText("en cours");
   window->RefreshUI();
   EXPECT_EQ(window->AddressField.Text(), "en cours");
   // The current tab's completed load ends the typing: the field shows the page loaded.
   window->CurrentTab()->LoadURL(server_.URL("/b"));
   WaitLoaded(window, server_.URL("/b"));
-  EXPECT_FALSE(window->AddressEditing);
+  EXPECT_FALSE(MainWindowProbe::Address(*window).Editing());
   EXPECT_EQ(window->AddressField.Text(), server_.URL("/b"));
   EXPECT_EQ(window->Title(), "Bravo \u2014 Dorv Web");
   EXPECT_TRUE(window->BackButton.IsEnabled());
 
   // A new tab shows the new-tab page: no address, no star, the program's page.
-  window->AddressEditing = false;
+  MainWindowProbe::Address(*window).EndEditing();
   window->NewTab("");
   ASSERT_TRUE(WaitUntil([&] { return MainWindow::IsNewTab(window->CurrentTab()->PageURL); }));
   window->TabLoaded(window->CurrentTab());
