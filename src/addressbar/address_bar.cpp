@@ -12,7 +12,6 @@
 #include "platform/text_field.h"
 #include "theme/hover_fill.h"
 #include "theme/icons.h"
-#include "window/main_window_fields.h"
 #include "theme/theme_palette.h"
 
 namespace {
@@ -93,7 +92,6 @@ void AddressBar::Bind() {
 // ---- the field ----
 
 bool AddressBar::FieldKeyDown(const platform::KeyEvent& e) {
-  MainWindowFields& f = host_.Fields();
   const std::string& key = e.key;
   if ((key == "Down" || key == "KP_Down") && CardShown()) {
     Omnibox::Move(1);
@@ -109,39 +107,37 @@ bool AddressBar::FieldKeyDown(const platform::KeyEvent& e) {
   }
   if (key == "Escape") {
     HideSuggest();
-    f.AddressEditing = false;
+    editing_ = false;
     host_.RefreshUI();
     return true;
   }
-  if (!IsModifierKey(key)) f.AddressEditing = true;
+  if (!IsModifierKey(key)) editing_ = true;
   return false;
 }
 
 void AddressBar::ReturnPressed() {
-  MainWindowFields& f = host_.Fields();
   HideSuggest();
-  f.AddressEditing = false;
+  editing_ = false;
   const std::string whole = c_.field.Text();
   const std::string t = Text::Trim(whole);
   const std::size_t dot = t.find('.');
   // Only what looks like a host typed by hand teaches the habits.
-  if (t.find(' ') == std::string::npos && dot != std::string::npos && dot > 0 && !f.IsPrivate)
+  if (t.find(' ') == std::string::npos && dot != std::string::npos && dot > 0 && !host_.IsPrivate())
     Habits::Learn(host_.NormalizeURL(t), true);
   host_.NavigateTo(whole);
 }
 
 void AddressBar::FieldTextChanged() {
-  MainWindowFields& f = host_.Fields();
-  if (f.AddressCompleting) return;
+  if (completing_) return;
   const std::string text = c_.field.Text();
   // The window's own write arriving late.
-  if (!f.AddressLastSuggestion.empty() && Text::EqualsNoCase(text, f.AddressLastSuggestion)) return;
-  const std::string previous = f.AddressTypedBefore;
-  f.AddressTypedBefore = text;
-  if (!f.AddressFocused || !f.AddressEditing) return;
+  if (!last_suggestion_.empty() && Text::EqualsNoCase(text, last_suggestion_)) return;
+  const std::string previous = typed_before_;
+  typed_before_ = text;
+  if (!focused_ || !editing_) return;
   bool completed = false;
   if (auto completion = CompleteInline(previous, text, Habits::Suggest)) {
-    f.AddressLastSuggestion = completion->text;
+    last_suggestion_ = completion->text;
     SetFieldText(completion->text);
     // The field places its caret after the typed character once this change is
     // handled, which drops any selection made now: the tail is selected just after.
@@ -157,35 +153,39 @@ void AddressBar::FieldTextChanged() {
 }
 
 void AddressBar::FieldFocusReceived() {
-  MainWindowFields& f = host_.Fields();
-  f.AddressTypedBefore.clear();
-  f.AddressLastSuggestion.clear();
+  typed_before_.clear();
+  last_suggestion_.clear();
   c_.field.SelectAll();
-  f.AddressFocused = true;
+  focused_ = true;
   UpdateAddressDisplay();
   host_.RepaintCapsule();
 }
 
 void AddressBar::FieldFocusLost() {
-  MainWindowFields& f = host_.Fields();
   HideSuggest();
-  f.AddressEditing = false;
-  f.AddressFocused = false;
+  editing_ = false;
+  focused_ = false;
   UpdateAddressDisplay();
   host_.RepaintCapsule();
 }
 
+void AddressBar::FocusField() {
+  typed_before_.clear();
+  last_suggestion_.clear();
+  c_.field.GrabFocus();
+  c_.field.SelectAll();
+}
+
 void AddressBar::SetFieldText(const std::string& text) {
-  MainWindowFields& f = host_.Fields();
   // The field reports its own change (twice: the old text goes, the new comes).
-  f.AddressCompleting = true;
+  completing_ = true;
   c_.field.SetText(text);
-  f.AddressCompleting = false;
+  completing_ = false;
 }
 
 // ---- the card ----
 
-bool AddressBar::IsPrivateWindow() const { return host_.Fields().IsPrivate; }
+bool AddressBar::IsPrivateWindow() const { return host_.IsPrivate(); }
 
 bool AddressBar::CardShown() const { return c_.panel.IsVisible(); }
 
@@ -197,7 +197,7 @@ void AddressBar::HideSuggest() {
 }
 
 void AddressBar::SuggestChanged() {
-  if (host_.Fields().WindowClosed) return;
+  if (host_.IsClosing()) return;
   if (Omnibox::RowCount() == 0) {
     HideSuggest();
     return;
@@ -215,10 +215,9 @@ void AddressBar::SuggestChanged() {
 }
 
 void AddressBar::SuggestSelectionChanged(const std::string& text) {
-  MainWindowFields& f = host_.Fields();
-  if (f.WindowClosed) return;
-  f.AddressLastSuggestion = text;
-  f.AddressTypedBefore = text;
+  if (host_.IsClosing()) return;
+  last_suggestion_ = text;
+  typed_before_ = text;
   SetFieldText(text);  // the caret at the end, nothing selected
   c_.panel.Invalidate();
 }
@@ -236,12 +235,11 @@ void AddressBar::PlaceSuggest() {
 }
 
 void AddressBar::PickSuggest(int row) {
-  MainWindowFields& f = host_.Fields();
   const std::string fill = Omnibox::FillAt(row);
   if (fill.empty()) return;
   HideSuggest();
-  f.AddressEditing = false;
-  f.AddressLastSuggestion = fill;
+  editing_ = false;
+  last_suggestion_ = fill;
   SetFieldText(fill);
   host_.NavigateTo(fill);
 }
@@ -275,7 +273,7 @@ void AddressBar::PanelMouseExit() {
 // ---- the idle display and the security icon ----
 
 void AddressBar::UpdateAddressDisplay() {
-  const bool show = !host_.Fields().AddressFocused && !c_.field.Text().empty();
+  const bool show = !focused_ && !c_.field.Text().empty();
   if (c_.display.IsVisible() != show) c_.display.SetVisible(show);
   if (show) c_.display.Invalidate();
 }
@@ -307,10 +305,9 @@ void AddressBar::DisplayPaint(platform::Graphics& g) {
 }
 
 bool AddressBar::DisplayMouseDown() {
-  MainWindowFields& f = host_.Fields();
-  f.AddressFocused = true;
-  f.AddressTypedBefore.clear();
-  f.AddressLastSuggestion.clear();
+  focused_ = true;
+  typed_before_.clear();
+  last_suggestion_.clear();
   UpdateAddressDisplay();
   c_.field.GrabFocus();
   c_.field.SelectAll();
@@ -319,11 +316,10 @@ bool AddressBar::DisplayMouseDown() {
 }
 
 void AddressBar::SecurityPaint(platform::Graphics& g) {
-  const MainWindowFields& f = host_.Fields();
   const double w = g.Width();
   const double h = g.Height();
-  if (f.ToolHover == "security")
-    HoverFill::Draw(g, (w - 24) / 2, (h - 24) / 2, 24, 24, 12, f.ToolLevel, false);
+  if (const std::optional<double> level = host_.SecurityHoverLevel())
+    HoverFill::Draw(g, (w - 24) / 2, (h - 24) / 2, 24, 24, 12, *level, false);
   switch (SecurityState()) {
     case AddressView::kSecure:
       Icons::DrawLock(g, 8, 7, 12, 14, Icons::kSecureGreen, false);
@@ -337,16 +333,6 @@ void AddressBar::SecurityPaint(platform::Graphics& g) {
   }
 }
 
-void AddressBar::SecurityMouseEnter() {
-  MainWindowFields& f = host_.Fields();
-  f.ToolHover = "security";
-  f.ToolLevel = 0;
-  host_.StartHoverAnim();
-  c_.security.Invalidate();
-}
+void AddressBar::SecurityMouseEnter() { host_.SecurityHover(true); }
 
-void AddressBar::SecurityMouseExit() {
-  MainWindowFields& f = host_.Fields();
-  if (f.ToolHover == "security") f.ToolHover.clear();
-  c_.security.Invalidate();
-}
+void AddressBar::SecurityMouseExit() { host_.SecurityHover(false); }

@@ -2,8 +2,9 @@
 // The address capsule of a main window: the field's keys, the inline
 // completion of known hosts while the user types, the suggestion card under
 // the capsule, and the painted address and security icon shown while the field
-// is idle. Its state lives in the window's fields; it reaches the window
-// through AddressBarHost and serves the suggestion model as its owner.
+// is idle. It keeps whether the user is typing and what it completed last; it
+// reaches the window through AddressBarHost and serves the suggestion model
+// as its owner.
 
 #include <functional>
 #include <optional>
@@ -20,11 +21,13 @@ class TextField;
 struct KeyEvent;
 struct MouseEvent;
 }  // namespace platform
-struct MainWindowFields;
 
 class AddressBarHost {  // what the address capsule needs of its window
  public:
-  virtual MainWindowFields& Fields() = 0;
+  // Once set, the card's changes do nothing.
+  virtual bool IsClosing() = 0;
+  // A private window teaches the host habits nothing.
+  virtual bool IsPrivate() = 0;
   // The current tab as the security state judges it.
   virtual AddressView::PageFacts CurrentPage() = 0;
   // The window's own road from a text to a load (a search for a non-address).
@@ -37,7 +40,10 @@ class AddressBarHost {  // what the address capsule needs of its window
   virtual void RepaintCapsule() = 0;
   virtual int WindowHeight() = 0;
   virtual void ShowSiteInfo() = 0;
-  virtual void StartHoverAnim() = 0;
+  // The security icon shares the tools' hover fade: the mouse came or left,
+  // and its level, none while the mouse is elsewhere.
+  virtual void SecurityHover(bool entered) = 0;
+  virtual std::optional<double> SecurityHoverLevel() = 0;
 
  protected:
   ~AddressBarHost() = default;
@@ -82,6 +88,15 @@ class AddressBar : public OmniboxOwner {
   void FieldTextChanged();
   void FieldFocusReceived();
   void FieldFocusLost();
+  // The user typed in the field since it last showed the tab's address: the
+  // chrome leaves the text alone until a load or a tab switch ends it.
+  bool Editing() const { return editing_; }
+  void EndEditing() { editing_ = false; }
+  bool Focused() const { return focused_; }
+  // The text at the field's last change, the start of an inline completion.
+  const std::string& TypedBefore() const { return typed_before_; }
+  // The field takes the keyboard with its text selected, remembering no typing.
+  void FocusField();
 
   // ---- the card ----
   // OmniboxOwner
@@ -117,4 +132,9 @@ class AddressBar : public OmniboxOwner {
   AddressBarControls c_;
   // Selects a completed tail once the field has finished handling the key.
   platform::OneShotTimer select_timer_;
+  bool editing_ = false;
+  bool focused_ = false;
+  bool completing_ = false;  // the field's own change reports are not typing
+  std::string last_suggestion_;  // the text the capsule wrote last
+  std::string typed_before_;
 };

@@ -22,6 +22,7 @@ class LoginHost {
   virtual bool WindowIsKey() = 0;
   virtual platform::Size WindowSize() = 0;
   virtual int ContentTop() = 0;
+  virtual bool AddressFocused() = 0;
   virtual bool SuggestShown() = 0;
   // The bottom of the address capsule: the save card hangs below it.
   virtual int AddressBottom() = 0;

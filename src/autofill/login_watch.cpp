@@ -127,7 +127,7 @@ void LoginWatch::PollFocus() {
 bool LoginWatch::MayShow(BrowserTab* tab) {
   MainWindowFields& f = host_.Fields();
   if (!tab || f.WindowClosed) return false;
-  if (!tab->HasLoginForm || f.AddressFocused || host_.SuggestShown() || tab->ZoomLevel != 1.0) return false;
+  if (!tab->HasLoginForm || host_.AddressFocused() || host_.SuggestShown() || tab->ZoomLevel != 1.0) return false;
   if (platform::MonotonicMicros() < f.FillQuietUntil) return false;
   return AccountMenu::FillablePage(tab->PageURL);
 }

@@ -37,6 +37,9 @@ class TabHost {
   virtual void LayoutTabs() = 0;
   virtual void RefreshUI() = 0;
   virtual void RepaintStrip() = 0;
+  // The user is typing in the address field: the field keeps the text.
+  virtual bool AddressEditing() = 0;
+  virtual void EndAddressEditing() = 0;
   virtual void NotifyPageActive(bool active) = 0;
   virtual void CloseSelfWindow() = 0;
   // Shows the window and brings it forward.

@@ -18,7 +18,7 @@ struct WindowState {
   int height = 0;
   bool web_app = false;
   bool fav_bar_setting = false;  // Settings::ShowFavBar
-  bool pdf_bar = false;          // the PDF bar is asked for (ZeltoVis)
+  bool pdf_bar = false;          // the PDF bar is asked for (PageBars::PdfShown)
   bool glass_on = false;         // translucent toolbar
   int responsive_w = 0;          // 0 while responsive mode is off
   int responsive_h = 0;

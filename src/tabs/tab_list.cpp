@@ -69,7 +69,7 @@ void SelectTab(TabHost& window, int index) {
     window.ShowTabView(i, i == index || (split && window.IsSplitPane(*window.TabAt(i))));
   window.LayoutTabs();
   window.NotifyPageActive(true);
-  f.AddressEditing = false;
+  window.EndAddressEditing();
   window.RefreshUI();
 }
 

@@ -66,7 +66,7 @@ void TabLoaded(TabHost& window, TabState& tab) {
     Later(window, kFillPollFirstMs, [](TabHost& w) { w.PollFocus(); });
   }
   if (&tab == window.CurrentTabState()) {
-    f.AddressEditing = false;
+    window.EndAddressEditing();
     window.RefreshUI();
   } else {
     window.RepaintStrip();
@@ -85,7 +85,7 @@ void TabURLChanged(TabHost& window, TabState& tab) {
   window.AddHistory(tab.PageTitle, tab.PageURL);
   if (&tab != window.CurrentTabState())
     window.RepaintStrip();
-  else if (!f.AddressEditing)  // a change inside the page never overwrites the user's typing
+  else if (!window.AddressEditing())  // a change inside the page never overwrites the user's typing
     window.RefreshUI();
 }
 

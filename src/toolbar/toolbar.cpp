@@ -8,7 +8,6 @@
 #include "platform/input.h"
 #include "toolbar/toolbar_config.h"
 #include "toolbar/toolbar_layout.h"
-#include "window/main_window_fields.h"
 
 namespace {
 
@@ -58,16 +57,10 @@ void Toolbar::BindCanvases() {
 // ---- layout ----
 
 void Toolbar::Layout() {
-  MainWindowFields& f = host_.Fields();
-  if (f.WindowClosed) return;
+  if (host_.IsClosing()) return;
   const ToolbarLayout::Result r =
-      ToolbarLayout::Compute({host_.ToolbarWidth(), ToolbarConfig::Current(), f.KeyOn, f.ReaderVis});
-  f.ToolCapL = r.cap_l;
-  f.ToolCapW = r.cap_w;
-  f.ToolDivX = r.div_x;
-  f.ToolHidden = r.hidden;
-  f.ToolAddrL = r.addr_l;
-  f.ToolAddrW = r.addr_w;
+      ToolbarLayout::Compute({host_.ToolbarWidth(), ToolbarConfig::Current(), key_on_, reader_vis_});
+  row_ = {r.cap_l, r.cap_w, r.div_x, r.hidden, r.addr_l, r.addr_w};
   for (const char* id : kAllTools)
     if (platform::Canvas* canvas = host_.ToolCanvas(id)) {
       const bool placed = std::any_of(r.tools.begin(), r.tools.end(),
@@ -91,29 +84,40 @@ void Toolbar::Layout() {
   if (platform::Canvas* layer = host_.LayerCanvas()) layer->Invalidate();
 }
 
+bool Toolbar::SetKeyOn(bool on) {
+  if (key_on_ == on) return false;
+  key_on_ = on;
+  return true;
+}
+
+bool Toolbar::SetReaderVis(bool shown) {
+  if (reader_vis_ == shown) return false;
+  reader_vis_ = shown;
+  return true;
+}
+
 // ---- hover fade ----
 
 void Toolbar::StartHoverAnim() {
-  MainWindowFields& f = host_.Fields();
-  if (f.HoverTicking || f.WindowClosed) return;
-  f.HoverTicking = true;
+  if (ticking_ || host_.IsClosing()) return;
+  ticking_ = true;
   timer_.Start(kHoverFrameMs, [this] { HoverTick(); });
 }
 
 void Toolbar::HoverTick() {
-  MainWindowFields& f = host_.Fields();
-  f.HoverTicking = false;
-  if (f.WindowClosed) return;
+  ticking_ = false;
+  if (host_.IsClosing()) return;
   bool more = false;
-  if (!f.ToolHover.empty() && f.ToolLevel < 1) {
-    f.ToolLevel = std::min(1.0, f.ToolLevel + kHoverStep);
-    Repaint(f.ToolHover);
-    more = f.ToolLevel < 1;
+  if (!hover_.empty() && level_ < 1) {
+    level_ = std::min(1.0, level_ + kHoverStep);
+    Repaint(hover_);
+    more = level_ < 1;
   }
-  if (!f.TabHoverPart.empty() && f.TabLevel < 1) {
-    f.TabLevel = std::min(1.0, f.TabLevel + kHoverStep);
+  if (const double strip = host_.StripHoverLevel(); strip < 1) {
+    const double level = std::min(1.0, strip + kHoverStep);
+    host_.SetStripHoverLevel(level);
     host_.RepaintStrip();
-    more = more || f.TabLevel < 1;
+    more = more || level < 1;
   }
   if (more) StartHoverAnim();
 }
@@ -125,29 +129,26 @@ void Toolbar::Repaint(const std::string& id) {
 // ---- mouse ----
 
 void Toolbar::MouseEnter(const std::string& id) {
-  MainWindowFields& f = host_.Fields();
-  f.ToolHover = id;
-  f.ToolLevel = 0;
+  hover_ = id;
+  level_ = 0;
   StartHoverAnim();
   Repaint(id);
 }
 
 void Toolbar::MouseExit(const std::string& id) {
-  MainWindowFields& f = host_.Fields();
-  if (Text::EqualsNoCase(f.ToolHover, id)) f.ToolHover.clear();  // unless another tool took it meanwhile
+  if (Text::EqualsNoCase(hover_, id)) hover_.clear();  // unless another tool took it meanwhile
   Repaint(id);
 }
 
 bool Toolbar::MouseDown(const std::string& id) {
-  MainWindowFields& f = host_.Fields();
   switch (PressOf(id)) {
     case Press::OnRelease:
-      f.ToolPressed = id;
+      pressed_ = id;
       Repaint(id);
       break;
     case Press::Menu:
       // The popup answers in a callback; the press look ends as it opens.
-      f.ToolPressed = id;
+      pressed_ = id;
       Repaint(id);
       if (id == "more")
         host_.ShowMoreMenu();
@@ -155,20 +156,20 @@ bool Toolbar::MouseDown(const std::string& id) {
         host_.ShowFavoritesMenu();
       else
         ShowToolOverflow();
-      f.ToolPressed.clear();
-      f.ToolHover.clear();
+      pressed_.clear();
+      hover_.clear();
       Repaint(id);
       break;
     case Press::Star:
-      f.ToolPressed = id;
+      pressed_ = id;
       Repaint(id);
       host_.ToggleFavorite();
-      f.ToolPressed.clear();
+      pressed_.clear();
       Repaint(id);
       break;
     case Press::Download:
       host_.ShowDownloadsFlyout();
-      f.ToolHover.clear();
+      hover_.clear();
       Repaint(id);
       break;
   }
@@ -176,8 +177,7 @@ bool Toolbar::MouseDown(const std::string& id) {
 }
 
 void Toolbar::MouseUp(const std::string& id, int x, int y, int width, int height) {
-  MainWindowFields& f = host_.Fields();
-  f.ToolPressed.clear();
+  pressed_.clear();
   Repaint(id);
   if (PressOf(id) != Press::OnRelease) return;
   if (x < 0 || y < 0 || x >= width || y >= height) return;  // released outside: nothing
@@ -229,12 +229,12 @@ std::vector<platform::popup::Item> Toolbar::OverflowItems(const std::vector<std:
 }
 
 void Toolbar::ShowToolOverflow() {
-  const std::vector<platform::popup::Item> items = OverflowItems(host_.Fields().ToolHidden);
+  const std::vector<platform::popup::Item> items = OverflowItems(row_.hidden);
   platform::Canvas* anchor = host_.ToolCanvas("overflow");
   if (items.empty() || !anchor) return;
   // The menu belongs to the button: no pick arrives once the window is gone.
   platform::popup::Show(*anchor, items, [this](const std::string& tag) {
-    if (host_.Fields().WindowClosed) return;
+    if (host_.IsClosing()) return;
     if (Text::StartsWithNoCase(tag, kToolPrefix)) RunToolItem(tag.substr(5));
   });
 }
@@ -245,7 +245,7 @@ void Toolbar::ShowToolbarMenu() {
   const std::vector<platform::popup::Item> items{
       platform::popup::Item::Entry(Loc::T("Personnaliser la barre d'outils…"), "customizetoolbar")};
   platform::popup::Show(*anchor, items, [this](const std::string& tag) {
-    if (host_.Fields().WindowClosed) return;
+    if (host_.IsClosing()) return;
     if (Text::EqualsNoCase(tag, "customizetoolbar")) host_.ShowToolbarEditor();
   });
 }

@@ -2,8 +2,9 @@
 // The toolbar row of a main window: it places the tools and the address
 // capsule (ToolbarLayout), paints the tools and the plates behind them, runs
 // the hover fade that the tools and the tab strip share, and turns presses
-// into the window's commands. Its state lives in the window's fields; it
-// reaches the window through ToolbarHost.
+// into the window's commands. It keeps the hover and press of its tools, the
+// page-dependent tools' flags and the row of its last layout; it reaches the
+// window through ToolbarHost.
 
 #include <string>
 #include <vector>
@@ -16,7 +17,6 @@ class Canvas;
 class Graphics;
 struct MouseEvent;
 }  // namespace platform
-struct MainWindowFields;
 
 // What the tools show of the window's current tab.
 struct ToolPageState {
@@ -31,7 +31,12 @@ struct ToolPageState {
 
 class ToolbarHost {  // what the toolbar needs of its window
  public:
-  virtual MainWindowFields& Fields() = 0;
+  // Once set, the row lays nothing out and its deferred work does nothing.
+  virtual bool IsClosing() = 0;
+  virtual bool IsPrivate() = 0;
+  virtual bool GlassOn() = 0;
+  // The address capsule is drawn with its focus ring.
+  virtual bool AddressFocused() = 0;
   virtual int ToolbarWidth() = 0;
   // The control of a tool id ("back" ... "overflow", "key", "reader",
   // "security", "zelto", "pdfprev", "pdfsave"), or null.
@@ -41,6 +46,10 @@ class ToolbarHost {  // what the toolbar needs of its window
   // Gives the address field and display their left edge and width.
   virtual void PlaceAddress(int left, int width) = 0;
   virtual void RepaintStrip() = 0;
+  // The tab strip shares the hover fade: the level of its part under the
+  // mouse, 1 when none is; the toolbar raises it and repaints the strip.
+  virtual double StripHoverLevel() = 0;
+  virtual void SetStripHoverLevel(double level) = 0;
   virtual ToolPageState PageNow() = 0;
 
   // ---- the commands the tools run ----
@@ -72,10 +81,33 @@ class Toolbar {
   // Places every control from the configured list, the width and the capsule flags.
   void Layout();
 
+  // ---- the page-dependent tools in the capsule ----
+  bool KeyOn() const { return key_on_; }
+  bool ReaderVis() const { return reader_vis_; }
+  // True when the flag changed: the row must be laid out again.
+  bool SetKeyOn(bool on);
+  bool SetReaderVis(bool shown);
+
+  // What the last layout left: the plates behind the tools and the kinds taken out.
+  struct Row {
+    std::vector<int> cap_l;  // tool capsules
+    std::vector<int> cap_w;
+    std::vector<int> div_x;  // pair dividers
+    std::vector<std::string> hidden;
+    int addr_l = 136;  // the address capsule, also before the first layout
+    int addr_w = 700;
+  };
+  const Row& LastRow() const { return row_; }
+
   // ---- hover fade, one clock for the tools and the tab strip ----
   void StartHoverAnim();
   void HoverTick();
   bool HoverPending() const { return timer_.Pending(); }
+  // The tool under the mouse ("" for none; "security" for the address
+  // capsule's icon), its level, and the tool held down.
+  const std::string& Hover() const { return hover_; }
+  double HoverLevel() const { return level_; }
+  const std::string& Pressed() const { return pressed_; }
 
   // ---- a tool's mouse events (x, y in the tool's own coordinates) ----
   void MouseEnter(const std::string& id);
@@ -106,4 +138,11 @@ class Toolbar {
   void Repaint(const std::string& id);
   ToolbarHost& host_;
   platform::OneShotTimer timer_;
+  std::string hover_;
+  double level_ = 1.0;
+  std::string pressed_;
+  bool ticking_ = false;
+  bool key_on_ = false;
+  bool reader_vis_ = false;
+  Row row_;
 };

@@ -9,7 +9,6 @@
 #include "theme/icons.h"
 #include "toolbar/toolbar.h"
 #include "toolbar/toolbar_layout.h"
-#include "window/main_window_fields.h"
 #include "theme/theme.h"
 #include "theme/theme_palette.h"
 
@@ -37,14 +36,13 @@ void DrawCapsule(platform::Graphics& g, bool focused, double x, double y, double
 }  // namespace
 
 void Toolbar::PaintTool(platform::Graphics& g, const std::string& id, bool enabled, bool active) {
-  const MainWindowFields& f = host_.Fields();
   const double x = (g.Width() - kHighlight) / 2;
   const double y = (g.Height() - kHighlight) / 2;
   if (enabled) {
-    if (f.ToolPressed == id)
+    if (pressed_ == id)
       HoverFill::Draw(g, x, y, kHighlight, kHighlight, 13, 1, true);
-    else if (f.ToolHover == id)
-      HoverFill::Draw(g, x, y, kHighlight, kHighlight, 13, f.ToolLevel, false);
+    else if (hover_ == id)
+      HoverFill::Draw(g, x, y, kHighlight, kHighlight, 13, level_, false);
   }
   Icons::DrawToolIcon(g, id, enabled, active);
 }
@@ -94,17 +92,16 @@ void Toolbar::PaintById(platform::Graphics& g, const std::string& id) {
 }
 
 void Toolbar::PaintLayer(platform::Graphics& g) {
-  const MainWindowFields& f = host_.Fields();
-  if (f.GlassOn) {
-    g.SetColor(f.IsPrivate ? Theme::P(Color::Hex(0xCEC6FA, 255 - 95), Color::Hex(0x463C7D, 255 - 100))
+  if (host_.GlassOn()) {
+    g.SetColor(host_.IsPrivate() ? Theme::P(Color::Hex(0xCEC6FA, 255 - 95), Color::Hex(0x463C7D, 255 - 100))
                            : Theme::P(Color::Hex(0xFFFFFF, 255 - 105), Color::Hex(0x16171C, 255 - 105)));
     g.FillRect(0, 0, g.Width(), g.Height());
   }
   const int top = ToolbarLayout::kCapsuleTop;
   const int height = ToolbarLayout::kCapsuleHeight;
-  for (std::size_t i = 0; i < f.ToolCapL.size() && i < f.ToolCapW.size(); ++i)
-    DrawCapsule(g, false, f.ToolCapL[i], top, f.ToolCapW[i], height);
+  for (std::size_t i = 0; i < row_.cap_l.size() && i < row_.cap_w.size(); ++i)
+    DrawCapsule(g, false, row_.cap_l[i], top, row_.cap_w[i], height);
   g.SetColor(Theme::P(Color::Hex(0xEAEAED), Color::Hex(0x4C4D55)));
-  for (int x : f.ToolDivX) g.DrawLine(x, 52, x, 68);
-  DrawCapsule(g, f.AddressFocused, f.ToolAddrL, top, f.ToolAddrW, height);
+  for (int x : row_.div_x) g.DrawLine(x, 52, x, 68);
+  DrawCapsule(g, host_.AddressFocused(), row_.addr_l, top, row_.addr_w, height);
 }

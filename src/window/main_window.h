@@ -127,6 +127,8 @@ class MainWindow : public platform::Window,
     TabBar.Invalidate();
     SplitRepaint();
   }
+  bool AddressEditing() override;
+  void EndAddressEditing() override;
   void BringForward() override { Present(); }
   void HideTabOverview() override;
   void WakeTab(TabState& tab) override;

@@ -8,3 +8,7 @@ void MainWindow::HideSuggest() { parts_->Address().HideSuggest(); }
 void MainWindow::UpdateAddressDisplay() { parts_->Address().UpdateAddressDisplay(); }
 
 int MainWindow::SecurityState() { return parts_->Address().SecurityState(); }
+
+bool MainWindow::AddressEditing() { return parts_->Address().Editing(); }
+
+void MainWindow::EndAddressEditing() { parts_->Address().EndEditing(); }

@@ -1,5 +1,7 @@
 // The main window's chrome: its layout, the refresh from the current tab, the
 // theme's colours on its controls and its reactions to resizing and moving.
+#include "addressbar/address_bar.h"
+#include "commands/page_bars.h"
 #include "core/loc.h"
 #include "core/settings.h"
 #include "core/text.h"
@@ -12,6 +14,8 @@
 #include "window/main_window.h"
 #include "theme/theme.h"
 #include "theme/theme_palette.h"
+#include "toolbar/toolbar.h"
+#include "window/window_parts.h"
 
 namespace {
 
@@ -30,7 +34,8 @@ bool TakesObscuredTop(BrowserTab&, int) { return false; }
 // ---- layout ----
 
 int MainWindow::ContentTop() const {
-  return ChromeRules::ContentTop(!AppModeID.empty(), Settings::ShowFavBar, ZeltoVis, FindVisible);
+  const PageBars& bars = parts_->Bars();
+  return ChromeRules::ContentTop(!AppModeID.empty(), Settings::ShowFavBar, bars.PdfShown(), bars.FindShown());
 }
 
 void MainWindow::LayoutTabs() {
@@ -38,19 +43,11 @@ void MainWindow::LayoutTabs() {
   const platform::Size size = ContentSize();
   const int top = ContentTop();
   const TabLayout::WindowState state{size.width, size.height, !AppModeID.empty(), Settings::ShowFavBar,
-                                     ZeltoVis, GlassOn, ResponsiveW, ResponsiveH, top};
+                                     parts_->Bars().PdfShown(), GlassOn, ResponsiveW, ResponsiveH, top};
   const TabLayout::Bars bars = TabLayout::PlaceBars(state);
   FavBar.SetFrame({0, bars.fav_bar_top, size.width, FavBar.Frame().height});
   FavBar.SetVisible(bars.fav_bar_visible);
-  PdfBar.SetFrame({0, bars.pdf_bar_top, size.width, PdfBar.Frame().height});
-  PdfBar.SetVisible(bars.pdf_bar_visible);
-  for (platform::View* view : {static_cast<platform::View*>(&FindField), static_cast<platform::View*>(&FindPrevButton),
-                               static_cast<platform::View*>(&FindNextButton),
-                               static_cast<platform::View*>(&FindCloseButton)}) {
-    platform::Rect frame = view->Frame();
-    frame.y = view == &FindField ? bars.find_field_top : bars.find_button_top;
-    view->SetFrame(frame);
-  }
+  parts_->Bars().Place(bars, size.width);
   GlassHost.SetFrame({0, 0, size.width, bars.layer_height});
   GlassHost.SetVisible(true);
   if (!AppModeID.empty()) HideAppChrome();
@@ -123,21 +120,15 @@ bool MainWindow::IsFavorite(const std::string& url) {
 }
 
 void MainWindow::SetKeyOn(bool on) {
-  if (KeyOn == on) return;
-  KeyOn = on;
-  LayoutToolbar();
+  if (parts_->Tools().SetKeyOn(on)) LayoutToolbar();
 }
 
 void MainWindow::SetReaderVis(bool shown) {
-  if (ReaderVis == shown) return;
-  ReaderVis = shown;
-  LayoutToolbar();
+  if (parts_->Tools().SetReaderVis(shown)) LayoutToolbar();
 }
 
 void MainWindow::SetZeltoVis(bool shown) {
-  if (ZeltoVis == shown) return;
-  ZeltoVis = shown;
-  LayoutTabs();
+  if (parts_->Bars().SetPdfShown(shown)) LayoutTabs();
 }
 
 void MainWindow::ToolbarChanged() {
@@ -168,7 +159,7 @@ void MainWindow::RefreshUI() {
   SetReaderVis(on_page && Text::StartsWithNoCase(tab->PageURL, "http") && !tab->IsPDF);
   SetZeltoVis(on_page && tab->IsPDF);
   ReaderButton.Invalidate();
-  if (ZeltoVis) PdfBar.Invalidate();
+  if (parts_->Bars().PdfShown()) PdfBar.Invalidate();
   BackButton.SetEnabled(tab->Web().CanGoBack());
   ForwardButton.SetEnabled(tab->Web().CanGoForward());
   BackButton.Invalidate();
@@ -177,7 +168,7 @@ void MainWindow::RefreshUI() {
   ReloadButton.Invalidate();
   FavStar.Invalidate();
   RefreshExtraTools();
-  if (!AddressEditing) {
+  if (!parts_->Address().Editing()) {
     ChromeRules::TabView view{tab->PageURL, tab->PageTitle, tab->ErrorForURL, tab->TargetURL, tab->IsLoading};
     if (std::optional<std::string> text = ChromeRules::AddressText(view, AddressField.Text()))
       AddressField.SetText(*text);

@@ -8,6 +8,7 @@
 #include "cards/text_prompt_window.h"
 #include "commands/app_commands.h"
 #include "commands/dev_commands.h"
+#include "commands/page_bars.h"
 #include "commands/page_tools.h"
 #include "app/app.h"
 #include "core/history_store.h"
@@ -34,6 +35,7 @@
 #include "webapps/webapps.h"
 #include "webapps_ui/webapps_window.h"
 #include "window/main_window.h"
+#include "window/window_parts.h"
 
 class WindowCommandHost : public AppCommands::Host, public DevCommands::Host, public PageTools::Host {
  public:
@@ -171,27 +173,21 @@ class WindowCommandHost : public AppCommands::Host, public DevCommands::Host, pu
 
   // ---- page tools ----
   double TabZoom() override { return Tab() ? Tab()->ZoomLevel : 1.0; }
-  bool FindVisible() override { return w_.FindVisible; }
-  std::string FindText() override { return w_.FindField.Text(); }
+  bool FindVisible() override { return w_.parts_->Bars().FindShown(); }
+  std::string FindText() override { return w_.parts_->Bars().FindText(); }
   void ShowFind(bool show) override {
-    w_.FindVisible = show;
-    for (platform::View* view : {static_cast<platform::View*>(&w_.FindField),
-                                 static_cast<platform::View*>(&w_.FindPrevButton),
-                                 static_cast<platform::View*>(&w_.FindNextButton),
-                                 static_cast<platform::View*>(&w_.FindCloseButton)})
-      view->SetVisible(show);
+    w_.parts_->Bars().SetFindShown(show);
     w_.LayoutTabs();
     if (!show) {
       if (BrowserTab* tab = Tab()) tab->Web().FindFinish();
       return;
     }
-    w_.FindField.GrabFocus();
-    w_.FindField.SelectAll();
+    w_.parts_->Bars().FocusFind();
     FindInPage(false);
   }
   void FindInPage(bool backwards) override {
     BrowserTab* tab = Tab();
-    const std::string text = w_.FindField.Text();
+    const std::string text = FindText();
     if (tab && !text.empty()) tab->Web().Find(text, backwards);
   }
   void SetZoom(double factor) override { w_.SetZoom(factor); }

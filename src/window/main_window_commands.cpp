@@ -1,6 +1,7 @@
 // The window's one dispatcher of command tags (menus, keys, popups, tools,
 // the PDF bar, two page commands) and the commands on its tabs, windows and
 // navigation. The other groups of commands go on to their own place.
+#include "addressbar/address_bar.h"
 #include "commands/tab_commands.h"
 #include "core/loc.h"
 #include "core/settings.h"
@@ -9,6 +10,7 @@
 #include "tab/web_inspector.h"
 #include "webapps/webapps.h"
 #include "window/main_window.h"
+#include "window/window_parts.h"
 
 void MainWindow::HandleMenu(const std::string& tag) {
   if (tag.empty()) return;
@@ -95,10 +97,7 @@ void MainWindow::RunTabWindowCommand(const std::string& name, BrowserTab* tab) {
     const int app = AppModeID.empty() ? -1 : WebApps::IndexOfId(AppModeID);
     if (app >= 0 && tab) tab->LoadURL(WebApps::URLAt(app));
   } else if (name == "focusaddress") {
-    AddressTypedBefore.clear();
-    AddressLastSuggestion.clear();
-    AddressField.GrabFocus();
-    AddressField.SelectAll();
+    parts_->Address().FocusField();
   }
   // "none", the placeholders' tag, does nothing.
 }

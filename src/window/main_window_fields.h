@@ -59,38 +59,6 @@ struct MainWindowFields {
   bool OverviewKeep = false;
   TabOverviewView* OverviewFading = nullptr;
 
-  // ---- toolbar ----
-  std::string ToolHover;
-  double ToolLevel = 1.0;
-  std::string ToolPressed;
-  bool HoverTicking = false;
-  bool KeyOn = false;
-  bool ReaderVis = false;
-  std::vector<int> ToolCapL;
-  std::vector<int> ToolCapW;
-  std::vector<int> ToolDivX;
-  std::vector<std::string> ToolHidden;
-  int ToolAddrL = 136;
-  int ToolAddrW = 700;
-
-  // ---- PDF bar and find bar ----
-  bool ZeltoVis = false;
-  int PdfHover = -1;
-  int PdfDown = -1;
-  std::vector<std::string> PdfTags;
-  std::vector<double> PdfX;
-  std::vector<double> PdfW;
-  std::vector<bool> PdfOn;
-  bool FindVisible = false;
-
-  // ---- address field and suggestions ----
-  bool AddressEditing = false;
-  bool AddressFocused = false;
-  bool AddressCompleting = false;
-  std::string AddressLastSuggestion;
-  std::string AddressTypedBefore;
-  void* SuggestGlassPtr = nullptr;
-
   // ---- navigation watch ----
   std::string PendingURL;
   BrowserTab* WatchTab = nullptr;

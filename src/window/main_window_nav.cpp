@@ -3,6 +3,7 @@
 // bare-domain check and race, and the error page with its www. retry.
 #include <vector>
 
+#include "addressbar/address_bar.h"
 #include "core/history_store.h"
 #include "core/loc.h"
 #include "core/numbers.h"
@@ -16,6 +17,7 @@
 #include "core/host_key.h"
 #include "window/error_page.h"
 #include "window/main_window.h"
+#include "window/window_parts.h"
 
 namespace {
 
@@ -54,7 +56,7 @@ void MainWindow::NavigateTo(const std::string& input) {
   if (ExternalLink::LooksLikeEmail(text)) text = "mailto:" + text;
   if (ExternalLink::IsExternal(text)) {
     if (ExternalLink::OpenLink(text)) {
-      AddressEditing = false;
+      parts_->Address().EndEditing();
       RefreshUI();
     }
     return;
@@ -79,7 +81,7 @@ void MainWindow::DoPendingNavigation() {
     return;
   }
   tab->Web().GrabFocus();
-  AddressEditing = false;
+  parts_->Address().EndEditing();
   tab->ErrorForURL.clear();
   tab->WwwTried.clear();
   url = PreferredURL(url);

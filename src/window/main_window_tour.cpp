@@ -3,11 +3,13 @@
 #include <utility>
 
 #include "cards/tour_guide.h"
+#include "commands/page_bars.h"
 #include "core/loc.h"
 #include "core/settings.h"
 #include "core/text.h"
 #include "platform/window_style.h"
 #include "window/main_window.h"
+#include "window/window_parts.h"
 
 void MainWindow::StartTour() { tour_.Start(); }
 
@@ -36,7 +38,7 @@ std::optional<platform::Rect> MainWindow::TourTarget(const std::string& key, std
     if (Settings::ShowFavBar) return around(FavBar, 2, 1, -14, -3);
     text += " La barre est actuellement masquée : affichez-la depuis le menu Présentation.";
   } else if (Text::EqualsNoCase(key, "pdf")) {
-    if (ZeltoVis) return around(PdfBar, 4, 2, -8, -4);
+    if (parts_->Bars().PdfShown()) return around(PdfBar, 4, 2, -8, -4);
     text += Loc::T(" Ouvrez un PDF pour voir cette barre d'outils.");
   } else if (Text::EqualsNoCase(key, "devmenu")) {
     if (!Settings::ShowDevMenu) text += Loc::T(" Il est actuellement masqué : activez-le dans les Préférences.");

@@ -10,6 +10,7 @@
 #include "autofill/login_host.h"
 #include "autofill/login_watch.h"
 #include "autofill/save_card.h"
+#include "commands/page_bars.h"
 #include "favorites_ui/favorite_commands.h"
 #include "favorites_ui/favorites_bar.h"
 #include "platform/certificate.h"
@@ -20,13 +21,18 @@
 
 class WindowToolbarHost : public ToolbarHost {
  public:
-  explicit WindowToolbarHost(MainWindow& w) : w_(w) {}
+  WindowToolbarHost(MainWindow& w, WindowParts& parts) : w_(w), parts_(parts) {}
 
-  MainWindowFields& Fields() override { return w_; }
+  bool IsClosing() override { return w_.WindowClosed; }
+  bool IsPrivate() override { return w_.IsPrivate; }
+  bool GlassOn() override { return w_.GlassOn; }
+  bool AddressFocused() override { return parts_.Address().Focused(); }
   int ToolbarWidth() override { return w_.ContentSize().width; }
   platform::Canvas* ToolCanvas(const std::string& id) override { return w_.ToolCanvas(id); }
   platform::Canvas* LayerCanvas() override { return &w_.ToolbarLayer; }
   void RepaintStrip() override { w_.RepaintStrip(); }
+  double StripHoverLevel() override { return w_.TabHoverPart.empty() ? 1.0 : w_.TabLevel; }
+  void SetStripHoverLevel(double level) override { w_.TabLevel = level; }
 
   void PlaceAddress(int left, int width) override {
     for (platform::View* view : {static_cast<platform::View*>(&w_.AddressField),
@@ -66,13 +72,15 @@ class WindowToolbarHost : public ToolbarHost {
 
  private:
   MainWindow& w_;
+  WindowParts& parts_;
 };
 
 class WindowAddressHost : public AddressBarHost {
  public:
-  explicit WindowAddressHost(MainWindow& w) : w_(w) {}
+  WindowAddressHost(MainWindow& w, Toolbar& tools) : w_(w), tools_(tools) {}
 
-  MainWindowFields& Fields() override { return w_; }
+  bool IsClosing() override { return w_.WindowClosed; }
+  bool IsPrivate() override { return w_.IsPrivate; }
   AddressView::PageFacts CurrentPage() override {
     AddressView::PageFacts page;
     BrowserTab* tab = w_.CurrentTab();
@@ -89,10 +97,17 @@ class WindowAddressHost : public AddressBarHost {
   void RepaintCapsule() override { w_.ToolbarLayer.Invalidate(); }
   int WindowHeight() override { return w_.ContentSize().height; }
   void ShowSiteInfo() override { w_.ShowSiteInfo(); }
-  void StartHoverAnim() override { w_.StartHoverAnim(); }
+  void SecurityHover(bool entered) override {
+    entered ? tools_.MouseEnter("security") : tools_.MouseExit("security");
+  }
+  std::optional<double> SecurityHoverLevel() override {
+    if (tools_.Hover() != "security") return std::nullopt;
+    return tools_.HoverLevel();
+  }
 
  private:
   MainWindow& w_;
+  Toolbar& tools_;
 };
 
 class WindowFavoritesHost : public FavoritesHost {
@@ -145,7 +160,7 @@ class WindowFavBarHost : public FavoritesBarHost {
 
 class WindowLoginHost : public LoginHost {
  public:
-  explicit WindowLoginHost(MainWindow& w) : w_(w) {}
+  WindowLoginHost(MainWindow& w, WindowParts& parts) : w_(w), parts_(parts) {}
 
   MainWindowFields& Fields() override { return w_; }
   BrowserTab* CurrentTab() override { return w_.CurrentTab(); }
@@ -153,6 +168,7 @@ class WindowLoginHost : public LoginHost {
   bool WindowIsKey() override { return w_.WindowIsKey(); }
   platform::Size WindowSize() override { return w_.ContentSize(); }
   int ContentTop() override { return w_.ContentTop(); }
+  bool AddressFocused() override { return parts_.Address().Focused(); }
   bool SuggestShown() override { return w_.SuggestPanel.IsVisible(); }
   int AddressBottom() override {
     const platform::Rect display = w_.AddressDisplay.Frame();
@@ -173,6 +189,7 @@ class WindowLoginHost : public LoginHost {
 
  private:
   MainWindow& w_;
+  WindowParts& parts_;
 };
 
 namespace {
@@ -183,19 +200,21 @@ LoginControls LoginCanvases(MainWindow& w) { return {w.FillBack, w.FillPanel, w.
 
 WindowParts::WindowParts(MainWindow& window)
     : window_(window),
-      toolbar_host_(std::make_unique<WindowToolbarHost>(window)),
+      toolbar_host_(std::make_unique<WindowToolbarHost>(window, *this)),
       toolbar_(std::make_unique<Toolbar>(*toolbar_host_)),
-      address_host_(std::make_unique<WindowAddressHost>(window)),
+      address_host_(std::make_unique<WindowAddressHost>(window, *toolbar_)),
       address_(std::make_unique<AddressBar>(
           *address_host_, AddressBarControls{window.AddressField, window.AddressDisplay, window.SecurityIcon,
                                              window.SuggestBack, window.SuggestPanel})),
+      bars_(std::make_unique<PageBars>(PageBarControls{window.PdfBar, window.FindField, window.FindPrevButton,
+                                                       window.FindNextButton, window.FindCloseButton})),
       favorites_host_(std::make_unique<WindowFavoritesHost>(window)),
       favorites_(std::make_unique<FavoriteCommands>(*favorites_host_)),
       fav_bar_host_(std::make_unique<WindowFavBarHost>(window, *this)),
       fav_bar_(std::make_unique<FavoritesBar>(*fav_bar_host_, [](const std::string& text) {
         return platform::MeasureText(text, platform::Font{"", 12, false, false}).width;
       })),
-      login_host_(std::make_unique<WindowLoginHost>(window)),
+      login_host_(std::make_unique<WindowLoginHost>(window, *this)),
       save_(std::make_unique<SaveCard>(*login_host_, LoginCanvases(window))),
       login_(std::make_unique<LoginWatch>(*login_host_, LoginCanvases(window), *save_)) {}
 

@@ -1,6 +1,7 @@
 #pragma once
-// The window's chrome components (toolbar, address capsule, favorites
-// commands and bar, login watch and cards), each reaching the window through a host of its own.
+// The window's chrome components (toolbar, address capsule, PDF and find
+// bars, favorites commands and bar, login watch and cards), each reaching the
+// window through a host of its own.
 // The window holds one of these and forwards to it.
 
 #include <memory>
@@ -12,6 +13,7 @@ class LoginWatch;
 class SaveCard;
 class WindowLoginHost;
 class MainWindow;
+class PageBars;
 class Toolbar;
 class WindowAddressHost;
 class WindowFavBarHost;
@@ -30,6 +32,7 @@ class WindowParts {
 
   Toolbar& Tools() { return *toolbar_; }
   AddressBar& Address() { return *address_; }
+  PageBars& Bars() { return *bars_; }
   FavoriteCommands& Favorites() { return *favorites_; }
   FavoritesBar& FavBar() { return *fav_bar_; }
   LoginWatch& Login() { return *login_; }
@@ -42,6 +45,7 @@ class WindowParts {
   std::unique_ptr<Toolbar> toolbar_;
   std::unique_ptr<WindowAddressHost> address_host_;
   std::unique_ptr<AddressBar> address_;
+  std::unique_ptr<PageBars> bars_;
   std::unique_ptr<WindowFavoritesHost> favorites_host_;
   std::unique_ptr<FavoriteCommands> favorites_;
   std::unique_ptr<WindowFavBarHost> fav_bar_host_;

@@ -11,6 +11,7 @@
 #include "favorites/favorites_store.h"
 #include "platform/pointer_input.h"
 #include "platform/snapshot.h"
+#include "support/main_window_probe.h"
 #include "platform/webview.h"
 #include "window/input_window_fixture.h"
 #include "theme/theme.h"
@@ -50,7 +51,7 @@ class AddressBarInputTest : public testsupport::InputWindowFixture {
       return window_->IsActive();
     }));
     ASSERT_TRUE(Xdo({"key", "ctrl+l"}));
-    ASSERT_TRUE(WaitUntil([&] { return window_->AddressField.HasFocus() && window_->AddressFocused; }));
+    ASSERT_TRUE(WaitUntil([&] { return window_->AddressField.HasFocus() && Address().Focused(); }));
   }
   static bool Type(const std::string& text) { return Xdo({"type", "--delay", "40", text}); }
   static bool Key(const std::string& key) { return Xdo({"key", key}); }
@@ -62,6 +63,7 @@ class AddressBarInputTest : public testsupport::InputWindowFixture {
     return WaitUntil([&] { return window_->AddressField.Text() == text; });
   }
   bool CardShown() { return window_->SuggestPanel.IsVisible(); }
+  AddressBar& Address() { return MainWindowProbe::Address(*window_); }
   // Turns the loop a moment: only for checks that something does NOT happen.
   static void Settle(int ms) {
     WaitUntil([] { return false; }, ms);
@@ -83,12 +85,12 @@ TEST_F(AddressBarInputTest, TypedAddressLoadsOnReturnAndTheIdleFieldShowsItPaint
   FocusField();
   ASSERT_TRUE(Type(Local("/b")));
   ASSERT_TRUE(FieldIs(Local("/b")));
-  EXPECT_TRUE(window_->AddressEditing);
+  EXPECT_TRUE(Address().Editing());
   ASSERT_TRUE(Key("Return"));
   const std::string b = "http://" + Local("/b");
   ASSERT_TRUE(WaitUntil([&] { return Shows(b); }));
   // The page took the focus: the painted address covers the field, with the plain-http lock.
-  EXPECT_TRUE(WaitUntil([&] { return !window_->AddressFocused && window_->AddressDisplay.IsVisible(); }));
+  EXPECT_TRUE(WaitUntil([&] { return !Address().Focused() && window_->AddressDisplay.IsVisible(); }));
   EXPECT_EQ(window_->AddressField.Text(), b);
   EXPECT_EQ(window_->SecurityState(), 2);
   EXPECT_FALSE(CardShown());
@@ -161,7 +163,7 @@ TEST_F(AddressBarInputTest, EscapeRestoresTheAddressAndKeepsTheFocus) {
   ASSERT_TRUE(Key("Escape"));
   EXPECT_TRUE(FieldIs(server_.URL("/a")));
   EXPECT_FALSE(CardShown());
-  EXPECT_FALSE(window_->AddressEditing);
+  EXPECT_FALSE(Address().Editing());
   EXPECT_TRUE(window_->AddressField.HasFocus());
 }
 

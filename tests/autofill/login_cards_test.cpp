@@ -10,6 +10,7 @@
 #include "platform/clipboard.h"
 #include "platform/dialogs.h"
 #include "platform/webview.h"
+#include "support/main_window_probe.h"
 #include "core/host_key.h"
 #include "vault/vault.h"
 #include "vault/vault_fixture.h"
@@ -112,7 +113,7 @@ TEST_F(LoginCardsTest, SignInOffersToSaveAndTheNextVisitFillsFromTheCard) {
   MainWindow* window = Open(Https("/login"));
   ASSERT_TRUE(WaitUntil([&] { return window->CurrentTab() && window->CurrentTab()->HasLoginForm; }));
   // The key tool shows for the login page.
-  EXPECT_TRUE(window->KeyOn);
+  EXPECT_TRUE(MainWindowProbe::Tools(*window).KeyOn());
   EXPECT_TRUE(window->KeyButton.IsVisible());
   BrowserTab* tab = window->CurrentTab();
   const std::string host = Vault::HostOfURL(tab->PageURL);

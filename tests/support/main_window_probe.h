@@ -1,10 +1,13 @@
 #pragma once
 // What tests read of a window that its callers never need: the queues of
-// page commands and the favorites bar's state.
+// page commands and the state of its chrome components.
 
 #include <cstddef>
 
+#include "addressbar/address_bar.h"
+#include "commands/page_bars.h"
 #include "favorites_ui/favorites_bar.h"
+#include "toolbar/toolbar.h"
 #include "window/main_window.h"
 #include "window/window_parts.h"
 
@@ -12,4 +15,7 @@ struct MainWindowProbe {
   static std::size_t PageCommandsWaiting(const MainWindow& w) { return w.fav_queue_.Size(); }
   static std::size_t OverviewWaiting(const MainWindow& w) { return w.overview_queue_.Size(); }
   static FavoritesBar& FavBar(MainWindow& w) { return w.parts_->FavBar(); }
+  static Toolbar& Tools(MainWindow& w) { return w.parts_->Tools(); }
+  static AddressBar& Address(MainWindow& w) { return w.parts_->Address(); }
+  static PageBars& Bars(MainWindow& w) { return w.parts_->Bars(); }
 };

@@ -25,6 +25,7 @@ class StandInTabWindow : public StandInWindow, public TabHost {
   TabState* split_a = nullptr;
   TabState* split_b = nullptr;
   TabState* login_check = nullptr;
+  bool address_editing = false;  // the user is typing in the address field
   std::vector<std::string> effects;  // what the rules asked, in order
 
   // A tab put straight into the list.
@@ -99,6 +100,8 @@ class StandInTabWindow : public StandInWindow, public TabHost {
   void LayoutTabs() override { effects.push_back("layout"); }
   void RefreshUI() override { effects.push_back("refresh"); }
   void RepaintStrip() override { effects.push_back("strip"); }
+  bool AddressEditing() override { return address_editing; }
+  void EndAddressEditing() override { address_editing = false; }
   void NotifyPageActive(bool active) override { effects.push_back(active ? "active" : "inactive"); }
   void CloseSelfWindow() override { effects.push_back("close window"); }
   void BringForward() override { effects.push_back("forward"); }

@@ -70,7 +70,7 @@ TEST_F(TabListTest, SelectingStampsBothTabsThumbnailsTheOneLeftAndRefreshesTheCh
   window_.Add("https://a.test/");
   window_.Add("https://b.test/");
   TabList::SelectTab(window_, 0);
-  window_.state.AddressEditing = true;
+  window_.address_editing = true;
   window_.effects.clear();
   clock_.Advance(5000);
 
@@ -78,7 +78,7 @@ TEST_F(TabListTest, SelectingStampsBothTabsThumbnailsTheOneLeftAndRefreshesTheCh
   EXPECT_EQ(window_.Tab(0).LastActive, 5.0);
   EXPECT_EQ(window_.Tab(1).LastActive, 5.0);
   EXPECT_EQ(window_.shown, (std::vector<bool>{false, true}));
-  EXPECT_FALSE(window_.state.AddressEditing);
+  EXPECT_FALSE(window_.address_editing);
   EXPECT_EQ(window_.Effects(), "thumb https://a.test/, reveal 1, layout, active, refresh");
 
   // Selecting the current tab again: stamped, no thumbnail, still laid out and refreshed.

@@ -37,7 +37,7 @@ TEST_F(TabReportsTest, ALoadOfTheCurrentTabLearnsRecordsSavesAndArmsItsTimers) {
   TabState& tab = window_.Add("https://www.shop.test/", "Boutique");
   window_.state.CurrentIndex = 0;
   tab.WwwTried = "https://shop.test/";
-  window_.state.AddressEditing = true;
+  window_.address_editing = true;
   clock_.Advance(20000);  // the machine has run for 20 s: the first load may save the session
 
   TabReports::TabLoaded(window_, tab);
@@ -46,7 +46,7 @@ TEST_F(TabReportsTest, ALoadOfTheCurrentTabLearnsRecordsSavesAndArmsItsTimers) {
   ASSERT_FALSE(Settings::HistURLs.empty());
   EXPECT_EQ(Settings::HistURLs.front(), "https://www.shop.test/");
   EXPECT_EQ(Settings::SessionURLs(), std::vector<std::string>{"https://www.shop.test/"});
-  EXPECT_FALSE(window_.state.AddressEditing);
+  EXPECT_FALSE(window_.address_editing);
   EXPECT_EQ(window_.Effects(),
             "spinner, history, login form https://www.shop.test/, capture https://www.shop.test/, refresh");
   EXPECT_TRUE(window_.state.FillPollOn);
@@ -69,12 +69,12 @@ TEST_F(TabReportsTest, OnlyTheFirstLoadOfAWindowStartsTheLoginPollAndTheRecheckF
   TabState& second = window_.Add("https://b.test/");
   window_.state.CurrentIndex = 0;
   TabReports::TabLoaded(window_, first);
-  window_.state.AddressEditing = true;
+  window_.address_editing = true;
   clock_.Advance(1000);
   TabReports::TabLoaded(window_, second);
   // A background tab: only the strip is repainted and the user's typing stays.
   EXPECT_EQ(window_.effects.back(), "strip");
-  EXPECT_TRUE(window_.state.AddressEditing);
+  EXPECT_TRUE(window_.address_editing);
   window_.effects.clear();
   clock_.Advance(5000);
   int polls = 0, rechecks = 0;
@@ -194,11 +194,11 @@ TEST_F(TabReportsTest, AnAddressChangeInThePageNeverOverwritesTheUsersTyping) {
   TabState& current = window_.Add("https://a.test/#un");
   TabState& other = window_.Add("https://b.test/#deux");
   window_.state.CurrentIndex = 0;
-  window_.state.AddressEditing = true;
+  window_.address_editing = true;
   TabReports::TabURLChanged(window_, current);
   TabReports::TabURLChanged(window_, other);
   EXPECT_EQ(window_.Effects(), "history, history, strip");
-  window_.state.AddressEditing = false;
+  window_.address_editing = false;
   window_.effects.clear();
   TabReports::TabURLChanged(window_, current);
   TabReports::TabStateChanged(window_, other);

@@ -9,6 +9,7 @@
 #include "platform/popup_menu.h"
 #include "platform/pointer_input.h"
 #include "platform/snapshot.h"
+#include "support/main_window_probe.h"
 #include "toolbar/toolbar.h"
 #include "toolbar/toolbar_config.h"
 #include "toolbar/toolbar_edit_window.h"
@@ -111,11 +112,11 @@ TEST_F(ToolbarInputTest, TheDarkToolSwitchesTheLookAndTheOverflowButtonRunsAHidd
   ASSERT_TRUE(WaitUntil([&] {
     return window->ToolOverflow.IsVisible() && !window->DarkButton.IsVisible() && OnScreen(window->ToolOverflow);
   }))
-      << window->ContentSize().width << " " << window->ToolHidden.size();
+      << window->ContentSize().width << " " << MainWindowProbe::Tools(*window).LastRow().hidden.size();
   ASSERT_TRUE(ClickAt(window->ToolOverflow, 10, 15));
   ASSERT_TRUE(MenuShown());
   const std::vector<platform::popup::testing::ShownItem> shown = platform::popup::testing::ShownItems();
-  ASSERT_EQ(shown.size(), Toolbar::OverflowItems(window->ToolHidden).size());
+  ASSERT_EQ(shown.size(), Toolbar::OverflowItems(MainWindowProbe::Tools(*window).LastRow().hidden).size());
   EXPECT_EQ(shown.back().caption, "Activer/désactiver le mode sombre");  // the last item taken out
   ASSERT_TRUE(platform::popup::testing::PickShown(static_cast<int>(shown.size()) - 1));
   ASSERT_TRUE(WaitUntil([&] { return !Theme::DarkInForce() && Gap(window).Red() > 200; }));

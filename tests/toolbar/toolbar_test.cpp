@@ -1,5 +1,5 @@
 // The toolbar on a stand-in window: its commands, overflow entries, hover
-// clock and the fields its layout writes.
+// clock, its presses and the row its layout keeps.
 #include "toolbar/toolbar.h"
 
 #include <gtest/gtest.h>
@@ -8,24 +8,29 @@
 #include "core/settings.h"
 #include "support/virtual_clock.h"
 #include "theme/hover_fill.h"
-#include "window/main_window_fields.h"
 
 namespace {
 
 class StandInToolbarWindow : public ToolbarHost {
  public:
-  MainWindowFields fields;
+  bool closing = false;
+  double strip_level = 1.0;  // nothing hovered on the strip
   std::string calls;
   int width = 1100;
   int strip_repaints = 0;
   int address_left = -1;
 
-  MainWindowFields& Fields() override { return fields; }
+  bool IsClosing() override { return closing; }
+  bool IsPrivate() override { return false; }
+  bool GlassOn() override { return false; }
+  bool AddressFocused() override { return false; }
   int ToolbarWidth() override { return width; }
   platform::Canvas* ToolCanvas(const std::string&) override { return nullptr; }
   platform::Canvas* LayerCanvas() override { return nullptr; }
   void PlaceAddress(int left, int) override { address_left = left; }
   void RepaintStrip() override { ++strip_repaints; }
+  double StripHoverLevel() override { return strip_level; }
+  void SetStripHoverLevel(double level) override { strip_level = level; }
   ToolPageState PageNow() override { return {}; }
   void ToolAction(const std::string& id) override { Call("action:" + id); }
   void ToggleFavorite() override { Call("favorite"); }
@@ -99,9 +104,7 @@ TEST_F(ToolbarTest, OverflowEntriesFollowTheHiddenKinds) {
 }
 
 TEST_F(ToolbarTest, HoverRisesInFourTicksForToolAndStripAlikeThenStops) {
-  MainWindowFields& f = window_.fields;
-  f.TabHoverPart = "plus";
-  f.TabLevel = 0;
+  window_.strip_level = 0;
   toolbar_.MouseEnter("home");
   toolbar_.MouseEnter("home");  // a second enter sets no second timer
   const int light[] = {4, 8, 12, 17};
@@ -109,10 +112,10 @@ TEST_F(ToolbarTest, HoverRisesInFourTicksForToolAndStripAlikeThenStops) {
   for (int tick = 0; tick < 4; ++tick) {
     EXPECT_TRUE(toolbar_.HoverPending());
     clock_.Advance(16);
-    EXPECT_DOUBLE_EQ(f.ToolLevel, 0.25 * (tick + 1));
-    EXPECT_DOUBLE_EQ(f.TabLevel, 0.25 * (tick + 1));
-    EXPECT_EQ(HoverFill::Opacity(f.ToolLevel, false, false), light[tick]);
-    EXPECT_EQ(HoverFill::Opacity(f.ToolLevel, false, true), dark[tick]);
+    EXPECT_DOUBLE_EQ(toolbar_.HoverLevel(), 0.25 * (tick + 1));
+    EXPECT_DOUBLE_EQ(window_.strip_level, 0.25 * (tick + 1));
+    EXPECT_EQ(HoverFill::Opacity(toolbar_.HoverLevel(), false, false), light[tick]);
+    EXPECT_EQ(HoverFill::Opacity(toolbar_.HoverLevel(), false, true), dark[tick]);
   }
   EXPECT_FALSE(toolbar_.HoverPending());
   EXPECT_EQ(window_.strip_repaints, 4);
@@ -122,25 +125,24 @@ TEST_F(ToolbarTest, HoverRisesInFourTicksForToolAndStripAlikeThenStops) {
   // Straight to the neighbour: its enter comes before the first tool's exit.
   toolbar_.MouseEnter("forward");
   toolbar_.MouseExit("home");
-  EXPECT_EQ(f.ToolHover, "forward");
-  EXPECT_DOUBLE_EQ(f.ToolLevel, 0);
+  EXPECT_EQ(toolbar_.Hover(), "forward");
+  EXPECT_DOUBLE_EQ(toolbar_.HoverLevel(), 0);
   toolbar_.MouseExit("forward");
-  EXPECT_EQ(f.ToolHover, "");
-  f.WindowClosed = true;
+  EXPECT_EQ(toolbar_.Hover(), "");
+  window_.closing = true;
   clock_.Advance(16);  // the pending tick ends without effect
-  EXPECT_DOUBLE_EQ(f.ToolLevel, 0);
+  EXPECT_DOUBLE_EQ(toolbar_.HoverLevel(), 0);
   toolbar_.MouseEnter("home");
   EXPECT_FALSE(toolbar_.HoverPending());
 }
 
 TEST_F(ToolbarTest, PressesActOnReleaseInsideOnPressForStarDownloadsAndMenus) {
-  MainWindowFields& f = window_.fields;
-  f.ToolHover = "back";
+  toolbar_.MouseEnter("back");
   EXPECT_TRUE(toolbar_.MouseDown("back"));
-  EXPECT_EQ(f.ToolPressed, "back");
+  EXPECT_EQ(toolbar_.Pressed(), "back");
   toolbar_.MouseUp("back", 40, 10, 34, 30);  // released outside
-  EXPECT_EQ(f.ToolPressed, "");
-  EXPECT_EQ(f.ToolHover, "back");
+  EXPECT_EQ(toolbar_.Pressed(), "");
+  EXPECT_EQ(toolbar_.Hover(), "back");
   EXPECT_EQ(window_.calls, "");
   toolbar_.MouseDown("back");
   toolbar_.MouseUp("back", 33, 29, 34, 30);
@@ -151,36 +153,53 @@ TEST_F(ToolbarTest, PressesActOnReleaseInsideOnPressForStarDownloadsAndMenus) {
   EXPECT_EQ(window_.calls, "action:back reader menu:passwords");
 
   window_.calls.clear();
-  f.ToolHover = "star";
+  toolbar_.MouseEnter("star");
   toolbar_.MouseDown("star");
-  EXPECT_EQ(f.ToolPressed, "");
-  EXPECT_EQ(f.ToolHover, "star");  // the hover stays
-  f.ToolHover = "more";
+  EXPECT_EQ(toolbar_.Pressed(), "");
+  EXPECT_EQ(toolbar_.Hover(), "star");  // the hover stays
+  toolbar_.MouseEnter("more");
   toolbar_.MouseDown("more");
-  EXPECT_EQ(f.ToolHover, "");  // no highlight after the menu until the mouse comes again
+  EXPECT_EQ(toolbar_.Hover(), "");  // no highlight after the menu until the mouse comes again
   toolbar_.MouseDown("download");
   toolbar_.MouseDown("favhub");
   EXPECT_EQ(window_.calls, "favorite more downloads favmenu");
 }
 
-TEST_F(ToolbarTest, LayoutWritesTheRowIntoTheWindowFields) {
-  MainWindowFields& f = window_.fields;
+TEST_F(ToolbarTest, LayoutKeepsTheRowItPlaced) {
+  const Toolbar::Row& row = toolbar_.LastRow();
+  // Before any layout the capsule has the designed place.
+  EXPECT_EQ(row.addr_l, 136);
+  EXPECT_EQ(row.addr_w, 700);
   Settings::ToolbarItems = "nav,home,addr,share";
   window_.width = 623;
   toolbar_.Layout();
-  EXPECT_EQ(f.ToolHidden, (std::vector<std::string>{"home", "share"}));
-  EXPECT_EQ(f.ToolCapL, (std::vector<int>{10, 503, 463}));
-  EXPECT_EQ(f.ToolDivX, std::vector<int>{49});
-  EXPECT_EQ(f.ToolAddrL, 96);
+  EXPECT_EQ(row.hidden, (std::vector<std::string>{"home", "share"}));
+  EXPECT_EQ(row.cap_l, (std::vector<int>{10, 503, 463}));
+  EXPECT_EQ(row.div_x, std::vector<int>{49});
+  EXPECT_EQ(row.addr_l, 96);
   EXPECT_EQ(window_.address_left, 134);
   window_.width = 1100;
   toolbar_.Layout();  // nothing carries over
-  EXPECT_TRUE(f.ToolHidden.empty());
-  EXPECT_EQ(f.ToolCapL.size(), 4u);
-  f.WindowClosed = true;
+  EXPECT_TRUE(row.hidden.empty());
+  EXPECT_EQ(row.cap_l.size(), 4u);
+  window_.closing = true;
   window_.width = 623;
   toolbar_.Layout();
-  EXPECT_TRUE(f.ToolHidden.empty());
+  EXPECT_TRUE(row.hidden.empty());
+}
+
+TEST_F(ToolbarTest, TheCapsuleFlagsReportOnlyAChangeAndMakeRoomInTheCapsule) {
+  toolbar_.Layout();
+  const int plain = window_.address_left;
+  EXPECT_FALSE(toolbar_.SetReaderVis(false));
+  EXPECT_TRUE(toolbar_.SetReaderVis(true));
+  EXPECT_FALSE(toolbar_.SetReaderVis(true));
+  EXPECT_TRUE(toolbar_.ReaderVis());
+  toolbar_.Layout();
+  EXPECT_GT(window_.address_left, plain);  // the reader tool stands before the field
+  EXPECT_TRUE(toolbar_.SetKeyOn(true));
+  EXPECT_FALSE(toolbar_.SetKeyOn(true));
+  EXPECT_TRUE(toolbar_.KeyOn());
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/application.h"
 #include "platform/window_menu_bar.h"
 #include "platform/pointer_input.h"
+#include "support/main_window_probe.h"
 #include "window/menu_windows.h"
 
 namespace {
@@ -53,10 +54,11 @@ TEST_F(MenuKeysTest, ShortcutsOpenAndCloseTabsAndGoToTheAddressField) {
 
   window->CurrentTab()->Web().GrabFocus();
   ASSERT_TRUE(WaitUntil([&] { return !window->AddressField.HasFocus(); }));
-  window->AddressTypedBefore = "exa";
+  window->AddressField.SetText("exa");
+  ASSERT_EQ(MainWindowProbe::Address(*window).TypedBefore(), "exa");
   ASSERT_TRUE(Keys("ctrl+l"));
   ASSERT_TRUE(WaitUntil([&] { return window->AddressField.HasFocus(); }));
-  EXPECT_EQ(window->AddressTypedBefore, "");
+  EXPECT_EQ(MainWindowProbe::Address(*window).TypedBefore(), "");
 
   // The keys work while the address field has the focus, and the field keeps its own.
   ASSERT_TRUE(Keys("ctrl+t"));

@@ -16,6 +16,7 @@
 #include "platform/clipboard.h"
 #include "platform/dialogs.h"
 #include "platform/popup_menu.h"
+#include "support/main_window_probe.h"
 #include "support/temp_home.h"
 #include "window/main_window_fixture.h"
 
@@ -125,7 +126,7 @@ TEST_F(MainWindowMoreTest, FindShowsTheBarAndPdfPrintsTheTitleNamedFile) {
   WaitLoaded(window, url);
   const int top = window->ContentTop();
   window->HandleMenu("findnext");  // the bar hidden: it shows instead of searching
-  EXPECT_TRUE(window->FindVisible);
+  EXPECT_TRUE(MainWindowProbe::Bars(*window).FindShown());
   EXPECT_TRUE(window->FindField.IsVisible());
   EXPECT_EQ(window->ContentTop(), top + 32);
   // With a text, the next match is the page's selection.

@@ -15,6 +15,7 @@
 #include "platform/application.h"
 #include "platform/files.h"
 #include "platform/snapshot.h"
+#include "support/main_window_probe.h"
 #include "support/temp_home.h"
 #include "tab/browser_tab.h"
 #include "webapps/webapps.h"
@@ -37,8 +38,6 @@ TEST(MainWindowFieldsTest, ANewWindowStartsWithTheDesignedDefaults) {
   MainWindowFields fields;
   EXPECT_EQ(fields.CurrentIndex, -1);
   EXPECT_EQ(fields.SplitFrac, 0.5);
-  EXPECT_EQ(fields.ToolAddrL, 136);
-  EXPECT_EQ(fields.ToolAddrW, 700);
   EXPECT_EQ(fields.ResponsiveKey, "off");
   EXPECT_EQ(fields.FillRows, 1);
   EXPECT_EQ(fields.FillTotal, 1);
@@ -82,7 +81,7 @@ TEST_F(MainWindowTest, OpensAtTheRememberedFrameWithItsControlsAtTheirPlacesAndK
   EXPECT_EQ(window->BackButton.Frame(), (Rect{13, 45, 34, 30}));
   EXPECT_EQ(window->MoreButton.Frame(), (Rect{952, 45, 34, 30}));
   // A web page shows the reader tool in the capsule, before the address field.
-  EXPECT_TRUE(window->ReaderVis);
+  EXPECT_TRUE(MainWindowProbe::Tools(*window).ReaderVis());
   EXPECT_EQ(window->AddressField.Frame(), (Rect{202, 51, 602, 18}));
   EXPECT_EQ(window->GlassHost.Frame(), (Rect{0, 0, 1000, 78}));
   EXPECT_FALSE(window->FavBar.IsVisible());
@@ -148,20 +147,20 @@ TEST_F(MainWindowTest, TheChromeFollowsTheCurrentTab) {
   EXPECT_FALSE(window->BackButton.IsEnabled());
 
   // While the user types, the field keeps the typed text; the rest follows.
-  window->AddressEditing = true;
+  MainWindowProbe::Address(*window).FieldKeyDown({.key = "e", .text = "e"});
   window->AddressField.SetText("en cours");
   window->RefreshUI();
   EXPECT_EQ(window->AddressField.Text(), "en cours");
   // The current tab's completed load ends the typing: the field shows the page loaded.
   window->CurrentTab()->LoadURL(server_.URL("/b"));
   WaitLoaded(window, server_.URL("/b"));
-  EXPECT_FALSE(window->AddressEditing);
+  EXPECT_FALSE(MainWindowProbe::Address(*window).Editing());
   EXPECT_EQ(window->AddressField.Text(), server_.URL("/b"));
   EXPECT_EQ(window->Title(), "Bravo \u2014 Dorv Web");
   EXPECT_TRUE(window->BackButton.IsEnabled());
 
   // A new tab shows the new-tab page: no address, no star, the program's page.
-  window->AddressEditing = false;
+  MainWindowProbe::Address(*window).EndEditing();
   window->NewTab("");
   ASSERT_TRUE(WaitUntil([&] { return MainWindow::IsNewTab(window->CurrentTab()->PageURL); }));
   window->TabLoaded(window->CurrentTab());
