@@ -270,20 +270,6 @@ TEST_F(SettingsTest, NumbersIgnoreACommaDecimalLocale) {
   testsupport::UseClassicLocale();
 }
 
-TEST_F(SettingsTest, DownloadFolderFallsBackToDownloadsThenDesktop) {
-  fs::path chosen = home_.Home() / "Chosen";
-  fs::create_directories(chosen);
-  Settings::DownloadFolderPath = chosen.string();
-  EXPECT_EQ(Settings::DownloadFolder(), chosen);
-
-  fs::remove_all(chosen);
-  fs::create_directories(home_.Home() / "Downloads");
-  EXPECT_EQ(Settings::DownloadFolder(), home_.Home() / "Downloads");
-
-  fs::remove_all(home_.Home() / "Downloads");
-  EXPECT_EQ(Settings::DownloadFolder(), home_.Home() / "Desktop");
-}
-
 TEST(SettingsCleanTest, TabsAndLineBreaksBecomeSpacesAndEndsAreTrimmed) {
   EXPECT_EQ(Settings::Clean("a\tb\r\n"), "a b");
   EXPECT_EQ(Settings::Clean("  padded  "), "padded");

@@ -27,7 +27,7 @@ TEST(Relaunch, OwnExecutableIsThisProgram) {
   auto exe = platform::relaunch::OwnExecutable();
   ASSERT_FALSE(exe.empty());
   EXPECT_TRUE(std::filesystem::exists(exe));
-  EXPECT_EQ(exe.filename(), "dorv_tests");
+  EXPECT_EQ(exe.filename(), "dorv_unit_tests");
 }
 
 TEST(Relaunch, WaitsUntilThePredecessorHasEnded) {

@@ -1,0 +1,97 @@
+#include "support/fresh_state.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/settings.h"
+#include "platform/loop.h"
+#include "support/virtual_clock.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// "Space::Name" of every variable a header of src/ (but platform/) declares
+// `extern` and not const.
+std::set<std::string> ExternVariables() {
+  const std::regex open_namespace(R"(^\s*namespace\s+([\w:]+)\s*\{)");
+  const std::regex declaration(R"(^\s*extern\s+(?!const\b)(.*?)\s*;)");
+  const std::regex last_name(R"((\w+)\s*$)");
+  std::set<std::string> names;
+  for (const auto& entry : fs::recursive_directory_iterator(DORV_SOURCE_DIR)) {
+    const fs::path& path = entry.path();
+    if (path.extension() != ".h" || fs::relative(path, DORV_SOURCE_DIR).begin()->string() == "platform") continue;
+    std::ifstream in(path);
+    // The open namespaces, each with the brace depth outside it.
+    std::vector<std::pair<std::string, int>> spaces;
+    int depth = 0;
+    std::smatch m;
+    for (std::string line; std::getline(in, line);) {
+      line = line.substr(0, line.find("//"));
+      if (std::regex_search(line, m, open_namespace)) spaces.emplace_back(m[1], depth);
+      if (std::regex_search(line, m, declaration)) {
+        std::string prefix;
+        for (const auto& space : spaces) prefix += space.first + "::";
+        // "int A, B, C": every name after the type.
+        const std::string declared = m[1];
+        for (std::size_t at = 0, comma; at <= declared.size(); at = comma + 1) {
+          comma = std::min(declared.find(',', at), declared.size());
+          const std::string part = declared.substr(at, comma - at);
+          std::smatch name;
+          if (std::regex_search(part, name, last_name)) names.insert(prefix + name[1].str());
+        }
+      }
+      for (char c : line) {
+        if (c == '{') ++depth;
+        if (c == '}' && --depth <= (spaces.empty() ? -1 : spaces.back().second)) spaces.pop_back();
+      }
+    }
+  }
+  return names;
+}
+
+TEST(FreshState, KeepsEveryExternVariableOfTheSource) {
+  const std::set<std::string> declared = ExternVariables();
+  const std::vector<std::string> kept_list = testsupport::FreshState::KeptNames();
+  const std::set<std::string> kept(kept_list.begin(), kept_list.end());
+  ASSERT_GT(declared.size(), 50u);
+  for (const auto& name : declared)
+    EXPECT_TRUE(kept.count(name)) << name << " is module state: add it to DORV_KEPT_VARIABLES in support/fresh_state.cpp";
+  for (const auto& name : kept) EXPECT_TRUE(declared.count(name)) << name << " is no longer declared extern";
+}
+
+TEST(FreshState, PutsBackVariablesHomeAndTimers) {
+  const std::string outer_home = std::getenv("HOME");
+  const std::string engine = Settings::EngineName;
+  testsupport::FreshState fresh;
+  Settings::EngineName = "Elsewhere";
+  const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+
+  fresh.OnTestStart(*test);
+  EXPECT_EQ(Settings::EngineName, engine);
+  const std::string inner_home = std::getenv("HOME");
+  EXPECT_NE(inner_home, outer_home);
+  EXPECT_TRUE(fs::is_directory(inner_home));
+  Settings::EngineName = "Elsewhere";
+  testsupport::VirtualClock clock;
+  bool ran = false;
+  platform::CallLater(10, [&] { ran = true; });
+
+  fresh.OnTestEnd(*test);
+  clock.Advance(20);
+  EXPECT_FALSE(ran);
+  EXPECT_EQ(Settings::EngineName, engine);
+  EXPECT_EQ(std::getenv("HOME"), outer_home);
+  EXPECT_FALSE(fs::exists(inner_home));
+}
+
+}  // namespace
