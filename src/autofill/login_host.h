@@ -19,6 +19,12 @@ class LoginHost {
   virtual MainWindowFields& Fields() = 0;
   virtual BrowserTab* CurrentTab() = 0;
   virtual bool HasTab(const BrowserTab* tab) = 0;
+  // The window is closing: late answers and picks are dropped.
+  virtual bool IsClosing() = 0;
+  virtual bool AddressFocused() = 0;
+  // The glass chrome lies over the page (no responsive frame): a field's
+  // place then counts from the content's top, else from the page view's.
+  virtual bool GlassOverPage() = 0;
   virtual bool WindowIsKey() = 0;
   virtual platform::Size WindowSize() = 0;
   virtual int ContentTop() = 0;

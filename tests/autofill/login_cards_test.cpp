@@ -12,6 +12,7 @@
 #include "platform/webview.h"
 #include "core/host_key.h"
 #include "vault/vault.h"
+#include "support/main_window_probe.h"
 #include "vault/vault_fixture.h"
 #include "window/main_window_fixture.h"
 
@@ -39,6 +40,14 @@ std::string Exposes(const std::string& text) {
          "v&&typeof v==='object'&&!(v instanceof Node)&&v!==window&&"
          "JSON.stringify(v).indexOf(t)>=0)found.push(k)}"
          "catch(e){}}return found.join()})()";
+}
+
+TEST(FillStateTest, ANewCardHasOneRowOfOneAccountAndNoRowUnderTheMouse) {
+  const FillState fresh;
+  EXPECT_EQ(fresh.FillRows, 1);
+  EXPECT_EQ(fresh.FillTotal, 1);
+  EXPECT_EQ(fresh.FillHoverRow, -1);
+  EXPECT_FALSE(fresh.FillPollOn);
 }
 
 class LoginCardsTest : public testsupport::MainWindowFixture {
@@ -141,7 +150,7 @@ TEST_F(LoginCardsTest, SignInOffersToSaveAndTheNextVisitFillsFromTheCard) {
   Page(window, "u.focus();1");
   EXPECT_EQ(Page(window, "typeof window.__dorvAF"), "undefined");
   ASSERT_TRUE(PollUntilCard(window, true));
-  EXPECT_EQ(window->FillUsers, std::vector<std::string>{"ann"});
+  EXPECT_EQ(MainWindowProbe::Login(*window).State().FillUsers, std::vector<std::string>{"ann"});
   clock_.Advance(600);  // a press right as the card appears is ignored
   window->FillPanel.OnMouseDown(At(100, 4 + 8 + 20));
   EXPECT_FALSE(window->FillPanel.IsVisible());

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/stand_in_window.h"
@@ -25,6 +26,7 @@ class StandInTabWindow : public StandInWindow, public TabHost {
   TabState* split_a = nullptr;
   TabState* split_b = nullptr;
   TabState* login_check = nullptr;
+  bool polling = false;  // the focus poll runs
   std::vector<std::string> effects;  // what the rules asked, in order
 
   // A tab put straight into the list.
@@ -131,6 +133,7 @@ class StandInTabWindow : public StandInWindow, public TabHost {
   void SetLoginCheckTab(TabState& tab) override { login_check = &tab; }
   void RecheckLoginForm() override { effects.push_back("recheck " + (login_check ? login_check->PageURL : "")); }
   void PollFocus() override { effects.push_back("poll"); }
+  bool StartPolling() override { return !std::exchange(polling, true); }
 };
 
 }  // namespace testsupport

@@ -40,8 +40,6 @@ TEST(MainWindowFieldsTest, ANewWindowStartsWithTheDesignedDefaults) {
   EXPECT_EQ(fields.ToolAddrL, 136);
   EXPECT_EQ(fields.ToolAddrW, 700);
   EXPECT_EQ(fields.ResponsiveKey, "off");
-  EXPECT_EQ(fields.FillRows, 1);
-  EXPECT_EQ(fields.FillTotal, 1);
   EXPECT_EQ(fields.TabDragIndex, -1);
   EXPECT_FALSE(fields.WindowClosed);
 }
