@@ -110,6 +110,7 @@ void LoginWatch::SetCheckTab(BrowserTab& tab) { s_.LoginCheckTab = &tab; }
 
 void LoginWatch::ForgetTab(const BrowserTab* tab) {
   if (s_.LoginCheckTab == tab) s_.LoginCheckTab = nullptr;
+  save_.ForgetTab(tab);
 }
 
 // ---- the focus poll ----

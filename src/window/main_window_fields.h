@@ -108,20 +108,6 @@ struct MainWindowFields {
   // ---- downloads ----
   std::vector<std::int64_t> DlBurst;  // monotonic micros of recent downloads
 
-  // ---- save-password card ----
-  std::string CaptureRaw;
-  BrowserTab* CaptureTab = nullptr;
-  std::string CaptureURL;
-  std::string SaveMode;
-  std::string SaveHost;
-  std::string SaveUser;
-  std::string SavePass;  // cleared when the card hides
-  std::string SaveURL;
-  BrowserTab* SaveTab = nullptr;
-  int SaveHover = -1;
-  std::int64_t SaveShownAt = 0;
-  void* SaveGlassPtr = nullptr;
-
   // ---- guided tour ----
   TourWindow* TourWin = nullptr;
   std::vector<std::string> TourSteps;

@@ -101,7 +101,7 @@ void MainWindow::RemoveTab(int index) {
   Tabs.erase(Tabs.begin() + index);
   tab->Owner = nullptr;
   // Nothing of the window goes on naming the closed tab.
-  for (BrowserTab** field : {&WatchTab, &PendingFavTab, &CaptureTab, &SaveTab, &SplitA, &SplitB})
+  for (BrowserTab** field : {&WatchTab, &PendingFavTab, &SplitA, &SplitB})
     if (*field == tab.get()) *field = nullptr;
   parts_->Login().ForgetTab(tab.get());
   fav_queue_.Forget(tab.get());

@@ -147,11 +147,11 @@ class WindowLoginHost : public LoginHost {
  public:
   explicit WindowLoginHost(MainWindow& w) : w_(w) {}
 
-  MainWindowFields& Fields() override { return w_; }
   BrowserTab* CurrentTab() override { return w_.CurrentTab(); }
   bool HasTab(const BrowserTab* tab) override { return w_.HasTab(tab); }
   bool IsClosing() override { return w_.WindowClosed; }
   bool AddressFocused() override { return w_.AddressFocused; }
+  bool IsPrivate() override { return w_.IsPrivate; }
   bool GlassOverPage() override { return w_.GlassOn && w_.ResponsiveW == 0; }
   bool WindowIsKey() override { return w_.WindowIsKey(); }
   platform::Size WindowSize() override { return w_.ContentSize(); }

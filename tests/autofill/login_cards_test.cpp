@@ -132,14 +132,17 @@ TEST_F(LoginCardsTest, SignInOffersToSaveAndTheNextVisitFillsFromTheCard) {
   EXPECT_EQ(Page(window, Exposes("S3cret-Pw")), "");
   clock_.Advance(1600);
   ASSERT_TRUE(WaitUntil([&] { return window->SavePanel.IsVisible(); }));
-  EXPECT_EQ(window->SaveMode, "new");
-  EXPECT_EQ(window->SaveHost, host);
-  EXPECT_EQ(window->SaveUser, "ann");
+  const SaveState& card = MainWindowProbe::Save(*window).State();
+  EXPECT_EQ(card.SaveMode, "new");
+  EXPECT_EQ(card.SaveHost, host);
+  EXPECT_EQ(card.SaveUser, "ann");
+  EXPECT_EQ(card.SavePass, "S3cret-Pw");
 
   // "Enregistrer" unlocks the vault and stores the login.
   vault_.answers = {testsupport::VaultStandIn::kPassword};
   window->SavePanel.OnMouseDown(At(16 + 200, 4 + 100));
-  EXPECT_EQ(window->SaveMode, "done");
+  EXPECT_EQ(card.SaveMode, "done");
+  EXPECT_EQ(card.SavePass, "");  // no copy of the password stays with the card
   const int saved = Vault::FindExact(host, "ann");
   ASSERT_GE(saved, 0);
   EXPECT_EQ(Vault::PassAt(saved), "S3cret-Pw");
@@ -170,7 +173,26 @@ TEST_F(LoginCardsTest, AChangedPasswordOffersAnUpdateEvenWhenOnlyItsCaseChanged)
   ASSERT_TRUE(WaitUntil([&] { return Loaded(window->CurrentTab(), Https("/welcome")); }));
   clock_.Advance(1600);
   ASSERT_TRUE(WaitUntil([&] { return window->SavePanel.IsVisible(); }));
-  EXPECT_EQ(window->SaveMode, "update");
+  EXPECT_EQ(MainWindowProbe::Save(*window).State().SaveMode, "update");
+}
+
+TEST_F(LoginCardsTest, AClosedTabIsLetGoByTheWatchAndByTheLoginWaitingForItsCard) {
+  MainWindow* window = Open(Https("/login"));
+  ASSERT_TRUE(WaitUntil([&] { return window->CurrentTab() && window->CurrentTab()->HasLoginForm; }));
+  BrowserTab* tab = window->CurrentTab();
+  Page(window, "u.value='ann';p.value='S3cret-Pw';go.click();1");
+  const SaveState& card = MainWindowProbe::Save(*window).State();
+  const FillState& watch = MainWindowProbe::Login(*window).State();
+  ASSERT_TRUE(WaitUntil([&] { return card.CaptureTab == tab; }));
+  EXPECT_EQ(watch.LoginCheckTab, tab);
+
+  window->NewTab("");
+  window->CloseTab(0);
+  EXPECT_EQ(card.CaptureTab, nullptr);
+  EXPECT_EQ(watch.LoginCheckTab, nullptr);
+  clock_.Advance(1600);
+  Settle(200);
+  EXPECT_FALSE(window->SavePanel.IsVisible());
 }
 
 TEST_F(LoginCardsTest, LocalhostOverHttpIsFilledAPlainHttpPageOfAnotherHostNever) {

@@ -15,6 +15,7 @@
 #include "platform/application.h"
 #include "platform/files.h"
 #include "platform/snapshot.h"
+#include "support/main_window_probe.h"
 #include "support/temp_home.h"
 #include "tab/browser_tab.h"
 #include "webapps/webapps.h"
@@ -111,8 +112,7 @@ TEST_F(MainWindowTest, OpensAtTheRememberedFrameWithItsControlsAtTheirPlacesAndK
 TEST_F(MainWindowTest, TheEndOfAResizeKeepsTheSaveCardAtTheRightEdgeBelowTheAddress) {
   Settings::ShowFavBar = false;
   MainWindow* window = Open();
-  window->SaveMode = "done";
-  window->SavePanel.SetVisible(true);
+  MainWindowProbe::Save(*window).Show("done", "shop.test", "ann", "", "https://shop.test");
   window->Resize(1200, 800);
   ASSERT_TRUE(WaitUntil([&] { return window->ContentSize() == platform::Size{1200, 800}; }));
   clock_.Advance(200);
