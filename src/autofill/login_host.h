@@ -6,7 +6,6 @@
 #include "platform/geometry.h"
 
 class BrowserTab;
-struct MainWindowFields;
 namespace platform {
 class Canvas;
 class View;
@@ -16,9 +15,16 @@ class Window;
 class LoginHost {
  public:
   virtual ~LoginHost() = default;
-  virtual MainWindowFields& Fields() = 0;
   virtual BrowserTab* CurrentTab() = 0;
   virtual bool HasTab(const BrowserTab* tab) = 0;
+  // The window is closing: late answers and picks are dropped.
+  virtual bool IsClosing() = 0;
+  virtual bool AddressFocused() = 0;
+  // A private window offers to save no login.
+  virtual bool IsPrivate() = 0;
+  // The glass chrome lies over the page (no responsive frame): a field's
+  // place then counts from the content's top, else from the page view's.
+  virtual bool GlassOverPage() = 0;
   virtual bool WindowIsKey() = 0;
   virtual platform::Size WindowSize() = 0;
   virtual int ContentTop() = 0;

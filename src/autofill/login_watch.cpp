@@ -19,7 +19,6 @@
 #include "tab/browser_tab.h"
 #include "core/host_key.h"
 #include "vault/vault.h"
-#include "window/main_window_fields.h"
 #include "theme/theme.h"
 #include "theme/theme_palette.h"
 
@@ -60,7 +59,7 @@ void LoginWatch::Bind() {
   c_.fill_panel.OnPaint = [this](platform::Graphics& g) { PanelPaint(g); };
   c_.fill_panel.OnMouseDown = [this](const platform::MouseEvent& e) { return PanelDown(e.y); };
   c_.fill_panel.OnMouseMove = [this](const platform::MouseEvent& e) {
-    SetHover(FillPopover::RowAt(e.y - 4, host_.Fields().FillRows));
+    SetHover(FillPopover::RowAt(e.y - 4, s_.FillRows));
   };
   c_.fill_panel.OnMouseExit = [this] { SetHover(-1); };
   c_.fill_panel.OnMouseWheel = [this](const platform::WheelEvent& e) { return PanelWheel(e.delta_y); };
@@ -81,7 +80,7 @@ void LoginWatch::Check(BrowserTab& tab, std::function<void()> then) {
   BrowserTab* target = &tab;
   tab.Web().RunScriptIn(Autofill::kWorld, Autofill::CheckScript(),
                         [this, alive, life, document, target, then](const platform::ScriptResult& r) {
-                          if (alive.expired() || life.expired() || host_.Fields().WindowClosed) return;
+                          if (alive.expired() || life.expired() || host_.IsClosing()) return;
                           // Moved to another window, or another page began meanwhile.
                           if (!host_.HasTab(target) || target->BeginCount != document) return;
                           const bool found = r.ok && r.text == "1";
@@ -95,9 +94,8 @@ void LoginWatch::Check(BrowserTab& tab, std::function<void()> then) {
 void LoginWatch::CheckLoginForm(BrowserTab& tab) { Check(tab, {}); }
 
 void LoginWatch::RecheckLoginForm() {
-  MainWindowFields& f = host_.Fields();
-  BrowserTab* tab = f.LoginCheckTab;
-  if (f.WindowClosed || !tab || !host_.HasTab(tab)) return;
+  BrowserTab* tab = s_.LoginCheckTab;
+  if (host_.IsClosing() || !tab || !host_.HasTab(tab)) return;
   if (tab->HasLoginForm) {
     save_.EvaluateCapture(*tab);
     return;
@@ -108,11 +106,23 @@ void LoginWatch::RecheckLoginForm() {
   });
 }
 
+void LoginWatch::SetCheckTab(BrowserTab& tab) { s_.LoginCheckTab = &tab; }
+
+void LoginWatch::ForgetTab(const BrowserTab* tab) {
+  if (s_.LoginCheckTab == tab) s_.LoginCheckTab = nullptr;
+  save_.ForgetTab(tab);
+}
+
 // ---- the focus poll ----
 
+bool LoginWatch::StartPolling() {
+  if (s_.FillPollOn) return false;
+  s_.FillPollOn = true;
+  return true;
+}
+
 void LoginWatch::PollFocus() {
-  MainWindowFields& f = host_.Fields();
-  if (f.WindowClosed || !f.FillPollOn) return;
+  if (host_.IsClosing() || !s_.FillPollOn) return;
   if (Theme::SystemChanged()) Settings::NotifyAppearanceChanged();
   save_.Watch();
   if (!host_.WindowIsKey()) {
@@ -125,10 +135,10 @@ void LoginWatch::PollFocus() {
 }
 
 bool LoginWatch::MayShow(BrowserTab* tab) {
-  MainWindowFields& f = host_.Fields();
-  if (!tab || f.WindowClosed) return false;
-  if (!tab->HasLoginForm || host_.AddressFocused() || host_.SuggestShown() || tab->ZoomLevel != 1.0) return false;
-  if (platform::MonotonicMicros() < f.FillQuietUntil) return false;
+  if (!tab || host_.IsClosing()) return false;
+  if (!tab->HasLoginForm || host_.AddressFocused() || host_.SuggestShown() || tab->ZoomLevel != 1.0)
+    return false;
+  if (platform::MonotonicMicros() < s_.FillQuietUntil) return false;
   return AccountMenu::FillablePage(tab->PageURL);
 }
 
@@ -161,7 +171,7 @@ void LoginWatch::PollFocusOnce() {
 }
 
 void LoginWatch::ShowFor(BrowserTab& tab, const std::string& record_text) {
-  MainWindowFields& f = host_.Fields();
+  FillState& f = s_;
   const std::optional<CardPlace::FocusRecord> record = CardPlace::ParseRecord(record_text);
   if (!record) return HideFill();
   const std::string key = tab.PageURL + "#" + record->counter;
@@ -192,7 +202,7 @@ void LoginWatch::ShowFor(BrowserTab& tab, const std::string& record_text) {
   const int content_top = host_.ContentTop();
   CardPlace::Input in;
   in.view_left = view.x;
-  in.origin_top = f.GlassOn && f.ResponsiveW == 0 ? content_top : view.y;
+  in.origin_top = host_.GlassOverPage() ? content_top : view.y;
   in.content_top = content_top;
   in.window_width = size.width;
   in.window_height = size.height;
@@ -222,7 +232,7 @@ void LoginWatch::ShowFor(BrowserTab& tab, const std::string& record_text) {
 }
 
 void LoginWatch::HideFill() {
-  MainWindowFields& f = host_.Fields();
+  FillState& f = s_;
   HideCard(c_.fill_back, c_.fill_panel);
   f.FillStamp.clear();
   f.FillHoverRow = -1;
@@ -233,19 +243,19 @@ void LoginWatch::HideFill() {
 // ---- the card ----
 
 void LoginWatch::BackPaint(platform::Graphics& g) {
-  if (host_.Fields().FillGlassPtr) return;
+  if (s_.FillGlassPtr) return;
   g.SetColor(Theme::Panel());
   g.FillRoundRect(0, 0, g.Width(), g.Height(), kBackRadius);
 }
 
 void LoginWatch::PanelPaint(platform::Graphics& g) {
-  MainWindowFields& f = host_.Fields();
+  FillState& f = s_;
   FillPopover::Draw(g, 16, 4, g.Width() - 32, g.Height() - 28, f.FillGlassPtr != nullptr, f.FillUsers,
                     f.FillHosts, f.FillExpanded, f.FillHost, f.FillRows, f.FillHoverRow, f.FillTop, f.FillTotal);
 }
 
 bool LoginWatch::PanelDown(int y) {
-  MainWindowFields& f = host_.Fields();
+  FillState& f = s_;
   // A press that lands as the card appears or moves under the pointer is not meant for it.
   if (platform::MonotonicMicros() - f.FillShownAt < kPressGuardMicros) return true;
   const int row = FillPopover::RowAt(y - 4, f.FillRows);
@@ -254,14 +264,14 @@ bool LoginWatch::PanelDown(int y) {
 }
 
 void LoginWatch::SetHover(int row) {
-  MainWindowFields& f = host_.Fields();
+  FillState& f = s_;
   if (row == f.FillHoverRow) return;
   f.FillHoverRow = row;
   c_.fill_panel.Invalidate();
 }
 
 bool LoginWatch::PanelWheel(double dy) {
-  MainWindowFields& f = host_.Fields();
+  FillState& f = s_;
   if (!f.FillExpanded || f.FillRows >= f.FillTotal) return true;
   f.FillWheel += dy;
   bool changed = false;
@@ -285,7 +295,7 @@ bool LoginWatch::PanelWheel(double dy) {
 // ---- filling ----
 
 void LoginWatch::FillClicked(int row) {
-  MainWindowFields& f = host_.Fields();
+  FillState& f = s_;
   std::weak_ptr<char> alive = alive_;
   if (f.FillExpanded) {
     const int at = f.FillTop + row;
@@ -322,7 +332,7 @@ void LoginWatch::FillClicked(int row) {
     }
   }
   // The request may have closed the window (its prompt and menu are modal).
-  if (!alive.expired()) host_.Fields().FillQuietUntil = platform::MonotonicMicros() + kQuietMicros;
+  if (!alive.expired()) s_.FillQuietUntil = platform::MonotonicMicros() + kQuietMicros;
 }
 
 void LoginWatch::AutofillRun(int kind) {
@@ -341,13 +351,13 @@ void LoginWatch::AutofillRun(int kind) {
   std::weak_ptr<const void> life = tab->LifeToken();
   const int result = Vault::Unlock(Loc::T("remplir le mot de passe de ce site"));
   // The window or the tab may have gone while the prompt was up.
-  if (alive.expired() || host_.Fields().WindowClosed || result == 1) return;
+  if (alive.expired() || host_.IsClosing() || result == 1) return;
   if (result != 0) {
     host_.ShowVaultError(result);
     return;
   }
   if (life.expired() || host_.CurrentTab() != tab) return;
-  MainWindowFields& f = host_.Fields();
+  FillState& f = s_;
   const std::string host = Vault::HostOfURL(tab->PageURL);
   const std::vector<int> list = Vault::FindForHost(host);
   if (kind == 3) {
@@ -376,7 +386,7 @@ void LoginWatch::AutofillRun(int kind) {
     if (const int only = AccountMenu::DirectFill(host, list); only >= 0)
       return host_.FillCredential(tab, only, false);
   const auto chosen = [this, alive](const std::string& tag) {
-    if (!alive.expired() && !host_.Fields().WindowClosed) host_.HandleAutofillMenu(tag);
+    if (!alive.expired() && !host_.IsClosing()) host_.HandleAutofillMenu(tag);
   };
   platform::popup::Show(host_.MenuAnchor(), AccountMenu::Items(host, list, kind == 2), chosen);
 }

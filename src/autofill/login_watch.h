@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "autofill/login_host.h"
 #include "platform/loop.h"
@@ -19,6 +20,30 @@ struct MouseEvent;
 struct WheelEvent;
 }  // namespace platform
 
+// The autofill card and the watch behind it.
+struct FillState {
+  bool FillPollOn = false;
+  BrowserTab* LoginCheckTab = nullptr;  // the last loaded tab, for the late check
+  std::string FillStamp;                // what the shown card was placed for
+  std::string FillKey;
+  std::string FillDismissKey;
+  std::string FillHost;
+  std::int64_t FillShownAt = 0;
+  std::string FillUser;
+  int FillHoverRow = -1;  // the card row under the mouse
+  std::int64_t FillQuietUntil = 0;
+  void* FillGlassPtr = nullptr;
+  bool FillExpanded = false;
+  int FillRows = 1;
+  int FillTop = 0;
+  int FillTotal = 1;
+  double FillWheel = 0;
+  std::vector<std::string> FillUsers;
+  std::vector<std::string> FillHosts;
+  std::string FillPickHost;
+  std::string FillPickUser;
+};
+
 class LoginWatch {
  public:
   LoginWatch(LoginHost& host, LoginControls controls, SaveCard& save);
@@ -29,6 +54,13 @@ class LoginWatch {
   void CheckLoginForm(BrowserTab& tab);
   // 1.6 s after a load: the late check of the last loaded tab, then the capture.
   void RecheckLoginForm();
+  // The tab the late check looks at: the last one loaded.
+  void SetCheckTab(BrowserTab& tab);
+  // A closed tab: neither the watch nor the save card goes on naming it.
+  void ForgetTab(const BrowserTab* tab);
+  // Marks the poll as running; false when it ran already (the caller arms its first pass).
+  bool StartPolling();
+  void StopPolling() { s_.FillPollOn = false; }
   // One pass of the poll; it starts the next one itself until the window closes.
   void PollFocus();
   void PollFocusOnce();
@@ -38,6 +70,7 @@ class LoginWatch {
   // A fill request: 0 the key tool, 1 the collapsed card's account, 2 its
   // footer without the known-host index, 3 an account of the expanded card.
   void AutofillRun(int kind);
+  const FillState& State() const { return s_; }
 
  private:
   void Check(BrowserTab& tab, std::function<void()> then);
@@ -54,6 +87,7 @@ class LoginWatch {
   LoginHost& host_;
   LoginControls c_;
   SaveCard& save_;
+  FillState s_;
   platform::OneShotTimer poll_timer_;
   // The focus read under way (its tab's token) and when it began: one at a time.
   std::weak_ptr<const void> reading_;

@@ -19,7 +19,6 @@
 #include "tab/browser_tab.h"
 #include "core/host_key.h"
 #include "vault/vault.h"
-#include "window/main_window_fields.h"
 #include "theme/theme_palette.h"
 
 namespace {
@@ -44,17 +43,17 @@ void SaveCard::Bind() {
   c_.save_back.OnPaint = [this](platform::Graphics& g) { BackPaint(g); };
   c_.save_panel.OnPaint = [this](platform::Graphics& g) { PanelPaint(g); };
   c_.save_panel.OnMouseDown = [this](const platform::MouseEvent& e) {
-    Clicked(SavePopover::HitAt(e.x - 16, e.y - 4, host_.Fields().SaveMode));
+    Clicked(SavePopover::HitAt(e.x - 16, e.y - 4, s_.SaveMode));
     return true;
   };
   c_.save_panel.OnMouseMove = [this](const platform::MouseEvent& e) {
-    SetHover(SavePopover::HitAt(e.x - 16, e.y - 4, host_.Fields().SaveMode));
+    SetHover(SavePopover::HitAt(e.x - 16, e.y - 4, s_.SaveMode));
   };
   c_.save_panel.OnMouseExit = [this] { SetHover(-1); };
 }
 
 void SaveCard::ReadCapture(BrowserTab& tab) {
-  MainWindowFields& f = host_.Fields();
+  SaveState& f = s_;
   f.CaptureRaw.clear();
   f.CaptureTab = nullptr;
   if (!AccountMenu::FillablePage(tab.PageURL) || tab.LoginCapture.empty()) return;
@@ -69,11 +68,11 @@ void SaveCard::ReadCapture(BrowserTab& tab) {
 }
 
 void SaveCard::EvaluateCapture(BrowserTab& tab) {
-  MainWindowFields& f = host_.Fields();
+  SaveState& f = s_;
   if (f.CaptureRaw.empty() || f.CaptureTab != &tab) return;
   const std::string raw = f.CaptureRaw;
   Forget(f.CaptureRaw);
-  if (f.IsPrivate || host_.CurrentTab() != &tab || tab.HasLoginForm) return;
+  if (host_.IsPrivate() || host_.CurrentTab() != &tab || tab.HasLoginForm) return;
   const std::optional<Capture::Record> record = Capture::Parse(raw);
   if (!record) return;
   Capture::Facts facts;
@@ -102,7 +101,7 @@ void SaveCard::EvaluateCapture(BrowserTab& tab) {
 
 void SaveCard::Show(const std::string& mode, const std::string& host, const std::string& user,
                     const std::string& pass, const std::string& url) {
-  MainWindowFields& f = host_.Fields();
+  SaveState& f = s_;
   f.SaveMode = mode;
   f.SaveHost = host;
   f.SaveUser = user;
@@ -116,7 +115,7 @@ void SaveCard::Show(const std::string& mode, const std::string& host, const std:
 }
 
 void SaveCard::Place() {
-  const std::string& mode = host_.Fields().SaveMode;
+  const std::string& mode = s_.SaveMode;
   const int w = SavePopover::CardWidth();
   const int h = SavePopover::CardHeight(mode);
   const int x = std::max(8, host_.WindowSize().width - w - 14);
@@ -126,7 +125,7 @@ void SaveCard::Place() {
 }
 
 void SaveCard::Hide() {
-  MainWindowFields& f = host_.Fields();
+  SaveState& f = s_;
   HideCard(c_.save_back, c_.save_panel);
   Forget(f.SavePass);
   f.SaveMode.clear();
@@ -134,7 +133,7 @@ void SaveCard::Hide() {
 }
 
 void SaveCard::Watch() {
-  MainWindowFields& f = host_.Fields();
+  SaveState& f = s_;
   if (!c_.save_panel.IsVisible()) return;
   const std::int64_t shown_for = platform::MonotonicMicros() - f.SaveShownAt;
   if (host_.CurrentTab() != f.SaveTab || shown_for > kShownMicros ||
@@ -143,7 +142,7 @@ void SaveCard::Watch() {
 }
 
 void SaveCard::Clicked(int hit) {
-  MainWindowFields& f = host_.Fields();
+  SaveState& f = s_;
   if (hit < 0 || f.SaveMode.empty() || Text::EqualsNoCase(f.SaveMode, "done")) return;
   if (hit == 0) return Hide();
   if (hit == 2) {
@@ -156,7 +155,7 @@ void SaveCard::Clicked(int hit) {
   std::weak_ptr<char> alive = alive_;
   const int result = Vault::Unlock(Loc::T("enregistrer ce mot de passe"));
   // The window may have gone while the prompt was up; the login is dropped then.
-  if (alive.expired() || result == 1 || host_.Fields().WindowClosed) return Forget(pass);
+  if (alive.expired() || result == 1 || host_.IsClosing()) return Forget(pass);
   if (result != 0) {
     Forget(pass);
     return host_.ShowVaultError(result);
@@ -177,20 +176,25 @@ void SaveCard::Clicked(int hit) {
   Show("done", host, user, "", url);
 }
 
+void SaveCard::ForgetTab(const BrowserTab* tab) {
+  if (s_.CaptureTab == tab) s_.CaptureTab = nullptr;
+  if (s_.SaveTab == tab) s_.SaveTab = nullptr;
+}
+
 void SaveCard::BackPaint(platform::Graphics& g) {
-  if (host_.Fields().SaveGlassPtr) return;
+  if (s_.SaveGlassPtr) return;
   g.SetColor(Theme::Panel());
   g.FillRoundRect(0, 0, g.Width(), g.Height(), kBackRadius);
 }
 
 void SaveCard::PanelPaint(platform::Graphics& g) {
-  MainWindowFields& f = host_.Fields();
+  SaveState& f = s_;
   SavePopover::Draw(g, 16, 4, g.Width() - 32, g.Height() - 28, f.SaveGlassPtr != nullptr, f.SaveMode,
                     f.SaveHost, f.SaveUser, f.SaveHover);
 }
 
 void SaveCard::SetHover(int hit) {
-  MainWindowFields& f = host_.Fields();
+  SaveState& f = s_;
   if (hit == f.SaveHover) return;
   f.SaveHover = hit;
   c_.save_panel.Invalidate();

@@ -13,6 +13,22 @@ namespace platform {
 class Graphics;
 }
 
+// The login on its way to the card and the card itself.
+struct SaveState {
+  std::string CaptureRaw;  // the login a page handed over, until the late check
+  BrowserTab* CaptureTab = nullptr;
+  std::string CaptureURL;
+  std::string SaveMode;  // "new", "update" or "done"; empty while hidden
+  std::string SaveHost;
+  std::string SaveUser;
+  std::string SavePass;  // cleared when the card hides
+  std::string SaveURL;
+  BrowserTab* SaveTab = nullptr;
+  int SaveHover = -1;
+  std::int64_t SaveShownAt = 0;
+  void* SaveGlassPtr = nullptr;
+};
+
 class SaveCard {
  public:
   SaveCard(LoginHost& host, LoginControls controls);
@@ -32,6 +48,9 @@ class SaveCard {
   // 90 s, and 2 s after the confirmation.
   void Watch();
   void Clicked(int hit);
+  // A closed tab: the card and the waiting login let go of it.
+  void ForgetTab(const BrowserTab* tab);
+  const SaveState& State() const { return s_; }
 
  private:
   void BackPaint(platform::Graphics& g);
@@ -41,5 +60,6 @@ class SaveCard {
 
   LoginHost& host_;
   LoginControls c_;
+  SaveState s_;
   std::shared_ptr<char> alive_ = std::make_shared<char>();
 };

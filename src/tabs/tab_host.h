@@ -69,6 +69,8 @@ class TabHost {
   virtual void SetLoginCheckTab(TabState& tab) = 0;
   virtual void RecheckLoginForm() = 0;
   virtual void PollFocus() = 0;
+  // Marks the focus poll as running; false when it ran already.
+  virtual bool StartPolling() = 0;
 
   // ---- helpers on the above ----
   TabState* CurrentTabState() { return TabAt(Fields().CurrentIndex); }

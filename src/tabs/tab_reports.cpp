@@ -61,10 +61,7 @@ void TabLoaded(TabHost& window, TabState& tab) {
   // A later load within the delay replaces the tab: every pending recheck then looks at the last one.
   window.SetLoginCheckTab(tab);
   Later(window, kLoginRecheckMs, [](TabHost& w) { w.RecheckLoginForm(); });
-  if (!f.FillPollOn) {
-    f.FillPollOn = true;
-    Later(window, kFillPollFirstMs, [](TabHost& w) { w.PollFocus(); });
-  }
+  if (window.StartPolling()) Later(window, kFillPollFirstMs, [](TabHost& w) { w.PollFocus(); });
   if (&tab == window.CurrentTabState()) {
     window.EndAddressEditing();
     window.RefreshUI();

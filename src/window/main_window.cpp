@@ -4,6 +4,7 @@
 
 #include "addressbar/address_bar.h"
 #include "app/app.h"
+#include "autofill/login_watch.h"
 #include "core/history_store.h"
 #include "core/loc.h"
 #include "core/settings.h"
@@ -191,7 +192,7 @@ void MainWindow::Event_Closed() {
   Settings::FlushHistory();
   SaveFrame();
   WindowClosed = true;
-  FillPollOn = false;
+  parts_->Login().StopPolling();
   std::vector<ClosingSession::TabAddress> tabs;
   for (const auto& tab : Tabs) tabs.push_back({tab->PageURL, tab->Pinned});
   if (!IsPrivate && AppModeID.empty())

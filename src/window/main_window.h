@@ -148,6 +148,7 @@ class MainWindow : public platform::Window,
   void SetLoginCheckTab(TabState& tab) override;
   void RecheckLoginForm() override;
   void PollFocus() override;
+  bool StartPolling() override;
 
   // ---- thumbnails, overview and tab search ----
   // (HideTabOverview, RequestThumb and ThumbOfCurrent serve the tab list above.)

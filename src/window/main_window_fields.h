@@ -75,42 +75,6 @@ struct MainWindowFields {
   // ---- downloads ----
   std::vector<std::int64_t> DlBurst;  // monotonic micros of recent downloads
 
-  // ---- autofill card ----
-  bool FillPollOn = false;
-  BrowserTab* LoginCheckTab = nullptr;
-  std::string FillStamp;
-  std::string FillKey;
-  std::string FillDismissKey;
-  std::string FillHost;
-  std::int64_t FillShownAt = 0;
-  std::string FillUser;
-  int FillHoverRow = -1;  // the card row under the mouse
-  std::int64_t FillQuietUntil = 0;
-  void* FillGlassPtr = nullptr;
-  bool FillExpanded = false;
-  int FillRows = 1;
-  int FillTop = 0;
-  int FillTotal = 1;
-  double FillWheel = 0;
-  std::vector<std::string> FillUsers;
-  std::vector<std::string> FillHosts;
-  std::string FillPickHost;
-  std::string FillPickUser;
-
-  // ---- save-password card ----
-  std::string CaptureRaw;
-  BrowserTab* CaptureTab = nullptr;
-  std::string CaptureURL;
-  std::string SaveMode;
-  std::string SaveHost;
-  std::string SaveUser;
-  std::string SavePass;  // cleared when the card hides
-  std::string SaveURL;
-  BrowserTab* SaveTab = nullptr;
-  int SaveHover = -1;
-  std::int64_t SaveShownAt = 0;
-  void* SaveGlassPtr = nullptr;
-
   // ---- menus and developer tools ----
   platform::Menu* WinBarMenu = nullptr;
   platform::Menu* FavBarMenu = nullptr;

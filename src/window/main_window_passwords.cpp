@@ -40,6 +40,10 @@ void MainWindow::RecheckLoginForm() { parts_->Login().RecheckLoginForm(); }
 
 void MainWindow::PollFocus() { parts_->Login().PollFocus(); }
 
+bool MainWindow::StartPolling() { return parts_->Login().StartPolling(); }
+
+void MainWindow::SetLoginCheckTab(TabState& tab) { parts_->Login().SetCheckTab(static_cast<BrowserTab&>(tab)); }
+
 void MainWindow::ReadCapture(TabState& tab) { parts_->Save().ReadCapture(static_cast<BrowserTab&>(tab)); }
 
 void MainWindow::PlaceSave() { parts_->Save().Place(); }

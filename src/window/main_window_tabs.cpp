@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "app/app.h"
+#include "autofill/login_watch.h"
 #include "core/settings.h"
 #include "platform/loop.h"
 #include "devtools/read_aloud.h"
@@ -13,6 +14,7 @@
 #include "tabs/tab_list_js.h"
 #include "core/host_key.h"
 #include "window/main_window.h"
+#include "window/window_parts.h"
 
 namespace {
 
@@ -99,8 +101,9 @@ void MainWindow::RemoveTab(int index) {
   Tabs.erase(Tabs.begin() + index);
   tab->Owner = nullptr;
   // Nothing of the window goes on naming the closed tab.
-  for (BrowserTab** field : {&WatchTab, &PendingFavTab, &LoginCheckTab, &CaptureTab, &SaveTab, &SplitA, &SplitB})
+  for (BrowserTab** field : {&WatchTab, &PendingFavTab, &SplitA, &SplitB})
     if (*field == tab.get()) *field = nullptr;
+  parts_->Login().ForgetTab(tab.get());
   fav_queue_.Forget(tab.get());
   // The view leaves the window now; the tab itself goes on a later turn, as
   // the close may come from inside one of its own events.
@@ -149,4 +152,3 @@ void MainWindow::StopReadingFor(TabState& tab) {
   if (ReadAloud::IsSpeakingTab(&Browser(tab))) ReadAloud::StopReading();
 }
 
-void MainWindow::SetLoginCheckTab(TabState& tab) { LoginCheckTab = &Browser(tab); }

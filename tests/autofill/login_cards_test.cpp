@@ -13,6 +13,7 @@
 #include "support/main_window_probe.h"
 #include "core/host_key.h"
 #include "vault/vault.h"
+#include "support/main_window_probe.h"
 #include "vault/vault_fixture.h"
 #include "window/main_window_fixture.h"
 
@@ -40,6 +41,14 @@ std::string Exposes(const std::string& text) {
          "v&&typeof v==='object'&&!(v instanceof Node)&&v!==window&&"
          "JSON.stringify(v).indexOf(t)>=0)found.push(k)}"
          "catch(e){}}return found.join()})()";
+}
+
+TEST(FillStateTest, ANewCardHasOneRowOfOneAccountAndNoRowUnderTheMouse) {
+  const FillState fresh;
+  EXPECT_EQ(fresh.FillRows, 1);
+  EXPECT_EQ(fresh.FillTotal, 1);
+  EXPECT_EQ(fresh.FillHoverRow, -1);
+  EXPECT_FALSE(fresh.FillPollOn);
 }
 
 class LoginCardsTest : public testsupport::MainWindowFixture {
@@ -124,14 +133,17 @@ TEST_F(LoginCardsTest, SignInOffersToSaveAndTheNextVisitFillsFromTheCard) {
   EXPECT_EQ(Page(window, Exposes("S3cret-Pw")), "");
   clock_.Advance(1600);
   ASSERT_TRUE(WaitUntil([&] { return window->SavePanel.IsVisible(); }));
-  EXPECT_EQ(window->SaveMode, "new");
-  EXPECT_EQ(window->SaveHost, host);
-  EXPECT_EQ(window->SaveUser, "ann");
+  const SaveState& card = MainWindowProbe::Save(*window).State();
+  EXPECT_EQ(card.SaveMode, "new");
+  EXPECT_EQ(card.SaveHost, host);
+  EXPECT_EQ(card.SaveUser, "ann");
+  EXPECT_EQ(card.SavePass, "S3cret-Pw");
 
   // "Enregistrer" unlocks the vault and stores the login.
   vault_.answers = {testsupport::VaultStandIn::kPassword};
   window->SavePanel.OnMouseDown(At(16 + 200, 4 + 100));
-  EXPECT_EQ(window->SaveMode, "done");
+  EXPECT_EQ(card.SaveMode, "done");
+  EXPECT_EQ(card.SavePass, "");  // no copy of the password stays with the card
   const int saved = Vault::FindExact(host, "ann");
   ASSERT_GE(saved, 0);
   EXPECT_EQ(Vault::PassAt(saved), "S3cret-Pw");
@@ -142,7 +154,7 @@ TEST_F(LoginCardsTest, SignInOffersToSaveAndTheNextVisitFillsFromTheCard) {
   Page(window, "u.focus();1");
   EXPECT_EQ(Page(window, "typeof window.__dorvAF"), "undefined");
   ASSERT_TRUE(PollUntilCard(window, true));
-  EXPECT_EQ(window->FillUsers, std::vector<std::string>{"ann"});
+  EXPECT_EQ(MainWindowProbe::Login(*window).State().FillUsers, std::vector<std::string>{"ann"});
   clock_.Advance(600);  // a press right as the card appears is ignored
   window->FillPanel.OnMouseDown(At(100, 4 + 8 + 20));
   EXPECT_FALSE(window->FillPanel.IsVisible());
@@ -162,7 +174,26 @@ TEST_F(LoginCardsTest, AChangedPasswordOffersAnUpdateEvenWhenOnlyItsCaseChanged)
   ASSERT_TRUE(WaitUntil([&] { return Loaded(window->CurrentTab(), Https("/welcome")); }));
   clock_.Advance(1600);
   ASSERT_TRUE(WaitUntil([&] { return window->SavePanel.IsVisible(); }));
-  EXPECT_EQ(window->SaveMode, "update");
+  EXPECT_EQ(MainWindowProbe::Save(*window).State().SaveMode, "update");
+}
+
+TEST_F(LoginCardsTest, AClosedTabIsLetGoByTheWatchAndByTheLoginWaitingForItsCard) {
+  MainWindow* window = Open(Https("/login"));
+  ASSERT_TRUE(WaitUntil([&] { return window->CurrentTab() && window->CurrentTab()->HasLoginForm; }));
+  BrowserTab* tab = window->CurrentTab();
+  Page(window, "u.value='ann';p.value='S3cret-Pw';go.click();1");
+  const SaveState& card = MainWindowProbe::Save(*window).State();
+  const FillState& watch = MainWindowProbe::Login(*window).State();
+  ASSERT_TRUE(WaitUntil([&] { return card.CaptureTab == tab; }));
+  EXPECT_EQ(watch.LoginCheckTab, tab);
+
+  window->NewTab("");
+  window->CloseTab(0);
+  EXPECT_EQ(card.CaptureTab, nullptr);
+  EXPECT_EQ(watch.LoginCheckTab, nullptr);
+  clock_.Advance(1600);
+  Settle(200);
+  EXPECT_FALSE(window->SavePanel.IsVisible());
 }
 
 TEST_F(LoginCardsTest, LocalhostOverHttpIsFilledAPlainHttpPageOfAnotherHostNever) {

@@ -5,6 +5,8 @@
 #include <cstddef>
 
 #include "addressbar/address_bar.h"
+#include "autofill/login_watch.h"
+#include "autofill/save_card.h"
 #include "commands/page_bars.h"
 #include "favorites_ui/favorites_bar.h"
 #include "toolbar/toolbar.h"
@@ -18,4 +20,6 @@ struct MainWindowProbe {
   static Toolbar& Tools(MainWindow& w) { return w.parts_->Tools(); }
   static AddressBar& Address(MainWindow& w) { return w.parts_->Address(); }
   static PageBars& Bars(MainWindow& w) { return w.parts_->Bars(); }
+  static LoginWatch& Login(MainWindow& w) { return w.parts_->Login(); }
+  static SaveCard& Save(MainWindow& w) { return w.parts_->Save(); }
 };

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/stand_in_window.h"
@@ -26,6 +27,7 @@ class StandInTabWindow : public StandInWindow, public TabHost {
   TabState* split_b = nullptr;
   TabState* login_check = nullptr;
   bool address_editing = false;  // the user is typing in the address field
+  bool polling = false;  // the focus poll runs
   std::vector<std::string> effects;  // what the rules asked, in order
 
   // A tab put straight into the list.
@@ -134,6 +136,7 @@ class StandInTabWindow : public StandInWindow, public TabHost {
   void SetLoginCheckTab(TabState& tab) override { login_check = &tab; }
   void RecheckLoginForm() override { effects.push_back("recheck " + (login_check ? login_check->PageURL : "")); }
   void PollFocus() override { effects.push_back("poll"); }
+  bool StartPolling() override { return !std::exchange(polling, true); }
 };
 
 }  // namespace testsupport

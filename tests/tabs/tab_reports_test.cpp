@@ -49,7 +49,7 @@ TEST_F(TabReportsTest, ALoadOfTheCurrentTabLearnsRecordsSavesAndArmsItsTimers) {
   EXPECT_FALSE(window_.address_editing);
   EXPECT_EQ(window_.Effects(),
             "spinner, history, login form https://www.shop.test/, capture https://www.shop.test/, refresh");
-  EXPECT_TRUE(window_.state.FillPollOn);
+  EXPECT_TRUE(window_.polling);
 
   window_.effects.clear();
   clock_.Advance(349);

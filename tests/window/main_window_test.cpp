@@ -39,8 +39,6 @@ TEST(MainWindowFieldsTest, ANewWindowStartsWithTheDesignedDefaults) {
   EXPECT_EQ(fields.CurrentIndex, -1);
   EXPECT_EQ(fields.SplitFrac, 0.5);
   EXPECT_EQ(fields.ResponsiveKey, "off");
-  EXPECT_EQ(fields.FillRows, 1);
-  EXPECT_EQ(fields.FillTotal, 1);
   EXPECT_EQ(fields.TabDragIndex, -1);
   EXPECT_FALSE(fields.WindowClosed);
 }
@@ -112,8 +110,7 @@ TEST_F(MainWindowTest, OpensAtTheRememberedFrameWithItsControlsAtTheirPlacesAndK
 TEST_F(MainWindowTest, TheEndOfAResizeKeepsTheSaveCardAtTheRightEdgeBelowTheAddress) {
   Settings::ShowFavBar = false;
   MainWindow* window = Open();
-  window->SaveMode = "done";
-  window->SavePanel.SetVisible(true);
+  MainWindowProbe::Save(*window).Show("done", "shop.test", "ann", "", "https://shop.test");
   window->Resize(1200, 800);
   ASSERT_TRUE(WaitUntil([&] { return window->ContentSize() == platform::Size{1200, 800}; }));
   clock_.Advance(200);
