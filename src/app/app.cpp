@@ -2,6 +2,7 @@
 
 #include "addressbar/habits.h"
 #include "addressbar/page_index.h"
+#include "app/service_hooks.h"
 #include "cards/app_icon.h"
 #include "core/error_log.h"
 #include "core/loc.h"
@@ -47,7 +48,9 @@ constexpr int kIconPixels = 256;  // the window and launcher icon
 }  // namespace
 
 App::App() : platform::Application(WebApps::ApplicationId()) {
+  ConnectServiceHooks();
   gApp = this;
+  AppHooks::SetCurrent(this);
   MakeMainWindow = [] { MainWindow::Open(); };
   platform::SetErrorHook([this](const platform::CaughtError& error) { Event_UnhandledException(error); });
   Loc::SetQuitHandler([this] { Quit(); });
@@ -55,6 +58,7 @@ App::App() : platform::Application(WebApps::ApplicationId()) {
 
 App::~App() {
   if (gApp == this) gApp = nullptr;
+  if (AppHooks::Current() == this) AppHooks::SetCurrent(nullptr);
   platform::SetErrorHook(nullptr);
   Loc::SetQuitHandler(nullptr);
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "addressbar/address_bar.h"
-#include "app/app.h"
 #include "core/history_store.h"
 #include "core/loc.h"
 #include "core/settings.h"
