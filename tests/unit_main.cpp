@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include "app/service_hooks.h"
 #include "support/fresh_state.h"
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
+  ConnectServiceHooks();
   ::testing::UnitTest::GetInstance()->listeners().Append(new testsupport::FreshState());
   return RUN_ALL_TESTS();
 }

@@ -2,6 +2,7 @@
 
 #include "addressbar/habits.h"
 #include "addressbar/page_index.h"
+#include "app/service_hooks.h"
 #include "core/app_icon.h"
 #include "core/error_log.h"
 #include "core/loc.h"
@@ -27,7 +28,6 @@
 #include "updater/updater.h"
 #include "webapps/webapps.h"
 #include "window/main_window.h"
-#include "window/service_hooks.h"
 #include "theme/theme.h"
 
 namespace {
@@ -48,8 +48,9 @@ constexpr int kIconPixels = 256;  // the window and launcher icon
 }  // namespace
 
 App::App() : platform::Application(WebApps::ApplicationId()) {
+  ConnectServiceHooks();
   gApp = this;
-  ServiceHooks::Install();
+  AppHooks::SetCurrent(this);
   MakeMainWindow = [] { MainWindow::Open(); };
   platform::SetErrorHook([this](const platform::CaughtError& error) { Event_UnhandledException(error); });
   Loc::SetQuitHandler([this] { Quit(); });
@@ -57,6 +58,7 @@ App::App() : platform::Application(WebApps::ApplicationId()) {
 
 App::~App() {
   if (gApp == this) gApp = nullptr;
+  if (AppHooks::Current() == this) AppHooks::SetCurrent(nullptr);
   platform::SetErrorHook(nullptr);
   Loc::SetQuitHandler(nullptr);
 }

@@ -13,8 +13,9 @@
 #include "platform/application.h"
 #include "platform/guard.h"
 #include "platform/menu.h"
+#include "window/app_hooks.h"
 
-class App : public platform::Application {
+class App : public platform::Application, public AppHooks {
  public:
   App();
   ~App() override;
@@ -25,17 +26,17 @@ class App : public platform::Application {
   // ---- public operations ----
   // A file handed to the program; report is true when the user chose it in
   // the program's open-file dialog (then unknown kinds get an alert).
-  void OpenLocalFile(const std::string& path, bool report);
+  void OpenLocalFile(const std::string& path, bool report) override;
   // True when a main window that has not begun closing is open.
   bool HasBrowserWindow() const;
   void OpenBrowserWindow(bool is_private);
   // Makes the idle menu bar (once) the application's menu bar.
   void InstallIdleMenuBar();
   // The menu bar for the times without a main window, built and installed on first use.
-  std::shared_ptr<platform::MenuBar> IdleMenuBar();
+  std::shared_ptr<platform::MenuBar> IdleMenuBar() override;
   // An http, https or file address from outside: a new tab of the first
   // browser window, else the first tab of the next main window.
-  void OpenExternalURL(const std::string& url);
+  void OpenExternalURL(const std::string& url) override;
   bool LaunchDone() const { return mLaunchDone; }
 
   // ---- events ----

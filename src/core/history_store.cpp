@@ -2,17 +2,12 @@
 
 #include <cmath>
 
-#include "addressbar/habits.h"
-#include "addressbar/page_index.h"
 #include "core/numbers.h"
 #include "core/settings.h"
+#include "core/store_hooks.h"
 #include "core/text.h"
-#include "downloads/download_manager.h"
 #include "platform/files.h"
 #include "platform/loop.h"
-#include "privacy/site_data.h"
-#include "sync/hist_sync.h"
-#include "webapps/webapps.h"
 
 namespace Settings {
 
@@ -45,7 +40,7 @@ void FlushHistory() {
 }
 
 bool SaveHistoryFile() {
-  if (WebApps::IsWebAppProcess()) return true;
+  if (InWebAppProcess()) return true;
   bool written = SaveList("historique.txt", HistTitles, HistURLs);
   AlignTimes();
   std::string dates;
@@ -54,7 +49,7 @@ bool SaveHistoryFile() {
     dates += '\n';
   }
   written = WriteDataFile("historique-dates.txt", dates) && written;
-  HistSync::Changed();
+  TellHistoryWritten();
   return written;
 }
 
@@ -83,13 +78,10 @@ void ClearHistory() {
   HistURLs.clear();
   HistTimes.clear();
   SaveHistoryFile();
-  Habits::Clear();
-  PageIndex::Clear();
   WwwOnlyHosts.clear();
   WwwOnlyLoaded = true;
   platform::files::Delete(DataFolder() / "sites-www.txt");
-  SiteData::ClearProbeCookies();
-  DownloadManager::ClearLog();
+  TellHistoryCleared();
 }
 
 }  // namespace Settings

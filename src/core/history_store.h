@@ -18,14 +18,15 @@ void SaveHistoryLater();
 // Writes now when a save is scheduled.
 void FlushHistory();
 // Writes both files now (not in a web-app process) and tells the history
-// sync. False when a file could not be written.
+// hook (the history sync). False when a file could not be written.
 bool SaveHistoryFile();
 // Reads the dates file into HistTimes, aligned to HistURLs.
 void LoadHistoryTimes();
 // Removes the newest entry of that address (letter case ignored) whose time
 // lies within 1,500 ms of timeMs, and saves at once.
 void RemoveHistoryEntry(const std::string& url, double timeMs);
-// Forgets every trace of visits.
+// Forgets every trace of visits: the core's own, then through the hook the
+// services' (habits, page index, probe cookies, download log).
 void ClearHistory();
 
 }  // namespace Settings

@@ -3,12 +3,9 @@
 #include <algorithm>
 
 #include "core/numbers.h"
+#include "core/store_hooks.h"
 #include "core/text.h"
-#include "favorites/favorites_store.h"
 #include "platform/files.h"
-#include "sync/set_sync.h"
-#include "webapps/webapps.h"
-#include "theme/theme.h"
 
 namespace Settings {
 
@@ -199,18 +196,17 @@ void Load() {
     }
   }
 
-  LoadFavorites();
   LoadPinned();
   LoadSiteZoom();
   if (KeepHistory) {
     LoadList("historique.txt", HistTitles, HistURLs);
     LoadHistoryTimes();
   }
-  Theme::Setup();
+  TellLoaded();
 }
 
 bool Save() {
-  if (WebApps::IsWebAppProcess()) return true;
+  if (InWebAppProcess()) return true;
   std::vector<std::string> keys, values;
   for (const auto& key : Keys()) {
     keys.push_back(key.name);
@@ -222,7 +218,7 @@ bool Save() {
                      Numbers::Str(WinHeight));
   }
   bool written = SaveList("reglages.txt", keys, values);
-  SetSync::Changed();
+  TellSettingsWritten();
   return written;
 }
 

@@ -62,11 +62,12 @@ extern bool SessionRestored;
 extern bool PinnedRestored;
 extern bool DownloadLog;
 
-// Reads the settings file and the stores that hang on it, once per run.
+// Reads the settings file and the stores that hang on it, once per run; the
+// stores above the core and the look follow through the loaded hook.
 void Load();
 // Writes the settings file whole (nothing in a web-app process) and tells the
-// settings sync. False when the file could not be written; the old file then
-// stays as it was.
+// settings-written hook (the settings sync). False when the file could not be
+// written; the old file then stays as it was.
 bool Save();
 
 // "RezuVid" in the data root, created when missing; looked up on every call.

@@ -6,8 +6,8 @@
 #include "core/main_windows.h"
 #include "core/numbers.h"
 #include "core/settings.h"
+#include "core/store_hooks.h"
 #include "core/text.h"
-#include "sync/set_sync.h"
 #include "core/host_key.h"
 
 namespace Settings {
@@ -148,7 +148,7 @@ bool SaveSiteZoomFile() {
   for (size_t i = 0; i < ZoomHosts.size() && i < ZoomValues.size(); ++i)
     text += OneField(ZoomHosts[i]) + "\t" + Numbers::Str(ZoomValues[i]) + "\n";
   bool written = WriteDataFile("zoom-sites.txt", text);
-  SetSync::Changed();
+  TellSettingsWritten();
   return written;
 }
 

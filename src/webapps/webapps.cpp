@@ -9,7 +9,6 @@
 #include "platform/files.h"
 #include "platform/process_scan.h"
 #include "platform/relaunch.h"
-#include "window/main_window.h"
 
 namespace WebApps {
 
@@ -28,6 +27,7 @@ bool mIsWebApp = false;
 std::string mSelfID;
 std::string mSelfName;
 std::string mBrowserExecutable;  // tests name a harmless program here
+std::function<void()> mOpenWindow;
 
 constexpr char kListFile[] = "webapps.txt";
 
@@ -124,8 +124,10 @@ std::string ApplicationId() {
 void OpenSelfWindow() {
   if (!IsWebAppProcess()) return;
   Settings::PendingApp = mSelfID;
-  MainWindow::Open();
+  if (mOpenWindow) mOpenWindow();
 }
+
+void SetWindowOpener(std::function<void()> open) { mOpenWindow = std::move(open); }
 
 int Count() {
   Load();

@@ -9,6 +9,7 @@
 // data folder, shared by the browser and every web-app process.
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,8 +35,10 @@ std::string SelfID();
 std::string SelfName();
 // The application id of this run: the browser's, or the web app's own.
 std::string ApplicationId();
-// In a web-app process: opens the web app's window again.
+// In a web-app process: opens the web app's window again through the window opener.
 void OpenSelfWindow();
+// How a main window opens (MainWindow::Open); the application supplies it at start-up.
+void SetWindowOpener(std::function<void()> open);
 
 // The installed web apps: the place of an id or start address in the list
 // (-1 when absent), and the id, name and start address at a place ("" out of range).

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "addressbar/address_bar.h"
-#include "app/app.h"
 #include "autofill/login_watch.h"
 #include "core/history_store.h"
 #include "core/loc.h"
@@ -24,7 +23,6 @@
 #include "core/host_key.h"
 #include "webapps/webapps.h"
 #include "window/closing_session.h"
-#include "window/service_hooks.h"
 #include "window/start_tabs.h"
 #include "window/window_parts.h"
 
@@ -47,7 +45,6 @@ MainWindow* MainWindow::Open() {
 
 MainWindow::MainWindow()
     : MainWindowDesign(static_cast<platform::Window&>(*this)), parts_(std::make_unique<WindowParts>(*this)) {
-  ServiceHooks::Install();
   BindEvents();
   MainWindows::Join(this);
 }

@@ -10,7 +10,6 @@
 #include "commands/dev_commands.h"
 #include "commands/page_bars.h"
 #include "commands/page_tools.h"
-#include "app/app.h"
 #include "core/history_store.h"
 #include "core/loc.h"
 #include "core/numbers.h"
@@ -34,6 +33,7 @@
 #include "updater/updater.h"
 #include "webapps/webapps.h"
 #include "webapps_ui/webapps_window.h"
+#include "window/app_hooks.h"
 #include "window/main_window.h"
 #include "window/window_parts.h"
 
@@ -80,7 +80,7 @@ class WindowCommandHost : public AppCommands::Host, public DevCommands::Host, pu
   void ShowDownloadsWindow() override { DownloadManager::ShowWindow(); }
   std::optional<std::string> ChooseFile() override { return platform::dialogs::ChooseFileToOpen(&w_); }
   void OpenLocalFile(const std::string& path, bool report) override {
-    if (App* app = App::Instance()) app->OpenLocalFile(path, report);
+    if (AppHooks* app = AppHooks::Current()) app->OpenLocalFile(path, report);
   }
   void ResumeFile(const std::string& path) override { DownloadManager::ResumeFile(path); }
   void ShowPreferences() override { w_.ShowPreferences(); }

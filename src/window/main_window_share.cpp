@@ -1,9 +1,9 @@
 // One menu bar for the program at a time: the bar of the main window in
 // front serves the application and the secondary windows (their shortcuts
 // run in that main window), and passes on when the window closes.
-#include "app/app.h"
 #include "platform/application.h"
 #include "platform/window_menu_bar.h"
+#include "window/app_hooks.h"
 #include "window/main_window.h"
 
 namespace {
@@ -46,7 +46,7 @@ void MainWindow::HandOverMenuBar() {
   try {
     std::shared_ptr<platform::MenuBar> next = successor ? successor->menu_bar_ : nullptr;
     if (!next)
-      if (App* app = App::Instance()) next = app->IdleMenuBar();
+      if (AppHooks* app = AppHooks::Current()) next = app->IdleMenuBar();
     const std::shared_ptr<platform::MenuBar> mine = menu_bar_;
     if (!mine) return;
     platform::Application* app = platform::Application::Current();

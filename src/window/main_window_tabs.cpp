@@ -3,7 +3,6 @@
 // first loads), tab groups and the tab search page's data.
 #include <algorithm>
 
-#include "app/app.h"
 #include "autofill/login_watch.h"
 #include "core/settings.h"
 #include "platform/loop.h"
@@ -13,6 +12,7 @@
 #include "tabs/tab_list.h"
 #include "tabs/tab_list_js.h"
 #include "core/host_key.h"
+#include "window/app_hooks.h"
 #include "window/main_window.h"
 #include "window/window_parts.h"
 
@@ -145,7 +145,7 @@ bool MainWindow::IsSplitPane(const TabState& tab) {
 }
 
 void MainWindow::HandToBrowser(const std::string& url) {
-  if (App* app = App::Instance()) app->OpenExternalURL(url);
+  if (AppHooks* app = AppHooks::Current()) app->OpenExternalURL(url);
 }
 
 void MainWindow::StopReadingFor(TabState& tab) {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "app/service_hooks.h"
 #include "core/loc.h"
 #include "core/settings.h"
 #include "core/text.h"
@@ -151,6 +152,18 @@ TEST_F(WebAppsTest, AProcessStartedThroughTheLinkIsThatWebApp) {
 TEST_F(WebAppsTest, ApplicationIdOfAnIdStartingWithADigitIsStillValid) {
   WebApps::testing::SetWebAppProcess(true, "3f9a00b1c2d4", "Notes");
   EXPECT_EQ(WebApps::ApplicationId(), "zer.arrvweb.webapp._3f9a00b1c2d4");
+}
+
+TEST_F(WebAppsTest, ItsWindowOpensAgainThroughTheOpenerOnlyInAWebAppRun) {
+  std::vector<std::string> opened;
+  WebApps::SetWindowOpener([&] { opened.push_back(Settings::PendingApp); });
+  WebApps::OpenSelfWindow();  // the browser's run: nothing
+  WebApps::testing::SetWebAppProcess(true, "mail42", "Courrier");
+  WebApps::OpenSelfWindow();
+  EXPECT_EQ(opened, std::vector<std::string>{"mail42"});
+  WebApps::testing::SetWebAppProcess(false);
+  Settings::PendingApp.clear();
+  ConnectServiceHooks();  // the program's opener again
 }
 
 TEST_F(WebAppsTest, UninstallEndsItsProcessesAndRemovesEverything) {

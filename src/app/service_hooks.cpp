@@ -1,0 +1,40 @@
+#include "app/service_hooks.h"
+
+#include "addressbar/habits.h"
+#include "addressbar/page_index.h"
+#include "autofill/autofill.h"
+#include "core/store_hooks.h"
+#include "downloads/download_manager.h"
+#include "downloads_ui/downloads_views.h"
+#include "favorites/favorites_store.h"
+#include "passwords/password_prompt_window.h"
+#include "privacy/site_data.h"
+#include "sync/hist_sync.h"
+#include "sync/set_sync.h"
+#include "theme/theme.h"
+#include "webapps/webapps.h"
+#include "window/main_window.h"
+
+void ConnectServiceHooks() {
+  Settings::SetStoreHooks({
+      .isWebAppProcess = [] { return WebApps::IsWebAppProcess(); },
+      .loaded =
+          [] {
+            Settings::LoadFavorites();
+            Theme::Setup();
+          },
+      .settingsWritten = [] { SetSync::Changed(); },
+      .historyWritten = [] { HistSync::Changed(); },
+      .historyCleared =
+          [] {
+            Habits::Clear();
+            PageIndex::Clear();
+            SiteData::ClearProbeCookies();
+            DownloadManager::ClearLog();
+          },
+  });
+  WebApps::SetWindowOpener([] { MainWindow::Open(); });
+  Autofill::WatchTabs();
+  PasswordPromptWindow::ServeVault();
+  DownloadsViews::Register();
+}

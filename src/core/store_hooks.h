@@ -1,0 +1,35 @@
+#pragma once
+// What the settings, history and site-list stores tell the services above
+// them. The core knows none of those services: the application supplies the
+// hooks at start-up (app/service_hooks.h), before the first load. A hook left
+// empty does nothing; without the web-app question the run is a browser's.
+
+#include <functional>
+
+namespace Settings {
+
+struct StoreHooks {
+  // True in a web app's run, which writes neither the settings nor the history.
+  std::function<bool()> isWebAppProcess;
+  // The last step of Load: the stores that hang on the settings load, and the look is set up.
+  std::function<void()> loaded;
+  // The settings file or the site zoom file was written.
+  std::function<void()> settingsWritten;
+  // The history files were written.
+  std::function<void()> historyWritten;
+  // The history was cleared: every other trace of visits goes too.
+  std::function<void()> historyCleared;
+};
+
+// Replaces every hook at once.
+void SetStoreHooks(StoreHooks hooks);
+const StoreHooks& CurrentStoreHooks();
+
+// The hooks as the stores call them; each does nothing when unset.
+bool InWebAppProcess();
+void TellLoaded();
+void TellSettingsWritten();
+void TellHistoryWritten();
+void TellHistoryCleared();
+
+}  // namespace Settings

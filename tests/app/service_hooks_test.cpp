@@ -1,0 +1,81 @@
+#include "app/service_hooks.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "addressbar/habits.h"
+#include "addressbar/page_index.h"
+#include "app/app.h"
+#include "core/history_store.h"
+#include "core/settings.h"
+#include "favorites/favorites_store.h"
+#include "support/temp_home.h"
+#include "support/virtual_clock.h"
+#include "theme/theme.h"
+#include "window/app_hooks.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::ReadText;
+using testsupport::WriteText;
+using List = std::vector<std::string>;
+
+// The stores of the core reach the services above them as the program wires them.
+class ServiceHooksTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ConnectServiceHooks();
+    Habits::testing::Reset();
+    PageIndex::testing::Reset();
+  }
+  void TearDown() override {
+    Habits::testing::Reset();
+    PageIndex::testing::Reset();
+  }
+  fs::path Path(const char* name) { return Settings::DataFolder() / name; }
+
+  testsupport::TempHome home_;
+  testsupport::VirtualClock clock_;
+};
+
+TEST_F(ServiceHooksTest, ClearingTheHistoryEmptiesTheHabitsThePageIndexAndTheDownloadLog) {
+  Settings::KeepHistory = true;
+  Habits::Learn("https://a.example/", true);
+  PageIndex::Learn("https://a.example/page", "Page");
+  WriteText(Path("journal-telechargements.txt"), "log\n");
+  ASSERT_EQ(Habits::Entries().size(), 1u);
+  ASSERT_EQ(PageIndex::Count(), 1);
+
+  Settings::ClearHistory();
+  EXPECT_TRUE(Habits::Entries().empty());
+  EXPECT_EQ(PageIndex::Count(), 0);
+  // Written at once, not after the usual delay.
+  EXPECT_EQ(ReadText(Path("habitudes.txt")), "");
+  EXPECT_TRUE(fs::exists(Path("habitudes.txt")));
+  EXPECT_EQ(ReadText(Path("pages.txt")), "");
+  EXPECT_TRUE(fs::exists(Path("pages.txt")));
+  EXPECT_FALSE(fs::exists(Path("journal-telechargements.txt")));
+}
+
+TEST_F(ServiceHooksTest, LoadingTheSettingsReadsTheFavoritesAndSetsTheLookAtOnce) {
+  WriteText(Path("favoris.txt"), "Exemple\thttps://ex.example/\t\n");
+  WriteText(Path("reglages.txt"), "theme\tdark\n");
+  Settings::Loaded = false;
+  Settings::Load();
+  EXPECT_EQ(Settings::FavURLs, List{"https://ex.example/"});
+  EXPECT_TRUE(Theme::DarkInForce());
+  EXPECT_EQ(Theme::FadeMix(), 1.0);  // no fade at start
+}
+
+TEST_F(ServiceHooksTest, TheApplicationObjectAnswersTheWindowsWhileItLives) {
+  {
+    App app;
+    EXPECT_EQ(AppHooks::Current(), static_cast<AppHooks*>(&app));
+  }
+  EXPECT_EQ(AppHooks::Current(), nullptr);
+}
+
+}  // namespace
