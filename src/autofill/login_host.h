@@ -19,7 +19,6 @@ class LoginHost {
   virtual bool HasTab(const BrowserTab* tab) = 0;
   // The window is closing: late answers and picks are dropped.
   virtual bool IsClosing() = 0;
-  virtual bool AddressFocused() = 0;
   // A private window offers to save no login.
   virtual bool IsPrivate() = 0;
   // The glass chrome lies over the page (no responsive frame): a field's

@@ -165,7 +165,6 @@ class WindowLoginHost : public LoginHost {
   BrowserTab* CurrentTab() override { return w_.CurrentTab(); }
   bool HasTab(const BrowserTab* tab) override { return w_.HasTab(tab); }
   bool IsClosing() override { return w_.WindowClosed; }
-  bool AddressFocused() override { return w_.AddressFocused; }
   bool IsPrivate() override { return w_.IsPrivate; }
   bool GlassOverPage() override { return w_.GlassOn && w_.ResponsiveW == 0; }
   bool WindowIsKey() override { return w_.WindowIsKey(); }

@@ -19,6 +19,7 @@ extern char** environ;
 #include "devtools/qr_window.h"
 #include "downloads/download_manager.h"
 #include "downloads/file_progress.h"
+#include "downloads_ui/downloads_views.h"
 #include "favorites/favorites_store.h"
 #include "newtab/new_tab_page.h"
 #include "newtab/weather_services.h"
@@ -79,8 +80,8 @@ extern char** environ;
   X(Settings::PinnedURLs) X(Settings::WwwOnlyHosts) X(Settings::WwwOnlyLoaded) X(Settings::ZoomHosts)   \
   X(Settings::ZoomValues)                                                                               \
   X(QRPage::Current)                                                                                    \
-  X(DownloadManager::FlyoutRef) X(DownloadManager::WindowRef)                       \
-  X(DownloadManager::LastFlyoutClose)                                                         \
+  X(DownloadsViews::FlyoutRef) X(DownloadsViews::WindowRef)                        \
+  X(DownloadsViews::LastFlyoutClose)                                                          \
   X(Settings::FavTitles) X(Settings::FavURLs) X(Settings::FavFolders)                                   \
   X(WeatherServices::Geocoding) X(WeatherServices::IpLocation) X(WeatherServices::Forecast)             \
   X(WeatherServices::TimeoutMs)                                                                         \
