@@ -175,7 +175,9 @@ TEST_F(PasswordWindowTest, DetailsRevealCodesAndCopies) {
   clock_.Advance(30000);
   EXPECT_EQ(platform::clipboard::testing::Text(), "");
 
-  // A one-time code with its countdown; copying it.
+  // A one-time code with its countdown; copying it. The code's step starts 10 s back, so that the
+  // page's own countdown (real seconds) never ends the step and asks for the next code mid-test.
+  clock_.SetWall(std::floor(clock_.Wall() / 30) * 30 + 40);
   Click(".row[data-id='" + beta_ + "']");
   Pump();
   int left = 0, period = 0;
