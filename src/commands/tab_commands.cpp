@@ -1,5 +1,6 @@
 #include "commands/tab_commands.h"
 
+#include <optional>
 #include <string>
 
 #include "core/own_page.h"
@@ -10,21 +11,17 @@ namespace TabCommands {
 void NextTab(TabHost& window) {
   const int count = window.TabCount();
   if (count < 2) return;
-  TabList::SelectTab(window, (window.Fields().CurrentIndex + 1) % count);
+  TabList::SelectTab(window, (window.Selected() + 1) % count);
 }
 
 void PrevTab(TabHost& window) {
   const int count = window.TabCount();
   if (count < 2) return;
-  TabList::SelectTab(window, (window.Fields().CurrentIndex + count - 1) % count);
+  TabList::SelectTab(window, (window.Selected() + count - 1) % count);
 }
 
 void Reopen(TabHost& window) {
-  auto& closed = window.Fields().ClosedURLs;
-  if (closed.empty()) return;
-  std::string url = closed.back();
-  closed.pop_back();
-  TabList::NewTab(window, url);
+  if (std::optional<std::string> url = window.TakeClosed()) TabList::NewTab(window, *url);
 }
 
 void Duplicate(TabHost& window) {

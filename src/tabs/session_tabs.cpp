@@ -15,8 +15,7 @@ constexpr std::int64_t kSessionSaveMicros = 20 * 1000000LL;
 }  // namespace
 
 void AddSessionTo(TabHost& window, std::vector<std::string>& list) {
-  const MainWindowFields& f = window.Fields();
-  if (f.WindowClosed || f.IsPrivate || !f.AppModeID.empty()) return;
+  if (window.IsClosing() || window.PrivateWindow() || !window.WebAppID().empty()) return;
   for (int i = 0; i < window.TabCount(); ++i) {
     const TabState& tab = *window.TabAt(i);
     // A sleeping tab keeps the address of its page, which it reloads on waking.
@@ -25,12 +24,9 @@ void AddSessionTo(TabHost& window, std::vector<std::string>& list) {
 }
 
 void SaveSessionPeriodic(TabHost& window) {
-  MainWindowFields& f = window.Fields();
-  if (f.WindowClosed || f.IsPrivate || !Text::EqualsNoCase(Settings::Startup, "restore")) return;
-  const std::int64_t now = platform::MonotonicMicros();
-  if (now - f.LastSessionSave < kSessionSaveMicros) return;
+  if (window.IsClosing() || window.PrivateWindow() || !Text::EqualsNoCase(Settings::Startup, "restore")) return;
   // Stamped before gathering: the next save waits even when this one writes nothing.
-  f.LastSessionSave = now;
+  if (!window.SessionSaveDue(platform::MonotonicMicros(), kSessionSaveMicros)) return;
   std::vector<std::string> list;
   for (std::size_t i = 0; i < MainWindows::Count(); ++i)
     if (MainWindowHooks* other = MainWindows::At(i)) other->AddSessionTo(list);
@@ -38,9 +34,8 @@ void SaveSessionPeriodic(TabHost& window) {
 }
 
 void TogglePin(TabHost& window, int index) {
-  MainWindowFields& f = window.Fields();
   TabState* tab = window.TabAt(index);
-  if (!tab || f.IsPrivate) return;
+  if (!tab || window.PrivateWindow()) return;
   TabState* current = window.CurrentTabState();
   if (!tab->Pinned) {
     if (tab->PageURL.empty() || OwnPage::IsNewTab(tab->PageURL)) return;
@@ -54,14 +49,14 @@ void TogglePin(TabHost& window, int index) {
     tab->PinnedURL.clear();
     window.MoveTab(index, window.PinnedTabCount());
   }
-  f.CurrentIndex = window.IndexOfTab(current);
+  window.SetSelected(window.IndexOfTab(current));
   window.LayoutTabs();
   window.RepaintStrip();
   SyncPinned(window);
 }
 
 void SyncPinned(TabHost& window) {
-  if (window.Fields().IsPrivate) return;
+  if (window.PrivateWindow()) return;
   std::vector<std::string> list;
   for (std::size_t i = 0; i < MainWindows::Count(); ++i) {
     MainWindowHooks* other = MainWindows::At(i);

@@ -51,7 +51,6 @@ void AssignGroup(TabHost& window, TabState* tab, const std::string& name) {
   tab->GroupName = group;
   tab->GroupColor = color;
 
-  MainWindowFields& f = window.Fields();
   TabState* current = window.CurrentTabState();
   const int own = window.IndexOfTab(tab);
   int last = -1;
@@ -59,7 +58,7 @@ void AssignGroup(TabHost& window, TabState* tab, const std::string& name) {
     if (i != own && Text::EqualsNoCase(window.TabAt(i)->GroupName, group)) last = i;
   // Behind the last other member; the removal shifts that member left when it stood behind the tab.
   if (last >= 0 && own >= 0 && own != last + 1) window.MoveTab(own, own > last ? last + 1 : last);
-  f.CurrentIndex = window.IndexOfTab(current);
+  window.SetSelected(window.IndexOfTab(current));
   window.LayoutTabs();
   window.RepaintStrip();
 }

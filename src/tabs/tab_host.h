@@ -4,16 +4,32 @@
 // parts). A main window is one; tests put a stand-in in its place. The rules
 // themselves live in tab_list, tab_reports, session_tabs and tab_groups.
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "tab/tab_state.h"
-#include "window/main_window_fields.h"
 
 class TabHost {
  public:
   // ---- the window ----
-  virtual MainWindowFields& Fields() = 0;
+  // The closing guard: once true, work that comes later does nothing.
+  virtual bool IsClosing() const = 0;
+  // A private window keeps no history, session, pins or habits.
+  virtual bool PrivateWindow() const = 0;
+  // The web app a web-app window shows (one tab, others go to the browser); empty elsewhere.
+  virtual std::string WebAppID() const = 0;
+  // The responsive design view is on: no split view then.
+  virtual bool ResponsiveView() const = 0;
+
+  // ---- the tab list's own state, kept by the window ----
+  // The current tab's index, -1 for none.
+  virtual int Selected() const = 0;
+  virtual void SetSelected(int index) = 0;
+  // The addresses of closed tabs, for reopening: last closed last.
+  virtual void KeepClosed(const std::string& url) = 0;
+  virtual std::optional<std::string> TakeClosed() = 0;
 
   // ---- its tabs, in strip order ----
   virtual int TabCount() const = 0;
@@ -47,6 +63,8 @@ class TabHost {
 
   // ---- the rest of tab management ----
   virtual void HideTabOverview() = 0;
+  // The selection changed: the overview goes, unless it closes a tab itself.
+  virtual void LeaveOverview() = 0;
   virtual void WakeTab(TabState& tab) = 0;
   // A thumbnail of a tab the user leaves.
   virtual void RequestThumb(TabState& tab) = 0;
@@ -73,12 +91,14 @@ class TabHost {
   virtual bool StartPolling() = 0;
 
   // ---- helpers on the above ----
-  TabState* CurrentTabState() { return TabAt(Fields().CurrentIndex); }
+  TabState* CurrentTabState() { return TabAt(Selected()); }
   // The tab's index, or -1.
   int IndexOfTab(const TabState* tab);
   int PinnedTabCount();
   // Expires when the window goes: deferred work checks it first.
   std::weak_ptr<TabHost*> Life() const { return life_; }
+  // True, and stamped, when `every` has passed since the last time it said so.
+  bool SessionSaveDue(std::int64_t now, std::int64_t every);
 
  protected:
   TabHost() = default;
@@ -88,4 +108,5 @@ class TabHost {
 
  private:
   std::shared_ptr<TabHost*> life_ = std::make_shared<TabHost*>(this);
+  std::int64_t last_session_save_ = 0;  // monotonic micros
 };

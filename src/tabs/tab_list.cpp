@@ -12,6 +12,12 @@ int TabHost::IndexOfTab(const TabState* tab) {
   return -1;
 }
 
+bool TabHost::SessionSaveDue(std::int64_t now, std::int64_t every) {
+  if (now - last_session_save_ < every) return false;
+  last_session_save_ = now;
+  return true;
+}
+
 int TabHost::PinnedTabCount() {
   int count = 0;
   for (int i = 0; i < TabCount(); ++i) count += TabAt(i)->Pinned ? 1 : 0;
@@ -26,9 +32,8 @@ double NowSeconds() { return static_cast<double>(platform::MonotonicMicros()) / 
 }  // namespace
 
 void NewTab(TabHost& window, const std::string& url) {
-  MainWindowFields& f = window.Fields();
-  if (f.WindowClosed) return;
-  if (!f.AppModeID.empty() && window.TabCount() > 0) {
+  if (window.IsClosing()) return;
+  if (!window.WebAppID().empty() && window.TabCount() > 0) {
     if (!url.empty()) window.HandToBrowser(url);
     return;
   }
@@ -40,8 +45,7 @@ void NewTab(TabHost& window, const std::string& url) {
 }
 
 TabState* AddAsleep(TabHost& window, const std::string& url) {
-  MainWindowFields& f = window.Fields();
-  if (f.WindowClosed || !f.AppModeID.empty()) return nullptr;
+  if (window.IsClosing() || !window.WebAppID().empty()) return nullptr;
   TabState* tab = window.MakeTab(url, true);
   if (!tab) return nullptr;
   tab->PageURL = url;
@@ -51,17 +55,16 @@ TabState* AddAsleep(TabHost& window, const std::string& url) {
 }
 
 void SelectTab(TabHost& window, int index) {
-  MainWindowFields& f = window.Fields();
-  if (f.OverviewView && !f.OverviewKeep) window.HideTabOverview();
+  window.LeaveOverview();
   TabState* tab = window.TabAt(index);
   if (!tab) return;
   const double now = NowSeconds();
-  TabState* left = window.TabAt(f.CurrentIndex);
+  TabState* left = window.CurrentTabState();
   if (left) left->LastActive = now;
   tab->LastActive = now;
   if (tab->Sleeping) window.WakeTab(*tab);
   if (left && left != tab) window.RequestThumb(*left);
-  f.CurrentIndex = index;
+  window.SetSelected(index);
   window.RevealTab(index);
   if (window.SplitActive() && !window.IsSplitPane(*tab)) window.SplitReset();
   const bool split = window.SplitActive();
@@ -74,33 +77,32 @@ void SelectTab(TabHost& window, int index) {
 }
 
 void ActivateTab(TabHost& window, int index) {
-  if (window.Fields().WindowClosed || !window.TabAt(index)) return;
+  if (window.IsClosing() || !window.TabAt(index)) return;
   window.BringForward();
   SelectTab(window, index);
 }
 
 void CloseTabAt(TabHost& window, int index) {
-  if (window.Fields().WindowClosed) return;
+  if (window.IsClosing()) return;
   CloseTab(window, index, true);
 }
 
 void CloseTab(TabHost& window, int index, bool remember) {
-  MainWindowFields& f = window.Fields();
   TabState* tab = window.TabAt(index);
   if (!tab) return;
-  if (remember && !tab->PageURL.empty() && !OwnPage::IsNewTab(tab->PageURL)) f.ClosedURLs.push_back(tab->PageURL);
+  if (remember && !tab->PageURL.empty() && !OwnPage::IsNewTab(tab->PageURL)) window.KeepClosed(tab->PageURL);
   if (window.IsSplitPane(*tab)) window.SplitReset();
   window.StopReadingFor(*tab);
   const bool pinned = tab->Pinned;
   window.RemoveTab(index);
   if (pinned) SessionTabs::SyncPinned(window);
   if (window.TabCount() == 0) {
-    f.CurrentIndex = -1;
+    window.SetSelected(-1);
     window.CloseSelfWindow();
     return;
   }
-  f.CurrentIndex = TabClosing::CurrentAfterClose(index, f.CurrentIndex, window.TabCount());
-  SelectTab(window, f.CurrentIndex);
+  window.SetSelected(TabClosing::CurrentAfterClose(index, window.Selected(), window.TabCount()));
+  SelectTab(window, window.Selected());
 }
 
 }  // namespace TabList

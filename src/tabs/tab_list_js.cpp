@@ -7,7 +7,7 @@
 namespace TabListJS {
 
 std::string Piece(TabHost& window, int window_number) {
-  const int current = window.Fields().CurrentIndex;
+  const int current = window.Selected();
   const std::string w = std::to_string(window_number);
   std::string out;
   for (int i = 0; i < window.TabCount(); ++i) {

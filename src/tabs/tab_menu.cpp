@@ -45,19 +45,18 @@ std::vector<Item> Items(TabHost& window, int index) {
   std::vector<Item> items;
   const TabState* tab = window.TabAt(index);
   if (!tab) return items;
-  const MainWindowFields& f = window.Fields();
   const bool web_page = IsWebPage(*tab);
-  const bool current = index == f.CurrentIndex;
+  const bool current = index == window.Selected();
   const int count = window.TabCount();
 
-  if (!f.IsPrivate && (web_page || tab->Pinned)) {
+  if (!window.PrivateWindow() && (web_page || tab->Pinned)) {
     items.push_back(tab->Pinned ? Entry("Désépingler l'onglet", "tabpin")
                                 : Entry("Épingler l'onglet", "tabpin"));
     items.push_back(Item::Separator());
   }
   items.push_back(Entry("Nouvel onglet", "tabnew"));
   if (!tab->Pinned) items.push_back(GroupMenu(window, *tab));
-  if (!current && !window.SplitActive() && f.ResponsiveW == 0 && count >= 2)
+  if (!current && !window.SplitActive() && !window.ResponsiveView() && count >= 2)
     items.push_back(Entry("Afficher en vue scindée avec l'onglet actif", "tabsplit"));
   if (Settings::TabSleep && !current && web_page)
     items.push_back(tab->Sleeping ? Entry("Réveiller l'onglet", "tabwake")

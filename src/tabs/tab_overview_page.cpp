@@ -12,7 +12,7 @@ namespace TabOverviewPage {
 std::optional<std::int64_t> ClosedAt;
 
 std::string DataJS(TabHost& window) {
-  const int current = window.Fields().CurrentIndex;
+  const int current = window.Selected();
   std::string out = "[";
   for (int i = 0; i < window.TabCount(); ++i) {
     const TabState& tab = *window.TabAt(i);

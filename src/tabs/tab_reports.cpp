@@ -23,7 +23,7 @@ constexpr int kFillPollFirstMs = 350;
 void Later(TabHost& window, int delay_ms, std::function<void(TabHost&)> work) {
   platform::CallLater(delay_ms, [life = window.Life(), work = std::move(work)] {
     std::shared_ptr<TabHost*> alive = life.lock();
-    if (!alive || (*alive)->Fields().WindowClosed) return;
+    if (!alive || (*alive)->IsClosing()) return;
     work(**alive);
   });
 }
@@ -38,9 +38,8 @@ void RefreshOrRepaint(TabHost& window, TabState& tab) {
 }  // namespace
 
 void TabLoaded(TabHost& window, TabState& tab) {
-  MainWindowFields& f = window.Fields();
-  if (f.WindowClosed) return;
-  if (!f.IsPrivate) {
+  if (window.IsClosing()) return;
+  if (!window.PrivateWindow()) {
     if (!tab.WwwTried.empty()) {
       const std::string bare = WebAddress::RawHost(tab.WwwTried);
       if (!bare.empty() && Text::EqualsNoCase(WebAddress::RawHost(tab.PageURL), "www." + bare))
@@ -51,7 +50,7 @@ void TabLoaded(TabHost& window, TabState& tab) {
   window.UpdateSpinner();
   window.AddHistory(tab.PageTitle, tab.PageURL);
   SessionTabs::SaveSessionPeriodic(window);
-  if (!f.IsPrivate) {
+  if (!window.PrivateWindow()) {
     Habits::Learn(tab.PageURL, false);
     PageIndex::Learn(tab.PageURL, tab.PageTitle);
   }
@@ -71,14 +70,13 @@ void TabLoaded(TabHost& window, TabState& tab) {
 }
 
 void TabProgress(TabHost& window, TabState& tab, std::int64_t percent) {
-  if (window.Fields().WindowClosed) return;
+  if (window.IsClosing()) return;
   if (percent >= 0 && percent <= 100) tab.Progress = percent;
 }
 
 void TabURLChanged(TabHost& window, TabState& tab) {
-  MainWindowFields& f = window.Fields();
-  if (f.WindowClosed) return;
-  if (!f.IsPrivate) Habits::Learn(tab.PageURL, false);
+  if (window.IsClosing()) return;
+  if (!window.PrivateWindow()) Habits::Learn(tab.PageURL, false);
   window.AddHistory(tab.PageTitle, tab.PageURL);
   if (&tab != window.CurrentTabState())
     window.RepaintStrip();
@@ -87,18 +85,17 @@ void TabURLChanged(TabHost& window, TabState& tab) {
 }
 
 void TabStateChanged(TabHost& window, TabState& tab) {
-  if (window.Fields().WindowClosed) return;
+  if (window.IsClosing()) return;
   window.UpdateSpinner();
   RefreshOrRepaint(window, tab);
 }
 
 void TabTitleChanged(TabHost& window, TabState& tab) {
-  MainWindowFields& f = window.Fields();
-  if (f.WindowClosed || Text::EqualsNoCase(tab.LastShownTitle, tab.PageTitle)) return;
+  if (window.IsClosing() || Text::EqualsNoCase(tab.LastShownTitle, tab.PageTitle)) return;
   tab.LastShownTitle = tab.PageTitle;
   // A private window's titles stay out of the history, like its visits.
-  if (!f.IsPrivate && !tab.PageTitle.empty() && !Settings::HistURLs.empty() && !Settings::HistTitles.empty() &&
-      Text::EqualsNoCase(Settings::HistURLs.front(), tab.PageURL)) {
+  if (!window.PrivateWindow() && !tab.PageTitle.empty() && !Settings::HistURLs.empty() &&
+      !Settings::HistTitles.empty() && Text::EqualsNoCase(Settings::HistURLs.front(), tab.PageURL)) {
     Settings::HistTitles.front() = tab.PageTitle;
     Settings::SaveHistoryLater();
   }

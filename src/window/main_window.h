@@ -53,6 +53,72 @@ class MainWindow : public platform::Window,
 
   ~MainWindow() override;
 
+  // ---- the window's own state (everything starts as 0, false, empty or null unless given) ----
+  // ---- kind and life ----
+  bool IsPrivate = false;
+  bool PrivateFailed = false;   // the "private browsing unavailable" alert was shown
+  bool PrivateClosing = false;  // the closing veil started: the next close request goes through
+  std::string AppModeID;        // the web app shown; empty in browser and private windows
+  std::string AppModeName;      // its name, also the window title
+  bool WindowClosed = false;    // the closing guard: once set, guarded work does nothing
+
+  // ---- tab strip ----
+  int CurrentIndex = -1;
+  std::vector<std::string> ClosedURLs;  // last closed last
+  int TabFirst = 0;                     // first unpinned tab shown when the strip overflows
+  double TabWheelAcc = 0;
+  double TabLevel = 1.0;  // hover-fade level of the strip part under the mouse
+  std::string TabHoverPart;
+  int TabDragIndex = -1;
+  bool TabDragActive = false;
+  int TabDragStartX = 0;
+  int TabDragStartY = 0;
+  int TabDragOffset = 0;
+  int TabDragX = 0;
+  std::int64_t LastBlankClick = 0;  // monotonic micros
+  bool SpinRunning = false;
+
+  // ---- navigation watch ----
+  std::string PendingURL;
+  BrowserTab* WatchTab = nullptr;
+  std::string WatchURL;
+  std::int64_t WatchBeginCount = 0;
+
+  // ---- bookmarks page ----
+  int BookmarkStartRename = -1;
+
+  // ---- own pages and page commands ----
+  std::string NewTabURL;                // the new-tab page this window wrote last
+  BrowserTab* PendingFavTab = nullptr;  // the tab of the command that runs or ran last
+
+  // ---- downloads ----
+  std::vector<std::int64_t> DlBurst;  // monotonic micros of recent downloads
+
+  // ---- menus and developer tools ----
+  platform::Menu* WinBarMenu = nullptr;
+  platform::Menu* FavBarMenu = nullptr;
+  platform::MenuItem* FavBarMenuItem = nullptr;
+  platform::MenuItem* FavToggleItem = nullptr;
+  platform::Menu* HistBarMenu = nullptr;
+  platform::MenuItem* SplitMenuItem = nullptr;
+  platform::MenuItem* ReadMenuItem = nullptr;
+  platform::Menu* DevMenu = nullptr;
+  platform::Menu* RwdBarMenu = nullptr;
+  platform::Menu* UABarMenu = nullptr;
+  std::string ResponsiveKey = "off";
+  int ResponsiveW = 0;
+  int ResponsiveH = 0;
+  int PageCounter = 0;
+
+  // ---- appearance and private veil ----
+  bool GlassOn = false;
+  void* GlassViewPtr = nullptr;
+  bool TitleBarApplied = false;
+
+  // ---- page notifications ----
+  bool mNotifBusy = false;
+  int mNotifCursor = 0;
+
   // ---- tabs ----
   std::vector<std::unique_ptr<BrowserTab>> Tabs;
 
@@ -115,7 +181,12 @@ class MainWindow : public platform::Window,
   // The new-tab page or a private window's start page (not the program's other pages).
   static bool IsStartPage(const std::string& url);
   // TabHost
-  MainWindowFields& Fields() override { return *this; }
+  bool ResponsiveView() const override { return ResponsiveW > 0; }
+  int Selected() const override { return CurrentIndex; }
+  void SetSelected(int index) override { CurrentIndex = index; }
+  void KeepClosed(const std::string& url) override { ClosedURLs.push_back(url); }
+  std::optional<std::string> TakeClosed() override;
+  void LeaveOverview() override;
   int TabCount() const override { return static_cast<int>(Tabs.size()); }
   TabState* TabAt(int index) override;
   TabState* MakeTab(const std::string& url, bool asleep) override;
@@ -435,14 +506,14 @@ class MainWindow : public platform::Window,
   void PrivateVeilOn();
   // One step of the veil that plays (see VeilPlayer).
   void PrivateVeilStep();
-  bool PrivateVeilStepPending() const { return veil_.StepPending(); }
+  const VeilPlayer& Veil() const { return veil_; }
 
  private:
   void PrivateVeil_Paint(platform::Graphics& g);
   bool PrivateVeil_MouseDown(const platform::MouseEvent& e);
   VeilPlayer::Hooks VeilHooks();
   platform::OneShotTimer title_bar_timer_;
-  VeilPlayer veil_{*this, VeilHooks()};
+  VeilPlayer veil_{VeilHooks()};
 
  public:
   // ---- menus and commands ----

@@ -18,31 +18,6 @@ class SplitHeader;
 class TabOverviewView;
 
 struct MainWindowFields {
-  // ---- kind and life ----
-  bool IsPrivate = false;
-  bool PrivateFailed = false;   // the "private browsing unavailable" alert was shown
-  bool PrivateClosing = false;  // the closing veil started: the next close request goes through
-  std::string AppModeID;        // the web app shown; empty in browser and private windows
-  std::string AppModeName;      // its name, also the window title
-  bool WindowClosed = false;    // the closing guard: once set, guarded work does nothing
-
-  // ---- tabs and tab strip ----
-  int CurrentIndex = -1;
-  std::vector<std::string> ClosedURLs;  // last closed last
-  int TabFirst = 0;                     // first unpinned tab shown when the strip overflows
-  double TabWheelAcc = 0;
-  double TabLevel = 1.0;  // hover-fade level of the strip part under the mouse
-  std::string TabHoverPart;
-  int TabDragIndex = -1;
-  bool TabDragActive = false;
-  int TabDragStartX = 0;
-  int TabDragStartY = 0;
-  int TabDragOffset = 0;
-  int TabDragX = 0;
-  std::int64_t LastBlankClick = 0;  // monotonic micros
-  bool SpinRunning = false;
-  std::int64_t LastSessionSave = 0;  // monotonic micros
-
   // ---- split view ----
   BrowserTab* SplitA = nullptr;
   BrowserTab* SplitB = nullptr;
@@ -58,49 +33,4 @@ struct MainWindowFields {
   TabOverviewView* OverviewView = nullptr;
   bool OverviewKeep = false;
   TabOverviewView* OverviewFading = nullptr;
-
-  // ---- navigation watch ----
-  std::string PendingURL;
-  BrowserTab* WatchTab = nullptr;
-  std::string WatchURL;
-  std::int64_t WatchBeginCount = 0;
-
-  // ---- bookmarks page ----
-  int BookmarkStartRename = -1;
-
-  // ---- own pages and page commands ----
-  std::string NewTabURL;                // the new-tab page this window wrote last
-  BrowserTab* PendingFavTab = nullptr;  // the tab of the command that runs or ran last
-
-  // ---- downloads ----
-  std::vector<std::int64_t> DlBurst;  // monotonic micros of recent downloads
-
-  // ---- menus and developer tools ----
-  platform::Menu* WinBarMenu = nullptr;
-  platform::Menu* FavBarMenu = nullptr;
-  platform::MenuItem* FavBarMenuItem = nullptr;
-  platform::MenuItem* FavToggleItem = nullptr;
-  platform::Menu* HistBarMenu = nullptr;
-  platform::MenuItem* SplitMenuItem = nullptr;
-  platform::MenuItem* ReadMenuItem = nullptr;
-  platform::Menu* DevMenu = nullptr;
-  platform::Menu* RwdBarMenu = nullptr;
-  platform::Menu* UABarMenu = nullptr;
-  std::string ResponsiveKey = "off";
-  int ResponsiveW = 0;
-  int ResponsiveH = 0;
-  int PageCounter = 0;
-
-  // ---- appearance and private veil ----
-  bool GlassOn = false;
-  void* GlassViewPtr = nullptr;
-  bool TitleBarApplied = false;
-  std::string PVMode;  // "on" opening, "off" closing
-  std::int64_t PVStart = 0;
-  double PVProgress = 0;
-  bool PVRunning = false;
-
-  // ---- page notifications ----
-  bool mNotifBusy = false;
-  int mNotifCursor = 0;
 };

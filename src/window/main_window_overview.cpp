@@ -76,6 +76,10 @@ void MainWindow::OverviewLoaded() {
   OverviewView->GrabFocus();
 }
 
+void MainWindow::LeaveOverview() {
+  if (!OverviewKeep) HideTabOverview();
+}
+
 void MainWindow::HideTabOverview() {
   if (!OverviewView) return;
   std::unique_ptr<TabOverviewView, OverviewViewDeleter> view = std::move(overview_shown_);

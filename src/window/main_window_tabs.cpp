@@ -30,6 +30,13 @@ void MainWindow::CloseTab(int index) { TabList::CloseTab(*this, index, true); }
 
 void MainWindow::CloseTabQuiet(int index) { TabList::CloseTab(*this, index, false); }
 
+std::optional<std::string> MainWindow::TakeClosed() {
+  if (ClosedURLs.empty()) return std::nullopt;
+  std::string url = std::move(ClosedURLs.back());
+  ClosedURLs.pop_back();
+  return url;
+}
+
 std::vector<std::string> MainWindow::GroupNames() { return TabGroups::GroupNames(*this); }
 
 void MainWindow::AssignGroup(BrowserTab* tab, const std::string& name) { TabGroups::AssignGroup(*this, tab, name); }

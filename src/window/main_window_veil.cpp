@@ -20,6 +20,7 @@ void MainWindow::PrivateVeilStep() { veil_.Step(); }
 
 VeilPlayer::Hooks MainWindow::VeilHooks() {
   return {
+      .closing = [this] { return WindowClosed; },
       .cover =
           [this] {
             const platform::Size size = ContentSize();
@@ -36,8 +37,8 @@ VeilPlayer::Hooks MainWindow::VeilHooks() {
 }
 
 void MainWindow::PrivateVeil_Paint(platform::Graphics& g) {
-  if (!PVRunning) return;
-  PrivateArt::Draw(g, g.Width(), g.Height(), PVProgress, PVMode);
+  if (!veil_.PVRunning) return;
+  PrivateArt::Draw(g, g.Width(), g.Height(), veil_.PVProgress, veil_.PVMode);
 }
 
 bool MainWindow::PrivateVeil_MouseDown(const platform::MouseEvent&) {

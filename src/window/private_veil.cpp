@@ -7,24 +7,24 @@ std::int64_t VeilPlayer::LengthMicros(const std::string& mode) {
 }
 
 void VeilPlayer::Start(const std::string& mode) {
-  window_.PVMode = mode;
-  window_.PVStart = platform::MonotonicMicros();
-  window_.PVProgress = 0;
-  window_.PVRunning = true;
+  PVMode = mode;
+  PVStart = platform::MonotonicMicros();
+  PVProgress = 0;
+  PVRunning = true;
   if (hooks_.cover) hooks_.cover();
   if (hooks_.repaint) hooks_.repaint();
   timer_.Start(kStepMs, [this] { Step(); });
 }
 
 void VeilPlayer::Step() {
-  if (window_.WindowClosed || !window_.PVRunning) return;
-  const std::int64_t length = LengthMicros(window_.PVMode);
-  window_.PVProgress =
-      static_cast<double>(platform::MonotonicMicros() - window_.PVStart) / static_cast<double>(length);
-  if (window_.PVProgress >= 1) {
-    window_.PVRunning = false;
+  if ((hooks_.closing && hooks_.closing()) || !PVRunning) return;
+  const std::int64_t length = LengthMicros(PVMode);
+  PVProgress =
+      static_cast<double>(platform::MonotonicMicros() - PVStart) / static_cast<double>(length);
+  if (PVProgress >= 1) {
+    PVRunning = false;
     if (hooks_.uncover) hooks_.uncover();
-    if (Text::EqualsNoCase(window_.PVMode, "off") && hooks_.close) hooks_.close();
+    if (Text::EqualsNoCase(PVMode, "off") && hooks_.close) hooks_.close();
     return;
   }
   if (hooks_.repaint) hooks_.repaint();

@@ -3,8 +3,7 @@
 // 16 ms while it plays, and its progress is the time since its start over its
 // length (1.7 s opening, "on"; 1.35 s closing, "off"), so a late step shows a
 // later frame and the veil always lasts its length. At progress 1 the veil is
-// taken away and, for the closing veil, the window is closed. The state lives
-// in the window's fields (PVMode, PVStart, PVProgress, PVRunning); a step on a
+// taken away and, for the closing veil, the window is closed. A step on a
 // window that has begun closing does nothing.
 
 #include <cstdint>
@@ -13,7 +12,6 @@
 #include <utility>
 
 #include "platform/loop.h"
-#include "window/main_window_fields.h"
 
 class VeilPlayer {
  public:
@@ -22,13 +20,14 @@ class VeilPlayer {
   static constexpr std::int64_t kOffMicros = 1350000;
 
   struct Hooks {
+    std::function<bool()> closing;  // the window has begun closing
     std::function<void()> cover;    // the veil over the window's whole content, above everything, shown
     std::function<void()> repaint;  // asks for a repaint, later
     std::function<void()> uncover;  // hides the veil
     std::function<void()> close;    // the closing veil has ended: the window goes
   };
 
-  VeilPlayer(MainWindowFields& window, Hooks hooks) : window_(window), hooks_(std::move(hooks)) {}
+  explicit VeilPlayer(Hooks hooks) : hooks_(std::move(hooks)) {}
   VeilPlayer(const VeilPlayer&) = delete;
   VeilPlayer& operator=(const VeilPlayer&) = delete;
 
@@ -40,8 +39,12 @@ class VeilPlayer {
   // 1.35 s for "off", 1.7 s for any other mode.
   static std::int64_t LengthMicros(const std::string& mode);
 
+  std::string PVMode;  // "on" opening, "off" closing
+  std::int64_t PVStart = 0;
+  double PVProgress = 0;
+  bool PVRunning = false;
+
  private:
-  MainWindowFields& window_;
   Hooks hooks_;
   platform::OneShotTimer timer_;
 };

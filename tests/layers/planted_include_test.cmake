@@ -1,12 +1,8 @@
-# Plants wrong-way includes in a scratch copy of the checkout's README, scripts
+# Plants wrong-way includes in a scratch copy of the checkout's README
 # and sources, and sees check-layers refuse each of them.
 file(REMOVE_RECURSE ${WORK})
-file(MAKE_DIRECTORY ${WORK}/scripts)
 file(COPY ${ROOT}/src DESTINATION ${WORK})
 file(COPY ${ROOT}/README.md DESTINATION ${WORK})
-if(EXISTS ${ROOT}/scripts/layers-pending)
-  file(COPY ${ROOT}/scripts/layers-pending DESTINATION ${WORK}/scripts)
-endif()
 
 function(expect_fault what needle)
   execute_process(COMMAND ${CHECK} ${WORK} RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE out)

@@ -4,6 +4,7 @@
 // records, in order, what the rules asked of it.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,7 +20,17 @@ namespace testsupport {
 
 class StandInTabWindow : public StandInWindow, public TabHost {
  public:
-  MainWindowFields state;
+  // What a main window keeps of its own that the rules read and write.
+  struct State {
+    bool IsPrivate = false;
+    bool WindowClosed = false;
+    std::string AppModeID;
+    int ResponsiveW = 0;
+    int CurrentIndex = -1;
+    std::vector<std::string> ClosedURLs;
+    bool OverviewShown = false;
+    bool OverviewKeep = false;
+  } state;
   std::vector<std::unique_ptr<TabState>> tabs;
   std::vector<bool> shown;  // each tab view's visibility
   bool isolation_fails = false;  // a private window whose new views cannot keep their data apart
@@ -68,7 +79,16 @@ class StandInTabWindow : public StandInWindow, public TabHost {
   std::string TabListJS(int window_number) override { return TabListJS::Piece(*this, window_number); }
 
   // ---- TabHost ----
-  MainWindowFields& Fields() override { return state; }
+  bool ResponsiveView() const override { return state.ResponsiveW > 0; }
+  int Selected() const override { return state.CurrentIndex; }
+  void SetSelected(int index) override { state.CurrentIndex = index; }
+  void KeepClosed(const std::string& url) override { state.ClosedURLs.push_back(url); }
+  std::optional<std::string> TakeClosed() override {
+    if (state.ClosedURLs.empty()) return std::nullopt;
+    std::string url = state.ClosedURLs.back();
+    state.ClosedURLs.pop_back();
+    return url;
+  }
   int TabCount() const override { return static_cast<int>(tabs.size()); }
   TabState* TabAt(int index) override {
     return index >= 0 && index < TabCount() ? tabs[static_cast<std::size_t>(index)].get() : nullptr;
@@ -108,6 +128,9 @@ class StandInTabWindow : public StandInWindow, public TabHost {
   void CloseSelfWindow() override { effects.push_back("close window"); }
   void BringForward() override { effects.push_back("forward"); }
   void HideTabOverview() override { effects.push_back("hide overview"); }
+  void LeaveOverview() override {
+    if (state.OverviewShown && !state.OverviewKeep) HideTabOverview();
+  }
   void WakeTab(TabState& tab) override {
     tab.Sleeping = false;
     effects.push_back("wake " + tab.PageURL);

@@ -95,7 +95,7 @@ TEST_F(TabListTest, AnIndexOutsideTheListStillHidesAShownOverviewAndChangesNothi
   window_.Add("https://a.test/");
   TabList::SelectTab(window_, 0);
   window_.effects.clear();
-  window_.state.OverviewView = reinterpret_cast<TabOverviewView*>(&window_);  // shown; never dereferenced
+  window_.state.OverviewShown = true;
   for (int index : {-1, 1}) {
     TabList::SelectTab(window_, index);
     EXPECT_EQ(window_.Effects(), "hide overview");
@@ -106,7 +106,7 @@ TEST_F(TabListTest, AnIndexOutsideTheListStillHidesAShownOverviewAndChangesNothi
   window_.state.OverviewKeep = true;
   TabList::SelectTab(window_, 0);
   EXPECT_FALSE(window_.Did("hide overview"));
-  window_.state.OverviewView = nullptr;
+  window_.state.OverviewShown = false;
 }
 
 TEST_F(TabListTest, TheOtherPaneKeepsTheSplitViewAndAThirdTabEndsIt) {

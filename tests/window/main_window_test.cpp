@@ -34,15 +34,6 @@ Response Page(const std::string& title) {
                   title + "</body></html>"};
 }
 
-TEST(MainWindowFieldsTest, ANewWindowStartsWithTheDesignedDefaults) {
-  MainWindowFields fields;
-  EXPECT_EQ(fields.CurrentIndex, -1);
-  EXPECT_EQ(fields.SplitFrac, 0.5);
-  EXPECT_EQ(fields.ResponsiveKey, "off");
-  EXPECT_EQ(fields.TabDragIndex, -1);
-  EXPECT_FALSE(fields.WindowClosed);
-}
-
 TEST(MainWindowThemeSwitchTest, AlwaysFlipsTheLookAndStoresAutoWhenItMatchesTheDesktop) {
   struct Case {
     bool dark_now, system_dark;
@@ -63,6 +54,16 @@ class MainWindowTest : public testsupport::MainWindowFixture {
     server_.Route("/b", Page("Bravo"));
   }
 };
+
+TEST_F(MainWindowTest, ANewWindowStartsWithTheDesignedDefaults) {
+  MainWindow* window = Open(server_.URL("/a"));
+  EXPECT_EQ(window->CurrentIndex, 0);
+  EXPECT_EQ(window->SplitFrac, 0.5);
+  EXPECT_EQ(window->ResponsiveKey, "off");
+  EXPECT_EQ(window->TabDragIndex, -1);
+  EXPECT_FALSE(window->WindowClosed);
+  EXPECT_FALSE(window->Veil().PVRunning);
+}
 
 TEST_F(MainWindowTest, OpensAtTheRememberedFrameWithItsControlsAtTheirPlacesAndKeepsAnchorsOnResize) {
   Settings::WinLeft = 120;

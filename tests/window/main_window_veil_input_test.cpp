@@ -20,7 +20,7 @@ TEST_F(MainWindowVeilInputTest, ThePrivateWindowsCloseButtonPlaysTheClosingVeilT
     return true;
   };
   ASSERT_TRUE(ClickAt(window->TabBar, 20, 20));  // the close button
-  ASSERT_TRUE(WaitUntil([&] { return window->PVRunning && window->PVMode == "off"; }));
+  ASSERT_TRUE(WaitUntil([&] { return window->Veil().PVRunning && window->Veil().PVMode == "off"; }));
   EXPECT_FALSE(window->IsClosing());
 
   // Presses on the window's content go to the veil, also in its clear last stretch.

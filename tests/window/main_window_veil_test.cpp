@@ -32,17 +32,17 @@ TEST_F(MainWindowVeilTest, APrivateWindowPlaysItsOpeningVeilOverEverythingAndKee
   ASSERT_TRUE(window->IsPrivate);
   EXPECT_FALSE(window->PrivateVeil.IsVisible());
   clock_.Advance(159);
-  EXPECT_FALSE(window->PVRunning);
+  EXPECT_FALSE(window->Veil().PVRunning);
   clock_.Advance(1);  // 160 ms after the first tab
-  EXPECT_TRUE(window->PVRunning);
-  EXPECT_EQ(window->PVMode, "on");
+  EXPECT_TRUE(window->Veil().PVRunning);
+  EXPECT_EQ(window->Veil().PVMode, "on");
   EXPECT_TRUE(window->PrivateVeil.IsVisible());
   EXPECT_EQ(window->PrivateVeil.Frame(), Whole(window));
   EXPECT_TRUE(VeilOnTop(window)) << "the veil lies above the tab's web view";
 
   // Halfway: the dark wash over the page and the chrome.
   clock_.Advance(850);
-  EXPECT_NEAR(window->PVProgress, 0.5, 0.01);
+  EXPECT_NEAR(window->Veil().PVProgress, 0.5, 0.01);
   platform::Picture shot;
   ASSERT_TRUE(WaitUntil([&] {
     shot = platform::SnapshotContent(*window);
@@ -59,9 +59,9 @@ TEST_F(MainWindowVeilTest, APrivateWindowPlaysItsOpeningVeilOverEverythingAndKee
   EXPECT_EQ(window->PrivateVeil.Frame(), (Rect{0, 0, 900, 640}));
 
   clock_.Advance(862);  // the first step at or after 1.7 s
-  EXPECT_FALSE(window->PVRunning);
+  EXPECT_FALSE(window->Veil().PVRunning);
   EXPECT_FALSE(window->PrivateVeil.IsVisible());
-  EXPECT_FALSE(window->PrivateVeilStepPending());
+  EXPECT_FALSE(window->Veil().StepPending());
   Settle();
   EXPECT_FALSE(window->IsClosed());
   EXPECT_EQ(window->Tabs.size(), 1u);
@@ -70,11 +70,11 @@ TEST_F(MainWindowVeilTest, APrivateWindowPlaysItsOpeningVeilOverEverythingAndKee
 TEST_F(MainWindowVeilTest, ACloseDuringTheOpeningVeilTurnsItIntoTheClosingVeilAndTheWindowGoesAfterIt) {
   MainWindow* window = Open(true);
   clock_.Advance(160 + 400);
-  ASSERT_EQ(window->PVMode, "on");
+  ASSERT_EQ(window->Veil().PVMode, "on");
   window->RequestClose();
   ASSERT_TRUE(WaitUntil([&] { return window->PrivateClosing; }));
-  EXPECT_EQ(window->PVMode, "off");
-  EXPECT_EQ(window->PVProgress, 0);
+  EXPECT_EQ(window->Veil().PVMode, "off");
+  EXPECT_EQ(window->Veil().PVProgress, 0);
   EXPECT_TRUE(VeilOnTop(window));
   clock_.Advance(1344);
   Settle();
@@ -87,10 +87,10 @@ TEST_F(MainWindowVeilTest, ACloseDuringTheOpeningVeilTurnsItIntoTheClosingVeilAn
 TEST_F(MainWindowVeilTest, ASecondCloseDuringTheClosingVeilClosesAtOnce) {
   MainWindow* window = Open(true);
   window->RequestClose();
-  ASSERT_TRUE(WaitUntil([&] { return window->PVRunning && window->PVMode == "off"; }));
+  ASSERT_TRUE(WaitUntil([&] { return window->Veil().PVRunning && window->Veil().PVMode == "off"; }));
   // Closed early, the window plays no opening veil over its closing one.
   clock_.Advance(300);
-  EXPECT_EQ(window->PVMode, "off");
+  EXPECT_EQ(window->Veil().PVMode, "off");
   window->RequestClose();
   ASSERT_TRUE(WaitUntil([&] { return window->IsClosed(); }));
   clock_.Advance(100);  // a step still due finds the window gone
@@ -110,9 +110,9 @@ TEST_F(MainWindowVeilTest, UnavailablePrivateBrowsingAlertsOnceAndTheWindowLeave
   EXPECT_TRUE(window->PrivateFailed);
   clock_.Advance(1);  // the self-close, 1 ms later: a private window plays its closing veil
   ASSERT_TRUE(WaitUntil([&] { return window->PrivateClosing; }));
-  EXPECT_EQ(window->PVMode, "off");
+  EXPECT_EQ(window->Veil().PVMode, "off");
   clock_.Advance(200);  // past the opening veil's moment: it does not play
-  EXPECT_EQ(window->PVMode, "off");
+  EXPECT_EQ(window->Veil().PVMode, "off");
   clock_.Advance(1200);
   ASSERT_TRUE(WaitUntil([&] { return window->IsClosed(); }));
   platform::dialogs::testing::SetAlertHook(nullptr);

@@ -13,7 +13,8 @@ namespace {
 class VeilPlayerTest : public ::testing::Test {
  protected:
   VeilPlayer::Hooks Recording() {
-    return {.cover = [this] { events.push_back("cover"); },
+    return {.closing = [this] { return closed; },
+            .cover = [this] { events.push_back("cover"); },
             .repaint = [this] { ++repaints; },
             .uncover = [this] { events.push_back("uncover"); },
             .close = [this] { events.push_back("close"); }};
@@ -21,7 +22,7 @@ class VeilPlayerTest : public ::testing::Test {
   // Advances 1 ms at a time until the veil stops; the time it stopped at.
   int RunToEnd(int limit_ms = 5000) {
     int waited = 0;
-    while (window.PVRunning && waited < limit_ms) {
+    while (player.PVRunning && waited < limit_ms) {
       clock.Advance(1);
       ++waited;
     }
@@ -29,10 +30,10 @@ class VeilPlayerTest : public ::testing::Test {
   }
 
   testsupport::VirtualClock clock;
-  MainWindowFields window;
+  bool closed = false;
   std::vector<std::string> events;
   int repaints = 0;
-  VeilPlayer player{window, Recording()};
+  VeilPlayer player{Recording()};
 };
 
 TEST_F(VeilPlayerTest, EachModeLastsItsLengthInStepsOf16MsAndOnlyTheClosingVeilClosesTheWindow) {
@@ -53,19 +54,19 @@ TEST_F(VeilPlayerTest, EachModeLastsItsLengthInStepsOf16MsAndOnlyTheClosingVeilC
     events.clear();
     repaints = 0;
     player.Start(c.mode);
-    EXPECT_TRUE(window.PVRunning);
-    EXPECT_EQ(window.PVMode, c.mode);
-    EXPECT_EQ(window.PVProgress, 0);
+    EXPECT_TRUE(player.PVRunning);
+    EXPECT_EQ(player.PVMode, c.mode);
+    EXPECT_EQ(player.PVProgress, 0);
     EXPECT_EQ(repaints, 1);  // asked at the start, painted later
 
     clock.Advance(15);
-    EXPECT_EQ(window.PVProgress, 0) << "the first step comes 16 ms after the start";
+    EXPECT_EQ(player.PVProgress, 0) << "the first step comes 16 ms after the start";
     clock.Advance(1);
     const double length = static_cast<double>(VeilPlayer::LengthMicros(c.mode));
-    EXPECT_DOUBLE_EQ(window.PVProgress, 16000 / length);
+    EXPECT_DOUBLE_EQ(player.PVProgress, 16000 / length);
 
     EXPECT_EQ(16 + RunToEnd(), c.ends_at_ms);
-    EXPECT_GE(window.PVProgress, 1);
+    EXPECT_GE(player.PVProgress, 1);
     EXPECT_FALSE(player.StepPending());
     EXPECT_EQ(repaints, c.frames);
     EXPECT_EQ(events, c.events);
@@ -75,22 +76,22 @@ TEST_F(VeilPlayerTest, EachModeLastsItsLengthInStepsOf16MsAndOnlyTheClosingVeilC
 TEST_F(VeilPlayerTest, TheProgressFollowsTheClockNotTheCountOfSteps) {
   player.Start("on");
   clock.Advance(160);
-  EXPECT_DOUBLE_EQ(window.PVProgress, 160000 / 1700000.0);
+  EXPECT_DOUBLE_EQ(player.PVProgress, 160000 / 1700000.0);
   // The loop was busy for a second: the next step shows the frame of the
   // moment, and the veil still ends 1.7 s after its start.
-  window.PVStart -= 1000000;
+  player.PVStart -= 1000000;
   clock.Advance(16);
-  EXPECT_DOUBLE_EQ(window.PVProgress, 1176000 / 1700000.0);
+  EXPECT_DOUBLE_EQ(player.PVProgress, 1176000 / 1700000.0);
   EXPECT_EQ(176 + RunToEnd(), 704);  // the first step at or after 700 ms
 }
 
 TEST_F(VeilPlayerTest, AStartDuringAVeilBeginsAgainFromZeroInTheNewMode) {
   player.Start("on");
   clock.Advance(800);
-  ASSERT_GT(window.PVProgress, 0.4);
+  ASSERT_GT(player.PVProgress, 0.4);
   player.Start("off");
-  EXPECT_EQ(window.PVMode, "off");
-  EXPECT_EQ(window.PVProgress, 0);
+  EXPECT_EQ(player.PVMode, "off");
+  EXPECT_EQ(player.PVProgress, 0);
   EXPECT_EQ(RunToEnd(), 1360);
   EXPECT_EQ(events, (std::vector<std::string>{"cover", "cover", "uncover", "close"}));
 }
@@ -98,17 +99,17 @@ TEST_F(VeilPlayerTest, AStartDuringAVeilBeginsAgainFromZeroInTheNewMode) {
 TEST_F(VeilPlayerTest, AStepOnAClosingWindowOrWithoutAVeilDoesNothing) {
   player.Start("off");
   clock.Advance(320);
-  const double progress = window.PVProgress;
-  window.WindowClosed = true;  // closed meanwhile in another way
+  const double progress = player.PVProgress;
+  closed = true;  // closed meanwhile in another way
   clock.Advance(16);
-  EXPECT_EQ(window.PVProgress, progress);
+  EXPECT_EQ(player.PVProgress, progress);
   EXPECT_FALSE(player.StepPending());
   clock.Advance(2000);
   EXPECT_EQ(events, std::vector<std::string>{"cover"});
 
   // A step that finds no veil playing neither paints nor schedules.
-  window.WindowClosed = false;
-  window.PVRunning = false;
+  closed = false;
+  player.PVRunning = false;
   const int painted = repaints;
   player.Step();
   EXPECT_EQ(repaints, painted);
