@@ -52,7 +52,7 @@ TabState* AddAsleep(TabHost& window, const std::string& url) {
 
 void SelectTab(TabHost& window, int index) {
   MainWindowFields& f = window.Fields();
-  if (f.OverviewView && !f.OverviewKeep) window.HideTabOverview();
+  window.SelectionChanging();
   TabState* tab = window.TabAt(index);
   if (!tab) return;
   const double now = NowSeconds();

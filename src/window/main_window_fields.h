@@ -54,11 +54,6 @@ struct MainWindowFields {
   double SplitProg = 0;
   std::int64_t SplitStart = 0;
 
-  // ---- tab overview ----
-  TabOverviewView* OverviewView = nullptr;
-  bool OverviewKeep = false;
-  TabOverviewView* OverviewFading = nullptr;
-
   // ---- navigation watch ----
   std::string PendingURL;
   BrowserTab* WatchTab = nullptr;

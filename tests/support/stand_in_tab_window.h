@@ -28,6 +28,8 @@ class StandInTabWindow : public StandInWindow, public TabHost {
   TabState* login_check = nullptr;
   bool address_editing = false;  // the user is typing in the address field
   bool polling = false;  // the focus poll runs
+  bool overview_shown = false;
+  bool overview_keep = false;  // the overview is closing a tab itself
   std::vector<std::string> effects;  // what the rules asked, in order
 
   // A tab put straight into the list.
@@ -108,6 +110,9 @@ class StandInTabWindow : public StandInWindow, public TabHost {
   void CloseSelfWindow() override { effects.push_back("close window"); }
   void BringForward() override { effects.push_back("forward"); }
   void HideTabOverview() override { effects.push_back("hide overview"); }
+  void SelectionChanging() override {
+    if (overview_shown && !overview_keep) HideTabOverview();
+  }
   void WakeTab(TabState& tab) override {
     tab.Sleeping = false;
     effects.push_back("wake " + tab.PageURL);
