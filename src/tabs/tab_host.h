@@ -63,8 +63,8 @@ class TabHost {
 
   // ---- the rest of tab management ----
   virtual void HideTabOverview() = 0;
-  // The selection changed: the overview goes, unless it closes a tab itself.
-  virtual void LeaveOverview() = 0;
+  // A tab is being selected: a shown overview closes, unless it is closing a tab itself.
+  virtual void SelectionChanging() = 0;
   virtual void WakeTab(TabState& tab) = 0;
   // A thumbnail of a tab the user leaves.
   virtual void RequestThumb(TabState& tab) = 0;

@@ -55,7 +55,7 @@ TabState* AddAsleep(TabHost& window, const std::string& url) {
 }
 
 void SelectTab(TabHost& window, int index) {
-  window.LeaveOverview();
+  window.SelectionChanging();
   TabState* tab = window.TabAt(index);
   if (!tab) return;
   const double now = NowSeconds();

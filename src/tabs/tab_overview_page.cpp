@@ -31,11 +31,13 @@ std::string DataJS(TabHost& window) {
 
 std::string Template() { return Theme::Style(platform::Resource("pages/taboverview.html"), "taboverview"); }
 
-std::string WritePage(TabHost& window, bool glass) {
+std::string WritePage(TabHost& window, bool glass) { return WritePage(DataJS(window), glass); }
+
+std::string WritePage(const std::string& data, bool glass) {
   std::string page = Template();
   // The flag first: a title may itself hold "/*GLASS*/".
   PageFile::Fill(page, "/*GLASS*/", glass ? "true" : "false");
-  PageFile::Fill(page, "/*DATA*/", DataJS(window));
+  PageFile::Fill(page, "/*DATA*/", data);
   return PageFile::Write(kFileName, page);
 }
 

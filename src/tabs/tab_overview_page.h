@@ -30,6 +30,8 @@ std::string Template();
 // Writes the page with the window's data and the glass flag; returns its
 // address, "" when the file could not be written.
 std::string WritePage(TabHost& window, bool glass);
+// The same with the data given as DataJS makes it.
+std::string WritePage(const std::string& data, bool glass);
 // Deletes the page file; any failure is ignored.
 void DeletePage();
 

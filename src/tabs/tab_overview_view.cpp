@@ -5,9 +5,9 @@
 TabOverviewView::TabOverviewView() : PageView(TabOverviewPage::kFileName) {}
 
 void TabOverviewView::HandCommand(const std::string& url) {
-  if (HostWin) HostWin->OverviewCommand(url);
+  if (Owner) Owner->OverviewCommand(url);
 }
 
 void TabOverviewView::Event_DocumentComplete() {
-  if (HostWin) HostWin->OverviewLoaded();
+  if (Owner) Owner->OverviewLoaded();
 }

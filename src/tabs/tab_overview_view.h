@@ -1,13 +1,13 @@
 #pragma once
 // The web view that shows the tab overview page over a main window's web
-// content: its page file only; page commands go to the window it serves.
+// content: its page file only; page commands go to the overview it serves.
 
 #include <string>
 
 #include "pages/page_view.h"
 
-// What the overview page asks of the window it serves.
-class TabOverviewHost {
+// What the overview page asks of the overview that shows it.
+class TabOverviewViewOwner {
  public:
   // A page command of the overview.
   virtual void OverviewCommand(const std::string& url) = 0;
@@ -15,16 +15,16 @@ class TabOverviewHost {
   virtual void OverviewLoaded() = 0;
 
  protected:
-  ~TabOverviewHost() = default;
+  ~TabOverviewViewOwner() = default;
 };
 
 class TabOverviewView : public PageView {
  public:
   TabOverviewView();
 
-  // The window whose overview it shows; cleared when the overview begins to
-  // fade, after which the page reaches nobody.
-  TabOverviewHost* HostWin = nullptr;
+  // The overview it shows; cleared when the overview begins to fade, after
+  // which the page reaches nobody.
+  TabOverviewViewOwner* Owner = nullptr;
 
   void Event_DocumentComplete() override;
 

@@ -16,7 +16,6 @@
 #include "core/web_address.h"
 #include "pages/command_queue.h"
 #include "core/own_page.h"
-#include "tabs/tab_overview_view.h"
 #include "platform/loop.h"
 #include "platform/menu.h"
 #include "platform/popup_menu.h"
@@ -44,7 +43,6 @@ class MainWindow : public platform::Window,
                    public TabOwner,
                    private TabHost,
                    private TourGuideHost,
-                   private TabOverviewHost,
                    private WwwRace::Host {
  public:
   // Makes a main window, runs its opening and shows it. The window owns
@@ -186,7 +184,6 @@ class MainWindow : public platform::Window,
   void SetSelected(int index) override { CurrentIndex = index; }
   void KeepClosed(const std::string& url) override { ClosedURLs.push_back(url); }
   std::optional<std::string> TakeClosed() override;
-  void LeaveOverview() override;
   int TabCount() const override { return static_cast<int>(Tabs.size()); }
   TabState* TabAt(int index) override;
   TabState* MakeTab(const std::string& url, bool asleep) override;
@@ -202,6 +199,7 @@ class MainWindow : public platform::Window,
   void EndAddressEditing() override;
   void BringForward() override { Present(); }
   void HideTabOverview() override;
+  void SelectionChanging() override;
   void WakeTab(TabState& tab) override;
   void RequestThumb(TabState& tab) override;
   void ThumbOfCurrent() override;
@@ -222,34 +220,19 @@ class MainWindow : public platform::Window,
   bool StartPolling() override;
 
   // ---- thumbnails, overview and tab search ----
-  // (HideTabOverview, RequestThumb and ThumbOfCurrent serve the tab list above.)
+  // (HideTabOverview, RequestThumb and ThumbOfCurrent serve the tab list above;
+  // the overview itself is tabs/tab_overview, in the window's parts.)
   // The overview's data: this window's tabs in strip order with their thumbnails.
   std::string TabOverviewJS();
-  // The "taboverview" command and the strip's overview button: the overview
-  // shows 280 ms later over the web content (nothing within 0.45 s after an
-  // overview began to close); a shown overview closes instead.
+  // The "taboverview" command and the strip's overview button.
   void OpenTabOverview();
-  // The overview page has loaded: its entry plays and it takes the keyboard.
-  void OverviewLoaded() override;
-  // A page command of the overview; each runs 1 ms later, in the order they came.
-  void OverviewCommand(const std::string& url) override;
   // The "tabsearch" command: the tab search card over this window, or the
   // open one closes.
   void OpenTabSearch();
-  struct OverviewViewDeleter {
-    void operator()(TabOverviewView* view) const;
-  };
 
  private:
   // Places a tab's new view over the content and sets up its page scripts.
   void SetUpView(BrowserTab& tab);
-  void ShowTabOverview();
-  void RemoveFadedOverview();
-  void RunOverviewCommand(const std::string& url);
-  CommandQueue overview_queue_{[this](const CommandQueue::Entry& e) { RunOverviewCommand(e.url); }};
-  // Own the views that OverviewView and OverviewFading name.
-  std::unique_ptr<TabOverviewView, OverviewViewDeleter> overview_shown_;
-  std::unique_ptr<TabOverviewView, OverviewViewDeleter> overview_fading_;
 
  public:
   // ---- from typed text to a load ----

@@ -28,9 +28,4 @@ struct MainWindowFields {
   int SplitKeep = 0;
   double SplitProg = 0;
   std::int64_t SplitStart = 0;
-
-  // ---- tab overview ----
-  TabOverviewView* OverviewView = nullptr;
-  bool OverviewKeep = false;
-  TabOverviewView* OverviewFading = nullptr;
 };

@@ -16,6 +16,7 @@
 #include "platform/certificate.h"
 #include "platform/graphics.h"
 #include "tab/browser_tab.h"
+#include "tabs/tab_overview.h"
 #include "toolbar/toolbar.h"
 #include "window/main_window.h"
 
@@ -194,6 +195,25 @@ class WindowLoginHost : public LoginHost {
   WindowParts& parts_;
 };
 
+class WindowOverviewHost : public TabOverviewHost {
+ public:
+  explicit WindowOverviewHost(MainWindow& w) : w_(w) {}
+
+  bool IsClosing() override { return w_.WindowClosed; }
+  platform::Size ContentSize() override { return w_.ContentSize(); }
+  int ContentTop() override { return w_.ContentTop(); }
+  void PlaceOverview(platform::View& view, const platform::Rect& frame) override { view.PlaceIn(w_, frame); }
+  BrowserTab* CurrentTab() override { return w_.CurrentTab(); }
+  int TabCount() override { return static_cast<int>(w_.Tabs.size()); }
+  std::string OverviewData() override { return w_.TabOverviewJS(); }
+  void ActivateTab(int index) override { w_.ActivateTab(index); }
+  void CloseTabAt(int index) override { w_.CloseTabAt(index); }
+  void NewTab(const std::string& url) override { w_.NewTab(url); }
+
+ private:
+  MainWindow& w_;
+};
+
 namespace {
 
 LoginControls LoginCanvases(MainWindow& w) { return {w.FillBack, w.FillPanel, w.SaveBack, w.SavePanel}; }
@@ -218,7 +238,9 @@ WindowParts::WindowParts(MainWindow& window)
       })),
       login_host_(std::make_unique<WindowLoginHost>(window, *this)),
       save_(std::make_unique<SaveCard>(*login_host_, LoginCanvases(window))),
-      login_(std::make_unique<LoginWatch>(*login_host_, LoginCanvases(window), *save_)) {}
+      login_(std::make_unique<LoginWatch>(*login_host_, LoginCanvases(window), *save_)),
+      overview_host_(std::make_unique<WindowOverviewHost>(window)),
+      overview_(std::make_unique<TabOverview>(*overview_host_)) {}
 
 WindowParts::~WindowParts() = default;
 

@@ -1,6 +1,6 @@
 #pragma once
-// What tests read of a window that its callers never need: the queues of
-// page commands and the state of its chrome components.
+// What tests read of a window that its callers never need: the queue of
+// page commands and the state of its components.
 
 #include <cstddef>
 
@@ -9,17 +9,18 @@
 #include "autofill/save_card.h"
 #include "commands/page_bars.h"
 #include "favorites_ui/favorites_bar.h"
+#include "tabs/tab_overview.h"
 #include "toolbar/toolbar.h"
 #include "window/main_window.h"
 #include "window/window_parts.h"
 
 struct MainWindowProbe {
   static std::size_t PageCommandsWaiting(const MainWindow& w) { return w.fav_queue_.Size(); }
-  static std::size_t OverviewWaiting(const MainWindow& w) { return w.overview_queue_.Size(); }
   static FavoritesBar& FavBar(MainWindow& w) { return w.parts_->FavBar(); }
   static Toolbar& Tools(MainWindow& w) { return w.parts_->Tools(); }
   static AddressBar& Address(MainWindow& w) { return w.parts_->Address(); }
   static PageBars& Bars(MainWindow& w) { return w.parts_->Bars(); }
   static LoginWatch& Login(MainWindow& w) { return w.parts_->Login(); }
   static SaveCard& Save(MainWindow& w) { return w.parts_->Save(); }
+  static TabOverview& Overview(MainWindow& w) { return w.parts_->Overview(); }
 };

@@ -28,8 +28,6 @@ class StandInTabWindow : public StandInWindow, public TabHost {
     int ResponsiveW = 0;
     int CurrentIndex = -1;
     std::vector<std::string> ClosedURLs;
-    bool OverviewShown = false;
-    bool OverviewKeep = false;
   } state;
   std::vector<std::unique_ptr<TabState>> tabs;
   std::vector<bool> shown;  // each tab view's visibility
@@ -39,6 +37,8 @@ class StandInTabWindow : public StandInWindow, public TabHost {
   TabState* login_check = nullptr;
   bool address_editing = false;  // the user is typing in the address field
   bool polling = false;  // the focus poll runs
+  bool overview_shown = false;
+  bool overview_keep = false;  // the overview is closing a tab itself
   std::vector<std::string> effects;  // what the rules asked, in order
 
   // A tab put straight into the list.
@@ -128,8 +128,8 @@ class StandInTabWindow : public StandInWindow, public TabHost {
   void CloseSelfWindow() override { effects.push_back("close window"); }
   void BringForward() override { effects.push_back("forward"); }
   void HideTabOverview() override { effects.push_back("hide overview"); }
-  void LeaveOverview() override {
-    if (state.OverviewShown && !state.OverviewKeep) HideTabOverview();
+  void SelectionChanging() override {
+    if (overview_shown && !overview_keep) HideTabOverview();
   }
   void WakeTab(TabState& tab) override {
     tab.Sleeping = false;

@@ -9,6 +9,7 @@
 #include "core/main_windows.h"
 #include "core/site_lists.h"
 #include "tabs/tab_overview_view.h"
+#include "support/main_window_probe.h"
 #include "support/temp_home.h"
 #include "tab/browser_tab.h"
 #include "window/main_window.h"
@@ -153,8 +154,9 @@ TEST_F(BoundedRestoreWindow, TabsWithoutAViewCloseMoveAndShowInTheOverviewAndSwe
     EXPECT_NE(listed.find(left[static_cast<std::size_t>(i)]), std::string::npos) << i;
   window->OpenTabOverview();
   clock_.Advance(280);  // the overview shows 280 ms after it is asked for
-  ASSERT_NE(window->OverviewView, nullptr);
-  EXPECT_TRUE(window->OverviewView->Event_CancelLoad("http://vovazur.ido/ovgo?i=10&_=1700000000000"));
+  TabOverviewView* overview = MainWindowProbe::Overview(*window).View();
+  ASSERT_NE(overview, nullptr);
+  EXPECT_TRUE(overview->Event_CancelLoad("http://vovazur.ido/ovgo?i=10&_=1700000000000"));
   clock_.Advance(1);
   WaitLoaded(window, left[10]);
   EXPECT_EQ(window->CurrentIndex, 10);

@@ -95,7 +95,7 @@ TEST_F(TabListTest, AnIndexOutsideTheListStillHidesAShownOverviewAndChangesNothi
   window_.Add("https://a.test/");
   TabList::SelectTab(window_, 0);
   window_.effects.clear();
-  window_.state.OverviewShown = true;
+  window_.overview_shown = true;
   for (int index : {-1, 1}) {
     TabList::SelectTab(window_, index);
     EXPECT_EQ(window_.Effects(), "hide overview");
@@ -103,10 +103,9 @@ TEST_F(TabListTest, AnIndexOutsideTheListStillHidesAShownOverviewAndChangesNothi
     window_.effects.clear();
   }
   // An overview that is to stay is left open.
-  window_.state.OverviewKeep = true;
+  window_.overview_keep = true;
   TabList::SelectTab(window_, 0);
   EXPECT_FALSE(window_.Did("hide overview"));
-  window_.state.OverviewShown = false;
 }
 
 TEST_F(TabListTest, TheOtherPaneKeepsTheSplitViewAndAThirdTabEndsIt) {

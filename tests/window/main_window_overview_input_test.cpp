@@ -13,10 +13,12 @@
 #include "tabs/tab_search_view.h"
 #include "platform/pointer_input.h"
 #include "support/display.h"
+#include "support/main_window_probe.h"
 #include "support/loopback_server.h"
 #include "support/virtual_clock.h"
 #include "support/window_watch.h"
 #include "tab/browser_tab.h"
+#include "tabs/tab_overview.h"
 #include "tabs/tab_overview_page.h"
 #include "tabs/tab_search_page.h"
 #include "tabs/tab_search_window.h"
@@ -72,6 +74,7 @@ class MainWindowOverviewInputTest : public testsupport::MainWindowFixture {
     });
   }
   std::string Js(platform::WebView& view, const std::string& script) { return RunScriptText(view, script); }
+  static TabOverview& Overview(MainWindow* window) { return MainWindowProbe::Overview(*window); }
 
 };
 
@@ -80,8 +83,8 @@ TEST_F(MainWindowOverviewInputTest, AClickOnATileSelectsItsTabAndEscapeCloses) {
   Activate(*window);
   window->OpenTabOverview();
   clock_.Advance(280);
-  ASSERT_NE(window->OverviewView, nullptr);
-  TabOverviewView& view = *window->OverviewView;
+  ASSERT_NE(Overview(window).View(), nullptr);
+  TabOverviewView& view = *Overview(window).View();
   // Its entry has played: every tile is in its place.
   ASSERT_TRUE(WaitUntil([&] {
     return Js(view, "document.body.className") == "go" && Js(view, "document.getAnimations().length") == "0";
@@ -93,20 +96,20 @@ TEST_F(MainWindowOverviewInputTest, AClickOnATileSelectsItsTabAndEscapeCloses) {
   const int x = std::stoi(at), y = std::stoi(at.substr(at.find(',') + 1));
   ASSERT_TRUE(testinput::ClickAt(view, x, y));
   ASSERT_TRUE(RunUntil([&] { return window->CurrentIndex == 1; }));
-  EXPECT_EQ(window->OverviewView, nullptr);
+  EXPECT_EQ(Overview(window).View(), nullptr);
   // The keyboard is back in the tab now shown.
   EXPECT_TRUE(WaitUntil([&] { return window->CurrentTab()->Web().HasFocus(); }));
   clock_.Advance(210);
-  EXPECT_EQ(window->OverviewFading, nullptr);
+  EXPECT_EQ(Overview(window).Fading(), nullptr);
 
   clock_.Advance(450);
   window->OpenTabOverview();
   clock_.Advance(280);
-  ASSERT_NE(window->OverviewView, nullptr);
-  TabOverviewView& again = *window->OverviewView;
+  ASSERT_NE(Overview(window).View(), nullptr);
+  TabOverviewView& again = *Overview(window).View();
   ASSERT_TRUE(WaitUntil([&] { return again.HasFocus() && Js(again, "document.body.className") == "go"; }));
   ASSERT_TRUE(Xdo({"key", "Escape"}));
-  ASSERT_TRUE(RunUntil([&] { return window->OverviewView == nullptr; }));
+  ASSERT_TRUE(RunUntil([&] { return Overview(window).View() == nullptr; }));
   EXPECT_EQ(window->CurrentIndex, 1);
 }
 

@@ -23,6 +23,7 @@
 #include "support/virtual_clock.h"
 #include "support/window_watch.h"
 #include "tab/browser_tab.h"
+#include "tabs/tab_overview.h"
 #include "tabs/tab_overview_page.h"
 #include "tabs/tab_search_page.h"
 #include "tabs/tab_search_window.h"
@@ -86,10 +87,12 @@ class MainWindowOverviewTest : public testsupport::MainWindowFixture {
         },
         timeout_ms);
   }
+  static TabOverview& Overview(MainWindow* window) { return MainWindowProbe::Overview(*window); }
   // Gives the overview a page command as its page would send it.
   static void Send(MainWindow* window, const std::string& command) {
-    ASSERT_NE(window->OverviewView, nullptr);
-    EXPECT_TRUE(window->OverviewView->Event_CancelLoad("http://vovazur.ido/" + command + "&_=1700000000000"));
+    TabOverviewView* view = Overview(window).View();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->Event_CancelLoad("http://vovazur.ido/" + command + "&_=1700000000000"));
   }
   std::string PageText(platform::WebView& view, const std::string& script) {
     return RunScriptText(view, script);
@@ -135,10 +138,10 @@ TEST_F(MainWindowOverviewTest, ThreeLoadedTabsShowTheirPicturesInTheOverviewAndA
   // The overview shows 280 ms after it is asked for, over the web content below the chrome.
   window->OpenTabOverview();
   clock_.Advance(279);
-  EXPECT_EQ(window->OverviewView, nullptr);
+  EXPECT_EQ(Overview(window).View(), nullptr);
   clock_.Advance(1);
-  ASSERT_NE(window->OverviewView, nullptr);
-  TabOverviewView& view = *window->OverviewView;
+  ASSERT_NE(Overview(window).View(), nullptr);
+  TabOverviewView& view = *Overview(window).View();
   const platform::Size size = window->ContentSize();
   EXPECT_EQ(view.Frame(), (platform::Rect{0, 78, size.width, size.height - 78}));
   EXPECT_TRUE(PageFile("rezuvid_apercu.html"));
@@ -175,12 +178,12 @@ TEST_F(MainWindowOverviewTest, ThreeLoadedTabsShowTheirPicturesInTheOverviewAndA
   // A click on the first tile selects its tab and closes the overview with a fade.
   PageText(view, "document.querySelector('.t').click()");
   ASSERT_TRUE(RunUntil([&] { return window->CurrentIndex == 0; }));
-  EXPECT_EQ(window->OverviewView, nullptr);
-  ASSERT_EQ(window->OverviewFading, &view);
-  EXPECT_EQ(view.HostWin, nullptr);
+  EXPECT_EQ(Overview(window).View(), nullptr);
+  ASSERT_EQ(Overview(window).Fading(), &view);
+  EXPECT_EQ(view.Owner, nullptr);
   EXPECT_TRUE(PageFile("rezuvid_apercu.html"));
   clock_.Advance(210);
-  EXPECT_EQ(window->OverviewFading, nullptr);
+  EXPECT_EQ(Overview(window).Fading(), nullptr);
   EXPECT_FALSE(PageFile("rezuvid_apercu.html"));
 }
 
@@ -191,52 +194,52 @@ TEST_F(MainWindowOverviewTest, TheCommandTogglesAndWaitsAfterAClose) {
   window->OpenTabOverview();
   window->OpenTabOverview();
   clock_.Advance(280);
-  TabOverviewView* first = window->OverviewView;
+  TabOverviewView* first = Overview(window).View();
   ASSERT_NE(first, nullptr);
   clock_.Advance(10);
-  EXPECT_EQ(window->OverviewView, first);
+  EXPECT_EQ(Overview(window).View(), first);
 
   // Asked while open: it closes. Within 0.45 s of that, asking does nothing; then it opens again.
   window->OpenTabOverview();
-  EXPECT_EQ(window->OverviewView, nullptr);
-  EXPECT_EQ(window->OverviewFading, first);
+  EXPECT_EQ(Overview(window).View(), nullptr);
+  EXPECT_EQ(Overview(window).Fading(), first);
   clock_.Advance(169);
   window->OpenTabOverview();
   clock_.Advance(280);
-  EXPECT_EQ(window->OverviewView, nullptr);
+  EXPECT_EQ(Overview(window).View(), nullptr);
   window->OpenTabOverview();  // 449 ms after the close: still nothing
   clock_.Advance(1);
   window->OpenTabOverview();  // 450 ms after
   clock_.Advance(280);
-  ASSERT_NE(window->OverviewView, nullptr);
-  EXPECT_EQ(window->OverviewFading, nullptr);
+  ASSERT_NE(Overview(window).View(), nullptr);
+  EXPECT_EQ(Overview(window).Fading(), nullptr);
 
   // A tab chosen in the strip closes it; so does an address typed.
   window->SelectTab(0);
-  EXPECT_EQ(window->OverviewView, nullptr);
+  EXPECT_EQ(Overview(window).View(), nullptr);
   clock_.Advance(450);
   window->OpenTabOverview();
   clock_.Advance(280);
-  ASSERT_NE(window->OverviewView, nullptr);
+  ASSERT_NE(Overview(window).View(), nullptr);
   window->NavigateTo(server_.URL("/c"));
-  EXPECT_EQ(window->OverviewView, nullptr);
+  EXPECT_EQ(Overview(window).View(), nullptr);
   // Closing the overview again at once ends the older fade first: one view fades at a time.
   clock_.Advance(450);
   window->OpenTabOverview();
   clock_.Advance(280);
-  TabOverviewView* second = window->OverviewView;
+  TabOverviewView* second = Overview(window).View();
   window->OpenTabOverview();
-  EXPECT_EQ(window->OverviewFading, second);
+  EXPECT_EQ(Overview(window).Fading(), second);
   clock_.Advance(210);
-  EXPECT_EQ(window->OverviewFading, nullptr);
+  EXPECT_EQ(Overview(window).Fading(), nullptr);
 }
 
 TEST_F(MainWindowOverviewTest, PageCommandsCloseTabsKeepingTheOverviewAndSelectOrOpenTabs) {
   MainWindow* window = OpenThree();
   window->OpenTabOverview();
   clock_.Advance(280);
-  ASSERT_NE(window->OverviewView, nullptr);
-  TabOverviewView& view = *window->OverviewView;
+  ASSERT_NE(Overview(window).View(), nullptr);
+  TabOverviewView& view = *Overview(window).View();
   ASSERT_TRUE(WaitUntil([&] { return PageText(view, "document.body.className") == "go"; }));
 
   // The view lets only its page load; commands go to the window, one per turn.
@@ -245,7 +248,7 @@ TEST_F(MainWindowOverviewTest, PageCommandsCloseTabsKeepingTheOverviewAndSelectO
   EXPECT_TRUE(view.Event_CancelLoad(MainWindow::PageFileURL("rezuvid_newtab.html")));
   EXPECT_TRUE(view.Event_CancelLoad("file:///tmp/rezuvid_apercu.html"));
   EXPECT_TRUE(view.Event_CancelLoad(server_.URL("/a")));
-  EXPECT_EQ(MainWindowProbe::OverviewWaiting(*window), 0u);
+  EXPECT_EQ(Overview(window).CommandsWaiting(), 0u);
 
   // Closing the current tab: its neighbour becomes current, the overview stays and redraws.
   Send(window, "ovclose?i=2");
@@ -253,8 +256,8 @@ TEST_F(MainWindowOverviewTest, PageCommandsCloseTabsKeepingTheOverviewAndSelectO
   clock_.Advance(1);
   ASSERT_EQ(window->Tabs.size(), 2u);
   EXPECT_EQ(window->CurrentIndex, 1);
-  ASSERT_EQ(window->OverviewView, &view);
-  EXPECT_FALSE(window->OverviewKeep);
+  ASSERT_EQ(Overview(window).View(), &view);
+  EXPECT_FALSE(Overview(window).Keeping());
   EXPECT_TRUE(
       WaitUntil([&] { return PageText(view, "document.querySelectorAll('.t:not(.new)').length") == "2"; }));
   EXPECT_EQ(PageText(view, "document.getElementById('cnt').textContent"), "2 onglets");
@@ -263,7 +266,7 @@ TEST_F(MainWindowOverviewTest, PageCommandsCloseTabsKeepingTheOverviewAndSelectO
   Send(window, "close?");
   Send(window, "ovgo?");
   clock_.Advance(1);
-  EXPECT_EQ(window->OverviewView, nullptr);
+  EXPECT_EQ(Overview(window).View(), nullptr);
   EXPECT_EQ(window->CurrentIndex, 1);
   clock_.Advance(1);
   EXPECT_EQ(window->CurrentIndex, 1);
@@ -280,7 +283,7 @@ TEST_F(MainWindowOverviewTest, PageCommandsCloseTabsKeepingTheOverviewAndSelectO
   Send(window, "ovgo?i=0");
   clock_.Advance(1);
   EXPECT_EQ(window->CurrentIndex, 0);
-  EXPECT_EQ(window->OverviewView, nullptr);
+  EXPECT_EQ(Overview(window).View(), nullptr);
   clock_.Advance(450);
   window->OpenTabOverview();
   clock_.Advance(280);

@@ -1,0 +1,80 @@
+#pragma once
+// The tab overview of a main window: a page laid over the web content below
+// the chrome, shown 280 ms after it is asked for and closed with a 0.2 s
+// fade. Its page commands run one per turn; the window answers through
+// TabOverviewHost.
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+#include "pages/command_queue.h"
+#include "platform/geometry.h"
+#include "tabs/tab_overview_view.h"
+
+class BrowserTab;
+
+namespace platform {
+class View;
+}
+
+class TabOverviewHost {  // what the overview needs of its window
+ public:
+  // The closing guard: once set, the overview shows nothing and runs no command.
+  virtual bool IsClosing() = 0;
+  virtual platform::Size ContentSize() = 0;
+  // Where the web content begins, below the chrome.
+  virtual int ContentTop() = 0;
+  // Puts the overview's view into the window at frame, above the rest.
+  virtual void PlaceOverview(platform::View& view, const platform::Rect& frame) = 0;
+  virtual BrowserTab* CurrentTab() = 0;
+  virtual int TabCount() = 0;
+  // The window's tabs as the page's data (TabOverviewPage::DataJS).
+  virtual std::string OverviewData() = 0;
+  virtual void ActivateTab(int index) = 0;
+  virtual void CloseTabAt(int index) = 0;
+  virtual void NewTab(const std::string& url) = 0;
+
+ protected:
+  ~TabOverviewHost() = default;
+};
+
+class TabOverview : private TabOverviewViewOwner {
+ public:
+  explicit TabOverview(TabOverviewHost& host) : host_(host) {}
+  TabOverview(const TabOverview&) = delete;
+  TabOverview& operator=(const TabOverview&) = delete;
+
+  // The "taboverview" command and the strip's overview button: the overview
+  // shows 280 ms later (nothing within 0.45 s after an overview began to
+  // close); a shown overview closes instead.
+  void Open();
+  // Begins the fade of a shown overview and gives the keyboard back to the current tab.
+  void Hide();
+  // A tab is being selected: a shown overview closes, unless the selection
+  // follows a tab it closes itself.
+  void SelectionChanging();
+
+  // The view shown, the one fading out, null when none.
+  TabOverviewView* View() const { return shown_.get(); }
+  TabOverviewView* Fading() const { return fading_.get(); }
+  // While it closes a tab itself.
+  bool Keeping() const { return keep_; }
+  std::size_t CommandsWaiting() const { return queue_.Size(); }
+
+ private:
+  void Show();
+  void RemoveFaded();
+  // Each runs 1 ms later, in the order they came.
+  void OverviewCommand(const std::string& url) override;
+  // Its entry plays and it takes the keyboard.
+  void OverviewLoaded() override;
+  void RunCommand(const std::string& url);
+
+  TabOverviewHost& host_;
+  std::unique_ptr<TabOverviewView> shown_;
+  std::unique_ptr<TabOverviewView> fading_;
+  bool keep_ = false;
+  CommandQueue queue_{[this](const CommandQueue::Entry& e) { RunCommand(e.url); }};
+  std::shared_ptr<TabOverview*> life_ = std::make_shared<TabOverview*>(this);
+};
