@@ -43,17 +43,6 @@ struct MainWindowFields {
   bool SpinRunning = false;
   std::int64_t LastSessionSave = 0;  // monotonic micros
 
-  // ---- split view ----
-  BrowserTab* SplitA = nullptr;
-  BrowserTab* SplitB = nullptr;
-  int SplitDir = 0;  // 1 entering, -1 leaving
-  SplitDivider* SplitDiv = nullptr;
-  double SplitFrac = 0.5;
-  SplitHeader* SplitHead = nullptr;
-  int SplitKeep = 0;
-  double SplitProg = 0;
-  std::int64_t SplitStart = 0;
-
   // ---- tab overview ----
   TabOverviewView* OverviewView = nullptr;
   bool OverviewKeep = false;

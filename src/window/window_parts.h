@@ -1,7 +1,7 @@
 #pragma once
 // The window's chrome components (toolbar, address capsule, PDF and find
-// bars, favorites commands and bar, login watch and cards), each reaching the
-// window through a host of its own.
+// bars, favorites commands and bar, login watch and cards) and its split
+// view, each reaching the window through a host of its own.
 // The window holds one of these and forwards to it.
 
 #include <memory>
@@ -11,6 +11,7 @@ class FavoriteCommands;
 class FavoritesBar;
 class LoginWatch;
 class SaveCard;
+class SplitView;
 class WindowLoginHost;
 class MainWindow;
 class PageBars;
@@ -18,6 +19,7 @@ class Toolbar;
 class WindowAddressHost;
 class WindowFavBarHost;
 class WindowFavoritesHost;
+class WindowSplitHost;
 class WindowToolbarHost;
 
 class WindowParts {
@@ -37,6 +39,7 @@ class WindowParts {
   FavoritesBar& FavBar() { return *fav_bar_; }
   LoginWatch& Login() { return *login_; }
   SaveCard& Save() { return *save_; }
+  SplitView& Split() { return *split_; }
 
  private:
   friend class WindowFavBarHost;
@@ -53,4 +56,6 @@ class WindowParts {
   std::unique_ptr<WindowLoginHost> login_host_;
   std::unique_ptr<SaveCard> save_;
   std::unique_ptr<LoginWatch> login_;
+  std::unique_ptr<WindowSplitHost> split_host_;
+  std::unique_ptr<SplitView> split_;
 };

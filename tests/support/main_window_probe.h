@@ -1,6 +1,6 @@
 #pragma once
 // What tests read of a window that its callers never need: the queues of
-// page commands and the state of its chrome components.
+// page commands and the state of its chrome components and split view.
 
 #include <cstddef>
 
@@ -9,6 +9,7 @@
 #include "autofill/save_card.h"
 #include "commands/page_bars.h"
 #include "favorites_ui/favorites_bar.h"
+#include "tabs/split_view.h"
 #include "toolbar/toolbar.h"
 #include "window/main_window.h"
 #include "window/window_parts.h"
@@ -22,4 +23,5 @@ struct MainWindowProbe {
   static PageBars& Bars(MainWindow& w) { return w.parts_->Bars(); }
   static LoginWatch& Login(MainWindow& w) { return w.parts_->Login(); }
   static SaveCard& Save(MainWindow& w) { return w.parts_->Save(); }
+  static SplitView& Split(MainWindow& w) { return w.parts_->Split(); }
 };

@@ -37,7 +37,6 @@ Response Page(const std::string& title) {
 TEST(MainWindowFieldsTest, ANewWindowStartsWithTheDesignedDefaults) {
   MainWindowFields fields;
   EXPECT_EQ(fields.CurrentIndex, -1);
-  EXPECT_EQ(fields.SplitFrac, 0.5);
   EXPECT_EQ(fields.ResponsiveKey, "off");
   EXPECT_EQ(fields.TabDragIndex, -1);
   EXPECT_FALSE(fields.WindowClosed);
