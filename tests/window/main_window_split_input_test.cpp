@@ -78,8 +78,7 @@ TEST_F(MainWindowSplitInputTest, TheDividerIsDraggedAndTheHeaderMakesAPaneCurren
   EXPECT_EQ(b->Web().Frame().x, 307);
   // Dragged back near the middle and let go: it snaps there.
   ASSERT_TRUE(Drag(divider, 7, 300, {{400, 300}, {570, 300}}, window->TabBar));
-  ASSERT_TRUE(WaitUntil([&] { return split.Frac() == 0.5 && !divider.Dragging; }))
-      << split.Frac();
+  ASSERT_TRUE(WaitUntil([&] { return split.Frac() == 0.5 && !divider.Dragging; })) << split.Frac();
   EXPECT_EQ(divider.Frame().x, 543);
 
   // A click on the right plate makes that pane current; above the divider nothing happens.
