@@ -24,9 +24,6 @@
 #include "tab/tab_owner.h"
 #include "tabs/tab_host.h"
 #include "window/main_window_design.h"
-#include "window/main_window_fields.h"
-#include "window/split_divider.h"
-#include "window/split_header.h"
 #include "window/tab_strip_geometry.h"
 #include "window/private_veil.h"
 #include "window/window_frame.h"
@@ -38,7 +35,6 @@ class WindowParts;
 
 class MainWindow : public platform::Window,
                    public MainWindowDesign,
-                   public MainWindowFields,
                    public MainWindowHooks,
                    public TabOwner,
                    private TabHost,
@@ -191,10 +187,7 @@ class MainWindow : public platform::Window,
   void MoveTab(int from, int to) override;
   void ShowTabView(int index, bool visible) override;
   void FirstLoad(TabState& tab, const std::string& url) override;
-  void RepaintStrip() override {
-    TabBar.Invalidate();
-    SplitRepaint();
-  }
+  void RepaintStrip() override;
   bool AddressEditing() override;
   void EndAddressEditing() override;
   void BringForward() override { Present(); }
@@ -204,11 +197,9 @@ class MainWindow : public platform::Window,
   void RequestThumb(TabState& tab) override;
   void ThumbOfCurrent() override;
   void RevealTab(int index) override;
-  bool SplitActive() override { return SplitA && SplitB; }
+  bool SplitActive() override;
   bool IsSplitPane(const TabState& tab) override;
   void SplitReset() override;
-  // Places the two panes of the split view below top.
-  void LayoutSplit(int top);
   void UpdateSpinner() override;
   void HandToBrowser(const std::string& url) override;
   void StopReadingFor(TabState& tab) override;
@@ -369,24 +360,10 @@ class MainWindow : public platform::Window,
   bool WindowIsKey() const;
 
   // ---- split view, tab menu and sleeping tabs ----
-  // Split view: two tabs of the window side by side below a header strip,
-  // a divider between them; opening and closing slide over 0.45 s.
-  // The "split" command: ends the split shown (animated), else splits the
-  // current tab with a new tab on the right, which becomes current.
+  // The split view lives in tabs/split_view; these forward.
+  // The "split" command, and the tab menu's split with tab index.
   void SplitToggle();
-  // Shows tab index on the right of the current tab, ending a split shown at once first.
   void SplitWith(int index);
-  // Ends the split with its animation: the current pane stays and widens.
-  void SplitExit();
-  // The header's plate of a side (0 left, else right) makes that pane current.
-  void SplitActivate(int side);
-  // The header's cross of a side: the split ends, the other pane stays, this pane's tab closes.
-  void SplitClose(int side);
-  // The divider dragged to x (window coordinates), and let go.
-  void SplitDividerDragged(int x);
-  void SplitDividerReleased();
-  // Repaints the header and the divider, once made.
-  void SplitRepaint();
   // Carries out a command of the tab menu on the tab at index.
   void RunTabMenu(const std::string& tag, int index);
   // Unloads a background tab's page; unless forced the page may veto it
@@ -395,15 +372,9 @@ class MainWindow : public platform::Window,
   bool SleepTab(BrowserTab* tab, bool force);
 
  private:
-  void SplitBegin(BrowserTab* a, BrowserTab* b);
-  void SplitTick();
-  void SplitFinishExit();
   void PutToSleep(BrowserTab& tab);
   // Moves the tab's address into a new window of the same privacy, 40 px lower and to the right.
   void DetachTab(int index);
-  std::unique_ptr<SplitHeader> split_header_;
-  std::unique_ptr<SplitDivider> split_divider_;
-  platform::OneShotTimer split_timer_;
 
  private:
   void TabBar_Paint(platform::Graphics& g);

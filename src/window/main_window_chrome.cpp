@@ -10,6 +10,7 @@
 #include "tabs/tab_layout.h"
 #include "tabs/tab_title.h"
 #include "tab/browser_tab.h"
+#include "tabs/split_view.h"
 #include "window/chrome_rules.h"
 #include "window/main_window.h"
 #include "theme/theme.h"
@@ -62,7 +63,7 @@ void MainWindow::LayoutTabs() {
     const bool glass = TabLayout::GlassWanted(state) && TakesObscuredTop(*tab, top);
     tab->Web().SetFrame(TabLayout::TabFrame(state, glass, has_current && i != CurrentIndex));
   }
-  if (split) LayoutSplit(top);
+  if (split) parts_->Split().Layout(top);
 }
 
 void MainWindow::HideAppChrome() {
@@ -146,7 +147,7 @@ void MainWindow::RefreshExtraTools() {
 void MainWindow::RefreshUI() {
   BrowserTab* tab = CurrentTab();
   TabBar.Invalidate();
-  SplitRepaint();
+  parts_->Split().Repaint();
   UpdateSpinner();
   if (!tab) {
     SetKeyOn(false);
@@ -225,7 +226,7 @@ void MainWindow::ApplyTheme() {
   RefreshExtraTools();
   FavBar.Invalidate();
   TabBar.Invalidate();
-  SplitRepaint();
+  parts_->Split().Repaint();
 }
 
 void MainWindow::RefreshTheme() {

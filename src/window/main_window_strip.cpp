@@ -10,10 +10,12 @@
 #include "platform/popup_menu.h"
 #include "tab/browser_tab.h"
 #include "tab/favicons.h"
+#include "tabs/split_view.h"
 #include "window/main_window.h"
 #include "window/tab_spinner.h"
 #include "window/tab_strip_mouse.h"
 #include "window/tab_strip_paint.h"
+#include "window/window_parts.h"
 
 namespace {
 
@@ -61,7 +63,8 @@ void MainWindow::RevealTab(int index) { TabFirst = StripGeometry().RevealedFirst
 // ---- painting ----
 
 void MainWindow::TabBar_Paint(platform::Graphics& g) {
-  const bool split = SplitA && SplitB;
+  const SplitView& split_view = parts_->Split();
+  const bool split = split_view.Active();
   TabStripPaint::Scene scene{StripGeometry()};
   scene.height = TabBar.Frame().height;
   for (const auto& t : Tabs) {
@@ -76,7 +79,7 @@ void MainWindow::TabBar_Paint(platform::Graphics& g) {
     shown.loading = tab->IsLoading;
     shown.shown_progress = tab->ShownProgress;
     shown.group_color = static_cast<int>(tab->GroupColor);
-    shown.split = split && (tab == SplitA || tab == SplitB);
+    shown.split = split && split_view.IsPane(*tab);
     scene.tabs.push_back(std::move(shown));
   }
   scene.current = CurrentIndex;

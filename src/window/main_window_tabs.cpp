@@ -1,6 +1,6 @@
 // The main window's tab list: its operations for other windows, and the
 // window as the host of the tab list's rules (its tabs, their views and
-// first loads), tab groups and the tab search page's data.
+// first loads), tab groups, the tab search page's data and the split view.
 #include <algorithm>
 
 #include "autofill/login_watch.h"
@@ -8,6 +8,7 @@
 #include "platform/loop.h"
 #include "devtools/read_aloud.h"
 #include "tab/browser_tab.h"
+#include "tabs/split_view.h"
 #include "tabs/tab_groups.h"
 #include "tabs/tab_list.h"
 #include "tabs/tab_list_js.h"
@@ -108,8 +109,9 @@ void MainWindow::RemoveTab(int index) {
   Tabs.erase(Tabs.begin() + index);
   tab->Owner = nullptr;
   // Nothing of the window goes on naming the closed tab.
-  for (BrowserTab** field : {&WatchTab, &PendingFavTab, &SplitA, &SplitB})
+  for (BrowserTab** field : {&WatchTab, &PendingFavTab})
     if (*field == tab.get()) *field = nullptr;
+  parts_->Split().Forget(tab.get());
   parts_->Login().ForgetTab(tab.get());
   fav_queue_.Forget(tab.get());
   // The view leaves the window now; the tab itself goes on a later turn, as
@@ -145,10 +147,19 @@ void MainWindow::FirstLoad(TabState& state, const std::string& url) {
   AddressField.GrabFocus();
 }
 
-bool MainWindow::IsSplitPane(const TabState& tab) {
-  const TabState* a = SplitA;
-  const TabState* b = SplitB;
-  return &tab == a || &tab == b;
+void MainWindow::SplitToggle() { parts_->Split().Toggle(); }
+
+void MainWindow::SplitWith(int index) { parts_->Split().With(index); }
+
+bool MainWindow::SplitActive() { return parts_->Split().Active(); }
+
+bool MainWindow::IsSplitPane(const TabState& tab) { return parts_->Split().IsPane(tab); }
+
+void MainWindow::SplitReset() { parts_->Split().Reset(); }
+
+void MainWindow::RepaintStrip() {
+  TabBar.Invalidate();
+  parts_->Split().Repaint();
 }
 
 void MainWindow::HandToBrowser(const std::string& url) {

@@ -1,5 +1,5 @@
-// The hosts through which the chrome components reach the window: its
-// controls, its current tab and its commands.
+// The hosts through which the chrome components and the split view reach
+// the window: its controls, its tabs and its commands.
 #include "window/window_parts.h"
 
 #include <optional>
@@ -17,6 +17,7 @@
 #include "platform/graphics.h"
 #include "tab/browser_tab.h"
 #include "tabs/tab_overview.h"
+#include "tabs/split_view.h"
 #include "toolbar/toolbar.h"
 #include "window/main_window.h"
 
@@ -214,6 +215,42 @@ class WindowOverviewHost : public TabOverviewHost {
   MainWindow& w_;
 };
 
+class WindowSplitHost : public SplitViewHost {
+ public:
+  explicit WindowSplitHost(MainWindow& w) : w_(w) {}
+
+  bool SplitWindowGone() override { return w_.WindowClosed; }
+  bool ResponsiveOn() override { return w_.ResponsiveW > 0; }
+  platform::Size ContentSize() override { return w_.ContentSize(); }
+  int ContentTop() override { return w_.ContentTop(); }
+  int TabCount() override { return static_cast<int>(w_.Tabs.size()); }
+  int CurrentIndex() override { return w_.CurrentIndex; }
+  BrowserTab* TabAt(int index) override {
+    return index >= 0 && index < TabCount() ? w_.Tabs[static_cast<std::size_t>(index)].get() : nullptr;
+  }
+  int IndexOfTab(const BrowserTab* tab) override {
+    if (!tab) return -1;
+    for (int i = 0; i < TabCount(); ++i)
+      if (TabAt(i) == tab) return i;
+    return -1;
+  }
+  std::string TabTitle(const BrowserTab* tab) override { return w_.TabTitle(tab); }
+  void NewTab() override { w_.NewTab(""); }
+  void SelectTab(int index) override { w_.SelectTab(index); }
+  void CloseTab(int index) override { w_.CloseTab(index); }
+  void WakeTab(BrowserTab& tab) override { w_.WakeTab(tab); }
+  void ShowTabView(int index, bool visible) override { w_.ShowTabView(index, visible); }
+  void PlaceControl(platform::Canvas& control, const platform::Rect& frame) override {
+    control.PlaceIn(w_, frame);
+  }
+  void LayoutTabs() override { w_.LayoutTabs(); }
+  void RepaintTabBar() override { w_.TabBar.Invalidate(); }
+  void RefreshUI() override { w_.RefreshUI(); }
+
+ private:
+  MainWindow& w_;
+};
+
 namespace {
 
 LoginControls LoginCanvases(MainWindow& w) { return {w.FillBack, w.FillPanel, w.SaveBack, w.SavePanel}; }
@@ -240,7 +277,9 @@ WindowParts::WindowParts(MainWindow& window)
       save_(std::make_unique<SaveCard>(*login_host_, LoginCanvases(window))),
       login_(std::make_unique<LoginWatch>(*login_host_, LoginCanvases(window), *save_)),
       overview_host_(std::make_unique<WindowOverviewHost>(window)),
-      overview_(std::make_unique<TabOverview>(*overview_host_)) {}
+      overview_(std::make_unique<TabOverview>(*overview_host_)),
+      split_host_(std::make_unique<WindowSplitHost>(window)),
+      split_(std::make_unique<SplitView>(*split_host_)) {}
 
 WindowParts::~WindowParts() = default;
 

@@ -1,7 +1,7 @@
 #pragma once
 // The window's chrome components (toolbar, address capsule, PDF and find
-// bars, favorites commands and bar, login watch and cards, tab overview),
-// each reaching the window through a host of its own.
+// bars, favorites commands and bar, login watch and cards, tab overview and
+// split view), each reaching the window through a host of its own.
 // The window holds one of these and forwards to it.
 
 #include <memory>
@@ -12,6 +12,7 @@ class FavoritesBar;
 class LoginWatch;
 class SaveCard;
 class TabOverview;
+class SplitView;
 class WindowLoginHost;
 class MainWindow;
 class PageBars;
@@ -20,6 +21,7 @@ class WindowAddressHost;
 class WindowFavBarHost;
 class WindowFavoritesHost;
 class WindowOverviewHost;
+class WindowSplitHost;
 class WindowToolbarHost;
 
 class WindowParts {
@@ -40,6 +42,7 @@ class WindowParts {
   LoginWatch& Login() { return *login_; }
   SaveCard& Save() { return *save_; }
   TabOverview& Overview() { return *overview_; }
+  SplitView& Split() { return *split_; }
 
  private:
   friend class WindowFavBarHost;
@@ -58,4 +61,6 @@ class WindowParts {
   std::unique_ptr<LoginWatch> login_;
   std::unique_ptr<WindowOverviewHost> overview_host_;
   std::unique_ptr<TabOverview> overview_;
+  std::unique_ptr<WindowSplitHost> split_host_;
+  std::unique_ptr<SplitView> split_;
 };

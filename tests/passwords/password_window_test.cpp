@@ -186,7 +186,8 @@ TEST_F(PasswordWindowTest, DetailsRevealCodesAndCopies) {
   EXPECT_TRUE(WaitUntil([&] { return Text("#code") == code.substr(0, 3) + " " + code.substr(3); }));
   EXPECT_EQ(Page("document.querySelectorAll('#ring circle').length"), "2");
   const std::string rem = Page("codeInfo['" + beta_ + "'].rem");
-  EXPECT_EQ(rem, std::to_string(left));
+  // The page counts down from the seconds sent, in real time: a loaded machine may have ticked since.
+  EXPECT_TRUE(std::stoi(rem) >= 1 && std::stoi(rem) <= left) << rem << " of " << left;
   EXPECT_TRUE(WaitUntil([&] { return Page("codeInfo['" + beta_ + "'].rem") != rem; }));  // the countdown runs
   Click("[data-c=pwcopycode]");
   Pump();

@@ -10,6 +10,7 @@
 #include "commands/page_bars.h"
 #include "favorites_ui/favorites_bar.h"
 #include "tabs/tab_overview.h"
+#include "tabs/split_view.h"
 #include "toolbar/toolbar.h"
 #include "window/main_window.h"
 #include "window/window_parts.h"
@@ -23,4 +24,5 @@ struct MainWindowProbe {
   static LoginWatch& Login(MainWindow& w) { return w.parts_->Login(); }
   static SaveCard& Save(MainWindow& w) { return w.parts_->Save(); }
   static TabOverview& Overview(MainWindow& w) { return w.parts_->Overview(); }
+  static SplitView& Split(MainWindow& w) { return w.parts_->Split(); }
 };

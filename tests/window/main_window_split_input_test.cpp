@@ -11,7 +11,9 @@
 #include "platform/loop.h"
 #include "platform/pointer_input.h"
 #include "platform/popup_menu.h"
+#include "support/main_window_probe.h"
 #include "tab/browser_tab.h"
+#include "tabs/split_view.h"
 #include "window/input_window_fixture.h"
 #include "window/main_window.h"
 
@@ -47,13 +49,14 @@ class MainWindowSplitInputTest : public testsupport::InputWindowFixture {
 
 TEST_F(MainWindowSplitInputTest, TheDividerIsDraggedAndTheHeaderMakesAPaneCurrentOrClosesIt) {
   MainWindow* window = Open({"a", "b"});
+  const SplitView& split = MainWindowProbe::Split(*window);
   BrowserTab* a = window->Tabs[0].get();
   BrowserTab* b = window->Tabs[1].get();
   window->SplitWith(1);
-  ASSERT_TRUE(WaitUntil([&] { return window->SplitActive() && window->SplitDir == 0; }));
+  ASSERT_TRUE(WaitUntil([&] { return window->SplitActive() && split.Dir() == 0; }));
   platform::DrainPendingEvents();
-  const SplitDivider& divider = *window->SplitDiv;
-  const SplitHeader& header = *window->SplitHead;
+  const SplitDivider& divider = *split.Divider();
+  const SplitHeader& header = *split.Header();
   ASSERT_EQ(divider.Frame().x, 543);
 
   // Over the divider: the column-resize pointer and the grip lit.
@@ -75,8 +78,7 @@ TEST_F(MainWindowSplitInputTest, TheDividerIsDraggedAndTheHeaderMakesAPaneCurren
   EXPECT_EQ(b->Web().Frame().x, 307);
   // Dragged back near the middle and let go: it snaps there.
   ASSERT_TRUE(Drag(divider, 7, 300, {{400, 300}, {570, 300}}, window->TabBar));
-  ASSERT_TRUE(WaitUntil([&] { return window->SplitFrac == 0.5 && !divider.Dragging; }))
-      << window->SplitFrac;
+  ASSERT_TRUE(WaitUntil([&] { return split.Frac() == 0.5 && !divider.Dragging; })) << split.Frac();
   EXPECT_EQ(divider.Frame().x, 543);
 
   // A click on the right plate makes that pane current; above the divider nothing happens.

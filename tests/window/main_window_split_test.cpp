@@ -10,7 +10,9 @@
 
 #include "core/settings.h"
 #include "platform/snapshot.h"
+#include "support/main_window_probe.h"
 #include "tab/browser_tab.h"
+#include "tabs/split_view.h"
 #include "tabs/tab_layout.h"
 #include "window/main_window.h"
 #include "window/main_window_fixture.h"
@@ -62,49 +64,50 @@ class MainWindowSplitTest : public testsupport::MainWindowFixture {
 
 TEST_F(MainWindowSplitTest, TheMenuSplitsTheCurrentTabWithANewTabThatSlidesInFromTheRight) {
   MainWindow* window = OpenPages({"a"});
+  SplitView& split = MainWindowProbe::Split(*window);
   BrowserTab* a = window->CurrentTab();
   window->SplitToggle();
   ASSERT_EQ(window->Tabs.size(), 2u);
   BrowserTab* b = window->Tabs[1].get();
   EXPECT_EQ(window->CurrentIndex, 1);
-  EXPECT_EQ(window->SplitA, a);
-  EXPECT_EQ(window->SplitB, b);
+  EXPECT_EQ(split.A(), a);
+  EXPECT_EQ(split.B(), b);
   EXPECT_TRUE(window->SplitActive());
-  ASSERT_NE(window->SplitHead, nullptr);
-  ASSERT_NE(window->SplitDiv, nullptr);
+  ASSERT_NE(split.Header(), nullptr);
+  ASSERT_NE(split.Divider(), nullptr);
   // The first frame: a header 1 px high, the new pane still beyond the right edge.
-  EXPECT_EQ(window->SplitHead->Frame(), (Rect{0, 78, 1100, 1}));
-  EXPECT_TRUE(window->SplitHead->IsVisible());
-  EXPECT_FALSE(window->SplitDiv->IsVisible());
+  EXPECT_EQ(split.Header()->Frame(), (Rect{0, 78, 1100, 1}));
+  EXPECT_TRUE(split.Header()->IsVisible());
+  EXPECT_FALSE(split.Divider()->IsVisible());
   EXPECT_EQ(View(b).x, 1100);
 
   clock_.Advance(112);  // a quarter of the way: eased to 0.68
-  EXPECT_EQ(window->SplitDir, 1);
-  EXPECT_NEAR(window->SplitProg, 0.68, 0.01);
+  EXPECT_EQ(split.Dir(), 1);
+  EXPECT_NEAR(split.Progress(), 0.68, 0.01);
   EXPECT_GT(View(b).x, 557);
   EXPECT_LT(View(b).x, 1100);
   EXPECT_EQ(View(a).x, 0);
   EXPECT_EQ(View(a).width, View(b).x - 10);  // 14 × 0.68 apart
-  EXPECT_FALSE(window->SplitDiv->IsVisible());
+  EXPECT_FALSE(split.Divider()->IsVisible());
 
   Finish();
-  EXPECT_EQ(window->SplitDir, 0);
-  EXPECT_EQ(window->SplitProg, 1);
+  EXPECT_EQ(split.Dir(), 0);
+  EXPECT_EQ(split.Progress(), 1);
   EXPECT_EQ(View(a), (Rect{0, 108, 543, 652}));
-  EXPECT_EQ(window->SplitDiv->Frame(), (Rect{543, 108, 14, 652}));
+  EXPECT_EQ(split.Divider()->Frame(), (Rect{543, 108, 14, 652}));
   EXPECT_EQ(View(b), (Rect{557, 108, 543, 652}));
-  EXPECT_EQ(window->SplitHead->Frame(), (Rect{0, 78, 1100, 30}));
-  EXPECT_EQ(window->SplitHead->SplitX, 543);
-  EXPECT_TRUE(window->SplitDiv->IsVisible());
+  EXPECT_EQ(split.Header()->Frame(), (Rect{0, 78, 1100, 30}));
+  EXPECT_EQ(split.Header()->SplitX, 543);
+  EXPECT_TRUE(split.Divider()->IsVisible());
   EXPECT_TRUE(a->Web().IsVisible());
   EXPECT_TRUE(b->Web().IsVisible());
-  EXPECT_EQ(window->SplitDiv->Cursor(), platform::CursorShape::Default);  // until the mouse comes over it
+  EXPECT_EQ(split.Divider()->Cursor(), platform::CursorShape::Default);  // until the mouse comes over it
   ASSERT_TRUE(WaitUntil([&] { return MainWindow::IsNewTab(b->PageURL) && !b->IsLoading; }));
 
   // On screen: the header's grey band, the current (right) plate white with its
   // accent underline, the other plate a faint wash, the divider's grip.
   b->PageTitle = "Nouvel onglet";
-  window->SplitRepaint();
+  split.Repaint();
   const Color band = Color::Hex(0xF0F1F5);
   EXPECT_TRUE(WaitUntil([&] {
     platform::Picture shot = platform::SnapshotContent(*window);
@@ -121,43 +124,45 @@ TEST_F(MainWindowSplitTest, TheMenuSplitsTheCurrentTabWithANewTabThatSlidesInFro
 
 TEST_F(MainWindowSplitTest, TheDividerFollowsTheMouseWithinAFifthOfEitherEdgeAndSnapsToTheMiddle) {
   MainWindow* window = OpenPages({"a", "b"});
+  SplitView& split = MainWindowProbe::Split(*window);
   window->SplitWith(1);
   // While the split opens, the divider does not move.
-  window->SplitDividerDragged(300);
-  EXPECT_EQ(window->SplitFrac, 0.5);
+  split.DividerDragged(300);
+  EXPECT_EQ(split.Frac(), 0.5);
   Finish();
 
-  window->SplitDividerDragged(0);
-  EXPECT_EQ(window->SplitDiv->Frame().x, 217);
-  EXPECT_EQ(View(window->SplitA).width, 217);
-  EXPECT_EQ(View(window->SplitB).x, 231);
-  EXPECT_EQ(window->SplitHead->SplitX, 217);
-  window->SplitDividerDragged(5000);
-  EXPECT_EQ(window->SplitDiv->Frame().x, 869);
-  EXPECT_EQ(View(window->SplitB), (Rect{883, 108, 217, 652}));
+  split.DividerDragged(0);
+  EXPECT_EQ(split.Divider()->Frame().x, 217);
+  EXPECT_EQ(View(split.A()).width, 217);
+  EXPECT_EQ(View(split.B()).x, 231);
+  EXPECT_EQ(split.Header()->SplitX, 217);
+  split.DividerDragged(5000);
+  EXPECT_EQ(split.Divider()->Frame().x, 869);
+  EXPECT_EQ(View(split.B()), (Rect{883, 108, 217, 652}));
 
   // Let go near the middle: it snaps there; further off it stays.
-  window->SplitDividerDragged(570);  // (570 − 7) / 1086 = 0.518
-  EXPECT_EQ(window->SplitDiv->Frame().x, 563);
-  window->SplitDividerReleased();
-  EXPECT_EQ(window->SplitFrac, 0.5);
-  EXPECT_EQ(window->SplitDiv->Frame().x, 543);
-  window->SplitDividerDragged(600);
-  window->SplitDividerReleased();
-  EXPECT_DOUBLE_EQ(window->SplitFrac, 593.0 / 1086);
+  split.DividerDragged(570);  // (570 − 7) / 1086 = 0.518
+  EXPECT_EQ(split.Divider()->Frame().x, 563);
+  split.DividerReleased();
+  EXPECT_EQ(split.Frac(), 0.5);
+  EXPECT_EQ(split.Divider()->Frame().x, 543);
+  split.DividerDragged(600);
+  split.DividerReleased();
+  EXPECT_DOUBLE_EQ(split.Frac(), 593.0 / 1086);
 
   // The place carries over to the next split of the window.
   window->SplitToggle();
   Finish();
   ASSERT_FALSE(window->SplitActive());
-  EXPECT_EQ(window->SplitDiv->Frame().x, TabLayout::kParkedX);
+  EXPECT_EQ(split.Divider()->Frame().x, TabLayout::kParkedX);
   window->SplitWith(1);
   Finish();
-  EXPECT_EQ(window->SplitDiv->Frame().x, 593);
+  EXPECT_EQ(split.Divider()->Frame().x, 593);
 }
 
 TEST_F(MainWindowSplitTest, ClosingSlidesThePaneThatIsNotCurrentOutAndLeavesTheOtherAlone) {
   MainWindow* window = OpenPages({"a", "b"});
+  SplitView& split = MainWindowProbe::Split(*window);
   BrowserTab* a = window->Tabs[0].get();
   BrowserTab* b = window->Tabs[1].get();
 
@@ -166,36 +171,36 @@ TEST_F(MainWindowSplitTest, ClosingSlidesThePaneThatIsNotCurrentOutAndLeavesTheO
   Finish();
   ASSERT_EQ(window->CurrentTab(), a);
   window->SplitToggle();
-  EXPECT_EQ(window->SplitDir, -1);
-  EXPECT_EQ(window->SplitKeep, 0);
-  EXPECT_FALSE(window->SplitDiv->IsVisible());
+  EXPECT_EQ(split.Dir(), -1);
+  EXPECT_EQ(split.Keep(), 0);
+  EXPECT_FALSE(split.Divider()->IsVisible());
   clock_.Advance(224);
   EXPECT_GT(View(b).x, 557);
   EXPECT_EQ(View(a).x, 0);
   window->SplitToggle();  // while closing: nothing
-  EXPECT_EQ(window->SplitDir, -1);
-  window->SplitActivate(1);  // the header does nothing during an animation
+  EXPECT_EQ(split.Dir(), -1);
+  split.Activate(1);  // the header does nothing during an animation
   EXPECT_EQ(window->CurrentTab(), a);
   Finish();
   EXPECT_FALSE(window->SplitActive());
-  EXPECT_EQ(window->SplitDir, 0);
+  EXPECT_EQ(split.Dir(), 0);
   EXPECT_EQ(window->CurrentTab(), a);
   EXPECT_EQ(View(a), (Rect{0, 78, 1100, 682}));
   EXPECT_TRUE(a->Web().IsVisible());
   EXPECT_FALSE(b->Web().IsVisible());
   EXPECT_EQ(View(b).x, TabLayout::kParkedX);
-  EXPECT_FALSE(window->SplitHead->IsVisible());
-  EXPECT_EQ(window->SplitHead->LeftTab, nullptr);
-  EXPECT_EQ(window->SplitDiv->Frame().x, TabLayout::kParkedX);
+  EXPECT_FALSE(split.Header()->IsVisible());
+  EXPECT_EQ(split.Header()->LeftTab, nullptr);
+  EXPECT_EQ(split.Divider()->Frame().x, TabLayout::kParkedX);
 
   // The right pane current (made so from the header): the left one slides out to the left.
   window->SplitWith(1);
   Finish();
-  window->SplitActivate(1);
+  split.Activate(1);
   EXPECT_EQ(window->CurrentTab(), b);
   EXPECT_TRUE(window->SplitActive());
   window->SplitToggle();
-  EXPECT_EQ(window->SplitKeep, 1);
+  EXPECT_EQ(split.Keep(), 1);
   clock_.Advance(224);
   EXPECT_LT(View(a).x, 0);
   Finish();
@@ -207,18 +212,19 @@ TEST_F(MainWindowSplitTest, ClosingSlidesThePaneThatIsNotCurrentOutAndLeavesTheO
 
 TEST_F(MainWindowSplitTest, SplittingAgainWhileOpeningTurnsBackFromTheProgressReached) {
   MainWindow* window = OpenPages({"a"});
+  SplitView& split = MainWindowProbe::Split(*window);
   BrowserTab* a = window->CurrentTab();
   window->SplitToggle();
   BrowserTab* b = window->CurrentTab();
   clock_.Advance(112);
-  const double reached = window->SplitProg;
+  const double reached = split.Progress();
   window->SplitToggle();
-  EXPECT_EQ(window->SplitDir, -1);
-  EXPECT_EQ(window->SplitKeep, 1);        // the new tab is current: it stays
-  EXPECT_GT(window->SplitProg, reached);  // the closing curve from the same linear point
-  EXPECT_LT(View(a).x, 0);                // from this frame on the left pane gives way
+  EXPECT_EQ(split.Dir(), -1);
+  EXPECT_EQ(split.Keep(), 1);            // the new tab is current: it stays
+  EXPECT_GT(split.Progress(), reached);  // the closing curve from the same linear point
+  EXPECT_LT(View(a).x, 0);               // from this frame on the left pane gives way
   clock_.Advance(48);
-  EXPECT_LT(window->SplitProg, 1);
+  EXPECT_LT(split.Progress(), 1);
   Finish();
   EXPECT_FALSE(window->SplitActive());
   EXPECT_EQ(window->CurrentTab(), b);
@@ -227,6 +233,7 @@ TEST_F(MainWindowSplitTest, SplittingAgainWhileOpeningTurnsBackFromTheProgressRe
 
 TEST_F(MainWindowSplitTest, TheSplitEndsAtOnceWhenATabOutsideItIsSelectedOrAPaneCloses) {
   MainWindow* window = OpenPages({"a", "b", "c"});
+  SplitView& split = MainWindowProbe::Split(*window);
   BrowserTab* a = window->Tabs[0].get();
   BrowserTab* b = window->Tabs[1].get();
   BrowserTab* c = window->Tabs[2].get();
@@ -237,8 +244,8 @@ TEST_F(MainWindowSplitTest, TheSplitEndsAtOnceWhenATabOutsideItIsSelectedOrAPane
   window->SplitWith(7);
   EXPECT_FALSE(window->SplitActive());
   window->SplitWith(2);
-  EXPECT_EQ(window->SplitA, a);
-  EXPECT_EQ(window->SplitB, c);
+  EXPECT_EQ(split.A(), a);
+  EXPECT_EQ(split.B(), c);
   EXPECT_EQ(window->CurrentTab(), a);
   Finish();
 
@@ -248,7 +255,7 @@ TEST_F(MainWindowSplitTest, TheSplitEndsAtOnceWhenATabOutsideItIsSelectedOrAPane
   EXPECT_TRUE(a->Web().IsVisible());
   window->SelectTab(1);
   EXPECT_FALSE(window->SplitActive());
-  EXPECT_EQ(window->SplitDir, 0);
+  EXPECT_EQ(split.Dir(), 0);
   EXPECT_FALSE(a->Web().IsVisible());
   EXPECT_FALSE(c->Web().IsVisible());
   EXPECT_EQ(View(b), (Rect{0, 78, 1100, 682}));
@@ -257,14 +264,14 @@ TEST_F(MainWindowSplitTest, TheSplitEndsAtOnceWhenATabOutsideItIsSelectedOrAPane
   window->SplitWith(0);
   Finish();
   window->SplitWith(2);
-  EXPECT_EQ(window->SplitA, b);
-  EXPECT_EQ(window->SplitB, c);
-  EXPECT_EQ(window->SplitDir, 1);
+  EXPECT_EQ(split.A(), b);
+  EXPECT_EQ(split.B(), c);
+  EXPECT_EQ(split.Dir(), 1);
   EXPECT_FALSE(a->Web().IsVisible());
   Finish();
 
   // The cross of the left pane: the other pane is selected, the crossed tab closes.
-  window->SplitClose(0);
+  split.Close(0);
   EXPECT_FALSE(window->SplitActive());
   EXPECT_EQ(window->Tabs.size(), 2u);
   EXPECT_EQ(window->CurrentTab(), c);
@@ -277,11 +284,12 @@ TEST_F(MainWindowSplitTest, TheSplitEndsAtOnceWhenATabOutsideItIsSelectedOrAPane
   window->CloseTab(0);
   EXPECT_FALSE(window->SplitActive());
   EXPECT_EQ(window->CurrentTab(), c);
-  EXPECT_EQ(window->SplitHead->RightTab, nullptr);
+  EXPECT_EQ(split.Header()->RightTab, nullptr);
 }
 
 TEST_F(MainWindowSplitTest, ASleepingTabTakenIntoTheSplitWakesAndResponsiveModeOpensNoSplit) {
   MainWindow* window = OpenPages({"a", "b"});
+  SplitView& split = MainWindowProbe::Split(*window);
   BrowserTab* b = window->Tabs[1].get();
   ASSERT_TRUE(window->SleepTab(b, true));
   ASSERT_TRUE(WaitUntil([&] { return b->Web().URL() == "about:blank" && !b->Web().IsLoading(); }));
@@ -298,7 +306,7 @@ TEST_F(MainWindowSplitTest, ASleepingTabTakenIntoTheSplitWakesAndResponsiveModeO
   // Responsive mode: neither command opens a split, but "split" still closes one.
   window->ResponsiveW = 375;
   window->SplitToggle();
-  EXPECT_EQ(window->SplitDir, -1);
+  EXPECT_EQ(split.Dir(), -1);
   Finish();
   ASSERT_FALSE(window->SplitActive());
   window->SplitToggle();

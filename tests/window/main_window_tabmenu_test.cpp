@@ -11,8 +11,10 @@
 #include "core/settings.h"
 #include "platform/clipboard.h"
 #include "platform/popup_menu.h"
+#include "support/main_window_probe.h"
 #include "support/text_prompts.h"
 #include "tab/browser_tab.h"
+#include "tabs/split_view.h"
 #include "window/main_window.h"
 #include "window/main_window_fixture.h"
 
@@ -188,7 +190,7 @@ TEST_F(MainWindowTabMenuTest, DuplicateCopyReloadSleepAndWakeActOnTheTab) {
 
   // "tabsplit" puts the tab beside the current one.
   Pick(window, 0, "tabsplit");
-  EXPECT_EQ(window->SplitB, window->Tabs[0].get());
+  EXPECT_EQ(MainWindowProbe::Split(*window).B(), window->Tabs[0].get());
 }
 
 TEST_F(MainWindowTabMenuTest, ATabMovedToANewWindowOpensThereBelowAndRightOfThisOne) {

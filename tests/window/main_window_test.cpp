@@ -58,7 +58,6 @@ class MainWindowTest : public testsupport::MainWindowFixture {
 TEST_F(MainWindowTest, ANewWindowStartsWithTheDesignedDefaults) {
   MainWindow* window = Open(server_.URL("/a"));
   EXPECT_EQ(window->CurrentIndex, 0);
-  EXPECT_EQ(window->SplitFrac, 0.5);
   EXPECT_EQ(window->ResponsiveKey, "off");
   EXPECT_EQ(window->TabDragIndex, -1);
   EXPECT_FALSE(window->WindowClosed);

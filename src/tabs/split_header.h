@@ -5,20 +5,34 @@
 // current; a click on its cross closes the pane's tab. It keeps nothing of
 // the split but what its window gives it on each layout.
 
+#include <string>
+
 #include "platform/canvas.h"
 
 class BrowserTab;
-class MainWindow;
 
 namespace platform {
 class Graphics;
 }
 
+class SplitHeaderHost {  // what the header asks of its split
+ public:
+  virtual BrowserTab* CurrentTab() = 0;
+  // The title the strip shows for the tab.
+  virtual std::string TabTitle(const BrowserTab* tab) = 0;
+  // A click on a side's plate (0 left, else right), and on its cross.
+  virtual void Activate(int side) = 0;
+  virtual void Close(int side) = 0;
+
+ protected:
+  ~SplitHeaderHost() = default;
+};
+
 class SplitHeader : public platform::Canvas {
  public:
   SplitHeader();
 
-  MainWindow* Host = nullptr;
+  SplitHeaderHost* Host = nullptr;
   BrowserTab* LeftTab = nullptr;
   BrowserTab* RightTab = nullptr;
   int SplitX = 0;  // the divider's left edge in the header's coordinates

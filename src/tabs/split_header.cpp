@@ -1,10 +1,9 @@
-#include "window/split_header.h"
+#include "tabs/split_header.h"
 
 #include "platform/graphics.h"
 #include "tab/browser_tab.h"
+#include "tabs/split_rules.h"
 #include "theme/icons.h"
-#include "window/main_window.h"
-#include "window/split_rules.h"
 #include "theme/theme_palette.h"
 
 namespace {
@@ -85,9 +84,9 @@ bool SplitHeader::Event_MouseDown(const platform::MouseEvent& e) {
   if (side < 0) return false;
   if (!Host) return true;
   if (IsCloseHit(side, e.x))
-    Host->SplitClose(side);
+    Host->Close(side);
   else
-    Host->SplitActivate(side);
+    Host->Activate(side);
   return true;
 }
 

@@ -10,8 +10,6 @@
 
 #include "platform/geometry.h"
 
-struct MainWindowFields;
-
 namespace SplitRules {
 
 constexpr int kGap = 14;           // the divider's width
@@ -29,8 +27,8 @@ constexpr int kFrameMs = 16;
 // ---- layout ----
 
 struct Layout {
-  platform::Rect left;     // SplitA's view
-  platform::Rect right;    // SplitB's view
+  platform::Rect left;     // tab A's view
+  platform::Rect right;    // tab B's view
   platform::Rect header;   // the header strip
   platform::Rect divider;  // the divider bar
   int split_x = 0;         // the divider's left edge: the left pane's full width
@@ -77,6 +75,14 @@ Plate PlateOf(int side, int split_x, int gap, int width);
 // (dir 1), a cubic ease-in-out while closing (dir −1).
 double Eased(int dir, double s);
 
+// Where the opening or closing stands.
+struct Animation {
+  int dir = 0;          // 1 opening, -1 closing, 0 at rest
+  int keep = 0;         // the pane that holds its place: 0 left, 1 right
+  double progress = 0;  // eased, 0 closed .. 1 open
+  std::int64_t start = 0;
+};
+
 enum class Step {
   Idle,      // no animation: nothing done, no frame to arm
   Continue,  // a frame drawn; the next follows in 16 ms
@@ -84,12 +90,12 @@ enum class Step {
   Closed,    // the closing reached its end: the split is to be ended
 };
 // Starts the opening: progress 0, direction 1, from now.
-void BeginOpening(MainWindowFields& window, std::int64_t now_micros);
+void BeginOpening(Animation& anim, std::int64_t now_micros);
 // Turns the animation round to closing from the progress reached, keeping
 // the given side; false (nothing changed) when already closing.
-bool BeginClosing(MainWindowFields& window, std::int64_t now_micros, int keep);
-// One frame at now: SplitProg from the time since SplitStart. At the end of
+bool BeginClosing(Animation& anim, std::int64_t now_micros, int keep);
+// One frame at now: the progress from the time since the start. At the end of
 // an opening, direction 0 and progress 1.
-Step Tick(MainWindowFields& window, std::int64_t now_micros);
+Step Tick(Animation& anim, std::int64_t now_micros);
 
 }  // namespace SplitRules

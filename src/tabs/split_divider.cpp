@@ -1,8 +1,7 @@
-#include "window/split_divider.h"
+#include "tabs/split_divider.h"
 
 #include "platform/graphics.h"
-#include "window/main_window.h"
-#include "window/split_rules.h"
+#include "tabs/split_rules.h"
 #include "theme/theme_palette.h"
 
 namespace {
@@ -44,13 +43,13 @@ bool SplitDivider::Event_MouseDown(const platform::MouseEvent&) {
 
 void SplitDivider::Event_MouseDrag(const platform::MouseEvent& e) {
   // The divider moves under the mouse: the point is taken in the window.
-  if (Host) Host->SplitDividerDragged(e.window_x);
+  if (Host) Host->DividerDragged(e.window_x);
 }
 
 void SplitDivider::Event_MouseUp(const platform::MouseEvent&) {
   Dragging = false;
   Invalidate();
-  if (Host) Host->SplitDividerReleased();
+  if (Host) Host->DividerReleased();
 }
 
 void SplitDivider::Event_MouseEnter() {

@@ -2,7 +2,7 @@
 // for a window's size, the divider's fraction and the animation's progress;
 // the drag and the snap; the header's sides and close areas; the easing of
 // the opening and closing animation, frame by frame on the virtual clock.
-#include "window/split_rules.h"
+#include "tabs/split_rules.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,6 @@
 
 #include "platform/loop.h"
 #include "support/virtual_clock.h"
-#include "window/main_window_fields.h"
 
 namespace {
 
@@ -143,7 +142,7 @@ TEST(SplitRulesTest, OpeningEasesOutAndClosingEasesInAndOut) {
   for (const auto& [s, p] : closing) EXPECT_DOUBLE_EQ(SplitRules::Eased(-1, s), p) << s;
 }
 
-// Runs the animation as the window does: a frame now, then one every 16 ms
+// Runs the animation as the split view does: a frame now, then one every 16 ms
 // while it goes on; each frame's progress, and the step that ended it.
 struct Frames {
   std::vector<double> progress;
@@ -154,9 +153,9 @@ struct Frames {
 class SplitAnimationTest : public ::testing::Test {
  protected:
   void Frame() {
-    const Step step = SplitRules::Tick(window_, platform::MonotonicMicros());
+    const Step step = SplitRules::Tick(anim_, platform::MonotonicMicros());
     if (step == Step::Idle) return;
-    run_.progress.push_back(window_.SplitProg);
+    run_.progress.push_back(anim_.progress);
     run_.last = step;
     if (step == Step::Continue)
       timer_.Start(SplitRules::kFrameMs, [this] { Frame(); });
@@ -165,7 +164,7 @@ class SplitAnimationTest : public ::testing::Test {
   }
 
   testsupport::VirtualClock clock_;
-  MainWindowFields window_;
+  SplitRules::Animation anim_;
   Frames run_;
   // One chain of frames: a new animation's first frame replaces the pending one.
   platform::OneShotTimer timer_;
@@ -173,7 +172,7 @@ class SplitAnimationTest : public ::testing::Test {
 
 TEST_F(SplitAnimationTest, OpeningTakes450msInFramesOf16msAndEndsAtRest) {
   clock_.Advance(1000);
-  SplitRules::BeginOpening(window_, platform::MonotonicMicros());
+  SplitRules::BeginOpening(anim_, platform::MonotonicMicros());
   Frame();
   clock_.Advance(1000);
   EXPECT_EQ(run_.last, Step::Opened);
@@ -183,23 +182,23 @@ TEST_F(SplitAnimationTest, OpeningTakes450msInFramesOf16msAndEndsAtRest) {
   EXPECT_DOUBLE_EQ(run_.progress[1], SplitRules::Eased(1, 16.0 / 450));
   for (std::size_t i = 1; i < run_.progress.size(); ++i)
     EXPECT_GT(run_.progress[i], run_.progress[i - 1]) << i;
-  EXPECT_EQ(window_.SplitDir, 0);
-  EXPECT_EQ(window_.SplitProg, 1);
+  EXPECT_EQ(anim_.dir, 0);
+  EXPECT_EQ(anim_.progress, 1);
   // At rest nothing is drawn and nothing is armed.
-  EXPECT_EQ(SplitRules::Tick(window_, platform::MonotonicMicros()), Step::Idle);
+  EXPECT_EQ(SplitRules::Tick(anim_, platform::MonotonicMicros()), Step::Idle);
 }
 
 TEST_F(SplitAnimationTest, ClosingTakesUpFromTheProgressReachedAndKeepsTheSideAsked) {
-  SplitRules::BeginOpening(window_, platform::MonotonicMicros());
+  SplitRules::BeginOpening(anim_, platform::MonotonicMicros());
   Frame();
   clock_.Advance(112);  // 8 frames in: s = 0.2489, eased 0.68
-  const double reached = window_.SplitProg;
+  const double reached = anim_.progress;
   ASSERT_NEAR(reached, SplitRules::Eased(1, 112.0 / 450), 1e-12);
 
-  ASSERT_TRUE(SplitRules::BeginClosing(window_, platform::MonotonicMicros(), 1));
-  EXPECT_EQ(window_.SplitKeep, 1);
-  EXPECT_FALSE(SplitRules::BeginClosing(window_, platform::MonotonicMicros(), 0));  // already closing
-  EXPECT_EQ(window_.SplitKeep, 1);
+  ASSERT_TRUE(SplitRules::BeginClosing(anim_, platform::MonotonicMicros(), 1));
+  EXPECT_EQ(anim_.keep, 1);
+  EXPECT_FALSE(SplitRules::BeginClosing(anim_, platform::MonotonicMicros(), 0));  // already closing
+  EXPECT_EQ(anim_.keep, 1);
   run_ = {};
   Frame();
   // The first closing frame starts from the linear position the opening had reached.
@@ -213,13 +212,13 @@ TEST_F(SplitAnimationTest, ClosingTakesUpFromTheProgressReachedAndKeepsTheSideAs
   EXPECT_EQ(run_.progress.back(), 0);
   // 0.68 of 450 ms to go, rounded up to whole frames.
   EXPECT_EQ(run_.ended_at - start, 16 * 20 * 1000);
-  // The closing end is the window's to carry out: the direction stays until it does.
-  EXPECT_EQ(window_.SplitDir, -1);
+  // The closing end is the split view's to carry out: the direction stays until it does.
+  EXPECT_EQ(anim_.dir, -1);
 }
 
 TEST_F(SplitAnimationTest, ClosingFromRestTakesTheWholeDuration) {
-  window_.SplitProg = 1;
-  ASSERT_TRUE(SplitRules::BeginClosing(window_, platform::MonotonicMicros(), 0));
+  anim_.progress = 1;
+  ASSERT_TRUE(SplitRules::BeginClosing(anim_, platform::MonotonicMicros(), 0));
   Frame();
   EXPECT_DOUBLE_EQ(run_.progress.front(), 1);
   clock_.Advance(1000);

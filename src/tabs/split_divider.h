@@ -4,17 +4,25 @@
 
 #include "platform/canvas.h"
 
-class MainWindow;
-
 namespace platform {
 class Graphics;
 }
+
+class SplitDividerHost {  // what the divider tells its split
+ public:
+  // Dragged to x (window coordinates), and let go.
+  virtual void DividerDragged(int x) = 0;
+  virtual void DividerReleased() = 0;
+
+ protected:
+  ~SplitDividerHost() = default;
+};
 
 class SplitDivider : public platform::Canvas {
  public:
   SplitDivider();
 
-  MainWindow* Host = nullptr;
+  SplitDividerHost* Host = nullptr;
   bool Dragging = false;
   bool Hovering = false;
 

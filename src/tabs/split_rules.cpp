@@ -1,9 +1,7 @@
-#include "window/split_rules.h"
+#include "tabs/split_rules.h"
 
 #include <algorithm>
 #include <cmath>
-
-#include "window/main_window_fields.h"
 
 namespace SplitRules {
 namespace {
@@ -84,30 +82,30 @@ double Eased(int dir, double s) {
   return 1 - std::pow(2 - 2 * s, 3) / 2;
 }
 
-void BeginOpening(MainWindowFields& window, std::int64_t now_micros) {
-  window.SplitProg = 0;
-  window.SplitDir = 1;
-  window.SplitStart = now_micros;
+void BeginOpening(Animation& anim, std::int64_t now_micros) {
+  anim.progress = 0;
+  anim.dir = 1;
+  anim.start = now_micros;
 }
 
-bool BeginClosing(MainWindowFields& window, std::int64_t now_micros, int keep) {
-  if (window.SplitDir == -1) return false;
-  window.SplitKeep = keep;
-  window.SplitDir = -1;
+bool BeginClosing(Animation& anim, std::int64_t now_micros, int keep) {
+  if (anim.dir == -1) return false;
+  anim.keep = keep;
+  anim.dir = -1;
   // Started as far back as the progress reached: the closing takes up from there.
-  window.SplitStart = now_micros - std::llround((1 - window.SplitProg) * kDurationMicros);
+  anim.start = now_micros - std::llround((1 - anim.progress) * kDurationMicros);
   return true;
 }
 
-Step Tick(MainWindowFields& window, std::int64_t now_micros) {
-  if (window.SplitDir == 0) return Step::Idle;
-  const double t = static_cast<double>(now_micros - window.SplitStart) / kDurationMicros;
-  const bool opening = window.SplitDir > 0;
+Step Tick(Animation& anim, std::int64_t now_micros) {
+  if (anim.dir == 0) return Step::Idle;
+  const double t = static_cast<double>(now_micros - anim.start) / kDurationMicros;
+  const bool opening = anim.dir > 0;
   const double s = std::clamp(opening ? t : 1 - t, 0.0, 1.0);
-  window.SplitProg = Eased(window.SplitDir, s);
+  anim.progress = Eased(anim.dir, s);
   if (opening && s >= 1) {
-    window.SplitDir = 0;
-    window.SplitProg = 1;
+    anim.dir = 0;
+    anim.progress = 1;
     return Step::Opened;
   }
   if (!opening && s <= 0) return Step::Closed;

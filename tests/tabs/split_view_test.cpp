@@ -1,0 +1,83 @@
+// The split view without a window: what a new one holds, and the commands
+// that leave the window alone while no split is shown and no tab can be split.
+#include "tabs/split_view.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A window without tabs that counts what the split asks of it.
+class EmptyWindow : public SplitViewHost {
+ public:
+  int asked = 0;
+
+  bool SplitWindowGone() override { return false; }
+  bool ResponsiveOn() override { return false; }
+  platform::Size ContentSize() override { return {1100, 760}; }
+  int ContentTop() override { return 78; }
+  int TabCount() override { return 0; }
+  int CurrentIndex() override { return -1; }
+  BrowserTab* TabAt(int) override { return nullptr; }
+  int IndexOfTab(const BrowserTab*) override { return -1; }
+  std::string TabTitle(const BrowserTab*) override { return ""; }
+  void NewTab() override { ++asked; }
+  void SelectTab(int) override { ++asked; }
+  void CloseTab(int) override { ++asked; }
+  void WakeTab(BrowserTab&) override { ++asked; }
+  void ShowTabView(int, bool) override { ++asked; }
+  void PlaceControl(platform::Canvas&, const platform::Rect&) override { ++asked; }
+  void LayoutTabs() override { ++asked; }
+  void RepaintTabBar() override { ++asked; }
+  void RefreshUI() override { ++asked; }
+};
+
+void ExpectAtRest(const SplitView& split) {
+  EXPECT_FALSE(split.Active());
+  EXPECT_EQ(split.A(), nullptr);
+  EXPECT_EQ(split.B(), nullptr);
+  EXPECT_EQ(split.Dir(), 0);
+  EXPECT_EQ(split.Keep(), 0);
+  EXPECT_EQ(split.Progress(), 0);
+  EXPECT_EQ(split.Frac(), 0.5);
+  EXPECT_EQ(split.Header(), nullptr);
+  EXPECT_EQ(split.Divider(), nullptr);
+}
+
+TEST(SplitViewTest, ANewSplitIsClosedWithItsDividerInTheMiddleAndNoControlsYet) {
+  EmptyWindow window;
+  const SplitView split(window);
+  ExpectAtRest(split);
+}
+
+TEST(SplitViewTest, WithoutATabToSplitTheCommandsOpenNothingAndAskNothingOfTheWindow) {
+  struct Case {
+    const char* name;
+    std::function<void(SplitView&)> run;
+  };
+  const std::vector<Case> cases{
+      {"toggle", [](SplitView& s) { s.Toggle(); }},
+      {"with 0", [](SplitView& s) { s.With(0); }},
+      {"with -1", [](SplitView& s) { s.With(-1); }},
+      {"exit", [](SplitView& s) { s.Exit(); }},
+      {"activate", [](SplitView& s) { s.Activate(0); }},
+      {"close", [](SplitView& s) { s.Close(1); }},
+      {"drag", [](SplitView& s) { s.DividerDragged(300); }},
+      {"release", [](SplitView& s) { s.DividerReleased(); }},
+      {"layout", [](SplitView& s) { s.Layout(78); }},
+      {"repaint", [](SplitView& s) { s.Repaint(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EmptyWindow window;
+    SplitView split(window);
+    c.run(split);
+    EXPECT_EQ(window.asked, 0);
+    ExpectAtRest(split);
+  }
+}
+
+}  // namespace
