@@ -1,10 +1,10 @@
 // Text typed in the address field or handed over on the command line, made
 // into an address, and the hosts and origins read from addresses.
 #include "app/app.h"
+#include "core/host_key.h"
 #include "fuzz_home.h"
 #include "tab/external_link.h"
 #include "tab/favicons.h"
-#include "core/host_key.h"
 #include "window/main_window.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -1,11 +1,11 @@
 // A page title as the tab reads it: a title message split into kind and
 // payload, and the payload read the way each kind reads it.
+#include "core/host_key.h"
 #include "core/text.h"
 #include "downloads/download_manager.h"
 #include "fuzz_home.h"
 #include "pageservices/page_capture.h"
 #include "tab/page_signals.h"
-#include "core/host_key.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string raw(fuzzhome::Bytes(data, size));

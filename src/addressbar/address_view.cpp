@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "core/text.h"
 #include "core/own_page.h"
+#include "core/text.h"
 #include "platform/host_names.h"
 #include "platform/public_suffix.h"
 

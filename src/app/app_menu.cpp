@@ -1,9 +1,9 @@
 // The application object's menu bar for the times without a window, its
 // commands, and the desktop launcher that reaches them from outside.
 
+#include "app/app.h"
 #include "cards/about_window.h"
 #include "cards/feedback_window.h"
-#include "app/app.h"
 #include "core/loc.h"
 #include "core/text.h"
 #include "downloads/download_manager.h"

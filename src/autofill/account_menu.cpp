@@ -1,9 +1,9 @@
 #include "autofill/account_menu.h"
 
-#include "core/loc.h"
-#include "core/text.h"
-#include "core/pw_tools.h"
 #include "core/host_key.h"
+#include "core/loc.h"
+#include "core/pw_tools.h"
+#include "core/text.h"
 #include "vault/vault.h"
 
 namespace AccountMenu {

@@ -7,6 +7,7 @@
 #include "autofill/autofill.h"
 #include "autofill/card_place.h"
 #include "autofill/save_card.h"
+#include "core/host_key.h"
 #include "core/loc.h"
 #include "core/settings_notify.h"
 #include "core/text.h"
@@ -17,10 +18,9 @@
 #include "platform/popup_menu.h"
 #include "platform/webview.h"
 #include "tab/browser_tab.h"
-#include "core/host_key.h"
-#include "vault/vault.h"
 #include "theme/theme.h"
 #include "theme/theme_palette.h"
+#include "vault/vault.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 
 #include "autofill/account_menu.h"
 #include "autofill/capture.h"
+#include "core/host_key.h"
 #include "core/loc.h"
 #include "core/site_lists.h"
 #include "core/text.h"
@@ -17,9 +18,8 @@
 #include "platform/graphics.h"
 #include "platform/loop.h"
 #include "tab/browser_tab.h"
-#include "core/host_key.h"
-#include "vault/vault.h"
 #include "theme/theme_palette.h"
+#include "vault/vault.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "cards/feedback_page.h"
 
 #include "core/loc.h"
-#include "core/product.h"
-#include "core/text.h"
 #include "core/page_file.h"
+#include "core/product.h"
 #include "core/pw_tools.h"
+#include "core/text.h"
 #include "platform/files.h"
 #include "platform/resources.h"
 #include "theme/theme_style.h"

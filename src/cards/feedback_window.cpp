@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "core/text.h"
 #include "core/pw_tools.h"
+#include "core/text.h"
 #include "platform/clipboard.h"
 #include "platform/crypto.h"
 #include "platform/launcher.h"

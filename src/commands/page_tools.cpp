@@ -1,9 +1,9 @@
 #include "commands/page_tools.h"
 
+#include "core/host_key.h"
 #include "core/loc.h"
 #include "core/settings.h"
 #include "core/text.h"
-#include "core/host_key.h"
 
 namespace PageTools {
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/host_key.h"
 #include "core/main_windows.h"
 #include "core/numbers.h"
 #include "core/settings.h"
 #include "core/store_hooks.h"
 #include "core/text.h"
-#include "core/host_key.h"
 
 namespace Settings {
 

@@ -3,10 +3,10 @@
 #include <cctype>
 #include <string_view>
 
-#include "favorites/bookmark_file.h"
-#include "favorites/favorites_store.h"
 #include "core/own_page.h"
 #include "core/page_file.h"
+#include "favorites/bookmark_file.h"
+#include "favorites/favorites_store.h"
 #include "platform/resources.h"
 #include "tab/favicons.h"
 #include "theme/theme_style.h"

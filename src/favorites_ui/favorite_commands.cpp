@@ -7,9 +7,9 @@
 #include "core/text.h"
 #include "favorites/fav_address.h"
 #include "favorites/favorite_edit.h"
+#include "favorites/favorites_store.h"
 #include "favorites_ui/favorite_edit_window.h"
 #include "favorites_ui/favorites_menu.h"
-#include "favorites/favorites_store.h"
 #include "platform/clipboard.h"
 #include "platform/dialogs.h"
 

@@ -6,9 +6,9 @@
 #include <nlohmann/json.hpp>
 
 #include "core/list_files.h"
+#include "core/pw_tools.h"
 #include "core/settings.h"
 #include "core/text.h"
-#include "core/pw_tools.h"
 #include "platform/crypto.h"
 #include "platform/loop.h"
 #include "platform/webview.h"

@@ -4,9 +4,9 @@
 
 #include "core/loc.h"
 #include "core/page_slots.h"
+#include "core/pw_tools.h"
 #include "core/text.h"
 #include "notes/page_notes.h"
-#include "core/pw_tools.h"
 #include "platform/crypto.h"
 #include "platform/resources.h"
 

@@ -5,11 +5,11 @@
 #include <set>
 
 #include "core/history_store.h"
-#include "notes_ui/page_slots.h"
+#include "core/host_key.h"
 #include "core/page_file.h"
 #include "core/pw_tools.h"
+#include "notes_ui/page_slots.h"
 #include "tab/favicons.h"
-#include "core/host_key.h"
 
 namespace HistoryPage {
 

@@ -2,12 +2,12 @@
 
 #include <set>
 
-#include "notes/page_notes.h"
-#include "notes_ui/page_slots.h"
+#include "core/host_key.h"
 #include "core/page_file.h"
 #include "core/pw_tools.h"
+#include "notes/page_notes.h"
+#include "notes_ui/page_slots.h"
 #include "tab/favicons.h"
-#include "core/host_key.h"
 
 namespace NotesPage {
 

@@ -4,13 +4,13 @@
 
 #include "core/history_store.h"
 #include "core/loc.h"
+#include "core/own_page.h"
 #include "core/settings.h"
 #include "core/text.h"
 #include "favorites/bookmark_file.h"
 #include "favorites/fav_address.h"
 #include "favorites/favorites_store.h"
 #include "notes/page_notes.h"
-#include "core/own_page.h"
 #include "platform/dialogs.h"
 
 namespace TabCommands {

@@ -1,14 +1,14 @@
 #include "passwords/password_edit_window.h"
 
+#include "core/host_key.h"
 #include "core/loc_window.h"
+#include "core/pw_tools.h"
 #include "passwords/password_form.h"
 #include "passwords/password_form_page.h"
 #include "passwords/password_form_view.h"
-#include "core/pw_tools.h"
 #include "platform/crypto.h"
 #include "platform/loop.h"
 #include "platform/modal.h"
-#include "core/host_key.h"
 #include "vault/vault.h"
 
 namespace {

@@ -2,11 +2,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/host_key.h"
 #include "core/loc.h"
 #include "core/text.h"
 #include "platform/crypto.h"
 #include "tab/page_signals.h"
-#include "core/host_key.h"
 #include "vault/vault.h"
 
 namespace PasswordForm {

@@ -3,8 +3,8 @@
 #include <set>
 
 #include "core/numbers.h"
-#include "core/page_slots.h"
 #include "core/page_file.h"
+#include "core/page_slots.h"
 #include "platform/resources.h"
 #include "theme/theme_style.h"
 

@@ -2,9 +2,9 @@
 // opened, the progress on the page's button and the outcome in its toast.
 #include "core/loc.h"
 #include "core/numbers.h"
+#include "core/pw_tools.h"
 #include "passwords/leak_check.h"
 #include "passwords/password_window.h"
-#include "core/pw_tools.h"
 #include "platform/dialogs.h"
 #include "translations/table_data.h"
 #include "vault/vault.h"

@@ -5,14 +5,14 @@
 #include <unordered_map>
 
 #include "core/numbers.h"
-#include "core/settings.h"
 #include "core/page_file.h"
 #include "core/pw_tools.h"
+#include "core/settings.h"
 #include "platform/crypto.h"
 #include "platform/resources.h"
 #include "tab/favicons.h"
-#include "vault/vault.h"
 #include "theme/theme_style.h"
+#include "vault/vault.h"
 
 namespace PasswordPage {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "core/text.h"
 #include "core/host_key.h"
+#include "core/text.h"
 #include "vault/vault.h"
 
 namespace {

@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "core/list_files.h"
+#include "core/pw_tools.h"
 #include "core/settings.h"
 #include "core/text.h"
-#include "core/pw_tools.h"
 
 namespace SitePerms {
 namespace {

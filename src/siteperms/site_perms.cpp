@@ -3,15 +3,15 @@
 #include <exception>
 #include <set>
 
+#include "core/host_key.h"
 #include "core/loc.h"
-#include "core/settings.h"
-#include "core/text.h"
 #include "core/own_page.h"
 #include "core/pw_tools.h"
+#include "core/settings.h"
+#include "core/text.h"
 #include "platform/crypto.h"
 #include "platform/webview.h"
 #include "siteperms/site_perm_store.h"
-#include "core/host_key.h"
 
 namespace SitePerms {
 namespace {

@@ -2,12 +2,13 @@
 
 #include <cmath>
 
+#include "core/host_key.h"
 #include "core/numbers.h"
+#include "core/own_page.h"
 #include "core/settings.h"
 #include "core/text.h"
 #include "downloads/download_manager.h"
 #include "notes/page_notes.h"
-#include "core/own_page.h"
 #include "pageservices/cookie_jar.h"
 #include "pageservices/file_picker.h"
 #include "pageservices/page_capture.h"
@@ -19,9 +20,8 @@
 #include "tab/favicons.h"
 #include "tab/load_policy.h"
 #include "tab/page_signals.h"
-#include "tab/web_inspector.h"
 #include "tab/tab_thumbs.h"
-#include "core/host_key.h"
+#include "tab/web_inspector.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "tab/load_policy.h"
 
+#include "core/host_key.h"
 #include "core/text.h"
 #include "downloads/download_manager.h"
 #include "tab/external_link.h"
 #include "tab/page_signals.h"
-#include "core/host_key.h"
 
 namespace LoadPolicy {
 namespace {

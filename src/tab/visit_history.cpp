@@ -1,8 +1,8 @@
 #include "tab/visit_history.h"
 
+#include "core/own_page.h"
 #include "core/settings.h"
 #include "core/text.h"
-#include "core/own_page.h"
 #include "platform/loop.h"
 
 namespace VisitHistory {

@@ -1,10 +1,10 @@
 #include "tabs/session_tabs.h"
 
 #include "core/main_windows.h"
+#include "core/own_page.h"
 #include "core/settings.h"
 #include "core/site_lists.h"
 #include "core/text.h"
-#include "core/own_page.h"
 #include "platform/loop.h"
 
 namespace SessionTabs {

@@ -1,9 +1,9 @@
 #include "tabs/tab_menu.h"
 
 #include "core/loc.h"
+#include "core/own_page.h"
 #include "core/settings.h"
 #include "core/text.h"
-#include "core/own_page.h"
 #include "tabs/tab_groups.h"
 
 namespace TabMenu {

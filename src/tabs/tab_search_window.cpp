@@ -1,8 +1,8 @@
 #include "tabs/tab_search_window.h"
 
 #include "core/main_windows.h"
-#include "tabs/tab_search_view.h"
 #include "tabs/tab_search_page.h"
+#include "tabs/tab_search_view.h"
 
 namespace {
 constexpr int kReadyMs = 400;

@@ -1,7 +1,7 @@
 #include "tabs/tab_sleep.h"
 
-#include "core/text.h"
 #include "core/own_page.h"
+#include "core/text.h"
 #include "platform/webview.h"
 
 namespace TabSleep {

@@ -9,9 +9,9 @@
 #include "platform/screens.h"
 #include "platform/window_style.h"
 #include "theme/icons.h"
+#include "theme/theme_palette.h"
 #include "toolbar/toolbar_config.h"
 #include "toolbar/toolbar_edit_model.h"
-#include "theme/theme_palette.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include "platform/graphics.h"
 #include "theme/hover_fill.h"
 #include "theme/icons.h"
-#include "toolbar/toolbar.h"
-#include "toolbar/toolbar_layout.h"
 #include "theme/theme.h"
 #include "theme/theme_palette.h"
+#include "toolbar/toolbar.h"
+#include "toolbar/toolbar_layout.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 // names, readable while the vault is locked.
 #include <cmath>
 
+#include "core/host_key.h"
 #include "core/numbers.h"
 #include "core/text.h"
 #include "platform/files.h"
-#include "core/host_key.h"
 #include "vault/vault.h"
 #include "vault/vault_crypto.h"
 #include "vault/vault_keychain.h"

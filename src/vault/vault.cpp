@@ -4,12 +4,12 @@
 #include <exception>
 #include <stdexcept>
 
+#include "core/host_key.h"
 #include "core/numbers.h"
 #include "core/settings.h"
 #include "core/text.h"
 #include "platform/files.h"
 #include "platform/loop.h"
-#include "core/host_key.h"
 #include "vault/vault_crypto.h"
 #include "vault/vault_state.h"
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <set>
 
+#include "core/host_key.h"
 #include "core/loc.h"
 #include "core/settings.h"
 #include "core/text.h"
 #include "platform/files.h"
-#include "core/host_key.h"
 #include "vault/vault.h"
 #include "vault/vault_state.h"
 

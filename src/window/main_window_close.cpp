@@ -7,8 +7,8 @@
 #include "devtools/read_aloud.h"
 #include "platform/loop.h"
 #include "tab/browser_tab.h"
-#include "window/main_window.h"
 #include "tabs/tab_closing.h"
+#include "window/main_window.h"
 
 bool MainWindow::ContainsScreenPoint(int x, int y) const { return TabClosing::InDropBand(Frame(), x, y); }
 

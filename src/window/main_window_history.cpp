@@ -2,9 +2,9 @@
 // the current tab's page.
 #include "core/loc.h"
 #include "core/text.h"
+#include "notes/page_notes.h"
 #include "notes_ui/history_page.h"
 #include "notes_ui/notes_page.h"
-#include "notes/page_notes.h"
 #include "tab/browser_tab.h"
 #include "window/main_window.h"
 

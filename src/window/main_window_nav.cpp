@@ -5,6 +5,7 @@
 
 #include "addressbar/address_bar.h"
 #include "core/history_store.h"
+#include "core/host_key.h"
 #include "core/loc.h"
 #include "core/numbers.h"
 #include "core/settings.h"
@@ -14,7 +15,6 @@
 #include "siteperms/site_perms.h"
 #include "tab/browser_tab.h"
 #include "tab/external_link.h"
-#include "core/host_key.h"
 #include "window/error_page.h"
 #include "window/main_window.h"
 #include "window/window_parts.h"

@@ -2,15 +2,15 @@
 // the activity hook of its new-tab pages, and the page commands its tabs
 // hand over, queued and run one per turn of the loop.
 #include "core/loc.h"
-#include "favorites/favorites_store.h"
-#include "core/text.h"
+#include "core/page_file.h"
 #include "core/settings.h"
+#include "core/text.h"
 #include "downloads/download_item.h"
 #include "downloads/download_manager.h"
+#include "favorites/favorites_store.h"
 #include "newtab/new_tab_background.h"
 #include "newtab/new_tab_page.h"
 #include "notes/page_notes.h"
-#include "core/page_file.h"
 #include "pages/tab_commands.h"
 #include "platform/clipboard.h"
 #include "privacy/private_mode.h"

@@ -4,9 +4,9 @@
 #include "core/text.h"
 #include "platform/certificate.h"
 #include "siteperms/site_info.h"
+#include "siteperms/site_perms.h"
 #include "siteperms_ui/site_info_window.h"
 #include "siteperms_ui/site_perm_window.h"
-#include "siteperms/site_perms.h"
 #include "tab/browser_tab.h"
 #include "window/main_window.h"
 

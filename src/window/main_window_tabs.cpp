@@ -4,15 +4,15 @@
 #include <algorithm>
 
 #include "autofill/login_watch.h"
+#include "core/host_key.h"
 #include "core/settings.h"
-#include "platform/loop.h"
 #include "devtools/read_aloud.h"
+#include "platform/loop.h"
 #include "tab/browser_tab.h"
 #include "tabs/split_view.h"
 #include "tabs/tab_groups.h"
 #include "tabs/tab_list.h"
 #include "tabs/tab_list_js.h"
-#include "core/host_key.h"
 #include "window/app_hooks.h"
 #include "window/main_window.h"
 #include "window/window_parts.h"

@@ -16,8 +16,8 @@
 #include "platform/certificate.h"
 #include "platform/graphics.h"
 #include "tab/browser_tab.h"
-#include "tabs/tab_overview.h"
 #include "tabs/split_view.h"
+#include "tabs/tab_overview.h"
 #include "toolbar/toolbar.h"
 #include "window/main_window.h"
 

@@ -11,10 +11,10 @@
 #include "favorites/favorites_store.h"
 #include "platform/pointer_input.h"
 #include "platform/snapshot.h"
-#include "support/main_window_probe.h"
 #include "platform/webview.h"
-#include "window/input_window_fixture.h"
+#include "support/main_window_probe.h"
 #include "theme/theme.h"
+#include "window/input_window_fixture.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "addressbar/omnibox.h"
+#include "addressbar/omnibox_fixture.h"
 #include "platform/graphics.h"
 #include "platform/picture.h"
 #include "support/french_test.h"
-#include "addressbar/omnibox_fixture.h"
 
 namespace {
 

@@ -5,15 +5,15 @@
 
 #include <string>
 
+#include "core/host_key.h"
 #include "core/settings.h"
 #include "passwords/totp.h"
 #include "platform/clipboard.h"
 #include "platform/dialogs.h"
 #include "platform/webview.h"
 #include "support/main_window_probe.h"
-#include "core/host_key.h"
-#include "vault/vault.h"
 #include "support/main_window_probe.h"
+#include "vault/vault.h"
 #include "vault/vault_fixture.h"
 #include "window/main_window_fixture.h"
 

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "core/loc.h"
+#include "core/own_page.h"
 #include "core/settings.h"
 #include "favorites/bookmark_file.h"
 #include "favorites/favorites_store.h"
-#include "core/own_page.h"
 #include "platform/files.h"
 #include "platform/webview.h"
 #include "platform/window.h"

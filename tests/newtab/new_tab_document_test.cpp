@@ -8,16 +8,16 @@
 #include "addressbar/habits.h"
 #include "core/history_store.h"
 #include "core/loc.h"
+#include "core/own_page.h"
+#include "core/page_file.h"
 #include "core/settings.h"
 #include "favorites/favorites_store.h"
 #include "newtab/new_tab_page.h"
-#include "core/own_page.h"
-#include "core/page_file.h"
 #include "platform/appearance.h"
 #include "support/loopback_server.h"
 #include "support/page_view.h"
-#include "tab/page_signals.h"
 #include "support/temp_home.h"
+#include "tab/page_signals.h"
 
 namespace {
 

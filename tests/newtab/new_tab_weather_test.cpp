@@ -9,10 +9,10 @@
 #include <string>
 
 #include "core/loc.h"
+#include "core/page_file.h"
 #include "core/settings.h"
 #include "newtab/new_tab_page.h"
 #include "newtab/weather_services.h"
-#include "core/page_file.h"
 #include "platform/appearance.h"
 #include "platform/picture.h"
 #include "support/loopback_server.h"

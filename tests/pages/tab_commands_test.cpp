@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "core/history_store.h"
+#include "core/own_page.h"
 #include "core/settings.h"
 #include "favorites/favorites_store.h"
-#include "core/own_page.h"
 #include "platform/dialogs.h"
 #include "support/french_test.h"
 #include "support/temp_home.h"

@@ -11,12 +11,12 @@
 #include <optional>
 #include <string>
 
+#include "core/pw_tools.h"
 #include "passwords/password_form_page.h"
 #include "passwords/password_form_view.h"
 #include "passwords/password_page.h"
 #include "passwords/password_view.h"
 #include "passwords/password_window.h"
-#include "core/pw_tools.h"
 #include "platform/appearance.h"
 #include "platform/files.h"
 #include "platform/modal.h"

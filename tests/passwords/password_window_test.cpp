@@ -9,9 +9,10 @@
 #include <cmath>
 #include <filesystem>
 
+#include "core/pw_tools.h"
+#include "passwords/password_manager_fixture.h"
 #include "passwords/password_page.h"
 #include "passwords/password_view.h"
-#include "core/pw_tools.h"
 #include "passwords/totp.h"
 #include "platform/appearance.h"
 #include "platform/clipboard.h"
@@ -19,7 +20,6 @@
 #include "platform/files.h"
 #include "platform/picture.h"
 #include "vault/vault_fixture.h"
-#include "passwords/password_manager_fixture.h"
 
 namespace {
 

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "core/settings.h"
 #include "core/main_windows.h"
+#include "core/settings.h"
 #include "core/site_lists.h"
-#include "tabs/tab_overview_view.h"
 #include "support/main_window_probe.h"
 #include "support/temp_home.h"
 #include "tab/browser_tab.h"
+#include "tabs/tab_overview_view.h"
 #include "window/main_window.h"
 #include "window/main_window_fixture.h"
 #include "window/start_tabs.h"

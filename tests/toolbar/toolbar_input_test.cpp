@@ -6,15 +6,15 @@
 #include <fstream>
 
 #include "favorites/favorites_store.h"
-#include "platform/popup_menu.h"
 #include "platform/pointer_input.h"
+#include "platform/popup_menu.h"
 #include "platform/snapshot.h"
 #include "support/main_window_probe.h"
+#include "theme/theme.h"
 #include "toolbar/toolbar.h"
 #include "toolbar/toolbar_config.h"
 #include "toolbar/toolbar_edit_window.h"
 #include "window/input_window_fixture.h"
-#include "theme/theme.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "favorites/favorites_store.h"
 #include "favorites_ui/favorite_edit_window.h"
 #include "favorites_ui/favorites_bar.h"
-#include "favorites/favorites_store.h"
 #include "platform/modal.h"
 #include "platform/pointer_input.h"
 #include "platform/popup_menu.h"

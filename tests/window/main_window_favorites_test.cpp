@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "favorites_ui/favorite_edit_window.h"
 #include "favorites/favorites_store.h"
+#include "favorites_ui/favorite_edit_window.h"
 #include "platform/clipboard.h"
 #include "platform/dialogs.h"
 #include "platform/modal.h"

@@ -8,8 +8,8 @@
 
 #include "app/app.h"
 #include "platform/application.h"
-#include "platform/window_menu_bar.h"
 #include "platform/pointer_input.h"
+#include "platform/window_menu_bar.h"
 #include "support/main_window_probe.h"
 #include "window/menu_windows.h"
 

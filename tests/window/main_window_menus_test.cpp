@@ -14,11 +14,11 @@
 #include "favorites/favorites_store.h"
 #include "platform/application.h"
 #include "platform/window_menu_bar.h"
-#include "window/menu_windows.h"
 #include "tab/browser_tab.h"
 #include "translations/table_data.h"
 #include "webapps/webapps.h"
 #include "window/main_window.h"
+#include "window/menu_windows.h"
 
 namespace {
 

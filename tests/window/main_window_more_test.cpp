@@ -9,8 +9,8 @@
 #include <string>
 
 #include "core/history_store.h"
-#include "core/user_agents.h"
 #include "core/site_lists.h"
+#include "core/user_agents.h"
 #include "favorites/favorites_store.h"
 #include "favorites_ui/favorites_menu.h"
 #include "platform/clipboard.h"

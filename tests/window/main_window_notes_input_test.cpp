@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "notes/page_notes.h"
-#include "support/text_prompts.h"
 #include "platform/pointer_input.h"
 #include "platform/popup_menu.h"
 #include "support/temp_home.h"
+#include "support/text_prompts.h"
 #include "window/input_window_fixture.h"
 
 namespace {

@@ -1,11 +1,11 @@
 // The site card and the permission card opened from a main window's commands.
 #include <gtest/gtest.h>
 
+#include "core/host_key.h"
 #include "platform/window.h"
 #include "siteperms_ui/site_info_window.h"
 #include "siteperms_ui/site_perm_window.h"
 #include "support/temp_home.h"
-#include "core/host_key.h"
 #include "window/main_window_fixture.h"
 
 namespace {

@@ -14,9 +14,9 @@
 #include "tab/browser_tab.h"
 #include "tabs/split_view.h"
 #include "tabs/tab_layout.h"
+#include "theme/theme.h"
 #include "window/main_window.h"
 #include "window/main_window_fixture.h"
-#include "theme/theme.h"
 
 namespace {
 

@@ -17,9 +17,9 @@
 #include "support/loopback_server.h"
 #include "support/virtual_clock.h"
 #include "tab/browser_tab.h"
+#include "theme/theme.h"
 #include "window/main_window.h"
 #include "window/main_window_fixture.h"
-#include "theme/theme.h"
 
 namespace {
 

@@ -18,10 +18,10 @@
 #include "support/main_window_probe.h"
 #include "support/temp_home.h"
 #include "tab/browser_tab.h"
-#include "webapps/webapps.h"
 #include "theme/theme.h"
-#include "window/main_window_fixture.h"
 #include "theme/theme_palette.h"
+#include "webapps/webapps.h"
+#include "window/main_window_fixture.h"
 
 namespace {
 
