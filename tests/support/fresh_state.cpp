@@ -80,8 +80,8 @@ extern char** environ;
   X(Settings::PinnedURLs) X(Settings::WwwOnlyHosts) X(Settings::WwwOnlyLoaded) X(Settings::ZoomHosts)   \
   X(Settings::ZoomValues)                                                                               \
   X(QRPage::Current)                                                                                    \
-  X(DownloadsViews::FlyoutRef) X(DownloadsViews::WindowRef)                        \
-  X(DownloadsViews::LastFlyoutClose)                                                          \
+  X(DownloadsViews::FlyoutRef) X(DownloadsViews::WindowRef)                                             \
+  X(DownloadsViews::LastFlyoutClose)                                                                    \
   X(Settings::FavTitles) X(Settings::FavURLs) X(Settings::FavFolders)                                   \
   X(WeatherServices::Geocoding) X(WeatherServices::IpLocation) X(WeatherServices::Forecast)             \
   X(WeatherServices::TimeoutMs)                                                                         \
