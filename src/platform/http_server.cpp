@@ -1,14 +1,21 @@
 #include "platform/http_server.h"
 
+#include <arpa/inet.h>
 #include <libsoup/soup.h>
+#include <netinet/in.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
 
+#include <sys/socket.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
+#include <filesystem>
 #include <stdexcept>
+#include <system_error>
 
 #include "platform/guard.h"
 #include "platform/loop.h"
@@ -277,6 +284,28 @@ std::pair<std::string, std::string> SelfSigned(const std::string& host) {
   return {cert_pem, key_pem};
 }
 
+// Shuts every connection this process accepted on the port, leaving the
+// listening socket alone. libsoup's disconnect closes each TLS connection
+// synchronously, and that close waits for a handshake still under way; when the
+// client is of this same process (the browser's own HTTP session) its side of
+// the handshake needs the main loop that the close blocks, and neither ever
+// ends. A shut socket ends the handshake at once.
+void ShutAcceptedSockets(int port) {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", error)) {
+    const int fd = std::atoi(entry.path().filename().c_str());
+    sockaddr_in local{};
+    socklen_t size = sizeof local;
+    if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &size) != 0 || local.sin_family != AF_INET ||
+        ntohs(local.sin_port) != port)
+      continue;
+    int listening = 0;
+    socklen_t flag_size = sizeof listening;
+    if (getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &flag_size) == 0 && !listening)
+      shutdown(fd, SHUT_RDWR);
+  }
+}
+
 }  // namespace
 
 HttpServer::HttpServer() : HttpServer(false) {}
@@ -322,6 +351,7 @@ HttpServer::HttpServer(bool https) : state_(std::make_unique<State>()) {
 HttpServer::~HttpServer() {
   g_signal_handlers_disconnect_by_data(state_->server, state_.get());
   soup_server_remove_handler(state_->server, nullptr);
+  ShutAcceptedSockets(state_->port);
   soup_server_disconnect(state_->server);
   while (!state_->held.empty()) Release(state_.get(), state_->held.begin()->first);
   for (const auto& t : state_->trickles) {

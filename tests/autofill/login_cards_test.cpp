@@ -177,6 +177,25 @@ TEST_F(LoginCardsTest, AChangedPasswordOffersAnUpdateEvenWhenOnlyItsCaseChanged)
   EXPECT_EQ(MainWindowProbe::Save(*window).State().SaveMode, "update");
 }
 
+TEST_F(LoginCardsTest, AClosedTabIsLetGoByTheWatchAndByTheLoginWaitingForItsCard) {
+  MainWindow* window = Open(Https("/login"));
+  ASSERT_TRUE(WaitUntil([&] { return window->CurrentTab() && window->CurrentTab()->HasLoginForm; }));
+  BrowserTab* tab = window->CurrentTab();
+  Page(window, "u.value='ann';p.value='S3cret-Pw';go.click();1");
+  const SaveState& card = MainWindowProbe::Save(*window).State();
+  const FillState& watch = MainWindowProbe::Login(*window).State();
+  ASSERT_TRUE(WaitUntil([&] { return card.CaptureTab == tab; }));
+  EXPECT_EQ(watch.LoginCheckTab, tab);
+
+  window->NewTab("");
+  window->CloseTab(0);
+  EXPECT_EQ(card.CaptureTab, nullptr);
+  EXPECT_EQ(watch.LoginCheckTab, nullptr);
+  clock_.Advance(1600);
+  Settle(200);
+  EXPECT_FALSE(window->SavePanel.IsVisible());
+}
+
 TEST_F(LoginCardsTest, LocalhostOverHttpIsFilledAPlainHttpPageOfAnotherHostNever) {
   vault_.Open();
   const std::string local = "http://localhost:" + std::to_string(server_.Port());

@@ -1,5 +1,6 @@
 #include "platform/http.h"
 
+#include <gio/gio.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -326,6 +327,43 @@ TEST(HttpTest, FailuresComeLaterAndADroppedHandleStillFinishes) {
   EXPECT_EQ(dropped.result->body, "page");
   Fetch(Get(server.URL("/page")));
   EXPECT_TRUE(cancelled.events.empty());
+}
+
+TEST(HttpTest, AnHttpsServerGoesAwayWhileAClientOfItsOwnProcessIsInTheHandshake) {
+  auto server = std::make_unique<platform::HttpServer>(true);
+  // A TLS client of this process whose handshake needs a loop of its own to
+  // judge the certificate; that loop stays still, as this main loop does while
+  // the server goes away. The server's handshake then waits on the client.
+  GMainContext* client_loop = g_main_context_new();
+  GSocketClient* client = g_socket_client_new();
+  GSocketConnection* socket =
+      g_socket_client_connect_to_host(client, "127.0.0.1", static_cast<guint16>(server->Port()), nullptr, nullptr);
+  ASSERT_NE(socket, nullptr);
+  GIOStream* tls = g_tls_client_connection_new(G_IO_STREAM(socket), nullptr, nullptr);
+  ASSERT_NE(tls, nullptr);
+  g_signal_connect(tls, "accept-certificate", G_CALLBACK(+[](GTlsConnection*, GTlsCertificate*,
+                                                               GTlsCertificateFlags, gpointer) { return FALSE; }),
+                   nullptr);
+  bool ended = false;
+  g_main_context_push_thread_default(client_loop);
+  g_tls_connection_handshake_async(
+      G_TLS_CONNECTION(tls), G_PRIORITY_DEFAULT, nullptr,
+      [](GObject* source, GAsyncResult* result, gpointer data) {
+        g_tls_connection_handshake_finish(G_TLS_CONNECTION(source), result, nullptr);
+        *static_cast<bool*>(data) = true;
+      },
+      &ended);
+  g_main_context_pop_thread_default(client_loop);
+  // The server has answered: the client asks its loop about the certificate.
+  ASSERT_TRUE(platform::RunLoopUntil([&] { return g_main_context_pending(client_loop); }, kWaitMs));
+
+  server.reset();  // returns, without waiting for the handshake
+
+  while (!ended) g_main_context_iteration(client_loop, TRUE);
+  g_object_unref(tls);
+  g_object_unref(socket);
+  g_object_unref(client);
+  g_main_context_unref(client_loop);
 }
 
 }  // namespace
