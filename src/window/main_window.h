@@ -23,9 +23,9 @@
 #include "platform/window.h"
 #include "tab/tab_owner.h"
 #include "tabs/tab_host.h"
+#include "tabs/tab_strip_geometry.h"
 #include "window/main_window_design.h"
 #include "window/private_veil.h"
-#include "window/tab_strip_geometry.h"
 #include "window/window_frame.h"
 #include "window/www_race.h"
 

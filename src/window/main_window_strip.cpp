@@ -11,10 +11,10 @@
 #include "tab/browser_tab.h"
 #include "tab/favicons.h"
 #include "tabs/split_view.h"
+#include "tabs/tab_spinner.h"
+#include "tabs/tab_strip_mouse.h"
+#include "tabs/tab_strip_paint.h"
 #include "window/main_window.h"
-#include "window/tab_spinner.h"
-#include "window/tab_strip_mouse.h"
-#include "window/tab_strip_paint.h"
 #include "window/window_parts.h"
 
 namespace {

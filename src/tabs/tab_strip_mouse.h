@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "window/tab_strip_geometry.h"
+#include "tabs/tab_strip_geometry.h"
 
 namespace TabStripMouse {
 
