@@ -56,13 +56,6 @@ MainWindow::~MainWindow() {
 
 void MainWindow::BindEvents() {
   GlassHost.OnPaint = [this](platform::Graphics& g) { GlassHost_Paint(g); };
-  TabBar.OnPaint = [this](platform::Graphics& g) { TabBar_Paint(g); };
-  TabBar.OnMouseDown = [this](const platform::MouseEvent& e) { return TabBar_MouseDown(e); };
-  TabBar.OnMouseDrag = [this](const platform::MouseEvent& e) { TabBar_MouseDrag(e); };
-  TabBar.OnMouseUp = [this](const platform::MouseEvent& e) { TabBar_MouseUp(e); };
-  TabBar.OnMouseMove = [this](const platform::MouseEvent& e) { TabBar_MouseMove(e); };
-  TabBar.OnMouseExit = [this] { TabBar_MouseExit(); };
-  TabBar.OnMouseWheel = [this](const platform::WheelEvent& e) { return TabBar_MouseWheel(e); };
   // While shown, these two take every press so that nothing beneath reacts.
   TourLayer.OnMouseDown = [](const platform::MouseEvent&) { return true; };
   TourLayer.OnPaint = [this](platform::Graphics& g) { tour_.PaintRing(g); };

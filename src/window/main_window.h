@@ -25,7 +25,6 @@
 #include "tabs/tab_host.h"
 #include "window/main_window_design.h"
 #include "window/private_veil.h"
-#include "window/tab_strip_geometry.h"
 #include "window/window_frame.h"
 #include "window/www_race.h"
 
@@ -56,21 +55,9 @@ class MainWindow : public platform::Window,
   std::string AppModeName;      // its name, also the window title
   bool WindowClosed = false;    // the closing guard: once set, guarded work does nothing
 
-  // ---- tab strip ----
+  // ---- current tab and closed tabs (the strip's own state is in tabs/tab_strip) ----
   int CurrentIndex = -1;
   std::vector<std::string> ClosedURLs;  // last closed last
-  int TabFirst = 0;                     // first unpinned tab shown when the strip overflows
-  double TabWheelAcc = 0;
-  double TabLevel = 1.0;  // hover-fade level of the strip part under the mouse
-  std::string TabHoverPart;
-  int TabDragIndex = -1;
-  bool TabDragActive = false;
-  int TabDragStartX = 0;
-  int TabDragStartY = 0;
-  int TabDragOffset = 0;
-  int TabDragX = 0;
-  std::int64_t LastBlankClick = 0;  // monotonic micros
-  bool SpinRunning = false;
 
   // ---- navigation watch ----
   std::string PendingURL;
@@ -318,36 +305,9 @@ class MainWindow : public platform::Window,
   bool FrameSaveScheduled() const { return frame_save_.Scheduled(); }
 
   // ---- tab strip ----
-  // The strip's left inset: 78 beside the window buttons of the integrated
-  // title bar (not in full screen), else 6.
-  int TabPad() const;
-  // Where the tabs lie on the strip now; the functions below read it.
-  TabStripGeometry StripGeometry() const;
-  bool Overflowing() const;
-  int RegionLeft() const;
-  int RegionRight() const;
-  int VisibleCount() const;
-  int EffFirst() const;
-  int TabWidth() const;
-  int TabX(int index) const;
-  int TabW(int index) const;
-  bool TabVisible(int index) const;
-  int TabSlotAt(int x) const;
-  int PlusX() const;
-  // "tab:N", "close:N", "left", "right", "list", "plus", "overview" or "".
-  std::string TabPartAt(int x, int y) const;
-  // Scrolls an overflowing strip by delta tabs and repaints it.
-  void ScrollTabs(int delta);
-  void PaintTabArrow(platform::Graphics& g, int x, const std::string& part, bool enabled);
-  // The popup menu of all tabs at the mouse; the one picked is selected.
-  void ShowAllTabsMenu();
-  // The hover fade of the strip and the tools: 16 ms frames while a hovered level is below 1.
-  void StartHoverAnim();
-  void HoverTick();
-  // The loading ring: a tick every 80 ms while a tab loads eases each tab's
-  // shown progress and repaints the strip of the key window.
-  bool AnyTabLoading() const;
-  void SpinTick();
+  // The strip lives in tabs/tab_strip, in the window's parts; RevealTab,
+  // UpdateSpinner and RepaintStrip serve the tab list above.
+
   // A tab dragged off the strip and released at (x, y) in the strip's
   // coordinates: to the window of the same privacy whose drop band is under
   // the point, else to a new window of its own (not a window's only tab).
@@ -375,16 +335,6 @@ class MainWindow : public platform::Window,
   void PutToSleep(BrowserTab& tab);
   // Moves the tab's address into a new window of the same privacy, 40 px lower and to the right.
   void DetachTab(int index);
-
- private:
-  void TabBar_Paint(platform::Graphics& g);
-  bool TabBar_MouseDown(const platform::MouseEvent& e);
-  void TabBar_MouseDrag(const platform::MouseEvent& e);
-  void TabBar_MouseUp(const platform::MouseEvent& e);
-  void TabBar_MouseMove(const platform::MouseEvent& e);
-  void TabBar_MouseExit();
-  bool TabBar_MouseWheel(const platform::WheelEvent& e);
-  platform::OneShotTimer spin_timer_;
 
  public:
   // ---- chrome ----

@@ -12,8 +12,6 @@ void MainWindow::LayoutToolbar() {
   if (!AppModeID.empty() && !WindowClosed) HideAppChrome();
 }
 
-void MainWindow::StartHoverAnim() { parts_->Tools().StartHoverAnim(); }
-void MainWindow::HoverTick() { parts_->Tools().HoverTick(); }
 void MainWindow::RunToolItem(const std::string& id) { parts_->Tools().RunToolItem(id); }
 void MainWindow::ShowToolOverflow() { parts_->Tools().ShowToolOverflow(); }
 void MainWindow::ShowToolbarMenu() { parts_->Tools().ShowToolbarMenu(); }

@@ -1,5 +1,5 @@
-// The hosts through which the chrome components and the split view reach
-// the window: its controls, its tabs and its commands.
+// The hosts through which the chrome components, the tab strip and the split
+// view reach the window: its controls, its tabs and its commands.
 #include "window/window_parts.h"
 
 #include <optional>
@@ -11,6 +11,7 @@
 #include "autofill/login_watch.h"
 #include "autofill/save_card.h"
 #include "commands/page_bars.h"
+#include "devtools/read_aloud.h"
 #include "favorites_ui/favorite_commands.h"
 #include "favorites_ui/favorites_bar.h"
 #include "platform/certificate.h"
@@ -18,6 +19,7 @@
 #include "tab/browser_tab.h"
 #include "tabs/split_view.h"
 #include "tabs/tab_overview.h"
+#include "tabs/tab_strip.h"
 #include "toolbar/toolbar.h"
 #include "window/main_window.h"
 
@@ -33,8 +35,11 @@ class WindowToolbarHost : public ToolbarHost {
   platform::Canvas* ToolCanvas(const std::string& id) override { return w_.ToolCanvas(id); }
   platform::Canvas* LayerCanvas() override { return &w_.ToolbarLayer; }
   void RepaintStrip() override { w_.RepaintStrip(); }
-  double StripHoverLevel() override { return w_.TabHoverPart.empty() ? 1.0 : w_.TabLevel; }
-  void SetStripHoverLevel(double level) override { w_.TabLevel = level; }
+  double StripHoverLevel() override {
+    const TabStrip& strip = parts_.Strip();
+    return strip.Hover().empty() ? 1.0 : strip.HoverLevel();
+  }
+  void SetStripHoverLevel(double level) override { parts_.Strip().SetHoverLevel(level); }
 
   void PlaceAddress(int left, int width) override {
     for (platform::View* view : {static_cast<platform::View*>(&w_.AddressField),
@@ -251,6 +256,45 @@ class WindowSplitHost : public SplitViewHost {
   MainWindow& w_;
 };
 
+class WindowStripHost : public TabStripHost {
+ public:
+  WindowStripHost(MainWindow& w, WindowParts& parts) : w_(w), parts_(parts) {}
+
+  bool StripWindowGone() override { return w_.WindowClosed; }
+  bool IsPrivate() override { return w_.IsPrivate; }
+  bool OwnTitleBar() override { return w_.TitleBarApplied; }
+  bool FullScreen() override { return w_.IsFullscreen(); }
+  bool WindowIsKey() override { return w_.WindowIsKey(); }
+  int TabCount() override { return static_cast<int>(w_.Tabs.size()); }
+  int CurrentIndex() override { return w_.CurrentIndex; }
+  BrowserTab* TabAt(int index) override {
+    return index >= 0 && index < TabCount() ? w_.Tabs[static_cast<std::size_t>(index)].get() : nullptr;
+  }
+  std::string TabTitle(const BrowserTab* tab) override { return w_.TabTitle(tab); }
+  bool Speaking(const BrowserTab& tab) override { return ReadAloud::IsSpeakingTab(&tab); }
+  bool InSplit(const BrowserTab& tab) override {
+    const SplitView& split = parts_.Split();
+    return split.Active() && split.IsPane(tab);
+  }
+  void SelectTab(int index) override { w_.SelectTab(index); }
+  void CloseTab(int index) override { w_.CloseTab(index); }
+  void NewTab() override { w_.NewTab(""); }
+  void ReorderTab(int from, int to) override {
+    w_.MoveTab(from, to);
+    w_.CurrentIndex = to;
+  }
+  void MoveTabOut(int index, int x, int y) override { w_.MoveTabOut(index, x, y); }
+  void ShowTabMenu(int index) override { w_.ShowTabMenu(index); }
+  void OpenTabOverview() override { w_.OpenTabOverview(); }
+  void ZoomWindow() override { w_.ToggleMaximized(); }
+  void BeginWindowMove() override { w_.BeginMoveDrag(); }
+  void StartHoverFade() override { parts_.Tools().StartHoverAnim(); }
+
+ private:
+  MainWindow& w_;
+  WindowParts& parts_;
+};
+
 namespace {
 
 LoginControls LoginCanvases(MainWindow& w) { return {w.FillBack, w.FillPanel, w.SaveBack, w.SavePanel}; }
@@ -279,12 +323,15 @@ WindowParts::WindowParts(MainWindow& window)
       overview_host_(std::make_unique<WindowOverviewHost>(window)),
       overview_(std::make_unique<TabOverview>(*overview_host_)),
       split_host_(std::make_unique<WindowSplitHost>(window)),
-      split_(std::make_unique<SplitView>(*split_host_)) {}
+      split_(std::make_unique<SplitView>(*split_host_)),
+      strip_host_(std::make_unique<WindowStripHost>(window, *this)),
+      strip_(std::make_unique<TabStrip>(*strip_host_, window.TabBar)) {}
 
 WindowParts::~WindowParts() = default;
 
 void WindowParts::Bind() {
   toolbar_->BindCanvases();
+  strip_->Bind();
   address_->Bind();
   login_->Bind();
   save_->Bind();

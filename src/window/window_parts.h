@@ -1,7 +1,7 @@
 #pragma once
 // The window's chrome components (toolbar, address capsule, PDF and find
-// bars, favorites commands and bar, login watch and cards, tab overview and
-// split view), each reaching the window through a host of its own.
+// bars, favorites commands and bar, login watch and cards, tab strip, tab
+// overview and split view), each reaching the window through a host of its own.
 // The window holds one of these and forwards to it.
 
 #include <memory>
@@ -12,6 +12,7 @@ class FavoritesBar;
 class LoginWatch;
 class SaveCard;
 class TabOverview;
+class TabStrip;
 class SplitView;
 class WindowLoginHost;
 class MainWindow;
@@ -22,6 +23,7 @@ class WindowFavBarHost;
 class WindowFavoritesHost;
 class WindowOverviewHost;
 class WindowSplitHost;
+class WindowStripHost;
 class WindowToolbarHost;
 
 class WindowParts {
@@ -43,6 +45,7 @@ class WindowParts {
   SaveCard& Save() { return *save_; }
   TabOverview& Overview() { return *overview_; }
   SplitView& Split() { return *split_; }
+  TabStrip& Strip() { return *strip_; }
 
  private:
   friend class WindowFavBarHost;
@@ -63,4 +66,6 @@ class WindowParts {
   std::unique_ptr<TabOverview> overview_;
   std::unique_ptr<WindowSplitHost> split_host_;
   std::unique_ptr<SplitView> split_;
+  std::unique_ptr<WindowStripHost> strip_host_;
+  std::unique_ptr<TabStrip> strip_;
 };

@@ -11,6 +11,7 @@
 #include "favorites_ui/favorites_bar.h"
 #include "tabs/split_view.h"
 #include "tabs/tab_overview.h"
+#include "tabs/tab_strip.h"
 #include "toolbar/toolbar.h"
 #include "window/main_window.h"
 #include "window/window_parts.h"
@@ -25,4 +26,5 @@ struct MainWindowProbe {
   static SaveCard& Save(MainWindow& w) { return w.parts_->Save(); }
   static TabOverview& Overview(MainWindow& w) { return w.parts_->Overview(); }
   static SplitView& Split(MainWindow& w) { return w.parts_->Split(); }
+  static TabStrip& Strip(MainWindow& w) { return w.parts_->Strip(); }
 };

@@ -14,6 +14,7 @@
 #include "support/main_window_probe.h"
 #include "tab/browser_tab.h"
 #include "tabs/split_view.h"
+#include "tabs/tab_strip.h"
 #include "window/input_window_fixture.h"
 #include "window/main_window.h"
 
@@ -100,7 +101,7 @@ TEST_F(MainWindowSplitInputTest, TheDividerIsDraggedAndTheHeaderMakesAPaneCurren
 
 TEST_F(MainWindowSplitInputTest, TheTabMenuOpensAtTheSecondaryButtonAndItsPromptNamesAGroup) {
   MainWindow* window = Open({"a", "b", "c"});
-  ASSERT_TRUE(ClickAt(window->TabBar, window->TabX(1) + 100, 20, 3));
+  ASSERT_TRUE(ClickAt(window->TabBar, MainWindowProbe::Strip(*window).Geometry().TabX(1) + 100, 20, 3));
   ASSERT_TRUE(MenuShown());
   const std::vector<platform::popup::testing::ShownItem> shown = platform::popup::testing::ShownItems();
   ASSERT_EQ(shown.size(), 14u);
@@ -125,7 +126,7 @@ TEST_F(MainWindowSplitInputTest, TheTabMenuOpensAtTheSecondaryButtonAndItsPrompt
 
   // Picked for real: the sleep entry of the last tab.
   ASSERT_TRUE(WaitUntil([] { return platform::popup::testing::ShownItems().empty(); }));
-  ASSERT_TRUE(ClickAt(window->TabBar, window->TabX(2) + 90, 22, 3));
+  ASSERT_TRUE(ClickAt(window->TabBar, MainWindowProbe::Strip(*window).Geometry().TabX(2) + 90, 22, 3));
   ASSERT_TRUE(MenuShown());
   EXPECT_FALSE(platform::popup::testing::ShownItems().back().enabled);  // nothing right of the last tab
   ASSERT_TRUE(platform::popup::testing::PickShown(5));

@@ -8,7 +8,9 @@
 #include "platform/loop.h"
 #include "platform/pointer_input.h"
 #include "platform/popup_menu.h"
+#include "support/main_window_probe.h"
 #include "tab/browser_tab.h"
+#include "tabs/tab_strip.h"
 #include "window/input_window_fixture.h"
 #include "window/main_window.h"
 
@@ -48,6 +50,7 @@ class MainWindowStripInputTest : public testsupport::InputWindowFixture {
 TEST_F(MainWindowStripInputTest, ClicksSelectCloseAndOpenTabsAndTheHoverFollowsTheMouse) {
   MainWindow* window = Open({"a", "b", "c"});
   const platform::View& strip = window->TabBar;
+  const TabStrip& tabs = MainWindowProbe::Strip(*window);
 
   ASSERT_TRUE(ClickAt(strip, 466 + 100, 20));
   ASSERT_TRUE(WaitUntil([&] { return window->CurrentIndex == 2; }));
@@ -62,35 +65,36 @@ TEST_F(MainWindowStripInputTest, ClicksSelectCloseAndOpenTabsAndTheHoverFollowsT
   EXPECT_EQ(window->ClosedURLs, std::vector<std::string>{server_.URL("/b")});
 
   // The plus after the last tab opens the new-tab page as the current tab.
-  ASSERT_TRUE(ClickAt(strip, window->PlusX() + 18, 20));
+  ASSERT_TRUE(ClickAt(strip, tabs.Geometry().PlusX() + 18, 20));
   ASSERT_TRUE(WaitUntil([&] { return window->Tabs.size() == 3; }));
   EXPECT_EQ(window->CurrentIndex, 2);
 
   // Hovering a tab names it and fades the highlight in; leaving the strip clears it.
   ASSERT_TRUE(MoveTo(strip, 10 + 100, 25));
-  ASSERT_TRUE(WaitUntil([&] { return window->TabHoverPart == "tab:0" && window->TabLevel == 1; }))
-      << window->TabHoverPart << " " << window->TabLevel;
+  ASSERT_TRUE(WaitUntil([&] { return tabs.Hover() == "tab:0" && tabs.HoverLevel() == 1; }))
+      << tabs.Hover() << " " << tabs.HoverLevel();
   ASSERT_TRUE(MoveTo(strip, 6 + 215, 22));
-  ASSERT_TRUE(WaitUntil([&] { return window->TabHoverPart == "close:0"; }));
+  ASSERT_TRUE(WaitUntil([&] { return tabs.Hover() == "close:0"; }));
   ASSERT_TRUE(MoveTo(strip, 500, 300));
-  ASSERT_TRUE(WaitUntil([&] { return window->TabHoverPart.empty(); }));
+  ASSERT_TRUE(WaitUntil([&] { return tabs.Hover().empty(); }));
 }
 
 TEST_F(MainWindowStripInputTest, DraggingATabReordersItAndTearingItOffOpensItInANewWindow) {
   MainWindow* window = Open({"a", "b", "c"});
   const platform::View& strip = window->TabBar;
+  const TabStrip& tabs = MainWindowProbe::Strip(*window);
 
   // A press with a move of less than 6 px selects and reorders nothing.
   ASSERT_TRUE(Drag(strip, 236 + 100, 20, {{236 + 102, 21}, {236 + 103, 22}}));
-  ASSERT_TRUE(WaitUntil([&] { return window->CurrentIndex == 1 && window->TabDragIndex == -1; }));
+  ASSERT_TRUE(WaitUntil([&] { return window->CurrentIndex == 1 && tabs.DragIndex() == -1; }));
   EXPECT_EQ(Titles(window), "abc");
 
   // Dragged right across the strip, the first tab ends last and stays current.
   ASSERT_TRUE(Drag(strip, 6 + 100, 20, {{6 + 130, 22}, {300, 24}, {420, 26}, {566, 25}, {580, 24}}));
-  ASSERT_TRUE(WaitUntil([&] { return Titles(window) == "bca" && window->TabDragIndex == -1; }))
+  ASSERT_TRUE(WaitUntil([&] { return Titles(window) == "bca" && tabs.DragIndex() == -1; }))
       << Titles(window);
   EXPECT_EQ(window->CurrentIndex, 2);
-  EXPECT_FALSE(window->TabDragActive);
+  EXPECT_FALSE(tabs.DragActive());
 
   // Dragged far below the strip and released, a tab leaves for a window of its own.
   const std::size_t windows = MainWindows::Count();
@@ -108,27 +112,28 @@ TEST_F(MainWindowStripInputTest, TheWheelAndTheArrowsScrollAnOverflowingStripAnd
   MainWindow* window = Open({"a", "b", "c"});
   for (int i = 0; i < 13; ++i) window->NewTab("");
   window->SelectTab(0);
-  ASSERT_TRUE(window->Overflowing());
-  ASSERT_EQ(window->VisibleCount(), 11);  // (838 − 6) / 70, of 75 px
+  const TabStrip& tabs = MainWindowProbe::Strip(*window);
+  ASSERT_TRUE(tabs.Geometry().Overflowing());
+  ASSERT_EQ(tabs.Geometry().VisibleCount(), 11);  // (838 − 6) / 70, of 75 px
   const platform::View& strip = window->TabBar;
-  ASSERT_EQ(window->TabFirst, 0);
+  ASSERT_EQ(tabs.First(), 0);
 
   ASSERT_TRUE(MoveTo(strip, 300, 20));
   ASSERT_TRUE(Xdo({"click", "5"}));  // down: towards later tabs
-  ASSERT_TRUE(WaitUntil([&] { return window->TabFirst == 1; }));
+  ASSERT_TRUE(WaitUntil([&] { return tabs.First() == 1; }));
   ASSERT_TRUE(Xdo({"click", "5"}));
   ASSERT_TRUE(Xdo({"click", "5"}));
-  ASSERT_TRUE(WaitUntil([&] { return window->TabFirst == 3; }));
+  ASSERT_TRUE(WaitUntil([&] { return tabs.First() == 3; }));
   ASSERT_TRUE(Xdo({"click", "4"}));  // up: back
-  ASSERT_TRUE(WaitUntil([&] { return window->TabFirst == 2; }));
+  ASSERT_TRUE(WaitUntil([&] { return tabs.First() == 2; }));
   for (int i = 0; i < 6; ++i) ASSERT_TRUE(Xdo({"click", "5"}));
-  ASSERT_TRUE(WaitUntil([&] { return window->TabFirst == 5; }));  // the last page: 16 − 11
+  ASSERT_TRUE(WaitUntil([&] { return tabs.First() == 5; }));  // the last page: 16 − 11
 
   // The left arrow scrolls back by half the tabs in view.
   ASSERT_TRUE(ClickAt(strip, 838 + 14, 20));
-  ASSERT_TRUE(WaitUntil([&] { return window->TabFirst == 0; }));
+  ASSERT_TRUE(WaitUntil([&] { return tabs.First() == 0; }));
   ASSERT_TRUE(ClickAt(strip, 838 + 28 + 14, 20));
-  ASSERT_TRUE(WaitUntil([&] { return window->TabFirst == 5; }));
+  ASSERT_TRUE(WaitUntil([&] { return tabs.First() == 5; }));
 
   // The list button shows every tab; picking one selects it.
   ASSERT_TRUE(ClickAt(strip, 838 + 56 + 14, 20));

@@ -15,8 +15,10 @@
 #include "platform/snapshot.h"
 #include "support/display.h"
 #include "support/loopback_server.h"
+#include "support/main_window_probe.h"
 #include "support/virtual_clock.h"
 #include "tab/browser_tab.h"
+#include "tabs/tab_strip.h"
 #include "theme/theme.h"
 #include "window/main_window.h"
 #include "window/main_window_fixture.h"
@@ -85,45 +87,47 @@ class MainWindowStripTest : public testsupport::MainWindowFixture {
 
 TEST_F(MainWindowStripTest, TheStripGeometryComesFromTheWindowsTabsAndTitleBar) {
   MainWindow* window = Open({"a", "b", "c"});
+  TabStrip& strip = MainWindowProbe::Strip(*window);
   window->Tabs[0]->Pinned = true;
-  EXPECT_EQ(window->TabPad(), 6);
+  EXPECT_EQ(strip.Pad(), 6);
   EXPECT_EQ(window->PinnedCount(), 1);
-  EXPECT_EQ(window->TabX(0), 6);
-  EXPECT_EQ(window->TabW(0), 46);
-  EXPECT_EQ(window->TabX(1), 52);
-  EXPECT_EQ(window->TabWidth(), 230);  // (1000 − 6 − 46 − 84) / 2 = 432, at most 230
-  EXPECT_EQ(window->PlusX(), 512);
-  EXPECT_EQ(window->TabPartAt(52 + 205, 20), "close:1");
+  EXPECT_EQ(strip.Geometry().TabX(0), 6);
+  EXPECT_EQ(strip.Geometry().TabW(0), 46);
+  EXPECT_EQ(strip.Geometry().TabX(1), 52);
+  EXPECT_EQ(strip.Geometry().TabWidth(), 230);  // (1000 − 6 − 46 − 84) / 2 = 432, at most 230
+  EXPECT_EQ(strip.Geometry().PlusX(), 512);
+  EXPECT_EQ(strip.PartAt(52 + 205, 20), "close:1");
   window->TitleBarApplied = true;
-  EXPECT_EQ(window->TabPad(), 78);
-  EXPECT_EQ(window->TabX(1), 124);
+  EXPECT_EQ(strip.Pad(), 78);
+  EXPECT_EQ(strip.Geometry().TabX(1), 124);
   window->TitleBarApplied = false;
 
   // Overflowing: scrolling is held within range and a tab is revealed from either side.
   for (int i = 0; i < 13; ++i) window->NewTab("");
-  ASSERT_TRUE(window->Overflowing());
-  EXPECT_EQ(window->VisibleCount(), 11);  // (838 − 52) / 70
-  window->ScrollTabs(50);
-  EXPECT_EQ(window->TabFirst, 4);
-  window->ScrollTabs(-1);
-  EXPECT_EQ(window->EffFirst(), 3);
+  ASSERT_TRUE(strip.Geometry().Overflowing());
+  EXPECT_EQ(strip.Geometry().VisibleCount(), 11);  // (838 − 52) / 70
+  strip.Scroll(50);
+  EXPECT_EQ(strip.First(), 4);
+  strip.Scroll(-1);
+  EXPECT_EQ(strip.Geometry().EffFirst(), 3);
   window->RevealTab(1);
-  EXPECT_EQ(window->TabFirst, 0);
+  EXPECT_EQ(strip.First(), 0);
   window->RevealTab(15);
-  EXPECT_EQ(window->TabFirst, 4);
-  EXPECT_TRUE(window->TabVisible(15));
-  EXPECT_FALSE(window->TabVisible(4));
+  EXPECT_EQ(strip.First(), 4);
+  EXPECT_TRUE(strip.Geometry().TabVisible(15));
+  EXPECT_FALSE(strip.Geometry().TabVisible(4));
 }
 
 TEST_F(MainWindowStripTest, TheLoadingRingTicksEvery80msWhileATabLoadsAndStopsByItself) {
   MainWindow* window = Open({"a", "b"});
   BrowserTab* first = window->Tabs[0].get();
   BrowserTab* second = window->Tabs[1].get();
-  ASSERT_FALSE(window->AnyTabLoading());
+  const TabStrip& strip = MainWindowProbe::Strip(*window);
+  ASSERT_FALSE(strip.AnyTabLoading());
   clock_.Advance(80);  // the ring of the first loads stops
-  ASSERT_FALSE(window->SpinRunning);
+  ASSERT_FALSE(strip.SpinRunning());
   window->UpdateSpinner();
-  EXPECT_FALSE(window->SpinRunning);  // nothing loads: nothing is scheduled
+  EXPECT_FALSE(strip.SpinRunning());  // nothing loads: nothing is scheduled
 
   first->IsLoading = true;
   first->Progress = 50;
@@ -134,7 +138,7 @@ TEST_F(MainWindowStripTest, TheLoadingRingTicksEvery80msWhileATabLoadsAndStopsBy
   EXPECT_DOUBLE_EQ(first->ShownProgress, 15);
   clock_.Advance(80);
   EXPECT_DOUBLE_EQ(first->ShownProgress, 25.5);
-  EXPECT_TRUE(window->SpinRunning);
+  EXPECT_TRUE(strip.SpinRunning());
 
   second->IsLoading = true;
   second->Progress = 10;
@@ -152,9 +156,9 @@ TEST_F(MainWindowStripTest, TheLoadingRingTicksEvery80msWhileATabLoadsAndStopsBy
   second->IsLoading = false;
   clock_.Advance(80);
   EXPECT_EQ(second->ShownProgress, 0);
-  EXPECT_FALSE(window->SpinRunning);
+  EXPECT_FALSE(strip.SpinRunning());
   clock_.Advance(400);
-  EXPECT_FALSE(window->SpinRunning);
+  EXPECT_FALSE(strip.SpinRunning());
 
   // Loading again starts the ring from the beginning.
   second->IsLoading = true;
@@ -165,10 +169,10 @@ TEST_F(MainWindowStripTest, TheLoadingRingTicksEvery80msWhileATabLoadsAndStopsBy
   // A window that begins closing ends its chain at the next tick without a step.
   window->WindowClosed = true;
   clock_.Advance(80);
-  EXPECT_FALSE(window->SpinRunning);
+  EXPECT_FALSE(strip.SpinRunning());
   EXPECT_DOUBLE_EQ(second->ShownProgress, 3);
   window->UpdateSpinner();
-  EXPECT_FALSE(window->SpinRunning);
+  EXPECT_FALSE(strip.SpinRunning());
 }
 
 TEST_F(MainWindowStripTest, ClosingTabsSelectsTheRightTabAndRemembersRealPages) {
@@ -308,7 +312,7 @@ TEST_F(MainWindowStripTest, TheAllTabsMenuListsEveryTabAndSelectsThePickedOne) {
     offered = items;
     return std::optional<std::string>("tabgo:2");
   });
-  window->ShowAllTabsMenu();
+  MainWindowProbe::Strip(*window).ShowAllTabsMenu();
   ASSERT_EQ(offered.size(), 3u);
   EXPECT_EQ(offered[0].caption, "a");
   EXPECT_EQ(offered[1].caption, std::string(56, 'x') + "…");
@@ -319,15 +323,16 @@ TEST_F(MainWindowStripTest, TheAllTabsMenuListsEveryTabAndSelectsThePickedOne) {
   EXPECT_EQ(window->CurrentIndex, 2);
 
   platform::popup::testing::SetHook([](const auto&) { return std::optional<std::string>(); });
-  window->ShowAllTabsMenu();
+  MainWindowProbe::Strip(*window).ShowAllTabsMenu();
   EXPECT_EQ(window->CurrentIndex, 2);
 }
 
 TEST_F(MainWindowStripTest, TheStripIsPaintedOnTheWindow) {
   MainWindow* window = Open({"a", "b"});
   window->SelectTab(0);
-  const int current = window->TabX(0) + 100;
-  const int other = window->TabX(1) + 100;
+  const TabStripGeometry strip = MainWindowProbe::Strip(*window).Geometry();
+  const int current = strip.TabX(0) + 100;
+  const int other = strip.TabX(1) + 100;
   // The current tab's capsule over the chrome band's grey; the other tab's faint wash darkens it.
   Color seen_current, seen_other;
   EXPECT_TRUE(WaitUntil([&] {

@@ -8,6 +8,8 @@
 
 #include "platform/snapshot.h"
 #include "support/colours.h"
+#include "support/main_window_probe.h"
+#include "tabs/tab_strip.h"
 #include "webapps/webapps.h"
 #include "window/main_window_fixture.h"
 
@@ -62,7 +64,7 @@ TEST_F(MainWindowStyleTest, ABrowserWindowOpensWithOurTitleBarAndTheSettingTakes
            shot.PixelAt(500, window->ContentSize().height - 4) == Color::Hex(0xCC0000);
   })) << "the page is not where the layout put it";
   // Our buttons are gone: the first tab now starts 6 px from the left.
-  EXPECT_EQ(window->TabPad(), 6);
+  EXPECT_EQ(MainWindowProbe::Strip(*window).Pad(), 6);
 
   Settings::IntegratedTitleBar = true;
   window->RefreshAppearance();

@@ -18,6 +18,7 @@
 #include "support/main_window_probe.h"
 #include "support/temp_home.h"
 #include "tab/browser_tab.h"
+#include "tabs/tab_strip.h"
 #include "theme/theme.h"
 #include "theme/theme_palette.h"
 #include "webapps/webapps.h"
@@ -59,7 +60,7 @@ TEST_F(MainWindowTest, ANewWindowStartsWithTheDesignedDefaults) {
   MainWindow* window = Open(server_.URL("/a"));
   EXPECT_EQ(window->CurrentIndex, 0);
   EXPECT_EQ(window->ResponsiveKey, "off");
-  EXPECT_EQ(window->TabDragIndex, -1);
+  EXPECT_EQ(MainWindowProbe::Strip(*window).DragIndex(), -1);
   EXPECT_FALSE(window->WindowClosed);
   EXPECT_FALSE(window->Veil().PVRunning);
 }

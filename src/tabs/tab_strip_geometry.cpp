@@ -1,4 +1,4 @@
-#include "window/tab_strip_geometry.h"
+#include "tabs/tab_strip_geometry.h"
 
 #include <algorithm>
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "window/tab_strip_geometry.h"
+#include "tabs/tab_strip_geometry.h"
 
 namespace platform {
 class Graphics;

@@ -2,7 +2,7 @@
 // look: tab bodies, hover, icons and rings, group and split marks, titles,
 // the overflow buttons, the plus, the private badge and the overview grid.
 // Pixels are compared with a tolerance: anti-aliasing and fonts vary.
-#include "window/tab_strip_paint.h"
+#include "tabs/tab_strip_paint.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Where the tabs lie on the strip, what lies under a point, and where a dragged tab goes.
-#include "window/tab_strip_geometry.h"
+#include "tabs/tab_strip_geometry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "window/tab_spinner.h"
+#include "tabs/tab_spinner.h"
 
 #include <algorithm>
 

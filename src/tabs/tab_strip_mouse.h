@@ -1,11 +1,11 @@
 #pragma once
 // What a press, a drag, a wheel turn and a pick in the all-tabs menu mean on
-// the tab strip, as pure rules over its geometry; the window carries them out.
+// the tab strip, as pure rules over its geometry; the strip carries them out.
 
 #include <cstdint>
 #include <string>
 
-#include "window/tab_strip_geometry.h"
+#include "tabs/tab_strip_geometry.h"
 
 namespace TabStripMouse {
 

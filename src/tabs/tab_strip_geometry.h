@@ -3,7 +3,7 @@
 // slots of the other tabs, the scroll window over them when they do not fit
 // at 70 px, the arrows, the list button, the plus and the overview button;
 // and which part lies under a point. Recomputed from the tabs, the strip's
-// width and the window's scroll field on every use, so that what is painted
+// width and its scroll field on every use, so that what is painted
 // and what is hit always agree. All values are whole pixels, relative to the
 // strip; divisions truncate toward zero.
 
@@ -24,7 +24,7 @@ class TabStripGeometry {
   static constexpr int kCloseZone = 30;        // from the slot's right end
 
   // width: the strip's; pad: its left inset; pinned: each tab's pin, in strip
-  // order (pinned tabs lead); first: the window's scroll field, any value.
+  // order (pinned tabs lead); first: the strip's scroll field, any value.
   TabStripGeometry(int width, int pad, std::vector<bool> pinned, int first);
 
   int Width() const { return width_; }

@@ -1,5 +1,5 @@
 // What presses, drags, wheel turns and picks in the all-tabs menu mean on the strip.
-#include "window/tab_strip_mouse.h"
+#include "tabs/tab_strip_mouse.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // How the loading ring's shown progress follows a page's reported progress.
-#include "window/tab_spinner.h"
+#include "tabs/tab_spinner.h"
 
 #include <gtest/gtest.h>
 

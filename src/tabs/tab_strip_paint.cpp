@@ -1,4 +1,4 @@
-#include "window/tab_strip_paint.h"
+#include "tabs/tab_strip_paint.h"
 
 #include <algorithm>
 #include <cmath>

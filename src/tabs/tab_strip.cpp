@@ -1,0 +1,235 @@
+#include "tabs/tab_strip.h"
+
+#include <utility>
+#include <vector>
+
+#include "core/own_page.h"
+#include "platform/canvas.h"
+#include "platform/graphics.h"
+#include "platform/input.h"
+#include "platform/popup_menu.h"
+#include "tab/browser_tab.h"
+#include "tab/favicons.h"
+#include "tabs/tab_spinner.h"
+#include "tabs/tab_strip_mouse.h"
+#include "tabs/tab_strip_paint.h"
+
+namespace {
+
+constexpr int kPadBesideButtons = 78;
+constexpr int kPad = 6;
+
+}  // namespace
+
+void TabStrip::Bind() {
+  canvas_.OnPaint = [this](platform::Graphics& g) { Paint(g); };
+  canvas_.OnMouseDown = [this](const platform::MouseEvent& e) { return MouseDown(e); };
+  canvas_.OnMouseDrag = [this](const platform::MouseEvent& e) { MouseDrag(e); };
+  canvas_.OnMouseUp = [this](const platform::MouseEvent& e) { MouseUp(e); };
+  canvas_.OnMouseMove = [this](const platform::MouseEvent& e) { MouseMove(e); };
+  canvas_.OnMouseExit = [this] { MouseExit(); };
+  canvas_.OnMouseWheel = [this](const platform::WheelEvent& e) { return MouseWheel(e); };
+}
+
+// ---- geometry ----
+
+int TabStrip::Pad() const { return host_.OwnTitleBar() && !host_.FullScreen() ? kPadBesideButtons : kPad; }
+
+TabStripGeometry TabStrip::Geometry() const {
+  const int count = host_.TabCount();
+  std::vector<bool> pinned;
+  pinned.reserve(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) pinned.push_back(host_.TabAt(i)->Pinned);
+  return TabStripGeometry(canvas_.Frame().width, Pad(), std::move(pinned), first_);
+}
+
+std::string TabStrip::PartAt(int x, int y) const { return Geometry().PartAt(x, y, canvas_.Frame().height); }
+
+void TabStrip::Scroll(int delta) {
+  const TabStripGeometry strip = Geometry();
+  if (!strip.Overflowing()) return;
+  first_ = strip.ScrolledFirst(delta);
+  canvas_.Invalidate();
+}
+
+void TabStrip::Reveal(int index) { first_ = Geometry().RevealedFirst(index); }
+
+// ---- painting ----
+
+void TabStrip::Paint(platform::Graphics& g) {
+  TabStripPaint::Scene scene{Geometry()};
+  scene.height = canvas_.Frame().height;
+  for (int i = 0; i < host_.TabCount(); ++i) {
+    const BrowserTab* tab = host_.TabAt(i);
+    TabStripPaint::Tab shown;
+    shown.title = host_.TabTitle(tab);
+    shown.url = tab->PageURL;
+    shown.own_page = OwnPage::IsNewTab(tab->PageURL);
+    shown.pinned = tab->Pinned;
+    shown.sleeping = tab->Sleeping;
+    shown.speaking = host_.Speaking(*tab);
+    shown.loading = tab->IsLoading;
+    shown.shown_progress = tab->ShownProgress;
+    shown.group_color = static_cast<int>(tab->GroupColor);
+    shown.split = host_.InSplit(*tab);
+    scene.tabs.push_back(std::move(shown));
+  }
+  scene.current = host_.CurrentIndex();
+  scene.is_private = host_.IsPrivate();
+  scene.hover = hover_;
+  scene.level = level_;
+  scene.drag_active = drag_active_;
+  scene.drag_index = drag_index_;
+  scene.drag_x = drag_x_;
+  TabStripPaint::Paint(g, scene);
+}
+
+// ---- the all-tabs menu ----
+
+void TabStrip::ShowAllTabsMenu() {
+  std::vector<platform::popup::Item> items;
+  for (int i = 0; i < host_.TabCount(); ++i) {
+    const BrowserTab* tab = host_.TabAt(i);
+    platform::popup::Item item;
+    item.caption = TabStripMouse::ListCaption(host_.TabTitle(tab), tab->GroupName);
+    item.tag = TabStripMouse::ListTag(i);
+    item.checked = i == host_.CurrentIndex();
+    item.icon = Favicons::MenuIcon(tab->PageURL);
+    items.push_back(std::move(item));
+  }
+  // The menu belongs to the strip: it cannot answer once the window is gone.
+  platform::popup::Show(canvas_, items, [this](const std::string& tag) {
+    const int index = TabStripMouse::ListIndexOf(tag);
+    if (index >= 0 && !host_.StripWindowGone()) host_.SelectTab(index);
+  });
+}
+
+// ---- mouse ----
+
+bool TabStrip::MouseDown(const platform::MouseEvent& e) {
+  using TabStripMouse::PressKind;
+  const TabStripGeometry strip = Geometry();
+  // Only the secondary button is contextual here: Ctrl and the primary
+  // button is no context click on this desktop.
+  const TabStripMouse::Press press = TabStripMouse::PressAt(strip, e.x, e.button == 3);
+  switch (press.kind) {
+    case PressKind::Overview: host_.OpenTabOverview(); break;
+    case PressKind::ScrollBack: Scroll(-press.step); break;
+    case PressKind::ScrollOn: Scroll(press.step); break;
+    case PressKind::List: ShowAllTabsMenu(); break;
+    case PressKind::TabMenu: host_.ShowTabMenu(press.index); break;
+    case PressKind::Close: host_.CloseTab(press.index); break;
+    case PressKind::Select: {
+      const int x0 = strip.TabX(press.index);
+      host_.SelectTab(press.index);
+      drag_index_ = press.index;
+      drag_active_ = false;
+      drag_start_x_ = e.x;
+      drag_start_y_ = e.y;
+      drag_offset_ = e.x - x0;
+      drag_x_ = x0;
+      break;
+    }
+    case PressKind::Plus: host_.NewTab(); break;
+    case PressKind::Blank: {
+      if (!host_.OwnTitleBar()) break;
+      const std::int64_t now = platform::MonotonicMicros();
+      if (TabStripMouse::IsDoublePress(now, last_blank_press_)) {
+        last_blank_press_ = 0;
+        host_.ZoomWindow();
+      } else {
+        last_blank_press_ = now;
+        host_.BeginWindowMove();
+      }
+      break;
+    }
+  }
+  return true;
+}
+
+void TabStrip::MouseDrag(const platform::MouseEvent& e) {
+  if (drag_index_ < 0 || drag_index_ >= host_.TabCount()) return;
+  if (!drag_active_) {
+    if (!TabStripMouse::DragStarts(e.x - drag_start_x_, e.y - drag_start_y_)) return;
+    drag_active_ = true;
+  }
+  drag_x_ = e.x - drag_offset_;
+  if (TabStripMouse::Reorders(e.y, canvas_.Frame().height)) {
+    const int target = Geometry().ReorderTarget(drag_index_, e.x);
+    if (target != drag_index_) {
+      host_.ReorderTab(drag_index_, target);
+      drag_index_ = target;
+    }
+  }
+  canvas_.Invalidate();
+}
+
+void TabStrip::MouseUp(const platform::MouseEvent& e) {
+  const bool was_active = drag_active_;
+  const int index = drag_index_;
+  drag_active_ = false;
+  drag_index_ = -1;
+  const platform::Rect strip = canvas_.Frame();
+  if (was_active && index >= 0 && index < host_.TabCount() &&
+      TabStripMouse::TearsOff(e.x, e.y, strip.width, strip.height)) {
+    host_.MoveTabOut(index, e.x, e.y);
+    return;
+  }
+  canvas_.Invalidate();
+}
+
+void TabStrip::MouseMove(const platform::MouseEvent& e) {
+  const std::string part = PartAt(e.x, e.y);
+  if (part == hover_) return;
+  hover_ = part;
+  level_ = 0;
+  if (!part.empty()) host_.StartHoverFade();
+  canvas_.Invalidate();
+}
+
+void TabStrip::MouseExit() {
+  if (hover_.empty()) return;
+  hover_.clear();
+  canvas_.Invalidate();
+}
+
+bool TabStrip::MouseWheel(const platform::WheelEvent& e) {
+  if (!Geometry().Overflowing()) return false;
+  const TabStripMouse::WheelResult turn = TabStripMouse::WheelTurn(wheel_travel_, e.delta_x, e.delta_y);
+  wheel_travel_ = turn.travel;
+  if (turn.scroll != 0) Scroll(turn.scroll);
+  return true;
+}
+
+// ---- loading ring ----
+
+bool TabStrip::AnyTabLoading() const {
+  for (int i = 0; i < host_.TabCount(); ++i)
+    if (host_.TabAt(i)->IsLoading) return true;
+  return false;
+}
+
+void TabStrip::UpdateSpinner() {
+  if (spin_running_ || host_.StripWindowGone()) return;
+  if (!AnyTabLoading()) return;
+  spin_running_ = true;
+  spin_timer_.Start(TabSpinner::kTickMs, [this] { SpinTick(); });
+}
+
+void TabStrip::SpinTick() {
+  spin_running_ = false;
+  if (host_.StripWindowGone()) return;
+  const int count = host_.TabCount();
+  if (!AnyTabLoading()) {
+    for (int i = 0; i < count; ++i) host_.TabAt(i)->ShownProgress = 0;
+    canvas_.Invalidate();
+    return;
+  }
+  for (int i = 0; i < count; ++i) {
+    BrowserTab* tab = host_.TabAt(i);
+    tab->ShownProgress = TabSpinner::NextShown(tab->IsLoading, tab->Progress, tab->ShownProgress);
+  }
+  if (host_.WindowIsKey()) canvas_.Invalidate();
+  spin_running_ = true;
+  spin_timer_.Start(TabSpinner::kTickMs, [this] { SpinTick(); });
+}

@@ -1,0 +1,131 @@
+#pragma once
+// The tab strip of a main window: it lays the tabs out (TabStripGeometry),
+// paints them, turns presses, drags and wheel turns into the window's tab
+// commands, shows the all-tabs menu, keeps the part under the mouse for the
+// hover fade and ticks the loading ring. It keeps the scroll, hover and drag
+// state; it reaches the window through TabStripHost.
+
+#include <cstdint>
+#include <string>
+
+#include "platform/loop.h"
+#include "tabs/tab_strip_geometry.h"
+
+class BrowserTab;
+
+namespace platform {
+class Canvas;
+class Graphics;
+struct MouseEvent;
+struct WheelEvent;
+}  // namespace platform
+
+class TabStripHost {  // what the strip needs of its window
+ public:
+  // The closing guard: once set, the ring stops and a pick in the menu does nothing.
+  virtual bool StripWindowGone() = 0;
+  virtual bool IsPrivate() = 0;
+  // The window draws its own title bar, whose buttons sit at the strip's left.
+  virtual bool OwnTitleBar() = 0;
+  virtual bool FullScreen() = 0;
+  // Only the key window repaints its ring at each tick.
+  virtual bool WindowIsKey() = 0;
+  // The tabs in strip order; TabAt is null out of range.
+  virtual int TabCount() = 0;
+  virtual int CurrentIndex() = 0;
+  virtual BrowserTab* TabAt(int index) = 0;
+  virtual std::string TabTitle(const BrowserTab* tab) = 0;
+  // The tab is being read aloud; it is one of the two panes of a split shown.
+  virtual bool Speaking(const BrowserTab& tab) = 0;
+  virtual bool InSplit(const BrowserTab& tab) = 0;
+
+  virtual void SelectTab(int index) = 0;
+  virtual void CloseTab(int index) = 0;
+  // The new-tab page in a new current tab.
+  virtual void NewTab() = 0;
+  // A dragged tab takes another place and stays the current tab.
+  virtual void ReorderTab(int from, int to) = 0;
+  // A dragged tab released off the strip at (x, y), in the strip's coordinates.
+  virtual void MoveTabOut(int index, int x, int y) = 0;
+  virtual void ShowTabMenu(int index) = 0;
+  virtual void OpenTabOverview() = 0;
+  // Presses on empty strip: two close together zoom the window, one moves it.
+  virtual void ZoomWindow() = 0;
+  virtual void BeginWindowMove() = 0;
+  // The hover fade runs on the toolbar's clock, which raises the strip's level too.
+  virtual void StartHoverFade() = 0;
+
+ protected:
+  ~TabStripHost() = default;
+};
+
+class TabStrip {
+ public:
+  TabStrip(TabStripHost& host, platform::Canvas& canvas) : host_(host), canvas_(canvas) {}
+  TabStrip(const TabStrip&) = delete;
+  TabStrip& operator=(const TabStrip&) = delete;
+
+  // Sets the strip canvas's paint and mouse handlers.
+  void Bind();
+
+  // ---- geometry ----
+  // The strip's left inset: 78 beside the window buttons of the integrated
+  // title bar (not in full screen), else 6.
+  int Pad() const;
+  // Where the tabs lie on the strip now.
+  TabStripGeometry Geometry() const;
+  // "tab:N", "close:N", "left", "right", "list", "plus", "overview" or "".
+  std::string PartAt(int x, int y) const;
+  // The first unpinned tab shown when the strip overflows (any value; the geometry holds it in range).
+  int First() const { return first_; }
+  // Scrolls an overflowing strip by delta tabs and repaints it.
+  void Scroll(int delta);
+  // Scrolls the tab into view.
+  void Reveal(int index);
+
+  // ---- painting and the mouse ----
+  void Paint(platform::Graphics& g);
+  bool MouseDown(const platform::MouseEvent& e);
+  void MouseDrag(const platform::MouseEvent& e);
+  void MouseUp(const platform::MouseEvent& e);
+  void MouseMove(const platform::MouseEvent& e);
+  void MouseExit();
+  bool MouseWheel(const platform::WheelEvent& e);
+  // The popup menu of all tabs at the mouse; the one picked is selected.
+  void ShowAllTabsMenu();
+
+  // ---- hover and drag ----
+  // The part under the mouse and its fade level, which the toolbar's clock raises.
+  const std::string& Hover() const { return hover_; }
+  double HoverLevel() const { return level_; }
+  void SetHoverLevel(double level) { level_ = level; }
+  // The tab held down (-1 for none) and whether it is being dragged.
+  int DragIndex() const { return drag_index_; }
+  bool DragActive() const { return drag_active_; }
+
+  // ---- loading ring ----
+  // A tick every 80 ms while a tab loads eases each tab's shown progress and
+  // repaints the strip of the key window; the chain stops by itself.
+  void UpdateSpinner();
+  bool AnyTabLoading() const;
+  bool SpinRunning() const { return spin_running_; }
+
+ private:
+  void SpinTick();
+
+  TabStripHost& host_;
+  platform::Canvas& canvas_;
+  int first_ = 0;
+  double wheel_travel_ = 0;
+  double level_ = 1.0;
+  std::string hover_;
+  int drag_index_ = -1;
+  bool drag_active_ = false;
+  int drag_start_x_ = 0;
+  int drag_start_y_ = 0;
+  int drag_offset_ = 0;
+  int drag_x_ = 0;
+  std::int64_t last_blank_press_ = 0;  // monotonic micros
+  bool spin_running_ = false;
+  platform::OneShotTimer spin_timer_;
+};
