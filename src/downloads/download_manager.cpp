@@ -281,17 +281,14 @@ void ClearLog() { files::Delete(LogFile()); }
 void Log(const std::string& text) {
   if (!Settings::DownloadLog) return;
   std::filesystem::path file = LogFile();
-  std::string old;
-  if (auto size = files::FileSize(file); size && *size < kLogLimit) {
-    auto read = files::ReadFile(file);
-    if (read.ok()) old = std::move(read.data);
-  }
+  if (auto size = files::FileSize(file); size && *size >= kLogLimit) files::Delete(file);
   std::time_t t = static_cast<std::time_t>(platform::WallSeconds());
   std::tm local{};
   localtime_r(&t, &local);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local);
-  files::WriteFileAtomic(file, old + stamp + "  " + text + "\n");
+  // A diagnostic line is worth no flush: it only goes onto the end.
+  files::AppendToFile(file, std::string(stamp) + "  " + text + "\n");
 }
 
 std::string ShortURL(const std::string& url) {
