@@ -21,8 +21,8 @@ namespace files = platform::files;
 
 constexpr int kTimeoutSeconds = 60;
 constexpr std::size_t kMaxErrorBody = 1 << 20;
+using DownloadManager::kPartialEnding;
 constexpr std::size_t kMergeBlock = 1 << 20;
-constexpr const char* kPartialEnding = ".rezuvid";
 
 bool Success(int status) { return status >= 200 && status <= 299; }
 
@@ -210,7 +210,7 @@ void DownloadItem::ResumeDownload() {
   if (ResumeOffset < 1) {
     Received = 0;
     // A partial file the user deleted is made anew under its name.
-    if (!files::Exists(Target) && !files::WriteFileAtomic(Target, "", {}, &failure)) {
+    if (!files::Exists(Target) && !files::CreateNewFile(Target, &failure)) {
       Finished = true;
       Status = Loc::T("Échec : ") + failure;
     } else {

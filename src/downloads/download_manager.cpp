@@ -104,9 +104,9 @@ void Start(const std::string& url, const std::string& suggested, const std::stri
     final_file = UniqueFile(Folder(), name);
   }
   if (final_file.empty()) return;
-  fs::path partial = UniqueFile(final_file.parent_path(), final_file.filename().string() + ".rezuvid");
+  fs::path partial = UniqueFile(final_file.parent_path(), final_file.filename().string() + kPartialEnding);
   // The empty partial file holds its name from the start, whatever the answer.
-  if (partial.empty() || !files::WriteFileAtomic(partial, "")) return;
+  if (partial.empty() || !files::CreateNewFile(partial)) return;
 
   auto item = std::make_shared<DownloadItem>();
   item->NameChosenByUser = Settings::AskWhereToSave;
@@ -160,7 +160,9 @@ void ResumeFile(const std::string& path) {
   if (path.empty() || !files::Exists(path)) return;
   const fs::path file(path);
   const std::string lower_name = Text::Lower(file.filename().string());
-  if (lower_name.size() < 8 || lower_name.compare(lower_name.size() - 8, 8, ".rezuvid") != 0) return;
+  const std::size_t ending = sizeof(kPartialEnding) - 1;
+  if (lower_name.size() < ending || lower_name.compare(lower_name.size() - ending, ending, kPartialEnding) != 0)
+    return;
   // File names here tell letter case apart.
   for (const auto& item : Items()) {
     if (item->Target.empty() || item->Target.string() != file.string()) continue;
@@ -189,7 +191,7 @@ void ResumeFile(const std::string& path) {
   item->SourceURL = address;
   item->Target = file;
   const std::string name = file.filename().string();
-  item->FinalName = name.substr(0, name.size() - 8);
+  item->FinalName = name.substr(0, name.size() - ending);
   item->FileName = item->FinalName;
   item->Total = total;
   item->Received = std::max<std::int64_t>(0, static_cast<std::int64_t>(files::FileSize(file).value_or(0)));

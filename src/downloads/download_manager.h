@@ -67,9 +67,13 @@ void ClearMeta(const std::filesystem::path& file);
 
 // ---- names ----
 
+// What a partial download file's name adds to the final name.
+inline constexpr char kPartialEnding[] = ".rezuvid";
+
 // A name safe for a file: no folder separators, no invisible or control
-// characters, no leading dots, at most 180 characters and few enough bytes
-// that its partial and numbered forms stay within the system's name limit.
+// characters, no leading dots or blanks, at most 180 characters and few
+// enough bytes that its numbered partial form and that file's hidden
+// attributes file stay within the system's name limit.
 std::string CleanFileName(const std::string& name);
 // The name in folder if free, else "base (n).ext" for the first free n up to
 // 999; empty when there is none. Creates nothing.

@@ -190,6 +190,16 @@ bool WriteFileAtomic(const fs::path& path, std::string_view data, WriteOptions o
   return true;
 }
 
+bool CreateNewFile(const fs::path& path, std::string* error) {
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    if (error) *error = "cannot create " + path.filename().string() + ": " + std::strerror(errno);
+    return false;
+  }
+  close(fd);
+  return true;
+}
+
 bool AppendToFile(const fs::path& path, std::string_view data) {
   int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
   if (fd < 0) return false;

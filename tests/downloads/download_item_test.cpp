@@ -259,6 +259,24 @@ TEST_F(DownloadItemTest, OpeningAPartialFileOfThisRunResumesItWithoutAskingWhenN
   EXPECT_EQ(asked, 1);  // only about the other file, which has no address
 }
 
+// The longest clean name still leaves room for the partial file's name, its
+// number and its hidden companions: a second download of it takes "(1)".
+TEST_F(DownloadItemTest, ALongNameDownloadsAgainUnderTheNextFreeNumber) {
+  server_.Route("/f", Response{.content_type = "application/octet-stream", .body = "data"});
+  std::string letters;
+  for (int i = 0; i < 200; ++i) letters += "\u00e9";
+  const std::string name = DownloadManager::CleanFileName(letters + ".bin");
+  for (int round = 0; round < 2; ++round) {
+    DownloadManager::Start(server_.URL("/f"), letters + ".bin", "");
+    ASSERT_EQ(DownloadManager::Items().size(), static_cast<std::size_t>(round + 1)) << "nothing started";
+    ASSERT_TRUE(WaitFinished(Last()));
+    EXPECT_EQ(Last()->Status, Loc::T("Terminé"));
+  }
+  const std::string base = name.substr(0, name.size() - 4);
+  EXPECT_EQ(Read(Folder() / name), "data");
+  EXPECT_EQ(Read(Folder() / (base + " (1).bin")), "data");
+}
+
 TEST_F(DownloadItemTest, BytesFromAPageAreSavedAtOnce) {
   const fs::path folder = Folder();
   DownloadManager::SaveBytes("notes.txt", "text/plain", "", "https://x.org/");
