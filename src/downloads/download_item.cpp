@@ -170,6 +170,7 @@ void DownloadItem::Event_FileReceived(int status) {
   } else {
     Status = Loc::T("Échec (HTTP ") + std::to_string(status) + ")";
     FileProgress::Finish(*this, false);
+    DropEmptyPartial();
   }
   DownloadManager::Changed(this);
 }
@@ -180,6 +181,7 @@ void DownloadItem::Event_Error(const std::string& message) {
   connection_.reset();
   Status = Loc::T("Échec : ") + message;
   FileProgress::Finish(*this, false);
+  DropEmptyPartial();
   DownloadManager::Changed(this);
 }
 
@@ -191,7 +193,16 @@ void DownloadItem::StopDownload() {
   if (connection_) connection_->Cancel();
   connection_.reset();
   FileProgress::Finish(*this, false);
+  DropEmptyPartial();
   DownloadManager::Changed(this);
+}
+
+// A download that ends before its first byte leaves nothing in the folder; a
+// resume makes its partial file anew.
+void DownloadItem::DropEmptyPartial() {
+  if (Target.empty() || SizeOf(Target) != 0) return;
+  DownloadManager::ClearMeta(Target);
+  files::Delete(Target);
 }
 
 bool DownloadItem::CanResume() const {

@@ -62,6 +62,7 @@ class DownloadItem : public std::enable_shared_from_this<DownloadItem> {
   // the download starts over from the first byte.
   bool RangeFits(const platform::HttpHeaders& headers) const;
   void StartOver();
+  void DropEmptyPartial();
   void ApplyServerName();
   void FinishPartial();
   bool MergePart(int status);

@@ -85,9 +85,36 @@ TEST_F(DownloadItemTest, AServerErrorFailsWithItsStatusAndLeavesTheBodyOut) {
   ASSERT_TRUE(WaitFinished(item));
   EXPECT_EQ(item->Status, Loc::T("Échec (HTTP ") + "404)");
   EXPECT_EQ(item->Target, Folder() / "gone.bin.rezuvid");
-  EXPECT_EQ(files::FileSize(item->Target), 0u);
+  EXPECT_FALSE(files::Exists(item->Target));
   EXPECT_TRUE(item->CanResume());
   EXPECT_FALSE(files::Exists(Folder() / "gone.bin"));
+}
+
+// A download that ends before its first byte leaves nothing in the folder;
+// resuming it makes its partial file anew.
+TEST_F(DownloadItemTest, ADownloadThatEndsBeforeItsFirstByteLeavesNoFile) {
+  server_.Route("/missing.bin", Response{.status = 404, .body = "not here"});
+  server_.Route("/cut.bin", Response{.content_type = "application/octet-stream", .body = "data", .cut_after = 0});
+  server_.Route("/silent.bin", Response{.never_answer = true});
+  for (const char* path : {"/missing.bin", "/cut.bin", "/silent.bin"}) {
+    SCOPED_TRACE(path);
+    DownloadManager::Start(server_.URL(path), "", "");
+    auto item = Last();
+    if (std::string(path) == "/silent.bin") {
+      ASSERT_TRUE(platform::RunLoopUntil([&] { return server_.RequestCount(path) > 0; }, testsupport::kWaitMs));
+      item->StopDownload();
+    }
+    ASSERT_TRUE(WaitFinished(item));
+    EXPECT_NE(item->Status, Loc::T("Terminé"));
+    EXPECT_TRUE(files::List(Folder()).empty()) << files::List(Folder()).front().name;
+    EXPECT_TRUE(item->CanResume());
+  }
+  server_.Route("/silent.bin", Response{.content_type = "application/octet-stream", .body = "late"});
+  auto item = Last();
+  item->ResumeDownload();
+  ASSERT_TRUE(WaitFinished(item));
+  EXPECT_EQ(item->Status, Loc::T("Terminé"));
+  EXPECT_EQ(Read(Folder() / "silent.bin"), "late");
 }
 
 // A cut leaves the partial file with its attributes; the resume asks for the
@@ -236,10 +263,13 @@ TEST_F(DownloadItemTest, APartialFileFromAnEarlierRunResumesOnlyAfterTheUserAgre
 }
 
 TEST_F(DownloadItemTest, OpeningAPartialFileOfThisRunResumesItWithoutAskingWhenNamedExactly) {
-  server_.Route("/a.bin", Response{.status = 500, .body = "down"});
+  server_.Route("/a.bin", Response{.content_type = "application/octet-stream",
+                                   .body = testsupport::PatternBody(100000),
+                                   .cut_after = 50000});
   DownloadManager::Start(server_.URL("/a.bin"), "", "");
   auto item = Last();
   ASSERT_TRUE(WaitFinished(item));
+  ASSERT_GT(files::FileSize(item->Target).value_or(0), 0u);
   int asked = 0;
   platform::dialogs::testing::SetAskHook([&](const platform::dialogs::Question&) { return ++asked, 1; });
   platform::dialogs::testing::SetAlertHook([&](const std::string&) { ++asked; });
