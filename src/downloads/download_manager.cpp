@@ -25,6 +25,7 @@ namespace files = platform::files;
 constexpr std::uintmax_t kLogLimit = 100001;
 constexpr const char* kUrlAttribute = "zer.arrvweb.url";
 constexpr const char* kTotalAttribute = "zer.arrvweb.total";
+constexpr const char* kValidatorAttribute = "zer.arrvweb.validator";
 constexpr std::uintmax_t kMaxSidecar = 16 * 1024;
 constexpr std::size_t kMaxAddress = 8 * 1024;
 constexpr int kFlyoutAfterKnownMs = 500;
@@ -170,9 +171,9 @@ void ResumeFile(const std::string& path) {
     platform::CallLater(kFlyoutAfterKnownMs, [] { ShowFlyoutLater(); });
     return;
   }
-  std::string address;
+  std::string address, validator;
   std::int64_t total = 0;
-  if (!ReadMeta(file, address, total)) {
+  if (!ReadMeta(file, address, total, &validator)) {
     platform::dialogs::Alert(Loc::T(
         "Ce téléchargement ne peut pas reprendre : l'adresse d'origine du fichier est introuvable."));
     return;
@@ -194,6 +195,7 @@ void ResumeFile(const std::string& path) {
   item->FinalName = name.substr(0, name.size() - ending);
   item->FileName = item->FinalName;
   item->Total = total;
+  item->Validator = validator;
   item->Received = std::max<std::int64_t>(0, static_cast<std::int64_t>(files::FileSize(file).value_or(0)));
   item->Finished = true;
   item->Stopped = true;
@@ -246,26 +248,34 @@ void SaveBytes(const std::string& given, const std::string& mime, const std::str
 void SaveMeta(const DownloadItem& item) {
   if (item.Target.empty() || !files::Exists(item.Target) || item.SourceURL.empty()) return;
   const std::string total = Numbers::Str(item.Total);
+  // The validator tells, after a restart, whether the server still has the file these bytes began.
   bool kept = files::SetXattr(item.Target, kUrlAttribute, item.SourceURL) &&
               files::SetXattr(item.Target, kTotalAttribute, total);
-  if (!kept) files::WriteFileAtomic(Sidecar(item.Target), OneLine(item.SourceURL) + "\n" + total + "\n");
+  if (kept && item.Validator.empty()) files::RemoveXattr(item.Target, kValidatorAttribute);
+  if (kept && !item.Validator.empty()) kept = files::SetXattr(item.Target, kValidatorAttribute, item.Validator);
+  if (!kept)
+    files::WriteFileAtomic(Sidecar(item.Target),
+                           OneLine(item.SourceURL) + "\n" + total + "\n" + OneLine(item.Validator) + "\n");
   Quarantine(item.Target, item.SourceURL);
 }
 
-bool ReadMeta(const fs::path& file, std::string& address, std::int64_t& total) {
+bool ReadMeta(const fs::path& file, std::string& address, std::int64_t& total, std::string* validator) {
   if (file.empty()) return false;
   std::optional<std::string> url = files::GetXattr(file, kUrlAttribute);
-  std::optional<std::string> size;
+  std::optional<std::string> size, version;
   if (url) {
     size = files::GetXattr(file, kTotalAttribute);
+    version = files::GetXattr(file, kValidatorAttribute);
   } else {
     url = ReadSidecarLine(file, 0);
     if (url) size = ReadSidecarLine(file, 1);
+    if (url) version = ReadSidecarLine(file, 2);
   }
   if (!url || url->size() > kMaxAddress) return false;
   address = Text::Trim(*url);
   if (size)
     if (auto n = WholeNumber(*size)) total = *n;
+  if (validator && version && version->size() <= kMaxAddress) *validator = Text::Trim(*version);
   return Text::StartsWithNoCase(address, "http");
 }
 
@@ -273,6 +283,7 @@ void ClearMeta(const fs::path& file) {
   if (file.empty() || !files::Exists(file)) return;
   files::RemoveXattr(file, kUrlAttribute);
   files::RemoveXattr(file, kTotalAttribute);
+  files::RemoveXattr(file, kValidatorAttribute);
   if (files::Exists(Sidecar(file))) files::Delete(Sidecar(file));
 }
 

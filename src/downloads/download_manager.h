@@ -56,12 +56,13 @@ double ActiveProgress();
 
 // ---- the partial file's attributes ----
 
-// Writes the source address and expected size on the item's partial file, and
-// its origin mark.
+// Writes the source address, expected size and validator (ETag or
+// Last-Modified) on the item's partial file, and its origin mark.
 void SaveMeta(const DownloadItem& item);
 // Reads them back: false when no address is kept or it does not begin with
-// "http"; total keeps its value when no size is kept.
-bool ReadMeta(const std::filesystem::path& file, std::string& address, std::int64_t& total);
+// "http"; total and validator keep their values when none is kept.
+bool ReadMeta(const std::filesystem::path& file, std::string& address, std::int64_t& total,
+              std::string* validator = nullptr);
 // Removes them (and the file that holds them where attributes are refused).
 void ClearMeta(const std::filesystem::path& file);
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "core/loc.h"
@@ -192,6 +193,54 @@ TEST_F(DownloadItemTest, ACutDownloadResumesWithARangeAndARestartWhenTheFileChan
   EXPECT_EQ(item->Status, Loc::T("Terminé"));
   EXPECT_TRUE(Read(item->Target) == served) << Read(item->Target).size();
   EXPECT_FALSE(server_.Requests().back().headers.count("range"));
+}
+
+// The partial file keeps the validator of the bytes it holds: after a restart
+// a file changed on the server comes whole, whether the server honours
+// If-Range or sends the range regardless.
+TEST_F(DownloadItemTest, APartialFileFromAnEarlierRunStartsOverWhenTheServerFileChanged) {
+  platform::dialogs::testing::SetAskHook([](const platform::dialogs::Question&) { return 0; });
+  for (bool honours_if_range : {true, false}) {
+    SCOPED_TRACE(honours_if_range ? "If-Range honoured" : "If-Range ignored");
+    std::string served = testsupport::PatternBody(5000);
+    std::string etag = "\"v1\"";
+    std::vector<std::string> if_ranges;
+    server_.Route("/doc.iso", [&](const Request& r) {
+      Response answer{.content_type = "application/octet-stream", .body = served, .headers = {{"ETag", etag}}};
+      auto range = r.headers.find("range");
+      auto if_range = r.headers.find("if-range");
+      const bool stale = if_range != r.headers.end() && if_range->second != etag;
+      if (range == r.headers.end()) {
+        if (etag == "\"v1\"") answer.cut_after = 2000;
+      } else {
+        if_ranges.push_back(if_range == r.headers.end() ? "-" : if_range->second);
+        if (!stale || !honours_if_range) {
+          std::size_t from = std::stoul(range->second.substr(6));
+          answer.status = 206;
+          answer.body = served.substr(from);
+          answer.headers.emplace_back("Content-Range", "bytes " + std::to_string(from) + "-4999/5000");
+        }
+      }
+      return answer;
+    });
+    DownloadManager::Start(server_.URL("/doc.iso"), "", "");
+    ASSERT_TRUE(WaitFinished(Last()));
+    const fs::path partial = Last()->Target;
+    auto kept = files::FileSize(partial);
+    ASSERT_TRUE(kept && *kept > 0);
+
+    // The next run: the list is empty and the file on the server changed.
+    DownloadManager::Items().clear();
+    std::reverse(served.begin(), served.end());
+    etag = "\"v2\"";
+    DownloadManager::ResumeFile(partial.string());
+    ASSERT_EQ(DownloadManager::Items().size(), 1u);
+    auto item = Last();
+    ASSERT_TRUE(WaitFinished(item));
+    EXPECT_EQ(item->Status, Loc::T("Terminé"));
+    EXPECT_TRUE(Read(item->Target) == served) << Read(item->Target).size();
+    EXPECT_EQ(if_ranges, (std::vector<std::string>{"\"v1\""}));
+  }
 }
 
 TEST_F(DownloadItemTest, ARedirectToAnotherHostCarriesNoCookie) {
