@@ -1,10 +1,8 @@
 #include "downloads/download_item.h"
 
 #include <cstdio>
-#include <fstream>
 #include <optional>
 #include <utility>
-#include <vector>
 
 #include "core/loc.h"
 #include "core/numbers.h"
@@ -24,7 +22,6 @@ namespace files = platform::files;
 constexpr int kTimeoutSeconds = 60;
 constexpr std::size_t kMaxErrorBody = 1 << 20;
 using DownloadManager::kPartialEnding;
-constexpr std::size_t kMergeBlock = 1 << 20;
 
 bool Success(int status) { return status >= 200 && status <= 299; }
 
@@ -82,6 +79,7 @@ void DownloadItem::Send(const fs::path& into, bool ranged) {
   request.decode_content = false;  // counts and ranges are the file's own bytes
   request.file_path = into.string();
   request.max_memory_bytes = kMaxErrorBody;
+  request.append = ranged;  // the tail goes onto the partial file as it arrives
   if (!CookieHeader.empty()) request.headers.emplace_back("Cookie", CookieHeader);
   if (ranged) {
     request.headers.emplace_back("Range", "bytes=" + Numbers::Str(ResumeOffset) + "-");
@@ -125,6 +123,7 @@ void DownloadItem::Event_HeadersReceived(const std::string& final_url, int statu
                     ? etag
                     : Text::Trim(headers.Get("Last-Modified").value_or(""));
   }
+  if (ResumeOffset > 0 && Success(status) && status != 206) MetaSaved = false;  // a whole new file
   if (ResumeOffset > 0 && status == 206 && !RangeFits(headers)) StartOver();
 }
 
@@ -141,9 +140,8 @@ bool DownloadItem::RangeFits(const platform::HttpHeaders& headers) const {
 // A tail that does not start where the partial file ends is never glued on.
 void DownloadItem::StartOver() {
   if (connection_) connection_->Cancel();
-  files::Delete(PartFile);
-  PartFile.clear();
   ResumeOffset = 0;
+  MetaSaved = false;  // the new file's validator and size replace the old ones
   Received = 0;
   Send(Target, false);
   DownloadManager::Changed(this);
@@ -169,12 +167,6 @@ void DownloadItem::Event_FileReceived(int status) {
   if (Stopped) return;
   Finished = true;
   connection_.reset();
-  if (ResumeOffset > 0 && !PartFile.empty() && Success(status) && !MergePart(status)) {
-    FileProgress::Finish(*this, false);
-    Status = Loc::T("Échec : fichier incomplet");
-    DownloadManager::Changed(this);
-    return;
-  }
   if (Success(status)) {
     Status = Loc::T("Terminé");
     if (Total > 0) Received = Total;
@@ -243,44 +235,9 @@ void DownloadItem::ResumeDownload() {
       Send(Target, false);
     }
   } else {
-    PartFile = Target.parent_path() / (Target.filename().string() + ".part");
-    if (files::Exists(PartFile) && !files::Delete(PartFile)) {
-      Finished = true;
-      Status = Loc::T("Échec : ") + "cannot remove " + PartFile.filename().string();
-    } else {
-      Send(PartFile, true);
-    }
+    Send(Target, true);
   }
   DownloadManager::Changed(this);
-}
-
-bool DownloadItem::MergePart(int status) {
-  if (status == 206) {
-    // The tail belongs right after the bytes the request resumed from.
-    if (SizeOf(Target) != ResumeOffset) return false;
-    std::ifstream in(PartFile, std::ios::binary);
-    std::ofstream out(Target, std::ios::binary | std::ios::app);
-    if (!in || !out) return false;
-    std::vector<char> block(kMergeBlock);
-    while (in) {
-      in.read(block.data(), static_cast<std::streamsize>(block.size()));
-      if (in.gcount() > 0) out.write(block.data(), in.gcount());
-      if (!out) return false;
-    }
-    if (in.bad()) return false;
-    out.close();
-    in.close();
-    if (out.fail()) return false;
-    files::Delete(PartFile);
-    PartFile.clear();
-    return true;
-  }
-  // The whole file came again: it takes the partial file's place.
-  const fs::path target = Target;
-  if (files::Exists(target) && !files::Delete(target)) return false;
-  if (!files::Move(PartFile, target)) return false;
-  PartFile.clear();
-  return true;
 }
 
 void DownloadItem::FinishPartial() {

@@ -243,6 +243,48 @@ TEST_F(DownloadItemTest, APartialFileFromAnEarlierRunStartsOverWhenTheServerFile
   }
 }
 
+// A resume adds its bytes to the end of the partial file as they arrive:
+// there is no second file to join afterwards.
+TEST_F(DownloadItemTest, AResumedDownloadWritesIntoThePartialFileAsTheBytesArrive) {
+  const std::string whole = testsupport::PatternBody(300000);
+  bool slow = true;
+  server_.Route("/big.bin", [&](const Request& r) {
+    auto range = r.headers.find("range");
+    if (range == r.headers.end())
+      return Response{.content_type = "application/octet-stream", .body = whole, .cut_after = 100000};
+    std::size_t from = std::stoul(range->second.substr(6));
+    Response tail{.status = 206,
+                  .content_type = "application/octet-stream",
+                  .body = whole.substr(from),
+                  .headers = {{"Content-Range", "bytes " + std::to_string(from) + "-299999/300000"}}};
+    if (slow) {
+      tail.trickle_bytes = 50000;  // one piece at once; the next one would come long after the test
+      tail.trickle_ms = 3600 * 1000;
+    }
+    return tail;
+  });
+  DownloadManager::Start(server_.URL("/big.bin"), "", "");
+  auto item = Last();
+  ASSERT_TRUE(WaitFinished(item));
+  const fs::path partial = item->Target;
+  auto kept = files::FileSize(partial);
+  ASSERT_TRUE(kept && *kept > 0 && *kept < 300000u);
+
+  item->ResumeDownload();
+  ASSERT_TRUE(platform::RunLoopUntil([&] { return item->Received == item->ResumeOffset + 50000; },
+                                     testsupport::kWaitMs));
+  EXPECT_EQ(files::FileSize(partial), static_cast<std::uintmax_t>(item->Received));
+  EXPECT_EQ(files::List(Folder()).size(), 1u);
+  item->StopDownload();
+
+  slow = false;
+  item->ResumeDownload();
+  ASSERT_TRUE(WaitFinished(item));
+  EXPECT_EQ(item->Status, Loc::T("Terminé"));
+  EXPECT_TRUE(Read(item->Target) == whole);
+  EXPECT_EQ(files::List(Folder()).size(), 1u);
+}
+
 TEST_F(DownloadItemTest, ARedirectToAnotherHostCarriesNoCookie) {
   platform::http_session::UseProxy(server_.URL(""));  // made-up hosts reach the test's server
   std::vector<std::string> cookies;
