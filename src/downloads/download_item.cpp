@@ -109,21 +109,33 @@ void DownloadItem::Event_HeadersReceived(const std::string& final_url, int statu
   if (Stopped) return;
   answer_status_ = status;
   if (!final_url.empty() && !Text::EqualsNoCase(final_url, SourceURL)) CookieHeader.clear();
+  if (!Success(status)) {
+    // The status says it all: the error page, however large, is never read.
+    if (connection_) connection_->Cancel();
+    Event_FileReceived(status);
+    return;
+  }
   ServerName = DownloadManager::CleanFileName(
       DownloadManager::FileNameFromDisposition(headers.Get("Content-Disposition").value_or("")));
-  if (ServerName.empty() && !final_url.empty() && !Text::EqualsNoCase(final_url, SourceURL)) {
+  if (ServerName.empty() && !NameGiven && !final_url.empty() && !Text::EqualsNoCase(final_url, SourceURL)) {
     std::string from_url = DownloadManager::CleanFileName(DownloadManager::FileNameFromURL(final_url));
     if (HasExtension(from_url)) ServerName = from_url;
   }
   ServerExtension = DownloadManager::ExtensionForType(headers.Get("Content-Type").value_or(""));
-  if (Success(status) && !(ResumeOffset > 0 && status == 206)) {
+  if (!(ResumeOffset > 0 && status == 206)) {
     // If-Range takes only a strong entity tag; a date serves otherwise.
     std::string etag = Text::Trim(headers.Get("ETag").value_or(""));
     Validator = !etag.empty() && !Text::StartsWithNoCase(etag, "W/")
                     ? etag
                     : Text::Trim(headers.Get("Last-Modified").value_or(""));
   }
-  if (ResumeOffset > 0 && Success(status) && status != 206) MetaSaved = false;  // a whole new file
+  if (ResumeOffset > 0 && status != 206) {
+    // The whole file came again: it replaces the old bytes, with its own size and validator.
+    ResumeOffset = 0;
+    Received = 0;
+    Total = 0;
+    MetaSaved = false;
+  }
   if (ResumeOffset > 0 && status == 206 && !RangeFits(headers)) StartOver();
 }
 

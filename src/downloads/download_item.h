@@ -29,6 +29,7 @@ class DownloadItem : public std::enable_shared_from_this<DownloadItem> {
   bool MetaSaved = false;  // the partial file's attributes were written (or tried)
   bool Finished = false;   // completed, failed or stopped
   bool NameChosenByUser = false;
+  bool NameGiven = false;  // named by the caller (a link's download attribute), not by an address
   std::int64_t Received = 0;
   std::int64_t ResumeOffset = 0;  // the partial file's length when the request resumed it
   std::string ServerExtension;

@@ -93,6 +93,7 @@ fs::path Folder() {
 void Start(const std::string& url, const std::string& suggested, const std::string& cookie) {
   if (Text::Trim(url).empty()) return;
   std::string name = CleanFileName(suggested);
+  const bool given = !name.empty();
   if (name.empty()) name = CleanFileName(FileNameFromURL(url));
   if (name.empty()) name = Loc::T("Téléchargement");
 
@@ -111,6 +112,7 @@ void Start(const std::string& url, const std::string& suggested, const std::stri
 
   auto item = std::make_shared<DownloadItem>();
   item->NameChosenByUser = Settings::AskWhereToSave;
+  item->NameGiven = given;
   item->SourceURL = url;
   item->CookieHeader = cookie;
   item->FinalName = final_file.filename().string();

@@ -79,16 +79,25 @@ TEST_F(DownloadItemTest, ADownloadCompletesUnderAFreeNameWithItsOrigin) {
   EXPECT_EQ(Read(item->Target), "%PDF-named");
 }
 
+// A failure shows the answer's status, however large its error page.
 TEST_F(DownloadItemTest, AServerErrorFailsWithItsStatusAndLeavesTheBodyOut) {
-  server_.Route("/gone.bin", Response{.status = 404, .body = "<h1>not here</h1>"});
-  DownloadManager::Start(server_.URL("/gone.bin"), "", "");
-  auto item = Last();
-  ASSERT_TRUE(WaitFinished(item));
-  EXPECT_EQ(item->Status, Loc::T("Échec (HTTP ") + "404)");
-  EXPECT_EQ(item->Target, Folder() / "gone.bin.rezuvid");
-  EXPECT_FALSE(files::Exists(item->Target));
-  EXPECT_TRUE(item->CanResume());
-  EXPECT_FALSE(files::Exists(Folder() / "gone.bin"));
+  const struct {
+    const char* name;
+    int status;
+    std::size_t page_size;
+  } cases[] = {{"gone.bin", 404, 17}, {"busy.bin", 503, 3 << 20}};
+  for (const auto& c : cases) {
+    const std::string path = std::string("/") + c.name;
+    server_.Route(path, Response{.status = c.status, .body = std::string(c.page_size, 'x')});
+    DownloadManager::Start(server_.URL(path), "", "");
+    auto item = Last();
+    ASSERT_TRUE(WaitFinished(item));
+    EXPECT_EQ(item->Status, Loc::T("Échec (HTTP ") + std::to_string(c.status) + ")");
+    EXPECT_EQ(item->Target, Folder() / (std::string(c.name) + ".rezuvid"));
+    EXPECT_FALSE(files::Exists(item->Target));
+    EXPECT_TRUE(item->CanResume());
+    EXPECT_FALSE(files::Exists(Folder() / c.name));
+  }
 }
 
 // A download that ends before its first byte leaves nothing in the folder;
@@ -180,6 +189,9 @@ TEST_F(DownloadItemTest, ACutDownloadResumesWithARangeAndARestartWhenTheFileChan
   ASSERT_TRUE(WaitFinished(item));
   EXPECT_EQ(item->Status, Loc::T("Terminé"));
   EXPECT_TRUE(Read(item->Target) == served) << Read(item->Target).size() << " " << item->Target;
+  EXPECT_EQ(item->Total, 200000);
+  EXPECT_EQ(item->Received, 200000);
+  EXPECT_EQ(DownloadManager::DetailText(*item), DownloadManager::SizeText(200000));
 
   // A tail that starts elsewhere than the file's end is never glued on.
   cut = true;
@@ -283,6 +295,25 @@ TEST_F(DownloadItemTest, AResumedDownloadWritesIntoThePartialFileAsTheBytesArriv
   EXPECT_EQ(item->Status, Loc::T("Terminé"));
   EXPECT_TRUE(Read(item->Target) == whole);
   EXPECT_EQ(files::List(Folder()).size(), 1u);
+}
+
+// A name handed in with the download (a link's download attribute) is kept
+// when the answer comes from an address of another name.
+TEST_F(DownloadItemTest, ANameHandedInSurvivesARedirectToAnotherName) {
+  server_.Route("/get/42", Response{.status = 302, .headers = {{"Location", "/cdn/blob-7f3a.bin"}}});
+  server_.Route("/cdn/blob-7f3a.bin", Response{.content_type = "application/pdf", .body = "%PDF"});
+  const struct {
+    const char* given;
+    const char* name;
+  } cases[] = {{"Rapport annuel.pdf", "Rapport annuel.pdf"}, {"Rapport", "Rapport.pdf"}, {"", "blob-7f3a.bin"}};
+  for (const auto& c : cases) {
+    DownloadManager::Start(server_.URL("/get/42"), c.given, "");
+    auto item = Last();
+    ASSERT_TRUE(WaitFinished(item));
+    EXPECT_EQ(item->Status, Loc::T("Terminé"));
+    EXPECT_EQ(item->FileName, c.name) << c.given;
+    EXPECT_EQ(Read(Folder() / c.name), "%PDF") << c.given;
+  }
 }
 
 TEST_F(DownloadItemTest, ARedirectToAnotherHostCarriesNoCookie) {
