@@ -1,16 +1,20 @@
 // A 512 MB file from a server on 127.0.0.1: the download's throughput next
-// to curl's for the same file in the same run, and the growth of this
-// process's memory meanwhile; then a resume of the file cut at half.
+// to curl's for the same file in the same run, the growth of this process's
+// memory and the longest stall of the main loop meanwhile; then a resume of
+// the file cut at half.
 //
 // The server is a small Python program that answers ranges, so that neither
-// side's memory holds the file.
+// side's memory holds the file. It is stopped at the end of each benchmark,
+// and ends with this process if that ends first. Nothing needs a display.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "core/loc.h"
@@ -27,9 +31,11 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::int64_t kSize = 512LL * 1024 * 1024;
+constexpr int kTickMs = 2;
 
 const char* const kServer = R"(
-import http.server, os, re, sys
+import ctypes, http.server, os, re, signal, sys
+ctypes.CDLL(None).prctl(1, signal.SIGTERM)  # ends with the benchmark, whatever ends it
 root, port_file = sys.argv[1], sys.argv[2]
 class Files(http.server.BaseHTTPRequestHandler):
     protocol_version = 'HTTP/1.1'
@@ -53,16 +59,56 @@ os.rename(port_file + '.tmp', port_file)
 server.serve_forever()
 )";
 
-struct Setup {
-  fs::path root;
-  std::string url;
-  platform::process::RunId server = 0;
-  // The server and the scratch folder go with the run.
+// The scratch folder with the served file, and the file server. Made by each
+// benchmark and undone at its end, server first.
+class Setup {
+ public:
+  Setup() {
+    std::string tmpl = (fs::temp_directory_path() / "dorv-bench-dl-XXXXXX").string();
+    if (!mkdtemp(tmpl.data())) return;
+    root = tmpl;
+    setenv("HOME", (root / "home").c_str(), 1);
+    setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", tmpl.c_str(), 1);
+    Settings::Load();
+    // No downloads window nor popover: there is no toolkit here.
+    Settings::ShowDownloadsOnStart = false;
+    Settings::AskWhereToSave = false;
+    Settings::DownloadFolderPath = (root / "dl").string();
+    fs::create_directories(root / "dl");
+    fs::create_directories(root / "served");
+    {
+      std::ofstream file(root / "served" / "big.bin", std::ios::binary);
+      std::string block(1 << 20, '\0');
+      for (std::size_t i = 0; i < block.size(); ++i) block[i] = static_cast<char>(i * 31 + 7);
+      for (std::int64_t n = 0; n < kSize / static_cast<std::int64_t>(block.size()); ++n) file << block;
+    }
+    platform::process::Options options;
+    options.timeout_ms = 0;
+    const fs::path port_file = root / "port";
+    server_ = platform::process::RunAsync(
+        {"python3", "-c", kServer, (root / "served").string(), port_file.string()}, options,
+        [](platform::process::Result) {});
+    platform::RunLoopUntil([&] { return fs::exists(port_file); }, 20000);
+    std::ifstream in(port_file);
+    std::string port;
+    in >> port;
+    if (!port.empty()) url = "http://127.0.0.1:" + port + "/big.bin";
+  }
   ~Setup() {
-    if (server) platform::process::Cancel(server);
+    if (server_) platform::process::Cancel(server_);
+    DownloadManager::Items().clear();
     std::error_code ec;
     if (!root.empty()) fs::remove_all(root, ec);
   }
+  Setup(const Setup&) = delete;
+  Setup& operator=(const Setup&) = delete;
+
+  fs::path root;
+  std::string url;  // empty when the server did not start
+
+ private:
+  platform::process::RunId server_ = 0;
 };
 
 long RssKiB(const char* field) {
@@ -73,56 +119,31 @@ long RssKiB(const char* field) {
   return 0;
 }
 
-const Setup& Prepare() {
-  static Setup s;
-  static const bool ready = [] {
-    std::string tmpl = (fs::temp_directory_path() / "dorv-bench-dl-XXXXXX").string();
-    if (!mkdtemp(tmpl.data())) std::abort();
-    s.root = tmpl;
-    setenv("HOME", (s.root / "home").c_str(), 1);
-    setenv("XDG_DATA_HOME", (s.root / "data").c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", tmpl.c_str(), 1);
-    Settings::Load();
-    Settings::DownloadFolderPath = (s.root / "dl").string();
-    fs::create_directories(s.root / "dl");
-    fs::create_directories(s.root / "served");
-    {
-      std::ofstream file(s.root / "served" / "big.bin", std::ios::binary);
-      std::string block(1 << 20, '\0');
-      for (std::size_t i = 0; i < block.size(); ++i) block[i] = static_cast<char>(i * 31 + 7);
-      for (std::int64_t n = 0; n < kSize / static_cast<std::int64_t>(block.size()); ++n) file << block;
-    }
-    platform::process::Options options;
-    options.timeout_ms = 0;
-    const fs::path port_file = s.root / "port";
-    s.server = platform::process::RunAsync(
-        {"python3", "-c", kServer, (s.root / "served").string(), port_file.string()}, options,
-        [](platform::process::Result) {});
-    platform::RunLoopUntil([&] { return fs::exists(port_file); }, 20000);
-    std::ifstream in(port_file);
-    std::string port;
-    in >> port;
-    s.url = "http://127.0.0.1:" + port + "/big.bin";
-    return true;
-  }();
-  (void)ready;
-  return s;
-}
+// Starts the peak resident size afresh, so that VmHWM tells the peak from now on.
+void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 double Seconds(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
-std::shared_ptr<DownloadItem> RunDownload(const std::string& url) {
-  DownloadManager::Start(url, "", "");
-  auto item = DownloadManager::Items().back();
+// Turns the main loop until the download ends; the longest time between two
+// ticks of a short timer, less its period, is the longest stall of the loop.
+double WaitMeasuringStalls(const std::shared_ptr<DownloadItem>& item) {
+  auto last = std::chrono::steady_clock::now();
+  double longest = 0;
+  platform::RepeatingTimer tick;
+  tick.Start(kTickMs, [&] {
+    const auto now = std::chrono::steady_clock::now();
+    longest = std::max(longest, std::chrono::duration<double, std::milli>(now - last).count() - kTickMs);
+    last = now;
+  });
   platform::RunLoopUntil([&] { return item->Finished; }, 600000);
-  return item;
+  return longest;
 }
 
 void BM_Download512MBAgainstCurl(benchmark::State& state) {
-  const Setup& s = Prepare();
-  if (s.url.empty() || s.url.back() == ':') {
+  Setup s;
+  if (s.url.empty()) {
     state.SkipWithError("the file server did not start");
     return;
   }
@@ -134,9 +155,12 @@ void BM_Download512MBAgainstCurl(benchmark::State& state) {
     const double curl_seconds = Seconds(curl_start);
     fs::remove(s.root / "curl.bin");
 
+    ResetPeak();
     const long rss_before = RssKiB("VmRSS:");
     const auto start = std::chrono::steady_clock::now();
-    auto item = RunDownload(s.url);
+    DownloadManager::Start(s.url, "", "");
+    auto item = DownloadManager::Items().back();
+    const double stall_ms = WaitMeasuringStalls(item);
     const double seconds = Seconds(start);
     const long peak = RssKiB("VmHWM:");
     if (item->Status != Loc::T("Terminé") || fs::file_size(item->Target) != static_cast<std::uintmax_t>(kSize))
@@ -146,14 +170,19 @@ void BM_Download512MBAgainstCurl(benchmark::State& state) {
     const double mb = static_cast<double>(kSize) / (1024 * 1024);
     state.counters["download_MBps"] = mb / seconds;
     state.counters["curl_MBps"] = mb / curl_seconds;
-    state.counters["share_of_curl"] = curl_seconds / seconds;
+    state.counters["ratio_to_curl"] = curl_seconds / seconds;
     state.counters["memory_growth_MB"] = static_cast<double>(peak - rss_before) / 1024;
+    state.counters["longest_stall_ms"] = stall_ms;
   }
 }
 BENCHMARK(BM_Download512MBAgainstCurl)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 void BM_ResumeAtHalf(benchmark::State& state) {
-  const Setup& s = Prepare();
+  Setup s;
+  if (s.url.empty()) {
+    state.SkipWithError("the file server did not start");
+    return;
+  }
   platform::dialogs::testing::SetAskHook([](const platform::dialogs::Question&) { return 0; });
   for (auto _ : state) {
     const fs::path partial = s.root / "dl" / "half.bin.rezuvid";
@@ -161,13 +190,20 @@ void BM_ResumeAtHalf(benchmark::State& state) {
     fs::resize_file(partial, kSize / 2);
     platform::files::SetXattr(partial, "zer.arrvweb.url", s.url);
     platform::files::SetXattr(partial, "zer.arrvweb.total", std::to_string(kSize));
+    platform::files::SetXattr(partial, "zer.arrvweb.validator", "\"bench\"");
+    const auto start = std::chrono::steady_clock::now();
     DownloadManager::ResumeFile(partial.string());
     auto item = DownloadManager::Items().back();
-    platform::RunLoopUntil([&] { return item->Finished; }, 600000);
+    const double stall_ms = WaitMeasuringStalls(item);
+    const double seconds = Seconds(start);
     if (item->Status != Loc::T("Terminé") || fs::file_size(item->Target) != static_cast<std::uintmax_t>(kSize))
       state.SkipWithError("the resume did not complete");
-    state.counters["resumed_from_MB"] = static_cast<double>(item->ResumeOffset) / (1024 * 1024);
-    state.counters["fetched_MB"] = static_cast<double>(kSize - item->ResumeOffset) / (1024 * 1024);
+    // What came over the wire in this request: a resume that had to start
+    // over counts the whole file.
+    const double fetched_mb = static_cast<double>(item->Received - item->ResumeOffset) / (1024 * 1024);
+    state.counters["fetched_MB"] = fetched_mb;
+    state.counters["resume_MBps"] = fetched_mb / seconds;
+    state.counters["longest_stall_ms"] = stall_ms;
     fs::remove(item->Target);
   }
   platform::dialogs::testing::SetAskHook(nullptr);

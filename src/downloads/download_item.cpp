@@ -1,8 +1,8 @@
 #include "downloads/download_item.h"
 
 #include <cstdio>
-#include <fstream>
-#include <vector>
+#include <optional>
+#include <utility>
 
 #include "core/loc.h"
 #include "core/numbers.h"
@@ -21,27 +21,34 @@ namespace files = platform::files;
 
 constexpr int kTimeoutSeconds = 60;
 constexpr std::size_t kMaxErrorBody = 1 << 20;
-constexpr std::size_t kMergeBlock = 1 << 20;
-constexpr const char* kPartialEnding = ".rezuvid";
+using DownloadManager::kPartialEnding;
 
 bool Success(int status) { return status >= 200 && status <= 299; }
 
 // A name holds an extension when a dot follows its first character.
 bool HasExtension(const std::string& name) { return name.find('.', 1) != std::string::npos; }
 
-// The first byte position of a Content-Range ("bytes 100-199/200"), or -1.
-std::int64_t RangeStart(const std::string& value) {
+// A decimal number of up to 18 digits, or -1.
+std::int64_t Decimal(const std::string& text) {
+  if (text.empty() || text.size() > 18) return -1;
+  std::int64_t n = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return -1;
+    n = n * 10 + (c - '0');
+  }
+  return n;
+}
+
+// The first byte position and the whole length of a Content-Range
+// ("bytes 100-199/200"); -1 for what it does not give.
+std::pair<std::int64_t, std::int64_t> RangeOf(const std::string& value) {
   std::string text = Text::Trim(value);
-  if (!Text::StartsWithNoCase(text, "bytes ")) return -1;
+  if (!Text::StartsWithNoCase(text, "bytes ")) return {-1, -1};
   text = Text::Trim(text.substr(6));
   std::size_t dash = text.find('-');
-  if (dash == 0 || dash == std::string::npos || dash > 18) return -1;
-  std::int64_t start = 0;
-  for (std::size_t i = 0; i < dash; ++i) {
-    if (text[i] < '0' || text[i] > '9') return -1;
-    start = start * 10 + (text[i] - '0');
-  }
-  return start;
+  std::size_t slash = text.find('/');
+  if (dash == std::string::npos) return {-1, -1};
+  return {Decimal(text.substr(0, dash)), slash == std::string::npos ? -1 : Decimal(text.substr(slash + 1))};
 }
 
 std::int64_t SizeOf(const fs::path& file) {
@@ -72,6 +79,7 @@ void DownloadItem::Send(const fs::path& into, bool ranged) {
   request.decode_content = false;  // counts and ranges are the file's own bytes
   request.file_path = into.string();
   request.max_memory_bytes = kMaxErrorBody;
+  request.append = ranged;  // the tail goes onto the partial file as it arrives
   if (!CookieHeader.empty()) request.headers.emplace_back("Cookie", CookieHeader);
   if (ranged) {
     request.headers.emplace_back("Range", "bytes=" + Numbers::Str(ResumeOffset) + "-");
@@ -101,34 +109,51 @@ void DownloadItem::Event_HeadersReceived(const std::string& final_url, int statu
   if (Stopped) return;
   answer_status_ = status;
   if (!final_url.empty() && !Text::EqualsNoCase(final_url, SourceURL)) CookieHeader.clear();
+  if (!Success(status)) {
+    // The status says it all: the error page, however large, is never read.
+    if (connection_) connection_->Cancel();
+    Event_FileReceived(status);
+    return;
+  }
   ServerName = DownloadManager::CleanFileName(
       DownloadManager::FileNameFromDisposition(headers.Get("Content-Disposition").value_or("")));
-  if (ServerName.empty() && !final_url.empty() && !Text::EqualsNoCase(final_url, SourceURL)) {
+  if (ServerName.empty() && !NameGiven && !final_url.empty() && !Text::EqualsNoCase(final_url, SourceURL)) {
     std::string from_url = DownloadManager::CleanFileName(DownloadManager::FileNameFromURL(final_url));
     if (HasExtension(from_url)) ServerName = from_url;
   }
   ServerExtension = DownloadManager::ExtensionForType(headers.Get("Content-Type").value_or(""));
-  if (Success(status) && !(ResumeOffset > 0 && status == 206)) {
+  if (!(ResumeOffset > 0 && status == 206)) {
     // If-Range takes only a strong entity tag; a date serves otherwise.
     std::string etag = Text::Trim(headers.Get("ETag").value_or(""));
     Validator = !etag.empty() && !Text::StartsWithNoCase(etag, "W/")
                     ? etag
                     : Text::Trim(headers.Get("Last-Modified").value_or(""));
   }
+  if (ResumeOffset > 0 && status != 206) {
+    // The whole file came again: it replaces the old bytes, with its own size and validator.
+    ResumeOffset = 0;
+    Received = 0;
+    Total = 0;
+    MetaSaved = false;
+  }
   if (ResumeOffset > 0 && status == 206 && !RangeFits(headers)) StartOver();
 }
 
 bool DownloadItem::RangeFits(const platform::HttpHeaders& headers) const {
-  std::int64_t start = RangeStart(headers.Get("Content-Range").value_or(""));
-  return start >= 0 && start == ResumeOffset && SizeOf(Target) == ResumeOffset;
+  const auto [start, length] = RangeOf(headers.Get("Content-Range").value_or(""));
+  if (start < 0 || start != ResumeOffset || SizeOf(Target) != ResumeOffset) return false;
+  if (Total > 0 && length >= 0 && length != Total) return false;
+  // A server that ignores If-Range still names the version it sends.
+  if (Validator.empty()) return true;
+  const std::optional<std::string> sent = headers.Get(Validator.front() == '"' ? "ETag" : "Last-Modified");
+  return !sent || Text::Trim(*sent) == Validator;
 }
 
 // A tail that does not start where the partial file ends is never glued on.
 void DownloadItem::StartOver() {
   if (connection_) connection_->Cancel();
-  files::Delete(PartFile);
-  PartFile.clear();
   ResumeOffset = 0;
+  MetaSaved = false;  // the new file's validator and size replace the old ones
   Received = 0;
   Send(Target, false);
   DownloadManager::Changed(this);
@@ -154,12 +179,6 @@ void DownloadItem::Event_FileReceived(int status) {
   if (Stopped) return;
   Finished = true;
   connection_.reset();
-  if (ResumeOffset > 0 && !PartFile.empty() && Success(status) && !MergePart(status)) {
-    FileProgress::Finish(*this, false);
-    Status = Loc::T("Échec : fichier incomplet");
-    DownloadManager::Changed(this);
-    return;
-  }
   if (Success(status)) {
     Status = Loc::T("Terminé");
     if (Total > 0) Received = Total;
@@ -170,6 +189,7 @@ void DownloadItem::Event_FileReceived(int status) {
   } else {
     Status = Loc::T("Échec (HTTP ") + std::to_string(status) + ")";
     FileProgress::Finish(*this, false);
+    DropEmptyPartial();
   }
   DownloadManager::Changed(this);
 }
@@ -180,6 +200,7 @@ void DownloadItem::Event_Error(const std::string& message) {
   connection_.reset();
   Status = Loc::T("Échec : ") + message;
   FileProgress::Finish(*this, false);
+  DropEmptyPartial();
   DownloadManager::Changed(this);
 }
 
@@ -191,7 +212,16 @@ void DownloadItem::StopDownload() {
   if (connection_) connection_->Cancel();
   connection_.reset();
   FileProgress::Finish(*this, false);
+  DropEmptyPartial();
   DownloadManager::Changed(this);
+}
+
+// A download that ends before its first byte leaves nothing in the folder; a
+// resume makes its partial file anew.
+void DownloadItem::DropEmptyPartial() {
+  if (Target.empty() || SizeOf(Target) != 0) return;
+  DownloadManager::ClearMeta(Target);
+  files::Delete(Target);
 }
 
 bool DownloadItem::CanResume() const {
@@ -210,51 +240,16 @@ void DownloadItem::ResumeDownload() {
   if (ResumeOffset < 1) {
     Received = 0;
     // A partial file the user deleted is made anew under its name.
-    if (!files::Exists(Target) && !files::WriteFileAtomic(Target, "", {}, &failure)) {
+    if (!files::Exists(Target) && !files::CreateNewFile(Target, &failure)) {
       Finished = true;
       Status = Loc::T("Échec : ") + failure;
     } else {
       Send(Target, false);
     }
   } else {
-    PartFile = Target.parent_path() / (Target.filename().string() + ".part");
-    if (files::Exists(PartFile) && !files::Delete(PartFile)) {
-      Finished = true;
-      Status = Loc::T("Échec : ") + "cannot remove " + PartFile.filename().string();
-    } else {
-      Send(PartFile, true);
-    }
+    Send(Target, true);
   }
   DownloadManager::Changed(this);
-}
-
-bool DownloadItem::MergePart(int status) {
-  if (status == 206) {
-    // The tail belongs right after the bytes the request resumed from.
-    if (SizeOf(Target) != ResumeOffset) return false;
-    std::ifstream in(PartFile, std::ios::binary);
-    std::ofstream out(Target, std::ios::binary | std::ios::app);
-    if (!in || !out) return false;
-    std::vector<char> block(kMergeBlock);
-    while (in) {
-      in.read(block.data(), static_cast<std::streamsize>(block.size()));
-      if (in.gcount() > 0) out.write(block.data(), in.gcount());
-      if (!out) return false;
-    }
-    if (in.bad()) return false;
-    out.close();
-    in.close();
-    if (out.fail()) return false;
-    files::Delete(PartFile);
-    PartFile.clear();
-    return true;
-  }
-  // The whole file came again: it takes the partial file's place.
-  const fs::path target = Target;
-  if (files::Exists(target) && !files::Delete(target)) return false;
-  if (!files::Move(PartFile, target)) return false;
-  PartFile.clear();
-  return true;
 }
 
 void DownloadItem::FinishPartial() {

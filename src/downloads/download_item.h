@@ -1,8 +1,8 @@
 #pragma once
 // One download of this run: an HTTP request whose body goes into a partial
 // file next to its final place, renamed at completion. A stopped or failed
-// download resumes with a range request into a ".part" file that is then
-// joined to the partial file.
+// download resumes with a range request whose bytes go onto the end of the
+// partial file as they arrive.
 
 #include <cstdint>
 #include <filesystem>
@@ -29,7 +29,7 @@ class DownloadItem : public std::enable_shared_from_this<DownloadItem> {
   bool MetaSaved = false;  // the partial file's attributes were written (or tried)
   bool Finished = false;   // completed, failed or stopped
   bool NameChosenByUser = false;
-  std::filesystem::path PartFile;  // the body of a resumed request
+  bool NameGiven = false;  // named by the caller (a link's download attribute), not by an address
   std::int64_t Received = 0;
   std::int64_t ResumeOffset = 0;  // the partial file's length when the request resumed it
   std::string ServerExtension;
@@ -62,9 +62,9 @@ class DownloadItem : public std::enable_shared_from_this<DownloadItem> {
   // the download starts over from the first byte.
   bool RangeFits(const platform::HttpHeaders& headers) const;
   void StartOver();
+  void DropEmptyPartial();
   void ApplyServerName();
   void FinishPartial();
-  bool MergePart(int status);
 
   std::shared_ptr<platform::HttpConnection> connection_;
   int answer_status_ = 0;  // of the answer now arriving

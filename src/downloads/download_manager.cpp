@@ -25,6 +25,7 @@ namespace files = platform::files;
 constexpr std::uintmax_t kLogLimit = 100001;
 constexpr const char* kUrlAttribute = "zer.arrvweb.url";
 constexpr const char* kTotalAttribute = "zer.arrvweb.total";
+constexpr const char* kValidatorAttribute = "zer.arrvweb.validator";
 constexpr std::uintmax_t kMaxSidecar = 16 * 1024;
 constexpr std::size_t kMaxAddress = 8 * 1024;
 constexpr int kFlyoutAfterKnownMs = 500;
@@ -92,6 +93,7 @@ fs::path Folder() {
 void Start(const std::string& url, const std::string& suggested, const std::string& cookie) {
   if (Text::Trim(url).empty()) return;
   std::string name = CleanFileName(suggested);
+  const bool given = !name.empty();
   if (name.empty()) name = CleanFileName(FileNameFromURL(url));
   if (name.empty()) name = Loc::T("Téléchargement");
 
@@ -104,12 +106,13 @@ void Start(const std::string& url, const std::string& suggested, const std::stri
     final_file = UniqueFile(Folder(), name);
   }
   if (final_file.empty()) return;
-  fs::path partial = UniqueFile(final_file.parent_path(), final_file.filename().string() + ".rezuvid");
+  fs::path partial = UniqueFile(final_file.parent_path(), final_file.filename().string() + kPartialEnding);
   // The empty partial file holds its name from the start, whatever the answer.
-  if (partial.empty() || !files::WriteFileAtomic(partial, "")) return;
+  if (partial.empty() || !files::CreateNewFile(partial)) return;
 
   auto item = std::make_shared<DownloadItem>();
   item->NameChosenByUser = Settings::AskWhereToSave;
+  item->NameGiven = given;
   item->SourceURL = url;
   item->CookieHeader = cookie;
   item->FinalName = final_file.filename().string();
@@ -160,7 +163,9 @@ void ResumeFile(const std::string& path) {
   if (path.empty() || !files::Exists(path)) return;
   const fs::path file(path);
   const std::string lower_name = Text::Lower(file.filename().string());
-  if (lower_name.size() < 8 || lower_name.compare(lower_name.size() - 8, 8, ".rezuvid") != 0) return;
+  const std::size_t ending = sizeof(kPartialEnding) - 1;
+  if (lower_name.size() < ending || lower_name.compare(lower_name.size() - ending, ending, kPartialEnding) != 0)
+    return;
   // File names here tell letter case apart.
   for (const auto& item : Items()) {
     if (item->Target.empty() || item->Target.string() != file.string()) continue;
@@ -168,9 +173,9 @@ void ResumeFile(const std::string& path) {
     platform::CallLater(kFlyoutAfterKnownMs, [] { ShowFlyoutLater(); });
     return;
   }
-  std::string address;
+  std::string address, validator;
   std::int64_t total = 0;
-  if (!ReadMeta(file, address, total)) {
+  if (!ReadMeta(file, address, total, &validator)) {
     platform::dialogs::Alert(Loc::T(
         "Ce téléchargement ne peut pas reprendre : l'adresse d'origine du fichier est introuvable."));
     return;
@@ -189,9 +194,10 @@ void ResumeFile(const std::string& path) {
   item->SourceURL = address;
   item->Target = file;
   const std::string name = file.filename().string();
-  item->FinalName = name.substr(0, name.size() - 8);
+  item->FinalName = name.substr(0, name.size() - ending);
   item->FileName = item->FinalName;
   item->Total = total;
+  item->Validator = validator;
   item->Received = std::max<std::int64_t>(0, static_cast<std::int64_t>(files::FileSize(file).value_or(0)));
   item->Finished = true;
   item->Stopped = true;
@@ -244,26 +250,34 @@ void SaveBytes(const std::string& given, const std::string& mime, const std::str
 void SaveMeta(const DownloadItem& item) {
   if (item.Target.empty() || !files::Exists(item.Target) || item.SourceURL.empty()) return;
   const std::string total = Numbers::Str(item.Total);
+  // The validator tells, after a restart, whether the server still has the file these bytes began.
   bool kept = files::SetXattr(item.Target, kUrlAttribute, item.SourceURL) &&
               files::SetXattr(item.Target, kTotalAttribute, total);
-  if (!kept) files::WriteFileAtomic(Sidecar(item.Target), OneLine(item.SourceURL) + "\n" + total + "\n");
+  if (kept && item.Validator.empty()) files::RemoveXattr(item.Target, kValidatorAttribute);
+  if (kept && !item.Validator.empty()) kept = files::SetXattr(item.Target, kValidatorAttribute, item.Validator);
+  if (!kept)
+    files::WriteFileAtomic(Sidecar(item.Target),
+                           OneLine(item.SourceURL) + "\n" + total + "\n" + OneLine(item.Validator) + "\n");
   Quarantine(item.Target, item.SourceURL);
 }
 
-bool ReadMeta(const fs::path& file, std::string& address, std::int64_t& total) {
+bool ReadMeta(const fs::path& file, std::string& address, std::int64_t& total, std::string* validator) {
   if (file.empty()) return false;
   std::optional<std::string> url = files::GetXattr(file, kUrlAttribute);
-  std::optional<std::string> size;
+  std::optional<std::string> size, version;
   if (url) {
     size = files::GetXattr(file, kTotalAttribute);
+    version = files::GetXattr(file, kValidatorAttribute);
   } else {
     url = ReadSidecarLine(file, 0);
     if (url) size = ReadSidecarLine(file, 1);
+    if (url) version = ReadSidecarLine(file, 2);
   }
   if (!url || url->size() > kMaxAddress) return false;
   address = Text::Trim(*url);
   if (size)
     if (auto n = WholeNumber(*size)) total = *n;
+  if (validator && version && version->size() <= kMaxAddress) *validator = Text::Trim(*version);
   return Text::StartsWithNoCase(address, "http");
 }
 
@@ -271,6 +285,7 @@ void ClearMeta(const fs::path& file) {
   if (file.empty() || !files::Exists(file)) return;
   files::RemoveXattr(file, kUrlAttribute);
   files::RemoveXattr(file, kTotalAttribute);
+  files::RemoveXattr(file, kValidatorAttribute);
   if (files::Exists(Sidecar(file))) files::Delete(Sidecar(file));
 }
 
@@ -281,17 +296,14 @@ void ClearLog() { files::Delete(LogFile()); }
 void Log(const std::string& text) {
   if (!Settings::DownloadLog) return;
   std::filesystem::path file = LogFile();
-  std::string old;
-  if (auto size = files::FileSize(file); size && *size < kLogLimit) {
-    auto read = files::ReadFile(file);
-    if (read.ok()) old = std::move(read.data);
-  }
+  if (auto size = files::FileSize(file); size && *size >= kLogLimit) files::Delete(file);
   std::time_t t = static_cast<std::time_t>(platform::WallSeconds());
   std::tm local{};
   localtime_r(&t, &local);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local);
-  files::WriteFileAtomic(file, old + stamp + "  " + text + "\n");
+  // A diagnostic line is worth no flush: it only goes onto the end.
+  files::AppendToFile(file, std::string(stamp) + "  " + text + "\n");
 }
 
 std::string ShortURL(const std::string& url) {

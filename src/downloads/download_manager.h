@@ -56,20 +56,25 @@ double ActiveProgress();
 
 // ---- the partial file's attributes ----
 
-// Writes the source address and expected size on the item's partial file, and
-// its origin mark.
+// Writes the source address, expected size and validator (ETag or
+// Last-Modified) on the item's partial file, and its origin mark.
 void SaveMeta(const DownloadItem& item);
 // Reads them back: false when no address is kept or it does not begin with
-// "http"; total keeps its value when no size is kept.
-bool ReadMeta(const std::filesystem::path& file, std::string& address, std::int64_t& total);
+// "http"; total and validator keep their values when none is kept.
+bool ReadMeta(const std::filesystem::path& file, std::string& address, std::int64_t& total,
+              std::string* validator = nullptr);
 // Removes them (and the file that holds them where attributes are refused).
 void ClearMeta(const std::filesystem::path& file);
 
 // ---- names ----
 
+// What a partial download file's name adds to the final name.
+inline constexpr char kPartialEnding[] = ".rezuvid";
+
 // A name safe for a file: no folder separators, no invisible or control
-// characters, no leading dots, at most 180 characters and few enough bytes
-// that its partial and numbered forms stay within the system's name limit.
+// characters, no leading dots or blanks, at most 180 characters and few
+// enough bytes that its numbered partial form and that file's hidden
+// attributes file stay within the system's name limit.
 std::string CleanFileName(const std::string& name);
 // The name in folder if free, else "base (n).ext" for the first free n up to
 // 999; empty when there is none. Creates nothing.

@@ -1,4 +1,5 @@
 // The names of downloaded files and the origin mark they carry.
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -15,8 +16,11 @@ namespace fs = std::filesystem;
 constexpr std::size_t kMaxChars = 180;
 constexpr std::size_t kKeptChars = 170;
 constexpr std::size_t kMaxExtensionChars = 10;
-// The system takes 255 bytes per name: room is kept for ".rezuvid.part" and " (999)".
-constexpr std::size_t kMaxBytes = 255 - 13 - 6;
+// The system takes 255 bytes per name, and a clean name grows: " (999)" for a
+// free final name, the partial ending and another " (999)" for a free partial
+// name, then "." and ".attributes" for the hidden attributes file with "." and
+// ".XXXXXX" more while that file is written.
+constexpr std::size_t kMaxBytes = 255 - 6 - (sizeof(kPartialEnding) - 1) - 6 - 12 - 8;
 constexpr int kMaxNumber = 999;
 
 // Control, invisible and direction-changing characters that could hide a name's real end.
@@ -89,8 +93,12 @@ std::string CleanFileName(const std::string& name) {
   std::string kept;
   for (const auto& [cp, bytes] : CodePoints(text))
     if (!Dropped(cp)) kept += bytes;
-  kept = Text::Trim(kept);
-  kept.erase(0, kept.find_first_not_of('.') == std::string::npos ? kept.size() : kept.find_first_not_of('.'));
+  // Blanks between leading dots would leave a hidden name once trimmed.
+  for (std::string before; before != kept;) {
+    before = kept;
+    kept = Text::Trim(kept);
+    kept.erase(0, std::min(kept.find_first_not_of('.'), kept.size()));
+  }
   kept = Shorten(kept, kMaxChars, false);
   kept = Shorten(kept, kMaxBytes, true);
   return Text::Trim(kept);

@@ -48,14 +48,11 @@ class LinkProbe {
 
   struct Verdict {
     bool download = false;
-    std::string file_name;  // from Content-Disposition, without any folder
+    std::string file_name;  // from Content-Disposition, read as a download reads it
   };
   // A download: a Content-Disposition that holds "attachment", or a 2xx
   // answer whose Content-Type is set and is none of the types a tab shows.
   static Verdict Judge(int status, const platform::HttpHeaders& headers);
-  // The file name of a Content-Disposition value ("filename*" first), without
-  // any folder part; empty when none.
-  static std::string FileNameOf(const std::string& disposition);
 
  private:
   void Report(bool answered, const Verdict& verdict);

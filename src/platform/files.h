@@ -60,6 +60,13 @@ bool WriteFileAtomic(const fs::path& path, std::string_view data, WriteOptions o
 bool WriteFileDurably(const fs::path& path, const fs::path& temp, std::string_view data,
                       std::string* error = nullptr);
 
+// Creates path as a new, empty file; false (error saying why) when it exists
+// or cannot be made.
+bool CreateNewFile(const fs::path& path, std::string* error = nullptr);
+// Adds data at the end of a file, made when missing; nothing is read back or
+// flushed. False when it cannot be opened or written.
+bool AppendToFile(const fs::path& path, std::string_view data);
+
 struct Entry {
   std::string name;
   bool is_directory = false;

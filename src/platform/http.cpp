@@ -283,7 +283,9 @@ struct HttpConnection::Io {
   }
 
   bool OpenFile() {
-    int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (request.append ? O_APPEND : O_TRUNC);
+    // Only a 206 is the range asked for; any other 2xx is the whole body again.
+    const bool tail = request.append && head.status == 206;
+    int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (tail ? O_APPEND : O_TRUNC);
     int fd = open(request.file_path.c_str(), flags, 0666);
     if (fd < 0) {
       Fail(std::string("could not open the file: ") + std::strerror(errno));

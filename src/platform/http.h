@@ -46,9 +46,11 @@ struct HttpRequest {
   // keeps those of its answer.
   bool use_cookies = true;
   // Where a successful (2xx) body goes: empty keeps it in memory; else it is
-  // streamed into this file, created or truncated, or appended to when append
-  // is set (for a resumed download whose Range header the caller sets). Other
-  // statuses keep their body in memory and leave the file alone.
+  // streamed into this file, created or truncated. With append set (for a
+  // resumed download whose Range header the caller sets), a 206 answer goes
+  // onto the end of the file instead, while any other 2xx answer, the whole
+  // body again, replaces it. Other statuses keep their body in memory and
+  // leave the file alone.
   std::string file_path;
   bool append = false;
   // A body kept in memory that grows past this fails the request; 0 = no limit.

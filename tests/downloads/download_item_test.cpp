@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "core/loc.h"
@@ -78,16 +79,52 @@ TEST_F(DownloadItemTest, ADownloadCompletesUnderAFreeNameWithItsOrigin) {
   EXPECT_EQ(Read(item->Target), "%PDF-named");
 }
 
+// A failure shows the answer's status, however large its error page.
 TEST_F(DownloadItemTest, AServerErrorFailsWithItsStatusAndLeavesTheBodyOut) {
-  server_.Route("/gone.bin", Response{.status = 404, .body = "<h1>not here</h1>"});
-  DownloadManager::Start(server_.URL("/gone.bin"), "", "");
+  const struct {
+    const char* name;
+    int status;
+    std::size_t page_size;
+  } cases[] = {{"gone.bin", 404, 17}, {"busy.bin", 503, 3 << 20}};
+  for (const auto& c : cases) {
+    const std::string path = std::string("/") + c.name;
+    server_.Route(path, Response{.status = c.status, .body = std::string(c.page_size, 'x')});
+    DownloadManager::Start(server_.URL(path), "", "");
+    auto item = Last();
+    ASSERT_TRUE(WaitFinished(item));
+    EXPECT_EQ(item->Status, Loc::T("Échec (HTTP ") + std::to_string(c.status) + ")");
+    EXPECT_EQ(item->Target, Folder() / (std::string(c.name) + ".rezuvid"));
+    EXPECT_FALSE(files::Exists(item->Target));
+    EXPECT_TRUE(item->CanResume());
+    EXPECT_FALSE(files::Exists(Folder() / c.name));
+  }
+}
+
+// A download that ends before its first byte leaves nothing in the folder;
+// resuming it makes its partial file anew.
+TEST_F(DownloadItemTest, ADownloadThatEndsBeforeItsFirstByteLeavesNoFile) {
+  server_.Route("/missing.bin", Response{.status = 404, .body = "not here"});
+  server_.Route("/cut.bin", Response{.content_type = "application/octet-stream", .body = "data", .cut_after = 0});
+  server_.Route("/silent.bin", Response{.never_answer = true});
+  for (const char* path : {"/missing.bin", "/cut.bin", "/silent.bin"}) {
+    SCOPED_TRACE(path);
+    DownloadManager::Start(server_.URL(path), "", "");
+    auto item = Last();
+    if (std::string(path) == "/silent.bin") {
+      ASSERT_TRUE(platform::RunLoopUntil([&] { return server_.RequestCount(path) > 0; }, testsupport::kWaitMs));
+      item->StopDownload();
+    }
+    ASSERT_TRUE(WaitFinished(item));
+    EXPECT_NE(item->Status, Loc::T("Terminé"));
+    EXPECT_TRUE(files::List(Folder()).empty()) << files::List(Folder()).front().name;
+    EXPECT_TRUE(item->CanResume());
+  }
+  server_.Route("/silent.bin", Response{.content_type = "application/octet-stream", .body = "late"});
   auto item = Last();
+  item->ResumeDownload();
   ASSERT_TRUE(WaitFinished(item));
-  EXPECT_EQ(item->Status, Loc::T("Échec (HTTP ") + "404)");
-  EXPECT_EQ(item->Target, Folder() / "gone.bin.rezuvid");
-  EXPECT_EQ(files::FileSize(item->Target), 0u);
-  EXPECT_TRUE(item->CanResume());
-  EXPECT_FALSE(files::Exists(Folder() / "gone.bin"));
+  EXPECT_EQ(item->Status, Loc::T("Terminé"));
+  EXPECT_EQ(Read(Folder() / "silent.bin"), "late");
 }
 
 // A cut leaves the partial file with its attributes; the resume asks for the
@@ -152,6 +189,9 @@ TEST_F(DownloadItemTest, ACutDownloadResumesWithARangeAndARestartWhenTheFileChan
   ASSERT_TRUE(WaitFinished(item));
   EXPECT_EQ(item->Status, Loc::T("Terminé"));
   EXPECT_TRUE(Read(item->Target) == served) << Read(item->Target).size() << " " << item->Target;
+  EXPECT_EQ(item->Total, 200000);
+  EXPECT_EQ(item->Received, 200000);
+  EXPECT_EQ(DownloadManager::DetailText(*item), DownloadManager::SizeText(200000));
 
   // A tail that starts elsewhere than the file's end is never glued on.
   cut = true;
@@ -165,6 +205,115 @@ TEST_F(DownloadItemTest, ACutDownloadResumesWithARangeAndARestartWhenTheFileChan
   EXPECT_EQ(item->Status, Loc::T("Terminé"));
   EXPECT_TRUE(Read(item->Target) == served) << Read(item->Target).size();
   EXPECT_FALSE(server_.Requests().back().headers.count("range"));
+}
+
+// The partial file keeps the validator of the bytes it holds: after a restart
+// a file changed on the server comes whole, whether the server honours
+// If-Range or sends the range regardless.
+TEST_F(DownloadItemTest, APartialFileFromAnEarlierRunStartsOverWhenTheServerFileChanged) {
+  platform::dialogs::testing::SetAskHook([](const platform::dialogs::Question&) { return 0; });
+  for (bool honours_if_range : {true, false}) {
+    SCOPED_TRACE(honours_if_range ? "If-Range honoured" : "If-Range ignored");
+    std::string served = testsupport::PatternBody(5000);
+    std::string etag = "\"v1\"";
+    std::vector<std::string> if_ranges;
+    server_.Route("/doc.iso", [&](const Request& r) {
+      Response answer{.content_type = "application/octet-stream", .body = served, .headers = {{"ETag", etag}}};
+      auto range = r.headers.find("range");
+      auto if_range = r.headers.find("if-range");
+      const bool stale = if_range != r.headers.end() && if_range->second != etag;
+      if (range == r.headers.end()) {
+        if (etag == "\"v1\"") answer.cut_after = 2000;
+      } else {
+        if_ranges.push_back(if_range == r.headers.end() ? "-" : if_range->second);
+        if (!stale || !honours_if_range) {
+          std::size_t from = std::stoul(range->second.substr(6));
+          answer.status = 206;
+          answer.body = served.substr(from);
+          answer.headers.emplace_back("Content-Range", "bytes " + std::to_string(from) + "-4999/5000");
+        }
+      }
+      return answer;
+    });
+    DownloadManager::Start(server_.URL("/doc.iso"), "", "");
+    ASSERT_TRUE(WaitFinished(Last()));
+    const fs::path partial = Last()->Target;
+    auto kept = files::FileSize(partial);
+    ASSERT_TRUE(kept && *kept > 0);
+
+    // The next run: the list is empty and the file on the server changed.
+    DownloadManager::Items().clear();
+    std::reverse(served.begin(), served.end());
+    etag = "\"v2\"";
+    DownloadManager::ResumeFile(partial.string());
+    ASSERT_EQ(DownloadManager::Items().size(), 1u);
+    auto item = Last();
+    ASSERT_TRUE(WaitFinished(item));
+    EXPECT_EQ(item->Status, Loc::T("Terminé"));
+    EXPECT_TRUE(Read(item->Target) == served) << Read(item->Target).size();
+    EXPECT_EQ(if_ranges, (std::vector<std::string>{"\"v1\""}));
+  }
+}
+
+// A resume adds its bytes to the end of the partial file as they arrive:
+// there is no second file to join afterwards.
+TEST_F(DownloadItemTest, AResumedDownloadWritesIntoThePartialFileAsTheBytesArrive) {
+  const std::string whole = testsupport::PatternBody(300000);
+  bool slow = true;
+  server_.Route("/big.bin", [&](const Request& r) {
+    auto range = r.headers.find("range");
+    if (range == r.headers.end())
+      return Response{.content_type = "application/octet-stream", .body = whole, .cut_after = 100000};
+    std::size_t from = std::stoul(range->second.substr(6));
+    Response tail{.status = 206,
+                  .content_type = "application/octet-stream",
+                  .body = whole.substr(from),
+                  .headers = {{"Content-Range", "bytes " + std::to_string(from) + "-299999/300000"}}};
+    if (slow) {
+      tail.trickle_bytes = 50000;  // one piece at once; the next one would come long after the test
+      tail.trickle_ms = 3600 * 1000;
+    }
+    return tail;
+  });
+  DownloadManager::Start(server_.URL("/big.bin"), "", "");
+  auto item = Last();
+  ASSERT_TRUE(WaitFinished(item));
+  const fs::path partial = item->Target;
+  auto kept = files::FileSize(partial);
+  ASSERT_TRUE(kept && *kept > 0 && *kept < 300000u);
+
+  item->ResumeDownload();
+  ASSERT_TRUE(platform::RunLoopUntil([&] { return item->Received == item->ResumeOffset + 50000; },
+                                     testsupport::kWaitMs));
+  EXPECT_EQ(files::FileSize(partial), static_cast<std::uintmax_t>(item->Received));
+  EXPECT_EQ(files::List(Folder()).size(), 1u);
+  item->StopDownload();
+
+  slow = false;
+  item->ResumeDownload();
+  ASSERT_TRUE(WaitFinished(item));
+  EXPECT_EQ(item->Status, Loc::T("Terminé"));
+  EXPECT_TRUE(Read(item->Target) == whole);
+  EXPECT_EQ(files::List(Folder()).size(), 1u);
+}
+
+// A name handed in with the download (a link's download attribute) is kept
+// when the answer comes from an address of another name.
+TEST_F(DownloadItemTest, ANameHandedInSurvivesARedirectToAnotherName) {
+  server_.Route("/get/42", Response{.status = 302, .headers = {{"Location", "/cdn/blob-7f3a.bin"}}});
+  server_.Route("/cdn/blob-7f3a.bin", Response{.content_type = "application/pdf", .body = "%PDF"});
+  const struct {
+    const char* given;
+    const char* name;
+  } cases[] = {{"Rapport annuel.pdf", "Rapport annuel.pdf"}, {"Rapport", "Rapport.pdf"}, {"", "blob-7f3a.bin"}};
+  for (const auto& c : cases) {
+    DownloadManager::Start(server_.URL("/get/42"), c.given, "");
+    auto item = Last();
+    ASSERT_TRUE(WaitFinished(item));
+    EXPECT_EQ(item->Status, Loc::T("Terminé"));
+    EXPECT_EQ(item->FileName, c.name) << c.given;
+    EXPECT_EQ(Read(Folder() / c.name), "%PDF") << c.given;
+  }
 }
 
 TEST_F(DownloadItemTest, ARedirectToAnotherHostCarriesNoCookie) {
@@ -236,10 +385,13 @@ TEST_F(DownloadItemTest, APartialFileFromAnEarlierRunResumesOnlyAfterTheUserAgre
 }
 
 TEST_F(DownloadItemTest, OpeningAPartialFileOfThisRunResumesItWithoutAskingWhenNamedExactly) {
-  server_.Route("/a.bin", Response{.status = 500, .body = "down"});
+  server_.Route("/a.bin", Response{.content_type = "application/octet-stream",
+                                   .body = testsupport::PatternBody(100000),
+                                   .cut_after = 50000});
   DownloadManager::Start(server_.URL("/a.bin"), "", "");
   auto item = Last();
   ASSERT_TRUE(WaitFinished(item));
+  ASSERT_GT(files::FileSize(item->Target).value_or(0), 0u);
   int asked = 0;
   platform::dialogs::testing::SetAskHook([&](const platform::dialogs::Question&) { return ++asked, 1; });
   platform::dialogs::testing::SetAlertHook([&](const std::string&) { ++asked; });
@@ -257,6 +409,24 @@ TEST_F(DownloadItemTest, OpeningAPartialFileOfThisRunResumesItWithoutAskingWhenN
   EXPECT_EQ(Read(Folder() / "a.bin"), "data");
   EXPECT_EQ(DownloadManager::Items().size(), 1u);
   EXPECT_EQ(asked, 1);  // only about the other file, which has no address
+}
+
+// The longest clean name still leaves room for the partial file's name, its
+// number and its hidden companions: a second download of it takes "(1)".
+TEST_F(DownloadItemTest, ALongNameDownloadsAgainUnderTheNextFreeNumber) {
+  server_.Route("/f", Response{.content_type = "application/octet-stream", .body = "data"});
+  std::string letters;
+  for (int i = 0; i < 200; ++i) letters += "\u00e9";
+  const std::string name = DownloadManager::CleanFileName(letters + ".bin");
+  for (int round = 0; round < 2; ++round) {
+    DownloadManager::Start(server_.URL("/f"), letters + ".bin", "");
+    ASSERT_EQ(DownloadManager::Items().size(), static_cast<std::size_t>(round + 1)) << "nothing started";
+    ASSERT_TRUE(WaitFinished(Last()));
+    EXPECT_EQ(Last()->Status, Loc::T("Terminé"));
+  }
+  const std::string base = name.substr(0, name.size() - 4);
+  EXPECT_EQ(Read(Folder() / name), "data");
+  EXPECT_EQ(Read(Folder() / (base + " (1).bin")), "data");
 }
 
 TEST_F(DownloadItemTest, BytesFromAPageAreSavedAtOnce) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "core/settings.h"
@@ -41,6 +43,27 @@ TEST(DownloadManagerTest, TheLogIsWrittenOnlyWhileSwitchedOnAndStartsAfreshWhenF
   text = testsupport::ReadText(file);
   EXPECT_LT(text.size(), 100u);
   EXPECT_NE(text.find("  after\n"), std::string::npos);
+}
+
+// A line goes onto the end of the log as it stands: the file is neither read
+// back nor replaced, so a reader that holds it open sees each new line.
+TEST(DownloadManagerTest, LogLinesAppendToTheFileInPlace) {
+  testsupport::TempHome home;
+  testsupport::VirtualClock clock;
+  const auto file = Settings::DataFolder() / "journal-telechargements.txt";
+  Settings::DownloadLog = true;
+  testsupport::WriteText(file, "kept from before, without an end of line");
+  std::ifstream held(file, std::ios::binary);
+  ASSERT_TRUE(held);
+
+  DownloadManager::Log("one");
+  DownloadManager::Log("two");
+  const std::string seen((std::istreambuf_iterator<char>(held)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(seen.rfind("kept from before, without an end of line", 0), 0u) << seen;
+  EXPECT_NE(seen.find("  one\n"), std::string::npos) << seen;
+  EXPECT_EQ(seen.substr(seen.size() - 6), "  two\n") << seen;
+  EXPECT_EQ(testsupport::ReadText(file), seen);
+  Settings::DownloadLog = false;
 }
 
 // Where the file system takes no user attributes, a partial file's address and

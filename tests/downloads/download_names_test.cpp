@@ -16,6 +16,8 @@ TEST(DownloadNamesTest, CleanNamesLoseSeparatorsHiddenCharactersAndLeadingDots) 
   } cases[] = {
       {"a/b\\c:d.txt", "a-b-c-d.txt"},
       {"  ..profile", "profile"},
+      {". .bashrc", "bashrc"},
+      {" . \u200B. .config.txt", "config.txt"},
       {"...", ""},
       {"\u200Bx\u202E.pdf\uFEFF", "x.pdf"},
       {"a\tb\x7f\xC2\x85.txt", "ab.txt"},

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "downloads/download_manager.h"
 #include "platform/http.h"
 #include "platform/loop.h"
 #include "support/loopback_server.h"
@@ -57,22 +58,31 @@ TEST(LinkProbeVerdictTest, DownloadsAreAttachmentsAndFilesATabDoesNotShow) {
   }
 }
 
-TEST(LinkProbeVerdictTest, FileNamesNeverNameAFolder) {
+// The probe names a file as the download itself will: one reading of
+// Content-Disposition, which never yields a folder.
+TEST(LinkProbeVerdictTest, FileNamesAreReadAsTheDownloadReadsThemAndNeverNameAFolder) {
   struct Case {
     const char* disposition;
     const char* name;
   } cases[] = {
       {"attachment; filename=report.csv", "report.csv"},
-      {"attachment; filename = \"a \\\"b\\\".txt\" ; size=3", "a \"b\".txt"},
       {"attachment; filename*=UTF-8''na%C3%AFve%20file.txt; filename=\"naive.txt\"", "na\u00efve file.txt"},
-      {"attachment; filename*=bad; filename=\"plain.txt\"", "plain.txt"},
-      {"attachment; filename=\"../../.bashrc\"", ".bashrc"},
-      {"attachment; filename=\"C:\\\\temp\\\\x.exe\"", "x.exe"},
-      {"attachment; filename=\"..\"", ""},
-      {"attachment; myfilename=x.txt", ""},
+      {"attachment; filename*=na%C3%AFve.txt", "na\u00efve.txt"},
+      {"attachment; filename*=UTF-8''a%2Fb.txt", "a-b.txt"},
+      {"attachment; filename=\"../../.bashrc\"", "..-..-.bashrc"},
+      {"attachment; filename=\"C:\\temp\\x.exe\"", "C--temp-x.exe"},
+      {"attachment; filename=\"\"", ""},
       {"attachment", ""},
   };
-  for (const auto& c : cases) EXPECT_EQ(LinkProbe::FileNameOf(c.disposition), c.name) << c.disposition;
+  for (const auto& c : cases) {
+    platform::HttpHeaders headers;
+    headers.Add("Content-Type", "application/octet-stream");
+    headers.Add("Content-Disposition", c.disposition);
+    const std::string name = LinkProbe::Judge(200, headers).file_name;
+    EXPECT_EQ(name, c.name) << c.disposition;
+    EXPECT_EQ(name, DownloadManager::FileNameFromDisposition(c.disposition)) << c.disposition;
+    EXPECT_EQ(name.find_first_of("/\\"), std::string::npos) << c.disposition;
+  }
 }
 
 // A tab as the probe sees it: records each report.

@@ -121,6 +121,7 @@ TEST(HttpTest, ASuccessfulBodyGoesIntoTheFileAnErrorBodyLeavesItAlone) {
   testsupport::TempHome home;
   LoopbackServer server;
   server.Route("/part", Response{200, "application/octet-stream", "DEF"});
+  server.Route("/tail", Response{206, "application/octet-stream", "DEF"});
   server.Route("/gone", Response{410, "text/plain", "gone"});
   struct Case {
     std::string path;
@@ -130,7 +131,9 @@ TEST(HttpTest, ASuccessfulBodyGoesIntoTheFileAnErrorBodyLeavesItAlone) {
   };
   const std::vector<Case> cases = {
       {"/part", false, "DEF", ""},
-      {"/part", true, "ABCDEF", ""},
+      {"/part", true, "DEF", ""},  // the whole body again, not the range asked for
+      {"/tail", true, "ABCDEF", ""},
+      {"/tail", false, "DEF", ""},
       {"/gone", true, "ABC", "gone"},
       {"/gone", false, "ABC", "gone"},
   };
