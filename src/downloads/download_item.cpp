@@ -12,6 +12,7 @@
 #include "platform/files.h"
 #include "platform/http.h"
 #include "platform/loop.h"
+#include "platform/web_download.h"
 #include "siteperms/notifier.h"
 
 namespace {
@@ -53,6 +54,32 @@ std::int64_t SizeOf(const fs::path& file) {
 
 DownloadItem::~DownloadItem() {
   if (connection_) connection_->Cancel();
+  if (transfer_) transfer_->Cancel();
+}
+
+void DownloadItem::StartFrom(std::shared_ptr<platform::WebDownload> transfer) {
+  if (!transfer) return;
+  Status = Loc::T("En cours");
+  StartMicro = static_cast<double>(platform::MonotonicMicros());
+  Stopped = false;
+  ResumeOffset = 0;
+  // A form's answer is not asked for again with a GET.
+  Replayable = Text::EqualsNoCase(transfer->RequestMethod(), "GET");
+  transfer_ = std::move(transfer);
+  Event_HeadersReceived(transfer_->URL(), transfer_->Status(), transfer_->Headers());
+  std::weak_ptr<DownloadItem> weak = weak_from_this();
+  transfer_->OnProgress = [weak](std::int64_t received, std::int64_t total) {
+    if (auto self = weak.lock()) self->Event_ReceivingProgressed(received, total);
+  };
+  transfer_->OnFinished = [weak] {
+    auto self = weak.lock();
+    if (!self || !self->transfer_) return;
+    self->Event_FileReceived(self->answer_status_);
+  };
+  transfer_->OnFailed = [weak](const std::string& message) {
+    if (auto self = weak.lock()) self->Event_Error(message);
+  };
+  transfer_->SetDestination(Target.string());
 }
 
 void DownloadItem::Start() {
@@ -154,6 +181,7 @@ void DownloadItem::Event_FileReceived(int status) {
   if (Stopped) return;
   Finished = true;
   connection_.reset();
+  transfer_.reset();
   if (ResumeOffset > 0 && !PartFile.empty() && Success(status) && !MergePart(status)) {
     FileProgress::Finish(*this, false);
     Status = Loc::T("Échec : fichier incomplet");
@@ -178,6 +206,7 @@ void DownloadItem::Event_Error(const std::string& message) {
   if (Stopped) return;
   Finished = true;
   connection_.reset();
+  transfer_.reset();
   Status = Loc::T("Échec : ") + message;
   FileProgress::Finish(*this, false);
   DownloadManager::Changed(this);
@@ -190,12 +219,14 @@ void DownloadItem::StopDownload() {
   Status = Loc::T("Arrêté");
   if (connection_) connection_->Cancel();
   connection_.reset();
+  if (transfer_) transfer_->Cancel();
+  transfer_.reset();
   FileProgress::Finish(*this, false);
   DownloadManager::Changed(this);
 }
 
 bool DownloadItem::CanResume() const {
-  return Finished && Status != Loc::T("Terminé") && !SourceURL.empty() && !Target.empty();
+  return Finished && Status != Loc::T("Terminé") && Replayable && !SourceURL.empty() && !Target.empty();
 }
 
 void DownloadItem::ResumeDownload() {
