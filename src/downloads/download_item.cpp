@@ -99,6 +99,8 @@ void DownloadItem::Send(const fs::path& into, bool ranged) {
   request.decode_content = false;  // counts and ranges are the file's own bytes
   request.file_path = into.string();
   request.max_memory_bytes = kMaxErrorBody;
+  // Only the page's cookies, handed in, go out; an answer's cookies are not kept.
+  request.use_cookies = false;
   if (!CookieHeader.empty()) request.headers.emplace_back("Cookie", CookieHeader);
   if (ranged) {
     request.headers.emplace_back("Range", "bytes=" + Numbers::Str(ResumeOffset) + "-");
