@@ -12,6 +12,7 @@
 #include "platform/files.h"
 #include "platform/http.h"
 #include "platform/loop.h"
+#include "platform/web_download.h"
 #include "siteperms/notifier.h"
 
 namespace {
@@ -60,6 +61,32 @@ std::int64_t SizeOf(const fs::path& file) {
 
 DownloadItem::~DownloadItem() {
   if (connection_) connection_->Cancel();
+  if (transfer_) transfer_->Cancel();
+}
+
+void DownloadItem::StartFrom(std::shared_ptr<platform::WebDownload> transfer) {
+  if (!transfer) return;
+  Status = Loc::T("En cours");
+  StartMicro = static_cast<double>(platform::MonotonicMicros());
+  Stopped = false;
+  ResumeOffset = 0;
+  // A form's answer is not asked for again with a GET.
+  Replayable = Text::EqualsNoCase(transfer->RequestMethod(), "GET");
+  transfer_ = std::move(transfer);
+  Event_HeadersReceived(transfer_->URL(), transfer_->Status(), transfer_->Headers());
+  std::weak_ptr<DownloadItem> weak = weak_from_this();
+  transfer_->OnProgress = [weak](std::int64_t received, std::int64_t total) {
+    if (auto self = weak.lock()) self->Event_ReceivingProgressed(received, total);
+  };
+  transfer_->OnFinished = [weak] {
+    auto self = weak.lock();
+    if (!self || !self->transfer_) return;
+    self->Event_FileReceived(self->answer_status_);
+  };
+  transfer_->OnFailed = [weak](const std::string& message) {
+    if (auto self = weak.lock()) self->Event_Error(message);
+  };
+  transfer_->SetDestination(Target.string());
 }
 
 void DownloadItem::Start() {
@@ -80,6 +107,8 @@ void DownloadItem::Send(const fs::path& into, bool ranged) {
   request.file_path = into.string();
   request.max_memory_bytes = kMaxErrorBody;
   request.append = ranged;  // the tail goes onto the partial file as it arrives
+  // Only the page's cookies, handed in, go out; an answer's cookies are not kept.
+  request.use_cookies = false;
   if (!CookieHeader.empty()) request.headers.emplace_back("Cookie", CookieHeader);
   if (ranged) {
     request.headers.emplace_back("Range", "bytes=" + Numbers::Str(ResumeOffset) + "-");
@@ -179,6 +208,7 @@ void DownloadItem::Event_FileReceived(int status) {
   if (Stopped) return;
   Finished = true;
   connection_.reset();
+  transfer_.reset();
   if (Success(status)) {
     Status = Loc::T("Terminé");
     if (Total > 0) Received = Total;
@@ -198,6 +228,7 @@ void DownloadItem::Event_Error(const std::string& message) {
   if (Stopped) return;
   Finished = true;
   connection_.reset();
+  transfer_.reset();
   Status = Loc::T("Échec : ") + message;
   FileProgress::Finish(*this, false);
   DropEmptyPartial();
@@ -211,6 +242,8 @@ void DownloadItem::StopDownload() {
   Status = Loc::T("Arrêté");
   if (connection_) connection_->Cancel();
   connection_.reset();
+  if (transfer_) transfer_->Cancel();
+  transfer_.reset();
   FileProgress::Finish(*this, false);
   DropEmptyPartial();
   DownloadManager::Changed(this);
@@ -225,7 +258,7 @@ void DownloadItem::DropEmptyPartial() {
 }
 
 bool DownloadItem::CanResume() const {
-  return Finished && Status != Loc::T("Terminé") && !SourceURL.empty() && !Target.empty();
+  return Finished && Status != Loc::T("Terminé") && Replayable && !SourceURL.empty() && !Target.empty();
 }
 
 void DownloadItem::ResumeDownload() {

@@ -12,6 +12,7 @@
 namespace platform {
 class HttpConnection;
 class HttpHeaders;
+class WebDownload;
 }  // namespace platform
 
 class DownloadItem : public std::enable_shared_from_this<DownloadItem> {
@@ -41,6 +42,10 @@ class DownloadItem : public std::enable_shared_from_this<DownloadItem> {
   std::filesystem::path Target;    // the partial file, then the final file
   std::int64_t Total = 0;          // 0 or less while unknown
   std::string Validator;           // the answer's ETag, else its Last-Modified: sent as If-Range
+  bool Replayable = true;          // the first request was a GET, which a resume may send again
+
+  // The first request is the page's own, already answered: its body goes into Target.
+  void StartFrom(std::shared_ptr<platform::WebDownload> transfer);
 
   // Sends the first request.
   void Start();
@@ -67,5 +72,6 @@ class DownloadItem : public std::enable_shared_from_this<DownloadItem> {
   void FinishPartial();
 
   std::shared_ptr<platform::HttpConnection> connection_;
+  std::shared_ptr<platform::WebDownload> transfer_;  // the page's own request, while it runs
   int answer_status_ = 0;  // of the answer now arriving
 };

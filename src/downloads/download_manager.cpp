@@ -90,7 +90,8 @@ fs::path Folder() {
   return files::IsDirectory(folder) ? folder : Settings::DownloadFolder();
 }
 
-void Start(const std::string& url, const std::string& suggested, const std::string& cookie) {
+void Start(const std::string& url, const std::string& suggested, const std::string& cookie,
+           std::shared_ptr<platform::WebDownload> transfer) {
   if (Text::Trim(url).empty()) return;
   std::string name = CleanFileName(suggested);
   const bool given = !name.empty();
@@ -119,7 +120,10 @@ void Start(const std::string& url, const std::string& suggested, const std::stri
   item->Target = partial;
   item->FileName = item->FinalName;
   Items().push_back(item);
-  item->Start();
+  if (transfer)
+    item->StartFrom(std::move(transfer));
+  else
+    item->Start();
   if (ViewsSet().rebuild_window) ViewsSet().rebuild_window();
   RefreshIcons();
   if (ViewsSet().refresh_panel) ViewsSet().refresh_panel();

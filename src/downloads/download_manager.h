@@ -11,6 +11,9 @@
 
 class DownloadItem;
 class MainWindowHooks;
+namespace platform {
+class WebDownload;
+}
 
 namespace DownloadManager {
 
@@ -20,8 +23,11 @@ namespace DownloadManager {
 std::vector<std::shared_ptr<DownloadItem>>& Items();
 // Downloads the address: the name suggested, else the address's own, into a
 // free name in the download folder (or where the user says when asked); the
-// Cookie header goes with every request of the download.
-void Start(const std::string& url, const std::string& suggested_name, const std::string& cookie_header);
+// Cookie header goes with every request of the download. With a transfer,
+// the page's own request, already answered, is the first request: nothing
+// is asked again (and without a download it stops).
+void Start(const std::string& url, const std::string& suggested_name, const std::string& cookie_header,
+           std::shared_ptr<platform::WebDownload> transfer = nullptr);
 // The item changed (or, with none, the list as a whole): the views catch up.
 void Changed(DownloadItem* item);
 // Resumes the partial download kept in a ".rezuvid" file: the download of this

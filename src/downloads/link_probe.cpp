@@ -38,6 +38,8 @@ void LinkProbe::Start() {
   platform::HttpRequest request;
   request.url = TargetURL;
   request.timeout_seconds = kTimeoutSeconds;
+  // Only the page's cookies, handed in, go out; an answer's cookies are not kept.
+  request.use_cookies = false;
   // The platform's client drops a hand-set Cookie header on a redirect to another host.
   if (!CookieHeader.empty() && !Preflight) request.headers.emplace_back("Cookie", CookieHeader);
   platform::HttpHandlers handlers;

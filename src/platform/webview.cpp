@@ -10,6 +10,7 @@
 #include "platform/guard.h"
 #include "platform/loop.h"
 #include "platform/native.h"
+#include "platform/web_download_native.h"
 
 namespace platform {
 
@@ -276,9 +277,10 @@ struct WebViewEvents {
     return TRUE;
   }
 
-  // The answers WebKit would save (an attachment, a type it cannot show) are
-  // dropped and handed to the owner, which fetches them by its own rules.
-  static gboolean DecideResponse(WebView* w, WebKitPolicyDecision* decision) {
+  // The answers WebKit would save (an attachment, a type it cannot show)
+  // become WebKit's own downloads of the page's request; the owner decides
+  // where each goes once its answer is known (see OnDownloadStarted).
+  static gboolean DecideResponse(WebView*, WebKitPolicyDecision* decision) {
     auto* answer = WEBKIT_RESPONSE_POLICY_DECISION(decision);
     WebKitURIResponse* response = webkit_response_policy_decision_get_response(answer);
     if (!response) return FALSE;
@@ -292,13 +294,7 @@ struct WebViewEvents {
       if (params) g_hash_table_destroy(params);
     }
     if (!attachment && webkit_response_policy_decision_is_mime_type_supported(answer)) return FALSE;
-    DownloadRequest request;
-    request.url = Text(webkit_uri_response_get_uri(response));
-    request.suggested_name = Text(webkit_uri_response_get_suggested_filename(response));
-    request.mime_type = Text(webkit_uri_response_get_mime_type(response));
-    request.main_frame = webkit_response_policy_decision_is_main_frame_main_resource(answer);
-    webkit_policy_decision_ignore(decision);
-    HandOver(w, request);
+    webkit_policy_decision_download(decision);
     return TRUE;
   }
 
@@ -414,16 +410,32 @@ struct WebViewEvents {
 
 namespace {
 
-// Any download WebKit starts on its own (a link with a download attribute)
-// is stopped before it writes anything, and its address handed to the view.
+// Every download WebKit starts (an answer the policy sends to a download, a
+// link with a download name) goes to its view's owner once its answer is
+// known; one with no view of ours stops at once.
 void OnDownloadStarted(WebKitWebContext*, WebKitDownload* download, gpointer) {
-  WebKitURIRequest* request = webkit_download_get_request(download);
-  DownloadRequest handed;
-  handed.url = request ? Text(webkit_uri_request_get_uri(request)) : "";
   WebKitWebView* view = webkit_download_get_web_view(download);
-  webkit_download_cancel(download);
-  auto* owner = view ? static_cast<WebView*>(g_object_get_data(G_OBJECT(view), kOwnerKey)) : nullptr;
-  if (owner && !handed.url.empty()) WebViewEvents::HandOver(owner, handed);
+  if (!view || !g_object_get_data(G_OBJECT(view), kOwnerKey)) {
+    webkit_download_cancel(download);
+    return;
+  }
+  WebDownloadAccess::Watch(download, [download](std::shared_ptr<WebDownload> handle) {
+    // The view may have closed while the answer came.
+    WebKitWebView* now = webkit_download_get_web_view(download);
+    auto* owner = now ? static_cast<WebView*>(g_object_get_data(G_OBJECT(now), kOwnerKey)) : nullptr;
+    if (!owner) return;
+    DownloadRequest handed;
+    handed.url = handle->URL();
+    handed.request_url = handle->RequestURL();
+    handed.method = handle->RequestMethod();
+    // An address of the web names by its answer (the item takes the address's
+    // name itself); a file the page made has only its link's name.
+    const bool web = g_str_has_prefix(handed.url.c_str(), "http:") || g_str_has_prefix(handed.url.c_str(), "https:");
+    handed.suggested_name = web ? handle->AnswerName() : handle->SuggestedName();
+    handed.mime_type = handle->MimeType();
+    handed.download = std::move(handle);
+    if (!handed.url.empty()) WebViewEvents::HandOver(owner, handed);
+  });
 }
 
 // The hidden view whose started web process the next default view takes.

@@ -12,6 +12,7 @@
 
 #include "platform/picture.h"
 #include "platform/view.h"
+#include "platform/web_download.h"
 
 namespace platform {
 
@@ -81,13 +82,18 @@ struct NavigationRequest {
 
 enum class PolicyDecision { Allow, Cancel };
 
-// An answer WebKit would have saved as a file instead of showing it. WebKit
-// saves nothing itself: the request is dropped and handed over here.
+// An answer WebKit saves as a file instead of showing it (an attachment, a
+// type it cannot show, a link with a download name). The transfer of the
+// page's own request waits in download for a destination; a handler that
+// does not keep it stops it.
 struct DownloadRequest {
   std::string url;             // the address that answered (after redirects)
-  std::string suggested_name;  // from the answer's Content-Disposition; may be empty
+  std::string request_url;     // the address the page asked for
+  std::string method = "GET";  // of the page's request
+  std::string suggested_name;  // the link's download name, the answer's, else the address's; may be empty
   std::string mime_type;
   bool main_frame = true;
+  std::shared_ptr<WebDownload> download;
 };
 
 enum class LoadErrorKind {
@@ -211,7 +217,7 @@ class WebView : public View {
   // The page opens a window: return a WebView created with options.related =
   // this (it is then shown by its new owner), or null to refuse.
   std::function<WebView*(const NavigationRequest&)> OnNewWindow;
-  // An answer to save as a file: WebKit has dropped it; without a handler nothing is saved.
+  // An answer to save as a file; without a handler nothing is saved.
   std::function<void(const DownloadRequest&)> OnDownload;
   // A page asks for capture, location or notifications: true grants it,
   // false refuses it. Without a handler every such request is refused.

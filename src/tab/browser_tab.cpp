@@ -182,10 +182,9 @@ bool BrowserTab::Event_CancelLoad(const platform::NavigationRequest& request) {
       CountBlocked();
       break;
     case Action::Download:
-      StartGuarded(url, true, "", false);
-      break;
     case Action::Probe:
-      StartProbe(url, false);
+      // The page's own request goes out; a download answer reaches Event_DownloadResponse.
+      PolicyDownload = url;
       break;
     default:
       break;

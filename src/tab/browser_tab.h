@@ -93,7 +93,7 @@ class BrowserTab : public LinkProbeOwner, public TabState, public SitePerms::Tab
   void Event_TitleChanged(const std::string& title);
   // Always null: an allowed page opens as a new tab of the window.
   platform::WebView* Event_NewWindow(const std::string& url);
-  // An answer the web view would have saved: downloaded under the tab's rules.
+  // An answer the web view saves: downloaded under the tab's rules, from the page's own request.
   void Event_DownloadResponse(const platform::DownloadRequest& request);
 
  private:
@@ -109,6 +109,7 @@ class BrowserTab : public LinkProbeOwner, public TabState, public SitePerms::Tab
   void LaunchChecked(const std::string& url, bool for_download, const std::string& suggested_name,
                      bool from_watchdog, const std::string& cookie_header);
   std::string CookiesFor(const std::string& url);
+  void SavePageMade(const platform::DownloadRequest& request);
   // Copies a file that the page made out of the page, in slices, each a
   // script call answered on a later turn; stops when the tab moves on.
   void PullBlob();
@@ -127,6 +128,7 @@ class BrowserTab : public LinkProbeOwner, public TabState, public SitePerms::Tab
   bool LoggedShield = false;
   bool InspectionReady = false;
   std::string PendingHttps;
+  std::string PolicyDownload;  // the address the policy last let load as a download
 
   platform::WebViewOptions options_;
   std::unique_ptr<platform::WebView> web_;

@@ -86,7 +86,9 @@ Decision Decide(const std::string& url, const TabState& tab, Environment& env) {
     return with_logs(Make(Action::HoldBurst, true));
   }
 
-  return with_logs(Make(known ? Action::Download : Action::Probe, true));
+  // The page's request goes out as the page made it (a form's POST too); what
+  // the answer is decides whether it is saved. Nothing is asked twice.
+  return with_logs(Make(known ? Action::Download : Action::Probe, false));
 }
 
 }  // namespace LoadPolicy

@@ -23,8 +23,8 @@ enum class Action {
   BlockHost,          // a host of the ad and tracker table: count it
   RefuseDownload,     // a download without a recent gesture: count it
   HoldBurst,          // too many downloads at once: count it
-  Download,           // download without loading
-  Probe,              // ask the server whether it is a download
+  Download,           // a link to a file: load; its answer is saved
+  Probe,              // may be a download: load; the answer tells
   Load,               // nothing to say: load
 };
 

@@ -9,6 +9,7 @@
 #include "core/numbers.h"
 #include "core/text.h"
 #include "downloads/download_manager.h"
+#include "downloads/page_made_file.h"
 #include "pageservices/cookie_jar.h"
 #include "platform/crypto.h"
 #include "privacy/ad_shield.h"
@@ -120,24 +121,57 @@ void BrowserTab::ProbeFinished(LinkProbe* probe, bool is_download, const std::st
   }
 }
 
-// An answer the web view would have saved: the same guard as a link to a file.
+// An answer the web view saves: the same guard as a link to a file. The
+// transfer is the page's own request, taken over as it is, never sent again.
 void BrowserTab::Event_DownloadResponse(const platform::DownloadRequest& request) {
   const std::string& url = request.url;
+  const bool page_made = Text::StartsWithNoCase(url, "blob:") || Text::StartsWithNoCase(url, "data:");
+  if (page_made) return SavePageMade(request);
   if (!Text::StartsWithNoCase(url, "http://") && !Text::StartsWithNoCase(url, "https://")) return;
   LogTab("réponse à enregistrer : " + DownloadManager::ShortURL(url) + " ; geste récent : " +
          (AdShield::RecentInput(10) ? "oui" : "non"));
-  if (!UserGesture(10)) {
+  // A link the policy let load as a download passed its guard already.
+  const std::string asked = request.request_url.empty() ? url : request.request_url;
+  const bool passed = !PolicyDownload.empty() && Text::EqualsNoCase(PolicyDownload, asked);
+  PolicyDownload.clear();
+  if (!passed && !UserGesture(10)) {
     LogTab("téléchargement refusé (aucun geste récent) : " + DownloadManager::ShortURL(url));
     CountBlocked();
     return;
   }
-  if (Owner && !Owner->AllowDownloadBurst()) {
+  if (!passed && Owner && !Owner->AllowDownloadBurst()) {
     LogTab("téléchargement retenu (trop de téléchargements en peu de temps) : " +
            DownloadManager::ShortURL(url));
     CountBlocked();
     return;
   }
-  StartGuarded(url, true, request.suggested_name, false);
+  if (!request.download) {
+    StartGuarded(url, true, request.suggested_name, false);
+    return;
+  }
+  // Cookies for a later resume: the page's, when no redirect was seen.
+  std::string cookies = Text::EqualsNoCase(asked, url) ? CookiesFor(url) : "";
+  DownloadManager::Start(asked, request.suggested_name, cookies, request.download);
+  if (IsLoading && Owner) {
+    IsLoading = false;
+    Owner->TabStateChanged(this);
+  }
+}
+
+// A file the page made ("blob:", "data:"): the same gesture rule, then saved
+// whole under the link's name.
+void BrowserTab::SavePageMade(const platform::DownloadRequest& request) {
+  if (!UserGesture(10)) {
+    LogTab("fichier de la page refusé : aucun geste récent de l'utilisateur");
+    CountBlocked();
+    return;
+  }
+  if (!request.download) return;
+  const bool is_private = PrivateWindow();
+  PageMadeFile::Save(request.download, request.suggested_name, is_private ? "" : PageURL,
+                 [is_private](std::int64_t bytes) {
+                   if (!is_private) DownloadManager::Log("octets reçus : " + Numbers::Str(bytes));
+                 });
 }
 
 // ---- the pull of a page-made file ----

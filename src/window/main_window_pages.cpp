@@ -73,7 +73,7 @@ std::string MainWindow::WriteNewTabPage() {
   inputs.config = Settings::NewTabConfig;
   inputs.background = NewTabBackground::DataURI();
   for (const std::shared_ptr<DownloadItem>& item : DownloadManager::Items())
-    if (item) inputs.downloads.push_back({item->FileName, item->FinalName, item->Status});
+    if (item) inputs.downloads.push_back({item->FileName, item->FinalName, DownloadManager::DetailText(*item)});
   const std::string url = NewTabPage::Write(inputs);
   NewTabURL = PageFileURL(NewTabPage::kFileName);
   return url;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "core/loc.h"
 #include "core/settings.h"
@@ -334,6 +335,29 @@ TEST_F(DownloadItemTest, ARedirectToAnotherHostCarriesNoCookie) {
   EXPECT_EQ(cookies, (std::vector<std::string>{"session=42", "-"}));
   EXPECT_EQ(item->CookieHeader, "");
   EXPECT_EQ(item->FileName, "file.zip");  // the final address's name replaces "start"
+}
+
+// Downloads keep no cookies of their own: a cookie one download's answer sets
+// goes out with no later download, to another host or to its own.
+TEST_F(DownloadItemTest, ACookieADownloadsAnswerSetsGoesOutWithNoLaterDownload) {
+  platform::http_session::UseProxy(server_.URL(""));  // made-up hosts reach the test's server
+  std::vector<std::string> cookies;
+  server_.Route("/first.zip", [&](const Request& r) {
+    cookies.push_back(r.headers.count("cookie") ? r.headers.at("cookie") : "-");
+    return Response{.content_type = "application/zip",
+                    .body = "PK",
+                    .headers = {{"Set-Cookie", "track=1; Domain=dl.test; Path=/"}}};
+  });
+  server_.Route("/next.zip", [&](const Request& r) {
+    cookies.push_back(r.headers.count("cookie") ? r.headers.at("cookie") : "-");
+    return Response{.content_type = "application/zip", .body = "PK"};
+  });
+  for (const char* url : {"http://a.dl.test/first.zip", "http://b.dl.test/next.zip", "http://a.dl.test/next.zip"}) {
+    DownloadManager::Start(url, "", "");
+    ASSERT_TRUE(WaitFinished(Last())) << url;
+    EXPECT_EQ(Last()->Status, Loc::T("Terminé")) << url;
+  }
+  EXPECT_EQ(cookies, (std::vector<std::string>{"-", "-", "-"}));
 }
 
 TEST_F(DownloadItemTest, APartialFileFromAnEarlierRunResumesOnlyAfterTheUserAgrees) {

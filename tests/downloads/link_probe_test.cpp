@@ -173,4 +173,24 @@ TEST_F(LinkProbeTest, TheCookieHeaderGoesToItsOwnHostOnlyAcrossRedirects) {
                                             "cdn.other.test/next -"}));
 }
 
+// Probes and preflights keep no cookies: one that an answer sets goes out
+// with no later probe, to another host or to its own.
+TEST_F(LinkProbeTest, ACookieAProbesAnswerSetsGoesOutWithNoLaterProbe) {
+  platform::http_session::UseProxy(server_.URL(""));  // made-up hosts reach the test's server
+  std::vector<std::string> seen;
+  auto answer = [&](const Request& r, bool set) {
+    seen.push_back(r.headers.count("cookie") ? r.headers.at("cookie") : "-");
+    Response a{.content_type = "application/zip", .body = "z"};
+    if (set) a.headers = {{"Set-Cookie", "track=1; Domain=dl.test; Path=/"}};
+    return a;
+  };
+  server_.Route("/set", [&](const Request& r) { return answer(r, true); });
+  server_.Route("/look", [&](const Request& r) { return answer(r, false); });
+  EXPECT_TRUE(Run("http://a.dl.test/set", false).answered);
+  EXPECT_TRUE(Run("http://b.dl.test/look", false).answered);
+  EXPECT_TRUE(Run("http://a.dl.test/look", true).answered);
+  EXPECT_EQ(seen, (std::vector<std::string>{"-", "-", "-"}));
+  platform::http_session::UseProxy("");
+}
+
 }  // namespace

@@ -1,8 +1,11 @@
 // A file that a page made itself, copied out of the page in slices.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
+#include <vector>
 
+#include "core/loc.h"
 #include "core/settings.h"
 #include "downloads/download_item.h"
 #include "downloads/download_manager.h"
@@ -135,6 +138,104 @@ TEST_F(TabDownloadsTest, APullStopsWhenTheTabMovesOn) {
   platform::RunLoopUntil([] { return false; }, 500);  // a look for answers that must not come
   EXPECT_EQ(Log().find("refusé"), std::string::npos) << Log();  // the pull did start
   EXPECT_EQ(Log().find("octets reçus"), std::string::npos) << Log();
+}
+
+// A download the page starts is the answer to the page's own request, asked
+// once: a form's POST stays a POST with its data, and an address that answers
+// only once still downloads, whether or not it looks like a download.
+TEST_F(TabDownloadsTest, ADownloadIsTheAnswerToThePagesOwnRequestAskedOnce) {
+  testsupport::VirtualClock clock;
+  server_.Route("/page", testsupport::Response{
+                             .body = "<title>page</title><form method=post action='/export'>"
+                                     "<input name=q value=42></form><a id=once href='/once'>o</a>"
+                                     "<a id=seven href='/download/7'>d</a>"});
+  server_.Route("/export", [](const testsupport::Request& r) {
+    testsupport::Response answer{.content_type = "text/csv", .body = r.method + ":" + r.body};
+    answer.headers = {{"Content-Disposition", "attachment; filename=export.csv"}};
+    return answer;
+  });
+  std::map<std::string, int> asked;
+  auto one_time = [&asked](const std::string& name) {
+    return [&asked, name](const testsupport::Request&) {
+      if (asked[name]++) return testsupport::Response{.status = 410, .body = "gone"};
+      testsupport::Response answer{.content_type = "application/octet-stream", .body = "only-once"};
+      answer.headers = {{"Content-Disposition", "attachment; filename=" + name}};
+      return answer;
+    };
+  };
+  server_.Route("/once", one_time("once.bin"));
+  server_.Route("/download/7", one_time("seven.bin"));
+  BrowserTab* tab = OpenFocused();
+  ASSERT_TRUE(tab);
+  DownloadManager::Items().clear();
+  const auto folder = home_.Home() / "Downloads";
+
+  struct Case {
+    const char* what;
+    const char* script;
+    const char* path;
+    const char* file;
+    const char* body;
+    const char* method;
+  } cases[] = {
+      {"a form's POST", "document.forms[0].submit(); 1", "/export", "export.csv", "POST:q=42", "POST"},
+      {"a one-time link", "document.getElementById('once').click(); 1", "/once", "once.bin", "only-once", "GET"},
+      {"a one-time address that may be a download", "document.getElementById('seven').click(); 1",
+       "/download/7", "seven.bin", "only-once", "GET"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::size_t before = DownloadManager::Items().size();
+    platform::NoteUserPress();
+    Run(tab, c.script);
+    ASSERT_TRUE(WaitUntil([&] {
+      const auto& items = DownloadManager::Items();
+      return items.size() > before && items.back()->Finished;
+    })) << Log();
+    EXPECT_EQ(DownloadManager::Items().back()->Status, Loc::T("Terminé"));
+    EXPECT_EQ(testsupport::ReadText(folder / c.file), c.body);
+    std::vector<std::string> methods;
+    for (const testsupport::Request& r : server_.Requests())
+      if (r.path == c.path) methods.push_back(r.method);
+    EXPECT_EQ(methods, std::vector<std::string>{c.method});
+  }
+  DownloadManager::Items().clear();
+}
+
+// Files the page made itself ("blob:", "data:" links with a download name):
+// refused without a recent press, else saved under their names, and never
+// listed as downloads of an address.
+TEST_F(TabDownloadsTest, APageMadeFileAndADataLinkAreSavedWithTheirNamesAfterAPress) {
+  testsupport::VirtualClock clock;
+  server_.Route("/page",
+                testsupport::Response{
+                    .body = "<title>page</title><a id=made download='notes.txt'>m</a>"
+                            "<a id=data download='hello.txt' href='data:text/plain;base64,aGVsbG8='>d</a>"
+                            "<script>document.getElementById('made').href = URL.createObjectURL("
+                            "new Blob(['made here'], {type: 'text/plain'}));</script>"});
+  BrowserTab* tab = OpenFocused();
+  ASSERT_TRUE(tab);
+  DownloadManager::Items().clear();
+  const auto folder = home_.Home() / "Downloads";
+
+  clock.Advance(20000);  // no press within the last 10 s
+  Run(tab, "document.getElementById('made').click(); 1");
+  ASSERT_TRUE(WaitUntil([&] { return Log().find("fichier de la page refusé") != std::string::npos; })) << Log();
+  EXPECT_TRUE(platform::files::List(folder).empty());
+
+  struct Case {
+    const char* link;
+    const char* name;
+    const char* body;
+  } cases[] = {{"made", "notes.txt", "made here"}, {"data", "hello.txt", "hello"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::NoteUserPress();
+    Run(tab, std::string("document.getElementById('") + c.link + "').click(); 1");
+    ASSERT_TRUE(WaitUntil([&] { return platform::files::Exists(folder / c.name); })) << Log();
+    EXPECT_EQ(testsupport::ReadText(folder / c.name), c.body);
+  }
+  EXPECT_TRUE(DownloadManager::Items().empty());
 }
 
 }  // namespace

@@ -5,8 +5,12 @@
 
 #include <string>
 
+#include "core/loc.h"
 #include "core/settings.h"
+#include "downloads/download_item.h"
+#include "downloads/download_manager.h"
 #include "favorites/favorites_store.h"
+#include "platform/loop.h"
 #include "platform/webview.h"
 #include "support/main_window_probe.h"
 #include "window/main_window_fixture.h"
@@ -71,6 +75,34 @@ TEST_F(MainWindowPagesTest, ANewTabShowsTheNewTabPageAndAPrivateWindowItsStartPa
   EXPECT_EQ(
       Js(secret, "document.forms[0].action + ' ' + document.forms[0].q.name + ' ' + document.scripts.length"),
       "https://duckduckgo.com/ q 0");
+}
+
+// The downloads card shows each download's detail line (sizes, speed, time
+// left), as the downloads popover does, not its status word.
+TEST_F(MainWindowPagesTest, TheDownloadsCardShowsEachDownloadsDetailLine) {
+  DownloadManager::Items().clear();
+  auto running = std::make_shared<DownloadItem>();
+  running->FileName = "big.iso";
+  running->Status = Loc::T("En cours");
+  running->Received = 512 * 1024;
+  running->Total = 2048 * 1024;
+  running->StartMicro = static_cast<double>(platform::MonotonicMicros()) + 3600e6;  // no speed yet
+  auto done = std::make_shared<DownloadItem>();
+  done->FileName = "report.pdf";
+  done->Status = Loc::T("Terminé");
+  done->Finished = true;
+  done->Total = done->Received = 3 * 1024;
+  DownloadManager::Items() = {done, running};
+
+  MainWindow* window = Open();
+  BrowserTab* tab = window->CurrentTab();
+  ASSERT_NE(tab, nullptr);
+  WaitShown(tab, window->NewTabURL);
+  const std::string expected = "big.iso=" + DownloadManager::DetailText(*running) +
+                               ";report.pdf=" + DownloadManager::DetailText(*done);
+  EXPECT_EQ(Js(tab, "DLS.map(function(d){return d.n + '=' + d.d}).join(';')"), expected);
+  EXPECT_EQ(expected.find(Loc::T("En cours")), std::string::npos) << expected;
+  DownloadManager::Items().clear();
 }
 
 TEST_F(MainWindowPagesTest, TheNewTabPageCommandsRunOnTheNextTurnAndOnlyItsOwnCommands) {
