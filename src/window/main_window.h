@@ -169,6 +169,8 @@ class MainWindow : public platform::Window,
   std::optional<std::string> TakeClosed() override;
   int TabCount() const override { return static_cast<int>(Tabs.size()); }
   TabState* TabAt(int index) override;
+  // The tab's index in the strip, -1 for none.
+  int IndexOf(const BrowserTab* tab);
   TabState* MakeTab(const std::string& url, bool asleep) override;
   void RemoveTab(int index) override;
   void MoveTab(int from, int to) override;

@@ -51,6 +51,8 @@ TabState* MainWindow::TabAt(int index) {
   return Tabs[static_cast<std::size_t>(index)].get();
 }
 
+int MainWindow::IndexOf(const BrowserTab* tab) { return IndexOfTab(tab); }
+
 TabState* MainWindow::MakeTab(const std::string& url, bool asleep) {
   // A private window's views are made on its own data store, which keeps nothing.
   platform::WebViewOptions options;

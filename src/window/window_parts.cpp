@@ -230,15 +230,8 @@ class WindowSplitHost : public SplitViewHost {
   int ContentTop() override { return w_.ContentTop(); }
   int TabCount() override { return static_cast<int>(w_.Tabs.size()); }
   int CurrentIndex() override { return w_.CurrentIndex; }
-  BrowserTab* TabAt(int index) override {
-    return index >= 0 && index < TabCount() ? w_.Tabs[static_cast<std::size_t>(index)].get() : nullptr;
-  }
-  int IndexOfTab(const BrowserTab* tab) override {
-    if (!tab) return -1;
-    for (int i = 0; i < TabCount(); ++i)
-      if (TabAt(i) == tab) return i;
-    return -1;
-  }
+  BrowserTab* TabAt(int index) override { return static_cast<BrowserTab*>(w_.TabAt(index)); }
+  int IndexOfTab(const BrowserTab* tab) override { return w_.IndexOf(tab); }
   std::string TabTitle(const BrowserTab* tab) override { return w_.TabTitle(tab); }
   void NewTab() override { w_.NewTab(""); }
   void SelectTab(int index) override { w_.SelectTab(index); }
@@ -267,9 +260,7 @@ class WindowStripHost : public TabStripHost {
   bool WindowIsKey() override { return w_.WindowIsKey(); }
   int TabCount() override { return static_cast<int>(w_.Tabs.size()); }
   int CurrentIndex() override { return w_.CurrentIndex; }
-  BrowserTab* TabAt(int index) override {
-    return index >= 0 && index < TabCount() ? w_.Tabs[static_cast<std::size_t>(index)].get() : nullptr;
-  }
+  BrowserTab* TabAt(int index) override { return static_cast<BrowserTab*>(w_.TabAt(index)); }
   std::string TabTitle(const BrowserTab* tab) override { return w_.TabTitle(tab); }
   bool Speaking(const BrowserTab& tab) override { return ReadAloud::IsSpeakingTab(&tab); }
   bool InSplit(const BrowserTab& tab) override {
