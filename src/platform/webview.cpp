@@ -3,6 +3,7 @@
 #include <webkit2/webkit2.h>
 
 #include <algorithm>
+#include <deque>
 
 #include "platform/files.h"
 #include "platform/gobject_ref.h"
@@ -23,6 +24,7 @@ namespace {
 
 constexpr const char* kOwnerKey = "dorv-web-view";
 constexpr int kSpareAfterMs = 1000;  // after the last take
+constexpr std::size_t kAnswersToSaveKept = 32;
 
 void OnDownloadStarted(WebKitWebContext*, WebKitDownload* download, gpointer);
 
@@ -250,6 +252,9 @@ struct WebView::Impl {
   SignalSet signals;
   std::shared_ptr<char> alive = std::make_shared<char>();
   bool quiet_failures = false;
+  // Answers our policy sent to a download, by address: a download WebKit
+  // started otherwise came from a link's download name.
+  std::deque<std::string> answers_to_save;
 };
 
 // Signal handlers. Each copies the owner's handler before calling it, since
@@ -280,7 +285,7 @@ struct WebViewEvents {
   // The answers WebKit would save (an attachment, a type it cannot show)
   // become WebKit's own downloads of the page's request; the owner decides
   // where each goes once its answer is known (see OnDownloadStarted).
-  static gboolean DecideResponse(WebView*, WebKitPolicyDecision* decision) {
+  static gboolean DecideResponse(WebView* w, WebKitPolicyDecision* decision) {
     auto* answer = WEBKIT_RESPONSE_POLICY_DECISION(decision);
     WebKitURIResponse* response = webkit_response_policy_decision_get_response(answer);
     if (!response) return FALSE;
@@ -294,8 +299,20 @@ struct WebViewEvents {
       if (params) g_hash_table_destroy(params);
     }
     if (!attachment && webkit_response_policy_decision_is_mime_type_supported(answer)) return FALSE;
+    std::deque<std::string>& saved = w->impl_->answers_to_save;
+    if (saved.size() >= kAnswersToSaveKept) saved.pop_front();
+    saved.emplace_back(webkit_uri_response_get_uri(response) ? webkit_uri_response_get_uri(response) : "");
     webkit_policy_decision_download(decision);
     return TRUE;
+  }
+
+  // Whether our policy sent this answer to a download (once per answer).
+  static bool SentByPolicy(WebView* w, const std::string& url) {
+    std::deque<std::string>& saved = w->impl_->answers_to_save;
+    auto it = std::find(saved.begin(), saved.end(), url);
+    if (it == saved.end()) return false;
+    saved.erase(it);
+    return true;
   }
 
   static void HandOver(WebView* w, const DownloadRequest& request) {
@@ -428,10 +445,13 @@ void OnDownloadStarted(WebKitWebContext*, WebKitDownload* download, gpointer) {
     handed.url = handle->URL();
     handed.request_url = handle->RequestURL();
     handed.method = handle->RequestMethod();
-    // An address of the web names by its answer (the item takes the address's
-    // name itself); a file the page made has only its link's name.
+    // An address of the web is named by its answer, else by the link's
+    // download name, else the item takes the address's own name; a file the
+    // page made has only its link's name.
     const bool web = g_str_has_prefix(handed.url.c_str(), "http:") || g_str_has_prefix(handed.url.c_str(), "https:");
+    const bool by_policy = web && WebViewEvents::SentByPolicy(owner, handed.url);
     handed.suggested_name = web ? handle->AnswerName() : handle->SuggestedName();
+    if (web && handed.suggested_name.empty() && !by_policy) handed.suggested_name = handle->SuggestedName();
     handed.mime_type = handle->MimeType();
     handed.download = std::move(handle);
     if (!handed.url.empty()) WebViewEvents::HandOver(owner, handed);

@@ -148,7 +148,8 @@ TEST_F(TabDownloadsTest, ADownloadIsTheAnswerToThePagesOwnRequestAskedOnce) {
   server_.Route("/page", testsupport::Response{
                              .body = "<title>page</title><form method=post action='/export'>"
                                      "<input name=q value=42></form><a id=once href='/once'>o</a>"
-                                     "<a id=seven href='/download/7'>d</a>"});
+                                     "<a id=seven href='/download/7'>d</a>"
+                                     "<a id=named href='/plain.bin' download='report.txt'>n</a>"});
   server_.Route("/export", [](const testsupport::Request& r) {
     testsupport::Response answer{.content_type = "text/csv", .body = r.method + ":" + r.body};
     answer.headers = {{"Content-Disposition", "attachment; filename=export.csv"}};
@@ -165,6 +166,7 @@ TEST_F(TabDownloadsTest, ADownloadIsTheAnswerToThePagesOwnRequestAskedOnce) {
   };
   server_.Route("/once", one_time("once.bin"));
   server_.Route("/download/7", one_time("seven.bin"));
+  server_.Route("/plain.bin", testsupport::Response{.content_type = "application/octet-stream", .body = "named"});
   BrowserTab* tab = OpenFocused();
   ASSERT_TRUE(tab);
   DownloadManager::Items().clear();
@@ -182,6 +184,8 @@ TEST_F(TabDownloadsTest, ADownloadIsTheAnswerToThePagesOwnRequestAskedOnce) {
       {"a one-time link", "document.getElementById('once').click(); 1", "/once", "once.bin", "only-once", "GET"},
       {"a one-time address that may be a download", "document.getElementById('seven').click(); 1",
        "/download/7", "seven.bin", "only-once", "GET"},
+      {"a link with a download name", "document.getElementById('named').click(); 1", "/plain.bin", "report.txt",
+       "named", "GET"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
