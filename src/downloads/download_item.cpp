@@ -196,10 +196,7 @@ void DownloadItem::Event_ReceivingProgressed(std::int64_t received, std::int64_t
     Total = total;
   else if (Total <= 0 && total > 0)
     Total = ResumeOffset + total;
-  if (!MetaSaved) {
-    MetaSaved = true;
-    DownloadManager::SaveMeta(*this);
-  }
+  SaveMetaOnce();
   FileProgress::Update(*this);
   DownloadManager::Changed(this);
 }
@@ -219,7 +216,7 @@ void DownloadItem::Event_FileReceived(int status) {
   } else {
     Status = Loc::T("Échec (HTTP ") + std::to_string(status) + ")";
     FileProgress::Finish(*this, false);
-    DropEmptyPartial();
+    SettlePartial();
   }
   DownloadManager::Changed(this);
 }
@@ -231,7 +228,7 @@ void DownloadItem::Event_Error(const std::string& message) {
   transfer_.reset();
   Status = Loc::T("Échec : ") + message;
   FileProgress::Finish(*this, false);
-  DropEmptyPartial();
+  SettlePartial();
   DownloadManager::Changed(this);
 }
 
@@ -245,14 +242,24 @@ void DownloadItem::StopDownload() {
   if (transfer_) transfer_->Cancel();
   transfer_.reset();
   FileProgress::Finish(*this, false);
-  DropEmptyPartial();
+  SettlePartial();
   DownloadManager::Changed(this);
 }
 
-// A download that ends before its first byte leaves nothing in the folder; a
-// resume makes its partial file anew.
-void DownloadItem::DropEmptyPartial() {
-  if (Target.empty() || SizeOf(Target) != 0) return;
+// The partial file tells a later run where its bytes come from; a form's
+// answer cannot be asked for again, so its file tells nothing.
+void DownloadItem::SaveMetaOnce() {
+  if (MetaSaved || !Replayable) return;
+  MetaSaved = true;
+  DownloadManager::SaveMeta(*this);
+}
+
+// A download that ends before its first byte leaves nothing in the folder (a
+// resume makes its partial file anew); one that ends with bytes whose news
+// had not come yet still keeps where they come from.
+void DownloadItem::SettlePartial() {
+  if (Target.empty()) return;
+  if (SizeOf(Target) > 0) return SaveMetaOnce();
   DownloadManager::ClearMeta(Target);
   files::Delete(Target);
 }

@@ -67,7 +67,8 @@ class DownloadItem : public std::enable_shared_from_this<DownloadItem> {
   // the download starts over from the first byte.
   bool RangeFits(const platform::HttpHeaders& headers) const;
   void StartOver();
-  void DropEmptyPartial();
+  void SaveMetaOnce();
+  void SettlePartial();
   void ApplyServerName();
   void FinishPartial();
 

@@ -359,6 +359,34 @@ bool RemoveXattr(const fs::path& path, const std::string& name) {
   return removexattr(path.c_str(), XattrName(name).c_str()) == 0;
 }
 
+bool LinkInPlaceOf(const fs::path& existing, const fs::path& to) {
+  fs::path spare = to;
+  spare += ".link";
+  ::unlink(spare.c_str());
+  if (::link(existing.c_str(), spare.c_str()) != 0) return false;
+  // The attributes of the file being replaced (a download's address and
+  // validator) stay with the name.
+  ssize_t size = ::listxattr(to.c_str(), nullptr, 0);
+  if (size > 0) {
+    std::string names(static_cast<std::size_t>(size), '\0');
+    size = ::listxattr(to.c_str(), names.data(), names.size());
+    for (std::size_t at = 0; size > 0 && at < static_cast<std::size_t>(size); at += std::strlen(names.c_str() + at) + 1) {
+      const char* name = names.c_str() + at;
+      if (std::strncmp(name, "user.", 5) != 0) continue;
+      ssize_t length = ::getxattr(to.c_str(), name, nullptr, 0);
+      if (length < 0) continue;
+      std::string value(static_cast<std::size_t>(length), '\0');
+      length = ::getxattr(to.c_str(), name, value.data(), value.size());
+      if (length >= 0) ::setxattr(spare.c_str(), name, value.data(), static_cast<std::size_t>(length), 0);
+    }
+  }
+  if (::rename(spare.c_str(), to.c_str()) != 0) {
+    ::unlink(spare.c_str());
+    return false;
+  }
+  return true;
+}
+
 void SetCustomIcon(const fs::path& path, const fs::path& icon) {
   if (path.empty()) return;
   GFile* file = g_file_new_for_path(path.c_str());

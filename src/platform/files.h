@@ -104,6 +104,10 @@ fs::path PathOfFileURL(std::string_view url);
 bool SetXattr(const fs::path& path, const std::string& name, std::string_view value);
 std::optional<std::string> GetXattr(const fs::path& path, const std::string& name);
 bool RemoveXattr(const fs::path& path, const std::string& name);
+// Gives the file at existing the name to as well (a hard link), replacing in
+// one step what to named, whose "user." attributes the file takes over; false
+// where the file system has no hard links.
+bool LinkInPlaceOf(const fs::path& existing, const fs::path& to);
 
 // The icon the file manager shows for the file: the picture at icon (GIO's
 // "metadata::custom-icon"), or its own again for an empty icon. Written in the

@@ -1,9 +1,12 @@
 #include "platform/web_download.h"
 
+#include <filesystem>
 #include <map>
 
+#include "platform/files.h"
 #include "platform/gobject_ref.h"
 #include "platform/guard.h"
+#include "platform/loop.h"
 #include "platform/web_download_native.h"
 
 namespace platform {
@@ -14,11 +17,42 @@ struct WebDownload::Impl {
   SignalSet signals;
   bool ended = false;
   std::function<void(std::shared_ptr<WebDownload>)> hand_over;
+  // WebKit writes into a file of its own, which it deletes on a failure or a
+  // cancel; the caller's file is a second name of it from the moment it
+  // appears (looked for often: WebKit tells of bytes only later, and the
+  // desktop's folder watch holds news of a new file back for a while).
+  std::string path;
+  std::string webkit_path;
+  bool linked = false;
+  TimerId look = 0;
+  void StopWatch() {
+    CancelTimer(look);
+    look = 0;
+  }
 };
 
 namespace {
 
 std::string Text(const char* s) { return s ? s : ""; }
+
+constexpr int kLookForWebKitFileMs = 10;
+
+// WebKit's file beside the caller's, hidden; WebKit fills "<it>.wkdownload"
+// and moves that onto it at the end.
+std::string WebKitPathFor(const std::string& path) {
+  const std::filesystem::path p(path);
+  return (p.parent_path() / ("." + p.filename().string() + ".wk")).string();
+}
+
+void LinkWhatArrived(WebDownload::Impl& impl) {
+  if (impl.linked || impl.path.empty() || impl.ended) return;
+  impl.linked = files::LinkInPlaceOf(impl.webkit_path + ".wkdownload", impl.path);
+  if (impl.linked) impl.StopWatch();
+}
+
+void WatchFolder(WebDownload::Impl& impl) {
+  impl.look = CallEvery(kLookForWebKitFileMs, [&impl] { LinkWhatArrived(impl); });
+}
 
 // Downloads whose answer has not come yet: WebKit holds no handle of ours.
 std::map<WebKitDownload*, std::shared_ptr<WebDownload>>& Waiting() {
@@ -56,6 +90,7 @@ struct WebDownloadEvents {
   static void OnReceivedData(WebKitDownload* download, guint64, gpointer data) {
     auto self = Self(data);
     if (!self || self->impl_->ended) return;
+    LinkWhatArrived(*self->impl_);
     auto handler = self->OnProgress;
     if (!handler) return;
     std::int64_t total = -1;
@@ -73,6 +108,14 @@ struct WebDownloadEvents {
     if (!self || self->impl_->ended) return;
     self->impl_->ended = true;
     self->impl_->signals.DisconnectAll();
+    self->impl_->StopWatch();
+    // WebKit's file now holds the whole answer: the caller's name takes it.
+    WebDownload::Impl& impl = *self->impl_;
+    if (!impl.linked && !impl.path.empty()) impl.linked = files::LinkInPlaceOf(impl.webkit_path, impl.path);
+    if (impl.linked)
+      files::Delete(impl.webkit_path);
+    else
+      files::Move(impl.webkit_path, impl.path);
     auto handler = self->OnFinished;
     if (handler) Guard("WebDownload::OnFinished", handler);
   }
@@ -84,6 +127,7 @@ struct WebDownloadEvents {
     // WebKit sends "finished" after "failed": the end is the failure.
     self->impl_->ended = true;
     self->impl_->signals.DisconnectAll();
+    self->impl_->StopWatch();
     std::string message = error && error->message ? error->message : "download failed";
     auto handler = self->OnFailed;
     if (handler) Guard("WebDownload::OnFailed", [&] { handler(message); });
@@ -157,7 +201,9 @@ std::string WebDownload::AnswerName() const {
 void WebDownload::SetDestination(const std::string& path) {
   if (impl_->ended) return;
   GError* error = nullptr;
-  char* uri = g_filename_to_uri(path.c_str(), nullptr, &error);
+  impl_->path = path;
+  impl_->webkit_path = WebKitPathFor(path);
+  char* uri = g_filename_to_uri(impl_->webkit_path.c_str(), nullptr, &error);
   if (!uri) {
     std::string message = error ? error->message : "bad destination";
     if (error) g_error_free(error);
@@ -168,6 +214,7 @@ void WebDownload::SetDestination(const std::string& path) {
   }
   // The name was chosen free by the caller; a file that appeared meanwhile is replaced.
   webkit_download_set_allow_overwrite(impl_->download.get(), TRUE);
+  WatchFolder(*impl_);
   webkit_download_set_destination(impl_->download.get(), uri);
   g_free(uri);
 }
@@ -176,6 +223,7 @@ void WebDownload::Cancel() {
   if (impl_->ended) return;
   impl_->ended = true;
   impl_->signals.DisconnectAll();
+  impl_->StopWatch();
   Release(impl_->download.get());
   if (impl_->download) webkit_download_cancel(impl_->download.get());
 }

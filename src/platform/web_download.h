@@ -30,7 +30,9 @@ class WebDownload {
   // The name the answer's Content-Disposition gives; "" for none.
   std::string AnswerName() const;
 
-  // The file the answer is written into, created or replaced; the transfer starts then.
+  // The file the answer is written into, created or replaced; the transfer
+  // starts then. What has arrived stays in it when the transfer fails or is
+  // cancelled, so that it can be resumed.
   void SetDestination(const std::string& path);
   // Stops the transfer; no handler runs afterwards.
   void Cancel();

@@ -128,6 +128,11 @@ void BrowserTab::Event_DownloadResponse(const platform::DownloadRequest& request
   const bool page_made = Text::StartsWithNoCase(url, "blob:") || Text::StartsWithNoCase(url, "data:");
   if (page_made) return SavePageMade(request);
   if (!Text::StartsWithNoCase(url, "http://") && !Text::StartsWithNoCase(url, "https://")) return;
+  // The load became this answer, taken or refused: nothing more comes of it.
+  if (IsLoading) {
+    IsLoading = false;
+    if (Owner) Owner->TabStateChanged(this);
+  }
   LogTab("réponse à enregistrer : " + DownloadManager::ShortURL(url) + " ; geste récent : " +
          (AdShield::RecentInput(10) ? "oui" : "non"));
   // A link the policy let load as a download passed its guard already.
@@ -152,10 +157,6 @@ void BrowserTab::Event_DownloadResponse(const platform::DownloadRequest& request
   // Cookies for a later resume: the page's, when no redirect was seen.
   std::string cookies = Text::EqualsNoCase(asked, url) ? CookiesFor(url) : "";
   DownloadManager::Start(asked, request.suggested_name, cookies, request.download);
-  if (IsLoading && Owner) {
-    IsLoading = false;
-    Owner->TabStateChanged(this);
-  }
 }
 
 // A file the page made ("blob:", "data:"): the same gesture rule, then saved

@@ -131,7 +131,8 @@ void MainWindow::CheckNavigation() {
   if (IsClosing()) return;
   BrowserTab* tab = WatchTab;
   WatchTab = nullptr;
-  if (!tab || !HasTab(tab) || tab->BeginCount != WatchBeginCount) return;
+  // A load that ended (an answer saved as a download, a stop) is not asked for again.
+  if (!tab || !HasTab(tab) || !tab->IsLoading || tab->BeginCount != WatchBeginCount) return;
   tab->StartProbe(WatchURL, true);
 }
 

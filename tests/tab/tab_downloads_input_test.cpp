@@ -1,7 +1,11 @@
 // Downloads a page starts, by real clicks: the answer to the page's own
-// request is saved, and a file the page made is saved under its name.
+// request is saved, a file the page made is saved under its name, a cookie
+// goes only to its own host, and a cut download picked up after a restart
+// matches the server's file even when it changed meanwhile.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -9,6 +13,7 @@
 #include "core/settings.h"
 #include "downloads/download_item.h"
 #include "downloads/download_manager.h"
+#include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/pointer_input.h"
 #include "platform/window.h"
@@ -29,9 +34,20 @@ class TabDownloadsInputTest : public testsupport::InputWindowFixture {
     DownloadManager::Items().clear();
   }
   void TearDown() override {
+    platform::dialogs::testing::SetAskHook(nullptr);
     DownloadManager::Items().clear();
     InputWindowFixture::TearDown();
   }
+
+  // The page at /page, in a window of its own with the focus.
+  BrowserTab* OpenPage() {
+    MainWindow* window = OpenAt({"page"}, {80, 80, 1000, 700});
+    window->Present();
+    if (!WaitUntil([] { return platform::AnyWindowActive(); })) return nullptr;
+    return window->CurrentTab();
+  }
+
+  static std::string CookieOf(const Request& r) { return r.headers.count("cookie") ? r.headers.at("cookie") : "-"; }
 
   // Clicks the middle of an element of the page.
   static bool Click(platform::WebView& web, const std::string& selector) {
@@ -78,6 +94,86 @@ TEST_F(TabDownloadsInputTest, AClickedFormSavesTheAnswerToItsPostAndAPageMadeLin
   ASSERT_TRUE(WaitUntil([&] { return platform::files::Exists(folder / "notes.txt"); }));
   EXPECT_EQ(testsupport::ReadText(folder / "notes.txt"), "made here");
   EXPECT_EQ(DownloadManager::Items().size(), 1u);  // a page's own file is no download of an address
+  EXPECT_EQ(platform::files::List(folder).size(), 2u);  // and nothing of the transfers is left beside them
+}
+
+// The window's cookies go with a download to their own host only.
+TEST_F(TabDownloadsInputTest, ACookieADownloadSetsGoesBackToItsHostAndToNoOther) {
+  const std::string other = "http://localhost:" + std::to_string(server_.Port());
+  server_.Route("/page", Response{.body = "<!doctype html><title>page</title><style>a{display:block;height:50px}</style>"
+                                          "<a id=first href='/first.zip'>1</a><a id=away href='" + other +
+                                          "/next.zip'>2</a><a id=home href='/next.zip'>3</a>"});
+  auto zip = [](const char* name, bool sets) {
+    Response answer{.content_type = "application/zip", .body = "PK"};
+    answer.headers = {{"Content-Disposition", std::string("attachment; filename=") + name}};
+    if (sets) answer.headers.emplace_back("Set-Cookie", "dl=1; Path=/");
+    return answer;
+  };
+  server_.Route("/first.zip", zip("first.zip", true));
+  server_.Route("/next.zip", zip("next.zip", false));
+  BrowserTab* tab = OpenPage();
+  ASSERT_TRUE(tab);
+
+  for (const char* link : {"#first", "#away", "#home"}) {
+    SCOPED_TRACE(link);
+    const std::size_t before = DownloadManager::Items().size();
+    ASSERT_TRUE(Click(tab->Web(), link));
+    ASSERT_TRUE(WaitUntil([&] {
+      const auto& items = DownloadManager::Items();
+      return items.size() > before && items.back()->Finished;
+    }));
+    EXPECT_EQ(DownloadManager::Items().back()->Status, Loc::T("Terminé"));
+  }
+  std::vector<std::string> seen;
+  for (const Request& r : server_.Requests())
+    if (r.path.ends_with(".zip")) seen.push_back(r.path + " " + CookieOf(r));
+  EXPECT_EQ(seen, (std::vector<std::string>{"/first.zip -", "/next.zip -", "/next.zip dl=1"}));
+}
+
+// A download stopped halfway keeps what arrived in its partial file; in the
+// next run the file changed on the server, and picking the partial file up
+// again brings the server's new file whole, not old bytes joined to new ones.
+TEST_F(TabDownloadsInputTest, ACutDownloadPickedUpAfterARestartMatchesTheChangedServerFile) {
+  std::string served = testsupport::PatternBody(5000);
+  std::string etag = "\"v1\"";
+  server_.Route("/page", Response{.body = "<!doctype html><title>page</title>"
+                                          "<a id=get href='/doc.iso' style='display:block;height:60px'>get</a>"});
+  server_.Route("/doc.iso", [&](const Request& r) {
+    Response answer{.content_type = "application/octet-stream", .body = served, .headers = {{"ETag", etag}}};
+    auto range = r.headers.find("range");
+    if (range == r.headers.end()) {
+      if (etag == "\"v1\"") answer.trickle_bytes = 2000, answer.trickle_ms = 600000;  // then nothing more
+      return answer;
+    }
+    // This server sends the asked range whatever the validator says.
+    const std::size_t from = std::stoul(range->second.substr(6));
+    answer.status = 206;
+    answer.body = served.substr(from);
+    answer.headers.emplace_back("Content-Range", "bytes " + std::to_string(from) + "-4999/5000");
+    return answer;
+  });
+  platform::dialogs::testing::SetAskHook([](const platform::dialogs::Question&) { return 0; });
+  BrowserTab* tab = OpenPage();
+  ASSERT_TRUE(tab);
+
+  ASSERT_TRUE(Click(tab->Web(), "#get"));
+  ASSERT_TRUE(WaitUntil([] { return DownloadManager::Items().size() == 1; }));
+  const std::filesystem::path partial = DownloadManager::Items().back()->Target;
+  ASSERT_TRUE(WaitUntil([&] { return platform::files::FileSize(partial).value_or(0) == 2000; }));
+  DownloadManager::Items().back()->StopDownload();
+  ASSERT_TRUE(WaitUntil([&] { return platform::files::List(partial.parent_path()).size() == 1; }));
+  EXPECT_EQ(platform::files::FileSize(partial).value_or(0), 2000u);  // what arrived is kept
+
+  // The next run: no list, and the server's file changed.
+  DownloadManager::Items().clear();
+  std::reverse(served.begin(), served.end());
+  etag = "\"v2\"";
+  DownloadManager::ResumeFile(partial.string());
+  ASSERT_EQ(DownloadManager::Items().size(), 1u);
+  auto item = DownloadManager::Items().back();
+  ASSERT_TRUE(WaitUntil([&] { return item->Finished; }));
+  EXPECT_EQ(item->Status, Loc::T("Terminé"));
+  EXPECT_TRUE(testsupport::ReadText(item->Target) == served);
 }
 
 }  // namespace

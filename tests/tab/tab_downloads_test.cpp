@@ -203,6 +203,18 @@ TEST_F(TabDownloadsTest, ADownloadIsTheAnswerToThePagesOwnRequestAskedOnce) {
       if (r.path == c.path) methods.push_back(r.method);
     EXPECT_EQ(methods, std::vector<std::string>{c.method});
   }
+
+  // A typed address that answers with a file: the load's watchdog does not ask for it again.
+  server_.Route("/typed.zip", one_time("typed.zip"));
+  platform::NoteUserPress();
+  window_->LoadWithWatch(tab, server_.URL("/typed.zip"));
+  ASSERT_TRUE(WaitUntil([&] {
+    const auto& items = DownloadManager::Items();
+    return !items.empty() && items.back()->Finished && items.back()->FileName == "typed.zip";
+  })) << Log();
+  clock.Advance(9000);
+  platform::RunLoopUntil([] { return false; }, 300);  // a look for a request that must not come
+  EXPECT_EQ(server_.RequestCount("/typed.zip"), 1u);
   DownloadManager::Items().clear();
 }
 
