@@ -1,4 +1,4 @@
-// A 512 MB file from a server on 127.0.0.1: the download's throughput next
+// A 1 GB file from a server on 127.0.0.1: the download's throughput next
 // to curl's for the same file in the same run, the growth of this process's
 // memory and the longest stall of the main loop meanwhile; then a resume of
 // the file cut at half.
@@ -30,7 +30,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::int64_t kSize = 512LL * 1024 * 1024;
+constexpr std::int64_t kSize = 1024LL * 1024 * 1024;
 constexpr int kTickMs = 2;
 
 const char* const kServer = R"(
@@ -141,7 +141,7 @@ double WaitMeasuringStalls(const std::shared_ptr<DownloadItem>& item) {
   return longest;
 }
 
-void BM_Download512MBAgainstCurl(benchmark::State& state) {
+void BM_Download1GBAgainstCurl(benchmark::State& state) {
   Setup s;
   if (s.url.empty()) {
     state.SkipWithError("the file server did not start");
@@ -175,7 +175,7 @@ void BM_Download512MBAgainstCurl(benchmark::State& state) {
     state.counters["longest_stall_ms"] = stall_ms;
   }
 }
-BENCHMARK(BM_Download512MBAgainstCurl)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_Download1GBAgainstCurl)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 void BM_ResumeAtHalf(benchmark::State& state) {
   Setup s;

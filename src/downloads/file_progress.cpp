@@ -1,5 +1,9 @@
 #include "downloads/file_progress.h"
 
+#include <cstdint>
+#include <memory>
+#include <vector>
+
 #include "core/app_icon.h"
 #include "core/settings.h"
 #include "downloads/download_item.h"
@@ -7,6 +11,7 @@
 #include "platform/files.h"
 #include "platform/launcher_entry.h"
 #include "platform/loop.h"
+#include "platform/off_loop.h"
 #include "platform/picture.h"
 
 namespace FileProgress {
@@ -18,8 +23,13 @@ constexpr double kUpdateMicros = 250000;
 constexpr const char* kDesktopId = "dorv-web.desktop";
 constexpr int kIconSize = 512;
 
+// The icon's file is made once per run, off the main loop (its picture is
+// encoded and written with a flush); files that want it meanwhile wait.
+enum class IconState { kNone, kMaking, kDone };
+IconState mIconState = IconState::kNone;
 fs::path mIconFile;
-bool mIconTried = false;
+std::vector<fs::path> mWaiting;
+std::uint64_t mIconRound = 0;  // a reset forgets a file being made
 constexpr double kLongAgo = -1e18;
 double mLastLauncherMicro = kLongAgo;
 
@@ -30,7 +40,7 @@ void SendLauncher() {
 }
 
 // A white page with a folded corner, the program's emblem in its middle.
-std::string IconPNG() {
+platform::Picture IconPicture() {
   platform::Picture picture(kIconSize, kIconSize);
   picture.Paint([](platform::Graphics& g) {
     const double left = 76, top = 24, width = 360, height = 464, fold = 110;
@@ -57,28 +67,47 @@ std::string IconPNG() {
     g.StrokePath(corner);
     AppIcon::Paint(g, left + (width - 200) / 2, top + 190, 200);
   });
-  return picture.EncodePNG();
+  return picture;
+}
+
+void MakeIcon() {
+  mIconState = IconState::kMaking;
+  auto picture = std::make_shared<const platform::Picture>(IconPicture());
+  const fs::path file = Settings::DataFolder() / "icone-telechargement.png";
+  const std::uint64_t round = mIconRound;
+  platform::RunOffLoop<bool>(
+      [picture, file] {
+        const std::string png = picture->EncodePNG();
+        return !png.empty() && platform::files::WriteFileAtomic(file, png);
+      },
+      [file, round](bool written) {
+        if (round != mIconRound) return;
+        mIconState = IconState::kDone;
+        mIconFile = written ? file : fs::path();
+        std::vector<fs::path> waiting = std::move(mWaiting);
+        mWaiting.clear();
+        if (!mIconFile.empty())
+          for (const fs::path& f : waiting) platform::files::SetCustomIcon(f, mIconFile);
+      });
 }
 
 }  // namespace
 
-fs::path IconFile() {
-  if (mIconTried) return mIconFile;
-  mIconTried = true;
-  const fs::path file = Settings::DataFolder() / "icone-telechargement.png";
-  const std::string png = IconPNG();
-  if (!png.empty() && platform::files::WriteFileAtomic(file, png)) mIconFile = file;
-  return mIconFile;
-}
+fs::path IconFile() { return mIconFile; }
 
 void SetFileIcon(const fs::path& file, bool on) {
   if (file.empty()) return;
   if (!on) {
+    std::erase(mWaiting, file);
     platform::files::SetCustomIcon(file, {});
     return;
   }
-  const fs::path icon = IconFile();
-  if (!icon.empty()) platform::files::SetCustomIcon(file, icon);
+  if (mIconState == IconState::kDone) {
+    if (!mIconFile.empty()) platform::files::SetCustomIcon(file, mIconFile);
+    return;
+  }
+  mWaiting.push_back(file);
+  if (mIconState == IconState::kNone) MakeIcon();
 }
 
 void Update(DownloadItem& item) {
@@ -110,7 +139,9 @@ void Finish(DownloadItem& item, bool completed) {
 namespace testing {
 void Reset() {
   mIconFile.clear();
-  mIconTried = false;
+  mIconState = IconState::kNone;
+  mWaiting.clear();
+  ++mIconRound;
   mLastLauncherMicro = kLongAgo;
 }
 }  // namespace testing

@@ -20,8 +20,8 @@ void Update(DownloadItem& item);
 void Finish(DownloadItem& item, bool completed);
 // Puts the icon on the file, or takes it off.
 void SetFileIcon(const std::filesystem::path& file, bool on);
-// The icon's picture file, written once per run into the data folder; empty
-// when it could not be written.
+// The icon's picture file, written once per run into the data folder, off
+// the main loop; empty until it is written, or when it could not be.
 std::filesystem::path IconFile();
 
 namespace testing {

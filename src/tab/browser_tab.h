@@ -80,8 +80,6 @@ class BrowserTab : public LinkProbeOwner, public TabState, public SitePerms::Tab
                      bool answered) override;
   // The Cookie header that may go with a request for the PDF shown.
   std::string PDFCookies();
-  // Downloads the PDF shown, when it came from the web.
-  void DownloadCurrentPDF();
 
   // ---- events of the web view ----
   void Event_Opening();

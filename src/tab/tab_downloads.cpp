@@ -51,10 +51,6 @@ void BrowserTab::StartProbe(const std::string& url, bool from_watchdog) {
   StartGuarded(url, false, "", from_watchdog);
 }
 
-void BrowserTab::DownloadCurrentPDF() {
-  if (Text::StartsWithNoCase(PageURL, "http")) StartGuarded(PageURL, true, "", false);
-}
-
 void BrowserTab::StartGuarded(const std::string& url, bool for_download, const std::string& suggested_name,
                               bool from_watchdog) {
   if (CookiesFor(url).empty()) {

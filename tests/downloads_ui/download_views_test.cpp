@@ -17,6 +17,7 @@
 #include "downloads_ui/downloads_window.h"
 #include "platform/files.h"
 #include "platform/launcher_entry.h"
+#include "platform/loop.h"
 #include "support/french_test.h"
 #include "support/virtual_clock.h"
 
@@ -285,7 +286,7 @@ TEST_F(DownloadViewsTest, TheLauncherHearsOfProgressAtMostEveryQuarterSecondAndA
   FileProgress::Finish(*item, false);
   FileProgress::Finish(*item, false);  // once only
   EXPECT_EQ(sent, (std::vector<std::string>{"1 10 shown", "1 30 shown", "1 0 hidden", "0 0 hidden"}));
-  EXPECT_FALSE(FileProgress::IconFile().empty());
+  ASSERT_TRUE(platform::RunLoopUntil([] { return !FileProgress::IconFile().empty(); }, 10000));  // made off the main loop
   EXPECT_TRUE(platform::files::Exists(FileProgress::IconFile()));
 }
 
