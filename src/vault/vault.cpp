@@ -219,11 +219,14 @@ bool SaveLeaks() { return Save(); }
 
 void DropAt(int i) {
   if (!Valid(i)) throw std::out_of_range("no vault entry at this index");
+  S().dropped.insert(Text::Lower(S().entries[std::size_t(i)].id));
   S().entries.erase(S().entries.begin() + i);
 }
 
 void RemoveLast() {
-  if (!S().entries.empty()) S().entries.pop_back();
+  if (S().entries.empty()) return;
+  S().dropped.insert(Text::Lower(S().entries.back().id));
+  S().entries.pop_back();
 }
 
 Tombstones& Purges() { return S().purged; }

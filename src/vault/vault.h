@@ -91,6 +91,10 @@ using Tombstones = std::map<std::string, double>;
 Tombstones& Purges();
 // Writes the whole vault, keeping the previous file as the backup; false while
 // locked or when the file could not be replaced (the old one then stays whole).
+// Other processes of the program (web apps) save the same file: a save holds
+// the vault's lock file while it reads the file, merges into memory what they
+// added, changed or purged since (never an entry purged or dropped here), and
+// writes.
 bool Save();
 // Fills the vault from its file or, when that cannot be read with the key,
 // from the backup; then the unreadable file is set aside under a dated name,

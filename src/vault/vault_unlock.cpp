@@ -107,6 +107,7 @@ void Lock() {
   detail::ClearEntries();
   S().unlocked_at = 0;
   S().keep_backup = false;
+  S().dropped.clear();
 }
 
 bool IsActive() {
