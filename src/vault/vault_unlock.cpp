@@ -5,6 +5,7 @@
 #include "core/loc.h"
 #include "core/numbers.h"
 #include "core/settings.h"
+#include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/loop.h"
 #include "platform/screen_lock.h"
@@ -96,7 +97,13 @@ int Unlock(const std::string& reason) {
   const int verified = MacAuth::Verify(reason);
   if (verified == 1) return 1;
   if (verified != 0) return 2;
-  return OpenFromKeychain();
+  const int opened = OpenFromKeychain();
+  // A damaged vault file was set aside and the backup opened: the user is
+  // told once, with the name the file now has, since older logins show.
+  if (opened == 0) {
+    if (const std::string notice = TakeFileNotice(); !notice.empty()) platform::dialogs::Alert(notice);
+  }
+  return opened;
 }
 
 void Lock() {
