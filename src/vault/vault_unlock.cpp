@@ -161,6 +161,11 @@ std::string ErrorText(int code) {
     case 2:
       return Loc::T("L'authentification macOS n'est pas disponible : ") + MacAuth::Detail + ".";
     case 3:
+      // The bare status would mean nothing to anyone: say what is missing and how to have it.
+      if (VaultKeychain::LastStatus == VaultKeychain::kNotAvailable)
+        return Loc::T(
+            "Aucun trousseau ne fonctionne dans cette session. Démarrez un service de trousseau (par exemple "
+            "gnome-keyring-daemon ou KWallet), puis réessayez.");
       return Loc::T("Impossible d'utiliser la clé du coffre dans le trousseau (code ") +
              Numbers::Str(static_cast<std::int64_t>(VaultKeychain::LastStatus)) + ").";
     case 4:

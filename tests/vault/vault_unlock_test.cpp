@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 
 #include "core/settings.h"
 #include "platform/dialogs.h"
@@ -112,6 +113,23 @@ TEST_F(VaultUnlockTest, ADamagedFileSetAsideIsToldOnceWithItsNewName) {
   ASSERT_EQ(Vault::Unlock("tester"), 0);
   EXPECT_EQ(alerts.size(), 1u);
   platform::dialogs::testing::SetAlertHook(nullptr);
+}
+
+TEST_F(VaultUnlockTest, NoKeyringInTheSessionSaysWhatToStartInEveryLanguage) {
+  platform::keychain::testing::FailWith(platform::keychain::Status::NoService);
+  answers_ = {kPassword};
+  EXPECT_EQ(Vault::Unlock("tester"), 3);
+  std::set<std::string> texts;
+  for (const char* language : {"fr", "en", "de", "es", "it", "nl", "pl"}) {
+    Settings::AppLanguage = language;
+    Loc::testing::Reset();
+    const std::string text = Vault::ErrorText(3);
+    EXPECT_NE(text.find("gnome-keyring-daemon"), std::string::npos) << language << ": " << text;
+    EXPECT_EQ(text.find("25291"), std::string::npos) << language << ": " << text;
+    texts.insert(text);
+  }
+  EXPECT_EQ(texts.size(), 7u);  // each language its own words
+  platform::keychain::testing::FailWith(platform::keychain::Status::Ok);
 }
 
 TEST_F(VaultUnlockTest, LockForgetsTheKeyEntriesAndTombstonesButNotTheKeyring) {
