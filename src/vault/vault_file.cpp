@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/loc.h"
+#include "core/settings.h"
 #include "core/text.h"
 #include "platform/files.h"
 #include "vault/vault.h"
@@ -154,6 +155,18 @@ void MergeFile(std::string_view text) {
     detail::MergeEntries(entries, tombstones, false);
 }
 
+// Temporary files of the vault and its backup that a write cut short left
+// behind. Every writer of those two holds the lock, so while this process
+// holds it none of them is being written.
+void SweepLeftovers() {
+  for (const files::Entry& item : files::List(Settings::DataFolder())) {
+    for (const char* name : {detail::kVaultFile, detail::kBackupFile}) {
+      const std::string prefix = std::string(".") + name + ".";
+      if (!item.is_directory && item.name.rfind(prefix, 0) == 0) files::Delete(detail::DataFile(item.name));
+    }
+  }
+}
+
 // How many turns this process holds at once; the outermost takes the lock.
 int mTurns = 0;
 
@@ -265,6 +278,7 @@ bool Save() {
   if (!S().key || S().key->empty()) return false;
   detail::FileTurn turn;
   if (!turn.Held()) return false;
+  SweepLeftovers();
   const std::filesystem::path vault = detail::DataFile(detail::kVaultFile);
   // Other processes of the program save the same vault: what they wrote since
   // this one last read or wrote the file goes into what is written here.

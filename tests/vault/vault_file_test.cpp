@@ -262,6 +262,13 @@ TEST_F(VaultFileTest, AKillAtAnyMomentOfASaveLeavesAVaultThatOpens) {
   }
   ASSERT_EQ(Reopen(), 0);
   EXPECT_EQ(Vault::Count(), 1);
+  // The next save clears what the killed writes left behind.
+  ASSERT_TRUE(Vault::SaveLeaks());
+  for (const auto& item : fs::directory_iterator(Settings::DataFolder())) {
+    const std::string name = item.path().filename().string();
+    EXPECT_NE(name.rfind(".coffre.dorvvault.", 0), 0u) << name;
+    EXPECT_NE(name.rfind(".coffre.precedent.", 0), 0u) << name;
+  }
 }
 
 TEST_F(VaultFileTest, TwoProcessesSavingAtOnceLoseNoLoginAndEveryReadOpens) {
