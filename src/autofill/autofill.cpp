@@ -4,6 +4,7 @@
 
 #include "autofill/capture.h"
 #include "core/pw_tools.h"
+#include "platform/crypto.h"
 #include "platform/loop.h"
 #include "tab/web_inspector.h"
 
@@ -140,7 +141,7 @@ std::string SubmitScript() {
   });
 }
 
-std::string FillScript(const std::string& user, const std::string& pass) {
+std::string FillScript(const std::string& user, std::string_view pass) {
   static const char* const kLines[] = {
       "(function(user, pass){",
       "function shown(e){var r=e.getBoundingClientRect(),s=getComputedStyle(e);"
@@ -172,7 +173,17 @@ std::string FillScript(const std::string& user, const std::string& pass) {
     if (!script.empty()) script += '\n';
     script += line;
   }
-  return script + "(" + PwTools::JS(user) + "," + PwTools::JS(pass) + ");";
+  const std::string quoted_user = PwTools::JS(user);
+  std::string quoted = PwTools::JS(pass);
+  // Room for all at once: no growth leaves a copy of the password behind.
+  script.reserve(script.size() + quoted_user.size() + quoted.size() + 4);
+  script += '(';
+  script += quoted_user;
+  script += ',';
+  script += quoted;
+  script += ");";
+  platform::crypto::Wipe(quoted);
+  return script;
 }
 
 void WatchTabs() {

@@ -4,6 +4,7 @@
 // nor their messages, and cannot forge them.
 
 #include <string>
+#include <string_view>
 
 namespace Autofill {
 
@@ -38,7 +39,7 @@ std::string FocusReadScript();
 // marked as a user name, else the first). Empty values leave their field as
 // it is. It answers "u", "p", "up" or "". It checks no host: it runs only
 // inside the fill guard.
-std::string FillScript(const std::string& user, const std::string& pass);
+std::string FillScript(const std::string& user, std::string_view pass);
 
 // Submits the form of the filled password field 450 ms later: a click on its
 // submit button, else Enter key events (then requestSubmit 400 ms after).

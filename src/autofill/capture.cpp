@@ -20,25 +20,40 @@ double NumberOf(const nlohmann::json& object, const char* key) {
   return it != object.end() && it->is_number() ? it->get<double>() : 0;
 }
 
+// The password inside a parsed record leaves no copy in freed memory.
+void WipeTexts(nlohmann::json& value) {
+  if (value.is_string()) {
+    platform::crypto::Wipe(value.get_ref<std::string&>());
+  } else if (value.is_structured()) {
+    for (nlohmann::json& child : value) WipeTexts(child);
+  }
+}
+
 }  // namespace
 
-std::optional<Record> Parse(const std::string& json) {
-  const nlohmann::json value = nlohmann::json::parse(json, nullptr, false);
+std::optional<Record> Parse(std::string_view json) {
+  nlohmann::json value = nlohmann::json::parse(json, nullptr, false);
   if (value.is_discarded() || !value.is_object()) return std::nullopt;
   Record r;
   r.user = TextOf(value, "u");
-  r.pass = TextOf(value, "p");
+  if (auto it = value.find("p"); it != value.end() && it->is_string())
+    r.pass = platform::crypto::Secret(it->get_ref<const std::string&>());
   r.change_form = static_cast<long long>(NumberOf(value, "c")) == 1;
   r.time_ms = NumberOf(value, "t");
   r.page = TextOf(value, "o");
+  WipeTexts(value);
   return r;
 }
 
-std::string Stamp(const std::string& json, double now_ms) {
+platform::crypto::Secret Stamp(std::string_view json, double now_ms) {
   nlohmann::json value = nlohmann::json::parse(json, nullptr, false);
-  if (value.is_discarded() || !value.is_object()) return "";
+  if (value.is_discarded() || !value.is_object()) return {};
   value["t"] = now_ms;
-  return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  std::string text = value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  WipeTexts(value);
+  platform::crypto::Secret stamped(text);
+  platform::crypto::Wipe(text);
+  return stamped;
 }
 
 std::string OriginOf(const std::string& url) {

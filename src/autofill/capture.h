@@ -5,12 +5,15 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+
+#include "platform/crypto.h"
 
 namespace Capture {
 
 struct Record {
   std::string user;
-  std::string pass;
+  platform::crypto::Secret pass;
   bool change_form = false;  // the form had two or more password fields
   double time_ms = 0;        // when the program received it, ms since 1970
   std::string page;          // the page it was submitted on
@@ -18,11 +21,11 @@ struct Record {
 
 // The JSON text of an object {u, p, c, t, o}; nothing for any other text.
 // Texts of another type read as empty, numbers as 0.
-std::optional<Record> Parse(const std::string& json);
+std::optional<Record> Parse(std::string_view json);
 
 // The record as handed over, with its time replaced by now_ms (the program's
-// clock, not the page's); "" when it is not a JSON object.
-std::string Stamp(const std::string& json, double now_ms);
+// clock, not the page's); empty when it is not a JSON object.
+platform::crypto::Secret Stamp(std::string_view json, double now_ms);
 
 // The scheme, "://", host and port of url, in its own letter case; url
 // itself when it has no "://".
@@ -38,7 +41,7 @@ struct Facts {
   bool known = false;          // the index has this exact host with this user name
   bool vault_open = false;
   bool entry_found = false;    // (vault open) an entry of the host with this user name
-  std::string stored_pass;     // its password
+  platform::crypto::Secret stored_pass;  // its password
 };
 
 // "new", "update", or "" for no card. Passwords compare exactly: a change of

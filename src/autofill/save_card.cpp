@@ -27,12 +27,6 @@ constexpr std::int64_t kShownMicros = 90000000;
 constexpr std::int64_t kDoneMicros = 2000000;
 constexpr double kBackRadius = 13;  // corner arcs 26 wide
 
-// Passwords leave no copy behind in freed memory.
-void Forget(std::string& text) {
-  platform::crypto::Wipe(text);
-  text.clear();
-}
-
 double NowMs() { return platform::WallSeconds() * 1000; }
 
 }  // namespace
@@ -54,15 +48,14 @@ void SaveCard::Bind() {
 
 void SaveCard::ReadCapture(BrowserTab& tab) {
   SaveState& f = s_;
-  f.CaptureRaw.clear();
+  f.CaptureRaw.Clear();
   f.CaptureTab = nullptr;
   if (!AccountMenu::FillablePage(tab.PageURL) || tab.LoginCapture.empty()) return;
   // The login waits for a page of the site it was submitted on, as it would in
   // that site's own storage.
-  const std::optional<Capture::Record> record = Capture::Parse(tab.LoginCapture);
+  const std::optional<Capture::Record> record = Capture::Parse(tab.LoginCapture.view());
   if (record && !Text::EqualsNoCase(Capture::OriginOf(record->page), Capture::OriginOf(tab.PageURL))) return;
-  f.CaptureRaw = tab.LoginCapture;
-  Forget(tab.LoginCapture);
+  f.CaptureRaw = std::move(tab.LoginCapture);  // the tab keeps no copy
   f.CaptureTab = &tab;
   f.CaptureURL = tab.PageURL;
 }
@@ -70,10 +63,9 @@ void SaveCard::ReadCapture(BrowserTab& tab) {
 void SaveCard::EvaluateCapture(BrowserTab& tab) {
   SaveState& f = s_;
   if (f.CaptureRaw.empty() || f.CaptureTab != &tab) return;
-  const std::string raw = f.CaptureRaw;
-  Forget(f.CaptureRaw);
+  const platform::crypto::Secret raw = std::move(f.CaptureRaw);
   if (host_.IsPrivate() || host_.CurrentTab() != &tab || tab.HasLoginForm) return;
-  const std::optional<Capture::Record> record = Capture::Parse(raw);
+  const std::optional<Capture::Record> record = Capture::Parse(raw.view());
   if (!record) return;
   Capture::Facts facts;
   facts.host = Vault::HostOfURL(f.CaptureURL);
@@ -100,7 +92,7 @@ void SaveCard::EvaluateCapture(BrowserTab& tab) {
 }
 
 void SaveCard::Show(const std::string& mode, const std::string& host, const std::string& user,
-                    const std::string& pass, const std::string& url) {
+                    const platform::crypto::Secret& pass, const std::string& url) {
   SaveState& f = s_;
   f.SaveMode = mode;
   f.SaveHost = host;
@@ -127,7 +119,7 @@ void SaveCard::Place() {
 void SaveCard::Hide() {
   SaveState& f = s_;
   HideCard(c_.save_back, c_.save_panel);
-  Forget(f.SavePass);
+  f.SavePass.Clear();
   f.SaveMode.clear();
   f.SaveHover = -1;
 }
@@ -150,21 +142,18 @@ void SaveCard::Clicked(int hit) {
     return Hide();
   }
   const std::string host = f.SaveHost, user = f.SaveUser, url = f.SaveURL;
-  std::string pass = f.SavePass;
+  platform::crypto::Secret pass = f.SavePass;
   Hide();
   std::weak_ptr<char> alive = alive_;
   const int result = Vault::Unlock(Loc::T("enregistrer ce mot de passe"));
   // The window may have gone while the prompt was up; the login is dropped then.
-  if (alive.expired() || result == 1 || host_.IsClosing()) return Forget(pass);
-  if (result != 0) {
-    Forget(pass);
-    return host_.ShowVaultError(result);
-  }
+  if (alive.expired() || result == 1 || host_.IsClosing()) return;
+  if (result != 0) return host_.ShowVaultError(result);
   const int index = Vault::FindExact(host, user);
-  const bool saved = index >= 0 ? Vault::Update(index, Vault::TitleAt(index), Vault::URLAt(index), user, pass,
-                                                Vault::NotesAt(index), Vault::OTPAt(index))
-                                : Vault::Add(host, url, user, pass, "", "") >= 0;
-  Forget(pass);
+  const bool saved = index >= 0 ? Vault::Update(index, Vault::TitleAt(index), Vault::URLAt(index), user,
+                                                pass.view(), Vault::NotesAt(index).view(), Vault::OTPAt(index).view())
+                                : Vault::Add(host, url, user, pass.view(), "", "") >= 0;
+  pass.Clear();
   if (!saved) {
     platform::dialogs::Ask({Loc::T("Le mot de passe n'a pas pu être enregistré."),
                             Loc::T("Le coffre n'a pas pu être écrit sur le disque."),
@@ -173,7 +162,7 @@ void SaveCard::Clicked(int hit) {
     return;
   }
   if (PasswordWindow* open = PasswordPage::Current) open->PushData();
-  Show("done", host, user, "", url);
+  Show("done", host, user, {}, url);
 }
 
 void SaveCard::ForgetTab(const BrowserTab* tab) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "autofill/login_host.h"
+#include "platform/crypto.h"
 
 namespace platform {
 class Graphics;
@@ -15,13 +16,13 @@ class Graphics;
 
 // The login on its way to the card and the card itself.
 struct SaveState {
-  std::string CaptureRaw;  // the login a page handed over, until the late check
+  platform::crypto::Secret CaptureRaw;  // the login a page handed over, until the late check
   BrowserTab* CaptureTab = nullptr;
   std::string CaptureURL;
   std::string SaveMode;  // "new", "update" or "done"; empty while hidden
   std::string SaveHost;
   std::string SaveUser;
-  std::string SavePass;  // cleared when the card hides
+  platform::crypto::Secret SavePass;  // cleared when the card hides
   std::string SaveURL;
   BrowserTab* SaveTab = nullptr;
   int SaveHover = -1;
@@ -41,7 +42,7 @@ class SaveCard {
   // At the late check: decides and shows the card, at most once per login.
   void EvaluateCapture(BrowserTab& tab);
   void Show(const std::string& mode, const std::string& host, const std::string& user,
-            const std::string& pass, const std::string& url);
+            const platform::crypto::Secret& pass, const std::string& url);
   void Place();
   void Hide();
   // On each tick of the focus poll: closes the card on a tab change, after

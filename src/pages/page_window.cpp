@@ -1,6 +1,7 @@
 #include "pages/page_window.h"
 
 #include "core/loc_window.h"
+#include "platform/crypto.h"
 #include "platform/loop.h"
 #include "platform/window_style.h"
 
@@ -67,7 +68,11 @@ void PageWindow::RunQueued(const CommandQueue::Entry& entry) {
 }
 
 void PageWindow::CallHook(const std::string& hook, const std::string& arguments) {
-  if (!mClosed && mView) mView->RunScript(hook + "(" + arguments + ");");
+  if (mClosed || !mView) return;
+  // The arguments may carry a password or a note: the script is wiped once handed over.
+  std::string script = hook + "(" + arguments + ");";
+  mView->RunScript(script);
+  platform::crypto::Wipe(script);
 }
 
 void PageWindow::Event_Deactivated() {

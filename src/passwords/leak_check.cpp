@@ -191,12 +191,11 @@ void Start(PasswordWindow* owner) {
   s.cache.clear();
   for (int i = 0; i < Vault::Count(); ++i) {
     if (Vault::DeletedAt(i) != 0) continue;
-    std::string pass = Vault::PassAt(i);
+    const Vault::Secret pass = Vault::PassAt(i);
     if (!pass.empty()) {
       s.ids.push_back(Vault::IDAt(i));
-      s.sha.push_back(Sha1Hex(pass));
+      s.sha.push_back(Sha1Hex(pass.view()));
     }
-    platform::crypto::Wipe(pass);
   }
   s.pos = 0;
   s.found = s.failed = 0;

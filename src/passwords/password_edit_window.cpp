@@ -12,7 +12,7 @@
 #include "vault/vault.h"
 
 namespace {
-std::string JS(const std::string& text) { return PwTools::JS(text); }
+std::string JS(std::string_view text) { return PwTools::JS(text); }
 }  // namespace
 
 PasswordEditWindow::PasswordEditWindow() : mFile(PasswordPage::TakeFormFile()) {
@@ -75,10 +75,9 @@ void PasswordEditWindow::Fill() {
   std::string data = "{}";
   const int at = mID.empty() ? -1 : Vault::IndexOfID(mID);
   if (mIndex >= 0 && at >= 0) {
-    std::string pass = Vault::PassAt(at), notes = Vault::NotesAt(at), otp = Vault::OTPAt(at);
-    data = "{t:" + JS(Vault::TitleAt(at)) + ",n:" + JS(Vault::UserAt(at)) + ",p:" + JS(pass) +
-           ",w:" + JS(Vault::URLAt(at)) + ",o:" + JS(otp) + ",m:" + JS(notes) + "}";
-    for (std::string* secret : {&pass, &notes, &otp}) platform::crypto::Wipe(*secret);
+    const Vault::Secret pass = Vault::PassAt(at), notes = Vault::NotesAt(at), otp = Vault::OTPAt(at);
+    data = "{t:" + JS(Vault::TitleAt(at)) + ",n:" + JS(Vault::UserAt(at)) + ",p:" + JS(pass.view()) +
+           ",w:" + JS(Vault::URLAt(at)) + ",o:" + JS(otp.view()) + ",m:" + JS(notes.view()) + "}";
   } else if (mIndex < 0 && !mPrefillURL.empty()) {
     data = "{t:" + JS(Vault::HostOfURL(mPrefillURL)) + ",w:" + JS(mPrefillURL) + "}";
   }

@@ -28,9 +28,8 @@ std::vector<int> ReuseCounts() {
   std::vector<std::string> digests(static_cast<std::size_t>(count));
   std::unordered_map<std::string, int> live;  // digest to live entries holding it
   for (int i = 0; i < count; ++i) {
-    std::string pass = Vault::PassAt(i);
-    if (!pass.empty()) digests[std::size_t(i)] = platform::crypto::Sha256(pass);
-    platform::crypto::Wipe(pass);
+    const Vault::Secret pass = Vault::PassAt(i);
+    if (!pass.empty()) digests[std::size_t(i)] = platform::crypto::Sha256(pass.view());
     if (!digests[std::size_t(i)].empty() && Vault::DeletedAt(i) == 0) ++live[digests[std::size_t(i)]];
   }
   std::vector<int> out(static_cast<std::size_t>(count), 0);
@@ -50,9 +49,7 @@ std::string DataJS() {
   for (int i = 0; i < Vault::Count() && i < int(reused.size()); ++i) {
     if (i > 0) out += ',';
     const double deleted = Vault::DeletedAt(i);
-    std::string pass = Vault::PassAt(i);
-    const int strength = PwTools::Strength(pass);
-    platform::crypto::Wipe(pass);
+    const int strength = PwTools::Strength(Vault::PassAt(i).view());
     out += "{id:" + PwTools::JS(Vault::IDAt(i)) + ",t:" + PwTools::JS(Vault::TitleAt(i)) +
            ",u:" + PwTools::JS(Vault::URLAt(i)) + ",h:" + PwTools::JS(Vault::HostAt(i)) +
            ",n:" + PwTools::JS(Vault::UserAt(i)) + ",o:" + (Vault::OTPAt(i).empty() ? "0" : "1") +

@@ -13,6 +13,7 @@
 #include "passwords/password_page.h"
 #include "passwords/password_view.h"
 #include "passwords/totp.h"
+#include "platform/crypto.h"
 #include "platform/dialogs.h"
 #include "platform/loop.h"
 #include "platform/screens.h"
@@ -23,7 +24,7 @@ std::function<bool(int, PasswordWindow&)> PasswordWindow::EditForm = PasswordEdi
 std::function<void()> PasswordWindow::OpenImport = [] { PasswordImportWindow::MakeAndShow(); };
 
 namespace {
-std::string JS(const std::string& text) { return PwTools::JS(text); }
+std::string JS(std::string_view text) { return PwTools::JS(text); }
 }  // namespace
 
 PasswordWindow::PasswordWindow()
@@ -165,20 +166,22 @@ void PasswordWindow::SendDetails(const std::string& id) {
   if (index < 0) return;
   std::string code;
   int left = 0, period = 0;
-  const std::string secret = Vault::OTPAt(index);
-  if (!secret.empty()) code = Totp::Code(secret, left, period);
-  CallHook("dorvSelected", JS(id) + "," + JS(Vault::NotesAt(index)) + "," + JS(code) + "," +
-                               Numbers::Str(left) + "," + Numbers::Str(period));
+  const Vault::Secret secret = Vault::OTPAt(index);
+  if (!secret.empty()) code = Totp::Code(secret.view(), left, period);
+  std::string arguments = JS(id) + "," + JS(Vault::NotesAt(index).view()) + "," + JS(code) + "," +
+                          Numbers::Str(left) + "," + Numbers::Str(period);
+  CallHook("dorvSelected", arguments);
+  platform::crypto::Wipe(arguments);
 }
 
 void PasswordWindow::SendCode(const std::string& id, bool copy) {
   if (!Ensure(Loc::T("afficher ce code"))) return;
   const int index = Vault::IndexOfID(id);
   if (index < 0) return;
-  const std::string secret = Vault::OTPAt(index);
+  const Vault::Secret secret = Vault::OTPAt(index);
   if (secret.empty()) return;
   int left = 0, period = 0;
-  const std::string code = Totp::Code(secret, left, period);
+  const std::string code = Totp::Code(secret.view(), left, period);
   if (code.empty()) {
     Toast(Loc::T("Clé de code unique inutilisable."));
     return;
@@ -229,10 +232,14 @@ void PasswordWindow::EntryCommand(const std::string& name, const std::string& id
     PwTools::CopyText(Vault::UserAt(index));
     Toast(Loc::T("Identifiant copié."));
   } else if (name == "pwcopypass") {
-    PwTools::CopyText(Vault::PassAt(index));
+    std::string plain = Vault::PassAt(index).str();
+    PwTools::CopyText(plain);
+    platform::crypto::Wipe(plain);
     Toast(Loc::T("Mot de passe copié : effacé du presse-papiers dans une minute."));
   } else if (name == "pwshow") {
-    CallHook("dorvShow", JS(id) + "," + JS(Vault::PassAt(index)));
+    std::string arguments = JS(id) + "," + JS(Vault::PassAt(index).view());
+    CallHook("dorvShow", arguments);
+    platform::crypto::Wipe(arguments);
   } else if (name == "pwopen") {
     OpenInBrowser(SiteAddress(Vault::URLAt(index)));
   } else if (name == "pwdelete") {

@@ -246,7 +246,7 @@ std::optional<std::string> Aes256CbcDecrypt(std::string_view key, std::string_vi
 
 std::optional<Secret> Aes256CbcDecryptSecret(std::string_view key, std::string_view iv,
                                              std::string_view ciphertext) {
-  std::vector<char, WipingAllocator<char>> out;
+  std::vector<char, SecretAllocator<char>> out;
   if (!AesCbcInto(false, key, iv, ciphertext, out)) return std::nullopt;
   return Secret(std::string_view(out.data(), out.size()));
 }

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/secret_memory.h"
+
 namespace platform::crypto {
 
 // ---- memory for secrets ----
@@ -38,8 +40,23 @@ struct WipingAllocator {
   bool operator==(const WipingAllocator<U>&) const { return true; }
 };
 
-// Bytes of a key or a password, wiped when released. Unlike std::string it
-// never keeps short contents inside the object, where no allocator sees them.
+// The allocator of secrets: pages left out of core dumps, wiped blocks.
+template <class T>
+struct SecretAllocator {
+  using value_type = T;
+  SecretAllocator() = default;
+  template <class U>
+  SecretAllocator(const SecretAllocator<U>&) {}
+  T* allocate(std::size_t n) { return static_cast<T*>(AllocateSecretMemory(n * sizeof(T))); }
+  void deallocate(T* p, std::size_t n) { FreeSecretMemory(p, n * sizeof(T)); }
+  template <class U>
+  bool operator==(const SecretAllocator<U>&) const { return true; }
+};
+
+// Bytes of a key or a password, wiped when released and kept in pages that a
+// core dump leaves out. Unlike std::string it never keeps short contents
+// inside the object, where no allocator sees them. The one type in which
+// passwords, notes, one-time-code secrets and keys are held and handed on.
 class Secret {
  public:
   Secret() = default;
@@ -64,11 +81,17 @@ class Secret {
     Wipe(bytes_.data(), bytes_.size());
     bytes_.clear();
   }
+  // Adds bytes at the end (a script or a message built around a secret).
+  Secret& Append(std::string_view more) {
+    bytes_.insert(bytes_.end(), more.begin(), more.end());
+    return *this;
+  }
   // Exact comparison: secrets differ in letter case.
   friend bool operator==(const Secret& a, const Secret& b) { return a.view() == b.view(); }
+  friend bool operator==(const Secret& a, std::string_view b) { return a.view() == b; }
 
  private:
-  std::vector<char, WipingAllocator<char>> bytes_;
+  std::vector<char, SecretAllocator<char>> bytes_;
 };
 
 // ---- encodings ----

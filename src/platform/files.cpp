@@ -4,6 +4,7 @@
 #include <gio/gio.h>
 #include <glib.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -169,6 +170,7 @@ bool WriteFileAtomic(const fs::path& path, std::string_view data, WriteOptions o
   };
   fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
   std::string tmpl = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+  // O_EXCL under a fresh name: never through a link, never another writer's file.
   int fd = mkostemp(tmpl.data(), O_CLOEXEC);
   if (fd < 0) return fail("cannot create a temporary file in " + folder.string(), errno);
   // mkostemp gives 600; a plain file takes the usual mode through the umask.
@@ -187,7 +189,28 @@ bool WriteFileAtomic(const fs::path& path, std::string_view data, WriteOptions o
     unlink(tmpl.c_str());
     return fail("cannot replace " + path.string(), err);
   }
+  int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return fail("cannot open " + folder.string(), errno);
+  const bool synced = fsync(dir) == 0;
+  const int err = errno;
+  close(dir);
+  if (!synced) return fail("cannot flush " + folder.string(), err);
   return true;
+}
+
+FileLock::FileLock(const fs::path& lock_file) {
+  fd_ = open(lock_file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd_ < 0) return;
+  while (flock(fd_, LOCK_EX) != 0) {
+    if (errno == EINTR) continue;
+    close(fd_);
+    fd_ = -1;
+    return;
+  }
+}
+
+FileLock::~FileLock() {
+  if (fd_ >= 0) close(fd_);  // closing the last descriptor lets the lock go
 }
 
 bool CreateNewFile(const fs::path& path, std::string* error) {
@@ -216,27 +239,6 @@ bool AppendToFile(const fs::path& path, std::string_view data) {
     }
   }
   return close(fd) == 0 && ok;
-}
-
-bool WriteFileDurably(const fs::path& path, const fs::path& temp, std::string_view data, std::string* error) {
-  auto fail = [&](const std::string& what, int err) {
-    if (error) *error = what + ": " + std::strerror(err);
-    return false;
-  };
-  if (unlink(temp.c_str()) != 0 && errno != ENOENT) return fail("cannot remove " + temp.string(), errno);
-  int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) return fail("cannot create " + temp.string(), errno);
-  if (const std::string failed = WriteFlushClose(fd, data); !failed.empty())
-    return fail("cannot " + failed + " " + temp.string(), errno);
-  if (rename(temp.c_str(), path.c_str()) != 0) return fail("cannot replace " + path.string(), errno);
-  fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
-  int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir < 0) return fail("cannot open " + folder.string(), errno);
-  const bool synced = fsync(dir) == 0;
-  const int err = errno;
-  close(dir);
-  if (!synced) return fail("cannot flush " + folder.string(), err);
-  return true;
 }
 
 std::vector<Entry> List(const fs::path& folder) {

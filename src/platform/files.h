@@ -45,20 +45,30 @@ struct WriteOptions {
   bool private_mode = false;  // create with mode 600
 };
 
-// Writes a whole file atomically: a temporary file in the same folder,
-// flushed to disk, then renamed over the old one. On failure the old file
-// stays whole, the temporary file is removed and error (when given) says why.
+// Writes a whole file atomically: a temporary file of a name of its own in the
+// same folder (so that two processes writing at once never share one), written
+// and flushed to disk, renamed over the old one, and the folder flushed so that
+// the rename itself survives a crash. At every moment path holds the old
+// content or the new one, whole. On failure the old file stays whole, the
+// temporary file is removed and error (when given) says why.
 bool WriteFileAtomic(const fs::path& path, std::string_view data, WriteOptions options = {},
                      std::string* error = nullptr);
 
-// Replaces a file through a temporary name of the caller's choosing in the
-// same folder, for files that hold secrets: a file left at temp by a write
-// that was cut short is removed, temp is created anew with mode 600 (never
-// through a link), written and flushed to disk, renamed over path, and the
-// folder is flushed so that the rename itself survives a crash. At every
-// moment path holds the old content or the new one, whole.
-bool WriteFileDurably(const fs::path& path, const fs::path& temp, std::string_view data,
-                      std::string* error = nullptr);
+// An advisory lock held through a file of its own (made when missing, mode
+// 600), so that processes that read, merge and write the same data take turns:
+// the constructor waits while another process holds it. Held until destroyed;
+// Held() is false when the lock file could not be opened or locked.
+class FileLock {
+ public:
+  explicit FileLock(const fs::path& lock_file);
+  ~FileLock();
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+  bool Held() const { return fd_ >= 0; }
+
+ private:
+  int fd_ = -1;
+};
 
 // Creates path as a new, empty file; false (error saying why) when it exists
 // or cannot be made.

@@ -70,7 +70,7 @@ std::optional<bool> LogindLocked() {
 // The screensaver's state: asked once, then followed through ActiveChanged.
 struct Saver {
   GDBusProxy* proxy = nullptr;
-  bool active = false;
+  std::optional<bool> active;  // absent until the screensaver has answered
 };
 
 void SaverSignal(GDBusProxy*, gchar*, gchar* signal, GVariant* parameters, gpointer data) {
@@ -79,7 +79,7 @@ void SaverSignal(GDBusProxy*, gchar*, gchar* signal, GVariant* parameters, gpoin
     if (!g_variant_is_of_type(parameters, G_VARIANT_TYPE("(b)"))) return;
     gboolean active = FALSE;
     g_variant_get(parameters, "(b)", &active);
-    static_cast<Saver*>(data)->active = active;
+    static_cast<Saver*>(data)->active = bool(active);
   });
 }
 
@@ -102,7 +102,7 @@ Saver& ScreenSaver() {
       if (g_variant_is_of_type(reply, G_VARIANT_TYPE("(b)"))) {
         gboolean active = FALSE;
         g_variant_get(reply, "(b)", &active);
-        s->active = active;
+        s->active = bool(active);
       }
       g_variant_unref(reply);
     }
@@ -113,10 +113,13 @@ Saver& ScreenSaver() {
 
 }  // namespace
 
+bool LockedBy(std::optional<bool> logind, std::optional<bool> screensaver) {
+  return logind.value_or(false) || screensaver.value_or(false);
+}
+
 bool Locked() {
   if (Hook()) return Hook()();
-  if (std::optional<bool> locked = LogindLocked()) return *locked;
-  return ScreenSaver().active;
+  return LockedBy(LogindLocked(), ScreenSaver().active);
 }
 
 namespace testing {

@@ -96,7 +96,10 @@ bool CheckPassword(const std::string& password) {
                           : pam_start_confdir(stack.service.c_str(), user.c_str(), &conversation,
                                               stack.folder.c_str(), &handle);
   if (started != PAM_SUCCESS) return false;
-  const int status = pam_authenticate(handle, PAM_SILENT | PAM_DISALLOW_NULL_AUTHTOK);
+  int status = pam_authenticate(handle, PAM_SILENT | PAM_DISALLOW_NULL_AUTHTOK);
+  // The right password of an account that has expired, is locked or may not
+  // log in now opens nothing: the account's own rules have the last word.
+  if (status == PAM_SUCCESS) status = pam_acct_mgmt(handle, PAM_SILENT | PAM_DISALLOW_NULL_AUTHTOK);
   pam_end(handle, status);
   return status == PAM_SUCCESS;
 }

@@ -14,8 +14,8 @@ namespace platform::user_auth {
 std::string RealUserName();
 unsigned RealUid();
 
-// Whether password is the current password of RealUserName(); false for an
-// empty password or user. Blocks while PAM works: a wrong password may be held
+// Whether password is the current password of RealUserName() and the account
+// may be used now (not expired nor locked); false for an empty password or user. Blocks while PAM works: a wrong password may be held
 // back a few seconds by PAM itself.
 bool CheckPassword(const std::string& password);
 

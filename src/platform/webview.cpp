@@ -3,8 +3,10 @@
 #include <webkit2/webkit2.h>
 
 #include <algorithm>
+#include <cstring>
 #include <deque>
 
+#include "platform/crypto.h"
 #include "platform/files.h"
 #include "platform/gobject_ref.h"
 #include "platform/graphics_native.h"
@@ -380,11 +382,17 @@ struct WebViewEvents {
     const char* name = hint ? g_quark_to_string(hint->detail) : nullptr;
     JSCValue* value = result ? webkit_javascript_result_get_js_value(result) : nullptr;
     if (!name || !value || !jsc_value_is_string(value)) return;
-    std::string text = ValueText(value);
-    if (text.size() > WebView::kMaxScriptMessage) return;
+    // A message may carry a login typed in the page: its copies here are wiped.
+    char* raw = jsc_value_to_string(value);
+    std::string text = raw ? raw : "";
+    if (raw) {
+      crypto::Wipe(raw, std::strlen(raw));
+      g_free(raw);
+    }
     auto handler = w->OnScriptMessage;
-    if (!handler) return;
-    Guard("WebView script message", [&] { handler(name, text); });
+    if (handler && text.size() <= WebView::kMaxScriptMessage)
+      Guard("WebView script message", [&] { handler(name, text); });
+    crypto::Wipe(text);
   }
 
   static gboolean OnPermission(WebKitWebView*, WebKitPermissionRequest* request, gpointer data) {

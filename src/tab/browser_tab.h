@@ -10,6 +10,7 @@
 
 #include "downloads/link_probe.h"
 #include "pageservices/page_capture.h"
+#include "platform/crypto.h"
 #include "platform/loop.h"
 #include "platform/webview.h"
 #include "siteperms/site_perms.h"
@@ -48,7 +49,7 @@ class BrowserTab : public LinkProbeOwner, public TabState, public SitePerms::Tab
   std::int64_t BeginCount = 0;
   std::string ErrorForURL;   // the failed address while the error page shows
   bool AutofillInstalled = false;
-  std::string LoginCapture;  // the login the page's login script handed over last, until the window takes it
+  platform::crypto::Secret LoginCapture;  // the login the page's login script handed over last, until the window takes it
   bool PermsInstalled = false;
   std::string HttpsUpgradedFrom;  // the plain address the HTTPS-only upgrade replaced
   bool HasLoginForm = false;

@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/crypto.h"
+
 class BrowserTab;
 
 namespace platform {
@@ -48,7 +50,7 @@ struct AutofillWatch {
   std::string world;
   std::string handler;
   std::function<std::string()> script;
-  std::function<std::string(const std::string& text)> keep;
+  std::function<platform::crypto::Secret(const std::string& text)> keep;
 };
 void SetAutofillWatch(AutofillWatch watch);
 

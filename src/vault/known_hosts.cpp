@@ -18,7 +18,6 @@ using detail::S;
 namespace files = platform::files;
 
 constexpr std::string_view kMagic = "DORVINDEX1";
-constexpr const char* kIndexTemp = "coffre.index.nouveau";
 constexpr std::uintmax_t kMaxFileSize = 16u << 20;
 constexpr std::size_t kKeySize = 32;
 // An exact host outranks every row of the same site, whatever its stamp.
@@ -98,8 +97,8 @@ void WriteIndex() {
   }
   const std::string envelope = VaultCrypto::Seal(key->view(), rows);
   if (envelope.empty()) return;
-  files::WriteFileDurably(detail::DataFile(detail::kIndexFile), detail::DataFile(kIndexTemp),
-                          std::string(kMagic) + "\n" + envelope + "\n");
+  files::WriteFileAtomic(detail::DataFile(detail::kIndexFile), std::string(kMagic) + "\n" + envelope + "\n",
+                         {.private_mode = true});
 }
 
 std::optional<Secret> IndexKey(bool create) {

@@ -53,9 +53,9 @@ std::string IDAt(int i) { return At(i).id; }
 std::string TitleAt(int i) { return At(i).title; }
 std::string URLAt(int i) { return At(i).url; }
 std::string UserAt(int i) { return At(i).user; }
-std::string PassAt(int i) { return At(i).pass.str(); }
-std::string NotesAt(int i) { return At(i).notes.str(); }
-std::string OTPAt(int i) { return At(i).otp.str(); }
+Secret PassAt(int i) { return At(i).pass; }
+Secret NotesAt(int i) { return At(i).notes; }
+Secret OTPAt(int i) { return At(i).otp; }
 double ModifiedAt(int i) { return At(i).modified; }
 double DeletedAt(int i) { return At(i).deleted; }
 long long LeakAt(int i) { return At(i).leak; }
@@ -115,8 +115,8 @@ void SortByRecent(std::vector<int>& list) {
   }
 }
 
-int Add(const std::string& title, const std::string& url, const std::string& user, const std::string& pass,
-        const std::string& notes, const std::string& otp) {
+int Add(const std::string& title, const std::string& url, const std::string& user, std::string_view pass,
+        std::string_view notes, std::string_view otp) {
   Entry e;
   e.id = NewID();
   e.title = title;
@@ -134,7 +134,7 @@ int Add(const std::string& title, const std::string& url, const std::string& use
 }
 
 bool Update(int i, const std::string& title, const std::string& url, const std::string& user,
-            const std::string& pass, const std::string& notes, const std::string& otp) {
+            std::string_view pass, std::string_view notes, std::string_view otp) {
   if (!Valid(i)) return false;
   Entry& e = S().entries[std::size_t(i)];
   e.title = title;
@@ -219,11 +219,14 @@ bool SaveLeaks() { return Save(); }
 
 void DropAt(int i) {
   if (!Valid(i)) throw std::out_of_range("no vault entry at this index");
+  S().dropped.insert(Text::Lower(S().entries[std::size_t(i)].id));
   S().entries.erase(S().entries.begin() + i);
 }
 
 void RemoveLast() {
-  if (!S().entries.empty()) S().entries.pop_back();
+  if (S().entries.empty()) return;
+  S().dropped.insert(Text::Lower(S().entries.back().id));
+  S().entries.pop_back();
 }
 
 Tombstones& Purges() { return S().purged; }

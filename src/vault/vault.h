@@ -37,9 +37,10 @@ std::string IDAt(int i);
 std::string TitleAt(int i);
 std::string URLAt(int i);
 std::string UserAt(int i);
-std::string PassAt(int i);
-std::string NotesAt(int i);
-std::string OTPAt(int i);
+// The secrets come as Secret, wiped when the caller lets them go.
+Secret PassAt(int i);
+Secret NotesAt(int i);
+Secret OTPAt(int i);
 double ModifiedAt(int i);
 double DeletedAt(int i);
 long long LeakAt(int i);
@@ -67,12 +68,12 @@ void SortByRecent(std::vector<int>& list);
 // Appends a live entry and saves; the entry's index after the save, or -1 when
 // the save failed (the vault is locked, or the file could not be written), in
 // which case the entry is taken back.
-int Add(const std::string& title, const std::string& url, const std::string& user, const std::string& pass,
-        const std::string& notes, const std::string& otp);
+int Add(const std::string& title, const std::string& url, const std::string& user, std::string_view pass,
+        std::string_view notes, std::string_view otp);
 // False for an index outside the entries. A new password (compared exactly)
 // clears the breach count. The change stays in memory when the save fails.
 bool Update(int i, const std::string& title, const std::string& url, const std::string& user,
-            const std::string& pass, const std::string& notes, const std::string& otp);
+            std::string_view pass, std::string_view notes, std::string_view otp);
 bool Trash(int i);    // trash stamp to now, also for an entry already there
 bool Restore(int i);  // out of the trash, modified now
 bool Purge(int i);    // removed, leaving a tombstone for the copies elsewhere
@@ -91,6 +92,10 @@ using Tombstones = std::map<std::string, double>;
 Tombstones& Purges();
 // Writes the whole vault, keeping the previous file as the backup; false while
 // locked or when the file could not be replaced (the old one then stays whole).
+// Other processes of the program (web apps) save the same file: a save holds
+// the vault's lock file while it reads the file, merges into memory what they
+// added, changed or purged since (never an entry purged or dropped here), and
+// writes.
 bool Save();
 // Fills the vault from its file or, when that cannot be read with the key,
 // from the backup; then the unreadable file is set aside under a dated name,

@@ -50,6 +50,51 @@ int AdoptionFor(const Entry& object, const std::set<std::string>& copy_ids) {
 
 }  // namespace
 
+bool detail::MergeEntries(std::vector<Entry>& objects, const Tombstones& stones, bool adopt) {
+  bool changed = false;
+  Tombstones& local = Purges();
+  for (const auto& [id, stamp] : stones) {
+    if (local.emplace(id, stamp).second) changed = true;
+    const int i = IndexOfID(id);
+    if (i >= 0 && stamp >= Latest(S().entries[std::size_t(i)])) {
+      DropAt(i);
+      changed = true;
+    }
+  }
+
+  const double cutoff = Stamp() - kTrashLimit;
+  std::set<std::string> copy_ids;
+  for (const Entry& o : objects)
+    if (!o.id.empty()) copy_ids.insert(Text::Lower(o.id));
+
+  for (Entry& o : objects) {
+    if (o.id.empty() || S().dropped.count(Text::Lower(o.id))) continue;
+    const double latest = Latest(o);
+    if (o.deleted > 0 && o.deleted < cutoff) continue;
+    if (auto stone = local.find(o.id); stone != local.end() && stone->second >= latest) continue;
+    int i = IndexOfID(o.id);
+    if (i < 0 && adopt && o.deleted == 0 && !o.pass.empty()) {
+      i = AdoptionFor(o, copy_ids);
+      if (i >= 0) {
+        S().entries[std::size_t(i)].id = o.id;
+        changed = true;
+      }
+    }
+    if (i < 0) {
+      S().entries.push_back(std::move(o));
+      changed = true;
+      continue;
+    }
+    Entry& e = S().entries[std::size_t(i)];
+    if (latest > Latest(e)) {
+      o.id = e.id;
+      e = std::move(o);
+      changed = true;
+    }
+  }
+  return changed;
+}
+
 bool SyncActive() { return Settings::SyncVault && S().key_synced && S().key.has_value(); }
 
 std::optional<std::filesystem::path> RemoteVault() {
@@ -99,47 +144,7 @@ bool MergeRemote() {
   }
   if (std::optional<double> again = files::ModifiedTime(*remote)) S().remote_seen = *again;
 
-  bool changed = false;
-  Tombstones& local = Purges();
-  for (const auto& [id, stamp] : stones) {
-    if (local.emplace(id, stamp).second) changed = true;
-    const int i = IndexOfID(id);
-    if (i >= 0 && stamp >= Latest(S().entries[std::size_t(i)])) {
-      DropAt(i);
-      changed = true;
-    }
-  }
-
-  const double cutoff = Stamp() - kTrashLimit;
-  std::set<std::string> copy_ids;
-  for (const Entry& o : objects)
-    if (!o.id.empty()) copy_ids.insert(Text::Lower(o.id));
-
-  for (Entry& o : objects) {
-    if (o.id.empty()) continue;
-    const double latest = Latest(o);
-    if (o.deleted > 0 && o.deleted < cutoff) continue;
-    if (auto stone = local.find(o.id); stone != local.end() && stone->second >= latest) continue;
-    int i = IndexOfID(o.id);
-    if (i < 0 && o.deleted == 0 && !o.pass.empty()) {
-      i = AdoptionFor(o, copy_ids);
-      if (i >= 0) {
-        S().entries[std::size_t(i)].id = o.id;
-        changed = true;
-      }
-    }
-    if (i < 0) {
-      S().entries.push_back(std::move(o));
-      changed = true;
-      continue;
-    }
-    Entry& e = S().entries[std::size_t(i)];
-    if (latest > Latest(e)) {
-      o.id = e.id;
-      e = std::move(o);
-      changed = true;
-    }
-  }
+  const bool changed = detail::MergeEntries(objects, stones, true);
   if (changed) RememberHosts();
   return changed;
 }

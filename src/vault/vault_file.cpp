@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/loc.h"
+#include "core/settings.h"
 #include "core/text.h"
 #include "platform/files.h"
 #include "vault/vault.h"
@@ -137,7 +138,47 @@ std::filesystem::path AsideName() {
   return path;
 }
 
+// Whether the file opens under the vault key.
+bool Opens(const std::filesystem::path& path) {
+  files::ReadResult file = files::ReadFile(path, kMaxFileSize);
+  std::vector<Entry> entries;
+  Tombstones tombstones;
+  return file.ok() && DecodeContent(file.data, S().key->view(), entries, tombstones, true);
+}
+
+// Merges the vault text that another process may have written; a text that
+// does not open under the key is left to the backup.
+void MergeFile(std::string_view text) {
+  std::vector<Entry> entries;
+  Tombstones tombstones;
+  if (DecodeContent(text, S().key->view(), entries, tombstones, true))
+    detail::MergeEntries(entries, tombstones, false);
+}
+
+// Temporary files of the vault and its backup that a write cut short left
+// behind. Every writer of those two holds the lock, so while this process
+// holds it none of them is being written.
+void SweepLeftovers() {
+  for (const files::Entry& item : files::List(Settings::DataFolder())) {
+    for (const char* name : {detail::kVaultFile, detail::kBackupFile}) {
+      const std::string prefix = std::string(".") + name + ".";
+      if (!item.is_directory && item.name.rfind(prefix, 0) == 0) files::Delete(detail::DataFile(item.name));
+    }
+  }
+}
+
+// How many turns this process holds at once; the outermost takes the lock.
+int mTurns = 0;
+
 }  // namespace
+
+detail::FileTurn::FileTurn() {
+  if (mTurns++ == 0) lock_.emplace(detail::DataFile(detail::kLockFile));
+}
+
+detail::FileTurn::~FileTurn() { --mTurns; }
+
+bool detail::FileTurn::Held() const { return !lock_ || lock_->Held(); }
 
 bool DecodeContent(std::string_view text, std::string_view key, std::vector<Entry>& entries,
                    Tombstones& tombstones, bool keep_empty_ids) {
@@ -199,6 +240,7 @@ bool ReadVaultFile(const std::string& name) {
   S().purged = std::move(tombstones);
   detail::ClearEntries();
   S().entries = std::move(entries);
+  S().dropped.clear();
   const double now = Stamp();
   for (int i = Count() - 1; i >= 0; --i) {
     const double deleted = S().entries[std::size_t(i)].deleted;
@@ -217,34 +259,42 @@ bool ReadFile() {
   // open period refreshes the backup, which may be the only good copy.
   S().keep_backup = true;
   const std::filesystem::path damaged = detail::DataFile(detail::kVaultFile);
-  if (files::Exists(damaged)) {
-    const std::filesystem::path aside = AsideName();
-    const bool moved = files::Move(damaged, aside);
-    if (moved) {
-      files::ReadResult backup = files::ReadFile(detail::DataFile(detail::kBackupFile), kMaxFileSize);
-      if (backup.ok()) files::WriteFileDurably(damaged, detail::DataFile(detail::kNewFile), backup.data);
-    }
-    S().file_notice =
-        Loc::T("Le coffre est illisible : fichier endommagé, ou clé différente de celle qui l'a chiffré.") +
-        " (« " + (moved ? aside : damaged).filename().string() + " »)";
+  detail::FileTurn turn;
+  // Another process may have set it aside already while this one waited.
+  if (!turn.Held() || !files::Exists(damaged) || Opens(damaged)) return true;
+  const std::filesystem::path aside = AsideName();
+  const bool moved = files::Move(damaged, aside);
+  if (moved) {
+    files::ReadResult backup = files::ReadFile(detail::DataFile(detail::kBackupFile), kMaxFileSize);
+    if (backup.ok()) files::WriteFileAtomic(damaged, backup.data, {.private_mode = true});
   }
+  S().file_notice =
+      Loc::T("Le coffre est illisible : fichier endommagé, ou clé différente de celle qui l'a chiffré.") +
+      " (« " + (moved ? aside : damaged).filename().string() + " »)";
   return true;
 }
 
 bool Save() {
   if (!S().key || S().key->empty()) return false;
+  detail::FileTurn turn;
+  if (!turn.Held()) return false;
+  SweepLeftovers();
+  const std::filesystem::path vault = detail::DataFile(detail::kVaultFile);
+  // Other processes of the program save the same vault: what they wrote since
+  // this one last read or wrote the file goes into what is written here.
+  files::ReadResult old = files::ReadFile(vault, kMaxFileSize);
+  if (old.status == files::ReadStatus::Unreadable && !S().keep_backup) return false;
+  if (old.ok()) MergeFile(old.data);
   // What the copy holds goes into what is written here.
   if (SyncActive()) MergeRemote();
   const std::string text = VaultText(S().key->view());
   if (text.empty()) return false;
-  const std::filesystem::path vault = detail::DataFile(detail::kVaultFile);
-  const std::filesystem::path temp = detail::DataFile(detail::kNewFile);
-  if (!S().keep_backup && files::Exists(vault)) {
-    files::ReadResult old = files::ReadFile(vault, kMaxFileSize);
-    if (!old.ok()) return false;
-    if (!files::WriteFileDurably(detail::DataFile(detail::kBackupFile), temp, old.data)) return false;
-  }
-  if (!files::WriteFileDurably(vault, temp, text)) return false;
+  const files::WriteOptions secret{.private_mode = true};
+  if (!S().keep_backup && old.ok() &&
+      !files::WriteFileAtomic(detail::DataFile(detail::kBackupFile), old.data, secret))
+    return false;
+  if (!files::WriteFileAtomic(vault, text, secret)) return false;
+  S().dropped.clear();
   if (SyncActive()) PushRemote(text);
   RememberHosts();
   return true;

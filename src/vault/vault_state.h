@@ -4,9 +4,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "platform/files.h"
 #include "vault/vault.h"
 
 namespace Vault::detail {
@@ -20,6 +22,9 @@ struct State {
   // its saves leave the backup alone, as it may be the only good copy.
   bool keep_backup = false;
   std::string file_notice;
+  // Ids (lower case) of entries dropped here since the vault file was last
+  // read or written: the file may still hold them, and they are not taken back.
+  std::set<std::string> dropped;
 
   // Unlock, watch and password sync.
   bool key_synced = false;  // the key is one that the cloud copy shares
@@ -42,7 +47,7 @@ State& S();
 // Files of the data folder.
 inline constexpr const char* kVaultFile = "coffre.dorvvault";
 inline constexpr const char* kBackupFile = "coffre.precedent";
-inline constexpr const char* kNewFile = "coffre.nouveau";
+inline constexpr const char* kLockFile = "coffre.verrou";
 inline constexpr const char* kIndexFile = "coffre.index";
 inline constexpr const char* kCloudFolder = "Dorv Web";
 // A vault of tens of thousands of logins stays far below; anything larger is not ours.
@@ -51,5 +56,27 @@ std::filesystem::path DataFile(const std::string& name);
 
 // Empties the entries, wiping their secrets.
 void ClearEntries();
+
+// Brings entries and tombstones read from another copy of the vault into the
+// open vault by ids, stamps and tombstones; entries dropped here since the
+// last read or write stay out. With adopt, a live entry whose id the copy
+// lacks takes the id of the copy's entry for the same login. True when the
+// vault changed in memory.
+bool MergeEntries(std::vector<Entry>& objects, const Tombstones& stones, bool adopt);
+
+// The turn of this process at the vault's files: the processes of the program
+// (each web app is one) read, merge and write them one after another. Nested
+// turns in one process take the lock once.
+class FileTurn {
+ public:
+  FileTurn();
+  ~FileTurn();
+  FileTurn(const FileTurn&) = delete;
+  FileTurn& operator=(const FileTurn&) = delete;
+  bool Held() const;
+
+ private:
+  std::optional<platform::files::FileLock> lock_;
+};
 
 }  // namespace Vault::detail

@@ -5,6 +5,7 @@
 #include "core/loc.h"
 #include "core/numbers.h"
 #include "core/settings.h"
+#include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/loop.h"
 #include "platform/screen_lock.h"
@@ -96,7 +97,13 @@ int Unlock(const std::string& reason) {
   const int verified = MacAuth::Verify(reason);
   if (verified == 1) return 1;
   if (verified != 0) return 2;
-  return OpenFromKeychain();
+  const int opened = OpenFromKeychain();
+  // A damaged vault file was set aside and the backup opened: the user is
+  // told once, with the name the file now has, since older logins show.
+  if (opened == 0) {
+    if (const std::string notice = TakeFileNotice(); !notice.empty()) platform::dialogs::Alert(notice);
+  }
+  return opened;
 }
 
 void Lock() {
@@ -107,6 +114,7 @@ void Lock() {
   detail::ClearEntries();
   S().unlocked_at = 0;
   S().keep_backup = false;
+  S().dropped.clear();
 }
 
 bool IsActive() {
@@ -153,6 +161,11 @@ std::string ErrorText(int code) {
     case 2:
       return Loc::T("L'authentification macOS n'est pas disponible : ") + MacAuth::Detail + ".";
     case 3:
+      // The bare status would mean nothing to anyone: say what is missing and how to have it.
+      if (VaultKeychain::LastStatus == VaultKeychain::kNotAvailable)
+        return Loc::T(
+            "Aucun trousseau ne fonctionne dans cette session. Démarrez un service de trousseau (par exemple "
+            "gnome-keyring-daemon ou KWallet), puis réessayez.");
       return Loc::T("Impossible d'utiliser la clé du coffre dans le trousseau (code ") +
              Numbers::Str(static_cast<std::int64_t>(VaultKeychain::LastStatus)) + ").";
     case 4:

@@ -14,6 +14,7 @@
 #include "passwords/password_page.h"
 #include "passwords/password_window.h"
 #include "passwords/totp.h"
+#include "platform/crypto.h"
 #include "platform/dialogs.h"
 #include "tab/browser_tab.h"
 #include "vault/vault.h"
@@ -91,7 +92,7 @@ void MainWindow::HandleAutofillMenu(const std::string& tag) {
     const int index = Vault::IndexOfID(tag.substr(7));
     if (index < 0) return;
     int seconds_left = 0, period = 0;
-    if (const std::string code = Totp::Code(Vault::OTPAt(index), seconds_left, period); !code.empty())
+    if (const std::string code = Totp::Code(Vault::OTPAt(index).view(), seconds_left, period); !code.empty())
       PwTools::CopyText(code);
   }
 }
@@ -106,7 +107,10 @@ void MainWindow::FillCredential(BrowserTab* tab, int index, bool submit) {
   if (!AccountMenu::FillablePage(tab->PageURL)) return;
   // The main frame only, in the login world: no frame of another host, and
   // the page's own scripts cannot swap the value setter.
-  const std::string fill = Autofill::FillScript(Vault::UserAt(index), Vault::PassAt(index));
-  tab->Web().RunScriptIn(Autofill::kWorld, AccountMenu::Guarded(host, fill));
+  std::string fill = Autofill::FillScript(Vault::UserAt(index), Vault::PassAt(index).view());
+  std::string guarded = AccountMenu::Guarded(host, fill);
+  platform::crypto::Wipe(fill);
+  tab->Web().RunScriptIn(Autofill::kWorld, guarded);
+  platform::crypto::Wipe(guarded);
   if (submit) tab->Web().RunScriptIn(Autofill::kWorld, AccountMenu::Guarded(host, Autofill::SubmitScript()));
 }

@@ -8,7 +8,7 @@ namespace {
 constexpr double kNow = 1.8e12;
 
 TEST(CaptureTest, DecidesNewUpdateOrNothing) {
-  Capture::Record login{"ann", "Secret1", false, kNow, "https://shop.test/login"};
+  Capture::Record login{"ann", platform::crypto::Secret("Secret1"), false, kNow, "https://shop.test/login"};
   Capture::Facts site;
   site.host = "shop.test";
   site.now_ms = kNow;
@@ -32,7 +32,7 @@ TEST(CaptureTest, DecidesNewUpdateOrNothing) {
   } cases[] = {
       {"a login the index does not know", login, site, "new"},
       {"no vault yet", login, with(site, [](F& f) { f.vault_exists = f.index_loaded = false; }), "new"},
-      {"empty password", with(login, [](R& r) { r.pass.clear(); }), site, ""},
+      {"empty password", with(login, [](R& r) { r.pass.Clear(); }), site, ""},
       {"3 minutes old", with(login, [](R& r) { r.time_ms = kNow - 180000; }), site, "new"},
       {"older", with(login, [](R& r) { r.time_ms = kNow - 180001; }), site, ""},
       {"from the future", with(login, [](R& r) { r.time_ms = kNow + 180001; }), site, ""},
@@ -40,9 +40,9 @@ TEST(CaptureTest, DecidesNewUpdateOrNothing) {
       {"never for this site", login, with(site, [](F& f) { f.never_save = true; }), ""},
       {"known, open, no entry", login, known_open, "new"},
       {"known, open, same password", login,
-       with(known_open, [](F& f) { f.entry_found = true, f.stored_pass = "Secret1"; }), ""},
+       with(known_open, [](F& f) { f.entry_found = true, f.stored_pass = platform::crypto::Secret("Secret1"); }), ""},
       {"known, open, the password's case changed", login,
-       with(known_open, [](F& f) { f.entry_found = true, f.stored_pass = "secret1"; }), "update"},
+       with(known_open, [](F& f) { f.entry_found = true, f.stored_pass = platform::crypto::Secret("secret1"); }), "update"},
       {"known, locked, login form", login, known_locked, ""},
       {"known, locked, change form", with(login, [](R& r) { r.change_form = true; }), known_locked, "update"},
       {"vault without a readable index", login, no_index, ""},

@@ -162,7 +162,8 @@ TEST_F(PasswordFormSaveTest, ALockedVaultAsksOnEachSaveUntilOpened) {
 }
 
 TEST_F(PasswordFormSaveTest, AFailedSaveSaysSoAndAddsNothing) {
-  fs::create_directories(Settings::DataFolder() / "coffre.nouveau" / "in-the-way");
+  fs::remove(Settings::DataFolder() / "coffre.verrou");  // a folder in its place: every save fails
+  fs::create_directories(Settings::DataFolder() / "coffre.verrou" / "in-the-way");
   EXPECT_EQ(PasswordForm::Save(Payload("Mine", "pw", ""), {}), "Le coffre n'a pas pu être enregistré.");
   EXPECT_EQ(Vault::Count(), 2);
 }

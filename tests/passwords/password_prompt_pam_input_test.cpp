@@ -62,7 +62,7 @@ class PasswordPromptPamTest : public testsupport::DisplayTest {
     testsupport::WriteText(stack / "dorv-web-test",
                            "auth required pam_faildelay.so delay=1000000\n"
                            "auth required pam_exec.so quiet expose_authtok " +
-                               checker.string() + "\n");
+                               checker.string() + "\n" + "account required pam_permit.so\n");
     platform::user_auth::testing::SetPamStack(stack.string(), "dorv-web-test");
     PasswordPromptWindow::ServeVault();
   }

@@ -339,3 +339,20 @@ TEST(CryptoRandomTest, IntegersStayInRangeAndReachBothEnds) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CryptoSecretTest, SecretsLiveInPagesThatCoreDumpsLeaveOut) {
+  // Sizes of a shared page's classes, a class's largest block, and pages of its own.
+  for (std::size_t size : {1u, 40u, 2048u, 2049u, 70000u}) {
+    crypto::Secret secret(std::string(size, 's'));
+    EXPECT_TRUE(crypto::testing::LeftOutOfDumps(secret.view().data())) << size;
+    secret.Append("more");  // a secret that grows moves within such pages
+    EXPECT_TRUE(crypto::testing::LeftOutOfDumps(secret.view().data())) << size;
+    EXPECT_EQ(secret.view(), std::string(size, 's') + "more");
+  }
+  const std::string plain(4096, 'p');
+  EXPECT_FALSE(crypto::testing::LeftOutOfDumps(plain.data()));  // the ordinary heap is dumped
+}
+
+}  // namespace

@@ -224,13 +224,13 @@ TEST_F(BrowserTabTest, TheLoginWatchIsTheOneSetAndTheTabKeepsWhatItMakesOfAMessa
   EXPECT_TRUE(first->AutofillInstalled);  // the window's start set the autofill's watch
   WebInspector::SetAutofillWatch({"test-world", "testPost",
                                   [] { return "window.webkit.messageHandlers.testPost.postMessage('hi');"; },
-                                  [](const std::string& text) { return "kept " + text; }});
+                                  [](const std::string& text) { return platform::crypto::Secret("kept " + text); }});
   window_->NewTab(server_.URL("/page"));
   BrowserTab* tab = window_->CurrentTab();
   ASSERT_NE(tab, first);
   WaitLoaded(tab, server_.URL("/page"));
   EXPECT_TRUE(tab->AutofillInstalled);
-  EXPECT_TRUE(WaitUntil([&] { return tab->LoginCapture == "kept hi"; })) << tab->LoginCapture;
+  EXPECT_TRUE(WaitUntil([&] { return tab->LoginCapture == "kept hi"; })) << tab->LoginCapture.view();
 }
 
 TEST_F(BrowserTabTest, TheInspectorCommandTurnsInspectionOnForItsTabEvenWhenTheSettingIsOff) {

@@ -22,8 +22,11 @@ class VaultEntriesTest : public testsupport::VaultFixture {
     clock_.Advance(10);
     return Vault::Add("", "https://shop.example.com/login", user, pass, "", "");
   }
-  // A folder where the save's temporary file must go: every save fails.
-  void BlockSaves() { fs::create_directories(Settings::DataFolder() / "coffre.nouveau" / "in-the-way"); }
+  // A folder in the place of the vault's lock file: every save fails.
+  void BlockSaves() {
+    fs::remove(Settings::DataFolder() / "coffre.verrou");
+    fs::create_directories(Settings::DataFolder() / "coffre.verrou" / "in-the-way");
+  }
 };
 
 TEST_F(VaultEntriesTest, AddKeepsTheGivenTextsAndIsUndoneWhenTheSaveFails) {

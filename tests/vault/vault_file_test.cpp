@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "core/settings.h"
 #include "platform/crypto.h"
@@ -42,6 +43,13 @@ class VaultFileTest : public testsupport::VaultFixture {
     std::string plain = VaultCrypto::Unseal(kKey, text.substr(lf + 1), ok).str();
     EXPECT_TRUE(ok);
     return plain;
+  }
+  // Files a write left behind in the data folder (temporary names start with a dot).
+  static int LeftOver() {
+    int count = 0;
+    for (const auto& item : fs::directory_iterator(Settings::DataFolder()))
+      count += item.path().filename().string().rfind(".coffre", 0) == 0;
+    return count;
   }
   // Reopens the vault from its file, as the next unlock would.
   static int Reopen() {
@@ -86,7 +94,7 @@ TEST_F(VaultFileTest, EachSaveKeepsThePreviousFileAsTheBackupAndAllAreOwnerOnly)
   const std::string first = ReadText(File("coffre.dorvvault"));
   ASSERT_EQ(Vault::Add("Two", "", "", "", "", ""), 1);
   EXPECT_EQ(ReadText(File("coffre.precedent")), first);
-  EXPECT_FALSE(fs::exists(File("coffre.nouveau")));
+  EXPECT_EQ(LeftOver(), 0);
   for (const char* name : {"coffre.dorvvault", "coffre.precedent", "coffre.index"}) {
     struct stat st {};
     ASSERT_EQ(stat(File(name).c_str(), &st), 0) << name;
@@ -201,7 +209,7 @@ TEST_F(VaultFileTest, SavingWhileLockedTouchesNoFile) {
   Vault::Lock();
   EXPECT_FALSE(Vault::Save());
   EXPECT_FALSE(fs::exists(File("coffre.dorvvault")));
-  EXPECT_FALSE(fs::exists(File("coffre.nouveau")));
+  EXPECT_EQ(LeftOver(), 0);
 }
 
 TEST_F(VaultFileTest, AKillAtAnyMomentOfASaveLeavesAVaultThatOpens) {
@@ -254,6 +262,77 @@ TEST_F(VaultFileTest, AKillAtAnyMomentOfASaveLeavesAVaultThatOpens) {
   }
   ASSERT_EQ(Reopen(), 0);
   EXPECT_EQ(Vault::Count(), 1);
+  // The next save clears what the killed writes left behind.
+  ASSERT_TRUE(Vault::SaveLeaks());
+  for (const auto& item : fs::directory_iterator(Settings::DataFolder())) {
+    const std::string name = item.path().filename().string();
+    EXPECT_NE(name.rfind(".coffre.dorvvault.", 0), 0u) << name;
+    EXPECT_NE(name.rfind(".coffre.precedent.", 0), 0u) << name;
+  }
+}
+
+TEST_F(VaultFileTest, TwoProcessesSavingAtOnceLoseNoLoginAndEveryReadOpens) {
+  ASSERT_EQ(Vault::Add("Seed", "https://seed.test", "ann", "seed", "", ""), 0);
+  constexpr int kSaves = 200;
+  const std::vector<std::string> names = {"alpha", "beta"};
+  // Killed and reaped however the test ends.
+  struct Writers {
+    std::vector<pid_t> pids;
+    ~Writers() {
+      for (pid_t pid : pids) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+      }
+    }
+  } writers;
+  for (const std::string& name : names) {
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      // A process of its own, as a web app is: it opens the vault from the file.
+      Vault::Lock();
+      if (Vault::OpenWithKey(Secret(kKey)) != 0) _exit(3);
+      for (int n = 0; n < kSaves; ++n) {
+        const std::string number = std::to_string(n);
+        if (Vault::Add(name + " " + number, "https://" + name + ".test", "u" + number, "pw" + number, "", "") < 0)
+          _exit(1);
+      }
+      // What this process deletes stays deleted, whatever the other one still holds.
+      for (int i = 0; i < Vault::Count(); ++i)
+        if (Vault::TitleAt(i) == name + " 0") _exit(Vault::Purge(i) ? 0 : 2);
+      _exit(4);
+    }
+    writers.pids.push_back(pid);
+  }
+  // Read the file over and over while both write.
+  int reads = 0, unread = 0;
+  while (!writers.pids.empty()) {
+    std::vector<Vault::Entry> entries;
+    Vault::Tombstones stones;
+    ++reads;
+    if (!Vault::DecodeContent(ReadText(File("coffre.dorvvault")), kKey, entries, stones)) ++unread;
+    for (std::size_t w = writers.pids.size(); w-- > 0;) {
+      int status = 0;
+      if (waitpid(writers.pids[w], &status, WNOHANG) != writers.pids[w]) continue;
+      writers.pids.erase(writers.pids.begin() + long(w));
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "writer ended with " << status;
+    }
+  }
+  EXPECT_EQ(unread, 0) << "of " << reads << " reads";
+  EXPECT_EQ(LeftOver(), 0);
+
+  ASSERT_EQ(Reopen(), 0);
+  std::set<std::string> titles;
+  for (int i = 0; i < Vault::Count(); ++i) titles.insert(Vault::TitleAt(i));
+  EXPECT_EQ(Vault::Count(), 1 + 2 * (kSaves - 1));
+  EXPECT_EQ(titles.size(), std::size_t(Vault::Count()));
+  EXPECT_TRUE(titles.count("Seed"));
+  int missing = 0;
+  for (const std::string& name : names) {
+    EXPECT_FALSE(titles.count(name + " 0")) << name;
+    for (int n = 1; n < kSaves; ++n) missing += !titles.count(name + " " + std::to_string(n));
+  }
+  EXPECT_EQ(missing, 0);
 }
 
 }  // namespace

@@ -116,7 +116,9 @@ TEST_F(VaultKeyringTest, WithoutASecretServiceTheVaultStaysShutAndWritesNothing)
   EXPECT_EQ(Vault::OpenFromKeychain(), 3);
   EXPECT_FALSE(Vault::IsActive());
   EXPECT_EQ(Vault::Add("Shop", "https://shop.test", "ann", "pw", "", ""), -1);
-  EXPECT_EQ(Vault::ErrorText(3), "Impossible d'utiliser la clé du coffre dans le trousseau (code -25291).");
+  EXPECT_EQ(Vault::ErrorText(3),
+            "Aucun trousseau ne fonctionne dans cette session. Démarrez un service de trousseau (par exemple "
+            "gnome-keyring-daemon ou KWallet), puis réessayez.");
   EXPECT_FALSE(fs::exists(Settings::DataFolder() / "coffre.dorvvault"));
   EXPECT_FALSE(Vault::KnownLoaded());
 }

@@ -38,7 +38,7 @@ std::string Rel(double stamp) { return stamp == 0 ? "0" : Numbers::Str(stamp - k
 std::vector<std::string> Entries() {
   std::vector<std::string> out;
   for (int i = 0; i < Vault::Count(); ++i)
-    out.push_back(Vault::IDAt(i) + " " + Vault::UserAt(i) + " " + Vault::PassAt(i) + " y" +
+    out.push_back(Vault::IDAt(i) + " " + Vault::UserAt(i) + " " + Vault::PassAt(i).str() + " y" +
                   Rel(Vault::ModifiedAt(i)) + (Vault::DeletedAt(i) > 0 ? " trashed" : "") + " k" +
                   std::to_string(Vault::LeakAt(i)));
   return out;

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 
 #include "core/settings.h"
+#include "platform/dialogs.h"
 #include "platform/files.h"
 #include "vault/vault_fixture.h"
 
@@ -84,6 +86,50 @@ TEST_F(VaultUnlockTest, RefusalUnavailableCheckKeyringFailureAndUnreadableFileEa
   EXPECT_EQ(Vault::Unlock("tester"), 0);
   ASSERT_EQ(Vault::Count(), 1);
   EXPECT_EQ(Vault::PassAt(0), "pw");
+}
+
+TEST_F(VaultUnlockTest, ADamagedFileSetAsideIsToldOnceWithItsNewName) {
+  std::vector<std::string> alerts;
+  platform::dialogs::testing::SetAlertHook([&](const std::string& message) { alerts.push_back(message); });
+  StoreKey(std::string(32, 'a'));
+  testsupport::WriteText(Settings::DataFolder() / "coffre.precedent",
+                         Sealed(std::string(32, 'a'), R"({"e":[{"id":"A1","n":"ann","p":"pw"}],"x":{}})"));
+  testsupport::WriteText(LocalFile(), "DORVVAULT1\ndamaged\n");
+
+  answers_ = {kPassword};
+  ASSERT_EQ(Vault::Unlock("tester"), 0);
+  EXPECT_EQ(Vault::Count(), 1);
+  std::string aside;
+  for (const auto& item : fs::directory_iterator(Settings::DataFolder()))
+    if (item.path().filename().string().rfind("coffre.endommage-", 0) == 0) aside = item.path().filename();
+  ASSERT_FALSE(aside.empty());
+  ASSERT_EQ(alerts.size(), 1u);
+  EXPECT_NE(alerts[0].find("Le coffre est illisible"), std::string::npos) << alerts[0];
+  EXPECT_NE(alerts[0].find(aside), std::string::npos) << alerts[0];
+
+  // Told once: the next opening finds the good file in place.
+  Vault::Lock();
+  answers_ = {kPassword};
+  ASSERT_EQ(Vault::Unlock("tester"), 0);
+  EXPECT_EQ(alerts.size(), 1u);
+  platform::dialogs::testing::SetAlertHook(nullptr);
+}
+
+TEST_F(VaultUnlockTest, NoKeyringInTheSessionSaysWhatToStartInEveryLanguage) {
+  platform::keychain::testing::FailWith(platform::keychain::Status::NoService);
+  answers_ = {kPassword};
+  EXPECT_EQ(Vault::Unlock("tester"), 3);
+  std::set<std::string> texts;
+  for (const char* language : {"fr", "en", "de", "es", "it", "nl", "pl"}) {
+    Settings::AppLanguage = language;
+    Loc::testing::Reset();
+    const std::string text = Vault::ErrorText(3);
+    EXPECT_NE(text.find("gnome-keyring-daemon"), std::string::npos) << language << ": " << text;
+    EXPECT_EQ(text.find("25291"), std::string::npos) << language << ": " << text;
+    texts.insert(text);
+  }
+  EXPECT_EQ(texts.size(), 7u);  // each language its own words
+  platform::keychain::testing::FailWith(platform::keychain::Status::Ok);
 }
 
 TEST_F(VaultUnlockTest, LockForgetsTheKeyEntriesAndTombstonesButNotTheKeyring) {

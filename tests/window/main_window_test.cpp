@@ -111,7 +111,7 @@ TEST_F(MainWindowTest, OpensAtTheRememberedFrameWithItsControlsAtTheirPlacesAndK
 TEST_F(MainWindowTest, TheEndOfAResizeKeepsTheSaveCardAtTheRightEdgeBelowTheAddress) {
   Settings::ShowFavBar = false;
   MainWindow* window = Open();
-  MainWindowProbe::Save(*window).Show("done", "shop.test", "ann", "", "https://shop.test");
+  MainWindowProbe::Save(*window).Show("done", "shop.test", "ann", {}, "https://shop.test");
   window->Resize(1200, 800);
   ASSERT_TRUE(WaitUntil([&] { return window->ContentSize() == platform::Size{1200, 800}; }));
   clock_.Advance(200);
