@@ -5,6 +5,7 @@
 
 #include "core/loc.h"
 #include "core/main_windows.h"
+#include "core/numbers.h"
 #include "core/text.h"
 #include "platform/crypto.h"
 #include "platform/dialogs.h"
@@ -59,7 +60,7 @@ void ImportWizard::Act(int id) {
       }
       break;
     case kTrashSwitch:
-      if (StepNo == kReadyPage) WantTrash = !WantTrash;
+      if (StepNo == kReadyPage && OffersTrash()) WantTrash = !WantTrash;
       break;
     default:
       break;
@@ -83,10 +84,18 @@ void ImportWizard::ChooseFile() {
     FailImport("Lecture impossible : " + read.error, false);
     return;
   }
-  std::string text = Text::ValidUTF8(read.data);
+  // The bytes go to the parse as they are: it finds their encoding, and
+  // refuses a file it could only read by altering characters.
+  const int n = Logins.Parse(read.data);
   platform::crypto::Wipe(read.data);
-  const int n = Logins.Parse(text);
-  platform::crypto::Wipe(text);
+  if (Logins.Refused() == PwImport::Refusal::kUnreadable) {
+    FailImport("Lecture impossible : " +
+                   Loc::F("Ce fichier n'est ni en UTF-8, ni en UTF-16, ni en Windows-1252 : caractère illisible "
+                          "à la ligne {1}.",
+                          Numbers::Str(Logins.RefusedLine())),
+               false);
+    return;
+  }
   if (n == 0) {
     FailImport(Loc::T("Aucun identifiant trouvé. Le fichier doit être un CSV avec les colonnes Title, URL, "
                       "Username et Password."),
@@ -104,7 +113,7 @@ void ImportWizard::StartImport() {
   }
   std::vector<TaskStep> steps = {{kUnlockRow, Loc::T("Déverrouillage du coffre")},
                                  {kSaveRow, Loc::T("Chiffrement et enregistrement")}};
-  if (WantTrash) steps.push_back({kCleanRow, Loc::T("Nettoyage du fichier")});
+  if (WantTrash && OffersTrash()) steps.push_back({kCleanRow, Loc::T("Nettoyage du fichier")});
   ErrText.clear();
   TrashMsg.clear();
   StartTask(steps);

@@ -48,6 +48,10 @@ class ImportWizard : public CardKit {
   void ChooseFile();
   void StartImport();
   void DoTask() override;
+  // Whether the ready page offers to move the file to the trash: only when
+  // the logins read are exactly what the file holds, else the file is the
+  // only whole copy.
+  bool OffersTrash() const { return Logins.Altered() == 0; }
   // Moves the file read to the trash; the words for the done page, "" when no file was read.
   std::string TrashPickedFile();
   void FailImport(const std::string& message, bool after_read);

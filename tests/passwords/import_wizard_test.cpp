@@ -261,6 +261,47 @@ TEST_F(ImportWizardTest, AFailedImportOrSaveKeepsTheLoginsForARetry) {
   EXPECT_EQ(w.Logins.Total(), 0);
 }
 
+TEST_F(ImportWizardTest, AWindows1252ExportKeepsItsPasswordsAndAnUnreadableFileIsRefused) {
+  TestWizard w;
+  w.Opening();
+  Pick(w, WriteCSV("broken.csv", "url,username,password\r\nhttps://a.test,bob,p\xE4ss\r\nhttps://b.test,ann,x\x8Fy\r\n"));
+  ASSERT_EQ(w.StepNo, CardKit::kFailurePage);
+  EXPECT_EQ(w.ErrText,
+            "Lecture impossible : Ce fichier n'est ni en UTF-8, ni en UTF-16, ni en Windows-1252 : caractère "
+            "illisible à la ligne 3.");
+  EXPECT_FALSE(w.FailedAfterRead);
+  EXPECT_EQ(w.Logins.Total(), 0);
+  EXPECT_TRUE(w.PickedFile.empty());
+
+  Pick(w, WriteCSV("latin.csv", "url,username,password\nhttps://a.test,bob,p\xE4ssw\xF6rd \x80\n"));
+  ASSERT_EQ(w.StepNo, ImportWizard::kReadyPage);
+  EXPECT_TRUE(w.OffersTrash());
+  answers_ = {kPassword};
+  w.Act(ImportWizard::kMain);
+  clock_.Advance(3000);
+  ASSERT_EQ(w.StepNo, CardKit::kDonePage);
+  ASSERT_EQ(Vault::Count(), 1);
+  EXPECT_EQ(Vault::PassAt(0), "p\xC3\xA4ssw\xC3\xB6rd \xE2\x82\xAC");
+}
+
+TEST_F(ImportWizardTest, AFileWhoseRowsAreNotImportedAsWrittenIsNotOfferedToTheTrash) {
+  const fs::path csv = WriteCSV("export.csv", "title,username,password\nBank,alice,p,w\nNote only,,\n");
+  TestWizard w;
+  w.Opening();
+  Pick(w, csv);
+  ASSERT_EQ(w.StepNo, ImportWizard::kReadyPage);
+  EXPECT_FALSE(w.OffersTrash());
+  w.Act(ImportWizard::kTrashSwitch);  // no switch to flip
+  EXPECT_TRUE(w.WantTrash);
+  answers_ = {kPassword};
+  w.Act(ImportWizard::kMain);
+  EXPECT_EQ(w.TaskKind, (std::vector<int>{1, 2}));
+  clock_.Advance(3000);
+  ASSERT_EQ(w.StepNo, CardKit::kDonePage);
+  EXPECT_TRUE(w.TrashMsg.empty());
+  EXPECT_TRUE(fs::exists(csv));
+}
+
 TEST(ImportWizardName, LongFileNamesAreCutAfterFortyOneCharacters) {
   ImportWizard w;
   const std::string name44 = "é" + std::string(39, 'n') + ".csv";  // 44 characters, 45 bytes
