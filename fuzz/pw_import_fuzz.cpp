@@ -1,7 +1,7 @@
 // A CSV export of logins as the import wizard reads it, in any encoding: the
 // six lists keep one length, every kept row has a user name or a password,
 // every value kept is well-formed UTF-8 (a file is read whole or refused,
-// never patched), and a refused file keeps nothing.
+// never patched) and within the bounds, and a refused file keeps nothing.
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
@@ -39,11 +39,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       store.pPass.size() != rows || store.pNotes.size() != rows || store.pOTP.size() != rows)
     std::abort();
   if (store.Refused() != PwImport::Refusal::kNone && (n != 0 || store.RefusedLine() < 1)) std::abort();
+  if (rows > PwImport::kMaxRows) std::abort();
   for (std::size_t i = 0; i < rows; ++i) {
     if (store.pUser[i].empty() && store.pPass[i].empty()) std::abort();
     for (const PwImport::List* list :
          {&store.pTitle, &store.pURL, &store.pUser, &store.pPass, &store.pNotes, &store.pOTP})
-      if (!WellFormed(std::string_view((*list)[i].data(), (*list)[i].size()))) std::abort();
+      if ((*list)[i].size() > PwImport::kMaxValueBytes ||
+          !WellFormed(std::string_view((*list)[i].data(), (*list)[i].size())))
+        std::abort();
   }
   (void)store.WithOTP();
   (void)store.WithNotes();

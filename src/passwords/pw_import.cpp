@@ -261,7 +261,8 @@ int PwImport::Parse(std::string_view bytes) {
   std::array<Text, kKinds> values;
   Text* into = nullptr;           // the value the current cell fills, if any
   bool row_has_text = false, row_has_extra = false;
-  int line = 1;
+  bool too_large = false;  // past a bound: the file is refused
+  int line = 1, row_line = 1;  // the line read, and the line where the row began
   bool quoted = false, after_cr = false;
 
   auto begin_cell = [&] {
@@ -281,7 +282,10 @@ int PwImport::Parse(std::string_view bytes) {
       row_has_text = true;
       if (cell >= header_cells) row_has_extra = true;
     }
-    if (into) AppendUtf8(*into, c);
+    if (into) {
+      AppendUtf8(*into, c);
+      too_large = too_large || into->size() > kMaxValueBytes;
+    }
   };
   auto end_cell = [&] {
     if (row == 0) {
@@ -300,6 +304,10 @@ int PwImport::Parse(std::string_view bytes) {
     bool altered = row_has_extra;
     if (Trimmed(View(raw_pass)).empty() && user.empty()) {
       if (row_has_text) ++altered_;
+      return;
+    }
+    if (pTitle.size() >= kMaxRows) {
+      too_large = true;
       return;
     }
     auto value = [&](Kind kind) {
@@ -340,6 +348,7 @@ int PwImport::Parse(std::string_view bytes) {
       for (Text& v : values) WipeText(v);
     }
     ++row;
+    if (!too_large) row_line = line;
     cell = 0;
     row_has_text = row_has_extra = false;
     begin_cell();
@@ -349,7 +358,7 @@ int PwImport::Parse(std::string_view bytes) {
   Characters chars(bytes, reading);
   bool header_usable = true;
   char32_t c = 0;
-  while (header_usable && chars.Next(c)) {
+  while (header_usable && !too_large && chars.Next(c)) {
     const bool cr = c == '\r';
     if (c == '\n' ? !after_cr : cr) ++line;
     after_cr = cr;
@@ -391,14 +400,31 @@ int PwImport::Parse(std::string_view bytes) {
     altered_ = 0;
     return 0;
   }
-  if (header_usable && (joined > 0 || cell > 0)) end_row();
+  if (header_usable && !too_large && (joined > 0 || cell > 0)) end_row();
   for (Text& v : values) WipeText(v);
   WipeText(header);
+  if (too_large) {
+    Clear();
+    refusal_ = Refusal::kTooLarge;
+    refused_line_ = row_line;
+    altered_ = 0;
+    return 0;
+  }
   if (row < 2 || column[kPassword] < 0) {
     Clear();
     altered_ = 0;
   }
   return Total();
+}
+
+void PwImport::TakeFrom(PwImport& other) {
+  Clear();
+  for (auto list : {&PwImport::pTitle, &PwImport::pURL, &PwImport::pUser, &PwImport::pPass, &PwImport::pNotes,
+                    &PwImport::pOTP})
+    (this->*list).swap(other.*list);
+  refusal_ = other.refusal_;
+  refused_line_ = other.refused_line_;
+  altered_ = other.altered_;
 }
 
 int PwImport::WithOTP() const { return CountFilled(pOTP); }

@@ -24,18 +24,29 @@ class PwImport {
     // A byte that neither UTF-8, UTF-16 (after its byte order mark) nor
     // Windows-1252 reads: guessing would alter a password.
     kUnreadable,
+    // More logins, or a longer value, than any export of logins holds.
+    kTooLarge,
   };
+
+  // The bounds of a file read: logins kept, and bytes of one value.
+  static constexpr std::size_t kMaxRows = 100000;
+  static constexpr std::size_t kMaxValueBytes = 64 * 1024;
 
   PwImport() = default;
   ~PwImport() { Clear(); }
   PwImport(const PwImport&) = delete;
   PwImport& operator=(const PwImport&) = delete;
 
-  // Reads the whole file: UTF-8 with or without a byte order mark, UTF-16
-  // after its byte order mark, else Windows-1252 when every byte has a
-  // character there. The number of rows kept, 0 when nothing can be imported
-  // or the file is refused (Refused() says why). Replaces what the lists held.
+  // Reads the whole file in one walk: UTF-8 with or without a byte order
+  // mark, UTF-16 after its byte order mark, else Windows-1252 when every byte
+  // has a character there. Only the cells of the columns found are kept, and
+  // within the bounds above. The number of rows kept, 0 when nothing can be
+  // imported or the file is refused (Refused() says why). Replaces what the
+  // lists held. Touches no state but the store's: it may run off the loop.
   int Parse(std::string_view bytes);
+  // Takes the rows, the refusal and the count of altered rows of another
+  // store, which is left empty. The text moves without a copy.
+  void TakeFrom(PwImport& other);
 
   int Total() const { return static_cast<int>(pTitle.size()); }
   int WithOTP() const;

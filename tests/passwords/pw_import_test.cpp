@@ -152,6 +152,37 @@ TEST(PwImport, RowsNotKeptAsTheFileWritesThemAreCounted) {
   }
 }
 
+TEST(PwImport, RowsAndValuesStayWithinTheirBounds) {
+  const std::string header = "title,username,password\n";
+  std::string rows;
+  for (std::size_t i = 0; i < PwImport::kMaxRows; ++i) rows += ",u,p\n";
+  const std::string longest(PwImport::kMaxValueBytes, 'x');
+  const struct {
+    const char* what;
+    std::string text;
+    int kept;
+    PwImport::Refusal refusal;
+    int line;
+  } cases[] = {
+      {"as many logins as allowed, and blank lines besides", header + rows + "\n\n", int(PwImport::kMaxRows),
+       PwImport::Refusal::kNone, 0},
+      {"one more login", header + rows + "\n,v,q\n", 0, PwImport::Refusal::kTooLarge,
+       int(PwImport::kMaxRows) + 3},
+      {"the longest value, in a quoted cell across lines", header + "A,u,\"" + longest + "\"\n", 1,
+       PwImport::Refusal::kNone, 0},
+      {"a byte more, in a column kept", header + "A,u,p\nB,\"\n" + longest + "\"\n", 0,
+       PwImport::Refusal::kTooLarge, 3},
+      {"cells of other columns are not kept, so not bounded", "password\np," + longest + longest + "\n", 1,
+       PwImport::Refusal::kNone, 0},
+  };
+  for (const auto& c : cases) {
+    PwImport store;
+    EXPECT_EQ(store.Parse(c.text), c.kept) << c.what;
+    EXPECT_EQ(store.Refused(), c.refusal) << c.what;
+    EXPECT_EQ(store.RefusedLine(), c.line) << c.what;
+  }
+}
+
 TEST(PwImport, CountsExamplesAndAStoreOfItsOwn) {
   PwImport first, second;
   ASSERT_EQ(first.Parse("title,password,totp,notes\nA,1,s,\nB,2,,n\nC,3,s,n\n"), 3);
