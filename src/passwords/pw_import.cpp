@@ -1,9 +1,11 @@
 #include "passwords/pw_import.h"
 
 #include <array>
+#include <unordered_map>
 
 #include "core/host_key.h"
 #include "core/text.h"
+#include "platform/text_case.h"
 #include "vault/vault.h"
 
 namespace {
@@ -262,6 +264,7 @@ int PwImport::Parse(std::string_view bytes) {
   Text* into = nullptr;           // the value the current cell fills, if any
   bool row_has_text = false, row_has_extra = false;
   bool too_large = false;  // past a bound: the file is refused
+  std::unordered_map<std::string, std::size_t> logins_at;  // site and user name to the first row kept
   int line = 1, row_line = 1;  // the line read, and the line where the row began
   bool quoted = false, after_cr = false;
 
@@ -317,10 +320,15 @@ int PwImport::Parse(std::string_view bytes) {
     };
     Text address = value(kAddress), title = value(kTitle), user_name = value(kUser), notes = value(kNotes),
          secret = value(kSecret);
-    if (title.empty()) {
-      const std::string host = Vault::HostOfURL(View(address));
-      title = Text(host.data(), host.size());
+    const std::string host = Vault::HostOfURL(View(address));
+    // The vault keeps one login per site and user name: of two rows for one
+    // with different passwords, the later one replaces the earlier.
+    if (!host.empty()) {
+      const auto [at, first] = logins_at.try_emplace(
+          platform::text::CaseFold(host) + '\n' + platform::text::CaseFold(View(user_name)), pPass.size());
+      if (!first && View(pPass[at->second]) != View(raw_pass)) altered = true;
     }
+    if (title.empty()) title = Text(host.data(), host.size());
     if (title.empty()) title = address;
     if (title.empty()) title = user_name;
     // A password is kept as it stands: blanks around it are part of it.

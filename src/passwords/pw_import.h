@@ -58,7 +58,8 @@ class PwImport {
   int RefusedLine() const { return refused_line_; }
   // Data rows of the last parse that the lists do not hold exactly as the
   // file writes them: a value that lost blanks around it, cells past the
-  // header's last column, or a row with text but neither user name nor
+  // header's last column, a row with text but neither user name nor
+  // password, or a later row for the same site and user name with another
   // password. Such a file still holds something the vault will not.
   int Altered() const { return altered_; }
   // Hands the rows to the vault (Vault::ImportRecords): added, updated,

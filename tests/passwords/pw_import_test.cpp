@@ -144,6 +144,9 @@ TEST(PwImport, RowsNotKeptAsTheFileWritesThemAreCounted) {
       {"a comma the password did not quote: cells past the header", "username,password\nbob,p,w\nann,p2,  \n", 2, 1},
       {"a row with text but neither user name nor password", "title,username,password,notes\nA,,,secret note\n"
        "B,bob,pw,\n", 1, 1},
+      {"a second row for one site and user name: the vault keeps only the later password",
+       "url,username,password\nhttps://a.test/x,Bob,one\nhttps://www.A.test/y,bob,two\nhttps://b.test,bob,one\n"
+       "https://b.test/z,bob,one\n", 4, 1},
   };
   for (const auto& c : cases) {
     PwImport store;
