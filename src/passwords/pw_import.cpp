@@ -1,5 +1,6 @@
 #include "passwords/pw_import.h"
 
+#include <algorithm>
 #include <array>
 #include <unordered_map>
 
@@ -98,6 +99,7 @@ struct Reading {
   Encoding encoding = Encoding::kUtf8;
   std::size_t start = 0;                      // past the byte order mark
   std::size_t bad = std::string_view::npos;   // the first byte no encoding reads
+  std::size_t line_ends = 0;                  // CR, LF and CR LF, counted for UTF-8 and Windows-1252
 };
 
 // UTF-8 or UTF-16 by their byte order marks; else UTF-8 when every sequence is
@@ -118,6 +120,8 @@ Reading ChooseEncoding(std::string_view bytes) {
       ++at;
     } else {
       beyond_ascii = beyond_ascii || len > 1;
+      if (bytes[at] == '\n' || (bytes[at] == '\r' && (at + 1 >= bytes.size() || bytes[at + 1] != '\n')))
+        ++r.line_ends;
       at += len;
     }
     if (r.bad != std::string_view::npos && (marked || beyond_ascii)) return r;
@@ -292,7 +296,7 @@ int PwImport::Parse(std::string_view bytes) {
   };
   auto end_cell = [&] {
     if (row == 0) {
-      const int kind = header.size() <= kLongestHeader ? KindOfHeader(View(header)) : -1;
+      const int kind = !header.empty() && header.size() <= kLongestHeader ? KindOfHeader(View(header)) : -1;
       if (kind >= 0 && column[static_cast<std::size_t>(kind)] < 0)
         column[static_cast<std::size_t>(kind)] = static_cast<int>(cell);
       header.clear();
@@ -313,11 +317,13 @@ int PwImport::Parse(std::string_view bytes) {
       too_large = true;
       return;
     }
+    // Each value is a copy of just its size; the cells' buffers serve the next row.
     auto value = [&](Kind kind) {
       const std::string_view raw = View(values[kind]), kept = Trimmed(raw);
       altered = altered || kept.size() != raw.size();
       return Text(kept.data(), kept.size());
     };
+    Text pass(raw_pass.data(), raw_pass.size());
     Text address = value(kAddress), title = value(kTitle), user_name = value(kUser), notes = value(kNotes),
          secret = value(kSecret);
     const std::string host = Vault::HostOfURL(View(address));
@@ -326,7 +332,7 @@ int PwImport::Parse(std::string_view bytes) {
     if (!host.empty()) {
       const auto [at, first] = logins_at.try_emplace(
           platform::text::CaseFold(host) + '\n' + platform::text::CaseFold(View(user_name)), pPass.size());
-      if (!first && View(pPass[at->second]) != View(raw_pass)) altered = true;
+      if (!first && View(pPass[at->second]) != View(pass)) altered = true;
     }
     if (title.empty()) title = Text(host.data(), host.size());
     if (title.empty()) title = address;
@@ -340,7 +346,7 @@ int PwImport::Parse(std::string_view bytes) {
     keep(pTitle, title);
     keep(pURL, address);
     keep(pUser, user_name);
-    keep(pPass, raw_pass);
+    keep(pPass, pass);
     keep(pNotes, notes);
     keep(pOTP, secret);
     if (altered) ++altered_;
@@ -351,6 +357,10 @@ int PwImport::Parse(std::string_view bytes) {
     if (row == 0) {
       header_cells = cell;
       WipeText(header);
+      // The lists take their room once: at most a login per line.
+      if (column[kPassword] >= 0)
+        for (List* list : {&pTitle, &pURL, &pUser, &pPass, &pNotes, &pOTP})
+          list->reserve(std::min(reading.line_ends, kMaxRows));
     } else {
       keep_row();
       for (Text& v : values) WipeText(v);
