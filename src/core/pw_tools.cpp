@@ -1,11 +1,16 @@
 #include "core/pw_tools.h"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
+#include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/clipboard.h"
+#include "platform/crypto.h"
 #include "platform/loop.h"
 #include "platform/text_case.h"
 
@@ -68,7 +73,25 @@ std::string JS(std::string_view text) {
 
 int Strength(std::string_view password) {
   if (password.empty()) return 0;
-  std::vector<std::string> distinct;  // case-folded characters seen
+  // Distinct characters, letter case ignored, in one walk: each character is
+  // folded only the first time it is met, and folded forms are looked up in a
+  // table (single ASCII bytes) or a hash set (the rest). Both hold secrets, so
+  // their memory is wiped when it goes.
+  using Wiping = platform::crypto::WipingAllocator<char>;
+  using Form = std::basic_string<char, std::char_traits<char>, Wiping>;
+  struct FormHash {
+    std::size_t operator()(const Form& f) const { return std::hash<std::string_view>()({f.data(), f.size()}); }
+  };
+  std::array<bool, 128> ascii_forms{};
+  std::size_t ascii_count = 0;
+  std::unordered_set<Form, FormHash, std::equal_to<Form>, platform::crypto::WipingAllocator<Form>> forms;
+  std::unordered_set<std::uint64_t, std::hash<std::uint64_t>, std::equal_to<std::uint64_t>,
+                     platform::crypto::WipingAllocator<std::uint64_t>>
+      met;  // characters beyond ASCII already folded, by their bytes and length
+  auto note_ascii = [&](unsigned char c) {
+    if (!ascii_forms[c]) ascii_forms[c] = true, ++ascii_count;
+  };
+
   bool lower = false, upper = false, digit = false, other = false;
   std::size_t length = 0;
   for (std::size_t at = 0; at < password.size();) {
@@ -76,18 +99,30 @@ int Strength(std::string_view password) {
     const std::string_view ch = NextCharacter(password, at, code);
     at += ch.size();
     ++length;
-    std::string folded = platform::text::CaseFold(ch);
-    bool seen = false;
-    for (const std::string& d : distinct) seen = seen || d == folded;
-    if (!seen) distinct.push_back(std::move(folded));
+    const auto first = static_cast<unsigned char>(ch[0]);
+    if (first < 0x80) {
+      note_ascii(first >= 'A' && first <= 'Z' ? first - 'A' + 'a' : first);
+    } else {
+      std::uint64_t key = ch.size();
+      for (char b : ch) key = (key << 8) | static_cast<unsigned char>(b);
+      if (met.insert(key).second) {
+        std::string folded = platform::text::CaseFold(ch);
+        if (folded.size() == 1 && static_cast<unsigned char>(folded[0]) < 0x80)
+          note_ascii(static_cast<unsigned char>(folded[0]));
+        else
+          forms.emplace(folded.data(), folded.size());
+        platform::crypto::Wipe(folded);
+      }
+    }
     if (code >= 'a' && code <= 'z') lower = true;
     else if (code >= 'A' && code <= 'Z') upper = true;
     else if (code >= '0' && code <= '9') digit = true;
     else other = true;
   }
+  const std::size_t distinct = ascii_count + forms.size();
   const int pool = (lower ? 26 : 0) + (upper ? 26 : 0) + (digit ? 10 : 0) + (other ? 33 : 0);
-  const double repeats = double(length - distinct.size());
-  const double effective = double(distinct.size()) + 0.25 * repeats;
+  const double repeats = double(length - distinct);
+  const double effective = double(distinct) + 0.25 * repeats;
   const double bits = effective * (std::log(double(pool)) / std::log(2.0));
   if (bits < 28) return 0;
   if (bits < 40) return 1;

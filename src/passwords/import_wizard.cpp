@@ -5,10 +5,12 @@
 
 #include "core/loc.h"
 #include "core/main_windows.h"
+#include "core/numbers.h"
 #include "core/text.h"
 #include "platform/crypto.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "platform/off_loop.h"
 #include "vault/vault.h"
 
 ImportWizard::ImportWizard() : CardKit(Policy{}) {}
@@ -36,7 +38,7 @@ void ImportWizard::Act(int id) {
     CloseCard();
     return;
   }
-  if (Running) return;
+  if (Running || Reading) return;
   switch (id) {
     case kBack:
       if (StepNo == kReadyPage || StepNo == kFailurePage) GoStep(kIntroPage);
@@ -59,7 +61,7 @@ void ImportWizard::Act(int id) {
       }
       break;
     case kTrashSwitch:
-      if (StepNo == kReadyPage) WantTrash = !WantTrash;
+      if (StepNo == kReadyPage && OffersTrash()) WantTrash = !WantTrash;
       break;
     default:
       break;
@@ -78,22 +80,61 @@ void ImportWizard::ChooseFile() {
   const std::weak_ptr<char> alive = alive_;
   const std::optional<std::string> path = platform::dialogs::ChooseFileToOpen(DialogParent());
   if (alive.expired() || Closed || !path) return;
-  platform::files::ReadResult read = platform::files::ReadFile(*path, kMaxFileBytes);
-  if (!read.ok()) {
-    FailImport("Lecture impossible : " + read.error, false);
+  Reading = true;
+  platform::RunOffLoop<std::shared_ptr<ReadOutcome>>(
+      [file = *path] { return ReadLogins(file); },
+      [this, alive, file = *path](std::shared_ptr<ReadOutcome> outcome) {
+        if (alive.expired()) return;  // the wizard is gone; the outcome wipes its logins
+        Reading = false;
+        if (!Closed && outcome) TakeRead(*outcome, file);
+      });
+}
+
+std::shared_ptr<ImportWizard::ReadOutcome> ImportWizard::ReadLogins(const std::string& path) {
+  auto outcome = std::make_shared<ReadOutcome>();
+  platform::files::ReadResult read = platform::files::ReadFile(path, kMaxFileBytes);
+  outcome->read = read.ok();
+  if (!outcome->read) {
+    outcome->error = read.error;
+    return outcome;
+  }
+  // The bytes go to the parse as they are: it finds their encoding, and
+  // refuses a file it could only read by altering characters.
+  outcome->logins.Parse(read.data);
+  platform::crypto::Wipe(read.data);
+  return outcome;
+}
+
+void ImportWizard::TakeRead(ReadOutcome& outcome, const std::string& path) {
+  if (!outcome.read) {
+    FailImport("Lecture impossible : " + outcome.error, false);
     return;
   }
-  std::string text = Text::ValidUTF8(read.data);
-  platform::crypto::Wipe(read.data);
-  const int n = Logins.Parse(text);
-  platform::crypto::Wipe(text);
+  Logins.TakeFrom(outcome.logins);
+  const int n = Logins.Total();
+  if (Logins.Refused() == PwImport::Refusal::kTooLarge) {
+    FailImport("Lecture impossible : " +
+                   Loc::F("Ce fichier dépasse les limites d'un export d'identifiants (100 000 lignes, 64 Ko par "
+                          "valeur) à la ligne {1}.",
+                          Numbers::Str(Logins.RefusedLine())),
+               false);
+    return;
+  }
+  if (Logins.Refused() == PwImport::Refusal::kUnreadable) {
+    FailImport("Lecture impossible : " +
+                   Loc::F("Ce fichier n'est ni en UTF-8, ni en UTF-16, ni en Windows-1252 : caractère illisible "
+                          "à la ligne {1}.",
+                          Numbers::Str(Logins.RefusedLine())),
+               false);
+    return;
+  }
   if (n == 0) {
     FailImport(Loc::T("Aucun identifiant trouvé. Le fichier doit être un CSV avec les colonnes Title, URL, "
                       "Username et Password."),
                false);
     return;
   }
-  PickedFile = *path;
+  PickedFile = path;
   GoStep(kReadyPage);
 }
 
@@ -104,7 +145,7 @@ void ImportWizard::StartImport() {
   }
   std::vector<TaskStep> steps = {{kUnlockRow, Loc::T("Déverrouillage du coffre")},
                                  {kSaveRow, Loc::T("Chiffrement et enregistrement")}};
-  if (WantTrash) steps.push_back({kCleanRow, Loc::T("Nettoyage du fichier")});
+  if (WantTrash && OffersTrash()) steps.push_back({kCleanRow, Loc::T("Nettoyage du fichier")});
   ErrText.clear();
   TrashMsg.clear();
   StartTask(steps);

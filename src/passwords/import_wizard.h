@@ -34,6 +34,17 @@ class ImportWizard : public CardKit {
   // The largest file read: far above any export of logins.
   static constexpr std::uintmax_t kMaxFileBytes = 32u << 20;
 
+  // What a read off the interface thread hands back to the loop: the
+  // system's words when the file could not be read, else the logins parsed.
+  struct ReadOutcome {
+    std::string error;
+    bool read = false;
+    PwImport logins;
+  };
+  // Reads and parses the file (at most kMaxFileBytes). Runs on a worker
+  // thread: it touches nothing but its own outcome.
+  static std::shared_ptr<ReadOutcome> ReadLogins(const std::string& path);
+
   ImportWizard();
   ~ImportWizard() override;
 
@@ -44,10 +55,15 @@ class ImportWizard : public CardKit {
   void Closing();
 
   void Act(int id) override;
-  // The open-file dialog, then the file read and its logins held.
+  // The open-file dialog, then the file read and parsed off the interface
+  // thread; its logins are held once the loop has the outcome back.
   void ChooseFile();
   void StartImport();
   void DoTask() override;
+  // Whether the ready page offers to move the file to the trash: only when
+  // the logins read are exactly what the file holds, else the file is the
+  // only whole copy.
+  bool OffersTrash() const { return Logins.Altered() == 0; }
   // Moves the file read to the trash; the words for the done page, "" when no file was read.
   std::string TrashPickedFile();
   void FailImport(const std::string& message, bool after_read);
@@ -64,6 +80,7 @@ class ImportWizard : public CardKit {
   std::vector<long long> Counts;
   std::string ErrText;
   bool FailedAfterRead = false;
+  bool Reading = false;  // a chosen file is being read: the buttons wait
   std::string PickedFile;  // path of the file last read with at least one login; "" until then
   double SwTrash = 0;
   std::string TrashMsg;
@@ -77,6 +94,8 @@ class ImportWizard : public CardKit {
   void DrawDone(platform::Graphics& g, double dx, double a);
   void DrawFailed(platform::Graphics& g, double dx, double a);
   void Card(platform::Graphics& g, double x, double y, double w, double h, double a) const;
+  // The outcome of the read of path, back on the loop.
+  void TakeRead(ReadOutcome& outcome, const std::string& path);
 
   // Expires with the wizard: a modal dialog may outlive it.
   std::shared_ptr<char> alive_ = std::make_shared<char>();

@@ -154,11 +154,20 @@ void ImportWizard::DrawReady(platform::Graphics& g, int page, double dx, double 
   T(g, examples, L + 76, 234, 12, false, kPale.r, kPale.g, kPale.b, a);
 
   Card(g, L, 288, CW, 70, a);
-  T(g, Loc::T("Mettre le fichier CSV à la corbeille"), L + 18, 318, 14.5, true, kInk.r, kInk.g, kInk.b, a);
-  T(g, Loc::T("Il contient vos mots de passe en clair."), L + 18, 338, 12.5, false, kBody.r, kBody.g, kBody.b,
-    a);
-  DrawSwitch(g, W - 36 - 70 + dx, 308, SwTrash, a);
-  if (page == StepNo) AddHit(kTrashSwitch, L, 288, CW, 70);
+  if (OffersTrash()) {
+    T(g, Loc::T("Mettre le fichier CSV à la corbeille"), L + 18, 318, 14.5, true, kInk.r, kInk.g, kInk.b, a);
+    T(g, Loc::T("Il contient vos mots de passe en clair."), L + 18, 338, 12.5, false, kBody.r, kBody.g,
+      kBody.b, a);
+    DrawSwitch(g, W - 36 - 70 + dx, 308, SwTrash, a);
+    if (page == StepNo) AddHit(kTrashSwitch, L, 288, CW, 70);
+  } else {
+    T(g, Loc::T("Le fichier CSV reste en place"), L + 18, 318, 14.5, true, kInk.r, kInk.g, kInk.b, a);
+    const std::vector<std::string> why = WrapLines(
+        Loc::T("Certaines lignes ne sont pas importées telles quelles : gardez-le pour les vérifier."),
+        UiFont(12), CW - 36);
+    for (std::size_t k = 0; k < why.size() && k < 2; ++k)
+      T(g, why[k], L + 18, 336 + 15 * static_cast<double>(k), 12, false, kBody.r, kBody.g, kBody.b, a);
+  }
 
   Btn(g, kReadyPage, kBack, Loc::T("Retour"), 36, BY, 90, false, true, a);
   Btn(g, kReadyPage, kMain, Loc::T("Importer"), RX, BY, 140, true, true, a);

@@ -19,19 +19,25 @@ namespace {
 
 std::int64_t Millis(double seconds) { return static_cast<std::int64_t>(seconds * 1000); }
 
-}  // namespace
-
-PasswordWindow* Current = nullptr;
-
-std::vector<int> ReuseCounts() {
+// A digest of each entry's password under a key of this run, "" for an empty
+// one: equal passwords give equal digests, and a digest kept in memory says
+// nothing about its password outside this run.
+std::vector<std::string> PasswordDigests() {
+  static const platform::crypto::Secret run_key = platform::crypto::RandomSecret(32);
   const int count = Vault::Count();
   std::vector<std::string> digests(static_cast<std::size_t>(count));
-  std::unordered_map<std::string, int> live;  // digest to live entries holding it
   for (int i = 0; i < count; ++i) {
     const Vault::Secret pass = Vault::PassAt(i);
-    if (!pass.empty()) digests[std::size_t(i)] = platform::crypto::Sha256(pass.view());
-    if (!digests[std::size_t(i)].empty() && Vault::DeletedAt(i) == 0) ++live[digests[std::size_t(i)]];
+    if (!pass.empty()) digests[std::size_t(i)] = platform::crypto::HmacSha256(run_key.view(), pass.view());
   }
+  return digests;
+}
+
+std::vector<int> ReuseFromDigests(const std::vector<std::string>& digests) {
+  const int count = static_cast<int>(digests.size());
+  std::unordered_map<std::string, int> live;  // digest to live entries holding it
+  for (int i = 0; i < count; ++i)
+    if (!digests[std::size_t(i)].empty() && Vault::DeletedAt(i) == 0) ++live[digests[std::size_t(i)]];
   std::vector<int> out(static_cast<std::size_t>(count), 0);
   for (int i = 0; i < count; ++i) {
     const std::string& digest = digests[std::size_t(i)];
@@ -43,14 +49,42 @@ std::vector<int> ReuseCounts() {
   return out;
 }
 
+// Strength scores already worked out, by entry id, each with the digest of
+// the password it was worked out for: a refresh scores only the entries whose
+// password changed. Entries gone from the vault leave at the next refresh.
+struct KnownScore {
+  std::string digest;
+  int score = 0;
+};
+std::unordered_map<std::string, KnownScore> known_scores;
+int scores_worked_out = 0;
+
+}  // namespace
+
+PasswordWindow* Current = nullptr;
+
+std::vector<int> ReuseCounts() { return ReuseFromDigests(PasswordDigests()); }
+
 std::string DataJS() {
-  const std::vector<int> reused = ReuseCounts();
+  const std::vector<std::string> digests = PasswordDigests();
+  const std::vector<int> reused = ReuseFromDigests(digests);
+  std::unordered_map<std::string, KnownScore> kept;
   std::string out = "[";
   for (int i = 0; i < Vault::Count() && i < int(reused.size()); ++i) {
     if (i > 0) out += ',';
     const double deleted = Vault::DeletedAt(i);
-    const int strength = PwTools::Strength(Vault::PassAt(i).view());
-    out += "{id:" + PwTools::JS(Vault::IDAt(i)) + ",t:" + PwTools::JS(Vault::TitleAt(i)) +
+    const std::string id = Vault::IDAt(i);
+    const std::string& digest = digests[std::size_t(i)];
+    KnownScore known;
+    if (const auto found = known_scores.find(id); found != known_scores.end() && found->second.digest == digest) {
+      known = found->second;
+    } else {
+      known = {digest, PwTools::Strength(Vault::PassAt(i).view())};
+      ++scores_worked_out;
+    }
+    const int strength = known.score;
+    kept.emplace(id, std::move(known));
+    out += "{id:" + PwTools::JS(id) + ",t:" + PwTools::JS(Vault::TitleAt(i)) +
            ",u:" + PwTools::JS(Vault::URLAt(i)) + ",h:" + PwTools::JS(Vault::HostAt(i)) +
            ",n:" + PwTools::JS(Vault::UserAt(i)) + ",o:" + (Vault::OTPAt(i).empty() ? "0" : "1") +
            ",w:" + Numbers::Str(strength) + ",r:" + Numbers::Str(reused[std::size_t(i)]) +
@@ -58,8 +92,17 @@ std::string DataJS() {
            ",y:" + Numbers::Str(Millis(Vault::ModifiedAt(i))) +
            ",d:" + Numbers::Str(deleted > 0 ? Millis(deleted) : 0) + "}";
   }
+  known_scores = std::move(kept);
   return out + "]";
 }
+
+namespace testing {
+int ScoresWorkedOut() { return scores_worked_out; }
+void Reset() {
+  known_scores.clear();
+  scores_worked_out = 0;
+}
+}  // namespace testing
 
 std::string IconsJS() {
   std::set<std::string> seen;

@@ -35,4 +35,12 @@ std::string WriteWindowPage();
 // Deletes the page file; any failure is ignored.
 void DeleteTempPage();
 
+namespace testing {
+// How many strength scores DataJS has worked out (an entry whose password
+// did not change keeps its score).
+int ScoresWorkedOut();
+// Forgets the scores kept.
+void Reset();
+}  // namespace testing
+
 }  // namespace PasswordPage

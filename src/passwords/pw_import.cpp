@@ -1,9 +1,12 @@
 #include "passwords/pw_import.h"
 
+#include <algorithm>
 #include <array>
+#include <unordered_map>
 
 #include "core/host_key.h"
 #include "core/text.h"
+#include "platform/text_case.h"
 #include "vault/vault.h"
 
 namespace {
@@ -28,6 +31,8 @@ std::string_view Trimmed(std::string_view text) {
   return text;
 }
 
+std::string_view View(const PwImport::Text& text) { return {text.data(), text.size()}; }
+
 int KindOfHeader(std::string_view cell) {
   const std::string name = Text::Lower(Trimmed(cell));
   for (int kind = 0; kind < kKinds; ++kind)
@@ -45,51 +50,347 @@ int CountFilled(const PwImport::List& list) {
   return n;
 }
 
+void WipeText(PwImport::Text& text) {
+  platform::crypto::Wipe(text.data(), text.capacity());
+  text.clear();
+}
+
 void WipeList(PwImport::List& list) {
   for (PwImport::Text& text : list) platform::crypto::Wipe(text.data(), text.capacity());
   PwImport::List().swap(list);  // the buffer goes now, wiped by its allocator
 }
 
-}  // namespace
+// ---- the file's encoding ----
 
-PwImport::Text PwImport::Field(const List& cells, std::size_t start, std::size_t count, int column,
-                               bool trim) {
-  if (column < 0 || static_cast<std::size_t>(column) >= count || start + column >= cells.size()) return {};
-  const Text& cell = cells[start + static_cast<std::size_t>(column)];
-  const std::string_view view(cell.data(), cell.size());
-  const std::string_view kept = trim ? Trimmed(view) : view;
-  return Text(kept.data(), kept.size());
+enum class Encoding { kUtf8, kUtf16LE, kUtf16BE, kWindows1252 };
+
+// Windows-1252 from 0x80 to 0x9F; 0 for the five bytes it leaves without a character.
+constexpr char16_t kWindows1252High[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+bool InWindows1252(unsigned char b) { return b < 0x80 || b > 0x9F || kWindows1252High[b - 0x80] != 0; }
+
+// The length of the well-formed UTF-8 sequence at at (no overlong form, no
+// surrogate, nothing past U+10FFFF); 0 when none starts there.
+std::size_t SequenceAt(std::string_view s, std::size_t at) {
+  const auto b = static_cast<unsigned char>(s[at]);
+  if (b < 0x80) return 1;
+  std::size_t len = 0;
+  unsigned char low = 0x80, high = 0xBF;  // bounds of the second byte
+  if (b >= 0xC2 && b <= 0xDF) len = 2;
+  else if (b == 0xE0) len = 3, low = 0xA0;
+  else if (b == 0xED) len = 3, high = 0x9F;
+  else if (b >= 0xE1 && b <= 0xEF) len = 3;
+  else if (b == 0xF0) len = 4, low = 0x90;
+  else if (b == 0xF4) len = 4, high = 0x8F;
+  else if (b >= 0xF1 && b <= 0xF3) len = 4;
+  else return 0;
+  if (at + len > s.size()) return 0;
+  const auto second = static_cast<unsigned char>(s[at + 1]);
+  if (second < low || second > high) return 0;
+  for (std::size_t k = 2; k < len; ++k)
+    if ((static_cast<unsigned char>(s[at + k]) & 0xC0) != 0x80) return 0;
+  return len;
 }
 
-int PwImport::Parse(std::string_view text) {
+struct Reading {
+  Encoding encoding = Encoding::kUtf8;
+  std::size_t start = 0;                      // past the byte order mark
+  std::size_t bad = std::string_view::npos;   // the first byte no encoding reads
+  std::size_t line_ends = 0;                  // CR, LF and CR LF, counted for UTF-8 and Windows-1252
+};
+
+// UTF-8 or UTF-16 by their byte order marks; else UTF-8 when every sequence is
+// well formed; else Windows-1252 when the file holds no UTF-8 sequence beyond
+// ASCII (one would make it damaged UTF-8, not Windows-1252) and every byte
+// has a character there.
+Reading ChooseEncoding(std::string_view bytes) {
+  Reading r;
+  if (bytes.substr(0, 2) == "\xFF\xFE") return {Encoding::kUtf16LE, 2};
+  if (bytes.substr(0, 2) == "\xFE\xFF") return {Encoding::kUtf16BE, 2};
+  const bool marked = bytes.substr(0, 3) == "\xEF\xBB\xBF";
+  r.start = marked ? 3 : 0;
+  bool beyond_ascii = false;
+  for (std::size_t at = r.start; at < bytes.size();) {
+    const std::size_t len = SequenceAt(bytes, at);
+    if (len == 0) {
+      if (r.bad == std::string_view::npos) r.bad = at;
+      ++at;
+    } else {
+      beyond_ascii = beyond_ascii || len > 1;
+      if (bytes[at] == '\n' || (bytes[at] == '\r' && (at + 1 >= bytes.size() || bytes[at + 1] != '\n')))
+        ++r.line_ends;
+      at += len;
+    }
+    if (r.bad != std::string_view::npos && (marked || beyond_ascii)) return r;
+  }
+  if (r.bad == std::string_view::npos) return r;
+  r.encoding = Encoding::kWindows1252;
+  r.bad = std::string_view::npos;
+  for (std::size_t at = r.start; at < bytes.size(); ++at)
+    if (!InWindows1252(static_cast<unsigned char>(bytes[at]))) {
+      r.bad = at;
+      break;
+    }
+  return r;
+}
+
+// The line (from 1) of byte at, counting CR, LF and CR LF as line ends.
+int LineAt(std::string_view bytes, std::size_t start, std::size_t at) {
+  int line = 1;
+  for (std::size_t i = start; i < at && i < bytes.size(); ++i)
+    if (bytes[i] == '\n' || (bytes[i] == '\r' && (i + 1 >= bytes.size() || bytes[i + 1] != '\n'))) ++line;
+  return line;
+}
+
+// The characters of the file one by one, in its encoding, from past its byte
+// order mark. UTF-8 and Windows-1252 were checked whole before; UTF-16 is
+// checked as it goes.
+class Characters {
+ public:
+  Characters(std::string_view bytes, const Reading& r) : bytes_(bytes), at_(r.start), encoding_(r.encoding) {}
+
+  // The next character; false at the end, or at a unit that UTF-16 does not
+  // read (Unreadable() then holds).
+  bool Next(char32_t& c) {
+    if (at_ >= bytes_.size()) return false;
+    switch (encoding_) {
+      case Encoding::kUtf8: {
+        const auto b = static_cast<unsigned char>(bytes_[at_]);
+        const std::size_t len = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+        c = len == 1 ? b : len == 2 ? b & 0x1F : len == 3 ? b & 0x0F : b & 0x07;
+        for (std::size_t k = 1; k < len; ++k) c = (c << 6) | (static_cast<unsigned char>(bytes_[at_ + k]) & 0x3F);
+        at_ += len;
+        return true;
+      }
+      case Encoding::kWindows1252: {
+        const auto b = static_cast<unsigned char>(bytes_[at_++]);
+        c = b >= 0x80 && b <= 0x9F ? kWindows1252High[b - 0x80] : b;
+        return true;
+      }
+      default: {
+        char16_t unit = 0;
+        if (!Unit(unit)) return false;
+        if (unit >= 0xDC00 && unit <= 0xDFFF) return Fail();
+        if (unit < 0xD800 || unit > 0xDBFF) {
+          c = unit;
+          return true;
+        }
+        char16_t low = 0;
+        if (!Unit(low)) return Fail();
+        if (low < 0xDC00 || low > 0xDFFF) return Fail();
+        c = 0x10000 + ((char32_t(unit) - 0xD800) << 10) + (char32_t(low) - 0xDC00);
+        return true;
+      }
+    }
+  }
+  bool Unreadable() const { return unreadable_; }
+
+ private:
+  bool Unit(char16_t& unit) {
+    if (at_ >= bytes_.size()) return false;
+    if (at_ + 1 >= bytes_.size()) return Fail();  // half a unit at the end
+    const auto first = static_cast<unsigned char>(bytes_[at_]), second = static_cast<unsigned char>(bytes_[at_ + 1]);
+    unit = encoding_ == Encoding::kUtf16LE ? char16_t(first | (second << 8)) : char16_t((first << 8) | second);
+    at_ += 2;
+    return true;
+  }
+  bool Fail() {
+    unreadable_ = true;
+    return false;
+  }
+
+  std::string_view bytes_;
+  std::size_t at_;
+  Encoding encoding_;
+  bool unreadable_ = false;
+};
+
+void AppendUtf8(PwImport::Text& text, char32_t c) {
+  if (c < 0x80) {
+    text += static_cast<char>(c);
+  } else if (c < 0x800) {
+    text += static_cast<char>(0xC0 | (c >> 6));
+    text += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    text += static_cast<char>(0xE0 | (c >> 12));
+    text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    text += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    text += static_cast<char>(0xF0 | (c >> 18));
+    text += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    text += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+bool IsBlankChar(char32_t c) { return c < 0x80 && IsBlank(static_cast<char>(c)); }
+
+// Header cells longer than this name no column: their text is not kept whole.
+constexpr std::size_t kLongestHeader = 256;
+
+}  // namespace
+
+int PwImport::Parse(std::string_view bytes) {
   Clear();
+  refusal_ = Refusal::kNone;
+  refused_line_ = 0;
+  altered_ = 0;
+  const Reading reading = ChooseEncoding(bytes);
+  if (reading.bad != std::string_view::npos) {
+    refusal_ = Refusal::kUnreadable;
+    refused_line_ = LineAt(bytes, reading.start, reading.bad);
+    return 0;
+  }
+
   // The separator: whichever of "," and ";" the first line holds more of, "," on a tie.
   std::size_t commas = 0, semicolons = 0;
-  for (char c : text) {
-    if (c == '\r' || c == '\n') break;
-    if (c == ',') ++commas;
-    if (c == ';') ++semicolons;
+  {
+    Characters first(bytes, reading);
+    for (char32_t c = 0; first.Next(c) && c != '\r' && c != '\n';) {
+      if (c == ',') ++commas;
+      if (c == ';') ++semicolons;
+    }
   }
-  const char sep = semicolons > commas ? ';' : ',';
+  const char32_t sep = semicolons > commas ? ';' : ',';
 
-  List cells;
-  std::vector<std::size_t> row_ends;
-  Text cell;
-  bool quoted = false;
-  std::size_t i = 0;
-  if (text.substr(0, 3) == "\xEF\xBB\xBF") i = 3;  // a byte order mark
-  auto end_cell = [&] {
-    cells.push_back(std::move(cell));
-    cell = Text();
+  // One walk over the characters. The header row only finds the columns; a
+  // data row keeps the cells of those columns and notes what else it holds.
+  std::array<int, kKinds> column;
+  column.fill(-1);
+  std::size_t header_cells = 0;
+  std::size_t row = 0, cell = 0;  // the record, and the cell in it
+  std::size_t joined = 0;         // characters that joined the current cell
+  Text header;                    // the current header cell, up to kLongestHeader bytes
+  std::array<Text, kKinds> values;
+  Text* into = nullptr;           // the value the current cell fills, if any
+  bool row_has_text = false, row_has_extra = false;
+  bool too_large = false;  // past a bound: the file is refused
+  std::unordered_map<std::string, std::size_t> logins_at;  // site and user name to the first row kept
+  int line = 1, row_line = 1;  // the line read, and the line where the row began
+  bool quoted = false, after_cr = false;
+
+  auto begin_cell = [&] {
+    joined = 0;
+    into = nullptr;
+    if (row == 0) return;
+    for (int kind = 0; kind < kKinds; ++kind)
+      if (column[static_cast<std::size_t>(kind)] == static_cast<int>(cell)) into = &values[static_cast<std::size_t>(kind)];
   };
-  for (; i < text.size(); ++i) {
-    const char c = text[i];
+  auto join = [&](char32_t c) {
+    ++joined;
+    if (row == 0) {
+      if (header.size() <= kLongestHeader && !(header.empty() && IsBlankChar(c))) AppendUtf8(header, c);
+      return;
+    }
+    if (!IsBlankChar(c)) {
+      row_has_text = true;
+      if (cell >= header_cells) row_has_extra = true;
+    }
+    if (into) {
+      AppendUtf8(*into, c);
+      too_large = too_large || into->size() > kMaxValueBytes;
+    }
+  };
+  auto end_cell = [&] {
+    if (row == 0) {
+      const int kind = !header.empty() && header.size() <= kLongestHeader ? KindOfHeader(View(header)) : -1;
+      if (kind >= 0 && column[static_cast<std::size_t>(kind)] < 0)
+        column[static_cast<std::size_t>(kind)] = static_cast<int>(cell);
+      header.clear();
+    }
+    ++cell;
+    begin_cell();
+  };
+  // Keeps a data row when it has a user name or a password.
+  auto keep_row = [&] {
+    Text& raw_pass = values[kPassword];
+    const std::string_view user = Trimmed(View(values[kUser]));
+    bool altered = row_has_extra;
+    if (Trimmed(View(raw_pass)).empty() && user.empty()) {
+      if (row_has_text) ++altered_;
+      return;
+    }
+    if (pTitle.size() >= kMaxRows) {
+      too_large = true;
+      return;
+    }
+    // Each value is a copy of just its size; the cells' buffers serve the next row.
+    auto value = [&](Kind kind) {
+      const std::string_view raw = View(values[kind]), kept = Trimmed(raw);
+      altered = altered || kept.size() != raw.size();
+      return Text(kept.data(), kept.size());
+    };
+    Text pass(raw_pass.data(), raw_pass.size());
+    Text address = value(kAddress), title = value(kTitle), user_name = value(kUser), notes = value(kNotes),
+         secret = value(kSecret);
+    const std::string host = Vault::HostOfURL(View(address));
+    // The vault keeps one login per site and user name: of two rows for one
+    // with different passwords, the later one replaces the earlier.
+    if (!host.empty()) {
+      const auto [at, first] = logins_at.try_emplace(
+          platform::text::CaseFold(host) + '\n' + platform::text::CaseFold(View(user_name)), pPass.size());
+      if (!first && View(pPass[at->second]) != View(pass)) altered = true;
+    }
+    if (title.empty()) title = Text(host.data(), host.size());
+    if (title.empty()) title = address;
+    if (title.empty()) title = user_name;
+    // A password is kept as it stands: blanks around it are part of it.
+    // What a move leaves in a short text's own buffer is wiped.
+    auto keep = [](List& list, Text& text) {
+      list.push_back(std::move(text));
+      WipeText(text);
+    };
+    keep(pTitle, title);
+    keep(pURL, address);
+    keep(pUser, user_name);
+    keep(pPass, pass);
+    keep(pNotes, notes);
+    keep(pOTP, secret);
+    if (altered) ++altered_;
+  };
+  // Returns false when the header has no password column: nothing to read further.
+  auto end_row = [&] {
+    end_cell();
+    if (row == 0) {
+      header_cells = cell;
+      WipeText(header);
+      // The lists take their room once: at most a login per line.
+      if (column[kPassword] >= 0)
+        for (List* list : {&pTitle, &pURL, &pUser, &pPass, &pNotes, &pOTP})
+          list->reserve(std::min(reading.line_ends, kMaxRows));
+    } else {
+      keep_row();
+      for (Text& v : values) WipeText(v);
+    }
+    ++row;
+    if (!too_large) row_line = line;
+    cell = 0;
+    row_has_text = row_has_extra = false;
+    begin_cell();
+    return row > 1 || column[kPassword] >= 0;
+  };
+
+  Characters chars(bytes, reading);
+  bool header_usable = true;
+  char32_t c = 0;
+  while (header_usable && !too_large && chars.Next(c)) {
+    const bool cr = c == '\r';
+    if (c == '\n' ? !after_cr : cr) ++line;
+    after_cr = cr;
     if (quoted) {
       if (c != '"') {
-        cell += c;
-      } else if (i + 1 < text.size() && text[i + 1] == '"') {
-        cell += '"';
-        ++i;
+        join(c);
+        continue;
+      }
+      // A doubled quote is one quote of the cell; a single one ends the quoted stretch.
+      Characters ahead = chars;
+      char32_t next = 0;
+      if (ahead.Next(next) && next == '"') {
+        join('"');
+        chars = ahead;
       } else {
         quoted = false;
       }
@@ -98,58 +399,50 @@ int PwImport::Parse(std::string_view text) {
     } else if (c == sep) {
       end_cell();
     } else if (c == '\r' || c == '\n') {
-      end_cell();
-      row_ends.push_back(cells.size());
-      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    } else {
-      cell += c;
-    }
-  }
-  const std::size_t last_end = row_ends.empty() ? 0 : row_ends.back();
-  if (!cell.empty() || cells.size() > last_end) {
-    end_cell();
-    row_ends.push_back(cells.size());
-  }
-
-  int result = 0;
-  if (row_ends.size() >= 2) {
-    std::array<int, kKinds> column;
-    column.fill(-1);
-    for (std::size_t c = 0; c < row_ends[0]; ++c) {
-      const int kind = KindOfHeader(std::string_view(cells[c].data(), cells[c].size()));
-      if (kind >= 0 && column[static_cast<std::size_t>(kind)] < 0)
-        column[static_cast<std::size_t>(kind)] = static_cast<int>(c);
-    }
-    if (column[kPassword] >= 0) {
-      for (std::size_t row = 1; row < row_ends.size(); ++row) {
-        const std::size_t start = row_ends[row - 1];
-        const std::size_t count = row_ends[row] - start;
-        auto field = [&](Kind kind) { return Field(cells, start, count, column[kind]); };
-        // A password is kept as it stands: blanks around it are part of it.
-        Text pass = Field(cells, start, count, column[kPassword], false);
-        Text user = field(kUser);
-        if (Trimmed(std::string_view(pass.data(), pass.size())).empty() && user.empty()) continue;
-        Text address = field(kAddress);
-        Text title = field(kTitle);
-        if (title.empty()) {
-          const std::string host = Vault::HostOfURL(std::string_view(address.data(), address.size()));
-          title = Text(host.data(), host.size());
-        }
-        if (title.empty()) title = address;
-        if (title.empty()) title = user;
-        pTitle.push_back(std::move(title));
-        pURL.push_back(std::move(address));
-        pUser.push_back(std::move(user));
-        pPass.push_back(std::move(pass));
-        pNotes.push_back(field(kNotes));
-        pOTP.push_back(field(kSecret));
+      header_usable = end_row();
+      if (cr) {
+        Characters ahead = chars;
+        char32_t next = 0;
+        if (ahead.Next(next) && next == '\n') chars = ahead, after_cr = false;
       }
-      result = Total();
+    } else {
+      join(c);
     }
   }
-  platform::crypto::Wipe(cell.data(), cell.capacity());
-  WipeList(cells);
-  return result;
+  if (chars.Unreadable()) {
+    Clear();
+    for (Text& v : values) WipeText(v);
+    WipeText(header);
+    refusal_ = Refusal::kUnreadable;
+    refused_line_ = line;
+    altered_ = 0;
+    return 0;
+  }
+  if (header_usable && !too_large && (joined > 0 || cell > 0)) end_row();
+  for (Text& v : values) WipeText(v);
+  WipeText(header);
+  if (too_large) {
+    Clear();
+    refusal_ = Refusal::kTooLarge;
+    refused_line_ = row_line;
+    altered_ = 0;
+    return 0;
+  }
+  if (row < 2 || column[kPassword] < 0) {
+    Clear();
+    altered_ = 0;
+  }
+  return Total();
+}
+
+void PwImport::TakeFrom(PwImport& other) {
+  Clear();
+  for (auto list : {&PwImport::pTitle, &PwImport::pURL, &PwImport::pUser, &PwImport::pPass, &PwImport::pNotes,
+                    &PwImport::pOTP})
+    (this->*list).swap(other.*list);
+  refusal_ = other.refusal_;
+  refused_line_ = other.refused_line_;
+  altered_ = other.altered_;
 }
 
 int PwImport::WithOTP() const { return CountFilled(pOTP); }

@@ -1,10 +1,10 @@
 #pragma once
 // Logins read from a CSV export of another password manager or browser: the
-// columns found by their header names, the usable rows kept in six parallel
-// lists, the counts the import wizard shows, and the hand-over to the vault.
-// Each wizard holds a store of its own, so that two wizards never take each
-// other's logins. The lists hold plain-text passwords: their memory is wiped
-// when they are emptied or the store goes.
+// file's encoding found, the columns found by their header names, the usable
+// rows kept in six parallel lists, the counts the import wizard shows, and the
+// hand-over to the vault. Each wizard holds a store of its own, so that two
+// wizards never take each other's logins. The lists hold plain-text
+// passwords: their memory is wiped when they are emptied or the store goes.
 
 #include <string>
 #include <string_view>
@@ -18,23 +18,50 @@ class PwImport {
   using Text = std::basic_string<char, std::char_traits<char>, platform::crypto::WipingAllocator<char>>;
   using List = std::vector<Text, platform::crypto::WipingAllocator<Text>>;
 
+  // Why a file gave no rows although it may hold some.
+  enum class Refusal {
+    kNone,
+    // A byte that neither UTF-8, UTF-16 (after its byte order mark) nor
+    // Windows-1252 reads: guessing would alter a password.
+    kUnreadable,
+    // More logins, or a longer value, than any export of logins holds.
+    kTooLarge,
+  };
+
+  // The bounds of a file read: logins kept, and bytes of one value.
+  static constexpr std::size_t kMaxRows = 100000;
+  static constexpr std::size_t kMaxValueBytes = 64 * 1024;
+
   PwImport() = default;
   ~PwImport() { Clear(); }
   PwImport(const PwImport&) = delete;
   PwImport& operator=(const PwImport&) = delete;
 
-  // Reads the whole text of a file; the number of rows kept, 0 when nothing
-  // can be imported. Replaces what the lists held.
-  int Parse(std::string_view text);
-  // The cell at start + column, trimmed unless trim is false; "" for a column
-  // outside 0 .. count - 1.
-  static Text Field(const List& cells, std::size_t start, std::size_t count, int column, bool trim = true);
+  // Reads the whole file in one walk: UTF-8 with or without a byte order
+  // mark, UTF-16 after its byte order mark, else Windows-1252 when every byte
+  // has a character there. Only the cells of the columns found are kept, and
+  // within the bounds above. The number of rows kept, 0 when nothing can be
+  // imported or the file is refused (Refused() says why). Replaces what the
+  // lists held. Touches no state but the store's: it may run off the loop.
+  int Parse(std::string_view bytes);
+  // Takes the rows, the refusal and the count of altered rows of another
+  // store, which is left empty. The text moves without a copy.
+  void TakeFrom(PwImport& other);
 
   int Total() const { return static_cast<int>(pTitle.size()); }
   int WithOTP() const;
   int WithNotes() const;
   // The title of kept row i; "" outside the rows.
   std::string SiteAt(int i) const;
+  // Why the last parse kept nothing, and the file's line (from 1) where it stopped.
+  Refusal Refused() const { return refusal_; }
+  int RefusedLine() const { return refused_line_; }
+  // Data rows of the last parse that the lists do not hold exactly as the
+  // file writes them: a value that lost blanks around it, cells past the
+  // header's last column, a row with text but neither user name nor
+  // password, or a later row for the same site and user name with another
+  // password. Such a file still holds something the vault will not.
+  int Altered() const { return altered_; }
   // Hands the rows to the vault (Vault::ImportRecords): added, updated,
   // unchanged, 1 when saved; empty while the vault is locked. The lists stay.
   std::vector<long long> Apply() const;
@@ -43,4 +70,9 @@ class PwImport {
 
   // One element per kept row, in file order; always of one length.
   List pTitle, pURL, pUser, pPass, pNotes, pOTP;
+
+ private:
+  Refusal refusal_ = Refusal::kNone;
+  int refused_line_ = 0;
+  int altered_ = 0;
 };

@@ -45,8 +45,35 @@ TEST(PwToolsTest, StrengthCountsClassesDistinctCharactersAndRepeats) {
       {"Tr0ub4dor&3xyzQ!", 4},
       {"abcdefghijkl", 2},  // about 56.4 bits
       {"abcdefghijklm", 3}, // about 61.1 bits
+      // Letter case beyond ASCII: folded forms decide which characters are one.
+      {"ßẞ€£¥©", 0},        // "ß" and "ẞ" are one: 5 distinct of 6
+      {"ß€£¥©¤", 1},        // 6 distinct, about 30.3 bits
+      {"abck\u212A", 0},    // the Kelvin sign folds to "k"
+      {"abcd\u212A", 1},
+      {"ΣσςΩωΔ", 0},        // three characters, each twice
+      {"ΣΤΥΦΧΨ", 1},
+      {"ſSsabc", 1},        // the long s is an "s"
+      {"İiıIxyz", 2},       // dotted and dotless i stay apart: about 40.06 bits
+      {"é\xFFÉ\xFE\xFD\xFC", 0},  // bytes that are no character count one by one
+      {"Ab1!Ab1!Ab1!", 1},
+      {"ПАРОЛЬпароль", 1},
+      {"correct horse battery staple", 4},
+      {"P@ssw0rd", 2},
   };
   for (const auto& c : cases) EXPECT_EQ(PwTools::Strength(c.password), c.score) << c.password;
+
+  // A long password of 20,000 distinct characters, and one character 24 times over.
+  std::string wide;
+  for (char32_t n = 0; n < 20000; ++n) {
+    const char32_t cp = 0x4E00 + (n * 131) % 20000;
+    wide += static_cast<char>(0xE0 | (cp >> 12));
+    wide += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    wide += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+  EXPECT_EQ(PwTools::Strength(wide), 4);
+  std::string keys;
+  for (int n = 0; n < 24; ++n) keys += "🔑";
+  EXPECT_EQ(PwTools::Strength(keys), 1);  // about 34.1 bits
 }
 
 class PwToolsClipboardTest : public ::testing::Test {

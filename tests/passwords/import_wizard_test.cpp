@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "platform/dialogs.h"
+#include "platform/loop.h"
 #include "support/stand_in_window.h"
+#include "support/waits.h"
 #include "vault/vault_fixture.h"
 
 namespace {
@@ -45,10 +47,12 @@ class ImportWizardTest : public testsupport::VaultFakesFixture {
     testsupport::WriteText(path, text);
     return path;
   }
-  // Picks the file through the chooser from the intro or failure page.
+  // Picks the file through the chooser from the intro or failure page, and
+  // waits for its read off the interface thread to come back.
   void Pick(TestWizard& w, const fs::path& path) {
     choose_ = path.string();
     w.Act(ImportWizard::kMain);
+    ASSERT_TRUE(platform::RunLoopUntil([&] { return !w.Reading; }, testsupport::kWaitMs));
   }
   fs::path Trashed(const std::string& name) { return home_.DataHome() / "Trash" / "files" / name; }
 
@@ -258,6 +262,84 @@ TEST_F(ImportWizardTest, AFailedImportOrSaveKeepsTheLoginsForARetry) {
   EXPECT_EQ(w.StepNo, CardKit::kDonePage);
   ASSERT_EQ(w.Counts.size(), 4u);
   EXPECT_EQ(w.Counts[3], 1);
+  EXPECT_EQ(w.Logins.Total(), 0);
+}
+
+TEST_F(ImportWizardTest, AWindows1252ExportKeepsItsPasswordsAndAnUnreadableFileIsRefused) {
+  TestWizard w;
+  w.Opening();
+  Pick(w, WriteCSV("broken.csv", "url,username,password\r\nhttps://a.test,bob,p\xE4ss\r\nhttps://b.test,ann,x\x8Fy\r\n"));
+  ASSERT_EQ(w.StepNo, CardKit::kFailurePage);
+  EXPECT_EQ(w.ErrText,
+            "Lecture impossible : Ce fichier n'est ni en UTF-8, ni en UTF-16, ni en Windows-1252 : caractère "
+            "illisible à la ligne 3.");
+  EXPECT_FALSE(w.FailedAfterRead);
+  EXPECT_EQ(w.Logins.Total(), 0);
+  EXPECT_TRUE(w.PickedFile.empty());
+
+  Pick(w, WriteCSV("latin.csv", "url,username,password\nhttps://a.test,bob,p\xE4ssw\xF6rd \x80\n"));
+  ASSERT_EQ(w.StepNo, ImportWizard::kReadyPage);
+  EXPECT_TRUE(w.OffersTrash());
+  answers_ = {kPassword};
+  w.Act(ImportWizard::kMain);
+  clock_.Advance(3000);
+  ASSERT_EQ(w.StepNo, CardKit::kDonePage);
+  ASSERT_EQ(Vault::Count(), 1);
+  EXPECT_EQ(Vault::PassAt(0), "p\xC3\xA4ssw\xC3\xB6rd \xE2\x82\xAC");
+}
+
+TEST_F(ImportWizardTest, AFileWhoseRowsAreNotImportedAsWrittenIsNotOfferedToTheTrash) {
+  const fs::path csv = WriteCSV("export.csv", "title,username,password\nBank,alice,p,w\nNote only,,\n");
+  TestWizard w;
+  w.Opening();
+  Pick(w, csv);
+  ASSERT_EQ(w.StepNo, ImportWizard::kReadyPage);
+  EXPECT_FALSE(w.OffersTrash());
+  w.Act(ImportWizard::kTrashSwitch);  // no switch to flip
+  EXPECT_TRUE(w.WantTrash);
+  answers_ = {kPassword};
+  w.Act(ImportWizard::kMain);
+  EXPECT_EQ(w.TaskKind, (std::vector<int>{1, 2}));
+  clock_.Advance(3000);
+  ASSERT_EQ(w.StepNo, CardKit::kDonePage);
+  EXPECT_TRUE(w.TrashMsg.empty());
+  EXPECT_TRUE(fs::exists(csv));
+}
+
+TEST_F(ImportWizardTest, TheFileIsReadOffTheInterfaceThreadAndAClosedWizardDropsIt) {
+  TestWizard w;
+  w.Opening();
+  choose_ = WriteCSV("export.csv", kTwoLogins).string();
+  w.Act(ImportWizard::kMain);
+  EXPECT_TRUE(w.Reading);  // the loop gets the outcome later
+  EXPECT_EQ(w.StepNo, ImportWizard::kIntroPage);
+  w.Act(ImportWizard::kMain);  // the buttons wait for it
+  EXPECT_EQ(asked_, 1);
+  ASSERT_TRUE(platform::RunLoopUntil([&] { return !w.Reading; }, testsupport::kWaitMs));
+  EXPECT_EQ(w.StepNo, ImportWizard::kReadyPage);
+  EXPECT_EQ(w.Logins.Total(), 2);
+
+  // Closed while its file is read: the logins read are never held.
+  TestWizard closing;
+  closing.Opening();
+  closing.Act(ImportWizard::kMain);
+  ASSERT_TRUE(closing.Reading);
+  closing.Act(ImportWizard::kClose);
+  ASSERT_TRUE(platform::RunLoopUntil([&] { return !closing.Reading; }, testsupport::kWaitMs));
+  EXPECT_EQ(closing.Logins.Total(), 0);
+  EXPECT_EQ(closing.StepNo, ImportWizard::kIntroPage);
+}
+
+TEST_F(ImportWizardTest, AFileBeyondTheBoundsIsRefusedAtItsLine) {
+  std::string rows = "username,password\n";
+  for (std::size_t i = 0; i <= PwImport::kMaxRows; ++i) rows += "u" + std::to_string(i) + ",p\n";
+  TestWizard w;
+  w.Opening();
+  Pick(w, WriteCSV("many.csv", rows));
+  ASSERT_EQ(w.StepNo, CardKit::kFailurePage);
+  EXPECT_EQ(w.ErrText,
+            "Lecture impossible : Ce fichier dépasse les limites d'un export d'identifiants (100 000 lignes, "
+            "64 Ko par valeur) à la ligne 100002.");
   EXPECT_EQ(w.Logins.Total(), 0);
 }
 

@@ -121,6 +121,7 @@ TEST_F(PasswordImportWindowTest, ImportsTheChosenFileThroughItsPagesAndTrashesIt
 
   choose_ = csv.string();
   Click(*w, 419, 505);  // "Choisir le fichier CSV…"
+  ASSERT_TRUE(WaitUntil([&] { return !card.Reading; }));  // read off the interface thread
   ASSERT_EQ(card.StepNo, ImportWizard::kReadyPage);
   ASSERT_TRUE(Shows(*w, 76, 205, 10, 100, 216));  // the summary's tile
   EXPECT_EQ(card.Logins.Total(), 4);
@@ -162,6 +163,7 @@ TEST_F(PasswordImportWindowTest, ImportsTheChosenFileThroughItsPagesAndTrashesIt
   choose_ = names.string();
   ASSERT_TRUE(Shows(*again, 68, 107, 10, 100, 216));
   Click(*again, 419, 505);
+  ASSERT_TRUE(WaitUntil([&] { return !again->Wizard().Reading; }));
   ASSERT_EQ(again->Wizard().StepNo, CardKit::kFailurePage);
   ASSERT_TRUE(Shows(*again, 280, 185, 255, 159, 10));  // the orange disc
   Pictures(*again, "4_failed");

@@ -63,6 +63,28 @@ TEST_F(PasswordPageTest, ReuseCountsOtherLiveEntriesWithExactlyTheSamePassword) 
   EXPECT_NE(Record(a).find(",r:1,"), std::string::npos) << Record(a);
 }
 
+TEST_F(PasswordPageTest, AnEntryKeepsItsStrengthUntilItsPasswordChanges) {
+  Open();
+  const int a = Vault::Add("A", "", "", "abcdefga", "", "");
+  const int b = Vault::Add("B", "", "", "Tr0ub4dor&3xyzQ!", "", "");
+  Vault::Add("C", "", "", "", "", "");
+  const int before = PasswordPage::testing::ScoresWorkedOut();
+  PasswordPage::DataJS();
+  EXPECT_EQ(PasswordPage::testing::ScoresWorkedOut() - before, 3);
+  PasswordPage::DataJS();  // nothing changed: nothing scored again
+  EXPECT_EQ(PasswordPage::testing::ScoresWorkedOut() - before, 3);
+
+  // A new title keeps the score; a new password, even one differing only in case, is scored again.
+  ASSERT_TRUE(Vault::Update(a, "A2", "", "", "abcdefga", "", ""));
+  EXPECT_NE(Record(a).find(",w:1,"), std::string::npos) << Record(a);
+  EXPECT_EQ(PasswordPage::testing::ScoresWorkedOut() - before, 3);
+  ASSERT_TRUE(Vault::Update(b, "B", "", "", "tR0ub4dor&3xyzQ!", "", ""));
+  ASSERT_TRUE(Vault::Update(a, "A2", "", "", "aaaa", "", ""));
+  EXPECT_NE(Record(a).find(",w:0,"), std::string::npos) << Record(a);
+  EXPECT_NE(Record(b).find(",w:4,"), std::string::npos) << Record(b);
+  EXPECT_EQ(PasswordPage::testing::ScoresWorkedOut() - before, 5);
+}
+
 TEST_F(PasswordPageTest, TheFirstEntryOfAHostDecidesItsIcon) {
   platform::Picture red(32, 32);
   red.Paint([](platform::Graphics& g) { g.Clear(platform::Color::Hex(0xFF0000)); });

@@ -81,6 +81,111 @@ TEST(PwImport, Parse) {
   }
 }
 
+// UTF-16 bytes of a text, after its byte order mark.
+std::string Utf16(std::u16string_view text, bool big_endian) {
+  std::string out = big_endian ? "\xFE\xFF" : "\xFF\xFE";
+  for (char16_t unit : text) {
+    const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+    out += big_endian ? high : low;
+    out += big_endian ? low : high;
+  }
+  return out;
+}
+
+TEST(PwImport, EncodingsKeepEveryCharacterOrRefuseTheFile) {
+  const std::string kUtf8Rows = "username,password\nbob,pässwörd🔑\n";
+  const std::string kStored = "p\xC3\xA4ssw\xC3\xB6rd\xF0\x9F\x94\x91";  // the same password in UTF-8
+  const std::u16string kUtf16Rows = u"username,password\nbob,pässwörd🔑\n";
+  const struct {
+    const char* what;
+    std::string bytes;
+    std::string password;  // the bytes stored; "" when the file is refused
+    int refused_line;
+  } cases[] = {
+      {"UTF-8", kUtf8Rows, kStored, 0},
+      {"UTF-8 with a byte order mark", "\xEF\xBB\xBF" + kUtf8Rows, kStored, 0},
+      {"UTF-16 little-endian", Utf16(kUtf16Rows, false), kStored, 0},
+      {"UTF-16 big-endian", Utf16(kUtf16Rows, true), kStored, 0},
+      {"Latin-1", "username,password\nbob,p\xE4ssw\xF6rd\n", "p\xC3\xA4ssw\xC3\xB6rd", 0},
+      {"Windows-1252 beyond Latin-1", "username,password\r\nbob,\x80\x9F\x85\r\n", "\xE2\x82\xAC\xC5\xB8\xE2\x80\xA6", 0},
+      {"a byte Windows-1252 leaves without a character", "username,password\nbob,p\xE4ss\r\nann,x\x81y\n", "", 3},
+      {"UTF-8 with one damaged byte is not read as Windows-1252",
+       "username,password\nbob,pässwörd\r\n\r\nann,\xFFx\n", "", 4},
+      {"a byte order mark and then a byte UTF-8 does not read", "\xEF\xBB\xBFusername,password\nbob,p\xE9\n", "",
+       2},
+      {"an overlong form", "username,password\nbob,ä\xC0\xAF\n", "", 2},
+      {"UTF-16 with a lone surrogate", Utf16(u"username,password\nbob,x\xD800y\n", false), "", 2},
+      {"UTF-16 cut in the middle of a unit", Utf16(u"username,password\rbob,pw", true) + '\0', "", 2},
+  };
+  for (const auto& c : cases) {
+    PwImport store;
+    const bool refused = c.refused_line > 0;
+    EXPECT_EQ(store.Parse(c.bytes), refused ? 0 : 1) << c.what;
+    EXPECT_EQ(store.Refused(), refused ? PwImport::Refusal::kUnreadable : PwImport::Refusal::kNone) << c.what;
+    EXPECT_EQ(store.RefusedLine(), c.refused_line) << c.what;
+    if (refused) {
+      EXPECT_TRUE(store.pPass.empty()) << c.what;
+    } else if (store.Total() == 1) {
+      EXPECT_EQ(std::string(store.pPass[0].data(), store.pPass[0].size()), c.password) << c.what;
+      EXPECT_EQ(std::string(store.pUser[0].data(), store.pUser[0].size()), "bob") << c.what;
+    }
+  }
+}
+
+TEST(PwImport, RowsNotKeptAsTheFileWritesThemAreCounted) {
+  const struct {
+    const char* what;
+    std::string text;
+    int kept, altered;
+  } cases[] = {
+      {"kept as written; a password keeps its blanks; unknown columns and blank lines",
+       "title,username,password,guid\nA,bob,  pw ,x1\n\n  \nB,ann,p2,x2\n", 2, 0},
+      {"a user name that loses its blanks", "username,password\n bob,pw\nann,p2\n", 2, 1},
+      {"a comma the password did not quote: cells past the header", "username,password\nbob,p,w\nann,p2,  \n", 2, 1},
+      {"a row with text but neither user name nor password", "title,username,password,notes\nA,,,secret note\n"
+       "B,bob,pw,\n", 1, 1},
+      {"a second row for one site and user name: the vault keeps only the later password",
+       "url,username,password\nhttps://a.test/x,Bob,one\nhttps://www.A.test/y,bob,two\nhttps://b.test,bob,one\n"
+       "https://b.test/z,bob,one\n", 4, 1},
+  };
+  for (const auto& c : cases) {
+    PwImport store;
+    EXPECT_EQ(store.Parse(c.text), c.kept) << c.what;
+    EXPECT_EQ(store.Altered(), c.altered) << c.what;
+  }
+}
+
+TEST(PwImport, RowsAndValuesStayWithinTheirBounds) {
+  const std::string header = "title,username,password\n";
+  std::string rows;
+  for (std::size_t i = 0; i < PwImport::kMaxRows; ++i) rows += ",u,p\n";
+  const std::string longest(PwImport::kMaxValueBytes, 'x');
+  const struct {
+    const char* what;
+    std::string text;
+    int kept;
+    PwImport::Refusal refusal;
+    int line;
+  } cases[] = {
+      {"as many logins as allowed, and blank lines besides", header + rows + "\n\n", int(PwImport::kMaxRows),
+       PwImport::Refusal::kNone, 0},
+      {"one more login", header + rows + "\n,v,q\n", 0, PwImport::Refusal::kTooLarge,
+       int(PwImport::kMaxRows) + 3},
+      {"the longest value, in a quoted cell across lines", header + "A,u,\"" + longest + "\"\n", 1,
+       PwImport::Refusal::kNone, 0},
+      {"a byte more, in a column kept", header + "A,u,p\nB,\"\n" + longest + "\"\n", 0,
+       PwImport::Refusal::kTooLarge, 3},
+      {"cells of other columns are not kept, so not bounded", "password\np," + longest + longest + "\n", 1,
+       PwImport::Refusal::kNone, 0},
+  };
+  for (const auto& c : cases) {
+    PwImport store;
+    EXPECT_EQ(store.Parse(c.text), c.kept) << c.what;
+    EXPECT_EQ(store.Refused(), c.refusal) << c.what;
+    EXPECT_EQ(store.RefusedLine(), c.line) << c.what;
+  }
+}
+
 TEST(PwImport, CountsExamplesAndAStoreOfItsOwn) {
   PwImport first, second;
   ASSERT_EQ(first.Parse("title,password,totp,notes\nA,1,s,\nB,2,,n\nC,3,s,n\n"), 3);

@@ -129,6 +129,7 @@ void ResetModules() {
   LeakCheck::testing::Reset();
   Loc::testing::Reset();
   PwTools::testing::Reset();
+  PasswordPage::testing::Reset();
   ReadAloud::testing::SetSpeechProgram("espeak-ng");
   Theme::testing::SetMix(0.0);
   WebApps::testing::SetWebAppProcess(false);
