@@ -1,6 +1,6 @@
 // Downloads a page starts, by real clicks: the answer to the page's own
 // request is saved, a file the page made is saved under its name, a cookie
-// goes only to its own host, and a cut download picked up after a restart
+// goes only to its own host, and a stopped download picked up after a restart
 // matches the server's file even when it changed meanwhile.
 #include <gtest/gtest.h>
 
@@ -60,17 +60,25 @@ class TabDownloadsInputTest : public testsupport::InputWindowFixture {
   }
 };
 
-TEST_F(TabDownloadsInputTest, AClickedFormSavesTheAnswerToItsPostAndAPageMadeLinkItsFile) {
+TEST_F(TabDownloadsInputTest, AClickedFormSavesTheAnswerToItsPostAndLinksTheirFilesOnce) {
   server_.Route("/page",
                 Response{.body = "<!doctype html><title>page</title><form method=post action='/export'>"
                                  "<input type=hidden name=q value=42>"
                                  "<button id=send style='width:200px;height:60px'>send</button></form>"
-                                 "<a id=made download='notes.txt' style='display:block;width:200px;height:60px'>m</a>"
+                                 "<style>a{display:block;width:200px;height:50px}</style>"
+                                 "<a id=made download='notes.txt'>m</a><a id=once href='/once'>o</a>"
+                                 "<a id=data download='hello.txt' href='data:text/plain;base64,aGVsbG8='>d</a>"
                                  "<script>document.getElementById('made').href = URL.createObjectURL("
                                  "new Blob(['made here'], {type: 'text/plain'}));</script>"});
   server_.Route("/export", [](const Request& r) {
     Response answer{.content_type = "text/csv", .body = r.method + ":" + r.body};
     answer.headers = {{"Content-Disposition", "attachment; filename=export.csv"}};
+    return answer;
+  });
+  server_.Route("/once", [this](const Request&) {
+    if (server_.RequestCount("/once") > 1) return Response{.status = 410, .body = "gone"};
+    Response answer{.content_type = "application/octet-stream", .body = "only-once"};
+    answer.headers = {{"Content-Disposition", "attachment; filename=once.bin"}};
     return answer;
   });
   MainWindow* window = OpenAt({"page"}, {80, 80, 1000, 700});
@@ -93,8 +101,20 @@ TEST_F(TabDownloadsInputTest, AClickedFormSavesTheAnswerToItsPostAndAPageMadeLin
   ASSERT_TRUE(Click(tab->Web(), "#made"));
   ASSERT_TRUE(WaitUntil([&] { return platform::files::Exists(folder / "notes.txt"); }));
   EXPECT_EQ(testsupport::ReadText(folder / "notes.txt"), "made here");
+  ASSERT_TRUE(Click(tab->Web(), "#data"));
+  ASSERT_TRUE(WaitUntil([&] { return platform::files::Exists(folder / "hello.txt"); }));
+  EXPECT_EQ(testsupport::ReadText(folder / "hello.txt"), "hello");
   EXPECT_EQ(DownloadManager::Items().size(), 1u);  // a page's own file is no download of an address
-  EXPECT_EQ(platform::files::List(folder).size(), 2u);  // and nothing of the transfers is left beside them
+
+  ASSERT_TRUE(Click(tab->Web(), "#once"));
+  ASSERT_TRUE(WaitUntil([&] {
+    const auto& items = DownloadManager::Items();
+    return items.size() == 2 && items.back()->Finished;
+  }));
+  EXPECT_EQ(DownloadManager::Items().back()->Status, Loc::T("Terminé"));
+  EXPECT_EQ(testsupport::ReadText(folder / "once.bin"), "only-once");
+  EXPECT_EQ(server_.RequestCount("/once"), 1u);
+  EXPECT_EQ(platform::files::List(folder).size(), 4u);  // nothing of the transfers is left beside the files
 }
 
 // The window's cookies go with a download to their own host only.
@@ -133,7 +153,7 @@ TEST_F(TabDownloadsInputTest, ACookieADownloadSetsGoesBackToItsHostAndToNoOther)
 // A download stopped halfway keeps what arrived in its partial file; in the
 // next run the file changed on the server, and picking the partial file up
 // again brings the server's new file whole, not old bytes joined to new ones.
-TEST_F(TabDownloadsInputTest, ACutDownloadPickedUpAfterARestartMatchesTheChangedServerFile) {
+TEST_F(TabDownloadsInputTest, AStoppedDownloadPickedUpAfterARestartMatchesTheChangedServerFile) {
   std::string served = testsupport::PatternBody(5000);
   std::string etag = "\"v1\"";
   server_.Route("/page", Response{.body = "<!doctype html><title>page</title>"
