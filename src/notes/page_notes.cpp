@@ -3,7 +3,10 @@
 #include <cctype>
 #include <cstdint>
 #include <exception>
+#include <utility>
 #include <nlohmann/json.hpp>
+#include <string_view>
+#include <unordered_set>
 
 #include "core/list_files.h"
 #include "core/pw_tools.h"
@@ -268,11 +271,10 @@ std::string DataJS() {
 std::vector<std::string> HostURLs() {
   Load();
   std::vector<std::string> keys;
-  for (const std::string& key : Keys) {
-    bool seen = false;
-    for (const std::string& k : keys) seen = seen || k == key;
-    if (!seen) keys.push_back(key);
-  }
+  std::unordered_set<std::string_view> seen;
+  seen.reserve(Keys.size());
+  for (const std::string& key : Keys)
+    if (seen.insert(key).second) keys.push_back(key);
   return keys;
 }
 
