@@ -108,6 +108,10 @@ class MainWindow : public platform::Window,
   int PinnedCount() const;
   // Whether the tab is still one of this window's tabs.
   bool HasTab(const BrowserTab* tab) const override;
+  // The window's tab with that id (TabState::Id), or null once it has gone.
+  BrowserTab* TabById(std::uint64_t id) const;
+  // The open, not closing, main window of that number (MainWindows::IdOf), or null.
+  static MainWindow* OpenById(int id);
   // Opens url unchanged in a new current tab, or the new-tab page for an
   // empty url. A web-app window that has a tab hands url to the browser.
   void NewTab(const std::string& url) override;
