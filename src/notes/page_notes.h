@@ -86,8 +86,14 @@ std::string SelectionScript();
 std::string BubbleIcon();
 
 // The page scripts above run in a script world of their own, where the page's
-// scripts cannot reach the run token; the scripts of one page share it.
+// scripts cannot reach the run token, the notes' texts or the note card (in a
+// closed shadow tree); the scripts of one page share it.
 extern const char* const kScriptWorld;
+// The channel by which that world alone sends its "pagenote" commands.
+extern const char* const kMessageName;
+// The script of that world at document start, before any of the page's: it
+// keeps the keys typed in the note card, and what they write, from the page.
+std::string GuardScript();
 // The page script that waits for the highlight with that id (letters, digits,
 // "-" and "_" only), scrolls it into view and makes it pulse.
 std::string ScrollScript(const std::string& id);

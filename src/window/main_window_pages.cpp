@@ -130,10 +130,6 @@ void MainWindow::NotifyPageActive(bool active) {
 
 void MainWindow::FavCommand(BrowserTab* tab, const std::string& url) {
   if (WindowClosed) return;
-  if (Text::StartsWithNoCase(url, "http://vovazur.ido/pagenote?")) {
-    if (tab) HandlePageNote(tab, url);
-    return;
-  }
   const std::optional<PageCommand::Command> command = PageCommand::Decode(url);
   if (!command) return;
   // Dropped without a word: a page may send only what it was made to send.
