@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/numbers.h"
+
 namespace Capture {
 
 namespace {
@@ -28,7 +30,8 @@ std::optional<Record> Parse(const std::string& json) {
   Record r;
   r.user = TextOf(value, "u");
   r.pass = TextOf(value, "p");
-  r.change_form = static_cast<long long>(NumberOf(value, "c")) == 1;
+  // A page's number may be any size: its whole part, held to the 64-bit range.
+  r.change_form = Numbers::WholePart64(NumberOf(value, "c")) == 1;
   r.time_ms = NumberOf(value, "t");
   r.page = TextOf(value, "o");
   return r;
