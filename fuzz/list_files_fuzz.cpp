@@ -2,6 +2,8 @@
 // is its text, read by that file's own reader.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <cstdlib>
+
 #include "core/history_store.h"
 #include "core/list_files.h"
 #include "core/site_lists.h"
@@ -18,10 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string list = in.ConsumeRandomLengthString(size);
     fuzzhome::WriteDataFile("historique.txt", list);
     fuzzhome::WriteDataFile("historique-dates.txt", in.ConsumeRemainingBytesAsString());
-    Settings::HistTitles.clear();
-    Settings::HistURLs.clear();
-    Settings::LoadList("historique.txt", Settings::HistTitles, Settings::HistURLs);
-    Settings::LoadHistoryTimes();
+    Settings::LoadHistory();
+    if (Settings::HistTimes.size() != Settings::HistURLs.size()) std::abort();
     return 0;
   }
   const std::string text = in.ConsumeRemainingBytesAsString();

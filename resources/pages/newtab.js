@@ -44,11 +44,8 @@ function dorvActive(v){ACTIVE=v?1:0;applyTheme()}
 document.addEventListener('visibilitychange',function(){applyTheme();if(!document.hidden)tick()});
 try{DARK.addEventListener('change',applyTheme)}catch(e){}
 $('eng').textContent=ENGINE.name;
-// A privileged page opens only web and about addresses as typed; any other scheme is searched for.
-$('sf').addEventListener('submit',function(e){e.preventDefault();var v=$('q').value.trim();if(!v)return;
- if(/^(https?:\/\/|about:)/i.test(v))location.href=v;
- else if(/^[^\s\/]+\.[a-z]{2,}(:\d+)?([\/?#].*)?$/i.test(v))location.href='https://'+v;
- else location.href=ENGINE.url+(ENGINE.url.indexOf('?')<0?'?':'&')+'q='+encodeURIComponent(v)});
+$('sf').addEventListener('submit',function(e){e.preventDefault();var to=searchTarget($('q').value,ENGINE.url);
+ if(to)location.href=to});
 
 // ---- tiles and dragging ----
 function tileOrder(){var seen={},out=[];FAVS.forEach(function(e){

@@ -1,6 +1,6 @@
 // The new-tab page's functions that need no document: text helpers, the page
-// settings string, the card list and what the customise sheet's controls do
-// to the settings.
+// settings string, where the search box goes, the card list and what the
+// customise sheet's controls do to the settings.
 function esc(s){return String(s==null?'':s).replace(/&/g,'&amp;').replace(/</g,'&lt;').replace(/>/g,'&gt;')
  .replace(/'/g,'&#39;')}
 function own(o,k){return Object.prototype.hasOwnProperty.call(o,k)}
@@ -14,6 +14,15 @@ function parse(s){var o={},k;for(k in DEF)o[k]=DEF[k];
   o[key]=typeof DEF[key]=='number'?(parseInt(v,10)||0):v});
  o.favs=Math.max(0,Math.min(10,o.favs));return o}
 function ser(o){var out=[];for(var k in DEF)out.push(k+'='+String(o[k]));return out.join(';')}
+
+// ---- the search box ----
+// Where the box sends what was typed ('' for nothing). A privileged page opens only web and about
+// addresses as typed, any other scheme is searched for; a host name goes over https only when
+// nothing in it is white space, for "site.test/a b" is words to search.
+function searchTarget(text,engine){var v=String(text==null?'':text).trim();if(!v)return '';
+ if(/^(https?:\/\/|about:)/i.test(v))return v;
+ if(/^[^\s\/]+\.[a-z]{2,}(:\d+)?([\/?#]\S*)?$/i.test(v))return 'https://'+v;
+ return engine+(engine.indexOf('?')<0?'?':'&')+'q='+encodeURIComponent(v)}
 
 // ---- card list ----
 var CARDS={recent:'Récemment consultés',downloads:'Téléchargements',tip:'Astuce',weather:'Météo'},NAMES=CARDS;

@@ -85,17 +85,24 @@ function num(v){return typeof v=='number'&&isFinite(v)}
 function wxBlock(f,label){var c=f&&f.current,d=f&&f.daily;
  if(!c||typeof c!='object'||!d||!Array.isArray(d.temperature_2m_max)||!Array.isArray(d.temperature_2m_min))
   return null;
- var code=Number(c.weather_code),hi=d.temperature_2m_max[0],lo=d.temperature_2m_min[0],day=c.is_day===1;
- if(!num(c.temperature_2m)||!num(hi)||!num(lo)||!isFinite(code))return null;
+ var code=c.weather_code,hi=d.temperature_2m_max[0],lo=d.temperature_2m_min[0],day=c.is_day===1;
+ if(!num(c.temperature_2m)||!num(code)||!num(hi)||!num(lo))return null;
  var where=typeof label=='string'&&label?' · '+esc(label):'';
  return {kind:tintOf(code,day),html:"<div class='wx'><div class='t'>"+Math.round(c.temperature_2m)+
   "°</div><div class='d'>"+esc(wText(code))+where+"</div><div class='d'>Max "+Math.round(hi)+'° · Min '+
   Math.round(lo)+'°</div>'+wScene(code,day)+'</div>'}}
-// One GET read as JSON, given up after WXAPI.wait ms.
+// The chunks of a body reader, read one at a time; past max bytes the reader is
+// cancelled and 'size' thrown, so that a huge reply is never read whole.
+function wxChunks(reader,max){var parts=[],size=0;
+ function next(){return reader.read().then(function(x){if(x.done)return parts;
+  size+=x.value.byteLength;if(size>max){reader.cancel();throw 'size'}parts.push(x.value);return next()})}
+ return next()}
+// One GET read as JSON, given up after WXAPI.wait ms or past WXMAX bytes.
 function wxGet(u){var ac=new AbortController(),t=setTimeout(function(){ac.abort()},WXAPI.wait);
  return fetch(u,{signal:ac.signal,credentials:'omit',referrerPolicy:'no-referrer'}).then(function(r){
-  if(!r.ok)throw 'status';return r.text()}).then(function(s){if(s.length>WXMAX)throw 'size';
- return JSON.parse(s)})
+  if(!r.ok)throw 'status';if(Number(r.headers.get('content-length'))>WXMAX)throw 'size';
+  return wxChunks(r.body.getReader(),WXMAX)}).then(function(parts){return new Blob(parts).text()})
+  .then(function(s){return JSON.parse(s)},function(e){ac.abort();throw e})
   .finally(function(){clearTimeout(t)})}
 function wxLoad(){var wb=$('wb');if(!wb||!WEATHER)return;
  var city=CFG.city,unit=CFG.unit,key=city+'|'+unit;

@@ -23,6 +23,7 @@
 #include "siteperms/notifier.h"
 #include "sync/fav_sync.h"
 #include "sync/hist_sync.h"
+#include "notes/page_notes.h"
 #include "sync/notes_sync.h"
 #include "sync/set_sync.h"
 #include "theme/theme.h"
@@ -174,6 +175,7 @@ void App::Event_Closing() {
   // What the address bar learned in its last seconds is not lost at quit.
   Habits::Flush();
   PageIndex::Flush();
+  PageNotes::Flush();
 }
 
 // ---- windows ----

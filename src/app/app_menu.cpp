@@ -4,6 +4,7 @@
 #include "app/app.h"
 #include "cards/about_window.h"
 #include "cards/feedback_window.h"
+#include "commands/menu_items.h"
 #include "core/loc.h"
 #include "core/text.h"
 #include "downloads/download_manager.h"
@@ -86,10 +87,7 @@ void App::InstallIdleMenuBar() {
         edit->Append(std::make_unique<platform::MenuItem>("-"));
         continue;
       }
-      auto item = std::make_unique<platform::MenuItem>(Loc::T(fields[0]));
-      item->EditName = fields[1];
-      item->Shortcut = "Cmd-" + fields[2];
-      edit->Append(std::move(item));
+      edit->Append(MenuItems::Standard(fields[0], fields[1], fields[2]));
     }
 
     auto help = std::make_unique<platform::MenuItem>(Loc::T("Aide"));

@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/numbers.h"
+
 namespace Capture {
 
 namespace {
@@ -38,7 +40,8 @@ std::optional<Record> Parse(std::string_view json) {
   r.user = TextOf(value, "u");
   if (auto it = value.find("p"); it != value.end() && it->is_string())
     r.pass = platform::crypto::Secret(it->get_ref<const std::string&>());
-  r.change_form = static_cast<long long>(NumberOf(value, "c")) == 1;
+  // A page's number may be any size: its whole part, held to the 64-bit range.
+  r.change_form = Numbers::WholePart64(NumberOf(value, "c")) == 1;
   r.time_ms = NumberOf(value, "t");
   r.page = TextOf(value, "o");
   WipeTexts(value);

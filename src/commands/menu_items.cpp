@@ -29,7 +29,7 @@ std::unique_ptr<platform::MenuItem> Command(const std::string& caption, const st
 
 std::unique_ptr<platform::MenuItem> Standard(const std::string& caption, const std::string& name,
                                              const std::string& key) {
-  auto item = std::make_unique<platform::MenuItem>(Loc::T(caption));
+  auto item = std::make_unique<platform::MenuItem>(Loc::TIn("Édition", caption));
   item->EditName = name;
   if (!key.empty()) item->Shortcut = ShortcutText(key, false, false);
   return item;

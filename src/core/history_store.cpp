@@ -2,10 +2,12 @@
 
 #include <cmath>
 
+#include "core/list_files.h"
 #include "core/numbers.h"
 #include "core/settings.h"
 #include "core/store_hooks.h"
 #include "core/text.h"
+#include "platform/crypto.h"
 #include "platform/files.h"
 #include "platform/loop.h"
 
@@ -19,6 +21,16 @@ bool HistSavePending = false;
 namespace {
 
 constexpr int kSaveDelayMs = 2500;
+
+constexpr const char* kListFile = "historique.txt";
+constexpr const char* kDatesFile = "historique-dates.txt";
+// The two files are each replaced whole, but not together: the dates file ends
+// with this mark and the digest of the list text it was written with.
+constexpr const char* kListMark = "#liste ";
+
+std::string ListDigest(std::string_view list) {
+  return platform::crypto::HashHex(platform::crypto::Digest::Sha256, list);
+}
 
 void AlignTimes() {
   if (HistTimes.size() < HistURLs.size()) HistTimes.resize(HistURLs.size(), 0.0);
@@ -41,26 +53,38 @@ void FlushHistory() {
 
 bool SaveHistoryFile() {
   if (InWebAppProcess()) return true;
-  bool written = SaveList("historique.txt", HistTitles, HistURLs);
+  const std::string list = ListText(HistTitles, HistURLs);
+  bool written = WriteDataFile(kListFile, list);
   AlignTimes();
   std::string dates;
   for (double t : HistTimes) {
     dates += Numbers::Str(Numbers::WholePart64(t));
     dates += '\n';
   }
-  written = WriteDataFile("historique-dates.txt", dates) && written;
+  // Written second, naming the list it belongs to: a crash between the two
+  // writes leaves a dates file that names another list, and it is not used.
+  dates += std::string(kListMark) + ListDigest(list) + '\n';
+  written = WriteDataFile(kDatesFile, dates) && written;
   TellHistoryWritten();
   return written;
 }
 
-void LoadHistoryTimes() {
+void LoadHistory() {
   HistTimes.clear();
-  if (auto text = ReadDataFile("historique-dates.txt")) {
-    for (const auto& line : Text::Lines(*text)) HistTimes.push_back(Numbers::Val(line));
+  const std::optional<std::string> list = ReadDataFile(kListFile);
+  if (list) ParseList(*list, HistTitles, HistURLs);
+  if (const std::optional<std::string> text = ReadDataFile(kDatesFile)) {
+    std::vector<std::string> lines = Text::Lines(*text);
+    while (!lines.empty() && lines.back().empty()) lines.pop_back();
+    // A file of older versions names no list; one that names another is of another version.
+    const bool named = !lines.empty() && lines.back().rfind(kListMark, 0) == 0;
+    if (named && lines.back().substr(std::string_view(kListMark).size()) != ListDigest(list.value_or("")))
+      lines.clear();
+    if (named && !lines.empty()) lines.pop_back();
+    for (const std::string& line : lines) HistTimes.push_back(Numbers::Val(line));
   }
   AlignTimes();
 }
-
 void RemoveHistoryEntry(const std::string& url, double timeMs) {
   for (size_t i = 0; i < HistURLs.size(); ++i) {
     double t = i < HistTimes.size() ? HistTimes[i] : 0.0;

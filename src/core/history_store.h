@@ -1,7 +1,7 @@
 #pragma once
 // The history store: three parallel lists, newest first, kept in
 // "historique.txt" (title TAB address) and "historique-dates.txt" (whole
-// seconds), with a deferred save.
+// seconds, then a line naming the list they belong to), with a deferred save.
 
 #include <string>
 #include <vector>
@@ -20,8 +20,10 @@ void FlushHistory();
 // Writes both files now (not in a web-app process) and tells the history
 // hook (the history sync). False when a file could not be written.
 bool SaveHistoryFile();
-// Reads the dates file into HistTimes, aligned to HistURLs.
-void LoadHistoryTimes();
+// Reads both files, appending to the titles and addresses, the times aligned to them;
+// the times only when the dates file was written with this very list (or by a
+// version that did not say), never those of another version.
+void LoadHistory();
 // Removes the newest entry of that address (letter case ignored) whose time
 // lies within 1,500 ms of timeMs, and saves at once.
 void RemoveHistoryEntry(const std::string& url, double timeMs);

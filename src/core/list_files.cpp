@@ -6,6 +6,7 @@
 #include "core/text.h"
 #include "platform/files.h"
 #include "platform/guard.h"
+#include "platform/off_loop.h"
 #include "platform/text_utf8.h"
 
 namespace Settings {
@@ -41,19 +42,28 @@ std::optional<std::string> ReadDataFile(const std::string& fileName) {
   return Text::ValidUTF8(r.data);
 }
 
+namespace {
+
+// A file that could not be read this run goes aside before it is written over; false when it cannot.
+bool PutAsideUnreadable(const std::string& fileName, const std::filesystem::path& path) {
+  if (!mUnreadable.count(fileName)) return true;
+  if (files::Exists(path)) {
+    auto aside = path;
+    aside += ".illisible";
+    if (!files::Delete(aside) || !files::Move(path, aside)) {
+      platform::ReportError({"WriteRefused", "cannot put aside the unreadable " + fileName, "Settings"});
+      return false;
+    }
+  }
+  mUnreadable.erase(fileName);
+  return true;
+}
+
+}  // namespace
+
 bool WriteDataFile(const std::string& fileName, std::string_view text) {
   auto path = DataFolder() / fileName;
-  if (mUnreadable.count(fileName)) {
-    if (files::Exists(path)) {
-      auto aside = path;
-      aside += ".illisible";
-      if (!files::Delete(aside) || !files::Move(path, aside)) {
-        platform::ReportError({"WriteRefused", "cannot put aside the unreadable " + fileName, "Settings"});
-        return false;
-      }
-    }
-    mUnreadable.erase(fileName);
-  }
+  if (!PutAsideUnreadable(fileName, path)) return false;
   std::string error;
   if (!files::WriteFileAtomic(path, text, {}, &error)) {
     platform::ReportError({"WriteFailed", error, "Settings"});
@@ -62,8 +72,26 @@ bool WriteDataFile(const std::string& fileName, std::string_view text) {
   return true;
 }
 
-bool SaveList(const std::string& fileName, const std::vector<std::string>& keys,
-              const std::vector<std::string>& values) {
+void WriteDataFileOffLoop(const std::string& fileName, std::string text, std::function<void(bool written)> done) {
+  auto path = DataFolder() / fileName;
+  if (!PutAsideUnreadable(fileName, path)) {
+    if (done) done(false);
+    return;
+  }
+  // The error's text when the write failed.
+  platform::RunOffLoop<std::optional<std::string>>(
+      [path, text = std::move(text)]() -> std::optional<std::string> {
+        std::string error;
+        if (files::WriteFileAtomic(path, text, {}, &error)) return std::nullopt;
+        return error.empty() ? std::string("cannot write ") + path.filename().string() : error;
+      },
+      [done = std::move(done)](std::optional<std::string> error) {
+        if (error) platform::ReportError({"WriteFailed", *error, "Settings"});
+        if (done) done(!error);
+      });
+}
+
+std::string ListText(const std::vector<std::string>& keys, const std::vector<std::string>& values) {
   std::string text;
   for (size_t i = 0; i < values.size(); ++i) {
     text += Clean(i < keys.size() ? keys[i] : std::string());
@@ -71,13 +99,20 @@ bool SaveList(const std::string& fileName, const std::vector<std::string>& keys,
     text += Clean(values[i]);
     text += '\n';
   }
-  return WriteDataFile(fileName, text);
+  return text;
+}
+
+bool SaveList(const std::string& fileName, const std::vector<std::string>& keys,
+              const std::vector<std::string>& values) {
+  return WriteDataFile(fileName, ListText(keys, values));
 }
 
 void LoadList(const std::string& fileName, std::vector<std::string>& keys, std::vector<std::string>& values) {
-  auto text = ReadDataFile(fileName);
-  if (!text) return;
-  for (const auto& line : Text::Lines(*text)) {
+  if (const std::optional<std::string> text = ReadDataFile(fileName)) ParseList(*text, keys, values);
+}
+
+void ParseList(std::string_view text, std::vector<std::string>& keys, std::vector<std::string>& values) {
+  for (const auto& line : Text::Lines(text)) {
     size_t tab = line.find('\t');
     if (tab == std::string::npos) continue;
     size_t next = line.find('\t', tab + 1);

@@ -4,6 +4,7 @@
 // (made valid UTF-8).
 // Every write replaces the file atomically: a failed write leaves the old one.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,10 +16,14 @@ namespace Settings {
 // the file could not be written.
 bool SaveList(const std::string& fileName, const std::vector<std::string>& keys,
               const std::vector<std::string>& values);
+// The text SaveList writes for those lists.
+std::string ListText(const std::vector<std::string>& keys, const std::vector<std::string>& values);
 // Appends every entry of the file to keys and values; a line with fewer than
 // two fields is skipped, a third field ignored. A missing or unreadable file
 // adds nothing.
 void LoadList(const std::string& fileName, std::vector<std::string>& keys, std::vector<std::string>& values);
+// The same for a list file's text already read.
+void ParseList(std::string_view text, std::vector<std::string>& keys, std::vector<std::string>& values);
 
 // The whole text of a file of the data folder, as valid UTF-8 (a damaged byte
 // reads as U+FFFD); nothing when it is missing, cannot be read or is not text
@@ -29,5 +34,9 @@ void LoadList(const std::string& fileName, std::vector<std::string>& keys, std::
 std::optional<std::string> ReadDataFile(const std::string& fileName);
 // Replaces a file of the data folder atomically; false when it failed.
 bool WriteDataFile(const std::string& fileName, std::string_view text);
+// The same with the writing itself on a worker thread; done(written) follows
+// on the main loop. Two writes of one file must not overlap: the caller
+// starts the next once done has come.
+void WriteDataFileOffLoop(const std::string& fileName, std::string text, std::function<void(bool written)> done);
 
 }  // namespace Settings

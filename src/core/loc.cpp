@@ -189,6 +189,15 @@ std::string T(std::string_view text) {
   return std::string(text.substr(0, begin)) + value + std::string(text.substr(end));
 }
 
+std::string TIn(std::string_view place, std::string_view text) {
+  if (Lang() != "fr")
+    if (const Translations* table = Table()) {
+      std::string value = Entry(*table, std::string(place) + " : " + std::string(text));
+      if (!value.empty()) return value;
+    }
+  return T(text);
+}
+
 std::string F(std::string_view text, const std::vector<std::string>& values) {
   std::string result = T(text);
   for (std::size_t i = 0; i < values.size(); ++i)

@@ -37,6 +37,10 @@ std::string LongDate(int day, int month, int year);
 
 // The text in the run's language; a text the table lacks comes back unchanged.
 std::string T(std::string_view text);
+// The text as one place of the interface shows it, where the usual translation
+// would say another thing ("Annuler" is Undo in the "Édition" menu, Cancel on a
+// button): the table's entry for "place : text" when it has one, else T(text).
+std::string TIn(std::string_view place, std::string_view text);
 // T of the text, then "{1}", "{2}", ... replaced by the values, in turn.
 std::string F(std::string_view text, const std::vector<std::string>& values);
 template <typename... Values>

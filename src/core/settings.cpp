@@ -199,8 +199,7 @@ void Load() {
   LoadPinned();
   LoadSiteZoom();
   if (KeepHistory) {
-    LoadList("historique.txt", HistTitles, HistURLs);
-    LoadHistoryTimes();
+    LoadHistory();
   }
   TellLoaded();
 }

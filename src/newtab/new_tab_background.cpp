@@ -1,10 +1,9 @@
 #include "newtab/new_tab_background.h"
 
-#include "core/loc.h"
 #include "core/settings.h"
 #include "platform/crypto.h"
-#include "platform/dialogs.h"
 #include "platform/files.h"
+#include "platform/off_loop.h"
 #include "platform/picture.h"
 
 namespace NewTabBackground {
@@ -60,16 +59,19 @@ std::string DataURI() {
   return mCached.uri;
 }
 
-bool Choose(platform::Window* parent) {
-  const std::optional<std::string> path = platform::dialogs::ChooseFileToOpen(parent);
-  if (!path) return false;
-  const std::optional<std::string> jpeg = Convert(*path);
-  if (!jpeg || !platform::files::WriteFileAtomic(ImageFile(), *jpeg)) {
-    platform::dialogs::Alert(Loc::T(kRefusal), parent);
-    return false;
-  }
-  mCached = {};
-  return true;
+void Store(const std::filesystem::path& path, std::function<void(bool stored)> done) {
+  // Decoding a picture at the limits takes hundreds of megabytes and a noticeable
+  // time: it runs on a worker thread, and only the answer comes back to the loop.
+  const std::filesystem::path target = ImageFile();
+  platform::RunOffLoop<bool>(
+      [path, target] {
+        const std::optional<std::string> jpeg = Convert(path);
+        return jpeg && platform::files::WriteFileAtomic(target, *jpeg);
+      },
+      [done = std::move(done)](bool stored) {
+        if (stored) mCached = {};
+        if (done) done(stored);
+      });
 }
 
 }  // namespace NewTabBackground

@@ -3,12 +3,9 @@
 // folder, at most 1,920 pixels wide, put into every page written as a data URI.
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
-
-namespace platform {
-class Window;
-}
 
 namespace NewTabBackground {
 
@@ -36,8 +33,9 @@ std::optional<std::string> Convert(const std::filesystem::path& path);
 // any error. Encoded again only when the file changed.
 std::string DataURI();
 
-// Asks for a picture file (dialogs over parent) and stores it. True once
-// stored; false when the dialog was cancelled or the picture refused (after saying so).
-bool Choose(platform::Window* parent = nullptr);
+// Stores the picture file at path as ImageFile(), read, decoded and written on a
+// worker thread; done(stored) follows on the main loop. A refused picture
+// leaves the stored one as it was; telling the user is the caller's part.
+void Store(const std::filesystem::path& path, std::function<void(bool stored)> done);
 
 }  // namespace NewTabBackground

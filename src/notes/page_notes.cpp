@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <exception>
 #include <nlohmann/json.hpp>
+#include <string_view>
+#include <unordered_set>
+#include <utility>
 
 #include "core/list_files.h"
 #include "core/pw_tools.h"
@@ -59,6 +62,33 @@ void EraseAt(std::size_t i) {
   Keys.erase(Keys.begin() + static_cast<std::ptrdiff_t>(i));
   Texts.erase(Texts.begin() + static_cast<std::ptrdiff_t>(i));
   Notes.erase(Notes.begin() + static_cast<std::ptrdiff_t>(i));
+}
+
+// The file is written on a worker thread, one write at a time: the changes
+// made while one is under way are written together by the next.
+bool writing = false;
+bool again = false;
+bool tell_sync = false;  // the write's end tells the sync (not for what the sync brought)
+
+std::string FileText();
+
+void StartWrite() {
+  writing = true;
+  const bool tell = std::exchange(tell_sync, false);
+  Settings::WriteDataFileOffLoop(kFileName, FileText(), [tell](bool) {
+    writing = false;
+    if (tell) NotesSync::Changed();  // after the write: the sync reads what is on disk
+    if (std::exchange(again, false)) StartWrite();
+  });
+}
+
+void Write(bool tell) {
+  tell_sync = tell_sync || tell;
+  if (writing) {
+    again = true;
+    return;
+  }
+  StartWrite();
 }
 
 // A damaged field gives "": the line is kept all the same. What it held need not be UTF-8.
@@ -132,9 +162,14 @@ void Load() {
   loaded = true;  // only now: no write may stand for the file before all of it is in
 }
 
-void Save() {
+void Save() { Write(true); }
+
+void Flush() {
+  // The loop may be ending: the write under way is waited for, the rest written here.
+  platform::RunLoopUntil([] { return !writing; }, 60000);
+  if (!std::exchange(again, false)) return;
   Settings::WriteDataFile(kFileName, FileText());
-  NotesSync::Changed();  // after the write: the sync reads what is on disk
+  if (std::exchange(tell_sync, false)) NotesSync::Changed();
 }
 
 std::string Add(const std::string& url, const std::string& text, const std::string& color,
@@ -148,31 +183,37 @@ std::string Add(const std::string& url, const std::string& text, const std::stri
 
 void SetNote(const std::string& id, const std::string& note, const std::string& color) {
   Load();
+  bool changed = false;
   for (std::size_t i = 0; i < Ids.size(); ++i) {
     if (!Text::EqualsNoCase(Ids[i], id)) continue;
-    Notes[i] = Text::LeftChars(note, 500);
+    const std::string text = Text::LeftChars(note, 500);
+    changed = changed || Notes[i] != text || (!color.empty() && Colors[i] != color);
+    Notes[i] = text;
     if (!color.empty()) Colors[i] = color;
   }
-  Save();
+  if (changed) Save();
 }
 
 void RemoveById(const std::string& id) {
   Load();
+  const std::size_t before = Ids.size();
   for (std::size_t i = Ids.size(); i-- > 0;)
     if (Text::EqualsNoCase(Ids[i], id)) EraseAt(i);
-  Save();
+  if (Ids.size() != before) Save();
 }
 
 void ClearPage(const std::string& url) {
   Load();
   const std::string key = KeyOf(url);
+  const std::size_t before = Ids.size();
   for (std::size_t i = Keys.size(); i-- > 0;)
     if (SamePage(Keys[i], key)) EraseAt(i);
-  Save();
+  if (Ids.size() != before) Save();
 }
 
 void ClearAll() {
   Load();
+  if (Ids.empty()) return;
   Replace({});
   Save();
 }
@@ -268,11 +309,10 @@ std::string DataJS() {
 std::vector<std::string> HostURLs() {
   Load();
   std::vector<std::string> keys;
-  for (const std::string& key : Keys) {
-    bool seen = false;
-    for (const std::string& k : keys) seen = seen || k == key;
-    if (!seen) keys.push_back(key);
-  }
+  std::unordered_set<std::string_view> seen;
+  seen.reserve(Keys.size());
+  for (const std::string& key : Keys)
+    if (seen.insert(key).second) keys.push_back(key);
   return keys;
 }
 
@@ -306,15 +346,19 @@ void Import(const std::string& text) {
     if (std::optional<Item> item = ExchangeItem(clean)) items.push_back(std::move(*item));
   }
   Replace(std::move(items));
-  Settings::WriteDataFile(kFileName, FileText());  // the sync brought it: no new run for it
+  Write(false);  // the sync brought it: no new run for it
 }
 
 namespace testing {
 void Reset() {
+  platform::RunLoopUntil([] { return !writing; }, 60000);
+  again = tell_sync = false;
   Replace({});
   loaded = false;
   token.clear();
 }
+
+bool Writing() { return writing || again; }
 }  // namespace testing
 
 }  // namespace PageNotes

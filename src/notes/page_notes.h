@@ -22,19 +22,24 @@ extern std::vector<std::string> Notes;   // "" for none
 
 // Reads the file once per run; a missing or unreadable file leaves the store as it is.
 void Load();
-// Writes the whole file (one line per item: id, colour, key, Base64 text, Base64 note).
+// Writes the whole file (one line per item: id, colour, key, Base64 text, Base64
+// note) on a worker thread, then tells the sync; changes made while a write is
+// under way go together into the next one.
 void Save();
+// Ends the writing before the program quits: waits for the write under way and
+// writes what came after it here.
+void Flush();
 // Appends an item for the address's page and saves; the new id (all digits).
 std::string Add(const std::string& url, const std::string& text, const std::string& color,
                 const std::string& note);
 // Every item of that id takes the note (first 500 characters) and, unless
-// color is "", the colour; then saves.
+// color is "", the colour; saves when that changed anything.
 void SetNote(const std::string& id, const std::string& note, const std::string& color);
-// Removes every item of that id and saves.
+// Removes every item of that id; saves when there was one.
 void RemoveById(const std::string& id);
-// Removes every item of the address's page and saves.
+// Removes every item of the address's page; saves when there was one.
 void ClearPage(const std::string& url);
-// Removes every item and saves.
+// Removes every item; saves when there was one.
 void ClearAll();
 // The number of items of the address's page.
 int CountFor(const std::string& url);
@@ -81,8 +86,14 @@ std::string SelectionScript();
 std::string BubbleIcon();
 
 // The page scripts above run in a script world of their own, where the page's
-// scripts cannot reach the run token; the scripts of one page share it.
+// scripts cannot reach the run token, the notes' texts or the note card (in a
+// closed shadow tree); the scripts of one page share it.
 extern const char* const kScriptWorld;
+// The channel by which that world alone sends its "pagenote" commands.
+extern const char* const kMessageName;
+// The script of that world at document start, before any of the page's: it
+// keeps the keys typed in the note card, and what they write, from the page.
+std::string GuardScript();
 // The page script that waits for the highlight with that id (letters, digits,
 // "-" and "_" only), scrolls it into view and makes it pulse.
 std::string ScrollScript(const std::string& id);
@@ -91,8 +102,10 @@ std::string ScrollScript(const std::string& id);
 void Apply(platform::WebView& web, const std::string& url);
 
 namespace testing {
-// An empty store, not yet read, and a new token.
+// An empty store, not yet read, and a new token (once the write under way has ended).
 void Reset();
+// A write of the file is under way or waits for its turn.
+bool Writing();
 }  // namespace testing
 
 }  // namespace PageNotes

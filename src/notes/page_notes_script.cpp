@@ -36,6 +36,18 @@ std::string ItemsOf(const std::string& url) {
 }  // namespace
 
 const char* const kScriptWorld = "dorv-notes";
+const char* const kMessageName = "dorvnotes";
+
+std::string GuardScript() {
+  // Listeners on the window in the capture phase run before any other; the
+  // first added, before any page script runs, run first of all. The card's
+  // events stop there, after the card has seen its keys.
+  return "(function(){if(window.__dorvGuard)return;var G=window.__dorvGuard={box:null,key:null};"
+         "['keydown','keyup','keypress','beforeinput','input','textInput','compositionstart',"
+         "'compositionupdate','compositionend','copy','cut','paste','select'].forEach(function(t){"
+         "window.addEventListener(t,function(e){if(!G.box||e.target!==G.box)return;"
+         "if(G.key)try{G.key(e)}catch(x){}e.stopImmediatePropagation()},true)})})()";
+}
 
 std::string Script(const std::string& url, const std::string& item) {
   return PageSlots::Fill(platform::Resource("notes/highlight.js"),
@@ -43,13 +55,12 @@ std::string Script(const std::string& url, const std::string& item) {
                           {"/*L*/", Labels()},
                           {"/*SV*/", PwTools::JS(BubbleIcon())},
                           {"/*ITEMS*/", ItemsOf(url)},
-                          {"/*ITEM*/", item.empty() ? "null" : item}});
+                          {"/*ITEM*/", item.empty() ? "null" : item},
+                          {"/*MH*/", kMessageName}});
 }
 
 std::string ClearScript() {
-  return "(function(){var d=document,p=d.getElementById('dorv-pop'),a=d.getElementById('dorv-pa');"
-         "if(p)p.className='';if(a)a.className='';"
-         "try{window.dispatchEvent(new Event('dorvnotesclear'))}catch(e){}"
+  return "(function(){var d=document;if(window.__dorvHide)window.__dorvHide();"
          "[].forEach.call(d.querySelectorAll('.dorv-nb'),function(b){b.remove()});"
          "[].forEach.call(d.querySelectorAll('mark.dorv-hl'),function(m){var pa=m.parentNode;if(!pa)return;"
          "while(m.firstChild)pa.insertBefore(m.firstChild,m);pa.removeChild(m);pa.normalize()});"

@@ -6,6 +6,7 @@
 
 #include "core/history_store.h"
 #include "core/host_key.h"
+#include "core/numbers.h"
 #include "core/page_file.h"
 #include "core/pw_tools.h"
 #include "notes_ui/page_slots.h"
@@ -28,10 +29,11 @@ std::string DataJS() {
   for (std::size_t i = 0; i < RowCount(); ++i) {
     if (i > 0) out += ',';
     const std::string title = i < Settings::HistTitles.size() ? Settings::HistTitles[i] : "";
-    double ms = i < Settings::HistTimes.size() ? std::trunc(Settings::HistTimes[i] * 1000.0) : 0.0;
+    double ms = i < Settings::HistTimes.size() ? Settings::HistTimes[i] * 1000.0 : 0.0;
     if (!std::isfinite(ms)) ms = 0;
+    // A damaged file may hold any number: held to the 64-bit range, never cast past it.
     out += "{t:" + JS(title) + ",u:" + JS(Settings::HistURLs[i]) +
-           ",d:" + std::to_string(static_cast<long long>(ms)) + "}";
+           ",d:" + std::to_string(Numbers::WholePart64(ms)) + "}";
   }
   return out + "]";
 }

@@ -114,8 +114,8 @@ void Run(const PageCommand::Command& c, BrowserTab* tab, Host& host) {
     Settings::RemoveHistoryEntry(c.Text("u"), c.Real("d", 0));
   } else if (c.Is("histclear")) {
     if (!Confirm("Effacer tout l'historique ?")) return;
-    Settings::ClearHistory();
-    if (tab) host.ShowHistoryPage(tab);
+    Settings::ClearHistory();  // what the user answered holds, whatever closed meanwhile
+    if (host.FindAgain(tab) && tab) host.ShowHistoryPage(tab);
   } else if (c.Is("noteopen")) {
     if (!c.Has("k") || !c.Has("u")) return;
     const std::string u = Text::Trim(c.Text("u"));
@@ -127,6 +127,7 @@ void Run(const PageCommand::Command& c, BrowserTab* tab, Host& host) {
   } else if (c.Is("noteclear")) {
     if (!Confirm("Effacer tous les surlignages et notes ?")) return;
     PageNotes::ClearAll();
+    if (!host.FindAgain(tab)) return;
     if (tab) host.ShowNotesPage(tab);
     host.ClearNoteMarks();
   } else if (c.Is("move")) {

@@ -50,6 +50,11 @@ class Host {
   virtual void ChooseNewTabImage(const std::string& config) = 0;
   virtual void HandleMenu(const std::string& tag) = 0;
   virtual void StartTour() = 0;
+  // After a nested loop (a modal question), during which the window and the tab
+  // may have closed and gone: false when the window has gone or is closing, and
+  // then no other operation may be called; else tab is the same tab found again
+  // by its id, or null when it has gone.
+  virtual bool FindAgain(BrowserTab*& tab) = 0;
 
  protected:
   ~Host() = default;

@@ -61,7 +61,8 @@ GtkWidget* MakeItem(const Item& item, Pending* pending) {
     gtk_widget_show(line);
     return line;
   }
-  GtkWidget* entry = gtk_check_menu_item_new();
+  // Only an item shown checked gets the check: an unchecked check item would draw an empty box.
+  GtkWidget* entry = item.checked ? gtk_check_menu_item_new() : gtk_menu_item_new();
   GtkWidget* box = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 6);
   GtkWidget* image = nullptr;
   if (item.icon && !item.icon->IsEmpty()) {
@@ -82,7 +83,7 @@ GtkWidget* MakeItem(const Item& item, Pending* pending) {
   gtk_box_pack_start(GTK_BOX(box), image, FALSE, FALSE, 0);
   gtk_box_pack_start(GTK_BOX(box), label, TRUE, TRUE, 0);
   gtk_container_add(GTK_CONTAINER(entry), box);
-  gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(entry), item.checked);
+  if (item.checked) gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(entry), TRUE);
   gtk_widget_set_sensitive(entry, item.enabled);
   if (!item.submenu.empty()) {
     GtkWidget* sub = gtk_menu_new();
@@ -152,7 +153,8 @@ std::vector<ShownItem> ItemsOf(GtkWidget* menu) {
       out.push_back(item);
       continue;
     }
-    item.checked = gtk_check_menu_item_get_active(GTK_CHECK_MENU_ITEM(entry));
+    item.check_box = GTK_IS_CHECK_MENU_ITEM(entry);
+    item.checked = item.check_box && gtk_check_menu_item_get_active(GTK_CHECK_MENU_ITEM(entry));
     item.enabled = gtk_widget_get_sensitive(entry);
     GtkWidget* box = gtk_bin_get_child(GTK_BIN(entry));
     GList* parts = gtk_container_get_children(GTK_CONTAINER(box));

@@ -60,6 +60,7 @@ void SetHook(std::function<std::optional<std::string>(const std::vector<Item>&)>
 struct ShownItem {
   std::string caption;
   bool checked = false;
+  bool check_box = false;  // drawn as a check item, its box shown whether checked or not
   bool has_icon = false;
   bool enabled = true;
   bool separator = false;

@@ -103,6 +103,13 @@ void BrowserTab::MakeView() {
   web_->OnTitleChanged = [this](const std::string& title) { Event_TitleChanged(title); };
   web_->OnNewWindow = [this](const platform::NavigationRequest& r) { return Event_NewWindow(r.url); };
   web_->OnDownload = [this](const platform::DownloadRequest& r) { Event_DownloadResponse(r); };
+  // The highlights' world: its guard comes before any page script, and its
+  // commands come by a channel of its own, never through a navigation.
+  web_->AddUserScriptIn(PageNotes::kScriptWorld, PageNotes::GuardScript());
+  web_->ListenIn(PageNotes::kScriptWorld, PageNotes::kMessageName);
+  web_->OnScriptMessage = [this](const std::string& name, const std::string& text) {
+    if (name == PageNotes::kMessageName) PageNotes::RunCommand(PageURL, text);
+  };
 }
 
 BrowserTab::~BrowserTab() {

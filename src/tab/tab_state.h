@@ -7,7 +7,16 @@
 #include <cstdint>
 #include <string>
 
+// A number for a new tab, never given to another in the run.
+inline std::uint64_t NewTabId() {
+  static std::uint64_t last = 0;
+  return ++last;
+}
+
 struct TabState {
+  // Names the tab for as long as it lives: what waits out a nested loop (a modal
+  // question, a file chooser) finds its tab again by this, never by its address.
+  const std::uint64_t Id = NewTabId();
   std::string PageTitle;
   std::string PageURL;
   std::int64_t Progress = 0;  // percent

@@ -108,6 +108,10 @@ class MainWindow : public platform::Window,
   int PinnedCount() const;
   // Whether the tab is still one of this window's tabs.
   bool HasTab(const BrowserTab* tab) const override;
+  // The window's tab with that id (TabState::Id), or null once it has gone.
+  BrowserTab* TabById(std::uint64_t id) const;
+  // The open, not closing, main window of that number (MainWindows::IdOf), or null.
+  static MainWindow* OpenById(int id);
   // Opens url unchanged in a new current tab, or the new-tab page for an
   // empty url. A web-app window that has a tab hands url to the browser.
   void NewTab(const std::string& url) override;
@@ -267,9 +271,9 @@ class MainWindow : public platform::Window,
   // address, kept in NewTabURL, "" when it could not be written.
   std::string WriteNewTabPage();
   void ShowBookmarksPage(BrowserTab* tab);
-  // A page command the tab does not handle itself: "pagenote" at once from
-  // any page; any other only from the own page made to send it (or handed
-  // over by another window without a tab), queued to run 1 ms later.
+  // A page command the tab does not handle itself, only from the own page
+  // made to send it (or handed over by another window without a tab), queued
+  // to run 1 ms later. The highlights' commands never come this way.
   void FavCommand(BrowserTab* tab, const std::string& url) override;
   // Records a visit in the history (not in a private window).
   void AddHistory(const std::string& title, const std::string& url);
@@ -528,8 +532,6 @@ class MainWindow : public platform::Window,
                     const std::string& note);
   // Removes the highlights of the page at url, from the store and from the current tab.
   void ClearHighlights(const std::string& url);
-  // A "pagenote" command sent by the highlight script of the tab's page.
-  void HandlePageNote(BrowserTab* tab, const std::string& url);
   // Takes the highlights off every web page of the window and lays the stored ones again.
   void ReapplyNotes();
 

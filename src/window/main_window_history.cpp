@@ -89,11 +89,6 @@ void MainWindow::ClearHighlights(const std::string& url) {
     tab->Web().RunScriptIn(PageNotes::kScriptWorld, PageNotes::ClearScript());
 }
 
-void MainWindow::HandlePageNote(BrowserTab* tab, const std::string& url) {
-  if (IsClosing() || !HasTab(tab)) return;
-  PageNotes::RunCommand(tab->PageURL, url);
-}
-
 void MainWindow::ReapplyNotes() {
   if (IsClosing()) return;
   for (const auto& tab : Tabs) {

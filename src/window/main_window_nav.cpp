@@ -209,6 +209,17 @@ BrowserTab* MainWindow::TabOf(const void* tab) const {
   return nullptr;
 }
 
+BrowserTab* MainWindow::TabById(std::uint64_t id) const {
+  for (const auto& t : Tabs)
+    if (t->Id == id) return t.get();
+  return nullptr;
+}
+
+MainWindow* MainWindow::OpenById(int id) {
+  auto* window = dynamic_cast<MainWindow*>(MainWindows::ById(id));
+  return window && !window->WindowClosed ? window : nullptr;
+}
+
 std::optional<WwwRace::TabState> MainWindow::RaceTabState(const void* key) {
   BrowserTab* tab = TabOf(key);
   if (!tab) return std::nullopt;

@@ -13,29 +13,31 @@
 #include "notes/page_notes.h"
 #include "pages/tab_commands.h"
 #include "platform/clipboard.h"
+#include "platform/dialogs.h"
 #include "privacy/private_mode.h"
 #include "tab/browser_tab.h"
 #include "window/main_window.h"
 
 class TabCommandHost final : public TabCommands::Host {
  public:
-  explicit TabCommandHost(MainWindow& w) : w_(w) {}
+  TabCommandHost(MainWindow& w, BrowserTab* tab)
+      : w_(&w), window_id_(MainWindows::IdOf(&w)), tab_id_(tab ? tab->Id : 0) {}
 
-  void NavigateTo(const std::string& url) override { w_.NavigateTo(url); }
-  void NewTab(const std::string& url) override { w_.NewTab(url); }
+  void NavigateTo(const std::string& url) override { w_->NavigateTo(url); }
+  void NewTab(const std::string& url) override { w_->NewTab(url); }
   void CopyText(const std::string& text) override { platform::clipboard::SetText(text); }
-  void OpenFolderInTabs(int row) override { w_.OpenFolderInTabs(row); }
-  void DeleteFavoriteEntry(int row) override { w_.DeleteFavoriteEntry(row); }
+  void OpenFolderInTabs(int row) override { w_->OpenFolderInTabs(row); }
+  void DeleteFavoriteEntry(int row) override { w_->DeleteFavoriteEntry(row); }
   void MoveFavorite(int from, int to, const std::string& mode) override {
     Settings::MoveFavorite(from, to, mode);
     Settings::SaveFavorites();
   }
-  void SetBookmarkStartRename(int row) override { w_.BookmarkStartRename = row; }
-  void OpenBookmarksManager() override { w_.OpenBookmarksManager(); }
-  void ShowHistoryPage(BrowserTab* tab) override { w_.ShowHistoryPage(tab); }
-  void ShowNotesPage(BrowserTab* tab) override { w_.ShowNotesPage(tab); }
+  void SetBookmarkStartRename(int row) override { w_->BookmarkStartRename = row; }
+  void OpenBookmarksManager() override { w_->OpenBookmarksManager(); }
+  void ShowHistoryPage(BrowserTab* tab) override { w_->ShowHistoryPage(tab); }
+  void ShowNotesPage(BrowserTab* tab) override { w_->ShowNotesPage(tab); }
   void ClearNoteMarks() override {
-    for (const auto& tab : w_.Tabs) {
+    for (const auto& tab : w_->Tabs) {
       const std::string& url = tab->PageURL;
       if (tab->HasView() &&
           (Text::StartsWithNoCase(url, "http://") || Text::StartsWithNoCase(url, "https://")))
@@ -43,20 +45,37 @@ class TabCommandHost final : public TabCommands::Host {
     }
   }
   void SetScrollNote(const std::string& id) override {
-    if (BrowserTab* tab = w_.CurrentTab()) tab->ScrollNoteId = id;
+    if (BrowserTab* tab = w_->CurrentTab()) tab->ScrollNoteId = id;
   }
   void ChooseNewTabImage(const std::string& config) override {
-    if (!NewTabBackground::Choose(&w_)) return;
-    Settings::NewTabConfig = config;
-    Settings::Save();
-    // The tab that asked shows the picture; closing it meanwhile clears the field.
-    if (w_.PendingFavTab) w_.ShowNewTabPage(w_.PendingFavTab);
+    const std::optional<std::string> path = platform::dialogs::ChooseFileToOpen(w_);
+    BrowserTab* tab = nullptr;
+    if (!path || !FindAgain(tab)) return;
+    NewTabBackground::Store(*path, [window_id = window_id_, tab_id = tab_id_, config](bool stored) {
+      // Decoded meanwhile: the window and the tab that asked are looked up again.
+      MainWindow* w = MainWindow::OpenById(window_id);
+      if (!stored) {
+        platform::dialogs::Alert(Loc::T(NewTabBackground::kRefusal), w);
+        return;
+      }
+      Settings::NewTabConfig = config;
+      Settings::Save();
+      // The tab that asked shows the picture, when it is still there.
+      if (BrowserTab* asked = w && tab_id ? w->TabById(tab_id) : nullptr) w->ShowNewTabPage(asked);
+    });
   }
-  void HandleMenu(const std::string& tag) override { w_.HandleMenu(tag); }
-  void StartTour() override { w_.StartTour(); }
+  void HandleMenu(const std::string& tag) override { w_->HandleMenu(tag); }
+  void StartTour() override { w_->StartTour(); }
+  bool FindAgain(BrowserTab*& tab) override {
+    w_ = MainWindow::OpenById(window_id_);
+    tab = w_ && tab_id_ ? w_->TabById(tab_id_) : nullptr;
+    return w_ != nullptr;
+  }
 
  private:
-  MainWindow& w_;
+  MainWindow* w_;  // null once FindAgain found the window gone; then nothing is called
+  int window_id_;
+  std::uint64_t tab_id_;
 };
 
 // ---- start pages ----
@@ -111,10 +130,6 @@ void MainWindow::NotifyPageActive(bool active) {
 
 void MainWindow::FavCommand(BrowserTab* tab, const std::string& url) {
   if (WindowClosed) return;
-  if (Text::StartsWithNoCase(url, "http://vovazur.ido/pagenote?")) {
-    if (tab) HandlePageNote(tab, url);
-    return;
-  }
   const std::optional<PageCommand::Command> command = PageCommand::Decode(url);
   if (!command) return;
   // Dropped without a word: a page may send only what it was made to send.
@@ -128,6 +143,7 @@ void MainWindow::RunFavCommand(const CommandQueue::Entry& entry) {
   const std::optional<PageCommand::Command> command = PageCommand::Decode(entry.url);
   if (!command) return;
   PendingFavTab = TabOf(entry.origin);
-  TabCommandHost host(*this);
+  TabCommandHost host(*this, PendingFavTab);
+  // The last thing done here: a command that waits on a modal question may outlive the window.
   TabCommands::Run(*command, PendingFavTab, host);
 }

@@ -67,6 +67,9 @@ TEST(CaptureTest, ReadsOnlyAnObjectAndTakesWrongTypesAsEmpty) {
   EXPECT_EQ(odd->user, "");
   EXPECT_FALSE(odd->change_form);
   EXPECT_EQ(odd->time_ms, 0);
+  // A flag of any size reads by its whole part.
+  for (const auto& [flag, change] : {std::pair{"1.9", true}, {"1e300", false}, {"-1e300", false}, {"0.99", false}})
+    EXPECT_EQ(Capture::Parse(std::string(R"({"p":"pw","c":)") + flag + "}")->change_form, change) << flag;
 }
 
 TEST(CaptureTest, TheOriginKeepsSchemeHostAndPortInTheirCase) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/settings.h"
+#include "platform/crypto.h"
 #include "support/temp_home.h"
 #include "support/virtual_clock.h"
 #include "webapps/webapps.h"
@@ -15,6 +16,11 @@ using testsupport::TempHome;
 using testsupport::VirtualClock;
 using testsupport::WriteText;
 using List = std::vector<std::string>;
+
+// The last line of a dates file written with that list text.
+std::string ListMark(const std::string& list) {
+  return "#liste " + platform::crypto::HashHex(platform::crypto::Digest::Sha256, list) + "\n";
+}
 
 class HistoryStoreTest : public ::testing::Test {
  protected:
@@ -53,7 +59,8 @@ TEST_F(HistoryStoreTest, ABurstOfVisitsIsWrittenOnce2500MsAfterItsFirst) {
   EXPECT_FALSE(fs::exists(Path("historique.txt")));
   clock_.Advance(1);
   EXPECT_EQ(ReadText(Path("historique.txt")), "C\thttps://c.example/\nB\thttps://b.example/\nA\thttps://a.example/\n");
-  EXPECT_EQ(ReadText(Path("historique-dates.txt")), "1700000001\n1700000000\n1700000000\n");
+  EXPECT_EQ(ReadText(Path("historique-dates.txt")),
+            "1700000001\n1700000000\n1700000000\n" + ListMark(ReadText(Path("historique.txt"))));
   EXPECT_FALSE(Settings::HistSavePending);
 
   Settings::HistTitles[0] = "changed without asking for a save";
@@ -75,7 +82,7 @@ TEST_F(HistoryStoreTest, TimesKeepTheirFractionInMemoryAndWholeSecondsOnDisk) {
   Visit("A", "https://a.example/", 1700000000.75);
   clock_.Advance(2500);
   EXPECT_EQ(Settings::HistTimes[0], 1700000000.75);
-  EXPECT_EQ(ReadText(Path("historique-dates.txt")), "1700000000\n");
+  EXPECT_EQ(ReadText(Path("historique-dates.txt")), "1700000000\n" + ListMark("A\thttps://a.example/\n"));
   Reload();
   EXPECT_EQ(Settings::HistURLs, List{"https://a.example/"});
   EXPECT_EQ(Settings::HistTimes, std::vector<double>{1700000000});
@@ -90,6 +97,29 @@ TEST_F(HistoryStoreTest, DatesFileIsAlignedWithTheAddresses) {
   WriteText(Path("historique-dates.txt"), "30\nnot a time\n10\n5\n4\n");
   Reload();
   EXPECT_EQ(Settings::HistTimes, (std::vector<double>{30, 0, 10}));
+}
+
+TEST_F(HistoryStoreTest, TimesOfAnotherVersionOfTheListAreNeverPutOnItsRows) {
+  const List titles = {"C", "A", "B"}, urls = {"https://c.test/", "https://a.test/", "https://b.test/"};
+  SetHistory({"A", "B"}, {"https://a.test/", "https://b.test/"}, {20, 10});
+  ASSERT_TRUE(Settings::SaveHistoryFile());
+  const std::string older_dates = ReadText(Path("historique-dates.txt"));
+  // A visit, and the run ends between the two writes: the new list beside the older dates.
+  SetHistory(titles, urls, {30, 20, 10});
+  ASSERT_TRUE(Settings::SaveHistoryFile());
+  WriteText(Path("historique-dates.txt"), older_dates);
+  Reload();
+  EXPECT_EQ(Settings::HistURLs, urls);
+  EXPECT_EQ(Settings::HistTimes, (std::vector<double>{0, 0, 0}));
+
+  // Written together they pair, and so do the files of versions that named no list.
+  SetHistory(titles, urls, {30, 20, 10});
+  ASSERT_TRUE(Settings::SaveHistoryFile());
+  Reload();
+  EXPECT_EQ(Settings::HistTimes, (std::vector<double>{30, 20, 10}));
+  WriteText(Path("historique-dates.txt"), "31\n21\n11\n");
+  Reload();
+  EXPECT_EQ(Settings::HistTimes, (std::vector<double>{31, 21, 11}));
 }
 
 TEST_F(HistoryStoreTest, HistorySwitchedOffAtStartIsNotRead) {
@@ -126,7 +156,7 @@ TEST_F(HistoryStoreTest, RemovalTakesOnlyTheNewerOfTwoMatches) {
   SetHistory({"new", "old"}, {"https://a.example/", "https://a.example/"}, {1700000001, 1700000000});
   Settings::RemoveHistoryEntry("https://a.example/", 1700000000500);
   EXPECT_EQ(Settings::HistTitles, List{"old"});
-  EXPECT_EQ(ReadText(Path("historique-dates.txt")), "1700000000\n");
+  EXPECT_EQ(ReadText(Path("historique-dates.txt")), "1700000000\n" + ListMark("old\thttps://a.example/\n"));
 }
 
 TEST_F(HistoryStoreTest, RemovalInAWebAppChangesOnlyMemory) {
@@ -146,7 +176,7 @@ TEST_F(HistoryStoreTest, ClearingForgetsEveryTraceOfVisits) {
   Settings::ClearHistory();
   EXPECT_TRUE(Settings::HistURLs.empty() && Settings::HistTitles.empty() && Settings::HistTimes.empty());
   EXPECT_EQ(ReadText(Path("historique.txt")), "");
-  EXPECT_EQ(ReadText(Path("historique-dates.txt")), "");
+  EXPECT_EQ(ReadText(Path("historique-dates.txt")), ListMark(""));
   EXPECT_TRUE(fs::exists(Path("historique.txt")));
   EXPECT_FALSE(fs::exists(Path("sites-www.txt")));
   EXPECT_FALSE(fs::exists(Path("journal-telechargements.txt")));

@@ -10,12 +10,13 @@
 
 #include "core/settings.h"
 #include "platform/crypto.h"
-#include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
+#include "platform/loop.h"
 #include "platform/picture.h"
 #include "support/french_test.h"
 #include "support/temp_home.h"
+#include "support/waits.h"
 
 namespace {
 
@@ -23,11 +24,6 @@ namespace fs = std::filesystem;
 
 class NewTabBackgroundTest : public testsupport::FrenchTest {
  protected:
-  void TearDown() override {
-    FrenchTest::TearDown();
-    platform::dialogs::testing::SetChooseFileHook(nullptr);
-    platform::dialogs::testing::SetAlertHook(nullptr);
-  }
   fs::path Fixture(const std::string& name, int width, int height) {
     platform::Picture picture(width, height);
     picture.Paint([](platform::Graphics& g) { g.Clear(platform::Color::Hex(0x3366cc)); });
@@ -82,18 +78,17 @@ TEST_F(NewTabBackgroundTest, TextAndOversizedFilesAreRefused) {
   EXPECT_FALSE(NewTabBackground::Convert(home_.Root() / "missing.png"));
 }
 
-TEST_F(NewTabBackgroundTest, ChoosingStoresThePictureOrSaysWhyNot) {
-  std::optional<std::string> chosen;
-  std::string said;
-  platform::dialogs::testing::SetChooseFileHook([&] { return chosen; });
-  platform::dialogs::testing::SetAlertHook([&](const std::string& message) { said = message; });
+TEST_F(NewTabBackgroundTest, StoringDecodesOffTheLoopAndKeepsTheOldPictureOnRefusal) {
+  // The answer comes on the loop, never within the call: the decoding runs on a worker.
+  auto store = [](const fs::path& path) {
+    std::optional<bool> answer;
+    NewTabBackground::Store(path, [&](bool stored) { answer = stored; });
+    EXPECT_FALSE(answer.has_value());
+    EXPECT_TRUE(platform::RunLoopUntil([&] { return answer.has_value(); }, testsupport::kWaitMs));
+    return answer.value_or(false);
+  };
 
-  EXPECT_FALSE(NewTabBackground::Choose());  // cancelled
-  EXPECT_EQ(NewTabBackground::DataURI(), "");
-  EXPECT_EQ(said, "");
-
-  chosen = Fixture("photo.png", 2400, 1200);
-  ASSERT_TRUE(NewTabBackground::Choose());
+  ASSERT_TRUE(store(Fixture("photo.png", 2400, 1200)));
   const std::string uri = NewTabBackground::DataURI();
   ASSERT_EQ(uri.rfind("data:image/jpeg;base64,", 0), 0u);
   const std::optional<std::string> bytes = platform::crypto::Base64Decode(uri.substr(23));
@@ -103,9 +98,7 @@ TEST_F(NewTabBackgroundTest, ChoosingStoresThePictureOrSaysWhyNot) {
 
   const fs::path text = home_.Root() / "x.txt";
   testsupport::WriteText(text, "text");
-  chosen = text.string();
-  EXPECT_FALSE(NewTabBackground::Choose());
-  EXPECT_EQ(said, NewTabBackground::kRefusal);
+  EXPECT_FALSE(store(text));
   EXPECT_EQ(NewTabBackground::DataURI(), uri);  // the stored picture stays
 
   platform::files::Delete(NewTabBackground::ImageFile());

@@ -96,6 +96,46 @@ TEST_F(NewTabScriptTest, TheBlockRoundsTemperaturesAndRefusesAReplyWithoutItsPar
         "{current:{temperature_2m:'x',weather_code:0},daily:{temperature_2m_max:[1],"
         "temperature_2m_min:[0]}}"})
     EXPECT_EQ(Js(std::string("wxBlock(") + broken + ",'x')"), "null") << broken;
+  // A code that is no number is no clear sky.
+  for (const char* code : {"null", "''", "'0'", "true", "[]"})
+    EXPECT_EQ(Js(std::string("wxBlock({current:{temperature_2m:1,is_day:1,weather_code:") + code +
+                 "},daily:{temperature_2m_max:[1],temperature_2m_min:[0]}},'x')"),
+              "null")
+        << code;
+}
+
+TEST_F(NewTabScriptTest, AReplyIsReadNoFurtherThanItsLimit) {
+  // A reader of 16 KB chunks, endless or of n chunks.
+  Js("function Reader(n){return {reads:0,cancelled:false,read:function(){this.reads++;"
+     "return Promise.resolve(this.reads>n?{done:true}:{done:false,value:{byteLength:16384}})},"
+     "cancel:function(){this.cancelled=true}}};"
+     "var R1=Reader(1e9),R2=Reader(4),OUT1='',OUT2='';"
+     "wxChunks(R1,65536).then(function(p){OUT1='read '+p.length},function(e){OUT1='failed '+e});"
+     "wxChunks(R2,65536).then(function(p){OUT2='read '+p.length},function(e){OUT2='failed '+e});1");
+  EXPECT_EQ(Js("OUT1+'|'+R1.reads+'|'+R1.cancelled"), "failed size|5|true");
+  EXPECT_EQ(Js("OUT2+'|'+R2.reads+'|'+R2.cancelled"), "read 4|5|false");
+}
+
+TEST_F(NewTabScriptTest, TheSearchBoxOpensAddressesAndSearchesWords) {
+  const struct {
+    const char* typed;
+    const char* target;
+  } cases[] = {
+      {"  ", ""},
+      {" site.test ", "https://site.test"},
+      {"site.test:8080/a?b=c#d", "https://site.test:8080/a?b=c#d"},
+      {"HTTP://Site.test/a b", "HTTP://Site.test/a b"},
+      {"about:blank", "about:blank"},
+      {"site.test/a b", "https://s.test/?q=site.test%2Fa%20b"},
+      {"site.test/a\tb", "https://s.test/?q=site.test%2Fa%09b"},
+      {"site.test/a\u00a0b", "https://s.test/?q=site.test%2Fa%C2%A0b"},
+      {"a b.test", "https://s.test/?q=a%20b.test"},
+      {"file:///etc/passwd", "https://s.test/?q=file%3A%2F%2F%2Fetc%2Fpasswd"},
+      {"javascript:alert(1)", "https://s.test/?q=javascript%3Aalert(1)"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Js(std::string("searchTarget('") + c.typed + "','https://s.test/')"), c.target) << c.typed;
+  EXPECT_EQ(Js("searchTarget('mots','https://s.test/?x=1')"), "https://s.test/?x=1&q=mots");
 }
 
 TEST_F(NewTabScriptTest, TheForecastAddressTakesOnlyCoordinatesInRange) {

@@ -10,7 +10,9 @@
 #include "core/text.h"
 #include "notes/page_notes.h"
 #include "platform/crypto.h"
+#include "platform/loop.h"
 #include "support/temp_home.h"
+#include "support/waits.h"
 
 namespace {
 
@@ -21,7 +23,18 @@ class PageNotesTest : public ::testing::Test {
   void SetUp() override { PageNotes::testing::Reset(); }
   void TearDown() override { PageNotes::testing::Reset(); }
   std::filesystem::path File() const { return Settings::DataFolder() / "notes-pages.txt"; }
-  std::string FileText() const { return testsupport::ReadText(File()); }
+  // The file once the writing (on a worker thread) has ended.
+  std::string FileText() const {
+    Settle();
+    return testsupport::ReadText(File());
+  }
+  bool Written() const {
+    Settle();
+    return std::filesystem::exists(File());
+  }
+  static void Settle() {
+    EXPECT_TRUE(platform::RunLoopUntil([] { return !PageNotes::testing::Writing(); }, testsupport::kWaitMs));
+  }
   static std::string Line(const std::string& id, const std::string& c, const std::string& key,
                           const std::string& text, const std::string& note) {
     return id + "\t" + c + "\t" + key + "\t" + Base64Encode(text) + "\t" + Base64Encode(note);
@@ -105,7 +118,7 @@ TEST_F(PageNotesTest, AddedItemsAreWrittenWithTheirTextsIntactAndComeBackFromThe
                             Line(second, "y", "https://b.test/", "x", "") + "\n");
 }
 
-TEST_F(PageNotesTest, ChangesFindItemsByIdOrPageIgnoringCaseAndAlwaysRewriteTheFile) {
+TEST_F(PageNotesTest, ChangesFindItemsByIdOrPageIgnoringCaseAndRewriteTheFileOnlyWhenTheyChangeIt) {
   testsupport::WriteText(File(), Line("11", "y", "https://a.test/", "un", "") + "\n" +
                                      Line("22", "g", "https://b.test/", "deux", "") + "\n" +
                                      Line("11", "b", "https://c.test/", "un bis", "vieille") + "\n");
@@ -118,16 +131,19 @@ TEST_F(PageNotesTest, ChangesFindItemsByIdOrPageIgnoringCaseAndAlwaysRewriteTheF
   EXPECT_EQ(PageNotes::PageOf("11"), "https://a.test/");
   EXPECT_EQ(PageNotes::PageOf("33"), "");
 
+  Settle();
   std::filesystem::remove(File());
-  PageNotes::SetNote("33", "rien", "b");  // unknown id: nothing changes, the file is still written
+  PageNotes::SetNote("33", "rien", "b");  // unknown id: nothing changes, nothing is written
+  PageNotes::RemoveById("33");
+  PageNotes::ClearPage("https://d.test/");
   EXPECT_EQ(PageNotes::Ids.size(), 3u);
-  EXPECT_TRUE(std::filesystem::exists(File()));
+  EXPECT_FALSE(Written());
 
   PageNotes::RemoveById("11");
   EXPECT_EQ(PageNotes::Ids, std::vector<std::string>{"22"});
   PageNotes::ClearPage("HTTPS://B.test/#ailleurs");  // the host in any case
   EXPECT_TRUE(PageNotes::Ids.empty());
-  EXPECT_TRUE(std::filesystem::exists(File()));
+  EXPECT_TRUE(Written());
   EXPECT_EQ(FileText(), "");
 }
 

@@ -65,6 +65,15 @@ TEST_F(HistoryPageTest, DataHoldsTheNewestTwoThousandWithTruncatedMillisecondsOr
   EXPECT_EQ(data.find("'T2000'"), std::string::npos);
 }
 
+TEST_F(HistoryPageTest, ADamagedTimeIsHeldToTheRangeOfWholeNumbers) {
+  AddEntry("far", "https://far.test/");
+  AddEntry("before", "https://before.test/");
+  Settings::HistTimes = {9.2e18, -9.2e18};
+  const std::string data = HistoryPage::DataJS();
+  EXPECT_NE(data.find("u:'https://far.test/',d:9223372036854775807}"), std::string::npos) << data;
+  EXPECT_NE(data.find("u:'https://before.test/',d:-9223372036854775808}"), std::string::npos) << data;
+}
+
 TEST_F(HistoryPageTest, TitlesAndAddressesStayDataInTheWrittenPage) {
   AddEntry("/*ICONS*/ </script><b>l'x", "https://a.test/?q=/*DATA*/");
   const std::string url = HistoryPage::WritePage();

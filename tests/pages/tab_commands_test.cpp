@@ -80,6 +80,13 @@ class RecordingHost : public TabCommands::Host {
   void ChooseNewTabImage(const std::string& config) override { calls.push_back("image " + config); }
   void HandleMenu(const std::string& tag) override { calls.push_back("menu " + tag); }
   void StartTour() override { calls.push_back("tour"); }
+  bool FindAgain(BrowserTab*& tab) override {
+    if (window_gone || tab_gone) tab = nullptr;
+    return !window_gone;
+  }
+  // What closed while a modal question was up.
+  bool window_gone = false;
+  bool tab_gone = false;
 };
 
 class TabCommandsRunTest : public testsupport::FrenchTest {
@@ -203,6 +210,22 @@ TEST_F(TabCommandsRunTest, ClearingAsksFirstAndNotesOpenOnlyWebAddresses) {
   for (const char* nothing : {"noteopen?k=1&u=file%3A%2F%2F%2Fx", "noteopen?k=1&u=about%3Ablank",
                               "noteopen?u=https%3A%2F%2Fa.test"})
     EXPECT_EQ(Run(nothing), Calls{}) << nothing;
+}
+
+TEST_F(TabCommandsRunTest, WhatClosedDuringTheQuestionIsLeftAlone) {
+  // The answer comes after the tab, or the whole window, closed meanwhile.
+  bool close_window = false;
+  platform::dialogs::testing::SetAskHook([&](const platform::dialogs::Question&) {
+    host_.tab_gone = true;
+    host_.window_gone = close_window;
+    return 0;
+  });
+  EXPECT_EQ(Run("histclear"), Calls{});
+  EXPECT_TRUE(Settings::HistURLs.empty());  // the answer holds
+  EXPECT_EQ(Run("noteclear"), Calls{"clear marks"});
+  close_window = true;
+  EXPECT_EQ(Run("histclear"), Calls{});
+  EXPECT_EQ(Run("noteclear"), Calls{});
 }
 
 }  // namespace

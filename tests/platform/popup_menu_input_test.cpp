@@ -77,6 +77,9 @@ TEST_F(PopupMenuInputTest, ShowsItsItemsAndHandsOnTheTagPickedOrNothingWhenDismi
   EXPECT_EQ(shown[1].caption, "Bravo");
   EXPECT_FALSE(shown[1].has_icon);
   EXPECT_TRUE(shown[1].checked);
+  // Only the checked item is a check item: the others draw no empty box.
+  EXPECT_EQ((std::vector<bool>{shown[0].check_box, shown[1].check_box, shown[2].check_box}),
+            (std::vector<bool>{false, true, false}));
 
   // Escape dismisses it: nothing is chosen.
   ASSERT_TRUE(Xdo({"key", "Escape"}));

@@ -79,6 +79,8 @@ TEST_F(ToolbarConfigTest, KindsPairsAndNames) {
     EXPECT_EQ(ToolbarConfig::ItemName(words[i]), Loc::Entry(*table, french[i])) << words[i];
   }
   EXPECT_EQ(ToolbarConfig::ItemName("frobnicate"), "frobnicate");
+  // The pair of buttons that makes the page's text smaller and bigger.
+  EXPECT_EQ(ToolbarConfig::ItemName("zoom"), "Text size");
 }
 
 }  // namespace

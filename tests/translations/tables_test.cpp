@@ -1,4 +1,4 @@
-// Invariants that every translation table keeps: the same 1,115 keys in the same order,
+// Invariants that every translation table keeps: the same 1,116 keys in the same order,
 // the marked case pairs, the sorted runs, and values that fit where the interface and the
 // internal pages put them.
 #include <openssl/evp.h>
@@ -90,7 +90,7 @@ TEST_P(TableTest, HoldsTheRowsOfItsSixteenFillSteps) {
     per_step[rows()[i].fill]++;
   }
   for (int step = 1; step <= 15; ++step) EXPECT_EQ(per_step[step], 60) << "fill step " << step;
-  EXPECT_EQ(per_step[16], 215);
+  EXPECT_EQ(per_step[16], 216);
   EXPECT_EQ(per_step.size(), 16u);
 }
 

@@ -97,28 +97,37 @@ TEST_F(MainWindowHistoryTest, TheScriptFindsPassagesAcrossBlocksOnceAndNeverInSc
   EXPECT_EQ(Marks(tab), "2/1");
 }
 
-TEST_F(MainWindowHistoryTest, ANoteWrittenInThePopupReachesTheStore) {
+TEST_F(MainWindowHistoryTest, ThePagesScriptsCanNeitherReadANoteNorDriveTheNoteCard) {
   BrowserTab* tab = OpenPage();
-  const std::string id = PageNotes::Add(url_, "chat dort.", "y", "");
+  const std::string id = PageNotes::Add(url_, "chat dort.", "y", "ne le dis à personne");
   tab->LoadURL(url_);
-  ASSERT_TRUE(WaitUntil([&] { return Marks(tab) == "2/0"; }));
+  ASSERT_TRUE(WaitUntil([&] { return Marks(tab) == "2/1"; }));
 
-  // A click on the mark opens the editor; green, then OK with a note.
+  // What a page's script can find: the marks and the card's host, nothing of the note.
+  EXPECT_EQ(Eval(tab,
+                 "var h=document.documentElement.outerHTML;"
+                 "[h.indexOf('personne')<0,!document.querySelector('[data-n],#dorv-pop,textarea.lp'),"
+                 "[].every.call(document.querySelectorAll('body *'),function(e){return !e.shadowRoot})].join()"),
+            "true,true,true");
+  // Clicks, hovers and keys made by the page's script are not the user's: no card opens,
+  // nothing changes, whatever it clicks inside the card's host.
   Eval(tab,
-       "document.querySelector('mark.dorv-hl').click();"
-       "document.querySelector('#dorv-pop textarea').value='  Bien vu  ';"
-       "document.querySelector('#dorv-pop .lp-s.g').click();"
-       "document.querySelector('#dorv-pop .lp-b.lp-p').click();1");
-  ASSERT_TRUE(WaitUntil([&] { return !PageNotes::Notes.empty() && PageNotes::Notes[0] == "Bien vu"; }));
-  EXPECT_EQ(PageNotes::Colors[0], "g");
+       "var m=document.querySelector('mark.dorv-hl'),b=document.querySelector('span.dorv-nb');"
+       "m.dispatchEvent(new MouseEvent('mouseover',{bubbles:true}));m.click();b.click();"
+       "[].forEach.call(document.body.children,function(e){e.click();"
+       "e.dispatchEvent(new KeyboardEvent('keydown',{key:'Enter',ctrlKey:true,bubbles:true}))});1");
+  EXPECT_EQ(Eval(tab, "document.documentElement.outerHTML.indexOf('personne')<0"), "true");
+  EXPECT_EQ(Eval(tab, "String(window.__dorvGuard.pop.className)", true), "");
+  // The highlights' own world is heard, after anything the page's script may have set off.
+  Eval(tab,
+       "webkit.messageHandlers." + std::string(PageNotes::kMessageName) + ".postMessage('pagenote?tok=" +
+           PageNotes::Token() + "&act=save&id=" + id + "&n=ne%20le%20dis%20%C3%A0%20personne&c=b');1",
+       true);
+  ASSERT_TRUE(WaitUntil([&] { return !PageNotes::Colors.empty() && PageNotes::Colors[0] == "b"; }));
+  ASSERT_EQ(PageNotes::Notes.size(), 1u);
+  EXPECT_EQ(PageNotes::Notes[0], "ne le dis à personne");
   EXPECT_EQ(Marks(tab), "2/1");
-  EXPECT_EQ(tab->PageURL, url_);  // the command never leaves the page
-
-  Eval(tab,
-       "document.querySelector('mark.dorv-hl').click();"
-       "document.querySelector('#dorv-pop .lp-i.x').click();1");
-  ASSERT_TRUE(WaitUntil([&] { return PageNotes::Ids.empty(); }));
-  EXPECT_EQ(Marks(tab), "0/0");
+  EXPECT_EQ(tab->PageURL, url_);
 }
 
 TEST_F(MainWindowHistoryTest, TheHistoryAndNotesPagesOpenOnceAndShowFreshData) {

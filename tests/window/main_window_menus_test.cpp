@@ -267,7 +267,10 @@ TEST_P(BrowserBarTest, HoldsEveryMenuAndItemInTheLanguageOfTheRun) {
             Join(InLanguage(lang, kFileMenu),
                  {about, Translated(lang, "Rechercher des mises à jour…") + "|checkupdate||app",
                   Translated(lang, "Préférences…") + "|prefs|Cmd-,|prefs", Translated(lang, "Quitter") + "||Cmd-Q|quit"}));
-  EXPECT_EQ(Lines(*bar->At(1)), InLanguage(lang, kEditMenu));
+  // Undo is the Edit menu's own sense of "Annuler", which is Cancel on a button.
+  std::vector<std::string> edit = InLanguage(lang, kEditMenu);
+  if (lang != "fr") edit[0] = Translated(lang, "Édition : Annuler") + "|=EditUndo|Cmd-Z";
+  EXPECT_EQ(Lines(*bar->At(1)), edit);
   EXPECT_EQ(Lines(*bar->At(2)), InLanguage(lang, kViewMenu));
   // The changing parts after the fixed ones: no history, no favorites, the one new tab.
   EXPECT_EQ(Lines(*bar->At(3)), InLanguage(lang, Join(kHistoryFixed, {"(historique vide)|none|"})));
@@ -279,6 +282,8 @@ TEST_P(BrowserBarTest, HoldsEveryMenuAndItemInTheLanguageOfTheRun) {
                  InLanguage(lang, {"-", "Signaler un bug…|feedbackbug|", "Proposer une nouvelle fonction…|feedbackidea|"})));
   if (lang == "en") {
     EXPECT_EQ(bar->At(0)->At(0)->Text, "New tab");
+    EXPECT_EQ(bar->At(1)->At(0)->Text, "Undo");
+    EXPECT_EQ(Loc::T("Annuler"), "Cancel");
     EXPECT_EQ(bar->At(0)->At(26)->Text, "About Dorv Web");
     EXPECT_EQ(bar->At(7)->At(0)->Text, "Guided tour of Dorv Web…");
   }

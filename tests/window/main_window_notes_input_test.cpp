@@ -27,6 +27,15 @@ class MainWindowNotesInputTest : public testsupport::InputWindowFixture {
     Settings::ToolbarItems = "nav,addr,note";
     server_.Route("/n", Response{.body = "<!doctype html><meta charset='utf-8'><title>n</title>"
                                          "<p id='a'>Premier passage.</p><p id='b'>Second passage.</p>"});
+    // A page that listens to every key and tries the note card's controls at every turn.
+    server_.Route("/spy", Response{.body = "<!doctype html><meta charset='utf-8'><title>spy</title>"
+                                           "<p id='a'>Premier passage.</p><p>Autre chose.</p><script>"
+                                           "var KEYS=[];['keydown','keypress','input','beforeinput']"
+                                           ".forEach(function(t){addEventListener(t,function(e){"
+                                           "KEYS.push(e.key||e.data)},true)});"
+                                           "setInterval(function(){[].forEach.call(document.querySelectorAll("
+                                           "'body *'),function(e){if(e.tagName=='DIV')e.click()})},50);"
+                                           "</script>"});
   }
   void TearDown() override {
     testsupport::AnswerTextPrompts(nullptr);
@@ -39,6 +48,20 @@ class MainWindowNotesInputTest : public testsupport::InputWindowFixture {
     tab->Web().RunScript(script, [&](const platform::ScriptResult& r) { value = r.ok ? r.text : "error"; });
     EXPECT_TRUE(WaitUntil([&] { return value.has_value(); }));
     return value.value_or("?");
+  }
+  std::string EvalInNotes(BrowserTab* tab, const std::string& script) {
+    std::optional<std::string> value;
+    tab->Web().RunScriptIn(PageNotes::kScriptWorld, script,
+                           [&](const platform::ScriptResult& r) { value = r.ok ? r.text : "error"; });
+    EXPECT_TRUE(WaitUntil([&] { return value.has_value(); }));
+    return value.value_or("?");
+  }
+  // The middle of what the script's value "x,y" names, in the view's own pixels.
+  bool ClickOn(BrowserTab* tab, const std::string& where, bool in_notes = false) {
+    const std::string at = in_notes ? EvalInNotes(tab, where) : Eval(tab, where);
+    const std::size_t comma = at.find(',');
+    if (comma == std::string::npos) return false;
+    return ClickAt(tab->Web(), std::stoi(at.substr(0, comma)), std::stoi(at.substr(comma + 1)));
   }
   std::string Count(BrowserTab* tab, const std::string& selector) {
     return Eval(tab, "String(document.querySelectorAll('" + selector + "').length)");
@@ -86,6 +109,47 @@ TEST_F(MainWindowNotesInputTest, TheNoteToolsMenuHighlightsTheSelectionInTheColo
   EXPECT_EQ(PageNotes::Colors[1], "y");
   EXPECT_EQ(PageNotes::Notes[1], "à relire");
   ASSERT_TRUE(WaitUntil([&] { return Count(tab, "span.dorv-nb") == "1"; }));
+}
+
+TEST_F(MainWindowNotesInputTest, ThePageNeitherReadsANoteTypedInTheCardNorDeletesAHighlight) {
+  const std::string url = server_.URL("/spy");
+  const std::string id = PageNotes::Add(url, "Premier passage.", "y", "");
+  MainWindow* window = OpenAt({"spy"}, {60, 40, 1100, 700});
+  BrowserTab* tab = window->CurrentTab();
+  ASSERT_TRUE(WaitUntil([&] { return tab->Progress == 100 && Count(tab, "mark.dorv-hl") == "1"; }));
+  const std::string mark =
+      "(function(){var r=document.querySelector('mark.dorv-hl').getBoundingClientRect();"
+      "return Math.round(r.left+r.width/2)+','+Math.round(r.top+r.height/2)})()";
+  const std::string card = "window.__dorvGuard.pop.className";
+  auto control = [](const char* action) {
+    return std::string("(function(){var r=window.__dorvGuard.pop.querySelector('[data-a=") + action +
+           "]').getBoundingClientRect();return Math.round(r.left+r.width/2)+','+Math.round(r.top+r.height/2)})()";
+  };
+
+  // The user clicks the mark: the card opens on an empty note, and the page's clicking does nothing to it.
+  ASSERT_TRUE(ClickOn(tab, mark));
+  ASSERT_TRUE(WaitUntil([&] { return EvalInNotes(tab, card) == "on"; }));
+  ASSERT_TRUE(WaitUntil([&] {
+    return EvalInNotes(tab, "String((window.__dorvGuard.pop.getRootNode().activeElement||{}).tagName)") == "TEXTAREA";
+  }));
+  ASSERT_TRUE(testinput::Xdo({"type", "--delay", "20", "secret"}));
+  ASSERT_TRUE(WaitUntil(
+      [&] { return EvalInNotes(tab, "window.__dorvGuard.pop.querySelector('textarea').value") == "secret"; }));
+  ASSERT_TRUE(ClickOn(tab, control("ok"), true));
+  ASSERT_TRUE(WaitUntil([&] { return !PageNotes::Notes.empty() && PageNotes::Notes[0] == "secret"; }));
+  // Not a key reached the page, and the note is nowhere in its document.
+  EXPECT_EQ(Eval(tab, "KEYS.join('|')"), "");
+  EXPECT_EQ(Eval(tab, "String(document.documentElement.outerHTML.indexOf('secret'))"), "-1");
+
+  // The page's own script tries the delete control: the highlight stays; the user's click removes it.
+  Eval(tab, "document.querySelector('mark.dorv-hl').click();1");
+  ASSERT_TRUE(ClickOn(tab, mark));
+  ASSERT_TRUE(WaitUntil([&] { return EvalInNotes(tab, card) == "on"; }));
+  ASSERT_EQ(PageNotes::Ids, std::vector<std::string>{id});
+  ASSERT_TRUE(ClickOn(tab, control("del"), true));
+  ASSERT_TRUE(WaitUntil([&] { return PageNotes::Ids.empty(); }));
+  EXPECT_EQ(Count(tab, "mark.dorv-hl"), "0");
+  EXPECT_EQ(Eval(tab, "KEYS.join('|')"), "");
 }
 
 }  // namespace

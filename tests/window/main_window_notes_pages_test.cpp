@@ -166,6 +166,28 @@ TEST_F(MainWindowNotesPagesTest, TheHistoryPageGroupsByDayFiltersDeletesAndClear
   }));
 }
 
+TEST_F(MainWindowNotesPagesTest, AWindowThatGoesWhileItsPageAsksIsLeftAlone) {
+  Settings::HistTitles = {"Un"};
+  Settings::HistURLs = {"https://a.test/"};
+  Settings::HistTimes = {1700000000};
+  OpenOn(server_.URL("/p"));
+  BrowserTab* history = OpenOwnPage("showhistory", "rezuvid_historique");
+  MainWindow* window = window_;
+  bool gone = false;
+  platform::dialogs::testing::SetAskHook([&](const platform::dialogs::Question&) {
+    // The window closes while the question is up, and goes on the loop's next turn.
+    window->Close();
+    clock_.Advance(0);
+    gone = !Alive(window);
+    return 0;
+  });
+  Send(history, "document.getElementById('clear').click()");
+  EXPECT_TRUE(gone);
+  EXPECT_TRUE(Settings::HistURLs.empty());  // the answer holds; nothing of the window is touched
+  EXPECT_EQ(MainWindows::Count(), 0u);
+  window_ = nullptr;
+}
+
 TEST_F(MainWindowNotesPagesTest, APageCanNeitherReadTheHighlightsNorForgeTheirCommand) {
   const std::string url = server_.URL("/p");
   const std::string id = PageNotes::Add(url, "chat dort.", "y", "");
