@@ -7,11 +7,11 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string json(fuzzhome::Bytes(data, size));
-  const std::string stamped = Capture::Stamp(json, 1767225600000.0);
+  const platform::crypto::Secret stamped = Capture::Stamp(json, 1767225600000.0);
   const std::optional<Capture::Record> record = Capture::Parse(json);
   if (record.has_value() != !stamped.empty()) std::abort();
   if (!record) return 0;
-  if (!Capture::Parse(stamped)) std::abort();
+  if (!Capture::Parse(stamped.view())) std::abort();
   Capture::OriginOf(record->page);
   for (int bits = 0; bits < 32; ++bits) {
     Capture::Facts facts;
@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     facts.vault_exists = bits & 4;
     facts.known = bits & 8;
     facts.vault_open = facts.entry_found = bits & 16;
-    facts.stored_pass = record->pass + "x";
+    facts.stored_pass = record->pass;
+    facts.stored_pass.Append("x");
     const std::string card = Capture::Decide(*record, facts);
     if (card != "" && card != "new" && card != "update") std::abort();
   }
