@@ -29,5 +29,19 @@ void LoadList(const std::string& fileName, std::vector<std::string>& keys, std::
 std::optional<std::string> ReadDataFile(const std::string& fileName);
 // Replaces a file of the data folder atomically; false when it failed.
 bool WriteDataFile(const std::string& fileName, std::string_view text);
+// The same off the interface thread, for files saved at every user action: the
+// text is taken now and written by a worker, the writes of one file in the
+// order given (a text given while an older one still waits replaces it). False
+// only when refused at once (an unreadable file could not be put aside); a
+// write that fails later goes to the error log.
+bool WriteDataFileOffLoop(const std::string& fileName, std::string text);
+// Waits until every write handed off so far has ended; false when one of them
+// failed since the last wait. Called at quit.
+bool FlushDataFileWrites();
+
+namespace testing {
+// While held, the worker waits before each write, as a slow disk would make it.
+void HoldDataFileWrites(bool hold);
+}  // namespace testing
 
 }  // namespace Settings
