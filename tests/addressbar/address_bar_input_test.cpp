@@ -97,17 +97,26 @@ class AddressBarInputTest : public testsupport::InputWindowFixture {
       return !Address().Focused() && window_->AddressDisplay.IsVisible() && window_->AddressField.Text() == url;
     });
   }
-  // The painted address as the screen shows it, once it has the capsule's fill of the look in force.
+  // The painted address as the screen shows it, once the screen shows what the
+  // display paints now: the screen is drawn on a later turn than the change.
   platform::Picture ShownAddress() {
     const platform::Rect d = window_->AddressDisplay.Frame();
-    platform::Picture shot;
-    WaitUntil([&] {
-      shot = platform::SnapshotContent(*window_);
-      return testsupport::Near(shot.PixelAt(d.x + 2, d.y + 2), Theme::Capsule());
-    });
-    platform::Picture part(d.width, d.height);
-    part.Paint([&](platform::Graphics& g) { g.DrawPicture(shot, -d.x, -d.y); });
+    platform::Picture painted(d.width, d.height), part;
+    painted.Paint([&](platform::Graphics& g) { window_->AddressDisplay.OnPaint(g); });
+    EXPECT_TRUE(WaitUntil([&] {
+      const platform::Picture shot = platform::SnapshotContent(*window_);
+      part = platform::Picture(d.width, d.height);
+      part.Paint([&](platform::Graphics& g) { g.DrawPicture(shot, -d.x, -d.y); });
+      return Differing(part, painted) == 0;
+    })) << "the screen never showed the display's painting: " << Differing(part, painted) << " pixels apart";
     return part;
+  }
+  static int Differing(const platform::Picture& a, const platform::Picture& b) {
+    if (a.Width() != b.Width() || a.Height() != b.Height()) return a.Width() * a.Height() + 1;
+    int differ = 0;
+    for (int x = 0; x < a.Width(); ++x)
+      for (int y = 0; y < a.Height(); ++y) differ += a.PixelAt(x, y) != b.PixelAt(x, y);
+    return differ;
   }
   // The widths of texts in the painted address's font.
   static std::vector<double> Widths(const std::vector<std::string>& texts) {
@@ -279,17 +288,13 @@ TEST_F(AddressBarInputTest, TheIdleAddressShowsTheSchemeAndRestMutedAndTheDomain
 
 TEST_F(AddressBarInputTest, UserInformationBeforeTheHostIsNeverShown) {
   ASSERT_TRUE(Look("light"));
-  const std::string rest = ":" + std::to_string(server_.Port()) + "/b";
-  ASSERT_TRUE(IdleAt("http://localhost" + rest));
+  const std::string port = ":" + std::to_string(server_.Port());
+  ASSERT_TRUE(IdleAt("http://localhost" + port + "/b"));
   const platform::Picture real = ShownAddress();
-  // The same page reached through an address that names another site first.
-  ASSERT_TRUE(IdleAt("http://www.bank.com@localhost" + rest));
+  // The page of the real host reached through an address that names another site first.
+  ASSERT_TRUE(IdleAt("http://www.bank.com@localhost" + port + "/b"));
   const platform::Picture spoof = ShownAddress();
-  ASSERT_EQ(spoof.Width(), real.Width());
-  int differ = 0;
-  for (int x = 0; x < real.Width(); ++x)
-    for (int y = 0; y < real.Height(); ++y) differ += spoof.PixelAt(x, y) != real.PixelAt(x, y);
-  EXPECT_EQ(differ, 0) << "the address shows more than the real host";
+  EXPECT_EQ(Differing(spoof, real), 0) << "the address shows more than the real host";
   Keep("spoof");
 }
 

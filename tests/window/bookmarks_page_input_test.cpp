@@ -70,8 +70,14 @@ TEST_F(BookmarksPageInputTest, TwoQuickDeletesRemoveExactlyTheSelectedFavorite) 
   Settings::FavURLs = {server_.URL("/a"), server_.URL("/b"), server_.URL("/c")};
   Settings::FavFolders = {"", "", ""};
   BrowserTab* page = OpenPage("Favoris|Alpha|Beta|Gamma");
-  ASSERT_TRUE(Click(page, 1, ".tt"));
-  ASSERT_TRUE(WaitUntil([&] { return RunScriptText(page->Web(), "String(sel)") == "1"; }));
+  // The keys go to the page's list once the row is selected and the search field has no focus
+  // (the view taking the focus may give it back to the field: the person clicks again).
+  ASSERT_TRUE(WaitUntil([&] {
+    if (!window_->IsActive()) window_->Present();
+    if (!window_->IsActive() || !Click(page, 1, ".tt")) return false;
+    return page->Web().HasFocus() &&
+           RunScriptText(page->Web(), "String(sel)+(document.activeElement===Q)") == "1false";
+  }));
   // The second press reaches the page before it is written again: it names Beta, which is gone.
   ASSERT_TRUE(Xdo({"key", "--delay", "10", "Delete", "Delete"}));
   ASSERT_TRUE(WaitUntil([&] { return !page->IsLoading && Rows(page) == "Favoris|Alpha|Gamma"; })) << Rows(page);
@@ -86,7 +92,11 @@ TEST_F(BookmarksPageInputTest, AnAddressOfThisMachineTypedOnThePageOpens) {
   Settings::FavFolders = {""};
   BrowserTab* page = OpenPage("Favoris|Local");
   ASSERT_TRUE(Click(page, 0, ".u", 2));
-  ASSERT_TRUE(WaitUntil([&] { return RunScriptText(page->Web(), "String(editing)") == "true"; }));
+  ASSERT_TRUE(WaitUntil([&] {
+    if (!window_->IsActive()) window_->Present();
+    return window_->IsActive() && page->Web().HasFocus() &&
+           RunScriptText(page->Web(), "String(editing)") == "true";
+  }));
   const std::string typed = "127.0.0.1:" + std::to_string(server_.Port()) + "/b";
   ASSERT_TRUE(Xdo({"key", "ctrl+a"}));
   ASSERT_TRUE(Xdo({"type", "--delay", "20", typed}));
