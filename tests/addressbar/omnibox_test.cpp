@@ -118,12 +118,14 @@ TEST_F(OmniboxTest, EachScoreTermWeighsExactlyItsWeight) {
   const Case cases[] = {
       {"address begins, 6", {"https://zeta.test/p", "Other", 0}, false, {"https://my-zeta.test/p", "Other", 0}, 805},
       {"title begins, 5", {"https://a.test/zeta", "Zeta page", 0}, false, {"https://b.test/zeta", "Page", 0}, 295},
-      {"a title word begins, 3", {"https://a.test/zeta", "My zeta", 0}, false, {"https://b.test/zeta", "Myzeta", 0}, 39},
+      {"a title word begins, 3",
+       {"https://a.test/zeta", "My zeta", 0}, false, {"https://b.test/zeta", "Myzeta", 0}, 39},
       {"address holds it, 1", {"https://a.test/zeta", "Xzeta", 0}, false, {"https://b.test/x", "Xzeta", 0}, 4},
       {"favorite, 4", {"https://a.test/zeta", "X", 0}, true, {"https://b.test/zeta", "X", 0}, 108},
       {"root or final slash, 1", {"https://a.test/zeta/", "X", 0}, false, {"https://b.test/zeta", "X", 0}, 4},
       {"visited now, 2", {"https://a.test/zeta", "X", kNow}, false, {"https://b.test/zeta", "X", 0}, 13},
-      {"visited 14 days ago, 1", {"https://a.test/zeta", "X", kNow - 14 * kDay}, false, {"https://b.test/zeta", "X", 0}, 4},
+      {"visited 14 days ago, 1",
+       {"https://a.test/zeta", "X", kNow - 14 * kDay}, false, {"https://b.test/zeta", "X", 0}, 4},
   };
   for (const Case& c : cases) {
     for (const int visits : {c.short_of, c.short_of + 1}) {

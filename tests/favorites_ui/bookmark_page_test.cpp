@@ -255,14 +255,18 @@ TEST_F(BookmarkPageTest, ADropSendsTheMoveOfItsPlace) {
     std::string command, mark;
   };
   const std::string root = "document.querySelector('.root')", below = "document.getElementById('list')";
-  for (const Case& c : {Case{2, Row(0), 0.2, "move?from=2&to=0&mode=before&key=" + K(2) + "&tokey=" + K(0), "mk-before"},
-                        Case{2, Row(0), 0.5, "move?from=2&to=0&mode=into&key=" + K(2) + "&tokey=" + K(0), "mk-into"},
-                        Case{2, Row(0), 0.8, "move?from=2&to=0&mode=after&key=" + K(2) + "&tokey=" + K(0), "mk-after"},
-                        Case{3, Row(0), 0.4, "move?from=3&to=0&mode=before&key=" + K(3) + "&tokey=" + K(0), "mk-before"},
-                        Case{3, Row(1), 0.2, "move?from=3&to=0&mode=after&key=" + K(3) + "&tokey=" + K(0), "mk-after"},
-                        Case{1, Row(2), 0.6, "move?from=1&to=2&mode=after&key=" + K(1) + "&tokey=" + K(2), "mk-after"},
-                        Case{1, root, 0.5, "move?from=1&to=-1&mode=rootend&key=" + K(1), "mk-into"},
-                        Case{0, below, 0.99, "move?from=0&to=-1&mode=rootend&key=" + K(0), ""},
+  const auto move = [](int from, int to, const std::string& mode) {
+    return "move?from=" + std::to_string(from) + "&to=" + std::to_string(to) + "&mode=" + mode + "&key=" + K(from) +
+           (to >= 0 ? "&tokey=" + K(to) : "");
+  };
+  for (const Case& c : {Case{2, Row(0), 0.2, move(2, 0, "before"), "mk-before"},
+                        Case{2, Row(0), 0.5, move(2, 0, "into"), "mk-into"},
+                        Case{2, Row(0), 0.8, move(2, 0, "after"), "mk-after"},
+                        Case{3, Row(0), 0.4, move(3, 0, "before"), "mk-before"},
+                        Case{3, Row(1), 0.2, move(3, 0, "after"), "mk-after"},
+                        Case{1, Row(2), 0.6, move(1, 2, "after"), "mk-after"},
+                        Case{1, root, 0.5, move(1, -1, "rootend"), "mk-into"},
+                        Case{0, below, 0.99, move(0, -1, "rootend"), ""},
                         Case{2, Row(2), 0.5, "", ""}}) {
     const std::string script =
         "var s=" + Row(c.from) + ",t=" + c.over + ",b=t.getBoundingClientRect();"
