@@ -66,9 +66,14 @@ Parts SplitAddress(const std::string& url) {
   } else {
     return {"", "", url, ""};
   }
-  const std::size_t e = std::min(p.find_first_of("/?#"), p.size());
+  // A backslash ends the host as a slash does for the engine, so that
+  // "evil.test\\@bank.test" cannot pass for bank.test.
+  const std::size_t e = std::min(p.find_first_of("/?#\\"), p.size());
   std::string host = p.substr(0, e);
   std::string rest = p.substr(e);
+  // User information is never shown: "bank.test@evil.test" would lend the
+  // real host a name that is not its own, and a password has no place here.
+  if (const std::size_t at = host.rfind('@'); at != std::string::npos) host.erase(0, at + 1);
   if (rest == "/") rest.clear();
   std::string port;
   // A bracketed IPv6 host keeps its colons; the port follows the bracket.

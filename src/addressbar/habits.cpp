@@ -62,6 +62,7 @@ std::string HostOf(const std::string& url) {
   std::replace(text.begin(), text.end(), '\\', '/');
   text = WebAddress::WebHost(text);
   if (text.empty() || text.size() > kMaxHost || text == "vovazur.ido") return "";
+  if (text[0] == '[') return "";  // an IPv6 literal never counts, dotted tail or not
   if (text != "localhost") {
     auto dot = text.find('.');
     if (dot == std::string::npos || dot == 0) return "";

@@ -40,9 +40,9 @@ class SuggestFetch : public std::enable_shared_from_this<SuggestFetch> {
   // Drops the request: no event follows.
   virtual void Disconnect();
 
-  // A reply with status 200 goes to the model; any other is ignored.
+  // A reply with status 200 goes to the model; any other counts as a failure.
   virtual void Event_ContentReceived(const std::string& url, int status, const std::string& content);
-  // A failed request (the time-out included) leaves everything as it was.
+  // A failed request (the time-out included) leaves the rows as they were.
   virtual void Event_Error(const std::string& error);
 
  private:
@@ -78,6 +78,7 @@ extern std::string RemoteFor;            // the text of the last request sent
 extern bool Scheduled;                   // a request timer is pending
 extern int Token;                        // number of the current request
 extern std::shared_ptr<SuggestFetch> Fetch;
+extern int RemoteFailures;               // requests that ended without a usable answer this run
 
 // ---- what the model calls out to (tests and the benchmark put stand-ins here) ----
 // Asks in the background for the site icon of an address.
@@ -111,6 +112,10 @@ void FireRemote();
 std::string SuggestURL(const std::string& text);
 // Takes a reply for the request numbered token.
 void GotRemote(int token, const std::string& body);
+// A request that failed or was refused (offline, time-out, a status other than
+// 200): counted, and when it is the current one nothing waits for it any more,
+// so the same text may be asked again.
+void RemoteFailed(int token);
 
 // ---- the card: heights, hit testing, selection and painting ----
 // 56 for the top site, 32 for a header, 40 for a remote suggestion, 48 for any other row.

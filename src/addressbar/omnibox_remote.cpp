@@ -29,6 +29,9 @@ void SuggestFetch::Send(const std::string& url, int timeout_seconds) {
   request.url = url;
   request.timeout_seconds = timeout_seconds;
   request.max_memory_bytes = kMaxReplyBytes;
+  // What is typed must not be tied to the cookies of the user's browsing, nor
+  // leave a cookie that would tie one query to the next.
+  request.use_cookies = false;
   std::weak_ptr<SuggestFetch> weak = weak_from_this();
   platform::HttpHandlers handlers;
   handlers.on_complete = [weak, url](const platform::HttpResult& r) {
@@ -46,10 +49,13 @@ void SuggestFetch::Disconnect() {
 }
 
 void SuggestFetch::Event_ContentReceived(const std::string&, int status, const std::string& content) {
-  if (status == 200) Omnibox::GotRemote(Token, content);
+  if (status == 200)
+    Omnibox::GotRemote(Token, content);
+  else
+    Omnibox::RemoteFailed(Token);
 }
 
-void SuggestFetch::Event_Error(const std::string&) {}
+void SuggestFetch::Event_Error(const std::string&) { Omnibox::RemoteFailed(Token); }
 
 namespace Omnibox {
 
@@ -59,6 +65,7 @@ std::string RemoteFor;
 bool Scheduled = false;
 int Token = 0;
 std::shared_ptr<SuggestFetch> Fetch;
+int RemoteFailures = 0;
 
 std::function<std::shared_ptr<SuggestFetch>()> MakeFetch = [] { return std::make_shared<SuggestFetch>(); };
 
@@ -159,6 +166,14 @@ void GotRemote(int token, const std::string& body) {
   if (Owner) Owner->SuggestChanged();
 }
 
+void RemoteFailed(int token) {
+  ++RemoteFailures;
+  if (token != Token) return;
+  // The text may be asked again: nothing is on its way for it.
+  RemoteFor.clear();
+  Fetch.reset();
+}
+
 namespace testing {
 void Reset() {
   if (mTimer) platform::CancelTimer(mTimer);
@@ -174,6 +189,7 @@ void Reset() {
   Completed = UserMoved = Scheduled = false;
   Sel = Hover = -1;
   Token = 0;
+  RemoteFailures = 0;
   Owner = nullptr;
   mBadReplyLogged = false;
   RequestIcon = Favicons::RequestForURL;

@@ -1,5 +1,6 @@
 #include "addressbar/page_index.h"
 
+#include <limits>
 #include <unordered_map>
 #include <vector>
 
@@ -133,7 +134,7 @@ void Learn(const std::string& url, const std::string& title) {
   if (known >= 0) {
     Page& page = mPages[static_cast<std::size_t>(known)];
     page.time = now;
-    ++page.visits;
+    if (page.visits < std::numeric_limits<int>::max()) ++page.visits;  // a stored giant stays at the top
     if (!clean.empty()) page.title = clean;
   } else {
     Append({url, clean, now, 1});

@@ -5,12 +5,14 @@
 #include "app/service_hooks.h"
 #include "core/app_icon.h"
 #include "core/error_log.h"
+#include "core/list_files.h"
 #include "core/loc.h"
 #include "core/main_windows.h"
 #include "core/pw_tools.h"
 #include "core/settings.h"
 #include "core/wake_monitor.h"
 #include "devtools/read_aloud.h"
+#include "favorites/bookmark_file.h"
 #include "importexport/importer.h"
 #include "pageservices/zelto_link.h"
 #include "platform/files.h"
@@ -175,7 +177,10 @@ void App::Event_Closing() {
   // What the address bar learned in its last seconds is not lost at quit.
   Habits::Flush();
   PageIndex::Flush();
-  PageNotes::Flush();
+  // The bookmarks pages are written anew for every showing: none outlives the run.
+  BookmarkFile::RemoveAll();
+  // Saves still on their way to the disk end before the program does.
+  Settings::FlushDataFileWrites();
 }
 
 // ---- windows ----

@@ -1,5 +1,8 @@
 #include "core/list_files.h"
 
+#include <condition_variable>
+#include <map>
+#include <mutex>
 #include <set>
 
 #include "core/settings.h"
@@ -25,9 +28,79 @@ bool IsText(std::string_view data) {
   return platform::text::InvalidUTF8Bytes(data) * 8 <= data.size();
 }
 
+// A file that could not be read is put aside before it is replaced; false when that failed.
+bool PutAsideUnreadable(const std::string& fileName) {
+  if (!mUnreadable.count(fileName)) return true;
+  auto path = DataFolder() / fileName;
+  if (files::Exists(path)) {
+    auto aside = path;
+    aside += ".illisible";
+    if (!files::Delete(aside) || !files::Move(path, aside)) {
+      platform::ReportError({"WriteRefused", "cannot put aside the unreadable " + fileName, "Settings"});
+      return false;
+    }
+  }
+  mUnreadable.erase(fileName);
+  return true;
+}
+
+// The writes handed to the worker: the newest text of each path, shared with it under the lock.
+struct OffLoopWrites {
+  std::mutex lock;
+  std::condition_variable ended;
+  std::map<std::string, std::string> waiting;  // path -> text
+  bool running = false;
+  std::vector<std::string> errors;  // of writes not yet reported
+  bool failed = false;              // since the last flush
+  bool held = false;                // by a test
+};
+
+OffLoopWrites& Writes() {
+  static OffLoopWrites writes;
+  return writes;
+}
+
+// On the worker: writes until nothing waits.
+void WriteWaiting() {
+  OffLoopWrites& w = Writes();
+  std::unique_lock<std::mutex> hold(w.lock);
+  while (!w.waiting.empty()) {
+    w.ended.wait(hold, [&w] { return !w.held; });
+    auto next = w.waiting.extract(w.waiting.begin());
+    hold.unlock();
+    std::string error;
+    // Private mode: the worker must not touch the process's umask under the interface thread's feet.
+    const bool ok = files::WriteFileAtomic(next.key(), next.mapped(), {.private_mode = true}, &error);
+    hold.lock();
+    if (!ok) {
+      w.errors.push_back(error);
+      w.failed = true;
+    }
+  }
+  w.running = false;
+  w.ended.notify_all();
+}
+
+// Until the worker has written everything handed to it.
+void WaitForWrites() {
+  OffLoopWrites& w = Writes();
+  std::unique_lock<std::mutex> hold(w.lock);
+  w.ended.wait(hold, [&w] { return !w.running; });
+}
+
+void ReportWriteErrors() {
+  std::vector<std::string> errors;
+  {
+    std::lock_guard<std::mutex> hold(Writes().lock);
+    errors.swap(Writes().errors);
+  }
+  for (const std::string& error : errors) platform::ReportError({"WriteFailed", error, "Settings"});
+}
+
 }  // namespace
 
 std::optional<std::string> ReadDataFile(const std::string& fileName) {
+  WaitForWrites();  // a save still on its way is what the file holds
   auto r = files::ReadFile(DataFolder() / fileName);
   if (r.status == files::ReadStatus::Unreadable) {
     mUnreadable.insert(fileName);
@@ -42,28 +115,9 @@ std::optional<std::string> ReadDataFile(const std::string& fileName) {
   return Text::ValidUTF8(r.data);
 }
 
-namespace {
-
-// A file that could not be read this run goes aside before it is written over; false when it cannot.
-bool PutAsideUnreadable(const std::string& fileName, const std::filesystem::path& path) {
-  if (!mUnreadable.count(fileName)) return true;
-  if (files::Exists(path)) {
-    auto aside = path;
-    aside += ".illisible";
-    if (!files::Delete(aside) || !files::Move(path, aside)) {
-      platform::ReportError({"WriteRefused", "cannot put aside the unreadable " + fileName, "Settings"});
-      return false;
-    }
-  }
-  mUnreadable.erase(fileName);
-  return true;
-}
-
-}  // namespace
-
 bool WriteDataFile(const std::string& fileName, std::string_view text) {
   auto path = DataFolder() / fileName;
-  if (!PutAsideUnreadable(fileName, path)) return false;
+  if (!PutAsideUnreadable(fileName)) return false;
   std::string error;
   if (!files::WriteFileAtomic(path, text, {}, &error)) {
     platform::ReportError({"WriteFailed", error, "Settings"});
@@ -72,24 +126,39 @@ bool WriteDataFile(const std::string& fileName, std::string_view text) {
   return true;
 }
 
-void WriteDataFileOffLoop(const std::string& fileName, std::string text, std::function<void(bool written)> done) {
-  auto path = DataFolder() / fileName;
-  if (!PutAsideUnreadable(fileName, path)) {
-    if (done) done(false);
-    return;
+bool WriteDataFileOffLoop(const std::string& fileName, std::string text) {
+  if (!PutAsideUnreadable(fileName)) return false;
+  const std::string path = (DataFolder() / fileName).string();
+  OffLoopWrites& w = Writes();
+  std::lock_guard<std::mutex> hold(w.lock);
+  w.waiting[path] = std::move(text);
+  if (!w.running) {
+    w.running = true;
+    platform::RunOffLoop(WriteWaiting, ReportWriteErrors);
   }
-  // The error's text when the write failed.
-  platform::RunOffLoop<std::optional<std::string>>(
-      [path, text = std::move(text)]() -> std::optional<std::string> {
-        std::string error;
-        if (files::WriteFileAtomic(path, text, {}, &error)) return std::nullopt;
-        return error.empty() ? std::string("cannot write ") + path.filename().string() : error;
-      },
-      [done = std::move(done)](std::optional<std::string> error) {
-        if (error) platform::ReportError({"WriteFailed", *error, "Settings"});
-        if (done) done(!error);
-      });
+  return true;
 }
+
+bool FlushDataFileWrites() {
+  OffLoopWrites& w = Writes();
+  bool failed = false;
+  WaitForWrites();
+  {
+    std::lock_guard<std::mutex> hold(w.lock);
+    failed = w.failed;
+    w.failed = false;
+  }
+  ReportWriteErrors();
+  return !failed;
+}
+
+namespace testing {
+void HoldDataFileWrites(bool hold) {
+  std::lock_guard<std::mutex> lock(Writes().lock);
+  Writes().held = hold;
+  Writes().ended.notify_all();
+}
+}  // namespace testing
 
 std::string ListText(const std::vector<std::string>& keys, const std::vector<std::string>& values) {
   std::string text;

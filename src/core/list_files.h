@@ -4,7 +4,6 @@
 // (made valid UTF-8).
 // Every write replaces the file atomically: a failed write leaves the old one.
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,9 +33,19 @@ void ParseList(std::string_view text, std::vector<std::string>& keys, std::vecto
 std::optional<std::string> ReadDataFile(const std::string& fileName);
 // Replaces a file of the data folder atomically; false when it failed.
 bool WriteDataFile(const std::string& fileName, std::string_view text);
-// The same with the writing itself on a worker thread; done(written) follows
-// on the main loop. Two writes of one file must not overlap: the caller
-// starts the next once done has come.
-void WriteDataFileOffLoop(const std::string& fileName, std::string text, std::function<void(bool written)> done);
+// The same off the interface thread, for files saved at every user action: the
+// text is taken now and written by a worker, the writes of one file in the
+// order given (a text given while an older one still waits replaces it). False
+// only when refused at once (an unreadable file could not be put aside); a
+// write that fails later goes to the error log.
+bool WriteDataFileOffLoop(const std::string& fileName, std::string text);
+// Waits until every write handed off so far has ended; false when one of them
+// failed since the last wait. Called at quit.
+bool FlushDataFileWrites();
+
+namespace testing {
+// While held, the worker waits before each write, as a slow disk would make it.
+void HoldDataFileWrites(bool hold);
+}  // namespace testing
 
 }  // namespace Settings

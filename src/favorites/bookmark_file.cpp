@@ -2,9 +2,11 @@
 
 #include <cctype>
 #include <filesystem>
+#include <set>
 #include <string_view>
 
 #include "core/own_page.h"
+#include "core/page_file.h"
 #include "platform/files.h"
 
 namespace BookmarkFile {
@@ -32,13 +34,22 @@ bool IsPageName(std::string_view name) {
   return true;
 }
 
+// The names handed out in this run, for the clean-up at quit.
+std::set<std::string>& Named() {
+  static std::set<std::string> names;
+  return names;
+}
+
 }  // namespace
 
 bool IsPageURL(const std::string& url) { return IsPageName(NameIn(url)); }
 
 std::string FileNameFor(const std::string& url) {
   const std::string own = NameIn(url);
-  if (IsPageName(own) && own.size() > kStem.size() + kExtension.size()) return own;
+  if (IsPageName(own) && own.size() > kStem.size() + kExtension.size()) {
+    Named().insert(own);
+    return own;
+  }
   static unsigned counter = 0;
   std::string name;
   std::error_code error;
@@ -46,7 +57,24 @@ std::string FileNameFor(const std::string& url) {
     counter = counter % 999999999u + 1;
     name = std::string(kStem) + "-" + std::to_string(counter) + std::string(kExtension);
   } while (std::filesystem::exists(platform::files::TempFolder() / name, error));
+  Named().insert(name);
   return name;
+}
+
+std::string NameOf(const std::string& url) {
+  const std::string name = NameIn(url);
+  return IsPageName(name) ? name : "";
+}
+
+void Remove(const std::string& name) {
+  if (!IsPageName(name)) return;
+  PageFile::Delete(name);
+  Named().erase(name);
+}
+
+void RemoveAll() {
+  for (const std::string& name : Named()) PageFile::Delete(name);
+  Named().clear();
 }
 
 }  // namespace BookmarkFile

@@ -13,5 +13,11 @@ bool IsPageURL(const std::string& url);
 // The file name for a tab at url: its own when it shows a bookmarks page
 // already, else one that no page file holds yet.
 std::string FileNameFor(const std::string& url);
+// The page file name that url shows, "" when it is no bookmarks page.
+std::string NameOf(const std::string& url);
+// Deletes that page file (its tab is gone); nothing for another name.
+void Remove(const std::string& name);
+// Deletes every page file named by FileNameFor in this run: at quit.
+void RemoveAll();
 
 }  // namespace BookmarkFile

@@ -46,6 +46,12 @@ std::string WithScheme(const std::string& address) {
   return (IsLoopbackHost(address) ? "http://" : "https://") + address;
 }
 
+std::string Completed(const std::string& address) {
+  for (std::string_view scheme : {"http://", "https://", "file:"})
+    if (Text::StartsWithNoCase(address, scheme)) return address;
+  return WithScheme(address);
+}
+
 bool CanOpen(std::string_view url) {
   const std::size_t colon = url.find(':');
   if (colon == std::string_view::npos) return false;

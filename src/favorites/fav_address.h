@@ -15,6 +15,10 @@ namespace FavAddress {
 bool IsLoopbackHost(std::string_view address);
 // The address with "http://" in front for this machine, "https://" otherwise.
 std::string WithScheme(const std::string& address);
+// A favorite's address as typed or stored, made openable: kept when it begins
+// with "http://", "https://" or "file:" (letter case ignored), else given the
+// scheme of WithScheme. Every place that completes a favorite's address uses it.
+std::string Completed(const std::string& address);
 // Whether a stored address may be opened: its scheme is http, https, file or
 // about (letter case ignored).
 bool CanOpen(std::string_view url);

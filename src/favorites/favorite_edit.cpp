@@ -10,9 +10,7 @@ std::optional<Result> Accept(const std::string& name, const std::string& url, co
   Result r;
   r.url = Text::Trim(url);
   if (r.url.empty()) return std::nullopt;
-  if (!Text::StartsWithNoCase(r.url, "http://") && !Text::StartsWithNoCase(r.url, "https://") &&
-      !Text::StartsWithNoCase(r.url, "file:"))
-    r.url = FavAddress::WithScheme(r.url);
+  r.url = FavAddress::Completed(r.url);
   r.name = Text::Trim(name);
   if (r.name.empty()) r.name = r.url;
   r.folder = folder;

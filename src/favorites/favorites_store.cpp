@@ -1,5 +1,7 @@
 #include "favorites/favorites_store.h"
 
+#include <cstdint>
+
 #include "core/list_files.h"
 #include "core/loc.h"
 #include "core/settings.h"
@@ -43,7 +45,7 @@ bool WriteFavorites() {
     text += Clean(Field(FavFolders, i));
     text += '\n';
   }
-  return WriteDataFile(kFavoritesFile, text);
+  return WriteDataFileOffLoop(kFavoritesFile, std::move(text));
 }
 
 // Puts the row at `at` (appended past the end) in all three lists.
@@ -91,13 +93,13 @@ void RepairFavorites() {
     std::string& url = FavURLs[i];
     if (!url.empty() && url.find("://") == std::string::npos && !Text::StartsWithNoCase(url, "about:") &&
         !Text::StartsWithNoCase(url, "file:"))
-      url = FavAddress::WithScheme(url);
+      url = FavAddress::Completed(url);
     if (!FavFolders[i].empty() && FolderIndex(FavFolders[i]) < 0) FavFolders[i].clear();
   }
 }
 
 bool SaveFavorites() {
-  // Nothing is told of rows that did not reach the file: the sync would carry
+  // Nothing is told of rows that were refused a write: the sync would carry
   // them off and the windows show what the next start does not find.
   if (!WriteFavorites()) return false;
   FavSync::Changed();
@@ -125,6 +127,22 @@ void ClearFavorites() {
   FavURLs.clear();
   FavFolders.clear();
 }
+
+std::string RowKey(int row) {
+  if (row < 0 || row >= RowCount()) return "";
+  // FNV-1a over the three fields, each ended by a byte no field holds.
+  std::uint64_t hash = 14695981039346656037ull;
+  for (const std::string* field : {&Field(FavTitles, row), &Field(FavURLs, row), &Field(FavFolders, row)}) {
+    for (unsigned char c : *field) hash = (hash ^ c) * 1099511628211ull;
+    hash = (hash ^ 0xFFu) * 1099511628211ull;
+  }
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string key(16, '0');
+  for (int i = 15; i >= 0; --i, hash >>= 4) key[static_cast<std::size_t>(i)] = kHex[hash & 0xF];
+  return key;
+}
+
+bool RowKeyIs(int row, const std::string& key) { return !key.empty() && RowKey(row) == key; }
 
 bool IsFolder(int row) { return Field(FavURLs, row).empty(); }
 

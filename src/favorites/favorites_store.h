@@ -25,9 +25,12 @@ void LoadFavorites();
 // "https://"; not to about: and file: addresses) and moves favorites of
 // folders that do not exist to the top level.
 void RepairFavorites();
-// Writes the favorites file whole (fields cleaned); once written, tells the
-// favorites sync and has every open main window refresh its favorites. A
-// failed write tells nobody. False when the file could not be written.
+// Saves the rows as they are now: the favorites file is written whole (fields
+// cleaned) off the interface thread, so that its flush to disk never holds up
+// the windows (Settings::FlushDataFileWrites waits for it); then tells the
+// favorites sync and has every open main window refresh its favorites. False,
+// telling nobody, when the write was refused at once; a write that fails
+// later goes to the error log.
 bool SaveFavorites();
 // The sync's merge: the rows become the given ones (counted by urls; the
 // others padded), repaired, written and shown in every window, without
@@ -36,6 +39,14 @@ bool ReplaceFavorites(const std::vector<std::string>& titles, const std::vector<
                       const std::vector<std::string>& folders);
 // Empties the rows; writes nothing and tells nobody.
 void ClearFavorites();
+
+// What a page listing the rows names a row by, beside its index: a short
+// digest of its title, address and folder. A command carrying an index and the
+// key of the row it meant acts only while that row is still there unchanged.
+// Empty outside the rows.
+std::string RowKey(int row);
+// Whether row is inside the rows and key is its RowKey.
+bool RowKeyIs(int row, const std::string& key);
 
 // Whether row is a folder row; row must be a valid index.
 bool IsFolder(int row);

@@ -47,7 +47,8 @@ std::string DataJS() {
     if (i > 0) data += ',';
     data += "{i:" + std::to_string(i) + ",t:" + OwnPage::JSData(At(Settings::FavTitles, i)) +
             ",u:" + OwnPage::JSData(url) + ",f:" + OwnPage::JSData(At(Settings::FavFolders, i)) +
-            ",ic:" + OwnPage::JSData(url.empty() ? std::string() : Favicons::DataURIFor(url)) + "}";
+            ",ic:" + OwnPage::JSData(url.empty() ? std::string() : Favicons::DataURIFor(url)) +
+            ",k:'" + Settings::RowKey(static_cast<int>(i)) + "'}";
   }
   return data + "]";
 }

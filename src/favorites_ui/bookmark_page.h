@@ -16,8 +16,9 @@ namespace BookmarkPage {
 std::string ViewOf(const std::string& url);
 
 // The rows as a script array, one object per row in list order:
-// {i:index,t:'title',u:'address',f:'folder',ic:'icon data address'}, the
-// texts made script literals; "[]" without rows.
+// {i:index,t:'title',u:'address',f:'folder',ic:'icon data address',k:'row key'},
+// the texts made script literals; "[]" without rows. The page's commands carry
+// the row key beside the index (Settings::RowKey).
 std::string DataJS();
 // The page with its two placeholders, translated and themed.
 std::string Template();

@@ -12,6 +12,7 @@
 #include "favorites_ui/favorites_menu.h"
 #include "platform/clipboard.h"
 #include "platform/dialogs.h"
+#include "tabs/tab_list.h"
 
 namespace {
 
@@ -128,9 +129,14 @@ void FavoriteCommands::OpenFolderInTabs(int row) {
   std::vector<std::string> urls;
   for (int child : Settings::FolderChildren(At(Settings::FavTitles, row)))
     if (FavAddress::CanOpen(At(Settings::FavURLs, child))) urls.push_back(At(Settings::FavURLs, child));
-  for (const std::string& url : urls) {
+  // Each live tab is a web process: past the bound, as a restored session
+  // does, the tabs wait asleep until selected.
+  for (std::size_t i = 0; i < urls.size(); ++i) {
     if (host_.IsClosing()) return;
-    host_.NewTab(url);
+    if (i < TabList::kMostAwakeOpened)
+      host_.NewTab(urls[i]);
+    else
+      host_.NewTabAsleep(urls[i]);
   }
 }
 

@@ -23,6 +23,8 @@ class FavoritesHost {  // what the favorites commands need of their window
   virtual bool IsNewTab(const std::string& url) = 0;
   virtual void NavigateTo(const std::string& url) = 0;
   virtual void NewTab(const std::string& url) = 0;
+  // A last tab that loads url only once selected; the current tab stays.
+  virtual void NewTabAsleep(const std::string& url) = 0;
   virtual void HandleMenu(const std::string& tag) = 0;
   virtual void OpenBookmarksManager() = 0;
   virtual void ShowStatus(const std::string& text) = 0;

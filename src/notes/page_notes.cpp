@@ -64,31 +64,13 @@ void EraseAt(std::size_t i) {
   Notes.erase(Notes.begin() + static_cast<std::ptrdiff_t>(i));
 }
 
-// The file is written on a worker thread, one write at a time: the changes
-// made while one is under way are written together by the next.
-bool writing = false;
-bool again = false;
-bool tell_sync = false;  // the write's end tells the sync (not for what the sync brought)
-
 std::string FileText();
 
-void StartWrite() {
-  writing = true;
-  const bool tell = std::exchange(tell_sync, false);
-  Settings::WriteDataFileOffLoop(kFileName, FileText(), [tell](bool) {
-    writing = false;
-    if (tell) NotesSync::Changed();  // after the write: the sync reads what is on disk
-    if (std::exchange(again, false)) StartWrite();
-  });
-}
-
+// The file is written on a worker thread; changes made while a write waits
+// replace its text.
 void Write(bool tell) {
-  tell_sync = tell_sync || tell;
-  if (writing) {
-    again = true;
-    return;
-  }
-  StartWrite();
+  Settings::WriteDataFileOffLoop(kFileName, FileText());
+  if (tell) NotesSync::Changed();  // the sync reads through the data files, which wait for the write
 }
 
 // A damaged field gives "": the line is kept all the same. What it held need not be UTF-8.
@@ -163,14 +145,6 @@ void Load() {
 }
 
 void Save() { Write(true); }
-
-void Flush() {
-  // The loop may be ending: the write under way is waited for, the rest written here.
-  platform::RunLoopUntil([] { return !writing; }, 60000);
-  if (!std::exchange(again, false)) return;
-  Settings::WriteDataFile(kFileName, FileText());
-  if (std::exchange(tell_sync, false)) NotesSync::Changed();
-}
 
 std::string Add(const std::string& url, const std::string& text, const std::string& color,
                 const std::string& note) {
@@ -351,14 +325,11 @@ void Import(const std::string& text) {
 
 namespace testing {
 void Reset() {
-  platform::RunLoopUntil([] { return !writing; }, 60000);
-  again = tell_sync = false;
+  Settings::FlushDataFileWrites();
   Replace({});
   loaded = false;
   token.clear();
 }
-
-bool Writing() { return writing || again; }
 }  // namespace testing
 
 }  // namespace PageNotes

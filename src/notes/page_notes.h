@@ -26,9 +26,6 @@ void Load();
 // note) on a worker thread, then tells the sync; changes made while a write is
 // under way go together into the next one.
 void Save();
-// Ends the writing before the program quits: waits for the write under way and
-// writes what came after it here.
-void Flush();
 // Appends an item for the address's page and saves; the new id (all digits).
 std::string Add(const std::string& url, const std::string& text, const std::string& color,
                 const std::string& note);
@@ -102,10 +99,8 @@ std::string ScrollScript(const std::string& id);
 void Apply(platform::WebView& web, const std::string& url);
 
 namespace testing {
-// An empty store, not yet read, and a new token (once the write under way has ended).
+// An empty store, not yet read, and a new token (once the writes under way have ended).
 void Reset();
-// A write of the file is under way or waits for its turn.
-bool Writing();
 }  // namespace testing
 
 }  // namespace PageNotes

@@ -64,10 +64,7 @@ void Rename(int i, const std::string& v) {
 
 void SetURL(int i, std::string v) {
   if (!IsRow(i) || v.empty() || Settings::IsFolder(i)) return;
-  if (!Text::StartsWithNoCase(v, "http://") && !Text::StartsWithNoCase(v, "https://") &&
-      !Text::StartsWithNoCase(v, "file:"))
-    v = "https://" + v;
-  Settings::FavURLs[static_cast<std::size_t>(i)] = v;
+  Settings::FavURLs[static_cast<std::size_t>(i)] = FavAddress::Completed(v);
   Settings::SaveFavorites();
 }
 
@@ -91,9 +88,23 @@ bool Allowed(PageKind kind, std::string_view name) {
 
 bool AllowedWithoutPage(std::string_view name) { return Text::EqualsNoCase(name, "managefavs"); }
 
+// The bookmarks page names a row by its index and its key as written: a page
+// not yet loaded again after a change (two quick Deletes, a busy loop) must
+// not reach the row that took the index meanwhile.
+bool IsMeant(const PageCommand::Command& c, int row, const char* key) {
+  return Settings::RowKeyIs(row, c.Text(key));
+}
+
+bool NamesRow(const PageCommand::Command& c) {
+  for (const char* name : {"open", "openall", "copy", "rename", "seturl", "del"})
+    if (c.Is(name)) return true;
+  return false;
+}
+
 void Run(const PageCommand::Command& c, BrowserTab* tab, Host& host) {
   const int i = c.Number("i", -1);
   const std::string v = Text::Trim(c.Text("v"));
+  if (NamesRow(c) && !IsMeant(c, i, "key")) return;
   if (c.Is("go")) {
     const std::string u = Text::Trim(c.Text("u"));
     if (IsWebAddress(u)) host.NavigateTo(u);
@@ -131,9 +142,12 @@ void Run(const PageCommand::Command& c, BrowserTab* tab, Host& host) {
     if (tab) host.ShowNotesPage(tab);
     host.ClearNoteMarks();
   } else if (c.Is("move")) {
-    host.MoveFavorite(c.Number("from", -1), c.Number("to", -1), c.Text("mode"));
+    const int from = c.Number("from", -1), to = c.Number("to", -1);
+    const std::string mode = c.Text("mode");
+    if (!IsMeant(c, from, "key") || (!Text::EqualsNoCase(mode, "rootend") && !IsMeant(c, to, "tokey"))) return;
+    host.MoveFavorite(from, to, mode);
   } else if (c.Is("newfolder")) {
-    host.SetBookmarkStartRename(Settings::AddFolder(Loc::T("Nouveau dossier")));
+    host.SetBookmarkStartRename(tab, Settings::AddFolder(Loc::T("Nouveau dossier")));
     Settings::SaveFavorites();
   } else if (c.Is("ntcfg")) {
     if (!c.Has("v")) return;  // a missing value changes nothing

@@ -36,8 +36,8 @@ class Host {
   virtual void OpenFolderInTabs(int row) = 0;
   virtual void DeleteFavoriteEntry(int row) = 0;
   virtual void MoveFavorite(int from, int to, const std::string& mode) = 0;
-  // The next writing of the bookmarks page opens that row's title for editing.
-  virtual void SetBookmarkStartRename(int row) = 0;
+  // The next writing of the bookmarks page in that tab opens that row's title for editing.
+  virtual void SetBookmarkStartRename(BrowserTab* tab, int row) = 0;
   virtual void OpenBookmarksManager() = 0;
   // The history or notes page written again in the tab, when it is still the window's.
   virtual void ShowHistoryPage(BrowserTab* tab) = 0;

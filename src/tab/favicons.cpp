@@ -23,6 +23,8 @@ std::map<std::string, platform::Picture> mCache;
 std::set<std::string> mMissing;
 std::map<std::string, platform::Picture> mMenu;
 std::set<std::string> mPending;
+// The data addresses handed to the program's pages, made once per key.
+std::map<std::string, std::string> mDataURI;
 
 bool IsKey(const std::string& host) {
   return !host.empty() && host.find_first_not_of(kKeyChars) == std::string::npos;
@@ -94,6 +96,7 @@ void Store(const std::string& host, const platform::Picture& picture) {
   mCache[host] = picture;
   mMissing.erase(host);
   mMenu.erase(host);
+  mDataURI.erase(host);
   mPending.erase(host);
   if (IsKey(host)) {
     std::string png = picture.EncodePNG();
@@ -118,11 +121,21 @@ std::optional<platform::Picture> MenuIcon(const std::string& url) {
 }
 
 std::string DataURIFor(const std::string& url) {
+  const std::string key = HostOf(url);
+  if (key.empty()) return "";
+  if (auto it = mDataURI.find(key); it != mDataURI.end()) return it->second;
   std::optional<platform::Picture> picture = ForURL(url);
   if (!picture) return "";
-  std::string png = picture->EncodePNG();
+  // The icon file is a PNG already: its bytes go as they are, without a new
+  // encoding; only an icon that never reached its file is encoded here.
+  std::string png;
+  if (IsKey(key)) {
+    auto file = platform::files::ReadFile(FileOf(key));
+    if (file.ok()) png = std::move(file.data);
+  }
+  if (png.empty()) png = picture->EncodePNG();
   if (png.empty()) return "";
-  return "data:image/png;base64," + platform::crypto::Base64Encode(png);
+  return mDataURI[key] = "data:image/png;base64," + platform::crypto::Base64Encode(png);
 }
 
 bool IsPending(const std::string& host) { return mPending.contains(host); }

@@ -4,11 +4,16 @@
 // the end and become current; after a selection only the current tab's view
 // (and the other pane of a split view) is shown.
 
+#include <cstddef>
 #include <string>
 
 #include "tabs/tab_host.h"
 
 namespace TabList {
+
+// The most tabs that one command (a restored session, a whole folder of
+// favorites) opens awake: each makes a web process; the others open asleep.
+constexpr std::size_t kMostAwakeOpened = 20;
 
 // Opens url unchanged in a new last tab, or the new-tab page for "". Nothing
 // once the window closes; a web-app window that has its tab hands url to the

@@ -184,7 +184,10 @@ void MainWindow::Event_Closed() {
   WindowClosed = true;
   parts_->Login().StopPolling();
   std::vector<ClosingSession::TabAddress> tabs;
-  for (const auto& tab : Tabs) tabs.push_back({tab->PageURL, tab->Pinned});
+  for (const auto& tab : Tabs) {
+    tabs.push_back({tab->PageURL, tab->Pinned});
+    DropBookmarksFiles(tab.get());
+  }
   if (!IsPrivate && AppModeID.empty())
     ClosingSession::BrowserWindowClosed(ClosingSession::Contribution(tabs), quitting);
   PrivateStore.reset();
@@ -212,6 +215,8 @@ bool MainWindow::HasTab(const BrowserTab* tab) const {
 }
 
 void MainWindow::NewTab(const std::string& url) { TabList::NewTab(*this, url); }
+
+void MainWindow::NewTabAsleep(const std::string& url) { TabList::AddAsleep(*this, url); }
 
 void MainWindow::SelectTab(int index) { TabList::SelectTab(*this, index); }
 

@@ -66,7 +66,10 @@ class MainWindow : public platform::Window,
   std::int64_t WatchBeginCount = 0;
 
   // ---- bookmarks page ----
+  // The folder row whose title the next page written for the tab that asked
+  // (its page file BookmarkRenamePage) opens for editing; -1 for none.
   int BookmarkStartRename = -1;
+  std::string BookmarkRenamePage;
 
   // ---- own pages and page commands ----
   std::string NewTabURL;                // the new-tab page this window wrote last
@@ -115,6 +118,8 @@ class MainWindow : public platform::Window,
   // Opens url unchanged in a new current tab, or the new-tab page for an
   // empty url. A web-app window that has a tab hands url to the browser.
   void NewTab(const std::string& url) override;
+  // A last tab on url that loads only once selected; the current tab stays.
+  void NewTabAsleep(const std::string& url);
   void SelectTab(int index);
 
   // ---- tab reports ----
@@ -595,6 +600,10 @@ class MainWindow : public platform::Window,
   // the changes of one turn of the loop.
   void RefreshFavoritePages();
   platform::OneShotTimer fav_pages_timer_;
+  // The bookmarks page files written for each tab: they go with the tab.
+  void KeepBookmarksFile(const BrowserTab* tab, const std::string& url);
+  void DropBookmarksFiles(const BrowserTab* tab);
+  std::vector<std::pair<const BrowserTab*, std::string>> bookmark_files_;
 
  public:
 

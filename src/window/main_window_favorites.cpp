@@ -47,15 +47,38 @@ void MainWindow::RunPopupHit(const std::string& tag) { parts_->Favorites().RunPo
 std::string MainWindow::WriteBookmarksPage() { return WriteBookmarksPageFor(""); }
 
 std::string MainWindow::WriteBookmarksPageFor(const std::string& shown) {
-  const std::string url = BookmarkPage::Write(BookmarkFile::FileNameFor(shown), BookmarkStartRename);
-  BookmarkStartRename = -1;
+  const std::string name = BookmarkFile::FileNameFor(shown);
+  // Only the page of the tab that made the folder opens it for renaming.
+  const bool asked = !BookmarkRenamePage.empty() && name == BookmarkRenamePage;
+  const std::string url = BookmarkPage::Write(name, asked ? BookmarkStartRename : -1);
+  if (asked) {
+    BookmarkStartRename = -1;
+    BookmarkRenamePage.clear();
+  }
   return url;
+}
+
+void MainWindow::KeepBookmarksFile(const BrowserTab* tab, const std::string& url) {
+  const std::string name = BookmarkFile::NameOf(url);
+  if (!tab || name.empty()) return;
+  for (const auto& [owner, kept] : bookmark_files_)
+    if (owner == tab && kept == name) return;
+  bookmark_files_.emplace_back(tab, name);
+}
+
+void MainWindow::DropBookmarksFiles(const BrowserTab* tab) {
+  std::erase_if(bookmark_files_, [tab](const auto& entry) {
+    if (entry.first != tab) return false;
+    BookmarkFile::Remove(entry.second);
+    return true;
+  });
 }
 
 void MainWindow::ShowBookmarksPage(BrowserTab* tab) {
   if (!tab) return;
   const std::string url = WriteBookmarksPageFor(tab->PageURL);
   if (url.empty()) return;
+  KeepBookmarksFile(tab, url);
   // The page keeps its open folders and scroll offset in its address.
   const std::string view = tab->HasView() ? BookmarkPage::ViewOf(tab->Web().URL()) : "";
   tab->PageTitle = Loc::T("Signets");
@@ -74,5 +97,8 @@ void MainWindow::OpenBookmarksManager() {
   const std::string url = WriteBookmarksPage();
   if (url.empty()) return;
   NewTab(url);
-  if (BrowserTab* tab = CurrentTab()) tab->PageTitle = Loc::T("Signets");
+  if (BrowserTab* tab = CurrentTab()) {
+    tab->PageTitle = Loc::T("Signets");
+    KeepBookmarksFile(tab, url);
+  }
 }

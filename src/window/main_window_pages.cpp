@@ -7,6 +7,7 @@
 #include "core/text.h"
 #include "downloads/download_item.h"
 #include "downloads/download_manager.h"
+#include "favorites/bookmark_file.h"
 #include "favorites/favorites_store.h"
 #include "newtab/new_tab_background.h"
 #include "newtab/new_tab_page.h"
@@ -32,7 +33,11 @@ class TabCommandHost final : public TabCommands::Host {
     Settings::MoveFavorite(from, to, mode);
     Settings::SaveFavorites();
   }
-  void SetBookmarkStartRename(int row) override { w_->BookmarkStartRename = row; }
+  void SetBookmarkStartRename(BrowserTab* tab, int row) override {
+    const std::string page = tab && w_->HasTab(tab) ? BookmarkFile::NameOf(tab->PageURL) : "";
+    w_->BookmarkStartRename = page.empty() ? -1 : row;
+    w_->BookmarkRenamePage = page;
+  }
   void OpenBookmarksManager() override { w_->OpenBookmarksManager(); }
   void ShowHistoryPage(BrowserTab* tab) override { w_->ShowHistoryPage(tab); }
   void ShowNotesPage(BrowserTab* tab) override { w_->ShowNotesPage(tab); }

@@ -116,6 +116,7 @@ void MainWindow::RemoveTab(int index) {
   parts_->Split().Forget(tab.get());
   parts_->Login().ForgetTab(tab.get());
   fav_queue_.Forget(tab.get());
+  DropBookmarksFiles(tab.get());
   // The view leaves the window now; the tab itself goes on a later turn, as
   // the close may come from inside one of its own events.
   if (tab->HasView()) {

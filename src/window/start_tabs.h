@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "tabs/tab_list.h"
+
 namespace StartTabs {
 
 struct Tab {
@@ -22,7 +24,7 @@ struct Tab {
 };
 
 // The most tabs a window restores awake.
-constexpr std::size_t kAwakeRestoredTabs = 20;
+constexpr std::size_t kAwakeRestoredTabs = TabList::kMostAwakeOpened;
 
 struct Plan {
   bool is_private = false;           // the window becomes a private window

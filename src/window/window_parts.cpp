@@ -129,6 +129,7 @@ class WindowFavoritesHost : public FavoritesHost {
   bool IsNewTab(const std::string& url) override { return MainWindow::IsNewTab(url); }
   void NavigateTo(const std::string& url) override { w_.NavigateTo(url); }
   void NewTab(const std::string& url) override { w_.NewTab(url); }
+  void NewTabAsleep(const std::string& url) override { w_.NewTabAsleep(url); }
   void HandleMenu(const std::string& tag) override { w_.HandleMenu(tag); }
   void OpenBookmarksManager() override { w_.OpenBookmarksManager(); }
   void ShowStatus(const std::string& text) override { w_.ShowStatus(text); }

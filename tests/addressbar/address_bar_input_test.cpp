@@ -9,11 +9,15 @@
 #include "addressbar/habits.h"
 #include "addressbar/omnibox.h"
 #include "favorites/favorites_store.h"
+#include "platform/graphics.h"
+#include "platform/picture.h"
 #include "platform/pointer_input.h"
 #include "platform/snapshot.h"
 #include "platform/webview.h"
 #include "support/main_window_probe.h"
+#include "support/colours.h"
 #include "theme/theme.h"
+#include "theme/theme_palette.h"
 #include "window/input_window_fixture.h"
 
 namespace {
@@ -76,6 +80,67 @@ class AddressBarInputTest : public testsupport::InputWindowFixture {
     Settle(500);  // the screen is drawn on a later turn of the loop
     std::ofstream(std::string(folder) + "/" + name + ".png", std::ios::binary)
         << platform::SnapshotContent(*window_).EncodePNG();
+  }
+
+  // The look in force, the fade done.
+  static bool Look(const std::string& mode) {
+    Settings::ThemeMode = mode;
+    Theme::Refresh();
+    return WaitUntil([&] { return Theme::FadeMix() == (mode == "dark" ? 1 : 0); });
+  }
+  // The page at url current and the field idle: the painted address covers it.
+  bool IdleAt(const std::string& url) {
+    window_->NavigateTo(url);
+    if (!WaitUntil([&] { return Shows(url); })) return false;
+    window_->CurrentTab()->Web().GrabFocus();
+    return WaitUntil([&] {
+      return !Address().Focused() && window_->AddressDisplay.IsVisible() && window_->AddressField.Text() == url;
+    });
+  }
+  // The painted address as the screen shows it, once the screen shows what the
+  // display paints now: the screen is drawn on a later turn than the change.
+  platform::Picture ShownAddress() {
+    const platform::Rect d = window_->AddressDisplay.Frame();
+    platform::Picture painted(d.width, d.height), part;
+    painted.Paint([&](platform::Graphics& g) { window_->AddressDisplay.OnPaint(g); });
+    EXPECT_TRUE(WaitUntil([&] {
+      const platform::Picture shot = platform::SnapshotContent(*window_);
+      part = platform::Picture(d.width, d.height);
+      part.Paint([&](platform::Graphics& g) { g.DrawPicture(shot, -d.x, -d.y); });
+      return Differing(part, painted) == 0;
+    })) << "the screen never showed the display's painting: " << Differing(part, painted) << " pixels apart";
+    return part;
+  }
+  static int Differing(const platform::Picture& a, const platform::Picture& b) {
+    if (a.Width() != b.Width() || a.Height() != b.Height()) return a.Width() * a.Height() + 1;
+    int differ = 0;
+    for (int x = 0; x < a.Width(); ++x)
+      for (int y = 0; y < a.Height(); ++y) differ += a.PixelAt(x, y) != b.PixelAt(x, y);
+    return differ;
+  }
+  // The widths of texts in the painted address's font.
+  static std::vector<double> Widths(const std::vector<std::string>& texts) {
+    std::vector<double> widths;
+    platform::Picture(1, 1).Paint([&](platform::Graphics& g) {
+      platform::Font font;
+      font.size = 13;
+      g.SetFont(font);
+      for (const std::string& t : texts) widths.push_back(g.TextWidth(t));
+    });
+    return widths;
+  }
+  // Of the columns from x0 to x1, the pixel that stands out most from the background.
+  static platform::Color Strongest(const platform::Picture& p, int x0, int x1, platform::Color background) {
+    platform::Color best = background;
+    int most = -1;
+    for (int x = std::max(0, x0); x < std::min(p.Width(), x1); ++x)
+      for (int y = 0; y < p.Height(); ++y) {
+        const platform::Color c = p.PixelAt(x, y);
+        const int away = std::abs(c.Red() - background.Red()) + std::abs(c.Green() - background.Green()) +
+                         std::abs(c.Blue() - background.Blue());
+        if (away > most) most = away, best = c;
+      }
+    return best;
   }
 
   MainWindow* window_ = nullptr;
@@ -197,6 +262,40 @@ TEST_F(AddressBarInputTest, CardOverThePageInTheDarkLook) {
     return row.Blue() > row.Red() + 100;
   })) << row.Red() << "," << row.Green() << "," << row.Blue();
   Keep("card-dark");
+}
+
+TEST_F(AddressBarInputTest, TheIdleAddressShowsTheSchemeAndRestMutedAndTheDomainInInkInBothLooks) {
+  const std::string port = ":" + std::to_string(server_.Port()) + "/b";
+  const std::string url = "http://localhost" + port;
+  for (const char* look : {"light", "dark"}) {
+    ASSERT_TRUE(Look(look));
+    ASSERT_TRUE(IdleAt(url)) << look;
+    const platform::Picture shown = ShownAddress();
+    const platform::Color capsule = Theme::Capsule(), ink = Theme::Ink();
+    const platform::Color muted = Theme::P(platform::Color::Hex(0x8A8A92), platform::Color::Hex(0x9C9CA6));
+    // Where each part stands: centred, as the display lays it out.
+    const auto w = Widths({"http://", "localhost", port});
+    const int x = static_cast<int>(std::max(8.0, (shown.Width() - (w[0] + w[1] + w[2])) / 2));
+    const int scheme_end = x + static_cast<int>(w[0]), domain_end = scheme_end + static_cast<int>(w[1]);
+    EXPECT_TRUE(testsupport::Near(shown.PixelAt(1, 1), capsule)) << look;
+    EXPECT_TRUE(testsupport::Near(Strongest(shown, x, scheme_end - 2, capsule), muted, 24)) << look;
+    EXPECT_TRUE(testsupport::Near(Strongest(shown, scheme_end + 2, domain_end - 2, capsule), ink, 24)) << look;
+    EXPECT_TRUE(testsupport::Near(Strongest(shown, domain_end + 2, shown.Width(), capsule), muted, 24)) << look;
+    EXPECT_TRUE(testsupport::Near(Strongest(shown, 0, x - 2, capsule), capsule)) << look;
+    Keep(std::string("idle-") + look);
+  }
+}
+
+TEST_F(AddressBarInputTest, UserInformationBeforeTheHostIsNeverShown) {
+  ASSERT_TRUE(Look("light"));
+  const std::string port = ":" + std::to_string(server_.Port());
+  ASSERT_TRUE(IdleAt("http://localhost" + port + "/b"));
+  const platform::Picture real = ShownAddress();
+  // The page of the real host reached through an address that names another site first.
+  ASSERT_TRUE(IdleAt("http://www.bank.com@localhost" + port + "/b"));
+  const platform::Picture spoof = ShownAddress();
+  EXPECT_EQ(Differing(spoof, real), 0) << "the address shows more than the real host";
+  Keep("spoof");
 }
 
 }  // namespace

@@ -29,6 +29,11 @@ TEST(AddressViewSplit, SetsTheRegistrableDomainApartFromTheSchemeSubDomainsAndRe
       {"http://[::1]:8080/a", {"http://", "", "[::1]", ":8080/a"}},
       {"file:///tmp/x.html", {"", "", "file:///tmp/x.html", ""}},
       {"about:blank", {"", "", "about:blank", ""}},
+      // User information never shows, and the real host is the one set apart.
+      {"http://www.bank.com@localhost:8080/", {"http://", "", "localhost", ":8080"}},
+      {"https://user:pw@shop.example.com/cart", {"", "shop.", "example.com", "/cart"}},
+      {"https://a@b@login.bank.test:1/x@y", {"", "login.", "bank.test", ":1/x@y"}},
+      {"http://evil.test\\@bank.test/", {"http://", "", "evil.test", "\\@bank.test/"}},
       // The public-suffix list, not a guess over two or three labels, finds the domain.
       {"https://alice.github.io/blog", {"", "", "alice.github.io", "/blog"}},
       {"https://news.site.or.jp/", {"", "news.", "site.or.jp", ""}},

@@ -64,6 +64,8 @@ TEST_F(HabitsTest, HostKeyKeepsOnlyTheHostOfWebAddresses) {
       {"http://intranet/", ""},
       {"https://.example.com/", ""},
       {"https://[2001:db8::1]:8080/", ""},
+      {"http://[::ffff:192.0.2.1]/", ""},
+      {"https://user@[64:ff9b::203.0.113.7]:443/a.b", ""},
       {"https://vovazur.ido/open?x=1", ""},
       {"file:///etc/hosts", ""},
       {"about:blank", ""},

@@ -104,6 +104,49 @@ TEST_F(OmniboxTest, LocalRowsRankByTheirScore) {
   EXPECT_TRUE(icons_.empty());
 }
 
+// Each term of the score, pinned by two pages: A has the term and one visit,
+// B lacks it and makes up for it with visits, ln(v + 1) - ln 2 falling just
+// short of the weight with `short_of` visits and just past it with one more.
+TEST_F(OmniboxTest, EachScoreTermWeighsExactlyItsWeight) {
+  struct Case {
+    const char* term;
+    Page a;
+    bool a_favorite;
+    Page b;
+    int short_of;  // B's visits that leave it below A; one more puts it above
+  };
+  const Case cases[] = {
+      {"address begins, 6", {"https://zeta.test/p", "Other", 0}, false, {"https://my-zeta.test/p", "Other", 0}, 805},
+      {"title begins, 5", {"https://a.test/zeta", "Zeta page", 0}, false, {"https://b.test/zeta", "Page", 0}, 295},
+      {"a title word begins, 3",
+       {"https://a.test/zeta", "My zeta", 0}, false, {"https://b.test/zeta", "Myzeta", 0}, 39},
+      {"address holds it, 1", {"https://a.test/zeta", "Xzeta", 0}, false, {"https://b.test/x", "Xzeta", 0}, 4},
+      {"favorite, 4", {"https://a.test/zeta", "X", 0}, true, {"https://b.test/zeta", "X", 0}, 108},
+      {"root or final slash, 1", {"https://a.test/zeta/", "X", 0}, false, {"https://b.test/zeta", "X", 0}, 4},
+      {"visited now, 2", {"https://a.test/zeta", "X", kNow}, false, {"https://b.test/zeta", "X", 0}, 13},
+      {"visited 14 days ago, 1",
+       {"https://a.test/zeta", "X", kNow - 14 * kDay}, false, {"https://b.test/zeta", "X", 0}, 4},
+  };
+  for (const Case& c : cases) {
+    for (const int visits : {c.short_of, c.short_of + 1}) {
+      ResetAll();
+      Page b = c.b;
+      b.visits = visits;
+      if (c.a_favorite) {
+        AddFavorite(c.a.title, c.a.url);
+        WritePages({b});
+      } else {
+        WritePages({c.a, b});
+      }
+      Omnibox::Update(&owner_, "zeta", false);
+      ASSERT_EQ(Omnibox::RowCount(), 3) << c.term;
+      const List order = {Omnibox::Rows[1].fill, Omnibox::Rows[2].fill};
+      EXPECT_EQ(order, visits == c.short_of ? (List{c.a.url, b.url}) : (List{b.url, c.a.url}))
+          << c.term << ", B with " << visits << " visits";
+    }
+  }
+}
+
 TEST_F(OmniboxTest, AtMostSevenLocalRowsAndAFavoriteThatIsIndexedIsOneFavoriteRow) {
   std::vector<Page> pages;
   for (int i = 0; i < 10; ++i)

@@ -110,6 +110,20 @@ TEST_F(PageIndexTest, DamagedLinesAreSkippedAndOddVisitsRead) {
   EXPECT_EQ(PageIndex::UrlAt(3), "https://d.test/");
 }
 
+TEST_F(PageIndexTest, VisitCountsSaturateAtTheLargestWholeNumber) {
+  WriteText(File(),
+            "Top\t5 2147483647 https://a.test/\n"
+            "Past top\t5 2147483648 https://b.test/\n"
+            "Huge\t5 1e400 https://c.test/\n");
+  ASSERT_EQ(PageIndex::Count(), 3);
+  for (const char* url : {"https://a.test/", "https://b.test/", "https://c.test/"}) PageIndex::Learn(url, "");
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(PageIndex::VisitsAt(i), 2147483647) << i;
+  PageIndex::Flush();
+  EXPECT_EQ(ReadText(File()).find("-2147483648"), std::string::npos);
+  NewRun();
+  EXPECT_EQ(PageIndex::VisitsAt(0), 2147483647);
+}
+
 TEST_F(PageIndexTest, SeedsWebAddressesOfTheHistoryOnceAndWritesAtOnce) {
   Settings::HistURLs = {"https://b.test/", "file:///x", "HTTP://a.test/", "https://b.test/"};
   Settings::HistTitles = {"B", "X", "A", "B again"};

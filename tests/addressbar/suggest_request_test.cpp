@@ -4,6 +4,7 @@
 
 #include "addressbar/omnibox.h"
 #include "addressbar/omnibox_fixture.h"
+#include "platform/http.h"
 #include "platform/loop.h"
 #include "support/loopback_server.h"
 #include "support/waits.h"
@@ -94,6 +95,66 @@ TEST_F(SuggestRequestTest, AServiceThatNeverAnswersIsGivenUpAfterSixtySeconds) {
   EXPECT_EQ(Omnibox::Rows.size(), rows);
   EXPECT_TRUE(Omnibox::Remote.empty());
   EXPECT_EQ(Omnibox::Owner, &owner_);
+}
+
+TEST_F(SuggestRequestTest, TheServiceNeverSeesACookieAndLeavesNoneBehind) {
+  // The user's browsing left a cookie for the service's host in the shared jar.
+  platform::http_session::ClearAllCookies();
+  server_.Route("/login", Response{.headers = {{"Set-Cookie", "who=alice; Path=/"}}});
+  bool logged_in = false;
+  auto login = platform::HttpConnection::Start(
+      {.url = server_.URL("/login")}, {.on_complete = [&](const platform::HttpResult&) { logged_in = true; }});
+  ASSERT_TRUE(platform::RunLoopUntil([&] { return logged_in; }, kWaitMs));
+  ASSERT_EQ(platform::http_session::CookieCount(), 1u);
+  // Each answer tries to mark the one who asked.
+  server_.Route("/osjson.aspx", Response{.content_type = "application/x-suggestions+json",
+                                         .body = R"(["caf",["café"]])",
+                                         .headers = {{"Set-Cookie", "track=1; Path=/"}}});
+  std::size_t asked = 0;
+  for (const char* typed : {"café", "café a", "café au"}) {
+    Omnibox::Remote.clear();
+    Omnibox::Update(&owner_, typed, false);
+    clock_.Advance(180);
+    ++asked;
+    ASSERT_TRUE(platform::RunLoopUntil(
+        [&] { return server_.RequestCount("/osjson.aspx") == asked && !Omnibox::Remote.empty(); }, kWaitMs))
+        << typed;
+  }
+  for (const auto& request : server_.Requests()) {
+    if (request.path != "/osjson.aspx") continue;
+    EXPECT_FALSE(request.headers.contains("cookie")) << request.query;
+    EXPECT_FALSE(request.headers.contains("referer")) << request.query;
+  }
+  EXPECT_EQ(platform::http_session::CookieCount(), 1u);
+  EXPECT_EQ(platform::http_session::CookieHeaderFor(server_.URL("/")), "who=alice");
+  platform::http_session::ClearAllCookies();
+}
+
+TEST_F(SuggestRequestTest, AFailedOrRefusedRequestIsCountedAndTheTextMayBeAskedAgain) {
+  const struct {
+    const char* name;
+    Response response;
+  } cases[] = {
+      {"refused", Response{.status = 503, .body = "busy"}},
+      {"cut", Response{.body = R"(["caf",["café"]])", .cut_after = 3}},
+  };
+  for (const auto& c : cases) {
+    Omnibox::Close();
+    server_.Route("/osjson.aspx", c.response);
+    const int failures = Omnibox::RemoteFailures;
+    Omnibox::Update(&owner_, "café", false);
+    clock_.Advance(180);
+    ASSERT_TRUE(platform::RunLoopUntil([&] { return Omnibox::RemoteFailures == failures + 1; }, kWaitMs))
+        << c.name;
+    EXPECT_EQ(Omnibox::Fetch, nullptr) << c.name;  // nothing in flight is waited for
+    // The same text, typed again once the service is back, is asked anew.
+    server_.Route("/osjson.aspx", Response{.content_type = "application/x-suggestions+json",
+                                           .body = R"(["café",["café crème"]])"});
+    Omnibox::Update(&owner_, "café", false);
+    clock_.Advance(180);
+    ASSERT_TRUE(platform::RunLoopUntil([] { return Omnibox::Remote == List{"café crème"}; }, kWaitMs))
+        << c.name;
+  }
 }
 
 }  // namespace

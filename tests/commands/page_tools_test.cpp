@@ -159,7 +159,9 @@ TEST_F(PageToolsTest, HighlightsNeedASelectionAndANoteWhenAsked) {
     PageTools::Run(tag, host_);
     const bool stored = !host_.calls.empty() && host_.calls.back().rfind("AddHighlight", 0) == 0;
     EXPECT_EQ(stored, expected != nullptr) << tag << " " << selection;
-    if (expected && stored) EXPECT_EQ(host_.calls.back(), expected);
+    if (expected && stored) {
+      EXPECT_EQ(host_.calls.back(), expected);
+    }
     EXPECT_EQ(host_.questions.size(), std::string(selection) == "é" ? 1u : 0u) << tag;
   }
 }

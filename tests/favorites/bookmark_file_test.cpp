@@ -31,4 +31,23 @@ TEST(BookmarkFileTest, EachTabKeepsAPageFileOfItsOwn) {
   EXPECT_TRUE(BookmarkFile::IsPageURL(OwnPage::FileURL("rezuvid_signets.html") + "?q"));
 }
 
+TEST(BookmarkFileTest, ThePageFilesOfThisRunGoAtQuitAndOneWithItsTab) {
+  testsupport::TempHome home;
+  const auto path = [](const std::string& name) { return platform::files::TempFolder() / name; };
+  const std::string a = BookmarkFile::FileNameFor(""), b = BookmarkFile::FileNameFor("");
+  for (const std::string& name : {a, b, std::string("rezuvid_signets-999999.html"), std::string("rezuvid_notes.html")})
+    testsupport::WriteText(path(name), "<!doctype html>");
+  EXPECT_EQ(BookmarkFile::NameOf(OwnPage::FileURL(a) + "?view"), a);
+  EXPECT_EQ(BookmarkFile::NameOf(OwnPage::FileURL("rezuvid_notes.html")), "");
+  BookmarkFile::Remove(a);
+  BookmarkFile::Remove("rezuvid_notes.html");  // no bookmarks page: left alone
+  EXPECT_FALSE(std::filesystem::exists(path(a)));
+  EXPECT_TRUE(std::filesystem::exists(path(b)));
+  EXPECT_TRUE(std::filesystem::exists(path("rezuvid_notes.html")));
+  BookmarkFile::RemoveAll();
+  EXPECT_FALSE(std::filesystem::exists(path(b)));
+  // Only what this run named: another program's file stays.
+  EXPECT_TRUE(std::filesystem::exists(path("rezuvid_signets-999999.html")));
+}
+
 }  // namespace

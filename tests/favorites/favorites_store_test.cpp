@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/loc.h"
+#include "core/list_files.h"
 #include "core/settings.h"
 #include "support/stand_in_window.h"
 #include "support/temp_home.h"
@@ -65,6 +66,7 @@ TEST_F(FavoritesStoreTest, LoadingTakesTwoOrThreeFieldsAndSavingWritesThreeClean
   // Memory keeps what it holds; the file gets it cleaned.
   Settings::FavTitles[2] = "  Two\tlines\nhere ";
   Settings::SaveFavorites();
+  ASSERT_TRUE(Settings::FlushDataFileWrites());
   EXPECT_EQ(ReadText(File()),
             "Work\t\t\n"
             "Docs\thttps://docs.test/\twork\n"
@@ -100,26 +102,36 @@ TEST_F(FavoritesStoreTest, NoFileGivesNoRowsAndNoRowsAnEmptyFile) {
   EXPECT_TRUE(Settings::FavTitles.empty());
 
   Settings::SaveFavorites();
+  ASSERT_TRUE(Settings::FlushDataFileWrites());
   ASSERT_TRUE(fs::exists(File()));
   EXPECT_EQ(ReadText(File()), "");
   Load("");
   EXPECT_TRUE(Settings::FavURLs.empty());
 }
 
-TEST_F(FavoritesStoreTest, OnlyAWrittenSaveTellsTheWindows) {
+TEST_F(FavoritesStoreTest, ASaveTellsTheWindowsWithoutWaitingForTheDisk) {
   testsupport::StandInWindow first, second;
   Set({"A"}, {"https://a.test/"}, {""});
+  // The disk is slow: the save returns and the windows are told before the file is written.
+  Settings::testing::HoldDataFileWrites(true);
   EXPECT_TRUE(Settings::SaveFavorites());
   EXPECT_EQ(first.calls, "favorites");
   EXPECT_EQ(second.calls, "favorites");
+  EXPECT_FALSE(fs::exists(File()));
+  // Saves made meanwhile: the file gets the last one.
+  Settings::AddFavorite("B", "https://b.test/", "");
+  Settings::SaveFavorites();
+  Settings::testing::HoldDataFileWrites(false);
+  EXPECT_TRUE(Settings::FlushDataFileWrites());
+  EXPECT_EQ(ReadText(File()), "A\thttps://a.test/\t\nB\thttps://b.test/\t\n");
 
-  // A folder where the file should be: the write fails, nobody is told, the rows stay.
+  // A folder where the file should be: the write fails, the rows stay, the flush says so.
   fs::remove(File());
   fs::create_directory(File());
-  EXPECT_FALSE(Settings::SaveFavorites());
-  EXPECT_FALSE(Settings::ReplaceFavorites({"B"}, {"https://b.test/"}, {""}));
-  EXPECT_EQ(first.calls, "favorites");
-  EXPECT_EQ(Settings::FavURLs, (List{"https://b.test/"}));
+  Settings::SaveFavorites();
+  EXPECT_FALSE(Settings::FlushDataFileWrites());
+  EXPECT_TRUE(Settings::FlushDataFileWrites());  // told once
+  EXPECT_EQ(Settings::FavURLs, (List{"https://a.test/", "https://b.test/"}));
 }
 
 TEST_F(FavoritesStoreTest, ADamagedFileIsSetAsideAndTheNextSaveWritesTheRows) {
@@ -130,6 +142,7 @@ TEST_F(FavoritesStoreTest, ADamagedFileIsSetAsideAndTheNextSaveWritesTheRows) {
 
   Settings::AddFavorite("A", "https://a.test/", "");
   ASSERT_TRUE(Settings::SaveFavorites());
+  ASSERT_TRUE(Settings::FlushDataFileWrites());
   EXPECT_EQ(ReadText(File()), "A\thttps://a.test/\t\n");
   EXPECT_EQ(ReadText(Settings::DataFolder() / "favoris.txt.illisible"), damaged);
   Settings::LoadFavorites();
@@ -145,6 +158,7 @@ TEST_F(FavoritesStoreTest, ASyncReplacementIsRepairedWrittenAndShown) {
   EXPECT_EQ(Settings::FavTitles, (List{"Work", "A", ""}));
   EXPECT_EQ(Settings::FavURLs, (List{"", "http://localhost:3000", "https://b.test/x"}));
   EXPECT_EQ(Settings::FavFolders, (List{"", "work", ""}));
+  ASSERT_TRUE(Settings::FlushDataFileWrites());
   EXPECT_EQ(ReadText(File()), "Work\t\t\nA\thttp://localhost:3000\twork\n\thttps://b.test/x\t\n");
   EXPECT_EQ(window.calls, "favorites");
 

@@ -38,8 +38,9 @@ TEST(BookmarkPageDataTest, EveryRowBecomesAnObjectOfScriptLiterals) {
 
   SetRows({"Work", "It's a \\ back\nslash </script>"}, {"", "https://a.test/?q='x'"}, {"", "Work"});
   EXPECT_EQ(BookmarkPage::DataJS(),
-            "[{i:0,t:'Work',u:'',f:'',ic:''},"
-            "{i:1,t:'It\\'s a \\\\ back slash \\x3c/script>',u:'https://a.test/?q=\\'x\\'',f:'Work',ic:''}]");
+            "[{i:0,t:'Work',u:'',f:'',ic:'',k:'" + Settings::RowKey(0) + "'},"
+            "{i:1,t:'It\\'s a \\\\ back slash \\x3c/script>',u:'https://a.test/?q=\\'x\\'',f:'Work',ic:'',k:'" +
+                Settings::RowKey(1) + "'}]");
 }
 
 TEST(BookmarkPageDataTest, TheDataGoesInLastSoThatItsTextIsNeverTakenForASlot) {
@@ -115,6 +116,8 @@ class BookmarkPageTest : public testsupport::PageViewTest {
     Js("1");
     EXPECT_EQ(commands_.size(), seen_) << script;
   }
+  // The key the page names row i by.
+  static std::string K(int i) { return Settings::RowKey(i); }
   static std::string Row(int i) {
     return "document.querySelector(\".row[data-i='" + std::to_string(i) + "']\")";
   }
@@ -184,12 +187,12 @@ TEST_F(BookmarkPageTest, KeysClicksAndTheContextMenuSendTheirCommands) {
   Quiet(Key("ArrowDown") + Key("ArrowDown") + Key("ArrowDown") + Key("ArrowDown"));
   EXPECT_EQ(Rows(), "Favoris=2 éléments|>Work=1 élément|>>A=https://a.test/|*>B=https://b.test/");
   Js(Key("Enter"));
-  EXPECT_EQ(NextCommand(), "open?i=2");
+  EXPECT_EQ(NextCommand(), "open?i=2&key=" + K(2));
   Js(Key("ArrowUp") + Key("Backspace"));
-  EXPECT_EQ(NextCommand(), "del?i=1");
+  EXPECT_EQ(NextCommand(), "del?i=1&key=" + K(1));
   // A double click on a favorite outside its texts opens it; Enter on a folder closes it.
   Js(Fire(Row(2) + ".querySelector('.fi')", "dblclick"));
-  EXPECT_EQ(NextCommand(), "open?i=2");
+  EXPECT_EQ(NextCommand(), "open?i=2&key=" + K(2));
   Quiet(Fire(Row(0), "click") + Key("Enter"));
   EXPECT_EQ(Rows(), "Favoris=2 éléments|*>Work=1 élément|>B=https://b.test/");
 
@@ -206,11 +209,11 @@ TEST_F(BookmarkPageTest, KeysClicksAndTheContextMenuSendTheirCommands) {
                "(b.left==innerWidth-230)+' '+(b.bottom<=innerHeight-7)"),
             "true true");
   Js("document.querySelector(\"#cm [data-k='1']\").click();1");
-  EXPECT_EQ(NextCommand(), "copy?i=2");
+  EXPECT_EQ(NextCommand(), "copy?i=2&key=" + K(2));
   EXPECT_EQ(Js("getComputedStyle(document.getElementById('cm')).display"), "none");
   Js(Row(0) + ".dispatchEvent(new MouseEvent('contextmenu',{bubbles:true,cancelable:true}));"
      "document.querySelector(\"#cm [data-k='0']\").click();1");
-  EXPECT_EQ(NextCommand(), "openall?i=0");
+  EXPECT_EQ(NextCommand(), "openall?i=0&key=" + K(0));
   Js("document.getElementById('nf').click();1");
   EXPECT_EQ(NextCommand(), "newfolder?");
 }
@@ -224,10 +227,10 @@ TEST_F(BookmarkPageTest, InlineEditsSendOnlyANewValue) {
        "';e.dispatchEvent(new KeyboardEvent('keydown',{key:'" + key + "',bubbles:true,cancelable:true}));1");
   };
   edit(1, ".tt", "  Nouveau nom ", "Enter");
-  EXPECT_EQ(NextCommand(), "rename?i=1&v=Nouveau%20nom");
+  EXPECT_EQ(NextCommand(), "rename?i=1&v=Nouveau%20nom&key=" + K(1));
   ShowPage();
   edit(1, ".u", "a.test/x?y=1&z", "Enter");
-  EXPECT_EQ(NextCommand(), "seturl?i=1&v=a.test%2Fx%3Fy%3D1%26z");
+  EXPECT_EQ(NextCommand(), "seturl?i=1&v=a.test%2Fx%3Fy%3D1%26z&key=" + K(1));
   ShowPage();
   edit(0, ".tt", "Work", "Enter");  // unchanged
   Quiet("1");
@@ -252,14 +255,18 @@ TEST_F(BookmarkPageTest, ADropSendsTheMoveOfItsPlace) {
     std::string command, mark;
   };
   const std::string root = "document.querySelector('.root')", below = "document.getElementById('list')";
-  for (const Case& c : {Case{2, Row(0), 0.2, "move?from=2&to=0&mode=before", "mk-before"},
-                        Case{2, Row(0), 0.5, "move?from=2&to=0&mode=into", "mk-into"},
-                        Case{2, Row(0), 0.8, "move?from=2&to=0&mode=after", "mk-after"},
-                        Case{3, Row(0), 0.4, "move?from=3&to=0&mode=before", "mk-before"},
-                        Case{3, Row(1), 0.2, "move?from=3&to=0&mode=after", "mk-after"},
-                        Case{1, Row(2), 0.6, "move?from=1&to=2&mode=after", "mk-after"},
-                        Case{1, root, 0.5, "move?from=1&to=-1&mode=rootend", "mk-into"},
-                        Case{0, below, 0.99, "move?from=0&to=-1&mode=rootend", ""},
+  const auto move = [](int from, int to, const std::string& mode) {
+    return "move?from=" + std::to_string(from) + "&to=" + std::to_string(to) + "&mode=" + mode + "&key=" + K(from) +
+           (to >= 0 ? "&tokey=" + K(to) : "");
+  };
+  for (const Case& c : {Case{2, Row(0), 0.2, move(2, 0, "before"), "mk-before"},
+                        Case{2, Row(0), 0.5, move(2, 0, "into"), "mk-into"},
+                        Case{2, Row(0), 0.8, move(2, 0, "after"), "mk-after"},
+                        Case{3, Row(0), 0.4, move(3, 0, "before"), "mk-before"},
+                        Case{3, Row(1), 0.2, move(3, 0, "after"), "mk-after"},
+                        Case{1, Row(2), 0.6, move(1, 2, "after"), "mk-after"},
+                        Case{1, root, 0.5, move(1, -1, "rootend"), "mk-into"},
+                        Case{0, below, 0.99, move(0, -1, "rootend"), ""},
                         Case{2, Row(2), 0.5, "", ""}}) {
     const std::string script =
         "var s=" + Row(c.from) + ",t=" + c.over + ",b=t.getBoundingClientRect();"
@@ -292,7 +299,7 @@ TEST_F(BookmarkPageTest, OpenFoldersAndScrollSurviveAReloadAndANewFolderOpensFor
   ShowPage();
   Js(Fire(Row(0) + ".querySelector('.chev')", "click") + "document.getElementById('list').scrollTop=200;" +
      Fire(Row(10), "click") + Key("Delete"));  // a command keeps the view
-  EXPECT_EQ(NextCommand(), "del?i=10");
+  EXPECT_EQ(NextCommand(), "del?i=10&key=" + K(10));
 
   // Written and loaded again: the folder stays closed, the list scrolled.
   ShowPage();
@@ -305,7 +312,7 @@ TEST_F(BookmarkPageTest, OpenFoldersAndScrollSurviveAReloadAndANewFolderOpensFor
                "e?e.value+'|'+e.selectionStart+'-'+e.selectionEnd:''"),
             "Nouveau dossier|0-15");
   Js("e.value='Lectures';e.dispatchEvent(new KeyboardEvent('keydown',{key:'Enter',bubbles:true}));1");
-  EXPECT_EQ(NextCommand(), "rename?i=42&v=Lectures");
+  EXPECT_EQ(NextCommand(), "rename?i=42&v=Lectures&key=" + K(42));
 }
 
 }  // namespace

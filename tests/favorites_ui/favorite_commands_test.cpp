@@ -22,6 +22,7 @@ class StandInFavoritesHost : public FavoritesHost {
   bool IsNewTab(const std::string& url) override { return url == "file:///tmp/rezuvid_newtab.html"; }
   void NavigateTo(const std::string& url) override { calls.push_back("go " + url); }
   void NewTab(const std::string& url) override { calls.push_back("tab " + url); }
+  void NewTabAsleep(const std::string& url) override { calls.push_back("asleep " + url); }
   void HandleMenu(const std::string& tag) override { calls.push_back("menu " + tag); }
   void OpenBookmarksManager() override { calls.push_back("manage"); }
   void ShowStatus(const std::string& text) override { calls.push_back("status " + text); }
@@ -121,6 +122,20 @@ TEST_F(FavoriteCommandsTest, ContextChoicesActOnTheRowsTheMenuShowed) {
   Choose(3, "hide");
   Choose(3, "");
   EXPECT_EQ(host_.calls, (List{"tab https://w.test/", "manage", "menu togglefavbar"}));
+}
+
+TEST_F(FavoriteCommandsTest, AWholeFolderOpensTwentyTabsAwakeAndTheRestAsleep) {
+  for (const int size : {20, 23}) {
+    Rows({"Big"}, {""}, {""});
+    for (int i = 0; i < size; ++i) Settings::AddFavorite("F", "https://f" + std::to_string(i) + ".test/", "Big");
+    host_.calls.clear();
+    commands_.OpenFolderInTabs(0);
+    ASSERT_EQ(host_.calls.size(), static_cast<std::size_t>(size));
+    for (int i = 0; i < size; ++i)
+      EXPECT_EQ(host_.calls[static_cast<std::size_t>(i)],
+                (i < 20 ? "tab " : "asleep ") + ("https://f" + std::to_string(i) + ".test/"))
+          << size << " " << i;
+  }
 }
 
 }  // namespace

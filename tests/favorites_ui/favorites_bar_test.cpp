@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/settings.h"
+#include "core/list_files.h"
 #include "favorites/favorites_store.h"
 #include "support/french_test.h"
 
@@ -207,9 +208,11 @@ TEST_F(FavoritesBarTest, ADropMovesTheRowIntoAFolderBeforeAnItemOrAfterTheLastAn
   EXPECT_FALSE(bar_.FavDragging);
 
   // Over its own place, nothing is moved and nothing is written.
+  Settings::FlushDataFileWrites();
   std::filesystem::remove(Settings::DataFolder() / "favoris.txt");
   LayOut(1000);
   Gesture(20, {40, 30});
+  Settings::FlushDataFileWrites();
   EXPECT_FALSE(std::filesystem::exists(Settings::DataFolder() / "favoris.txt"));
   EXPECT_EQ(Settings::FavTitles, (List{"Work", "In", "b", std::string(40, 'L'), "abc"}));
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/list_files.h"
 #include "core/loc.h"
 #include "core/settings.h"
 #include "favorites/favorites_store.h"
@@ -40,6 +41,7 @@ TEST_F(ImportMergeTest, AddsWhatIsNewReusesFoldersAndSaves) {
   EXPECT_EQ(Settings::FavURLs, (std::vector<std::string>{"", "https://wiki.test/", "", "",
                                                          "https://new.test/a", "http://n.test/"}));
   EXPECT_EQ(Settings::FavFolders, (std::vector<std::string>{"", "Travail", "", "", "travail", "Perso"}));
+  Settings::FlushDataFileWrites();
   EXPECT_EQ(testsupport::ReadText(Settings::DataFolder() / "favoris.txt"),
             "Travail\t\t\nWiki\thttps://wiki.test/\tTravail\nPerso\t\t\nVide\t\t\n"
             "https://new.test/a\thttps://new.test/a\ttravail\nNouveau dossier\thttp://n.test/\tPerso\n");

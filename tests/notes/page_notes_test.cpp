@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "core/list_files.h"
 #include "core/settings.h"
 #include "core/text.h"
 #include "notes/page_notes.h"
@@ -33,7 +34,7 @@ class PageNotesTest : public ::testing::Test {
     return std::filesystem::exists(File());
   }
   static void Settle() {
-    EXPECT_TRUE(platform::RunLoopUntil([] { return !PageNotes::testing::Writing(); }, testsupport::kWaitMs));
+    EXPECT_TRUE(Settings::FlushDataFileWrites());
   }
   static std::string Line(const std::string& id, const std::string& c, const std::string& key,
                           const std::string& text, const std::string& note) {

@@ -71,7 +71,9 @@ class RecordingHost : public TabCommands::Host {
   void MoveFavorite(int from, int to, const std::string& mode) override {
     calls.push_back("move " + std::to_string(from) + " " + std::to_string(to) + " " + mode);
   }
-  void SetBookmarkStartRename(int row) override { calls.push_back("rename at " + std::to_string(row)); }
+  void SetBookmarkStartRename(BrowserTab*, int row) override {
+    calls.push_back("rename at " + std::to_string(row));
+  }
   void OpenBookmarksManager() override { calls.push_back("bookmarks"); }
   void ShowHistoryPage(BrowserTab*) override { calls.push_back("history page"); }
   void ShowNotesPage(BrowserTab*) override { calls.push_back("notes page"); }
@@ -124,6 +126,9 @@ class TabCommandsRunTest : public testsupport::FrenchTest {
     return host_.calls;
   }
 
+  // The key parameter naming row i as the bookmarks page writes it.
+  static std::string Key(int i) { return "&key=" + Settings::RowKey(i); }
+
   RecordingHost host_;
   BrowserTab* tab_ = reinterpret_cast<BrowserTab*>(&host_);  // compared only, never used
 };
@@ -131,34 +136,57 @@ class TabCommandsRunTest : public testsupport::FrenchTest {
 using Calls = std::vector<std::string>;
 
 TEST_F(TabCommandsRunTest, TheBookmarksManagerActsOnRowsInRangeOnly) {
-  EXPECT_EQ(Run("open?i=0&_=1"), Calls{"newtab https://a.test/"});
+  EXPECT_EQ(Run("open?i=0&_=1" + Key(0)), Calls{"newtab https://a.test/"});
   // A folder, rows out of range, and an imported address the browser does not open.
-  for (const char* nothing : {"open?i=1", "open?i=-1", "open?i=4", "open", "copy?i=9", "open?i=3"})
+  for (const std::string& nothing :
+       {"open?i=1" + Key(1), "open?i=-1" + Key(0), "open?i=4" + Key(0), std::string("open"), "copy?i=9" + Key(0),
+        "open?i=3" + Key(3)})
     EXPECT_EQ(Run(nothing), Calls{}) << nothing;
-  EXPECT_EQ(Run("copy?i=2"), Calls{"copy https://b.test/"});
-  EXPECT_EQ(Run("openall?i=1"), Calls{"openall 1"});
-  EXPECT_EQ(Run("del?i=2"), Calls{"del 2"});
-  EXPECT_EQ(Run("move?from=2&to=0&mode=after"), Calls{"move 2 0 after"});
-  EXPECT_EQ(Run("move"), Calls{"move -1 -1 "});
+  EXPECT_EQ(Run("copy?i=2" + Key(2)), Calls{"copy https://b.test/"});
+  EXPECT_EQ(Run("openall?i=1" + Key(1)), Calls{"openall 1"});
+  EXPECT_EQ(Run("del?i=2" + Key(2)), Calls{"del 2"});
+  EXPECT_EQ(Run("move?from=2&to=0&mode=after" + Key(2) + "&tokey=" + Settings::RowKey(0)),
+            Calls{"move 2 0 after"});
+  EXPECT_EQ(Run("move?from=2&to=-1&mode=rootend" + Key(2)), Calls{"move 2 -1 rootend"});
 
-  Run("rename?i=0&v=%20%20%20");
+  Run("rename?i=0&v=%20%20%20" + Key(0));
   EXPECT_EQ(Settings::FavTitles[0], "Site");
-  Run("rename?i=0&v=%20Nouveau%20titre%20");
+  Run("rename?i=0&v=%20Nouveau%20titre%20" + Key(0));
   EXPECT_EQ(Settings::FavTitles[0], "Nouveau titre");
-  Run("rename?i=1&v=Docs");
+  Run("rename?i=1&v=Docs" + Key(1));
   EXPECT_EQ(Settings::FavTitles[1], "Docs");
   EXPECT_EQ(Settings::FavFolders[2], "Docs");  // its favorites follow
 
-  Run("seturl?i=0&v=shop.test");
+  Run("seturl?i=0&v=shop.test" + Key(0));
   EXPECT_EQ(Settings::FavURLs[0], "https://shop.test");
-  Run("seturl?i=0&v=FILE%3A%2F%2F%2Ftmp%2Fa.html");
+  Run("seturl?i=0&v=127.0.0.1%3A8080%2Fx" + Key(0));
+  EXPECT_EQ(Settings::FavURLs[0], "http://127.0.0.1:8080/x");  // this machine serves plain http
+  Run("seturl?i=0&v=FILE%3A%2F%2F%2Ftmp%2Fa.html" + Key(0));
   EXPECT_EQ(Settings::FavURLs[0], "FILE:///tmp/a.html");
-  Run("seturl?i=1&v=x.test");
+  Run("seturl?i=1&v=x.test" + Key(1));
   EXPECT_EQ(Settings::FavURLs[1], "");  // a folder has no address
 
   EXPECT_EQ(Run("newfolder"), Calls{"rename at 4"});
   ASSERT_EQ(Settings::FavURLs.size(), 5u);
   EXPECT_EQ(Settings::FavTitles[4], "Nouveau dossier");
+}
+
+TEST_F(TabCommandsRunTest, ARowChangedSinceThePageWasWrittenIsLeftAlone) {
+  // The keys the page was written with; then row 0 went and the others moved up.
+  const std::string site = Settings::RowKey(0), folder = Settings::RowKey(1), b = Settings::RowKey(2);
+  Settings::RemoveEntry(0);
+  const std::string stale[] = {
+      "del?i=0&key=" + site,        "open?i=0&key=" + site,       "copy?i=0&key=" + site,
+      "openall?i=0&key=" + site,    "rename?i=0&v=X&key=" + site, "seturl?i=0&v=x.test&key=" + site,
+      "del?i=0",                    "del?i=1&key=",               "move?from=0&to=-1&mode=rootend&key=" + site,
+      "move?from=1&to=2&mode=after&key=" + folder + "&tokey=" + b,
+      "move?from=1&to=0&mode=into&key=" + b + "&tokey=" + site,
+  };
+  for (const std::string& command : stale) EXPECT_EQ(Run(command), Calls{}) << command;
+  EXPECT_EQ(Settings::FavTitles, (std::vector<std::string>{"Dossier", "B", "Script"}));
+  // Under their own keys at their new places, the same rows are reached.
+  EXPECT_EQ(Run("del?i=1&key=" + b), Calls{"del 1"});
+  EXPECT_EQ(Run("move?from=1&to=0&mode=into&key=" + b + "&tokey=" + folder), Calls{"move 1 0 into"});
 }
 
 TEST_F(TabCommandsRunTest, TheNewTabPageKeepsItsSettingsAndOpensOnlyWebAddresses) {

@@ -7,6 +7,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "core/list_files.h"
+
 namespace testsupport {
 
 namespace fs = std::filesystem;
@@ -37,6 +39,8 @@ TempHome::TempHome() {
 }
 
 TempHome::~TempHome() {
+  // Saves still on their way into this home end before it goes.
+  Settings::FlushDataFileWrites();
   for (const auto& [name, value] : saved_) {
     if (value)
       setenv(name.c_str(), value->c_str(), 1);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 
 #include "core/settings.h"
@@ -158,6 +159,41 @@ TEST(FaviconsTest, DataUrisHoldTheIconAsPngInBase64) {
   ASSERT_TRUE(picture);
   EXPECT_EQ(picture->Width(), 32);
   EXPECT_EQ(picture->PixelAt(3, 3), Color::Hex(0x00FF00));
+}
+
+// The PNG with a text chunk after its header: a picture decoded and encoded
+// again would lose it.
+std::string PngWithText(const std::string& png) {
+  auto crc = [](const std::string& bytes) {
+    std::uint32_t c = 0xFFFFFFFFu;
+    for (unsigned char b : bytes) {
+      c ^= b;
+      for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+    }
+    return c ^ 0xFFFFFFFFu;
+  };
+  auto be32 = [](std::uint32_t v) {
+    return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+                       static_cast<char>(v)};
+  };
+  const std::string body = std::string("tEXt") + "Comment" + '\0' + "kept as it is";
+  const std::string chunk = be32(static_cast<std::uint32_t>(body.size() - 4)) + body + be32(crc(body));
+  return png.substr(0, 33) + chunk + png.substr(33);  // signature (8) and header chunk (25) first
+}
+
+TEST(FaviconsTest, DataUrisCarryTheIconFilesBytesAndAreMadeOncePerSite) {
+  testsupport::TempHome home;
+  const std::string file = PngWithText(icontest::Png(32, 32, Color::Hex(0x3366FF)));
+  testsupport::WriteText(FileOf("file.test"), file);
+  const std::string uri = Favicons::DataURIFor("https://file.test/a");
+  EXPECT_EQ(uri, "data:image/png;base64," + platform::crypto::Base64Encode(file));
+  // Asked again for another page of the site, with the file gone meanwhile: the same, made once.
+  fs::remove(FileOf("file.test"));
+  EXPECT_EQ(Favicons::DataURIFor("https://file.test/b"), uri);
+  // A new icon of the site is taken from its new file.
+  Favicons::Store("file.test", Filled(32, Color::Hex(0x00FF00)));
+  EXPECT_EQ(Favicons::DataURIFor("https://file.test/a"),
+            "data:image/png;base64," + platform::crypto::Base64Encode(testsupport::ReadText(FileOf("file.test"))));
 }
 
 TEST(FaviconsTest, TheFolderComesBackWhenDeleted) {

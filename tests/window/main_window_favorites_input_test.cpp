@@ -10,8 +10,13 @@
 #include "favorites_ui/favorite_edit_window.h"
 #include "favorites_ui/favorites_bar.h"
 #include "platform/modal.h"
+#include "platform/picture.h"
 #include "platform/pointer_input.h"
 #include "platform/popup_menu.h"
+#include "platform/snapshot.h"
+#include "support/colours.h"
+#include "theme/theme.h"
+#include "theme/theme_palette.h"
 #include "support/main_window_probe.h"
 #include "window/input_window_fixture.h"
 
@@ -277,6 +282,55 @@ TEST_F(FavoritesBarInputTest, ChangesOnTheBookmarksPageShowAtOnceOnTheBarOfAnoth
   }));
   ASSERT_TRUE(double_click(middle(".row[data-i='1'] .fi")));
   EXPECT_TRUE(WaitUntil([&] { return window->Tabs.size() == 3 && window->CurrentTab()->PageURL == c_; }));
+}
+
+// Of the bar's columns from x0 to x1, the pixel that stands out most from the background.
+platform::Color Strongest(const platform::Picture& shot, const platform::Rect& bar, int x0, int x1,
+                          platform::Color background) {
+  platform::Color best = background;
+  int most = -1;
+  for (int x = x0; x < x1; ++x)
+    for (int y = 2; y < bar.height - 2; ++y) {
+      const platform::Color c = shot.PixelAt(bar.x + x, bar.y + y);
+      const int away = std::abs(c.Red() - background.Red()) + std::abs(c.Green() - background.Green()) +
+                       std::abs(c.Blue() - background.Blue());
+      if (away > most) most = away, best = c;
+    }
+  return best;
+}
+
+TEST_F(FavoritesBarInputTest, TheBarPaintsItsLineTitlesAndFolderInBothLooks) {
+  MainWindow* window = OpenAt({"a"}, {40, 30, 1300, 600});
+  ASSERT_TRUE(BarShows(window, {0, 1, 3, 4, 5, 6, 7, 8, 9, 10}));
+  const FavoritesBar& part = MainWindowProbe::FavBar(*window);
+  const platform::Rect bar = window->FavBar.Frame();
+  const int b_x = static_cast<int>(part.FavBarX[0]), b_w = static_cast<int>(part.FavBarW[0]);
+  const int work_x = static_cast<int>(part.FavBarX[1]), work_w = static_cast<int>(part.FavBarW[1]);
+  for (const char* look : {"light", "dark"}) {
+    Settings::ThemeMode = look;
+    Theme::Refresh();
+    ASSERT_TRUE(WaitUntil([&] { return Theme::FadeMix() == (std::string(look) == "dark" ? 1 : 0); }));
+    const bool dark = std::string(look) == "dark";
+    const platform::Color line = platform::Color::Hex(dark ? 0x3A3B42 : 0xE9E9EC);
+    const platform::Color folder = platform::Color::Hex(dark ? 0xA3A9B6 : 0x7A7F89);
+    // Once drawn in this look: the line along the bottom.
+    platform::Picture shot;
+    ASSERT_TRUE(WaitUntil([&] {
+      shot = platform::SnapshotContent(*window);
+      return testsupport::Near(shot.PixelAt(bar.x + bar.width - 60, bar.y + bar.height - 1), line);
+    })) << look;
+    const platform::Color background = shot.PixelAt(bar.x + b_x - 3, bar.y + 6);
+    EXPECT_FALSE(testsupport::Near(background, Theme::Ink(), 60)) << look;
+    // The favorite's title and the folder's in ink, the folder's glyph in its own grey.
+    EXPECT_TRUE(testsupport::Near(Strongest(shot, bar, b_x + 29, b_x + b_w - 6, background), Theme::Ink(), 24))
+        << look;
+    EXPECT_TRUE(
+        testsupport::Near(Strongest(shot, bar, work_x + 29, work_x + work_w - 20, background), Theme::Ink(), 24))
+        << look;
+    EXPECT_TRUE(testsupport::Near(Strongest(shot, bar, work_x + 8, work_x + 24, background), folder, 24)) << look;
+  }
+  Settings::ThemeMode = "light";
+  Theme::Refresh();
 }
 
 }  // namespace

@@ -10,12 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "core/list_files.h"
+#include "favorites/bookmark_file.h"
 #include "favorites/favorites_store.h"
 #include "favorites_ui/favorite_edit_window.h"
 #include "platform/clipboard.h"
 #include "platform/dialogs.h"
+#include "platform/files.h"
 #include "platform/modal.h"
 #include "platform/popup_menu.h"
+#include "support/main_window_probe.h"
 #include "support/temp_home.h"
 #include "support/text_prompts.h"
 #include "window/main_window_fixture.h"
@@ -61,6 +65,11 @@ class MainWindowFavoritesTest : public testsupport::MainWindowFixture {
     Settings::FavFolders = std::move(folders);
   }
   static fs::path File() { return Settings::DataFolder() / "favoris.txt"; }
+  // The favorites file once every save has reached it.
+  static std::string Saved() {
+    Settings::FlushDataFileWrites();
+    return ReadText(File());
+  }
   // Answers the prompts in turn, recording each as "prompt=value"; nothing
   // (cancelled) once the answers run out.
   void Answer(std::vector<std::optional<std::string>> answers) {
@@ -104,7 +113,7 @@ TEST_F(MainWindowFavoritesTest, TheToggleAddsAndRemovesTheCurrentWebPageOnlyAndE
   EXPECT_EQ(Settings::FavURLs, (List{"", url_}));
   EXPECT_EQ(Settings::FavTitles, (List{"Work", "Page A"}));
   EXPECT_EQ(Settings::FavFolders, (List{"", ""}));
-  EXPECT_EQ(ReadText(File()), "Work\t\t\nPage A\t" + url_ + "\t\n");
+  EXPECT_EQ(Saved(), "Work\t\t\nPage A\t" + url_ + "\t\n");
   EXPECT_TRUE(MainWindow::IsFavorite(url_));
 
   // A favorite in a folder, in other letter case, counts and is removed like one at the top.
@@ -112,7 +121,7 @@ TEST_F(MainWindowFavoritesTest, TheToggleAddsAndRemovesTheCurrentWebPageOnlyAndE
   for (char& c : Settings::FavURLs[1]) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   window->HandleMenu("togglefav");
   EXPECT_EQ(Settings::FavURLs, (List{""}));
-  EXPECT_EQ(ReadText(File()), "Work\t\t\n");
+  EXPECT_EQ(Saved(), "Work\t\t\n");
   for (MainWindow* w : {window, other}) EXPECT_EQ(w->FavStar.Tooltip(), "Ajouter cette page aux favoris");
 
   // The new-tab page is no page to keep.
@@ -166,10 +175,12 @@ TEST_F(MainWindowFavoritesTest, TheEditDialogShowsTheFavoriteAndOnlyASaveChanges
     EXPECT_FALSE(d.IsClosed());
     d.CancelButton.OnClicked();
   });
+  Settings::FlushDataFileWrites();
   fs::remove(File());
   window->HandleMenu("editcurrentfav");
   EXPECT_TRUE(shown);
   EXPECT_EQ(Settings::FavURLs, (List{"", "", url_}));
+  Settings::FlushDataFileWrites();
   EXPECT_FALSE(fs::exists(File()));
 
   // Saved at the top level: a new name and address, the last row.
@@ -180,7 +191,7 @@ TEST_F(MainWindowFavoritesTest, TheEditDialogShowsTheFavoriteAndOnlyASaveChanges
     d.SaveButton.OnClicked();
   });
   window->EditFavorite(2);
-  EXPECT_EQ(ReadText(File()), "Work\t\t\nHome\t\t\nhttps://example.org/b\thttps://example.org/b\t\n");
+  EXPECT_EQ(Saved(), "Work\t\t\nHome\t\t\nhttps://example.org/b\thttps://example.org/b\t\n");
 
   // The page is no favorite any more: nothing opens. A folder row gets its rename prompt.
   shown = false;
@@ -225,7 +236,7 @@ TEST_F(MainWindowFavoritesTest, DeletingAFolderWithFavoritesAsksFirst) {
   window->DeleteFavoriteEntry(0);
   EXPECT_EQ(asked.size(), 2u);
   EXPECT_TRUE(Settings::FavURLs.empty());
-  EXPECT_EQ(ReadText(File()), "");
+  EXPECT_EQ(Saved(), "");
 }
 
 TEST_F(MainWindowFavoritesTest, AFolderPopUpOpensAFavoriteOrTheWholeFolderInTabs) {
@@ -276,7 +287,7 @@ TEST_F(MainWindowFavoritesTest, TheContextMenuMovesCopiesAndHidesTheBar) {
   window->ShowFavContextMenu(3);
   EXPECT_EQ(shown_.size(), 13u);
   EXPECT_EQ(Settings::FavTitles, (List{"A", "B", "Work", "W"}));
-  EXPECT_EQ(ReadText(File()),
+  EXPECT_EQ(Saved(),
             "A\thttps://a.test/\t\nB\thttps://b.test/\t\nWork\t\t\nW\thttps://w.test/\tWork\n");
   Pick("right");  // and back
   window->ShowFavContextMenu(1);
@@ -327,7 +338,46 @@ TEST_F(MainWindowFavoritesTest, ANewFolderGetsAUniqueName) {
   EXPECT_EQ(asked_.front(), "Nom du dossier de favoris :=Nouveau dossier");
   EXPECT_EQ(Settings::FavTitles, (List{"Nouveau dossier", "nouveau DOSSIER 2"}));  // the blank one made none
   EXPECT_EQ(Settings::FavURLs, (List{"", ""}));
-  EXPECT_EQ(ReadText(File()), "Nouveau dossier\t\t\nnouveau DOSSIER 2\t\t\n");
+  EXPECT_EQ(Saved(), "Nouveau dossier\t\t\nnouveau DOSSIER 2\t\t\n");
+}
+
+TEST_F(MainWindowFavoritesTest, ANewFolderOpensForRenamingInTheTabThatMadeItAndPageFilesGoWithTheirTabs) {
+  SetRows({"Work"}, {""}, {""});
+  MainWindow* window = Open(url_);
+  WaitLoaded(window, url_);
+  window->HandleMenu("managefavs");
+  window->NewTab(window->WriteBookmarksPage());
+  ASSERT_EQ(window->Tabs.size(), 3u);
+  BrowserTab* first = window->Tabs[1].get();
+  BrowserTab* second = window->Tabs[2].get();
+  ASSERT_TRUE(WaitUntil([&] { return Shows(first, "rezuvid_signets") && Shows(second, "rezuvid_signets"); }));
+  const fs::path first_file = platform::files::TempFolder() / BookmarkFile::NameOf(first->PageURL);
+  const fs::path second_file = platform::files::TempFolder() / BookmarkFile::NameOf(second->PageURL);
+  ASSERT_NE(first_file, second_file);
+  ASSERT_TRUE(fs::exists(first_file) && fs::exists(second_file));
+
+  // The second tab asks for a folder: it is the one that opens the name for editing.
+  auto editing = [](BrowserTab* tab) {
+    return RunScriptText(tab->Web(), "var e=document.querySelector('.ed');e?e.value:''");
+  };
+  RunScriptText(second->Web(), "document.getElementById('nf').click();1");
+  ASSERT_TRUE(WaitUntil([&] { return MainWindowProbe::PageCommandsWaiting(*window) == 1; }));
+  clock_.Advance(1);
+  ASSERT_TRUE(WaitUntil([&] {
+    clock_.Advance(1);  // the pages are written again on a later turn
+    return editing(second) == "Nouveau dossier";
+  }));
+  EXPECT_EQ(Settings::FavTitles, (List{"Work", "Nouveau dossier"}));
+  EXPECT_TRUE(WaitUntil([&] { return PageRows(first) == "Favoris|Work|Nouveau dossier"; }));
+  EXPECT_EQ(editing(first), "");
+
+  // A closed tab takes its page file along; the window's last ones go when it closes.
+  window->CloseTab(2);
+  EXPECT_FALSE(fs::exists(second_file));
+  EXPECT_TRUE(fs::exists(first_file));
+  window->Close();
+  ASSERT_TRUE(WaitUntil([&] { return !Alive(window); }));
+  EXPECT_FALSE(fs::exists(first_file));
 }
 
 }  // namespace
