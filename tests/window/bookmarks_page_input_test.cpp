@@ -7,6 +7,7 @@
 
 #include "core/list_files.h"
 #include "favorites/favorites_store.h"
+#include "platform/loop.h"
 #include "platform/pointer_input.h"
 #include "window/input_window_fixture.h"
 
@@ -75,8 +76,13 @@ TEST_F(BookmarksPageInputTest, TwoQuickDeletesRemoveExactlyTheSelectedFavorite) 
   ASSERT_TRUE(WaitUntil([&] {
     if (!window_->IsActive()) window_->Present();
     if (!window_->IsActive() || !Click(page, 1, ".tt")) return false;
-    return page->Web().HasFocus() &&
-           RunScriptText(page->Web(), "String(sel)+(document.activeElement===Q)") == "1false";
+    auto ready = [&] {
+      return page->Web().HasFocus() &&
+             RunScriptText(page->Web(), "String(sel)+(document.activeElement===Q)") == "1false";
+    };
+    if (!ready()) return false;
+    platform::DrainPendingEvents();  // a focus change still on its way would send the keys to the field
+    return ready();
   }));
   // The second press reaches the page before it is written again: it names Beta, which is gone.
   ASSERT_TRUE(Xdo({"key", "--delay", "10", "Delete", "Delete"}));
