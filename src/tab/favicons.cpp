@@ -23,6 +23,8 @@ std::map<std::string, platform::Picture> mCache;
 std::set<std::string> mMissing;
 std::map<std::string, platform::Picture> mMenu;
 std::set<std::string> mPending;
+// Each icon's PNG data address, made once: the start page puts one in every tile.
+std::map<std::string, std::string> mDataURI;
 
 bool IsKey(const std::string& host) {
   return !host.empty() && host.find_first_not_of(kKeyChars) == std::string::npos;
@@ -94,6 +96,7 @@ void Store(const std::string& host, const platform::Picture& picture) {
   mCache[host] = picture;
   mMissing.erase(host);
   mMenu.erase(host);
+  mDataURI.erase(host);
   mPending.erase(host);
   if (IsKey(host)) {
     std::string png = picture.EncodePNG();
@@ -120,9 +123,11 @@ std::optional<platform::Picture> MenuIcon(const std::string& url) {
 std::string DataURIFor(const std::string& url) {
   std::optional<platform::Picture> picture = ForURL(url);
   if (!picture) return "";
+  const std::string key = HostOf(url);
+  if (auto it = mDataURI.find(key); it != mDataURI.end()) return it->second;
   std::string png = picture->EncodePNG();
   if (png.empty()) return "";
-  return "data:image/png;base64," + platform::crypto::Base64Encode(png);
+  return mDataURI[key] = "data:image/png;base64," + platform::crypto::Base64Encode(png);
 }
 
 bool IsPending(const std::string& host) { return mPending.contains(host); }
