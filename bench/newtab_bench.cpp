@@ -72,7 +72,7 @@ NewTabPage::Inputs Prepare() {
     made.weather = true;
     made.engine_name = "Bing";
     made.engine_url = "https://www.bing.com/search";
-    made.background = NewTabBackground::DataURI();
+    made.background = NewTabBackground::PageAddress();
     made.downloads = {
         {"a.zip", "", "Terminé — 12 Mo"}, {"b.pdf", "", "3 Mo sur 8 Mo"}, {"", "c.iso", "Échec"}};
     return made;
@@ -85,7 +85,7 @@ void BM_WriteChangedPage(benchmark::State& state) {
   int turn = 0;
   for (auto _ : state) {
     inputs.config = "bg=aurora;favs=" + std::to_string(turn++ % 10);
-    inputs.background = NewTabBackground::DataURI();
+    inputs.background = NewTabBackground::PageAddress();
     benchmark::DoNotOptimize(NewTabPage::Write(inputs));
   }
   state.counters["page_bytes"] = static_cast<double>(
@@ -96,7 +96,7 @@ BENCHMARK(BM_WriteChangedPage)->Unit(benchmark::kMillisecond);
 void BM_WriteUnchangedPage(benchmark::State& state) {
   NewTabPage::Inputs inputs = Prepare();
   for (auto _ : state) {
-    inputs.background = NewTabBackground::DataURI();
+    inputs.background = NewTabBackground::PageAddress();
     benchmark::DoNotOptimize(NewTabPage::Write(inputs));
   }
 }
@@ -111,7 +111,7 @@ void BM_Step(benchmark::State& state, int step) {
       case 0: benchmark::DoNotOptimize(NewTabPage::Template()); break;
       case 1: benchmark::DoNotOptimize(NewTabPage::TilesSlot()); break;
       case 2: benchmark::DoNotOptimize(NewTabPage::RecentSlot()); break;
-      case 3: benchmark::DoNotOptimize(NewTabBackground::DataURI()); break;
+      case 3: benchmark::DoNotOptimize(NewTabBackground::PageAddress()); break;
       case 4: benchmark::DoNotOptimize(NewTabPage::Fill(page, inputs)); break;
       case 5: benchmark::DoNotOptimize(PageFile::Write(NewTabPage::kFileName, page)); break;
     }
@@ -226,19 +226,21 @@ void BM_CtrlTToFirstPaint(benchmark::State& state) {
   platform::WebView::KeepSpareProcess(true);
   MainWindow* window = MainWindow::Open();
   platform::RunLoopUntil([&] { return window->IsVisible() && window->ContentSize().width > 1; }, 60000);
-  std::vector<double> start_page, blank;
+  std::vector<double> start_page, blank, command, page_loaded;
   auto open = [&](const std::string& url, bool paint) -> double {
-    // As a person would: the spare web process of the last tab is ready again.
+    // As on an idle machine: the spare web process taken by the last tab is made and started again.
     platform::RunLoopUntil([] { return platform::WebView::SpareProcessReady(); }, 60000);
-    platform::RunLoopUntil([] { return false; }, 300);
+    platform::RunLoopUntil([] { return false; }, 2000);
     const int before = window->TabCount();
     const double start_ms = platform::WallSeconds() * 1000;
     window->NewTab(url);
+    if (paint) command.push_back(platform::WallSeconds() * 1000 - start_ms);
     BrowserTab* tab = window->TabCount() > before ? window->CurrentTab() : nullptr;
     if (!tab) return -1;
     const std::string want = url.empty() ? MainWindow::PageFileURL(NewTabPage::kFileName) : url;
     if (!platform::RunLoopUntil([&] { return tab->PageURL == want && !tab->IsLoading; }, 60000)) return -1;
     const double loaded_ms = platform::WallSeconds() * 1000;
+    if (paint) page_loaded.push_back(loaded_ms - start_ms);
     const double painted_ms = paint ? FirstPaintMs(tab->Web()) : loaded_ms;
     return painted_ms > 0 ? painted_ms - start_ms : -1;
   };
@@ -257,6 +259,9 @@ void BM_CtrlTToFirstPaint(benchmark::State& state) {
   const double page_p95 = Percentile95(start_page), blank_p95 = Percentile95(blank);
   state.counters["start_page_p95_ms"] = page_p95;
   state.counters["blank_p95_ms"] = blank_p95;
+  // Where the time goes: the command itself (view made, page written), and the page loaded.
+  state.counters["command_p95_ms"] = Percentile95(command);
+  state.counters["start_page_loaded_p95_ms"] = Percentile95(page_loaded);
   state.counters["ratio_p95"] = blank_p95 > 0 ? page_p95 / blank_p95 : 0;
   window->Close();
   platform::RunLoopUntil([] { return false; }, 200);
