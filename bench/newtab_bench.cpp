@@ -5,14 +5,17 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "addressbar/habits.h"
 #include "core/history_store.h"
+#include "core/page_file.h"
 #include "core/settings.h"
 #include "favorites/favorites_store.h"
 #include "newtab/new_tab_background.h"
@@ -24,7 +27,9 @@
 #include "platform/toolkit.h"
 #include "platform/webview.h"
 #include "platform/window.h"
+#include "tab/browser_tab.h"
 #include "tab/favicons.h"
+#include "window/main_window.h"
 
 namespace {
 
@@ -67,7 +72,7 @@ NewTabPage::Inputs Prepare() {
     made.weather = true;
     made.engine_name = "Bing";
     made.engine_url = "https://www.bing.com/search";
-    made.background = NewTabBackground::DataURI();
+    made.background = NewTabBackground::PageAddress();
     made.downloads = {
         {"a.zip", "", "Terminé — 12 Mo"}, {"b.pdf", "", "3 Mo sur 8 Mo"}, {"", "c.iso", "Échec"}};
     return made;
@@ -80,7 +85,7 @@ void BM_WriteChangedPage(benchmark::State& state) {
   int turn = 0;
   for (auto _ : state) {
     inputs.config = "bg=aurora;favs=" + std::to_string(turn++ % 10);
-    inputs.background = NewTabBackground::DataURI();
+    inputs.background = NewTabBackground::PageAddress();
     benchmark::DoNotOptimize(NewTabPage::Write(inputs));
   }
   state.counters["page_bytes"] = static_cast<double>(
@@ -91,11 +96,33 @@ BENCHMARK(BM_WriteChangedPage)->Unit(benchmark::kMillisecond);
 void BM_WriteUnchangedPage(benchmark::State& state) {
   NewTabPage::Inputs inputs = Prepare();
   for (auto _ : state) {
-    inputs.background = NewTabBackground::DataURI();
+    inputs.background = NewTabBackground::PageAddress();
     benchmark::DoNotOptimize(NewTabPage::Write(inputs));
   }
 }
 BENCHMARK(BM_WriteUnchangedPage)->Unit(benchmark::kMillisecond);
+
+// The steps of writing the page, one by one, to see where the time goes.
+void BM_Step(benchmark::State& state, int step) {
+  NewTabPage::Inputs inputs = Prepare();
+  const std::string page = NewTabPage::Fill(NewTabPage::Template(), inputs);
+  for (auto _ : state) {
+    switch (step) {
+      case 0: benchmark::DoNotOptimize(NewTabPage::Template()); break;
+      case 1: benchmark::DoNotOptimize(NewTabPage::TilesSlot()); break;
+      case 2: benchmark::DoNotOptimize(NewTabPage::RecentSlot()); break;
+      case 3: benchmark::DoNotOptimize(NewTabBackground::PageAddress()); break;
+      case 4: benchmark::DoNotOptimize(NewTabPage::Fill(page, inputs)); break;
+      case 5: benchmark::DoNotOptimize(PageFile::Write(NewTabPage::kFileName, page)); break;
+    }
+  }
+}
+BENCHMARK_CAPTURE(BM_Step, template, 0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Step, tiles, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Step, recent, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Step, picture, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Step, fill, 4)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Step, page_file, 5)->Unit(benchmark::kMillisecond);
 
 // From the start of a write to the first contentful paint of the page in a
 // fresh web view, as a new tab shows it, with and without a web process made
@@ -156,5 +183,90 @@ BENCHMARK(BM_NewTabFirstPaint)
     ->ArgName("spare")
     ->Arg(0)
     ->Arg(1);
+
+// The wall time (ms) of the page's first contentful paint, asked until it is known; 0 when the
+// view gives no paint timing.
+double FirstPaintMs(platform::WebView& web) {
+  const char* probe =
+      "(function(){var p=performance.getEntriesByName('first-contentful-paint')[0];"
+      "return p?String(performance.timeOrigin+p.startTime):''})()";
+  for (int probes = 0; probes < 3000; ++probes) {
+    std::string painted;
+    bool answered = false;
+    web.RunScript(probe, [&](const platform::ScriptResult& r) {
+      painted = r.ok ? r.text : "x";
+      answered = true;
+    });
+    platform::RunLoopUntil([&] { return answered; }, 60000);
+    if (painted == "x") return 0;
+    if (!painted.empty()) return std::stod(painted);
+  }
+  return 0;
+}
+
+double Percentile95(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  const std::size_t rank = (values.size() * 95 + 99) / 100;  // nearest rank
+  return values[std::max<std::size_t>(rank, 1) - 1];
+}
+
+// The window's new-tab command (Ctrl+T) to the first paint of the start page in
+// that tab, against a blank about:blank tab opened the same way in the same run.
+// A blank page paints nothing contentful: its time is when the window sees it
+// loaded, which comes no later than its first frame. Each round opens one of
+// each, then closes both. Needs a display (Xvfb); skipped without.
+void BM_CtrlTToFirstPaint(benchmark::State& state) {
+  Prepare();
+  std::string error;
+  if (!platform::InitToolkitForTests(&error)) {
+    state.SkipWithError(("no display: " + error).c_str());
+    return;
+  }
+  platform::WebView::KeepSpareProcess(true);
+  MainWindow* window = MainWindow::Open();
+  platform::RunLoopUntil([&] { return window->IsVisible() && window->ContentSize().width > 1; }, 60000);
+  std::vector<double> start_page, blank, command, page_loaded;
+  auto open = [&](const std::string& url, bool paint) -> double {
+    // As on an idle machine: the spare web process taken by the last tab is made and started again.
+    platform::RunLoopUntil([] { return platform::WebView::SpareProcessReady(); }, 60000);
+    platform::RunLoopUntil([] { return false; }, 2000);
+    const int before = window->TabCount();
+    const double start_ms = platform::WallSeconds() * 1000;
+    window->NewTab(url);
+    if (paint) command.push_back(platform::WallSeconds() * 1000 - start_ms);
+    BrowserTab* tab = window->TabCount() > before ? window->CurrentTab() : nullptr;
+    if (!tab) return -1;
+    const std::string want = url.empty() ? MainWindow::PageFileURL(NewTabPage::kFileName) : url;
+    if (!platform::RunLoopUntil([&] { return tab->PageURL == want && !tab->IsLoading; }, 60000)) return -1;
+    const double loaded_ms = platform::WallSeconds() * 1000;
+    if (paint) page_loaded.push_back(loaded_ms - start_ms);
+    const double painted_ms = paint ? FirstPaintMs(tab->Web()) : loaded_ms;
+    return painted_ms > 0 ? painted_ms - start_ms : -1;
+  };
+  for (auto _ : state) {
+    const double page = open("", true);
+    const double empty = open("about:blank", false);
+    if (page < 0 || empty < 0) {
+      state.SkipWithError("a tab did not load or gave no paint timing");
+      break;
+    }
+    start_page.push_back(page);
+    blank.push_back(empty);
+    state.SetIterationTime(page / 1000);
+    while (window->TabCount() > 1) window->CloseTabQuiet(window->TabCount() - 1);
+  }
+  const double page_p95 = Percentile95(start_page), blank_p95 = Percentile95(blank);
+  state.counters["start_page_p95_ms"] = page_p95;
+  state.counters["blank_p95_ms"] = blank_p95;
+  // Where the time goes: the command itself (view made, page written), and the page loaded.
+  state.counters["command_p95_ms"] = Percentile95(command);
+  state.counters["start_page_loaded_p95_ms"] = Percentile95(page_loaded);
+  state.counters["ratio_p95"] = blank_p95 > 0 ? page_p95 / blank_p95 : 0;
+  window->Close();
+  platform::RunLoopUntil([] { return false; }, 200);
+  platform::WebView::KeepSpareProcess(false);
+}
+BENCHMARK(BM_CtrlTToFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace

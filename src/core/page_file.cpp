@@ -26,7 +26,8 @@ void FillAll(std::string& page, std::string_view slot, std::string_view value) {
 
 std::string Write(const std::string& name, const std::string& html) {
   if (!IsPageName(name)) return "";
-  const platform::files::WriteOptions options{.private_mode = true};
+  // A page file is written again before each showing: no need to wait for the disk.
+  const platform::files::WriteOptions options{.private_mode = true, .durable = false};
   if (!platform::files::WriteFileAtomic(platform::files::TempFolder() / name, html, options)) return "";
   return OwnPage::FileURL(name);
 }

@@ -1,7 +1,7 @@
 #include "newtab/new_tab_background.h"
 
+#include "core/page_file.h"
 #include "core/settings.h"
-#include "platform/crypto.h"
 #include "platform/files.h"
 #include "platform/off_loop.h"
 #include "platform/picture.h"
@@ -9,14 +9,15 @@
 namespace NewTabBackground {
 namespace {
 
-// The last data URI made, with the file it came from, its size and time.
+// The last copy made next to the page files, with the file it came from, its
+// size and time, and its address.
 struct Cached {
   std::filesystem::path file;
   std::uintmax_t size = 0;
   double modified = 0;
   std::string uri;
 };
-Cached mCached;
+Cached mCopied;
 
 }  // namespace
 
@@ -46,17 +47,24 @@ std::optional<std::string> Convert(const std::filesystem::path& path) {
   return jpeg;
 }
 
-std::string DataURI() {
+std::string PageAddress() {
   const std::filesystem::path file = ImageFile();
   const std::optional<std::uintmax_t> size = platform::files::FileSize(file);
   const std::optional<double> modified = platform::files::ModifiedTime(file);
   if (!size || !modified) return "";
-  if (!mCached.uri.empty() && mCached.file == file && mCached.size == *size && mCached.modified == *modified)
-    return mCached.uri;
+  const std::filesystem::path copy = platform::files::TempFolder() / kPageFileName;
+  if (!mCopied.uri.empty() && mCopied.file == file && mCopied.size == *size && mCopied.modified == *modified &&
+      platform::files::FileSize(copy) == *size)
+    return mCopied.uri;
   const platform::files::ReadResult read = platform::files::ReadFile(file);
   if (!read.ok() || read.data.empty()) return "";
-  mCached = {file, *size, *modified, "data:image/jpeg;base64," + platform::crypto::Base64Encode(read.data)};
-  return mCached.uri;
+  const std::string url = PageFile::Write(kPageFileName, read.data);
+  if (url.empty()) return "";
+  // A new address for a new picture, so that no view shows the old one from its cache.
+  const auto stamp = static_cast<long long>(*modified * 1000);
+  mCopied = {file, read.data.size(), *modified, url + "?v=" + std::to_string(read.data.size()) + "-" +
+                                                    std::to_string(stamp)};
+  return mCopied.uri;
 }
 
 void Store(const std::filesystem::path& path, std::function<void(bool stored)> done) {
@@ -69,7 +77,7 @@ void Store(const std::filesystem::path& path, std::function<void(bool stored)> d
         return jpeg && platform::files::WriteFileAtomic(target, *jpeg);
       },
       [done = std::move(done)](bool stored) {
-        if (stored) mCached = {};
+        if (stored) mCopied = {};
         if (done) done(stored);
       });
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The user's own picture behind the new-tab page: one JPEG file in the data
-// folder, at most 1,920 pixels wide, put into every page written as a data URI.
+// folder, at most 1,920 pixels wide, copied next to the page files for the
+// page to load (a picture the size of a photograph inside every page written
+// would slow down each new tab).
 
 #include <filesystem>
 #include <functional>
@@ -10,6 +12,8 @@
 namespace NewTabBackground {
 
 inline constexpr const char* kFileName = "fond-accueil.jpg";
+// Its copy next to the page files.
+inline constexpr const char* kPageFileName = "rezuvid_fond.jpg";
 inline constexpr int kMaxWidth = 1920;
 inline constexpr int kJpegQuality = 82;
 // A larger file or picture is refused before it is decoded whole.
@@ -29,9 +33,10 @@ std::pair<int, int> StoredSize(int width, int height);
 // no picture the system's loaders read, or cannot be encoded.
 std::optional<std::string> Convert(const std::filesystem::path& path);
 
-// The stored picture as "data:image/jpeg;base64,…"; empty without one or on
-// any error. Encoded again only when the file changed.
-std::string DataURI();
+// The stored picture's copy next to the page files, as the address the page
+// loads it from (one that changes with the picture); empty without one or on
+// any error. Copied again only when the stored file changed.
+std::string PageAddress();
 
 // Stores the picture file at path as ImageFile(), read, decoded and written on a
 // worker thread; done(stored) follows on the main loop. A refused picture

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "addressbar/habits.h"
@@ -81,12 +82,24 @@ std::string Entry(const std::string& title, const std::string& url) {
 }
 
 std::string TilesSlot() {
-  // Only sites reached over https become tiles: a tile's address is https.
+  // One pass over history and favorites: the hosts reached over https (only
+  // they become tiles: a tile's address is https), each host's first https
+  // favorite, and each host's newest visit, which names the site.
   std::unordered_set<std::string> https_hosts;
-  for (const std::string& url : Settings::HistURLs)
-    if (IsHttps(url)) https_hosts.insert(Habits::HostFor(url));
-  for (const std::string& url : Settings::FavURLs)
-    if (IsHttps(url)) https_hosts.insert(Habits::HostFor(url));
+  std::unordered_map<std::string, std::size_t> favorite_of, visit_of;
+  for (std::size_t i = 0; i < Settings::HistURLs.size(); ++i) {
+    const std::string& url = Settings::HistURLs[i];
+    std::string host = Habits::HostFor(url);
+    if (IsHttps(url)) https_hosts.insert(host);
+    visit_of.try_emplace(std::move(host), i);
+  }
+  for (std::size_t row = 0; row < Settings::FavURLs.size(); ++row) {
+    const std::string& url = Settings::FavURLs[row];
+    if (!IsHttps(url)) continue;
+    std::string host = Habits::HostFor(url);
+    https_hosts.insert(host);
+    favorite_of.try_emplace(std::move(host), row);
+  }
 
   std::vector<std::string> tiles;
   std::unordered_set<std::string> used;
@@ -95,23 +108,12 @@ std::string TilesSlot() {
     if (Text::EqualsNoCase(host, "localhost") || !https_hosts.contains(host)) continue;
     std::string url = "https://" + host + "/";
     std::string title = host;
-    bool from_favorite = false;
-    for (std::size_t row = 0; row < Settings::FavURLs.size(); ++row) {
-      const std::string& fav = Settings::FavURLs[row];
-      if (!fav.empty() && IsHttps(fav) && Habits::HostFor(fav) == host) {
-        url = fav;
-        title = FavTitle(row);
-        from_favorite = true;
-        break;
-      }
-    }
-    if (!from_favorite) {
+    if (const auto fav = favorite_of.find(host); fav != favorite_of.end()) {
+      url = Settings::FavURLs[fav->second];
+      title = FavTitle(fav->second);
+    } else if (const auto visit = visit_of.find(host); visit != visit_of.end()) {
       // The newest visit of the site names it; an older one is not asked.
-      for (std::size_t i = 0; i < Settings::HistURLs.size(); ++i) {
-        if (Habits::HostFor(Settings::HistURLs[i]) != host) continue;
-        if (!Text::Trim(HistTitle(i)).empty()) title = HistTitle(i);
-        break;
-      }
+      if (!Text::Trim(HistTitle(visit->second)).empty()) title = HistTitle(visit->second);
     }
     used.insert(host);
     tiles.push_back(Entry(title, url));

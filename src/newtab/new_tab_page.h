@@ -27,7 +27,7 @@ struct Inputs {
   std::string engine_name;
   std::string engine_url;
   std::string config;      // the page settings string, as stored
-  std::string background;  // a data URI, or empty
+  std::string background;  // the background picture's address, or empty
   std::vector<Download> downloads;  // of this run, oldest first
 };
 

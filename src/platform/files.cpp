@@ -136,7 +136,7 @@ namespace {
 // Writes all of data to fd, flushes it to the disk and closes fd (also on a
 // failure). "" when all went well, else the step that failed ("write",
 // "flush", "close") with errno telling why.
-std::string WriteFlushClose(int fd, std::string_view data) {
+std::string WriteFlushClose(int fd, std::string_view data, bool flush) {
   const char* p = data.data();
   size_t left = data.size();
   while (left > 0) {
@@ -151,7 +151,7 @@ std::string WriteFlushClose(int fd, std::string_view data) {
     p += n;
     left -= static_cast<size_t>(n);
   }
-  if (fsync(fd) != 0) {
+  if (flush && fsync(fd) != 0) {
     const int err = errno;
     close(fd);
     errno = err;
@@ -179,7 +179,7 @@ bool WriteFileAtomic(const fs::path& path, std::string_view data, WriteOptions o
     umask(mask);
     fchmod(fd, 0666 & ~mask);
   }
-  if (const std::string failed = WriteFlushClose(fd, data); !failed.empty()) {
+  if (const std::string failed = WriteFlushClose(fd, data, options.durable); !failed.empty()) {
     int err = errno;
     unlink(tmpl.c_str());
     return fail("cannot " + failed + " " + path.string(), err);
@@ -189,6 +189,7 @@ bool WriteFileAtomic(const fs::path& path, std::string_view data, WriteOptions o
     unlink(tmpl.c_str());
     return fail("cannot replace " + path.string(), err);
   }
+  if (!options.durable) return true;
   int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir < 0) return fail("cannot open " + folder.string(), errno);
   const bool synced = fsync(dir) == 0;

@@ -43,6 +43,9 @@ ReadResult ReadFile(const fs::path& path, std::uintmax_t max_size = UINTMAX_MAX)
 
 struct WriteOptions {
   bool private_mode = false;  // create with mode 600
+  // Flush the file and its folder to the disk. A cache that is written again
+  // before every use need not wait for the disk: the rename alone keeps it whole.
+  bool durable = true;
 };
 
 // Writes a whole file atomically: a temporary file of a name of its own in the

@@ -95,7 +95,7 @@ std::string MainWindow::WriteNewTabPage() {
   inputs.engine_name = Settings::EngineName;
   inputs.engine_url = EngineURL();
   inputs.config = Settings::NewTabConfig;
-  inputs.background = NewTabBackground::DataURI();
+  inputs.background = NewTabBackground::PageAddress();
   for (const std::shared_ptr<DownloadItem>& item : DownloadManager::Items())
     if (item) inputs.downloads.push_back({item->FileName, item->FinalName, DownloadManager::DetailText(*item)});
   const std::string url = NewTabPage::Write(inputs);

@@ -1,5 +1,5 @@
 // The new-tab background picture: the size it is stored at, the JPEG it is
-// stored as, what is refused, and the data URI put into the page.
+// stored as, what is refused, and its copy the page loads.
 #include "newtab/new_tab_background.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +9,6 @@
 #include <string>
 
 #include "core/settings.h"
-#include "platform/crypto.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/loop.h"
@@ -88,21 +87,31 @@ TEST_F(NewTabBackgroundTest, StoringDecodesOffTheLoopAndKeepsTheOldPictureOnRefu
     return answer.value_or(false);
   };
 
+  // The page loads a copy next to the page files, under an address of its own for each picture.
+  const fs::path copy = platform::files::TempFolder() / NewTabBackground::kPageFileName;
+  auto shown = [&] { return testsupport::ReadText(copy); };
   ASSERT_TRUE(store(Fixture("photo.png", 2400, 1200)));
-  const std::string uri = NewTabBackground::DataURI();
-  ASSERT_EQ(uri.rfind("data:image/jpeg;base64,", 0), 0u);
-  const std::optional<std::string> bytes = platform::crypto::Base64Decode(uri.substr(23));
-  ASSERT_TRUE(bytes);
-  EXPECT_EQ(*bytes, testsupport::ReadText(Settings::DataFolder() / "fond-accueil.jpg"));
-  EXPECT_EQ(platform::Picture::Decode(*bytes)->Width(), 1920);
+  const std::string address = NewTabBackground::PageAddress();
+  EXPECT_EQ(address.rfind(platform::files::FileURL(copy) + "?", 0), 0u) << address;
+  EXPECT_EQ(shown(), testsupport::ReadText(Settings::DataFolder() / "fond-accueil.jpg"));
+  EXPECT_EQ(platform::Picture::Decode(shown())->Width(), 1920);
+  EXPECT_EQ(NewTabBackground::PageAddress(), address);
 
   const fs::path text = home_.Root() / "x.txt";
   testsupport::WriteText(text, "text");
   EXPECT_FALSE(store(text));
-  EXPECT_EQ(NewTabBackground::DataURI(), uri);  // the stored picture stays
+  EXPECT_EQ(NewTabBackground::PageAddress(), address);  // the stored picture stays
+
+  // A lost copy is made again; another picture gets another address.
+  platform::files::Delete(copy);
+  EXPECT_EQ(NewTabBackground::PageAddress(), address);
+  EXPECT_EQ(platform::Picture::Decode(shown())->Width(), 1920);
+  ASSERT_TRUE(store(Fixture("small.png", 800, 600)));
+  EXPECT_NE(NewTabBackground::PageAddress(), address);
+  EXPECT_EQ(platform::Picture::Decode(shown())->Width(), 800);
 
   platform::files::Delete(NewTabBackground::ImageFile());
-  EXPECT_EQ(NewTabBackground::DataURI(), "");
+  EXPECT_EQ(NewTabBackground::PageAddress(), "");
 }
 
 }  // namespace
