@@ -139,7 +139,8 @@ TEST_F(BookmarksPageInputTest, ARowDraggedWithThePointerMovesBeforeTheRowItIsDro
   // pointer keeps moving a little, as a hand does, until the row shows where the drop goes.
   int wiggle = 0;
   ASSERT_TRUE(WaitUntil([&] {
-    MoveTo(page->Web(), x0 + 4 + (++wiggle % 8), y0 - (wiggle % 8));
+    ++wiggle;
+    MoveTo(page->Web(), x0 + 4 + wiggle % 8, y0 - wiggle % 8);
     return has(2, "dragging");
   }));
   ASSERT_TRUE(WaitUntil([&] {
