@@ -29,6 +29,12 @@ struct WebDownload::Impl {
     CancelTimer(look);
     look = 0;
   }
+  // No handler runs after the end, whichever way it came.
+  void End() {
+    ended = true;
+    signals.DisconnectAll();
+    StopWatch();
+  }
 };
 
 namespace {
@@ -90,7 +96,6 @@ struct WebDownloadEvents {
   static void OnReceivedData(WebKitDownload* download, guint64, gpointer data) {
     auto self = Self(data);
     if (!self || self->impl_->ended) return;
-    LinkWhatArrived(*self->impl_);
     auto handler = self->OnProgress;
     if (!handler) return;
     std::int64_t total = -1;
@@ -106,9 +111,7 @@ struct WebDownloadEvents {
     auto self = Self(data);
     Release(download);
     if (!self || self->impl_->ended) return;
-    self->impl_->ended = true;
-    self->impl_->signals.DisconnectAll();
-    self->impl_->StopWatch();
+    self->impl_->End();
     // WebKit's file now holds the whole answer: the caller's name takes it.
     WebDownload::Impl& impl = *self->impl_;
     if (!impl.linked && !impl.path.empty()) impl.linked = files::LinkInPlaceOf(impl.webkit_path, impl.path);
@@ -125,9 +128,7 @@ struct WebDownloadEvents {
     Release(download);
     if (!self || self->impl_->ended) return;
     // WebKit sends "finished" after "failed": the end is the failure.
-    self->impl_->ended = true;
-    self->impl_->signals.DisconnectAll();
-    self->impl_->StopWatch();
+    self->impl_->End();
     std::string message = error && error->message ? error->message : "download failed";
     auto handler = self->OnFailed;
     if (handler) Guard("WebDownload::OnFailed", [&] { handler(message); });
@@ -221,9 +222,7 @@ void WebDownload::SetDestination(const std::string& path) {
 
 void WebDownload::Cancel() {
   if (impl_->ended) return;
-  impl_->ended = true;
-  impl_->signals.DisconnectAll();
-  impl_->StopWatch();
+  impl_->End();
   Release(impl_->download.get());
   if (impl_->download) webkit_download_cancel(impl_->download.get());
 }
