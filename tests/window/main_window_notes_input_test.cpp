@@ -121,6 +121,9 @@ TEST_F(MainWindowNotesInputTest, ThePageNeitherReadsANoteTypedInTheCardNorDelete
       "(function(){var r=document.querySelector('mark.dorv-hl').getBoundingClientRect();"
       "return Math.round(r.left+r.width/2)+','+Math.round(r.top+r.height/2)})()";
   const std::string card = "window.__dorvGuard.pop.className";
+  // The card grows in from a smaller scale: its controls are where a click lands only once that ends.
+  const std::string settled =
+      "String(window.__dorvGuard.pop.className==='on'&&window.__dorvGuard.pop.getAnimations().length===0)";
   auto control = [](const char* action) {
     return std::string("(function(){var r=window.__dorvGuard.pop.querySelector('[data-a=") + action +
            "]').getBoundingClientRect();return Math.round(r.left+r.width/2)+','+Math.round(r.top+r.height/2)})()";
@@ -135,6 +138,7 @@ TEST_F(MainWindowNotesInputTest, ThePageNeitherReadsANoteTypedInTheCardNorDelete
   ASSERT_TRUE(testinput::Xdo({"type", "--delay", "20", "secret"}));
   ASSERT_TRUE(WaitUntil(
       [&] { return EvalInNotes(tab, "window.__dorvGuard.pop.querySelector('textarea').value") == "secret"; }));
+  ASSERT_TRUE(WaitUntil([&] { return EvalInNotes(tab, settled) == "true"; }));
   ASSERT_TRUE(ClickOn(tab, control("ok"), true));
   ASSERT_TRUE(WaitUntil([&] { return !PageNotes::Notes.empty() && PageNotes::Notes[0] == "secret"; }));
   // Not a key reached the page, and the note is nowhere in its document.
@@ -144,7 +148,7 @@ TEST_F(MainWindowNotesInputTest, ThePageNeitherReadsANoteTypedInTheCardNorDelete
   // The page's own script tries the delete control: the highlight stays; the user's click removes it.
   Eval(tab, "document.querySelector('mark.dorv-hl').click();1");
   ASSERT_TRUE(ClickOn(tab, mark));
-  ASSERT_TRUE(WaitUntil([&] { return EvalInNotes(tab, card) == "on"; }));
+  ASSERT_TRUE(WaitUntil([&] { return EvalInNotes(tab, settled) == "true"; }));
   ASSERT_EQ(PageNotes::Ids, std::vector<std::string>{id});
   ASSERT_TRUE(ClickOn(tab, control("del"), true));
   ASSERT_TRUE(WaitUntil([&] { return PageNotes::Ids.empty(); }));
