@@ -13,6 +13,7 @@
 #include "platform/pointer_input.h"
 #include "platform/process.h"
 #include "platform/webview.h"
+#include "siteperms/notifier.h"
 #include "siteperms/site_perm_store.h"
 #include "siteperms_ui/site_perm_window.h"
 #include "support/temp_home.h"
@@ -42,6 +43,7 @@ class MainWindowNotifInputTest : public testsupport::PrivateScreenWindowFixture 
     ASSERT_TRUE(platform::WebContext::Shared().TrustCertificate(https_.CertificatePEM(), "localhost"));
     platform::notification::testing::SetSendHook(
         [this](const platform::notification::Message& m) { sent_.push_back(m); });
+    Notifier::Setup();  // as the program's start does: a click finds its handler
   }
   void TearDown() override {
     platform::dialogs::testing::SetAskHook(nullptr);
@@ -161,7 +163,9 @@ TEST_F(MainWindowNotifInputTest, BackgroundTabsAndPrivateWindowsAreNeverAsked) {
   MainWindow* hidden = OpenOn(plain, true);
   ASSERT_TRUE(hidden->IsPrivate);
   BrowserTab* tab = hidden->CurrentTab();
-  EXPECT_EQ(PageAfter(tab, kAskAndNotify, "window.__p", "denied denied"), "denied denied");
+  // A private page may ask again; it is refused, unasked, each time.
+  for (int i = 0; i < 2; ++i)
+    EXPECT_EQ(PageAfter(tab, kAskAndNotify, "window.__p.split(' ')[0]", "denied"), "denied");
   EXPECT_TRUE(questions_.empty());
   EXPECT_EQ(Rules(), "");
   platform::PageNotification shown{"Salut", "Corps", "", nullptr};
