@@ -197,4 +197,11 @@ void ResetAll() {
   Save();
 }
 
+namespace testing {
+void Unload() {
+  Loaded() = false;
+  Rows().clear();
+}
+}  // namespace testing
+
 }  // namespace SitePerms

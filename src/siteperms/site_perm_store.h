@@ -37,4 +37,9 @@ int Count();
 // Forgets every rule and default. Saves.
 void ResetAll();
 
+namespace testing {
+// Drops the rows in memory so that the next operation reads the file again.
+void Unload();
+}  // namespace testing
+
 }  // namespace SitePerms
