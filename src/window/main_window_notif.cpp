@@ -30,9 +30,10 @@ void MainWindow::NotifAsk(BrowserTab* tab, const std::string& host,
   if (WindowClosed || !tab) return;  // dropped: refused
   mNotifAsks.push_back({tab, tab->LifeToken(), host, std::move(request)});
   // Never a dialog inside the web view's own signal.
-  if (!mNotifBusy) platform::CallLater(0, [this, life = std::weak_ptr<char>(notif_life_)] {
-      if (!life.expired()) NotifAskTurn();
-    });
+  if (mNotifBusy) return;  // the question open now takes it up after its own
+  platform::CallLater(0, [this, life = std::weak_ptr<char>(notif_life_)] {
+    if (!life.expired()) NotifAskTurn();
+  });
 }
 
 // One question of the window at a time; each request is decided again when
@@ -49,7 +50,11 @@ void MainWindow::NotifAskTurn() {
     if (Vault::HostOfURL(ask.tab->PageURL) != ask.host) continue;
     const bool allowed = NotifDecide(*ask.tab, ask.host, *ask.request, life);
     if (life.expired()) return;  // the window went while its question was open
-    if (!ask.tab_life.expired() && !WindowClosed) allowed ? ask.request->Allow() : ask.request->Deny();
+    if (ask.tab_life.expired() || WindowClosed) continue;  // dropped: refused
+    if (allowed)
+      ask.request->Allow();
+    else
+      ask.request->Deny();
   }
   mNotifAsks.clear();
   mNotifBusy = false;
@@ -67,7 +72,8 @@ bool MainWindow::NotifDecide(BrowserTab& tab, const std::string& host, platform:
     platform::dialogs::Question question{SitePerms::QuestionFor(kind, site), "",
                                          {Loc::T("Autoriser"), Loc::T("Refuser")}};
     if (kind == "x")
-      question.explanation = Loc::T("Vous pourrez modifier ce choix dans les Préférences, onglet Sites web, Notifications.");
+      question.explanation =
+          Loc::T("Vous pourrez modifier ce choix dans les Préférences, onglet Sites web, Notifications.");
     const bool yes = platform::dialogs::Ask(question, this) == 0;
     if (life.expired()) return false;
     // The tab may have gone while the question was open: a site's rule is kept all the same.
