@@ -125,6 +125,13 @@ TEST_F(MainWindowNotifInputTest, AllowingInTheQuestionGrantsTheSiteAndItsNotific
   ASSERT_TRUE(WaitUntil([&] { return sent_.size() == 2u; }));
   ASSERT_TRUE(platform::notification::testing::Activate(sent_[1].action, sent_[1].target));
   EXPECT_TRUE(WaitUntil([&] { return RunScriptText(tab->Web(), "String(window.__clicked)") == "1"; }));
+
+  // In a web app's window the notification names the web app.
+  window->AppModeID = "journal";
+  window->AppModeName = "Journal";
+  RunScriptText(tab->Web(), "new Notification('Dernière', {body: 'Texte'}); true");
+  ASSERT_TRUE(WaitUntil([&] { return sent_.size() == 3u; }));
+  EXPECT_EQ(sent_[2].body, "Journal\nTexte");
 }
 
 TEST_F(MainWindowNotifInputTest, RefusingBlocksTheSiteAndItsNextRequestIsDeniedUnasked) {
