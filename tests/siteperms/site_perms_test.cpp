@@ -83,9 +83,9 @@ TEST(SitePermsTest, OneDecisionOverKindRulePrivacyVisibilityAndAsking) {
 }
 
 TEST(SitePermsTest, TitlesAndBodiesAreCutAtWholeCharacters) {
-  auto times = [](const std::string& piece, int n) {
+  auto times = [](const std::string& unit, int n) {
     std::string out;
-    for (int i = 0; i < n; ++i) out += piece;
+    for (int i = 0; i < n; ++i) out += unit;
     return out;
   };
   struct Case {
