@@ -24,6 +24,12 @@ struct WebCookie {
   bool secure = false;
 };
 
+// Origins ("https://host:port") whose notifications are decided before any
+// page asks, as the web processes of the persistent context learn them.
+struct NotificationOrigins {
+  std::vector<std::string> allowed, denied;
+};
+
 // Cookies, caches and storage shared by the web views that use it.
 class WebContext {
  public:
@@ -45,6 +51,10 @@ class WebContext {
   // Trusts this certificate (PEM) for https pages of host, as a test's own
   // server presents it; false when the PEM is no certificate.
   bool TrustCertificate(const std::string& pem, const std::string& host);
+  // Where each new web process of the persistent context learns which
+  // origins may show notifications (so that a page reads its permission
+  // right without asking); private contexts learn none.
+  static void SetNotificationOrigins(std::function<NotificationOrigins()> provider);
   bool operator==(const WebContext& other) const { return impl_ == other.impl_; }
 
  private:
@@ -110,6 +120,25 @@ struct LoadError {
 
 // What a page asks the user's leave for.
 enum class PermissionKind { Camera, Microphone, CameraAndMicrophone, Location, Notifications, Other };
+
+// One request of a page for capture, location or notifications. It may be
+// answered at once or later, after a question to the user; the first answer
+// counts. Dropped unanswered, it is refused, and the page learns it then.
+class PermissionRequest {
+ public:
+  virtual ~PermissionRequest() = default;
+  virtual PermissionKind Kind() const = 0;
+  virtual void Allow() = 0;
+  virtual void Deny() = 0;
+  virtual bool Answered() const = 0;
+};
+
+// A notification a page shows (its title, body and tag, as the page gave them).
+struct PageNotification {
+  std::string title, body, tag;
+  // Tells the page that its notification was clicked; nothing once the view has gone.
+  std::function<void()> click;
+};
 
 struct ScriptResult {
   bool ok = false;
@@ -219,9 +248,15 @@ class WebView : public View {
   std::function<WebView*(const NavigationRequest&)> OnNewWindow;
   // An answer to save as a file; without a handler nothing is saved.
   std::function<void(const DownloadRequest&)> OnDownload;
-  // A page asks for capture, location or notifications: true grants it,
-  // false refuses it. Without a handler every such request is refused.
-  std::function<bool(PermissionKind)> OnPermissionRequest;
+  // A page asks for capture, location or notifications. The handler answers
+  // the request now or keeps it to answer later; without a handler every such
+  // request is refused.
+  std::function<void(std::shared_ptr<PermissionRequest>)> OnPermissionRequest;
+  // A page shows a notification; without a handler it is dropped.
+  std::function<void(const PageNotification&)> OnShowNotification;
+
+  // Capture devices of WebKit's own making, for tests on machines without any.
+  static void UseMockCaptureDevices(bool on);
 
  private:
   struct Impl;

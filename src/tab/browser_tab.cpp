@@ -133,6 +133,16 @@ bool BrowserTab::UserGesture(double seconds) const {
 
 bool BrowserTab::PrivateWindow() const { return Owner && Owner->PrivateWindow(); }
 
+bool BrowserTab::ShownToUser() { return Owner && Owner->NotifTabVisible(this); }
+
+void BrowserTab::AskUser(const std::string& host, std::shared_ptr<platform::PermissionRequest> request) {
+  if (Owner) Owner->NotifAsk(this, host, std::move(request));
+}
+
+void BrowserTab::PostNotification(const std::string& host, const platform::PageNotification& shown) {
+  if (Owner) Owner->NotifShow(this, host, shown);
+}
+
 platform::Window* BrowserTab::DialogParent() { return Owner ? Owner->DialogParent() : nullptr; }
 
 void BrowserTab::LogTab(const std::string& text) {
@@ -267,6 +277,7 @@ void BrowserTab::Event_DocumentBegin(const std::string& url) {
   Progress = 0;
   IsLoading = true;
   PageURL = url;
+  page_answers_.clear();
   SitePerms::Apply(*this, url);
   if (Owner) Owner->TabStateChanged(this);
 }
