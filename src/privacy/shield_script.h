@@ -120,11 +120,12 @@ inline constexpr std::string_view kShieldScript = R"JS((function() {
       if (!link) return;
       var href = link.href || '';
       var blob = /^blob:/i.test(href), data = /^data:/i.test(href) && link.hasAttribute('download');
-      if (!blob && !data) return;
+      // Without a gesture of its own the click goes on to the web view,
+      // whose download guard refuses and counts it.
+      if (!blob && !data || Date.now() - lastGesture >= FILE_GATE) return;
       e.preventDefault();
       e.stopPropagation();
-      if (Date.now() - lastGesture < FILE_GATE) grab(href, link.getAttribute('download') || '');
-      else report(href);
+      grab(href, link.getAttribute('download') || '');
     } catch (err) {}
   }, true);
 })();)JS";

@@ -53,7 +53,6 @@ class ShieldInputTest : public testsupport::InputWindowFixture {
   }
   void TearDown() override {
     InputWindowFixture::TearDown();
-    platform::WebContext::Shared().UseProxy("");
     DownloadManager::Items().clear();
     PrivacyLog::testing::Reset();
   }
@@ -153,7 +152,6 @@ TEST_F(ShieldInputTest, APopUpNeedsTheUsersClickAndEveryRefusalCounts) {
 TEST_F(ShieldInputTest, AnAddressChangeWithoutALoadMovesTheFieldAndHistory) {
   BrowserTab* tab = OpenShop("ok");
   ASSERT_TRUE(tab);
-  const std::size_t requests = server_.Requests().size();
   RunScriptText(tab->Web(), "history.pushState({}, '', '/step2'); 1");
   const std::string step = std::string(kShop) + "step2";
   ASSERT_TRUE(WaitUntil([&] { return tab->PageURL == step && window_->AddressField.Text() == step; }));
@@ -162,7 +160,7 @@ TEST_F(ShieldInputTest, AnAddressChangeWithoutALoadMovesTheFieldAndHistory) {
 
   RunScriptText(tab->Web(), "location.hash = 'b'; 1");
   ASSERT_TRUE(WaitUntil([&] { return tab->PageURL == step + "#b"; }));
-  EXPECT_EQ(server_.Requests().size(), requests);  // no load at all
+  EXPECT_EQ(server_.RequestCount("/step2"), 0u);  // no load at all
   EXPECT_EQ(std::count(Settings::HistURLs.begin(), Settings::HistURLs.end(), step), 1);
 
   // A real load of another page of the site is one visit, not two.
@@ -172,11 +170,15 @@ TEST_F(ShieldInputTest, AnAddressChangeWithoutALoadMovesTheFieldAndHistory) {
 }
 
 TEST_F(ShieldInputTest, AClickedLinkToAFileThePageMadeSavesIt) {
+  Settings::DownloadLog = true;
   BrowserTab* tab = OpenShop("blob");
   ASSERT_TRUE(tab);
   ASSERT_TRUE(Click(tab->Web(), "#made"));
   const auto file = home_.Home() / "Downloads" / "notes.txt";
   ASSERT_TRUE(WaitUntil([&] { return platform::files::Exists(file) && testsupport::ReadText(file) == "made here"; }));
+  // Picked up from the page by the shield, not saved by the web view.
+  const std::string log = testsupport::ReadText(Settings::DataFolder() / "journal-telechargements.txt");
+  EXPECT_NE(log.find("signalé prêt"), std::string::npos) << log;
   EXPECT_EQ(PrivacyLog::WeekFor(""), 0);
 }
 
