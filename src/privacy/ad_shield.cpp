@@ -1,5 +1,6 @@
 #include "privacy/ad_shield.h"
 
+#include <algorithm>
 #include <array>
 #include <unordered_set>
 
@@ -45,6 +46,10 @@ constexpr std::array<std::string_view, 95> kDomains = {
 
 struct Table {
   std::unordered_set<std::string_view> names{kDomains.begin(), kDomains.end()};
+  // A candidate longer than every name is not looked up (nor hashed).
+  std::size_t longest = std::max_element(kDomains.begin(), kDomains.end(), [](auto a, auto b) {
+                          return a.size() < b.size();
+                        })->size();
 };
 
 const Table& Loaded() {
@@ -74,11 +79,11 @@ std::string HostOf(std::string_view url) {
 bool HostBlocked(std::string_view url) {
   const std::string host = HostOf(url);
   if (host.empty()) return false;
-  const auto& names = Loaded().names;
+  const Table& table = Loaded();
   // From the whole host down to its last two labels; the last label alone never.
   std::string_view candidate = host;
   for (std::size_t dot = candidate.find('.'); dot != std::string_view::npos; dot = candidate.find('.')) {
-    if (names.contains(candidate)) return true;
+    if (candidate.size() <= table.longest && table.names.contains(candidate)) return true;
     candidate.remove_prefix(dot + 1);
   }
   return false;
