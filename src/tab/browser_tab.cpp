@@ -380,10 +380,11 @@ void BrowserTab::Event_ShieldMessage(const std::string& text) {
   if (Sleeping) return;
   const std::size_t bar = text.find('|');
   const std::string kind = text.substr(0, bar);
-  // Only what the shield sends comes this way; the rest is the web view's own.
+  const std::string payload = bar == std::string::npos ? "" : Text::LeftChars(text.substr(bar + 1), kMaxSignalText);
+  // Only the shield's own kinds: address changes come from the web view
+  // itself, and the other pages' scripts still answer by title.
   for (const char* known : {"blocked", "dlready", "dltrace"})
-    if (Text::EqualsNoCase(kind, known))
-      return HandleTitleMessage(kind, bar == std::string::npos ? "" : Text::LeftChars(text.substr(bar + 1), kMaxSignalText));
+    if (Text::EqualsNoCase(kind, known)) return HandleTitleMessage(kind, payload);
 }
 
 platform::WebView* BrowserTab::Event_NewWindow(const std::string& url) {
