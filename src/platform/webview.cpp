@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 #include <deque>
+#include <map>
+#include <string_view>
 #include <utility>
 
 #include "platform/crypto.h"
@@ -326,6 +328,8 @@ struct WebView::Impl {
   // Answers our policy sent to a download, by address: a download WebKit
   // started otherwise came from a link's download name.
   std::deque<std::string> answers_to_save;
+  // The handlers of posted script messages, by name.
+  std::map<std::string, WebView::ScriptMessageHandler, std::less<>> script_handlers;
 };
 
 // Signal handlers. Each copies the owner's handler before calling it, since
@@ -458,9 +462,11 @@ struct WebViewEvents {
       crypto::Wipe(raw, std::strlen(raw));
       g_free(raw);
     }
-    auto handler = w->OnScriptMessage;
-    if (handler && text.size() <= WebView::kMaxScriptMessage)
-      Guard("WebView script message", [&] { handler(name, text); });
+    auto found = w->impl_->script_handlers.find(std::string_view(name));
+    if (found != w->impl_->script_handlers.end() && text.size() <= WebView::kMaxScriptMessage) {
+      auto handler = found->second;
+      Guard("WebView script message", [&] { handler(text); });
+    }
     crypto::Wipe(text);
   }
 
@@ -828,12 +834,22 @@ void WebView::AddUserScriptIn(const std::string& world, const std::string& sourc
   webkit_user_script_unref(script);
 }
 
-void WebView::ListenIn(const std::string& world, const std::string& name) {
+void WebView::ListenIn(const std::string& world, const std::string& name, ScriptMessageHandler handler) {
+  const bool known = impl_->script_handlers.contains(name);
+  impl_->script_handlers[name] = std::move(handler);
+  if (known) return;
   const std::string signal = "script-message-received::" + name;
   impl_->signals.Connect(impl_->content.get(), signal.c_str(), G_CALLBACK(WebViewEvents::OnScriptMessage),
                          this);
-  webkit_user_content_manager_register_script_message_handler_in_world(impl_->content.get(), name.c_str(),
-                                                                       world.c_str());
+  if (world.empty())
+    webkit_user_content_manager_register_script_message_handler(impl_->content.get(), name.c_str());
+  else
+    webkit_user_content_manager_register_script_message_handler_in_world(impl_->content.get(), name.c_str(),
+                                                                         world.c_str());
+}
+
+void WebView::ListenInPage(const std::string& name, ScriptMessageHandler handler) {
+  ListenIn("", name, std::move(handler));
 }
 
 void WebView::RemoveAllUserScripts() { webkit_user_content_manager_remove_all_scripts(impl_->content.get()); }

@@ -226,12 +226,16 @@ class WebView : public View {
   // A script of the script world of that name at document start, in the main
   // frame only: it sees the page's document, the page sees none of its values.
   void AddUserScriptIn(const std::string& world, const std::string& source);
+  // Each text posted to a handler reaches the function given for its name
+  // (longer ones are dropped); a name given again takes the new function.
+  using ScriptMessageHandler = std::function<void(const std::string& text)>;
   // Scripts of that world may post to name
   // (window.webkit.messageHandlers[name].postMessage); the page's own scripts
-  // cannot. Each text posted reaches OnScriptMessage.
-  void ListenIn(const std::string& world, const std::string& name);
-  // A text posted to a handler of ListenIn (longer ones are dropped): the handler's name and the text.
-  std::function<void(const std::string& name, const std::string& text)> OnScriptMessage;
+  // cannot.
+  void ListenIn(const std::string& world, const std::string& name, ScriptMessageHandler handler);
+  // Any script of the page's own world may post to name: what arrives there
+  // is as forgeable as the page itself.
+  void ListenInPage(const std::string& name, ScriptMessageHandler handler);
   static constexpr std::size_t kMaxScriptMessage = 64 * 1024;
 
   // Navigations the page or the user asks for; Cancel makes no request at all.

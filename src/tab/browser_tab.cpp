@@ -106,9 +106,14 @@ void BrowserTab::MakeView() {
   // The highlights' world: its guard comes before any page script, and its
   // commands come by a channel of its own, never through a navigation.
   web_->AddUserScriptIn(PageNotes::kScriptWorld, PageNotes::GuardScript());
-  web_->ListenIn(PageNotes::kScriptWorld, PageNotes::kMessageName);
-  web_->OnScriptMessage = [this](const std::string& name, const std::string& text) {
-    if (name == PageNotes::kMessageName) PageNotes::RunCommand(PageURL, text);
+  web_->ListenIn(PageNotes::kScriptWorld, PageNotes::kMessageName,
+                 [this](const std::string& text) { PageNotes::RunCommand(PageURL, text); });
+  web_->ListenInPage(std::string(AdShield::kMessageName),
+                     [this](const std::string& text) { Event_ShieldMessage(text); });
+  // While a load is under way the address is that load's; only a change
+  // within the shown document is the page moving on by itself.
+  web_->OnURLChanged = [this](const std::string& url) {
+    if (!web_->IsLoading()) Event_URLChanged(url);
   };
 }
 
@@ -290,8 +295,10 @@ void BrowserTab::Event_DocumentComplete(const std::string& url) {
   if (Sleeping) return;
   CookieJar::Refresh();
   // Each installs itself once per page; an empty script is not there yet.
-  for (const std::string& script : {AdShield::ShieldScript(), FilePicker::Script()})
-    if (!script.empty()) web_->RunScript(script);
+  // The shield's gates are what the ad-blocking setting promises: with it
+  // off, pages open windows and save their files as the web view lets them.
+  if (Settings::BlockAds) web_->RunScript(AdShield::ShieldScript());
+  if (const std::string script = FilePicker::Script(); !script.empty()) web_->RunScript(script);
   if (!LoggedShield) {
     LoggedShield = true;
     LogTab("script de protection injecté sur " + DownloadManager::ShortURL(url));
@@ -366,13 +373,29 @@ void BrowserTab::HandleTitleMessage(const std::string& kind, const std::string& 
   } else if (is("capready")) {
     PageCapture::Ready(*this, payload);
   } else if (is("urlchange")) {
-    bool web = Text::StartsWithNoCase(payload, "http://") || Text::StartsWithNoCase(payload, "https://");
-    if (!web || CharCount(payload) >= kMaxURLChange || Text::EqualsNoCase(payload, PageURL)) return;
-    std::string host = Vault::HostOfURL(payload);
-    if (host.empty() || host != Vault::HostOfURL(PageURL)) return;
-    PageURL = payload;
-    if (Owner) Owner->TabURLChanged(this);
+    if (CharCount(payload) < kMaxURLChange) Event_URLChanged(payload);
   }
+}
+
+void BrowserTab::Event_URLChanged(const std::string& url) {
+  if (Sleeping) return;
+  bool web = Text::StartsWithNoCase(url, "http://") || Text::StartsWithNoCase(url, "https://");
+  if (!web || Text::EqualsNoCase(url, PageURL)) return;
+  std::string host = Vault::HostOfURL(url);
+  if (host.empty() || host != Vault::HostOfURL(PageURL)) return;
+  PageURL = url;
+  if (Owner) Owner->TabURLChanged(this);
+}
+
+void BrowserTab::Event_ShieldMessage(const std::string& text) {
+  if (Sleeping) return;
+  const std::size_t bar = text.find('|');
+  const std::string kind = text.substr(0, bar);
+  const std::string payload = bar == std::string::npos ? "" : Text::LeftChars(text.substr(bar + 1), kMaxSignalText);
+  // Only the shield's own kinds: address changes come from the web view
+  // itself, and the other pages' scripts still answer by title.
+  for (const char* known : {"blocked", "dlready", "dltrace"})
+    if (Text::EqualsNoCase(kind, known)) return HandleTitleMessage(kind, payload);
 }
 
 platform::WebView* BrowserTab::Event_NewWindow(const std::string& url) {

@@ -96,6 +96,10 @@ class BrowserTab : public LinkProbeOwner, public TabState, public SitePerms::Tab
   void Event_DocumentProgressChanged(const std::string& url, int percent);
   void Event_DocumentComplete(const std::string& url);
   void Event_TitleChanged(const std::string& title);
+  // The page's address changed without a new document (history calls, fragments).
+  void Event_URLChanged(const std::string& url);
+  // A message of the page's shield: kind "|" payload.
+  void Event_ShieldMessage(const std::string& text);
   // Always null: an allowed page opens as a new tab of the window.
   platform::WebView* Event_NewWindow(const std::string& url);
   // An answer the web view saves: downloaded under the tab's rules, from the page's own request.
