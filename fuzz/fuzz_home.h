@@ -35,6 +35,7 @@ inline const fs::path& Root() {
     setenv("XDG_CONFIG_HOME", (r / "home/.config").c_str(), 1);
     setenv("XDG_RUNTIME_DIR", (r / "run").c_str(), 1);
     std::atexit([] {
+      Settings::FlushDataFileWrites();  // a save still on the worker would write into a removed folder
       std::error_code ec;
       fs::remove_all(Root(), ec);
     });

@@ -55,9 +55,10 @@ struct OffLoopWrites {
   bool held = false;                // by a test
 };
 
+// Never destroyed: a write may still be on the worker while the process exits.
 OffLoopWrites& Writes() {
-  static OffLoopWrites writes;
-  return writes;
+  static OffLoopWrites* writes = new OffLoopWrites;
+  return *writes;
 }
 
 // On the worker: writes until nothing waits.
