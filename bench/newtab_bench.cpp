@@ -184,22 +184,32 @@ BENCHMARK(BM_NewTabFirstPaint)
     ->Arg(0)
     ->Arg(1);
 
-// The wall time (ms) of the page's first contentful paint, asked until it is known; 0 when the
-// view gives no paint timing.
-double FirstPaintMs(platform::WebView& web) {
+// The wall time (ms) at which the view first painted its page after start_ms: the page's first
+// contentful paint when that came later, else (a page made ahead, painted while hidden) the first
+// frame the page drew once shown. 0 when the view tells neither.
+double FirstPaintAfter(platform::WebView& web, double start_ms, bool* made_ahead) {
+  web.RunScript(
+      "requestAnimationFrame(function(){window.dorvFrame=performance.timeOrigin+performance.now()});");
   const char* probe =
       "(function(){var p=performance.getEntriesByName('first-contentful-paint')[0];"
-      "return p?String(performance.timeOrigin+p.startTime):''})()";
+      "return (p?String(performance.timeOrigin+p.startTime):'0')+' '+(window.dorvFrame||0)})()";
   for (int probes = 0; probes < 3000; ++probes) {
-    std::string painted;
+    std::string answer;
     bool answered = false;
     web.RunScript(probe, [&](const platform::ScriptResult& r) {
-      painted = r.ok ? r.text : "x";
+      answer = r.ok ? r.text : "x";
       answered = true;
     });
     platform::RunLoopUntil([&] { return answered; }, 60000);
-    if (painted == "x") return 0;
-    if (!painted.empty()) return std::stod(painted);
+    if (answer == "x") return 0;
+    const std::size_t space = answer.find(' ');
+    if (space == std::string::npos) continue;
+    const double painted = std::stod(answer.substr(0, space)), frame = std::stod(answer.substr(space + 1));
+    if (painted > start_ms) return painted;
+    if (painted > 0 && frame > 0) {
+      *made_ahead = true;
+      return frame;
+    }
   }
   return 0;
 }
@@ -227,10 +237,14 @@ void BM_CtrlTToFirstPaint(benchmark::State& state) {
   MainWindow* window = MainWindow::Open();
   platform::RunLoopUntil([&] { return window->IsVisible() && window->ContentSize().width > 1; }, 60000);
   std::vector<double> start_page, blank, command, page_loaded;
+  int taken_ready = 0;  // start pages that were made ahead and painted before being shown
   auto open = [&](const std::string& url, bool paint) -> double {
-    // As on an idle machine: the spare web process taken by the last tab is made and started again.
-    platform::RunLoopUntil([] { return platform::WebView::SpareProcessReady(); }, 60000);
-    platform::RunLoopUntil([] { return false; }, 2000);
+    // As on an idle machine: what the last tab took (the start page made ahead, then the spare
+    // web process that one took) is made and started again.
+    for (int settle = 0; settle < 2; ++settle) {
+      platform::RunLoopUntil([] { return platform::WebView::SpareProcessReady(); }, 60000);
+      platform::RunLoopUntil([] { return false; }, 2000);
+    }
     const int before = window->TabCount();
     const double start_ms = platform::WallSeconds() * 1000;
     window->NewTab(url);
@@ -241,7 +255,9 @@ void BM_CtrlTToFirstPaint(benchmark::State& state) {
     if (!platform::RunLoopUntil([&] { return tab->PageURL == want && !tab->IsLoading; }, 60000)) return -1;
     const double loaded_ms = platform::WallSeconds() * 1000;
     if (paint) page_loaded.push_back(loaded_ms - start_ms);
-    const double painted_ms = paint ? FirstPaintMs(tab->Web()) : loaded_ms;
+    bool made_ahead = false;
+    const double painted_ms = paint ? FirstPaintAfter(tab->Web(), start_ms, &made_ahead) : loaded_ms;
+    if (made_ahead) ++taken_ready;
     return painted_ms > 0 ? painted_ms - start_ms : -1;
   };
   for (auto _ : state) {
@@ -263,6 +279,7 @@ void BM_CtrlTToFirstPaint(benchmark::State& state) {
   state.counters["command_p95_ms"] = Percentile95(command);
   state.counters["start_page_loaded_p95_ms"] = Percentile95(page_loaded);
   state.counters["ratio_p95"] = blank_p95 > 0 ? page_p95 / blank_p95 : 0;
+  state.counters["made_ahead"] = taken_ready;
   window->Close();
   platform::RunLoopUntil([] { return false; }, 200);
   platform::WebView::KeepSpareProcess(false);

@@ -80,6 +80,9 @@ document.addEventListener('mousedown',function(e){var t=e.target;
 
 // ---- start ----
 applyTheme();applyTop();renderTiles();renderCards();FIRST=false;
+// The blurs come once the first frame is up (see html.ready).
+requestAnimationFrame(function(){requestAnimationFrame(function(){
+ document.documentElement.classList.add('ready')})});
 $('foot').innerHTML='Dorv Web '+esc(VERSION)+
  " · <a href='http://vovazur.ido/managefavs'>Gérer les favoris</a>"+
  " · <a href='http://vovazur.ido/importdata'>Importer</a>"+

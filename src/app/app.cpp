@@ -96,7 +96,8 @@ void App::Event_Opening() {
   }
   // A browser keeps running with no window open.
   SetQuitWhenLastWindowCloses(false);
-  platform::WebView::KeepSpareProcess(true);
+  // No web process is made ahead until a window shows a start page: a window
+  // opened with one address runs that page's process alone.
   DefaultBrowser::RegisterSelf();
   platform::CallLater(kRegisterMs, [this] { RegisterWithLaunchServices(); });
   platform::CallLater(kUpdateFirstMs, [this] { CheckForUpdates(); });

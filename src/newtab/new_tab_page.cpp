@@ -26,6 +26,7 @@ constexpr int kCandidateHosts = 200;
 
 // The page as last written, to leave an unchanged file alone.
 std::string mWritten;
+std::uint64_t mGeneration = 0;
 
 std::string Str(const std::string& text) { return OwnPage::JSData(text); }
 
@@ -187,8 +188,11 @@ std::string Write(const Inputs& inputs) {
   if (page == mWritten && platform::files::FileSize(path) == page.size()) return OwnPage::FileURL(kFileName);
   std::string url = PageFile::Write(kFileName, page);
   mWritten = url.empty() ? std::string() : std::move(page);
+  ++mGeneration;
   return url;
 }
+
+std::uint64_t Generation() { return mGeneration; }
 
 namespace testing {
 void Reset() { mWritten.clear(); }

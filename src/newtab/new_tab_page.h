@@ -3,6 +3,7 @@
 // written from the themed template with this run's data in its nine slots.
 // The written page is a snapshot: it shows new data only once written again.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,9 @@ std::string Fill(std::string page, const Inputs& inputs);
 // Writes the page file (left alone when it already holds the same page); its
 // address, or "" when it could not be written.
 std::string Write(const Inputs& inputs);
+// Counts the writes that changed the page: a view that loaded the page at one
+// count shows it as it is while the count stays the same.
+std::uint64_t Generation();
 
 namespace testing {
 // Forgets what was written last, so that the next Write writes the file.

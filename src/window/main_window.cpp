@@ -49,7 +49,10 @@ MainWindow::MainWindow()
 
 MainWindow::~MainWindow() {
   MainWindows::Leave(this);
+  ready_start_.reset();
   Tabs.clear();
+  // With no window left, no web process waits for a tab.
+  if (MainWindows::Count() == 0) platform::WebView::KeepSpareProcess(false);
 }
 
 void MainWindow::BindEvents() {
@@ -145,6 +148,8 @@ bool MainWindow::Event_CloseRequest(bool app_quitting) {
   if (tour_.Card()) tour_.TourStop();
   WindowClosed = true;
   WatchTab = nullptr;
+  ready_start_timer_.Cancel();
+  ready_start_.reset();
   HandOverMenuBar();
   return true;
 }
@@ -235,6 +240,7 @@ void MainWindow::TabURLChanged(BrowserTab* tab) {
 
 void MainWindow::TabLoaded(BrowserTab* tab) {
   if (tab) TabReports::TabLoaded(*this, *tab);
+  RefreshReadyStartPageLater();
 }
 
 void MainWindow::PdfStateChanged(BrowserTab* tab) {

@@ -271,6 +271,12 @@ class MainWindow : public platform::Window,
   // The start page of the window in the tab: the new-tab page, in a private
   // window the private start page; nothing when its file cannot be written.
   void ShowNewTabPage(BrowserTab* tab);
+  // A start page made ahead in a hidden view, which the next new tab takes
+  // as it is: a window that has shown one start page keeps one ready.
+  void PrepareStartPageLater();
+  void MakeReadyStartPage();
+  void RefreshReadyStartPageLater();
+  bool TakeReadyStartPage();
   void ShowPrivatePage(BrowserTab* tab);
   // Writes the new-tab page (one file for every ordinary window); its
   // address, kept in NewTabURL, "" when it could not be written.
@@ -725,6 +731,10 @@ class MainWindow : public platform::Window,
   void RaceGiveUp(const void* tab, const std::string& url) override;
 
   platform::OneShotTimer sleep_timer_;
+  std::unique_ptr<BrowserTab> ready_start_;  // hidden, in no list, owned by no window until taken
+  std::uint64_t ready_start_page_ = 0;       // the page's generation it loaded
+  BrowserTab* taken_start_ = nullptr;        // taken, until its first load is decided
+  platform::OneShotTimer ready_start_timer_;
   platform::OneShotTimer resize_end_timer_;
   platform::OneShotTimer self_close_timer_;
   platform::OneShotTimer veil_timer_;

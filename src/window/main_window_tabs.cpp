@@ -54,6 +54,7 @@ TabState* MainWindow::TabAt(int index) {
 int MainWindow::IndexOf(const BrowserTab* tab) { return IndexOfTab(tab); }
 
 TabState* MainWindow::MakeTab(const std::string& url, bool asleep) {
+  if (url.empty() && !asleep && TakeReadyStartPage()) return Tabs.back().get();
   // A private window's views are made on its own data store, which keeps nothing.
   platform::WebViewOptions options;
   if (IsPrivate) options.context = PrivateStore;
@@ -146,8 +147,13 @@ void MainWindow::FirstLoad(TabState& state, const std::string& url) {
     tab.LoadURL(url);
     return;
   }
-  ShowNewTabPage(&tab);
+  // A start page made ahead is shown as it is.
+  if (&tab == taken_start_)
+    taken_start_ = nullptr;
+  else
+    ShowNewTabPage(&tab);
   AddressField.GrabFocus();
+  PrepareStartPageLater();
 }
 
 void MainWindow::SplitToggle() { parts_->Split().Toggle(); }

@@ -9,6 +9,7 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/loop.h"
+#include "platform/webview.h"
 #include "support/stand_in_window.h"
 #include "support/temp_home.h"
 #include "support/virtual_clock.h"
@@ -73,6 +74,8 @@ TEST_F(AppEventsTest, BrowserStartUpRunsItsJobsOnScheduleAndTheDefaultWindowTake
   EXPECT_FALSE(app_.LaunchDone());
   clock_.Advance(1);
   EXPECT_TRUE(app_.LaunchDone());
+  // No web process is made ahead of need: the launch's one page runs alone.
+  EXPECT_FALSE(platform::WebView::SpareProcessReady());
   clock_.Advance(999);
   EXPECT_FALSE(platform::files::Exists(launcher));
   clock_.Advance(1);  // 2,500 ms

@@ -3,6 +3,8 @@
 // kept across new tabs and a restart.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <optional>
 #include <string>
 
 #include "addressbar/habits.h"
@@ -11,6 +13,10 @@
 #include "favorites/favorites_store.h"
 #include "newtab/new_tab_page.h"
 #include "newtab/weather_services.h"
+#include "platform/appearance.h"
+#include "platform/picture.h"
+#include "platform/webview.h"
+#include "support/main_window_probe.h"
 #include "support/temp_home.h"
 #include "window/main_window_fixture.h"
 
@@ -29,6 +35,7 @@ class NewTabWindowTest : public testsupport::MainWindowFixture {
     Settings::HistTitles.clear();
     Settings::HistTimes.clear();
     Settings::ShowWeather = false;
+    Settings::NewTabConfig.clear();  // as a fresh home has it, whatever the test before stored
     // The weather services are the test's server.
     WeatherServices::Geocoding = WeatherServices::IpLocation = WeatherServices::Forecast = server_.URL("");
   }
@@ -38,6 +45,7 @@ class NewTabWindowTest : public testsupport::MainWindowFixture {
     Settings::ShowWeather = false;
     Habits::testing::Reset();
     Settings::ClearFavorites();
+    platform::SetAppLook(platform::AppLook::Light);
   }
 
   // Opens a new tab and waits until it shows the new-tab page with its script run.
@@ -53,6 +61,21 @@ class NewTabWindowTest : public testsupport::MainWindowFixture {
   }
   static std::string Js(BrowserTab* tab, const std::string& script) {
     return RunScriptText(tab->Web(), script);
+  }
+  // The tab's picture as its first frame shows it: every animation at its start and the
+  // blurs, which wait for the second frame, not yet on.
+  static std::optional<platform::Picture> FirstFrame(BrowserTab* tab) {
+    RunScriptText(tab->Web(),
+                  "document.documentElement.classList.remove('ready');"
+                  "document.getAnimations().forEach(function(a){a.pause();a.currentTime=0});1");
+    std::optional<platform::Picture> shot;
+    bool done = false;
+    tab->Web().Snapshot(0, [&](std::optional<platform::Picture> p) {
+      shot = std::move(p);
+      done = true;
+    });
+    EXPECT_TRUE(WaitUntil([&] { return done; }));
+    return shot;
   }
 };
 
@@ -184,6 +207,76 @@ TEST_F(NewTabWindowTest, TheSheetChangesThePageAndANewTabAfterARestartKeepsIt) {
   tab = NewTabPage(window);
   ASSERT_TRUE(tab);
   EXPECT_TRUE(WaitUntil([&] { return Js(tab, page) == shown; })) << Js(tab, page);
+}
+
+int Luma(platform::Color c) { return (c.Red() * 299 + c.Green() * 587 + c.Blue() * 114) / 1000; }
+
+TEST_F(NewTabWindowTest, ANewTabsFirstFrameShowsTheClockInBothLooks) {
+  server_.Route("/", testsupport::ColouredPage("Accueil", "#fff"));
+  MainWindow* window = Open(server_.URL("/"));
+  for (const auto look : {platform::AppLook::Light, platform::AppLook::Dark}) {
+    const bool dark = look == platform::AppLook::Dark;
+    SCOPED_TRACE(dark ? "dark" : "light");
+    platform::SetAppLook(look);
+    BrowserTab* tab = NewTabPage(window);
+    ASSERT_TRUE(tab);
+    const std::string look_class = dark ? "t-night" : "t-aurora";
+    ASSERT_TRUE(WaitUntil([&] { return Js(tab, "document.body.className") == look_class; }));
+    // The clock's box, and a strip of the page's own background just left of it.
+    const std::string box =
+        Js(tab, "var r=clock.getBoundingClientRect();[r.left,r.top,r.width,r.height].map(Math.round).join()");
+    int left = 0, top = 0, width = 0, height = 0;
+    ASSERT_EQ(std::sscanf(box.c_str(), "%d,%d,%d,%d", &left, &top, &width, &height), 4) << box;
+    ASSERT_GT(width, 100);
+    ASSERT_GT(left, 20);
+    std::optional<platform::Picture> shot = FirstFrame(tab);
+    ASSERT_TRUE(shot.has_value());
+    ASSERT_GE(shot->Width(), left + width);
+    // The digits stand out from the background behind them: dark on light, light on dark.
+    int digits = 0;
+    for (int y = top; y < top + height; ++y) {
+      const int ground = Luma(shot->PixelAt(left - 10, y));
+      for (int x = left; x < left + width; ++x)
+        if ((dark ? 1 : -1) * (Luma(shot->PixelAt(x, y)) - ground) > 60) ++digits;
+    }
+    EXPECT_GT(digits, width * height / 50) << box;
+  }
+}
+
+// A window opened with an address runs that page alone; one that has shown a start page keeps
+// the next one ready, which a new tab takes as it is, or leaves when the page changed meanwhile.
+TEST_F(NewTabWindowTest, OnlyAWindowThatShowedAStartPageKeepsOneReadyAndANewTabTakesIt) {
+  server_.Route("/", testsupport::ColouredPage("Accueil", "#fff"));
+  const std::string start = MainWindow::PageFileURL(NewTabPage::kFileName);
+  MainWindow* window = Open(server_.URL("/"));
+  WaitLoaded(window, server_.URL("/"));
+  EXPECT_EQ(window->CurrentTab()->BeginCount, 1);  // its first document is the address
+  clock_.Advance(5000);
+  EXPECT_EQ(MainWindowProbe::ReadyStartPage(*window), nullptr);
+  EXPECT_FALSE(platform::WebView::SpareProcessReady());
+
+  NewTabPage(window);
+  clock_.Advance(1000);
+  BrowserTab* ready = MainWindowProbe::ReadyStartPage(*window);
+  ASSERT_TRUE(ready);
+  ASSERT_TRUE(WaitUntil([&] { return Loaded(ready, start) && Js(ready, "FIRST") == "false"; }));
+  window->NewTab("");
+  EXPECT_EQ(window->CurrentTab(), ready);
+  EXPECT_TRUE(Loaded(ready, start));  // shown as it is: nothing to wait for
+  EXPECT_EQ(ready->BeginCount, 1);
+  EXPECT_EQ(MainWindowProbe::ReadyStartPage(*window), nullptr);
+
+  // The next one, made after this take; a favorite added since changes the page.
+  clock_.Advance(1000);
+  ready = MainWindowProbe::ReadyStartPage(*window);
+  ASSERT_TRUE(ready);
+  ASSERT_TRUE(WaitUntil([&] { return Loaded(ready, start); }));
+  const auto ready_id = ready->Id;
+  Settings::AddFavorite("Exemple", "https://example.test/", "");
+  BrowserTab* tab = NewTabPage(window);
+  ASSERT_TRUE(tab);
+  EXPECT_NE(tab->Id, ready_id);
+  EXPECT_EQ(Js(tab, "document.querySelectorAll('a.tile').length"), "1");
 }
 
 }  // namespace
