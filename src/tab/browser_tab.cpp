@@ -107,8 +107,12 @@ void BrowserTab::MakeView() {
   // commands come by a channel of its own, never through a navigation.
   web_->AddUserScriptIn(PageNotes::kScriptWorld, PageNotes::GuardScript());
   web_->ListenIn(PageNotes::kScriptWorld, PageNotes::kMessageName);
+  // The own pages' commands that must not be lost come the same way.
+  web_->AddUserScriptIn(PageSignals::kCommandWorld, PageSignals::CommandRelayScript());
+  web_->ListenIn(PageSignals::kCommandWorld, PageSignals::kCommandMessage);
   web_->OnScriptMessage = [this](const std::string& name, const std::string& text) {
     if (name == PageNotes::kMessageName) PageNotes::RunCommand(PageURL, text);
+    else if (name == PageSignals::kCommandMessage) Event_CommandMessage(text);
   };
 }
 
@@ -150,6 +154,15 @@ void BrowserTab::RunPendingHttps() {
 }
 
 // ---- load policy ----
+
+void BrowserTab::Event_CommandMessage(const std::string& url) {
+  // Judged as the page's own navigation to the command would be, which is never loaded.
+  if (!PageSignals::IsCommand(url)) return;
+  platform::NavigationRequest request;
+  request.url = url;
+  request.main_frame = true;
+  Event_CancelLoad(request);
+}
 
 bool BrowserTab::Event_CancelLoad(const platform::NavigationRequest& request) {
   const std::string& url = request.url;

@@ -67,9 +67,6 @@ class BookmarksPageInputTest : public testsupport::InputWindowFixture {
 };
 
 TEST_F(BookmarksPageInputTest, TwoQuickDeletesRemoveExactlyTheSelectedFavorite) {
-  // Under load the page at times still shows the removed row, or never gets the presses: until
-  // that is mended this real-key run would fail at random, so it waits here.
-  GTEST_SKIP() << "the page's list is not yet sure to be written again after a removal under load";
   Settings::FavTitles = {"Alpha", "Beta", "Gamma"};
   Settings::FavURLs = {server_.URL("/a"), server_.URL("/b"), server_.URL("/c")};
   Settings::FavFolders = {"", "", ""};
