@@ -9,12 +9,14 @@
 #include "core/site_lists.h"
 #include "favorites/favorites_store.h"
 #include "fuzz_home.h"
+#include "siteperms/site_perm_store.h"
+#include "siteperms/site_perms.h"
 #include "window/window_frame.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzzhome::Root();
   FuzzedDataProvider in(data, size);
-  const int kind = in.ConsumeIntegralInRange(0, 6);
+  const int kind = in.ConsumeIntegralInRange(0, 7);
   if (kind == 5) {
     // Two files read together: the titles and addresses, then their dates.
     const std::string list = in.ConsumeRandomLengthString(size);
@@ -49,6 +51,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       fuzzhome::WriteDataFile(Settings::kFavoritesFile, text);
       Settings::LoadFavorites();
       break;
+    case 7: {
+      fuzzhome::WriteDataFile("permissions-sites.txt", text);
+      SitePerms::testing::Unload();
+      SitePerms::StateJS();
+      SitePerms::DecidedOrigins();
+      // Every row read has a code of four letters.
+      for (const std::string& host : SitePerms::Hosts())
+        for (const char* kind : {"c", "m", "l", "x"})
+          if (SitePerms::Perm(host, kind).size() != 1) std::abort();
+      break;
+    }
     default:
       // A web app's window frame.
       WindowFrame::ParseAppFrame(text);

@@ -21,6 +21,7 @@
 #include "platform/relaunch.h"
 #include "platform/webview.h"
 #include "platform/window_style.h"
+#include "privacy/privacy_log.h"
 #include "prefs/default_browser.h"
 #include "siteperms/notifier.h"
 #include "sync/fav_sync.h"
@@ -177,6 +178,8 @@ void App::Event_Closing() {
   // What the address bar learned in its last seconds is not lost at quit.
   Habits::Flush();
   PageIndex::Flush();
+  // Blocks counted in the last seconds are not lost either.
+  PrivacyLog::Flush();
   // The bookmarks pages are written anew for every showing: none outlives the run.
   BookmarkFile::RemoveAll();
   // Saves still on their way to the disk end before the program does.

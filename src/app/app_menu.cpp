@@ -151,6 +151,7 @@ std::string App::DesktopEntryText(const std::string& exe) {
       "Terminal=false\n"
       "StartupNotify=true\n"
       "StartupWMClass=dorv-web\n"
+      "X-GNOME-UsesNotifications=true\n"
       "Categories=Network;WebBrowser;\n"
       "MimeType=text/html;application/xhtml+xml;x-scheme-handler/http;x-scheme-handler/https;"
       "x-scheme-handler/zovivorera;application/x-rezuvid-partial;\n"

@@ -8,7 +8,9 @@
 #include "downloads_ui/downloads_views.h"
 #include "favorites/favorites_store.h"
 #include "passwords/password_prompt_window.h"
+#include "platform/webview.h"
 #include "privacy/site_data.h"
+#include "siteperms/site_perms.h"
 #include "sync/hist_sync.h"
 #include "sync/set_sync.h"
 #include "theme/theme.h"
@@ -37,4 +39,5 @@ void ConnectServiceHooks() {
   Autofill::WatchTabs();
   PasswordPromptWindow::ServeVault();
   DownloadsViews::Register();
+  platform::WebContext::SetNotificationOrigins(SitePerms::DecidedOrigins);
 }

@@ -28,8 +28,9 @@ bool IsEnabled(std::string_view tag_text, const Facts& f) {
   if (OneOf(tag, {"devinspector", "devconsole", "devselect", "devtimeline", "devuaother", "devresponsive"}))
     return f.has_tab;
   if (tag == "siteinfo") return f.security != 0;
+  if (tag == "pip") return false;  // the web view has no picture in picture
   if (OneOf(tag, {"savepage", "print", "pdf", "capture", "copylink", "external", "find", "findnext", "findprev",
-                  "togglefav", "reader", "share", "qr", "pip", "siteperms", "readaloud"}))
+                  "togglefav", "reader", "share", "qr", "siteperms", "readaloud"}))
     return f.web_page;
   if (tag == "openzelto") return f.has_tab && f.is_pdf && f.zelto_installed && f.zelto_installed();
   if (tag == "openpreview") return f.has_tab && f.is_pdf;

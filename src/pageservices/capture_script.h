@@ -81,7 +81,9 @@ try {
     try {
       var old = document.title;
       document.title = '\u00a7DORV\u00a7' + kind + '|' + payload;
-      setTimeout(function() { document.title = old; }, 250);
+      var shown = document.title;
+      // A title the page set meanwhile stays.
+      setTimeout(function() { if (document.title === shown) document.title = old; }, 250);
     } catch (e) {}
   }
   function height() { return Math.max(de.scrollHeight, (document.body || de).scrollHeight); }

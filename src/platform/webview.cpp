@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cstring>
 #include <deque>
+#include <map>
+#include <string_view>
+#include <utility>
 
 #include "platform/crypto.h"
 #include "platform/files.h"
@@ -30,10 +33,74 @@ constexpr std::size_t kAnswersToSaveKept = 32;
 
 void OnDownloadStarted(WebKitWebContext*, WebKitDownload* download, gpointer);
 
-void PrepareContext(WebKitWebContext* context) {
+std::function<NotificationOrigins()>& NotificationOriginsProvider() {
+  static std::function<NotificationOrigins()> provider;
+  return provider;
+}
+
+bool& MockCapture() {
+  static bool on = false;
+  return on;
+}
+
+GList* OriginList(const std::vector<std::string>& origins) {
+  GList* list = nullptr;
+  for (const std::string& origin : origins) {
+    WebKitSecurityOrigin* o = webkit_security_origin_new_for_uri(origin.c_str());
+    if (!o) continue;
+    // An address WebKit cannot parse ("www." before an IP address) makes no
+    // origin it accepts here: it would abort.
+    const char* host = webkit_security_origin_get_host(o);
+    if (host && *host)
+      list = g_list_prepend(list, o);
+    else
+      webkit_security_origin_unref(o);
+  }
+  return list;
+}
+
+// A new web process learns the origins already decided, so that a page reads
+// its notification permission right before it asks.
+void OnInitializeNotifications(WebKitWebContext* context, gpointer) {
+  auto provider = NotificationOriginsProvider();
+  if (!provider) return;
+  const NotificationOrigins origins =
+      GuardValue<NotificationOrigins>("WebContext notification origins", {}, [&] { return provider(); });
+  GList* allowed = OriginList(origins.allowed);
+  GList* denied = OriginList(origins.denied);
+  webkit_web_context_initialize_notification_permissions(context, allowed, denied);
+  g_list_free_full(allowed, reinterpret_cast<GDestroyNotify>(webkit_security_origin_unref));
+  g_list_free_full(denied, reinterpret_cast<GDestroyNotify>(webkit_security_origin_unref));
+}
+
+void PrepareContext(WebKitWebContext* context, bool persistent) {
   webkit_web_context_set_spell_checking_enabled(context, FALSE);
   g_signal_connect(context, "download-started", G_CALLBACK(OnDownloadStarted), nullptr);
+  if (persistent)
+    g_signal_connect(context, "initialize-notification-permissions", G_CALLBACK(OnInitializeNotifications),
+                     nullptr);
 }
+
+// WebKit's request, answered once; dropped unanswered it is refused.
+class NativePermissionRequest : public PermissionRequest {
+ public:
+  NativePermissionRequest(WebKitPermissionRequest* request, PermissionKind kind)
+      : request_(GRef<WebKitPermissionRequest>::Retain(request)), kind_(kind) {}
+  ~NativePermissionRequest() override { Deny(); }
+  PermissionKind Kind() const override { return kind_; }
+  void Allow() override {
+    if (!std::exchange(answered_, true)) webkit_permission_request_allow(request_.get());
+  }
+  void Deny() override {
+    if (!std::exchange(answered_, true)) webkit_permission_request_deny(request_.get());
+  }
+  bool Answered() const override { return answered_; }
+
+ private:
+  GRef<WebKitPermissionRequest> request_;
+  PermissionKind kind_;
+  bool answered_ = false;
+};
 
 std::string Text(const char* s) { return s ? s : ""; }
 
@@ -162,7 +229,7 @@ WebContext WebContext::Shared() {
             "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr));
     impl->context =
         GRef<WebKitWebContext>::Adopt(webkit_web_context_new_with_website_data_manager(manager.get()));
-    PrepareContext(impl->context.get());
+    PrepareContext(impl->context.get(), true);
     // Lives as long as the process: web views may be torn down during exit.
     return new WebContext(std::move(impl));
   }();
@@ -173,7 +240,7 @@ WebContext WebContext::NewEphemeral() {
   auto impl = std::make_shared<Impl>();
   impl->context = GRef<WebKitWebContext>::Adopt(webkit_web_context_new_ephemeral());
   impl->ephemeral = true;
-  PrepareContext(impl->context.get());
+  PrepareContext(impl->context.get(), false);
   return WebContext(std::move(impl));
 }
 
@@ -237,6 +304,10 @@ bool WebContext::TrustCertificate(const std::string& pem, const std::string& hos
   return true;
 }
 
+void WebContext::SetNotificationOrigins(std::function<NotificationOrigins()> provider) {
+  NotificationOriginsProvider() = std::move(provider);
+}
+
 void WebContext::UseProxy(const std::string& proxy_url) {
   WebKitWebsiteDataManager* manager = webkit_web_context_get_website_data_manager(impl_->context.get());
   if (!manager) return;
@@ -257,6 +328,8 @@ struct WebView::Impl {
   // Answers our policy sent to a download, by address: a download WebKit
   // started otherwise came from a link's download name.
   std::deque<std::string> answers_to_save;
+  // The handlers of posted script messages, by name.
+  std::map<std::string, WebView::ScriptMessageHandler, std::less<>> script_handlers;
 };
 
 // Signal handlers. Each copies the owner's handler before calling it, since
@@ -389,9 +462,11 @@ struct WebViewEvents {
       crypto::Wipe(raw, std::strlen(raw));
       g_free(raw);
     }
-    auto handler = w->OnScriptMessage;
-    if (handler && text.size() <= WebView::kMaxScriptMessage)
-      Guard("WebView script message", [&] { handler(name, text); });
+    auto found = w->impl_->script_handlers.find(std::string_view(name));
+    if (found != w->impl_->script_handlers.end() && text.size() <= WebView::kMaxScriptMessage) {
+      auto handler = found->second;
+      Guard("WebView script message", [&] { handler(text); });
+    }
     crypto::Wipe(text);
   }
 
@@ -413,12 +488,24 @@ struct WebViewEvents {
       kind = PermissionKind::Notifications;
     }
     if (kind == PermissionKind::Other) return FALSE;  // WebKit's own answer
-    const bool allow =
-        handler && GuardValue<bool>("WebView::OnPermissionRequest", false, [&] { return handler(kind); });
-    if (allow)
-      webkit_permission_request_allow(request);
-    else
-      webkit_permission_request_deny(request);
+    auto held = std::make_shared<NativePermissionRequest>(request, kind);
+    if (handler) Guard("WebView::OnPermissionRequest", [&] { handler(held); });
+    return TRUE;  // answered by the handler, now or later; refused once dropped unanswered
+  }
+
+  static gboolean OnShowNotification(WebKitWebView*, WebKitNotification* notification, gpointer data) {
+    auto* w = static_cast<WebView*>(data);
+    auto handler = w->OnShowNotification;
+    if (!handler) return TRUE;  // never WebKit's own desktop notification
+    PageNotification shown;
+    shown.title = Text(webkit_notification_get_title(notification));
+    shown.body = Text(webkit_notification_get_body(notification));
+    shown.tag = Text(webkit_notification_get_tag(notification));
+    std::weak_ptr<char> alive = w->impl_->alive;
+    shown.click = [alive, held = GRef<WebKitNotification>::Retain(notification)] {
+      if (!alive.expired()) webkit_notification_clicked(held.get());
+    };
+    Guard("WebView::OnShowNotification", [&] { handler(shown); });
     return TRUE;
   }
 
@@ -522,6 +609,8 @@ void WebView::KeepSpareProcess(bool on) {
     DropSpare();
 }
 
+void WebView::UseMockCaptureDevices(bool on) { MockCapture() = on; }
+
 bool WebView::SpareProcessReady() { return static_cast<bool>(Spare().view); }
 
 WebView::WebView(const WebViewOptions& options) : impl_(std::make_unique<Impl>()) {
@@ -529,6 +618,9 @@ WebView::WebView(const WebViewOptions& options) : impl_(std::make_unique<Impl>()
   impl_->content = GRef<WebKitUserContentManager>::Adopt(webkit_user_content_manager_new());
   impl_->cancellable = GRef<GCancellable>::Adopt(g_cancellable_new());
   WebKitSettings* settings = webkit_settings_new();
+  // Capture reaches the page; the site rules decide each request.
+  webkit_settings_set_enable_media_stream(settings, TRUE);
+  if (MockCapture()) webkit_settings_set_enable_mock_capture_devices(settings, TRUE);
   GtkWidget* widget = nullptr;
   if (options.related) {
     impl_->context = options.related->impl_->context;
@@ -562,6 +654,7 @@ WebView::WebView(const WebViewOptions& options) : impl_(std::make_unique<Impl>()
   s.Connect(widget, "notify::uri", G_CALLBACK(WebViewEvents::OnURL), this);
   s.Connect(widget, "create", G_CALLBACK(WebViewEvents::OnCreate), this);
   s.Connect(widget, "permission-request", G_CALLBACK(WebViewEvents::OnPermission), this);
+  s.Connect(widget, "show-notification", G_CALLBACK(WebViewEvents::OnShowNotification), this);
 }
 
 WebView::~WebView() {
@@ -741,12 +834,22 @@ void WebView::AddUserScriptIn(const std::string& world, const std::string& sourc
   webkit_user_script_unref(script);
 }
 
-void WebView::ListenIn(const std::string& world, const std::string& name) {
+void WebView::ListenIn(const std::string& world, const std::string& name, ScriptMessageHandler handler) {
+  const bool known = impl_->script_handlers.contains(name);
+  impl_->script_handlers[name] = std::move(handler);
+  if (known) return;
   const std::string signal = "script-message-received::" + name;
   impl_->signals.Connect(impl_->content.get(), signal.c_str(), G_CALLBACK(WebViewEvents::OnScriptMessage),
                          this);
-  webkit_user_content_manager_register_script_message_handler_in_world(impl_->content.get(), name.c_str(),
-                                                                       world.c_str());
+  if (world.empty())
+    webkit_user_content_manager_register_script_message_handler(impl_->content.get(), name.c_str());
+  else
+    webkit_user_content_manager_register_script_message_handler_in_world(impl_->content.get(), name.c_str(),
+                                                                         world.c_str());
+}
+
+void WebView::ListenInPage(const std::string& name, ScriptMessageHandler handler) {
+  ListenIn("", name, std::move(handler));
 }
 
 void WebView::RemoveAllUserScripts() { webkit_user_content_manager_remove_all_scripts(impl_->content.get()); }

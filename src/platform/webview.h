@@ -24,6 +24,12 @@ struct WebCookie {
   bool secure = false;
 };
 
+// Origins ("https://host:port") whose notifications are decided before any
+// page asks, as the web processes of the persistent context learn them.
+struct NotificationOrigins {
+  std::vector<std::string> allowed, denied;
+};
+
 // Cookies, caches and storage shared by the web views that use it.
 class WebContext {
  public:
@@ -45,6 +51,10 @@ class WebContext {
   // Trusts this certificate (PEM) for https pages of host, as a test's own
   // server presents it; false when the PEM is no certificate.
   bool TrustCertificate(const std::string& pem, const std::string& host);
+  // Where each new web process of the persistent context learns which
+  // origins may show notifications (so that a page reads its permission
+  // right without asking); private contexts learn none.
+  static void SetNotificationOrigins(std::function<NotificationOrigins()> provider);
   bool operator==(const WebContext& other) const { return impl_ == other.impl_; }
 
  private:
@@ -110,6 +120,25 @@ struct LoadError {
 
 // What a page asks the user's leave for.
 enum class PermissionKind { Camera, Microphone, CameraAndMicrophone, Location, Notifications, Other };
+
+// One request of a page for capture, location or notifications. It may be
+// answered at once or later, after a question to the user; the first answer
+// counts. Dropped unanswered, it is refused, and the page learns it then.
+class PermissionRequest {
+ public:
+  virtual ~PermissionRequest() = default;
+  virtual PermissionKind Kind() const = 0;
+  virtual void Allow() = 0;
+  virtual void Deny() = 0;
+  virtual bool Answered() const = 0;
+};
+
+// A notification a page shows (its title, body and tag, as the page gave them).
+struct PageNotification {
+  std::string title, body, tag;
+  // Tells the page that its notification was clicked; nothing once the view has gone.
+  std::function<void()> click;
+};
 
 struct ScriptResult {
   bool ok = false;
@@ -197,12 +226,16 @@ class WebView : public View {
   // A script of the script world of that name at document start, in the main
   // frame only: it sees the page's document, the page sees none of its values.
   void AddUserScriptIn(const std::string& world, const std::string& source);
+  // Each text posted to a handler reaches the function given for its name
+  // (longer ones are dropped); a name given again takes the new function.
+  using ScriptMessageHandler = std::function<void(const std::string& text)>;
   // Scripts of that world may post to name
   // (window.webkit.messageHandlers[name].postMessage); the page's own scripts
-  // cannot. Each text posted reaches OnScriptMessage.
-  void ListenIn(const std::string& world, const std::string& name);
-  // A text posted to a handler of ListenIn (longer ones are dropped): the handler's name and the text.
-  std::function<void(const std::string& name, const std::string& text)> OnScriptMessage;
+  // cannot.
+  void ListenIn(const std::string& world, const std::string& name, ScriptMessageHandler handler);
+  // Any script of the page's own world may post to name: what arrives there
+  // is as forgeable as the page itself.
+  void ListenInPage(const std::string& name, ScriptMessageHandler handler);
   static constexpr std::size_t kMaxScriptMessage = 64 * 1024;
 
   // Navigations the page or the user asks for; Cancel makes no request at all.
@@ -219,9 +252,15 @@ class WebView : public View {
   std::function<WebView*(const NavigationRequest&)> OnNewWindow;
   // An answer to save as a file; without a handler nothing is saved.
   std::function<void(const DownloadRequest&)> OnDownload;
-  // A page asks for capture, location or notifications: true grants it,
-  // false refuses it. Without a handler every such request is refused.
-  std::function<bool(PermissionKind)> OnPermissionRequest;
+  // A page asks for capture, location or notifications. The handler answers
+  // the request now or keeps it to answer later; without a handler every such
+  // request is refused.
+  std::function<void(std::shared_ptr<PermissionRequest>)> OnPermissionRequest;
+  // A page shows a notification; without a handler it is dropped.
+  std::function<void(const PageNotification&)> OnShowNotification;
+
+  // Capture devices of WebKit's own making, for tests on machines without any.
+  static void UseMockCaptureDevices(bool on);
 
  private:
   struct Impl;

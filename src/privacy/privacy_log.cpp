@@ -1,8 +1,160 @@
 #include "privacy/privacy_log.h"
 
-namespace PrivacyLog {
+#include <algorithm>
+#include <cmath>
+#include <limits>
 
-// The tracker log comes with the privacy work.
-void Record(const std::string&) {}
+#include "core/host_key.h"
+#include "core/list_files.h"
+#include "core/numbers.h"
+#include "core/text.h"
+#include "platform/loop.h"
+
+namespace PrivacyLog {
+namespace {
+
+constexpr const char* kFile = "privacy-log.txt";
+constexpr int kSaveDelayMs = 15000;
+constexpr std::int64_t kSaveSpacingMicros = 15'000'000;
+constexpr std::int64_t kKeepDays = 60;
+constexpr std::int64_t kWeekDays = 6;
+
+std::vector<Row> mRows;
+bool mLoaded = false;
+bool mSavePending = false;
+bool mSavedOnce = false;
+std::int64_t mLastSave = 0;
+platform::TimerId mSaveTimer = 0;
+
+std::int64_t Add(std::int64_t a, std::int64_t b) {
+  std::int64_t sum;
+  if (!__builtin_add_overflow(a, b, &sum)) return sum;
+  return b > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
+}
+
+bool InWeek(const Row& row, std::int64_t today) { return row.day >= today - kWeekDays; }
+
+}  // namespace
+
+std::int64_t DayNumber() { return static_cast<std::int64_t>(std::floor(platform::WallSeconds() / 86400.0)); }
+
+std::string HostLabel(std::string_view url) {
+  std::string host = Vault::HostOfURL(url);
+  if (Text::StartsWithNoCase(host, "www.")) host.erase(0, 4);
+  return host;
+}
+
+void Record(const std::string& url) {
+  const std::string label = HostLabel(url);
+  if (label.empty()) return;
+  if (!Text::StartsWithNoCase(url, "http://") && !Text::StartsWithNoCase(url, "https://")) return;
+  // A label that would break its line is no site.
+  if (std::any_of(label.begin(), label.end(), [](char c) { return c == '\t' || c == '\n' || c == '\r'; })) return;
+  Load();
+  const std::int64_t today = DayNumber();
+  auto row = std::find_if(mRows.begin(), mRows.end(), [&](const Row& r) {
+    return r.day == today && Text::EqualsNoCase(r.site, label);
+  });
+  if (row != mRows.end())
+    row->count = Add(row->count, 1);
+  else
+    mRows.push_back({today, label, 1});
+  SaveSoon();
+}
+
+std::int64_t WeekFor(std::string_view label) {
+  Load();
+  const std::int64_t today = DayNumber();
+  std::int64_t sum = 0;
+  for (const Row& row : mRows)
+    if (InWeek(row, today) && (label.empty() || Text::EqualsNoCase(row.site, label))) sum = Add(sum, row.count);
+  return sum;
+}
+
+std::string TopSites(int n) {
+  Load();
+  const std::int64_t today = DayNumber();
+  std::vector<Row> totals;
+  for (const Row& row : mRows) {
+    if (!InWeek(row, today)) continue;
+    auto known = std::find_if(totals.begin(), totals.end(),
+                              [&](const Row& t) { return Text::EqualsNoCase(t.site, row.site); });
+    if (known != totals.end())
+      known->count = Add(known->count, row.count);
+    else
+      totals.push_back({0, row.site, row.count});
+  }
+  // Equal totals keep the order in which their sites first appear.
+  std::stable_sort(totals.begin(), totals.end(), [](const Row& a, const Row& b) { return a.count > b.count; });
+  std::string text;
+  for (std::size_t i = 0; n > 0 && i < totals.size() && i < static_cast<std::size_t>(n); ++i) {
+    if (!text.empty()) text += ", ";
+    text += totals[i].site + " (" + Numbers::Str(totals[i].count) + ")";
+  }
+  return text;
+}
+
+void Load() {
+  if (mLoaded) return;
+  mLoaded = true;
+  const std::optional<std::string> text = Settings::ReadDataFile(kFile);
+  if (!text) return;
+  const std::int64_t today = DayNumber();
+  for (const std::string& line : Text::Split(*text, '\n')) {
+    const std::vector<std::string> fields = Text::Split(line, '\t');
+    if (fields.size() < 3) continue;
+    const std::int64_t day = Numbers::WholePart64(Numbers::Val(fields[0]));
+    if (day < today - kKeepDays || fields[1].empty()) continue;
+    mRows.push_back({day, fields[1], Numbers::WholePart64(Numbers::Val(fields[2]))});
+  }
+}
+
+void Save() {
+  std::string text;
+  for (const Row& row : mRows) text += Numbers::Str(row.day) + "\t" + row.site + "\t" + Numbers::Str(row.count) + "\n";
+  // A failed write keeps the rows; the next save tries again.
+  Settings::WriteDataFile(kFile, text);
+}
+
+void SaveSoon() {
+  const std::int64_t now = platform::MonotonicMicros();
+  if (mSavedOnce && now - mLastSave < kSaveSpacingMicros) {
+    if (!mSavePending) {
+      mSavePending = true;
+      mSaveTimer = platform::CallLater(kSaveDelayMs, SaveNow);
+    }
+    return;
+  }
+  mSavedOnce = true;
+  mLastSave = now;
+  Save();
+}
+
+void SaveNow() {
+  if (mSavePending) platform::CancelTimer(mSaveTimer);
+  mSavePending = false;
+  mSaveTimer = 0;
+  mSavedOnce = true;
+  mLastSave = platform::MonotonicMicros();
+  Save();
+}
+
+void Flush() {
+  if (mSavePending) SaveNow();
+}
+
+const std::vector<Row>& Rows() { return mRows; }
+
+namespace testing {
+void Reset() {
+  if (mSavePending) platform::CancelTimer(mSaveTimer);
+  mRows.clear();
+  mLoaded = false;
+  mSavePending = false;
+  mSavedOnce = false;
+  mLastSave = 0;
+  mSaveTimer = 0;
+}
+}  // namespace testing
 
 }  // namespace PrivacyLog

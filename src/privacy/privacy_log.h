@@ -1,11 +1,51 @@
 #pragma once
-// Per-day counts of blocked trackers.
+// Per-day counts of blocked trackers and pop-ups, by the site the user was
+// on, kept for about two months in "privacy-log.txt" (day TAB site TAB count).
 
+#include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace PrivacyLog {
 
-// Counts one blocked tracker for today and the site of an http or https address.
+struct Row {
+  std::int64_t day = 0;  // days since 1 January 1970, UTC
+  std::string site;
+  std::int64_t count = 0;
+};
+
+// Today's day number, by the wall clock.
+std::int64_t DayNumber();
+// The site label of an address: its host key without a further leading
+// "www."; empty when the address has no host.
+std::string HostLabel(std::string_view url);
+// Counts one block for today and the site of an http or https address, then
+// saves soon.
 void Record(const std::string& url);
+// The blocks of today and the six days before for a site (letter case
+// ignored); for an empty label, for all sites.
+std::int64_t WeekFor(std::string_view label);
+// The n sites with most blocks in those seven days, as "label (total)" joined
+// by ", "; empty when there is none.
+std::string TopSites(int n);
+// Reads the file once per run, keeping the rows of the last 61 day numbers.
+void Load();
+// Writes every row, replacing the file.
+void Save();
+// Writes now, unless the last write is less than 15 s old: then once, 15 s
+// after the first of the blocks that came meanwhile.
+void SaveSoon();
+// The deferred write.
+void SaveNow();
+// Writes a deferred save now; called at quit.
+void Flush();
+// The rows in memory, in order.
+const std::vector<Row>& Rows();
+
+namespace testing {
+// Forgets everything, as a new run; a pending save is dropped.
+void Reset();
+}  // namespace testing
 
 }  // namespace PrivacyLog

@@ -170,6 +170,14 @@ std::string StateJS() {
   return js + "}}";
 }
 
+std::vector<std::string> Hosts() {
+  Load();
+  std::vector<std::string> hosts;
+  for (const Row& row : Rows())
+    if (row.host != "*") hosts.push_back(row.host);
+  return hosts;
+}
+
 int Count() {
   Load();
   int count = 0;
@@ -188,5 +196,12 @@ void ResetAll() {
   Rows().clear();
   Save();
 }
+
+namespace testing {
+void Unload() {
+  Loaded() = false;
+  Rows().clear();
+}
+}  // namespace testing
 
 }  // namespace SitePerms

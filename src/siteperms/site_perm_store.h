@@ -7,6 +7,7 @@
 // Read once per run; every change rewrites the file whole.
 
 #include <string>
+#include <vector>
 
 namespace SitePerms {
 
@@ -29,9 +30,16 @@ std::string DefaultFor(const std::string& kind);
 void SetDefault(const std::string& kind, const std::string& letter);
 // {sites:{c:[{h:'host',v:'n'}...],m:[],l:[],x:[]},def:{c:'a',m:'a',l:'a',x:'a'}}
 std::string StateJS();
+// The host of every row other than the defaults, in row order.
+std::vector<std::string> Hosts();
 // Rows other than the defaults.
 int Count();
 // Forgets every rule and default. Saves.
 void ResetAll();
+
+namespace testing {
+// Drops the rows in memory so that the next operation reads the file again.
+void Unload();
+}  // namespace testing
 
 }  // namespace SitePerms

@@ -10,7 +10,6 @@
 #include "core/settings.h"
 #include "core/text.h"
 #include "platform/crypto.h"
-#include "platform/webview.h"
 #include "siteperms/site_perm_store.h"
 
 namespace SitePerms {
@@ -128,27 +127,97 @@ std::string RulesScript(const std::string& url) {
          ",l:" + PwTools::JS(Perm(host, "l")) + "};";
 }
 
-std::string NotifState(const std::string& url, const Tab* tab) {
-  const std::string rule = Perm(Vault::HostOfURL(url), "x");
-  std::string state = rule == "g" ? "granted" : rule == "n" ? "denied" : "default";
-  if (tab && tab->InPrivateWindow()) state = "denied";
-  return "window.__dorvNotif={p:'" + state + "'};";
-}
-
 void Apply(Tab& tab, const std::string& url) {
-  // The web view's own answers: notifications only for a site that was
-  // granted them; capture and location, which it could only grant without
-  // asking anyone, never.
-  tab.Web().OnPermissionRequest = [&tab](platform::PermissionKind kind) {
-    return kind == platform::PermissionKind::Notifications && !tab.InPrivateWindow() &&
-           Perm(Vault::HostOfURL(tab.ShownURL()), "x") == "g";
+  // Every request of the view, frames included, is decided by the page's
+  // host; one the user must answer goes to the tab's window.
+  tab.Web().OnPermissionRequest = [&tab](std::shared_ptr<platform::PermissionRequest> request) {
+    const std::string host = Vault::HostOfURL(tab.ShownURL());
+    bool ask = false;
+    for (const std::string& kind : KindsOf(request->Kind())) {
+      const Decision d = DecideFor(tab, host, kind);
+      if (d == Decision::Deny) return request->Deny();
+      ask = ask || d == Decision::Ask;
+    }
+    if (ask)
+      tab.AskUser(host, std::move(request));
+    else
+      request->Allow();
+  };
+  tab.Web().OnShowNotification = [&tab](const platform::PageNotification& shown) {
+    tab.PostNotification(Vault::HostOfURL(tab.ShownURL()), shown);
   };
   if (!Text::StartsWithNoCase(url, "http://") && !Text::StartsWithNoCase(url, "https://")) return;
   try {
-    tab.Web().RunScript(RulesScript(url) + NotifState(url, &tab));
+    tab.Web().RunScript(RulesScript(url));
   } catch (const std::exception&) {
     // A page that cannot take the rules keeps the ones it had.
   }
+}
+
+Decision Decide(const std::string& kind, const std::string& rule, bool private_window, bool visible,
+                bool asking) {
+  if (rule == "n") return Decision::Deny;
+  if (kind == "x") {
+    if (private_window) return Decision::Deny;
+    if (rule == "g") return Decision::Allow;
+    return visible && asking ? Decision::Ask : Decision::Deny;
+  }
+  return visible ? Decision::Ask : Decision::Deny;
+}
+
+std::vector<std::string> KindsOf(platform::PermissionKind kind) {
+  switch (kind) {
+    case platform::PermissionKind::Camera: return {"c"};
+    case platform::PermissionKind::Microphone: return {"m"};
+    case platform::PermissionKind::CameraAndMicrophone: return {"c", "m"};
+    case platform::PermissionKind::Location: return {"l"};
+    case platform::PermissionKind::Notifications: return {"x"};
+    default: return {};
+  }
+}
+
+Decision DecideFor(Tab& tab, const std::string& host, const std::string& kind) {
+  // A page without a host is no site that could be asked about.
+  const std::string rule = host.empty() ? "n" : Perm(host, kind);
+  if (rule == "n") return Decision::Deny;
+  if (kind != "x") {
+    const auto& answers = tab.PageAnswers();
+    if (auto it = answers.find(kind); it != answers.end()) return it->second ? Decision::Allow : Decision::Deny;
+  }
+  return Decide(kind, rule, tab.InPrivateWindow(), tab.ShownToUser(), Settings::NotifyAsk);
+}
+
+std::string QuestionFor(const std::string& kind, const std::string& site) {
+  if (kind == "c") return Loc::F("« {1} » souhaite utiliser votre caméra.", site);
+  if (kind == "m") return Loc::F("« {1} » souhaite utiliser votre microphone.", site);
+  if (kind == "l") return Loc::F("« {1} » souhaite connaître votre position.", site);
+  return Loc::F("« {1} » souhaite vous envoyer des notifications.", site);
+}
+
+std::string Cut(const std::string& text, std::size_t limit) {
+  const std::string head = Text::LeftChars(text, limit);
+  return head.size() == text.size() ? text : head + "…";
+}
+
+bool ShowBudget::Take(std::int64_t now_ms) {
+  while (!taken_.empty() && now_ms - taken_.front() >= kWindowMs) taken_.pop_front();
+  if (taken_.size() >= kBurst) return false;
+  taken_.push_back(now_ms);
+  return true;
+}
+
+platform::NotificationOrigins DecidedOrigins() {
+  platform::NotificationOrigins origins;
+  for (const std::string& host : Hosts()) {
+    const std::string rule = Perm(host, "x");
+    if (rule != "g" && rule != "n") continue;
+    auto& list = rule == "g" ? origins.allowed : origins.denied;
+    for (const std::string scheme : {"https://", "http://"}) {
+      list.push_back(scheme + host);
+      list.push_back(scheme + "www." + host);
+    }
+  }
+  return origins;
 }
 
 std::string ShimScript() { return kShim; }

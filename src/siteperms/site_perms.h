@@ -1,11 +1,14 @@
 #pragma once
 // Per-site permissions and the HTTPS-only upgrade.
 
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
-namespace platform {
-class WebView;
-}
+#include "platform/webview.h"
 
 namespace SitePerms {
 
@@ -17,23 +20,65 @@ class Tab {
   // The address of the page the tab shows, as it is when asked.
   virtual const std::string& ShownURL() const = 0;
   virtual bool InPrivateWindow() const = 0;
+  // Whether the user sees the tab's page now.
+  virtual bool ShownToUser() = 0;
+  // The user's answers for the page shown, by kind: kept for the page's
+  // life, as the system keeps its own, and forgotten when a new one begins.
+  virtual std::map<std::string, bool>& PageAnswers() = 0;
+  // A request only the user can decide: the tab's window asks, in its turn,
+  // and answers it.
+  virtual void AskUser(const std::string& host, std::shared_ptr<platform::PermissionRequest> request) = 0;
+  // A notification of the page, for the tab's window to post.
+  virtual void PostNotification(const std::string& host, const platform::PageNotification& shown) = 0;
 
  protected:
   ~Tab() = default;
 };
 
+enum class Decision { Allow, Deny, Ask };
+
+// What becomes of a page's request of a kind ("c", "m", "l" or "x") under
+// the host's rule ("a", "n" or "g"): a block refuses; notifications are
+// refused in a private window, allowed when granted, and asked for only from
+// a page the user sees with asking on; camera, microphone and location are
+// asked for from a page the user sees (the rule "g" means nothing for them).
+Decision Decide(const std::string& kind, const std::string& rule, bool private_window, bool visible,
+                bool asking);
+// The kinds a request is of, in the order they are asked: camera before microphone.
+std::vector<std::string> KindsOf(platform::PermissionKind kind);
+// Decide for one kind of the tab's request, the page's earlier answers first.
+Decision DecideFor(Tab& tab, const std::string& host, const std::string& kind);
+// The question asked for a kind, naming the site (or web app) shown.
+std::string QuestionFor(const std::string& kind, const std::string& site);
+
+// The text cut to limit characters (code points), "…" after a cut.
+std::string Cut(const std::string& text, std::size_t limit);
+
+// At most kBurst notifications of one tab in any kWindowMs: a page cannot flood the desktop.
+class ShowBudget {
+ public:
+  static constexpr std::size_t kBurst = 5;
+  static constexpr std::int64_t kWindowMs = 2000;
+  // True, counting one, while fewer than kBurst were taken in the kWindowMs before now_ms.
+  bool Take(std::int64_t now_ms);
+
+ private:
+  std::deque<std::int64_t> taken_;
+};
+
+// The origins whose notifications the rules decide: every host granted or
+// blocked, over http and https, bare and with "www.".
+platform::NotificationOrigins DecidedOrigins();
+
 // The host key may use plain HTTP for the rest of this run (not saved).
 void AllowHttp(const std::string& host);
 // Puts the site's permission rules into the tab's page when url is an http
-// or https address, and has the tab's web view grant notifications only to
-// the sites they were granted to; never fails.
+// or https address, and has the rules decide every request of the tab's web
+// view (frames too) and its notifications go to the tab's window; never fails.
 void Apply(Tab& tab, const std::string& url);
 // The script that sets window.__dorvPerms to the camera, microphone and
 // location rules of url's host.
 std::string RulesScript(const std::string& url);
-// The script that sets window.__dorvNotif to the notification state of url's
-// host: "granted", "denied" or "default"; always "denied" in a private window.
-std::string NotifState(const std::string& url, const Tab* tab);
 // The page shown when the HTTPS form of a plain address failed, translated:
 // "Retour" sends the page command "httpback", "Continuer en HTTP" the
 // command "httpok" with the plain url.

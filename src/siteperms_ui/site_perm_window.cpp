@@ -31,8 +31,7 @@ SitePermWindow::SitePermWindow() {
     int top;
   } rows[] = {{CamLabel, "Caméra :", CamPopup, "c", 52},
               {MicLabel, "Microphone :", MicPopup, "m", 90},
-              {LocLabel, "Localisation :", LocPopup, "l", 128},
-              {NotifLabel, "Notifications", NotifPopup, "x", 166}};
+              {LocLabel, "Localisation :", LocPopup, "l", 128}};
   for (const auto& row : rows) {
     row.label.SetText(row.caption);
     row.label.PlaceIn(*this, {20, row.top + 4, 110, 20});
@@ -45,12 +44,12 @@ SitePermWindow::SitePermWindow() {
       "« Demander » : le site demande l’autorisation comme d’habitude. « Bloquer » : le site ne peut plus "
       "utiliser cette fonction.");
   NoteLabel.SetWrap(true);
-  NoteLabel.PlaceIn(*this, {20, 206, 380, 48});
+  NoteLabel.PlaceIn(*this, {20, 166, 380, 48});
   DoneButton.SetCaption("Terminé");
   DoneButton.SetAnchors({false, false, true, true});
-  DoneButton.PlaceIn(*this, {300, 264, 100, 28});
+  DoneButton.PlaceIn(*this, {300, 228, 100, 28});
   DoneButton.OnClicked = [this] { Close(); };
-  for (platform::Label* label : {&HostLabel, &CamLabel, &MicLabel, &LocLabel, &NotifLabel})
+  for (platform::Label* label : {&HostLabel, &CamLabel, &MicLabel, &LocLabel})
     label->SetTextColor(kInk);
   NoteLabel.SetTextColor(kNoteInk);
 }
@@ -63,56 +62,40 @@ SitePermWindow* SitePermWindow::Make() {
 
 void SitePermWindow::Event_Opening() {
   Loc::Window(*this);
-  // "Notifications" is a key of its own: its colon is written as the
-  // language writes the camera's.
-  const std::string camera = CamLabel.Text();
-  const bool spaced = camera.size() >= 2 && camera.compare(camera.size() - 2, 2, " :") == 0;
-  NotifLabel.SetText(NotifLabel.Text() + (spaced ? " :" : ":"));
   Theme::Adapt(*this);
 }
 
-int SitePermWindow::RowOf(const std::string& kind, const std::string& letter) {
-  if (letter == "n") return kind == "x" ? 2 : 1;
-  if (letter == "g" && kind == "x") return 1;
-  return 0;
-}
+int SitePermWindow::RowOf(const std::string& letter) { return letter == "n" ? 1 : 0; }
 
-std::string SitePermWindow::LetterOf(const std::string& kind, int row) {
-  if (kind == "x") return row == 1 ? "g" : row == 2 ? "n" : "a";
-  return row == 1 ? "n" : "a";
-}
+std::string SitePermWindow::LetterOf(int row) { return row == 1 ? "n" : "a"; }
 
 platform::ChoiceBox& SitePermWindow::PopupFor(const std::string& kind) {
   if (kind == "c") return CamPopup;
   if (kind == "m") return MicPopup;
-  if (kind == "l") return LocPopup;
-  return NotifPopup;
+  return LocPopup;
 }
 
 void SitePermWindow::Setup(const std::string& host, BrowserTab* tab) {
   mHost = host;
   mTab = tab;
   HostLabel.SetText(host);
-  FillPopup(CamPopup, "c", SitePerms::Perm(host, "c"));
-  FillPopup(MicPopup, "m", SitePerms::Perm(host, "m"));
-  FillPopup(LocPopup, "l", SitePerms::Perm(host, "l"));
-  FillPopup(NotifPopup, "x", SitePerms::Perm(host, "x"));
+  FillPopup(CamPopup, SitePerms::Perm(host, "c"));
+  FillPopup(MicPopup, SitePerms::Perm(host, "m"));
+  FillPopup(LocPopup, SitePerms::Perm(host, "l"));
   mReady = true;
 }
 
-void SitePermWindow::FillPopup(platform::ChoiceBox& popup, const std::string& kind,
-                               const std::string& letter) {
+void SitePermWindow::FillPopup(platform::ChoiceBox& popup, const std::string& letter) {
   popup.RemoveAll();
   popup.Add(Loc::T("Demander"));
-  if (kind == "x") popup.Add(Loc::T("Autoriser"));
   popup.Add(Loc::T("Bloquer"));
-  popup.Select(RowOf(kind, letter));
+  popup.Select(RowOf(letter));
 }
 
 void SitePermWindow::Changed(const std::string& kind, platform::ChoiceBox& popup) {
   // Filling the lists selects rows too: nothing is stored before Setup ends.
   if (!mReady || popup.Selected() < 0) return;
-  SitePerms::SetPerm(mHost, kind, LetterOf(kind, popup.Selected()));
+  SitePerms::SetPerm(mHost, kind, LetterOf(popup.Selected()));
   if (BrowserTab* tab = LiveTab()) SitePerms::Apply(*tab, tab->PageURL);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The per-site permission card "Réglages du site": one choice per kind of
-// request for one host (camera, microphone and location: ask or block;
-// notifications: ask, allow or block). Every choice is stored at once and the
+// request for one host (camera, microphone and location: ask or block).
+// Notifications are decided where their pages ask. Every choice is stored at once and the
 // page of the tab it was opened for follows it at once; there is no cancel.
 
 #include <memory>
@@ -17,7 +17,7 @@ class BrowserTab;
 class SitePermWindow : public platform::Window {
  public:
   static constexpr int kWidth = 420;
-  static constexpr int kHeight = 308;
+  static constexpr int kHeight = 272;
 
   // Makes the card (its opening runs); the caller fills it with Setup, places
   // and shows it. It owns itself and goes on a later turn after it closes.
@@ -25,14 +25,13 @@ class SitePermWindow : public platform::Window {
   // Fills the card for host and keeps tab to apply the rules to.
   void Setup(const std::string& host, BrowserTab* tab);
 
-  // The list of choices of a kind ("c", "m", "l", anything else: "x").
+  // The list of choices of a kind ("c", "m", anything else: "l").
   platform::ChoiceBox& PopupFor(const std::string& kind);
 
-  // The choice a stored letter shows: for camera, microphone and location 0
-  // ask, 1 block; for notifications 0 ask, 1 allow, 2 block.
-  static int RowOf(const std::string& kind, const std::string& letter);
-  // The letter stored for a chosen row of a kind's list.
-  static std::string LetterOf(const std::string& kind, int row);
+  // The choice a stored letter shows: 0 ask, 1 block.
+  static int RowOf(const std::string& letter);
+  // The letter stored for a chosen row.
+  static std::string LetterOf(int row);
 
  private:
   SitePermWindow();
@@ -40,7 +39,7 @@ class SitePermWindow : public platform::Window {
   void Event_Closed() override;
   // Return and Escape close the card.
   bool Event_KeyDown(const platform::KeyEvent& e) override;
-  void FillPopup(platform::ChoiceBox& popup, const std::string& kind, const std::string& letter);
+  void FillPopup(platform::ChoiceBox& popup, const std::string& letter);
   void Changed(const std::string& kind, platform::ChoiceBox& popup);
   // The tab kept by Setup while it is still open in a main window; else null.
   BrowserTab* LiveTab() const;
@@ -52,8 +51,6 @@ class SitePermWindow : public platform::Window {
   platform::ChoiceBox MicPopup;
   platform::Label LocLabel;
   platform::ChoiceBox LocPopup;
-  platform::Label NotifLabel;
-  platform::ChoiceBox NotifPopup;
   platform::Label NoteLabel;
   platform::PushButton DoneButton;
 

@@ -106,13 +106,17 @@ void BrowserTab::MakeView() {
   // The highlights' world: its guard comes before any page script, and its
   // commands come by a channel of its own, never through a navigation.
   web_->AddUserScriptIn(PageNotes::kScriptWorld, PageNotes::GuardScript());
-  web_->ListenIn(PageNotes::kScriptWorld, PageNotes::kMessageName);
-  // The own pages' commands that must not be lost come the same way.
-  web_->AddUserScriptIn(PageSignals::kCommandWorld, PageSignals::CommandRelayScript());
-  web_->ListenIn(PageSignals::kCommandWorld, PageSignals::kCommandMessage);
-  web_->OnScriptMessage = [this](const std::string& name, const std::string& text) {
-    if (name == PageNotes::kMessageName) PageNotes::RunCommand(PageURL, text);
-    else if (name == PageSignals::kCommandMessage) Event_CommandMessage(text);
+  web_->ListenIn(PageNotes::kScriptWorld, PageNotes::kMessageName,
+                 [this](const std::string& text) { PageNotes::RunCommand(PageURL, text); });
+  web_->ListenInPage(std::string(AdShield::kMessageName),
+                     [this](const std::string& text) { Event_ShieldMessage(text); });
+  // The own pages' commands that must not be lost: a message, never a navigation.
+  web_->ListenInPage(PageSignals::kCommandMessage,
+                     [this](const std::string& text) { Event_CommandMessage(text); });
+  // While a load is under way the address is that load's; only a change
+  // within the shown document is the page moving on by itself.
+  web_->OnURLChanged = [this](const std::string& url) {
+    if (!web_->IsLoading()) Event_URLChanged(url);
   };
 }
 
@@ -137,6 +141,16 @@ bool BrowserTab::UserGesture(double seconds) const {
 
 bool BrowserTab::PrivateWindow() const { return Owner && Owner->PrivateWindow(); }
 
+bool BrowserTab::ShownToUser() { return Owner && Owner->NotifTabVisible(this); }
+
+void BrowserTab::AskUser(const std::string& host, std::shared_ptr<platform::PermissionRequest> request) {
+  if (Owner) Owner->NotifAsk(this, host, std::move(request));
+}
+
+void BrowserTab::PostNotification(const std::string& host, const platform::PageNotification& shown) {
+  if (Owner) Owner->NotifShow(this, host, shown);
+}
+
 platform::Window* BrowserTab::DialogParent() { return Owner ? Owner->DialogParent() : nullptr; }
 
 void BrowserTab::LogTab(const std::string& text) {
@@ -156,8 +170,9 @@ void BrowserTab::RunPendingHttps() {
 // ---- load policy ----
 
 void BrowserTab::Event_CommandMessage(const std::string& url) {
-  // Judged as the page's own navigation to the command would be, which is never loaded.
-  if (!PageSignals::IsCommand(url)) return;
+  // Any script of any page may post here: only the program's own pages are
+  // heard, and as their navigation to the command would be, which is never loaded.
+  if (!OwnPage::IsOwn(PageURL) || !PageSignals::IsCommand(url)) return;
   platform::NavigationRequest request;
   request.url = url;
   request.main_frame = true;
@@ -280,6 +295,7 @@ void BrowserTab::Event_DocumentBegin(const std::string& url) {
   Progress = 0;
   IsLoading = true;
   PageURL = url;
+  page_answers_.clear();
   SitePerms::Apply(*this, url);
   if (Owner) Owner->TabStateChanged(this);
 }
@@ -292,8 +308,10 @@ void BrowserTab::Event_DocumentComplete(const std::string& url) {
   if (Sleeping) return;
   CookieJar::Refresh();
   // Each installs itself once per page; an empty script is not there yet.
-  for (const std::string& script : {AdShield::ShieldScript(), FilePicker::Script()})
-    if (!script.empty()) web_->RunScript(script);
+  // The shield's gates are what the ad-blocking setting promises: with it
+  // off, pages open windows and save their files as the web view lets them.
+  if (Settings::BlockAds) web_->RunScript(AdShield::ShieldScript());
+  if (const std::string script = FilePicker::Script(); !script.empty()) web_->RunScript(script);
   if (!LoggedShield) {
     LoggedShield = true;
     LogTab("script de protection injecté sur " + DownloadManager::ShortURL(url));
@@ -368,13 +386,29 @@ void BrowserTab::HandleTitleMessage(const std::string& kind, const std::string& 
   } else if (is("capready")) {
     PageCapture::Ready(*this, payload);
   } else if (is("urlchange")) {
-    bool web = Text::StartsWithNoCase(payload, "http://") || Text::StartsWithNoCase(payload, "https://");
-    if (!web || CharCount(payload) >= kMaxURLChange || Text::EqualsNoCase(payload, PageURL)) return;
-    std::string host = Vault::HostOfURL(payload);
-    if (host.empty() || host != Vault::HostOfURL(PageURL)) return;
-    PageURL = payload;
-    if (Owner) Owner->TabURLChanged(this);
+    if (CharCount(payload) < kMaxURLChange) Event_URLChanged(payload);
   }
+}
+
+void BrowserTab::Event_URLChanged(const std::string& url) {
+  if (Sleeping) return;
+  bool web = Text::StartsWithNoCase(url, "http://") || Text::StartsWithNoCase(url, "https://");
+  if (!web || Text::EqualsNoCase(url, PageURL)) return;
+  std::string host = Vault::HostOfURL(url);
+  if (host.empty() || host != Vault::HostOfURL(PageURL)) return;
+  PageURL = url;
+  if (Owner) Owner->TabURLChanged(this);
+}
+
+void BrowserTab::Event_ShieldMessage(const std::string& text) {
+  if (Sleeping) return;
+  const std::size_t bar = text.find('|');
+  const std::string kind = text.substr(0, bar);
+  const std::string payload = bar == std::string::npos ? "" : Text::LeftChars(text.substr(bar + 1), kMaxSignalText);
+  // Only the shield's own kinds: address changes come from the web view
+  // itself, and the other pages' scripts still answer by title.
+  for (const char* known : {"blocked", "dlready", "dltrace"})
+    if (Text::EqualsNoCase(kind, known)) return HandleTitleMessage(kind, payload);
 }
 
 platform::WebView* BrowserTab::Event_NewWindow(const std::string& url) {

@@ -4,6 +4,7 @@
 // it), its document and title events, and its reports to its window.
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +36,10 @@ class BrowserTab : public LinkProbeOwner, public TabState, public SitePerms::Tab
   // What the site rules and the capture ask of the tab.
   const std::string& ShownURL() const override { return PageURL; }
   bool InPrivateWindow() const override { return PrivateWindow(); }
+  bool ShownToUser() override;
+  std::map<std::string, bool>& PageAnswers() override { return page_answers_; }
+  void AskUser(const std::string& host, std::shared_ptr<platform::PermissionRequest> request) override;
+  void PostNotification(const std::string& host, const platform::PageNotification& shown) override;
   platform::Window* DialogParent() override;
 
   // Loads an address as it is, through the load policy like any navigation.
@@ -61,6 +66,7 @@ class BrowserTab : public LinkProbeOwner, public TabState, public SitePerms::Tab
   TabOwner* Owner = nullptr;
   std::string UAOverride;     // the tab's own user-agent choice; empty for the global one
   double ZoomLevel = 1.0;
+  SitePerms::ShowBudget NotifBudget;  // the page's notifications posted lately
   // Addresses of pop-up windows refused in this tab, oldest first.
   std::vector<std::string> BlockedURLs;
 
@@ -92,6 +98,10 @@ class BrowserTab : public LinkProbeOwner, public TabState, public SitePerms::Tab
   void Event_DocumentProgressChanged(const std::string& url, int percent);
   void Event_DocumentComplete(const std::string& url);
   void Event_TitleChanged(const std::string& title);
+  // The page's address changed without a new document (history calls, fragments).
+  void Event_URLChanged(const std::string& url);
+  // A message of the page's shield: kind "|" payload.
+  void Event_ShieldMessage(const std::string& text);
   // Always null: an allowed page opens as a new tab of the window.
   platform::WebView* Event_NewWindow(const std::string& url);
   // An answer the web view saves: downloaded under the tab's rules, from the page's own request.
@@ -134,6 +144,7 @@ class BrowserTab : public LinkProbeOwner, public TabState, public SitePerms::Tab
   platform::WebViewOptions options_;
   std::unique_ptr<platform::WebView> web_;
   std::shared_ptr<const void> life_ = std::make_shared<int>(0);
+  std::map<std::string, bool> page_answers_;
   bool committed_ = false;  // the current load has begun its document
   platform::OneShotTimer https_timer_;
   platform::OneShotTimer blob_timer_;

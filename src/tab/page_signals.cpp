@@ -28,13 +28,6 @@ std::size_t FindNoCase(std::string_view text, std::string_view part) {
 
 }  // namespace
 
-std::string CommandRelayScript() {
-  return std::string("if(location.protocol==='file:')document.addEventListener('") + kCommandEvent +
-         "',function(e){var u=e.detail;if(typeof u==='string')"
-         "try{window.webkit.messageHandlers." +
-         kCommandMessage + ".postMessage(u)}catch(x){}},true);";
-}
-
 bool IsCommand(std::string_view url) { return Text::StartsWithNoCase(url, kCommandHost); }
 
 bool IsCommandNamed(std::string_view url, std::string_view name) {

@@ -13,15 +13,10 @@ inline constexpr std::string_view kCommandHost = "http://vovazur.ido/";
 inline constexpr std::string_view kTitleMarker = "§DORV§";
 
 // The program's own pages may hand a command's address over without a
-// navigation: they dispatch a kCommandEvent event on their document with the
-// address as its detail, and the script of a world of its own posts it to
-// kCommandMessage. A navigation from the page would cancel the window's
-// reload of it, or a command sent a moment before; a message is never lost.
-inline constexpr const char* kCommandWorld = "dorv-commands";
+// navigation, posting it to the script message handler kCommandMessage: a
+// navigation from the page would cancel the window's reload of it, or a
+// command sent a moment before; a message is never lost.
 inline constexpr const char* kCommandMessage = "dorvCommand";
-inline constexpr const char* kCommandEvent = "dorvcommand";
-// The relay, for file pages only; web pages get no listener.
-std::string CommandRelayScript();
 
 // The address is a page command (letter case ignored).
 bool IsCommand(std::string_view url);

@@ -4,11 +4,14 @@
 // none, and tests may put a stand-in in its place.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class BrowserTab;
 namespace platform {
 class Window;
+class PermissionRequest;
+struct PageNotification;
 }
 
 class TabOwner {
@@ -22,6 +25,15 @@ class TabOwner {
   virtual void ShowStatus(const std::string& text) = 0;
   // The window that the tab's dialogs stand over.
   virtual platform::Window* DialogParent() = 0;
+
+  // Whether the user sees the tab: the current tab, or a side of the split view shown.
+  virtual bool NotifTabVisible(BrowserTab* tab) = 0;
+  // A request of the tab's page that the user decides: asked in turn, one
+  // question of the window at a time, and answered.
+  virtual void NotifAsk(BrowserTab* tab, const std::string& host,
+                        std::shared_ptr<platform::PermissionRequest> request) = 0;
+  // A notification of the tab's page, posted when its site may notify.
+  virtual void NotifShow(BrowserTab* tab, const std::string& host, const platform::PageNotification& shown) = 0;
 
   // A tab made with its view for later has just made it: the window places and sets it up.
   virtual void ViewMade(BrowserTab* tab) = 0;

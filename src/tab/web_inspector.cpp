@@ -70,14 +70,8 @@ void InstallAutofillWatch(BrowserTab* tab) {
   // In a world of its own: the page can neither read the login it hands
   // over nor post one of its own.
   view->AddUserScriptIn(watch.world, watch.script());
-  view->OnScriptMessage = [tab, handler = watch.handler, keep = watch.keep, other = std::move(view->OnScriptMessage)](
-                              const std::string& name, const std::string& text) {
-    if (name == handler)
-      tab->LoginCapture = keep(text);
-    else if (other)
-      other(name, text);
-  };
-  view->ListenIn(watch.world, watch.handler);
+  view->ListenIn(watch.world, watch.handler,
+                 [tab, keep = watch.keep](const std::string& text) { tab->LoginCapture = keep(text); });
   tab->AutofillInstalled = true;
 }
 

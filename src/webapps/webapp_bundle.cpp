@@ -61,7 +61,7 @@ std::string LauncherText(const std::string& name, const std::string& url, const 
   text += "Comment=" + EntryValue(url) + "\n";
   text += "Exec=" + ExecValue((bundle / "Contents/MacOS" / kLinkName).string()) + "\n";
   text += "Icon=" + EntryValue((bundle / "Contents/Resources" / kIconName).string()) + "\n";
-  text += "Terminal=false\nStartupNotify=true\nCategories=Network;\n";
+  text += "Terminal=false\nStartupNotify=true\nX-GNOME-UsesNotifications=true\nCategories=Network;\n";
   return text;
 }
 

@@ -29,8 +29,6 @@
 namespace {
 
 constexpr int kSleepSweepFirstMs = 60000;
-constexpr int kNotifSweepFirstMs = 2500;
-constexpr int kNotifSweepMs = 2000;
 constexpr int kVeilOnDelayMs = 160;
 constexpr std::size_t kFavoriteIconRows = 60;
 
@@ -68,7 +66,6 @@ void MainWindow::Event_Opening() {
   Loc::Window(*this);
   CurrentIndex = -1;
   sleep_timer_.Start(kSleepSweepFirstMs, [this] { SleepSweep(); });
-  notif_timer_.Start(kNotifSweepFirstMs, [this] { NotifSweep(); });
   Settings::Load();
 
   int webapp_index = -1;
@@ -124,12 +121,6 @@ void MainWindow::OpenFirstTabs(int webapp_index) {
     }
   }
   if (plan.is_private) veil_timer_.Start(kVeilOnDelayMs, [this] { PrivateVeilOn(); });
-}
-
-void MainWindow::NotifSweep() {
-  if (WindowClosed) return;
-  // Polling pages for notification requests comes with page notifications.
-  notif_timer_.Start(kNotifSweepMs, [this] { NotifSweep(); });
 }
 
 void MainWindow::Event_Activated() {

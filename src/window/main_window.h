@@ -4,6 +4,7 @@
 // keeps its chrome in line with the current tab.
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -99,9 +100,8 @@ class MainWindow : public platform::Window,
   void* GlassViewPtr = nullptr;
   bool TitleBarApplied = false;
 
-  // ---- page notifications ----
-  bool mNotifBusy = false;
-  int mNotifCursor = 0;
+  // ---- page requests and notifications ----
+  bool mNotifBusy = false;  // a question of this window is open
 
   // ---- tabs ----
   std::vector<std::unique_ptr<BrowserTab>> Tabs;
@@ -685,7 +685,24 @@ class MainWindow : public platform::Window,
   void ResizeEnded();
   void Event_Moved() override;
   void SleepSweep();
-  void NotifSweep();
+  // ---- page requests the user decides, and page notifications ----
+  struct PendingAsk {
+    BrowserTab* tab;
+    std::weak_ptr<const void> tab_life;
+    std::string host;
+    std::shared_ptr<platform::PermissionRequest> request;
+  };
+  bool NotifTabVisible(BrowserTab* tab) override;
+  void NotifAsk(BrowserTab* tab, const std::string& host,
+                std::shared_ptr<platform::PermissionRequest> request) override;
+  void NotifShow(BrowserTab* tab, const std::string& host, const platform::PageNotification& shown) override;
+  void NotifAskTurn();
+  // Asks the user where the rules leave it to them; true allows the request.
+  bool NotifDecide(BrowserTab& tab, const std::string& host, platform::PermissionRequest& request,
+                   const std::weak_ptr<char>& life);
+  std::deque<PendingAsk> mNotifAsks;
+  // Expires when the window goes: a question's answer may come after.
+  std::shared_ptr<char> notif_life_ = std::make_shared<char>();
   void PrivateVeilStart(const std::string& mode);
   // Tells the window's new-tab pages whether each is the one shown in the active window.
   void NotifyPageActive(bool active);
@@ -708,7 +725,6 @@ class MainWindow : public platform::Window,
   void RaceGiveUp(const void* tab, const std::string& url) override;
 
   platform::OneShotTimer sleep_timer_;
-  platform::OneShotTimer notif_timer_;
   platform::OneShotTimer resize_end_timer_;
   platform::OneShotTimer self_close_timer_;
   platform::OneShotTimer veil_timer_;

@@ -346,6 +346,7 @@ TEST_F(AppEventsTest, LauncherQuotesTheProgramPath) {
             std::string::npos)
       << text;
   EXPECT_NE(text.find("x-scheme-handler/zovivorera;"), std::string::npos);
+  EXPECT_NE(text.find("\nX-GNOME-UsesNotifications=true\n"), std::string::npos) << "page notifications are posted";
   EXPECT_NE(text.find("[Desktop Action new-private-window]\nName=Nouvelle fenêtre privée\n"), std::string::npos);
 }
 

@@ -16,9 +16,11 @@
 #include "core/settings.h"
 #include "platform/loop.h"
 #include "platform/webview.h"
+#include "privacy/privacy_log.h"
 #include "support/display.h"
 #include "support/loopback_server.h"
 #include "support/temp_home.h"
+#include "support/virtual_clock.h"
 
 extern char** environ;
 
@@ -208,6 +210,27 @@ TEST_F(AppErrorTest, AThrowingCallbackIsLoggedAndTheNextEventsStillRun) {
   ASSERT_TRUE(WaitUntil([&] { return finished == 2; }));
   std::string log = testsupport::ReadText(Settings::DataFolder() / "journal-erreurs.txt");
   EXPECT_NE(log.find("  Dorv Web 1.0.6  std::runtime_error  page handler failed\n"), std::string::npos) << log;
+}
+
+}  // namespace
+
+namespace {
+
+using AppQuitTest = testsupport::DisplayTest;
+
+// Blocks counted in the last seconds before quitting reach the tracker log.
+TEST_F(AppQuitTest, QuittingWritesTheTrackerLogsDeferredSave) {
+  testsupport::VirtualClock clock(20000 * 86400.0);
+  PrivacyLog::testing::Reset();
+  App app;
+  PrivacyLog::Record("https://shop.test/");  // written at once
+  clock.Advance(1000);
+  PrivacyLog::Record("https://shop.test/");  // deferred
+  const auto file = Settings::DataFolder() / "privacy-log.txt";
+  EXPECT_EQ(testsupport::ReadText(file), "20000\tshop.test\t1\n");
+  app.Event_Quitting();
+  EXPECT_EQ(testsupport::ReadText(file), "20000\tshop.test\t2\n");
+  PrivacyLog::testing::Reset();
 }
 
 }  // namespace

@@ -74,6 +74,7 @@ TEST(CommandRulesTest, EachRuleOverThePageStates) {
       {"hlclear", {"web", "http", "loading", "web pdf", "history"}},
       {"devappinstall", {"web", "http", "loading", "web pdf", "history"}},
       {"editcurrentfav", {}},
+      {"pip", {}},
       {"split", {"new tab", "web", "http", "internal", "error", "loading", "local pdf", "web pdf", "private",
                  "history"}},
       {"nexttab", {}},

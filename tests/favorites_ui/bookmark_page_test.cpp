@@ -77,18 +77,14 @@ class BookmarkPageTest : public testsupport::PageViewTest {
     web_->AddUserScript(
         "window.__errors=[];addEventListener('error',function(e){__errors.push(e.message);});");
     // The page's commands, as the tab takes them: name and parameters, without the time. They
-    // come by the relay; one sent as a navigation is marked: it would cancel the page's reload.
-    web_->AddUserScriptIn(PageSignals::kCommandWorld, PageSignals::CommandRelayScript());
-    web_->ListenIn(PageSignals::kCommandWorld, PageSignals::kCommandMessage);
+    // come as messages; one sent as a navigation is marked: it would cancel the page's reload.
     auto take = [this](const std::string& url, const std::string& mark) {
       const std::string host = "http://vovazur.ido/";
       if (url.rfind(host, 0) != 0) return false;
       commands_.push_back(mark + url.substr(host.size(), url.rfind("&_=") - host.size()));
       return true;
     };
-    web_->OnScriptMessage = [take](const std::string& name, const std::string& text) {
-      if (name == PageSignals::kCommandMessage) take(text, "");
-    };
+    web_->ListenInPage(PageSignals::kCommandMessage, [take](const std::string& text) { take(text, ""); });
     web_->OnNavigation = [take](const platform::NavigationRequest& r) {
       return take(r.url, "navigated: ") ? platform::PolicyDecision::Cancel : platform::PolicyDecision::Allow;
     };
@@ -96,7 +92,6 @@ class BookmarkPageTest : public testsupport::PageViewTest {
   }
   void TearDown() override {
     web_->OnNavigation = nullptr;
-    web_->OnScriptMessage = nullptr;
     Settings::ClearFavorites();
     Loc::testing::Reset();
     PageViewTest::TearDown();

@@ -37,8 +37,6 @@ TEST_F(ImportExportWindowTest, ImportsAFoundProfileAndAChosenFile) {
                            {"type": "url", "name": "Chrome", "url": "https://chrome.test/"}]}}})");
   ImportWindow* w = ImportWindow::MakeAndShow();
   ASSERT_TRUE(WaitUntil([&] { return w->IsVisible(); }));
-  // The focus settles first (windows of other tests may keep it: then it never comes).
-  WaitUntil([&] { return w->IsActive(); });
   ASSERT_EQ(w->SourceList.RowCount(), 2);  // the profile, then the file row
   EXPECT_EQ(w->SourceList.Cell(0, 0), "Chromium");
   EXPECT_EQ(w->SourceList.Cell(1, 0), "Fichier d'export HTML…");

@@ -51,8 +51,6 @@ TEST_F(WebAppsWindowTest, ListsSelectsShowsAndUninstallsAfterAsking) {
   ASSERT_EQ(WebApps::Install("Agenda", "https://agenda.test/"), "");
   WebAppsWindow* w = WebAppsWindow::MakeAndShow(nullptr);
   ASSERT_TRUE(WaitUntil([&] { return w->IsVisible(); }));
-  // The focus settles first (windows of other tests may keep it: then it never comes).
-  WaitUntil([&] { return w->IsActive(); });
   ASSERT_EQ(w->AppList.RowCount(), 2);
   EXPECT_EQ(w->AppList.Cell(1, 0), "Agenda");
   EXPECT_EQ(w->AppList.Cell(1, 1), "https://agenda.test/");

@@ -36,35 +36,29 @@ class MainWindowSiteInfoTest : public testsupport::MainWindowFixture {
 
 TEST_F(MainWindowSiteInfoTest, PermissionCardShowsStoresAndAppliesTheSitesRules) {
   const std::string url = server_.URL("/a"), host = Vault::HostOfURL(url);
-  testsupport::WriteText(RulesFile(), host + "\tnddd\n");
+  testsupport::WriteText(RulesFile(), host + "\tnddg\n");
   MainWindow* window = Open(url);
   WaitLoaded(window, url);
-  const std::string perms = "JSON.stringify(window.__dorvPerms) + ' ' + window.__dorvNotif.p";
-  const std::string before = R"({"c":"n","m":"a","l":"a"} default)";
+  const std::string perms = "JSON.stringify(window.__dorvPerms)";
+  const std::string before = R"({"c":"n","m":"a","l":"a"})";
   EXPECT_EQ(Page(window, perms, before), before);
-
-  RunScriptText(window->CurrentTab()->Web(),
-                "Notification.requestPermission().then(function (p) { window.__asked = p; }); true");
-  EXPECT_EQ(Page(window, "String(window.__asked)", "denied"), "denied");
 
   window->HandleMenu("siteperms");
   SitePermWindow* card = OpenCard<SitePermWindow>();
   ASSERT_NE(card, nullptr);
   EXPECT_EQ(card->Title(), "Réglages du site");
+  EXPECT_EQ(card->ContentSize().width, SitePermWindow::kWidth);
+  EXPECT_EQ(SitePermWindow::kHeight, 272) << "three kinds: notifications are decided where pages ask";
   EXPECT_EQ(card->PopupFor("c").Selected(), 1);
   EXPECT_EQ(card->PopupFor("m").Selected(), 0);
-  EXPECT_EQ(card->PopupFor("x").Count(), 3);
-  EXPECT_EQ(testsupport::ReadText(RulesFile()), host + "\tnddd\n") << "opening the card stores nothing";
+  EXPECT_EQ(card->PopupFor("m").Count(), 2);
+  EXPECT_EQ(testsupport::ReadText(RulesFile()), host + "\tnddg\n") << "opening the card stores nothing";
 
   card->PopupFor("m").Select(1);
-  card->PopupFor("x").Select(1);
   card->PopupFor("c").Select(0);
-  EXPECT_EQ(testsupport::ReadText(RulesFile()), host + "\tandg\n");
-  const std::string after = R"({"c":"a","m":"n","l":"a"} granted)";
+  EXPECT_EQ(testsupport::ReadText(RulesFile()), host + "\tandg\n") << "the notifications rule is left alone";
+  const std::string after = R"({"c":"a","m":"n","l":"a"})";
   EXPECT_EQ(Page(window, perms, after), after);
-  RunScriptText(window->CurrentTab()->Web(),
-                "Notification.requestPermission().then(function (p) { window.__asked = p; }); true");
-  EXPECT_EQ(Page(window, "String(window.__asked)", "granted"), "granted") << "the web view grants it too";
 
   // A card whose tab has closed still stores its choices.
   window->CloseTabAt(window->CurrentIndex);

@@ -145,8 +145,8 @@ TEST_F(NavigationTest, AnUnreachableHostGetsOneWwwRetryThenTheErrorPage) {
   clock_.Advance(8000);
   ASSERT_TRUE(WaitUntil([&] { return tab->PageURL.find("rezuvid_erreur.html") != std::string::npos; }));
   EXPECT_EQ(tab->PageURL, MainWindow::PageFileURL("rezuvid_erreur.html"));
+  // (The error page's own load ends the retry: what was tried is in the error's address.)
   EXPECT_EQ(tab->ErrorForURL, www);
-  EXPECT_EQ(tab->WwwTried, url);
   EXPECT_TRUE(WaitUntil([&] { return tab->PageTitle == Loc::T("Impossible d'accéder à ce site"); }));
   EXPECT_EQ(Run(tab, "document.querySelector('b').textContent"), "www.a.nowhere.test");
   EXPECT_EQ(Run(tab, "document.querySelector('a.primary').href"), www);

@@ -1,0 +1,205 @@
+// The shield in real windows, with real clicks, on made-up hosts that the
+// test's own server answers: listed hosts stay out of pages and count in the
+// tracker log, pop-ups need the user's click, address changes without a load
+// reach the window, page-made files are saved, private windows leave no trace.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+#include "core/settings.h"
+#include "downloads/download_manager.h"
+#include "platform/files.h"
+#include "platform/pointer_input.h"
+#include "platform/webview.h"
+#include "platform/window.h"
+#include "privacy/privacy_log.h"
+#include "window/input_window_fixture.h"
+
+namespace {
+
+using testsupport::Request;
+using testsupport::Response;
+
+constexpr const char* kShop = "http://shop.test/";
+
+class ShieldInputTest : public testsupport::InputWindowFixture {
+ protected:
+  void SetUp() override {
+    InputWindowFixture::SetUp();
+    if (HasFatalFailure()) return;
+    Settings::BlockAds = true;
+    Settings::AskWhereToSave = false;
+    Settings::ShowDownloadsOnStart = false;
+    Settings::DownloadFolderPath.clear();
+    Settings::HistURLs.clear();
+    Settings::HistTitles.clear();
+    DownloadManager::Items().clear();
+    PrivacyLog::testing::Reset();
+    platform::WebContext::Shared().UseProxy(server_.URL(""));
+    server_.Route("/frame", Page("shop", "<iframe src='http://ads.doubleclick.net/ad'></iframe>"
+                                        "<iframe src='http://news.test/ok'></iframe>"));
+    server_.Route("/ok", Page("ok", ""));
+    server_.Route("/ad", Page("ad", ""));
+    server_.Route("/pop", Page("shop", "<style>button,p{display:block;width:300px;height:60px;margin:10px}</style>"
+                                       "<button id=open onclick=\"window.open('http://news.test/ok')\">open</button>"
+                                       "<p id=two onclick=\"window.open('http://x.test/1');"
+                                       "window.open('http://y.test/2')\">two</p>"
+                                       "<script>window.open('http://news.test/auto')</script>"));
+    server_.Route("/blob", Page("shop", "<a id=made download='notes.txt' style='display:block;height:60px'>m</a>"
+                                        "<script>document.getElementById('made').href = URL.createObjectURL("
+                                        "new Blob(['made here'], {type: 'text/plain'}));</script>"));
+  }
+  void TearDown() override {
+    InputWindowFixture::TearDown();
+    DownloadManager::Items().clear();
+    PrivacyLog::testing::Reset();
+  }
+
+  static Response Page(const std::string& title, const std::string& body) {
+    return {.body = "<!doctype html><html><head><meta charset='utf-8'><title>" + title + "</title></head><body>" +
+                    body + "</body></html>"};
+  }
+
+  // Requests the server saw for a host.
+  std::size_t RequestsTo(const std::string& host) const {
+    const auto all = server_.Requests();
+    return std::count_if(all.begin(), all.end(), [&](const Request& r) {
+      auto h = r.headers.find("host");
+      return h != r.headers.end() && h->second.find(host) != std::string::npos;
+    });
+  }
+
+  void WaitLoaded(BrowserTab* tab, const std::string& url) {
+    ASSERT_TRUE(WaitUntil([&] { return tab->PageURL == url && !tab->IsLoading && tab->Progress == 100; }))
+        << "still at " << tab->PageURL;
+  }
+
+  // A window in front whose current tab shows the shop's page at path.
+  BrowserTab* OpenShop(const std::string& path) {
+    window_ = OpenAt({"a"}, {80, 80, 1000, 700});
+    window_->Present();
+    EXPECT_TRUE(WaitUntil([] { return platform::AnyWindowActive(); }));
+    BrowserTab* tab = window_->CurrentTab();
+    tab->LoadURL(kShop + path);
+    WaitLoaded(tab, kShop + path);
+    return tab;
+  }
+
+  // Clicks the middle of an element of the page.
+  static bool Click(platform::WebView& web, const std::string& selector) {
+    const std::string r =
+        RunScriptText(web, "var b=document.querySelector(\"" + selector + "\").getBoundingClientRect();"
+                           "Math.round(b.left+b.width/2)+' '+Math.round(b.top+b.height/2)");
+    const std::size_t space = r.find(' ');
+    if (space == std::string::npos) return false;
+    return testinput::ClickAt(web, std::stoi(r.substr(0, space)), std::stoi(r.substr(space + 1)));
+  }
+
+  std::string LogText() const {
+    const auto file = Settings::DataFolder() / "privacy-log.txt";
+    return platform::files::Exists(file) ? testsupport::ReadText(file) : "(none)";
+  }
+  static std::string LogLine(int count) {
+    return std::to_string(PrivacyLog::DayNumber()) + "\tshop.test\t" + std::to_string(count) + "\n";
+  }
+
+  MainWindow* window_ = nullptr;
+};
+
+TEST_F(ShieldInputTest, AListedHostsFrameStaysOutAndCountsOnceWhileTheTypedHostLoads) {
+  BrowserTab* tab = OpenShop("frame");
+  ASSERT_TRUE(tab);
+  ASSERT_TRUE(WaitUntil([&] { return RequestsTo("news.test") == 1; }));  // the other frame loads
+  ASSERT_TRUE(WaitUntil([&] { return LogText() == LogLine(1); }));
+  EXPECT_EQ(RequestsTo("doubleclick"), 0u);
+  EXPECT_EQ(PrivacyLog::WeekFor("shop.test"), 1);
+
+  // Typed by the user, the listed host loads.
+  window_->NavigateTo("http://ads.doubleclick.net/ad");
+  WaitLoaded(tab, "http://ads.doubleclick.net/ad");
+  ASSERT_TRUE(WaitUntil([&] { return tab->PageTitle == "ad"; }));
+  EXPECT_EQ(RequestsTo("doubleclick"), 1u);
+  EXPECT_EQ(PrivacyLog::WeekFor(""), 1);
+}
+
+TEST_F(ShieldInputTest, APopUpNeedsTheUsersClickAndEveryRefusalCounts) {
+  BrowserTab* tab = OpenShop("pop");
+  ASSERT_TRUE(tab);
+  // The page's own window.open while it loads: refused, counted.
+  ASSERT_TRUE(WaitUntil([&] { return PrivacyLog::WeekFor("shop.test") == 1; }));
+  EXPECT_EQ(window_->Tabs.size(), 1u);
+
+  ASSERT_TRUE(Click(tab->Web(), "#open"));
+  ASSERT_TRUE(WaitUntil([&] { return window_->Tabs.size() == 2; }));
+  BrowserTab* opened = window_->Tabs.back().get();
+  WaitLoaded(opened, "http://news.test/ok");
+  EXPECT_EQ(PrivacyLog::WeekFor(""), 1);
+
+  window_->SelectTab(0);
+  ASSERT_TRUE(WaitUntil([&] { return window_->CurrentTab() == tab && testinput::OnScreen(tab->Web()); }));
+  // Two refusals in one click on plain text count two.
+  ASSERT_TRUE(Click(tab->Web(), "#two"));
+  ASSERT_TRUE(WaitUntil([&] { return PrivacyLog::WeekFor("shop.test") == 3; }));
+  EXPECT_EQ(window_->Tabs.size(), 2u);
+  EXPECT_EQ(RequestsTo("x.test") + RequestsTo("y.test"), 0u);
+  // The page's title was never touched.
+  EXPECT_EQ(RunScriptText(tab->Web(), "document.title"), "shop");
+  EXPECT_EQ(tab->PageTitle, "shop");
+}
+
+TEST_F(ShieldInputTest, AnAddressChangeWithoutALoadMovesTheFieldAndHistory) {
+  BrowserTab* tab = OpenShop("ok");
+  ASSERT_TRUE(tab);
+  RunScriptText(tab->Web(), "history.pushState({}, '', '/step2'); 1");
+  const std::string step = std::string(kShop) + "step2";
+  ASSERT_TRUE(WaitUntil([&] { return tab->PageURL == step && window_->AddressField.Text() == step; }));
+  ASSERT_FALSE(Settings::HistURLs.empty());
+  EXPECT_EQ(Settings::HistURLs.front(), step);
+
+  RunScriptText(tab->Web(), "location.hash = 'b'; 1");
+  ASSERT_TRUE(WaitUntil([&] { return tab->PageURL == step + "#b"; }));
+  EXPECT_EQ(server_.RequestCount("/step2"), 0u);  // no load at all
+  EXPECT_EQ(std::count(Settings::HistURLs.begin(), Settings::HistURLs.end(), step), 1);
+
+  // A real load of another page of the site is one visit, not two.
+  tab->LoadURL(std::string(kShop) + "frame");
+  WaitLoaded(tab, std::string(kShop) + "frame");
+  EXPECT_EQ(std::count(Settings::HistURLs.begin(), Settings::HistURLs.end(), std::string(kShop) + "frame"), 1);
+}
+
+TEST_F(ShieldInputTest, AClickedLinkToAFileThePageMadeSavesIt) {
+  Settings::DownloadLog = true;
+  BrowserTab* tab = OpenShop("blob");
+  ASSERT_TRUE(tab);
+  ASSERT_TRUE(Click(tab->Web(), "#made"));
+  const auto file = home_.Home() / "Downloads" / "notes.txt";
+  ASSERT_TRUE(WaitUntil([&] { return platform::files::Exists(file) && testsupport::ReadText(file) == "made here"; }));
+  // Picked up from the page by the shield, not saved by the web view.
+  const std::string log = testsupport::ReadText(Settings::DataFolder() / "journal-telechargements.txt");
+  EXPECT_NE(log.find("signalé prêt"), std::string::npos) << log;
+  EXPECT_EQ(PrivacyLog::WeekFor(""), 0);
+}
+
+TEST_F(ShieldInputTest, APrivateWindowLeavesTheTrackerLogUntouched) {
+  Settings::PendingPrivate = true;
+  MainWindow* hidden = MainWindow::Open();
+  ASSERT_TRUE(hidden->IsPrivate);
+  BrowserTab* tab = hidden->CurrentTab();
+  tab->Web().Context().UseProxy(server_.URL(""));
+  tab->LoadURL(std::string(kShop) + "pop");
+  WaitLoaded(tab, std::string(kShop) + "pop");
+  tab->LoadURL(std::string(kShop) + "frame");
+  WaitLoaded(tab, std::string(kShop) + "frame");
+  ASSERT_TRUE(WaitUntil([&] { return RequestsTo("news.test") == 1; }));
+  EXPECT_EQ(RequestsTo("doubleclick"), 0u);
+
+  // The same page in an ordinary window counts, and only that.
+  BrowserTab* plain = OpenShop("frame");
+  ASSERT_TRUE(plain);
+  ASSERT_TRUE(WaitUntil([&] { return LogText() == LogLine(1); }));
+  EXPECT_EQ(PrivacyLog::WeekFor(""), 1);
+}
+
+}  // namespace

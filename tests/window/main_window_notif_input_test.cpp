@@ -1,0 +1,242 @@
+// Pages asking for notifications, capture and location in real windows: the
+// question answered with real keys, the rules it stores, what the page reads
+// and the notifications that reach the desktop.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/host_key.h"
+#include "platform/dialogs.h"
+#include "platform/notification.h"
+#include "platform/pointer_input.h"
+#include "platform/process.h"
+#include "platform/webview.h"
+#include "siteperms/notifier.h"
+#include "siteperms/site_perm_store.h"
+#include "siteperms_ui/site_perm_window.h"
+#include "support/temp_home.h"
+#include "window/main_window_fixture.h"
+
+namespace {
+
+constexpr const char* kPage =
+    "<!doctype html><html><head><meta charset='utf-8'><title>N</title></head><body>N</body></html>";
+
+// Asks for notifications; window.__p gets the answer (and the permission the
+// page reads after it), then, when granted, one notification is made.
+constexpr const char* kAskAndNotify =
+    "window.__p = ''; Notification.requestPermission().then(function (p) {"
+    "  window.__p = p + ' ' + Notification.permission;"
+    "  if (p === 'granted') new Notification('Salut', {body: 'Corps du message', tag: 't1'});"
+    "}); true";
+
+class MainWindowNotifInputTest : public testsupport::PrivateScreenWindowFixture {
+ protected:
+  void SetUp() override {
+    PrivateScreenWindowFixture::SetUp();
+    if (HasFatalFailure()) return;
+    Settings::NotifyAsk = true;
+    for (testsupport::LoopbackServer* server : {&https_, &server_})
+      server->Route("/n", testsupport::Response{.body = kPage});
+    ASSERT_TRUE(platform::WebContext::Shared().TrustCertificate(https_.CertificatePEM(), "localhost"));
+    platform::notification::testing::SetSendHook(
+        [this](const platform::notification::Message& m) { sent_.push_back(m); });
+    Notifier::Setup();  // as the program's start does: a click finds its handler
+  }
+  void TearDown() override {
+    platform::dialogs::testing::SetAskHook(nullptr);
+    platform::notification::testing::SetSendHook(nullptr);
+    platform::WebView::UseMockCaptureDevices(false);
+    Settings::NotifyAsk = true;
+    PrivateScreenWindowFixture::TearDown();
+  }
+
+  std::string Https(const std::string& path) const {
+    return "https://localhost:" + std::to_string(https_.Port()) + path;
+  }
+  std::string Rules() const { return testsupport::ReadText(Settings::DataFolder() / "permissions-sites.txt"); }
+
+  // A window on url, its page loaded.
+  MainWindow* OpenOn(const std::string& url, bool is_private = false) {
+    MainWindow* window = Open(is_private);
+    window->NavigateTo(url);
+    clock_.Advance(10);
+    EXPECT_TRUE(WaitUntil([&] { return Loaded(window->CurrentTab(), url); })) << url;
+    return window;
+  }
+
+  // Presses key in the next question dialog, from inside its modal wait.
+  void AnswerWith(const std::string& key) {
+    keys_sent_.reset();
+    platform::process::RunAsync({"xdotool", "search", "--sync", "--name", "^Dorv Web$", "windowfocus", "--sync",
+                                 "key", key},
+                                {}, [this](platform::process::Result r) { keys_sent_ = r.ok(); });
+  }
+  // Records every question and answers it with the button of index answer, without any window.
+  void AnswerQuietly(int answer) {
+    platform::dialogs::testing::SetAskHook([this, answer](const platform::dialogs::Question& q) {
+      questions_.push_back(q.message);
+      return answer;
+    });
+  }
+
+  // Runs script in the tab's page, then waits (turning the window's timers)
+  // until probe gives want; the last value otherwise.
+  std::string PageAfter(BrowserTab* tab, const std::string& script, const std::string& probe,
+                        const std::string& want) {
+    RunScriptText(tab->Web(), script);
+    std::string value;
+    WaitUntil([&] {
+      clock_.Advance(1);
+      value = RunScriptText(tab->Web(), probe);
+      return value == want;
+    });
+    return value;
+  }
+
+  testsupport::LoopbackServer https_{true};
+  std::vector<platform::notification::Message> sent_;
+  std::vector<std::string> questions_;
+  std::optional<bool> keys_sent_;
+};
+
+TEST_F(MainWindowNotifInputTest, AllowingInTheQuestionGrantsTheSiteAndItsNotificationReachesTheDesktopOnce) {
+  const std::string url = Https("/n"), host = Vault::HostOfURL(url);
+  MainWindow* window = OpenOn(url);
+  BrowserTab* tab = window->CurrentTab();
+  EXPECT_EQ(RunScriptText(tab->Web(), "Notification.permission"), "default");
+
+  AnswerWith("Return");  // the default button, "Autoriser"
+  EXPECT_EQ(PageAfter(tab, kAskAndNotify, "window.__p", "granted granted"), "granted granted");
+  EXPECT_TRUE(WaitUntil([&] { return keys_sent_.has_value(); }));
+  EXPECT_EQ(Rules(), host + "\tdddg\n");
+  ASSERT_TRUE(WaitUntil([&] { return !sent_.empty(); }));
+  Settle(300);
+  ASSERT_EQ(sent_.size(), 1u) << "sent once";
+  EXPECT_EQ(sent_[0].title, "Salut");
+  EXPECT_EQ(sent_[0].body, host + "\nCorps du message");
+  EXPECT_EQ(sent_[0].id.rfind("rezuvid-site-", 0), 0u) << sent_[0].id;
+
+  // A click on it raises the window and reaches the page.
+  RunScriptText(tab->Web(), "window.__clicked = 0; new Notification('Encore').onclick = function () {"
+                            " window.__clicked++; }; true");
+  ASSERT_TRUE(WaitUntil([&] { return sent_.size() == 2u; }));
+  ASSERT_TRUE(platform::notification::testing::Activate(sent_[1].action, sent_[1].target));
+  EXPECT_TRUE(WaitUntil([&] { return RunScriptText(tab->Web(), "String(window.__clicked)") == "1"; }));
+
+  // In a web app's window the notification names the web app.
+  window->AppModeID = "journal";
+  window->AppModeName = "Journal";
+  RunScriptText(tab->Web(), "new Notification('Dernière', {body: 'Texte'}); true");
+  ASSERT_TRUE(WaitUntil([&] { return sent_.size() == 3u; }));
+  EXPECT_EQ(sent_[2].body, "Journal\nTexte");
+}
+
+TEST_F(MainWindowNotifInputTest, RefusingBlocksTheSiteAndItsNextRequestIsDeniedUnasked) {
+  const std::string url = Https("/n"), host = Vault::HostOfURL(url);
+  MainWindow* window = OpenOn(url);
+  BrowserTab* tab = window->CurrentTab();
+  AnswerWith("Escape");  // closing the question refuses
+  EXPECT_EQ(PageAfter(tab, kAskAndNotify, "window.__p", "denied denied"), "denied denied");
+  EXPECT_TRUE(WaitUntil([&] { return keys_sent_.has_value(); }));
+  EXPECT_EQ(Rules(), host + "\tdddn\n");
+
+  AnswerQuietly(0);
+  window->NavigateTo(url);  // a new page of the same site
+  clock_.Advance(10);
+  ASSERT_TRUE(WaitUntil([&] { return tab->BeginCount >= 2 && Loaded(tab, url); }));
+  EXPECT_EQ(PageAfter(tab, kAskAndNotify, "window.__p", "denied denied"), "denied denied");
+  EXPECT_TRUE(questions_.empty());
+  EXPECT_TRUE(sent_.empty());
+}
+
+TEST_F(MainWindowNotifInputTest, BackgroundTabsAndPrivateWindowsAreNeverAsked) {
+  AnswerQuietly(0);
+  const std::string url = Https("/n");
+  MainWindow* window = OpenOn(url);
+  window->NewTab(url);
+  BrowserTab* background = window->Tabs[1].get();
+  ASSERT_TRUE(WaitUntil([&] { return Loaded(background, url); }));
+  window->SelectTab(0);
+  ASSERT_TRUE(WaitUntil([&] { return !background->Web().IsVisible(); }));
+  EXPECT_EQ(PageAfter(background, kAskAndNotify, "window.__p", "denied denied"), "denied denied");
+  EXPECT_TRUE(questions_.empty());
+  EXPECT_EQ(Rules(), "") << "nothing stored";
+
+  // A private window: denied, nothing stored, and nothing shown even for a granted site.
+  const std::string plain = server_.URL("/n"), plain_host = Vault::HostOfURL(plain);
+  MainWindow* hidden = OpenOn(plain, true);
+  ASSERT_TRUE(hidden->IsPrivate);
+  BrowserTab* tab = hidden->CurrentTab();
+  // A private page may ask again; it is refused, unasked, each time.
+  for (int i = 0; i < 2; ++i)
+    EXPECT_EQ(PageAfter(tab, kAskAndNotify, "window.__p.split(' ')[0]", "denied"), "denied");
+  EXPECT_TRUE(questions_.empty());
+  EXPECT_EQ(Rules(), "");
+  platform::PageNotification shown{"Salut", "Corps", "", nullptr};
+  SitePerms::SetPerm(plain_host, "x", "g");
+  static_cast<TabOwner*>(hidden)->NotifShow(tab, plain_host, shown);
+  EXPECT_TRUE(sent_.empty());
+}
+
+TEST_F(MainWindowNotifInputTest, APageFloodingTheDesktopIsCutToFiveAndItsTextsToSize) {
+  const std::string url = Https("/n"), host = Vault::HostOfURL(url);
+  SitePerms::SetPerm(host, "x", "g");
+  MainWindow* window = OpenOn(url);
+  BrowserTab* tab = window->CurrentTab();
+  EXPECT_EQ(RunScriptText(tab->Web(), "Notification.permission"), "granted") << "the web process knew it";
+  RunScriptText(tab->Web(), "for (var i = 1; i <= 7; i++) new Notification('T' + i + 'x'.repeat(200),"
+                            " {body: 'é'.repeat(400)}); true");
+  ASSERT_TRUE(WaitUntil([&] { return sent_.size() == 5u; }));
+  Settle(300);
+  ASSERT_EQ(sent_.size(), 5u) << "five in two seconds";
+  const std::string title = sent_[4].title;
+  EXPECT_EQ(title.substr(0, 2), "T5");
+  EXPECT_EQ(title.size(), 120u + std::string("…").size());
+  EXPECT_EQ(sent_[4].body.size(), host.size() + 1 + 300 * 2 + std::string("…").size());
+
+  clock_.Advance(2000);
+  RunScriptText(tab->Web(), "new Notification('Plus tard'); true");
+  EXPECT_TRUE(WaitUntil([&] { return sent_.size() == 6u; }));
+}
+
+TEST_F(MainWindowNotifInputTest, CaptureIsAskedUnderAskAndTheCardsBlockFailsTheNextRequestAtOnce) {
+  platform::WebView::UseMockCaptureDevices(true);
+  AnswerQuietly(0);
+  const std::string url = Https("/n"), host = Vault::HostOfURL(url);
+  MainWindow* window = OpenOn(url);
+  BrowserTab* tab = window->CurrentTab();
+  const std::string capture =
+      "window.__cam = ''; navigator.mediaDevices.getUserMedia({video: true}).then(function (s) {"
+      " window.__cam = 'stream ' + s.getVideoTracks().length; s.getTracks().forEach(function (t) { t.stop(); });"
+      "}, function (e) { window.__cam = e.name; }); true";
+  EXPECT_EQ(PageAfter(tab, capture, "window.__cam", "stream 1"), "stream 1");
+  EXPECT_EQ(questions_, std::vector<std::string>{"« " + host + " » souhaite utiliser votre caméra."});
+  EXPECT_EQ(Rules(), "") << "kept for the page's life only";
+  EXPECT_EQ(PageAfter(tab, capture, "window.__cam", "stream 1"), "stream 1");
+  EXPECT_EQ(questions_.size(), 1u) << "the page's answer holds";
+
+  window->HandleMenu("siteperms");
+  SitePermWindow* card = nullptr;
+  for (platform::Window* w : platform::OpenWindows())
+    if (auto* found = dynamic_cast<SitePermWindow*>(w)) card = found;
+  ASSERT_NE(card, nullptr);
+  card->PopupFor("c").Select(1);  // "Bloquer"
+  card->Close();
+  EXPECT_EQ(PageAfter(tab, capture, "window.__cam", "NotAllowedError"), "NotAllowedError");
+  EXPECT_EQ(questions_.size(), 1u);
+
+  // Location blocked: the page's error callback gets code 1.
+  SitePerms::SetPerm(host, "l", "n");
+  window->RefreshSitePerms();
+  EXPECT_EQ(PageAfter(tab,
+                      "window.__loc = ''; navigator.geolocation.getCurrentPosition(function () {"
+                      " window.__loc = 'position'; }, function (e) { window.__loc = 'code ' + e.code; }); true",
+                      "window.__loc", "code 1"),
+            "code 1");
+  EXPECT_EQ(questions_.size(), 1u);
+}
+
+}  // namespace
