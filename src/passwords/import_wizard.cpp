@@ -92,16 +92,19 @@ void ImportWizard::ChooseFile() {
 
 std::shared_ptr<ImportWizard::ReadOutcome> ImportWizard::ReadLogins(const std::string& path) {
   auto outcome = std::make_shared<ReadOutcome>();
-  platform::files::ReadResult read = platform::files::ReadFile(path, kMaxFileBytes);
+  // The bytes go to the parse as they are: it finds their encoding, and
+  // refuses a file it could only read by altering characters. It gives the
+  // blocks back as it reads past them: a file whose every byte becomes three
+  // is never held beside all that it becomes.
+  PwImport::Blocks bytes;
+  const platform::files::ReadResult read = platform::files::ReadFileInPieces(
+      path, kMaxFileBytes, [&](std::string_view piece) { bytes.Append(piece); });
   outcome->read = read.ok();
   if (!outcome->read) {
     outcome->error = read.error;
     return outcome;
   }
-  // The bytes go to the parse as they are: it finds their encoding, and
-  // refuses a file it could only read by altering characters.
-  outcome->logins.Parse(read.data);
-  platform::crypto::Wipe(read.data);
+  outcome->logins.Parse(bytes);
   return outcome;
 }
 

@@ -74,7 +74,8 @@ bool InWindows1252(unsigned char b) { return b < 0x80 || b > 0x9F || kWindows125
 
 // The length of the well-formed UTF-8 sequence at at (no overlong form, no
 // surrogate, nothing past U+10FFFF); 0 when none starts there.
-std::size_t SequenceAt(std::string_view s, std::size_t at) {
+template <class Bytes>
+std::size_t SequenceAt(const Bytes& s, std::size_t at) {
   const auto b = static_cast<unsigned char>(s[at]);
   if (b < 0x80) return 1;
   std::size_t len = 0;
@@ -102,15 +103,46 @@ struct Reading {
   std::size_t line_ends = 0;                  // CR, LF and CR LF, counted for UTF-8 and Windows-1252
 };
 
-// UTF-8 or UTF-16 by their byte order marks; else UTF-8 when every sequence is
-// well formed; else Windows-1252 when the file holds no UTF-8 sequence beyond
-// ASCII (one would make it damaged UTF-8, not Windows-1252) and every byte
-// has a character there.
-Reading ChooseEncoding(std::string_view bytes) {
+// The bytes at the start of the file are these.
+template <class Bytes>
+bool StartsWith(const Bytes& bytes, std::string_view head) {
+  if (bytes.size() < head.size()) return false;
+  for (std::size_t k = 0; k < head.size(); ++k)
+    if (bytes[k] != head[k]) return false;
+  return true;
+}
+
+// UTF-16 without a byte order mark, told by its first line: the header of a
+// CSV export is in ASCII, so each of its units has a zero byte on the same
+// side and a non-zero one on the other. kUtf8 when it is not so.
+template <class Bytes>
+Encoding UnmarkedUtf16(const Bytes& bytes) {
+  constexpr std::size_t kUnitsLooked = 256;
+  if (bytes.size() < 4) return Encoding::kUtf8;
+  const bool little = bytes[0] != 0 && bytes[1] == 0, big = bytes[0] == 0 && bytes[1] != 0;
+  if (!little && !big) return Encoding::kUtf8;
+  std::size_t units = 0;
+  for (std::size_t at = 0; at + 1 < bytes.size() && units < kUnitsLooked; at += 2, ++units) {
+    const char low = bytes[little ? at : at + 1], high = bytes[little ? at + 1 : at];
+    if (high != 0 || low == 0) return Encoding::kUtf8;
+    if (low == '\n' || low == '\r') break;
+  }
+  if (units < 2) return Encoding::kUtf8;
+  return little ? Encoding::kUtf16LE : Encoding::kUtf16BE;
+}
+
+// UTF-8 or UTF-16 by their byte order marks; UTF-16 by the zero bytes of its
+// first line; else UTF-8 when every sequence is well formed; else
+// Windows-1252 when the file holds no UTF-8 sequence beyond ASCII (one would
+// make it damaged UTF-8, not Windows-1252) and every byte has a character
+// there.
+template <class Bytes>
+Reading ChooseEncoding(const Bytes& bytes) {
   Reading r;
-  if (bytes.substr(0, 2) == "\xFF\xFE") return {Encoding::kUtf16LE, 2};
-  if (bytes.substr(0, 2) == "\xFE\xFF") return {Encoding::kUtf16BE, 2};
-  const bool marked = bytes.substr(0, 3) == "\xEF\xBB\xBF";
+  if (StartsWith(bytes, "\xFF\xFE")) return {Encoding::kUtf16LE, 2};
+  if (StartsWith(bytes, "\xFE\xFF")) return {Encoding::kUtf16BE, 2};
+  if (const Encoding unmarked = UnmarkedUtf16(bytes); unmarked != Encoding::kUtf8) return {unmarked, 0};
+  const bool marked = StartsWith(bytes, "\xEF\xBB\xBF");
   r.start = marked ? 3 : 0;
   bool beyond_ascii = false;
   for (std::size_t at = r.start; at < bytes.size();) {
@@ -138,7 +170,8 @@ Reading ChooseEncoding(std::string_view bytes) {
 }
 
 // The line (from 1) of byte at, counting CR, LF and CR LF as line ends.
-int LineAt(std::string_view bytes, std::size_t start, std::size_t at) {
+template <class Bytes>
+int LineAt(const Bytes& bytes, std::size_t start, std::size_t at) {
   int line = 1;
   for (std::size_t i = start; i < at && i < bytes.size(); ++i)
     if (bytes[i] == '\n' || (bytes[i] == '\r' && (i + 1 >= bytes.size() || bytes[i + 1] != '\n'))) ++line;
@@ -148,25 +181,27 @@ int LineAt(std::string_view bytes, std::size_t start, std::size_t at) {
 // The characters of the file one by one, in its encoding, from past its byte
 // order mark. UTF-8 and Windows-1252 were checked whole before; UTF-16 is
 // checked as it goes.
+template <class Bytes>
 class Characters {
  public:
-  Characters(std::string_view bytes, const Reading& r) : bytes_(bytes), at_(r.start), encoding_(r.encoding) {}
+  Characters(const Bytes& bytes, const Reading& r) : bytes_(&bytes), at_(r.start), encoding_(r.encoding) {}
 
   // The next character; false at the end, or at a unit that UTF-16 does not
   // read (Unreadable() then holds).
   bool Next(char32_t& c) {
-    if (at_ >= bytes_.size()) return false;
+    if (at_ >= bytes_->size()) return false;
     switch (encoding_) {
       case Encoding::kUtf8: {
-        const auto b = static_cast<unsigned char>(bytes_[at_]);
+        const auto b = static_cast<unsigned char>((*bytes_)[at_]);
         const std::size_t len = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
         c = len == 1 ? b : len == 2 ? b & 0x1F : len == 3 ? b & 0x0F : b & 0x07;
-        for (std::size_t k = 1; k < len; ++k) c = (c << 6) | (static_cast<unsigned char>(bytes_[at_ + k]) & 0x3F);
+        for (std::size_t k = 1; k < len; ++k)
+          c = (c << 6) | (static_cast<unsigned char>((*bytes_)[at_ + k]) & 0x3F);
         at_ += len;
         return true;
       }
       case Encoding::kWindows1252: {
-        const auto b = static_cast<unsigned char>(bytes_[at_++]);
+        const auto b = static_cast<unsigned char>((*bytes_)[at_++]);
         c = b >= 0x80 && b <= 0x9F ? kWindows1252High[b - 0x80] : b;
         return true;
       }
@@ -187,12 +222,14 @@ class Characters {
     }
   }
   bool Unreadable() const { return unreadable_; }
+  std::size_t Position() const { return at_; }
 
  private:
   bool Unit(char16_t& unit) {
-    if (at_ >= bytes_.size()) return false;
-    if (at_ + 1 >= bytes_.size()) return Fail();  // half a unit at the end
-    const auto first = static_cast<unsigned char>(bytes_[at_]), second = static_cast<unsigned char>(bytes_[at_ + 1]);
+    if (at_ >= bytes_->size()) return false;
+    if (at_ + 1 >= bytes_->size()) return Fail();  // half a unit at the end
+    const auto first = static_cast<unsigned char>((*bytes_)[at_]),
+               second = static_cast<unsigned char>((*bytes_)[at_ + 1]);
     unit = encoding_ == Encoding::kUtf16LE ? char16_t(first | (second << 8)) : char16_t((first << 8) | second);
     at_ += 2;
     return true;
@@ -202,7 +239,7 @@ class Characters {
     return false;
   }
 
-  std::string_view bytes_;
+  const Bytes* bytes_;
   std::size_t at_;
   Encoding encoding_;
   bool unreadable_ = false;
@@ -231,9 +268,44 @@ bool IsBlankChar(char32_t c) { return c < 0x80 && IsBlank(static_cast<char>(c));
 // Header cells longer than this name no column: their text is not kept whole.
 constexpr std::size_t kLongestHeader = 256;
 
+// A whole file in memory, given back only when the parse is over.
+struct WholeBytes {
+  std::string_view bytes;
+  std::size_t size() const { return bytes.size(); }
+  char operator[](std::size_t at) const { return bytes[at]; }
+  void ReleaseBefore(std::size_t) {}
+};
+
 }  // namespace
 
+void PwImport::Blocks::Append(std::string_view bytes) {
+  while (!bytes.empty()) {
+    if (parts_.empty() || parts_.back().size() == kBlockBytes) {
+      parts_.emplace_back();
+      parts_.back().reserve(kBlockBytes);
+    }
+    Text& last = parts_.back();
+    const std::size_t n = std::min(bytes.size(), kBlockBytes - last.size());
+    last.append(bytes.data(), n);
+    bytes.remove_prefix(n);
+    size_ += n;
+  }
+}
+
+void PwImport::Blocks::ReleaseBefore(std::size_t at) {
+  for (std::size_t k = 0; k < parts_.size() && (k + 1) * kBlockBytes <= at; ++k)
+    if (parts_[k].capacity() > 0) Text().swap(parts_[k]);  // its buffer goes now, wiped by its allocator
+}
+
 int PwImport::Parse(std::string_view bytes) {
+  WholeBytes whole{bytes};
+  return ParseFrom(whole);
+}
+
+int PwImport::Parse(Blocks& bytes) { return ParseFrom(bytes); }
+
+template <class Bytes>
+int PwImport::ParseFrom(Bytes& bytes) {
   Clear();
   refusal_ = Refusal::kNone;
   refused_line_ = 0;
@@ -248,7 +320,7 @@ int PwImport::Parse(std::string_view bytes) {
   // The separator: whichever of "," and ";" the first line holds more of, "," on a tie.
   std::size_t commas = 0, semicolons = 0;
   {
-    Characters first(bytes, reading);
+    Characters<Bytes> first(bytes, reading);
     for (char32_t c = 0; first.Next(c) && c != '\r' && c != '\n';) {
       if (c == ',') ++commas;
       if (c == ';') ++semicolons;
@@ -373,10 +445,15 @@ int PwImport::Parse(std::string_view bytes) {
     return row > 1 || column[kPassword] >= 0;
   };
 
-  Characters chars(bytes, reading);
+  Characters<Bytes> chars(bytes, reading);
   bool header_usable = true;
   char32_t c = 0;
+  std::size_t released = 0;  // the bytes before this were given back
   while (header_usable && !too_large && chars.Next(c)) {
+    if (chars.Position() - released >= Blocks::kBlockBytes) {
+      released = chars.Position();
+      bytes.ReleaseBefore(released);
+    }
     const bool cr = c == '\r';
     if (c == '\n' ? !after_cr : cr) ++line;
     after_cr = cr;

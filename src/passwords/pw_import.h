@@ -21,7 +21,7 @@ class PwImport {
   // Why a file gave no rows although it may hold some.
   enum class Refusal {
     kNone,
-    // A byte that neither UTF-8, UTF-16 (after its byte order mark) nor
+    // A byte that neither UTF-8, UTF-16 nor
     // Windows-1252 reads: guessing would alter a password.
     kUnreadable,
     // More logins, or a longer value, than any export of logins holds.
@@ -32,18 +32,38 @@ class PwImport {
   static constexpr std::size_t kMaxRows = 100000;
   static constexpr std::size_t kMaxValueBytes = 64 * 1024;
 
+  // A file's bytes as read, in blocks: the parse gives each block back
+  // (wiped) once it has read past it, so that the file and the text kept
+  // from it are never both held whole.
+  class Blocks {
+   public:
+    static constexpr std::size_t kBlockBytes = 64 * 1024;
+    void Append(std::string_view bytes);
+    std::size_t size() const { return size_; }
+    char operator[](std::size_t at) const { return parts_[at / kBlockBytes][at % kBlockBytes]; }
+    // Gives back every block that ends at or before at; those bytes are not read again.
+    void ReleaseBefore(std::size_t at);
+
+   private:
+    std::vector<Text, platform::crypto::WipingAllocator<Text>> parts_;
+    std::size_t size_ = 0;
+  };
+
   PwImport() = default;
   ~PwImport() { Clear(); }
   PwImport(const PwImport&) = delete;
   PwImport& operator=(const PwImport&) = delete;
 
   // Reads the whole file in one walk: UTF-8 with or without a byte order
-  // mark, UTF-16 after its byte order mark, else Windows-1252 when every byte
-  // has a character there. Only the cells of the columns found are kept, and
+  // mark, UTF-16 after its byte order mark or, without one, when the first
+  // line's every unit has one zero byte on the same side, else Windows-1252
+  // when every byte has a character there. Only the cells of the columns found are kept, and
   // within the bounds above. The number of rows kept, 0 when nothing can be
   // imported or the file is refused (Refused() says why). Replaces what the
   // lists held. Touches no state but the store's: it may run off the loop.
   int Parse(std::string_view bytes);
+  // The same over a file read in blocks, which it empties as it goes.
+  int Parse(Blocks& bytes);
   // Takes the rows, the refusal and the count of altered rows of another
   // store, which is left empty. The text moves without a copy.
   void TakeFrom(PwImport& other);
@@ -72,6 +92,9 @@ class PwImport {
   List pTitle, pURL, pUser, pPass, pNotes, pOTP;
 
  private:
+  template <class Bytes>
+  int ParseFrom(Bytes& bytes);
+
   Refusal refusal_ = Refusal::kNone;
   int refused_line_ = 0;
   int altered_ = 0;

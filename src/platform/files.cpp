@@ -15,6 +15,8 @@
 #include <cstring>
 #include <system_error>
 
+#include "platform/crypto.h"
+
 namespace platform::files {
 namespace {
 
@@ -83,7 +85,14 @@ fs::path TempFolder() {
 fs::path DownloadsFolder() { return SpecialFolder(G_USER_DIRECTORY_DOWNLOAD, "Downloads"); }
 fs::path DesktopFolder() { return SpecialFolder(G_USER_DIRECTORY_DESKTOP, "Desktop"); }
 
-ReadResult ReadFile(const fs::path& path, std::uintmax_t max_size) {
+namespace {
+
+// Reads the file at path, telling its size first (size_known) and then handing
+// its bytes to take as they come; the read buffer is wiped afterwards, since
+// the file may hold secrets.
+ReadResult ReadPieces(const fs::path& path, std::uintmax_t max_size,
+                      const std::function<void(std::uintmax_t)>& size_known,
+                      const std::function<void(std::string_view)>& take) {
   ReadResult r;
   int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
@@ -104,31 +113,47 @@ ReadResult ReadFile(const fs::path& path, std::uintmax_t max_size) {
     r.status = ReadStatus::Unreadable;
     return r;
   }
-  std::string data;
-  if (st.st_size > 0) data.reserve(static_cast<size_t>(st.st_size));
+  size_known(st.st_size > 0 ? static_cast<std::uintmax_t>(st.st_size) : 0);
   char buf[65536];
+  std::uintmax_t total = 0;
+  r.status = ReadStatus::Ok;
   while (true) {
     ssize_t n = read(fd, buf, sizeof buf);
     if (n < 0) {
       if (errno == EINTR) continue;
       r.error = std::strerror(errno);
-      close(fd);
       r.status = ReadStatus::Unreadable;
-      return r;
+      break;
     }
     if (n == 0) break;
-    data.append(buf, static_cast<size_t>(n));
-    if (data.size() > max_size) {  // it grew while being read
+    total += static_cast<std::uintmax_t>(n);
+    if (total > max_size) {  // it grew while being read
       r.error = std::strerror(EFBIG);
-      close(fd);
       r.status = ReadStatus::Unreadable;
-      return r;
+      break;
     }
+    take(std::string_view(buf, static_cast<size_t>(n)));
   }
+  crypto::Wipe(buf, sizeof buf);
   close(fd);
-  r.status = ReadStatus::Ok;
-  r.data = std::move(data);
   return r;
+}
+
+}  // namespace
+
+ReadResult ReadFile(const fs::path& path, std::uintmax_t max_size) {
+  std::string data;
+  ReadResult r = ReadPieces(
+      path, max_size, [&](std::uintmax_t size) { data.reserve(static_cast<size_t>(size)); },
+      [&](std::string_view piece) { data.append(piece); });
+  if (r.ok()) r.data = std::move(data);
+  else crypto::Wipe(data);
+  return r;
+}
+
+ReadResult ReadFileInPieces(const fs::path& path, std::uintmax_t max_size,
+                            const std::function<void(std::string_view)>& take) {
+  return ReadPieces(path, max_size, [](std::uintmax_t) {}, take);
 }
 
 namespace {

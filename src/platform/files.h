@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,6 +41,10 @@ struct ReadResult {
 // Reads a whole file. A file that exists but cannot be read is Unreadable, not Missing;
 // so is one of more than max_size bytes, which is not read at all.
 ReadResult ReadFile(const fs::path& path, std::uintmax_t max_size = UINTMAX_MAX);
+// The same, handing the bytes to take piece by piece as they are read instead
+// of holding them (data stays empty). A failed read may have handed some.
+ReadResult ReadFileInPieces(const fs::path& path, std::uintmax_t max_size,
+                            const std::function<void(std::string_view)>& take);
 
 struct WriteOptions {
   bool private_mode = false;  // create with mode 600

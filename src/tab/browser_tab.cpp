@@ -110,6 +110,9 @@ void BrowserTab::MakeView() {
                  [this](const std::string& text) { PageNotes::RunCommand(PageURL, text); });
   web_->ListenInPage(std::string(AdShield::kMessageName),
                      [this](const std::string& text) { Event_ShieldMessage(text); });
+  // The own pages' commands that must not be lost: a message, never a navigation.
+  web_->ListenInPage(PageSignals::kCommandMessage,
+                     [this](const std::string& text) { Event_CommandMessage(text); });
   // While a load is under way the address is that load's; only a change
   // within the shown document is the page moving on by itself.
   web_->OnURLChanged = [this](const std::string& url) {
@@ -165,6 +168,16 @@ void BrowserTab::RunPendingHttps() {
 }
 
 // ---- load policy ----
+
+void BrowserTab::Event_CommandMessage(const std::string& url) {
+  // Any script of any page may post here: only the program's own pages are
+  // heard, and as their navigation to the command would be, which is never loaded.
+  if (!OwnPage::IsOwn(PageURL) || !PageSignals::IsCommand(url)) return;
+  platform::NavigationRequest request;
+  request.url = url;
+  request.main_frame = true;
+  Event_CancelLoad(request);
+}
 
 bool BrowserTab::Event_CancelLoad(const platform::NavigationRequest& request) {
   const std::string& url = request.url;

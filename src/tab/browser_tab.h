@@ -92,6 +92,8 @@ class BrowserTab : public LinkProbeOwner, public TabState, public SitePerms::Tab
   void Event_Opening();
   // True cancels the navigation.
   bool Event_CancelLoad(const platform::NavigationRequest& request);
+  // A page command handed over by the relay of page_signals.h.
+  void Event_CommandMessage(const std::string& url);
   void Event_DocumentBegin(const std::string& url);
   void Event_DocumentProgressChanged(const std::string& url, int percent);
   void Event_DocumentComplete(const std::string& url);

@@ -12,6 +12,12 @@ namespace PageSignals {
 inline constexpr std::string_view kCommandHost = "http://vovazur.ido/";
 inline constexpr std::string_view kTitleMarker = "§DORV§";
 
+// The program's own pages may hand a command's address over without a
+// navigation, posting it to the script message handler kCommandMessage: a
+// navigation from the page would cancel the window's reload of it, or a
+// command sent a moment before; a message is never lost.
+inline constexpr const char* kCommandMessage = "dorvCommand";
+
 // The address is a page command (letter case ignored).
 bool IsCommand(std::string_view url);
 // The command address begins with the command host followed by name.

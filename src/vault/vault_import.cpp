@@ -67,14 +67,18 @@ std::vector<long long> ImportRecords(const std::vector<std::string>& titles,
     Entry& e = S().entries[std::size_t(at)];
     // Passwords and secrets compare exactly: a change of letter case is a new password.
     const bool same_pass = e.pass.view() == pass;
-    if (same_pass && (secret.empty() || e.otp.view() == secret)) {
+    // Notes are never replaced, and the row's are never lost: when the entry
+    // has others, the row's follow them after a blank line.
+    const bool new_note = !note.empty() && e.notes.view().find(note) == std::string_view::npos;
+    if (same_pass && (secret.empty() || e.otp.view() == secret) && !new_note) {
       ++counts[2];
       continue;
     }
     if (!same_pass) e.leak = -1;
     e.pass = Secret(pass);
-    if (!secret.empty()) e.otp = Secret(secret);                   // an empty secret never clears one
-    if (!note.empty() && e.notes.empty()) e.notes = Secret(note);  // notes are never replaced
+    if (!secret.empty()) e.otp = Secret(secret);  // an empty secret never clears one
+    if (new_note && e.notes.empty()) e.notes = Secret(note);
+    else if (new_note) e.notes.Append("\n\n").Append(note);
     e.modified = Stamp();
     ++counts[1];
   }

@@ -19,6 +19,7 @@
 #include "platform/window.h"
 #include "support/page_view.h"
 #include "support/temp_home.h"
+#include "tab/page_signals.h"
 
 namespace {
 
@@ -75,12 +76,17 @@ class BookmarkPageTest : public testsupport::PageViewTest {
     Settings::AppLanguage = "fr";
     web_->AddUserScript(
         "window.__errors=[];addEventListener('error',function(e){__errors.push(e.message);});");
-    // The page's commands, as the tab would hand them over: name and parameters, without the time.
-    web_->OnNavigation = [this](const platform::NavigationRequest& r) {
+    // The page's commands, as the tab takes them: name and parameters, without the time. They
+    // come as messages; one sent as a navigation is marked: it would cancel the page's reload.
+    auto take = [this](const std::string& url, const std::string& mark) {
       const std::string host = "http://vovazur.ido/";
-      if (r.url.rfind(host, 0) != 0) return platform::PolicyDecision::Allow;
-      commands_.push_back(r.url.substr(host.size(), r.url.rfind("&_=") - host.size()));
-      return platform::PolicyDecision::Cancel;
+      if (url.rfind(host, 0) != 0) return false;
+      commands_.push_back(mark + url.substr(host.size(), url.rfind("&_=") - host.size()));
+      return true;
+    };
+    web_->ListenInPage(PageSignals::kCommandMessage, [take](const std::string& text) { take(text, ""); });
+    web_->OnNavigation = [take](const platform::NavigationRequest& r) {
+      return take(r.url, "navigated: ") ? platform::PolicyDecision::Cancel : platform::PolicyDecision::Allow;
     };
     name_ = BookmarkFile::FileNameFor("");
   }

@@ -106,6 +106,8 @@ TEST(PwImport, EncodingsKeepEveryCharacterOrRefuseTheFile) {
       {"UTF-8 with a byte order mark", "\xEF\xBB\xBF" + kUtf8Rows, kStored, 0},
       {"UTF-16 little-endian", Utf16(kUtf16Rows, false), kStored, 0},
       {"UTF-16 big-endian", Utf16(kUtf16Rows, true), kStored, 0},
+      {"UTF-16 little-endian without a byte order mark", Utf16(kUtf16Rows, false).substr(2), kStored, 0},
+      {"UTF-16 big-endian without a byte order mark", Utf16(kUtf16Rows, true).substr(2), kStored, 0},
       {"Latin-1", "username,password\nbob,p\xE4ssw\xF6rd\n", "p\xC3\xA4ssw\xC3\xB6rd", 0},
       {"Windows-1252 beyond Latin-1", "username,password\r\nbob,\x80\x9F\x85\r\n", "\xE2\x82\xAC\xC5\xB8\xE2\x80\xA6", 0},
       {"a byte Windows-1252 leaves without a character", "username,password\nbob,p\xE4ss\r\nann,x\x81y\n", "", 3},
@@ -207,6 +209,47 @@ TEST(PwImport, CountsExamplesAndAStoreOfItsOwn) {
   EXPECT_EQ(first.Parse("title\nA\n"), 0);
   EXPECT_EQ(first.Total(), 0);
   EXPECT_TRUE(first.pPass.empty() && first.pOTP.empty() && first.pNotes.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PwImport, AFileReadInBlocksGivesWhatTheWholeFileGives) {
+  // Rows long enough for several blocks, whose characters and units straddle the blocks' ends.
+  auto many = [](const std::string& row) {
+    std::string text = "title,username,password,notes\n";
+    while (text.size() < 3 * PwImport::Blocks::kBlockBytes) text += row;
+    return text;
+  };
+  std::u16string utf16_rows = u"title,username,password,notes\n";
+  while (utf16_rows.size() < 2 * PwImport::Blocks::kBlockBytes)
+    utf16_rows += u"Bank,bob,pässwörd🔑,\"a\r\nb\"\r\n";
+  const struct {
+    const char* what;
+    std::string bytes;
+    bool refused;
+  } cases[] = {
+      {"UTF-8 of three bytes a character",
+       many("Bank,bob,\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC,\"n\"\"o\"\n"), false},
+      {"Windows-1252 with line ends of both kinds", many("Bank,bob,\x80\xE9\x85,n\r\n"), false},
+      {"UTF-16 little-endian", Utf16(utf16_rows, false), false},
+      {"UTF-16 big-endian without a byte order mark", Utf16(utf16_rows, true).substr(2), false},
+      {"a byte no encoding reads in the third block", many("Bank,bob,pw,n\n") + "x,y,\x81z\n", true},
+  };
+  for (const auto& c : cases) {
+    PwImport whole, blocks;
+    const int kept = whole.Parse(c.bytes);
+    EXPECT_EQ(kept == 0, c.refused) << c.what;
+    PwImport::Blocks bytes;
+    for (std::size_t at = 0; at < c.bytes.size(); at += 4093)  // pieces as a read may hand them
+      bytes.Append(std::string_view(c.bytes).substr(at, 4093));
+    EXPECT_EQ(blocks.Parse(bytes), kept) << c.what;
+    EXPECT_EQ(Rows(blocks), Rows(whole)) << c.what;
+    EXPECT_EQ(blocks.Refused(), whole.Refused()) << c.what;
+    EXPECT_EQ(blocks.RefusedLine(), whole.RefusedLine()) << c.what;
+    EXPECT_EQ(blocks.Altered(), whole.Altered()) << c.what;
+  }
 }
 
 }  // namespace

@@ -37,22 +37,25 @@ TEST_F(VaultImportTest, RowsAreAddedUpdatedOrLeftAndTheVaultIsWrittenOnce) {
 
   const Counts counts = Import({
       {"Mail", "https://mail.test", "bob", "m", "", ""},              // new
-      {"X", "http://www.SHOP.test:443/other", "ANN", "pw", "n", ""},  // same login, notes aside: unchanged
+      {"X", "http://www.SHOP.test:443/other", "ANN", "pw", "n", ""},  // another port: new
+      {"X", "https://www.SHOP.test/other", "ANN", "pw", "", ""},      // same login: unchanged
+      {"X", "https://www.SHOP.test/other", "ANN", "pw", "n", ""},     // same login, new notes: updated
       {"", "https://shop.test", "ann", "pw", "", "JBSWY3DP"},         // a new secret: updated, leak kept
       {"", "https://shop.test", "ann", "PW", "note", ""},             // a new password: updated
-      {"", "https://shop.test", "ann", "pw2", "other", ""},           // notes already there stay
+      {"", "https://shop.test", "ann", "pw2", "other", ""},           // other notes follow those there
+      {"", "https://shop.test", "ann", "pw2", "note", ""},            // notes already there: unchanged
       {"", "no host", "cy", "c", "", ""},                             // no host: always new
       {"", "no host", "cy", "c", "", ""},
       {"Mail", "https://mail.test", "bob", "m", "", ""},  // matches the row added above
   });
-  EXPECT_EQ(counts, (Counts{3, 3, 2, 1}));
+  EXPECT_EQ(counts, (Counts{3, 4, 4, 1}));
   ASSERT_EQ(Vault::Count(), 4);
   EXPECT_EQ(Vault::TitleAt(0), "Shop");
   EXPECT_EQ(Vault::URLAt(0), "https://shop.test/login");
   EXPECT_EQ(Vault::UserAt(0), "ann");
   EXPECT_EQ(Vault::PassAt(0), "pw2");
   EXPECT_EQ(Vault::OTPAt(0), "JBSWY3DP");  // an empty secret never clears it
-  EXPECT_EQ(Vault::NotesAt(0), "note");
+  EXPECT_EQ(Vault::NotesAt(0).str(), "n\n\nnote\n\nother");  // no row's notes lost
   EXPECT_EQ(Vault::LeakAt(0), -1);
   EXPECT_EQ(Vault::ModifiedAt(0), clock_.Wall());
   EXPECT_EQ(Vault::LeakAt(1), -1);

@@ -67,9 +67,6 @@ class BookmarksPageInputTest : public testsupport::InputWindowFixture {
 };
 
 TEST_F(BookmarksPageInputTest, TwoQuickDeletesRemoveExactlyTheSelectedFavorite) {
-  // Under load the page at times still shows the removed row, or never gets the presses: until
-  // that is mended this real-key run would fail at random, so it waits here.
-  GTEST_SKIP() << "the page's list is not yet sure to be written again after a removal under load";
   Settings::FavTitles = {"Alpha", "Beta", "Gamma"};
   Settings::FavURLs = {server_.URL("/a"), server_.URL("/b"), server_.URL("/c")};
   Settings::FavFolders = {"", "", ""};
@@ -111,8 +108,13 @@ TEST_F(BookmarksPageInputTest, AnAddressOfThisMachineTypedOnThePageOpens) {
   ASSERT_TRUE(Xdo({"type", "--delay", "20", typed}));
   ASSERT_TRUE(Xdo({"key", "Return"}));
   ASSERT_TRUE(WaitUntil([&] { return Settings::FavURLs == List{"http://" + typed}; }));
-  // Written again, the row opens its address in a new tab: the local page loads.
-  ASSERT_TRUE(WaitUntil([&] { return !page->IsLoading && RunScriptText(page->Web(), "String(editing)") == "false"; }));
+  // Written again, the row opens its address in a new tab: the local page loads. The page is
+  // the new one once its data holds the address (the old one, no longer editing, may still show).
+  ASSERT_TRUE(WaitUntil([&] {
+    return !page->IsLoading &&
+           RunScriptText(page->Web(), "String(!editing&&D.some(function(e){return e.u==='http://" + typed +
+                                          "'}))") == "true";
+  }));
   ASSERT_TRUE(Click(page, 0, ".fi", 2));
   ASSERT_TRUE(WaitUntil([&] {
     BrowserTab* tab = window_->CurrentTab();
