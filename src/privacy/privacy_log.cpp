@@ -112,8 +112,9 @@ void Load() {
 void Save() {
   std::string text;
   for (const Row& row : mRows) text += Numbers::Str(row.day) + "\t" + row.site + "\t" + Numbers::Str(row.count) + "\n";
-  // A failed write keeps the rows; the next save tries again.
-  Settings::WriteDataFile(kFile, text);
+  // Off the interface thread: blocks come in bursts while a page loads. A failed write keeps the
+  // rows; the next save tries again.
+  Settings::WriteDataFileOffLoop(kFile, std::move(text));
 }
 
 void SaveSoon() {

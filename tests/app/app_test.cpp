@@ -227,6 +227,7 @@ TEST_F(AppQuitTest, QuittingWritesTheTrackerLogsDeferredSave) {
   clock.Advance(1000);
   PrivacyLog::Record("https://shop.test/");  // deferred
   const auto file = Settings::DataFolder() / "privacy-log.txt";
+  Settings::FlushDataFileWrites();
   EXPECT_EQ(testsupport::ReadText(file), "20000\tshop.test\t1\n");
   app.Event_Quitting();
   EXPECT_EQ(testsupport::ReadText(file), "20000\tshop.test\t2\n");

@@ -28,10 +28,12 @@ class PrivacyLogTest : public ::testing::Test {
 
   std::filesystem::path File() const { return Settings::DataFolder() / "privacy-log.txt"; }
   std::string FileText() const {
+    Settings::FlushDataFileWrites();  // saves are written off the loop
     return platform::files::Exists(File()) ? testsupport::ReadText(File()) : "(none)";
   }
   // What the next run finds.
   void NewRun(const std::string& text) {
+    Settings::FlushDataFileWrites();
     testsupport::WriteText(File(), text);
     PrivacyLog::testing::Reset();
   }

@@ -99,6 +99,7 @@ class ShieldInputTest : public testsupport::InputWindowFixture {
 
   std::string LogText() const {
     const auto file = Settings::DataFolder() / "privacy-log.txt";
+    Settings::FlushDataFileWrites();  // saves are written off the loop
     return platform::files::Exists(file) ? testsupport::ReadText(file) : "(none)";
   }
   static std::string LogLine(int count) {
