@@ -49,7 +49,7 @@ MainWindow::MainWindow()
 
 MainWindow::~MainWindow() {
   MainWindows::Leave(this);
-  ready_start_.reset();
+  ready_start_.Drop();
   Tabs.clear();
   // With no window left, no web process waits for a tab.
   if (MainWindows::Count() == 0) platform::WebView::KeepSpareProcess(false);
@@ -148,8 +148,7 @@ bool MainWindow::Event_CloseRequest(bool app_quitting) {
   if (tour_.Card()) tour_.TourStop();
   WindowClosed = true;
   WatchTab = nullptr;
-  ready_start_timer_.Cancel();
-  ready_start_.reset();
+  ready_start_.Drop();
   HandOverMenuBar();
   return true;
 }
@@ -240,7 +239,7 @@ void MainWindow::TabURLChanged(BrowserTab* tab) {
 
 void MainWindow::TabLoaded(BrowserTab* tab) {
   if (tab) TabReports::TabLoaded(*this, *tab);
-  RefreshReadyStartPageLater();
+  ready_start_.RefreshLater();
 }
 
 void MainWindow::PdfStateChanged(BrowserTab* tab) {

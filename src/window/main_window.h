@@ -16,6 +16,7 @@
 #include "core/main_windows.h"
 #include "core/own_page.h"
 #include "core/web_address.h"
+#include "newtab/ready_start_page.h"
 #include "pages/command_queue.h"
 #include "platform/loop.h"
 #include "platform/menu.h"
@@ -39,6 +40,7 @@ class MainWindow : public platform::Window,
                    public TabOwner,
                    private TabHost,
                    private TourGuideHost,
+                   private ReadyStartPageHost,
                    private WwwRace::Host {
  public:
   // Makes a main window, runs its opening and shows it. The window owns
@@ -271,12 +273,6 @@ class MainWindow : public platform::Window,
   // The start page of the window in the tab: the new-tab page, in a private
   // window the private start page; nothing when its file cannot be written.
   void ShowNewTabPage(BrowserTab* tab);
-  // A start page made ahead in a hidden view, which the next new tab takes
-  // as it is: a window that has shown one start page keeps one ready.
-  void PrepareStartPageLater();
-  void MakeReadyStartPage();
-  void RefreshReadyStartPageLater();
-  bool TakeReadyStartPage();
   void ShowPrivatePage(BrowserTab* tab);
   // Writes the new-tab page (one file for every ordinary window); its
   // address, kept in NewTabURL, "" when it could not be written.
@@ -574,6 +570,10 @@ class MainWindow : public platform::Window,
   void ShowTourLayer(bool shown) override;
   void RepaintTourLayer() override;
   TourGuide tour_{*this};
+  bool KeepsStartPageReady() override;
+  std::unique_ptr<BrowserTab> MakeHiddenTab() override;
+  std::string WriteStartPage() override { return WriteNewTabPage(); }
+  ReadyStartPage ready_start_{*this};
 
  public:
 
@@ -731,10 +731,6 @@ class MainWindow : public platform::Window,
   void RaceGiveUp(const void* tab, const std::string& url) override;
 
   platform::OneShotTimer sleep_timer_;
-  std::unique_ptr<BrowserTab> ready_start_;  // hidden, in no list, owned by no window until taken
-  std::uint64_t ready_start_page_ = 0;       // the page's generation it loaded
-  BrowserTab* taken_start_ = nullptr;        // taken, until its first load is decided
-  platform::OneShotTimer ready_start_timer_;
   platform::OneShotTimer resize_end_timer_;
   platform::OneShotTimer self_close_timer_;
   platform::OneShotTimer veil_timer_;

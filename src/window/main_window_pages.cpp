@@ -21,12 +21,6 @@
 #include "tab/browser_tab.h"
 #include "window/main_window.h"
 
-namespace {
-
-constexpr int kReadyStartAfterMs = 1000;
-
-}  // namespace
-
 class TabCommandHost final : public TabCommands::Host {
  public:
   TabCommandHost(MainWindow& w, BrowserTab* tab)
@@ -120,55 +114,14 @@ void MainWindow::ShowNewTabPage(BrowserTab* tab) {
   tab->LoadURL(url);
 }
 
-void MainWindow::PrepareStartPageLater() {
-  if (WindowClosed || IsPrivate || !AppModeID.empty() || ready_start_ || ready_start_timer_.Pending()) return;
-  // From now on new tabs also start in a web process made beforehand.
-  platform::WebView::KeepSpareProcess(true);
-  // After the page just shown has had its first paint, which this must not slow.
-  ready_start_timer_.Start(kReadyStartAfterMs, [this] { MakeReadyStartPage(); });
-}
+bool MainWindow::KeepsStartPageReady() { return !WindowClosed && !IsPrivate && AppModeID.empty(); }
 
-void MainWindow::RefreshReadyStartPageLater() {
-  if (!ready_start_ || WindowClosed) return;
-  ready_start_timer_.Start(kReadyStartAfterMs, [this] {
-    if (!ready_start_ || WindowClosed) return;
-    // A visit changes the recent pages and the tiles: the page made ahead follows, out of sight.
-    const std::string url = WriteNewTabPage();
-    if (url.empty() || NewTabPage::Generation() == ready_start_page_) return;
-    ready_start_->LoadURL(url);
-    ready_start_page_ = NewTabPage::Generation();
-  });
-}
-
-void MainWindow::MakeReadyStartPage() {
-  if (WindowClosed || IsPrivate || !AppModeID.empty() || ready_start_) return;
+std::unique_ptr<BrowserTab> MainWindow::MakeHiddenTab() {
   // Belongs to no window until taken: its events tell nobody meanwhile.
   auto tab = std::make_unique<BrowserTab>(nullptr, platform::WebViewOptions{}, false);
   tab->ZoomLevel = Settings::DefaultZoom;
   SetUpView(*tab);
-  tab->Web().SetVisible(false);
-  const std::string url = WriteNewTabPage();
-  if (url.empty()) return;
-  tab->PageTitle = Loc::T("Nouvel onglet");
-  tab->LoadURL(url);
-  ready_start_page_ = NewTabPage::Generation();
-  ready_start_ = std::move(tab);
-}
-
-bool MainWindow::TakeReadyStartPage() {
-  if (!ready_start_ || WindowClosed) return false;
-  // Written again as for any new tab: one that changed since goes in a view of its own.
-  const std::string url = WriteNewTabPage();
-  const bool current = !url.empty() && NewTabPage::Generation() == ready_start_page_ &&
-                       (ready_start_->IsLoading || IsNewTab(ready_start_->PageURL));
-  if (!current) {
-    ready_start_.reset();
-    return false;
-  }
-  taken_start_ = ready_start_.get();
-  ready_start_->Owner = this;
-  Tabs.push_back(std::move(ready_start_));
-  return true;
+  return tab;
 }
 
 void MainWindow::ShowPrivatePage(BrowserTab* tab) {

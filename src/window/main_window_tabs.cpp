@@ -54,7 +54,13 @@ TabState* MainWindow::TabAt(int index) {
 int MainWindow::IndexOf(const BrowserTab* tab) { return IndexOfTab(tab); }
 
 TabState* MainWindow::MakeTab(const std::string& url, bool asleep) {
-  if (url.empty() && !asleep && TakeReadyStartPage()) return Tabs.back().get();
+  if (url.empty() && !asleep) {
+    if (std::unique_ptr<BrowserTab> ready = ready_start_.Take()) {
+      ready->Owner = this;
+      Tabs.push_back(std::move(ready));
+      return Tabs.back().get();
+    }
+  }
   // A private window's views are made on its own data store, which keeps nothing.
   platform::WebViewOptions options;
   if (IsPrivate) options.context = PrivateStore;
@@ -148,12 +154,9 @@ void MainWindow::FirstLoad(TabState& state, const std::string& url) {
     return;
   }
   // A start page made ahead is shown as it is.
-  if (&tab == taken_start_)
-    taken_start_ = nullptr;
-  else
-    ShowNewTabPage(&tab);
+  if (!ready_start_.TakenIs(&tab)) ShowNewTabPage(&tab);
   AddressField.GrabFocus();
-  PrepareStartPageLater();
+  ready_start_.PrepareLater();
 }
 
 void MainWindow::SplitToggle() { parts_->Split().Toggle(); }

@@ -27,5 +27,5 @@ struct MainWindowProbe {
   static TabOverview& Overview(MainWindow& w) { return w.parts_->Overview(); }
   static SplitView& Split(MainWindow& w) { return w.parts_->Split(); }
   static TabStrip& Strip(MainWindow& w) { return w.parts_->Strip(); }
-  static BrowserTab* ReadyStartPage(const MainWindow& w) { return w.ready_start_.get(); }
+  static BrowserTab* ReadyStartPage(const MainWindow& w) { return w.ready_start_.Ready(); }
 };
