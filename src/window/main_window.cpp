@@ -11,6 +11,7 @@
 #include "core/settings.h"
 #include "core/text.h"
 #include "favorites/favorites_store.h"
+#include "newtab/ready_start_page.h"
 #include "platform/application.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -49,7 +50,7 @@ MainWindow::MainWindow()
 
 MainWindow::~MainWindow() {
   MainWindows::Leave(this);
-  ready_start_.Drop();
+  parts_->ReadyStart().Drop();
   Tabs.clear();
   // With no window left, no web process waits for a tab.
   if (MainWindows::Count() == 0) platform::WebView::KeepSpareProcess(false);
@@ -148,7 +149,7 @@ bool MainWindow::Event_CloseRequest(bool app_quitting) {
   if (tour_.Card()) tour_.TourStop();
   WindowClosed = true;
   WatchTab = nullptr;
-  ready_start_.Drop();
+  parts_->ReadyStart().Drop();
   HandOverMenuBar();
   return true;
 }
@@ -239,7 +240,7 @@ void MainWindow::TabURLChanged(BrowserTab* tab) {
 
 void MainWindow::TabLoaded(BrowserTab* tab) {
   if (tab) TabReports::TabLoaded(*this, *tab);
-  ready_start_.RefreshLater();
+  parts_->ReadyStart().RefreshLater();
 }
 
 void MainWindow::PdfStateChanged(BrowserTab* tab) {

@@ -4,7 +4,6 @@
 // keeps its chrome in line with the current tab.
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,7 +15,6 @@
 #include "core/main_windows.h"
 #include "core/own_page.h"
 #include "core/web_address.h"
-#include "newtab/ready_start_page.h"
 #include "pages/command_queue.h"
 #include "platform/loop.h"
 #include "platform/menu.h"
@@ -40,7 +38,6 @@ class MainWindow : public platform::Window,
                    public TabOwner,
                    private TabHost,
                    private TourGuideHost,
-                   private ReadyStartPageHost,
                    private WwwRace::Host {
  public:
   // Makes a main window, runs its opening and shows it. The window owns
@@ -101,9 +98,6 @@ class MainWindow : public platform::Window,
   bool GlassOn = false;
   void* GlassViewPtr = nullptr;
   bool TitleBarApplied = false;
-
-  // ---- page requests and notifications ----
-  bool mNotifBusy = false;  // a question of this window is open
 
   // ---- tabs ----
   std::vector<std::unique_ptr<BrowserTab>> Tabs;
@@ -277,6 +271,10 @@ class MainWindow : public platform::Window,
   // Writes the new-tab page (one file for every ordinary window); its
   // address, kept in NewTabURL, "" when it could not be written.
   std::string WriteNewTabPage();
+  // A tab set up as this window's, hidden, in no list and belonging to no window.
+  std::unique_ptr<BrowserTab> MakeHiddenTab();
+  // The site as the window names it: the web app's name in a web app's window.
+  std::string SiteName(const std::string& host) const { return AppModeID.empty() ? host : AppModeName; }
   void ShowBookmarksPage(BrowserTab* tab);
   // A page command the tab does not handle itself, only from the own page
   // made to send it (or handed over by another window without a tab), queued
@@ -570,10 +568,6 @@ class MainWindow : public platform::Window,
   void ShowTourLayer(bool shown) override;
   void RepaintTourLayer() override;
   TourGuide tour_{*this};
-  bool KeepsStartPageReady() override;
-  std::unique_ptr<BrowserTab> MakeHiddenTab() override;
-  std::string WriteStartPage() override { return WriteNewTabPage(); }
-  ReadyStartPage ready_start_{*this};
 
  public:
 
@@ -692,23 +686,10 @@ class MainWindow : public platform::Window,
   void Event_Moved() override;
   void SleepSweep();
   // ---- page requests the user decides, and page notifications ----
-  struct PendingAsk {
-    BrowserTab* tab;
-    std::weak_ptr<const void> tab_life;
-    std::string host;
-    std::shared_ptr<platform::PermissionRequest> request;
-  };
   bool NotifTabVisible(BrowserTab* tab) override;
   void NotifAsk(BrowserTab* tab, const std::string& host,
                 std::shared_ptr<platform::PermissionRequest> request) override;
   void NotifShow(BrowserTab* tab, const std::string& host, const platform::PageNotification& shown) override;
-  void NotifAskTurn();
-  // Asks the user where the rules leave it to them; true allows the request.
-  bool NotifDecide(BrowserTab& tab, const std::string& host, platform::PermissionRequest& request,
-                   const std::weak_ptr<char>& life);
-  std::deque<PendingAsk> mNotifAsks;
-  // Expires when the window goes: a question's answer may come after.
-  std::shared_ptr<char> notif_life_ = std::make_shared<char>();
   void PrivateVeilStart(const std::string& mode);
   // Tells the window's new-tab pages whether each is the one shown in the active window.
   void NotifyPageActive(bool active);

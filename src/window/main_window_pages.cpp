@@ -114,8 +114,6 @@ void MainWindow::ShowNewTabPage(BrowserTab* tab) {
   tab->LoadURL(url);
 }
 
-bool MainWindow::KeepsStartPageReady() { return !WindowClosed && !IsPrivate && AppModeID.empty(); }
-
 std::unique_ptr<BrowserTab> MainWindow::MakeHiddenTab() {
   // Belongs to no window until taken: its events tell nobody meanwhile.
   auto tab = std::make_unique<BrowserTab>(nullptr, platform::WebViewOptions{}, false);

@@ -7,6 +7,7 @@
 #include "core/host_key.h"
 #include "core/settings.h"
 #include "devtools/read_aloud.h"
+#include "newtab/ready_start_page.h"
 #include "platform/loop.h"
 #include "tab/browser_tab.h"
 #include "tabs/split_view.h"
@@ -55,7 +56,7 @@ int MainWindow::IndexOf(const BrowserTab* tab) { return IndexOfTab(tab); }
 
 TabState* MainWindow::MakeTab(const std::string& url, bool asleep) {
   if (url.empty() && !asleep) {
-    if (std::unique_ptr<BrowserTab> ready = ready_start_.Take()) {
+    if (std::unique_ptr<BrowserTab> ready = parts_->ReadyStart().Take()) {
       ready->Owner = this;
       Tabs.push_back(std::move(ready));
       return Tabs.back().get();
@@ -154,9 +155,9 @@ void MainWindow::FirstLoad(TabState& state, const std::string& url) {
     return;
   }
   // A start page made ahead is shown as it is.
-  if (!ready_start_.TakenIs(&tab)) ShowNewTabPage(&tab);
+  if (!parts_->ReadyStart().TakenIs(&tab)) ShowNewTabPage(&tab);
   AddressField.GrabFocus();
-  ready_start_.PrepareLater();
+  parts_->ReadyStart().PrepareLater();
 }
 
 void MainWindow::SplitToggle() { parts_->Split().Toggle(); }

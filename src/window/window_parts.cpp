@@ -14,8 +14,11 @@
 #include "devtools/read_aloud.h"
 #include "favorites_ui/favorite_commands.h"
 #include "favorites_ui/favorites_bar.h"
+#include "newtab/ready_start_page.h"
 #include "platform/certificate.h"
+#include "platform/dialogs.h"
 #include "platform/graphics.h"
+#include "siteperms_ui/permission_questions.h"
 #include "tab/browser_tab.h"
 #include "tabs/split_view.h"
 #include "tabs/tab_overview.h"
@@ -293,6 +296,30 @@ LoginControls LoginCanvases(MainWindow& w) { return {w.FillBack, w.FillPanel, w.
 
 }  // namespace
 
+class WindowReadyStartHost : public ReadyStartPageHost {
+ public:
+  explicit WindowReadyStartHost(MainWindow& w) : w_(w) {}
+  bool KeepsStartPageReady() override { return !w_.WindowClosed && !w_.IsPrivate && w_.AppModeID.empty(); }
+  std::unique_ptr<BrowserTab> MakeHiddenTab() override { return w_.MakeHiddenTab(); }
+  std::string WriteStartPage() override { return w_.WriteNewTabPage(); }
+
+ private:
+  MainWindow& w_;
+};
+
+class WindowQuestionsHost : public PermissionQuestionsHost {
+ public:
+  explicit WindowQuestionsHost(MainWindow& w) : w_(w) {}
+  bool QuestionsEnded() override { return w_.WindowClosed; }
+  bool HoldsTab(const BrowserTab* tab) override { return w_.HasTab(tab); }
+  std::string SiteName(const std::string& host) override { return w_.SiteName(host); }
+  int AskUser(const platform::dialogs::Question& question) override { return platform::dialogs::Ask(question, &w_); }
+  void SitePermsChanged() override { w_.RefreshSitePerms(); }
+
+ private:
+  MainWindow& w_;
+};
+
 WindowParts::WindowParts(MainWindow& window)
     : window_(window),
       toolbar_host_(std::make_unique<WindowToolbarHost>(window, *this)),
@@ -317,7 +344,11 @@ WindowParts::WindowParts(MainWindow& window)
       split_host_(std::make_unique<WindowSplitHost>(window)),
       split_(std::make_unique<SplitView>(*split_host_)),
       strip_host_(std::make_unique<WindowStripHost>(window, *this)),
-      strip_(std::make_unique<TabStrip>(*strip_host_, window.TabBar)) {}
+      strip_(std::make_unique<TabStrip>(*strip_host_, window.TabBar)),
+      ready_start_host_(std::make_unique<WindowReadyStartHost>(window)),
+      ready_start_(std::make_unique<ReadyStartPage>(*ready_start_host_)),
+      questions_host_(std::make_unique<WindowQuestionsHost>(window)),
+      questions_(std::make_unique<PermissionQuestions>(*questions_host_)) {}
 
 WindowParts::~WindowParts() = default;
 

@@ -1,7 +1,8 @@
 #pragma once
 // The window's chrome components (toolbar, address capsule, PDF and find
 // bars, favorites commands and bar, login watch and cards, tab strip, tab
-// overview and split view), each reaching the window through a host of its own.
+// overview and split view, the start page made ahead, the page requests'
+// questions), each reaching the window through a host of its own.
 // The window holds one of these and forwards to it.
 
 #include <memory>
@@ -17,11 +18,15 @@ class SplitView;
 class WindowLoginHost;
 class MainWindow;
 class PageBars;
+class PermissionQuestions;
+class ReadyStartPage;
 class Toolbar;
 class WindowAddressHost;
 class WindowFavBarHost;
 class WindowFavoritesHost;
 class WindowOverviewHost;
+class WindowQuestionsHost;
+class WindowReadyStartHost;
 class WindowSplitHost;
 class WindowStripHost;
 class WindowToolbarHost;
@@ -46,6 +51,8 @@ class WindowParts {
   TabOverview& Overview() { return *overview_; }
   SplitView& Split() { return *split_; }
   TabStrip& Strip() { return *strip_; }
+  ReadyStartPage& ReadyStart() { return *ready_start_; }
+  PermissionQuestions& Questions() { return *questions_; }
 
  private:
   friend class WindowFavBarHost;
@@ -68,4 +75,8 @@ class WindowParts {
   std::unique_ptr<SplitView> split_;
   std::unique_ptr<WindowStripHost> strip_host_;
   std::unique_ptr<TabStrip> strip_;
+  std::unique_ptr<WindowReadyStartHost> ready_start_host_;
+  std::unique_ptr<ReadyStartPage> ready_start_;
+  std::unique_ptr<WindowQuestionsHost> questions_host_;
+  std::unique_ptr<PermissionQuestions> questions_;
 };

@@ -9,6 +9,7 @@
 #include "autofill/save_card.h"
 #include "commands/page_bars.h"
 #include "favorites_ui/favorites_bar.h"
+#include "newtab/ready_start_page.h"
 #include "tabs/split_view.h"
 #include "tabs/tab_overview.h"
 #include "tabs/tab_strip.h"
@@ -27,5 +28,5 @@ struct MainWindowProbe {
   static TabOverview& Overview(MainWindow& w) { return w.parts_->Overview(); }
   static SplitView& Split(MainWindow& w) { return w.parts_->Split(); }
   static TabStrip& Strip(MainWindow& w) { return w.parts_->Strip(); }
-  static BrowserTab* ReadyStartPage(const MainWindow& w) { return w.ready_start_.Ready(); }
+  static BrowserTab* ReadyStartPage(const MainWindow& w) { return w.parts_->ReadyStart().Ready(); }
 };

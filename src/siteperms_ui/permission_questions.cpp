@@ -1,0 +1,72 @@
+#include "siteperms_ui/permission_questions.h"
+
+#include <utility>
+
+#include "core/host_key.h"
+#include "core/loc.h"
+#include "platform/loop.h"
+#include "siteperms/notifier.h"
+#include "siteperms/site_perm_store.h"
+#include "siteperms/site_perms.h"
+#include "tab/browser_tab.h"
+
+void PermissionQuestions::Ask(BrowserTab* tab, const std::string& host,
+                              std::shared_ptr<platform::PermissionRequest> request) {
+  if (host_.QuestionsEnded() || !tab) return;  // dropped: refused
+  waiting_.push_back({tab, tab->LifeToken(), host, std::move(request)});
+  // Never a dialog inside the web view's own signal.
+  if (busy_) return;  // the question open now takes it up after its own
+  platform::CallLater(0, [this, life = Life()] {
+    if (!life.expired()) Turn();
+  });
+}
+
+void PermissionQuestions::Turn() {
+  if (busy_) return;
+  busy_ = true;
+  const std::weak_ptr<char> life = life_;
+  while (!host_.QuestionsEnded() && !waiting_.empty()) {
+    Pending ask = std::move(waiting_.front());
+    waiting_.pop_front();
+    if (ask.tab_life.expired() || !host_.HoldsTab(ask.tab)) continue;
+    // The tab has moved on to another site: its request goes with the page it came from.
+    if (Vault::HostOfURL(ask.tab->PageURL) != ask.host) continue;
+    const bool allowed = Decide(*ask.tab, ask.host, *ask.request);
+    if (life.expired()) return;  // the window went while its question was open
+    if (ask.tab_life.expired() || host_.QuestionsEnded()) continue;  // dropped: refused
+    if (allowed)
+      ask.request->Allow();
+    else
+      ask.request->Deny();
+  }
+  waiting_.clear();
+  busy_ = false;
+}
+
+bool PermissionQuestions::Decide(BrowserTab& tab, const std::string& host, platform::PermissionRequest& request) {
+  const std::weak_ptr<char> life = life_;
+  const std::weak_ptr<const void> tab_life = tab.LifeToken();
+  for (const std::string& kind : SitePerms::KindsOf(request.Kind())) {
+    if (tab_life.expired()) return false;
+    const SitePerms::Decision d = SitePerms::DecideFor(tab, host, kind);
+    if (d == SitePerms::Decision::Deny) return false;
+    if (d == SitePerms::Decision::Allow) continue;
+    platform::dialogs::Question question{SitePerms::QuestionFor(kind, host_.SiteName(host)), "",
+                                         {Loc::T("Autoriser"), Loc::T("Refuser")}};
+    if (kind == "x")
+      question.explanation =
+          Loc::T("Vous pourrez modifier ce choix dans les Préférences, onglet Sites web, Notifications.");
+    const bool yes = host_.AskUser(question) == 0;
+    if (life.expired()) return false;
+    // The tab may have gone while the question was open: a site's rule is kept all the same.
+    if (kind == "x") {
+      SitePerms::SetPerm(host, "x", yes ? "g" : "n");
+      if (yes) Notifier::RequestPermission();
+      host_.SitePermsChanged();
+    } else if (!tab_life.expired()) {
+      tab.PageAnswers()[kind] = yes;
+    }
+    if (!yes) return false;
+  }
+  return true;
+}

@@ -1,0 +1,51 @@
+#pragma once
+// The page requests a window leaves to its user (notifications, camera,
+// microphone, location): one question at a time, each request decided again
+// when its turn comes, since an earlier answer may have decided it.
+
+#include <deque>
+#include <memory>
+#include <string>
+
+#include "platform/dialogs.h"
+#include "platform/webview.h"
+
+class BrowserTab;
+
+// What the questions need of their window.
+class PermissionQuestionsHost {
+ public:
+  virtual ~PermissionQuestionsHost() = default;
+  virtual bool QuestionsEnded() = 0;  // the window is closing
+  virtual bool HoldsTab(const BrowserTab* tab) = 0;
+  // The site as a question names it: the web app's name in a web app's window.
+  virtual std::string SiteName(const std::string& host) = 0;
+  // The question over the window; the index of the button chosen.
+  virtual int AskUser(const platform::dialogs::Question& question) = 0;
+  virtual void SitePermsChanged() = 0;
+};
+
+class PermissionQuestions {
+ public:
+  explicit PermissionQuestions(PermissionQuestionsHost& host) : host_(host) {}
+  // Queues the request; dropped unanswered, it is refused.
+  void Ask(BrowserTab* tab, const std::string& host, std::shared_ptr<platform::PermissionRequest> request);
+  // Expires when the window goes: an answer or a click may come after.
+  std::weak_ptr<char> Life() const { return life_; }
+
+ private:
+  struct Pending {
+    BrowserTab* tab;
+    std::weak_ptr<const void> tab_life;
+    std::string host;
+    std::shared_ptr<platform::PermissionRequest> request;
+  };
+  void Turn();
+  // Asks the user where the rules leave it to them; true allows the request.
+  bool Decide(BrowserTab& tab, const std::string& host, platform::PermissionRequest& request);
+
+  PermissionQuestionsHost& host_;
+  std::deque<Pending> waiting_;
+  bool busy_ = false;  // a question is open
+  std::shared_ptr<char> life_ = std::make_shared<char>();
+};
