@@ -6,6 +6,7 @@
 #include "platform/loop.h"
 #include "platform/toolkit.h"
 #include "platform/webview.h"
+#include "platform/pointer_input.h"
 #include "support/private_display.h"
 
 namespace testsupport {
@@ -37,6 +38,15 @@ std::string DisplayTest::RunScriptText(platform::WebView& web, const std::string
   });
   EXPECT_TRUE(WaitUntil([&] { return done; })) << script;
   return text;
+}
+
+bool DisplayTest::ClickElement(platform::WebView& web, const std::string& selector) {
+  const std::string r =
+      RunScriptText(web, "var b=document.querySelector(\"" + selector + "\").getBoundingClientRect();"
+                         "Math.round(b.left+b.width/2)+' '+Math.round(b.top+b.height/2)");
+  const std::size_t space = r.find(' ');
+  if (space == std::string::npos) return false;
+  return testinput::ClickAt(web, std::stoi(r.substr(0, space)), std::stoi(r.substr(space + 1)));
 }
 
 }  // namespace testsupport

@@ -33,6 +33,8 @@ class DisplayTest : public ::testing::Test {
   // Runs a script in the page and waits for its result: the text, or
   // "error: " and the error.
   static std::string RunScriptText(platform::WebView& web, const std::string& script);
+  // Clicks the middle of the page's first element the selector finds, with the real pointer.
+  static bool ClickElement(platform::WebView& web, const std::string& selector);
 
   TempHome home_;
 

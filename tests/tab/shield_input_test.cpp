@@ -87,15 +87,6 @@ class ShieldInputTest : public testsupport::InputWindowFixture {
     return tab;
   }
 
-  // Clicks the middle of an element of the page.
-  static bool Click(platform::WebView& web, const std::string& selector) {
-    const std::string r =
-        RunScriptText(web, "var b=document.querySelector(\"" + selector + "\").getBoundingClientRect();"
-                           "Math.round(b.left+b.width/2)+' '+Math.round(b.top+b.height/2)");
-    const std::size_t space = r.find(' ');
-    if (space == std::string::npos) return false;
-    return testinput::ClickAt(web, std::stoi(r.substr(0, space)), std::stoi(r.substr(space + 1)));
-  }
 
   std::string LogText() const {
     const auto file = Settings::DataFolder() / "privacy-log.txt";
@@ -132,7 +123,7 @@ TEST_F(ShieldInputTest, APopUpNeedsTheUsersClickAndEveryRefusalCounts) {
   ASSERT_TRUE(WaitUntil([&] { return PrivacyLog::WeekFor("shop.test") == 1; }));
   EXPECT_EQ(window_->Tabs.size(), 1u);
 
-  ASSERT_TRUE(Click(tab->Web(), "#open"));
+  ASSERT_TRUE(ClickElement(tab->Web(), "#open"));
   ASSERT_TRUE(WaitUntil([&] { return window_->Tabs.size() == 2; }));
   BrowserTab* opened = window_->Tabs.back().get();
   WaitLoaded(opened, "http://news.test/ok");
@@ -141,7 +132,7 @@ TEST_F(ShieldInputTest, APopUpNeedsTheUsersClickAndEveryRefusalCounts) {
   window_->SelectTab(0);
   ASSERT_TRUE(WaitUntil([&] { return window_->CurrentTab() == tab && testinput::OnScreen(tab->Web()); }));
   // Two refusals in one click on plain text count two.
-  ASSERT_TRUE(Click(tab->Web(), "#two"));
+  ASSERT_TRUE(ClickElement(tab->Web(), "#two"));
   ASSERT_TRUE(WaitUntil([&] { return PrivacyLog::WeekFor("shop.test") == 3; }));
   EXPECT_EQ(window_->Tabs.size(), 2u);
   EXPECT_EQ(RequestsTo("x.test") + RequestsTo("y.test"), 0u);
@@ -174,7 +165,7 @@ TEST_F(ShieldInputTest, AClickedLinkToAFileThePageMadeSavesIt) {
   Settings::DownloadLog = true;
   BrowserTab* tab = OpenShop("blob");
   ASSERT_TRUE(tab);
-  ASSERT_TRUE(Click(tab->Web(), "#made"));
+  ASSERT_TRUE(ClickElement(tab->Web(), "#made"));
   const auto file = home_.Home() / "Downloads" / "notes.txt";
   ASSERT_TRUE(WaitUntil([&] { return platform::files::Exists(file) && testsupport::ReadText(file) == "made here"; }));
   // Picked up from the page by the shield, not saved by the web view.

@@ -49,15 +49,6 @@ class TabDownloadsInputTest : public testsupport::InputWindowFixture {
 
   static std::string CookieOf(const Request& r) { return r.headers.count("cookie") ? r.headers.at("cookie") : "-"; }
 
-  // Clicks the middle of an element of the page.
-  static bool Click(platform::WebView& web, const std::string& selector) {
-    const std::string r =
-        RunScriptText(web, "var b=document.querySelector(\"" + selector + "\").getBoundingClientRect();"
-                           "Math.round(b.left+b.width/2)+' '+Math.round(b.top+b.height/2)");
-    const std::size_t space = r.find(' ');
-    if (space == std::string::npos) return false;
-    return testinput::ClickAt(web, std::stoi(r.substr(0, space)), std::stoi(r.substr(space + 1)));
-  }
 };
 
 TEST_F(TabDownloadsInputTest, AClickedFormSavesTheAnswerToItsPostAndLinksTheirFilesOnce) {
@@ -87,7 +78,7 @@ TEST_F(TabDownloadsInputTest, AClickedFormSavesTheAnswerToItsPostAndLinksTheirFi
   ASSERT_TRUE(WaitUntil([] { return platform::AnyWindowActive(); }));
   const auto folder = home_.Home() / "Downloads";
 
-  ASSERT_TRUE(Click(tab->Web(), "#send"));
+  ASSERT_TRUE(ClickElement(tab->Web(), "#send"));
   ASSERT_TRUE(WaitUntil([&] {
     const auto& items = DownloadManager::Items();
     return items.size() == 1 && items.back()->Finished;
@@ -98,15 +89,15 @@ TEST_F(TabDownloadsInputTest, AClickedFormSavesTheAnswerToItsPostAndLinksTheirFi
     if (r.path == "/export") methods.push_back(r.method);
   EXPECT_EQ(methods, std::vector<std::string>{"POST"});
 
-  ASSERT_TRUE(Click(tab->Web(), "#made"));
+  ASSERT_TRUE(ClickElement(tab->Web(), "#made"));
   ASSERT_TRUE(WaitUntil([&] { return platform::files::Exists(folder / "notes.txt"); }));
   EXPECT_EQ(testsupport::ReadText(folder / "notes.txt"), "made here");
-  ASSERT_TRUE(Click(tab->Web(), "#data"));
+  ASSERT_TRUE(ClickElement(tab->Web(), "#data"));
   ASSERT_TRUE(WaitUntil([&] { return platform::files::Exists(folder / "hello.txt"); }));
   EXPECT_EQ(testsupport::ReadText(folder / "hello.txt"), "hello");
   EXPECT_EQ(DownloadManager::Items().size(), 1u);  // a page's own file is no download of an address
 
-  ASSERT_TRUE(Click(tab->Web(), "#once"));
+  ASSERT_TRUE(ClickElement(tab->Web(), "#once"));
   ASSERT_TRUE(WaitUntil([&] {
     const auto& items = DownloadManager::Items();
     return items.size() == 2 && items.back()->Finished;
@@ -137,7 +128,7 @@ TEST_F(TabDownloadsInputTest, ACookieADownloadSetsGoesBackToItsHostAndToNoOther)
   for (const char* link : {"#first", "#away", "#home"}) {
     SCOPED_TRACE(link);
     const std::size_t before = DownloadManager::Items().size();
-    ASSERT_TRUE(Click(tab->Web(), link));
+    ASSERT_TRUE(ClickElement(tab->Web(), link));
     ASSERT_TRUE(WaitUntil([&] {
       const auto& items = DownloadManager::Items();
       return items.size() > before && items.back()->Finished;
@@ -176,7 +167,7 @@ TEST_F(TabDownloadsInputTest, AStoppedDownloadPickedUpAfterARestartMatchesTheCha
   BrowserTab* tab = OpenPage();
   ASSERT_TRUE(tab);
 
-  ASSERT_TRUE(Click(tab->Web(), "#get"));
+  ASSERT_TRUE(ClickElement(tab->Web(), "#get"));
   ASSERT_TRUE(WaitUntil([] { return DownloadManager::Items().size() == 1; }));
   const std::filesystem::path partial = DownloadManager::Items().back()->Target;
   ASSERT_TRUE(WaitUntil([&] { return platform::files::FileSize(partial).value_or(0) == 2000; }));
