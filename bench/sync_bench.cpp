@@ -17,15 +17,19 @@ void BM_FavoritesMerge(benchmark::State& state) {
   FavSync::Rows base;
   for (int i = 0; i < n; ++i) {
     if (i % 100 == 0) base.Add("Dossier " + std::to_string(i / 100), "", "");
-    else base.Add("Page " + std::to_string(i), "https://site" + std::to_string(i) + ".test/page", "Dossier " + std::to_string(i / 100));
+    else
+      base.Add("Page " + std::to_string(i), "https://site" + std::to_string(i) + ".test/page",
+               "Dossier " + std::to_string(i / 100));
   }
   FavSync::Rows local = base, remote;
   const int changes = n / 200;
   for (int i = 0; i < changes; ++i) local.titles[1 + i * 150] += " (2)";
-  for (int i = 0; i < changes; ++i) local.Add("New here " + std::to_string(i), "https://here" + std::to_string(i) + ".test/", "");
+  for (int i = 0; i < changes; ++i)
+    local.Add("New here " + std::to_string(i), "https://here" + std::to_string(i) + ".test/", "");
   for (std::size_t i = 0; i < base.Size(); ++i)
     if (i % 200 != 7 || static_cast<int>(i / 200) >= changes) remote.Add(base.titles[i], base.urls[i], base.folders[i]);
-  for (int i = 0; i < changes; ++i) remote.Add("New there " + std::to_string(i), "https://there" + std::to_string(i) + ".test/", "");
+  for (int i = 0; i < changes; ++i)
+    remote.Add("New there " + std::to_string(i), "https://there" + std::to_string(i) + ".test/", "");
   for (auto _ : state) {
     FavSync::Rows merged = FavSync::Merge(local, remote, &base);
     benchmark::DoNotOptimize(merged != local);

@@ -38,7 +38,10 @@ void ConnectServiceHooks() {
   });
   FavSync::SetStore({
       .rows = [] { return FavSync::Rows{Settings::FavTitles, Settings::FavURLs, Settings::FavFolders}; },
-      .replace = [](const FavSync::Rows& rows) { return Settings::ReplaceFavorites(rows.titles, rows.urls, rows.folders); },
+      .replace =
+          [](const FavSync::Rows& rows) {
+            return Settings::ReplaceFavorites(rows.titles, rows.urls, rows.folders);
+          },
   });
   WebApps::SetWindowOpener([] { MainWindow::Open(); });
   Autofill::WatchTabs();

@@ -22,7 +22,9 @@ const std::string& At(const std::vector<std::string>& list, std::size_t i) {
   return i < list.size() ? list[i] : kNone;
 }
 
-std::string KeyAt(const Rows& rows, std::size_t i) { return KeyOf(At(rows.titles, i), rows.urls[i], At(rows.folders, i)); }
+std::string KeyAt(const Rows& rows, std::size_t i) {
+  return KeyOf(At(rows.titles, i), rows.urls[i], At(rows.folders, i));
+}
 
 }  // namespace
 
