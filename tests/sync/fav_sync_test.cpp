@@ -151,6 +151,18 @@ TEST_F(FavSyncTest, UnreadableCloudFileLeavesEverythingAlone) {
   }
 }
 
+// A base that cannot be read says nothing about deletions: both sides stay whole.
+TEST_F(FavSyncTest, UnreadableBaseMergesAsAUnion) {
+  Add("X", "https://x.test/");
+  FavSync::Run();
+  fs::remove(BaseFile());
+  fs::create_directories(BaseFile());
+  WriteText(CloudFile(), "Y\thttps://y.test/\t\n");  // X gone there, or never seen: no telling
+  EXPECT_EQ(FavSync::Run(), "Favoris synchronisés avec iCloud (2).");
+  EXPECT_EQ(Rows(), (List{"Y|https://y.test/|", "X|https://x.test/|"}));
+  EXPECT_EQ(ReadText(CloudFile()), "Y\thttps://y.test/\t\nX\thttps://x.test/\t\n");
+}
+
 TEST_F(FavSyncTest, WaitsWhileTheCloudFileIsBeingFetched) {
   Add("X", "https://x.test/");
   for (const char* mark : {".favoris.txt.icloud", "favoris.txt.nextcloud", "favoris.txt.owncloud",
