@@ -24,11 +24,8 @@
 #include "privacy/privacy_log.h"
 #include "prefs/default_browser.h"
 #include "siteperms/notifier.h"
-#include "sync/fav_sync.h"
-#include "sync/hist_sync.h"
 #include "notes/page_notes.h"
-#include "sync/notes_sync.h"
-#include "sync/set_sync.h"
+#include "sync/sync_opening.h"
 #include "theme/theme.h"
 #include "updater/updater.h"
 #include "webapps/webapps.h"
@@ -43,10 +40,6 @@ constexpr int kRegisterMs = 2500;
 constexpr int kUpdateFirstMs = 7000;
 constexpr int kUpdateEveryMs = 14400000;  // 4 hours
 constexpr int kWebAppRefreshMs = 15000;
-constexpr int kSetSyncMs = 2500;
-constexpr int kFavSyncMs = 4000;
-constexpr int kHistSyncMs = 7000;
-constexpr int kNotesSyncMs = 9000;
 constexpr int kIconPixels = 256;  // the window and launcher icon
 
 }  // namespace
@@ -105,10 +98,7 @@ void App::Event_Opening() {
   WakeMonitor::Start();
   platform::CallLater(kLaunchDoneMs, [this] { MarkLaunchDone(); });
   Theme::StartWatch();
-  platform::CallLater(kFavSyncMs, [] { FavSync::Start(); });
-  platform::CallLater(kHistSyncMs, [] { HistSync::Start(); });
-  platform::CallLater(kNotesSyncMs, [] { NotesSync::Start(); });
-  platform::CallLater(kSetSyncMs, [] { SetSync::Start(); });
+  Sync::StartAtOpening();
   InstallIdleMenuBar();
   Notifier::Setup();
   Importer::CleanupTemp();

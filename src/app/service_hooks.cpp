@@ -11,6 +11,7 @@
 #include "platform/webview.h"
 #include "privacy/site_data.h"
 #include "siteperms/site_perms.h"
+#include "sync/fav_sync.h"
 #include "sync/hist_sync.h"
 #include "sync/set_sync.h"
 #include "theme/theme.h"
@@ -33,6 +34,13 @@ void ConnectServiceHooks() {
             PageIndex::Clear();
             SiteData::ClearProbeCookies();
             DownloadManager::ClearLog();
+          },
+  });
+  FavSync::SetStore({
+      .rows = [] { return FavSync::Rows{Settings::FavTitles, Settings::FavURLs, Settings::FavFolders}; },
+      .replace =
+          [](const FavSync::Rows& rows) {
+            return Settings::ReplaceFavorites(rows.titles, rows.urls, rows.folders);
           },
   });
   WebApps::SetWindowOpener([] { MainWindow::Open(); });

@@ -1,22 +1,122 @@
 #include "sync/fav_sync.h"
 
+#include <optional>
+#include <utility>
+
+#include "core/loc.h"
+#include "core/numbers.h"
 #include "core/settings.h"
-#include "platform/loop.h"
+#include "platform/files.h"
+#include "sync/cloud_files.h"
+#include "sync/fav_merge.h"
+#include "sync/sync_cycle.h"
 
 namespace FavSync {
+
+namespace files = platform::files;
+
 namespace {
 
-// The sync itself comes with the cloud sync.
-void Run() {}
+constexpr const char* kFailure = "La synchronisation a échoué.";
+
+Sync::Cycle& TheCycle() {
+  static Sync::Cycle cycle({.switched_on = [] { return Settings::SyncFavs; },
+                            .delay_ms = kDelayMs,
+                            .failure = kFailure,
+                            .body = DoRun});
+  return cycle;
+}
+
+std::string Counted(const char* text, std::size_t count) {
+  return Loc::T(text) + Numbers::Str(static_cast<std::int64_t>(count)) + ").";
+}
+
+Store& TheStore() {
+  static Store store;
+  return store;
+}
+
+Rows LocalRows() {
+  Rows local = TheStore().rows ? TheStore().rows() : Rows();
+  local.titles.resize(local.urls.size());
+  local.folders.resize(local.urls.size());
+  // As the files hold them, so that a value the files cannot carry is no change.
+  return Cleaned(local);
+}
 
 }  // namespace
 
-void Start() {
-  if (Settings::SyncFavs) Run();
-  platform::CallLater(60000, Start);
+std::string DoRun() {
+  const std::optional<std::filesystem::path> folder = Sync::RemoteFolder();
+  if (!folder)
+    return Loc::T(
+        "iCloud Drive est introuvable. Connectez-vous à iCloud et activez iCloud Drive dans les Réglages Système.");
+  const std::filesystem::path cloud_file = *folder / kCloudFile;
+  const files::ReadResult cloud = Sync::ReadSyncFile(cloud_file);
+  // A cloud file that is there but cannot be read is no first push: writing
+  // over it would lose every other machine's favorites.
+  if (cloud.status == files::ReadStatus::Unreadable) return Loc::T(kFailure);
+  if (!cloud.ok() && Sync::BeingDownloaded(*folder, kCloudFile))
+    return Loc::T("Le fichier des favoris est en cours de téléchargement depuis iCloud. Réessayez dans un instant.");
+
+  const std::vector<Sync::ConflictCopy> copies = Sync::ReadConflictCopies(*folder, kCloudFile);
+  const std::filesystem::path base_file = Settings::DataFolder() / kBaseFile;
+  const Rows local = LocalRows();
+
+  if (!cloud.ok() && copies.empty()) {
+    if (!Sync::WriteSyncFile(cloud_file, FormatText(local))) return Loc::T("Écriture impossible dans iCloud.");
+    Sync::WriteSyncFile(base_file, FormatText(local));
+    return Counted("Favoris envoyés vers iCloud (", local.Size());
+  }
+
+  const Rows as_read = ParseText(cloud.data);
+  Rows remote = as_read;
+  for (const Sync::ConflictCopy& copy : copies) AddMissingRows(remote, ParseText(copy.text));
+  // A base that cannot be read counts as none: the merge then keeps both
+  // sides whole. So does a cloud file that only its conflict copies stand for,
+  // whose gaps say nothing about deletions.
+  std::optional<Rows> base;
+  if (cloud.ok()) {
+    const files::ReadResult base_read = Sync::ReadSyncFile(base_file);
+    if (base_read.ok()) base = ParseText(base_read.data);
+  }
+
+  const Rows merged = Merge(local, remote, base ? &*base : nullptr);
+  // Exact comparisons: a change of case alone must travel too.
+  const bool changed_local = merged != local;
+  const bool changed_remote = !cloud.ok() || merged != as_read;
+  if (changed_local && TheStore().replace) TheStore().replace(merged);
+  if (changed_remote && !Sync::WriteSyncFile(cloud_file, FormatText(merged)))
+    return Loc::T("Écriture impossible dans iCloud.");
+  // Their rows are in the cloud file now.
+  Sync::TrashConflictCopies(copies);
+  Sync::WriteSyncFile(base_file, FormatText(merged));
+  return Counted(changed_local || changed_remote ? "Favoris synchronisés avec iCloud (" : "Favoris à jour (",
+                 merged.Size());
 }
 
-// Scheduling a run after a change comes with the cloud sync.
-void Changed() {}
+void SetStore(Store store) { TheStore() = std::move(store); }
+
+bool NativeAvailable() { return false; }
+
+std::string Run() { return TheCycle().Run(); }
+void Changed() { TheCycle().Changed(); }
+void Flush() { TheCycle().Flush(); }
+void Start() { TheCycle().Start(); }
+
+std::string Info() {
+  if (!Settings::SyncFavs) return Loc::T("Désactivée.");
+  // The mode text is the same in every language.
+  return TheCycle().StatusLine(NativeAvailable() ? Loc::T("Mode : magasin iCloud de l'app.")
+                                                 : std::string("Mode : iCloud Drive."));
+}
+
+bool Busy() { return TheCycle().Busy(); }
+bool Pending() { return TheCycle().Pending(); }
+std::string LastStatus() { return TheCycle().LastStatus(); }
+
+namespace testing {
+void Reset() { TheCycle().Reset(); }
+}  // namespace testing
 
 }  // namespace FavSync

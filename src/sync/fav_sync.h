@@ -1,11 +1,51 @@
 #pragma once
-// The favorites sync.
+// The favorites sync: the favorites kept alike with "favoris.txt" in the cloud
+// folder by a three-way merge against "favoris-sync.txt" in the data folder,
+// on the sync cycle (first run 4 s after opening, then every 60 s, and 1.5 s
+// after the first save of a burst).
+
+#include <functional>
+#include <string>
+
+#include "sync/fav_merge.h"
 
 namespace FavSync {
+
+inline constexpr const char* kCloudFile = "favoris.txt";
+inline constexpr const char* kBaseFile = "favoris-sync.txt";
+inline constexpr int kDelayMs = 1500;
 
 // Runs one sync when it is switched on, then again every 60 s.
 void Start();
 // The favorites were saved: a sync is to follow when it is switched on.
 void Changed();
+// The deferred run after a save.
+void Flush();
+// One sync run under the busy flag; "" while one is under way. The caller
+// checks the switch.
+std::string Run();
+// The preferences page's favorites sync line.
+std::string Info();
+// Whether a store of the system keeps small texts alike between machines; none
+// here: the cloud folder serves.
+bool NativeAvailable();
+
+// What the sync needs of the favorites store, which sits above it.
+struct Store {
+  std::function<Rows()> rows;                 // the store's rows now
+  std::function<bool(const Rows&)> replace;   // repaired, written, shown; no change notice
+};
+void SetStore(Store store);
+
+// The run body: the status text.
+std::string DoRun();
+
+bool Busy();
+bool Pending();
+std::string LastStatus();
+
+namespace testing {
+void Reset();
+}
 
 }  // namespace FavSync

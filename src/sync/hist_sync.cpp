@@ -1,21 +1,134 @@
 #include "sync/hist_sync.h"
 
+#include <cmath>
+#include <cstdint>
+#include <optional>
+
+#include "core/loc.h"
+#include "core/numbers.h"
 #include "core/settings.h"
+#include "platform/files.h"
 #include "platform/loop.h"
+#include "sync/cloud_files.h"
+#include "sync/hist_merge.h"
+#include "sync/sync_cycle.h"
 
 namespace HistSync {
+
+namespace files = platform::files;
+
 namespace {
 
-// The sync itself comes with the cloud sync.
-void Run() {}
+constexpr const char* kFailure = "La synchronisation de l'historique a échoué.";
+// Added after the status in every language.
+constexpr const char* kDaysText = "90 derniers jours, via iCloud Drive.";
+
+Sync::Cycle& TheCycle() {
+  static Sync::Cycle cycle({.switched_on = [] { return Settings::SyncHist; },
+                            .delay_ms = kDelayMs,
+                            .failure = kFailure,
+                            .body = DoRun});
+  return cycle;
+}
+
+// The local history split at the cutoff, times in whole seconds, the values
+// as the files carry them.
+void SplitLocal(std::int64_t cutoff, Entries& recent, Entries& older) {
+  for (std::size_t j = 0; j < Settings::HistURLs.size(); ++j) {
+    const double t = j < Settings::HistTimes.size() ? Settings::HistTimes[j] : 0.0;
+    const std::int64_t whole = std::isfinite(t) ? static_cast<std::int64_t>(std::trunc(t)) : 0;
+    const std::string& title = j < Settings::HistTitles.size() ? Settings::HistTitles[j] : std::string();
+    Entries& side = whole < cutoff ? older : recent;
+    side.Add(whole, Settings::Clean(title), Settings::Clean(Settings::HistURLs[j]));
+  }
+}
+
+void ReplaceLocal(const Entries& merged, const Entries& older) {
+  Settings::HistTimes.clear();
+  Settings::HistTitles.clear();
+  Settings::HistURLs.clear();
+  for (const Entries* part : {&merged, &older}) {
+    for (std::size_t i = 0; i < part->Size() && Settings::HistURLs.size() < kMaxEntries; ++i) {
+      Settings::HistTimes.push_back(static_cast<double>(part->times[i]));
+      Settings::HistTitles.push_back(part->titles[i]);
+      Settings::HistURLs.push_back(part->urls[i]);
+    }
+  }
+  Settings::SaveHistoryFile();
+}
 
 }  // namespace
 
-void Changed() {}
+std::string DoRun() {
+  if (!Settings::KeepHistory) return Loc::T("L'historique n'est pas enregistré (Réglages > Confidentialité).");
+  const std::optional<std::filesystem::path> folder = Sync::RemoteFolder();
+  if (!folder)
+    return Loc::T(
+        "iCloud Drive est introuvable. Connectez-vous à iCloud et activez iCloud Drive dans les Réglages Système.");
+  const std::filesystem::path cloud_file = *folder / kCloudFile;
+  const files::ReadResult cloud = Sync::ReadSyncFile(cloud_file);
+  // A cloud file that is there but cannot be read is neither absent nor
+  // empty: a push or a merge against it would delete every other machine's entries.
+  if (cloud.status == files::ReadStatus::Unreadable) return Loc::T(kFailure);
+  if (!cloud.ok() && Sync::BeingDownloaded(*folder, kCloudFile))
+    return Loc::T("L'historique est en cours de téléchargement depuis iCloud. Réessayez dans un instant.");
 
-void Start() {
-  if (Settings::SyncHist) Run();
-  platform::CallLater(60000, Start);
+  const std::filesystem::path base_file = Settings::DataFolder() / kBaseFile;
+  const std::int64_t cutoff = CutoffAt(platform::WallSeconds());
+  Entries recent, older;
+  SplitLocal(cutoff, recent, older);
+  const std::vector<Sync::ConflictCopy> copies = Sync::ReadConflictCopies(*folder, kCloudFile);
+
+  if (!cloud.ok() && copies.empty()) {
+    if (!Sync::WriteSyncFile(cloud_file, FormatText(recent))) return Loc::T("Écriture impossible dans iCloud Drive.");
+    Sync::WriteSyncFile(base_file, FormatText(recent));
+    return Loc::T("Historique envoyé vers iCloud (") + Numbers::Str(static_cast<std::int64_t>(recent.Size())) + ").";
+  }
+
+  const Entries as_read = ParseText(cloud.data, cutoff);
+  Entries remote = as_read;
+  for (const Sync::ConflictCopy& copy : copies) AddMissingEntries(remote, ParseText(copy.text, cutoff));
+  // No readable base, or only conflict copies in place of the cloud file: a union.
+  std::optional<Entries> base;
+  if (cloud.ok()) {
+    const files::ReadResult base_read = Sync::ReadSyncFile(base_file);
+    if (base_read.ok()) base = ParseText(base_read.data, cutoff);
+  }
+
+  const Entries merged = Merge(recent, remote, base ? &*base : nullptr);
+  // Exact comparisons: a change of case alone must travel too.
+  const bool changed_local = merged != recent;
+  const bool changed_cloud = !cloud.ok() || merged != as_read;
+  if (changed_local) ReplaceLocal(merged, older);
+  if (changed_cloud && !Sync::WriteSyncFile(cloud_file, FormatText(merged)))
+    return Loc::T("Écriture impossible dans iCloud Drive.");
+  // Their entries are in the cloud file now.
+  Sync::TrashConflictCopies(copies);
+  Sync::WriteSyncFile(base_file, FormatText(merged));
+  return Loc::T(changed_local || changed_cloud ? "Historique synchronisé avec iCloud." : "Historique à jour.");
 }
+
+std::string Run() { return TheCycle().Run(); }
+void Changed() { TheCycle().Changed(); }
+void Flush() { TheCycle().Flush(); }
+void Start() { TheCycle().Start(); }
+
+std::string Info() {
+  if (!Settings::SyncHist) return Loc::T("Désactivée.");
+  return TheCycle().StatusLine(kDaysText);
+}
+
+void Forget() {
+  files::Delete(Settings::DataFolder() / kBaseFile);
+  TheCycle().ClearStatus();
+}
+
+bool Busy() { return TheCycle().Busy(); }
+bool Pending() { return TheCycle().Pending(); }
+std::string LastStatus() { return TheCycle().LastStatus(); }
+
+namespace testing {
+void Reset() { TheCycle().Reset(); }
+}  // namespace testing
 
 }  // namespace HistSync

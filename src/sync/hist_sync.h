@@ -1,12 +1,40 @@
 #pragma once
-// The history sync.
+// The history sync: the last 90 days of history kept alike with
+// "historique.txt" in the cloud folder by a three-way merge against
+// "historique-sync.txt" in the data folder, on the sync cycle (first run 7 s
+// after opening, then every 60 s, and 8 s after the first save of a burst).
+
+#include <string>
 
 namespace HistSync {
 
+inline constexpr const char* kCloudFile = "historique.txt";
+inline constexpr const char* kBaseFile = "historique-sync.txt";
+inline constexpr int kDelayMs = 8000;
+
 // Runs one sync when it is switched on, then again every 60 s.
 void Start();
-
 // The history files were written: schedules a flush when that sync is on and idle.
 void Changed();
+// The deferred run after a save.
+void Flush();
+// One sync run under the busy flag; "" while one is under way.
+std::string Run();
+// The preferences page's history sync line.
+std::string Info();
+// History sync was switched off: the base file and the last status go, so
+// that switching it on again merges as a union and deletes nothing.
+void Forget();
+
+// The run body: the status text.
+std::string DoRun();
+
+bool Busy();
+bool Pending();
+std::string LastStatus();
+
+namespace testing {
+void Reset();
+}
 
 }  // namespace HistSync

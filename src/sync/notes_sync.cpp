@@ -1,22 +1,35 @@
 #include "sync/notes_sync.h"
 
 #include "core/settings.h"
-#include "platform/loop.h"
+#include "sync/sync_cycle.h"
 
 namespace NotesSync {
 namespace {
 
-// The sync itself comes with the cloud sync.
-void Run() {}
+// The run body comes with the notes sync itself.
+std::string DoRun() { return ""; }
+
+Sync::Cycle& TheCycle() {
+  static Sync::Cycle cycle({.switched_on = [] { return Settings::SyncNotes; },
+                            .delay_ms = kDelayMs,
+                            .failure = "La synchronisation des surlignages a échoué.",
+                            .body = DoRun});
+  return cycle;
+}
 
 }  // namespace
 
-void Start() {
-  if (Settings::SyncNotes) Run();
-  platform::CallLater(60000, Start);
-}
+std::string Run() { return TheCycle().Run(); }
+void Changed() { TheCycle().Changed(); }
+void Flush() { TheCycle().Flush(); }
+void Start() { TheCycle().Start(); }
 
-// The run it starts comes with the cloud sync.
-void Changed() {}
+bool Busy() { return TheCycle().Busy(); }
+bool Pending() { return TheCycle().Pending(); }
+std::string LastStatus() { return TheCycle().LastStatus(); }
+
+namespace testing {
+void Reset() { TheCycle().Reset(); }
+}  // namespace testing
 
 }  // namespace NotesSync

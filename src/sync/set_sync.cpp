@@ -1,21 +1,35 @@
 #include "sync/set_sync.h"
 
 #include "core/settings.h"
-#include "platform/loop.h"
+#include "sync/sync_cycle.h"
 
 namespace SetSync {
 namespace {
 
-// The sync itself comes with the cloud sync.
-void Run() {}
+// The run body comes with the settings sync itself.
+std::string DoRun() { return ""; }
+
+Sync::Cycle& TheCycle() {
+  static Sync::Cycle cycle({.switched_on = [] { return Settings::SyncPrefs; },
+                            .delay_ms = kDelayMs,
+                            .failure = "La synchronisation des réglages a échoué.",
+                            .body = DoRun});
+  return cycle;
+}
 
 }  // namespace
 
-void Changed() {}
+std::string Run() { return TheCycle().Run(); }
+void Changed() { TheCycle().Changed(); }
+void Flush() { TheCycle().Flush(); }
+void Start() { TheCycle().Start(); }
 
-void Start() {
-  if (Settings::SyncPrefs) Run();
-  platform::CallLater(60000, Start);
-}
+bool Busy() { return TheCycle().Busy(); }
+bool Pending() { return TheCycle().Pending(); }
+std::string LastStatus() { return TheCycle().LastStatus(); }
+
+namespace testing {
+void Reset() { TheCycle().Reset(); }
+}  // namespace testing
 
 }  // namespace SetSync

@@ -1,12 +1,28 @@
 #pragma once
-// The settings sync.
+// The settings sync, on the sync cycle (first run 2.5 s after opening, then every
+// 60 s, and 3 s after the first save of a burst).
+
+#include <string>
 
 namespace SetSync {
 
+inline constexpr int kDelayMs = 3000;
+
 // Runs one sync when it is switched on, then again every 60 s.
 void Start();
-
-// The settings changed: schedules a sync run when that sync is on and idle.
+// The settings changed: a sync run follows when it is switched on.
 void Changed();
+// The deferred run after a change.
+void Flush();
+// One sync run under the busy flag; "" while one is under way.
+std::string Run();
+
+bool Busy();
+bool Pending();
+std::string LastStatus();
+
+namespace testing {
+void Reset();
+}
 
 }  // namespace SetSync

@@ -8,6 +8,7 @@
 #include "core/settings.h"
 #include "core/text.h"
 #include "platform/files.h"
+#include "sync/cloud_files.h"
 #include "vault/vault.h"
 #include "vault/vault_state.h"
 
@@ -98,11 +99,9 @@ bool detail::MergeEntries(std::vector<Entry>& objects, const Tombstones& stones,
 bool SyncActive() { return Settings::SyncVault && S().key_synced && S().key.has_value(); }
 
 std::optional<std::filesystem::path> RemoteVault() {
-  const std::filesystem::path drive = files::CloudFolder();
-  if (!files::IsDirectory(drive)) return std::nullopt;
-  const std::filesystem::path folder = drive / detail::kCloudFolder;
-  if (!files::IsDirectory(folder) && !files::MakeFolder(folder)) return std::nullopt;
-  return folder / detail::kVaultFile;
+  const std::optional<std::filesystem::path> folder = Sync::RemoteFolder();
+  if (!folder) return std::nullopt;
+  return *folder / detail::kVaultFile;
 }
 
 void PushRemote(const std::string& text) {

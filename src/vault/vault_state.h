@@ -49,7 +49,6 @@ inline constexpr const char* kVaultFile = "coffre.dorvvault";
 inline constexpr const char* kBackupFile = "coffre.precedent";
 inline constexpr const char* kLockFile = "coffre.verrou";
 inline constexpr const char* kIndexFile = "coffre.index";
-inline constexpr const char* kCloudFolder = "Dorv Web";
 // A vault of tens of thousands of logins stays far below; anything larger is not ours.
 inline constexpr std::uintmax_t kMaxFileSize = 32u << 20;
 std::filesystem::path DataFile(const std::string& name);

@@ -42,6 +42,10 @@ extern char** environ;
 #include "prefs/prefs_window.h"
 #include "siteperms/site_perm_store.h"
 #include "support/temp_home.h"
+#include "sync/fav_sync.h"
+#include "sync/hist_sync.h"
+#include "sync/notes_sync.h"
+#include "sync/set_sync.h"
 #include "tabs/tab_overview_page.h"
 #include "tabs/tab_search_page.h"
 #include "theme/theme.h"
@@ -128,6 +132,10 @@ void ResetModules() {
   MacAuth::testing::Reset();
   LeakCheck::testing::Reset();
   Loc::testing::Reset();
+  FavSync::testing::Reset();
+  HistSync::testing::Reset();
+  NotesSync::testing::Reset();
+  SetSync::testing::Reset();
   PwTools::testing::Reset();
   PasswordPage::testing::Reset();
   ReadAloud::testing::SetSpeechProgram("espeak-ng");

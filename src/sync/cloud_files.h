@@ -1,0 +1,56 @@
+#pragma once
+// What every cloud sync does with the cloud folder: finding it, telling a file
+// that the user's sync tool is still fetching, reading files bounded, writing
+// them whole, and gathering the copies a sync tool keeps when two machines
+// wrote one file at once.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/files.h"
+
+namespace Sync {
+
+// The product's folder inside the cloud folder.
+inline constexpr const char* kCloudFolderName = "Dorv Web";
+// No sync file comes near this; a larger one is not read.
+inline constexpr std::uintmax_t kMaxFileSize = 16u * 1024u * 1024u;
+
+// "Dorv Web" in platform::files::CloudFolder(), made when missing; none when
+// the cloud folder does not exist or "Dorv Web" cannot be made. Looked up
+// anew on every call.
+std::optional<std::filesystem::path> RemoteFolder();
+
+// name is missing from folder while a mark that a sync tool is fetching it is
+// there (iCloud Drive's ".name.icloud", Nextcloud's and ownCloud's
+// "name.nextcloud"/"name.owncloud", Syncthing's temporary files).
+bool BeingDownloaded(const std::filesystem::path& folder, const std::string& name);
+
+// Reads a sync file whole, at most kMaxFileSize bytes: a file that exists but
+// cannot be read (a folder in its place, too large) is Unreadable, not Missing.
+platform::files::ReadResult ReadSyncFile(const std::filesystem::path& path);
+// Replaces a sync file whole, so that no reader ever sees it cut short.
+bool WriteSyncFile(const std::filesystem::path& path, std::string_view text);
+
+// A copy a sync tool set aside in place of name: same stem, "conflict" in the
+// rest of its name, same extension ("favoris.sync-conflict-….txt",
+// "favoris (conflicted copy …).txt").
+bool IsConflictCopy(const std::string& candidate, const std::string& name);
+struct ConflictCopy {
+  std::filesystem::path path;
+  std::string text;
+};
+// The conflict copies of name in folder that could be read, by name.
+std::vector<ConflictCopy> ReadConflictCopies(const std::filesystem::path& folder, const std::string& name);
+// Moves the copies to the trash, once their rows are in the merged file.
+void TrashConflictCopies(const std::vector<ConflictCopy>& copies);
+
+// An address as a sync key takes it: the scheme and the host in lower case,
+// the rest exactly as it stands (paths and queries may differ in case alone).
+std::string FoldAddress(std::string_view url);
+
+}  // namespace Sync

@@ -1,0 +1,57 @@
+#pragma once
+// The favorites sync's rows and their three-way merge, with no file and no
+// store: the local rows, the cloud's rows and the rows both last agreed on.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace FavSync {
+
+// Three parallel lists, counted by the addresses. A row with no address is a
+// folder named by its title; a favorite names its folder, empty at the top level.
+struct Rows {
+  std::vector<std::string> titles, urls, folders;
+
+  std::size_t Size() const { return urls.size(); }
+  void Add(std::string title, std::string url, std::string folder);
+  bool operator==(const Rows&) const = default;
+};
+
+// A row's identity across machines: "D" TAB name for a folder, "F" TAB folder
+// TAB address for a favorite. Folder names ignore case, as the store's do; the
+// address is taken exactly, but for its scheme and host. The title is no part of it.
+std::string KeyOf(const std::string& title, const std::string& url, const std::string& folder);
+
+// The rows of a sync text: "title TAB address TAB folder" lines, CRs dropped;
+// lines with fewer than two fields, or with neither title nor address, are
+// not rows and are skipped. Values are taken as they stand.
+Rows ParseText(std::string_view text);
+// Every row as one line ended by LF, each value cleaned (TAB, CR, LF to
+// blanks, trimmed).
+std::string FormatText(const Rows& rows);
+// The rows with their values cleaned as FormatText writes them.
+Rows Cleaned(const Rows& rows);
+
+// Key to the index of its first row.
+std::unordered_map<std::string, std::size_t> IndexMap(const Rows& rows);
+// The keys in row order, one per line.
+std::string KeyList(const Rows& rows);
+
+// Adds to remote the rows of a conflict copy whose keys remote lacks, in the
+// copy's order: what one machine wrote is never lost to another's write,
+// while what the copy lacks deletes nothing.
+void AddMissingRows(Rows& remote, const Rows& copy);
+
+// The three-way merge. A key is kept when both sides have it, or when one
+// side has it and the base does not (added there); a key of the base that one
+// side lost was deleted there. Without a base (nullptr) the result is the
+// union. Order: this machine's when the remote keys are still those of the
+// base, else the remote's, the other side's additions after. The title: this
+// machine's when it changed since the base, else the remote's. Duplicate keys
+// collapse to their first row.
+Rows Merge(const Rows& local, const Rows& remote, const Rows* base);
+
+}  // namespace FavSync

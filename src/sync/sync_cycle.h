@@ -1,0 +1,57 @@
+#pragma once
+// The cycle every cloud sync runs on: one run at a time under a busy flag, a
+// deferred run after a burst of local changes (timed from its first change),
+// a periodic run every minute, and the last run's status kept for the
+// preferences page. Each sync holds one cycle with its own values.
+
+#include <functional>
+#include <string>
+
+namespace Sync {
+
+inline constexpr int kPeriodMs = 60000;
+
+struct CycleValues {
+  std::function<bool()> switched_on;  // the sync's setting
+  int delay_ms = 0;                   // from a change notice to its run
+  const char* failure = "";           // status of a run whose body threw (a translation key)
+  std::function<std::string()> body;  // one run; its status text
+};
+
+class Cycle {
+ public:
+  explicit Cycle(CycleValues values);
+  Cycle(const Cycle&) = delete;
+  Cycle& operator=(const Cycle&) = delete;
+
+  // One guarded run: "" while another is under way, which is then left alone;
+  // otherwise the body's text (the failure text when it threw), kept as the
+  // last status.
+  std::string Run();
+  // A change notice: arms the deferred run unless the sync is off, a run is
+  // under way or a deferred run is already armed.
+  void Changed();
+  // The deferred run's target: clears the pending flag, runs when switched on.
+  void Flush();
+  // The periodic target: runs when switched on, then re-arms itself whatever
+  // the switch says.
+  void Start();
+
+  bool Busy() const { return busy_; }
+  bool Pending() const { return pending_; }
+  const std::string& LastStatus() const { return last_status_; }
+  void ClearStatus() { last_status_.clear(); }
+  // The last status, a blank and the tail; the tail alone before any run.
+  std::string StatusLine(const std::string& tail) const;
+
+  // Back to the state of a fresh start (flags down, no status).
+  void Reset();
+
+ private:
+  CycleValues values_;
+  bool busy_ = false;
+  bool pending_ = false;
+  std::string last_status_;
+};
+
+}  // namespace Sync

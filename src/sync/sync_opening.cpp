@@ -1,0 +1,18 @@
+#include "sync/sync_opening.h"
+
+#include "platform/loop.h"
+#include "sync/fav_sync.h"
+#include "sync/hist_sync.h"
+#include "sync/notes_sync.h"
+#include "sync/set_sync.h"
+
+namespace Sync {
+
+void StartAtOpening() {
+  platform::CallLater(kFavoritesFirstMs, [] { FavSync::Start(); });
+  platform::CallLater(kHistoryFirstMs, [] { HistSync::Start(); });
+  platform::CallLater(kNotesFirstMs, [] { NotesSync::Start(); });
+  platform::CallLater(kSettingsFirstMs, [] { SetSync::Start(); });
+}
+
+}  // namespace Sync

@@ -1,0 +1,242 @@
+#include "sync/fav_sync.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/temp_home.h"
+#include "sync/cloud_files.h"
+#include "sync/sync_machines.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::ReadText;
+using testsupport::WriteText;
+using List = std::vector<std::string>;
+
+class FavSyncTest : public testsupport::SyncMachinesTest {
+ protected:
+  void SetUp() override {
+    SyncMachinesTest::SetUp();
+    Settings::SyncFavs = true;
+  }
+  static void Add(const std::string& title, const std::string& url, const std::string& folder = "") {
+    Settings::AddFavorite(title, url, folder);
+  }
+  static void Remove(const std::string& url) {
+    for (std::size_t i = 0; i < Settings::FavURLs.size(); ++i)
+      if (Settings::FavURLs[i] == url) Settings::RemoveRow(static_cast<int>(i));
+  }
+  // The store's rows as "title|address|folder".
+  static List Rows() {
+    List rows;
+    for (std::size_t i = 0; i < Settings::FavURLs.size(); ++i)
+      rows.push_back(Settings::FavTitles[i] + "|" + Settings::FavURLs[i] + "|" + Settings::FavFolders[i]);
+    return rows;
+  }
+  fs::path CloudFile() const { return Cloud() / "favoris.txt"; }
+  static fs::path BaseFile() { return Settings::DataFolder() / "favoris-sync.txt"; }
+};
+
+TEST_F(FavSyncTest, AdditionsAndDeletionsTravelBothWays) {
+  Add("Dossier", "");
+  Add("X", "https://x.test/");
+  Add("Y", "https://y.test/", "Dossier");
+  EXPECT_EQ(FavSync::Run(), "Favoris envoyés vers iCloud (3).");
+  const std::string pushed = "Dossier\t\t\nX\thttps://x.test/\t\nY\thttps://y.test/\tDossier\n";
+  EXPECT_EQ(ReadText(CloudFile()), pushed);
+  EXPECT_EQ(ReadText(BaseFile()), pushed);
+
+  // A second machine with a favorite of its own: the union, the cloud's rows first.
+  Use(b_);
+  Add("Z", "https://z.test/");
+  EXPECT_EQ(FavSync::Run(), "Favoris synchronisés avec iCloud (4).");
+  EXPECT_EQ(Rows(), (List{"Dossier||", "X|https://x.test/|", "Y|https://y.test/|Dossier", "Z|https://z.test/|"}));
+
+  Use(a_);
+  EXPECT_EQ(FavSync::Run(), "Favoris synchronisés avec iCloud (4).");
+  EXPECT_EQ(Rows(), (List{"Dossier||", "X|https://x.test/|", "Y|https://y.test/|Dossier", "Z|https://z.test/|"}));
+
+  // B adds W; A deletes X and retitles Y in case alone.
+  Use(b_);
+  Add("W", "https://w.test/");
+  EXPECT_EQ(FavSync::Run(), "Favoris synchronisés avec iCloud (5).");
+  Use(a_);
+  Remove("https://x.test/");
+  Settings::FavTitles[1] = "y";
+  EXPECT_EQ(FavSync::Run(), "Favoris synchronisés avec iCloud (4).");
+  const List agreed{"Dossier||", "y|https://y.test/|Dossier", "Z|https://z.test/|", "W|https://w.test/|"};
+  EXPECT_EQ(Rows(), agreed);
+  Use(b_);
+  EXPECT_EQ(FavSync::Run(), "Favoris synchronisés avec iCloud (4).");
+  EXPECT_EQ(Rows(), agreed);
+  Settings::FlushDataFileWrites();
+  EXPECT_EQ(ReadText(Settings::DataFolder() / "favoris.txt"), ReadText(CloudFile()));
+
+  EXPECT_EQ(FavSync::Run(), "Favoris à jour (4).");
+  Use(a_);
+  EXPECT_EQ(FavSync::Run(), "Favoris à jour (4).");
+}
+
+// Both machines wrote the cloud file at once; the sync tool kept B's and set
+// A's aside. A's addition, already in A's base, must not read as deleted elsewhere.
+TEST_F(FavSyncTest, ConflictCopyLosesNothing) {
+  for (const char* copy_name : {"favoris.sync-conflict-20261218-101010-ABCDEFG.txt",
+                                "favoris (conflicted copy 2026-12-18 101010).txt"}) {
+    SCOPED_TRACE(copy_name);
+    fs::remove_all(Cloud());
+    Use(a_);
+    Settings::ClearFavorites();
+    fs::remove(BaseFile());
+    Add("X", "https://x.test/");
+    FavSync::Run();
+    Use(b_);
+    Settings::ClearFavorites();
+    fs::remove(BaseFile());
+    FavSync::Run();
+
+    // Each adds one and writes the cloud file from the same start.
+    const std::string start = ReadText(CloudFile());
+    Add("Q", "https://q.test/");
+    FavSync::Run();
+    const std::string b_wrote = ReadText(CloudFile());
+    WriteText(CloudFile(), start);
+    Use(a_);
+    Add("P", "https://p.test/");
+    FavSync::Run();
+    fs::rename(CloudFile(), Cloud() / copy_name);
+    WriteText(CloudFile(), b_wrote);
+
+    Use(a_);
+    EXPECT_EQ(FavSync::Run(), "Favoris synchronisés avec iCloud (3).");
+    EXPECT_EQ(Rows(), (List{"X|https://x.test/|", "Q|https://q.test/|", "P|https://p.test/|"}));
+    EXPECT_FALSE(fs::exists(Cloud() / copy_name));
+    Use(b_);
+    FavSync::Run();
+    EXPECT_EQ(Rows(), (List{"X|https://x.test/|", "Q|https://q.test/|", "P|https://p.test/|"}));
+  }
+}
+
+// A cloud file that is there but cannot be read stands for every other
+// machine's favorites: the run fails and nothing is written anywhere.
+TEST_F(FavSyncTest, UnreadableCloudFileLeavesEverythingAlone) {
+  const std::vector<std::pair<const char*, std::function<void(const fs::path&)>>> spoilers = {
+      {"a folder in its place", [](const fs::path& p) { fs::create_directories(p / "inside"); }},
+      {"over the size bound",
+       [](const fs::path& p) {
+         WriteText(p, "X\thttps://x.test/\t\n");
+         fs::resize_file(p, Sync::kMaxFileSize + 1);
+       }},
+  };
+  for (const auto& [name, spoil] : spoilers) {
+    SCOPED_TRACE(name);
+    fs::remove_all(Cloud());
+    Use(a_);
+    Settings::ClearFavorites();
+    Add("X", "https://x.test/");
+    Add("Y", "https://y.test/");
+    fs::remove(BaseFile());
+    FavSync::Run();
+    fs::remove(CloudFile());
+    spoil(CloudFile());
+    Settings::FavTitles[0] = "X2";
+    const List rows = Rows();
+    const std::vector<std::string> files = Snapshot();
+    EXPECT_EQ(FavSync::Run(), "La synchronisation a échoué.");
+    EXPECT_EQ(Rows(), rows);
+    EXPECT_EQ(Snapshot(), files);
+  }
+}
+
+// A base that cannot be read says nothing about deletions: both sides stay whole.
+TEST_F(FavSyncTest, UnreadableBaseMergesAsAUnion) {
+  Add("X", "https://x.test/");
+  FavSync::Run();
+  fs::remove(BaseFile());
+  fs::create_directories(BaseFile());
+  WriteText(CloudFile(), "Y\thttps://y.test/\t\n");  // X gone there, or never seen: no telling
+  EXPECT_EQ(FavSync::Run(), "Favoris synchronisés avec iCloud (2).");
+  EXPECT_EQ(Rows(), (List{"Y|https://y.test/|", "X|https://x.test/|"}));
+  EXPECT_EQ(ReadText(CloudFile()), "Y\thttps://y.test/\t\nX\thttps://x.test/\t\n");
+}
+
+TEST_F(FavSyncTest, WaitsWhileTheCloudFileIsBeingFetched) {
+  Add("X", "https://x.test/");
+  for (const char* mark : {".favoris.txt.icloud", "favoris.txt.nextcloud", "favoris.txt.owncloud",
+                           ".syncthing.favoris.txt.tmp", "~syncthing~favoris.txt.tmp"}) {
+    SCOPED_TRACE(mark);
+    fs::remove_all(Cloud());
+    WriteText(Cloud() / mark, "");
+    EXPECT_EQ(FavSync::Run(),
+              "Le fichier des favoris est en cours de téléchargement depuis iCloud. Réessayez dans un instant.");
+    EXPECT_FALSE(fs::exists(CloudFile()));
+    EXPECT_FALSE(fs::exists(BaseFile()));
+  }
+  // Another file's mark is none of this one's.
+  fs::remove_all(Cloud());
+  WriteText(Cloud() / ".historique.txt.icloud", "");
+  EXPECT_EQ(FavSync::Run(), "Favoris envoyés vers iCloud (1).");
+}
+
+TEST_F(FavSyncTest, WithoutTheCloudFolderNothingIsMade) {
+  fs::remove_all(cloud_root_);
+  Add("X", "https://x.test/");
+  EXPECT_EQ(FavSync::Run(),
+            "iCloud Drive est introuvable. Connectez-vous à iCloud et activez iCloud Drive dans les Réglages Système.");
+  EXPECT_FALSE(fs::exists(cloud_root_));
+  EXPECT_FALSE(fs::exists(BaseFile()));
+}
+
+TEST_F(FavSyncTest, StatusLine) {
+  Settings::SyncFavs = false;
+  EXPECT_EQ(FavSync::Info(), "Désactivée.");
+  Settings::SyncFavs = true;
+  EXPECT_FALSE(FavSync::NativeAvailable());
+  EXPECT_EQ(FavSync::Info(), "Mode : iCloud Drive.");
+  FavSync::Run();
+  EXPECT_EQ(FavSync::Info(), "Favoris envoyés vers iCloud (0). Mode : iCloud Drive.");
+  // Switched off, the status stays for when it is on again.
+  Settings::SyncFavs = false;
+  EXPECT_EQ(FavSync::Info(), "Désactivée.");
+  Settings::SyncFavs = true;
+  EXPECT_EQ(FavSync::Info(), "Favoris envoyés vers iCloud (0). Mode : iCloud Drive.");
+}
+
+TEST(SyncFolder, FoundOrMadeInsideTheCloudFolderOnly) {
+  testsupport::TempHome home;
+  const fs::path cloud = home.Root() / "Cloud";
+  setenv("DORV_CLOUD_DIR", cloud.c_str(), 1);
+  EXPECT_EQ(Sync::RemoteFolder(), std::nullopt);
+  EXPECT_FALSE(fs::exists(cloud));
+  fs::create_directories(cloud);
+  EXPECT_EQ(Sync::RemoteFolder(), cloud / "Dorv Web");
+  EXPECT_TRUE(fs::is_directory(cloud / "Dorv Web"));
+  EXPECT_EQ(Sync::RemoteFolder(), cloud / "Dorv Web");
+  fs::remove_all(cloud / "Dorv Web");
+  WriteText(cloud / "Dorv Web", "a file");
+  EXPECT_EQ(Sync::RemoteFolder(), std::nullopt);
+}
+
+TEST(SyncFolder, ConflictCopiesByName) {
+  struct {
+    const char* name;
+    bool copy;
+  } cases[] = {
+      {"favoris.sync-conflict-20261218-101010-ABC.txt", true},
+      {"favoris (conflicted copy 2026-12-18).txt", true},
+      {"favoris (Conflicted Copy from laptop).txt", true},
+      {"favoris_conflict-1.txt", true},
+      {"favoris.txt", false},
+      {"favoris-sync.txt", false},
+      {"favorisconflict.txt", false},
+      {"favoris (conflicted copy).txt.tmp", false},
+      {"historique.sync-conflict-1.txt", false},
+      {"favoris.sync-conflict-1.csv", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Sync::IsConflictCopy(c.name, "favoris.txt"), c.copy) << c.name;
+}
+
+}  // namespace

@@ -1,0 +1,156 @@
+#include "sync/hist_sync.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/temp_home.h"
+#include "support/virtual_clock.h"
+#include "sync/cloud_files.h"
+#include "sync/sync_machines.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::ReadText;
+using testsupport::WriteText;
+using List = std::vector<std::string>;
+
+constexpr double kNow = 1.8e9;
+constexpr std::int64_t kDay = 86400;
+
+class HistSyncTest : public testsupport::SyncMachinesTest {
+ protected:
+  void SetUp() override {
+    SyncMachinesTest::SetUp();
+    Settings::SyncHist = true;
+    Settings::KeepHistory = true;
+  }
+  // A visit `ago` seconds before now, put at the head as the browser does.
+  static void Visit(const std::string& url, double ago, const std::string& title = "") {
+    Settings::HistURLs.insert(Settings::HistURLs.begin(), url);
+    Settings::HistTitles.insert(Settings::HistTitles.begin(), title.empty() ? url : title);
+    Settings::HistTimes.insert(Settings::HistTimes.begin(), kNow - ago);
+  }
+  static List Urls() { return Settings::HistURLs; }
+  fs::path CloudFile() const { return Cloud() / "historique.txt"; }
+  static fs::path BaseFile() { return Settings::DataFolder() / "historique-sync.txt"; }
+
+  testsupport::VirtualClock clock_{kNow};
+};
+
+TEST_F(HistSyncTest, AdditionsDeletionsAndClearsTravelBothWays) {
+  Visit("https://old.test/", 100 * kDay);  // beyond 90 days: stays here only
+  Visit("https://q.test/", 4000);
+  Visit("https://p.test/", 3000.75, "P");
+  EXPECT_EQ(HistSync::Run(), "Historique envoyé vers iCloud (2).");
+  const std::string pushed = "1799996999\tP\thttps://p.test/\n1799996000\thttps://q.test/\thttps://q.test/\n";
+  EXPECT_EQ(ReadText(CloudFile()), pushed);
+  EXPECT_EQ(ReadText(BaseFile()), pushed);
+
+  Use(b_);
+  Visit("https://m.test/", 3500);
+  EXPECT_EQ(HistSync::Run(), "Historique synchronisé avec iCloud.");
+  EXPECT_EQ(Urls(), (List{"https://p.test/", "https://m.test/", "https://q.test/"}));
+  EXPECT_EQ(Settings::HistTimes[0], 1799996999.0);  // whole seconds
+
+  Use(a_);
+  EXPECT_EQ(HistSync::Run(), "Historique synchronisé avec iCloud.");
+  EXPECT_EQ(Urls(), (List{"https://p.test/", "https://m.test/", "https://q.test/", "https://old.test/"}));
+  EXPECT_EQ(HistSync::Run(), "Historique à jour.");
+
+  // A deletes q; B's next run loses it too.
+  Settings::HistURLs.erase(Settings::HistURLs.begin() + 2);
+  Settings::HistTitles.erase(Settings::HistTitles.begin() + 2);
+  Settings::HistTimes.erase(Settings::HistTimes.begin() + 2);
+  HistSync::Run();
+  Use(b_);
+  HistSync::Run();
+  EXPECT_EQ(Urls(), (List{"https://p.test/", "https://m.test/"}));
+
+  // B clears its history and visits n: A keeps n and its old entry only.
+  Settings::HistURLs.clear();
+  Settings::HistTitles.clear();
+  Settings::HistTimes.clear();
+  HistSync::Run();
+  Visit("https://n.test/", 10);
+  HistSync::Run();
+  Use(a_);
+  EXPECT_EQ(HistSync::Run(), "Historique synchronisé avec iCloud.");
+  EXPECT_EQ(Urls(), (List{"https://n.test/", "https://old.test/"}));
+  EXPECT_EQ(ReadText(CloudFile()), ReadText(BaseFile()));
+}
+
+TEST_F(HistSyncTest, ConflictCopyLosesNothing) {
+  Visit("https://x.test/", 5000);
+  HistSync::Run();
+  Use(b_);
+  HistSync::Run();
+  const std::string start = ReadText(CloudFile());
+  Visit("https://q.test/", 300);
+  HistSync::Run();
+  const std::string b_wrote = ReadText(CloudFile());
+  WriteText(CloudFile(), start);
+  Use(a_);
+  Visit("https://p.test/", 200);
+  HistSync::Run();
+  fs::rename(CloudFile(), Cloud() / "historique.sync-conflict-20261218-101010-XYZ.txt");
+  WriteText(CloudFile(), b_wrote);
+
+  EXPECT_EQ(HistSync::Run(), "Historique synchronisé avec iCloud.");
+  EXPECT_EQ(Urls(), (List{"https://p.test/", "https://q.test/", "https://x.test/"}));
+  EXPECT_FALSE(fs::exists(Cloud() / "historique.sync-conflict-20261218-101010-XYZ.txt"));
+  Use(b_);
+  HistSync::Run();
+  EXPECT_EQ(Urls(), (List{"https://p.test/", "https://q.test/", "https://x.test/"}));
+}
+
+TEST_F(HistSyncTest, UnreadableCloudFileLeavesEverythingAlone) {
+  Visit("https://x.test/", 5000);
+  Visit("https://y.test/", 4000);
+  HistSync::Run();
+  fs::remove(CloudFile());
+  fs::create_directories(CloudFile());
+  Visit("https://z.test/", 10);
+  const List urls = Urls();
+  const std::vector<std::string> files = Snapshot();
+  EXPECT_EQ(HistSync::Run(), "La synchronisation de l'historique a échoué.");
+  EXPECT_EQ(Urls(), urls);
+  EXPECT_EQ(Snapshot(), files);
+}
+
+TEST_F(HistSyncTest, RunsOnlyWhereItCan) {
+  Visit("https://x.test/", 10);
+  Settings::KeepHistory = false;
+  EXPECT_EQ(HistSync::Run(), "L'historique n'est pas enregistré (Réglages > Confidentialité).");
+  Settings::KeepHistory = true;
+  WriteText(Cloud() / ".syncthing.historique.txt.tmp", "");
+  EXPECT_EQ(HistSync::Run(), "L'historique est en cours de téléchargement depuis iCloud. Réessayez dans un instant.");
+  fs::remove_all(cloud_root_);
+  EXPECT_EQ(HistSync::Run(),
+            "iCloud Drive est introuvable. Connectez-vous à iCloud et activez iCloud Drive dans les Réglages Système.");
+  EXPECT_FALSE(fs::exists(cloud_root_));
+  EXPECT_FALSE(fs::exists(BaseFile()));
+}
+
+// Forget drops the base: entries the other machine deleted meanwhile come back
+// as a union rather than being taken for deletions here.
+TEST_F(HistSyncTest, ForgetThenUnion) {
+  Visit("https://x.test/", 5000);
+  Visit("https://y.test/", 4000);
+  HistSync::Run();
+  EXPECT_EQ(HistSync::Info(), "Historique envoyé vers iCloud (2). 90 derniers jours, via iCloud Drive.");
+  HistSync::Forget();
+  EXPECT_FALSE(fs::exists(BaseFile()));
+  EXPECT_EQ(HistSync::Info(), "90 derniers jours, via iCloud Drive.");
+  WriteText(CloudFile(), "");  // another machine cleared its history
+  EXPECT_EQ(HistSync::Run(), "Historique synchronisé avec iCloud.");
+  EXPECT_EQ(Urls(), (List{"https://y.test/", "https://x.test/"}));
+  EXPECT_EQ(ReadText(CloudFile()), ReadText(BaseFile()));
+  Settings::SyncHist = false;
+  EXPECT_EQ(HistSync::Info(), "Désactivée.");
+}
+
+}  // namespace

@@ -1,0 +1,142 @@
+#include "sync/sync_cycle.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+#include "core/settings.h"
+#include "support/french_test.h"
+#include "support/virtual_clock.h"
+#include "sync/fav_sync.h"
+#include "sync/hist_sync.h"
+#include "sync/sync_opening.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class SyncCycleTest : public testsupport::FrenchTest {
+ protected:
+  testsupport::VirtualClock clock_;
+};
+
+constexpr const char* kNoFolder =
+    "iCloud Drive est introuvable. Connectez-vous à iCloud et activez iCloud Drive dans les Réglages Système.";
+
+// The first runs come 4 s (favorites) and 7 s (history) after opening, then every 60 s.
+TEST_F(SyncCycleTest, FirstRunsAfterOpeningThenEveryMinute) {
+  Settings::SyncFavs = true;
+  Settings::SyncHist = true;
+  Sync::StartAtOpening();
+  clock_.Advance(3999);
+  EXPECT_EQ(FavSync::LastStatus(), "");
+  clock_.Advance(1);
+  EXPECT_EQ(FavSync::LastStatus(), kNoFolder);
+  clock_.Advance(2999);
+  EXPECT_EQ(HistSync::LastStatus(), "");
+  clock_.Advance(1);
+  EXPECT_EQ(HistSync::LastStatus(), kNoFolder);
+
+  fs::create_directories(home_.Home() / "Cloud");  // DORV_CLOUD_DIR of the test's home
+  clock_.Advance(4000 + 60000 - 7000 - 1);
+  EXPECT_EQ(FavSync::LastStatus(), kNoFolder);
+  clock_.Advance(1);
+  EXPECT_EQ(FavSync::LastStatus(), "Favoris envoyés vers iCloud (0).");
+  clock_.Advance(2999);
+  EXPECT_EQ(HistSync::LastStatus(), kNoFolder);
+  clock_.Advance(1);
+  EXPECT_EQ(HistSync::LastStatus(), "Historique envoyé vers iCloud (0).");
+}
+
+// A burst of saves gives one run, timed from its first save.
+TEST_F(SyncCycleTest, OneDeferredRunPerBurst) {
+  struct {
+    const char* name;
+    bool* on;
+    std::function<void()> changed;
+    std::function<bool()> pending;
+    std::function<std::string()> status;
+    int delay;
+    const char* ran;
+  } syncs[] = {
+      {"favorites", &Settings::SyncFavs, FavSync::Changed, FavSync::Pending, FavSync::LastStatus, 1500,
+       "Favoris envoyés vers iCloud (0)."},
+      {"history", &Settings::SyncHist, HistSync::Changed, HistSync::Pending, HistSync::LastStatus, 8000,
+       "Historique envoyé vers iCloud (0)."},
+  };
+  fs::create_directories(home_.Home() / "Cloud");
+  for (auto& s : syncs) {
+    SCOPED_TRACE(s.name);
+    // Off: a change schedules nothing.
+    *s.on = false;
+    s.changed();
+    EXPECT_FALSE(s.pending());
+    *s.on = true;
+    s.changed();
+    clock_.Advance(s.delay / 2);
+    s.changed();
+    s.changed();
+    clock_.Advance(s.delay - s.delay / 2 - 1);
+    EXPECT_TRUE(s.pending());
+    EXPECT_EQ(s.status(), "");
+    clock_.Advance(1);
+    EXPECT_FALSE(s.pending());
+    EXPECT_EQ(s.status(), s.ran);
+    // Switched off while a run waits: the timer fires and runs nothing.
+    fs::remove_all(home_.Home() / "Cloud" / "Dorv Web");
+    s.changed();
+    *s.on = false;
+    clock_.Advance(s.delay);
+    EXPECT_FALSE(s.pending());
+    EXPECT_FALSE(fs::exists(home_.Home() / "Cloud" / "Dorv Web"));
+    EXPECT_EQ(s.status(), s.ran);
+  }
+}
+
+TEST_F(SyncCycleTest, OneRunAtATimeAndFailuresStopThere) {
+  bool on = true;
+  int runs = 0;
+  std::string inner;
+  bool fail = false;
+  Sync::Cycle* self = nullptr;
+  Sync::Cycle cycle({.switched_on = [&] { return on; },
+                     .delay_ms = 1500,
+                     .failure = "La synchronisation a échoué.",
+                     .body = [&]() -> std::string {
+                       ++runs;
+                       inner = self->Run();  // a run asked for during a run
+                       self->Changed();      // as a save made by the run does
+                       if (fail) throw std::runtime_error("broken");
+                       return "fait";
+                     }});
+  self = &cycle;
+  EXPECT_EQ(cycle.Run(), "fait");
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(inner, "");
+  EXPECT_FALSE(cycle.Pending());
+  EXPECT_EQ(cycle.LastStatus(), "fait");
+
+  fail = true;
+  EXPECT_EQ(cycle.Run(), "La synchronisation a échoué.");
+  EXPECT_FALSE(cycle.Busy());
+  EXPECT_EQ(cycle.LastStatus(), "La synchronisation a échoué.");
+  EXPECT_EQ(cycle.StatusLine("Mode : iCloud Drive."), "La synchronisation a échoué. Mode : iCloud Drive.");
+
+  // The periodic chain keeps going after a failure and while switched off.
+  fail = false;
+  runs = 0;
+  cycle.Start();
+  EXPECT_EQ(runs, 1);
+  on = false;
+  clock_.Advance(60000 * 3);
+  EXPECT_EQ(runs, 1);
+  on = true;
+  clock_.Advance(60000);
+  EXPECT_EQ(runs, 2);
+  EXPECT_EQ(cycle.LastStatus(), "fait");
+}
+
+}  // namespace
