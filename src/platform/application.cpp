@@ -101,6 +101,11 @@ Application::Application(const std::string& id) : impl_(std::make_unique<Impl>()
   CurrentApp() = this;
 }
 
+void Application::SetProgramName(const std::string& name) {
+  g_set_prgname(name.c_str());
+  gdk_set_program_class(name.c_str());
+}
+
 Application::~Application() {
   impl_->signals.DisconnectAll();
   impl_->app.Reset();
