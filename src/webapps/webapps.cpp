@@ -214,9 +214,11 @@ std::string ApplicationIdOf(const std::string& id) {
 }
 
 fs::path WebsiteDataFolder(const std::string& id) {
-  // Named by the application id's element: an id never reaches a path as it stands.
-  const std::string app_id = ApplicationIdOf(id);
-  return Settings::DataFolder() / ("webapp-" + app_id.substr(app_id.rfind('.') + 1));
+  // An id from an identity file never reaches a path as it stands.
+  std::string name;
+  for (char c : id)
+    if (std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_') name += c;
+  return Settings::DataFolder() / ("webapp-" + name);
 }
 
 std::optional<platform::Picture> SelfIcon() {
