@@ -45,6 +45,12 @@ constexpr int kIconPixels = 256;  // the window and launcher icon
 }  // namespace
 
 App::App() : platform::Application(WebApps::ApplicationId()) {
+  if (WebApps::IsWebAppProcess()) {
+    // Known to the desktop as the web app: its launcher's window class, its
+    // own website data, chosen before the toolkit and the first web view.
+    SetProgramName(WebApps::ApplicationId());
+    platform::WebContext::UseFolder(WebApps::WebsiteDataFolder(WebApps::SelfID()));
+  }
   ConnectServiceHooks();
   gApp = this;
   AppHooks::SetCurrent(this);
@@ -68,7 +74,8 @@ void App::Event_Opening() {
   // The default main window comes once the opening has returned, whatever
   // happens in it; the addresses of this launch reach it meanwhile.
   mDefaultWindowPending = true;
-  platform::WindowStyle::SetDefaultIcon(AppIcon::Make(kIconPixels));
+  std::optional<platform::Picture> own_icon = WebApps::SelfIcon();
+  platform::WindowStyle::SetDefaultIcon(own_icon ? *own_icon : AppIcon::Make(kIconPixels));
   // A web app quits with its last window: held until its first one is there.
   Hold();
   platform::CallLater(0, [this] {

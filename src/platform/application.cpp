@@ -48,10 +48,20 @@ struct Application::Impl {
   std::size_t exported_actions = 0;  // "menu-item-N" actions registered so far
 };
 
+namespace {
+std::string& ProgramName() {
+  static std::string name;
+  return name;
+}
+}  // namespace
+
 struct ApplicationEvents {
   static void OnStartup(GApplication*, gpointer data) {
     auto* a = static_cast<Application*>(data);
     a->impl_->running = true;
+    // The toolkit's start gives the class the program name with a capital:
+    // put the name given back, before any window exists.
+    if (!ProgramName().empty()) gdk_set_program_class(ProgramName().c_str());
     a->ExportMenuBar();  // a bar set before the application ran
     Guard("Application::Event_Opening", [&] { a->Event_Opening(); });
   }
@@ -99,6 +109,12 @@ struct ApplicationEvents {
 Application::Application(const std::string& id) : impl_(std::make_unique<Impl>()) {
   impl_->id = id;
   CurrentApp() = this;
+}
+
+void Application::SetProgramName(const std::string& name) {
+  ProgramName() = name;
+  g_set_prgname(name.c_str());
+  gdk_set_program_class(name.c_str());
 }
 
 Application::~Application() {

@@ -20,6 +20,9 @@ class Application {
  public:
   // id: "rir.ivevodu.vov" for the browser, "zer.arrvweb.webapp.<id>" for a web app.
   explicit Application(const std::string& id);
+  // The program's name and window class (WM_CLASS, both parts), by which the
+  // desktop matches windows to a launcher's StartupWMClass; before Run.
+  static void SetProgramName(const std::string& name);
   virtual ~Application();
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;

@@ -72,4 +72,30 @@ bool OpenWithBrowser(const std::string& name, const std::string& uri) {
   return launched;
 }
 
+std::optional<std::string> LauncherValue(const std::filesystem::path& file, const std::string& key) {
+  GDesktopAppInfo* info = g_desktop_app_info_new_from_filename(file.c_str());
+  if (!info) return std::nullopt;
+  std::optional<std::string> value;
+  if (char* text = g_desktop_app_info_get_string(info, key.c_str())) {
+    value = text;
+    g_free(text);
+  }
+  g_object_unref(info);
+  return value;
+}
+
+bool StartLauncher(const std::filesystem::path& file, std::string* error) {
+  GDesktopAppInfo* info = g_desktop_app_info_new_from_filename(file.c_str());
+  if (!info) {
+    if (error) *error = "the desktop refuses the launcher";
+    return false;
+  }
+  GError* failure = nullptr;
+  const bool ok = g_app_info_launch(G_APP_INFO(info), nullptr, nullptr, &failure);
+  if (!ok && error) *error = failure && failure->message ? failure->message : "not started";
+  g_clear_error(&failure);
+  g_object_unref(info);
+  return ok;
+}
+
 }  // namespace platform

@@ -2,6 +2,8 @@
 // Handing an address to the application the desktop registers for its scheme
 // (GIO's default handler), as for "mailto:" or "tel:" links.
 
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,5 +27,11 @@ std::vector<std::string> WebBrowserNames();
 // Opens the address in the web-address handler of that name; false when
 // there is none or it could not be started.
 bool OpenWithBrowser(const std::string& name, const std::string& uri);
+
+// A launcher file as the desktop reads it: the value of a key of its entry
+// (nothing when the key is absent or the desktop refuses the file), and its
+// start, as the desktop would start it from its menu.
+std::optional<std::string> LauncherValue(const std::filesystem::path& file, const std::string& key);
+bool StartLauncher(const std::filesystem::path& file, std::string* error = nullptr);
 
 }  // namespace platform

@@ -3,10 +3,15 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
+
+#include "platform/relaunch.h"
 
 namespace platform::process_scan {
 namespace {
@@ -61,5 +66,14 @@ std::vector<int> LaunchedFrom(const fs::path& folder) {
 }
 
 bool Terminate(int pid) { return pid > 0 && kill(pid, SIGTERM) == 0; }
+
+bool WaitForEnd(const std::vector<int>& pids, int max_ms) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(max_ms);
+  for (;;) {
+    if (std::none_of(pids.begin(), pids.end(), [](int pid) { return relaunch::ProcessAlive(pid); })) return true;
+    if (std::chrono::steady_clock::now() >= until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
 
 }  // namespace platform::process_scan

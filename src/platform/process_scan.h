@@ -18,5 +18,8 @@ std::vector<int> LaunchedFrom(const std::filesystem::path& folder);
 
 // Asks the process to end (SIGTERM); false when it could not be signalled.
 bool Terminate(int pid);
+// Waits until every one of the processes has ended, at most max_ms
+// milliseconds; true when they all have.
+bool WaitForEnd(const std::vector<int>& pids, int max_ms);
 
 }  // namespace platform::process_scan

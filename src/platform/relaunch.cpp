@@ -31,6 +31,31 @@ fs::path OwnExecutable() {
   return exe;
 }
 
+fs::path StableExecutable() {
+  const fs::path own = OwnExecutable();
+  std::ifstream in("/proc/self/cmdline", std::ios::binary);
+  std::string first;
+  if (!in || !std::getline(in, first, '\0') || first.empty()) return own;
+  std::vector<fs::path> candidates;
+  std::error_code ec;
+  if (first.find('/') != std::string::npos) {
+    candidates.push_back(fs::absolute(first, ec).lexically_normal());
+  } else if (const char* path = std::getenv("PATH")) {
+    // A bare name, found through the search path.
+    std::string folders = path;
+    for (std::size_t start = 0; start <= folders.size();) {
+      std::size_t end = folders.find(':', start);
+      if (end == std::string::npos) end = folders.size();
+      const std::string folder = folders.substr(start, end - start);
+      if (!folder.empty() && folder[0] == '/') candidates.push_back(fs::path(folder) / first);
+      start = end + 1;
+    }
+  }
+  for (const fs::path& candidate : candidates)
+    if (!own.empty() && fs::equivalent(candidate, own, ec) && !ec) return candidate;
+  return own;
+}
+
 Command CommandFor(const fs::path& exe, int pid) {
   Command command;
   command.argv = {exe.string()};

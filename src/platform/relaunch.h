@@ -14,6 +14,10 @@ inline constexpr char kAfterPidVariable[] = "DORV_RELAUNCH_AFTER_PID";
 
 // The running program's own executable (/proc/self/exe); empty when unknown.
 std::filesystem::path OwnExecutable();
+// The path the program was started by, links left as they are (a link in
+// ~/.local/bin, the install's own name), when it names the running program;
+// else OwnExecutable(). An update that swaps what the path leads to keeps it good.
+std::filesystem::path StableExecutable();
 
 struct Command {
   std::vector<std::string> argv;

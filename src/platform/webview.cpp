@@ -218,10 +218,19 @@ void OnPrintFinished(WebKitPrintOperation*, gpointer data) {
 
 }  // namespace
 
+namespace {
+files::fs::path& SharedFolder() {
+  static files::fs::path folder;
+  return folder;
+}
+}  // namespace
+
+void WebContext::UseFolder(const std::filesystem::path& folder) { SharedFolder() = folder; }
+
 WebContext WebContext::Shared() {
   static WebContext* shared = [] {
     auto impl = std::make_shared<Impl>();
-    files::fs::path root = files::DataRoot() / "RezuVid" / "webkit";
+    files::fs::path root = SharedFolder().empty() ? files::DataRoot() / "RezuVid" / "webkit" : SharedFolder();
     std::string data = root.string();
     std::string cache = (root / "Cache").string();
     GRef<WebKitWebsiteDataManager> manager =

@@ -4,6 +4,7 @@
 // destroy the web view.
 
 #include <cstddef>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -34,8 +35,12 @@ struct NotificationOrigins {
 class WebContext {
  public:
   // The one persistent context of this process; its data lives under
-  // files::DataRoot()/RezuVid/webkit (read when first used).
+  // files::DataRoot()/RezuVid/webkit (read when first used), or in the folder
+  // given to UseFolder.
   static WebContext Shared();
+  // Where the persistent context keeps its data, its cache in "Cache" inside:
+  // a web app keeps its own. Takes effect only before Shared() is first used.
+  static void UseFolder(const std::filesystem::path& folder);
   // A fresh context that keeps nothing on disk, for one private window.
   static WebContext NewEphemeral();
 

@@ -1,5 +1,6 @@
 // Making a web app: its folder in ~/Applications, its identity file, icon,
 // link to the browser's program and desktop launcher.
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <system_error>
@@ -11,6 +12,7 @@
 #include "platform/graphics.h"
 #include "platform/picture.h"
 #include "platform/text_case.h"
+#include "tab/favicons.h"
 #include "webapps/webapps.h"
 
 namespace WebApps {
@@ -55,30 +57,34 @@ std::string ExecValue(const std::string& arg) {
   return EntryValue(quoted);
 }
 
-std::string LauncherText(const std::string& name, const std::string& url, const fs::path& bundle) {
+std::string LauncherText(const std::string& id, const std::string& name, const std::string& url,
+                         const fs::path& bundle) {
+  const std::string app_id = ApplicationIdOf(id);
   std::string text = "[Desktop Entry]\nType=Application\nVersion=1.0\n";
   text += "Name=" + EntryValue(name) + "\n";
   text += "Comment=" + EntryValue(url) + "\n";
-  text += "Exec=" + ExecValue((bundle / "Contents/MacOS" / kLinkName).string()) + "\n";
-  text += "Icon=" + EntryValue((bundle / "Contents/Resources" / kIconName).string()) + "\n";
+  const std::string program = (bundle / "Contents/MacOS" / kLinkName).string();
+  // The desktop looks for Exec's program before it turns "%%" into "%", and
+  // refuses the launcher when it is not found: such a path starts through env.
+  const std::string env = program.find('%') == std::string::npos ? "" : "/usr/bin/env ";
+  text += "Exec=" + env + ExecValue(program) + "\n";
+  // The icon and the window class by the application id: the desktop finds
+  // the icon in its theme at every size and tells the web app's windows from
+  // the browser's.
+  text += "Icon=" + app_id + "\n";
+  text += "StartupWMClass=" + app_id + "\n";
   text += "Terminal=false\nStartupNotify=true\nX-GNOME-UsesNotifications=true\nCategories=Network;\n";
   return text;
 }
 
-// A blue tile bearing the name's first letter, as PNG.
-void MakeIcon(const std::string& name, const fs::path& icon) {
-  platform::Picture picture(256, 256);
-  const std::string letter = platform::text::Upper(Text::LeftChars(name, 1));
-  picture.Paint([&](platform::Graphics& g) {
-    g.SetColor(platform::Color::RGB(10, 100, 216));
-    g.FillRoundRect(16, 16, 224, 224, 48);
-    g.SetColor(platform::Color::RGB(255, 255, 255));
-    g.SetBold(true);
-    g.SetFontSize(140);
-    const double baseline = 128 + g.TextAscent() / 2 - g.TextHeight() * 0.1;
-    g.DrawText(letter, 128 - g.TextWidth(letter) / 2, baseline);
-  });
-  files::WriteFileAtomic(icon, picture.EncodePNG());
+// Writes the icon at each of the theme's sizes, and at full size in the bundle.
+void WriteIcons(const std::string& id, const platform::Picture& icon, const fs::path& bundle_icon) {
+  for (int size : kIconSizes) {
+    const fs::path file = IconFile(id, size);
+    files::MakeFolder(file.parent_path());
+    files::WriteFileAtomic(file, (size == icon.Width() ? icon : icon.Scaled(size, size)).EncodePNG());
+  }
+  files::WriteFileAtomic(bundle_icon, icon.EncodePNG());
 }
 
 std::string NewId(const std::string& url) {
@@ -129,10 +135,38 @@ std::string SafeFileName(const std::string& name) {
 fs::path IdentityFile(const fs::path& bundle) { return bundle / "Contents/Resources/webapp.txt"; }
 
 fs::path LauncherFile(const std::string& id) {
-  std::string safe;
-  for (char c : id)
-    if (std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_') safe += c;
-  return files::DataRoot() / "applications" / ("zer.arrvweb.webapp." + safe + ".desktop");
+  return files::DataRoot() / "applications" / (ApplicationIdOf(id) + ".desktop");
+}
+
+fs::path IconFile(const std::string& id, int size) {
+  const std::string side = std::to_string(size);
+  return files::DataRoot() / "icons/hicolor" / (side + "x" + side) / "apps" / (ApplicationIdOf(id) + ".png");
+}
+
+platform::Picture DrawIcon(const std::string& name, const std::string& url) {
+  constexpr int kSide = 512;
+  platform::Picture picture(kSide, kSide);
+  const std::optional<platform::Picture> site = Favicons::ForURL(url);
+  picture.Paint([&](platform::Graphics& g) {
+    g.SetColor(platform::Color::RGB(244, 245, 248));
+    g.FillRoundRect(16, 16, 480, 480, 55);
+    if (site && !site->IsEmpty()) {
+      // Fitted into the middle 200 x 200, its proportions kept.
+      const double scale = std::min(200.0 / site->Width(), 200.0 / site->Height());
+      const double width = site->Width() * scale, height = site->Height() * scale;
+      g.DrawPicture(*site, 156 + (200 - width) / 2, 156 + (200 - height) / 2, width, height);
+      return;
+    }
+    g.SetColor(platform::Color::RGB(10, 100, 216));
+    g.FillRoundRect(16, 16, 480, 480, 55);
+    std::string letter = platform::text::Upper(Text::LeftChars(Text::Trim(name), 1));
+    if (letter.empty()) letter = "W";
+    g.SetColor(platform::Color::RGB(255, 255, 255));
+    g.SetBold(true);
+    g.SetFontSize(280);
+    g.DrawText(letter, 256 - g.TextWidth(letter) / 2, 345);
+  });
+  return picture;
 }
 
 std::string Install(const std::string& name, const std::string& url) {
@@ -148,10 +182,7 @@ std::string Install(const std::string& name, const std::string& url) {
   const std::string id = NewId(url);
   std::string error = BuildBundle(id, safe, url, apps / file);
   if (!error.empty()) return error;
-  Ids.push_back(id);
-  Names.push_back(safe);
-  URLs.push_back(url);
-  Files.push_back(file);
+  AddRow(id, safe, url, file);
   Save();
   return "";
 }
@@ -165,15 +196,21 @@ std::string BuildBundle(const std::string& id, const std::string& name, const st
   const fs::path resources = bundle / "Contents/Resources";
   const fs::path programs = bundle / "Contents/MacOS";
   if (!files::MakeFolder(resources) || !files::MakeFolder(programs)) return BuildFailed();
-  const std::string identity =
-      id + "\n" + platform::crypto::Base64Encode(name) + "\n" + url + "\n" + kVersion + "\n";
-  if (!files::WriteFileAtomic(IdentityFile(bundle), identity)) return BuildFailed();
-  MakeIcon(name, resources / kIconName);
+  if (!files::WriteFileAtomic(IdentityFile(bundle), IdentityText({id, name, url, kVersion})))
+    return BuildFailed();
+  WriteIcons(id, DrawIcon(name, url), resources / kIconName);
   fs::create_symlink(fs::absolute(program, ec), programs / kLinkName, ec);
   if (ec) return BuildFailed();
   const fs::path launcher = LauncherFile(id);
   files::MakeFolder(launcher.parent_path());
-  if (!files::WriteFileAtomic(launcher, LauncherText(name, url, bundle))) return BuildFailed();
+  if (!files::WriteFileAtomic(launcher, LauncherText(id, name, url, bundle))) return BuildFailed();
+  // Launchers were once named by the bare id: one left beside this one would
+  // show the web app twice in the desktop's menu.
+  std::string bare;
+  for (char c : id)
+    if (std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_') bare += c;
+  const fs::path earlier = launcher.parent_path() / ("zer.arrvweb.webapp." + bare + ".desktop");
+  if (earlier != launcher) files::Delete(earlier);
   return "";
 }
 

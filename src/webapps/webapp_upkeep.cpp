@@ -16,6 +16,7 @@ namespace fs = std::filesystem;
 namespace files = platform::files;
 
 constexpr char kVersion[] = DORV_VERSION;
+constexpr int kEndWaitMs = 3000;
 
 fs::path ProgramsOf(const fs::path& bundle) { return bundle / "Contents/MacOS"; }
 
@@ -30,10 +31,13 @@ bool UpToDate(const fs::path& bundle) {
   return !ec && target == fs::absolute(BrowserExecutable(), ec);
 }
 
-bool Complete(const fs::path& bundle) {
+// The folder with its identity file and link, and the launcher and icon the
+// desktop shows it by (a web app made before those were written lacks them).
+bool Complete(const fs::path& bundle, const std::string& id) {
   std::error_code ec;
   return files::IsDirectory(bundle) && files::Exists(IdentityFile(bundle)) &&
-         fs::exists(ProgramsOf(bundle) / "dorv-web", ec);
+         fs::exists(ProgramsOf(bundle) / "dorv-web", ec) && files::Exists(LauncherFile(id)) &&
+         files::Exists(IconFile(id, 512));
 }
 
 }  // namespace
@@ -43,7 +47,7 @@ void OpenById(const std::string& id) {
   if (row < 0) return;
   std::optional<fs::path> bundle = BundleOf(row);
   if (!bundle || !IsSafeBundleName(Files[static_cast<std::size_t>(row)])) return;
-  if (!Complete(*bundle) &&
+  if (!Complete(*bundle, id) &&
       !BuildBundle(id, Names[static_cast<std::size_t>(row)], URLs[static_cast<std::size_t>(row)], *bundle)
            .empty())
     return;
@@ -62,7 +66,7 @@ void RefreshAll() {
       if (!bundle || !IsSafeBundleName(Files[static_cast<std::size_t>(row)])) continue;
       // A deleted web app is built again only when it is opened.
       if (!files::IsDirectory(*bundle)) continue;
-      if (Complete(*bundle) && UpToDate(*bundle)) continue;
+      if (Complete(*bundle, Ids[static_cast<std::size_t>(row)]) && UpToDate(*bundle)) continue;
       if (IsRunning(*bundle)) continue;
       BuildBundle(Ids[static_cast<std::size_t>(row)], Names[static_cast<std::size_t>(row)],
                   URLs[static_cast<std::size_t>(row)], *bundle);
@@ -79,18 +83,21 @@ bool Uninstall(int index) {
   const std::string id = Ids[row];
   std::optional<fs::path> bundle = BundleOf(index);
   if (bundle && IsSafeBundleName(Files[row]) && files::IsDirectory(*bundle)) {
-    for (int pid : platform::process_scan::LaunchedFrom(ProgramsOf(*bundle)))
-      platform::process_scan::Terminate(pid);
+    const std::vector<int> running = platform::process_scan::LaunchedFrom(ProgramsOf(*bundle));
+    for (int pid : running) platform::process_scan::Terminate(pid);
     files::Delete(*bundle);
+    // Its website data goes below: give its processes a moment to end, so
+    // that none writes its data folder again behind us.
+    platform::process_scan::WaitForEnd(running, kEndWaitMs);
   }
-  Ids.erase(Ids.begin() + index);
-  Names.erase(Names.begin() + index);
-  URLs.erase(URLs.begin() + index);
-  Files.erase(Files.begin() + index);
+  RemoveRow(index);
   Save();
-  // No other web app may share the launcher or the window's frame file.
+  // No other web app may share the launcher, icons, website data or the
+  // window's frame file.
   if (IndexOfId(id) < 0) {
     files::Delete(LauncherFile(id));
+    for (int size : kIconSizes) files::Delete(IconFile(id, size));
+    files::Delete(WebsiteDataFolder(id));
     std::string frame_id = id;
     frame_id.erase(std::remove(frame_id.begin(), frame_id.end(), '/'), frame_id.end());
     files::Delete(Settings::DataFolder() / ("webapp-cadre-" + frame_id + ".txt"));

@@ -1,5 +1,6 @@
 #include "webapps/webapps.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "core/list_files.h"
@@ -28,13 +29,56 @@ std::string mSelfID;
 std::string mSelfName;
 std::string mBrowserExecutable;  // tests name a harmless program here
 std::function<void()> mOpenWindow;
+// The list as this process last read or wrote it, and the rows it added and
+// removed by id since: what Save applies to the file as it is then.
+std::vector<ListRow> mOnDisk;
+std::vector<std::string> mAddedHere;
+std::vector<std::string> mRemovedHere;
 
 constexpr char kListFile[] = "webapps.txt";
+constexpr char kListLock[] = "webapps.txt.lock";
+
+// Bound to what a list or an identity file may hold: both are a few lines.
+constexpr std::uintmax_t kMaxListBytes = 16 * 1024 * 1024;
 
 // A name field that is not Base64 is taken as it stands.
 std::string DecodeName(const std::string& field) {
   std::optional<std::string> bytes = platform::crypto::Base64Decode(field);
   return bytes ? Text::ValidUTF8(*bytes) : field;
+}
+
+void AddRowInMemory(const ListRow& row) {
+  Ids.push_back(row.id);
+  Names.push_back(row.name);
+  URLs.push_back(row.url);
+  Files.push_back(row.file);
+}
+
+bool Contains(const std::vector<std::string>& ids, const std::string& id) {
+  return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+bool HasRow(const std::vector<ListRow>& rows, const std::string& id) {
+  return std::any_of(rows.begin(), rows.end(), [&](const ListRow& row) { return row.id == id; });
+}
+
+std::vector<ListRow> RowsInMemory() {
+  std::vector<ListRow> rows;
+  for (std::size_t i = 0; i < Ids.size(); ++i) rows.push_back({Ids[i], Names[i], URLs[i], Files[i]});
+  return rows;
+}
+
+void PutInMemory(const std::vector<ListRow>& rows) {
+  Ids.clear();
+  Names.clear();
+  URLs.clear();
+  Files.clear();
+  for (const ListRow& row : rows) AddRowInMemory(row);
+}
+
+std::vector<ListRow> ReadList() {
+  const std::optional<std::string> file = Settings::ReadDataFile(kListFile);
+  return file ? ParseList(*file) : std::vector<ListRow>();
 }
 
 void Detect(const fs::path& launch_path) {
@@ -47,23 +91,16 @@ void Detect(const fs::path& launch_path) {
   const fs::path bundle = launch_path.parent_path().parent_path().parent_path();
   const std::string folder = bundle.filename().string();
   if (folder.size() < 4 || !Text::EqualsNoCase(folder.substr(folder.size() - 4), ".app")) return;
-  platform::files::ReadResult identity = platform::files::ReadFile(IdentityFile(bundle));
-  if (!identity.ok()) return;
-  std::vector<std::string> lines = Text::Lines(Text::ValidUTF8(identity.data));
-  if (lines.size() < 3) return;
-  const std::string id = Text::Trim(lines[0]);
-  const std::string name = DecodeName(Text::Trim(lines[1]));
-  const std::string url = Text::Trim(lines[2]);
-  if (id.empty() || url.empty()) return;
+  platform::files::ReadResult file = platform::files::ReadFile(IdentityFile(bundle), kMaxListBytes);
+  if (!file.ok()) return;
+  const Identity identity = ParseIdentity(file.data);
+  if (identity.id.empty() || identity.url.empty()) return;
   mIsWebApp = true;
-  mSelfID = id;
-  mSelfName = name;
+  mSelfID = identity.id;
+  mSelfName = identity.name;
   // A web app whose row went missing puts it back.
-  if (IndexOfId(id) >= 0) return;
-  Ids.push_back(id);
-  Names.push_back(name);
-  URLs.push_back(url);
-  Files.push_back(folder);
+  if (IndexOfId(identity.id) >= 0) return;
+  AddRow(identity.id, identity.name, identity.url, folder);
   Save();
 }
 
@@ -79,27 +116,81 @@ std::string Row(const std::vector<std::string>& column, int index) {
 
 }  // namespace
 
+std::vector<ListRow> ParseList(const std::string& text) {
+  std::vector<ListRow> rows;
+  for (const std::string& line : Text::Lines(text)) {
+    std::vector<std::string> fields = Text::Split(line, '\t');
+    if (fields.size() < 4) continue;
+    rows.push_back({fields[0], DecodeName(fields[1]), fields[2], Text::ValidUTF8(fields[3])});
+  }
+  return rows;
+}
+
+std::string ListText(const std::vector<ListRow>& rows) {
+  std::string text;
+  for (const ListRow& row : rows)
+    text += row.id + '\t' + platform::crypto::Base64Encode(row.name) + '\t' + row.url + '\t' + row.file + '\n';
+  return text;
+}
+
+Identity ParseIdentity(const std::string& text) {
+  std::vector<std::string> lines = Text::Lines(Text::ValidUTF8(text));
+  lines.resize(std::max<std::size_t>(lines.size(), 4));
+  return {Text::Trim(lines[0]), DecodeName(Text::Trim(lines[1])), Text::Trim(lines[2]), Text::Trim(lines[3])};
+}
+
+std::string IdentityText(const Identity& identity) {
+  return identity.id + "\n" + platform::crypto::Base64Encode(identity.name) + "\n" + identity.url + "\n" +
+         identity.version + "\n";
+}
+
 void Load() {
   if (mLoaded) return;
   mLoaded = true;
-  const std::optional<std::string> file = Settings::ReadDataFile(kListFile);
-  if (!file) return;
-  for (const std::string& line : Text::Lines(*file)) {
-    std::vector<std::string> fields = Text::Split(line, '\t');
-    if (fields.size() < 4) continue;
-    Ids.push_back(fields[0]);
-    Names.push_back(DecodeName(fields[1]));
-    URLs.push_back(fields[2]);
-    Files.push_back(fields[3]);
-  }
+  mOnDisk = ReadList();
+  for (const ListRow& row : mOnDisk) AddRowInMemory(row);
+}
+
+void AddRow(const std::string& id, const std::string& name, const std::string& url, const std::string& file) {
+  Load();
+  AddRowInMemory({id, name, url, file});
+  mAddedHere.push_back(id);
+  std::erase(mRemovedHere, id);
+}
+
+void RemoveRow(int index) {
+  Load();
+  if (index < 0 || index >= static_cast<int>(Ids.size())) return;
+  const std::string id = Ids[static_cast<std::size_t>(index)];
+  Ids.erase(Ids.begin() + index);
+  Names.erase(Names.begin() + index);
+  URLs.erase(URLs.begin() + index);
+  Files.erase(Files.begin() + index);
+  mRemovedHere.push_back(id);
+  std::erase(mAddedHere, id);
 }
 
 void Save() {
-  std::string text;
-  for (std::size_t i = 0; i < Ids.size(); ++i)
-    text +=
-        Ids[i] + '\t' + platform::crypto::Base64Encode(Names[i]) + '\t' + URLs[i] + '\t' + Files[i] + '\n';
-  Settings::WriteDataFile(kListFile, text);
+  Load();
+  // Another process may save between our read and our write: take turns.
+  platform::files::FileLock lock(Settings::DataFolder() / kListLock);
+  const std::vector<ListRow> here = RowsInMemory();
+  // This process's changes: what it said it added or removed, and whatever
+  // else differs from the list it last saw on disk.
+  std::vector<std::string> removed = mRemovedHere;
+  for (const ListRow& row : mOnDisk)
+    if (!HasRow(here, row.id)) removed.push_back(row.id);
+  std::vector<ListRow> merged;
+  for (const ListRow& row : ReadList())
+    if (!Contains(removed, row.id)) merged.push_back(row);
+  for (const ListRow& row : here)
+    if ((Contains(mAddedHere, row.id) || !HasRow(mOnDisk, row.id)) && !HasRow(merged, row.id))
+      merged.push_back(row);
+  if (!Settings::WriteDataFile(kListFile, ListText(merged))) return;
+  mOnDisk = merged;
+  mAddedHere.clear();
+  mRemovedHere.clear();
+  PutInMemory(merged);
 }
 
 bool IsWebAppProcess() {
@@ -111,14 +202,32 @@ std::string SelfID() { return IsWebAppProcess() ? mSelfID : std::string(); }
 
 std::string SelfName() { return IsWebAppProcess() ? mSelfName : std::string(); }
 
-std::string ApplicationId() {
-  if (!IsWebAppProcess()) return "rir.ivevodu.vov";
+std::string ApplicationId() { return IsWebAppProcess() ? ApplicationIdOf(mSelfID) : "rir.ivevodu.vov"; }
+
+std::string ApplicationIdOf(const std::string& id) {
   // An element of an application id may not begin with a digit, nor hold
-  // anything but letters, digits, "_" and "-".
+  // anything but ASCII letters, digits, "_" and "-".
   std::string element;
-  for (char c : mSelfID) element += std::isalnum(static_cast<unsigned char>(c)) || c == '-' ? c : '_';
+  for (char c : id) element += std::isalnum(static_cast<unsigned char>(c)) || c == '-' ? c : '_';
   if (element.empty() || std::isdigit(static_cast<unsigned char>(element[0]))) element = "_" + element;
   return "zer.arrvweb.webapp." + element;
+}
+
+fs::path WebsiteDataFolder(const std::string& id) {
+  // An id from an identity file never reaches a path as it stands.
+  std::string name;
+  for (char c : id)
+    if (std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_') name += c;
+  return Settings::DataFolder() / ("webapp-" + name);
+}
+
+std::optional<platform::Picture> SelfIcon() {
+  if (!IsWebAppProcess()) return std::nullopt;
+  platform::files::ReadResult file = platform::files::ReadFile(IconFile(mSelfID, 256), kMaxListBytes);
+  if (file.ok())
+    if (std::optional<platform::Picture> icon = platform::Picture::Decode(file.data)) return icon;
+  const int row = IndexOfId(mSelfID);
+  return DrawIcon(mSelfName, row >= 0 ? URLAt(row) : std::string());
 }
 
 void OpenSelfWindow() {
@@ -153,7 +262,15 @@ std::string NameAt(int index) { return Row(Names, index); }
 std::string URLAt(int index) { return Row(URLs, index); }
 
 std::string BrowserExecutable() {
-  return mBrowserExecutable.empty() ? std::string(platform::relaunch::OwnExecutable()) : mBrowserExecutable;
+  if (!mBrowserExecutable.empty()) return mBrowserExecutable;
+  if (IsWebAppProcess()) {
+    // Where our own link leads: the browser, not this web app again.
+    std::error_code ec;
+    const fs::path target = fs::read_symlink(platform::process_scan::OwnLaunchPath(), ec);
+    if (!ec && target.is_absolute()) return target.string();
+    return platform::relaunch::OwnExecutable().string();
+  }
+  return platform::relaunch::StableExecutable().string();
 }
 
 namespace testing {
@@ -168,10 +285,15 @@ void SetBrowserExecutable(const std::string& path) { mBrowserExecutable = path; 
 
 void AddInstalled(const std::string& id, const std::string& name, const std::string& url) {
   Load();
-  Ids.push_back(id);
-  Names.push_back(name);
-  URLs.push_back(url);
-  Files.push_back(SafeFileName(name) + ".app");
+  AddRowInMemory({id, name, url, SafeFileName(name) + ".app"});
+}
+
+void Reset() {
+  mLoaded = false;
+  mOnDisk.clear();
+  mAddedHere.clear();
+  mRemovedHere.clear();
+  PutInMemory({});
 }
 
 void DetectFrom(const fs::path& launch_path) { Detect(launch_path); }

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/picture.h"
+
 namespace WebApps {
 
 // The list, row i across the four: id, display name (safe name), start
@@ -23,9 +25,31 @@ extern std::vector<std::string> Names;
 extern std::vector<std::string> URLs;
 extern std::vector<std::string> Files;
 
-// Reads "webapps.txt" once per process; Save writes it whole.
+// Reads "webapps.txt" once per process. Save writes it whole, but under a
+// lock and over the list as it is on disk then: the browser and the web-app
+// processes share the file, so only this process's own additions and
+// removals since it last read or wrote the list are applied to it, and the
+// rows in memory become the merged list.
 void Load();
 void Save();
+// Appends a row, or removes one, in the four columns together.
+void AddRow(const std::string& id, const std::string& name, const std::string& url, const std::string& file);
+void RemoveRow(int index);
+
+// One row of "webapps.txt", and the reading and writing of its text.
+struct ListRow {
+  std::string id, name, url, file;
+};
+std::vector<ListRow> ParseList(const std::string& text);
+std::string ListText(const std::vector<ListRow>& rows);
+
+// The identity file of a web-app folder: id, display name, start address and
+// the version of the program that built it (each trimmed; missing lines empty).
+struct Identity {
+  std::string id, name, url, version;
+};
+Identity ParseIdentity(const std::string& text);
+std::string IdentityText(const Identity& identity);
 
 // True when this run is a web app's (its install folder holds a web-app
 // identity file); decided once per run.
@@ -35,6 +59,13 @@ std::string SelfID();
 std::string SelfName();
 // The application id of this run: the browser's, or the web app's own.
 std::string ApplicationId();
+// A web app's application id: its program name, window class, launcher file
+// name and icon name.
+std::string ApplicationIdOf(const std::string& id);
+// The folder of the web app's own website data (cookies, storage, cache).
+std::filesystem::path WebsiteDataFolder(const std::string& id);
+// The running web app's icon: the one its launcher shows; none in the browser.
+std::optional<platform::Picture> SelfIcon();
 // In a web-app process: opens the web app's window again through the window opener.
 void OpenSelfWindow();
 // How a main window opens (MainWindow::Open); the application supplies it at start-up.
@@ -60,6 +91,12 @@ std::string SafeFileName(const std::string& name);
 // The web app's identity file and its desktop launcher.
 std::filesystem::path IdentityFile(const std::filesystem::path& bundle);
 std::filesystem::path LauncherFile(const std::string& id);
+// The icon theme's sizes the web app's icon is written at, and the file of one.
+inline constexpr int kIconSizes[] = {16, 24, 32, 48, 64, 128, 256, 512};
+std::filesystem::path IconFile(const std::string& id, int size);
+// The web app's icon at 512 pixels: a light tile bearing the site's cached
+// icon, or else a blue tile with the name's first letter.
+platform::Picture DrawIcon(const std::string& name, const std::string& url);
 
 // Makes a web app of an http or https address and appends it to the list:
 // "" on success, else the text to show.
@@ -75,8 +112,8 @@ void OpenById(const std::string& id);
 bool IsRunning(const std::filesystem::path& bundle);
 // Rebuilds the installed web apps made by another version of the program.
 void RefreshAll();
-// Ends the web app's processes, deletes its folder, launcher, row and window
-// frame file; false only for an index out of range.
+// Ends the web app's processes, deletes its folder, launcher, icons, website
+// data, row and window frame file; false only for an index out of range.
 bool Uninstall(int index);
 
 // The program that a web-app process hands other addresses to, and that web
@@ -84,6 +121,8 @@ bool Uninstall(int index);
 std::string BrowserExecutable();
 
 namespace testing {
+// Forgets the list read and the changes not yet saved, as a fresh run.
+void Reset();
 // Makes this run count as a web app's, or not.
 void SetWebAppProcess(bool on, const std::string& id = "", const std::string& name = "");
 // Installs a web app in the list (for this run only).

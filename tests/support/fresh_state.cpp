@@ -140,6 +140,7 @@ void ResetModules() {
   PasswordPage::testing::Reset();
   ReadAloud::testing::SetSpeechProgram("espeak-ng");
   Theme::testing::SetMix(0.0);
+  WebApps::testing::Reset();
   WebApps::testing::SetWebAppProcess(false);
   WebApps::testing::SetBrowserExecutable("");
   MacAuth::testing::SetVerifyHook(nullptr);

@@ -2,14 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "app/service_hooks.h"
 #include "core/loc.h"
 #include "core/settings.h"
 #include "core/text.h"
+#include "platform/color.h"
 #include "platform/crypto.h"
+#include "platform/graphics.h"
+#include "platform/launcher.h"
+#include "platform/picture.h"
 #include "platform/process.h"
+#include "tab/favicons.h"
 #include "support/french_test.h"
 #include "support/waits.h"
 
@@ -172,7 +178,11 @@ TEST_F(WebAppsTest, UninstallEndsItsProcessesAndRemovesEverything) {
   ASSERT_EQ(WebApps::Install("Reste", "https://stay.test/"), "");
   const std::string id = WebApps::IdAt(0);
   const fs::path bundle = Apps() / "Horloge.app";
+  const std::string kept = WebApps::IdAt(1);
   WriteText(Settings::DataFolder() / ("webapp-cadre-" + id + ".txt"), "0 0 800 600");
+  for (const fs::path& folder : {WebApps::WebsiteDataFolder(id), WebApps::WebsiteDataFolder(kept),
+                                 Settings::DataFolder() / "webkit"})
+    WriteText(folder / "cookies.sqlite", "site data");
   platform::process::Detached running =
       platform::process::StartDetached({(bundle / "Contents/MacOS/dorv-web").string(), "30"});
   ASSERT_TRUE(running);
@@ -190,6 +200,15 @@ TEST_F(WebAppsTest, UninstallEndsItsProcessesAndRemovesEverything) {
   EXPECT_EQ(Text::Lines(ReadText(ListFile())).size(), 1u);
   EXPECT_TRUE(testsupport::PollUntil([&] { return !WebApps::IsRunning(bundle); }));
   EXPECT_TRUE(fs::exists(Apps() / "Reste.app"));
+  // Its own website data and icons go too; the other web app keeps all of its own.
+  EXPECT_FALSE(fs::exists(WebApps::WebsiteDataFolder(id)));
+  for (int size : WebApps::kIconSizes) {
+    EXPECT_FALSE(fs::exists(WebApps::IconFile(id, size))) << size;
+    EXPECT_TRUE(fs::exists(WebApps::IconFile(kept, size))) << size;
+  }
+  EXPECT_TRUE(fs::exists(WebApps::WebsiteDataFolder(kept) / "cookies.sqlite"));
+  EXPECT_TRUE(fs::exists(WebApps::LauncherFile(kept)));
+  EXPECT_TRUE(fs::exists(Settings::DataFolder() / "webkit/cookies.sqlite"));  // the browser's own
 }
 
 TEST_F(WebAppsTest, UnsafeFolderNamesAreNeverActedOn) {
@@ -247,6 +266,163 @@ TEST_F(WebAppsTest, OpenStartsTheProgramThroughTheWebAppsLink) {
   WebApps::OpenById(WebApps::IdAt(0));
   const fs::path mark = Apps() / "Lanceur.app/Contents/MacOS/dorv-web.started";
   EXPECT_TRUE(testsupport::PollUntil([&] { return fs::exists(mark); }));
+}
+
+// ---- the list shared with other processes ----
+
+std::string ListLine(const std::string& id, const std::string& name) {
+  return id + "\t" + platform::crypto::Base64Encode(name) + "\thttps://" + id + ".test/\t" + name + ".app\n";
+}
+
+TEST_F(WebAppsTest, ASaveKeepsWhatAnotherProcessWroteMeanwhile) {
+  WriteText(ListFile(), ListLine("aaa", "Un"));
+  ASSERT_EQ(WebApps::Count(), 1);
+
+  // Another process adds a row after ours read the list; ours then installs one.
+  WriteText(ListFile(), ListLine("aaa", "Un") + ListLine("bbb", "Deux"));
+  ASSERT_EQ(WebApps::Install("Trois", "https://trois.test/"), "");
+  const std::string ours = WebApps::IdAt(WebApps::Count() - 1);
+  EXPECT_EQ(ReadText(ListFile()), ListLine("aaa", "Un") + ListLine("bbb", "Deux") +
+                                      WebApps::IdAt(2) + "\t" + platform::crypto::Base64Encode("Trois") +
+                                      "\thttps://trois.test/\tTrois.app\n");
+  EXPECT_EQ(WebApps::Ids, (std::vector<std::string>{"aaa", "bbb", ours}));
+
+  // The other removes "aaa" and adds "ddd"; ours uninstalls "bbb": both changes hold.
+  const std::string third = Text::Lines(ReadText(ListFile()))[2] + "\n";
+  WriteText(ListFile(), ListLine("bbb", "Deux") + third + ListLine("ddd", "Quatre"));
+  EXPECT_TRUE(WebApps::Uninstall(WebApps::IndexOfId("bbb")));
+  EXPECT_EQ(ReadText(ListFile()), third + ListLine("ddd", "Quatre"));
+  EXPECT_EQ(WebApps::Ids, (std::vector<std::string>{ours, "ddd"}));
+  EXPECT_TRUE(fs::exists(Settings::DataFolder() / "webapps.txt.lock"));
+}
+
+// ---- the icon ----
+
+platform::Picture Tile(int width, int height, platform::Color color) {
+  platform::Picture picture(width, height);
+  picture.Paint([&](platform::Graphics& g) {
+    g.SetColor(color);
+    g.FillRect(0, 0, width, height);
+  });
+  return picture;
+}
+
+bool SamePixels(const platform::Picture& a, const platform::Picture& b) {
+  return a.EncodePNG() == b.EncodePNG();
+}
+
+bool IsColor(platform::Color c, int r, int g, int b) {
+  return c.Red() == r && c.Green() == g && c.Blue() == b && c.Opacity() == 255;
+}
+
+TEST_F(WebAppsTest, IconIsALetterTileWithoutASiteIcon) {
+  const platform::Picture n = WebApps::DrawIcon("notes", "https://no-icon.test/");
+  ASSERT_EQ(n.Width(), 512);
+  ASSERT_EQ(n.Height(), 512);
+  EXPECT_EQ(n.PixelAt(2, 2).Opacity(), 0);          // outside the rounded square
+  EXPECT_EQ(n.PixelAt(20, 20).Opacity(), 0);        // cut by the corner's arc
+  EXPECT_TRUE(IsColor(n.PixelAt(40, 256), 10, 100, 216));
+  EXPECT_TRUE(IsColor(n.PixelAt(256, 40), 10, 100, 216));
+  int white = 0;
+  for (int y = 100; y < 400; y += 4)
+    for (int x = 100; x < 400; x += 4) white += IsColor(n.PixelAt(x, y), 255, 255, 255);
+  EXPECT_GT(white, 200);
+
+  // The name's first letter in capitals, a digit as it is, "W" for no name.
+  const std::tuple<std::string, std::string, std::string> cases[] = {
+      {"notes", "N", "M"}, {"  éclair", "É", "E"}, {"7 Jours", "7", "1"}, {"", "W", "V"}, {"   ", "W", "V"}};
+  for (const auto& [name, same, other] : cases) {
+    const platform::Picture icon = WebApps::DrawIcon(name, "https://no-icon.test/");
+    EXPECT_TRUE(SamePixels(icon, WebApps::DrawIcon(same, "https://no-icon.test/"))) << name;
+    EXPECT_FALSE(SamePixels(icon, WebApps::DrawIcon(other, "https://no-icon.test/"))) << name;
+  }
+}
+
+TEST_F(WebAppsTest, IconCentresTheSiteIconKeepingItsProportions) {
+  const platform::Color red = platform::Color::RGB(200, 0, 0);
+  struct Case {
+    const char* host;
+    int width, height;
+    std::vector<std::pair<int, int>> inside, outside;  // points of the site icon, and of the light tile
+  };
+  const Case cases[] = {
+      {"square.test", 32, 32, {{160, 160}, {256, 256}, {350, 350}}, {{150, 256}, {256, 362}}},
+      // 200 x 100 in the middle: rows 206 to 306.
+      {"wide.test", 32, 16, {{160, 256}, {350, 256}, {256, 210}}, {{256, 170}, {256, 340}}},
+      // 100 x 200 in the middle: columns 206 to 306.
+      {"tall.test", 16, 32, {{256, 160}, {256, 350}, {210, 256}}, {{170, 256}, {340, 256}}},
+  };
+  for (const Case& c : cases) {
+    WriteText(Favicons::FaviconFolder() / (std::string(c.host) + ".png"),
+              Tile(c.width, c.height, red).EncodePNG());
+    const platform::Picture icon = WebApps::DrawIcon("Site", std::string("https://") + c.host + "/page");
+    for (auto [x, y] : c.inside) EXPECT_TRUE(IsColor(icon.PixelAt(x, y), 200, 0, 0)) << c.host << " " << x << "," << y;
+    for (auto [x, y] : c.outside)
+      EXPECT_TRUE(IsColor(icon.PixelAt(x, y), 244, 245, 248)) << c.host << " " << x << "," << y;
+    EXPECT_TRUE(IsColor(icon.PixelAt(40, 256), 244, 245, 248)) << c.host;
+  }
+}
+
+// ---- the launcher and the icon files ----
+
+TEST_F(WebAppsTest, InstallWritesTheIconAtEverySizeAndALauncherTheDesktopReads) {
+  // A home whose path holds blanks, quotes, "%" and "$".
+  const fs::path home = home_.Root() / "l'été \"50%\" $HOME";
+  fs::create_directories(home);
+  setenv("HOME", home.c_str(), 1);
+  const fs::path program = home_.Root() / "stand-in";
+  const fs::path mark = home_.Root() / "started-as";
+  WriteText(program, "#!/bin/sh\nprintf '%s' \"$0\" > '" + mark.string() + "'\n");
+  fs::permissions(program, fs::perms::owner_all);
+  WebApps::testing::SetBrowserExecutable(program.string());
+  ASSERT_EQ(WebApps::Install("Ma 100% app", "https://app.test/"), "");
+  const std::string id = WebApps::IdAt(0);
+  const std::string app_id = WebApps::ApplicationIdOf(id);
+
+  for (int size : WebApps::kIconSizes) {
+    const fs::path file = home_.DataHome() / "icons/hicolor" /
+                          (std::to_string(size) + "x" + std::to_string(size)) / "apps" / (app_id + ".png");
+    std::optional<platform::Picture> icon = platform::Picture::Decode(ReadText(file));
+    ASSERT_TRUE(icon) << size;
+    EXPECT_EQ(icon->Width(), size);
+    EXPECT_EQ(icon->Height(), size);
+  }
+
+  const fs::path launcher = WebApps::LauncherFile(id);
+  EXPECT_EQ(launcher, home_.DataHome() / "applications" / (app_id + ".desktop"));
+  EXPECT_EQ(platform::LauncherValue(launcher, "Icon"), app_id);
+  EXPECT_EQ(platform::LauncherValue(launcher, "StartupWMClass"), app_id);
+  EXPECT_EQ(platform::LauncherValue(launcher, "Name"), "Ma 100% app");
+  std::string error;
+  ASSERT_TRUE(platform::StartLauncher(launcher, &error)) << error;
+  ASSERT_TRUE(testsupport::PollUntil([&] { return fs::exists(mark) && !ReadText(mark).empty(); }));
+  EXPECT_EQ(ReadText(mark), (home / "Applications/Ma 100% app.app/Contents/MacOS/dorv-web").string());
+}
+
+TEST_F(WebAppsTest, AnIdStartingWithADigitNamesOneLauncherAfterItsApplicationId) {
+  const fs::path bundle = Apps() / "Chiffre.app";
+  ASSERT_EQ(WebApps::BuildBundle("3f9a00b1c2d4", "Chiffre", "https://chiffre.test/", bundle), "");
+  WebApps::testing::SetWebAppProcess(true, "3f9a00b1c2d4", "Chiffre");
+  const std::string app_id = WebApps::ApplicationId();
+  EXPECT_EQ(app_id, WebApps::ApplicationIdOf("3f9a00b1c2d4"));
+  EXPECT_EQ(WebApps::LauncherFile("3f9a00b1c2d4").filename(), app_id + ".desktop");
+  EXPECT_TRUE(fs::exists(home_.DataHome() / "applications" / (app_id + ".desktop")));
+  EXPECT_EQ(platform::LauncherValue(WebApps::LauncherFile("3f9a00b1c2d4"), "StartupWMClass"), app_id);
+  EXPECT_TRUE(fs::exists(home_.DataHome() / "icons/hicolor/48x48/apps" / (app_id + ".png")));
+  // The running web app shows the icon its launcher names.
+  std::optional<platform::Picture> own = WebApps::SelfIcon();
+  ASSERT_TRUE(own);
+  EXPECT_EQ(own->Width(), 256);
+}
+
+TEST_F(WebAppsTest, EachWebAppKeepsItsWebsiteDataInAFolderOfItsOwn) {
+  const fs::path a = WebApps::WebsiteDataFolder("0a1b2c3d4e5f");
+  EXPECT_EQ(a.parent_path(), Settings::DataFolder());
+  EXPECT_NE(a, WebApps::WebsiteDataFolder("0a1b2c3d4e60"));
+  EXPECT_NE(a, Settings::DataFolder() / "webkit");
+  // An id from an identity file never leads out of the data folder.
+  for (const char* id : {"../..", "a/../../b", "/etc", ""})
+    EXPECT_EQ(WebApps::WebsiteDataFolder(id).parent_path(), Settings::DataFolder()) << id;
 }
 
 }  // namespace
