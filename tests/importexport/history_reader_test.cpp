@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "importexport/bookmark_readers.h"
 #include "importexport/database_copy.h"
@@ -165,11 +166,15 @@ TEST_F(HistoryReader, ARefusedReadIsDenied) {
 }
 
 // A browser that holds its database open: write-ahead log, exclusive lock,
-// its newest rows only in the log. Runs in a process of its own until told
-// to end.
+// its newest rows only in the log (or steps of its own). Runs in a process of
+// its own until told to end.
 class Writer {
  public:
-  Writer(const fs::path& file, const std::string& schema, const std::string& rows) {
+  Writer(const fs::path& file, const std::string& schema, const std::string& rows)
+      : Writer(file, {"PRAGMA locking_mode=EXCLUSIVE", "PRAGMA journal_mode=WAL", "PRAGMA wal_autocheckpoint=0",
+                      schema, "BEGIN;" + rows + "COMMIT;"}) {}
+  // The same with steps of its own.
+  Writer(const fs::path& file, const std::vector<std::string>& steps) {
     fs::create_directories(file.parent_path());
     int ready[2], quit[2];
     EXPECT_EQ(pipe(ready), 0);
@@ -180,8 +185,6 @@ class Writer {
       close(quit[1]);
       sqlite3* db = nullptr;
       bool ok = sqlite3_open(file.c_str(), &db) == SQLITE_OK;
-      const std::string steps[] = {"PRAGMA locking_mode=EXCLUSIVE", "PRAGMA journal_mode=WAL",
-                                   "PRAGMA wal_autocheckpoint=0", schema, "BEGIN;" + rows + "COMMIT;"};
       for (const std::string& sql : steps)
         ok = ok && sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
       const char answer = ok ? '1' : '0';
@@ -236,6 +239,23 @@ TEST_F(HistoryReader, ADatabaseHeldByItsBrowserIsReadFromItsCopyAndLeftAsItWas) 
   for (const fs::path& dir : {chrome, firefox})
     for (const auto& entry : fs::directory_iterator(dir)) after[entry.path()] = Bytes(entry.path());
   EXPECT_TRUE(after == before) << "the source files changed, or files appeared beside them";
+}
+
+TEST_F(HistoryReader, AWriteLeftHalfDoneIsUndoneInTheCopyFromItsJournal) {
+  // A browser in the middle of a transaction that has already written some
+  // of its pages into the file, their old content kept in the journal.
+  const fs::path chrome = home_.Root() / "chrome";
+  std::string rows = kChromiumTable;
+  const std::string filler(300, 'x');
+  for (int i = 0; i < 1000; ++i) rows += Chromium(i + 1, "https://j.test/" + std::to_string(i), "T" + filler, i);
+  MakeDatabase(chrome / "History", rows);
+  Writer busy(chrome / "History", {"PRAGMA cache_size=2", "BEGIN", "UPDATE urls SET title = 'torn ' || url"});
+  ASSERT_TRUE(fs::exists(chrome / "History-journal"));
+
+  ImportData data;
+  ASSERT_EQ(Importer::ReadHistory(Source("chromium", chrome), data), "");
+  ASSERT_EQ(data.HistTitles.size(), 300u);
+  for (const std::string& title : data.HistTitles) ASSERT_EQ(title, "T" + filler);
 }
 
 }  // namespace
