@@ -1,6 +1,8 @@
 // Imports of 100,000 bookmarks in 1,000 folders through the real readers
 // (a bookmark file, a Chromium profile, a Firefox profile), alone and with the
-// merge into an empty favorites store; and the start of a window that
+// merge into an empty favorites store; history read, with its copy, from a
+// Chromium "History" of 100,000 addresses and a places.sqlite of 100,000
+// places, alone and with the merge into a full history; and the start of a window that
 // restores a session of 5,000 tabs against one of a single tab.
 //
 // The window benchmarks need an X display: run the bench binary under
@@ -18,7 +20,9 @@
 #include "core/settings.h"
 #include "core/site_lists.h"
 #include "favorites/favorites_store.h"
+#include "core/history_store.h"
 #include "importexport/bookmark_readers.h"
+#include "importexport/history_reader.h"
 #include "importexport/import_data.h"
 #include "platform/loop.h"
 #include "platform/toolkit.h"
@@ -168,6 +172,88 @@ void BM_ImportFirefox(benchmark::State& state) { Import(state, FirefoxProfile())
 BENCHMARK(BM_ImportHTML)->ArgName("merge")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportChromium)->ArgName("merge")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportFirefox)->ArgName("merge")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+constexpr int kHistoryRows = 100000;
+
+// A history database of kHistoryRows addresses with their titles and visit
+// times, in the table and columns the browser uses.
+void MakeHistory(const fs::path& file, const char* schema, const char* insert) {
+  if (fs::exists(file)) return;
+  fs::create_directories(file.parent_path());
+  sqlite3* db = nullptr;
+  sqlite3_open(file.c_str(), &db);
+  sqlite3_exec(db, schema, nullptr, nullptr, nullptr);
+  sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+  sqlite3_stmt* row = nullptr;
+  sqlite3_prepare_v2(db, insert, -1, &row, nullptr);
+  for (int i = 0; i < kHistoryRows; ++i) {
+    const std::string url = Url(i / kPerFolder, i % kPerFolder);
+    const std::string title = "Page " + std::to_string(i);
+    sqlite3_bind_text(row, 1, url.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(row, 2, title.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_int64(row, 3, 13300000000000000LL + i * 1000LL);
+    sqlite3_step(row);
+    sqlite3_reset(row);
+  }
+  sqlite3_finalize(row);
+  sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+}
+
+ImportSource ChromiumHistory() {
+  const fs::path dir = Scratch() / "chromium-history";
+  MakeHistory(dir / "History",
+              "CREATE TABLE urls (id INTEGER PRIMARY KEY, url LONGVARCHAR, title LONGVARCHAR,"
+              " visit_count INTEGER DEFAULT 0, typed_count INTEGER DEFAULT 0, last_visit_time INTEGER NOT NULL,"
+              " hidden INTEGER DEFAULT 0);"
+              "CREATE INDEX urls_url_index ON urls (url);",
+              "INSERT INTO urls (url, title, last_visit_time) VALUES (?, ?, ?)");
+  ImportSource source;
+  source.Kind = "chromium";
+  source.Dir = dir.string();
+  return source;
+}
+
+ImportSource FirefoxHistory() {
+  const fs::path dir = Scratch() / "firefox-history";
+  MakeHistory(dir / "places.sqlite",
+              "CREATE TABLE moz_places (id INTEGER PRIMARY KEY, url LONGVARCHAR, title LONGVARCHAR,"
+              " rev_host LONGVARCHAR, visit_count INTEGER DEFAULT 0, hidden INTEGER DEFAULT 0 NOT NULL,"
+              " typed INTEGER DEFAULT 0 NOT NULL, frecency INTEGER DEFAULT -1 NOT NULL, last_visit_date INTEGER,"
+              " guid TEXT, foreign_count INTEGER DEFAULT 0 NOT NULL, url_hash INTEGER DEFAULT 0 NOT NULL);"
+              "CREATE INDEX moz_places_lastvisitdateindex ON moz_places (last_visit_date);"
+              "CREATE TABLE moz_bookmarks (id INTEGER PRIMARY KEY, type INTEGER, fk INTEGER, parent INTEGER,"
+              " position INTEGER, title LONGVARCHAR, guid TEXT);",
+              "INSERT INTO moz_places (url, title, last_visit_date) VALUES (?, ?, ?)");
+  ImportSource source;
+  source.Kind = "firefox";
+  source.Dir = dir.string();
+  return source;
+}
+
+// Reading only, or reading and merging into a history of 2,000 entries.
+void ImportHistory(benchmark::State& state, const ImportSource& source) {
+  const bool merge = state.range(0) != 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    Settings::HistTitles.assign(2000, "Old");
+    Settings::HistURLs.clear();
+    for (int i = 0; i < 2000; ++i) Settings::HistURLs.push_back("https://old.test/" + std::to_string(i));
+    Settings::HistTimes.assign(2000, 1.0);
+    state.ResumeTiming();
+    ImportData data;
+    if (Importer::ReadHistory(source, data) != "" || data.HistURLs.size() != ImportData::kMaxHistory) {
+      state.SkipWithError("the reader did not give the newest 300 addresses");
+      return;
+    }
+    if (merge) benchmark::DoNotOptimize(Importer::Apply(data, false, true));
+  }
+}
+
+void BM_ImportHistoryChromium(benchmark::State& state) { ImportHistory(state, ChromiumHistory()); }
+void BM_ImportHistoryFirefox(benchmark::State& state) { ImportHistory(state, FirefoxHistory()); }
+BENCHMARK(BM_ImportHistoryChromium)->ArgName("merge")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportHistoryFirefox)->ArgName("merge")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // From opening the first window of a run that restores a session of n tabs
 // to the window shown with all its tabs; the shown tab's page is an address

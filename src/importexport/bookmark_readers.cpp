@@ -1,6 +1,8 @@
 #include "importexport/bookmark_readers.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstring>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <vector>
@@ -8,6 +10,8 @@
 #include "core/text.h"
 #include "importexport/importer.h"
 #include "platform/files.h"
+#include "platform/charset.h"
+#include "platform/file_copy.h"
 
 namespace Importer {
 namespace {
@@ -18,7 +22,57 @@ using nlohmann::json;
 // Files larger than this are not bookmark files we can take in whole.
 constexpr std::uintmax_t kMaxFileBytes = 64u * 1024 * 1024;
 
+
+}  // namespace
+
+// Depth first with a stack of its own: a folder's whole contents come before
+// its next sibling, and however deep the folders go their bookmarks fold onto
+// the top-level folder that holds them.
+void WalkChromium(const json& nodes, const std::string& folder, int depth, ImportData& data) {
+  struct Level {
+    const json* nodes;
+    std::size_t next;
+    std::string folder;
+    int depth;
+  };
+  std::vector<Level> stack;
+  if (nodes.is_array()) stack.push_back({&nodes, 0, folder, depth});
+  while (!stack.empty()) {
+    Level& level = stack.back();
+    if (level.next >= level.nodes->size()) {
+      stack.pop_back();
+      continue;
+    }
+    const json& node = (*level.nodes)[level.next++];
+    data.AddWork(1);
+    if (!node.is_object()) continue;
+    const std::string type = Str(node, "type");
+    const json& kids = KidsOf(node, "children");
+    if (Text::EqualsNoCase(type, "url")) {
+      data.AddBm(Str(node, "name"), Str(node, "url"), level.folder);
+    } else if (Text::EqualsNoCase(type, "folder")) {
+      if (level.depth == 0) {
+        const std::string name = Str(node, "name");
+        data.AddFolder(name);
+        if (!kids.empty()) stack.push_back({&kids, 0, name, 1});
+      } else if (!kids.empty()) {
+        std::string inner = level.folder;
+        const int inner_depth = level.depth + 1;
+        stack.push_back({&kids, 0, std::move(inner), inner_depth});
+      }
+    }
+  }
+}
+
+const json& KidsOf(const json& node, const char* key) {
+  static const json kNone = json::array();
+  if (!node.is_object()) return kNone;
+  auto it = node.find(key);
+  return it != node.end() && it->is_array() ? *it : kNone;
+}
+
 std::string Str(const json& node, const char* key) {
+  if (!node.is_object()) return "";
   auto it = node.find(key);
   if (it == node.end()) return "";
   if (it->is_string()) return it->get<std::string>();
@@ -26,28 +80,7 @@ std::string Str(const json& node, const char* key) {
   return it->dump();
 }
 
-void WalkChromium(const json& nodes, const std::string& folder, int depth, ImportData& data) {
-  if (!nodes.is_array() || depth > 100) return;
-  for (const json& node : nodes) {
-    AddWork(1);
-    if (!node.is_object()) continue;
-    const std::string type = Str(node, "type");
-    auto children = node.find("children");
-    const json none = json::array();
-    const json& kids = children != node.end() ? *children : none;
-    if (Text::EqualsNoCase(type, "url")) {
-      data.AddBm(Str(node, "name"), Str(node, "url"), folder);
-    } else if (Text::EqualsNoCase(type, "folder")) {
-      if (depth == 0) {
-        const std::string name = Str(node, "name");
-        data.AddFolder(name);
-        WalkChromium(kids, name, 1, data);
-      } else {
-        WalkChromium(kids, folder, depth + 1, data);
-      }
-    }
-  }
-}
+namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 
@@ -70,7 +103,8 @@ std::size_t HrefQuoteAt(std::string_view text, std::size_t pos) {
 template <class Match>
 class Finder {
  public:
-  Finder(std::string_view text, Match matches) : text_(text), matches_(std::move(matches)) {}
+  Finder(std::string_view text, ImportData& data, Match matches)
+      : text_(text), data_(data), matches_(std::move(matches)) {}
 
   std::size_t From(std::size_t from) {
     if (asked_ && from >= from_ && (hit_ == std::string_view::npos || from <= hit_)) return hit_;
@@ -82,57 +116,63 @@ class Finder {
         hit_ = at;
         break;
       }
-    AddWork((hit_ == std::string_view::npos ? text_.size() : hit_ + 1) - std::min(from, text_.size()));
+    data_.AddWork((hit_ == std::string_view::npos ? text_.size() : hit_ + 1) - std::min(from, text_.size()));
     return hit_;
   }
 
  private:
   std::string_view text_;
+  ImportData& data_;
   Match matches_;
   bool asked_ = false;
   std::size_t from_ = 0;
   std::size_t hit_ = std::string_view::npos;
 };
 
-auto CharFinder(std::string_view text, char c) {
-  return Finder(text, [text, c](std::size_t at) { return text[at] == c; });
+auto CharFinder(std::string_view text, ImportData& data, char c) {
+  return Finder(text, data, [text, c](std::size_t at) { return text[at] == c; });
 }
 
 // word begins with a character that has no case.
-auto WordFinder(std::string_view text, std::string_view word) {
-  return Finder(text,
+auto WordFinder(std::string_view text, ImportData& data, std::string_view word) {
+  return Finder(text, data,
                 [text, word](std::size_t at) { return text[at] == word[0] && Text::AtAsciiNoCase(text, at, word); });
 }
 
 // Cleaned text of a heading's or an anchor's content.
-std::string Content(std::string_view text) {
-  AddWork(text.size());
+std::string Content(std::string_view text, ImportData& data) {
+  data.AddWork(text.size());
   return HtmlDecode(StripTags(text));
 }
 
 }  // namespace
 
 std::string ReadBookmarks(const ImportSource& source, ImportData& data) {
-  if (source.Kind == "chromium") return ReadChromiumBookmarks(source, data);
-  if (source.Kind == "firefox") return ReadFirefoxBookmarks(source, data);
-  if (source.Kind == "html") return ReadHTMLFile(source, data);
+  LastDetail.clear();
+  HistDetail.clear();
+  if (Text::EqualsNoCase(source.Kind, "safari")) return ReadSafariBookmarks(source, data);
+  if (Text::EqualsNoCase(source.Kind, "chromium")) return ReadChromiumBookmarks(source, data);
+  if (Text::EqualsNoCase(source.Kind, "firefox")) return ReadFirefoxBookmarks(source, data);
+  if (Text::EqualsNoCase(source.Kind, "html")) return ReadHTMLFile(source, data);
   return "error";
 }
 
 std::string ReadChromiumBookmarks(const ImportSource& source, ImportData& data) {
   const std::filesystem::path path = std::filesystem::path(source.Dir) / "Bookmarks";
-  if (!files::Exists(path)) return "missing";
-  if (files::FileSize(path).value_or(0) > kMaxFileBytes) return "error";
-  files::ReadResult file = files::ReadFile(path);
-  if (!file.ok() || Text::Trim(file.data).empty()) return "denied";
+  const files::TellingRead file = files::ReadTelling(path, kMaxFileBytes);
+  // Only a read the system refused sends the user to the permissions: an
+  // empty or damaged file is an error.
+  if (file.status == files::CopyStatus::Refused) return "denied";
+  if (file.status == files::CopyStatus::Missing) return "missing";
+  if (file.status != files::CopyStatus::Ok) return "error";
   return ParseChromiumBookmarks(file.data, data);
 }
 
 std::string ParseChromiumBookmarks(std::string_view text, ImportData& data) {
   const std::string trimmed = Text::Trim(text);
   if (trimmed.empty() || trimmed.front() != '{' || trimmed.back() != '}') return "error";
-  auto count = [](int, json::parse_event_t, json&) {
-    AddWork(1);
+  auto count = [&data](int, json::parse_event_t, json&) {
+    data.AddWork(1);
     return true;
   };
   json root = json::parse(trimmed, count, false);
@@ -153,7 +193,7 @@ std::string ReadHTMLFile(const ImportSource& source, ImportData& data) {
   if (files::FileSize(source.FilePath).value_or(0) > kMaxFileBytes) return "error";
   files::ReadResult file = files::ReadFile(source.FilePath);
   if (!file.ok() || Text::Trim(file.data).empty()) return "error";
-  ParseHTMLBookmarks(file.data, data);
+  ParseHTMLBookmarks(InUTF8(file.data), data);
   return "";
 }
 
@@ -162,13 +202,13 @@ void ParseHTMLBookmarks(std::string_view html, ImportData& data) {
   std::string heading;
   bool waiting = false;
   auto current = [&] { return folders.empty() ? std::string() : folders.back(); };
-  auto tag = CharFinder(html, '<');
-  auto tag_close = CharFinder(html, '>');   // the end of the tag that begins at a "<"
-  auto href_close = CharFinder(html, '>');  // the end of an anchor's tag after its href
-  auto quote = CharFinder(html, '"');
-  auto href = Finder(html, [html](std::size_t at) { return HrefQuoteAt(html, at) != html.npos; });
-  auto heading_end = WordFinder(html, "</h3>");
-  auto anchor_end = WordFinder(html, "</a>");
+  auto tag = CharFinder(html, data, '<');
+  auto tag_close = CharFinder(html, data, '>');   // the end of the tag that begins at a "<"
+  auto href_close = CharFinder(html, data, '>');  // the end of an anchor's tag after its href
+  auto quote = CharFinder(html, data, '"');
+  auto href = Finder(html, data, [html](std::size_t at) { return HrefQuoteAt(html, at) != html.npos; });
+  auto heading_end = WordFinder(html, data, "</h3>");
+  auto anchor_end = WordFinder(html, data, "</a>");
   std::size_t pos = tag.From(0);
   while (pos != std::string_view::npos) {
     std::size_t next = pos + 1;
@@ -176,7 +216,7 @@ void ParseHTMLBookmarks(std::string_view html, ImportData& data) {
       const std::size_t open_end = tag_close.From(pos);
       const std::size_t close = open_end == std::string_view::npos ? open_end : heading_end.From(open_end);
       if (close != std::string_view::npos) {
-        heading = Content(html.substr(open_end + 1, close - open_end - 1));
+        heading = Content(html.substr(open_end + 1, close - open_end - 1), data);
         waiting = true;
         next = close + 5;
       }
@@ -190,7 +230,7 @@ void ParseHTMLBookmarks(std::string_view html, ImportData& data) {
       const std::size_t tag_end = shut == std::string_view::npos ? shut : href_close.From(shut);
       const std::size_t close = tag_end == std::string_view::npos ? tag_end : anchor_end.From(tag_end);
       if (close != std::string_view::npos) {
-        data.AddBm(Content(html.substr(tag_end + 1, close - tag_end - 1)),
+        data.AddBm(Content(html.substr(tag_end + 1, close - tag_end - 1), data),
                    HtmlDecode(std::string(html.substr(open + 1, shut - open - 1))), current());
         next = close + 4;
       }
@@ -218,6 +258,32 @@ bool IsContainerName(const std::string& heading) {
   return Text::StartsWithNoCase(name, "bookmarks") || name.find("barre") != std::string::npos ||
          name.find("toolbar") != std::string::npos || name == "favorites bar" || name == "favoris" ||
          name == "favorites";
+}
+
+std::string DeclaredCharset(std::string_view html) {
+  // The declaration stands in the head, before any bookmark.
+  const std::string_view head = html.substr(0, std::min<std::size_t>(html.size(), 4096));
+  const std::size_t at = Text::FindAsciiNoCase(head, "charset");
+  if (at == std::string_view::npos) return "";
+  std::size_t i = at + 7;
+  while (i < head.size() && IsBlank(head[i])) ++i;
+  if (i >= head.size() || head[i] != '=') return "";
+  ++i;
+  while (i < head.size() && (IsBlank(head[i]) || head[i] == '"' || head[i] == '\'')) ++i;
+  std::string name;
+  while (i < head.size() && name.size() < 40 &&
+         (std::isalnum(static_cast<unsigned char>(head[i])) || std::strchr("-_.:", head[i])))
+    name += head[i++];
+  return name;
+}
+
+std::string InUTF8(const std::string& html) {
+  const std::string charset = DeclaredCharset(html);
+  if (charset.empty() || Text::EqualsNoCase(charset, "utf-8") || Text::EqualsNoCase(charset, "utf8"))
+    return html;
+  // A file that does not convert whole is taken as it is; its bad bytes
+  // are replaced when its texts are added.
+  return platform::text::ToUTF8(html, charset).value_or(html);
 }
 
 std::string HtmlDecode(std::string text) {

@@ -3,6 +3,7 @@
 // ImportData and returns a status word: "" when the source was read (whatever
 // it held), "missing", "denied" or "error".
 
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 
@@ -20,9 +21,31 @@ std::string ReadBookmarks(const ImportSource& source, ImportData& data);
 std::string ReadChromiumBookmarks(const ImportSource& source, ImportData& data);
 std::string ParseChromiumBookmarks(std::string_view text, ImportData& data);
 
+// Walks one list of a Chromium "Bookmarks" tree: depth 0 for a root's
+// children, where each folder registers itself; deeper folders fold onto
+// the top-level folder that holds them.
+void WalkChromium(const nlohmann::json& nodes, const std::string& folder, int depth, ImportData& data);
+// The list under key of an object; an empty list for anything else.
+const nlohmann::json& KidsOf(const nlohmann::json& node, const char* key);
+// The text under key of an object: a text as it is, a number or a Boolean in
+// its JSON form, anything else the empty text.
+std::string Str(const nlohmann::json& node, const char* key);
+
+// Safari's "Bookmarks.plist" (binary or XML) in the source's folder: the
+// bookmarks bar at the top level, the menu as the folder "Menu des favoris",
+// each top-level folder one folder with everything below it. On a failure
+// LastDetail says why.
+std::string ReadSafariBookmarks(const ImportSource& source, ImportData& data);
+// The same from the property list's bytes.
+std::string ParseSafariBookmarks(const std::string& plist, ImportData& data);
+
 // A Netscape bookmark file: the first folder level that is not a browser's
 // own container becomes a folder.
 std::string ReadHTMLFile(const ImportSource& source, ImportData& data);
+// The character set the file's head declares ("" when none), and the file in
+// UTF-8 from it.
+std::string DeclaredCharset(std::string_view html);
+std::string InUTF8(const std::string& html);
 void ParseHTMLBookmarks(std::string_view html, ImportData& data);
 bool IsContainerName(const std::string& heading);
 std::string HtmlDecode(std::string text);

@@ -5,6 +5,7 @@
 #include "core/loc.h"
 #include "core/settings.h"
 #include "core/settings_notify.h"
+#include "core/history_store.h"
 #include "core/text.h"
 #include "favorites/favorites_store.h"
 #include "importexport/importer.h"
@@ -17,6 +18,13 @@ namespace {
 bool IsWebAddress(const std::string& url) {
   return Text::StartsWithNoCase(url, "http://") || Text::StartsWithNoCase(url, "https://");
 }
+
+// The history store keeps this many entries at most.
+constexpr std::size_t kHistoryLimit = 2000;
+
+// Outside text as the stores take it: valid UTF-8, TAB and line breaks made
+// blanks, trimmed.
+std::string CleanText(const std::string& text) { return Settings::Clean(Text::ValidUTF8(text)); }
 
 // Two texts that are equal ignoring letter case have the same key.
 std::string Key(const std::string& text) { return platform::text::CaseFold(text); }
@@ -50,12 +58,17 @@ struct StoreKeys {
 
 }  // namespace
 
+ImportTexts ImportTexts::Translated() {
+  const ImportTexts keys;
+  return {Loc::T(keys.menu_folder), Loc::T(keys.unfiled_folder), Loc::T(keys.no_section), Loc::T(keys.row_count)};
+}
+
 void ImportData::AddBm(const std::string& title, const std::string& url, const std::string& folder) {
-  const std::string address = Text::Trim(url);
+  const std::string address = Text::Trim(Text::ValidUTF8(url));
   if (!IsWebAddress(address)) return;
-  std::string name = Settings::Clean(title);
+  std::string name = CleanText(title);
   if (name.empty()) name = address;
-  const std::string folder_name = Settings::Clean(folder);
+  const std::string folder_name = CleanText(folder);
   if (!folder_name.empty()) AddFolder(folder_name);
   BmTitles.push_back(name);
   BmURLs.push_back(address);
@@ -63,19 +76,54 @@ void ImportData::AddBm(const std::string& title, const std::string& url, const s
 }
 
 void ImportData::AddFolder(const std::string& name) {
-  const std::string clean = Settings::Clean(name);
+  const std::string clean = CleanText(name);
   if (clean.empty()) return;
-  Importer::AddWork(1);
+  AddWork(1);
   if (!folder_keys_.insert(Key(clean)).second) return;
   FolderNames.push_back(clean);
 }
 
+void ImportData::AddHist(const std::string& title, const std::string& url) {
+  if (HistURLs.size() >= kMaxHistory) return;
+  AddWork(1);
+  const std::string address = Text::Trim(Text::ValidUTF8(url));
+  if (!IsWebAddress(address)) return;
+  if (!hist_keys_.insert(Key(address)).second) return;
+  std::string name = CleanText(title);
+  if (name.empty()) name = address;
+  HistTitles.push_back(name);
+  HistURLs.push_back(address);
+}
+
 namespace Importer {
 
-Counts Apply(const ImportData& data, bool favorites) {
-  CleanupTemp();
-  Counts counts;
-  if (!favorites) return counts;
+namespace {
+
+void MergeHistory(const ImportData& data, Counts& counts) {
+  // The three lists must stay parallel whatever the store held before.
+  Settings::HistTitles.resize(Settings::HistURLs.size());
+  Settings::HistTimes.resize(Settings::HistURLs.size(), 0.0);
+  std::unordered_set<std::string> present;
+  for (const std::string& url : Settings::HistURLs) present.insert(Key(url));
+  const std::size_t before = Settings::HistURLs.size();
+  for (std::size_t i = 0; i < data.HistURLs.size(); ++i) {
+    if (!present.insert(Key(data.HistURLs[i])).second) continue;
+    Settings::HistTitles.push_back(data.HistTitles[i]);
+    Settings::HistURLs.push_back(data.HistURLs[i]);
+    Settings::HistTimes.push_back(0.0);  // imported entries have no visit time
+  }
+  // The imported entries stand after the oldest, so the limit takes them
+  // first: only those that stay are counted.
+  if (Settings::HistURLs.size() > kHistoryLimit) {
+    Settings::HistTitles.resize(kHistoryLimit);
+    Settings::HistURLs.resize(kHistoryLimit);
+    Settings::HistTimes.resize(kHistoryLimit);
+  }
+  counts.history_added = static_cast<int>(Settings::HistURLs.size() - std::min(before, Settings::HistURLs.size()));
+  Settings::SaveHistoryFile();
+}
+
+void MergeFavorites(const ImportData& data, Counts& counts) {
   // The three rows must stay parallel whatever the store held before.
   const std::size_t rows =
       std::max({Settings::FavTitles.size(), Settings::FavURLs.size(), Settings::FavFolders.size()});
@@ -103,6 +151,15 @@ Counts Apply(const ImportData& data, bool favorites) {
   for (std::size_t i = Settings::FavURLs.size() - std::min(icons, Settings::FavURLs.size());
        i < Settings::FavURLs.size(); ++i)
     if (!Settings::FavURLs[i].empty()) Favicons::RequestForURL(Settings::FavURLs[i]);
+}
+
+}  // namespace
+
+Counts Apply(const ImportData& data, bool favorites, bool history) {
+  CleanupTemp();
+  Counts counts;
+  if (favorites) MergeFavorites(data, counts);
+  if (history) MergeHistory(data, counts);
   return counts;
 }
 

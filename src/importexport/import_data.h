@@ -1,9 +1,23 @@
 #pragma once
-// What one import read from a source, and its merge into the favorites.
+// What one import read from a source, and its merge into the favorites and
+// the history.
 
+#include <cstddef>
 #include <string>
 #include <unordered_set>
 #include <vector>
+
+// The texts a reading gives its own folders and details: the keys of the
+// translation tables until the importer sets their translations, taken on the
+// main loop, so that the readers themselves need nothing of it.
+struct ImportTexts {
+  std::string menu_folder = "Menu des favoris";  // the bookmarks menu of Firefox and Safari
+  std::string unfiled_folder = "Autres favoris";  // Firefox's unfiled bookmarks
+  std::string no_section = "aucune section de favoris trouvée";  // a property list without a bar or a menu
+  std::string row_count = "base copiée, nombre de lignes : ";  // before the row count of an empty history
+  // The same in the interface language; on the main loop only.
+  static ImportTexts Translated();
+};
 
 class ImportData {
  public:
@@ -12,15 +26,32 @@ class ImportData {
   void AddBm(const std::string& title, const std::string& url, const std::string& folder);
   // A folder, once whatever its letter case; blank names are dropped.
   void AddFolder(const std::string& name);
+  // A history entry, newest first: an http or https address once whatever its
+  // letter case (the first title stays), at most kMaxHistory of them.
+  void AddHist(const std::string& title, const std::string& url);
+
+  // The work of the readers on this import: bytes looked through, nodes and
+  // rows visited, names looked up. Tests check that it grows in step with the
+  // size of what is read.
+  std::size_t Work() const { return work_; }
+  void AddWork(std::size_t steps) { work_ += steps; }
+
+  static constexpr std::size_t kMaxHistory = 300;
 
   std::vector<std::string> BmFolders;
   std::vector<std::string> BmTitles;
   std::vector<std::string> BmURLs;
   std::vector<std::string> FolderNames;
+  std::vector<std::string> HistTitles;
+  std::vector<std::string> HistURLs;
+  ImportTexts Texts;
 
  private:
-  // FolderNames with their letter case folded, for finding a name in one step.
+  // FolderNames and HistURLs with their letter case folded, for finding a
+  // name in one step.
   std::unordered_set<std::string> folder_keys_;
+  std::unordered_set<std::string> hist_keys_;
+  std::size_t work_ = 0;
 };
 
 namespace Importer {
@@ -34,7 +65,10 @@ struct Counts {
 };
 
 // Appends the folders that are missing and the favorites whose address is not
-// a favorite yet to the favorites rows, then saves them.
-Counts Apply(const ImportData& data, bool favorites);
+// a favorite yet to the favorites rows, then saves them (favorites); appends
+// the history entries whose address is not in the history yet after the
+// oldest, with no time, holds the history to its 2,000 entries and saves it
+// (history).
+Counts Apply(const ImportData& data, bool favorites, bool history = false);
 
 }  // namespace Importer

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <nlohmann/json.hpp>
 
 #include "core/loc.h"
@@ -17,18 +18,20 @@ namespace files = platform::files;
 
 struct Family {
   const char* name;
-  const char* folder;  // inside the configuration folder
+  const char* folder;   // inside the configuration folder
+  const char* flatpak;  // the Flatpak application's id; "" when none
+  const char* snap;     // the snap's data folder inside ~/snap; "" when none
   const char* letter;
   const char* color;
 };
 
 constexpr Family kChromiumFamily[] = {
-    {"Google Chrome", "google-chrome", "C", "4285F4"},
-    {"Microsoft Edge", "microsoft-edge", "E", "0F9D8F"},
-    {"Brave", "BraveSoftware/Brave-Browser", "B", "FB542B"},
-    {"Vivaldi", "vivaldi", "V", "EF3939"},
-    {"Opera", "opera", "O", "FF1B2D"},
-    {"Chromium", "chromium", "C", "7A8CA5"},
+    {"Google Chrome", "google-chrome", "com.google.Chrome", "", "C", "4285F4"},
+    {"Microsoft Edge", "microsoft-edge", "com.microsoft.Edge", "", "E", "0F9D8F"},
+    {"Brave", "BraveSoftware/Brave-Browser", "com.brave.Browser", "brave/current/.config", "B", "FB542B"},
+    {"Vivaldi", "vivaldi", "com.vivaldi.Vivaldi", "vivaldi/current/.config", "V", "EF3939"},
+    {"Opera", "opera", "com.opera.Opera", "opera/current/.config", "O", "FF1B2D"},
+    {"Chromium", "chromium", "org.chromium.Chromium", "chromium/common", "C", "7A8CA5"},
 };
 
 fs::path ConfigFolder() {
@@ -109,19 +112,53 @@ int HexPair(const std::string& hex, std::size_t at) {
   }
 }
 
+// Each folder once, however it was reached (a link, a root named twice).
+bool FirstVisit(std::set<std::string>& seen, const fs::path& folder) {
+  std::error_code ec;
+  const fs::path real = fs::canonical(folder, ec);
+  return seen.insert(ec ? folder.string() : real.string()).second;
+}
+
 }  // namespace
+
+std::vector<fs::path> ChromiumRoots(const std::string& folder, const std::string& flatpak, const std::string& snap) {
+  const fs::path home = files::HomeFolder();
+  std::vector<fs::path> roots{ConfigFolder() / folder};
+  if (!flatpak.empty()) roots.push_back(home / ".var/app" / flatpak / "config" / folder);
+  if (!snap.empty()) roots.push_back(home / "snap" / snap / folder);
+  return roots;
+}
+
+std::vector<fs::path> FirefoxRoots() {
+  const fs::path home = files::HomeFolder();
+  const fs::path flatpak = home / ".var/app/org.mozilla.firefox";
+  // Since version 147 new installs keep their profiles under the XDG
+  // configuration folder; older ones under ~/.mozilla.
+  return {ConfigFolder() / "mozilla/firefox",     home / ".mozilla/firefox",
+          flatpak / "config/mozilla/firefox",     flatpak / ".mozilla/firefox",
+          home / "snap/firefox/common/.mozilla/firefox"};
+}
 
 std::vector<ImportSource> Detect() {
   std::vector<ImportSource> list;
-  const fs::path config = ConfigFolder();
-  for (const Family& family : kChromiumFamily) {
-    const fs::path data = config / family.folder;
-    if (files::IsDirectory(data)) AddChromiumProfiles(list, family, data);
-  }
-  const fs::path home = files::HomeFolder();
-  for (const fs::path& profiles : {home / ".mozilla/firefox", home / "snap/firefox/common/.mozilla/firefox"})
-    if (files::IsDirectory(profiles)) AddFirefoxProfiles(list, profiles);
+  std::set<std::string> seen;
+  for (const Family& family : kChromiumFamily)
+    for (const fs::path& data : ChromiumRoots(family.folder, family.flatpak, family.snap))
+      if (files::IsDirectory(data) && FirstVisit(seen, data)) AddChromiumProfiles(list, family, data);
+  for (const fs::path& profiles : FirefoxRoots())
+    if (files::IsDirectory(profiles) && FirstVisit(seen, profiles)) AddFirefoxProfiles(list, profiles);
   return list;
+}
+
+ImportSource PlistSource(const std::string& path) {
+  ImportSource source;
+  source.Name = "Safari";
+  source.Kind = "safari";
+  source.FilePath = path;
+  source.Letter = "S";
+  source.TileColor = HexColor("1B8CF2");
+  source.Detail = fs::path(path).filename().string();
+  return source;
 }
 
 ImportSource HTMLSource(const std::string& path) {

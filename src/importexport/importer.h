@@ -1,19 +1,17 @@
 #pragma once
-// Import of favorites and history from other browsers.
+// Import of favorites and history from other browsers: what the readers
+// leave for the import's pages besides their status words.
 
-#include <cstddef>
-#include <functional>
+#include <string>
 
 namespace Importer {
 
-// The work of the readers in this run: bytes looked through, nodes and rows
-// visited, folder names looked up. Tests check that it grows in step with
-// the size of what is read.
-std::size_t WorkCount();
-void AddWork(std::size_t steps);
-// Called every few million steps of that work while a reader runs, for the
-// caller to keep its interface turning; nothing when empty.
-void SetBreather(std::function<void()> breathe);
+// Why the last reading of a source's favorites failed (a parser's words or a
+// short translated message); empty when there is nothing to say.
+extern std::string LastDetail;
+// What the last reading of a history that gave no rows found: the translated
+// label and the row count of the copied table (or SQLite's words).
+extern std::string HistDetail;
 
 // Removes the importer's temporary folders "rezuvid_import_db" and
 // "rezuvid_import_bm" from the temporary folder. Errors are dropped.

@@ -1,11 +1,18 @@
 #include "importexport_ui/import_window.h"
 
+#include <atomic>
+#include <climits>
+#include <memory>
+
 #include "core/loc.h"
 #include "core/loc_window.h"
+#include "core/text.h"
 #include "importexport/bookmark_readers.h"
 #include "importexport/importer.h"
+#include "importexport/import_sources.h"
 #include "platform/dialogs.h"
 #include "platform/loop.h"
+#include "platform/off_loop.h"
 
 namespace {
 constexpr int kWidth = 520;
@@ -77,9 +84,11 @@ void ImportWindow::FillList() {
 bool ImportWindow::ChooseHTML() {
   std::optional<std::string> path = platform::dialogs::ChooseFileToOpen(this);
   if (!path) return false;
-  // One bookmark file at a time, after the detected sources.
-  if (!Sources.empty() && Sources.back().Kind == "html") Sources.pop_back();
-  Sources.push_back(Importer::HTMLSource(*path));
+  // One picked file at a time, after the detected sources; a property list is
+  // Safari's bookmark list.
+  if (!Sources.empty() && !Sources.back().FilePath.empty()) Sources.pop_back();
+  const bool plist = path->size() >= 6 && Text::EqualsNoCase(path->substr(path->size() - 6), ".plist");
+  Sources.push_back(plist ? Importer::PlistSource(*path) : Importer::HTMLSource(*path));
   FillList();
   SourceList.SelectRow(static_cast<int>(Sources.size()) - 1);
   return true;
@@ -91,16 +100,34 @@ void ImportWindow::ImportRow(int index) {
     if (!ChooseHTML()) return;
     index = static_cast<int>(Sources.size()) - 1;
   }
-  ImportData data;
   g_reading = true;
   ImportButton.SetEnabled(false);
   SourceList.SetEnabled(false);
-  Importer::SetBreather([] { platform::DrainPendingEvents(); });
-  const std::string status = Importer::ReadBookmarks(Sources[static_cast<std::size_t>(index)], data);
-  Importer::SetBreather(nullptr);
+  // The reader runs off the loop, which turns meanwhile; the merge comes
+  // back to it.
+  struct Reading {
+    ImportData data;
+    std::string status = "error";
+    std::atomic<bool> over{false};
+  };
+  auto reading = std::make_shared<Reading>();
+  reading->data.Texts = ImportTexts::Translated();
+  const ImportSource source = Sources[static_cast<std::size_t>(index)];
+  platform::RunOffLoop(
+      [reading, source] {
+        try {
+          reading->status = Importer::ReadBookmarks(source, reading->data);
+        } catch (...) {
+          reading->over = true;
+          throw;
+        }
+        reading->over = true;
+      },
+      [] {});
+  platform::RunLoopUntil([&] { return reading->over.load(); }, INT_MAX);
   g_reading = false;
   // A refused reading merges nothing.
-  Counts = status == "denied" ? Importer::Counts{} : Importer::Apply(data, true);
+  Counts = reading->status == "denied" ? Importer::Counts{} : Importer::Apply(reading->data, true);
   if (closed_while_reading_) {
     platform::CallLater(0, [this] { delete this; });
     return;

@@ -1,13 +1,19 @@
 #include "importexport/bookmark_readers.h"
 
 #include <gtest/gtest.h>
+#include <plist/plist.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <set>
 
 #include "core/loc.h"
 #include "core/settings.h"
+#include "importexport/importer.h"
 #include "support/french_test.h"
+#include "support/run_as_nobody.h"
 #include "support/temp_home.h"
 
 namespace fs = std::filesystem;
@@ -72,7 +78,7 @@ TEST_F(ImportReaders, ChromiumBookmarksStatusOfFilesThatAreNotBookmarks) {
   ImportData data;
   EXPECT_EQ(Importer::ReadBookmarks(source, data), "missing");
   WriteText(home.Root() / "profile/Bookmarks", "  \n");
-  EXPECT_EQ(Importer::ReadBookmarks(source, data), "denied");
+  EXPECT_EQ(Importer::ReadBookmarks(source, data), "error");  // empty is no refusal
 }
 
 TEST_F(ImportReaders, HTMLBookmarksFirstRealFolderLevelBecomesTheFolder) {
@@ -201,6 +207,223 @@ TEST_F(ImportReaders, ImportSourcesDetectsChromiumAndFirefoxProfilesThatHoldBook
             "Firefox / firefox / Profil « monprofil »\n");
   EXPECT_EQ(Importer::HexColor("4285F4").value, platform::Color::RGB(66, 133, 244).value);
   EXPECT_EQ(Importer::HexColor("").value, platform::Color::RGB(0, 0, 0).value);
+}
+
+TEST_F(ImportReaders, ChromiumBookmarksOfEveryDepthFoldOntoTheirTopFolder) {
+  // A folder chain far deeper than any recursion could follow.
+  constexpr int kDepth = 5000;
+  std::string tree;
+  for (int level = 0; level < kDepth; ++level)
+    tree += R"({"type": "folder", "name": "L)" + std::to_string(level) + R"(", "children": [)";
+  tree += R"({"type": "url", "name": "Bottom", "url": "https://bottom.test/"})";
+  for (int level = 0; level < kDepth; ++level) tree += "]}";
+  const std::string text = R"({"roots": {"bookmark_bar": {"children": [)" + tree +
+                           R"(, {"type": "url", "name": "After", "url": "https://after.test/"}]}}})";
+  ImportData data;
+  ASSERT_EQ(Importer::ParseChromiumBookmarks(text, data), "");
+  EXPECT_EQ(Dump(data), "L0|Bottom|https://bottom.test/\n|After|https://after.test/\nfolders: [L0]");
+}
+
+TEST_F(ImportReaders, OnlyARefusedReadIsDenied) {
+  // Bookmarks file content (nullptr: none), its mode: the status.
+  const struct {
+    const char* text;
+    mode_t mode;
+    const char* status;
+  } cases[] = {
+      {nullptr, 0644, "missing"}, {"", 0644, "error"},  {"  \n", 0644, "error"},
+      {"{bro", 0644, "error"},    {"{\"roots\": {}}", 0600, "denied"},
+      {"{\"roots\": {}}", 0644, ""},
+  };
+  const fs::path shared = testsupport::SharedFolder(home_.Root());
+  int n = 0;
+  for (const auto& c : cases) {
+    const fs::path profile = shared / ("p" + std::to_string(n++));
+    fs::create_directories(profile);
+    chmod(profile.c_str(), 0755);
+    if (c.text) {
+      WriteText(profile / "Bookmarks", c.text);
+      chmod((profile / "Bookmarks").c_str(), c.mode);
+    }
+    ImportSource source;
+    source.Kind = "chromium";
+    source.Dir = profile.string();
+    ImportData data;
+    EXPECT_EQ(testsupport::AsNobody([&] { return Importer::ReadBookmarks(source, data); }), c.status)
+        << (c.text ? c.text : "(none)") << " " << c.mode;
+  }
+}
+
+TEST_F(ImportReaders, HTMLFileInADeclaredCharacterSetKeepsItsAccents) {
+  // The declaration, the file's bytes: the folder and title read.
+  const struct {
+    const char* head;
+    std::string body;
+    const char* folder;
+    const char* title;
+  } cases[] = {
+      {"<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=windows-1252\">",
+       "<H3>Caf\xE9s</H3><DL><DT><A HREF=\"https://a.test/\">R\xE9sum\xE9 \x80</A></DL>", "Cafés", "Résumé €"},
+      {"<meta charset='ISO-8859-1'>", "<H3>Gr\xFC\xDF" "e</H3><DL><DT><A HREF=\"https://a.test/\">\xE0</A></DL>",
+       "Grüße", "à"},
+      {"<META CONTENT=\"text/html; charset=UTF-8\">",
+       "<H3>Caf\xC3\xA9</H3><DL><DT><A HREF=\"https://a.test/\">\xC3\xA0</A></DL>", "Café", "à"},
+      // No declaration, or one that names no known set: the bytes as they
+      // are, the bad ones replaced.
+      {"", "<H3>Caf\xE9</H3><DL><DT><A HREF=\"https://a.test/\">x</A></DL>", "Caf\xEF\xBF\xBD", "x"},
+      {"<meta charset=\"no-such-set\">", "<H3>Caf\xE9</H3><DL><DT><A HREF=\"https://a.test/\">x</A></DL>",
+       "Caf\xEF\xBF\xBD", "x"},
+  };
+  for (const auto& c : cases) {
+    const fs::path file = home_.Root() / "bookmarks.html";
+    WriteText(file, std::string("<!DOCTYPE NETSCAPE-Bookmark-file-1>\n") + c.head + "\n<DL><p>\n" + c.body + "\n</DL>\n");
+    ImportData data;
+    ASSERT_EQ(Importer::ReadBookmarks(Importer::HTMLSource(file.string()), data), "") << c.head;
+    EXPECT_EQ(data.FolderNames, (std::vector<std::string>{c.folder})) << c.head;
+    ASSERT_EQ(data.BmTitles.size(), 1u) << c.head;
+    EXPECT_EQ(data.BmTitles[0], c.title) << c.head;
+  }
+}
+
+// Safari's list as XML, its nodes written out.
+std::string SafariXml(const std::string& children) {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+         "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+         "<plist version=\"1.0\"><dict>\n<key>Title</key><string></string>\n"
+         "<key>WebBookmarkFileVersion</key><integer>1</integer>\n<key>Children</key><array>\n" +
+         children + "</array></dict></plist>\n";
+}
+
+std::string Leaf(const std::string& title, const std::string& url, const std::string& extra = "") {
+  return "<dict><key>WebBookmarkType</key><string>WebBookmarkTypeLeaf</string>" +
+         (title.empty() ? "" : "<key>URIDictionary</key><dict><key>title</key><string>" + title + "</string></dict>") +
+         "<key>URLString</key><string>" + url + "</string>" + extra + "</dict>\n";
+}
+
+std::string List(const std::string& title, const std::string& children, const std::string& extra = "") {
+  return "<dict><key>WebBookmarkType</key><string>WebBookmarkTypeList</string><key>Title</key><string>" + title +
+         "</string>" + extra + "<key>Children</key><array>\n" + children + "</array></dict>\n";
+}
+
+std::string Binary(const std::string& xml) {
+  plist_t root = nullptr;
+  plist_from_xml(xml.data(), static_cast<uint32_t>(xml.size()), &root);
+  EXPECT_NE(root, nullptr);
+  char* bytes = nullptr;
+  uint32_t length = 0;
+  plist_to_bin(root, &bytes, &length);
+  std::string out(bytes, length);
+  free(bytes);
+  plist_free(root);
+  return out;
+}
+
+TEST_F(ImportReaders, SafariListsFoldTheirSectionsAsXmlOrBinary) {
+  const std::string kData = "<key>icon</key><data>AAECAwQ=</data><key>added</key><date>2024-01-02T03:04:05Z</date>";
+  const std::string kSpreadData = "<key>Sync</key><data>\n\tAAEC\n\tAwQF\n\t</data>";
+  const std::string xml = SafariXml(
+      List("History", Leaf("Hidden", "https://history.test/")) +
+      List("BookmarksBar",
+           Leaf("Bar link", "https://bar.test/", kData) +
+               List("Dev", Leaf("Docs", "https://docs.test/") +
+                               List("Inner", List("Deeper", Leaf("Deep", "https://deep.test/", kSpreadData)))) +
+               List("Empty", "") + Leaf("", "https://untitled.test/") + Leaf("Script", "javascript:void(0)"),
+           kData) +
+      Leaf("Loose", "https://loose.test/") +
+      List("BookmarksMenu", Leaf("Menu link", "https://menu.test/") + List("dev", Leaf("Other", "https://o.test/"))) +
+      List("com.apple.ReadingList", Leaf("Later", "https://later.test/")));
+  const std::string expected =
+      "|Bar link|https://bar.test/\n"
+      "Dev|Docs|https://docs.test/\n"
+      "Dev|Deep|https://deep.test/\n"
+      "|https://untitled.test/|https://untitled.test/\n"
+      "Menu des favoris|Menu link|https://menu.test/\n"
+      "dev|Other|https://o.test/\n"  // the form met first names the folder
+      "folders: [Dev] [Empty] [Menu des favoris]";
+  for (const std::string& bytes : {xml, Binary(xml)}) {
+    ImportData data;
+    Importer::LastDetail = "stale";
+    EXPECT_EQ(Importer::ParseSafariBookmarks(bytes, data), "") << bytes.substr(0, 8);
+    EXPECT_EQ(Dump(data), expected) << bytes.substr(0, 8);
+    EXPECT_EQ(Importer::LastDetail, "");
+  }
+}
+
+TEST_F(ImportReaders, SafariReaderStatusAndDetails) {
+  const fs::path folder = home_.Root() / "Safari";
+  ImportSource source;
+  source.Kind = "Safari";
+  source.Dir = folder.string();
+  ImportData data;
+  EXPECT_EQ(Importer::ReadBookmarks(source, data), "missing");
+
+  // Lists nested deeper than any reading of them needs.
+  std::string deep = "<plist><dict><key>Children</key>";
+  for (int i = 0; i < 600; ++i) deep += "<array>";
+  for (int i = 0; i < 600; ++i) deep += "</array>";
+  deep += "</dict></plist>";
+  // The file's text: status and detail.
+  const std::pair<std::string, std::pair<const char*, const char*>> cases[] = {
+      {deep, {"error", "nested too deep"}},
+      {Binary(deep), {"error", "nested too deep"}},
+      {SafariXml(List("BookmarksBar", "") + List("BookmarksMenu", "")), {"", ""}},
+      {SafariXml(List("Other", Leaf("A", "https://a.test/"))), {"error", "aucune section de favoris trouvée"}},
+      {"<plist><array></array></plist>", {"error", "no dictionary at the top of the property list"}},
+      {"not a list at all", {"error", "not a property list (XML or binary)"}},
+      {"", {"error", "empty or too large"}},
+      {"bplist00\x01\x02", {"error", "not a property list (XML or binary)"}},
+  };
+  for (const auto& [text, want] : cases) {
+    WriteText(folder / "Bookmarks.plist", text);
+    ImportData read;
+    EXPECT_EQ(Importer::ReadBookmarks(source, read), want.first) << text;
+    EXPECT_EQ(Importer::LastDetail, want.second) << text;
+    EXPECT_TRUE(read.BmURLs.empty());
+  }
+
+  // Picked as a file, in the interface's language.
+  Loc::testing::Reset();
+  Settings::AppLanguage = "en";
+  const fs::path picked = home_.Root() / "exported.plist";
+  WriteText(picked, Binary(SafariXml(List("BookmarksMenu", Leaf("M", "https://m.test/")))));
+  ImportData english;
+  english.Texts = ImportTexts::Translated();
+  EXPECT_EQ(Importer::ReadBookmarks(Importer::PlistSource(picked.string()), english), "");
+  EXPECT_EQ(Dump(english), "Bookmarks menu|M|https://m.test/\nfolders: [Bookmarks menu]");
+}
+
+TEST_F(ImportReaders, EachSourceRootIsFound) {
+  const fs::path home = home_.Home();
+  const fs::path config = home / ".config";
+  // Where a profile lies: the name and detail of its source.
+  const std::pair<fs::path, const char*> places[] = {
+      {config / "google-chrome/Default/Bookmarks", "Google Chrome / Favoris et historique"},
+      {home / ".var/app/com.google.Chrome/config/google-chrome/Default/Bookmarks", "Google Chrome / Favoris et historique"},
+      {home / ".var/app/com.microsoft.Edge/config/microsoft-edge/Default/Bookmarks", "Microsoft Edge / Favoris et historique"},
+      {home / ".var/app/com.brave.Browser/config/BraveSoftware/Brave-Browser/Default/Bookmarks", "Brave / Favoris et historique"},
+      {home / "snap/brave/current/.config/BraveSoftware/Brave-Browser/Profile 2/Bookmarks", "Brave / Profil « Profile 2 »"},
+      {home / ".var/app/com.vivaldi.Vivaldi/config/vivaldi/Default/Bookmarks", "Vivaldi / Favoris et historique"},
+      {home / "snap/opera/current/.config/opera/Bookmarks", "Opera / Profil « opera »"},
+      {home / ".var/app/org.chromium.Chromium/config/chromium/Default/Bookmarks", "Chromium / Favoris et historique"},
+      {home / "snap/chromium/common/chromium/Default/Bookmarks", "Chromium / Favoris et historique"},
+      {config / "mozilla/firefox/x1.xdg/places.sqlite", "Firefox / Profil « xdg »"},
+      {home / ".mozilla/firefox/x2.classic/places.sqlite", "Firefox / Profil « classic »"},
+      {home / ".var/app/org.mozilla.firefox/config/mozilla/firefox/x3.flat-xdg/places.sqlite", "Firefox / Profil « flat-xdg »"},
+      {home / ".var/app/org.mozilla.firefox/.mozilla/firefox/x4.flat/places.sqlite", "Firefox / Profil « flat »"},
+      {home / "snap/firefox/common/.mozilla/firefox/x5.snap/places.sqlite", "Firefox / Profil « snap »"},
+  };
+  std::string expected;
+  for (const auto& [file, seen] : places) {
+    WriteText(file, "{}");
+    expected += std::string(seen) + "\n";
+  }
+  std::string seen;
+  std::set<std::string> folders;
+  for (const ImportSource& s : Importer::Detect()) {
+    seen += s.Name + " / " + s.Detail + "\n";
+    EXPECT_TRUE(folders.insert(s.Dir).second) << s.Dir;
+  }
+  EXPECT_EQ(seen, expected);
 }
 
 }  // namespace

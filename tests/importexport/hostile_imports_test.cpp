@@ -28,9 +28,8 @@ std::string Repeat(const std::string& piece, int times) {
 // The readers' own count of their work for one reading.
 std::size_t WorkOf(const std::function<void(ImportData&)>& read) {
   ImportData data;
-  const std::size_t before = Importer::WorkCount();
   read(data);
-  return Importer::WorkCount() - before;
+  return data.Work();
 }
 
 // The work for an input of size n and of 4n: a reader that is linear does
