@@ -51,8 +51,30 @@ std::string Today() {
 
 void Apply(Tab& tab) { SetBackgrounds(tab, Settings::PrintBackgrounds); }
 
+// A switch of the dialog's tab changed: its setting is saved at once.
+void Toggle(int tag, bool on) {
+  if (tag == kBackgrounds) {
+    Settings::PrintBackgrounds = on;
+    if (mTab) SetBackgrounds(*mTab, on);
+  } else if (tag == kHeaders) {
+    Settings::PrintHeaders = on;
+  } else {
+    return;
+  }
+  Settings::Save();
+}
+
+// The page's print colour adjustment, as the backgrounds setting says.
+std::string ColorAdjustScript(bool on) {
+  const std::string value = on ? "exact" : "economy";
+  return "try{var s=document.documentElement.style;s.setProperty('-webkit-print-color-adjust','" + value +
+         "','important');s.setProperty('print-color-adjust','" + value + "','important');}catch(e){}";
+}
+
+std::string PageOfPages(int page, int pages) { return std::to_string(page) + " / " + std::to_string(pages); }
+
 // What the print needs: the switches, the pages (the document's own for a
-// PDF at document, else WebKit's layout of the page for the chosen paper) and
+// tab showing a PDF, else WebKit's layout of the page for the chosen paper) and
 // the header and footer.
 platform::PrintJob MakeJob(Tab& tab, const std::string& title, std::optional<std::string> document,
                            std::function<void(bool)> done) {
@@ -179,25 +201,5 @@ void SetBackgrounds(Tab& tab, bool on) {
   tab.Web().SetPrintBackgrounds(on);
   tab.Web().RunScript(ColorAdjustScript(on));
 }
-
-void Toggle(int tag, bool on) {
-  if (tag == kBackgrounds) {
-    Settings::PrintBackgrounds = on;
-    if (mTab) SetBackgrounds(*mTab, on);
-  } else if (tag == kHeaders) {
-    Settings::PrintHeaders = on;
-  } else {
-    return;
-  }
-  Settings::Save();
-}
-
-std::string ColorAdjustScript(bool on) {
-  const std::string value = on ? "exact" : "economy";
-  return "try{var s=document.documentElement.style;s.setProperty('-webkit-print-color-adjust','" + value +
-         "','important');s.setProperty('print-color-adjust','" + value + "','important');}catch(e){}";
-}
-
-std::string PageOfPages(int page, int pages) { return std::to_string(page) + " / " + std::to_string(pages); }
 
 }  // namespace PrintSupport

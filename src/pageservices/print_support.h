@@ -45,12 +45,5 @@ void Forget(const Tab* tab);
 // Background printing on or off for the tab's page: WebKit's setting and the
 // page's print colour adjustment.
 void SetBackgrounds(Tab& tab, bool on);
-// The switches of the dialog's tab: the label's source text, and the setting
-// each changes (saved at once).
-void Toggle(int tag, bool on);
-// The script that sets the page's print colour adjustment.
-std::string ColorAdjustScript(bool on);
-// The footer's page count: "n / m".
-std::string PageOfPages(int page, int pages);
 
 }  // namespace PrintSupport
