@@ -12,6 +12,7 @@
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/loop.h"
+#include "platform/pdf_document.h"
 #include "platform/picture.h"
 #include "platform/webview.h"
 #include "privacy/ad_shield.h"
@@ -68,16 +69,12 @@ platform::Picture Limited(const platform::Picture& picture) {
 void Capture() {
   if (!mBusy || !mTab) return;
   const std::uint64_t generation = mGeneration;
-  auto current = [generation] { return mBusy && generation == mGeneration; };
-  if (mPDF) {
-    mTab->Web().PrintToPDF(mTarget, [current](bool ok) {
-      if (current()) Finish(ok);
-    });
-    return;
-  }
-  auto written = [current](std::optional<platform::Picture> picture) {
-    if (!current()) return;
-    Finish(picture && WriteFile(Limited(*picture).EncodePNG()));
+  // A PDF is the screen's look too: one page the size of the captured area.
+  auto written = [generation](std::optional<platform::Picture> picture) {
+    if (!mBusy || generation != mGeneration) return;
+    if (!picture) return Finish(false);
+    const platform::Picture area = Limited(*picture);
+    Finish(WriteFile(mPDF ? platform::EncodePdfPage(area) : area.EncodePNG()));
   };
   if (mFull)
     mTab->Web().SnapshotDocument(written);
@@ -149,7 +146,7 @@ void Start(Tab* tab, bool full, const std::string& title) {
 
 void Ready(Tab& tab, const std::string& payload) {
   if (!mBusy || &tab != mTab) return;
-  // The snapshot and the print take their own measure of the page; the size only shows it is ready.
+  // The snapshot takes its own measure of the page; the size only shows it is ready.
   if (!ParseSize(payload)) return Finish(false);
   const std::uint64_t generation = mGeneration;
   platform::CallLater(150, [generation] {

@@ -2,6 +2,7 @@
 
 #include <gtk/gtk.h>
 
+#include "platform/guard.h"
 #include "platform/native.h"
 #include "platform/window.h"
 
@@ -25,6 +26,12 @@ std::function<int(const Question&)>& AskHook() {
 
 std::function<std::optional<std::string>(const std::string&)>& ChooseSaveHook() {
   static std::function<std::optional<std::string>(const std::string&)> hook;
+  return hook;
+}
+
+using FilesHook = std::function<void(const std::string&, bool, FilesChosen)>;
+FilesHook& ChooseFilesHook() {
+  static FilesHook hook;
   return hook;
 }
 
@@ -68,6 +75,36 @@ std::optional<std::string> ChooseFileToOpen(Window* parent) {
   return RunChooser(chooser);
 }
 
+void ChooseFilesToOpen(const std::string& prompt, bool multiple, Window* parent, FilesChosen done) {
+  if (ChooseFilesHook()) return ChooseFilesHook()(prompt, multiple, std::move(done));
+  GtkFileChooserNative* chooser = gtk_file_chooser_native_new(prompt.c_str(), ParentOf(parent),
+                                                              GTK_FILE_CHOOSER_ACTION_OPEN, nullptr, nullptr);
+  gtk_file_chooser_set_select_multiple(GTK_FILE_CHOOSER(chooser), multiple);
+  gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(chooser), TRUE);
+  auto* answer = new FilesChosen(std::move(done));
+  g_signal_connect_data(
+      chooser, "response",
+      G_CALLBACK(+[](GtkNativeDialog* dialog, gint response, gpointer data) {
+        FilesChosen done = std::move(*static_cast<FilesChosen*>(data));
+        std::optional<std::vector<std::string>> paths;
+        if (response == GTK_RESPONSE_ACCEPT) {
+          paths.emplace();
+          GSList* files = gtk_file_chooser_get_files(GTK_FILE_CHOOSER(dialog));
+          for (GSList* f = files; f; f = f->next) {
+            // A file the chooser cannot name by path (a remote one) stays in as empty: it cannot be attached.
+            char* path = g_file_get_path(G_FILE(f->data));
+            paths->push_back(path ? path : "");
+            g_free(path);
+          }
+          g_slist_free_full(files, g_object_unref);
+        }
+        g_object_unref(dialog);  // the reference taken at creation
+        if (done) Guard("dialogs::ChooseFilesToOpen", [&] { done(std::move(paths)); });
+      }),
+      answer, [](gpointer data, GClosure*) { delete static_cast<FilesChosen*>(data); }, GConnectFlags(0));
+  gtk_native_dialog_show(GTK_NATIVE_DIALOG(chooser));
+}
+
 int Ask(const Question& question, Window* parent) {
   const int last = question.buttons.empty() ? 0 : int(question.buttons.size()) - 1;
   if (AskHook()) return AskHook()(question);
@@ -98,6 +135,9 @@ namespace testing {
 void SetAlertHook(std::function<void(const std::string&)> hook) { AlertHook() = std::move(hook); }
 void SetChooseFileHook(std::function<std::optional<std::string>()> hook) { ChooseFileHook() = std::move(hook); }
 void SetAskHook(std::function<int(const Question&)> hook) { AskHook() = std::move(hook); }
+void SetChooseFilesHook(std::function<void(const std::string&, bool, FilesChosen)> hook) {
+  ChooseFilesHook() = std::move(hook);
+}
 void SetChooseSaveHook(std::function<std::optional<std::string>(const std::string&)> hook) {
   ChooseSaveHook() = std::move(hook);
 }

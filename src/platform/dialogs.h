@@ -19,6 +19,12 @@ void Alert(const std::string& message, Window* parent = nullptr);
 // The open-file dialog, any kind of file; the chosen path, or nothing when cancelled.
 std::optional<std::string> ChooseFileToOpen(Window* parent = nullptr);
 
+// The open-file dialog for files to hand to a page, with this prompt, taking
+// several files when multiple; shown over parent without waiting for it.
+// done gets the chosen paths, or nothing when cancelled.
+using FilesChosen = std::function<void(std::optional<std::vector<std::string>> paths)>;
+void ChooseFilesToOpen(const std::string& prompt, bool multiple, Window* parent, FilesChosen done);
+
 // A message with its explanation and buttons, the first the default, the
 // last the cancel button. Shown modally; the index of the button pressed, or
 // the last index when the dialog is closed otherwise.
@@ -37,6 +43,8 @@ namespace testing {
 void SetAlertHook(std::function<void(const std::string& message)> hook);
 void SetChooseFileHook(std::function<std::optional<std::string>()> hook);
 void SetAskHook(std::function<int(const Question& question)> hook);
+// Gets each request for files to open; it answers now or later through done.
+void SetChooseFilesHook(std::function<void(const std::string& prompt, bool multiple, FilesChosen done)> hook);
 void SetChooseSaveHook(std::function<std::optional<std::string>(const std::string& suggested)> hook);
 }  // namespace testing
 

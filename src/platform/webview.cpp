@@ -16,6 +16,7 @@
 #include "platform/guard.h"
 #include "platform/loop.h"
 #include "platform/native.h"
+#include "platform/print_native.h"
 #include "platform/web_download_native.h"
 
 namespace platform {
@@ -99,6 +100,30 @@ class NativePermissionRequest : public PermissionRequest {
  private:
   GRef<WebKitPermissionRequest> request_;
   PermissionKind kind_;
+  bool answered_ = false;
+};
+
+class NativeFileChooserRequest : public FileChooserRequest {
+ public:
+  explicit NativeFileChooserRequest(WebKitFileChooserRequest* request)
+      : request_(GRef<WebKitFileChooserRequest>::Retain(request)) {}
+  ~NativeFileChooserRequest() override { Cancel(); }
+  bool AllowsMultiple() const override { return webkit_file_chooser_request_get_select_multiple(request_.get()); }
+  void Select(const std::vector<std::string>& paths) override {
+    if (answered_) return;
+    answered_ = true;
+    std::vector<const char*> list;
+    for (const std::string& path : paths) list.push_back(path.c_str());
+    list.push_back(nullptr);
+    webkit_file_chooser_request_select_files(request_.get(), list.data());
+  }
+  void Cancel() override {
+    if (!std::exchange(answered_, true)) webkit_file_chooser_request_cancel(request_.get());
+  }
+  bool Answered() const override { return answered_; }
+
+ private:
+  GRef<WebKitFileChooserRequest> request_;
   bool answered_ = false;
 };
 
@@ -502,6 +527,15 @@ struct WebViewEvents {
     return TRUE;  // answered by the handler, now or later; refused once dropped unanswered
   }
 
+  static gboolean OnFileChooser(WebKitWebView*, WebKitFileChooserRequest* request, gpointer data) {
+    auto* w = static_cast<WebView*>(data);
+    auto handler = w->OnFileChooser;
+    if (!handler) return FALSE;  // WebKit's own chooser
+    auto held = std::make_shared<NativeFileChooserRequest>(request);
+    Guard("WebView::OnFileChooser", [&] { handler(held); });
+    return TRUE;  // answered by the handler, now or later; cancelled once dropped unanswered
+  }
+
   static gboolean OnShowNotification(WebKitWebView*, WebKitNotification* notification, gpointer data) {
     auto* w = static_cast<WebView*>(data);
     auto handler = w->OnShowNotification;
@@ -664,6 +698,7 @@ WebView::WebView(const WebViewOptions& options) : impl_(std::make_unique<Impl>()
   s.Connect(widget, "create", G_CALLBACK(WebViewEvents::OnCreate), this);
   s.Connect(widget, "permission-request", G_CALLBACK(WebViewEvents::OnPermission), this);
   s.Connect(widget, "show-notification", G_CALLBACK(WebViewEvents::OnShowNotification), this);
+  s.Connect(widget, "run-file-chooser", G_CALLBACK(WebViewEvents::OnFileChooser), this);
 }
 
 WebView::~WebView() {
@@ -744,18 +779,22 @@ void WebView::FindFinish() { webkit_find_controller_search_finish(webkit_web_vie
 
 void WebView::Print() {
   WebKitPrintOperation* operation = webkit_print_operation_new(impl_->view);
-  GtkPrintSettings* settings = gtk_print_settings_new();
-  gtk_print_settings_set_bool(settings, "print-backgrounds", TRUE);
-  webkit_print_operation_set_print_settings(operation, settings);
   GtkWidget* top = gtk_widget_get_toplevel(GTK_WIDGET(impl_->view));
   webkit_print_operation_run_dialog(operation, GTK_IS_WINDOW(top) ? GTK_WINDOW(top) : nullptr);
-  g_object_unref(settings);
   g_object_unref(operation);
+}
+
+void WebView::SetPrintBackgrounds(bool on) {
+  webkit_settings_set_print_backgrounds(webkit_web_view_get_settings(impl_->view), on);
 }
 
 void WebView::PrintToPDF(const std::string& path) { PrintToPDF(path, nullptr); }
 
 void WebView::PrintToPDF(const std::string& path, std::function<void(bool ok)> done) {
+  PrintToPDF(path, PaperSetup(), std::move(done));
+}
+
+void WebView::PrintToPDF(const std::string& path, const PaperSetup& paper, std::function<void(bool ok)> done) {
   WebKitPrintOperation* operation = webkit_print_operation_new(impl_->view);
   if (done) {
     auto* call = new PrintCall{impl_->alive, std::move(done)};
@@ -764,6 +803,7 @@ void WebView::PrintToPDF(const std::string& path, std::function<void(bool ok)> d
                           [](gpointer data, GClosure*) { delete static_cast<PrintCall*>(data); },
                           GConnectFlags(0));
   }
+  webkit_print_operation_set_page_setup(operation, PaperAccess::SetupOf(paper));
   GtkPrintSettings* settings = gtk_print_settings_new();
   gtk_print_settings_set_printer(settings, "Print to File");
   gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
@@ -771,7 +811,6 @@ void WebView::PrintToPDF(const std::string& path, std::function<void(bool ok)> d
     gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_URI, uri);
     g_free(uri);
   }
-  gtk_print_settings_set_bool(settings, "print-backgrounds", TRUE);
   webkit_print_operation_set_print_settings(operation, settings);
   webkit_print_operation_print(operation);
   g_object_unref(settings);

@@ -17,6 +17,8 @@
 
 namespace platform {
 
+class PaperSetup;
+
 // One cookie as a context keeps it.
 struct WebCookie {
   std::string name, value;
@@ -145,6 +147,19 @@ struct PageNotification {
   std::function<void()> click;
 };
 
+// A page's file input asks for files. The first answer counts; dropped
+// unanswered, it is cancelled, and the input keeps the files it had.
+class FileChooserRequest {
+ public:
+  virtual ~FileChooserRequest() = default;
+  // The input takes several files.
+  virtual bool AllowsMultiple() const = 0;
+  // The page's input gets these files; WebKit reads and types them itself.
+  virtual void Select(const std::vector<std::string>& paths) = 0;
+  virtual void Cancel() = 0;
+  virtual bool Answered() const = 0;
+};
+
 struct ScriptResult {
   bool ok = false;
   std::string text;   // a string as its value; other values as JSON; empty for undefined
@@ -193,8 +208,13 @@ class WebView : public View {
   void Find(const std::string& text, bool backwards);
   // Takes the page's find marks away.
   void FindFinish();
-  // The print panel for the page, with backgrounds printed.
+  // WebKit's own print panel for the page.
   void Print();
+  // Whether prints of the page draw its backgrounds (WebKit's default: on).
+  void SetPrintBackgrounds(bool on);
+  // Prints the page as a PDF laid out for this paper into the file at path,
+  // without a panel; done as below.
+  void PrintToPDF(const std::string& path, const PaperSetup& paper, std::function<void(bool ok)> done);
   // Prints the page as a PDF into the file at path, without a panel.
   void PrintToPDF(const std::string& path);
   // The same; done learns whether the file was written, and never runs after
@@ -261,6 +281,8 @@ class WebView : public View {
   // the request now or keeps it to answer later; without a handler every such
   // request is refused.
   std::function<void(std::shared_ptr<PermissionRequest>)> OnPermissionRequest;
+  // A page's file input asks for files; without a handler WebKit shows its own chooser.
+  std::function<void(std::shared_ptr<FileChooserRequest>)> OnFileChooser;
   // A page shows a notification; without a handler it is dropped.
   std::function<void(const PageNotification&)> OnShowNotification;
 

@@ -103,6 +103,9 @@ void BrowserTab::MakeView() {
   web_->OnTitleChanged = [this](const std::string& title) { Event_TitleChanged(title); };
   web_->OnNewWindow = [this](const platform::NavigationRequest& r) { return Event_NewWindow(r.url); };
   web_->OnDownload = [this](const platform::DownloadRequest& r) { Event_DownloadResponse(r); };
+  web_->OnFileChooser = [this](std::shared_ptr<platform::FileChooserRequest> r) {
+    FilePicker::Request(*this, std::move(r));
+  };
   // The highlights' world: its guard comes before any page script, and its
   // commands come by a channel of its own, never through a navigation.
   web_->AddUserScriptIn(PageNotes::kScriptWorld, PageNotes::GuardScript());
@@ -123,6 +126,8 @@ void BrowserTab::MakeView() {
 BrowserTab::~BrowserTab() {
   ThumbCapture::Forget(this);  // a thumbnail under way or waiting must not outlive the tab
   PageCapture::Forget(this);
+  FilePicker::Forget(this);
+  PrintSupport::Forget(this);
 }
 
 void BrowserTab::LoadURL(const std::string& url) { Web().LoadURL(url); }
@@ -307,11 +312,10 @@ void BrowserTab::Event_DocumentProgressChanged(const std::string&, int percent) 
 void BrowserTab::Event_DocumentComplete(const std::string& url) {
   if (Sleeping) return;
   CookieJar::Refresh();
-  // Each installs itself once per page; an empty script is not there yet.
-  // The shield's gates are what the ad-blocking setting promises: with it
-  // off, pages open windows and save their files as the web view lets them.
+  // The shield installs itself once per page. Its gates are what the
+  // ad-blocking setting promises: with it off, pages open windows and save
+  // their files as the web view lets them.
   if (Settings::BlockAds) web_->RunScript(AdShield::ShieldScript());
-  if (const std::string script = FilePicker::Script(); !script.empty()) web_->RunScript(script);
   if (!LoggedShield) {
     LoggedShield = true;
     LogTab("script de protection injecté sur " + DownloadManager::ShortURL(url));
@@ -381,8 +385,6 @@ void BrowserTab::HandleTitleMessage(const std::string& kind, const std::string& 
   } else if (is("dlready")) {
     LogTab("fichier de la page signalé prêt (blob) sur " + DownloadManager::ShortURL(PageURL));
     blob_timer_.Start(1, [this] { PullBlob(); });
-  } else if (is("filepick")) {
-    FilePicker::Request(*this, payload);
   } else if (is("capready")) {
     PageCapture::Ready(*this, payload);
   } else if (is("urlchange")) {

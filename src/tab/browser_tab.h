@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "downloads/link_probe.h"
+#include "pageservices/file_picker.h"
 #include "pageservices/page_capture.h"
+#include "pageservices/print_support.h"
 #include "platform/crypto.h"
 #include "platform/loop.h"
 #include "platform/webview.h"
@@ -18,7 +20,12 @@
 #include "tab/tab_owner.h"
 #include "tab/tab_state.h"
 
-class BrowserTab : public LinkProbeOwner, public TabState, public SitePerms::Tab, public PageCapture::Tab {
+class BrowserTab : public LinkProbeOwner,
+                   public TabState,
+                   public SitePerms::Tab,
+                   public PageCapture::Tab,
+                   public FilePicker::Tab,
+                   public PrintSupport::Tab {
  public:
   // owner may be null (a tab of no window); every call on the window is then skipped.
   // With view_later the web view is made on first need (a tab restored asleep).
@@ -41,6 +48,7 @@ class BrowserTab : public LinkProbeOwner, public TabState, public SitePerms::Tab
   void AskUser(const std::string& host, std::shared_ptr<platform::PermissionRequest> request) override;
   void PostNotification(const std::string& host, const platform::PageNotification& shown) override;
   platform::Window* DialogParent() override;
+  bool ShowsPDF() const override { return IsPDF; }
 
   // Loads an address as it is, through the load policy like any navigation.
   void LoadURL(const std::string& url);
@@ -62,7 +70,6 @@ class BrowserTab : public LinkProbeOwner, public TabState, public SitePerms::Tab
   bool IsPDF = false;
   double ShownProgress = 0;
   bool ShieldInstalled = false;
-  bool FilePickerInstalled = false;
   TabOwner* Owner = nullptr;
   std::string UAOverride;     // the tab's own user-agent choice; empty for the global one
   double ZoomLevel = 1.0;
@@ -75,7 +82,7 @@ class BrowserTab : public LinkProbeOwner, public TabState, public SitePerms::Tab
   std::string EffectiveUA() const;
   // A key or left-button press within seconds, the program active and this
   // the current tab of its window.
-  bool HasUserGesture(double seconds) const;
+  bool HasUserGesture(double seconds) const override;
   // Expires when the tab goes: a holder that outlives the tab (a console)
   // tells it from a later tab at the same address.
   std::weak_ptr<const void> LifeToken() const { return life_; }
@@ -86,7 +93,7 @@ class BrowserTab : public LinkProbeOwner, public TabState, public SitePerms::Tab
   void ProbeFinished(LinkProbe* probe, bool is_download, const std::string& suggested_name,
                      bool answered) override;
   // The Cookie header that may go with a request for the PDF shown.
-  std::string PDFCookies();
+  std::string PDFCookies() override;
 
   // ---- events of the web view ----
   void Event_Opening();

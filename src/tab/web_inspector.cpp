@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "core/settings.h"
-#include "pageservices/file_picker.h"
 #include "platform/webview.h"
 #include "privacy/ad_shield.h"
 #include "siteperms/site_perms.h"
@@ -51,14 +50,8 @@ void InstallUserScript(BrowserTab* tab, bool& installed, const std::string& sour
   installed = true;
 }
 
-void InstallFilePicker(BrowserTab* tab) {
-  if (tab) InstallUserScript(tab, tab->FilePickerInstalled, FilePicker::Script(), false);
-}
-
 void InstallShield(BrowserTab* tab) {
-  if (!tab) return;
-  InstallFilePicker(tab);
-  if (tab->ShieldInstalled || !Settings::BlockAds) return;
+  if (!tab || tab->ShieldInstalled || !Settings::BlockAds) return;
   tab->Web().SetScriptsCanOpenWindows(false);
   InstallUserScript(tab, tab->ShieldInstalled, AdShield::ShieldScript(), true);
 }

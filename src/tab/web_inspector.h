@@ -31,9 +31,8 @@ bool Perform(BrowserTab* tab, const std::string& command);
 bool ReloadFromOrigin(BrowserTab* tab);
 
 // The user scripts, each once per tab (the tab's flag says it is in place).
-void InstallFilePicker(BrowserTab* tab);
-// The file-picker script first; then the shield, in all frames, only while ad
-// blocking is on, with script-opened windows switched off.
+// The shield, in all frames, only while ad blocking is on, with
+// script-opened windows switched off.
 void InstallShield(BrowserTab* tab);
 // The login watch, once the autofill has set what it is; the tab keeps in
 // LoginCapture what the watch makes of each message the page's script posts.

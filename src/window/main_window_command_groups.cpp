@@ -24,6 +24,7 @@
 #include "importexport_ui/export_window.h"
 #include "importexport_ui/import_window.h"
 #include "notes/page_notes.h"
+#include "pageservices/print_support.h"
 #include "platform/clipboard.h"
 #include "platform/dialogs.h"
 #include "platform/launcher.h"
@@ -210,7 +211,7 @@ class WindowCommandHost : public AppCommands::Host, public DevCommands::Host, pu
   void CopyText(const std::string& text) override { platform::clipboard::SetText(text); }
   void OpenInDefaultBrowser(const std::string& url) override { platform::OpenWithDefaultHandler(url); }
   void Print() override {
-    if (BrowserTab* tab = Tab()) tab->Web().Print();
+    if (BrowserTab* tab = Tab()) PrintSupport::Run(tab, w_.TabTitle(tab));
   }
   std::optional<std::string> ChooseSaveFile(const std::string& suggested) override {
     return platform::dialogs::ChooseFileToSave(suggested, &w_);

@@ -9,6 +9,7 @@
 
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "platform/pdf_document.h"
 #include "platform/picture.h"
 #include "platform/window.h"
 #include "support/display.h"
@@ -116,12 +117,28 @@ TEST_F(PageCaptureViewTest, VisibleAreaAndWholePageAsPicturesAndThePageIsPutBack
   EXPECT_EQ(tab_->PageTitle, "Essai");
 }
 
-TEST_F(PageCaptureViewTest, ANameEndingInPdfGivesAPdf) {
-  EXPECT_FALSE(Capture(true, "doc.Pdf", "doc.Pdf"));
-  EXPECT_EQ(alert_, "");
-  const auto pdf = platform::files::ReadFile(home_.Root() / "doc.Pdf");
-  ASSERT_TRUE(pdf.ok());
-  EXPECT_EQ(pdf.data.substr(0, 5), "%PDF-");
+// A PDF keeps the screen's look: one page the size of the area captured, the
+// visible area as the view shows it, the whole page cut at 16,000 pixels.
+TEST_F(PageCaptureViewTest, ANameEndingInPdfGivesOnePageOfTheCapturedArea) {
+  Script("document.querySelector('div').style.height = '30000px'");
+  struct Case {
+    bool full;
+    const char* name;
+    double width, height;
+  };
+  for (const Case& c : {Case{false, "vue.Pdf", 600, 400}, Case{true, "entiere.pdf", 600, 16000}}) {
+    EXPECT_FALSE(Capture(c.full, c.name, c.name));
+    EXPECT_EQ(alert_, "");
+    const auto pdf = platform::PdfDocument::Open((home_.Root() / c.name).string());
+    ASSERT_TRUE(pdf) << c.name;
+    EXPECT_EQ(pdf->PageCount(), 1) << c.name;
+    EXPECT_NEAR(pdf->PageWidth(0), c.width, 1) << c.name;
+    EXPECT_NEAR(pdf->PageHeight(0), c.height, 1) << c.name;
+    // The page's own blue, not paper white.
+    const platform::Color mid = pdf->RenderPage(0, 0.25).PixelAt(75, 50);
+    EXPECT_LT(mid.Red(), 90) << c.name;
+    EXPECT_GT(mid.Blue(), 160) << c.name;
+  }
 }
 
 TEST_F(PageCaptureViewTest, AMalformedAnswerEndsWithTheFailureText) {

@@ -12,6 +12,8 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/open_file.h"
+#include "platform/pdf_document.h"
+#include "platform/print_job.h"
 #include "platform/popup_menu.h"
 #include "window/main_window_fixture.h"
 
@@ -36,6 +38,7 @@ class MainWindowPageServicesTest : public testsupport::MainWindowFixture {
     platform::popup::testing::SetHook(nullptr);
     platform::dialogs::testing::SetAskHook(nullptr);
     platform::dialogs::testing::SetChooseSaveHook(nullptr);
+    platform::testing::SetPrintDialogHook(nullptr);
     MainWindowFixture::TearDown();
   }
   std::vector<std::string> opened_;
@@ -105,6 +108,42 @@ TEST_F(MainWindowPageServicesTest, APdfGoesToTheViewerAndToDorvZeltoOnlyWhenInst
   ASSERT_TRUE(WaitUntil([&] { return !opened_.empty(); }));
   EXPECT_EQ(opened_[0], "default:application/pdf " +
                             (platform::files::TempFolder() / "RezuVid-PDF" / "papier.pdf").string());
+}
+
+// The window's one print command prints a PDF tab's own pages, headed by the tab's title.
+TEST_F(MainWindowPageServicesTest, ThePrintCommandPrintsAPdfTabsOwnPages) {
+  server_.Route("/deux", Response{.body = "<!doctype html><title>Deux</title><style>div{height:100px}</style>"
+                                          "<div style='break-after:page'>Feuille une</div><div>Feuille deux</div>"});
+  const std::string page = server_.URL("/deux");
+  MainWindow* window = Open(page);
+  WaitLoaded(window, page);
+  const std::string doc = (home_.Root() / "deux.pdf").string();
+  bool written = false;
+  window->CurrentTab()->Web().PrintToPDF(doc, [&](bool ok) { written = ok; });
+  ASSERT_TRUE(WaitUntil([&] { return written; }));
+  const auto bytes = platform::files::ReadFile(doc);
+  ASSERT_TRUE(bytes.ok());
+  server_.Route("/deux.pdf", Response{.content_type = "application/pdf", .body = bytes.data});
+  const std::string url = server_.URL("/deux.pdf");
+  BrowserTab* tab = window->CurrentTab();
+  tab->LoadURL(url);
+  ASSERT_TRUE(WaitUntil([&] { return tab->IsPDF && !tab->IsLoading; }))
+      << tab->PageURL << " loading " << tab->IsLoading << " title " << tab->PageTitle << " tabs "
+      << window->Tabs.size();
+
+  Settings::PrintHeaders = true;
+  std::shared_ptr<platform::testing::PrintDialogStandIn> dialog;
+  platform::testing::SetPrintDialogHook([&](auto shown) { dialog = shown; });
+  window->HandleMenu("print");
+  ASSERT_TRUE(WaitUntil([&] { return dialog != nullptr; }));
+  const std::string printed = (home_.Root() / "printed.pdf").string();
+  dialog->PrintToFile(printed);
+  std::optional<platform::PdfDocument> pdf;
+  ASSERT_TRUE(WaitUntil([&] { return (pdf = platform::PdfDocument::Open(printed)).has_value(); }));
+  ASSERT_EQ(pdf->PageCount(), 2);
+  EXPECT_NE(pdf->PageText(0).find("Feuille une"), std::string::npos);
+  EXPECT_NE(pdf->PageText(1).find("Feuille deux"), std::string::npos);
+  EXPECT_NE(pdf->PageText(0).find(window->TabTitle(window->CurrentTab())), std::string::npos) << pdf->PageText(0);
 }
 
 }  // namespace
