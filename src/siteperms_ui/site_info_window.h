@@ -33,6 +33,8 @@ class SiteInfoWindow : public platform::Window {
   static std::vector<std::string> WrapText(const std::string& text, const platform::Font& font,
                                            double max_width);
 
+  // What the card reports, as far as it has come.
+  const SiteInfo::Report& Info() const { return report_; }
   // The card's height for its rows, as laid out by Setup.
   int CardHeight() const { return height_; }
   // Where "OK" lies on the card.
