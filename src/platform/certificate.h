@@ -1,22 +1,36 @@
 #pragma once
-// The server certificate of the page a web view shows, as the TLS layer gave it.
+// The server certificate of the page a web view shows, as the TLS layer gave
+// it, read in process: the texts are written the way certificate tools print
+// them, so the site card shows what a user would find elsewhere.
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace platform {
 
 class WebView;
 
 struct CertificateInfo {
-  std::string subject;  // distinguished names as "CN=host,O=Company,..."; empty when not given
+  std::string subject;  // distinguished names as "C = US, O = Company, CN = host"; empty when not given
   std::string issuer;
   std::optional<std::int64_t> not_before;  // seconds since 1970, UTC
   std::optional<std::int64_t> not_after;
-  bool trusted = false;  // the TLS layer found no fault with it
+  std::string not_before_text;  // as printed: "Mar  5 12:00:00 2027 GMT"
+  std::string not_after_text;
+  std::string serial;         // "4660 (0x1234)" when short, else "0a:1b:…"
+  std::string signature;      // "sha256WithRSAEncryption"
+  std::string key_algorithm;  // "rsaEncryption", "id-ecPublicKey"
+  std::string key_size;       // "2048 bits"
+  std::vector<std::string> names;  // the DNS entries of its alternative names, in order
+  std::string fingerprint;    // SHA-256 of the DER, "AB:CD:…"
+  bool trusted = false;       // the TLS layer found no fault with it
 };
 
+// A certificate read from its DER bytes; none for bytes that are not one.
+std::optional<CertificateInfo> CertificateFromDer(std::string_view der);
 // None when the page came over no TLS connection (or has not loaded yet).
 std::optional<CertificateInfo> CertificateOf(const WebView& view);
 // Only whether the TLS layer found no fault with that certificate; none as above.

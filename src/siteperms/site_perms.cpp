@@ -1,11 +1,10 @@
 #include "siteperms/site_perms.h"
 
+#include <algorithm>
 #include <exception>
-#include <set>
 
 #include "core/host_key.h"
 #include "core/loc.h"
-#include "core/own_page.h"
 #include "core/pw_tools.h"
 #include "core/settings.h"
 #include "core/text.h"
@@ -15,8 +14,8 @@
 namespace SitePerms {
 namespace {
 
-std::set<std::string>& PlainHttpHosts() {
-  static std::set<std::string> hosts;
+std::vector<std::string>& Exceptions() {
+  static std::vector<std::string> hosts;
   return hosts;
 }
 
@@ -24,13 +23,9 @@ bool EndsWith(const std::string& text, const std::string& end) {
   return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
-// Hosts on this machine or on the local network, which never have a certificate.
-bool IsLocalHost(std::string host) {
-  if (!host.empty() && host[0] == '[') return host.rfind("[::1]", 0) == 0;
-  if (auto colon = host.find(':'); colon != std::string::npos) host.resize(colon);
-  return host == "localhost" || EndsWith(host, ".localhost") || EndsWith(host, ".local") ||
-         host.rfind("127.", 0) == 0;
-}
+// Names of the machine itself and of home and office networks; tried in this order.
+constexpr const char* kLocalSuffixes[] = {".localhost", ".local",  ".lan",         ".internal", ".intranet",
+                                          ".corp",      ".home",   ".localdomain", ".test"};
 
 // Runs at the start of every main-frame document, before the page's scripts:
 // a blocked camera, microphone or location request fails the way a refused
@@ -117,8 +112,42 @@ constexpr const char* kPip = R"JS((function () {
 
 }  // namespace
 
+const std::vector<std::string>& HttpExceptions() { return Exceptions(); }
+
 void AllowHttp(const std::string& host) {
-  if (!host.empty()) PlainHttpHosts().insert(Text::Lower(host));
+  if (!host.empty() && !HttpAllowed(host)) Exceptions().push_back(host);
+}
+
+bool HttpAllowed(const std::string& host) {
+  const auto& hosts = Exceptions();
+  return std::find(hosts.begin(), hosts.end(), host) != hosts.end();
+}
+
+bool IsLocalHost(const std::string& host) {
+  const std::string h = Text::Lower(Text::Trim(host));
+  if (h.empty()) return true;
+  // An IPv6 literal, or a host that kept its port: no public certificate is expected.
+  if (h.find_first_of(":[") != std::string::npos) return true;
+  if (h.find('.') == std::string::npos) return true;  // a machine name
+  for (const char* suffix : kLocalSuffixes)
+    if (EndsWith(h, suffix)) return true;
+  return h.find_first_not_of("0123456789.") == std::string::npos;
+}
+
+std::string SafeText(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '\'': out += "&#39;"; break;
+      case '"': out += "&quot;"; break;
+      default: out += c;
+    }
+  }
+  return out;
 }
 
 std::string RulesScript(const std::string& url) {
@@ -224,36 +253,59 @@ std::string ShimScript() { return kShim; }
 
 std::string PipScript() { return kPip; }
 
-// The least page that the error page needs; its full form comes with the site permissions work.
 std::string HttpErrorPage(const std::string& host, const std::string& url) {
+  return std::string(
+             "<!DOCTYPE html><html><head><meta charset='utf-8'><title>Connexion sécurisée impossible</title><style>"
+             ":root{color-scheme:light dark}"
+             "body{margin:0;font-family:-apple-system,'Segoe UI',Helvetica,Arial,sans-serif;background:#f7f8fa;"
+             "color:#1b1b1f}"
+             ".box{max-width:620px;margin:14vh auto 0;padding:0 24px}"
+             ".ico{font-size:46px;margin-bottom:10px}"
+             "h1{font-size:26px;font-weight:600;margin:0 0 12px}"
+             "p{font-size:15px;line-height:1.55;color:#44474f}"
+             "b{color:#1b1b1f}"
+             "a.btn{display:inline-block;margin:18px 10px 0 0;padding:9px 18px;border-radius:8px;"
+             "text-decoration:none;font-size:14px}"
+             "a.p{background:#0a64d8;color:#fff}a.s{background:#e6e9ef;color:#1b1b1f}"
+             "@media (prefers-color-scheme: dark){body{background:#1e1f22;color:#ececf0}p{color:#b4b7c0}"
+             "b{color:#ececf0}a.s{background:#37393f;color:#ececf0}}"
+             "</style></head><body><div class='box'><div class='ico'>&#128274;</div>"
+             "<h1>Connexion sécurisée impossible</h1>"
+             "<p>Le site <b>") +
+         SafeText(host) +
+         "</b> ne répond pas en HTTPS. Il est peut-être seulement disponible en HTTP, une connexion non chiffrée : "
+         "les informations échangées (mots de passe, formulaires) pourraient être lues par d'autres.</p>"
+         "<a class='btn s' href='http://vovazur.ido/httpback'>Retour</a>"
+         "<a class='btn s' href='http://vovazur.ido/httpok?u=" +
+         platform::crypto::UrlEncode(url) + "'>Continuer en HTTP</a></div></body></html>";
+}
+
+std::string TranslatedHttpErrorPage(const std::string& host, const std::string& url) {
+  // Translated with marks in place of the host and address, so that a host
+  // spelt like one of the page's texts is never translated itself.
   static const std::string kHost = "@@HOST@@", kPlain = "@@PLAIN@@";
-  std::string page = Loc::Page(
-      "<!doctype html>\n<html lang=\"fr\"><head><meta charset=\"utf-8\">"
-      "<title>Connexion sécurisée impossible</title><style>"
-      "body{margin:0;font-family:system-ui,sans-serif;background:#f7f8fa;color:#1b1b1f}"
-      ".box{max-width:620px;margin:14vh auto 0;padding:0 24px}h1{font-size:26px;font-weight:600}"
-      "a{display:inline-block;padding:9px 18px;border-radius:6px;font-size:14px;text-decoration:none;"
-      "margin-right:8px;background:#e6e9ef;color:#1b1b1f}a.primary{background:#0a64d8;color:#fff}"
-      "</style></head><body><div class=\"box\"><h1>Connexion sécurisée impossible</h1>"
-      "<p><b>@@HOST@@</b></p><p><a class=\"primary\" href=\"http://vovazur.ido/httpback\">Retour</a>"
-      "<a href=\"http://vovazur.ido/httpok?u=@@PLAIN@@\">Continuer en HTTP</a></p></div></body></html>\n");
-  // Each mark once, in order: the host cannot bring a mark of its own.
+  std::string page = Loc::Page(HttpErrorPage(kHost, kPlain));
+  const std::string plain_mark = platform::crypto::UrlEncode(kPlain);
   std::size_t at = page.find(kHost), from = 0;
   if (at != std::string::npos) {
-    std::string shown = OwnPage::HtmlEsc(host);
+    const std::string shown = SafeText(host);
     page.replace(at, kHost.size(), shown);
     from = at + shown.size();
   }
-  at = page.find(kPlain, from);
-  if (at != std::string::npos) page.replace(at, kPlain.size(), OwnPage::HtmlEsc(platform::crypto::UrlEncode(url)));
+  at = page.find(plain_mark, from);
+  if (at != std::string::npos) page.replace(at, plain_mark.size(), platform::crypto::UrlEncode(url));
   return page;
 }
 
 std::string UpgradeFor(const std::string& url) {
   if (!Settings::HttpsOnly || !Text::StartsWithNoCase(url, "http://")) return "";
-  std::string host = Vault::HostOfURL(url);
-  if (host.empty() || IsLocalHost(host) || PlainHttpHosts().count(host)) return "";
+  const std::string host = Vault::HostOfURL(url);
+  if (IsLocalHost(host) || HttpAllowed(host)) return "";
   return "https://" + url.substr(7);
 }
+
+namespace testing {
+void ClearHttpExceptions() { Exceptions().clear(); }
+}  // namespace testing
 
 }  // namespace SitePerms

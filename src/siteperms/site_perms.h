@@ -70,8 +70,18 @@ class ShowBudget {
 // blocked, over http and https, bare and with "www.".
 platform::NotificationOrigins DecidedOrigins();
 
-// The host key may use plain HTTP for the rest of this run (not saved).
+// The hosts the user let use plain HTTP in this run, in the order allowed;
+// never saved, never shrinking.
+const std::vector<std::string>& HttpExceptions();
+// Adds the host key to HttpExceptions once; the empty host adds nothing.
 void AllowHttp(const std::string& host);
+// Whether the host key is in HttpExceptions.
+bool HttpAllowed(const std::string& host);
+// A host that stays on HTTP as the machine's own or the local network's:
+// empty, with a port or "[", a single label, a local suffix, or only digits and dots.
+bool IsLocalHost(const std::string& host);
+// The text escaped for HTML: & < > ' and the double quote.
+std::string SafeText(const std::string& text);
 // Puts the site's permission rules into the tab's page when url is an http
 // or https address, and has the rules decide every request of the tab's web
 // view (frames too) and its notifications go to the tab's window; never fails.
@@ -79,10 +89,12 @@ void Apply(Tab& tab, const std::string& url);
 // The script that sets window.__dorvPerms to the camera, microphone and
 // location rules of url's host.
 std::string RulesScript(const std::string& url);
-// The page shown when the HTTPS form of a plain address failed, translated:
-// "Retour" sends the page command "httpback", "Continuer en HTTP" the
-// command "httpok" with the plain url.
+// The page shown when the HTTPS form of a plain address failed, one line in
+// French: "Retour" sends the page command "httpback", "Continuer en HTTP" the
+// command "httpok" with the plain url percent-encoded.
 std::string HttpErrorPage(const std::string& host, const std::string& url);
+// HttpErrorPage in the user's language; the host and url are never translated.
+std::string TranslatedHttpErrorPage(const std::string& host, const std::string& url);
 // The page script that wraps camera, microphone and location requests.
 std::string ShimScript();
 // The page script that toggles picture in picture on the page's largest
@@ -91,5 +103,10 @@ std::string PipScript();
 // With HTTPS-only on, the https form of a plain "http://" address whose host
 // is neither local nor allowed plain HTTP in this run; "" otherwise.
 std::string UpgradeFor(const std::string& url);
+
+namespace testing {
+// Empties HttpExceptions, as a new run of the program finds it.
+void ClearHttpExceptions();
+}  // namespace testing
 
 }  // namespace SitePerms

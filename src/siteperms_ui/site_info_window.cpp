@@ -95,12 +95,19 @@ std::vector<std::string> SiteInfoWindow::WrapText(const std::string& text, const
   return lines;
 }
 
-void SiteInfoWindow::Setup(const SiteInfo::Report& report) {
-  report_ = report;
-  sentence_ = WrapText(report.sentence, FontOf(13), kWidth - 2 * kPad);
+void SiteInfoWindow::Setup(const std::string& url,
+                           std::function<std::optional<platform::CertificateInfo>()> certificate) {
+  report_.Certificate = std::move(certificate);
+  report_.Relayout = [this] { Relayout(); };
+  report_.Setup(url);
+  Relayout();
+}
+
+void SiteInfoWindow::Relayout() {
+  sentence_ = WrapText(report_.Sentence(), FontOf(13), kWidth - 2 * kPad);
   rows_.clear();
   rows_height_ = 0;
-  for (const SiteInfo::Row& row : report.rows) {
+  for (const SiteInfo::Row& row : report_.Rows) {
     rows_.push_back({row.label, WrapText(row.value, FontOf(13), kValueWidth)});
     rows_height_ += kRowPad + kLine * static_cast<int>(rows_.back().lines.size());
   }
@@ -116,7 +123,7 @@ platform::Rect SiteInfoWindow::OkFrame() const {
 }
 
 void SiteInfoWindow::DrawBadge(platform::Graphics& g, double x, double y) {
-  const bool good = report_.secure && report_.cert_valid;
+  const bool good = report_.IsSecure && report_.CertValid;
   g.SetColor(good ? Theme::InkFor(26, 140, 60, 1) : Theme::InkFor(200, 40, 35, 1));
   g.FillOval(x, y, 44, 44);
   // The padlock, shut for an encrypted connection.
@@ -124,9 +131,9 @@ void SiteInfoWindow::DrawBadge(platform::Graphics& g, double x, double y) {
   g.FillRoundRect(x + 13, y + 20, 18, 14, 3);
   g.SetPenWidth(2.4);
   platform::Path shackle;
-  const double cx = x + 22, r = 5.5, lift = report_.secure ? 0 : 5, top = y + 15 - lift;
+  const double cx = x + 22, r = 5.5, lift = report_.IsSecure ? 0 : 5, top = y + 15 - lift;
   // Shut: both legs in the body; open: lifted, its left leg free.
-  shackle.MoveTo(cx - r, report_.secure ? y + 20 : top + 3);
+  shackle.MoveTo(cx - r, report_.IsSecure ? y + 20 : top + 3);
   shackle.LineTo(cx - r, top);
   shackle.Arc(cx, top, r, kPi, 2 * kPi);
   shackle.LineTo(cx + r, y + 20);
@@ -138,10 +145,10 @@ void SiteInfoWindow::Card_Paint(platform::Graphics& g) {
   DrawBadge(g, kPad, kPad);
   g.SetFont(FontOf(16, true));
   g.SetColor(Theme::InkFor(29, 29, 31, 1));
-  g.DrawText(report_.title, kTextLeft, kPad + 18, kWidth - kTextLeft - kPad);
+  g.DrawText(report_.Title(), kTextLeft, kPad + 18, kWidth - kTextLeft - kPad);
   g.SetFont(FontOf(12));
   g.SetColor(Theme::InkFor(110, 110, 118, 1));
-  g.DrawText(report_.host, kTextLeft, kPad + 38, kWidth - kTextLeft - kPad);
+  g.DrawText(report_.Host, kTextLeft, kPad + 38, kWidth - kTextLeft - kPad);
   g.SetFont(FontOf(13));
   g.SetColor(Theme::InkFor(29, 29, 31, 1));
   for (std::size_t i = 0; i < sentence_.size(); ++i)
@@ -162,7 +169,7 @@ void SiteInfoWindow::Card_Paint(platform::Graphics& g) {
     g.SetColor(Theme::InkFor(110, 110, 118, 1));
     g.DrawText(row.label, kRowLeft, y + 19);
     g.SetFont(FontOf(13));
-    const bool red = (row.label == Loc::T("Certificat") && report_.secure && !report_.cert_valid) ||
+    const bool red = (row.label == Loc::T("Certificat") && report_.IsSecure && !report_.CertValid) ||
                      row.label == Loc::T("Risque");
     g.SetColor(red ? Theme::InkFor(200, 40, 35, 1) : Theme::InkFor(29, 29, 31, 1));
     for (std::size_t l = 0; l < row.lines.size(); ++l)
@@ -213,6 +220,7 @@ void SiteInfoWindow::Event_Deactivated() {
 
 void SiteInfoWindow::Event_Closed() {
   closed_ = true;
+  report_.Close();
   platform::CallLater(0, [this] { delete this; });
 }
 

@@ -4,7 +4,9 @@
 // who issued it. It closes when it loses the focus, on Escape or Return and
 // on its "OK".
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,14 +22,19 @@ class SiteInfoWindow : public platform::Window {
   // Makes the card (its opening runs); the caller places and shows it, then
   // calls Setup. It owns itself and goes on a later turn after it closes.
   static SiteInfoWindow* Make();
-  // Fills the card from a report and sizes it.
-  void Setup(const SiteInfo::Report& report);
+  // Reports on the page at url: its rows come a moment later, the
+  // certificate read from the page by certificate.
+  void Setup(const std::string& url, std::function<std::optional<platform::CertificateInfo>()> certificate);
+  // Lays the card out again for its rows.
+  void Relayout();
 
   // The lines of text within max_width in font: broken at spaces, a word
   // wider than the width cut where it must. At least one line.
   static std::vector<std::string> WrapText(const std::string& text, const platform::Font& font,
                                            double max_width);
 
+  // What the card reports, as far as it has come.
+  const SiteInfo::Report& Info() const { return report_; }
   // The card's height for its rows, as laid out by Setup.
   int CardHeight() const { return height_; }
   // Where "OK" lies on the card.

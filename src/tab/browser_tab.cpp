@@ -329,7 +329,10 @@ void BrowserTab::Event_DocumentComplete(const std::string& url) {
   PageURL = url;
   SitePerms::Apply(*this, url);
   bool web_page = Text::StartsWithNoCase(url, "http");
-  if (web_page) HttpsUpgradedFrom.clear();
+  if (web_page) {
+    HttpsUpgradedFrom.clear();
+    HttpFallback.clear();
+  }
   PageNotes::Apply(Web(), url);
   if (!ScrollNoteId.empty()) {
     std::string id;

@@ -65,6 +65,7 @@ class BrowserTab : public LinkProbeOwner,
   platform::crypto::Secret LoginCapture;  // the login the page's login script handed over last, until the window takes it
   bool PermsInstalled = false;
   std::string HttpsUpgradedFrom;  // the plain address the HTTPS-only upgrade replaced
+  std::string HttpFallback;       // a typed host's plain address, tried once should its guessed https fail
   bool HasLoginForm = false;
   bool ReaderActive = false;
   bool IsPDF = false;

@@ -61,6 +61,7 @@ class MainWindow : public platform::Window,
 
   // ---- navigation watch ----
   std::string PendingURL;
+  std::string PendingHttpForm;  // the plain form of PendingURL when "https://" was only guessed
   BrowserTab* WatchTab = nullptr;
   std::string WatchURL;
   std::int64_t WatchBeginCount = 0;

@@ -1,6 +1,8 @@
 // The main window's road from a typed text to a load in a tab: normalising,
 // search, the www. preference, the HTTPS-only upgrade, the load watchdog, the
 // bare-domain check and race, and the error page with its www. retry.
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "addressbar/address_bar.h"
@@ -37,18 +39,29 @@ std::string MainWindow::EngineURL() {
   return "https://www.bing.com/search";
 }
 
-std::string MainWindow::NormalizeURL(const std::string& input) {
+namespace {
+
+// The address for a typed text, and whether its "https://" was a guess: the
+// user wrote no scheme before a host that is not local.
+std::pair<std::string, bool> Normalize(const std::string& input) {
   std::string text = Text::Trim(input);
-  if (text.empty()) return "";
+  if (text.empty()) return {"", false};
   for (const char* scheme : {"http://", "https://", "file:", "about:"})
-    if (Text::StartsWithNoCase(text, scheme)) return text;
-  bool localhost = Text::StartsWithNoCase(text, "localhost");
-  bool host_like = text.find(' ') == std::string::npos && (text.find('.', 1) != std::string::npos || localhost);
-  if (!host_like) return EngineURL() + "?q=" + platform::crypto::UrlEncode(text);
+    if (Text::StartsWithNoCase(text, scheme)) return {text, false};
+  bool host_like = text.find(' ') == std::string::npos &&
+                   (text.find('.', 1) != std::string::npos || Text::StartsWithNoCase(text, "localhost"));
+  if (!host_like) return {MainWindow::EngineURL() + "?q=" + platform::crypto::UrlEncode(text), false};
   // A text without any "/" gets one at the end of its host, before a query or fragment.
   if (text.find('/') == std::string::npos) text.insert(std::min(text.find_first_of("?#"), text.size()), "/");
-  return (localhost ? "http://" : "https://") + text;
+  // The machine's own and the local network's hosts have no certificate to offer.
+  if (Text::StartsWithNoCase(text, "localhost") || SitePerms::IsLocalHost(Vault::HostOfURL("https://" + text)))
+    return {"http://" + text, false};
+  return {"https://" + text, true};
 }
+
+}  // namespace
+
+std::string MainWindow::NormalizeURL(const std::string& input) { return Normalize(input).first; }
 
 void MainWindow::NavigateTo(const std::string& input) {
   HideSuggest();
@@ -61,10 +74,11 @@ void MainWindow::NavigateTo(const std::string& input) {
     }
     return;
   }
-  std::string url = NormalizeURL(text);
+  auto [url, guessed] = Normalize(text);
   if (url.empty()) return;
   HideTabOverview();  // a load closes the tab overview
   PendingURL = url;
+  PendingHttpForm = guessed ? "http://" + url.substr(8) : "";
   ShowStatus(Loc::T("Ouverture de ") + url + "…");
   // One deferred load: a second text within 10 ms replaces the first.
   pending_timer_.Start(kDeferMs, [this] { DoPendingNavigation(); });
@@ -74,6 +88,8 @@ void MainWindow::DoPendingNavigation() {
   if (IsClosing()) return;
   std::string url = std::move(PendingURL);
   PendingURL.clear();
+  const bool guessed = !PendingHttpForm.empty();
+  PendingHttpForm.clear();
   if (url.empty()) return;
   BrowserTab* tab = CurrentTab();
   if (!tab) {
@@ -86,9 +102,18 @@ void MainWindow::DoPendingNavigation() {
   tab->WwwTried.clear();
   url = PreferredURL(url);
   tab->HttpsUpgradedFrom.clear();
+  tab->HttpFallback.clear();
   if (std::string upgraded = SitePerms::UpgradeFor(url); !upgraded.empty()) {
     tab->HttpsUpgradedFrom = url;
     url = upgraded;
+  } else if (guessed && Text::StartsWithNoCase(url, "https://")) {
+    // A guessed https that fails is tried once over http, unless HTTPS-only
+    // would have upgraded that plain form: then its own page explains.
+    const std::string plain = "http://" + url.substr(8);
+    if (SitePerms::UpgradeFor(plain).empty())
+      tab->HttpFallback = plain;
+    else
+      tab->HttpsUpgradedFrom = plain;
   }
   std::string host = Vault::HostOfURL(url);
   tab->TargetURL = url;
@@ -247,11 +272,22 @@ void MainWindow::ShowErrorPage(BrowserTab* tab, const std::string& url) {
     }
     return;
   }
+  if (!tab->HttpFallback.empty() && Text::StartsWithNoCase(url, "https://") &&
+      Vault::HostOfURL(url) == Vault::HostOfURL("https://" + tab->HttpFallback.substr(7))) {
+    const std::string plain = std::move(tab->HttpFallback);
+    tab->HttpFallback.clear();
+    tab->ErrorForURL.clear();
+    tab->TargetURL = plain;
+    tab->LoadURL(plain);
+    ArmWatch(tab, plain);
+    if (current) ShowStatus(Loc::T("Connexion à ") + ErrorPage::SiteText(plain) + "…");
+    return;
+  }
   const bool https_failed = !tab->HttpsUpgradedFrom.empty() && Text::StartsWithNoCase(url, "https://");
   std::string html;
   if (https_failed) {
     const std::string& plain = tab->HttpsUpgradedFrom;
-    html = SitePerms::HttpErrorPage(Vault::HostOfURL(plain), plain);
+    html = SitePerms::TranslatedHttpErrorPage(Vault::HostOfURL(plain), plain);
   } else {
     html = ErrorPage::Html(url, EngineURL());
   }

@@ -1,5 +1,8 @@
 // The site card and the site permission card of the window.
-#include <ctime>
+#include <optional>
+#include <utility>
+
+#include "core/main_windows.h"
 
 #include "core/text.h"
 #include "platform/certificate.h"
@@ -26,18 +29,22 @@ void MainWindow::ShowSiteInfo() {
   const bool error_page =
       !tab->ErrorForURL.empty() && Text::ContainsNoCase(tab->PageURL, "rezuvid_erreur.html");
   const std::string url = error_page ? tab->ErrorForURL : tab->PageURL;
-  std::optional<platform::CertificateInfo> certificate;
-  if (!error_page && Text::StartsWithNoCase(url, "https://"))
-    certificate = platform::CertificateOf(tab->Web());
-  const SiteInfo::Report report =
-      SiteInfo::Build(url, certificate, static_cast<std::int64_t>(std::time(nullptr)));
+  // The certificate the page was loaded with, read when the card asks; the
+  // tab or its window may have gone by then.
+  auto certificate = [window_id = MainWindows::IdOf(this), tab_id = tab->Id,
+                      error_page]() -> std::optional<platform::CertificateInfo> {
+    MainWindow* w = MainWindow::OpenById(window_id);
+    BrowserTab* t = w ? w->TabById(tab_id) : nullptr;
+    if (!t || error_page) return std::nullopt;
+    return platform::CertificateOf(t->Web());
+  };
 
   SiteInfoWindow* card = SiteInfoWindow::Make();
-  card->Setup(report);
   const platform::Rect frame = Frame();
   const platform::Rect padlock = AddressDisplay.Frame();
   card->Move(frame.x + padlock.x - kCardGap, frame.y + padlock.y + padlock.height + kCardGap);
   card->Present();
+  card->Setup(url, std::move(certificate));
 }
 
 void MainWindow::ShowSitePerms(const std::string& host) {

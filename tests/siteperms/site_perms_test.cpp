@@ -11,29 +11,117 @@
 
 namespace {
 
-TEST(SitePermsTest, PlainAddressesAreUpgradedUnlessLocalOrAllowed) {
+class HttpsOnlyTest : public ::testing::Test {
+ protected:
+  void SetUp() override { SitePerms::testing::ClearHttpExceptions(); }
+  void TearDown() override {
+    SitePerms::testing::ClearHttpExceptions();
+    Settings::HttpsOnly = false;
+  }
+};
+
+TEST_F(HttpsOnlyTest, PlainAddressesOfPublicHostsAloneAreUpgraded) {
   Settings::HttpsOnly = true;
   struct Case {
     const char* url;
-    const char* upgraded;
+    const char* upgraded;  // "" when the address loads as it is
   };
   const Case cases[] = {
-      {"http://old.test/a?b", "https://old.test/a?b"},
-      {"HTTP://Old.test/", "https://Old.test/"},
-      {"https://old.test/", ""},
+      {"http://old.example/a?b=C#Frag", "https://old.example/a?b=C#Frag"},
+      {"HTTP://Old.Example/Path", "https://Old.Example/Path"},  // the scheme in capitals; the rest as written
+      {"http://www.old.example/", "https://www.old.example/"},
+      {"http://ann:pw@old.example/", "https://ann:pw@old.example/"},
+      {"http://old.example:80/x", "https://old.example:80/x"},  // the default port is no port
+      {"http://1a.example/", "https://1a.example/"},             // digits and letters in one label
+      {"http://old.example:8080/", ""},                          // a port of its own
       {"http://localhost:3000/", ""},
-      {"http://127.0.0.1:8080/", ""},
-      {"http://printer.local/", ""},
+      {"http://LOCALHOST/", ""},
+      {"http://nas/", ""},  // a machine name
+      {"http://intralocal/", ""},
+      {"http://127.0.0.1:8765/page2.html", ""},
+      {"http://192.168.1.1/", ""},
+      {"http://10.0.0.1.5/", ""},
       {"http://[::1]:8080/", ""},
-      {"ftp://old.test/", ""},
+      {"http://[fe80::1]/", ""},
+      {"http://app.localhost/", ""},
+      {"http://printer.local/", ""},
+      {"http://router.lan/", ""},
+      {"http://wiki.internal/", ""},
+      {"http://hr.intranet/", ""},
+      {"http://mail.corp/", ""},
+      {"http://box.home/", ""},
+      {"http://pc.localdomain/", ""},
+      {"http://shop.test/", ""},
+      {"https://old.example/", ""},
+      {"file:///tmp/a.html", ""},
+      {"about:blank", ""},
+      {"old.example/", ""},
+      {"http://", ""},
+      {"", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(SitePerms::UpgradeFor(c.url), c.upgraded) << c.url;
 
-  SitePerms::AllowHttp("old.test");
-  EXPECT_EQ(SitePerms::UpgradeFor("http://www.old.test/x"), "");  // the same host key
-  EXPECT_EQ(SitePerms::UpgradeFor("http://new.test/"), "https://new.test/");
   Settings::HttpsOnly = false;
-  EXPECT_EQ(SitePerms::UpgradeFor("http://new.test/"), "");
+  SitePerms::AllowHttp("other.example");
+  for (const Case& c : cases) EXPECT_EQ(SitePerms::UpgradeFor(c.url), "") << c.url;
+}
+
+TEST_F(HttpsOnlyTest, TheLocalHostRulesInTheirOrder) {
+  struct Case {
+    const char* host;
+    bool local;
+  };
+  const Case cases[] = {
+      {"", true},
+      {"   ", true},
+      {"  LOCALHOST  ", true},
+      {"localhost:8080", true},
+      {"old.example:8443", true},
+      {"[::1]", true},
+      {"nas", true},
+      {"mylocal", true},  // one label that merely ends in "local"
+      {"a.b.localhost", true},
+      {"Printer.LOCAL", true},
+      {"x.lan", true},
+      {"x.internal", true},
+      {"x.intranet", true},
+      {"x.corp", true},
+      {"x.home", true},
+      {"x.localdomain", true},
+      {"x.test", true},
+      {"1.2.3.4.5", true},
+      {"192.168.1.1", true},
+      {"1a2.example", false},
+      {"old.example", false},
+      {"www.old.example", false},
+      {"lan.example", false},
+      {"example.local.example", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SitePerms::IsLocalHost(c.host), c.local) << "'" << c.host << "'";
+}
+
+TEST_F(HttpsOnlyTest, HostsAllowedPlainHttpStayPlainForTheRun) {
+  Settings::HttpsOnly = true;
+  SitePerms::AllowHttp("old.example");  // the host key of http://www.old.example/...
+  SitePerms::AllowHttp("old.example");
+  SitePerms::AllowHttp("");
+  SitePerms::AllowHttp("new.example:8080");
+  EXPECT_EQ(SitePerms::HttpExceptions(), (std::vector<std::string>{"old.example", "new.example:8080"}));
+  EXPECT_TRUE(SitePerms::HttpAllowed("old.example"));
+  EXPECT_FALSE(SitePerms::HttpAllowed("sub.old.example"));
+  EXPECT_EQ(SitePerms::UpgradeFor("http://www.old.example/x"), "");
+  EXPECT_EQ(SitePerms::UpgradeFor("http://old.example/x"), "");
+  EXPECT_EQ(SitePerms::UpgradeFor("http://sub.old.example/"), "https://sub.old.example/");
+  // Switching off and on forgets nothing.
+  Settings::HttpsOnly = false;
+  Settings::HttpsOnly = true;
+  EXPECT_EQ(SitePerms::UpgradeFor("http://old.example/"), "");
+}
+
+TEST(SitePermsTest, SafeTextWritesEachSpecialCharacterOnce) {
+  EXPECT_EQ(SitePerms::SafeText("a&b<c>d'e\"f&amp;"), "a&amp;b&lt;c&gt;d&#39;e&quot;f&amp;amp;");
+  EXPECT_EQ(SitePerms::SafeText(""), "");
+  EXPECT_EQ(SitePerms::SafeText("été"), "été");
 }
 
 TEST(SitePermsTest, OneDecisionOverKindRulePrivacyVisibilityAndAsking) {

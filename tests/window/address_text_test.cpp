@@ -29,13 +29,23 @@ TEST_F(AddressTextTest, TextsBecomeAddressesOrSearches) {
     const char* text;
     std::string expected;
   } cases[] = {
-      {"  shop.test \t", "https://shop.test/"},
-      {"shop.test/path", "https://shop.test/path"},
+      {"  shop.example \t", "https://shop.example/"},
+      {"shop.example/path", "https://shop.example/path"},
       // The "/" goes after the host, never after the query or fragment.
-      {"shop.test?x=1", "https://shop.test/?x=1"},
-      {"shop.test#top", "https://shop.test/#top"},
+      {"shop.example?x=1", "https://shop.example/?x=1"},
+      {"shop.example#top", "https://shop.example/#top"},
+      {"ann@shop.example", "https://ann@shop.example/"},
       {"localhost:8080", "http://localhost:8080/"},
       {"Localhost/app", "http://Localhost/app"},
+      // Hosts of the machine and of the local network have no certificate: plain http.
+      {"127.0.0.1:8765/page2.html", "http://127.0.0.1:8765/page2.html"},
+      {"192.168.1.1", "http://192.168.1.1/"},
+      {"nas.lan/share", "http://nas.lan/share"},
+      {"shop.test", "http://shop.test/"},
+      {"Printer.Local?x", "http://Printer.Local/?x"},
+      {"shop.example:8080/a", "http://shop.example:8080/a"},
+      {"shop.example:443/a", "https://shop.example:443/a"},  // the default port is no port
+      {"shop.example:80", "http://shop.example:80/"},
       {"HTTP://Shop.test", "HTTP://Shop.test"},
       {"about:blank", "about:blank"},
       {"file:///tmp/a.html", "file:///tmp/a.html"},
@@ -44,7 +54,7 @@ TEST_F(AddressTextTest, TextsBecomeAddressesOrSearches) {
       {"intranet", search + "intranet"},
       {"mot clé", search + "mot%20cl%C3%A9"},
       {"a&b=c", search + "a%26b%3Dc"},
-      {"ftp://files.test", "https://ftp://files.test"},  // only four schemes are known
+      {"ftp://files.test", "http://ftp://files.test"},  // only four schemes are known; "ftp" reads as a machine name
       {"   ", ""},
       {"", ""},
   };

@@ -95,11 +95,45 @@ TEST_F(ErrorPageTest, AddressTextsAreEscapedAndNeverTranslated) {
 }
 
 TEST_F(ErrorPageTest, TheHttpsFailurePageOffersBackAndPlainHttp) {
-  std::string page = SitePerms::HttpErrorPage("old<.test", "http://old.test/a b");
-  EXPECT_TRUE(Has(page, "Connexion sécurisée impossible"));
-  EXPECT_TRUE(Has(page, "<b>old&lt;.test</b>"));
-  EXPECT_TRUE(Has(page, "href=\"http://vovazur.ido/httpback\">Retour</a>"));
-  EXPECT_TRUE(Has(page, "href=\"http://vovazur.ido/httpok?u=http%3A%2F%2Fold.test%2Fa%20b\">Continuer en HTTP</a>"));
+  const std::string page = SitePerms::HttpErrorPage("old<.test", "http://old.test/a b'\"");
+  EXPECT_EQ(page,
+            "<!DOCTYPE html><html><head><meta charset='utf-8'><title>Connexion sécurisée impossible</title><style>"
+            ":root{color-scheme:light dark}"
+            "body{margin:0;font-family:-apple-system,'Segoe UI',Helvetica,Arial,sans-serif;background:#f7f8fa;"
+            "color:#1b1b1f}.box{max-width:620px;margin:14vh auto 0;padding:0 24px}"
+            ".ico{font-size:46px;margin-bottom:10px}h1{font-size:26px;font-weight:600;margin:0 0 12px}"
+            "p{font-size:15px;line-height:1.55;color:#44474f}b{color:#1b1b1f}"
+            "a.btn{display:inline-block;margin:18px 10px 0 0;padding:9px 18px;border-radius:8px;"
+            "text-decoration:none;font-size:14px}a.p{background:#0a64d8;color:#fff}"
+            "a.s{background:#e6e9ef;color:#1b1b1f}@media (prefers-color-scheme: dark){body{background:#1e1f22;"
+            "color:#ececf0}p{color:#b4b7c0}b{color:#ececf0}a.s{background:#37393f;color:#ececf0}}"
+            "</style></head><body><div class='box'><div class='ico'>&#128274;</div>"
+            "<h1>Connexion sécurisée impossible</h1><p>Le site <b>old&lt;.test</b> ne répond pas en HTTPS. Il est "
+            "peut-être seulement disponible en HTTP, une connexion non chiffrée : les informations échangées (mots "
+            "de passe, formulaires) pourraient être lues par d'autres.</p>"
+            "<a class='btn s' href='http://vovazur.ido/httpback'>Retour</a>"
+            "<a class='btn s' href='http://vovazur.ido/httpok?u=http%3A%2F%2Fold.test%2Fa%20b%27%22'>"
+            "Continuer en HTTP</a></div></body></html>");
+  // An empty host leaves the bold part empty.
+  EXPECT_TRUE(Has(SitePerms::HttpErrorPage("", "http://x/"), "<p>Le site <b></b> ne répond pas"));
+}
+
+TEST_F(ErrorPageTest, TheHttpsFailurePageIsTranslatedButNotItsHost) {
+  Use("en");
+  Loc::testing::SetTable("en", {{"Connexion sécurisée impossible", "Secure connection failed"},
+                                {"Le site", "The site"},
+                                {"ne répond pas en HTTPS. Il est peut-être seulement disponible en HTTP, une "
+                                 "connexion non chiffrée : les informations échangées (mots de passe, formulaires) "
+                                 "pourraient être lues par d'autres.",
+                                 "does not answer over HTTPS."},
+                                {"Retour", "Back"},
+                                {"Continuer en HTTP", "Continue over HTTP"}});
+  const std::string page = SitePerms::TranslatedHttpErrorPage("retour", "http://retour/@@PLAIN@@");
+  for (const char* text : {"<title>Secure connection failed</title>", "<h1>Secure connection failed</h1>",
+                           "<p>The site <b>retour</b> does not answer over HTTPS.</p>", "'>Back</a>",
+                           "?u=http%3A%2F%2Fretour%2F%40%40PLAIN%40%40'>Continue over HTTP</a>"})
+    EXPECT_TRUE(Has(page, text)) << text << "\n" << page;
+  EXPECT_FALSE(Has(page, "Connexion sécurisée impossible")) << page;
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "core/host_key.h"
+#include "platform/webview.h"
 #include "platform/window.h"
+#include "privacy/privacy_log.h"
 #include "siteperms_ui/site_info_window.h"
 #include "siteperms_ui/site_perm_window.h"
 #include "support/temp_home.h"
@@ -86,6 +88,64 @@ TEST_F(MainWindowSiteInfoTest, SiteCardOpensUnderTheAddressForWebPagesOnly) {
            at.height == card->CardHeight();
   })) << card->Frame().x << "," << card->Frame().y;
   card->Close();
+}
+
+TEST_F(MainWindowSiteInfoTest, TheSiteCardReadsTheCertificateThePageCameWith) {
+  testsupport::LoopbackServer https{true};
+  https.Route("/a", testsupport::ColouredPage("A", "#fff"));
+  ASSERT_TRUE(platform::WebContext::Shared().TrustCertificate(https.CertificatePEM(), "localhost"));
+  const std::string url = "https://localhost:" + std::to_string(https.Port()) + "/a";
+  MainWindow* window = Open(url);
+  WaitLoaded(window, url);
+  window->HandleMenu("siteinfo");
+  SiteInfoWindow* card = OpenCard<SiteInfoWindow>();
+  ASSERT_NE(card, nullptr);
+  // The rows come 50 ms after the card opens.
+  ASSERT_TRUE(WaitUntil([&] {
+    clock_.Advance(10);
+    return !card->Info().Loading && !card->Info().Rows.empty();
+  }));
+  auto value = [&](const std::string& label) {
+    for (const SiteInfo::Row& row : card->Info().Rows)
+      if (row.label == label) return row.value;
+    return std::string("(absent)");
+  };
+  EXPECT_EQ(card->Info().Host, "localhost");
+  EXPECT_EQ(card->Info().Port, https.Port());
+  EXPECT_EQ(value("Connexion"), "Chiffrée (https://)");
+  EXPECT_EQ(value("Délivré à"), "localhost");
+  EXPECT_EQ(value("Délivré par"), "localhost");  // signed by itself
+  EXPECT_EQ(value("Noms couverts"), "localhost");
+  EXPECT_EQ(value("Clé publique"), "rsaEncryption 2048 bits");
+  EXPECT_EQ(value("Empreinte SHA-256").size(), 95u);
+  // Let through for the test, but no authority vouches for it: the TLS layer faults it.
+  EXPECT_EQ(value("Certificat"), "Non valide (date dépassée ou pas encore active)");
+  EXPECT_FALSE(card->Info().CertValid);
+  EXPECT_EQ(card->Info().Rows.back().label, "Éléments bloqués");
+  card->Close();
+  ASSERT_TRUE(WaitUntil([&] {
+    clock_.Advance(1);
+    return OpenCard<SiteInfoWindow>() == nullptr;
+  }));
+
+  // A plain page: its three rows and the tracker rows.
+  PrivacyLog::testing::Reset();
+  PrivacyLog::Record(server_.URL("/tracker.js"));
+  const std::string plain = server_.URL("/a");
+  window->CurrentTab()->LoadURL(plain);
+  WaitLoaded(window, plain);
+  window->HandleMenu("siteinfo");
+  ASSERT_TRUE(WaitUntil([&] {
+    clock_.Advance(10);
+    card = OpenCard<SiteInfoWindow>();
+    return card && !card->Info().Rows.empty();
+  }));
+  std::vector<std::string> labels;
+  for (const SiteInfo::Row& row : card->Info().Rows) labels.push_back(row.label);
+  EXPECT_EQ(labels,
+            (std::vector<std::string>{"Connexion", "Risque", "Conseil", "Éléments bloqués", "Sites concernés"}));
+  card->Close();
+  PrivacyLog::testing::Reset();
 }
 
 }  // namespace

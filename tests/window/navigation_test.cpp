@@ -7,6 +7,7 @@
 #include "core/loc.h"
 #include "core/settings.h"
 #include "core/site_lists.h"
+#include "siteperms/site_perms.h"
 #include "platform/files.h"
 #include "platform/http.h"
 #include "platform/webview.h"
@@ -41,6 +42,7 @@ class NavigationTest : public testsupport::DisplayTest {
     if (HasFatalFailure()) return;
     Settings::BlockAds = false;
     Settings::HttpsOnly = false;
+    SitePerms::testing::ClearHttpExceptions();
     Settings::EngineName = "DuckDuckGo";
     Settings::WwwOnlyHosts.clear();
     Settings::WwwOnlyLoaded = true;
@@ -48,6 +50,8 @@ class NavigationTest : public testsupport::DisplayTest {
   }
 
   void TearDown() override {
+    Settings::HttpsOnly = false;
+    SitePerms::testing::ClearHttpExceptions();
     if (window_) window_->Close();
     if (platform::virtual_clock::Enabled()) platform::virtual_clock::Advance(10);
     platform::http_session::UseProxy("");
@@ -232,6 +236,75 @@ TEST_F(NavigationTest, HomeIsTheHomeAddressAsTypedOrTheNewTabPage) {
   Settings::HomeURL = "";
   window_->GoHome();
   WaitLoaded(tab, MainWindow::PageFileURL("rezuvid_newtab.html"));
+}
+
+TEST_F(NavigationTest, ATypedLocalAddressLoadsOverHttp) {
+  server_.Route("/page2.html", Page("page2"));
+  BrowserTab* tab = Open();
+  const std::string typed = "127.0.0.1:" + std::to_string(server_.Port()) + "/page2.html";
+  Type(typed);
+  EXPECT_EQ(tab->TargetURL, "http://" + typed);
+  WaitLoaded(tab, "http://" + typed);
+  EXPECT_TRUE(WaitUntil([&] { return tab->PageTitle == "page2"; })) << tab->PageTitle;
+  EXPECT_EQ(tab->ErrorForURL, "");
+}
+
+// A made-up public host, typed without a scheme, whose https fails (the
+// window hears it as the watchdog's probe would tell it): after the www.
+// retry, plain http.
+TEST_F(NavigationTest, AGuessedHttpsThatFailsIsTriedOnceOverHttp) {
+  PointHostsAt(server_.URL(""));
+  server_.Route("/", [&](const Request& r) { return Page(r.headers.at("host")); });
+  server_.Route("/page", [&](const Request& r) { return Page("plain " + r.headers.at("host")); });
+  BrowserTab* tab = Open();
+  WaitForProxy(tab);
+
+  Type("a.madeup.example/page");
+  EXPECT_EQ(tab->TargetURL, "https://a.madeup.example/page");
+  EXPECT_EQ(tab->HttpFallback, "http://a.madeup.example/page");
+  window_->ShowErrorPage(tab, "https://a.madeup.example/page");
+  EXPECT_EQ(tab->WwwTried, "https://a.madeup.example/page");
+  window_->ShowErrorPage(tab, "https://www.a.madeup.example/page");
+  EXPECT_EQ(tab->TargetURL, "http://a.madeup.example/page");
+  WaitLoaded(tab, "http://a.madeup.example/page");
+  EXPECT_TRUE(WaitUntil([&] { return tab->PageTitle == "plain a.madeup.example"; })) << tab->PageTitle;
+  EXPECT_EQ(tab->HttpFallback, "");
+  EXPECT_EQ(tab->ErrorForURL, "");
+}
+
+TEST_F(NavigationTest, HttpsOnlyExplainsAFailedUpgradeAndContinuesOverHttpForTheRun) {
+  PointHostsAt(server_.URL(""));
+  server_.Route("/", [&](const Request& r) { return Page(r.headers.at("host")); });
+  server_.Route("/page", [&](const Request& r) { return Page("plain " + r.headers.at("host")); });
+  BrowserTab* tab = Open();
+  WaitForProxy(tab);
+  Settings::HttpsOnly = true;
+
+  Type("a.madeup.example/page");
+  EXPECT_EQ(tab->TargetURL, "https://a.madeup.example/page");
+  EXPECT_EQ(tab->HttpsUpgradedFrom, "http://a.madeup.example/page");
+  EXPECT_EQ(tab->HttpFallback, "");
+  window_->ShowErrorPage(tab, "https://a.madeup.example/page");
+  window_->ShowErrorPage(tab, "https://www.a.madeup.example/page");
+  ASSERT_TRUE(WaitUntil([&] { return tab->PageURL.find("rezuvid_erreur.html") != std::string::npos; }));
+  EXPECT_TRUE(WaitUntil([&] { return tab->PageTitle == Loc::T("Connexion sécurisée impossible"); }));
+  EXPECT_EQ(Run(tab, "document.querySelector('b').textContent"), "a.madeup.example");
+
+  // "Continuer en HTTP": the plain address loads, and its host stays plain for the run.
+  Run(tab, "location.href = document.querySelectorAll('a.btn')[1].href; 'ok'");
+  ASSERT_TRUE(WaitUntil([&] {
+    clock_.Advance(1);
+    return SitePerms::HttpAllowed("a.madeup.example") && tab->TargetURL == "http://a.madeup.example/page";
+  }));
+  WaitLoaded(tab, "http://a.madeup.example/page");
+  EXPECT_TRUE(SitePerms::HttpAllowed("a.madeup.example"));
+  Type("http://a.madeup.example/other");
+  EXPECT_EQ(tab->TargetURL, "http://a.madeup.example/other");
+  WaitLoaded(tab, "http://a.madeup.example/other");
+  // A machine name of the local network is never upgraded.
+  Type("http://nas/");
+  EXPECT_EQ(tab->TargetURL, "http://nas/");
+  WaitLoaded(tab, "http://nas/");
 }
 
 }  // namespace
