@@ -87,6 +87,9 @@ class BrowserTab : public LinkProbeOwner, public TabState, public SitePerms::Tab
                      bool answered) override;
   // The Cookie header that may go with a request for the PDF shown.
   std::string PDFCookies();
+  // Downloads the PDF shown from the web through the tab's guarded start, so
+  // that its cookies go along as they would with a link; a local one never.
+  void DownloadCurrentPDF();
 
   // ---- events of the web view ----
   void Event_Opening();

@@ -6,17 +6,24 @@
 #include <string>
 #include <vector>
 
+#include "core/settings.h"
 #include "devtools/qr_window.h"
+#include "downloads/download_item.h"
+#include "downloads/download_manager.h"
+#include "pageservices/cookie_jar.h"
 #include "pageservices/page_capture.h"
 #include "platform/clipboard.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "platform/http.h"
 #include "platform/open_file.h"
 #include "platform/popup_menu.h"
+#include "platform/webview.h"
 #include "window/main_window_fixture.h"
 
 namespace {
 
+using testsupport::Request;
 using testsupport::Response;
 
 class MainWindowPageServicesTest : public testsupport::MainWindowFixture {
@@ -105,6 +112,50 @@ TEST_F(MainWindowPageServicesTest, APdfGoesToTheViewerAndToDorvZeltoOnlyWhenInst
   ASSERT_TRUE(WaitUntil([&] { return !opened_.empty(); }));
   EXPECT_EQ(opened_[0], "default:application/pdf " +
                             (platform::files::TempFolder() / "RezuVid-PDF" / "papier.pdf").string());
+}
+
+// A PDF behind a sign-in: the download of the PDF shown goes out with the
+// page's session cookie, as a link to it would, and saves the PDF itself.
+TEST_F(MainWindowPageServicesTest, ASavedPdfCarriesThePagesSessionCookie) {
+  testsupport::LoopbackServer https{true};
+  ASSERT_TRUE(platform::WebContext::Shared().TrustCertificate(https.CertificatePEM(), "localhost"));
+  ASSERT_TRUE(platform::http_session::TrustCertificate(https.CertificatePEM()));
+  Settings::AskWhereToSave = false;
+  Settings::ShowDownloadsOnStart = false;
+  Settings::DownloadFolderPath = (home_.Root() / "dl").string();
+  std::filesystem::create_directories(home_.Root() / "dl");
+  DownloadManager::Items().clear();
+  Response signin{.body = "<!doctype html><title>Compte</title>ok"};
+  signin.headers = {{"Set-Cookie", "session=abc; Path=/; Secure"}};
+  https.Route("/login", signin);
+  https.Route("/compte/releve.pdf", [](const Request& r) {
+    if (r.headers.count("cookie") && r.headers.at("cookie") == "session=abc")
+      return Response{.content_type = "application/pdf", .body = "%PDF-1.4\n%%EOF\n"};
+    return Response{.status = 403, .body = "<html>connectez-vous</html>"};
+  });
+  const std::string pdf = https.URL("/compte/releve.pdf");
+
+  MainWindow* window = Open(https.URL("/login"));
+  WaitLoaded(window, https.URL("/login"));
+  ASSERT_TRUE(WaitUntil([&] { return CookieJar::HeaderFor(pdf) == "session=abc"; }));
+  window->NavigateTo(pdf);
+  BrowserTab* tab = window->CurrentTab();
+  ASSERT_TRUE(WaitUntil([&] { return tab->PageURL == pdf && !tab->IsLoading && tab->IsPDF; }));
+
+  window->HandleMenu("savepdfdl");
+  ASSERT_TRUE(WaitUntil([&] {
+    const auto& items = DownloadManager::Items();
+    return !items.empty() && items.back()->Finished;
+  }));
+  EXPECT_EQ(testsupport::ReadText(home_.Root() / "dl" / "releve.pdf"), "%PDF-1.4\n%%EOF\n");
+  const std::vector<Request> requests = https.Requests();
+  ASSERT_FALSE(requests.empty());
+  EXPECT_EQ(requests.back().path, "/compte/releve.pdf");
+  EXPECT_EQ(requests.back().headers.count("cookie") ? requests.back().headers.at("cookie") : "-", "session=abc");
+
+  DownloadManager::Items().clear();
+  Settings::DownloadFolderPath.clear();
+  platform::http_session::TrustCertificate("");
 }
 
 }  // namespace
