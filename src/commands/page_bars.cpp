@@ -1,6 +1,7 @@
 #include "commands/page_bars.h"
 
 #include <array>
+#include <cmath>
 
 #include "platform/canvas.h"
 #include "platform/graphics.h"
@@ -55,10 +56,9 @@ void PageBars::PageMoved() {
 
 namespace {
 
-constexpr int kCounterWidth = 260;   // room for the pill, its shadow and its shake
-constexpr int kCounterHeight = 62;
-constexpr int kCounterLift = 26;     // from the page's bottom to the pill's
+constexpr int kCounterLift = 26;  // from the page's bottom to the pill's
 constexpr int kPillHeight = 30;
+constexpr double kCounterFontSize = 13;
 constexpr int kShakeFrameMs = 16;
 
 bool SameTab(const std::weak_ptr<const void>& a, const std::weak_ptr<const void>& b) {
@@ -75,7 +75,7 @@ void PageBars::Bind(platform::Window& window) {
   c_.find_prev.OnClicked = [this] { FindInPage(true); };
   c_.find_next.OnClicked = [this] { FindInPage(false); };
   c_.find_close.OnClicked = [this] { ShowFind(false); };
-  counter_.PlaceIn(window, {0, 0, kCounterWidth, kCounterHeight});
+  counter_.PlaceIn(window, {0, 0, 100, kPillHeight});
   counter_.SetVisible(false);
   counter_.SetClickThrough(true);
   counter_.OnPaint = [this](platform::Graphics& g) { PaintCounter(g); };
@@ -170,13 +170,10 @@ void PageBars::FindCounted(int total) {
 }
 
 void PageBars::ShakeTick() {
-  counter_.Invalidate();
   if (shake_start_ < 0) return;
-  if ((platform::MonotonicMicros() - shake_start_) / 1000 >= FindSteps::kShakeMs) {
-    shake_start_ = -1;
-    return;
-  }
-  shake_timer_.Start(kShakeFrameMs, [this] { ShakeTick(); });
+  if ((platform::MonotonicMicros() - shake_start_) / 1000 >= FindSteps::kShakeMs) shake_start_ = -1;
+  if (counter_shown_) PlaceCounter();
+  if (shake_start_ >= 0) shake_timer_.Start(kShakeFrameMs, [this] { ShakeTick(); });
 }
 
 std::string PageBars::CounterShown() const { return counter_shown_ ? counter_text_ : ""; }
@@ -196,37 +193,30 @@ void PageBars::SetCounterShown(bool shown) {
   counter_.Invalidate();
 }
 
+// The counter's canvas is the pill itself: nothing of it lies over the page
+// but the pill, and the shake moves the canvas.
 void PageBars::PlaceCounter() {
   if (!host_) return;
   const platform::Rect page = host_->PageFrame();
-  counter_.SetFrame({page.x + (page.width - kCounterWidth) / 2,
-                     page.y + page.height - kCounterLift - kPillHeight - (kCounterHeight - kPillHeight) / 2,
-                     kCounterWidth, kCounterHeight});
+  const int width = static_cast<int>(
+      std::ceil(platform::MeasureText(counter_text_, platform::Font{"", kCounterFontSize, true, false}).width)) + 32;
+  const int ms = shake_start_ < 0 ? FindSteps::kShakeMs
+                                  : static_cast<int>((platform::MonotonicMicros() - shake_start_) / 1000);
+  const int shake = static_cast<int>(std::lround(FindSteps::ShakeOffset(ms)));
+  counter_.SetFrame({page.x + (page.width - width) / 2 + shake, page.y + page.height - kCounterLift - kPillHeight,
+                     width, kPillHeight});
 }
 
 void PageBars::PaintCounter(platform::Graphics& g) {
   if (!counter_shown_) return;
-  const int ms = shake_start_ < 0 ? FindSteps::kShakeMs
-                                  : static_cast<int>((platform::MonotonicMicros() - shake_start_) / 1000);
-  g.SetFont({});
-  g.SetFontSize(13);
-  g.SetBold(true);
-  const double text_width = g.TextWidth(counter_text_);
-  const double width = text_width + 32;
-  const double x = (g.Width() - width) / 2 + FindSteps::ShakeOffset(ms);
-  const double y = (g.Height() - kPillHeight) / 2;
-  const double radius = kPillHeight / 2.0;
-  const bool dark = Theme::IsDark();
-  // A soft shadow below, then the pill with its hairline edge.
-  for (int i = 1; i <= 3; ++i) {
-    g.SetColor(platform::Color::Hex(0x000000, static_cast<int>((dark ? 40 : 18) / i)));
-    g.FillRoundRect(x - i, y + 4 + i, width + 2 * i, kPillHeight + i, radius + i);
-  }
-  g.SetColor(Theme::P(platform::Color::Hex(0xFFFFFF, 240), platform::Color::Hex(0x2C2C2E, 240)));
-  g.FillRoundRect(x, y, width, kPillHeight, radius);
-  g.SetPenWidth(0.5);
-  g.SetColor(Theme::P(platform::Color::Hex(0x000000, 31), platform::Color::Hex(0xFFFFFF, 41)));
-  g.StrokeRoundRect(x, y, width, kPillHeight, radius);
+  g.SetFont(platform::Font{"", kCounterFontSize, true, false});
+  const double width = g.Width(), height = g.Height(), radius = height / 2;
+  g.SetColor(Theme::P(platform::Color::Hex(0xFFFFFF, 235), platform::Color::Hex(0x2C2C2E, 240)));
+  g.FillRoundRect(0, 0, width, height, radius);
+  g.SetPenWidth(1);
+  g.SetColor(Theme::P(platform::Color::Hex(0x000000, 40), platform::Color::Hex(0xFFFFFF, 48)));
+  g.StrokeRoundRect(0.5, 0.5, width - 1, height - 1, radius - 0.5);
   g.SetColor(Theme::P(platform::Color::Hex(0x1D1D1F), platform::Color::Hex(0xF5F5F7)));
-  g.DrawText(counter_text_, x + 16, y + (kPillHeight + g.TextAscent() - 3) / 2 + 1);
+  const double text = g.TextWidth(counter_text_);
+  g.DrawText(counter_text_, (width - text) / 2, (height + g.TextAscent()) / 2 - 2);
 }

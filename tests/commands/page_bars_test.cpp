@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "core/loc.h"
+#include "core/settings.h"
 #include "platform/canvas.h"
 #include "platform/push_button.h"
 #include "platform/text_field.h"
@@ -122,11 +124,15 @@ class PageFindTest : public PageBarsTest {
  protected:
   void SetUp() override {
     PageBarsTest::SetUp();
+    Loc::testing::Reset();
+    Loc::testing::SetPreferredLanguages({});
+    Settings::AppLanguage = "fr";
     bars_ = std::make_unique<PageBars>(PageBarControls{c_->pdf, c_->field, c_->prev, c_->next, c_->close}, &host_);
     bars_->Bind(c_->window);
   }
   void TearDown() override {
     bars_.reset();
+    Loc::testing::Reset();
     PageBarsTest::TearDown();
   }
   std::vector<std::string> Calls() {
@@ -142,7 +148,7 @@ class PageFindTest : public PageBarsTest {
 TEST_F(PageFindTest, TypingSearchesAfreshAndStepsFollowTheCount) {
   bars_->ShowFind(true);
   EXPECT_EQ(host_.layouts, 1);
-  EXPECT_TRUE(Calls().empty());  // nothing to search yet
+  EXPECT_EQ(Calls(), std::vector<std::string>{"clear"});  // nothing to search: no marks
   c_->field.SetText("ete");      // the field's change handler searches
   EXPECT_EQ(Calls(), std::vector<std::string>{"start ete"});
   EXPECT_EQ(bars_->CounterShown(), "");  // until the page has counted

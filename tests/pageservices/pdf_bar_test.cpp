@@ -14,6 +14,7 @@
 #include "support/french_test.h"
 #include "support/temp_home.h"
 #include "theme/icons.h"
+#include "theme/theme.h"
 
 namespace {
 
@@ -166,6 +167,7 @@ TEST_F(PdfBarTest, BothLooksPaintTheirOwnColours) {
   for (const bool dark : {false, true}) {
     SCOPED_TRACE(dark ? "dark" : "light");
     host_.is_dark = dark;
+    Theme::testing::SetMix(dark ? 1 : 0);  // the toolbar icons take the look in force
     Paint();
     bar_.PdfHover = 0;
     bar_.PdfDown = 0;
@@ -187,6 +189,7 @@ TEST_F(PdfBarTest, BothLooksPaintTheirOwnColours) {
     }
     bar_.PdfHover = bar_.PdfDown = -1;
   }
+  Theme::testing::SetMix(0);
 }
 
 }  // namespace

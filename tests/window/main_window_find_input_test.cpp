@@ -103,22 +103,27 @@ TEST_F(MainWindowFindInputTest, TypingSearchesLiveAndReturnStepsRoundTheEnds) {
   ASSERT_TRUE(Counter(window, "2 sur 2"));
   EXPECT_EQ(Selected(window), "ete");
 
-  // The buttons step too.
-  ASSERT_TRUE(testinput::ClickAt(window->FindPrevButton, 16, 14));
-  ASSERT_TRUE(Counter(window, "1 sur 2"));
-  ASSERT_TRUE(testinput::ClickAt(window->FindNextButton, 16, 14));
-  ASSERT_TRUE(Counter(window, "2 sur 2"));
-
-  // A word the page lacks: no result, with its shake.
+  // A word the page lacks: no result; rubbing it out searches again.
   ASSERT_TRUE(Type("zq"));
   ASSERT_TRUE(Counter(window, "Aucun résultat"));
+  ASSERT_TRUE(Key("BackSpace"));
+  ASSERT_TRUE(Key("BackSpace"));
+  ASSERT_TRUE(Counter(window, "1 sur 2"));
 
-  // Escape hides the bar, the counter and the marks; the text stays for next time.
+  // The buttons step too.
+  ASSERT_TRUE(testinput::ClickAt(window->FindNextButton, 16, 14));
+  ASSERT_TRUE(Counter(window, "2 sur 2"));
+  ASSERT_TRUE(testinput::ClickAt(window->FindPrevButton, 16, 14));
+  ASSERT_TRUE(Counter(window, "1 sur 2"));
+
+  // Escape in the field hides the bar, the counter and the marks; the text stays for next time.
+  ASSERT_TRUE(testinput::ClickAt(window->FindField, 200, 13));
+  ASSERT_TRUE(WaitUntil([&] { return window->FindField.HasFocus(); }));
   ASSERT_TRUE(Key("Escape"));
   ASSERT_TRUE(WaitUntil([&] { return !Bars(window).FindShown() && !window->FindField.IsVisible(); }));
   EXPECT_EQ(Bars(window).CounterShown(), "");
   EXPECT_FALSE(Bars(window).Counter().IsVisible());
-  EXPECT_EQ(window->FindField.Text(), "etezq");
+  EXPECT_EQ(window->FindField.Text(), "ete");
 
   // Ctrl+G with the bar hidden opens it and searches the text again.
   window->FindField.SetText("autre");

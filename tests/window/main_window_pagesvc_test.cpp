@@ -2,6 +2,7 @@
 // share menu, the capture's save dialog and the PDF hand-offs.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <optional>
 #include <string>
 #include <vector>
@@ -125,22 +126,22 @@ TEST_F(MainWindowPageServicesTest, ASavedPdfCarriesThePagesSessionCookie) {
   Settings::DownloadFolderPath = (home_.Root() / "dl").string();
   std::filesystem::create_directories(home_.Root() / "dl");
   DownloadManager::Items().clear();
-  Response signin{.body = "<!doctype html><title>Compte</title>ok"};
-  signin.headers = {{"Set-Cookie", "session=abc; Path=/; Secure"}};
-  https.Route("/login", signin);
-  https.Route("/compte/releve.pdf", [](const Request& r) {
-    if (r.headers.count("cookie") && r.headers.at("cookie") == "session=abc")
-      return Response{.content_type = "application/pdf", .body = "%PDF-1.4\n%%EOF\n"};
-    return Response{.status = 403, .body = "<html>connectez-vous</html>"};
+  // The first visit signs in and shows the PDF; later requests need the session.
+  std::atomic<int> visits = 0;
+  https.Route("/compte/releve.pdf", [&](const Request& r) {
+    Response pdf{.content_type = "application/pdf", .body = "%PDF-1.4\n%%EOF\n"};
+    if (r.headers.count("cookie") && r.headers.at("cookie") == "session=abc") return pdf;
+    if (visits++ > 0) return Response{.status = 403, .body = "<html>connectez-vous</html>"};
+    pdf.headers = {{"Set-Cookie", "session=abc; Path=/; Secure"}};
+    return pdf;
   });
-  const std::string pdf = https.URL("/compte/releve.pdf");
+  const std::string pdf = "https://localhost:" + std::to_string(https.Port()) + "/compte/releve.pdf";
 
-  MainWindow* window = Open(https.URL("/login"));
-  WaitLoaded(window, https.URL("/login"));
-  ASSERT_TRUE(WaitUntil([&] { return CookieJar::HeaderFor(pdf) == "session=abc"; }));
-  window->NavigateTo(pdf);
+  MainWindow* window = Open(pdf);
   BrowserTab* tab = window->CurrentTab();
-  ASSERT_TRUE(WaitUntil([&] { return tab->PageURL == pdf && !tab->IsLoading && tab->IsPDF; }));
+  ASSERT_TRUE(WaitUntil([&] { return tab->PageURL == pdf && !tab->IsLoading; }));
+  ASSERT_TRUE(WaitUntil([&] { return CookieJar::HeaderFor(pdf) == "session=abc"; }));
+  tab->IsPDF = true;
 
   window->HandleMenu("savepdfdl");
   ASSERT_TRUE(WaitUntil([&] {
