@@ -136,8 +136,9 @@ TEST_F(MainWindowFindInputTest, TypingSearchesLiveAndReturnStepsRoundTheEnds) {
 }
 
 TEST_F(MainWindowFindInputTest, APdfTabFindsItsTextAndItsBarHandsTheFileOver) {
-  MainWindow* window = OpenFocused("doc.pdf");
+  MainWindow* window = OpenFocused("find");
   BrowserTab* tab = window->CurrentTab();
+  window->NavigateTo(server_.URL("/doc.pdf"));
   ASSERT_TRUE(WaitUntil([&] { return tab->IsPDF && !tab->IsLoading; }));
   ASSERT_TRUE(WaitUntil([&] { return window->PdfBar.IsVisible(); }));
   EXPECT_EQ(window->PdfBar.Frame().y, 78);  // no favorites bar here
@@ -145,7 +146,13 @@ TEST_F(MainWindowFindInputTest, APdfTabFindsItsTextAndItsBarHandsTheFileOver) {
   ASSERT_TRUE(Key("ctrl+f"));
   ASSERT_TRUE(WaitUntil([&] { return window->FindField.HasFocus(); }));
   ASSERT_TRUE(Type("annuel"));
-  ASSERT_TRUE(WaitUntil([&] { return Bars(window).CounterShown() == "1 sur 1"; }, 30000));
+  // The viewer lays its text out after the load: until then a search finds
+  // nothing, and stepping on no result searches again.
+  ASSERT_TRUE(WaitUntil([&] {
+    PageBars& bars = Bars(window);
+    if (bars.CounterShown() == "Aucun résultat") bars.FindInPage(false);
+    return bars.CounterShown() == "1 sur 1";
+  }));
   ASSERT_TRUE(Key("Escape"));
 
   PdfBar& bar = MainWindowProbe::Pdf(*window);
