@@ -186,17 +186,10 @@ void DownloadsPanel::DrawCircleButton(platform::Graphics& g, double x, double y,
   g.SetPenWidth(1);
 }
 
-// The sibling PDF application's mark: a red page with a white "Z", greyed
-// while the application is missing.
+// The sibling PDF application's own icon, greyed while it is missing.
 void DownloadsPanel::DrawZeltoIcon(platform::Graphics& g, double x, double y, bool enabled) {
-  g.SetColor(enabled ? Color::Hex(0xD93A32) : Theme::P(Color::Hex(0xB8B8BE), Color::Hex(0x6A6C74)));
-  g.FillRoundRect(x, y, 26, 26, 6);
-  g.SetColor(Color::RGB(255, 255, 255));
-  g.SetPenWidth(2.2);
-  g.DrawLine(x + 8, y + 8, x + 18, y + 8);
-  g.DrawLine(x + 18, y + 8, x + 8, y + 18);
-  g.DrawLine(x + 8, y + 18, x + 18, y + 18);
-  g.SetPenWidth(1);
+  if (const platform::Picture* icon = enabled ? ZeltoLink::Icon() : ZeltoLink::DisabledIcon())
+    g.DrawPicture(*icon, x, y, 26, 26);
 }
 
 bool DownloadsPanel::MouseDown(int x, int y) {

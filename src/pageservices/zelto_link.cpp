@@ -1,5 +1,6 @@
 #include "pageservices/zelto_link.h"
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 
@@ -7,12 +8,14 @@
 #include "core/settings.h"
 #include "core/text.h"
 #include "downloads/download_manager.h"
+#include "platform/bell.h"
 #include "platform/crypto.h"
 #include "platform/files.h"
 #include "platform/http.h"
 #include "platform/launcher.h"
 #include "platform/loop.h"
 #include "platform/open_file.h"
+#include "platform/resources.h"
 
 namespace ZeltoLink {
 namespace {
@@ -23,6 +26,7 @@ namespace files = platform::files;
 constexpr std::int64_t kAnswerMicros = 20'000'000;
 constexpr int kFetchSeconds = 120;
 bool answer = false;
+std::optional<platform::Picture> icon, disabled_icon;
 std::int64_t answered_at = -1;
 
 std::string ErrorText() { return Loc::T("Impossible de récupérer ce PDF pour l'ouvrir dans Dorv Zelto."); }
@@ -32,10 +36,8 @@ bool OpenIn(const std::string& application, const fs::path& file) {
   return platform::OpenFileWithDefaultApp(file, "application/pdf");
 }
 
-bool IsPDFBytes(const fs::path& file) {
-  const auto read = files::ReadFile(file);
-  return read.ok() && read.data.compare(0, 4, "%PDF") == 0;
-}
+// Only the first bytes say whether a PDF came: a large file is not read whole.
+bool IsPDFBytes(const fs::path& file) { return files::ReadStart(file, 4) == "%PDF"; }
 
 // One fetch of the address into the file; done learns whether a PDF came.
 void Fetch(const std::string& address, const fs::path& file, const std::string& cookies,
@@ -58,9 +60,15 @@ void Fetch(const std::string& address, const fs::path& file, const std::string& 
   platform::HttpConnection::Start(std::move(request), std::move(handlers));
 }
 
+// The hand-off has no window left to speak through: a fetch that brought no
+// PDF loses its file and rings the bell.
 void Opened(bool pdf, const fs::path& file, const std::string& application) {
-  if (pdf && OpenIn(application, file)) return;
-  if (!pdf) files::Delete(file);
+  if (pdf) {
+    OpenIn(application, file);
+    return;
+  }
+  files::Delete(file);
+  platform::Beep();
 }
 
 }  // namespace
@@ -72,6 +80,33 @@ bool IsInstalled() {
     answered_at = now;
   }
   return answer;
+}
+
+const platform::Picture* Icon() {
+  if (!icon) {
+    if (!platform::HasResource("icons/zelto.png")) return nullptr;
+    icon = platform::Picture::Decode(platform::Resource("icons/zelto.png"));
+    if (!icon || icon->IsEmpty()) {
+      icon.reset();  // the next call tries again
+      return nullptr;
+    }
+  }
+  return &*icon;
+}
+
+platform::Color Greyed(platform::Color pixel) {
+  const int grey = static_cast<int>(std::lround((pixel.Red() + pixel.Green() + pixel.Blue()) / 3.0));
+  const int opacity = static_cast<int>(std::lround(pixel.Opacity() * 0.4));
+  return platform::Color::RGB(grey, grey, grey, 255 - opacity);
+}
+
+const platform::Picture* DisabledIcon() {
+  if (!disabled_icon) {
+    const platform::Picture* colour = Icon();
+    if (!colour) return nullptr;
+    disabled_icon = colour->Mapped(Greyed);
+  }
+  return &*disabled_icon;
 }
 
 void CleanTemp() {

@@ -3,7 +3,11 @@
 // Zelto ("dorv-zelto") and the desktop's PDF viewer ("Preview").
 
 #include <filesystem>
+#include <optional>
 #include <string>
+
+#include "platform/color.h"
+#include "platform/picture.h"
 
 namespace ZeltoLink {
 
@@ -20,6 +24,14 @@ bool IsInstalled();
 bool IsPDFFile(const std::filesystem::path& file);
 // Opens an existing file in Dorv Zelto; nothing for a missing one.
 void OpenFile(const std::filesystem::path& file);
+
+// Dorv Zelto's 64 by 64 icon, decoded once; nothing when it cannot be read.
+const platform::Picture* Icon();
+// The icon greyed, made once: each pixel's grey is the rounded mean of its
+// three colours, its opacity 0.4 of the icon's. Nothing without an icon.
+const platform::Picture* DisabledIcon();
+// One pixel of the greyed icon.
+platform::Color Greyed(platform::Color pixel);
 
 // Hands the PDF at address to application (kZelto or kPreview): a local file
 // at once; a web address is fetched first (in the background, cookies given

@@ -21,6 +21,7 @@ struct Canvas::Impl {
   Color background = Color::Hex(0xFFFFFF);
   int held_button = 0;  // the button of the claimed press, 0 when none
   bool inside = false;
+  bool click_through = false;
   // The point last reported by a move or drag: the same point is not reported twice.
   int moved_x = -1 << 30, moved_y = 0, moved_window_x = 0, moved_window_y = 0;
   // Counting clicks: the last press.
@@ -195,7 +196,18 @@ struct CanvasEvents {
     if (cursor) g_object_unref(cursor);
   }
 
-  static void OnRealize(GtkWidget*, gpointer data) { ApplyCursor(*static_cast<Canvas*>(data)); }
+  // An empty input shape sends the pointer to whatever lies beneath.
+  static void ApplyClickThrough(Canvas& c) {
+    if (!gtk_widget_get_realized(c.impl_->area)) return;
+    cairo_region_t* nothing = cairo_region_create();
+    gtk_widget_input_shape_combine_region(c.impl_->area, c.impl_->click_through ? nothing : nullptr);
+    cairo_region_destroy(nothing);
+  }
+
+  static void OnRealize(GtkWidget*, gpointer data) {
+    ApplyCursor(*static_cast<Canvas*>(data));
+    ApplyClickThrough(*static_cast<Canvas*>(data));
+  }
 
   static void OnUnmap(GtkWidget*, gpointer data) {
     // A hidden canvas holds no press and has no pointer in it.
@@ -227,6 +239,11 @@ Canvas::Canvas() : impl_(std::make_unique<Impl>()) {
 Canvas::~Canvas() { impl_->signals.DisconnectAll(); }
 
 void Canvas::Invalidate() { gtk_widget_queue_draw(impl_->area); }
+
+void Canvas::SetClickThrough(bool through) {
+  impl_->click_through = through;
+  CanvasEvents::ApplyClickThrough(*this);
+}
 
 void Canvas::SetOpaque(bool opaque) {
   if (opaque == impl_->opaque) return;

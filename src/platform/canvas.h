@@ -37,6 +37,8 @@ class Canvas : public View {
   // The pointer's shape over the canvas (Default at the start).
   void SetCursor(CursorShape shape);
   CursorShape Cursor() const;
+  // A canvas that lets every click through to what lies beneath it (off at the start).
+  void SetClickThrough(bool through);
 
   std::function<void(Graphics&)> OnPaint;
   std::function<bool(const MouseEvent&)> OnMouseDown;

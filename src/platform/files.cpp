@@ -151,6 +151,22 @@ ReadResult ReadFile(const fs::path& path, std::uintmax_t max_size) {
   return r;
 }
 
+std::string ReadStart(const fs::path& path, std::size_t n) {
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return "";
+  std::string data(n, '\0');
+  std::size_t got = 0;
+  while (got < n) {
+    ssize_t r = read(fd, data.data() + got, n - got);
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) break;
+    got += static_cast<std::size_t>(r);
+  }
+  close(fd);
+  data.resize(got);
+  return data;
+}
+
 ReadResult ReadFileInPieces(const fs::path& path, std::uintmax_t max_size,
                             const std::function<void(std::string_view)>& take) {
   return ReadPieces(path, max_size, [](std::uintmax_t) {}, take);

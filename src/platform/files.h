@@ -46,6 +46,9 @@ ReadResult ReadFile(const fs::path& path, std::uintmax_t max_size = UINTMAX_MAX)
 ReadResult ReadFileInPieces(const fs::path& path, std::uintmax_t max_size,
                             const std::function<void(std::string_view)>& take);
 
+// At most the first n bytes of a file, read alone ("" when it cannot be read).
+std::string ReadStart(const fs::path& path, std::size_t n);
+
 struct WriteOptions {
   bool private_mode = false;  // create with mode 600
   // Flush the file and its folder to the disk. A cache that is written again

@@ -22,6 +22,7 @@ constexpr gsize kChunk = 1024 * 1024;
 struct SessionState {
   SoupSession* session = nullptr;
   SoupCookieJar* jar = nullptr;
+  GTlsCertificate* trusted = nullptr;  // one more certificate accepted besides the system's
 };
 
 SessionState& Session() {
@@ -33,6 +34,11 @@ SessionState& Session() {
     return s;
   }();
   return state;
+}
+
+gboolean OnAcceptCertificate(SoupMessage*, GTlsCertificate* presented, GTlsCertificateFlags, gpointer) {
+  GTlsCertificate* trusted = Session().trusted;
+  return trusted && presented && g_tls_certificate_is_same(trusted, presented);
 }
 
 bool SameName(std::string_view a, std::string_view b) {
@@ -164,6 +170,7 @@ struct HttpConnection::Io {
       return;
     }
     if (!request.follow_redirects) soup_message_add_flags(msg, SOUP_MESSAGE_NO_REDIRECT);
+    if (Session().trusted) g_signal_connect(msg, "accept-certificate", G_CALLBACK(OnAcceptCertificate), nullptr);
     if (!request.decode_content) soup_message_disable_feature(msg, SOUP_TYPE_CONTENT_DECODER);
     if (!request.use_cookies) soup_message_disable_feature(msg, SOUP_TYPE_COOKIE_JAR);
     SoupMessageHeaders* headers = soup_message_get_request_headers(msg);
@@ -476,6 +483,17 @@ void UseProxy(const std::string& proxy_url) {
   GProxyResolver* resolver = proxy_url.empty() ? nullptr : g_simple_proxy_resolver_new(proxy_url.c_str(), nullptr);
   soup_session_set_proxy_resolver(Session().session, resolver);
   if (resolver) g_object_unref(resolver);
+}
+
+bool TrustCertificate(const std::string& pem) {
+  SessionState& s = Session();
+  if (s.trusted) g_object_unref(s.trusted);
+  s.trusted = nullptr;
+  if (pem.empty()) return true;
+  GError* error = nullptr;
+  s.trusted = g_tls_certificate_new_from_pem(pem.c_str(), static_cast<gssize>(pem.size()), &error);
+  g_clear_error(&error);
+  return s.trusted != nullptr;
 }
 
 std::string CookieHeaderFor(const std::string& url) {

@@ -135,6 +135,10 @@ std::string CookieHeaderFor(const std::string& url);
 // directly again for "". Tests point made-up hosts at their server so.
 void UseProxy(const std::string& proxy_url);
 
+// Accepts this one certificate (PEM) besides the system's, as a test's own
+// https server needs; "" trusts the system's alone again.
+bool TrustCertificate(const std::string& pem);
+
 }  // namespace http_session
 
 }  // namespace platform

@@ -81,6 +81,25 @@ Color Picture::PixelAt(int x, int y) const {
   return Color::RGB(un((p >> 16) & 0xFF), un((p >> 8) & 0xFF), un(p & 0xFF), 255 - a);
 }
 
+Picture Picture::Mapped(const std::function<Color(Color)>& map) const {
+  if (!impl_) return {};
+  Picture out(Width(), Height());
+  if (out.IsEmpty()) return out;
+  unsigned char* data = cairo_image_surface_get_data(out.impl_->surface);
+  const int stride = cairo_image_surface_get_stride(out.impl_->surface);
+  for (int y = 0; y < Height(); ++y) {
+    auto* row = reinterpret_cast<std::uint32_t*>(data + y * stride);
+    for (int x = 0; x < Width(); ++x) {
+      const Color c = map(PixelAt(x, y));
+      const std::uint32_t a = static_cast<std::uint32_t>(c.Opacity());
+      auto pre = [a](int v) { return (static_cast<std::uint32_t>(v) * a + 127) / 255; };
+      row[x] = (a << 24) | (pre(c.Red()) << 16) | (pre(c.Green()) << 8) | pre(c.Blue());
+    }
+  }
+  cairo_surface_mark_dirty(out.impl_->surface);
+  return out;
+}
+
 void Picture::Paint(const std::function<void(Graphics&)>& draw) {
   if (!impl_) return;
   cairo_t* cr = cairo_create(impl_->surface);

@@ -42,6 +42,9 @@ class Picture {
   // outside the picture.
   Color PixelAt(int x, int y) const;
 
+  // A copy with every pixel passed through map (transparency included).
+  Picture Mapped(const std::function<Color(Color)>& map) const;
+
   // Paints into the picture.
   void Paint(const std::function<void(Graphics&)>& draw);
 

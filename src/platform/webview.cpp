@@ -474,6 +474,12 @@ struct WebViewEvents {
     if (handler) Guard("WebView::OnTitleChanged", [&] { handler(title); });
   }
 
+  static void OnFindCounted(WebKitFindController*, guint count, gpointer data) {
+    auto* w = static_cast<WebView*>(data);
+    auto handler = w->OnFindCounted;
+    if (handler) Guard("WebView::OnFindCounted", [&] { handler(static_cast<int>(count)); });
+  }
+
   static void OnURL(GObject*, GParamSpec*, gpointer data) {
     auto* w = static_cast<WebView*>(data);
     auto handler = w->OnURLChanged;
@@ -699,6 +705,8 @@ WebView::WebView(const WebViewOptions& options) : impl_(std::make_unique<Impl>()
   s.Connect(widget, "permission-request", G_CALLBACK(WebViewEvents::OnPermission), this);
   s.Connect(widget, "show-notification", G_CALLBACK(WebViewEvents::OnShowNotification), this);
   s.Connect(widget, "run-file-chooser", G_CALLBACK(WebViewEvents::OnFileChooser), this);
+  s.Connect(G_OBJECT(webkit_web_view_get_find_controller(impl_->view)), "counted-matches",
+            G_CALLBACK(WebViewEvents::OnFindCounted), this);
 }
 
 WebView::~WebView() {
@@ -759,20 +767,21 @@ bool WebView::ShowInspector() {
   return true;
 }
 
-void WebView::Find(const std::string& text, bool backwards) {
+void WebView::FindStart(const std::string& text, unsigned max_matches) {
   if (text.empty()) return;
   WebKitFindController* finder = webkit_web_view_get_find_controller(impl_->view);
-  const char* current = webkit_find_controller_get_search_text(finder);
-  if (current && text == current) {
-    if (backwards)
-      webkit_find_controller_search_previous(finder);
-    else
-      webkit_find_controller_search_next(finder);
-    return;
-  }
-  guint32 options = WEBKIT_FIND_OPTIONS_CASE_INSENSITIVE | WEBKIT_FIND_OPTIONS_WRAP_AROUND;
-  if (backwards) options |= WEBKIT_FIND_OPTIONS_BACKWARDS;
-  webkit_find_controller_search(finder, text.c_str(), options, G_MAXUINT);
+  const guint32 options = WEBKIT_FIND_OPTIONS_CASE_INSENSITIVE | WEBKIT_FIND_OPTIONS_WRAP_AROUND;
+  webkit_find_controller_search(finder, text.c_str(), options, max_matches);
+  webkit_find_controller_count_matches(finder, text.c_str(), options, max_matches);
+}
+
+void WebView::FindStep(bool backwards) {
+  WebKitFindController* finder = webkit_web_view_get_find_controller(impl_->view);
+  if (!webkit_find_controller_get_search_text(finder)) return;
+  if (backwards)
+    webkit_find_controller_search_previous(finder);
+  else
+    webkit_find_controller_search_next(finder);
 }
 
 void WebView::FindFinish() { webkit_find_controller_search_finish(webkit_web_view_get_find_controller(impl_->view)); }

@@ -203,9 +203,13 @@ class WebView : public View {
   void SetScriptsCanOpenWindows(bool on);
   // Opens the web inspector (developer extras must be on); false when there is none.
   bool ShowInspector();
-  // Goes to the next (or previous) match of text in the page, letter case
-  // ignored, round the end; a new text starts a new search.
-  void Find(const std::string& text, bool backwards);
+  // Searches the page (its frames and a PDF shown included) for text afresh,
+  // letter case ignored, round the end: every match is marked and the first
+  // one in the document selected; the matches, at most max_matches, are
+  // counted for OnFindCounted.
+  void FindStart(const std::string& text, unsigned max_matches);
+  // Selects the next (or previous) match of the last search, round the end.
+  void FindStep(bool backwards);
   // Takes the page's find marks away.
   void FindFinish();
   // WebKit's own print panel for the page.
@@ -272,6 +276,8 @@ class WebView : public View {
   std::function<void(double)> OnProgress;
   std::function<void(const std::string&)> OnTitleChanged;
   std::function<void(const std::string&)> OnURLChanged;
+  // The number of matches a FindStart counted (0 for none).
+  std::function<void(int)> OnFindCounted;
   // The page opens a window: return a WebView created with options.related =
   // this (it is then shown by its new owner), or null to refuse.
   std::function<WebView*(const NavigationRequest&)> OnNewWindow;

@@ -95,6 +95,9 @@ class BrowserTab : public LinkProbeOwner,
                      bool answered) override;
   // The Cookie header that may go with a request for the PDF shown.
   std::string PDFCookies() override;
+  // Downloads the PDF shown from the web through the tab's guarded start, so
+  // that its cookies go along as they would with a link; a local one never.
+  void DownloadCurrentPDF();
 
   // ---- events of the web view ----
   void Event_Opening();

@@ -45,6 +45,11 @@ std::string BrowserTab::CookiesFor(const std::string& url) {
 
 std::string BrowserTab::PDFCookies() { return CookiesFor(PageURL); }
 
+void BrowserTab::DownloadCurrentPDF() {
+  if (!IsPDF || !Text::StartsWithNoCase(PageURL, "http")) return;
+  StartGuarded(PageURL, true, "", false);
+}
+
 // ---- probes and downloads ----
 
 void BrowserTab::StartProbe(const std::string& url, bool from_watchdog) {

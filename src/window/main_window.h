@@ -618,6 +618,7 @@ class MainWindow : public platform::Window,
   // The current tab's PDF handed to Dorv Zelto (with its cookies) or to the desktop's PDF viewer.
   void OpenInZelto();
   void OpenInPreview();
+  void SavePDF();
 
   // ---- passwords and autofill ----
   // Unless the window is closing: opens the vault and the password manager,

@@ -64,6 +64,7 @@ void MainWindow::LayoutTabs() {
     tab->Web().SetFrame(TabLayout::TabFrame(state, glass, has_current && i != CurrentIndex));
   }
   if (split) parts_->Split().Layout(top);
+  parts_->Bars().PageMoved();
 }
 
 void MainWindow::HideAppChrome() {
@@ -150,6 +151,7 @@ void MainWindow::RefreshUI() {
   parts_->Split().Repaint();
   UpdateSpinner();
   if (!tab) {
+    parts_->Bars().FollowTab();
     SetKeyOn(false);
     SetReaderVis(false);
     SetZeltoVis(false);
@@ -161,6 +163,7 @@ void MainWindow::RefreshUI() {
   SetZeltoVis(on_page && tab->IsPDF);
   ReaderButton.Invalidate();
   if (parts_->Bars().PdfShown()) PdfBar.Invalidate();
+  parts_->Bars().FollowTab();
   BackButton.SetEnabled(tab->Web().CanGoBack());
   ForwardButton.SetEnabled(tab->Web().CanGoForward());
   BackButton.Invalidate();

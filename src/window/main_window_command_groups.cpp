@@ -176,21 +176,8 @@ class WindowCommandHost : public AppCommands::Host, public DevCommands::Host, pu
   double TabZoom() override { return Tab() ? Tab()->ZoomLevel : 1.0; }
   bool FindVisible() override { return w_.parts_->Bars().FindShown(); }
   std::string FindText() override { return w_.parts_->Bars().FindText(); }
-  void ShowFind(bool show) override {
-    w_.parts_->Bars().SetFindShown(show);
-    w_.LayoutTabs();
-    if (!show) {
-      if (BrowserTab* tab = Tab()) tab->Web().FindFinish();
-      return;
-    }
-    w_.parts_->Bars().FocusFind();
-    FindInPage(false);
-  }
-  void FindInPage(bool backwards) override {
-    BrowserTab* tab = Tab();
-    const std::string text = FindText();
-    if (tab && !text.empty()) tab->Web().Find(text, backwards);
-  }
+  void ShowFind(bool show) override { w_.parts_->Bars().ShowFind(show); }
+  void FindInPage(bool backwards) override { w_.parts_->Bars().FindInPage(backwards); }
   void SetZoom(double factor) override { w_.SetZoom(factor); }
   void ToggleReader() override { w_.ToggleReader(); }
   void RunScript(const std::string& script, std::function<void(const std::string&)> done) override {
@@ -223,12 +210,7 @@ class WindowCommandHost : public AppCommands::Host, public DevCommands::Host, pu
   void Download(const std::string& url) override { DownloadManager::Start(url, "", ""); }
   void OpenInZelto() override { w_.OpenInZelto(); }
   void OpenInPreview() override { w_.OpenInPreview(); }
-  void SavePDF() override {
-    BrowserTab* tab = Tab();
-    if (tab && tab->IsPDF &&
-        (Text::StartsWithNoCase(tab->PageURL, "http://") || Text::StartsWithNoCase(tab->PageURL, "https://")))
-      DownloadManager::Start(tab->PageURL, "", "");
-  }
+  void SavePDF() override { w_.SavePDF(); }
   void ShowSiteInfo() override { w_.ShowSiteInfo(); }
   void ShowSitePerms(const std::string& host) override { w_.ShowSitePerms(host); }
   std::string SelectionScript() override { return PageNotes::SelectionScript(); }

@@ -44,3 +44,7 @@ void MainWindow::OpenInPreview() {
   const std::string error = ZeltoLink::OpenPDF(tab->PageURL, tab->PDFCookies(), ZeltoLink::kPreview, false);
   if (!error.empty()) platform::dialogs::Alert(error, this);
 }
+
+void MainWindow::SavePDF() {
+  if (BrowserTab* tab = CurrentTab()) tab->DownloadCurrentPDF();
+}

@@ -15,6 +15,8 @@
 #include "favorites_ui/favorite_commands.h"
 #include "favorites_ui/favorites_bar.h"
 #include "newtab/ready_start_page.h"
+#include "pageservices/pdf_bar.h"
+#include "pageservices/zelto_link.h"
 #include "platform/certificate.h"
 #include "platform/dialogs.h"
 #include "platform/graphics.h"
@@ -23,6 +25,8 @@
 #include "tabs/split_view.h"
 #include "tabs/tab_overview.h"
 #include "tabs/tab_strip.h"
+#include "theme/icons.h"
+#include "theme/theme_palette.h"
 #include "toolbar/toolbar.h"
 #include "window/main_window.h"
 
@@ -320,6 +324,69 @@ class WindowQuestionsHost : public PermissionQuestionsHost {
   MainWindow& w_;
 };
 
+class WindowFindHost : public PageFindHost {
+ public:
+  explicit WindowFindHost(MainWindow& w) : w_(w) {}
+  bool HasTab() override { return w_.CurrentTab() != nullptr; }
+  std::weak_ptr<const void> TabToken() override {
+    BrowserTab* tab = w_.CurrentTab();
+    return tab ? tab->LifeToken() : std::weak_ptr<const void>();
+  }
+  std::string TabURL() override { return w_.CurrentTab() ? w_.CurrentTab()->PageURL : ""; }
+  void FindStart(const std::string& text, std::function<void(int)> counted) override {
+    BrowserTab* tab = w_.CurrentTab();
+    if (!tab) return;
+    tab->Web().OnFindCounted = std::move(counted);
+    tab->Web().FindStart(text, FindSteps::kMaxMatches);
+  }
+  void FindStep(bool backwards) override {
+    if (BrowserTab* tab = w_.CurrentTab()) tab->Web().FindStep(backwards);
+  }
+  void FindClear() override {
+    if (BrowserTab* tab = w_.CurrentTab()) {
+      tab->Web().OnFindCounted = nullptr;
+      tab->Web().FindFinish();
+    }
+  }
+  void LayoutTabs() override { w_.LayoutTabs(); }
+  platform::Rect PageFrame() override {
+    BrowserTab* tab = w_.CurrentTab();
+    return tab && tab->HasView() ? tab->Web().Frame() : platform::Rect{};
+  }
+
+ private:
+  MainWindow& w_;
+};
+
+class WindowPdfBarHost : public PdfBarHost {
+ public:
+  explicit WindowPdfBarHost(MainWindow& w) : w_(w) {}
+  bool HasTab() override { return w_.CurrentTab() != nullptr; }
+  std::string PageURL() override { return w_.CurrentTab() ? w_.CurrentTab()->PageURL : ""; }
+  double ZoomLevel() override { return w_.CurrentTab() ? w_.CurrentTab()->ZoomLevel : 1.0; }
+  bool ZeltoInstalled() override { return ZeltoLink::IsInstalled(); }
+  platform::Color Mix(platform::Color light, platform::Color dark) override { return Theme::P(light, dark); }
+  void DrawGlyph(platform::Graphics& g, Glyph glyph, double x, double y, double size,
+                 platform::Color colour) override {
+    switch (glyph) {
+      case Glyph::Preview:
+        return Icons::DrawPreviewGlyph(g, x, y, size, colour);
+      case Glyph::Zelto:
+        return Icons::DrawZeltoGlyph(g, x, y, size, colour);
+      case Glyph::Save:
+        return Icons::DrawSaveGlyph(g, x, y, size, colour);
+    }
+  }
+  void DrawToolIcon(platform::Graphics& g, const std::string& id, double x, double y) override {
+    Icons::DrawToolIconAt(g, id, x, y, true, false);
+  }
+  void RunCommand(const std::string& tag) override { w_.HandleMenu(tag); }
+  void Repaint() override { w_.PdfBar.Invalidate(); }
+
+ private:
+  MainWindow& w_;
+};
+
 WindowParts::WindowParts(MainWindow& window)
     : window_(window),
       toolbar_host_(std::make_unique<WindowToolbarHost>(window, *this)),
@@ -328,8 +395,12 @@ WindowParts::WindowParts(MainWindow& window)
       address_(std::make_unique<AddressBar>(
           *address_host_, AddressBarControls{window.AddressField, window.AddressDisplay, window.SecurityIcon,
                                              window.SuggestBack, window.SuggestPanel})),
+      find_host_(std::make_unique<WindowFindHost>(window)),
       bars_(std::make_unique<PageBars>(PageBarControls{window.PdfBar, window.FindField, window.FindPrevButton,
-                                                       window.FindNextButton, window.FindCloseButton})),
+                                                       window.FindNextButton, window.FindCloseButton},
+                                       find_host_.get())),
+      pdf_bar_host_(std::make_unique<WindowPdfBarHost>(window)),
+      pdf_bar_(std::make_unique<PdfBar>(*pdf_bar_host_)),
       favorites_host_(std::make_unique<WindowFavoritesHost>(window)),
       favorites_(std::make_unique<FavoriteCommands>(*favorites_host_)),
       fav_bar_host_(std::make_unique<WindowFavBarHost>(window, *this)),
@@ -358,6 +429,14 @@ void WindowParts::Bind() {
   address_->Bind();
   login_->Bind();
   save_->Bind();
+  bars_->Bind(window_);
+  PdfBar& pdf = *pdf_bar_;
+  platform::Canvas& pdf_canvas = window_.PdfBar;
+  pdf_canvas.OnPaint = [&pdf](platform::Graphics& g) { pdf.Paint(g); };
+  pdf_canvas.OnMouseDown = [&pdf](const platform::MouseEvent& e) { return pdf.MouseDown(e.x); };
+  pdf_canvas.OnMouseUp = [&pdf](const platform::MouseEvent& e) { pdf.MouseUp(e.x); };
+  pdf_canvas.OnMouseMove = [&pdf](const platform::MouseEvent& e) { pdf.MouseMove(e.x); };
+  pdf_canvas.OnMouseExit = [&pdf] { pdf.MouseExit(); };
   FavoritesBar& bar = *fav_bar_;
   platform::Canvas& canvas = window_.FavBar;
   canvas.OnPaint = [&bar](platform::Graphics& g) { bar.Paint(g); };

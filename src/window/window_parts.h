@@ -18,13 +18,16 @@ class SplitView;
 class WindowLoginHost;
 class MainWindow;
 class PageBars;
+class PdfBar;
 class PermissionQuestions;
 class ReadyStartPage;
 class Toolbar;
 class WindowAddressHost;
 class WindowFavBarHost;
 class WindowFavoritesHost;
+class WindowFindHost;
 class WindowOverviewHost;
+class WindowPdfBarHost;
 class WindowQuestionsHost;
 class WindowReadyStartHost;
 class WindowSplitHost;
@@ -44,6 +47,7 @@ class WindowParts {
   Toolbar& Tools() { return *toolbar_; }
   AddressBar& Address() { return *address_; }
   PageBars& Bars() { return *bars_; }
+  PdfBar& Pdf() { return *pdf_bar_; }
   FavoriteCommands& Favorites() { return *favorites_; }
   FavoritesBar& FavBar() { return *fav_bar_; }
   LoginWatch& Login() { return *login_; }
@@ -61,7 +65,10 @@ class WindowParts {
   std::unique_ptr<Toolbar> toolbar_;
   std::unique_ptr<WindowAddressHost> address_host_;
   std::unique_ptr<AddressBar> address_;
+  std::unique_ptr<WindowFindHost> find_host_;
   std::unique_ptr<PageBars> bars_;
+  std::unique_ptr<WindowPdfBarHost> pdf_bar_host_;
+  std::unique_ptr<PdfBar> pdf_bar_;
   std::unique_ptr<WindowFavoritesHost> favorites_host_;
   std::unique_ptr<FavoriteCommands> favorites_;
   std::unique_ptr<WindowFavBarHost> fav_bar_host_;

@@ -3,8 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "core/loc.h"
+#include "core/settings.h"
 #include "platform/canvas.h"
 #include "platform/push_button.h"
 #include "platform/text_field.h"
@@ -89,6 +94,131 @@ TEST_F(PageBarsTest, TheBarsGoWhereTheLayoutPutsThem) {
   layout.pdf_bar_visible = false;
   c_->bars.Place(layout, 900);
   EXPECT_FALSE(c_->pdf.IsVisible());
+}
+
+// The find bar on a stand-in window: what it asks of the page and what its
+// counter says.
+class StandInFindHost : public PageFindHost {
+ public:
+  bool HasTab() override { return has_tab; }
+  std::weak_ptr<const void> TabToken() override { return tab; }
+  std::string TabURL() override { return url; }
+  void FindStart(const std::string& text, std::function<void(int)> counted) override {
+    calls.push_back("start " + text);
+    pending.push_back(std::move(counted));
+  }
+  void FindStep(bool backwards) override { calls.push_back(backwards ? "prev" : "next"); }
+  void FindClear() override { calls.push_back("clear"); }
+  void LayoutTabs() override { ++layouts; }
+  Rect PageFrame() override { return {0, 110, 1100, 590}; }
+
+  bool has_tab = true;
+  std::shared_ptr<const void> tab = std::make_shared<int>(1);
+  std::string url = "http://x.org/";
+  std::vector<std::string> calls;
+  std::vector<std::function<void(int)>> pending;
+  int layouts = 0;
+};
+
+class PageFindTest : public PageBarsTest {
+ protected:
+  void SetUp() override {
+    PageBarsTest::SetUp();
+    Loc::testing::Reset();
+    Loc::testing::SetPreferredLanguages({});
+    Settings::AppLanguage = "fr";
+    bars_ = std::make_unique<PageBars>(PageBarControls{c_->pdf, c_->field, c_->prev, c_->next, c_->close}, &host_);
+    bars_->Bind(c_->window);
+  }
+  void TearDown() override {
+    bars_.reset();
+    Loc::testing::Reset();
+    PageBarsTest::TearDown();
+  }
+  std::vector<std::string> Calls() {
+    std::vector<std::string> calls;
+    calls.swap(host_.calls);
+    return calls;
+  }
+
+  StandInFindHost host_;
+  std::unique_ptr<PageBars> bars_;
+};
+
+TEST_F(PageFindTest, TypingSearchesAfreshAndStepsFollowTheCount) {
+  bars_->ShowFind(true);
+  EXPECT_EQ(host_.layouts, 1);
+  EXPECT_EQ(Calls(), std::vector<std::string>{"clear"});  // nothing to search: no marks
+  c_->field.SetText("ete");      // the field's change handler searches
+  EXPECT_EQ(Calls(), std::vector<std::string>{"start ete"});
+  EXPECT_EQ(bars_->CounterShown(), "");  // until the page has counted
+  host_.pending.back()(2);
+  EXPECT_EQ(bars_->CounterShown(), "1 sur 2");
+  EXPECT_TRUE(bars_->Counter().IsVisible());
+
+  bars_->FindInPage(false);
+  bars_->FindInPage(false);
+  bars_->FindInPage(true);
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"next", "next", "prev"}));
+  EXPECT_EQ(bars_->CounterShown(), "2 sur 2");
+
+  // A newer search wins over a late count of an older one.
+  c_->field.SetText("etes");
+  c_->field.SetText("zz");
+  host_.pending[1](5);
+  EXPECT_EQ(bars_->CounterShown(), "2 sur 2");
+  host_.pending[2](0);
+  EXPECT_EQ(bars_->CounterShown(), "Aucun résultat");
+  EXPECT_TRUE(bars_->CounterShaking());
+  bars_->FindInPage(false);  // no matches: searched again, never stepped
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"start etes", "start zz", "start zz"}));
+
+  // Another tab, or another page in it: the counter goes and a step searches afresh.
+  host_.pending.back()(3);
+  host_.url = "http://x.org/other";
+  bars_->FollowTab();
+  EXPECT_EQ(bars_->CounterShown(), "");
+  bars_->FindInPage(false);
+  host_.tab = std::make_shared<int>(2);
+  bars_->FindInPage(false);
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"start zz", "start zz"}));
+
+  c_->field.SetText("");
+  EXPECT_EQ(Calls(), std::vector<std::string>{"clear"});
+  EXPECT_FALSE(bars_->Counter().IsVisible());
+  c_->field.SetText("zz");
+  bars_->ShowFind(false);
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"start zz", "clear"}));
+  EXPECT_EQ(c_->field.Text(), "zz");
+  host_.pending.back()(4);  // too late: the bar has closed
+  EXPECT_EQ(bars_->CounterShown(), "");
+  bars_->ShowFind(true);  // showing again searches the text kept
+  EXPECT_EQ(Calls(), std::vector<std::string>{"start zz"});
+}
+
+TEST_F(PageFindTest, TheFieldsKeysStepAndClose) {
+  bars_->ShowFind(true);
+  c_->field.SetText("a");
+  host_.pending.back()(3);
+  Calls();
+  const struct {
+    const char* key;
+    bool shift, used;
+    const char* call;
+  } cases[] = {{"Return", false, true, "next"},   {"KP_Enter", false, true, "next"}, {"Return", true, true, "prev"},
+               {"a", false, false, ""},            {"Escape", false, true, "clear"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(bars_->FindField_KeyDown(c.key, c.shift), c.used) << c.key;
+    const std::vector<std::string> calls = Calls();
+    EXPECT_EQ(calls.empty() ? "" : calls[0], c.call) << c.key;
+  }
+  EXPECT_FALSE(bars_->FindShown());
+  // Without a tab nothing is asked of a page.
+  host_.has_tab = false;
+  bars_->ShowFind(true);
+  bars_->FindInPage(false);
+  bars_->ShowFind(false);
+  EXPECT_TRUE(Calls().empty());
 }
 
 }  // namespace

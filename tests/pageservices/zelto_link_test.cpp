@@ -10,7 +10,10 @@
 
 #include "core/loc.h"
 #include "core/settings.h"
+#include "platform/bell.h"
 #include "platform/files.h"
+#include "platform/graphics.h"
+#include "platform/picture.h"
 #include "platform/loop.h"
 #include "platform/open_file.h"
 #include "support/loopback_server.h"
@@ -53,7 +56,10 @@ class ZeltoHandOffTest : public ::testing::Test {
       return true;
     });
   }
-  void TearDown() override { platform::testing::SetOpenFileHook(nullptr); }
+  void TearDown() override {
+    platform::testing::SetOpenFileHook(nullptr);
+    platform::testing::SetBeepHook(nullptr);
+  }
 
   static std::string Error() { return Loc::T("Impossible de récupérer ce PDF pour l'ouvrir dans Dorv Zelto."); }
 
@@ -103,6 +109,36 @@ TEST_F(ZeltoHandOffTest, TheCookiesGoOnlyWithASecondTryAndOnlyAPdfIsOpened) {
   EXPECT_EQ(opened_.size(), 1u);
 }
 
+// With no window to speak through, a fetch that brought no PDF rings the bell
+// once and leaves no file behind, with or without a second try.
+TEST_F(ZeltoHandOffTest, AFetchWithoutAPdfLosesItsFileAndRingsTheBellOnce) {
+  int rings = 0;
+  platform::testing::SetBeepHook([&] { ++rings; });
+  server_.Route("/login.pdf", testsupport::Response{.body = "<html>%PDF ailleurs</html>"});
+  server_.Route("/gone.pdf", testsupport::Response{.status = 404, .body = "%PDF-1.4 but an error"});
+  server_.Route("/short.pdf", testsupport::Response{.content_type = "application/pdf", .body = "%PD"});
+  const auto temp = platform::files::TempFolder() / "RezuVid-PDF";
+  const struct {
+    const char* path;
+    const char* cookies;
+    std::size_t requests;
+  } cases[] = {
+      {"/login.pdf", "", 1}, {"/login.pdf", "s=1", 2}, {"/gone.pdf", "", 1}, {"/short.pdf", "", 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.path) + " " + c.cookies);
+    rings = 0;
+    const std::size_t before = server_.RequestCount(c.path);
+    const std::string name = std::filesystem::path(c.path).filename().string();
+    EXPECT_EQ(ZeltoLink::OpenPDF(server_.URL(c.path), c.cookies, ZeltoLink::kPreview, false), "");
+    ASSERT_TRUE(platform::RunLoopUntil([&] { return rings > 0; }, 20000));
+    EXPECT_EQ(server_.RequestCount(c.path) - before, c.requests);
+    EXPECT_FALSE(platform::files::Exists(temp / name));
+    platform::DrainPendingEvents();
+    EXPECT_EQ(rings, 1);
+  }
+  EXPECT_TRUE(opened_.empty());
+}
+
 TEST_F(ZeltoHandOffTest, AKeptPdfGoesToTheDownloadFolderUnderAFreeName) {
   server_.Route("/f/", testsupport::Response{.content_type = "application/pdf", .body = "%PDF-1.7"});
   Settings::DownloadFolderPath = (home_.Root() / "dl").string();
@@ -114,6 +150,51 @@ TEST_F(ZeltoHandOffTest, AKeptPdfGoesToTheDownloadFolderUnderAFreeName) {
   EXPECT_EQ(opened_[0], "dorv-zelto " + (home_.Root() / "dl" / "document (1).pdf").string());
   EXPECT_EQ(platform::files::ReadFile(home_.Root() / "dl" / "document.pdf").data, "old");
   Settings::DownloadFolderPath.clear();
+}
+
+// The icon is ours, 64 by 64; greyed, each pixel keeps the mean of its
+// colours and 0.4 of its opacity.
+TEST(ZeltoLinkTest, TheIconAndItsGreyedCopy) {
+  const platform::Picture* icon = ZeltoLink::Icon();
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(icon->Width(), 64);
+  EXPECT_EQ(icon->Height(), 64);
+  EXPECT_EQ(ZeltoLink::Icon(), icon);  // decoded once
+
+  const struct {
+    platform::Color in, out;
+  } cases[] = {
+      {platform::Color::RGB(255, 0, 0), platform::Color::Hex(0x555555, 102)},
+      {platform::Color::RGB(0, 0, 0, 255), platform::Color::RGB(0, 0, 0, 255)},  // transparent stays so
+      {platform::Color::Hex(0x0A0B0D, 200), platform::Color::Hex(0x0B0B0B, 80)},  // 11.33 and 80 rounded
+      {platform::Color::Hex(0xFFFFFF), platform::Color::Hex(0xFFFFFF, 102)},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ZeltoLink::Greyed(c.in), c.out) << std::hex << c.in.value;
+
+  const platform::Picture* grey = ZeltoLink::DisabledIcon();
+  ASSERT_NE(grey, nullptr);
+  ASSERT_EQ(grey->Width(), 64);
+  int opaque = 0;
+  for (int y = 0; y < 64; y += 3)
+    for (int x = 0; x < 64; x += 3) {
+      const platform::Color colour = icon->PixelAt(x, y), greyed = grey->PixelAt(x, y);
+      EXPECT_EQ(greyed.Opacity(), ZeltoLink::Greyed(colour).Opacity()) << x << "," << y;
+      if (colour.Opacity() == 255) {  // a picture keeps a faint pixel's colour to about one step
+        ++opaque;
+        EXPECT_NEAR(greyed.Red(), ZeltoLink::Greyed(colour).Red(), 1) << x << "," << y;
+        EXPECT_EQ(greyed.Red(), greyed.Blue());
+      }
+    }
+  EXPECT_GT(opaque, 100);
+  // A pure red pixel painted into a picture greys exactly.
+  platform::Picture red(2, 2);
+  red.Paint([](platform::Graphics& g) {
+    g.SetColor(platform::Color::RGB(255, 0, 0));
+    g.FillRect(0, 0, 1, 1);
+  });
+  const platform::Picture greyed_red = red.Mapped(ZeltoLink::Greyed);
+  EXPECT_EQ(greyed_red.PixelAt(0, 0), platform::Color::Hex(0x555555, 102));
+  EXPECT_EQ(greyed_red.PixelAt(1, 1).Opacity(), 0);
 }
 
 TEST(ZeltoLinkTest, PdfNamesComeFromTheAddressAlone) {

@@ -1,7 +1,9 @@
 #include "platform/files.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <unistd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -28,6 +30,29 @@ TEST(FilesTest, ReadTellsMissingFromUnreadable) {
     chmod(p.c_str(), 0);
     EXPECT_EQ(files::ReadFile(p).status, files::ReadStatus::Unreadable);
   }
+}
+
+// Only the bytes asked for are read: a pipe still open for writing, which a
+// whole read would wait on for ever, gives its first bytes.
+TEST(FilesTest, ReadStartReadsOnlyTheBytesAskedFor) {
+  TempHome home;
+  const fs::path pipe = home.Root() / "pipe";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  const int writer = open(pipe.c_str(), O_RDWR | O_NONBLOCK);
+  ASSERT_GE(writer, 0);
+  ASSERT_EQ(write(writer, "%PDF-1.7 and more", 17), 17);
+  EXPECT_EQ(files::ReadStart(pipe, 4), "%PDF");
+  close(writer);
+
+  const struct {
+    const char* content;
+    const char* start;
+  } cases[] = {{"%PDF-1.4", "%PDF"}, {"%P", "%P"}, {"", ""}};
+  for (const auto& c : cases) {
+    WriteText(home.Root() / "f", c.content);
+    EXPECT_EQ(files::ReadStart(home.Root() / "f", 4), c.start) << c.content;
+  }
+  EXPECT_EQ(files::ReadStart(home.Root() / "missing", 4), "");
 }
 
 TEST(FilesTest, AtomicWriteReplacesWholeAndHonoursPrivateMode) {

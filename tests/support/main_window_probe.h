@@ -10,6 +10,7 @@
 #include "commands/page_bars.h"
 #include "favorites_ui/favorites_bar.h"
 #include "newtab/ready_start_page.h"
+#include "pageservices/pdf_bar.h"
 #include "tabs/split_view.h"
 #include "tabs/tab_overview.h"
 #include "tabs/tab_strip.h"
@@ -23,6 +24,7 @@ struct MainWindowProbe {
   static Toolbar& Tools(MainWindow& w) { return w.parts_->Tools(); }
   static AddressBar& Address(MainWindow& w) { return w.parts_->Address(); }
   static PageBars& Bars(MainWindow& w) { return w.parts_->Bars(); }
+  static PdfBar& Pdf(MainWindow& w) { return w.parts_->Pdf(); }
   static LoginWatch& Login(MainWindow& w) { return w.parts_->Login(); }
   static SaveCard& Save(MainWindow& w) { return w.parts_->Save(); }
   static TabOverview& Overview(MainWindow& w) { return w.parts_->Overview(); }

@@ -2,23 +2,31 @@
 // share menu, the capture's save dialog and the PDF hand-offs.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "core/settings.h"
 #include "devtools/qr_window.h"
+#include "downloads/download_item.h"
+#include "downloads/download_manager.h"
+#include "pageservices/cookie_jar.h"
 #include "pageservices/page_capture.h"
 #include "platform/clipboard.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "platform/http.h"
 #include "platform/open_file.h"
 #include "platform/pdf_document.h"
 #include "platform/print_job.h"
 #include "platform/popup_menu.h"
+#include "platform/webview.h"
 #include "window/main_window_fixture.h"
 
 namespace {
 
+using testsupport::Request;
 using testsupport::Response;
 
 class MainWindowPageServicesTest : public testsupport::MainWindowFixture {
@@ -144,6 +152,50 @@ TEST_F(MainWindowPageServicesTest, ThePrintCommandPrintsAPdfTabsOwnPages) {
   EXPECT_NE(pdf->PageText(0).find("Feuille une"), std::string::npos);
   EXPECT_NE(pdf->PageText(1).find("Feuille deux"), std::string::npos);
   EXPECT_NE(pdf->PageText(0).find(window->TabTitle(window->CurrentTab())), std::string::npos) << pdf->PageText(0);
+}
+
+// A PDF behind a sign-in: the download of the PDF shown goes out with the
+// page's session cookie, as a link to it would, and saves the PDF itself.
+TEST_F(MainWindowPageServicesTest, ASavedPdfCarriesThePagesSessionCookie) {
+  testsupport::LoopbackServer https{true};
+  ASSERT_TRUE(platform::WebContext::Shared().TrustCertificate(https.CertificatePEM(), "localhost"));
+  ASSERT_TRUE(platform::http_session::TrustCertificate(https.CertificatePEM()));
+  Settings::AskWhereToSave = false;
+  Settings::ShowDownloadsOnStart = false;
+  Settings::DownloadFolderPath = (home_.Root() / "dl").string();
+  std::filesystem::create_directories(home_.Root() / "dl");
+  DownloadManager::Items().clear();
+  // The first visit signs in and shows the PDF; later requests need the session.
+  std::atomic<int> visits = 0;
+  https.Route("/compte/releve.pdf", [&](const Request& r) {
+    Response pdf{.content_type = "application/pdf", .body = "%PDF-1.4\n%%EOF\n"};
+    if (r.headers.count("cookie") && r.headers.at("cookie") == "session=abc") return pdf;
+    if (visits++ > 0) return Response{.status = 403, .body = "<html>connectez-vous</html>"};
+    pdf.headers = {{"Set-Cookie", "session=abc; Path=/; Secure"}};
+    return pdf;
+  });
+  const std::string pdf = "https://localhost:" + std::to_string(https.Port()) + "/compte/releve.pdf";
+
+  MainWindow* window = Open(pdf);
+  BrowserTab* tab = window->CurrentTab();
+  ASSERT_TRUE(WaitUntil([&] { return tab->PageURL == pdf && !tab->IsLoading; }));
+  ASSERT_TRUE(WaitUntil([&] { return CookieJar::HeaderFor(pdf) == "session=abc"; }));
+  tab->IsPDF = true;
+
+  window->HandleMenu("savepdfdl");
+  ASSERT_TRUE(WaitUntil([&] {
+    const auto& items = DownloadManager::Items();
+    return !items.empty() && items.back()->Finished;
+  }));
+  EXPECT_EQ(testsupport::ReadText(home_.Root() / "dl" / "releve.pdf"), "%PDF-1.4\n%%EOF\n");
+  const std::vector<Request> requests = https.Requests();
+  ASSERT_FALSE(requests.empty());
+  EXPECT_EQ(requests.back().path, "/compte/releve.pdf");
+  EXPECT_EQ(requests.back().headers.count("cookie") ? requests.back().headers.at("cookie") : "-", "session=abc");
+
+  DownloadManager::Items().clear();
+  Settings::DownloadFolderPath.clear();
+  platform::http_session::TrustCertificate("");
 }
 
 }  // namespace

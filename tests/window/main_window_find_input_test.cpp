@@ -1,0 +1,176 @@
+// The find bar and the PDF bar by real typing and clicks: live search with
+// its counter, stepping with Return, Shift-Return and the buttons, no result,
+// Escape, Ctrl+G, a PDF's own text, and the PDF bar's buttons.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "commands/page_bars.h"
+#include "pageservices/pdf_bar.h"
+#include "platform/files.h"
+#include "platform/open_file.h"
+#include "platform/pointer_input.h"
+#include "platform/webview.h"
+#include "platform/window.h"
+#include "window/input_window_fixture.h"
+#include "support/main_window_probe.h"
+
+namespace {
+
+using testinput::Xdo;
+using testsupport::Response;
+
+// A one-page PDF that says text, its cross-reference table counted out.
+std::string OnePagePdf(const std::string& text) {
+  const std::string stream = "BT /F1 24 Tf 72 720 Td (" + text + ") Tj ET";
+  const std::vector<std::string> objects = {
+      "<< /Type /Catalog /Pages 2 0 R >>",
+      "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 5 0 R >> >> "
+      "/Contents 4 0 R >>",
+      "<< /Length " + std::to_string(stream.size()) + " >>\nstream\n" + stream + "\nendstream",
+      "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"};
+  std::string pdf = "%PDF-1.4\n";
+  std::vector<std::size_t> offsets;
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    offsets.push_back(pdf.size());
+    pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+  }
+  const std::size_t xref = pdf.size();
+  pdf += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
+  for (const std::size_t offset : offsets) {
+    char line[24];
+    std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
+    pdf += line;
+  }
+  pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+         std::to_string(xref) + "\n%%EOF\n";
+  return pdf;
+}
+
+class MainWindowFindInputTest : public testsupport::InputWindowFixture {
+ protected:
+  void SetUp() override {
+    InputWindowFixture::SetUp();
+    server_.Route("/find", Response{.body = "<!doctype html><title>find</title><meta charset=utf-8>"
+                                            "<p>Été</p><p>autre chose</p><p>ete</p>"});
+    server_.Route("/doc.pdf", Response{.content_type = "application/pdf", .body = OnePagePdf("Rapport annuel")});
+    platform::testing::SetOpenFileHook([this](const std::string& app, const std::string& path) {
+      opened_.push_back(app + " " + path);
+      return true;
+    });
+  }
+  void TearDown() override {
+    platform::testing::SetOpenFileHook(nullptr);
+    InputWindowFixture::TearDown();
+  }
+
+  MainWindow* OpenFocused(const std::string& page) {
+    MainWindow* window = OpenAt({page}, {60, 60, 1100, 760});
+    window->Present();
+    EXPECT_TRUE(WaitUntil([] { return platform::AnyWindowActive(); }));
+    return window;
+  }
+  static PageBars& Bars(MainWindow* window) { return MainWindowProbe::Bars(*window); }
+  static bool Type(const std::string& text) { return Xdo({"type", "--delay", "40", text}); }
+  static bool Key(const std::string& key) { return Xdo({"key", key}); }
+  bool Counter(MainWindow* window, const std::string& text) {
+    return WaitUntil([&] { return Bars(window).CounterShown() == text; });
+  }
+  std::string Selected(MainWindow* window) {
+    return RunScriptText(window->CurrentTab()->Web(), "window.getSelection().toString()");
+  }
+
+  std::vector<std::string> opened_;
+};
+
+TEST_F(MainWindowFindInputTest, TypingSearchesLiveAndReturnStepsRoundTheEnds) {
+  MainWindow* window = OpenFocused("find");
+  ASSERT_TRUE(Key("ctrl+f"));
+  ASSERT_TRUE(WaitUntil([&] { return Bars(window).FindShown() && window->FindField.HasFocus(); }));
+  ASSERT_TRUE(Type("ete"));
+  ASSERT_TRUE(Counter(window, "1 sur 2"));
+  EXPECT_EQ(Selected(window), "Été");  // accents and case folded, the first match current
+  ASSERT_TRUE(Key("Return"));
+  ASSERT_TRUE(Counter(window, "2 sur 2"));
+  EXPECT_EQ(Selected(window), "ete");
+  ASSERT_TRUE(Key("Return"));
+  ASSERT_TRUE(Counter(window, "1 sur 2"));
+  EXPECT_EQ(Selected(window), "Été");
+  ASSERT_TRUE(Key("shift+Return"));
+  ASSERT_TRUE(Counter(window, "2 sur 2"));
+  EXPECT_EQ(Selected(window), "ete");
+
+  // A word the page lacks: no result; rubbing it out searches again.
+  ASSERT_TRUE(Type("zq"));
+  ASSERT_TRUE(Counter(window, "Aucun résultat"));
+  ASSERT_TRUE(Key("BackSpace"));
+  ASSERT_TRUE(Key("BackSpace"));
+  ASSERT_TRUE(Counter(window, "1 sur 2"));
+
+  // The buttons step too.
+  ASSERT_TRUE(testinput::ClickAt(window->FindNextButton, 16, 14));
+  ASSERT_TRUE(Counter(window, "2 sur 2"));
+  ASSERT_TRUE(testinput::ClickAt(window->FindPrevButton, 16, 14));
+  ASSERT_TRUE(Counter(window, "1 sur 2"));
+
+  // Escape in the field hides the bar, the counter and the marks; the text stays for next time.
+  ASSERT_TRUE(testinput::ClickAt(window->FindField, 200, 13));
+  ASSERT_TRUE(WaitUntil([&] { return window->FindField.HasFocus(); }));
+  ASSERT_TRUE(Key("Escape"));
+  ASSERT_TRUE(WaitUntil([&] { return !Bars(window).FindShown() && !window->FindField.IsVisible(); }));
+  EXPECT_EQ(Bars(window).CounterShown(), "");
+  EXPECT_FALSE(Bars(window).Counter().IsVisible());
+  EXPECT_EQ(window->FindField.Text(), "ete");
+
+  // Ctrl+G with the bar hidden opens it and searches the text again.
+  window->FindField.SetText("autre");
+  ASSERT_TRUE(Key("ctrl+g"));
+  ASSERT_TRUE(WaitUntil([&] { return Bars(window).FindShown(); }));
+  ASSERT_TRUE(Counter(window, "1 sur 1"));
+  EXPECT_EQ(Selected(window), "autre");
+  ASSERT_TRUE(testinput::ClickAt(window->FindCloseButton, 16, 14));
+  ASSERT_TRUE(WaitUntil([&] { return !Bars(window).FindShown(); }));
+}
+
+TEST_F(MainWindowFindInputTest, APdfTabFindsItsTextAndItsBarHandsTheFileOver) {
+  MainWindow* window = OpenFocused("find");
+  BrowserTab* tab = window->CurrentTab();
+  window->NavigateTo(server_.URL("/doc.pdf"));
+  ASSERT_TRUE(WaitUntil([&] { return tab->IsPDF && !tab->IsLoading; }));
+  ASSERT_TRUE(WaitUntil([&] { return window->PdfBar.IsVisible(); }));
+  EXPECT_EQ(window->PdfBar.Frame().y, 78);  // no favorites bar here
+
+  ASSERT_TRUE(Key("ctrl+f"));
+  ASSERT_TRUE(WaitUntil([&] { return window->FindField.HasFocus(); }));
+  ASSERT_TRUE(Type("annuel"));
+  // The viewer lays its text out after the load: until then a search finds
+  // nothing, and stepping on no result searches again.
+  ASSERT_TRUE(WaitUntil([&] {
+    PageBars& bars = Bars(window);
+    if (bars.CounterShown() == "Aucun résultat") bars.FindInPage(false);
+    return bars.CounterShown() == "1 sur 1";
+  }));
+  ASSERT_TRUE(Key("Escape"));
+
+  PdfBar& bar = MainWindowProbe::Pdf(*window);
+  ASSERT_TRUE(WaitUntil([&] { return bar.PdfTags.size() == 6; }));
+  auto click = [&](int index) {
+    return testinput::ClickAt(window->PdfBar, static_cast<int>(bar.PdfX[static_cast<std::size_t>(index)]) + 8, 16);
+  };
+  ASSERT_TRUE(click(0));  // "Aperçu"
+  ASSERT_TRUE(WaitUntil([&] { return !opened_.empty(); }));
+  EXPECT_EQ(opened_[0], "default:application/pdf " +
+                            (platform::files::TempFolder() / "RezuVid-PDF" / "doc.pdf").string());
+
+  ASSERT_TRUE(click(5));  // zoom in, twice
+  ASSERT_TRUE(WaitUntil([&] { return tab->ZoomLevel > 1.05; }));
+  EXPECT_DOUBLE_EQ(tab->ZoomLevel, 1.1);
+  ASSERT_TRUE(click(5));
+  ASSERT_TRUE(WaitUntil([&] { return tab->ZoomLevel > 1.15; }));
+  EXPECT_DOUBLE_EQ(tab->ZoomLevel, 1.2);
+}
+
+}  // namespace
