@@ -263,6 +263,11 @@ WebContext WebContext::Shared() {
             "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr));
     impl->context =
         GRef<WebKitWebContext>::Adopt(webkit_web_context_new_with_website_data_manager(manager.get()));
+    // WebKit keeps cookies in memory unless told where to store them: without
+    // this every sign-in ends with the program.
+    std::string cookies = (root / "cookies.sqlite").string();
+    webkit_cookie_manager_set_persistent_storage(webkit_web_context_get_cookie_manager(impl->context.get()),
+                                                 cookies.c_str(), WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
     PrepareContext(impl->context.get(), true);
     // Lives as long as the process: web views may be torn down during exit.
     return new WebContext(std::move(impl));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/files.h"
 #include "platform/webview.h"
 #include "support/display.h"
 #include "support/loopback_server.h"
@@ -72,6 +73,28 @@ TEST_F(CookieJarViewTest, TheMirrorTakesTheCookiesThatPagesSet) {
   EXPECT_EQ(CookieJar::HeaderFor(server.URL("/")), "sid=Ab1");
   const std::string deeper = CookieJar::HeaderFor(server.URL("/docs/a"));  // in the store's order
   EXPECT_TRUE(deeper == "sid=Ab1; deep=2" || deeper == "deep=2; sid=Ab1") << deeper;
+}
+
+// A lasting cookie outlives the program: it is written to the data folder,
+// where the next start reads it; a session cookie is not.
+TEST_F(CookieJarViewTest, ALastingCookieIsKeptOnDisk) {
+  testsupport::LoopbackServer server;
+  server.Route("/set", {.body = "<title>ok</title>",
+                        .headers = {{"Set-Cookie", "keepme=1; Path=/; Max-Age=3600"},
+                                    {"Set-Cookie", "onlynow=2; Path=/"}}});
+  platform::WebView web;
+  bool loaded = false;
+  web.OnLoadFinished = [&] { loaded = true; };
+  web.LoadURL(server.URL("/set"));
+  ASSERT_TRUE(WaitUntil([&] { return loaded; }));
+  const auto file = platform::files::DataRoot() / "RezuVid" / "webkit" / "cookies.sqlite";
+  std::string bytes;
+  ASSERT_TRUE(WaitUntil([&] {
+    auto read = platform::files::ReadFile(file);
+    bytes = read.ok() ? read.data : "";
+    return bytes.find("keepme") != std::string::npos;
+  })) << file;
+  EXPECT_EQ(bytes.find("onlynow"), std::string::npos);
 }
 
 }  // namespace
