@@ -22,6 +22,7 @@ extern char** environ;
 #include "downloads/file_progress.h"
 #include "downloads_ui/downloads_views.h"
 #include "favorites/favorites_store.h"
+#include "importexport/importer.h"
 #include "newtab/new_tab_page.h"
 #include "newtab/weather_services.h"
 #include "notes/page_notes.h"
@@ -92,7 +93,7 @@ extern char** environ;
   X(PageNotes::Ids) X(PageNotes::Colors) X(PageNotes::Keys) X(PageNotes::Texts) X(PageNotes::Notes)     \
   X(LeakCheck::ServiceURL) X(PasswordPage::Current) X(PrefsPage::Current) X(TabOverviewPage::ClosedAt)  \
   X(TabSearchPage::Current) X(ToolbarConfig::EditorWin) X(MacAuth::Detail) X(MacAuth::LastMethod)       \
-  X(VaultKeychain::LastStatus)                                                                          \
+  X(VaultKeychain::LastStatus) X(Importer::LastDetail) X(Importer::HistDetail)                          \
   X(WebApps::Ids) X(WebApps::Names) X(WebApps::URLs) X(WebApps::Files)
 
 namespace testsupport {

@@ -188,10 +188,12 @@ TEST_F(MainWindowPageServicesTest, ASavedPdfCarriesThePagesSessionCookie) {
     return !items.empty() && items.back()->Finished;
   }));
   EXPECT_EQ(testsupport::ReadText(home_.Root() / "dl" / "releve.pdf"), "%PDF-1.4\n%%EOF\n");
-  const std::vector<Request> requests = https.Requests();
-  ASSERT_FALSE(requests.empty());
-  EXPECT_EQ(requests.back().path, "/compte/releve.pdf");
-  EXPECT_EQ(requests.back().headers.count("cookie") ? requests.back().headers.at("cookie") : "-", "session=abc");
+  // The page's own icon requests may come after the download's.
+  std::vector<Request> saves;
+  for (const Request& r : https.Requests())
+    if (r.path == "/compte/releve.pdf") saves.push_back(r);
+  ASSERT_GE(saves.size(), 2u);
+  EXPECT_EQ(saves.back().headers.count("cookie") ? saves.back().headers.at("cookie") : "-", "session=abc");
 
   DownloadManager::Items().clear();
   Settings::DownloadFolderPath.clear();
