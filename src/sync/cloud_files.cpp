@@ -9,6 +9,15 @@ namespace Sync {
 namespace files = platform::files;
 namespace fs = std::filesystem;
 
+namespace {
+
+void LowerAsciiRange(std::string& text, std::size_t from, std::size_t to) {
+  for (std::size_t i = from; i < to; ++i)
+    if (text[i] >= 'A' && text[i] <= 'Z') text[i] = static_cast<char>(text[i] - 'A' + 'a');
+}
+
+}  // namespace
+
 std::optional<fs::path> RemoteFolder() {
   const fs::path drive = files::CloudFolder();
   // Without the cloud folder itself nothing is made: no sync tool would carry it.
@@ -70,8 +79,7 @@ std::string FoldAddress(std::string_view url) {
     const unsigned char c = static_cast<unsigned char>(folded[i]);
     if (!std::isalnum(c) && c != '+' && c != '-' && c != '.') return folded;  // no scheme
   }
-  std::string lowered = Text::LowerAscii(std::string_view(folded).substr(0, colon));
-  folded.replace(0, colon, lowered);
+  LowerAsciiRange(folded, 0, colon);
   if (folded.compare(colon + 1, 2, "//") != 0) return folded;
   const std::size_t start = colon + 3;
   std::size_t end = folded.find_first_of("/?#", start);
@@ -79,8 +87,7 @@ std::string FoldAddress(std::string_view url) {
   // The user name and password before "@" keep their case; the host is folded.
   const std::size_t at = folded.rfind('@', end == 0 ? 0 : end - 1);
   const std::size_t host = (at != std::string::npos && at >= start) ? at + 1 : start;
-  lowered = Text::LowerAscii(std::string_view(folded).substr(host, end - host));
-  folded.replace(host, end - host, lowered);
+  LowerAsciiRange(folded, host, end);
   return folded;
 }
 

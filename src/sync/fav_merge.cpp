@@ -26,11 +26,32 @@ std::string KeyAt(const Rows& rows, std::size_t i) {
   return KeyOf(At(rows.titles, i), rows.urls[i], At(rows.folders, i));
 }
 
+std::vector<std::string> KeysOf(const Rows& rows) {
+  std::vector<std::string> keys;
+  keys.reserve(rows.Size());
+  for (std::size_t i = 0; i < rows.Size(); ++i) keys.push_back(KeyAt(rows, i));
+  return keys;
+}
+
+// A key to the index of its first row, the keys held by their list.
+using KeyIndex = std::unordered_map<std::string_view, std::size_t>;
+KeyIndex IndexOf(const std::vector<std::string>& keys) {
+  KeyIndex index;
+  index.reserve(keys.size());
+  for (std::size_t i = 0; i < keys.size(); ++i) index.emplace(keys[i], i);
+  return index;
+}
+
 }  // namespace
 
 std::string KeyOf(const std::string& title, const std::string& url, const std::string& folder) {
   if (url.empty()) return "D\t" + Text::Lower(title);
-  return "F\t" + Text::Lower(folder) + "\t" + Sync::FoldAddress(url);
+  std::string key = "F\t";
+  key.reserve(3 + folder.size() + url.size());
+  key += folder.empty() ? std::string() : Text::Lower(folder);
+  key += '\t';
+  key += Sync::FoldAddress(url);
+  return key;
 }
 
 Rows ParseText(std::string_view text) {
@@ -89,20 +110,23 @@ void AddMissingRows(Rows& remote, const Rows& copy) {
 }
 
 Rows Merge(const Rows& local, const Rows& remote, const Rows* base) {
-  const auto in_local = IndexMap(local);
-  const auto in_remote = IndexMap(remote);
-  std::unordered_map<std::string, std::size_t> in_base;
-  if (base) in_base = IndexMap(*base);
+  // Each row's key once; the maps and the walk look at these.
+  const std::vector<std::string> local_keys = KeysOf(local), remote_keys = KeysOf(remote);
+  const std::vector<std::string> base_keys = base ? KeysOf(*base) : std::vector<std::string>();
+  const KeyIndex in_local = IndexOf(local_keys), in_remote = IndexOf(remote_keys), in_base = IndexOf(base_keys);
 
-  const bool same_remote_keys = base && KeyList(remote) == KeyList(*base);
+  const bool same_remote_keys = base && remote_keys == base_keys;
   const Rows& first = same_remote_keys ? local : remote;
   const Rows& second = same_remote_keys ? remote : local;
+  const std::vector<std::string>& first_keys = same_remote_keys ? local_keys : remote_keys;
+  const std::vector<std::string>& second_keys = same_remote_keys ? remote_keys : local_keys;
 
   Rows merged;
-  std::unordered_set<std::string> emitted;
-  for (const Rows* walked : {&first, &second}) {
+  std::unordered_set<std::string_view> emitted;
+  emitted.reserve(local.Size() + remote.Size());
+  for (const auto& [walked, keys] : {std::pair{&first, &first_keys}, std::pair{&second, &second_keys}}) {
     for (std::size_t i = 0; i < walked->Size(); ++i) {
-      std::string key = KeyAt(*walked, i);
+      const std::string_view key = (*keys)[i];
       if (emitted.count(key)) continue;
       const auto l = in_local.find(key);
       const auto r = in_remote.find(key);
@@ -116,7 +140,7 @@ Rows Merge(const Rows& local, const Rows& remote, const Rows* base) {
         title = local_title != At(base->titles, b->second) ? local_title : At(remote.titles, r->second);
       }
       merged.Add(std::move(title), walked->urls[i], At(walked->folders, i));
-      emitted.insert(std::move(key));
+      emitted.insert(key);
     }
   }
   return merged;
