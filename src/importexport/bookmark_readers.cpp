@@ -235,6 +235,9 @@ void ParseHTMLBookmarks(std::string_view html, ImportData& data) {
         next = close + 4;
       }
     } else if (Text::AtAsciiNoCase(html, pos, "<dl")) {
+      // A list tag never closed opens nothing, and no markup can follow it.
+      const std::size_t end = tag_close.From(pos);
+      if (end == std::string_view::npos) break;
       std::string folder = current();
       if (waiting && !IsContainerName(heading) && folder.empty()) {
         folder = heading;
@@ -242,8 +245,6 @@ void ParseHTMLBookmarks(std::string_view html, ImportData& data) {
       }
       waiting = false;
       folders.push_back(folder);
-      const std::size_t end = tag_close.From(pos);
-      if (end == std::string_view::npos) break;
       next = end + 1;
     } else if (Text::AtAsciiNoCase(html, pos, "</dl>")) {
       if (!folders.empty()) folders.pop_back();
