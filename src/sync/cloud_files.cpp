@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "core/loc.h"
 #include "core/text.h"
 
 namespace Sync {
@@ -68,6 +69,26 @@ std::vector<ConflictCopy> ReadConflictCopies(const fs::path& folder, const std::
 void TrashConflictCopies(const std::vector<ConflictCopy>& copies) {
   for (const ConflictCopy& copy : copies)
     if (!files::MoveToTrash(copy.path)) files::Delete(copy.path);
+}
+
+CloudRead OpenCloudFile(const std::string& name, const std::string& unreadable, const std::string& fetching) {
+  CloudRead cloud;
+  const std::optional<fs::path> folder = RemoteFolder();
+  if (!folder) {
+    cloud.stop = Loc::T(
+        "iCloud Drive est introuvable. Connectez-vous à iCloud et activez iCloud Drive dans les Réglages Système.");
+    return cloud;
+  }
+  cloud.file = *folder / name;
+  cloud.read = ReadSyncFile(cloud.file);
+  if (cloud.read.status == files::ReadStatus::Unreadable) {
+    cloud.stop = unreadable;
+  } else if (!cloud.read.ok() && BeingDownloaded(*folder, name)) {
+    cloud.stop = fetching;
+  } else {
+    cloud.copies = ReadConflictCopies(*folder, name);
+  }
+  return cloud;
 }
 
 std::string FoldAddress(std::string_view url) {

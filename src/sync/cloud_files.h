@@ -49,6 +49,22 @@ std::vector<ConflictCopy> ReadConflictCopies(const std::filesystem::path& folder
 // Moves the copies to the trash, once their rows are in the merged file.
 void TrashConflictCopies(const std::vector<ConflictCopy>& copies);
 
+// A sync's cloud file as one run finds it. A run ends at once with stop when
+// it is not empty, before anything is written: no cloud folder, a cloud file
+// that is there but cannot be read (which stands for every other machine's
+// list: neither absent nor empty), or one that a sync tool is still fetching.
+struct CloudRead {
+  std::filesystem::path file;
+  platform::files::ReadResult read;
+  std::vector<ConflictCopy> copies;
+  std::string stop;
+  // No cloud file and no copy standing for it: this machine's list goes first.
+  bool FirstPush() const { return !read.ok() && copies.empty(); }
+};
+// name in the product's folder; unreadable and fetching are the sync's own
+// statuses for those two cases.
+CloudRead OpenCloudFile(const std::string& name, const std::string& unreadable, const std::string& fetching);
+
 // An address as a sync key takes it: the scheme and the host in lower case,
 // the rest exactly as it stands (paths and queries may differ in case alone).
 std::string FoldAddress(std::string_view url);
