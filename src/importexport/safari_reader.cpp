@@ -41,8 +41,8 @@ void WalkSafari(const json& nodes, const std::string& folder, ImportData& data) 
 std::string ReadSafariBookmarks(const ImportSource& source, ImportData& data) {
   LastDetail.clear();
   // A list picked as a file is read where it is.
-  const std::filesystem::path path =
-      source.FilePath.empty() ? std::filesystem::path(source.Dir) / "Bookmarks.plist" : std::filesystem::path(source.FilePath);
+  const std::filesystem::path path = source.FilePath.empty() ? std::filesystem::path(source.Dir) / "Bookmarks.plist"
+                                                              : std::filesystem::path(source.FilePath);
   const files::TellingRead file = files::ReadTelling(path, kMaxListBytes);
   if (file.status == files::CopyStatus::Refused) return "denied";
   if (file.status == files::CopyStatus::Missing) return "missing";
