@@ -1,6 +1,5 @@
 #include "sync/fav_merge.h"
 
-#include <unordered_set>
 #include <utility>
 
 #include "core/settings.h"
@@ -33,14 +32,6 @@ std::vector<std::string> KeysOf(const Rows& rows) {
   return keys;
 }
 
-// A key to the index of its first row, the keys held by their list.
-using KeyIndex = std::unordered_map<std::string_view, std::size_t>;
-KeyIndex IndexOf(const std::vector<std::string>& keys) {
-  KeyIndex index;
-  index.reserve(keys.size());
-  for (std::size_t i = 0; i < keys.size(); ++i) index.emplace(keys[i], i);
-  return index;
-}
 
 }  // namespace
 
@@ -110,10 +101,25 @@ void AddMissingRows(Rows& remote, const Rows& copy) {
 }
 
 Rows Merge(const Rows& local, const Rows& remote, const Rows* base) {
-  // Each row's key once; the maps and the walk look at these.
+  // Each row's key once, and for each key where its first row stands on each side.
   const std::vector<std::string> local_keys = KeysOf(local), remote_keys = KeysOf(remote);
   const std::vector<std::string> base_keys = base ? KeysOf(*base) : std::vector<std::string>();
-  const KeyIndex in_local = IndexOf(local_keys), in_remote = IndexOf(remote_keys), in_base = IndexOf(base_keys);
+  constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  struct Where {
+    std::size_t local = kNone, remote = kNone, base = kNone;
+    bool emitted = false;
+  };
+  std::unordered_map<std::string_view, Where> where;
+  where.reserve(local_keys.size() + remote_keys.size() + base_keys.size());
+  auto note = [&where](const std::vector<std::string>& keys, std::size_t Where::*side) {
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      std::size_t& at = where[keys[i]].*side;
+      if (at == kNone) at = i;
+    }
+  };
+  note(local_keys, &Where::local);
+  note(remote_keys, &Where::remote);
+  note(base_keys, &Where::base);
 
   const bool same_remote_keys = base && remote_keys == base_keys;
   const Rows& first = same_remote_keys ? local : remote;
@@ -122,25 +128,20 @@ Rows Merge(const Rows& local, const Rows& remote, const Rows* base) {
   const std::vector<std::string>& second_keys = same_remote_keys ? remote_keys : local_keys;
 
   Rows merged;
-  std::unordered_set<std::string_view> emitted;
-  emitted.reserve(local.Size() + remote.Size());
   for (const auto& [walked, keys] : {std::pair{&first, &first_keys}, std::pair{&second, &second_keys}}) {
     for (std::size_t i = 0; i < walked->Size(); ++i) {
-      const std::string_view key = (*keys)[i];
-      if (emitted.count(key)) continue;
-      const auto l = in_local.find(key);
-      const auto r = in_remote.find(key);
-      const auto b = in_base.find(key);
-      const bool is_local = l != in_local.end(), is_remote = r != in_remote.end(), is_base = b != in_base.end();
+      Where& w = where.find((*keys)[i])->second;
+      if (w.emitted) continue;
+      const bool is_local = w.local != kNone, is_remote = w.remote != kNone, is_base = w.base != kNone;
       if (!((is_local && is_remote) || (is_local && !is_base) || (is_remote && !is_base))) continue;
       std::string title = At(walked->titles, i);
       if (is_local && is_remote && is_base) {
         // Titles compare exactly: a change of case alone is a retitle that must travel.
-        const std::string& local_title = At(local.titles, l->second);
-        title = local_title != At(base->titles, b->second) ? local_title : At(remote.titles, r->second);
+        const std::string& local_title = At(local.titles, w.local);
+        title = local_title != At(base->titles, w.base) ? local_title : At(remote.titles, w.remote);
       }
       merged.Add(std::move(title), walked->urls[i], At(walked->folders, i));
-      emitted.insert(key);
+      w.emitted = true;
     }
   }
   return merged;
