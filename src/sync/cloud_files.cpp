@@ -91,6 +91,21 @@ CloudRead OpenCloudFile(const std::string& name, const std::string& unreadable, 
   return cloud;
 }
 
+std::unordered_map<std::string_view, KeySides> SidesOf(const std::vector<std::string>& local,
+                                                       const std::vector<std::string>& remote,
+                                                       const std::vector<std::string>& base) {
+  std::unordered_map<std::string_view, KeySides> sides;
+  sides.reserve(local.size() + remote.size() + base.size());
+  for (const auto& [keys, side] : {std::pair{&local, &KeySides::local}, std::pair{&remote, &KeySides::remote},
+                                   std::pair{&base, &KeySides::base}}) {
+    for (std::size_t i = 0; i < keys->size(); ++i) {
+      std::size_t& at = sides[(*keys)[i]].*side;
+      if (at == kAbsent) at = i;
+    }
+  }
+  return sides;
+}
+
 std::string FoldAddress(std::string_view url) {
   std::string folded(url);
   const std::size_t colon = folded.find(':');

@@ -104,22 +104,7 @@ Rows Merge(const Rows& local, const Rows& remote, const Rows* base) {
   // Each row's key once, and for each key where its first row stands on each side.
   const std::vector<std::string> local_keys = KeysOf(local), remote_keys = KeysOf(remote);
   const std::vector<std::string> base_keys = base ? KeysOf(*base) : std::vector<std::string>();
-  constexpr std::size_t kNone = static_cast<std::size_t>(-1);
-  struct Where {
-    std::size_t local = kNone, remote = kNone, base = kNone;
-    bool emitted = false;
-  };
-  std::unordered_map<std::string_view, Where> where;
-  where.reserve(local_keys.size() + remote_keys.size() + base_keys.size());
-  auto note = [&where](const std::vector<std::string>& keys, std::size_t Where::*side) {
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-      std::size_t& at = where[keys[i]].*side;
-      if (at == kNone) at = i;
-    }
-  };
-  note(local_keys, &Where::local);
-  note(remote_keys, &Where::remote);
-  note(base_keys, &Where::base);
+  auto where = Sync::SidesOf(local_keys, remote_keys, base_keys);
 
   const bool same_remote_keys = base && remote_keys == base_keys;
   const Rows& first = same_remote_keys ? local : remote;
@@ -130,18 +115,16 @@ Rows Merge(const Rows& local, const Rows& remote, const Rows* base) {
   Rows merged;
   for (const auto& [walked, keys] : {std::pair{&first, &first_keys}, std::pair{&second, &second_keys}}) {
     for (std::size_t i = 0; i < walked->Size(); ++i) {
-      Where& w = where.find((*keys)[i])->second;
-      if (w.emitted) continue;
-      const bool is_local = w.local != kNone, is_remote = w.remote != kNone, is_base = w.base != kNone;
-      if (!((is_local && is_remote) || (is_local && !is_base) || (is_remote && !is_base))) continue;
+      Sync::KeySides& w = where.find((*keys)[i])->second;
+      if (w.taken || !w.Kept()) continue;
       std::string title = At(walked->titles, i);
-      if (is_local && is_remote && is_base) {
+      if (w.local != Sync::kAbsent && w.remote != Sync::kAbsent && w.base != Sync::kAbsent) {
         // Titles compare exactly: a change of case alone is a retitle that must travel.
         const std::string& local_title = At(local.titles, w.local);
         title = local_title != At(base->titles, w.base) ? local_title : At(remote.titles, w.remote);
       }
       merged.Add(std::move(title), walked->urls[i], At(walked->folders, i));
-      w.emitted = true;
+      w.taken = true;
     }
   }
   return merged;

@@ -96,34 +96,17 @@ Entries Merge(const Entries& recent, const Entries& cloud, const Entries* base) 
   // Each entry's key once, and for each key where its first entry stands on each side.
   const std::vector<std::string> local_keys = KeysOf(recent), cloud_keys = KeysOf(cloud);
   const std::vector<std::string> base_keys = base ? KeysOf(*base) : std::vector<std::string>();
-  constexpr std::size_t kNone = static_cast<std::size_t>(-1);
-  struct Where {
-    std::size_t local = kNone, cloud = kNone, base = kNone;
-    bool handled = false;
-  };
-  std::unordered_map<std::string_view, Where> where;
-  where.reserve(local_keys.size() + cloud_keys.size() + base_keys.size());
-  auto note = [&where](const std::vector<std::string>& keys, std::size_t Where::*side) {
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-      std::size_t& at = where[keys[i]].*side;
-      if (at == kNone) at = i;
-    }
-  };
-  note(local_keys, &Where::local);
-  note(cloud_keys, &Where::cloud);
-  note(base_keys, &Where::base);
+  auto where = Sync::SidesOf(local_keys, cloud_keys, base_keys);
 
   Entries kept;
   for (const auto& [side, keys] : {std::pair{&recent, &local_keys}, std::pair{&cloud, &cloud_keys}}) {
     for (std::size_t i = 0; i < side->Size(); ++i) {
-      Where& w = where.find((*keys)[i])->second;
-      if (w.handled) continue;
-      const bool is_local = w.local != kNone, is_cloud = w.cloud != kNone, is_base = w.base != kNone;
-      if (!((is_local && is_cloud) || ((is_local || is_cloud) && !is_base))) continue;
+      Sync::KeySides& w = where.find((*keys)[i])->second;
+      if (w.taken || !w.Kept()) continue;
       std::string title = TitleAt(*side, i);
-      if (title.empty() && is_cloud) title = TitleAt(cloud, w.cloud);
+      if (title.empty() && w.remote != Sync::kAbsent) title = TitleAt(cloud, w.remote);
       kept.Add(TimeAt(*side, i), std::move(title), side->urls[i]);
-      w.handled = true;
+      w.taken = true;
     }
   }
 
