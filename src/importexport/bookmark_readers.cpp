@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <vector>
 
@@ -28,7 +29,8 @@ constexpr std::uintmax_t kMaxFileBytes = 64u * 1024 * 1024;
 // Depth first with a stack of its own: a folder's whole contents come before
 // its next sibling, and however deep the folders go their bookmarks fold onto
 // the top-level folder that holds them.
-void WalkChromium(const json& nodes, const std::string& folder, int depth, ImportData& data) {
+void WalkFolded(const json& nodes, const std::string& folder, int depth, ImportData& data,
+                const std::function<FoldedNode(const json&)>& read) {
   struct Level {
     const json* nodes;
     std::size_t next;
@@ -43,25 +45,32 @@ void WalkChromium(const json& nodes, const std::string& folder, int depth, Impor
       stack.pop_back();
       continue;
     }
-    const json& node = (*level.nodes)[level.next++];
+    const json& item = (*level.nodes)[level.next++];
     data.AddWork(1);
-    if (!node.is_object()) continue;
-    const std::string type = Str(node, "type");
-    const json& kids = KidsOf(node, "children");
-    if (Text::EqualsNoCase(type, "url")) {
-      data.AddBm(Str(node, "name"), Str(node, "url"), level.folder);
-    } else if (Text::EqualsNoCase(type, "folder")) {
-      if (level.depth == 0) {
-        const std::string name = Str(node, "name");
-        data.AddFolder(name);
-        if (!kids.empty()) stack.push_back({&kids, 0, name, 1});
-      } else if (!kids.empty()) {
-        std::string inner = level.folder;
+    const FoldedNode node = read(item);
+    if (node.kind == FoldedNode::Bookmark) {
+      data.AddBm(node.title, node.url, level.folder);
+    } else if (node.kind == FoldedNode::Folder) {
+      if (level.depth == 0) data.AddFolder(node.title);
+      if (node.kids && !node.kids->empty()) {
+        // Taken before the push, which may move the level.
+        std::string inner = level.depth == 0 ? node.title : level.folder;
         const int inner_depth = level.depth + 1;
-        stack.push_back({&kids, 0, std::move(inner), inner_depth});
+        stack.push_back({node.kids, 0, std::move(inner), inner_depth});
       }
     }
   }
+}
+
+void WalkChromium(const json& nodes, const std::string& folder, int depth, ImportData& data) {
+  WalkFolded(nodes, folder, depth, data, [](const json& node) {
+    if (!node.is_object()) return FoldedNode{};
+    const std::string type = Str(node, "type");
+    if (Text::EqualsNoCase(type, "url")) return FoldedNode{FoldedNode::Bookmark, Str(node, "name"), Str(node, "url")};
+    if (Text::EqualsNoCase(type, "folder"))
+      return FoldedNode{FoldedNode::Folder, Str(node, "name"), "", &KidsOf(node, "children")};
+    return FoldedNode{};
+  });
 }
 
 const json& KidsOf(const json& node, const char* key) {
@@ -235,6 +244,9 @@ void ParseHTMLBookmarks(std::string_view html, ImportData& data) {
         next = close + 4;
       }
     } else if (Text::AtAsciiNoCase(html, pos, "<dl")) {
+      // A list tag never closed opens nothing, and no markup can follow it.
+      const std::size_t end = tag_close.From(pos);
+      if (end == std::string_view::npos) break;
       std::string folder = current();
       if (waiting && !IsContainerName(heading) && folder.empty()) {
         folder = heading;
@@ -242,8 +254,6 @@ void ParseHTMLBookmarks(std::string_view html, ImportData& data) {
       }
       waiting = false;
       folders.push_back(folder);
-      const std::size_t end = tag_close.From(pos);
-      if (end == std::string_view::npos) break;
       next = end + 1;
     } else if (Text::AtAsciiNoCase(html, pos, "</dl>")) {
       if (!folders.empty()) folders.pop_back();

@@ -3,6 +3,7 @@
 // ImportData and returns a status word: "" when the source was read (whatever
 // it held), "missing", "denied" or "error".
 
+#include <functional>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
@@ -21,9 +22,19 @@ std::string ReadBookmarks(const ImportSource& source, ImportData& data);
 std::string ReadChromiumBookmarks(const ImportSource& source, ImportData& data);
 std::string ParseChromiumBookmarks(std::string_view text, ImportData& data);
 
-// Walks one list of a Chromium "Bookmarks" tree: depth 0 for a root's
-// children, where each folder registers itself; deeper folders fold onto
-// the top-level folder that holds them.
+// One node of a bookmark tree as its reader tells it.
+struct FoldedNode {
+  enum Kind { Skipped, Bookmark, Folder } kind = Skipped;
+  std::string title;                    // a bookmark's title, a folder's name
+  std::string url;                      // a bookmark's address
+  const nlohmann::json* kids = nullptr;  // a folder's list
+};
+// Walks one list of a bookmark tree, each node told by read: depth 0 for a
+// root's children, where each folder registers itself; deeper folders fold
+// onto the top-level folder that holds them.
+void WalkFolded(const nlohmann::json& nodes, const std::string& folder, int depth, ImportData& data,
+                const std::function<FoldedNode(const nlohmann::json&)>& read);
+// The same for a Chromium "Bookmarks" tree.
 void WalkChromium(const nlohmann::json& nodes, const std::string& folder, int depth, ImportData& data);
 // The list under key of an object; an empty list for anything else.
 const nlohmann::json& KidsOf(const nlohmann::json& node, const char* key);

@@ -22,41 +22,18 @@ bool IsType(const json& node, const char* type) {
   return node.is_object() && Text::EqualsNoCase(Str(node, "WebBookmarkType"), type);
 }
 
-// Depth first with a stack of its own, folding every depth onto the
-// top-level folder, as for Chromium.
+// Every depth folds onto the top-level folder, as for Chromium.
 void WalkSafari(const json& nodes, const std::string& folder, ImportData& data) {
-  struct Level {
-    const json* nodes;
-    std::size_t next;
-    std::string folder;
-    int depth;
-  };
-  std::vector<Level> stack{{&nodes, 0, folder, 0}};
-  while (!stack.empty()) {
-    Level& level = stack.back();
-    if (level.next >= level.nodes->size()) {
-      stack.pop_back();
-      continue;
-    }
-    const json& node = (*level.nodes)[level.next++];
-    data.AddWork(1);
+  WalkFolded(nodes, folder, 0, data, [](const json& node) {
     if (IsType(node, "WebBookmarkTypeLeaf")) {
       auto uri = node.find("URIDictionary");
       const std::string title = uri != node.end() && uri->is_object() ? Str(*uri, "title") : "";
-      data.AddBm(title, Str(node, "URLString"), level.folder);
-    } else if (IsType(node, "WebBookmarkTypeList")) {
-      const json& kids = KidsOf(node, "Children");
-      if (level.depth == 0) {
-        const std::string name = Str(node, "Title");
-        data.AddFolder(name);
-        stack.push_back({&kids, 0, name, 1});
-      } else {
-        std::string inner = level.folder;
-        const int depth = level.depth + 1;
-        stack.push_back({&kids, 0, std::move(inner), depth});
-      }
+      return FoldedNode{FoldedNode::Bookmark, title, Str(node, "URLString")};
     }
-  }
+    if (IsType(node, "WebBookmarkTypeList"))
+      return FoldedNode{FoldedNode::Folder, Str(node, "Title"), "", &KidsOf(node, "Children")};
+    return FoldedNode{};
+  });
 }
 
 }  // namespace
@@ -64,8 +41,8 @@ void WalkSafari(const json& nodes, const std::string& folder, ImportData& data) 
 std::string ReadSafariBookmarks(const ImportSource& source, ImportData& data) {
   LastDetail.clear();
   // A list picked as a file is read where it is.
-  const std::filesystem::path path =
-      source.FilePath.empty() ? std::filesystem::path(source.Dir) / "Bookmarks.plist" : std::filesystem::path(source.FilePath);
+  const std::filesystem::path path = source.FilePath.empty() ? std::filesystem::path(source.Dir) / "Bookmarks.plist"
+                                                              : std::filesystem::path(source.FilePath);
   const files::TellingRead file = files::ReadTelling(path, kMaxListBytes);
   if (file.status == files::CopyStatus::Refused) return "denied";
   if (file.status == files::CopyStatus::Missing) return "missing";

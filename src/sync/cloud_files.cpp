@@ -2,12 +2,22 @@
 
 #include <cctype>
 
+#include "core/loc.h"
 #include "core/text.h"
 
 namespace Sync {
 
 namespace files = platform::files;
 namespace fs = std::filesystem;
+
+namespace {
+
+void LowerAsciiRange(std::string& text, std::size_t from, std::size_t to) {
+  for (std::size_t i = from; i < to; ++i)
+    if (text[i] >= 'A' && text[i] <= 'Z') text[i] = static_cast<char>(text[i] - 'A' + 'a');
+}
+
+}  // namespace
 
 std::optional<fs::path> RemoteFolder() {
   const fs::path drive = files::CloudFolder();
@@ -61,6 +71,41 @@ void TrashConflictCopies(const std::vector<ConflictCopy>& copies) {
     if (!files::MoveToTrash(copy.path)) files::Delete(copy.path);
 }
 
+CloudRead OpenCloudFile(const std::string& name, const std::string& unreadable, const std::string& fetching) {
+  CloudRead cloud;
+  const std::optional<fs::path> folder = RemoteFolder();
+  if (!folder) {
+    cloud.stop = Loc::T(
+        "iCloud Drive est introuvable. Connectez-vous à iCloud et activez iCloud Drive dans les Réglages Système.");
+    return cloud;
+  }
+  cloud.file = *folder / name;
+  cloud.read = ReadSyncFile(cloud.file);
+  if (cloud.read.status == files::ReadStatus::Unreadable) {
+    cloud.stop = unreadable;
+  } else if (!cloud.read.ok() && BeingDownloaded(*folder, name)) {
+    cloud.stop = fetching;
+  } else {
+    cloud.copies = ReadConflictCopies(*folder, name);
+  }
+  return cloud;
+}
+
+std::unordered_map<std::string_view, KeySides> SidesOf(const std::vector<std::string>& local,
+                                                       const std::vector<std::string>& remote,
+                                                       const std::vector<std::string>& base) {
+  std::unordered_map<std::string_view, KeySides> sides;
+  sides.reserve(local.size() + remote.size() + base.size());
+  for (const auto& [keys, side] : {std::pair{&local, &KeySides::local}, std::pair{&remote, &KeySides::remote},
+                                   std::pair{&base, &KeySides::base}}) {
+    for (std::size_t i = 0; i < keys->size(); ++i) {
+      std::size_t& at = sides[(*keys)[i]].*side;
+      if (at == kAbsent) at = i;
+    }
+  }
+  return sides;
+}
+
 std::string FoldAddress(std::string_view url) {
   std::string folded(url);
   const std::size_t colon = folded.find(':');
@@ -70,8 +115,7 @@ std::string FoldAddress(std::string_view url) {
     const unsigned char c = static_cast<unsigned char>(folded[i]);
     if (!std::isalnum(c) && c != '+' && c != '-' && c != '.') return folded;  // no scheme
   }
-  std::string lowered = Text::LowerAscii(std::string_view(folded).substr(0, colon));
-  folded.replace(0, colon, lowered);
+  LowerAsciiRange(folded, 0, colon);
   if (folded.compare(colon + 1, 2, "//") != 0) return folded;
   const std::size_t start = colon + 3;
   std::size_t end = folded.find_first_of("/?#", start);
@@ -79,8 +123,7 @@ std::string FoldAddress(std::string_view url) {
   // The user name and password before "@" keep their case; the host is folded.
   const std::size_t at = folded.rfind('@', end == 0 ? 0 : end - 1);
   const std::size_t host = (at != std::string::npos && at >= start) ? at + 1 : start;
-  lowered = Text::LowerAscii(std::string_view(folded).substr(host, end - host));
-  folded.replace(host, end - host, lowered);
+  LowerAsciiRange(folded, host, end);
   return folded;
 }
 

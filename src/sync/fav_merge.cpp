@@ -1,6 +1,5 @@
 #include "sync/fav_merge.h"
 
-#include <unordered_set>
 #include <utility>
 
 #include "core/settings.h"
@@ -26,11 +25,24 @@ std::string KeyAt(const Rows& rows, std::size_t i) {
   return KeyOf(At(rows.titles, i), rows.urls[i], At(rows.folders, i));
 }
 
+std::vector<std::string> KeysOf(const Rows& rows) {
+  std::vector<std::string> keys;
+  keys.reserve(rows.Size());
+  for (std::size_t i = 0; i < rows.Size(); ++i) keys.push_back(KeyAt(rows, i));
+  return keys;
+}
+
+
 }  // namespace
 
 std::string KeyOf(const std::string& title, const std::string& url, const std::string& folder) {
   if (url.empty()) return "D\t" + Text::Lower(title);
-  return "F\t" + Text::Lower(folder) + "\t" + Sync::FoldAddress(url);
+  std::string key = "F\t";
+  key.reserve(3 + folder.size() + url.size());
+  key += folder.empty() ? std::string() : Text::Lower(folder);
+  key += '\t';
+  key += Sync::FoldAddress(url);
+  return key;
 }
 
 Rows ParseText(std::string_view text) {
@@ -89,34 +101,30 @@ void AddMissingRows(Rows& remote, const Rows& copy) {
 }
 
 Rows Merge(const Rows& local, const Rows& remote, const Rows* base) {
-  const auto in_local = IndexMap(local);
-  const auto in_remote = IndexMap(remote);
-  std::unordered_map<std::string, std::size_t> in_base;
-  if (base) in_base = IndexMap(*base);
+  // Each row's key once, and for each key where its first row stands on each side.
+  const std::vector<std::string> local_keys = KeysOf(local), remote_keys = KeysOf(remote);
+  const std::vector<std::string> base_keys = base ? KeysOf(*base) : std::vector<std::string>();
+  auto where = Sync::SidesOf(local_keys, remote_keys, base_keys);
 
-  const bool same_remote_keys = base && KeyList(remote) == KeyList(*base);
+  const bool same_remote_keys = base && remote_keys == base_keys;
   const Rows& first = same_remote_keys ? local : remote;
   const Rows& second = same_remote_keys ? remote : local;
+  const std::vector<std::string>& first_keys = same_remote_keys ? local_keys : remote_keys;
+  const std::vector<std::string>& second_keys = same_remote_keys ? remote_keys : local_keys;
 
   Rows merged;
-  std::unordered_set<std::string> emitted;
-  for (const Rows* walked : {&first, &second}) {
+  for (const auto& [walked, keys] : {std::pair{&first, &first_keys}, std::pair{&second, &second_keys}}) {
     for (std::size_t i = 0; i < walked->Size(); ++i) {
-      std::string key = KeyAt(*walked, i);
-      if (emitted.count(key)) continue;
-      const auto l = in_local.find(key);
-      const auto r = in_remote.find(key);
-      const auto b = in_base.find(key);
-      const bool is_local = l != in_local.end(), is_remote = r != in_remote.end(), is_base = b != in_base.end();
-      if (!((is_local && is_remote) || (is_local && !is_base) || (is_remote && !is_base))) continue;
+      Sync::KeySides& w = where.find((*keys)[i])->second;
+      if (w.taken || !w.Kept()) continue;
       std::string title = At(walked->titles, i);
-      if (is_local && is_remote && is_base) {
+      if (w.local != Sync::kAbsent && w.remote != Sync::kAbsent && w.base != Sync::kAbsent) {
         // Titles compare exactly: a change of case alone is a retitle that must travel.
-        const std::string& local_title = At(local.titles, l->second);
-        title = local_title != At(base->titles, b->second) ? local_title : At(remote.titles, r->second);
+        const std::string& local_title = At(local.titles, w.local);
+        title = local_title != At(base->titles, w.base) ? local_title : At(remote.titles, w.remote);
       }
       merged.Add(std::move(title), walked->urls[i], At(walked->folders, i));
-      emitted.insert(std::move(key));
+      w.taken = true;
     }
   }
   return merged;

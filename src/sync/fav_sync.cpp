@@ -47,36 +47,29 @@ Rows LocalRows() {
 }  // namespace
 
 std::string DoRun() {
-  const std::optional<std::filesystem::path> folder = Sync::RemoteFolder();
-  if (!folder)
-    return Loc::T(
-        "iCloud Drive est introuvable. Connectez-vous à iCloud et activez iCloud Drive dans les Réglages Système.");
-  const std::filesystem::path cloud_file = *folder / kCloudFile;
-  const files::ReadResult cloud = Sync::ReadSyncFile(cloud_file);
   // A cloud file that is there but cannot be read is no first push: writing
   // over it would lose every other machine's favorites.
-  if (cloud.status == files::ReadStatus::Unreadable) return Loc::T(kFailure);
-  if (!cloud.ok() && Sync::BeingDownloaded(*folder, kCloudFile))
-    return Loc::T("Le fichier des favoris est en cours de téléchargement depuis iCloud. Réessayez dans un instant.");
-
-  const std::vector<Sync::ConflictCopy> copies = Sync::ReadConflictCopies(*folder, kCloudFile);
+  const Sync::CloudRead cloud = Sync::OpenCloudFile(
+      kCloudFile, Loc::T(kFailure),
+      Loc::T("Le fichier des favoris est en cours de téléchargement depuis iCloud. Réessayez dans un instant."));
+  if (!cloud.stop.empty()) return cloud.stop;
   const std::filesystem::path base_file = Settings::DataFolder() / kBaseFile;
   const Rows local = LocalRows();
 
-  if (!cloud.ok() && copies.empty()) {
-    if (!Sync::WriteSyncFile(cloud_file, FormatText(local))) return Loc::T("Écriture impossible dans iCloud.");
+  if (cloud.FirstPush()) {
+    if (!Sync::WriteSyncFile(cloud.file, FormatText(local))) return Loc::T("Écriture impossible dans iCloud.");
     Sync::WriteSyncFile(base_file, FormatText(local));
     return Counted("Favoris envoyés vers iCloud (", local.Size());
   }
 
-  const Rows as_read = ParseText(cloud.data);
+  const Rows as_read = ParseText(cloud.read.data);
   Rows remote = as_read;
-  for (const Sync::ConflictCopy& copy : copies) AddMissingRows(remote, ParseText(copy.text));
+  for (const Sync::ConflictCopy& copy : cloud.copies) AddMissingRows(remote, ParseText(copy.text));
   // A base that cannot be read counts as none: the merge then keeps both
   // sides whole. So does a cloud file that only its conflict copies stand for,
   // whose gaps say nothing about deletions.
   std::optional<Rows> base;
-  if (cloud.ok()) {
+  if (cloud.read.ok()) {
     const files::ReadResult base_read = Sync::ReadSyncFile(base_file);
     if (base_read.ok()) base = ParseText(base_read.data);
   }
@@ -84,12 +77,12 @@ std::string DoRun() {
   const Rows merged = Merge(local, remote, base ? &*base : nullptr);
   // Exact comparisons: a change of case alone must travel too.
   const bool changed_local = merged != local;
-  const bool changed_remote = !cloud.ok() || merged != as_read;
+  const bool changed_remote = !cloud.read.ok() || merged != as_read;
   if (changed_local && TheStore().replace) TheStore().replace(merged);
-  if (changed_remote && !Sync::WriteSyncFile(cloud_file, FormatText(merged)))
+  if (changed_remote && !Sync::WriteSyncFile(cloud.file, FormatText(merged)))
     return Loc::T("Écriture impossible dans iCloud.");
   // Their rows are in the cloud file now.
-  Sync::TrashConflictCopies(copies);
+  Sync::TrashConflictCopies(cloud.copies);
   Sync::WriteSyncFile(base_file, FormatText(merged));
   return Counted(changed_local || changed_remote ? "Favoris synchronisés avec iCloud (" : "Favoris à jour (",
                  merged.Size());

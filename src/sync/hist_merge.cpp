@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cmath>
 #include <numeric>
-#include <unordered_set>
 #include <utility>
 
 #include "core/settings.h"
@@ -35,12 +34,22 @@ bool ReadSeconds(std::string_view field, std::int64_t& out) {
   return ec == std::errc() && ptr == end;
 }
 
+std::vector<std::string> KeysOf(const Entries& entries) {
+  std::vector<std::string> keys;
+  keys.reserve(entries.Size());
+  for (std::size_t i = 0; i < entries.Size(); ++i) keys.push_back(KeyOf(TimeAt(entries, i), entries.urls[i]));
+  return keys;
+}
+
 }  // namespace
 
 std::int64_t CutoffAt(double now) { return static_cast<std::int64_t>(std::trunc(now - kWindowSeconds)); }
 
 std::string KeyOf(std::int64_t time, const std::string& url) {
-  return std::to_string(time) + "\t" + Sync::FoldAddress(url);
+  std::string key = std::to_string(time);
+  key += '\t';
+  key += Sync::FoldAddress(url);
+  return key;
 }
 
 Entries ParseText(std::string_view text, std::int64_t cutoff) {
@@ -84,26 +93,20 @@ void AddMissingEntries(Entries& cloud, const Entries& copy) {
 }
 
 Entries Merge(const Entries& recent, const Entries& cloud, const Entries* base) {
-  const auto in_local = IndexMap(recent);
-  const auto in_cloud = IndexMap(cloud);
-  std::unordered_map<std::string, std::size_t> in_base;
-  if (base) in_base = IndexMap(*base);
+  // Each entry's key once, and for each key where its first entry stands on each side.
+  const std::vector<std::string> local_keys = KeysOf(recent), cloud_keys = KeysOf(cloud);
+  const std::vector<std::string> base_keys = base ? KeysOf(*base) : std::vector<std::string>();
+  auto where = Sync::SidesOf(local_keys, cloud_keys, base_keys);
 
   Entries kept;
-  std::unordered_set<std::string> handled;
-  for (const Entries* side : {&recent, &cloud}) {
+  for (const auto& [side, keys] : {std::pair{&recent, &local_keys}, std::pair{&cloud, &cloud_keys}}) {
     for (std::size_t i = 0; i < side->Size(); ++i) {
-      std::string key = KeyOf(TimeAt(*side, i), side->urls[i]);
-      if (handled.count(key)) continue;
-      const bool is_local = in_local.count(key) > 0;
-      const auto c = in_cloud.find(key);
-      const bool is_cloud = c != in_cloud.end();
-      const bool is_base = in_base.count(key) > 0;
-      if (!((is_local && is_cloud) || ((is_local || is_cloud) && !is_base))) continue;
+      Sync::KeySides& w = where.find((*keys)[i])->second;
+      if (w.taken || !w.Kept()) continue;
       std::string title = TitleAt(*side, i);
-      if (title.empty() && is_cloud) title = TitleAt(cloud, c->second);
+      if (title.empty() && w.remote != Sync::kAbsent) title = TitleAt(cloud, w.remote);
       kept.Add(TimeAt(*side, i), std::move(title), side->urls[i]);
-      handled.insert(std::move(key));
+      w.taken = true;
     }
   }
 

@@ -61,36 +61,30 @@ void ReplaceLocal(const Entries& merged, const Entries& older) {
 
 std::string DoRun() {
   if (!Settings::KeepHistory) return Loc::T("L'historique n'est pas enregistré (Réglages > Confidentialité).");
-  const std::optional<std::filesystem::path> folder = Sync::RemoteFolder();
-  if (!folder)
-    return Loc::T(
-        "iCloud Drive est introuvable. Connectez-vous à iCloud et activez iCloud Drive dans les Réglages Système.");
-  const std::filesystem::path cloud_file = *folder / kCloudFile;
-  const files::ReadResult cloud = Sync::ReadSyncFile(cloud_file);
   // A cloud file that is there but cannot be read is neither absent nor
   // empty: a push or a merge against it would delete every other machine's entries.
-  if (cloud.status == files::ReadStatus::Unreadable) return Loc::T(kFailure);
-  if (!cloud.ok() && Sync::BeingDownloaded(*folder, kCloudFile))
-    return Loc::T("L'historique est en cours de téléchargement depuis iCloud. Réessayez dans un instant.");
+  const Sync::CloudRead cloud = Sync::OpenCloudFile(
+      kCloudFile, Loc::T(kFailure),
+      Loc::T("L'historique est en cours de téléchargement depuis iCloud. Réessayez dans un instant."));
+  if (!cloud.stop.empty()) return cloud.stop;
 
   const std::filesystem::path base_file = Settings::DataFolder() / kBaseFile;
   const std::int64_t cutoff = CutoffAt(platform::WallSeconds());
   Entries recent, older;
   SplitLocal(cutoff, recent, older);
-  const std::vector<Sync::ConflictCopy> copies = Sync::ReadConflictCopies(*folder, kCloudFile);
 
-  if (!cloud.ok() && copies.empty()) {
-    if (!Sync::WriteSyncFile(cloud_file, FormatText(recent))) return Loc::T("Écriture impossible dans iCloud Drive.");
+  if (cloud.FirstPush()) {
+    if (!Sync::WriteSyncFile(cloud.file, FormatText(recent))) return Loc::T("Écriture impossible dans iCloud Drive.");
     Sync::WriteSyncFile(base_file, FormatText(recent));
     return Loc::T("Historique envoyé vers iCloud (") + Numbers::Str(static_cast<std::int64_t>(recent.Size())) + ").";
   }
 
-  const Entries as_read = ParseText(cloud.data, cutoff);
+  const Entries as_read = ParseText(cloud.read.data, cutoff);
   Entries remote = as_read;
-  for (const Sync::ConflictCopy& copy : copies) AddMissingEntries(remote, ParseText(copy.text, cutoff));
+  for (const Sync::ConflictCopy& copy : cloud.copies) AddMissingEntries(remote, ParseText(copy.text, cutoff));
   // No readable base, or only conflict copies in place of the cloud file: a union.
   std::optional<Entries> base;
-  if (cloud.ok()) {
+  if (cloud.read.ok()) {
     const files::ReadResult base_read = Sync::ReadSyncFile(base_file);
     if (base_read.ok()) base = ParseText(base_read.data, cutoff);
   }
@@ -98,12 +92,12 @@ std::string DoRun() {
   const Entries merged = Merge(recent, remote, base ? &*base : nullptr);
   // Exact comparisons: a change of case alone must travel too.
   const bool changed_local = merged != recent;
-  const bool changed_cloud = !cloud.ok() || merged != as_read;
+  const bool changed_cloud = !cloud.read.ok() || merged != as_read;
   if (changed_local) ReplaceLocal(merged, older);
-  if (changed_cloud && !Sync::WriteSyncFile(cloud_file, FormatText(merged)))
+  if (changed_cloud && !Sync::WriteSyncFile(cloud.file, FormatText(merged)))
     return Loc::T("Écriture impossible dans iCloud Drive.");
   // Their entries are in the cloud file now.
-  Sync::TrashConflictCopies(copies);
+  Sync::TrashConflictCopies(cloud.copies);
   Sync::WriteSyncFile(base_file, FormatText(merged));
   return Loc::T(changed_local || changed_cloud ? "Historique synchronisé avec iCloud." : "Historique à jour.");
 }

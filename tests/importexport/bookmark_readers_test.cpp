@@ -137,6 +137,10 @@ TEST_F(ImportReaders, HTMLBookmarksFileStatus) {
   EXPECT_EQ(Importer::ReadBookmarks(source, data), "error");
   WriteText(source.FilePath, "<p>nothing here</p>");
   EXPECT_EQ(Importer::ReadBookmarks(source, data), "");
+  // A heading whose list tag is cut off at the end opens no folder.
+  WriteText(source.FilePath, "<DL><DT><H3>Cut</H3>\n<DL");
+  EXPECT_EQ(Importer::ReadBookmarks(source, data), "");
+  EXPECT_TRUE(data.FolderNames.empty());
 }
 
 void Exec(sqlite3* db, const char* sql) {
