@@ -33,9 +33,6 @@ namespace {
 
 std::string JS(std::string_view text) { return PwTools::JS(text); }
 
-// The number the text begins with; 0 when it begins with none.
-double LeadingNumber(const std::string& text) { return Numbers::Val(text); }
-
 struct Switch {
   const char* key;
   bool* setting;
@@ -154,9 +151,19 @@ void PrefsWindow::PushDefault() {
 
 // ---- height ----
 
+int PrefsWindow::TargetHeight(int requested) {
+  return requested < kMinHeight ? 0 : std::min(requested, kMaxHeight);
+}
+
+int PrefsWindow::StepHeight(int from, int target, int step) {
+  const double t = std::min(1.0, double(step) / kSteps);
+  const double eased = 1 - std::pow(1 - t, 3);
+  return int(std::lround(from + (target - from) * eased));
+}
+
 void PrefsWindow::AnimateTo(int height, bool first) {
-  if (height < kMinHeight) return;
-  mTarget = std::min(height, kMaxHeight);
+  if (TargetHeight(height) == 0) return;
+  mTarget = TargetHeight(height);
   if (first || !IsVisible()) {
     Resize(kWidth, mTarget);
     return;
@@ -171,10 +178,8 @@ void PrefsWindow::AnimateTo(int height, bool first) {
 void PrefsWindow::AnimStep() {
   if (mClosed) return;
   ++mStep;
-  const double t = std::min(1.0, double(mStep) / kSteps);
-  const double eased = 1 - std::pow(1 - t, 3);
-  Resize(kWidth, int(std::lround(mFrom + (mTarget - mFrom) * eased)));
-  if (t < 1)
+  Resize(kWidth, StepHeight(mFrom, mTarget, mStep));
+  if (mStep < kSteps)
     Later(kStepMs, &PrefsWindow::AnimStep);
   else
     mAnimating = false;
@@ -312,18 +317,22 @@ void PrefsWindow::SyncSwitch(const std::string& key, bool on) {
 }
 
 void PrefsWindow::ApplySetting(const std::string& key, const std::string& value) {
-  const bool on = value == "1";
   for (const char* sync : {"syncfavs", "syncvault", "syncprefs", "synchist", "syncnotes"})
-    if (Text::EqualsNoCase(key, sync)) return SyncSwitch(key, on);
+    if (Text::EqualsNoCase(key, sync)) return SyncSwitch(key, value == "1");
+  StoreSetting(key, value);
+}
+
+bool PrefsWindow::StoreSetting(const std::string& key, const std::string& value) {
+  const bool on = value == "1";
   for (const Switch& s : kSwitches) {
     if (!Text::EqualsNoCase(key, s.key)) continue;
     *s.setting = on;
     if (on && s.setting == &Settings::NotifyDownloads) Notifier::RequestPermission();
     Settings::Save();
     if (s.then) s.then();
-    return;
+    return true;
   }
-  const double number = LeadingNumber(value);
+  const double number = Numbers::Val(value);
   if (Text::EqualsNoCase(key, "startup")) {
     Settings::Startup = Text::EqualsNoCase(value, "restore") ? "restore" : "home";
   } else if (Text::EqualsNoCase(key, "home")) {
@@ -345,15 +354,16 @@ void PrefsWindow::ApplySetting(const std::string& key, const std::string& value)
         Text::EqualsNoCase(value, "dark") || Text::EqualsNoCase(value, "light") ? value : std::string("auto");
     Settings::Save();
     Theme::Refresh();
-    return;
+    return true;
   } else if (Text::EqualsNoCase(key, "tabsleepmin")) {
-    Settings::TabSleepMinutes = int(std::clamp(std::trunc(number), 1.0, 240.0));
+    Settings::TabSleepMinutes = std::clamp(Numbers::WholePart(number), 1, 240);
   } else if (Text::EqualsNoCase(key, "lock")) {
-    Settings::VaultLockMinutes = int(std::trunc(std::max(number, 1.0)));
+    Settings::VaultLockMinutes = Numbers::WholePart(std::max(number, 1.0));
   } else {
-    return;  // no such setting: nothing saved
+    return false;
   }
   Settings::Save();
+  return true;
 }
 
 void PrefsWindow::ChooseBrowser(const std::string& id) {

@@ -52,8 +52,16 @@ class PrefsWindow : public PageWindow {
   void AnimateTo(int height, bool first);
   // Every browser window applies the site rules again to its tabs.
   void RefreshOpenPages();
-  // One setting from the page, applied and saved.
+  // One setting from the page, applied and saved; a sync switch also runs or
+  // forgets its sync and tells the page.
   void ApplySetting(const std::string& key, const std::string& value);
+  // A setting other than the sync switches stored by the page's rules, saved,
+  // and the windows told; false (nothing saved) for a key that is none of them.
+  static bool StoreSetting(const std::string& key, const std::string& value);
+  // The height the window takes for the page's request; 0 for one it ignores.
+  static int TargetHeight(int requested);
+  // The height after step of the kSteps steps from from to target.
+  static int StepHeight(int from, int target, int step);
   // Makes the listed browser of that id the default; the page learns the
   // outcome 1.5 s later.
   void ChooseBrowser(const std::string& id);
