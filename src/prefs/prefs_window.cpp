@@ -165,20 +165,26 @@ void PrefsWindow::AnimateTo(int height, bool first) {
   if (TargetHeight(height) == 0) return;
   mTarget = TargetHeight(height);
   if (first || !IsVisible()) {
-    Resize(kWidth, mTarget);
+    SetHeight(mTarget);
     return;
   }
-  mFrom = ContentSize().height;
+  mFrom = mHeight;
   mStep = 0;
   if (mAnimating) return;  // the running chain goes on towards the new target
   mAnimating = true;
   Later(kStepMs, &PrefsWindow::AnimStep);
 }
 
+void PrefsWindow::SetHeight(int height) {
+  // Kept here: the toolkit tells the new size only once the window manager has answered.
+  mHeight = height;
+  Resize(kWidth, height);
+}
+
 void PrefsWindow::AnimStep() {
   if (mClosed) return;
   ++mStep;
-  Resize(kWidth, StepHeight(mFrom, mTarget, mStep));
+  SetHeight(StepHeight(mFrom, mTarget, mStep));
   if (mStep < kSteps)
     Later(kStepMs, &PrefsWindow::AnimStep);
   else

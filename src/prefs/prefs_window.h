@@ -79,6 +79,7 @@ class PrefsWindow : public PageWindow {
   void Closing() override;
 
   void AnimStep();
+  void SetHeight(int height);
   void SyncNow();
   void SyncSwitch(const std::string& key, bool on);
   bool Confirm(const std::string& message, const std::string& explanation, const std::string& action);
@@ -86,6 +87,7 @@ class PrefsWindow : public PageWindow {
 
   platform::Canvas DragStrip;
   bool mClosed = false;
+  int mHeight = kHeight;
   int mTarget = 0;
   int mFrom = 0;
   int mStep = 0;
