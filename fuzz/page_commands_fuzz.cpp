@@ -1,11 +1,14 @@
-// A page command as the tab, the overview and tab search pages and the notes
-// read it. The input is taken as a whole address and as what follows the
+// A page command as the tab, the overview and tab search pages, the notes and
+// the preferences read it. The input is taken as a whole address and as what follows the
 // command host; in the notes' commands "@tok@" and "@id@" stand for this
 // run's token and a stored highlight, which a page that knows them would send.
 #include "core/text.h"
 #include "fuzz_home.h"
 #include "notes/page_notes.h"
 #include "pages/page_command.h"
+#include "prefs/default_browser.h"
+#include "prefs/prefs_window.h"
+#include "siteperms/site_perm_store.h"
 #include "tab/load_policy.h"
 #include "tab/page_signals.h"
 
@@ -55,6 +58,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       command->Number("i", 0);
       command->Real("w", 0);
       command->Text("u");
+      // What the preferences do with their page's commands, short of a window.
+      if (command->Is("set")) PrefsWindow::StoreSetting(command->Text("k"), command->Text("v"));
+      if (command->Is("size")) PrefsWindow::TargetHeight(command->Number("h", 0));
+      if (command->Is("permset")) SitePerms::SetPerm(command->Text("h"), command->Text("k"), command->Text("v"));
+      if (command->Is("permdef")) SitePerms::SetDefault(command->Text("k"), command->Text("v"));
+      if (command->Is("defbrowser")) DefaultBrowser::ListedID(command->Text("id"));
     }
 
     if (PageNotes::Ids.empty()) PageNotes::Add(kPage, "passage", "y", "");

@@ -67,6 +67,8 @@ class MainWindowHooks {
   virtual void ReadAloudChanged() = 0;
   // Opens the vault and the password manager, or brings the open manager forward.
   virtual void ShowPasswords() = 0;
+  // Puts the site rules into every tab's page again.
+  virtual void RefreshSitePerms() = 0;
 };
 
 namespace MainWindows {

@@ -11,6 +11,11 @@ PageView::PageView(std::string file) : file_(std::move(file)) {
   };
   OnNewWindow = [](const platform::NavigationRequest&) -> platform::WebView* { return nullptr; };
   OnLoadFinished = [this] { Event_DocumentComplete(); };
+  // A page may also post its commands: a message is never lost to the next
+  // command, as a navigation can be. Heard only from the view's own page.
+  ListenInPage(PageSignals::kCommandMessage, [this](const std::string& text) {
+    if (PageSignals::IsCommand(text) && OwnPage::IsFile(URL(), file_)) HandCommand(text);
+  });
 }
 
 bool PageView::Event_CancelLoad(const std::string& url) {

@@ -54,9 +54,10 @@ class PageWindow : public platform::Window {
   virtual void Closing() {}
 
   bool Glass() const { return mGlass; }
+  // Writes the page anew and loads it (nothing once closed).
+  void LoadPage();
 
  private:
-  void LoadPage();
   void FocusPage();
   void RunQueued(const CommandQueue::Entry& entry);
   void Event_Deactivated() override;

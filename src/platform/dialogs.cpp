@@ -29,6 +29,11 @@ std::function<std::optional<std::string>(const std::string&)>& ChooseSaveHook() 
   return hook;
 }
 
+std::function<std::optional<std::string>()>& ChooseFolderHook() {
+  static std::function<std::optional<std::string>()> hook;
+  return hook;
+}
+
 using FilesHook = std::function<void(const std::string&, bool, FilesChosen)>;
 FilesHook& ChooseFilesHook() {
   static FilesHook hook;
@@ -131,6 +136,13 @@ std::optional<std::string> ChooseFileToSave(const std::string& suggested, Window
   return RunChooser(chooser);
 }
 
+std::optional<std::string> ChooseFolder(Window* parent) {
+  if (ChooseFolderHook()) return ChooseFolderHook()();
+  GtkFileChooserNative* chooser =
+      gtk_file_chooser_native_new(nullptr, ParentOf(parent), GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, nullptr, nullptr);
+  return RunChooser(chooser);
+}
+
 namespace testing {
 void SetAlertHook(std::function<void(const std::string&)> hook) { AlertHook() = std::move(hook); }
 void SetChooseFileHook(std::function<std::optional<std::string>()> hook) { ChooseFileHook() = std::move(hook); }
@@ -141,6 +153,7 @@ void SetChooseFilesHook(std::function<void(const std::string&, bool, FilesChosen
 void SetChooseSaveHook(std::function<std::optional<std::string>(const std::string&)> hook) {
   ChooseSaveHook() = std::move(hook);
 }
+void SetChooseFolderHook(std::function<std::optional<std::string>()> hook) { ChooseFolderHook() = std::move(hook); }
 }  // namespace testing
 
 }  // namespace platform::dialogs

@@ -38,6 +38,9 @@ int Ask(const Question& question, Window* parent = nullptr);
 // The save-file dialog, offering the suggested name; the chosen path, or nothing when cancelled.
 std::optional<std::string> ChooseFileToSave(const std::string& suggested, Window* parent = nullptr);
 
+// The folder-choice dialog; the chosen folder's path, or nothing when cancelled.
+std::optional<std::string> ChooseFolder(Window* parent = nullptr);
+
 namespace testing {
 // While set, the dialogs call these instead of showing anything.
 void SetAlertHook(std::function<void(const std::string& message)> hook);
@@ -46,6 +49,7 @@ void SetAskHook(std::function<int(const Question& question)> hook);
 // Gets each request for files to open; it answers now or later through done.
 void SetChooseFilesHook(std::function<void(const std::string& prompt, bool multiple, FilesChosen done)> hook);
 void SetChooseSaveHook(std::function<std::optional<std::string>(const std::string& suggested)> hook);
+void SetChooseFolderHook(std::function<std::optional<std::string>()> hook);
 }  // namespace testing
 
 }  // namespace dialogs

@@ -72,6 +72,46 @@ bool OpenWithBrowser(const std::string& name, const std::string& uri) {
   return launched;
 }
 
+std::string DefaultHandlerID(const std::string& scheme) {
+  GAppInfo* info = g_app_info_get_default_for_uri_scheme(scheme.c_str());
+  if (!info) return "";
+  const char* id = g_app_info_get_id(info);
+  std::string result = id ? id : "";
+  g_object_unref(info);
+  return result;
+}
+
+std::vector<std::string> HandlerIDs(const std::string& content_type) {
+  std::vector<std::string> ids;
+  GList* apps = g_app_info_get_all_for_type(content_type.c_str());
+  for (GList* l = apps; l; l = l->next)
+    if (const char* id = g_app_info_get_id(G_APP_INFO(l->data)); id && *id) ids.push_back(id);
+  g_list_free_full(apps, g_object_unref);
+  return ids;
+}
+
+std::string HandlerName(const std::string& id) {
+  if (id.empty() || id.find('/') != std::string::npos) return "";
+  GDesktopAppInfo* info = g_desktop_app_info_new(id.c_str());
+  if (!info) return "";
+  const char* name = g_app_info_get_name(G_APP_INFO(info));
+  std::string result = name ? name : "";
+  g_object_unref(info);
+  return result;
+}
+
+int SetDefaultHandler(const std::string& id, const std::string& content_type) {
+  if (id.empty() || id.find('/') != std::string::npos) return -1;
+  GDesktopAppInfo* info = g_desktop_app_info_new(id.c_str());
+  if (!info) return -1;
+  GError* failure = nullptr;
+  const bool ok = g_app_info_set_as_default_for_type(G_APP_INFO(info), content_type.c_str(), &failure);
+  const int code = ok ? 0 : (failure && failure->code != 0 ? failure->code : 1);
+  g_clear_error(&failure);
+  g_object_unref(info);
+  return code;
+}
+
 std::optional<std::string> LauncherValue(const std::filesystem::path& file, const std::string& key) {
   GDesktopAppInfo* info = g_desktop_app_info_new_from_filename(file.c_str());
   if (!info) return std::nullopt;

@@ -28,6 +28,19 @@ std::vector<std::string> WebBrowserNames();
 // there is none or it could not be started.
 bool OpenWithBrowser(const std::string& name, const std::string& uri);
 
+// The desktop's handlers, named by their launcher ids ("dorv-web.desktop",
+// "org.gnome.Epiphany.desktop") as the desktop spells them.
+// The default handler of the scheme; "" when there is none.
+std::string DefaultHandlerID(const std::string& scheme);
+// Every handler of the content type ("x-scheme-handler/https", "text/html"), in the desktop's order.
+std::vector<std::string> HandlerIDs(const std::string& content_type);
+// The name the desktop shows for the launcher id; "" when it knows none.
+std::string HandlerName(const std::string& id);
+// Makes the launcher id the default handler of the content type (the user's
+// mimeapps.list): 0 when done, -1 when there is no such launcher, else the
+// desktop's error code.
+int SetDefaultHandler(const std::string& id, const std::string& content_type);
+
 // A launcher file as the desktop reads it: the value of a key of its entry
 // (nothing when the key is absent or the desktop refuses the file), and its
 // start, as the desktop would start it from its menu.

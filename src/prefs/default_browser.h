@@ -1,9 +1,44 @@
 #pragma once
-// The program as the desktop's default browser.
+// The program as the desktop's default browser. Applications are named by
+// their launcher ids as the desktop spells them ("dorv-web.desktop",
+// "org.gnome.Epiphany.desktop"): case is kept, comparisons ignore it. Nothing
+// is kept between calls: every call asks the desktop anew.
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace DefaultBrowser {
 
+// The launcher id of this program.
+std::string BundleID();
+// The default handler of "https"; "" when there is none.
+std::string CurrentID();
+// The name the desktop shows for the launcher; "" when it knows none.
+std::string AppNameFor(const std::string& id);
+
 // Makes the running program known to the desktop as a browser.
 void RegisterSelf();
+
+// One candidate: launcher id and name.
+using Entry = std::pair<std::string, std::string>;
+// The candidates: the https handlers (in the desktop's order) that also view
+// HTML, or are this program or the current default; then this program and
+// the current default when missing (named "Dorv Web" and by its id when the
+// desktop has no name); sorted by name ignoring case, equal names in the
+// order they came.
+std::vector<Entry> Candidates(const std::vector<std::string>& https, const std::vector<std::string>& html,
+                              const std::string& own, const std::string& current,
+                              const std::function<std::string(const std::string&)>& name_for);
+// The desktop's candidates as a script array literal: [{id:'…',n:'…'},…].
+std::string BrowsersJS();
+// The listed candidate's id for id, letter case ignored; "" when id is none of them.
+std::string ListedID(const std::string& id);
+
+// Makes the application the default for https, http and HTML pages, in that
+// order; 0 when both schemes were taken, else the https change's code when it
+// failed, else the http change's; -1 for an empty or unknown id.
+int SetTo(const std::string& id);
 
 }  // namespace DefaultBrowser

@@ -1,19 +1,96 @@
 #include "prefs/prefs_window.h"
 
-#include "core/loc_window.h"
+#include <algorithm>
+#include <cmath>
+
+#include "core/loc.h"
 #include "core/main_windows.h"
+#include "core/numbers.h"
+#include "core/pw_tools.h"
 #include "core/settings.h"
+#include "core/site_lists.h"
+#include "core/text.h"
+#include "favorites/favorites_store.h"
+#include "platform/dialogs.h"
 #include "platform/loop.h"
+#include "platform/screens.h"
+#include "platform/window_style.h"
+#include "prefs/default_browser.h"
+#include "prefs/prefs_page.h"
+#include "prefs/prefs_view.h"
+#include "siteperms/notifier.h"
+#include "siteperms/site_perm_store.h"
+#include "sync/fav_sync.h"
+#include "sync/hist_sync.h"
+#include "sync/notes_sync.h"
+#include "sync/set_sync.h"
+#include "theme/theme.h"
+#include "vault/vault.h"
 
-namespace PrefsPage {
-PrefsWindow* Current = nullptr;
+std::function<void(PrefsWindow&)> PrefsWindow::OpenSiteData;
+
+namespace {
+
+std::string JS(std::string_view text) { return PwTools::JS(text); }
+
+struct Switch {
+  const char* key;
+  bool* setting;
+  void (*then)();
+};
+
+const Switch kSwitches[] = {
+    {"favbar", &Settings::ShowFavBar, Settings::NotifyFavoritesChanged},
+    {"titlebar", &Settings::IntegratedTitleBar, Settings::NotifyAppearanceChanged},
+    {"glass", &Settings::GlassEffect, Settings::NotifyAppearanceChanged},
+    {"weather", &Settings::ShowWeather, nullptr},
+    {"asksave", &Settings::AskWhereToSave, nullptr},
+    {"showdl", &Settings::ShowDownloadsOnStart, nullptr},
+    {"notifydl", &Settings::NotifyDownloads, nullptr},
+    {"hist", &Settings::KeepHistory, nullptr},
+    {"ads", &Settings::BlockAds, nullptr},
+    {"httpsonly", &Settings::HttpsOnly, nullptr},
+    {"notifask", &Settings::NotifyAsk, nullptr},
+    {"tabsleep", &Settings::TabSleep, nullptr},
+    {"suggest", &Settings::SuggestEnabled, nullptr},
+    {"autoupd", &Settings::AutoUpdate, nullptr},
+    {"devmenu", &Settings::ShowDevMenu, Settings::NotifyDevChanged},
+};
+
+// The engines the page offers, as they are stored.
+const char* const kEngines[] = {"Bing", "Google", "DuckDuckGo", "Ecosia"};
+
+}  // namespace
+
+PrefsWindow::PrefsWindow()
+    : PageWindow({.title = "Préférences",
+                  .width = kWidth,
+                  .height = kHeight,
+                  .document = true,
+                  .min_width = kWidth,
+                  .min_height = kMinHeight}) {
+  // The window sets its own height; the user does not resize it.
+  SetMaximumSize(kWidth, kMaxHeight);
 }
-
-PrefsWindow::PrefsWindow() { SetTitle("Préférences"); }
 
 PrefsWindow* PrefsWindow::Make() {
   auto* window = new PrefsWindow();
-  window->Event_Opening();
+  auto view = std::make_unique<PrefsView>();
+  view->Owner = window;
+  window->Open(std::move(view));
+  // Over the page's top band, which serves as the title bar.
+  window->DragStrip.SetOpaque(false);
+  window->DragStrip.SetAnchors({true, true, true, false});
+  window->DragStrip.PlaceIn(*window, {0, 0, kWidth, kStripHeight});
+  window->DragStrip.OnMouseDown = [window](const platform::MouseEvent&) {
+    platform::WindowStyle::StartDrag(window);
+    return true;
+  };
+  platform::WindowStyle::BringToFront(platform::WindowStyle::NativeView(&window->DragStrip));
+  if (const std::vector<platform::Screen> screens = platform::Screens(); !screens.empty()) {
+    const platform::Rect area = screens.front().work_area;
+    window->Move(area.x + (area.width - kWidth) / 2, area.y + (area.height - kHeight) / 2);
+  }
   return window;
 }
 
@@ -25,13 +102,12 @@ PrefsWindow* PrefsWindow::MakeAndShow() {
 
 void PrefsWindow::Show() { Present(); }
 
-void PrefsWindow::Event_Opening() {
-  Loc::Window(*this);
-  PrefsPage::Current = this;
-  // The settings page itself comes with the preferences.
-}
+PrefsView* PrefsWindow::View() { return static_cast<PrefsView*>(PageWindow::View()); }
 
-void PrefsWindow::Event_Closed() {
+void PrefsWindow::Opened() { PrefsPage::Current = this; }
+
+void PrefsWindow::Closing() {
+  mClosed = true;
   if (PrefsPage::Current == this) PrefsPage::Current = nullptr;
   Settings::Save();
   Settings::NotifyFavoritesChanged();
@@ -39,5 +115,269 @@ void PrefsWindow::Event_Closed() {
   Settings::NotifyAppearanceChanged();
   for (std::size_t i = 0; i < MainWindows::Count(); ++i)
     if (MainWindowHooks* window = MainWindows::At(i)) window->ApplyPrefs();
-  platform::CallLater(0, [this] { delete this; });
+}
+
+std::string PrefsWindow::WritePage(bool glass) { return PrefsPage::WritePage(CurrentPageURL, glass); }
+
+void PrefsWindow::DeletePage() { PrefsPage::DeletePage(); }
+
+void PrefsWindow::Later(int ms, void (PrefsWindow::*fn)()) {
+  platform::CallLater(ms, [life = std::weak_ptr<PrefsWindow*>(life_), fn] {
+    if (auto alive = life.lock()) ((**alive).*fn)();
+  });
+}
+
+// ---- answers to the page ----
+
+void PrefsWindow::Toast(const std::string& text) { CallHook("dorvToast", JS(text)); }
+
+void PrefsWindow::PushSync() {
+  if (mClosed) return;
+  auto pair = [](bool on, const std::string& info) { return PrefsPage::B(on) + "," + JS(info); };
+  // One script, so the page never shows some syncs updated and others not.
+  CallHook("dorvSync", pair(Settings::SyncFavs, FavSync::Info()) + ");dorvVault(" +
+                           pair(Settings::SyncVault, Vault::SyncInfo()) + ");dorvHist(" +
+                           pair(Settings::SyncHist, HistSync::Info()) + ");dorvPrefSync(" +
+                           pair(Settings::SyncPrefs, SetSync::Info()) + ");dorvNotesSync(" +
+                           pair(Settings::SyncNotes, NotesSync::Info()));
+}
+
+void PrefsWindow::PushDefault() {
+  if (mClosed) return;
+  const std::string current = DefaultBrowser::CurrentID();
+  const std::string listed = DefaultBrowser::ListedID(current);
+  CallHook("dorvDefault", JS(listed.empty() ? current : listed));
+}
+
+// ---- height ----
+
+int PrefsWindow::TargetHeight(int requested) {
+  return requested < kMinHeight ? 0 : std::min(requested, kMaxHeight);
+}
+
+int PrefsWindow::StepHeight(int from, int target, int step) {
+  const double t = std::min(1.0, double(step) / kSteps);
+  const double eased = 1 - std::pow(1 - t, 3);
+  return int(std::lround(from + (target - from) * eased));
+}
+
+void PrefsWindow::AnimateTo(int height, bool first) {
+  if (TargetHeight(height) == 0) return;
+  mTarget = TargetHeight(height);
+  if (first || !IsVisible()) {
+    SetHeight(mTarget);
+    return;
+  }
+  mFrom = mHeight;
+  mStep = 0;
+  if (mAnimating) return;  // the running chain goes on towards the new target
+  mAnimating = true;
+  Later(kStepMs, &PrefsWindow::AnimStep);
+}
+
+void PrefsWindow::SetHeight(int height) {
+  // Kept here: the toolkit tells the new size only once the window manager has answered.
+  mHeight = height;
+  Resize(kWidth, height);
+}
+
+void PrefsWindow::AnimStep() {
+  if (mClosed) return;
+  ++mStep;
+  SetHeight(StepHeight(mFrom, mTarget, mStep));
+  if (mStep < kSteps)
+    Later(kStepMs, &PrefsWindow::AnimStep);
+  else
+    mAnimating = false;
+}
+
+void PrefsWindow::RefreshOpenPages() {
+  for (std::size_t i = 0; i < MainWindows::Count(); ++i)
+    if (MainWindowHooks* window = MainWindows::At(i)) window->RefreshSitePerms();
+}
+
+// ---- commands ----
+
+bool PrefsWindow::Confirm(const std::string& message, const std::string& explanation, const std::string& action) {
+  return platform::dialogs::Ask({Loc::T(message), Loc::T(explanation), {Loc::T(action), Loc::T("Annuler")}}, this) ==
+         0;
+}
+
+void PrefsWindow::RunCommand(const PageCommand::Command& c) {
+  if (c.Is("set")) {
+    if (c.Has("k")) ApplySetting(c.Text("k"), c.Text("v"));
+  } else if (c.Is("size")) {
+    AnimateTo(c.Number("h", 0), c.Text("first") == "1");
+  } else if (c.Is("usecurrent")) {
+    if (CurrentPageURL.empty()) return;
+    Settings::HomeURL = CurrentPageURL;
+    Settings::Save();
+    CallHook("dorvHome", JS(CurrentPageURL));
+  } else if (c.Is("folder")) {
+    const std::optional<std::string> folder = platform::dialogs::ChooseFolder(this);
+    if (!folder || mClosed) return;
+    Settings::DownloadFolderPath = *folder;
+    Settings::Save();
+    CallHook("dorvFolder", JS(*folder));
+  } else if (c.Is("clearhist")) {
+    // It erases every machine's history when history sync is on: asked first, as from the menu.
+    if (!Confirm("Effacer tout l'historique ?", "Cette action est irréversible.", "Effacer")) return;
+    Settings::ClearHistory();
+    Toast(Loc::T("Historique effacé."));
+  } else if (c.Is("clearfavs")) {
+    if (!Confirm("Supprimer tous les favoris ?", "Cette action est définitive.", "Supprimer")) return;
+    Settings::ClearFavorites();
+    Settings::SaveFavorites();
+    Settings::NotifyFavoritesChanged();
+    Toast(Loc::T("Favoris supprimés."));
+  } else if (c.Is("defbrowser")) {
+    ChooseBrowser(c.Text("id"));
+  } else if (c.Is("sitedata")) {
+    if (OpenSiteData) OpenSiteData(*this);
+  } else if (c.Is("permset")) {
+    SitePerms::SetPerm(c.Text("h"), c.Text("k"), c.Text("v"));
+    RefreshOpenPages();
+  } else if (c.Is("permdel")) {
+    SitePerms::SetPerm(c.Text("h"), c.Text("k"), "d");
+    RefreshOpenPages();
+  } else if (c.Is("permdef")) {
+    SitePerms::SetDefault(c.Text("k"), c.Text("v"));
+    RefreshOpenPages();
+  } else if (c.Is("clearperms")) {
+    SitePerms::ResetAll();
+    CallHook("dorvPerms", "0");
+  } else if (c.Is("clearzoom")) {
+    Settings::ClearSiteZoom();
+    CallHook("dorvZoomSites", "0");
+  } else if (c.Is("nosavereset")) {
+    Settings::NeverSave.clear();
+    Settings::Save();
+    CallHook("dorvNoSave", "0");
+  } else if (c.Is("syncnow")) {
+    SyncNow();
+  } else if (c.Is("openpasswords")) {
+    for (std::size_t i = 0; i < MainWindows::Count(); ++i) {
+      MainWindowHooks* window = MainWindows::At(i);
+      if (window && !window->IsClosing()) {
+        window->ShowPasswords();
+        return;
+      }
+    }
+  }
+}
+
+void PrefsWindow::SyncNow() {
+  Toast(Loc::T("Synchronisation…"));
+  if (Settings::SyncFavs) FavSync::Run();
+  if (Settings::SyncHist) HistSync::Run();
+  if (Settings::SyncPrefs) SetSync::Run();
+  if (Settings::SyncNotes) NotesSync::Run();
+  PushSync();
+  Toast(Loc::T("Synchronisation terminée."));
+}
+
+void PrefsWindow::SyncSwitch(const std::string& key, bool on) {
+  if (Text::EqualsNoCase(key, "syncfavs")) {
+    Settings::SyncFavs = on;
+    Settings::Save();
+    if (on) {
+      Toast(Loc::T("Synchronisation des favoris…"));
+      FavSync::Run();
+    }
+  } else if (Text::EqualsNoCase(key, "syncprefs")) {
+    Settings::SyncPrefs = on;
+    Settings::Save();
+    if (on) {
+      Toast(Loc::T("Synchronisation des réglages…"));
+      SetSync::Run();
+      // The page is written again from the settings as the sync left them.
+      PrefsPage::StartTab = "sync";
+      LoadPage();
+    } else {
+      SetSync::Forget();
+    }
+  } else if (Text::EqualsNoCase(key, "syncnotes")) {
+    Settings::SyncNotes = on;
+    Settings::Save();
+    if (on) {
+      Toast(Loc::T("Synchronisation des surlignages…"));
+      NotesSync::Run();
+    } else {
+      NotesSync::Forget();
+    }
+  } else if (Text::EqualsNoCase(key, "synchist")) {
+    Settings::SyncHist = on;
+    Settings::Save();
+    if (on) {
+      Toast(Loc::T("Synchronisation de l'historique…"));
+      HistSync::Run();
+    } else {
+      HistSync::Forget();
+    }
+  } else {
+    Settings::SyncVault = on;
+    Settings::Save();
+    if (on) Toast(Loc::T("Activée : elle démarre à la prochaine ouverture du coffre."));
+  }
+  PushSync();
+}
+
+void PrefsWindow::ApplySetting(const std::string& key, const std::string& value) {
+  for (const char* sync : {"syncfavs", "syncvault", "syncprefs", "synchist", "syncnotes"})
+    if (Text::EqualsNoCase(key, sync)) return SyncSwitch(key, value == "1");
+  StoreSetting(key, value);
+}
+
+bool PrefsWindow::StoreSetting(const std::string& key, const std::string& value) {
+  const bool on = value == "1";
+  for (const Switch& s : kSwitches) {
+    if (!Text::EqualsNoCase(key, s.key)) continue;
+    *s.setting = on;
+    if (on && s.setting == &Settings::NotifyDownloads) Notifier::RequestPermission();
+    Settings::Save();
+    if (s.then) s.then();
+    return true;
+  }
+  const double number = Numbers::Val(value);
+  if (Text::EqualsNoCase(key, "startup")) {
+    Settings::Startup = Text::EqualsNoCase(value, "restore") ? "restore" : "home";
+  } else if (Text::EqualsNoCase(key, "home")) {
+    std::string home = Text::Trim(value);
+    if (!home.empty() && !Text::StartsWithNoCase(home, "http://") && !Text::StartsWithNoCase(home, "https://") &&
+        !Text::StartsWithNoCase(home, "file:"))
+      home = "https://" + home;
+    Settings::HomeURL = home;
+  } else if (Text::EqualsNoCase(key, "engine")) {
+    for (const char* engine : kEngines)
+      if (value == engine) Settings::EngineName = value;
+  } else if (Text::EqualsNoCase(key, "zoom")) {
+    if (number >= 30 && number <= 300) Settings::DefaultZoom = number / 100;
+  } else if (Text::EqualsNoCase(key, "ua")) {
+    Settings::UserAgentChoice =
+        Text::EqualsNoCase(value, "chrome") || Text::EqualsNoCase(value, "edge") ? value : std::string("safari");
+  } else if (Text::EqualsNoCase(key, "theme")) {
+    Settings::ThemeMode =
+        Text::EqualsNoCase(value, "dark") || Text::EqualsNoCase(value, "light") ? value : std::string("auto");
+    Settings::Save();
+    Theme::Refresh();
+    return true;
+  } else if (Text::EqualsNoCase(key, "tabsleepmin")) {
+    Settings::TabSleepMinutes = std::clamp(Numbers::WholePart(number), 1, 240);
+  } else if (Text::EqualsNoCase(key, "lock")) {
+    Settings::VaultLockMinutes = Numbers::WholePart(std::max(number, 1.0));
+  } else {
+    return false;
+  }
+  Settings::Save();
+  return true;
+}
+
+void PrefsWindow::ChooseBrowser(const std::string& id) {
+  if (id.empty()) return;
+  // The page is outside input: only a browser it was offered may be chosen.
+  const std::string listed = DefaultBrowser::ListedID(id);
+  if (listed.empty()) return;
+  const int code = DefaultBrowser::SetTo(listed);
+  if (code != 0) Toast(Loc::T("macOS n'a pas accepté la demande (code ") + Numbers::Str(code) + ").");
+  Later(kDefaultPushMs, &PrefsWindow::PushDefault);
 }

@@ -1,34 +1,96 @@
 #pragma once
-// The preferences window: one for the whole application. It registers itself
-// as PrefsPage::Current while it is open; its closing saves the settings,
-// tells every main window what changed and lets each apply the rest
-// (MainWindow::ApplyPrefs).
+// The preferences window: the settings page in a web view filling a document
+// window 820 wide whose height follows the pane shown (eased over 14 steps of
+// 16 ms), with our own title bar over the page's top 34 px, which drags it.
+// One for the whole application (PrefsPage::Current). Its page's commands run
+// from the window's queue; every change is applied and saved at once. Its
+// closing saves the settings, tells every main window what changed and lets
+// each apply the rest (MainWindow::ApplyPrefs).
 
+#include <functional>
+#include <memory>
 #include <string>
 
-#include "platform/window.h"
+#include "pages/page_window.h"
+#include "prefs/prefs_page.h"
+#include "platform/canvas.h"
 
-class PrefsWindow : public platform::Window {
+class PrefsView;
+
+class PrefsWindow : public PageWindow {
  public:
-  // Makes the window (its opening runs); it is shown by Show. It owns itself
-  // and goes on a later turn of the loop after it closes.
+  static constexpr int kWidth = 820;
+  static constexpr int kHeight = 520;
+  static constexpr int kMinHeight = 200;
+  static constexpr int kMaxHeight = 900;
+  static constexpr int kStripHeight = 34;
+  static constexpr int kSteps = 14;
+  static constexpr int kStepMs = 16;
+  static constexpr int kDefaultPushMs = 1500;
+
+  // Makes the window (its opening runs; the page loads 1 ms later); it is
+  // shown by Show. It owns itself and goes on a later turn of the loop after it closes.
   static PrefsWindow* Make();
   // Makes a preferences window and shows it.
   static PrefsWindow* MakeAndShow();
   // Shows the window and brings it forward.
   void Show();
+  PrefsView* View();
 
   // The address of the page the asking window showed, for the page's
   // "usecurrent"; empty when it showed no web page.
   std::string CurrentPageURL;
 
+  // Answers to the page.
+  void Toast(const std::string& text);
+  // The five syncs' switches and status lines.
+  void PushSync();
+  // The desktop's default browser of this moment.
+  void PushDefault();
+  // The height the page asks for: below 200 ignored, above 900 cut; at once
+  // when first or not shown, else eased from the present height.
+  void AnimateTo(int height, bool first);
+  // Every browser window applies the site rules again to its tabs.
+  void RefreshOpenPages();
+  // One setting from the page, applied and saved; a sync switch also runs or
+  // forgets its sync and tells the page.
+  void ApplySetting(const std::string& key, const std::string& value);
+  // A setting other than the sync switches stored by the page's rules, saved,
+  // and the windows told; false (nothing saved) for a key that is none of them.
+  static bool StoreSetting(const std::string& key, const std::string& value);
+  // The height the window takes for the page's request; 0 for one it ignores.
+  static int TargetHeight(int requested);
+  // The height after step of the kSteps steps from from to target.
+  static int StepHeight(int from, int target, int step);
+  // Makes the listed browser of that id the default; the page learns the
+  // outcome 1.5 s later.
+  void ChooseBrowser(const std::string& id);
+
+  // The site data window, opened or brought forward beside this window;
+  // nothing happens while unset.
+  static std::function<void(PrefsWindow& beside)> OpenSiteData;
+
  private:
   PrefsWindow();
-  void Event_Opening();
-  void Event_Closed() override;
-};
+  std::string WritePage(bool glass) override;
+  void DeletePage() override;
+  void RunCommand(const PageCommand::Command& command) override;
+  void Opened() override;
+  void Closing() override;
 
-namespace PrefsPage {
-// The open preferences window, or null.
-extern PrefsWindow* Current;
-}  // namespace PrefsPage
+  void AnimStep();
+  void SetHeight(int height);
+  void SyncNow();
+  void SyncSwitch(const std::string& key, bool on);
+  bool Confirm(const std::string& message, const std::string& explanation, const std::string& action);
+  void Later(int ms, void (PrefsWindow::*fn)());
+
+  platform::Canvas DragStrip;
+  bool mClosed = false;
+  int mHeight = kHeight;
+  int mTarget = 0;
+  int mFrom = 0;
+  int mStep = 0;
+  bool mAnimating = false;
+  std::shared_ptr<PrefsWindow*> life_ = std::make_shared<PrefsWindow*>(this);
+};

@@ -24,6 +24,9 @@ void Changed() { TheCycle().Changed(); }
 void Flush() { TheCycle().Flush(); }
 void Start() { TheCycle().Start(); }
 
+std::string Info() { return "Désactivée."; }
+void Forget() {}
+
 bool Busy() { return TheCycle().Busy(); }
 bool Pending() { return TheCycle().Pending(); }
 std::string LastStatus() { return TheCycle().LastStatus(); }

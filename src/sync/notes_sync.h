@@ -17,6 +17,11 @@ void Flush();
 // One sync run under the busy flag; "" while one is under way.
 std::string Run();
 
+// The status line for the preferences.
+std::string Info();
+// Switched off: the base of the last run goes.
+void Forget();
+
 bool Busy();
 bool Pending();
 std::string LastStatus();

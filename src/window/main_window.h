@@ -548,7 +548,7 @@ class MainWindow : public platform::Window,
   // The permission card for host, over this window, kept to the current tab.
   void ShowSitePerms(const std::string& host);
   // Puts the site rules into every tab's page again.
-  void RefreshSitePerms();
+  void RefreshSitePerms() override;
 
   // ---- toolbar editor and guided tour ----
   // Opens the one toolbar editor of the application, or brings it forward.

@@ -91,7 +91,7 @@ extern char** environ;
   X(WeatherServices::Geocoding) X(WeatherServices::IpLocation) X(WeatherServices::Forecast)             \
   X(WeatherServices::TimeoutMs)                                                                         \
   X(PageNotes::Ids) X(PageNotes::Colors) X(PageNotes::Keys) X(PageNotes::Texts) X(PageNotes::Notes)     \
-  X(LeakCheck::ServiceURL) X(PasswordPage::Current) X(PrefsPage::Current) X(TabOverviewPage::ClosedAt)  \
+  X(LeakCheck::ServiceURL) X(PasswordPage::Current) X(PrefsPage::Current) X(PrefsPage::StartTab) X(TabOverviewPage::ClosedAt)  \
   X(TabSearchPage::Current) X(ToolbarConfig::EditorWin) X(MacAuth::Detail) X(MacAuth::LastMethod)       \
   X(VaultKeychain::LastStatus) X(Importer::LastDetail) X(Importer::HistDetail)                          \
   X(WebApps::Ids) X(WebApps::Names) X(WebApps::URLs) X(WebApps::Files)
@@ -150,6 +150,7 @@ void ResetModules() {
   platform::dialogs::testing::SetAskHook(nullptr);
   platform::dialogs::testing::SetChooseFileHook(nullptr);
   platform::dialogs::testing::SetChooseSaveHook(nullptr);
+  platform::dialogs::testing::SetChooseFolderHook(nullptr);
   platform::notification::testing::SetSendHook(nullptr);
   platform::testing::SetOpenFileHook(nullptr);
   platform::testing::SetShowFolderHook(nullptr);

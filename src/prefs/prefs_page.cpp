@@ -1,0 +1,135 @@
+#include "prefs/prefs_page.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "core/numbers.h"
+#include "core/page_file.h"
+#include "core/product.h"
+#include "core/pw_tools.h"
+#include "core/settings.h"
+#include "core/text.h"
+#include "platform/resources.h"
+#include "prefs/default_browser.h"
+#include "siteperms/site_perm_store.h"
+#include "sync/fav_sync.h"
+#include "sync/hist_sync.h"
+#include "sync/notes_sync.h"
+#include "sync/set_sync.h"
+#include "theme/theme_style.h"
+#include "vault/vault.h"
+
+namespace PrefsPage {
+
+PrefsWindow* Current = nullptr;
+std::string StartTab;
+
+namespace {
+
+std::string JS(std::string_view text) { return PwTools::JS(text); }
+
+int CountEntries(const std::string& list) {
+  int count = 0;
+  for (const std::string& piece : Text::Split(list, ','))
+    if (!Text::Trim(piece).empty()) ++count;
+  return count;
+}
+
+// The pairs of the object, in the page's order.
+class Object {
+ public:
+  Object& Add(const char* key, const std::string& value) {
+    text_ += text_.empty() ? "{" : ",";
+    text_ += key;
+    text_ += ':';
+    text_ += value;
+    return *this;
+  }
+  Object& Text(const char* key, std::string_view value) { return Add(key, JS(value)); }
+  Object& Bool(const char* key, bool value) { return Add(key, B(value)); }
+  Object& Int(const char* key, std::int64_t value) { return Add(key, Numbers::Str(value)); }
+  std::string Done() const { return text_ + "}"; }
+
+ private:
+  std::string text_;
+};
+
+}  // namespace
+
+std::string B(bool value) { return value ? "true" : "false"; }
+
+std::string StateJS(const std::string& current_url, bool glass) {
+  const std::filesystem::path folder = Settings::DownloadFolder();
+  const std::string ua = Text::EqualsNoCase(Settings::UserAgentChoice, "chrome") ||
+                                 Text::EqualsNoCase(Settings::UserAgentChoice, "edge")
+                             ? Settings::UserAgentChoice
+                             : "safari";
+  std::string tab = StartTab.empty() ? "general" : StartTab;
+  StartTab.clear();
+  Object s;
+  s.Text("tab", tab)
+      .Bool("gv", glass)
+      .Text("startup", Text::EqualsNoCase(Settings::Startup, "restore") ? "restore" : "home")
+      .Text("home", Settings::HomeURL)
+      .Text("cur", current_url)
+      .Text("engine", Settings::EngineName)
+      .Int("zoom", std::llround(Settings::DefaultZoom * 100))
+      .Text("ua", Text::Lower(ua))
+      .Add("browsers", DefaultBrowser::BrowsersJS())
+      .Text("defid", DefaultBrowser::CurrentID())
+      .Text("myid", DefaultBrowser::BundleID())
+      .Bool("favbar", Settings::ShowFavBar)
+      .Bool("titlebar", Settings::IntegratedTitleBar)
+      .Bool("glass", Settings::GlassEffect)
+      .Text("theme", Settings::ThemeMode)
+      .Bool("weather", Settings::ShowWeather)
+      .Text("folder", folder.empty() ? std::string() : folder.string())
+      .Bool("asksave", Settings::AskWhereToSave)
+      .Bool("showdl", Settings::ShowDownloadsOnStart)
+      .Bool("notifydl", Settings::NotifyDownloads)
+      .Bool("hist", Settings::KeepHistory)
+      .Bool("ads", Settings::BlockAds)
+      .Bool("httpsonly", Settings::HttpsOnly)
+      .Bool("notifask", Settings::NotifyAsk)
+      .Bool("tabsleep", Settings::TabSleep)
+      .Int("tabsleepmin", Settings::TabSleepMinutes)
+      .Int("sleeping", Settings::SleepingTotal())
+      .Int("perms", SitePerms::Count())
+      .Add("permsites", SitePerms::StateJS() + ".sites")
+      .Add("permdef", SitePerms::StateJS() + ".def")
+      .Bool("suggest", Settings::SuggestEnabled)
+      .Int("lock", Settings::VaultLockMinutes)
+      .Int("nosave", CountEntries(Settings::NeverSave))
+      .Int("zoomsites", static_cast<std::int64_t>(Settings::ZoomHosts.size()))
+      .Bool("autoupd", Settings::AutoUpdate)
+      .Bool("devmenu", Settings::ShowDevMenu)
+      .Bool("syncfavs", Settings::SyncFavs)
+      .Bool("syncvault", Settings::SyncVault)
+      .Bool("synchist", Settings::SyncHist)
+      .Bool("syncnotes", Settings::SyncNotes)
+      .Text("notesinfo", NotesSync::Info())
+      .Bool("syncprefs", Settings::SyncPrefs)
+      .Text("prefinfo", SetSync::Info())
+      .Text("histinfo", HistSync::Info())
+      .Text("syncinfo", FavSync::Info())
+      .Text("vaultinfo", Vault::SyncInfo())
+      .Text("version", Product::kVersion);
+  return s.Done();
+}
+
+std::string Template() {
+  std::string page = Theme::Style(platform::Resource("pages/prefs.html"), "prefs");
+  // Shortcuts here are held with Ctrl.
+  PageFile::FillAll(page, "⌘", "Ctrl");
+  return page;
+}
+
+std::string WritePage(const std::string& current_url, bool glass) {
+  std::string page = Template();
+  PageFile::Fill(page, "/*STATE*/", StateJS(current_url, glass));
+  return PageFile::Write(kFileName, page);
+}
+
+void DeletePage() { PageFile::Delete(kFileName); }
+
+}  // namespace PrefsPage

@@ -1,0 +1,31 @@
+#pragma once
+// The preferences page: its state object made from the settings, the page
+// file written from the template with it, and the one preferences window.
+
+#include <string>
+
+class PrefsWindow;
+
+namespace PrefsPage {
+
+inline constexpr const char* kFileName = "rezuvid_reglages.html";
+
+// The open preferences window, or null.
+extern PrefsWindow* Current;
+// The pane the next page opens on ("sync"); used by one build, then emptied.
+extern std::string StartTab;
+
+// "true" or "false".
+std::string B(bool value);
+// The page's state object: every setting the page shows, the desktop's
+// browsers, the site rules and each sync's status line. current_url: the page
+// the asking window showed ("" for none); glass: the view draws no background.
+std::string StateJS(const std::string& current_url, bool glass);
+// The page translated and themed, with its "/*STATE*/" slot.
+std::string Template();
+// Writes the page file with a fresh state; its address, or "" when it could
+// not be written (nothing older is ever shown).
+std::string WritePage(const std::string& current_url, bool glass);
+void DeletePage();
+
+}  // namespace PrefsPage

@@ -1,0 +1,18 @@
+#pragma once
+// The web view of the preferences: only the preferences page loads; its page
+// commands go to the window's queue and every other address is refused.
+
+#include <string>
+
+#include "pages/page_view.h"
+
+class PrefsWindow;
+
+class PrefsView : public PageView {
+ public:
+  PrefsView();
+  PrefsWindow* Owner = nullptr;
+
+ private:
+  void HandCommand(const std::string& url) override;
+};

@@ -1,0 +1,96 @@
+// The desktop's browsers offered as the default, and the change of default
+// written where the desktop reads it, with launcher ids kept as spelled.
+#include "prefs/default_browser.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+
+#include "support/temp_home.h"
+
+namespace {
+
+using Entry = DefaultBrowser::Entry;
+
+TEST(DefaultBrowserTest, CandidatesAreHtmlViewersThisProgramAndTheDefaultSortedByName) {
+  const std::map<std::string, std::string> names = {
+      {"b.desktop", "beta"}, {"a.desktop", "Alpha"}, {"fwd.desktop", "Forwarder"},
+      {"Org.Gamma.desktop", "Gamma"}, {"twin1.desktop", "Twin"}, {"twin2.desktop", "Twin"}};
+  const auto name_for = [&](const std::string& id) {
+    const auto found = names.find(id);
+    return found == names.end() ? std::string() : found->second;
+  };
+  struct Case {
+    const char* what;
+    std::vector<std::string> https, html;
+    std::string own, current;
+    std::vector<Entry> expected;
+  };
+  const std::vector<Case> cases = {
+      {"an https handler that views no HTML is left out; own added as Dorv Web",
+       {"b.desktop", "fwd.desktop", "a.desktop"},
+       {"a.desktop", "b.desktop"},
+       "dorv-web.desktop",
+       "",
+       {{"a.desktop", "Alpha"}, {"b.desktop", "beta"}, {"dorv-web.desktop", "Dorv Web"}}},
+      {"unless it is the current default",
+       {"fwd.desktop", "a.desktop"},
+       {"a.desktop"},
+       "",
+       "fwd.desktop",
+       {{"a.desktop", "Alpha"}, {"fwd.desktop", "Forwarder"}}},
+      {"ids match ignoring case and keep the desktop's spelling",
+       {"Org.Gamma.desktop"},
+       {"org.gamma.desktop"},
+       "",
+       "ORG.GAMMA.DESKTOP",
+       {{"Org.Gamma.desktop", "Gamma"}}},
+      {"a nameless default is named by its id; equal names keep their order",
+       {"twin2.desktop", "twin1.desktop"},
+       {"twin1.desktop", "twin2.desktop"},
+       "",
+       "gone.desktop",
+       {{"gone.desktop", "gone.desktop"}, {"twin2.desktop", "Twin"}, {"twin1.desktop", "Twin"}}},
+      {"no handlers at all", {}, {}, "", "", {}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(DefaultBrowser::Candidates(c.https, c.html, c.own, c.current, name_for), c.expected) << c.what;
+}
+
+void WriteLauncher(const std::filesystem::path& apps, const std::string& id, const std::string& name,
+                   const std::string& types) {
+  std::filesystem::create_directories(apps);
+  std::ofstream(apps / id) << "[Desktop Entry]\nType=Application\nName=" << name << "\nExec=/usr/bin/true %u\nMimeType="
+                           << types << "\n";
+}
+
+TEST(DefaultBrowserTest, TheDesktopsBrowsersAreListedAndOneBecomesTheDefault) {
+  testsupport::TempHome home;
+  const std::filesystem::path apps = home.DataHome() / "applications";
+  const std::string viewer = "x-scheme-handler/https;x-scheme-handler/http;text/html;";
+  WriteLauncher(apps, "Org.Test.Browser.desktop", "Test Browser", viewer);
+  WriteLauncher(apps, "links-forwarder.desktop", "Forwarder", "x-scheme-handler/https;");
+  WriteLauncher(apps, "dorv-web.desktop", "Dorv Web", viewer);
+  std::ofstream(apps / "mimeinfo.cache")
+      << "[MIME Cache]\nx-scheme-handler/https=Org.Test.Browser.desktop;links-forwarder.desktop;dorv-web.desktop;\n"
+         "x-scheme-handler/http=Org.Test.Browser.desktop;dorv-web.desktop;\n"
+         "text/html=Org.Test.Browser.desktop;dorv-web.desktop;\n";
+
+  const std::string js = DefaultBrowser::BrowsersJS();
+  EXPECT_EQ(js, "[{id:'dorv-web.desktop',n:'Dorv Web'},{id:'Org.Test.Browser.desktop',n:'Test Browser'}]");
+
+  EXPECT_EQ(DefaultBrowser::SetTo(""), -1);
+  EXPECT_EQ(DefaultBrowser::SetTo("nobody.desktop"), -1);
+  ASSERT_EQ(DefaultBrowser::SetTo("Org.Test.Browser.desktop"), 0);
+  // The id keeps its case: a lower-cased one would name no application.
+  EXPECT_EQ(DefaultBrowser::CurrentID(), "Org.Test.Browser.desktop");
+  EXPECT_EQ(DefaultBrowser::ListedID("org.test.browser.DESKTOP"), "Org.Test.Browser.desktop");
+  EXPECT_EQ(DefaultBrowser::ListedID("links-forwarder.desktop"), "");
+  const std::string mimeapps = testsupport::ReadText(home.Home() / ".config/mimeapps.list");
+  for (const char* type : {"x-scheme-handler/https=Org.Test.Browser.desktop", "x-scheme-handler/http=Org.Test.Browser.desktop",
+                           "text/html=Org.Test.Browser.desktop"})
+    EXPECT_NE(mimeapps.find(type), std::string::npos) << type << "\n" << mimeapps;
+}
+
+}  // namespace

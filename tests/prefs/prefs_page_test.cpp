@@ -1,0 +1,164 @@
+// The preferences page's state object, and the settings the page changes by
+// the page's rules.
+#include "prefs/prefs_page.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "core/pw_tools.h"
+#include "core/settings.h"
+#include "core/site_lists.h"
+#include "pages/page_command.h"
+#include "prefs/prefs_window.h"
+#include "support/temp_home.h"
+
+namespace {
+
+class PrefsPageTest : public ::testing::Test {
+ protected:
+  testsupport::TempHome home_;
+};
+
+TEST_F(PrefsPageTest, TheStateGivesEachSettingInThePagesForm) {
+  struct Case {
+    std::function<void()> set;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {[] { Settings::DefaultZoom = 0.67; }, "zoom:67,"},
+      {[] { Settings::DefaultZoom = 1.1; }, "zoom:110,"},
+      {[] { Settings::DefaultZoom = 1.25; }, "zoom:125,"},
+      {[] { Settings::UserAgentChoice = "firefox"; }, "ua:'safari',"},
+      {[] { Settings::UserAgentChoice = "custom:Agent/1.0"; }, "ua:'safari',"},
+      {[] { Settings::UserAgentChoice = "edge"; }, "ua:'edge',"},
+      {[] { Settings::Startup = ""; }, "startup:'home',"},
+      {[] { Settings::Startup = "restore"; }, "startup:'restore',"},
+      {[] { Settings::NeverSave = ""; }, "nosave:0,"},
+      {[] { Settings::NeverSave = "a.test,b.test"; }, "nosave:2,"},
+      {[] { Settings::ZoomHosts = {"a.test", "b.test", "c.test"}; }, "zoomsites:3,"},
+      {[] { Settings::HomeURL = "https://a.test/?q='\\\n<"; }, "home:" + PwTools::JS("https://a.test/?q='\\\n<") + ","},
+      {[] { Settings::TabSleep = true; }, "tabsleep:true,"},
+  };
+  for (const Case& c : cases) {
+    c.set();
+    EXPECT_NE(PrefsPage::StateJS("", false).find(c.expected), std::string::npos) << c.expected;
+  }
+  // The literal holds no raw line break or "<" that could end the script.
+  const std::string state = PrefsPage::StateJS("https://cur.test/</script>", true);
+  EXPECT_EQ(state.find('\n'), std::string::npos);
+  EXPECT_EQ(state.find("</script>"), std::string::npos);
+  EXPECT_NE(state.find("gv:true,"), std::string::npos);
+}
+
+TEST_F(PrefsPageTest, TheStateKeepsThePagesKeyOrderAndServesTheStartPaneOnce) {
+  PrefsPage::StartTab = "sync";
+  const std::string first = PrefsPage::StateJS("", false);
+  EXPECT_EQ(first.rfind("{tab:'sync',gv:false,", 0), 0u) << first;
+  EXPECT_EQ(PrefsPage::StateJS("", false).rfind("{tab:'general',", 0), 0u);
+  std::size_t at = 0;
+  for (const char* key :
+       {"tab", "gv", "startup", "home", "cur", "engine", "zoom", "ua", "browsers", "defid", "myid", "favbar", "titlebar",
+        "glass", "theme", "weather", "folder", "asksave", "showdl", "notifydl", "hist", "ads", "httpsonly", "notifask",
+        "tabsleep", "tabsleepmin", "sleeping", "perms", "permsites", "permdef", "suggest", "lock", "nosave", "zoomsites",
+        "autoupd", "devmenu", "syncfavs", "syncvault", "synchist", "syncnotes", "notesinfo", "syncprefs", "prefinfo",
+        "histinfo", "syncinfo", "vaultinfo", "version"}) {
+    const std::size_t found = first.find(std::string(key) + ":", at);
+    ASSERT_NE(found, std::string::npos) << key;
+    at = found + 1;
+  }
+  EXPECT_NE(first.find("permsites:{sites:"), std::string::npos);
+  EXPECT_EQ(first.substr(first.size() - 2), "'}");
+}
+
+TEST_F(PrefsPageTest, ThePageFileIsWrittenWithItsStateAndNothingLoadsWhenItCannotBe) {
+  Settings::HomeURL = "https://home.test/";
+  const std::string url = PrefsPage::WritePage("", false);
+  ASSERT_FALSE(url.empty());
+  const std::filesystem::path file = url.substr(std::string("file://").size());
+  const std::string page = testsupport::ReadText(file);
+  EXPECT_EQ(page.find("/*STATE*/"), std::string::npos);
+  EXPECT_NE(page.find("home:'https://home.test/'"), std::string::npos);
+  PrefsPage::DeletePage();
+  EXPECT_FALSE(std::filesystem::exists(file));
+  // A folder where the file goes: no address, so no older copy is shown.
+  std::filesystem::create_directories(file / "x");
+  EXPECT_EQ(PrefsPage::WritePage("", false), "");
+}
+
+TEST_F(PrefsPageTest, SettingsFromThePageFollowItsRules) {
+  struct Case {
+    const char* key;
+    const char* value;
+    std::function<std::string()> read;
+    std::string expected;
+  };
+  const auto zoom = [] { return std::to_string(Settings::DefaultZoom); };
+  const auto home = [] { return Settings::HomeURL; };
+  const auto lock = [] { return std::to_string(Settings::VaultLockMinutes); };
+  const auto sleep = [] { return std::to_string(Settings::TabSleepMinutes); };
+  const auto ads = [] { return std::string(Settings::BlockAds ? "on" : "off"); };
+  const std::vector<Case> cases = {
+      {"zoom", "67", zoom, std::to_string(0.67)},
+      {"zoom", "25", zoom, std::to_string(0.67)},
+      {"zoom", "350", zoom, std::to_string(0.67)},
+      {"ZOOM", "300", zoom, std::to_string(3.0)},
+      {"home", "  example.org/a ", home, "https://example.org/a"},
+      {"home", "HTTP://a.test", home, "HTTP://a.test"},
+      {"home", "File:///tmp/x.html", home, "File:///tmp/x.html"},
+      {"home", "   ", home, ""},
+      {"lock", "0", lock, "1"},
+      {"lock", "2.9", lock, "2"},
+      {"tabsleepmin", "500", sleep, "240"},
+      {"tabsleepmin", "0", sleep, "1"},
+      {"tabsleepmin", "30", sleep, "30"},
+      {"ads", "1", ads, "on"},
+      {"ads", "true", ads, "off"},
+      {"ads", "1", ads, "on"},
+      {"ads", "0", ads, "off"},
+      {"ua", "firefox", [] { return Settings::UserAgentChoice; }, "safari"},
+      {"ua", "Chrome", [] { return Settings::UserAgentChoice; }, "Chrome"},
+      {"theme", "sepia", [] { return Settings::ThemeMode; }, "auto"},
+      {"startup", "later", [] { return Settings::Startup; }, "home"},
+      {"engine", "Google", [] { return Settings::EngineName; }, "Google"},
+      {"engine", "Yahoo", [] { return Settings::EngineName; }, "Google"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_TRUE(PrefsWindow::StoreSetting(c.key, c.value));
+    EXPECT_EQ(c.read(), c.expected) << c.key << "=" << c.value;
+  }
+  // What the page sends arrives decoded; the time pair and bare pieces change nothing.
+  const auto command = PageCommand::Decode("http://vovazur.ido/set?=x&junk&k=home&v=a.test%2F%3Fx%3D1%26y&_=17");
+  ASSERT_TRUE(command.has_value());
+  EXPECT_TRUE(PrefsWindow::StoreSetting(command->Text("k"), command->Text("v")));
+  EXPECT_EQ(Settings::HomeURL, "https://a.test/?x=1&y");
+}
+
+TEST_F(PrefsPageTest, AnUnknownSettingChangesAndSavesNothing) {
+  const std::filesystem::path file = Settings::DataFolder() / "reglages.txt";
+  EXPECT_FALSE(PrefsWindow::StoreSetting("syncsomething", "1"));
+  EXPECT_FALSE(PrefsWindow::StoreSetting("", "1"));
+  EXPECT_FALSE(std::filesystem::exists(file));
+  EXPECT_TRUE(PrefsWindow::StoreSetting("hist", "0"));
+  EXPECT_TRUE(std::filesystem::exists(file));
+}
+
+TEST(PrefsWindowHeightTest, HeightsAreBoundedAndEasedOverFourteenSteps) {
+  EXPECT_EQ(PrefsWindow::TargetHeight(150), 0);
+  EXPECT_EQ(PrefsWindow::TargetHeight(200), 200);
+  EXPECT_EQ(PrefsWindow::TargetHeight(1200), 900);
+  EXPECT_EQ(PrefsWindow::StepHeight(300, 600, 0), 300);
+  EXPECT_EQ(PrefsWindow::StepHeight(300, 600, 14), 600);
+  EXPECT_EQ(PrefsWindow::StepHeight(300, 600, 20), 600);
+  // Fast at first, slowing towards the end: a cubic ease-out.
+  EXPECT_EQ(PrefsWindow::StepHeight(300, 600, 7), 563);
+  int last = 300;
+  for (int step = 1; step <= 14; ++step) {
+    const int h = PrefsWindow::StepHeight(300, 600, step);
+    EXPECT_GE(h, last) << step;
+    last = h;
+  }
+  EXPECT_EQ(PrefsWindow::StepHeight(600, 300, 14), 300);
+}
+
+}  // namespace

@@ -1,0 +1,216 @@
+// The preferences window with its page: opened once, its controls' commands
+// applied and saved, its height set and eased on the clock, the syncs'
+// status lines pushed, its questions asked, and its page gone as it closes.
+#include "prefs/prefs_window.h"
+
+#include <gtest/gtest.h>
+
+#include "core/pw_tools.h"
+#include "core/settings.h"
+#include "favorites/favorites_store.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include "platform/picture.h"
+#include "prefs/prefs_view.h"
+#include "sync/fav_sync.h"
+#include "theme/theme.h"
+#include "window/main_window_fixture.h"
+
+namespace {
+
+class PrefsWindowTest : public testsupport::MainWindowFixture {
+ protected:
+  void SetUp() override {
+    MainWindowFixture::SetUp();
+    if (HasFatalFailure()) return;
+    server_.Route("/page", testsupport::ColouredPage("Page", "#fff"));
+    platform::dialogs::testing::SetAskHook([this](const platform::dialogs::Question& q) {
+      questions_.push_back(q.message);
+      return answer_;
+    });
+  }
+  void TearDown() override {
+    if (PrefsPage::Current) PrefsPage::Current->Close();
+    clock_.Advance(10);
+    platform::dialogs::testing::SetAskHook(nullptr);
+    MainWindowFixture::TearDown();
+  }
+
+  // The preferences opened from a browser window on a web page, loaded.
+  PrefsWindow* OpenPrefs() {
+    window_ = Open(server_.URL("/page"));
+    EXPECT_TRUE(WaitUntil([&] { return Loaded(window_->CurrentTab(), server_.URL("/page")); }));
+    window_->HandleMenu("prefs");
+    PrefsWindow* prefs = PrefsPage::Current;
+    EXPECT_NE(prefs, nullptr);
+    if (!prefs) return nullptr;
+    clock_.Advance(1);  // the page is written and loaded
+    EXPECT_TRUE(WaitUntil([&] { return Page("typeof dorvSync") == "function"; }));
+    Pump();  // its first "size"
+    return prefs;
+  }
+  std::string Page(const std::string& script) { return RunScriptText(*PrefsPage::Current->View(), script); }
+  // Runs the commands the page has sent.
+  void Pump() {
+    ASSERT_TRUE(WaitUntil([&] { return !PrefsPage::Current || PrefsPage::Current->Waiting() > 0; }));
+    while (PrefsPage::Current && PrefsPage::Current->Waiting() > 0) clock_.Advance(1);
+  }
+  void ShowPane(const std::string& id) {
+    ASSERT_EQ(Page("document.querySelector('.tab[data-p=\"" + id + "\"]').click();1"), "1");
+    clock_.Advance(0);
+    ASSERT_TRUE(WaitUntil([&] { return Page("cur") == id && Page("busy") == "false"; }));
+    Pump();  // its "size"
+  }
+  // Changes a control of the shown pane as the user would.
+  void Change(const std::string& selector, const std::string& how) {
+    ASSERT_EQ(Page("var e=document.querySelector(\"" + selector + "\");" + how +
+                   ";e.dispatchEvent(new Event('change',{bubbles:true}));1"),
+              "1")
+        << selector;
+    Pump();
+  }
+
+  MainWindow* window_ = nullptr;
+  std::vector<std::string> questions_;
+  int answer_ = 1;
+};
+
+TEST_F(PrefsWindowTest, OpensOnceWithTheSettingsAndTheAskingPagesAddress) {
+  Settings::HomeURL = "https://home.test/?a='b\\c\n<d>";
+  PrefsWindow* prefs = OpenPrefs();
+  ASSERT_NE(prefs, nullptr);
+  EXPECT_EQ(prefs->CurrentPageURL, server_.URL("/page"));
+  EXPECT_EQ(Page("S.home"), Settings::HomeURL);
+  EXPECT_EQ(Page("document.getElementById('usecur').disabled"), "false");
+  EXPECT_EQ(Page("document.querySelectorAll('.tab').length"), "8");
+  // The first height is taken at once.
+  const int height = std::stoi(Page("document.getElementById('bar').offsetHeight+1+"
+                                    "document.getElementById('p-general').scrollHeight"));
+  EXPECT_TRUE(WaitUntil([&] { return prefs->ContentSize().height == height; }));
+  window_->HandleMenu("prefs");
+  EXPECT_EQ(PrefsPage::Current, prefs);
+
+  ASSERT_EQ(Page("document.getElementById('usecur').click();1"), "1");
+  Pump();
+  EXPECT_EQ(Settings::HomeURL, server_.URL("/page"));
+  EXPECT_EQ(Page("document.getElementById('home').value"), server_.URL("/page"));
+
+  const std::filesystem::path file = platform::files::TempFolder() / PrefsPage::kFileName;
+  EXPECT_TRUE(std::filesystem::exists(file));
+  prefs->Close();
+  EXPECT_EQ(PrefsPage::Current, nullptr);
+  EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+TEST_F(PrefsWindowTest, ControlsChangeTheirSettingsAtOnce) {
+  ASSERT_NE(OpenPrefs(), nullptr);
+  Change("select[data-k=zoom]", "e.value='67'");
+  EXPECT_DOUBLE_EQ(Settings::DefaultZoom, 0.67);
+  Change("select[data-k=engine]", "e.value='Ecosia'");
+  EXPECT_EQ(Settings::EngineName, "Ecosia");
+  EXPECT_NE(testsupport::ReadText(Settings::DataFolder() / "reglages.txt").find("Ecosia"), std::string::npos);
+
+  ShowPane("look");
+  Change("select[data-k=theme]", "e.value='dark'");
+  EXPECT_EQ(Settings::ThemeMode, "dark");
+  EXPECT_TRUE(Theme::DarkInForce());
+  Change("input[data-k=favbar]", "e.checked=false");
+  EXPECT_FALSE(Settings::ShowFavBar);
+  // Glass cannot show here: its switch is there, switched off for the user.
+  EXPECT_EQ(Page("document.querySelector('input[data-k=glass]').disabled"), "true");
+
+  ShowPane("adv");
+  EXPECT_EQ(Page("!!document.querySelector('select[data-k=tabsleepmin]')"), "false");
+  Change("input[data-k=tabsleep]", "e.checked=true");
+  EXPECT_TRUE(Settings::TabSleep);
+  EXPECT_EQ(Page("!!document.querySelector('select[data-k=tabsleepmin]')"), "true");
+  EXPECT_NE(Page("document.getElementById('p-adv').textContent").find("Aucun onglet en veille pour le moment."),
+            std::string::npos);
+  Change("select[data-k=tabsleepmin]", "e.value='120'");
+  EXPECT_EQ(Settings::TabSleepMinutes, 120);
+
+  ShowPane("sites");
+  Change("select#spdef", "e.value='n'");
+  Page("document.querySelector('.spi[data-cat=x]').click();1");
+  Change("#notifask", "e.checked=false");
+  EXPECT_FALSE(Settings::NotifyAsk);
+}
+
+TEST_F(PrefsWindowTest, TheHeightEasesToEachPaneOnTheClock) {
+  PrefsWindow* prefs = OpenPrefs();
+  ASSERT_NE(prefs, nullptr);
+  const int start = std::stoi(Page("document.getElementById('bar').offsetHeight+1+"
+                                   "document.getElementById('p-general').scrollHeight"));
+  ASSERT_TRUE(WaitUntil([&] { return prefs->ContentSize().height == start; }));
+  ASSERT_EQ(Page("document.querySelector('.tab[data-p=sites]').click();1"), "1");
+  ASSERT_TRUE(WaitUntil([&] { return Page("cur") == "sites"; }));
+  ASSERT_TRUE(WaitUntil([&] { return prefs->Waiting() > 0; }));
+  clock_.Advance(1);
+  const int target =
+      std::stoi(Page("document.getElementById('bar').offsetHeight+1+document.getElementById('p-sites').scrollHeight"));
+  ASSERT_NE(target, start);
+  clock_.Advance(PrefsWindow::kStepMs);
+  EXPECT_TRUE(WaitUntil([&] { return prefs->ContentSize().height == PrefsWindow::StepHeight(start, target, 1); }));
+  clock_.Advance(PrefsWindow::kStepMs * (PrefsWindow::kSteps - 1));
+  EXPECT_TRUE(WaitUntil([&] { return prefs->ContentSize().height == target; }));
+
+  // Out of bounds: below 200 nothing, above 900 cut.
+  prefs->Command("http://vovazur.ido/size?h=150&first=1&_=1");
+  clock_.Advance(1);
+  EXPECT_EQ(prefs->ContentSize().height, target);
+  prefs->Command("http://vovazur.ido/size?h=1200&first=1&_=1");
+  clock_.Advance(1);
+  EXPECT_TRUE(WaitUntil([&] { return prefs->ContentSize().height == 900; }));
+}
+
+TEST_F(PrefsWindowTest, SyncSwitchesRunTheirSyncAndTheStatusLinesArePushed) {
+  std::filesystem::create_directories(home_.Home() / "Cloud");
+  ASSERT_NE(OpenPrefs(), nullptr);
+  ShowPane("sync");
+  EXPECT_EQ(Page("document.getElementById('syncnow').disabled"), "true");
+  EXPECT_EQ(Page("document.getElementById('syncst').textContent"), "Désactivée.");
+  Change("input[data-k=syncfavs]", "e.checked=true");
+  EXPECT_TRUE(Settings::SyncFavs);
+  EXPECT_TRUE(WaitUntil([&] { return Page("S.syncinfo") == FavSync::Info(); }));
+  EXPECT_NE(FavSync::Info(), "Désactivée.");
+  EXPECT_EQ(Page("document.getElementById('syncst').textContent"), FavSync::Info());
+  EXPECT_EQ(Page("document.getElementById('syncnow').disabled"), "false");
+  // Off again: its line says so and the button has no sync left to run.
+  Change("input[data-k=syncfavs]", "e.checked=false");
+  EXPECT_TRUE(WaitUntil([&] { return Page("document.getElementById('syncst').textContent") == "Désactivée."; }));
+  EXPECT_EQ(Page("document.getElementById('syncnow').disabled"), "true");
+}
+
+TEST_F(PrefsWindowTest, ClearingAsksFirstAndAnUnofferedBrowserIsNotChosen) {
+  Settings::FavTitles = {"A"};
+  Settings::FavURLs = {"https://a.test/"};
+  Settings::FavFolders = {""};
+  Settings::HistTitles = {"H"};
+  Settings::HistURLs = {"https://h.test/"};
+  Settings::HistTimes = {1.7e12};
+  PrefsWindow* prefs = OpenPrefs();
+  ASSERT_NE(prefs, nullptr);
+  ShowPane("priv");
+  answer_ = 1;  // "Annuler"
+  ASSERT_EQ(Page("document.querySelector('[data-c=clearhist]').click();1"), "1");
+  Pump();
+  ASSERT_EQ(Page("document.querySelector('[data-c=clearfavs]').click();1"), "1");
+  Pump();
+  EXPECT_EQ(questions_, (std::vector<std::string>{"Effacer tout l'historique ?", "Supprimer tous les favoris ?"}));
+  EXPECT_FALSE(Settings::HistURLs.empty());
+  EXPECT_EQ(Settings::FavURLs.size(), 1u);
+  answer_ = 0;
+  ASSERT_EQ(Page("document.querySelector('[data-c=clearfavs]').click();1"), "1");
+  Pump();
+  EXPECT_TRUE(Settings::FavURLs.empty());
+  EXPECT_TRUE(WaitUntil([&] { return Page("document.getElementById('toast').textContent") == "Favoris supprimés."; }));
+
+  // A page command naming a browser the page was never offered does nothing.
+  const std::string before = testsupport::ReadText(home_.Home() / ".config/mimeapps.list");
+  prefs->Command("http://vovazur.ido/defbrowser?id=" + std::string("evil.desktop") + "&_=1");
+  clock_.Advance(1);
+  clock_.Advance(PrefsWindow::kDefaultPushMs);
+  EXPECT_EQ(testsupport::ReadText(home_.Home() / ".config/mimeapps.list"), before);
+}
+
+}  // namespace
