@@ -76,6 +76,12 @@ std::string ListedID(const std::string& id) {
   return "";
 }
 
+std::string ShownID() {
+  const std::string current = CurrentID();
+  const std::string listed = ListedID(current);
+  return listed.empty() ? current : listed;
+}
+
 int SetTo(const std::string& id) {
   if (id.empty()) return -1;
   const int https = platform::SetDefaultHandler(id, "x-scheme-handler/https");

@@ -36,6 +36,9 @@ std::string BrowsersJS();
 // The listed candidate's id for id, letter case ignored; "" when id is none of them.
 std::string ListedID(const std::string& id);
 
+// The current default as the list spells it (the desktop's own spelling when unlisted).
+std::string ShownID();
+
 // Makes the application the default for https, http and HTML pages, in that
 // order; 0 when both schemes were taken, else the https change's code when it
 // failed, else the http change's; -1 for an empty or unknown id.

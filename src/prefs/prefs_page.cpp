@@ -76,7 +76,7 @@ std::string StateJS(const std::string& current_url, bool glass) {
       .Int("zoom", std::llround(Settings::DefaultZoom * 100))
       .Text("ua", Text::Lower(ua))
       .Add("browsers", DefaultBrowser::BrowsersJS())
-      .Text("defid", DefaultBrowser::CurrentID())
+      .Text("defid", DefaultBrowser::ShownID())
       .Text("myid", DefaultBrowser::BundleID())
       .Bool("favbar", Settings::ShowFavBar)
       .Bool("titlebar", Settings::IntegratedTitleBar)

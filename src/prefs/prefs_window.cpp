@@ -144,9 +144,7 @@ void PrefsWindow::PushSync() {
 
 void PrefsWindow::PushDefault() {
   if (mClosed) return;
-  const std::string current = DefaultBrowser::CurrentID();
-  const std::string listed = DefaultBrowser::ListedID(current);
-  CallHook("dorvDefault", JS(listed.empty() ? current : listed));
+  CallHook("dorvDefault", JS(DefaultBrowser::ShownID()));
 }
 
 // ---- height ----
