@@ -16,14 +16,14 @@ bool KeyedLines::Add(std::string line) {
 
 KeyedLines ToMap(std::string_view text) {
   KeyedLines map;
-  std::string line;
-  for (std::size_t i = 0; i <= text.size(); ++i) {
-    if (i == text.size() || text[i] == '\n') {
-      map.Add(std::move(line));
-      line.clear();
-    } else if (text[i] != '\r') {
-      line += text[i];
-    }
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string line(text.substr(start, end - start));
+    if (line.find('\r') != std::string::npos) std::erase(line, '\r');
+    map.Add(std::move(line));
+    start = end + 1;
   }
   return map;
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/service_hooks.h"
 #include "notes/page_notes.h"
 #include "support/temp_home.h"
 #include "support/virtual_clock.h"
@@ -30,7 +31,7 @@ class NotesSyncTest : public testsupport::SyncMachinesTest {
                          .reapply = [this] { ++reapplied_; }});
   }
   void TearDown() override {
-    NotesSync::SetStore({});
+    ConnectServiceHooks();  // the program's own, which the test replaced
     SyncMachinesTest::TearDown();
   }
   // The machine's store is read from its own data folder, as at a program start.

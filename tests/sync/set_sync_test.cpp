@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "app/service_hooks.h"
 #include "core/site_lists.h"
-#include "core/store_hooks.h"
 #include "core/synced_values.h"
 #include "core/text.h"
 #include "platform/crypto.h"
@@ -29,17 +29,12 @@ class SetSyncTest : public testsupport::SyncMachinesTest {
  protected:
   void SetUp() override {
     SyncMachinesTest::SetUp();
-    kept_hooks_ = Settings::CurrentStoreHooks();
-    Settings::StoreHooks hooks = kept_hooks_;
-    hooks.settingsWritten = [] { SetSync::Changed(); };  // as the program wires it
-    Settings::SetStoreHooks(hooks);
     SetSync::SetThemeRefresh([this] { ++theme_refreshed_; });
     Settings::SyncPrefs = true;
     for (const std::string& key : SetSync::Keys()) a_values_[key] = b_values_[key] = Settings::SyncedValue(key);
   }
   void TearDown() override {
-    SetSync::SetThemeRefresh(nullptr);
-    Settings::SetStoreHooks(kept_hooks_);
+    ConnectServiceHooks();  // the program's own, which the test replaced
     SyncMachinesTest::TearDown();
   }
   // Each machine keeps its own 21 settings.
@@ -65,7 +60,6 @@ class SetSyncTest : public testsupport::SyncMachinesTest {
   }
 
   testsupport::VirtualClock clock_{static_cast<double>(kNow) + 0.75};
-  Settings::StoreHooks kept_hooks_;
   std::map<std::string, std::string> a_values_, b_values_;
   int theme_refreshed_ = 0;
 };
