@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "core/loc.h"
@@ -10,6 +11,7 @@
 #include "core/settings.h"
 #include "platform/files.h"
 #include "sync/cloud_files.h"
+#include "sync/cloud_side.h"
 #include "sync/notes_merge.h"
 #include "sync/sync_cycle.h"
 
@@ -41,19 +43,10 @@ std::string Counted(const char* text, std::size_t count) {
 }  // namespace
 
 std::string DoRun() {
-  const std::optional<std::filesystem::path> folder = Sync::RemoteFolder();
-  if (!folder)
-    return Loc::T(
-        "iCloud Drive est introuvable. Connectez-vous à iCloud et activez iCloud Drive dans les Réglages Système.");
-  const std::filesystem::path cloud_file = *folder / kCloudFile;
-  const files::ReadResult cloud = Sync::ReadSyncFile(cloud_file);
-  // Merged as empty, an unreadable cloud file would delete every agreed item
-  // here and in the cloud.
-  if (cloud.status == files::ReadStatus::Unreadable) return Loc::T(kFailure);
-  if (!cloud.ok() && Sync::BeingDownloaded(*folder, kCloudFile))
-    return Loc::T("Les surlignages sont en cours de téléchargement depuis iCloud. Réessayez dans un instant.");
-
-  const std::vector<Sync::ConflictCopy> copies = Sync::ReadConflictCopies(*folder, kCloudFile);
+  std::variant<Sync::CloudSide, std::string> opened = Sync::ReadCloudSide(
+      kCloudFile, kFailure, "Les surlignages sont en cours de téléchargement depuis iCloud. Réessayez dans un instant.");
+  if (std::string* status = std::get_if<std::string>(&opened)) return *status;
+  const auto& [cloud_file, cloud, copies] = std::get<Sync::CloudSide>(opened);
   const std::filesystem::path base_file = Settings::DataFolder() / kBaseFile;
   const std::string local_text = TheStore().exported ? TheStore().exported() : std::string();
   const KeyedLines local = ToMap(local_text);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "core/loc.h"
@@ -14,6 +15,7 @@
 #include "platform/files.h"
 #include "platform/loop.h"
 #include "sync/cloud_files.h"
+#include "sync/cloud_side.h"
 #include "sync/fav_sync.h"
 #include "sync/sync_cycle.h"
 
@@ -55,24 +57,17 @@ void ApplyReceived(const std::vector<std::pair<std::string, std::string>>& recei
 }  // namespace
 
 std::string DoRun() {
-  const std::optional<std::filesystem::path> folder = Sync::RemoteFolder();
-  if (!folder)
-    return Loc::T(
-        "iCloud Drive est introuvable. Connectez-vous à iCloud et activez iCloud Drive dans les Réglages Système.");
-  const std::filesystem::path cloud_file = *folder / kCloudFile;
-  const files::ReadResult cloud = Sync::ReadSyncFile(cloud_file);
-  // Taken as empty, an unreadable record would be replaced by this machine's
-  // values, newer ones of the other machines included.
-  if (cloud.status == files::ReadStatus::Unreadable) return Loc::T(kFailure);
-  if (!cloud.ok() && Sync::BeingDownloaded(*folder, kCloudFile))
-    return Loc::T("Les réglages sont en cours de téléchargement depuis iCloud. Réessayez dans un instant.");
-
+  // With an unreadable record taken as empty, this machine's values would
+  // replace it, newer ones of the other machines included.
+  std::variant<Sync::CloudSide, std::string> opened = Sync::ReadCloudSide(
+      kCloudFile, kFailure, "Les réglages sont en cours de téléchargement depuis iCloud. Réessayez dans un instant.");
+  if (std::string* status = std::get_if<std::string>(&opened)) return *status;
+  const auto& [cloud_file, cloud, copies] = std::get<Sync::CloudSide>(opened);
   const std::filesystem::path base_file = Settings::DataFolder() / kBaseFile;
   const files::ReadResult base_read = Sync::ReadSyncFile(base_file);
   const Record base = base_read.ok() ? Parse(base_read.data) : Record();
   const Record as_read = cloud.ok() ? Parse(cloud.data) : Record();
   Record shared = as_read;
-  const std::vector<Sync::ConflictCopy> copies = Sync::ReadConflictCopies(*folder, kCloudFile);
   for (const Sync::ConflictCopy& copy : copies) AddNewerEntries(shared, Parse(copy.text));
   const std::int64_t now = static_cast<std::int64_t>(std::floor(platform::WallSeconds()));
 
