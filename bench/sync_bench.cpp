@@ -1,5 +1,6 @@
 // The syncs' merges at their sizes: a large favorites list with a few changes
-// on each side, and a full history against a full cloud file.
+// on each side, a full history against a full cloud file, and a large notes
+// store against its cloud file.
 
 #include <benchmark/benchmark.h>
 
@@ -7,6 +8,7 @@
 
 #include "sync/fav_merge.h"
 #include "sync/hist_merge.h"
+#include "sync/notes_merge.h"
 
 namespace {
 
@@ -59,5 +61,38 @@ void BM_HistoryMerge(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_HistoryMerge)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+// 10,000 highlights, 1 % changed per side since the base: this side noted 50
+// and added 50, the other deleted 50 and added 50. A run's whole merge work:
+// the three texts keyed, merged, joined, and compared with both sides.
+void BM_NotesMerge(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  auto line = [](const std::string& id, const std::string& note) {
+    return id + "\ty\thttps://site" + id + ".test/article/page\tVGhlIHF1b3RlZCBwYXNzYWdlIG9mIHRoZSBwYWdlLg==\t" + note;
+  };
+  const int changes = n / 200;
+  std::string base, local, cloud;
+  for (int i = 0; i < n; ++i) {
+    const std::string id = std::to_string(100000 + i);
+    const std::string l = line(id, "") + "\n";
+    base += l;
+    local += i % 200 == 3 && i / 200 < changes ? line(id, "bm90ZQ==") + "\n" : l;
+    if (i % 200 != 7 || i / 200 >= changes) cloud += l;
+  }
+  for (int i = 0; i < changes; ++i) {
+    local += line(std::to_string(i) + "h", "") + "\n";
+    cloud += line(std::to_string(i) + "t", "") + "\n";
+  }
+  for (auto _ : state) {
+    const NotesSync::KeyedLines mine = NotesSync::ToMap(local);
+    const NotesSync::KeyedLines theirs = NotesSync::ToMap(cloud);
+    const NotesSync::KeyedLines agreed = NotesSync::ToMap(base);
+    const NotesSync::KeyedLines merged = NotesSync::Merge(mine, theirs, &agreed);
+    const std::string text = NotesSync::ToText(merged);
+    benchmark::DoNotOptimize(text != local);
+    benchmark::DoNotOptimize(NotesSync::SameLines(merged, theirs));
+  }
+}
+BENCHMARK(BM_NotesMerge)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

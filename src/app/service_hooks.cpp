@@ -3,16 +3,19 @@
 #include "addressbar/habits.h"
 #include "addressbar/page_index.h"
 #include "autofill/autofill.h"
+#include "core/main_windows.h"
 #include "core/store_hooks.h"
 #include "downloads/download_manager.h"
 #include "downloads_ui/downloads_views.h"
 #include "favorites/favorites_store.h"
+#include "notes/page_notes.h"
 #include "passwords/password_prompt_window.h"
 #include "platform/webview.h"
 #include "privacy/site_data.h"
 #include "siteperms/site_perms.h"
 #include "sync/fav_sync.h"
 #include "sync/hist_sync.h"
+#include "sync/notes_sync.h"
 #include "sync/set_sync.h"
 #include "theme/theme.h"
 #include "webapps/webapps.h"
@@ -43,6 +46,17 @@ void ConnectServiceHooks() {
             return Settings::ReplaceFavorites(rows.titles, rows.urls, rows.folders);
           },
   });
+  NotesSync::SetStore({
+      .exported = [] { return PageNotes::Export(); },
+      .import = [](const std::string& text) { PageNotes::Import(text); },
+      .reapply =
+          [] {
+            // The count is read again at every step: a window may close meanwhile.
+            for (std::size_t i = 0; i < MainWindows::Count(); ++i)
+              if (auto* window = dynamic_cast<MainWindow*>(MainWindows::At(i))) window->ReapplyNotes();
+          },
+  });
+  SetSync::SetThemeRefresh([] { Theme::Refresh(); });
   WebApps::SetWindowOpener([] { MainWindow::Open(); });
   Autofill::WatchTabs();
   PasswordPromptWindow::ServeVault();

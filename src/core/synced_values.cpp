@@ -68,7 +68,10 @@ std::string SyncedValue(const std::string& key) {
 
 void ApplySyncedValue(const std::string& key, const std::string& value) {
   if (Is(key, "home")) {
-    HomeURL = value;
+    // Another machine's record must not make the home page a script address.
+    if (value.empty() || Text::StartsWithNoCase(value, "http://") || Text::StartsWithNoCase(value, "https://") ||
+        Text::StartsWithNoCase(value, "file:") || Text::StartsWithNoCase(value, "about:"))
+      HomeURL = value;
   } else if (Is(key, "engine")) {
     if (!value.empty()) EngineName = value;
   } else if (Is(key, "zoom")) {

@@ -1,31 +1,109 @@
 #include "sync/notes_sync.h"
 
+#include <cstdint>
+#include <optional>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "core/loc.h"
+#include "core/numbers.h"
 #include "core/settings.h"
+#include "platform/files.h"
+#include "sync/cloud_files.h"
+#include "sync/cloud_side.h"
+#include "sync/notes_merge.h"
 #include "sync/sync_cycle.h"
 
 namespace NotesSync {
+
+namespace files = platform::files;
+
 namespace {
 
-// The run body comes with the notes sync itself.
-std::string DoRun() { return ""; }
+constexpr const char* kFailure = "La synchronisation des surlignages a échoué.";
 
 Sync::Cycle& TheCycle() {
   static Sync::Cycle cycle({.switched_on = [] { return Settings::SyncNotes; },
                             .delay_ms = kDelayMs,
-                            .failure = "La synchronisation des surlignages a échoué.",
+                            .failure = kFailure,
                             .body = DoRun});
   return cycle;
 }
 
+Store& TheStore() {
+  static Store store;
+  return store;
+}
+
+std::string Counted(const char* text, std::size_t count) {
+  return Loc::T(text) + Numbers::Str(static_cast<std::int64_t>(count)) + ").";
+}
+
 }  // namespace
+
+std::string DoRun() {
+  std::variant<Sync::CloudSide, std::string> opened = Sync::ReadCloudSide(
+      kCloudFile, kFailure, "Les surlignages sont en cours de téléchargement depuis iCloud. Réessayez dans un instant.");
+  if (std::string* status = std::get_if<std::string>(&opened)) return *status;
+  const auto& [cloud_file, cloud, copies] = std::get<Sync::CloudSide>(opened);
+  const std::filesystem::path base_file = Settings::DataFolder() / kBaseFile;
+  const std::string local_text = TheStore().exported ? TheStore().exported() : std::string();
+  const KeyedLines local = ToMap(local_text);
+
+  if (!cloud.ok() && copies.empty()) {
+    if (!Sync::WriteSyncFile(cloud_file, local_text)) return Loc::T("Écriture impossible dans iCloud Drive.");
+    Sync::WriteSyncFile(base_file, local_text);
+    return Counted("Surlignages envoyés vers iCloud (", local.Size());
+  }
+
+  const KeyedLines as_read = ToMap(cloud.data);
+  KeyedLines remote = as_read;
+  for (const Sync::ConflictCopy& copy : copies) AddMissingLines(remote, ToMap(copy.text));
+  // No readable base, or only conflict copies in place of the cloud file: a union.
+  std::optional<KeyedLines> base;
+  if (cloud.ok()) {
+    const files::ReadResult base_read = Sync::ReadSyncFile(base_file);
+    if (base_read.ok()) base = ToMap(base_read.data);
+  }
+
+  const KeyedLines merged = Merge(local, remote, base ? &*base : nullptr);
+  const std::string merged_text = ToText(merged);
+  const bool changed_local = merged_text != local_text;
+  // By keyed lines: two machines holding the same items in another order
+  // must not rewrite the cloud file on every run.
+  const bool changed_cloud = !cloud.ok() || !SameLines(merged, as_read);
+  if (changed_local && TheStore().import) {
+    TheStore().import(merged_text);
+    if (TheStore().reapply) TheStore().reapply();
+  }
+  if (changed_cloud && !Sync::WriteSyncFile(cloud_file, merged_text))
+    return Loc::T("Écriture impossible dans iCloud Drive.");
+  // Their lines are in the cloud file now.
+  Sync::TrashConflictCopies(copies);
+  Sync::WriteSyncFile(base_file, merged_text);
+  return Counted(changed_local || changed_cloud ? "Surlignages synchronisés avec iCloud (" : "Surlignages à jour (",
+                 merged.Size());
+}
+
+void SetStore(Store store) { TheStore() = std::move(store); }
 
 std::string Run() { return TheCycle().Run(); }
 void Changed() { TheCycle().Changed(); }
 void Flush() { TheCycle().Flush(); }
 void Start() { TheCycle().Start(); }
 
-std::string Info() { return "Désactivée."; }
-void Forget() {}
+std::string Info() {
+  if (!Settings::SyncNotes) return Loc::T("Désactivée.");
+  // The last status stands alone.
+  const std::string& last = TheCycle().LastStatus();
+  return last.empty() ? Loc::T("Via iCloud Drive.") : last;
+}
+
+void Forget() {
+  files::Delete(Settings::DataFolder() / kBaseFile);
+  TheCycle().ClearStatus();
+}
 
 bool Busy() { return TheCycle().Busy(); }
 bool Pending() { return TheCycle().Pending(); }

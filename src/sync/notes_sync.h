@@ -1,11 +1,16 @@
 #pragma once
-// The notes sync, on the sync cycle (first run 9 s after opening, then every
-// 60 s, and 2.5 s after the first save of a burst).
+// The notes sync: the highlights and their notes kept alike with
+// "surlignages.txt" in the cloud folder by a three-way merge against
+// "surlignages-sync.txt" in the data folder, on the sync cycle (first run 9 s
+// after opening, then every 60 s, and 2.5 s after the first save of a burst).
 
+#include <functional>
 #include <string>
 
 namespace NotesSync {
 
+inline constexpr const char* kCloudFile = "surlignages.txt";
+inline constexpr const char* kBaseFile = "surlignages-sync.txt";
 inline constexpr int kDelayMs = 2500;
 
 // Runs one sync when it is switched on, then again every 60 s.
@@ -14,13 +19,24 @@ void Start();
 void Changed();
 // The deferred run after a change.
 void Flush();
-// One sync run under the busy flag; "" while one is under way.
+// One sync run under the busy flag; "" while one is under way. The caller
+// checks the switch.
 std::string Run();
-
-// The status line for the preferences.
+// The preferences page's notes sync line.
 std::string Info();
-// Switched off: the base of the last run goes.
+// The sync was switched off: the base goes, so the next run is a union.
 void Forget();
+
+// What the sync needs of the notes store and the windows, which sit above it.
+struct Store {
+  std::function<std::string()> exported;             // every item line, LF between
+  std::function<void(const std::string&)> import;    // replaces the store, writes it; no change notice
+  std::function<void()> reapply;                     // every open window shows the store's highlights
+};
+void SetStore(Store store);
+
+// The run body: the status text.
+std::string DoRun();
 
 bool Busy();
 bool Pending();

@@ -1,31 +1,107 @@
 #include "sync/set_sync.h"
 
+#include <cmath>
+#include <cstdint>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "core/loc.h"
+#include "core/numbers.h"
 #include "core/settings.h"
+#include "core/settings_notify.h"
+#include "core/synced_values.h"
+#include "platform/files.h"
+#include "platform/loop.h"
+#include "sync/cloud_files.h"
+#include "sync/cloud_side.h"
+#include "sync/fav_sync.h"
 #include "sync/sync_cycle.h"
 
 namespace SetSync {
+
+namespace files = platform::files;
+
 namespace {
 
-// The run body comes with the settings sync itself.
-std::string DoRun() { return ""; }
+constexpr const char* kFailure = "La synchronisation des réglages a échoué.";
 
 Sync::Cycle& TheCycle() {
   static Sync::Cycle cycle({.switched_on = [] { return Settings::SyncPrefs; },
                             .delay_ms = kDelayMs,
-                            .failure = "La synchronisation des réglages a échoué.",
+                            .failure = kFailure,
                             .body = DoRun});
   return cycle;
 }
 
+std::function<void()>& ThemeRefresh() {
+  static std::function<void()> refresh;
+  return refresh;
+}
+
+void ApplyReceived(const std::vector<std::pair<std::string, std::string>>& received) {
+  bool favbar = false, toolbar = false, theme = false;
+  for (const auto& [key, value] : received) {
+    Settings::ApplySyncedValue(key, value);
+    favbar = favbar || key == "favbar";
+    toolbar = toolbar || key == "toolbar";
+    theme = theme || key == "theme";
+  }
+  Settings::Save();
+  if (favbar) Settings::NotifyFavoritesChanged();
+  if (toolbar) Settings::NotifyToolbarChanged();
+  if (theme && ThemeRefresh()) ThemeRefresh()();
+}
+
 }  // namespace
+
+std::string DoRun() {
+  // With an unreadable record taken as empty, this machine's values would
+  // replace it, newer ones of the other machines included.
+  std::variant<Sync::CloudSide, std::string> opened = Sync::ReadCloudSide(
+      kCloudFile, kFailure, "Les réglages sont en cours de téléchargement depuis iCloud. Réessayez dans un instant.");
+  if (std::string* status = std::get_if<std::string>(&opened)) return *status;
+  const auto& [cloud_file, cloud, copies] = std::get<Sync::CloudSide>(opened);
+  const std::filesystem::path base_file = Settings::DataFolder() / kBaseFile;
+  const files::ReadResult base_read = Sync::ReadSyncFile(base_file);
+  const Record base = base_read.ok() ? Parse(base_read.data) : Record();
+  const Record as_read = cloud.ok() ? Parse(cloud.data) : Record();
+  Record shared = as_read;
+  for (const Sync::ConflictCopy& copy : copies) AddNewerEntries(shared, Parse(copy.text));
+  const std::int64_t now = static_cast<std::int64_t>(std::floor(platform::WallSeconds()));
+
+  const MergeResult result = Merge(Settings::SyncedValue, base, shared, now);
+  if (!result.received.empty()) ApplyReceived(result.received);
+
+  const std::string text = Serialize(result.merged);
+  // Exact: values travel as Base64, where case is data.
+  if ((!cloud.ok() || text != Serialize(as_read)) && !Sync::WriteSyncFile(cloud_file, text))
+    return Loc::T("Écriture impossible dans iCloud.");
+  // Their newer entries are in the cloud file now.
+  Sync::TrashConflictCopies(copies);
+  Sync::WriteSyncFile(base_file, text);
+  if (result.received.empty()) return Loc::T("Réglages à jour.");
+  return Loc::T("Réglages mis à jour depuis iCloud (") +
+         Numbers::Str(static_cast<std::int64_t>(result.received.size())) + ").";
+}
+
+void SetThemeRefresh(std::function<void()> refresh) { ThemeRefresh() = std::move(refresh); }
 
 std::string Run() { return TheCycle().Run(); }
 void Changed() { TheCycle().Changed(); }
 void Flush() { TheCycle().Flush(); }
 void Start() { TheCycle().Start(); }
 
-std::string Info() { return "Désactivée."; }
-void Forget() {}
+std::string Info() {
+  if (!Settings::SyncPrefs) return Loc::T("Désactivée.");
+  return TheCycle().StatusLine(FavSync::NativeAvailable() ? Loc::T("Via le magasin iCloud de l'app.")
+                                                          : Loc::T("Via iCloud Drive."));
+}
+
+void Forget() {
+  files::Delete(Settings::DataFolder() / kBaseFile);
+  TheCycle().ClearStatus();
+}
 
 bool Busy() { return TheCycle().Busy(); }
 bool Pending() { return TheCycle().Pending(); }

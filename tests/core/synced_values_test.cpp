@@ -29,7 +29,9 @@ TEST_F(SyncedValuesTest, IncomingValuesAreCheckedPerKey) {
   } cases[] = {
       {"zoom", "1.5", "3.5", "1.5"},         {"zoom", "1.5", "0.3", "0.3"},
       {"zoom", "1.5", "x", "1.5"},           {"engine", "Ecosia", "", "Ecosia"},
-      {"home", "https://a.example", "", ""}, {"startup", "home", "Restore", "restore"},
+      {"home", "https://a.example", "", ""}, {"home", "https://a.example", "javascript:alert(1)", "https://a.example"},
+      {"home", "", "data:text/html,x", ""},  {"home", "", "HTTPS://b.example/", "HTTPS://b.example/"},
+      {"home", "", "about:blank", "about:blank"}, {"startup", "home", "Restore", "restore"},
       {"startup", "restore", "later", "home"}, {"ua", "chrome", "firefox", "safari"},
       {"ua", "chrome", "iphone", "safari"},  {"ua", "chrome", "custom:x", "safari"},
       {"ua", "safari", "edge", "edge"},      {"theme", "dark", "sepia", "auto"},

@@ -202,7 +202,7 @@ TEST(GermanTableTest, RecurringTermsAreRenderedAlike) {
   };
   // Texts where the French word means something else: the notification note's settings
   // path, favourite items and sites, data loaded from iCloud, a musical note.
-  const std::set<int> apart = {269, 365, 404, 577, 1074, 1085, 1104};
+  const std::set<int> apart = {269, 365, 404, 577, 1074, 1085, 1104, 1120};
   for (const Row& row : German()) {
     if (row.value.empty() || apart.count(row.number)) continue;
     std::string key = Lower(row.key), value = Lower(row.value);

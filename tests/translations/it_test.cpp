@@ -256,7 +256,7 @@ TEST(ItalianTableTest, RecurringTermsAreRenderedAlike) {
        {{312, "nome utente"}, {362, "identificatore"}, {901, "identificatore"}, {1110, "nome utente"}}},
       {"téléchargement",
        "download",
-       {{365, "scaricata"}, {404, "scaricato"}, {734, "scarica"}, {1104, "scaricate"}}},
+       {{365, "scaricata"}, {404, "scaricato"}, {734, "scarica"}, {1104, "scaricate"}, {1120, "scaricate"}}},
       {"supprim", "elimin", {{687, "rimuovi"}, {688, "rimuovi"}, {1059, "rimossa"}}},
       {"effac",
        "cancell",

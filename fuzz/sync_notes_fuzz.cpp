@@ -1,0 +1,36 @@
+// A cloud file and a base file of the notes sync from another machine, merged
+// with a fixed local store: every merged line comes from one side, no id
+// twice, the merged text reads back as itself, and merging the agreed result
+// again changes nothing.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "sync/notes_merge.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  FuzzedDataProvider in(data, size);
+  const std::string cloud_text = in.ConsumeRandomLengthString(1 << 16);
+  const bool has_base = in.ConsumeBool();
+  const std::string base_text = in.ConsumeRemainingBytesAsString();
+
+  const NotesSync::KeyedLines local = NotesSync::ToMap(
+      "11\ty\thttps://a.test/\tWA==\t\n12\tg\thttps://a.test/\tWQ==\tbm90ZQ==\n11\tb\tagain\t\t\n13\tp\tx\t\t");
+  const NotesSync::KeyedLines cloud = NotesSync::ToMap(cloud_text);
+  const NotesSync::KeyedLines base = NotesSync::ToMap(base_text);
+  const NotesSync::KeyedLines merged = NotesSync::Merge(local, cloud, has_base ? &base : nullptr);
+
+  if (merged.order.size() != merged.lines.size()) std::abort();
+  for (const std::string& key : merged.order) {
+    const std::string& line = merged.lines.at(key);
+    const bool from_local = local.Has(key) && local.lines.at(key) == line;
+    const bool from_cloud = cloud.Has(key) && cloud.lines.at(key) == line;
+    if (!from_local && !from_cloud) std::abort();
+  }
+  const std::string text = NotesSync::ToText(merged);
+  const NotesSync::KeyedLines again = NotesSync::ToMap(text);
+  if (again.order != merged.order || !NotesSync::SameLines(again, merged)) std::abort();
+  if (NotesSync::ToText(NotesSync::Merge(merged, merged, &merged)) != text) std::abort();
+  return 0;
+}

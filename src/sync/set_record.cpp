@@ -1,0 +1,101 @@
+#include "sync/set_record.h"
+
+#include <algorithm>
+#include <cctype>
+#include <optional>
+
+#include "core/text.h"
+#include "platform/crypto.h"
+
+namespace SetSync {
+
+namespace {
+
+// Plain digits that fit a signed 64-bit stamp.
+std::optional<std::int64_t> StampOf(std::string_view field) {
+  if (field.empty() || field.size() > 18) return std::nullopt;
+  std::int64_t stamp = 0;
+  for (char c : field) {
+    if (c < '0' || c > '9') return std::nullopt;
+    stamp = stamp * 10 + (c - '0');
+  }
+  return stamp;
+}
+
+// Strictly the standard alphabet: white space is no part of a field.
+std::optional<std::string> ValueOf(std::string_view field) {
+  for (char c : field)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '/' && c != '=') return std::nullopt;
+  std::optional<std::string> value = platform::crypto::Base64Decode(field);
+  if (!value || Text::ValidUTF8(*value) != *value) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+const std::vector<std::string>& Keys() {
+  static const std::vector<std::string> keys = {
+      "home",     "engine", "zoom",   "startup", "ua",    "theme",  "favbar",   "weather", "ntcfg",   "blockads",  "suggest",
+      "keephist", "vaultlock", "nosave", "toolbar", "askdl", "showdl", "prhead", "prbg",    "sitezoom", "notifask"};
+  return keys;
+}
+
+Record Parse(std::string_view text) {
+  Record record;
+  for (const std::string& line : Text::Split(text, '\n')) {
+    std::string clean = line;
+    clean.erase(std::remove(clean.begin(), clean.end(), '\r'), clean.end());
+    const std::vector<std::string> fields = Text::Split(clean, '\t');
+    if (fields.size() < 3 || fields[0].empty() || fields[0][0] == '#') continue;
+    const std::optional<std::int64_t> stamp = StampOf(fields[1]);
+    std::optional<std::string> value = ValueOf(fields[2]);
+    if (!stamp || !value) continue;
+    record[fields[0]] = Entry{*stamp, std::move(*value)};
+  }
+  return record;
+}
+
+std::string Serialize(const Record& record) {
+  std::string text = kHeader;
+  for (const std::string& key : Keys()) {
+    const auto found = record.find(key);
+    if (found == record.end()) continue;
+    text += '\n' + key + '\t' + std::to_string(found->second.stamp) + '\t' +
+            platform::crypto::Base64Encode(found->second.value);
+  }
+  return text;
+}
+
+void AddNewerEntries(Record& cloud, const Record& copy) {
+  for (const auto& [key, entry] : copy) {
+    const auto found = cloud.find(key);
+    if (found == cloud.end() || entry.stamp > found->second.stamp) cloud[key] = entry;
+  }
+}
+
+MergeResult Merge(const std::function<std::string(const std::string&)>& local, const Record& base,
+                  const Record& shared, std::int64_t now) {
+  MergeResult result;
+  for (const std::string& key : Keys()) {
+    const std::string mine = local(key);
+    std::int64_t stamp = base.empty() ? 0 : now;
+    if (const auto agreed = base.find(key); agreed != base.end() && Text::EqualsNoCase(agreed->second.value, mine))
+      stamp = agreed->second.stamp;
+    const auto theirs = shared.find(key);
+    if (theirs != shared.end() && theirs->second.stamp > stamp) {
+      result.merged[key] = theirs->second;
+      if (!Text::EqualsNoCase(theirs->second.value, mine)) result.received.emplace_back(key, theirs->second.value);
+      continue;
+    }
+    // Kept as the shared copy holds it, or two machines differing in case
+    // alone would write their own forms over each other on every run.
+    if (theirs != shared.end() && theirs->second.stamp == stamp && Text::EqualsNoCase(theirs->second.value, mine)) {
+      result.merged[key] = theirs->second;
+      continue;
+    }
+    result.merged[key] = Entry{std::max<std::int64_t>(stamp, 1), mine};
+  }
+  return result;
+}
+
+}  // namespace SetSync

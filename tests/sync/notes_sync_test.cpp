@@ -1,0 +1,248 @@
+#include "sync/notes_sync.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/service_hooks.h"
+#include "notes/page_notes.h"
+#include "support/temp_home.h"
+#include "support/virtual_clock.h"
+#include "sync/cloud_files.h"
+#include "sync/sync_machines.h"
+#include "sync/sync_opening.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::ReadText;
+using testsupport::WriteText;
+using List = std::vector<std::string>;
+
+class NotesSyncTest : public testsupport::SyncMachinesTest {
+ protected:
+  void SetUp() override {
+    SyncMachinesTest::SetUp();
+    Settings::SyncNotes = true;
+    NotesSync::SetStore({.exported = PageNotes::Export,
+                         .import = PageNotes::Import,
+                         .reapply = [this] { ++reapplied_; }});
+  }
+  void TearDown() override {
+    ConnectServiceHooks();  // the program's own, which the test replaced
+    SyncMachinesTest::TearDown();
+  }
+  // The machine's store is read from its own data folder, as at a program start.
+  void Switch(testsupport::SyncMachine& m) {
+    PageNotes::testing::Reset();
+    Use(m);
+  }
+  static std::string Add(const std::string& text, const std::string& note = "") {
+    return PageNotes::Add("https://page.test/a#part", text, "y", note);
+  }
+  // The store as "text|note" in store order.
+  static List Items() {
+    PageNotes::Load();
+    List items;
+    for (std::size_t i = 0; i < PageNotes::Ids.size(); ++i) items.push_back(PageNotes::Texts[i] + "|" + PageNotes::Notes[i]);
+    return items;
+  }
+  fs::path CloudFile() const { return Cloud() / "surlignages.txt"; }
+  static fs::path BaseFile() { return Settings::DataFolder() / "surlignages-sync.txt"; }
+
+  int reapplied_ = 0;
+};
+
+TEST_F(NotesSyncTest, FirstPushOfAnEmptyStore) {
+  EXPECT_EQ(NotesSync::Run(), "Surlignages envoyés vers iCloud (0).");
+  EXPECT_TRUE(fs::exists(CloudFile()));
+  EXPECT_EQ(ReadText(CloudFile()), "");
+  EXPECT_EQ(ReadText(BaseFile()), "");
+  EXPECT_EQ(NotesSync::Run(), "Surlignages à jour (0).");
+}
+
+// Two machines as two data folders over one cloud folder.
+TEST_F(NotesSyncTest, AdditionsEditsAndDeletionsTravelBothWays) {
+  const std::string x = Add("X");
+  Add("Y");
+  EXPECT_EQ(NotesSync::Run(), "Surlignages envoyés vers iCloud (2).");
+  EXPECT_EQ(ReadText(CloudFile()), PageNotes::Export());
+
+  Switch(b_);
+  Add("Z");
+  EXPECT_EQ(NotesSync::Run(), "Surlignages synchronisés avec iCloud (3).");
+  EXPECT_EQ(Items(), (List{"Z|", "X|", "Y|"}));
+  EXPECT_EQ(reapplied_, 1);
+
+  // A received item goes to the end of the store; the cloud file already has it.
+  Switch(a_);
+  const std::string cloud_before = ReadText(CloudFile());
+  EXPECT_EQ(NotesSync::Run(), "Surlignages synchronisés avec iCloud (3).");
+  EXPECT_EQ(Items(), (List{"X|", "Y|", "Z|"}));
+  EXPECT_EQ(ReadText(CloudFile()), cloud_before);
+  EXPECT_EQ(reapplied_, 2);
+
+  // A notes X, B deletes X: the deletion wins. B then notes Z.
+  PageNotes::SetNote(x, "note A", "");
+  Switch(b_);
+  PageNotes::RemoveById(x);
+  EXPECT_EQ(NotesSync::Run(), "Surlignages synchronisés avec iCloud (2).");
+  Switch(a_);
+  EXPECT_EQ(NotesSync::Run(), "Surlignages synchronisés avec iCloud (2).");
+  EXPECT_EQ(Items(), (List{"Y|", "Z|"}));
+
+  // Same items, another order on each machine: no rewrite, no reordering.
+  EXPECT_EQ(NotesSync::Run(), "Surlignages à jour (2).");
+  Switch(b_);
+  EXPECT_EQ(Items(), (List{"Z|", "Y|"}));
+  const fs::file_time_type written = fs::last_write_time(CloudFile());
+  const std::string cloud_text = ReadText(CloudFile());
+  EXPECT_EQ(NotesSync::Run(), "Surlignages à jour (2).");
+  EXPECT_EQ(ReadText(CloudFile()), cloud_text);
+  EXPECT_EQ(fs::last_write_time(CloudFile()), written);
+  EXPECT_EQ(Items(), (List{"Z|", "Y|"}));
+}
+
+// The same item changed on two machines: the one that ran last keeps its line everywhere.
+TEST_F(NotesSyncTest, TheLastRunOfAConflictWins) {
+  const std::string x = Add("X");
+  NotesSync::Run();
+  Switch(b_);
+  NotesSync::Run();
+  PageNotes::SetNote(x, "from B", "");
+  Switch(a_);
+  PageNotes::SetNote(x, "from A", "");
+  NotesSync::Run();
+  Switch(b_);
+  NotesSync::Run();
+  EXPECT_EQ(Items(), (List{"X|from B"}));
+  Switch(a_);
+  EXPECT_EQ(NotesSync::Run(), "Surlignages synchronisés avec iCloud (1).");
+  EXPECT_EQ(Items(), (List{"X|from B"}));
+}
+
+TEST_F(NotesSyncTest, OddCloudLinesAreDroppedWithoutARewrite) {
+  const std::string line = "1\tg\thttps://page.test/a\tWA==\t";  // "X"
+  WriteText(CloudFile(), "no tab\r\n" + line + "\r\n\tno key\r\n1\tb\tother\tWQ==\t\r\n");
+  fs::create_directories(BaseFile().parent_path());
+  WriteText(BaseFile(), line);
+  PageNotes::Import(line);
+  EXPECT_EQ(NotesSync::Run(), "Surlignages à jour (1).");
+  EXPECT_EQ(ReadText(CloudFile()), "no tab\r\n" + line + "\r\n\tno key\r\n1\tb\tother\tWQ==\t\r\n");
+}
+
+// Both machines wrote at once; the sync tool set A's file aside.
+TEST_F(NotesSyncTest, ConflictCopyLosesNothing) {
+  Add("X");
+  NotesSync::Run();
+  Switch(b_);
+  NotesSync::Run();
+  const std::string start = ReadText(CloudFile());
+  Add("Q");
+  NotesSync::Run();
+  const std::string b_wrote = ReadText(CloudFile());
+  WriteText(CloudFile(), start);
+  Switch(a_);
+  Add("P");
+  NotesSync::Run();
+  const fs::path copy = Cloud() / "surlignages.sync-conflict-20261218-101010-ABCDEFG.txt";
+  fs::rename(CloudFile(), copy);
+  WriteText(CloudFile(), b_wrote);
+
+  EXPECT_EQ(NotesSync::Run(), "Surlignages synchronisés avec iCloud (3).");
+  EXPECT_EQ(Items(), (List{"X|", "P|", "Q|"}));
+  EXPECT_FALSE(fs::exists(copy));
+  Switch(b_);
+  NotesSync::Run();
+  EXPECT_EQ(Items(), (List{"X|", "Q|", "P|"}));
+}
+
+TEST_F(NotesSyncTest, UnreadableCloudFileLeavesEverythingAlone) {
+  Add("X");
+  NotesSync::Run();
+  fs::remove(CloudFile());
+  fs::create_directories(CloudFile() / "inside");
+  Add("Y");
+  Settings::FlushDataFileWrites();
+  const List items = Items();
+  const std::vector<std::string> files = Snapshot();
+  EXPECT_EQ(NotesSync::Run(), "La synchronisation des surlignages a échoué.");
+  EXPECT_EQ(Items(), items);
+  EXPECT_EQ(Snapshot(), files);
+  EXPECT_EQ(reapplied_, 0);
+}
+
+TEST_F(NotesSyncTest, WaitsForThePlaceholderAndNeedsTheCloudFolder) {
+  Add("X");
+  Settings::FlushDataFileWrites();
+  WriteText(Cloud() / ".surlignages.txt.icloud", "");
+  EXPECT_EQ(NotesSync::Run(),
+            "Les surlignages sont en cours de téléchargement depuis iCloud. Réessayez dans un instant.");
+  EXPECT_FALSE(fs::exists(CloudFile()));
+  EXPECT_FALSE(fs::exists(BaseFile()));
+  // With the file there too, the file is used.
+  WriteText(CloudFile(), "");
+  EXPECT_EQ(NotesSync::Run(), "Surlignages synchronisés avec iCloud (1).");
+
+  fs::remove_all(cloud_root_);
+  EXPECT_EQ(NotesSync::Run(),
+            "iCloud Drive est introuvable. Connectez-vous à iCloud et activez iCloud Drive dans les Réglages Système.");
+  EXPECT_FALSE(fs::exists(cloud_root_));
+}
+
+TEST_F(NotesSyncTest, StatusLineAndForget) {
+  Settings::SyncNotes = false;
+  EXPECT_EQ(NotesSync::Info(), "Désactivée.");
+  Settings::SyncNotes = true;
+  EXPECT_EQ(NotesSync::Info(), "Via iCloud Drive.");
+  Add("X");
+  NotesSync::Run();
+  EXPECT_EQ(NotesSync::Info(), "Surlignages envoyés vers iCloud (1).");
+
+  // After Forget the next run is a union: B's deletion of X no longer travels.
+  NotesSync::Forget();
+  EXPECT_FALSE(fs::exists(BaseFile()));
+  EXPECT_EQ(NotesSync::Info(), "Via iCloud Drive.");
+  WriteText(CloudFile(), "");
+  EXPECT_EQ(NotesSync::Run(), "Surlignages synchronisés avec iCloud (1).");
+  EXPECT_EQ(Items(), (List{"X|"}));
+}
+
+// The first run 9 s after opening, then every 60 s; a burst of saves gives one
+// run, 2.5 s after its first save; a save while off or during a run gives none.
+TEST_F(NotesSyncTest, RunsOnTheCycle) {
+  testsupport::VirtualClock clock;
+  Sync::StartAtOpening();
+  clock.Advance(8999);
+  EXPECT_EQ(NotesSync::LastStatus(), "");
+  clock.Advance(1);
+  EXPECT_EQ(NotesSync::LastStatus(), "Surlignages envoyés vers iCloud (0).");
+
+  Add("X");
+  clock.Advance(1000);
+  Add("Y");
+  clock.Advance(1499);
+  EXPECT_TRUE(NotesSync::Pending());
+  EXPECT_EQ(NotesSync::LastStatus(), "Surlignages envoyés vers iCloud (0).");
+  clock.Advance(1);
+  EXPECT_FALSE(NotesSync::Pending());
+  EXPECT_EQ(NotesSync::LastStatus(), "Surlignages synchronisés avec iCloud (2).");
+
+  // A received item is imported without a change notice: no second run.
+  Switch(b_);
+  NotesSync::Run();
+  EXPECT_FALSE(NotesSync::Pending());
+  Switch(a_);
+  Settings::SyncNotes = false;
+  Add("Z");
+  EXPECT_FALSE(NotesSync::Pending());
+  Settings::SyncNotes = true;
+  clock.Advance(60000 - 2500 - 1);
+  EXPECT_EQ(NotesSync::LastStatus(), "Surlignages synchronisés avec iCloud (2).");
+  clock.Advance(1);
+  EXPECT_EQ(NotesSync::LastStatus(), "Surlignages synchronisés avec iCloud (3).");
+}
+
+}  // namespace

@@ -1,0 +1,81 @@
+#include "sync/set_record.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+namespace {
+
+using SetSync::Entry;
+using SetSync::Record;
+
+TEST(SetRecordTest, ReadingSkipsWhatIsNoEntry) {
+  const Record record = SetSync::Parse(
+      "#RezuVid reglages v1\r\n"
+      "home\t5\taHR0cHM6Ly9hLnRlc3Qv\r\n"  // https://a.test/
+      "# comment\t1\teA==\n"
+      "short\t1\n"
+      "\t1\teA==\n"
+      "zoom\t5\tMg==\n"
+      "zoom\t6\tMS41\textra\n"  // the later line counts
+      "theme\t12x\tZGFyaw==\n"  // a stamp that is not digits
+      "theme\t-3\tZGFyaw==\n"
+      "engine\t7\tnot base64!\n"
+      "engine\t7\tIEVj b3NpYQ==\n"  // white space inside
+      "ntcfg\t7\t/w==\n"            // not UTF-8
+      "unknown\t9\teA==");
+  EXPECT_EQ(record, (Record{{"home", {5, "https://a.test/"}}, {"zoom", {6, "1.5"}}, {"unknown", {9, "x"}}}));
+}
+
+TEST(SetRecordTest, WritingGivesTheCanonicalForm) {
+  const Record record{{"zoom", {6, "1.5"}}, {"home", {5, "a\tb\nc é"}}, {"unknown", {9, "x"}}};
+  const std::string text = SetSync::Serialize(record);
+  EXPECT_EQ(text, "#RezuVid reglages v1\nhome\t5\tYQliCmMgw6k=\nzoom\t6\tMS41");
+  EXPECT_EQ(SetSync::Serialize(SetSync::Parse(text)), text);
+  EXPECT_EQ(SetSync::Serialize({}), "#RezuVid reglages v1");
+  EXPECT_EQ(SetSync::Keys().size(), 21u);
+}
+
+// One key ("theme", this machine "dark") against the base and the shared copy, now = 100.
+TEST(SetRecordTest, TheNewerStampWinsEachKey) {
+  const struct {
+    const char* name;
+    Record base;
+    Record shared;
+    Entry merged;
+    bool received;
+  } cases[] = {
+      {"unchanged here keeps the base stamp", {{"theme", {40, "dark"}}}, {{"theme", {40, "dark"}}}, {40, "dark"}, false},
+      {"a later change elsewhere wins", {{"theme", {40, "dark"}}}, {{"theme", {60, "light"}}}, {60, "light"}, true},
+      {"changed here since the base", {{"theme", {40, "light"}}}, {{"theme", {60, "light"}}}, {100, "dark"}, false},
+      {"a clock ahead elsewhere", {{"theme", {40, "light"}}}, {{"theme", {150, "light"}}}, {150, "light"}, true},
+      {"a tie goes to this machine", {{"theme", {40, "dark"}}}, {{"theme", {40, "auto"}}}, {40, "dark"}, false},
+      {"case alone: the shared form stays", {{"theme", {40, "Dark"}}}, {{"theme", {40, "Dark"}}}, {40, "Dark"}, false},
+      {"no base: the shared copy wins", {}, {{"theme", {1, "light"}}}, {1, "light"}, true},
+      {"no base, shared equal", {}, {{"theme", {9, "dark"}}}, {9, "dark"}, false},
+      {"no base, shared lacks it", {}, {}, {1, "dark"}, false},
+      {"a base without the key", {{"home", {40, ""}}}, {{"theme", {60, "light"}}}, {100, "dark"}, false},
+  };
+  for (const auto& c : cases) {
+    const SetSync::MergeResult result =
+        SetSync::Merge([](const std::string& key) { return key == "theme" ? "dark" : ""; }, c.base, c.shared, 100);
+    EXPECT_EQ(result.merged.at("theme"), c.merged) << c.name;
+    EXPECT_EQ(!result.received.empty() && result.received[0].first == "theme", c.received) << c.name;
+    EXPECT_EQ(result.merged.size(), 21u) << c.name;
+  }
+}
+
+// Values travel as Base64, where case is data: "xâ" and "xÈ" are not one record.
+TEST(SetRecordTest, RecordsDifferingOnlyInBase64CaseDiffer) {
+  EXPECT_NE(SetSync::Serialize({{"home", {5, "xâ"}}}), SetSync::Serialize({{"home", {5, "xÈ"}}}));
+  EXPECT_EQ(SetSync::Serialize({{"home", {5, "xâ"}}}), "#RezuVid reglages v1\nhome\t5\teMOi");
+}
+
+TEST(SetRecordTest, ConflictCopiesAddTheirNewerEntries) {
+  Record cloud{{"home", {5, "a"}}, {"zoom", {9, "1"}}};
+  SetSync::AddNewerEntries(cloud, {{"home", {7, "b"}}, {"zoom", {8, "2"}}, {"theme", {1, "dark"}}});
+  EXPECT_EQ(cloud, (Record{{"home", {7, "b"}}, {"zoom", {9, "1"}}, {"theme", {1, "dark"}}}));
+}
+
+}  // namespace

@@ -1,0 +1,249 @@
+#include "sync/set_sync.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/service_hooks.h"
+#include "core/site_lists.h"
+#include "core/synced_values.h"
+#include "core/text.h"
+#include "platform/crypto.h"
+#include "support/temp_home.h"
+#include "support/virtual_clock.h"
+#include "sync/sync_machines.h"
+#include "sync/sync_opening.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::ReadText;
+using testsupport::WriteText;
+
+constexpr std::int64_t kNow = 1700000000;
+
+class SetSyncTest : public testsupport::SyncMachinesTest {
+ protected:
+  void SetUp() override {
+    SyncMachinesTest::SetUp();
+    SetSync::SetThemeRefresh([this] { ++theme_refreshed_; });
+    Settings::SyncPrefs = true;
+    for (const std::string& key : SetSync::Keys()) a_values_[key] = b_values_[key] = Settings::SyncedValue(key);
+  }
+  void TearDown() override {
+    ConnectServiceHooks();  // the program's own, which the test replaced
+    SyncMachinesTest::TearDown();
+  }
+  // Each machine keeps its own 21 settings.
+  void Switch(testsupport::SyncMachine& m) {
+    std::map<std::string, std::string>& mine = current_ == &a_ ? a_values_ : b_values_;
+    for (const std::string& key : SetSync::Keys()) mine[key] = Settings::SyncedValue(key);
+    Use(m);
+    // Not a change of this machine's settings: no run follows.
+    Settings::SyncPrefs = false;
+    for (const auto& [key, value] : current_ == &a_ ? a_values_ : b_values_) Settings::ApplySyncedValue(key, value);
+    Settings::SyncPrefs = true;
+  }
+  fs::path CloudFile() const { return Cloud() / "reglages.txt"; }
+  static fs::path BaseFile() { return Settings::DataFolder() / "reglages-sync.txt"; }
+  // The line of a record for key.
+  static std::string LineOf(const std::string& record, const std::string& key) {
+    for (const std::string& line : Text::Split(record, '\n'))
+      if (line.rfind(key + "\t", 0) == 0) return line;
+    return "";
+  }
+  static std::string Line(const std::string& key, std::int64_t stamp, const std::string& value) {
+    return key + "\t" + std::to_string(stamp) + "\t" + platform::crypto::Base64Encode(value);
+  }
+
+  testsupport::VirtualClock clock_{static_cast<double>(kNow) + 0.75};
+  std::map<std::string, std::string> a_values_, b_values_;
+  int theme_refreshed_ = 0;
+};
+
+TEST_F(SetSyncTest, FirstRunThenASecondMachineReceivesItsDifferences) {
+  Settings::ThemeMode = "dark";
+  Settings::HomeURL = "https://home.test/";
+  Settings::ShowFavBar = true;
+  Settings::DefaultZoom = 1.25;
+  EXPECT_EQ(SetSync::Run(), "Réglages à jour.");
+  const std::string record = ReadText(CloudFile());
+  const std::vector<std::string> lines = Text::Split(record, '\n');
+  ASSERT_EQ(lines.size(), 22u);
+  EXPECT_EQ(lines[0], "#RezuVid reglages v1");
+  for (std::size_t i = 1; i < lines.size(); ++i) EXPECT_EQ(Text::Split(lines[i], '\t')[1], "1") << lines[i];
+  EXPECT_EQ(LineOf(record, "theme"), Line("theme", 1, "dark"));
+  EXPECT_EQ(ReadText(BaseFile()), record);
+
+  Switch(b_);
+  Settings::ThemeMode = "auto";
+  Settings::HomeURL = "";
+  Settings::ShowFavBar = false;
+  Settings::DefaultZoom = 1;
+  EXPECT_EQ(SetSync::Run(), "Réglages mis à jour depuis iCloud (4).");
+  EXPECT_EQ(Settings::ThemeMode, "dark");
+  EXPECT_EQ(Settings::HomeURL, "https://home.test/");
+  EXPECT_TRUE(Settings::ShowFavBar);
+  EXPECT_EQ(Settings::DefaultZoom, 1.25);
+  EXPECT_EQ(theme_refreshed_, 1);
+  EXPECT_EQ(ReadText(CloudFile()), record);
+  EXPECT_EQ(ReadText(BaseFile()), record);
+  // Saved once, and the saves of the run schedule no run of their own.
+  EXPECT_NE(ReadText(Settings::DataFolder() / "reglages.txt"), "");
+  EXPECT_FALSE(SetSync::Pending());
+
+  // A later change on B goes out with B's stamp and reaches A.
+  clock_.SetWall(static_cast<double>(kNow) + 100);
+  Settings::EngineName = "Ecosia";
+  EXPECT_EQ(SetSync::Run(), "Réglages à jour.");
+  EXPECT_EQ(LineOf(ReadText(CloudFile()), "engine"), Line("engine", kNow + 100, "Ecosia"));
+  Switch(a_);
+  EXPECT_EQ(SetSync::Run(), "Réglages mis à jour depuis iCloud (1).");
+  EXPECT_EQ(Settings::EngineName, "Ecosia");
+  EXPECT_EQ(SetSync::Run(), "Réglages à jour.");
+}
+
+// A shared copy with CR LF, comments, short lines, odd stamps or values,
+// duplicates and unknown keys: read leniently, written back canonical.
+TEST_F(SetSyncTest, OddSharedRecordIsReadAndWrittenBackCanonical) {
+  Settings::ThemeMode = "light";
+  SetSync::Run();
+  std::string odd = "# another header\r\n";
+  for (const std::string& line : Text::Split(ReadText(CloudFile()), '\n'))
+    if (line.rfind("#", 0) != 0) odd += line + "\r\n";
+  odd += "short\t1\r\n\t1\teA==\r\nzzz\t9\teA==\r\ntheme\t5\tZGFyaw==\r\ntheme\t2\tbGlnaHQ=\r\nzoom\tnope\tMw==";
+  WriteText(CloudFile(), odd);
+  // All that counts equals the merged record: the cloud file stays as it is, the base is rewritten.
+  fs::remove(BaseFile());
+  EXPECT_EQ(SetSync::Run(), "Réglages à jour.");
+  EXPECT_EQ(ReadText(CloudFile()), odd);
+  EXPECT_EQ(LineOf(ReadText(BaseFile()), "theme"), Line("theme", 2, "light"));
+
+  // A change here writes the canonical record, without the unknown key.
+  Settings::ThemeMode = "dark";
+  EXPECT_EQ(SetSync::Run(), "Réglages à jour.");
+  const std::string written = ReadText(CloudFile());
+  EXPECT_EQ(written.find("zzz"), std::string::npos);
+  EXPECT_EQ(written.find('\r'), std::string::npos);
+  EXPECT_EQ(LineOf(written, "theme"), Line("theme", kNow, "dark"));
+  EXPECT_EQ(LineOf(written, "zoom"), Line("zoom", 1, "1"));
+}
+
+TEST_F(SetSyncTest, ReceivedSiteZoomsAreChecked) {
+  SetSync::Run();
+  WriteText(CloudFile(), std::string("#RezuVid reglages v1\n") + Line("sitezoom", 50, "host-a=1.25;=2;host-b=9;host-c"));
+  EXPECT_EQ(SetSync::Run(), "Réglages mis à jour depuis iCloud (1).");
+  EXPECT_EQ(Settings::ZoomHosts, (std::vector<std::string>{"host-a"}));
+  EXPECT_EQ(Settings::ZoomValues, (std::vector<double>{1.25}));
+  Settings::FlushDataFileWrites();
+  EXPECT_EQ(ReadText(Settings::DataFolder() / "zoom-sites.txt"), "host-a\t1.25\n");
+  EXPECT_FALSE(SetSync::Pending());
+  EXPECT_EQ(theme_refreshed_, 0);
+}
+
+// A received home page that is a script address is not taken; it still counts,
+// and the next run sends this machine's value back.
+TEST_F(SetSyncTest, ScriptHomePageIsNotTaken) {
+  Settings::HomeURL = "https://home.test/";
+  SetSync::Run();
+  WriteText(CloudFile(), std::string("#RezuVid reglages v1\n") + Line("home", 50, "javascript:alert(1)"));
+  EXPECT_EQ(SetSync::Run(), "Réglages mis à jour depuis iCloud (1).");
+  EXPECT_EQ(Settings::HomeURL, "https://home.test/");
+  clock_.SetWall(static_cast<double>(kNow) + 10);
+  EXPECT_EQ(SetSync::Run(), "Réglages à jour.");
+  EXPECT_EQ(LineOf(ReadText(CloudFile()), "home"), Line("home", kNow + 10, "https://home.test/"));
+}
+
+// A change of letter case alone gets no new stamp, and two machines that
+// differ in case alone do not write over each other.
+TEST_F(SetSyncTest, CaseAloneTravelsNot) {
+  Settings::HomeURL = "https://home.test/a";
+  SetSync::Run();
+  Switch(b_);
+  SetSync::Run();
+  Settings::HomeURL = "https://HOME.test/a";
+  const std::string record = ReadText(CloudFile());
+  EXPECT_EQ(SetSync::Run(), "Réglages à jour.");
+  Switch(a_);
+  EXPECT_EQ(SetSync::Run(), "Réglages à jour.");
+  EXPECT_EQ(Settings::HomeURL, "https://home.test/a");
+  EXPECT_EQ(ReadText(CloudFile()), record);
+}
+
+// A shared record that is there but cannot be read stands for the other
+// machines' newer values: nothing is applied or written anywhere.
+TEST_F(SetSyncTest, UnreadableSharedRecordLeavesEverythingAlone) {
+  SetSync::Run();
+  fs::remove(CloudFile());
+  fs::create_directories(CloudFile() / "inside");
+  Settings::ThemeMode = "dark";
+  const std::vector<std::string> files = Snapshot();
+  EXPECT_EQ(SetSync::Run(), "La synchronisation des réglages a échoué.");
+  EXPECT_EQ(Snapshot(), files);
+  EXPECT_EQ(Settings::ThemeMode, "dark");
+}
+
+TEST_F(SetSyncTest, ConflictCopyGivesItsNewerValues) {
+  SetSync::Run();
+  const fs::path copy = Cloud() / "reglages (conflicted copy 2026-12-18 101010).txt";
+  WriteText(copy, std::string("#RezuVid reglages v1\n") + Line("theme", 70, "dark") + "\n" + Line("home", 0, "x:"));
+  EXPECT_EQ(SetSync::Run(), "Réglages mis à jour depuis iCloud (1).");
+  EXPECT_EQ(Settings::ThemeMode, "dark");
+  EXPECT_EQ(LineOf(ReadText(CloudFile()), "theme"), Line("theme", 70, "dark"));
+  EXPECT_FALSE(fs::exists(copy));
+}
+
+TEST_F(SetSyncTest, PlaceholderStatusLineAndForget) {
+  EXPECT_EQ(SetSync::Info(), "Via iCloud Drive.");
+  WriteText(Cloud() / ".reglages.txt.icloud", "");
+  EXPECT_EQ(SetSync::Run(), "Les réglages sont en cours de téléchargement depuis iCloud. Réessayez dans un instant.");
+  EXPECT_FALSE(fs::exists(CloudFile()));
+  EXPECT_FALSE(fs::exists(BaseFile()));
+  fs::remove(Cloud() / ".reglages.txt.icloud");
+  SetSync::Run();
+  EXPECT_EQ(SetSync::Info(), "Réglages à jour. Via iCloud Drive.");
+  Settings::SyncPrefs = false;
+  EXPECT_EQ(SetSync::Info(), "Désactivée.");
+  Settings::SyncPrefs = true;
+
+  // After Forget every key the shared copy holds wins, a change made meanwhile too.
+  SetSync::Forget();
+  EXPECT_FALSE(fs::exists(BaseFile()));
+  EXPECT_EQ(SetSync::Info(), "Via iCloud Drive.");
+  Settings::ThemeMode = "light";
+  EXPECT_EQ(SetSync::Run(), "Réglages mis à jour depuis iCloud (1).");
+  EXPECT_EQ(Settings::ThemeMode, "auto");
+}
+
+// The first run 2.5 s after opening, then every 60 s; a burst of saves gives
+// one run, 3 s after its first save.
+TEST_F(SetSyncTest, RunsOnTheCycle) {
+  Sync::StartAtOpening();
+  clock_.Advance(2499);
+  EXPECT_EQ(SetSync::LastStatus(), "");
+  clock_.Advance(1);
+  EXPECT_EQ(SetSync::LastStatus(), "Réglages à jour.");
+  fs::remove(CloudFile());
+
+  Settings::ThemeMode = "dark";
+  Settings::Save();
+  clock_.Advance(2000);
+  Settings::Save();
+  clock_.Advance(999);
+  EXPECT_TRUE(SetSync::Pending());
+  EXPECT_FALSE(fs::exists(CloudFile()));
+  clock_.Advance(1);
+  EXPECT_FALSE(SetSync::Pending());
+  EXPECT_TRUE(fs::exists(CloudFile()));
+
+  fs::remove(CloudFile());
+  clock_.Advance(60000 - 3000 - 1);
+  EXPECT_FALSE(fs::exists(CloudFile()));
+  clock_.Advance(1);
+  EXPECT_TRUE(fs::exists(CloudFile()));
+}
+
+}  // namespace
