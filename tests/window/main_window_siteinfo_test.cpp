@@ -82,7 +82,9 @@ TEST_F(MainWindowSiteInfoTest, SiteCardOpensUnderTheAddressForWebPagesOnly) {
   SiteInfoWindow* card = OpenCard<SiteInfoWindow>();
   ASSERT_NE(card, nullptr);
   const platform::Rect frame = window->Frame(), address = window->AddressDisplay.Frame();
+  // It slides into place over its opening and takes the height of its rows.
   EXPECT_TRUE(WaitUntil([&] {
+    clock_.Advance(16);
     const platform::Rect at = card->Frame();
     return at.x == frame.x + address.x - 6 && at.y == frame.y + address.y + address.height + 6 &&
            at.height == card->CardHeight();
