@@ -12,6 +12,7 @@
 #include <ctime>
 #include <memory>
 
+#include "platform/certificate_native.h"
 #include "platform/native.h"
 #include "platform/webview.h"
 
@@ -106,17 +107,6 @@ std::string LongName(int nid) {
   return name ? name : "";
 }
 
-std::optional<CertificateInfo> FromGio(GTlsCertificate* certificate, GTlsCertificateFlags errors) {
-  GByteArray* der = nullptr;
-  g_object_get(certificate, "certificate", &der, nullptr);
-  if (!der) return std::nullopt;
-  std::optional<CertificateInfo> info =
-      CertificateFromDer(std::string_view(reinterpret_cast<const char*>(der->data), der->len));
-  g_byte_array_unref(der);
-  if (info) info->trusted = errors == 0;
-  return info;
-}
-
 }  // namespace
 
 std::optional<CertificateInfo> CertificateFromDer(std::string_view der) {
@@ -142,6 +132,17 @@ std::optional<CertificateInfo> CertificateFromDer(std::string_view der) {
   return info;
 }
 
+std::optional<CertificateInfo> CertificateFromGio(GTlsCertificate* certificate, GTlsCertificateFlags errors) {
+  GByteArray* der = nullptr;
+  g_object_get(certificate, "certificate", &der, nullptr);
+  if (!der) return std::nullopt;
+  std::optional<CertificateInfo> info =
+      CertificateFromDer(std::string_view(reinterpret_cast<const char*>(der->data), der->len));
+  g_byte_array_unref(der);
+  if (info) info->trusted = errors == 0;
+  return info;
+}
+
 std::optional<CertificateInfo> CertificateOf(const WebView& view) {
   GtkWidget* widget = NativeAccess::WidgetOf(view);
   if (!widget || !WEBKIT_IS_WEB_VIEW(widget)) return std::nullopt;
@@ -149,7 +150,7 @@ std::optional<CertificateInfo> CertificateOf(const WebView& view) {
   GTlsCertificateFlags errors = static_cast<GTlsCertificateFlags>(0);
   if (!webkit_web_view_get_tls_info(WEBKIT_WEB_VIEW(widget), &certificate, &errors) || !certificate)
     return std::nullopt;
-  return FromGio(certificate, errors);
+  return CertificateFromGio(certificate, errors);
 }
 
 std::optional<bool> CertificateTrusted(const WebView& view) {

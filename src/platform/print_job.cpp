@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/gobject_ref.h"
+#include "platform/graphics_native.h"
 #include "platform/guard.h"
 #include "platform/native.h"
 #include "platform/pdf_document.h"
@@ -267,6 +268,25 @@ class StandIn : public testing::PrintDialogStandIn {
     if (!op_) return;
     SetToFile(op_, path);
     Start(std::exchange(op_, nullptr), GTK_PRINT_OPERATION_ACTION_EXPORT, nullptr);  // takes the reference
+  }
+  Picture Painted() override {
+    if (!widget_) return Picture();
+    GtkWidget* window = gtk_offscreen_window_new();
+    gtk_container_add(GTK_CONTAINER(window), widget_.get());
+    gtk_widget_show_all(window);
+    while (gtk_events_pending()) gtk_main_iteration();
+    Picture picture;
+    if (cairo_surface_t* surface = gtk_offscreen_window_get_surface(GTK_OFFSCREEN_WINDOW(window))) {
+      const int width = gtk_widget_get_allocated_width(window), height = gtk_widget_get_allocated_height(window);
+      picture = Picture(width, height);
+      cairo_t* cr = cairo_create(PictureAccess::SurfaceOf(picture));
+      cairo_set_source_surface(cr, surface, 0, 0);
+      cairo_paint(cr);
+      cairo_destroy(cr);
+    }
+    gtk_container_remove(GTK_CONTAINER(window), widget_.get());
+    gtk_widget_destroy(window);
+    return picture;
   }
   void Cancel() override {
     if (!op_) return;

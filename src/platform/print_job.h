@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/picture.h"
+
 namespace platform {
 
 class Window;
@@ -85,6 +87,8 @@ class PrintDialogStandIn {
   // Prints to a PDF file through the print-to-file printer.
   virtual void PrintToFile(const std::string& path) = 0;
   virtual void Cancel() = 0;
+  // The tab's face as the dialog shows it, painted offscreen in the present look.
+  virtual Picture Painted() = 0;
 };
 // While set, RunPrintDialog shows nothing and hands its dialog to the hook.
 void SetPrintDialogHook(std::function<void(std::shared_ptr<PrintDialogStandIn>)> hook);

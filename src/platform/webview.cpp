@@ -9,6 +9,7 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/certificate_native.h"
 #include "platform/crypto.h"
 #include "platform/files.h"
 #include "platform/gobject_ref.h"
@@ -465,6 +466,18 @@ struct WebViewEvents {
     return quiet;
   }
 
+  static gboolean OnTlsFailure(WebKitWebView*, gchar* uri, GTlsCertificate* certificate,
+                               GTlsCertificateFlags errors, gpointer data) {
+    auto* w = static_cast<WebView*>(data);
+    auto handler = w->OnTlsFailure;
+    if (!handler || !certificate) return FALSE;
+    if (std::optional<CertificateInfo> info = CertificateFromGio(certificate, errors)) {
+      const std::string url = Text(uri);
+      Guard("WebView::OnTlsFailure", [&] { handler(url, *info); });
+    }
+    return FALSE;  // the load fails as any other
+  }
+
   static void OnProgress(GObject*, GParamSpec*, gpointer data) {
     auto* w = static_cast<WebView*>(data);
     auto handler = w->OnProgress;
@@ -703,6 +716,7 @@ WebView::WebView(const WebViewOptions& options) : impl_(std::make_unique<Impl>()
   s.Connect(widget, "decide-policy", G_CALLBACK(WebViewEvents::OnDecidePolicy), this);
   s.Connect(widget, "load-changed", G_CALLBACK(WebViewEvents::OnLoadChanged), this);
   s.Connect(widget, "load-failed", G_CALLBACK(WebViewEvents::OnLoadFailed), this);
+  s.Connect(widget, "load-failed-with-tls-errors", G_CALLBACK(WebViewEvents::OnTlsFailure), this);
   s.Connect(widget, "notify::estimated-load-progress", G_CALLBACK(WebViewEvents::OnProgress), this);
   s.Connect(widget, "notify::title", G_CALLBACK(WebViewEvents::OnTitle), this);
   s.Connect(widget, "notify::uri", G_CALLBACK(WebViewEvents::OnURL), this);

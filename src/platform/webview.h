@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/certificate.h"
 #include "platform/picture.h"
 #include "platform/view.h"
 #include "platform/web_download.h"
@@ -273,6 +274,8 @@ class WebView : public View {
   std::function<void()> OnLoadCommitted;  // the new document begins
   std::function<void()> OnLoadFinished;   // also after a failure
   std::function<void(const LoadError&)> OnLoadFailed;
+  // The certificate the TLS layer refused for a load of url; the load then fails.
+  std::function<void(const std::string& url, const CertificateInfo&)> OnTlsFailure;
   std::function<void(double)> OnProgress;
   std::function<void(const std::string&)> OnTitleChanged;
   std::function<void(const std::string&)> OnURLChanged;

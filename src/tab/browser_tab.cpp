@@ -89,6 +89,7 @@ void BrowserTab::MakeView() {
   web_->OnLoadStarted = [this] { committed_ = false; };
   web_->OnLoadCommitted = [this] {
     committed_ = true;
+    if (Text::StartsWithNoCase(web_->URL(), "http")) FailedCertificate.reset();
     Event_DocumentBegin(web_->URL());
   };
   // Loads that fail before their document begins complete nothing.
@@ -96,6 +97,11 @@ void BrowserTab::MakeView() {
     if (!committed_) return;
     committed_ = false;
     Event_DocumentComplete(web_->URL());
+  };
+  // Kept for the site card of the error page that follows.
+  web_->OnTlsFailure = [this](const std::string& url, const platform::CertificateInfo& certificate) {
+    FailedCertificate = certificate;
+    FailedCertificateURL = url;
   };
   web_->OnProgress = [this](double p) {
     Event_DocumentProgressChanged(web_->URL(), static_cast<int>(std::lround(p * 100)));

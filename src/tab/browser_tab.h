@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,9 @@ class BrowserTab : public LinkProbeOwner,
   std::string TargetURL;     // the address the window asked to load; emptied when a document begins
   std::int64_t BeginCount = 0;
   std::string ErrorForURL;   // the failed address while the error page shows
+  // The certificate the TLS layer refused for FailedCertificateURL, until a web page's document begins.
+  std::optional<platform::CertificateInfo> FailedCertificate;
+  std::string FailedCertificateURL;
   bool AutofillInstalled = false;
   platform::crypto::Secret LoginCapture;  // the login the page's login script handed over last, until the window takes it
   bool PermsInstalled = false;

@@ -35,8 +35,11 @@ void MainWindow::ShowSiteInfo() {
                       error_page]() -> std::optional<platform::CertificateInfo> {
     MainWindow* w = MainWindow::OpenById(window_id);
     BrowserTab* t = w ? w->TabById(tab_id) : nullptr;
-    if (!t || error_page) return std::nullopt;
-    return platform::CertificateOf(t->Web());
+    if (!t) return std::nullopt;
+    if (!error_page) return platform::CertificateOf(t->Web());
+    // The certificate refused for the failed address, when TLS was the fault.
+    if (t->FailedCertificate && t->FailedCertificateURL == t->ErrorForURL) return t->FailedCertificate;
+    return std::nullopt;
   };
 
   SiteInfoWindow* card = SiteInfoWindow::Make();

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "core/loc.h"
 #include "core/settings.h"
+#include "platform/appearance.h"
 #include "platform/files.h"
 #include "platform/pdf_document.h"
 #include "platform/print_job.h"
@@ -104,6 +107,11 @@ TEST_F(PrintSupportTest, BackgroundsAndHeadersFollowTheirSettings) {
     EXPECT_EQ(HasCount(pdf->PageText(0), "1 / 2"), c.headers) << pdf->PageText(0);
     EXPECT_EQ(HasCount(pdf->PageText(1), "2 / 2"), c.headers) << pdf->PageText(1);
     EXPECT_EQ(pdf->PageText(0).find(server_.URL("/red")) != std::string::npos, c.headers);
+    if (const char* folder = std::getenv("DORV_PRINT_SHOTS"))
+      std::ofstream(std::string(folder) + "/printed_" + (c.backgrounds ? "bg" : "plain") + (c.headers ? "_head" : "") +
+                        ".png",
+                    std::ios::binary)
+          << pdf->RenderPage(0, 0.8).EncodePNG();
   }
   // The temporary layout of the page went with the print.
   for (const auto& entry : platform::files::List(platform::files::TempFolder()))
@@ -150,6 +158,18 @@ TEST_F(PrintSupportTest, ASwitchInTheDialogSavesItsSettingAtOnce) {
   EXPECT_EQ(dialog->SwitchLabel(1), Loc::T("Imprimer les en-têtes et pieds de page"));
   EXPECT_FALSE(dialog->SwitchOn(0));
   EXPECT_TRUE(dialog->SwitchOn(1));
+  // The tab's face in both looks, kept as PNGs when DORV_PRINT_SHOTS names a folder.
+  for (platform::AppLook look : {platform::AppLook::Light, platform::AppLook::Dark}) {
+    platform::SetAppLook(look);
+    const platform::Picture face = dialog->Painted();
+    EXPECT_GT(face.Width(), 200);
+    EXPECT_GT(face.Height(), 40);
+    if (const char* folder = std::getenv("DORV_PRINT_SHOTS"))
+      std::ofstream(std::string(folder) + (look == platform::AppLook::Dark ? "/print_tab_dark.png" : "/print_tab.png"),
+                    std::ios::binary)
+          << face.EncodePNG();
+  }
+  platform::SetAppLook(platform::AppLook::Light);
 
   const auto file = Settings::DataFolder() / "reglages.txt";
   dialog->Click(0);

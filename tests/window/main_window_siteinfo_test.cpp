@@ -82,7 +82,9 @@ TEST_F(MainWindowSiteInfoTest, SiteCardOpensUnderTheAddressForWebPagesOnly) {
   SiteInfoWindow* card = OpenCard<SiteInfoWindow>();
   ASSERT_NE(card, nullptr);
   const platform::Rect frame = window->Frame(), address = window->AddressDisplay.Frame();
+  // It slides into place over its opening and takes the height of its rows.
   EXPECT_TRUE(WaitUntil([&] {
+    clock_.Advance(16);
     const platform::Rect at = card->Frame();
     return at.x == frame.x + address.x - 6 && at.y == frame.y + address.y + address.height + 6 &&
            at.height == card->CardHeight();
@@ -146,6 +148,34 @@ TEST_F(MainWindowSiteInfoTest, TheSiteCardReadsTheCertificateThePageCameWith) {
             (std::vector<std::string>{"Connexion", "Risque", "Conseil", "Éléments bloqués", "Sites concernés"}));
   card->Close();
   PrivacyLog::testing::Reset();
+}
+
+TEST_F(MainWindowSiteInfoTest, TheErrorPageOfARefusedCertificateDescribesThatCertificate) {
+  testsupport::LoopbackServer https{true};  // its certificate is not trusted here
+  https.Route("/a", testsupport::ColouredPage("A", "#fff"));
+  const std::string url = "https://localhost:" + std::to_string(https.Port()) + "/a";
+  MainWindow* window = Open(url);
+  BrowserTab* tab = window->CurrentTab();
+  ASSERT_TRUE(WaitUntil([&] { return tab->FailedCertificate.has_value(); }));
+  EXPECT_EQ(tab->FailedCertificateURL, url);
+  window->ShowErrorPage(tab, url);  // as the window's watch does for a load that brought nothing
+  ASSERT_TRUE(WaitUntil([&] { return tab->PageURL.find("rezuvid_erreur.html") != std::string::npos; }));
+  EXPECT_EQ(tab->ErrorForURL, url);
+  window->HandleMenu("siteinfo");
+  SiteInfoWindow* card = nullptr;
+  ASSERT_TRUE(WaitUntil([&] {
+    clock_.Advance(10);
+    card = OpenCard<SiteInfoWindow>();
+    return card && !card->Info().Loading && !card->Info().Rows.empty();
+  }));
+  EXPECT_EQ(card->Info().PageURL, url);
+  std::vector<std::string> labels;
+  for (const SiteInfo::Row& row : card->Info().Rows) labels.push_back(row.label);
+  ASSERT_GE(labels.size(), 3u);
+  EXPECT_EQ(labels[2], "Délivré à") << "the refused certificate's rows";
+  EXPECT_EQ(card->Info().Rows[1].value, "Non valide (date dépassée ou pas encore active)");
+  EXPECT_FALSE(card->Info().CertValid);
+  card->Close();
 }
 
 }  // namespace
