@@ -4,6 +4,7 @@
 // keeps its chrome in line with the current tab.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -256,7 +257,7 @@ class MainWindow : public platform::Window,
   // ---- operations the tabs call ----
   // At most 5 downloads that start by themselves in any 30 s; true counts one.
   bool AllowDownloadBurst() override;
-  // The window shows no status line: status texts go nowhere.
+  // The window shows no status line: passing texts go nowhere.
   void ShowStatus(const std::string& text) override { (void)text; }
   platform::Window* DialogParent() override { return this; }
   // Loads url as it is in one of the window's tabs, under the load watchdog.
@@ -652,6 +653,18 @@ class MainWindow : public platform::Window,
   void SyncReaderState();
   // A new JavaScript console bound to the current tab.
   void ShowConsoleWindow();
+  // Runs a script in the tab; done gets its value as text ("" for a failure or
+  // no value) only while this window and the tab still live. No tab: done("") at once.
+  void RunJS(BrowserTab* tab, const std::string& script, std::function<void(const std::string&)> done);
+  // The tab's source and its resource table as text pages in new tabs; a page
+  // that gives nothing, or a page file that cannot be written, is told in a message box.
+  void ViewSource(BrowserTab* tab);
+  void ViewResources(BrowserTab* tab);
+  // Writes text page number PageCounter + 1 of the window (prefix_N.html) and
+  // opens it in a new tab whose address field shows shown; false when the file
+  // could not be written.
+  bool ShowTextPage(const std::string& title, const std::string& shown, const std::string& body,
+                    const std::string& prefix);
 
  private:
   platform::OneShotTimer reader_timer_;
