@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/page_tools.h"
 #include "devtools/read_aloud.h"
 #include "platform/dialogs.h"
 #include "support/temp_home.h"
@@ -158,6 +159,44 @@ TEST_F(MainWindowDevtoolsTest, ReadAloudCommandReadsTheCurrentTabUntilStoppedOrC
   window_->HandleMenu("readaloud");
   ASSERT_TRUE(WaitUntil([&] { return !asked.empty(); }));
   EXPECT_EQ(asked, std::vector<std::string>{"Aucun texte à lire dans cette page."});
+  EXPECT_FALSE(ReadAloud::IsSpeaking());
+}
+
+TEST_F(MainWindowDevtoolsTest, ReadAloudMarksTheTabReadAndSaysWhenTheSpeechProgramIsMissing) {
+  const auto program = home_.Root() / "speak";
+  testsupport::WriteText(program, "#!/bin/sh\nexec sleep 60\n");
+  std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+  ReadAloud::testing::SetSpeechProgram(program.string());
+  std::vector<std::string> asked;
+  platform::dialogs::testing::SetAskHook([&](const platform::dialogs::Question& q) {
+    asked.push_back(q.message);
+    return 0;
+  });
+
+  // Another tab made current before the page answers: the tab asked is the one read.
+  BrowserTab* tab = OpenArticle();
+  window_->NewTab(server_.URL("/article"));
+  WaitLoaded(window_, server_.URL("/article"));
+  window_->SelectTab(0);
+  window_->HandleMenu("readaloud");
+  window_->SelectTab(1);
+  ASSERT_TRUE(WaitUntil([&] { return ReadAloud::IsSpeaking(); }));
+  EXPECT_TRUE(ReadAloud::IsSpeakingTab(tab));
+  window_->HandleMenu("readaloud");
+  EXPECT_FALSE(ReadAloud::IsSpeaking());
+
+  // The answer of a tab that closed meanwhile is dropped.
+  window_->SelectTab(0);
+  window_->HandleMenu("readaloud");
+  window_->CloseTab(0);
+  Settle(300);
+  EXPECT_FALSE(ReadAloud::IsSpeaking());
+  EXPECT_TRUE(asked.empty());
+
+  ReadAloud::testing::SetSpeechProgram((home_.Root() / "missing").string());
+  window_->HandleMenu("readaloud");
+  ASSERT_TRUE(WaitUntil([&] { return !asked.empty(); }));
+  EXPECT_EQ(asked, std::vector<std::string>{PageTools::kNoSpeechProgram});
   EXPECT_FALSE(ReadAloud::IsSpeaking());
 }
 
