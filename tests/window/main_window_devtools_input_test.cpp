@@ -20,19 +20,15 @@ namespace {
 using testinput::Xdo;
 using testsupport::Response;
 
-class DevtoolsKeysTest : public testsupport::MainWindowFixture {
+class DevtoolsKeysTest : public testsupport::PrivateScreenWindowFixture {
  protected:
-  DevtoolsKeysTest() : MainWindowFixture(true) {}
+  using MainWindowFixture::Open;
 
   void SetUp() override {
-    MainWindowFixture::SetUp();
+    PrivateScreenWindowFixture::SetUp();
     if (HasFatalFailure()) return;
     Settings::ShowDevMenu = true;
-    Settings::ShowFavBar = false;
-    Settings::WinLeft = 20;
-    Settings::WinTop = 20;
     Settings::WinWidth = 1000;
-    Settings::WinHeight = 900;
     server_.Route("/big.js", Response{.content_type = "text/javascript", .body = "//" + std::string(1534, 'x')});
     server_.Route("/a", Response{.body = "<!doctype html><html><head><meta charset='utf-8'><title>A &amp; B"
                                          "</title><script src='/big.js'></script></head><body><article>"

@@ -49,8 +49,20 @@ class MainWindowDevtoolsTest : public testsupport::MainWindowFixture {
     MainWindowFixture::TearDown();
   }
   std::string Page(const std::string& script) { return RunScriptText(window_->CurrentTab()->Web(), script); }
+  // A speech program that reads for ever and knows no voices; the questions asked go to asked_.
+  void FakeSpeech() {
+    const auto program = home_.Root() / "speak";
+    testsupport::WriteText(program, "#!/bin/sh\nexec sleep 60\n");
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    ReadAloud::testing::SetSpeechProgram(program.string());
+    platform::dialogs::testing::SetAskHook([this](const platform::dialogs::Question& q) {
+      asked_.push_back(q.message);
+      return 0;
+    });
+  }
 
   MainWindow* window_ = nullptr;
+  std::vector<std::string> asked_;
 };
 
 TEST_F(MainWindowDevtoolsTest, ReaderViewShowsTheArticleAloneAndSwitchesBack) {
@@ -130,16 +142,7 @@ TEST_F(MainWindowDevtoolsTest, ShortArticleGivesWayToTheRichestParagraphContaine
 }
 
 TEST_F(MainWindowDevtoolsTest, ReadAloudCommandReadsTheCurrentTabUntilStoppedOrClosed) {
-  // A speech program that reads for ever and knows no voices.
-  const auto program = home_.Root() / "speak";
-  testsupport::WriteText(program, "#!/bin/sh\nexec sleep 60\n");
-  std::filesystem::permissions(program, std::filesystem::perms::owner_all);
-  ReadAloud::testing::SetSpeechProgram(program.string());
-  std::vector<std::string> asked;
-  platform::dialogs::testing::SetAskHook([&](const platform::dialogs::Question& q) {
-    asked.push_back(q.message);
-    return 0;
-  });
+  FakeSpeech();
 
   BrowserTab* tab = OpenArticle();
   window_->HandleMenu("readaloud");
@@ -157,21 +160,13 @@ TEST_F(MainWindowDevtoolsTest, ReadAloudCommandReadsTheCurrentTabUntilStoppedOrC
   window_->CloseTab(0);
   EXPECT_FALSE(ReadAloud::IsSpeaking());
   window_->HandleMenu("readaloud");
-  ASSERT_TRUE(WaitUntil([&] { return !asked.empty(); }));
-  EXPECT_EQ(asked, std::vector<std::string>{"Aucun texte à lire dans cette page."});
+  ASSERT_TRUE(WaitUntil([&] { return !asked_.empty(); }));
+  EXPECT_EQ(asked_, std::vector<std::string>{"Aucun texte à lire dans cette page."});
   EXPECT_FALSE(ReadAloud::IsSpeaking());
 }
 
 TEST_F(MainWindowDevtoolsTest, ReadAloudMarksTheTabReadAndSaysWhenTheSpeechProgramIsMissing) {
-  const auto program = home_.Root() / "speak";
-  testsupport::WriteText(program, "#!/bin/sh\nexec sleep 60\n");
-  std::filesystem::permissions(program, std::filesystem::perms::owner_all);
-  ReadAloud::testing::SetSpeechProgram(program.string());
-  std::vector<std::string> asked;
-  platform::dialogs::testing::SetAskHook([&](const platform::dialogs::Question& q) {
-    asked.push_back(q.message);
-    return 0;
-  });
+  FakeSpeech();
 
   // Another tab made current before the page answers: the tab asked is the one read.
   BrowserTab* tab = OpenArticle();
@@ -191,12 +186,12 @@ TEST_F(MainWindowDevtoolsTest, ReadAloudMarksTheTabReadAndSaysWhenTheSpeechProgr
   window_->CloseTab(0);
   Settle(300);
   EXPECT_FALSE(ReadAloud::IsSpeaking());
-  EXPECT_TRUE(asked.empty());
+  EXPECT_TRUE(asked_.empty());
 
   ReadAloud::testing::SetSpeechProgram((home_.Root() / "missing").string());
   window_->HandleMenu("readaloud");
-  ASSERT_TRUE(WaitUntil([&] { return !asked.empty(); }));
-  EXPECT_EQ(asked, std::vector<std::string>{PageTools::kNoSpeechProgram});
+  ASSERT_TRUE(WaitUntil([&] { return !asked_.empty(); }));
+  EXPECT_EQ(asked_, std::vector<std::string>{PageTools::kNoSpeechProgram});
   EXPECT_FALSE(ReadAloud::IsSpeaking());
 }
 
