@@ -77,6 +77,14 @@ TEST_F(DevtoolsKeysTest, ResponsiveModeShowsAPhoneOnAGreySurround) {
   EXPECT_EQ(tab->Web().Frame().width, 393);
   EXPECT_EQ(Page(window, "String(innerWidth)"), "393");
   EXPECT_NE(Page(window, "navigator.userAgent").find("iPhone"), std::string::npos);
+  // The developer menu marks the kind and the identity.
+  auto checked = [](platform::Menu* menu, const std::string& tag) {
+    for (std::size_t i = 0; menu && i < menu->Count(); ++i)
+      if (menu->At(i)->Tag == tag) return menu->At(i)->Checked;
+    return false;
+  };
+  EXPECT_TRUE(checked(window->RwdBarMenu, "devrwd:iphone15"));
+  EXPECT_TRUE(checked(window->UABarMenu, "devua:iphone"));
 
   for (const auto& [look, colour] : {std::pair{"light", 0xD5D9E0u}, std::pair{"dark", 0x1E1F24u}}) {
     Look(look);

@@ -10,6 +10,7 @@
 
 #include "commands/page_tools.h"
 #include "devtools/read_aloud.h"
+#include "platform/files.h"
 #include "platform/dialogs.h"
 #include "support/temp_home.h"
 #include "window/main_window_fixture.h"
@@ -193,6 +194,22 @@ TEST_F(MainWindowDevtoolsTest, ReadAloudMarksTheTabReadAndSaysWhenTheSpeechProgr
   ASSERT_TRUE(WaitUntil([&] { return !asked_.empty(); }));
   EXPECT_EQ(asked_, std::vector<std::string>{PageTools::kNoSpeechProgram});
   EXPECT_FALSE(ReadAloud::IsSpeaking());
+}
+
+TEST_F(MainWindowDevtoolsTest, ATextPageThatCannotBeWrittenIsToldInAMessageBox) {
+  std::vector<std::string> alerts;
+  platform::dialogs::testing::SetAlertHook([&](const std::string& text) { alerts.push_back(text); });
+  // A folder where the page file would go: the file cannot replace it.
+  const std::filesystem::path blocked = platform::files::TempFolder() / "rezuvid_source_1.html";
+  std::filesystem::create_directories(blocked / "x");
+  OpenArticle();
+  window_->HandleMenu("devsource");
+  ASSERT_TRUE(WaitUntil([&] { return !alerts.empty(); }));
+  platform::dialogs::testing::SetAlertHook(nullptr);
+  std::filesystem::remove_all(blocked);
+  EXPECT_EQ(alerts, std::vector<std::string>{"Code source indisponible pour cette page"});
+  EXPECT_EQ(window_->TabCount(), 1);
+  EXPECT_EQ(window_->PageCounter, 1);  // the next page is number 2
 }
 
 }  // namespace
