@@ -257,7 +257,7 @@ class MainWindow : public platform::Window,
   // ---- operations the tabs call ----
   // At most 5 downloads that start by themselves in any 30 s; true counts one.
   bool AllowDownloadBurst() override;
-  // The window shows no status line: passing texts go nowhere.
+  // The window shows no status line: status texts go nowhere.
   void ShowStatus(const std::string& text) override { (void)text; }
   platform::Window* DialogParent() override { return this; }
   // Loads url as it is in one of the window's tabs, under the load watchdog.
