@@ -91,6 +91,17 @@ void SetUA(const std::string& kind, Host& host) {
 
 void SetResponsive(const std::string& key, Host& host) { host.SetResponsive(key); }
 
+ResponsiveKind ResponsiveKindOf(const std::string& kind) {
+  static const ResponsiveKind kKinds[] = {{"iphonese", 375, 667, "iphone"},
+                                          {"iphone15", 393, 852, "iphone"},
+                                          {"ipad", 820, 1180, "ipad"},
+                                          {"ipadpro", 1024, 1366, "ipad"},
+                                          {"laptop", 1280, 800, ""}};
+  for (const ResponsiveKind& k : kKinds)
+    if (Text::EqualsNoCase(kind, k.key)) return k;
+  return {"off", 0, 0, ""};
+}
+
 bool Run(const std::string& name, Host& host) {
   if (name == "devuaother") {
     OtherUA(host);
@@ -115,7 +126,11 @@ bool Run(const std::string& name, Host& host) {
   } else if (name == "devdllog") {
     DownloadLog(host);
   } else if (name == "devclearcache") {
-    host.ShowStatus(host.ClearCaches() ? Loc::T("Caches vidés") : Loc::T("Impossible de vider les caches"));
+    // A success passes by; a failure must be seen.
+    if (host.ClearCaches())
+      host.ShowStatus(Loc::T("Caches vidés"));
+    else
+      host.Alert(Loc::T("Impossible de vider les caches"));
   } else if (name == "devsettings") {
     host.ShowDevSettings();
   } else if (name == "devappinstall") {

@@ -61,6 +61,17 @@ void OpenWith(const std::string& app, Host& host);
 void SetUA(const std::string& kind, Host& host);
 void SetResponsive(const std::string& key, Host& host);
 
+// A responsive size: the page's width and height and the identity the current
+// tab gets ("" for the browser-wide one). Off is 0 by 0 under the key "off".
+struct ResponsiveKind {
+  std::string key;
+  int width = 0;
+  int height = 0;
+  std::string identity;
+};
+// The size of a kind, letter case ignored; "off" for any kind not known.
+ResponsiveKind ResponsiveKindOf(const std::string& kind);
+
 // Runs the command of the exact tag name (lower case); false when it is none of this group.
 bool Run(const std::string& name, Host& host);
 

@@ -22,6 +22,10 @@ std::string HighlightColor(const std::string& name) {
   return "";
 }
 
+const char kNoSpeechProgram[] =
+    "Impossible de lancer espeak-ng : installez ce programme de synthèse vocale pour faire lire les pages à voix "
+    "haute.";
+
 namespace {
 
 void OneButton(Host& host, const std::string& message, const std::string& explanation) {
@@ -51,12 +55,23 @@ void ReadAloud(Host& host) {
     return;
   }
   if (!host.HasTab()) return;
-  host.RunScript(host.ReadTextScript(), [&host](const std::string& answer) {
-    if (host.StartReading(answer))
-      host.ReadAloudChanged();
-    else
-      OneButton(host, "Aucun texte à lire dans cette page.",
-                "Ouvrez une page d'article, ou sélectionnez le texte à lire.");
+  // The tab asked, not the one current when the page answers, is the one being read.
+  const std::uint64_t tab = host.TabId();
+  host.RunScript(host.ReadTextScript(), [&host, tab](const std::string& answer) {
+    switch (host.StartReading(tab, answer)) {
+      case ReadStart::Reading:
+        host.ReadAloudChanged();
+        break;
+      case ReadStart::NothingToRead:
+        OneButton(host, "Aucun texte à lire dans cette page.",
+                  "Ouvrez une page d'article, ou sélectionnez le texte à lire.");
+        break;
+      case ReadStart::NoSpeechProgram:
+        host.Ask({Loc::T(kNoSpeechProgram), "", {"OK"}});
+        break;
+      case ReadStart::TabGone:
+        break;
+    }
   });
 }
 

@@ -5,6 +5,7 @@
 // (a tab, a web page, a selection), asks its own questions and hands the work
 // to its host.
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -14,6 +15,14 @@
 namespace PageTools {
 
 using Question = DevCommands::Question;
+
+// How a reading aloud began.
+enum class ReadStart {
+  Reading,
+  NothingToRead,
+  NoSpeechProgram,  // the speech program could not be started
+  TabGone,          // the tab whose text was read has closed: the answer is dropped
+};
 
 class Host {
  public:
@@ -36,7 +45,10 @@ class Host {
   virtual void StopReading() = 0;
   virtual void ReadAloudChanged() = 0;
   virtual std::string ReadTextScript() = 0;
-  virtual bool StartReading(const std::string& answer) = 0;
+  // The current tab's lasting number (TabState::Id), 0 without a tab.
+  virtual std::uint64_t TabId() = 0;
+  // Reads the answer of the text script for the tab of that number.
+  virtual ReadStart StartReading(std::uint64_t tab, const std::string& answer) = 0;
   virtual void ShowShare(const std::string& url) = 0;
   virtual void ShowQR(const std::string& url, const std::string& title) = 0;
   virtual void CopyText(const std::string& text) = 0;
@@ -61,6 +73,9 @@ class Host {
   virtual int Ask(const Question& question) = 0;
   virtual void ShowStatus(const std::string& text) = 0;
 };
+
+// The message when the speech program cannot be started.
+extern const char kNoSpeechProgram[];
 
 // Runs the command of the exact tag name (lower case); false when it is none of this group.
 bool Run(const std::string& name, Host& host);

@@ -1,5 +1,5 @@
 #pragma once
-// QR codes of texts: the module grid that the QR card draws.
+// QR codes of texts: the module grid of the QR card's image.
 
 #include <optional>
 #include <string>

@@ -90,20 +90,20 @@ std::string VoiceFor(const std::string& language) {
 
 std::string TextFilePath() { return (platform::files::TempFolder() / "rezuvid_lecture.txt").string(); }
 
-bool StartReading(BrowserTab* tab, const std::string& text) {
+Start StartReading(BrowserTab* tab, const std::string& text) {
   StopReading();
   std::string body = text, language;
   if (!text.empty() && text[0] == '{') {
     const auto json = nlohmann::json::parse(text, nullptr, false);
-    if (json.is_discarded() || !json.is_object()) return false;
+    if (json.is_discarded() || !json.is_object()) return Start::NothingToRead;
     const auto t = json.find("t"), l = json.find("l");
     body = t != json.end() && t->is_string() ? t->get<std::string>() : "";
     language = l != json.end() && l->is_string() ? l->get<std::string>() : "";
   }
   body = Text::LeftChars(Text::Trim(body), kMaxChars);
-  if (Text::LeftChars(body, 2) == body) return false;  // fewer than 3 characters
+  if (Text::LeftChars(body, 2) == body) return Start::NothingToRead;  // fewer than 3 characters
   const std::string path = TextFilePath();
-  if (!platform::files::WriteFileAtomic(path, body, {.private_mode = true})) return false;
+  if (!platform::files::WriteFileAtomic(path, body, {.private_mode = true})) return Start::NothingToRead;
   std::vector<std::string> argv{Program};
   if (const std::string voice = VoiceFor(language); !voice.empty()) argv.insert(argv.end(), {"-v", voice});
   argv.insert(argv.end(), {"-f", path});
@@ -112,9 +112,13 @@ bool StartReading(BrowserTab* tab, const std::string& text) {
   // The run's end always comes on a later turn, by which time its id is known.
   auto id = std::make_shared<platform::process::RunId>(0);
   *id = platform::process::RunAsync(argv, options, [id](const platform::process::Result&) { Finished(*id); });
+  if (platform::process::FailedToStart(*id)) {
+    platform::process::Cancel(*id);
+    return Start::NoSpeechProgram;
+  }
   Speaker = *id;
   SpeakingTab = tab;
-  return true;
+  return Start::Reading;
 }
 
 bool IsSpeakingTab(const BrowserTab* tab) { return Speaker != 0 && tab == SpeakingTab; }

@@ -13,11 +13,16 @@ namespace ReadAloud {
 // the selection when longer than 20 characters, else the title and the article.
 std::string TextScript();
 
+enum class Start {
+  Reading,
+  NothingToRead,    // fewer than 3 characters, bad JSON, or the file cannot be written
+  NoSpeechProgram,  // the speech program could not be started
+};
+
 // Stops any reading, then reads the text for the tab: the text script's JSON
 // answer, or plain text. At most 60,000 characters, in a voice of the page's
-// language when the speech program has one. False when there is nothing to
-// read (fewer than 3 characters, bad JSON) or the file cannot be written.
-bool StartReading(BrowserTab* tab, const std::string& text);
+// language when the speech program has one.
+Start StartReading(BrowserTab* tab, const std::string& text);
 
 // Whether a reading runs that was started for that tab.
 bool IsSpeakingTab(const BrowserTab* tab);

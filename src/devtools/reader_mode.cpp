@@ -58,7 +58,9 @@ const char kStyle[] =
     "opacity:.85}"
     "#dorv-reader pre{overflow-x:auto;padding:12px;border-radius:8px;background:rgba(120,120,128,.14);"
     "font-size:.8em}"
-    "#dorv-reader .rd-cap{font-size:.8em;opacity:.6}";
+    "#dorv-reader .rd-cap{font-size:.8em;opacity:.6}"
+    "#dorv-reader.sepia{--rb:#f4ecd8;--rf:#4a3b27}"
+    "#dorv-reader.dark{--rb:#1c1c1e;--rf:#e6e6e8}";
 
 // Copies the article out of the page with new elements only: headings,
 // paragraphs, lists, quotations, code, figures and large pictures; links keep
@@ -131,7 +133,19 @@ try{
 }
 catch(e){sheet=null;var st=document.createElement('style');st.textContent=STYLE;o.appendChild(st)}
 var bar=document.createElement('div');bar.className='rd-bar';
-var shut=document.createElement('button');shut.textContent='Fermer';bar.appendChild(shut);
+var size=20;
+function tool(label,act){
+  var b=document.createElement('button');b.textContent=label;b.addEventListener('click',act);bar.appendChild(b);
+  return b;
+}
+function resize(step){size=Math.max(14,Math.min(34,size+step));o.style.setProperty('--rs',size+'px')}
+function look(name){o.className=name}
+tool('A\u2212',function(){resize(-2)});
+tool('A+',function(){resize(2)});
+tool('Clair',function(){look('')});
+tool('Sépia',function(){look('sepia')});
+tool('Sombre',function(){look('dark')});
+tool('Fermer',function(){close()});
 var wrap=document.createElement('div');wrap.className='rd-wrap';
 var hostLine=document.createElement('div');hostLine.className='rd-host';
 hostLine.textContent=location.hostname.replace(/^www\./,'');
@@ -149,7 +163,6 @@ function close(){
   document.removeEventListener('keydown',key,true);
   window.__dorvReader=null;
 }
-shut.addEventListener('click',close);
 document.addEventListener('keydown',key,true);
 window.__dorvReader={close:close};
 )JS";

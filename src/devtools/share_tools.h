@@ -1,5 +1,6 @@
 #pragma once
-// Passing a page's address on: the share menu under the share control.
+// Passing a page's address on: the share menu under the share control, and
+// the QR code image of the QR card.
 
 #include <string>
 #include <vector>
@@ -24,5 +25,9 @@ std::vector<platform::popup::Item> PickerItems(const std::string& mail_program);
 void Pick(const std::string& tag, const std::string& url);
 // The "mailto:" address of a message whose body is the address.
 std::string MailtoFor(const std::string& url);
+
+// The QR code of the text's UTF-8 bytes as a PNG data address, one pixel a
+// module (dark modules black, light ones white); "" when no code can be made.
+std::string QRDataURI(const std::string& text);
 
 }  // namespace ShareTools

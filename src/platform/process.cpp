@@ -481,6 +481,11 @@ bool Cancel(RunId id) {
 
 bool Running(RunId id) { return id != 0 && Runs().count(id) > 0; }
 
+bool FailedToStart(RunId id) {
+  auto it = Runs().find(id);
+  return it != Runs().end() && !it->second->result.started;
+}
+
 void Task::Start(const std::vector<std::string>& argv, const Options& options, Callback done) {
   Cancel();
   id_ = RunAsync(argv, options, std::move(done));

@@ -53,6 +53,8 @@ RunId RunAsync(const std::vector<std::string>& argv, const Options& options, Cal
 // False when it already finished or never existed.
 bool Cancel(RunId id);
 bool Running(RunId id);
+// Whether the run could not start at all, while its report to done is still to come.
+bool FailedToStart(RunId id);
 
 // An asynchronous run owned by an object: starting again cancels the previous
 // run, and destruction cancels, so the callback never outlives its owner.

@@ -4,6 +4,7 @@
 // keeps its chrome in line with the current tab.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -652,6 +653,18 @@ class MainWindow : public platform::Window,
   void SyncReaderState();
   // A new JavaScript console bound to the current tab.
   void ShowConsoleWindow();
+  // Runs a script in the tab; done gets its value as text ("" for a failure or
+  // no value) only while this window and the tab still live. No tab: done("") at once.
+  void RunJS(BrowserTab* tab, const std::string& script, std::function<void(const std::string&)> done);
+  // The tab's source and its resource table as text pages in new tabs; a page
+  // that gives nothing, or a page file that cannot be written, is told in a message box.
+  void ViewSource(BrowserTab* tab);
+  void ViewResources(BrowserTab* tab);
+  // Writes text page number PageCounter + 1 of the window (prefix_N.html) and
+  // opens it in a new tab whose address field shows shown; false when the file
+  // could not be written.
+  bool ShowTextPage(const std::string& title, const std::string& shown, const std::string& body,
+                    const std::string& prefix);
 
  private:
   platform::OneShotTimer reader_timer_;

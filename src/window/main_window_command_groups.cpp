@@ -31,6 +31,7 @@
 #include "siteperms/site_perms.h"
 #include "tab/browser_tab.h"
 #include "tab/web_inspector.h"
+#include "theme/theme_palette.h"
 #include "updater/updater.h"
 #include "webapps/webapps.h"
 #include "webapps_ui/webapps_window.h"
@@ -120,29 +121,8 @@ class WindowCommandHost : public AppCommands::Host, public DevCommands::Host, pu
                            &w_);
   }
   void ShowConsoleWindow() override { w_.ShowConsoleWindow(); }
-  // The page's markup as it stands, in a text page of a new tab.
-  void ViewSource() override { ShowPageText("document.documentElement.outerHTML", "rezuvid_source.html"); }
-  // The document and the resources it loaded: type, size in bytes, address; one a line.
-  void ViewResources() override {
-    ShowPageText("[['document', document.documentElement.outerHTML.length, location.href].join('\\t')]"
-                 ".concat(performance.getEntriesByType('resource').map(function(e){ return [e.initiatorType, "
-                 "e.transferSize || e.encodedBodySize || 0, e.name].join('\\t') })).join('\\n')",
-                 "rezuvid_ressources.html");
-  }
-  void ShowPageText(const std::string& script, const std::string& file) {
-    BrowserTab* tab = Tab();
-    if (!tab || tab->PageURL.empty() || MainWindow::IsNewTab(tab->PageURL)) return;
-    MainWindow* w = &w_;
-    const std::string url = tab->PageURL;
-    tab->Web().RunScript(script, [w, url, file](const platform::ScriptResult& r) {
-      if (w->WindowClosed || !r.ok) return;
-      const std::string page = "<!doctype html><meta charset=\"utf-8\"><title>" + MainWindow::HtmlEsc(url) +
-                               "</title><pre style=\"white-space:pre-wrap;font:12px monospace\">" +
-                               MainWindow::HtmlEsc(r.text) + "</pre>";
-      const std::string address = MainWindow::WriteTranslatedPage(file, page);
-      if (!address.empty()) w->NewTab(address);
-    });
-  }
+  void ViewSource() override { w_.ViewSource(Tab()); }
+  void ViewResources() override { w_.ViewResources(Tab()); }
   void RunScript(const std::string& script) override {
     if (BrowserTab* tab = Tab()) tab->Web().RunScript(script);
   }
@@ -181,18 +161,26 @@ class WindowCommandHost : public AppCommands::Host, public DevCommands::Host, pu
   void SetZoom(double factor) override { w_.SetZoom(factor); }
   void ToggleReader() override { w_.ToggleReader(); }
   void RunScript(const std::string& script, std::function<void(const std::string&)> done) override {
-    BrowserTab* tab = Tab();
-    if (!tab) return done("");
-    tab->Web().RunScript(script, [done = std::move(done)](const platform::ScriptResult& r) {
-      done(r.ok ? r.text : "");
-    });
+    w_.RunJS(Tab(), script, std::move(done));
   }
   std::string PipScript() override { return SitePerms::PipScript(); }
   bool IsSpeaking() override { return ReadAloud::IsSpeaking(); }
   void StopReading() override { ReadAloud::StopReading(); }
   void ReadAloudChanged() override { w_.ReadAloudChanged(); }
   std::string ReadTextScript() override { return ReadAloud::TextScript(); }
-  bool StartReading(const std::string& answer) override { return ReadAloud::StartReading(Tab(), answer); }
+  std::uint64_t TabId() override { return Tab() ? Tab()->Id : 0; }
+  PageTools::ReadStart StartReading(std::uint64_t id, const std::string& answer) override {
+    BrowserTab* tab = w_.TabById(id);
+    if (!tab) return PageTools::ReadStart::TabGone;
+    switch (ReadAloud::StartReading(tab, answer)) {
+      case ReadAloud::Start::Reading:
+        return PageTools::ReadStart::Reading;
+      case ReadAloud::Start::NoSpeechProgram:
+        return PageTools::ReadStart::NoSpeechProgram;
+      default:
+        return PageTools::ReadStart::NothingToRead;
+    }
+  }
   void ShowShare(const std::string& url) override { w_.ShowShare(url); }
   void ShowQR(const std::string& url, const std::string& title) override { w_.ShowQR(url, title); }
   void CopyText(const std::string& text) override { platform::clipboard::SetText(text); }
@@ -274,22 +262,21 @@ void MainWindow::SetZoom(double factor) {
 }
 
 void MainWindow::SetResponsive(const std::string& kind) {
-  struct Size {
-    const char* key;
-    int w, h;
-  };
-  static const Size kSizes[] = {{"iphonese", 375, 667}, {"iphone15", 393, 852}, {"ipad", 820, 1180},
-                                {"ipadpro", 1024, 1366}, {"laptop", 1280, 800}};
-  ResponsiveW = ResponsiveH = 0;
-  ResponsiveKey = "off";
-  for (const Size& s : kSizes) {
-    if (!Text::EqualsNoCase(kind, s.key)) continue;
-    ResponsiveW = s.w;
-    ResponsiveH = s.h;
-    ResponsiveKey = s.key;
-  }
-  // The layout gives the tab views the emulated size.
+  const DevCommands::ResponsiveKind size = DevCommands::ResponsiveKindOf(kind);
+  ResponsiveW = size.width;
+  ResponsiveH = size.height;
+  ResponsiveKey = size.key;
+  // The grey surround around the emulated screen; ApplyTheme keeps it in the look.
+  if (ResponsiveW > 0)
+    OwnBackground = Theme::P(platform::Color::Hex(0xD5D9E0), platform::Color::Hex(0x1E1F24));
+  else
+    OwnBackground.reset();
+  SetBackgroundColor(OwnBackground);
+  for (const auto& tab : Tabs)
+    if (tab->HasView()) tab->Web().SetAnchors({true, true, ResponsiveW == 0, ResponsiveW == 0});
   LayoutTabs();
+  if (BrowserTab* tab = CurrentTab()) ApplyUA(tab, size.identity);
+  RefreshDevMenu();
 }
 
 void MainWindow::ApplyUA(BrowserTab* tab, const std::string& kind) {
@@ -302,15 +289,11 @@ void MainWindow::ApplyUA(BrowserTab* tab, const std::string& kind) {
 
 void MainWindow::ShowServiceWorkers() {
   if (WindowClosed) return;
-  BrowserTab* tab = CurrentTab();
-  if (!tab) return;
-  tab->Web().RunScript("String(window.__dorvSW)", [this](const platform::ScriptResult& r) {
-    if (WindowClosed) return;
-    const std::string text = r.ok ? r.text : "";
+  RunJS(CurrentTab(), "String(window.__dorvSW)", [this](const std::string& text) {
     if (text.empty() || text == "undefined" || text == "?")
       platform::dialogs::Alert(Loc::T("Aucun service worker enregistré pour cette page."), this);
     else
-      platform::dialogs::Alert(text, this);
+      platform::dialogs::Alert(Loc::T("Service workers de cette page :") + "\n\n" + text, this);
   });
 }
 

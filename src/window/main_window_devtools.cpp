@@ -1,8 +1,12 @@
-// The window's side of the page and developer tools: the reader view and the
-// JavaScript console.
+// The window's side of the page and developer tools: the reader view, the
+// JavaScript console, the text pages of a tab and the scripts they run.
+#include "core/loc.h"
+#include "core/page_file.h"
 #include "core/text.h"
 #include "devtools/console_window.h"
 #include "devtools/reader_mode.h"
+#include "devtools/text_pages.h"
+#include "platform/dialogs.h"
 #include "tab/browser_tab.h"
 #include "window/main_window.h"
 
@@ -31,4 +35,44 @@ void MainWindow::ShowConsoleWindow() {
   ConsoleWindow* console = ConsoleWindow::Make();
   console->Show();
   console->Setup(CurrentTab());
+}
+
+void MainWindow::RunJS(BrowserTab* tab, const std::string& script, std::function<void(const std::string&)> done) {
+  if (!tab) return done("");
+  // The tab's own view drops the answer when the tab goes first.
+  tab->Web().RunScript(script, [this, tab, done = std::move(done)](const platform::ScriptResult& r) {
+    if (WindowClosed || !HasTab(tab)) return;
+    done(r.ok ? r.text : "");
+  });
+}
+
+bool MainWindow::ShowTextPage(const std::string& title, const std::string& shown, const std::string& body,
+                              const std::string& prefix) {
+  ++PageCounter;
+  const std::string url = PageFile::Write(TextPages::FileName(prefix, PageCounter), TextPages::Page(title, body));
+  if (url.empty()) return false;
+  NewTab(url);
+  if (BrowserTab* tab = CurrentTab()) tab->ErrorForURL = shown;
+  return true;
+}
+
+void MainWindow::ViewSource(BrowserTab* tab) {
+  if (!tab || tab->PageURL.empty() || IsNewTab(tab->PageURL)) return;
+  const std::string url = tab->PageURL, title = ShortTitle(TabTitle(tab), url);
+  RunJS(tab, TextPages::kSourceScript, [this, url, title](const std::string& source) {
+    if (source.empty() ||
+        !ShowTextPage("Code source — " + title, "view-source:" + url, TextPages::SourceBody(source),
+                      "rezuvid_source"))
+      platform::dialogs::Alert(Loc::T("Code source indisponible pour cette page"), this);
+  });
+}
+
+void MainWindow::ViewResources(BrowserTab* tab) {
+  if (!tab || tab->PageURL.empty() || IsNewTab(tab->PageURL)) return;
+  const std::string url = tab->PageURL, title = ShortTitle(TabTitle(tab), url);
+  RunJS(tab, TextPages::kResourcesScript, [this, url, title](const std::string& answer) {
+    if (answer.empty() || !ShowTextPage("Ressources — " + title, "resources:" + url,
+                                        TextPages::ResourcesBody(url, answer), "rezuvid_ressources"))
+      platform::dialogs::Alert(Loc::T("Ressources indisponibles pour cette page"), this);
+  });
 }

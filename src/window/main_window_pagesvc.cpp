@@ -1,6 +1,7 @@
 // The page services of the window: the QR card, the share menu, captures and
 // the hand-off of a PDF to another application.
 #include "core/loc.h"
+#include "devtools/qr_page.h"
 #include "devtools/qr_window.h"
 #include "devtools/share_tools.h"
 #include "pageservices/page_capture.h"
@@ -11,12 +12,10 @@
 
 void MainWindow::ShowQR(const std::string& url, const std::string& title) {
   if (QRPage::Current) QRPage::Current->Close();
-  QRWindow* card = QRWindow::Make();
-  card->PageURL = url;
-  card->PageTitle = title;
+  QRWindow* card = QRWindow::Make(url, title);
   const platform::Rect frame = Frame();
   card->Move(frame.x + (frame.width - QRWindow::kWidth) / 2, frame.y + 110);
-  card->Show();
+  card->Present();
 }
 
 void MainWindow::ShowShare(const std::string& url) {

@@ -84,7 +84,7 @@ TabState* MainWindow::MakeTab(const std::string& url, bool asleep) {
 
 void MainWindow::SetUpView(BrowserTab& tab) {
   platform::WebView& web = tab.Web();
-  web.SetAnchors({true, true, true, true});
+  web.SetAnchors({true, true, ResponsiveW == 0, ResponsiveW == 0});
   // Before the window is shown, asking its size measures every view placed so
   // far: the tabs it opens with share the first placed view's frame until LayoutTabs.
   BrowserTab* placed = nullptr;

@@ -45,6 +45,26 @@ TEST_F(DevCommandsTest, PrefixedCommandsCarryTheirArgument) {
                                 "ApplyUA(iphone)", "RefreshDevMenu", "SetResponsive(ipad)"}));
 }
 
+TEST(DevCommandsResponsiveTest, KindsGiveTheSizeAndTheIdentity) {
+  const DevCommands::ResponsiveKind cases[] = {
+      {"iphonese", 375, 667, "iphone"}, {"iphone15", 393, 852, "iphone"}, {"ipad", 820, 1180, "ipad"},
+      {"ipadpro", 1024, 1366, "ipad"},  {"laptop", 1280, 800, ""},
+  };
+  for (const auto& c : cases) {
+    const DevCommands::ResponsiveKind k = DevCommands::ResponsiveKindOf(c.key == std::string("ipad") ? "IPad" : c.key);
+    EXPECT_EQ(k.key, c.key);
+    EXPECT_EQ(k.width, c.width) << c.key;
+    EXPECT_EQ(k.height, c.height) << c.key;
+    EXPECT_EQ(k.identity, c.identity) << c.key;
+  }
+  for (const char* off : {"off", "", "iphone", "watch"}) {
+    const DevCommands::ResponsiveKind k = DevCommands::ResponsiveKindOf(off);
+    EXPECT_EQ(k.key, "off") << off;
+    EXPECT_EQ(k.width + k.height, 0) << off;
+    EXPECT_EQ(k.identity, "") << off;
+  }
+}
+
 TEST_F(DevCommandsTest, ResponsiveToggleAndOtherUserAgent) {
   DevCommands::Run("devresponsive", host_);
   host_.responsive_w = 393;
@@ -84,7 +104,7 @@ TEST_F(DevCommandsTest, CachesServiceWorkersAndUserAgentReport) {
   DevCommands::Run("uainfo", host_);
   DevCommands::Run("uainfo", host_);
   EXPECT_EQ(host_.calls,
-            (Calls{"ShowStatus(Caches vidés)", "ShowStatus(Impossible de vider les caches)",
+            (Calls{"ShowStatus(Caches vidés)", "Alert(Impossible de vider les caches)",
                    "RunScript(window.__dorvSW = un)", "ShowServiceWorkersLater(500)",
                    "Alert(Identité envoyée aux sites\n\nDemandée : GlobalUA\n\nRéellement utilisée : Agent/5)",
                    "Alert(Identité envoyée aux sites\n\nDemandée : GlobalUA\n\nRéellement utilisée : (lecture "

@@ -130,14 +130,19 @@ TEST_F(PageToolsTest, PictureInPictureAndReadingAloud) {
   host_.questions.clear();
   host_.speaking = false;
   host_.has_tab = true;
-  host_.script_values = {"fr|texte", ""};
+  host_.script_values = {"fr|texte", "", "fr|texte", "fr|texte"};
   PageTools::Run("readaloud", host_);
-  host_.reading_starts = false;
-  PageTools::Run("readaloud", host_);
-  EXPECT_EQ(host_.calls, (Calls{"RunScript(text)", "StartReading(fr|texte)", "ReadAloudChanged", "RunScript(text)",
-                                "StartReading()"}));
-  ASSERT_EQ(host_.questions.size(), 1u);
+  for (const auto start :
+       {PageTools::ReadStart::NothingToRead, PageTools::ReadStart::NoSpeechProgram, PageTools::ReadStart::TabGone}) {
+    host_.reading_start = start;
+    PageTools::Run("readaloud", host_);
+  }
+  EXPECT_EQ(host_.calls, (Calls{"RunScript(text)", "StartReading(7|fr|texte)", "ReadAloudChanged", "RunScript(text)",
+                                "StartReading(7|)", "RunScript(text)", "StartReading(7|fr|texte)", "RunScript(text)",
+                                "StartReading(7|fr|texte)"}));
+  ASSERT_EQ(host_.questions.size(), 2u);  // a closed tab's answer says nothing
   EXPECT_EQ(host_.questions[0].message, "Aucun texte à lire dans cette page.");
+  EXPECT_EQ(host_.questions[1].message, PageTools::kNoSpeechProgram);
 }
 
 TEST_F(PageToolsTest, HighlightsNeedASelectionAndANoteWhenAsked) {

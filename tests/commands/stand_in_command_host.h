@@ -35,7 +35,7 @@ class StandInCommandHost : public AppCommands::Host, public DevCommands::Host, p
   bool inspector_works = true;
   bool caches_cleared = true;
   bool speaking = false;
-  bool reading_starts = true;
+  PageTools::ReadStart reading_start = PageTools::ReadStart::Reading;
   std::string install_error;
   std::optional<std::string> chosen_file;
   std::optional<std::string> typed_text;
@@ -162,9 +162,10 @@ class StandInCommandHost : public AppCommands::Host, public DevCommands::Host, p
   void StopReading() override { Did("StopReading"); }
   void ReadAloudChanged() override { Did("ReadAloudChanged"); }
   std::string ReadTextScript() override { return "text"; }
-  bool StartReading(const std::string& answer) override {
-    Did("StartReading(" + answer + ")");
-    return reading_starts;
+  std::uint64_t TabId() override { return has_tab ? 7 : 0; }
+  PageTools::ReadStart StartReading(std::uint64_t tab, const std::string& answer) override {
+    Did("StartReading(" + std::to_string(tab) + "|" + answer + ")");
+    return reading_start;
   }
   void ShowShare(const std::string& u) override { Did("ShowShare(" + u + ")"); }
   void ShowQR(const std::string& u, const std::string& t) override { Did("ShowQR(" + u + "|" + t + ")"); }

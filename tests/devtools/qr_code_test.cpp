@@ -4,6 +4,10 @@
 
 #include <string>
 
+#include "devtools/share_tools.h"
+#include "platform/crypto.h"
+#include "platform/picture.h"
+
 namespace {
 
 // A finder pattern: a dark 7 x 7 ring, a light ring inside, a dark 3 x 3 core.
@@ -42,6 +46,31 @@ TEST(QRCodeTest, BytesOfUtf8AtLevelMChooseTheSmallestVersion) {
 TEST(QRCodeTest, NothingForAnEmptyOrOversizedText) {
   EXPECT_FALSE(QRCode::Encode(""));
   EXPECT_FALSE(QRCode::Encode(std::string(2332, 'x')));
+}
+
+TEST(QRCodeTest, TheDataAddressIsAPngOfOnePixelAModule) {
+  const std::string text = "https://x.org/é?q=1";
+  const auto m = QRCode::Encode(text);
+  ASSERT_TRUE(m);
+  const std::string uri = ShareTools::QRDataURI(text);
+  const std::string head = "data:image/png;base64,";
+  ASSERT_EQ(uri.substr(0, head.size()), head);
+  const auto png = platform::crypto::Base64Decode(uri.substr(head.size()));
+  ASSERT_TRUE(png);
+  const auto picture = platform::Picture::Decode(*png);
+  ASSERT_TRUE(picture);
+  ASSERT_EQ(picture->Width(), m->size);
+  ASSERT_EQ(picture->Height(), m->size);
+  int wrong = 0;
+  for (int y = 0; y < m->size; ++y)
+    for (int x = 0; x < m->size; ++x) {
+      const platform::Color c = picture->PixelAt(x, y);
+      const bool dark = c.Red() < 128 && c.Green() < 128 && c.Blue() < 128;
+      if (dark != m->Dark(x, y) || c.Opacity() != 255) ++wrong;
+    }
+  EXPECT_EQ(wrong, 0);
+  EXPECT_EQ(ShareTools::QRDataURI(""), "");
+  EXPECT_EQ(ShareTools::QRDataURI(std::string(2332, 'x')), "");
 }
 
 }  // namespace

@@ -16,6 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 using testsupport::ReadText;
 using testsupport::WriteText;
+constexpr ReadAloud::Start Reading = ReadAloud::Start::Reading;
 
 const char kListing[] =
     "Pty Language       Age/Gender VoiceName          File                 Other Languages\n"
@@ -78,7 +79,7 @@ TEST_F(ReadAloudTest, VoiceListFindsALanguageByItsOwnCodeOrItsVariants) {
 
 TEST_F(ReadAloudTest, ReadsTheScriptTextFromAFileInThePageLanguagesVoice) {
   Hold(true);
-  ASSERT_TRUE(ReadAloud::StartReading(tab_, R"({"l":"EN","t":"  Title.\nSome text  "})"));
+  ASSERT_EQ(Reading, ReadAloud::StartReading(tab_, R"({"l":"EN","t":"  Title.\nSome text  "})"));
   EXPECT_EQ(Args(), "-v\nen\n" + FileArgs());
   EXPECT_EQ(ReadText(ReadAloud::TextFilePath()), "Title.\nSome text");
   EXPECT_TRUE(ReadAloud::IsSpeaking());
@@ -88,24 +89,24 @@ TEST_F(ReadAloudTest, ReadsTheScriptTextFromAFileInThePageLanguagesVoice) {
   // Languages without a voice, and page data that is no language, read in the default voice.
   for (const char* answer : {R"({"l":"it","t":"Testo italiano"})", R"({"l":"-v","t":"Some text"})",
                              R"({"t":"No language"})", "Plain text, no JSON"}) {
-    ASSERT_TRUE(ReadAloud::StartReading(nullptr, answer)) << answer;
+    ASSERT_EQ(Reading, ReadAloud::StartReading(nullptr, answer)) << answer;
     EXPECT_EQ(Args(), FileArgs()) << answer;
   }
 }
 
 TEST_F(ReadAloudTest, AFailedVoiceListMeansTheDefaultVoiceForTheWholeRun) {
   WriteText(dir_ / "novoices", "");
-  ASSERT_TRUE(ReadAloud::StartReading(nullptr, R"({"l":"fr","t":"Bonjour à tous"})"));
+  ASSERT_EQ(Reading, ReadAloud::StartReading(nullptr, R"({"l":"fr","t":"Bonjour à tous"})"));
   EXPECT_EQ(Args(), FileArgs());
   fs::remove(dir_ / "novoices");  // asked once per run: the failure stays
-  ASSERT_TRUE(ReadAloud::StartReading(nullptr, R"({"l":"fr","t":"Bonjour à tous"})"));
+  ASSERT_EQ(Reading, ReadAloud::StartReading(nullptr, R"({"l":"fr","t":"Bonjour à tous"})"));
   EXPECT_EQ(Args(), FileArgs());
 }
 
 TEST_F(ReadAloudTest, TextIsCutAtSixtyThousandCharacters) {
   std::string text;
   for (int i = 0; i < 60001; ++i) text += "é";
-  ASSERT_TRUE(ReadAloud::StartReading(nullptr, text));
+  ASSERT_EQ(Reading, ReadAloud::StartReading(nullptr, text));
   EXPECT_EQ(ReadText(ReadAloud::TextFilePath()), text.substr(0, 120000));
 }
 
@@ -113,39 +114,40 @@ TEST_F(ReadAloudTest, NothingToReadStopsTheReadingAndStartsNone) {
   for (const char* answer : {"", "ab", "  ab \n ", R"({"l":"fr","t":" ab "})", R"({"l":"fr"})", "{not json",
                              R"({"t":42})", "{}"}) {
     Hold(true);
-    ASSERT_TRUE(ReadAloud::StartReading(tab_, "Reading in progress"));
+    ASSERT_EQ(Reading, ReadAloud::StartReading(tab_, "Reading in progress"));
     Args();
-    EXPECT_FALSE(ReadAloud::StartReading(tab_, answer)) << answer;
+    EXPECT_EQ(ReadAloud::StartReading(tab_, answer), ReadAloud::Start::NothingToRead) << answer;
     EXPECT_FALSE(ReadAloud::IsSpeaking()) << answer;
     EXPECT_FALSE(ReadAloud::IsSpeakingTab(tab_)) << answer;
   }
   Hold(false);
-  EXPECT_TRUE(ReadAloud::StartReading(nullptr, " abc "));
+  EXPECT_EQ(Reading, ReadAloud::StartReading(nullptr, " abc "));
   EXPECT_EQ(ReadText(ReadAloud::TextFilePath()), "abc");
 }
 
 TEST_F(ReadAloudTest, AReadingEndsByItselfOrWhenStopped) {
-  ASSERT_TRUE(ReadAloud::StartReading(tab_, "Short text"));
+  ASSERT_EQ(Reading, ReadAloud::StartReading(tab_, "Short text"));
   EXPECT_TRUE(ReadAloud::IsSpeaking());
   EXPECT_TRUE(platform::RunLoopUntil([] { return !ReadAloud::IsSpeaking(); }, testsupport::kWaitMs));
   EXPECT_FALSE(ReadAloud::IsSpeakingTab(tab_));
 
   Hold(true);
-  ASSERT_TRUE(ReadAloud::StartReading(tab_, "Long text"));
+  ASSERT_EQ(Reading, ReadAloud::StartReading(tab_, "Long text"));
   Args();
   ReadAloud::StopReading();
   EXPECT_FALSE(ReadAloud::IsSpeaking());
   // The stopped run's end never comes back as the end of a later reading.
-  ASSERT_TRUE(ReadAloud::StartReading(tab_, "Next text"));
+  ASSERT_EQ(Reading, ReadAloud::StartReading(tab_, "Next text"));
   Args();
   platform::RunLoopUntil([] { return false; }, 300);  // a look for an end that must not come
   EXPECT_TRUE(ReadAloud::IsSpeakingTab(tab_));
 }
 
-TEST_F(ReadAloudTest, AMissingSpeechProgramEndsTheReadingQuietly) {
+TEST_F(ReadAloudTest, AMissingSpeechProgramIsToldAndNothingIsRead) {
   ReadAloud::testing::SetSpeechProgram((dir_ / "missing").string());
-  ASSERT_TRUE(ReadAloud::StartReading(nullptr, R"({"l":"fr","t":"Bonjour"})"));
-  EXPECT_TRUE(platform::RunLoopUntil([] { return !ReadAloud::IsSpeaking(); }, testsupport::kWaitMs));
+  EXPECT_EQ(ReadAloud::StartReading(tab_, R"({"l":"fr","t":"Bonjour"})"), ReadAloud::Start::NoSpeechProgram);
+  EXPECT_FALSE(ReadAloud::IsSpeaking());
+  EXPECT_FALSE(ReadAloud::IsSpeakingTab(tab_));
 }
 
 }  // namespace

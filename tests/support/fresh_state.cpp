@@ -16,6 +16,7 @@ extern char** environ;
 #include "core/pw_tools.h"
 #include "core/settings.h"
 #include "core/site_lists.h"
+#include "devtools/qr_page.h"
 #include "devtools/qr_window.h"
 #include "devtools/read_aloud.h"
 #include "downloads/download_manager.h"

@@ -470,8 +470,8 @@ TEST(PolishTableTest, RecurringPhrasesTakeOneForm) {
   }
   EXPECT_EQ(could_not, 9);
   EXPECT_EQ(could_not_udalo, 8);
-  EXPECT_EQ(impossible, 8);
-  EXPECT_EQ(impossible_nie_mozna, 7);
+  EXPECT_EQ(impossible, 9);
+  EXPECT_EQ(impossible_nie_mozna, 8);
 }
 
 TEST(PolishTableTest, RecurringTermsAreRenderedAlike) {

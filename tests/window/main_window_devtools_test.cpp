@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "commands/page_tools.h"
 #include "devtools/read_aloud.h"
+#include "platform/files.h"
 #include "platform/dialogs.h"
 #include "support/temp_home.h"
 #include "window/main_window_fixture.h"
@@ -48,8 +50,20 @@ class MainWindowDevtoolsTest : public testsupport::MainWindowFixture {
     MainWindowFixture::TearDown();
   }
   std::string Page(const std::string& script) { return RunScriptText(window_->CurrentTab()->Web(), script); }
+  // A speech program that reads for ever and knows no voices; the questions asked go to asked_.
+  void FakeSpeech() {
+    const auto program = home_.Root() / "speak";
+    testsupport::WriteText(program, "#!/bin/sh\nexec sleep 60\n");
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    ReadAloud::testing::SetSpeechProgram(program.string());
+    platform::dialogs::testing::SetAskHook([this](const platform::dialogs::Question& q) {
+      asked_.push_back(q.message);
+      return 0;
+    });
+  }
 
   MainWindow* window_ = nullptr;
+  std::vector<std::string> asked_;
 };
 
 TEST_F(MainWindowDevtoolsTest, ReaderViewShowsTheArticleAloneAndSwitchesBack) {
@@ -129,16 +143,7 @@ TEST_F(MainWindowDevtoolsTest, ShortArticleGivesWayToTheRichestParagraphContaine
 }
 
 TEST_F(MainWindowDevtoolsTest, ReadAloudCommandReadsTheCurrentTabUntilStoppedOrClosed) {
-  // A speech program that reads for ever and knows no voices.
-  const auto program = home_.Root() / "speak";
-  testsupport::WriteText(program, "#!/bin/sh\nexec sleep 60\n");
-  std::filesystem::permissions(program, std::filesystem::perms::owner_all);
-  ReadAloud::testing::SetSpeechProgram(program.string());
-  std::vector<std::string> asked;
-  platform::dialogs::testing::SetAskHook([&](const platform::dialogs::Question& q) {
-    asked.push_back(q.message);
-    return 0;
-  });
+  FakeSpeech();
 
   BrowserTab* tab = OpenArticle();
   window_->HandleMenu("readaloud");
@@ -156,9 +161,55 @@ TEST_F(MainWindowDevtoolsTest, ReadAloudCommandReadsTheCurrentTabUntilStoppedOrC
   window_->CloseTab(0);
   EXPECT_FALSE(ReadAloud::IsSpeaking());
   window_->HandleMenu("readaloud");
-  ASSERT_TRUE(WaitUntil([&] { return !asked.empty(); }));
-  EXPECT_EQ(asked, std::vector<std::string>{"Aucun texte à lire dans cette page."});
+  ASSERT_TRUE(WaitUntil([&] { return !asked_.empty(); }));
+  EXPECT_EQ(asked_, std::vector<std::string>{"Aucun texte à lire dans cette page."});
   EXPECT_FALSE(ReadAloud::IsSpeaking());
+}
+
+TEST_F(MainWindowDevtoolsTest, ReadAloudMarksTheTabReadAndSaysWhenTheSpeechProgramIsMissing) {
+  FakeSpeech();
+
+  // Another tab made current before the page answers: the tab asked is the one read.
+  BrowserTab* tab = OpenArticle();
+  window_->NewTab(server_.URL("/article"));
+  WaitLoaded(window_, server_.URL("/article"));
+  window_->SelectTab(0);
+  window_->HandleMenu("readaloud");
+  window_->SelectTab(1);
+  ASSERT_TRUE(WaitUntil([&] { return ReadAloud::IsSpeaking(); }));
+  EXPECT_TRUE(ReadAloud::IsSpeakingTab(tab));
+  window_->HandleMenu("readaloud");
+  EXPECT_FALSE(ReadAloud::IsSpeaking());
+
+  // The answer of a tab that closed meanwhile is dropped.
+  window_->SelectTab(0);
+  window_->HandleMenu("readaloud");
+  window_->CloseTab(0);
+  Settle(300);
+  EXPECT_FALSE(ReadAloud::IsSpeaking());
+  EXPECT_TRUE(asked_.empty());
+
+  ReadAloud::testing::SetSpeechProgram((home_.Root() / "missing").string());
+  window_->HandleMenu("readaloud");
+  ASSERT_TRUE(WaitUntil([&] { return !asked_.empty(); }));
+  EXPECT_EQ(asked_, std::vector<std::string>{PageTools::kNoSpeechProgram});
+  EXPECT_FALSE(ReadAloud::IsSpeaking());
+}
+
+TEST_F(MainWindowDevtoolsTest, ATextPageThatCannotBeWrittenIsToldInAMessageBox) {
+  std::vector<std::string> alerts;
+  platform::dialogs::testing::SetAlertHook([&](const std::string& text) { alerts.push_back(text); });
+  // A folder where the page file would go: the file cannot replace it.
+  const std::filesystem::path blocked = platform::files::TempFolder() / "rezuvid_source_1.html";
+  std::filesystem::create_directories(blocked / "x");
+  OpenArticle();
+  window_->HandleMenu("devsource");
+  ASSERT_TRUE(WaitUntil([&] { return !alerts.empty(); }));
+  platform::dialogs::testing::SetAlertHook(nullptr);
+  std::filesystem::remove_all(blocked);
+  EXPECT_EQ(alerts, std::vector<std::string>{"Code source indisponible pour cette page"});
+  EXPECT_EQ(window_->TabCount(), 1);
+  EXPECT_EQ(window_->PageCounter, 1);  // the next page is number 2
 }
 
 }  // namespace

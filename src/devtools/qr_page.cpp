@@ -1,0 +1,27 @@
+#include "devtools/qr_page.h"
+
+#include "core/page_file.h"
+#include "core/pw_tools.h"
+#include "devtools/share_tools.h"
+#include "platform/resources.h"
+#include "theme/theme_style.h"
+
+namespace QRPage {
+
+QRWindow* Current = nullptr;
+
+std::string Template() { return Theme::Style(platform::Resource("pages/qr.html"), "qr"); }
+
+std::string WritePage(const std::string& url, const std::string& title, bool glass) {
+  std::string page = Template();
+  // From the last slot back: a value may itself hold the text of a later slot.
+  PageFile::Fill(page, "/*GLASS*/", glass ? "true" : "false");
+  PageFile::Fill(page, "/*TITLE*/", PwTools::JS(title));
+  PageFile::Fill(page, "/*URL*/", PwTools::JS(url));
+  PageFile::Fill(page, "/*QR*/", PwTools::JS(ShareTools::QRDataURI(url)));
+  return PageFile::Write(kFileName, page);
+}
+
+void DeletePage() { PageFile::Delete(kFileName); }
+
+}  // namespace QRPage
