@@ -195,6 +195,7 @@ TEST_F(MainWindowFindInputTest, APdfTabFindsItsTextAndItsBarHandsTheFileOver) {
     });
   };
   EXPECT_TRUE(reads("100 %"));
+  const int width = std::stoi(RunScriptText(tab->Web(), "innerWidth"));
   ASSERT_TRUE(click(5));  // zoom in, twice
   ASSERT_TRUE(WaitUntil([&] { return tab->ZoomLevel > 1.05; }));
   EXPECT_DOUBLE_EQ(tab->ZoomLevel, 1.1);
@@ -203,6 +204,8 @@ TEST_F(MainWindowFindInputTest, APdfTabFindsItsTextAndItsBarHandsTheFileOver) {
   ASSERT_TRUE(WaitUntil([&] { return tab->ZoomLevel > 1.15; }));
   EXPECT_DOUBLE_EQ(tab->ZoomLevel, 1.2);
   EXPECT_TRUE(reads("120 %"));
+  // The viewer itself is zoomed: its page is a fifth narrower in its own pixels.
+  EXPECT_EQ(RunScriptText(tab->Web(), "innerWidth"), std::to_string(static_cast<int>(width / 1.2)));
 
   if (const char* folder = std::getenv("DORV_WINDOW_SHOT")) {  // for a look by eye, in both looks
     for (const double mix : {0.0, 1.0}) {
