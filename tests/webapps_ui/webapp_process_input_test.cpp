@@ -17,6 +17,7 @@
 #include "platform/picture.h"
 #include "platform/pointer_input.h"
 #include "platform/process.h"
+#include "platform/process_scan.h"
 #include "platform/webview.h"
 #include "support/display.h"
 #include "support/loopback_server.h"
@@ -86,6 +87,9 @@ class WebAppProcessInputTest : public testsupport::DisplayTest {
     }
   }
   void TearDown() override {
+    // A web app left running by a failed step ends with the test.
+    for (int pid : platform::process_scan::LaunchedFrom(home_.Home() / "Applications"))
+      platform::process_scan::Terminate(pid);
     platform::dialogs::testing::SetAskHook(nullptr);
     Loc::testing::Reset();
     DisplayTest::TearDown();
