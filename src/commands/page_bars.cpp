@@ -173,6 +173,8 @@ void PageBars::ShakeTick() {
   if (shake_start_ < 0) return;
   if ((platform::MonotonicMicros() - shake_start_) / 1000 >= FindSteps::kShakeMs) shake_start_ = -1;
   if (counter_shown_) PlaceCounter();
+  // The page does not paint again by itself where the moving counter was.
+  if (host_) host_->RepaintPage();
   if (shake_start_ >= 0) shake_timer_.Start(kShakeFrameMs, [this] { ShakeTick(); });
 }
 

@@ -53,6 +53,8 @@ class PageFindHost {
   virtual void LayoutTabs() = 0;
   // Where the current tab's page lies in the window (empty without a tab).
   virtual platform::Rect PageFrame() = 0;
+  // Paints the current tab's page again where the counter has left it.
+  virtual void RepaintPage() {}
 };
 
 class PageBars {
