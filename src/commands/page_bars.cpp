@@ -99,6 +99,7 @@ void PageBars::ShowFind(bool show) {
   host_->LayoutTabs();
   if (show) {
     FocusFind();
+    reselect_ = !FindText().empty();
     FindLive();
     return;
   }
@@ -161,6 +162,10 @@ void PageBars::FreshSearch(const std::string& text) {
 
 void PageBars::FindCounted(int total) {
   if (searched_.empty()) return;
+  // The page's selection of the first match takes the field's selection
+  // away: the text shown again is selected again, so that typing replaces it.
+  if (reselect_ && c_.find_field.HasFocus() && FindText() == searched_) c_.find_field.SelectAll();
+  reselect_ = false;
   steps_ = FindSteps::Counted(total);
   counter_text_ = FindSteps::CounterText(steps_);
   SetCounterShown(true);

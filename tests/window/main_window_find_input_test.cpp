@@ -139,9 +139,19 @@ TEST_F(MainWindowFindInputTest, TypingSearchesLiveAndReturnStepsRoundTheEnds) {
   ASSERT_TRUE(Key("ctrl+g"));
   ASSERT_TRUE(WaitUntil([&] { return Bars(window).FindShown(); }));
   ASSERT_TRUE(Counter(window, "1 sur 1"));
-  EXPECT_EQ(Selected(window), "autre");
+  // The field holds its text selected, and the desktop keeps one selection:
+  // the page shows its match again at the next step.
+  ASSERT_TRUE(Key("Return"));
+  ASSERT_TRUE(WaitUntil([&] { return Selected(window) == "autre"; }));
   ASSERT_TRUE(testinput::ClickAt(window->FindCloseButton, 16, 14));
-  ASSERT_TRUE(WaitUntil([&] { return !Bars(window).FindShown(); }));
+  ASSERT_TRUE(WaitUntil([&] { return !Bars(window).FindShown() && Bars(window).CounterShown().empty(); }));
+
+  // Shown again, the bar searches its text and holds it selected: typing replaces it.
+  ASSERT_TRUE(Key("ctrl+f"));
+  ASSERT_TRUE(Counter(window, "1 sur 1"));
+  ASSERT_TRUE(Type("ete"));
+  ASSERT_TRUE(Counter(window, "1 sur 2"));
+  EXPECT_EQ(window->FindField.Text(), "ete");
 }
 
 TEST_F(MainWindowFindInputTest, APdfTabFindsItsTextAndItsBarHandsTheFileOver) {
