@@ -188,10 +188,12 @@ TEST_F(MainWindowPageServicesTest, ASavedPdfCarriesThePagesSessionCookie) {
     return !items.empty() && items.back()->Finished;
   }));
   EXPECT_EQ(testsupport::ReadText(home_.Root() / "dl" / "releve.pdf"), "%PDF-1.4\n%%EOF\n");
-  const std::vector<Request> requests = https.Requests();
-  ASSERT_FALSE(requests.empty());
-  EXPECT_EQ(requests.back().path, "/compte/releve.pdf");
-  EXPECT_EQ(requests.back().headers.count("cookie") ? requests.back().headers.at("cookie") : "-", "session=abc");
+  // The last request for the PDF (the page's icon may be asked for after it).
+  std::optional<Request> last;
+  for (const Request& r : https.Requests())
+    if (r.path == "/compte/releve.pdf") last = r;
+  ASSERT_TRUE(last);
+  EXPECT_EQ(last->headers.count("cookie") ? last->headers.at("cookie") : "-", "session=abc");
 
   DownloadManager::Items().clear();
   Settings::DownloadFolderPath.clear();
