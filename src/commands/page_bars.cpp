@@ -99,6 +99,7 @@ void PageBars::ShowFind(bool show) {
   host_->LayoutTabs();
   if (show) {
     FocusFind();
+    reselect_ = !FindText().empty();
     FindLive();
     return;
   }
@@ -161,6 +162,10 @@ void PageBars::FreshSearch(const std::string& text) {
 
 void PageBars::FindCounted(int total) {
   if (searched_.empty()) return;
+  // The page's selection of the first match takes the field's selection
+  // away: the text shown again is selected again, so that typing replaces it.
+  if (reselect_ && c_.find_field.HasFocus() && FindText() == searched_) c_.find_field.SelectAll();
+  reselect_ = false;
   steps_ = FindSteps::Counted(total);
   counter_text_ = FindSteps::CounterText(steps_);
   SetCounterShown(true);
@@ -173,6 +178,8 @@ void PageBars::ShakeTick() {
   if (shake_start_ < 0) return;
   if ((platform::MonotonicMicros() - shake_start_) / 1000 >= FindSteps::kShakeMs) shake_start_ = -1;
   if (counter_shown_) PlaceCounter();
+  // The page does not paint again by itself where the moving counter was.
+  if (host_) host_->RepaintPage();
   if (shake_start_ >= 0) shake_timer_.Start(kShakeFrameMs, [this] { ShakeTick(); });
 }
 

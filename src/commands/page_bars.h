@@ -53,6 +53,8 @@ class PageFindHost {
   virtual void LayoutTabs() = 0;
   // Where the current tab's page lies in the window (empty without a tab).
   virtual platform::Rect PageFrame() = 0;
+  // Paints the current tab's page again where the counter has left it.
+  virtual void RepaintPage() {}
 };
 
 class PageBars {
@@ -100,7 +102,10 @@ class PageBars {
   platform::Canvas& Counter() { return counter_; }
   void PaintCounter(platform::Graphics& g);
 
-  void FindField_TextChanged() { FindLive(); }
+  void FindField_TextChanged() {
+    reselect_ = false;
+    FindLive();
+  }
   // Return and Enter step (back with Shift), Escape hides; true when used.
   bool FindField_KeyDown(const std::string& key, bool shift);
 
@@ -121,6 +126,8 @@ class PageBars {
   std::string searched_url_;
   int generation_ = 0;
   FindSteps::State steps_;
+  // The bar was shown again over its text: select it once the page has answered.
+  bool reselect_ = false;
   std::shared_ptr<char> alive_ = std::make_shared<char>();
   platform::Canvas counter_;
   bool counter_shown_ = false;

@@ -9,7 +9,6 @@
 #include "core/text.h"
 #include "downloads/download_manager.h"
 #include "platform/bell.h"
-#include "platform/crypto.h"
 #include "platform/files.h"
 #include "platform/http.h"
 #include "platform/launcher.h"
@@ -125,14 +124,7 @@ void OpenFile(const fs::path& file) {
 }
 
 std::string PdfNameFor(const std::string& address) {
-  const std::size_t scheme = address.find("://");
-  std::string rest = address.substr(scheme == std::string::npos ? 0 : scheme + 3);
-  rest = rest.substr(0, rest.find_first_of("?#"));
-  // The last segment of the path; an address of a bare host has none.
-  const std::size_t slash = rest.rfind('/');
-  const std::string segment =
-      slash == std::string::npos ? "" : platform::crypto::UrlDecode(rest.substr(slash + 1));
-  std::string clean = DownloadManager::CleanFileName(segment);
+  std::string clean = DownloadManager::CleanFileName(DownloadManager::FileNameFromURL(address));
   if (clean.empty()) clean = "document.pdf";
   if (!IsPDFFile(clean)) clean += ".pdf";
   return clean;

@@ -41,8 +41,8 @@ platform::Color Greyed(platform::Color pixel);
 std::string OpenPDF(const std::string& address, const std::string& cookies, const std::string& application,
                     bool keep);
 
-// The file name a PDF fetched from an address is saved under: the address's
-// last path segment, decoded and cleaned ("document.pdf" when nothing is
+// The file name a PDF fetched from an address is saved under: the download
+// manager's name for the address, cleaned ("document.pdf" when nothing is
 // left), ending in ".pdf".
 std::string PdfNameFor(const std::string& address);
 

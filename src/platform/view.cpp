@@ -110,6 +110,10 @@ void View::SetAnchors(const AnchorSides& anchors) { view_impl_->anchors = anchor
 
 AnchorSides View::Anchors() const { return view_impl_->anchors; }
 
+void View::Redraw() {
+  if (GtkWidget* w = view_impl_->widget.get()) gtk_widget_queue_draw(w);
+}
+
 void View::BringToFront() {
   GtkWidget* w = view_impl_->widget.get();
   GtkLayout* layout = LayoutOf(w);

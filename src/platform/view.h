@@ -52,6 +52,8 @@ class View {
   AnchorSides Anchors() const;
   // Above every other view of its window.
   void BringToFront();
+  // Paints the view again (a view that paints itself otherwise, such as a web view).
+  void Redraw();
 
   void SetVisible(bool visible);
   bool IsVisible() const;

@@ -353,6 +353,10 @@ class WindowFindHost : public PageFindHost {
     BrowserTab* tab = w_.CurrentTab();
     return tab && tab->HasView() ? tab->Web().Frame() : platform::Rect{};
   }
+  void RepaintPage() override {
+    BrowserTab* tab = w_.CurrentTab();
+    if (tab && tab->HasView()) tab->Web().Redraw();
+  }
 
  private:
   MainWindow& w_;

@@ -111,6 +111,7 @@ class StandInFindHost : public PageFindHost {
   void FindClear() override { calls.push_back("clear"); }
   void LayoutTabs() override { ++layouts; }
   Rect PageFrame() override { return {0, 110, 1100, 590}; }
+  void RepaintPage() override { ++repaints; }
 
   bool has_tab = true;
   std::shared_ptr<const void> tab = std::make_shared<int>(1);
@@ -118,6 +119,7 @@ class StandInFindHost : public PageFindHost {
   std::vector<std::string> calls;
   std::vector<std::function<void(int)>> pending;
   int layouts = 0;
+  int repaints = 0;
 };
 
 class PageFindTest : public PageBarsTest {
@@ -170,6 +172,9 @@ TEST_F(PageFindTest, TypingSearchesAfreshAndStepsFollowTheCount) {
   host_.pending[2](0);
   EXPECT_EQ(bars_->CounterShown(), "Aucun résultat");
   EXPECT_TRUE(bars_->CounterShaking());
+  // The shake moves the counter over the page: the page paints again where it was.
+  ASSERT_TRUE(WaitUntil([&] { return !bars_->CounterShaking(); }));
+  EXPECT_GT(host_.repaints, 0);
   bars_->FindInPage(false);  // no matches: searched again, never stepped
   EXPECT_EQ(Calls(), (std::vector<std::string>{"start etes", "start zz", "start zz"}));
 

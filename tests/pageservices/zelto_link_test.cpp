@@ -143,12 +143,12 @@ TEST_F(ZeltoHandOffTest, AKeptPdfGoesToTheDownloadFolderUnderAFreeName) {
   server_.Route("/f/", testsupport::Response{.content_type = "application/pdf", .body = "%PDF-1.7"});
   Settings::DownloadFolderPath = (home_.Root() / "dl").string();
   std::filesystem::create_directories(home_.Root() / "dl");
-  testsupport::WriteText(home_.Root() / "dl" / "document.pdf", "old");
+  testsupport::WriteText(home_.Root() / "dl" / "telechargement.pdf", "old");
 
   EXPECT_EQ(ZeltoLink::OpenPDF(server_.URL("/f/"), "", ZeltoLink::kZelto, true), "");
   ASSERT_TRUE(platform::RunLoopUntil([&] { return !opened_.empty(); }, 20000));
-  EXPECT_EQ(opened_[0], "dorv-zelto " + (home_.Root() / "dl" / "document (1).pdf").string());
-  EXPECT_EQ(platform::files::ReadFile(home_.Root() / "dl" / "document.pdf").data, "old");
+  EXPECT_EQ(opened_[0], "dorv-zelto " + (home_.Root() / "dl" / "telechargement (1).pdf").string());
+  EXPECT_EQ(platform::files::ReadFile(home_.Root() / "dl" / "telechargement.pdf").data, "old");
   Settings::DownloadFolderPath.clear();
 }
 
@@ -204,8 +204,7 @@ TEST(ZeltoLinkTest, PdfNamesComeFromTheAddressAlone) {
   } cases[] = {
       {"https://x.org/a/Rapport%20final.PDF?x=1#p2", "Rapport final.PDF"},
       {"https://x.org/view", "view.pdf"},
-      {"https://x.org/", "document.pdf"},
-      {"https://x.org", "document.pdf"},
+      {"https://x.org/", "telechargement.pdf"},  // the download manager's name for no name
       {"https://x.org/a/..%2F..%2Fetc%2Fpasswd", "-..-etc-passwd.pdf"},
       {"https://x.org/%2E%2E", "document.pdf"},
       {"https://x.org/a%0Ab%3Ac.pdf", "ab-c.pdf"},

@@ -315,6 +315,11 @@ bool IsColor(platform::Color c, int r, int g, int b) {
   return c.Red() == r && c.Green() == g && c.Blue() == b && c.Opacity() == 255;
 }
 
+// Leaves the icon where DORV_LOOK_DIR says, for a look by eye.
+void Keep(const platform::Picture& icon, const std::string& name) {
+  if (const char* folder = std::getenv("DORV_LOOK_DIR")) WriteText(fs::path(folder) / name, icon.EncodePNG());
+}
+
 TEST_F(WebAppsTest, IconIsALetterTileWithoutASiteIcon) {
   const platform::Picture n = WebApps::DrawIcon("notes", "https://no-icon.test/");
   ASSERT_EQ(n.Width(), 512);
@@ -327,6 +332,7 @@ TEST_F(WebAppsTest, IconIsALetterTileWithoutASiteIcon) {
   for (int y = 100; y < 400; y += 4)
     for (int x = 100; x < 400; x += 4) white += IsColor(n.PixelAt(x, y), 255, 255, 255);
   EXPECT_GT(white, 200);
+  Keep(n, "webapp-icon-letter.png");
 
   // The name's first letter in capitals, a digit as it is, "W" for no name.
   const std::tuple<std::string, std::string, std::string> cases[] = {
@@ -360,6 +366,7 @@ TEST_F(WebAppsTest, IconCentresTheSiteIconKeepingItsProportions) {
     for (auto [x, y] : c.outside)
       EXPECT_TRUE(IsColor(icon.PixelAt(x, y), 244, 245, 248)) << c.host << " " << x << "," << y;
     EXPECT_TRUE(IsColor(icon.PixelAt(40, 256), 244, 245, 248)) << c.host;
+    Keep(icon, std::string("webapp-icon-") + c.host + ".png");
   }
 }
 

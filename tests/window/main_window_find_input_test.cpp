@@ -1,19 +1,28 @@
 // The find bar and the PDF bar by real typing and clicks: live search with
 // its counter, stepping with Return, Shift-Return and the buttons, no result,
-// Escape, Ctrl+G, a PDF's own text, and the PDF bar's buttons.
+// Escape, Ctrl+G, a PDF's own text, the PDF bar's buttons and percentage,
+// and a web app's window, which shows a PDF without the bar.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
 #include "commands/page_bars.h"
 #include "pageservices/pdf_bar.h"
 #include "platform/files.h"
+#include "platform/graphics.h"
 #include "platform/open_file.h"
 #include "platform/pointer_input.h"
+#include "platform/snapshot.h"
 #include "platform/webview.h"
 #include "platform/window.h"
+#include "theme/theme.h"
+#include "webapps/webapps.h"
 #include "window/input_window_fixture.h"
 #include "support/main_window_probe.h"
 
@@ -130,12 +139,31 @@ TEST_F(MainWindowFindInputTest, TypingSearchesLiveAndReturnStepsRoundTheEnds) {
   ASSERT_TRUE(Key("ctrl+g"));
   ASSERT_TRUE(WaitUntil([&] { return Bars(window).FindShown(); }));
   ASSERT_TRUE(Counter(window, "1 sur 1"));
-  EXPECT_EQ(Selected(window), "autre");
+  // The field holds its text selected, and the desktop keeps one selection:
+  // the page shows its match again at the next step.
+  ASSERT_TRUE(Key("Return"));
+  ASSERT_TRUE(WaitUntil([&] { return Selected(window) == "autre"; }));
   ASSERT_TRUE(testinput::ClickAt(window->FindCloseButton, 16, 14));
-  ASSERT_TRUE(WaitUntil([&] { return !Bars(window).FindShown(); }));
+  ASSERT_TRUE(WaitUntil([&] { return !Bars(window).FindShown() && Bars(window).CounterShown().empty(); }));
+
+  // Shown again, the bar searches its text and holds it selected: typing replaces it.
+  ASSERT_TRUE(Key("ctrl+f"));
+  ASSERT_TRUE(Counter(window, "1 sur 1"));
+  ASSERT_TRUE(Type("ete"));
+  ASSERT_TRUE(Counter(window, "1 sur 2"));
+  EXPECT_EQ(window->FindField.Text(), "ete");
 }
 
 TEST_F(MainWindowFindInputTest, APdfTabFindsItsTextAndItsBarHandsTheFileOver) {
+  // Dorv Zelto is installed: a program of that name on the search path.
+  const std::filesystem::path bin = home_.Root() / "bin";
+  testsupport::WriteText(bin / "dorv-zelto", "#!/bin/sh\n");
+  std::filesystem::permissions(bin / "dorv-zelto", std::filesystem::perms::owner_all);
+  const std::string old_path = std::getenv("PATH") ? std::getenv("PATH") : "";
+  setenv("PATH", (bin.string() + ":" + old_path).c_str(), 1);
+  Settings::DownloadFolderPath = (home_.Root() / "dl").string();
+  std::filesystem::create_directories(home_.Root() / "dl");
+
   MainWindow* window = OpenFocused("find");
   BrowserTab* tab = window->CurrentTab();
   window->NavigateTo(server_.URL("/doc.pdf"));
@@ -165,12 +193,60 @@ TEST_F(MainWindowFindInputTest, APdfTabFindsItsTextAndItsBarHandsTheFileOver) {
   EXPECT_EQ(opened_[0], "default:application/pdf " +
                             (platform::files::TempFolder() / "RezuVid-PDF" / "doc.pdf").string());
 
+  ASSERT_TRUE(click(1));  // "Dorv Zelto" keeps its copy in the download folder
+  ASSERT_TRUE(WaitUntil([&] { return opened_.size() == 2; }));
+  EXPECT_EQ(opened_[1], "dorv-zelto " + (home_.Root() / "dl" / "doc.pdf").string());
+
+  // The percentage as painted: the zoom group is as wide as its text.
+  auto reads = [&](const std::string& percent) {
+    const double text = platform::MeasureText(percent, platform::Font{"", 12, false, false}).width;
+    return WaitUntil([&] {
+      return bar.PdfTags.size() == 6 && std::abs(bar.PdfX[5] - bar.PdfX[4] - (30 + text + 16)) < 0.01;
+    });
+  };
+  EXPECT_TRUE(reads("100 %"));
+  const int width = std::stoi(RunScriptText(tab->Web(), "innerWidth"));
   ASSERT_TRUE(click(5));  // zoom in, twice
   ASSERT_TRUE(WaitUntil([&] { return tab->ZoomLevel > 1.05; }));
   EXPECT_DOUBLE_EQ(tab->ZoomLevel, 1.1);
+  EXPECT_TRUE(reads("110 %"));
   ASSERT_TRUE(click(5));
   ASSERT_TRUE(WaitUntil([&] { return tab->ZoomLevel > 1.15; }));
   EXPECT_DOUBLE_EQ(tab->ZoomLevel, 1.2);
+  EXPECT_TRUE(reads("120 %"));
+  // The viewer itself is zoomed: its page is a fifth narrower in its own pixels.
+  EXPECT_EQ(RunScriptText(tab->Web(), "innerWidth"), std::to_string(static_cast<int>(width / 1.2)));
+
+  if (const char* folder = std::getenv("DORV_WINDOW_SHOT")) {  // for a look by eye, in both looks
+    for (const double mix : {0.0, 1.0}) {
+      Theme::testing::SetMix(mix);
+      window->RefreshTheme();
+      window->PdfBar.Invalidate();
+      platform::DrainPendingEvents();
+      platform::Picture shot;
+      WaitUntil([&] { return !(shot = platform::SnapshotContent(*window)).IsEmpty(); });
+      std::ofstream(std::string(folder) + (mix > 0 ? "/pdf_tab_dark.png" : "/pdf_tab_light.png"), std::ios::binary)
+          << shot.EncodePNG();
+    }
+    Theme::testing::SetMix(0);
+  }
+  Settings::DownloadFolderPath.clear();
+  setenv("PATH", old_path.c_str(), 1);
+}
+
+// A web app's window shows a PDF without the bar, its page from the top.
+TEST_F(MainWindowFindInputTest, AWebAppWindowShowsNoPdfBar) {
+  WebApps::testing::AddInstalled("papiers", "Papiers", server_.URL("/doc.pdf"));
+  Settings::PendingApp = "papiers";
+  MainWindow* window = MainWindow::Open();
+  ASSERT_EQ(window->AppModeID, "papiers");
+  BrowserTab* tab = window->CurrentTab();
+  ASSERT_TRUE(WaitUntil([&] { return tab->IsPDF && !tab->IsLoading && window->IsVisible(); }));
+  platform::DrainPendingEvents();
+  EXPECT_TRUE(Bars(window).PdfShown());  // the window knows it shows a PDF
+  EXPECT_FALSE(window->PdfBar.IsVisible());
+  EXPECT_EQ(window->ContentTop(), 0);
+  EXPECT_EQ(tab->Web().Frame().y, 0);
 }
 
 }  // namespace

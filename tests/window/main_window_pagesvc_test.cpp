@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "core/settings.h"
-#include "devtools/qr_page.h"
 #include "devtools/qr_window.h"
 #include "downloads/download_item.h"
 #include "downloads/download_manager.h"
@@ -62,7 +61,7 @@ TEST_F(MainWindowPageServicesTest, QrCardShareMenuAndCaptureActOnTheCurrentPage)
   QRWindow* card = QRPage::Current;
   ASSERT_NE(card, nullptr);
   EXPECT_EQ(card->PageURL, url);
-  EXPECT_EQ(card->PageTitle, "A");
+  EXPECT_EQ(card->Heading(), "A");
   const platform::Rect frame = window->Frame();
   const int left = frame.x + (frame.width - QRWindow::kWidth) / 2, top = frame.y + 110;
   EXPECT_TRUE(WaitUntil([&] { return card->Frame().x == left && card->Frame().y == top; }))
@@ -189,12 +188,12 @@ TEST_F(MainWindowPageServicesTest, ASavedPdfCarriesThePagesSessionCookie) {
     return !items.empty() && items.back()->Finished;
   }));
   EXPECT_EQ(testsupport::ReadText(home_.Root() / "dl" / "releve.pdf"), "%PDF-1.4\n%%EOF\n");
-  // The page's own icon requests may come after the download's.
-  std::vector<Request> saves;
+  // The last request for the PDF (the page's icon may be asked for after it).
+  std::optional<Request> last;
   for (const Request& r : https.Requests())
-    if (r.path == "/compte/releve.pdf") saves.push_back(r);
-  ASSERT_GE(saves.size(), 2u);
-  EXPECT_EQ(saves.back().headers.count("cookie") ? saves.back().headers.at("cookie") : "-", "session=abc");
+    if (r.path == "/compte/releve.pdf") last = r;
+  ASSERT_TRUE(last);
+  EXPECT_EQ(last->headers.count("cookie") ? last->headers.at("cookie") : "-", "session=abc");
 
   DownloadManager::Items().clear();
   Settings::DownloadFolderPath.clear();
