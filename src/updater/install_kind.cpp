@@ -52,6 +52,12 @@ const Install& CurrentInstall() {
   return install;
 }
 
+fs::path StableProgram() {
+  const Install& install = CurrentInstall();
+  if (install.kind == InstallKind::UserLocal) return install.root / "current" / "dorv-web";
+  return platform::relaunch::OwnExecutable();
+}
+
 fs::path WorkFolder(const Install& install) { return install.root / ".update"; }
 
 namespace testing {

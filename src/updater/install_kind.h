@@ -32,6 +32,9 @@ struct InstallEnvironment {
 Install ClassifyInstall(const std::filesystem::path& exe, const InstallEnvironment& environment);
 // The running program's kind, looked at once per run.
 const Install& CurrentInstall();
+// The path to start this program by: "current/dorv-web" in a user-local
+// install, so that launchers outlive an update; else the running executable.
+std::filesystem::path StableProgram();
 // The updater's private work folder inside a user-local install root (on the
 // same file system as the versions, so that renames between them hold).
 std::filesystem::path WorkFolder(const Install& install);
