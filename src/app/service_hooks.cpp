@@ -15,6 +15,8 @@
 #include "sync/hist_sync.h"
 #include "sync/set_sync.h"
 #include "theme/theme.h"
+#include "updater/updater.h"
+#include "updater_ui/update_window.h"
 #include "webapps/webapps.h"
 #include "window/main_window.h"
 
@@ -44,6 +46,7 @@ void ConnectServiceHooks() {
           },
   });
   WebApps::SetWindowOpener([] { MainWindow::Open(); });
+  Updater::SetWindowOpener([] { UpdateWindow::OpenOrRaise(); });
   Autofill::WatchTabs();
   PasswordPromptWindow::ServeVault();
   DownloadsViews::Register();

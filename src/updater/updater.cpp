@@ -301,6 +301,19 @@ std::string ManifestURL() { return FeedURL(); }
 bool ManualCheck() { return S().ManualCheck; }
 std::filesystem::path ReadyFolder() { return S().ReadyApp; }
 
+void SetProgress(std::int64_t received, std::int64_t total, const std::vector<int>& steps) {
+  S().Received = received;
+  S().Total = total;
+  S().Steps = steps;
+}
+
+void SetPage(const std::string& url) { S().PageURL = url; }
+
+void SetPackage(const std::string& url, std::int64_t size) {
+  S().NewURL = url;
+  S().NewSize = size;
+}
+
 }  // namespace testing
 
 }  // namespace Updater

@@ -81,6 +81,10 @@ void SetRelaunchHook(std::function<void(const std::filesystem::path& program)> h
 std::string ManifestURL();
 bool ManualCheck();
 std::filesystem::path ReadyFolder();
+// The download's counts and the checklist as a window would find them.
+void SetProgress(std::int64_t received, std::int64_t total, const std::vector<int>& steps);
+void SetPage(const std::string& url);
+void SetPackage(const std::string& url, std::int64_t size);
 }  // namespace testing
 
 }  // namespace Updater
