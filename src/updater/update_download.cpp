@@ -175,6 +175,9 @@ void PollDownload() {
 void CancelDownload() {
   if (S().Fetch) S().Fetch->Cancel();
   if (S().Download) S().Download->Cancel();
+  // Started again, the download begins afresh.
+  S().ResumeURL.clear();
+  S().ResumeValidator.clear();
   ++S().Token;
   S().Busy = false;
   SetStage(kOffer);

@@ -121,4 +121,15 @@ std::string SwapIn(const fs::path& root, const fs::path& unpacked, const std::st
   return "";
 }
 
+void PruneVersions(const fs::path& root) {
+  std::error_code ec;
+  const fs::path current = fs::read_symlink(root / "current", ec);
+  if (ec || current.empty()) return;
+  const std::string keep = current.filename().string();
+  for (const platform::files::Entry& entry : platform::files::List(root / "versions")) {
+    if (entry.name == keep || entry.name.empty() || entry.name.front() == '.') continue;
+    fs::remove_all(root / "versions" / entry.name, ec);
+  }
+}
+
 }  // namespace Updater

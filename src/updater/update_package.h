@@ -46,4 +46,9 @@ bool SafeVersionName(const std::string& version);
 std::string SwapIn(const std::filesystem::path& root, const std::filesystem::path& unpacked,
                    const std::string& version, const std::function<void(int step)>& after_step = {});
 
+// Removes the versions other than the one "current" names, once the program
+// has started from it: the previous version is kept only until then.
+// Folders whose names begin with "." (work in progress) stay.
+void PruneVersions(const std::filesystem::path& root);
+
 }  // namespace Updater

@@ -10,8 +10,11 @@
 #include "platform/file_manager.h"
 #include "platform/launcher.h"
 #include "platform/loop.h"
+#include "platform/off_loop.h"
+#include "platform/relaunch.h"
 #include "updater/update_config.h"
 #include "updater/update_manifest.h"
+#include "updater/update_package.h"
 #include "updater/updater_state.h"
 
 namespace Updater {
@@ -38,6 +41,7 @@ void CloseArchive() { S().ArchiveFd.reset(); }
 }  // namespace state
 
 using state::S;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -152,6 +156,18 @@ void GotError(std::int64_t token, const std::string& message) {
 bool Busy() { return S().Busy; }
 
 void AutoCheckIfDue() {
+  static bool pruned = false;
+  if (!pruned) {
+    pruned = true;
+    const Install& install = state::TheInstall();
+    std::error_code ec;
+    // Only the version that "current" names, once it runs: an older copy started by hand prunes nothing.
+    if (install.kind == InstallKind::UserLocal &&
+        fs::equivalent(platform::relaunch::OwnExecutable(), install.root / "current" / "dorv-web", ec)) {
+      const fs::path root = install.root;
+      platform::RunOffLoop([root] { PruneVersions(root); }, [] {});
+    }
+  }
   if (!Settings::AutoUpdate) return;
   if (platform::WallSeconds() - Settings::LastUpdateCheck < 10800) return;
   Check(false);

@@ -39,6 +39,20 @@ TEST(UpdatePackage, SwapPointsCurrentAtTheNewVersionAndKeepsTheOld) {
   EXPECT_NE(Updater::SwapIn(root, unpacked, "../evil"), "");
 }
 
+TEST(UpdatePackage, PruningKeepsOnlyTheCurrentVersion) {
+  testsupport::TempHome home;
+  const fs::path root = home.Root() / "install";
+  testsupport::MakeUserInstall(root, "1.0.6");
+  testsupport::WriteText(root / "versions/1.0.7/dorv-web", "new");
+  testsupport::WriteText(root / "versions/.incoming.x/dorv-web", "busy");
+  fs::remove(root / "current");
+  fs::create_symlink("versions/1.0.7", root / "current");
+  Updater::PruneVersions(root);
+  EXPECT_FALSE(fs::exists(root / "versions/1.0.6"));
+  EXPECT_TRUE(fs::exists(root / "versions/1.0.7/dorv-web"));
+  EXPECT_TRUE(fs::exists(root / "versions/.incoming.x"));
+}
+
 // A process killed at any step leaves "current" naming a whole version.
 TEST(UpdatePackage, KilledAtAnyStepLeavesCurrentWhole) {
   for (int stop = 0; stop <= 4; ++stop) {

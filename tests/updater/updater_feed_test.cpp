@@ -269,10 +269,13 @@ class UpdaterClock : public UpdaterFeed {
   }
 };
 
-TEST_F(UpdaterClock, TheWatchdogEndsACheckThatGetsNoAnswer) {
-  testsupport::Response silent;
-  silent.never_answer = true;
-  server_.Route("/rezuvid/update.json", silent);
+TEST_F(UpdaterClock, TheWatchdogEndsACheckThatGetsNoAnswerAndItsLateReplyChangesNothing) {
+  testsupport::Response late;
+  late.content_type = "application/json";
+  late.body = Manifest();
+  late.delay_ms = 30000;
+  Serve(late.body);
+  server_.Route("/rezuvid/update.json", late);
   Updater::Check(true);
   platform::RunLoopUntil([this] { return server_.RequestCount("/rezuvid/update.json") == 1; }, 30000);
   platform::virtual_clock::Advance(24999);
@@ -281,6 +284,11 @@ TEST_F(UpdaterClock, TheWatchdogEndsACheckThatGetsNoAnswer) {
   EXPECT_FALSE(Updater::Busy());
   EXPECT_EQ(Updater::CurrentStage(), Updater::kFailed);
   EXPECT_EQ(Updater::ErrText, "Le serveur de mises à jour ne répond pas. Réessayez plus tard.");
+  platform::virtual_clock::Advance(10000);
+  platform::RunLoopUntil([] { return false; }, 300);
+  EXPECT_EQ(Updater::CurrentStage(), Updater::kFailed);
+  EXPECT_EQ(Updater::NewVersion, "");
+  EXPECT_EQ(server_.RequestCount("/rezuvid/update.json.sig"), 0u);
 }
 
 TEST_F(UpdaterClock, AManualCheckDuringASilentOneTakesItOver) {
