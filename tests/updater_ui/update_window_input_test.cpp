@@ -94,6 +94,9 @@ TEST_F(UpdateWindowTest, SevenPagesInBothLooks) {
         platform::RunLoopUntil([] { return false; }, 900);
       const platform::Picture picture = Paint(w, dark);
       EXPECT_EQ(w->HitID, ids[static_cast<std::size_t>(stage)]);
+      if (shots && stage == Updater::kOffer)
+        platform::process::Run({"import", "-window", "root",
+                                std::string(shots) + "/screen-0" + (dark ? "-dark" : "-light") + ".png"});
       if (shots)
         testsupport::WriteText(std::string(shots) + "/update-" + std::to_string(stage) + (dark ? "-dark" : "-light") +
                                    ".png",
