@@ -9,8 +9,10 @@
 #include "core/loc.h"
 #include "core/settings.h"
 #include "platform/appearance.h"
+#include "platform/dialogs.h"
 #include "platform/loop.h"
 #include "platform/picture.h"
+#include "platform/pointer_input.h"
 #include "platform/process.h"
 #include "support/display.h"
 #include "support/loopback_server.h"
@@ -152,6 +154,26 @@ TEST_F(UpdateWindowTest, ReturnRunsTheMainActionAndEscapeClosingTheDownloadCance
   EXPECT_EQ(Updater::CurrentStage(), Updater::kOffer);
   EXPECT_FALSE(Updater::Busy());
   Updater::testing::ResetInstall();
+}
+
+TEST_F(UpdateWindowTest, ClicksActOnThePageShownOnly) {
+  std::vector<std::string> alerts;
+  platform::dialogs::testing::SetAlertHook([&](const std::string& message) { alerts.push_back(message); });
+  UpdateWindow* w = OpenAt(Updater::kFailed);
+  // Retry runs a new check, which this copy (a build tree) refuses with its message.
+  ASSERT_TRUE(testinput::ClickAt(w->Stage, UpdateWindow::kWidth - 176 + 70, UpdateWindow::kHeight - 74 + 19));
+  ASSERT_TRUE(WaitUntil([&] { return alerts.size() == 1u; }));
+  EXPECT_NE(alerts[0].find("compilée sur place"), std::string::npos);
+  // During the slide to the up-to-date page the failure page's Close takes no click.
+  Updater::SetStage(Updater::kUpToDate);
+  ASSERT_TRUE(WaitUntil([w] { return w->StepNo == Updater::kUpToDate; }));
+  ASSERT_TRUE(testinput::ClickAt(w->Stage, 36 + 50, UpdateWindow::kHeight - 74 + 19));
+  platform::RunLoopUntil([] { return false; }, 200);
+  EXPECT_EQ(UpdateWindow::Current(), w);
+  ASSERT_TRUE(WaitUntil([w] { return w->PageT >= 1; }));
+  ASSERT_TRUE(testinput::ClickAt(w->Stage, UpdateWindow::kWidth - 176 + 70, UpdateWindow::kHeight - 74 + 19));  // OK
+  EXPECT_TRUE(WaitUntil([] { return UpdateWindow::Current() == nullptr; }));
+  platform::dialogs::testing::SetAlertHook(nullptr);
 }
 
 }  // namespace
