@@ -29,7 +29,8 @@ Unpacked UnpackPackage(int fd, const fs::path& staging, const platform::archive:
   out.outcome = platform::archive::UnpackFd(fd, staging, limits);
   if (!out.outcome.ok()) return out;
   for (const platform::files::Entry& entry : platform::files::List(staging)) {
-    if (!entry.is_directory) continue;
+    // A real folder: a link would lead elsewhere once the folder has moved.
+    if (!fs::is_directory(fs::symlink_status(staging / entry.name, ec))) continue;
     const fs::path program = staging / entry.name / "dorv-web";
     if (fs::is_regular_file(fs::symlink_status(program, ec))) {
       out.top = staging / entry.name;
