@@ -225,6 +225,20 @@ TEST_F(UpdaterFeed, ACutDownloadIsResumedByRetry) {
   EXPECT_NE(last.headers.at("range"), "bytes=0-");
 }
 
+TEST_F(UpdaterFeed, ASkippedVersionIsOfferedOnlyWhenAskedFor) {
+  Serve(Manifest());
+  Settings::SkippedVersion = "1.0.7";
+  Updater::Check(false);
+  ASSERT_TRUE(WaitEnd());
+  EXPECT_EQ(opened_, 0);
+  EXPECT_GT(Settings::LastUpdateCheck, 0);
+  Updater::Check(true);
+  ASSERT_TRUE(WaitStage(Updater::kOffer));
+  EXPECT_EQ(opened_, 2);  // the checking page, then the offer
+  Updater::SkipThisVersion();
+  EXPECT_EQ(Settings::SkippedVersion, "1.0.7");
+}
+
 TEST_F(UpdaterFeed, APackagedCopyNeverChecksNorDownloads) {
   Serve(Manifest());
   for (auto kind : {Updater::InstallKind::Packaged, Updater::InstallKind::Flatpak, Updater::InstallKind::BuildTree}) {
@@ -314,6 +328,31 @@ TEST_F(UpdaterClock, AManualCheckDuringASilentOneTakesItOver) {
   platform::virtual_clock::Advance(2000);
   ASSERT_TRUE(WaitStage(Updater::kOffer));
   EXPECT_EQ(Updater::NewVersion, "1.0.7");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(UpdaterState, ProgressRowsAndPageAddress) {
+  struct Case {
+    std::int64_t received, total;
+    double percent;
+  } cases[] = {{0, 0, 0}, {500, 0, 0}, {250, 1000, 0.25}, {1500, 1000, 1}};
+  for (const Case& c : cases) {
+    Updater::testing::SetProgress(c.received, c.total, {2, 1, 0});
+    EXPECT_DOUBLE_EQ(Updater::Percent(), c.percent) << c.received << "/" << c.total;
+  }
+  EXPECT_EQ(Updater::StepState(0), 2);
+  EXPECT_EQ(Updater::StepState(2), 0);
+  EXPECT_EQ(Updater::StepState(-1), 0);
+  EXPECT_EQ(Updater::StepState(3), 0);
+  Updater::testing::SetPage("http://dorv.test/");
+  EXPECT_FALSE(Updater::HasPage());
+  Updater::OpenDownloadPage();  // an http page is never opened
+  Updater::testing::SetPage("HTTPS://dorv.test/");
+  EXPECT_TRUE(Updater::HasPage());
+  Updater::testing::Reset();
 }
 
 }  // namespace
