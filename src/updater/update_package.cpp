@@ -66,6 +66,10 @@ VersionAnswer ParseVersionAnswer(const std::string& output) {
 
 std::string OwnVersionAnswer() { return std::string(kBundleId) + " " + Product::kVersion; }
 
+int InstallModeFor(const fs::path& root) {
+  return access(root.c_str(), W_OK) == 0 && access((root / "versions").c_str(), W_OK) == 0 ? 0 : 1;
+}
+
 bool SafeVersionName(const std::string& version) {
   if (version.empty() || version.size() > 64 || version == "." || version == "..") return false;
   for (char c : version) {

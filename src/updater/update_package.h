@@ -36,6 +36,10 @@ VersionAnswer ParseVersionAnswer(const std::string& output);
 // The line this program answers to --version.
 std::string OwnVersionAnswer();
 
+// 0 when the install root and its versions folder take the swap; 1 when
+// this account cannot write there and the new version can only be shown.
+int InstallModeFor(const std::filesystem::path& root);
+
 // Whether a version can name a folder: digits, letters, ".", "-" and "_", not "." or "..".
 bool SafeVersionName(const std::string& version);
 

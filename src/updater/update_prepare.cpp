@@ -87,8 +87,7 @@ void ProgramAnswered(std::int64_t token, const platform::process::Result& result
   }
   S().Steps[2] = 2;
   S().PrepPhase = 3;
-  const fs::path root = TheInstall().root;
-  S().ReadyMode = access(root.c_str(), W_OK) == 0 && access((root / "versions").c_str(), W_OK) == 0 ? 0 : 1;
+  S().ReadyMode = InstallModeFor(TheInstall().root);
   platform::CallLater(500, [] { Prepare(); });
 }
 

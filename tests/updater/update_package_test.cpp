@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "support/run_as_nobody.h"
 #include "support/temp_home.h"
 #include "support/update_feed.h"
 
@@ -37,6 +38,17 @@ TEST(UpdatePackage, SwapPointsCurrentAtTheNewVersionAndKeepsTheOld) {
   EXPECT_TRUE(fs::exists(root / "versions/1.0.6/dorv-web"));
   EXPECT_FALSE(fs::exists(unpacked));
   EXPECT_NE(Updater::SwapIn(root, unpacked, "../evil"), "");
+}
+
+TEST(UpdatePackage, AnInstallThisAccountCannotWriteIsOnlyShown) {
+  testsupport::TempHome home;
+  const fs::path shared = testsupport::SharedFolder(home.Root());
+  const fs::path root = shared / "install";
+  testsupport::MakeUserInstall(root, "1.0.6");
+  fs::permissions(root, fs::perms(0755));
+  fs::permissions(root / "versions", fs::perms(0755));
+  EXPECT_EQ(Updater::InstallModeFor(root), 0);
+  EXPECT_EQ(testsupport::AsNobody([&] { return std::to_string(Updater::InstallModeFor(root)); }), "1");
 }
 
 TEST(UpdatePackage, PruningKeepsOnlyTheCurrentVersion) {
