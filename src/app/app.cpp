@@ -27,6 +27,7 @@
 #include "notes/page_notes.h"
 #include "sync/sync_opening.h"
 #include "theme/theme.h"
+#include "updater/install_kind.h"
 #include "updater/updater.h"
 #include "webapps/webapps.h"
 #include "window/main_window.h"
@@ -123,7 +124,8 @@ void App::DisableAutoCorrect() {}
 void App::MarkLaunchDone() { mLaunchDone = true; }
 
 void App::RegisterWithLaunchServices() {
-  std::string exe = platform::relaunch::OwnExecutable();
+  // Through "current" in a user-local install, so that the launcher outlives updates.
+  std::string exe = Updater::StableProgram();
   if (exe.empty()) return;
   // The launcher's icon, by its name in the desktop's icon theme folders.
   const auto icons = platform::files::DataRoot() / "icons/hicolor/256x256/apps";

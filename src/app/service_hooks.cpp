@@ -18,6 +18,8 @@
 #include "sync/notes_sync.h"
 #include "sync/set_sync.h"
 #include "theme/theme.h"
+#include "updater/updater.h"
+#include "updater_ui/update_window.h"
 #include "webapps/webapps.h"
 #include "window/main_window.h"
 
@@ -58,6 +60,7 @@ void ConnectServiceHooks() {
   });
   SetSync::SetThemeRefresh([] { Theme::Refresh(); });
   WebApps::SetWindowOpener([] { MainWindow::Open(); });
+  Updater::SetWindowOpener([] { UpdateWindow::OpenOrRaise(); });
   Autofill::WatchTabs();
   PasswordPromptWindow::ServeVault();
   DownloadsViews::Register();

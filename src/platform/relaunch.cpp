@@ -64,7 +64,9 @@ Command CommandFor(const fs::path& exe, int pid) {
 }
 
 bool StartAgain() {
-  fs::path exe = OwnExecutable();
+  // By the path it was started by: through an install's "current" link, the
+  // new process names the version in use, not the folder of this one.
+  fs::path exe = StableExecutable();
   if (exe.empty()) return false;
   Command command = CommandFor(exe, static_cast<int>(getpid()));
   process::Options options;

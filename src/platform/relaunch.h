@@ -27,7 +27,7 @@ struct Command {
 // The program at exe, with no arguments, told to wait for the process pid.
 Command CommandFor(const std::filesystem::path& exe, int pid);
 
-// Starts this program again, detached, told to wait for this process.
+// Starts this program again (by StableExecutable), detached, told to wait for this process.
 // False when it could not be started.
 bool StartAgain();
 

@@ -54,6 +54,8 @@ extern char** environ;
 #include "toolbar/toolbar_config.h"
 #include "vault/mac_auth.h"
 #include "vault/vault_keychain.h"
+#include "updater/install_kind.h"
+#include "updater/updater.h"
 #include "webapps/webapps.h"
 
 // Every `extern` variable of src/ outside platform/ (harness/fresh_state_test
@@ -95,7 +97,8 @@ extern char** environ;
   X(LeakCheck::ServiceURL) X(PasswordPage::Current) X(PrefsPage::Current) X(PrefsPage::StartTab) X(TabOverviewPage::ClosedAt)  \
   X(TabSearchPage::Current) X(ToolbarConfig::EditorWin) X(MacAuth::Detail) X(MacAuth::LastMethod)       \
   X(VaultKeychain::LastStatus) X(Importer::LastDetail) X(Importer::HistDetail)                          \
-  X(WebApps::Ids) X(WebApps::Names) X(WebApps::URLs) X(WebApps::Files)
+  X(WebApps::Ids) X(WebApps::Names) X(WebApps::URLs) X(WebApps::Files)                                \
+  X(Updater::NewVersion) X(Updater::NewDate) X(Updater::NewNotes) X(Updater::ErrText) X(Updater::SpeedBps)
 
 namespace testsupport {
 
@@ -143,6 +146,8 @@ void ResetModules() {
   ReadAloud::testing::SetSpeechProgram("espeak-ng");
   Theme::testing::SetMix(0.0);
   WebApps::testing::Reset();
+  Updater::testing::Reset();
+  Updater::testing::ResetInstall();
   WebApps::testing::SetWebAppProcess(false);
   WebApps::testing::SetBrowserExecutable("");
   MacAuth::testing::SetVerifyHook(nullptr);

@@ -1,0 +1,201 @@
+#include "platform/archive.h"
+
+#include <archive.h>
+#include <archive_entry.h>
+#include <sys/stat.h>
+
+#include <memory>
+#include <set>
+#include <vector>
+
+namespace platform::archive {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ReadFree {
+  void operator()(struct archive* a) const { archive_read_free(a); }
+};
+struct WriteFree {
+  void operator()(struct archive* a) const { archive_write_free(a); }
+};
+using Reader = std::unique_ptr<struct archive, ReadFree>;
+
+Reader NewReader() {
+  Reader reader(archive_read_new());
+  if (!reader) return reader;
+  archive_read_support_format_zip(reader.get());
+  archive_read_support_format_tar(reader.get());
+  archive_read_support_format_gnutar(reader.get());
+  archive_read_support_filter_gzip(reader.get());
+  archive_read_support_filter_xz(reader.get());
+  archive_read_support_filter_zstd(reader.get());
+  archive_read_support_filter_bzip2(reader.get());
+  return reader;
+}
+
+// The parts of a relative name, "." dropped; false for ".." anywhere.
+bool Parts(std::string_view name, std::vector<std::string>& parts) {
+  parts.clear();
+  std::size_t start = 0;
+  while (start <= name.size()) {
+    std::size_t end = name.find('/', start);
+    if (end == std::string_view::npos) end = name.size();
+    std::string_view part = name.substr(start, end - start);
+    if (part == "..") return false;
+    if (!part.empty() && part != ".") parts.emplace_back(part);
+    start = end + 1;
+  }
+  return true;
+}
+
+std::string Joined(const std::vector<std::string>& parts) {
+  std::string out;
+  for (const std::string& part : parts) out += (out.empty() ? "" : "/") + part;
+  return out;
+}
+
+// Whether a symbolic link at parts pointing to target stays inside the root.
+bool LinkStaysInside(const std::vector<std::string>& parts, std::string_view target) {
+  if (target.empty() || target.front() == '/') return false;
+  long depth = static_cast<long>(parts.size()) - 1;  // the folder holding the link
+  std::size_t start = 0;
+  while (start <= target.size()) {
+    std::size_t end = target.find('/', start);
+    if (end == std::string_view::npos) end = target.size();
+    std::string_view part = target.substr(start, end - start);
+    if (part == "..") {
+      if (--depth < 0) return false;
+    } else if (!part.empty() && part != ".") {
+      ++depth;
+    }
+    start = end + 1;
+  }
+  return true;
+}
+
+class Walk {
+ public:
+  explicit Walk(const Limits& limits) : limits_(limits) {}
+
+  // The rules for one entry's header; the name it stands under in parts.
+  Outcome Check(struct archive_entry* entry, std::vector<std::string>& parts) {
+    const char* raw = archive_entry_pathname(entry);
+    const std::string name = raw ? raw : "";
+    if (++count_ > limits_.max_entries) return {Refusal::TooLarge, name};
+    if (name.empty()) return {Refusal::Unreadable, name};
+    if (name.front() == '/') return {Refusal::AbsolutePath, name};
+    if (!Parts(name, parts)) return {Refusal::ParentStep, name};
+    const mode_t mode = archive_entry_mode(entry);
+    if (mode & (S_ISUID | S_ISGID)) return {Refusal::SetId, name};
+    if (const char* hard = archive_entry_hardlink(entry)) {
+      std::vector<std::string> target;
+      std::string_view text = hard;
+      if (!text.empty() && text.front() == '/') return {Refusal::LinkOut, name};
+      if (!Parts(text, target) || !files_.contains(Joined(target))) return {Refusal::LinkOut, name};
+    } else {
+      switch (archive_entry_filetype(entry)) {
+        case AE_IFREG:
+          files_.insert(Joined(parts));
+          break;
+        case AE_IFDIR:
+          break;
+        case AE_IFLNK: {
+          const char* target = archive_entry_symlink(entry);
+          if (!target || !LinkStaysInside(parts, target)) return {Refusal::LinkOut, name};
+          break;
+        }
+        default:
+          return {Refusal::Special, name};
+      }
+    }
+    if (parts.empty()) return {Refusal::None, name};
+    if (archive_entry_size_is_set(entry)) {
+      const la_int64_t size = archive_entry_size(entry);
+      if (size < 0 || static_cast<std::uint64_t>(size) > limits_.max_entry_bytes) return {Refusal::TooLarge, name};
+    }
+    return {Refusal::None, name};
+  }
+
+  // Counts bytes as they come, whatever the header said.
+  bool Take(std::uint64_t entry_bytes, std::size_t more) {
+    total_ += more;
+    return entry_bytes <= limits_.max_entry_bytes && total_ <= limits_.max_total_bytes;
+  }
+
+ private:
+  const Limits& limits_;
+  std::uint64_t count_ = 0;
+  std::uint64_t total_ = 0;
+  std::set<std::string> files_;
+};
+
+Outcome Run(struct archive* reader, const fs::path* folder, const Limits& limits) {
+  std::unique_ptr<struct archive, WriteFree> writer;
+  if (folder) {
+    writer.reset(archive_write_disk_new());
+    if (!writer) return {Refusal::WriteFailed, ""};
+    // A second guard behind the checks: no writing through links, no "..".
+    archive_write_disk_set_options(writer.get(), ARCHIVE_EXTRACT_PERM | ARCHIVE_EXTRACT_SECURE_SYMLINKS |
+                                                     ARCHIVE_EXTRACT_SECURE_NODOTDOT | ARCHIVE_EXTRACT_NO_OVERWRITE);
+  }
+  Walk walk(limits);
+  std::vector<std::string> parts;
+  std::string buffer(1 << 16, '\0');
+  for (;;) {
+    struct archive_entry* entry = nullptr;
+    const int status = archive_read_next_header(reader, &entry);
+    if (status == ARCHIVE_EOF) break;
+    if (status != ARCHIVE_OK && status != ARCHIVE_WARN) return {Refusal::Unreadable, ""};
+    Outcome outcome = walk.Check(entry, parts);
+    if (!outcome.ok()) return outcome;
+    if (parts.empty()) continue;  // "./" itself
+    const bool regular = archive_entry_filetype(entry) == AE_IFREG && !archive_entry_hardlink(entry);
+    if (writer) {
+      archive_entry_set_pathname(entry, (*folder / Joined(parts)).c_str());
+      if (const char* hard = archive_entry_hardlink(entry)) {
+        std::vector<std::string> target;
+        Parts(hard, target);
+        archive_entry_set_hardlink(entry, (*folder / Joined(target)).c_str());
+      }
+      archive_entry_set_perm(entry, archive_entry_perm(entry) & 0755);
+      archive_entry_set_uid(entry, 0);
+      archive_entry_set_gid(entry, 0);
+      if (archive_write_header(writer.get(), entry) != ARCHIVE_OK) return {Refusal::WriteFailed, outcome.entry};
+    }
+    if (regular) {
+      std::uint64_t entry_bytes = 0;
+      for (;;) {
+        const la_ssize_t n = archive_read_data(reader, buffer.data(), buffer.size());
+        if (n < 0) return {Refusal::Unreadable, outcome.entry};
+        if (n == 0) break;
+        entry_bytes += static_cast<std::uint64_t>(n);
+        if (!walk.Take(entry_bytes, static_cast<std::size_t>(n))) return {Refusal::TooLarge, outcome.entry};
+        if (writer && archive_write_data(writer.get(), buffer.data(), static_cast<std::size_t>(n)) != n)
+          return {Refusal::WriteFailed, outcome.entry};
+      }
+    }
+    if (writer && archive_write_finish_entry(writer.get()) != ARCHIVE_OK)
+      return {Refusal::WriteFailed, outcome.entry};
+  }
+  if (writer && archive_write_close(writer.get()) != ARCHIVE_OK) return {Refusal::WriteFailed, ""};
+  return {};
+}
+
+}  // namespace
+
+Outcome Inspect(std::string_view bytes, const Limits& limits) {
+  Reader reader = NewReader();
+  if (!reader || archive_read_open_memory(reader.get(), bytes.data(), bytes.size()) != ARCHIVE_OK)
+    return {Refusal::Unreadable, ""};
+  return Run(reader.get(), nullptr, limits);
+}
+
+Outcome UnpackFd(int fd, const fs::path& folder, const Limits& limits) {
+  Reader reader = NewReader();
+  if (!reader || archive_read_open_fd(reader.get(), fd, 1 << 16) != ARCHIVE_OK) return {Refusal::Unreadable, ""};
+  return Run(reader.get(), &folder, limits);
+}
+
+}  // namespace platform::archive

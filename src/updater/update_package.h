@@ -1,0 +1,58 @@
+#pragma once
+// What the updater does with a downloaded package once its digest matched:
+// unpack it (refusing whatever could reach out of the staging folder), find
+// the new program in it, read its answer to --version, and swap it in as the
+// install's current version. Plain functions on folders and files, run off
+// the main loop where they take time.
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "platform/archive.h"
+
+namespace Updater {
+
+inline constexpr char kBundleId[] = "rir.ivevodu.vov";
+
+struct Unpacked {
+  platform::archive::Outcome outcome;
+  std::filesystem::path top;  // the first top-level folder holding a "dorv-web" file; empty when none
+};
+
+// Unpacks the archive open as fd (read from its start) into staging, which is
+// made afresh.
+Unpacked UnpackPackage(int fd, const std::filesystem::path& staging, const platform::archive::Limits& limits = {});
+
+// The French failure text for an archive refused (Loc::F is the caller's).
+std::string RefusalText(platform::archive::Refusal refusal);
+
+// "<identifier> <version>", the first line of a program's --version answer.
+struct VersionAnswer {
+  std::string identifier;
+  std::string version;
+};
+VersionAnswer ParseVersionAnswer(const std::string& output);
+// The line this program answers to --version.
+std::string OwnVersionAnswer();
+
+// 0 when the install root and its versions folder take the swap; 1 when
+// this account cannot write there and the new version can only be shown.
+int InstallModeFor(const std::filesystem::path& root);
+
+// Whether a version can name a folder: digits, letters, ".", "-" and "_", not "." or "..".
+bool SafeVersionName(const std::string& version);
+
+// Moves the unpacked folder to <root>/versions/<version> and points
+// <root>/current at it by renaming a new link over the old one, so that
+// "current" is whole at every instant. after_step(n) runs after each step
+// (for tests that stop the process there). Empty on success, else why not.
+std::string SwapIn(const std::filesystem::path& root, const std::filesystem::path& unpacked,
+                   const std::string& version, const std::function<void(int step)>& after_step = {});
+
+// Removes the versions other than the one "current" names, once the program
+// has started from it: the previous version is kept only until then.
+// Folders whose names begin with "." (work in progress) stay.
+void PruneVersions(const std::filesystem::path& root);
+
+}  // namespace Updater

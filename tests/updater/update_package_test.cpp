@@ -1,0 +1,95 @@
+#include "updater/update_package.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "support/run_as_nobody.h"
+#include "support/temp_home.h"
+#include "support/update_feed.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(UpdatePackage, VersionAnswerIsIdentifierThenVersion) {
+  EXPECT_EQ(Updater::ParseVersionAnswer("rir.ivevodu.vov 1.0.7\nmore").version, "1.0.7");
+  EXPECT_EQ(Updater::ParseVersionAnswer("rir.ivevodu.vov 1.0.7\n").identifier, "rir.ivevodu.vov");
+  EXPECT_EQ(Updater::ParseVersionAnswer("other").version, "");
+  EXPECT_EQ(Updater::ParseVersionAnswer("").identifier, "");
+  EXPECT_EQ(Updater::OwnVersionAnswer(), "rir.ivevodu.vov 1.0.6");
+}
+
+TEST(UpdatePackage, OnlyPlainVersionsNameAFolder) {
+  for (const char* good : {"1.0.7", "2.0-beta_1"}) EXPECT_TRUE(Updater::SafeVersionName(good)) << good;
+  for (const char* bad : {"", ".", "..", "../x", "1/2", "a b", "1.0\n"}) EXPECT_FALSE(Updater::SafeVersionName(bad)) << bad;
+}
+
+TEST(UpdatePackage, SwapPointsCurrentAtTheNewVersionAndKeepsTheOld) {
+  testsupport::TempHome home;
+  const fs::path root = home.Root() / "install";
+  testsupport::MakeUserInstall(root, "1.0.6");
+  const fs::path unpacked = root / ".update/nouvelle/dorv-web-1.0.7";
+  testsupport::WriteText(unpacked / "dorv-web", "new");
+  EXPECT_EQ(Updater::SwapIn(root, unpacked, "1.0.7"), "");
+  EXPECT_EQ(fs::read_symlink(root / "current"), "versions/1.0.7");
+  EXPECT_EQ(testsupport::ReadText(root / "current/dorv-web"), "new");
+  EXPECT_TRUE(fs::exists(root / "versions/1.0.6/dorv-web"));
+  EXPECT_FALSE(fs::exists(unpacked));
+  EXPECT_NE(Updater::SwapIn(root, unpacked, "../evil"), "");
+}
+
+TEST(UpdatePackage, AnInstallThisAccountCannotWriteIsOnlyShown) {
+  testsupport::TempHome home;
+  const fs::path shared = testsupport::SharedFolder(home.Root());
+  const fs::path root = shared / "install";
+  testsupport::MakeUserInstall(root, "1.0.6");
+  fs::permissions(root, fs::perms(0755));
+  fs::permissions(root / "versions", fs::perms(0755));
+  EXPECT_EQ(Updater::InstallModeFor(root), 0);
+  EXPECT_EQ(testsupport::AsNobody([&] { return std::to_string(Updater::InstallModeFor(root)); }), "1");
+}
+
+TEST(UpdatePackage, PruningKeepsOnlyTheCurrentVersion) {
+  testsupport::TempHome home;
+  const fs::path root = home.Root() / "install";
+  testsupport::MakeUserInstall(root, "1.0.6");
+  testsupport::WriteText(root / "versions/1.0.7/dorv-web", "new");
+  testsupport::WriteText(root / "versions/.incoming.x/dorv-web", "busy");
+  fs::remove(root / "current");
+  fs::create_symlink("versions/1.0.7", root / "current");
+  Updater::PruneVersions(root);
+  EXPECT_FALSE(fs::exists(root / "versions/1.0.6"));
+  EXPECT_TRUE(fs::exists(root / "versions/1.0.7/dorv-web"));
+  EXPECT_TRUE(fs::exists(root / "versions/.incoming.x"));
+}
+
+// A process killed at any step leaves "current" naming a whole version.
+TEST(UpdatePackage, KilledAtAnyStepLeavesCurrentWhole) {
+  for (int stop = 0; stop <= 4; ++stop) {
+    testsupport::TempHome home;
+    const fs::path root = home.Root() / "install";
+    testsupport::MakeUserInstall(root, "1.0.6");
+    const fs::path unpacked = root / ".update/nouvelle/top";
+    testsupport::WriteText(unpacked / "dorv-web", "new");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      if (stop == 0) raise(SIGKILL);
+      Updater::SwapIn(root, unpacked, "1.0.7", [stop](int step) {
+        if (step == stop) raise(SIGKILL);
+      });
+      _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << stop;
+    const fs::path target = fs::read_symlink(root / "current");
+    EXPECT_TRUE(target == "versions/1.0.6" || target == "versions/1.0.7") << stop << " " << target;
+    EXPECT_TRUE(fs::is_regular_file(root / "current/dorv-web")) << stop;
+    EXPECT_EQ(target == "versions/1.0.7", stop >= 4) << stop;
+  }
+}
+
+}  // namespace
