@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/settings.h"
+#include "devtools/qr_page.h"
 #include "devtools/qr_window.h"
 #include "downloads/download_item.h"
 #include "downloads/download_manager.h"
@@ -61,7 +62,7 @@ TEST_F(MainWindowPageServicesTest, QrCardShareMenuAndCaptureActOnTheCurrentPage)
   QRWindow* card = QRPage::Current;
   ASSERT_NE(card, nullptr);
   EXPECT_EQ(card->PageURL, url);
-  EXPECT_EQ(card->Heading(), "A");
+  EXPECT_EQ(card->PageTitle, "A");
   const platform::Rect frame = window->Frame();
   const int left = frame.x + (frame.width - QRWindow::kWidth) / 2, top = frame.y + 110;
   EXPECT_TRUE(WaitUntil([&] { return card->Frame().x == left && card->Frame().y == top; }))
