@@ -99,8 +99,7 @@ void App::Event_Opening() {
   SetQuitWhenLastWindowCloses(false);
   // No web process is made ahead until a window shows a start page: a window
   // opened with one address runs that page's process alone.
-  DefaultBrowser::RegisterSelf();
-  platform::CallLater(kRegisterMs, [this] { RegisterWithLaunchServices(); });
+  platform::CallLater(kRegisterMs, [] { DefaultBrowser::RegisterSelf(); });
   platform::CallLater(kUpdateFirstMs, [this] { CheckForUpdates(); });
   platform::CallLater(kWebAppRefreshMs, [] { WebApps::RefreshAll(); });
   WakeMonitor::Start();
@@ -122,47 +121,6 @@ void App::MakeDefaultWindow() {
 void App::DisableAutoCorrect() {}
 
 void App::MarkLaunchDone() { mLaunchDone = true; }
-
-void App::RegisterWithLaunchServices() {
-  // Through "current" in a user-local install, so that the launcher outlives updates.
-  std::string exe = Updater::StableProgram();
-  if (exe.empty()) return;
-  // The launcher's icon, by its name in the desktop's icon theme folders.
-  const auto icons = platform::files::DataRoot() / "icons/hicolor/256x256/apps";
-  const std::string png = AppIcon::Make(kIconPixels).EncodePNG();
-  const auto icon_file = platform::files::ReadFile(icons / "dorv-web.png");
-  if (!png.empty() && !(icon_file.ok() && icon_file.data == png) && platform::files::MakeFolder(icons))
-    platform::files::WriteFileAtomic(icons / "dorv-web.png", png);
-  auto folder = platform::files::DataRoot() / "applications";
-  auto path = folder / "dorv-web.desktop";
-  std::string text = DesktopEntryText(exe);
-  auto old = platform::files::ReadFile(path);
-  if (old.ok() && old.data == text) return;
-  if (!platform::files::MakeFolder(folder)) return;
-  platform::files::WriteFileAtomic(path, text);
-  RegisterPartialDownloadType();
-}
-
-// Partial download files open here, whatever their name before ".rezuvid".
-void App::RegisterPartialDownloadType() {
-  auto mime = platform::files::DataRoot() / "mime";
-  auto file = mime / "packages" / "dorv-web-rezuvid.xml";
-  const std::string text =
-      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-      "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
-      "  <mime-type type=\"application/x-rezuvid-partial\">\n"
-      "    <comment>Partial download</comment>\n"
-      "    <glob pattern=\"*.rezuvid\"/>\n"
-      "  </mime-type>\n"
-      "</mime-info>\n";
-  auto old = platform::files::ReadFile(file);
-  if (old.ok() && old.data == text) return;
-  if (!platform::files::MakeFolder(file.parent_path())) return;
-  if (!platform::files::WriteFileAtomic(file, text)) return;
-  platform::process::Options options;
-  options.timeout_ms = 0;  // a short run, and no timer left behind
-  platform::process::RunAsync({"update-mime-database", mime.string()}, options, [](platform::process::Result) {});
-}
 
 void App::CheckForUpdates() {
   Updater::AutoCheckIfDue();

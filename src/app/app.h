@@ -63,8 +63,6 @@ class App : public platform::Application, public AppHooks {
   static bool IsViewableFile(const std::string& lower_name);
   // Command-line text that is no address and no file becomes an http address.
   static std::string AddressFromArgument(const std::string& argument, const std::string& working_folder);
-  // The desktop launcher of the program at exe.
-  static std::string DesktopEntryText(const std::string& exe);
   // The command-line switches of the launcher's actions, by command tag.
   static const std::vector<std::pair<std::string, std::string>>& CommandSwitches();
   // Runs a command of the idle menu bar by its tag; true for every tag.
@@ -79,9 +77,6 @@ class App : public platform::Application, public AppHooks {
   void MakeDefaultWindow();
   void DisableAutoCorrect();
   void MarkLaunchDone();
-  void RegisterWithLaunchServices();
-  // The file type of partial downloads, so that opening one brings it here.
-  void RegisterPartialDownloadType();
   void CheckForUpdates();
   void LogError(const platform::CaughtError& error);
   std::unique_ptr<platform::MenuItem> IdleItem(const std::string& caption, const std::string& tag,

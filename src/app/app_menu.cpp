@@ -25,30 +25,6 @@ void ShowFeedback(const std::string& mode) {
   FeedbackWindow::ShowFor(mode, "", std::nullopt);
 }
 
-// A value of a desktop entry: the string escapes, then Exec's own quoting.
-std::string ExecArgument(const std::string& arg) {
-  std::string quoted = "\"";
-  for (char c : arg) {
-    if (c == '"' || c == '`' || c == '$' || c == '\\') quoted += '\\';
-    quoted += c;
-  }
-  quoted += '"';
-  std::string out;
-  for (char c : quoted) {
-    if (c == '\\') out += "\\\\";
-    else if (c == '%') out += "%%";
-    else if (c == '\n' || c == '\r') out += ' ';
-    else out += c;
-  }
-  return out;
-}
-
-std::string OneLine(std::string text) {
-  for (char& c : text)
-    if (c == '\n' || c == '\r') c = ' ';
-  return text;
-}
-
 }  // namespace
 
 std::unique_ptr<platform::MenuItem> App::IdleItem(const std::string& caption, const std::string& tag,
@@ -139,29 +115,3 @@ const std::vector<std::pair<std::string, std::string>>& App::CommandSwitches() {
   return switches;
 }
 
-std::string App::DesktopEntryText(const std::string& exe) {
-  std::string exec = ExecArgument(exe);
-  std::string text =
-      "[Desktop Entry]\n"
-      "Type=Application\n"
-      "Version=1.0\n"
-      "Name=Dorv Web\n"
-      "Exec=" + exec + " %U\n"
-      "Icon=dorv-web\n"
-      "Terminal=false\n"
-      "StartupNotify=true\n"
-      "StartupWMClass=dorv-web\n"
-      "X-GNOME-UsesNotifications=true\n"
-      "Categories=Network;WebBrowser;\n"
-      "MimeType=text/html;application/xhtml+xml;x-scheme-handler/http;x-scheme-handler/https;"
-      "x-scheme-handler/zovivorera;application/x-rezuvid-partial;\n"
-      "Actions=new-window;new-private-window;\n";
-  const std::pair<const char*, const char*> actions[] = {{"new-window", "Nouvelle fenêtre"},
-                                                        {"new-private-window", "Nouvelle fenêtre privée"}};
-  for (const auto& [id, caption] : actions) {
-    text += std::string("\n[Desktop Action ") + id + "]\n";
-    text += "Name=" + OneLine(Loc::T(caption)) + "\n";
-    text += "Exec=" + exec + " --" + id + "\n";
-  }
-  return text;
-}

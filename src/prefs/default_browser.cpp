@@ -2,12 +2,65 @@
 
 #include <algorithm>
 
+#include "core/app_icon.h"
+#include "core/loc.h"
 #include "core/pw_tools.h"
 #include "core/text.h"
+#include "platform/files.h"
 #include "platform/launcher.h"
+#include "platform/picture.h"
+#include "platform/process.h"
+#include "updater/install_kind.h"
 
 namespace DefaultBrowser {
 namespace {
+
+constexpr int kIconPixels = 256;  // the launcher's icon
+
+// A value of a desktop entry: the string escapes, then Exec's own quoting.
+std::string ExecArgument(const std::string& arg) {
+  std::string quoted = "\"";
+  for (char c : arg) {
+    if (c == '"' || c == '`' || c == '$' || c == '\\') quoted += '\\';
+    quoted += c;
+  }
+  quoted += '"';
+  std::string out;
+  for (char c : quoted) {
+    if (c == '\\') out += "\\\\";
+    else if (c == '%') out += "%%";
+    else if (c == '\n' || c == '\r') out += ' ';
+    else out += c;
+  }
+  return out;
+}
+
+std::string OneLine(std::string text) {
+  for (char& c : text)
+    if (c == '\n' || c == '\r') c = ' ';
+  return text;
+}
+
+// Partial download files open here, whatever their name before ".rezuvid".
+void RegisterPartialDownloadType() {
+  auto mime = platform::files::DataRoot() / "mime";
+  auto file = mime / "packages" / "dorv-web-rezuvid.xml";
+  const std::string text =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
+      "  <mime-type type=\"application/x-rezuvid-partial\">\n"
+      "    <comment>Partial download</comment>\n"
+      "    <glob pattern=\"*.rezuvid\"/>\n"
+      "  </mime-type>\n"
+      "</mime-info>\n";
+  auto old = platform::files::ReadFile(file);
+  if (old.ok() && old.data == text) return;
+  if (!platform::files::MakeFolder(file.parent_path())) return;
+  if (!platform::files::WriteFileAtomic(file, text)) return;
+  platform::process::Options options;
+  options.timeout_ms = 0;  // a short run, and no timer left behind
+  platform::process::RunAsync({"update-mime-database", mime.string()}, options, [](platform::process::Result) {});
+}
 
 bool SameID(const std::string& a, const std::string& b) { return Text::EqualsNoCase(a, b); }
 
@@ -33,9 +86,52 @@ std::string CurrentID() { return platform::DefaultHandlerID("https"); }
 
 std::string AppNameFor(const std::string& id) { return platform::HandlerName(id); }
 
-// The launcher that makes the program known is written by the application's
-// own start-up.
-void RegisterSelf() {}
+void RegisterSelf() {
+  // Through "current" in a user-local install, so that the launcher outlives updates.
+  std::string exe = Updater::StableProgram();
+  if (exe.empty()) return;
+  // The launcher's icon, by its name in the desktop's icon theme folders.
+  const auto icons = platform::files::DataRoot() / "icons/hicolor/256x256/apps";
+  const std::string png = AppIcon::Make(kIconPixels).EncodePNG();
+  const auto icon_file = platform::files::ReadFile(icons / "dorv-web.png");
+  if (!png.empty() && !(icon_file.ok() && icon_file.data == png) && platform::files::MakeFolder(icons))
+    platform::files::WriteFileAtomic(icons / "dorv-web.png", png);
+  auto folder = platform::files::DataRoot() / "applications";
+  auto path = folder / "dorv-web.desktop";
+  std::string text = DesktopEntryText(exe);
+  auto old = platform::files::ReadFile(path);
+  if (old.ok() && old.data == text) return;
+  if (!platform::files::MakeFolder(folder)) return;
+  platform::files::WriteFileAtomic(path, text);
+  RegisterPartialDownloadType();
+}
+
+std::string DesktopEntryText(const std::string& exe) {
+  std::string exec = ExecArgument(exe);
+  std::string text =
+      "[Desktop Entry]\n"
+      "Type=Application\n"
+      "Version=1.0\n"
+      "Name=Dorv Web\n"
+      "Exec=" + exec + " %U\n"
+      "Icon=dorv-web\n"
+      "Terminal=false\n"
+      "StartupNotify=true\n"
+      "StartupWMClass=dorv-web\n"
+      "X-GNOME-UsesNotifications=true\n"
+      "Categories=Network;WebBrowser;\n"
+      "MimeType=text/html;application/xhtml+xml;x-scheme-handler/http;x-scheme-handler/https;"
+      "x-scheme-handler/zovivorera;application/x-rezuvid-partial;\n"
+      "Actions=new-window;new-private-window;\n";
+  const std::pair<const char*, const char*> actions[] = {{"new-window", "Nouvelle fenêtre"},
+                                                        {"new-private-window", "Nouvelle fenêtre privée"}};
+  for (const auto& [id, caption] : actions) {
+    text += std::string("\n[Desktop Action ") + id + "]\n";
+    text += "Name=" + OneLine(Loc::T(caption)) + "\n";
+    text += "Exec=" + exec + " --" + id + "\n";
+  }
+  return text;
+}
 
 std::vector<Entry> Candidates(const std::vector<std::string>& https, const std::vector<std::string>& html,
                               const std::string& own, const std::string& current,

@@ -18,8 +18,12 @@ std::string CurrentID();
 // The name the desktop shows for the launcher; "" when it knows none.
 std::string AppNameFor(const std::string& id);
 
-// Makes the running program known to the desktop as a browser.
+// Makes the running program known to the desktop as a browser: its launcher
+// (through the install's stable path), its icon and the file type of partial
+// downloads, each written only when it differs.
 void RegisterSelf();
+// The desktop launcher of the program at exe.
+std::string DesktopEntryText(const std::string& exe);
 
 // One candidate: launcher id and name.
 using Entry = std::pair<std::string, std::string>;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "prefs/default_browser.h"
+
 #include <memory>
 #include <stdexcept>
 
@@ -343,7 +345,7 @@ TEST_P(AppLaunchSwitchTest, ALaunchWithAWindowSwitchOpensOneWindowOfThatKind) {
 INSTANTIATE_TEST_SUITE_P(Switches, AppLaunchSwitchTest, ::testing::Bool());
 
 TEST_F(AppEventsTest, LauncherQuotesTheProgramPath) {
-  std::string text = App::DesktopEntryText(R"(/opt/Mes "apps"/$dorv`x`\100%/dorv-web)");
+  std::string text = DefaultBrowser::DesktopEntryText(R"(/opt/Mes "apps"/$dorv`x`\100%/dorv-web)");
   // Exec's quoting (\" \$ \` \\), then the string escape of every backslash, and %%.
   EXPECT_NE(text.find(R"(Exec="/opt/Mes \\"apps\\"/\\$dorv\\`x\\`\\\\100%%/dorv-web" %U)" "\n"),
             std::string::npos)

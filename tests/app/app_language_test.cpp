@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "prefs/default_browser.h"
+
 #include "app/app.h"
 #include "core/loc.h"
 #include "core/settings.h"
@@ -36,7 +38,7 @@ TEST_P(AppLanguageTest, IdleMenusSpeakTheChosenLanguage) {
   EXPECT_EQ(bar->At(1)->At(5)->Text, Expected(lang, "Tout sélectionner"));
   EXPECT_EQ(bar->At(2)->At(0)->Text, Expected(lang, "Signaler un bug…"));
   // The launcher's actions too.
-  std::string launcher = App::DesktopEntryText("/opt/dorv-web");
+  std::string launcher = DefaultBrowser::DesktopEntryText("/opt/dorv-web");
   EXPECT_NE(launcher.find("Name=" + Expected(lang, "Nouvelle fenêtre privée") + "\n"), std::string::npos);
 }
 
