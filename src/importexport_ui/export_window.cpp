@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "cards/card_kit.h"
 #include "core/loc.h"
 #include "core/loc_window.h"
 #include "importexport/exporter.h"
@@ -44,9 +45,9 @@ void ExportWindow::Event_Opening() {
   Favorites = Exporter::FavoriteCount();
   Folders = Exporter::FolderCount();
   History = Exporter::HistoryCount();
-  CountsLabel.SetText(Exporter::Plural(Favorites, "favori", "favoris") + " · " +
-                      Exporter::Plural(Folders, "dossier", "dossiers") + " · " +
-                      Exporter::Plural(History, "page d'historique", "pages d'historique"));
+  CountsLabel.SetText(CardKit::Plural(Favorites, Loc::T("favori"), Loc::T("favoris")) + " · " +
+                      CardKit::Plural(Folders, Loc::T("dossier"), Loc::T("dossiers")) + " · " +
+                      CardKit::Plural(History, Loc::T("page d'historique"), Loc::T("pages d'historique")));
 }
 
 void ExportWindow::Event_Closed() {
