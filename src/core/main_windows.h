@@ -67,6 +67,8 @@ class MainWindowHooks {
   virtual void ReadAloudChanged() = 0;
   // Opens the vault and the password manager, or brings the open manager forward.
   virtual void ShowPasswords() = 0;
+  // Shows the favorites manager page in this window.
+  virtual void OpenBookmarksManager() = 0;
 };
 
 namespace MainWindows {

@@ -14,9 +14,7 @@ constexpr double kPi = 3.14159265358979323846;
 
 platform::Font UiFont(double size) { return platform::Font{"", size, false, false}; }
 
-struct Rgb {
-  int r, g, b;
-};
+using Rgb = CardKit::Rgb;
 constexpr Rgb kInk{29, 29, 31};
 constexpr Rgb kBody{110, 110, 120};
 constexpr Rgb kPale{130, 130, 140};

@@ -54,6 +54,7 @@ class StandInWindow : public MainWindowHooks {
   void CloseTabAt(int index) override { Count(("close " + std::to_string(index)).c_str()); }
   void ReadAloudChanged() override {}
   void ShowPasswords() override { Count("passwords"); }
+  void OpenBookmarksManager() override { Count("bookmarks"); }
 
   bool closing = false;
   bool is_private = false;
