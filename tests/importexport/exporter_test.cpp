@@ -54,6 +54,18 @@ TEST_F(ExporterTest, BookmarkFileOfTheFavorites) {
   EXPECT_EQ(Exporter::BuildHTML(false, true).find("Historique"), std::string::npos);
 }
 
+TEST_F(ExporterTest, AFavoriteIsWrittenUnderItsFolderWhateverTheLetterCase) {
+  Settings::FavTitles = {"Été", "Sous été", "Ailleurs", "Autre"};
+  Settings::FavURLs = {"", "https://ete.test/", "https://ailleurs.test/", ""};
+  Settings::FavFolders = {"", "ÉTÉ", "Nulle part", ""};
+  const std::string html = Exporter::BuildHTML(true, false);
+  EXPECT_NE(html.find("        <DT><H3>Été</H3>\n        <DL><p>\n"
+                      "            <DT><A HREF=\"https://ete.test/\">Sous été</A>\n        </DL><p>\n"
+                      "        <DT><H3>Autre</H3>\n        <DL><p>\n        </DL><p>\n"),
+            std::string::npos);
+  EXPECT_EQ(html.find("ailleurs.test"), std::string::npos);  // its folder is not in the store
+}
+
 TEST_F(ExporterTest, TheWrittenFileImportsBackAsTheSameFavorites) {
   const std::string path = (home_.Root() / "Favoris Dorv Web.html").string();
   ASSERT_EQ(Exporter::WriteFile(path, Exporter::BuildHTML(true, false)), "");
