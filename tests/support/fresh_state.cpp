@@ -22,6 +22,7 @@ extern char** environ;
 #include "downloads/file_progress.h"
 #include "downloads_ui/downloads_views.h"
 #include "favorites/favorites_store.h"
+#include "importexport/importer.h"
 #include "newtab/new_tab_page.h"
 #include "newtab/weather_services.h"
 #include "notes/page_notes.h"
@@ -65,6 +66,7 @@ extern char** environ;
   X(SearchServices::EcosiaSuggest) X(SearchServices::GoogleDomain) X(SearchServices::BingHost)          \
   X(SearchServices::DuckDuckGoHost) X(SearchServices::EcosiaHost)                                       \
   X(FeedbackPage::Current) X(FeedbackPage::StartMode) X(FeedbackPage::AttachURL)                        \
+  X(Importer::LastDetail) X(Importer::HistDetail)                                                       \
   X(Settings::HistTitles) X(Settings::HistURLs) X(Settings::HistTimes) X(Settings::HistSavePending)     \
   X(Settings::HomeURL) X(Settings::EngineName) X(Settings::DefaultZoom) X(Settings::Startup)            \
   X(Settings::DownloadFolderPath) X(Settings::AskWhereToSave) X(Settings::ShowDownloadsOnStart)         \
