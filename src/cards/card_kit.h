@@ -126,6 +126,51 @@ class CardKit {
   static std::vector<std::string> WrapLines(platform::Graphics& g, const std::string& text, double width);
   static std::vector<std::string> WrapLines(const std::string& text, const platform::Font& font, double width);
 
+  // ---- pieces of the task wizards' pages ----
+  struct Rgb {
+    int r, g, b;
+  };
+  // The round emblem beside a wizard's title: three dots circling a blue
+  // disc with a white arrow, up (export) or down (import).
+  void DrawEmblem(platform::Graphics& g, double dx, const Rgb (&dots)[3], bool up, double alpha) const;
+  // A selectable row of a list (56 high): the tile with its letter or small
+  // label, the name and detail, and a radio mark or a chevron. Its hit id
+  // covers it when page is StepNo.
+  struct ChoiceRow {
+    int id = 0;
+    Rgb tile{0, 0, 0};
+    std::string letter;  // "HTML" and "CSV" are drawn as small labels
+    std::string name;
+    std::string detail;
+    bool selected = false;
+    bool chevron = false;
+  };
+  void DrawChoiceRow(platform::Graphics& g, int page, const ChoiceRow& row, double x, double y, double width,
+                     double alpha);
+  // A card (76 high) with its icon, title, description and switch: the
+  // favorites (star) or the history (clock). fade dims all but the card;
+  // its hit id covers it when page is StepNo and it takes clicks.
+  struct SwitchCard {
+    int id = 0;
+    bool history = false;
+    std::string title;
+    std::string detail;
+    double position = 0;
+    double fade = 1;
+    bool clickable = true;
+  };
+  void DrawSwitchCard(platform::Graphics& g, int page, const SwitchCard& card, double x, double y, double width,
+                      double alpha);
+  // The "i" note under the cards, wrapped to the content width.
+  void DrawInfoNote(platform::Graphics& g, double x, double width, const std::string& text, double alpha) const;
+  // The progress page below its heading: the dotted ring with the share done,
+  // the percentage, and one line per task step with its mark.
+  void DrawTaskProgress(platform::Graphics& g, double dx, double alpha) const;
+  // The green badge of the done page, growing and ticking from DoneStart.
+  void DrawDoneBadge(platform::Graphics& g, double cx, double alpha) const;
+  // The orange badge with an exclamation mark.
+  void DrawAlertBadge(platform::Graphics& g, double cx, double alpha) const;
+
   // A count with the singular or plural word: "1 favori", "3 favoris".
   static std::string Plural(int n, const std::string& one, const std::string& many);
   // Opacity 0..1 (clamped) as the colour's transparency byte.

@@ -69,6 +69,8 @@ class MainWindowHooks {
   virtual void ShowPasswords() = 0;
   // Puts the site rules into every tab's page again.
   virtual void RefreshSitePerms() = 0;
+  // Shows the favorites manager page in this window.
+  virtual void OpenBookmarksManager() = 0;
 };
 
 namespace MainWindows {

@@ -1,12 +1,16 @@
 #include "importexport/exporter.h"
 
 #include <algorithm>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "core/history_store.h"
 #include "core/loc.h"
 #include "core/text.h"
 #include "favorites/favorites_store.h"
 #include "platform/files.h"
+#include "platform/text_case.h"
 
 namespace Exporter {
 namespace {
@@ -15,16 +19,22 @@ std::string Field(const std::vector<std::string>& column, std::size_t i) {
   return i < column.size() ? column[i] : "";
 }
 
-std::string Title(const std::string& title, const std::string& fallback) {
-  return Text::Trim(title).empty() ? fallback : title;
-}
-
 std::string Link(int indent, const std::string& title, const std::string& url) {
   return std::string(static_cast<std::size_t>(indent), ' ') + "<DT><A HREF=\"" + Attr(url) + "\">" +
          Attr(Title(title, url)) + "</A>";
 }
 
+// Folder names compare ignoring letter case: the same key for every spelling.
+std::string FolderKey(const std::string& name) {
+  const bool ascii = std::all_of(name.begin(), name.end(), [](char c) { return (c & 0x80) == 0; });
+  return ascii ? Text::LowerAscii(name) : platform::text::CaseFold(name);
+}
+
 }  // namespace
+
+std::string Title(const std::string& title, const std::string& fallback) {
+  return Text::Trim(title).empty() ? fallback : title;
+}
 
 std::string Attr(const std::string& text) {
   std::string out;
@@ -54,6 +64,10 @@ std::string BuildHTML(bool favorites, bool history) {
     const auto& titles = Settings::FavTitles;
     const auto& urls = Settings::FavURLs;
     const auto& folders = Settings::FavFolders;
+    // The favorites of each folder, in store order, gathered in one pass.
+    std::unordered_map<std::string, std::vector<std::size_t>> inside;
+    for (std::size_t k = 0; k < titles.size(); ++k)
+      if (!Field(urls, k).empty() && !Field(folders, k).empty()) inside[FolderKey(folders[k])].push_back(k);
     lines.push_back("    <DT><H3 PERSONAL_TOOLBAR_FOLDER=\"true\">Barre de favoris</H3>");
     lines.push_back("    <DL><p>");
     for (std::size_t i = 0; i < titles.size(); ++i) {
@@ -64,9 +78,8 @@ std::string BuildHTML(bool favorites, bool history) {
       }
       lines.push_back("        <DT><H3>" + Attr(titles[i]) + "</H3>");
       lines.push_back("        <DL><p>");
-      for (std::size_t k = 0; k < titles.size(); ++k)
-        if (!Field(urls, k).empty() && Text::EqualsNoCase(Field(folders, k), titles[i]))
-          lines.push_back(Link(12, titles[k], urls[k]));
+      if (const auto found = inside.find(FolderKey(titles[i])); found != inside.end())
+        for (const std::size_t k : found->second) lines.push_back(Link(12, titles[k], urls[k]));
       lines.push_back("        </DL><p>");
     }
     lines.push_back("    </DL><p>");
@@ -81,6 +94,40 @@ std::string BuildHTML(bool favorites, bool history) {
   lines.push_back("</DL><p>");
   std::string text;
   for (const std::string& line : lines) text += line + "\n";
+  return text;
+}
+
+std::string Cell(std::string value) {
+  std::replace(value.begin(), value.end(), '\r', ' ');
+  std::replace(value.begin(), value.end(), '\n', ' ');
+  if (!value.empty() && std::string_view("=+-@\t").find(value.front()) != std::string_view::npos)
+    value.insert(0, 1, '\'');
+  if (value.find_first_of(";\"") == std::string::npos) return value;
+  std::string quoted = "\"";
+  for (char c : value) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  return quoted + "\"";
+}
+
+std::string BuildCSV(bool favorites, bool history) {
+  std::string text = "\xEF\xBB\xBFType;Dossier;Titre;Adresse\r\n";
+  auto row = [&text](const std::string& type, const std::string& folder, const std::string& title,
+                     const std::string& url) {
+    text += Cell(type) + ";" + Cell(folder) + ";" + Cell(title) + ";" + Cell(url) + "\r\n";
+  };
+  if (favorites) {
+    const std::string type = Loc::T("Favori");
+    for (std::size_t i = 0; i < Settings::FavURLs.size(); ++i)
+      if (!Settings::FavURLs[i].empty())
+        row(type, Field(Settings::FavFolders, i), Field(Settings::FavTitles, i), Settings::FavURLs[i]);
+  }
+  if (history) {
+    const std::string type = Loc::T("Historique");
+    for (std::size_t i = 0; i < Settings::HistURLs.size(); ++i)
+      row(type, "", Field(Settings::HistTitles, i), Settings::HistURLs[i]);
+  }
   return text;
 }
 
@@ -104,9 +151,5 @@ int FolderCount() {
 }
 
 int HistoryCount() { return static_cast<int>(Settings::HistURLs.size()); }
-
-std::string Plural(int count, const char* singular, const char* plural) {
-  return std::to_string(count) + " " + Loc::T(count > 1 ? plural : singular);
-}
 
 }  // namespace Exporter

@@ -1,5 +1,5 @@
 #pragma once
-// The favorites and history as a file other browsers import.
+// The favorites and history as a file other browsers or spreadsheets read.
 
 #include <optional>
 #include <string>
@@ -10,15 +10,22 @@ namespace Exporter {
 // their folders in it, and the history (when asked and not empty) as one
 // more folder of links.
 std::string BuildHTML(bool favorites, bool history);
+// A table of semicolon-separated cells with a byte order mark and CR LF line
+// ends: a header, then one row per favorite and per history entry.
+std::string BuildCSV(bool favorites, bool history);
 // Writes the text to the chosen file: "" on success, else the text to show.
 std::string WriteFile(const std::optional<std::string>& path, const std::string& text);
 
 int FavoriteCount();
 int FolderCount();
 int HistoryCount();
-// "1 favori", "3 favoris": the count and the word for it.
-std::string Plural(int count, const char* singular, const char* plural);
+// One table cell: line breaks become spaces, a value a spreadsheet would run
+// as a formula gets an apostrophe in front, and one holding ";" or a double
+// quote is quoted.
+std::string Cell(std::string value);
 // The text escaped for an HTML attribute or element.
 std::string Attr(const std::string& text);
+// The title, or the fallback when it is empty or only white space.
+std::string Title(const std::string& title, const std::string& fallback);
 
 }  // namespace Exporter

@@ -1,34 +1,15 @@
 #pragma once
-// The export window: what there is to export, counted when it opens, and the
-// favorites written as a bookmark file where the user chooses. Not modal;
-// each command opens one more window, which owns itself and goes on a later
-// turn of the loop after it closes.
+// The export wizard's window, 560 x 560. Each "exportdata" command opens one
+// more; the windows do not know of each other.
 
-#include <string>
+#include "cards/wizard_window.h"
+#include "importexport_ui/export_wizard.h"
 
-#include "platform/label.h"
-#include "platform/push_button.h"
-#include "platform/window.h"
-
-class ExportWindow : public platform::Window {
+class ExportWindow : public WizardWindow<ExportWizard> {
  public:
+  // Makes the window, reads the counts, and shows it centred on the main screen.
   static ExportWindow* MakeAndShow();
 
-  // Asks where to write and writes the favorites there; false when cancelled or failed.
-  bool ExportFavorites();
-
-  int Favorites = 0;
-  int Folders = 0;
-  int History = 0;
-
-  platform::Label HeadingLabel;
-  platform::Label CountsLabel;
-  platform::Label ResultLabel;
-  platform::PushButton ExportButton;
-  platform::PushButton DoneButton;
-
  private:
-  ExportWindow();
-  void Event_Opening();
-  void Event_Closed() override;
+  ExportWindow() : WizardWindow("Exporter vos données") {}
 };

@@ -10,26 +10,17 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
 platform::Font UiFont(double size) { return platform::Font{"", size, false, false}; }
 
-struct Rgb {
-  int r, g, b;
-};
+using Rgb = CardKit::Rgb;
 constexpr Rgb kInk{29, 29, 31};
 constexpr Rgb kBody{110, 110, 120};
 constexpr Rgb kPale{130, 130, 140};
 constexpr Rgb kSummary{80, 80, 90};
 constexpr Rgb kAccent{10, 100, 216};
 constexpr Rgb kGreen{52, 199, 89};
-constexpr Rgb kDeepGreen{48, 192, 85};
 constexpr Rgb kOrange{255, 159, 10};
-constexpr Rgb kNeutral{120, 120, 128};
-constexpr Rgb kSpinner{90, 90, 98};
 constexpr Rgb kWhite{255, 255, 255};
-
-double Radians(double degrees) { return degrees * kPi / 180; }
 
 }  // namespace
 
@@ -174,88 +165,15 @@ void ImportWizard::DrawReady(platform::Graphics& g, int page, double dx, double 
 }
 
 void ImportWizard::DrawImporting(platform::Graphics& g, double dx, double a) {
-  const double W = g.Width();
-  const double cx = W / 2 + dx;
-  const double t = Now();
-
   Heading(g, Loc::T("Importation en cours"), Loc::T("Une authentification peut vous être demandée."), 36, dx,
           a);
-
-  auto dot = [&](double degrees, double diameter) {
-    const double angle = Radians(degrees - 90);
-    g.FillOval(cx + 62 * std::cos(angle) - diameter / 2, 232 + 62 * std::sin(angle) - diameter / 2, diameter,
-               diameter);
-  };
-  g.SetColor(Ink(kNeutral.r, kNeutral.g, kNeutral.b, 0.16 * a));
-  for (int d = 0; d <= 356; d += 4) dot(d, 9);
-  g.SetColor(Ink(kAccent.r, kAccent.g, kAccent.b, a));
-  const int reach = static_cast<int>(std::floor(360 * std::clamp(Ring, 0.0, 1.0)));
-  for (int d = 0; d <= reach; d += 2) dot(d, 9);
-  if (Running) {
-    g.SetColor(Ink(kWhite.r, kWhite.g, kWhite.b, 0.9 * a));
-    g.FillOval(cx + 62 * std::cos(3.2 * t) - 2.5, 232 + 62 * std::sin(3.2 * t) - 2.5, 5, 5);
-  }
-  TC(g, std::to_string(std::lround(100 * Ring)) + " %", cx, 242, 30, true, kInk.r, kInk.g, kInk.b, a);
-
-  for (std::size_t j = 0; j < TaskState.size() && j < TaskText.size(); ++j) {
-    const double x0 = (W - 380) / 2 + dx;
-    const double y0 = 342 + 34.0 * static_cast<double>(j);
-    const double mx = x0 + 11, my = y0 + 11;
-    const int state = TaskState[j];
-    if (state == kDone) {
-      g.SetColor(Ink(kGreen.r, kGreen.g, kGreen.b, a));
-      g.FillOval(x0, y0, 22, 22);
-      DrawCheck(g, mx, my, 0.36, 1, kWhite.r, kWhite.g, kWhite.b, a);
-    } else if (state == kFailed) {
-      g.SetColor(Ink(kOrange.r, kOrange.g, kOrange.b, a));
-      g.FillOval(x0, y0, 22, 22);
-      TC(g, "–", mx, y0 + 16, 14, true, kWhite.r, kWhite.g, kWhite.b, a);
-    } else if (state == kRunning) {
-      g.SetPenWidth(2);
-      const int turn = static_cast<int>(std::floor(14 * t));
-      for (int k = 0; k < 12; ++k) {
-        const int s = ((turn - k + 120) % 12 + 12) % 12;
-        g.SetColor(Ink(kSpinner.r, kSpinner.g, kSpinner.b, (1 - s / 12.0) * a));
-        const double angle = Radians(30.0 * k - 90);
-        g.DrawLine(mx + 5 * std::cos(angle), my + 5 * std::sin(angle), mx + 10 * std::cos(angle),
-                   my + 10 * std::sin(angle));
-      }
-      g.SetPenWidth(1);
-    } else {
-      g.SetPenWidth(1.5);
-      g.SetColor(Ink(kNeutral.r, kNeutral.g, kNeutral.b, 0.3 * a));
-      g.StrokeOval(x0 + 1, y0 + 1, 20, 20);
-      g.SetPenWidth(1);
-    }
-    T(g, TaskText[j], x0 + 36, y0 + 16, 13.5, state == kRunning, kInk.r, kInk.g, kInk.b,
-      state == kWaiting ? 0.5 * a : a);
-  }
+  DrawTaskProgress(g, dx, a);
 }
 
 void ImportWizard::DrawDone(platform::Graphics& g, double dx, double a) {
   const double W = g.Width(), H = g.Height();
   const double cx = W / 2 + dx, CW = W - 72, BY = H - 36 - 38, RX = W - 36 - 140;
-  const double e = Now() - DoneStart;
-  const double k = std::min(e / 0.45, 1.0) - 1;
-
-  const double r = (e - 0.3) / 0.9;
-  if (DoneStart > 0 && r > 0 && r < 1) {
-    const double radius = 48 + 22 * r;
-    g.SetPenWidth(2);
-    g.SetColor(Ink(kGreen.r, kGreen.g, kGreen.b, 0.4 * (1 - r) * a));
-    g.StrokeOval(cx - radius, 150 - radius, 2 * radius, 2 * radius);
-    g.SetPenWidth(1);
-  }
-  const double R = 46 * (1 + 2.70158 * k * k * k + 1.70158 * k * k);
-  if (R > 2) {
-    g.SetColor(Ink(kGreen.r, kGreen.g, kGreen.b, a));
-    g.FillOval(cx - R, 150 - R, 2 * R, 2 * R);
-    g.SetColor(Ink(kWhite.r, kWhite.g, kWhite.b, 0.16 * a));
-    g.FillOval(cx - R + 0.12 * R, 150 - R + 0.06 * R, 1.76 * R, 0.9 * R);
-    g.SetColor(Ink(kDeepGreen.r, kDeepGreen.g, kDeepGreen.b, a));
-    g.FillOval(cx - R + 2, 150 - R + 2, 2 * R - 4, 2 * R - 4);
-    DrawCheck(g, cx, 150, 1.15, std::clamp((e - 0.22) / 0.5, 0.0, 1.0), kWhite.r, kWhite.g, kWhite.b, a);
-  }
+  DrawDoneBadge(g, cx, a);
 
   TC(g, Loc::T("Importation terminée"), cx, 262, 24, true, kInk.r, kInk.g, kInk.b, a);
   std::vector<std::string> summary;
@@ -287,11 +205,7 @@ void ImportWizard::DrawFailed(platform::Graphics& g, double dx, double a) {
   const double W = g.Width(), H = g.Height();
   const double cx = W / 2 + dx, CW = W - 72, BY = H - 36 - 38, RX = W - 36 - 140;
 
-  g.SetColor(Ink(kOrange.r, kOrange.g, kOrange.b, a));
-  g.FillOval(cx - 46, 150 - 46, 92, 92);
-  g.SetColor(Ink(kWhite.r, kWhite.g, kWhite.b, a));
-  g.FillRoundRect(cx - 4, 126, 8, 30, 2);
-  g.FillOval(cx - 5, 162, 10, 10);
+  DrawAlertBadge(g, cx, a);
 
   TC(g, Loc::T("Importation impossible"), cx, 262, 24, true, kInk.r, kInk.g, kInk.b, a);
   const std::vector<std::string> lines = WrapLines(ErrText, UiFont(13.5), CW - 30);

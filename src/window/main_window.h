@@ -591,7 +591,7 @@ class MainWindow : public platform::Window,
   void RunPopupHit(const std::string& tag);
   // Selects this window's tab that shows the bookmarks page and writes the
   // page again, else opens the page in a new tab.
-  void OpenBookmarksManager();
+  void OpenBookmarksManager() override;
   // Writes the bookmarks page, consuming the window's rename request; its address.
   std::string WriteBookmarksPage();
   // The same in the page file of the tab now at shown (a new one when it shows no bookmarks page).

@@ -7,6 +7,7 @@
 #include "core/settings.h"
 #include "favorites/favorites_store.h"
 #include "importexport/bookmark_readers.h"
+#include "importexport/import_sources.h"
 #include "support/french_test.h"
 
 namespace {
@@ -15,6 +16,7 @@ class ExporterTest : public testsupport::FrenchTest {
  protected:
   void SetUp() override {
     FrenchTest::SetUp();
+    Settings::Load();  // now, not at the first translation, which would drop the test's favorites
     Settings::FavTitles = {"A & <B>", "Outils", "Vide", "Dans outils", " "};
     Settings::FavURLs = {"https://a.test/?x=1&y=\"2\"", "", "", "https://tools.test/", "https://blank.test/"};
     Settings::FavFolders = {"", "", "", "OUTILS", ""};
@@ -52,9 +54,23 @@ TEST_F(ExporterTest, BookmarkFileOfTheFavorites) {
   EXPECT_EQ(Exporter::BuildHTML(false, true).find("Historique"), std::string::npos);
 }
 
-TEST_F(ExporterTest, TheFileImportsBackAsTheSameFavorites) {
+TEST_F(ExporterTest, AFavoriteIsWrittenUnderItsFolderWhateverTheLetterCase) {
+  Settings::FavTitles = {"Été", "Sous été", "Ailleurs", "Autre"};
+  Settings::FavURLs = {"", "https://ete.test/", "https://ailleurs.test/", ""};
+  Settings::FavFolders = {"", "ÉTÉ", "Nulle part", ""};
+  const std::string html = Exporter::BuildHTML(true, false);
+  EXPECT_NE(html.find("        <DT><H3>Été</H3>\n        <DL><p>\n"
+                      "            <DT><A HREF=\"https://ete.test/\">Sous été</A>\n        </DL><p>\n"
+                      "        <DT><H3>Autre</H3>\n        <DL><p>\n        </DL><p>\n"),
+            std::string::npos);
+  EXPECT_EQ(html.find("ailleurs.test"), std::string::npos);  // its folder is not in the store
+}
+
+TEST_F(ExporterTest, TheWrittenFileImportsBackAsTheSameFavorites) {
+  const std::string path = (home_.Root() / "Favoris Dorv Web.html").string();
+  ASSERT_EQ(Exporter::WriteFile(path, Exporter::BuildHTML(true, false)), "");
   ImportData data;
-  Importer::ParseHTMLBookmarks(Exporter::BuildHTML(true, false), data);
+  ASSERT_EQ(Importer::ReadBookmarks(Importer::HTMLSource(path), data), "");
   ASSERT_EQ(data.BmURLs, (std::vector<std::string>{"https://a.test/?x=1&y=\"2\"", "https://tools.test/",
                                                    "https://blank.test/"}));
   EXPECT_EQ(data.BmTitles[0], "A & <B>");
@@ -66,9 +82,6 @@ TEST_F(ExporterTest, CountsAndWriting) {
   EXPECT_EQ(Exporter::FavoriteCount(), 3);
   EXPECT_EQ(Exporter::FolderCount(), 2);
   EXPECT_EQ(Exporter::HistoryCount(), 1);
-  EXPECT_EQ(Exporter::Plural(0, "favori", "favoris"), "0 favori");
-  EXPECT_EQ(Exporter::Plural(1, "favori", "favoris"), "1 favori");
-  EXPECT_EQ(Exporter::Plural(2, "favori", "favoris"), "2 favoris");
 
   const std::string path = (home_.Root() / "export.html").string();
   testsupport::WriteText(path, "old contents that are longer");
@@ -76,6 +89,52 @@ TEST_F(ExporterTest, CountsAndWriting) {
   EXPECT_EQ(testsupport::ReadText(path), "new");
   EXPECT_EQ(Exporter::WriteFile(std::nullopt, "x"), "Aucun emplacement choisi.");
   EXPECT_NE(Exporter::WriteFile((home_.Root() / "no/such/folder/x.html").string(), "x"), "");
+}
+
+TEST(ExporterCell, ValuesBecomeSafeTableCells) {
+  const struct {
+    const char* value;
+    const char* cell;
+  } cases[] = {
+      {"", ""},
+      {"plain text", "plain text"},
+      {"=SUM(A1:A2)", "'=SUM(A1:A2)"},
+      {"+33 1 23", "'+33 1 23"},
+      {"-42", "'-42"},
+      {"@cmd", "'@cmd"},
+      {"\t=1", "'\t=1"},
+      {" =1", " =1"},
+      {"a;b", "\"a;b\""},
+      {"say \"hi\"", "\"say \"\"hi\"\"\""},
+      {"one\rtwo", "one two"},
+      {"one\ntwo", "one two"},
+      {"one\r\ntwo", "one  two"},
+      {"=A1;B1", "\"'=A1;B1\""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Exporter::Cell(c.value), c.cell) << c.value;
+}
+
+TEST_F(ExporterTest, TableOfFavoritesAndHistory) {
+  Settings::HistURLs = {"https://h.test/", "https://x.test/?a=1;b=2"};
+  Settings::HistTitles = {"L'histoire"};  // the second entry has no title yet
+  const std::string bom = "\xEF\xBB\xBF";
+  EXPECT_EQ(Exporter::BuildCSV(true, true), bom +
+                                                "Type;Dossier;Titre;Adresse\r\n"
+                                                "Favori;;A & <B>;\"https://a.test/?x=1&y=\"\"2\"\"\"\r\n"
+                                                "Favori;OUTILS;Dans outils;https://tools.test/\r\n"
+                                                "Favori;; ;https://blank.test/\r\n"
+                                                "Historique;;L'histoire;https://h.test/\r\n"
+                                                "Historique;;;\"https://x.test/?a=1;b=2\"\r\n");
+  Settings::HistURLs.clear();
+  EXPECT_EQ(Exporter::BuildCSV(false, true), bom + "Type;Dossier;Titre;Adresse\r\n");
+
+  // The type cells follow the interface language, the header does not.
+  Settings::AppLanguage = "en";
+  Loc::testing::Reset();
+  Settings::HistURLs = {"https://h.test/"};
+  const std::string english = Exporter::BuildCSV(true, true);
+  EXPECT_EQ(english.rfind(bom + "Type;Dossier;Titre;Adresse\r\nBookmark;;", 0), 0u);
+  EXPECT_NE(english.find("\r\nHistory;;L'histoire;https://h.test/\r\n"), std::string::npos);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "platform/snapshot.h"
 #include "support/colours.h"
 #include "support/display.h"
+#include "support/look_pictures.h"
 #include "vault/vault_fixture.h"
 
 namespace {
@@ -73,25 +74,8 @@ class PasswordImportWindowTest : public testsupport::DisplayTest {
       return testsupport::Near(c, platform::Color::RGB(red, green, blue), 2);
     });
   }
-  // Pictures of the window in both looks, over a desktop of each look's colour.
   void Pictures(PasswordImportWindow& w, const std::string& page) {
-    for (const bool dark : {false, true}) {
-      platform::SetAppLook(dark ? platform::AppLook::Dark : platform::AppLook::Light);
-      clock_.Advance(16);
-      platform::DrainPendingEvents();
-      const platform::Picture shot = platform::SnapshotContent(w);
-      ASSERT_FALSE(shot.IsEmpty());
-      platform::Picture picture(shot.Width(), shot.Height());
-      picture.Paint([&](platform::Graphics& g) {
-        g.SetColor(dark ? platform::Color::RGB(44, 44, 48) : platform::Color::RGB(214, 220, 228));
-        g.FillRect(0, 0, shot.Width(), shot.Height());
-        g.DrawPicture(shot, 0, 0);
-      });
-      platform::files::WriteFileAtomic(std::string(DORV_BINARY_DIR) + "/pw_import_" + page +
-                                           (dark ? "_dark" : "_light") + ".png",
-                                       picture.EncodePNG());
-    }
-    platform::SetAppLook(platform::AppLook::Light);
+    ASSERT_TRUE(testsupport::LookPictures(w, clock_, "pw_import_" + page));
   }
   // A click on the stage as the pointer gives it.
   static void Click(PasswordImportWindow& w, int x, int y) {

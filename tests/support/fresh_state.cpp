@@ -69,6 +69,7 @@ extern char** environ;
   X(SearchServices::EcosiaSuggest) X(SearchServices::GoogleDomain) X(SearchServices::BingHost)          \
   X(SearchServices::DuckDuckGoHost) X(SearchServices::EcosiaHost)                                       \
   X(FeedbackPage::Current) X(FeedbackPage::StartMode) X(FeedbackPage::AttachURL)                        \
+  X(Importer::LastDetail) X(Importer::HistDetail)                                                       \
   X(Settings::HistTitles) X(Settings::HistURLs) X(Settings::HistTimes) X(Settings::HistSavePending)     \
   X(Settings::HomeURL) X(Settings::EngineName) X(Settings::DefaultZoom) X(Settings::Startup)            \
   X(Settings::DownloadFolderPath) X(Settings::AskWhereToSave) X(Settings::ShowDownloadsOnStart)         \

@@ -55,6 +55,7 @@ class StandInWindow : public MainWindowHooks {
   void ReadAloudChanged() override {}
   void ShowPasswords() override { Count("passwords"); }
   void RefreshSitePerms() override { Count("siteperms"); }
+  void OpenBookmarksManager() override { Count("bookmarks"); }
 
   bool closing = false;
   bool is_private = false;

@@ -1,0 +1,50 @@
+// The export of 100,000 favorites in 1,000 folders (and 2,000 history
+// entries) as a bookmark file and as a table.
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "core/history_store.h"
+#include "favorites/favorites_store.h"
+#include "importexport/exporter.h"
+
+namespace {
+
+void FillStore() {
+  Settings::FavTitles.clear();
+  Settings::FavURLs.clear();
+  Settings::FavFolders.clear();
+  for (int f = 0; f < 1000; ++f) {
+    const std::string folder = "Dossier " + std::to_string(f);
+    Settings::FavTitles.push_back(folder);
+    Settings::FavURLs.push_back("");
+    Settings::FavFolders.push_back("");
+    for (int n = 0; n < 100; ++n) {
+      Settings::FavTitles.push_back("Page " + std::to_string(n) + " & co");
+      Settings::FavURLs.push_back("https://site" + std::to_string(f) + ".test/page/" + std::to_string(n));
+      // Every other favorite names its folder in another letter case.
+      Settings::FavFolders.push_back(n % 2 ? folder : "DOSSIER " + std::to_string(f));
+    }
+  }
+  Settings::HistURLs.clear();
+  Settings::HistTitles.clear();
+  for (int i = 0; i < 2000; ++i) {
+    Settings::HistURLs.push_back("https://visited.test/" + std::to_string(i));
+    Settings::HistTitles.push_back("Visite " + std::to_string(i));
+  }
+}
+
+void BM_ExportBookmarkFile(benchmark::State& state) {
+  FillStore();
+  for (auto _ : state) benchmark::DoNotOptimize(Exporter::BuildHTML(true, true));
+}
+BENCHMARK(BM_ExportBookmarkFile)->Unit(benchmark::kMillisecond);
+
+void BM_ExportTable(benchmark::State& state) {
+  FillStore();
+  for (auto _ : state) benchmark::DoNotOptimize(Exporter::BuildCSV(true, true));
+}
+BENCHMARK(BM_ExportTable)->Unit(benchmark::kMillisecond);
+
+}  // namespace
