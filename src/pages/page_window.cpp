@@ -3,6 +3,7 @@
 #include "core/loc_window.h"
 #include "platform/crypto.h"
 #include "platform/loop.h"
+#include "platform/screens.h"
 #include "platform/window_style.h"
 
 namespace {
@@ -41,6 +42,24 @@ void PageWindow::Open(std::unique_ptr<PageView> view) {
   mView->PlaceIn(*this, {0, 0, mShape.width, mShape.height});
   if (!mShape.document) mGlass = platform::WindowStyle::MakeWebViewTransparent(mView.get());
   Later(kLoadDelayMs, &PageWindow::LoadPage);
+}
+
+void PageWindow::PlaceDragStrip(platform::Canvas& strip, int height) {
+  strip.SetOpaque(false);
+  strip.SetAnchors({true, true, true, false});
+  strip.PlaceIn(*this, {0, 0, mShape.width, height});
+  strip.OnMouseDown = [this](const platform::MouseEvent&) {
+    platform::WindowStyle::StartDrag(this);
+    return true;
+  };
+  platform::WindowStyle::BringToFront(platform::WindowStyle::NativeView(&strip));
+}
+
+void PageWindow::CenterOnMainScreen() {
+  if (const std::vector<platform::Screen> screens = platform::Screens(); !screens.empty()) {
+    const platform::Rect area = screens.front().work_area;
+    Move(area.x + (area.width - mShape.width) / 2, area.y + (area.height - mShape.height) / 2);
+  }
 }
 
 void PageWindow::LoadPage() {

@@ -15,6 +15,7 @@
 #include "pages/command_queue.h"
 #include "pages/page_command.h"
 #include "pages/page_view.h"
+#include "platform/canvas.h"
 #include "platform/window.h"
 
 class PageWindow : public platform::Window {
@@ -41,6 +42,11 @@ class PageWindow : public platform::Window {
   // Runs the opening: the title translated, Opened, the card look, the view
   // in place and made see-through when it can be, the load 1 ms later.
   void Open(std::unique_ptr<PageView> view);
+  // A document window's drag strip: a see-through canvas over the page's top
+  // band of that height, which serves as the title bar and moves the window.
+  void PlaceDragStrip(platform::Canvas& strip, int height);
+  // First shown centred on the main screen.
+  void CenterOnMainScreen();
   // Answers the page through one of its hooks: "hook(arguments);".
   void CallHook(const std::string& hook, const std::string& arguments);
 

@@ -16,8 +16,6 @@
 #include "platform/crypto.h"
 #include "platform/dialogs.h"
 #include "platform/loop.h"
-#include "platform/screens.h"
-#include "platform/window_style.h"
 #include "vault/vault.h"
 
 std::function<bool(int, PasswordWindow&)> PasswordWindow::EditForm = PasswordEditWindow::EditOver;
@@ -40,21 +38,9 @@ PasswordWindow* PasswordWindow::MakeAndShow() {
   auto view = std::make_unique<PasswordView>();
   view->Owner = window;
   window->Open(std::move(view));
-  // Over the page's top band, which serves as the title bar.
-  window->DragStrip.SetOpaque(false);
-  window->DragStrip.SetAnchors({true, true, true, false});
-  window->DragStrip.PlaceIn(*window, {0, 0, kWidth, kStripHeight});
-  window->DragStrip.OnMouseDown = [window](const platform::MouseEvent&) {
-    window->DragStrip_MouseDown();
-    return true;
-  };
-  platform::WindowStyle::BringToFront(platform::WindowStyle::NativeView(&window->DragStrip));
+  window->PlaceDragStrip(window->DragStrip, kStripHeight);
   window->mWatch.Start(kWatchMs, [window] { window->Watch(); });
-  // First shown centred on the main screen.
-  if (const std::vector<platform::Screen> screens = platform::Screens(); !screens.empty()) {
-    const platform::Rect area = screens.front().work_area;
-    window->Move(area.x + (area.width - kWidth) / 2, area.y + (area.height - kHeight) / 2);
-  }
+  window->CenterOnMainScreen();
   window->Show();
   return window;
 }
@@ -85,7 +71,6 @@ std::string PasswordWindow::WritePage(bool) {
 
 void PasswordWindow::DeletePage() { PasswordPage::DeleteTempPage(); }
 
-void PasswordWindow::DragStrip_MouseDown() { platform::WindowStyle::StartDrag(this); }
 
 void PasswordWindow::Watch() {
   if (mClosed) return;

@@ -86,7 +86,6 @@ class PasswordWindow : public PageWindow {
   void EntryCommand(const std::string& name, const std::string& id);
   void ManyCommand(const std::string& name, const std::string& ids);
   bool Confirm(const std::string& message, const std::string& explanation);
-  void DragStrip_MouseDown();
 
   platform::Canvas DragStrip;
   bool mClosed = false;

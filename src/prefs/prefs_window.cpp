@@ -13,8 +13,6 @@
 #include "favorites/favorites_store.h"
 #include "platform/dialogs.h"
 #include "platform/loop.h"
-#include "platform/screens.h"
-#include "platform/window_style.h"
 #include "prefs/default_browser.h"
 #include "prefs/prefs_page.h"
 #include "prefs/prefs_view.h"
@@ -78,19 +76,8 @@ PrefsWindow* PrefsWindow::Make() {
   auto view = std::make_unique<PrefsView>();
   view->Owner = window;
   window->Open(std::move(view));
-  // Over the page's top band, which serves as the title bar.
-  window->DragStrip.SetOpaque(false);
-  window->DragStrip.SetAnchors({true, true, true, false});
-  window->DragStrip.PlaceIn(*window, {0, 0, kWidth, kStripHeight});
-  window->DragStrip.OnMouseDown = [window](const platform::MouseEvent&) {
-    platform::WindowStyle::StartDrag(window);
-    return true;
-  };
-  platform::WindowStyle::BringToFront(platform::WindowStyle::NativeView(&window->DragStrip));
-  if (const std::vector<platform::Screen> screens = platform::Screens(); !screens.empty()) {
-    const platform::Rect area = screens.front().work_area;
-    window->Move(area.x + (area.width - kWidth) / 2, area.y + (area.height - kHeight) / 2);
-  }
+  window->PlaceDragStrip(window->DragStrip, kStripHeight);
+  window->CenterOnMainScreen();
   return window;
 }
 
