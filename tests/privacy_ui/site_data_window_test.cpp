@@ -53,6 +53,18 @@ class SiteDataWindowTest : public testsupport::MainWindowFixture {
     return window->CurrentTab() ? window->CurrentTab()->PageTitle : "";
   }
 
+  // A main window whose tabs left data of two sites.
+  MainWindow* OpenWithTwoSites() {
+    MainWindow* window = Open();
+    EXPECT_EQ(Visit(window, "http://alpha.test/set"), "set");
+    EXPECT_EQ(Visit(window, "http://bravo.test/set"), "set");
+    return window;
+  }
+  // Each site's cookie as a fresh page of it reads it back ("none" when gone).
+  std::string Cookies(MainWindow* window) {
+    return Visit(window, "http://alpha.test/show") + " " + Visit(window, "http://bravo.test/show");
+  }
+
   SiteDataWindow* OpenSiteData() {
     SiteDataPage::Show();
     SiteDataWindow* window = SiteDataPage::Current;
@@ -92,9 +104,7 @@ class SiteDataWindowTest : public testsupport::MainWindowFixture {
 };
 
 TEST_F(SiteDataWindowTest, TheWindowListsTheSitesWithTheirKindsFiltersByNameAndRemovesOne) {
-  MainWindow* window = Open();
-  ASSERT_EQ(Visit(window, "http://alpha.test/set"), "set");
-  ASSERT_EQ(Visit(window, "http://bravo.test/set"), "set");
+  MainWindow* window = OpenWithTwoSites();
 
   SiteDataWindow* data = OpenSiteData();
   ASSERT_TRUE(Shows(data, "alpha.test|bravo.test"));
@@ -129,14 +139,11 @@ TEST_F(SiteDataWindowTest, TheWindowListsTheSitesWithTheirKindsFiltersByNameAndR
   EXPECT_EQ(Js(data, Row("alpha.test") + ".classList.contains('gone')"), "true");
   ASSERT_TRUE(Shows(data, "bravo.test")) << Js(data, "JSON.stringify(D)");
   EXPECT_EQ(Count(data), CountOfRows(data));
-  EXPECT_EQ(Visit(window, "http://alpha.test/show"), "none");
-  EXPECT_EQ(Visit(window, "http://bravo.test/show"), "who=bravo.test");
+  EXPECT_EQ(Cookies(window), "none who=bravo.test");
 }
 
 TEST_F(SiteDataWindowTest, ARowOfAnOlderListRemovesNothing) {
-  MainWindow* window = Open();
-  ASSERT_EQ(Visit(window, "http://alpha.test/set"), "set");
-  ASSERT_EQ(Visit(window, "http://bravo.test/set"), "set");
+  MainWindow* window = OpenWithTwoSites();
   SiteDataWindow* data = OpenSiteData();
   ASSERT_TRUE(Shows(data, "alpha.test|bravo.test"));
   // Alpha's index with bravo's name, as a page drawn before the list shifted sends it.
@@ -148,14 +155,11 @@ TEST_F(SiteDataWindowTest, ARowOfAnOlderListRemovesNothing) {
     return Js(data, "document.querySelectorAll('.row.gone').length") == "0";
   }));
   EXPECT_EQ(Sites(data), "alpha.test|bravo.test");
-  EXPECT_EQ(Visit(window, "http://alpha.test/show"), "who=alpha.test");
-  EXPECT_EQ(Visit(window, "http://bravo.test/show"), "who=bravo.test");
+  EXPECT_EQ(Cookies(window), "who=alpha.test who=bravo.test");
 }
 
 TEST_F(SiteDataWindowTest, RemovingEverythingAsksFirstAndThenEmptiesTheListAndTheProgramsOwnCookies) {
-  MainWindow* window = Open();
-  ASSERT_EQ(Visit(window, "http://alpha.test/set"), "set");
-  ASSERT_EQ(Visit(window, "http://bravo.test/set"), "set");
+  MainWindow* window = OpenWithTwoSites();
   // A probe of the program's own received a cookie too.
   platform::http_session::ClearAllCookies();
   server_.Route("/probe", Response{.headers = {{"Set-Cookie", "probe=1; Path=/"}}});
@@ -192,7 +196,7 @@ TEST_F(SiteDataWindowTest, RemovingEverythingAsksFirstAndThenEmptiesTheListAndTh
   ASSERT_TRUE(Shows(data, ""));
   EXPECT_EQ(asked.size(), 2u);
   EXPECT_EQ(platform::http_session::CookieCount(), 0u);
-  EXPECT_EQ(Visit(window, "http://alpha.test/show"), "none");
+  EXPECT_EQ(Cookies(window), "none none");
 }
 
 TEST_F(SiteDataWindowTest, WhatAPrivateWindowKeepsIsNeverListedAndGoesWithTheWindow) {
