@@ -95,7 +95,7 @@ void PageWindow::CallHook(const std::string& hook, const std::string& arguments)
 }
 
 void PageWindow::Event_Deactivated() {
-  if (mShownLongEnough && !mClosed && !mShape.document) Close();
+  if (mShownLongEnough && !mHeldOpen && !mClosed && !mShape.document) Close();
 }
 
 void PageWindow::Event_Closed() {

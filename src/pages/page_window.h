@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "pages/command_queue.h"
 #include "pages/page_command.h"
@@ -62,6 +63,9 @@ class PageWindow : public platform::Window {
   bool Glass() const { return mGlass; }
   // Writes the page anew and loads it (nothing once closed).
   void LoadPage();
+  // While held, losing the focus leaves the window open (a question of its
+  // own takes the focus); gives the earlier state.
+  bool HoldOpen(bool on) { return std::exchange(mHeldOpen, on); }
 
  private:
   void FocusPage();
@@ -76,6 +80,7 @@ class PageWindow : public platform::Window {
   bool mClosed = false;
   bool mGlass = false;
   bool mShownLongEnough = false;
+  bool mHeldOpen = false;
   CommandQueue mQueue{[this](const CommandQueue::Entry& entry) { RunQueued(entry); }};
   std::shared_ptr<PageWindow*> life_ = std::make_shared<PageWindow*>(this);
 };

@@ -18,14 +18,10 @@
 #include "platform/loop.h"
 #include "platform/native.h"
 #include "platform/print_native.h"
+#include "platform/web_context_native.h"
 #include "platform/web_download_native.h"
 
 namespace platform {
-
-struct WebContext::Impl {
-  GRef<WebKitWebContext> context;
-  bool ephemeral = false;
-};
 
 namespace {
 

@@ -34,6 +34,40 @@ struct NotificationOrigins {
   std::vector<std::string> allowed, denied;
 };
 
+// The kinds of data a site can keep in a context, as flags of a record.
+enum class WebDataType : unsigned {
+  MemoryCache = 1u << 0,
+  DiskCache = 1u << 1,
+  OfflineAppCache = 1u << 2,
+  SessionStorage = 1u << 3,
+  LocalStorage = 1u << 4,
+  IndexedDB = 1u << 6,
+  Cookies = 1u << 8,
+  DeviceIdSalt = 1u << 9,
+  Hsts = 1u << 10,
+  TrackingPrevention = 1u << 11,
+  ServiceWorkers = 1u << 12,
+  DomCache = 1u << 13,
+};
+// Every kind, in the order a record lists its own.
+inline constexpr WebDataType kWebDataTypes[] = {
+    WebDataType::Cookies,        WebDataType::LocalStorage,    WebDataType::SessionStorage,
+    WebDataType::IndexedDB,      WebDataType::MemoryCache,     WebDataType::DiskCache,
+    WebDataType::OfflineAppCache, WebDataType::DomCache,       WebDataType::ServiceWorkers,
+    WebDataType::Hsts,           WebDataType::TrackingPrevention, WebDataType::DeviceIdSalt,
+};
+
+// What one site keeps in a context: its name (the registrable domain as a
+// rule) and the kinds of its data.
+struct WebDataRecord {
+  std::string name;
+  unsigned types = 0;  // WebDataType flags
+  bool Has(WebDataType type) const { return (types & static_cast<unsigned>(type)) != 0; }
+  // The context's own record, which RemoveData names; none for a made-up one.
+  std::shared_ptr<void> handle;
+};
+using WebDataFetched = std::function<void(std::optional<std::vector<WebDataRecord>>)>;
+
 // Cookies, caches and storage shared by the web views that use it.
 class WebContext {
  public:
@@ -53,6 +87,17 @@ class WebContext {
   // Starts reading every cookie of the context; done gets them, or nothing
   // when they could not be read.
   void ReadCookies(std::function<void(std::optional<std::vector<WebCookie>>)> done);
+  // Whether the context keeps website data that the calls below reach.
+  bool KeepsData() const;
+  // Starts listing the data of every site, of every kind; done gets the
+  // records in the context's order, or nothing when they could not be read.
+  // False, and done never called, when the context keeps no such data.
+  bool FetchData(WebDataFetched done);
+  // Starts removing every kind of data of these records (as FetchData gave
+  // them); done runs once the context has answered, whatever it did.
+  bool RemoveData(const std::vector<WebDataRecord>& records, std::function<void()> done);
+  // Starts removing all data of every site, whatever its age.
+  bool ClearData(std::function<void()> done);
   // Sends every http and https request of this context to one proxy
   // ("http://127.0.0.1:PORT"); tests point made-up hosts at their server so.
   void UseProxy(const std::string& proxy_url);

@@ -1,10 +1,134 @@
 #include "privacy/site_data.h"
 
+#include <utility>
+
+#include "core/loc.h"
+#include "core/pw_tools.h"
 #include "platform/http.h"
 
 namespace SiteData {
 
+namespace {
+
+class LastingStore : public Store {
+ public:
+  bool Reachable() override { return platform::WebContext::Shared().KeepsData(); }
+  bool Fetch(platform::WebDataFetched done) override {
+    return platform::WebContext::Shared().FetchData(std::move(done));
+  }
+  bool Remove(const std::vector<platform::WebDataRecord>& records, std::function<void()> done) override {
+    return platform::WebContext::Shared().RemoveData(records, std::move(done));
+  }
+  bool Clear(std::function<void()> done) override { return platform::WebContext::Shared().ClearData(std::move(done)); }
+};
+
+Store* mStore = nullptr;
+// The list of the latest listing that gave one; the page's indexes name its entries.
+std::vector<platform::WebDataRecord> mRecords;
+Listener mListener;
+
+Store& TheStore() {
+  static LastingStore lasting;
+  return mStore ? *mStore : lasting;
+}
+
+void Report(const std::string& list, const std::string& error) {
+  // Copied first: the listener may close its window, which lets go of it.
+  if (Listener listener = mListener) listener(list, error);
+}
+
+void FetchDone(std::optional<std::vector<platform::WebDataRecord>> records) {
+  if (!records) {
+    Report("[]", "");
+    return;
+  }
+  mRecords = std::move(*records);
+  Report(ListJS(mRecords), "");
+}
+
+void RemoveDone() { Fetch(); }
+
+}  // namespace
+
+void SetListener(Listener listener) { mListener = std::move(listener); }
+
+void Fetch() {
+  if (!TheStore().Reachable() || !TheStore().Fetch(FetchDone)) Report("[]", Loc::T("Les données des sites ne sont pas accessibles sur ce Mac."));
+}
+
+void RemoveSite(int i, const std::string& name) {
+  if (i < 0 || static_cast<std::size_t>(i) >= mRecords.size()) return;
+  const platform::WebDataRecord& record = mRecords[static_cast<std::size_t>(i)];
+  if (record.name != name) {
+    Fetch();
+    return;
+  }
+  TheStore().Remove({record}, RemoveDone);
+}
+
+void RemoveAll() {
+  if (!TheStore().Reachable()) return;
+  ClearProbeCookies();
+  TheStore().Clear(RemoveDone);
+}
+
 // Probes, icon fetches and downloads share the HTTP client's cookie jar.
 void ClearProbeCookies() { platform::http_session::ClearAllCookies(); }
+
+std::string KindName(platform::WebDataType type) {
+  using T = platform::WebDataType;
+  switch (type) {
+    case T::Cookies:
+      return Loc::T("Cookies");
+    case T::LocalStorage:
+      return Loc::T("Stockage local");
+    case T::SessionStorage:
+      return Loc::T("Stockage de session");
+    case T::IndexedDB:
+      return Loc::T("Bases de données");
+    case T::MemoryCache:
+    case T::DiskCache:
+    case T::OfflineAppCache:
+    case T::DomCache:
+      return Loc::T("Cache");
+    case T::ServiceWorkers:
+      return Loc::T("Service workers");
+    case T::DeviceIdSalt:
+    case T::Hsts:
+    case T::TrackingPrevention:
+      break;
+  }
+  return "";
+}
+
+std::string KindsText(unsigned types) {
+  std::string text;
+  for (platform::WebDataType type : platform::kWebDataTypes) {
+    if ((types & static_cast<unsigned>(type)) == 0) continue;
+    const std::string label = KindName(type);
+    if (label.empty() || text.find(label) != std::string::npos) continue;
+    if (!text.empty()) text += ", ";
+    text += label;
+  }
+  return text;
+}
+
+std::string ListJS(const std::vector<platform::WebDataRecord>& records) {
+  std::string list = "[";
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    if (i > 0) list += ",";
+    list += "{i:" + std::to_string(i) + ",n:" + PwTools::JS(records[i].name) + ",k:" +
+            PwTools::JS(KindsText(records[i].types)) + "}";
+  }
+  return list + "]";
+}
+
+namespace testing {
+void UseStore(Store* store) { mStore = store; }
+void Reset() {
+  mRecords.clear();
+  mListener = nullptr;
+}
+}  // namespace testing
 
 }  // namespace SiteData

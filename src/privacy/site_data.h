@@ -1,10 +1,60 @@
 #pragma once
-// Stored website data.
+// What sites keep in the program's lasting web data: the list the site data
+// window shows, and the removal of one site's data or of all of it. Each
+// removal is followed by a new listing, so the window always shows what is
+// left. Private windows keep their data apart; it is never listed here.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/webview.h"
 
 namespace SiteData {
 
+// The listing and the removals, as the lasting web data gives them; tests
+// put a stand-in in its place.
+class Store {
+ public:
+  virtual ~Store() = default;
+  virtual bool Reachable() = 0;
+  // Each gives false, and never answers, when the data cannot be reached.
+  virtual bool Fetch(platform::WebDataFetched done) = 0;
+  virtual bool Remove(const std::vector<platform::WebDataRecord>& records, std::function<void()> done) = 0;
+  virtual bool Clear(std::function<void()> done) = 0;
+};
+
+// Gets each answer: the site list literal, or a message in place of a list.
+using Listener = std::function<void(const std::string& list, const std::string& error)>;
+// The open site data window listens; with none, answers are dropped.
+void SetListener(Listener listener);
+
+// Starts a listing; the answer goes to the listener.
+void Fetch();
+// Removes every kind of data of site i of the latest list, only when it
+// still bears that name: a page drawn from an older list gets a fresh list
+// and nothing goes. Nothing at all for an index outside the list.
+void RemoveSite(int i, const std::string& name);
+// Empties the program's own cookie jar, then removes all data of every site;
+// nothing at all when the data cannot be reached.
+void RemoveAll();
 // Removes every cookie of the program's own HTTP client (link probes,
 // downloads); errors are dropped.
 void ClearProbeCookies();
+
+// The label of one kind of data, translated; "" for kinds not shown.
+std::string KindName(platform::WebDataType type);
+// The labels of a record's kinds joined by ", ", each label once.
+std::string KindsText(unsigned types);
+// The site list as a script array: {i:index,n:'name',k:'kinds'} per record.
+std::string ListJS(const std::vector<platform::WebDataRecord>& records);
+
+namespace testing {
+// The store used from now on; null for the lasting web data again.
+void UseStore(Store* store);
+// Forgets the latest list and the listener.
+void Reset();
+}  // namespace testing
 
 }  // namespace SiteData

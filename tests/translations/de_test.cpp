@@ -36,8 +36,8 @@ TEST(GermanTableTest, EveryRowHasItsText) {
   for (const Row& row : German()) EXPECT_FALSE(row.value.empty()) << "row " << row.number;
 }
 
-TEST(GermanTableTest, OnlyTheSixSharedWordsEqualTheirKey) {
-  const std::set<int> same = {24, 163, 530, 754, 755, 791};  // Adresse, Codes, Organisation, Version…, Zoom
+TEST(GermanTableTest, OnlyTheSharedWordsEqualTheirKey) {
+  const std::set<int> same = {24, 163, 530, 754, 755, 791, 1120, 1121};  // Adresse, Codes, Organisation, Version…, Zoom, Cookies, Cache
   for (const Row& row : German())
     EXPECT_EQ(row.value == row.key, same.count(row.number) == 1) << "row " << row.number << ": " << row.value;
 }

@@ -77,9 +77,9 @@ TEST(SpanishTableTest, EveryRowHasItsText) {
   for (const Row& row : Spanish()) EXPECT_FALSE(row.value.empty()) << "row " << row.number;
 }
 
-TEST(SpanishTableTest, OnlyFiveRowsEqualTheirKey) {
-  // "Service workers", "Zoom", "min." and the two remaining-time texts.
-  const std::set<int> same = {668, 791, 843, 957, 958};
+TEST(SpanishTableTest, OnlyTheSharedWordsEqualTheirKey) {
+  // "Service workers", "Zoom", "min.", the two remaining-time texts and "Cookies".
+  const std::set<int> same = {668, 791, 843, 957, 958, 1120};
   for (const Row& row : Spanish())
     EXPECT_EQ(row.value == row.key, same.count(row.number) == 1) << "row " << row.number << ": " << row.value;
 }

@@ -272,6 +272,11 @@ TEST_F(MainWindowStripTest, APrivateWindowsTornOffTabOpensInANewPrivateWindow) {
   ASSERT_NE(made, nullptr);
   EXPECT_TRUE(made->IsPrivate);
   WaitLoaded(made, 0, Url("b"));
+  // The moved tab runs on the new window's own store, which keeps nothing, not on its old window's.
+  const platform::WebContext moved = made->Tabs[0]->Web().Context();
+  EXPECT_TRUE(moved.IsEphemeral());
+  EXPECT_FALSE(moved == secret->Tabs[0]->Web().Context());
+  EXPECT_FALSE(moved == platform::WebContext::Shared());
   EXPECT_TRUE(WaitUntil([&] { return made->Frame() == Rect{0, 30, 700, 500}; })) << made->Frame().y;
   EXPECT_FALSE(Settings::PendingPrivate);
 }

@@ -1,0 +1,190 @@
+// What sites keep, as the site data window gets it: the labels of the kinds,
+// the list literal, and the removals over a stand-in store. No display.
+#include "privacy/site_data.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/script_context.h"
+#include "support/french_test.h"
+
+namespace {
+
+using platform::WebDataRecord;
+using platform::WebDataType;
+using Records = std::vector<WebDataRecord>;
+
+unsigned Flags(std::initializer_list<WebDataType> types) {
+  unsigned flags = 0;
+  for (WebDataType t : types) flags |= static_cast<unsigned>(t);
+  return flags;
+}
+
+// Answers each request at once, as told, and keeps what it was asked.
+class StandInStore : public SiteData::Store {
+ public:
+  bool reachable = true;
+  std::optional<Records> records = Records{};
+  std::vector<std::string> calls;
+  std::vector<std::string> removed;
+
+  bool Reachable() override { return reachable; }
+  bool Fetch(platform::WebDataFetched done) override {
+    calls.push_back("fetch");
+    done(records);
+    return true;
+  }
+  bool Remove(const Records& gone, std::function<void()> done) override {
+    calls.push_back("remove");
+    for (const WebDataRecord& r : gone) removed.push_back(r.name);
+    done();
+    return true;
+  }
+  bool Clear(std::function<void()> done) override {
+    calls.push_back("clear");
+    done();
+    return true;
+  }
+};
+
+class SiteDataTest : public testsupport::FrenchTest {
+ protected:
+  void SetUp() override {
+    FrenchTest::SetUp();
+    SiteData::testing::Reset();
+    SiteData::testing::UseStore(&store_);
+    SiteData::SetListener([this](const std::string& list, const std::string& error) {
+      answers_.push_back(error.empty() ? list : "error: " + error);
+    });
+  }
+  void TearDown() override {
+    SiteData::testing::UseStore(nullptr);
+    SiteData::testing::Reset();
+    FrenchTest::TearDown();
+  }
+  void Listed(Records records) {
+    store_.records = std::move(records);
+    SiteData::Fetch();
+    store_.calls.clear();
+    answers_.clear();
+  }
+
+  StandInStore store_;
+  std::vector<std::string> answers_;
+};
+
+TEST_F(SiteDataTest, EachKindHasItsLabelAndKindsNotShownHaveNone) {
+  struct Case {
+    WebDataType type;
+    const char* label;
+  };
+  for (const Case& c : {Case{WebDataType::Cookies, "Cookies"}, Case{WebDataType::LocalStorage, "Stockage local"},
+                        Case{WebDataType::SessionStorage, "Stockage de session"},
+                        Case{WebDataType::IndexedDB, "Bases de données"}, Case{WebDataType::MemoryCache, "Cache"},
+                        Case{WebDataType::DiskCache, "Cache"}, Case{WebDataType::OfflineAppCache, "Cache"},
+                        Case{WebDataType::DomCache, "Cache"}, Case{WebDataType::ServiceWorkers, "Service workers"},
+                        Case{WebDataType::Hsts, ""}, Case{WebDataType::TrackingPrevention, ""},
+                        Case{WebDataType::DeviceIdSalt, ""}})
+    EXPECT_EQ(SiteData::KindName(c.type), c.label) << static_cast<unsigned>(c.type);
+  // Every kind the records may carry is listed once.
+  unsigned all = 0;
+  for (WebDataType t : platform::kWebDataTypes) {
+    EXPECT_EQ(all & static_cast<unsigned>(t), 0u);
+    all |= static_cast<unsigned>(t);
+  }
+  EXPECT_EQ(all, Flags({WebDataType::Cookies, WebDataType::LocalStorage, WebDataType::SessionStorage,
+                        WebDataType::IndexedDB, WebDataType::MemoryCache, WebDataType::DiskCache,
+                        WebDataType::OfflineAppCache, WebDataType::DomCache, WebDataType::ServiceWorkers,
+                        WebDataType::Hsts, WebDataType::TrackingPrevention, WebDataType::DeviceIdSalt}));
+}
+
+TEST_F(SiteDataTest, TheKindsTextNamesEachLabelOnceAndLeavesUnlabelledKindsOut) {
+  EXPECT_EQ(SiteData::KindsText(Flags({WebDataType::MemoryCache, WebDataType::DiskCache, WebDataType::DomCache})),
+            "Cache");
+  EXPECT_EQ(SiteData::KindsText(Flags({WebDataType::DiskCache, WebDataType::LocalStorage, WebDataType::Cookies,
+                                       WebDataType::Hsts})),
+            "Cookies, Stockage local, Cache");
+  EXPECT_EQ(SiteData::KindsText(Flags({WebDataType::Hsts, WebDataType::DeviceIdSalt})), "");
+  EXPECT_EQ(SiteData::KindsText(0), "");
+}
+
+TEST_F(SiteDataTest, TheListLiteralCarriesAnyNameBackToThePageUnchanged) {
+  EXPECT_EQ(SiteData::ListJS({}), "[]");
+  EXPECT_EQ(SiteData::ListJS({{"site one", Flags({WebDataType::Cookies, WebDataType::DiskCache}), nullptr},
+                              {"site two", Flags({WebDataType::Hsts}), nullptr}}),
+            "[{i:0,n:'site one',k:'Cookies, Cache'},{i:1,n:'site two',k:''}]");
+
+  const Records odd = {{"it's", 0, nullptr},       {"back\\slash", 0, nullptr}, {"<script>x</script>", 0, nullptr},
+                       {"tab\there", 0, nullptr}, {"line\nbreak", 0, nullptr}, {"", 0, nullptr}};
+  const std::string list = SiteData::ListJS(odd);
+  EXPECT_EQ(list.find('<'), std::string::npos);
+  EXPECT_EQ(list.find('\n'), std::string::npos);
+  platform::ScriptContext js;
+  ASSERT_TRUE(js.Run("var D=" + list + ";").ok);
+  for (std::size_t i = 0; i < odd.size(); ++i) {
+    const auto name = js.Run("D[" + std::to_string(i) + "].n");
+    ASSERT_TRUE(name.ok) << name.text;
+    EXPECT_EQ(name.text, odd[i].name);
+    EXPECT_EQ(js.Run("D[" + std::to_string(i) + "].i").text, std::to_string(i));
+  }
+}
+
+TEST_F(SiteDataTest, AListingReportsTheListOrWhyThereIsNone) {
+  store_.records = Records{{"a.test", Flags({WebDataType::Cookies}), nullptr}};
+  SiteData::Fetch();
+  // No answer from the store: an empty list, no message.
+  store_.records.reset();
+  SiteData::Fetch();
+  store_.reachable = false;
+  SiteData::Fetch();
+  EXPECT_EQ(answers_, (std::vector<std::string>{"[{i:0,n:'a.test',k:'Cookies'}]", "[]",
+                                                "error: Les données des sites ne sont pas accessibles sur ce Mac."}));
+  // With nobody listening the answer goes nowhere.
+  store_.reachable = true;
+  SiteData::SetListener(nullptr);
+  SiteData::Fetch();
+  EXPECT_EQ(answers_.size(), 3u);
+}
+
+TEST_F(SiteDataTest, ASiteGoesOnlyWhenTheRowStillNamesIt) {
+  Listed({{"a.test", Flags({WebDataType::Cookies}), nullptr}, {"b.test", Flags({WebDataType::LocalStorage}), nullptr}});
+  struct Case {
+    int index;
+    const char* name;
+    std::vector<std::string> calls;
+  };
+  const std::vector<Case> cases = {
+      {-1, "a.test", {}},                  // no index
+      {2, "b.test", {}},                   // past the list
+      {0, "b.test", {"fetch"}},            // an older list's row: listed again, nothing removed
+      {1, "B.TEST", {"fetch"}},            // names compare exactly
+      {1, "b.test", {"remove", "fetch"}},  // the removal is followed by a listing
+  };
+  for (const Case& c : cases) {
+    store_.calls.clear();
+    store_.removed.clear();
+    SiteData::RemoveSite(c.index, c.name);
+    EXPECT_EQ(store_.calls, c.calls) << c.index << " " << c.name;
+  }
+  EXPECT_EQ(store_.removed, std::vector<std::string>{"b.test"});
+}
+
+TEST_F(SiteDataTest, RemovingEverythingClearsTheStoreAndListsAgainUnlessTheStoreIsOutOfReach) {
+  Listed({{"a.test", Flags({WebDataType::Cookies}), nullptr}});
+  store_.records = Records{};
+  SiteData::RemoveAll();
+  EXPECT_EQ(store_.calls, (std::vector<std::string>{"clear", "fetch"}));
+  EXPECT_EQ(answers_, std::vector<std::string>{"[]"});
+  // The emptied list is the one the indexes now name.
+  store_.calls.clear();
+  SiteData::RemoveSite(0, "a.test");
+  EXPECT_TRUE(store_.calls.empty());
+
+  store_.reachable = false;
+  SiteData::RemoveAll();
+  EXPECT_TRUE(store_.calls.empty());
+}
+
+}  // namespace

@@ -1,0 +1,276 @@
+// The site data window over the program's lasting web data: made-up sites on
+// the test's server keep cookies and local storage from ordinary tabs, the
+// window lists them, filters them by name and removes one or all of them;
+// what private windows keep is never listed and goes with them.
+#include "privacy_ui/site_data_window.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/pw_tools.h"
+#include "platform/dialogs.h"
+#include "platform/http.h"
+#include "privacy/site_data.h"
+#include "privacy_ui/site_data_page.h"
+#include "support/window_watch.h"
+#include "window/main_window_fixture.h"
+
+namespace {
+
+using testsupport::Request;
+using testsupport::Response;
+
+class SiteDataWindowTest : public testsupport::MainWindowFixture {
+ protected:
+  void SetUp() override {
+    MainWindowFixture::SetUp();
+    if (HasFatalFailure()) return;
+    Settings::ShowFavBar = false;
+    // The site keeps a cookie named after its host and an entry of local storage.
+    server_.Route("/set", [](const Request& r) {
+      const std::string host = r.headers.contains("host") ? r.headers.at("host") : "";
+      return Response{.body = "<!doctype html><title>set</title><script>localStorage.setItem('k','v')</script>",
+                      .headers = {{"Set-Cookie", "who=" + host + "; Path=/; Max-Age=3600"}}};
+    });
+    server_.Route("/show", Response{.body = "<!doctype html><script>document.title=document.cookie||'none'</script>"});
+    platform::WebContext::Shared().UseProxy(server_.URL(""));
+  }
+
+  void TearDown() override {
+    if (SiteDataPage::Current) SiteDataPage::Current->Close();
+    platform::dialogs::testing::SetAskHook(nullptr);
+    MainWindowFixture::TearDown();
+  }
+
+  // The title a tab shows once it has loaded url.
+  std::string Visit(MainWindow* window, const std::string& url) {
+    window->NewTab(url);
+    EXPECT_TRUE(WaitUntil([&] {
+      BrowserTab* tab = window->CurrentTab();
+      return tab && tab->PageURL == url && !tab->IsLoading && !tab->PageTitle.empty();
+    })) << url;
+    return window->CurrentTab() ? window->CurrentTab()->PageTitle : "";
+  }
+
+  // A main window whose tabs left data of two sites.
+  MainWindow* OpenWithTwoSites() {
+    MainWindow* window = Open();
+    EXPECT_EQ(Visit(window, "http://alpha.test/set"), "set");
+    EXPECT_EQ(Visit(window, "http://bravo.test/set"), "set");
+    return window;
+  }
+  // Each site's cookie as a fresh page of it reads it back ("none" when gone).
+  std::string Cookies(MainWindow* window) {
+    return Visit(window, "http://alpha.test/show") + " " + Visit(window, "http://bravo.test/show");
+  }
+
+  SiteDataWindow* OpenSiteData() {
+    SiteDataPage::Show();
+    SiteDataWindow* window = SiteDataPage::Current;
+    EXPECT_NE(window, nullptr);
+    clock_.Advance(1);
+    return window;
+  }
+  std::string Js(SiteDataWindow* window, const std::string& script) { return RunScriptText(*window->View(), script); }
+  // The made-up sites the list shows, sorted, joined by "|" (the program's own
+  // pages may keep a record of their own beside them).
+  std::string Sites(SiteDataWindow* window) {
+    return Js(window,
+              "[].map.call(document.querySelectorAll('.nm'),function(e){return e.textContent})"
+              ".filter(function(n){return /\\.test$/.test(n)}).sort().join('|')");
+  }
+  // The row showing that name, as script.
+  static std::string Row(const std::string& name) {
+    return "[].filter.call(document.querySelectorAll('.row'),function(r){return r.querySelector('.nm').textContent==" +
+           PwTools::JS(name) + "})[0]";
+  }
+  std::string Count(SiteDataWindow* window) { return Js(window, "document.getElementById('cnt').textContent"); }
+  // The count as the page gives it for the list it holds.
+  std::string CountOfRows(SiteDataWindow* window) {
+    const int n = std::stoi(Js(window, "D.length"));
+    return std::to_string(n) + (n > 1 ? " sites" : " site");
+  }
+  // The first list has reached the page.
+  bool Listed(SiteDataWindow* window) {
+    return WaitUntil([&] { return Js(window, "typeof D=='object'&&D!==null") == "true"; });
+  }
+  bool Shows(SiteDataWindow* window, const std::string& sites) {
+    return WaitUntil([&] {
+      clock_.Advance(1);
+      return Sites(window) == sites;
+    });
+  }
+};
+
+TEST_F(SiteDataWindowTest, TheWindowListsTheSitesWithTheirKindsFiltersByNameAndRemovesOne) {
+  MainWindow* window = OpenWithTwoSites();
+
+  SiteDataWindow* data = OpenSiteData();
+  ASSERT_TRUE(Shows(data, "alpha.test|bravo.test"));
+  for (const char* site : {"alpha.test", "bravo.test"}) {
+    const std::string kinds = Js(data, Row(site) + ".querySelector('.kd').textContent");
+    EXPECT_NE(kinds.find("Cookies"), std::string::npos) << kinds;
+    EXPECT_NE(kinds.find("Stockage local"), std::string::npos) << kinds;
+  }
+  EXPECT_EQ(Js(data, Row("alpha.test") + ".querySelector('.ic').textContent"), "A");
+  EXPECT_EQ(Count(data), CountOfRows(data));
+  EXPECT_NE(Count(data).find(" sites"), std::string::npos);
+  EXPECT_EQ(Js(data, "document.getElementById('all').disabled"), "false");
+
+  // The search looks at names only, ignoring letter case and outer blanks.
+  const auto search = [&](const std::string& text) {
+    Js(data, "var f=document.getElementById('q');f.value=" + PwTools::JS(text) +
+                 ";f.dispatchEvent(new Event('input'));1");
+  };
+  const std::string all = Count(data);
+  search("  ALP ");
+  EXPECT_EQ(Js(data, "document.querySelectorAll('.row').length"), "1");
+  EXPECT_EQ(Sites(data), "alpha.test");
+  search("stockage");
+  EXPECT_EQ(Js(data, "document.querySelectorAll('.row').length"), "0");
+  EXPECT_EQ(Js(data, "document.querySelector('.none').textContent"), "Aucun site ne correspond.");
+  EXPECT_EQ(Count(data), all);
+  search("");
+  EXPECT_EQ(Sites(data), "alpha.test|bravo.test");
+
+  // "Supprimer" on alpha's row dims it; its data goes, bravo's stays.
+  Js(data, Row("alpha.test") + ".querySelector('.del').click();1");
+  EXPECT_EQ(Js(data, Row("alpha.test") + ".classList.contains('gone')"), "true");
+  ASSERT_TRUE(Shows(data, "bravo.test")) << Js(data, "JSON.stringify(D)");
+  EXPECT_EQ(Count(data), CountOfRows(data));
+  EXPECT_EQ(Cookies(window), "none who=bravo.test");
+}
+
+TEST_F(SiteDataWindowTest, ARowOfAnOlderListRemovesNothing) {
+  MainWindow* window = OpenWithTwoSites();
+  SiteDataWindow* data = OpenSiteData();
+  ASSERT_TRUE(Shows(data, "alpha.test|bravo.test"));
+  // Alpha's index with bravo's name, as a page drawn before the list shifted sends it.
+  Js(data, Row("alpha.test") + ".className+=' gone';1");
+  Js(data, "var a=D.filter(function(e){return e.n=='alpha.test'})[0];cmd('del',{i:a.i,n:'bravo.test'});1");
+  // Listed again: the dimmed row is drawn anew, both sites still there.
+  ASSERT_TRUE(WaitUntil([&] {
+    clock_.Advance(1);
+    return Js(data, "document.querySelectorAll('.row.gone').length") == "0";
+  }));
+  EXPECT_EQ(Sites(data), "alpha.test|bravo.test");
+  EXPECT_EQ(Cookies(window), "who=alpha.test who=bravo.test");
+}
+
+TEST_F(SiteDataWindowTest, RemovingEverythingAsksFirstAndThenEmptiesTheListAndTheProgramsOwnCookies) {
+  MainWindow* window = OpenWithTwoSites();
+  // A probe of the program's own received a cookie too.
+  platform::http_session::ClearAllCookies();
+  server_.Route("/probe", Response{.headers = {{"Set-Cookie", "probe=1; Path=/"}}});
+  bool probed = false;
+  auto probe = platform::HttpConnection::Start({.url = server_.URL("/probe")},
+                                               {.on_complete = [&](const platform::HttpResult&) { probed = true; }});
+  ASSERT_TRUE(WaitUntil([&] { return probed; }));
+  ASSERT_EQ(platform::http_session::CookieCount(), 1u);
+
+  SiteDataWindow* data = OpenSiteData();
+  ASSERT_TRUE(Shows(data, "alpha.test|bravo.test"));
+  std::vector<platform::dialogs::Question> asked;
+  int answer = 1;
+  platform::dialogs::testing::SetAskHook([&](const platform::dialogs::Question& q) {
+    asked.push_back(q);
+    return answer;
+  });
+  Js(data, "document.getElementById('all').click();1");
+  ASSERT_TRUE(WaitUntil([&] {
+    clock_.Advance(1);
+    return asked.size() == 1;
+  }));
+  EXPECT_EQ(asked[0].message, "Supprimer les données de tous les sites ?");
+  EXPECT_EQ(asked[0].explanation,
+            "Cookies, stockage local et cache seront effacés : vous serez déconnecté des sites.");
+  EXPECT_EQ(asked[0].buttons, (std::vector<std::string>{"Supprimer", "Annuler"}));
+  // Cancelled: everything stays.
+  Settle();
+  EXPECT_EQ(Sites(data), "alpha.test|bravo.test");
+  EXPECT_EQ(platform::http_session::CookieCount(), 1u);
+
+  answer = 0;
+  Js(data, "document.getElementById('all').click();1");
+  ASSERT_TRUE(Shows(data, ""));
+  EXPECT_EQ(asked.size(), 2u);
+  EXPECT_EQ(platform::http_session::CookieCount(), 0u);
+  EXPECT_EQ(Cookies(window), "none none");
+}
+
+TEST_F(SiteDataWindowTest, WhatAPrivateWindowKeepsIsNeverListedAndGoesWithTheWindow) {
+  MainWindow* window = Open();
+  ASSERT_EQ(Visit(window, "http://alpha.test/set"), "set");
+  Settings::PendingPrivate = true;
+  MainWindow* secret = Open();
+  ASSERT_TRUE(secret->IsPrivate);
+  ASSERT_NE(secret->CurrentTab(), nullptr);
+  secret->CurrentTab()->Web().Context().UseProxy(server_.URL(""));
+  ASSERT_EQ(Visit(secret, "http://charlie.test/set"), "set");
+  ASSERT_EQ(Visit(secret, "http://charlie.test/show"), "who=charlie.test");
+
+  SiteDataWindow* data = OpenSiteData();
+  ASSERT_TRUE(Shows(data, "alpha.test"));
+  data->Close();
+
+  secret->RequestClose();
+  ASSERT_TRUE(WaitUntil([&] {
+    clock_.Advance(16);  // its closing veil
+    return !Alive(secret);
+  }));
+  Settings::PendingPrivate = true;
+  MainWindow* next = Open();
+  ASSERT_TRUE(next->IsPrivate);
+  ASSERT_NE(next->CurrentTab(), nullptr);
+  next->CurrentTab()->Web().Context().UseProxy(server_.URL(""));
+  EXPECT_EQ(Visit(next, "http://charlie.test/show"), "none");
+  // The ordinary window never saw it either.
+  EXPECT_EQ(Visit(window, "http://charlie.test/show"), "none");
+}
+
+TEST_F(SiteDataWindowTest, OneWindowAtATimeAndLateAnswersChangeNothing) {
+  SiteDataWindow* data = OpenSiteData();
+  const testsupport::WindowWatch watch(data);
+  ASSERT_TRUE(Listed(data));
+  SiteDataPage::Show();
+  EXPECT_EQ(SiteDataPage::Current, data);
+  // A listing still on its way when the window closes is dropped.
+  SiteData::Fetch();
+  Js(data, "cmd('close',{});1");
+  ASSERT_TRUE(WaitUntil([&] {
+    clock_.Advance(1);
+    return watch.Closed();
+  }));
+  EXPECT_EQ(SiteDataPage::Current, nullptr);
+  Settle(300);
+  EXPECT_TRUE(watch.Gone());
+}
+
+TEST_F(SiteDataWindowTest, ThePageDrawsAnEmptyListOddNamesAndItsCountAsText) {
+  SiteDataWindow* data = OpenSiteData();
+  ASSERT_TRUE(Listed(data));
+  data->ShowData("[]", "");
+  ASSERT_TRUE(WaitUntil([&] { return Count(data) == "0 site"; }));
+  EXPECT_EQ(Js(data, "document.querySelector('.none').textContent"), "Aucun site n’a enregistré de données.");
+  EXPECT_EQ(Js(data, "document.getElementById('all').disabled"), "true");
+
+  data->ShowData("[{i:0,n:'x<b>&\\'y',k:'Cookies'},{i:1,n:'',k:''}]", "");
+  ASSERT_TRUE(WaitUntil([&] { return Count(data) == "2 sites"; }));
+  EXPECT_EQ(Js(data, "document.querySelectorAll('.nm')[0].textContent"), "x<b>&'y");
+  EXPECT_EQ(Js(data, "document.querySelectorAll('b').length"), "0");
+  EXPECT_EQ(Js(data, "[].map.call(document.querySelectorAll('.ic'),function(e){return e.textContent}).join()"),
+            "X,?");
+  data->ShowData("[{i:0,n:'one.test',k:''}]", "");
+  ASSERT_TRUE(WaitUntil([&] { return Count(data) == "1 site"; }));
+
+  // A message in place of the list: the count and buttons keep their state.
+  data->ShowData("[]", "Les données des sites ne sont pas accessibles sur ce Mac.");
+  ASSERT_TRUE(WaitUntil([&] {
+    return Js(data, "document.querySelector('.none')&&document.querySelector('.none').textContent") ==
+           "Les données des sites ne sont pas accessibles sur ce Mac.";
+  }));
+  EXPECT_EQ(Count(data), "1 site");
+}
+
+}  // namespace
