@@ -16,6 +16,7 @@
 #include "prefs/default_browser.h"
 #include "prefs/prefs_page.h"
 #include "prefs/prefs_view.h"
+#include "privacy_ui/site_data_page.h"
 #include "siteperms/notifier.h"
 #include "siteperms/site_perm_store.h"
 #include "sync/fav_sync.h"
@@ -25,7 +26,9 @@
 #include "theme/theme.h"
 #include "vault/vault.h"
 
-std::function<void(PrefsWindow&)> PrefsWindow::OpenSiteData;
+std::function<void(PrefsWindow&)> PrefsWindow::OpenSiteData = [](PrefsWindow& beside) {
+  SiteDataPage::Show(beside.Frame());
+};
 
 namespace {
 

@@ -66,8 +66,7 @@ class PrefsWindow : public PageWindow {
   // outcome 1.5 s later.
   void ChooseBrowser(const std::string& id);
 
-  // The site data window, opened or brought forward beside this window;
-  // nothing happens while unset.
+  // The site data window, opened beside this window or brought forward.
   static std::function<void(PrefsWindow& beside)> OpenSiteData;
 
  private:

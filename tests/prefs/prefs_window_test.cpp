@@ -12,6 +12,8 @@
 #include "platform/files.h"
 #include "platform/picture.h"
 #include "prefs/prefs_view.h"
+#include "privacy_ui/site_data_page.h"
+#include "privacy_ui/site_data_window.h"
 #include "sync/fav_sync.h"
 #include "theme/theme.h"
 #include "window/main_window_fixture.h"
@@ -211,6 +213,23 @@ TEST_F(PrefsWindowTest, ClearingAsksFirstAndAnUnofferedBrowserIsNotChosen) {
   clock_.Advance(1);
   clock_.Advance(PrefsWindow::kDefaultPushMs);
   EXPECT_EQ(testsupport::ReadText(home_.Home() / ".config/mimeapps.list"), before);
+}
+
+TEST_F(PrefsWindowTest, SiteDataOpensOnceBesideThePreferences) {
+  PrefsWindow* prefs = OpenPrefs();
+  ASSERT_NE(prefs, nullptr);
+  ShowPane("priv");
+  ASSERT_EQ(Page("document.querySelector('[data-c=sitedata]').click();1"), "1");
+  Pump();
+  SiteDataWindow* data = SiteDataPage::Current;
+  ASSERT_NE(data, nullptr);
+  const platform::Rect at = prefs->Frame();
+  EXPECT_TRUE(WaitUntil([&] { return data->Frame().x == at.x + 80 && data->Frame().y == at.y + 60; }));
+  ASSERT_EQ(Page("document.querySelector('[data-c=sitedata]').click();1"), "1");
+  Pump();
+  EXPECT_EQ(SiteDataPage::Current, data);
+  data->Close();
+  clock_.Advance(10);
 }
 
 }  // namespace

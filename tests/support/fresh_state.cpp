@@ -42,6 +42,7 @@ extern char** environ;
 #include "platform/screen_lock.h"
 #include "platform/user_auth.h"
 #include "prefs/prefs_window.h"
+#include "privacy_ui/site_data_page.h"
 #include "siteperms/site_perm_store.h"
 #include "support/temp_home.h"
 #include "sync/fav_sync.h"
@@ -99,7 +100,8 @@ extern char** environ;
   X(TabSearchPage::Current) X(ToolbarConfig::EditorWin) X(MacAuth::Detail) X(MacAuth::LastMethod)       \
   X(VaultKeychain::LastStatus) X(Importer::LastDetail) X(Importer::HistDetail)                          \
   X(WebApps::Ids) X(WebApps::Names) X(WebApps::URLs) X(WebApps::Files)                                \
-  X(Updater::NewVersion) X(Updater::NewDate) X(Updater::NewNotes) X(Updater::ErrText) X(Updater::SpeedBps)
+  X(Updater::NewVersion) X(Updater::NewDate) X(Updater::NewNotes) X(Updater::ErrText) X(Updater::SpeedBps)    \
+  X(SiteDataPage::Current)
 
 namespace testsupport {
 

@@ -37,7 +37,7 @@ TEST(GermanTableTest, EveryRowHasItsText) {
 }
 
 TEST(GermanTableTest, OnlyTheSharedWordsEqualTheirKey) {
-  const std::set<int> same = {24, 163, 530, 754, 755, 791, 1120, 1121};  // Adresse, Codes, Organisation, Version…, Zoom, Cookies, Cache
+  const std::set<int> same = {24, 163, 530, 754, 755, 791, 1131, 1132};  // Adresse, Codes, Organisation, Version…, Zoom, Cookies, Cache
   for (const Row& row : German())
     EXPECT_EQ(row.value == row.key, same.count(row.number) == 1) << "row " << row.number << ": " << row.value;
 }

@@ -22,7 +22,7 @@ const std::vector<Row>& English() { return translations::Rows("en"); }
 
 TEST(EnglishTableTest, OnlyTheSharedWordsAndNamesEqualTheirKey) {
   const std::set<int> same = {8,   12,  13,  17,  55,  163, 199, 323, 511, 530, 668, 673, 683,
-                              754, 755, 791, 843, 854, 856, 860, 861, 1027, 1033, 1065, 1078, 1099, 1120, 1121};
+                              754, 755, 791, 843, 854, 856, 860, 861, 1027, 1033, 1065, 1078, 1099, 1131, 1132};
   ASSERT_EQ(same.size(), 28u);
   for (const Row& row : English())
     EXPECT_EQ(row.value == row.key, same.count(row.number) == 1) << "row " << row.number << ": " << row.value;

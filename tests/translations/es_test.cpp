@@ -79,7 +79,7 @@ TEST(SpanishTableTest, EveryRowHasItsText) {
 
 TEST(SpanishTableTest, OnlyTheSharedWordsEqualTheirKey) {
   // "Service workers", "Zoom", "min.", the two remaining-time texts and "Cookies".
-  const std::set<int> same = {668, 791, 843, 957, 958, 1120};
+  const std::set<int> same = {668, 791, 843, 957, 958, 1131};
   for (const Row& row : Spanish())
     EXPECT_EQ(row.value == row.key, same.count(row.number) == 1) << "row " << row.number << ": " << row.value;
 }

@@ -59,7 +59,7 @@ TEST(ItalianTableTest, EveryRowHasItsText) {
 }
 
 TEST(ItalianTableTest, OnlyTheSharedWordsEqualTheirKey) {
-  const std::set<int> same = {178, 791, 843, 1121};  // "Console JavaScript", "Zoom", "min.", "Cache"
+  const std::set<int> same = {178, 791, 843, 1132};  // "Console JavaScript", "Zoom", "min.", "Cache"
   for (const Row& row : Italian())
     EXPECT_EQ(row.value == row.key, same.count(row.number) == 1) << "row " << row.number << ": " << row.value;
 }

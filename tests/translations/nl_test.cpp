@@ -60,7 +60,7 @@ char FirstLetterCase(const std::string& s) {
 }
 
 TEST(DutchTableTest, OnlyTheSharedWordsAndNamesEqualTheirKey) {
-  const std::set<int> same = {163, 578, 668, 791, 843, 860, 861, 1099, 1120, 1121};
+  const std::set<int> same = {163, 578, 668, 791, 843, 860, 861, 1099, 1131, 1132};
   for (const Row& row : Dutch())
     EXPECT_EQ(row.value == row.key, same.count(row.number) == 1) << "row " << row.number << ": " << row.value;
 }
