@@ -224,7 +224,7 @@ const std::vector<std::string> kDevMenu = {
     "Journal des téléchargements|devdllog|",
     "-",
     "Langue de l'app>",
-    "  Automatique (langue du Mac)|applang:|",
+    "  Automatique (langue du système)|applang:|",
     "  -",
     "  Français|applang:fr|",
     "  English|applang:en|",
