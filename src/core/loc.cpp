@@ -18,6 +18,7 @@
 #include "translations/loc_it.h"
 #include "translations/loc_nl.h"
 #include "translations/loc_pl.h"
+#include "translations/table_data.h"
 
 namespace Loc {
 namespace {
@@ -77,16 +78,25 @@ std::function<void()> gQuit;
 std::map<std::string, Translations> gInstalledTables;
 std::optional<std::vector<std::string>> gPreferredOverride;
 
-// The one place that knows each language's table. The French source has none.
-std::optional<Translations> BuildTable(const std::string& code) {
-  if (auto it = gInstalledTables.find(code); it != gInstalledTables.end()) return it->second;
+std::optional<Translations> LanguageTable(const std::string& code) {
   if (code == "en") return LocEN::Table();
   if (code == "nl") return LocNL::Table();
   if (code == "de") return LocDE::Table();
   if (code == "es") return LocES::Table();
   if (code == "it") return LocIT::Table();
   if (code == "pl") return LocPL::Table();
+  if (code == "fr") return Translations{};  // the source texts are French
   return std::nullopt;
+}
+
+// The one place that knows each language's table. Texts written for another system are
+// replaced by their wording on this one, in every language, French included.
+std::optional<Translations> BuildTable(const std::string& code) {
+  if (auto it = gInstalledTables.find(code); it != gInstalledTables.end()) return it->second;
+  std::optional<Translations> table = LanguageTable(code);
+  if (table)
+    for (const auto& [key, text] : translations::PlatformWordings(code)) table->insert_or_assign(key, text);
+  return table;
 }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
@@ -159,9 +169,7 @@ std::string LongDate(int day, int month, int year) {
 
 const Translations* Table() {
   if (mTable) return &*mTable;
-  std::string code = Lang();
-  if (code == "fr") return nullptr;
-  mTable = BuildTable(code);
+  mTable = BuildTable(Lang());
   return mTable ? &*mTable : nullptr;
 }
 
@@ -172,7 +180,7 @@ std::string Entry(const Translations& table, std::string_view text) {
 }
 
 std::string T(std::string_view text) {
-  if (Lang() == "fr" || text.empty()) return std::string(text);
+  if (text.empty()) return std::string(text);
   std::size_t begin = 0, end = text.size();
   while (begin < end && IsBlank(text[begin])) ++begin;
   while (end > begin && IsBlank(text[end - 1])) --end;
@@ -190,11 +198,10 @@ std::string T(std::string_view text) {
 }
 
 std::string TIn(std::string_view place, std::string_view text) {
-  if (Lang() != "fr")
-    if (const Translations* table = Table()) {
-      std::string value = Entry(*table, std::string(place) + " : " + std::string(text));
-      if (!value.empty()) return value;
-    }
+  if (const Translations* table = Table()) {
+    std::string value = Entry(*table, std::string(place) + " : " + std::string(text));
+    if (!value.empty()) return value;
+  }
   return T(text);
 }
 
@@ -278,7 +285,7 @@ std::string ReplaceText(std::string_view text, std::string_view key, std::string
 
 std::string Page(const std::string& html) {
   std::string code = Lang();
-  if (code == "fr" || html.empty()) return html;
+  if (html.empty()) return html;
   const Translations* table = Table();
   if (!table) return html;
 
@@ -304,12 +311,15 @@ std::string Page(const std::string& html) {
     std::string value = Entry(*table, key);
     if (!value.empty()) result = ReplaceText(result, key, value);
   }
-  ReplaceAll(result, "<html lang=\"fr\"", "<html lang=\"" + code + "\"");
-  ReplaceAll(result, "<html lang='fr'", "<html lang='" + code + "'");
-  std::string locale = "'" + Locale() + "'";
-  ReplaceAll(result, "'fr-BE'", locale);
-  ReplaceAll(result, "'fr-FR'", locale);
+  if (code != "fr") {
+    ReplaceAll(result, "<html lang=\"fr\"", "<html lang=\"" + code + "\"");
+    ReplaceAll(result, "<html lang='fr'", "<html lang='" + code + "'");
+    std::string locale = "'" + Locale() + "'";
+    ReplaceAll(result, "'fr-BE'", locale);
+    ReplaceAll(result, "'fr-FR'", locale);
+  }
 
+  if (code == "fr") return result;  // a few keys only: cheaper than a cache entry
   if (mPageCache.size() >= kPageCacheLimit) mPageCache.clear();
   mPageCache[cacheKey] = result;
   return result;
@@ -318,7 +328,7 @@ std::string Page(const std::string& html) {
 // ---- windows ----
 
 void Window(TranslatableWindow* window) {
-  if (!window || Lang() == "fr") return;
+  if (!window) return;
   window->SetTitle(T(window->Title()));
   for (std::size_t i = 0; i < window->ControlCount(); ++i) {
     if (window->ControlKind(i) != TranslatableWindow::Kind::Other)

@@ -1,8 +1,9 @@
 #pragma once
 // Translation of the interface. Every text is written in French where it is
 // used; Loc turns it into the language of the run, decided once per run from
-// the settings or the user's preferred languages. French has no table: the
-// other six languages each map French source texts to their own.
+// the settings or the user's preferred languages. The other six languages each
+// map French source texts to their own; in every language, French included, a
+// text that speaks of another system is shown in its wording for this one.
 
 #include <concepts>
 #include <cstddef>
@@ -50,7 +51,8 @@ std::string F(std::string_view text, const Values&... values) {
 }
 // The table's value for the text, its marked form ("¦" + text) first; empty when neither is there.
 std::string Entry(const Translations& table, std::string_view text);
-// The run's table; nullptr in French (or while no table is available).
+// The run's table, with this platform's wordings in place; in French only those
+// wordings. nullptr while no table is available.
 const Translations* Table();
 
 // ---- a new choice of language, for the next run ----

@@ -82,8 +82,8 @@ void ImportWizard::DrawIntro(platform::Graphics& g, double dx, double a) {
   T(g, Loc::T("Depuis le Trousseau d'accès ou un autre navigateur."), 120 + dx, 112, 13.5, false, 100, 100,
     110, a);
 
-  // The Passwords app's own words stay as written.
-  const std::string steps[3] = {"Ouvrez l'app Mots de passe de macOS.",
+  // The exporting app's own menu words stay as written.
+  const std::string steps[3] = {Loc::T("Ouvrez l'app Mots de passe de macOS."),
                                 "Choisissez Fichier > Exporter tous les mots de passe…, puis enregistrez le "
                                 "fichier CSV.",
                                 Loc::T("Revenez ici et choisissez ce fichier.")};

@@ -118,10 +118,7 @@ std::string StateJS(const std::string& current_url, bool glass) {
 }
 
 std::string Template() {
-  std::string page = Theme::Style(platform::Resource("pages/prefs.html"), "prefs");
-  // Shortcuts here are held with Ctrl.
-  PageFile::FillAll(page, "⌘", "Ctrl");
-  return page;
+  return Theme::Style(platform::Resource("pages/prefs.html"), "prefs");
 }
 
 std::string WritePage(const std::string& current_url, bool glass) {

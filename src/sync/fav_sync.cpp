@@ -99,9 +99,8 @@ void Start() { TheCycle().Start(); }
 
 std::string Info() {
   if (!Settings::SyncFavs) return Loc::T("Désactivée.");
-  // The mode text is the same in every language.
   return TheCycle().StatusLine(NativeAvailable() ? Loc::T("Mode : magasin iCloud de l'app.")
-                                                 : std::string("Mode : iCloud Drive."));
+                                                 : Loc::T("Mode : iCloud Drive."));
 }
 
 bool Busy() { return TheCycle().Busy(); }

@@ -109,7 +109,7 @@ void Start() { TheCycle().Start(); }
 
 std::string Info() {
   if (!Settings::SyncHist) return Loc::T("Désactivée.");
-  return TheCycle().StatusLine(kDaysText);
+  return TheCycle().StatusLine(Loc::T(kDaysText));
 }
 
 void Forget() {

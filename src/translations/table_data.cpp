@@ -104,6 +104,21 @@ const std::vector<Row>& Rows(std::string_view lang) {
   return cache.emplace(std::string(lang), Load(std::string(lang))).first->second;
 }
 
+const Table& PlatformWordings(std::string_view lang) {
+  static const std::map<std::string, Table, std::less<>> all = [] {
+    std::map<std::string, Table, std::less<>> by_lang;
+    for (std::string_view line : SplitLines(EmbeddedFile("platform.tsv"))) {
+      auto f = SplitTabs(line);
+      if (f.size() != 3 || f[1].empty() || f[2].empty()) Malformed("platform.tsv", line);
+      by_lang[std::string(f[0])].insert_or_assign(WithDomain(f[1]), WithDomain(f[2]));
+    }
+    return by_lang;
+  }();
+  static const Table none;
+  auto it = all.find(lang);
+  return it == all.end() ? none : it->second;
+}
+
 void Fill(Table& table, std::string_view lang, int step) {
   for (const Row& row : Rows(lang))
     if (row.fill == step && !row.value.empty()) table.insert_or_assign(row.key, row.value);

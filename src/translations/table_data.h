@@ -42,4 +42,8 @@ void Fill(Table& table, std::string_view lang, int step);
 // A new table holding every row of the language that has a value: fill steps 1 to 16 in turn.
 Table Build(std::string_view lang);
 
+// The texts worded for this platform (platform.tsv): French key -> the text shown here in
+// the language ("fr" or one of Languages()), where the key speaks of another system.
+const Table& PlatformWordings(std::string_view lang);
+
 }  // namespace translations

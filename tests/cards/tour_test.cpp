@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "core/loc.h"
 #include "core/settings.h"
 #include "core/text.h"
+#include "translations/table_data.h"
 
 namespace {
 
@@ -40,14 +43,18 @@ TEST_F(TourStepsTest, OtherLanguagesTranslateTitlesAndTextsButNeverKeys) {
   ASSERT_NE(table, nullptr);
   const std::vector<std::string> english = Tour::Steps();
   ASSERT_EQ(english.size(), french.size());
+  // French shows some texts in their wording for this platform: back to their keys.
+  std::map<std::string, std::string> given;
+  for (const auto& [key, wording] : translations::PlatformWordings("fr")) given[wording] = key;
+  auto key_of = [&](const std::string& shown) { return given.count(shown) ? given[shown] : shown; };
   for (std::size_t i = 0; i < french.size(); ++i) {
     const std::vector<std::string> fr = Text::Split(french[i], '|');
     const std::vector<std::string> en = Text::Split(english[i], '|');
     ASSERT_EQ(en.size(), 3u);
     EXPECT_EQ(en[0], fr[0]);
     // Every title and text is a key of the tables.
-    EXPECT_EQ(en[1], Loc::Entry(*table, fr[1])) << fr[0];
-    EXPECT_EQ(en[2], Loc::Entry(*table, fr[2])) << fr[0];
+    EXPECT_EQ(en[1], Loc::Entry(*table, key_of(fr[1]))) << fr[0];
+    EXPECT_EQ(en[2], Loc::Entry(*table, key_of(fr[2]))) << fr[0];
   }
 }
 

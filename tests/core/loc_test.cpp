@@ -7,6 +7,7 @@
 
 #include "core/settings.h"
 #include "support/temp_home.h"
+#include "translations/table_data.h"
 
 namespace {
 
@@ -82,7 +83,9 @@ TEST_F(LocTest, FrenchLeavesEveryTextAlone) {
   Use("fr");
   for (const char* text : {"Fermer", "  Fermer ", " o", "Dossier", "sur", "", "  "})
     EXPECT_EQ(Loc::T(text), text);
-  EXPECT_EQ(Loc::Table(), nullptr);
+  // French has a table only for the texts worded for this platform.
+  ASSERT_NE(Loc::Table(), nullptr);
+  EXPECT_EQ(Loc::Table()->size(), translations::PlatformWordings("fr").size());
   EXPECT_EQ(Loc::F("Il reste {1} minutes", "5"), "Il reste 5 minutes");
 }
 

@@ -178,7 +178,7 @@ TEST_F(ImportExportWindowsTest, TheExportWizardWritesATableAndShowsIt) {
   ASSERT_TRUE(Frames([&] { return card.StepNo == CardKit::kDonePage; }));
   EXPECT_EQ(testsupport::ReadText(out).rfind("\xEF\xBB\xBFType;Dossier;Titre;Adresse\r\n", 0), 0u);
   Pictures(*w, "export_3_done");
-  Click(*w, 131, 505, ExportWizard::kReveal);  // "Afficher dans le Finder"
+  Click(*w, 131, 505, ExportWizard::kReveal);  // "Afficher dans le gestionnaire de fichiers"
   EXPECT_EQ(shown_, (std::vector<std::string>{out.string()}));
 
   card.ErrText = "Permission non accordée";

@@ -45,7 +45,7 @@ TEST_F(FavSyncTest, AdditionsAndDeletionsTravelBothWays) {
   Add("Dossier", "");
   Add("X", "https://x.test/");
   Add("Y", "https://y.test/", "Dossier");
-  EXPECT_EQ(FavSync::Run(), "Favoris envoyés vers iCloud (3).");
+  EXPECT_EQ(FavSync::Run(), "Favoris envoyés vers le dossier cloud (3).");
   const std::string pushed = "Dossier\t\t\nX\thttps://x.test/\t\nY\thttps://y.test/\tDossier\n";
   EXPECT_EQ(ReadText(CloudFile()), pushed);
   EXPECT_EQ(ReadText(BaseFile()), pushed);
@@ -53,25 +53,25 @@ TEST_F(FavSyncTest, AdditionsAndDeletionsTravelBothWays) {
   // A second machine with a favorite of its own: the union, the cloud's rows first.
   Use(b_);
   Add("Z", "https://z.test/");
-  EXPECT_EQ(FavSync::Run(), "Favoris synchronisés avec iCloud (4).");
+  EXPECT_EQ(FavSync::Run(), "Favoris synchronisés par le dossier cloud (4).");
   EXPECT_EQ(Rows(), (List{"Dossier||", "X|https://x.test/|", "Y|https://y.test/|Dossier", "Z|https://z.test/|"}));
 
   Use(a_);
-  EXPECT_EQ(FavSync::Run(), "Favoris synchronisés avec iCloud (4).");
+  EXPECT_EQ(FavSync::Run(), "Favoris synchronisés par le dossier cloud (4).");
   EXPECT_EQ(Rows(), (List{"Dossier||", "X|https://x.test/|", "Y|https://y.test/|Dossier", "Z|https://z.test/|"}));
 
   // B adds W; A deletes X and retitles Y in case alone.
   Use(b_);
   Add("W", "https://w.test/");
-  EXPECT_EQ(FavSync::Run(), "Favoris synchronisés avec iCloud (5).");
+  EXPECT_EQ(FavSync::Run(), "Favoris synchronisés par le dossier cloud (5).");
   Use(a_);
   Remove("https://x.test/");
   Settings::FavTitles[1] = "y";
-  EXPECT_EQ(FavSync::Run(), "Favoris synchronisés avec iCloud (4).");
+  EXPECT_EQ(FavSync::Run(), "Favoris synchronisés par le dossier cloud (4).");
   const List agreed{"Dossier||", "y|https://y.test/|Dossier", "Z|https://z.test/|", "W|https://w.test/|"};
   EXPECT_EQ(Rows(), agreed);
   Use(b_);
-  EXPECT_EQ(FavSync::Run(), "Favoris synchronisés avec iCloud (4).");
+  EXPECT_EQ(FavSync::Run(), "Favoris synchronisés par le dossier cloud (4).");
   EXPECT_EQ(Rows(), agreed);
   Settings::FlushDataFileWrites();
   EXPECT_EQ(ReadText(Settings::DataFolder() / "favoris.txt"), ReadText(CloudFile()));
@@ -111,7 +111,7 @@ TEST_F(FavSyncTest, ConflictCopyLosesNothing) {
     WriteText(CloudFile(), b_wrote);
 
     Use(a_);
-    EXPECT_EQ(FavSync::Run(), "Favoris synchronisés avec iCloud (3).");
+    EXPECT_EQ(FavSync::Run(), "Favoris synchronisés par le dossier cloud (3).");
     EXPECT_EQ(Rows(), (List{"X|https://x.test/|", "Q|https://q.test/|", "P|https://p.test/|"}));
     EXPECT_FALSE(fs::exists(Cloud() / copy_name));
     Use(b_);
@@ -158,7 +158,7 @@ TEST_F(FavSyncTest, UnreadableBaseMergesAsAUnion) {
   fs::remove(BaseFile());
   fs::create_directories(BaseFile());
   WriteText(CloudFile(), "Y\thttps://y.test/\t\n");  // X gone there, or never seen: no telling
-  EXPECT_EQ(FavSync::Run(), "Favoris synchronisés avec iCloud (2).");
+  EXPECT_EQ(FavSync::Run(), "Favoris synchronisés par le dossier cloud (2).");
   EXPECT_EQ(Rows(), (List{"Y|https://y.test/|", "X|https://x.test/|"}));
   EXPECT_EQ(ReadText(CloudFile()), "Y\thttps://y.test/\t\nX\thttps://x.test/\t\n");
 }
@@ -171,21 +171,21 @@ TEST_F(FavSyncTest, WaitsWhileTheCloudFileIsBeingFetched) {
     fs::remove_all(Cloud());
     WriteText(Cloud() / mark, "");
     EXPECT_EQ(FavSync::Run(),
-              "Le fichier des favoris est en cours de téléchargement depuis iCloud. Réessayez dans un instant.");
+              "Le fichier des favoris est en cours de téléchargement depuis le dossier cloud. Réessayez dans un instant.");
     EXPECT_FALSE(fs::exists(CloudFile()));
     EXPECT_FALSE(fs::exists(BaseFile()));
   }
   // Another file's mark is none of this one's.
   fs::remove_all(Cloud());
   WriteText(Cloud() / ".historique.txt.icloud", "");
-  EXPECT_EQ(FavSync::Run(), "Favoris envoyés vers iCloud (1).");
+  EXPECT_EQ(FavSync::Run(), "Favoris envoyés vers le dossier cloud (1).");
 }
 
 TEST_F(FavSyncTest, WithoutTheCloudFolderNothingIsMade) {
   fs::remove_all(cloud_root_);
   Add("X", "https://x.test/");
   EXPECT_EQ(FavSync::Run(),
-            "iCloud Drive est introuvable. Connectez-vous à iCloud et activez iCloud Drive dans les Réglages Système.");
+            "Le dossier cloud est introuvable. Créez ~/Cloud (ou désignez-en un autre par DORV_CLOUD_DIR) et faites-le synchroniser par votre outil de synchronisation.");
   EXPECT_FALSE(fs::exists(cloud_root_));
   EXPECT_FALSE(fs::exists(BaseFile()));
 }
@@ -195,14 +195,14 @@ TEST_F(FavSyncTest, StatusLine) {
   EXPECT_EQ(FavSync::Info(), "Désactivée.");
   Settings::SyncFavs = true;
   EXPECT_FALSE(FavSync::NativeAvailable());
-  EXPECT_EQ(FavSync::Info(), "Mode : iCloud Drive.");
+  EXPECT_EQ(FavSync::Info(), "Mode : dossier cloud.");
   FavSync::Run();
-  EXPECT_EQ(FavSync::Info(), "Favoris envoyés vers iCloud (0). Mode : iCloud Drive.");
+  EXPECT_EQ(FavSync::Info(), "Favoris envoyés vers le dossier cloud (0). Mode : dossier cloud.");
   // Switched off, the status stays for when it is on again.
   Settings::SyncFavs = false;
   EXPECT_EQ(FavSync::Info(), "Désactivée.");
   Settings::SyncFavs = true;
-  EXPECT_EQ(FavSync::Info(), "Favoris envoyés vers iCloud (0). Mode : iCloud Drive.");
+  EXPECT_EQ(FavSync::Info(), "Favoris envoyés vers le dossier cloud (0). Mode : dossier cloud.");
 }
 
 TEST(SyncFolder, FoundOrMadeInsideTheCloudFolderOnly) {

@@ -45,19 +45,19 @@ TEST_F(HistSyncTest, AdditionsDeletionsAndClearsTravelBothWays) {
   Visit("https://old.test/", 100 * kDay);  // beyond 90 days: stays here only
   Visit("https://q.test/", 4000);
   Visit("https://p.test/", 3000.75, "P");
-  EXPECT_EQ(HistSync::Run(), "Historique envoyé vers iCloud (2).");
+  EXPECT_EQ(HistSync::Run(), "Historique envoyé vers le dossier cloud (2).");
   const std::string pushed = "1799996999\tP\thttps://p.test/\n1799996000\thttps://q.test/\thttps://q.test/\n";
   EXPECT_EQ(ReadText(CloudFile()), pushed);
   EXPECT_EQ(ReadText(BaseFile()), pushed);
 
   Use(b_);
   Visit("https://m.test/", 3500);
-  EXPECT_EQ(HistSync::Run(), "Historique synchronisé avec iCloud.");
+  EXPECT_EQ(HistSync::Run(), "Historique synchronisé par le dossier cloud.");
   EXPECT_EQ(Urls(), (List{"https://p.test/", "https://m.test/", "https://q.test/"}));
   EXPECT_EQ(Settings::HistTimes[0], 1799996999.0);  // whole seconds
 
   Use(a_);
-  EXPECT_EQ(HistSync::Run(), "Historique synchronisé avec iCloud.");
+  EXPECT_EQ(HistSync::Run(), "Historique synchronisé par le dossier cloud.");
   EXPECT_EQ(Urls(), (List{"https://p.test/", "https://m.test/", "https://q.test/", "https://old.test/"}));
   EXPECT_EQ(HistSync::Run(), "Historique à jour.");
 
@@ -78,7 +78,7 @@ TEST_F(HistSyncTest, AdditionsDeletionsAndClearsTravelBothWays) {
   Visit("https://n.test/", 10);
   HistSync::Run();
   Use(a_);
-  EXPECT_EQ(HistSync::Run(), "Historique synchronisé avec iCloud.");
+  EXPECT_EQ(HistSync::Run(), "Historique synchronisé par le dossier cloud.");
   EXPECT_EQ(Urls(), (List{"https://n.test/", "https://old.test/"}));
   EXPECT_EQ(ReadText(CloudFile()), ReadText(BaseFile()));
 }
@@ -99,7 +99,7 @@ TEST_F(HistSyncTest, ConflictCopyLosesNothing) {
   fs::rename(CloudFile(), Cloud() / "historique.sync-conflict-20261218-101010-XYZ.txt");
   WriteText(CloudFile(), b_wrote);
 
-  EXPECT_EQ(HistSync::Run(), "Historique synchronisé avec iCloud.");
+  EXPECT_EQ(HistSync::Run(), "Historique synchronisé par le dossier cloud.");
   EXPECT_EQ(Urls(), (List{"https://p.test/", "https://q.test/", "https://x.test/"}));
   EXPECT_FALSE(fs::exists(Cloud() / "historique.sync-conflict-20261218-101010-XYZ.txt"));
   Use(b_);
@@ -127,10 +127,10 @@ TEST_F(HistSyncTest, RunsOnlyWhereItCan) {
   EXPECT_EQ(HistSync::Run(), "L'historique n'est pas enregistré (Réglages > Confidentialité).");
   Settings::KeepHistory = true;
   WriteText(Cloud() / ".syncthing.historique.txt.tmp", "");
-  EXPECT_EQ(HistSync::Run(), "L'historique est en cours de téléchargement depuis iCloud. Réessayez dans un instant.");
+  EXPECT_EQ(HistSync::Run(), "L'historique est en cours de téléchargement depuis le dossier cloud. Réessayez dans un instant.");
   fs::remove_all(cloud_root_);
   EXPECT_EQ(HistSync::Run(),
-            "iCloud Drive est introuvable. Connectez-vous à iCloud et activez iCloud Drive dans les Réglages Système.");
+            "Le dossier cloud est introuvable. Créez ~/Cloud (ou désignez-en un autre par DORV_CLOUD_DIR) et faites-le synchroniser par votre outil de synchronisation.");
   EXPECT_FALSE(fs::exists(cloud_root_));
   EXPECT_FALSE(fs::exists(BaseFile()));
 }
@@ -141,12 +141,12 @@ TEST_F(HistSyncTest, ForgetThenUnion) {
   Visit("https://x.test/", 5000);
   Visit("https://y.test/", 4000);
   HistSync::Run();
-  EXPECT_EQ(HistSync::Info(), "Historique envoyé vers iCloud (2). 90 derniers jours, via iCloud Drive.");
+  EXPECT_EQ(HistSync::Info(), "Historique envoyé vers le dossier cloud (2). 90 derniers jours, via le dossier cloud.");
   HistSync::Forget();
   EXPECT_FALSE(fs::exists(BaseFile()));
-  EXPECT_EQ(HistSync::Info(), "90 derniers jours, via iCloud Drive.");
+  EXPECT_EQ(HistSync::Info(), "90 derniers jours, via le dossier cloud.");
   WriteText(CloudFile(), "");  // another machine cleared its history
-  EXPECT_EQ(HistSync::Run(), "Historique synchronisé avec iCloud.");
+  EXPECT_EQ(HistSync::Run(), "Historique synchronisé par le dossier cloud.");
   EXPECT_EQ(Urls(), (List{"https://y.test/", "https://x.test/"}));
   EXPECT_EQ(ReadText(CloudFile()), ReadText(BaseFile()));
   Settings::SyncHist = false;

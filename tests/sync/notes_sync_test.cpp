@@ -56,7 +56,7 @@ class NotesSyncTest : public testsupport::SyncMachinesTest {
 };
 
 TEST_F(NotesSyncTest, FirstPushOfAnEmptyStore) {
-  EXPECT_EQ(NotesSync::Run(), "Surlignages envoyés vers iCloud (0).");
+  EXPECT_EQ(NotesSync::Run(), "Surlignages envoyés vers le dossier cloud (0).");
   EXPECT_TRUE(fs::exists(CloudFile()));
   EXPECT_EQ(ReadText(CloudFile()), "");
   EXPECT_EQ(ReadText(BaseFile()), "");
@@ -67,19 +67,19 @@ TEST_F(NotesSyncTest, FirstPushOfAnEmptyStore) {
 TEST_F(NotesSyncTest, AdditionsEditsAndDeletionsTravelBothWays) {
   const std::string x = Add("X");
   Add("Y");
-  EXPECT_EQ(NotesSync::Run(), "Surlignages envoyés vers iCloud (2).");
+  EXPECT_EQ(NotesSync::Run(), "Surlignages envoyés vers le dossier cloud (2).");
   EXPECT_EQ(ReadText(CloudFile()), PageNotes::Export());
 
   Switch(b_);
   Add("Z");
-  EXPECT_EQ(NotesSync::Run(), "Surlignages synchronisés avec iCloud (3).");
+  EXPECT_EQ(NotesSync::Run(), "Surlignages synchronisés par le dossier cloud (3).");
   EXPECT_EQ(Items(), (List{"Z|", "X|", "Y|"}));
   EXPECT_EQ(reapplied_, 1);
 
   // A received item goes to the end of the store; the cloud file already has it.
   Switch(a_);
   const std::string cloud_before = ReadText(CloudFile());
-  EXPECT_EQ(NotesSync::Run(), "Surlignages synchronisés avec iCloud (3).");
+  EXPECT_EQ(NotesSync::Run(), "Surlignages synchronisés par le dossier cloud (3).");
   EXPECT_EQ(Items(), (List{"X|", "Y|", "Z|"}));
   EXPECT_EQ(ReadText(CloudFile()), cloud_before);
   EXPECT_EQ(reapplied_, 2);
@@ -88,9 +88,9 @@ TEST_F(NotesSyncTest, AdditionsEditsAndDeletionsTravelBothWays) {
   PageNotes::SetNote(x, "note A", "");
   Switch(b_);
   PageNotes::RemoveById(x);
-  EXPECT_EQ(NotesSync::Run(), "Surlignages synchronisés avec iCloud (2).");
+  EXPECT_EQ(NotesSync::Run(), "Surlignages synchronisés par le dossier cloud (2).");
   Switch(a_);
-  EXPECT_EQ(NotesSync::Run(), "Surlignages synchronisés avec iCloud (2).");
+  EXPECT_EQ(NotesSync::Run(), "Surlignages synchronisés par le dossier cloud (2).");
   EXPECT_EQ(Items(), (List{"Y|", "Z|"}));
 
   // Same items, another order on each machine: no rewrite, no reordering.
@@ -119,7 +119,7 @@ TEST_F(NotesSyncTest, TheLastRunOfAConflictWins) {
   NotesSync::Run();
   EXPECT_EQ(Items(), (List{"X|from B"}));
   Switch(a_);
-  EXPECT_EQ(NotesSync::Run(), "Surlignages synchronisés avec iCloud (1).");
+  EXPECT_EQ(NotesSync::Run(), "Surlignages synchronisés par le dossier cloud (1).");
   EXPECT_EQ(Items(), (List{"X|from B"}));
 }
 
@@ -151,7 +151,7 @@ TEST_F(NotesSyncTest, ConflictCopyLosesNothing) {
   fs::rename(CloudFile(), copy);
   WriteText(CloudFile(), b_wrote);
 
-  EXPECT_EQ(NotesSync::Run(), "Surlignages synchronisés avec iCloud (3).");
+  EXPECT_EQ(NotesSync::Run(), "Surlignages synchronisés par le dossier cloud (3).");
   EXPECT_EQ(Items(), (List{"X|", "P|", "Q|"}));
   EXPECT_FALSE(fs::exists(copy));
   Switch(b_);
@@ -179,16 +179,16 @@ TEST_F(NotesSyncTest, WaitsForThePlaceholderAndNeedsTheCloudFolder) {
   Settings::FlushDataFileWrites();
   WriteText(Cloud() / ".surlignages.txt.icloud", "");
   EXPECT_EQ(NotesSync::Run(),
-            "Les surlignages sont en cours de téléchargement depuis iCloud. Réessayez dans un instant.");
+            "Les surlignages sont en cours de téléchargement depuis le dossier cloud. Réessayez dans un instant.");
   EXPECT_FALSE(fs::exists(CloudFile()));
   EXPECT_FALSE(fs::exists(BaseFile()));
   // With the file there too, the file is used.
   WriteText(CloudFile(), "");
-  EXPECT_EQ(NotesSync::Run(), "Surlignages synchronisés avec iCloud (1).");
+  EXPECT_EQ(NotesSync::Run(), "Surlignages synchronisés par le dossier cloud (1).");
 
   fs::remove_all(cloud_root_);
   EXPECT_EQ(NotesSync::Run(),
-            "iCloud Drive est introuvable. Connectez-vous à iCloud et activez iCloud Drive dans les Réglages Système.");
+            "Le dossier cloud est introuvable. Créez ~/Cloud (ou désignez-en un autre par DORV_CLOUD_DIR) et faites-le synchroniser par votre outil de synchronisation.");
   EXPECT_FALSE(fs::exists(cloud_root_));
 }
 
@@ -196,17 +196,17 @@ TEST_F(NotesSyncTest, StatusLineAndForget) {
   Settings::SyncNotes = false;
   EXPECT_EQ(NotesSync::Info(), "Désactivée.");
   Settings::SyncNotes = true;
-  EXPECT_EQ(NotesSync::Info(), "Via iCloud Drive.");
+  EXPECT_EQ(NotesSync::Info(), "Via le dossier cloud.");
   Add("X");
   NotesSync::Run();
-  EXPECT_EQ(NotesSync::Info(), "Surlignages envoyés vers iCloud (1).");
+  EXPECT_EQ(NotesSync::Info(), "Surlignages envoyés vers le dossier cloud (1).");
 
   // After Forget the next run is a union: B's deletion of X no longer travels.
   NotesSync::Forget();
   EXPECT_FALSE(fs::exists(BaseFile()));
-  EXPECT_EQ(NotesSync::Info(), "Via iCloud Drive.");
+  EXPECT_EQ(NotesSync::Info(), "Via le dossier cloud.");
   WriteText(CloudFile(), "");
-  EXPECT_EQ(NotesSync::Run(), "Surlignages synchronisés avec iCloud (1).");
+  EXPECT_EQ(NotesSync::Run(), "Surlignages synchronisés par le dossier cloud (1).");
   EXPECT_EQ(Items(), (List{"X|"}));
 }
 
@@ -218,17 +218,17 @@ TEST_F(NotesSyncTest, RunsOnTheCycle) {
   clock.Advance(8999);
   EXPECT_EQ(NotesSync::LastStatus(), "");
   clock.Advance(1);
-  EXPECT_EQ(NotesSync::LastStatus(), "Surlignages envoyés vers iCloud (0).");
+  EXPECT_EQ(NotesSync::LastStatus(), "Surlignages envoyés vers le dossier cloud (0).");
 
   Add("X");
   clock.Advance(1000);
   Add("Y");
   clock.Advance(1499);
   EXPECT_TRUE(NotesSync::Pending());
-  EXPECT_EQ(NotesSync::LastStatus(), "Surlignages envoyés vers iCloud (0).");
+  EXPECT_EQ(NotesSync::LastStatus(), "Surlignages envoyés vers le dossier cloud (0).");
   clock.Advance(1);
   EXPECT_FALSE(NotesSync::Pending());
-  EXPECT_EQ(NotesSync::LastStatus(), "Surlignages synchronisés avec iCloud (2).");
+  EXPECT_EQ(NotesSync::LastStatus(), "Surlignages synchronisés par le dossier cloud (2).");
 
   // A received item is imported without a change notice: no second run.
   Switch(b_);
@@ -240,9 +240,9 @@ TEST_F(NotesSyncTest, RunsOnTheCycle) {
   EXPECT_FALSE(NotesSync::Pending());
   Settings::SyncNotes = true;
   clock.Advance(60000 - 2500 - 1);
-  EXPECT_EQ(NotesSync::LastStatus(), "Surlignages synchronisés avec iCloud (2).");
+  EXPECT_EQ(NotesSync::LastStatus(), "Surlignages synchronisés par le dossier cloud (2).");
   clock.Advance(1);
-  EXPECT_EQ(NotesSync::LastStatus(), "Surlignages synchronisés avec iCloud (3).");
+  EXPECT_EQ(NotesSync::LastStatus(), "Surlignages synchronisés par le dossier cloud (3).");
 }
 
 }  // namespace

@@ -83,7 +83,7 @@ TEST_F(SetSyncTest, FirstRunThenASecondMachineReceivesItsDifferences) {
   Settings::HomeURL = "";
   Settings::ShowFavBar = false;
   Settings::DefaultZoom = 1;
-  EXPECT_EQ(SetSync::Run(), "Réglages mis à jour depuis iCloud (4).");
+  EXPECT_EQ(SetSync::Run(), "Réglages mis à jour depuis le dossier cloud (4).");
   EXPECT_EQ(Settings::ThemeMode, "dark");
   EXPECT_EQ(Settings::HomeURL, "https://home.test/");
   EXPECT_TRUE(Settings::ShowFavBar);
@@ -101,7 +101,7 @@ TEST_F(SetSyncTest, FirstRunThenASecondMachineReceivesItsDifferences) {
   EXPECT_EQ(SetSync::Run(), "Réglages à jour.");
   EXPECT_EQ(LineOf(ReadText(CloudFile()), "engine"), Line("engine", kNow + 100, "Ecosia"));
   Switch(a_);
-  EXPECT_EQ(SetSync::Run(), "Réglages mis à jour depuis iCloud (1).");
+  EXPECT_EQ(SetSync::Run(), "Réglages mis à jour depuis le dossier cloud (1).");
   EXPECT_EQ(Settings::EngineName, "Ecosia");
   EXPECT_EQ(SetSync::Run(), "Réglages à jour.");
 }
@@ -135,7 +135,7 @@ TEST_F(SetSyncTest, OddSharedRecordIsReadAndWrittenBackCanonical) {
 TEST_F(SetSyncTest, ReceivedSiteZoomsAreChecked) {
   SetSync::Run();
   WriteText(CloudFile(), std::string("#RezuVid reglages v1\n") + Line("sitezoom", 50, "host-a=1.25;=2;host-b=9;host-c"));
-  EXPECT_EQ(SetSync::Run(), "Réglages mis à jour depuis iCloud (1).");
+  EXPECT_EQ(SetSync::Run(), "Réglages mis à jour depuis le dossier cloud (1).");
   EXPECT_EQ(Settings::ZoomHosts, (std::vector<std::string>{"host-a"}));
   EXPECT_EQ(Settings::ZoomValues, (std::vector<double>{1.25}));
   Settings::FlushDataFileWrites();
@@ -150,7 +150,7 @@ TEST_F(SetSyncTest, ScriptHomePageIsNotTaken) {
   Settings::HomeURL = "https://home.test/";
   SetSync::Run();
   WriteText(CloudFile(), std::string("#RezuVid reglages v1\n") + Line("home", 50, "javascript:alert(1)"));
-  EXPECT_EQ(SetSync::Run(), "Réglages mis à jour depuis iCloud (1).");
+  EXPECT_EQ(SetSync::Run(), "Réglages mis à jour depuis le dossier cloud (1).");
   EXPECT_EQ(Settings::HomeURL, "https://home.test/");
   clock_.SetWall(static_cast<double>(kNow) + 10);
   EXPECT_EQ(SetSync::Run(), "Réglages à jour.");
@@ -190,21 +190,21 @@ TEST_F(SetSyncTest, ConflictCopyGivesItsNewerValues) {
   SetSync::Run();
   const fs::path copy = Cloud() / "reglages (conflicted copy 2026-12-18 101010).txt";
   WriteText(copy, std::string("#RezuVid reglages v1\n") + Line("theme", 70, "dark") + "\n" + Line("home", 0, "x:"));
-  EXPECT_EQ(SetSync::Run(), "Réglages mis à jour depuis iCloud (1).");
+  EXPECT_EQ(SetSync::Run(), "Réglages mis à jour depuis le dossier cloud (1).");
   EXPECT_EQ(Settings::ThemeMode, "dark");
   EXPECT_EQ(LineOf(ReadText(CloudFile()), "theme"), Line("theme", 70, "dark"));
   EXPECT_FALSE(fs::exists(copy));
 }
 
 TEST_F(SetSyncTest, PlaceholderStatusLineAndForget) {
-  EXPECT_EQ(SetSync::Info(), "Via iCloud Drive.");
+  EXPECT_EQ(SetSync::Info(), "Via le dossier cloud.");
   WriteText(Cloud() / ".reglages.txt.icloud", "");
-  EXPECT_EQ(SetSync::Run(), "Les réglages sont en cours de téléchargement depuis iCloud. Réessayez dans un instant.");
+  EXPECT_EQ(SetSync::Run(), "Les réglages sont en cours de téléchargement depuis le dossier cloud. Réessayez dans un instant.");
   EXPECT_FALSE(fs::exists(CloudFile()));
   EXPECT_FALSE(fs::exists(BaseFile()));
   fs::remove(Cloud() / ".reglages.txt.icloud");
   SetSync::Run();
-  EXPECT_EQ(SetSync::Info(), "Réglages à jour. Via iCloud Drive.");
+  EXPECT_EQ(SetSync::Info(), "Réglages à jour. Via le dossier cloud.");
   Settings::SyncPrefs = false;
   EXPECT_EQ(SetSync::Info(), "Désactivée.");
   Settings::SyncPrefs = true;
@@ -212,9 +212,9 @@ TEST_F(SetSyncTest, PlaceholderStatusLineAndForget) {
   // After Forget every key the shared copy holds wins, a change made meanwhile too.
   SetSync::Forget();
   EXPECT_FALSE(fs::exists(BaseFile()));
-  EXPECT_EQ(SetSync::Info(), "Via iCloud Drive.");
+  EXPECT_EQ(SetSync::Info(), "Via le dossier cloud.");
   Settings::ThemeMode = "light";
-  EXPECT_EQ(SetSync::Run(), "Réglages mis à jour depuis iCloud (1).");
+  EXPECT_EQ(SetSync::Run(), "Réglages mis à jour depuis le dossier cloud (1).");
   EXPECT_EQ(Settings::ThemeMode, "auto");
 }
 

@@ -24,7 +24,7 @@ class SyncCycleTest : public testsupport::FrenchTest {
 };
 
 constexpr const char* kNoFolder =
-    "iCloud Drive est introuvable. Connectez-vous à iCloud et activez iCloud Drive dans les Réglages Système.";
+    "Le dossier cloud est introuvable. Créez ~/Cloud (ou désignez-en un autre par DORV_CLOUD_DIR) et faites-le synchroniser par votre outil de synchronisation.";
 
 // The first runs come 4 s (favorites) and 7 s (history) after opening, then every 60 s.
 TEST_F(SyncCycleTest, FirstRunsAfterOpeningThenEveryMinute) {
@@ -44,11 +44,11 @@ TEST_F(SyncCycleTest, FirstRunsAfterOpeningThenEveryMinute) {
   clock_.Advance(4000 + 60000 - 7000 - 1);
   EXPECT_EQ(FavSync::LastStatus(), kNoFolder);
   clock_.Advance(1);
-  EXPECT_EQ(FavSync::LastStatus(), "Favoris envoyés vers iCloud (0).");
+  EXPECT_EQ(FavSync::LastStatus(), "Favoris envoyés vers le dossier cloud (0).");
   clock_.Advance(2999);
   EXPECT_EQ(HistSync::LastStatus(), kNoFolder);
   clock_.Advance(1);
-  EXPECT_EQ(HistSync::LastStatus(), "Historique envoyé vers iCloud (0).");
+  EXPECT_EQ(HistSync::LastStatus(), "Historique envoyé vers le dossier cloud (0).");
 }
 
 // A burst of saves gives one run, timed from its first save.
@@ -63,9 +63,9 @@ TEST_F(SyncCycleTest, OneDeferredRunPerBurst) {
     const char* ran;
   } syncs[] = {
       {"favorites", &Settings::SyncFavs, FavSync::Changed, FavSync::Pending, FavSync::LastStatus, 1500,
-       "Favoris envoyés vers iCloud (0)."},
+       "Favoris envoyés vers le dossier cloud (0)."},
       {"history", &Settings::SyncHist, HistSync::Changed, HistSync::Pending, HistSync::LastStatus, 8000,
-       "Historique envoyé vers iCloud (0)."},
+       "Historique envoyé vers le dossier cloud (0)."},
   };
   fs::create_directories(home_.Home() / "Cloud");
   for (auto& s : syncs) {
@@ -123,7 +123,7 @@ TEST_F(SyncCycleTest, OneRunAtATimeAndFailuresStopThere) {
   EXPECT_EQ(cycle.Run(), "La synchronisation a échoué.");
   EXPECT_FALSE(cycle.Busy());
   EXPECT_EQ(cycle.LastStatus(), "La synchronisation a échoué.");
-  EXPECT_EQ(cycle.StatusLine("Mode : iCloud Drive."), "La synchronisation a échoué. Mode : iCloud Drive.");
+  EXPECT_EQ(cycle.StatusLine("Mode : dossier cloud."), "La synchronisation a échoué. Mode : dossier cloud.");
 
   // The periodic chain keeps going after a failure and while switched off.
   fail = false;

@@ -43,4 +43,11 @@ check_case(missing values-en.tsv "1\tgiven\tClose\n2\twritten\tOpen\n"
 check_case(empty values-en.tsv "1\tgiven\tClose\n2\twritten\t\n3\twritten\tAbout\n" "values-en.tsv line 2: empty text")
 check_case(unended values-en.tsv "1\tgiven\tClose\n2\twritten\tOpen\n3\twritten\tAbout" "values-en.tsv line last")
 check_case(variant key-variants.tsv "xx\t2\tOuvrir \n" "key-variants.tsv line 1: language \"xx\"")
+check_case(good-platform platform.tsv "fr\tOuvrir {1}\tOuvre {1}\nen\tOuvrir {1}\tOpen {1}\n" "")
+check_case(platform-language platform.tsv "fr\tOuvrir\tOuvre\nen\tFermer\tShut\nfr\tFermer\tFerme\n"
+           "platform.tsv line 1: the key has no en wording")
+check_case(platform-placeholder platform.tsv "fr\tOuvrir {1}\tOuvre {1}\nen\tOuvrir {1}\tOpen\n"
+           "platform.tsv line 2: placeholders")
+check_case(platform-twice platform.tsv "fr\tOuvrir\tOuvre\nen\tOuvrir\tOpen\nen\tOuvrir\tOpen\n"
+           "platform.tsv line 3: a second en wording")
 file(REMOVE_RECURSE ${WORK})

@@ -367,7 +367,7 @@ TEST_F(ItalianLookupTest, TextsKeepTheBlanksTheCodeJoinsThemWith) {
   EXPECT_EQ(
       Loc::F("Entrez le mot de passe de votre session Mac pour {1}.",
              Loc::T("importer vos mots de passe dans le coffre")),
-      "Inserisci la password della tua sessione del Mac per importare le tue password nella cassaforte.");
+      "Inserisci la password della tua sessione per importare le tue password nella cassaforte.");
 }
 
 TEST_F(ItalianLookupTest, PagesTakeTheTextsInTheirScripts) {

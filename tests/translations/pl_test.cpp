@@ -603,7 +603,12 @@ class PolishLookupTest : public ::testing::Test {
 TEST_F(PolishLookupTest, TextsKeepTheBlanksThatCodeWritesAroundThem) {
   ASSERT_EQ(Loc::Lang(), "pl");
   ASSERT_NE(Loc::Table(), nullptr);
-  EXPECT_EQ(Loc::Table()->size(), static_cast<size_t>(translations::kRowCount));
+  // Every row, and the few texts that only this platform words differently.
+  const translations::Table given = translations::Build("pl");
+  size_t platform_only = 0;
+  for (const auto& [key, wording] : translations::PlatformWordings("pl"))
+    if (!given.count(key)) ++platform_only;
+  EXPECT_EQ(Loc::Table()->size(), static_cast<size_t>(translations::kRowCount) + platform_only);
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"Le téléchargement a échoué : ", "Pobieranie nie powiodło się: "},
       {"Le téléchargement a échoué (erreur ", "Pobieranie nie powiodło się (błąd "},
@@ -646,13 +651,13 @@ TEST_F(PolishLookupTest, MarkedKeysAnswerTheirOwnLetterCaseOnly) {
 TEST_F(PolishLookupTest, PlaceholdersAreFilledWhereThePolishPutsThem) {
   EXPECT_EQ(
       Loc::F("La version {1} nécessite macOS {2} ou plus récent (ce Mac : {3}).", "2.0", "14.0", "13.6"),
-      "Wersja 2.0 wymaga macOS 14.0 lub nowszego (ten Mac: 13.6).");
+      "Wersja 2.0 wymaga systemu Linux 14.0 lub nowszego (ten system: 13.6).");
   EXPECT_EQ(Loc::F("ÉTAPE {1} SUR {2}", "3", "12"), "KROK 3 Z 12");
   EXPECT_EQ(Loc::F("{1} dossiers créés", "3"), "utworzono folderów: 3");
   EXPECT_EQ(Loc::F("« {1} » souhaite vous envoyer des notifications.", "example.org"),
             "„example.org” chce wysyłać Ci powiadomienia.");
   EXPECT_EQ(Loc::F("Entrez le mot de passe de votre session Mac pour {1}.", Loc::T("afficher ce code")),
-            "Wpisz hasło swojej sesji na Macu, aby pokazać ten kod.");
+            "Wpisz hasło swojej sesji, aby pokazać ten kod.");
 }
 
 TEST_F(PolishLookupTest, PagesTakeTheirPolishTextsAndLocale) {

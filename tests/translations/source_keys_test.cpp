@@ -80,6 +80,8 @@ std::vector<std::string> TextsWithoutKey(const fs::path& root) {
     for (const std::string& lang : translations::Languages()) {
       std::set<std::string> keys;
       for (const auto& row : translations::Rows(lang)) keys.insert(row.key);
+      // A text that only this platform words differently is known to the lookup too.
+      for (const auto& [key, wording] : translations::PlatformWordings(lang)) keys.insert(key);
       if (!HasKey(keys, f.text)) {
         missing.push_back(f.file + ": \"" + f.text + "\" (" + lang + ")");
         break;

@@ -63,7 +63,7 @@ TEST_F(VaultCloudTest, ACopyThatDoesNotOpenIsNeverOverwritten) {
   ASSERT_GE(Vault::Add("Mail", "https://mail.test", "bob", "pw", "", ""), 0);
   EXPECT_EQ(testsupport::ReadText(CloudCopy()), foreign);
   EXPECT_EQ(Users(), (std::vector<std::string>{"ann", "bob"}));
-  EXPECT_EQ(Vault::SyncInfo(), "Le coffre d'iCloud est illisible ou chiffré avec une autre clé.");
+  EXPECT_EQ(Vault::SyncInfo(), "Le coffre du dossier cloud est illisible ou chiffré avec une autre clé.");
   // Nor is a copy that is no vault at all.
   ReplaceCopy("half a file");
   ASSERT_TRUE(Vault::Trash(0));

@@ -25,7 +25,7 @@ TEST_F(VaultTest, UnlockAsksWithTheReasonAndChecksTheRealUsersPassword) {
   EXPECT_TRUE(Vault::IsActive());
 
   ASSERT_EQ(messages_.size(), 3u);
-  EXPECT_EQ(messages_[0], "Entrez le mot de passe de votre session Mac pour afficher vos mots de passe.");
+  EXPECT_EQ(messages_[0], "Entrez le mot de passe de votre session pour afficher vos mots de passe.");
   // An empty field is no try: the wrong password alone leaves its message.
   EXPECT_EQ(errors_, (std::vector<std::string>{"", "", "Mot de passe incorrect."}));
   const passwd* me = getpwuid(getuid());
@@ -101,7 +101,7 @@ TEST_F(VaultTest, RepeatedFailuresHoldTheCheckBackLongerEachTimeAlsoAfterARestar
 
 TEST_F(VaultTest, ErrorTexts) {
   EXPECT_EQ(Vault::ErrorText(1), "Authentification annulée.");
-  EXPECT_EQ(Vault::ErrorText(2), "L'authentification macOS n'est pas disponible : .");
+  EXPECT_EQ(Vault::ErrorText(2), "L'authentification du système n'est pas disponible : .");
   EXPECT_EQ(Vault::ErrorText(0), "Erreur inconnue.");
   EXPECT_EQ(Vault::ErrorText(9), "Erreur inconnue.");
 }

@@ -62,7 +62,7 @@ TEST_F(VaultUnlockTest, RefusalUnavailableCheckKeyringFailureAndUnreadableFileEa
     return 2;
   });
   EXPECT_EQ(Vault::Unlock("tester"), 2);
-  EXPECT_EQ(Vault::ErrorText(2), "L'authentification macOS n'est pas disponible : pas de compte.");
+  EXPECT_EQ(Vault::ErrorText(2), "L'authentification du système n'est pas disponible : pas de compte.");
   MacAuth::testing::SetVerifyHook([](const std::string&) { return 0; });
 
   platform::keychain::testing::FailWith(platform::keychain::Status::Refused);
@@ -206,7 +206,7 @@ TEST_F(VaultUnlockTest, SyncInfoTellsTheStateOfPasswordSync) {
   EXPECT_EQ(Vault::SyncInfo(), "Démarrera à la prochaine ouverture du coffre (Mots de passe…).");
   // No cloud folder: the unlock's save cannot push, and says so.
   vault_.Open();
-  EXPECT_EQ(Vault::SyncInfo(), "iCloud Drive est introuvable.");
+  EXPECT_EQ(Vault::SyncInfo(), "Le dossier cloud est introuvable.");
   fs::create_directories(CloudFolder());
   Vault::Lock();
   vault_.Open();

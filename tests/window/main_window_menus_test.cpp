@@ -27,11 +27,14 @@ using testsupport::MainWindowMenusTest;
 
 // A French text in the language of the run, as the table gives it (blanks around it kept).
 std::string Translated(const std::string& lang, const std::string& french) {
-  if (lang == "fr") return french;
   const std::size_t begin = french.find_first_not_of(' ');
   if (begin == std::string::npos) return french;
   const std::size_t end = french.find_last_not_of(' ') + 1;
   const std::string core = french.substr(begin, end - begin);
+  // A text worded differently here shows that wording, French included.
+  const auto& here = translations::PlatformWordings(lang);
+  if (auto it = here.find(core); it != here.end()) return french.substr(0, begin) + it->second + french.substr(end);
+  if (lang == "fr") return french;
   for (const std::string& key : {"¦" + core, core})
     for (const auto& row : translations::Rows(lang))
       if (row.key == key) return french.substr(0, begin) + row.value + french.substr(end);

@@ -1,0 +1,94 @@
+// What the program shows on this platform: no text, in any language, speaks of the system
+// the tables were first written for, and the table of wordings here stands in for the given
+// texts in every language, French included.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "core/loc.h"
+#include "core/settings.h"
+#include "platform/resources.h"
+#include "support/temp_home.h"
+#include "translations/table_data.h"
+
+namespace {
+
+const std::regex& OtherSystem() {
+  static const std::regex words(R"(\bMacs?\b|\bMac[auo]\b|macOS|iCloud|Touch ID|Finder|⌘|⌥|\bCmd\b)");
+  return words;
+}
+
+std::string Named(const std::string& text) {
+  std::smatch found;
+  return std::regex_search(text, found, OtherSystem()) ? found.str() : std::string();
+}
+
+// Every French text the tables know, as the code passes it (without the case mark).
+std::vector<std::string> SourceTexts() {
+  std::vector<std::string> texts;
+  const std::string mark = "\xC2\xA6";
+  for (const translations::Row& row : translations::Rows("en"))
+    texts.push_back(row.key.rfind(mark, 0) == 0 ? row.key.substr(mark.size()) : row.key);
+  for (const auto& [key, text] : translations::PlatformWordings("fr")) texts.push_back(key);
+  return texts;
+}
+
+std::vector<std::string> PageNames() {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(std::string(DORV_SOURCE_DIR) + "/../resources/pages"))
+    if (entry.path().extension() == ".html") names.push_back(entry.path().filename().string());
+  return names;
+}
+
+class PlatformWordingTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Settings::Load(); }
+  void TearDown() override { Loc::testing::Reset(); }
+  void Use(const std::string& code) {
+    Loc::testing::Reset();
+    Settings::AppLanguage = code;
+  }
+  testsupport::TempHome home_;
+};
+
+TEST_F(PlatformWordingTest, NoShownTextNamesTheOtherSystem) {
+  const std::vector<std::string> texts = SourceTexts();
+  const std::vector<std::string> pages = PageNames();
+  ASSERT_FALSE(pages.empty());
+  for (const std::string& code : Loc::Supported()) {
+    Use(code);
+    SCOPED_TRACE("language " + code);
+    for (const std::string& text : texts) {
+      const std::string shown = Loc::T(text);
+      EXPECT_EQ(Named(shown), "") << "text \"" << text << "\" shows \"" << shown << "\"";
+    }
+    for (const std::string& name : pages) {
+      const std::string shown = Loc::Page(platform::Resource("pages/" + name));
+      EXPECT_EQ(Named(shown), "") << "page " << name;
+    }
+  }
+}
+
+TEST_F(PlatformWordingTest, EveryLanguageShowsTheWordingOfThisPlatform) {
+  struct Case {
+    std::string code, shown;
+  };
+  const std::string text = "Entrez le mot de passe de votre session Mac pour {1}.";
+  for (const Case& c : std::vector<Case>{{"fr", "Entrez le mot de passe de votre session pour ouvrir le coffre."},
+                                         {"en", "Enter your session password to ouvrir le coffre."},
+                                         {"de", "Gib das Passwort deiner Sitzung ein, um ouvrir le coffre."}}) {
+    Use(c.code);
+    EXPECT_EQ(Loc::F(text, "ouvrir le coffre"), c.shown) << c.code;
+  }
+  Use("fr");
+  // A text of no platform row stays as given; the pane title is a word of its own.
+  EXPECT_EQ(Loc::T("Fermer"), "Fermer");
+  EXPECT_EQ(Loc::T(" Afficher dans le Finder "), " Afficher dans le gestionnaire de fichiers ");
+  const std::string page = Loc::Page("<html lang=\"fr\"><b>iCloud</b> 'fr-FR' « iCloud Drive »</html>");
+  EXPECT_EQ(page, "<html lang=\"fr\"><b>Cloud</b> 'fr-FR' « iCloud Drive »</html>");
+}
+
+}  // namespace
