@@ -140,7 +140,7 @@ TEST_F(SiteDataTest, AListingReportsTheListOrWhyThereIsNone) {
   store_.reachable = false;
   SiteData::Fetch();
   EXPECT_EQ(answers_, (std::vector<std::string>{"[{i:0,n:'a.test',k:'Cookies'}]", "[]",
-                                                "error: Les données des sites ne sont pas accessibles sur ce Mac."}));
+                                                "error: Les données des sites ne sont pas accessibles sur cet ordinateur."}));
   // With nobody listening the answer goes nowhere.
   store_.reachable = true;
   SiteData::SetListener(nullptr);

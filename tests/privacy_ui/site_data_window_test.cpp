@@ -265,10 +265,10 @@ TEST_F(SiteDataWindowTest, ThePageDrawsAnEmptyListOddNamesAndItsCountAsText) {
   ASSERT_TRUE(WaitUntil([&] { return Count(data) == "1 site"; }));
 
   // A message in place of the list: the count and buttons keep their state.
-  data->ShowData("[]", "Les données des sites ne sont pas accessibles sur ce Mac.");
+  data->ShowData("[]", "Les données des sites ne sont pas accessibles sur cet ordinateur.");
   ASSERT_TRUE(WaitUntil([&] {
     return Js(data, "document.querySelector('.none')&&document.querySelector('.none').textContent") ==
-           "Les données des sites ne sont pas accessibles sur ce Mac.";
+           "Les données des sites ne sont pas accessibles sur cet ordinateur.";
   }));
   EXPECT_EQ(Count(data), "1 site");
 }
