@@ -24,9 +24,9 @@ PageWindow::PageWindow(const Shape& shape) : mShape(shape) {
 
 PageWindow::~PageWindow() = default;
 
-void PageWindow::Later(int ms, void (PageWindow::*fn)()) {
-  platform::CallLater(ms, [life = std::weak_ptr<PageWindow*>(life_), fn] {
-    if (auto alive = life.lock()) ((**alive).*fn)();
+void PageWindow::After(int ms, std::function<void()> fn) {
+  platform::CallLater(ms, [life = std::weak_ptr<PageWindow*>(life_), fn = std::move(fn)] {
+    if (life.lock()) fn();
   });
 }
 

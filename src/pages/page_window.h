@@ -9,6 +9,7 @@
 // then do nothing. The window owns itself and goes on a later turn of the
 // loop after it closes.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -63,6 +64,8 @@ class PageWindow : public platform::Window {
   bool Glass() const { return mGlass; }
   // Writes the page anew and loads it (nothing once closed).
   void LoadPage();
+  // Runs fn ms later unless the window is gone by then.
+  void After(int ms, std::function<void()> fn);
   // While held, losing the focus leaves the window open (a question of its
   // own takes the focus); gives the earlier state.
   bool HoldOpen(bool on) { return std::exchange(mHeldOpen, on); }
@@ -72,8 +75,9 @@ class PageWindow : public platform::Window {
   void RunQueued(const CommandQueue::Entry& entry);
   void Event_Deactivated() override;
   void Event_Closed() override;
-  // Runs fn ms later unless the window is gone by then.
-  void Later(int ms, void (PageWindow::*fn)());
+  void Later(int ms, void (PageWindow::*fn)()) {
+    After(ms, [this, fn] { (this->*fn)(); });
+  }
 
   Shape mShape;
   std::unique_ptr<PageView> mView;

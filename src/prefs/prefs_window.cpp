@@ -111,12 +111,6 @@ std::string PrefsWindow::WritePage(bool glass) { return PrefsPage::WritePage(Cur
 
 void PrefsWindow::DeletePage() { PrefsPage::DeletePage(); }
 
-void PrefsWindow::Later(int ms, void (PrefsWindow::*fn)()) {
-  platform::CallLater(ms, [life = std::weak_ptr<PrefsWindow*>(life_), fn] {
-    if (auto alive = life.lock()) ((**alive).*fn)();
-  });
-}
-
 // ---- answers to the page ----
 
 void PrefsWindow::Toast(const std::string& text) { CallHook("dorvToast", JS(text)); }
@@ -160,7 +154,7 @@ void PrefsWindow::AnimateTo(int height, bool first) {
   mStep = 0;
   if (mAnimating) return;  // the running chain goes on towards the new target
   mAnimating = true;
-  Later(kStepMs, &PrefsWindow::AnimStep);
+  After(kStepMs, [this] { AnimStep(); });
 }
 
 void PrefsWindow::SetHeight(int height) {
@@ -174,7 +168,7 @@ void PrefsWindow::AnimStep() {
   ++mStep;
   SetHeight(StepHeight(mFrom, mTarget, mStep));
   if (mStep < kSteps)
-    Later(kStepMs, &PrefsWindow::AnimStep);
+    After(kStepMs, [this] { AnimStep(); });
   else
     mAnimating = false;
 }
@@ -367,5 +361,5 @@ void PrefsWindow::ChooseBrowser(const std::string& id) {
   if (listed.empty()) return;
   const int code = DefaultBrowser::SetTo(listed);
   if (code != 0) Toast(Loc::T("macOS n'a pas accepté la demande (code ") + Numbers::Str(code) + ").");
-  Later(kDefaultPushMs, &PrefsWindow::PushDefault);
+  After(kDefaultPushMs, [this] { PushDefault(); });
 }

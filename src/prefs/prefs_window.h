@@ -8,7 +8,6 @@
 // each apply the rest (MainWindow::ApplyPrefs).
 
 #include <functional>
-#include <memory>
 #include <string>
 
 #include "pages/page_window.h"
@@ -82,7 +81,6 @@ class PrefsWindow : public PageWindow {
   void SyncNow();
   void SyncSwitch(const std::string& key, bool on);
   bool Confirm(const std::string& message, const std::string& explanation, const std::string& action);
-  void Later(int ms, void (PrefsWindow::*fn)());
 
   platform::Canvas DragStrip;
   bool mClosed = false;
@@ -91,5 +89,4 @@ class PrefsWindow : public PageWindow {
   int mFrom = 0;
   int mStep = 0;
   bool mAnimating = false;
-  std::shared_ptr<PrefsWindow*> life_ = std::make_shared<PrefsWindow*>(this);
 };

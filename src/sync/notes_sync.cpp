@@ -2,8 +2,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <tuple>
 #include <utility>
-#include <variant>
 #include <vector>
 
 #include "core/loc.h"
@@ -11,7 +11,6 @@
 #include "core/settings.h"
 #include "platform/files.h"
 #include "sync/cloud_files.h"
-#include "sync/cloud_side.h"
 #include "sync/notes_merge.h"
 #include "sync/sync_cycle.h"
 
@@ -43,10 +42,10 @@ std::string Counted(const char* text, std::size_t count) {
 }  // namespace
 
 std::string DoRun() {
-  std::variant<Sync::CloudSide, std::string> opened = Sync::ReadCloudSide(
-      kCloudFile, kFailure, "Les surlignages sont en cours de téléchargement depuis iCloud. Réessayez dans un instant.");
-  if (std::string* status = std::get_if<std::string>(&opened)) return *status;
-  const auto& [cloud_file, cloud, copies] = std::get<Sync::CloudSide>(opened);
+  const Sync::CloudRead opened = Sync::OpenCloudFile(
+      kCloudFile, Loc::T(kFailure), Loc::T("Les surlignages sont en cours de téléchargement depuis iCloud. Réessayez dans un instant."));
+  if (!opened.stop.empty()) return opened.stop;
+  const auto& [cloud_file, cloud, copies] = std::tie(opened.file, opened.read, opened.copies);
   const std::filesystem::path base_file = Settings::DataFolder() / kBaseFile;
   const std::string local_text = TheStore().exported ? TheStore().exported() : std::string();
   const KeyedLines local = ToMap(local_text);

@@ -2,8 +2,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <tuple>
 #include <utility>
-#include <variant>
 #include <vector>
 
 #include "core/loc.h"
@@ -14,7 +14,6 @@
 #include "platform/files.h"
 #include "platform/loop.h"
 #include "sync/cloud_files.h"
-#include "sync/cloud_side.h"
 #include "sync/fav_sync.h"
 #include "sync/sync_cycle.h"
 
@@ -58,10 +57,10 @@ void ApplyReceived(const std::vector<std::pair<std::string, std::string>>& recei
 std::string DoRun() {
   // With an unreadable record taken as empty, this machine's values would
   // replace it, newer ones of the other machines included.
-  std::variant<Sync::CloudSide, std::string> opened = Sync::ReadCloudSide(
-      kCloudFile, kFailure, "Les réglages sont en cours de téléchargement depuis iCloud. Réessayez dans un instant.");
-  if (std::string* status = std::get_if<std::string>(&opened)) return *status;
-  const auto& [cloud_file, cloud, copies] = std::get<Sync::CloudSide>(opened);
+  const Sync::CloudRead opened = Sync::OpenCloudFile(
+      kCloudFile, Loc::T(kFailure), Loc::T("Les réglages sont en cours de téléchargement depuis iCloud. Réessayez dans un instant."));
+  if (!opened.stop.empty()) return opened.stop;
+  const auto& [cloud_file, cloud, copies] = std::tie(opened.file, opened.read, opened.copies);
   const std::filesystem::path base_file = Settings::DataFolder() / kBaseFile;
   const files::ReadResult base_read = Sync::ReadSyncFile(base_file);
   const Record base = base_read.ok() ? Parse(base_read.data) : Record();
