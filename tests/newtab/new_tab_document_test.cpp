@@ -99,7 +99,9 @@ TEST_F(NewTabDocumentTest, TheHeadShowsClockDateAndGreetingAsTheSettingsSay) {
   EXPECT_EQ(Js("['Bonjour','Bon après-midi','Bonsoir'].indexOf(hello.textContent)>=0"), "true");
   EXPECT_NE(Js("date.textContent"), "");
   EXPECT_EQ(Js("eng.textContent"), "Loupe");
-  EXPECT_EQ(Js("document.activeElement.id"), "q");
+  // autofocus takes hold at the page's next rendering step, which may follow the load
+  EXPECT_TRUE(WaitUntil([&] { return Js("document.activeElement.id") == "q"; }))
+      << Js("document.activeElement.id");
 
   Show("h12=1;date=0;hello=0");
   EXPECT_EQ(Js("/^\\d\\d?:\\d\\d(AM|PM)$/.test(clock.textContent)"), "true") << Js("clock.textContent");
