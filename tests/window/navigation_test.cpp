@@ -94,6 +94,15 @@ class NavigationTest : public testsupport::DisplayTest {
 
   std::string Run(BrowserTab* tab, const std::string& script) { return RunScriptText(tab->Web(), script); }
 
+  // Waits until an https attempt on that host asked the test's server, the proxy, for its tunnel.
+  bool Tunnelled(const std::string& host) {
+    return WaitUntil([&] {
+      for (const Request& r : server_.Requests())
+        if (r.method == "CONNECT" && r.headers.count("host") && r.headers.at("host") == host) return true;
+      return false;
+    });
+  }
+
   testsupport::VirtualClock clock_;
   LoopbackServer server_;
   MainWindow* window_ = nullptr;
@@ -262,8 +271,12 @@ TEST_F(NavigationTest, AGuessedHttpsThatFailsIsTriedOnceOverHttp) {
   Type("a.madeup.example/page");
   EXPECT_EQ(tab->TargetURL, "https://a.madeup.example/page");
   EXPECT_EQ(tab->HttpFallback, "http://a.madeup.example/page");
+  // Each failure is told once its attempt is on the network, as the watchdog
+  // tells it: loads given back to back, before any goes out, may be lost by WebKit.
+  ASSERT_TRUE(Tunnelled("a.madeup.example"));
   window_->ShowErrorPage(tab, "https://a.madeup.example/page");
   EXPECT_EQ(tab->WwwTried, "https://a.madeup.example/page");
+  ASSERT_TRUE(Tunnelled("www.a.madeup.example"));
   window_->ShowErrorPage(tab, "https://www.a.madeup.example/page");
   EXPECT_EQ(tab->TargetURL, "http://a.madeup.example/page");
   WaitLoaded(tab, "http://a.madeup.example/page");
@@ -284,7 +297,9 @@ TEST_F(NavigationTest, HttpsOnlyExplainsAFailedUpgradeAndContinuesOverHttpForThe
   EXPECT_EQ(tab->TargetURL, "https://a.madeup.example/page");
   EXPECT_EQ(tab->HttpsUpgradedFrom, "http://a.madeup.example/page");
   EXPECT_EQ(tab->HttpFallback, "");
+  ASSERT_TRUE(Tunnelled("a.madeup.example"));
   window_->ShowErrorPage(tab, "https://a.madeup.example/page");
+  ASSERT_TRUE(Tunnelled("www.a.madeup.example"));
   window_->ShowErrorPage(tab, "https://www.a.madeup.example/page");
   ASSERT_TRUE(WaitUntil([&] { return tab->PageURL.find("rezuvid_erreur.html") != std::string::npos; }));
   EXPECT_TRUE(WaitUntil([&] { return tab->PageTitle == Loc::T("Connexion sécurisée impossible"); }));
