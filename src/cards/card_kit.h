@@ -130,6 +130,11 @@ class CardKit {
   struct Rgb {
     int r, g, b;
   };
+  // The pages' text colours, given for the light look.
+  static constexpr Rgb kTitleInk{29, 29, 31};
+  static constexpr Rgb kSubtitleInk{100, 100, 110};
+  static constexpr Rgb kSummaryInk{80, 80, 90};
+  static constexpr Rgb kDetailInk{140, 140, 150};
   // The round emblem beside a wizard's title: three dots circling a blue
   // disc with a white arrow, up (export) or down (import).
   void DrawEmblem(platform::Graphics& g, double dx, const Rgb (&dots)[3], bool up, double alpha) const;
@@ -170,6 +175,10 @@ class CardKit {
   void DrawDoneBadge(platform::Graphics& g, double cx, double alpha) const;
   // The orange badge with an exclamation mark.
   void DrawAlertBadge(platform::Graphics& g, double cx, double alpha) const;
+  // Under a failure page's title: the message centred on cx and wrapped to
+  // width, then, when there is one, the detail in small type (at most max_detail lines).
+  void DrawFailureText(platform::Graphics& g, double cx, double width, const std::string& message,
+                       const std::string& detail, std::size_t max_detail, double alpha) const;
 
   // A count with the singular or plural word: "1 favori", "3 favoris".
   static std::string Plural(int n, const std::string& one, const std::string& many);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "cards/card_kit.h"
+#include "core/loc.h"
 
 namespace {
 
@@ -14,8 +15,6 @@ platform::Font UiFont(double size) { return platform::Font{"", size, false, fals
 
 double Radians(double degrees) { return degrees * kPi / 180; }
 
-constexpr CardKit::Rgb kTitle{29, 29, 31};
-constexpr CardKit::Rgb kSubtitle{100, 100, 110};
 constexpr CardKit::Rgb kSecondary{110, 110, 120};
 constexpr CardKit::Rgb kAccent{10, 100, 216};
 constexpr CardKit::Rgb kGreen{52, 199, 89};
@@ -67,7 +66,7 @@ void CardKit::DrawChoiceRow(platform::Graphics& g, int page, const ChoiceRow& ro
   } else {
     TC(g, row.letter, x + 30, y + 34, 17, true, 255, 255, 255, a);
   }
-  T(g, row.name, x + 62, y + 25, 14.5, true, kTitle.r, kTitle.g, kTitle.b, a);
+  T(g, row.name, x + 62, y + 25, 14.5, true, kTitleInk.r, kTitleInk.g, kTitleInk.b, a);
   T(g, row.detail, x + 62, y + 43, 12, false, kSecondary.r, kSecondary.g, kSecondary.b, a);
   const double right = x + w;
   if (row.chevron) {
@@ -103,7 +102,7 @@ void CardKit::DrawSwitchCard(platform::Graphics& g, int page, const SwitchCard& 
   } else {
     TC(g, "★", x + 38, y + 46, 24, true, 255, 255, 255, f);
   }
-  T(g, card.title, x + 76, y + 33, 15, true, kTitle.r, kTitle.g, kTitle.b, f);
+  T(g, card.title, x + 76, y + 33, 15, true, kTitleInk.r, kTitleInk.g, kTitleInk.b, f);
   T(g, card.detail, x + 76, y + 53, 12.5, false, kSecondary.r, kSecondary.g, kSecondary.b, f);
   DrawSwitch(g, x + w - 70, y + 23, card.position, f);
   if (page == StepNo && card.clickable) AddHit(card.id, x, y, w, 76);
@@ -113,7 +112,7 @@ void CardKit::DrawInfoNote(platform::Graphics& g, double x, double width, const 
                            double a) const {
   g.SetColor(Ink(kNeutral.r, kNeutral.g, kNeutral.b, 0.2 * a));
   g.FillOval(x, 338, 18, 18);
-  TC(g, "i", x + 9, 352, 12, true, kSubtitle.r, kSubtitle.g, kSubtitle.b, a);
+  TC(g, "i", x + 9, 352, 12, true, kSubtitleInk.r, kSubtitleInk.g, kSubtitleInk.b, a);
   const std::vector<std::string> lines = WrapLines(text, UiFont(12), width - 32);
   for (std::size_t k = 0; k < lines.size(); ++k)
     T(g, lines[k], x + 28, 351 + 17.0 * static_cast<double>(k), 12, false, kSecondary.r, kSecondary.g,
@@ -137,7 +136,7 @@ void CardKit::DrawTaskProgress(platform::Graphics& g, double dx, double a) const
     g.SetColor(Ink(255, 255, 255, 0.9 * a));
     g.FillOval(cx + 62 * std::cos(3.2 * t) - 2.5, 232 + 62 * std::sin(3.2 * t) - 2.5, 5, 5);
   }
-  TC(g, std::to_string(std::lround(100 * Ring)) + " %", cx, 242, 30, true, kTitle.r, kTitle.g, kTitle.b, a);
+  TC(g, std::to_string(std::lround(100 * Ring)) + " %", cx, 242, 30, true, kTitleInk.r, kTitleInk.g, kTitleInk.b, a);
 
   const double x0 = (W - 380) / 2 + dx;
   for (std::size_t j = 0; j < TaskState.size() && j < TaskText.size(); ++j) {
@@ -169,7 +168,7 @@ void CardKit::DrawTaskProgress(platform::Graphics& g, double dx, double a) const
       g.StrokeOval(x0 + 1, y0 + 1, 20, 20);
       g.SetPenWidth(1);
     }
-    T(g, TaskText[j], x0 + 36, y0 + 16, 13.5, state == kRunning, kTitle.r, kTitle.g, kTitle.b,
+    T(g, TaskText[j], x0 + 36, y0 + 16, 13.5, state == kRunning, kTitleInk.r, kTitleInk.g, kTitleInk.b,
       state == kWaiting ? 0.5 * a : a);
   }
 }
@@ -204,4 +203,18 @@ void CardKit::DrawAlertBadge(platform::Graphics& g, double cx, double a) const {
   g.SetColor(Ink(255, 255, 255, a));
   g.FillRoundRect(cx - 4, 126, 8, 30, 2);
   g.FillOval(cx - 5, 162, 10, 10);
+}
+
+void CardKit::DrawFailureText(platform::Graphics& g, double cx, double width, const std::string& message,
+                              const std::string& detail, std::size_t max_detail, double a) const {
+  const std::vector<std::string> lines = WrapLines(message, UiFont(13.5), width - 30);
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    TC(g, lines[i], cx, 294 + 21.0 * static_cast<double>(i), 13.5, false, kSummaryInk.r, kSummaryInk.g,
+       kSummaryInk.b, a);
+  if (detail.empty()) return;
+  const std::vector<std::string> more = WrapLines(Loc::T("Détail : ") + detail, UiFont(13.5), width - 30);
+  const double first = 294 + 21.0 * static_cast<double>(lines.size()) + 6;
+  for (std::size_t i = 0; i < more.size() && i < max_detail; ++i)
+    TC(g, more[i], cx, first + 16.0 * static_cast<double>(i), 11, false, kDetailInk.r, kDetailInk.g,
+       kDetailInk.b, a);
 }

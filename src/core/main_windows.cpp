@@ -58,4 +58,10 @@ std::vector<MainWindowHooks*> FrontToBack() {
   return out;
 }
 
+MainWindowHooks* FrontBrowser() {
+  for (MainWindowHooks* w : FrontToBack())
+    if (w && !w->IsClosing() && w->WebAppID().empty()) return w;
+  return nullptr;
+}
+
 }  // namespace MainWindows

@@ -91,5 +91,7 @@ void Activated(MainWindowHooks* window);
 // The open windows from the most recently active to the least; those never
 // active follow, in joining order.
 std::vector<MainWindowHooks*> FrontToBack();
+// The frontmost open browser window (no web app's, none closing), or nullptr.
+MainWindowHooks* FrontBrowser();
 
 }  // namespace MainWindows

@@ -114,12 +114,7 @@ bool BrowserImportWizard::Stage_MouseWheel(int delta_y) {
 }
 
 void BrowserImportWizard::ShowFavoritesManager() {
-  for (std::size_t i = 0; i < MainWindows::Count(); ++i) {
-    MainWindowHooks* main = MainWindows::At(i);
-    if (!main || main->IsClosing() || !main->WebAppID().empty()) continue;
-    main->OpenBookmarksManager();
-    return;
-  }
+  if (MainWindowHooks* main = MainWindows::FrontBrowser()) main->OpenBookmarksManager();
 }
 
 void BrowserImportWizard::ChooseHTML() {

@@ -9,13 +9,6 @@
 
 namespace {
 
-platform::Font UiFont(double size) { return platform::Font{"", size, false, false}; }
-
-constexpr CardKit::Rgb kTitle{29, 29, 31};
-constexpr CardKit::Rgb kSubtitle{100, 100, 110};
-constexpr CardKit::Rgb kSummary{80, 80, 90};
-constexpr CardKit::Rgb kDetail{140, 140, 150};
-
 // "{1} favori ajouté" or the plural text, with the count in place.
 std::string CountText(int n, const char* one, const char* many) {
   return Loc::F(n > 1 ? many : one, {std::to_string(n)});
@@ -52,9 +45,9 @@ void BrowserImportWizard::DrawSources(platform::Graphics& g, int page, double dx
   const double W = g.Width(), H = g.Height();
   const double left = 36 + dx, width = W - 72;
   DrawEmblem(g, dx, {{255, 113, 57}, {66, 133, 244}, {27, 140, 242}}, false, a);
-  T(g, Loc::T("Importer depuis un autre navigateur"), 120 + dx, 88, 20, true, kTitle.r, kTitle.g, kTitle.b, a);
-  T(g, Loc::T("Retrouvez vos favoris et votre historique."), 120 + dx, 112, 13.5, false, kSubtitle.r,
-    kSubtitle.g, kSubtitle.b, a);
+  T(g, Loc::T("Importer depuis un autre navigateur"), 120 + dx, 88, 20, true, kTitleInk.r, kTitleInk.g, kTitleInk.b, a);
+  T(g, Loc::T("Retrouvez vos favoris et votre historique."), 120 + dx, 112, 13.5, false, kSubtitleInk.r,
+    kSubtitleInk.g, kSubtitleInk.b, a);
 
   const int n = RowCount();
   ScrollIdx = std::max(0, std::min(ScrollIdx, n - kVisibleRows));
@@ -121,15 +114,15 @@ void BrowserImportWizard::DrawResult(platform::Graphics& g, int page, double dx,
   const double W = g.Width(), H = g.Height();
   const double cx = W / 2 + dx;
   DrawDoneBadge(g, cx, a);
-  TC(g, Loc::T("Importation terminée"), cx, 262, 24, true, kTitle.r, kTitle.g, kTitle.b, a);
+  TC(g, Loc::T("Importation terminée"), cx, 262, 24, true, kTitleInk.r, kTitleInk.g, kTitleInk.b, a);
 
   const std::vector<std::string> lines = ResultLines();
   for (std::size_t i = 0; i < lines.size(); ++i)
-    TC(g, lines[i], cx, 296 + 24.0 * static_cast<double>(i), 14, false, kSummary.r, kSummary.g, kSummary.b, a);
+    TC(g, lines[i], cx, 296 + 24.0 * static_cast<double>(i), 14, false, kSummaryInk.r, kSummaryInk.g, kSummaryInk.b, a);
   const std::vector<std::string> details = DetailLines();
   for (std::size_t i = 0; i < details.size(); ++i)
     TC(g, details[i], cx, 296 + 24.0 * static_cast<double>(lines.size()) + 18.0 * static_cast<double>(i), 11,
-       false, kDetail.r, kDetail.g, kDetail.b, a);
+       false, kDetailInk.r, kDetailInk.g, kDetailInk.b, a);
   if (Counted && Counts.favorites_added > 0)
     Btn(g, page, kManage, Loc::T("Gérer les favoris"), 36, H - 74, 150, false, true, a);
   Btn(g, page, kMain, Loc::T("Terminer"), W - 176, H - 74, 140, true, true, a);
@@ -167,25 +160,16 @@ void BrowserImportWizard::DrawRefused(platform::Graphics& g, int page, double dx
   const double W = g.Width(), H = g.Height();
   const double cx = W / 2 + dx, width = W - 72;
   DrawAlertBadge(g, cx, a);
-  TC(g, Loc::T("Autorisation nécessaire"), cx, 262, 24, true, kTitle.r, kTitle.g, kTitle.b, a);
+  TC(g, Loc::T("Autorisation nécessaire"), cx, 262, 24, true, kTitleInk.r, kTitleInk.g, kTitleInk.b, a);
   const std::string name = SelIdx >= 0 && SelIdx < static_cast<int>(Sources.size())
                                ? Sources[static_cast<std::size_t>(SelIdx)].Name
                                : Loc::T("ce navigateur");
-  const std::vector<std::string> lines = WrapLines(
-      Loc::F("macOS protège les données de {1}. Autorisez Dorv Web dans Réglages Système > Confidentialité et "
-             "sécurité > Accès complet au disque, puis relancez l'assistant. Vous pouvez aussi importer un export "
-             "HTML des favoris.",
-             {name}),
-      UiFont(13.5), width - 30);
-  for (std::size_t i = 0; i < lines.size(); ++i)
-    TC(g, lines[i], cx, 294 + 21.0 * static_cast<double>(i), 13.5, false, kSummary.r, kSummary.g, kSummary.b, a);
-  if (!RefusedFile.empty()) {
-    const std::vector<std::string> detail =
-        WrapLines(Loc::T("Détail : ") + RefusedFile, UiFont(13.5), width - 30);
-    const double first = 294 + 21.0 * static_cast<double>(lines.size()) + 6;
-    for (std::size_t i = 0; i < detail.size() && i < 3; ++i)
-      TC(g, detail[i], cx, first + 16.0 * static_cast<double>(i), 11, false, kDetail.r, kDetail.g, kDetail.b, a);
-  }
+  DrawFailureText(g, cx, width,
+                  Loc::F("macOS protège les données de {1}. Autorisez Dorv Web dans Réglages Système > "
+                         "Confidentialité et sécurité > Accès complet au disque, puis relancez l'assistant. Vous "
+                         "pouvez aussi importer un export HTML des favoris.",
+                         {name}),
+                  RefusedFile, 3, a);
   Btn(g, page, kBack, Loc::T("Retour"), 36, H - 74, 90, false, true, a);
   Btn(g, page, kMain, Loc::T("Choisir un fichier HTML…"), W - 236, H - 74, 200, true, true, a);
 }

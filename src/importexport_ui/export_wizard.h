@@ -26,7 +26,7 @@ class ExportWizard : public CardKit {
   // Pages.
   enum : int { kFormatPage = 0, kContentPage = 1 };
   // Formats.
-  enum : int { kHTML = 0, kCSV = 1 };
+  static constexpr int kHTML = 0, kCSV = 1;
   // Task steps.
   enum : int { kPrepareFavorites = 1, kPrepareHistory = 2, kWrite = 3 };
 

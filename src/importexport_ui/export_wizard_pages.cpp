@@ -1,17 +1,14 @@
 // The export wizard's five pages, painted at every frame. Colours are given
 // for the light look; the card's ink turns them for the dark one. The
 // buttons stay in place during a page slide and only fade.
+#include <cstdint>
+
 #include "core/loc.h"
 #include "importexport_ui/export_wizard.h"
 
 namespace {
 
 platform::Font UiFont(double size) { return platform::Font{"", size, false, false}; }
-
-constexpr CardKit::Rgb kTitle{29, 29, 31};
-constexpr CardKit::Rgb kSubtitle{100, 100, 110};
-constexpr CardKit::Rgb kSummary{80, 80, 90};
-constexpr CardKit::Rgb kDetail{140, 140, 150};
 
 }  // namespace
 
@@ -44,9 +41,9 @@ void ExportWizard::DrawFormats(platform::Graphics& g, int page, double dx, doubl
   const double W = g.Width(), H = g.Height();
   const double left = 36 + dx, width = W - 72;
   DrawEmblem(g, dx, {{52, 199, 89}, {255, 159, 10}, {27, 140, 242}}, true, a);
-  T(g, Loc::T("Exporter vos données"), 120 + dx, 88, 20, true, kTitle.r, kTitle.g, kTitle.b, a);
+  T(g, Loc::T("Exporter vos données"), 120 + dx, 88, 20, true, kTitleInk.r, kTitleInk.g, kTitleInk.b, a);
   T(g, Loc::T("Enregistrez vos favoris et votre historique dans un fichier."), 120 + dx, 112, 13.5, false,
-    kSubtitle.r, kSubtitle.g, kSubtitle.b, a);
+    kSubtitleInk.r, kSubtitleInk.g, kSubtitleInk.b, a);
 
   for (int j = kHTML; j <= kCSV; ++j) {
     ChoiceRow card;
@@ -118,7 +115,7 @@ void ExportWizard::DrawDone(platform::Graphics& g, int page, double dx, double a
   const double W = g.Width(), H = g.Height();
   const double cx = W / 2 + dx;
   DrawDoneBadge(g, cx, a);
-  TC(g, Loc::T("Exportation terminée"), cx, 262, 24, true, kTitle.r, kTitle.g, kTitle.b, a);
+  TC(g, Loc::T("Exportation terminée"), cx, 262, 24, true, kTitleInk.r, kTitleInk.g, kTitleInk.b, a);
 
   std::vector<std::string> lines;
   if (ExpFav) {
@@ -131,7 +128,7 @@ void ExportWizard::DrawDone(platform::Graphics& g, int page, double dx, double a
     lines.push_back(Plural(HistN, Loc::T("page d'historique"), Loc::T("pages d'historique")) +
                     Loc::T(HistN > 1 ? " exportées" : " exportée"));
   for (std::size_t i = 0; i < lines.size(); ++i)
-    TC(g, lines[i], cx, 296 + 24.0 * static_cast<double>(i), 14, false, kSummary.r, kSummary.g, kSummary.b, a);
+    TC(g, lines[i], cx, 296 + 24.0 * static_cast<double>(i), 14, false, kSummaryInk.r, kSummaryInk.g, kSummaryInk.b, a);
   if (OutFile)
     TC(g, FileLine(), cx, 300 + 24.0 * static_cast<double>(lines.size()), 12, false, 130, 130, 140, a);
 
@@ -143,18 +140,10 @@ void ExportWizard::DrawFailed(platform::Graphics& g, int page, double dx, double
   const double W = g.Width(), H = g.Height();
   const double cx = W / 2 + dx, width = W - 72;
   DrawAlertBadge(g, cx, a);
-  TC(g, Loc::T("Exportation impossible"), cx, 262, 24, true, kTitle.r, kTitle.g, kTitle.b, a);
-  const std::vector<std::string> lines = WrapLines(
-      Loc::T("Le fichier n'a pas pu être écrit. Choisissez un autre emplacement et réessayez."), UiFont(13.5),
-      width - 30);
-  for (std::size_t i = 0; i < lines.size(); ++i)
-    TC(g, lines[i], cx, 294 + 21.0 * static_cast<double>(i), 13.5, false, kSummary.r, kSummary.g, kSummary.b, a);
-  if (!ErrText.empty()) {
-    const std::vector<std::string> detail = WrapLines(Loc::T("Détail : ") + ErrText, UiFont(13.5), width - 30);
-    const double first = 294 + 21.0 * static_cast<double>(lines.size()) + 6;
-    for (std::size_t i = 0; i < detail.size(); ++i)
-      TC(g, detail[i], cx, first + 16.0 * static_cast<double>(i), 11, false, kDetail.r, kDetail.g, kDetail.b, a);
-  }
+  TC(g, Loc::T("Exportation impossible"), cx, 262, 24, true, kTitleInk.r, kTitleInk.g, kTitleInk.b, a);
+  DrawFailureText(g, cx, width,
+                  Loc::T("Le fichier n'a pas pu être écrit. Choisissez un autre emplacement et réessayez."), ErrText,
+                  SIZE_MAX, a);
   Btn(g, page, kBack, Loc::T("Retour"), 36, H - 74, 90, false, true, a);
   Btn(g, page, kMain, Loc::T("Réessayer"), W - 176, H - 74, 140, true, true, a);
 }

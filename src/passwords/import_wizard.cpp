@@ -69,11 +69,7 @@ void ImportWizard::Act(int id) {
 }
 
 void ImportWizard::ShowManager() {
-  for (MainWindowHooks* main : MainWindows::FrontToBack()) {
-    if (!main || main->IsClosing() || !main->WebAppID().empty()) continue;
-    main->ShowPasswords();
-    return;
-  }
+  if (MainWindowHooks* main = MainWindows::FrontBrowser()) main->ShowPasswords();
 }
 
 void ImportWizard::ChooseFile() {

@@ -202,11 +202,7 @@ std::string PasswordWindow::SiteAddress(const std::string& url) {
 
 void PasswordWindow::OpenInBrowser(const std::string& url) {
   if (url.empty()) return;
-  for (MainWindowHooks* window : MainWindows::FrontToBack()) {
-    if (!window || window->IsClosing() || !window->WebAppID().empty()) continue;
-    window->ReceiveTab(url);
-    return;
-  }
+  if (MainWindowHooks* window = MainWindows::FrontBrowser()) window->ReceiveTab(url);
 }
 
 void PasswordWindow::EntryCommand(const std::string& name, const std::string& id) {
