@@ -138,6 +138,8 @@ class CardKit {
   // The round emblem beside a wizard's title: three dots circling a blue
   // disc with a white arrow, up (export) or down (import).
   void DrawEmblem(platform::Graphics& g, double dx, const Rgb (&dots)[3], bool up, double alpha) const;
+  // The emblem without its sign: the pale halo, the three dots and the blue disc centred on (cx, cy).
+  void DrawEmblemDisc(platform::Graphics& g, double cx, double cy, const Rgb (&dots)[3], double alpha) const;
   // A selectable row of a list (56 high): the tile with its letter or small
   // label, the name and detail, and a radio mark or a chevron. Its hit id
   // covers it when page is StepNo.

@@ -23,8 +23,7 @@ constexpr CardKit::Rgb kNeutral{120, 120, 128};
 
 }  // namespace
 
-void CardKit::DrawEmblem(platform::Graphics& g, double dx, const Rgb (&dots)[3], bool up, double a) const {
-  const double cx = 68 + dx, cy = 92;
+void CardKit::DrawEmblemDisc(platform::Graphics& g, double cx, double cy, const Rgb (&dots)[3], double a) const {
   const double t = Now();
   g.SetColor(Ink(kAccent.r, kAccent.g, kAccent.b, 0.1 * a));
   g.FillOval(cx - 34, cy - 34, 68, 68);
@@ -35,6 +34,11 @@ void CardKit::DrawEmblem(platform::Graphics& g, double dx, const Rgb (&dots)[3],
   }
   g.SetColor(Ink(kAccent.r, kAccent.g, kAccent.b, a));
   g.FillOval(cx - 21, cy - 21, 42, 42);
+}
+
+void CardKit::DrawEmblem(platform::Graphics& g, double dx, const Rgb (&dots)[3], bool up, double a) const {
+  const double cx = 68 + dx;
+  DrawEmblemDisc(g, cx, 92, dots, a);
   g.SetColor(Ink(255, 255, 255, a));
   g.SetPenWidth(2.6);
   g.DrawLine(cx, 83, cx, 97);

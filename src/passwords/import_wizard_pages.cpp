@@ -2,7 +2,6 @@
 // colour is drawn as it is in both looks; the buttons stay in place during a
 // page slide and only fade.
 #include <algorithm>
-#include <cmath>
 
 #include "core/loc.h"
 #include "core/text.h"
@@ -56,20 +55,11 @@ void ImportWizard::DrawPage(platform::Graphics& g, int page, double dx, double a
 void ImportWizard::DrawIntro(platform::Graphics& g, double dx, double a) {
   const double W = g.Width(), H = g.Height();
   const double L = 36 + dx, CW = W - 72, BY = H - 36 - 38;
-  const double t = Now();
 
   // The icon: three dots circling a key.
   const double ix = 68 + dx, iy = 92;
-  g.SetColor(Ink(kAccent.r, kAccent.g, kAccent.b, 0.1 * a));
-  g.FillOval(ix - 34, iy - 34, 68, 68);
   const Rgb dots[3] = {kGreen, kOrange, {27, 140, 242}};
-  for (int i = 0; i < 3; ++i) {
-    const double angle = 1.1 * t + 2.0944 * i;
-    g.SetColor(Ink(dots[i].r, dots[i].g, dots[i].b, a));
-    g.FillOval(ix + 33 * std::cos(angle) - 5, iy + 33 * std::sin(angle) - 5, 10, 10);
-  }
-  g.SetColor(Ink(kAccent.r, kAccent.g, kAccent.b, a));
-  g.FillOval(ix - 21, iy - 21, 42, 42);
+  DrawEmblemDisc(g, ix, iy, dots, a);
   g.SetColor(Ink(kWhite.r, kWhite.g, kWhite.b, a));
   g.SetPenWidth(2.4);
   g.StrokeOval(ix - 11, iy - 2, 11, 11);
