@@ -222,6 +222,10 @@ TEST_F(NewTabWindowTest, ANewTabsFirstFrameShowsTheClockInBothLooks) {
     ASSERT_TRUE(tab);
     const std::string look_class = dark ? "t-night" : "t-aurora";
     ASSERT_TRUE(WaitUntil([&] { return Js(tab, "document.body.className") == look_class; }));
+    // A page kept ready in the other look fades to this one first; the first frame is read after that.
+    ASSERT_TRUE(WaitUntil([&] {
+      return Js(tab, "document.getAnimations().some(function(a){return a instanceof CSSTransition})") == "false";
+    }));
     // The clock's box, and a strip of the page's own background just left of it.
     const std::string box =
         Js(tab, "var r=clock.getBoundingClientRect();[r.left,r.top,r.width,r.height].map(Math.round).join()");
