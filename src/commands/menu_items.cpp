@@ -16,11 +16,38 @@ std::string ShortcutText(const std::string& key, bool shift, bool option) {
   return out;
 }
 
+std::vector<platform::ShortcutKeys> OtherKeysFor(const std::string& tag) {
+  struct Binding {
+    const char* tag;
+    platform::ShortcutKeys keys;
+  };
+  static const Binding kBindings[] = {
+      {"back", {.key = "Left", .alt = true}},
+      {"back", {.key = "Button8"}},
+      {"forward", {.key = "Right", .alt = true}},
+      {"forward", {.key = "Button9"}},
+      {"nexttab", {.key = "Tab", .ctrl = true}},
+      {"nexttab", {.key = "Page_Down", .ctrl = true}},
+      {"prevtab", {.key = "Tab", .ctrl = true, .shift = true}},
+      {"prevtab", {.key = "Page_Up", .ctrl = true}},
+      {"reload", {.key = "F5"}},
+      {"focusaddress", {.key = "F6"}},
+      {"focusaddress", {.key = "d", .alt = true}},
+      {"findnext", {.key = "F3"}},
+      {"findprev", {.key = "F3", .shift = true}},
+  };
+  std::vector<platform::ShortcutKeys> keys;
+  for (const Binding& binding : kBindings)
+    if (tag == binding.tag) keys.push_back(binding.keys);
+  return keys;
+}
+
 std::unique_ptr<platform::MenuItem> Command(const std::string& caption, const std::string& tag,
                                             const std::string& key, bool shift, bool option,
                                             std::function<bool(platform::MenuItem&)> action) {
   auto item = std::make_unique<platform::MenuItem>(Loc::T(caption), tag);
   if (!key.empty()) item->Shortcut = ShortcutText(key, shift, option);
+  item->OtherKeys = OtherKeysFor(tag);
   item->AutoEnabled = false;
   item->Enabled = true;
   item->OnAction = std::move(action);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/menu.h"
 
@@ -17,8 +18,13 @@ namespace MenuItems {
 // joined by "-": ("T", true, false) gives "Cmd-Shift-T", ("-", false, false) "Cmd--".
 std::string ShortcutText(const std::string& key, bool shift, bool option);
 
+// The keys that this desktop's browsers give the command of the tag besides
+// its shortcut (Alt+Left for "back", F5 for "reload", the mouse's back button...).
+std::vector<platform::ShortcutKeys> OtherKeysFor(const std::string& tag);
+
 // A command item: the caption through Loc::T, the tag, the shortcut of key
-// (none for an empty key), enabled with automatic enabling off, and the handler.
+// (none for an empty key) and the tag's other keys, enabled with automatic
+// enabling off, and the handler.
 std::unique_ptr<platform::MenuItem> Command(const std::string& caption, const std::string& tag,
                                             const std::string& key, bool shift, bool option,
                                             std::function<bool(platform::MenuItem&)> action);

@@ -20,6 +20,15 @@ void PrevTab(TabHost& window) {
   TabList::SelectTab(window, (window.Selected() + count - 1) % count);
 }
 
+bool SelectNumbered(TabHost& window, const std::string& key) {
+  if (key.size() != 1 || key[0] < '1' || key[0] > '9') return false;
+  const int count = window.TabCount();
+  const int index = key[0] == '9' ? count - 1 : key[0] - '1';
+  if (index < 0 || index >= count) return false;
+  TabList::SelectTab(window, index);
+  return true;
+}
+
 void Reopen(TabHost& window) {
   if (std::optional<std::string> url = window.TakeClosed()) TabList::NewTab(window, *url);
 }

@@ -45,15 +45,22 @@ DownloadsFlyout::DownloadsFlyout() {
   PanelCanvas.OnMouseExit = [this] { panel_.MouseExit(); };
 }
 
-void DownloadsFlyout::ShowUnder(const platform::View& anchor) {
-  const platform::Rect tool = anchor.ScreenFrame();
-  // Centred under the tool, as a popover's arrow would point at it, and kept on the tool's screen.
-  int x = tool.x + tool.width / 2 - DownloadsPanel::kWidth / 2;
-  for (const platform::Screen& screen : platform::Screens()) {
+int DownloadsFlyout::LeftEdge(const platform::Rect& tool, const platform::Rect& window,
+                              const std::vector<platform::Screen>& screens, int width) {
+  // Centred under the tool, as a popover's arrow would point at it.
+  int x = tool.x + tool.width / 2 - width / 2;
+  if (width <= window.width) x = std::max(window.x, std::min(x, window.x + window.width - width));
+  for (const platform::Screen& screen : screens) {
     const platform::Rect& area = screen.work_area;
     if (tool.x < area.x || tool.x >= area.x + area.width) continue;
-    x = std::max(area.x, std::min(x, area.x + area.width - DownloadsPanel::kWidth));
+    x = std::max(area.x, std::min(x, area.x + area.width - width));
   }
+  return x;
+}
+
+void DownloadsFlyout::ShowUnder(const platform::View& anchor) {
+  const platform::Rect tool = anchor.ScreenFrame();
+  const int x = LeftEdge(tool, anchor.WindowScreenFrame(), platform::Screens(), DownloadsPanel::kWidth);
   Move(x, tool.y + tool.height + kGap);
   Present();
 }

@@ -6,7 +6,10 @@
 // main window's reopen guard reads.
 
 #include "downloads_ui/downloads_panel.h"
+#include <vector>
+
 #include "platform/canvas.h"
+#include "platform/screens.h"
 #include "platform/window.h"
 
 namespace platform {
@@ -18,8 +21,13 @@ class DownloadsFlyout : public platform::Window, private DownloadsPanelHost {
   // A hidden popover; the caller refreshes its panel and shows it.
   static DownloadsFlyout* Make();
   DownloadsPanel& Panel() { return panel_; }
-  // Below the control, its left edges aligned, and given the focus.
+  // Below the control, centred on it, and given the focus.
   void ShowUnder(const platform::View& anchor);
+  // The left edge for a popover of that width under the tool (all on the
+  // screen): centred on the tool, then inside the window where it fits there,
+  // then on the tool's screen.
+  static int LeftEdge(const platform::Rect& tool, const platform::Rect& window,
+                      const std::vector<platform::Screen>& screens, int width);
 
   platform::Canvas PanelCanvas;
 

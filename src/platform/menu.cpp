@@ -39,11 +39,13 @@ const MenuItem* Find(const MenuItem& menu, const ShortcutKeys& pressed, bool ena
       if (const MenuItem* found = Find(item, pressed, enabled_only)) return found;
       continue;
     }
-    if (item.Shortcut.empty() || !item.EditName.empty()) continue;
+    if (!item.EditName.empty()) continue;
     if (!item.OnAction && item.Kind != MenuItemKind::Quit) continue;
     if (enabled_only && !item.AutoEnabled && !item.Enabled) continue;
     auto keys = KeysFor(item.Shortcut);
     if (keys && KeysMatch(*keys, pressed)) return &item;
+    for (const ShortcutKeys& other : item.OtherKeys)
+      if (KeysMatch(other, pressed)) return &item;
   }
   return nullptr;
 }

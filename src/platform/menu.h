@@ -39,7 +39,9 @@ EditCommand EditCommandNamed(const std::string& name);
 void RunEditCommand(EditCommand command);
 
 // The keys of a shortcut: the key as on the keyboard's unshifted level ("t",
-// "0", "[", "-", "+", ",", "Delete") and the modifiers held with it.
+// "0", "[", "-", "+", ",", "Delete", or a named key: "Left", "Tab", "Page_Down",
+// "F5"; "Button8" and "Button9" for the mouse's back and forward buttons) and
+// the modifiers held with it.
 struct ShortcutKeys {
   std::string key;
   bool ctrl = false;
@@ -71,6 +73,8 @@ class MenuItem {
   std::string Tag;
   // The shortcut text; empty for none.
   std::string Shortcut;
+  // Further keys that run the item, as this desktop's browsers bind them; shown nowhere.
+  std::vector<ShortcutKeys> OtherKeys;
   // The toolkit enables the item by itself; off, Enabled alone decides.
   bool AutoEnabled = true;
   bool Enabled = true;

@@ -183,6 +183,15 @@ Rect View::ScreenFrame() const {
   return {ox + x, oy + y, gtk_widget_get_allocated_width(w), gtk_widget_get_allocated_height(w)};
 }
 
+Rect View::WindowScreenFrame() const {
+  GtkWidget* w = view_impl_->widget.get();
+  GtkWidget* top = w ? gtk_widget_get_toplevel(w) : nullptr;
+  if (!w || !GTK_IS_WINDOW(top) || !gtk_widget_get_window(top)) return ScreenFrame();
+  int ox = 0, oy = 0;
+  gdk_window_get_origin(gtk_widget_get_window(top), &ox, &oy);
+  return {ox, oy, gtk_widget_get_allocated_width(top), gtk_widget_get_allocated_height(top)};
+}
+
 GtkWidget* NativeAccess::WidgetOf(const View& view) { return view.view_impl_->widget.get(); }
 
 void NativeAccess::SetWidget(View& view, GtkWidget* widget) {

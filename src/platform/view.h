@@ -70,6 +70,9 @@ class View {
 
   // Where the view lies on the screen now (the frame when not on screen).
   Rect ScreenFrame() const;
+  // The content area of the window the view is in, on the screen; the view's
+  // own screen frame while it is in no shown window.
+  Rect WindowScreenFrame() const;
 
  protected:
   View();

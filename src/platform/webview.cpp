@@ -361,6 +361,7 @@ struct WebView::Impl {
   SignalSet signals;
   std::shared_ptr<char> alive = std::make_shared<char>();
   bool quiet_failures = false;
+  std::string started_uri;  // of the load under way
   // Answers our policy sent to a download, by address: a download WebKit
   // started otherwise came from a link's download name.
   std::deque<std::string> answers_to_save;
@@ -431,25 +432,62 @@ struct WebViewEvents {
     if (handler) Guard("WebView::OnDownload", [&] { handler(request); });
   }
 
-  static void OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
+  static void OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
     auto* w = static_cast<WebView*>(data);
     std::function<void()> handler;
     const char* where = "";
+    std::string& started = w->impl_->started_uri;
+    std::string refused;
     switch (event) {
-      case WEBKIT_LOAD_STARTED: handler = w->OnLoadStarted, where = "WebView::OnLoadStarted"; break;
-      case WEBKIT_LOAD_COMMITTED: handler = w->OnLoadCommitted, where = "WebView::OnLoadCommitted"; break;
-      case WEBKIT_LOAD_FINISHED: handler = w->OnLoadFinished, where = "WebView::OnLoadFinished"; break;
+      case WEBKIT_LOAD_STARTED:
+        handler = w->OnLoadStarted, where = "WebView::OnLoadStarted";
+        started = Text(webkit_web_view_get_uri(view));
+        break;
+      case WEBKIT_LOAD_COMMITTED:
+        handler = w->OnLoadCommitted, where = "WebView::OnLoadCommitted";
+        // An address WebKit will not load (a port kept for other services)
+        // commits as an empty page, and no failure is told.
+        if (Text(webkit_web_view_get_uri(view)) != "about:blank" || !g_str_has_prefix(started.c_str(), "http"))
+          started.clear();
+        break;
+      case WEBKIT_LOAD_FINISHED:
+        handler = w->OnLoadFinished, where = "WebView::OnLoadFinished";
+        refused = std::move(started);
+        started.clear();
+        break;
       default: return;
     }
     if (handler) Guard(where, handler);
+    if (!refused.empty() && Text(webkit_web_view_get_uri(view)) == "about:blank")
+      TellLoadFailed(w, {refused, "refused", LoadErrorKind::Other});
+  }
+
+  struct FailureCall {
+    std::weak_ptr<char> alive;
+    WebView* view;
+    LoadError error;
+  };
+
+  // Told once WebKit is done with the failed load: a load started from
+  // within its signal would be cancelled by what WebKit does next.
+  static void TellLoadFailed(WebView* w, LoadError e) {
+    g_idle_add(
+        [](gpointer data) -> gboolean {
+          std::unique_ptr<FailureCall> call(static_cast<FailureCall*>(data));
+          if (call->alive.expired()) return G_SOURCE_REMOVE;
+          auto handler = call->view->OnLoadFailed;
+          if (handler) Guard("WebView::OnLoadFailed", [&] { handler(call->error); });
+          return G_SOURCE_REMOVE;
+        },
+        new FailureCall{w->impl_->alive, w, std::move(e)});
   }
 
   static gboolean OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error, gpointer data) {
     auto* w = static_cast<WebView*>(data);
     // TRUE keeps WebKit from showing a page of its own for the failure.
     const gboolean quiet = w->impl_->quiet_failures ? TRUE : FALSE;
-    auto handler = w->OnLoadFailed;
-    if (!handler) return quiet;
+    w->impl_->started_uri.clear();  // told here, not again when the load finishes
+    if (!w->OnLoadFailed) return quiet;
     LoadError e;
     e.url = Text(uri);
     e.message = error ? Text(error->message) : "";
@@ -458,7 +496,7 @@ struct WebViewEvents {
     else if (g_error_matches(error, WEBKIT_POLICY_ERROR,
                              WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE))
       e.kind = LoadErrorKind::Interrupted;
-    Guard("WebView::OnLoadFailed", [&] { handler(e); });
+    TellLoadFailed(w, std::move(e));
     return quiet;
   }
 
@@ -570,6 +608,62 @@ struct WebViewEvents {
     };
     Guard("WebView::OnShowNotification", [&] { handler(shown); });
     return TRUE;
+  }
+
+  struct LastMenu {
+    webview_testing::LinkMenu seen;
+    GRef<GAction> new_tab;
+  };
+  static LastMenu& Last() {
+    static LastMenu last;
+    return last;
+  }
+
+  struct LinkCall {
+    std::weak_ptr<char> alive;
+    WebView* view;
+    std::string url;
+  };
+
+  static void OnOpenLinkInNewTab(GSimpleAction*, GVariant*, gpointer data) {
+    auto* call = static_cast<LinkCall*>(data);
+    if (call->alive.expired()) return;  // the view went while its menu was open
+    auto handler = call->view->OnOpenLinkInNewTab;
+    if (handler) Guard("WebView::OnOpenLinkInNewTab", [&] { handler(call->url); });
+  }
+
+  static gboolean OnContextMenu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult* hit,
+                                gpointer data) {
+    auto* w = static_cast<WebView*>(data);
+    if (!w->OnOpenLinkInNewTab || w->NewTabLinkCaption.empty() || !hit ||
+        !webkit_hit_test_result_context_is_link(hit))
+      return FALSE;
+    const std::string url = Text(webkit_hit_test_result_get_link_uri(hit));
+    if (url.empty()) return FALSE;
+    Last() = {};
+    GList* items = webkit_context_menu_get_items(menu);
+    for (GList* at = items; at; at = at->next) {
+      auto* item = WEBKIT_CONTEXT_MENU_ITEM(at->data);
+      if (webkit_context_menu_item_get_stock_action(item) != WEBKIT_CONTEXT_MENU_ACTION_OPEN_LINK_IN_NEW_WINDOW)
+        continue;
+      Last().seen.our_captions.push_back(w->NewTabLinkCaption);
+      GSimpleAction* action = g_simple_action_new("dorv-open-link-in-new-tab", nullptr);
+      g_signal_connect_data(
+          action, "activate", G_CALLBACK(OnOpenLinkInNewTab), new LinkCall{w->impl_->alive, w, url},
+          [](gpointer call, GClosure*) { delete static_cast<LinkCall*>(call); }, GConnectFlags(0));
+      WebKitContextMenuItem* tab_item =
+          webkit_context_menu_item_new_from_gaction(G_ACTION(action), w->NewTabLinkCaption.c_str(), nullptr);
+      Last().new_tab = GRef<GAction>::Adopt(G_ACTION(action));
+      const gint position = g_list_position(items, at);
+      webkit_context_menu_remove(menu, item);
+      webkit_context_menu_insert(menu, tab_item, position);
+      break;
+    }
+    for (GList* at = webkit_context_menu_get_items(menu); at; at = at->next)
+      if (webkit_context_menu_item_get_stock_action(WEBKIT_CONTEXT_MENU_ITEM(at->data)) ==
+          WEBKIT_CONTEXT_MENU_ACTION_OPEN_LINK_IN_NEW_WINDOW)
+        Last().seen.new_window_item = true;
+    return FALSE;
   }
 
   static GtkWidget* OnCreate(WebKitWebView*, WebKitNavigationAction* action, gpointer data) {
@@ -717,6 +811,7 @@ WebView::WebView(const WebViewOptions& options) : impl_(std::make_unique<Impl>()
   s.Connect(widget, "notify::title", G_CALLBACK(WebViewEvents::OnTitle), this);
   s.Connect(widget, "notify::uri", G_CALLBACK(WebViewEvents::OnURL), this);
   s.Connect(widget, "create", G_CALLBACK(WebViewEvents::OnCreate), this);
+  s.Connect(widget, "context-menu", G_CALLBACK(WebViewEvents::OnContextMenu), this);
   s.Connect(widget, "permission-request", G_CALLBACK(WebViewEvents::OnPermission), this);
   s.Connect(widget, "show-notification", G_CALLBACK(WebViewEvents::OnShowNotification), this);
   s.Connect(widget, "run-file-chooser", G_CALLBACK(WebViewEvents::OnFileChooser), this);
@@ -925,5 +1020,18 @@ void WebView::ListenInPage(const std::string& name, ScriptMessageHandler handler
 }
 
 void WebView::RemoveAllUserScripts() { webkit_user_content_manager_remove_all_scripts(impl_->content.get()); }
+
+namespace webview_testing {
+
+LinkMenu LastLinkMenu() { return WebViewEvents::Last().seen; }
+
+bool ChooseNewTabItem() {
+  GAction* action = WebViewEvents::Last().new_tab.get();
+  if (!action) return false;
+  g_action_activate(action, nullptr);
+  return true;
+}
+
+}  // namespace webview_testing
 
 }  // namespace platform

@@ -318,6 +318,7 @@ class WebView : public View {
   std::function<void()> OnLoadStarted;
   std::function<void()> OnLoadCommitted;  // the new document begins
   std::function<void()> OnLoadFinished;   // also after a failure
+  // Told on the loop's next turn, once WebKit is done with the load.
   std::function<void(const LoadError&)> OnLoadFailed;
   // The certificate the TLS layer refused for a load of url; the load then fails.
   std::function<void(const std::string& url, const CertificateInfo&)> OnTlsFailure;
@@ -329,6 +330,10 @@ class WebView : public View {
   // The page opens a window: return a WebView created with options.related =
   // this (it is then shown by its new owner), or null to refuse.
   std::function<WebView*(const NavigationRequest&)> OnNewWindow;
+  // The link context menu's item for a new window becomes an item with this
+  // caption that hands the link's address here; without a handler WebKit's stays.
+  std::function<void(const std::string& url)> OnOpenLinkInNewTab;
+  std::string NewTabLinkCaption;
   // An answer to save as a file; without a handler nothing is saved.
   std::function<void(const DownloadRequest&)> OnDownload;
   // A page asks for capture, location or notifications. The handler answers
@@ -348,5 +353,17 @@ class WebView : public View {
   std::unique_ptr<Impl> impl_;
   friend struct WebViewEvents;
 };
+
+namespace webview_testing {
+// The last link context menu WebKit made: whether it still offers a new
+// window, and the captions of our items in it.
+struct LinkMenu {
+  bool new_window_item = false;
+  std::vector<std::string> our_captions;
+};
+LinkMenu LastLinkMenu();
+// Chooses our new-tab item of the last link menu, as a click on it does; false when it had none.
+bool ChooseNewTabItem();
+}  // namespace webview_testing
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include <webkit2/webkit2.h>
 
 #include <functional>
+#include <string>
 
 #include "platform/gobject_ref.h"
 #include "platform/graphics_native.h"
@@ -56,8 +57,15 @@ std::string KeyName(guint keyval) {
     case GDK_KEY_KP_Subtract: return "-";
     case GDK_KEY_KP_0:
     case GDK_KEY_KP_Insert: return "0";
+    case GDK_KEY_Left: return "Left";
+    case GDK_KEY_Right: return "Right";
+    case GDK_KEY_Tab:
+    case GDK_KEY_ISO_Left_Tab: return "Tab";
+    case GDK_KEY_Page_Up: return "Page_Up";
+    case GDK_KEY_Page_Down: return "Page_Down";
     default: break;
   }
+  if (keyval >= GDK_KEY_F1 && keyval <= GDK_KEY_F12) return "F" + std::to_string(keyval - GDK_KEY_F1 + 1);
   guint32 c = gdk_keyval_to_unicode(gdk_keyval_to_lower(keyval));
   if (c > 0x20 && c < 0x7f) return std::string(1, static_cast<char>(c));
   return "";
@@ -329,6 +337,18 @@ void BringOut(Holder* h, bool open_first) {
     }
 }
 
+// Runs the enabled item that these keys run; false when none does.
+bool RunItemFor(Holder* h, const ShortcutKeys& pressed) {
+  std::shared_ptr<MenuBar> bar = h->bar;
+  if (!bar->ItemForKeys(pressed, false)) return false;
+  // The bar learns first that it is used, so that its items' states are current.
+  Guard("menu bar selected", [&] { bar->Selected(); });
+  MenuItem* item = bar->ItemForKeys(pressed, true);
+  if (!item) return false;  // a disabled item's key goes on to the focused control
+  Guard("menu shortcut", [&] { item->Choose(); });
+  return true;
+}
+
 gboolean OnKeyPress(GtkWidget* widget, GdkEventKey* event, gpointer) {
   Holder* h = HolderOf(GTK_WINDOW(widget));
   if (!h || !h->bar) return FALSE;
@@ -347,15 +367,10 @@ gboolean OnKeyPress(GtkWidget* widget, GdkEventKey* event, gpointer) {
     return TRUE;
   }
   ShortcutKeys pressed = menu_native::PressedKeys(event);
-  if ((!pressed.ctrl && !pressed.alt) || pressed.key.empty()) return FALSE;
-  std::shared_ptr<MenuBar> bar = h->bar;
-  if (!bar->ItemForKeys(pressed, false)) return FALSE;
-  // The bar learns first that it is used, so that its items' states are current.
-  Guard("menu bar selected", [&] { bar->Selected(); });
-  MenuItem* item = bar->ItemForKeys(pressed, true);
-  if (!item) return FALSE;  // a disabled item's key goes on to the focused control
-  Guard("menu shortcut", [&] { item->Choose(); });
-  return TRUE;
+  // Keys that type nothing may run an item alone; others need Ctrl or Alt.
+  const bool function_key = event->keyval >= GDK_KEY_F1 && event->keyval <= GDK_KEY_F12;
+  if ((!pressed.ctrl && !pressed.alt && !function_key) || pressed.key.empty()) return FALSE;
+  return RunItemFor(h, pressed);
 }
 
 gboolean OnKeyRelease(GtkWidget* widget, GdkEventKey* event, gpointer) {
@@ -381,6 +396,13 @@ void OnActiveChanged(GObject* window, GParamSpec*, gpointer) {
 void OnPress(GtkGestureMultiPress* gesture, gint, gdouble, gdouble, gpointer data) {
   auto* h = static_cast<Holder*>(data);
   h->alt_alone = false;
+  // The mouse's back and forward buttons run the items bound to them, and go no further.
+  const guint button = gtk_gesture_single_get_current_button(GTK_GESTURE_SINGLE(gesture));
+  if ((button == 8 || button == 9) && h->bar) {
+    if (RunItemFor(h, ShortcutKeys{.key = button == 8 ? "Button8" : "Button9"}))
+      gtk_gesture_set_state(GTK_GESTURE(gesture), GTK_EVENT_SEQUENCE_CLAIMED);
+    return;
+  }
   if (!h->out || !h->shown) return;
   GdkEventSequence* sequence = gtk_gesture_single_get_current_sequence(GTK_GESTURE_SINGLE(gesture));
   const GdkEvent* event = gtk_gesture_get_last_event(GTK_GESTURE(gesture), sequence);

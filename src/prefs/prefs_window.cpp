@@ -23,6 +23,7 @@
 #include "sync/hist_sync.h"
 #include "sync/notes_sync.h"
 #include "sync/set_sync.h"
+#include "tab/typed_address.h"
 #include "theme/theme.h"
 #include "vault/vault.h"
 
@@ -324,11 +325,7 @@ bool PrefsWindow::StoreSetting(const std::string& key, const std::string& value)
   if (Text::EqualsNoCase(key, "startup")) {
     Settings::Startup = Text::EqualsNoCase(value, "restore") ? "restore" : "home";
   } else if (Text::EqualsNoCase(key, "home")) {
-    std::string home = Text::Trim(value);
-    if (!home.empty() && !Text::StartsWithNoCase(home, "http://") && !Text::StartsWithNoCase(home, "https://") &&
-        !Text::StartsWithNoCase(home, "file:"))
-      home = "https://" + home;
-    Settings::HomeURL = home;
+    Settings::HomeURL = TypedAddress::HomePage(value);
   } else if (Text::EqualsNoCase(key, "engine")) {
     for (const char* engine : kEngines)
       if (value == engine) Settings::EngineName = value;

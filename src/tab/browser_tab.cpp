@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/host_key.h"
+#include "core/loc.h"
 #include "core/numbers.h"
 #include "core/own_page.h"
 #include "core/settings.h"
@@ -81,12 +82,21 @@ void BrowserTab::MakeView() {
   web_->OnNavigation = [this](const platform::NavigationRequest& r) {
     // A page's request for a window comes back as OnNewWindow.
     if (r.new_window) return platform::PolicyDecision::Allow;
+    if (OpensInNewTab(r)) {
+      if (Owner) Owner->NewTab(r.url);
+      return platform::PolicyDecision::Cancel;
+    }
     // Should the policy fail, a page command still never reaches the network.
     bool cancel = PageSignals::IsCommand(r.url);
     platform::Guard("BrowserTab::Event_CancelLoad", [&] { cancel = Event_CancelLoad(r); });
     return cancel ? platform::PolicyDecision::Cancel : platform::PolicyDecision::Allow;
   };
   web_->OnLoadStarted = [this] { committed_ = false; };
+  web_->OnLoadFailed = [this](const platform::LoadError& e) { Event_LoadFailed(e); };
+  web_->NewTabLinkCaption = Loc::T("Ouvrir le lien dans un nouvel onglet");
+  web_->OnOpenLinkInNewTab = [this](const std::string& url) {
+    if (Owner) Owner->NewTab(url);
+  };
   web_->OnLoadCommitted = [this] {
     committed_ = true;
     if (Text::StartsWithNoCase(web_->URL(), "http")) FailedCertificate.reset();
@@ -127,6 +137,22 @@ void BrowserTab::MakeView() {
   web_->OnURLChanged = [this](const std::string& url) {
     if (!web_->IsLoading()) Event_URLChanged(url);
   };
+}
+
+// A link clicked with the middle button, or with Ctrl, is the user asking for a new tab.
+bool BrowserTab::OpensInNewTab(const platform::NavigationRequest& r) {
+  if (r.type != platform::NavigationType::LinkClicked) return false;
+  if (!Text::StartsWithNoCase(r.url, "http://") && !Text::StartsWithNoCase(r.url, "https://")) return false;
+  return r.mouse_button == 2 || (r.mouse_button == 1 && r.ctrl);
+}
+
+// WebKit tells a failed load at once: the window shows its error page (or
+// tries the www. form first) without waiting for the watchdog. Loads we
+// stopped or replaced, and answers taken as downloads, are not failures.
+void BrowserTab::Event_LoadFailed(const platform::LoadError& e) {
+  if (e.kind != platform::LoadErrorKind::Other || e.url.empty() || OwnPage::IsOwn(e.url)) return;
+  if (Sleeping || !Owner) return;
+  Owner->ShowErrorPage(this, e.url);
 }
 
 BrowserTab::~BrowserTab() {

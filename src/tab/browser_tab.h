@@ -113,10 +113,14 @@ class BrowserTab : public LinkProbeOwner,
   void Event_DocumentProgressChanged(const std::string& url, int percent);
   void Event_DocumentComplete(const std::string& url);
   void Event_TitleChanged(const std::string& title);
+  // The load of the main frame failed (not a stop, a replaced load or a download).
+  void Event_LoadFailed(const platform::LoadError& e);
   // The page's address changed without a new document (history calls, fragments).
   void Event_URLChanged(const std::string& url);
   // A message of the page's shield: kind "|" payload.
   void Event_ShieldMessage(const std::string& text);
+  // A link the user clicked with the middle button or with Ctrl.
+  static bool OpensInNewTab(const platform::NavigationRequest& r);
   // Always null: an allowed page opens as a new tab of the window.
   platform::WebView* Event_NewWindow(const std::string& url);
   // An answer the web view saves: downloaded under the tab's rules, from the page's own request.

@@ -699,6 +699,7 @@ class MainWindow : public platform::Window,
   void Event_Resized() override;
   void ResizeEnded();
   void Event_Moved() override;
+  bool Event_KeyDown(const platform::KeyEvent& key) override;
   void SleepSweep();
   // ---- page requests the user decides, and page notifications ----
   bool NotifTabVisible(BrowserTab* tab) override;

@@ -17,6 +17,7 @@
 #include "siteperms/site_perms.h"
 #include "tab/browser_tab.h"
 #include "tab/external_link.h"
+#include "tab/typed_address.h"
 #include "window/error_page.h"
 #include "window/main_window.h"
 #include "window/window_parts.h"
@@ -48,15 +49,10 @@ std::pair<std::string, bool> Normalize(const std::string& input) {
   if (text.empty()) return {"", false};
   for (const char* scheme : {"http://", "https://", "file:", "about:"})
     if (Text::StartsWithNoCase(text, scheme)) return {text, false};
-  bool host_like = text.find(' ') == std::string::npos &&
-                   (text.find('.', 1) != std::string::npos || Text::StartsWithNoCase(text, "localhost"));
-  if (!host_like) return {MainWindow::EngineURL() + "?q=" + platform::crypto::UrlEncode(text), false};
-  // A text without any "/" gets one at the end of its host, before a query or fragment.
-  if (text.find('/') == std::string::npos) text.insert(std::min(text.find_first_of("?#"), text.size()), "/");
-  // The machine's own and the local network's hosts have no certificate to offer.
-  if (Text::StartsWithNoCase(text, "localhost") || SitePerms::IsLocalHost(Vault::HostOfURL("https://" + text)))
-    return {"http://" + text, false};
-  return {"https://" + text, true};
+  if (!TypedAddress::HostLike(text))
+    return {MainWindow::EngineURL() + "?q=" + platform::crypto::UrlEncode(text), false};
+  TypedAddress::Address address = TypedAddress::WithScheme(text);
+  return {address.url, address.guessed};
 }
 
 }  // namespace
@@ -164,8 +160,8 @@ void MainWindow::CheckNavigation() {
 void MainWindow::GoHome() {
   BrowserTab* tab = CurrentTab();
   if (!tab) return;
-  // A home address typed without a scheme loads as the address field would load it.
-  std::string home = NormalizeURL(Settings::HomeURL);
+  // A home address stored without a scheme loads as the address field would load it.
+  std::string home = TypedAddress::HomePage(Settings::HomeURL);
   if (home.empty())
     ShowNewTabPage(tab);
   else

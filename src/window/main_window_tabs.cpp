@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "autofill/login_watch.h"
+#include "commands/tab_commands.h"
 #include "core/host_key.h"
 #include "core/settings.h"
 #include "devtools/read_aloud.h"
@@ -183,3 +184,9 @@ void MainWindow::StopReadingFor(TabState& tab) {
   if (ReadAloud::IsSpeakingTab(&Browser(tab))) ReadAloud::StopReading();
 }
 
+
+bool MainWindow::Event_KeyDown(const platform::KeyEvent& key) {
+  const platform::Modifiers ctrl_only{.ctrl = true};
+  if (key.modifiers == ctrl_only && !WindowClosed) return TabCommands::SelectNumbered(*this, key.key);
+  return false;
+}

@@ -3,6 +3,7 @@
 #include "core/settings.h"
 #include "core/site_lists.h"
 #include "core/text.h"
+#include "tab/typed_address.h"
 
 namespace StartTabs {
 namespace {
@@ -37,7 +38,7 @@ std::vector<Tab> BrowserTabs() {
     if (any) return WithSleepers(std::move(tabs));
   }
   Settings::SessionRestored = true;
-  tabs.push_back({Settings::HomeURL, false});
+  tabs.push_back({TypedAddress::HomePage(Settings::HomeURL), false});
   return WithSleepers(std::move(tabs));
 }
 

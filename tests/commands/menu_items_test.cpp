@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "core/loc.h"
 #include "core/settings.h"
 #include "support/temp_home.h"
@@ -21,6 +23,33 @@ TEST(MenuItemsTest, ShortcutTextPutsOptBeforeShiftAndTheKeyLast) {
                         Case{",", false, false, "Cmd-,"}, Case{"Delete", true, false, "Cmd-Shift-Delete"},
                         Case{"T", false, false, "Cmd-T"}})
     EXPECT_EQ(MenuItems::ShortcutText(c.key, c.shift, c.option), c.text) << c.key;
+}
+
+// Every browser of this desktop gives these commands these keys too; the
+// command items carry them, and the shortcut shown stays the one of the menu.
+TEST(MenuItemsTest, CommandItemsCarryTheDesktopsOtherKeysForTheirCommand) {
+  using platform::ShortcutKeys;
+  struct Case {
+    const char* tag;
+    std::vector<ShortcutKeys> keys;
+  };
+  const Case cases[] = {
+      {"back", {{.key = "Left", .alt = true}, {.key = "Button8"}}},
+      {"forward", {{.key = "Right", .alt = true}, {.key = "Button9"}}},
+      {"nexttab", {{.key = "Tab", .ctrl = true}, {.key = "Page_Down", .ctrl = true}}},
+      {"prevtab", {{.key = "Tab", .ctrl = true, .shift = true}, {.key = "Page_Up", .ctrl = true}}},
+      {"reload", {{.key = "F5"}}},
+      {"focusaddress", {{.key = "F6"}, {.key = "d", .alt = true}}},
+      {"findnext", {{.key = "F3"}}},
+      {"findprev", {{.key = "F3", .shift = true}}},
+      {"newtab", {}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(MenuItems::OtherKeysFor(c.tag), c.keys) << c.tag;
+    auto item = MenuItems::Command("Actualiser", c.tag, "R", false, false, nullptr);
+    EXPECT_EQ(item->OtherKeys, c.keys) << c.tag;
+    EXPECT_EQ(item->Shortcut, "Cmd-R");
+  }
 }
 
 class MenuItemsLanguageTest : public ::testing::Test {

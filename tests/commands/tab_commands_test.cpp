@@ -42,6 +42,22 @@ TEST_F(TabCommandsTest, NextAndPreviousGoRoundAndNeedTwoTabs) {
   EXPECT_EQ(window_.shown, (std::vector<bool>{false, true, false}));
 }
 
+TEST_F(TabCommandsTest, ADigitSelectsThatTabAndNineTheLast) {
+  EXPECT_FALSE(TabCommands::SelectNumbered(window_, "9"));  // no tab at all
+  for (const char* url : {"https://a.test/", "https://b.test/", "https://c.test/"}) window_.Add(url);
+  TabList::SelectTab(window_, 0);
+  struct Case {
+    const char* key;
+    bool taken;
+    int index;
+  };
+  for (const Case& c : {Case{"2", true, 1}, Case{"9", true, 2}, Case{"1", true, 0}, Case{"4", false, 0},
+                        Case{"0", false, 0}, Case{"a", false, 0}, Case{"12", false, 0}, Case{"3", true, 2}}) {
+    EXPECT_EQ(TabCommands::SelectNumbered(window_, c.key), c.taken) << c.key;
+    EXPECT_EQ(window_.state.CurrentIndex, c.index) << c.key;
+  }
+}
+
 TEST_F(TabCommandsTest, ReopenOpensTheClosedTabsFromTheLastClosedBackwards) {
   TabCommands::Reopen(window_);
   EXPECT_TRUE(window_.effects.empty());

@@ -13,6 +13,7 @@
 #include "downloads/download_item.h"
 #include "downloads/download_manager.h"
 #include "downloads/file_progress.h"
+#include "downloads_ui/downloads_flyout.h"
 #include "downloads_ui/downloads_panel.h"
 #include "downloads_ui/downloads_window.h"
 #include "platform/files.h"
@@ -288,6 +289,29 @@ TEST_F(DownloadViewsTest, TheLauncherHearsOfProgressAtMostEveryQuarterSecondAndA
   EXPECT_EQ(sent, (std::vector<std::string>{"1 10 shown", "1 30 shown", "1 0 hidden", "0 0 hidden"}));
   ASSERT_TRUE(platform::RunLoopUntil([] { return !FileProgress::IconFile().empty(); }, 10000));  // made off the main loop
   EXPECT_TRUE(platform::files::Exists(FileProgress::IconFile()));
+}
+
+// The popover under the downloads tool: centred on it, inside a narrow window
+// where it fits there, and never off the tool's screen.
+TEST(DownloadsFlyoutPlaceTest, ThePopoverStaysInsideTheWindowAndOnTheScreen) {
+  const std::vector<platform::Screen> screens = {{{0, 0, 1920, 1080}, {0, 0, 1920, 1050}},
+                                                 {{1920, 0, 1280, 1024}, {1920, 0, 1280, 1024}}};
+  const int width = 360;
+  struct Case {
+    const char* what;
+    platform::Rect tool, window;
+    int left;
+  };
+  const Case cases[] = {
+      {"room on both sides", {900, 60, 28, 28}, {100, 20, 1600, 900}, 734},
+      {"a narrow window away from the edge", {1340, 60, 28, 28}, {1000, 20, 400, 700}, 1000 + 400 - width},
+      {"the window's left edge", {1010, 60, 28, 28}, {1000, 20, 400, 700}, 1000},
+      {"narrower than the popover: centred", {1100, 60, 28, 28}, {1000, 20, 300, 700}, 1100 + 14 - width / 2},
+      {"the screen's right edge", {1900, 60, 16, 28}, {1500, 20, 500, 700}, 1920 - width},
+      {"the second screen's left edge", {1925, 60, 20, 28}, {1900, 20, 200, 700}, 1920},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(DownloadsFlyout::LeftEdge(c.tool, c.window, screens, width), c.left) << c.what;
 }
 
 }  // namespace

@@ -149,4 +149,23 @@ TEST_F(MenuBarKeysTest, TheBarHearsItIsUsedAndEntriesKnowTheirMenu) {
   EXPECT_EQ(menu->At(0), nullptr);
 }
 
+// The further keys of an item run it as its shortcut does, whatever their
+// modifiers, and only while the item may run.
+TEST_F(MenuBarKeysTest, AnItemsOtherKeysRunItWithOrWithoutModifiers) {
+  MenuItem* history = Menu("Historique");
+  MenuItem* back = Command(*history, "back", "Cmd-[");
+  back->OtherKeys = {{.key = "Left", .alt = true}, {.key = "Button8"}};
+  MenuItem* reload = Command(*history, "reload", "Cmd-R");
+  reload->OtherKeys = {{.key = "F5"}};
+
+  EXPECT_EQ(bar_.ItemForKeys({.key = "[", .ctrl = true}, true), back);
+  EXPECT_EQ(bar_.ItemForKeys({.key = "Left", .alt = true}, true), back);
+  EXPECT_EQ(bar_.ItemForKeys({.key = "Button8"}, true), back);
+  EXPECT_EQ(bar_.ItemForKeys({.key = "F5"}, true), reload);
+  EXPECT_EQ(bar_.ItemForKeys({.key = "F5", .shift = true}, true), nullptr);
+  EXPECT_EQ(bar_.ItemForKeys({.key = "Left"}, true), nullptr);  // the arrow alone is the page's
+  back->Enabled = false;
+  EXPECT_EQ(bar_.ItemForKeys({.key = "Button8"}, true), nullptr);
+}
+
 }  // namespace

@@ -105,6 +105,12 @@ TEST_F(PrefsPageTest, SettingsFromThePageFollowItsRules) {
       {"ZOOM", "300", zoom, std::to_string(3.0)},
       {"home", "  example.org/a ", home, "https://example.org/a"},
       {"home", "HTTP://a.test", home, "HTTP://a.test"},
+      {"home", "127.0.0.1:8080/x.html", home, "http://127.0.0.1:8080/x.html"},
+      {"home", "localhost:3000", home, "http://localhost:3000/"},
+      {"home", "192.168.1.20", home, "http://192.168.1.20/"},
+      {"home", "example.org", home, "https://example.org/"},
+      {"home", "intranet", home, "https://intranet"},
+      {"home", "about:blank", home, "about:blank"},
       {"home", "File:///tmp/x.html", home, "File:///tmp/x.html"},
       {"home", "   ", home, ""},
       {"lock", "0", lock, "1"},
@@ -128,10 +134,10 @@ TEST_F(PrefsPageTest, SettingsFromThePageFollowItsRules) {
     EXPECT_EQ(c.read(), c.expected) << c.key << "=" << c.value;
   }
   // What the page sends arrives decoded; the time pair and bare pieces change nothing.
-  const auto command = PageCommand::Decode("http://vovazur.ido/set?=x&junk&k=home&v=a.test%2F%3Fx%3D1%26y&_=17");
+  const auto command = PageCommand::Decode("http://vovazur.ido/set?=x&junk&k=home&v=a.example%2F%3Fx%3D1%26y&_=17");
   ASSERT_TRUE(command.has_value());
   EXPECT_TRUE(PrefsWindow::StoreSetting(command->Text("k"), command->Text("v")));
-  EXPECT_EQ(Settings::HomeURL, "https://a.test/?x=1&y");
+  EXPECT_EQ(Settings::HomeURL, "https://a.example/?x=1&y");
 }
 
 TEST_F(PrefsPageTest, AnUnknownSettingChangesAndSavesNothing) {

@@ -1,5 +1,10 @@
 // The road from a typed text to a page in a real window, against a server of
 // the test's own that made-up hosts are pointed at.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,6 +21,7 @@
 #include "support/temp_home.h"
 #include "support/virtual_clock.h"
 #include "tab/browser_tab.h"
+#include "tab/typed_address.h"
 #include "window/main_window.h"
 
 namespace {
@@ -27,6 +33,19 @@ using testsupport::Response;
 Response Page(const std::string& title) {
   return {.body = "<!doctype html><html><head><meta charset='utf-8'><title>" + title +
                   "</title></head><body>" + title + "</body></html>"};
+}
+
+// A port of this machine where nothing listens.
+int ClosedPort() {
+  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t size = sizeof address;
+  ::bind(fd, reinterpret_cast<sockaddr*>(&address), size);
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
+  ::close(fd);
+  return ntohs(address.sin_port);
 }
 
 // The web view asks for pages; the probes ask with no Accept header.
@@ -150,13 +169,10 @@ TEST_F(NavigationTest, AnUnreachableHostGetsOneWwwRetryThenTheErrorPage) {
   const std::string www = "http://www.a.nowhere.test/x?q=1";
 
   Type(url);
-  // The watchdog probes after 8 s; the probe gets no answer; the www. form is tried.
-  clock_.Advance(8000);
-  ASSERT_TRUE(WaitUntil([&] { return tab->WwwTried == url; }));
-  EXPECT_EQ(tab->ErrorForURL, "");
-  // It fails too: the error page, for the www. form.
-  clock_.Advance(8000);
+  // WebKit tells the failure at once (the clock, and with it the watchdog,
+  // stands still): the www. form is tried; it fails too: the error page, for it.
   ASSERT_TRUE(WaitUntil([&] { return tab->PageURL.find("rezuvid_erreur.html") != std::string::npos; }));
+  EXPECT_EQ(tab->WwwTried, url);
   EXPECT_EQ(tab->PageURL, MainWindow::PageFileURL("rezuvid_erreur.html"));
   // (The error page's own load ends the retry: what was tried is in the error's address.)
   EXPECT_EQ(tab->ErrorForURL, www);
@@ -245,6 +261,49 @@ TEST_F(NavigationTest, HomeIsTheHomeAddressAsTypedOrTheNewTabPage) {
   Settings::HomeURL = "";
   window_->GoHome();
   WaitLoaded(tab, MainWindow::PageFileURL("rezuvid_newtab.html"));
+}
+
+// A home page typed in the preferences without a scheme, on this machine:
+// stored as the address field loads it, shown at start and by Home.
+TEST_F(NavigationTest, AHomePageTypedWithoutASchemeLoadsAtStartAndFromHome) {
+  server_.Route("/x.html", Page("home"));
+  server_.Route("/other", Page("other"));
+  const std::string typed = "127.0.0.1:" + std::to_string(server_.Port()) + "/x.html";
+  Settings::HomeURL = TypedAddress::HomePage(typed);
+  EXPECT_EQ(Settings::HomeURL, "http://" + typed);
+
+  window_ = MainWindow::Open();
+  BrowserTab* tab = window_->CurrentTab();
+  WaitLoaded(tab, "http://" + typed);
+  Type(server_.URL("/other"));
+  WaitLoaded(tab, server_.URL("/other"));
+  window_->GoHome();
+  WaitLoaded(tab, "http://" + typed);
+}
+
+// Nothing answers (a closed port, or one WebKit never connects to): the error
+// page comes from WebKit's report, with the clock and the watchdog standing
+// still, also when typed from a tab showing a local file.
+TEST_F(NavigationTest, ARefusedConnectionShowsTheErrorPageAtOnce) {
+  const std::filesystem::path local = home_.Home() / "local.html";
+  ASSERT_TRUE(platform::files::WriteFileAtomic(local, "<!doctype html><title>local</title>local"));
+  const std::string local_url = platform::files::FileURL(local);
+  BrowserTab* tab = Open();
+  Type(local_url);
+  WaitLoaded(tab, local_url);
+
+  const std::string closed = "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/refused";
+  for (const std::string& url : {closed, std::string("http://127.0.0.1:9/refused")}) {
+    Type(url);
+    ASSERT_TRUE(WaitUntil([&] { return tab->PageURL == MainWindow::PageFileURL("rezuvid_erreur.html"); }))
+        << url << ": the tab is at " << tab->PageURL;
+    EXPECT_EQ(tab->ErrorForURL, url);
+    EXPECT_TRUE(WaitUntil([&] { return tab->PageTitle == Loc::T("Impossible d'accéder à ce site"); }));
+    EXPECT_EQ(Run(tab, "document.querySelector('b').textContent"), url.substr(7, url.find('/', 7) - 7));
+    EXPECT_EQ(window_->AddressField.Text(), url);
+    Type(local_url);
+    WaitLoaded(tab, local_url);
+  }
 }
 
 TEST_F(NavigationTest, ATypedLocalAddressLoadsOverHttp) {

@@ -1,0 +1,28 @@
+#pragma once
+// A text the user typed as an address, before any search: whether it names a
+// host, and the scheme it loads with. The address field and the home page
+// setting read a typed text by the same rule.
+
+#include <string>
+
+namespace TypedAddress {
+
+// No space, and a "." after the first character or "localhost" at the start.
+bool HostLike(const std::string& text);
+
+struct Address {
+  std::string url;
+  bool guessed = false;  // "https://" was put in front of a host that is not local
+};
+
+// A host-like text without a scheme: "http://" before the machine's own and
+// the local network's hosts (they have no certificate to offer), "https://"
+// before any other; a "/" after the host when the text holds none.
+Address WithScheme(const std::string& text);
+
+// The home page as the preferences store it: trimmed; an address with
+// "http://", "https://", "file:" or "about:" kept; a host-like text as the address field
+// loads it; any other text with "https://" in front; blanks give "".
+std::string HomePage(const std::string& text);
+
+}  // namespace TypedAddress

@@ -1,0 +1,169 @@
+// This desktop's keys and mouse buttons for the commands that exist, under a
+// window manager, with real keys and clicks: back and forward, the next and
+// previous tab, a tab by its number, reload, the address field, and a link
+// opened in a new tab by the middle button, Ctrl or the link's menu.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/pointer_input.h"
+#include "platform/webview.h"
+#include "support/private_display.h"
+#include "support/window_manager.h"
+#include "window/main_window_fixture.h"
+
+namespace {
+
+using testinput::Xdo;
+using testsupport::Response;
+
+Response LinkPage(const std::string& title) {
+  return {.body = "<!doctype html><html><head><meta charset='utf-8'><title>" + title +
+                  "</title></head><body style='margin:0'><a id='next' href='/b' "
+                  "style='display:block;font-size:48px;padding:40px'>Bravo</a></body></html>"};
+}
+
+class LinuxBindingsTest : public testsupport::MainWindowFixture {
+ protected:
+  void SetUp() override {
+    std::string error;
+    ASSERT_TRUE(testsupport::UsePrivateDisplay(&error, "1400x1000x24")) << error;
+    ASSERT_TRUE(testsupport::UseWindowManager(&error)) << error;
+    MainWindowFixture::SetUp();
+    if (HasFatalFailure()) return;
+    Settings::ShowFavBar = false;
+    server_.Route("/a", LinkPage("Alpha"));
+    server_.Route("/b", LinkPage("Bravo"));
+  }
+
+  bool Keys(const std::string& keys) { return Xdo({"key", "--clearmodifiers", keys}); }
+
+  // The window in front with the keyboard focus in its page.
+  MainWindow* OpenActive(const std::vector<std::string>& pages) {
+    MainWindow* window = Open(server_.URL(pages[0]));
+    WaitLoaded(window, server_.URL(pages[0]));
+    for (std::size_t i = 1; i < pages.size(); ++i) {
+      window->NewTab(server_.URL(pages[i]));
+      WaitLoaded(window, server_.URL(pages[i]));
+    }
+    window->SelectTab(0);
+    window->Present();
+    EXPECT_TRUE(WaitUntil([&] { return window->IsActive(); }));
+    window->CurrentTab()->Web().GrabFocus();
+    return window;
+  }
+
+  void Go(MainWindow* window, const std::string& path) {
+    window->NavigateTo(server_.URL(path));
+    clock_.Advance(10);
+    WaitLoaded(window, server_.URL(path));
+  }
+
+  // The middle of the page's link on the screen, in the view's coordinates.
+  std::pair<int, int> LinkCentre(BrowserTab* tab) {
+    const std::string r = RunScriptText(tab->Web(),
+                                        "var b=document.getElementById('next').getBoundingClientRect();"
+                                        "Math.round(b.left+b.width/2)+' '+Math.round(b.top+b.height/2)");
+    const std::size_t space = r.find(' ');
+    if (space == std::string::npos) return {0, 0};
+    return {std::stoi(r.substr(0, space)), std::stoi(r.substr(space + 1))};
+  }
+};
+
+TEST_F(LinuxBindingsTest, AltArrowsAndTheMouseButtonsGoBackAndForward) {
+  MainWindow* window = OpenActive({"/a"});
+  Go(window, "/b");
+  BrowserTab* tab = window->CurrentTab();
+  tab->Web().GrabFocus();
+
+  ASSERT_TRUE(Keys("alt+Left"));
+  WaitLoaded(window, server_.URL("/a"));
+  ASSERT_TRUE(Keys("alt+Right"));
+  WaitLoaded(window, server_.URL("/b"));
+
+  ASSERT_TRUE(testinput::ClickAt(tab->Web(), 600, 500, 8));
+  WaitLoaded(window, server_.URL("/a"));
+  ASSERT_TRUE(testinput::ClickAt(tab->Web(), 600, 500, 9));
+  WaitLoaded(window, server_.URL("/b"));
+  // One press is one step: the buttons were not also taken by the page.
+  Settle(300);
+  EXPECT_EQ(tab->PageURL, server_.URL("/b"));
+  EXPECT_EQ(window->Tabs.size(), 1u);
+}
+
+TEST_F(LinuxBindingsTest, CtrlTabCtrlPageKeysAndCtrlDigitsSelectTabs) {
+  MainWindow* window = OpenActive({"/a", "/b", "/a"});
+  ASSERT_EQ(window->CurrentIndex, 0);
+  struct Step {
+    const char* keys;
+    int index;
+  };
+  const Step steps[] = {
+      {"ctrl+Tab", 1},  {"ctrl+Next", 2}, {"ctrl+Tab", 0},  {"ctrl+shift+Tab", 2},
+      {"ctrl+Prior", 1}, {"ctrl+9", 2},   {"ctrl+1", 0},    {"ctrl+2", 1},
+  };
+  for (const Step& step : steps) {
+    ASSERT_TRUE(Keys(step.keys));
+    ASSERT_TRUE(WaitUntil([&] { return window->CurrentIndex == step.index; }))
+        << step.keys << " left tab " << window->CurrentIndex;
+  }
+  // A number past the last tab selects nothing.
+  ASSERT_TRUE(Keys("ctrl+5"));
+  Settle();
+  EXPECT_EQ(window->CurrentIndex, 1);
+}
+
+TEST_F(LinuxBindingsTest, F5ReloadsF6AndAltDGoToTheAddressField) {
+  MainWindow* window = OpenActive({"/a"});
+  const std::size_t asked = server_.RequestCount("/a");
+  ASSERT_TRUE(Keys("F5"));
+  ASSERT_TRUE(WaitUntil([&] { return server_.RequestCount("/a") == asked + 1; }));
+  WaitLoaded(window, server_.URL("/a"));
+
+  ASSERT_TRUE(Keys("F6"));
+  ASSERT_TRUE(WaitUntil([&] { return window->AddressField.HasFocus(); }));
+  window->CurrentTab()->Web().GrabFocus();
+  ASSERT_TRUE(WaitUntil([&] { return !window->AddressField.HasFocus(); }));
+  ASSERT_TRUE(Keys("alt+d"));
+  ASSERT_TRUE(WaitUntil([&] { return window->AddressField.HasFocus(); }));
+}
+
+TEST_F(LinuxBindingsTest, AMiddleOrCtrlClickOnALinkOpensItInANewTabAndTheFirstStays) {
+  MainWindow* window = OpenActive({"/a"});
+  BrowserTab* first = window->CurrentTab();
+  auto [x, y] = LinkCentre(first);
+  ASSERT_GT(x, 0);
+
+  ASSERT_TRUE(testinput::ClickAt(first->Web(), x, y, 2));
+  ASSERT_TRUE(WaitUntil([&] { return window->Tabs.size() == 2; }));
+  ASSERT_TRUE(WaitUntil([&] { return Loaded(window->Tabs[1].get(), server_.URL("/b")); }));
+  EXPECT_EQ(first->PageURL, server_.URL("/a"));
+
+  window->SelectTab(0);
+  ASSERT_TRUE(testinput::MoveTo(first->Web(), x, y));
+  ASSERT_TRUE(Xdo({"keydown", "ctrl"}) && Xdo({"click", "1"}) && Xdo({"keyup", "ctrl"}));
+  ASSERT_TRUE(WaitUntil([&] { return window->Tabs.size() == 3; }));
+  EXPECT_TRUE(WaitUntil([&] { return Loaded(window->Tabs[2].get(), server_.URL("/b")); }));
+  EXPECT_EQ(first->PageURL, server_.URL("/a"));
+}
+
+TEST_F(LinuxBindingsTest, TheLinksMenuOffersANewTabInPlaceOfANewWindow) {
+  MainWindow* window = OpenActive({"/a"});
+  BrowserTab* first = window->CurrentTab();
+  auto [x, y] = LinkCentre(first);
+  ASSERT_GT(x, 0);
+
+  ASSERT_TRUE(testinput::ClickAt(first->Web(), x, y, 3));
+  ASSERT_TRUE(WaitUntil([] { return !platform::webview_testing::LastLinkMenu().our_captions.empty(); }));
+  const platform::webview_testing::LinkMenu menu = platform::webview_testing::LastLinkMenu();
+  EXPECT_FALSE(menu.new_window_item);
+  EXPECT_EQ(menu.our_captions, std::vector<std::string>{"Ouvrir le lien dans un nouvel onglet"});
+  ASSERT_TRUE(Keys("Escape"));
+  ASSERT_TRUE(platform::webview_testing::ChooseNewTabItem());
+  ASSERT_TRUE(WaitUntil([&] { return window->Tabs.size() == 2; }));
+  EXPECT_TRUE(WaitUntil([&] { return Loaded(window->Tabs[1].get(), server_.URL("/b")); }));
+  EXPECT_EQ(first->PageURL, server_.URL("/a"));
+}
+
+}  // namespace
