@@ -1,6 +1,7 @@
 #include "importexport/import_data.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "core/loc.h"
 #include "core/settings.h"
@@ -32,15 +33,22 @@ std::string Key(const std::string& text) { return platform::text::CaseFold(text)
 // The store's folder names and addresses by their keys, kept up to date while
 // rows are added, so that a merge is linear in the rows whatever their number.
 struct StoreKeys {
-  std::unordered_set<std::string> folders, addresses;
+  // A folder's key to the spelling of its row, the first when two differ only in case.
+  std::unordered_map<std::string, std::string> folders;
+  std::unordered_set<std::string> addresses;
 
   StoreKeys() {
     for (std::size_t i = 0; i < Settings::FavTitles.size(); ++i) {
       if (Settings::FavURLs[i].empty())
-        folders.insert(Key(Settings::FavTitles[i]));
+        folders.emplace(Key(Settings::FavTitles[i]), Settings::FavTitles[i]);
       else
         addresses.insert(Key(Settings::FavURLs[i]));
     }
+  }
+  // The folder row's own spelling of name; empty when there is no such folder.
+  std::string FolderSpelling(const std::string& name) const {
+    auto it = folders.find(Key(name));
+    return it == folders.end() ? std::string() : it->second;
   }
   bool HasFolder(const std::string& name) const { return folders.count(Key(name)) > 0; }
   bool IsFavorite(const std::string& url) const { return addresses.count(Key(url)) > 0; }
@@ -50,7 +58,7 @@ struct StoreKeys {
     Settings::FavURLs.push_back(url);
     Settings::FavFolders.push_back(folder);
     if (url.empty())
-      folders.insert(Key(title));
+      folders.emplace(Key(title), title);
     else
       addresses.insert(Key(url));
   }
@@ -141,8 +149,9 @@ void MergeFavorites(const ImportData& data, Counts& counts) {
       ++counts.already_present;
       continue;
     }
-    std::string folder = data.BmFolders[k];
-    if (!folder.empty() && !store.HasFolder(folder)) folder.clear();
+    // The store holds one spelling per folder, its row's: a folder met in
+    // another letter case takes it, and a folder that is gone the top level.
+    const std::string folder = data.BmFolders[k].empty() ? std::string() : store.FolderSpelling(data.BmFolders[k]);
     store.AddRow(data.BmTitles[k], data.BmURLs[k], folder);
     ++counts.favorites_added;
   }

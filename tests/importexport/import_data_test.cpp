@@ -26,7 +26,7 @@ class ImportMergeTest : public testsupport::FrenchTest {
 TEST_F(ImportMergeTest, AddsWhatIsNewReusesFoldersAndSaves) {
   ImportData data;
   data.AddBm("Wiki ailleurs", "HTTPS://WIKI.TEST/", "Perso");  // already a favorite, whatever its folder
-  data.AddBm("  ", " https://new.test/a ", "travail");         // into the existing folder
+  data.AddBm("  ", " https://new.test/a ", "travail");         // into the existing folder, in its spelling
   data.AddBm("Nouveau\tdossier", "http://n.test/", "Perso");
   data.AddBm("Twice", "http://n.test/", "");
   data.AddBm("Script", "javascript:void(0)", "Jamais");
@@ -42,11 +42,11 @@ TEST_F(ImportMergeTest, AddsWhatIsNewReusesFoldersAndSaves) {
                                                            "https://new.test/a", "Nouveau dossier"}));
   EXPECT_EQ(Settings::FavURLs, (std::vector<std::string>{"", "https://wiki.test/", "", "",
                                                          "https://new.test/a", "http://n.test/"}));
-  EXPECT_EQ(Settings::FavFolders, (std::vector<std::string>{"", "Travail", "", "", "travail", "Perso"}));
+  EXPECT_EQ(Settings::FavFolders, (std::vector<std::string>{"", "Travail", "", "", "Travail", "Perso"}));
   Settings::FlushDataFileWrites();
   EXPECT_EQ(testsupport::ReadText(Settings::DataFolder() / "favoris.txt"),
             "Travail\t\t\nWiki\thttps://wiki.test/\tTravail\nPerso\t\t\nVide\t\t\n"
-            "https://new.test/a\thttps://new.test/a\ttravail\nNouveau dossier\thttp://n.test/\tPerso\n");
+            "https://new.test/a\thttps://new.test/a\tTravail\nNouveau dossier\thttp://n.test/\tPerso\n");
 }
 
 TEST_F(ImportMergeTest, NothingWhenFavoritesAreNotAsked) {
