@@ -52,6 +52,12 @@ std::string ReadHistory(const ImportSource& source, ImportData& data) {
         if (counted.status != platform::sqlite::RowsStatus::Ok) count = counted.error;
       });
   if (!read.status.empty()) return read.status;
+  // A database that broke under the query is a failure, whatever rows it
+  // gave before; those stay in data.
+  if (!read.ran) {
+    HistDetail = ImportTexts::Fill(data.Texts.unreadable_because, chosen->file, read.error);
+    return "error";
+  }
   if (rows == 0) HistDetail = data.Texts.row_count + Text::LeftChars(Text::Trim(count), 120);
   return "";
 }

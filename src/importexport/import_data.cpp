@@ -67,8 +67,21 @@ struct StoreKeys {
 }  // namespace
 
 ImportTexts ImportTexts::Translated() {
-  const ImportTexts keys;
-  return {Loc::T(keys.menu_folder), Loc::T(keys.unfiled_folder), Loc::T(keys.no_section), Loc::T(keys.row_count)};
+  ImportTexts texts;
+  for (std::string* text : {&texts.menu_folder, &texts.unfiled_folder, &texts.no_section, &texts.row_count,
+                            &texts.unreadable, &texts.unreadable_because, &texts.no_bookmark})
+    *text = Loc::T(*text);
+  return texts;
+}
+
+std::string ImportTexts::Fill(std::string form, const std::string& first, const std::string& second) {
+  // Both places found in the form itself, the later replaced first: a value
+  // that holds "{2}" stays as it is, whichever comes first in the language.
+  std::pair<std::size_t, const std::string*> places[] = {{form.find("{1}"), &first}, {form.find("{2}"), &second}};
+  if (places[0].first < places[1].first || places[1].first == std::string::npos) std::swap(places[0], places[1]);
+  for (const auto& [at, value] : places)
+    if (at != std::string::npos) form.replace(at, 3, *value);
+  return form;
 }
 
 void ImportData::AddBm(const std::string& title, const std::string& url, const std::string& folder) {

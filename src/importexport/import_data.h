@@ -15,8 +15,14 @@ struct ImportTexts {
   std::string unfiled_folder = "Autres favoris";  // Firefox's unfiled bookmarks
   std::string no_section = "aucune section de favoris trouvée";  // a property list without a bar or a menu
   std::string row_count = "base copiée, nombre de lignes : ";  // before the row count of an empty history
+  // Why a source gave nothing: {1} the file, {2} the database's words.
+  std::string unreadable = "Impossible de lire {1}";
+  std::string unreadable_because = "Impossible de lire {1} : {2}";
+  std::string no_bookmark = "Aucun favori trouvé dans {1}";
   // The same in the interface language; on the main loop only.
   static ImportTexts Translated();
+  // form with {1} and {2} replaced.
+  static std::string Fill(std::string form, const std::string& first, const std::string& second = "");
 };
 
 class ImportData {

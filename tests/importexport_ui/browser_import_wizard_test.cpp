@@ -306,6 +306,50 @@ TEST_F(BrowserImportWizardTest, ResultLinesCountInTheSingularAndPluralAndCutDeta
   EXPECT_EQ(w.DetailLines(), (std::vector<std::string>{"Historique : base copiée, nombre de lignes : 0"}));
 }
 
+TEST_F(BrowserImportWizardTest, ASourceThatCouldNotBeReadEndsOnAFailureThatSaysWhy) {
+  // A folder chosen where a bookmark file should be: nothing can be read.
+  const fs::path folder = home_.Root() / "favoris.html";
+  fs::create_directories(folder);
+  TestWizard w;
+  w.Opening();
+  choose_ = folder.string();
+  w.Act(BrowserImportWizard::kFirstRow);  // the file row
+  w.Act(BrowserImportWizard::kMain);
+  clock_.Advance(1020);
+  ASSERT_TRUE(ReadingBack(w, 0));
+  clock_.Advance(640 + 650);
+  ASSERT_EQ(w.StepNo, CardKit::kDonePage);
+  EXPECT_EQ(w.TaskState, (std::vector<int>{3, 2}));
+  EXPECT_EQ(w.ResultTitle(), "Importation impossible");
+  EXPECT_TRUE(w.ResultLines().empty());
+  EXPECT_EQ(w.DetailLines(), (std::vector<std::string>{"Favoris : Impossible de lire favoris.html"}));
+
+  // Favorites read, history broken: what was added shows, and why the rest did not.
+  TestWizard both;
+  both.Opening();
+  both.Sources = {Profile("Brave")};
+  both.reading = [](int kind, ImportData& data) {
+    if (kind == BrowserImportWizard::kReadHistory)
+      return BrowserImportWizard::Reading{"error", "", "Impossible de lire History : database disk image is malformed"};
+    data.AddBm("Lu", "https://read.test/", "");
+    return BrowserImportWizard::Reading{};
+  };
+  both.Act(BrowserImportWizard::kFirstRow);
+  both.Act(BrowserImportWizard::kMain);
+  both.Act(BrowserImportWizard::kMain);
+  clock_.Advance(1020);
+  ASSERT_TRUE(ReadingBack(both, 0));
+  clock_.Advance(640);
+  ASSERT_TRUE(ReadingBack(both, 1));
+  clock_.Advance(640 + 650);
+  ASSERT_EQ(both.StepNo, CardKit::kDonePage);
+  EXPECT_EQ(both.TaskState, (std::vector<int>{2, 3, 2}));
+  EXPECT_EQ(both.ResultTitle(), "Importation incomplète");
+  EXPECT_EQ(both.ResultLines(), (std::vector<std::string>{"1 favori ajouté"}));
+  EXPECT_EQ(both.DetailLines(),
+            (std::vector<std::string>{"Historique : Impossible de lire History : database disk image is malformed"}));
+}
+
 TEST_F(BrowserImportWizardTest, ARefusedHistoryStopsBeforeTheMerge) {
   TestWizard w;
   w.Opening();
