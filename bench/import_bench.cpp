@@ -35,16 +35,27 @@ namespace {
 constexpr int kFolders = 1000;
 constexpr int kPerFolder = 100;  // 100,000 bookmarks
 
+// The run's own folder in the temporary folder, with everything the run made
+// in it (its files, the data folder, the importer's copies): removed when the
+// run ends.
+struct ScratchFolder {
+  fs::path path;
+  ~ScratchFolder() {
+    std::error_code ignored;
+    fs::remove_all(path, ignored);
+  }
+};
+
 const fs::path& Scratch() {
-  static const fs::path root = [] {
+  static const ScratchFolder root = [] {
     std::string tmpl = (fs::temp_directory_path() / "dorv-bench-XXXXXX").string();
     if (!mkdtemp(tmpl.data())) std::abort();
     setenv("XDG_DATA_HOME", (fs::path(tmpl) / "data").c_str(), 1);
     setenv("XDG_RUNTIME_DIR", tmpl.c_str(), 1);
     Settings::Load();
-    return fs::path(tmpl);
+    return ScratchFolder{fs::path(tmpl)};
   }();
-  return root;
+  return root.path;
 }
 
 std::string Url(int folder, int n) {
@@ -165,6 +176,31 @@ void Import(benchmark::State& state, const ImportSource& source) {
     if (merge) benchmark::DoNotOptimize(Importer::Apply(data, true));
   }
 }
+
+// The part of a merge of 100,000 bookmarks into an empty store that the
+// interface thread does: the copy of the store to plan against, then the
+// appending and saving of the plan made off it.
+void BM_MergeOnTheInterfaceThread(benchmark::State& state) {
+  ImportData data;
+  if (Importer::ReadBookmarks(HTMLFile(), data) != "" || data.BmURLs.size() != kFolders * kPerFolder) {
+    state.SkipWithError("the reader did not give every bookmark");
+    return;
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    Settings::FavTitles.clear();
+    Settings::FavURLs.clear();
+    Settings::FavFolders.clear();
+    state.ResumeTiming();
+    Importer::FavoriteRows store = Importer::CopyFavorites();
+    state.PauseTiming();
+    Importer::MergePlan plan = Importer::PlanMerge(data, std::move(store));
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(Importer::FinishMerge(data, std::move(plan), true, false));
+  }
+  state.counters["rows"] = static_cast<double>(data.BmURLs.size());
+}
+BENCHMARK(BM_MergeOnTheInterfaceThread)->Unit(benchmark::kMillisecond);
 
 void BM_ImportHTML(benchmark::State& state) { Import(state, HTMLFile()); }
 void BM_ImportChromium(benchmark::State& state) { Import(state, ChromiumProfile()); }

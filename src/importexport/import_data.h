@@ -74,7 +74,27 @@ struct Counts {
 // a favorite yet to the favorites rows, then saves them (favorites); appends
 // the history entries whose address is not in the history yet after the
 // oldest, with no time, holds the history to its 2,000 entries and saves it
-// (history).
+// (history). All of it on the main loop: the steps below split it.
 Counts Apply(const ImportData& data, bool favorites, bool history = false);
+
+// The favorites rows, three lists of one length.
+struct FavoriteRows {
+  std::vector<std::string> titles, urls, folders;
+};
+// What a merge of favorites appends to the store as it was: worked out off
+// the main loop, so that a large import holds up the windows only while its
+// rows are appended.
+struct MergePlan {
+  FavoriteRows store;  // the store the plan was made against
+  FavoriteRows added;  // the rows to append, in order
+  Counts counts;       // of favorites added, folders created, already present
+};
+// A copy of the store to plan against; main loop.
+FavoriteRows CopyFavorites();
+// Any thread: touches nothing but its arguments.
+MergePlan PlanMerge(const ImportData& data, FavoriteRows store);
+// Main loop: appends the planned rows (planned again first when the store
+// changed meanwhile) and saves them, then merges the history, as Apply.
+Counts FinishMerge(const ImportData& data, MergePlan plan, bool favorites, bool history);
 
 }  // namespace Importer

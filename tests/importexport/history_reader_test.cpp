@@ -8,9 +8,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "importexport/bookmark_readers.h"
@@ -148,6 +151,24 @@ TEST_F(HistoryReader, ACutPlacesDatabaseFailsBothReadingsWithItsReason) {
   EXPECT_EQ(Importer::LastDetail, "Impossible de lire places.sqlite : database disk image is malformed");
   EXPECT_EQ(Importer::ReadHistory(Source("firefox", profile), data), "error");
   EXPECT_EQ(Importer::HistDetail, "Impossible de lire places.sqlite : database disk image is malformed");
+}
+
+TEST_F(HistoryReader, TheCleanupLeavesTheCopyOfAReadingUnderWay) {
+  const fs::path copy = Importer::TempDB();
+  testsupport::WriteText(copy, "a copy being read");
+  std::atomic<bool> holding{false}, release{false};
+  std::thread reading([&] {  // another wizard's reading
+    const std::lock_guard<std::mutex> hold(Importer::ReadingLock());
+    holding = true;
+    while (!release) std::this_thread::yield();
+  });
+  while (!holding) std::this_thread::yield();
+  Importer::CleanupTemp();  // a merge meanwhile
+  EXPECT_TRUE(fs::exists(copy));
+  release = true;
+  reading.join();
+  Importer::CleanupTemp();
+  EXPECT_FALSE(fs::exists(copy.parent_path()));
 }
 
 TEST_F(HistoryReader, ARefusedReadIsDenied) {

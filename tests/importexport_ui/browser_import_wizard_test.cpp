@@ -18,6 +18,8 @@
 #include "platform/dialogs.h"
 #include "platform/loop.h"
 #include "platform/picture.h"
+#include "theme/theme.h"
+#include "support/colours.h"
 #include "support/french_test.h"
 #include "support/stand_in_window.h"
 #include "support/virtual_clock.h"
@@ -39,10 +41,18 @@ class TestWizard : public BrowserImportWizard {
     if (!reading) return BrowserImportWizard::Reader(kind, source, data);
     return [this, kind, data] { return reading(kind, *data); };
   }
-  // Paints one frame, as the window would, so that the hit list is built.
-  void Frame() {
+  // Paints one frame, as the window would, so that the hit list is built;
+  // over a backdrop when one is given.
+  platform::Picture Frame(std::optional<platform::Color> backdrop = std::nullopt) {
     platform::Picture picture(kWidth, kHeight);
-    picture.Paint([this](platform::Graphics& g) { Stage_Paint(g); });
+    picture.Paint([&](platform::Graphics& g) {
+      if (backdrop) {
+        g.SetColor(*backdrop);
+        g.FillRect(0, 0, kWidth, kHeight);
+      }
+      Stage_Paint(g);
+    });
+    return picture;
   }
   int closes = 0;
   std::function<Reading(int kind, ImportData& data)> reading;
@@ -141,6 +151,7 @@ TEST_F(BrowserImportWizardTest, AProfileImportsFavoritesAndHistoryInThreeTimedSt
   ASSERT_TRUE(ReadingBack(w, 1));
   EXPECT_EQ(w.TaskState, (std::vector<int>{2, 3, 0}));  // no History file: a problem, and on
   clock_.Advance(640);
+  ASSERT_TRUE(ReadingBack(w, 2));  // the merge, planned off the loop
   EXPECT_EQ(w.TaskState, (std::vector<int>{2, 3, 2}));
   EXPECT_EQ(Settings::FavURLs, (std::vector<std::string>{"", "https://un.test/", "https://deux.test/"}));
   EXPECT_EQ(w.RingTo, 1.0);
@@ -245,7 +256,9 @@ TEST_F(BrowserImportWizardTest, AChosenFileGivesNoHistoryAndASecondReplacesIt) {
   EXPECT_EQ(w.TaskKind, (std::vector<int>{1, 3}));  // favorites, then adding
   clock_.Advance(1020);
   ASSERT_TRUE(ReadingBack(w, 0));
-  clock_.Advance(640 + 650);
+  clock_.Advance(640);
+  ASSERT_TRUE(ReadingBack(w, 1));
+  clock_.Advance(650);
   ASSERT_EQ(w.StepNo, CardKit::kDonePage);
   EXPECT_EQ(Settings::FavURLs, (std::vector<std::string>{"https://file.test/"}));
   EXPECT_EQ(w.ResultLines(), (std::vector<std::string>{"1 favori ajouté"}));
@@ -317,7 +330,9 @@ TEST_F(BrowserImportWizardTest, ASourceThatCouldNotBeReadEndsOnAFailureThatSaysW
   w.Act(BrowserImportWizard::kMain);
   clock_.Advance(1020);
   ASSERT_TRUE(ReadingBack(w, 0));
-  clock_.Advance(640 + 650);
+  clock_.Advance(640);
+  ASSERT_TRUE(ReadingBack(w, 1));
+  clock_.Advance(650);
   ASSERT_EQ(w.StepNo, CardKit::kDonePage);
   EXPECT_EQ(w.TaskState, (std::vector<int>{3, 2}));
   EXPECT_EQ(w.ResultTitle(), "Importation impossible");
@@ -341,13 +356,41 @@ TEST_F(BrowserImportWizardTest, ASourceThatCouldNotBeReadEndsOnAFailureThatSaysW
   ASSERT_TRUE(ReadingBack(both, 0));
   clock_.Advance(640);
   ASSERT_TRUE(ReadingBack(both, 1));
-  clock_.Advance(640 + 650);
+  clock_.Advance(640);
+  ASSERT_TRUE(ReadingBack(both, 2));
+  clock_.Advance(650);
   ASSERT_EQ(both.StepNo, CardKit::kDonePage);
   EXPECT_EQ(both.TaskState, (std::vector<int>{2, 3, 2}));
   EXPECT_EQ(both.ResultTitle(), "Importation incomplète");
   EXPECT_EQ(both.ResultLines(), (std::vector<std::string>{"1 favori ajouté"}));
   EXPECT_EQ(both.DetailLines(),
             (std::vector<std::string>{"Historique : Impossible de lire History : database disk image is malformed"}));
+}
+
+TEST_F(BrowserImportWizardTest, TilesGlyphsAndRowsKeepTheirColoursInTheDarkLook) {
+  TestWizard w;
+  w.Opening();
+  w.Sources = {Importer::HTMLSource("/x/favoris.html"), Profile("Brave")};
+  clock_.Advance(400);  // faded in, page 0 at rest
+  Theme::testing::SetMix(1);
+  const platform::Color card = platform::Color::RGB(42, 43, 49);  // the dark look's card
+  const platform::Picture sources = w.Frame(card);
+  // The bookmark file's grey tile (row 0 at x 36, y 156; the tile 12 in and 10 down).
+  EXPECT_TRUE(testsupport::Near(sources.PixelAt(80, 170), platform::Color::RGB(110, 116, 132), 2));
+  // Its "HTML" label stays white on it.
+  int brightest = 0;
+  for (int y = 180; y < 200; ++y)
+    for (int x = 50; x < 82; ++x) brightest = std::max(brightest, sources.PixelAt(x, y).Blue());
+  EXPECT_GT(brightest, 235);
+  // A row stands out of the card, and its text still reads light on it.
+  const platform::Color fill = sources.PixelAt(336, 156 + 62 + 52);
+  EXPECT_GT(fill.Red(), card.Red() + 10);
+  EXPECT_LT(fill.Red(), 120);
+  // The alert badge's exclamation mark is white.
+  w.GoStep(BrowserImportWizard::kRefusedPage);
+  clock_.Advance(400);
+  EXPECT_TRUE(testsupport::Near(w.Frame(card).PixelAt(280, 140), platform::Color::RGB(255, 255, 255), 2));
+  Theme::testing::SetMix(0);
 }
 
 TEST_F(BrowserImportWizardTest, ARefusedHistoryStopsBeforeTheMerge) {
