@@ -159,6 +159,13 @@ ImportSource FirefoxProfile() {
   return source;
 }
 
+// Reads every bookmark of the source into data; false (the benchmark told) when one is missing.
+bool ReadAll(benchmark::State& state, const ImportSource& source, ImportData& data) {
+  if (Importer::ReadBookmarks(source, data) == "" && data.BmURLs.size() == kFolders * kPerFolder) return true;
+  state.SkipWithError("the reader did not give every bookmark");
+  return false;
+}
+
 // Reading only, or reading and merging into an empty store (as the import window does).
 void Import(benchmark::State& state, const ImportSource& source) {
   const bool merge = state.range(0) != 0;
@@ -169,10 +176,7 @@ void Import(benchmark::State& state, const ImportSource& source) {
     Settings::FavFolders.clear();
     state.ResumeTiming();
     ImportData data;
-    if (Importer::ReadBookmarks(source, data) != "" || data.BmURLs.size() != kFolders * kPerFolder) {
-      state.SkipWithError("the reader did not give every bookmark");
-      return;
-    }
+    if (!ReadAll(state, source, data)) return;
     if (merge) benchmark::DoNotOptimize(Importer::Apply(data, true));
   }
 }
@@ -182,10 +186,7 @@ void Import(benchmark::State& state, const ImportSource& source) {
 // appending and saving of the plan made off it.
 void BM_MergeOnTheInterfaceThread(benchmark::State& state) {
   ImportData data;
-  if (Importer::ReadBookmarks(HTMLFile(), data) != "" || data.BmURLs.size() != kFolders * kPerFolder) {
-    state.SkipWithError("the reader did not give every bookmark");
-    return;
-  }
+  if (!ReadAll(state, HTMLFile(), data)) return;
   for (auto _ : state) {
     state.PauseTiming();
     Settings::FavTitles.clear();

@@ -66,13 +66,7 @@ class ImportWizardInputTest : public testsupport::DisplayTest {
     DisplayTest::TearDown();
   }
   // Frames pass (and readings come back) until done holds.
-  bool Frames(const std::function<bool()>& done) {
-    for (int i = 0; i < 2000 && !done(); ++i) {
-      clock_.Advance(16);
-      platform::RunLoopUntil(done, 5);
-    }
-    return done();
-  }
+  bool Frames(const std::function<bool()>& done) { return testsupport::FramesUntil(clock_, done); }
   // A real click at (x, y) of the stage, once the page there shows id; then
   // frames pass until the card has acted.
   void Click(ImportWindow& w, int x, int y, int id, const std::function<bool()>& acted) {
@@ -81,23 +75,7 @@ class ImportWizardInputTest : public testsupport::DisplayTest {
     ASSERT_TRUE(Frames(acted)) << id;
   }
   // Pictures of the page once it has slid in, in each look.
-  void Pictures(ImportWindow& w, const std::string& name) {
-    int paints = 0;
-    auto paint = w.Stage.OnPaint;
-    w.Stage.OnPaint = [&](platform::Graphics& g) {
-      ++paints;
-      paint(g);
-    };
-    auto settle = [&] {
-      const int before = paints;
-      w.Stage.Invalidate();
-      EXPECT_TRUE(WaitUntil([&] { return paints > before; }));
-    };
-    for (int i = 0; i < 30; ++i) clock_.Advance(16);
-    settle();
-    EXPECT_TRUE(testsupport::LookPictures(w, clock_, name, settle));
-    w.Stage.OnPaint = paint;
-  }
+  void Pictures(ImportWindow& w, const std::string& name) { EXPECT_TRUE(testsupport::StagePictures(w, clock_, name)); }
   ImportWindow* Open() {
     ImportWindow* w = ImportWindow::MakeAndShow();
     EXPECT_TRUE(WaitUntil([&] { return w->IsVisible(); }));
