@@ -172,8 +172,9 @@ std::string ReadChromiumBookmarks(const ImportSource& source, ImportData& data) 
   // Only a read the system refused sends the user to the permissions: an
   // empty or damaged file is an error.
   if (file.status == files::CopyStatus::Refused) return "denied";
-  if (file.status == files::CopyStatus::Missing) return "missing";
-  std::string status = file.status == files::CopyStatus::Ok ? ParseChromiumBookmarks(file.data, data) : "error";
+  std::string status = file.status == files::CopyStatus::Missing ? "missing"
+                       : file.status == files::CopyStatus::Ok    ? ParseChromiumBookmarks(file.data, data)
+                                                                 : "error";
   if (!status.empty()) LastDetail = ImportTexts::Fill(data.Texts.unreadable, "Bookmarks");
   return status;
 }

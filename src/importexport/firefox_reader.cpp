@@ -71,7 +71,10 @@ std::string ReadFirefoxBookmarks(const ImportSource& source, ImportData& data) {
       ReadCopiedRows(fs::path(source.Dir) / "places.sqlite", kQuery, data, [&](const std::vector<std::string>& v) {
         rows.push_back({v[0], v[1], v[2], v[3], v[4], v[5]});
       });
-  if (!read.status.empty()) return read.status;
+  if (!read.status.empty()) {
+    if (read.status != "denied") LastDetail = ImportTexts::Fill(data.Texts.unreadable, "places.sqlite");
+    return read.status;
+  }
   // A damaged or foreign database is a failure with SQLite's words, even
   // when it gave some rows before it broke.
   if (!read.ran) {

@@ -123,7 +123,7 @@ TEST_F(HistoryReader, StatusAndDetailOfEachOutcome) {
       // A database that cannot answer is a failure with SQLite's words.
       {"chromium", other, "error", "Impossible de lire History : no such table: urls"},
       {"chromium", broken, "error", "Impossible de lire History : file is not a database"},
-      {"chromium", home_.Root() / "none", "missing", "(kept)"},
+      {"chromium", home_.Root() / "none", "missing", "Impossible de lire History"},
       {"html", empty, "", "(kept)"},
       {"safari", empty, "", "(kept)"},
   };

@@ -160,8 +160,9 @@ TEST_F(BrowserImportWizardTest, AProfileImportsFavoritesAndHistoryInThreeTimedSt
   clock_.Advance(1);
   ASSERT_EQ(w.StepNo, CardKit::kDonePage);
   EXPECT_FALSE(w.Running);
+  EXPECT_EQ(w.ResultTitle(), "Importation incomplète");
   EXPECT_EQ(w.ResultLines(), (std::vector<std::string>{"2 favoris ajoutés · 1 dossier créé"}));
-  EXPECT_TRUE(w.DetailLines().empty());
+  EXPECT_EQ(w.DetailLines(), (std::vector<std::string>{"Historique : Impossible de lire History"}));
 
   // The manager opens in the first browser window, then the wizard closes.
   testsupport::StandInWindow app, first, second;
