@@ -198,7 +198,8 @@ MergePlan PlanMerge(const ImportData& data, FavoriteRows store) {
     }
     // The store holds one spelling per folder, its row's: a folder met in
     // another letter case takes it, and a folder that is gone the top level.
-    add(data.BmTitles[k], data.BmURLs[k], data.BmFolders[k].empty() ? std::string() : keys.FolderSpelling(data.BmFolders[k]));
+    const std::string& folder = data.BmFolders[k];
+    add(data.BmTitles[k], data.BmURLs[k], folder.empty() ? std::string() : keys.FolderSpelling(folder));
     ++plan.counts.favorites_added;
   }
   return plan;

@@ -157,18 +157,19 @@ void BrowserImportWizard::DoTask() {
     // The plan is made off the loop against a copy of the store; only the
     // appending of its rows holds up the windows.
     const bool favorites = WantBm, history = WantHist && HistAllowed();
-    std::function<Importer::MergePlan()> plan = [data = Data, favorites,
-                                                 store = favorites ? Importer::CopyFavorites() : Importer::FavoriteRows{}]() mutable {
+    Importer::FavoriteRows store = favorites ? Importer::CopyFavorites() : Importer::FavoriteRows{};
+    std::function<Importer::MergePlan()> plan = [data = Data, favorites, store = std::move(store)]() mutable {
       Importer::CleanupTemp();
       return favorites ? Importer::PlanMerge(*data, std::move(store)) : Importer::MergePlan{};
     };
-    platform::RunOffLoop<Importer::MergePlan>(
-        std::move(plan), [this, alive = std::weak_ptr<char>(alive_), data = Data, favorites, history](Importer::MergePlan made) {
-          if (alive.expired() || Closed || !Running || data != Data) return;
-          Counts = Importer::FinishMerge(*data, std::move(made), favorites, history);
-          Counted = true;
-          EndStep(kDone);
-        });
+    auto merge = [this, alive = std::weak_ptr<char>(alive_), data = Data, favorites,
+                  history](Importer::MergePlan made) {
+      if (alive.expired() || Closed || !Running || data != Data) return;
+      Counts = Importer::FinishMerge(*data, std::move(made), favorites, history);
+      Counted = true;
+      EndStep(kDone);
+    };
+    platform::RunOffLoop<Importer::MergePlan>(std::move(plan), std::move(merge));
     return;
   }
   if (kind != kReadFavorites && kind != kReadHistory) {
