@@ -171,9 +171,7 @@ void Import(benchmark::State& state, const ImportSource& source) {
   const bool merge = state.range(0) != 0;
   for (auto _ : state) {
     state.PauseTiming();
-    Settings::FavTitles.clear();
-    Settings::FavURLs.clear();
-    Settings::FavFolders.clear();
+    Settings::ClearFavorites();
     state.ResumeTiming();
     ImportData data;
     if (!ReadAll(state, source, data)) return;
@@ -189,9 +187,7 @@ void BM_MergeOnTheInterfaceThread(benchmark::State& state) {
   if (!ReadAll(state, HTMLFile(), data)) return;
   for (auto _ : state) {
     state.PauseTiming();
-    Settings::FavTitles.clear();
-    Settings::FavURLs.clear();
-    Settings::FavFolders.clear();
+    Settings::ClearFavorites();
     state.ResumeTiming();
     Importer::FavoriteRows store = Importer::CopyFavorites();
     state.PauseTiming();

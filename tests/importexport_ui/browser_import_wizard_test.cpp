@@ -94,6 +94,17 @@ class BrowserImportWizardTest : public testsupport::FrenchTest {
         [&] { return !w.Running || w.TaskState[static_cast<std::size_t>(step)] > CardKit::kRunning; },
         testsupport::kWaitMs);
   }
+  // Runs the task on the clock from its start to the result page, each step
+  // back before the next is due.
+  bool RunToTheEnd(TestWizard& w) {
+    clock_.Advance(1020);
+    for (std::size_t step = 0; step < w.TaskKind.size(); ++step) {
+      if (step > 0) clock_.Advance(640);
+      if (!ReadingBack(w, static_cast<int>(step))) return false;
+    }
+    clock_.Advance(650);
+    return w.StepNo == CardKit::kDonePage;
+  }
   fs::path BookmarkFile(const std::string& name) {
     const fs::path path = home_.Root() / name;
     testsupport::WriteText(path, "<DL><p><DT><A HREF=\"https://file.test/\">Fichier</A></DL>");
@@ -255,12 +266,7 @@ TEST_F(BrowserImportWizardTest, AChosenFileGivesNoHistoryAndASecondReplacesIt) {
   EXPECT_FALSE(w.HistAllowed());
   w.Act(BrowserImportWizard::kMain);
   EXPECT_EQ(w.TaskKind, (std::vector<int>{1, 3}));  // favorites, then adding
-  clock_.Advance(1020);
-  ASSERT_TRUE(ReadingBack(w, 0));
-  clock_.Advance(640);
-  ASSERT_TRUE(ReadingBack(w, 1));
-  clock_.Advance(650);
-  ASSERT_EQ(w.StepNo, CardKit::kDonePage);
+  ASSERT_TRUE(RunToTheEnd(w));
   EXPECT_EQ(Settings::FavURLs, (std::vector<std::string>{"https://file.test/"}));
   EXPECT_EQ(w.ResultLines(), (std::vector<std::string>{"1 favori ajouté"}));
 }
@@ -329,12 +335,7 @@ TEST_F(BrowserImportWizardTest, ASourceThatCouldNotBeReadEndsOnAFailureThatSaysW
   choose_ = folder.string();
   w.Act(BrowserImportWizard::kFirstRow);  // the file row
   w.Act(BrowserImportWizard::kMain);
-  clock_.Advance(1020);
-  ASSERT_TRUE(ReadingBack(w, 0));
-  clock_.Advance(640);
-  ASSERT_TRUE(ReadingBack(w, 1));
-  clock_.Advance(650);
-  ASSERT_EQ(w.StepNo, CardKit::kDonePage);
+  ASSERT_TRUE(RunToTheEnd(w));
   EXPECT_EQ(w.TaskState, (std::vector<int>{3, 2}));
   EXPECT_EQ(w.ResultTitle(), "Importation impossible");
   EXPECT_TRUE(w.ResultLines().empty());
@@ -353,14 +354,7 @@ TEST_F(BrowserImportWizardTest, ASourceThatCouldNotBeReadEndsOnAFailureThatSaysW
   both.Act(BrowserImportWizard::kFirstRow);
   both.Act(BrowserImportWizard::kMain);
   both.Act(BrowserImportWizard::kMain);
-  clock_.Advance(1020);
-  ASSERT_TRUE(ReadingBack(both, 0));
-  clock_.Advance(640);
-  ASSERT_TRUE(ReadingBack(both, 1));
-  clock_.Advance(640);
-  ASSERT_TRUE(ReadingBack(both, 2));
-  clock_.Advance(650);
-  ASSERT_EQ(both.StepNo, CardKit::kDonePage);
+  ASSERT_TRUE(RunToTheEnd(both));
   EXPECT_EQ(both.TaskState, (std::vector<int>{2, 3, 2}));
   EXPECT_EQ(both.ResultTitle(), "Importation incomplète");
   EXPECT_EQ(both.ResultLines(), (std::vector<std::string>{"1 favori ajouté"}));
