@@ -35,16 +35,27 @@ namespace {
 constexpr int kFolders = 1000;
 constexpr int kPerFolder = 100;  // 100,000 bookmarks
 
+// The run's own folder in the temporary folder, with everything the run made
+// in it (its files, the data folder, the importer's copies): removed when the
+// run ends.
+struct ScratchFolder {
+  fs::path path;
+  ~ScratchFolder() {
+    std::error_code ignored;
+    fs::remove_all(path, ignored);
+  }
+};
+
 const fs::path& Scratch() {
-  static const fs::path root = [] {
+  static const ScratchFolder root = [] {
     std::string tmpl = (fs::temp_directory_path() / "dorv-bench-XXXXXX").string();
     if (!mkdtemp(tmpl.data())) std::abort();
     setenv("XDG_DATA_HOME", (fs::path(tmpl) / "data").c_str(), 1);
     setenv("XDG_RUNTIME_DIR", tmpl.c_str(), 1);
     Settings::Load();
-    return fs::path(tmpl);
+    return ScratchFolder{fs::path(tmpl)};
   }();
-  return root;
+  return root.path;
 }
 
 std::string Url(int folder, int n) {
@@ -148,23 +159,45 @@ ImportSource FirefoxProfile() {
   return source;
 }
 
+// Reads every bookmark of the source into data; false (the benchmark told) when one is missing.
+bool ReadAll(benchmark::State& state, const ImportSource& source, ImportData& data) {
+  if (Importer::ReadBookmarks(source, data) == "" && data.BmURLs.size() == kFolders * kPerFolder) return true;
+  state.SkipWithError("the reader did not give every bookmark");
+  return false;
+}
+
 // Reading only, or reading and merging into an empty store (as the import window does).
 void Import(benchmark::State& state, const ImportSource& source) {
   const bool merge = state.range(0) != 0;
   for (auto _ : state) {
     state.PauseTiming();
-    Settings::FavTitles.clear();
-    Settings::FavURLs.clear();
-    Settings::FavFolders.clear();
+    Settings::ClearFavorites();
     state.ResumeTiming();
     ImportData data;
-    if (Importer::ReadBookmarks(source, data) != "" || data.BmURLs.size() != kFolders * kPerFolder) {
-      state.SkipWithError("the reader did not give every bookmark");
-      return;
-    }
+    if (!ReadAll(state, source, data)) return;
     if (merge) benchmark::DoNotOptimize(Importer::Apply(data, true));
   }
 }
+
+// The part of a merge of 100,000 bookmarks into an empty store that the
+// interface thread does: the copy of the store to plan against, then the
+// appending and saving of the plan made off it.
+void BM_MergeOnTheInterfaceThread(benchmark::State& state) {
+  ImportData data;
+  if (!ReadAll(state, HTMLFile(), data)) return;
+  for (auto _ : state) {
+    state.PauseTiming();
+    Settings::ClearFavorites();
+    state.ResumeTiming();
+    Importer::FavoriteRows store = Importer::CopyFavorites();
+    state.PauseTiming();
+    Importer::MergePlan plan = Importer::PlanMerge(data, std::move(store));
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(Importer::FinishMerge(data, std::move(plan), true, false));
+  }
+  state.counters["rows"] = static_cast<double>(data.BmURLs.size());
+}
+BENCHMARK(BM_MergeOnTheInterfaceThread)->Unit(benchmark::kMillisecond);
 
 void BM_ImportHTML(benchmark::State& state) { Import(state, HTMLFile()); }
 void BM_ImportChromium(benchmark::State& state) { Import(state, ChromiumProfile()); }

@@ -107,6 +107,15 @@ class CardKit {
   platform::Color Ink(int red, int green, int blue, double opacity) const;
   // The update card's panel colour: white, or its dark wash in the dark look.
   platform::Color PanelInk(double opacity) const;
+  // A colour that holds in both looks: the coloured tiles and the white
+  // glyphs on tiles, badges, marks and filled buttons.
+  static platform::Color Fixed(int red, int green, int blue, double opacity);
+  // The fill of a list row or a switch card: white in the light look; in the
+  // dark one a faint white wash, so that the row still stands out of the card.
+  platform::Color RowFill(double opacity) const;
+  // White text (a glyph on a tile or badge) at x, or centred on it.
+  void WhiteText(platform::Graphics& g, const std::string& text, double x, double y, double size, bool bold,
+                 bool centred, double opacity) const;
   void T(platform::Graphics& g, const std::string& text, double x, double y, double size, bool bold, int red,
          int green, int blue, double opacity) const;
   // Centred on x.

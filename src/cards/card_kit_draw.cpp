@@ -57,6 +57,25 @@ platform::Color CardKit::PanelInk(double opacity) const {
   return Ink(255, 255, 255, opacity);
 }
 
+platform::Color CardKit::Fixed(int red, int green, int blue, double opacity) {
+  return platform::Color::RGB(red, green, blue, Transparency(opacity));
+}
+
+platform::Color CardKit::RowFill(double opacity) const {
+  if (policy_.ink != InkPolicy::Theme) return Ink(255, 255, 255, opacity);
+  // A row as opaque as the light look's over a dark card would be a light slab under light text.
+  constexpr double kDarkShare = 0.16;
+  return Theme::Mix(Fixed(255, 255, 255, opacity), Fixed(255, 255, 255, kDarkShare * opacity));
+}
+
+void CardKit::WhiteText(platform::Graphics& g, const std::string& text, double x, double y, double size, bool bold,
+                        bool centred, double opacity) const {
+  g.SetFont(UiFont(size, bold));
+  g.SetColor(Fixed(255, 255, 255, opacity));
+  g.DrawText(text, centred ? x - g.TextWidth(text) / 2 : x, y);
+  g.SetBold(false);
+}
+
 void CardKit::T(platform::Graphics& g, const std::string& text, double x, double y, double size, bool bold,
                 int red, int green, int blue, double opacity) const {
   g.SetFont(UiFont(size, bold));
@@ -115,7 +134,7 @@ void CardKit::Btn(platform::Graphics& g, int page, int id, const std::string& ca
       g.SetColor(Ink(10, 100, 216, opacity));
     g.FillRoundRect(x, y, width, 38, 19);
     g.SetFont(UiFont(13.5, true));
-    g.SetColor(Ink(255, 255, 255, enabled ? opacity : 0.8 * opacity));
+    g.SetColor(Fixed(255, 255, 255, enabled ? opacity : 0.8 * opacity));
     g.DrawText(caption, x + (width - g.TextWidth(caption)) / 2, y + 24);
     g.SetBold(false);
     return;
@@ -142,13 +161,14 @@ void CardKit::DrawSwitch(platform::Graphics& g, double x, double y, double on, d
   g.FillRoundRect(x, y, 50, 30, 15);
   g.SetColor(Ink(0, 0, 0, 0.18 * opacity));
   g.FillOval(x + 2 + 20 * on, y + 4, 26, 26);
-  g.SetColor(Ink(255, 255, 255, opacity));
+  g.SetColor(Fixed(255, 255, 255, opacity));
   g.FillOval(x + 2 + 20 * on, y + 2, 26, 26);
 }
 
 void CardKit::DrawCheck(platform::Graphics& g, double cx, double cy, double scale, double progress, int red,
                         int green, int blue, double opacity) const {
-  g.SetColor(Ink(red, green, blue, opacity));
+  // Drawn on a coloured disc, whose colour holds in both looks.
+  g.SetColor(Fixed(red, green, blue, opacity));
   const double first = std::sqrt(242.0) * scale;
   const double second = std::sqrt(1060.0) * scale;
   const double reach = (first + second) * progress;

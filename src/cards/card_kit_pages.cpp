@@ -39,7 +39,7 @@ void CardKit::DrawEmblemDisc(platform::Graphics& g, double cx, double cy, const 
 void CardKit::DrawEmblem(platform::Graphics& g, double dx, const Rgb (&dots)[3], bool up, double a) const {
   const double cx = 68 + dx;
   DrawEmblemDisc(g, cx, 92, dots, a);
-  g.SetColor(Ink(255, 255, 255, a));
+  g.SetColor(Fixed(255, 255, 255, a));
   g.SetPenWidth(2.6);
   g.DrawLine(cx, 83, cx, 97);
   const double tip = up ? 83 : 97, wing = up ? 89 : 91;
@@ -54,7 +54,7 @@ void CardKit::DrawChoiceRow(platform::Graphics& g, int page, const ChoiceRow& ro
   if (row.selected)
     g.SetColor(Ink(kAccent.r, kAccent.g, kAccent.b, 0.12 * a));
   else
-    g.SetColor(Ink(255, 255, 255, (HoverId == row.id ? 0.85 : 0.6) * a));
+    g.SetColor(RowFill((HoverId == row.id ? 0.85 : 0.6) * a));
   g.FillRoundRect(x, y, w, 56, 7.5);
   if (row.selected) {
     g.SetPenWidth(1.6);
@@ -62,13 +62,13 @@ void CardKit::DrawChoiceRow(platform::Graphics& g, int page, const ChoiceRow& ro
     g.StrokeRoundRect(x + 0.8, y + 0.8, w - 1.6, 54.4, 7.5);
     g.SetPenWidth(1);
   }
-  g.SetColor(Ink(row.tile.r, row.tile.g, row.tile.b, a));
+  g.SetColor(Fixed(row.tile.r, row.tile.g, row.tile.b, a));
   g.FillRoundRect(x + 12, y + 10, 36, 36, 5.5);
   if (row.letter == "HTML" || row.letter == "CSV") {
     const double label = row.letter == "HTML" ? 31 : 24;  // fixed widths, whatever the font
-    T(g, row.letter, x + 12 + (36 - label) / 2, y + 33, 9.5, true, 255, 255, 255, a);
+    WhiteText(g, row.letter, x + 12 + (36 - label) / 2, y + 33, 9.5, true, false, a);
   } else {
-    TC(g, row.letter, x + 30, y + 34, 17, true, 255, 255, 255, a);
+    WhiteText(g, row.letter, x + 30, y + 34, 17, true, true, a);
   }
   T(g, row.name, x + 62, y + 25, 14.5, true, kTitleInk.r, kTitleInk.g, kTitleInk.b, a);
   T(g, row.detail, x + 62, y + 43, 12, false, kSecondary.r, kSecondary.g, kSecondary.b, a);
@@ -90,21 +90,21 @@ void CardKit::DrawChoiceRow(platform::Graphics& g, int page, const ChoiceRow& ro
 
 void CardKit::DrawSwitchCard(platform::Graphics& g, int page, const SwitchCard& card, double x, double y,
                              double w, double a) {
-  g.SetColor(Ink(255, 255, 255, 0.62 * a));
+  g.SetColor(RowFill(0.62 * a));
   g.FillRoundRect(x, y, w, 76, 8);
   const double f = card.fade * a;
   const Rgb tile = card.history ? Rgb{10, 132, 255} : kOrange;
-  g.SetColor(Ink(tile.r, tile.g, tile.b, f));
+  g.SetColor(Fixed(tile.r, tile.g, tile.b, f));
   g.FillRoundRect(x + 16, y + 16, 44, 44, 6.5);
   if (card.history) {
-    g.SetColor(Ink(255, 255, 255, f));
+    g.SetColor(Fixed(255, 255, 255, f));
     g.SetPenWidth(2.4);
     g.StrokeOval(x + 27, y + 27, 22, 22);
     g.DrawLine(x + 38, y + 38, x + 38, y + 31);
     g.DrawLine(x + 38, y + 38, x + 43, y + 41);
     g.SetPenWidth(1);
   } else {
-    TC(g, "★", x + 38, y + 46, 24, true, 255, 255, 255, f);
+    WhiteText(g, "★", x + 38, y + 46, 24, true, true, f);
   }
   T(g, card.title, x + 76, y + 33, 15, true, kTitleInk.r, kTitleInk.g, kTitleInk.b, f);
   T(g, card.detail, x + 76, y + 53, 12.5, false, kSecondary.r, kSecondary.g, kSecondary.b, f);
@@ -137,7 +137,7 @@ void CardKit::DrawTaskProgress(platform::Graphics& g, double dx, double a) const
   const int reach = static_cast<int>(360 * std::clamp(Ring, 0.0, 1.0));
   for (int d = 0; d <= reach; d += 2) dot(d);
   if (Running) {
-    g.SetColor(Ink(255, 255, 255, 0.9 * a));
+    g.SetColor(Fixed(255, 255, 255, 0.9 * a));
     g.FillOval(cx + 62 * std::cos(3.2 * t) - 2.5, 232 + 62 * std::sin(3.2 * t) - 2.5, 5, 5);
   }
   TC(g, std::to_string(std::lround(100 * Ring)) + " %", cx, 242, 30, true, kTitleInk.r, kTitleInk.g, kTitleInk.b, a);
@@ -154,7 +154,7 @@ void CardKit::DrawTaskProgress(platform::Graphics& g, double dx, double a) const
     } else if (state == kFailed) {
       g.SetColor(Ink(kOrange.r, kOrange.g, kOrange.b, a));
       g.FillOval(x0, y0, 22, 22);
-      TC(g, "–", mx, y0 + 16, 14, true, 255, 255, 255, a);
+      WhiteText(g, "–", mx, y0 + 16, 14, true, true, a);
     } else if (state == kRunning) {
       g.SetPenWidth(2);
       const int turn = static_cast<int>(14 * t);
@@ -192,7 +192,7 @@ void CardKit::DrawDoneBadge(platform::Graphics& g, double cx, double a) const {
   if (R <= 0) return;
   g.SetColor(Ink(kGreen.r, kGreen.g, kGreen.b, a));
   g.FillOval(cx - R, 150 - R, 2 * R, 2 * R);
-  g.SetColor(Ink(255, 255, 255, 0.16 * a));
+  g.SetColor(Fixed(255, 255, 255, 0.16 * a));
   g.FillOval(cx - R + 0.12 * R, 150 - R + 0.06 * R, 1.76 * R, 0.9 * R);
   if (R > 2) {
     g.SetColor(Ink(48, 192, 85, a));
@@ -204,7 +204,7 @@ void CardKit::DrawDoneBadge(platform::Graphics& g, double cx, double a) const {
 void CardKit::DrawAlertBadge(platform::Graphics& g, double cx, double a) const {
   g.SetColor(Ink(kOrange.r, kOrange.g, kOrange.b, a));
   g.FillOval(cx - 46, 150 - 46, 92, 92);
-  g.SetColor(Ink(255, 255, 255, a));
+  g.SetColor(Fixed(255, 255, 255, a));
   g.FillRoundRect(cx - 4, 126, 8, 30, 2);
   g.FillOval(cx - 5, 162, 10, 10);
 }

@@ -8,6 +8,7 @@
 #include "favorites/bookmark_file.h"
 #include "favorites/favorites_store.h"
 #include "platform/resources.h"
+#include "platform/text_case.h"
 #include "tab/favicons.h"
 #include "theme/theme_style.h"
 
@@ -44,9 +45,15 @@ std::string DataJS() {
   std::string data = "[";
   for (std::size_t i = 0; i < Settings::FavURLs.size(); ++i) {
     const std::string& url = Settings::FavURLs[i];
+    const std::string& folder = At(Settings::FavFolders, i);
     if (i > 0) data += ',';
+    // g: the folder a row groups under, compared as the store compares
+    // folder names (ignoring letter case): a folder's own name, a
+    // favorite's folder field.
+    const std::string group = folder.empty() && !url.empty() ? std::string()
+                              : platform::text::CaseFold(url.empty() ? At(Settings::FavTitles, i) : folder);
     data += "{i:" + std::to_string(i) + ",t:" + OwnPage::JSData(At(Settings::FavTitles, i)) +
-            ",u:" + OwnPage::JSData(url) + ",f:" + OwnPage::JSData(At(Settings::FavFolders, i)) +
+            ",u:" + OwnPage::JSData(url) + ",f:" + OwnPage::JSData(folder) + ",g:" + OwnPage::JSData(group) +
             ",ic:" + OwnPage::JSData(url.empty() ? std::string() : Favicons::DataURIFor(url)) +
             ",k:'" + Settings::RowKey(static_cast<int>(i)) + "'}";
   }

@@ -172,9 +172,11 @@ std::string ReadChromiumBookmarks(const ImportSource& source, ImportData& data) 
   // Only a read the system refused sends the user to the permissions: an
   // empty or damaged file is an error.
   if (file.status == files::CopyStatus::Refused) return "denied";
-  if (file.status == files::CopyStatus::Missing) return "missing";
-  if (file.status != files::CopyStatus::Ok) return "error";
-  return ParseChromiumBookmarks(file.data, data);
+  std::string status = file.status == files::CopyStatus::Missing ? "missing"
+                       : file.status == files::CopyStatus::Ok    ? ParseChromiumBookmarks(file.data, data)
+                                                                 : "error";
+  if (!status.empty()) LastDetail = ImportTexts::Fill(data.Texts.unreadable, "Bookmarks");
+  return status;
 }
 
 std::string ParseChromiumBookmarks(std::string_view text, ImportData& data) {
@@ -187,7 +189,7 @@ std::string ParseChromiumBookmarks(std::string_view text, ImportData& data) {
   json root = json::parse(trimmed, count, false);
   if (!root.is_object() || !root.contains("roots") || !root["roots"].is_object()) return "error";
   const json& roots = root["roots"];
-  const std::pair<const char*, const char*> kRoots[] = {{"bookmark_bar", ""}, {"other", "Autres favoris"}};
+  const std::pair<const char*, std::string> kRoots[] = {{"bookmark_bar", ""}, {"other", data.Texts.unfiled_folder}};
   for (const auto& [key, folder] : kRoots) {
     auto it = roots.find(key);
     if (it == roots.end() || !it->is_object()) continue;
@@ -198,11 +200,20 @@ std::string ParseChromiumBookmarks(std::string_view text, ImportData& data) {
 }
 
 std::string ReadHTMLFile(const ImportSource& source, ImportData& data) {
-  if (!files::Exists(source.FilePath)) return "missing";
-  if (files::FileSize(source.FilePath).value_or(0) > kMaxFileBytes) return "error";
-  files::ReadResult file = files::ReadFile(source.FilePath);
-  if (!file.ok() || Text::Trim(file.data).empty()) return "error";
+  // The user chose the file: one that cannot be read is a failure that names
+  // it, never a reading that found nothing, and no profile's permissions.
+  const std::string name = std::filesystem::path(source.FilePath).filename().string();
+  const files::TellingRead file = files::ReadTelling(source.FilePath, kMaxFileBytes);
+  if (file.status != files::CopyStatus::Ok || Text::Trim(file.data).empty()) {
+    LastDetail = ImportTexts::Fill(data.Texts.unreadable, name);
+    return file.status == files::CopyStatus::Missing ? "missing" : "error";
+  }
+  const std::size_t bookmarks = data.BmURLs.size(), folders = data.FolderNames.size();
   ParseHTMLBookmarks(InUTF8(file.data), data);
+  if (data.BmURLs.size() == bookmarks && data.FolderNames.size() == folders) {
+    LastDetail = ImportTexts::Fill(data.Texts.no_bookmark, name);
+    return "error";
+  }
   return "";
 }
 
@@ -288,6 +299,16 @@ std::string DeclaredCharset(std::string_view html) {
 }
 
 std::string InUTF8(const std::string& html) {
+  // A byte order mark decides before any declaration, which a file in
+  // UTF-16 cannot even be searched for as ASCII.
+  const std::pair<std::string_view, const char*> kMarks[] = {
+      {"\xEF\xBB\xBF", "UTF-8"}, {"\xFF\xFE", "UTF-16LE"}, {"\xFE\xFF", "UTF-16BE"}};
+  for (const auto& [mark, charset] : kMarks) {
+    if (html.compare(0, mark.size(), mark) != 0) continue;
+    const std::string body = html.substr(mark.size());
+    if (std::string_view(charset) == "UTF-8") return body;
+    return platform::text::ToUTF8(body, charset).value_or(body);
+  }
   const std::string charset = DeclaredCharset(html);
   if (charset.empty() || Text::EqualsNoCase(charset, "utf-8") || Text::EqualsNoCase(charset, "utf8"))
     return html;

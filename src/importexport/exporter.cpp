@@ -85,7 +85,7 @@ std::string BuildHTML(bool favorites, bool history) {
     lines.push_back("    </DL><p>");
   }
   if (history && !Settings::HistURLs.empty()) {
-    lines.push_back("    <DT><H3>Historique Dorv Web</H3>");
+    lines.push_back(std::string("    <DT><H3>") + kHistoryFolder + "</H3>");
     lines.push_back("    <DL><p>");
     for (std::size_t i = 0; i < Settings::HistURLs.size(); ++i)
       lines.push_back(Link(8, Field(Settings::HistTitles, i), Settings::HistURLs[i]));

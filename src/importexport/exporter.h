@@ -6,6 +6,10 @@
 
 namespace Exporter {
 
+// The folder that holds the history in a bookmark file, named the same in
+// every language so that the file reads alike wherever it is opened.
+inline constexpr char kHistoryFolder[] = "Historique Dorv Web";
+
 // A Netscape bookmark file: the favorites inside one toolbar folder with
 // their folders in it, and the history (when asked and not empty) as one
 // more folder of links.

@@ -7,6 +7,7 @@
 
 #include "importexport/bookmark_readers.h"
 #include "importexport/database_copy.h"
+#include "importexport/importer.h"
 
 namespace Importer {
 namespace {
@@ -70,8 +71,20 @@ std::string ReadFirefoxBookmarks(const ImportSource& source, ImportData& data) {
       ReadCopiedRows(fs::path(source.Dir) / "places.sqlite", kQuery, data, [&](const std::vector<std::string>& v) {
         rows.push_back({v[0], v[1], v[2], v[3], v[4], v[5]});
       });
-  if (!read.status.empty()) return read.status;
-  if (rows.empty()) return "missing";
+  if (!read.status.empty()) {
+    if (read.status != "denied") LastDetail = ImportTexts::Fill(data.Texts.unreadable, "places.sqlite");
+    return read.status;
+  }
+  // A damaged or foreign database is a failure with SQLite's words, even
+  // when it gave some rows before it broke.
+  if (!read.ran) {
+    LastDetail = ImportTexts::Fill(data.Texts.unreadable_because, "places.sqlite", read.error);
+    return "error";
+  }
+  if (rows.empty()) {
+    LastDetail = ImportTexts::Fill(data.Texts.no_bookmark, "places.sqlite");
+    return "missing";
+  }
   const std::pair<const char*, std::string> kRoots[] = {
       {"toolbar_____", ""}, {"menu________", data.Texts.menu_folder}, {"unfiled_____", data.Texts.unfiled_folder}};
   Children children;

@@ -51,7 +51,16 @@ std::string ReadHistory(const ImportSource& source, ImportData& data) {
             [&](const std::vector<std::string>& v) { count = v[0]; });
         if (counted.status != platform::sqlite::RowsStatus::Ok) count = counted.error;
       });
-  if (!read.status.empty()) return read.status;
+  if (!read.status.empty()) {
+    if (read.status != "denied") HistDetail = ImportTexts::Fill(data.Texts.unreadable, chosen->file);
+    return read.status;
+  }
+  // A database that broke under the query is a failure, whatever rows it
+  // gave before; those stay in data.
+  if (!read.ran) {
+    HistDetail = ImportTexts::Fill(data.Texts.unreadable_because, chosen->file, read.error);
+    return "error";
+  }
   if (rows == 0) HistDetail = data.Texts.row_count + Text::LeftChars(Text::Trim(count), 120);
   return "";
 }

@@ -1,6 +1,7 @@
 #include "importexport/import_data.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "core/loc.h"
 #include "core/settings.h"
@@ -29,28 +30,27 @@ std::string CleanText(const std::string& text) { return Settings::Clean(Text::Va
 // Two texts that are equal ignoring letter case have the same key.
 std::string Key(const std::string& text) { return platform::text::CaseFold(text); }
 
-// The store's folder names and addresses by their keys, kept up to date while
-// rows are added, so that a merge is linear in the rows whatever their number.
+// A copy of the store's folder names and addresses by their keys, kept up
+// to date while rows are planned, so that a merge is linear in the rows
+// whatever their number.
 struct StoreKeys {
-  std::unordered_set<std::string> folders, addresses;
+  // A folder's key to the spelling of its row, the first when two differ only in case.
+  std::unordered_map<std::string, std::string> folders;
+  std::unordered_set<std::string> addresses;
 
-  StoreKeys() {
-    for (std::size_t i = 0; i < Settings::FavTitles.size(); ++i) {
-      if (Settings::FavURLs[i].empty())
-        folders.insert(Key(Settings::FavTitles[i]));
-      else
-        addresses.insert(Key(Settings::FavURLs[i]));
-    }
+  explicit StoreKeys(const Importer::FavoriteRows& rows) {
+    for (std::size_t i = 0; i < rows.titles.size(); ++i) Note(rows.titles[i], rows.urls[i]);
+  }
+  // The folder row's own spelling of name; empty when there is no such folder.
+  std::string FolderSpelling(const std::string& name) const {
+    auto it = folders.find(Key(name));
+    return it == folders.end() ? std::string() : it->second;
   }
   bool HasFolder(const std::string& name) const { return folders.count(Key(name)) > 0; }
   bool IsFavorite(const std::string& url) const { return addresses.count(Key(url)) > 0; }
-
-  void AddRow(const std::string& title, const std::string& url, const std::string& folder) {
-    Settings::FavTitles.push_back(title);
-    Settings::FavURLs.push_back(url);
-    Settings::FavFolders.push_back(folder);
+  void Note(const std::string& title, const std::string& url) {
     if (url.empty())
-      folders.insert(Key(title));
+      folders.emplace(Key(title), title);
     else
       addresses.insert(Key(url));
   }
@@ -59,8 +59,21 @@ struct StoreKeys {
 }  // namespace
 
 ImportTexts ImportTexts::Translated() {
-  const ImportTexts keys;
-  return {Loc::T(keys.menu_folder), Loc::T(keys.unfiled_folder), Loc::T(keys.no_section), Loc::T(keys.row_count)};
+  ImportTexts texts;
+  for (std::string* text : {&texts.menu_folder, &texts.unfiled_folder, &texts.no_section, &texts.row_count,
+                            &texts.unreadable, &texts.unreadable_because, &texts.no_bookmark})
+    *text = Loc::T(*text);
+  return texts;
+}
+
+std::string ImportTexts::Fill(std::string form, const std::string& first, const std::string& second) {
+  // Both places found in the form itself, the later replaced first: a value
+  // that holds "{2}" stays as it is, whichever comes first in the language.
+  std::pair<std::size_t, const std::string*> places[] = {{form.find("{1}"), &first}, {form.find("{2}"), &second}};
+  if (places[0].first < places[1].first || places[1].first == std::string::npos) std::swap(places[0], places[1]);
+  for (const auto& [at, value] : places)
+    if (at != std::string::npos) form.replace(at, 3, *value);
+  return form;
 }
 
 void ImportData::AddBm(const std::string& title, const std::string& url, const std::string& folder) {
@@ -123,29 +136,32 @@ void MergeHistory(const ImportData& data, Counts& counts) {
   Settings::SaveHistoryFile();
 }
 
-void MergeFavorites(const ImportData& data, Counts& counts) {
-  // The three rows must stay parallel whatever the store held before.
+// Pads the store's three lists to one length, as every reader of them expects.
+void PadFavorites() {
   const std::size_t rows =
       std::max({Settings::FavTitles.size(), Settings::FavURLs.size(), Settings::FavFolders.size()});
   Settings::FavTitles.resize(rows);
   Settings::FavURLs.resize(rows);
   Settings::FavFolders.resize(rows);
-  StoreKeys store;
-  for (const std::string& name : data.FolderNames) {
-    if (store.HasFolder(name)) continue;
-    store.AddRow(name, "", "");
-    ++counts.folders_created;
+}
+
+bool SameRows(const FavoriteRows& rows) {
+  return Settings::FavTitles == rows.titles && Settings::FavURLs == rows.urls && Settings::FavFolders == rows.folders;
+}
+
+void MergeFavorites(const ImportData& data, MergePlan plan, Counts& counts) {
+  PadFavorites();
+  // The store changed while the plan was made (a sync, another window): the
+  // plan is made again against it, here.
+  if (!SameRows(plan.store)) plan = PlanMerge(data, CopyFavorites());
+  for (std::size_t i = 0; i < plan.added.titles.size(); ++i) {
+    Settings::FavTitles.push_back(std::move(plan.added.titles[i]));
+    Settings::FavURLs.push_back(std::move(plan.added.urls[i]));
+    Settings::FavFolders.push_back(std::move(plan.added.folders[i]));
   }
-  for (std::size_t k = 0; k < data.BmURLs.size(); ++k) {
-    if (store.IsFavorite(data.BmURLs[k])) {
-      ++counts.already_present;
-      continue;
-    }
-    std::string folder = data.BmFolders[k];
-    if (!folder.empty() && !store.HasFolder(folder)) folder.clear();
-    store.AddRow(data.BmTitles[k], data.BmURLs[k], folder);
-    ++counts.favorites_added;
-  }
+  counts.favorites_added = plan.counts.favorites_added;
+  counts.folders_created = plan.counts.folders_created;
+  counts.already_present = plan.counts.already_present;
   Settings::SaveFavorites();
   const std::size_t icons = static_cast<std::size_t>(std::min(counts.favorites_added, 60));
   for (std::size_t i = Settings::FavURLs.size() - std::min(icons, Settings::FavURLs.size());
@@ -155,12 +171,50 @@ void MergeFavorites(const ImportData& data, Counts& counts) {
 
 }  // namespace
 
-Counts Apply(const ImportData& data, bool favorites, bool history) {
-  CleanupTemp();
+FavoriteRows CopyFavorites() {
+  PadFavorites();
+  return {Settings::FavTitles, Settings::FavURLs, Settings::FavFolders};
+}
+
+MergePlan PlanMerge(const ImportData& data, FavoriteRows store) {
+  MergePlan plan;
+  StoreKeys keys(store);
+  plan.store = std::move(store);
+  auto add = [&](const std::string& title, const std::string& url, const std::string& folder) {
+    plan.added.titles.push_back(title);
+    plan.added.urls.push_back(url);
+    plan.added.folders.push_back(folder);
+    keys.Note(title, url);
+  };
+  for (const std::string& name : data.FolderNames) {
+    if (keys.HasFolder(name)) continue;
+    add(name, "", "");
+    ++plan.counts.folders_created;
+  }
+  for (std::size_t k = 0; k < data.BmURLs.size(); ++k) {
+    if (keys.IsFavorite(data.BmURLs[k])) {
+      ++plan.counts.already_present;
+      continue;
+    }
+    // The store holds one spelling per folder, its row's: a folder met in
+    // another letter case takes it, and a folder that is gone the top level.
+    const std::string& folder = data.BmFolders[k];
+    add(data.BmTitles[k], data.BmURLs[k], folder.empty() ? std::string() : keys.FolderSpelling(folder));
+    ++plan.counts.favorites_added;
+  }
+  return plan;
+}
+
+Counts FinishMerge(const ImportData& data, MergePlan plan, bool favorites, bool history) {
   Counts counts;
-  if (favorites) MergeFavorites(data, counts);
+  if (favorites) MergeFavorites(data, std::move(plan), counts);
   if (history) MergeHistory(data, counts);
   return counts;
+}
+
+Counts Apply(const ImportData& data, bool favorites, bool history) {
+  CleanupTemp();
+  return FinishMerge(data, favorites ? PlanMerge(data, CopyFavorites()) : MergePlan{}, favorites, history);
 }
 
 }  // namespace Importer

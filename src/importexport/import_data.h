@@ -15,8 +15,14 @@ struct ImportTexts {
   std::string unfiled_folder = "Autres favoris";  // Firefox's unfiled bookmarks
   std::string no_section = "aucune section de favoris trouvée";  // a property list without a bar or a menu
   std::string row_count = "base copiée, nombre de lignes : ";  // before the row count of an empty history
+  // Why a source gave nothing: {1} the file, {2} the database's words.
+  std::string unreadable = "Impossible de lire {1}";
+  std::string unreadable_because = "Impossible de lire {1} : {2}";
+  std::string no_bookmark = "Aucun favori trouvé dans {1}";
   // The same in the interface language; on the main loop only.
   static ImportTexts Translated();
+  // form with {1} and {2} replaced.
+  static std::string Fill(std::string form, const std::string& first, const std::string& second = "");
 };
 
 class ImportData {
@@ -68,7 +74,27 @@ struct Counts {
 // a favorite yet to the favorites rows, then saves them (favorites); appends
 // the history entries whose address is not in the history yet after the
 // oldest, with no time, holds the history to its 2,000 entries and saves it
-// (history).
+// (history). All of it on the main loop: the steps below split it.
 Counts Apply(const ImportData& data, bool favorites, bool history = false);
+
+// The favorites rows, three lists of one length.
+struct FavoriteRows {
+  std::vector<std::string> titles, urls, folders;
+};
+// What a merge of favorites appends to the store as it was: worked out off
+// the main loop, so that a large import holds up the windows only while its
+// rows are appended.
+struct MergePlan {
+  FavoriteRows store;  // the store the plan was made against
+  FavoriteRows added;  // the rows to append, in order
+  Counts counts;       // of favorites added, folders created, already present
+};
+// A copy of the store to plan against; main loop.
+FavoriteRows CopyFavorites();
+// Any thread: touches nothing but its arguments.
+MergePlan PlanMerge(const ImportData& data, FavoriteRows store);
+// Main loop: appends the planned rows (planned again first when the store
+// changed meanwhile) and saves them, then merges the history, as Apply.
+Counts FinishMerge(const ImportData& data, MergePlan plan, bool favorites, bool history);
 
 }  // namespace Importer

@@ -40,7 +40,8 @@ fs::path ConfigFolder() {
   return files::HomeFolder() / ".config";
 }
 
-std::string ProfileDetail(const std::string& label) { return Loc::T("Profil « ") + label + " »"; }
+// The quotation marks are the language's own.
+std::string ProfileDetail(const std::string& label) { return Loc::F("Profil « {1} »", label); }
 
 // Profile folder name to the name the user gave it, from "Local State".
 std::map<std::string, std::string> ProfileNames(const fs::path& data) {

@@ -15,10 +15,6 @@
 
 namespace {
 
-// One reading at a time, whatever the window: the readers share their
-// temporary folders and the texts they leave in Importer.
-std::mutex gReadingLock;
-
 // The file a refused reading of this kind tried to open.
 std::string ReadFileOf(const ImportSource& source, int kind) {
   if (!source.FilePath.empty()) return source.FilePath;
@@ -158,9 +154,22 @@ void BrowserImportWizard::DoTask() {
   }
   const int kind = TaskKind[static_cast<std::size_t>(Phase)];
   if (kind == kMerge) {
-    Counts = Importer::Apply(*Data, WantBm, WantHist && HistAllowed());
-    Counted = true;
-    EndStep(kDone);
+    // The plan is made off the loop against a copy of the store; only the
+    // appending of its rows holds up the windows.
+    const bool favorites = WantBm, history = WantHist && HistAllowed();
+    Importer::FavoriteRows store = favorites ? Importer::CopyFavorites() : Importer::FavoriteRows{};
+    std::function<Importer::MergePlan()> plan = [data = Data, favorites, store = std::move(store)]() mutable {
+      Importer::CleanupTemp();
+      return favorites ? Importer::PlanMerge(*data, std::move(store)) : Importer::MergePlan{};
+    };
+    auto merge = [this, alive = std::weak_ptr<char>(alive_), data = Data, favorites,
+                  history](Importer::MergePlan made) {
+      if (alive.expired() || Closed || !Running || data != Data) return;
+      Counts = Importer::FinishMerge(*data, std::move(made), favorites, history);
+      Counted = true;
+      EndStep(kDone);
+    };
+    platform::RunOffLoop<Importer::MergePlan>(std::move(plan), std::move(merge));
     return;
   }
   if (kind != kReadFavorites && kind != kReadHistory) {
@@ -180,7 +189,7 @@ void BrowserImportWizard::DoTask() {
 std::function<BrowserImportWizard::Reading()> BrowserImportWizard::Reader(int kind, const ImportSource& source,
                                                                           std::shared_ptr<ImportData> data) const {
   return [source, kind, data] {
-    const std::lock_guard<std::mutex> hold(gReadingLock);
+    const std::lock_guard<std::mutex> hold(Importer::ReadingLock());
     Reading reading;
     Importer::HistDetail.clear();
     try {

@@ -54,10 +54,16 @@ class BrowserImportWizard : public CardKit {
   void FailImport(const std::string& kind);
   void Ease() override;
   void DrawPage(platform::Graphics& g, int page, double dx, double alpha) override;
-  // The result page's summary lines, then its detail lines (only when
-  // nothing was added).
+  // The result page's summary lines, then its detail lines: why a reading
+  // failed, and what the sources held when nothing was added.
   std::vector<std::string> ResultLines() const;
   std::vector<std::string> DetailLines() const;
+  // A reading step of this kind ended with a problem; any reading did.
+  bool StepFailed(int kind) const;
+  bool ReadingFailed() const;
+  // The result page's title: done, incomplete (a reading failed, something
+  // was added) or impossible (nothing was).
+  std::string ResultTitle() const;
   // The rows of page 0: the sources, then the file row.
   int RowCount() const { return static_cast<int>(Sources.size()) + 1; }
 

@@ -113,8 +113,12 @@ void BrowserImportWizard::DrawChoices(platform::Graphics& g, int page, double dx
 void BrowserImportWizard::DrawResult(platform::Graphics& g, int page, double dx, double a) {
   const double W = g.Width(), H = g.Height();
   const double cx = W / 2 + dx;
-  DrawDoneBadge(g, cx, a);
-  TC(g, Loc::T("Importation terminée"), cx, 262, 24, true, kTitleInk.r, kTitleInk.g, kTitleInk.b, a);
+  // A source that could not be read is never shown as a success.
+  if (ReadingFailed())
+    DrawAlertBadge(g, cx, a);
+  else
+    DrawDoneBadge(g, cx, a);
+  TC(g, ResultTitle(), cx, 262, 24, true, kTitleInk.r, kTitleInk.g, kTitleInk.b, a);
 
   const std::vector<std::string> lines = ResultLines();
   for (std::size_t i = 0; i < lines.size(); ++i)
@@ -126,6 +130,22 @@ void BrowserImportWizard::DrawResult(platform::Graphics& g, int page, double dx,
   if (Counted && Counts.favorites_added > 0)
     Btn(g, page, kManage, Loc::T("Gérer les favoris"), 36, H - 74, 150, false, true, a);
   Btn(g, page, kMain, Loc::T("Terminer"), W - 176, H - 74, 140, true, true, a);
+}
+
+bool BrowserImportWizard::ReadingFailed() const {
+  return StepFailed(kReadFavorites) || StepFailed(kReadHistory);
+}
+
+std::string BrowserImportWizard::ResultTitle() const {
+  if (!ReadingFailed()) return Loc::T("Importation terminée");
+  return Counted && Counts.favorites_added + Counts.history_added > 0 ? Loc::T("Importation incomplète")
+                                                                     : Loc::T("Importation impossible");
+}
+
+bool BrowserImportWizard::StepFailed(int kind) const {
+  for (std::size_t i = 0; i < TaskKind.size() && i < TaskState.size(); ++i)
+    if (TaskKind[i] == kind && TaskState[i] == kFailed) return true;
+  return false;
 }
 
 std::vector<std::string> BrowserImportWizard::ResultLines() const {
@@ -144,15 +164,21 @@ std::vector<std::string> BrowserImportWizard::ResultLines() const {
       lines.push_back(CountText(Counts.already_present, "{1} favori déjà présent ignoré",
                                 "{1} favoris déjà présents ignorés"));
   }
-  if (lines.empty()) lines.push_back(Loc::T("Aucune nouvelle donnée à importer."));
+  // Nothing new is only said of sources that were read: a failure says why below.
+  if (lines.empty() && !ReadingFailed())
+    lines.push_back(Loc::T("Aucune nouvelle donnée à importer."));
   return lines;
 }
 
 std::vector<std::string> BrowserImportWizard::DetailLines() const {
   std::vector<std::string> lines;
-  if (!Counted || Counts.favorites_added + Counts.history_added > 0) return lines;
-  if (!LastDetail.empty()) lines.push_back("Favoris : " + Text::LeftChars(LastDetail, 72));
-  if (!HistDetail.empty()) lines.push_back("Historique : " + Text::LeftChars(HistDetail, 72));
+  if (!Counted) return lines;
+  // Why a step failed shows always; what a source held, when nothing was added.
+  const bool nothing = Counts.favorites_added + Counts.history_added == 0;
+  if (!LastDetail.empty() && (nothing || StepFailed(kReadFavorites)))
+    lines.push_back(Loc::F("Favoris : {1}", Text::LeftChars(LastDetail, 72)));
+  if (!HistDetail.empty() && (nothing || StepFailed(kReadHistory)))
+    lines.push_back(Loc::F("Historique : {1}", Text::LeftChars(HistDetail, 72)));
   return lines;
 }
 

@@ -89,6 +89,11 @@ void OvalPath(cairo_t* cr, double x, double y, double w, double h) {
   cairo_restore(cr);
 }
 
+std::function<void(std::string_view)>& DrawTextHook() {
+  static std::function<void(std::string_view)> hook;
+  return hook;
+}
+
 }  // namespace
 
 std::string SystemFontFamily() {
@@ -308,6 +313,7 @@ void Graphics::StrokePath(const Path& path) {
 
 void Graphics::DrawText(std::string_view text, double x, double baseline, double max_width) {
   if (text.empty()) return;
+  if (DrawTextHook()) DrawTextHook()(text);
   Layout layout(text, impl_->state.font, max_width);
   cairo_t* cr = impl_->cr;
   cairo_new_path(cr);
@@ -374,5 +380,9 @@ void Graphics::DrawPicturePart(const Picture& picture, double sx, double sy, dou
   cairo_restore(cr);
   cairo_surface_destroy(part);
 }
+
+namespace testing {
+void SetDrawTextHook(std::function<void(std::string_view text)> hook) { DrawTextHook() = std::move(hook); }
+}  // namespace testing
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 // Coordinates are logical pixels, origin top left, y downward. Shapes are
 // anti-aliased; a stroke is centred on the outline.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -141,5 +142,11 @@ class Graphics {
   std::unique_ptr<Impl> impl_;
   friend struct GraphicsAccess;
 };
+
+namespace testing {
+// While set, every text drawn on any surface is handed to the hook first
+// (main loop only), so that a test can read what a painted window says.
+void SetDrawTextHook(std::function<void(std::string_view text)> hook);
+}  // namespace testing
 
 }  // namespace platform

@@ -14,6 +14,8 @@
 #include "core/settings.h"
 #include "favorites/bookmark_file.h"
 #include "favorites/favorites_store.h"
+#include "importexport/bookmark_readers.h"
+#include "importexport/import_data.h"
 #include "platform/files.h"
 #include "platform/webview.h"
 #include "platform/window.h"
@@ -39,8 +41,8 @@ TEST(BookmarkPageDataTest, EveryRowBecomesAnObjectOfScriptLiterals) {
 
   SetRows({"Work", "It's a \\ back\nslash </script>"}, {"", "https://a.test/?q='x'"}, {"", "Work"});
   EXPECT_EQ(BookmarkPage::DataJS(),
-            "[{i:0,t:'Work',u:'',f:'',ic:'',k:'" + Settings::RowKey(0) + "'},"
-            "{i:1,t:'It\\'s a \\\\ back slash \\x3c/script>',u:'https://a.test/?q=\\'x\\'',f:'Work',ic:'',k:'" +
+            "[{i:0,t:'Work',u:'',f:'',g:'work',ic:'',k:'" + Settings::RowKey(0) + "'},"
+            "{i:1,t:'It\\'s a \\\\ back slash \\x3c/script>',u:'https://a.test/?q=\\'x\\'',f:'Work',g:'work',ic:'',k:'" +
                 Settings::RowKey(1) + "'}]");
 }
 
@@ -182,6 +184,29 @@ TEST_F(BookmarkPageTest, TheTreeShowsTheRootFoldersAndFavoritesAndTheSearchFinds
   EXPECT_EQ(Js("document.getElementById('list').textContent"),
             "Aucun favori pour le moment.Ajoutez des sites avec l'étoile de la barre d'adresse, "
             "ou créez un dossier.");
+}
+
+TEST_F(BookmarkPageTest, AnImportOfFoldersInAnotherLetterCaseShowsEveryFavoriteInItsFolder) {
+  // A store whose folder a favorite names in capitals, as a synced list may.
+  SetRows({"Recettes", "Pain"}, {"", "https://pain.test/"}, {"", "RECETTES"});
+  // A browser's export that meets each folder twice, in two letter cases.
+  ImportData data;
+  ASSERT_EQ(Importer::ReadBookmarks(
+                Importer::HTMLSource(std::string(DORV_SOURCE_DIR) + "/../tests/importexport/fixtures/folders_in_two_cases.html"),
+                data),
+            "");
+  const Importer::Counts counts = Importer::Apply(data, true);
+  EXPECT_EQ(counts.favorites_added, 6);
+  EXPECT_EQ(counts.folders_created, 1);
+  // Each merged favorite takes its folder row's spelling.
+  EXPECT_EQ(Settings::FavFolders, (List{"", "RECETTES", "", "travail ÉTÉ", "Recettes", "travail ÉTÉ", "travail ÉTÉ",
+                                        "Recettes", ""}));
+  ShowPage();
+  EXPECT_EQ(Rows(),
+            "Favoris=7 éléments|>Recettes=3 éléments|>>Pain=https://pain.test/|>>Soupe=https://soupe.test/|"
+            ">>Tarte=https://tarte.test/|>travail ÉTÉ=3 éléments|>>Planning=https://planning.test/|"
+            ">>Courrier=https://courrier.test/|>>Agenda=https://agenda.test/|>Accueil=https://accueil.test/");
+  EXPECT_EQ(Js("__errors.join('|')"), "");
 }
 
 TEST_F(BookmarkPageTest, KeysClicksAndTheContextMenuSendTheirCommands) {

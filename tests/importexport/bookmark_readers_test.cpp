@@ -126,21 +126,73 @@ TEST_F(ImportReaders, HTMLBookmarksContainerNamesAndEntities) {
   EXPECT_EQ(Importer::StripTags("  <i>a</i> b <br> "), "a b");
 }
 
-TEST_F(ImportReaders, HTMLBookmarksFileStatus) {
-  testsupport::TempHome home;
+// A file of tests/importexport/fixtures.
+std::string Fixture(const std::string& name) {
+  return std::string(DORV_SOURCE_DIR) + "/../tests/importexport/fixtures/" + name;
+}
+
+TEST_F(ImportReaders, HTMLBookmarksFileStatusNamesTheFileThatGaveNothing) {
+  // The file's text (nullptr: none): status and detail.
+  const struct {
+    const char* text;
+    const char* status;
+    const char* detail;
+  } cases[] = {
+      {nullptr, "missing", "Impossible de lire favoris.html"},
+      {" \n ", "error", "Impossible de lire favoris.html"},
+      {"<p>nothing here</p>", "error", "Aucun favori trouvé dans favoris.html"},
+      // A heading whose list tag is cut off at the end opens no folder.
+      {"<DL><DT><H3>Cut</H3>\n<DL", "error", "Aucun favori trouvé dans favoris.html"},
+      {"<DL><DT><H3>Vide</H3><DL></DL></DL>", "", ""},  // an empty folder is something
+  };
+  for (const auto& c : cases) {
+    testsupport::TempHome home;
+    ImportSource source = Importer::HTMLSource((home.Root() / "favoris.html").string());
+    EXPECT_EQ(source.Kind, "html");
+    EXPECT_EQ(source.Detail, "favoris.html");
+    if (c.text) WriteText(source.FilePath, c.text);
+    ImportData data;
+    EXPECT_EQ(Importer::ReadBookmarks(source, data), c.status) << (c.text ? c.text : "(none)");
+    EXPECT_EQ(Importer::LastDetail, c.detail) << (c.text ? c.text : "(none)");
+  }
+}
+
+TEST_F(ImportReaders, AnHTMLFileThatCannotBeReadIsAFailureThatNamesIt) {
+  const fs::path shared = testsupport::SharedFolder(home_.Root());
+  // A folder where the file should be: no one reads it as a file, root included.
+  const fs::path folder = shared / "dossier.html";
+  fs::create_directories(folder);
   ImportData data;
-  ImportSource source = Importer::HTMLSource((home.Root() / "favoris.html").string());
-  EXPECT_EQ(source.Kind, "html");
-  EXPECT_EQ(source.Detail, "favoris.html");
-  EXPECT_EQ(Importer::ReadBookmarks(source, data), "missing");
-  WriteText(source.FilePath, " \n ");
-  EXPECT_EQ(Importer::ReadBookmarks(source, data), "error");
-  WriteText(source.FilePath, "<p>nothing here</p>");
-  EXPECT_EQ(Importer::ReadBookmarks(source, data), "");
-  // A heading whose list tag is cut off at the end opens no folder.
-  WriteText(source.FilePath, "<DL><DT><H3>Cut</H3>\n<DL");
-  EXPECT_EQ(Importer::ReadBookmarks(source, data), "");
-  EXPECT_TRUE(data.FolderNames.empty());
+  EXPECT_EQ(Importer::ReadBookmarks(Importer::HTMLSource(folder.string()), data), "error");
+  EXPECT_EQ(Importer::LastDetail, "Impossible de lire dossier.html");
+  // A file this user may not read: a failure, not the permissions of a profile.
+  const fs::path file = shared / "prive.html";
+  WriteText(file, "<DL><DT><A HREF=\"https://a.test/\">A</A></DL>");
+  chmod(file.c_str(), 0600);
+  EXPECT_EQ(testsupport::AsNobody([&] {
+              ImportData mine;
+              return Importer::ReadBookmarks(Importer::HTMLSource(file.string()), mine) + "|" + Importer::LastDetail;
+            }),
+            "error|Impossible de lire prive.html");
+}
+
+TEST_F(ImportReaders, AByteOrderMarkDecidesTheEncodingOfAnHTMLFile) {
+  const std::string expected =
+      "Été à Zürich|Crème brûlée ☕|https://café.test/crème\n"
+      "Été à Zürich|東京の天気|https://tokyo.test/\n"
+      "|مرحبا 🌍|https://arabic.test/\n"
+      "folders: [Été à Zürich]";
+  for (const char* name : {"utf16le_bookmarks.html", "utf16be_bookmarks.html"}) {
+    ImportData data;
+    EXPECT_EQ(Importer::ReadBookmarks(Importer::HTMLSource(Fixture(name)), data), "") << name;
+    EXPECT_EQ(Dump(data), expected) << name;
+  }
+  // UTF-8 with its mark, whatever the head declares.
+  const fs::path file = home_.Root() / "marked.html";
+  WriteText(file, "\xEF\xBB\xBF<meta charset=\"windows-1252\"><DL><DT><A HREF=\"https://a.test/\">\xC3\xA9t\xC3\xA9</A></DL>");
+  ImportData data;
+  EXPECT_EQ(Importer::ReadBookmarks(Importer::HTMLSource(file.string()), data), "");
+  EXPECT_EQ(data.BmTitles, (std::vector<std::string>{"été"}));
 }
 
 void Exec(sqlite3* db, const char* sql) {
@@ -211,6 +263,22 @@ TEST_F(ImportReaders, ImportSourcesDetectsChromiumAndFirefoxProfilesThatHoldBook
             "Firefox / firefox / Profil « monprofil »\n");
   EXPECT_EQ(Importer::HexColor("4285F4").value, platform::Color::RGB(66, 133, 244).value);
   EXPECT_EQ(Importer::HexColor("").value, platform::Color::RGB(0, 0, 0).value);
+}
+
+TEST_F(ImportReaders, EnglishNamesEachBrowsersOwnFoldersAndProfilesInEnglish) {
+  Loc::testing::Reset();
+  Settings::AppLanguage = "en";
+  ImportData data;
+  data.Texts = ImportTexts::Translated();
+  ASSERT_EQ(Importer::ParseChromiumBookmarks(
+                R"({"roots": {"other": {"children": [{"type": "url", "name": "O", "url": "https://o.test/"}]}}})", data),
+            "");
+  EXPECT_EQ(Dump(data), "Other bookmarks|O|https://o.test/\nfolders: [Other bookmarks]");
+  WriteText(home_.Home() / ".mozilla/firefox/x1.default-esr/places.sqlite", "");
+  WriteText(home_.Home() / ".config/chromium/Default/Bookmarks", "{}");
+  std::string seen;
+  for (const ImportSource& s : Importer::Detect()) seen += s.Detail + "\n";
+  EXPECT_EQ(seen, "Bookmarks and history\nProfile “default-esr”\n");
 }
 
 TEST_F(ImportReaders, ChromiumBookmarksOfEveryDepthFoldOntoTheirTopFolder) {

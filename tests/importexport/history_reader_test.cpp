@@ -8,9 +8,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "importexport/bookmark_readers.h"
@@ -117,9 +120,10 @@ TEST_F(HistoryReader, StatusAndDetailOfEachOutcome) {
     const char* detail;
   } cases[] = {
       {"chromium", empty, "", "base copiée, nombre de lignes : 0"},
-      {"chromium", other, "", "base copiée, nombre de lignes : no such table: urls"},
-      {"chromium", broken, "", "base copiée, nombre de lignes : file is not a database"},
-      {"chromium", home_.Root() / "none", "missing", "(kept)"},
+      // A database that cannot answer is a failure with SQLite's words.
+      {"chromium", other, "error", "Impossible de lire History : no such table: urls"},
+      {"chromium", broken, "error", "Impossible de lire History : file is not a database"},
+      {"chromium", home_.Root() / "none", "missing", "Impossible de lire History"},
       {"html", empty, "", "(kept)"},
       {"safari", empty, "", "(kept)"},
   };
@@ -134,6 +138,37 @@ TEST_F(HistoryReader, StatusAndDetailOfEachOutcome) {
   ImportData data;
   EXPECT_EQ(Importer::ReadBookmarks(Source("opera-mini", empty), data), "error");
   EXPECT_EQ(Importer::HistDetail, "");
+}
+
+TEST_F(HistoryReader, ACutPlacesDatabaseFailsBothReadingsWithItsReason) {
+  // A Firefox profile's database cut short, as a full disk or a copy broken off leaves it.
+  const fs::path profile = home_.Root() / "firefox";
+  fs::create_directories(profile);
+  fs::copy_file(fs::path(DORV_SOURCE_DIR) / "../tests/importexport/fixtures/cut_places.sqlite",
+                profile / "places.sqlite");
+  ImportData data;
+  EXPECT_EQ(Importer::ReadBookmarks(Source("firefox", profile), data), "error");
+  EXPECT_EQ(Importer::LastDetail, "Impossible de lire places.sqlite : database disk image is malformed");
+  EXPECT_EQ(Importer::ReadHistory(Source("firefox", profile), data), "error");
+  EXPECT_EQ(Importer::HistDetail, "Impossible de lire places.sqlite : database disk image is malformed");
+}
+
+TEST_F(HistoryReader, TheCleanupLeavesTheCopyOfAReadingUnderWay) {
+  const fs::path copy = Importer::TempDB();
+  testsupport::WriteText(copy, "a copy being read");
+  std::atomic<bool> holding{false}, release{false};
+  std::thread reading([&] {  // another wizard's reading
+    const std::lock_guard<std::mutex> hold(Importer::ReadingLock());
+    holding = true;
+    while (!release) std::this_thread::yield();
+  });
+  while (!holding) std::this_thread::yield();
+  Importer::CleanupTemp();  // a merge meanwhile
+  EXPECT_TRUE(fs::exists(copy));
+  release = true;
+  reading.join();
+  Importer::CleanupTemp();
+  EXPECT_FALSE(fs::exists(copy.parent_path()));
 }
 
 TEST_F(HistoryReader, ARefusedReadIsDenied) {

@@ -26,7 +26,7 @@ class ImportMergeTest : public testsupport::FrenchTest {
 TEST_F(ImportMergeTest, AddsWhatIsNewReusesFoldersAndSaves) {
   ImportData data;
   data.AddBm("Wiki ailleurs", "HTTPS://WIKI.TEST/", "Perso");  // already a favorite, whatever its folder
-  data.AddBm("  ", " https://new.test/a ", "travail");         // into the existing folder
+  data.AddBm("  ", " https://new.test/a ", "travail");         // into the existing folder, in its spelling
   data.AddBm("Nouveau\tdossier", "http://n.test/", "Perso");
   data.AddBm("Twice", "http://n.test/", "");
   data.AddBm("Script", "javascript:void(0)", "Jamais");
@@ -42,11 +42,31 @@ TEST_F(ImportMergeTest, AddsWhatIsNewReusesFoldersAndSaves) {
                                                            "https://new.test/a", "Nouveau dossier"}));
   EXPECT_EQ(Settings::FavURLs, (std::vector<std::string>{"", "https://wiki.test/", "", "",
                                                          "https://new.test/a", "http://n.test/"}));
-  EXPECT_EQ(Settings::FavFolders, (std::vector<std::string>{"", "Travail", "", "", "travail", "Perso"}));
+  EXPECT_EQ(Settings::FavFolders, (std::vector<std::string>{"", "Travail", "", "", "Travail", "Perso"}));
   Settings::FlushDataFileWrites();
   EXPECT_EQ(testsupport::ReadText(Settings::DataFolder() / "favoris.txt"),
             "Travail\t\t\nWiki\thttps://wiki.test/\tTravail\nPerso\t\t\nVide\t\t\n"
-            "https://new.test/a\thttps://new.test/a\ttravail\nNouveau dossier\thttp://n.test/\tPerso\n");
+            "https://new.test/a\thttps://new.test/a\tTravail\nNouveau dossier\thttp://n.test/\tPerso\n");
+}
+
+TEST_F(ImportMergeTest, APlanMadeOffTheLoopIsMadeAgainWhenTheStoreChangedMeanwhile) {
+  ImportData data;
+  data.AddBm("Nouveau", "https://new.test/", "TRAVAIL");
+  data.AddBm("Autre", "https://other.test/", "");
+  Importer::MergePlan plan = Importer::PlanMerge(data, Importer::CopyFavorites());
+  EXPECT_EQ(Settings::FavURLs.size(), 2u);  // planning touches no store
+  EXPECT_EQ(plan.added.folders, (std::vector<std::string>{"Travail", ""}));
+  // Meanwhile the user saved one of the addresses and renamed the folder.
+  Settings::FavTitles[0] = "Bureau";
+  Settings::FavFolders[1] = "Bureau";
+  Settings::AddFavorite("Déjà", "https://new.test/", "");
+  const Importer::Counts counts = Importer::FinishMerge(data, std::move(plan), true, false);
+  EXPECT_EQ(counts.favorites_added, 1);
+  EXPECT_EQ(counts.folders_created, 1);  // its folder is gone by that name
+  EXPECT_EQ(counts.already_present, 1);
+  EXPECT_EQ(Settings::FavTitles, (std::vector<std::string>{"Bureau", "Wiki", "Déjà", "TRAVAIL", "Autre"}));
+  EXPECT_EQ(Settings::FavURLs,
+            (std::vector<std::string>{"", "https://wiki.test/", "https://new.test/", "", "https://other.test/"}));
 }
 
 TEST_F(ImportMergeTest, NothingWhenFavoritesAreNotAsked) {

@@ -18,6 +18,8 @@
 #include "platform/dialogs.h"
 #include "platform/loop.h"
 #include "platform/picture.h"
+#include "theme/theme.h"
+#include "support/colours.h"
 #include "support/french_test.h"
 #include "support/stand_in_window.h"
 #include "support/virtual_clock.h"
@@ -39,10 +41,18 @@ class TestWizard : public BrowserImportWizard {
     if (!reading) return BrowserImportWizard::Reader(kind, source, data);
     return [this, kind, data] { return reading(kind, *data); };
   }
-  // Paints one frame, as the window would, so that the hit list is built.
-  void Frame() {
+  // Paints one frame, as the window would, so that the hit list is built;
+  // over a backdrop when one is given.
+  platform::Picture Frame(std::optional<platform::Color> backdrop = std::nullopt) {
     platform::Picture picture(kWidth, kHeight);
-    picture.Paint([this](platform::Graphics& g) { Stage_Paint(g); });
+    picture.Paint([&](platform::Graphics& g) {
+      if (backdrop) {
+        g.SetColor(*backdrop);
+        g.FillRect(0, 0, kWidth, kHeight);
+      }
+      Stage_Paint(g);
+    });
+    return picture;
   }
   int closes = 0;
   std::function<Reading(int kind, ImportData& data)> reading;
@@ -83,6 +93,17 @@ class BrowserImportWizardTest : public testsupport::FrenchTest {
     return platform::RunLoopUntil(
         [&] { return !w.Running || w.TaskState[static_cast<std::size_t>(step)] > CardKit::kRunning; },
         testsupport::kWaitMs);
+  }
+  // Runs the task on the clock from its start to the result page, each step
+  // back before the next is due.
+  bool RunToTheEnd(TestWizard& w) {
+    clock_.Advance(1020);
+    for (std::size_t step = 0; step < w.TaskKind.size(); ++step) {
+      if (step > 0) clock_.Advance(640);
+      if (!ReadingBack(w, static_cast<int>(step))) return false;
+    }
+    clock_.Advance(650);
+    return w.StepNo == CardKit::kDonePage;
   }
   fs::path BookmarkFile(const std::string& name) {
     const fs::path path = home_.Root() / name;
@@ -141,6 +162,7 @@ TEST_F(BrowserImportWizardTest, AProfileImportsFavoritesAndHistoryInThreeTimedSt
   ASSERT_TRUE(ReadingBack(w, 1));
   EXPECT_EQ(w.TaskState, (std::vector<int>{2, 3, 0}));  // no History file: a problem, and on
   clock_.Advance(640);
+  ASSERT_TRUE(ReadingBack(w, 2));  // the merge, planned off the loop
   EXPECT_EQ(w.TaskState, (std::vector<int>{2, 3, 2}));
   EXPECT_EQ(Settings::FavURLs, (std::vector<std::string>{"", "https://un.test/", "https://deux.test/"}));
   EXPECT_EQ(w.RingTo, 1.0);
@@ -149,8 +171,9 @@ TEST_F(BrowserImportWizardTest, AProfileImportsFavoritesAndHistoryInThreeTimedSt
   clock_.Advance(1);
   ASSERT_EQ(w.StepNo, CardKit::kDonePage);
   EXPECT_FALSE(w.Running);
+  EXPECT_EQ(w.ResultTitle(), "Importation incomplète");
   EXPECT_EQ(w.ResultLines(), (std::vector<std::string>{"2 favoris ajoutés · 1 dossier créé"}));
-  EXPECT_TRUE(w.DetailLines().empty());
+  EXPECT_EQ(w.DetailLines(), (std::vector<std::string>{"Historique : Impossible de lire History"}));
 
   // The manager opens in the first browser window, then the wizard closes.
   testsupport::StandInWindow app, first, second;
@@ -243,10 +266,7 @@ TEST_F(BrowserImportWizardTest, AChosenFileGivesNoHistoryAndASecondReplacesIt) {
   EXPECT_FALSE(w.HistAllowed());
   w.Act(BrowserImportWizard::kMain);
   EXPECT_EQ(w.TaskKind, (std::vector<int>{1, 3}));  // favorites, then adding
-  clock_.Advance(1020);
-  ASSERT_TRUE(ReadingBack(w, 0));
-  clock_.Advance(640 + 650);
-  ASSERT_EQ(w.StepNo, CardKit::kDonePage);
+  ASSERT_TRUE(RunToTheEnd(w));
   EXPECT_EQ(Settings::FavURLs, (std::vector<std::string>{"https://file.test/"}));
   EXPECT_EQ(w.ResultLines(), (std::vector<std::string>{"1 favori ajouté"}));
 }
@@ -304,6 +324,68 @@ TEST_F(BrowserImportWizardTest, ResultLinesCountInTheSingularAndPluralAndCutDeta
                                                         "Historique : base copiée, nombre de lignes : 0"}));
   w.LastDetail.clear();
   EXPECT_EQ(w.DetailLines(), (std::vector<std::string>{"Historique : base copiée, nombre de lignes : 0"}));
+}
+
+TEST_F(BrowserImportWizardTest, ASourceThatCouldNotBeReadEndsOnAFailureThatSaysWhy) {
+  // A folder chosen where a bookmark file should be: nothing can be read.
+  const fs::path folder = home_.Root() / "favoris.html";
+  fs::create_directories(folder);
+  TestWizard w;
+  w.Opening();
+  choose_ = folder.string();
+  w.Act(BrowserImportWizard::kFirstRow);  // the file row
+  w.Act(BrowserImportWizard::kMain);
+  ASSERT_TRUE(RunToTheEnd(w));
+  EXPECT_EQ(w.TaskState, (std::vector<int>{3, 2}));
+  EXPECT_EQ(w.ResultTitle(), "Importation impossible");
+  EXPECT_TRUE(w.ResultLines().empty());
+  EXPECT_EQ(w.DetailLines(), (std::vector<std::string>{"Favoris : Impossible de lire favoris.html"}));
+
+  // Favorites read, history broken: what was added shows, and why the rest did not.
+  TestWizard both;
+  both.Opening();
+  both.Sources = {Profile("Brave")};
+  both.reading = [](int kind, ImportData& data) {
+    if (kind == BrowserImportWizard::kReadHistory)
+      return BrowserImportWizard::Reading{"error", "", "Impossible de lire History : database disk image is malformed"};
+    data.AddBm("Lu", "https://read.test/", "");
+    return BrowserImportWizard::Reading{};
+  };
+  both.Act(BrowserImportWizard::kFirstRow);
+  both.Act(BrowserImportWizard::kMain);
+  both.Act(BrowserImportWizard::kMain);
+  ASSERT_TRUE(RunToTheEnd(both));
+  EXPECT_EQ(both.TaskState, (std::vector<int>{2, 3, 2}));
+  EXPECT_EQ(both.ResultTitle(), "Importation incomplète");
+  EXPECT_EQ(both.ResultLines(), (std::vector<std::string>{"1 favori ajouté"}));
+  EXPECT_EQ(both.DetailLines(),
+            (std::vector<std::string>{"Historique : Impossible de lire History : database disk image is malformed"}));
+}
+
+TEST_F(BrowserImportWizardTest, TilesGlyphsAndRowsKeepTheirColoursInTheDarkLook) {
+  TestWizard w;
+  w.Opening();
+  w.Sources = {Importer::HTMLSource("/x/favoris.html"), Profile("Brave")};
+  clock_.Advance(400);  // faded in, page 0 at rest
+  Theme::testing::SetMix(1);
+  const platform::Color card = platform::Color::RGB(42, 43, 49);  // the dark look's card
+  const platform::Picture sources = w.Frame(card);
+  // The bookmark file's grey tile (row 0 at x 36, y 156; the tile 12 in and 10 down).
+  EXPECT_TRUE(testsupport::Near(sources.PixelAt(80, 170), platform::Color::RGB(110, 116, 132), 2));
+  // Its "HTML" label stays white on it.
+  int brightest = 0;
+  for (int y = 180; y < 200; ++y)
+    for (int x = 50; x < 82; ++x) brightest = std::max(brightest, sources.PixelAt(x, y).Blue());
+  EXPECT_GT(brightest, 235);
+  // A row stands out of the card, and its text still reads light on it.
+  const platform::Color fill = sources.PixelAt(336, 156 + 62 + 52);
+  EXPECT_GT(fill.Red(), card.Red() + 10);
+  EXPECT_LT(fill.Red(), 120);
+  // The alert badge's exclamation mark is white.
+  w.GoStep(BrowserImportWizard::kRefusedPage);
+  clock_.Advance(400);
+  EXPECT_TRUE(testsupport::Near(w.Frame(card).PixelAt(280, 140), platform::Color::RGB(255, 255, 255), 2));
+  Theme::testing::SetMix(0);
 }
 
 TEST_F(BrowserImportWizardTest, ARefusedHistoryStopsBeforeTheMerge) {

@@ -238,7 +238,10 @@ TEST_F(ExportWizardTest, AWizardClosedBeforeTheWriteWritesNothing) {
   EXPECT_EQ(w.TaskState, (std::vector<int>{2, 0, 0}));
 }
 
-TEST(ExportWizardFile, ALongFileLineIsCutAfterFiftySevenCharacters) {
+// The line in French, its label included.
+using ExportWizardFile = testsupport::FrenchTest;
+
+TEST_F(ExportWizardFile, ALongFileLineIsCutAfterFiftySevenCharacters) {
   ExportWizard w;
   EXPECT_EQ(w.FileLine(), "");
   const std::string fifty = "é" + std::string(44, 'n') + ".html";  // 50 characters, with "Fichier : " 60

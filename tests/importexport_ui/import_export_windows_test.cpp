@@ -54,13 +54,7 @@ class ImportExportWindowsTest : public testsupport::DisplayTest {
     DisplayTest::TearDown();
   }
   // Frames pass (and readings come back) until done holds.
-  bool Frames(const std::function<bool()>& done) {
-    for (int i = 0; i < 2000 && !done(); ++i) {
-      clock_.Advance(16);
-      platform::RunLoopUntil(done, 5);
-    }
-    return done();
-  }
+  bool Frames(const std::function<bool()>& done) { return testsupport::FramesUntil(clock_, done); }
   // Frames pass until the page has slid in, then the window shows the colour at a point of its page.
   bool Shows(platform::Window& w, int x, int y, int red, int green, int blue) {
     for (int i = 0; i < 30; ++i) clock_.Advance(16);
@@ -83,21 +77,7 @@ class ImportExportWindowsTest : public testsupport::DisplayTest {
   // Pictures of the page once it has slid in and the window has painted it, in each look.
   template <class Window>
   void Pictures(Window& w, const std::string& name) {
-    int paints = 0;
-    auto paint = w.Stage.OnPaint;
-    w.Stage.OnPaint = [&](platform::Graphics& g) {
-      ++paints;
-      paint(g);
-    };
-    auto settle = [&] {
-      const int before = paints;
-      w.Stage.Invalidate();
-      EXPECT_TRUE(WaitUntil([&] { return paints > before; }));
-    };
-    for (int i = 0; i < 30; ++i) clock_.Advance(16);
-    settle();
-    EXPECT_TRUE(testsupport::LookPictures(w, clock_, name, settle));
-    w.Stage.OnPaint = paint;
+    EXPECT_TRUE(testsupport::StagePictures(w, clock_, name));
   }
 
   testsupport::VirtualClock clock_;

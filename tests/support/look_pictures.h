@@ -11,6 +11,7 @@
 #include "platform/picture.h"
 #include "platform/snapshot.h"
 #include "support/virtual_clock.h"
+#include "support/waits.h"
 #include "theme/theme.h"
 
 namespace testsupport {
@@ -45,6 +46,39 @@ inline bool LookPictures(platform::Window& w, VirtualClock& clock, const std::st
   platform::SetAppLook(platform::AppLook::Light);
   Theme::testing::SetMix(0);
   return ok;
+}
+
+// Frames of 16 ms pass on the virtual clock (and what comes back to the loop
+// meanwhile is taken) until done holds; false when it never does.
+inline bool FramesUntil(VirtualClock& clock, const std::function<bool()>& done) {
+  for (int i = 0; i < 2000 && !done(); ++i) {
+    clock.Advance(16);
+    platform::RunLoopUntil(done, 5);
+  }
+  return done();
+}
+
+// LookPictures of a card window once its page has slid in, each look's
+// picture taken after its stage has painted in that look.
+template <class Window>
+bool StagePictures(Window& w, VirtualClock& clock, const std::string& name) {
+  int paints = 0;
+  auto paint = w.Stage.OnPaint;
+  w.Stage.OnPaint = [&](platform::Graphics& g) {
+    ++paints;
+    paint(g);
+  };
+  bool painted = true;
+  auto settle = [&] {
+    const int before = paints;
+    w.Stage.Invalidate();
+    painted = platform::RunLoopUntil([&] { return paints > before; }, kWaitMs) && painted;
+  };
+  for (int i = 0; i < 30; ++i) clock.Advance(16);
+  settle();
+  const bool ok = LookPictures(w, clock, name, settle);
+  w.Stage.OnPaint = paint;
+  return ok && painted;
 }
 
 }  // namespace testsupport

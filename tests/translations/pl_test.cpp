@@ -470,8 +470,8 @@ TEST(PolishTableTest, RecurringPhrasesTakeOneForm) {
   }
   EXPECT_EQ(could_not, 11);
   EXPECT_EQ(could_not_udalo, 10);
-  EXPECT_EQ(impossible, 9);
-  EXPECT_EQ(impossible_nie_mozna, 8);
+  EXPECT_EQ(impossible, 11);
+  EXPECT_EQ(impossible_nie_mozna, 10);
 }
 
 TEST(PolishTableTest, RecurringTermsAreRenderedAlike) {
