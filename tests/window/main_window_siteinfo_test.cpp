@@ -37,6 +37,18 @@ class MainWindowSiteInfoTest : public testsupport::MainWindowFixture {
     return value;
   }
 
+  // The site card opened from the menu, once its rows are in; null when none came.
+  SiteInfoWindow* CardWithRows(MainWindow* window) {
+    window->HandleMenu("siteinfo");
+    SiteInfoWindow* card = nullptr;
+    WaitUntil([&] {
+      clock_.Advance(10);
+      card = OpenCard<SiteInfoWindow>();
+      return card && !card->Info().Loading && !card->Info().Rows.empty();
+    });
+    return card && !card->Info().Rows.empty() ? card : nullptr;
+  }
+
   std::filesystem::path RulesFile() const { return Settings::DataFolder() / "permissions-sites.txt"; }
 };
 
@@ -166,13 +178,8 @@ TEST_F(MainWindowSiteInfoTest, TheErrorPageOfARefusedCertificateDescribesThatCer
   window->ShowErrorPage(tab, url);  // as the window's watch does for a load that brought nothing
   ASSERT_TRUE(WaitUntil([&] { return tab->PageURL.find("rezuvid_erreur.html") != std::string::npos; }));
   EXPECT_EQ(tab->ErrorForURL, url);
-  window->HandleMenu("siteinfo");
-  SiteInfoWindow* card = nullptr;
-  ASSERT_TRUE(WaitUntil([&] {
-    clock_.Advance(10);
-    card = OpenCard<SiteInfoWindow>();
-    return card && !card->Info().Loading && !card->Info().Rows.empty();
-  }));
+  SiteInfoWindow* card = CardWithRows(window);
+  ASSERT_NE(card, nullptr);
   EXPECT_EQ(card->Info().PageURL, url);
   std::vector<std::string> labels;
   for (const SiteInfo::Row& row : card->Info().Rows) labels.push_back(row.label);
@@ -200,13 +207,8 @@ TEST_F(MainWindowSiteInfoTest, TheCardOfAFailedSecureLoadNeverSaysSecure) {
   window->ShowErrorPage(tab, url);  // as the window's watch does for a load that brought nothing
   ASSERT_TRUE(WaitUntil([&] { return tab->PageURL.find("rezuvid_erreur.html") != std::string::npos; }));
   EXPECT_EQ(window->SecurityState(), 2) << "the padlock of the error page is open";
-  window->HandleMenu("siteinfo");
-  SiteInfoWindow* card = nullptr;
-  ASSERT_TRUE(WaitUntil([&] {
-    clock_.Advance(10);
-    card = OpenCard<SiteInfoWindow>();
-    return card && !card->Info().Loading && !card->Info().Rows.empty();
-  }));
+  SiteInfoWindow* card = CardWithRows(window);
+  ASSERT_NE(card, nullptr);
   EXPECT_EQ(card->Info().PageURL, url);
   EXPECT_FALSE(card->Info().CertValid);
   EXPECT_EQ(card->Info().Title(), "Connexion impossible");
