@@ -11,6 +11,7 @@
 
 #include <ctime>
 #include <memory>
+#include <utility>
 
 #include "platform/certificate_native.h"
 #include "platform/native.h"
@@ -139,7 +140,16 @@ std::optional<CertificateInfo> CertificateFromGio(GTlsCertificate* certificate, 
   std::optional<CertificateInfo> info =
       CertificateFromDer(std::string_view(reinterpret_cast<const char*>(der->data), der->len));
   g_byte_array_unref(der);
-  if (info) info->trusted = errors == 0;
+  if (!info) return info;
+  info->trusted = errors == 0;
+  static const std::pair<GTlsCertificateFlags, unsigned> kFaults[] = {
+      {G_TLS_CERTIFICATE_UNKNOWN_CA, kUnknownIssuer}, {G_TLS_CERTIFICATE_BAD_IDENTITY, kWrongHost},
+      {G_TLS_CERTIFICATE_NOT_ACTIVATED, kNotYetValid}, {G_TLS_CERTIFICATE_EXPIRED, kExpired},
+      {G_TLS_CERTIFICATE_REVOKED, kRevoked},           {G_TLS_CERTIFICATE_INSECURE, kInsecure},
+      {G_TLS_CERTIFICATE_GENERIC_ERROR, kOtherFault}};
+  for (const auto& [flag, fault] : kFaults)
+    if (errors & flag) info->faults |= fault;
+  if (!info->trusted && info->faults == 0) info->faults = kOtherFault;
   return info;
 }
 

@@ -13,6 +13,17 @@ namespace platform {
 
 class WebView;
 
+// What the TLS layer found wrong with a certificate, as flags.
+enum CertificateFault : unsigned {
+  kUnknownIssuer = 1u << 0,  // no authority this machine trusts vouches for it (self-signed among others)
+  kWrongHost = 1u << 1,      // made out for another name than the site's
+  kNotYetValid = 1u << 2,
+  kExpired = 1u << 3,
+  kRevoked = 1u << 4,
+  kInsecure = 1u << 5,       // a signature or key too weak to count
+  kOtherFault = 1u << 6,
+};
+
 struct CertificateInfo {
   std::string subject;  // distinguished names as "C = US, O = Company, CN = host"; empty when not given
   std::string issuer;
@@ -27,6 +38,7 @@ struct CertificateInfo {
   std::vector<std::string> names;  // the DNS entries of its alternative names, in order
   std::string fingerprint;    // SHA-256 of the DER, "AB:CD:…"
   bool trusted = false;       // the TLS layer found no fault with it
+  unsigned faults = 0;        // CertificateFault flags; 0 when trusted
 };
 
 // A certificate read from its DER bytes; none for bytes that are not one.

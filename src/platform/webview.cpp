@@ -375,7 +375,8 @@ struct WebViewEvents {
   static gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
                                  WebKitPolicyDecisionType type, gpointer data) {
     auto* w = static_cast<WebView*>(data);
-    if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return DecideResponse(w, decision);
+    if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE)
+      return RefuseMainFrameAnswer(w, decision) || DecideResponse(w, decision);
     if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION &&
         type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
       return FALSE;
@@ -391,6 +392,17 @@ struct WebViewEvents {
       webkit_policy_decision_ignore(decision);
     else
       webkit_policy_decision_use(decision);
+    return TRUE;
+  }
+
+  static gboolean RefuseMainFrameAnswer(WebView* w, WebKitPolicyDecision* decision) {
+    auto handler = w->OnMainFrameAnswer;
+    auto* answer = WEBKIT_RESPONSE_POLICY_DECISION(decision);
+    if (!handler || !webkit_response_policy_decision_is_main_frame_main_resource(answer)) return FALSE;
+    WebKitURIRequest* request = webkit_response_policy_decision_get_request(answer);
+    const std::string url = Text(request ? webkit_uri_request_get_uri(request) : nullptr);
+    if (!GuardValue("WebView::OnMainFrameAnswer", false, [&] { return handler(url); })) return FALSE;
+    webkit_policy_decision_ignore(decision);
     return TRUE;
   }
 

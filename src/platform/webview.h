@@ -315,6 +315,10 @@ class WebView : public View {
 
   // Navigations the page or the user asks for; Cancel makes no request at all.
   std::function<PolicyDecision(const NavigationRequest&)> OnNavigation;
+  // The answer to the main frame's own document, before it is shown: true
+  // refuses it (the load then fails as interrupted). The only moment WebKit
+  // tells a navigation of the page from one of its frames.
+  std::function<bool(const std::string& url)> OnMainFrameAnswer;
   std::function<void()> OnLoadStarted;
   std::function<void()> OnLoadCommitted;  // the new document begins
   std::function<void()> OnLoadFinished;   // also after a failure

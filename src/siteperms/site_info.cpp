@@ -113,6 +113,13 @@ void Report::LoadCertificate() {
     });
     return;
   }
+  if (!Failure.empty()) {
+    AddInfo(Loc::T("Connexion"), Failure);
+    Loading = false;
+    AddPrivacyRows();
+    Changed();
+    return;
+  }
   AddInfo(Loc::T("Connexion"), Loc::T("Non chiffrée (http://)"));
   AddInfo(Loc::T("Risque"), Loc::T("Les informations envoyées à ce site (mots de passe, formulaires…) peuvent être "
                                    "lues ou modifiées par d'autres personnes sur le réseau."));
@@ -126,9 +133,14 @@ void Report::LoadCertificate() {
 void Report::ParseAndShow(const std::optional<platform::CertificateInfo>& cert) {
   Loading = false;
   ClearRows();
+  // A failed load never had an encrypted connection to speak of.
+  const std::string connection = Failure.empty() ? Loc::T("Chiffrée (https://)") : Failure;
   if (!cert || cert->issuer.empty()) {
-    AddInfo(Loc::T("Connexion"), Loc::T("Chiffrée (https://)"));
-    AddInfo(Loc::T("Certificat"), Loc::T("Impossible de lire les détails du certificat sur ce système."));
+    CertRead = CertValid = false;  // nothing vouches for the site
+    AddInfo(Loc::T("Connexion"), connection);
+    AddInfo(Loc::T("Certificat"), Failure.empty()
+                                      ? Loc::T("Impossible de lire les détails du certificat sur ce système.")
+                                      : Loc::T("Aucun certificat reçu."));
     AddPrivacyRows();
     Changed();
     return;
@@ -138,17 +150,16 @@ void Report::ParseAndShow(const std::optional<platform::CertificateInfo>& cert) 
   const std::optional<std::int64_t> from = ParseDate(cert->not_before_text);
   const bool expired = until && now > *until;
   const bool early = from && now < *from;
-  // A certificate the TLS layer found at fault is no more valid than an expired one.
-  CertValid = !expired && !early && cert->trusted;
+  CertRead = true;
+  CertValid = !expired && !early && cert->trusted && Failure.empty();
 
   std::string expiry = FrenchDate(cert->not_after_text);
   if (until) {
     const std::int64_t left = (*until - now) / kDay;  // toward zero
     if (left >= 0) expiry += "  (" + Loc::F("dans {1} j", std::to_string(left)) + ")";
   }
-  AddInfo(Loc::T("Connexion"), Loc::T("Chiffrée (https://)"));
-  AddInfo(Loc::T("Certificat"),
-          CertValid ? Loc::T("Valide") : Loc::T("Non valide (date dépassée ou pas encore active)"));
+  AddInfo(Loc::T("Connexion"), connection);
+  AddInfo(Loc::T("Certificat"), Verdict(CertValid, expired || early, cert->trusted ? 0 : cert->faults));
   AddInfo(Loc::T("Délivré à"), DNField(cert->subject, "CN"));
   AddInfo(Loc::T("Organisation"), DNField(cert->subject, "O"), true);
   AddInfo(Loc::T("Délivré par"), DNField(cert->issuer, "CN"));
@@ -188,13 +199,30 @@ void Report::Close() {
   read_timer_.Cancel();
 }
 
+std::string Report::Verdict(bool valid, bool out_of_dates, unsigned faults) {
+  if (valid) return Loc::T("Valide");
+  // The fault that tells the user most, when there are several.
+  if (faults & platform::kRevoked) return Loc::T("Non valide (révoqué)");
+  if (out_of_dates || (faults & (platform::kExpired | platform::kNotYetValid)))
+    return Loc::T("Non valide (date dépassée ou pas encore active)");
+  if (faults & platform::kWrongHost) return Loc::T("Non valide (délivré pour un autre nom)");
+  if (faults & platform::kUnknownIssuer) return Loc::T("Non valide (émetteur non reconnu)");
+  return Loc::T("Non valide (refusé par la connexion sécurisée)");
+}
+
 std::string Report::Title() const {
+  if (!Failure.empty() && !CertRead && !Loading) return Loc::T("Connexion impossible");
   if (!IsSecure) return Loc::T("Connexion non sécurisée");
+  if (Loading) return Loc::T("Sécurité du site");
+  if (!CertRead) return Loc::T("Connexion non sécurisée");
   return CertValid ? Loc::T("Connexion sécurisée") : Loc::T("Certificat non valide");
 }
 
 std::string Report::Sentence() const {
+  if (!Failure.empty() && !CertRead && !Loading) return Loc::T("La connexion à ce site a échoué.");
   if (!IsSecure) return Loc::T("Ce site n'utilise pas de connexion chiffrée.");
+  if (Loading) return Loc::T("Lecture du certificat…");
+  if (!CertRead) return Loc::T("Impossible de lire les détails du certificat sur ce système.");
   return CertValid ? Loc::T("Vos informations sont chiffrées entre vous et ce site.")
                    : Loc::T("Le certificat de ce site n'est pas valide actuellement.");
 }

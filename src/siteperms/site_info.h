@@ -61,6 +61,8 @@ class Report {
   // Nothing deferred runs once the card has closed.
   void Close();
 
+  // The "Certificat" row of a certificate read: "Valide", or why it is not.
+  static std::string Verdict(bool valid, bool out_of_dates, unsigned faults);
   // The card's heading and the sentence under it.
   std::string Title() const;
   std::string Sentence() const;
@@ -70,7 +72,10 @@ class Report {
   std::string Host;
   std::int64_t Port = 443;
   bool Loading = false;
-  bool CertValid = true;  // judged only once a certificate was read
+  // Why the load failed, for the card of a failed load; empty for a page shown.
+  std::string Failure;
+  bool CertRead = false;    // a certificate came with the connection
+  bool CertValid = false;   // a certificate was read and found good: nothing else is secure
   bool Closed = false;
   std::vector<Row> Rows;
 

@@ -13,7 +13,7 @@
 void PermissionQuestions::Ask(BrowserTab* tab, const std::string& host,
                               std::shared_ptr<platform::PermissionRequest> request) {
   if (host_.QuestionsEnded() || !tab) return;  // dropped: refused
-  waiting_.push_back({tab, tab->LifeToken(), host, std::move(request)});
+  waiting_.push_back({tab, tab->LifeToken(), host, tab->BeginCount, std::move(request)});
   // Never a dialog inside the web view's own signal.
   if (busy_) return;  // the question open now takes it up after its own
   platform::CallLater(0, [this, life = Life()] {
@@ -29,9 +29,9 @@ void PermissionQuestions::Turn() {
     Pending ask = std::move(waiting_.front());
     waiting_.pop_front();
     if (ask.tab_life.expired() || !host_.HoldsTab(ask.tab)) continue;
-    // The tab has moved on to another site: its request goes with the page it came from.
-    if (Vault::HostOfURL(ask.tab->PageURL) != ask.host) continue;
-    const bool allowed = Decide(*ask.tab, ask.host, *ask.request);
+    // The tab has moved on: its request goes with the page it came from.
+    if (!StillOnPage(ask)) continue;
+    const bool allowed = Decide(ask);
     if (life.expired()) return;  // the window went while its question was open
     if (ask.tab_life.expired() || host_.QuestionsEnded()) continue;  // dropped: refused
     if (allowed)
@@ -43,11 +43,16 @@ void PermissionQuestions::Turn() {
   busy_ = false;
 }
 
-bool PermissionQuestions::Decide(BrowserTab& tab, const std::string& host, platform::PermissionRequest& request) {
+bool PermissionQuestions::StillOnPage(const Pending& ask) {
+  return !ask.tab_life.expired() && ask.tab->BeginCount == ask.page && Vault::HostOfURL(ask.tab->PageURL) == ask.host;
+}
+
+bool PermissionQuestions::Decide(const Pending& ask) {
   const std::weak_ptr<char> life = life_;
-  const std::weak_ptr<const void> tab_life = tab.LifeToken();
-  for (const std::string& kind : SitePerms::KindsOf(request.Kind())) {
-    if (tab_life.expired()) return false;
+  BrowserTab& tab = *ask.tab;
+  const std::string& host = ask.host;
+  for (const std::string& kind : SitePerms::KindsOf(ask.request->Kind())) {
+    if (!StillOnPage(ask)) return false;
     const SitePerms::Decision d = SitePerms::DecideFor(tab, host, kind);
     if (d == SitePerms::Decision::Deny) return false;
     if (d == SitePerms::Decision::Allow) continue;
@@ -58,15 +63,16 @@ bool PermissionQuestions::Decide(BrowserTab& tab, const std::string& host, platf
           Loc::T("Vous pourrez modifier ce choix dans les Préférences, onglet Sites web, Notifications.");
     const bool yes = host_.AskUser(question) == 0;
     if (life.expired()) return false;
-    // The tab may have gone while the question was open: a site's rule is kept all the same.
+    // The site's notification rule is the site's, kept whatever the tab does
+    // meanwhile; an answer for the page holds only while that page shows.
     if (kind == "x") {
       SitePerms::SetPerm(host, "x", yes ? "g" : "n");
       if (yes) Notifier::RequestPermission();
       host_.SitePermsChanged();
-    } else if (!tab_life.expired()) {
+    } else if (StillOnPage(ask)) {
       tab.PageAnswers()[kind] = yes;
     }
-    if (!yes) return false;
+    if (!yes || !StillOnPage(ask)) return false;
   }
   return true;
 }

@@ -3,6 +3,7 @@
 // microphone, location): one question at a time, each request decided again
 // when its turn comes, since an earlier answer may have decided it.
 
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <string>
@@ -38,11 +39,14 @@ class PermissionQuestions {
     BrowserTab* tab;
     std::weak_ptr<const void> tab_life;
     std::string host;
+    std::int64_t page;  // the tab's document count when the page asked
     std::shared_ptr<platform::PermissionRequest> request;
   };
   void Turn();
   // Asks the user where the rules leave it to them; true allows the request.
-  bool Decide(BrowserTab& tab, const std::string& host, platform::PermissionRequest& request);
+  bool Decide(const Pending& ask);
+  // The tab still shows the page that asked.
+  static bool StillOnPage(const Pending& ask);
 
   PermissionQuestionsHost& host_;
   std::deque<Pending> waiting_;

@@ -87,12 +87,19 @@ std::vector<std::string> SiteInfoWindow::WrapText(const std::string& text, const
 }
 
 void SiteInfoWindow::Setup(const std::string& url,
-                           std::function<std::optional<platform::CertificateInfo>()> certificate) {
+                           std::function<std::optional<platform::CertificateInfo>()> certificate,
+                           const std::string& failure) {
   report_.Certificate = std::move(certificate);
+  report_.Failure = failure;
   report_.Setup(url);
-  BaseTop = Frame().y;
   AppearStart = Now();
   StartTick();
+}
+
+void SiteInfoWindow::Place(int left, int top) {
+  BaseLeft = left;
+  BaseTop = top;
+  Move(left, top);
 }
 
 void SiteInfoWindow::Relayout() {
@@ -172,9 +179,9 @@ void SiteInfoWindow::Tick() {
   SetCardAlpha(AppearE);
   // It slides 10 px down into place while it fades in.
   if (a < 1) {
-    Move(Frame().x, BaseTop + static_cast<int>(std::lround((AppearE - 1) * 10)));
+    Move(BaseLeft, BaseTop + static_cast<int>(std::lround((AppearE - 1) * 10)));
   } else if (!TopSettled) {
-    Move(Frame().x, BaseTop);
+    Move(BaseLeft, BaseTop);
     TopSettled = true;
   }
   const int height = static_cast<int>(std::lround(ComputeLayout()));

@@ -26,8 +26,14 @@ class SiteInfoWindow : public CardWindow {
   // calls Setup. It owns itself and goes on a later turn after it closes.
   static SiteInfoWindow* Make();
   // Reports on the page at url from where the card now stands: its rows come
-  // a moment later, the certificate read from the page by certificate.
-  void Setup(const std::string& url, std::function<std::optional<platform::CertificateInfo>()> certificate);
+  // a moment later, the certificate read from the page by certificate. For a
+  // load that failed, failure says why.
+  void Setup(const std::string& url, std::function<std::optional<platform::CertificateInfo>()> certificate,
+             const std::string& failure = "");
+  // The card's resting place on the screen, where every frame puts it: the
+  // window system may not have placed it yet when it opens, so its own frame
+  // is never read back for it.
+  void Place(int left, int top);
   // Wraps the rows again and lets the next frame take the new height.
   void Relayout();
 
@@ -61,7 +67,7 @@ class SiteInfoWindow : public CardWindow {
   bool HasDetails = false;
   bool DetailsOpen = false;
   double DetailsAnim = 0;
-  int BaseTop = 0;
+  int BaseLeft = 0, BaseTop = 0;
   double AppearE = 0, BadgeT = 0, LockT = 0, RingT = 0;
   int SpinPhase = 0;
   bool TopSettled = false;

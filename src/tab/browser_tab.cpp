@@ -31,6 +31,7 @@ constexpr std::size_t kMaxSignalText = 300;
 // The shield reports address changes only below this length.
 constexpr std::size_t kMaxURLChange = 290;
 constexpr std::size_t kMaxBlockedURLs = 20;
+constexpr std::size_t kMaxUpgrades = 16;
 
 std::size_t CharCount(const std::string& text) {
   std::size_t n = 0;
@@ -90,6 +91,11 @@ void BrowserTab::MakeView() {
     bool cancel = PageSignals::IsCommand(r.url);
     platform::Guard("BrowserTab::Event_CancelLoad", [&] { cancel = Event_CancelLoad(r); });
     return cancel ? platform::PolicyDecision::Cancel : platform::PolicyDecision::Allow;
+  };
+  web_->OnMainFrameAnswer = [this](const std::string& url) {
+    bool refuse = false;
+    platform::Guard("BrowserTab::Event_MainFrameAnswer", [&] { refuse = Event_MainFrameAnswer(url); });
+    return refuse;
   };
   web_->OnLoadStarted = [this] { committed_ = false; };
   web_->OnLoadFailed = [this](const platform::LoadError& e) { Event_LoadFailed(e); };
@@ -162,7 +168,20 @@ BrowserTab::~BrowserTab() {
   PrintSupport::Forget(this);
 }
 
-void BrowserTab::LoadURL(const std::string& url) { Web().LoadURL(url); }
+void BrowserTab::LoadURL(const std::string& url) {
+  // A new web load's failure is its own; the program's pages keep the last one's.
+  if (Text::StartsWithNoCase(url, "http")) FailedCertificate.reset();
+  Web().LoadURL(url);
+}
+
+const platform::CertificateInfo* BrowserTab::RefusedCertificateFor(const std::string& url) const {
+  // The engine may write the address its own way ("https://Shop.test" as "https://shop.test/").
+  if (!FailedCertificate || !Text::StartsWithNoCase(url, "https://") ||
+      !Text::StartsWithNoCase(FailedCertificateURL, "https://") ||
+      Vault::HostOfURL(url) != Vault::HostOfURL(FailedCertificateURL))
+    return nullptr;
+  return &*FailedCertificate;
+}
 
 // ---- small shared operations ----
 
@@ -223,9 +242,14 @@ bool BrowserTab::Event_CancelLoad(const platform::NavigationRequest& request) {
   state.allow_url = AllowURL;
   state.checked_pages = &CheckedPages;
   state.explicit_host = ExplicitHost;
+  state.main_frame = request.main_frame.value_or(false);
   PolicyEnvironment env(*this);
   LoadPolicy::Decision d = LoadPolicy::Decide(url, state, env);
   for (const std::string& line : d.logs) LogTab(line);
+  if (!d.upgrade_if_main_frame.empty()) {
+    if (upgrades_.size() >= kMaxUpgrades) upgrades_.erase(upgrades_.begin());
+    upgrades_.emplace_back(url, d.upgrade_if_main_frame);
+  }
 
   using LoadPolicy::Action;
   switch (d.action) {
@@ -262,6 +286,27 @@ bool BrowserTab::Event_CancelLoad(const platform::NavigationRequest& request) {
       break;
   }
   return d.cancel;
+}
+
+bool BrowserTab::Event_MainFrameAnswer(const std::string& url) {
+  std::string upgraded = TakeUpgrade(url);
+  if (upgraded.empty()) return false;
+  LogTab(LoadPolicy::UpgradeLog(url));
+  HttpsUpgradedFrom = url;
+  PendingHttps = upgraded;
+  https_timer_.Start(1, [this] { RunPendingHttps(); });
+  return true;
+}
+
+std::string BrowserTab::TakeUpgrade(const std::string& url) {
+  for (auto it = upgrades_.begin(); it != upgrades_.end(); ++it) {
+    if (it->first != url) continue;
+    std::string upgraded = std::move(it->second);
+    upgrades_.erase(it);
+    // A host allowed plain HTTP meanwhile stays plain.
+    return SitePerms::UpgradeFor(url).empty() ? "" : upgraded;
+  }
+  return "";
 }
 
 void BrowserTab::RunTabCommand(int command, const platform::NavigationRequest& request) {
@@ -333,6 +378,7 @@ void BrowserTab::Event_DocumentBegin(const std::string& url) {
   IsLoading = true;
   PageURL = url;
   page_answers_.clear();
+  upgrades_.clear();  // the frames of the page that went
   SitePerms::Apply(*this, url);
   if (Owner) Owner->TabStateChanged(this);
 }

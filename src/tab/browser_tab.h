@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "downloads/link_probe.h"
@@ -53,6 +54,9 @@ class BrowserTab : public LinkProbeOwner,
 
   // Loads an address as it is, through the load policy like any navigation.
   void LoadURL(const std::string& url);
+  // The certificate the TLS layer refused when url failed; none when its
+  // failure was another.
+  const platform::CertificateInfo* RefusedCertificateFor(const std::string& url) const;
 
   // ---- state, in the order the tab keeps it (the page, its load, pin and
   // group are the TabState part) ----
@@ -107,6 +111,13 @@ class BrowserTab : public LinkProbeOwner,
   void Event_Opening();
   // True cancels the navigation.
   bool Event_CancelLoad(const platform::NavigationRequest& request);
+  // The answer to the tab's own document, before it shows: true refuses it,
+  // as a plain address that the HTTPS-only upgrade takes is loaded in https.
+  bool Event_MainFrameAnswer(const std::string& url);
+  // The https form of a plain address whose navigation was let through
+  // without knowing whether it was the tab's page or a frame's; "" when none.
+  // Taken once.
+  std::string TakeUpgrade(const std::string& url);
   // A page command handed over by the relay of page_signals.h.
   void Event_CommandMessage(const std::string& url);
   void Event_DocumentBegin(const std::string& url);
@@ -159,6 +170,9 @@ class BrowserTab : public LinkProbeOwner,
   bool InspectionReady = false;
   std::string PendingHttps;
   std::string PolicyDownload;  // the address the policy last let load as a download
+  // Plain navigations let through that the upgrade takes should they be the
+  // tab's own page, with their https forms, oldest first.
+  std::vector<std::pair<std::string, std::string>> upgrades_;
 
   platform::WebViewOptions options_;
   std::unique_ptr<platform::WebView> web_;

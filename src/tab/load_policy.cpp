@@ -16,6 +16,9 @@ Decision Make(Action action, bool cancel) {
   return d;
 }
 
+// The rules after the upgrade: blocked hosts, then the download guard.
+Decision DecideLoad(const std::string& url, const TabState& tab, Environment& env);
+
 }  // namespace
 
 Decision Decide(const std::string& url, const TabState& tab, Environment& env) {
@@ -47,16 +50,24 @@ Decision Decide(const std::string& url, const TabState& tab, Environment& env) {
     for (const std::string& page : *tab.checked_pages)
       if (Text::EqualsNoCase(page, url)) return Make(Action::CheckedPage, false);
 
-  if (env.HttpsOnly() && Text::StartsWithNoCase(url, "http://") && env.UserGesture(5)) {
-    std::string upgraded = env.UpgradeFor(url);
-    if (!upgraded.empty()) {
-      Decision d = Make(Action::UpgradeHttps, true);
-      d.value = upgraded;
-      d.logs.push_back("lien http ouvert en https : " + DownloadManager::ShortURL(url));
-      return d;
-    }
+  std::string upgraded;
+  if (env.HttpsOnly() && Text::StartsWithNoCase(url, "http://") && env.UserGesture(5)) upgraded = env.UpgradeFor(url);
+  if (!upgraded.empty() && tab.main_frame) {
+    Decision d = Make(Action::UpgradeHttps, true);
+    d.value = upgraded;
+    d.logs.push_back(UpgradeLog(url));
+    return d;
   }
+  Decision d = DecideLoad(url, tab, env);
+  if (!d.cancel) d.upgrade_if_main_frame = upgraded;
+  return d;
+}
 
+std::string UpgradeLog(const std::string& url) { return "lien http ouvert en https : " + DownloadManager::ShortURL(url); }
+
+namespace {
+
+Decision DecideLoad(const std::string& url, const TabState& tab, Environment& env) {
   if (env.BlockAds() && env.HostBlocked(url)) {
     bool asked_for = !tab.explicit_host.empty() && Text::EqualsNoCase(tab.explicit_host, Vault::HostOfURL(url));
     if (!asked_for) return Make(Action::BlockHost, true);
@@ -90,5 +101,7 @@ Decision Decide(const std::string& url, const TabState& tab, Environment& env) {
   // the answer is decides whether it is saved. Nothing is asked twice.
   return with_logs(Make(known ? Action::Download : Action::Probe, false));
 }
+
+}  // namespace
 
 }  // namespace LoadPolicy

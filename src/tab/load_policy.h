@@ -35,6 +35,10 @@ struct Decision {
   bool cancel = false;
   Command command = Command::None;
   std::string value;              // UpgradeHttps: the address to load
+  // A plain navigation of a frame not known to be the main one goes ahead
+  // as decided; should its answer turn out to be the tab's own page, this
+  // https form is loaded instead. Empty when no upgrade applies.
+  std::string upgrade_if_main_frame;
   std::vector<std::string> logs;  // download-log lines, written in this order
 };
 
@@ -44,6 +48,9 @@ struct TabState {
   std::string allow_url;                  // the one-shot pass
   const std::vector<std::string>* checked_pages = nullptr;
   std::string explicit_host;              // host key the user asked for
+  // Whether the tab's own page navigates; unknown for most navigations.
+  // Only the tab's page is ever upgraded: a frame's load keeps its address.
+  bool main_frame = false;
 };
 
 // What the decision asks of the rest of the program, only when a rule needs it.
@@ -68,5 +75,7 @@ class Environment {
 };
 
 Decision Decide(const std::string& url, const TabState& tab, Environment& env);
+// The activity-log line of an upgraded plain address.
+std::string UpgradeLog(const std::string& url);
 
 }  // namespace LoadPolicy

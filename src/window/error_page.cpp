@@ -1,5 +1,6 @@
 #include "window/error_page.h"
 
+#include <initializer_list>
 #include <string_view>
 #include <utility>
 
@@ -16,6 +17,7 @@ namespace {
 constexpr const char* kSite = "@@SITE@@";
 constexpr const char* kRetry = "@@RETRY@@";
 constexpr const char* kSearch = "@@SEARCH@@";
+constexpr const char* kReason = "@@REASON@@";
 
 const char* const kTemplate =
     "<!doctype html>\n<html lang=\"fr\"><head><meta charset=\"utf-8\">"
@@ -42,16 +44,46 @@ const char* const kTemplate =
     "<a class=\"btn\" href=\"@@SEARCH@@\"><span>Rechercher</span> « @@SITE@@ »</a></div>\n"
     "</div></body></html>\n";
 
+const char* const kCertificateTemplate =
+    "<!doctype html>\n<html lang=\"fr\"><head><meta charset=\"utf-8\">"
+    "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
+    "<title>Certificat non valide</title>\n<style>\n"
+    ":root{color-scheme:light dark}\n"
+    "body{margin:0;font-family:system-ui,-apple-system,\"Segoe UI\",Cantarell,sans-serif;"
+    "background:#f7f8fa;color:#1b1b1f}\n"
+    ".box{max-width:620px;margin:14vh auto 0;padding:0 24px}\n"
+    ".icon{font-size:46px}\n"
+    "h1{font-size:26px;font-weight:600;margin:12px 0}\n"
+    "p{font-size:15px;line-height:1.55;color:#44474f}\n"
+    "b{color:#1b1b1f}\n"
+    ".reason{color:#c5221f;font-weight:600}\n"
+    ".buttons{margin-top:22px}\n"
+    "a.btn{display:inline-block;padding:9px 18px;border-radius:6px;font-size:14px;text-decoration:none;"
+    "margin-right:8px;background:#e6e9ef;color:#1b1b1f}\n"
+    "a.btn.primary{background:#0a64d8;color:#fff}\n"
+    "@media (prefers-color-scheme: dark){body{background:#1e1f22;color:#ececf0}p{color:#b4b7c0}"
+    "b{color:#ececf0}.reason{color:#ff8a80}a.btn{background:#37393f;color:#ececf0}}\n"
+    "</style></head>\n<body><div class=\"box\">\n"
+    "<div class=\"icon\">&#128274;</div>\n"
+    "<h1>Certificat non valide</h1>\n"
+    "<p><b>@@SITE@@</b></p>\n"
+    "<p>Le certificat de ce site n'est pas valide actuellement.</p>\n"
+    "<p class=\"reason\">@@REASON@@</p>\n"
+    "<p>Dorv Web n'a pas ouvert cette page : une connexion avec ce certificat pourrait être lue ou modifiée "
+    "par d'autres.</p>\n"
+    "<div class=\"buttons\"><a class=\"btn primary\" href=\"http://vovazur.ido/httpback\">Retour</a>"
+    "@@RETRY@@</div>\n"
+    "</div></body></html>\n";
+
 // Puts each value in place of its mark in one pass: a value is never searched
 // for marks itself, whatever an address holds.
-std::string Fill(const std::string& page, const std::string& site, const std::string& retry,
-                 const std::string& search) {
+std::string Fill(const std::string& page, std::initializer_list<std::pair<const char*, const std::string*>> marks) {
   std::string out;
   std::size_t pos = 0;
   for (std::size_t at = page.find("@@"); at != std::string::npos; at = page.find("@@", pos)) {
     out.append(page, pos, at - pos);
     pos = at + 2;
-    for (auto [mark, value] : {std::pair{kSite, &site}, std::pair{kRetry, &retry}, std::pair{kSearch, &search}}) {
+    for (auto [mark, value] : marks) {
       std::string_view m(mark);
       if (page.compare(at, m.size(), m) == 0) {
         out += *value;
@@ -69,7 +101,16 @@ bool EndsWith(const std::string& text, const std::string& end) {
   return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
+// The retry link of a web address; nothing for any other.
+std::string RetryLink(const std::string& url, const char* style) {
+  if (!Text::StartsWithNoCase(url, "http://") && !Text::StartsWithNoCase(url, "https://")) return "";
+  return "<a class=\"" + std::string(style) + "\" href=\"" + MainWindow::HtmlEsc(url) + "\">" + Loc::T("Réessayer") +
+         "</a>";
+}
+
 }  // namespace
+
+bool RetriedElsewhere(Failure failure) { return failure == Failure::NoAnswer; }
 
 std::string SiteText(const std::string& url) {
   std::size_t scheme = url.find("://");
@@ -102,11 +143,18 @@ std::string Html(const std::string& url, const std::string& search_url) {
   std::string site = SiteText(url);
   std::string page = Loc::Page(kTemplate);
   // Only a web address becomes the retry link of the program's own page.
-  std::string retry;
-  if (Text::StartsWithNoCase(url, "http://") || Text::StartsWithNoCase(url, "https://"))
-    retry = "<a class=\"btn primary\" href=\"" + MainWindow::HtmlEsc(url) + "\">" + Loc::T("Réessayer") + "</a>";
-  return Fill(page, MainWindow::HtmlEsc(site), retry,
-              MainWindow::HtmlEsc(search_url + "?q=" + platform::crypto::UrlEncode(site)));
+  const std::string retry = RetryLink(url, "btn primary");
+  const std::string shown = MainWindow::HtmlEsc(site);
+  const std::string search = MainWindow::HtmlEsc(search_url + "?q=" + platform::crypto::UrlEncode(site));
+  return Fill(page, {{kSite, &shown}, {kRetry, &retry}, {kSearch, &search}});
+}
+
+std::string CertificateHtml(const std::string& url, const std::string& reason) {
+  const std::string page = Loc::Page(kCertificateTemplate);
+  const std::string retry = RetryLink(url, "btn");
+  const std::string shown = MainWindow::HtmlEsc(SiteText(url));
+  const std::string why = MainWindow::HtmlEsc(reason);
+  return Fill(page, {{kSite, &shown}, {kRetry, &retry}, {kReason, &why}});
 }
 
 }  // namespace ErrorPage

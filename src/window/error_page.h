@@ -6,6 +6,16 @@
 
 namespace ErrorPage {
 
+// What made a load fail, as far as the next step goes.
+enum class Failure {
+  NoAnswer,     // no name, no connection, no reply: the site may answer under another form
+  Certificate,  // the TLS layer refused the site's certificate
+};
+// Whether a failure is tried again under another form of the address: its
+// www. form, or plain http for a guessed https. A refused certificate never
+// is: the page speaks of the address asked, with its certificate.
+bool RetriedElsewhere(Failure failure);
+
 // The text after the first "://" (the whole address without one), cut before
 // its first "/": user information and port stay.
 std::string SiteText(const std::string& url);
@@ -19,5 +29,8 @@ std::string WwwRetry(const std::string& url, const std::string& www_tried);
 // The whole page, translated, for the failed url; search_url is the chosen
 // engine's search address without its query.
 std::string Html(const std::string& url, const std::string& search_url);
+// The page for a certificate the TLS layer refused at url, translated;
+// reason says what is wrong with it.
+std::string CertificateHtml(const std::string& url, const std::string& reason);
 
 }  // namespace ErrorPage

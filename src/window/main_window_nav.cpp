@@ -14,6 +14,7 @@
 #include "core/site_lists.h"
 #include "core/text.h"
 #include "platform/crypto.h"
+#include "siteperms/site_info.h"
 #include "siteperms/site_perms.h"
 #include "tab/browser_tab.h"
 #include "tab/external_link.h"
@@ -256,7 +257,17 @@ void MainWindow::RaceGiveUp(const void* tab, const std::string& url) {
 void MainWindow::ShowErrorPage(BrowserTab* tab, const std::string& url) {
   if (IsClosing() || !HasTab(tab)) return;
   const bool current = tab == CurrentTab();
-  if (std::string www = ErrorPage::WwwRetry(url, tab->WwwTried); !www.empty()) {
+  // A plain address the HTTPS-only upgrade would have taken, had its page been known as the tab's.
+  if (std::string https = tab->TakeUpgrade(url); !https.empty()) {
+    tab->HttpsUpgradedFrom = url;
+    LoadWithWatch(tab, https);
+    return;
+  }
+  const platform::CertificateInfo* refused = tab->RefusedCertificateFor(url);
+  const bool retried = ErrorPage::RetriedElsewhere(refused ? ErrorPage::Failure::Certificate
+                                                           : ErrorPage::Failure::NoAnswer);
+  std::string www = retried ? ErrorPage::WwwRetry(url, tab->WwwTried) : "";
+  if (!www.empty()) {
     tab->WwwTried = url;
     tab->ErrorForURL.clear();
     tab->LoadURL(www);
@@ -268,7 +279,7 @@ void MainWindow::ShowErrorPage(BrowserTab* tab, const std::string& url) {
     }
     return;
   }
-  if (!tab->HttpFallback.empty() && Text::StartsWithNoCase(url, "https://") &&
+  if (retried && !tab->HttpFallback.empty() && Text::StartsWithNoCase(url, "https://") &&
       Vault::HostOfURL(url) == Vault::HostOfURL("https://" + tab->HttpFallback.substr(7))) {
     const std::string plain = std::move(tab->HttpFallback);
     tab->HttpFallback.clear();
@@ -279,9 +290,12 @@ void MainWindow::ShowErrorPage(BrowserTab* tab, const std::string& url) {
     if (current) ShowStatus(Loc::T("Connexion à ") + ErrorPage::SiteText(plain) + "…");
     return;
   }
-  const bool https_failed = !tab->HttpsUpgradedFrom.empty() && Text::StartsWithNoCase(url, "https://");
+  const bool https_failed =
+      !refused && !tab->HttpsUpgradedFrom.empty() && Text::StartsWithNoCase(url, "https://");
   std::string html;
-  if (https_failed) {
+  if (refused) {
+    html = ErrorPage::CertificateHtml(url, SiteInfo::Report::Verdict(false, false, refused->faults));
+  } else if (https_failed) {
     const std::string& plain = tab->HttpsUpgradedFrom;
     html = SitePerms::TranslatedHttpErrorPage(Vault::HostOfURL(plain), plain);
   } else {
@@ -292,7 +306,9 @@ void MainWindow::ShowErrorPage(BrowserTab* tab, const std::string& url) {
   tab->Web().Stop();
   tab->IsLoading = false;
   tab->ErrorForURL = url;
-  tab->PageTitle = https_failed ? Loc::T("Connexion sécurisée impossible") : Loc::T("Impossible d'accéder à ce site");
+  tab->PageTitle = refused        ? Loc::T("Certificat non valide")
+                   : https_failed ? Loc::T("Connexion sécurisée impossible")
+                                  : Loc::T("Impossible d'accéder à ce site");
   tab->LoadURL(page);
   if (current) ShowStatus(Loc::T("Impossible d'accéder à ") + ErrorPage::SiteText(url));
 }

@@ -4,6 +4,7 @@
 
 #include "core/main_windows.h"
 
+#include "core/loc.h"
 #include "core/text.h"
 #include "platform/certificate.h"
 #include "siteperms/site_info.h"
@@ -38,16 +39,26 @@ void MainWindow::ShowSiteInfo() {
     if (!t) return std::nullopt;
     if (!error_page) return platform::CertificateOf(t->Web());
     // The certificate refused for the failed address, when TLS was the fault.
-    if (t->FailedCertificate && t->FailedCertificateURL == t->ErrorForURL) return t->FailedCertificate;
+    if (const platform::CertificateInfo* refused = t->RefusedCertificateFor(t->ErrorForURL)) return *refused;
     return std::nullopt;
   };
+  // A failed load had no connection to vouch for: the card says why.
+  std::string failure;
+  if (error_page) {
+    if (tab->RefusedCertificateFor(url))
+      failure = Loc::T("Échec : certificat refusé");
+    else if (!tab->HttpsUpgradedFrom.empty() && Text::StartsWithNoCase(url, "https://"))
+      failure = Loc::T("Échec : le site ne répond pas en HTTPS");
+    else
+      failure = Loc::T("Échec : le site n'a pas répondu");
+  }
 
   SiteInfoWindow* card = SiteInfoWindow::Make();
   const platform::Rect frame = Frame();
   const platform::Rect padlock = AddressDisplay.Frame();
-  card->Move(frame.x + padlock.x - kCardGap, frame.y + padlock.y + padlock.height + kCardGap);
+  card->Place(frame.x + padlock.x - kCardGap, frame.y + padlock.y + padlock.height + kCardGap);
   card->Present();
-  card->Setup(url, std::move(certificate));
+  card->Setup(url, std::move(certificate), failure);
 }
 
 void MainWindow::ShowSitePerms(const std::string& host) {

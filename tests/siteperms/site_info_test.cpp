@@ -133,7 +133,7 @@ TEST_F(SiteInfoTest, PlainPagesGetTheRiskRowsAndTheTrackerRows) {
   clock.Advance(50);
   EXPECT_FALSE(asked);
   EXPECT_FALSE(report.Loading);
-  EXPECT_TRUE(report.CertValid);
+  EXPECT_FALSE(report.CertRead);
   EXPECT_EQ(report.Title(), "Connexion non sécurisée");
   EXPECT_EQ(Labels(report), (std::vector<std::string>{"Connexion", "Risque", "Conseil", "Éléments bloqués"}));
   EXPECT_EQ(Value(report, "Connexion"), "Non chiffrée (http://)");
@@ -164,10 +164,63 @@ TEST_F(SiteInfoTest, SecurePagesWaitThenSayWhenNoCertificateCanBeRead) {
   report.Setup("https://shop.example/");
   clock.Advance(50);
   EXPECT_EQ(seen, (std::vector<std::pair<bool, std::size_t>>{{true, 0}, {false, 3}}));
-  EXPECT_TRUE(report.CertValid);
-  EXPECT_EQ(report.Title(), "Connexion sécurisée");
+  // Nothing vouches for the site: never the secure words.
+  EXPECT_FALSE(report.CertValid);
+  EXPECT_EQ(report.Title(), "Connexion non sécurisée");
+  EXPECT_EQ(report.Sentence(), "Impossible de lire les détails du certificat sur ce système.");
   EXPECT_EQ(Labels(report), (std::vector<std::string>{"Connexion", "Certificat", "Éléments bloqués"}));
   EXPECT_EQ(Value(report, "Certificat"), "Impossible de lire les détails du certificat sur ce système.");
+
+  // A load that failed says so, and why, for https and http alike.
+  for (const char* url : {"https://shop.example/", "http://shop.example/"}) {
+    SiteInfo::Report failed;
+    failed.Certificate = [] { return std::optional<platform::CertificateInfo>(); };
+    failed.Failure = "Échec : le site n'a pas répondu";
+    failed.Setup(url);
+    clock.Advance(50);
+    EXPECT_FALSE(failed.CertValid) << url;
+    EXPECT_EQ(failed.Title(), "Connexion impossible") << url;
+    EXPECT_EQ(failed.Sentence(), "La connexion à ce site a échoué.") << url;
+    EXPECT_EQ(Value(failed, "Connexion"), "Échec : le site n'a pas répondu") << url;
+    EXPECT_EQ(Value(failed, "Certificat"), std::string(url)[4] == 's' ? "Aucun certificat reçu." : "(absent)") << url;
+  }
+}
+
+TEST_F(SiteInfoTest, AnInvalidCertificateSaysWhatIsWrongWithIt) {
+  struct Case {
+    bool out_of_dates;
+    unsigned faults;
+    const char* verdict;
+  };
+  const Case cases[] = {
+      {false, platform::kUnknownIssuer, "Non valide (émetteur non reconnu)"},  // self-signed, good dates
+      {false, platform::kWrongHost, "Non valide (délivré pour un autre nom)"},
+      {false, platform::kUnknownIssuer | platform::kWrongHost, "Non valide (délivré pour un autre nom)"},
+      {false, platform::kExpired, "Non valide (date dépassée ou pas encore active)"},
+      {true, platform::kUnknownIssuer, "Non valide (date dépassée ou pas encore active)"},
+      {false, platform::kNotYetValid | platform::kUnknownIssuer, "Non valide (date dépassée ou pas encore active)"},
+      {false, platform::kRevoked | platform::kExpired, "Non valide (révoqué)"},
+      {false, platform::kInsecure, "Non valide (refusé par la connexion sécurisée)"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(SiteInfo::Report::Verdict(false, c.out_of_dates, c.faults), c.verdict) << c.faults;
+  EXPECT_EQ(SiteInfo::Report::Verdict(true, false, 0), "Valide");
+
+  // A refused certificate of a failed load: its rows, under the failure.
+  testsupport::VirtualClock clock;
+  platform::CertificateInfo cert;
+  cert.subject = "CN = shop.example";
+  cert.issuer = "CN = shop.example";
+  cert.faults = platform::kUnknownIssuer;
+  SiteInfo::Report report;
+  report.Certificate = [cert] { return std::optional<platform::CertificateInfo>(cert); };
+  report.Failure = "Échec : certificat refusé";
+  report.Setup("https://shop.example/");
+  clock.Advance(50);
+  EXPECT_EQ(report.Title(), "Certificat non valide");
+  EXPECT_EQ(Value(report, "Connexion"), "Échec : certificat refusé");
+  EXPECT_EQ(Value(report, "Certificat"), "Non valide (émetteur non reconnu)");
+  EXPECT_EQ(Value(report, "Délivré par"), "shop.example");
 }
 
 TEST_F(SiteInfoTest, AClosedCardGetsNoRows) {
@@ -255,7 +308,7 @@ TEST_F(SiteInfoTest, TheRowsOfTheTestAuthoritysCertificates) {
       {"faulted chain",
        {.organisation = "Shop SA", .names = {"shop.example"}, .not_before = now - kDay, .not_after = now + kDay,
         .stray_signature = true},
-       "Non valide (date dépassée ou pas encore active)", full},
+       "Non valide (émetteur non reconnu)", full},
       {"11 names",
        {.organisation = "Shop SA", .names = eleven, .not_before = now - kDay, .not_after = now + kDay}, "Valide",
        full},
@@ -265,6 +318,7 @@ TEST_F(SiteInfoTest, TheRowsOfTheTestAuthoritysCertificates) {
     std::optional<platform::CertificateInfo> cert = platform::CertificateFromDer(der);
     ASSERT_TRUE(cert) << c.name;
     cert->trusted = ca.Signed(der);  // as the TLS layer judges the chain
+    cert->faults = cert->trusted ? 0 : platform::kUnknownIssuer;
     SiteInfo::Report report;
     Read(report, cert, now);
     EXPECT_EQ(Labels(report), c.labels) << c.name;

@@ -51,7 +51,7 @@ class SiteInfoWindowTest : public testsupport::DisplayTest {
   SiteInfoWindow* Open(const std::string& url, std::optional<platform::CertificateInfo> cert = std::nullopt) {
     card_ = SiteInfoWindow::Make();
     card_->Info().Now = [] { return kNow; };
-    card_->Move(100, 200);
+    card_->Place(100, 200);
     card_->Show();
     card_->Setup(url, [cert] { return cert; });
     return card_;

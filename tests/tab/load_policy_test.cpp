@@ -53,6 +53,7 @@ struct Case {
   std::string allow_url;
   std::vector<std::string> checked;
   std::string explicit_host;
+  bool main_frame = false;
   // settings and clock
   bool https_only = false;
   bool block_ads = false;
@@ -65,6 +66,7 @@ struct Case {
   Command command = Command::None;
   std::string value;
   std::vector<std::string> logs;
+  std::string upgrade_if_main_frame;
 };
 
 TEST(LoadPolicyTest, RulesApplyInTheirFixedOrder) {
@@ -103,9 +105,17 @@ TEST(LoadPolicyTest, RulesApplyInTheirFixedOrder) {
        .checked = {"https://x.test/", "https://shop.test/download?id=2"}, .action = Action::CheckedPage},
       {.name = "the pass beats the upgrade", .url = "http://old.test/", .allow_url = "http://old.test/",
        .https_only = true, .since_input = 1, .action = Action::OneShotPass},
-      {.name = "plain link clicked with HTTPS-only on", .url = "http://old.test/a?b", .https_only = true,
-       .since_input = 4, .action = Action::UpgradeHttps, .cancel = true, .value = "https://old.test/a?b",
-       .logs = {"lien http ouvert en https : http://old.test/a"}},
+      {.name = "plain link of the page itself with HTTPS-only on", .url = "http://old.test/a?b", .main_frame = true,
+       .https_only = true, .since_input = 4, .action = Action::UpgradeHttps, .cancel = true,
+       .value = "https://old.test/a?b", .logs = {"lien http ouvert en https : http://old.test/a"}},
+      // WebKit does not tell a frame's navigation from the page's: it goes
+      // ahead, and only the page's own answer is replaced.
+      {.name = "plain navigation of a frame or of the page", .url = "http://old.test/a?b", .https_only = true,
+       .since_input = 4, .upgrade_if_main_frame = "https://old.test/a?b"},
+      {.name = "a plain download of a frame or of the page", .url = "http://old.test/app.dmg", .https_only = true,
+       .since_input = 4, .action = Action::Download,
+       .logs = {"lien détecté (extension connue) : http://old.test/app.dmg ; geste récent : oui"},
+       .upgrade_if_main_frame = "https://old.test/app.dmg"},
       {.name = "plain address reached without a gesture", .url = "http://old.test/", .https_only = true,
        .since_input = 6},
       {.name = "a host the upgrade leaves alone", .url = "http://localhost:3000/", .https_only = true,
@@ -150,6 +160,7 @@ TEST(LoadPolicyTest, RulesApplyInTheirFixedOrder) {
     tab.allow_url = c.allow_url;
     tab.checked_pages = &c.checked;
     tab.explicit_host = c.explicit_host;
+    tab.main_frame = c.main_frame;
 
     LoadPolicy::Decision d = LoadPolicy::Decide(c.url, tab, env);
     EXPECT_EQ(d.action, c.action) << c.name;
@@ -157,6 +168,7 @@ TEST(LoadPolicyTest, RulesApplyInTheirFixedOrder) {
     EXPECT_EQ(d.command, c.command) << c.name;
     EXPECT_EQ(d.value, c.value) << c.name;
     EXPECT_EQ(d.logs, c.logs) << c.name;
+    EXPECT_EQ(d.upgrade_if_main_frame, c.upgrade_if_main_frame) << c.name;
   }
 }
 

@@ -240,3 +240,38 @@ TEST_F(MainWindowNotifInputTest, CaptureIsAskedUnderAskAndTheCardsBlockFailsTheN
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MainWindowNotifInputTest, AnAnswerGivenAfterTheTabMovedOnGrantsNothingToTheNextSite) {
+  platform::WebView::UseMockCaptureDevices(true);
+  const std::string first = Https("/n"), next = server_.URL("/n");
+  MainWindow* window = OpenOn(first);
+  BrowserTab* tab = window->CurrentTab();
+  // While the question about the first site is open, the tab moves to another one.
+  platform::dialogs::testing::SetAskHook([&](const platform::dialogs::Question& q) {
+    questions_.push_back(q.message);
+    if (questions_.size() > 1) return 1;  // "Refuser"
+    tab->LoadURL(next);
+    EXPECT_TRUE(WaitUntil([&] { return Loaded(tab, next); }));
+    return 0;  // "Autoriser", for the site that asked
+  });
+  const std::string capture =
+      "window.__cam = ''; navigator.mediaDevices.getUserMedia({video: true}).then(function (s) {"
+      " window.__cam = 'stream'; s.getTracks().forEach(function (t) { t.stop(); });"
+      "}, function (e) { window.__cam = e.name; }); true";
+  RunScriptText(tab->Web(), capture);
+  ASSERT_TRUE(WaitUntil([&] {
+    clock_.Advance(1);
+    return questions_.size() == 1 && Loaded(tab, next);
+  }));
+  EXPECT_EQ(questions_[0], "« " + Vault::HostOfURL(first) + " » souhaite utiliser votre caméra.");
+
+  // The next site's own request is asked about, and refused as answered.
+  EXPECT_EQ(PageAfter(tab, capture, "window.__cam", "NotAllowedError"), "NotAllowedError");
+  ASSERT_EQ(questions_.size(), 2u);
+  EXPECT_EQ(questions_[1], "« " + Vault::HostOfURL(next) + " » souhaite utiliser votre caméra.");
+  EXPECT_EQ(Rules(), "");
+}
+
+}  // namespace

@@ -1,6 +1,8 @@
 // The site card and the permission card opened from a main window's commands.
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 #include "core/host_key.h"
 #include "platform/webview.h"
 #include "platform/window.h"
@@ -18,6 +20,8 @@ class MainWindowSiteInfoTest : public testsupport::MainWindowFixture {
     MainWindowFixture::SetUp();
     if (HasFatalFailure()) return;
     server_.Route("/a", testsupport::ColouredPage("A", "#fff"));
+    // The test servers' certificates are made today: the card judges their dates by today.
+    clock_.SetWall(static_cast<double>(std::time(nullptr)));
   }
 
   template <typename Card>
@@ -31,6 +35,18 @@ class MainWindowSiteInfoTest : public testsupport::MainWindowFixture {
     std::string value;
     WaitUntil([&] { return (value = RunScriptText(window->CurrentTab()->Web(), script)) == want; });
     return value;
+  }
+
+  // The site card opened from the menu, once its rows are in; null when none came.
+  SiteInfoWindow* CardWithRows(MainWindow* window) {
+    window->HandleMenu("siteinfo");
+    SiteInfoWindow* card = nullptr;
+    WaitUntil([&] {
+      clock_.Advance(10);
+      card = OpenCard<SiteInfoWindow>();
+      return card && !card->Info().Loading && !card->Info().Rows.empty();
+    });
+    return card && !card->Info().Rows.empty() ? card : nullptr;
   }
 
   std::filesystem::path RulesFile() const { return Settings::DataFolder() / "permissions-sites.txt"; }
@@ -120,8 +136,9 @@ TEST_F(MainWindowSiteInfoTest, TheSiteCardReadsTheCertificateThePageCameWith) {
   EXPECT_EQ(value("Noms couverts"), "localhost");
   EXPECT_EQ(value("Clé publique"), "rsaEncryption 2048 bits");
   EXPECT_EQ(value("Empreinte SHA-256").size(), 95u);
-  // Let through for the test, but no authority vouches for it: the TLS layer faults it.
-  EXPECT_EQ(value("Certificat"), "Non valide (date dépassée ou pas encore active)");
+  // Let through for the test, but no authority vouches for it: the TLS layer
+  // faults it for that, its dates being good.
+  EXPECT_EQ(value("Certificat"), "Non valide (émetteur non reconnu)");
   EXPECT_FALSE(card->Info().CertValid);
   EXPECT_EQ(card->Info().Rows.back().label, "Éléments bloqués");
   card->Close();
@@ -161,20 +178,43 @@ TEST_F(MainWindowSiteInfoTest, TheErrorPageOfARefusedCertificateDescribesThatCer
   window->ShowErrorPage(tab, url);  // as the window's watch does for a load that brought nothing
   ASSERT_TRUE(WaitUntil([&] { return tab->PageURL.find("rezuvid_erreur.html") != std::string::npos; }));
   EXPECT_EQ(tab->ErrorForURL, url);
-  window->HandleMenu("siteinfo");
-  SiteInfoWindow* card = nullptr;
-  ASSERT_TRUE(WaitUntil([&] {
-    clock_.Advance(10);
-    card = OpenCard<SiteInfoWindow>();
-    return card && !card->Info().Loading && !card->Info().Rows.empty();
-  }));
+  SiteInfoWindow* card = CardWithRows(window);
+  ASSERT_NE(card, nullptr);
   EXPECT_EQ(card->Info().PageURL, url);
   std::vector<std::string> labels;
   for (const SiteInfo::Row& row : card->Info().Rows) labels.push_back(row.label);
   ASSERT_GE(labels.size(), 3u);
   EXPECT_EQ(labels[2], "Délivré à") << "the refused certificate's rows";
-  EXPECT_EQ(card->Info().Rows[1].value, "Non valide (date dépassée ou pas encore active)");
+  EXPECT_EQ(card->Info().Rows[0].value, "Échec : certificat refusé");
+  EXPECT_EQ(card->Info().Rows[1].value, "Non valide (émetteur non reconnu)");
   EXPECT_FALSE(card->Info().CertValid);
+  EXPECT_EQ(card->Info().Title(), "Certificat non valide");
+  // The page itself names the address asked and what is wrong.
+  EXPECT_EQ(tab->PageTitle, "Certificat non valide");
+  EXPECT_EQ(RunScriptText(tab->Web(), "document.querySelector('b').textContent"),
+            "localhost:" + std::to_string(https.Port()));
+  EXPECT_EQ(RunScriptText(tab->Web(), "document.querySelector('.reason').textContent"),
+            "Non valide (émetteur non reconnu)");
+  card->Close();
+}
+
+TEST_F(MainWindowSiteInfoTest, TheCardOfAFailedSecureLoadNeverSaysSecure) {
+  const std::string url = "https://localhost:1/a";  // nothing listens there: no certificate at all
+  MainWindow* window = Open(server_.URL("/a"));
+  WaitLoaded(window, server_.URL("/a"));
+  BrowserTab* tab = window->CurrentTab();
+  tab->LoadURL(url);
+  window->ShowErrorPage(tab, url);  // as the window's watch does for a load that brought nothing
+  ASSERT_TRUE(WaitUntil([&] { return tab->PageURL.find("rezuvid_erreur.html") != std::string::npos; }));
+  EXPECT_EQ(window->SecurityState(), 2) << "the padlock of the error page is open";
+  SiteInfoWindow* card = CardWithRows(window);
+  ASSERT_NE(card, nullptr);
+  EXPECT_EQ(card->Info().PageURL, url);
+  EXPECT_FALSE(card->Info().CertValid);
+  EXPECT_EQ(card->Info().Title(), "Connexion impossible");
+  EXPECT_EQ(card->Info().Sentence(), "La connexion à ce site a échoué.");
+  EXPECT_EQ(card->Info().Rows[0].value, "Échec : le site n'a pas répondu");
+  EXPECT_EQ(card->Info().Rows[1].value, "Aucun certificat reçu.");
   card->Close();
 }
 

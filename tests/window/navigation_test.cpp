@@ -16,8 +16,11 @@
 #include "platform/files.h"
 #include "platform/http.h"
 #include "platform/webview.h"
+#include "platform/window.h"
+#include "privacy/ad_shield.h"
 #include "support/display.h"
 #include "support/loopback_server.h"
+#include "support/test_ca.h"
 #include "support/temp_home.h"
 #include "support/virtual_clock.h"
 #include "tab/browser_tab.h"
@@ -382,3 +385,101 @@ TEST_F(NavigationTest, HttpsOnlyExplainsAFailedUpgradeAndContinuesOverHttpForThe
 }
 
 }  // namespace
+
+namespace {
+
+// The hosts that asked the test's server, the proxy, for a path.
+std::size_t Asked(const LoopbackServer& server, const std::string& host, const std::string& path) {
+  std::size_t n = 0;
+  for (const Request& r : server.Requests())
+    if (r.path == path && r.headers.count("host") && r.headers.at("host") == host) ++n;
+  return n;
+}
+
+}  // namespace
+
+TEST_F(NavigationTest, WithHttpsOnlyAPlainFrameNeverTakesTheTabWhileThePageItselfIsUpgraded) {
+  PointHostsAt(server_.URL(""));
+  server_.Route("/", [&](const Request& r) { return Page(r.headers.at("host")); });
+  server_.Route("/framed", Response{.body = "<!doctype html><title>framed</title>"
+                                            "<iframe src='http://www.secure.example/plainpage'></iframe>"});
+  server_.Route("/plainpage", Page("in a frame"));
+  server_.Route("/next", Page("next over http"));
+  BrowserTab* tab = Open();
+  WaitForProxy(tab);
+  Settings::HttpsOnly = true;
+  SitePerms::AllowHttp("plain.example");  // as "Continuer en HTTP" leaves it
+  AdShield::testing::SetAppActive(true);
+  platform::NoteUserPress();  // the user just clicked: the clock stands still
+
+  tab->LoadURL("http://plain.example/framed");
+  WaitLoaded(tab, "http://plain.example/framed");
+  // The frame loads as the engine lets it, over http, inside the page.
+  ASSERT_TRUE(WaitUntil([&] { return Asked(server_, "www.secure.example", "/plainpage") == 1; }));
+  clock_.Advance(5);
+  EXPECT_EQ(tab->PageURL, "http://plain.example/framed");
+  EXPECT_EQ(tab->TargetURL, "");
+  EXPECT_EQ(tab->HttpsUpgradedFrom, "");
+  EXPECT_EQ(Run(tab, "document.title"), "framed");
+
+  // The page's own move to a plain address is upgraded, and never shows over http.
+  Run(tab, "location.href = 'http://up.example/next'; 'ok'");
+  ASSERT_TRUE(WaitUntil([&] {
+    clock_.Advance(1);
+    return tab->TargetURL == "https://up.example/next";
+  }));
+  EXPECT_EQ(tab->HttpsUpgradedFrom, "http://up.example/next");
+  EXPECT_TRUE(Tunnelled("up.example"));
+  EXPECT_EQ(tab->PageURL, "http://plain.example/framed");
+  AdShield::testing::SetAppActive(std::nullopt);
+}
+
+TEST_F(NavigationTest, ARefusedCertificateIsNeverTriedUnderAnotherNameNorOverHttp) {
+  PointHostsAt(server_.URL(""));
+  server_.Route("/", [&](const Request& r) { return Page(r.headers.at("host")); });
+  server_.Route("/page", [&](const Request& r) { return Page("plain " + r.headers.at("host")); });
+  BrowserTab* tab = Open();
+  WaitForProxy(tab);
+  testsupport::TestCA ca;
+  const std::int64_t now = static_cast<std::int64_t>(platform::WallSeconds()), day = 86400;
+  struct Case {
+    std::string host;
+    testsupport::LeafOptions leaf;
+    unsigned faults;  // as the TLS layer judges the certificate
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"badcert.example", {.common_name = "badcert.example", .not_before = now - day, .not_after = now + day,
+                           .stray_signature = true},
+       platform::kUnknownIssuer, "Non valide (émetteur non reconnu)"},
+      {"expired.example", {.common_name = "expired.example", .not_before = now - 90 * day, .not_after = now - day},
+       platform::kExpired, "Non valide (date dépassée ou pas encore active)"},
+      {"wronghost.example", {.common_name = "other.example", .not_before = now - day, .not_after = now + day},
+       platform::kWrongHost, "Non valide (délivré pour un autre nom)"},
+  };
+  for (const Case& c : cases) {
+    const std::string url = "https://" + c.host + "/page";
+    Type(c.host + "/page");  // typed without a scheme: a refused https would once have fallen back to http
+    EXPECT_EQ(tab->HttpFallback, "http://" + c.host + "/page");
+    ASSERT_TRUE(Tunnelled(c.host));
+    std::optional<platform::CertificateInfo> cert = platform::CertificateFromDer(ca.Issue(c.leaf));
+    ASSERT_TRUE(cert);
+    cert->faults = c.faults;
+    tab->FailedCertificate = cert;  // the TLS layer refused it for this address
+    tab->FailedCertificateURL = url;
+    window_->ShowErrorPage(tab, url);
+    EXPECT_EQ(tab->WwwTried, "") << c.host;
+    EXPECT_EQ(tab->ErrorForURL, url);
+    EXPECT_EQ(tab->PageTitle, Loc::T("Certificat non valide"));
+    ASSERT_TRUE(WaitUntil([&] {
+      return tab->PageURL.find("rezuvid_erreur.html") != std::string::npos &&
+             Run(tab, "document.querySelector('b').textContent") == c.host;
+    }));
+    EXPECT_EQ(Run(tab, "document.querySelector('.reason').textContent"), Loc::T(c.reason));
+    EXPECT_EQ(Run(tab, "document.querySelector('a.btn:not(.primary)').href"), url) << "Réessayer";
+    EXPECT_EQ(Asked(server_, c.host, "/page"), 0u) << "never over http";
+    EXPECT_EQ(Asked(server_, "www." + c.host, "/page"), 0u);
+    for (const Request& r : server_.Requests())
+      EXPECT_NE(r.headers.count("host") ? r.headers.at("host") : "", "www." + c.host + ":443") << "never as www.";
+  }
+}
