@@ -197,8 +197,10 @@ bool BrowserTab::Event_CancelLoad(const platform::NavigationRequest& request) {
   state.allow_url = AllowURL;
   state.checked_pages = &CheckedPages;
   state.explicit_host = ExplicitHost;
+  state.handed_url = HandedURL;
   PolicyEnvironment env(*this);
   LoadPolicy::Decision d = LoadPolicy::Decide(url, state, env);
+  if (Text::EqualsNoCase(HandedURL, url)) HandedURL.clear();
   for (const std::string& line : d.logs) LogTab(line);
 
   using LoadPolicy::Action;

@@ -44,6 +44,7 @@ struct TabState {
   std::string allow_url;                  // the one-shot pass
   const std::vector<std::string>* checked_pages = nullptr;
   std::string explicit_host;              // host key the user asked for
+  std::string handed_url;                 // the address the desktop handed over for this tab
 };
 
 // What the decision asks of the rest of the program, only when a rule needs it.
