@@ -391,8 +391,10 @@ void BrowserTab::HandleTitleMessage(const std::string& kind, const std::string& 
   if (is("dltrace")) {
     LogTab("clic sur un contrôle de téléchargement : " + Text::LeftChars(payload, kMaxSignalText));
   } else if (is("blocked")) {
+    // Told by a script of the page's world, which the page can post to or
+    // title as well: logged, never counted. The tracker count holds only what
+    // the program itself refused.
     LogTab("bloqué par le script de protection : " + DownloadManager::ShortURL(payload));
-    CountBlocked();
   } else if (is("dlready")) {
     LogTab("fichier de la page signalé prêt (blob) sur " + DownloadManager::ShortURL(PageURL));
     blob_timer_.Start(1, [this] { PullBlob(); });
