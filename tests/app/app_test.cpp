@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -212,11 +211,13 @@ TEST_F(AppEndToEndTest, AStartWithNoBusOnAHeldProfileSaysSoAndWritesNothing) {
   const std::vector<std::string> before = FolderContent(Settings::DataFolder());
 
   const fs::path output = home_.Root() / "second.txt";
-  const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-  const std::optional<std::string> kept_bus = bus ? std::optional<std::string>(bus) : std::nullopt;
-  setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + (home_.Root() / "no-bus").string()).c_str(), 1);
-  Child second({binary.string(), server.URL("/")}, output);
-  if (kept_bus) setenv("DBUS_SESSION_BUS_ADDRESS", kept_bus->c_str(), 1);
+  std::optional<Child> started;
+  {
+    testsupport::EnvironmentChange no_bus;
+    no_bus.Set("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + (home_.Root() / "no-bus").string());
+    started.emplace(std::vector<std::string>{binary.string(), server.URL("/")}, output);
+  }
+  Child& second = *started;
   ASSERT_GT(second.Pid(), 0);
 
   platform::RepeatingTimer tick;  // wakes the loop to read the output again

@@ -52,21 +52,11 @@ OwnDesktop::OwnDesktop() {
   fs::create_directories(Applications());
   const fs::path config = root_ / "xdg";
   Mirror(SearchPath("XDG_CONFIG_DIRS", "/etc/xdg"), config, {"mimeapps.list", "autostart"});
-  for (const auto& [name, value] : std::map<std::string, std::string>{{"XDG_DATA_DIRS", data_.string()},
-                                                                     {"XDG_CONFIG_DIRS", config.string()}}) {
-    const char* old = std::getenv(name.c_str());
-    saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
-    setenv(name.c_str(), value.c_str(), 1);
-  }
+  environment_.Set("XDG_DATA_DIRS", data_.string());
+  environment_.Set("XDG_CONFIG_DIRS", config.string());
 }
 
 OwnDesktop::~OwnDesktop() {
-  for (const auto& [name, value] : saved_) {
-    if (value)
-      setenv(name.c_str(), value->c_str(), 1);
-    else
-      unsetenv(name.c_str());
-  }
   std::error_code ec;
   fs::remove_all(root_, ec);  // the links only, never what they lead to
 }

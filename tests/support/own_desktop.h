@@ -7,9 +7,8 @@
 // fixture's first base), in a folder of its own that goes with it.
 
 #include <filesystem>
-#include <map>
-#include <optional>
-#include <string>
+
+#include "support/temp_home.h"
 
 namespace testsupport {
 
@@ -25,7 +24,7 @@ class OwnDesktop {
 
  private:
   std::filesystem::path root_, data_;
-  std::map<std::string, std::optional<std::string>> saved_;
+  EnvironmentChange environment_;
 };
 
 }  // namespace testsupport
