@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <numeric>
+#include <optional>
+#include <unordered_map>
 
 #include "core/list_files.h"
 #include "core/numbers.h"
@@ -21,6 +23,9 @@ constexpr int kSaveDelayMs = 3000;
 constexpr std::size_t kPruneAbove = 400;
 constexpr std::size_t kPruneTo = 350;
 constexpr double kFadeDays = 45;
+// The store never writes more than kPruneAbove hosts; older versions wrote the
+// history's and the favorites' hosts unpruned. A longer file is read no further.
+constexpr std::size_t kMaxLines = 5000;
 // No DNS name is longer; anything longer is no host worth keeping.
 constexpr std::size_t kMaxHost = 253;
 
@@ -98,31 +103,50 @@ void EnsureLoaded() {
   mLoaded = true;
   if (platform::files::Exists(Settings::DataFolder() / kFile)) {
     std::vector<std::string> hosts, numbers;
-    Settings::LoadList(kFile, hosts, numbers);
+    if (const std::optional<std::string> text = Settings::ReadDataFileLines(kFile, kMaxLines))
+      Settings::ParseList(*text, hosts, numbers);
     for (std::size_t i = 0; i < numbers.size(); ++i) TakeLine(hosts[i], numbers[i]);
+    Prune();
     return;
   }
-  // First run with habits: start from what the history and the favorites know.
-  for (auto it = Settings::HistURLs.rbegin(); it != Settings::HistURLs.rend(); ++it) Add(*it, 1);
+  // First run with habits: start from what the history and the favorites know,
+  // in one pass that finds each host's entry by its name.
+  std::unordered_map<std::string, std::size_t> at;
+  const double today = Today();
+  auto add = [&](const std::string& url, double weight) {
+    std::string key = HostOf(url);
+    if (key.empty()) return;
+    const auto [it, fresh] = at.emplace(Text::Lower(key), mEntries.size());
+    if (fresh) {
+      mEntries.push_back({std::move(key), weight, today});
+    } else {
+      mEntries[it->second].count += weight;
+      mEntries[it->second].last = today;
+    }
+  };
+  for (auto it = Settings::HistURLs.rbegin(); it != Settings::HistURLs.rend(); ++it) add(*it, 1);
   for (const std::string& url : Settings::FavURLs)
-    if (!url.empty()) Add(url, 2);
+    if (!url.empty()) add(url, 2);
+  Prune();
   Save();
 }
 
 void Prune() {
   if (mEntries.size() <= kPruneAbove) return;
-  while (mEntries.size() > kPruneTo) {
-    std::size_t lowest = 0;
-    double lowest_score = Score(0);
-    for (std::size_t i = 1; i < mEntries.size(); ++i) {
-      double s = Score(static_cast<int>(i));
-      if (s < lowest_score) {
-        lowest = i;
-        lowest_score = s;
-      }
-    }
-    mEntries.erase(mEntries.begin() + static_cast<std::ptrdiff_t>(lowest));
-  }
+  // The lowest scores go, the earlier of equal ones first, as dropping the
+  // lowest one at a time would, in one sort.
+  std::vector<double> scores(mEntries.size());
+  for (std::size_t i = 0; i < mEntries.size(); ++i) scores[i] = Score(static_cast<int>(i));
+  std::vector<std::size_t> order(mEntries.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return scores[a] < scores[b]; });
+  std::vector<bool> dropped(mEntries.size(), false);
+  for (std::size_t i = 0; i < mEntries.size() - kPruneTo; ++i) dropped[order[i]] = true;
+  std::vector<Entry> kept;
+  kept.reserve(kPruneTo);
+  for (std::size_t i = 0; i < mEntries.size(); ++i)
+    if (!dropped[i]) kept.push_back(std::move(mEntries[i]));
+  mEntries = std::move(kept);
 }
 
 void Learn(const std::string& url, bool typed) {
@@ -203,6 +227,7 @@ void Clear() {
   mEntries.clear();
   mLoaded = true;
   Save();
+  Settings::RemoveLeftoverCopies({kFile});
 }
 
 void Flush() {

@@ -175,6 +175,7 @@ void Clear() {
   mByURLStale = true;
   mLoaded = true;
   Save();
+  Settings::RemoveLeftoverCopies({kFile});
 }
 
 void Flush() {

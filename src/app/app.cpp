@@ -1,7 +1,10 @@
 #include "app/app.h"
 
+#include <cstdio>
+
 #include "addressbar/habits.h"
 #include "addressbar/page_index.h"
+#include "app/profile_lock.h"
 #include "app/service_hooks.h"
 #include "core/app_icon.h"
 #include "core/error_log.h"
@@ -15,6 +18,7 @@
 #include "favorites/bookmark_file.h"
 #include "importexport/importer.h"
 #include "pageservices/zelto_link.h"
+#include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/loop.h"
 #include "platform/process.h"
@@ -42,6 +46,7 @@ constexpr int kUpdateFirstMs = 7000;
 constexpr int kUpdateEveryMs = 14400000;  // 4 hours
 constexpr int kWebAppRefreshMs = 15000;
 constexpr int kIconPixels = 256;  // the window and launcher icon
+constexpr double kLeftoverGraceSeconds = 5;
 
 }  // namespace
 
@@ -72,6 +77,11 @@ App* App::Instance() { return gApp; }
 // ---- start-up ----
 
 void App::Event_Opening() {
+  // Before anything reads or writes the data folder.
+  if (!ProfileLock::Take()) {
+    RefuseRun();
+    return;
+  }
   // The default main window comes once the opening has returned, whatever
   // happens in it; the addresses of this launch reach it meanwhile.
   mDefaultWindowPending = true;
@@ -109,6 +119,18 @@ void App::Event_Opening() {
   InstallIdleMenuBar();
   Notifier::Setup();
   Importer::CleanupTemp();
+  // Copies that saves cut short in earlier runs left; a few seconds' grace
+  // for a web app's save still on its way.
+  Settings::RemoveLeftoverCopiesOlderThan(platform::WallSeconds() - kLeftoverGraceSeconds);
+}
+
+void App::RefuseRun() {
+  mRefused = true;
+  const std::string text = Loc::T("Ce profil est déjà utilisé par un autre Dorv Web ouvert. Fermez-le, puis réessayez.");
+  std::fprintf(stderr, "%s\n", text.c_str());
+  std::fflush(stderr);
+  platform::dialogs::Alert(text);
+  Quit();
 }
 
 void App::MakeDefaultWindow() {
@@ -127,7 +149,9 @@ void App::CheckForUpdates() {
   platform::CallLater(kUpdateEveryMs, [this] { CheckForUpdates(); });
 }
 
-void App::Event_Quitting() { Event_Closing(); }
+void App::Event_Quitting() {
+  if (!mRefused) Event_Closing();
+}
 
 void App::Event_Closing() {
   platform::WebView::KeepSpareProcess(false);

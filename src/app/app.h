@@ -74,6 +74,8 @@ class App : public platform::Application, public AppHooks {
  private:
   void Event_Closing();
 
+  // Another process holds the data folder: says so, writes nothing and ends.
+  void RefuseRun();
   void MakeDefaultWindow();
   void DisableAutoCorrect();
   void MarkLaunchDone();
@@ -85,5 +87,6 @@ class App : public platform::Application, public AppHooks {
   std::shared_ptr<platform::MenuBar> mIdleBar;
   bool mLaunchDone = false;
   bool mDefaultWindowPending = false;
+  bool mRefused = false;  // another process holds the data folder
   bool mLaunchSwitchTaken = false;  // a window switch of the launch became its default window
 };

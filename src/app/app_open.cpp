@@ -47,6 +47,7 @@ bool HasScheme(const std::string& text) {
 // ---- events ----
 
 void App::Event_Reopen() {
+  if (mRefused) return;
   // The launch's own activation: the default window is on its way.
   if (mDefaultWindowPending) return;
   if (!Event_AppleEventReceived("aevt", "rapp", "")) {
@@ -60,6 +61,7 @@ void App::Event_Reopen() {
 }
 
 void App::Event_Open(const std::vector<std::string>& items, const std::string& working_folder) {
+  if (mRefused) return;
   for (const std::string& item : items) {
     auto command = std::find_if(CommandSwitches().begin(), CommandSwitches().end(),
                                 [&](const auto& entry) { return entry.second == item; });

@@ -1,7 +1,8 @@
 #pragma once
 // The history store: three parallel lists, newest first, kept in
-// "historique.txt" (title TAB address) and "historique-dates.txt" (whole
-// seconds, then a line naming the list they belong to), with a deferred save.
+// "historique.txt" (title TAB address TAB whole seconds per line: one file,
+// replaced in one step, so that no reader pairs a list with the times of
+// another version), with a deferred save.
 
 #include <string>
 #include <vector>
@@ -17,18 +18,20 @@ extern bool HistSavePending;
 void SaveHistoryLater();
 // Writes now when a save is scheduled.
 void FlushHistory();
-// Writes both files now (not in a web-app process) and tells the history
-// hook (the history sync). False when a file could not be written.
+// Writes the file now (not in a web-app process) and tells the history hook
+// (the history sync). False when it could not be written.
 bool SaveHistoryFile();
-// Reads both files, appending to the titles and addresses, the times aligned to them;
-// the times only when the dates file was written with this very list (or by a
-// version that did not say), never those of another version.
+// Reads the file's first 2,000 entries (no more are ever kept), appending to
+// the titles and addresses, the times aligned to them. A file of an older
+// version, with no times on its lines, takes them from "historique-dates.txt"
+// only when that was written with this very list (or names none).
 void LoadHistory();
 // Removes the newest entry of that address (letter case ignored) whose time
 // lies within 1,500 ms of timeMs, and saves at once.
 void RemoveHistoryEntry(const std::string& url, double timeMs);
 // Forgets every trace of visits: the core's own, then through the hook the
-// services' (habits, page index, probe cookies, download log).
+// services' (habits, page index, probe cookies, download log), with the
+// copies of their files that interrupted saves left.
 void ClearHistory();
 
 }  // namespace Settings

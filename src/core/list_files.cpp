@@ -1,5 +1,7 @@
 #include "core/list_files.h"
 
+#include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <map>
 #include <mutex>
@@ -98,11 +100,8 @@ void ReportWriteErrors() {
   for (const std::string& error : errors) platform::ReportError({"WriteFailed", error, "Settings"});
 }
 
-}  // namespace
-
-std::optional<std::string> ReadDataFile(const std::string& fileName) {
-  WaitForWrites();  // a save still on its way is what the file holds
-  auto r = files::ReadFile(DataFolder() / fileName);
+// The text of a file read, or nothing, the file noted when it cannot be read as text.
+std::optional<std::string> TextRead(const std::string& fileName, const files::ReadResult& r) {
   if (r.status == files::ReadStatus::Unreadable) {
     mUnreadable.insert(fileName);
     platform::ReportError({"UnreadableFile", "cannot read " + fileName + "; its defaults are used", "Settings"});
@@ -114,6 +113,35 @@ std::optional<std::string> ReadDataFile(const std::string& fileName) {
     return std::nullopt;
   }
   return Text::ValidUTF8(r.data);
+}
+
+}  // namespace
+
+std::optional<std::string> ReadDataFile(const std::string& fileName) {
+  WaitForWrites();  // a save still on its way is what the file holds
+  return TextRead(fileName, files::ReadFile(DataFolder() / fileName));
+}
+
+std::optional<std::string> ReadDataFileLines(const std::string& fileName, std::size_t maxLines) {
+  WaitForWrites();
+  return TextRead(fileName, files::ReadFileLines(DataFolder() / fileName, maxLines));
+}
+
+void RemoveLeftoverCopies(const std::vector<std::string>& fileNames) {
+  WaitForWrites();  // a copy of ours still being written is not left over
+  // The disk's clock, not the program's (which tests may turn).
+  const double now = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+  files::RemoveLeftoverTemporaries(DataFolder(), now, [&](const std::string& target) {
+    return std::find(fileNames.begin(), fileNames.end(), target) != fileNames.end();
+  });
+}
+
+int RemoveLeftoverCopiesOlderThan(double seconds) {
+  const files::fs::path folder = DataFolder();
+  int removed = files::RemoveLeftoverTemporaries(folder, seconds);
+  for (const files::Entry& entry : files::List(folder))
+    if (entry.is_directory) removed += files::RemoveLeftoverTemporaries(folder / entry.name, seconds);
+  return removed;
 }
 
 bool WriteDataFile(const std::string& fileName, std::string_view text) {

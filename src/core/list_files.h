@@ -31,8 +31,17 @@ void ParseList(std::string_view text, std::vector<std::string>& keys, std::vecto
 // before the next write replaces it, so that what it held is never lost to a
 // file of defaults.
 std::optional<std::string> ReadDataFile(const std::string& fileName);
+// The same, reading no more than the file's first maxLines lines.
+std::optional<std::string> ReadDataFileLines(const std::string& fileName, std::size_t maxLines);
 // Replaces a file of the data folder atomically; false when it failed.
 bool WriteDataFile(const std::string& fileName, std::string_view text);
+// Removes the copies of those files of the data folder that interrupted saves
+// left behind (a save still on its way in this run ends first).
+void RemoveLeftoverCopies(const std::vector<std::string>& fileNames);
+// At start, holding the data folder: removes every such copy, in the data
+// folder and the folders in it, last changed before that time (seconds since
+// 1970). The number removed.
+int RemoveLeftoverCopiesOlderThan(double seconds);
 // The same off the interface thread, for files saved at every user action: the
 // text is taken now and written by a worker, the writes of one file in the
 // order given (a text given while an older one still waits replaces it). False

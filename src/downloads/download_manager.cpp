@@ -26,6 +26,9 @@ constexpr std::uintmax_t kLogLimit = 100001;
 constexpr const char* kUrlAttribute = "zer.arrvweb.url";
 constexpr const char* kTotalAttribute = "zer.arrvweb.total";
 constexpr const char* kValidatorAttribute = "zer.arrvweb.validator";
+// The three of one attempt in one value, written last in one call: a save cut
+// between the three above never pairs one attempt's address with another's size.
+constexpr const char* kAttemptAttribute = "zer.arrvweb.attempt";
 constexpr std::uintmax_t kMaxSidecar = 16 * 1024;
 constexpr std::size_t kMaxAddress = 8 * 1024;
 constexpr int kFlyoutAfterKnownMs = 500;
@@ -259,6 +262,9 @@ void SaveMeta(const DownloadItem& item) {
               files::SetXattr(item.Target, kTotalAttribute, total);
   if (kept && item.Validator.empty()) files::RemoveXattr(item.Target, kValidatorAttribute);
   if (kept && !item.Validator.empty()) kept = files::SetXattr(item.Target, kValidatorAttribute, item.Validator);
+  if (kept)
+    kept = files::SetXattr(item.Target, kAttemptAttribute,
+                           OneLine(item.SourceURL) + "\n" + total + "\n" + OneLine(item.Validator));
   if (!kept)
     files::WriteFileAtomic(Sidecar(item.Target),
                            OneLine(item.SourceURL) + "\n" + total + "\n" + OneLine(item.Validator) + "\n");
@@ -269,7 +275,12 @@ bool ReadMeta(const fs::path& file, std::string& address, std::int64_t& total, s
   if (file.empty()) return false;
   std::optional<std::string> url = files::GetXattr(file, kUrlAttribute);
   std::optional<std::string> size, version;
-  if (url) {
+  if (const std::optional<std::string> attempt = url ? files::GetXattr(file, kAttemptAttribute) : std::nullopt) {
+    const std::vector<std::string> fields = Text::Split(*attempt, '\n');
+    url = fields[0];
+    if (fields.size() > 1) size = fields[1];
+    if (fields.size() > 2) version = fields[2];
+  } else if (url) {
     size = files::GetXattr(file, kTotalAttribute);
     version = files::GetXattr(file, kValidatorAttribute);
   } else {
@@ -290,6 +301,7 @@ void ClearMeta(const fs::path& file) {
   files::RemoveXattr(file, kUrlAttribute);
   files::RemoveXattr(file, kTotalAttribute);
   files::RemoveXattr(file, kValidatorAttribute);
+  files::RemoveXattr(file, kAttemptAttribute);
   if (files::Exists(Sidecar(file))) files::Delete(Sidecar(file));
 }
 

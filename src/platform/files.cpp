@@ -92,7 +92,7 @@ namespace {
 // the file may hold secrets.
 ReadResult ReadPieces(const fs::path& path, std::uintmax_t max_size,
                       const std::function<void(std::uintmax_t)>& size_known,
-                      const std::function<void(std::string_view)>& take) {
+                      const std::function<bool(std::string_view)>& take) {
   ReadResult r;
   int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
@@ -132,7 +132,7 @@ ReadResult ReadPieces(const fs::path& path, std::uintmax_t max_size,
       r.status = ReadStatus::Unreadable;
       break;
     }
-    take(std::string_view(buf, static_cast<size_t>(n)));
+    if (!take(std::string_view(buf, static_cast<size_t>(n)))) break;
   }
   crypto::Wipe(buf, sizeof buf);
   close(fd);
@@ -145,9 +145,34 @@ ReadResult ReadFile(const fs::path& path, std::uintmax_t max_size) {
   std::string data;
   ReadResult r = ReadPieces(
       path, max_size, [&](std::uintmax_t size) { data.reserve(static_cast<size_t>(size)); },
-      [&](std::string_view piece) { data.append(piece); });
+      [&](std::string_view piece) {
+        data.append(piece);
+        return true;
+      });
   if (r.ok()) r.data = std::move(data);
   else crypto::Wipe(data);
+  return r;
+}
+
+ReadResult ReadFileLines(const fs::path& path, std::size_t max_lines) {
+  std::string data;
+  std::size_t lines = 0;
+  ReadResult r = ReadPieces(
+      path, UINTMAX_MAX, [](std::uintmax_t) {},
+      [&](std::string_view piece) {
+        for (std::size_t at = 0; at < piece.size();) {
+          const std::size_t lf = piece.find('\n', at);
+          if (lf == std::string_view::npos) {
+            data.append(piece.substr(at));
+            return true;
+          }
+          data.append(piece.substr(at, lf + 1 - at));
+          at = lf + 1;
+          if (++lines == max_lines) return false;
+        }
+        return lines < max_lines;
+      });
+  if (r.ok()) r.data = std::move(data);
   return r;
 }
 
@@ -169,7 +194,10 @@ std::string ReadStart(const fs::path& path, std::size_t n) {
 
 ReadResult ReadFileInPieces(const fs::path& path, std::uintmax_t max_size,
                             const std::function<void(std::string_view)>& take) {
-  return ReadPieces(path, max_size, [](std::uintmax_t) {}, take);
+  return ReadPieces(path, max_size, [](std::uintmax_t) {}, [&](std::string_view piece) {
+    take(piece);
+    return true;
+  });
 }
 
 namespace {
@@ -240,10 +268,35 @@ bool WriteFileAtomic(const fs::path& path, std::string_view data, WriteOptions o
   return true;
 }
 
-FileLock::FileLock(const fs::path& lock_file) {
+bool IsTemporaryName(std::string_view name, std::string* target) {
+  // "." + the file's name + "." + the six characters mkostemp chose.
+  constexpr std::size_t kRandom = 6;
+  if (name.size() < kRandom + 3 || name[0] != '.' || name[name.size() - kRandom - 1] != '.') return false;
+  for (char c : name.substr(name.size() - kRandom))
+    if (!g_ascii_isalnum(c)) return false;
+  if (target) *target = std::string(name.substr(1, name.size() - kRandom - 2));
+  return true;
+}
+
+int RemoveLeftoverTemporaries(const fs::path& folder, double changed_before,
+                              const std::function<bool(const std::string& target)>& of) {
+  int removed = 0;
+  for (const Entry& entry : List(folder)) {
+    std::string target;
+    if (entry.is_directory || !IsTemporaryName(entry.name, &target) || (of && !of(target))) continue;
+    const fs::path path = folder / entry.name;
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    const double changed = static_cast<double>(st.st_mtim.tv_sec) + st.st_mtim.tv_nsec / 1e9;
+    if (changed < changed_before && unlink(path.c_str()) == 0) ++removed;
+  }
+  return removed;
+}
+
+FileLock::FileLock(const fs::path& lock_file, bool wait) {
   fd_ = open(lock_file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd_ < 0) return;
-  while (flock(fd_, LOCK_EX) != 0) {
+  while (flock(fd_, wait ? LOCK_EX : LOCK_EX | LOCK_NB) != 0) {
     if (errno == EINTR) continue;
     close(fd_);
     fd_ = -1;

@@ -46,6 +46,10 @@ ReadResult ReadFile(const fs::path& path, std::uintmax_t max_size = UINTMAX_MAX)
 ReadResult ReadFileInPieces(const fs::path& path, std::uintmax_t max_size,
                             const std::function<void(std::string_view)>& take);
 
+// At most the first max_lines lines of a file (each with its LF), read no
+// further: what a reader that keeps no more than those needs of a file of any length.
+ReadResult ReadFileLines(const fs::path& path, std::size_t max_lines);
+
 // At most the first n bytes of a file, read alone ("" when it cannot be read).
 std::string ReadStart(const fs::path& path, std::size_t n);
 
@@ -67,11 +71,12 @@ bool WriteFileAtomic(const fs::path& path, std::string_view data, WriteOptions o
 
 // An advisory lock held through a file of its own (made when missing, mode
 // 600), so that processes that read, merge and write the same data take turns:
-// the constructor waits while another process holds it. Held until destroyed;
-// Held() is false when the lock file could not be opened or locked.
+// the constructor waits while another process holds it (or, not told to wait,
+// gives up at once). Held until destroyed; Held() is false when the lock file
+// could not be opened or locked.
 class FileLock {
  public:
-  explicit FileLock(const fs::path& lock_file);
+  explicit FileLock(const fs::path& lock_file, bool wait = true);
   ~FileLock();
   FileLock(const FileLock&) = delete;
   FileLock& operator=(const FileLock&) = delete;
@@ -80,6 +85,16 @@ class FileLock {
  private:
   int fd_ = -1;
 };
+
+// Whether name is of the form WriteFileAtomic gives its temporary files, and
+// (target) the name of the file that one was to replace.
+bool IsTemporaryName(std::string_view name, std::string* target = nullptr);
+// Removes from folder the temporary files that writes cut short (a crash, a
+// kill) left behind: plain files of that form, of the targets of (all when
+// empty), last changed before changed_before (seconds since 1970), so that a
+// write still on its way in another process keeps its own. The number removed.
+int RemoveLeftoverTemporaries(const fs::path& folder, double changed_before,
+                              const std::function<bool(const std::string& target)>& of = nullptr);
 
 // Creates path as a new, empty file; false (error saying why) when it exists
 // or cannot be made.

@@ -44,6 +44,7 @@ void JoinApplication(GtkWindow* window) {
 }
 
 std::int64_t last_press_us = 0;
+std::uint64_t press_count = 0;
 std::vector<Window*> open_windows;  // made and not closed, oldest first
 std::vector<Window*> front_order;   // the same windows, the one last brought to the front first
 
@@ -336,7 +337,10 @@ void NoteUserPress() {
   // Never 0, so that a press at the very start of a virtual clock still counts.
   std::int64_t now = MonotonicMicros();
   last_press_us = now > 0 ? now : 1;
+  ++press_count;
 }
+
+std::uint64_t UserPressCount() { return press_count; }
 
 bool AnyWindowActive() {
   GList* windows = gtk_window_list_toplevels();

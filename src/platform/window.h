@@ -122,6 +122,8 @@ std::vector<Window*> WindowsFrontToBack();
 std::int64_t LastUserPressMicros();
 // Records a press now; the windows call it, tests stand in for the user with it.
 void NoteUserPress();
+// The presses recorded so far in this run: tells one press from the next.
+std::uint64_t UserPressCount();
 // Whether one of the program's windows has the keyboard focus.
 bool AnyWindowActive();
 

@@ -104,7 +104,13 @@ std::string DomainsJSON() {
 bool AllowPopup(const std::string& url) {
   if (!Settings::BlockAds) return true;
   if (HostBlocked(url)) return false;
-  return RecentInput(5) && AppActive();
+  if (!RecentInput(5) || !AppActive()) return false;
+  // One press opens one window: a page that asks for more on it is refused.
+  static std::uint64_t spent = 0;
+  const std::uint64_t press = platform::UserPressCount();
+  if (press == spent) return false;
+  spent = press;
+  return true;
 }
 
 bool AppActive() { return mAppActiveStandIn.value_or(platform::AnyWindowActive()); }

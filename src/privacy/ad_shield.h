@@ -23,7 +23,8 @@ bool HostBlocked(std::string_view url);
 std::string DomainsJSON();
 // The table's names, in the table's own order.
 std::span<const std::string_view> Domains();
-// Whether a page may open a new window for url now.
+// Whether a page may open a new window for url now: a press under 5 s old
+// with the program in front, and one window for each press.
 bool AllowPopup(const std::string& url);
 // The program is the active application.
 bool AppActive();

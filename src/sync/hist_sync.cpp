@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <unordered_set>
 
 #include "core/loc.h"
 #include "core/numbers.h"
@@ -41,6 +42,51 @@ void SplitLocal(std::int64_t cutoff, Entries& recent, Entries& older) {
     Entries& side = whole < cutoff ? older : recent;
     side.Add(whole, Settings::Clean(title), Settings::Clean(Settings::HistURLs[j]));
   }
+}
+
+// An entry whose time could not be read (none, or 0) may be one of the shared
+// ones that lost its date: the base's entry of the same address is taken out
+// of the base, so that the merge keeps it rather than count it as deleted
+// here. Each undated entry spares one. The keys of the spared entries.
+std::unordered_multiset<std::string> SpareUndated(const Entries& older, Entries& base) {
+  std::unordered_multiset<std::string> undated, spared;
+  for (std::size_t i = 0; i < older.Size(); ++i)
+    if (older.times[i] <= 0) undated.insert(KeyOf(0, older.urls[i]));
+  if (undated.empty()) return spared;
+  Entries kept;
+  for (std::size_t i = 0; i < base.Size(); ++i) {
+    const auto it = undated.find(KeyOf(0, base.urls[i]));
+    if (it == undated.end()) {
+      kept.Add(base.times[i], base.titles[i], base.urls[i]);
+      continue;
+    }
+    undated.erase(it);
+    spared.insert(KeyOf(base.times[i], base.urls[i]));
+  }
+  base = std::move(kept);
+  return spared;
+}
+
+// The undated entries whose spared entry the merge kept give way to it: that
+// entry is theirs, with its date.
+Entries WithoutRedated(const Entries& older, const Entries& merged, std::unordered_multiset<std::string> spared) {
+  std::unordered_multiset<std::string> redated;
+  for (std::size_t i = 0; i < merged.Size(); ++i) {
+    const auto it = spared.find(KeyOf(merged.times[i], merged.urls[i]));
+    if (it == spared.end()) continue;
+    spared.erase(it);
+    redated.insert(KeyOf(0, merged.urls[i]));
+  }
+  Entries kept;
+  for (std::size_t i = 0; i < older.Size(); ++i) {
+    const auto it = older.times[i] <= 0 ? redated.find(KeyOf(0, older.urls[i])) : redated.end();
+    if (it != redated.end()) {
+      redated.erase(it);
+      continue;
+    }
+    kept.Add(older.times[i], older.titles[i], older.urls[i]);
+  }
+  return kept;
 }
 
 void ReplaceLocal(const Entries& merged, const Entries& older) {
@@ -89,11 +135,13 @@ std::string DoRun() {
     if (base_read.ok()) base = ParseText(base_read.data, cutoff);
   }
 
+  std::unordered_multiset<std::string> spared;
+  if (base) spared = SpareUndated(older, *base);
   const Entries merged = Merge(recent, remote, base ? &*base : nullptr);
   // Exact comparisons: a change of case alone must travel too.
   const bool changed_local = merged != recent;
   const bool changed_cloud = !cloud.read.ok() || merged != as_read;
-  if (changed_local) ReplaceLocal(merged, older);
+  if (changed_local) ReplaceLocal(merged, spared.empty() ? older : WithoutRedated(older, merged, spared));
   if (changed_cloud && !Sync::WriteSyncFile(cloud.file, FormatText(merged)))
     return Loc::T("Écriture impossible dans iCloud Drive.");
   // Their entries are in the cloud file now.

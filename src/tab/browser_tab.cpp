@@ -243,8 +243,10 @@ bool BrowserTab::Event_CancelLoad(const platform::NavigationRequest& request) {
   state.checked_pages = &CheckedPages;
   state.explicit_host = ExplicitHost;
   state.main_frame = request.main_frame.value_or(false);
+  state.handed_url = HandedURL;
   PolicyEnvironment env(*this);
   LoadPolicy::Decision d = LoadPolicy::Decide(url, state, env);
+  if (Text::EqualsNoCase(HandedURL, url)) HandedURL.clear();
   for (const std::string& line : d.logs) LogTab(line);
   if (!d.upgrade_if_main_frame.empty()) {
     if (upgrades_.size() >= kMaxUpgrades) upgrades_.erase(upgrades_.begin());
@@ -461,8 +463,10 @@ void BrowserTab::HandleTitleMessage(const std::string& kind, const std::string& 
   if (is("dltrace")) {
     LogTab("clic sur un contrôle de téléchargement : " + Text::LeftChars(payload, kMaxSignalText));
   } else if (is("blocked")) {
+    // Told by a script of the page's world, which the page can post to or
+    // title as well: logged, never counted. The tracker count holds only what
+    // the program itself refused.
     LogTab("bloqué par le script de protection : " + DownloadManager::ShortURL(payload));
-    CountBlocked();
   } else if (is("dlready")) {
     LogTab("fichier de la page signalé prêt (blob) sur " + DownloadManager::ShortURL(PageURL));
     blob_timer_.Start(1, [this] { PullBlob(); });

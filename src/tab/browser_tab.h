@@ -63,6 +63,7 @@ class BrowserTab : public LinkProbeOwner,
   std::string ScrollNoteId;  // highlight to scroll to once the next page is complete
   std::string AllowURL;      // one-shot pass for the next navigation to exactly this address
   std::string ExplicitHost;  // host key of the address the user asked for
+  std::string HandedURL;     // the address the desktop handed over, until its navigation is decided
   std::string TargetURL;     // the address the window asked to load; emptied when a document begins
   std::int64_t BeginCount = 0;
   std::string ErrorForURL;   // the failed address while the error page shows

@@ -89,7 +89,10 @@ Decision DecideLoad(const std::string& url, const TabState& tab, Environment& en
   };
 
   bool sign_in = suspicious && env.IsAuthURL(Text::Lower(url));
-  if (!env.UserGesture(10) && !sign_in) return with_logs(Make(Action::RefuseDownload, true));
+  // An address handed over by the desktop (a link clicked in another program,
+  // the command line, a launcher) is the user's own request, with no press in the page.
+  const bool handed = !tab.handed_url.empty() && Text::EqualsNoCase(tab.handed_url, url);
+  if (!env.UserGesture(10) && !sign_in && !handed) return with_logs(Make(Action::RefuseDownload, true));
 
   if (known && !env.AllowDownloadBurst()) {
     logs.push_back("téléchargement retenu (trop de téléchargements en peu de temps) : " +

@@ -51,6 +51,7 @@ struct TabState {
   // Whether the tab's own page navigates; unknown for most navigations.
   // Only the tab's page is ever upgraded: a frame's load keeps its address.
   bool main_frame = false;
+  std::string handed_url;                 // the address the desktop handed over for this tab
 };
 
 // What the decision asks of the rest of the program, only when a rule needs it.

@@ -41,10 +41,10 @@ constexpr char kListLock[] = "webapps.txt.lock";
 // Bound to what a list or an identity file may hold: both are a few lines.
 constexpr std::uintmax_t kMaxListBytes = 16 * 1024 * 1024;
 
-// A name field that is not Base64 is taken as it stands.
+// A name field that is not Base64 is taken as it stands, as valid UTF-8 like any name.
 std::string DecodeName(const std::string& field) {
   std::optional<std::string> bytes = platform::crypto::Base64Decode(field);
-  return bytes ? Text::ValidUTF8(*bytes) : field;
+  return Text::ValidUTF8(bytes ? *bytes : field);
 }
 
 void AddRowInMemory(const ListRow& row) {

@@ -59,12 +59,12 @@ Plan Decide(const std::optional<std::string>& webapp_url, const std::function<bo
     }
     plan.is_private = true;
     Settings::SessionRestored = true;
-    plan.tabs.push_back({TakeDetachURL(), false});
+    plan.tabs.push_back({TakeDetachURL(), false, false, true});
     return plan;
   }
   if (!Settings::PendingDetachURL.empty()) {
     Settings::SessionRestored = true;
-    plan.tabs.push_back({TakeDetachURL(), false});
+    plan.tabs.push_back({TakeDetachURL(), false, false, true});
     return plan;
   }
   plan.tabs = BrowserTabs();

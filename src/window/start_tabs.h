@@ -21,6 +21,7 @@ struct Tab {
   std::string url;  // "" for the new-tab page
   bool pinned = false;
   bool asleep = false;  // opens without loading its page
+  bool handed = false;  // an address handed over from outside the window: the user's own request
 };
 
 // The most tabs a window restores awake.

@@ -103,6 +103,27 @@ TEST_F(HabitsTest, The401stHostPrunesTheLowestScoresDownTo350EarliestFirst) {
   EXPECT_EQ(entries.back().host, "h400.example");
 }
 
+// Stores far larger than the program writes: a file is read only to its bound
+// and kept to the store's size, the best scores first, as is a seeding.
+TEST_F(HabitsTest, AFileOrAHistoryOfManyHostsLeavesAtMost350OfTheBest) {
+  const double today = Habits::Today();
+  std::string text;
+  for (int i = 0; i < 20000; ++i)
+    text += "h" + std::to_string(i) + ".example\t" + (i == 7 ? "50" : "1") + "," + Numbers::Str(today) + "\n";
+  WriteText(File(), text);
+  EXPECT_EQ(Habits::BestHost("h7"), "h7.example");
+  EXPECT_EQ(Habits::Entries().size(), 350u);
+
+  fs::remove(File());
+  Settings::HistURLs.clear();
+  for (int i = 0; i < 2000; ++i) Settings::HistURLs.push_back("https://s" + std::to_string(i % 600) + ".example/");
+  Settings::HistURLs.push_back("https://s7.example/");  // the oldest visit: seen four times
+  NewRun();
+  EXPECT_EQ(Habits::Entries().size(), 350u);
+  EXPECT_EQ(Habits::BestHost("s7"), "s7.example");
+  EXPECT_EQ(Habits::Entries()[0].host, "s7.example");  // oldest first
+}
+
 TEST_F(HabitsTest, FirstUseSeedsOldestHistoryFirstThenFavoritesTwiceAndWritesAtOnce) {
   Settings::HistURLs = {"https://b.example/new", "https://a.example/", "https://b.example/old",
                         "about:blank"};

@@ -7,13 +7,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "app/profile_lock.h"
 #include "core/settings.h"
+#include "platform/files.h"
 #include "platform/loop.h"
 #include "platform/webview.h"
 #include "privacy/privacy_log.h"
@@ -184,6 +187,47 @@ TEST_F(AppEndToEndTest, DorvWebShowsTheGivenAddressAndLaterLaunchesJoinTheFirst)
   EXPECT_EQ(WindowOwner(first_title + product), 0) << report();
   EXPECT_EQ(server.RequestCount("/second"), 1u);
   EXPECT_FALSE(first.Exited().has_value());
+}
+
+// Every file of a folder with its content, for telling whether anything was written.
+std::vector<std::string> FolderContent(const fs::path& folder) {
+  std::vector<std::string> all;
+  for (const auto& entry : fs::recursive_directory_iterator(folder))
+    all.push_back(entry.path().string() + (entry.is_regular_file() ? "=" + testsupport::ReadText(entry.path()) : "/"));
+  std::sort(all.begin(), all.end());
+  return all;
+}
+
+// With no session bus no first instance can be reached: a start that finds the
+// data folder held says so and writes nothing there.
+TEST_F(AppEndToEndTest, AStartWithNoBusOnAHeldProfileSaysSoAndWritesNothing) {
+  const fs::path binary = fs::canonical("/proc/self/exe").parent_path().parent_path() / "dorv-web";
+  ASSERT_TRUE(fs::exists(binary)) << binary;
+  testsupport::LoopbackServer server;
+  server.Route("/", {.body = "<title>page</title>"});
+  testsupport::WriteText(Settings::DataFolder() / "favoris.txt", "A\thttps://a.test/\n");
+  platform::files::FileLock held(ProfileLock::LockFile(), false);  // as the running instance holds it
+  ASSERT_TRUE(held.Held());
+  const std::vector<std::string> before = FolderContent(Settings::DataFolder());
+
+  const fs::path output = home_.Root() / "second.txt";
+  std::optional<Child> started;
+  {
+    testsupport::EnvironmentChange no_bus;
+    no_bus.Set("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + (home_.Root() / "no-bus").string());
+    started.emplace(std::vector<std::string>{binary.string(), server.URL("/")}, output);
+  }
+  Child& second = *started;
+  ASSERT_GT(second.Pid(), 0);
+
+  platform::RepeatingTimer tick;  // wakes the loop to read the output again
+  tick.Start(100, [] {});
+  const auto said = [&] { return testsupport::ReadText(output).find("Dorv Web") != std::string::npos; };
+  ASSERT_TRUE(platform::RunLoopUntil([&] { return said() || second.Exited().has_value(); }, testsupport::kWaitMs))
+      << testsupport::ReadText(output);
+  EXPECT_TRUE(said()) << testsupport::ReadText(output);
+  EXPECT_EQ(FolderContent(Settings::DataFolder()), before);
+  EXPECT_EQ(server.RequestCount("/"), 0u);
 }
 
 }  // namespace

@@ -1,6 +1,12 @@
 #include "core/history_store.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <random>
 
 #include "core/settings.h"
 #include "platform/crypto.h"
@@ -58,9 +64,8 @@ TEST_F(HistoryStoreTest, ABurstOfVisitsIsWrittenOnce2500MsAfterItsFirst) {
   clock_.Advance(1499);
   EXPECT_FALSE(fs::exists(Path("historique.txt")));
   clock_.Advance(1);
-  EXPECT_EQ(ReadText(Path("historique.txt")), "C\thttps://c.example/\nB\thttps://b.example/\nA\thttps://a.example/\n");
-  EXPECT_EQ(ReadText(Path("historique-dates.txt")),
-            "1700000001\n1700000000\n1700000000\n" + ListMark(ReadText(Path("historique.txt"))));
+  EXPECT_EQ(ReadText(Path("historique.txt")),
+            "C\thttps://c.example/\t1700000001\nB\thttps://b.example/\t1700000000\nA\thttps://a.example/\t1700000000\n");
   EXPECT_FALSE(Settings::HistSavePending);
 
   Settings::HistTitles[0] = "changed without asking for a save";
@@ -72,17 +77,17 @@ TEST_F(HistoryStoreTest, ClosingAWindowWritesAtOnceAndTheTimerThenFindsNothing) 
   Visit("A", "https://a.example/", 1700000000);
   clock_.Advance(1000);
   Settings::FlushHistory();
-  EXPECT_EQ(ReadText(Path("historique.txt")), "A\thttps://a.example/\n");
+  EXPECT_EQ(ReadText(Path("historique.txt")), "A\thttps://a.example/\t1700000000\n");
   Settings::HistTitles[0] = "not saved";
   clock_.Advance(5000);
-  EXPECT_EQ(ReadText(Path("historique.txt")), "A\thttps://a.example/\n");
+  EXPECT_EQ(ReadText(Path("historique.txt")), "A\thttps://a.example/\t1700000000\n");
 }
 
 TEST_F(HistoryStoreTest, TimesKeepTheirFractionInMemoryAndWholeSecondsOnDisk) {
   Visit("A", "https://a.example/", 1700000000.75);
   clock_.Advance(2500);
   EXPECT_EQ(Settings::HistTimes[0], 1700000000.75);
-  EXPECT_EQ(ReadText(Path("historique-dates.txt")), "1700000000\n" + ListMark("A\thttps://a.example/\n"));
+  EXPECT_EQ(ReadText(Path("historique.txt")), "A\thttps://a.example/\t1700000000\n");
   Reload();
   EXPECT_EQ(Settings::HistURLs, List{"https://a.example/"});
   EXPECT_EQ(Settings::HistTimes, std::vector<double>{1700000000});
@@ -99,27 +104,78 @@ TEST_F(HistoryStoreTest, DatesFileIsAlignedWithTheAddresses) {
   EXPECT_EQ(Settings::HistTimes, (std::vector<double>{30, 0, 10}));
 }
 
-TEST_F(HistoryStoreTest, TimesOfAnotherVersionOfTheListAreNeverPutOnItsRows) {
-  const List titles = {"C", "A", "B"}, urls = {"https://c.test/", "https://a.test/", "https://b.test/"};
-  SetHistory({"A", "B"}, {"https://a.test/", "https://b.test/"}, {20, 10});
+TEST_F(HistoryStoreTest, OlderFilesGiveTheirTimesOnlyToTheListTheyWereWrittenWith) {
+  const std::string list = "C\thttps://c.test/\nA\thttps://a.test/\nB\thttps://b.test/\n";
+  const List urls = {"https://c.test/", "https://a.test/", "https://b.test/"};
+  const struct {
+    std::string dates;
+    std::vector<double> times;
+  } cases[] = {
+      {"30\n20\n10\n" + ListMark(list), {30, 20, 10}},
+      {"20\n10\n" + ListMark("A\thttps://a.test/\nB\thttps://b.test/\n"), {0, 0, 0}},  // another version's
+      {"31\n21\n11\n", {31, 21, 11}},  // named no list
+  };
+  for (const auto& c : cases) {
+    WriteText(Path("historique.txt"), list);
+    WriteText(Path("historique-dates.txt"), c.dates);
+    Reload();
+    EXPECT_EQ(Settings::HistURLs, urls);
+    EXPECT_EQ(Settings::HistTimes, c.times) << c.dates;
+  }
+  // The next save carries the times in the list and leaves the older file behind.
   ASSERT_TRUE(Settings::SaveHistoryFile());
-  const std::string older_dates = ReadText(Path("historique-dates.txt"));
-  // A visit, and the run ends between the two writes: the new list beside the older dates.
-  SetHistory(titles, urls, {30, 20, 10});
-  ASSERT_TRUE(Settings::SaveHistoryFile());
-  WriteText(Path("historique-dates.txt"), older_dates);
-  Reload();
-  EXPECT_EQ(Settings::HistURLs, urls);
-  EXPECT_EQ(Settings::HistTimes, (std::vector<double>{0, 0, 0}));
-
-  // Written together they pair, and so do the files of versions that named no list.
-  SetHistory(titles, urls, {30, 20, 10});
-  ASSERT_TRUE(Settings::SaveHistoryFile());
-  Reload();
-  EXPECT_EQ(Settings::HistTimes, (std::vector<double>{30, 20, 10}));
-  WriteText(Path("historique-dates.txt"), "31\n21\n11\n");
+  EXPECT_FALSE(fs::exists(Path("historique-dates.txt")));
   Reload();
   EXPECT_EQ(Settings::HistTimes, (std::vector<double>{31, 21, 11}));
+}
+
+TEST_F(HistoryStoreTest, AFileLongerThanTheRecordKeepsIsReadToItsNewest2000Rows) {
+  std::string text;
+  for (int i = 0; i < 2600; ++i) text += "T\thttps://" + std::to_string(i) + ".test/\t" + std::to_string(5000 - i) + "\n";
+  WriteText(Path("historique.txt"), text);
+  Reload();
+  ASSERT_EQ(Settings::HistURLs.size(), 2000u);
+  EXPECT_EQ(Settings::HistURLs.back(), "https://1999.test/");
+  EXPECT_EQ(Settings::HistTimes.size(), 2000u);
+  EXPECT_EQ(Settings::HistTimes.back(), 3001);
+}
+
+// A save killed at any moment leaves a list whose every row has its own date:
+// one version or the other, never the rows of one beside the dates of another.
+TEST_F(HistoryStoreTest, ASaveKilledAtAnyMomentLeavesEveryDateWithItsRow) {
+  const List titles[2] = {{"B", "A"}, {"D", "C", "B", "A"}};
+  const List urls[2] = {{"https://b.test/", "https://a.test/"},
+                        {"https://d.test/", "https://c.test/", "https://b.test/", "https://a.test/"}};
+  const std::vector<double> times[2] = {{1700000020, 1700000010},
+                                        {1700000040, 1700000030, 1700000020, 1700000010}};
+  std::mt19937 random(20261219);
+  for (int round = 0; round < 50; ++round) {
+    int pipe_fds[2];
+    ASSERT_EQ(pipe(pipe_fds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(pipe_fds[0]);
+      for (int n = 0;; ++n) {
+        SetHistory(titles[n % 2], urls[n % 2], times[n % 2]);
+        Settings::SaveHistoryFile();
+        if (write(pipe_fds[1], "s", 1) != 1) _exit(1);
+      }
+    }
+    close(pipe_fds[1]);
+    // Some saves end whole, then the next is cut short wherever it stands.
+    const int saves = 1 + static_cast<int>(random() % 3);
+    char byte;
+    for (int n = 0; n < saves; ++n) ASSERT_EQ(read(pipe_fds[0], &byte, 1), 1);
+    for (unsigned turns = random() % 64; turns > 0; --turns) sched_yield();
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    close(pipe_fds[0]);
+    Reload();
+    const int version = Settings::HistURLs.size() == urls[0].size() ? 0 : 1;
+    EXPECT_EQ(Settings::HistURLs, urls[version]) << "round " << round;
+    EXPECT_EQ(Settings::HistTimes, times[version]) << "round " << round;
+  }
 }
 
 TEST_F(HistoryStoreTest, HistorySwitchedOffAtStartIsNotRead) {
@@ -156,7 +212,7 @@ TEST_F(HistoryStoreTest, RemovalTakesOnlyTheNewerOfTwoMatches) {
   SetHistory({"new", "old"}, {"https://a.example/", "https://a.example/"}, {1700000001, 1700000000});
   Settings::RemoveHistoryEntry("https://a.example/", 1700000000500);
   EXPECT_EQ(Settings::HistTitles, List{"old"});
-  EXPECT_EQ(ReadText(Path("historique-dates.txt")), "1700000000\n" + ListMark("old\thttps://a.example/\n"));
+  EXPECT_EQ(ReadText(Path("historique.txt")), "old\thttps://a.example/\t1700000000\n");
 }
 
 TEST_F(HistoryStoreTest, RemovalInAWebAppChangesOnlyMemory) {
@@ -173,10 +229,15 @@ TEST_F(HistoryStoreTest, ClearingForgetsEveryTraceOfVisits) {
   SetHistory({"A"}, {"https://a.example/"}, {1700000000});
   Settings::WwwOnlyAdd("bare.example");
   WriteText(Path("journal-telechargements.txt"), "log\n");
+  // Copies that saves cut short left behind, with the addresses they held.
+  for (const char* left : {".historique.txt.Ab12Cd", ".historique-dates.txt.x9Y8z7", ".sites-www.txt.QQQQQQ"})
+    WriteText(Path(left), "A\thttps://a.example/\n");
   Settings::ClearHistory();
+  for (const char* left : {".historique.txt.Ab12Cd", ".historique-dates.txt.x9Y8z7", ".sites-www.txt.QQQQQQ"})
+    EXPECT_FALSE(fs::exists(Path(left))) << left;
   EXPECT_TRUE(Settings::HistURLs.empty() && Settings::HistTitles.empty() && Settings::HistTimes.empty());
   EXPECT_EQ(ReadText(Path("historique.txt")), "");
-  EXPECT_EQ(ReadText(Path("historique-dates.txt")), ListMark(""));
+  EXPECT_FALSE(fs::exists(Path("historique-dates.txt")));
   EXPECT_TRUE(fs::exists(Path("historique.txt")));
   EXPECT_FALSE(fs::exists(Path("sites-www.txt")));
   EXPECT_FALSE(fs::exists(Path("journal-telechargements.txt")));

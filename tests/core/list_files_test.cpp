@@ -4,6 +4,8 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <chrono>
+
 #include "core/settings.h"
 #include "support/temp_home.h"
 
@@ -128,6 +130,31 @@ TEST_F(ListFilesTest, AFailedWriteLeavesTheOldFileWhole) {
   EXPECT_FALSE(fs::exists(Path("reglages.txt")));
   for (const auto& e : fs::directory_iterator(Settings::DataFolder()))  // no temporary file left behind
     EXPECT_EQ(e.path().filename().string().find(".session"), std::string::npos) << e.path();
+}
+
+TEST_F(ListFilesTest, CopiesThatCutSavesLeftAreRemovedAtStartWhenOlderThanTheRun) {
+  fs::create_directories(Path("icones"));
+  const struct {
+    const char* name;
+    bool old;
+    bool removed;
+  } cases[] = {
+      {".historique.txt.Ab12Cd", true, true},
+      {"icones/.site.test.png.x9Y8z7", true, true},
+      {".favoris.txt.QQQQQQ", false, false},  // another program's save on its way
+      {".favoris.txt.QQ-QQQ", true, false},   // not a name of ours
+      {".verrou", true, false},
+      {"favoris.txt", true, false},
+  };
+  const auto start = fs::file_time_type::clock::now();
+  for (const auto& c : cases) {
+    WriteText(Path(c.name), "A\thttps://a.example/\n");
+    if (c.old) fs::last_write_time(Path(c.name), start - std::chrono::minutes(5));
+  }
+  const double run_began =
+      std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count() - 60;
+  EXPECT_EQ(Settings::RemoveLeftoverCopiesOlderThan(run_began), 2);
+  for (const auto& c : cases) EXPECT_EQ(fs::exists(Path(c.name)), !c.removed) << c.name;
 }
 
 }  // namespace

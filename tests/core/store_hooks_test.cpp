@@ -49,7 +49,7 @@ TEST_F(StoreHooksTest, EachStoreTellsItsHookOnceItsFileIsWritten) {
     List told;
   } cases[] = {
       {"reglages.txt", [] { Settings::Save(); }, {"settings"}},
-      {"historique-dates.txt", [] { Settings::SaveHistoryFile(); }, {"history"}},
+      {"historique.txt", [] { Settings::SaveHistoryFile(); }, {"history"}},
       {"zoom-sites.txt", [] { Settings::SaveSiteZoomFile(); }, {"settings"}},
       {"historique.txt", [] { Settings::ClearHistory(); }, {"history", "cleared, www list gone: 1"}},
   };

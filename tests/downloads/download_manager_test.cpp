@@ -7,6 +7,8 @@
 #include <string>
 
 #include "core/settings.h"
+#include "downloads/download_item.h"
+#include "platform/files.h"
 #include "support/temp_home.h"
 #include "support/virtual_clock.h"
 
@@ -97,6 +99,34 @@ TEST(DownloadManagerTest, APartialFileCanBeResumedFromItsHiddenAttributesFile) {
   DownloadManager::ClearMeta(partial);
   EXPECT_FALSE(std::filesystem::exists(sidecar));
   EXPECT_TRUE(std::filesystem::exists(partial));
+}
+
+// A save of an attempt's attributes cut short (the address written, not yet
+// its size and validator) still reads as one attempt, never two mixed.
+TEST(DownloadManagerTest, AnAttemptsAttributesAreReadTogetherWhateverASaveLeft) {
+  testsupport::TempHome home;
+  const auto partial = Settings::DataFolder() / "film.mkv.rezuvid";
+  testsupport::WriteText(partial, "half");
+  if (!platform::files::SetXattr(partial, "zer.arrvweb.probe", "1")) GTEST_SKIP() << "no user attributes here";
+  DownloadItem item;
+  item.Target = partial;
+  item.SourceURL = "https://files.test/film-1.mkv";
+  item.Total = 100;
+  item.Validator = "\"v1\"";
+  DownloadManager::SaveMeta(item);
+  platform::files::SetXattr(partial, "zer.arrvweb.url", "https://files.test/film-2.mkv");
+  std::string address, validator;
+  std::int64_t total = 0;
+  ASSERT_TRUE(DownloadManager::ReadMeta(partial, address, total, &validator));
+  EXPECT_EQ(address + " " + std::to_string(total) + " " + validator, "https://files.test/film-1.mkv 100 \"v1\"");
+
+  item.SourceURL = "https://files.test/film-2.mkv";
+  item.Total = 200;
+  item.Validator = "";
+  DownloadManager::SaveMeta(item);
+  validator = "unchanged";
+  ASSERT_TRUE(DownloadManager::ReadMeta(partial, address, total, &validator));
+  EXPECT_EQ(address + " " + std::to_string(total) + " " + validator, "https://files.test/film-2.mkv 200 ");
 }
 
 }  // namespace

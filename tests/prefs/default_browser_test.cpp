@@ -7,6 +7,7 @@
 #include <fstream>
 #include <map>
 
+#include "support/own_desktop.h"
 #include "support/temp_home.h"
 
 namespace {
@@ -66,6 +67,7 @@ void WriteLauncher(const std::filesystem::path& apps, const std::string& id, con
 }
 
 TEST(DefaultBrowserTest, TheDesktopsBrowsersAreListedAndOneBecomesTheDefault) {
+  testsupport::OwnDesktop desktop;  // the machine's own browsers stay out
   testsupport::TempHome home;
   const std::filesystem::path apps = home.DataHome() / "applications";
   const std::string viewer = "x-scheme-handler/https;x-scheme-handler/http;text/html;";

@@ -139,4 +139,19 @@ TEST(AdShieldTest, APopUpNeedsAPressUnderFiveSecondsOldWhileTheProgramIsActive) 
   Settings::BlockAds = block_ads;
 }
 
+TEST(AdShieldTest, OnePressOpensOneWindowAndTheRestAreRefused) {
+  testsupport::VirtualClock clock;
+  const bool block_ads = Settings::BlockAds;
+  Settings::BlockAds = true;
+  AdShield::testing::SetAppActive(true);
+  platform::NoteUserPress();
+  EXPECT_TRUE(AdShield::AllowPopup("https://shop.test/one"));
+  for (const char* more : {"https://shop.test/two", "https://other.test/"}) EXPECT_FALSE(AdShield::AllowPopup(more));
+  clock.Advance(100);
+  platform::NoteUserPress();
+  EXPECT_TRUE(AdShield::AllowPopup("https://shop.test/two"));
+  AdShield::testing::SetAppActive(std::nullopt);
+  Settings::BlockAds = block_ads;
+}
+
 }  // namespace

@@ -13,6 +13,23 @@ namespace testsupport {
 
 namespace fs = std::filesystem;
 
+void EnvironmentChange::Set(const std::string& name, const std::string& value) {
+  if (!saved_.count(name)) {
+    const char* old = std::getenv(name.c_str());
+    saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
+  }
+  setenv(name.c_str(), value.c_str(), 1);
+}
+
+EnvironmentChange::~EnvironmentChange() {
+  for (const auto& [name, value] : saved_) {
+    if (value)
+      setenv(name.c_str(), value->c_str(), 1);
+    else
+      unsetenv(name.c_str());
+  }
+}
+
 TempHome::TempHome() {
   std::string tmpl = (fs::temp_directory_path() / "dorv-test-XXXXXX").string();
   if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
@@ -31,22 +48,12 @@ TempHome::TempHome() {
       // Not made: a test that wants a cloud folder makes it.
       {"DORV_CLOUD_DIR", (Home() / "Cloud").string()},
   };
-  for (const auto& [name, value] : vars) {
-    const char* old = std::getenv(name.c_str());
-    saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
-    setenv(name.c_str(), value.c_str(), 1);
-  }
+  for (const auto& [name, value] : vars) environment_.Set(name, value);
 }
 
 TempHome::~TempHome() {
   // Saves still on their way into this home end before it goes.
   Settings::FlushDataFileWrites();
-  for (const auto& [name, value] : saved_) {
-    if (value)
-      setenv(name.c_str(), value->c_str(), 1);
-    else
-      unsetenv(name.c_str());
-  }
   std::error_code ec;
   fs::permissions(root_, fs::perms::owner_all, fs::perm_options::add, ec);
   fs::remove_all(root_, ec);

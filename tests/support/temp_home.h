@@ -9,6 +9,20 @@
 
 namespace testsupport {
 
+// Environment variables set for a while: each is put back as it was (or
+// unset) when this goes.
+class EnvironmentChange {
+ public:
+  EnvironmentChange() = default;
+  ~EnvironmentChange();
+  EnvironmentChange(const EnvironmentChange&) = delete;
+  EnvironmentChange& operator=(const EnvironmentChange&) = delete;
+  void Set(const std::string& name, const std::string& value);
+
+ private:
+  std::map<std::string, std::optional<std::string>> saved_;
+};
+
 class TempHome {
  public:
   TempHome();
@@ -23,7 +37,7 @@ class TempHome {
 
  private:
   std::filesystem::path root_;
-  std::map<std::string, std::optional<std::string>> saved_;
+  EnvironmentChange environment_;
 };
 
 // Writes a file (creating its folders) for fixtures.

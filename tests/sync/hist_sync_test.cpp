@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -105,6 +106,33 @@ TEST_F(HistSyncTest, ConflictCopyLosesNothing) {
   Use(b_);
   HistSync::Run();
   EXPECT_EQ(Urls(), (List{"https://p.test/", "https://q.test/", "https://x.test/"}));
+}
+
+TEST_F(HistSyncTest, EntriesWhoseDatesWereLostAreNeverDeletedAndGetTheirDatesBack) {
+  Visit("https://q.test/", 4000);
+  Visit("https://p.test/", 3000, "P");
+  HistSync::Run();
+  Use(b_);
+  HistSync::Run();
+  Use(a_);
+  // Every date of this machine reads 0, as after a store that lost them.
+  std::fill(Settings::HistTimes.begin(), Settings::HistTimes.end(), 0.0);
+  Visit("https://r.test/", 10);
+  EXPECT_EQ(HistSync::Run(), "Historique synchronisé par le dossier cloud.");
+  EXPECT_EQ(Urls(), (List{"https://r.test/", "https://p.test/", "https://q.test/"}));
+  EXPECT_EQ(Settings::HistTimes, (std::vector<double>{kNow - 10, kNow - 3000, kNow - 4000}));
+  Use(b_);
+  HistSync::Run();
+  EXPECT_EQ(Urls(), (List{"https://r.test/", "https://p.test/", "https://q.test/"}));
+
+  // Its deletions still travel.
+  Settings::HistURLs.pop_back();
+  Settings::HistTitles.pop_back();
+  Settings::HistTimes.pop_back();
+  HistSync::Run();
+  Use(a_);
+  HistSync::Run();
+  EXPECT_EQ(Urls(), (List{"https://r.test/", "https://p.test/"}));
 }
 
 TEST_F(HistSyncTest, UnreadableCloudFileLeavesEverythingAlone) {

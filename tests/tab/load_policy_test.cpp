@@ -54,6 +54,7 @@ struct Case {
   std::vector<std::string> checked;
   std::string explicit_host;
   bool main_frame = false;
+  std::string handed_url;
   // settings and clock
   bool https_only = false;
   bool block_ads = false;
@@ -146,6 +147,16 @@ TEST(LoadPolicyTest, RulesApplyInTheirFixedOrder) {
       {.name = "a suspicious address without a gesture", .url = "https://shop.test/download",
        .action = Action::RefuseDownload, .cancel = true,
        .logs = {"lien détecté (adresse suspecte) : https://shop.test/download ; geste récent : non"}},
+      // The desktop handed the address over (another program, the command line): the user's own request.
+      {.name = "a handed-over address that looks like a download", .url = "https://shop.test/Download?file=1",
+       .handed_url = "https://shop.test/download?file=1", .action = Action::Probe, .cancel = false,
+       .logs = {"lien détecté (adresse suspecte) : https://shop.test/Download ; geste récent : non"}},
+      {.name = "a handed-over disk image", .url = "https://shop.test/app.dmg", .handed_url = "https://shop.test/app.dmg",
+       .action = Action::Download, .cancel = false,
+       .logs = {"lien détecté (extension connue) : https://shop.test/app.dmg ; geste récent : non"}},
+      {.name = "another address than the one handed over", .url = "https://shop.test/app.dmg?next",
+       .handed_url = "https://shop.test/", .action = Action::RefuseDownload, .cancel = true,
+       .logs = {"lien détecté (extension connue) : https://shop.test/app.dmg ; geste récent : non"}},
       {.name = "an ordinary page", .url = "https://shop.test/"},
   };
   for (const Case& c : cases) {
@@ -161,6 +172,7 @@ TEST(LoadPolicyTest, RulesApplyInTheirFixedOrder) {
     tab.checked_pages = &c.checked;
     tab.explicit_host = c.explicit_host;
     tab.main_frame = c.main_frame;
+    tab.handed_url = c.handed_url;
 
     LoadPolicy::Decision d = LoadPolicy::Decide(c.url, tab, env);
     EXPECT_EQ(d.action, c.action) << c.name;

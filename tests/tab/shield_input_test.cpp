@@ -1,7 +1,8 @@
 // The shield in real windows, with real clicks, on made-up hosts that the
 // test's own server answers: listed hosts stay out of pages and count in the
-// tracker log, pop-ups need the user's click, address changes without a load
-// reach the window, page-made files are saved, private windows leave no trace.
+// tracker log, pop-ups need the user's click and what a page says never
+// counts, address changes without a load reach the window, page-made files
+// are saved, private windows leave no trace.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -93,6 +94,14 @@ class ShieldInputTest : public testsupport::InputWindowFixture {
     Settings::FlushDataFileWrites();  // saves are written off the loop
     return platform::files::Exists(file) ? testsupport::ReadText(file) : "(none)";
   }
+  // The lines of the tab's log that name what.
+  int LogLines(const std::string& what) const {
+    const auto file = Settings::DataFolder() / "journal-telechargements.txt";
+    const std::string log = platform::files::Exists(file) ? testsupport::ReadText(file) : "";
+    int n = 0;
+    for (std::size_t at = log.find(what); at != std::string::npos; at = log.find(what, at + 1)) ++n;
+    return n;
+  }
   static std::string LogLine(int count) {
     return std::to_string(PrivacyLog::DayNumber()) + "\tshop.test\t" + std::to_string(count) + "\n";
   }
@@ -116,29 +125,38 @@ TEST_F(ShieldInputTest, AListedHostsFrameStaysOutAndCountsOnceWhileTheTypedHostL
   EXPECT_EQ(PrivacyLog::WeekFor(""), 1);
 }
 
-TEST_F(ShieldInputTest, APopUpNeedsTheUsersClickAndEveryRefusalCounts) {
+// The page's script refuses what the page opens by itself and says so in the
+// tab's log; what it says never counts as a block, since the page could say it too.
+TEST_F(ShieldInputTest, APopUpNeedsTheUsersClickAndNothingThePageSaysCountsAsABlock) {
+  Settings::DownloadLog = true;
   BrowserTab* tab = OpenShop("pop");
   ASSERT_TRUE(tab);
-  // The page's own window.open while it loads: refused, counted.
-  ASSERT_TRUE(WaitUntil([&] { return PrivacyLog::WeekFor("shop.test") == 1; }));
+  // The page's own window.open while it loads: refused.
+  ASSERT_TRUE(WaitUntil([&] { return LogLines("news.test/auto") == 1; }));
   EXPECT_EQ(window_->Tabs.size(), 1u);
 
   ASSERT_TRUE(ClickElement(tab->Web(), "#open"));
   ASSERT_TRUE(WaitUntil([&] { return window_->Tabs.size() == 2; }));
   BrowserTab* opened = window_->Tabs.back().get();
   WaitLoaded(opened, "http://news.test/ok");
-  EXPECT_EQ(PrivacyLog::WeekFor(""), 1);
 
   window_->SelectTab(0);
   ASSERT_TRUE(WaitUntil([&] { return window_->CurrentTab() == tab && testinput::OnScreen(tab->Web()); }));
-  // Two refusals in one click on plain text count two.
+  // Two refusals in one click on plain text.
   ASSERT_TRUE(ClickElement(tab->Web(), "#two"));
-  ASSERT_TRUE(WaitUntil([&] { return PrivacyLog::WeekFor("shop.test") == 3; }));
+  ASSERT_TRUE(WaitUntil([&] { return LogLines("x.test/1") == 1 && LogLines("y.test/2") == 1; }));
   EXPECT_EQ(window_->Tabs.size(), 2u);
   EXPECT_EQ(RequestsTo("x.test") + RequestsTo("y.test"), 0u);
   // The page's title was never touched.
   EXPECT_EQ(RunScriptText(tab->Web(), "document.title"), "shop");
   EXPECT_EQ(tab->PageTitle, "shop");
+
+  // A page posting to the shield's channel, or titling itself as its signal.
+  RunScriptText(tab->Web(),
+                "for (var i = 0; i < 200; i++) window.webkit.messageHandlers.dorvShield.postMessage("
+                "'blocked|https://fake.test/'); document.title = '\u00a7DORV\u00a7blocked|https://fake.test/'; 1");
+  ASSERT_TRUE(WaitUntil([&] { return LogLines("fake.test") == 201; }));
+  EXPECT_EQ(PrivacyLog::WeekFor(""), 0);
 }
 
 TEST_F(ShieldInputTest, AnAddressChangeWithoutALoadMovesTheFieldAndHistory) {

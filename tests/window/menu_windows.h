@@ -6,12 +6,15 @@
 #include <string>
 
 #include "platform/menu.h"
+#include "support/own_desktop.h"
 #include "webapps/webapps.h"
 #include "window/main_window_fixture.h"
 
 namespace testsupport {
 
-class MainWindowMenusTest : public MainWindowFixture {
+// The desktop comes first, before the toolkit and the server: the menus list
+// the browsers the desktop knows, never the machine's.
+class MainWindowMenusTest : private OwnDesktop, public MainWindowFixture {
  protected:
   MainWindowMenusTest() : MainWindowFixture(true, "1600x1000x24") {}
 

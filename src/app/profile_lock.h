@@ -1,0 +1,17 @@
+#pragma once
+// One program writes a data folder at a time, whatever the session bus says:
+// the browser holds a lock on a file in the folder for its whole run (a web
+// app one of its own, by its id). A start that finds the lock held by another
+// process, which no bus could reach, writes nothing and ends.
+
+#include <filesystem>
+
+namespace ProfileLock {
+
+// The file whose lock this process mode takes.
+std::filesystem::path LockFile();
+// Takes the lock for the rest of the run (a second call keeps it); false when
+// another process holds it.
+bool Take();
+
+}  // namespace ProfileLock
