@@ -17,6 +17,7 @@ std::vector<std::string> HistTitles;
 std::vector<std::string> HistURLs;
 std::vector<double> HistTimes;
 bool HistSavePending = false;
+bool HistLoaded = false;
 
 namespace {
 
@@ -70,6 +71,7 @@ bool SaveHistoryFile() {
 }
 
 void LoadHistory() {
+  HistLoaded = true;
   HistTimes.clear();
   const std::optional<std::string> list = ReadDataFile(kListFile);
   if (list) ParseList(*list, HistTitles, HistURLs);
@@ -85,6 +87,11 @@ void LoadHistory() {
   }
   AlignTimes();
 }
+
+void EnsureHistoryLoaded() {
+  if (!HistLoaded) LoadHistory();
+}
+
 void RemoveHistoryEntry(const std::string& url, double timeMs) {
   for (size_t i = 0; i < HistURLs.size(); ++i) {
     double t = i < HistTimes.size() ? HistTimes[i] : 0.0;
@@ -98,6 +105,7 @@ void RemoveHistoryEntry(const std::string& url, double timeMs) {
 }
 
 void ClearHistory() {
+  HistLoaded = true;  // emptied on purpose
   HistTitles.clear();
   HistURLs.clear();
   HistTimes.clear();

@@ -12,6 +12,9 @@ extern std::vector<std::string> HistTitles;
 extern std::vector<std::string> HistURLs;
 extern std::vector<double> HistTimes;  // seconds since 1970; 0 for none
 extern bool HistSavePending;
+// The lists hold the files' entries. They are read once recording is on: lists
+// never read are no history the user emptied, and nothing may save or merge them.
+extern bool HistLoaded;
 
 // A save 2,500 ms later unless one is already scheduled.
 void SaveHistoryLater();
@@ -24,6 +27,9 @@ bool SaveHistoryFile();
 // the times only when the dates file was written with this very list (or by a
 // version that did not say), never those of another version.
 void LoadHistory();
+// Reads the files unless the lists already hold them; whatever turns recording
+// on, records a visit or merges the lists calls it first.
+void EnsureHistoryLoaded();
 // Removes the newest entry of that address (letter case ignored) whose time
 // lies within 1,500 ms of timeMs, and saves at once.
 void RemoveHistoryEntry(const std::string& url, double timeMs);
