@@ -48,7 +48,7 @@ const Switch kSwitches[] = {
     {"asksave", &Settings::AskWhereToSave, nullptr},
     {"showdl", &Settings::ShowDownloadsOnStart, nullptr},
     {"notifydl", &Settings::NotifyDownloads, nullptr},
-    {"hist", &Settings::KeepHistory, nullptr},
+    {"hist", &Settings::KeepHistory, Settings::EnsureHistoryLoaded},
     {"ads", &Settings::BlockAds, nullptr},
     {"httpsonly", &Settings::HttpsOnly, nullptr},
     {"notifask", &Settings::NotifyAsk, nullptr},
@@ -250,10 +250,11 @@ void PrefsWindow::RunCommand(const PageCommand::Command& c) {
 
 void PrefsWindow::SyncNow() {
   Toast(Loc::T("Synchronisation…"));
-  if (Settings::SyncFavs) FavSync::Run();
-  if (Settings::SyncHist) HistSync::Run();
-  if (Settings::SyncPrefs) SetSync::Run();
-  if (Settings::SyncNotes) NotesSync::Run();
+  // The user's own word: a run held back for the rows it would delete goes ahead.
+  if (Settings::SyncFavs) FavSync::Run(true);
+  if (Settings::SyncHist) HistSync::Run(true);
+  if (Settings::SyncPrefs) SetSync::Run(true);
+  if (Settings::SyncNotes) NotesSync::Run(true);
   PushSync();
   Toast(Loc::T("Synchronisation terminée."));
 }

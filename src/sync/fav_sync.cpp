@@ -23,7 +23,7 @@ Sync::Cycle& TheCycle() {
   static Sync::Cycle cycle({.switched_on = [] { return Settings::SyncFavs; },
                             .delay_ms = kDelayMs,
                             .failure = kFailure,
-                            .body = DoRun});
+                            .body = [](bool confirmed) { return DoRun(confirmed); }});
   return cycle;
 }
 
@@ -46,12 +46,13 @@ Rows LocalRows() {
 
 }  // namespace
 
-std::string DoRun() {
+std::string DoRun(bool confirmed) {
   // A cloud file that is there but cannot be read is no first push: writing
   // over it would lose every other machine's favorites.
   const Sync::CloudRead cloud = Sync::OpenCloudFile(
       kCloudFile, Loc::T(kFailure),
-      Loc::T("Le fichier des favoris est en cours de téléchargement depuis iCloud. Réessayez dans un instant."));
+      Loc::T("Le fichier des favoris est en cours de téléchargement depuis iCloud. Réessayez dans un instant."),
+      FileFault);
   if (!cloud.stop.empty()) return cloud.stop;
   const std::filesystem::path base_file = Settings::DataFolder() / kBaseFile;
   const Rows local = LocalRows();
@@ -69,12 +70,12 @@ std::string DoRun() {
   // sides whole. So does a cloud file that only its conflict copies stand for,
   // whose gaps say nothing about deletions.
   std::optional<Rows> base;
-  if (cloud.read.ok()) {
-    const files::ReadResult base_read = Sync::ReadSyncFile(base_file);
-    if (base_read.ok()) base = ParseText(base_read.data);
-  }
+  if (cloud.read.ok())
+    if (const std::optional<std::string> text = Sync::ReadBaseFile(base_file, FileFault)) base = ParseText(*text);
 
-  const Rows merged = Merge(local, remote, base ? &*base : nullptr);
+  std::size_t deletions = 0;
+  const Rows merged = Merge(local, remote, base ? &*base : nullptr, &deletions);
+  if (!confirmed && base && Sync::HoldsBack(deletions, base->Size())) return Sync::HeldBack(deletions);
   // Exact comparisons: a change of case alone must travel too.
   const bool changed_local = merged != local;
   const bool changed_remote = !cloud.read.ok() || merged != as_read;
@@ -92,7 +93,7 @@ void SetStore(Store store) { TheStore() = std::move(store); }
 
 bool NativeAvailable() { return false; }
 
-std::string Run() { return TheCycle().Run(); }
+std::string Run(bool confirmed) { return TheCycle().Run(confirmed); }
 void Changed() { TheCycle().Changed(); }
 void Flush() { TheCycle().Flush(); }
 void Start() { TheCycle().Start(); }

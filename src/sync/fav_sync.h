@@ -21,9 +21,10 @@ void Start();
 void Changed();
 // The deferred run after a save.
 void Flush();
-// One sync run under the busy flag; "" while one is under way. The caller
+// One sync run under the busy flag; "" while one is under way. confirmed:
+// the user asked for it, and a run that would delete many rows goes ahead. The caller
 // checks the switch.
-std::string Run();
+std::string Run(bool confirmed = false);
 // The preferences page's favorites sync line.
 std::string Info();
 // Whether a store of the system keeps small texts alike between machines; none
@@ -38,7 +39,7 @@ struct Store {
 void SetStore(Store store);
 
 // The run body: the status text.
-std::string DoRun();
+std::string DoRun(bool confirmed = false);
 
 bool Busy();
 bool Pending();

@@ -27,7 +27,7 @@ Sync::Cycle& TheCycle() {
   static Sync::Cycle cycle({.switched_on = [] { return Settings::SyncHist; },
                             .delay_ms = kDelayMs,
                             .failure = kFailure,
-                            .body = DoRun});
+                            .body = [](bool confirmed) { return DoRun(confirmed); }});
   return cycle;
 }
 
@@ -59,13 +59,15 @@ void ReplaceLocal(const Entries& merged, const Entries& older) {
 
 }  // namespace
 
-std::string DoRun() {
+std::string DoRun(bool confirmed) {
   if (!Settings::KeepHistory) return Loc::T("L'historique n'est pas enregistré (Réglages > Confidentialité).");
+  // Lists never read would merge as a history the user emptied.
+  Settings::EnsureHistoryLoaded();
   // A cloud file that is there but cannot be read is neither absent nor
   // empty: a push or a merge against it would delete every other machine's entries.
   const Sync::CloudRead cloud = Sync::OpenCloudFile(
       kCloudFile, Loc::T(kFailure),
-      Loc::T("L'historique est en cours de téléchargement depuis iCloud. Réessayez dans un instant."));
+      Loc::T("L'historique est en cours de téléchargement depuis iCloud. Réessayez dans un instant."), FileFault);
   if (!cloud.stop.empty()) return cloud.stop;
 
   const std::filesystem::path base_file = Settings::DataFolder() / kBaseFile;
@@ -84,12 +86,13 @@ std::string DoRun() {
   for (const Sync::ConflictCopy& copy : cloud.copies) AddMissingEntries(remote, ParseText(copy.text, cutoff));
   // No readable base, or only conflict copies in place of the cloud file: a union.
   std::optional<Entries> base;
-  if (cloud.read.ok()) {
-    const files::ReadResult base_read = Sync::ReadSyncFile(base_file);
-    if (base_read.ok()) base = ParseText(base_read.data, cutoff);
-  }
+  if (cloud.read.ok())
+    if (const std::optional<std::string> text = Sync::ReadBaseFile(base_file, FileFault))
+      base = ParseText(*text, cutoff);
 
-  const Entries merged = Merge(recent, remote, base ? &*base : nullptr);
+  std::size_t deletions = 0;
+  const Entries merged = Merge(recent, remote, base ? &*base : nullptr, &deletions);
+  if (!confirmed && base && Sync::HoldsBack(deletions, base->Size())) return Sync::HeldBack(deletions);
   // Exact comparisons: a change of case alone must travel too.
   const bool changed_local = merged != recent;
   const bool changed_cloud = !cloud.read.ok() || merged != as_read;
@@ -102,7 +105,7 @@ std::string DoRun() {
   return Loc::T(changed_local || changed_cloud ? "Historique synchronisé avec iCloud." : "Historique à jour.");
 }
 
-std::string Run() { return TheCycle().Run(); }
+std::string Run(bool confirmed) { return TheCycle().Run(confirmed); }
 void Changed() { TheCycle().Changed(); }
 void Flush() { TheCycle().Flush(); }
 void Start() { TheCycle().Start(); }

@@ -18,8 +18,9 @@ void Start();
 void Changed();
 // The deferred run after a save.
 void Flush();
-// One sync run under the busy flag; "" while one is under way.
-std::string Run();
+// One sync run under the busy flag; "" while one is under way. confirmed:
+// the user asked for it, and a run that would delete many rows goes ahead.
+std::string Run(bool confirmed = false);
 // The preferences page's history sync line.
 std::string Info();
 // History sync was switched off: the base file and the last status go, so
@@ -27,7 +28,7 @@ std::string Info();
 void Forget();
 
 // The run body: the status text.
-std::string DoRun();
+std::string DoRun(bool confirmed = false);
 
 bool Busy();
 bool Pending();

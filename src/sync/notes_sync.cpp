@@ -26,7 +26,7 @@ Sync::Cycle& TheCycle() {
   static Sync::Cycle cycle({.switched_on = [] { return Settings::SyncNotes; },
                             .delay_ms = kDelayMs,
                             .failure = kFailure,
-                            .body = DoRun});
+                            .body = [](bool confirmed) { return DoRun(confirmed); }});
   return cycle;
 }
 
@@ -41,9 +41,10 @@ std::string Counted(const char* text, std::size_t count) {
 
 }  // namespace
 
-std::string DoRun() {
+std::string DoRun(bool confirmed) {
   const Sync::CloudRead opened = Sync::OpenCloudFile(
-      kCloudFile, Loc::T(kFailure), Loc::T("Les surlignages sont en cours de téléchargement depuis iCloud. Réessayez dans un instant."));
+      kCloudFile, Loc::T(kFailure),
+      Loc::T("Les surlignages sont en cours de téléchargement depuis iCloud. Réessayez dans un instant."), FileFault);
   if (!opened.stop.empty()) return opened.stop;
   const auto& [cloud_file, cloud, copies] = std::tie(opened.file, opened.read, opened.copies);
   const std::filesystem::path base_file = Settings::DataFolder() / kBaseFile;
@@ -51,8 +52,8 @@ std::string DoRun() {
   const KeyedLines local = ToMap(local_text);
 
   if (!cloud.ok() && copies.empty()) {
-    if (!Sync::WriteSyncFile(cloud_file, local_text)) return Loc::T("Écriture impossible dans iCloud Drive.");
-    Sync::WriteSyncFile(base_file, local_text);
+    if (!Sync::WriteSyncFile(cloud_file, FileText(local_text))) return Loc::T("Écriture impossible dans iCloud Drive.");
+    Sync::WriteSyncFile(base_file, FileText(local_text));
     return Counted("Surlignages envoyés vers iCloud (", local.Size());
   }
 
@@ -61,12 +62,12 @@ std::string DoRun() {
   for (const Sync::ConflictCopy& copy : copies) AddMissingLines(remote, ToMap(copy.text));
   // No readable base, or only conflict copies in place of the cloud file: a union.
   std::optional<KeyedLines> base;
-  if (cloud.ok()) {
-    const files::ReadResult base_read = Sync::ReadSyncFile(base_file);
-    if (base_read.ok()) base = ToMap(base_read.data);
-  }
+  if (cloud.ok())
+    if (const std::optional<std::string> text = Sync::ReadBaseFile(base_file, FileFault)) base = ToMap(*text);
 
-  const KeyedLines merged = Merge(local, remote, base ? &*base : nullptr);
+  std::size_t deletions = 0;
+  const KeyedLines merged = Merge(local, remote, base ? &*base : nullptr, &deletions);
+  if (!confirmed && base && Sync::HoldsBack(deletions, base->Size())) return Sync::HeldBack(deletions);
   const std::string merged_text = ToText(merged);
   const bool changed_local = merged_text != local_text;
   // By keyed lines: two machines holding the same items in another order
@@ -76,18 +77,18 @@ std::string DoRun() {
     TheStore().import(merged_text);
     if (TheStore().reapply) TheStore().reapply();
   }
-  if (changed_cloud && !Sync::WriteSyncFile(cloud_file, merged_text))
+  if (changed_cloud && !Sync::WriteSyncFile(cloud_file, FileText(merged_text)))
     return Loc::T("Écriture impossible dans iCloud Drive.");
   // Their lines are in the cloud file now.
   Sync::TrashConflictCopies(copies);
-  Sync::WriteSyncFile(base_file, merged_text);
+  Sync::WriteSyncFile(base_file, FileText(merged_text));
   return Counted(changed_local || changed_cloud ? "Surlignages synchronisés avec iCloud (" : "Surlignages à jour (",
                  merged.Size());
 }
 
 void SetStore(Store store) { TheStore() = std::move(store); }
 
-std::string Run() { return TheCycle().Run(); }
+std::string Run(bool confirmed) { return TheCycle().Run(confirmed); }
 void Changed() { TheCycle().Changed(); }
 void Flush() { TheCycle().Flush(); }
 void Start() { TheCycle().Start(); }

@@ -9,12 +9,12 @@ namespace Sync {
 
 Cycle::Cycle(CycleValues values) : values_(std::move(values)) {}
 
-std::string Cycle::Run() {
+std::string Cycle::Run(bool confirmed) {
   if (busy_) return "";
   busy_ = true;
   std::string status;
   try {
-    status = values_.body ? values_.body() : std::string();
+    status = values_.body ? values_.body(confirmed) : std::string();
   } catch (...) {
     // Whatever went wrong stops this run only; the next one tries again.
     status = Loc::T(values_.failure);

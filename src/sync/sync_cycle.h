@@ -15,7 +15,9 @@ struct CycleValues {
   std::function<bool()> switched_on;  // the sync's setting
   int delay_ms = 0;                   // from a change notice to its run
   const char* failure = "";           // status of a run whose body threw (a translation key)
-  std::function<std::string()> body;  // one run; its status text
+  // One run; its status text. confirmed: the user asked for it, so that a
+  // run that would delete many rows is not held back.
+  std::function<std::string(bool confirmed)> body;
 };
 
 class Cycle {
@@ -27,7 +29,7 @@ class Cycle {
   // One guarded run: "" while another is under way, which is then left alone;
   // otherwise the body's text (the failure text when it threw), kept as the
   // last status.
-  std::string Run();
+  std::string Run(bool confirmed = false);
   // A change notice: arms the deferred run unless the sync is off, a run is
   // under way or a deferred run is already armed.
   void Changed();

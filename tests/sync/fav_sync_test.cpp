@@ -123,15 +123,21 @@ TEST_F(FavSyncTest, ConflictCopyLosesNothing) {
 // A cloud file that is there but cannot be read stands for every other
 // machine's favorites: the run fails and nothing is written anywhere.
 TEST_F(FavSyncTest, UnreadableCloudFileLeavesEverythingAlone) {
-  const std::vector<std::pair<const char*, std::function<void(const fs::path&)>>> spoilers = {
-      {"a folder in its place", [](const fs::path& p) { fs::create_directories(p / "inside"); }},
+  const struct {
+    const char* name;
+    std::function<void(const fs::path&)> spoil;
+    const char* status;
+  } spoilers[] = {
+      {"a folder in its place", [](const fs::path& p) { fs::create_directories(p / "inside"); },
+       "La synchronisation a échoué."},
       {"over the size bound",
        [](const fs::path& p) {
          WriteText(p, "X\thttps://x.test/\t\n");
          fs::resize_file(p, Sync::kMaxFileSize + 1);
-       }},
+       },
+       "Le fichier « favoris.txt » du dossier cloud est endommagé : rien n'a été modifié."},
   };
-  for (const auto& [name, spoil] : spoilers) {
+  for (const auto& [name, spoil, status] : spoilers) {
     SCOPED_TRACE(name);
     fs::remove_all(Cloud());
     Use(a_);
@@ -145,8 +151,9 @@ TEST_F(FavSyncTest, UnreadableCloudFileLeavesEverythingAlone) {
     Settings::FavTitles[0] = "X2";
     const List rows = Rows();
     const std::vector<std::string> files = Snapshot();
-    EXPECT_EQ(FavSync::Run(), "La synchronisation a échoué.");
+    EXPECT_EQ(FavSync::Run(), status);
     EXPECT_EQ(Rows(), rows);
+    fs::remove(Settings::DataFolder() / "journal-erreurs.txt");  // what it says is checked with the damaged files
     EXPECT_EQ(Snapshot(), files);
   }
 }

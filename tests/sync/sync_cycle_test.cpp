@@ -105,7 +105,7 @@ TEST_F(SyncCycleTest, OneRunAtATimeAndFailuresStopThere) {
   Sync::Cycle cycle({.switched_on = [&] { return on; },
                      .delay_ms = 1500,
                      .failure = "La synchronisation a échoué.",
-                     .body = [&]() -> std::string {
+                     .body = [&](bool) -> std::string {
                        ++runs;
                        inner = self->Run();  // a run asked for during a run
                        self->Changed();      // as a save made by the run does
