@@ -94,11 +94,18 @@ void PrefsWindow::Show() { Present(); }
 
 PrefsView* PrefsWindow::View() { return static_cast<PrefsView*>(PageWindow::View()); }
 
-void PrefsWindow::Opened() { PrefsPage::Current = this; }
+void PrefsWindow::Opened() {
+  PrefsPage::Current = this;
+  // The status lines follow every run, the background ones too.
+  Sync::SetRunEnded([] {
+    if (PrefsPage::Current) PrefsPage::Current->PushSync();
+  });
+}
 
 void PrefsWindow::Closing() {
   mClosed = true;
   if (PrefsPage::Current == this) PrefsPage::Current = nullptr;
+  Sync::SetRunEnded(nullptr);
   Settings::Save();
   Settings::NotifyFavoritesChanged();
   Settings::NotifyDevChanged();

@@ -117,7 +117,8 @@ bool IsConflictCopy(const std::string& candidate, const std::string& name) {
 }
 
 std::vector<ConflictCopy> ReadConflictCopies(const fs::path& folder, const std::string& name,
-                                             const std::function<std::string(std::string_view)>& fault) {
+                                             const std::function<std::string(std::string_view)>& fault,
+                                             std::vector<std::pair<fs::path, std::string>>* damaged) {
   std::vector<ConflictCopy> copies;
   for (const files::Entry& entry : files::List(folder)) {
     if (entry.is_directory || !IsConflictCopy(entry.name, name)) continue;
@@ -126,7 +127,7 @@ std::vector<ConflictCopy> ReadConflictCopies(const fs::path& folder, const std::
     files::ReadResult read = ReadSyncFile(folder / entry.name);
     if (!read.ok()) continue;
     if (std::string why = fault(read.data); !why.empty()) {
-      LogDamaged(folder / entry.name, why);
+      if (damaged) damaged->emplace_back(folder / entry.name, std::move(why));
       continue;
     }
     copies.push_back({folder / entry.name, std::move(read.data)});
@@ -139,35 +140,59 @@ void TrashConflictCopies(const std::vector<ConflictCopy>& copies) {
     if (!files::MoveToTrash(copy.path)) files::Delete(copy.path);
 }
 
-CloudRead OpenCloudFile(const std::string& name, const std::string& unreadable, const std::string& fetching,
+CloudRead ReadCloudFile(const std::optional<fs::path>& folder, const std::string& name,
                         const std::function<std::string(std::string_view)>& fault) {
+  using Problem = CloudRead::Problem;
   CloudRead cloud;
-  const std::optional<fs::path> folder = RemoteFolder();
   if (!folder) {
-    cloud.stop = Loc::T(
-        "iCloud Drive est introuvable. Connectez-vous à iCloud et activez iCloud Drive dans les Réglages Système.");
+    cloud.problem = Problem::NoFolder;
     return cloud;
   }
   cloud.file = *folder / name;
-  std::string why;
   if (const auto size = files::FileSize(cloud.file); size && *size > kMaxFileSize) {
-    why = "larger than " + std::to_string(kMaxFileSize) + " bytes";
+    cloud.why = "larger than " + std::to_string(kMaxFileSize) + " bytes";
   } else {
     cloud.read = ReadSyncFile(cloud.file);
-    if (cloud.read.ok()) why = fault(cloud.read.data);
+    if (cloud.read.ok()) cloud.why = fault(cloud.read.data);
   }
-  if (!why.empty()) {
+  if (!cloud.why.empty()) {
     // Refused whole: its rows stand for no one's list, and its gaps for no deletion.
-    LogDamaged(cloud.file, why);
+    cloud.problem = Problem::Damaged;
     cloud.read = {};
-    cloud.stop = Loc::F("Le fichier « {1} » du dossier cloud est endommagé : rien n'a été modifié.", name);
   } else if (cloud.read.status == files::ReadStatus::Unreadable) {
-    cloud.stop = unreadable;
+    cloud.problem = Problem::Unreadable;
   } else if (!cloud.read.ok() && BeingDownloaded(*folder, name)) {
-    cloud.stop = fetching;
+    cloud.problem = Problem::Fetching;
   } else {
-    cloud.copies = ReadConflictCopies(*folder, name, fault);
+    cloud.copies = ReadConflictCopies(*folder, name, fault, &cloud.damaged_copies);
   }
+  return cloud;
+}
+
+std::string StopText(const CloudRead& cloud, const std::string& unreadable, const std::string& fetching) {
+  for (const auto& [file, why] : cloud.damaged_copies) LogDamaged(file, why);
+  switch (cloud.problem) {
+    case CloudRead::Problem::None:
+      return "";
+    case CloudRead::Problem::NoFolder:
+      return Loc::T(
+          "iCloud Drive est introuvable. Connectez-vous à iCloud et activez iCloud Drive dans les Réglages Système.");
+    case CloudRead::Problem::Unreadable:
+      return unreadable;
+    case CloudRead::Problem::Fetching:
+      return fetching;
+    case CloudRead::Problem::Damaged:
+      break;
+  }
+  LogDamaged(cloud.file, cloud.why);
+  return Loc::F("Le fichier « {1} » du dossier cloud est endommagé : rien n'a été modifié.",
+                cloud.file.filename().string());
+}
+
+CloudRead OpenCloudFile(const std::string& name, const std::string& unreadable, const std::string& fetching,
+                        const std::function<std::string(std::string_view)>& fault) {
+  CloudRead cloud = ReadCloudFile(RemoteFolder(), name, fault);
+  cloud.stop = StopText(cloud, unreadable, fetching);
   return cloud;
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/files.h"
@@ -64,8 +65,11 @@ struct ConflictCopy {
 };
 // The conflict copies of name in folder that could be read and hold what this
 // program writes (fault says what else), by name; the others stay where they are.
-std::vector<ConflictCopy> ReadConflictCopies(const std::filesystem::path& folder, const std::string& name,
-                                             const std::function<std::string(std::string_view)>& fault);
+// The damaged ones go to damaged, for the error log.
+std::vector<ConflictCopy> ReadConflictCopies(
+    const std::filesystem::path& folder, const std::string& name,
+    const std::function<std::string(std::string_view)>& fault,
+    std::vector<std::pair<std::filesystem::path, std::string>>* damaged = nullptr);
 // Moves the copies to the trash, once their rows are in the merged file.
 void TrashConflictCopies(const std::vector<ConflictCopy>& copies);
 
@@ -76,15 +80,27 @@ void TrashConflictCopies(const std::vector<ConflictCopy>& copies);
 // (damaged, cut short, too large: named in the error log), or one that a sync
 // tool is still fetching.
 struct CloudRead {
+  enum class Problem { None, NoFolder, Unreadable, Damaged, Fetching };
   std::filesystem::path file;
   platform::files::ReadResult read;
   std::vector<ConflictCopy> copies;
+  Problem problem = Problem::None;
+  std::string why;  // what is damaged, for the error log
+  std::vector<std::pair<std::filesystem::path, std::string>> damaged_copies;  // likewise
   std::string stop;
   // No cloud file and no copy standing for it: this machine's list goes first.
   bool FirstPush() const { return !read.ok() && copies.empty(); }
 };
-// name in the product's folder; unreadable and fetching are the sync's own
-// statuses for those two cases; fault tells a damaged file (FileFault).
+// Reads name in folder (none: there is no cloud folder) and its conflict
+// copies, and tells what stops the run. Touches nothing but those files, so
+// it may run off the interface thread.
+CloudRead ReadCloudFile(const std::optional<std::filesystem::path>& folder, const std::string& name,
+                        const std::function<std::string(std::string_view)>& fault);
+// The status that stops the run for cloud's problem, empty for none: the
+// sync's own texts for an unreadable file and one being fetched. A damaged
+// file is named in the error log.
+std::string StopText(const CloudRead& cloud, const std::string& unreadable, const std::string& fetching);
+// Both on the interface thread, for name in the product's folder.
 CloudRead OpenCloudFile(const std::string& name, const std::string& unreadable, const std::string& fetching,
                         const std::function<std::string(std::string_view)>& fault);
 // The base file's text, or none when it is missing, unreadable or damaged:

@@ -1,5 +1,6 @@
 #include "sync/fav_sync.h"
 
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -20,10 +21,8 @@ namespace {
 constexpr const char* kFailure = "La synchronisation a échoué.";
 
 Sync::Cycle& TheCycle() {
-  static Sync::Cycle cycle({.switched_on = [] { return Settings::SyncFavs; },
-                            .delay_ms = kDelayMs,
-                            .failure = kFailure,
-                            .body = [](bool confirmed) { return DoRun(confirmed); }});
+  static Sync::Cycle cycle(
+      {.switched_on = [] { return Settings::SyncFavs; }, .delay_ms = kDelayMs, .failure = kFailure, .begin = Begin});
   return cycle;
 }
 
@@ -36,57 +35,126 @@ Store& TheStore() {
   return store;
 }
 
-Rows LocalRows() {
-  Rows local = TheStore().rows ? TheStore().rows() : Rows();
-  local.titles.resize(local.urls.size());
-  local.folders.resize(local.urls.size());
-  // As the files hold them, so that a value the files cannot carry is no change.
-  return Cleaned(local);
-}
+// One run's state, shared by its stages.
+struct RunState {
+  bool confirmed = false;
+  std::optional<std::filesystem::path> folder;
+  std::filesystem::path base_file;
+  Rows taken;  // the store's rows when the run began
+  Rows local;  // as the files hold them, so that a value the files cannot carry is no change
+  Sync::CloudRead cloud;
+  enum class Outcome { Stopped, FirstPush, PushFailed, HeldBack, Merged, WriteFailed } outcome = Outcome::Stopped;
+  Rows merged;
+  std::size_t deletions = 0;
+  bool changed_local = false, changed_remote = false;
+};
 
-}  // namespace
-
-std::string DoRun(bool confirmed) {
+// Off the interface thread: the files read, checked and merged.
+bool Work(RunState& run) {
   // A cloud file that is there but cannot be read is no first push: writing
   // over it would lose every other machine's favorites.
-  const Sync::CloudRead cloud = Sync::OpenCloudFile(
-      kCloudFile, Loc::T(kFailure),
-      Loc::T("Le fichier des favoris est en cours de téléchargement depuis iCloud. Réessayez dans un instant."),
-      FileFault);
-  if (!cloud.stop.empty()) return cloud.stop;
-  const std::filesystem::path base_file = Settings::DataFolder() / kBaseFile;
-  const Rows local = LocalRows();
-
-  if (cloud.FirstPush()) {
-    if (!Sync::WriteSyncFile(cloud.file, FormatText(local))) return Loc::T("Écriture impossible dans iCloud.");
-    Sync::WriteSyncFile(base_file, FormatText(local));
-    return Counted("Favoris envoyés vers iCloud (", local.Size());
+  run.cloud = Sync::ReadCloudFile(run.folder, kCloudFile, FileFault);
+  if (run.cloud.problem != Sync::CloudRead::Problem::None) return false;
+  Rows local = run.taken;
+  local.titles.resize(local.urls.size());
+  local.folders.resize(local.urls.size());
+  run.local = Cleaned(local);
+  if (run.cloud.FirstPush()) {
+    run.outcome = RunState::Outcome::FirstPush;
+    return true;
   }
 
-  const Rows as_read = ParseText(cloud.read.data);
+  const Rows as_read = ParseText(run.cloud.read.data);
   Rows remote = as_read;
-  for (const Sync::ConflictCopy& copy : cloud.copies) AddMissingRows(remote, ParseText(copy.text));
+  for (const Sync::ConflictCopy& copy : run.cloud.copies) AddMissingRows(remote, ParseText(copy.text));
   // A base that cannot be read counts as none: the merge then keeps both
   // sides whole. So does a cloud file that only its conflict copies stand for,
   // whose gaps say nothing about deletions.
   std::optional<Rows> base;
-  if (cloud.read.ok())
-    if (const std::optional<std::string> text = Sync::ReadBaseFile(base_file, FileFault)) base = ParseText(*text);
+  if (run.cloud.read.ok())
+    if (const std::optional<std::string> text = Sync::ReadBaseFile(run.base_file, FileFault)) base = ParseText(*text);
 
-  std::size_t deletions = 0;
-  const Rows merged = Merge(local, remote, base ? &*base : nullptr, &deletions);
-  if (!confirmed && base && Sync::HoldsBack(deletions, base->Size())) return Sync::HeldBack(deletions);
+  run.merged = Merge(run.local, remote, base ? &*base : nullptr, &run.deletions);
+  if (!run.confirmed && base && Sync::HoldsBack(run.deletions, base->Size())) {
+    run.outcome = RunState::Outcome::HeldBack;
+    return false;
+  }
   // Exact comparisons: a change of case alone must travel too.
-  const bool changed_local = merged != local;
-  const bool changed_remote = !cloud.read.ok() || merged != as_read;
-  if (changed_local && TheStore().replace) TheStore().replace(merged);
-  if (changed_remote && !Sync::WriteSyncFile(cloud.file, FormatText(merged)))
-    return Loc::T("Écriture impossible dans iCloud.");
+  run.changed_local = run.merged != run.local;
+  run.changed_remote = !run.cloud.read.ok() || run.merged != as_read;
+  run.outcome = RunState::Outcome::Merged;
+  return true;
+}
+
+// On the interface thread: the merged rows replace the store's, unless the
+// user changed them meanwhile.
+bool Apply(const RunState& run) {
+  if (!run.changed_local || !TheStore().replace) return true;
+  if (TheStore().rows && TheStore().rows() != run.taken) return false;
+  TheStore().replace(run.merged);
+  return true;
+}
+
+// Off the interface thread: the files written.
+void Finish(RunState& run) {
+  using Outcome = RunState::Outcome;
+  if (run.outcome == Outcome::FirstPush) {
+    if (!Sync::WriteSyncFile(run.cloud.file, FormatText(run.local))) {
+      run.outcome = Outcome::PushFailed;
+      return;
+    }
+    Sync::WriteSyncFile(run.base_file, FormatText(run.local));
+    return;
+  }
+  if (run.changed_remote && !Sync::WriteSyncFile(run.cloud.file, FormatText(run.merged))) {
+    run.outcome = Outcome::WriteFailed;
+    return;
+  }
   // Their rows are in the cloud file now.
-  Sync::TrashConflictCopies(cloud.copies);
-  Sync::WriteSyncFile(base_file, FormatText(merged));
-  return Counted(changed_local || changed_remote ? "Favoris synchronisés avec iCloud (" : "Favoris à jour (",
-                 merged.Size());
+  Sync::TrashConflictCopies(run.cloud.copies);
+  Sync::WriteSyncFile(run.base_file, FormatText(run.merged));
+}
+
+std::string Status(const RunState& run) {
+  using Outcome = RunState::Outcome;
+  const std::string stop = Sync::StopText(
+      run.cloud, Loc::T(kFailure),
+      Loc::T("Le fichier des favoris est en cours de téléchargement depuis iCloud. Réessayez dans un instant."));
+  switch (run.outcome) {
+    case Outcome::Stopped:
+      return stop;
+    case Outcome::FirstPush:
+      return Counted("Favoris envoyés vers iCloud (", run.local.Size());
+    case Outcome::PushFailed:
+    case Outcome::WriteFailed:
+      return Loc::T("Écriture impossible dans iCloud.");
+    case Outcome::HeldBack:
+      return Sync::HeldBack(run.deletions);
+    case Outcome::Merged:
+      break;
+  }
+  return Counted(run.changed_local || run.changed_remote ? "Favoris synchronisés avec iCloud (" : "Favoris à jour (",
+                 run.merged.Size());
+}
+
+}  // namespace
+
+Sync::Staged Begin(bool confirmed) {
+  auto run = std::make_shared<RunState>();
+  run->confirmed = confirmed;
+  run->folder = Sync::RemoteFolder();
+  run->base_file = Settings::DataFolder() / kBaseFile;
+  run->taken = TheStore().rows ? TheStore().rows() : Rows();
+  return {.work = [run] { return Work(*run); },
+          .apply = [run] { return Apply(*run); },
+          .finish = [run] { Finish(*run); },
+          .status = [run] { return Status(*run); }};
+}
+
+std::string DoRun(bool confirmed) {
+  const Sync::Staged run = Begin(confirmed);
+  if (run.work() && run.apply()) run.finish();
+  return run.status();
 }
 
 void SetStore(Store store) { TheStore() = std::move(store); }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "sync/fav_merge.h"
+#include "sync/sync_cycle.h"
 
 namespace FavSync {
 
@@ -38,7 +39,9 @@ struct Store {
 };
 void SetStore(Store store);
 
-// The run body: the status text.
+// One run in its stages (the sync cycle's).
+Sync::Staged Begin(bool confirmed);
+// The run's stages one after the other: the status text.
 std::string DoRun(bool confirmed = false);
 
 bool Busy();

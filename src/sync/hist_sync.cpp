@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include "core/loc.h"
 #include "core/numbers.h"
@@ -24,10 +26,8 @@ constexpr const char* kFailure = "La synchronisation de l'historique a échoué.
 constexpr const char* kDaysText = "90 derniers jours, via iCloud Drive.";
 
 Sync::Cycle& TheCycle() {
-  static Sync::Cycle cycle({.switched_on = [] { return Settings::SyncHist; },
-                            .delay_ms = kDelayMs,
-                            .failure = kFailure,
-                            .body = [](bool confirmed) { return DoRun(confirmed); }});
+  static Sync::Cycle cycle(
+      {.switched_on = [] { return Settings::SyncHist; }, .delay_ms = kDelayMs, .failure = kFailure, .begin = Begin});
   return cycle;
 }
 
@@ -57,52 +57,128 @@ void ReplaceLocal(const Entries& merged, const Entries& older) {
   Settings::SaveHistoryFile();
 }
 
-}  // namespace
+// One run's state, shared by its stages.
+struct RunState {
+  bool confirmed = false;
+  bool recording = true;
+  std::optional<std::filesystem::path> folder;
+  std::filesystem::path base_file;
+  std::int64_t cutoff = 0;
+  Entries recent, older;
+  // The lists when the run began, to tell a visit made meanwhile.
+  std::vector<std::string> urls_taken, titles_taken;
+  std::vector<double> times_taken;
+  Sync::CloudRead cloud;
+  enum class Outcome { Stopped, FirstPush, PushFailed, HeldBack, Merged, WriteFailed } outcome = Outcome::Stopped;
+  Entries merged;
+  std::size_t deletions = 0;
+  bool changed_local = false, changed_cloud = false;
+};
 
-std::string DoRun(bool confirmed) {
-  if (!Settings::KeepHistory) return Loc::T("L'historique n'est pas enregistré (Réglages > Confidentialité).");
-  // Lists never read would merge as a history the user emptied.
-  Settings::EnsureHistoryLoaded();
+bool Work(RunState& run) {
+  if (!run.recording) return false;
   // A cloud file that is there but cannot be read is neither absent nor
   // empty: a push or a merge against it would delete every other machine's entries.
-  const Sync::CloudRead cloud = Sync::OpenCloudFile(
-      kCloudFile, Loc::T(kFailure),
-      Loc::T("L'historique est en cours de téléchargement depuis iCloud. Réessayez dans un instant."), FileFault);
-  if (!cloud.stop.empty()) return cloud.stop;
-
-  const std::filesystem::path base_file = Settings::DataFolder() / kBaseFile;
-  const std::int64_t cutoff = CutoffAt(platform::WallSeconds());
-  Entries recent, older;
-  SplitLocal(cutoff, recent, older);
-
-  if (cloud.FirstPush()) {
-    if (!Sync::WriteSyncFile(cloud.file, FormatText(recent))) return Loc::T("Écriture impossible dans iCloud Drive.");
-    Sync::WriteSyncFile(base_file, FormatText(recent));
-    return Loc::T("Historique envoyé vers iCloud (") + Numbers::Str(static_cast<std::int64_t>(recent.Size())) + ").";
+  run.cloud = Sync::ReadCloudFile(run.folder, kCloudFile, FileFault);
+  if (run.cloud.problem != Sync::CloudRead::Problem::None) return false;
+  if (run.cloud.FirstPush()) {
+    run.outcome = RunState::Outcome::FirstPush;
+    return true;
   }
-
-  const Entries as_read = ParseText(cloud.read.data, cutoff);
+  const Entries as_read = ParseText(run.cloud.read.data, run.cutoff);
   Entries remote = as_read;
-  for (const Sync::ConflictCopy& copy : cloud.copies) AddMissingEntries(remote, ParseText(copy.text, cutoff));
+  for (const Sync::ConflictCopy& copy : run.cloud.copies) AddMissingEntries(remote, ParseText(copy.text, run.cutoff));
   // No readable base, or only conflict copies in place of the cloud file: a union.
   std::optional<Entries> base;
-  if (cloud.read.ok())
-    if (const std::optional<std::string> text = Sync::ReadBaseFile(base_file, FileFault))
-      base = ParseText(*text, cutoff);
+  if (run.cloud.read.ok())
+    if (const std::optional<std::string> text = Sync::ReadBaseFile(run.base_file, FileFault))
+      base = ParseText(*text, run.cutoff);
 
-  std::size_t deletions = 0;
-  const Entries merged = Merge(recent, remote, base ? &*base : nullptr, &deletions);
-  if (!confirmed && base && Sync::HoldsBack(deletions, base->Size())) return Sync::HeldBack(deletions);
+  run.merged = Merge(run.recent, remote, base ? &*base : nullptr, &run.deletions);
+  if (!run.confirmed && base && Sync::HoldsBack(run.deletions, base->Size())) {
+    run.outcome = RunState::Outcome::HeldBack;
+    return false;
+  }
   // Exact comparisons: a change of case alone must travel too.
-  const bool changed_local = merged != recent;
-  const bool changed_cloud = !cloud.read.ok() || merged != as_read;
-  if (changed_local) ReplaceLocal(merged, older);
-  if (changed_cloud && !Sync::WriteSyncFile(cloud.file, FormatText(merged)))
-    return Loc::T("Écriture impossible dans iCloud Drive.");
+  run.changed_local = run.merged != run.recent;
+  run.changed_cloud = !run.cloud.read.ok() || run.merged != as_read;
+  run.outcome = RunState::Outcome::Merged;
+  return true;
+}
+
+// The merged entries replace the history, unless it changed meanwhile.
+bool Apply(const RunState& run) {
+  if (!run.changed_local) return true;
+  if (Settings::HistURLs != run.urls_taken || Settings::HistTitles != run.titles_taken ||
+      Settings::HistTimes != run.times_taken)
+    return false;
+  ReplaceLocal(run.merged, run.older);
+  return true;
+}
+
+void Finish(RunState& run) {
+  using Outcome = RunState::Outcome;
+  const Entries& written = run.outcome == Outcome::FirstPush ? run.recent : run.merged;
+  if ((run.outcome == Outcome::FirstPush || run.changed_cloud) &&
+      !Sync::WriteSyncFile(run.cloud.file, FormatText(written))) {
+    run.outcome = run.outcome == Outcome::FirstPush ? Outcome::PushFailed : Outcome::WriteFailed;
+    return;
+  }
   // Their entries are in the cloud file now.
-  Sync::TrashConflictCopies(cloud.copies);
-  Sync::WriteSyncFile(base_file, FormatText(merged));
-  return Loc::T(changed_local || changed_cloud ? "Historique synchronisé avec iCloud." : "Historique à jour.");
+  if (run.outcome == Outcome::Merged) Sync::TrashConflictCopies(run.cloud.copies);
+  Sync::WriteSyncFile(run.base_file, FormatText(written));
+}
+
+std::string Status(const RunState& run) {
+  using Outcome = RunState::Outcome;
+  if (!run.recording) return Loc::T("L'historique n'est pas enregistré (Réglages > Confidentialité).");
+  const std::string stop = Sync::StopText(
+      run.cloud, Loc::T(kFailure),
+      Loc::T("L'historique est en cours de téléchargement depuis iCloud. Réessayez dans un instant."));
+  switch (run.outcome) {
+    case Outcome::Stopped:
+      return stop;
+    case Outcome::FirstPush:
+      return Loc::T("Historique envoyé vers iCloud (") + Numbers::Str(static_cast<std::int64_t>(run.recent.Size())) +
+             ").";
+    case Outcome::PushFailed:
+    case Outcome::WriteFailed:
+      return Loc::T("Écriture impossible dans iCloud Drive.");
+    case Outcome::HeldBack:
+      return Sync::HeldBack(run.deletions);
+    case Outcome::Merged:
+      break;
+  }
+  return Loc::T(run.changed_local || run.changed_cloud ? "Historique synchronisé avec iCloud." : "Historique à jour.");
+}
+
+}  // namespace
+
+Sync::Staged Begin(bool confirmed) {
+  auto run = std::make_shared<RunState>();
+  run->confirmed = confirmed;
+  run->recording = Settings::KeepHistory;
+  if (run->recording) {
+    // Lists never read would merge as a history the user emptied.
+    Settings::EnsureHistoryLoaded();
+    run->folder = Sync::RemoteFolder();
+    run->base_file = Settings::DataFolder() / kBaseFile;
+    run->cutoff = CutoffAt(platform::WallSeconds());
+    SplitLocal(run->cutoff, run->recent, run->older);
+    run->urls_taken = Settings::HistURLs;
+    run->titles_taken = Settings::HistTitles;
+    run->times_taken = Settings::HistTimes;
+  }
+  return {.work = [run] { return Work(*run); },
+          .apply = [run] { return Apply(*run); },
+          .finish = [run] { Finish(*run); },
+          .status = [run] { return Status(*run); }};
+}
+
+std::string DoRun(bool confirmed) {
+  const Sync::Staged run = Begin(confirmed);
+  if (run.work() && run.apply()) run.finish();
+  return run.status();
 }
 
 std::string Run(bool confirmed) { return TheCycle().Run(confirmed); }

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "sync/sync_cycle.h"
+
 namespace HistSync {
 
 inline constexpr const char* kCloudFile = "historique.txt";
@@ -27,7 +29,9 @@ std::string Info();
 // that switching it on again merges as a union and deletes nothing.
 void Forget();
 
-// The run body: the status text.
+// One run in its stages (the sync cycle's).
+Sync::Staged Begin(bool confirmed);
+// The run's stages one after the other: the status text.
 std::string DoRun(bool confirmed = false);
 
 bool Busy();

@@ -14,6 +14,7 @@
 #include "prefs/prefs_view.h"
 #include "privacy_ui/site_data_page.h"
 #include "privacy_ui/site_data_window.h"
+#include "support/temp_home.h"
 #include "sync/fav_sync.h"
 #include "theme/theme.h"
 #include "window/main_window_fixture.h"
@@ -181,6 +182,36 @@ TEST_F(PrefsWindowTest, SyncSwitchesRunTheirSyncAndTheStatusLinesArePushed) {
   Change("input[data-k=syncfavs]", "e.checked=false");
   EXPECT_TRUE(WaitUntil([&] { return Page("document.getElementById('syncst').textContent") == "Désactivée."; }));
   EXPECT_EQ(Page("document.getElementById('syncnow').disabled"), "true");
+}
+
+// A run that no command of the page started (the periodic one, here on a
+// cloud file that is damaged) shows its status line in the open window; so
+// does a deletion held back, which "syncnow" then carries out.
+TEST_F(PrefsWindowTest, StatusLinesFollowABackgroundRunAndSyncNowConfirms) {
+  const std::filesystem::path cloud = home_.Home() / "Cloud" / "Dorv Web";
+  std::filesystem::create_directories(cloud);
+  Settings::SyncFavs = true;
+  PrefsWindow* prefs = OpenPrefs();
+  ASSERT_NE(prefs, nullptr);
+  ShowPane("sync");
+  auto line = [&] { return Page("document.getElementById('syncst').textContent"); };
+  testsupport::WriteText(cloud / "favoris.txt", "X\thttps://x.test/\t\nY\tnot an address\t\n");
+  FavSync::Start();
+  const std::string damaged = "Le fichier « favoris.txt » du dossier cloud est endommagé : rien n'a été modifié.";
+  EXPECT_TRUE(WaitUntil([&] { return FavSync::LastStatus() == damaged && line() == FavSync::Info(); })) << line();
+
+  std::string agreed;
+  for (int i = 0; i < 12; ++i) agreed += "F\thttps://f" + std::to_string(i) + ".test/\t\n";
+  testsupport::WriteText(cloud / "favoris.txt", agreed);
+  EXPECT_EQ(FavSync::Run(), "Favoris synchronisés par le dossier cloud (12).");
+  testsupport::WriteText(cloud / "favoris.txt", "");
+  FavSync::Start();
+  EXPECT_TRUE(WaitUntil([&] { return FavSync::LastStatus().rfind("Synchronisation retenue", 0) == 0; }));
+  EXPECT_TRUE(WaitUntil([&] { return line() == FavSync::Info(); })) << line();
+  EXPECT_EQ(Settings::FavURLs.size(), 12u);
+  prefs->Command("http://vovazur.ido/syncnow?_=1");
+  clock_.Advance(1);
+  EXPECT_TRUE(WaitUntil([&] { return Settings::FavURLs.empty() && line() == FavSync::Info(); })) << line();
 }
 
 TEST_F(PrefsWindowTest, ClearingAsksFirstAndAnUnofferedBrowserIsNotChosen) {

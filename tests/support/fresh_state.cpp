@@ -143,6 +143,7 @@ void ResetModules() {
   Loc::testing::Reset();
   FavSync::testing::Reset();
   HistSync::testing::Reset();
+  Sync::SetRunEnded(nullptr);
   NotesSync::testing::Reset();
   SetSync::testing::Reset();
   PwTools::testing::Reset();

@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/loop.h"
 #include "support/temp_home.h"
+#include "support/virtual_clock.h"
+#include "support/waits.h"
 #include "sync/cloud_files.h"
 #include "sync/sync_machines.h"
 
@@ -168,6 +171,29 @@ TEST_F(FavSyncTest, UnreadableBaseMergesAsAUnion) {
   EXPECT_EQ(FavSync::Run(), "Favoris synchronisés par le dossier cloud (2).");
   EXPECT_EQ(Rows(), (List{"Y|https://y.test/|", "X|https://x.test/|"}));
   EXPECT_EQ(ReadText(CloudFile()), "Y\thttps://y.test/\t\nX\thttps://x.test/\t\n");
+}
+
+// The periodic run merges off the interface thread; a favorite added
+// meanwhile is not replaced by the merged rows: the run is dropped and a
+// deferred one merges again.
+TEST_F(FavSyncTest, AFavoriteAddedDuringABackgroundRunIsKept) {
+  testsupport::VirtualClock clock;
+  Add("X", "https://x.test/");
+  FavSync::Run();
+  Use(b_);
+  Add("Y", "https://y.test/");
+  FavSync::Run();
+  Use(a_);
+  FavSync::Start();
+  ASSERT_TRUE(FavSync::Busy());
+  Add("Z", "https://z.test/");
+  ASSERT_TRUE(platform::RunLoopUntil([] { return !FavSync::Busy(); }, testsupport::kWaitMs));
+  EXPECT_EQ(Rows(), (List{"X|https://x.test/|", "Z|https://z.test/|"}));
+  EXPECT_TRUE(FavSync::Pending());
+  clock.Advance(FavSync::kDelayMs);
+  ASSERT_TRUE(platform::RunLoopUntil([] { return !FavSync::Busy(); }, testsupport::kWaitMs));
+  EXPECT_EQ(Rows(), (List{"X|https://x.test/|", "Y|https://y.test/|", "Z|https://z.test/|"}));
+  EXPECT_EQ(FavSync::LastStatus(), "Favoris synchronisés par le dossier cloud (3).");
 }
 
 TEST_F(FavSyncTest, WaitsWhileTheCloudFileIsBeingFetched) {
