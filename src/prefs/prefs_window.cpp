@@ -69,9 +69,9 @@ PrefsWindow::PrefsWindow()
                   .height = kHeight,
                   .document = true,
                   .min_width = kWidth,
-                  .min_height = kMinHeight}) {
+                  .min_height = kHeight}) {
   // The window sets its own height; the user does not resize it.
-  SetMaximumSize(kWidth, kMaxHeight);
+  SetMaximumSize(kWidth, kHeight);
 }
 
 PrefsWindow* PrefsWindow::Make() {
@@ -167,6 +167,9 @@ void PrefsWindow::AnimateTo(int height, bool first) {
 void PrefsWindow::SetHeight(int height) {
   // Kept here: the toolkit tells the new size only once the window manager has answered.
   mHeight = height;
+  // The least and the most the same: the user can neither resize nor maximise it.
+  SetMinimumSize(kWidth, height);
+  SetMaximumSize(kWidth, height);
   Resize(kWidth, height);
 }
 
