@@ -61,8 +61,8 @@ std::string FileFault(std::string_view text) {
   return Sync::FileFault(text, Sync::kMaxRows, [](std::string_view line) -> std::string {
     const std::vector<std::string_view> f = Sync::Fields(line);
     if (f.size() != 3) return "not three fields";
-    if (f[1].empty()) return f[0].empty() ? "a folder without a name" : f[2].empty() ? "" : "a folder inside a folder";
-    return Sync::IsAddress(f[1]) ? "" : "not an address";
+    // A folder row has no address; every address the store keeps has its scheme.
+    return f[1].empty() || Sync::IsAddress(f[1]) ? "" : "not an address";
   });
 }
 

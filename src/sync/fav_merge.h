@@ -30,7 +30,7 @@ std::string KeyOf(const std::string& title, const std::string& url, const std::s
 // not rows and are skipped. Values are taken as they stand.
 Rows ParseText(std::string_view text);
 // Why text is not a favorites sync file as this program writes it (FileFault
-// of rows of three fields: a named folder, or a favorite with an address);
+// of rows of three fields, the address, when there is one, with its scheme);
 // empty when it is.
 std::string FileFault(std::string_view text);
 // Every row as one line ended by LF, each value cleaned (TAB, CR, LF to
