@@ -66,6 +66,32 @@ TEST(DefaultBrowserTest, CandidatesAreHtmlViewersThisProgramAndTheDefaultSortedB
     EXPECT_EQ(DefaultBrowser::Candidates(c.https, c.html, c.own, c.current, name_for), c.expected) << c.what;
 }
 
+// This test's desktop alone: none of the machine's launchers, defaults or desktop.
+class OwnDesktop {
+ public:
+  explicit OwnDesktop(const testsupport::TempHome& home) {
+    const std::filesystem::path none = home.Root() / "none";
+    std::filesystem::create_directories(none);
+    for (const char* name : {"XDG_DATA_DIRS", "XDG_CONFIG_DIRS", "XDG_CURRENT_DESKTOP"}) {
+      const char* old = std::getenv(name);
+      saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
+      setenv(name, none.c_str(), 1);
+    }
+    unsetenv("XDG_CURRENT_DESKTOP");
+  }
+  ~OwnDesktop() {
+    for (const auto& [name, value] : saved_) {
+      if (value)
+        setenv(name.c_str(), value->c_str(), 1);
+      else
+        unsetenv(name.c_str());
+    }
+  }
+
+ private:
+  std::map<std::string, std::optional<std::string>> saved_;
+};
+
 void WriteLauncher(const std::filesystem::path& apps, const std::string& id, const std::string& name,
                    const std::string& types) {
   std::filesystem::create_directories(apps);
@@ -75,6 +101,7 @@ void WriteLauncher(const std::filesystem::path& apps, const std::string& id, con
 
 TEST(DefaultBrowserTest, TheDesktopsBrowsersAreListedAndOneBecomesTheDefault) {
   testsupport::TempHome home;
+  const OwnDesktop desktop(home);
   const std::filesystem::path apps = home.DataHome() / "applications";
   const std::string viewer = "x-scheme-handler/https;x-scheme-handler/http;text/html;";
   WriteLauncher(apps, "Org.Test.Browser.desktop", "Test Browser", viewer);
@@ -128,16 +155,8 @@ TEST(DefaultBrowserTest, ExecQuotesThePathOnlyWhereItMust) {
 // desktop-file-validate. Before the choice they all name the other one.
 TEST(DefaultBrowserTest, TheDesktopsToolsAgreeOnTheChoice) {
   testsupport::TempHome home;
+  const OwnDesktop desktop(home);
   const std::filesystem::path apps = home.DataHome() / "applications";
-  std::filesystem::create_directories(home.Root() / "none");
-  // Nothing of the machine's own launchers or defaults.
-  std::map<std::string, std::optional<std::string>> saved;
-  for (const char* name : {"XDG_DATA_DIRS", "XDG_CONFIG_DIRS", "XDG_CURRENT_DESKTOP"}) {
-    const char* old = std::getenv(name);
-    saved[name] = old ? std::optional<std::string>(old) : std::nullopt;
-    setenv(name, (home.Root() / "none").c_str(), 1);
-  }
-  unsetenv("XDG_CURRENT_DESKTOP");
   WriteLauncher(apps, "Org.Test.Browser.desktop", "Test Browser", "x-scheme-handler/https;x-scheme-handler/http;text/html;");
   ASSERT_EQ(DefaultBrowser::SetTo("Org.Test.Browser.desktop"), 0);
   DefaultBrowser::RegisterSelf();
@@ -157,12 +176,6 @@ TEST(DefaultBrowserTest, TheDesktopsToolsAgreeOnTheChoice) {
     setenv("XDG_CURRENT_DESKTOP", desktop, 1);
     EXPECT_EQ(Tool({"xdg-settings", "get", "default-web-browser"}), "dorv-web.desktop\n");
     EXPECT_EQ(Tool({"xdg-settings", "check", "default-web-browser", "dorv-web.desktop"}), "yes\n");
-  }
-  for (const auto& [name, value] : saved) {
-    if (value)
-      setenv(name.c_str(), value->c_str(), 1);
-    else
-      unsetenv(name.c_str());
   }
 }
 
