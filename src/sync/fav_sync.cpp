@@ -10,6 +10,7 @@
 #include "platform/files.h"
 #include "sync/cloud_files.h"
 #include "sync/fav_merge.h"
+#include "sync/list_run.h"
 #include "sync/sync_cycle.h"
 
 namespace FavSync {
@@ -36,17 +37,8 @@ Store& TheStore() {
 }
 
 // One run's state, shared by its stages.
-struct RunState {
-  bool confirmed = false;
-  std::optional<std::filesystem::path> folder;
-  std::filesystem::path base_file;
+struct RunState : Sync::ListRun<Rows> {
   Rows taken;  // the store's rows when the run began
-  Rows local;  // as the files hold them, so that a value the files cannot carry is no change
-  Sync::CloudRead cloud;
-  enum class Outcome { Stopped, FirstPush, PushFailed, HeldBack, Merged, WriteFailed } outcome = Outcome::Stopped;
-  Rows merged;
-  std::size_t deletions = 0;
-  bool changed_local = false, changed_remote = false;
 };
 
 // Off the interface thread: the files read, checked and merged.
@@ -58,32 +50,18 @@ bool Work(RunState& run) {
   Rows local = run.taken;
   local.titles.resize(local.urls.size());
   local.folders.resize(local.urls.size());
+  // As the files hold them, so that a value the files cannot carry is no change.
   run.local = Cleaned(local);
   if (run.cloud.FirstPush()) {
     run.outcome = RunState::Outcome::FirstPush;
     return true;
   }
-
   const Rows as_read = ParseText(run.cloud.read.data);
   Rows remote = as_read;
   for (const Sync::ConflictCopy& copy : run.cloud.copies) AddMissingRows(remote, ParseText(copy.text));
-  // A base that cannot be read counts as none: the merge then keeps both
-  // sides whole. So does a cloud file that only its conflict copies stand for,
-  // whose gaps say nothing about deletions.
-  std::optional<Rows> base;
-  if (run.cloud.read.ok())
-    if (const std::optional<std::string> text = Sync::ReadBaseFile(run.base_file, FileFault)) base = ParseText(*text);
-
+  const std::optional<Rows> base = run.Base(FileFault, ParseText);
   run.merged = Merge(run.local, remote, base ? &*base : nullptr, &run.deletions);
-  if (!run.confirmed && base && Sync::HoldsBack(run.deletions, base->Size())) {
-    run.outcome = RunState::Outcome::HeldBack;
-    return false;
-  }
-  // Exact comparisons: a change of case alone must travel too.
-  run.changed_local = run.merged != run.local;
-  run.changed_remote = !run.cloud.read.ok() || run.merged != as_read;
-  run.outcome = RunState::Outcome::Merged;
-  return true;
+  return run.Judge(base, as_read);
 }
 
 // On the interface thread: the merged rows replace the store's, unless the
@@ -93,26 +71,6 @@ bool Apply(const RunState& run) {
   if (TheStore().rows && TheStore().rows() != run.taken) return false;
   TheStore().replace(run.merged);
   return true;
-}
-
-// Off the interface thread: the files written.
-void Finish(RunState& run) {
-  using Outcome = RunState::Outcome;
-  if (run.outcome == Outcome::FirstPush) {
-    if (!Sync::WriteSyncFile(run.cloud.file, FormatText(run.local))) {
-      run.outcome = Outcome::PushFailed;
-      return;
-    }
-    Sync::WriteSyncFile(run.base_file, FormatText(run.local));
-    return;
-  }
-  if (run.changed_remote && !Sync::WriteSyncFile(run.cloud.file, FormatText(run.merged))) {
-    run.outcome = Outcome::WriteFailed;
-    return;
-  }
-  // Their rows are in the cloud file now.
-  Sync::TrashConflictCopies(run.cloud.copies);
-  Sync::WriteSyncFile(run.base_file, FormatText(run.merged));
 }
 
 std::string Status(const RunState& run) {
@@ -147,7 +105,7 @@ Sync::Staged Begin(bool confirmed) {
   run->taken = TheStore().rows ? TheStore().rows() : Rows();
   return {.work = [run] { return Work(*run); },
           .apply = [run] { return Apply(*run); },
-          .finish = [run] { Finish(*run); },
+          .finish = [run] { run->Write(FormatText); },
           .status = [run] { return Status(*run); }};
 }
 

@@ -13,6 +13,7 @@
 #include "platform/loop.h"
 #include "sync/cloud_files.h"
 #include "sync/hist_merge.h"
+#include "sync/list_run.h"
 #include "sync/sync_cycle.h"
 
 namespace HistSync {
@@ -57,22 +58,14 @@ void ReplaceLocal(const Entries& merged, const Entries& older) {
   Settings::SaveHistoryFile();
 }
 
-// One run's state, shared by its stages.
-struct RunState {
-  bool confirmed = false;
+// One run's state, shared by its stages; its local side is the recent entries.
+struct RunState : Sync::ListRun<Entries> {
   bool recording = true;
-  std::optional<std::filesystem::path> folder;
-  std::filesystem::path base_file;
   std::int64_t cutoff = 0;
-  Entries recent, older;
+  Entries older;
   // The lists when the run began, to tell a visit made meanwhile.
   std::vector<std::string> urls_taken, titles_taken;
   std::vector<double> times_taken;
-  Sync::CloudRead cloud;
-  enum class Outcome { Stopped, FirstPush, PushFailed, HeldBack, Merged, WriteFailed } outcome = Outcome::Stopped;
-  Entries merged;
-  std::size_t deletions = 0;
-  bool changed_local = false, changed_cloud = false;
 };
 
 bool Work(RunState& run) {
@@ -85,25 +78,13 @@ bool Work(RunState& run) {
     run.outcome = RunState::Outcome::FirstPush;
     return true;
   }
-  const Entries as_read = ParseText(run.cloud.read.data, run.cutoff);
+  const auto parse = [cutoff = run.cutoff](std::string_view text) { return ParseText(text, cutoff); };
+  const Entries as_read = parse(run.cloud.read.data);
   Entries remote = as_read;
-  for (const Sync::ConflictCopy& copy : run.cloud.copies) AddMissingEntries(remote, ParseText(copy.text, run.cutoff));
-  // No readable base, or only conflict copies in place of the cloud file: a union.
-  std::optional<Entries> base;
-  if (run.cloud.read.ok())
-    if (const std::optional<std::string> text = Sync::ReadBaseFile(run.base_file, FileFault))
-      base = ParseText(*text, run.cutoff);
-
-  run.merged = Merge(run.recent, remote, base ? &*base : nullptr, &run.deletions);
-  if (!run.confirmed && base && Sync::HoldsBack(run.deletions, base->Size())) {
-    run.outcome = RunState::Outcome::HeldBack;
-    return false;
-  }
-  // Exact comparisons: a change of case alone must travel too.
-  run.changed_local = run.merged != run.recent;
-  run.changed_cloud = !run.cloud.read.ok() || run.merged != as_read;
-  run.outcome = RunState::Outcome::Merged;
-  return true;
+  for (const Sync::ConflictCopy& copy : run.cloud.copies) AddMissingEntries(remote, parse(copy.text));
+  const std::optional<Entries> base = run.Base(FileFault, parse);
+  run.merged = Merge(run.local, remote, base ? &*base : nullptr, &run.deletions);
+  return run.Judge(base, as_read);
 }
 
 // The merged entries replace the history, unless it changed meanwhile.
@@ -116,19 +97,6 @@ bool Apply(const RunState& run) {
   return true;
 }
 
-void Finish(RunState& run) {
-  using Outcome = RunState::Outcome;
-  const Entries& written = run.outcome == Outcome::FirstPush ? run.recent : run.merged;
-  if ((run.outcome == Outcome::FirstPush || run.changed_cloud) &&
-      !Sync::WriteSyncFile(run.cloud.file, FormatText(written))) {
-    run.outcome = run.outcome == Outcome::FirstPush ? Outcome::PushFailed : Outcome::WriteFailed;
-    return;
-  }
-  // Their entries are in the cloud file now.
-  if (run.outcome == Outcome::Merged) Sync::TrashConflictCopies(run.cloud.copies);
-  Sync::WriteSyncFile(run.base_file, FormatText(written));
-}
-
 std::string Status(const RunState& run) {
   using Outcome = RunState::Outcome;
   if (!run.recording) return Loc::T("L'historique n'est pas enregistré (Réglages > Confidentialité).");
@@ -139,7 +107,7 @@ std::string Status(const RunState& run) {
     case Outcome::Stopped:
       return stop;
     case Outcome::FirstPush:
-      return Loc::T("Historique envoyé vers iCloud (") + Numbers::Str(static_cast<std::int64_t>(run.recent.Size())) +
+      return Loc::T("Historique envoyé vers iCloud (") + Numbers::Str(static_cast<std::int64_t>(run.local.Size())) +
              ").";
     case Outcome::PushFailed:
     case Outcome::WriteFailed:
@@ -149,7 +117,7 @@ std::string Status(const RunState& run) {
     case Outcome::Merged:
       break;
   }
-  return Loc::T(run.changed_local || run.changed_cloud ? "Historique synchronisé avec iCloud." : "Historique à jour.");
+  return Loc::T(run.changed_local || run.changed_remote ? "Historique synchronisé avec iCloud." : "Historique à jour.");
 }
 
 }  // namespace
@@ -164,14 +132,14 @@ Sync::Staged Begin(bool confirmed) {
     run->folder = Sync::RemoteFolder();
     run->base_file = Settings::DataFolder() / kBaseFile;
     run->cutoff = CutoffAt(platform::WallSeconds());
-    SplitLocal(run->cutoff, run->recent, run->older);
+    SplitLocal(run->cutoff, run->local, run->older);
     run->urls_taken = Settings::HistURLs;
     run->titles_taken = Settings::HistTitles;
     run->times_taken = Settings::HistTimes;
   }
   return {.work = [run] { return Work(*run); },
           .apply = [run] { return Apply(*run); },
-          .finish = [run] { Finish(*run); },
+          .finish = [run] { run->Write(FormatText); },
           .status = [run] { return Status(*run); }};
 }
 
