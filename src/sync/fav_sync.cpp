@@ -56,12 +56,7 @@ bool Work(RunState& run) {
     run.outcome = RunState::Outcome::FirstPush;
     return true;
   }
-  const Rows as_read = ParseText(run.cloud.read.data);
-  Rows remote = as_read;
-  for (const Sync::ConflictCopy& copy : run.cloud.copies) AddMissingRows(remote, ParseText(copy.text));
-  const std::optional<Rows> base = run.Base(FileFault, ParseText);
-  run.merged = Merge(run.local, remote, base ? &*base : nullptr, &run.deletions);
-  return run.Judge(base, as_read);
+  return run.MergeFiles(ParseText, AddMissingRows, Merge, FileFault);
 }
 
 // On the interface thread: the merged rows replace the store's, unless the

@@ -79,12 +79,7 @@ bool Work(RunState& run) {
     return true;
   }
   const auto parse = [cutoff = run.cutoff](std::string_view text) { return ParseText(text, cutoff); };
-  const Entries as_read = parse(run.cloud.read.data);
-  Entries remote = as_read;
-  for (const Sync::ConflictCopy& copy : run.cloud.copies) AddMissingEntries(remote, parse(copy.text));
-  const std::optional<Entries> base = run.Base(FileFault, parse);
-  run.merged = Merge(run.local, remote, base ? &*base : nullptr, &run.deletions);
-  return run.Judge(base, as_read);
+  return run.MergeFiles(parse, AddMissingEntries, Merge, FileFault);
 }
 
 // The merged entries replace the history, unless it changed meanwhile.

@@ -25,24 +25,27 @@ struct ListRun {
   std::size_t deletions = 0;
   bool changed_local = false, changed_remote = false;
 
-  // The base, when the cloud file itself was read and the base file holds
-  // what this program writes: otherwise the merge is a union. A cloud file
-  // that only its conflict copies stand for has gaps that say nothing of deletions.
-  template <class Fault, class Parse>
-  std::optional<List> Base(const Fault& fault, const Parse& parse) const {
-    if (!cloud.read.ok()) return std::nullopt;
-    const std::optional<std::string> text = ReadBaseFile(base_file, fault);
-    return text ? std::optional<List>(parse(*text)) : std::nullopt;
-  }
-
-  // Once merged: held back (false) when it would delete most of the base,
-  // else what changed on each side. Exact comparisons: a change of case
-  // alone must travel too.
-  bool Judge(const std::optional<List>& base, const List& as_read) {
+  // Off the interface thread, once the cloud file is read: the cloud's rows
+  // (with those of its conflict copies that it lacks, added), the base and
+  // the merge; false when the run is held back for what it would delete,
+  // else what changed on each side. The base counts only when the cloud file
+  // itself was read and the base file holds what this program writes: the
+  // merge is otherwise a union (the gaps of the conflict copies standing for
+  // a cloud file say nothing of deletions).
+  template <class Parse, class AddMissing, class MergeFn, class Fault>
+  bool MergeFiles(const Parse& parse, const AddMissing& add_missing, const MergeFn& merge, const Fault& fault) {
+    const List as_read = parse(cloud.read.data);
+    List remote = as_read;
+    for (const ConflictCopy& copy : cloud.copies) add_missing(remote, parse(copy.text));
+    std::optional<List> base;
+    if (cloud.read.ok())
+      if (const std::optional<std::string> text = ReadBaseFile(base_file, fault)) base = parse(*text);
+    merged = merge(local, remote, base ? &*base : nullptr, &deletions);
     if (!confirmed && base && HoldsBack(deletions, base->Size())) {
       outcome = Outcome::HeldBack;
       return false;
     }
+    // Exact comparisons: a change of case alone must travel too.
     changed_local = merged != local;
     changed_remote = !cloud.read.ok() || merged != as_read;
     outcome = Outcome::Merged;
