@@ -98,17 +98,10 @@ Sync::Staged Begin(bool confirmed) {
   run->folder = Sync::RemoteFolder();
   run->base_file = Settings::DataFolder() / kBaseFile;
   run->taken = TheStore().rows ? TheStore().rows() : Rows();
-  return {.work = [run] { return Work(*run); },
-          .apply = [run] { return Apply(*run); },
-          .finish = [run] { run->Write(FormatText); },
-          .status = [run] { return Status(*run); }};
+  return Sync::StagesOf(run, Work, Apply, FormatText, Status);
 }
 
-std::string DoRun(bool confirmed) {
-  const Sync::Staged run = Begin(confirmed);
-  if (run.work() && run.apply()) run.finish();
-  return run.status();
-}
+std::string DoRun(bool confirmed) { return Sync::RunHere(Begin(confirmed)); }
 
 void SetStore(Store store) { TheStore() = std::move(store); }
 

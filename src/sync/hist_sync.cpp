@@ -132,17 +132,10 @@ Sync::Staged Begin(bool confirmed) {
     run->titles_taken = Settings::HistTitles;
     run->times_taken = Settings::HistTimes;
   }
-  return {.work = [run] { return Work(*run); },
-          .apply = [run] { return Apply(*run); },
-          .finish = [run] { run->Write(FormatText); },
-          .status = [run] { return Status(*run); }};
+  return Sync::StagesOf(run, Work, Apply, FormatText, Status);
 }
 
-std::string DoRun(bool confirmed) {
-  const Sync::Staged run = Begin(confirmed);
-  if (run.work() && run.apply()) run.finish();
-  return run.status();
-}
+std::string DoRun(bool confirmed) { return Sync::RunHere(Begin(confirmed)); }
 
 std::string Run(bool confirmed) { return TheCycle().Run(confirmed); }
 void Changed() { TheCycle().Changed(); }

@@ -4,10 +4,12 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "sync/cloud_files.h"
+#include "sync/sync_cycle.h"
 
 namespace Sync {
 
@@ -67,5 +69,15 @@ struct ListRun {
     WriteSyncFile(base_file, format(written));
   }
 };
+
+// The stages of run: work and apply as the sync has them, the files written
+// as format gives their text, the status as the sync tells it.
+template <class Run, class Work, class Apply, class Format, class Status>
+Staged StagesOf(std::shared_ptr<Run> run, Work work, Apply apply, Format format, Status status) {
+  return {.work = [run, work] { return work(*run); },
+          .apply = [run, apply] { return apply(*run); },
+          .finish = [run, format] { run->Write(format); },
+          .status = [run, status] { return status(*run); }};
+}
 
 }  // namespace Sync

@@ -29,6 +29,11 @@ int Guarded(const std::function<bool()>& stage) {
 
 void SetRunEnded(std::function<void()> ended) { RunEnded() = std::move(ended); }
 
+std::string RunHere(const Staged& run) {
+  if (run.work() && run.apply()) run.finish();
+  return run.status();
+}
+
 Cycle::Cycle(CycleValues values) : values_(std::move(values)) {}
 
 std::string Cycle::Run(bool confirmed) {
@@ -37,9 +42,7 @@ std::string Cycle::Run(bool confirmed) {
   std::string status;
   try {
     if (values_.begin) {
-      const Staged run = values_.begin(confirmed);
-      if (run.work() && run.apply()) run.finish();
-      status = run.status();
+      status = RunHere(values_.begin(confirmed));
     } else {
       status = values_.body ? values_.body(confirmed) : std::string();
     }

@@ -36,6 +36,9 @@ struct CycleValues {
   std::function<Staged(bool confirmed)> begin;
 };
 
+// The stages one after the other, on this thread: the status.
+std::string RunHere(const Staged& run);
+
 // Called on the interface thread after every run of every sync (the open
 // preferences window shows the new status lines); none to stop.
 void SetRunEnded(std::function<void()> ended);
