@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,7 +14,8 @@
 
 namespace Sync {
 
-template <class List>
+// SameRemote tells a merged list that the cloud file need not be written for.
+template <class List, class SameRemote = std::equal_to<List>>
 struct ListRun {
   enum class Outcome { Stopped, FirstPush, PushFailed, HeldBack, Merged, WriteFailed };
 
@@ -49,7 +51,7 @@ struct ListRun {
     }
     // Exact comparisons: a change of case alone must travel too.
     changed_local = merged != local;
-    changed_remote = !cloud.read.ok() || merged != as_read;
+    changed_remote = !cloud.read.ok() || !SameRemote()(merged, as_read);
     outcome = Outcome::Merged;
     return true;
   }

@@ -20,6 +20,8 @@ struct KeyedLines {
   bool Has(const std::string& key) const { return lines.count(key) != 0; }
   // Adds the line under its key unless the key is taken; false for a line with no key.
   bool Add(std::string line);
+  // The same lines in the same order.
+  bool operator==(const KeyedLines&) const = default;
 };
 
 // CRs dropped, split on LF.
@@ -35,6 +37,9 @@ std::string FileFault(std::string_view text);
 // The same keys holding the same lines, whatever their order. Lines are
 // compared exactly: they carry Base64.
 bool SameLines(const KeyedLines& a, const KeyedLines& b);
+struct SameLinesOf {
+  bool operator()(const KeyedLines& a, const KeyedLines& b) const { return SameLines(a, b); }
+};
 
 // Adds the lines of a conflict copy whose keys the cloud lacks, in the copy's
 // order: what one machine wrote is never lost to another's write, what the

@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "sync/sync_cycle.h"
+
 namespace NotesSync {
 
 inline constexpr const char* kCloudFile = "surlignages.txt";
@@ -36,7 +38,9 @@ struct Store {
 };
 void SetStore(Store store);
 
-// The run body: the status text.
+// One run in its stages (the sync cycle's).
+Sync::Staged Begin(bool confirmed);
+// The run's stages one after the other: the status text.
 std::string DoRun(bool confirmed = false);
 
 bool Busy();

@@ -8,7 +8,9 @@
 
 #include "app/service_hooks.h"
 #include "notes/page_notes.h"
+#include "platform/loop.h"
 #include "support/temp_home.h"
+#include "support/waits.h"
 #include "support/virtual_clock.h"
 #include "sync/cloud_files.h"
 #include "sync/sync_machines.h"
@@ -228,6 +230,9 @@ TEST_F(NotesSyncTest, RunsOnTheCycle) {
   clock.Advance(8999);
   EXPECT_EQ(NotesSync::LastStatus(), "");
   clock.Advance(1);
+  // The timed runs work off the interface thread: their status comes with their end.
+  const auto settle = [] { return platform::RunLoopUntil([] { return !NotesSync::Busy(); }, testsupport::kWaitMs); };
+  ASSERT_TRUE(settle());
   EXPECT_EQ(NotesSync::LastStatus(), "Surlignages envoyés vers le dossier cloud (0).");
 
   Add("X");
@@ -238,6 +243,7 @@ TEST_F(NotesSyncTest, RunsOnTheCycle) {
   EXPECT_EQ(NotesSync::LastStatus(), "Surlignages envoyés vers le dossier cloud (0).");
   clock.Advance(1);
   EXPECT_FALSE(NotesSync::Pending());
+  ASSERT_TRUE(settle());
   EXPECT_EQ(NotesSync::LastStatus(), "Surlignages synchronisés par le dossier cloud (2).");
 
   // A received item is imported without a change notice: no second run.
@@ -252,6 +258,7 @@ TEST_F(NotesSyncTest, RunsOnTheCycle) {
   clock.Advance(60000 - 2500 - 1);
   EXPECT_EQ(NotesSync::LastStatus(), "Surlignages synchronisés par le dossier cloud (2).");
   clock.Advance(1);
+  ASSERT_TRUE(settle());
   EXPECT_EQ(NotesSync::LastStatus(), "Surlignages synchronisés par le dossier cloud (3).");
 }
 
