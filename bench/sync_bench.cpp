@@ -13,13 +13,15 @@
 #include "app/service_hooks.h"
 #include "core/settings.h"
 #include "favorites/favorites_store.h"
+#include "notes/page_notes.h"
 #include "platform/loop.h"
 #include "sync/cloud_files.h"
 #include "sync/fav_merge.h"
 #include "sync/fav_sync.h"
-#include "sync/hist_sync.h"
 #include "sync/hist_merge.h"
+#include "sync/hist_sync.h"
 #include "sync/notes_merge.h"
+#include "sync/notes_sync.h"
 
 namespace {
 
@@ -202,6 +204,32 @@ void BM_HistoryRunAllOnOneThread(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(HistSync::DoRun());
 }
 BENCHMARK(BM_HistoryRunAllOnOneThread)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// 10,000 highlights here, in step with the cloud file.
+void FillHighlights(int n) {
+  std::string text;
+  for (int i = 0; i < n; ++i) {
+    if (i) text += '\n';
+    text += std::to_string(100000 + i) + "\ty\thttps://site" + std::to_string(i) +
+            ".test/article/page\tVGhlIHF1b3RlZCBwYXNzYWdlIG9mIHRoZSBwYWdlLg==\t";
+  }
+  PageNotes::Import(text);
+  NotesSync::DoRun();  // pushed: the cloud file and the base hold the same lines
+}
+
+void BM_HighlightsRunInterfaceThread(benchmark::State& state) {
+  UseFreshFolders();
+  FillHighlights(static_cast<int>(state.range(0)));
+  InterfaceStages(state, NotesSync::Begin);
+}
+BENCHMARK(BM_HighlightsRunInterfaceThread)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_HighlightsRunAllOnOneThread(benchmark::State& state) {
+  UseFreshFolders();
+  FillHighlights(static_cast<int>(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(NotesSync::DoRun());
+}
+BENCHMARK(BM_HighlightsRunAllOnOneThread)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace sync_run
 
