@@ -27,6 +27,7 @@ class PrefsWindowTest : public testsupport::MainWindowFixture {
     MainWindowFixture::SetUp();
     if (HasFatalFailure()) return;
     server_.Route("/page", testsupport::ColouredPage("Page", "#fff"));
+    server_.Route("/other", testsupport::ColouredPage("Other", "#fff"));
     platform::dialogs::testing::SetAskHook([this](const platform::dialogs::Question& q) {
       questions_.push_back(q.message);
       return answer_;
@@ -212,6 +213,32 @@ TEST_F(PrefsWindowTest, StatusLinesFollowABackgroundRunAndSyncNowConfirms) {
   prefs->Command("http://vovazur.ido/syncnow?_=1");
   clock_.Advance(1);
   EXPECT_TRUE(WaitUntil([&] { return Settings::FavURLs.empty() && line() == FavSync::Info(); })) << line();
+}
+
+// Recording was off at start, so the saved history was never read: switched
+// on here, the next visit joins it instead of replacing it.
+TEST_F(PrefsWindowTest, HistorySwitchedOnKeepsTheSavedHistory) {
+  Settings::HistTitles = {"Old"};
+  Settings::HistURLs = {"https://old.test/"};
+  Settings::HistTimes = {1.6e9};
+  ASSERT_TRUE(Settings::SaveHistoryFile());
+  Settings::FlushDataFileWrites();
+  Settings::HistTitles.clear();
+  Settings::HistURLs.clear();
+  Settings::HistTimes.clear();
+  Settings::HistLoaded = false;
+  Settings::KeepHistory = false;
+  ASSERT_NE(OpenPrefs(), nullptr);
+  ShowPane("priv");
+  Change("input[data-k=hist]", "e.checked=true");
+  EXPECT_TRUE(Settings::KeepHistory);
+  window_->NavigateTo(server_.URL("/other"));
+  // The load's report comes on the clock.
+  EXPECT_TRUE(WaitUntil([&] {
+    clock_.Advance(10);
+    return Settings::HistURLs.size() == 2;
+  })) << Settings::HistURLs.size();
+  EXPECT_EQ(Settings::HistURLs.back(), "https://old.test/");
 }
 
 TEST_F(PrefsWindowTest, ClearingAsksFirstAndAnUnofferedBrowserIsNotChosen) {
