@@ -27,10 +27,6 @@ Sync::Cycle& TheCycle() {
   return cycle;
 }
 
-std::string Counted(const char* text, std::size_t count) {
-  return Loc::T(text) + Numbers::Str(static_cast<std::int64_t>(count)) + ").";
-}
-
 Store& TheStore() {
   static Store store;
   return store;
@@ -69,34 +65,20 @@ bool Apply(const RunState& run) {
 }
 
 std::string Status(const RunState& run) {
-  using Outcome = RunState::Outcome;
-  const std::string stop = Sync::StopText(
-      run.cloud, Loc::T(kFailure),
-      Loc::T("Le fichier des favoris est en cours de téléchargement depuis iCloud. Réessayez dans un instant."));
-  switch (run.outcome) {
-    case Outcome::Stopped:
-      return stop;
-    case Outcome::FirstPush:
-      return Counted("Favoris envoyés vers iCloud (", run.local.Size());
-    case Outcome::PushFailed:
-    case Outcome::WriteFailed:
-      return Loc::T("Écriture impossible dans iCloud.");
-    case Outcome::HeldBack:
-      return Sync::HeldBack(run.deletions);
-    case Outcome::Merged:
-      break;
-  }
-  return Counted(run.changed_local || run.changed_remote ? "Favoris synchronisés avec iCloud (" : "Favoris à jour (",
-                 run.merged.Size());
+  return run.Status({.failure = kFailure,
+                     .fetching = "Le fichier des favoris est en cours de téléchargement depuis iCloud. Réessayez dans un instant.",
+                     .pushed = "Favoris envoyés vers iCloud (",
+                     .write_failed = "Écriture impossible dans iCloud.",
+                     .synced = "Favoris synchronisés avec iCloud (",
+                     .same = "Favoris à jour (",
+                     .merged_counted = true});
 }
 
 }  // namespace
 
 Sync::Staged Begin(bool confirmed) {
   auto run = std::make_shared<RunState>();
-  run->confirmed = confirmed;
-  run->folder = Sync::RemoteFolder();
-  run->base_file = Settings::DataFolder() / kBaseFile;
+  run->Open(confirmed, kBaseFile);
   run->taken = TheStore().rows ? TheStore().rows() : Rows();
   return Sync::StagesOf(run, Work, Apply, FormatText, Status);
 }

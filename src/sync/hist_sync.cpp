@@ -93,26 +93,14 @@ bool Apply(const RunState& run) {
 }
 
 std::string Status(const RunState& run) {
-  using Outcome = RunState::Outcome;
   if (!run.recording) return Loc::T("L'historique n'est pas enregistré (Réglages > Confidentialité).");
-  const std::string stop = Sync::StopText(
-      run.cloud, Loc::T(kFailure),
-      Loc::T("L'historique est en cours de téléchargement depuis iCloud. Réessayez dans un instant."));
-  switch (run.outcome) {
-    case Outcome::Stopped:
-      return stop;
-    case Outcome::FirstPush:
-      return Loc::T("Historique envoyé vers iCloud (") + Numbers::Str(static_cast<std::int64_t>(run.local.Size())) +
-             ").";
-    case Outcome::PushFailed:
-    case Outcome::WriteFailed:
-      return Loc::T("Écriture impossible dans iCloud Drive.");
-    case Outcome::HeldBack:
-      return Sync::HeldBack(run.deletions);
-    case Outcome::Merged:
-      break;
-  }
-  return Loc::T(run.changed_local || run.changed_remote ? "Historique synchronisé avec iCloud." : "Historique à jour.");
+  return run.Status({.failure = kFailure,
+                     .fetching = "L'historique est en cours de téléchargement depuis iCloud. Réessayez dans un instant.",
+                     .pushed = "Historique envoyé vers iCloud (",
+                     .write_failed = "Écriture impossible dans iCloud Drive.",
+                     .synced = "Historique synchronisé avec iCloud.",
+                     .same = "Historique à jour.",
+                     .merged_counted = false});
 }
 
 }  // namespace
@@ -124,8 +112,7 @@ Sync::Staged Begin(bool confirmed) {
   if (run->recording) {
     // Lists never read would merge as a history the user emptied.
     Settings::EnsureHistoryLoaded();
-    run->folder = Sync::RemoteFolder();
-    run->base_file = Settings::DataFolder() / kBaseFile;
+    run->Open(confirmed, kBaseFile);
     run->cutoff = CutoffAt(platform::WallSeconds());
     SplitLocal(run->cutoff, run->local, run->older);
     run->urls_taken = Settings::HistURLs;

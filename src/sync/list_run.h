@@ -9,6 +9,9 @@
 #include <optional>
 #include <string>
 
+#include "core/loc.h"
+#include "core/numbers.h"
+#include "core/settings.h"
 #include "sync/cloud_files.h"
 #include "sync/sync_cycle.h"
 
@@ -28,6 +31,47 @@ struct ListRun {
   List merged;
   std::size_t deletions = 0;
   bool changed_local = false, changed_remote = false;
+
+  // On the interface thread: the cloud folder and the base file in the data folder.
+  void Open(bool asked, const char* base_name) {
+    confirmed = asked;
+    folder = RemoteFolder();
+    base_file = Settings::DataFolder() / base_name;
+  }
+
+  // A sync's status texts (translation keys); counted ones end with " (" and
+  // get the count and ")." appended.
+  struct Texts {
+    const char* failure;   // the cloud file cannot be read
+    const char* fetching;  // a sync tool is still fetching it
+    const char* pushed;    // counted
+    const char* write_failed;
+    const char* synced;
+    const char* same;
+    bool merged_counted;  // synced and same are counted too
+  };
+  // On the interface thread: the run's status line.
+  std::string Status(const Texts& texts) const {
+    const auto counted = [](const char* text, std::size_t n) {
+      return Loc::T(text) + Numbers::Str(static_cast<std::int64_t>(n)) + ").";
+    };
+    const std::string stop = StopText(cloud, Loc::T(texts.failure), Loc::T(texts.fetching));
+    switch (outcome) {
+      case Outcome::Stopped:
+        return stop;
+      case Outcome::FirstPush:
+        return counted(texts.pushed, local.Size());
+      case Outcome::PushFailed:
+      case Outcome::WriteFailed:
+        return Loc::T(texts.write_failed);
+      case Outcome::HeldBack:
+        return HeldBack(deletions);
+      case Outcome::Merged:
+        break;
+    }
+    const char* text = changed_local || changed_remote ? texts.synced : texts.same;
+    return texts.merged_counted ? counted(text, merged.Size()) : Loc::T(text);
+  }
 
   // Off the interface thread, once the cloud file is read: the cloud's rows
   // (with those of its conflict copies that it lacks, added), the base and

@@ -34,9 +34,6 @@ Store& TheStore() {
   return store;
 }
 
-std::string Counted(const char* text, std::size_t count) {
-  return Loc::T(text) + Numbers::Str(static_cast<std::int64_t>(count)) + ").";
-}
 
 // One run's state, shared by its stages. The cloud file is compared by keyed
 // lines: two machines holding the same items in another order must not
@@ -67,34 +64,20 @@ bool Apply(const RunState& run) {
 }
 
 std::string Status(const RunState& run) {
-  using Outcome = RunState::Outcome;
-  const std::string stop = Sync::StopText(
-      run.cloud, Loc::T(kFailure),
-      Loc::T("Les surlignages sont en cours de téléchargement depuis iCloud. Réessayez dans un instant."));
-  switch (run.outcome) {
-    case Outcome::Stopped:
-      return stop;
-    case Outcome::FirstPush:
-      return Counted("Surlignages envoyés vers iCloud (", run.local.Size());
-    case Outcome::PushFailed:
-    case Outcome::WriteFailed:
-      return Loc::T("Écriture impossible dans iCloud Drive.");
-    case Outcome::HeldBack:
-      return Sync::HeldBack(run.deletions);
-    case Outcome::Merged:
-      break;
-  }
-  return Counted(run.changed_local || run.changed_remote ? "Surlignages synchronisés avec iCloud (" : "Surlignages à jour (",
-                 run.merged.Size());
+  return run.Status({.failure = kFailure,
+                     .fetching = "Les surlignages sont en cours de téléchargement depuis iCloud. Réessayez dans un instant.",
+                     .pushed = "Surlignages envoyés vers iCloud (",
+                     .write_failed = "Écriture impossible dans iCloud Drive.",
+                     .synced = "Surlignages synchronisés avec iCloud (",
+                     .same = "Surlignages à jour (",
+                     .merged_counted = true});
 }
 
 }  // namespace
 
 Sync::Staged Begin(bool confirmed) {
   auto run = std::make_shared<RunState>();
-  run->confirmed = confirmed;
-  run->folder = Sync::RemoteFolder();
-  run->base_file = Settings::DataFolder() / kBaseFile;
+  run->Open(confirmed, kBaseFile);
   run->taken = TheStore().exported ? TheStore().exported() : std::string();
   return Sync::StagesOf(run, Work, Apply, [](const KeyedLines& lines) { return FileText(ToText(lines)); }, Status);
 }
