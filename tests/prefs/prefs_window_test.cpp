@@ -14,6 +14,7 @@
 #include "prefs/prefs_view.h"
 #include "privacy_ui/site_data_page.h"
 #include "privacy_ui/site_data_window.h"
+#include "support/history_unread.h"
 #include "support/temp_home.h"
 #include "sync/fav_sync.h"
 #include "theme/theme.h"
@@ -221,13 +222,7 @@ TEST_F(PrefsWindowTest, HistorySwitchedOnKeepsTheSavedHistory) {
   Settings::HistTitles = {"Old"};
   Settings::HistURLs = {"https://old.test/"};
   Settings::HistTimes = {1.6e9};
-  ASSERT_TRUE(Settings::SaveHistoryFile());
-  Settings::FlushDataFileWrites();
-  Settings::HistTitles.clear();
-  Settings::HistURLs.clear();
-  Settings::HistTimes.clear();
-  Settings::HistLoaded = false;
-  Settings::KeepHistory = false;
+  ASSERT_TRUE(testsupport::StartWithHistoryUnread());
   ASSERT_NE(OpenPrefs(), nullptr);
   ShowPane("priv");
   Change("input[data-k=hist]", "e.checked=true");

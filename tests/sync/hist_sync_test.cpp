@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/history_unread.h"
 #include "support/temp_home.h"
 #include "support/virtual_clock.h"
 #include "sync/cloud_files.h"
@@ -72,12 +73,7 @@ TEST_F(HistSyncTest, RecordingSwitchedBackOnLosesNoEntry) {
 
     // A starts again with recording off: its lists stay unread.
     Use(a_);
-    Settings::FlushDataFileWrites();
-    Settings::HistTitles.clear();
-    Settings::HistURLs.clear();
-    Settings::HistTimes.clear();
-    Settings::HistLoaded = false;
-    Settings::KeepHistory = false;
+    testsupport::StartWithHistoryUnread(false);
     c.switch_on();
     HistSync::Run();
     EXPECT_EQ(Urls().size(), 12u);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/settings.h"
+#include "support/history_unread.h"
 #include "support/temp_home.h"
 #include "support/virtual_clock.h"
 #include "window/main_window.h"
@@ -49,12 +50,8 @@ TEST_F(VisitHistoryTest, AVisitAfterRecordingWasOffJoinsTheSavedHistory) {
   Settings::HistTitles = {"Old"};
   Settings::HistURLs = {"https://old.test/"};
   Settings::HistTimes = {1.6e9};
-  ASSERT_TRUE(Settings::SaveHistoryFile());
-  Settings::FlushDataFileWrites();
-  Settings::HistTitles.clear();
-  Settings::HistURLs.clear();
-  Settings::HistTimes.clear();
-  Settings::HistLoaded = false;
+  ASSERT_TRUE(testsupport::StartWithHistoryUnread());
+  Settings::KeepHistory = true;
 
   VisitHistory::Record("New", "https://new.test/", false);
   EXPECT_EQ(Settings::HistURLs, (std::vector<std::string>{"https://new.test/", "https://old.test/"}));
