@@ -4,11 +4,24 @@
 
 #include <benchmark/benchmark.h>
 
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
+#include "app/service_hooks.h"
+#include "core/settings.h"
+#include "favorites/favorites_store.h"
+#include "notes/page_notes.h"
+#include "platform/loop.h"
+#include "sync/cloud_files.h"
 #include "sync/fav_merge.h"
+#include "sync/fav_sync.h"
 #include "sync/hist_merge.h"
+#include "sync/hist_sync.h"
 #include "sync/notes_merge.h"
+#include "sync/notes_sync.h"
 
 namespace {
 
@@ -94,5 +107,130 @@ void BM_NotesMerge(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_NotesMerge)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// What a whole sync run costs the interface thread, its stages there (taking
+// this machine's data, applying the result, the status) against the same run
+// done all on it: 10,000 favorites in step with the cloud file, and 2,000
+// visits here against a history cloud file of 100,000 entries.
+namespace sync_run {
+
+void UseFreshFolders() {
+  static std::string root;
+  if (root.empty()) {
+    char pattern[] = "/tmp/dorv-bench-XXXXXX";
+    root = mkdtemp(pattern);
+    std::filesystem::create_directories(root + "/Cloud");
+  }
+  setenv("XDG_DATA_HOME", (root + "/data").c_str(), 1);
+  setenv("DORV_CLOUD_DIR", (root + "/Cloud").c_str(), 1);
+  Settings::Load();
+  ConnectServiceHooks();
+}
+
+template <class Begin>
+void InterfaceStages(benchmark::State& state, Begin begin) {
+  for (auto _ : state) {
+    const Sync::Staged run = begin(false);
+    state.PauseTiming();
+    const bool go = run.work();
+    state.ResumeTiming();
+    if (go && run.apply()) {
+      state.PauseTiming();
+      run.finish();
+      state.ResumeTiming();
+    }
+    benchmark::DoNotOptimize(run.status());
+  }
+}
+
+void FillFavorites(int n) {
+  Settings::FavTitles.clear();
+  Settings::FavURLs.clear();
+  Settings::FavFolders.clear();
+  for (int i = 0; i < n; ++i) {
+    Settings::FavTitles.push_back("Page " + std::to_string(i));
+    Settings::FavURLs.push_back("https://site" + std::to_string(i) + ".test/page");
+    Settings::FavFolders.push_back(i % 100 == 0 ? "" : "Dossier " + std::to_string(i / 1000));
+  }
+  FavSync::DoRun();  // pushed: the cloud file and the base hold the same rows
+}
+
+void BM_FavoritesRunInterfaceThread(benchmark::State& state) {
+  UseFreshFolders();
+  FillFavorites(static_cast<int>(state.range(0)));
+  InterfaceStages(state, FavSync::Begin);
+}
+BENCHMARK(BM_FavoritesRunInterfaceThread)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_FavoritesRunAllOnOneThread(benchmark::State& state) {
+  UseFreshFolders();
+  FillFavorites(static_cast<int>(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(FavSync::DoRun());
+}
+BENCHMARK(BM_FavoritesRunAllOnOneThread)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void FillHistory(int cloud_entries) {
+  Settings::KeepHistory = true;
+  Settings::HistTitles.clear();
+  Settings::HistURLs.clear();
+  Settings::HistTimes.clear();
+  const double now = platform::WallSeconds();
+  for (int i = 0; i < 2000; ++i) {
+    Settings::HistTitles.push_back("Page " + std::to_string(i));
+    Settings::HistURLs.push_back("https://site" + std::to_string(i % 300) + ".test/page" + std::to_string(i));
+    Settings::HistTimes.push_back(now - 60.0 * i);
+  }
+  std::string cloud;
+  for (int i = 0; i < cloud_entries; ++i)
+    cloud += std::to_string(static_cast<std::int64_t>(now) - 30 * i) + "\tOther " + std::to_string(i) +
+             "\thttps://other.test/" + std::to_string(i) + "\n";
+  const std::filesystem::path folder = std::filesystem::path(getenv("DORV_CLOUD_DIR")) / "Dorv Web";
+  std::filesystem::create_directories(folder);
+  Sync::WriteSyncFile(folder / "historique.txt", cloud);
+  std::filesystem::remove(Settings::DataFolder() / "historique-sync.txt");
+  HistSync::DoRun();  // the first merge: the newest 2,000 here and in the base
+}
+
+void BM_HistoryRunInterfaceThread(benchmark::State& state) {
+  UseFreshFolders();
+  FillHistory(static_cast<int>(state.range(0)));
+  InterfaceStages(state, HistSync::Begin);
+}
+BENCHMARK(BM_HistoryRunInterfaceThread)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_HistoryRunAllOnOneThread(benchmark::State& state) {
+  UseFreshFolders();
+  FillHistory(static_cast<int>(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(HistSync::DoRun());
+}
+BENCHMARK(BM_HistoryRunAllOnOneThread)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// 10,000 highlights here, in step with the cloud file.
+void FillHighlights(int n) {
+  std::string text;
+  for (int i = 0; i < n; ++i) {
+    if (i) text += '\n';
+    text += std::to_string(100000 + i) + "\ty\thttps://site" + std::to_string(i) +
+            ".test/article/page\tVGhlIHF1b3RlZCBwYXNzYWdlIG9mIHRoZSBwYWdlLg==\t";
+  }
+  PageNotes::Import(text);
+  NotesSync::DoRun();  // pushed: the cloud file and the base hold the same lines
+}
+
+void BM_HighlightsRunInterfaceThread(benchmark::State& state) {
+  UseFreshFolders();
+  FillHighlights(static_cast<int>(state.range(0)));
+  InterfaceStages(state, NotesSync::Begin);
+}
+BENCHMARK(BM_HighlightsRunInterfaceThread)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_HighlightsRunAllOnOneThread(benchmark::State& state) {
+  UseFreshFolders();
+  FillHighlights(static_cast<int>(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(NotesSync::DoRun());
+}
+BENCHMARK(BM_HighlightsRunAllOnOneThread)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+}  // namespace sync_run
 
 }  // namespace

@@ -20,6 +20,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   local.Add("A", "https://a.test/", "");
   local.Add("B", "HTTPS://B.test/Path", "dossier");
   local.Add("A again", "https://A.TEST/", "");
+  // A file the check takes reads whole and is written back as one it takes.
+  if (FavSync::FileFault(cloud_text).empty() &&
+      !FavSync::FileFault(FavSync::FormatText(FavSync::ParseText(cloud_text))).empty())
+    std::abort();
   const FavSync::Rows cloud = FavSync::ParseText(cloud_text);
   const FavSync::Rows base = FavSync::ParseText(base_text);
   const FavSync::Rows merged = FavSync::Merge(local, cloud, has_base ? &base : nullptr);

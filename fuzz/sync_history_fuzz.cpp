@@ -22,6 +22,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   recent.Add(500, "", "https://q.test/");
   recent.Add(500, "Q again", "HTTPS://Q.TEST/");
   recent.Add(400, "R", "https://r.test/R");
+  // A file the check takes is written back as one it takes.
+  if (HistSync::FileFault(cloud_text).empty() &&
+      !HistSync::FileFault(HistSync::FormatText(HistSync::ParseText(cloud_text, cutoff))).empty())
+    std::abort();
   const HistSync::Entries cloud = HistSync::ParseText(cloud_text, cutoff);
   const HistSync::Entries base = HistSync::ParseText(base_text, cutoff);
   const HistSync::Entries merged = HistSync::Merge(recent, cloud, has_base ? &base : nullptr);

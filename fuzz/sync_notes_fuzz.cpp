@@ -17,6 +17,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const NotesSync::KeyedLines local = NotesSync::ToMap(
       "11\ty\thttps://a.test/\tWA==\t\n12\tg\thttps://a.test/\tWQ==\tbm90ZQ==\n11\tb\tagain\t\t\n13\tp\tx\t\t");
+  // A file the check takes is written back as one it takes.
+  if (NotesSync::FileFault(cloud_text).empty() &&
+      !NotesSync::FileFault(NotesSync::FileText(NotesSync::ToText(NotesSync::ToMap(cloud_text)))).empty())
+    std::abort();
   const NotesSync::KeyedLines cloud = NotesSync::ToMap(cloud_text);
   const NotesSync::KeyedLines base = NotesSync::ToMap(base_text);
   const NotesSync::KeyedLines merged = NotesSync::Merge(local, cloud, has_base ? &base : nullptr);

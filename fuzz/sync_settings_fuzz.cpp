@@ -15,6 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::int64_t now = in.ConsumeIntegralInRange<std::int64_t>(1, 4000000000);
   const std::string base_text = in.ConsumeRemainingBytesAsString();
 
+  SetSync::FileFault(shared_text);
   const SetSync::Record shared = SetSync::Parse(shared_text);
   const std::string canonical = SetSync::Serialize(shared);
   if (SetSync::Serialize(SetSync::Parse(canonical)) != canonical) std::abort();
@@ -25,7 +26,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       now);
   if (result.merged.size() != SetSync::Keys().size()) std::abort();
   const std::string text = SetSync::Serialize(result.merged);
-  const std::vector<std::string> lines = Text::Split(text, '\n');
+  // Every line ended, the last too: what the file check takes as whole.
+  if (text.empty() || text.back() != '\n' || !SetSync::FileFault(text).empty()) std::abort();
+  const std::vector<std::string> lines = Text::Split(text.substr(0, text.size() - 1), '\n');
   if (lines.size() != SetSync::Keys().size() + 1) std::abort();
   for (const auto& [key, entry] : result.merged)
     if (entry.stamp < 1 && !(shared.count(key) && shared.at(key) == entry)) std::abort();

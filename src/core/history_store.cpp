@@ -17,6 +17,7 @@ std::vector<std::string> HistTitles;
 std::vector<std::string> HistURLs;
 std::vector<double> HistTimes;
 bool HistSavePending = false;
+bool HistLoaded = false;
 
 namespace {
 
@@ -109,6 +110,7 @@ bool SaveHistoryFile() {
 }
 
 void LoadHistory() {
+  HistLoaded = true;
   HistTimes.clear();
   const std::size_t first = HistURLs.size();
   const std::optional<std::string> list = ReadDataFileLines(kListFile, kMaxRows);
@@ -119,6 +121,10 @@ void LoadHistory() {
     LoadOlderDates(*list);
   }
   AlignTimes();
+}
+
+void EnsureHistoryLoaded() {
+  if (!HistLoaded) LoadHistory();
 }
 
 void RemoveHistoryEntry(const std::string& url, double timeMs) {
@@ -134,6 +140,7 @@ void RemoveHistoryEntry(const std::string& url, double timeMs) {
 }
 
 void ClearHistory() {
+  HistLoaded = true;  // emptied on purpose
   HistTitles.clear();
   HistURLs.clear();
   HistTimes.clear();

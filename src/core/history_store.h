@@ -13,6 +13,9 @@ extern std::vector<std::string> HistTitles;
 extern std::vector<std::string> HistURLs;
 extern std::vector<double> HistTimes;  // seconds since 1970; 0 for none
 extern bool HistSavePending;
+// The lists hold the files' entries. They are read once recording is on: lists
+// never read are no history the user emptied, and nothing may save or merge them.
+extern bool HistLoaded;
 
 // A save 2,500 ms later unless one is already scheduled.
 void SaveHistoryLater();
@@ -26,6 +29,9 @@ bool SaveHistoryFile();
 // version, with no times on its lines, takes them from "historique-dates.txt"
 // only when that was written with this very list (or names none).
 void LoadHistory();
+// Reads the files unless the lists already hold them; whatever turns recording
+// on, records a visit or merges the lists calls it first.
+void EnsureHistoryLoaded();
 // Removes the newest entry of that address (letter case ignored) whose time
 // lies within 1,500 ms of timeMs, and saves at once.
 void RemoveHistoryEntry(const std::string& url, double timeMs);

@@ -103,6 +103,7 @@ void ApplySyncedValue(const std::string& key, const std::string& value) {
     SuggestEnabled = value != "0";
   } else if (Is(key, "keephist")) {
     KeepHistory = value == "1";
+    if (KeepHistory) EnsureHistoryLoaded();
   } else if (Is(key, "vaultlock")) {
     VaultLockMinutes = Numbers::WholePart(std::max(1.0, Numbers::Val(value)));
   } else if (Is(key, "nosave")) {

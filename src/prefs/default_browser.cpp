@@ -17,8 +17,13 @@ namespace {
 
 constexpr int kIconPixels = 256;  // the launcher's icon
 
-// A value of a desktop entry: the string escapes, then Exec's own quoting.
+// A value of a desktop entry: the string escapes, then Exec's own quoting,
+// only where a character calls for it. A program path in quotes is one that
+// xdg-settings and xdg-mime find no program for, and then they disagree with
+// the desktop on the default browser.
 std::string ExecArgument(const std::string& arg) {
+  constexpr std::string_view kReserved = " \t\n\r\"'\\><~|&;$*?#()`%=";
+  if (!arg.empty() && arg.find_first_of(kReserved) == std::string::npos) return arg;
   std::string quoted = "\"";
   for (char c : arg) {
     if (c == '"' || c == '`' || c == '$' || c == '\\') quoted += '\\';
@@ -100,10 +105,15 @@ void RegisterSelf() {
   auto path = folder / "dorv-web.desktop";
   std::string text = DesktopEntryText(exe);
   auto old = platform::files::ReadFile(path);
-  if (old.ok() && old.data == text) return;
+  if (old.ok() && old.data == text && platform::files::Exists(folder / "mimeinfo.cache")) return;
   if (!platform::files::MakeFolder(folder)) return;
   platform::files::WriteFileAtomic(path, text);
   RegisterPartialDownloadType();
+  // The folder's handler cache, which GIO reads for a type's default while
+  // xdg-mime reads the launchers themselves: without it the two disagree.
+  platform::process::Options options;
+  options.timeout_ms = 0;
+  platform::process::RunAsync({"update-desktop-database", folder.string()}, options, [](platform::process::Result) {});
 }
 
 std::string DesktopEntryText(const std::string& exe) {

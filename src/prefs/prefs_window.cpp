@@ -49,7 +49,7 @@ const Switch kSwitches[] = {
     {"asksave", &Settings::AskWhereToSave, nullptr},
     {"showdl", &Settings::ShowDownloadsOnStart, nullptr},
     {"notifydl", &Settings::NotifyDownloads, nullptr},
-    {"hist", &Settings::KeepHistory, nullptr},
+    {"hist", &Settings::KeepHistory, Settings::EnsureHistoryLoaded},
     {"ads", &Settings::BlockAds, nullptr},
     {"httpsonly", &Settings::HttpsOnly, nullptr},
     {"notifask", &Settings::NotifyAsk, nullptr},
@@ -70,9 +70,9 @@ PrefsWindow::PrefsWindow()
                   .height = kHeight,
                   .document = true,
                   .min_width = kWidth,
-                  .min_height = kMinHeight}) {
+                  .min_height = kHeight}) {
   // The window sets its own height; the user does not resize it.
-  SetMaximumSize(kWidth, kMaxHeight);
+  SetMaximumSize(kWidth, kHeight);
 }
 
 PrefsWindow* PrefsWindow::Make() {
@@ -95,11 +95,18 @@ void PrefsWindow::Show() { Present(); }
 
 PrefsView* PrefsWindow::View() { return static_cast<PrefsView*>(PageWindow::View()); }
 
-void PrefsWindow::Opened() { PrefsPage::Current = this; }
+void PrefsWindow::Opened() {
+  PrefsPage::Current = this;
+  // The status lines follow every run, the background ones too.
+  Sync::SetRunEnded([] {
+    if (PrefsPage::Current) PrefsPage::Current->PushSync();
+  });
+}
 
 void PrefsWindow::Closing() {
   mClosed = true;
   if (PrefsPage::Current == this) PrefsPage::Current = nullptr;
+  Sync::SetRunEnded(nullptr);
   Settings::Save();
   Settings::NotifyFavoritesChanged();
   Settings::NotifyDevChanged();
@@ -161,6 +168,9 @@ void PrefsWindow::AnimateTo(int height, bool first) {
 void PrefsWindow::SetHeight(int height) {
   // Kept here: the toolkit tells the new size only once the window manager has answered.
   mHeight = height;
+  // The least and the most the same: the user can neither resize nor maximise it.
+  SetMinimumSize(kWidth, height);
+  SetMaximumSize(kWidth, height);
   Resize(kWidth, height);
 }
 
@@ -251,10 +261,11 @@ void PrefsWindow::RunCommand(const PageCommand::Command& c) {
 
 void PrefsWindow::SyncNow() {
   Toast(Loc::T("Synchronisation…"));
-  if (Settings::SyncFavs) FavSync::Run();
-  if (Settings::SyncHist) HistSync::Run();
-  if (Settings::SyncPrefs) SetSync::Run();
-  if (Settings::SyncNotes) NotesSync::Run();
+  // The user's own word: a run held back for the rows it would delete goes ahead.
+  if (Settings::SyncFavs) FavSync::Run(true);
+  if (Settings::SyncHist) HistSync::Run(true);
+  if (Settings::SyncPrefs) SetSync::Run(true);
+  if (Settings::SyncNotes) NotesSync::Run(true);
   PushSync();
   Toast(Loc::T("Synchronisation terminée."));
 }

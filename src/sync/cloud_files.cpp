@@ -2,8 +2,11 @@
 
 #include <cctype>
 
+#include "core/error_log.h"
 #include "core/loc.h"
+#include "core/numbers.h"
 #include "core/text.h"
+#include "platform/text_utf8.h"
 
 namespace Sync {
 
@@ -17,7 +20,65 @@ void LowerAsciiRange(std::string& text, std::size_t from, std::size_t to) {
     if (text[i] >= 'A' && text[i] <= 'Z') text[i] = static_cast<char>(text[i] - 'A' + 'a');
 }
 
+// The error log names the file a run refused and why.
+void LogDamaged(const fs::path& file, const std::string& why) {
+  ErrorLog::Append({.type = "damaged cloud file", .message = file.string() + ": " + why, .where = "sync"});
+}
+
 }  // namespace
+
+std::string FileFault(std::string_view text, std::size_t max_lines, const LineCheck& check) {
+  if (text.empty()) return "";
+  if (platform::text::InvalidUTF8Bytes(text) != 0) return "not UTF-8 text";
+  if (text.back() != '\n') return "the last line has no line end: the file was cut short";
+  std::size_t lines = 0;
+  for (std::size_t start = 0; start < text.size();) {
+    const std::size_t end = text.find('\n', start);
+    if (++lines > max_lines) return "more than " + std::to_string(max_lines) + " lines";
+    std::string_view line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (std::string why = check(line); !why.empty()) return "line " + std::to_string(lines) + ": " + why;
+    start = end + 1;
+  }
+  return "";
+}
+
+std::vector<std::string_view> Fields(std::string_view line) {
+  std::vector<std::string_view> fields;
+  for (std::size_t start = 0;;) {
+    const std::size_t tab = line.find('\t', start);
+    fields.push_back(line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start));
+    if (tab == std::string_view::npos) return fields;
+    start = tab + 1;
+  }
+}
+
+bool IsAddress(std::string_view url) {
+  const std::size_t colon = url.find(':');
+  if (colon == std::string_view::npos || colon == 0 || colon + 1 == url.size()) return false;
+  if (!std::isalpha(static_cast<unsigned char>(url[0]))) return false;
+  for (std::size_t i = 1; i < colon; ++i) {
+    const unsigned char c = static_cast<unsigned char>(url[i]);
+    if (!std::isalnum(c) && c != '+' && c != '-' && c != '.') return false;
+  }
+  for (const char ch : url)
+    if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f) return false;
+  return true;
+}
+
+std::optional<std::string> ReadBaseFile(const fs::path& path,
+                                        const std::function<std::string(std::string_view)>& fault) {
+  files::ReadResult read = ReadSyncFile(path);
+  if (!read.ok() || !fault(read.data).empty()) return std::nullopt;
+  return std::move(read.data);
+}
+
+bool HoldsBack(std::size_t deletions, std::size_t agreed) { return deletions >= 10 && deletions * 2 > agreed; }
+
+std::string HeldBack(std::size_t deletions) {
+  return Loc::F("Synchronisation retenue : elle supprimerait {1} éléments. « Synchroniser maintenant » la confirme.",
+                Numbers::Str(static_cast<std::int64_t>(deletions)));
+}
 
 std::optional<fs::path> RemoteFolder() {
   const fs::path drive = files::CloudFolder();
@@ -55,13 +116,21 @@ bool IsConflictCopy(const std::string& candidate, const std::string& name) {
   return Text::FindAsciiNoCase(rest, "conflict") != std::string_view::npos;
 }
 
-std::vector<ConflictCopy> ReadConflictCopies(const fs::path& folder, const std::string& name) {
+std::vector<ConflictCopy> ReadConflictCopies(const fs::path& folder, const std::string& name,
+                                             const std::function<std::string(std::string_view)>& fault,
+                                             std::vector<std::pair<fs::path, std::string>>* damaged) {
   std::vector<ConflictCopy> copies;
   for (const files::Entry& entry : files::List(folder)) {
     if (entry.is_directory || !IsConflictCopy(entry.name, name)) continue;
-    // One that cannot be read stays where it is for a later run.
+    // One that cannot be read stays where it is for a later run; a damaged one
+    // for the user to look at.
     files::ReadResult read = ReadSyncFile(folder / entry.name);
-    if (read.ok()) copies.push_back({folder / entry.name, std::move(read.data)});
+    if (!read.ok()) continue;
+    if (std::string why = fault(read.data); !why.empty()) {
+      if (damaged) damaged->emplace_back(folder / entry.name, std::move(why));
+      continue;
+    }
+    copies.push_back({folder / entry.name, std::move(read.data)});
   }
   return copies;
 }
@@ -71,23 +140,59 @@ void TrashConflictCopies(const std::vector<ConflictCopy>& copies) {
     if (!files::MoveToTrash(copy.path)) files::Delete(copy.path);
 }
 
-CloudRead OpenCloudFile(const std::string& name, const std::string& unreadable, const std::string& fetching) {
+CloudRead ReadCloudFile(const std::optional<fs::path>& folder, const std::string& name,
+                        const std::function<std::string(std::string_view)>& fault) {
+  using Problem = CloudRead::Problem;
   CloudRead cloud;
-  const std::optional<fs::path> folder = RemoteFolder();
   if (!folder) {
-    cloud.stop = Loc::T(
-        "iCloud Drive est introuvable. Connectez-vous à iCloud et activez iCloud Drive dans les Réglages Système.");
+    cloud.problem = Problem::NoFolder;
     return cloud;
   }
   cloud.file = *folder / name;
-  cloud.read = ReadSyncFile(cloud.file);
-  if (cloud.read.status == files::ReadStatus::Unreadable) {
-    cloud.stop = unreadable;
-  } else if (!cloud.read.ok() && BeingDownloaded(*folder, name)) {
-    cloud.stop = fetching;
+  if (const auto size = files::FileSize(cloud.file); size && *size > kMaxFileSize) {
+    cloud.why = "larger than " + std::to_string(kMaxFileSize) + " bytes";
   } else {
-    cloud.copies = ReadConflictCopies(*folder, name);
+    cloud.read = ReadSyncFile(cloud.file);
+    if (cloud.read.ok()) cloud.why = fault(cloud.read.data);
   }
+  if (!cloud.why.empty()) {
+    // Refused whole: its rows stand for no one's list, and its gaps for no deletion.
+    cloud.problem = Problem::Damaged;
+    cloud.read = {};
+  } else if (cloud.read.status == files::ReadStatus::Unreadable) {
+    cloud.problem = Problem::Unreadable;
+  } else if (!cloud.read.ok() && BeingDownloaded(*folder, name)) {
+    cloud.problem = Problem::Fetching;
+  } else {
+    cloud.copies = ReadConflictCopies(*folder, name, fault, &cloud.damaged_copies);
+  }
+  return cloud;
+}
+
+std::string StopText(const CloudRead& cloud, const std::string& unreadable, const std::string& fetching) {
+  for (const auto& [file, why] : cloud.damaged_copies) LogDamaged(file, why);
+  switch (cloud.problem) {
+    case CloudRead::Problem::None:
+      return "";
+    case CloudRead::Problem::NoFolder:
+      return Loc::T(
+          "iCloud Drive est introuvable. Connectez-vous à iCloud et activez iCloud Drive dans les Réglages Système.");
+    case CloudRead::Problem::Unreadable:
+      return unreadable;
+    case CloudRead::Problem::Fetching:
+      return fetching;
+    case CloudRead::Problem::Damaged:
+      break;
+  }
+  LogDamaged(cloud.file, cloud.why);
+  return Loc::F("Le fichier « {1} » du dossier cloud est endommagé : rien n'a été modifié.",
+                cloud.file.filename().string());
+}
+
+CloudRead OpenCloudFile(const std::string& name, const std::string& unreadable, const std::string& fetching,
+                        const std::function<std::string(std::string_view)>& fault) {
+  CloudRead cloud = ReadCloudFile(RemoteFolder(), name, fault);
+  cloud.stop = StopText(cloud, unreadable, fetching);
   return cloud;
 }
 
@@ -104,6 +209,12 @@ std::unordered_map<std::string_view, KeySides> SidesOf(const std::vector<std::st
     }
   }
   return sides;
+}
+
+std::size_t CountDeleted(const std::unordered_map<std::string_view, KeySides>& sides) {
+  std::size_t deleted = 0;
+  for (const auto& [key, where] : sides) deleted += where.Deleted() ? 1 : 0;
+  return deleted;
 }
 
 std::string FoldAddress(std::string_view url) {

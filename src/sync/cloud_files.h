@@ -6,10 +6,12 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/files.h"
@@ -20,6 +22,22 @@ namespace Sync {
 inline constexpr const char* kCloudFolderName = "Dorv Web";
 // No sync file comes near this; a larger one is not read.
 inline constexpr std::uintmax_t kMaxFileSize = 16u * 1024u * 1024u;
+// Nor does any user keep this many favorites, history entries or highlights.
+inline constexpr std::size_t kMaxRows = 100000;
+
+// Why one line of a sync file (its LF and a closing CR taken off) is not one
+// this program writes; empty when it is.
+using LineCheck = std::function<std::string(std::string_view line)>;
+// Why text is not a whole sync file as this program writes it; empty when it
+// is. Every writer ends each line with LF, so a last line without one was cut
+// short; the text must be UTF-8 without NUL, of at most max_lines lines, each
+// passing check.
+std::string FileFault(std::string_view text, std::size_t max_lines, const LineCheck& check);
+// An address as a sync file carries it: a scheme, ":" and more, with no
+// control character (a bookmarklet may hold blanks).
+bool IsAddress(std::string_view url);
+// The line split at every TAB.
+std::vector<std::string_view> Fields(std::string_view line);
 
 // "Dorv Web" in platform::files::CloudFolder(), made when missing; none when
 // the cloud folder does not exist or "Dorv Web" cannot be made. Looked up
@@ -45,26 +63,56 @@ struct ConflictCopy {
   std::filesystem::path path;
   std::string text;
 };
-// The conflict copies of name in folder that could be read, by name.
-std::vector<ConflictCopy> ReadConflictCopies(const std::filesystem::path& folder, const std::string& name);
+// The conflict copies of name in folder that could be read and hold what this
+// program writes (fault says what else), by name; the others stay where they are.
+// The damaged ones go to damaged, for the error log.
+std::vector<ConflictCopy> ReadConflictCopies(
+    const std::filesystem::path& folder, const std::string& name,
+    const std::function<std::string(std::string_view)>& fault,
+    std::vector<std::pair<std::filesystem::path, std::string>>* damaged = nullptr);
 // Moves the copies to the trash, once their rows are in the merged file.
 void TrashConflictCopies(const std::vector<ConflictCopy>& copies);
 
 // A sync's cloud file as one run finds it. A run ends at once with stop when
 // it is not empty, before anything is written: no cloud folder, a cloud file
 // that is there but cannot be read (which stands for every other machine's
-// list: neither absent nor empty), or one that a sync tool is still fetching.
+// list: neither absent nor empty), one that is not what this program writes
+// (damaged, cut short, too large: named in the error log), or one that a sync
+// tool is still fetching.
 struct CloudRead {
+  enum class Problem { None, NoFolder, Unreadable, Damaged, Fetching };
   std::filesystem::path file;
   platform::files::ReadResult read;
   std::vector<ConflictCopy> copies;
+  Problem problem = Problem::None;
+  std::string why;  // what is damaged, for the error log
+  std::vector<std::pair<std::filesystem::path, std::string>> damaged_copies;  // likewise
   std::string stop;
   // No cloud file and no copy standing for it: this machine's list goes first.
   bool FirstPush() const { return !read.ok() && copies.empty(); }
 };
-// name in the product's folder; unreadable and fetching are the sync's own
-// statuses for those two cases.
-CloudRead OpenCloudFile(const std::string& name, const std::string& unreadable, const std::string& fetching);
+// Reads name in folder (none: there is no cloud folder) and its conflict
+// copies, and tells what stops the run. Touches nothing but those files, so
+// it may run off the interface thread.
+CloudRead ReadCloudFile(const std::optional<std::filesystem::path>& folder, const std::string& name,
+                        const std::function<std::string(std::string_view)>& fault);
+// The status that stops the run for cloud's problem, empty for none: the
+// sync's own texts for an unreadable file and one being fetched. A damaged
+// file is named in the error log.
+std::string StopText(const CloudRead& cloud, const std::string& unreadable, const std::string& fetching);
+// Both on the interface thread, for name in the product's folder.
+CloudRead OpenCloudFile(const std::string& name, const std::string& unreadable, const std::string& fetching,
+                        const std::function<std::string(std::string_view)>& fault);
+// The base file's text, or none when it is missing, unreadable or damaged:
+// the merge is then a union, which deletes nothing.
+std::optional<std::string> ReadBaseFile(const std::filesystem::path& path,
+                                        const std::function<std::string(std::string_view)>& fault);
+
+// A run that would delete this many of the rows both sides last agreed on is
+// held back until the user asks for it: more than half of them, and at least 10.
+bool HoldsBack(std::size_t deletions, std::size_t agreed);
+// The status of a run held back.
+std::string HeldBack(std::size_t deletions);
 
 // Where a key of a three-way merge first stands on each side (kAbsent when
 // not there), and whether the merge has taken it yet.
@@ -79,12 +127,17 @@ struct KeySides {
     const bool here = local != kAbsent, there = remote != kAbsent;
     return (here && there) || ((here || there) && base == kAbsent);
   }
+  // A key of the base that the merge takes away from the side still holding it.
+  bool Deleted() const { return base != kAbsent && (local != kAbsent) != (remote != kAbsent); }
 };
 // Every key of the three lists, each list's keys in its row order; the keys
 // are held by the lists, which must outlive the table.
 std::unordered_map<std::string_view, KeySides> SidesOf(const std::vector<std::string>& local,
                                                        const std::vector<std::string>& remote,
                                                        const std::vector<std::string>& base);
+
+// How many keys of the table are Deleted.
+std::size_t CountDeleted(const std::unordered_map<std::string_view, KeySides>& sides);
 
 // An address as a sync key takes it: the scheme and the host in lower case,
 // the rest exactly as it stands (paths and queries may differ in case alone).

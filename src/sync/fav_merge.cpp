@@ -57,6 +57,15 @@ Rows ParseText(std::string_view text) {
   return rows;
 }
 
+std::string FileFault(std::string_view text) {
+  return Sync::FileFault(text, Sync::kMaxRows, [](std::string_view line) -> std::string {
+    const std::vector<std::string_view> f = Sync::Fields(line);
+    if (f.size() != 3) return "not three fields";
+    // A folder row has no address; every address the store keeps has its scheme.
+    return f[1].empty() || Sync::IsAddress(f[1]) ? "" : "not an address";
+  });
+}
+
 std::string FormatText(const Rows& rows) {
   std::string text;
   for (std::size_t i = 0; i < rows.Size(); ++i) {
@@ -100,7 +109,7 @@ void AddMissingRows(Rows& remote, const Rows& copy) {
       remote.Add(At(copy.titles, i), copy.urls[i], At(copy.folders, i));
 }
 
-Rows Merge(const Rows& local, const Rows& remote, const Rows* base) {
+Rows Merge(const Rows& local, const Rows& remote, const Rows* base, std::size_t* deletions) {
   // Each row's key once, and for each key where its first row stands on each side.
   const std::vector<std::string> local_keys = KeysOf(local), remote_keys = KeysOf(remote);
   const std::vector<std::string> base_keys = base ? KeysOf(*base) : std::vector<std::string>();
@@ -127,6 +136,7 @@ Rows Merge(const Rows& local, const Rows& remote, const Rows* base) {
       w.taken = true;
     }
   }
+  if (deletions) *deletions = Sync::CountDeleted(where);
   return merged;
 }
 

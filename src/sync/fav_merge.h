@@ -29,6 +29,10 @@ std::string KeyOf(const std::string& title, const std::string& url, const std::s
 // lines with fewer than two fields, or with neither title nor address, are
 // not rows and are skipped. Values are taken as they stand.
 Rows ParseText(std::string_view text);
+// Why text is not a favorites sync file as this program writes it (FileFault
+// of rows of three fields, the address, when there is one, with its scheme);
+// empty when it is.
+std::string FileFault(std::string_view text);
 // Every row as one line ended by LF, each value cleaned (TAB, CR, LF to
 // blanks, trimmed).
 std::string FormatText(const Rows& rows);
@@ -52,6 +56,8 @@ void AddMissingRows(Rows& remote, const Rows& copy);
 // base, else the remote's, the other side's additions after. The title: this
 // machine's when it changed since the base, else the remote's. Duplicate keys
 // collapse to their first row.
-Rows Merge(const Rows& local, const Rows& remote, const Rows* base);
+// deletions, when given, gets how many keys of the base the merge takes away
+// from the side that still holds them.
+Rows Merge(const Rows& local, const Rows& remote, const Rows* base, std::size_t* deletions = nullptr);
 
 }  // namespace FavSync

@@ -1,5 +1,6 @@
 #include "sync/fav_sync.h"
 
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -9,6 +10,7 @@
 #include "platform/files.h"
 #include "sync/cloud_files.h"
 #include "sync/fav_merge.h"
+#include "sync/list_run.h"
 #include "sync/sync_cycle.h"
 
 namespace FavSync {
@@ -20,15 +22,9 @@ namespace {
 constexpr const char* kFailure = "La synchronisation a échoué.";
 
 Sync::Cycle& TheCycle() {
-  static Sync::Cycle cycle({.switched_on = [] { return Settings::SyncFavs; },
-                            .delay_ms = kDelayMs,
-                            .failure = kFailure,
-                            .body = DoRun});
+  static Sync::Cycle cycle(
+      {.switched_on = [] { return Settings::SyncFavs; }, .delay_ms = kDelayMs, .failure = kFailure, .begin = Begin});
   return cycle;
-}
-
-std::string Counted(const char* text, std::size_t count) {
-  return Loc::T(text) + Numbers::Str(static_cast<std::int64_t>(count)) + ").";
 }
 
 Store& TheStore() {
@@ -36,63 +32,64 @@ Store& TheStore() {
   return store;
 }
 
-Rows LocalRows() {
-  Rows local = TheStore().rows ? TheStore().rows() : Rows();
+// One run's state, shared by its stages.
+struct RunState : Sync::ListRun<Rows> {
+  Rows taken;  // the store's rows when the run began
+};
+
+// Off the interface thread: the files read, checked and merged.
+bool Work(RunState& run) {
+  // A cloud file that is there but cannot be read is no first push: writing
+  // over it would lose every other machine's favorites.
+  run.cloud = Sync::ReadCloudFile(run.folder, kCloudFile, FileFault);
+  if (run.cloud.problem != Sync::CloudRead::Problem::None) return false;
+  Rows local = run.taken;
   local.titles.resize(local.urls.size());
   local.folders.resize(local.urls.size());
   // As the files hold them, so that a value the files cannot carry is no change.
-  return Cleaned(local);
+  run.local = Cleaned(local);
+  if (run.cloud.FirstPush()) {
+    run.outcome = RunState::Outcome::FirstPush;
+    return true;
+  }
+  return run.MergeFiles(ParseText, AddMissingRows, Merge, FileFault);
+}
+
+// On the interface thread: the merged rows replace the store's, unless the
+// user changed them meanwhile.
+bool Apply(const RunState& run) {
+  if (!run.changed_local || !TheStore().replace) return true;
+  if (TheStore().rows && TheStore().rows() != run.taken) return false;
+  TheStore().replace(run.merged);
+  return true;
+}
+
+std::string Status(const RunState& run) {
+  return run.Status({.failure = kFailure,
+                     .fetching = "Le fichier des favoris est en cours de téléchargement depuis iCloud. Réessayez dans un instant.",
+                     .pushed = "Favoris envoyés vers iCloud (",
+                     .write_failed = "Écriture impossible dans iCloud.",
+                     .synced = "Favoris synchronisés avec iCloud (",
+                     .same = "Favoris à jour (",
+                     .merged_counted = true});
 }
 
 }  // namespace
 
-std::string DoRun() {
-  // A cloud file that is there but cannot be read is no first push: writing
-  // over it would lose every other machine's favorites.
-  const Sync::CloudRead cloud = Sync::OpenCloudFile(
-      kCloudFile, Loc::T(kFailure),
-      Loc::T("Le fichier des favoris est en cours de téléchargement depuis iCloud. Réessayez dans un instant."));
-  if (!cloud.stop.empty()) return cloud.stop;
-  const std::filesystem::path base_file = Settings::DataFolder() / kBaseFile;
-  const Rows local = LocalRows();
-
-  if (cloud.FirstPush()) {
-    if (!Sync::WriteSyncFile(cloud.file, FormatText(local))) return Loc::T("Écriture impossible dans iCloud.");
-    Sync::WriteSyncFile(base_file, FormatText(local));
-    return Counted("Favoris envoyés vers iCloud (", local.Size());
-  }
-
-  const Rows as_read = ParseText(cloud.read.data);
-  Rows remote = as_read;
-  for (const Sync::ConflictCopy& copy : cloud.copies) AddMissingRows(remote, ParseText(copy.text));
-  // A base that cannot be read counts as none: the merge then keeps both
-  // sides whole. So does a cloud file that only its conflict copies stand for,
-  // whose gaps say nothing about deletions.
-  std::optional<Rows> base;
-  if (cloud.read.ok()) {
-    const files::ReadResult base_read = Sync::ReadSyncFile(base_file);
-    if (base_read.ok()) base = ParseText(base_read.data);
-  }
-
-  const Rows merged = Merge(local, remote, base ? &*base : nullptr);
-  // Exact comparisons: a change of case alone must travel too.
-  const bool changed_local = merged != local;
-  const bool changed_remote = !cloud.read.ok() || merged != as_read;
-  if (changed_local && TheStore().replace) TheStore().replace(merged);
-  if (changed_remote && !Sync::WriteSyncFile(cloud.file, FormatText(merged)))
-    return Loc::T("Écriture impossible dans iCloud.");
-  // Their rows are in the cloud file now.
-  Sync::TrashConflictCopies(cloud.copies);
-  Sync::WriteSyncFile(base_file, FormatText(merged));
-  return Counted(changed_local || changed_remote ? "Favoris synchronisés avec iCloud (" : "Favoris à jour (",
-                 merged.Size());
+Sync::Staged Begin(bool confirmed) {
+  auto run = std::make_shared<RunState>();
+  run->Open(confirmed, kBaseFile);
+  run->taken = TheStore().rows ? TheStore().rows() : Rows();
+  return Sync::StagesOf(run, Work, Apply, FormatText, Status);
 }
+
+std::string DoRun(bool confirmed) { return Sync::RunHere(Begin(confirmed)); }
 
 void SetStore(Store store) { TheStore() = std::move(store); }
 
 bool NativeAvailable() { return false; }
 
-std::string Run() { return TheCycle().Run(); }
+std::string Run(bool confirmed) { return TheCycle().Run(confirmed); }
 void Changed() { TheCycle().Changed(); }
 void Flush() { TheCycle().Flush(); }
 void Start() { TheCycle().Start(); }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "sync/fav_merge.h"
+#include "sync/sync_cycle.h"
 
 namespace FavSync {
 
@@ -21,9 +22,10 @@ void Start();
 void Changed();
 // The deferred run after a save.
 void Flush();
-// One sync run under the busy flag; "" while one is under way. The caller
+// One sync run under the busy flag; "" while one is under way. confirmed:
+// the user asked for it, and a run that would delete many rows goes ahead. The caller
 // checks the switch.
-std::string Run();
+std::string Run(bool confirmed = false);
 // The preferences page's favorites sync line.
 std::string Info();
 // Whether a store of the system keeps small texts alike between machines; none
@@ -37,8 +39,10 @@ struct Store {
 };
 void SetStore(Store store);
 
-// The run body: the status text.
-std::string DoRun();
+// One run in its stages (the sync cycle's).
+Sync::Staged Begin(bool confirmed);
+// The run's stages one after the other: the status text.
+std::string DoRun(bool confirmed = false);
 
 bool Busy();
 bool Pending();

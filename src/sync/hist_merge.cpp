@@ -65,6 +65,16 @@ Entries ParseText(std::string_view text, std::int64_t cutoff) {
   return entries;
 }
 
+std::string FileFault(std::string_view text) {
+  return Sync::FileFault(text, Sync::kMaxRows, [](std::string_view line) -> std::string {
+    const std::vector<std::string_view> f = Sync::Fields(line);
+    std::int64_t seconds = 0;
+    if (f.size() != 3) return "not three fields";
+    if (!ReadSeconds(f[0], seconds)) return "not a time";
+    return Sync::IsAddress(f[2]) ? "" : "not an address";
+  });
+}
+
 std::string FormatText(const Entries& entries) {
   std::string text;
   for (std::size_t i = 0; i < entries.Size(); ++i) {
@@ -92,7 +102,7 @@ void AddMissingEntries(Entries& cloud, const Entries& copy) {
       cloud.Add(TimeAt(copy, i), TitleAt(copy, i), copy.urls[i]);
 }
 
-Entries Merge(const Entries& recent, const Entries& cloud, const Entries* base) {
+Entries Merge(const Entries& recent, const Entries& cloud, const Entries* base, std::size_t* deletions) {
   // Each entry's key once, and for each key where its first entry stands on each side.
   const std::vector<std::string> local_keys = KeysOf(recent), cloud_keys = KeysOf(cloud);
   const std::vector<std::string> base_keys = base ? KeysOf(*base) : std::vector<std::string>();
@@ -109,6 +119,7 @@ Entries Merge(const Entries& recent, const Entries& cloud, const Entries* base) 
       w.taken = true;
     }
   }
+  if (deletions) *deletions = Sync::CountDeleted(where);
 
   // Newest first; a stable sort keeps equal times in the order handled, as
   // inserting each from the end would.

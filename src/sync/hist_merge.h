@@ -37,6 +37,9 @@ std::string KeyOf(std::int64_t time, const std::string& url);
 // dropped. A line counts when it has three fields, the first plain digits
 // (a "-" allowed) at or after the cutoff, and an address; others are skipped.
 Entries ParseText(std::string_view text, std::int64_t cutoff);
+// Why text is not a history sync file as this program writes it (FileFault
+// of lines of three fields: whole seconds, a title, an address); empty when it is.
+std::string FileFault(std::string_view text);
 // One line per entry ended by LF, the title and address cleaned.
 std::string FormatText(const Entries& entries);
 
@@ -51,6 +54,8 @@ void AddMissingEntries(Entries& cloud, const Entries& copy);
 // deleted there (a whole clear travels so). Without a base (nullptr) the union.
 // Newest first, equal times in the order handled (this machine's first); an
 // empty title takes the cloud's; at most kMaxEntries, the newest.
-Entries Merge(const Entries& recent, const Entries& cloud, const Entries* base);
+// deletions, when given, gets how many keys of the base the merge takes away
+// from the side that still holds them.
+Entries Merge(const Entries& recent, const Entries& cloud, const Entries* base, std::size_t* deletions = nullptr);
 
 }  // namespace HistSync

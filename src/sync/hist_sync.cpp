@@ -2,8 +2,10 @@
 
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <unordered_set>
+#include <vector>
 
 #include "core/loc.h"
 #include "core/numbers.h"
@@ -12,6 +14,7 @@
 #include "platform/loop.h"
 #include "sync/cloud_files.h"
 #include "sync/hist_merge.h"
+#include "sync/list_run.h"
 #include "sync/sync_cycle.h"
 
 namespace HistSync {
@@ -25,10 +28,8 @@ constexpr const char* kFailure = "La synchronisation de l'historique a échoué.
 constexpr const char* kDaysText = "90 derniers jours, via iCloud Drive.";
 
 Sync::Cycle& TheCycle() {
-  static Sync::Cycle cycle({.switched_on = [] { return Settings::SyncHist; },
-                            .delay_ms = kDelayMs,
-                            .failure = kFailure,
-                            .body = DoRun});
+  static Sync::Cycle cycle(
+      {.switched_on = [] { return Settings::SyncHist; }, .delay_ms = kDelayMs, .failure = kFailure, .begin = Begin});
   return cycle;
 }
 
@@ -103,54 +104,76 @@ void ReplaceLocal(const Entries& merged, const Entries& older) {
   Settings::SaveHistoryFile();
 }
 
-}  // namespace
+// One run's state, shared by its stages; its local side is the recent entries.
+struct RunState : Sync::ListRun<Entries> {
+  bool recording = true;
+  std::int64_t cutoff = 0;
+  Entries older;
+  // The lists when the run began, to tell a visit made meanwhile.
+  std::vector<std::string> urls_taken, titles_taken;
+  std::vector<double> times_taken;
+  // The base's entries that undated entries here stand for (see SpareUndated).
+  std::unordered_multiset<std::string> spared;
+};
 
-std::string DoRun() {
-  if (!Settings::KeepHistory) return Loc::T("L'historique n'est pas enregistré (Réglages > Confidentialité).");
+bool Work(RunState& run) {
+  if (!run.recording) return false;
   // A cloud file that is there but cannot be read is neither absent nor
   // empty: a push or a merge against it would delete every other machine's entries.
-  const Sync::CloudRead cloud = Sync::OpenCloudFile(
-      kCloudFile, Loc::T(kFailure),
-      Loc::T("L'historique est en cours de téléchargement depuis iCloud. Réessayez dans un instant."));
-  if (!cloud.stop.empty()) return cloud.stop;
-
-  const std::filesystem::path base_file = Settings::DataFolder() / kBaseFile;
-  const std::int64_t cutoff = CutoffAt(platform::WallSeconds());
-  Entries recent, older;
-  SplitLocal(cutoff, recent, older);
-
-  if (cloud.FirstPush()) {
-    if (!Sync::WriteSyncFile(cloud.file, FormatText(recent))) return Loc::T("Écriture impossible dans iCloud Drive.");
-    Sync::WriteSyncFile(base_file, FormatText(recent));
-    return Loc::T("Historique envoyé vers iCloud (") + Numbers::Str(static_cast<std::int64_t>(recent.Size())) + ").";
+  run.cloud = Sync::ReadCloudFile(run.folder, kCloudFile, FileFault);
+  if (run.cloud.problem != Sync::CloudRead::Problem::None) return false;
+  if (run.cloud.FirstPush()) {
+    run.outcome = RunState::Outcome::FirstPush;
+    return true;
   }
-
-  const Entries as_read = ParseText(cloud.read.data, cutoff);
-  Entries remote = as_read;
-  for (const Sync::ConflictCopy& copy : cloud.copies) AddMissingEntries(remote, ParseText(copy.text, cutoff));
-  // No readable base, or only conflict copies in place of the cloud file: a union.
-  std::optional<Entries> base;
-  if (cloud.read.ok()) {
-    const files::ReadResult base_read = Sync::ReadSyncFile(base_file);
-    if (base_read.ok()) base = ParseText(base_read.data, cutoff);
-  }
-
-  std::unordered_multiset<std::string> spared;
-  if (base) spared = SpareUndated(older, *base);
-  const Entries merged = Merge(recent, remote, base ? &*base : nullptr);
-  // Exact comparisons: a change of case alone must travel too.
-  const bool changed_local = merged != recent;
-  const bool changed_cloud = !cloud.read.ok() || merged != as_read;
-  if (changed_local) ReplaceLocal(merged, spared.empty() ? older : WithoutRedated(older, merged, spared));
-  if (changed_cloud && !Sync::WriteSyncFile(cloud.file, FormatText(merged)))
-    return Loc::T("Écriture impossible dans iCloud Drive.");
-  // Their entries are in the cloud file now.
-  Sync::TrashConflictCopies(cloud.copies);
-  Sync::WriteSyncFile(base_file, FormatText(merged));
-  return Loc::T(changed_local || changed_cloud ? "Historique synchronisé avec iCloud." : "Historique à jour.");
+  const auto parse = [cutoff = run.cutoff](std::string_view text) { return ParseText(text, cutoff); };
+  run.adjust_base = [&run](Entries& base) { run.spared = SpareUndated(run.older, base); };
+  return run.MergeFiles(parse, AddMissingEntries, Merge, FileFault);
 }
 
-std::string Run() { return TheCycle().Run(); }
+// The merged entries replace the history, unless it changed meanwhile.
+bool Apply(const RunState& run) {
+  if (!run.changed_local) return true;
+  if (Settings::HistURLs != run.urls_taken || Settings::HistTitles != run.titles_taken ||
+      Settings::HistTimes != run.times_taken)
+    return false;
+  ReplaceLocal(run.merged, run.spared.empty() ? run.older : WithoutRedated(run.older, run.merged, run.spared));
+  return true;
+}
+
+std::string Status(const RunState& run) {
+  if (!run.recording) return Loc::T("L'historique n'est pas enregistré (Réglages > Confidentialité).");
+  return run.Status({.failure = kFailure,
+                     .fetching = "L'historique est en cours de téléchargement depuis iCloud. Réessayez dans un instant.",
+                     .pushed = "Historique envoyé vers iCloud (",
+                     .write_failed = "Écriture impossible dans iCloud Drive.",
+                     .synced = "Historique synchronisé avec iCloud.",
+                     .same = "Historique à jour.",
+                     .merged_counted = false});
+}
+
+}  // namespace
+
+Sync::Staged Begin(bool confirmed) {
+  auto run = std::make_shared<RunState>();
+  run->confirmed = confirmed;
+  run->recording = Settings::KeepHistory;
+  if (run->recording) {
+    // Lists never read would merge as a history the user emptied.
+    Settings::EnsureHistoryLoaded();
+    run->Open(confirmed, kBaseFile);
+    run->cutoff = CutoffAt(platform::WallSeconds());
+    SplitLocal(run->cutoff, run->local, run->older);
+    run->urls_taken = Settings::HistURLs;
+    run->titles_taken = Settings::HistTitles;
+    run->times_taken = Settings::HistTimes;
+  }
+  return Sync::StagesOf(run, Work, Apply, FormatText, Status);
+}
+
+std::string DoRun(bool confirmed) { return Sync::RunHere(Begin(confirmed)); }
+
+std::string Run(bool confirmed) { return TheCycle().Run(confirmed); }
 void Changed() { TheCycle().Changed(); }
 void Flush() { TheCycle().Flush(); }
 void Start() { TheCycle().Start(); }

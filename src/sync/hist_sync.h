@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "sync/sync_cycle.h"
+
 namespace HistSync {
 
 inline constexpr const char* kCloudFile = "historique.txt";
@@ -18,16 +20,19 @@ void Start();
 void Changed();
 // The deferred run after a save.
 void Flush();
-// One sync run under the busy flag; "" while one is under way.
-std::string Run();
+// One sync run under the busy flag; "" while one is under way. confirmed:
+// the user asked for it, and a run that would delete many rows goes ahead.
+std::string Run(bool confirmed = false);
 // The preferences page's history sync line.
 std::string Info();
 // History sync was switched off: the base file and the last status go, so
 // that switching it on again merges as a union and deletes nothing.
 void Forget();
 
-// The run body: the status text.
-std::string DoRun();
+// One run in its stages (the sync cycle's).
+Sync::Staged Begin(bool confirmed);
+// The run's stages one after the other: the status text.
+std::string DoRun(bool confirmed = false);
 
 bool Busy();
 bool Pending();

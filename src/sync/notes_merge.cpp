@@ -1,6 +1,12 @@
 #include "sync/notes_merge.h"
 
+#include <cctype>
+#include <optional>
 #include <utility>
+
+#include "core/text.h"
+#include "platform/crypto.h"
+#include "sync/cloud_files.h"
 
 namespace NotesSync {
 
@@ -37,6 +43,39 @@ std::string ToText(const KeyedLines& map) {
   return text;
 }
 
+std::string FileText(std::string_view text) {
+  std::string file(text);
+  if (!file.empty()) file += '\n';
+  return file;
+}
+
+namespace {
+
+// Strictly the padded standard alphabet, of UTF-8 text.
+bool IsBase64Text(std::string_view field) {
+  if (field.size() % 4 != 0) return false;
+  for (char c : field)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '/' && c != '=') return false;
+  const std::optional<std::string> text = platform::crypto::Base64Decode(field);
+  return text && Text::ValidUTF8(*text) == *text;
+}
+
+}  // namespace
+
+std::string FileFault(std::string_view text) {
+  return Sync::FileFault(text, Sync::kMaxRows, [](std::string_view line) -> std::string {
+    const std::vector<std::string_view> f = Sync::Fields(line);
+    if (f.size() != 5) return "not five fields";
+    if (f[0].empty() || f[0].size() > 64) return "not an id";
+    for (char c : f[0])
+      if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_') return "not an id";
+    if (f[1] != "y" && f[1] != "g" && f[1] != "p" && f[1] != "b") return "not a colour";
+    if (!Sync::IsAddress(f[2])) return "not an address";
+    if (!IsBase64Text(f[3]) || !IsBase64Text(f[4])) return "not Base64 text";
+    return "";
+  });
+}
+
 bool SameLines(const KeyedLines& a, const KeyedLines& b) {
   if (a.lines.size() != b.lines.size()) return false;
   for (const auto& [key, line] : a.lines) {
@@ -51,8 +90,10 @@ void AddMissingLines(KeyedLines& cloud, const KeyedLines& copy) {
     if (!cloud.Has(key)) cloud.Add(copy.lines.at(key));
 }
 
-KeyedLines Merge(const KeyedLines& local, const KeyedLines& cloud, const KeyedLines* base) {
+KeyedLines Merge(const KeyedLines& local, const KeyedLines& cloud, const KeyedLines* base,
+                 std::size_t* deletions) {
   KeyedLines merged;
+  std::size_t deleted = 0;
   merged.lines.reserve(local.Size() + cloud.Size());
   merged.order.reserve(local.Size() + cloud.Size());
   auto in_base = [&](const std::string& key) -> const std::string* {
@@ -66,14 +107,21 @@ KeyedLines Merge(const KeyedLines& local, const KeyedLines& cloud, const KeyedLi
     const auto theirs = cloud.lines.find(key);
     if (theirs == cloud.lines.end()) {
       if (!agreed) merged.Add(mine);  // new here; else deleted elsewhere
+      deleted += agreed ? 1 : 0;
       continue;
     }
     // Only the other side changed since the last agreement: take its line.
     const bool take_theirs = theirs->second != mine && agreed && *agreed == mine;
     merged.Add(take_theirs ? theirs->second : mine);
   }
-  for (const std::string& key : cloud.order)
-    if (!local.Has(key) && !in_base(key)) merged.Add(cloud.lines.at(key));  // new elsewhere
+  for (const std::string& key : cloud.order) {
+    if (local.Has(key)) continue;
+    if (in_base(key))
+      ++deleted;  // deleted here
+    else
+      merged.Add(cloud.lines.at(key));  // new elsewhere
+  }
+  if (deletions) *deletions = deleted;
   return merged;
 }
 

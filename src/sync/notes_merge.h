@@ -20,15 +20,26 @@ struct KeyedLines {
   bool Has(const std::string& key) const { return lines.count(key) != 0; }
   // Adds the line under its key unless the key is taken; false for a line with no key.
   bool Add(std::string line);
+  // The same lines in the same order.
+  bool operator==(const KeyedLines&) const = default;
 };
 
 // CRs dropped, split on LF.
 KeyedLines ToMap(std::string_view text);
-// The lines in key order, joined by LF, none after the last.
+// The lines in key order, joined by LF, none after the last: the store's form.
 std::string ToText(const KeyedLines& map);
+// The store's text as a sync file holds it: every line ended by LF.
+std::string FileText(std::string_view text);
+// Why text is not a notes sync file as this program writes it (FileFault of
+// item lines: an id, a colour letter, a page address, two Base64 texts);
+// empty when it is.
+std::string FileFault(std::string_view text);
 // The same keys holding the same lines, whatever their order. Lines are
 // compared exactly: they carry Base64.
 bool SameLines(const KeyedLines& a, const KeyedLines& b);
+struct SameLinesOf {
+  bool operator()(const KeyedLines& a, const KeyedLines& b) const { return SameLines(a, b); }
+};
 
 // Adds the lines of a conflict copy whose keys the cloud lacks, in the copy's
 // order: what one machine wrote is never lost to another's write, what the
@@ -40,6 +51,9 @@ void AddMissingLines(KeyedLines& cloud, const KeyedLines& copy);
 // line); a key of the base that one side lost was deleted there, which beats
 // an edit on the other. Without a base (nullptr) the union. Order: this
 // machine's keys, then the cloud's new ones.
-KeyedLines Merge(const KeyedLines& local, const KeyedLines& cloud, const KeyedLines* base);
+// deletions, when given, gets how many keys of the base the merge takes away
+// from the side that still holds them.
+KeyedLines Merge(const KeyedLines& local, const KeyedLines& cloud, const KeyedLines* base,
+                 std::size_t* deletions = nullptr);
 
 }  // namespace NotesSync

@@ -1,8 +1,8 @@
 #include "sync/notes_sync.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
-#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -11,6 +11,7 @@
 #include "core/settings.h"
 #include "platform/files.h"
 #include "sync/cloud_files.h"
+#include "sync/list_run.h"
 #include "sync/notes_merge.h"
 #include "sync/sync_cycle.h"
 
@@ -23,10 +24,8 @@ namespace {
 constexpr const char* kFailure = "La synchronisation des surlignages a échoué.";
 
 Sync::Cycle& TheCycle() {
-  static Sync::Cycle cycle({.switched_on = [] { return Settings::SyncNotes; },
-                            .delay_ms = kDelayMs,
-                            .failure = kFailure,
-                            .body = DoRun});
+  static Sync::Cycle cycle(
+      {.switched_on = [] { return Settings::SyncNotes; }, .delay_ms = kDelayMs, .failure = kFailure, .begin = Begin});
   return cycle;
 }
 
@@ -35,59 +34,59 @@ Store& TheStore() {
   return store;
 }
 
-std::string Counted(const char* text, std::size_t count) {
-  return Loc::T(text) + Numbers::Str(static_cast<std::int64_t>(count)) + ").";
+
+// One run's state, shared by its stages. The cloud file is compared by keyed
+// lines: two machines holding the same items in another order must not
+// rewrite it on every run.
+struct RunState : Sync::ListRun<KeyedLines, SameLinesOf> {
+  std::string taken;  // the store's text when the run began
+};
+
+bool Work(RunState& run) {
+  run.cloud = Sync::ReadCloudFile(run.folder, kCloudFile, FileFault);
+  if (run.cloud.problem != Sync::CloudRead::Problem::None) return false;
+  run.local = ToMap(run.taken);
+  if (run.cloud.FirstPush()) {
+    run.outcome = RunState::Outcome::FirstPush;
+    return true;
+  }
+  return run.MergeFiles(ToMap, AddMissingLines, Merge, FileFault);
+}
+
+// The merged items replace the store's and show in the open windows, unless
+// the store changed meanwhile.
+bool Apply(const RunState& run) {
+  if (!run.changed_local || !TheStore().import) return true;
+  if (TheStore().exported && TheStore().exported() != run.taken) return false;
+  TheStore().import(ToText(run.merged));
+  if (TheStore().reapply) TheStore().reapply();
+  return true;
+}
+
+std::string Status(const RunState& run) {
+  return run.Status({.failure = kFailure,
+                     .fetching = "Les surlignages sont en cours de téléchargement depuis iCloud. Réessayez dans un instant.",
+                     .pushed = "Surlignages envoyés vers iCloud (",
+                     .write_failed = "Écriture impossible dans iCloud Drive.",
+                     .synced = "Surlignages synchronisés avec iCloud (",
+                     .same = "Surlignages à jour (",
+                     .merged_counted = true});
 }
 
 }  // namespace
 
-std::string DoRun() {
-  const Sync::CloudRead opened = Sync::OpenCloudFile(
-      kCloudFile, Loc::T(kFailure), Loc::T("Les surlignages sont en cours de téléchargement depuis iCloud. Réessayez dans un instant."));
-  if (!opened.stop.empty()) return opened.stop;
-  const auto& [cloud_file, cloud, copies] = std::tie(opened.file, opened.read, opened.copies);
-  const std::filesystem::path base_file = Settings::DataFolder() / kBaseFile;
-  const std::string local_text = TheStore().exported ? TheStore().exported() : std::string();
-  const KeyedLines local = ToMap(local_text);
-
-  if (!cloud.ok() && copies.empty()) {
-    if (!Sync::WriteSyncFile(cloud_file, local_text)) return Loc::T("Écriture impossible dans iCloud Drive.");
-    Sync::WriteSyncFile(base_file, local_text);
-    return Counted("Surlignages envoyés vers iCloud (", local.Size());
-  }
-
-  const KeyedLines as_read = ToMap(cloud.data);
-  KeyedLines remote = as_read;
-  for (const Sync::ConflictCopy& copy : copies) AddMissingLines(remote, ToMap(copy.text));
-  // No readable base, or only conflict copies in place of the cloud file: a union.
-  std::optional<KeyedLines> base;
-  if (cloud.ok()) {
-    const files::ReadResult base_read = Sync::ReadSyncFile(base_file);
-    if (base_read.ok()) base = ToMap(base_read.data);
-  }
-
-  const KeyedLines merged = Merge(local, remote, base ? &*base : nullptr);
-  const std::string merged_text = ToText(merged);
-  const bool changed_local = merged_text != local_text;
-  // By keyed lines: two machines holding the same items in another order
-  // must not rewrite the cloud file on every run.
-  const bool changed_cloud = !cloud.ok() || !SameLines(merged, as_read);
-  if (changed_local && TheStore().import) {
-    TheStore().import(merged_text);
-    if (TheStore().reapply) TheStore().reapply();
-  }
-  if (changed_cloud && !Sync::WriteSyncFile(cloud_file, merged_text))
-    return Loc::T("Écriture impossible dans iCloud Drive.");
-  // Their lines are in the cloud file now.
-  Sync::TrashConflictCopies(copies);
-  Sync::WriteSyncFile(base_file, merged_text);
-  return Counted(changed_local || changed_cloud ? "Surlignages synchronisés avec iCloud (" : "Surlignages à jour (",
-                 merged.Size());
+Sync::Staged Begin(bool confirmed) {
+  auto run = std::make_shared<RunState>();
+  run->Open(confirmed, kBaseFile);
+  run->taken = TheStore().exported ? TheStore().exported() : std::string();
+  return Sync::StagesOf(run, Work, Apply, [](const KeyedLines& lines) { return FileText(ToText(lines)); }, Status);
 }
+
+std::string DoRun(bool confirmed) { return Sync::RunHere(Begin(confirmed)); }
 
 void SetStore(Store store) { TheStore() = std::move(store); }
 
-std::string Run() { return TheCycle().Run(); }
+std::string Run(bool confirmed) { return TheCycle().Run(confirmed); }
 void Changed() { TheCycle().Changed(); }
 void Flush() { TheCycle().Flush(); }
 void Start() { TheCycle().Start(); }

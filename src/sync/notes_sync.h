@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "sync/sync_cycle.h"
+
 namespace NotesSync {
 
 inline constexpr const char* kCloudFile = "surlignages.txt";
@@ -19,9 +21,10 @@ void Start();
 void Changed();
 // The deferred run after a change.
 void Flush();
-// One sync run under the busy flag; "" while one is under way. The caller
+// One sync run under the busy flag; "" while one is under way. confirmed:
+// the user asked for it, and a run that would delete many rows goes ahead. The caller
 // checks the switch.
-std::string Run();
+std::string Run(bool confirmed = false);
 // The preferences page's notes sync line.
 std::string Info();
 // The sync was switched off: the base goes, so the next run is a union.
@@ -35,8 +38,10 @@ struct Store {
 };
 void SetStore(Store store);
 
-// The run body: the status text.
-std::string DoRun();
+// One run in its stages (the sync cycle's).
+Sync::Staged Begin(bool confirmed);
+// The run's stages one after the other: the status text.
+std::string DoRun(bool confirmed = false);
 
 bool Busy();
 bool Pending();

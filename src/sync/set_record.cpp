@@ -6,6 +6,7 @@
 
 #include "core/text.h"
 #include "platform/crypto.h"
+#include "sync/cloud_files.h"
 
 namespace SetSync {
 
@@ -63,7 +64,14 @@ std::string Serialize(const Record& record) {
     text += '\n' + key + '\t' + std::to_string(found->second.stamp) + '\t' +
             platform::crypto::Base64Encode(found->second.value);
   }
-  return text;
+  return text + '\n';
+}
+
+std::string FileFault(std::string_view text) {
+  if (text.empty() || text.front() != '#') return "no header line";
+  // Its lines are read leniently, as Parse says; a cut one would be a value
+  // cut short, taken as a newer one.
+  return Sync::FileFault(text, kMaxLines, [](std::string_view) { return std::string(); });
 }
 
 void AddNewerEntries(Record& cloud, const Record& copy) {

@@ -30,8 +30,14 @@ using Record = std::map<std::string, Entry>;
 // value that is not Base64 of UTF-8 text. A later line of a key replaces an
 // earlier one.
 Record Parse(std::string_view text);
-// The header and the list's keys that the record holds, in list order.
+// The header and the list's keys that the record holds, in list order, every
+// line ended by LF.
 std::string Serialize(const Record& record);
+// A record holds 21 lines and a header; no version comes near this.
+inline constexpr std::size_t kMaxLines = 1000;
+// Why text is not a record as this program writes it: UTF-8 beginning with a
+// header line, every line ended by LF, at most kMaxLines; empty when it is.
+std::string FileFault(std::string_view text);
 
 // Adds the entries of a conflict copy that are newer than the cloud's (or
 // that the cloud lacks).

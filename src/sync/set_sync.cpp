@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -29,7 +30,7 @@ Sync::Cycle& TheCycle() {
   static Sync::Cycle cycle({.switched_on = [] { return Settings::SyncPrefs; },
                             .delay_ms = kDelayMs,
                             .failure = kFailure,
-                            .body = DoRun});
+                            .body = [](bool confirmed) { return DoRun(confirmed); }});
   return cycle;
 }
 
@@ -54,16 +55,18 @@ void ApplyReceived(const std::vector<std::pair<std::string, std::string>>& recei
 
 }  // namespace
 
-std::string DoRun() {
+// Keys replace keys: no run deletes anything to hold back.
+std::string DoRun(bool /*confirmed*/) {
   // With an unreadable record taken as empty, this machine's values would
   // replace it, newer ones of the other machines included.
   const Sync::CloudRead opened = Sync::OpenCloudFile(
-      kCloudFile, Loc::T(kFailure), Loc::T("Les réglages sont en cours de téléchargement depuis iCloud. Réessayez dans un instant."));
+      kCloudFile, Loc::T(kFailure),
+      Loc::T("Les réglages sont en cours de téléchargement depuis iCloud. Réessayez dans un instant."), FileFault);
   if (!opened.stop.empty()) return opened.stop;
   const auto& [cloud_file, cloud, copies] = std::tie(opened.file, opened.read, opened.copies);
   const std::filesystem::path base_file = Settings::DataFolder() / kBaseFile;
-  const files::ReadResult base_read = Sync::ReadSyncFile(base_file);
-  const Record base = base_read.ok() ? Parse(base_read.data) : Record();
+  const std::optional<std::string> base_text = Sync::ReadBaseFile(base_file, FileFault);
+  const Record base = base_text ? Parse(*base_text) : Record();
   const Record as_read = cloud.ok() ? Parse(cloud.data) : Record();
   Record shared = as_read;
   for (const Sync::ConflictCopy& copy : copies) AddNewerEntries(shared, Parse(copy.text));
@@ -86,7 +89,7 @@ std::string DoRun() {
 
 void SetThemeRefresh(std::function<void()> refresh) { ThemeRefresh() = std::move(refresh); }
 
-std::string Run() { return TheCycle().Run(); }
+std::string Run(bool confirmed) { return TheCycle().Run(confirmed); }
 void Changed() { TheCycle().Changed(); }
 void Flush() { TheCycle().Flush(); }
 void Start() { TheCycle().Start(); }

@@ -22,9 +22,10 @@ void Start();
 void Changed();
 // The deferred run after a change.
 void Flush();
-// One sync run under the busy flag; "" while one is under way. The caller
+// One sync run under the busy flag; "" while one is under way. confirmed:
+// the user asked for it, and a run that would delete many rows goes ahead. The caller
 // checks the switch.
-std::string Run();
+std::string Run(bool confirmed = false);
 // The preferences page's settings sync line.
 std::string Info();
 // The sync was switched off: the base goes, so the next run takes every key
@@ -35,7 +36,7 @@ void Forget();
 void SetThemeRefresh(std::function<void()> refresh);
 
 // The run body: the status text.
-std::string DoRun();
+std::string DoRun(bool confirmed = false);
 
 bool Busy();
 bool Pending();

@@ -1,27 +1,101 @@
 #include "sync/sync_cycle.h"
 
+#include <memory>
 #include <utility>
 
 #include "core/loc.h"
 #include "platform/loop.h"
+#include "platform/off_loop.h"
 
 namespace Sync {
 
+namespace {
+
+std::function<void()>& RunEnded() {
+  static std::function<void()> ended;
+  return ended;
+}
+
+// A stage that threw: -1, so that the run ends with its failure text.
+int Guarded(const std::function<bool()>& stage) {
+  try {
+    return stage() ? 1 : 0;
+  } catch (...) {
+    return -1;
+  }
+}
+
+}  // namespace
+
+void SetRunEnded(std::function<void()> ended) { RunEnded() = std::move(ended); }
+
+std::string RunHere(const Staged& run) {
+  if (run.work() && run.apply()) run.finish();
+  return run.status();
+}
+
 Cycle::Cycle(CycleValues values) : values_(std::move(values)) {}
 
-std::string Cycle::Run() {
+std::string Cycle::Run(bool confirmed) {
   if (busy_) return "";
   busy_ = true;
   std::string status;
   try {
-    status = values_.body ? values_.body() : std::string();
+    if (values_.begin) {
+      status = RunHere(values_.begin(confirmed));
+    } else {
+      status = values_.body ? values_.body(confirmed) : std::string();
+    }
   } catch (...) {
     // Whatever went wrong stops this run only; the next one tries again.
     status = Loc::T(values_.failure);
   }
-  busy_ = false;
-  last_status_ = status;
+  End(status);
   return status;
+}
+
+void Cycle::RunInBackground(bool confirmed) {
+  if (!values_.begin) {
+    Run(confirmed);
+    return;
+  }
+  if (busy_) return;
+  busy_ = true;
+  std::shared_ptr<Staged> run;
+  try {
+    run = std::make_shared<Staged>(values_.begin(confirmed));
+  } catch (...) {
+    End(Loc::T(values_.failure));
+    return;
+  }
+  auto status = [this, run] {
+    try {
+      return run->status();
+    } catch (...) {
+      return Loc::T(values_.failure);
+    }
+  };
+  // The cycles are the syncs' module state and live as long as the program.
+  platform::RunOffLoop<int>([run] { return Guarded(run->work); }, [this, run, status](int worked) {
+    int applied = worked;
+    if (worked == 1) applied = Guarded(run->apply);
+    if (worked == 1 && applied == 0) {
+      // Changed here meanwhile: nothing was written; a deferred run merges the new data.
+      busy_ = false;
+      Changed();
+      return;
+    }
+    if (worked < 0 || applied < 0) return End(Loc::T(values_.failure));
+    if (worked == 0) return End(status());
+    platform::RunOffLoop<int>([run] { return Guarded([&] { run->finish(); return true; }); },
+                              [this, status](int finished) { End(finished < 0 ? Loc::T(values_.failure) : status()); });
+  });
+}
+
+void Cycle::End(std::string status) {
+  busy_ = false;
+  last_status_ = std::move(status);
+  if (RunEnded()) RunEnded()();
 }
 
 void Cycle::Changed() {
@@ -33,11 +107,11 @@ void Cycle::Changed() {
 
 void Cycle::Flush() {
   pending_ = false;
-  if (values_.switched_on()) Run();
+  if (values_.switched_on()) RunInBackground();
 }
 
 void Cycle::Start() {
-  if (values_.switched_on()) Run();
+  if (values_.switched_on()) RunInBackground();
   platform::CallLater(kPeriodMs, [this] { Start(); });
 }
 

@@ -11,12 +11,37 @@ namespace Sync {
 
 inline constexpr int kPeriodMs = 60000;
 
+// One run of a sync whose files are large, in stages, so that the interface
+// thread only takes what the run needs of this machine and applies the result:
+// begin (on it) takes this machine's data, work (off it) reads, checks and
+// merges the files, apply (on it) hands the result to the store, finish (off
+// it) writes the files, status (on it) tells the outcome. Work and finish
+// touch nothing but the run's own state and the files.
+struct Staged {
+  std::function<bool()> work;           // false: the run ends here
+  std::function<bool()> apply;          // false: this machine's data changed meanwhile
+  std::function<void()> finish;
+  std::function<std::string()> status;
+};
+
 struct CycleValues {
   std::function<bool()> switched_on;  // the sync's setting
   int delay_ms = 0;                   // from a change notice to its run
   const char* failure = "";           // status of a run whose body threw (a translation key)
-  std::function<std::string()> body;  // one run; its status text
+  // One run; its status text. confirmed: the user asked for it, so that a
+  // run that would delete many rows is not held back.
+  std::function<std::string(bool confirmed)> body;
+  // Or the run in stages: the deferred and periodic runs then work off the
+  // interface thread.
+  std::function<Staged(bool confirmed)> begin;
 };
+
+// The stages one after the other, on this thread: the status.
+std::string RunHere(const Staged& run);
+
+// Called on the interface thread after every run of every sync (the open
+// preferences window shows the new status lines); none to stop.
+void SetRunEnded(std::function<void()> ended);
 
 class Cycle {
  public:
@@ -27,7 +52,11 @@ class Cycle {
   // One guarded run: "" while another is under way, which is then left alone;
   // otherwise the body's text (the failure text when it threw), kept as the
   // last status.
-  std::string Run();
+  std::string Run(bool confirmed = false);
+  // The same with the stages' work off the interface thread; the status comes
+  // with the end of the run. A run whose data here changed meanwhile is
+  // dropped for a deferred one.
+  void RunInBackground(bool confirmed = false);
   // A change notice: arms the deferred run unless the sync is off, a run is
   // under way or a deferred run is already armed.
   void Changed();
@@ -48,6 +77,8 @@ class Cycle {
   void Reset();
 
  private:
+  void End(std::string status);
+
   CycleValues values_;
   bool busy_ = false;
   bool pending_ = false;

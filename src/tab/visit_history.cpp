@@ -10,6 +10,7 @@ namespace VisitHistory {
 void Record(const std::string& title, const std::string& url, bool private_window) {
   if (private_window || !Settings::KeepHistory) return;
   if (url.empty() || OwnPage::IsNewTab(url)) return;
+  Settings::EnsureHistoryLoaded();  // a visit joins the history, never replaces it
   auto& titles = Settings::HistTitles;
   auto& urls = Settings::HistURLs;
   auto& times = Settings::HistTimes;

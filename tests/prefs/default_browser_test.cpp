@@ -4,11 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
+#include <string>
+#include <vector>
 
+#include "platform/loop.h"
+#include "platform/process.h"
 #include "support/own_desktop.h"
 #include "support/temp_home.h"
+#include "support/waits.h"
 
 namespace {
 
@@ -93,6 +101,59 @@ TEST(DefaultBrowserTest, TheDesktopsBrowsersAreListedAndOneBecomesTheDefault) {
   for (const char* type : {"x-scheme-handler/https=Org.Test.Browser.desktop", "x-scheme-handler/http=Org.Test.Browser.desktop",
                            "text/html=Org.Test.Browser.desktop"})
     EXPECT_NE(mimeapps.find(type), std::string::npos) << type << "\n" << mimeapps;
+}
+
+}  // namespace
+
+namespace {
+
+// The desktop's own tools, run in this test's desktop.
+std::string Tool(const std::vector<std::string>& argv) {
+  const platform::process::Result r = platform::process::Run(argv);
+  EXPECT_TRUE(r.started) << argv[0] << ": " << r.start_error;
+  return r.out + (r.ok() ? "" : "(exit " + std::to_string(r.exit_code) + ") " + r.err);
+}
+
+TEST(DefaultBrowserTest, ExecQuotesThePathOnlyWhereItMust) {
+  const struct {
+    std::string exe, exec;
+  } cases[] = {
+      {"/home/u/.local/share/dorv-web/current/dorv-web", "Exec=/home/u/.local/share/dorv-web/current/dorv-web %U\n"},
+      {"/opt/Dorv Web/dorv-web", "Exec=\"/opt/Dorv Web/dorv-web\" %U\n"},
+      {"/opt/a$b/dorv-web", "Exec=\"/opt/a\\\\$b/dorv-web\" %U\n"},
+  };
+  for (const auto& c : cases) EXPECT_NE(DefaultBrowser::DesktopEntryText(c.exe).find(c.exec), std::string::npos) << c.exe;
+}
+
+// Another browser is the default; once this program is chosen, GIO, xdg-mime
+// and xdg-settings (plain and GNOME's) all name it, and its launcher passes
+// desktop-file-validate. Before the choice they all name the other one.
+TEST(DefaultBrowserTest, TheDesktopsToolsAgreeOnTheChoice) {
+  testsupport::OwnDesktop own;  // the machine's own browsers and defaults stay out
+  testsupport::TempHome home;
+  testsupport::EnvironmentChange environment;
+  environment.Set("XDG_CURRENT_DESKTOP", "");
+  const std::filesystem::path apps = home.DataHome() / "applications";
+  WriteLauncher(apps, "Org.Test.Browser.desktop", "Test Browser", "x-scheme-handler/https;x-scheme-handler/http;text/html;");
+  ASSERT_EQ(DefaultBrowser::SetTo("Org.Test.Browser.desktop"), 0);
+  DefaultBrowser::RegisterSelf();
+  ASSERT_TRUE(platform::RunLoopUntil([&] { return std::filesystem::exists(apps / "mimeinfo.cache"); },
+                                     testsupport::kWaitMs));
+  const std::filesystem::path launcher = apps / "dorv-web.desktop";
+  EXPECT_EQ(Tool({"desktop-file-validate", launcher.string()}), "");
+  EXPECT_EQ(Tool({"xdg-settings", "get", "default-web-browser"}), "Org.Test.Browser.desktop\n");
+  EXPECT_EQ(DefaultBrowser::CurrentID(), "Org.Test.Browser.desktop");
+
+  ASSERT_EQ(DefaultBrowser::SetTo("dorv-web.desktop"), 0);
+  EXPECT_EQ(DefaultBrowser::CurrentID(), "dorv-web.desktop");
+  EXPECT_EQ(Tool({"xdg-mime", "query", "default", "x-scheme-handler/https"}), "dorv-web.desktop\n");
+  EXPECT_NE(Tool({"gio", "mime", "x-scheme-handler/https"}).find("dorv-web.desktop"), std::string::npos);
+  for (const char* desktop : {"", "GNOME"}) {
+    SCOPED_TRACE(desktop);
+    environment.Set("XDG_CURRENT_DESKTOP", desktop);
+    EXPECT_EQ(Tool({"xdg-settings", "get", "default-web-browser"}), "dorv-web.desktop\n");
+    EXPECT_EQ(Tool({"xdg-settings", "check", "default-web-browser", "dorv-web.desktop"}), "yes\n");
+  }
 }
 
 }  // namespace

@@ -14,6 +14,8 @@
 #include "prefs/prefs_view.h"
 #include "privacy_ui/site_data_page.h"
 #include "privacy_ui/site_data_window.h"
+#include "support/history_unread.h"
+#include "support/temp_home.h"
 #include "sync/fav_sync.h"
 #include "theme/theme.h"
 #include "window/main_window_fixture.h"
@@ -26,6 +28,7 @@ class PrefsWindowTest : public testsupport::MainWindowFixture {
     MainWindowFixture::SetUp();
     if (HasFatalFailure()) return;
     server_.Route("/page", testsupport::ColouredPage("Page", "#fff"));
+    server_.Route("/other", testsupport::ColouredPage("Other", "#fff"));
     platform::dialogs::testing::SetAskHook([this](const platform::dialogs::Question& q) {
       questions_.push_back(q.message);
       return answer_;
@@ -181,6 +184,56 @@ TEST_F(PrefsWindowTest, SyncSwitchesRunTheirSyncAndTheStatusLinesArePushed) {
   Change("input[data-k=syncfavs]", "e.checked=false");
   EXPECT_TRUE(WaitUntil([&] { return Page("document.getElementById('syncst').textContent") == "Désactivée."; }));
   EXPECT_EQ(Page("document.getElementById('syncnow').disabled"), "true");
+}
+
+// A run that no command of the page started (the periodic one, here on a
+// cloud file that is damaged) shows its status line in the open window; so
+// does a deletion held back, which "syncnow" then carries out.
+TEST_F(PrefsWindowTest, StatusLinesFollowABackgroundRunAndSyncNowConfirms) {
+  const std::filesystem::path cloud = home_.Home() / "Cloud" / "Dorv Web";
+  std::filesystem::create_directories(cloud);
+  Settings::SyncFavs = true;
+  PrefsWindow* prefs = OpenPrefs();
+  ASSERT_NE(prefs, nullptr);
+  ShowPane("sync");
+  auto line = [&] { return Page("document.getElementById('syncst').textContent"); };
+  testsupport::WriteText(cloud / "favoris.txt", "X\thttps://x.test/\t\nY\tnot an address\t\n");
+  FavSync::Start();
+  const std::string damaged = "Le fichier « favoris.txt » du dossier cloud est endommagé : rien n'a été modifié.";
+  EXPECT_TRUE(WaitUntil([&] { return FavSync::LastStatus() == damaged && line() == FavSync::Info(); })) << line();
+
+  std::string agreed;
+  for (int i = 0; i < 12; ++i) agreed += "F\thttps://f" + std::to_string(i) + ".test/\t\n";
+  testsupport::WriteText(cloud / "favoris.txt", agreed);
+  EXPECT_EQ(FavSync::Run(), "Favoris synchronisés par le dossier cloud (12).");
+  testsupport::WriteText(cloud / "favoris.txt", "");
+  FavSync::Start();
+  EXPECT_TRUE(WaitUntil([&] { return FavSync::LastStatus().rfind("Synchronisation retenue", 0) == 0; }));
+  EXPECT_TRUE(WaitUntil([&] { return line() == FavSync::Info(); })) << line();
+  EXPECT_EQ(Settings::FavURLs.size(), 12u);
+  prefs->Command("http://vovazur.ido/syncnow?_=1");
+  clock_.Advance(1);
+  EXPECT_TRUE(WaitUntil([&] { return Settings::FavURLs.empty() && line() == FavSync::Info(); })) << line();
+}
+
+// Recording was off at start, so the saved history was never read: switched
+// on here, the next visit joins it instead of replacing it.
+TEST_F(PrefsWindowTest, HistorySwitchedOnKeepsTheSavedHistory) {
+  Settings::HistTitles = {"Old"};
+  Settings::HistURLs = {"https://old.test/"};
+  Settings::HistTimes = {1.6e9};
+  ASSERT_TRUE(testsupport::StartWithHistoryUnread());
+  ASSERT_NE(OpenPrefs(), nullptr);
+  ShowPane("priv");
+  Change("input[data-k=hist]", "e.checked=true");
+  EXPECT_TRUE(Settings::KeepHistory);
+  window_->NavigateTo(server_.URL("/other"));
+  // The load's report comes on the clock.
+  EXPECT_TRUE(WaitUntil([&] {
+    clock_.Advance(10);
+    return Settings::HistURLs.size() == 2;
+  })) << Settings::HistURLs.size();
+  EXPECT_EQ(Settings::HistURLs.back(), "https://old.test/");
 }
 
 TEST_F(PrefsWindowTest, ClearingAsksFirstAndAnUnofferedBrowserIsNotChosen) {

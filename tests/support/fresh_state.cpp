@@ -72,6 +72,7 @@ extern char** environ;
   X(FeedbackPage::Current) X(FeedbackPage::StartMode) X(FeedbackPage::AttachURL)                        \
   X(Importer::LastDetail) X(Importer::HistDetail)                                                       \
   X(Settings::HistTitles) X(Settings::HistURLs) X(Settings::HistTimes) X(Settings::HistSavePending)     \
+  X(Settings::HistLoaded)                                                                               \
   X(Settings::HomeURL) X(Settings::EngineName) X(Settings::DefaultZoom) X(Settings::Startup)            \
   X(Settings::DownloadFolderPath) X(Settings::AskWhereToSave) X(Settings::ShowDownloadsOnStart)         \
   X(Settings::NotifyDownloads) X(Settings::KeepHistory) X(Settings::ShowFavBar)                         \
@@ -142,6 +143,7 @@ void ResetModules() {
   Loc::testing::Reset();
   FavSync::testing::Reset();
   HistSync::testing::Reset();
+  Sync::SetRunEnded(nullptr);
   NotesSync::testing::Reset();
   SetSync::testing::Reset();
   PwTools::testing::Reset();

@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/loop.h"
 #include "support/temp_home.h"
+#include "support/virtual_clock.h"
+#include "support/waits.h"
 #include "sync/cloud_files.h"
 #include "sync/sync_machines.h"
 
@@ -123,15 +126,21 @@ TEST_F(FavSyncTest, ConflictCopyLosesNothing) {
 // A cloud file that is there but cannot be read stands for every other
 // machine's favorites: the run fails and nothing is written anywhere.
 TEST_F(FavSyncTest, UnreadableCloudFileLeavesEverythingAlone) {
-  const std::vector<std::pair<const char*, std::function<void(const fs::path&)>>> spoilers = {
-      {"a folder in its place", [](const fs::path& p) { fs::create_directories(p / "inside"); }},
+  const struct {
+    const char* name;
+    std::function<void(const fs::path&)> spoil;
+    const char* status;
+  } spoilers[] = {
+      {"a folder in its place", [](const fs::path& p) { fs::create_directories(p / "inside"); },
+       "La synchronisation a échoué."},
       {"over the size bound",
        [](const fs::path& p) {
          WriteText(p, "X\thttps://x.test/\t\n");
          fs::resize_file(p, Sync::kMaxFileSize + 1);
-       }},
+       },
+       "Le fichier « favoris.txt » du dossier cloud est endommagé : rien n'a été modifié."},
   };
-  for (const auto& [name, spoil] : spoilers) {
+  for (const auto& [name, spoil, status] : spoilers) {
     SCOPED_TRACE(name);
     fs::remove_all(Cloud());
     Use(a_);
@@ -145,8 +154,9 @@ TEST_F(FavSyncTest, UnreadableCloudFileLeavesEverythingAlone) {
     Settings::FavTitles[0] = "X2";
     const List rows = Rows();
     const std::vector<std::string> files = Snapshot();
-    EXPECT_EQ(FavSync::Run(), "La synchronisation a échoué.");
+    EXPECT_EQ(FavSync::Run(), status);
     EXPECT_EQ(Rows(), rows);
+    fs::remove(Settings::DataFolder() / "journal-erreurs.txt");  // what it says is checked with the damaged files
     EXPECT_EQ(Snapshot(), files);
   }
 }
@@ -161,6 +171,29 @@ TEST_F(FavSyncTest, UnreadableBaseMergesAsAUnion) {
   EXPECT_EQ(FavSync::Run(), "Favoris synchronisés par le dossier cloud (2).");
   EXPECT_EQ(Rows(), (List{"Y|https://y.test/|", "X|https://x.test/|"}));
   EXPECT_EQ(ReadText(CloudFile()), "Y\thttps://y.test/\t\nX\thttps://x.test/\t\n");
+}
+
+// The periodic run merges off the interface thread; a favorite added
+// meanwhile is not replaced by the merged rows: the run is dropped and a
+// deferred one merges again.
+TEST_F(FavSyncTest, AFavoriteAddedDuringABackgroundRunIsKept) {
+  testsupport::VirtualClock clock;
+  Add("X", "https://x.test/");
+  FavSync::Run();
+  Use(b_);
+  Add("Y", "https://y.test/");
+  FavSync::Run();
+  Use(a_);
+  FavSync::Start();
+  ASSERT_TRUE(FavSync::Busy());
+  Add("Z", "https://z.test/");
+  ASSERT_TRUE(platform::RunLoopUntil([] { return !FavSync::Busy(); }, testsupport::kWaitMs));
+  EXPECT_EQ(Rows(), (List{"X|https://x.test/|", "Z|https://z.test/|"}));
+  EXPECT_TRUE(FavSync::Pending());
+  clock.Advance(FavSync::kDelayMs);
+  ASSERT_TRUE(platform::RunLoopUntil([] { return !FavSync::Busy(); }, testsupport::kWaitMs));
+  EXPECT_EQ(Rows(), (List{"X|https://x.test/|", "Y|https://y.test/|", "Z|https://z.test/|"}));
+  EXPECT_EQ(FavSync::LastStatus(), "Favoris synchronisés par le dossier cloud (3).");
 }
 
 TEST_F(FavSyncTest, WaitsWhileTheCloudFileIsBeingFetched) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/history_unread.h"
 #include "support/temp_home.h"
 #include "support/virtual_clock.h"
 #include "sync/cloud_files.h"
@@ -41,6 +42,48 @@ class HistSyncTest : public testsupport::SyncMachinesTest {
 
   testsupport::VirtualClock clock_{kNow};
 };
+
+// A machine started with recording off has never read its history; however
+// recording comes back on, neither machine loses an entry.
+TEST_F(HistSyncTest, RecordingSwitchedBackOnLosesNoEntry) {
+  const struct {
+    const char* name;
+    void (*switch_on)();
+  } cases[] = {
+      {"received from the settings sync", [] { Settings::ApplySyncedValue("keephist", "1"); }},
+      {"only the setting", [] { Settings::KeepHistory = true; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(Cloud());
+    fs::remove_all(a_.data_home);
+    fs::remove_all(b_.data_home);
+    Use(a_);
+    Settings::HistTitles.clear();
+    Settings::HistURLs.clear();
+    Settings::HistTimes.clear();
+    for (int i = 0; i < 12; ++i) Visit("https://e" + std::to_string(i) + ".test/", 5000 - i);
+    ASSERT_TRUE(Settings::SaveHistoryFile());
+    HistSync::Run();
+    Use(b_);
+    Settings::HistTitles.clear();
+    Settings::HistURLs.clear();
+    Settings::HistTimes.clear();
+    HistSync::Run();
+    ASSERT_EQ(Urls().size(), 12u);
+
+    // A starts again with recording off: its lists stay unread.
+    Use(a_);
+    testsupport::StartWithHistoryUnread(false);
+    c.switch_on();
+    HistSync::Run();
+    EXPECT_EQ(Urls().size(), 12u);
+    Use(b_);
+    HistSync::Run();
+    EXPECT_EQ(Urls().size(), 12u);
+    Use(a_);
+  }
+}
 
 TEST_F(HistSyncTest, AdditionsDeletionsAndClearsTravelBothWays) {
   Visit("https://old.test/", 100 * kDay);  // beyond 90 days: stays here only

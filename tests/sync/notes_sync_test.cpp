@@ -8,7 +8,9 @@
 
 #include "app/service_hooks.h"
 #include "notes/page_notes.h"
+#include "platform/loop.h"
 #include "support/temp_home.h"
+#include "support/waits.h"
 #include "support/virtual_clock.h"
 #include "sync/cloud_files.h"
 #include "sync/sync_machines.h"
@@ -68,7 +70,7 @@ TEST_F(NotesSyncTest, AdditionsEditsAndDeletionsTravelBothWays) {
   const std::string x = Add("X");
   Add("Y");
   EXPECT_EQ(NotesSync::Run(), "Surlignages envoyés vers le dossier cloud (2).");
-  EXPECT_EQ(ReadText(CloudFile()), PageNotes::Export());
+  EXPECT_EQ(ReadText(CloudFile()), PageNotes::Export() + "\n");
 
   Switch(b_);
   Add("Z");
@@ -123,14 +125,24 @@ TEST_F(NotesSyncTest, TheLastRunOfAConflictWins) {
   EXPECT_EQ(Items(), (List{"X|from B"}));
 }
 
-TEST_F(NotesSyncTest, OddCloudLinesAreDroppedWithoutARewrite) {
+// Line ends written elsewhere as CR LF read the same; lines that are no item
+// make the whole file refused. Neither is rewritten.
+TEST_F(NotesSyncTest, OddCloudLinesRefuseTheFileWithoutARewrite) {
   const std::string line = "1\tg\thttps://page.test/a\tWA==\t";  // "X"
-  WriteText(CloudFile(), "no tab\r\n" + line + "\r\n\tno key\r\n1\tb\tother\tWQ==\t\r\n");
   fs::create_directories(BaseFile().parent_path());
-  WriteText(BaseFile(), line);
+  WriteText(BaseFile(), line + "\n");
   PageNotes::Import(line);
+  WriteText(CloudFile(), line + "\r\n");
   EXPECT_EQ(NotesSync::Run(), "Surlignages à jour (1).");
-  EXPECT_EQ(ReadText(CloudFile()), "no tab\r\n" + line + "\r\n\tno key\r\n1\tb\tother\tWQ==\t\r\n");
+  EXPECT_EQ(ReadText(CloudFile()), line + "\r\n");
+  for (const std::string odd : {"no tab", "\tno key\t\t\t", "1\tb\tother\tWQ==\t", "2\tq\thttps://page.test/a\tWA==\t",
+                                "3\ty\thttps://page.test/a\tWA=\t"}) {
+    SCOPED_TRACE(odd);
+    WriteText(CloudFile(), line + "\r\n" + odd + "\r\n");
+    EXPECT_EQ(NotesSync::Run(), "Le fichier « surlignages.txt » du dossier cloud est endommagé : rien n'a été modifié.");
+    EXPECT_EQ(ReadText(CloudFile()), line + "\r\n" + odd + "\r\n");
+    EXPECT_EQ(PageNotes::Export(), line);
+  }
 }
 
 // Both machines wrote at once; the sync tool set A's file aside.
@@ -218,6 +230,9 @@ TEST_F(NotesSyncTest, RunsOnTheCycle) {
   clock.Advance(8999);
   EXPECT_EQ(NotesSync::LastStatus(), "");
   clock.Advance(1);
+  // The timed runs work off the interface thread: their status comes with their end.
+  const auto settle = [] { return platform::RunLoopUntil([] { return !NotesSync::Busy(); }, testsupport::kWaitMs); };
+  ASSERT_TRUE(settle());
   EXPECT_EQ(NotesSync::LastStatus(), "Surlignages envoyés vers le dossier cloud (0).");
 
   Add("X");
@@ -228,6 +243,7 @@ TEST_F(NotesSyncTest, RunsOnTheCycle) {
   EXPECT_EQ(NotesSync::LastStatus(), "Surlignages envoyés vers le dossier cloud (0).");
   clock.Advance(1);
   EXPECT_FALSE(NotesSync::Pending());
+  ASSERT_TRUE(settle());
   EXPECT_EQ(NotesSync::LastStatus(), "Surlignages synchronisés par le dossier cloud (2).");
 
   // A received item is imported without a change notice: no second run.
@@ -242,6 +258,7 @@ TEST_F(NotesSyncTest, RunsOnTheCycle) {
   clock.Advance(60000 - 2500 - 1);
   EXPECT_EQ(NotesSync::LastStatus(), "Surlignages synchronisés par le dossier cloud (2).");
   clock.Advance(1);
+  ASSERT_TRUE(settle());
   EXPECT_EQ(NotesSync::LastStatus(), "Surlignages synchronisés par le dossier cloud (3).");
 }
 

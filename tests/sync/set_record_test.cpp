@@ -31,9 +31,9 @@ TEST(SetRecordTest, ReadingSkipsWhatIsNoEntry) {
 TEST(SetRecordTest, WritingGivesTheCanonicalForm) {
   const Record record{{"zoom", {6, "1.5"}}, {"home", {5, "a\tb\nc é"}}, {"unknown", {9, "x"}}};
   const std::string text = SetSync::Serialize(record);
-  EXPECT_EQ(text, "#RezuVid reglages v1\nhome\t5\tYQliCmMgw6k=\nzoom\t6\tMS41");
+  EXPECT_EQ(text, "#RezuVid reglages v1\nhome\t5\tYQliCmMgw6k=\nzoom\t6\tMS41\n");
   EXPECT_EQ(SetSync::Serialize(SetSync::Parse(text)), text);
-  EXPECT_EQ(SetSync::Serialize({}), "#RezuVid reglages v1");
+  EXPECT_EQ(SetSync::Serialize({}), "#RezuVid reglages v1\n");
   EXPECT_EQ(SetSync::Keys().size(), 21u);
 }
 
@@ -69,7 +69,7 @@ TEST(SetRecordTest, TheNewerStampWinsEachKey) {
 // Values travel as Base64, where case is data: "xâ" and "xÈ" are not one record.
 TEST(SetRecordTest, RecordsDifferingOnlyInBase64CaseDiffer) {
   EXPECT_NE(SetSync::Serialize({{"home", {5, "xâ"}}}), SetSync::Serialize({{"home", {5, "xÈ"}}}));
-  EXPECT_EQ(SetSync::Serialize({{"home", {5, "xâ"}}}), "#RezuVid reglages v1\nhome\t5\teMOi");
+  EXPECT_EQ(SetSync::Serialize({{"home", {5, "xâ"}}}), "#RezuVid reglages v1\nhome\t5\teMOi\n");
 }
 
 TEST(SetRecordTest, ConflictCopiesAddTheirNewerEntries) {

@@ -71,7 +71,8 @@ TEST_F(SetSyncTest, FirstRunThenASecondMachineReceivesItsDifferences) {
   Settings::DefaultZoom = 1.25;
   EXPECT_EQ(SetSync::Run(), "Réglages à jour.");
   const std::string record = ReadText(CloudFile());
-  const std::vector<std::string> lines = Text::Split(record, '\n');
+  ASSERT_EQ(record.back(), '\n');
+  const std::vector<std::string> lines = Text::Split(record.substr(0, record.size() - 1), '\n');
   ASSERT_EQ(lines.size(), 22u);
   EXPECT_EQ(lines[0], "#RezuVid reglages v1");
   for (std::size_t i = 1; i < lines.size(); ++i) EXPECT_EQ(Text::Split(lines[i], '\t')[1], "1") << lines[i];
@@ -113,8 +114,8 @@ TEST_F(SetSyncTest, OddSharedRecordIsReadAndWrittenBackCanonical) {
   SetSync::Run();
   std::string odd = "# another header\r\n";
   for (const std::string& line : Text::Split(ReadText(CloudFile()), '\n'))
-    if (line.rfind("#", 0) != 0) odd += line + "\r\n";
-  odd += "short\t1\r\n\t1\teA==\r\nzzz\t9\teA==\r\ntheme\t5\tZGFyaw==\r\ntheme\t2\tbGlnaHQ=\r\nzoom\tnope\tMw==";
+    if (!line.empty() && line.rfind("#", 0) != 0) odd += line + "\r\n";
+  odd += "short\t1\r\n\t1\teA==\r\nzzz\t9\teA==\r\ntheme\t5\tZGFyaw==\r\ntheme\t2\tbGlnaHQ=\r\nzoom\tnope\tMw==\r\n";
   WriteText(CloudFile(), odd);
   // All that counts equals the merged record: the cloud file stays as it is, the base is rewritten.
   fs::remove(BaseFile());
@@ -134,7 +135,7 @@ TEST_F(SetSyncTest, OddSharedRecordIsReadAndWrittenBackCanonical) {
 
 TEST_F(SetSyncTest, ReceivedSiteZoomsAreChecked) {
   SetSync::Run();
-  WriteText(CloudFile(), std::string("#RezuVid reglages v1\n") + Line("sitezoom", 50, "host-a=1.25;=2;host-b=9;host-c"));
+  WriteText(CloudFile(), std::string("#RezuVid reglages v1\n") + Line("sitezoom", 50, "host-a=1.25;=2;host-b=9;host-c") + "\n");
   EXPECT_EQ(SetSync::Run(), "Réglages mis à jour depuis le dossier cloud (1).");
   EXPECT_EQ(Settings::ZoomHosts, (std::vector<std::string>{"host-a"}));
   EXPECT_EQ(Settings::ZoomValues, (std::vector<double>{1.25}));
@@ -149,7 +150,7 @@ TEST_F(SetSyncTest, ReceivedSiteZoomsAreChecked) {
 TEST_F(SetSyncTest, ScriptHomePageIsNotTaken) {
   Settings::HomeURL = "https://home.test/";
   SetSync::Run();
-  WriteText(CloudFile(), std::string("#RezuVid reglages v1\n") + Line("home", 50, "javascript:alert(1)"));
+  WriteText(CloudFile(), std::string("#RezuVid reglages v1\n") + Line("home", 50, "javascript:alert(1)") + "\n");
   EXPECT_EQ(SetSync::Run(), "Réglages mis à jour depuis le dossier cloud (1).");
   EXPECT_EQ(Settings::HomeURL, "https://home.test/");
   clock_.SetWall(static_cast<double>(kNow) + 10);
@@ -189,7 +190,7 @@ TEST_F(SetSyncTest, UnreadableSharedRecordLeavesEverythingAlone) {
 TEST_F(SetSyncTest, ConflictCopyGivesItsNewerValues) {
   SetSync::Run();
   const fs::path copy = Cloud() / "reglages (conflicted copy 2026-12-18 101010).txt";
-  WriteText(copy, std::string("#RezuVid reglages v1\n") + Line("theme", 70, "dark") + "\n" + Line("home", 0, "x:"));
+  WriteText(copy, std::string("#RezuVid reglages v1\n") + Line("theme", 70, "dark") + "\n" + Line("home", 0, "x:") + "\n");
   EXPECT_EQ(SetSync::Run(), "Réglages mis à jour depuis le dossier cloud (1).");
   EXPECT_EQ(Settings::ThemeMode, "dark");
   EXPECT_EQ(LineOf(ReadText(CloudFile()), "theme"), Line("theme", 70, "dark"));

@@ -9,7 +9,9 @@
 
 #include "core/settings.h"
 #include "support/french_test.h"
+#include "platform/loop.h"
 #include "support/virtual_clock.h"
+#include "support/waits.h"
 #include "sync/fav_sync.h"
 #include "sync/hist_sync.h"
 #include "sync/sync_opening.h"
@@ -20,6 +22,10 @@ namespace fs = std::filesystem;
 
 class SyncCycleTest : public testsupport::FrenchTest {
  protected:
+  // The timed runs work off the interface thread: their status comes with their end.
+  static void Settle() {
+    ASSERT_TRUE(platform::RunLoopUntil([] { return !FavSync::Busy() && !HistSync::Busy(); }, testsupport::kWaitMs));
+  }
   testsupport::VirtualClock clock_;
 };
 
@@ -34,20 +40,25 @@ TEST_F(SyncCycleTest, FirstRunsAfterOpeningThenEveryMinute) {
   clock_.Advance(3999);
   EXPECT_EQ(FavSync::LastStatus(), "");
   clock_.Advance(1);
+  EXPECT_TRUE(FavSync::Busy());  // the run left the interface thread at once
+  Settle();
   EXPECT_EQ(FavSync::LastStatus(), kNoFolder);
   clock_.Advance(2999);
   EXPECT_EQ(HistSync::LastStatus(), "");
   clock_.Advance(1);
+  Settle();
   EXPECT_EQ(HistSync::LastStatus(), kNoFolder);
 
   fs::create_directories(home_.Home() / "Cloud");  // DORV_CLOUD_DIR of the test's home
   clock_.Advance(4000 + 60000 - 7000 - 1);
   EXPECT_EQ(FavSync::LastStatus(), kNoFolder);
   clock_.Advance(1);
+  Settle();
   EXPECT_EQ(FavSync::LastStatus(), "Favoris envoyés vers le dossier cloud (0).");
   clock_.Advance(2999);
   EXPECT_EQ(HistSync::LastStatus(), kNoFolder);
   clock_.Advance(1);
+  Settle();
   EXPECT_EQ(HistSync::LastStatus(), "Historique envoyé vers le dossier cloud (0).");
 }
 
@@ -84,6 +95,7 @@ TEST_F(SyncCycleTest, OneDeferredRunPerBurst) {
     EXPECT_EQ(s.status(), "");
     clock_.Advance(1);
     EXPECT_FALSE(s.pending());
+    Settle();
     EXPECT_EQ(s.status(), s.ran);
     // Switched off while a run waits: the timer fires and runs nothing.
     fs::remove_all(home_.Home() / "Cloud" / "Dorv Web");
@@ -105,7 +117,7 @@ TEST_F(SyncCycleTest, OneRunAtATimeAndFailuresStopThere) {
   Sync::Cycle cycle({.switched_on = [&] { return on; },
                      .delay_ms = 1500,
                      .failure = "La synchronisation a échoué.",
-                     .body = [&]() -> std::string {
+                     .body = [&](bool) -> std::string {
                        ++runs;
                        inner = self->Run();  // a run asked for during a run
                        self->Changed();      // as a save made by the run does

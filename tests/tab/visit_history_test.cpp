@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/settings.h"
+#include "support/history_unread.h"
 #include "support/temp_home.h"
 #include "support/virtual_clock.h"
 #include "window/main_window.h"
@@ -19,6 +20,7 @@ class VisitHistoryTest : public ::testing::Test {
     Settings::HistURLs.clear();
     Settings::HistTimes.clear();
     Settings::KeepHistory = true;
+    Settings::HistLoaded = true;  // as a start with recording on leaves them
   }
   void TearDown() override { Settings::HistSavePending = false; }
 
@@ -40,6 +42,20 @@ TEST_F(VisitHistoryTest, NewestFirstAndARepeatOfTheNewestOnlyTakesItsTitle) {
   EXPECT_EQ(Settings::HistTitles, (std::vector<std::string>{"A", "B again", "A"}));
   EXPECT_EQ(Settings::HistTimes, (std::vector<double>{1.7e9 + 180, 1.7e9 + 60, 1.7e9}));
   EXPECT_TRUE(Settings::HistSavePending);
+}
+
+// Recording was off at start, so the saved history was never read; the first
+// visit once it is on must join that history, not replace it.
+TEST_F(VisitHistoryTest, AVisitAfterRecordingWasOffJoinsTheSavedHistory) {
+  Settings::HistTitles = {"Old"};
+  Settings::HistURLs = {"https://old.test/"};
+  Settings::HistTimes = {1.6e9};
+  ASSERT_TRUE(testsupport::StartWithHistoryUnread());
+  Settings::KeepHistory = true;
+
+  VisitHistory::Record("New", "https://new.test/", false);
+  EXPECT_EQ(Settings::HistURLs, (std::vector<std::string>{"https://new.test/", "https://old.test/"}));
+  EXPECT_EQ(Settings::HistTimes, (std::vector<double>{1.7e9, 1.6e9}));
 }
 
 TEST_F(VisitHistoryTest, NothingIsRecordedWhereItMustNotBe) {

@@ -67,7 +67,7 @@ TEST_F(MainWindowSyncTest, ReceivedLookFavoritesBarAndToolbarReachTheOpenWindow)
   Shot(*window, "sync-before");
 
   WriteText(Cloud() / "reglages.txt", std::string("#RezuVid reglages v1\n") + Line("theme", "dark") + "\n" +
-                                          Line("favbar", "1") + "\n" + Line("toolbar", "nav,home,zoom,print,capture,addr"));
+                                          Line("favbar", "1") + "\n" + Line("toolbar", "nav,home,zoom,print,capture,addr") + "\n");
   Settings::SyncPrefs = true;
   EXPECT_EQ(SetSync::Run(), "Réglages mis à jour depuis le dossier cloud (3).");
   EXPECT_TRUE(Theme::DarkInForce());
@@ -91,7 +91,7 @@ TEST_F(MainWindowSyncTest, AReceivedHighlightAppearsOnTheShownPage) {
 
   // Another machine highlighted "chat" in blue on this page.
   WriteText(Cloud() / "surlignages.txt", "1700000000123\tb\t" + url + "\t" + platform::crypto::Base64Encode("chat") +
-                                             "\t" + platform::crypto::Base64Encode("un matou"));
+                                             "\t" + platform::crypto::Base64Encode("un matou") + "\n");
   Settings::SyncNotes = true;
   EXPECT_EQ(NotesSync::Run(), "Surlignages synchronisés par le dossier cloud (1).");
   ASSERT_EQ(PageNotes::Ids.size(), 1u);
