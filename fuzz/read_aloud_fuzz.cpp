@@ -25,8 +25,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::optional<ReadAloud::Reading> reading = ReadAloud::ReadingOf(answer);
   if (!reading) return 0;
   const std::string& text = reading->text;
-  if (Text::Trim(text) != text || fuzzhome::CodePoints(text) < 3 || fuzzhome::CodePoints(text) > 60000) std::abort();
-  if (answer[0] == '{' && !ValidUTF8(text)) std::abort();
+  const bool valid = ValidUTF8(text);
+  if (Text::Trim(text) != text || (answer[0] == '{' && !valid)) std::abort();
+  // Characters are counted in valid text; the page's plain text always is.
+  if (valid && (fuzzhome::CodePoints(text) < 3 || fuzzhome::CodePoints(text) > 60000)) std::abort();
+  if (text.size() < 3 || text.size() > 4 * 60000) std::abort();
   const std::string& language = reading->language;
   const auto letter = [](char c) { return c >= 'a' && c <= 'z'; };
   if (!language.empty() && (language.size() != 2 || !std::all_of(language.begin(), language.end(), letter)))
