@@ -58,6 +58,20 @@ inline void WriteDataFile(const std::string& name, std::string_view bytes) {
   WriteFile(Settings::DataFolder() / name, bytes);
 }
 
+// Every from in text replaced by to.
+inline std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+  return text;
+}
+
+// The characters (UTF-8 lead bytes) of the text.
+inline std::size_t CodePoints(std::string_view text) {
+  std::size_t n = 0;
+  for (char c : text) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return n;
+}
+
 inline std::string_view Bytes(const std::uint8_t* data, std::size_t size) {
   return {reinterpret_cast<const char*>(data), size};
 }

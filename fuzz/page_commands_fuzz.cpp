@@ -32,12 +32,6 @@ class AnyEnvironment : public LoadPolicy::Environment {
   bool AllowDownloadBurst() override { return true; }
 };
 
-std::string Replaced(std::string text, const std::string& from, const std::string& to) {
-  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-    text.replace(at, from.size(), to);
-  return text;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -67,7 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     if (PageNotes::Ids.empty()) PageNotes::Add(kPage, "passage", "y", "");
-    const std::string note = Replaced(Replaced(url, "@tok@", PageNotes::Token()), "@id@", PageNotes::Ids[0]);
+    const std::string note =
+        fuzzhome::Replaced(fuzzhome::Replaced(url, "@tok@", PageNotes::Token()), "@id@", PageNotes::Ids[0]);
     PageNotes::RunCommand(kPage, note);
   }
   return 0;

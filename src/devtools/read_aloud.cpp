@@ -90,18 +90,27 @@ std::string VoiceFor(const std::string& language) {
 
 std::string TextFilePath() { return (platform::files::TempFolder() / "rezuvid_lecture.txt").string(); }
 
-Start StartReading(BrowserTab* tab, const std::string& text) {
-  StopReading();
-  std::string body = text, language;
+std::optional<Reading> ReadingOf(const std::string& text) {
+  Reading reading;
+  reading.text = text;
   if (!text.empty() && text[0] == '{') {
     const auto json = nlohmann::json::parse(text, nullptr, false);
-    if (json.is_discarded() || !json.is_object()) return Start::NothingToRead;
+    if (json.is_discarded() || !json.is_object()) return std::nullopt;
     const auto t = json.find("t"), l = json.find("l");
-    body = t != json.end() && t->is_string() ? t->get<std::string>() : "";
-    language = l != json.end() && l->is_string() ? l->get<std::string>() : "";
+    reading.text = t != json.end() && t->is_string() ? t->get<std::string>() : "";
+    reading.language = l != json.end() && l->is_string() ? CleanLanguage(l->get<std::string>()) : "";
   }
-  body = Text::LeftChars(Text::Trim(body), kMaxChars);
-  if (Text::LeftChars(body, 2) == body) return Start::NothingToRead;  // fewer than 3 characters
+  reading.text = Text::LeftChars(Text::Trim(reading.text), kMaxChars);
+  if (Text::LeftChars(reading.text, 2) == reading.text) return std::nullopt;  // fewer than 3 characters
+  return reading;
+}
+
+Start StartReading(BrowserTab* tab, const std::string& text) {
+  StopReading();
+  const std::optional<Reading> reading = ReadingOf(text);
+  if (!reading) return Start::NothingToRead;
+  const std::string& body = reading->text;
+  const std::string& language = reading->language;
   const std::string path = TextFilePath();
   if (!platform::files::WriteFileAtomic(path, body, {.private_mode = true})) return Start::NothingToRead;
   std::vector<std::string> argv{Program};

@@ -3,6 +3,7 @@
 // reading at a time in the whole program. The text travels through a file in
 // the private temporary folder, never on the command line.
 
+#include <optional>
 #include <string>
 
 class BrowserTab;
@@ -18,6 +19,16 @@ enum class Start {
   NothingToRead,    // fewer than 3 characters, bad JSON, or the file cannot be written
   NoSpeechProgram,  // the speech program could not be started
 };
+
+// What a reading takes from the text script's JSON answer or from plain
+// text: the text trimmed, at most 60,000 characters, and the page's language
+// (two lower-case letters, or ""); nothing for fewer than 3 characters or
+// bad JSON.
+struct Reading {
+  std::string text;
+  std::string language;
+};
+std::optional<Reading> ReadingOf(const std::string& text);
 
 // Stops any reading, then reads the text for the tab: the text script's JSON
 // answer, or plain text. At most 60,000 characters, in a voice of the page's

@@ -29,29 +29,6 @@ bool Success(int status) { return status >= 200 && status <= 299; }
 // A name holds an extension when a dot follows its first character.
 bool HasExtension(const std::string& name) { return name.find('.', 1) != std::string::npos; }
 
-// A decimal number of up to 18 digits, or -1.
-std::int64_t Decimal(const std::string& text) {
-  if (text.empty() || text.size() > 18) return -1;
-  std::int64_t n = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return -1;
-    n = n * 10 + (c - '0');
-  }
-  return n;
-}
-
-// The first byte position and the whole length of a Content-Range
-// ("bytes 100-199/200"); -1 for what it does not give.
-std::pair<std::int64_t, std::int64_t> RangeOf(const std::string& value) {
-  std::string text = Text::Trim(value);
-  if (!Text::StartsWithNoCase(text, "bytes ")) return {-1, -1};
-  text = Text::Trim(text.substr(6));
-  std::size_t dash = text.find('-');
-  std::size_t slash = text.find('/');
-  if (dash == std::string::npos) return {-1, -1};
-  return {Decimal(text.substr(0, dash)), slash == std::string::npos ? -1 : Decimal(text.substr(slash + 1))};
-}
-
 std::int64_t SizeOf(const fs::path& file) {
   auto size = files::FileSize(file);
   return size ? static_cast<std::int64_t>(*size) : -1;
@@ -169,8 +146,9 @@ void DownloadItem::Event_HeadersReceived(const std::string& final_url, int statu
 }
 
 bool DownloadItem::RangeFits(const platform::HttpHeaders& headers) const {
-  const auto [start, length] = RangeOf(headers.Get("Content-Range").value_or(""));
-  if (start < 0 || start != ResumeOffset || SizeOf(Target) != ResumeOffset) return false;
+  const platform::ContentRange range = platform::ParseContentRange(headers.Get("Content-Range").value_or(""));
+  const std::int64_t start = range.first, length = range.length;
+  if (!range.ok() || start != ResumeOffset || SizeOf(Target) != ResumeOffset) return false;
   if (Total > 0 && length >= 0 && length != Total) return false;
   // A server that ignores If-Range still names the version it sends.
   if (Validator.empty()) return true;

@@ -51,6 +51,43 @@ std::string ErrorText(const GError* error) {
 
 }  // namespace
 
+namespace {
+
+// Up to 18 decimal digits (no sign), or -1.
+std::int64_t Digits(std::string_view text) {
+  if (text.empty() || text.size() > 18) return -1;
+  std::int64_t n = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return -1;
+    n = n * 10 + (c - '0');
+  }
+  return n;
+}
+
+std::string_view Trimmed(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return text;
+}
+
+}  // namespace
+
+ContentRange ParseContentRange(std::string_view value) {
+  std::string_view text = Trimmed(value);
+  if (text.size() < 6 || !SameName(text.substr(0, 6), "bytes ")) return {};
+  text = Trimmed(text.substr(6));
+  const std::size_t dash = text.find('-'), slash = text.find('/');
+  if (dash == std::string_view::npos || slash == std::string_view::npos || dash > slash) return {};
+  ContentRange range;
+  range.first = Digits(text.substr(0, dash));
+  range.last = Digits(text.substr(dash + 1, slash - dash - 1));
+  const std::string_view length = text.substr(slash + 1);
+  range.length = length == "*" ? -1 : Digits(length);
+  const bool fits = range.first >= 0 && range.last >= range.first &&
+                    (length == "*" || (range.length >= 0 && range.last < range.length));
+  return fits ? range : ContentRange{};
+}
+
 // ---- headers ----
 
 void HttpHeaders::Add(std::string name, std::string value) {

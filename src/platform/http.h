@@ -30,6 +30,16 @@ class HttpHeaders {
   std::vector<std::pair<std::string, std::string>> all_;
 };
 
+// A Content-Range answer's "bytes first-last/length" ("*" for an unknown
+// length): -1 in all three when it is malformed, names an empty or reversed
+// range, or ends at or past the length it gives. Whitespace is allowed
+// around the value and after "bytes".
+struct ContentRange {
+  std::int64_t first = -1, last = -1, length = -1;
+  bool ok() const { return first >= 0; }
+};
+ContentRange ParseContentRange(std::string_view value);
+
 struct HttpRequest {
   std::string method = "GET";
   std::string url;

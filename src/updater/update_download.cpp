@@ -10,6 +10,7 @@
 #include "core/loc.h"
 #include "core/text.h"
 #include "platform/files.h"
+#include "platform/http.h"
 #include "platform/loop.h"
 #include "updater/updater.h"
 #include "updater/updater_state.h"
@@ -57,8 +58,8 @@ void OnHeaders(std::int64_t token, std::int64_t offset, const platform::HttpResp
   S().ResumeValidator = validator;
   std::int64_t start = 0;
   if (offset > 0 && head.status == 206) {
-    const std::string range = head.headers.Get("Content-Range").value_or("");
-    if (range.rfind("bytes " + std::to_string(offset) + "-", 0) != 0) {
+    const platform::ContentRange range = platform::ParseContentRange(head.headers.Get("Content-Range").value_or(""));
+    if (range.first != offset) {
       // Not the part asked for: the whole file again.
       S().Download->Cancel();
       Transfer(0);

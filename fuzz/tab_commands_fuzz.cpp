@@ -1,0 +1,84 @@
+// A command from one of the program's pages shown in a tab (the new-tab page
+// and its "ntcfg" settings, bookmarks, history, notes), run against a few
+// favorites: the first byte picks the page that sends it, "@k0@" to "@k3@"
+// stand for the keys of the rows, which the bookmarks page would send. Only
+// web addresses are navigated to, only openable ones opened in a tab, and
+// the new-tab settings stay bounded. The two clearing commands ask a modal
+// question and are left out.
+#include <cstdlib>
+#include <string>
+
+#include "core/settings.h"
+#include "core/text.h"
+#include "favorites/fav_address.h"
+#include "favorites/favorites_store.h"
+#include "fuzz_home.h"
+#include "pages/tab_commands.h"
+#include "tab/page_signals.h"
+
+namespace {
+
+constexpr std::size_t kConfigChars = 3000;
+
+bool IsWeb(const std::string& url) {
+  return Text::StartsWithNoCase(url, "https://") || Text::StartsWithNoCase(url, "http://");
+}
+
+class CheckingHost : public TabCommands::Host {
+ public:
+  void NavigateTo(const std::string& url) override {
+    if (!IsWeb(url)) std::abort();
+  }
+  void NewTab(const std::string& url) override {
+    if (!FavAddress::CanOpen(url)) std::abort();
+  }
+  void CopyText(const std::string&) override {}
+  void OpenFolderInTabs(int) override {}
+  void DeleteFavoriteEntry(int) override {}
+  void MoveFavorite(int from, int to, const std::string& mode) override { Settings::MoveFavorite(from, to, mode); }
+  void SetBookmarkStartRename(BrowserTab*, int) override {}
+  void OpenBookmarksManager() override {}
+  void ShowHistoryPage(BrowserTab*) override {}
+  void ShowNotesPage(BrowserTab*) override {}
+  void ClearNoteMarks() override {}
+  void SetScrollNote(const std::string&) override {}
+  void ChooseNewTabImage(const std::string& config) override {
+    if (fuzzhome::CodePoints(config) > kConfigChars) std::abort();
+  }
+  void HandleMenu(const std::string&) override {}
+  void StartTour() override {}
+  bool FindAgain(BrowserTab*&) override { return true; }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  fuzzhome::Root();
+  std::string_view bytes = fuzzhome::Bytes(data, size);
+  if (bytes.empty()) return 0;
+  const auto kind = static_cast<TabCommands::PageKind>(static_cast<unsigned char>(bytes[0]) % 6);
+  bytes.remove_prefix(1);
+
+  Settings::ClearFavorites();
+  Settings::AddFavorite("Un", "https://un.example/", "");
+  Settings::AddFolder("Dossier");
+  Settings::AddFavorite("Deux", "https://deux.example/", "Dossier");
+  Settings::AddFavorite("Script", "javascript:alert(1)", "");
+
+  const std::string command_host(PageSignals::kCommandHost);
+  std::string url(bytes);
+  if (!Text::StartsWithNoCase(url, command_host)) url = command_host + url;
+  for (int row = 0; row < 4; ++row)
+    url = fuzzhome::Replaced(url, "@k" + std::to_string(row) + "@", Settings::RowKey(row));
+  const std::optional<PageCommand::Command> command = PageCommand::Decode(url);
+  if (!command || command->Is("histclear") || command->Is("noteclear")) return 0;
+  const bool allowed = kind == TabCommands::PageKind::Other ? TabCommands::AllowedWithoutPage(command->name)
+                                                            : TabCommands::Allowed(kind, command->name);
+  if (!allowed) return 0;
+  CheckingHost host;
+  TabCommands::Run(*command, nullptr, host);
+  if (fuzzhome::CodePoints(Settings::NewTabConfig) > kConfigChars) std::abort();
+  if (Settings::FavTitles.size() != Settings::FavURLs.size() || Settings::FavFolders.size() != Settings::FavURLs.size())
+    std::abort();
+  return 0;
+}
