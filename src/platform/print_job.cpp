@@ -1,6 +1,7 @@
 #include "platform/print_job.h"
 
 #include <gtk/gtk.h>
+#include <gtk/gtkunixprint.h>
 
 #include <algorithm>
 #include <utility>
@@ -36,6 +37,23 @@ PaperSetup PaperAccess::From(GtkPageSetup* setup) {
   PaperSetup paper;
   if (setup) paper.impl_->setup = GRef<GtkPageSetup>::Adopt(gtk_page_setup_copy(setup));
   return paper;
+}
+
+std::string FilePrinterName() {
+  // Found once: the printers' names do not change within a run.
+  static const std::string name = [] {
+    std::string found;
+    gtk_enumerate_printers(
+        +[](GtkPrinter* printer, gpointer data) -> gboolean {
+          GtkPrintBackend* backend = gtk_printer_get_backend(printer);
+          if (!backend || g_strcmp0(G_OBJECT_TYPE_NAME(backend), "GtkPrintBackendFile") != 0) return FALSE;
+          *static_cast<std::string*>(data) = gtk_printer_get_name(printer);
+          return TRUE;  // no need to ask the other backends
+        },
+        &found, nullptr, TRUE);
+    return found;
+  }();
+  return name;
 }
 
 namespace {

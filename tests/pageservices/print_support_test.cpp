@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -12,6 +13,7 @@
 #include "core/settings.h"
 #include "platform/appearance.h"
 #include "platform/files.h"
+#include "platform/loop.h"
 #include "platform/pdf_document.h"
 #include "platform/print_job.h"
 #include "platform/webview.h"
@@ -76,6 +78,14 @@ class PrintSupportTest : public testsupport::DisplayTest {
     return text.find(count) != std::string::npos || bare(text).find(bare(count)) != std::string::npos;
   }
 
+  // The date as the footer writes it.
+  static std::string Today() {
+    const std::time_t now = static_cast<std::time_t>(platform::WallSeconds());
+    std::tm local{};
+    localtime_r(&now, &local);
+    return Loc::LongDate(local.tm_mday, local.tm_mon + 1, local.tm_year + 1900);
+  }
+
   static bool RedAtMiddle(const platform::PdfDocument& pdf, int page) {
     const platform::Picture picture = pdf.RenderPage(page, 0.5);
     const platform::Color c = picture.PixelAt(picture.Width() / 2, picture.Height() / 2);
@@ -107,6 +117,7 @@ TEST_F(PrintSupportTest, BackgroundsAndHeadersFollowTheirSettings) {
     EXPECT_EQ(HasCount(pdf->PageText(0), "1 / 2"), c.headers) << pdf->PageText(0);
     EXPECT_EQ(HasCount(pdf->PageText(1), "2 / 2"), c.headers) << pdf->PageText(1);
     EXPECT_EQ(pdf->PageText(0).find(server_.URL("/red")) != std::string::npos, c.headers);
+    EXPECT_EQ(pdf->PageText(1).find(Today()) != std::string::npos, c.headers) << pdf->PageText(1);
     if (const char* folder = std::getenv("DORV_PRINT_SHOTS"))
       std::ofstream(std::string(folder) + "/printed_" + (c.backgrounds ? "bg" : "plain") + (c.headers ? "_head" : "") +
                         ".png",
