@@ -118,6 +118,18 @@ TEST_F(PrintSupportTest, BackgroundsAndHeadersFollowTheirSettings) {
     EXPECT_EQ(HasCount(pdf->PageText(1), "2 / 2"), c.headers) << pdf->PageText(1);
     EXPECT_EQ(pdf->PageText(0).find(server_.URL("/red")) != std::string::npos, c.headers);
     EXPECT_EQ(pdf->PageText(1).find(Today()) != std::string::npos, c.headers) << pdf->PageText(1);
+    if (c.headers && !c.backgrounds) {
+      // The header stands well inside the paper's edge, and clear of the page's text.
+      const platform::Picture paper = pdf->RenderPage(0, 1.0);
+      int first_ink = -1;
+      for (int y = 0; y < paper.Height() && first_ink < 0; ++y)
+        for (int x = 0; x < paper.Width(); ++x)
+          if (paper.PixelAt(x, y).Red() < 200) {
+            first_ink = y;
+            break;
+          }
+      EXPECT_GE(first_ink, 9);
+    }
     if (const char* folder = std::getenv("DORV_PRINT_SHOTS"))
       std::ofstream(std::string(folder) + "/printed_" + (c.backgrounds ? "bg" : "plain") + (c.headers ? "_head" : "") +
                         ".png",
