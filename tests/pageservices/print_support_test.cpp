@@ -8,10 +8,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/loc.h"
 #include "core/settings.h"
 #include "platform/appearance.h"
+#include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/loop.h"
 #include "platform/pdf_document.h"
@@ -44,9 +46,13 @@ class PrintSupportTest : public testsupport::DisplayTest {
     window_->Resize(700, 500);
     tab_->Web().PlaceIn(*window_, {0, 0, 700, 500});
     window_->Show();
+    // A print that fails says so; a test sees it instead of a dialog.
+    platform::dialogs::testing::SetAlertHook([this](const std::string& text) { alerts_.push_back(text); });
   }
   void TearDown() override {
     platform::testing::SetPrintDialogHook(nullptr);
+    platform::dialogs::testing::SetAlertHook(nullptr);
+    EXPECT_TRUE(alerts_.empty()) << alerts_.front();
     tab_.reset();
     window_.reset();
     Settings::PrintBackgrounds = saved_bg_;
@@ -96,6 +102,7 @@ class PrintSupportTest : public testsupport::DisplayTest {
   std::unique_ptr<platform::Window> window_;
   std::unique_ptr<BrowserTab> tab_;
   bool saved_bg_ = false, saved_head_ = true;
+  std::vector<std::string> alerts_;
 };
 
 TEST_F(PrintSupportTest, BackgroundsAndHeadersFollowTheirSettings) {

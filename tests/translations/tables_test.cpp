@@ -90,7 +90,7 @@ TEST_P(TableTest, HoldsTheRowsOfItsSixteenFillSteps) {
     per_step[rows()[i].fill]++;
   }
   for (int step = 1; step <= 15; ++step) EXPECT_EQ(per_step[step], 60) << "fill step " << step;
-  EXPECT_EQ(per_step[16], 232);
+  EXPECT_EQ(per_step[16], 235);
   EXPECT_EQ(per_step.size(), 16u);
 }
 

@@ -182,6 +182,9 @@ TEST_F(MainWindowFindInputTest, EveryMatchIsMarkedAndTheCounterNamesTheSelectedO
   server_.Route("/many", Response{.body = "<!doctype html><title>beaucoup</title><p>" + many});
   MainWindow* window = OpenFocused("eight");
   BrowserTab* tab = window->CurrentTab();
+  // The page holds the keyboard first, as after a click in it.
+  ASSERT_TRUE(testinput::ClickAt(tab->Web(), 600, 500));
+  ASSERT_TRUE(WaitUntil([&] { return tab->Web().HasFocus(); }));
   ASSERT_TRUE(Key("ctrl+f"));
   ASSERT_TRUE(WaitUntil([&] { return window->FindField.HasFocus(); }));
   ASSERT_TRUE(Type("ete"));
@@ -216,10 +219,18 @@ TEST_F(MainWindowFindInputTest, EveryMatchIsMarkedAndTheCounterNamesTheSelectedO
   ASSERT_TRUE(WaitUntil([&] { return Bars(window).CounterShown().ends_with(" sur 8") && Selected(window) == "été c"; }));
   EXPECT_EQ(Bars(window).CounterShown(), selected_line() + " sur 8");
 
-  // Escape takes the marks and the selection away.
+  // Escape takes the marks and the selection away; shown again, the bar's
+  // search names its match again.
+  ASSERT_TRUE(Key("Return"));
+  ASSERT_TRUE(WaitUntil([&] { return selected_line() != "1"; }));
   ASSERT_TRUE(Key("Escape"));
   ASSERT_TRUE(WaitUntil([&] { return !Bars(window).FindShown(); }));
-  EXPECT_TRUE(WaitUntil([&] { return Selected(window).empty(); }));
+  const char* selected_range = "String(getSelection().rangeCount>0&&!getSelection().isCollapsed)";
+  EXPECT_TRUE(WaitUntil([&] { return RunScriptText(tab->Web(), selected_range) == "false"; }));
+  ASSERT_TRUE(Key("ctrl+f"));
+  ASSERT_TRUE(WaitUntil([&] { return Bars(window).CounterShown().ends_with(" sur 8") && Selected(window) == "été c"; }));
+  EXPECT_EQ(Bars(window).CounterShown(), selected_line() + " sur 8");
+  ASSERT_TRUE(Key("Escape"));
 
   // More matches than are counted: the most that are.
   window->NavigateTo(server_.URL("/many"));
