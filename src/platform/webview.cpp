@@ -370,7 +370,7 @@ struct WebView::Impl {
   // Find: one search at a time is WebKit's. A text asked for meanwhile waits
   // for its answer and replaces any text waiting before it, so that fast
   // typing costs one search per answer, not one per key.
-  bool find_running = false;
+  unsigned find_outstanding = 0;  // searches sent and not answered yet
   std::int64_t find_started = 0;
   unsigned find_max = 0;
   std::optional<std::pair<std::string, unsigned>> find_waiting;
@@ -502,8 +502,9 @@ struct WebViewEvents {
   static void OnFoundNoText(WebKitFindController*, gpointer data) { FindAnswered(static_cast<WebView*>(data), 0); }
   static void FindAnswered(WebView* w, guint count) {
     WebView::Impl& impl = *w->impl_;
-    if (!impl.find_running) return;  // a step's answer
-    impl.find_running = false;
+    if (impl.find_outstanding == 0) return;  // a step's answer
+    // Answers come in the order of the searches: only the last one's counts.
+    if (--impl.find_outstanding > 0) return;
     if (auto waiting = std::exchange(impl.find_waiting, std::nullopt)) return w->FindStart(waiting->first, waiting->second);
     // More matches than asked for: WebKit says G_MAXUINT.
     const int total = count > impl.find_max ? static_cast<int>(impl.find_max) + 1 : static_cast<int>(count);
@@ -802,17 +803,19 @@ bool WebView::ShowInspector() {
 
 namespace {
 constexpr const char* kClearSelection = "try{window.getSelection().removeAllRanges();}catch(e){}";
-// A search unanswered for this long (its page went meanwhile) no longer holds the next one back.
-constexpr std::int64_t kFindStaleMicros = 2'000'000;
+// A search unanswered for this long (its web process went meanwhile) no longer
+// holds the next one back; a loaded machine answers well within it.
+constexpr std::int64_t kFindStaleMicros = 15'000'000;
 }  // namespace
 
 void WebView::FindStart(const std::string& text, unsigned max_matches) {
   if (text.empty()) return;
-  if (impl_->find_running && MonotonicMicros() - impl_->find_started < kFindStaleMicros) {
+  const bool stale = MonotonicMicros() - impl_->find_started >= kFindStaleMicros;
+  if (impl_->find_outstanding > 0 && !stale) {
     impl_->find_waiting = std::make_pair(text, max_matches);
     return;
   }
-  impl_->find_running = true;
+  impl_->find_outstanding = stale ? 1 : impl_->find_outstanding + 1;
   impl_->find_started = MonotonicMicros();
   impl_->find_max = max_matches;
   // WebKit searches on from the page's selection (an earlier match): without
@@ -835,7 +838,7 @@ void WebView::FindStep(bool backwards) {
 }
 
 void WebView::FindFinish() {
-  impl_->find_running = false;
+  // The searches under way still answer: a later one waits for them.
   impl_->find_waiting.reset();
   webkit_find_controller_search_finish(webkit_web_view_get_find_controller(impl_->view));
   RunScript(kClearSelection);  // the last match stays selected otherwise

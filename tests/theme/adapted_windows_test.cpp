@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,6 +18,7 @@
 #include "favorites_ui/favorite_edit_window.h"
 #include "platform/appearance.h"
 #include "platform/loop.h"
+#include "platform/snapshot.h"
 #include "siteperms_ui/site_perm_window.h"
 #include "support/display.h"
 #include "theme/theme.h"
@@ -88,6 +91,14 @@ TEST_F(AdaptedWindowsTest, EveryLabelReadsAgainstItsWindowInBothLooks) {
         EXPECT_GE(Contrast(label.colour, label.background), 3.0)
             << c.name << (dark ? ", dark: " : ", light: ") << label.text << " #" << std::hex
             << (label.colour.value & 0xFFFFFF) << " on #" << (label.background.value & 0xFFFFFF);
+      if (const char* folder = std::getenv("DORV_WINDOW_SHOT")) {  // for a look by eye
+        platform::Picture shot;
+        WaitUntil([&] { return !(shot = platform::SnapshotContent(*window)).IsEmpty(); });
+        std::string name = c.name;
+        std::replace(name.begin(), name.end(), ' ', '_');
+        std::ofstream(std::string(folder) + "/" + name + (dark ? "_dark.png" : "_light.png"), std::ios::binary)
+            << shot.EncodePNG();
+      }
       window->Close();
       platform::DrainPendingEvents();
     }
