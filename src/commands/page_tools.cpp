@@ -4,6 +4,7 @@
 #include "core/loc.h"
 #include "core/settings.h"
 #include "core/text.h"
+#include "pageservices/print_support.h"
 
 namespace PageTools {
 
@@ -77,7 +78,11 @@ void ReadAloud(Host& host) {
 
 void Pdf(Host& host) {
   if (!host.HasTab()) return;
-  if (const auto path = host.ChooseSaveFile(PdfFileName(host.TabTitle()))) host.PrintToPDF(*path);
+  const auto path = host.ChooseSaveFile(PdfFileName(host.TabTitle()));
+  if (!path) return;
+  host.PrintToPDF(*path, [&host](bool ok) {
+    if (!ok) host.Ask({Loc::T(PrintSupport::kPrintFailed), "", {"OK"}});
+  });
 }
 
 void Capture(Host& host) {

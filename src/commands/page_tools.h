@@ -55,7 +55,8 @@ class Host {
   virtual void OpenInDefaultBrowser(const std::string& url) = 0;
   virtual void Print() = 0;
   virtual std::optional<std::string> ChooseSaveFile(const std::string& suggested) = 0;
-  virtual void PrintToPDF(const std::string& path) = 0;
+  // done learns whether the file was written (never after the tab went).
+  virtual void PrintToPDF(const std::string& path, std::function<void(bool ok)> done) = 0;
   virtual void StartCapture(bool whole, const std::string& title) = 0;
   virtual void Download(const std::string& url) = 0;
   virtual void OpenInZelto() = 0;

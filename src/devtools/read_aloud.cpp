@@ -2,14 +2,18 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <memory>
 #include <sstream>
 #include <vector>
 
+#include "core/loc.h"
 #include "core/main_windows.h"
 #include "core/text.h"
 #include "devtools/reader_mode.h"
+#include "platform/dialogs.h"
 #include "platform/files.h"
+#include "platform/loop.h"
 #include "platform/process.h"
 
 namespace ReadAloud {
@@ -20,15 +24,21 @@ constexpr std::size_t kMaxChars = 60000;
 std::string Program = "espeak-ng";
 platform::process::RunId Speaker = 0;     // the speech run; 0 while nothing is read
 const BrowserTab* SpeakingTab = nullptr;  // set together with Speaker
+// espeak-ng without a working sound output ends at once, and well: a reading
+// of more than a second's words that ends within one was heard by nobody.
+constexpr std::int64_t kHeardMicros = 1'000'000;
+constexpr std::size_t kOneSecondOfWords = 20;
 std::string Voices;                       // the voice list, asked once; " " when it gave nothing
 
-void Finished(platform::process::RunId run) {
-  if (run == Speaker) {
+void Finished(platform::process::RunId run, bool unheard) {
+  const bool current = run == Speaker;
+  if (current) {
     Speaker = 0;
     SpeakingTab = nullptr;
   }
   for (std::size_t i = 0; i < MainWindows::Count(); ++i)
     MainWindows::At(i)->ReadAloudChanged();
+  if (current && unheard) platform::dialogs::Alert(Loc::T(kNoSound));
 }
 
 // Two ASCII letters, lower-cased; anything else from the page is no language.
@@ -120,7 +130,11 @@ Start StartReading(BrowserTab* tab, const std::string& text) {
   options.timeout_ms = 0;  // a long article takes as long as it takes
   // The run's end always comes on a later turn, by which time its id is known.
   auto id = std::make_shared<platform::process::RunId>(0);
-  *id = platform::process::RunAsync(argv, options, [id](const platform::process::Result&) { Finished(*id); });
+  const std::int64_t started = platform::MonotonicMicros();
+  const bool long_text = body.size() > kOneSecondOfWords;
+  *id = platform::process::RunAsync(argv, options, [id, started, long_text](const platform::process::Result& r) {
+    Finished(*id, long_text && r.ok() && platform::MonotonicMicros() - started < kHeardMicros);
+  });
   if (platform::process::FailedToStart(*id)) {
     platform::process::Cancel(*id);
     return Start::NoSpeechProgram;

@@ -10,6 +10,10 @@ class BrowserTab;
 
 namespace ReadAloud {
 
+// Told when a reading ended at once, unheard: no sound output works.
+inline constexpr const char* kNoSound =
+    "Aucun son n'a pu être produit : vérifiez la sortie audio de l'ordinateur.";
+
 // The page script whose value is JSON {"l": page language, "t": text to read}:
 // the selection when longer than 20 characters, else the title and the article.
 std::string TextScript();

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <filesystem>
 
 #include "core/text.h"
@@ -30,6 +32,7 @@ Tab* mTab = nullptr;
 std::string mTarget;
 bool mPDF = false;
 bool mFull = false;
+double mHeight = 0;  // the page's, in CSS pixels
 double mStart = 0;
 // Tells a late completion (after a time-out) from the capture running now.
 std::uint64_t mGeneration = 0;
@@ -58,28 +61,81 @@ bool WriteFile(const std::string& bytes) {
   return platform::files::WriteFileAtomic(mTarget, bytes);
 }
 
-// A picture no taller than the captured part of a page.
-platform::Picture Limited(const platform::Picture& picture) {
-  if (picture.Height() <= kLimit) return picture;
-  platform::Picture top(picture.Width(), kLimit);
-  top.Paint([&](platform::Graphics& g) { g.DrawPicture(picture, 0, 0); });
-  return top;
+// The most pixels a whole-page picture holds, and the tallest one a surface takes.
+constexpr double kMaxPixels = 40'000'000;
+constexpr double kMaxSide = 32000;
+
+void Write(const platform::Picture& picture) {
+  Finish(WriteFile(mPDF ? platform::EncodePdfPage(picture) : picture.EncodePNG()));
+}
+
+// The whole page, one view's height at a time: each band is scrolled to and
+// pictured as the screen shows it (at the screen's scale), then drawn into one
+// picture of the top of the page, so that no picture is ever taller than a
+// surface allows. Bands go on from the offset the page really scrolled to.
+struct Bands {
+  std::uint64_t generation = 0;
+  double height = 0;  // CSS pixels captured
+  double scale = 0;   // picture pixels per CSS pixel, once the first band came
+  platform::Picture whole;
+};
+
+void NextBand(std::shared_ptr<Bands> bands, double y);
+
+void DrawBand(std::shared_ptr<Bands> bands, double top, double view_height, const platform::Picture& band) {
+  if (bands->whole.IsEmpty()) {
+    const double screen = band.Height() / view_height;
+    double fit = std::min(1.0, std::sqrt(kMaxPixels / (band.Width() * screen * bands->height)));
+    fit = std::min(fit, kMaxSide / (screen * bands->height));
+    bands->scale = screen * fit;
+    bands->whole = platform::Picture(std::max(1, static_cast<int>(std::lround(band.Width() * fit))),
+                                     std::max(1, static_cast<int>(std::lround(bands->height * bands->scale))));
+  }
+  const double fit = bands->scale * view_height / band.Height();
+  bands->whole.Paint([&](platform::Graphics& g) {
+    g.DrawPicture(band, 0, std::round(top * bands->scale), band.Width() * fit, band.Height() * fit);
+  });
+  if (top + view_height >= bands->height) return Write(bands->whole);
+  NextBand(std::move(bands), top + view_height);
+}
+
+void NextBand(std::shared_ptr<Bands> bands, double y) {
+  const std::string script =
+      "(function(){window.scrollTo(0," + std::to_string(static_cast<long long>(y)) +
+      ");var v=window.visualViewport;"
+      "return String(window.scrollY)+','+String(v&&v.height>0?v.height:window.innerHeight);})()";
+  mTab->Web().RunScript(script, [bands, y](const platform::ScriptResult& result) {
+    if (!mBusy || !mTab || bands->generation != mGeneration) return;
+    // The answer: where the page scrolled to, and the view's height.
+    const std::size_t comma = result.ok ? result.text.find(',') : std::string::npos;
+    const double top = comma == std::string::npos ? -1 : std::strtod(result.text.c_str(), nullptr);
+    const double view_height = comma == std::string::npos ? 0 : std::strtod(result.text.c_str() + comma + 1, nullptr);
+    if (top < 0 || view_height < 1) return Finish(false);
+    // A page that scrolled no further than the band before has nothing more below.
+    if (y > 0 && top + view_height <= y) return Write(bands->whole);
+    mTab->Web().Snapshot(0, [bands, top, view_height](std::optional<platform::Picture> band) {
+      if (!mBusy || !mTab || bands->generation != mGeneration) return;
+      if (!band || band->Height() < 1) return Finish(false);
+      DrawBand(bands, top, view_height, *band);
+    });
+  });
 }
 
 void Capture() {
   if (!mBusy || !mTab) return;
   const std::uint64_t generation = mGeneration;
+  if (mFull) {
+    auto bands = std::make_shared<Bands>();
+    bands->generation = generation;
+    bands->height = std::min(mHeight, static_cast<double>(kLimit));
+    return NextBand(std::move(bands), 0);
+  }
   // A PDF is the screen's look too: one page the size of the captured area.
-  auto written = [generation](std::optional<platform::Picture> picture) {
+  mTab->Web().Snapshot(0, [generation](std::optional<platform::Picture> picture) {
     if (!mBusy || generation != mGeneration) return;
     if (!picture) return Finish(false);
-    const platform::Picture area = Limited(*picture);
-    Finish(WriteFile(mPDF ? platform::EncodePdfPage(area) : area.EncodePNG()));
-  };
-  if (mFull)
-    mTab->Web().SnapshotDocument(written);
-  else
-    mTab->Web().Snapshot(0, written);
+    Write(*picture);
+  });
 }
 
 void Watchdog() {
@@ -146,8 +202,9 @@ void Start(Tab* tab, bool full, const std::string& title) {
 
 void Ready(Tab& tab, const std::string& payload) {
   if (!mBusy || &tab != mTab) return;
-  // The snapshot takes its own measure of the page; the size only shows it is ready.
-  if (!ParseSize(payload)) return Finish(false);
+  const auto size = ParseSize(payload);
+  if (!size) return Finish(false);
+  mHeight = size->second;
   const std::uint64_t generation = mGeneration;
   platform::CallLater(150, [generation] {
     if (generation == mGeneration) Capture();

@@ -11,6 +11,7 @@
 #include "platform/files.h"
 #include "platform/http.h"
 #include "platform/loop.h"
+#include "platform/dialogs.h"
 #include "platform/pdf_document.h"
 #include "platform/print_job.h"
 #include "platform/webview.h"
@@ -27,6 +28,8 @@ Tab* mTab = nullptr;
 std::function<void(std::optional<platform::PrintPages>)> mOwed;
 std::vector<std::string> mTemps;  // removed once the print is done
 std::uint64_t mCounter = 0;
+// The pages could not be made: the print ends unprinted, and not by the user.
+bool mFailed = false;
 
 std::string TempPDF() {
   const auto path = platform::files::TempFolder() /
@@ -92,6 +95,7 @@ platform::PrintJob MakeJob(Tab& tab, const std::string& title, std::optional<std
     const std::string path = TempPDF();
     mOwed = std::move(ready);
     mTab->Web().PrintToPDF(path, paper, [path](bool ok) {
+      if (!ok) mFailed = true;
       Pay(ok ? std::make_optional(platform::PrintPages{path, false}) : std::nullopt);
     });
   };
@@ -101,11 +105,14 @@ platform::PrintJob MakeJob(Tab& tab, const std::string& title, std::optional<std
     return platform::PrintDecor{title, address, date, PageOfPages};
   };
   job.done = [done = std::move(done)](bool printed) {
+    platform::Window* parent = mTab ? mTab->DialogParent() : nullptr;
+    const bool failed = !printed && std::exchange(mFailed, false);
     mBusy = false;
     mTab = nullptr;
     mOwed = nullptr;
     for (const std::string& temp : mTemps) platform::files::Delete(temp);
     mTemps.clear();
+    if (failed) platform::dialogs::Alert(Loc::T(kPrintFailed), parent);
     if (done) done(printed);
   };
   return job;
@@ -180,6 +187,7 @@ void Start(Tab* tab, const std::string& title, const std::optional<std::string>&
   }
   mBusy = true;
   mTab = tab;
+  mFailed = false;
   Begin(tab, title, path, std::move(done));
 }
 

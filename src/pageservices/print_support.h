@@ -16,6 +16,9 @@ class Window;
 
 namespace PrintSupport {
 
+// Told when a print or an export to PDF could not be made.
+inline constexpr const char* kPrintFailed = "L'impression n'a pas abouti.";
+
 // A tab as printing sees it; the tab implements it.
 class Tab {
  public:

@@ -9,6 +9,7 @@
 #include "core/text.h"
 #include "downloads/download_manager.h"
 #include "platform/bell.h"
+#include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/http.h"
 #include "platform/launcher.h"
@@ -40,9 +41,11 @@ bool IsPDFBytes(const fs::path& file) { return files::ReadStart(file, 4) == "%PD
 
 // One fetch of the address into the file; done learns whether a PDF came.
 void Fetch(const std::string& address, const fs::path& file, const std::string& cookies,
-           std::function<void(bool)> done) {
+           const std::string& user_agent, std::function<void(bool)> done) {
   platform::HttpRequest request;
   request.url = address;
+  // The server answers the fetch as it answered the tab.
+  if (!user_agent.empty()) request.headers.emplace_back("User-Agent", user_agent);
   request.file_path = file.string();
   request.timeout_seconds = kFetchSeconds;
   if (!cookies.empty()) {
@@ -60,10 +63,10 @@ void Fetch(const std::string& address, const fs::path& file, const std::string& 
 }
 
 // The hand-off has no window left to speak through: a fetch that brought no
-// PDF loses its file and rings the bell.
+// PDF loses its file and rings the bell; a PDF that nothing opens says so.
 void Opened(bool pdf, const fs::path& file, const std::string& application) {
   if (pdf) {
-    OpenIn(application, file);
+    if (!OpenIn(application, file)) platform::dialogs::Alert(Loc::T(kNoViewer));
     return;
   }
   files::Delete(file);
@@ -131,7 +134,7 @@ std::string PdfNameFor(const std::string& address) {
 }
 
 std::string OpenPDF(const std::string& address, const std::string& cookies, const std::string& application,
-                    bool keep) {
+                    bool keep, const std::string& user_agent) {
   if (address.empty()) return ErrorText();
   if (Text::StartsWithNoCase(address, "file://")) {
     const fs::path local = files::PathOfFileURL(address);
@@ -148,9 +151,9 @@ std::string OpenPDF(const std::string& address, const std::string& cookies, cons
   // An empty file holds the name until the fetch fills it.
   if (file.empty() || !files::WriteFileAtomic(file, "")) return ErrorText();
 
-  Fetch(address, file, "", [address, cookies, application, file](bool pdf) {
+  Fetch(address, file, "", user_agent, [address, cookies, application, file, user_agent](bool pdf) {
     if (pdf || cookies.empty()) return Opened(pdf, file, application);
-    Fetch(address, file, cookies, [file, application](bool again) { Opened(again, file, application); });
+    Fetch(address, file, cookies, user_agent, [file, application](bool again) { Opened(again, file, application); });
   });
   return "";
 }

@@ -36,10 +36,14 @@ platform::Color Greyed(platform::Color pixel);
 // Hands the PDF at address to application (kZelto or kPreview): a local file
 // at once; a web address is fetched first (in the background, cookies given
 // to a second try when the first gives no PDF) into the download folder when
-// keep is set, else into "RezuVid-PDF", and opened when it is a PDF. The empty
-// text when the hand-off has begun, else the translated error text.
+// keep is set, else into "RezuVid-PDF", and opened when it is a PDF (the user
+// told kNoViewer when nothing opens it). The fetch names itself as user_agent
+// (the tab's) when given. The empty text when the hand-off has begun, else the
+// translated error text.
 std::string OpenPDF(const std::string& address, const std::string& cookies, const std::string& application,
-                    bool keep);
+                    bool keep, const std::string& user_agent = "");
+// Told when no application opened a fetched PDF.
+inline constexpr const char* kNoViewer = "Aucune application n'a pu ouvrir ce PDF.";
 
 // The file name a PDF fetched from an address is saved under: the download
 // manager's name for the address, cleaned ("document.pdf" when nothing is

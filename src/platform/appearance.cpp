@@ -162,18 +162,29 @@ Color TextColourOf(GtkWidget* widget) {
   return FromGdk(rgba);
 }
 
-// A provider of the widget's own, above the theme's and the application's rules.
+// A provider of the widget's own, above the theme's and the application's
+// rules; a later recolouring reloads it.
 void RestyleWidget(GtkWidget* widget, const std::string& css) {
-  GtkCssProvider* provider = gtk_css_provider_new();
+  auto* provider = static_cast<GtkCssProvider*>(g_object_get_data(G_OBJECT(widget), "dorv-recolour"));
+  if (!provider) {
+    provider = gtk_css_provider_new();
+    gtk_style_context_add_provider(gtk_widget_get_style_context(widget), GTK_STYLE_PROVIDER(provider),
+                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
+    g_object_set_data_full(G_OBJECT(widget), "dorv-recolour", provider, g_object_unref);
+  }
   gtk_css_provider_load_from_data(provider, css.c_str(), -1, nullptr);
-  gtk_style_context_add_provider(gtk_widget_get_style_context(widget), GTK_STYLE_PROVIDER(provider),
-                                 GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
-  g_object_unref(provider);  // the style context keeps its own reference
 }
 
 void Recolour(GtkWidget* widget, TextControl kind,
               const std::function<TextControlColours(TextControl, Color)>& recolour) {
-  TextControlColours colours = recolour(kind, TextColourOf(widget));
+  // A label's own colour is its design; the toolkit's dark look (or an
+  // earlier recolouring) would otherwise be taken for it and turned again.
+  Color designed;
+  if (kind == TextControl::Label)
+    designed = Color(GPOINTER_TO_UINT(g_object_get_data(G_OBJECT(widget), kDesignedColourKey)));
+  else
+    designed = TextColourOf(widget);
+  TextControlColours colours = recolour(kind, designed);
   std::string rules = "color:" + CssColour(colours.text) + ";";
   if (colours.background)
     rules += "background-color:" + CssColour(*colours.background) + ";background-image:none;";
@@ -245,6 +256,22 @@ AppLook CurrentAppLook() { return S().look; }
 bool AppDrawsDark() { return S().draws_dark; }
 
 namespace testing {
+
+std::vector<LabelColours> LabelsOf(Window& window) {
+  std::vector<LabelColours> labels;
+  GtkStyleContext* back = gtk_widget_get_style_context(GTK_WIDGET(NativeAccess::WindowOf(window)));
+  GdkRGBA* rgba = nullptr;
+  gtk_style_context_get(back, gtk_style_context_get_state(back), "background-color", &rgba, nullptr);
+  const Color background = rgba ? FromGdk(*rgba) : Color::Hex(0xFFFFFF);
+  if (rgba) gdk_rgba_free(rgba);
+  GList* children = gtk_container_get_children(GTK_CONTAINER(NativeAccess::ContentOf(window)));
+  for (GList* item = children; item; item = item->next)
+    if (GTK_IS_LABEL(item->data))
+      labels.push_back({gtk_label_get_text(GTK_LABEL(item->data)), TextColourOf(GTK_WIDGET(item->data)), background});
+  g_list_free(children);
+  return labels;
+}
+
 
 void SetSystemLookSources(SystemLookSources sources) { S().sources = std::move(sources); }
 

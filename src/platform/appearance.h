@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/color.h"
 
@@ -48,7 +49,9 @@ struct TextControlColours {
 
 // Walks the controls placed in the window, first to last, and gives each label,
 // one-line text field and multi-line text area (also inside its scroller) the
-// colours that recolour answers for it, given its present text colour. Other
+// colours that recolour answers for it, given its designed text colour: the
+// one a label was given (Label::SetTextColor), else black, whatever the
+// toolkit's own look shows; the others' present one. Other
 // controls, and the labels inside buttons, stay as they are. The colours are
 // set once: they do not follow a later change of look. An exception from
 // recolour ends the walk and passes on.
@@ -56,6 +59,14 @@ void RecolourTextControls(Window& window,
                           const std::function<TextControlColours(TextControl kind, Color text)>& recolour);
 
 namespace testing {
+
+// The text colour each label placed in the window shows, with the window's
+// background colour, as the look draws them now.
+struct LabelColours {
+  std::string text;
+  Color colour, background;
+};
+std::vector<LabelColours> LabelsOf(Window& window);
 
 // Stand-ins for the two readers. portal: the color-scheme number, or nothing
 // when the portal gives no answer; gsettings: the color-scheme text, or

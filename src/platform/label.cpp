@@ -46,6 +46,7 @@ void Label::SetBold(bool bold) {
 }
 
 void Label::SetTextColor(Color color) {
+  g_object_set_data(G_OBJECT(impl_->label), kDesignedColourKey, GUINT_TO_POINTER(color.value));
   SetWidgetStyle(GTK_WIDGET(impl_->label), "color", "label { color: " + CssColor(color) + "; }");
 }
 

@@ -6,6 +6,9 @@
 
 namespace platform {
 
+// The colour (Color::value) a label was given, on its GtkLabel; none for black.
+inline constexpr const char* kDesignedColourKey = "dorv-designed-colour";
+
 class Application;
 class View;
 class Window;

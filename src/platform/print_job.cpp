@@ -1,6 +1,7 @@
 #include "platform/print_job.h"
 
 #include <gtk/gtk.h>
+#include <gtk/gtkunixprint.h>
 
 #include <algorithm>
 #include <utility>
@@ -36,6 +37,23 @@ PaperSetup PaperAccess::From(GtkPageSetup* setup) {
   PaperSetup paper;
   if (setup) paper.impl_->setup = GRef<GtkPageSetup>::Adopt(gtk_page_setup_copy(setup));
   return paper;
+}
+
+std::string FilePrinterName() {
+  // Found once: the printers' names do not change within a run.
+  static const std::string name = [] {
+    std::string found;
+    gtk_enumerate_printers(
+        +[](GtkPrinter* printer, gpointer data) -> gboolean {
+          GtkPrintBackend* backend = gtk_printer_get_backend(printer);
+          if (!backend || g_strcmp0(G_OBJECT_TYPE_NAME(backend), "GtkPrintBackendFile") != 0) return FALSE;
+          *static_cast<std::string*>(data) = gtk_printer_get_name(printer);
+          return TRUE;  // no need to ask the other backends
+        },
+        &found, nullptr, TRUE);
+    return found;
+  }();
+  return name;
 }
 
 namespace {
@@ -85,6 +103,24 @@ GtkWidget* OnCreateCustomWidget(GtkPrintOperation*, gpointer data) {
   return box;
 }
 
+// The margin above and below the page that the header and the footer take.
+constexpr double kDecorMargin = 36;
+
+bool HasDecor(PrintRun* run) {
+  std::optional<PrintDecor> decor;
+  if (run->job.decor) Guard("PrintJob decor", [&] { decor = run->job.decor(); });
+  return decor.has_value();
+}
+
+// The paper's margins, made room in for the header and the footer when they print.
+void Margins(PrintRun* run, GtkPageSetup* setup, double& top, double& bottom) {
+  top = gtk_page_setup_get_top_margin(setup, GTK_UNIT_POINTS);
+  bottom = gtk_page_setup_get_bottom_margin(setup, GTK_UNIT_POINTS);
+  if (!HasDecor(run)) return;
+  top = std::max(top, kDecorMargin);
+  bottom = std::max(bottom, kDecorMargin);
+}
+
 void OnBeginPrint(GtkPrintOperation*, GtkPrintContext* context, gpointer data) {
   auto* run = static_cast<PrintRun*>(data);
   run->asked = true;
@@ -95,8 +131,13 @@ void OnBeginPrint(GtkPrintOperation*, GtkPrintContext* context, gpointer data) {
     return;
   }
   std::weak_ptr<char> alive = run->alive;
+  GRef<GtkPageSetup> paper = GRef<GtkPageSetup>::Adopt(gtk_page_setup_copy(gtk_print_context_get_page_setup(context)));
+  double top = 0, bottom = 0;
+  Margins(run, paper.get(), top, bottom);
+  gtk_page_setup_set_top_margin(paper.get(), top, GTK_UNIT_POINTS);
+  gtk_page_setup_set_bottom_margin(paper.get(), bottom, GTK_UNIT_POINTS);
   Guard("PrintJob prepare", [&] {
-    run->job.prepare(PaperAccess::From(gtk_print_context_get_page_setup(context)),
+    run->job.prepare(PaperAccess::From(paper.get()),
                      [run, alive](std::optional<PrintPages> pages) {
                        if (alive.expired()) return;
                        if (pages) {
@@ -146,8 +187,8 @@ void OnDrawPage(GtkPrintOperation*, GtkPrintContext* context, gint page, gpointe
   GtkPageSetup* setup = gtk_print_context_get_page_setup(context);
   const double paper_w = gtk_page_setup_get_paper_width(setup, GTK_UNIT_POINTS);
   const double paper_h = gtk_page_setup_get_paper_height(setup, GTK_UNIT_POINTS);
-  const double top = gtk_page_setup_get_top_margin(setup, GTK_UNIT_POINTS);
-  const double bottom = gtk_page_setup_get_bottom_margin(setup, GTK_UNIT_POINTS);
+  double top = 0, bottom = 0;
+  Margins(run, setup, top, bottom);
   const double left = gtk_page_setup_get_left_margin(setup, GTK_UNIT_POINTS);
   const double right = gtk_page_setup_get_right_margin(setup, GTK_UNIT_POINTS);
   // The context's units per point (1 when GTK has set points up as asked).
@@ -174,13 +215,20 @@ void OnDrawPage(GtkPrintOperation*, GtkPrintContext* context, gint page, gpointe
   cairo_save(cr);
   cairo_scale(cr, unit, unit);
   cairo_set_source_rgb(cr, 0.25, 0.25, 0.25);
-  const double line_w = paper_w - left - right;
+  // The header and footer stand midway between the edge the printer can reach
+  // (GTK's hard margins) and the page.
+  gdouble hard_top = 0, hard_bottom = 0, hard_left = 0, hard_right = 0;
+  if (!gtk_print_context_get_hard_margins(context, &hard_top, &hard_bottom, &hard_left, &hard_right))
+    hard_top = hard_bottom = hard_left = hard_right = 0;
+  const double x = std::max(left, hard_left / unit);
+  const double line_w = paper_w - x - std::max(right, hard_right / unit);
+  const double head_y = (hard_top / unit + top) / 2, foot_y = paper_h - (hard_bottom / unit + bottom) / 2;
   const std::string count =
       decor->page_of_pages ? decor->page_of_pages(page + 1, run->document->PageCount()) : std::string();
-  DrawText(context, cr, decor->title, left, top / 2, line_w * 0.55, false);
-  DrawText(context, cr, decor->address, left + line_w * 0.6, top / 2, line_w * 0.4, true);
-  DrawText(context, cr, decor->date, left, paper_h - bottom / 2, line_w * 0.5, false);
-  DrawText(context, cr, count, left + line_w * 0.5, paper_h - bottom / 2, line_w * 0.5, true);
+  DrawText(context, cr, decor->title, x, head_y, line_w * 0.55, false);
+  DrawText(context, cr, decor->address, x + line_w * 0.6, head_y, line_w * 0.4, true);
+  DrawText(context, cr, decor->date, x, foot_y, line_w * 0.5, false);
+  DrawText(context, cr, count, x + line_w * 0.5, foot_y, line_w * 0.5, true);
   cairo_restore(cr);
 }
 

@@ -4,6 +4,8 @@
 
 #include <gtk/gtk.h>
 
+#include <string>
+
 #include "platform/print_job.h"
 
 namespace platform {
@@ -13,5 +15,9 @@ struct PaperAccess {
   // A paper holding a copy of setup.
   static PaperSetup From(GtkPageSetup* setup);
 };
+
+// The name of GTK's print-to-file printer, found by its backend: the name it
+// shows is translated into the user's language. Empty when there is none.
+std::string FilePrinterName();
 
 }  // namespace platform

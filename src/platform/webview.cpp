@@ -3,6 +3,7 @@
 #include <webkit2/webkit2.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -367,6 +368,13 @@ struct WebView::Impl {
   std::deque<std::string> answers_to_save;
   // The handlers of posted script messages, by name.
   std::map<std::string, WebView::ScriptMessageHandler, std::less<>> script_handlers;
+  // Find: one search at a time is WebKit's. A text asked for meanwhile waits
+  // for its answer and replaces any text waiting before it, so that fast
+  // typing costs one search per answer, not one per key.
+  unsigned find_outstanding = 0;  // searches sent and not answered yet
+  std::int64_t find_started = 0;
+  unsigned find_max = 0;
+  std::optional<std::pair<std::string, unsigned>> find_waiting;
 };
 
 // Signal handlers. Each copies the owner's handler before calling it, since
@@ -538,10 +546,20 @@ struct WebViewEvents {
     if (handler) Guard("WebView::OnTitleChanged", [&] { handler(title); });
   }
 
-  static void OnFindCounted(WebKitFindController*, guint count, gpointer data) {
-    auto* w = static_cast<WebView*>(data);
+  static void OnFoundText(WebKitFindController*, guint count, gpointer data) {
+    FindAnswered(static_cast<WebView*>(data), count);
+  }
+  static void OnFoundNoText(WebKitFindController*, gpointer data) { FindAnswered(static_cast<WebView*>(data), 0); }
+  static void FindAnswered(WebView* w, guint count) {
+    WebView::Impl& impl = *w->impl_;
+    if (impl.find_outstanding == 0) return;  // a step's answer
+    // Answers come in the order of the searches: only the last one's counts.
+    if (--impl.find_outstanding > 0) return;
+    if (auto waiting = std::exchange(impl.find_waiting, std::nullopt)) return w->FindStart(waiting->first, waiting->second);
+    // More matches than asked for: WebKit says G_MAXUINT.
+    const int total = count > impl.find_max ? static_cast<int>(impl.find_max) + 1 : static_cast<int>(count);
     auto handler = w->OnFindCounted;
-    if (handler) Guard("WebView::OnFindCounted", [&] { handler(static_cast<int>(count)); });
+    if (handler) Guard("WebView::OnFindCounted", [&] { handler(total); });
   }
 
   static void OnURL(GObject*, GParamSpec*, gpointer data) {
@@ -827,8 +845,9 @@ WebView::WebView(const WebViewOptions& options) : impl_(std::make_unique<Impl>()
   s.Connect(widget, "permission-request", G_CALLBACK(WebViewEvents::OnPermission), this);
   s.Connect(widget, "show-notification", G_CALLBACK(WebViewEvents::OnShowNotification), this);
   s.Connect(widget, "run-file-chooser", G_CALLBACK(WebViewEvents::OnFileChooser), this);
-  s.Connect(G_OBJECT(webkit_web_view_get_find_controller(impl_->view)), "counted-matches",
-            G_CALLBACK(WebViewEvents::OnFindCounted), this);
+  GObject* finder = G_OBJECT(webkit_web_view_get_find_controller(impl_->view));
+  s.Connect(finder, "found-text", G_CALLBACK(WebViewEvents::OnFoundText), this);
+  s.Connect(finder, "failed-to-find-text", G_CALLBACK(WebViewEvents::OnFoundNoText), this);
 }
 
 WebView::~WebView() {
@@ -889,12 +908,31 @@ bool WebView::ShowInspector() {
   return true;
 }
 
+namespace {
+constexpr const char* kClearSelection = "try{window.getSelection().removeAllRanges();}catch(e){}";
+// A search unanswered for this long (its web process went meanwhile) no longer
+// holds the next one back; a loaded machine answers well within it.
+constexpr std::int64_t kFindStaleMicros = 15'000'000;
+}  // namespace
+
 void WebView::FindStart(const std::string& text, unsigned max_matches) {
   if (text.empty()) return;
-  WebKitFindController* finder = webkit_web_view_get_find_controller(impl_->view);
+  const bool stale = MonotonicMicros() - impl_->find_started >= kFindStaleMicros;
+  if (impl_->find_outstanding > 0 && !stale) {
+    impl_->find_waiting = std::make_pair(text, max_matches);
+    return;
+  }
+  impl_->find_outstanding = stale ? 1 : impl_->find_outstanding + 1;
+  impl_->find_started = MonotonicMicros();
+  impl_->find_max = max_matches;
+  // WebKit searches on from the page's selection (an earlier match): without
+  // one it selects the first match, which the counter then names. Counting
+  // apart would take the marks off every match but the selected one, so the
+  // count comes with the search's answer.
+  RunScript(kClearSelection);
   const guint32 options = WEBKIT_FIND_OPTIONS_CASE_INSENSITIVE | WEBKIT_FIND_OPTIONS_WRAP_AROUND;
-  webkit_find_controller_search(finder, text.c_str(), options, max_matches);
-  webkit_find_controller_count_matches(finder, text.c_str(), options, max_matches);
+  webkit_find_controller_search(webkit_web_view_get_find_controller(impl_->view), text.c_str(), options,
+                                max_matches);
 }
 
 void WebView::FindStep(bool backwards) {
@@ -906,7 +944,12 @@ void WebView::FindStep(bool backwards) {
     webkit_find_controller_search_next(finder);
 }
 
-void WebView::FindFinish() { webkit_find_controller_search_finish(webkit_web_view_get_find_controller(impl_->view)); }
+void WebView::FindFinish() {
+  // The searches under way still answer: a later one waits for them.
+  impl_->find_waiting.reset();
+  webkit_find_controller_search_finish(webkit_web_view_get_find_controller(impl_->view));
+  RunScript(kClearSelection);  // the last match stays selected otherwise
+}
 
 void WebView::Print() {
   WebKitPrintOperation* operation = webkit_print_operation_new(impl_->view);
@@ -936,7 +979,7 @@ void WebView::PrintToPDF(const std::string& path, const PaperSetup& paper, std::
   }
   webkit_print_operation_set_page_setup(operation, PaperAccess::SetupOf(paper));
   GtkPrintSettings* settings = gtk_print_settings_new();
-  gtk_print_settings_set_printer(settings, "Print to File");
+  gtk_print_settings_set_printer(settings, FilePrinterName().c_str());
   gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
   if (gchar* uri = g_filename_to_uri(path.c_str(), nullptr, nullptr)) {
     gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_URI, uri);

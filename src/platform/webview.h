@@ -251,12 +251,13 @@ class WebView : public View {
   bool ShowInspector();
   // Searches the page (its frames and a PDF shown included) for text afresh,
   // letter case ignored, round the end: every match is marked and the first
-  // one in the document selected; the matches, at most max_matches, are
-  // counted for OnFindCounted.
+  // one in the document selected; OnFindCounted learns how many (max_matches
+  // + 1 for more). A search asked for while WebKit works on the last one
+  // waits for it, and only the latest text asked for meanwhile runs.
   void FindStart(const std::string& text, unsigned max_matches);
   // Selects the next (or previous) match of the last search, round the end.
   void FindStep(bool backwards);
-  // Takes the page's find marks away.
+  // Takes the page's find marks and the selected match away.
   void FindFinish();
   // WebKit's own print panel for the page.
   void Print();
@@ -329,7 +330,7 @@ class WebView : public View {
   std::function<void(double)> OnProgress;
   std::function<void(const std::string&)> OnTitleChanged;
   std::function<void(const std::string&)> OnURLChanged;
-  // The number of matches a FindStart counted (0 for none).
+  // The number of matches a FindStart found (0 for none, max_matches + 1 for more).
   std::function<void(int)> OnFindCounted;
   // The page opens a window: return a WebView created with options.related =
   // this (it is then shown by its new owner), or null to refuse.

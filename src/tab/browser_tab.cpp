@@ -429,6 +429,9 @@ void BrowserTab::Event_DocumentComplete(const std::string& url) {
   bool was_pdf = IsPDF;
   IsPDF = DetectPDF(url);
   if (IsPDF) ZoomLevel = 1.0;
+  // The viewer's zoom belongs to the PDF it was set on: every document starts
+  // unzoomed there, a page taking its site's zoom below.
+  if (web_->Zoom() != 1.0) web_->SetZoom(1.0);
   if (ZoomLevel != 1.0 && !IsPDF) web_->RunScript("document.body.style.zoom='" + Numbers::Str(ZoomLevel) + "';");
   if (IsPDF != was_pdf && Owner) Owner->PdfStateChanged(this);
   if (Owner) Owner->TabLoaded(this);

@@ -191,8 +191,8 @@ class WindowCommandHost : public AppCommands::Host, public DevCommands::Host, pu
   std::optional<std::string> ChooseSaveFile(const std::string& suggested) override {
     return platform::dialogs::ChooseFileToSave(suggested, &w_);
   }
-  void PrintToPDF(const std::string& path) override {
-    if (BrowserTab* tab = Tab()) tab->Web().PrintToPDF(path);
+  void PrintToPDF(const std::string& path, std::function<void(bool ok)> done) override {
+    if (BrowserTab* tab = Tab()) tab->Web().PrintToPDF(path, std::move(done));
   }
   void StartCapture(bool whole, const std::string& title) override { w_.StartCapture(whole, title); }
   void Download(const std::string& url) override { DownloadManager::Start(url, "", ""); }
@@ -253,10 +253,14 @@ void MainWindow::SetZoom(double factor) {
   if (!tab) return;
   const double zoom = std::round(std::clamp(factor, 0.3, 3.0) * 10) / 10;
   tab->ZoomLevel = zoom;
-  if (tab->IsPDF)
+  if (tab->IsPDF) {
+    // The viewer's own zoom: the document's, never the site's.
     tab->Web().SetZoom(zoom);
-  else
-    tab->Web().RunScript("document.body.style.zoom='" + Numbers::Str(zoom) + "';");
+    RefreshUI();
+    return;
+  }
+  if (tab->Web().Zoom() != 1.0) tab->Web().SetZoom(1.0);  // a PDF's, left behind
+  tab->Web().RunScript("document.body.style.zoom='" + Numbers::Str(zoom) + "';");
   if (!IsPrivate) Settings::SetSiteZoom(tab->PageURL, zoom);
   RefreshUI();
 }

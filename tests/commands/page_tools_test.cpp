@@ -29,6 +29,16 @@ TEST_F(PageToolsTest, PdfNameTurnsSlashesAndColonsIntoHyphens) {
   EXPECT_EQ(host_.calls, (Calls{"ChooseSaveFile(A-B-C.pdf)", "ChooseSaveFile(A-B-C.pdf)", "PrintToPDF(/tmp/out.pdf)"}));
 }
 
+TEST_F(PageToolsTest, AnExportToPdfThatWritesNothingSaysSo) {
+  host_.chosen_file = "/tmp/out.pdf";
+  PageTools::Run("pdf", host_);
+  EXPECT_TRUE(host_.questions.empty());
+  host_.print_ok = false;
+  PageTools::Run("pdf", host_);
+  ASSERT_EQ(host_.questions.size(), 1u);
+  EXPECT_EQ(host_.questions[0].message, Loc::T("L'impression n'a pas abouti."));
+}
+
 TEST_F(PageToolsTest, FindStepsOnlyWithAShownBarAndText) {
   const std::tuple<bool, const char*, const char*, const char*> cases[] = {
       {false, "", "findnext", "ShowFind(1)"},     {true, "", "findnext", "ShowFind(1)"},

@@ -38,6 +38,7 @@ class StandInCommandHost : public AppCommands::Host, public DevCommands::Host, p
   PageTools::ReadStart reading_start = PageTools::ReadStart::Reading;
   std::string install_error;
   std::optional<std::string> chosen_file;
+  bool print_ok = true;  // what an export to PDF answers
   std::optional<std::string> typed_text;
   std::deque<int> answers;               // the buttons pressed, in order; the first when none left
   std::deque<std::string> script_values;  // what the scripts answer, in order; "" when none left
@@ -176,7 +177,10 @@ class StandInCommandHost : public AppCommands::Host, public DevCommands::Host, p
     Did("ChooseSaveFile(" + suggested + ")");
     return chosen_file;
   }
-  void PrintToPDF(const std::string& p) override { Did("PrintToPDF(" + p + ")"); }
+  void PrintToPDF(const std::string& p, std::function<void(bool)> done) override {
+    Did("PrintToPDF(" + p + ")");
+    done(print_ok);
+  }
   void StartCapture(bool whole, const std::string& t) override {
     Did(std::string("StartCapture(") + (whole ? "1" : "0") + "|" + t + ")");
   }

@@ -6,7 +6,10 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "core/loc.h"
+#include "platform/dialogs.h"
 #include "platform/loop.h"
 #include "support/temp_home.h"
 #include "support/waits.h"
@@ -45,8 +48,12 @@ class ReadAloudTest : public ::testing::Test {
     fs::permissions(program_, fs::perms::owner_all);
     WriteText(dir_ / "listing", kListing);
     ReadAloud::testing::SetSpeechProgram(program_.string());
+    platform::dialogs::testing::SetAlertHook([this](const std::string& text) { alerts_.push_back(text); });
   }
-  void TearDown() override { ReadAloud::StopReading(); }
+  void TearDown() override {
+    ReadAloud::StopReading();
+    platform::dialogs::testing::SetAlertHook(nullptr);
+  }
 
   void Hold(bool on) {
     if (on)
@@ -67,6 +74,7 @@ class ReadAloudTest : public ::testing::Test {
 
   testsupport::TempHome home_;
   fs::path dir_, program_;
+  std::vector<std::string> alerts_;
   BrowserTab* tab_ = reinterpret_cast<BrowserTab*>(&dir_);  // compared by identity only
 };
 
@@ -141,6 +149,24 @@ TEST_F(ReadAloudTest, AReadingEndsByItselfOrWhenStopped) {
   Args();
   platform::RunLoopUntil([] { return false; }, 300);  // a look for an end that must not come
   EXPECT_TRUE(ReadAloud::IsSpeakingTab(tab_));
+}
+
+// The speech program ends at once and well when no sound output works: a
+// reading longer than a second's words that ends so is told; a short one, or
+// one the user stopped, is not.
+TEST_F(ReadAloudTest, AReadingThatEndsAtOnceUnheardIsTold) {
+  ASSERT_EQ(Reading, ReadAloud::StartReading(tab_, "Quelques phrases de texte à lire."));
+  ASSERT_TRUE(platform::RunLoopUntil([&] { return !alerts_.empty(); }, testsupport::kWaitMs));
+  EXPECT_EQ(alerts_, std::vector<std::string>{Loc::T("Aucun son n'a pu être produit : vérifiez la sortie audio de l'ordinateur.")});
+  alerts_.clear();
+  ASSERT_EQ(Reading, ReadAloud::StartReading(tab_, "Court"));
+  ASSERT_TRUE(platform::RunLoopUntil([] { return !ReadAloud::IsSpeaking(); }, testsupport::kWaitMs));
+  Hold(true);
+  ASSERT_EQ(Reading, ReadAloud::StartReading(tab_, "Quelques phrases de texte à lire."));
+  Args();
+  ReadAloud::StopReading();
+  platform::DrainPendingEvents();
+  EXPECT_TRUE(alerts_.empty());
 }
 
 TEST_F(ReadAloudTest, AMissingSpeechProgramIsToldAndNothingIsRead) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -138,6 +141,27 @@ TEST_F(PageCaptureViewTest, ANameEndingInPdfGivesOnePageOfTheCapturedArea) {
     const platform::Color mid = pdf->RenderPage(0, 0.25).PixelAt(75, 50);
     EXPECT_LT(mid.Red(), 90) << c.name;
     EXPECT_GT(mid.Blue(), 160) << c.name;
+  }
+}
+
+// A page taller than any picture WebKit makes in one piece, zoomed: its top
+// 16,000 pixels, each band where it belongs.
+TEST_F(PageCaptureViewTest, ALongZoomedPageGivesItsTop16000Pixels) {
+  Script("var d=document.querySelector('div');d.style.height='15000px';"
+         "d.insertAdjacentHTML('afterend','<div style=\"height:1000px;background:#e02020\"></div>"
+         "<div style=\"height:24000px;background:#20a040\"></div>')");
+  tab_->Web().SetZoom(1.2);
+  const auto whole = Capture(true, "longue.png", "longue.png");
+  ASSERT_TRUE(whole) << alert_;
+  EXPECT_EQ(alert_, "");
+  EXPECT_NEAR(whole->Height(), 16000 * 1.2, 2);
+  if (const char* folder = std::getenv("DORV_CAPTURE_SHOT"))
+    std::ofstream(std::string(folder) + "/long_capture.png", std::ios::binary)
+        << whole->Scaled(whole->Width() / 8, whole->Height() / 8).EncodePNG();
+  for (const auto& [css_y, red] : {std::pair{100, false}, {14900, false}, {15100, true}, {15900, true}}) {
+    const platform::Color c = whole->PixelAt(50, static_cast<int>(css_y * 1.2));
+    EXPECT_EQ(c.Red() > 180 && c.Blue() < 80, red) << css_y;
+    if (!red) EXPECT_GT(c.Blue(), 160) << css_y;
   }
 }
 

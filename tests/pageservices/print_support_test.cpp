@@ -3,15 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/loc.h"
 #include "core/settings.h"
 #include "platform/appearance.h"
+#include "platform/dialogs.h"
 #include "platform/files.h"
+#include "platform/loop.h"
 #include "platform/pdf_document.h"
 #include "platform/print_job.h"
 #include "platform/webview.h"
@@ -42,9 +46,13 @@ class PrintSupportTest : public testsupport::DisplayTest {
     window_->Resize(700, 500);
     tab_->Web().PlaceIn(*window_, {0, 0, 700, 500});
     window_->Show();
+    // A print that fails says so; a test sees it instead of a dialog.
+    platform::dialogs::testing::SetAlertHook([this](const std::string& text) { alerts_.push_back(text); });
   }
   void TearDown() override {
     platform::testing::SetPrintDialogHook(nullptr);
+    platform::dialogs::testing::SetAlertHook(nullptr);
+    EXPECT_TRUE(alerts_.empty()) << alerts_.front();
     tab_.reset();
     window_.reset();
     Settings::PrintBackgrounds = saved_bg_;
@@ -76,6 +84,14 @@ class PrintSupportTest : public testsupport::DisplayTest {
     return text.find(count) != std::string::npos || bare(text).find(bare(count)) != std::string::npos;
   }
 
+  // The date as the footer writes it.
+  static std::string Today() {
+    const std::time_t now = static_cast<std::time_t>(platform::WallSeconds());
+    std::tm local{};
+    localtime_r(&now, &local);
+    return Loc::LongDate(local.tm_mday, local.tm_mon + 1, local.tm_year + 1900);
+  }
+
   static bool RedAtMiddle(const platform::PdfDocument& pdf, int page) {
     const platform::Picture picture = pdf.RenderPage(page, 0.5);
     const platform::Color c = picture.PixelAt(picture.Width() / 2, picture.Height() / 2);
@@ -86,6 +102,7 @@ class PrintSupportTest : public testsupport::DisplayTest {
   std::unique_ptr<platform::Window> window_;
   std::unique_ptr<BrowserTab> tab_;
   bool saved_bg_ = false, saved_head_ = true;
+  std::vector<std::string> alerts_;
 };
 
 TEST_F(PrintSupportTest, BackgroundsAndHeadersFollowTheirSettings) {
@@ -107,6 +124,19 @@ TEST_F(PrintSupportTest, BackgroundsAndHeadersFollowTheirSettings) {
     EXPECT_EQ(HasCount(pdf->PageText(0), "1 / 2"), c.headers) << pdf->PageText(0);
     EXPECT_EQ(HasCount(pdf->PageText(1), "2 / 2"), c.headers) << pdf->PageText(1);
     EXPECT_EQ(pdf->PageText(0).find(server_.URL("/red")) != std::string::npos, c.headers);
+    EXPECT_EQ(pdf->PageText(1).find(Today()) != std::string::npos, c.headers) << pdf->PageText(1);
+    if (c.headers && !c.backgrounds) {
+      // The header stands well inside the paper's edge, and clear of the page's text.
+      const platform::Picture paper = pdf->RenderPage(0, 1.0);
+      int first_ink = -1;
+      for (int y = 0; y < paper.Height() && first_ink < 0; ++y)
+        for (int x = 0; x < paper.Width(); ++x)
+          if (paper.PixelAt(x, y).Red() < 200) {
+            first_ink = y;
+            break;
+          }
+      EXPECT_GE(first_ink, 9);
+    }
     if (const char* folder = std::getenv("DORV_PRINT_SHOTS"))
       std::ofstream(std::string(folder) + "/printed_" + (c.backgrounds ? "bg" : "plain") + (c.headers ? "_head" : "") +
                         ".png",

@@ -11,6 +11,7 @@
 #include "core/loc.h"
 #include "core/settings.h"
 #include "platform/bell.h"
+#include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/picture.h"
@@ -107,6 +108,21 @@ TEST_F(ZeltoHandOffTest, TheCookiesGoOnlyWithASecondTryAndOnlyAPdfIsOpened) {
   platform::RunLoopUntil([&] { return !platform::files::Exists(temp / "page.pdf"); }, 20000);
   EXPECT_FALSE(platform::files::Exists(temp / "page.pdf"));
   EXPECT_EQ(opened_.size(), 1u);
+}
+
+// A fetched PDF that no application opens is told; the fetch names itself as the tab does.
+TEST_F(ZeltoHandOffTest, AFetchedPdfThatNothingOpensIsToldAndTheFetchCarriesTheTabsAgent) {
+  std::vector<std::string> alerts;
+  platform::dialogs::testing::SetAlertHook([&](const std::string& text) { alerts.push_back(text); });
+  platform::testing::SetOpenFileHook([](const std::string&, const std::string&) { return false; });
+  server_.Route("/doc.pdf", testsupport::Response{.content_type = "application/pdf", .body = "%PDF-1.4 doc"});
+  EXPECT_EQ(ZeltoLink::OpenPDF(server_.URL("/doc.pdf"), "", ZeltoLink::kPreview, false, "Onglet/1.0 (essai)"), "");
+  ASSERT_TRUE(platform::RunLoopUntil([&] { return !alerts.empty(); }, 20000));
+  EXPECT_EQ(alerts, (std::vector<std::string>{Loc::T("Aucune application n'a pu ouvrir ce PDF.")}));
+  const auto requests = server_.Requests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].headers.at("user-agent"), "Onglet/1.0 (essai)");
+  platform::dialogs::testing::SetAlertHook(nullptr);
 }
 
 // With no window to speak through, a fetch that brought no PDF rings the bell

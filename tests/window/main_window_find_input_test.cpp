@@ -11,6 +11,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "commands/page_bars.h"
 #include "pageservices/pdf_bar.h"
@@ -154,6 +155,93 @@ TEST_F(MainWindowFindInputTest, TypingSearchesLiveAndReturnStepsRoundTheEnds) {
   EXPECT_EQ(window->FindField.Text(), "ete");
 }
 
+// Rows of the page's picture where the highlight colour of a match shows, as
+// bands of rows: one per marked line.
+int MarkedBands(const platform::Picture& shot) {
+  int bands = 0;
+  bool previous = false;
+  for (int y = 0; y < shot.Height(); ++y) {
+    bool marked = false;
+    for (int x = 0; x < shot.Width() && !marked; ++x) {
+      const platform::Color c = shot.PixelAt(x, y);
+      marked = c.Red() > 200 && c.Green() > 200 && c.Blue() < 120;
+    }
+    if (marked && !previous) ++bands;
+    previous = marked;
+  }
+  return bands;
+}
+
+TEST_F(MainWindowFindInputTest, EveryMatchIsMarkedAndTheCounterNamesTheSelectedOne) {
+  std::string lines;
+  for (int i = 0; i < 8; ++i) lines += "<p>ligne " + std::to_string(i) + " : un été chaud</p>";
+  server_.Route("/eight", Response{.body = "<!doctype html><title>huit</title><meta charset=utf-8>"
+                                           "<style>body{font-size:20px;background:#fff}</style>" + lines});
+  std::string many;
+  for (int i = 0; i < 3000; ++i) many += "e ";
+  server_.Route("/many", Response{.body = "<!doctype html><title>beaucoup</title><p>" + many});
+  MainWindow* window = OpenFocused("eight");
+  BrowserTab* tab = window->CurrentTab();
+  // The page holds the keyboard first, as after a click in it.
+  ASSERT_TRUE(testinput::ClickAt(tab->Web(), 600, 500));
+  ASSERT_TRUE(WaitUntil([&] { return tab->Web().HasFocus(); }));
+  ASSERT_TRUE(Key("ctrl+f"));
+  ASSERT_TRUE(WaitUntil([&] { return window->FindField.HasFocus(); }));
+  ASSERT_TRUE(Type("ete"));
+  ASSERT_TRUE(Counter(window, "1 sur 8"));
+  // Every match shows in the highlight colour, not only the selected one.
+  platform::Picture shot;
+  EXPECT_TRUE(WaitUntil([&] {
+    std::optional<platform::Picture> picture;
+    bool done = false;
+    tab->Web().Snapshot(0, [&](std::optional<platform::Picture> p) {
+      picture = std::move(p);
+      done = true;
+    });
+    if (!WaitUntil([&] { return done; }) || !picture) return false;
+    shot = *picture;
+    return MarkedBands(shot) == 8;
+  })) << MarkedBands(shot);
+  if (const char* folder = std::getenv("DORV_WINDOW_SHOT"))
+    std::ofstream(std::string(folder) + "/find_marks.png", std::ios::binary) << shot.EncodePNG();
+
+  // Which paragraph holds the page's selection, counted from 1.
+  auto selected_line = [&] {
+    return RunScriptText(tab->Web(), "String([...document.querySelectorAll('p')].indexOf("
+                                     "getSelection().anchorNode&&getSelection().anchorNode.parentNode)+1)");
+  };
+  ASSERT_TRUE(Key("Return"));
+  ASSERT_TRUE(Key("Return"));
+  ASSERT_TRUE(Counter(window, "3 sur 8"));
+  EXPECT_EQ(selected_line(), "3");
+  // A second search: the counter names the match WebKit selected.
+  ASSERT_TRUE(Type(" c"));
+  ASSERT_TRUE(WaitUntil([&] { return Bars(window).CounterShown().ends_with(" sur 8") && Selected(window) == "été c"; }));
+  EXPECT_EQ(Bars(window).CounterShown(), selected_line() + " sur 8");
+
+  // Escape takes the marks and the selection away; shown again, the bar's
+  // search names its match again.
+  ASSERT_TRUE(Key("Return"));
+  ASSERT_TRUE(WaitUntil([&] { return selected_line() != "1"; }));
+  ASSERT_TRUE(Key("Escape"));
+  ASSERT_TRUE(WaitUntil([&] { return !Bars(window).FindShown(); }));
+  const char* selected_range = "String(getSelection().rangeCount>0&&!getSelection().isCollapsed)";
+  EXPECT_TRUE(WaitUntil([&] { return RunScriptText(tab->Web(), selected_range) == "false"; }));
+  ASSERT_TRUE(Key("ctrl+f"));
+  ASSERT_TRUE(WaitUntil([&] { return Bars(window).CounterShown().ends_with(" sur 8") && Selected(window) == "été c"; }));
+  EXPECT_EQ(Bars(window).CounterShown(), selected_line() + " sur 8");
+  ASSERT_TRUE(Key("Escape"));
+
+  // More matches than are counted: the most that are.
+  window->NavigateTo(server_.URL("/many"));
+  ASSERT_TRUE(WaitUntil([&] { return tab->PageTitle == "beaucoup" && !tab->IsLoading; }));
+  window->FindField.SetText("");
+  ASSERT_TRUE(Key("ctrl+f"));
+  ASSERT_TRUE(WaitUntil([&] { return window->FindField.HasFocus(); }));
+  ASSERT_TRUE(Type("e"));
+  EXPECT_TRUE(Counter(window, "1 sur 2500"));
+}
+
 TEST_F(MainWindowFindInputTest, APdfTabFindsItsTextAndItsBarHandsTheFileOver) {
   // Dorv Zelto is installed: a program of that name on the search path.
   const std::filesystem::path bin = home_.Root() / "bin";
@@ -232,6 +320,32 @@ TEST_F(MainWindowFindInputTest, APdfTabFindsItsTextAndItsBarHandsTheFileOver) {
   }
   Settings::DownloadFolderPath.clear();
   setenv("PATH", old_path.c_str(), 1);
+}
+
+// A PDF's zoom is the viewer's own: the site's pages keep their zoom, and the
+// PDF bar reads the zoom in force.
+TEST_F(MainWindowFindInputTest, APdfsZoomStaysWithThePdf) {
+  MainWindow* window = OpenFocused("find");
+  BrowserTab* tab = window->CurrentTab();
+  window->NavigateTo(server_.URL("/doc.pdf"));
+  ASSERT_TRUE(WaitUntil([&] { return tab->IsPDF && !tab->IsLoading; }));
+  window->HandleMenu("zoomin");
+  window->HandleMenu("zoomin");
+  EXPECT_DOUBLE_EQ(tab->ZoomLevel, 1.2);
+  EXPECT_DOUBLE_EQ(tab->Web().Zoom(), 1.2);
+  EXPECT_DOUBLE_EQ(Settings::ZoomForURL(server_.URL("/find")), 1.0);  // not the site's
+
+  // The next page of the site shows at the site's zoom, and so after "Taille réelle" and a reload.
+  window->NavigateTo(server_.URL("/find"));
+  ASSERT_TRUE(WaitUntil([&] { return !tab->IsPDF && !tab->IsLoading && tab->PageTitle == "find"; }));
+  EXPECT_DOUBLE_EQ(tab->ZoomLevel, 1.0);
+  EXPECT_DOUBLE_EQ(tab->Web().Zoom(), 1.0);
+  EXPECT_EQ(RunScriptText(tab->Web(), "document.body.style.zoom"), "");
+
+  // Back on the PDF, the bar reads what the viewer shows.
+  window->NavigateTo(server_.URL("/doc.pdf"));
+  ASSERT_TRUE(WaitUntil([&] { return tab->IsPDF && !tab->IsLoading; }));
+  EXPECT_DOUBLE_EQ(tab->ZoomLevel, tab->Web().Zoom());
 }
 
 // A web app's window shows a PDF without the bar, its page from the top.
