@@ -206,7 +206,7 @@ std::map<std::string, std::string> FilesUnder(const fs::path& home) {
 TEST_F(WebAppProcessInputTest, AWebAppThroughAVisitAndAQuitWritesOnlyItsOwnFiles) {
   const fs::path program = fs::canonical("/proc/self/exe").parent_path().parent_path() / "dorv-web";
   WebApps::testing::SetBrowserExecutable(program.string());
-  // The page follows a link of its own once it has shown.
+  // The page follows a link of its own once it has shown; the user zooms it, then quits.
   server_.Route("/start", Response{.body = "<!doctype html><title>Start</title><a id=next href=/next>next</a>"
                                            "<script>onload = () => setTimeout(() => next.click(), 0)</script>"});
   server_.Route("/next", Response{.body = "<!doctype html><title>Next</title><p>here"});
@@ -225,7 +225,7 @@ TEST_F(WebAppProcessInputTest, AWebAppThroughAVisitAndAQuitWritesOnlyItsOwnFiles
   ASSERT_TRUE(WaitUntil([&] { return !WindowsTitled(title).empty(); }, 60000))
       << Output({"xdotool", "search", "--name", "."});
   const std::string window = WindowsTitled(title).front();
-  ASSERT_TRUE(platform::process::Run({"xdotool", "windowfocus", "--sync", window, "key", "ctrl+q"}).ok());
+  ASSERT_TRUE(platform::process::Run({"xdotool", "windowfocus", "--sync", window, "key", "ctrl+plus", "ctrl+q"}).ok());
   ASSERT_TRUE(WaitUntil([&] { return !WebApps::IsRunning(bundle); }));
 
   // Only the web app's own: its website data and its window's frame.
