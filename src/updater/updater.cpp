@@ -10,8 +10,6 @@
 #include "platform/file_manager.h"
 #include "platform/launcher.h"
 #include "platform/loop.h"
-#include "platform/off_loop.h"
-#include "platform/relaunch.h"
 #include "updater/update_config.h"
 #include "updater/update_manifest.h"
 #include "updater/update_package.h"
@@ -156,18 +154,6 @@ void GotError(std::int64_t token, const std::string& message) {
 bool Busy() { return S().Busy; }
 
 void AutoCheckIfDue() {
-  static bool pruned = false;
-  if (!pruned) {
-    pruned = true;
-    const Install& install = state::TheInstall();
-    std::error_code ec;
-    // Only the version that "current" names, once it runs: an older copy started by hand prunes nothing.
-    if (install.kind == InstallKind::UserLocal &&
-        fs::equivalent(platform::relaunch::OwnExecutable(), install.root / "current" / "dorv-web", ec)) {
-      const fs::path root = install.root;
-      platform::RunOffLoop([root] { PruneVersions(root); }, [] {});
-    }
-  }
   if (!Settings::AutoUpdate) return;
   if (platform::WallSeconds() - Settings::LastUpdateCheck < 10800) return;
   Check(false);
@@ -227,6 +213,9 @@ void Fail(const std::string& message, bool retry_download) {
   if (!S().Busy) return;
   S().Busy = false;
   state::CloseArchive();
+  // What was received is of no use, unless a retry resumes it.
+  if (S().Stage == kDownloading || S().Stage == kPreparing)
+    state::ClearWork(retry_download && !S().ResumeURL.empty() && S().Stage == kDownloading);
   Settings::LastUpdateCheck = platform::WallSeconds();
   Settings::Save();
   if (S().ManualCheck || S().Stage == kDownloading || S().Stage == kPreparing) {

@@ -20,6 +20,9 @@ namespace {
 namespace fs = std::filesystem;
 using testsupport::PackageEntry;
 
+// The program this build made, beside the test programs.
+fs::path BuiltProgram() { return fs::canonical("/proc/self/exe").parent_path().parent_path() / "dorv-web"; }
+
 class UpdaterFeed : public testsupport::FrenchTest {
  protected:
   void SetUp() override {
@@ -29,7 +32,10 @@ class UpdaterFeed : public testsupport::FrenchTest {
     Updater::testing::SetInstall({Updater::InstallKind::UserLocal, root_});
     ASSERT_TRUE(platform::http_session::TrustCertificate(server_.CertificatePEM()));
     Updater::testing::Configure(Base() + "/rezuvid/update.json", key_.PublicHex());
-    Updater::testing::SetRelaunchHook([this](const fs::path& program) { relaunched_ = program; });
+    Updater::testing::SetRelaunchHook([this](const fs::path& program) {
+      relaunched_ = program;
+      return start_error_;
+    });
     Updater::SetWindowOpener([this] { ++opened_; });
     platform::dialogs::testing::SetAlertHook([this](const std::string& message) { alerts_.push_back(message); });
     Package(testsupport::GoodPackage("1.0.7"));
@@ -104,6 +110,7 @@ class UpdaterFeed : public testsupport::FrenchTest {
   fs::path root_;
   std::string package_;
   fs::path relaunched_;
+  std::string start_error_;  // what starting the new program answers
   int opened_ = 0;
   std::vector<std::string> alerts_;
 };
@@ -126,12 +133,37 @@ TEST_F(UpdaterFeed, AGoodUpdateGoesFromTheCheckToTheRelaunch) {
   EXPECT_DOUBLE_EQ(Updater::Percent(), 1.0);
   EXPECT_TRUE(fs::is_directory(root_ / ".update"));
 
+  // Unpacked, the archive is gone; the new version waits in the work folder.
+  EXPECT_FALSE(fs::exists(root_ / ".update/mise-a-jour.zip"));
+
   Updater::InstallNow();
   EXPECT_EQ(relaunched_, root_ / "current/dorv-web");
   EXPECT_EQ(fs::read_symlink(root_ / "current"), "versions/1.0.7");
-  EXPECT_TRUE(fs::is_regular_file(root_ / "versions/1.0.6/dorv-web"));
   EXPECT_EQ(testsupport::ReadText(root_ / "current/dorv-web"),
             testsupport::VersionScript("rir.ivevodu.vov", "1.0.7"));
+  // The way back stays, named, and nothing is left in the work folder.
+  EXPECT_TRUE(fs::is_regular_file(root_ / "versions/1.0.6/dorv-web"));
+  EXPECT_EQ(fs::read_symlink(root_ / "previous"), "versions/1.0.6");
+  EXPECT_FALSE(fs::exists(root_ / ".update"));
+}
+
+TEST_F(UpdaterFeed, ANewProgramThatCannotStartLeavesTheRunningVersionInUseAndSaysSo) {
+  start_error_ = "permission refusée";
+  Serve(Manifest());
+  Updater::Check(true);
+  ASSERT_TRUE(WaitStage(Updater::kOffer)) << Updater::ErrText;
+  Updater::StartDownload();
+  ASSERT_TRUE(WaitStage(Updater::kReady)) << Updater::ErrText;
+  const int opened = opened_;
+  Updater::InstallNow();
+  EXPECT_EQ(relaunched_, root_ / "current/dorv-web");
+  EXPECT_EQ(fs::read_symlink(root_ / "current"), "versions/1.0.6");
+  EXPECT_FALSE(fs::exists(root_ / "versions/1.0.7"));
+  EXPECT_FALSE(fs::exists(root_ / "previous"));
+  EXPECT_EQ(Updater::CurrentStage(), Updater::kFailed);
+  EXPECT_EQ(Updater::ErrText,
+            "La nouvelle version n'a pas pu être démarrée (permission refusée) : la version 1.0.6 reste en place.");
+  EXPECT_GT(opened_, opened);
 }
 
 TEST_F(UpdaterFeed, RefusalsSayWhyAndChangeNothing) {
@@ -168,12 +200,20 @@ TEST_F(UpdaterFeed, RefusalsSayWhyAndChangeNothing) {
        "1.0.7", "", false, 200, -1, "n'est pas Dorv Web"},
       {"no program", testsupport::MakePackage({folder, {PackageEntry::File, top + "README", "x"}}), "1.0.7", "", false,
        200, -1, "ne contient pas d'application"},
+      // The build's own program answers for itself, with its own version.
+      {"this build's program", testsupport::MakePackage({folder, {PackageEntry::File, top + "dorv-web",
+                                                                  "#!/bin/sh\nexec '" + BuiltProgram().string() +
+                                                                      "' \"$@\"\n", "", 0755}}),
+       "1.0.7", "", false, 200, -1, "La version de l'application reçue (1.0.6) ne correspond pas à l'annonce (1.0.7)."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Updater::testing::Reset();
     Updater::testing::Configure(Base() + "/rezuvid/update.json", key_.PublicHex());
-    Updater::testing::SetRelaunchHook([this](const fs::path& p) { relaunched_ = p; });
+    Updater::testing::SetRelaunchHook([this](const fs::path& p) {
+      relaunched_ = p;
+      return std::string();
+    });
     Package(c.package.empty() ? testsupport::GoodPackage("1.0.7") : c.package);
     std::string manifest = Manifest(c.version, c.digest);
     if (c.announced_size >= 0) {
@@ -202,6 +242,8 @@ TEST_F(UpdaterFeed, RefusalsSayWhyAndChangeNothing) {
       EXPECT_NE(Updater::ErrText.find(c.error), std::string::npos) << Updater::ErrText;
     }
     ExpectInstallUntouched();
+    // Nothing refused stays behind to take room.
+    EXPECT_FALSE(fs::exists(root_ / ".update")) << (fs::exists(root_ / ".update/mise-a-jour.zip") ? "archive" : "");
   }
 }
 
