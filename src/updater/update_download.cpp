@@ -26,7 +26,9 @@ constexpr char kArchiveName[] = "mise-a-jour.zip";
 // Without an announced size nothing longer than this is taken.
 constexpr std::int64_t kMaxPackageBytes = 1ll << 30;
 
-std::int64_t SizeBound() { return S().NewSize > 0 ? S().NewSize : kMaxPackageBytes; }
+std::int64_t g_max_package_bytes = kMaxPackageBytes;
+
+std::int64_t SizeBound() { return S().NewSize > 0 ? S().NewSize : g_max_package_bytes; }
 
 std::int64_t FileSize(const fs::path& path) {
   std::error_code ec;
@@ -193,6 +195,10 @@ void CancelDownload() {
   S().Busy = false;
   SetStage(kOffer);
 }
+
+namespace testing {
+void SetPackageBound(std::int64_t bytes) { g_max_package_bytes = bytes > 0 ? bytes : kMaxPackageBytes; }
+}  // namespace testing
 
 namespace state {
 

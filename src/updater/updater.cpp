@@ -67,7 +67,7 @@ void Alert2(const char* first, const char* second) {
 }
 
 void GotContent(const std::string& kind, std::int64_t token, int status, const std::string& content);
-void GotError(std::int64_t token, const std::string& message);
+void GotError(std::int64_t token, const platform::HttpError& error);
 
 void Send(const std::string& kind, const std::string& url, std::size_t limit) {
   platform::HttpRequest request;
@@ -81,7 +81,7 @@ void Send(const std::string& kind, const std::string& url, std::size_t limit) {
   handlers.on_complete = [kind, token](const platform::HttpResult& result) {
     GotContent(kind, token, result.status, result.body);
   };
-  handlers.on_error = [token](const platform::HttpError& error) { GotError(token, error.message); };
+  handlers.on_error = [token](const platform::HttpError& error) { GotError(token, error); };
   if (S().Fetch) S().Fetch->Cancel();
   S().FetchKind = kind;
   S().Fetch = platform::HttpConnection::Start(std::move(request), std::move(handlers));
@@ -144,9 +144,13 @@ void GotContent(const std::string& kind, std::int64_t token, int status, const s
   }
 }
 
-void GotError(std::int64_t token, const std::string& message) {
+void GotError(std::int64_t token, const platform::HttpError& error) {
   if (token != S().Token) return;
-  Fail(Loc::T("Impossible de joindre le serveur de mises à jour (") + message + ").", false);
+  if (error.too_large) {
+    Fail(Loc::T("L'annonce de mise à jour est trop volumineuse : elle est refusée."), false);
+    return;
+  }
+  Fail(Loc::T("Impossible de joindre le serveur de mises à jour (") + error.message + ").", false);
 }
 
 }  // namespace
@@ -300,6 +304,7 @@ void Reset() {
   g_url.reset();
   g_key.reset();
   SetRelaunchHook(nullptr);
+  SetPackageBound(0);
 }
 
 std::string ManifestURL() { return FeedURL(); }

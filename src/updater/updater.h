@@ -89,6 +89,8 @@ std::filesystem::path ReadyFolder();
 void SetProgress(std::int64_t received, std::int64_t total, const std::vector<int>& steps);
 void SetPage(const std::string& url);
 void SetPackage(const std::string& url, std::int64_t size);
+// The most taken of a package whose size is not announced (0: the usual bound).
+void SetPackageBound(std::int64_t bytes);
 }  // namespace testing
 
 }  // namespace Updater

@@ -98,9 +98,10 @@ void WebAppsWindow::RemoveButton_Pressed() {
   if (row < 0) return;
   const int answer = platform::dialogs::Ask(
       {Loc::F("Désinstaller « {1} » ?", WebApps::NameAt(row)),
-       Loc::T(
-           "L'application est supprimée du dossier Applications de votre dossier personnel. Les données du "
-           "site dans Dorv Web ne sont pas touchées."),
+       // Its own website data goes with it: the user is told before choosing.
+       Loc::T("L'application est supprimée du dossier Applications de votre dossier personnel, avec ses propres "
+              "données : ses cookies, ses connexions et ce que le site y a enregistré. Les données du site dans "
+              "Dorv Web ne sont pas touchées."),
        {Loc::T("Désinstaller"), Loc::T("Annuler")}},
       this);
   if (answer != 0) return;

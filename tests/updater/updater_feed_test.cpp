@@ -180,6 +180,7 @@ TEST_F(UpdaterFeed, RefusalsSayWhyAndChangeNothing) {
     int manifest_status = 200;
     long announced_size = -1;   // -1: the real size
     std::string error;          // a part of the text shown; empty: up to date
+    std::int64_t bound = 0;     // the most taken without an announced size; 0: the usual
   } cases[] = {
       {"bad signature", "", "1.0.7", "", true, 200, -1, "signature de l'annonce"},
       {"wrong digest", "", "1.0.7", std::string(64, 'a'), false, 200, -1, "empreinte SHA-256 différente"},
@@ -187,6 +188,10 @@ TEST_F(UpdaterFeed, RefusalsSayWhyAndChangeNothing) {
       {"older version", "", "1.0.5", "", false, 200, -1, ""},
       {"manifest missing", "", "1.0.7", "", false, 404, -1, "répondu avec l'erreur 404."},
       {"oversize", "", "1.0.7", "", false, 200, 100, "dépasse la taille annoncée"},
+      {"oversize, no size announced", "", "1.0.7", "", false, 200, 0,
+       "Le fichier de mise à jour dépasse la taille permise : il est refusé.", 100},
+      {"oversize manifest", "", "1.0.7" + std::string(300 * 1024, ' '), "", false, 200, -1,
+       "L'annonce de mise à jour est trop volumineuse : elle est refusée."},
       {"parent step", testsupport::MakePackage({folder, program, {PackageEntry::File, "../x", "x"}}), "1.0.7", "",
        false, 200, -1, "refusé par sécurité (../x)"},
       {"absolute path", testsupport::MakePackage({folder, program, {PackageEntry::File, "/tmp/x", "x"}}), "1.0.7",
@@ -214,6 +219,7 @@ TEST_F(UpdaterFeed, RefusalsSayWhyAndChangeNothing) {
       relaunched_ = p;
       return std::string();
     });
+    Updater::testing::SetPackageBound(c.bound);
     Package(c.package.empty() ? testsupport::GoodPackage("1.0.7") : c.package);
     std::string manifest = Manifest(c.version, c.digest);
     if (c.announced_size >= 0) {

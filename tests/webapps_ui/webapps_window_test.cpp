@@ -62,13 +62,16 @@ TEST_F(WebAppsWindowTest, ListsSelectsShowsAndUninstallsAfterAsking) {
   w->FinderButton.OnClicked();
   EXPECT_EQ(shown_, home_.Home() / "Applications");
 
-  std::string asked;
+  std::string asked, explained;
   platform::dialogs::testing::SetAskHook([&](const platform::dialogs::Question& q) {
     asked = q.message;
+    explained = q.explanation;
     return 1;  // Annuler
   });
   w->RemoveButton.OnClicked();
   EXPECT_EQ(asked, "Désinstaller « Courrier » ?");
+  // What goes with the app is named: its own cookies and stored data.
+  EXPECT_NE(explained.find("avec ses propres données : ses cookies"), std::string::npos) << explained;
   EXPECT_EQ(WebApps::Count(), 2);
   EXPECT_TRUE(fs::exists(home_.Home() / "Applications/Courrier.app"));
 
