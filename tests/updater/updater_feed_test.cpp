@@ -353,6 +353,53 @@ TEST_F(UpdaterClock, TheWatchdogEndsACheckThatGetsNoAnswerAndItsLateReplyChanges
   EXPECT_EQ(server_.RequestCount("/rezuvid/update.json.sig"), 0u);
 }
 
+TEST_F(UpdaterClock, TheSpeedAfterAResumeCountsOnlyWhatTheResumedTransferBrings) {
+  // A package that does not shrink when packed, cut at its half the first time.
+  std::string pad(256 * 1024, '\0');
+  std::uint32_t seed = 7;
+  for (char& c : pad) c = static_cast<char>((seed = seed * 1103515245u + 12345u) >> 24);
+  const std::string top = "dorv-web-1.0.7/";
+  const std::string package = testsupport::MakePackage(
+      {{PackageEntry::Folder, top, "", "", 0755},
+       {PackageEntry::File, top + "dorv-web", testsupport::VersionScript("rir.ivevodu.vov", "1.0.7"), "", 0755},
+       {PackageEntry::File, top + "pad", pad}});
+  const long offset = static_cast<long>(package.size() / 2);
+  Package(package, offset);
+  Serve(Manifest());
+  Updater::Check(true);
+  ASSERT_TRUE(WaitStage(Updater::kOffer));
+  Updater::StartDownload();
+  ASSERT_TRUE(WaitStage(Updater::kFailed));
+  // The rest comes 4 KiB every quarter of a second.
+  server_.Route("/pkg.zip", [&](const testsupport::Request&) {
+    testsupport::Response part;
+    part.status = 206;
+    part.content_type = "application/zip";
+    part.headers = {{"ETag", "\"v7\""},
+                    {"Content-Range", "bytes " + std::to_string(offset) + "-" + std::to_string(package.size() - 1) +
+                                          "/" + std::to_string(package.size())}};
+    part.body = package.substr(static_cast<std::size_t>(offset));
+    part.trickle_bytes = 4096;
+    part.trickle_ms = 250;
+    return part;
+  });
+  Updater::Retry();
+  ASSERT_TRUE(platform::RunLoopUntil([this] { return server_.RequestCount("/pkg.zip") == 2; }, 30000));
+  const fs::path archive = root_ / ".update/mise-a-jour.zip";
+  for (int quarter = 1; quarter <= 8; ++quarter) {
+    platform::virtual_clock::Advance(250);
+    ASSERT_TRUE(platform::RunLoopUntil([&] {
+      std::error_code ec;
+      return static_cast<long>(fs::file_size(archive, ec)) >= offset + 4096 * quarter;
+    }, 30000)) << quarter;
+  }
+  Updater::PollDownload();
+  EXPECT_GE(Updater::ReceivedBytes(), offset + 4096 * 8);
+  // About 16 KiB a second: what came before the resume is not counted as speed.
+  EXPECT_GT(Updater::SpeedBps, 8 * 1024);
+  EXPECT_LT(Updater::SpeedBps, 32 * 1024);
+}
+
 TEST_F(UpdaterClock, AManualCheckDuringASilentOneTakesItOver) {
   Settings::LastUpdateCheck = platform::WallSeconds() - 10799;
   Updater::AutoCheckIfDue();
