@@ -95,4 +95,23 @@ TEST_F(WebAppsWindowTest, ListsSelectsShowsAndUninstallsAfterAsking) {
   ExpectActions(*w, false);
 }
 
+TEST_F(WebAppsWindowTest, EveryButtonShowsItsWholeCaptionInsideTheWindowInFrenchAndEnglish) {
+  for (const char* language : {"fr", "en"}) {
+    SCOPED_TRACE(language);
+    Loc::testing::Reset();
+    Settings::AppLanguage = language;
+    WebAppsWindow* w = WebAppsWindow::MakeAndShow(nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return w->IsVisible(); }));
+    int right = 0;
+    for (platform::PushButton* b : {&w->OpenButton, &w->FinderButton, &w->RemoveButton, &w->DoneButton}) {
+      EXPECT_GE(b->Frame().width, b->NaturalWidth()) << b->Caption();
+      EXPECT_GE(b->Frame().x, right) << b->Caption();  // none over the one before
+      right = b->Frame().x + b->Frame().width;
+    }
+    EXPECT_LE(right, w->ContentSize().width - 12);
+    w->Close();
+    platform::DrainPendingEvents();
+  }
+}
+
 }  // namespace
