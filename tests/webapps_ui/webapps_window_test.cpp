@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "core/loc.h"
@@ -9,6 +10,8 @@
 #include "platform/dialogs.h"
 #include "platform/file_manager.h"
 #include "platform/loop.h"
+#include "platform/snapshot.h"
+#include "support/temp_home.h"
 #include "support/display.h"
 #include "webapps/webapps.h"
 
@@ -109,6 +112,12 @@ TEST_F(WebAppsWindowTest, EveryButtonShowsItsWholeCaptionInsideTheWindowInFrench
       right = b->Frame().x + b->Frame().width;
     }
     EXPECT_LE(right, w->ContentSize().width - 12);
+    // Left where DORV_LOOK_DIR says, for a look by eye.
+    if (const char* folder = std::getenv("DORV_LOOK_DIR")) {
+      platform::DrainPendingEvents();
+      testsupport::WriteText(fs::path(folder) / (std::string("webapps-window-") + language + ".png"),
+                             platform::SnapshotContent(*w).EncodePNG());
+    }
     w->Close();
     platform::DrainPendingEvents();
   }
