@@ -118,6 +118,9 @@ TEST_F(WebAppProcessInputTest, StartedFromItsLauncherItIsKnownAsTheWebAppAndUnin
   const std::string id = WebApps::IdAt(0);
   const fs::path launcher = WebApps::LauncherFile(id);
   const fs::path bundle = home_.Home() / "Applications/Notes.app";
+  // The search for the site's icon reads the page too: it ends, finding none, before the app starts.
+  ASSERT_TRUE(WaitUntil([&] { return server_.RequestCount("/apple-touch-icon.png") == 1; }));
+  const std::size_t read_by_search = server_.RequestCount("/app");
   std::string error;
   ASSERT_TRUE(platform::StartLauncher(launcher, &error)) << error;
 
@@ -128,7 +131,7 @@ TEST_F(WebAppProcessInputTest, StartedFromItsLauncherItIsKnownAsTheWebAppAndUnin
   EXPECT_TRUE(WebApps::IsRunning(bundle));
   const std::vector<std::string> windows = WindowsTitled(title);
   ASSERT_EQ(windows.size(), 1u);
-  EXPECT_EQ(server_.RequestCount("/app"), 1u);
+  EXPECT_EQ(server_.RequestCount("/app"), read_by_search + 1);
 
   // Its class is the one its launcher names, both parts.
   const std::optional<std::string> wm_class = platform::LauncherValue(launcher, "StartupWMClass");
