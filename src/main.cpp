@@ -12,8 +12,12 @@ int main(int argc, char** argv) {
     std::printf("%s\n", Updater::OwnVersionAnswer().c_str());
     return 0;
   }
-  // A relaunch after a change of language: let the old instance leave the bus first.
-  platform::relaunch::WaitForPredecessor();
+  // A relaunch (an update, a change of language): the old instance leaves the
+  // bus first. One that has not ended by then would take this launch and drop it.
+  if (!platform::relaunch::WaitForPredecessor()) {
+    std::fprintf(stderr, "dorv-web: the program that restarted this one is still running; not started\n");
+    return 1;
+  }
   App app;
   return app.Run(argc, argv);
 }

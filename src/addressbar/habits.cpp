@@ -8,6 +8,7 @@
 #include "core/list_files.h"
 #include "core/numbers.h"
 #include "core/settings.h"
+#include "core/store_hooks.h"
 #include "core/text.h"
 #include "core/web_address.h"
 #include "favorites/favorites_store.h"
@@ -215,6 +216,8 @@ std::vector<std::string> TopHosts(int n) {
 }
 
 void Save() {
+  // The browser's file: a web app's copy would write its own visits over the browser's.
+  if (Settings::InWebAppProcess()) return;
   std::vector<std::string> hosts, numbers;
   for (const Entry& e : mEntries) {
     hosts.push_back(e.host);

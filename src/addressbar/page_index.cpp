@@ -7,6 +7,7 @@
 #include "core/list_files.h"
 #include "core/numbers.h"
 #include "core/settings.h"
+#include "core/store_hooks.h"
 #include "core/text.h"
 #include "core/web_address.h"
 #include "platform/files.h"
@@ -161,6 +162,8 @@ std::string TitleForHost(const std::string& host) {
 }
 
 void Save() {
+  // The browser's file: a web app's copy would write its own visits over the browser's.
+  if (Settings::InWebAppProcess()) return;
   std::vector<std::string> titles, values;
   for (const Page& page : mPages) {
     titles.push_back(page.title);

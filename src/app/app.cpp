@@ -166,6 +166,8 @@ void App::Event_Closing() {
   BookmarkFile::RemoveAll();
   // Saves still on their way to the disk end before the program does.
   Settings::FlushDataFileWrites();
+  // A full start and a normal quit: the version in use has run cleanly.
+  if (mLaunchDone && !WebApps::IsWebAppProcess()) Updater::RanCleanly();
 }
 
 // ---- windows ----

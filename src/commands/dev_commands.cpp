@@ -56,12 +56,13 @@ void InstallApp(Host& host) {
     host.Ask({Loc::T("Installation impossible."), error, {"OK"}});
     return;
   }
-  host.OpenLastWebApp();
+  // Told over the browser window first: opened before, the app's window would cover the question.
   host.Ask({Loc::F("« {1} » est installée.", name),
             Loc::T("Elle se trouve dans le dossier Applications de votre dossier personnel : lancez-la depuis le "
                    "Finder ou le Launchpad. Vous pouvez la désinstaller depuis Développement > Web Apps > Gérer "
                    "les Web Apps."),
             {"OK"}});
+  host.OpenLastWebApp();
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/numbers.h"
+#include "core/restart_session.h"
 #include "core/settings.h"
 #include "core/text.h"
 #include "platform/crypto.h"
@@ -222,7 +223,9 @@ void Choose(const std::string& code) {
 }
 
 bool Relaunch() {
-  // The new instance waits for this one to end before it takes the application's name.
+  // The new instance brings back the open windows and tabs, and waits for
+  // this one to end before it takes the application's name.
+  RestartSession::Save();
   if (!platform::relaunch::StartAgain()) return false;
   if (gQuit) gQuit();
   return true;

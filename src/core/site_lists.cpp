@@ -98,6 +98,7 @@ void WwwOnlyAdd(const std::string& host) {
   if (WwwOnlyHosts.size() > kWwwOnlyMax)
     WwwOnlyHosts.erase(WwwOnlyHosts.begin(),
                        WwwOnlyHosts.begin() + static_cast<std::ptrdiff_t>(WwwOnlyHosts.size() - kWwwOnlyMax));
+  if (InWebAppProcess()) return;  // the browser's list, learned by the browser
   std::string text;
   for (const auto& h : WwwOnlyHosts) text += OneLine(h) + "\n";
   WriteDataFile("sites-www.txt", text);
@@ -144,6 +145,8 @@ void SetSiteZoom(const std::string& url, double zoom) {
 }
 
 bool SaveSiteZoomFile() {
+  // The browser's settings: a web app keeps its zoom for its run only.
+  if (InWebAppProcess()) return true;
   std::string text;
   for (size_t i = 0; i < ZoomHosts.size() && i < ZoomValues.size(); ++i)
     text += OneField(ZoomHosts[i]) + "\t" + Numbers::Str(ZoomValues[i]) + "\n";

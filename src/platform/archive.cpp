@@ -4,7 +4,9 @@
 #include <archive_entry.h>
 #include <sys/stat.h>
 
+#include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -56,25 +58,6 @@ std::string Joined(const std::vector<std::string>& parts) {
   return out;
 }
 
-// Whether a symbolic link at parts pointing to target stays inside the root.
-bool LinkStaysInside(const std::vector<std::string>& parts, std::string_view target) {
-  if (target.empty() || target.front() == '/') return false;
-  long depth = static_cast<long>(parts.size()) - 1;  // the folder holding the link
-  std::size_t start = 0;
-  while (start <= target.size()) {
-    std::size_t end = target.find('/', start);
-    if (end == std::string_view::npos) end = target.size();
-    std::string_view part = target.substr(start, end - start);
-    if (part == "..") {
-      if (--depth < 0) return false;
-    } else if (!part.empty() && part != ".") {
-      ++depth;
-    }
-    start = end + 1;
-  }
-  return true;
-}
-
 class Walk {
  public:
   explicit Walk(const Limits& limits) : limits_(limits) {}
@@ -87,6 +70,10 @@ class Walk {
     if (name.empty()) return {Refusal::Unreadable, name};
     if (name.front() == '/') return {Refusal::AbsolutePath, name};
     if (!Parts(name, parts)) return {Refusal::ParentStep, name};
+    // Nothing is written through a link, nor over one.
+    for (std::size_t n = 1; n <= parts.size(); ++n)
+      if (links_.contains(Joined({parts.begin(), parts.begin() + static_cast<long>(n)})))
+        return {Refusal::LinkOut, name};
     const mode_t mode = archive_entry_mode(entry);
     if (mode & (S_ISUID | S_ISGID)) return {Refusal::SetId, name};
     if (const char* hard = archive_entry_hardlink(entry)) {
@@ -103,7 +90,11 @@ class Walk {
           break;
         case AE_IFLNK: {
           const char* target = archive_entry_symlink(entry);
-          if (!target || !LinkStaysInside(parts, target)) return {Refusal::LinkOut, name};
+          // A link where an earlier link's way passes would change where that one leads.
+          if (!target || parts.empty() || walked_.contains(Joined(parts))) return {Refusal::LinkOut, name};
+          std::optional<std::vector<std::string>> resolved = Resolve(parts, target);
+          if (!resolved) return {Refusal::LinkOut, name};
+          links_[Joined(parts)] = std::move(*resolved);
           break;
         }
         default:
@@ -125,10 +116,38 @@ class Walk {
   }
 
  private:
+  // Where a symbolic link at parts pointing to target leads, as the file
+  // system will follow it: through the links already unpacked, each step
+  // inside the root; none when it leaves the root.
+  std::optional<std::vector<std::string>> Resolve(const std::vector<std::string>& parts, std::string_view target) {
+    if (target.empty() || target.front() == '/') return std::nullopt;
+    std::vector<std::string> at(parts.begin(), parts.end() - 1);  // the folder holding the link
+    std::size_t start = 0;
+    while (start <= target.size()) {
+      std::size_t end = target.find('/', start);
+      if (end == std::string_view::npos) end = target.size();
+      std::string_view part = target.substr(start, end - start);
+      start = end + 1;
+      if (part.empty() || part == ".") continue;
+      if (part == "..") {
+        if (at.empty()) return std::nullopt;
+        at.pop_back();
+        continue;
+      }
+      at.emplace_back(part);
+      const std::string here = Joined(at);
+      walked_.insert(here);
+      if (auto link = links_.find(here); link != links_.end()) at = link->second;
+    }
+    return at;
+  }
+
   const Limits& limits_;
   std::uint64_t count_ = 0;
   std::uint64_t total_ = 0;
   std::set<std::string> files_;
+  std::map<std::string, std::vector<std::string>> links_;  // each link and where it leads
+  std::set<std::string> walked_;                            // the names links' ways pass through
 };
 
 Outcome Run(struct archive* reader, const fs::path* folder, const Limits& limits) {

@@ -170,13 +170,14 @@ struct HttpConnection::Io {
     if (!busy) ReleaseStreams();
   }
 
-  void Fail(std::string message, bool timed_out = false, bool cancelled = false) {
+  void Fail(std::string message, bool timed_out = false, bool cancelled = false, bool too_large = false) {
     if (!active) return;
     Stop();
     auto handler = std::move(handlers.on_error);
     handlers = {};
     if (handler)
-      Guard("http error handler", [&] { handler(HttpError{std::move(message), timed_out, cancelled}); });
+      Guard("http error handler",
+            [&] { handler(HttpError{std::move(message), timed_out, cancelled, too_large}); });
   }
 
   void FailWith(const GError* error) {
@@ -381,7 +382,7 @@ struct HttpConnection::Io {
     }
     body.append(data, size);
     if (request.max_memory_bytes > 0 && body.size() > request.max_memory_bytes) {
-      Fail("the response is too large");
+      Fail("the response is too large", false, false, true);
       return;
     }
     Progress();

@@ -86,6 +86,7 @@ struct HttpError {
   std::string message;  // never holds the URL, headers or body
   bool timed_out = false;
   bool cancelled = false;  // stopped from outside (the session was shut down), never by Cancel()
+  bool too_large = false;  // the body outgrew max_memory_bytes
 };
 
 struct HttpHandlers {

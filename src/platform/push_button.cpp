@@ -2,6 +2,8 @@
 
 #include <gtk/gtk.h>
 
+#include <algorithm>
+
 #include "platform/gobject_ref.h"
 #include "platform/guard.h"
 #include "platform/native.h"
@@ -42,6 +44,12 @@ std::string PushButton::Caption() const {
 
 void PushButton::SetCaption(const std::string& caption) {
   gtk_button_set_label(impl_->button, caption.c_str());
+}
+
+int PushButton::NaturalWidth() const {
+  int minimum = 0, natural = 0;
+  gtk_widget_get_preferred_width(GTK_WIDGET(impl_->button), &minimum, &natural);
+  return std::max(minimum, natural);
 }
 
 }  // namespace platform

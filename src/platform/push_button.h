@@ -18,6 +18,8 @@ class PushButton : public View {
 
   std::string Caption() const;
   void SetCaption(const std::string& caption);
+  // The width its caption needs, whole, in the theme's font and padding.
+  int NaturalWidth() const;
 
   // A click, or Space while it has the focus.
   std::function<void()> OnClicked;

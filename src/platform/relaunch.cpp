@@ -88,18 +88,32 @@ bool ProcessAlive(int pid) {
   return state != 'Z' && state != 'X';
 }
 
-void WaitForPredecessor(int max_ms) {
+namespace {
+bool g_started_by_relaunch = false;
+}
+
+bool WaitForPredecessor(int max_ms) {
   const char* value = std::getenv(kAfterPidVariable);
-  if (!value) return;
+  if (!value) return true;
   char* end = nullptr;
   long pid = std::strtol(value, &end, 10);
   bool valid = end != value && *end == '\0' && pid > 1 && pid != getpid();
   unsetenv(kAfterPidVariable);
-  if (!valid) return;
+  if (!valid) return true;
+  g_started_by_relaunch = true;
   // Runs before the main loop exists, so a plain sleep is the right tool here.
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(max_ms);
-  while (ProcessAlive(static_cast<int>(pid)) && std::chrono::steady_clock::now() < deadline)
+  while (ProcessAlive(static_cast<int>(pid))) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  }
+  return true;
 }
+
+bool StartedByRelaunch() { return g_started_by_relaunch; }
+
+namespace testing {
+void SetStartedByRelaunch(bool started) { g_started_by_relaunch = started; }
+}  // namespace testing
 
 }  // namespace platform::relaunch

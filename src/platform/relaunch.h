@@ -34,9 +34,17 @@ bool StartAgain();
 // For main(), before the application registers: when this process was started
 // by StartAgain, waits until the process that started it has ended, at most
 // max_ms milliseconds. Clears the variable so that our own children do not see it.
-void WaitForPredecessor(int max_ms = 10000);
+// False when that process still runs at the end: this one must not start then,
+// or it would hand its launch over to a program that is quitting.
+bool WaitForPredecessor(int max_ms = 60000);
+// Whether this run was started by the program itself (StartAgain or an update).
+bool StartedByRelaunch();
 
 // Whether the process still runs (a zombie counts as ended).
 bool ProcessAlive(int pid);
+
+namespace testing {
+void SetStartedByRelaunch(bool started);
+}  // namespace testing
 
 }  // namespace platform::relaunch

@@ -22,10 +22,14 @@ using state::S;
 
 namespace {
 
+constexpr char kArchiveName[] = "mise-a-jour.zip";
+
 // Without an announced size nothing longer than this is taken.
 constexpr std::int64_t kMaxPackageBytes = 1ll << 30;
 
-std::int64_t SizeBound() { return S().NewSize > 0 ? S().NewSize : kMaxPackageBytes; }
+std::int64_t g_max_package_bytes = kMaxPackageBytes;
+
+std::int64_t SizeBound() { return S().NewSize > 0 ? S().NewSize : g_max_package_bytes; }
 
 std::int64_t FileSize(const fs::path& path) {
   std::error_code ec;
@@ -41,7 +45,9 @@ void FailOversize() {
   // Downloading it again would give the same: a check starts afresh instead.
   S().ResumeURL.clear();
   S().ResumeValidator.clear();
-  Fail(Loc::T("Le fichier de mise à jour dépasse la taille annoncée : il est refusé."), false);
+  Fail(S().NewSize > 0 ? Loc::T("Le fichier de mise à jour dépasse la taille annoncée : il est refusé.")
+                       : Loc::T("Le fichier de mise à jour dépasse la taille permise : il est refusé."),
+       false);
 }
 
 bool Current(std::int64_t token) { return token == S().Token && S().Busy && S().Stage == kDownloading; }
@@ -116,6 +122,11 @@ void Transfer(std::int64_t offset) {
   platform::HttpHandlers handlers;
   handlers.on_headers = [token, offset, base](const platform::HttpResponseHead& head) {
     if (offset > 0 && head.status == 206) *base = offset;
+    // The speed counts what this transfer brings, from when it began.
+    if (Current(token)) {
+      S().DlBase = *base;
+      S().DlStart = state::Now();
+    }
     OnHeaders(token, offset, head);
   };
   handlers.on_progress = [token, base](std::int64_t received, std::int64_t) {
@@ -140,10 +151,11 @@ void StartDownload() {
   S().Total = S().NewSize;
   SpeedBps = 0;
   S().DlStart = state::Now();
+  S().DlBase = 0;
   S().LastPoll = 0;
   state::CloseArchive();
   const fs::path work = WorkFolder(install);
-  const fs::path archive = work / "mise-a-jour.zip";
+  const fs::path archive = work / kArchiveName;
   std::int64_t offset = 0;
   if (S().ResumeURL == S().NewURL && !S().ResumeValidator.empty()) offset = std::max<std::int64_t>(0, FileSize(archive));
   if (offset <= 0 || offset >= SizeBound()) {
@@ -169,19 +181,41 @@ void PollDownload() {
   const std::int64_t size = FileSize(S().DownloadPath);
   if (size > S().Received) {
     S().Received = size;
-    if (now - S().DlStart > 0.5) SpeedBps = static_cast<double>(size) / (now - S().DlStart);
+    if (now - S().DlStart > 0.5) SpeedBps = static_cast<double>(size - S().DlBase) / (now - S().DlStart);
   }
 }
 
 void CancelDownload() {
   if (S().Fetch) S().Fetch->Cancel();
   if (S().Download) S().Download->Cancel();
-  // Started again, the download begins afresh.
+  // Started again, the download begins afresh: what it received goes now.
   S().ResumeURL.clear();
   S().ResumeValidator.clear();
+  if (S().Busy && S().Stage == kDownloading) state::ClearWork(false);
   ++S().Token;
   S().Busy = false;
   SetStage(kOffer);
 }
+
+namespace testing {
+void SetPackageBound(std::int64_t bytes) { g_max_package_bytes = bytes > 0 ? bytes : kMaxPackageBytes; }
+}  // namespace testing
+
+namespace state {
+
+void ClearWork(bool keep_partial) {
+  const Install& install = TheInstall();
+  if (install.kind != InstallKind::UserLocal) return;
+  const fs::path work = WorkFolder(install);
+  std::error_code ec;
+  if (!keep_partial) {
+    fs::remove_all(work, ec);
+    return;
+  }
+  for (const platform::files::Entry& entry : platform::files::List(work))
+    if (entry.name != kArchiveName) fs::remove_all(work / entry.name, ec);
+}
+
+}  // namespace state
 
 }  // namespace Updater

@@ -8,6 +8,7 @@
 #include "core/product.h"
 #include "core/text.h"
 #include "platform/files.h"
+#include "updater/update_manifest.h"
 
 namespace Updater {
 
@@ -89,6 +90,22 @@ void SyncFolder(const fs::path& folder) {
   close(fd);
 }
 
+// Points the link root/name at target by renaming a new link over it, so
+// that the link is whole at every instant.
+std::string ReplaceLink(const fs::path& root, const std::string& name, const fs::path& target,
+                        const std::function<void()>& made = {}) {
+  std::error_code ec;
+  const fs::path link = root / (name + ".new");
+  fs::remove(link, ec);
+  fs::create_symlink(target, link, ec);
+  if (ec) return ec.message();
+  if (made) made();
+  fs::rename(link, root / name, ec);
+  if (ec) return ec.message();
+  SyncFolder(root);
+  return "";
+}
+
 }  // namespace
 
 std::string SwapIn(const fs::path& root, const fs::path& unpacked, const std::string& version,
@@ -114,16 +131,26 @@ std::string SwapIn(const fs::path& root, const fs::path& unpacked, const std::st
   if (ec) return ec.message();
   SyncFolder(versions);
   step(2);
-  const fs::path link = root / "current.new";
-  fs::remove(link, ec);
-  fs::create_symlink(fs::path("versions") / version, link, ec);
-  if (ec) return ec.message();
-  step(3);
-  fs::rename(link, root / "current", ec);
-  if (ec) return ec.message();
-  SyncFolder(root);
+  const std::string error = ReplaceLink(root, "current", fs::path("versions") / version, [&] { step(3); });
+  if (!error.empty()) return error;
   step(4);
   return "";
+}
+
+std::string SwapBack(const fs::path& root, const fs::path& before, const std::string& version) {
+  if (before.empty()) return "current";
+  const std::string error = ReplaceLink(root, "current", before);
+  if (!error.empty()) return error;
+  // The version that did not start takes no room.
+  std::error_code ec;
+  if (SafeVersionName(version) && fs::path("versions") / version != before)
+    fs::remove_all(root / "versions" / version, ec);
+  return "";
+}
+
+std::string KeepPrevious(const fs::path& root, const fs::path& before) {
+  if (before.empty()) return "";
+  return ReplaceLink(root, "previous", before);
 }
 
 void PruneVersions(const fs::path& root) {
@@ -131,8 +158,18 @@ void PruneVersions(const fs::path& root) {
   const fs::path current = fs::read_symlink(root / "current", ec);
   if (ec || current.empty()) return;
   const std::string keep = current.filename().string();
-  for (const platform::files::Entry& entry : platform::files::List(root / "versions")) {
-    if (entry.name == keep || entry.name.empty() || entry.name.front() == '.') continue;
+  std::string previous = fs::read_symlink(root / "previous", ec).filename().string();
+  if (ec || previous == keep || !fs::is_directory(root / "versions" / previous, ec)) previous.clear();
+  const std::vector<platform::files::Entry> entries = platform::files::List(root / "versions");
+  if (previous.empty()) {
+    // An install from before the link was kept: the newest of the others is the way back.
+    for (const platform::files::Entry& entry : entries)
+      if (entry.name != keep && !entry.name.empty() && entry.name.front() != '.' &&
+          (previous.empty() || VersionNewer(entry.name, previous)))
+        previous = entry.name;
+  }
+  for (const platform::files::Entry& entry : entries) {
+    if (entry.name == keep || entry.name == previous || entry.name.empty() || entry.name.front() == '.') continue;
     fs::remove_all(root / "versions" / entry.name, ec);
   }
 }

@@ -50,9 +50,19 @@ bool SafeVersionName(const std::string& version);
 std::string SwapIn(const std::filesystem::path& root, const std::filesystem::path& unpacked,
                    const std::string& version, const std::function<void(int step)>& after_step = {});
 
-// Removes the versions other than the one "current" names, once the program
-// has started from it: the previous version is kept only until then.
-// Folders whose names begin with "." (work in progress) stay.
+// After a failed start of the new version: points "current" back at before
+// (its earlier target, relative) and removes the new version's folder.
+// Empty on success, else why not.
+std::string SwapBack(const std::filesystem::path& root, const std::filesystem::path& before,
+                     const std::string& version);
+// Records before (the earlier target of "current") as root/previous, the
+// version to go back to.
+std::string KeepPrevious(const std::filesystem::path& root, const std::filesystem::path& before);
+
+// Once the version "current" names has run cleanly: removes the versions
+// other than it and the previous one ("previous", or else the newest of the
+// others), so that exactly one way back stays. Folders whose names begin
+// with "." (work in progress) stay.
 void PruneVersions(const std::filesystem::path& root);
 
 }  // namespace Updater

@@ -104,6 +104,9 @@ void ChecksPhase() {
       [token](Unpacked unpacked) {
         if (!StillPreparing(token)) return;
         CloseArchive();
+        // Unpacked, the archive is of no more use.
+        std::error_code ec;
+        fs::remove(S().DownloadPath, ec);
         const platform::archive::Outcome& outcome = unpacked.outcome;
         if (!outcome.ok()) {
           Fail(Loc::F(RefusalText(outcome.refusal), Text::LeftChars(outcome.entry, 80)), false);

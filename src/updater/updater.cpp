@@ -10,8 +10,6 @@
 #include "platform/file_manager.h"
 #include "platform/launcher.h"
 #include "platform/loop.h"
-#include "platform/off_loop.h"
-#include "platform/relaunch.h"
 #include "updater/update_config.h"
 #include "updater/update_manifest.h"
 #include "updater/update_package.h"
@@ -69,7 +67,7 @@ void Alert2(const char* first, const char* second) {
 }
 
 void GotContent(const std::string& kind, std::int64_t token, int status, const std::string& content);
-void GotError(std::int64_t token, const std::string& message);
+void GotError(std::int64_t token, const platform::HttpError& error);
 
 void Send(const std::string& kind, const std::string& url, std::size_t limit) {
   platform::HttpRequest request;
@@ -83,7 +81,7 @@ void Send(const std::string& kind, const std::string& url, std::size_t limit) {
   handlers.on_complete = [kind, token](const platform::HttpResult& result) {
     GotContent(kind, token, result.status, result.body);
   };
-  handlers.on_error = [token](const platform::HttpError& error) { GotError(token, error.message); };
+  handlers.on_error = [token](const platform::HttpError& error) { GotError(token, error); };
   if (S().Fetch) S().Fetch->Cancel();
   S().FetchKind = kind;
   S().Fetch = platform::HttpConnection::Start(std::move(request), std::move(handlers));
@@ -146,9 +144,13 @@ void GotContent(const std::string& kind, std::int64_t token, int status, const s
   }
 }
 
-void GotError(std::int64_t token, const std::string& message) {
+void GotError(std::int64_t token, const platform::HttpError& error) {
   if (token != S().Token) return;
-  Fail(Loc::T("Impossible de joindre le serveur de mises à jour (") + message + ").", false);
+  if (error.too_large) {
+    Fail(Loc::T("L'annonce de mise à jour est trop volumineuse : elle est refusée."), false);
+    return;
+  }
+  Fail(Loc::T("Impossible de joindre le serveur de mises à jour (") + error.message + ").", false);
 }
 
 }  // namespace
@@ -156,18 +158,6 @@ void GotError(std::int64_t token, const std::string& message) {
 bool Busy() { return S().Busy; }
 
 void AutoCheckIfDue() {
-  static bool pruned = false;
-  if (!pruned) {
-    pruned = true;
-    const Install& install = state::TheInstall();
-    std::error_code ec;
-    // Only the version that "current" names, once it runs: an older copy started by hand prunes nothing.
-    if (install.kind == InstallKind::UserLocal &&
-        fs::equivalent(platform::relaunch::OwnExecutable(), install.root / "current" / "dorv-web", ec)) {
-      const fs::path root = install.root;
-      platform::RunOffLoop([root] { PruneVersions(root); }, [] {});
-    }
-  }
   if (!Settings::AutoUpdate) return;
   if (platform::WallSeconds() - Settings::LastUpdateCheck < 10800) return;
   Check(false);
@@ -227,6 +217,9 @@ void Fail(const std::string& message, bool retry_download) {
   if (!S().Busy) return;
   S().Busy = false;
   state::CloseArchive();
+  // What was received is of no use, unless a retry resumes it.
+  if (S().Stage == kDownloading || S().Stage == kPreparing)
+    state::ClearWork(retry_download && !S().ResumeURL.empty() && S().Stage == kDownloading);
   Settings::LastUpdateCheck = platform::WallSeconds();
   Settings::Save();
   if (S().ManualCheck || S().Stage == kDownloading || S().Stage == kPreparing) {
@@ -311,6 +304,7 @@ void Reset() {
   g_url.reset();
   g_key.reset();
   SetRelaunchHook(nullptr);
+  SetPackageBound(0);
 }
 
 std::string ManifestURL() { return FeedURL(); }

@@ -66,6 +66,9 @@ void CancelDownload();
 // is not, and the unpacked version is shown in the file manager.
 int InstallMode();
 void InstallNow();
+// At a normal quit after a full start: once the version in use has run
+// cleanly, only it and the previous one are kept.
+void RanCleanly();
 
 // The update window, which lives above: shows it, making one when none is
 // open. Supplied at start-up.
@@ -76,8 +79,9 @@ namespace testing {
 void Configure(const std::string& url, const std::string& key_hex);
 // Back to the start of a run: every field at its default, work dropped.
 void Reset();
-// Called with the program to start instead of relaunching and quitting.
-void SetRelaunchHook(std::function<void(const std::filesystem::path& program)> hook);
+// Called with the program to start instead of relaunching and quitting; answers
+// "" when it started, else why not.
+void SetRelaunchHook(std::function<std::string(const std::filesystem::path& program)> hook);
 std::string ManifestURL();
 bool ManualCheck();
 std::filesystem::path ReadyFolder();
@@ -85,6 +89,8 @@ std::filesystem::path ReadyFolder();
 void SetProgress(std::int64_t received, std::int64_t total, const std::vector<int>& steps);
 void SetPage(const std::string& url);
 void SetPackage(const std::string& url, std::int64_t size);
+// The most taken of a package whose size is not announced (0: the usual bound).
+void SetPackageBound(std::int64_t bytes);
 }  // namespace testing
 
 }  // namespace Updater

@@ -31,6 +31,7 @@ struct Fields {
   std::filesystem::path DownloadPath;
   std::shared_ptr<platform::HttpConnection> Download;
   double DlStart = 0;
+  std::int64_t DlBase = 0;  // bytes already there when the transfer (re)started
   double LastPoll = 0;
   std::int64_t Received = 0;
   std::int64_t Total = 0;
@@ -52,6 +53,8 @@ double Now();
 const Install& TheInstall();
 // Drops the open archive.
 void CloseArchive();
+// Empties the work folder, all but a partial archive a retry resumes when told to keep it.
+void ClearWork(bool keep_partial);
 
 // Steps of the preparation (update_prepare.cpp).
 void FinishFile();

@@ -143,18 +143,22 @@ fs::path IconFile(const std::string& id, int size) {
   return files::DataRoot() / "icons/hicolor" / (side + "x" + side) / "apps" / (ApplicationIdOf(id) + ".png");
 }
 
-platform::Picture DrawIcon(const std::string& name, const std::string& url) {
+platform::Picture DrawIcon(const std::string& name, const std::string& url, const platform::Picture* site_icon) {
   constexpr int kSide = 512;
   platform::Picture picture(kSide, kSide);
-  const std::optional<platform::Picture> site = Favicons::ForURL(url);
+  std::optional<platform::Picture> site;
+  if (site_icon) site = *site_icon;
+  if (!site) site = Favicons::ForURL(url);
+  // A small icon blown up is a blur: the letter is clearer.
+  if (site && (site->IsEmpty() || std::min(site->Width(), site->Height()) < kMinIconSide)) site.reset();
   picture.Paint([&](platform::Graphics& g) {
     g.SetColor(platform::Color::RGB(244, 245, 248));
     g.FillRoundRect(16, 16, 480, 480, 55);
-    if (site && !site->IsEmpty()) {
-      // Fitted into the middle 200 x 200, its proportions kept.
-      const double scale = std::min(200.0 / site->Width(), 200.0 / site->Height());
+    if (site) {
+      // Fitted into the tile's middle 384 x 384, its proportions kept.
+      const double scale = std::min(384.0 / site->Width(), 384.0 / site->Height());
       const double width = site->Width() * scale, height = site->Height() * scale;
-      g.DrawPicture(*site, 156 + (200 - width) / 2, 156 + (200 - height) / 2, width, height);
+      g.DrawPicture(*site, 64 + (384 - width) / 2, 64 + (384 - height) / 2, width, height);
       return;
     }
     g.SetColor(platform::Color::RGB(10, 100, 216));
@@ -187,6 +191,12 @@ std::string Install(const std::string& name, const std::string& url) {
   return "";
 }
 
+void SetIcon(const std::string& id, const platform::Picture& icon) {
+  const std::optional<std::filesystem::path> bundle = BundleOf(IndexOfId(id));
+  if (!bundle || !files::Exists(*bundle)) return;
+  WriteIcons(id, icon, *bundle / "Contents/Resources" / kIconName);
+}
+
 std::string BuildBundle(const std::string& id, const std::string& name, const std::string& url,
                         const fs::path& bundle) {
   const fs::path program = BrowserExecutable();
@@ -211,6 +221,8 @@ std::string BuildBundle(const std::string& id, const std::string& name, const st
     if (std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_') bare += c;
   const fs::path earlier = launcher.parent_path() / ("zer.arrvweb.webapp." + bare + ".desktop");
   if (earlier != launcher) files::Delete(earlier);
+  // Drawn with the letter for now; the site's own icon replaces it once found.
+  FindSiteIcon(id, name, url);
   return "";
 }
 

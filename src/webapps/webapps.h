@@ -9,9 +9,11 @@
 // data folder, shared by the browser and every web-app process.
 
 #include <filesystem>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/picture.h"
@@ -94,9 +96,29 @@ std::filesystem::path LauncherFile(const std::string& id);
 // The icon theme's sizes the web app's icon is written at, and the file of one.
 inline constexpr int kIconSizes[] = {16, 24, 32, 48, 64, 128, 256, 512};
 std::filesystem::path IconFile(const std::string& id, int size);
-// The web app's icon at 512 pixels: a light tile bearing the site's cached
-// icon, or else a blue tile with the name's first letter.
-platform::Picture DrawIcon(const std::string& name, const std::string& url);
+// The web app's icon at 512 pixels: the site's icon when one of at least
+// kMinIconSide pixels is given (or cached), or else a blue tile with the
+// name's first letter.
+inline constexpr int kMinIconSide = 128;
+platform::Picture DrawIcon(const std::string& name, const std::string& url,
+                           const platform::Picture* site_icon = nullptr);
+// Writes the web app's icon files (the theme's sizes and the folder's own).
+void SetIcon(const std::string& id, const platform::Picture& icon);
+
+// The icons a page declares (link icons, apple-touch-icon, the usual
+// touch-icon address), each with the largest side it names (0 for none).
+struct IconCandidate {
+  std::string url;
+  std::int64_t side = 0;
+};
+std::vector<IconCandidate> IconCandidates(std::string_view html, const std::string& page_url);
+// The address of the page's web app manifest; empty when it names none.
+std::string ManifestAddress(std::string_view html, const std::string& page_url);
+// The icons of a web app manifest.
+std::vector<IconCandidate> ManifestIcons(std::string_view json, const std::string& manifest_url);
+// Looks for the site's largest icon and, when one is at least kMinIconSide
+// pixels, makes it the web app's icon.
+void FindSiteIcon(const std::string& id, const std::string& name, const std::string& url);
 
 // Makes a web app of an http or https address and appends it to the list:
 // "" on success, else the text to show.

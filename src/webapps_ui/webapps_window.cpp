@@ -1,5 +1,7 @@
 #include "webapps_ui/webapps_window.h"
 
+#include <algorithm>
+
 #include "core/loc.h"
 #include "core/loc_window.h"
 #include "platform/dialogs.h"
@@ -10,6 +12,7 @@
 namespace {
 constexpr int kWidth = 520;
 constexpr int kHeight = 360;
+constexpr int kButtonTop = 310;
 }  // namespace
 
 WebAppsWindow::WebAppsWindow()
@@ -31,10 +34,10 @@ WebAppsWindow::WebAppsWindow()
   TitleLabel.PlaceIn(*this, {20, 16, 480, 22});
   AppList.PlaceIn(*this, {20, 56, 480, 200});
   NoteLabel.PlaceIn(*this, {20, 264, 480, 34});
-  OpenButton.PlaceIn(*this, {20, 310, 100, 28});
-  FinderButton.PlaceIn(*this, {128, 310, 170, 28});
-  RemoveButton.PlaceIn(*this, {306, 310, 110, 28});
-  DoneButton.PlaceIn(*this, {420, 310, 80, 28});
+  OpenButton.PlaceIn(*this, {20, kButtonTop, 100, 28});
+  FinderButton.PlaceIn(*this, {128, kButtonTop, 170, 28});
+  RemoveButton.PlaceIn(*this, {306, kButtonTop, 110, 28});
+  DoneButton.PlaceIn(*this, {420, kButtonTop, 80, 28});
   AppList.OnSelectionChanged = [this] { UpdateButtons(); };
   AppList.OnRowActivated = [this](int) { OpenButton_Pressed(); };
   OpenButton.OnClicked = [this] { OpenButton_Pressed(); };
@@ -48,7 +51,7 @@ WebAppsWindow* WebAppsWindow::MakeAndShow(platform::Window* over) {
   window->Event_Opening();
   if (over) {
     const platform::Rect frame = over->Frame();
-    window->Move(frame.x + (frame.width - kWidth) / 2, frame.y + 110);
+    window->Move(frame.x + (frame.width - window->Frame().width) / 2, frame.y + 110);
   }
   // The list would select its first row on taking the focus; Return presses "Terminé".
   window->DoneButton.GrabFocus();
@@ -59,7 +62,34 @@ WebAppsWindow* WebAppsWindow::MakeAndShow(platform::Window* over) {
 void WebAppsWindow::Event_Opening() {
   Loc::Window(*this);
   AppList.SetHeadings({Loc::T("Nom"), Loc::T("Adresse")});
+  LayoutButtons();
   FillList();
+}
+
+void WebAppsWindow::LayoutButtons() {
+  // Translated, a caption may outgrow its designed width: the row widens, and the window with it.
+  const std::initializer_list<platform::PushButton*> buttons = {&OpenButton, &FinderButton, &RemoveButton,
+                                                                &DoneButton};
+  if (std::all_of(buttons.begin(), buttons.end(),
+                  [](platform::PushButton* b) { return b->NaturalWidth() <= b->Frame().width; }))
+    return;
+  int x = 20;
+  for (platform::PushButton* button : buttons) {
+    const int width = std::max(button->Frame().width, button->NaturalWidth());
+    button->SetFrame({x, kButtonTop, width, 28});
+    x += width + 8;
+  }
+  const int width = std::max(kWidth, x - 8 + 20);
+  if (width == kWidth) return;
+  SetMaximumSize(width, kHeight);
+  SetMinimumSize(width, kHeight);
+  Resize(width, kHeight);
+  for (platform::View* view : {static_cast<platform::View*>(&TitleLabel), static_cast<platform::View*>(&AppList),
+                               static_cast<platform::View*>(&NoteLabel)}) {
+    platform::Rect frame = view->Frame();
+    frame.width = width - 40;
+    view->SetFrame(frame);
+  }
 }
 
 void WebAppsWindow::Event_Closed() {
@@ -98,9 +128,10 @@ void WebAppsWindow::RemoveButton_Pressed() {
   if (row < 0) return;
   const int answer = platform::dialogs::Ask(
       {Loc::F("Désinstaller « {1} » ?", WebApps::NameAt(row)),
-       Loc::T(
-           "L'application est supprimée du dossier Applications de votre dossier personnel. Les données du "
-           "site dans Dorv Web ne sont pas touchées."),
+       // Its own website data goes with it: the user is told before choosing.
+       Loc::T("L'application est supprimée du dossier Applications de votre dossier personnel, avec ses propres "
+              "données : ses cookies, ses connexions et ce que le site y a enregistré. Les données du site dans "
+              "Dorv Web ne sont pas touchées."),
        {Loc::T("Désinstaller"), Loc::T("Annuler")}},
       this);
   if (answer != 0) return;

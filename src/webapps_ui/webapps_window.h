@@ -29,6 +29,7 @@ class WebAppsWindow : public platform::Window {
   WebAppsWindow();
   void Event_Opening();
   void Event_Closed() override;
+  void LayoutButtons();
   void OpenButton_Pressed();
   void FinderButton_Pressed();
   void RemoveButton_Pressed();

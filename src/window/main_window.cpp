@@ -126,6 +126,8 @@ void MainWindow::OpenFirstTabs(int webapp_index) {
     }
   }
   if (plan.is_private) veil_timer_.Start(kVeilOnDelayMs, [this] { PrivateVeilOn(); });
+  // The next window of a restart opens once this one is in place.
+  if (plan.more_windows) platform::CallLater(0, [] { MainWindow::Open(); });
 }
 
 void MainWindow::Event_Activated() {

@@ -1,5 +1,6 @@
 #include "window/start_tabs.h"
 
+#include "core/restart_session.h"
 #include "core/settings.h"
 #include "core/site_lists.h"
 #include "core/text.h"
@@ -27,6 +28,12 @@ std::vector<Tab> BrowserTabs() {
   if (!Settings::PinnedRestored) {
     Settings::PinnedRestored = true;
     for (const std::string& url : Settings::PinnedURLs) tabs.push_back({url, true});
+  }
+  // After a restart the program made itself, its windows come back whatever the start-up choice.
+  if (std::optional<std::vector<std::string>> restarted = RestartSession::TakeWindow()) {
+    Settings::SessionRestored = true;
+    for (const std::string& url : *restarted) tabs.push_back({url, false});
+    return WithSleepers(std::move(tabs));
   }
   if (Text::EqualsNoCase(Settings::Startup, "restore") && !Settings::SessionRestored) {
     Settings::SessionRestored = true;
@@ -68,6 +75,7 @@ Plan Decide(const std::optional<std::string>& webapp_url, const std::function<bo
     return plan;
   }
   plan.tabs = BrowserTabs();
+  plan.more_windows = RestartSession::MoreWindows();
   return plan;
 }
 

@@ -2,9 +2,9 @@
 // What a main window opens first, by the first rule that applies: a web-app
 // window its web app's address; a private window the handed-over address or
 // the new-tab page; a window with a handed-over address that address; else
-// the pinned tabs (once per run), then the saved session (once per run, when
-// the start-up choice is "restore") and, when that gave no tab, the home
-// address or the new-tab page. Every rule counts as placing the start tabs.
+// the pinned tabs (once per run), then one window of a restart the program
+// made itself, else the saved session (once per run, when the start-up choice
+// is "restore") and, when that gave no tab, the home address or the new-tab page. Every rule counts as placing the start tabs.
 // A window that restores many tabs loads only the one it shows: the others
 // start asleep and load when selected.
 
@@ -31,6 +31,7 @@ struct Plan {
   bool is_private = false;           // the window becomes a private window
   bool private_unavailable = false;  // a private window was asked for but has no data store
   std::vector<Tab> tabs;             // in opening order
+  bool more_windows = false;         // windows of a restart are still to open
 };
 
 // Decides the first tabs and takes the hand-over fields and run flags of the

@@ -138,6 +138,7 @@ TEST_F(DevCommandsTest, InstallingAWebApp) {
                                 "InstallWebApp(Boutique|https://shop.test/page)", "OpenLastWebApp"}));
   ASSERT_EQ(host_.questions.size(), 1u);
   EXPECT_EQ(host_.questions[0].message, "« Boutique » est installée.");
+  EXPECT_EQ(host_.calls_before_question, std::vector<std::size_t>{2});  // told before the app's window opens
 
   host_.calls.clear();
   host_.questions.clear();

@@ -46,6 +46,7 @@ class StandInCommandHost : public AppCommands::Host, public DevCommands::Host, p
 
   std::vector<std::string> calls;
   std::vector<DevCommands::Question> questions;
+  std::vector<std::size_t> calls_before_question;  // how many calls each question came after
 
   void Did(const std::string& what) { calls.push_back(what); }
 
@@ -55,6 +56,7 @@ class StandInCommandHost : public AppCommands::Host, public DevCommands::Host, p
   bool IsWebPage() override { return has_tab && !url.empty() && !own_page; }
   int Ask(const DevCommands::Question& q) override {
     questions.push_back(q);
+    calls_before_question.push_back(calls.size());
     if (answers.empty()) return 0;
     const int a = answers.front();
     answers.pop_front();

@@ -1,6 +1,7 @@
 #include "platform/relaunch.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -35,16 +36,27 @@ TEST(Relaunch, WaitsUntilThePredecessorHasEnded) {
   ASSERT_TRUE(started.started) << started.error;
   EXPECT_TRUE(platform::relaunch::ProcessAlive(started.pid));
   setenv(kAfterPidVariable, std::to_string(started.pid).c_str(), 1);
-  platform::relaunch::WaitForPredecessor();
+  EXPECT_TRUE(platform::relaunch::WaitForPredecessor());
   EXPECT_FALSE(platform::relaunch::ProcessAlive(started.pid));
   EXPECT_EQ(std::getenv(kAfterPidVariable), nullptr);  // not handed on to our own children
+  EXPECT_TRUE(platform::relaunch::StartedByRelaunch());
+}
+
+TEST(Relaunch, APredecessorStillRunningAtTheBoundIsToldSoThatNothingIsHandedToIt) {
+  auto started = platform::process::StartDetached({"sleep", "600"});
+  ASSERT_TRUE(started.started) << started.error;
+  setenv(kAfterPidVariable, std::to_string(started.pid).c_str(), 1);
+  EXPECT_FALSE(platform::relaunch::WaitForPredecessor(100));
+  EXPECT_TRUE(platform::relaunch::ProcessAlive(started.pid));
+  kill(started.pid, SIGKILL);
 }
 
 TEST(Relaunch, IgnoresAVariableThatNamesNoOtherProcess) {
   for (std::string value : {std::string("abc"), std::string(""), std::string("1"), std::string("-5"),
                             std::to_string(getpid()), std::string("12x")}) {
     setenv(kAfterPidVariable, value.c_str(), 1);
-    platform::relaunch::WaitForPredecessor();  // returns at once: our own pid would never end
+    EXPECT_TRUE(platform::relaunch::WaitForPredecessor());  // at once: our own pid would never end
+    EXPECT_FALSE(platform::relaunch::StartedByRelaunch()) << value;
     EXPECT_EQ(std::getenv(kAfterPidVariable), nullptr) << value;
   }
   EXPECT_TRUE(platform::relaunch::ProcessAlive(getpid()));

@@ -14,6 +14,7 @@ extern char** environ;
 #include "core/history_store.h"
 #include "core/loc.h"
 #include "core/pw_tools.h"
+#include "core/restart_session.h"
 #include "core/settings.h"
 #include "core/site_lists.h"
 #include "devtools/qr_page.h"
@@ -38,6 +39,7 @@ extern char** environ;
 #include "platform/modal.h"
 #include "platform/notification.h"
 #include "platform/open_file.h"
+#include "platform/relaunch.h"
 #include "platform/popup_menu.h"
 #include "platform/screen_lock.h"
 #include "platform/user_auth.h"
@@ -153,6 +155,8 @@ void ResetModules() {
   WebApps::testing::Reset();
   Updater::testing::Reset();
   Updater::testing::ResetInstall();
+  RestartSession::testing::Reset();
+  platform::relaunch::testing::SetStartedByRelaunch(false);
   WebApps::testing::SetWebAppProcess(false);
   WebApps::testing::SetBrowserExecutable("");
   MacAuth::testing::SetVerifyHook(nullptr);

@@ -468,8 +468,8 @@ TEST(PolishTableTest, RecurringPhrasesTakeOneForm) {
       EXPECT_NE(v.find("niedostępn"), std::string::npos);
     }
   }
-  EXPECT_EQ(could_not, 11);
-  EXPECT_EQ(could_not_udalo, 10);
+  EXPECT_EQ(could_not, 12);
+  EXPECT_EQ(could_not_udalo, 11);
   EXPECT_EQ(impossible, 11);
   EXPECT_EQ(impossible_nie_mozna, 10);
 }

@@ -1,5 +1,6 @@
 #include "updater/update_package.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -51,18 +52,46 @@ TEST(UpdatePackage, AnInstallThisAccountCannotWriteIsOnlyShown) {
   EXPECT_EQ(testsupport::AsNobody([&] { return std::to_string(Updater::InstallModeFor(root)); }), "1");
 }
 
-TEST(UpdatePackage, PruningKeepsOnlyTheCurrentVersion) {
+TEST(UpdatePackage, PruningKeepsTheCurrentVersionAndExactlyOneWayBack) {
+  struct Case {
+    const char* what;
+    const char* previous;  // the "previous" link's target; empty for none
+    std::vector<std::string> kept;
+  } cases[] = {
+      {"the version updated from", "versions/1.0.5", {"1.0.5", "1.0.7"}},
+      {"no link: the newest of the others", "", {"1.0.6", "1.0.7"}},
+      {"a link to a version gone", "versions/1.0.1", {"1.0.6", "1.0.7"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::TempHome home;
+    const fs::path root = home.Root() / "install";
+    testsupport::MakeUserInstall(root, "1.0.7");
+    for (const char* version : {"1.0.4", "1.0.5", "1.0.6"})
+      testsupport::WriteText(root / "versions" / version / "dorv-web", version);
+    testsupport::WriteText(root / "versions/.incoming.x/dorv-web", "busy");
+    if (*c.previous) fs::create_symlink(c.previous, root / "previous");
+    Updater::PruneVersions(root);
+    std::vector<std::string> kept;
+    for (const auto& entry : fs::directory_iterator(root / "versions"))
+      if (entry.path().filename().string().front() != '.') kept.push_back(entry.path().filename().string());
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, c.kept);
+    EXPECT_TRUE(fs::exists(root / "versions/.incoming.x"));
+  }
+}
+
+TEST(UpdatePackage, SwappingBackAfterAFailedStartNamesTheRunningVersionAgain) {
   testsupport::TempHome home;
   const fs::path root = home.Root() / "install";
   testsupport::MakeUserInstall(root, "1.0.6");
-  testsupport::WriteText(root / "versions/1.0.7/dorv-web", "new");
-  testsupport::WriteText(root / "versions/.incoming.x/dorv-web", "busy");
-  fs::remove(root / "current");
-  fs::create_symlink("versions/1.0.7", root / "current");
-  Updater::PruneVersions(root);
-  EXPECT_FALSE(fs::exists(root / "versions/1.0.6"));
-  EXPECT_TRUE(fs::exists(root / "versions/1.0.7/dorv-web"));
-  EXPECT_TRUE(fs::exists(root / "versions/.incoming.x"));
+  const fs::path unpacked = root / ".update/nouvelle/top";
+  testsupport::WriteText(unpacked / "dorv-web", "new");
+  ASSERT_EQ(Updater::SwapIn(root, unpacked, "1.0.7"), "");
+  EXPECT_EQ(Updater::SwapBack(root, "versions/1.0.6", "1.0.7"), "");
+  EXPECT_EQ(fs::read_symlink(root / "current"), "versions/1.0.6");
+  EXPECT_FALSE(fs::exists(root / "versions/1.0.7"));
+  EXPECT_FALSE(fs::exists(root / "current.new"));
 }
 
 // A process killed at any step leaves "current" naming a whole version.

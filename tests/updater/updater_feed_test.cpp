@@ -20,6 +20,9 @@ namespace {
 namespace fs = std::filesystem;
 using testsupport::PackageEntry;
 
+// The program this build made, beside the test programs.
+fs::path BuiltProgram() { return fs::canonical("/proc/self/exe").parent_path().parent_path() / "dorv-web"; }
+
 class UpdaterFeed : public testsupport::FrenchTest {
  protected:
   void SetUp() override {
@@ -29,7 +32,10 @@ class UpdaterFeed : public testsupport::FrenchTest {
     Updater::testing::SetInstall({Updater::InstallKind::UserLocal, root_});
     ASSERT_TRUE(platform::http_session::TrustCertificate(server_.CertificatePEM()));
     Updater::testing::Configure(Base() + "/rezuvid/update.json", key_.PublicHex());
-    Updater::testing::SetRelaunchHook([this](const fs::path& program) { relaunched_ = program; });
+    Updater::testing::SetRelaunchHook([this](const fs::path& program) {
+      relaunched_ = program;
+      return start_error_;
+    });
     Updater::SetWindowOpener([this] { ++opened_; });
     platform::dialogs::testing::SetAlertHook([this](const std::string& message) { alerts_.push_back(message); });
     Package(testsupport::GoodPackage("1.0.7"));
@@ -104,6 +110,7 @@ class UpdaterFeed : public testsupport::FrenchTest {
   fs::path root_;
   std::string package_;
   fs::path relaunched_;
+  std::string start_error_;  // what starting the new program answers
   int opened_ = 0;
   std::vector<std::string> alerts_;
 };
@@ -126,12 +133,37 @@ TEST_F(UpdaterFeed, AGoodUpdateGoesFromTheCheckToTheRelaunch) {
   EXPECT_DOUBLE_EQ(Updater::Percent(), 1.0);
   EXPECT_TRUE(fs::is_directory(root_ / ".update"));
 
+  // Unpacked, the archive is gone; the new version waits in the work folder.
+  EXPECT_FALSE(fs::exists(root_ / ".update/mise-a-jour.zip"));
+
   Updater::InstallNow();
   EXPECT_EQ(relaunched_, root_ / "current/dorv-web");
   EXPECT_EQ(fs::read_symlink(root_ / "current"), "versions/1.0.7");
-  EXPECT_TRUE(fs::is_regular_file(root_ / "versions/1.0.6/dorv-web"));
   EXPECT_EQ(testsupport::ReadText(root_ / "current/dorv-web"),
             testsupport::VersionScript("rir.ivevodu.vov", "1.0.7"));
+  // The way back stays, named, and nothing is left in the work folder.
+  EXPECT_TRUE(fs::is_regular_file(root_ / "versions/1.0.6/dorv-web"));
+  EXPECT_EQ(fs::read_symlink(root_ / "previous"), "versions/1.0.6");
+  EXPECT_FALSE(fs::exists(root_ / ".update"));
+}
+
+TEST_F(UpdaterFeed, ANewProgramThatCannotStartLeavesTheRunningVersionInUseAndSaysSo) {
+  start_error_ = "permission refusée";
+  Serve(Manifest());
+  Updater::Check(true);
+  ASSERT_TRUE(WaitStage(Updater::kOffer)) << Updater::ErrText;
+  Updater::StartDownload();
+  ASSERT_TRUE(WaitStage(Updater::kReady)) << Updater::ErrText;
+  const int opened = opened_;
+  Updater::InstallNow();
+  EXPECT_EQ(relaunched_, root_ / "current/dorv-web");
+  EXPECT_EQ(fs::read_symlink(root_ / "current"), "versions/1.0.6");
+  EXPECT_FALSE(fs::exists(root_ / "versions/1.0.7"));
+  EXPECT_FALSE(fs::exists(root_ / "previous"));
+  EXPECT_EQ(Updater::CurrentStage(), Updater::kFailed);
+  EXPECT_EQ(Updater::ErrText,
+            "La nouvelle version n'a pas pu être démarrée (permission refusée) : la version 1.0.6 reste en place.");
+  EXPECT_GT(opened_, opened);
 }
 
 TEST_F(UpdaterFeed, RefusalsSayWhyAndChangeNothing) {
@@ -148,6 +180,7 @@ TEST_F(UpdaterFeed, RefusalsSayWhyAndChangeNothing) {
     int manifest_status = 200;
     long announced_size = -1;   // -1: the real size
     std::string error;          // a part of the text shown; empty: up to date
+    std::int64_t bound = 0;     // the most taken without an announced size; 0: the usual
   } cases[] = {
       {"bad signature", "", "1.0.7", "", true, 200, -1, "signature de l'annonce"},
       {"wrong digest", "", "1.0.7", std::string(64, 'a'), false, 200, -1, "empreinte SHA-256 différente"},
@@ -155,6 +188,10 @@ TEST_F(UpdaterFeed, RefusalsSayWhyAndChangeNothing) {
       {"older version", "", "1.0.5", "", false, 200, -1, ""},
       {"manifest missing", "", "1.0.7", "", false, 404, -1, "répondu avec l'erreur 404."},
       {"oversize", "", "1.0.7", "", false, 200, 100, "dépasse la taille annoncée"},
+      {"oversize, no size announced", "", "1.0.7", "", false, 200, 0,
+       "Le fichier de mise à jour dépasse la taille permise : il est refusé.", 100},
+      {"oversize manifest", "", "1.0.7" + std::string(300 * 1024, ' '), "", false, 200, -1,
+       "L'annonce de mise à jour est trop volumineuse : elle est refusée."},
       {"parent step", testsupport::MakePackage({folder, program, {PackageEntry::File, "../x", "x"}}), "1.0.7", "",
        false, 200, -1, "refusé par sécurité (../x)"},
       {"absolute path", testsupport::MakePackage({folder, program, {PackageEntry::File, "/tmp/x", "x"}}), "1.0.7",
@@ -168,12 +205,21 @@ TEST_F(UpdaterFeed, RefusalsSayWhyAndChangeNothing) {
        "1.0.7", "", false, 200, -1, "n'est pas Dorv Web"},
       {"no program", testsupport::MakePackage({folder, {PackageEntry::File, top + "README", "x"}}), "1.0.7", "", false,
        200, -1, "ne contient pas d'application"},
+      // The build's own program answers for itself, with its own version.
+      {"this build's program", testsupport::MakePackage({folder, {PackageEntry::File, top + "dorv-web",
+                                                                  "#!/bin/sh\nexec '" + BuiltProgram().string() +
+                                                                      "' \"$@\"\n", "", 0755}}),
+       "1.0.7", "", false, 200, -1, "La version de l'application reçue (1.0.6) ne correspond pas à l'annonce (1.0.7)."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Updater::testing::Reset();
     Updater::testing::Configure(Base() + "/rezuvid/update.json", key_.PublicHex());
-    Updater::testing::SetRelaunchHook([this](const fs::path& p) { relaunched_ = p; });
+    Updater::testing::SetRelaunchHook([this](const fs::path& p) {
+      relaunched_ = p;
+      return std::string();
+    });
+    Updater::testing::SetPackageBound(c.bound);
     Package(c.package.empty() ? testsupport::GoodPackage("1.0.7") : c.package);
     std::string manifest = Manifest(c.version, c.digest);
     if (c.announced_size >= 0) {
@@ -202,6 +248,8 @@ TEST_F(UpdaterFeed, RefusalsSayWhyAndChangeNothing) {
       EXPECT_NE(Updater::ErrText.find(c.error), std::string::npos) << Updater::ErrText;
     }
     ExpectInstallUntouched();
+    // Nothing refused stays behind to take room.
+    EXPECT_FALSE(fs::exists(root_ / ".update")) << (fs::exists(root_ / ".update/mise-a-jour.zip") ? "archive" : "");
   }
 }
 
@@ -303,6 +351,53 @@ TEST_F(UpdaterClock, TheWatchdogEndsACheckThatGetsNoAnswerAndItsLateReplyChanges
   EXPECT_EQ(Updater::CurrentStage(), Updater::kFailed);
   EXPECT_EQ(Updater::NewVersion, "");
   EXPECT_EQ(server_.RequestCount("/rezuvid/update.json.sig"), 0u);
+}
+
+TEST_F(UpdaterClock, TheSpeedAfterAResumeCountsOnlyWhatTheResumedTransferBrings) {
+  // A package that does not shrink when packed, cut at its half the first time.
+  std::string pad(256 * 1024, '\0');
+  std::uint32_t seed = 7;
+  for (char& c : pad) c = static_cast<char>((seed = seed * 1103515245u + 12345u) >> 24);
+  const std::string top = "dorv-web-1.0.7/";
+  const std::string package = testsupport::MakePackage(
+      {{PackageEntry::Folder, top, "", "", 0755},
+       {PackageEntry::File, top + "dorv-web", testsupport::VersionScript("rir.ivevodu.vov", "1.0.7"), "", 0755},
+       {PackageEntry::File, top + "pad", pad}});
+  const long offset = static_cast<long>(package.size() / 2);
+  Package(package, offset);
+  Serve(Manifest());
+  Updater::Check(true);
+  ASSERT_TRUE(WaitStage(Updater::kOffer));
+  Updater::StartDownload();
+  ASSERT_TRUE(WaitStage(Updater::kFailed));
+  // The rest comes 4 KiB every quarter of a second.
+  server_.Route("/pkg.zip", [&](const testsupport::Request&) {
+    testsupport::Response part;
+    part.status = 206;
+    part.content_type = "application/zip";
+    part.headers = {{"ETag", "\"v7\""},
+                    {"Content-Range", "bytes " + std::to_string(offset) + "-" + std::to_string(package.size() - 1) +
+                                          "/" + std::to_string(package.size())}};
+    part.body = package.substr(static_cast<std::size_t>(offset));
+    part.trickle_bytes = 4096;
+    part.trickle_ms = 250;
+    return part;
+  });
+  Updater::Retry();
+  ASSERT_TRUE(platform::RunLoopUntil([this] { return server_.RequestCount("/pkg.zip") == 2; }, 30000));
+  const fs::path archive = root_ / ".update/mise-a-jour.zip";
+  for (int quarter = 1; quarter <= 8; ++quarter) {
+    platform::virtual_clock::Advance(250);
+    ASSERT_TRUE(platform::RunLoopUntil([&] {
+      std::error_code ec;
+      return static_cast<long>(fs::file_size(archive, ec)) >= offset + 4096 * quarter;
+    }, 30000)) << quarter;
+  }
+  Updater::PollDownload();
+  EXPECT_GE(Updater::ReceivedBytes(), offset + 4096 * 8);
+  // About 16 KiB a second: what came before the resume is not counted as speed.
+  EXPECT_GT(Updater::SpeedBps, 8 * 1024);
+  EXPECT_LT(Updater::SpeedBps, 32 * 1024);
 }
 
 TEST_F(UpdaterClock, AManualCheckDuringASilentOneTakesItOver) {

@@ -16,7 +16,9 @@
 #include "platform/picture.h"
 #include "platform/process.h"
 #include "tab/favicons.h"
+#include "platform/loop.h"
 #include "support/french_test.h"
+#include "support/loopback_server.h"
 #include "support/waits.h"
 
 namespace fs = std::filesystem;
@@ -344,7 +346,7 @@ TEST_F(WebAppsTest, IconIsALetterTileWithoutASiteIcon) {
   }
 }
 
-TEST_F(WebAppsTest, IconCentresTheSiteIconKeepingItsProportions) {
+TEST_F(WebAppsTest, IconCentresALargeSiteIconKeepingItsProportionsAndASmallOneGivesTheLetter) {
   const platform::Color red = platform::Color::RGB(200, 0, 0);
   struct Case {
     const char* host;
@@ -352,11 +354,11 @@ TEST_F(WebAppsTest, IconCentresTheSiteIconKeepingItsProportions) {
     std::vector<std::pair<int, int>> inside, outside;  // points of the site icon, and of the light tile
   };
   const Case cases[] = {
-      {"square.test", 32, 32, {{160, 160}, {256, 256}, {350, 350}}, {{150, 256}, {256, 362}}},
-      // 200 x 100 in the middle: rows 206 to 306.
-      {"wide.test", 32, 16, {{160, 256}, {350, 256}, {256, 210}}, {{256, 170}, {256, 340}}},
-      // 100 x 200 in the middle: columns 206 to 306.
-      {"tall.test", 16, 32, {{256, 160}, {256, 350}, {210, 256}}, {{170, 256}, {340, 256}}},
+      {"square.test", 256, 256, {{70, 70}, {256, 256}, {440, 440}}, {{50, 256}, {256, 462}}},
+      // 384 x 192 in the middle: rows 160 to 352.
+      {"wide.test", 256, 128, {{70, 256}, {440, 256}, {256, 165}}, {{256, 150}, {256, 362}}},
+      // 192 x 384 in the middle: columns 160 to 352.
+      {"tall.test", 128, 256, {{256, 70}, {256, 440}, {165, 256}}, {{150, 256}, {362, 256}}},
   };
   for (const Case& c : cases) {
     WriteText(Favicons::FaviconFolder() / (std::string(c.host) + ".png"),
@@ -365,9 +367,64 @@ TEST_F(WebAppsTest, IconCentresTheSiteIconKeepingItsProportions) {
     for (auto [x, y] : c.inside) EXPECT_TRUE(IsColor(icon.PixelAt(x, y), 200, 0, 0)) << c.host << " " << x << "," << y;
     for (auto [x, y] : c.outside)
       EXPECT_TRUE(IsColor(icon.PixelAt(x, y), 244, 245, 248)) << c.host << " " << x << "," << y;
-    EXPECT_TRUE(IsColor(icon.PixelAt(40, 256), 244, 245, 248)) << c.host;
     Keep(icon, std::string("webapp-icon-") + c.host + ".png");
   }
+  // Blown up six times, a 32-pixel icon would be a blur: the letter tile instead.
+  const platform::Picture small = Tile(127, 127, red);
+  const platform::Picture icon = WebApps::DrawIcon("Site", "https://small.test/", &small);
+  EXPECT_TRUE(IsColor(icon.PixelAt(40, 256), 10, 100, 216));
+}
+
+TEST_F(WebAppsTest, TheSitesLargestIconBecomesTheIconOnceFound) {
+  testsupport::LoopbackServer server;
+  const platform::Color green = platform::Color::RGB(0, 160, 0), red = platform::Color::RGB(200, 0, 0);
+  server.Route("/icon-192.png", {.content_type = "image/png", .body = Tile(192, 192, green).EncodePNG()});
+  server.Route("/small.png", {.content_type = "image/png", .body = Tile(32, 32, red).EncodePNG()});
+  server.Route("/app.webmanifest", {.content_type = "application/manifest+json",
+                                    .body = R"({"icons":[{"src":"icon-192.png","sizes":"192x192"}]})"});
+  server.Route("/big", {.body = "<link rel=icon sizes=32x32 href=/small.png><link rel=manifest href=/app.webmanifest>"});
+  server.Route("/only-small", {.body = "<link rel=icon sizes=32x32 href=/small.png>"});
+
+  ASSERT_EQ(WebApps::Install("Grand", server.URL("/big")), "");
+  const std::string big = WebApps::IdAt(0);
+  ASSERT_TRUE(platform::RunLoopUntil([&] {
+    std::optional<platform::Picture> icon = platform::Picture::Decode(ReadText(WebApps::IconFile(big, 256)));
+    return icon && IsColor(icon->PixelAt(128, 128), 0, 160, 0);
+  }, testsupport::kWaitMs));
+  EXPECT_EQ(server.RequestCount("/small.png"), 0u);  // the largest is tried first
+
+  ASSERT_EQ(WebApps::Install("Petit", server.URL("/only-small")), "");
+  const std::string small = WebApps::IdAt(1);
+  ASSERT_TRUE(platform::RunLoopUntil([&] { return server.RequestCount("/apple-touch-icon.png") == 1; },
+                                     testsupport::kWaitMs));
+  ASSERT_TRUE(platform::RunLoopUntil([&] { return server.RequestCount("/small.png") == 1; }, testsupport::kWaitMs));
+  platform::DrainPendingEvents();
+  const std::optional<platform::Picture> letter = platform::Picture::Decode(ReadText(WebApps::IconFile(small, 256)));
+  ASSERT_TRUE(letter);
+  EXPECT_TRUE(IsColor(letter->PixelAt(20, 128), 10, 100, 216));
+}
+
+TEST_F(WebAppsTest, IconCandidatesNameTheirLargestSide) {
+  const std::string page =
+      "<link rel='shortcut icon' href='/favicon.ico'>"
+      "<link rel=icon sizes='16x16 48x48' href=\"i/48.png?v=1&amp;x=2\">"
+      "<link rel=apple-touch-icon href=touch.png>"
+      "<link rel=mask-icon href=/mask.svg><link rel=icon href=/logo.svg>"
+      "<link rel=manifest href=/site.webmanifest>";
+  const std::vector<WebApps::IconCandidate> found = WebApps::IconCandidates(page, "https://a.test/dir/page.html");
+  std::vector<std::string> seen;
+  for (const auto& c : found) seen.push_back(c.url + " " + std::to_string(c.side));
+  EXPECT_EQ(seen, (std::vector<std::string>{"https://a.test/favicon.ico 0", "https://a.test/dir/i/48.png?v=1&x=2 48",
+                                            "https://a.test/dir/touch.png 180",
+                                            "https://a.test/apple-touch-icon.png 180"}));
+  EXPECT_EQ(WebApps::ManifestAddress(page, "https://a.test/dir/page.html"), "https://a.test/site.webmanifest");
+  const auto icons = WebApps::ManifestIcons(
+      R"({"icons":[{"src":"/i/512.png","sizes":"512x512"},{"src":"v.svg","type":"image/svg+xml"},{"src":3},{}]})",
+      "https://a.test/m/site.webmanifest");
+  ASSERT_EQ(icons.size(), 1u);
+  EXPECT_EQ(icons[0].url, "https://a.test/i/512.png");
+  EXPECT_EQ(icons[0].side, 512);
+  EXPECT_TRUE(WebApps::ManifestIcons("not json", "https://a.test/").empty());
 }
 
 // ---- the launcher and the icon files ----

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "core/text.h"
 #include "platform/dialogs.h"
 #include "platform/launcher.h"
+#include "platform/crypto.h"
 #include "platform/picture.h"
 #include "platform/pointer_input.h"
 #include "platform/process.h"
@@ -116,6 +118,9 @@ TEST_F(WebAppProcessInputTest, StartedFromItsLauncherItIsKnownAsTheWebAppAndUnin
   const std::string id = WebApps::IdAt(0);
   const fs::path launcher = WebApps::LauncherFile(id);
   const fs::path bundle = home_.Home() / "Applications/Notes.app";
+  // The search for the site's icon reads the page too: it ends, finding none, before the app starts.
+  ASSERT_TRUE(WaitUntil([&] { return server_.RequestCount("/apple-touch-icon.png") == 1; }));
+  const std::size_t read_by_search = server_.RequestCount("/app");
   std::string error;
   ASSERT_TRUE(platform::StartLauncher(launcher, &error)) << error;
 
@@ -126,7 +131,7 @@ TEST_F(WebAppProcessInputTest, StartedFromItsLauncherItIsKnownAsTheWebAppAndUnin
   EXPECT_TRUE(WebApps::IsRunning(bundle));
   const std::vector<std::string> windows = WindowsTitled(title);
   ASSERT_EQ(windows.size(), 1u);
-  EXPECT_EQ(server_.RequestCount("/app"), 1u);
+  EXPECT_EQ(server_.RequestCount("/app"), read_by_search + 1);
 
   // Its class is the one its launcher names, both parts.
   const std::optional<std::string> wm_class = platform::LauncherValue(launcher, "StartupWMClass");
@@ -186,6 +191,57 @@ TEST_F(WebAppProcessInputTest, StartedFromItsLauncherItIsKnownAsTheWebAppAndUnin
   EXPECT_FALSE(fs::exists(launcher));
   EXPECT_FALSE(fs::exists(WebApps::WebsiteDataFolder(id)));
   manager->Close();
+}
+
+// Every file under the home with a digest of its bytes.
+std::map<std::string, std::string> FilesUnder(const fs::path& home) {
+  std::map<std::string, std::string> files;
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(home, fs::directory_options::skip_permission_denied, ec);
+       it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    if (ec || !it->is_regular_file(ec)) continue;
+    files[fs::relative(it->path(), home).string()] =
+        platform::crypto::HashHex(platform::crypto::Digest::Sha256, testsupport::ReadText(it->path()));
+  }
+  return files;
+}
+
+TEST_F(WebAppProcessInputTest, AWebAppThroughAVisitAndAQuitWritesOnlyItsOwnFiles) {
+  const fs::path program = fs::canonical("/proc/self/exe").parent_path().parent_path() / "dorv-web";
+  WebApps::testing::SetBrowserExecutable(program.string());
+  // The page follows a link of its own once it has shown; the user zooms it, then quits.
+  server_.Route("/start", Response{.body = "<!doctype html><title>Start</title><a id=next href=/next>next</a>"
+                                           "<script>onload = () => setTimeout(() => next.click(), 0)</script>"});
+  server_.Route("/next", Response{.body = "<!doctype html><title>Next</title><p>here"});
+  // What the browser knows, in the files it keeps.
+  const fs::path data = Settings::DataFolder();
+  testsupport::WriteText(data / "pages.txt", "Gardée\t1797678634 1 https://browser.test/page2.html?lost=1\n");
+  testsupport::WriteText(data / "habitudes.txt", "browser.test\t3,1797678634\n");
+  ASSERT_EQ(WebApps::Install("Notes", server_.URL("/start")), "");
+  const std::string id = WebApps::IdAt(0);
+  const fs::path bundle = home_.Home() / "Applications/Notes.app";
+  const std::map<std::string, std::string> before = FilesUnder(home_.Home());
+
+  std::string error;
+  ASSERT_TRUE(platform::StartLauncher(WebApps::LauncherFile(id), &error)) << error;
+  const std::string title = "Notes \u2014 Next";
+  ASSERT_TRUE(WaitUntil([&] { return !WindowsTitled(title).empty(); }, 60000))
+      << Output({"xdotool", "search", "--name", "."});
+  const std::string window = WindowsTitled(title).front();
+  ASSERT_TRUE(platform::process::Run({"xdotool", "windowfocus", "--sync", window, "key", "ctrl+plus", "ctrl+q"}).ok());
+  ASSERT_TRUE(WaitUntil([&] { return !WebApps::IsRunning(bundle); }));
+
+  // Only the web app's own: its website data, its window's frame and the lock of its instance.
+  const std::string own_data = fs::relative(WebApps::WebsiteDataFolder(id), home_.Home()).string() + "/";
+  const std::string own_frame = fs::relative(data, home_.Home()).string() + "/webapp-cadre-" + id + ".txt";
+  const std::string own_lock = fs::relative(data, home_.Home()).string() + "/verrou-instance-" + id;
+  std::vector<std::string> changed;
+  for (const auto& [path, digest] : FilesUnder(home_.Home())) {
+    if (path.rfind(own_data, 0) == 0 || path == own_frame || path == own_lock) continue;
+    auto it = before.find(path);
+    if (it == before.end() || it->second != digest) changed.push_back(path);
+  }
+  EXPECT_EQ(changed, std::vector<std::string>{});
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "core/loc.h"
@@ -9,6 +10,8 @@
 #include "platform/dialogs.h"
 #include "platform/file_manager.h"
 #include "platform/loop.h"
+#include "platform/snapshot.h"
+#include "support/temp_home.h"
 #include "support/display.h"
 #include "webapps/webapps.h"
 
@@ -62,13 +65,16 @@ TEST_F(WebAppsWindowTest, ListsSelectsShowsAndUninstallsAfterAsking) {
   w->FinderButton.OnClicked();
   EXPECT_EQ(shown_, home_.Home() / "Applications");
 
-  std::string asked;
+  std::string asked, explained;
   platform::dialogs::testing::SetAskHook([&](const platform::dialogs::Question& q) {
     asked = q.message;
+    explained = q.explanation;
     return 1;  // Annuler
   });
   w->RemoveButton.OnClicked();
   EXPECT_EQ(asked, "Désinstaller « Courrier » ?");
+  // What goes with the app is named: its own cookies and stored data.
+  EXPECT_NE(explained.find("avec ses propres données : ses cookies"), std::string::npos) << explained;
   EXPECT_EQ(WebApps::Count(), 2);
   EXPECT_TRUE(fs::exists(home_.Home() / "Applications/Courrier.app"));
 
@@ -90,6 +96,31 @@ TEST_F(WebAppsWindowTest, ListsSelectsShowsAndUninstallsAfterAsking) {
   EXPECT_EQ(w->AppList.RowCount(), 0);
   EXPECT_EQ(w->TitleLabel.Text(), "Aucune Web App installée");
   ExpectActions(*w, false);
+}
+
+TEST_F(WebAppsWindowTest, EveryButtonShowsItsWholeCaptionInsideTheWindowInFrenchAndEnglish) {
+  for (const char* language : {"fr", "en"}) {
+    SCOPED_TRACE(language);
+    Loc::testing::Reset();
+    Settings::AppLanguage = language;
+    WebAppsWindow* w = WebAppsWindow::MakeAndShow(nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return w->IsVisible(); }));
+    int right = 0;
+    for (platform::PushButton* b : {&w->OpenButton, &w->FinderButton, &w->RemoveButton, &w->DoneButton}) {
+      EXPECT_GE(b->Frame().width, b->NaturalWidth()) << b->Caption();
+      EXPECT_GE(b->Frame().x, right) << b->Caption();  // none over the one before
+      right = b->Frame().x + b->Frame().width;
+    }
+    EXPECT_LE(right, w->ContentSize().width - 12);
+    // Left where DORV_LOOK_DIR says, for a look by eye.
+    if (const char* folder = std::getenv("DORV_LOOK_DIR")) {
+      platform::DrainPendingEvents();
+      testsupport::WriteText(fs::path(folder) / (std::string("webapps-window-") + language + ".png"),
+                             platform::SnapshotContent(*w).EncodePNG());
+    }
+    w->Close();
+    platform::DrainPendingEvents();
+  }
 }
 
 }  // namespace

@@ -6,11 +6,13 @@
 #include <string>
 
 #include "core/loc.h"
+#include "core/restart_session.h"
 #include "core/settings.h"
 #include "core/site_lists.h"
 #include "downloads/download_manager.h"
 #include "platform/application.h"
 #include "platform/files.h"
+#include "platform/relaunch.h"
 #include "platform/snapshot.h"
 #include "prefs/prefs_window.h"
 #include "support/temp_home.h"
@@ -147,6 +149,34 @@ TEST_F(MainWindowTabsTest, QuittingAndStartingAgainRestoresTheSessionAndThePinne
   MainWindow* second = Open();
   ASSERT_EQ(second->Tabs.size(), 1u);
   EXPECT_FALSE(second->Tabs[0]->Pinned);
+}
+
+TEST_F(MainWindowTabsTest, ARestartTheProgramMakesBringsBackEachWindowAndItsTabsWithTheHomeChoice) {
+  const std::string a = server_.URL("/a"), b = server_.URL("/b"), c = server_.URL("/c");
+  Settings::Startup = "home";
+  {
+    platform::Application app("rir.ivevodu.vov.test");
+    MainWindow* first = Open(a);
+    first->NewTab(b);
+    MainWindow* second = Open(c);
+    WaitAllLoaded(first, {a, b});
+    WaitAllLoaded(second, {c});
+    ASSERT_TRUE(RestartSession::Save());
+    app.Quit();
+    ASSERT_TRUE(first->IsClosed() && second->IsClosed());
+  }
+  // The run the restart started.
+  Settings::PinnedRestored = false;
+  Settings::SessionRestored = false;
+  platform::relaunch::testing::SetStartedByRelaunch(true);
+  MainWindow* first = Open();
+  WaitAllLoaded(first, {a, b});
+  clock_.Advance(1);  // the next window opens on the loop's next turn
+  ASSERT_TRUE(WaitUntil([] { return MainWindows::Count() == 2; }));
+  auto* second = dynamic_cast<MainWindow*>(MainWindows::At(1));
+  ASSERT_NE(second, nullptr);
+  WaitAllLoaded(second, {c});
+  platform::relaunch::testing::SetStartedByRelaunch(false);
 }
 
 TEST_F(MainWindowTabsTest, ThePreferencesOpenOnceAndTheirClosingRewritesOnlyAStartPage) {

@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "core/restart_session.h"
 #include "core/settings.h"
 #include "core/site_lists.h"
+#include "platform/relaunch.h"
 #include "support/temp_home.h"
 
 namespace {
@@ -117,6 +119,31 @@ TEST_F(StartTabsTest, AWebAppWindowOpensItsAddressAndMarksTheSessionPlaced) {
   EXPECT_TRUE(Settings::SessionRestored);
   EXPECT_FALSE(Settings::PinnedRestored);
   EXPECT_EQ(Settings::PendingDetachURL, "https://moved.test/");
+}
+
+TEST_F(StartTabsTest, ARunStartedByARestartBringsBackEachWindowWhateverTheStartUpChoice) {
+  Settings::Startup = "home";
+  ASSERT_TRUE(Settings::SaveSession({"https://merged.test/"}));
+  const std::string restart =
+      RestartSession::Text({{"https://a.test/", "https://b.test/"}, {}, {"https://c.test/"}});
+  testsupport::WriteText(Settings::DataFolder() / "relance.txt", restart);
+  // An ordinary start leaves the file alone and brings nothing back.
+  EXPECT_EQ(Urls(Browser()).back(), "https://home.test/");
+  EXPECT_TRUE(std::filesystem::exists(Settings::DataFolder() / "relance.txt"));
+
+  ResetRunState();
+  RestartSession::testing::Reset();
+  platform::relaunch::testing::SetStartedByRelaunch(true);
+  Plan first = Browser();
+  EXPECT_EQ(Urls(first), (std::vector<std::string>{"https://mail.test/ (pinned)", "https://chat.test/ (pinned)",
+                                                    "https://a.test/", "https://b.test/"}));
+  EXPECT_TRUE(first.more_windows);
+  EXPECT_FALSE(std::filesystem::exists(Settings::DataFolder() / "relance.txt"));
+  Plan second = Browser();
+  EXPECT_EQ(Urls(second), std::vector<std::string>{"https://c.test/"});
+  EXPECT_FALSE(second.more_windows);
+  EXPECT_EQ(Urls(Browser()), std::vector<std::string>{"https://home.test/"});
+  platform::relaunch::testing::SetStartedByRelaunch(false);
 }
 
 }  // namespace
