@@ -17,7 +17,8 @@ function keys(s){return String(s).replace(/[\u2318\u2325\u21e7]/g,function(c){re
 
 var CFG=parse(RAWCFG);
 function persist(){cmd('ntcfg',{v:ser(CFG)})}
-var ACTIVE=1,FIRST=true,NOCLICK=false;
+// A page made ahead out of sight starts paused, and shows as it is when it is taken: no rise.
+var ACTIVE=window.dorvOutOfSight?0:1,FIRST=!!ACTIVE,NOCLICK=false;
 
 // ---- look ----
 var DARK=window.matchMedia?matchMedia('(prefers-color-scheme: dark)'):null;

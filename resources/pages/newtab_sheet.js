@@ -79,6 +79,7 @@ document.addEventListener('mousedown',function(e){var t=e.target;
   commit(false)}})})();
 
 // ---- start ----
+if(!FIRST)[].forEach.call(document.querySelectorAll('.rise'),function(e){e.classList.remove('rise')});
 applyTheme();applyTop();renderTiles();renderCards();FIRST=false;
 // The blurs come once the first frame is up (see html.ready).
 requestAnimationFrame(function(){requestAnimationFrame(function(){
