@@ -1,10 +1,8 @@
 // Watches the X screen for the benchmark that times what the user sees (bench/on_screen).
 //
 //   dorv_screen_watch grab OUT                  the screen now, as samples, into OUT
-//   dorv_screen_watch settle OUT [EMPTY]        waits for the screen to hold still, and with
-//                                               EMPTY (RRGGBB,...) for the part that changed to
-//                                               be mostly not those colours (a view's empty
-//                                               background), then the screen as grab does
+//   dorv_screen_watch settle OUT                waits for the screen to hold still with no empty
+//                                               web view on it, then grabs it as grab does
 //   dorv_screen_watch key COMBO REF [TIMEOUT]   presses COMBO (e.g. ctrl+t, Return) through XTEST,
 //                                               then waits for the screen to show REF
 //   dorv_screen_watch wait REF [TIMEOUT]        waits for the screen to show REF
@@ -12,8 +10,8 @@
 //                                               MS milliseconds after the key to PREFIX-MSms.png
 //
 // The screen shows REF once most of the samples that differ between the screen when the watch
-// began and REF have REF's colour: a view's empty background, half a page or the page before
-// do not count. Prints monotonic milliseconds (the clock of Python's time.monotonic): the key
+// began and REF have REF's colours, and few an empty view's: a view's empty background, half a
+// page or the page before do not count. Prints monotonic milliseconds (the clock of Python's time.monotonic): the key
 // (key mode), the first change anywhere, and the frame that shows REF; -1 for none by TIMEOUT.
 
 #include <X11/Xlib.h>
@@ -38,8 +36,14 @@
 namespace {
 
 constexpr int kStep = 4;           // one sample every 4 pixels each way
-constexpr int kTolerance = 6;      // per channel: the empty view's grey is 9 off white
+// A frame shows the reference when most samples that change come near its colours (a page's
+// slow background drift or a blinking caret moves them a little) and few show an empty view.
+constexpr int kTolerance = 24;     // per channel
+constexpr int kExact = 3;          // per channel, for an empty view's colour and for settling
 constexpr double kShown = 0.85;    // of the samples that change
+constexpr double kMostlyEmpty = 0.2;
+// What an empty web view shows, in the light and the dark look: the window's background.
+constexpr unsigned char kEmptyView[][3] = {{0xF6, 0xF5, 0xF4}, {0x35, 0x35, 0x35}};
 
 double NowMs() {
   timespec t{};
@@ -151,10 +155,16 @@ class ScreenWatch {
   XShmSegmentInfo shm_{};
 };
 
-bool Near(const unsigned char* a, const unsigned char* b) {
+bool Near(const unsigned char* a, const unsigned char* b, int tolerance = kExact) {
   for (int i = 0; i < 3; ++i)
-    if (std::abs(a[i] - b[i]) > kTolerance) return false;
+    if (std::abs(a[i] - b[i]) > tolerance) return false;
   return true;
+}
+
+bool Empty(const unsigned char* a) {
+  for (const auto& colour : kEmptyView)
+    if (Near(a, colour)) return true;
+  return false;
 }
 
 void Save(const Samples& s, const char* path) {
@@ -185,19 +195,22 @@ int Watch(ScreenWatch& screen, const Samples& before, const Samples& want, doubl
   }
   std::vector<size_t> changing;
   for (size_t i = 0; i < want.rgb.size(); i += 3)
-    if (!Near(&before.rgb[i], &want.rgb[i])) changing.push_back(i);
+    if (!Near(&before.rgb[i], &want.rgb[i], kTolerance)) changing.push_back(i);
   const double start = NowMs();
   double first_change = -1;
   while (NowMs() - start < timeout_ms) {
     const double at = NowMs();
     const Samples now = screen.Grab();
-    size_t changed = 0, shown = 0;
+    size_t changed = 0, shown = 0, empty = 0;
     for (size_t i = 0; i < now.rgb.size(); i += 3)
       if (!Near(&now.rgb[i], &before.rgb[i])) ++changed;
-    for (size_t i : changing)
-      if (Near(&now.rgb[i], &want.rgb[i])) ++shown;
+    for (size_t i : changing) {
+      if (Near(&now.rgb[i], &want.rgb[i], kTolerance)) ++shown;
+      if (Empty(&now.rgb[i]) && !Empty(&want.rgb[i])) ++empty;
+    }
     if (first_change < 0 && changed > 0) first_change = at;
-    if (!changing.empty() && shown >= kShown * static_cast<double>(changing.size())) {
+    const double count = static_cast<double>(changing.size());
+    if (!changing.empty() && shown >= kShown * count && empty <= kMostlyEmpty * count) {
       std::printf("%.3f %.3f\n", first_change, at);
       return 0;
     }
@@ -221,12 +234,6 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (mode == "settle") {
-    std::vector<unsigned char> empty;
-    for (const char* c = argc > 3 ? argv[3] : ""; std::strlen(c) >= 6; c += std::strlen(c) > 6 ? 7 : 6) {
-      const unsigned long v = std::strtoul(std::string(c, 6).c_str(), nullptr, 16);
-      empty.insert(empty.end(), {static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 8),
-                                 static_cast<unsigned char>(v)});
-    }
     const Samples start = screen.Grab();
     Samples last = start;
     int still = 0;
@@ -239,11 +246,7 @@ int main(int argc, char** argv) {
         if (!Near(&now.rgb[i], &last.rgb[i])) ++moved;
         if (Near(&now.rgb[i], &start.rgb[i])) continue;
         ++changed;
-        for (size_t e = 0; e < empty.size(); e += 3)
-          if (Near(&now.rgb[i], &empty[e])) {
-            ++blank;
-            break;
-          }
+        if (Empty(&now.rgb[i])) ++blank;
       }
       const bool quiet = moved * 100 < now.rgb.size() / 3;
       still = quiet && blank * 2 < changed + 1 ? still + 1 : 0;
