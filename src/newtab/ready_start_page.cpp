@@ -2,6 +2,7 @@
 
 #include "core/loc.h"
 #include "core/own_page.h"
+#include "platform/timeline.h"
 #include "tab/browser_tab.h"
 
 namespace {
@@ -57,6 +58,7 @@ std::unique_ptr<BrowserTab> ReadyStartPage::Take() {
     return nullptr;
   }
   host_.Unpark(*tab_);
+  platform::timeline::Note("new tab: ready page taken");
   taken_ = tab_.get();
   return std::move(tab_);
 }

@@ -18,6 +18,7 @@
 #include "platform/loop.h"
 #include "platform/native.h"
 #include "platform/print_native.h"
+#include "platform/timeline.h"
 #include "platform/web_context_native.h"
 #include "platform/web_download_native.h"
 
@@ -929,6 +930,23 @@ void WebView::RemoveUserScript(const std::string& source) {
     webkit_user_script_unref(it->second);
   }
   impl_->user_scripts.erase(from, to);
+}
+
+void WebView::NoteNextDraw(const char* step) {
+  if (!timeline::On()) return;
+  struct Note {
+    const char* step;
+    gulong id = 0;
+  };
+  auto* note = new Note{step};
+  note->id = g_signal_connect_data(
+      impl_->view, "draw", G_CALLBACK(+[](GtkWidget* widget, cairo_t*, gpointer data) -> gboolean {
+        auto* n = static_cast<Note*>(data);
+        timeline::Note(n->step);
+        g_signal_handler_disconnect(widget, n->id);  // frees n
+        return FALSE;
+      }),
+      note, +[](gpointer data, GClosure*) { delete static_cast<Note*>(data); }, G_CONNECT_DEFAULT);
 }
 
 void WebView::TakeFramesOutOfSight(bool on) {

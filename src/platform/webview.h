@@ -312,6 +312,8 @@ class WebView : public View {
   // on, its frames are taken as they come, so that its page is drawn and ready
   // the moment the view moves into sight.
   void TakeFramesOutOfSight(bool on);
+  // With the timeline on (platform/timeline.h), notes the next time the toolkit draws the view.
+  void NoteNextDraw(const char* step);
   // A script of the script world of that name at document start, in the main
   // frame only: it sees the page's document, the page sees none of its values.
   void AddUserScriptIn(const std::string& world, const std::string& source);
