@@ -1,11 +1,13 @@
 // Watches the X screen for the benchmark that times what the user sees (bench/on_screen).
 //
 //   dorv_screen_watch grab OUT                  the screen now, as samples, into OUT
-//   dorv_screen_watch settle OUT                waits for the screen to hold still with no empty
-//                                               web view on it, then grabs it as grab does
+//   dorv_screen_watch settle OUT [BEFORE]       waits for the screen to hold still with no empty
+//                                               web view where it changed since BEFORE (a grab),
+//                                               then grabs it as grab does
 //   dorv_screen_watch key COMBO REF [TIMEOUT]   presses COMBO (e.g. ctrl+t, Return) through XTEST,
 //                                               then waits for the screen to show REF
 //   dorv_screen_watch wait REF [TIMEOUT]        waits for the screen to show REF
+//   dorv_screen_watch png REF OUT               REF as a picture (a sample a pixel)
 //   dorv_screen_watch shots COMBO PREFIX MS...  presses COMBO, then writes the whole screen
 //                                               MS milliseconds after the key to PREFIX-MSms.png
 //
@@ -22,6 +24,7 @@
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <sys/shm.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -193,29 +196,44 @@ int Watch(ScreenWatch& screen, const Samples& before, const Samples& want, doubl
     std::fprintf(stderr, "the reference is of another screen size\n");
     return 2;
   }
-  std::vector<size_t> changing;
-  for (size_t i = 0; i < want.rgb.size(); i += 3)
-    if (!Near(&before.rgb[i], &want.rgb[i], kTolerance)) changing.push_back(i);
+  // The samples that change, and of those the ones whose colour an empty view could not pass
+  // for: on a page whose background is close to the window's, its text and pictures tell.
+  std::vector<size_t> changing, distinct;
+  for (size_t i = 0; i < want.rgb.size(); i += 3) {
+    if (Near(&before.rgb[i], &want.rgb[i], kTolerance)) continue;
+    changing.push_back(i);
+    bool far = true;
+    for (const auto& colour : kEmptyView) far = far && !Near(&want.rgb[i], colour, kTolerance);
+    if (far) distinct.push_back(i);
+  }
   const double start = NowMs();
-  double first_change = -1;
+  double first_change = -1, last_shown = 0, last_distinct = 0, last_empty = 0;
   while (NowMs() - start < timeout_ms) {
     const double at = NowMs();
     const Samples now = screen.Grab();
-    size_t changed = 0, shown = 0, empty = 0;
+    size_t changed = 0, shown = 0, shown_distinct = 0, empty = 0;
     for (size_t i = 0; i < now.rgb.size(); i += 3)
       if (!Near(&now.rgb[i], &before.rgb[i])) ++changed;
     for (size_t i : changing) {
       if (Near(&now.rgb[i], &want.rgb[i], kTolerance)) ++shown;
       if (Empty(&now.rgb[i]) && !Empty(&want.rgb[i])) ++empty;
     }
+    for (size_t i : distinct)
+      if (Near(&now.rgb[i], &want.rgb[i], kTolerance)) ++shown_distinct;
     if (first_change < 0 && changed > 0) first_change = at;
     const double count = static_cast<double>(changing.size());
-    if (!changing.empty() && shown >= kShown * count && empty <= kMostlyEmpty * count) {
+    last_shown = shown / std::max(count, 1.0);
+    last_distinct = shown_distinct / std::max(static_cast<double>(distinct.size()), 1.0);
+    last_empty = empty / std::max(count, 1.0);
+    if (!changing.empty() && shown >= kShown * count && empty <= kMostlyEmpty * count &&
+        shown_distinct >= kShown * static_cast<double>(distinct.size())) {
       std::printf("%.3f %.3f\n", first_change, at);
       return 0;
     }
     std::this_thread::sleep_for(std::chrono::microseconds(500));
   }
+  std::fprintf(stderr, "never shown: %.2f of %zu samples as the reference, %.2f of its %zu distinct ones, %.2f empty\n",
+               last_shown, changing.size(), last_distinct, distinct.size(), last_empty);
   std::printf("%.3f -1\n", first_change);
   return 1;
 }
@@ -233,8 +251,16 @@ int main(int argc, char** argv) {
     Save(screen.Grab(), argv[2]);
     return 0;
   }
+  if (mode == "png" && argc >= 4) {  // a reference as a small picture, to look at
+    Samples ref = Load(argv[2]);
+    GdkPixbuf* picture = gdk_pixbuf_new_from_data(ref.rgb.data(), GDK_COLORSPACE_RGB, FALSE, 8, ref.columns,
+                                                  ref.rows, ref.columns * 3, nullptr, nullptr);
+    gdk_pixbuf_save(picture, argv[3], "png", nullptr, nullptr);
+    g_object_unref(picture);
+    return 0;
+  }
   if (mode == "settle") {
-    const Samples start = screen.Grab();
+    const Samples start = argc > 3 ? Load(argv[3]) : screen.Grab();
     Samples last = start;
     int still = 0;
     const double began = NowMs();
