@@ -41,7 +41,8 @@ function applyTop(){$('clock').style.display=CFG.clock?'':'none';$('date').style
  $('hello').style.marginBottom=CFG.clock||CFG.date||CFG.hello?'30px':'0';tick()}
 function sched(){setTimeout(function(){tick();sched()},60050-Date.now()%60000)}
 sched();
-function dorvActive(v){ACTIVE=v?1:0;applyTheme()}
+function dorvActive(v){ACTIVE=v?1:0;applyTheme();
+ if(ACTIVE&&!document.documentElement.classList.contains('ready'))blurLater()}
 document.addEventListener('visibilitychange',function(){applyTheme();if(!document.hidden)tick()});
 try{DARK.addEventListener('change',applyTheme)}catch(e){}
 $('eng').textContent=ENGINE.name;
