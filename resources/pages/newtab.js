@@ -17,7 +17,8 @@ function keys(s){return String(s).replace(/[\u2318\u2325\u21e7]/g,function(c){re
 
 var CFG=parse(RAWCFG);
 function persist(){cmd('ntcfg',{v:ser(CFG)})}
-var ACTIVE=1,FIRST=true,NOCLICK=false;
+// A page made ahead out of sight starts paused, and shows as it is when it is taken: no rise.
+var ACTIVE=window.dorvOutOfSight?0:1,FIRST=!!ACTIVE,NOCLICK=false;
 
 // ---- look ----
 var DARK=window.matchMedia?matchMedia('(prefers-color-scheme: dark)'):null;
@@ -40,7 +41,8 @@ function applyTop(){$('clock').style.display=CFG.clock?'':'none';$('date').style
  $('hello').style.marginBottom=CFG.clock||CFG.date||CFG.hello?'30px':'0';tick()}
 function sched(){setTimeout(function(){tick();sched()},60050-Date.now()%60000)}
 sched();
-function dorvActive(v){ACTIVE=v?1:0;applyTheme()}
+function dorvActive(v){ACTIVE=v?1:0;applyTheme();
+ if(ACTIVE&&!document.documentElement.classList.contains('ready'))blurLater()}
 document.addEventListener('visibilitychange',function(){applyTheme();if(!document.hidden)tick()});
 try{DARK.addEventListener('change',applyTheme)}catch(e){}
 $('eng').textContent=ENGINE.name;

@@ -79,10 +79,13 @@ document.addEventListener('mousedown',function(e){var t=e.target;
   commit(false)}})})();
 
 // ---- start ----
+if(!FIRST)[].forEach.call(document.querySelectorAll('.rise'),function(e){e.classList.remove('rise')});
 applyTheme();applyTop();renderTiles();renderCards();FIRST=false;
-// The blurs come once the first frame is up (see html.ready).
-requestAnimationFrame(function(){requestAnimationFrame(function(){
- document.documentElement.classList.add('ready')})});
+// The blurs come once the first frame is up (see html.ready); on a page made ahead out of sight,
+// once it is shown, so that its render there stays cheap.
+function blurLater(){requestAnimationFrame(function(){requestAnimationFrame(function(){
+ document.documentElement.classList.add('ready')})})}
+if(ACTIVE)blurLater();
 $('foot').innerHTML='Dorv Web '+esc(VERSION)+
  " · <a href='http://vovazur.ido/managefavs'>Gérer les favoris</a>"+
  " · <a href='http://vovazur.ido/importdata'>Importer</a>"+

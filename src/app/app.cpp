@@ -82,6 +82,8 @@ void App::Event_Opening() {
     RefuseRun();
     return;
   }
+  // The first page's web process starts now, while the window is built around it.
+  if (!WebApps::IsWebAppProcess()) platform::WebView::StartProcessAhead();
   // The default main window comes once the opening has returned, whatever
   // happens in it; the addresses of this launch reach it meanwhile.
   mDefaultWindowPending = true;
@@ -136,6 +138,8 @@ void App::RefuseRun() {
 void App::MakeDefaultWindow() {
   mDefaultWindowPending = false;
   MakeMainWindow();
+  // Not taken by a private window, a restored session asleep or a window not made.
+  platform::WebView::DropProcessAhead();
 }
 
 // Web views here never correct what the user types: spell checking is off in

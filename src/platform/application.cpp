@@ -20,15 +20,14 @@ Application*& CurrentApp() {
   return current;
 }
 
-bool SessionBusAvailable() {
+// The session bus, or null without one. Whoever asks keeps the connection: the last reference
+// dropped closes it, and the application's own registration would then connect again (and,
+// with no bus address, start a bus of its own a second time).
+GRef<GDBusConnection> SessionBus() {
   GError* error = nullptr;
   GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
-  if (!bus) {
-    g_clear_error(&error);
-    return false;
-  }
-  g_object_unref(bus);
-  return true;
+  g_clear_error(&error);
+  return GRef<GDBusConnection>::Adopt(bus);
 }
 
 }  // namespace
@@ -41,6 +40,7 @@ struct Application::Impl {
   bool quit_when_last_window_closes = true;
   int holds_before_run = 0;
   bool quitting = false;
+  GRef<GDBusConnection> bus;  // the one the registration reuses
   std::map<std::string, std::function<void()>> actions;
   std::shared_ptr<MenuBar> menu_bar;
   // The items of the exported bar, by the number in their action's name.
@@ -126,7 +126,8 @@ Application::~Application() {
 int Application::Run(int argc, char** argv) {
   UseX11Backend();
   auto flags = GApplicationFlags(G_APPLICATION_HANDLES_COMMAND_LINE | G_APPLICATION_HANDLES_OPEN);
-  if (!SessionBusAvailable()) flags = GApplicationFlags(flags | G_APPLICATION_NON_UNIQUE);
+  impl_->bus = SessionBus();
+  if (!impl_->bus) flags = GApplicationFlags(flags | G_APPLICATION_NON_UNIQUE);
   const char* id = g_application_id_is_valid(impl_->id.c_str()) ? impl_->id.c_str() : nullptr;
   impl_->app = GRef<GtkApplication>::Adopt(gtk_application_new(id, flags));
   GtkApplication* app = impl_->app.get();

@@ -19,6 +19,7 @@
 #include "platform/loop.h"
 #include "platform/native.h"
 #include "platform/print_native.h"
+#include "platform/timeline.h"
 #include "platform/web_context_native.h"
 #include "platform/web_download_native.h"
 
@@ -28,6 +29,7 @@ namespace {
 
 constexpr const char* kOwnerKey = "dorv-web-view";
 constexpr int kSpareAfterMs = 1000;  // after the last take
+constexpr guint kOutOfSightFrameMs = 50;
 constexpr std::size_t kAnswersToSaveKept = 32;
 
 void OnDownloadStarted(WebKitWebContext*, WebKitDownload* download, gpointer);
@@ -375,6 +377,14 @@ struct WebView::Impl {
   std::int64_t find_started = 0;
   unsigned find_max = 0;
   std::optional<std::pair<std::string, unsigned>> find_waiting;
+  // The scripts at document start by their source, for RemoveUserScript.
+  std::multimap<std::string, WebKitUserScript*> user_scripts;
+  guint frame_taker = 0;  // while the view is out of sight
+
+  ~Impl() {
+    if (frame_taker) g_source_remove(frame_taker);
+    for (auto& [source, script] : user_scripts) webkit_user_script_unref(script);
+  }
 };
 
 // Signal handlers. Each copies the owner's handler before calling it, since
@@ -761,6 +771,14 @@ void DropSpare() {
   spare.view = GRef<GtkWidget>();
 }
 
+void MakeSpare() {
+  SpareProcess& s = Spare();
+  GtkWidget* view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", s.context.get(), nullptr));
+  s.view = GRef<GtkWidget>::Retain(view);  // holds the floating widget
+  // The process starts with the first load; a file page, as the new-tab page is.
+  webkit_web_view_load_html(WEBKIT_WEB_VIEW(view), "", "file:///");
+}
+
 // Made a while after the last take, so that starting a process never
 // competes with the first paint of the view that took the last one.
 void PrepareSpareLater() {
@@ -770,10 +788,7 @@ void PrepareSpareLater() {
     SpareProcess& s = Spare();
     s.timer = 0;
     if (!s.on || s.view) return;
-    GtkWidget* view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", s.context.get(), nullptr));
-    s.view = GRef<GtkWidget>::Retain(view);  // holds the floating widget
-    // The process starts with the first load; a file page, as the new-tab page is.
-    webkit_web_view_load_html(WEBKIT_WEB_VIEW(view), "", "file:///");
+    MakeSpare();
   });
 }
 
@@ -799,6 +814,16 @@ void WebView::KeepSpareProcess(bool on) {
 void WebView::UseMockCaptureDevices(bool on) { MockCapture() = on; }
 
 bool WebView::SpareProcessReady() { return static_cast<bool>(Spare().view); }
+
+void WebView::StartProcessAhead() {
+  SpareProcess& spare = Spare();
+  if (!spare.context) spare.context = WebContext::Shared().impl_->context;
+  if (!spare.view) MakeSpare();
+}
+
+void WebView::DropProcessAhead() {
+  if (!Spare().on) DropSpare();
+}
 
 WebView::WebView(const WebViewOptions& options) : impl_(std::make_unique<Impl>()) {
   impl_->owner = this;
@@ -1045,7 +1070,60 @@ void WebView::AddUserScript(const std::string& source, bool all_frames) {
       all_frames ? WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES : WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
       WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
   webkit_user_content_manager_add_script(impl_->content.get(), script);
-  webkit_user_script_unref(script);
+  impl_->user_scripts.emplace(source, script);  // keeps the reference
+}
+
+void WebView::RemoveUserScript(const std::string& source) {
+  auto [from, to] = impl_->user_scripts.equal_range(source);
+  for (auto it = from; it != to; ++it) {
+    webkit_user_content_manager_remove_script(impl_->content.get(), it->second);
+    webkit_user_script_unref(it->second);
+  }
+  impl_->user_scripts.erase(from, to);
+}
+
+void WebView::NoteNextDraw(const char* step) {
+  if (!timeline::On()) return;
+  struct Note {
+    const char* step;
+    gulong id = 0;
+  };
+  auto* note = new Note{step};
+  note->id = g_signal_connect_data(
+      impl_->view, "draw", G_CALLBACK(+[](GtkWidget* widget, cairo_t*, gpointer data) -> gboolean {
+        auto* n = static_cast<Note*>(data);
+        timeline::Note(n->step);
+        g_signal_handler_disconnect(widget, n->id);  // frees n
+        return FALSE;
+      }),
+      note, +[](gpointer data, GClosure*) { delete static_cast<Note*>(data); }, G_CONNECT_DEFAULT);
+}
+
+void WebView::TakeFramesOutOfSight(bool on) {
+  if (on == (impl_->frame_taker != 0)) return;
+  if (!on) {
+    g_source_remove(impl_->frame_taker);
+    impl_->frame_taker = 0;
+    return;
+  }
+  // Drawing the view anywhere hands its page's last frame over, as a draw on the screen would.
+  // This paces the page's drawing, as the toolkit's frame clock does, not the program's logic:
+  // it runs on the real clock whatever the timers do.
+  impl_->frame_taker = g_timeout_add(
+      kOutOfSightFrameMs,
+      +[](gpointer data) -> gboolean {
+        Guard("out-of-sight frame", [data] {
+          GtkWidget* widget = GTK_WIDGET(data);
+          if (!gtk_widget_get_mapped(widget)) return;
+          cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+          cairo_t* cr = cairo_create(surface);
+          gtk_widget_draw(widget, cr);
+          cairo_destroy(cr);
+          cairo_surface_destroy(surface);
+        });
+        return G_SOURCE_CONTINUE;
+      },
+      impl_->view);
 }
 
 void WebView::AddUserScriptIn(const std::string& world, const std::string& source) {
@@ -1074,7 +1152,11 @@ void WebView::ListenInPage(const std::string& name, ScriptMessageHandler handler
   ListenIn("", name, std::move(handler));
 }
 
-void WebView::RemoveAllUserScripts() { webkit_user_content_manager_remove_all_scripts(impl_->content.get()); }
+void WebView::RemoveAllUserScripts() {
+  webkit_user_content_manager_remove_all_scripts(impl_->content.get());
+  for (auto& [source, script] : impl_->user_scripts) webkit_user_script_unref(script);
+  impl_->user_scripts.clear();
+}
 
 namespace webview_testing {
 

@@ -223,6 +223,12 @@ class WebView : public View {
   // default options starts in it; another is made ready once the loop is idle.
   static void KeepSpareProcess(bool on);
   static bool SpareProcessReady();
+  // Starts a process of the shared context now, for the next view made with
+  // the default options, once: the first page's process starts while the
+  // window around it is being built. DropProcessAhead ends it when no view
+  // took it (and no spare is kept).
+  static void StartProcessAhead();
+  static void DropProcessAhead();
 
   void LoadURL(const std::string& url);
   void LoadHTML(const std::string& html, const std::string& base_url);
@@ -298,7 +304,17 @@ class WebView : public View {
 
   // A script that runs at document start, before the page's own scripts.
   void AddUserScript(const std::string& source, bool all_frames = true);
+  // Takes away the scripts at document start added with exactly this source.
+  void RemoveUserScript(const std::string& source);
   void RemoveAllUserScripts();
+  // A view kept in its window but out of sight (placed far outside it) renders
+  // as a shown one, where a hidden one renders nothing; but the toolkit draws
+  // only what is in sight, and the page waits for each frame to be drawn. While
+  // on, its frames are taken as they come, so that its page is drawn and ready
+  // the moment the view moves into sight.
+  void TakeFramesOutOfSight(bool on);
+  // With the timeline on (platform/timeline.h), notes the next time the toolkit draws the view.
+  void NoteNextDraw(const char* step);
   // A script of the script world of that name at document start, in the main
   // frame only: it sees the page's document, the page sees none of its values.
   void AddUserScriptIn(const std::string& world, const std::string& source);

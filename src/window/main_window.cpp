@@ -16,6 +16,7 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/loop.h"
+#include "platform/timeline.h"
 #include "tab/browser_tab.h"
 #include "tab/favicons.h"
 #include "tab/visit_history.h"
@@ -213,7 +214,13 @@ bool MainWindow::HasTab(const BrowserTab* tab) const {
   return false;
 }
 
-void MainWindow::NewTab(const std::string& url) { TabList::NewTab(*this, url); }
+void MainWindow::NewTab(const std::string& url) {
+  platform::timeline::Note("new tab: command");
+  TabList::NewTab(*this, url);
+  platform::timeline::Note("new tab: view shown");
+  if (BrowserTab* tab = url.empty() ? CurrentTab() : nullptr; tab && tab->HasView())
+    tab->Web().NoteNextDraw("new tab: view drawn");
+}
 
 void MainWindow::NewTabAsleep(const std::string& url) { TabList::AddAsleep(*this, url); }
 

@@ -273,8 +273,11 @@ class MainWindow : public platform::Window,
   // Writes the new-tab page (one file for every ordinary window); its
   // address, kept in NewTabURL, "" when it could not be written.
   std::string WriteNewTabPage();
-  // A tab set up as this window's, hidden, in no list and belonging to no window.
-  std::unique_ptr<BrowserTab> MakeHiddenTab();
+  // A tab set up as this window's, in no list and belonging to no window, its
+  // view in the window but parked out of sight, where its page renders paused.
+  std::unique_ptr<BrowserTab> MakeParkedTab();
+  // Its page runs as a shown one from now on; the layout gives its view a place.
+  void UnparkTab(BrowserTab& tab);
   // The site as the window names it: the web app's name in a web app's window.
   std::string SiteName(const std::string& host) const { return AppModeID.empty() ? host : AppModeName; }
   void ShowBookmarksPage(BrowserTab* tab);

@@ -19,6 +19,7 @@
 #include "platform/webview.h"
 #include "privacy/private_mode.h"
 #include "tab/browser_tab.h"
+#include "tabs/tab_layout.h"
 #include "window/main_window.h"
 
 class TabCommandHost final : public TabCommands::Host {
@@ -114,12 +115,33 @@ void MainWindow::ShowNewTabPage(BrowserTab* tab) {
   tab->LoadURL(url);
 }
 
-std::unique_ptr<BrowserTab> MainWindow::MakeHiddenTab() {
+namespace {
+
+// What a page made ahead out of sight reads at its start: it waits paused until shown.
+constexpr const char* kOutOfSightScript = "window.dorvOutOfSight=1;";
+
+}  // namespace
+
+std::unique_ptr<BrowserTab> MainWindow::MakeParkedTab() {
   // Belongs to no window until taken: its events tell nobody meanwhile.
   auto tab = std::make_unique<BrowserTab>(nullptr, platform::WebViewOptions{}, false);
   tab->ZoomLevel = Settings::DefaultZoom;
   SetUpView(*tab);
+  // Kept shown, where a tab's hidden view would render nothing until shown, at the size a new tab's takes.
+  platform::WebView& web = tab->Web();
+  platform::Rect frame = web.Frame();
+  frame.x = TabLayout::kParkedX;
+  web.SetFrame(frame);
+  web.AddUserScript(kOutOfSightScript, false);
+  web.TakeFramesOutOfSight(true);
   return tab;
+}
+
+void MainWindow::UnparkTab(BrowserTab& tab) {
+  platform::WebView& web = tab.Web();
+  web.TakeFramesOutOfSight(false);
+  web.RemoveUserScript(kOutOfSightScript);
+  web.RunScript("window.dorvActive&&dorvActive(1);");
 }
 
 void MainWindow::ShowPrivatePage(BrowserTab* tab) {

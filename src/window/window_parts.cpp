@@ -14,12 +14,14 @@
 #include "devtools/read_aloud.h"
 #include "favorites_ui/favorite_commands.h"
 #include "favorites_ui/favorites_bar.h"
+#include "newtab/new_tab_page.h"
 #include "newtab/ready_start_page.h"
 #include "pageservices/pdf_bar.h"
 #include "pageservices/zelto_link.h"
 #include "platform/certificate.h"
 #include "platform/dialogs.h"
 #include "platform/graphics.h"
+#include "platform/webview.h"
 #include "siteperms_ui/permission_questions.h"
 #include "tab/browser_tab.h"
 #include "tabs/split_view.h"
@@ -304,8 +306,12 @@ class WindowReadyStartHost : public ReadyStartPageHost {
  public:
   explicit WindowReadyStartHost(MainWindow& w) : w_(w) {}
   bool KeepsStartPageReady() override { return !w_.WindowClosed && !w_.IsPrivate && w_.AppModeID.empty(); }
-  std::unique_ptr<BrowserTab> MakeHiddenTab() override { return w_.MakeHiddenTab(); }
+  void KeepSpareProcess() override { platform::WebView::KeepSpareProcess(true); }
+  std::unique_ptr<BrowserTab> MakeParkedTab() override { return w_.MakeParkedTab(); }
   std::string WriteStartPage() override { return w_.WriteNewTabPage(); }
+  std::uint64_t StartPageVersion() override { return NewTabPage::Generation(); }
+  void LoadParked(BrowserTab& tab, const std::string& url) override { tab.LoadURL(url); }
+  void Unpark(BrowserTab& tab) override { w_.UnparkTab(tab); }
 
  private:
   MainWindow& w_;

@@ -1,0 +1,11 @@
+#pragma once
+// The program's own steps, noted for the benchmark that lines them up with
+// what the screen shows: with $DORV_TIMELINE naming a file, each note is
+// appended to it as monotonic milliseconds and the step's name; else nothing.
+
+namespace platform::timeline {
+
+bool On();
+void Note(const char* step);
+
+}  // namespace platform::timeline
