@@ -136,7 +136,7 @@ void ExportWizard::RevealFile() {
 
 std::string ExportWizard::FileLine() const {
   if (!OutFile) return "";
-  const std::string line = "Fichier : " + std::filesystem::path(*OutFile).filename().string();
+  const std::string line = Loc::F("Fichier : {1}", std::filesystem::path(*OutFile).filename().string());
   if (Text::LeftChars(line, 60) == line) return line;
   return Text::LeftChars(line, 57) + "…";
 }

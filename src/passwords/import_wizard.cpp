@@ -106,24 +106,24 @@ std::shared_ptr<ImportWizard::ReadOutcome> ImportWizard::ReadLogins(const std::s
 
 void ImportWizard::TakeRead(ReadOutcome& outcome, const std::string& path) {
   if (!outcome.read) {
-    FailImport("Lecture impossible : " + outcome.error, false);
+    FailImport(Loc::F("Lecture impossible : {1}", outcome.error), false);
     return;
   }
   Logins.TakeFrom(outcome.logins);
   const int n = Logins.Total();
   if (Logins.Refused() == PwImport::Refusal::kTooLarge) {
-    FailImport("Lecture impossible : " +
-                   Loc::F("Ce fichier dépasse les limites d'un export d'identifiants (100 000 lignes, 64 Ko par "
-                          "valeur) à la ligne {1}.",
-                          Numbers::Str(Logins.RefusedLine())),
+    FailImport(Loc::F("Lecture impossible : {1}",
+                      Loc::F("Ce fichier dépasse les limites d'un export d'identifiants (100 000 lignes, 64 Ko par "
+                             "valeur) à la ligne {1}.",
+                             Numbers::Str(Logins.RefusedLine()))),
                false);
     return;
   }
   if (Logins.Refused() == PwImport::Refusal::kUnreadable) {
-    FailImport("Lecture impossible : " +
-                   Loc::F("Ce fichier n'est ni en UTF-8, ni en UTF-16, ni en Windows-1252 : caractère illisible "
-                          "à la ligne {1}.",
-                          Numbers::Str(Logins.RefusedLine())),
+    FailImport(Loc::F("Lecture impossible : {1}",
+                      Loc::F("Ce fichier n'est ni en UTF-8, ni en UTF-16, ni en Windows-1252 : caractère illisible "
+                             "à la ligne {1}.",
+                             Numbers::Str(Logins.RefusedLine()))),
                false);
     return;
   }

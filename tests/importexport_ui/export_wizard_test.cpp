@@ -239,6 +239,8 @@ TEST_F(ExportWizardTest, AWizardClosedBeforeTheWriteWritesNothing) {
 }
 
 TEST(ExportWizardFile, ALongFileLineIsCutAfterFiftySevenCharacters) {
+  Loc::testing::Reset();
+  Settings::AppLanguage = "fr";
   ExportWizard w;
   EXPECT_EQ(w.FileLine(), "");
   const std::string fifty = "é" + std::string(44, 'n') + ".html";  // 50 characters, with "Fichier : " 60
@@ -246,6 +248,10 @@ TEST(ExportWizardFile, ALongFileLineIsCutAfterFiftySevenCharacters) {
   EXPECT_EQ(w.FileLine(), "Fichier : " + fifty);
   w.OutFile = "/tmp/x" + fifty;
   EXPECT_EQ(w.FileLine(), "Fichier : xé" + std::string(44, 'n') + ".…");
+  Loc::testing::Reset();
+  Settings::AppLanguage = "en";
+  EXPECT_EQ(w.FileLine(), "File: xé" + std::string(44, 'n') + ".html");
+  Loc::testing::Reset();
 }
 
 }  // namespace
