@@ -306,8 +306,17 @@ void Graphics::StrokePath(const Path& path) {
   impl_->Stroke();
 }
 
+namespace {
+std::function<void(std::string_view)> gTextWatcher;
+}  // namespace
+
+void graphics_testing::WatchTexts(std::function<void(std::string_view)> watcher) {
+  gTextWatcher = std::move(watcher);
+}
+
 void Graphics::DrawText(std::string_view text, double x, double baseline, double max_width) {
   if (text.empty()) return;
+  if (gTextWatcher) gTextWatcher(text);
   Layout layout(text, impl_->state.font, max_width);
   cairo_t* cr = impl_->cr;
   cairo_new_path(cr);

@@ -5,6 +5,7 @@
 // Coordinates are logical pixels, origin top left, y downward. Shapes are
 // anti-aliased; a stroke is centred on the outline.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -141,5 +142,11 @@ class Graphics {
   std::unique_ptr<Impl> impl_;
   friend struct GraphicsAccess;
 };
+
+namespace graphics_testing {
+// Hands every text drawn from now on to the watcher, in any picture or window;
+// an empty watcher stops.
+void WatchTexts(std::function<void(std::string_view)> watcher);
+}  // namespace graphics_testing
 
 }  // namespace platform

@@ -90,7 +90,7 @@ TEST_P(TableTest, HoldsTheRowsOfItsSixteenFillSteps) {
     per_step[rows()[i].fill]++;
   }
   for (int step = 1; step <= 15; ++step) EXPECT_EQ(per_step[step], 60) << "fill step " << step;
-  EXPECT_EQ(per_step[16], 238);
+  EXPECT_EQ(per_step[16], 239);
   EXPECT_EQ(per_step.size(), 16u);
 }
 
