@@ -7,6 +7,8 @@
 #include "core/main_windows.h"
 #include "core/numbers.h"
 #include "core/text.h"
+#include "passwords/password_page.h"
+#include "passwords/password_window.h"
 #include "platform/crypto.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -182,6 +184,8 @@ void ImportWizard::DoTask() {
         return;
       }
       Logins.Clear();
+      // An open manager lists the new logins at once.
+      if (PasswordWindow* open = PasswordPage::Current) open->PushData();
       break;
     case kCleanRow:
       TrashMsg = TrashPickedFile();
