@@ -268,9 +268,12 @@ bool ReadFile() {
     files::ReadResult backup = files::ReadFile(detail::DataFile(detail::kBackupFile), kMaxFileSize);
     if (backup.ok()) files::WriteFileAtomic(damaged, backup.data, {.private_mode = true});
   }
+  const std::filesystem::path kept = moved ? aside : damaged;
   S().file_notice =
-      Loc::T("Le coffre est illisible : fichier endommagé, ou clé différente de celle qui l'a chiffré.") +
-      " (« " + (moved ? aside : damaged).filename().string() + " »)";
+      Loc::T("Le coffre est illisible : fichier endommagé, ou clé différente de celle qui l'a chiffré.") + " " +
+      Loc::F("Le fichier endommagé est « {1} », dans le dossier {2}. La sauvegarde précédente a été ouverte : "
+             "les identifiants ajoutés ou modifiés depuis cette sauvegarde n'y figurent pas.",
+             kept.filename().string(), kept.parent_path().string());
   return true;
 }
 
