@@ -51,6 +51,21 @@ class DownloadItemTest : public ::testing::Test {
   testsupport::LoopbackServer server_;
 };
 
+TEST_F(DownloadItemTest, TheServersOwnNameTakenAlreadyGivesTheFirstFreeNumber) {
+  server_.Route("/files/report.pdf",
+                Response{.content_type = "application/pdf",
+                         .body = "%PDF-new",
+                         .headers = {{"Content-Disposition", "attachment; filename=\"report.pdf\""}}});
+  testsupport::WriteText(Folder() / "report.pdf", "old");
+  DownloadManager::Start(server_.URL("/files/report.pdf"), "", "");
+  auto item = Last();
+  ASSERT_TRUE(WaitFinished(item));
+  EXPECT_EQ(item->Target, Folder() / "report (1).pdf");
+  EXPECT_EQ(item->FileName, "report (1).pdf");
+  EXPECT_EQ(Read(item->Target), "%PDF-new");
+  EXPECT_FALSE(files::Exists(Folder() / "report (2).pdf"));
+}
+
 TEST_F(DownloadItemTest, ADownloadCompletesUnderAFreeNameWithItsOrigin) {
   server_.Route("/files/report.pdf", Response{.content_type = "application/pdf", .body = "%PDF-new"});
   server_.Route("/get", Response{.content_type = "application/pdf",
