@@ -90,7 +90,7 @@ TEST_P(TableTest, HoldsTheRowsOfItsSixteenFillSteps) {
     per_step[rows()[i].fill]++;
   }
   for (int step = 1; step <= 15; ++step) EXPECT_EQ(per_step[step], 60) << "fill step " << step;
-  EXPECT_EQ(per_step[16], 240);
+  EXPECT_EQ(per_step[16], 241);
   EXPECT_EQ(per_step.size(), 16u);
 }
 
@@ -220,7 +220,7 @@ TEST_P(TableTest, ValuesKeepEachPlaceholderOfTheirKeyOnce) {
       EXPECT_EQ(Placeholders(row.value), in_key) << "row " << row.number;
     }
   }
-  EXPECT_EQ(keys_with_placeholders, 69);
+  EXPECT_EQ(keys_with_placeholders, 70);
 }
 
 TEST_P(TableTest, PageTextRowsKeepTheirScriptPiecesAndLineBreakReferences) {
