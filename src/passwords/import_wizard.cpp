@@ -171,28 +171,43 @@ void ImportWizard::DoTask() {
       }
       break;
     }
-    case kSaveRow:
-      Counts = Logins.Apply();
-      if (Counts.size() < 4) {
-        TaskState[row] = kFailed;
-        FailImport(Loc::T("L'importation a échoué."), true);
-        return;
-      }
-      if (Counts[3] == 0) {
-        TaskState[row] = kFailed;
-        FailImport(Loc::T("Le coffre n'a pas pu être enregistré sur le disque."), true);
-        return;
-      }
-      Logins.Clear();
-      // An open manager lists the new logins at once.
-      if (PasswordWindow* open = PasswordPage::Current) open->PushData();
-      break;
+    case kSaveRow: {
+      // The merge and the sealing run off the loop; the step ends when the file is written.
+      Saving = true;
+      const std::weak_ptr<char> alive = alive_;
+      Vault::ImportRecordsOffLoop([this, alive] { return alive.expired() ? Vault::ImportRows() : Logins.Rows(); },
+                                  [this, alive, row](std::vector<long long> counts) {
+                                    if (alive.expired()) return;
+                                    Saving = false;
+                                    if (Closed || !Running) return;
+                                    Saved(row, std::move(counts));
+                                  });
+      return;
+    }
     case kCleanRow:
       TrashMsg = TrashPickedFile();
       break;
     default:
       break;
   }
+  EndStep(kDone);
+}
+
+void ImportWizard::Saved(std::size_t row, std::vector<long long> counts) {
+  Counts = std::move(counts);
+  if (Counts.size() < 4) {
+    TaskState[row] = kFailed;
+    FailImport(Loc::T("L'importation a échoué."), true);
+    return;
+  }
+  if (Counts[3] == 0) {
+    TaskState[row] = kFailed;
+    FailImport(Loc::T("Le coffre n'a pas pu être enregistré sur le disque."), true);
+    return;
+  }
+  Logins.Clear();
+  // An open manager lists the new logins at once.
+  if (PasswordWindow* open = PasswordPage::Current) open->PushData();
   EndStep(kDone);
 }
 

@@ -63,6 +63,26 @@ void ClearEntries();
 // vault changed in memory.
 bool MergeEntries(std::vector<Entry>& objects, const Tombstones& stones, bool adopt);
 
+// The vault text of those entries and tombstones sealed under key, as the
+// vault file holds it; empty when sealing fails. Touches no state: it may run
+// off the loop.
+std::string SealedText(const std::vector<Entry>& entries, const Tombstones& purges, std::string_view key);
+
+// What tells whether the vault file was replaced since it was looked at.
+struct FileMark {
+  bool exists = false;
+  std::uintmax_t size = 0;
+  long long time = 0;
+  bool operator==(const FileMark&) const = default;
+};
+FileMark MarkOfFile();
+// Writes text, sealed from entries off the loop, as the vault file (the old
+// one becoming the backup) and makes entries the vault's, as Save does. With
+// nothing changed: kStale when the file is no longer the one marked, kFailed
+// when it cannot be written.
+enum class Written { kDone, kStale, kFailed };
+Written WriteSealed(const std::string& text, const FileMark& mark, std::vector<Entry>& entries);
+
 // The turn of this process at the vault's files: the processes of the program
 // (each web app is one) read, merge and write them one after another. Nested
 // turns in one process take the lock once.
