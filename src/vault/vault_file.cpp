@@ -340,6 +340,15 @@ detail::FileMark detail::MarkOfFile() {
   return mark;
 }
 
+detail::FileMark detail::TakeInFile() {
+  FileTurn turn;
+  const FileMark mark = MarkOfFile();
+  if (!turn.Held()) return mark;
+  files::ReadResult old = files::ReadFile(detail::DataFile(detail::kVaultFile), kMaxFileSize);
+  if (old.ok()) MergeFile(old.data);
+  return mark;
+}
+
 detail::Written detail::WriteSealed(const std::string& text, const FileMark& mark, std::vector<Entry>& entries) {
   if (!S().key || S().key->empty() || text.empty()) return Written::kFailed;
   FileTurn turn;

@@ -154,15 +154,16 @@ void TryOffLoop(std::shared_ptr<std::function<ImportRows()>> rows,
     (*done)(ImportRecords(now.titles, now.urls, now.users, now.passwords, now.notes, now.secrets));
     return;
   }
-  // Before the copy: what the cloud copy changed goes into it, as a save would take it.
-  if (SyncActive() && MergeRemote()) Save();
+  // Before the copy: what other processes wrote and what the cloud copy
+  // changed go into it, as a save would take them.
+  const detail::FileMark mark = detail::TakeInFile();
+  if (SyncActive()) MergeRemote();
   auto work = std::make_shared<Sealed>();
   work->entries = S().entries;
   auto input = std::make_shared<ImportRows>((*rows)());
   const Tombstones purges = S().purged;
   const Secret key = *S().key;
   const std::uint64_t before = StateFingerprint();
-  const detail::FileMark mark = detail::MarkOfFile();
   platform::RunOffLoop(
       [work, input, purges, key, now = Stamp()] {
         work->counts = MergeRows(work->entries, input->titles, input->urls, input->users, input->passwords,

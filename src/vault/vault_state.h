@@ -76,6 +76,9 @@ struct FileMark {
   bool operator==(const FileMark&) const = default;
 };
 FileMark MarkOfFile();
+// Merges into memory what other processes wrote to the vault file since this
+// one last read or wrote it, as a save does; the mark of the file merged.
+FileMark TakeInFile();
 // Writes text, sealed from entries off the loop, as the vault file (the old
 // one becoming the backup) and makes entries the vault's, as Save does. With
 // nothing changed: kStale when the file is no longer the one marked, kFailed
