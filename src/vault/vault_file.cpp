@@ -130,6 +130,7 @@ std::string detail::SealedText(const std::vector<Entry>& list, const Tombstones&
   plain += "],\"x\":" + tombstones.dump() + "}";
   std::string envelope = VaultCrypto::Seal(key, plain);
   crypto::Wipe(plain);
+  std::string().swap(plain);  // freed before the envelope grows
   if (envelope.empty()) return "";
   envelope.insert(0, std::string(kMagic) + "\n");
   envelope += '\n';

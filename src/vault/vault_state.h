@@ -49,8 +49,9 @@ inline constexpr const char* kVaultFile = "coffre.dorvvault";
 inline constexpr const char* kBackupFile = "coffre.precedent";
 inline constexpr const char* kLockFile = "coffre.verrou";
 inline constexpr const char* kIndexFile = "coffre.index";
-// A vault of tens of thousands of logins stays far below; anything larger is not ours.
-inline constexpr std::uintmax_t kMaxFileSize = 32u << 20;
+// The largest import the wizard reads (32 MB of logins) makes a vault of
+// some 55 MB; anything far larger is not ours.
+inline constexpr std::uintmax_t kMaxFileSize = 128u << 20;
 std::filesystem::path DataFile(const std::string& name);
 
 // Empties the entries, wiping their secrets.
