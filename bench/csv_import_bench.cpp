@@ -16,6 +16,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench_support.h"
 #include "passwords/import_wizard.h"
 
 namespace fs = std::filesystem;
@@ -66,18 +67,6 @@ const char* ShapeName(int shape) {
   return names[shape];
 }
 
-long StatusKB(const char* field) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  const std::string prefix = std::string(field) + ":";
-  while (std::getline(status, line))
-    if (line.rfind(prefix, 0) == 0) return std::strtol(line.c_str() + prefix.size(), nullptr, 10);
-  return 0;
-}
-
-// Forgets the process's peak resident size, so that the next reading of it is this run's own.
-void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
-
 void BM_ReadHostileCSV(benchmark::State& state) {
   const int shape = static_cast<int>(state.range(0));
   const fs::path file = Scratch() / ("shape" + std::to_string(shape) + ".csv");
@@ -86,10 +75,10 @@ void BM_ReadHostileCSV(benchmark::State& state) {
   double peak_mb = 0;
   int kept = -1;
   for (auto _ : state) {
-    ResetPeak();
-    const long before = StatusKB("VmRSS");
+    bench::ResetPeak();
+    const long before = bench::StatusKB("VmRSS");
     auto outcome = ImportWizard::ReadLogins(file.string());
-    peak_mb = std::max(peak_mb, static_cast<double>(StatusKB("VmHWM") - before) / 1024);
+    peak_mb = std::max(peak_mb, static_cast<double>(bench::StatusKB("VmHWM") - before) / 1024);
     kept = outcome->logins.Total();
     benchmark::DoNotOptimize(outcome);
   }

@@ -16,6 +16,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench_support.h"
 #include "core/main_windows.h"
 #include "core/settings.h"
 #include "core/site_lists.h"
@@ -47,14 +48,7 @@ struct ScratchFolder {
 };
 
 const fs::path& Scratch() {
-  static const ScratchFolder root = [] {
-    std::string tmpl = (fs::temp_directory_path() / "dorv-bench-XXXXXX").string();
-    if (!mkdtemp(tmpl.data())) std::abort();
-    setenv("XDG_DATA_HOME", (fs::path(tmpl) / "data").c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", tmpl.c_str(), 1);
-    Settings::Load();
-    return ScratchFolder{fs::path(tmpl)};
-  }();
+  static const ScratchFolder root{bench::ScratchProfile("dorv-bench")};
   return root.path;
 }
 

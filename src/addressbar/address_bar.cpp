@@ -189,9 +189,13 @@ bool AddressBar::IsPrivateWindow() const { return host_.IsPrivate(); }
 
 bool AddressBar::CardShown() const { return c_.panel.IsVisible(); }
 
-void AddressBar::HideSuggest() {
+void AddressBar::HideCard() {
   if (c_.panel.IsVisible()) c_.panel.SetVisible(false);
   if (c_.back.IsVisible()) c_.back.SetVisible(false);
+}
+
+void AddressBar::HideSuggest() {
+  HideCard();
   // The model may serve another window by now: its card stays as it is.
   if (!Omnibox::Owner || Omnibox::Owner == this) Omnibox::Close();
 }
@@ -199,7 +203,8 @@ void AddressBar::HideSuggest() {
 void AddressBar::SuggestChanged() {
   if (host_.IsClosing()) return;
   if (Omnibox::RowCount() == 0) {
-    HideSuggest();
+    // The model stays with this window: the engine's answer may still bring rows.
+    HideCard();
     return;
   }
   PlaceSuggest();

@@ -116,6 +116,8 @@ class AddressBar : public OmniboxOwner {
 
  private:
   void SetFieldText(const std::string& text);
+  // Hides the card and its back, leaving the model as it is.
+  void HideCard();
   void ReturnPressed();
   void BackPaint(platform::Graphics& g);
   void PanelPaint(platform::Graphics& g);

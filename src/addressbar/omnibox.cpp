@@ -127,9 +127,9 @@ void AddLocalRows(const std::string& text) {
     const std::string host = PageIndex::HostOf(best->url);
     std::string sub = host;
     if (best->favorite)
-      sub += "  •  Signet";
+      sub += "  •  " + Loc::T("Signet");
     else if (best->time > 0)
-      sub += "  •  Consultation : " + Ago(best->time);
+      sub += "  •  " + Loc::F("Consultation : {1}", Ago(best->time));
     AddRow(best->favorite ? kFavorite : kVisited, best->title.empty() ? best->url : best->title, sub,
            best->url, best->url);
     if (!OwnerPrivate()) RequestIcon(best->url);

@@ -1,5 +1,7 @@
 #include "cards/tour.h"
 
+#include <string_view>
+
 #include "core/loc.h"
 #include "core/text.h"
 
@@ -141,11 +143,21 @@ const char* const kRows[] = {
     "fonction de Dorv Web.",
 };
 
+// Steps of features this build cannot offer: WebKitGTK has no picture in picture.
+constexpr std::string_view kLacking[] = {"pip|"};
+
+bool Lacking(std::string_view row) {
+  for (std::string_view key : kLacking)
+    if (row.starts_with(key)) return true;
+  return false;
+}
+
 }  // namespace
 
 std::vector<std::string> Steps() {
   std::vector<std::string> steps;
   for (const char* row : kRows) {
+    if (Lacking(row)) continue;
     const std::vector<std::string> fields = Text::Split(row, '|');
     if (fields.size() < 3) {
       steps.emplace_back(row);

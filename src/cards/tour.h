@@ -1,6 +1,7 @@
 #pragma once
-// The guided tour's content: 34 steps, each a row "key|title|text". The key
-// names what the step points at on the main window and is never translated.
+// The guided tour's content: 33 steps, each a row "key|title|text" (the
+// features this build lacks are left out). The key names what the step points
+// at on the main window and is never translated.
 
 #include <string>
 #include <vector>

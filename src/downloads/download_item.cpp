@@ -298,7 +298,8 @@ void DownloadItem::ApplyServerName() {
     candidate = current + "." + ServerExtension;
   }
   if (Text::EqualsNoCase(candidate, current)) return;
-  fs::path renamed = DownloadManager::UniqueFile(Target.parent_path(), candidate);
+  fs::path renamed = DownloadManager::UniqueFile(Target.parent_path(), candidate, Target);
+  if (renamed == Target) return;  // already the server's name, numbered as it had to be
   if (renamed.empty() || !files::Move(Target, renamed)) return;
   Target = renamed;
   FileName = renamed.filename().string();

@@ -13,6 +13,7 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/loop.h"
+#include "platform/web_download.h"
 #include "platform/window.h"
 #include "siteperms/notifier.h"
 
@@ -109,10 +110,27 @@ void Start(const std::string& url, const std::string& suggested, const std::stri
   } else {
     final_file = UniqueFile(Folder(), name);
   }
-  if (final_file.empty()) return;
-  fs::path partial = UniqueFile(final_file.parent_path(), final_file.filename().string() + kPartialEnding);
+  fs::path partial;
+  if (!final_file.empty())
+    partial = UniqueFile(final_file.parent_path(), final_file.filename().string() + kPartialEnding);
   // The empty partial file holds its name from the start, whatever the answer.
-  if (partial.empty() || !files::CreateNewFile(partial)) return;
+  if (partial.empty() || !files::CreateNewFile(partial)) {
+    // Nothing was fetched, but the user asked: the list says what went wrong.
+    if (transfer) transfer->Cancel();
+    auto failed = std::make_shared<DownloadItem>();
+    failed->SourceURL = url;
+    failed->FileName = failed->FinalName = final_file.empty() ? name : final_file.filename().string();
+    failed->Finished = true;
+    failed->Status = Loc::T("Échec : ") +
+                     Loc::F("impossible de créer le fichier dans {1}",
+                            (final_file.empty() ? Folder() : final_file.parent_path()).string());
+    Items().push_back(failed);
+    if (ViewsSet().rebuild_window) ViewsSet().rebuild_window();
+    RefreshIcons();
+    if (ViewsSet().refresh_panel) ViewsSet().refresh_panel();
+    if (Settings::ShowDownloadsOnStart) ShowFlyoutLater();
+    return;
+  }
 
   auto item = std::make_shared<DownloadItem>();
   item->NameChosenByUser = Settings::AskWhereToSave;

@@ -83,8 +83,10 @@ inline constexpr char kPartialEnding[] = ".rezuvid";
 // attributes file stay within the system's name limit.
 std::string CleanFileName(const std::string& name);
 // The name in folder if free, else "base (n).ext" for the first free n up to
-// 999; empty when there is none. Creates nothing.
-std::filesystem::path UniqueFile(const std::filesystem::path& folder, const std::string& name);
+// 999; empty when there is none. Creates nothing. The file own, about to be
+// renamed, leaves its name free for itself.
+std::filesystem::path UniqueFile(const std::filesystem::path& folder, const std::string& name,
+                                 const std::filesystem::path& own = {});
 // The address's last path segment, decoded; "telechargement" when empty.
 std::string FileNameFromURL(const std::string& url);
 // The file name a Content-Disposition value gives ("filename*" wins); "" for none.

@@ -104,12 +104,13 @@ std::string CleanFileName(const std::string& name) {
   return Text::Trim(kept);
 }
 
-fs::path UniqueFile(const fs::path& folder, const std::string& name) {
+fs::path UniqueFile(const fs::path& folder, const std::string& name, const fs::path& own) {
   if (folder.empty() || name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos ||
       name.find('\0') != std::string::npos)
     return {};
+  const auto free = [&](const fs::path& candidate) { return candidate == own || !platform::files::Exists(candidate); };
   fs::path first = folder / name;
-  if (!platform::files::Exists(first)) return first;
+  if (free(first)) return first;
   std::string base = name, extension;
   std::size_t dot = name.find('.');
   if (dot != std::string::npos && dot > 0) {
@@ -119,7 +120,7 @@ fs::path UniqueFile(const fs::path& folder, const std::string& name) {
   }
   for (int n = 1; n <= kMaxNumber; ++n) {
     fs::path candidate = folder / (base + " (" + std::to_string(n) + ")" + extension);
-    if (!platform::files::Exists(candidate)) return candidate;
+    if (free(candidate)) return candidate;
   }
   return {};
 }

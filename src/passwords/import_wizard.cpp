@@ -7,6 +7,8 @@
 #include "core/main_windows.h"
 #include "core/numbers.h"
 #include "core/text.h"
+#include "passwords/password_page.h"
+#include "passwords/password_window.h"
 #include "platform/crypto.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -106,24 +108,24 @@ std::shared_ptr<ImportWizard::ReadOutcome> ImportWizard::ReadLogins(const std::s
 
 void ImportWizard::TakeRead(ReadOutcome& outcome, const std::string& path) {
   if (!outcome.read) {
-    FailImport("Lecture impossible : " + outcome.error, false);
+    FailImport(Loc::F("Lecture impossible : {1}", outcome.error), false);
     return;
   }
   Logins.TakeFrom(outcome.logins);
   const int n = Logins.Total();
   if (Logins.Refused() == PwImport::Refusal::kTooLarge) {
-    FailImport("Lecture impossible : " +
-                   Loc::F("Ce fichier dépasse les limites d'un export d'identifiants (100 000 lignes, 64 Ko par "
-                          "valeur) à la ligne {1}.",
-                          Numbers::Str(Logins.RefusedLine())),
+    FailImport(Loc::F("Lecture impossible : {1}",
+                      Loc::F("Ce fichier dépasse les limites d'un export d'identifiants (100 000 lignes, 64 Ko par "
+                             "valeur) à la ligne {1}.",
+                             Numbers::Str(Logins.RefusedLine()))),
                false);
     return;
   }
   if (Logins.Refused() == PwImport::Refusal::kUnreadable) {
-    FailImport("Lecture impossible : " +
-                   Loc::F("Ce fichier n'est ni en UTF-8, ni en UTF-16, ni en Windows-1252 : caractère illisible "
-                          "à la ligne {1}.",
-                          Numbers::Str(Logins.RefusedLine())),
+    FailImport(Loc::F("Lecture impossible : {1}",
+                      Loc::F("Ce fichier n'est ni en UTF-8, ni en UTF-16, ni en Windows-1252 : caractère illisible "
+                             "à la ligne {1}.",
+                             Numbers::Str(Logins.RefusedLine()))),
                false);
     return;
   }
@@ -169,26 +171,43 @@ void ImportWizard::DoTask() {
       }
       break;
     }
-    case kSaveRow:
-      Counts = Logins.Apply();
-      if (Counts.size() < 4) {
-        TaskState[row] = kFailed;
-        FailImport(Loc::T("L'importation a échoué."), true);
-        return;
-      }
-      if (Counts[3] == 0) {
-        TaskState[row] = kFailed;
-        FailImport(Loc::T("Le coffre n'a pas pu être enregistré sur le disque."), true);
-        return;
-      }
-      Logins.Clear();
-      break;
+    case kSaveRow: {
+      // The merge and the sealing run off the loop; the step ends when the file is written.
+      Saving = true;
+      const std::weak_ptr<char> alive = alive_;
+      Vault::ImportRecordsOffLoop([this, alive] { return alive.expired() ? Vault::ImportRows() : Logins.Rows(); },
+                                  [this, alive, row](std::vector<long long> counts) {
+                                    if (alive.expired()) return;
+                                    Saving = false;
+                                    if (Closed || !Running) return;
+                                    Saved(row, std::move(counts));
+                                  });
+      return;
+    }
     case kCleanRow:
       TrashMsg = TrashPickedFile();
       break;
     default:
       break;
   }
+  EndStep(kDone);
+}
+
+void ImportWizard::Saved(std::size_t row, std::vector<long long> counts) {
+  Counts = std::move(counts);
+  if (Counts.size() < 4) {
+    TaskState[row] = kFailed;
+    FailImport(Loc::T("L'importation a échoué."), true);
+    return;
+  }
+  if (Counts[3] == 0) {
+    TaskState[row] = kFailed;
+    FailImport(Loc::T("Le coffre n'a pas pu être enregistré sur le disque."), true);
+    return;
+  }
+  Logins.Clear();
+  // An open manager lists the new logins at once.
+  if (PasswordWindow* open = PasswordPage::Current) open->PushData();
   EndStep(kDone);
 }
 

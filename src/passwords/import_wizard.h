@@ -81,6 +81,7 @@ class ImportWizard : public CardKit {
   std::string ErrText;
   bool FailedAfterRead = false;
   bool Reading = false;  // a chosen file is being read: the buttons wait
+  bool Saving = false;   // the logins are being merged and sealed off the loop
   std::string PickedFile;  // path of the file last read with at least one login; "" until then
   double SwTrash = 0;
   std::string TrashMsg;
@@ -96,6 +97,8 @@ class ImportWizard : public CardKit {
   void Card(platform::Graphics& g, double x, double y, double w, double h, double a) const;
   // The outcome of the read of path, back on the loop.
   void TakeRead(ReadOutcome& outcome, const std::string& path);
+  // The import's counts, back on the loop: the save step ends.
+  void Saved(std::size_t row, std::vector<long long> counts);
 
   // Expires with the wizard: a modal dialog may outlive it.
   std::shared_ptr<char> alive_ = std::make_shared<char>();

@@ -72,21 +72,23 @@ void ImportWizard::DrawIntro(platform::Graphics& g, double dx, double a) {
   T(g, Loc::T("Depuis le Trousseau d'accès ou un autre navigateur."), 120 + dx, 112, 13.5, false, 100, 100,
     110, a);
 
-  // The exporting app's own menu words stay as written.
   const std::string steps[3] = {Loc::T("Ouvrez l'app Mots de passe de macOS."),
-                                "Choisissez Fichier > Exporter tous les mots de passe…, puis enregistrez le "
-                                "fichier CSV.",
+                                Loc::T("Choisissez Fichier > Exporter tous les mots de passe…, puis enregistrez le "
+                                       "fichier CSV."),
                                 Loc::T("Revenez ici et choisissez ce fichier.")};
+  // Each card grows with its text; the cards and the note below them stack.
+  double y = 160;
   for (int i = 0; i < 3; ++i) {
-    const double y = 160 + 72 * i;
-    Card(g, L, y, CW, 62, a);
-    g.SetColor(Ink(kAccent.r, kAccent.g, kAccent.b, a));
-    g.FillOval(L + 16, y + 17, 28, 28);
-    TC(g, std::to_string(i + 1), L + 30, y + 37, 14, true, kWhite.r, kWhite.g, kWhite.b, a);
     const std::vector<std::string> lines = WrapLines(steps[i], UiFont(13.5), CW - 80);
+    const double h = std::max(62.0, 26 + 18.0 * static_cast<double>(lines.size()));
+    Card(g, L, y, CW, h, a);
+    g.SetColor(Ink(kAccent.r, kAccent.g, kAccent.b, a));
+    g.FillOval(L + 16, y + h / 2 - 14, 28, 28);
+    TC(g, std::to_string(i + 1), L + 30, y + h / 2 + 6, 14, true, kWhite.r, kWhite.g, kWhite.b, a);
     const double first = lines.size() >= 2 ? y + 28 : y + 36;
     for (std::size_t k = 0; k < lines.size(); ++k)
       T(g, lines[k], L + 58, first + 18.0 * static_cast<double>(k), 13.5, false, kInk.r, kInk.g, kInk.b, a);
+    y += h + 10;
   }
 
   const std::vector<std::string> note = WrapLines(
@@ -94,7 +96,7 @@ void ImportWizard::DrawIntro(platform::Graphics& g, double dx, double a) {
              "clair : l'assistant propose de le placer dans la corbeille ensuite."),
       UiFont(12), CW);
   for (std::size_t k = 0; k < note.size(); ++k)
-    T(g, note[k], L, 388 + 17.0 * static_cast<double>(k), 12, false, kBody.r, kBody.g, kBody.b, a);
+    T(g, note[k], L, y + 12 + 17.0 * static_cast<double>(k), 12, false, kBody.r, kBody.g, kBody.b, a);
 
   Btn(g, kIntroPage, kMain, Loc::T("Choisir le fichier CSV…"), W - 36 - 210, BY, 210, true, true, a);
 }
@@ -103,7 +105,7 @@ void ImportWizard::DrawReady(platform::Graphics& g, int page, double dx, double 
   const double W = g.Width(), H = g.Height();
   const double L = 36 + dx, CW = W - 72, BY = H - 36 - 38, RX = W - 36 - 140;
 
-  Heading(g, Loc::T("Prêt à importer"), "Fichier : " + FileName(), 36, dx, a);
+  Heading(g, Loc::T("Prêt à importer"), Loc::F("Fichier : {1}", FileName()), 36, dx, a);
 
   Card(g, L, 150, CW, 118, a);
   g.SetColor(Ink(kAccent.r, kAccent.g, kAccent.b, a));
@@ -127,9 +129,10 @@ void ImportWizard::DrawReady(platform::Graphics& g, int page, double dx, double 
   if (detail.empty()) detail = Loc::T("Identifiants et mots de passe");
   T(g, detail, L + 76, 208, 12.5, false, kBody.r, kBody.g, kBody.b, a);
 
-  std::string examples = "Ex. : " + Logins.SiteAt(0);
-  if (Logins.Total() >= 2) examples += ", " + Logins.SiteAt(1);
-  if (Logins.Total() >= 3) examples += ", " + Logins.SiteAt(2);
+  std::string sites = Logins.SiteAt(0);
+  if (Logins.Total() >= 2) sites += ", " + Logins.SiteAt(1);
+  if (Logins.Total() >= 3) sites += ", " + Logins.SiteAt(2);
+  std::string examples = Loc::F("Ex. : {1}", sites);
   if (platform::MeasureText(examples, UiFont(12)).width > CW - 92)
     examples = Text::LeftChars(examples, 48) + "…";
   T(g, examples, L + 76, 234, 12, false, kPale.r, kPale.g, kPale.b, a);

@@ -531,19 +531,16 @@ std::string PwImport::SiteAt(int i) const {
   return Plain(pTitle[static_cast<std::size_t>(i)]);
 }
 
-std::vector<long long> PwImport::Apply() const {
-  std::array<std::vector<std::string>, 6> plain;
+Vault::ImportRows PwImport::Rows() const {
+  Vault::ImportRows rows;
+  std::vector<std::string>* plain[6] = {&rows.titles, &rows.urls,  &rows.users,
+                                        &rows.passwords, &rows.notes, &rows.secrets};
   const List* lists[6] = {&pTitle, &pURL, &pUser, &pPass, &pNotes, &pOTP};
-  for (std::size_t k = 0; k < plain.size(); ++k) {
-    plain[k].reserve(lists[k]->size());
-    for (const Text& text : *lists[k]) plain[k].push_back(Plain(text));
+  for (std::size_t k = 0; k < 6; ++k) {
+    plain[k]->reserve(lists[k]->size());
+    for (const Text& text : *lists[k]) plain[k]->push_back(Plain(text));
   }
-  const std::vector<long long> counts =
-      Vault::ImportRecords(plain[0], plain[1], plain[2], plain[3], plain[4], plain[5]);
-  // The copies handed to the vault are wiped as they go (short ones live inside the string object).
-  for (std::vector<std::string>& list : plain)
-    for (std::string& text : list) platform::crypto::Wipe(text);
-  return counts;
+  return rows;
 }
 
 void PwImport::Clear() {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/crypto.h"
+#include "vault/vault.h"
 
 class PwImport {
  public:
@@ -82,9 +83,9 @@ class PwImport {
   // password, or a later row for the same site and user name with another
   // password. Such a file still holds something the vault will not.
   int Altered() const { return altered_; }
-  // Hands the rows to the vault (Vault::ImportRecords): added, updated,
-  // unchanged, 1 when saved; empty while the vault is locked. The lists stay.
-  std::vector<long long> Apply() const;
+  // A plain copy of the rows for the vault (Vault::ImportRecordsOffLoop),
+  // wiped when it goes. The lists stay.
+  Vault::ImportRows Rows() const;
   // Empties the six lists, wiping their text.
   void Clear();
 

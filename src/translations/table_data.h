@@ -16,7 +16,7 @@ using Table = std::unordered_map<std::string, std::string>;
 // (the explanation shown before the check). The password window passes the same text.
 inline constexpr std::string_view kBreachDomain = "api.pwnedpasswords.com";
 
-inline constexpr int kRowCount = 1163;
+inline constexpr int kRowCount = 1171;
 inline constexpr int kFillSteps = 16;
 
 // One row of a table, in table order.

@@ -9,6 +9,7 @@
 // file and a key of its own, so that it can be read while the vault is locked.
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -181,6 +182,22 @@ std::vector<long long> ImportRecords(const std::vector<std::string>& titles,
                                      const std::vector<std::string>& passwords,
                                      const std::vector<std::string>& notes,
                                      const std::vector<std::string>& secrets);
+
+// Rows of logins for ImportRecordsOffLoop; their text is wiped when they go.
+struct ImportRows {
+  std::vector<std::string> titles, urls, users, passwords, notes, secrets;
+  ImportRows() = default;
+  ImportRows(ImportRows&&) = default;
+  ImportRows& operator=(ImportRows&&) = default;
+  ~ImportRows();
+};
+// The same import with the merge and the sealing of the whole file on a
+// worker thread, then one write on the loop, and the counts handed to done
+// there. rows() is called on the loop for each try: when the vault changed
+// meanwhile (an edit, a lock, another process's write), the try is dropped
+// and made again over the vault as it now is, and after two such tries the
+// import runs on the loop. Edits made meanwhile are never lost.
+void ImportRecordsOffLoop(std::function<ImportRows()> rows, std::function<void(std::vector<long long>)> done);
 
 // ---- the known-host index ----
 // Rebuilds the rows from the live entries and writes the index file.

@@ -1,4 +1,5 @@
 // The sealed vault file, its backup, and the text inside it.
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 #include <exception>
@@ -98,24 +99,47 @@ Json ObjectOf(const Entry& e) {
   return object;
 }
 
-// The vault text of the entries and tombstones in memory; empty when sealing fails.
-std::string VaultText(std::string_view key) {
-  Json entries = Json::array();
-  for (const Entry& e : S().entries) entries.push_back(ObjectOf(e));
+}  // namespace
+
+// Written entry by entry: a document of the whole vault would hold every
+// password many times over.
+std::string detail::SealedText(const std::vector<Entry>& list, const Tombstones& purges, std::string_view key) {
+  std::string plain = "{\"e\":[";
+  bool first = true;
+  for (const Entry& e : list) {
+    Json object = ObjectOf(e);
+    if (!first) plain += ',';
+    first = false;
+    std::string one = object.dump();
+    WipeJson(object);
+    if (plain.size() + one.size() > plain.capacity()) {
+      // Grown by hand so that the text left behind is wiped.
+      std::string bigger;
+      bigger.reserve(std::max(plain.capacity() * 2, plain.size() + one.size()));
+      bigger = plain;
+      crypto::Wipe(plain);
+      plain.swap(bigger);
+    }
+    plain += one;
+    crypto::Wipe(one);
+  }
   const double now = Stamp();
   Json tombstones = Json::object();
-  for (const auto& [id, stamp] : Purges())
+  for (const auto& [id, stamp] : purges)
     if (stamp > now - kTombstoneDays) tombstones[id] = stamp;
-  Json content = Json::object();
-  content["e"] = std::move(entries);
-  content["x"] = std::move(tombstones);
-  std::string plain = content.dump();
-  WipeJson(content);
-  const std::string envelope = VaultCrypto::Seal(key, plain);
+  plain += "],\"x\":" + tombstones.dump() + "}";
+  std::string envelope = VaultCrypto::Seal(key, plain);
   crypto::Wipe(plain);
+  std::string().swap(plain);  // freed before the envelope grows
   if (envelope.empty()) return "";
-  return std::string(kMagic) + "\n" + envelope + "\n";
+  envelope.insert(0, std::string(kMagic) + "\n");
+  envelope += '\n';
+  return envelope;
 }
+
+namespace {
+
+std::string VaultText(std::string_view key) { return detail::SealedText(S().entries, Purges(), key); }
 
 std::string_view TrimView(std::string_view text) {
   auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; };
@@ -268,9 +292,12 @@ bool ReadFile() {
     files::ReadResult backup = files::ReadFile(detail::DataFile(detail::kBackupFile), kMaxFileSize);
     if (backup.ok()) files::WriteFileAtomic(damaged, backup.data, {.private_mode = true});
   }
+  const std::filesystem::path kept = moved ? aside : damaged;
   S().file_notice =
-      Loc::T("Le coffre est illisible : fichier endommagé, ou clé différente de celle qui l'a chiffré.") +
-      " (« " + (moved ? aside : damaged).filename().string() + " »)";
+      Loc::T("Le coffre est illisible : fichier endommagé, ou clé différente de celle qui l'a chiffré.") + " " +
+      Loc::F("Le fichier endommagé est « {1} », dans le dossier {2}. La sauvegarde précédente a été ouverte : "
+             "les identifiants ajoutés ou modifiés depuis cette sauvegarde n'y figurent pas.",
+             kept.filename().string(), kept.parent_path().string());
   return true;
 }
 
@@ -298,6 +325,52 @@ bool Save() {
   if (SyncActive()) PushRemote(text);
   RememberHosts();
   return true;
+}
+
+detail::FileMark detail::MarkOfFile() {
+  std::error_code error;
+  const std::filesystem::path vault = detail::DataFile(detail::kVaultFile);
+  FileMark mark;
+  const auto size = std::filesystem::file_size(vault, error);
+  if (error) return mark;
+  const auto time = std::filesystem::last_write_time(vault, error);
+  if (error) return mark;
+  mark.exists = true;
+  mark.size = size;
+  mark.time = time.time_since_epoch().count();
+  return mark;
+}
+
+detail::FileMark detail::TakeInFile() {
+  FileTurn turn;
+  const FileMark mark = MarkOfFile();
+  if (!turn.Held()) return mark;
+  files::ReadResult old = files::ReadFile(detail::DataFile(detail::kVaultFile), kMaxFileSize);
+  if (old.ok()) MergeFile(old.data);
+  return mark;
+}
+
+detail::Written detail::WriteSealed(const std::string& text, const FileMark& mark, std::vector<Entry>& entries) {
+  if (!S().key || S().key->empty() || text.empty()) return Written::kFailed;
+  FileTurn turn;
+  if (!turn.Held()) return Written::kFailed;
+  // Another process wrote meanwhile: this text does not hold what it added.
+  if (!(MarkOfFile() == mark)) return Written::kStale;
+  SweepLeftovers();
+  const std::filesystem::path vault = detail::DataFile(detail::kVaultFile);
+  files::ReadResult old = files::ReadFile(vault, kMaxFileSize);
+  if (old.status == files::ReadStatus::Unreadable && !S().keep_backup) return Written::kFailed;
+  const files::WriteOptions secret{.private_mode = true};
+  if (!S().keep_backup && old.ok() &&
+      !files::WriteFileAtomic(detail::DataFile(detail::kBackupFile), old.data, secret))
+    return Written::kFailed;
+  if (!files::WriteFileAtomic(vault, text, secret)) return Written::kFailed;
+  detail::ClearEntries();
+  S().entries.swap(entries);
+  S().dropped.clear();
+  if (SyncActive()) PushRemote(text);
+  RememberHosts();
+  return Written::kDone;
 }
 
 std::string TakeFileNotice() {

@@ -49,8 +49,9 @@ inline constexpr const char* kVaultFile = "coffre.dorvvault";
 inline constexpr const char* kBackupFile = "coffre.precedent";
 inline constexpr const char* kLockFile = "coffre.verrou";
 inline constexpr const char* kIndexFile = "coffre.index";
-// A vault of tens of thousands of logins stays far below; anything larger is not ours.
-inline constexpr std::uintmax_t kMaxFileSize = 32u << 20;
+// The largest import the wizard reads (32 MB of logins) makes a vault of
+// some 55 MB; anything far larger is not ours.
+inline constexpr std::uintmax_t kMaxFileSize = 128u << 20;
 std::filesystem::path DataFile(const std::string& name);
 
 // Empties the entries, wiping their secrets.
@@ -62,6 +63,29 @@ void ClearEntries();
 // lacks takes the id of the copy's entry for the same login. True when the
 // vault changed in memory.
 bool MergeEntries(std::vector<Entry>& objects, const Tombstones& stones, bool adopt);
+
+// The vault text of those entries and tombstones sealed under key, as the
+// vault file holds it; empty when sealing fails. Touches no state: it may run
+// off the loop.
+std::string SealedText(const std::vector<Entry>& entries, const Tombstones& purges, std::string_view key);
+
+// What tells whether the vault file was replaced since it was looked at.
+struct FileMark {
+  bool exists = false;
+  std::uintmax_t size = 0;
+  long long time = 0;
+  bool operator==(const FileMark&) const = default;
+};
+FileMark MarkOfFile();
+// Merges into memory what other processes wrote to the vault file since this
+// one last read or wrote it, as a save does; the mark of the file merged.
+FileMark TakeInFile();
+// Writes text, sealed from entries off the loop, as the vault file (the old
+// one becoming the backup) and makes entries the vault's, as Save does. With
+// nothing changed: kStale when the file is no longer the one marked, kFailed
+// when it cannot be written.
+enum class Written { kDone, kStale, kFailed };
+Written WriteSealed(const std::string& text, const FileMark& mark, std::vector<Entry>& entries);
 
 // The turn of this process at the vault's files: the processes of the program
 // (each web app is one) read, merge and write them one after another. Nested

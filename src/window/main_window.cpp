@@ -62,6 +62,7 @@ void MainWindow::BindEvents() {
   // While shown, these two take every press so that nothing beneath reacts.
   TourLayer.OnMouseDown = [](const platform::MouseEvent&) { return true; };
   TourLayer.OnPaint = [this](platform::Graphics& g) { tour_.PaintRing(g); };
+  StatusBox.OnPaint = [this](platform::Graphics& g) { status_.Paint(g); };
   PrivateVeil.OnPaint = [this](platform::Graphics& g) { PrivateVeil_Paint(g); };
   PrivateVeil.OnMouseDown = [this](const platform::MouseEvent& e) { return PrivateVeil_MouseDown(e); };
   parts_->Bind();

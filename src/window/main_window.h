@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "cards/status_bubble.h"
 #include "cards/tour_guide.h"
 #include "commands/command_rules.h"
 #include "commands/command_tag.h"
@@ -39,6 +40,7 @@ class MainWindow : public platform::Window,
                    public TabOwner,
                    private TabHost,
                    private TourGuideHost,
+                   private StatusBubbleHost,
                    private WwwRace::Host {
  public:
   // Makes a main window, runs its opening and shows it. The window owns
@@ -257,8 +259,9 @@ class MainWindow : public platform::Window,
   // ---- operations the tabs call ----
   // At most 5 downloads that start by themselves in any 30 s; true counts one.
   bool AllowDownloadBurst() override;
-  // The window shows no status line: status texts go nowhere.
-  void ShowStatus(const std::string& text) override { (void)text; }
+  // Shows the text for a moment in the status bubble at the bottom left.
+  void ShowStatus(const std::string& text) override;
+  const StatusBubble& Status() const { return status_; }
   platform::Window* DialogParent() override { return this; }
   // Loads url as it is in one of the window's tabs, under the load watchdog.
   void LoadWithWatch(BrowserTab* tab, const std::string& url) override;
@@ -573,6 +576,11 @@ class MainWindow : public platform::Window,
   void ShowTourLayer(bool shown) override;
   void RepaintTourLayer() override;
   TourGuide tour_{*this};
+  // StatusBubbleHost
+  void PlaceStatusBubble(int width, int height) override;
+  void SetStatusBubbleShown(bool shown) override;
+  void RepaintStatusBubble() override;
+  StatusBubble status_{*this};
 
  public:
 

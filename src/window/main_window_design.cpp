@@ -19,6 +19,7 @@ constexpr AnchorSides kLT{true, true, false, false};
 constexpr AnchorSides kTR{false, true, true, false};
 constexpr AnchorSides kLTR{true, true, true, false};
 constexpr AnchorSides kLTRB{true, true, true, true};
+constexpr AnchorSides kLB{true, false, false, true};
 
 // What a control is beyond its place: the kind of view and its own design values.
 enum class Look {
@@ -96,6 +97,8 @@ const Row kDesign[] = {
     {CONTROL(FillPanel), Look::Canvas, {120, 70, 372, 149}, kLT, false, "", ""},
     {CONTROL(SuggestBack), Look::Canvas, {136, 74, 728, 272}, kLTR, false, "", ""},
     {CONTROL(SuggestPanel), Look::Canvas, {120, 70, 760, 300}, kLTR, false, "", ""},
+    // The status texts, over the page at the bottom left; sized to each text.
+    {CONTROL(StatusBox), Look::Canvas, {8, 726, 200, 26}, kLB, false, "", ""},
 };
 
 #undef CONTROL

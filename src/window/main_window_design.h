@@ -72,6 +72,7 @@ class MainWindowDesign {
   platform::Canvas FillPanel;
   platform::Canvas SuggestBack;
   platform::Canvas SuggestPanel;
+  platform::Canvas StatusBox;
 
   struct Control {
     const char* name;

@@ -8,6 +8,8 @@
 
 #include "addressbar/habits.h"
 #include "addressbar/omnibox.h"
+#include "addressbar/search_services.h"
+#include "core/loc.h"
 #include "favorites/favorites_store.h"
 #include "platform/graphics.h"
 #include "platform/picture.h"
@@ -262,6 +264,33 @@ TEST_F(AddressBarInputTest, CardOverThePageInTheDarkLook) {
     return row.Blue() > row.Red() + 100;
   })) << row.Red() << "," << row.Green() << "," << row.Blue();
   Keep("card-dark");
+}
+
+TEST_F(AddressBarInputTest, ANewProfileGetsTheEnginesSuggestionsWhenNothingLocalMatches) {
+  Loc::testing::Reset();
+  Settings::AppLanguage = "en";
+  Settings::FavURLs.clear();
+  Settings::FavTitles.clear();
+  Settings::FavFolders.clear();
+  Settings::SuggestEnabled = true;
+  SearchServices::DuckDuckGoSuggest = server_.URL("");
+  testsupport::Response reply;
+  reply.content_type = "application/json";
+  reply.body = R"(["red shoes",["red shoes","red shoes women","red shoes men"]])";
+  server_.Route("/ac/", reply);
+  for (const char* look : {"light", "dark"}) {
+    ASSERT_TRUE(Look(look));
+    FocusField();
+    ASSERT_TRUE(Type("red shoes"));
+    EXPECT_TRUE(WaitUntil([&] {
+      return CardShown() && Omnibox::RowCount() == 4 && Omnibox::Rows[1].kind == Omnibox::kRemote;
+    })) << look << ": " << server_.RequestCount("/ac/") << " requests";
+    EXPECT_GE(server_.RequestCount("/ac/"), 1u);
+    Keep(std::string("card-remote-") + look);
+    ASSERT_TRUE(Key("Escape"));
+    ASSERT_TRUE(WaitUntil([&] { return !CardShown(); }));
+  }
+  SearchServices::Reset();
 }
 
 TEST_F(AddressBarInputTest, TheIdleAddressShowsTheSchemeAndRestMutedAndTheDomainInInkInBothLooks) {

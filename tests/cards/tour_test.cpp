@@ -20,7 +20,8 @@ class TourStepsTest : public ::testing::Test {
 TEST_F(TourStepsTest, FrenchRowsInTourOrder) {
   Settings::AppLanguage = "fr";
   const std::vector<std::string> steps = Tour::Steps();
-  ASSERT_EQ(steps.size(), 34u);
+  // Picture in picture is left out: the web view has none.
+  ASSERT_EQ(steps.size(), 33u);
   EXPECT_EQ(
       steps[0],
       "welcome|Bienvenue dans Dorv Web|Cette visite présente les fonctions du navigateur, une par une, en "
@@ -28,10 +29,13 @@ TEST_F(TourStepsTest, FrenchRowsInTourOrder) {
       "moment.");
   EXPECT_EQ(steps[12].substr(0, 26), "favbar|Barre des favoris|V");
   EXPECT_EQ(
-      steps[33],
+      steps[32],
       "end|Vous êtes prêt|Cette visite reste disponible à tout moment dans le menu Aide, et s'enrichit à "
       "chaque nouvelle fonction de Dorv Web.");
-  for (const std::string& row : steps) EXPECT_EQ(Text::Split(row, '|').size(), 3u) << row;
+  for (const std::string& row : steps) {
+    EXPECT_EQ(Text::Split(row, '|').size(), 3u) << row;
+    EXPECT_FALSE(row.starts_with("pip|")) << row;
+  }
 }
 
 TEST_F(TourStepsTest, OtherLanguagesTranslateTitlesAndTextsButNeverKeys) {

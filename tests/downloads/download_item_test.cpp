@@ -51,6 +51,39 @@ class DownloadItemTest : public ::testing::Test {
   testsupport::LoopbackServer server_;
 };
 
+TEST_F(DownloadItemTest, TheServersOwnNameTakenAlreadyGivesTheFirstFreeNumber) {
+  server_.Route("/files/report.pdf",
+                Response{.content_type = "application/pdf",
+                         .body = "%PDF-new",
+                         .headers = {{"Content-Disposition", "attachment; filename=\"report.pdf\""}}});
+  testsupport::WriteText(Folder() / "report.pdf", "old");
+  DownloadManager::Start(server_.URL("/files/report.pdf"), "", "");
+  auto item = Last();
+  ASSERT_TRUE(WaitFinished(item));
+  EXPECT_EQ(item->Target, Folder() / "report (1).pdf");
+  EXPECT_EQ(item->FileName, "report (1).pdf");
+  EXPECT_EQ(Read(item->Target), "%PDF-new");
+  EXPECT_FALSE(files::Exists(Folder() / "report (2).pdf"));
+}
+
+TEST_F(DownloadItemTest, ADownloadWhoseFileCannotBeMadeShowsAsAFailedRow) {
+  server_.Route("/files/data.bin", Response{.content_type = "application/octet-stream", .body = "data"});
+  Settings::AskWhereToSave = true;
+  const fs::path missing = home_.Root() / "gone";
+  platform::dialogs::testing::SetChooseSaveHook(
+      [&](const std::string& name) { return std::optional<std::string>((missing / name).string()); });
+  DownloadManager::Start(server_.URL("/files/data.bin"), "", "");
+  platform::dialogs::testing::SetChooseSaveHook(nullptr);
+  ASSERT_EQ(DownloadManager::Items().size(), 1u);
+  auto item = Last();
+  EXPECT_TRUE(item->Finished);
+  EXPECT_EQ(item->FileName, "data.bin");
+  EXPECT_EQ(item->Status, Loc::T("Échec : ") + Loc::F("impossible de créer le fichier dans {1}", missing.string()));
+  EXPECT_FALSE(item->CanResume());
+  EXPECT_EQ(DownloadManager::ActiveCount(), 0);
+  EXPECT_EQ(server_.RequestCount("/files/data.bin"), 0u);
+}
+
 TEST_F(DownloadItemTest, ADownloadCompletesUnderAFreeNameWithItsOrigin) {
   server_.Route("/files/report.pdf", Response{.content_type = "application/pdf", .body = "%PDF-new"});
   server_.Route("/get", Response{.content_type = "application/pdf",

@@ -249,6 +249,10 @@ TEST_F(ExportWizardFile, ALongFileLineIsCutAfterFiftySevenCharacters) {
   EXPECT_EQ(w.FileLine(), "Fichier : " + fifty);
   w.OutFile = "/tmp/x" + fifty;
   EXPECT_EQ(w.FileLine(), "Fichier : xé" + std::string(44, 'n') + ".…");
+  Loc::testing::Reset();
+  Settings::AppLanguage = "en";
+  EXPECT_EQ(w.FileLine(), "File: xé" + std::string(44, 'n') + ".html");
+  Loc::testing::Reset();
 }
 
 }  // namespace

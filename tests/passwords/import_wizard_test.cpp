@@ -54,6 +54,16 @@ class ImportWizardTest : public testsupport::VaultFakesFixture {
     w.Act(ImportWizard::kMain);
     ASSERT_TRUE(platform::RunLoopUntil([&] { return !w.Reading; }, testsupport::kWaitMs));
   }
+  // Waits for a save off the interface thread to come back.
+  void Settle(const ImportWizard& w) {
+    ASSERT_TRUE(platform::RunLoopUntil([&] { return !w.Saving; }, testsupport::kWaitMs));
+  }
+  // Runs the task to its end, the save included.
+  void Finish(const ImportWizard& w) {
+    clock_.Advance(3000);
+    Settle(w);
+    clock_.Advance(3000);
+  }
   fs::path Trashed(const std::string& name) { return home_.DataHome() / "Trash" / "files" / name; }
 
   std::optional<std::string> choose_;
@@ -106,6 +116,7 @@ TEST_F(ImportWizardTest, ImportsTheChosenFileAndMovesItToTheTrash) {
   EXPECT_TRUE(Vault::IsActive());
   EXPECT_NEAR(w.RingTo, 1.0 / 3, 1e-9);
   clock_.Advance(640);
+  Settle(w);
   EXPECT_EQ(w.TaskState, (std::vector<int>{2, 2, 0}));
   EXPECT_EQ(w.Counts, (std::vector<long long>{2, 0, 0, 1}));
   EXPECT_EQ(w.Logins.Total(), 0);  // saved: the plain-text logins go at once
@@ -182,6 +193,7 @@ TEST_F(ImportWizardTest, FailuresLeadToTheFailurePageAndRetryWhereTheyCameFrom) 
   clock_.Advance(1020);
   EXPECT_EQ(w.RingTo, 0.5);
   clock_.Advance(640);
+  Settle(w);
   EXPECT_EQ(w.RingTo, 1.0);
   clock_.Advance(650);
   EXPECT_EQ(w.StepNo, CardKit::kDonePage);
@@ -222,7 +234,7 @@ TEST_F(ImportWizardTest, EachWizardHoldsItsOwnLoginsAndClosingWipesThem) {
   // The first one still imports its own.
   EXPECT_EQ(first.Logins.Total(), 2);
   first.Act(ImportWizard::kMain);
-  clock_.Advance(3000);
+  Finish(first);
   EXPECT_EQ(first.StepNo, CardKit::kDonePage);
   EXPECT_EQ(first.Counts, (std::vector<long long>{2, 0, 0, 1}));
 }
@@ -251,6 +263,7 @@ TEST_F(ImportWizardTest, AFailedImportOrSaveKeepsTheLoginsForARetry) {
   fs::remove(LocalFile());
   fs::create_directory(LocalFile());
   clock_.Advance(640);
+  Settle(w);
   EXPECT_EQ(w.TaskState, (std::vector<int>{2, 3}));
   ASSERT_EQ(w.StepNo, CardKit::kFailurePage);
   EXPECT_EQ(w.ErrText, "Le coffre n'a pas pu être enregistré sur le disque.");
@@ -258,7 +271,7 @@ TEST_F(ImportWizardTest, AFailedImportOrSaveKeepsTheLoginsForARetry) {
 
   fs::remove(LocalFile());
   w.Act(ImportWizard::kMain);
-  clock_.Advance(3000);
+  Finish(w);
   EXPECT_EQ(w.StepNo, CardKit::kDonePage);
   ASSERT_EQ(w.Counts.size(), 4u);
   EXPECT_EQ(w.Counts[3], 1);
@@ -282,7 +295,7 @@ TEST_F(ImportWizardTest, AWindows1252ExportKeepsItsPasswordsAndAnUnreadableFileI
   EXPECT_TRUE(w.OffersTrash());
   answers_ = {kPassword};
   w.Act(ImportWizard::kMain);
-  clock_.Advance(3000);
+  Finish(w);
   ASSERT_EQ(w.StepNo, CardKit::kDonePage);
   ASSERT_EQ(Vault::Count(), 1);
   EXPECT_EQ(Vault::PassAt(0), "p\xC3\xA4ssw\xC3\xB6rd \xE2\x82\xAC");
@@ -300,7 +313,7 @@ TEST_F(ImportWizardTest, AFileWhoseRowsAreNotImportedAsWrittenIsNotOfferedToTheT
   answers_ = {kPassword};
   w.Act(ImportWizard::kMain);
   EXPECT_EQ(w.TaskKind, (std::vector<int>{1, 2}));
-  clock_.Advance(3000);
+  Finish(w);
   ASSERT_EQ(w.StepNo, CardKit::kDonePage);
   EXPECT_TRUE(w.TrashMsg.empty());
   EXPECT_TRUE(fs::exists(csv));

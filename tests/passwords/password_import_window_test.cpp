@@ -126,6 +126,8 @@ TEST_F(PasswordImportWindowTest, ImportsTheChosenFileThroughItsPagesAndTrashesIt
   ASSERT_TRUE(Shows(*w, 280, 170, 10, 100, 216));  // the ring's first dot
   Pictures(*w, "2_importing");
 
+  for (int i = 0; i < 60; ++i) clock_.Advance(16);  // the save runs off the interface thread
+  ASSERT_TRUE(WaitUntil([&] { return !card.Saving; }));
   for (int i = 0; i < 160; ++i) clock_.Advance(16);
   ASSERT_EQ(card.StepNo, CardKit::kDonePage);
   ASSERT_TRUE(Shows(*w, 280, 175, 48, 192, 85));  // the badge

@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "core/pw_tools.h"
+#include "passwords/import_wizard.h"
 #include "passwords/password_manager_fixture.h"
 #include "passwords/password_page.h"
 #include "passwords/password_view.h"
@@ -145,6 +146,29 @@ TEST_F(PasswordWindowTest, TheManagerListsFiltersSearchesSortsAndSelects) {
   Key("ArrowDown");  // stays on the last row
   Pump();
   EXPECT_EQ(Text(".row.on .rt"), "Cafe");
+}
+
+TEST_F(PasswordWindowTest, TheListShowsWhatAnImportWizardAddedWhileItWasOpen) {
+  FillVault();
+  PasswordWindow* manager = OpenManager();
+  ASSERT_NE(manager, nullptr);
+  EXPECT_EQ(Text("#fcount"), "3 éléments");
+  const fs::path csv = home_.Root() / "logins.csv";
+  testsupport::WriteText(csv, "name,url,username,password\nMail,https://mail.test,bob,pw2\n"
+                              "Bank,https://bank.test,alice,pw1\n");
+  platform::dialogs::testing::SetChooseFileHook([&] { return std::optional<std::string>(csv.string()); });
+  ImportWizard wizard;
+  wizard.WantTrash = false;
+  wizard.Act(ImportWizard::kMain);  // the file chosen and read
+  ASSERT_TRUE(WaitUntil([&] { return !wizard.Reading; }));
+  wizard.Act(ImportWizard::kMain);  // imported
+  ASSERT_TRUE(WaitUntil([&] {
+    clock_.Advance(16);
+    return wizard.StepNo == CardKit::kDonePage;
+  }));
+  platform::dialogs::testing::SetChooseFileHook(nullptr);
+  EXPECT_TRUE(WaitUntil([&] { return Rows() == "Alpha Bank,Bank,Beta Mail,Cafe,Mail"; })) << Rows();
+  EXPECT_EQ(Text("#fcount"), "5 éléments");
 }
 
 TEST_F(PasswordWindowTest, DetailsRevealCodesAndCopies) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "cards/tour.h"
 #include "core/loc.h"
 #include "core/settings.h"
 #include "platform/resources.h"
@@ -17,7 +18,11 @@
 namespace {
 
 const std::regex& OtherSystem() {
-  static const std::regex words(R"(\bMacs?\b|\bMac[auo]\b|macOS|iCloud|Touch ID|Finder|⌘|⌥|\bCmd\b)");
+  // Its names, and those of its keychain and PDF apps in the seven languages.
+  static const std::regex words(
+      R"(\bMacs?\b|\bMac[auo]\b|macOS|iCloud|Touch ID|Finder|⌘|⌥|\bCmd\b|Trousseau d.accès|Keychain Access|)"
+      R"(Sleutelhangertoegang|Schlüsselbundverwaltung|Acceso a Llaveros|Accesso Portachiavi|Dostęp do łańcucha|Dostępu do łańcucha|)"
+      R"(Aperçu|\bPreview\b|\bVorschau\b|Vista Previa|\bAnteprima\b|Podgląd)");
   return words;
 }
 
@@ -69,6 +74,7 @@ TEST_F(PlatformWordingTest, NoShownTextNamesTheOtherSystem) {
       const std::string shown = Loc::Page(platform::Resource("pages/" + name));
       EXPECT_EQ(Named(shown), "") << "page " << name;
     }
+    for (const std::string& step : Tour::Steps()) EXPECT_EQ(Named(step), "") << "tour step " << step;
   }
 }
 

@@ -25,10 +25,11 @@ struct Found {
 };
 
 // Reads the string literals (adjacent ones joined) that open the argument list of each call
-// of Loc::T or Loc::F in the C++ files under root. A call whose first argument is no literal
+// of Loc::T or Loc::F, or of a menu helper that translates its caption (Entry, MakeItem), in
+// the C++ files under root. A call whose first argument is no literal
 // is not a French text of the program's own and is skipped.
 std::vector<Found> LiteralsPassedToLoc(const fs::path& root) {
-  static const std::regex call(R"(\bLoc::[TF]\s*\(\s*)");
+  static const std::regex call(R"((?:\bLoc::[TF]|\bEntry|\bMakeItem)\s*\(\s*)");
   static const std::regex literal(R"re(^(u8)?"((?:[^"\\\n]|\\.)*)"\s*)re");
   std::vector<Found> found;
   for (const auto& entry : fs::recursive_directory_iterator(root)) {
@@ -108,12 +109,14 @@ TEST(SourceKeysTest, TheScanFindsLiteralsThatNoTableHolds) {
                          "  size = n + Loc::T(\" o\");\n"
                          "  note = Loc::T(u8\"T\u00e9l\u00e9\" \"chargements\");\n"
                          "  word = Loc::T(title);\n"
+                         "  items.push_back(Entry(\"Ouvrir la porte\", \"door\"));\n"
                          "  bad = Loc::T(\"Fermer la porte\");\n"
                          "}\n");
   testsupport::WriteText(root / "notes.txt", "Loc::T(\"Pas du code\")\n");
   std::vector<Found> literals = LiteralsPassedToLoc(root);
-  EXPECT_EQ(literals.size(), 8u);
-  EXPECT_EQ(TextsWithoutKey(root), std::vector<std::string>{"window/main_window.cpp: \"Fermer la porte\" (en)"});
+  EXPECT_EQ(literals.size(), 9u);
+  EXPECT_EQ(TextsWithoutKey(root), (std::vector<std::string>{"window/main_window.cpp: \"Ouvrir la porte\" (en)",
+                                                              "window/main_window.cpp: \"Fermer la porte\" (en)"}));
 }
 
 }  // namespace

@@ -221,7 +221,7 @@ TEST_P(TableTest, ValuesKeepEachPlaceholderOfTheirKeyOnce) {
       EXPECT_EQ(Placeholders(row.value), in_key) << "row " << row.number;
     }
   }
-  EXPECT_EQ(keys_with_placeholders, 75);
+  EXPECT_EQ(keys_with_placeholders, 80);
 }
 
 TEST_P(TableTest, PageTextRowsKeepTheirScriptPiecesAndLineBreakReferences) {

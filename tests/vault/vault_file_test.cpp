@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "core/loc.h"
 #include "core/settings.h"
 #include "platform/crypto.h"
 #include "vault/vault_crypto.h"
@@ -186,8 +187,14 @@ TEST_F(VaultFileTest, ADamagedFileIsSetAsideAndTheBackupIsNeverOverwrittenFromIt
     if (item.path().filename().string().rfind("coffre.endommage-", 0) == 0) aside.push_back(item.path());
   ASSERT_EQ(aside.size(), 1u);
   EXPECT_EQ(ReadText(aside[0]), damaged);
+  // The notice names the file and its folder, and says what the backup lacks.
   const std::string notice = Vault::TakeFileNotice();
-  EXPECT_NE(notice.find(aside[0].filename().string()), std::string::npos) << notice;
+  EXPECT_NE(notice.find(Loc::F("Le fichier endommagé est « {1} », dans le dossier {2}. La sauvegarde précédente a "
+                               "été ouverte : les identifiants ajoutés ou modifiés depuis cette sauvegarde n'y "
+                               "figurent pas.",
+                               aside[0].filename().string(), Settings::DataFolder().string())),
+            std::string::npos)
+      << notice;
   EXPECT_EQ(Vault::TakeFileNotice(), "");
 
   // Saves of this open period leave the good backup as it is.

@@ -2,7 +2,12 @@
 // and written once.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+
 #include "core/settings.h"
+#include "platform/loop.h"
+#include "support/waits.h"
 #include "vault/vault_fixture.h"
 
 namespace {
@@ -92,6 +97,66 @@ TEST_F(VaultImportTest, NoRowsStillWritesAndALockedVaultImportsNothing) {
   std::filesystem::create_directory(LocalFile());
   EXPECT_EQ(Import({{"", "https://a.test", "u", "p", "", ""}}), (Counts{1, 0, 0, 0}));
   EXPECT_EQ(Vault::Count(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+Vault::ImportRows Generated(int count) {
+  Vault::ImportRows rows;
+  for (int i = 0; i < count; ++i) {
+    rows.titles.push_back("Site " + std::to_string(i));
+    rows.urls.push_back("https://site" + std::to_string(i) + ".test");
+    rows.users.push_back("user" + std::to_string(i));
+    rows.passwords.push_back("pw" + std::to_string(i));
+    rows.notes.emplace_back();
+    rows.secrets.emplace_back();
+  }
+  return rows;
+}
+
+// Starts an import off the loop; meanwhile runs on the loop before its answer comes back.
+Counts ImportOffLoop(int count, const std::function<void()>& meanwhile) {
+  std::optional<Counts> counts;
+  Vault::ImportRecordsOffLoop([count] { return Generated(count); }, [&](Counts c) { counts = std::move(c); });
+  meanwhile();
+  EXPECT_TRUE(platform::RunLoopUntil([&] { return counts.has_value(); }, testsupport::kWaitMs));
+  return counts.value_or(Counts{});
+}
+
+TEST_F(VaultImportTest, AnImportOffTheLoopKeepsEditsMadeMeanwhileAndWritesEveryLoginOnce) {
+  vault_.Open();
+  ASSERT_EQ(Vault::Add("Shop", "https://shop.test", "ann", "pw", "", ""), 0);
+  const std::string before = testsupport::ReadText(LocalFile());
+  // Nothing changes meanwhile: one write, whose backup is the file as it was.
+  EXPECT_EQ(ImportOffLoop(500, [] {}), (Counts{500, 0, 0, 1}));
+  EXPECT_EQ(Vault::Count(), 501);
+  EXPECT_EQ(testsupport::ReadText(Settings::DataFolder() / "coffre.precedent"), before);
+
+  // An edit and an addition while the import runs are both kept, beside every imported login.
+  const Counts counts = ImportOffLoop(300, [] {
+    ASSERT_TRUE(Vault::Update(0, "Shop", "https://shop.test", "ann", "edited", "", ""));
+    ASSERT_GE(Vault::Add("Mail", "https://mail.test", "bob", "m", "", ""), 0);
+  });
+  EXPECT_EQ(counts, (Counts{0, 0, 300, 1}));
+  ASSERT_EQ(Vault::Count(), 502);
+  EXPECT_EQ(Vault::PassAt(0), "edited");
+  EXPECT_EQ(Vault::FindEntry("https://mail.test", "bob"), 501);
+
+  // The file holds exactly what memory holds.
+  Vault::Lock();
+  vault_.Open();
+  ASSERT_EQ(Vault::Count(), 502);
+  EXPECT_EQ(Vault::PassAt(0), "edited");
+  EXPECT_EQ(Vault::PassAt(250), "pw249");
+}
+
+TEST_F(VaultImportTest, AnImportOffTheLoopThatFindsTheVaultLockedReportsNothing) {
+  vault_.Open();
+  EXPECT_EQ(ImportOffLoop(10, [] { Vault::Lock(); }), Counts{});
+  vault_.Open();
+  EXPECT_EQ(Vault::Count(), 0);
 }
 
 }  // namespace

@@ -92,6 +92,7 @@ const std::vector<Expected> kDesign = {
     {"FillPanel", C, {120, 70, 372, 149}, "LT", false, "", ""},
     {"SuggestBack", C, {136, 74, 728, 272}, "LTR", false, "", ""},
     {"SuggestPanel", C, {120, 70, 760, 300}, "LTR", false, "", ""},
+    {"StatusBox", C, {8, 726, 200, 26}, "LB", false, "", ""},
 };
 
 class MainWindowDesignTest : public testsupport::DesignWindowTest {
@@ -110,7 +111,7 @@ class MainWindowDesignTest : public testsupport::DesignWindowTest {
 TEST_F(MainWindowDesignTest, EveryControlIsBuiltAsDesignedAndStackedInDesignOrder) {
   EXPECT_EQ(window_->Title(), "Dorv Web");
 
-  // The window holds the 43 controls and nothing else, back to front in design order.
+  // The window holds the 44 controls and nothing else, back to front in design order.
   auto placed = platform::ControlsOf(*window_);
   auto listed = design_->DesignedControls();
   ASSERT_EQ(placed.size(), kDesign.size());
@@ -155,6 +156,7 @@ TEST_F(MainWindowDesignTest, WideningBeforeAnyLayoutFollowsTheAnchorsAndTheWindo
       {"SaveBack", {136, 74, 360, 148}},    {"SavePanel", {120, 70, 392, 176}},
       {"FillBack", {136, 74, 340, 121}},    {"FillPanel", {120, 70, 372, 149}},
       {"SuggestBack", {136, 74, 928, 272}}, {"SuggestPanel", {120, 70, 960, 300}},
+      {"StatusBox", {8, 866, 200, 26}},
   };
   for (const auto& [name, frame] : widened) EXPECT_EQ(Text(Control(name).Frame()), Text(frame)) << name;
 

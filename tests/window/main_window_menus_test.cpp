@@ -7,7 +7,12 @@
 #include <string>
 #include <vector>
 
+#include <regex>
+#include <set>
+
 #include "app/app.h"
+#include "cards/tour.h"
+#include "commands/command_rules.h"
 #include "core/history_store.h"
 #include "core/loc.h"
 #include "core/settings.h"
@@ -318,6 +323,45 @@ TEST_P(BrowserBarTest, HoldsEveryMenuAndItemInTheLanguageOfTheRun) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FrenchAndEnglish, BrowserBarTest, ::testing::Values("fr", "en"));
+
+void Accels(const std::vector<platform::menu_bar_testing::ShownItem>& items, std::set<std::string>& out) {
+  for (const auto& item : items) {
+    if (!item.accel.empty()) out.insert(item.accel);
+    Accels(item.entries, out);
+  }
+}
+
+TEST_F(MainWindowMenusTest, TheTourGivesTheKeysTheMenusShowAndOnlyWhatThisBuildOffers) {
+  Settings::ShowDevMenu = true;
+  MainWindow* window = Open();
+  ASSERT_TRUE(platform::menu_bar_testing::BringOut(*window));
+  std::set<std::string> shown;
+  for (const auto& menu : platform::menu_bar_testing::Shown(*window)) Accels(menu.entries, shown);
+  ASSERT_TRUE(shown.count("Shift+Ctrl+Alt+L"));
+  // A key as the tour writes it, in every language's words for Shift.
+  static const std::regex key(R"(((?:(?:Maj|Shift|Umschalt|Mayús|Maiusc|Ctrl|Alt)\+)+)([^ ,.;:)]|[,.+-](?=[ ,.;:)]|$)))");
+  static const std::regex shift(R"(Maj|Umschalt|Mayús|Maiusc)");
+  // A window where every command that this build offers can run.
+  CommandRules::Facts page;
+  page.has_tab = page.web_page = page.can_go_back = page.can_go_forward = page.is_loading = true;
+  page.url = "https://example.org/";
+  page.security = 1;
+  page.closed_tabs = page.tab_count = page.history_count = 2;
+  for (const std::string& lang : Loc::Supported()) {
+    Loc::testing::Reset();
+    Settings::AppLanguage = lang;
+    for (const std::string& step : Tour::Steps()) {
+      const std::string name = step.substr(0, step.find('|'));
+      EXPECT_TRUE(CommandRules::IsEnabled(name, page)) << lang << ": the step \"" << name << "\" shows what is never enabled";
+      for (auto it = std::sregex_iterator(step.begin(), step.end(), key); it != std::sregex_iterator(); ++it) {
+        const std::string written = std::regex_replace(it->str(), shift, "Shift");
+        std::string upper = written;
+        upper.back() = static_cast<char>(std::toupper(static_cast<unsigned char>(upper.back())));
+        EXPECT_TRUE(shown.count(upper)) << lang << ": the step \"" << name << "\" gives " << it->str();
+      }
+    }
+  }
+}
 
 TEST_F(MainWindowMenusTest, AWebAppWindowHasItsFiveMenusEnabledForGood) {
   WebApps::testing::SetWebAppProcess(true, "courrier", "Courrier");

@@ -30,7 +30,7 @@ TEST_F(MainWindowTourTest, StepsRingTheirControlsAndTheCardFollows) {
   ASSERT_NE(card, nullptr);
   EXPECT_TRUE(w->TourLayer.IsVisible());
   EXPECT_EQ(card->StepIndex, 1);
-  EXPECT_EQ(card->StepTotal, 34);
+  EXPECT_EQ(card->StepTotal, 33);
   EXPECT_EQ(card->TitleText, "Bienvenue dans Dorv Web");
   EXPECT_FALSE(w->Guide().HasTarget());
   w->Guide().TourPrev();  // nothing before the first step
@@ -68,10 +68,10 @@ TEST_F(MainWindowTourTest, StepsRingTheirControlsAndTheCardFollows) {
   EXPECT_FALSE(w->Guide().HasTarget());
   EXPECT_DOUBLE_EQ(w->Guide().RingAlphaTo(), 0);
   EXPECT_NE(Body(card).find("affichez-la depuis le menu Présentation."), std::string::npos);
-  w->TourShow(30);
+  w->TourShow(29);
   EXPECT_NE(Body(card).find("activez-le dans les Préférences."), std::string::npos);
   w->TourShow(99);  // clamped to the last step
-  EXPECT_EQ(w->Guide().Index(), 33);
+  EXPECT_EQ(w->Guide().Index(), 32);
 }
 
 TEST_F(MainWindowTourTest, FinishingOrClosingEndsTheTour) {
@@ -79,7 +79,7 @@ TEST_F(MainWindowTourTest, FinishingOrClosingEndsTheTour) {
   w->StartTour();
   TourWindow* card = w->Guide().Card();
   ASSERT_NE(card, nullptr);
-  w->TourShow(33);
+  w->TourShow(32);
   card->Act(TourWindow::kNext);  // "Terminer" on the last step
   EXPECT_EQ(w->Guide().Card(), nullptr);
   EXPECT_TRUE(card->IsClosed());

@@ -1,0 +1,201 @@
+// What the user sees in English: the painted suggestion card, the password
+// import wizard's pages and the program's own pages show no French source
+// text, neither one the tables would translate nor one they lack.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "addressbar/omnibox.h"
+#include "addressbar/page_index.h"
+#include "core/loc.h"
+#include "core/settings.h"
+#include "favorites/favorites_store.h"
+#include "passwords/import_wizard.h"
+#include "platform/dialogs.h"
+#include "platform/graphics.h"
+#include "platform/loop.h"
+#include "platform/picture.h"
+#include "platform/resources.h"
+#include "support/waits.h"
+#include "translations/table_data.h"
+#include "vault/vault_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Trimmed(std::string text) {
+  const std::size_t a = text.find_first_not_of(" \u00a0");
+  if (a == std::string::npos) return "";
+  return text.substr(a, text.find_last_not_of(' ') - a + 1);
+}
+
+// The French pieces of every key whose English differs: each placeholder splits a key.
+std::vector<std::string> FrenchPieces() {
+  std::vector<std::string> pieces;
+  const std::string mark = "\xC2\xA6";
+  auto add = [&](std::string key, const std::string& english) {
+    if (key.starts_with(mark)) key = key.substr(mark.size());
+    if (Trimmed(key) == Trimmed(english)) return;
+    static const std::regex placeholder(R"(\{[0-9]\})");
+    for (auto it = std::sregex_token_iterator(key.begin(), key.end(), placeholder, -1);
+         it != std::sregex_token_iterator(); ++it) {
+      const std::string piece = Trimmed(it->str());
+      if (piece.size() >= 5) pieces.push_back(piece);
+    }
+  };
+  for (const translations::Row& row : translations::Rows("en")) add(row.key, row.value);
+  for (const auto& [key, wording] : translations::PlatformWordings("en")) add(key, wording);
+  // A piece that English shows too ("Dorv Web", "minutes") tells nothing.
+  std::string english;
+  for (const translations::Row& row : translations::Rows("en")) english += row.value + "\n";
+  for (const auto& [key, wording] : translations::PlatformWordings("en")) english += wording + "\n";
+  std::erase_if(pieces, [&](const std::string& piece) { return english.find(piece) != std::string::npos; });
+  return pieces;
+}
+
+bool WordAt(const std::string& text, std::size_t at, std::size_t size) {
+  auto letter = [](unsigned char c) { return std::isalnum(c) || c >= 0x80; };
+  const bool before = at == 0 || !letter(static_cast<unsigned char>(text[at - 1]));
+  const bool after = at + size >= text.size() || !letter(static_cast<unsigned char>(text[at + size]));
+  return before && after;
+}
+
+// What is French in one shown text: a key the tables hold, or the French way of
+// setting punctuation, which English never uses.
+std::string FrenchIn(const std::string& text, const std::vector<std::string>& pieces) {
+  for (const std::string& piece : pieces)
+    for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1))
+      if (WordAt(text, at, piece.size())) return piece;
+  static const std::regex typography(R"([^ ] [:;?!](?: |$)|« | »)");
+  std::smatch found;
+  if (std::regex_search(text, found, typography)) return found.str();
+  return "";
+}
+
+class ShownEnglishTest : public testsupport::VaultFakesFixture {
+ protected:
+  void SetUp() override {
+    VaultFakesFixture::SetUp();
+    Loc::testing::Reset();
+    Settings::AppLanguage = "en";
+    pieces_ = FrenchPieces();
+    platform::testing::SetDrawTextHook([this](std::string_view text) { drawn_.emplace_back(text); });
+  }
+  void TearDown() override {
+    platform::testing::SetDrawTextHook(nullptr);
+    platform::dialogs::testing::SetChooseFileHook(nullptr);
+    Omnibox::testing::Reset();
+    PageIndex::testing::Reset();
+    Settings::FavURLs.clear();
+    Settings::FavTitles.clear();
+    Settings::FavFolders.clear();
+    Loc::testing::Reset();
+    VaultFakesFixture::TearDown();
+  }
+  // The texts drawn by paint, each checked.
+  void ExpectEnglish(const std::string& what, const std::function<void(platform::Graphics&)>& paint) {
+    drawn_.clear();
+    platform::Picture picture(ImportWizard::kWidth, ImportWizard::kHeight);
+    picture.Paint([&](platform::Graphics& g) {
+      g.SetColor(platform::Color::Hex(0xF4F4F6));
+      g.FillRect(0, 0, ImportWizard::kWidth, ImportWizard::kHeight);
+      paint(g);
+    });
+    // A picture to look at when DORV_SHOTS names a folder.
+    if (const char* folder = std::getenv("DORV_SHOTS"))
+      std::ofstream(std::string(folder) + "/english-" + what + ".png", std::ios::binary) << picture.EncodePNG();
+    EXPECT_FALSE(drawn_.empty()) << what;
+    for (const std::string& text : drawn_) EXPECT_EQ(FrenchIn(text, pieces_), "") << what << ": \"" << text << "\"";
+  }
+  // Chooses path from the wizard's intro or failure page and waits for its read.
+  void Pick(ImportWizard& w, const fs::path& path) {
+    platform::dialogs::testing::SetChooseFileHook([path] { return std::optional<std::string>(path.string()); });
+    w.Act(ImportWizard::kMain);
+    ASSERT_TRUE(platform::RunLoopUntil([&] { return !w.Reading; }, testsupport::kWaitMs));
+  }
+
+  std::vector<std::string> pieces_;
+  std::vector<std::string> drawn_;
+};
+
+TEST_F(ShownEnglishTest, TheCheckFindsFrenchKeysAndFrenchPunctuation) {
+  EXPECT_EQ(FrenchIn("Could not read: no such file", pieces_), "");
+  EXPECT_EQ(FrenchIn("example.org  •  Bookmark", pieces_), "");
+  EXPECT_EQ(FrenchIn("example.org  •  Signet", pieces_), "Signet");
+  EXPECT_EQ(FrenchIn("Lecture impossible : no such file", pieces_), "Lecture impossible :");
+  EXPECT_EQ(FrenchIn("Ready : 3 logins", pieces_), "y : ");
+}
+
+TEST_F(ShownEnglishTest, TheSuggestionCardInEnglish) {
+  Settings::FavURLs = {"https://red.test/shoes"};
+  Settings::FavTitles = {"Red shoes shop"};
+  Settings::FavFolders = {""};
+  const auto two_hours_ago = static_cast<long long>(platform::WallSeconds()) - 7200;
+  testsupport::WriteText(Settings::DataFolder() / "pages.txt",
+                         "Red boots\t" + std::to_string(two_hours_ago) + " 3 https://red.test/boots\n");
+  PageIndex::testing::Reset();
+  Omnibox::RequestIcon = [](const std::string&) {};
+  Omnibox::Typed = "red";
+  Omnibox::BuildRows("red");
+  ASSERT_GE(Omnibox::RowCount(), 3);
+  ExpectEnglish("suggestion card", [](platform::Graphics& g) { Omnibox::Draw(g, 0, 0, 520, 400, false); });
+}
+
+TEST_F(ShownEnglishTest, ThePasswordImportWizardInEnglish) {
+  ImportWizard wizard;
+  ExpectEnglish("intro", [&](platform::Graphics& g) { wizard.DrawPage(g, ImportWizard::kIntroPage, 0, 1); });
+  const fs::path csv = home_.Root() / "logins.csv";
+  testsupport::WriteText(csv, "name,url,username,password\nMail,https://mail.test,bob,pw2\n"
+                              "Bank,https://bank.test,alice,pw1\n");
+  Pick(wizard, csv);
+  ExpectEnglish("ready", [&](platform::Graphics& g) { wizard.DrawPage(g, ImportWizard::kReadyPage, 0, 1); });
+  ImportWizard failing;
+  Pick(failing, home_.Root() / "missing.csv");
+  ASSERT_FALSE(failing.ErrText.empty());
+  ExpectEnglish("failure", [&](platform::Graphics& g) { failing.DrawPage(g, CardKit::kFailurePage, 0, 1); });
+}
+
+// The texts of a page as it is shown: between its tags, and inside its scripts' strings.
+std::vector<std::string> PageTexts(const std::string& html) {
+  std::vector<std::string> texts;
+  std::string body = std::regex_replace(html, std::regex(R"(<style[\s\S]*?</style>)"), "");
+  static const std::regex script(R"(<script[^>]*>([\s\S]*?)</script>)");
+  static const std::regex literal(R"re('((?:[^'\\\n]|\\.)*)'|"((?:[^"\\\n]|\\.)*)")re");
+  static const std::regex tag(R"(<[^>]*>)");
+  for (auto it = std::sregex_iterator(body.begin(), body.end(), script); it != std::sregex_iterator(); ++it) {
+    const std::string code = (*it)[1].str();
+    for (auto s = std::sregex_iterator(code.begin(), code.end(), literal); s != std::sregex_iterator(); ++s)
+      for (const std::string& part : {(*s)[1].str(), (*s)[2].str()})
+        if (!part.empty()) texts.push_back(std::regex_replace(part, tag, " "));
+  }
+  body = std::regex_replace(body, script, "");
+  body = std::regex_replace(body, tag, "\n");
+  std::size_t start = 0;
+  for (std::size_t end; (end = body.find('\n', start)) != std::string::npos; start = end + 1)
+    texts.push_back(body.substr(start, end - start));
+  texts.push_back(body.substr(start));
+  return texts;
+}
+
+TEST_F(ShownEnglishTest, TheOwnPagesInEnglish) {
+  int pages = 0;
+  for (const auto& entry : fs::directory_iterator(std::string(DORV_SOURCE_DIR) + "/../resources/pages")) {
+    if (entry.path().extension() != ".html") continue;
+    ++pages;
+    const std::string name = entry.path().filename().string();
+    for (const std::string& text : PageTexts(Loc::Page(platform::Resource("pages/" + name)))) {
+      const std::string french = FrenchIn(text, pieces_);
+      EXPECT_EQ(french, "") << name << ": \"" << text.substr(0, 160) << "\"";
+    }
+  }
+  EXPECT_GT(pages, 5);
+}
+
+}  // namespace
