@@ -26,11 +26,22 @@ struct Window::Impl {
   bool active = false;
   int last_x = 0, last_y = 0;
   Size last_size;
+  // From a showing until the window system's first answer, the window stands
+  // nowhere yet: its frame is the place it asked for.
+  bool awaiting_place = false;
+  bool placed = false;
+  int asked_x = 0, asked_y = 0;
   // Expires when the Window object is destroyed: events may destroy their
   // window, so every handler checks it before touching the object again.
   std::shared_ptr<char> alive = std::make_shared<char>();
 
   GtkWindow* win() const { return GTK_WINDOW(window.get()); }
+
+  // Called before a hidden window is shown.
+  void AwaitPlace() {
+    gtk_window_get_position(win(), &asked_x, &asked_y);
+    awaiting_place = true;
+  }
 };
 
 namespace {
@@ -84,6 +95,10 @@ struct WindowEvents {
 
   static gboolean OnConfigure(GtkWidget*, GdkEvent*, gpointer data) {
     auto* w = static_cast<Window*>(data);
+    if (gtk_widget_get_mapped(w->impl_->window.get())) {
+      w->impl_->awaiting_place = false;
+      w->impl_->placed = true;
+    }
     int x = 0, y = 0;
     gtk_window_get_position(w->impl_->win(), &x, &y);
     if (x != w->impl_->last_x || y != w->impl_->last_y) {
@@ -187,17 +202,30 @@ std::string Window::Title() const {
 
 Rect Window::Frame() const {
   Rect r;
-  gtk_window_get_position(impl_->win(), &r.x, &r.y);
+  // Read back before the window manager has placed a window just shown, the
+  // position is the unframed window's, at the screen's corner.
+  if (impl_->awaiting_place && gtk_widget_get_mapped(impl_->window.get())) {
+    r.x = impl_->asked_x;
+    r.y = impl_->asked_y;
+  } else {
+    gtk_window_get_position(impl_->win(), &r.x, &r.y);
+  }
   gtk_window_get_size(impl_->win(), &r.width, &r.height);
   return r;
 }
+
+bool Window::WasPlaced() const { return impl_->placed; }
 
 void Window::SetFrame(const Rect& frame) {
   Move(frame.x, frame.y);
   Resize(frame.width, frame.height);
 }
 
-void Window::Move(int x, int y) { gtk_window_move(impl_->win(), x, y); }
+void Window::Move(int x, int y) {
+  impl_->asked_x = x;
+  impl_->asked_y = y;
+  gtk_window_move(impl_->win(), x, y);
+}
 
 void Window::Resize(int width, int height) {
   width = std::max(width, 1);
@@ -242,7 +270,10 @@ void Window::SetMaximumSize(int width, int height) {
 void Window::Show() {
   if (impl_->closed) return;
   JoinApplication(impl_->win());
-  if (!gtk_widget_get_visible(impl_->window.get())) NoteFront(this);
+  if (!gtk_widget_get_visible(impl_->window.get())) {
+    NoteFront(this);
+    impl_->AwaitPlace();
+  }
   gtk_widget_show(impl_->window.get());
 }
 
@@ -254,6 +285,7 @@ void Window::Present() {
   if (impl_->closed) return;
   JoinApplication(impl_->win());
   NoteFront(this);
+  if (!gtk_widget_get_visible(impl_->window.get())) impl_->AwaitPlace();
   gtk_window_present(impl_->win());
 }
 

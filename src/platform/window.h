@@ -35,6 +35,8 @@ class Window {
   // Frame: position of the window on the screen and size of its content.
   // Moves and resizes are asked of the window system and take effect shortly.
   Rect Frame() const;
+  // Whether the window system has placed the window since it was first shown.
+  bool WasPlaced() const;
   void SetFrame(const Rect& frame);
   void Move(int x, int y);
   void Resize(int width, int height);

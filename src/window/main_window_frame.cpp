@@ -47,6 +47,8 @@ void MainWindow::RestoreAppFrame() {
 }
 
 void MainWindow::SaveFrame() {
+  // Closed before the window manager placed it, the window never stood anywhere.
+  if (!WasPlaced()) return;
   platform::Rect frame = IsVisible() ? Frame() : frame_seen_;
   if (AppModeID.empty())
     WindowFrame::SaveBrowserFrame(frame);

@@ -1,10 +1,11 @@
-// The site card under a real window manager, which places a new window on a
-// later turn than the one it is shown in: the card's place comes from the
-// padlock, never from a frame read back before the manager answered.
+// The site card and the window's frame under a real window manager, which
+// places a new window on a later turn than the one it is shown in: nothing
+// takes a frame read back before the manager answered.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "core/settings.h"
 #include "platform/window.h"
 #include "siteperms_ui/site_info_window.h"
 #include "support/private_display.h"
@@ -56,6 +57,21 @@ TEST_F(MainWindowCardsWmTest, TheSiteCardSettlesUnderThePadlockEveryTime) {
       clock_.Advance(1);
       return OpenCard() == nullptr;
     }));
+  }
+}
+
+TEST_F(MainWindowCardsWmTest, AWindowClosedBeforeTheManagerPlacedItLeavesTheRememberedFrame) {
+  Settings::WinWidth = 0;  // nothing remembered: the manager chooses the place
+  Settings::Save();
+  for (bool is_private : {false, true}) {
+    SCOPED_TRACE(is_private ? "private" : "normal");
+    Settings::PendingPrivate = is_private;
+    MainWindow* window = MainWindow::Open();
+    window->RequestClose();
+    window->RequestClose();
+    ASSERT_TRUE(WaitUntil([&] { return window->IsClosed(); }));
+    EXPECT_EQ(Settings::WinWidth, 0);
+    EXPECT_EQ(Settings::WinLeft, 40);
   }
 }
 
