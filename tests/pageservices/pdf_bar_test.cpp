@@ -70,9 +70,10 @@ TEST_F(PdfBarTest, ButtonsFollowTheirLabelsAndTheHitTestFindsThem) {
   for (const bool english : {false, true}) {
     SCOPED_TRACE(english ? "en" : "fr");
     if (english) English();
-    Paint();
-    const std::vector<std::string> labels = english ? std::vector<std::string>{"Preview", "Dorv Zelto", "Download", "Print"}
-                                                    : std::vector<std::string>{"Aperçu", "Dorv Zelto", "Télécharger", "Imprimer"};
+    Paint(1400);
+    // The viewer's button names this desktop's PDF viewer.
+    const std::vector<std::string> labels = english ? std::vector<std::string>{"PDF Viewer", "Dorv Zelto", "Download", "Print"}
+                                                    : std::vector<std::string>{"Visionneuse de PDF", "Dorv Zelto", "Télécharger", "Imprimer"};
     ASSERT_EQ(bar_.PdfTags, (std::vector<std::string>{"openpreview", "openzelto", "savepdfdl", "print", "zoomout", "zoomin"}));
     double x = 12;
     for (std::size_t i = 0; i < 4; ++i) {
@@ -85,11 +86,11 @@ TEST_F(PdfBarTest, ButtonsFollowTheirLabelsAndTheHitTestFindsThem) {
     const struct {
       int x, index;
     } probes[] = {{0, -1}, {11, -1}, {12, 0}, {first_end - 1, 0}, {first_end + 1, -1},
-                  {static_cast<int>(bar_.PdfX[1]), 1}, {static_cast<int>(bar_.PdfX[3]) + 1, 3}, {1099, -1}};
+                  {static_cast<int>(bar_.PdfX[1]), 1}, {static_cast<int>(bar_.PdfX[3]) + 1, 3}, {1399, -1}};
     for (const auto& p : probes) EXPECT_EQ(bar_.PdfIndexAt(p.x), p.index) << p.x;
     // The zoom group is centred: 30, the percentage, 16, 30.
     const double group = 30 + LabelWidth("100 %") + 16 + 30;
-    EXPECT_NEAR(bar_.PdfX[4], (1100 - group) / 2, 0.01);
+    EXPECT_NEAR(bar_.PdfX[4], (1400 - group) / 2, 0.01);
     EXPECT_NEAR(bar_.PdfX[5], bar_.PdfX[4] + group - 30, 0.01);
     EXPECT_EQ(bar_.PdfIndexAt(static_cast<int>(bar_.PdfX[4]) + 1), 4);
     EXPECT_EQ(bar_.PdfIndexAt(static_cast<int>(bar_.PdfX[5]) + 29), 5);
@@ -119,9 +120,9 @@ TEST_F(PdfBarTest, DisabledButtonsTakeNoHoverAndRunNothing) {
   host_.has_tab = false;  // no tab: 100 % and no download
   host_.url = "https://x.org/a.pdf";
   host_.zoom = 2;
-  Paint();
+  Paint(1400);
   EXPECT_FALSE(bar_.PdfOn[2]);
-  EXPECT_NEAR(bar_.PdfX[4], (1100 - (30 + LabelWidth("100 %") + 16 + 30)) / 2, 0.01);
+  EXPECT_NEAR(bar_.PdfX[4], (1400 - (30 + LabelWidth("100 %") + 16 + 30)) / 2, 0.01);
 }
 
 TEST_F(PdfBarTest, AClickRunsTheButtonWhereItBeganAndEnded) {

@@ -160,6 +160,8 @@ TEST_F(WebViewTest, FailedLoadsSayWhereAndWhy) {
   RefusingPort refusing;
   const std::string nowhere = "http://127.0.0.1:" + std::to_string(refusing.Port()) + "/nothing";
   Load(nowhere);
+  // Told once WebKit is done with the load.
+  ASSERT_TRUE(WaitUntil([&] { return !errors.empty(); }));
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0].url, nowhere);
   EXPECT_EQ(errors[0].kind, platform::LoadErrorKind::Other);

@@ -3,6 +3,8 @@
 // the two tabs again; the version updated from stays; the work folder is empty.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "core/restart_session.h"
 #include "core/settings.h"
 #include "platform/application.h"
@@ -56,11 +58,20 @@ class UpdateRestartInputTest : public testsupport::MainWindowFixture {
     platform::relaunch::testing::SetStartedByRelaunch(false);
     MainWindowFixture::TearDown();
   }
+  // The card's frames and the updater's steps run on the test's clock: it
+  // moves no faster than real time, so that the updater's watchdog never
+  // judges a fetch a loaded machine is still answering.
+  void Tick() {
+    const auto now = std::chrono::steady_clock::now();
+    if (now - ticked_ < std::chrono::milliseconds(20)) return;
+    ticked_ = now;
+    clock_.Advance(20);
+  }
   // Clicks the card's primary button once the page of that stage has slid in.
   void ClickPrimaryOn(int stage) {
     UpdateWindow* w = nullptr;
     ASSERT_TRUE(WaitUntil([&] {
-      clock_.Advance(20);  // the card's frames and the updater's steps run on the test's clock
+      Tick();
       w = UpdateWindow::Current();
       return w && w->IsVisible() && Updater::CurrentStage() == stage && w->StepNo == stage && w->PageT >= 1;
     })) << Updater::CurrentStage() << " " << Updater::ErrText;
@@ -71,6 +82,7 @@ class UpdateRestartInputTest : public testsupport::MainWindowFixture {
   testsupport::TestSigningKey key_;
   fs::path root_;
   fs::path relaunched_;
+  std::chrono::steady_clock::time_point ticked_;
 };
 
 TEST_F(UpdateRestartInputTest, TwoTabsComeBackAfterTheRestartAndThePreviousVersionStays) {
@@ -87,7 +99,7 @@ TEST_F(UpdateRestartInputTest, TwoTabsComeBackAfterTheRestartAndThePreviousVersi
     ClickPrimaryOn(Updater::kOffer);  // "Installer la mise à jour"
     ClickPrimaryOn(Updater::kReady);  // "Redémarrer maintenant"
     ASSERT_TRUE(WaitUntil([&] {
-      clock_.Advance(20);
+      Tick();
       return !relaunched_.empty();
     }));
     EXPECT_EQ(relaunched_, root_ / "current/dorv-web");
