@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <chrono>
 #include <deque>
 #include <map>
 #include <string_view>
@@ -940,15 +941,22 @@ constexpr const char* kClearSelection = "try{window.getSelection().removeAllRang
 constexpr std::int64_t kFindStaleMicros = 15'000'000;
 }  // namespace
 
+// Real time, also under a test's virtual clock: an answer WebKit never gives
+// must not hold every later search back.
+static std::int64_t FindClockMicros() {
+  return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
 void WebView::FindStart(const std::string& text, unsigned max_matches) {
   if (text.empty()) return;
-  const bool stale = MonotonicMicros() - impl_->find_started >= kFindStaleMicros;
+  const bool stale = FindClockMicros() - impl_->find_started >= kFindStaleMicros;
   if (impl_->find_outstanding > 0 && !stale) {
     impl_->find_waiting = std::make_pair(text, max_matches);
     return;
   }
   impl_->find_outstanding = stale ? 1 : impl_->find_outstanding + 1;
-  impl_->find_started = MonotonicMicros();
+  impl_->find_started = FindClockMicros();
   impl_->find_max = max_matches;
   // WebKit searches on from the page's selection (an earlier match): without
   // one it selects the first match, which the counter then names. Counting
