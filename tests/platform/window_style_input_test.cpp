@@ -12,7 +12,6 @@
 #include "platform/window.h"
 #include "platform/window_style.h"
 #include "support/display.h"
-#include "support/private_display.h"
 #include "support/window_manager.h"
 
 namespace {
@@ -36,8 +35,7 @@ class WindowStyleInputTest : public testsupport::DisplayTest {
  protected:
   void SetUp() override {
     std::string error;
-    ASSERT_TRUE(testsupport::UsePrivateDisplay(&error, "1200x900x24")) << error;
-    ASSERT_TRUE(testsupport::UseWindowManager(&error)) << error;
+    ASSERT_TRUE(testsupport::UseManagedDisplay(&error, "1200x900x24")) << error;
     DisplayTest::SetUp();
   }
   void ShowAt(platform::Window& w, const Rect& frame) {

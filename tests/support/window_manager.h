@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "platform/process.h"
+#include "support/private_display.h"
 #include "support/waits.h"
 
 namespace testsupport {
@@ -50,6 +51,11 @@ inline bool UseWindowManager(std::string* error) {
   }
   if (error) *error = "openbox did not start (is it installed? scripts/install-deps)";
   return false;
+}
+
+// A display of the test's own with the window manager on it: call before the toolkit starts.
+inline bool UseManagedDisplay(std::string* error, const char* screen) {
+  return UsePrivateDisplay(error, screen) && UseWindowManager(error);
 }
 
 }  // namespace testsupport

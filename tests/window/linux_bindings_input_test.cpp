@@ -9,7 +9,6 @@
 
 #include "platform/pointer_input.h"
 #include "platform/webview.h"
-#include "support/private_display.h"
 #include "support/window_manager.h"
 #include "window/main_window_fixture.h"
 
@@ -28,8 +27,7 @@ class LinuxBindingsTest : public testsupport::MainWindowFixture {
  protected:
   void SetUp() override {
     std::string error;
-    ASSERT_TRUE(testsupport::UsePrivateDisplay(&error, "1400x1000x24")) << error;
-    ASSERT_TRUE(testsupport::UseWindowManager(&error)) << error;
+    ASSERT_TRUE(testsupport::UseManagedDisplay(&error, "1400x1000x24")) << error;
     MainWindowFixture::SetUp();
     if (HasFatalFailure()) return;
     Settings::ShowFavBar = false;

@@ -8,7 +8,6 @@
 #include "core/settings.h"
 #include "platform/window.h"
 #include "siteperms_ui/site_info_window.h"
-#include "support/private_display.h"
 #include "support/window_manager.h"
 #include "window/main_window_fixture.h"
 
@@ -18,8 +17,7 @@ class MainWindowCardsWmTest : public testsupport::PrivateScreenWindowFixture {
  protected:
   void SetUp() override {
     std::string error;
-    ASSERT_TRUE(testsupport::UsePrivateDisplay(&error, "1400x1000x24")) << error;
-    ASSERT_TRUE(testsupport::UseWindowManager(&error)) << error;
+    ASSERT_TRUE(testsupport::UseManagedDisplay(&error, "1400x1000x24")) << error;
     PrivateScreenWindowFixture::SetUp();
     if (HasFatalFailure()) return;
     server_.Route("/a", testsupport::ColouredPage("A", "#fff"));
