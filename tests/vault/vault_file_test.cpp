@@ -60,12 +60,13 @@ class VaultFileTest : public testsupport::VaultFixture {
 };
 
 TEST_F(VaultFileTest, TheFileIsTheMagicAndOneEnvelopeOfEveryEntryAndTombstone) {
-  ASSERT_EQ(Vault::Add("Shop", "https://shop.test", "ann", "s3cret-pass", "a note", "JBSWY3DP"), 0);
+  // Names long enough that the sealed text cannot hold one by chance.
+  ASSERT_EQ(Vault::Add("Shop", "https://shop.test", "ann.smith", "s3cret-pass", "a note", "JBSWY3DP"), 0);
   const std::string text = ReadText(File("coffre.dorvvault"));
   EXPECT_EQ(text.substr(0, 11), "DORVVAULT1\n");
   EXPECT_EQ(text.back(), '\n');
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2);
-  for (const char* secret : {"s3cret-pass", "a note", "JBSWY3DP", "ann"})
+  for (const char* secret : {"s3cret-pass", "a note", "JBSWY3DP", "ann.smith"})
     EXPECT_EQ(text.find(secret), std::string::npos) << secret;
 
   const auto content = nlohmann::ordered_json::parse(Content());
