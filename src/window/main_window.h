@@ -25,6 +25,7 @@
 #include "platform/window.h"
 #include "tab/tab_owner.h"
 #include "tabs/tab_host.h"
+#include "tabs/window_tabs.h"
 #include "window/main_window_design.h"
 #include "window/private_veil.h"
 #include "window/window_frame.h"
@@ -57,10 +58,6 @@ class MainWindow : public platform::Window,
   std::string AppModeID;        // the web app shown; empty in browser and private windows
   std::string AppModeName;      // its name, also the window title
   bool WindowClosed = false;    // the closing guard: once set, guarded work does nothing
-
-  // ---- current tab and closed tabs (the strip's own state is in tabs/tab_strip) ----
-  int CurrentIndex = -1;
-  std::vector<std::string> ClosedURLs;  // last closed last
 
   // ---- navigation watch ----
   std::string PendingURL;
@@ -104,9 +101,12 @@ class MainWindow : public platform::Window,
   bool TitleBarApplied = false;
 
   // ---- tabs ----
-  std::vector<std::unique_ptr<BrowserTab>> Tabs;
+  // The tabs in strip order, the current one and the closed ones (the strip's
+  // own state is in tabs/tab_strip).
+  WindowTabs<BrowserTab>& Tabs() { return tabs_; }
+  const WindowTabs<BrowserTab>& Tabs() const { return tabs_; }
 
-  // The tab at CurrentIndex, null when the index is out of range.
+  // The current tab, null when the current index is out of range.
   BrowserTab* CurrentTab() override;
   int PinnedCount() const;
   // Whether the tab is still one of this window's tabs.
@@ -142,7 +142,7 @@ class MainWindow : public platform::Window,
   void ActivateTab(int index) override;
   // CloseTab for other windows; nothing once this one closes.
   void CloseTabAt(int index) override;
-  // Closes a tab, keeping a real page's address in ClosedURLs; the window
+  // Closes a tab, keeping a real page's address among the closed tabs; the window
   // closes itself 1 ms after its last tab.
   void CloseTab(int index);
   // The same for a tab whose page lives on in another window: nothing is kept.
@@ -172,11 +172,11 @@ class MainWindow : public platform::Window,
   static bool IsStartPage(const std::string& url);
   // TabHost
   bool ResponsiveView() const override { return ResponsiveW > 0; }
-  int Selected() const override { return CurrentIndex; }
-  void SetSelected(int index) override { CurrentIndex = index; }
-  void KeepClosed(const std::string& url) override { ClosedURLs.push_back(url); }
-  std::optional<std::string> TakeClosed() override;
-  int TabCount() const override { return static_cast<int>(Tabs.size()); }
+  int Selected() const override { return tabs_.CurrentIndex(); }
+  void SetSelected(int index) override { tabs_.SetCurrent(index); }
+  void KeepClosed(const std::string& url) override { tabs_.KeepClosed(url); }
+  std::optional<std::string> TakeClosed() override { return tabs_.TakeClosed(); }
+  int TabCount() const override { return tabs_.Count(); }
   TabState* TabAt(int index) override;
   // The tab's index in the strip, -1 for none.
   int IndexOf(const BrowserTab* tab);
@@ -727,6 +727,10 @@ class MainWindow : public platform::Window,
   static std::string WriteTranslatedPage(const std::string& name, const std::string& html);
   void ArmWatch(BrowserTab* tab, const std::string& url);
   BrowserTab* TabOf(const void* tab) const;
+
+  // What must forget a tab once it leaves the list.
+  void TabLeft(BrowserTab& tab);
+  WindowTabs<BrowserTab> tabs_;
 
   // The chrome components: toolbar, address capsule, favorites.
   std::unique_ptr<WindowParts> parts_;

@@ -60,7 +60,7 @@ void MainWindow::RunTabWindowCommand(const std::string& name, BrowserTab* tab) {
     Settings::PendingPrivate = true;
     MainWindow::Open();
   } else if (name == "closetab") {
-    CloseTab(CurrentIndex);
+    CloseTab(tabs_.CurrentIndex());
   } else if (name == "closewindow") {
     close_window_timer_.Start(1, [this] { CloseSelfWindow(); });
   } else if (name == "reopen") {

@@ -23,7 +23,7 @@ bool IsBookmarksTab(const BrowserTab& tab) {
 
 void MainWindow::RefreshFavoritePages() {
   if (WindowClosed) return;
-  for (const auto& t : Tabs) {
+  for (const auto& t : tabs_) {
     BrowserTab* tab = t.get();
     if (!tab->HasView() || !IsOwnPage(tab->PageURL)) continue;
     if (Text::ContainsNoCase(tab->PageURL, "rezuvid_signets"))
@@ -87,10 +87,10 @@ void MainWindow::ShowBookmarksPage(BrowserTab* tab) {
 
 void MainWindow::OpenBookmarksManager() {
   if (WindowClosed) return;
-  for (std::size_t i = 0; i < Tabs.size(); ++i) {
-    BrowserTab* tab = Tabs[i].get();
+  for (int i = 0; i < tabs_.Count(); ++i) {
+    BrowserTab* tab = tabs_.At(i);
     if (!IsBookmarksTab(*tab)) continue;
-    SelectTab(static_cast<int>(i));
+    SelectTab(i);
     ShowBookmarksPage(tab);
     return;
   }

@@ -226,13 +226,13 @@ void MainWindow::StartWwwRace(BrowserTab* tab, const std::string& url) {
 }
 
 BrowserTab* MainWindow::TabOf(const void* tab) const {
-  for (const auto& t : Tabs)
+  for (const auto& t : tabs_)
     if (t.get() == tab) return t.get();
   return nullptr;
 }
 
 BrowserTab* MainWindow::TabById(std::uint64_t id) const {
-  for (const auto& t : Tabs)
+  for (const auto& t : tabs_)
     if (t->Id == id) return t.get();
   return nullptr;
 }

@@ -45,7 +45,7 @@ class TabCommandHost final : public TabCommands::Host {
   void ShowHistoryPage(BrowserTab* tab) override { w_->ShowHistoryPage(tab); }
   void ShowNotesPage(BrowserTab* tab) override { w_->ShowNotesPage(tab); }
   void ClearNoteMarks() override {
-    for (const auto& tab : w_->Tabs) {
+    for (const auto& tab : w_->Tabs()) {
       const std::string& url = tab->PageURL;
       if (tab->HasView() &&
           (Text::StartsWithNoCase(url, "http://") || Text::StartsWithNoCase(url, "https://")))
@@ -154,11 +154,11 @@ void MainWindow::ShowPrivatePage(BrowserTab* tab) {
 
 void MainWindow::NotifyPageActive(bool active) {
   if (WindowClosed) return;
-  for (std::size_t i = 0; i < Tabs.size(); ++i) {
-    BrowserTab* tab = Tabs[i].get();
+  for (int i = 0; i < tabs_.Count(); ++i) {
+    BrowserTab* tab = tabs_.At(i);
     if (!tab->HasView() || !IsOwnPage(tab->PageURL) || !Text::ContainsNoCase(tab->PageURL, "rezuvid_newtab"))
       continue;
-    const bool shown = active && static_cast<int>(i) == CurrentIndex;
+    const bool shown = active && i == tabs_.CurrentIndex();
     tab->Web().RunScript(std::string("window.dorvActive&&dorvActive(") + (shown ? "1" : "0") + ");");
   }
 }

@@ -45,7 +45,7 @@ class MainWindowPagesTest : public testsupport::MainWindowFixture {
   std::string Js(BrowserTab* tab, const std::string& script) { return RunScriptText(tab->Web(), script); }
   static int BookmarksTabs(MainWindow* window) {
     int count = 0;
-    for (const auto& tab : window->Tabs) count += tab->PageURL.find("rezuvid_signets") != std::string::npos;
+    for (const auto& tab : window->Tabs()) count += tab->PageURL.find("rezuvid_signets") != std::string::npos;
     return count;
   }
 };
@@ -128,7 +128,7 @@ TEST_F(MainWindowPagesTest, TheNewTabPageCommandsRunOnTheNextTurnAndOnlyItsOwnCo
   window->FavCommand(nullptr, "http://vovazur.ido/ntcfg?v=other");
   EXPECT_EQ(MainWindowProbe::PageCommandsWaiting(*window), 1u);
   clock_.Advance(1);
-  EXPECT_EQ(window->CurrentIndex, 1);  // the tab that shows it is selected and written anew
+  EXPECT_EQ(window->Tabs().CurrentIndex(), 1);  // the tab that shows it is selected and written anew
   EXPECT_EQ(BookmarksTabs(window), 1);
   EXPECT_EQ(Settings::NewTabConfig, "a&b=c");
 }
@@ -152,7 +152,7 @@ TEST_F(MainWindowPagesTest, AWebPageThatSendsCommandsGetsNothingDoneAndNothingLe
   WaitShown(tab, "http://shop.test/next");
   EXPECT_EQ(MainWindowProbe::PageCommandsWaiting(*window), 0u);
   clock_.Advance(10);
-  EXPECT_EQ(window->Tabs.size(), 1u);
+  EXPECT_EQ(window->Tabs().Count(), 1);
   EXPECT_EQ(Settings::FavURLs.size(), 1u);
   EXPECT_EQ(Settings::NewTabConfig, "before");
   for (const auto& request : server_.Requests()) {
