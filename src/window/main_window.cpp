@@ -156,7 +156,7 @@ bool MainWindow::Event_CloseRequest(bool app_quitting) {
   }
   if (tour_.Card()) tour_.TourStop();
   WindowClosed = true;
-  WatchTab = nullptr;
+  nav_.UnwatchAll();
   parts_->ReadyStart().Drop();
   HandOverMenuBar();
   return true;

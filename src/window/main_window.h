@@ -29,7 +29,7 @@
 #include "window/main_window_design.h"
 #include "window/private_veil.h"
 #include "window/window_frame.h"
-#include "window/www_race.h"
+#include "window/window_navigation.h"
 
 class BrowserTab;
 class WindowCommandHost;
@@ -42,7 +42,7 @@ class MainWindow : public platform::Window,
                    private TabHost,
                    private TourGuideHost,
                    private StatusBubbleHost,
-                   private WwwRace::Host {
+                   private WindowNavigation::Host {
  public:
   // Makes a main window, runs its opening and shows it. The window owns
   // itself: it is destroyed on a later turn of the loop after it closes.
@@ -58,13 +58,6 @@ class MainWindow : public platform::Window,
   std::string AppModeID;        // the web app shown; empty in browser and private windows
   std::string AppModeName;      // its name, also the window title
   bool WindowClosed = false;    // the closing guard: once set, guarded work does nothing
-
-  // ---- navigation watch ----
-  std::string PendingURL;
-  std::string PendingHttpForm;  // the plain form of PendingURL when "https://" was only guessed
-  BrowserTab* WatchTab = nullptr;
-  std::string WatchURL;
-  std::int64_t WatchBeginCount = 0;
 
   // ---- bookmarks page ----
   // The folder row whose title the next page written for the tab that asked
@@ -239,8 +232,8 @@ class MainWindow : public platform::Window,
   // Loads the pending address: the www. preference, the HTTPS-only upgrade,
   // the load watchdog, and for a bare domain its check and race.
   void DoPendingNavigation();
-  // The load watchdog: a load that began no document in 8 s is probed.
-  void CheckNavigation();
+  // The waiting address, the load watchdog and the bare-domain race.
+  WindowNavigation& Navigation() { return nav_; }
   // The home address, else the new-tab page, in the current tab.
   void GoHome();
 
@@ -254,7 +247,6 @@ class MainWindow : public platform::Window,
   // history with only the www. form), else the address.
   static std::string PreferredURL(const std::string& url);
   void StartWwwRace(BrowserTab* tab, const std::string& url);
-  WwwRace Race{*this};
 
   // ---- operations the tabs call ----
   // At most 5 downloads that start by themselves in any 30 s; true counts one.
@@ -726,6 +718,7 @@ class MainWindow : public platform::Window,
   // Writes a page file of the program, translated already; its address, "" when it could not be written.
   static std::string WriteTranslatedPage(const std::string& name, const std::string& html);
   void ArmWatch(BrowserTab* tab, const std::string& url);
+  WindowNavigation nav_{*this};
   BrowserTab* TabOf(const void* tab) const;
 
   // What must forget a tab once it leaves the list.
@@ -737,17 +730,18 @@ class MainWindow : public platform::Window,
   // Tests read the window's queues and parts.
   friend struct MainWindowProbe;
 
-  // ---- WwwRace::Host ----
+  // ---- WindowNavigation::Host ----
   bool RaceClosing() const override { return WindowClosed; }
   std::optional<WwwRace::TabState> RaceTabState(const void* tab) override;
   void RaceGiveUp(const void* tab, const std::string& url) override;
+  void PendingDue() override { DoPendingNavigation(); }
+  // The load watchdog: a load that began no document in 8 s is probed.
+  void LoadStalled(const void* tab, const std::string& url) override;
 
   platform::OneShotTimer sleep_timer_;
   platform::OneShotTimer resize_end_timer_;
   platform::OneShotTimer self_close_timer_;
   platform::OneShotTimer veil_timer_;
-  platform::OneShotTimer pending_timer_;
-  platform::OneShotTimer watch_timer_;
   // The private window's own ephemeral website data, released when it closes.
   std::optional<platform::WebContext> PrivateStore;
 

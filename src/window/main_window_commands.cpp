@@ -107,7 +107,7 @@ void MainWindow::StopLoading(BrowserTab* tab) {
   tab->Web().Stop();
   tab->IsLoading = false;
   // The watchdog must not act on the load the user stopped.
-  if (WatchTab == tab) WatchTab = nullptr;
+  nav_.Unwatch(tab);
   RefreshUI();
   ShowStatus(Loc::T("Chargement arrêté"));
 }

@@ -119,8 +119,8 @@ void MainWindow::MoveTab(int from, int to) { tabs_.Move(from, to); }
 void MainWindow::TabLeft(BrowserTab& tab) {
   tab.Owner = nullptr;
   // Nothing of the window goes on naming the closed tab.
-  for (BrowserTab** field : {&WatchTab, &PendingFavTab})
-    if (*field == &tab) *field = nullptr;
+  nav_.Unwatch(&tab);
+  if (PendingFavTab == &tab) PendingFavTab = nullptr;
   parts_->Split().Forget(&tab);
   parts_->Login().ForgetTab(&tab);
   fav_queue_.Forget(&tab);

@@ -285,10 +285,11 @@ TEST_F(MainWindowStripTest, AWindowWhoseOnlyTabMovesAwayClosesAsWhenAskedTo) {
   // An ordinary window lets go of its watched tab and goes at once.
   MainWindow* target = Open({"d"}, {300, 560, 700, 400});
   MainWindow* source = Open({"a"}, {40, 40, 700, 500});
-  source->WatchTab = source->CurrentTab();
+  BrowserTab* watched = source->CurrentTab();
+  source->Navigation().Watch(watched, watched->PageURL, watched->BeginCount);
   source->MoveTabOut(0, 300 - 40, 565 - 40);
   EXPECT_TRUE(source->WindowClosed);
-  EXPECT_EQ(source->WatchTab, nullptr);
+  EXPECT_EQ(source->Navigation().WatchedTab(), nullptr);
   EXPECT_FALSE(Alive(source));
   WaitLoaded(target, 1, Url("a"));
 
