@@ -30,6 +30,7 @@
 #include "window/private_veil.h"
 #include "window/window_frame.h"
 #include "window/window_navigation.h"
+#include "window/window_pages.h"
 
 class BrowserTab;
 class WindowCommandHost;
@@ -59,14 +60,7 @@ class MainWindow : public platform::Window,
   std::string AppModeName;      // its name, also the window title
   bool WindowClosed = false;    // the closing guard: once set, guarded work does nothing
 
-  // ---- bookmarks page ----
-  // The folder row whose title the next page written for the tab that asked
-  // (its page file BookmarkRenamePage) opens for editing; -1 for none.
-  int BookmarkStartRename = -1;
-  std::string BookmarkRenamePage;
-
-  // ---- own pages and page commands ----
-  std::string NewTabURL;                // the new-tab page this window wrote last
+  // ---- page commands ----
   BrowserTab* PendingFavTab = nullptr;  // the tab of the command that runs or ran last
 
   // ---- downloads ----
@@ -86,7 +80,6 @@ class MainWindow : public platform::Window,
   std::string ResponsiveKey = "off";
   int ResponsiveW = 0;
   int ResponsiveH = 0;
-  int PageCounter = 0;
 
   // ---- appearance and private veil ----
   bool GlassOn = false;
@@ -266,7 +259,7 @@ class MainWindow : public platform::Window,
   void ShowNewTabPage(BrowserTab* tab);
   void ShowPrivatePage(BrowserTab* tab);
   // Writes the new-tab page (one file for every ordinary window); its
-  // address, kept in NewTabURL, "" when it could not be written.
+  // address, kept as the window's new-tab page, "" when it could not be written.
   std::string WriteNewTabPage();
   // A tab set up as this window's, in no list and belonging to no window, its
   // view in the window but parked out of sight, where its page renders paused.
@@ -287,12 +280,15 @@ class MainWindow : public platform::Window,
   void ReloadTab(BrowserTab* tab);
 
   // ---- the program's own pages (files "rezuvid_..." in the temporary folder) ----
+  // What the window keeps of the pages it wrote.
+  WindowPages& Pages() { return pages_; }
+  const WindowPages& Pages() const { return pages_; }
   // A "file://" address of a file directly inside the temporary folder whose
   // name begins with "rezuvid_".
   static bool IsOwnPage(const std::string& url) { return OwnPage::IsOwn(url); }
   static bool IsInternalPage(const std::string& url) { return IsOwnPage(url); }
   // The new-tab page, or one of the program's own pages that history never records.
-  // The own-page rule alone decides: the NewTabURL of every window passes it.
+  // The own-page rule alone decides: the new-tab page of every window passes it.
   static bool IsNewTab(const std::string& url) { return OwnPage::IsNewTab(url); }
   // The "file://" address of a page file of that name in the temporary folder.
   static std::string PageFileURL(const std::string& name) { return OwnPage::FileURL(name); }
@@ -608,7 +604,7 @@ class MainWindow : public platform::Window,
   // The bookmarks page files written for each tab: they go with the tab.
   void KeepBookmarksFile(const BrowserTab* tab, const std::string& url);
   void DropBookmarksFiles(const BrowserTab* tab);
-  std::vector<std::pair<const BrowserTab*, std::string>> bookmark_files_;
+  WindowPages pages_;
 
  public:
 
@@ -663,7 +659,7 @@ class MainWindow : public platform::Window,
   // that gives nothing, or a page file that cannot be written, is told in a message box.
   void ViewSource(BrowserTab* tab);
   void ViewResources(BrowserTab* tab);
-  // Writes text page number PageCounter + 1 of the window (prefix_N.html) and
+  // Writes the window's next text page (prefix_N.html) and
   // opens it in a new tab whose address field shows shown; false when the file
   // could not be written.
   bool ShowTextPage(const std::string& title, const std::string& shown, const std::string& body,

@@ -48,30 +48,15 @@ std::string MainWindow::WriteBookmarksPage() { return WriteBookmarksPageFor("");
 
 std::string MainWindow::WriteBookmarksPageFor(const std::string& shown) {
   const std::string name = BookmarkFile::FileNameFor(shown);
-  // Only the page of the tab that made the folder opens it for renaming.
-  const bool asked = !BookmarkRenamePage.empty() && name == BookmarkRenamePage;
-  const std::string url = BookmarkPage::Write(name, asked ? BookmarkStartRename : -1);
-  if (asked) {
-    BookmarkStartRename = -1;
-    BookmarkRenamePage.clear();
-  }
-  return url;
+  return BookmarkPage::Write(name, pages_.TakeRename(name));
 }
 
 void MainWindow::KeepBookmarksFile(const BrowserTab* tab, const std::string& url) {
-  const std::string name = BookmarkFile::NameOf(url);
-  if (!tab || name.empty()) return;
-  for (const auto& [owner, kept] : bookmark_files_)
-    if (owner == tab && kept == name) return;
-  bookmark_files_.emplace_back(tab, name);
+  pages_.KeepFile(tab, BookmarkFile::NameOf(url));
 }
 
 void MainWindow::DropBookmarksFiles(const BrowserTab* tab) {
-  std::erase_if(bookmark_files_, [tab](const auto& entry) {
-    if (entry.first != tab) return false;
-    BookmarkFile::Remove(entry.second);
-    return true;
-  });
+  for (const std::string& name : pages_.DropFiles(tab)) BookmarkFile::Remove(name);
 }
 
 void MainWindow::ShowBookmarksPage(BrowserTab* tab) {

@@ -38,8 +38,7 @@ class TabCommandHost final : public TabCommands::Host {
   }
   void SetBookmarkStartRename(BrowserTab* tab, int row) override {
     const std::string page = tab && w_->HasTab(tab) ? BookmarkFile::NameOf(tab->PageURL) : "";
-    w_->BookmarkStartRename = page.empty() ? -1 : row;
-    w_->BookmarkRenamePage = page;
+    w_->Pages().AskRename(page, row);
   }
   void OpenBookmarksManager() override { w_->OpenBookmarksManager(); }
   void ShowHistoryPage(BrowserTab* tab) override { w_->ShowHistoryPage(tab); }
@@ -102,7 +101,7 @@ std::string MainWindow::WriteNewTabPage() {
   for (const std::shared_ptr<DownloadItem>& item : DownloadManager::Items())
     if (item) inputs.downloads.push_back({item->FileName, item->FinalName, DownloadManager::DetailText(*item)});
   const std::string url = NewTabPage::Write(inputs);
-  NewTabURL = PageFileURL(NewTabPage::kFileName);
+  pages_.WroteNewTab(PageFileURL(NewTabPage::kFileName));
   return url;
 }
 

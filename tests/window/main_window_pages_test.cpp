@@ -54,8 +54,8 @@ TEST_F(MainWindowPagesTest, ANewTabShowsTheNewTabPageAndAPrivateWindowItsStartPa
   MainWindow* window = Open();
   BrowserTab* tab = window->CurrentTab();
   ASSERT_NE(tab, nullptr);
-  EXPECT_EQ(window->NewTabURL, MainWindow::PageFileURL("rezuvid_newtab.html"));
-  WaitShown(tab, window->NewTabURL);
+  EXPECT_EQ(window->Pages().NewTabURL(), MainWindow::PageFileURL("rezuvid_newtab.html"));
+  WaitShown(tab, window->Pages().NewTabURL());
   EXPECT_EQ(tab->PageTitle, "Nouvel onglet");
   EXPECT_TRUE(MainWindow::IsNewTab(tab->PageURL));
   // The fixture's one https favorite is the page's one tile.
@@ -71,7 +71,7 @@ TEST_F(MainWindowPagesTest, ANewTabShowsTheNewTabPageAndAPrivateWindowItsStartPa
   WaitShown(secret, MainWindow::PageFileURL("rezuvid_prive.html"));
   EXPECT_EQ(secret->PageTitle, "Navigation privée");
   EXPECT_TRUE(MainWindow::IsNewTab(secret->PageURL));
-  EXPECT_EQ(hidden->NewTabURL, "");  // a private window writes no new-tab page
+  EXPECT_EQ(hidden->Pages().NewTabURL(), "");  // a private window writes no new-tab page
   EXPECT_EQ(
       Js(secret, "document.forms[0].action + ' ' + document.forms[0].q.name + ' ' + document.scripts.length"),
       "https://duckduckgo.com/ q 0");
@@ -97,7 +97,7 @@ TEST_F(MainWindowPagesTest, TheDownloadsCardShowsEachDownloadsDetailLine) {
   MainWindow* window = Open();
   BrowserTab* tab = window->CurrentTab();
   ASSERT_NE(tab, nullptr);
-  WaitShown(tab, window->NewTabURL);
+  WaitShown(tab, window->Pages().NewTabURL());
   const std::string expected = "big.iso=" + DownloadManager::DetailText(*running) +
                                ";report.pdf=" + DownloadManager::DetailText(*done);
   EXPECT_EQ(Js(tab, "DLS.map(function(d){return d.n + '=' + d.d}).join(';')"), expected);
@@ -108,7 +108,7 @@ TEST_F(MainWindowPagesTest, TheDownloadsCardShowsEachDownloadsDetailLine) {
 TEST_F(MainWindowPagesTest, TheNewTabPageCommandsRunOnTheNextTurnAndOnlyItsOwnCommands) {
   MainWindow* window = Open();
   BrowserTab* tab = window->CurrentTab();
-  WaitShown(tab, window->NewTabURL);
+  WaitShown(tab, window->Pages().NewTabURL());
 
   Js(tab, "cmd('del',{i:0}); 1");  // a bookmarks manager's command: not the new-tab page's
   Js(tab, "cmd('ntcfg',{v:'a&b=c'}); 1");
