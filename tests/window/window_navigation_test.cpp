@@ -4,30 +4,21 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "support/stand_in_race_host.h"
 #include "support/virtual_clock.h"
 
 namespace {
 
-class StandInHost : public WindowNavigation::Host {
+class StandInHost : public testsupport::StandInRaceHost<WindowNavigation::Host> {
  public:
-  bool RaceClosing() const override { return closing; }
-  std::optional<WwwRace::TabState> RaceTabState(const void* tab) override {
-    auto it = tabs.find(tab);
-    if (it == tabs.end()) return std::nullopt;
-    return it->second;
-  }
-  void RaceGiveUp(const void*, const std::string&) override {}
-  void RaceStartProbe(WwwProbe&) override {}
   void PendingDue() override { due.push_back(nav->TakePending()); }
   void LoadStalled(const void* tab, const std::string& url) override { stalled.push_back({tab, url}); }
 
   WindowNavigation* nav = nullptr;
-  bool closing = false;
-  std::map<const void*, WwwRace::TabState> tabs;
   std::vector<WindowNavigation::Pending> due;
   std::vector<std::pair<const void*, std::string>> stalled;
 };

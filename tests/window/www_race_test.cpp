@@ -3,30 +3,15 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 #include <vector>
 
+#include "support/stand_in_race_host.h"
 #include "support/virtual_clock.h"
 
 namespace {
 
-class StandInHost : public WwwRace::Host {
- public:
-  bool RaceClosing() const override { return closing; }
-  std::optional<WwwRace::TabState> RaceTabState(const void* tab) override {
-    auto it = tabs.find(tab);
-    if (it == tabs.end()) return std::nullopt;
-    return it->second;
-  }
-  void RaceGiveUp(const void* tab, const std::string& url) override { gave_up.push_back({tab, url}); }
-  void RaceStartProbe(WwwProbe& probe) override { started.push_back(probe.TargetURL); }
-
-  bool closing = false;
-  std::map<const void*, WwwRace::TabState> tabs;
-  std::vector<std::pair<const void*, std::string>> gave_up;
-  std::vector<std::string> started;
-};
+using StandInHost = testsupport::StandInRaceHost<>;
 
 class WwwRaceTest : public ::testing::Test {
  protected:
