@@ -37,7 +37,7 @@ class WindowCommandHost;
 class WindowParts;
 
 class MainWindow : public platform::Window,
-                   public MainWindowDesign,
+                   private MainWindowDesign,
                    public MainWindowHooks,
                    public TabOwner,
                    private TabHost,
@@ -51,6 +51,15 @@ class MainWindow : public platform::Window,
 
   ~MainWindow() override;
 
+  // The window's controls in their fixed design, for its parts and for tests.
+  MainWindowDesign& Controls() { return *this; }
+  const MainWindowDesign& Controls() const { return *this; }
+  // The glass behind the chrome is on (never on this platform).
+  bool Glass() const { return GlassOn; }
+  // The window draws its own title bar.
+  bool OwnTitleBar() const { return TitleBarApplied; }
+
+ private:
   // ---- the window's own state (everything starts as 0, false, empty or null unless given) ----
   // ---- kind and life ----
   bool IsPrivate = false;
@@ -86,6 +95,7 @@ class MainWindow : public platform::Window,
   void* GlassViewPtr = nullptr;
   bool TitleBarApplied = false;
 
+ public:
   // ---- tabs ----
   // The tabs in strip order, the current one and the closed ones (the strip's
   // own state is in tabs/tab_strip).
@@ -274,7 +284,7 @@ class MainWindow : public platform::Window,
   // to run 1 ms later. The highlights' commands never come this way.
   void FavCommand(BrowserTab* tab, const std::string& url) override;
   // Records a visit in the history (not in a private window).
-  void AddHistory(const std::string& title, const std::string& url);
+  void AddHistory(const std::string& title, const std::string& url) override;
   // Reloads a tab: the failed address of an error page, a fresh new-tab or
   // bookmarks page, else the page shown.
   void ReloadTab(BrowserTab* tab);
@@ -346,7 +356,7 @@ class MainWindow : public platform::Window,
  public:
   // ---- chrome ----
   // Brings title, tools, tooltips and the address field into line with the current tab.
-  void RefreshUI();
+  void RefreshUI() override;
   // The top of the web content in the window's content area.
   int ContentTop() const;
   // The title the strip and the window show for a tab.
@@ -381,7 +391,7 @@ class MainWindow : public platform::Window,
   // Repaints the ten configurable tools.
   void RefreshExtraTools();
   // Lays the window out: chrome band, bars and the tabs' views.
-  void LayoutTabs();
+  void LayoutTabs() override;
   // Hides the browser chrome of a web-app window.
   void HideAppChrome();
 
@@ -394,13 +404,16 @@ class MainWindow : public platform::Window,
   void ToggleDarkMode();
   // The stored theme choice after the switch, from the look shown and the desktop's.
   static std::string ThemeModeAfterToggle(bool dark_now, bool system_dark);
+
+ private:
   // The window's own background colour, switched on by the responsive-design
   // frame; null when the window has none.
   std::optional<platform::Color> OwnBackground;
 
+ public:
   // ---- life ----
   // Closes the window 1 ms later, unless it has begun closing.
-  void CloseSelfWindow();
+  void CloseSelfWindow() override;
   // Private browsing could not start: tells the user and closes the window.
   void PrivateUnavailable();
 
@@ -707,7 +720,7 @@ class MainWindow : public platform::Window,
   void NotifShow(BrowserTab* tab, const std::string& host, const platform::PageNotification& shown) override;
   void PrivateVeilStart(const std::string& mode);
   // Tells the window's new-tab pages whether each is the one shown in the active window.
-  void NotifyPageActive(bool active);
+  void NotifyPageActive(bool active) override;
   void GlassHost_Paint(platform::Graphics& g);
   void RunFavCommand(const CommandQueue::Entry& entry);
   CommandQueue fav_queue_{[this](const CommandQueue::Entry& e) { RunFavCommand(e); }};

@@ -26,7 +26,7 @@ namespace {
 // The window of that number is still open and not closing: the unlock's
 // prompt is modal, and the window may close and go while it is up.
 bool StillOpen(int id, const MainWindow* window) {
-  return MainWindows::ById(id) == static_cast<const MainWindowHooks*>(window) && !window->WindowClosed;
+  return MainWindows::ById(id) == static_cast<const MainWindowHooks*>(window) && !window->IsClosing();
 }
 
 }  // namespace

@@ -36,13 +36,13 @@ class WindowToolbarHost : public ToolbarHost {
  public:
   WindowToolbarHost(MainWindow& w, WindowParts& parts) : w_(w), parts_(parts) {}
 
-  bool IsClosing() override { return w_.WindowClosed; }
-  bool IsPrivate() override { return w_.IsPrivate; }
-  bool GlassOn() override { return w_.GlassOn; }
+  bool IsClosing() override { return w_.IsClosing(); }
+  bool IsPrivate() override { return w_.PrivateWindow(); }
+  bool GlassOn() override { return w_.Glass(); }
   bool AddressFocused() override { return parts_.Address().Focused(); }
   int ToolbarWidth() override { return w_.ContentSize().width; }
   platform::Canvas* ToolCanvas(const std::string& id) override { return w_.ToolCanvas(id); }
-  platform::Canvas* LayerCanvas() override { return &w_.ToolbarLayer; }
+  platform::Canvas* LayerCanvas() override { return &w_.Controls().ToolbarLayer; }
   void RepaintStrip() override { w_.RepaintStrip(); }
   double StripHoverLevel() override {
     const TabStrip& strip = parts_.Strip();
@@ -51,8 +51,8 @@ class WindowToolbarHost : public ToolbarHost {
   void SetStripHoverLevel(double level) override { parts_.Strip().SetHoverLevel(level); }
 
   void PlaceAddress(int left, int width) override {
-    for (platform::View* view : {static_cast<platform::View*>(&w_.AddressField),
-                                 static_cast<platform::View*>(&w_.AddressDisplay)}) {
+    for (platform::View* view : {static_cast<platform::View*>(&w_.Controls().AddressField),
+                                 static_cast<platform::View*>(&w_.Controls().AddressDisplay)}) {
       platform::Rect frame = view->Frame();
       frame.x = left;
       frame.width = width;
@@ -95,8 +95,8 @@ class WindowAddressHost : public AddressBarHost {
  public:
   WindowAddressHost(MainWindow& w, Toolbar& tools) : w_(w), tools_(tools) {}
 
-  bool IsClosing() override { return w_.WindowClosed; }
-  bool IsPrivate() override { return w_.IsPrivate; }
+  bool IsClosing() override { return w_.IsClosing(); }
+  bool IsPrivate() override { return w_.PrivateWindow(); }
   AddressView::PageFacts CurrentPage() override {
     AddressView::PageFacts page;
     BrowserTab* tab = w_.CurrentTab();
@@ -110,7 +110,7 @@ class WindowAddressHost : public AddressBarHost {
   void NavigateTo(const std::string& text) override { w_.NavigateTo(text); }
   std::string NormalizeURL(const std::string& text) override { return MainWindow::NormalizeURL(text); }
   void RefreshUI() override { w_.RefreshUI(); }
-  void RepaintCapsule() override { w_.ToolbarLayer.Invalidate(); }
+  void RepaintCapsule() override { w_.Controls().ToolbarLayer.Invalidate(); }
   int WindowHeight() override { return w_.ContentSize().height; }
   void ShowSiteInfo() override { w_.ShowSiteInfo(); }
   void SecurityHover(bool entered) override {
@@ -143,12 +143,13 @@ class WindowFavoritesHost : public FavoritesHost {
   void OpenBookmarksManager() override { w_.OpenBookmarksManager(); }
   void ShowStatus(const std::string& text) override { w_.ShowStatus(text); }
   void RefreshUI() override { w_.RefreshUI(); }
-  bool IsClosing() const override { return w_.WindowClosed; }
+  bool IsClosing() const override { return w_.IsClosing(); }
   void PopUp(bool at_bar, const std::vector<platform::popup::Item>& items,
              std::function<void(const std::string& tag)> chosen) override {
     // The menu belongs to a control of the window, so a pick never outlives it.
-    platform::View& anchor =
-        at_bar && w_.FavBar.IsVisible() ? static_cast<platform::View&>(w_.FavBar) : w_.FavHub;
+    platform::View& anchor = at_bar && w_.Controls().FavBar.IsVisible()
+                                 ? static_cast<platform::View&>(w_.Controls().FavBar)
+                                 : w_.Controls().FavHub;
     platform::popup::Show(anchor, items, std::move(chosen));
   }
 
@@ -160,9 +161,9 @@ class WindowFavBarHost : public FavoritesBarHost {
  public:
   WindowFavBarHost(MainWindow& w, WindowParts& parts) : w_(w), parts_(parts) {}
 
-  double BarWidth() override { return w_.FavBar.Frame().width; }
-  void RepaintBar() override { w_.FavBar.Invalidate(); }
-  void SetBarTooltip(const std::string& text) override { w_.FavBar.SetTooltip(text); }
+  double BarWidth() override { return w_.Controls().FavBar.Frame().width; }
+  void RepaintBar() override { w_.Controls().FavBar.Invalidate(); }
+  void SetBarTooltip(const std::string& text) override { w_.Controls().FavBar.SetTooltip(text); }
   void NavigateTo(const std::string& url) override { w_.NavigateTo(url); }
   void ShowFavFolderMenu(int row) override { w_.ShowFavFolderMenu(row); }
   void ShowFavContextMenu(int row) override { w_.ShowFavContextMenu(row); }
@@ -181,23 +182,24 @@ class WindowLoginHost : public LoginHost {
 
   BrowserTab* CurrentTab() override { return w_.CurrentTab(); }
   bool HasTab(const BrowserTab* tab) override { return w_.HasTab(tab); }
-  bool IsClosing() override { return w_.WindowClosed; }
-  bool IsPrivate() override { return w_.IsPrivate; }
-  bool GlassOverPage() override { return w_.GlassOn && w_.ResponsiveW == 0; }
+  bool IsClosing() override { return w_.IsClosing(); }
+  bool IsPrivate() override { return w_.PrivateWindow(); }
+  bool GlassOverPage() override { return w_.Glass() && !w_.ResponsiveView(); }
   bool WindowIsKey() override { return w_.WindowIsKey(); }
   platform::Size WindowSize() override { return w_.ContentSize(); }
   int ContentTop() override { return w_.ContentTop(); }
   bool AddressFocused() override { return parts_.Address().Focused(); }
-  bool SuggestShown() override { return w_.SuggestPanel.IsVisible(); }
+  bool SuggestShown() override { return w_.Controls().SuggestPanel.IsVisible(); }
   int AddressBottom() override {
-    const platform::Rect display = w_.AddressDisplay.Frame();
+    const platform::Rect display = w_.Controls().AddressDisplay.Frame();
     return display.y + display.height;
   }
   void SetKeyOn(bool on) override { w_.SetKeyOn(on); }
   void SyncReaderState() override { w_.SyncReaderState(); }
   platform::Window* DialogParent() override { return &w_; }
   platform::View& MenuAnchor() override {
-    return w_.KeyButton.IsVisible() ? static_cast<platform::View&>(w_.KeyButton) : w_.AddressDisplay;
+    return w_.Controls().KeyButton.IsVisible() ? static_cast<platform::View&>(w_.Controls().KeyButton)
+                                               : w_.Controls().AddressDisplay;
   }
   void ShowPasswords() override { w_.ShowPasswords(); }
   void ShowVaultError(int code) override { w_.ShowVaultError(code); }
@@ -215,7 +217,7 @@ class WindowOverviewHost : public TabOverviewHost {
  public:
   explicit WindowOverviewHost(MainWindow& w) : w_(w) {}
 
-  bool IsClosing() override { return w_.WindowClosed; }
+  bool IsClosing() override { return w_.IsClosing(); }
   platform::Size ContentSize() override { return w_.ContentSize(); }
   int ContentTop() override { return w_.ContentTop(); }
   void PlaceOverview(platform::View& view, const platform::Rect& frame) override { view.PlaceIn(w_, frame); }
@@ -234,8 +236,8 @@ class WindowSplitHost : public SplitViewHost {
  public:
   explicit WindowSplitHost(MainWindow& w) : w_(w) {}
 
-  bool SplitWindowGone() override { return w_.WindowClosed; }
-  bool ResponsiveOn() override { return w_.ResponsiveW > 0; }
+  bool SplitWindowGone() override { return w_.IsClosing(); }
+  bool ResponsiveOn() override { return w_.ResponsiveView(); }
   platform::Size ContentSize() override { return w_.ContentSize(); }
   int ContentTop() override { return w_.ContentTop(); }
   int TabCount() override { return w_.Tabs().Count(); }
@@ -252,7 +254,7 @@ class WindowSplitHost : public SplitViewHost {
     control.PlaceIn(w_, frame);
   }
   void LayoutTabs() override { w_.LayoutTabs(); }
-  void RepaintTabBar() override { w_.TabBar.Invalidate(); }
+  void RepaintTabBar() override { w_.Controls().TabBar.Invalidate(); }
   void RefreshUI() override { w_.RefreshUI(); }
 
  private:
@@ -263,9 +265,9 @@ class WindowStripHost : public TabStripHost {
  public:
   WindowStripHost(MainWindow& w, WindowParts& parts) : w_(w), parts_(parts) {}
 
-  bool StripWindowGone() override { return w_.WindowClosed; }
-  bool IsPrivate() override { return w_.IsPrivate; }
-  bool OwnTitleBar() override { return w_.TitleBarApplied; }
+  bool StripWindowGone() override { return w_.IsClosing(); }
+  bool IsPrivate() override { return w_.PrivateWindow(); }
+  bool OwnTitleBar() override { return w_.OwnTitleBar(); }
   bool FullScreen() override { return w_.IsFullscreen(); }
   bool WindowIsKey() override { return w_.WindowIsKey(); }
   int TabCount() override { return w_.Tabs().Count(); }
@@ -298,14 +300,16 @@ class WindowStripHost : public TabStripHost {
 
 namespace {
 
-LoginControls LoginCanvases(MainWindow& w) { return {w.FillBack, w.FillPanel, w.SaveBack, w.SavePanel}; }
+LoginControls LoginCanvases(MainWindow& w) {
+  return {w.Controls().FillBack, w.Controls().FillPanel, w.Controls().SaveBack, w.Controls().SavePanel};
+}
 
 }  // namespace
 
 class WindowReadyStartHost : public ReadyStartPageHost {
  public:
   explicit WindowReadyStartHost(MainWindow& w) : w_(w) {}
-  bool KeepsStartPageReady() override { return !w_.WindowClosed && !w_.IsPrivate && w_.AppModeID.empty(); }
+  bool KeepsStartPageReady() override { return !w_.IsClosing() && !w_.PrivateWindow() && w_.WebAppID().empty(); }
   void KeepSpareProcess() override { platform::WebView::KeepSpareProcess(true); }
   std::unique_ptr<BrowserTab> MakeParkedTab() override { return w_.MakeParkedTab(); }
   std::string WriteStartPage() override { return w_.WriteNewTabPage(); }
@@ -320,7 +324,7 @@ class WindowReadyStartHost : public ReadyStartPageHost {
 class WindowQuestionsHost : public PermissionQuestionsHost {
  public:
   explicit WindowQuestionsHost(MainWindow& w) : w_(w) {}
-  bool QuestionsEnded() override { return w_.WindowClosed; }
+  bool QuestionsEnded() override { return w_.IsClosing(); }
   bool HoldsTab(const BrowserTab* tab) override { return w_.HasTab(tab); }
   std::string SiteName(const std::string& host) override { return w_.SiteName(host); }
   int AskUser(const platform::dialogs::Question& question) override { return platform::dialogs::Ask(question, &w_); }
@@ -391,7 +395,7 @@ class WindowPdfBarHost : public PdfBarHost {
     Icons::DrawToolIconAt(g, id, x, y, true, false);
   }
   void RunCommand(const std::string& tag) override { w_.HandleMenu(tag); }
-  void Repaint() override { w_.PdfBar.Invalidate(); }
+  void Repaint() override { w_.Controls().PdfBar.Invalidate(); }
 
  private:
   MainWindow& w_;
@@ -403,20 +407,25 @@ WindowParts::WindowParts(MainWindow& window)
       toolbar_(std::make_unique<Toolbar>(*toolbar_host_)),
       address_host_(std::make_unique<WindowAddressHost>(window, *toolbar_)),
       address_(std::make_unique<AddressBar>(
-          *address_host_, AddressBarControls{window.AddressField, window.AddressDisplay, window.SecurityIcon,
-                                             window.SuggestBack, window.SuggestPanel})),
+          *address_host_, AddressBarControls{window.Controls().AddressField, window.Controls().AddressDisplay,
+                                             window.Controls().SecurityIcon, window.Controls().SuggestBack,
+                                             window.Controls().SuggestPanel})),
       find_host_(std::make_unique<WindowFindHost>(window)),
-      bars_(std::make_unique<PageBars>(PageBarControls{window.PdfBar, window.FindField, window.FindPrevButton,
-                                                       window.FindNextButton, window.FindCloseButton},
-                                       find_host_.get())),
+      bars_(std::make_unique<PageBars>(
+          PageBarControls{window.Controls().PdfBar, window.Controls().FindField,
+                          window.Controls().FindPrevButton, window.Controls().FindNextButton,
+                          window.Controls().FindCloseButton},
+          find_host_.get())),
       pdf_bar_host_(std::make_unique<WindowPdfBarHost>(window)),
       pdf_bar_(std::make_unique<PdfBar>(*pdf_bar_host_)),
       favorites_host_(std::make_unique<WindowFavoritesHost>(window)),
       favorites_(std::make_unique<FavoriteCommands>(*favorites_host_)),
       fav_bar_host_(std::make_unique<WindowFavBarHost>(window, *this)),
-      fav_bar_(std::make_unique<FavoritesBar>(*fav_bar_host_, [](const std::string& text) {
-        return platform::MeasureText(text, platform::Font{"", 12, false, false}).width;
-      })),
+      fav_bar_(std::make_unique<FavoritesBar>(
+          *fav_bar_host_,
+          [](const std::string& text) {
+            return platform::MeasureText(text, platform::Font{"", 12, false, false}).width;
+          })),
       login_host_(std::make_unique<WindowLoginHost>(window, *this)),
       save_(std::make_unique<SaveCard>(*login_host_, LoginCanvases(window))),
       login_(std::make_unique<LoginWatch>(*login_host_, LoginCanvases(window), *save_)),
@@ -425,7 +434,7 @@ WindowParts::WindowParts(MainWindow& window)
       split_host_(std::make_unique<WindowSplitHost>(window)),
       split_(std::make_unique<SplitView>(*split_host_)),
       strip_host_(std::make_unique<WindowStripHost>(window, *this)),
-      strip_(std::make_unique<TabStrip>(*strip_host_, window.TabBar)),
+      strip_(std::make_unique<TabStrip>(*strip_host_, window.Controls().TabBar)),
       ready_start_host_(std::make_unique<WindowReadyStartHost>(window)),
       ready_start_(std::make_unique<ReadyStartPage>(*ready_start_host_)),
       questions_host_(std::make_unique<WindowQuestionsHost>(window)),
@@ -441,14 +450,14 @@ void WindowParts::Bind() {
   save_->Bind();
   bars_->Bind(window_);
   PdfBar& pdf = *pdf_bar_;
-  platform::Canvas& pdf_canvas = window_.PdfBar;
+  platform::Canvas& pdf_canvas = window_.Controls().PdfBar;
   pdf_canvas.OnPaint = [&pdf](platform::Graphics& g) { pdf.Paint(g); };
   pdf_canvas.OnMouseDown = [&pdf](const platform::MouseEvent& e) { return pdf.MouseDown(e.x); };
   pdf_canvas.OnMouseUp = [&pdf](const platform::MouseEvent& e) { pdf.MouseUp(e.x); };
   pdf_canvas.OnMouseMove = [&pdf](const platform::MouseEvent& e) { pdf.MouseMove(e.x); };
   pdf_canvas.OnMouseExit = [&pdf] { pdf.MouseExit(); };
   FavoritesBar& bar = *fav_bar_;
-  platform::Canvas& canvas = window_.FavBar;
+  platform::Canvas& canvas = window_.Controls().FavBar;
   canvas.OnPaint = [&bar](platform::Graphics& g) { bar.Paint(g); };
   canvas.OnMouseDown = [&bar](const platform::MouseEvent& e) { return bar.MouseDown(e.x, e.IsContextual()); };
   canvas.OnMouseDrag = [&bar](const platform::MouseEvent& e) { bar.MouseDrag(e.x); };

@@ -125,7 +125,7 @@ TEST_F(FeedbackWindowTest, APrivateWindowOffersNoAddress) {
   Settings::PendingPrivate = true;
   MainWindow* window = Open(server_.URL("/page"));
   WaitLoaded(window, server_.URL("/page"));
-  ASSERT_TRUE(window->IsPrivate);
+  ASSERT_TRUE(window->PrivateWindow());
   window->ShowFeedback("bug");
   ASSERT_NE(FeedbackPage::Current, nullptr);
   EXPECT_EQ(FeedbackPage::AttachURL, "");

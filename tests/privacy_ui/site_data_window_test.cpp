@@ -204,7 +204,7 @@ TEST_F(SiteDataWindowTest, WhatAPrivateWindowKeepsIsNeverListedAndGoesWithTheWin
   ASSERT_EQ(Visit(window, "http://alpha.test/set"), "set");
   Settings::PendingPrivate = true;
   MainWindow* secret = Open();
-  ASSERT_TRUE(secret->IsPrivate);
+  ASSERT_TRUE(secret->PrivateWindow());
   ASSERT_NE(secret->CurrentTab(), nullptr);
   secret->CurrentTab()->Web().Context().UseProxy(server_.URL(""));
   ASSERT_EQ(Visit(secret, "http://charlie.test/set"), "set");
@@ -221,7 +221,7 @@ TEST_F(SiteDataWindowTest, WhatAPrivateWindowKeepsIsNeverListedAndGoesWithTheWin
   }));
   Settings::PendingPrivate = true;
   MainWindow* next = Open();
-  ASSERT_TRUE(next->IsPrivate);
+  ASSERT_TRUE(next->PrivateWindow());
   ASSERT_NE(next->CurrentTab(), nullptr);
   next->CurrentTab()->Web().Context().UseProxy(server_.URL(""));
   EXPECT_EQ(Visit(next, "http://charlie.test/show"), "none");

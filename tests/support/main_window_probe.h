@@ -1,8 +1,11 @@
 #pragma once
 // What tests read of a window that its callers never need: the queue of
-// page commands and the state of its components.
+// page commands, the state of its components and its own state, which tests
+// also set where no operation of the window leads there.
 
 #include <cstddef>
+#include <optional>
+#include <string>
 
 #include "addressbar/address_bar.h"
 #include "autofill/login_watch.h"
@@ -31,4 +34,40 @@ struct MainWindowProbe {
   static SplitView& Split(MainWindow& w) { return w.parts_->Split(); }
   static TabStrip& Strip(MainWindow& w) { return w.parts_->Strip(); }
   static BrowserTab* ReadyStartPage(const MainWindow& w) { return w.parts_->ReadyStart().Ready(); }
+
+  // The window's own state, read and set as its operations leave it.
+  static bool PrivateClosing(const MainWindow& w) { return w.PrivateClosing; }
+  static bool PrivateFailed(const MainWindow& w) { return w.PrivateFailed; }
+  static void SetClosed(MainWindow& w, bool closed) { w.WindowClosed = closed; }
+  static void MakeWebApp(MainWindow& w, const std::string& id, const std::string& name) {
+    w.AppModeID = id;
+    w.AppModeName = name;
+  }
+  static BrowserTab* PendingFavTab(const MainWindow& w) { return w.PendingFavTab; }
+  static const std::string& ResponsiveKey(const MainWindow& w) { return w.ResponsiveKey; }
+  static int ResponsiveW(const MainWindow& w) { return w.ResponsiveW; }
+  static int ResponsiveH(const MainWindow& w) { return w.ResponsiveH; }
+  static void SetResponsiveKey(MainWindow& w, const std::string& key) { w.ResponsiveKey = key; }
+  static void SetResponsiveW(MainWindow& w, int width) { w.ResponsiveW = width; }
+  static void* GlassViewPtr(const MainWindow& w) { return w.GlassViewPtr; }
+  static void SetOwnTitleBar(MainWindow& w, bool own) { w.TitleBarApplied = own; }
+  static const std::optional<platform::Color>& OwnBackground(const MainWindow& w) { return w.OwnBackground; }
+  static void SetOwnBackground(MainWindow& w, std::optional<platform::Color> color) { w.OwnBackground = color; }
+  // The menu bar's menus and items the window keeps at hand.
+  struct MenuHandles {
+    platform::Menu* WinBarMenu;
+    platform::Menu* FavBarMenu;
+    platform::MenuItem* FavBarMenuItem;
+    platform::MenuItem* FavToggleItem;
+    platform::Menu* HistBarMenu;
+    platform::MenuItem* SplitMenuItem;
+    platform::MenuItem* ReadMenuItem;
+    platform::Menu* DevMenu;
+    platform::Menu* RwdBarMenu;
+    platform::Menu* UABarMenu;
+  };
+  static MenuHandles Menus(const MainWindow& w) {
+    return {w.WinBarMenu,  w.FavBarMenu,    w.FavBarMenuItem, w.FavToggleItem, w.HistBarMenu,
+            w.SplitMenuItem, w.ReadMenuItem, w.DevMenu,        w.RwdBarMenu,    w.UABarMenu};
+  }
 };

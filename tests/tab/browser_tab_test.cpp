@@ -161,7 +161,7 @@ TEST_F(BrowserTabTest, PrivilegedCommandsAreObeyedOnlyFromTheProgramsOwnPages) {
   ASSERT_TRUE(WaitUntil([&] { return MainWindowProbe::PageCommandsWaiting(*window_) == 1; }));
   clock.Advance(1);
   EXPECT_EQ(MainWindowProbe::PageCommandsWaiting(*window_), 0u);
-  EXPECT_EQ(window_->PendingFavTab, tab);
+  EXPECT_EQ(MainWindowProbe::PendingFavTab(*window_), tab);
 
   // "httpok" from the error page loads the plain address.
   window_->ShowErrorPage(tab, "https://127.0.0.1:1/plain");

@@ -164,7 +164,7 @@ TEST_F(ShieldInputTest, AnAddressChangeWithoutALoadMovesTheFieldAndHistory) {
   ASSERT_TRUE(tab);
   RunScriptText(tab->Web(), "history.pushState({}, '', '/step2'); 1");
   const std::string step = std::string(kShop) + "step2";
-  ASSERT_TRUE(WaitUntil([&] { return tab->PageURL == step && window_->AddressField.Text() == step; }));
+  ASSERT_TRUE(WaitUntil([&] { return tab->PageURL == step && window_->Controls().AddressField.Text() == step; }));
   ASSERT_FALSE(Settings::HistURLs.empty());
   EXPECT_EQ(Settings::HistURLs.front(), step);
 
@@ -195,7 +195,7 @@ TEST_F(ShieldInputTest, AClickedLinkToAFileThePageMadeSavesIt) {
 TEST_F(ShieldInputTest, APrivateWindowLeavesTheTrackerLogUntouched) {
   Settings::PendingPrivate = true;
   MainWindow* hidden = MainWindow::Open();
-  ASSERT_TRUE(hidden->IsPrivate);
+  ASSERT_TRUE(hidden->PrivateWindow());
   BrowserTab* tab = hidden->CurrentTab();
   tab->Web().Context().UseProxy(server_.URL(""));
   tab->LoadURL(std::string(kShop) + "pop");

@@ -120,11 +120,11 @@ TEST_F(LinuxBindingsTest, F5ReloadsF6AndAltDGoToTheAddressField) {
   WaitLoaded(window, server_.URL("/a"));
 
   ASSERT_TRUE(Keys("F6"));
-  ASSERT_TRUE(WaitUntil([&] { return window->AddressField.HasFocus(); }));
+  ASSERT_TRUE(WaitUntil([&] { return window->Controls().AddressField.HasFocus(); }));
   window->CurrentTab()->Web().GrabFocus();
-  ASSERT_TRUE(WaitUntil([&] { return !window->AddressField.HasFocus(); }));
+  ASSERT_TRUE(WaitUntil([&] { return !window->Controls().AddressField.HasFocus(); }));
   ASSERT_TRUE(Keys("alt+d"));
-  ASSERT_TRUE(WaitUntil([&] { return window->AddressField.HasFocus(); }));
+  ASSERT_TRUE(WaitUntil([&] { return window->Controls().AddressField.HasFocus(); }));
 }
 
 TEST_F(LinuxBindingsTest, AMiddleOrCtrlClickOnALinkOpensItInANewTabAndTheFirstStays) {

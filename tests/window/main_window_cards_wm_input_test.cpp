@@ -39,7 +39,7 @@ TEST_F(MainWindowCardsWmTest, TheSiteCardSettlesUnderThePadlockEveryTime) {
   // The manager has placed the window itself: the padlock's place on the screen is known.
   ASSERT_TRUE(WaitUntil([&] { return window->Frame().x == 40 && window->Frame().y == 30; }))
       << window->Frame().x << "," << window->Frame().y;
-  const platform::Rect frame = window->Frame(), padlock = window->AddressDisplay.Frame();
+  const platform::Rect frame = window->Frame(), padlock = window->Controls().AddressDisplay.Frame();
   const int want_x = frame.x + padlock.x - 6, want_y = frame.y + padlock.y + padlock.height + 6;
   for (int opening = 0; opening < 3; ++opening) {
     window->HandleMenu("siteinfo");

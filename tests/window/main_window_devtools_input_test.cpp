@@ -14,6 +14,7 @@
 #include "theme/theme.h"
 #include "theme/theme_palette.h"
 #include "window/main_window_fixture.h"
+#include "support/main_window_probe.h"
 
 namespace {
 
@@ -71,8 +72,10 @@ TEST_F(DevtoolsKeysTest, ResponsiveModeShowsAPhoneOnAGreySurround) {
   BrowserTab* tab = window->CurrentTab();
   const std::int64_t loads = tab->BeginCount;
   ASSERT_TRUE(Keys("ctrl+shift+m"));
-  ASSERT_TRUE(WaitUntil([&] { return window->ResponsiveW == 393 && tab->BeginCount > loads && !tab->IsLoading; }));
-  EXPECT_EQ(window->ResponsiveKey, "iphone15");
+  ASSERT_TRUE(WaitUntil([&] {
+    return MainWindowProbe::ResponsiveW(*window) == 393 && tab->BeginCount > loads && !tab->IsLoading;
+  }));
+  EXPECT_EQ(MainWindowProbe::ResponsiveKey(*window), "iphone15");
   EXPECT_EQ(tab->Web().Frame().x, 303);
   EXPECT_EQ(tab->Web().Frame().width, 393);
   EXPECT_EQ(Page(window, "String(innerWidth)"), "393");
@@ -83,14 +86,14 @@ TEST_F(DevtoolsKeysTest, ResponsiveModeShowsAPhoneOnAGreySurround) {
       if (menu->At(i)->Tag == tag) return menu->At(i)->Checked;
     return false;
   };
-  EXPECT_TRUE(checked(window->RwdBarMenu, "devrwd:iphone15"));
-  EXPECT_TRUE(checked(window->UABarMenu, "devua:iphone"));
+  EXPECT_TRUE(checked(MainWindowProbe::Menus(*window).RwdBarMenu, "devrwd:iphone15"));
+  EXPECT_TRUE(checked(MainWindowProbe::Menus(*window).UABarMenu, "devua:iphone"));
 
   for (const auto& [look, colour] : {std::pair{"light", 0xD5D9E0u}, std::pair{"dark", 0x1E1F24u}}) {
     Look(look);
     const platform::Color want = platform::Color::Hex(colour);
-    ASSERT_TRUE(window->OwnBackground);
-    EXPECT_TRUE(testsupport::Near(*window->OwnBackground, want)) << look;
+    ASSERT_TRUE(MainWindowProbe::OwnBackground(*window));
+    EXPECT_TRUE(testsupport::Near(*MainWindowProbe::OwnBackground(*window), want)) << look;
     const int y = window->ContentTop() + 200;
     platform::Picture shot;
     EXPECT_TRUE(WaitUntil([&] {
@@ -101,7 +104,7 @@ TEST_F(DevtoolsKeysTest, ResponsiveModeShowsAPhoneOnAGreySurround) {
 
   // Off again: the full width, the desktop identity, no surround.
   window->HandleMenu("devrwd:off");
-  EXPECT_FALSE(window->OwnBackground);
+  EXPECT_FALSE(MainWindowProbe::OwnBackground(*window));
   EXPECT_EQ(tab->Web().Frame().width, 1000);
   ASSERT_TRUE(WaitUntil([&] { return !tab->IsLoading && Page(window, "String(innerWidth)") == "1000"; }));
   EXPECT_EQ(Page(window, "navigator.userAgent").find("iPhone"), std::string::npos);
@@ -120,7 +123,7 @@ TEST_F(DevtoolsKeysTest, SourceAndResourcesOpenAsNumberedTextPages) {
     });
   };
   ASSERT_TRUE(shows(window, "rezuvid_source_1.html"));
-  EXPECT_TRUE(WaitUntil([&] { return window->AddressField.Text() == "view-source:" + url; }));
+  EXPECT_TRUE(WaitUntil([&] { return window->Controls().AddressField.Text() == "view-source:" + url; }));
   EXPECT_EQ(Page(window, "document.title"), "Code source — A & B");
   EXPECT_NE(Page(window, "document.body.textContent").find("<b>&lt;script&gt;</b>"), std::string::npos);
   EXPECT_EQ(Page(window, "String(document.scripts.length)"), "0");
@@ -128,7 +131,7 @@ TEST_F(DevtoolsKeysTest, SourceAndResourcesOpenAsNumberedTextPages) {
   window->SelectTab(0);
   window->HandleMenu("devresources");
   ASSERT_TRUE(shows(window, "rezuvid_ressources_2.html"));
-  EXPECT_TRUE(WaitUntil([&] { return window->AddressField.Text() == "resources:" + url; }));
+  EXPECT_TRUE(WaitUntil([&] { return window->Controls().AddressField.Text() == "resources:" + url; }));
   // The site icon probes may follow.
   EXPECT_EQ(Page(window, "[].map.call(document.querySelectorAll('tr'), function(r){ return r.innerText })"
                          ".slice(0, 3).join('|')"),

@@ -106,10 +106,10 @@ TEST_F(MainWindowFavoritesTest, TheToggleAddsAndRemovesTheCurrentWebPageOnlyAndE
   MainWindow* other = Open(url_);
   WaitLoaded(other, url_);
   SetRows({"Work"}, {""}, {""});
-  EXPECT_EQ(other->FavStar.Tooltip(), "Ajouter cette page aux favoris");
+  EXPECT_EQ(other->Controls().FavStar.Tooltip(), "Ajouter cette page aux favoris");
 
   window->HandleMenu("togglefav");
-  for (MainWindow* w : {window, other}) EXPECT_EQ(w->FavStar.Tooltip(), "Retirer cette page des favoris");
+  for (MainWindow* w : {window, other}) EXPECT_EQ(w->Controls().FavStar.Tooltip(), "Retirer cette page des favoris");
   EXPECT_EQ(Settings::FavURLs, (List{"", url_}));
   EXPECT_EQ(Settings::FavTitles, (List{"Work", "Page A"}));
   EXPECT_EQ(Settings::FavFolders, (List{"", ""}));
@@ -122,7 +122,7 @@ TEST_F(MainWindowFavoritesTest, TheToggleAddsAndRemovesTheCurrentWebPageOnlyAndE
   window->HandleMenu("togglefav");
   EXPECT_EQ(Settings::FavURLs, (List{""}));
   EXPECT_EQ(Saved(), "Work\t\t\n");
-  for (MainWindow* w : {window, other}) EXPECT_EQ(w->FavStar.Tooltip(), "Ajouter cette page aux favoris");
+  for (MainWindow* w : {window, other}) EXPECT_EQ(w->Controls().FavStar.Tooltip(), "Ajouter cette page aux favoris");
 
   // The new-tab page is no page to keep.
   window->NewTab("");
@@ -302,7 +302,7 @@ TEST_F(MainWindowFavoritesTest, TheContextMenuMovesCopiesAndHidesTheBar) {
   window->ShowFavContextMenu(1);
   EXPECT_EQ(shown_.size(), 11u);
   EXPECT_FALSE(Settings::ShowFavBar);
-  EXPECT_FALSE(window->FavBar.IsVisible());
+  EXPECT_FALSE(window->Controls().FavBar.IsVisible());
 
   Pick(std::nullopt);  // dismissed
   window->ShowFavContextMenu(0);

@@ -99,7 +99,7 @@ class MainWindowFindInputTest : public testsupport::InputWindowFixture {
 TEST_F(MainWindowFindInputTest, TypingSearchesLiveAndReturnStepsRoundTheEnds) {
   MainWindow* window = OpenFocused("find");
   ASSERT_TRUE(Key("ctrl+f"));
-  ASSERT_TRUE(WaitUntil([&] { return Bars(window).FindShown() && window->FindField.HasFocus(); }));
+  ASSERT_TRUE(WaitUntil([&] { return Bars(window).FindShown() && window->Controls().FindField.HasFocus(); }));
   ASSERT_TRUE(Type("ete"));
   ASSERT_TRUE(Counter(window, "1 sur 2"));
   EXPECT_EQ(Selected(window), "Été");  // accents and case folded, the first match current
@@ -121,22 +121,22 @@ TEST_F(MainWindowFindInputTest, TypingSearchesLiveAndReturnStepsRoundTheEnds) {
   ASSERT_TRUE(Counter(window, "1 sur 2"));
 
   // The buttons step too.
-  ASSERT_TRUE(testinput::ClickAt(window->FindNextButton, 16, 14));
+  ASSERT_TRUE(testinput::ClickAt(window->Controls().FindNextButton, 16, 14));
   ASSERT_TRUE(Counter(window, "2 sur 2"));
-  ASSERT_TRUE(testinput::ClickAt(window->FindPrevButton, 16, 14));
+  ASSERT_TRUE(testinput::ClickAt(window->Controls().FindPrevButton, 16, 14));
   ASSERT_TRUE(Counter(window, "1 sur 2"));
 
   // Escape in the field hides the bar, the counter and the marks; the text stays for next time.
-  ASSERT_TRUE(testinput::ClickAt(window->FindField, 200, 13));
-  ASSERT_TRUE(WaitUntil([&] { return window->FindField.HasFocus(); }));
+  ASSERT_TRUE(testinput::ClickAt(window->Controls().FindField, 200, 13));
+  ASSERT_TRUE(WaitUntil([&] { return window->Controls().FindField.HasFocus(); }));
   ASSERT_TRUE(Key("Escape"));
-  ASSERT_TRUE(WaitUntil([&] { return !Bars(window).FindShown() && !window->FindField.IsVisible(); }));
+  ASSERT_TRUE(WaitUntil([&] { return !Bars(window).FindShown() && !window->Controls().FindField.IsVisible(); }));
   EXPECT_EQ(Bars(window).CounterShown(), "");
   EXPECT_FALSE(Bars(window).Counter().IsVisible());
-  EXPECT_EQ(window->FindField.Text(), "ete");
+  EXPECT_EQ(window->Controls().FindField.Text(), "ete");
 
   // Ctrl+G with the bar hidden opens it and searches the text again.
-  window->FindField.SetText("autre");
+  window->Controls().FindField.SetText("autre");
   ASSERT_TRUE(Key("ctrl+g"));
   ASSERT_TRUE(WaitUntil([&] { return Bars(window).FindShown(); }));
   ASSERT_TRUE(Counter(window, "1 sur 1"));
@@ -144,7 +144,7 @@ TEST_F(MainWindowFindInputTest, TypingSearchesLiveAndReturnStepsRoundTheEnds) {
   // the page shows its match again at the next step.
   ASSERT_TRUE(Key("Return"));
   ASSERT_TRUE(WaitUntil([&] { return Selected(window) == "autre"; }));
-  ASSERT_TRUE(testinput::ClickAt(window->FindCloseButton, 16, 14));
+  ASSERT_TRUE(testinput::ClickAt(window->Controls().FindCloseButton, 16, 14));
   ASSERT_TRUE(WaitUntil([&] { return !Bars(window).FindShown() && Bars(window).CounterShown().empty(); }));
 
   // Shown again, the bar searches its text and holds it selected: typing replaces it.
@@ -152,7 +152,7 @@ TEST_F(MainWindowFindInputTest, TypingSearchesLiveAndReturnStepsRoundTheEnds) {
   ASSERT_TRUE(Counter(window, "1 sur 1"));
   ASSERT_TRUE(Type("ete"));
   ASSERT_TRUE(Counter(window, "1 sur 2"));
-  EXPECT_EQ(window->FindField.Text(), "ete");
+  EXPECT_EQ(window->Controls().FindField.Text(), "ete");
 }
 
 // Rows of the page's picture where the highlight colour of a match shows, as
@@ -186,7 +186,7 @@ TEST_F(MainWindowFindInputTest, EveryMatchIsMarkedAndTheCounterNamesTheSelectedO
   ASSERT_TRUE(testinput::ClickAt(tab->Web(), 600, 500));
   ASSERT_TRUE(WaitUntil([&] { return tab->Web().HasFocus(); }));
   ASSERT_TRUE(Key("ctrl+f"));
-  ASSERT_TRUE(WaitUntil([&] { return window->FindField.HasFocus(); }));
+  ASSERT_TRUE(WaitUntil([&] { return window->Controls().FindField.HasFocus(); }));
   ASSERT_TRUE(Type("ete"));
   ASSERT_TRUE(Counter(window, "1 sur 8"));
   // Every match shows in the highlight colour, not only the selected one.
@@ -235,9 +235,9 @@ TEST_F(MainWindowFindInputTest, EveryMatchIsMarkedAndTheCounterNamesTheSelectedO
   // More matches than are counted: the most that are.
   window->NavigateTo(server_.URL("/many"));
   ASSERT_TRUE(WaitUntil([&] { return tab->PageTitle == "beaucoup" && !tab->IsLoading; }));
-  window->FindField.SetText("");
+  window->Controls().FindField.SetText("");
   ASSERT_TRUE(Key("ctrl+f"));
-  ASSERT_TRUE(WaitUntil([&] { return window->FindField.HasFocus(); }));
+  ASSERT_TRUE(WaitUntil([&] { return window->Controls().FindField.HasFocus(); }));
   ASSERT_TRUE(Type("e"));
   EXPECT_TRUE(Counter(window, "1 sur 2500"));
 }
@@ -256,11 +256,11 @@ TEST_F(MainWindowFindInputTest, APdfTabFindsItsTextAndItsBarHandsTheFileOver) {
   BrowserTab* tab = window->CurrentTab();
   window->NavigateTo(server_.URL("/doc.pdf"));
   ASSERT_TRUE(WaitUntil([&] { return tab->IsPDF && !tab->IsLoading; }));
-  ASSERT_TRUE(WaitUntil([&] { return window->PdfBar.IsVisible(); }));
-  EXPECT_EQ(window->PdfBar.Frame().y, 78);  // no favorites bar here
+  ASSERT_TRUE(WaitUntil([&] { return window->Controls().PdfBar.IsVisible(); }));
+  EXPECT_EQ(window->Controls().PdfBar.Frame().y, 78);  // no favorites bar here
 
   ASSERT_TRUE(Key("ctrl+f"));
-  ASSERT_TRUE(WaitUntil([&] { return window->FindField.HasFocus(); }));
+  ASSERT_TRUE(WaitUntil([&] { return window->Controls().FindField.HasFocus(); }));
   ASSERT_TRUE(Type("annuel"));
   // The viewer lays its text out after the load: until then a search finds
   // nothing, and stepping on no result searches again.
@@ -274,7 +274,8 @@ TEST_F(MainWindowFindInputTest, APdfTabFindsItsTextAndItsBarHandsTheFileOver) {
   PdfBar& bar = MainWindowProbe::Pdf(*window);
   ASSERT_TRUE(WaitUntil([&] { return bar.PdfTags.size() == 6; }));
   auto click = [&](int index) {
-    return testinput::ClickAt(window->PdfBar, static_cast<int>(bar.PdfX[static_cast<std::size_t>(index)]) + 8, 16);
+    return testinput::ClickAt(window->Controls().PdfBar,
+                              static_cast<int>(bar.PdfX[static_cast<std::size_t>(index)]) + 8, 16);
   };
   ASSERT_TRUE(click(0));  // "Aperçu"
   ASSERT_TRUE(WaitUntil([&] { return !opened_.empty(); }));
@@ -309,7 +310,7 @@ TEST_F(MainWindowFindInputTest, APdfTabFindsItsTextAndItsBarHandsTheFileOver) {
     for (const double mix : {0.0, 1.0}) {
       Theme::testing::SetMix(mix);
       window->RefreshTheme();
-      window->PdfBar.Invalidate();
+      window->Controls().PdfBar.Invalidate();
       platform::DrainPendingEvents();
       platform::Picture shot;
       WaitUntil([&] { return !(shot = platform::SnapshotContent(*window)).IsEmpty(); });
@@ -353,12 +354,12 @@ TEST_F(MainWindowFindInputTest, AWebAppWindowShowsNoPdfBar) {
   WebApps::testing::AddInstalled("papiers", "Papiers", server_.URL("/doc.pdf"));
   Settings::PendingApp = "papiers";
   MainWindow* window = MainWindow::Open();
-  ASSERT_EQ(window->AppModeID, "papiers");
+  ASSERT_EQ(window->WebAppID(), "papiers");
   BrowserTab* tab = window->CurrentTab();
   ASSERT_TRUE(WaitUntil([&] { return tab->IsPDF && !tab->IsLoading && window->IsVisible(); }));
   platform::DrainPendingEvents();
   EXPECT_TRUE(Bars(window).PdfShown());  // the window knows it shows a PDF
-  EXPECT_FALSE(window->PdfBar.IsVisible());
+  EXPECT_FALSE(window->Controls().PdfBar.IsVisible());
   EXPECT_EQ(window->ContentTop(), 0);
   EXPECT_EQ(tab->Web().Frame().y, 0);
 }

@@ -53,11 +53,11 @@ TEST_F(MenuKeysTest, ShortcutsOpenAndCloseTabsAndGoToTheAddressField) {
   EXPECT_EQ(window->CurrentTab()->PageURL, server_.URL("/a"));
 
   window->CurrentTab()->Web().GrabFocus();
-  ASSERT_TRUE(WaitUntil([&] { return !window->AddressField.HasFocus(); }));
-  window->AddressField.SetText("exa");
+  ASSERT_TRUE(WaitUntil([&] { return !window->Controls().AddressField.HasFocus(); }));
+  window->Controls().AddressField.SetText("exa");
   ASSERT_EQ(MainWindowProbe::Address(*window).TypedBefore(), "exa");
   ASSERT_TRUE(Keys("ctrl+l"));
-  ASSERT_TRUE(WaitUntil([&] { return window->AddressField.HasFocus(); }));
+  ASSERT_TRUE(WaitUntil([&] { return window->Controls().AddressField.HasFocus(); }));
   EXPECT_EQ(MainWindowProbe::Address(*window).TypedBefore(), "");
 
   // The keys work while the address field has the focus, and the field keeps its own.
@@ -108,19 +108,19 @@ TEST_F(MenuKeysTest, EditItemsAndEditKeysActOnTheFocusedFieldOrPage) {
   ASSERT_EQ(edit[4].caption, "Coller");
 
   // The menu's items.
-  window->AddressField.SetText("dorv");
-  window->AddressField.GrabFocus();
-  ASSERT_TRUE(WaitUntil([&] { return window->AddressField.HasFocus(); }));
-  window->AddressField.SelectAll();
+  window->Controls().AddressField.SetText("dorv");
+  window->Controls().AddressField.GrabFocus();
+  ASSERT_TRUE(WaitUntil([&] { return window->Controls().AddressField.HasFocus(); }));
+  window->Controls().AddressField.SelectAll();
   ASSERT_TRUE(platform::menu_bar_testing::Choose(*window, {2, 2}));
-  EXPECT_EQ(window->AddressField.Text(), "");
+  EXPECT_EQ(window->Controls().AddressField.Text(), "");
   ASSERT_TRUE(platform::menu_bar_testing::Choose(*window, {2, 4}));
-  EXPECT_EQ(window->AddressField.Text(), "dorv");
+  EXPECT_EQ(window->Controls().AddressField.Text(), "dorv");
 
   // Their keys are the field's own: the menus leave them alone.
   ASSERT_TRUE(Keys("ctrl+a"));
   ASSERT_TRUE(Keys("ctrl+x"));
-  ASSERT_TRUE(WaitUntil([&] { return window->AddressField.Text().empty(); }));
+  ASSERT_TRUE(WaitUntil([&] { return window->Controls().AddressField.Text().empty(); }));
 
   // In the page: what was cut is pasted into its focused field.
   platform::WebView& web = window->CurrentTab()->Web();

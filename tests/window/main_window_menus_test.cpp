@@ -24,6 +24,7 @@
 #include "webapps/webapps.h"
 #include "window/main_window.h"
 #include "window/menu_windows.h"
+#include "support/main_window_probe.h"
 
 namespace {
 
@@ -393,10 +394,10 @@ TEST_F(MainWindowMenusTest, AWebAppWindowHasItsFiveMenusEnabledForGood) {
   EXPECT_EQ(Lines(*bar->At(3)), (std::vector<std::string>{"Page précédente|back|Cmd-[", "Page suivante|forward|Cmd-]",
                                                           "Accueil|apphome|Cmd-Shift-H"}));
   EXPECT_EQ(Lines(*bar->At(4)), (std::vector<std::string>{"Réduire|winmin|Cmd-M", "Zoom|winzoom|"}));
-  EXPECT_EQ(window->ReadMenuItem, bar->At(2)->At(8));
-  EXPECT_EQ(window->FavBarMenu, nullptr);
-  EXPECT_EQ(window->HistBarMenu, nullptr);
-  EXPECT_EQ(window->DevMenu, nullptr);
+  EXPECT_EQ(MainWindowProbe::Menus(*window).ReadMenuItem, bar->At(2)->At(8));
+  EXPECT_EQ(MainWindowProbe::Menus(*window).FavBarMenu, nullptr);
+  EXPECT_EQ(MainWindowProbe::Menus(*window).HistBarMenu, nullptr);
+  EXPECT_EQ(MainWindowProbe::Menus(*window).DevMenu, nullptr);
 
   // Nothing loads and nothing lies back: its items stay enabled, the bar as it was.
   const std::vector<std::string> before = Lines(*bar);
@@ -437,7 +438,7 @@ TEST_F(MainWindowMenusTest, TheRefreshMakesTheChangingEntriesAnewAndSetsEveryIte
   auto bar = window->OwnMenuBar();
 
   // The 25 newest visits after the 7 fixed entries, the window's own loads first.
-  const MenuItem& history = *window->HistBarMenu;
+  const MenuItem& history = *MainWindowProbe::Menus(*window).HistBarMenu;
   ASSERT_EQ(history.Count(), 7u + 25u);
   ASSERT_GT(Settings::HistURLs.size(), 30u);
   EXPECT_EQ(history.At(7)->Tag, "go:" + server_.URL("/b"));
@@ -446,14 +447,14 @@ TEST_F(MainWindowMenusTest, TheRefreshMakesTheChangingEntriesAnewAndSetsEveryIte
   EXPECT_EQ(history.At(7 + untitled)->Text, "https://site0.test/");
 
   // Folders as submenus, an empty one with its disabled line, favorites with "go:".
-  const MenuItem& favorites = *window->FavBarMenu;
+  const MenuItem& favorites = *MainWindowProbe::Menus(*window).FavBarMenu;
   EXPECT_EQ(Lines(favorites), Join(kFavoritesFixed, {"Lectures>", "  Ailleurs|go:https://ailleurs.test/|",
                                                      "Alpha|go:" + server_.URL("/a") + "|", "Vide>",
                                                      "  (dossier vide)||"}));
   EXPECT_FALSE(favorites.At(7)->At(0)->Enabled);
 
   // One entry per tab, the current one checked.
-  const MenuItem& tabs = *window->WinBarMenu;
+  const MenuItem& tabs = *MainWindowProbe::Menus(*window).WinBarMenu;
   ASSERT_EQ(tabs.Count(), 6u + 3u);
   EXPECT_EQ(tabs.At(6)->Text, "Alpha");
   EXPECT_EQ(tabs.At(7)->Text, "Nouvel onglet");
@@ -472,26 +473,26 @@ TEST_F(MainWindowMenusTest, TheRefreshMakesTheChangingEntriesAnewAndSetsEveryIte
   window->SelectTab(0);
   window->CloseTab(2);
   window->Event_MenuBarSelected();
-  EXPECT_EQ(window->FavToggleItem->Text, "Retirer cette page des favoris");
+  EXPECT_EQ(MainWindowProbe::Menus(*window).FavToggleItem->Text, "Retirer cette page des favoris");
   for (const char* tag : {"savepage", "copylink", "togglefav", "editcurrentfav", "reopen", "siteinfo", "hly"})
     EXPECT_TRUE(EnabledOf(*bar, tag)) << tag;
-  EXPECT_EQ(window->WinBarMenu->Count(), 6u + 2u);
-  EXPECT_TRUE(window->FavBarMenuItem->Checked == Settings::ShowFavBar);
-  EXPECT_EQ(window->SplitMenuItem->Text, "Vue scindée");
+  EXPECT_EQ(MainWindowProbe::Menus(*window).WinBarMenu->Count(), 6u + 2u);
+  EXPECT_TRUE(MainWindowProbe::Menus(*window).FavBarMenuItem->Checked == Settings::ShowFavBar);
+  EXPECT_EQ(MainWindowProbe::Menus(*window).SplitMenuItem->Text, "Vue scindée");
 
   // The developer menu follows its setting and marks the tab's choices.
   Settings::ShowDevMenu = false;
   window->Event_MenuBarSelected();
-  EXPECT_FALSE(window->DevMenu->Visible);
-  EXPECT_TRUE(window->UABarMenu->At(0)->Checked);
-  EXPECT_TRUE(window->RwdBarMenu->At(0)->Checked);
+  EXPECT_FALSE(MainWindowProbe::Menus(*window).DevMenu->Visible);
+  EXPECT_TRUE(MainWindowProbe::Menus(*window).UABarMenu->At(0)->Checked);
+  EXPECT_TRUE(MainWindowProbe::Menus(*window).RwdBarMenu->At(0)->Checked);
   window->CurrentTab()->UAOverride = "iphone";
-  window->ResponsiveKey = "ipad";
+  MainWindowProbe::SetResponsiveKey(*window, "ipad");
   window->RefreshDevMenu();
-  EXPECT_FALSE(window->UABarMenu->At(0)->Checked);
-  EXPECT_TRUE(window->UABarMenu->At(3)->Checked);
-  EXPECT_TRUE(window->RwdBarMenu->At(4)->Checked);
-  EXPECT_FALSE(window->RwdBarMenu->At(0)->Checked);
+  EXPECT_FALSE(MainWindowProbe::Menus(*window).UABarMenu->At(0)->Checked);
+  EXPECT_TRUE(MainWindowProbe::Menus(*window).UABarMenu->At(3)->Checked);
+  EXPECT_TRUE(MainWindowProbe::Menus(*window).RwdBarMenu->At(4)->Checked);
+  EXPECT_FALSE(MainWindowProbe::Menus(*window).RwdBarMenu->At(0)->Checked);
 }
 
 TEST_F(MainWindowMenusTest, TheDispatcherRunsTabWindowAndNavigationCommandsOnItsWindow) {
@@ -534,7 +535,7 @@ TEST_F(MainWindowMenusTest, TheDispatcherRunsTabWindowAndNavigationCommandsOnIts
   ASSERT_EQ(MainWindows::Count(), before + 1);
   auto* private_window = dynamic_cast<MainWindow*>(MainWindows::At(before));
   ASSERT_TRUE(private_window);
-  EXPECT_TRUE(private_window->IsPrivate);
+  EXPECT_TRUE(private_window->PrivateWindow());
   private_window->HandleMenu("newwindow");
   ASSERT_EQ(MainWindows::Count(), before + 2);
   EXPECT_FALSE(MainWindows::At(before + 1)->PrivateWindow());
@@ -553,10 +554,10 @@ TEST_F(MainWindowMenusTest, ACommandChosenWhileItsWindowClosesRunsNothingButIsHa
   auto bar = window->OwnMenuBar();
   auto* newtab = const_cast<MenuItem*>(Find(*bar, "newtab"));
   ASSERT_TRUE(newtab);
-  window->WindowClosed = true;
+  MainWindowProbe::SetClosed(*window, true);
   EXPECT_TRUE(newtab->Choose());
   EXPECT_EQ(window->Tabs().Count(), 1);
-  window->WindowClosed = false;
+  MainWindowProbe::SetClosed(*window, false);
   EXPECT_TRUE(newtab->Choose());
   EXPECT_EQ(window->Tabs().Count(), 2);
 }
@@ -566,7 +567,7 @@ TEST_F(MainWindowMenusTest, TheBarOutTakesABandOfItsOwnAndPushesTheChromeDownUnt
   WaitLoaded(window, server_.URL("/a"));
   const platform::Size before = window->ContentSize();
   const int window_height = window->Frame().height;
-  const int strip_top = window->TabBar.ScreenFrame().y;
+  const int strip_top = window->Controls().TabBar.ScreenFrame().y;
   ASSERT_TRUE(platform::menu_bar_testing::BringOut(*window));
   ASSERT_TRUE(WaitUntil([&] { return window->ContentSize().height < before.height; }));
   const int band = before.height - window->ContentSize().height;
@@ -574,15 +575,15 @@ TEST_F(MainWindowMenusTest, TheBarOutTakesABandOfItsOwnAndPushesTheChromeDownUnt
   EXPECT_EQ(window->ContentSize().width, before.width);
   EXPECT_EQ(window->Frame().height, window_height);
   // The strip, and the window buttons drawn over it, lie under the bar now.
-  EXPECT_TRUE(WaitUntil([&] { return window->TabBar.ScreenFrame().y == strip_top + band; }))
-      << window->TabBar.ScreenFrame().y;
+  EXPECT_TRUE(WaitUntil([&] { return window->Controls().TabBar.ScreenFrame().y == strip_top + band; }))
+      << window->Controls().TabBar.ScreenFrame().y;
   // The chrome was laid out for the smaller content: the page ends at its bottom.
   const platform::Rect page = window->CurrentTab()->Web().Frame();
   EXPECT_EQ(page.y + page.height, window->ContentSize().height);
 
   platform::menu_bar_testing::PutAway(*window);
   ASSERT_TRUE(WaitUntil([&] { return window->ContentSize() == before; }));
-  EXPECT_TRUE(WaitUntil([&] { return window->TabBar.ScreenFrame().y == strip_top; }));
+  EXPECT_TRUE(WaitUntil([&] { return window->Controls().TabBar.ScreenFrame().y == strip_top; }));
   const platform::Rect back = window->CurrentTab()->Web().Frame();
   EXPECT_EQ(back.y + back.height, before.height);
 }

@@ -38,7 +38,7 @@ TEST_F(MainWindowMoreInputTest, TheMoreToolOpensItsPopupAndThePickedZoomRuns) {
   MainWindow* window = MainWindowFixture::Open(url);
   WaitLoaded(window, url);
 
-  ASSERT_TRUE(ClickAt(window->MoreButton, 17, 15));
+  ASSERT_TRUE(ClickAt(window->Controls().MoreButton, 17, 15));
   ASSERT_TRUE(MenuShown());
   const std::vector<platform::popup::testing::ShownItem> shown = platform::popup::testing::ShownItems();
   ASSERT_EQ(shown.size(), 21u);

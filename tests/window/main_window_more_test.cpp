@@ -127,10 +127,10 @@ TEST_F(MainWindowMoreTest, FindShowsTheBarAndPdfPrintsTheTitleNamedFile) {
   const int top = window->ContentTop();
   window->HandleMenu("findnext");  // the bar hidden: it shows instead of searching
   EXPECT_TRUE(MainWindowProbe::Bars(*window).FindShown());
-  EXPECT_TRUE(window->FindField.IsVisible());
+  EXPECT_TRUE(window->Controls().FindField.IsVisible());
   EXPECT_EQ(window->ContentTop(), top + 32);
   // With a text, the next match is the page's selection.
-  window->FindField.SetText("VENTES");
+  window->Controls().FindField.SetText("VENTES");
   window->HandleMenu("findnext");
   EXPECT_TRUE(WaitUntil([&] {
     return RunScriptText(window->CurrentTab()->Web(), "String(window.getSelection())") == "ventes";
@@ -202,14 +202,14 @@ TEST_F(MainWindowMoreTest, DeveloperCommandsOnTheWindowAndItsTab) {
   BrowserTab* tab = window->CurrentTab();
 
   window->HandleMenu("devresponsive");
-  EXPECT_EQ(window->ResponsiveW, 393);
-  EXPECT_EQ(window->ResponsiveH, 852);
+  EXPECT_EQ(MainWindowProbe::ResponsiveW(*window), 393);
+  EXPECT_EQ(MainWindowProbe::ResponsiveH(*window), 852);
   window->HandleMenu("devrwd:IPAD");
-  EXPECT_EQ(window->ResponsiveKey, "ipad");
-  EXPECT_EQ(window->ResponsiveW, 820);
+  EXPECT_EQ(MainWindowProbe::ResponsiveKey(*window), "ipad");
+  EXPECT_EQ(MainWindowProbe::ResponsiveW(*window), 820);
   window->HandleMenu("devresponsive");
-  EXPECT_EQ(window->ResponsiveW, 0);
-  EXPECT_EQ(window->ResponsiveKey, "off");
+  EXPECT_EQ(MainWindowProbe::ResponsiveW(*window), 0);
+  EXPECT_EQ(MainWindowProbe::ResponsiveKey(*window), "off");
 
   std::vector<std::string> alerts;
   platform::dialogs::testing::SetAlertHook([&](const std::string& text) { alerts.push_back(text); });

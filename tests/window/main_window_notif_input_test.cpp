@@ -16,6 +16,7 @@
 #include "siteperms/notifier.h"
 #include "siteperms/site_perm_store.h"
 #include "siteperms_ui/site_perm_window.h"
+#include "support/main_window_probe.h"
 #include "support/temp_home.h"
 #include "window/main_window_fixture.h"
 
@@ -127,8 +128,7 @@ TEST_F(MainWindowNotifInputTest, AllowingInTheQuestionGrantsTheSiteAndItsNotific
   EXPECT_TRUE(WaitUntil([&] { return RunScriptText(tab->Web(), "String(window.__clicked)") == "1"; }));
 
   // In a web app's window the notification names the web app.
-  window->AppModeID = "journal";
-  window->AppModeName = "Journal";
+  MainWindowProbe::MakeWebApp(*window, "journal", "Journal");
   RunScriptText(tab->Web(), "new Notification('Dernière', {body: 'Texte'}); true");
   ASSERT_TRUE(WaitUntil([&] { return sent_.size() == 3u; }));
   EXPECT_EQ(sent_[2].body, "Journal\nTexte");
@@ -168,7 +168,7 @@ TEST_F(MainWindowNotifInputTest, BackgroundTabsAndPrivateWindowsAreNeverAsked) {
   // A private window: denied, nothing stored, and nothing shown even for a granted site.
   const std::string plain = server_.URL("/n"), plain_host = Vault::HostOfURL(plain);
   MainWindow* hidden = OpenOn(plain, true);
-  ASSERT_TRUE(hidden->IsPrivate);
+  ASSERT_TRUE(hidden->PrivateWindow());
   BrowserTab* tab = hidden->CurrentTab();
   // A private page may ask again; it is refused, unasked, each time.
   for (int i = 0; i < 2; ++i)

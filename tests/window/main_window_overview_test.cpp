@@ -385,7 +385,7 @@ TEST_F(MainWindowOverviewTest, TabSearchListsTheTabsOfAllWindowsOfOneKindAndActs
   // A private window lists only private windows' tabs.
   Settings::PendingPrivate = true;
   MainWindow* hidden = Open(b);
-  ASSERT_TRUE(hidden->IsPrivate);
+  ASSERT_TRUE(hidden->PrivateWindow());
   hidden->OpenTabSearch();
   ASSERT_NE(TabSearchPage::Current, nullptr);
   EXPECT_TRUE(TabSearchPage::Current->PrivateWindows);

@@ -65,7 +65,7 @@ TEST_F(MainWindowPagesTest, ANewTabShowsTheNewTabPageAndAPrivateWindowItsStartPa
   Settings::PendingPrivate = true;
   Settings::EngineName = "DuckDuckGo";
   MainWindow* hidden = Open();
-  ASSERT_TRUE(hidden->IsPrivate);
+  ASSERT_TRUE(hidden->PrivateWindow());
   BrowserTab* secret = hidden->CurrentTab();
   ASSERT_NE(secret, nullptr);
   WaitShown(secret, MainWindow::PageFileURL("rezuvid_prive.html"));

@@ -97,7 +97,7 @@ TEST_F(MainWindowSiteInfoTest, SiteCardOpensUnderTheAddressForWebPagesOnly) {
   window->HandleMenu("siteinfo");
   SiteInfoWindow* card = OpenCard<SiteInfoWindow>();
   ASSERT_NE(card, nullptr);
-  const platform::Rect frame = window->Frame(), address = window->AddressDisplay.Frame();
+  const platform::Rect frame = window->Frame(), address = window->Controls().AddressDisplay.Frame();
   // It slides into place over its opening and takes the height of its rows.
   EXPECT_TRUE(WaitUntil([&] {
     clock_.Advance(16);

@@ -11,6 +11,7 @@
 #include "tab/browser_tab.h"
 #include "window/main_window.h"
 #include "window/main_window_fixture.h"
+#include "support/main_window_probe.h"
 
 namespace {
 
@@ -172,9 +173,9 @@ TEST_F(MainWindowSleepTest, WithSleepingOffTheSweepStartsNoClockAndPutsNothingTo
   // A window that has begun closing ends its sweep: it does not come back.
   window->SelectTab(1);
   window->SelectTab(0);
-  window->WindowClosed = true;
+  MainWindowProbe::SetClosed(*window, true);
   Minute();
-  window->WindowClosed = false;
+  MainWindowProbe::SetClosed(*window, false);
   for (int i = 0; i < 4; ++i) Minute();
   EXPECT_FALSE(b->Sleeping);
 }

@@ -304,7 +304,7 @@ TEST_F(MainWindowSplitTest, ASleepingTabTakenIntoTheSplitWakesAndResponsiveModeO
   Finish();
 
   // Responsive mode: neither command opens a split, but "split" still closes one.
-  window->ResponsiveW = 375;
+  MainWindowProbe::SetResponsiveW(*window, 375);
   window->SplitToggle();
   EXPECT_EQ(split.Dir(), -1);
   Finish();

@@ -20,13 +20,13 @@ TEST_F(MainWindowStatusTest, ACommandsConfirmationShowsAtTheBottomLeftForAMoment
   MainWindow* window = Open(server_.URL("/a"));
   WaitLoaded(window, server_.URL("/a"));
   clock_.Advance(StatusBubble::kShownMs);  // the load's own texts are gone
-  ASSERT_FALSE(window->StatusBox.IsVisible());
+  ASSERT_FALSE(window->Controls().StatusBox.IsVisible());
 
   window->HandleMenu("copylink");
   EXPECT_TRUE(window->Status().Shown());
   EXPECT_EQ(window->Status().Text(), "Lien copié");
-  EXPECT_TRUE(window->StatusBox.IsVisible());
-  const platform::Rect box = window->StatusBox.Frame();
+  EXPECT_TRUE(window->Controls().StatusBox.IsVisible());
+  const platform::Rect box = window->Controls().StatusBox.Frame();
   EXPECT_EQ(box.x, 8);
   EXPECT_EQ(box.y + box.height, window->ContentSize().height - 8);
   EXPECT_GT(box.width, 40);
@@ -40,10 +40,10 @@ TEST_F(MainWindowStatusTest, ACommandsConfirmationShowsAtTheBottomLeftForAMoment
   window->ShowStatus("Chargement arrêté");  // the newest text, for a whole moment again
   clock_.Advance(StatusBubble::kShownMs - 500);
   EXPECT_EQ(window->Status().Text(), "Chargement arrêté");
-  EXPECT_TRUE(window->StatusBox.IsVisible());
+  EXPECT_TRUE(window->Controls().StatusBox.IsVisible());
   clock_.Advance(500);
   EXPECT_FALSE(window->Status().Shown());
-  EXPECT_FALSE(window->StatusBox.IsVisible());
+  EXPECT_FALSE(window->Controls().StatusBox.IsVisible());
 }
 
 }  // namespace

@@ -97,10 +97,10 @@ TEST_F(MainWindowStripTest, TheStripGeometryComesFromTheWindowsTabsAndTitleBar) 
   EXPECT_EQ(strip.Geometry().TabWidth(), 230);  // (1000 − 6 − 46 − 84) / 2 = 432, at most 230
   EXPECT_EQ(strip.Geometry().PlusX(), 512);
   EXPECT_EQ(strip.PartAt(52 + 205, 20), "close:1");
-  window->TitleBarApplied = true;
+  MainWindowProbe::SetOwnTitleBar(*window, true);
   EXPECT_EQ(strip.Pad(), 78);
   EXPECT_EQ(strip.Geometry().TabX(1), 124);
-  window->TitleBarApplied = false;
+  MainWindowProbe::SetOwnTitleBar(*window, false);
 
   // Overflowing: scrolling is held within range and a tab is revealed from either side.
   for (int i = 0; i < 13; ++i) window->NewTab("");
@@ -167,7 +167,7 @@ TEST_F(MainWindowStripTest, TheLoadingRingTicksEvery80msWhileATabLoadsAndStopsBy
   EXPECT_DOUBLE_EQ(second->ShownProgress, 3);
 
   // A window that begins closing ends its chain at the next tick without a step.
-  window->WindowClosed = true;
+  MainWindowProbe::SetClosed(*window, true);
   clock_.Advance(80);
   EXPECT_FALSE(strip.SpinRunning());
   EXPECT_DOUBLE_EQ(second->ShownProgress, 3);
@@ -216,7 +216,7 @@ TEST_F(MainWindowStripTest, ATabReleasedOverAnotherWindowMovesThereOrIntoANewWin
   MainWindow* target = Open({"d"}, {300, 560, 700, 400});
   Settings::PendingPrivate = true;
   MainWindow* secret = Open({}, {800, 40, 700, 400});
-  ASSERT_TRUE(secret->IsPrivate);
+  ASSERT_TRUE(secret->PrivateWindow());
 
   // The drop band: the top 90 px over the whole width.
   EXPECT_TRUE(target->ContainsScreenPoint(300, 649));
@@ -239,7 +239,7 @@ TEST_F(MainWindowStripTest, ATabReleasedOverAnotherWindowMovesThereOrIntoANewWin
   ASSERT_EQ(MainWindows::Count(), windows + 1);
   auto* made = dynamic_cast<MainWindow*>(MainWindows::At(windows));
   ASSERT_NE(made, nullptr);
-  EXPECT_FALSE(made->IsPrivate);
+  EXPECT_FALSE(made->PrivateWindow());
   EXPECT_EQ(Settings::PendingDetachURL, "");
   WaitLoaded(made, 0, Url("c"));
   EXPECT_TRUE(WaitUntil([&] { return made->Frame() == Rect{760, 40, 700, 500}; })) << made->Frame().x;
@@ -270,7 +270,7 @@ TEST_F(MainWindowStripTest, APrivateWindowsTornOffTabOpensInANewPrivateWindow) {
   ASSERT_EQ(MainWindows::Count(), windows + 1);
   auto* made = dynamic_cast<MainWindow*>(MainWindows::At(windows));
   ASSERT_NE(made, nullptr);
-  EXPECT_TRUE(made->IsPrivate);
+  EXPECT_TRUE(made->PrivateWindow());
   WaitLoaded(made, 0, Url("b"));
   // The moved tab runs on the new window's own store, which keeps nothing, not on its old window's.
   const platform::WebContext moved = made->Tabs().At(0)->Web().Context();
@@ -288,7 +288,7 @@ TEST_F(MainWindowStripTest, AWindowWhoseOnlyTabMovesAwayClosesAsWhenAskedTo) {
   BrowserTab* watched = source->CurrentTab();
   source->Navigation().Watch(watched, watched->PageURL, watched->BeginCount);
   source->MoveTabOut(0, 300 - 40, 565 - 40);
-  EXPECT_TRUE(source->WindowClosed);
+  EXPECT_TRUE(source->IsClosing());
   EXPECT_EQ(source->Navigation().WatchedTab(), nullptr);
   EXPECT_FALSE(Alive(source));
   WaitLoaded(target, 1, Url("a"));
@@ -298,11 +298,11 @@ TEST_F(MainWindowStripTest, AWindowWhoseOnlyTabMovesAwayClosesAsWhenAskedTo) {
   MainWindow* secret_target = Open({"b"}, {800, 40, 700, 400});
   Settings::PendingPrivate = true;
   MainWindow* secret = Open({"c"}, {40, 40, 700, 500});
-  ASSERT_TRUE(secret->IsPrivate && secret_target->IsPrivate);
+  ASSERT_TRUE(secret->PrivateWindow() && secret_target->PrivateWindow());
   secret->MoveTabOut(0, 900 - 40, 60 - 40);
   WaitLoaded(secret_target, 1, Url("c"));
-  EXPECT_TRUE(secret->PrivateClosing);
-  EXPECT_FALSE(secret->WindowClosed);
+  EXPECT_TRUE(MainWindowProbe::PrivateClosing(*secret));
+  EXPECT_FALSE(secret->IsClosing());
   EXPECT_TRUE(Alive(secret));
   clock_.Advance(1360);  // the whole veil
   EXPECT_TRUE(WaitUntil([&] { return !Alive(secret); }));

@@ -34,7 +34,7 @@ TEST_F(MainWindowStyleTest, ABrowserWindowOpensWithOurTitleBarAndTheSettingTakes
   server_.Route("/red", testsupport::ColouredPage("red", "#cc0000"));
   MainWindow* window = MainWindowFixture::Open(server_.URL("/red"));
   WaitLoaded(window, server_.URL("/red"));
-  EXPECT_TRUE(window->TitleBarApplied);
+  EXPECT_TRUE(window->OwnTitleBar());
   EXPECT_EQ(window->ContentSize(), (Size{1100, 760}));
   // The window buttons lie in the tab strip's free corner, over the chrome.
   platform::Picture shot;
@@ -51,7 +51,7 @@ TEST_F(MainWindowStyleTest, ABrowserWindowOpensWithOurTitleBarAndTheSettingTakes
   // Off: the standard title bar comes at once and takes its room from the content.
   Settings::IntegratedTitleBar = false;
   window->RefreshAppearance();
-  EXPECT_FALSE(window->TitleBarApplied);
+  EXPECT_FALSE(window->OwnTitleBar());
   ASSERT_TRUE(WaitUntil([&] { return window->ContentSize().height < 760; }));
   clock_.Advance(80);  // the layout after the title bar
   Settle();
@@ -68,30 +68,30 @@ TEST_F(MainWindowStyleTest, ABrowserWindowOpensWithOurTitleBarAndTheSettingTakes
 
   Settings::IntegratedTitleBar = true;
   window->RefreshAppearance();
-  EXPECT_TRUE(window->TitleBarApplied);
+  EXPECT_TRUE(window->OwnTitleBar());
   ASSERT_TRUE(WaitUntil([&] { return window->ContentSize() == Size{1100, 760}; }));
   clock_.Advance(80);
   Settle();
   ExpectPageBelowChrome(window);
 
   // A window that has begun closing takes no new look.
-  window->WindowClosed = true;
+  MainWindowProbe::SetClosed(*window, true);
   Settings::IntegratedTitleBar = false;
   window->RefreshAppearance();
-  EXPECT_TRUE(window->TitleBarApplied);
+  EXPECT_TRUE(window->OwnTitleBar());
 }
 
 TEST_F(MainWindowStyleTest, GlassIsWantedButNeverShownHereAndThePagesStartBelowTheChrome) {
   Settings::GlassEffect = true;
   MainWindow* window = Open();
-  EXPECT_FALSE(window->GlassOn);
-  EXPECT_EQ(window->GlassViewPtr, nullptr);
+  EXPECT_FALSE(window->Glass());
+  EXPECT_EQ(MainWindowProbe::GlassViewPtr(*window), nullptr);
   window->NewTab("");
   window->RefreshAppearance();
-  EXPECT_FALSE(window->GlassOn);
-  EXPECT_EQ(window->GlassViewPtr, nullptr);
-  EXPECT_TRUE(window->GlassHost.IsVisible());
-  EXPECT_EQ(window->GlassHost.Frame().height, window->ContentTop());
+  EXPECT_FALSE(window->Glass());
+  EXPECT_EQ(MainWindowProbe::GlassViewPtr(*window), nullptr);
+  EXPECT_TRUE(window->Controls().GlassHost.IsVisible());
+  EXPECT_EQ(window->Controls().GlassHost.Frame().height, window->ContentTop());
   ExpectPageBelowChrome(window);
   // The glass host paints its solid chrome colour.
   ASSERT_TRUE(WaitUntil([&] {
@@ -107,14 +107,14 @@ TEST_F(MainWindowStyleTest, AWebAppWindowTakesNeitherOurTitleBarNorGlass) {
   WebApps::testing::AddInstalled("courrier", "Courrier", server_.URL("/app"));
   Settings::PendingApp = "courrier";
   MainWindow* window = Open();
-  ASSERT_EQ(window->AppModeID, "courrier");
-  EXPECT_FALSE(window->TitleBarApplied);
-  EXPECT_FALSE(window->GlassOn);
-  EXPECT_EQ(window->GlassViewPtr, nullptr);
+  ASSERT_EQ(window->WebAppID(), "courrier");
+  EXPECT_FALSE(window->OwnTitleBar());
+  EXPECT_FALSE(window->Glass());
+  EXPECT_EQ(MainWindowProbe::GlassViewPtr(*window), nullptr);
   window->RefreshAppearance();
-  EXPECT_FALSE(window->TitleBarApplied);
-  EXPECT_FALSE(window->GlassOn);
-  EXPECT_FALSE(window->GlassHost.IsVisible());
+  EXPECT_FALSE(window->OwnTitleBar());
+  EXPECT_FALSE(window->Glass());
+  EXPECT_FALSE(window->Controls().GlassHost.IsVisible());
 }
 
 }  // namespace

@@ -202,7 +202,7 @@ TEST_F(MainWindowTabMenuTest, ATabMovedToANewWindowOpensThereBelowAndRightOfThis
   ASSERT_EQ(MainWindows::Count(), windows + 1);
   auto* made = dynamic_cast<MainWindow*>(MainWindows::At(windows));
   ASSERT_NE(made, nullptr);
-  EXPECT_FALSE(made->IsPrivate);
+  EXPECT_FALSE(made->PrivateWindow());
   EXPECT_TRUE(WaitUntil([&] { return Loaded(made->CurrentTab(), Url("b")); }));
   EXPECT_TRUE(WaitUntil([&] {
     return made->Frame() == platform::Rect{140, 120, 900, 600};
@@ -216,7 +216,7 @@ TEST_F(MainWindowTabMenuTest, ATabMovedToANewWindowOpensThereBelowAndRightOfThis
   EXPECT_EQ(MainWindows::Count(), windows + 1);
   Settings::PendingPrivate = true;
   MainWindow* secret = Open();
-  ASSERT_TRUE(secret->IsPrivate);
+  ASSERT_TRUE(secret->PrivateWindow());
   secret->NewTab(Url("c"));
   ASSERT_TRUE(WaitUntil([&] { return Loaded(secret->CurrentTab(), Url("c")); }));
   Pick(secret, 1, [](const std::vector<Item>&) { return std::optional<std::string>(); });
@@ -224,7 +224,7 @@ TEST_F(MainWindowTabMenuTest, ATabMovedToANewWindowOpensThereBelowAndRightOfThis
   Pick(secret, 1, "tabdetach");
   auto* hidden = dynamic_cast<MainWindow*>(MainWindows::At(MainWindows::Count() - 1));
   ASSERT_NE(hidden, secret);
-  EXPECT_TRUE(hidden->IsPrivate);
+  EXPECT_TRUE(hidden->PrivateWindow());
   EXPECT_TRUE(WaitUntil([&] { return Loaded(hidden->CurrentTab(), Url("c")); }));
 }
 

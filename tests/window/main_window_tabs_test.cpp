@@ -15,6 +15,7 @@
 #include "platform/relaunch.h"
 #include "platform/snapshot.h"
 #include "prefs/prefs_window.h"
+#include "support/main_window_probe.h"
 #include "support/temp_home.h"
 #include "support/window_watch.h"
 #include "tab/browser_tab.h"
@@ -87,7 +88,7 @@ TEST_F(MainWindowTabsTest, SeveralTabsLoadAndSwitchingShowsTheRightPage) {
   EXPECT_TRUE(WaitUntil([&] { return (seen = Shown(window)) == Color::Hex(0xFF0000); }))
       << testsupport::Rgb(seen);
   EXPECT_EQ(window->Title(), "Alpha \u2014 Dorv Web");
-  EXPECT_EQ(window->AddressField.Text(), a);
+  EXPECT_EQ(window->Controls().AddressField.Text(), a);
 
   // Closing the current tab shows its right neighbour and keeps the address to reopen.
   window->CloseTab(0);
@@ -223,14 +224,14 @@ TEST_F(MainWindowTabsTest, ThePreferencesOpenOnceAndTheirClosingRewritesOnlyASta
 
 TEST_F(MainWindowTabsTest, TheDownloadsToolTellsTheRunningDownloadsExceptOnceTheWindowCloses) {
   MainWindow* window = Open(server_.URL("/a"));
-  window->DownloadsIcon.SetTooltip("");
+  window->Controls().DownloadsIcon.SetTooltip("");
   DownloadManager::RefreshIcons();
-  EXPECT_EQ(window->DownloadsIcon.Tooltip(), "Téléchargements");
-  window->WindowClosed = true;
-  window->DownloadsIcon.SetTooltip("avant");
+  EXPECT_EQ(window->Controls().DownloadsIcon.Tooltip(), "Téléchargements");
+  MainWindowProbe::SetClosed(*window, true);
+  window->Controls().DownloadsIcon.SetTooltip("avant");
   window->RefreshDownloadIcon();
   window->ShowDownloadsFlyout();
-  EXPECT_EQ(window->DownloadsIcon.Tooltip(), "avant");
+  EXPECT_EQ(window->Controls().DownloadsIcon.Tooltip(), "avant");
 }
 
 }  // namespace

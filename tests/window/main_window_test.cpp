@@ -59,9 +59,9 @@ class MainWindowTest : public testsupport::MainWindowFixture {
 TEST_F(MainWindowTest, ANewWindowStartsWithTheDesignedDefaults) {
   MainWindow* window = Open(server_.URL("/a"));
   EXPECT_EQ(window->Tabs().CurrentIndex(), 0);
-  EXPECT_EQ(window->ResponsiveKey, "off");
+  EXPECT_EQ(MainWindowProbe::ResponsiveKey(*window), "off");
   EXPECT_EQ(MainWindowProbe::Strip(*window).DragIndex(), -1);
-  EXPECT_FALSE(window->WindowClosed);
+  EXPECT_FALSE(window->IsClosing());
   EXPECT_FALSE(window->Veil().PVRunning);
 }
 
@@ -76,14 +76,14 @@ TEST_F(MainWindowTest, OpensAtTheRememberedFrameWithItsControlsAtTheirPlacesAndK
   EXPECT_EQ(window->Frame(), (Rect{120, 90, 1000, 700}));
   WaitLoaded(window, server_.URL("/a"));
 
-  EXPECT_EQ(window->TabBar.Frame(), (Rect{0, 0, 1000, 40}));
-  EXPECT_EQ(window->BackButton.Frame(), (Rect{13, 45, 34, 30}));
-  EXPECT_EQ(window->MoreButton.Frame(), (Rect{952, 45, 34, 30}));
+  EXPECT_EQ(window->Controls().TabBar.Frame(), (Rect{0, 0, 1000, 40}));
+  EXPECT_EQ(window->Controls().BackButton.Frame(), (Rect{13, 45, 34, 30}));
+  EXPECT_EQ(window->Controls().MoreButton.Frame(), (Rect{952, 45, 34, 30}));
   // A web page shows the reader tool in the capsule, before the address field.
   EXPECT_TRUE(MainWindowProbe::Tools(*window).ReaderVis());
-  EXPECT_EQ(window->AddressField.Frame(), (Rect{202, 51, 602, 18}));
-  EXPECT_EQ(window->GlassHost.Frame(), (Rect{0, 0, 1000, 78}));
-  EXPECT_FALSE(window->FavBar.IsVisible());
+  EXPECT_EQ(window->Controls().AddressField.Frame(), (Rect{202, 51, 602, 18}));
+  EXPECT_EQ(window->Controls().GlassHost.Frame(), (Rect{0, 0, 1000, 78}));
+  EXPECT_FALSE(window->Controls().FavBar.IsVisible());
   EXPECT_EQ(window->CurrentTab()->Web().Frame(), (Rect{0, 78, 1000, 622}));
 
   // A look at the window: the chrome band is painted in the light look's grey.
@@ -99,9 +99,9 @@ TEST_F(MainWindowTest, OpensAtTheRememberedFrameWithItsControlsAtTheirPlacesAndK
 
   window->Resize(1300, 900);
   ASSERT_TRUE(WaitUntil([&] { return window->ContentSize() == platform::Size{1300, 900}; }));
-  EXPECT_EQ(window->TabBar.Frame().width, 1300);
-  EXPECT_EQ(window->MoreButton.Frame().x, 1252);
-  EXPECT_EQ(window->BackButton.Frame().x, 13);
+  EXPECT_EQ(window->Controls().TabBar.Frame().width, 1300);
+  EXPECT_EQ(window->Controls().MoreButton.Frame().x, 1252);
+  EXPECT_EQ(window->Controls().BackButton.Frame().x, 13);
   EXPECT_EQ(window->CurrentTab()->Web().Frame(), (Rect{0, 78, 1300, 822}));
   // The end of a resize asks for the frame to be saved.
   clock_.Advance(200);
@@ -115,57 +115,57 @@ TEST_F(MainWindowTest, TheEndOfAResizeKeepsTheSaveCardAtTheRightEdgeBelowTheAddr
   window->Resize(1200, 800);
   ASSERT_TRUE(WaitUntil([&] { return window->ContentSize() == platform::Size{1200, 800}; }));
   clock_.Advance(200);
-  const Rect display = window->AddressDisplay.Frame();
+  const Rect display = window->Controls().AddressDisplay.Frame();
   const int below = display.y + display.height;
-  EXPECT_EQ(window->SaveBack.Frame(), (Rect{1200 - 360 - 14, below + 8, 360, 70}));
-  EXPECT_EQ(window->SavePanel.Frame(), (Rect{1200 - 360 - 14 - 16, below + 4, 392, 98}));
+  EXPECT_EQ(window->Controls().SaveBack.Frame(), (Rect{1200 - 360 - 14, below + 8, 360, 70}));
+  EXPECT_EQ(window->Controls().SavePanel.Frame(), (Rect{1200 - 360 - 14 - 16, below + 4, 392, 98}));
 }
 
 TEST_F(MainWindowTest, TheChromeFollowsTheCurrentTab) {
   MainWindow* window = Open(server_.URL("/a"));
   WaitLoaded(window, server_.URL("/a"));
   EXPECT_EQ(window->Title(), "Alpha \u2014 Dorv Web");
-  EXPECT_EQ(window->AddressField.Text(), server_.URL("/a"));
+  EXPECT_EQ(window->Controls().AddressField.Text(), server_.URL("/a"));
   // The address display lies over the field while the field has no focus, and only then.
   window->CurrentTab()->Web().GrabFocus();
-  ASSERT_TRUE(WaitUntil([&] { return !window->AddressField.HasFocus(); }));
+  ASSERT_TRUE(WaitUntil([&] { return !window->Controls().AddressField.HasFocus(); }));
   window->RefreshUI();
-  EXPECT_TRUE(window->AddressDisplay.IsVisible());
-  const Rect field = window->AddressField.Frame(), display = window->AddressDisplay.Frame();
+  EXPECT_TRUE(window->Controls().AddressDisplay.IsVisible());
+  const Rect field = window->Controls().AddressField.Frame(), display = window->Controls().AddressDisplay.Frame();
   EXPECT_TRUE(display.x <= field.x && display.y <= field.y &&
               display.x + display.width >= field.x + field.width &&
               display.y + display.height >= field.y + field.height);
-  window->AddressField.GrabFocus();
-  ASSERT_TRUE(WaitUntil([&] { return window->AddressField.HasFocus(); }));
+  window->Controls().AddressField.GrabFocus();
+  ASSERT_TRUE(WaitUntil([&] { return window->Controls().AddressField.HasFocus(); }));
   window->RefreshUI();
-  EXPECT_FALSE(window->AddressDisplay.IsVisible());
-  EXPECT_EQ(window->ReloadButton.Tooltip(), "Actualiser");
-  EXPECT_EQ(window->SecurityIcon.Tooltip(), "Non sécurisé — cliquez pour en savoir plus");
-  EXPECT_EQ(window->FavStar.Tooltip(), "Ajouter cette page aux favoris");
-  EXPECT_FALSE(window->BackButton.IsEnabled());
+  EXPECT_FALSE(window->Controls().AddressDisplay.IsVisible());
+  EXPECT_EQ(window->Controls().ReloadButton.Tooltip(), "Actualiser");
+  EXPECT_EQ(window->Controls().SecurityIcon.Tooltip(), "Non sécurisé — cliquez pour en savoir plus");
+  EXPECT_EQ(window->Controls().FavStar.Tooltip(), "Ajouter cette page aux favoris");
+  EXPECT_FALSE(window->Controls().BackButton.IsEnabled());
 
   // While the user types, the field keeps the typed text; the rest follows.
   MainWindowProbe::Address(*window).FieldKeyDown({.key = "e", .text = "e"});
-  window->AddressField.SetText("en cours");
+  window->Controls().AddressField.SetText("en cours");
   window->RefreshUI();
-  EXPECT_EQ(window->AddressField.Text(), "en cours");
+  EXPECT_EQ(window->Controls().AddressField.Text(), "en cours");
   // The current tab's completed load ends the typing: the field shows the page loaded.
   window->CurrentTab()->LoadURL(server_.URL("/b"));
   WaitLoaded(window, server_.URL("/b"));
   EXPECT_FALSE(MainWindowProbe::Address(*window).Editing());
-  EXPECT_EQ(window->AddressField.Text(), server_.URL("/b"));
+  EXPECT_EQ(window->Controls().AddressField.Text(), server_.URL("/b"));
   EXPECT_EQ(window->Title(), "Bravo \u2014 Dorv Web");
-  EXPECT_TRUE(window->BackButton.IsEnabled());
+  EXPECT_TRUE(window->Controls().BackButton.IsEnabled());
 
   // A new tab shows the new-tab page: no address, no star, the program's page.
   MainWindowProbe::Address(*window).EndEditing();
   window->NewTab("");
   ASSERT_TRUE(WaitUntil([&] { return MainWindow::IsNewTab(window->CurrentTab()->PageURL); }));
   window->TabLoaded(window->CurrentTab());
-  EXPECT_EQ(window->AddressField.Text(), "");
-  EXPECT_FALSE(window->AddressDisplay.IsVisible());
-  EXPECT_EQ(window->FavStar.Tooltip(), "");
-  EXPECT_EQ(window->SecurityIcon.Tooltip(), "Page du navigateur");
+  EXPECT_EQ(window->Controls().AddressField.Text(), "");
+  EXPECT_FALSE(window->Controls().AddressDisplay.IsVisible());
+  EXPECT_EQ(window->Controls().FavStar.Tooltip(), "");
+  EXPECT_EQ(window->Controls().SecurityIcon.Tooltip(), "Page du navigateur");
   EXPECT_EQ(window->Title(), "Nouvel onglet \u2014 Dorv Web");
 
   // Without a current tab the title and field keep what they showed.
@@ -178,14 +178,14 @@ TEST_F(MainWindowTest, AWebAppWindowShowsItsSiteWithoutBrowserChrome) {
   WebApps::testing::AddInstalled("courrier", "Courrier", server_.URL("/a"));
   Settings::PendingApp = "courrier";
   MainWindow* window = Open();
-  EXPECT_EQ(window->AppModeID, "courrier");
+  EXPECT_EQ(window->WebAppID(), "courrier");
   WaitLoaded(window, server_.URL("/a"));
   EXPECT_EQ(window->Title(), "Courrier \u2014 Alpha");
   Settings::ShowFavBar = true;
   window->RefreshAppearance();
   for (const platform::View* view : std::initializer_list<const platform::View*>{
-           &window->TabBar, &window->ToolbarLayer, &window->GlassHost, &window->AddressField, &window->MoreButton,
-           &window->FavBar})
+           &window->Controls().TabBar, &window->Controls().ToolbarLayer, &window->Controls().GlassHost,
+           &window->Controls().AddressField, &window->Controls().MoreButton, &window->Controls().FavBar})
     EXPECT_FALSE(view->IsVisible());
   EXPECT_EQ(window->ContentTop(), 0);
   EXPECT_EQ(window->CurrentTab()->Web().Frame().y, 0);
@@ -194,9 +194,9 @@ TEST_F(MainWindowTest, AWebAppWindowShowsItsSiteWithoutBrowserChrome) {
   // An id that is not installed leaves an ordinary browser window.
   Settings::PendingApp = "inconnu";
   MainWindow* other = Open();
-  EXPECT_TRUE(other->AppModeID.empty());
+  EXPECT_TRUE(other->WebAppID().empty());
   EXPECT_EQ(Settings::PendingApp, "");
-  EXPECT_TRUE(other->TabBar.IsVisible());
+  EXPECT_TRUE(other->Controls().TabBar.IsVisible());
 }
 
 TEST_F(MainWindowTest, AClosingWindowIgnoresItsGuardedOperations) {
@@ -213,7 +213,7 @@ TEST_F(MainWindowTest, AClosingWindowIgnoresItsGuardedOperations) {
   EXPECT_EQ(window->Title(), "Alpha \u2014 Dorv Web");
 
   // Closing, it does none of that.
-  window->WindowClosed = true;
+  MainWindowProbe::SetClosed(*window, true);
   EXPECT_TRUE(window->IsClosing());
   window->NewTab(server_.URL("/b"));
   EXPECT_EQ(window->Tabs().Count(), 1);
@@ -224,22 +224,22 @@ TEST_F(MainWindowTest, AClosingWindowIgnoresItsGuardedOperations) {
   window->RefreshFavorites();
   EXPECT_EQ(window->Title(), "ancien");
   // Nor does the theme reach it any more.
-  window->OwnBackground = Color::Hex(0x123456);
+  MainWindowProbe::SetOwnBackground(*window, Color::Hex(0x123456));
   window->RefreshTheme();
-  EXPECT_EQ(window->OwnBackground, Color::Hex(0x123456));
+  EXPECT_EQ(MainWindowProbe::OwnBackground(*window), Color::Hex(0x123456));
 }
 
 TEST_F(MainWindowTest, TheWindowsOwnBackgroundFollowsTheFadeAndOtherwiseStaysOff) {
   MainWindow* window = Open(server_.URL("/a"));
   window->RefreshTheme();
-  EXPECT_FALSE(window->OwnBackground.has_value());
-  window->OwnBackground = Color::Hex(0);
+  EXPECT_FALSE(MainWindowProbe::OwnBackground(*window).has_value());
+  MainWindowProbe::SetOwnBackground(*window, Color::Hex(0));
   Theme::testing::SetMix(0);
   window->RefreshTheme();
-  EXPECT_EQ(window->OwnBackground, Color::Hex(0xD5D9E0));
+  EXPECT_EQ(MainWindowProbe::OwnBackground(*window), Color::Hex(0xD5D9E0));
   Theme::testing::SetMix(1);
   window->RefreshTheme();
-  EXPECT_EQ(window->OwnBackground, Color::Hex(0x1E1F24));
+  EXPECT_EQ(MainWindowProbe::OwnBackground(*window), Color::Hex(0x1E1F24));
 }
 
 TEST_F(MainWindowTest, ClosingWritesTheFramePendingHistoryAndSession) {
@@ -265,22 +265,22 @@ TEST_F(MainWindowTest, QuittingKeepsTheTabsOfEveryBrowserWindow) {
   MainWindow* secret = Open(server_.URL("/a"));
   WaitLoaded(first, server_.URL("/a"));
   WaitLoaded(second, server_.URL("/b"));
-  ASSERT_TRUE(secret->IsPrivate);
+  ASSERT_TRUE(secret->PrivateWindow());
   app.Quit();
   EXPECT_TRUE(first->IsClosed() && second->IsClosed());
   // The private window went at once, without its closing veil.
   EXPECT_TRUE(secret->IsClosed());
-  EXPECT_FALSE(secret->PrivateClosing);
+  EXPECT_FALSE(MainWindowProbe::PrivateClosing(*secret));
   EXPECT_EQ(Settings::SessionURLs(), (std::vector<std::string>{server_.URL("/a"), server_.URL("/b")}));
 }
 
 TEST_F(MainWindowTest, APrivateWindowStaysOpenForItsClosingVeilAndThenGoes) {
   Settings::PendingPrivate = true;
   MainWindow* window = Open();
-  ASSERT_TRUE(window->IsPrivate);
+  ASSERT_TRUE(window->PrivateWindow());
   ASSERT_TRUE(WaitUntil([&] { return window->CurrentTab() && MainWindow::IsNewTab(window->CurrentTab()->PageURL); }));
   window->RequestClose();
-  ASSERT_TRUE(WaitUntil([&] { return window->PrivateClosing; }));
+  ASSERT_TRUE(WaitUntil([&] { return MainWindowProbe::PrivateClosing(*window); }));
   EXPECT_FALSE(window->IsClosing());
   EXPECT_FALSE(window->IsClosed());
   clock_.Advance(1344);
@@ -288,7 +288,7 @@ TEST_F(MainWindowTest, APrivateWindowStaysOpenForItsClosingVeilAndThenGoes) {
   EXPECT_FALSE(window->IsClosed());
   clock_.Advance(16);  // the veil's last step, at 1.35 s
   ASSERT_TRUE(WaitUntil([&] { return window->IsClosed(); }));
-  EXPECT_TRUE(window->WindowClosed);
+  EXPECT_TRUE(window->IsClosing());
   // A private window writes no session.
   EXPECT_TRUE(Settings::SessionURLs().empty());
 }

@@ -55,7 +55,7 @@ TEST_F(MainWindowTourInputTest, TheCardsButtonsAndKeysMoveThroughTheTour) {
   ASSERT_TRUE(WaitUntil([&] { return w->Guide().Index() == 0; }));
   ASSERT_TRUE(Xdo({"key", "Escape"}));
   ASSERT_TRUE(WaitUntil([&] { return w->Guide().Card() == nullptr; }));
-  EXPECT_FALSE(w->TourLayer.IsVisible());
+  EXPECT_FALSE(w->Controls().TourLayer.IsVisible());
   clock_.Advance(20);
 
   // The close disc ends a new tour.

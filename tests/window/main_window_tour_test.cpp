@@ -4,6 +4,7 @@
 #include "toolbar/toolbar_config.h"
 #include "toolbar/toolbar_edit_window.h"
 #include "window/main_window_fixture.h"
+#include "support/main_window_probe.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ TEST_F(MainWindowTourTest, StepsRingTheirControlsAndTheCardFollows) {
   w->StartTour();
   TourWindow* card = w->Guide().Card();
   ASSERT_NE(card, nullptr);
-  EXPECT_TRUE(w->TourLayer.IsVisible());
+  EXPECT_TRUE(w->Controls().TourLayer.IsVisible());
   EXPECT_EQ(card->StepIndex, 1);
   EXPECT_EQ(card->StepTotal, 33);
   EXPECT_EQ(card->TitleText, "Bienvenue dans Dorv Web");
@@ -38,7 +39,7 @@ TEST_F(MainWindowTourTest, StepsRingTheirControlsAndTheCardFollows) {
 
   card->Event_KeyDown({"Right", "", {}});
   EXPECT_EQ(card->TitleText, "Les onglets");
-  const platform::Rect strip = w->TabBar.Frame();
+  const platform::Rect strip = w->Controls().TabBar.Frame();
   EXPECT_TRUE(w->Guide().HasTarget());
   EXPECT_EQ(w->Guide().Target().x, strip.x + 70 - 5);
   EXPECT_EQ(w->Guide().Target().y, strip.y + 4 - 3);
@@ -51,8 +52,8 @@ TEST_F(MainWindowTourTest, StepsRingTheirControlsAndTheCardFollows) {
   EXPECT_EQ(w->Guide().Index(), 1);
 
   w->TourShow(3);  // one ring around back and forward
-  const platform::Rect back = w->BackButton.Frame();
-  const platform::Rect forward = w->ForwardButton.Frame();
+  const platform::Rect back = w->Controls().BackButton.Frame();
+  const platform::Rect forward = w->Controls().ForwardButton.Frame();
   EXPECT_EQ(w->Guide().Target().x, back.x - 5);
   EXPECT_EQ(w->Guide().Target().w, forward.x + forward.width - back.x + 10);
 
@@ -83,7 +84,7 @@ TEST_F(MainWindowTourTest, FinishingOrClosingEndsTheTour) {
   card->Act(TourWindow::kNext);  // "Terminer" on the last step
   EXPECT_EQ(w->Guide().Card(), nullptr);
   EXPECT_TRUE(card->IsClosed());
-  EXPECT_FALSE(w->TourLayer.IsVisible());
+  EXPECT_FALSE(w->Controls().TourLayer.IsVisible());
   clock_.Advance(50);
 
   // Escape on the card ends a new tour.
@@ -106,12 +107,12 @@ TEST_F(MainWindowTourTest, FinishingOrClosingEndsTheTour) {
 TEST_F(MainWindowTourTest, APrivateWindowKeepsItsTourWhileItsClosingVeilPlays) {
   Settings::PendingPrivate = true;
   MainWindow* w = Open();
-  ASSERT_TRUE(w->IsPrivate);
+  ASSERT_TRUE(w->PrivateWindow());
   w->StartTour();
   TourWindow* card = w->Guide().Card();
   ASSERT_NE(card, nullptr);
   w->RequestClose();
-  ASSERT_TRUE(WaitUntil([&] { return w->PrivateClosing; }));
+  ASSERT_TRUE(WaitUntil([&] { return MainWindowProbe::PrivateClosing(*w); }));
   EXPECT_EQ(w->Guide().Card(), card);
   EXPECT_FALSE(card->IsClosed());
   clock_.Advance(1360);  // the whole veil: then the window really closes

@@ -10,6 +10,7 @@
 #include "platform/snapshot.h"
 #include "platform/window_controls.h"
 #include "window/main_window_fixture.h"
+#include "support/main_window_probe.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ class MainWindowVeilTest : public testsupport::PrivateScreenWindowFixture {
  protected:
   static bool VeilOnTop(MainWindow* window) {
     std::vector<platform::ControlHandle> controls = platform::ControlsOf(*window);
-    return !controls.empty() && &controls.back().view() == &window->PrivateVeil;
+    return !controls.empty() && &controls.back().view() == &window->Controls().PrivateVeil;
   }
   static Rect Whole(MainWindow* window) {
     return {0, 0, window->ContentSize().width, window->ContentSize().height};
@@ -29,15 +30,15 @@ class MainWindowVeilTest : public testsupport::PrivateScreenWindowFixture {
 
 TEST_F(MainWindowVeilTest, APrivateWindowPlaysItsOpeningVeilOverEverythingAndKeepsItsTab) {
   MainWindow* window = Open(true);
-  ASSERT_TRUE(window->IsPrivate);
-  EXPECT_FALSE(window->PrivateVeil.IsVisible());
+  ASSERT_TRUE(window->PrivateWindow());
+  EXPECT_FALSE(window->Controls().PrivateVeil.IsVisible());
   clock_.Advance(159);
   EXPECT_FALSE(window->Veil().PVRunning);
   clock_.Advance(1);  // 160 ms after the first tab
   EXPECT_TRUE(window->Veil().PVRunning);
   EXPECT_EQ(window->Veil().PVMode, "on");
-  EXPECT_TRUE(window->PrivateVeil.IsVisible());
-  EXPECT_EQ(window->PrivateVeil.Frame(), Whole(window));
+  EXPECT_TRUE(window->Controls().PrivateVeil.IsVisible());
+  EXPECT_EQ(window->Controls().PrivateVeil.Frame(), Whole(window));
   EXPECT_TRUE(VeilOnTop(window)) << "the veil lies above the tab's web view";
 
   // Halfway: the dark wash over the page and the chrome.
@@ -56,11 +57,11 @@ TEST_F(MainWindowVeilTest, APrivateWindowPlaysItsOpeningVeilOverEverythingAndKee
   // A resize keeps it on the whole content.
   window->Resize(900, 640);
   ASSERT_TRUE(WaitUntil([&] { return window->ContentSize() == platform::Size{900, 640}; }));
-  EXPECT_EQ(window->PrivateVeil.Frame(), (Rect{0, 0, 900, 640}));
+  EXPECT_EQ(window->Controls().PrivateVeil.Frame(), (Rect{0, 0, 900, 640}));
 
   clock_.Advance(862);  // the first step at or after 1.7 s
   EXPECT_FALSE(window->Veil().PVRunning);
-  EXPECT_FALSE(window->PrivateVeil.IsVisible());
+  EXPECT_FALSE(window->Controls().PrivateVeil.IsVisible());
   EXPECT_FALSE(window->Veil().StepPending());
   Settle();
   EXPECT_FALSE(window->IsClosed());
@@ -72,7 +73,7 @@ TEST_F(MainWindowVeilTest, ACloseDuringTheOpeningVeilTurnsItIntoTheClosingVeilAn
   clock_.Advance(160 + 400);
   ASSERT_EQ(window->Veil().PVMode, "on");
   window->RequestClose();
-  ASSERT_TRUE(WaitUntil([&] { return window->PrivateClosing; }));
+  ASSERT_TRUE(WaitUntil([&] { return MainWindowProbe::PrivateClosing(*window); }));
   EXPECT_EQ(window->Veil().PVMode, "off");
   EXPECT_EQ(window->Veil().PVProgress, 0);
   EXPECT_TRUE(VeilOnTop(window));
@@ -107,9 +108,9 @@ TEST_F(MainWindowVeilTest, UnavailablePrivateBrowsingAlertsOnceAndTheWindowLeave
   window->PrivateUnavailable();
   window->PrivateUnavailable();
   EXPECT_EQ(alerts, 1);
-  EXPECT_TRUE(window->PrivateFailed);
+  EXPECT_TRUE(MainWindowProbe::PrivateFailed(*window));
   clock_.Advance(1);  // the self-close, 1 ms later: a private window plays its closing veil
-  ASSERT_TRUE(WaitUntil([&] { return window->PrivateClosing; }));
+  ASSERT_TRUE(WaitUntil([&] { return MainWindowProbe::PrivateClosing(*window); }));
   EXPECT_EQ(window->Veil().PVMode, "off");
   clock_.Advance(200);  // past the opening veil's moment: it does not play
   EXPECT_EQ(window->Veil().PVMode, "off");
@@ -127,7 +128,7 @@ TEST_F(MainWindowVeilTest, TheCommandToCloseTakesOneMillisecondAndNothingOnceClo
   ASSERT_TRUE(WaitUntil([&] { return window->IsClosed(); }));
 
   MainWindow* other = Open();
-  other->WindowClosed = true;
+  MainWindowProbe::SetClosed(*other, true);
   other->CloseSelfWindow();
   clock_.Advance(1);
   Settle();

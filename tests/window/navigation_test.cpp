@@ -241,7 +241,7 @@ TEST_F(NavigationTest, APrivateWindowChecksABareDomainButNeverRacesNorLearns) {
   });
   Settings::PendingPrivate = true;
   BrowserTab* tab = Open();
-  ASSERT_TRUE(window_->IsPrivate);
+  ASSERT_TRUE(window_->PrivateWindow());
   tab->Web().Context().UseProxy(server_.URL(""));
   WaitForProxy(tab);
 
@@ -303,7 +303,7 @@ TEST_F(NavigationTest, ARefusedConnectionShowsTheErrorPageAtOnce) {
     EXPECT_EQ(tab->ErrorForURL, url);
     EXPECT_TRUE(WaitUntil([&] { return tab->PageTitle == Loc::T("Impossible d'accéder à ce site"); }));
     EXPECT_EQ(Run(tab, "document.querySelector('b').textContent"), url.substr(7, url.find('/', 7) - 7));
-    EXPECT_EQ(window_->AddressField.Text(), url);
+    EXPECT_EQ(window_->Controls().AddressField.Text(), url);
     Type(local_url);
     WaitLoaded(tab, local_url);
   }
