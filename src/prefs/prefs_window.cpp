@@ -13,6 +13,7 @@
 #include "favorites/favorites_store.h"
 #include "platform/dialogs.h"
 #include "platform/loop.h"
+#include "platform/window_style.h"
 #include "prefs/default_browser.h"
 #include "prefs/prefs_page.h"
 #include "prefs/prefs_view.h"
@@ -80,6 +81,8 @@ PrefsWindow* PrefsWindow::Make() {
   auto view = std::make_unique<PrefsView>();
   view->Owner = window;
   window->Open(std::move(view));
+  // Its size is its own: neither minimised from its title bar nor zoomed.
+  platform::WindowStyle::ShowCloseButton(window);
   window->PlaceDragStrip(window->DragStrip, kStripHeight);
   window->CenterOnMainScreen();
   return window;
