@@ -374,19 +374,52 @@ struct WebView::Impl {
   // Find: one search at a time is WebKit's. A text asked for meanwhile waits
   // for its answer and replaces any text waiting before it, so that fast
   // typing costs one search per answer, not one per key.
+  struct FindAsk {
+    std::string text;
+    unsigned max = 0;      // the most matches counted
+    std::int64_t due = 0;  // real time, microseconds: not sent before
+  };
   unsigned find_outstanding = 0;  // searches sent and not answered yet
   std::int64_t find_started = 0;
-  unsigned find_max = 0;
-  std::optional<std::pair<std::string, unsigned>> find_waiting;
+  std::int64_t find_last_ask = 0;
+  FindAsk find_sent;        // the last search sent
+  unsigned find_marks = 0;  // the most matches it marks and counts
+  std::optional<FindAsk> find_waiting;
+  guint find_timer = 0;  // a held text's turn, or the whole count's
   // The scripts at document start by their source, for RemoveUserScript.
   std::multimap<std::string, WebKitUserScript*> user_scripts;
   guint frame_taker = 0;  // while the view is out of sight
 
   ~Impl() {
     if (frame_taker) g_source_remove(frame_taker);
+    if (find_timer) g_source_remove(find_timer);
     for (auto& [source, script] : user_scripts) webkit_user_script_unref(script);
   }
 };
+
+namespace {
+constexpr const char* kClearSelection = "try{window.getSelection().removeAllRanges();}catch(e){}";
+// A search unanswered for this long (its web process went meanwhile) no longer
+// holds the next one back; a loaded machine answers well within it.
+constexpr std::int64_t kFindStaleMicros = 15'000'000;
+// Marking costs WebKit far more than in proportion to the matches (a letter
+// on a long page: half a second for 2,500): a search first marks this many,
+// and the whole count follows once the text has stayed as it is this long.
+constexpr unsigned kFindFirstMarks = 100;
+constexpr guint kFindWholeCountMs = 300;
+// A text asked for while the engine works, at a typing pace (this close to
+// the text before), is held a little longer than that pace before it runs:
+// another key most likely comes meanwhile, and a search once sent runs to
+// its end however soon a later text replaces it.
+constexpr std::int64_t kFindPaceMicros = 150'000;
+}  // namespace
+
+// Real time, also under a test's virtual clock: an answer WebKit never gives
+// must not hold every later search back.
+static std::int64_t FindClockMicros() {
+  return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
 
 // Signal handlers. Each copies the owner's handler before calling it, since
 // the handler may destroy the web view (and with it the std::function).
@@ -566,11 +599,55 @@ struct WebViewEvents {
     if (impl.find_outstanding == 0) return;  // a step's answer
     // Answers come in the order of the searches: only the last one's counts.
     if (--impl.find_outstanding > 0) return;
-    if (auto waiting = std::exchange(impl.find_waiting, std::nullopt)) return w->FindStart(waiting->first, waiting->second);
+    if (impl.find_waiting) return RunWaitingFind(w);
     // More matches than asked for: WebKit says G_MAXUINT.
-    const int total = count > impl.find_max ? static_cast<int>(impl.find_max) + 1 : static_cast<int>(count);
+    if (count > impl.find_marks && impl.find_marks < impl.find_sent.max) {
+      impl.find_timer = g_timeout_add(kFindWholeCountMs, OnFindTimer, w);
+      return;
+    }
+    const unsigned max = impl.find_sent.max;
+    const int total = count > max ? static_cast<int>(max) + 1 : static_cast<int>(count);
     auto handler = w->OnFindCounted;
     if (handler) Guard("WebView::OnFindCounted", [&] { handler(total); });
+  }
+  static void SendFind(WebView* w, WebView::Impl::FindAsk ask, unsigned marks) {
+    WebView::Impl& impl = *w->impl_;
+    if (impl.find_timer) g_source_remove(std::exchange(impl.find_timer, 0));
+    ++impl.find_outstanding;
+    impl.find_started = FindClockMicros();
+    impl.find_sent = std::move(ask);
+    impl.find_marks = marks;
+    // WebKit searches on from the page's selection (an earlier match): without
+    // one it selects the first match, which the counter then names. Counting
+    // apart would take the marks off every match but the selected one, so the
+    // count comes with the search's answer.
+    w->RunScript(kClearSelection);
+    const guint32 options = WEBKIT_FIND_OPTIONS_CASE_INSENSITIVE | WEBKIT_FIND_OPTIONS_WRAP_AROUND;
+    webkit_find_controller_search(webkit_web_view_get_find_controller(impl.view), impl.find_sent.text.c_str(),
+                                  options, marks);
+  }
+  // The engine is free and a text waits: it runs once held long enough,
+  // unless a text asked for meanwhile runs in its place.
+  static void RunWaitingFind(WebView* w) {
+    WebView::Impl& impl = *w->impl_;
+    const std::int64_t left_ms = (impl.find_waiting->due - FindClockMicros()) / 1000;
+    if (left_ms > 0) {
+      impl.find_timer = g_timeout_add(static_cast<guint>(left_ms), OnFindTimer, w);
+      return;
+    }
+    WebView::Impl::FindAsk ask = *std::exchange(impl.find_waiting, std::nullopt);
+    const unsigned marks = std::min(ask.max, kFindFirstMarks);
+    SendFind(w, std::move(ask), marks);
+  }
+  static gboolean OnFindTimer(gpointer data) {
+    auto* w = static_cast<WebView*>(data);
+    WebView::Impl& impl = *w->impl_;
+    impl.find_timer = 0;
+    if (impl.find_waiting)
+      RunWaitingFind(w);
+    else
+      SendFind(w, impl.find_sent, impl.find_sent.max);  // the same text, all of its matches
+    return G_SOURCE_REMOVE;
   }
 
   static void OnURL(GObject*, GParamSpec*, gpointer data) {
@@ -934,38 +1011,19 @@ bool WebView::ShowInspector() {
   return true;
 }
 
-namespace {
-constexpr const char* kClearSelection = "try{window.getSelection().removeAllRanges();}catch(e){}";
-// A search unanswered for this long (its web process went meanwhile) no longer
-// holds the next one back; a loaded machine answers well within it.
-constexpr std::int64_t kFindStaleMicros = 15'000'000;
-}  // namespace
-
-// Real time, also under a test's virtual clock: an answer WebKit never gives
-// must not hold every later search back.
-static std::int64_t FindClockMicros() {
-  return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
-
 void WebView::FindStart(const std::string& text, unsigned max_matches) {
   if (text.empty()) return;
-  const bool stale = FindClockMicros() - impl_->find_started >= kFindStaleMicros;
-  if (impl_->find_outstanding > 0 && !stale) {
-    impl_->find_waiting = std::make_pair(text, max_matches);
+  const std::int64_t now = FindClockMicros();
+  const std::int64_t pace = now - std::exchange(impl_->find_last_ask, now);
+  if (impl_->find_outstanding > 0 && now - impl_->find_started < kFindStaleMicros) {
+    impl_->find_waiting = Impl::FindAsk{text, max_matches, pace <= kFindPaceMicros ? now + pace * 5 / 4 : now};
     return;
   }
-  impl_->find_outstanding = stale ? 1 : impl_->find_outstanding + 1;
-  impl_->find_started = FindClockMicros();
-  impl_->find_max = max_matches;
-  // WebKit searches on from the page's selection (an earlier match): without
-  // one it selects the first match, which the counter then names. Counting
-  // apart would take the marks off every match but the selected one, so the
-  // count comes with the search's answer.
-  RunScript(kClearSelection);
-  const guint32 options = WEBKIT_FIND_OPTIONS_CASE_INSENSITIVE | WEBKIT_FIND_OPTIONS_WRAP_AROUND;
-  webkit_find_controller_search(webkit_web_view_get_find_controller(impl_->view), text.c_str(), options,
-                                max_matches);
+  // Free (or the last answer given up on): this text runs at once, in place
+  // of any text held back.
+  impl_->find_outstanding = 0;
+  impl_->find_waiting.reset();
+  WebViewEvents::SendFind(this, Impl::FindAsk{text, max_matches, now}, std::min(max_matches, kFindFirstMarks));
 }
 
 void WebView::FindStep(bool backwards) {
@@ -978,8 +1036,11 @@ void WebView::FindStep(bool backwards) {
 }
 
 void WebView::FindFinish() {
-  // The searches under way still answer: a later one waits for them.
+  // The searches under way still answer: a later one waits for them, and
+  // none counts on.
   impl_->find_waiting.reset();
+  impl_->find_sent.max = 0;
+  if (impl_->find_timer) g_source_remove(std::exchange(impl_->find_timer, 0));
   webkit_find_controller_search_finish(webkit_web_view_get_find_controller(impl_->view));
   RunScript(kClearSelection);  // the last match stays selected otherwise
 }
