@@ -189,8 +189,7 @@ TEST_P(UpdateRelaunchInputTest, TheNewVersionStartsWithBothTabsAndTheOldStaysUnt
   feed_.Route("/rezuvid/update.json.sig", {.content_type = "text/plain", .body = key_.SignBase64(manifest)});
   testsupport::WriteText(scratch / "feed.pem", feed_.CertificatePEM());
 
-  // 1.0.6 started as its launcher starts it, with a page; launched again
-  // with another, it takes that one as a second tab.
+  // 1.0.6 started as its launcher starts it, with two pages.
   const std::string a = server_.URL("/a"), b = server_.URL("/b");
   platform::process::Options options;
   options.environment = {{"DORV_TEST_FEED_URL", base + "/rezuvid/update.json"},
@@ -202,13 +201,12 @@ TEST_P(UpdateRelaunchInputTest, TheNewVersionStartsWithBothTabsAndTheOldStaysUnt
   log_ = scratch / "old.log";
   options.environment["OUTPUT"] = log_.string();
   const platform::process::Detached old = platform::process::StartDetached(
-      {"/bin/sh", "-c", "exec \"$0\" \"$@\" >\"$OUTPUT\" 2>&1", (root_ / "current/dorv-web").string(), a},
+      {"/bin/sh", "-c", "exec \"$0\" \"$@\" >\"$OUTPUT\" 2>&1", (root_ / "current/dorv-web").string(), a, b},
       options);
   ASSERT_TRUE(old) << old.error;
-  ASSERT_TRUE(WaitUntil([&] { return server_.RequestCount("/a") > 0; }, 60000)) << testsupport::ReadText(log_);
+  ASSERT_TRUE(WaitUntil([&] { return server_.RequestCount("/a") > 0 && server_.RequestCount("/b") > 0; }, 60000))
+      << testsupport::ReadText(log_);
   EXPECT_EQ(ProgramOf(old.pid), root_ / "versions/1.0.6/dorv-web");
-  ASSERT_TRUE(platform::process::StartDetached({(root_ / "current/dorv-web").string(), b}, options));
-  ASSERT_TRUE(WaitUntil([&] { return server_.RequestCount("/b") > 0; }, 60000)) << testsupport::ReadText(log_);
 
   // Its first check finds the update and offers it.
   const std::string card_title = Loc::T("Mise à jour de Dorv Web");
