@@ -207,6 +207,10 @@ TEST_P(UpdateRelaunchInputTest, TheNewVersionStartsWithBothTabsAndTheOldStaysUnt
   ASSERT_TRUE(WaitUntil([&] { return server_.RequestCount("/a") > 0 && server_.RequestCount("/b") > 0; }, 60000))
       << testsupport::ReadText(log_);
   EXPECT_EQ(ProgramOf(old.pid), root_ / "versions/1.0.6/dorv-web");
+  std::vector<std::string> windows;
+  ASSERT_TRUE(WaitUntil([&] { return !(windows = WindowsNamed("^Bravo — Dorv Web$")).empty(); }));
+  const std::optional<platform::Rect> before = FrameOf(windows[0]);
+  ASSERT_TRUE(before);
 
   // Its first check finds the update and offers it.
   const std::string card_title = Loc::T("Mise à jour de Dorv Web");
@@ -224,7 +228,6 @@ TEST_P(UpdateRelaunchInputTest, TheNewVersionStartsWithBothTabsAndTheOldStaysUnt
 
   // The old program ends; the new one, started from the install, shows the tabs.
   ASSERT_TRUE(WaitUntil([&] { return !platform::relaunch::ProcessAlive(old.pid); }, 30000));
-  std::vector<std::string> windows;
   int pid = 0;
   ASSERT_TRUE(WaitUntil([&] {
     windows = WindowsNamed("^(Alpha|Bravo) — Dorv Web$");
@@ -232,6 +235,7 @@ TEST_P(UpdateRelaunchInputTest, TheNewVersionStartsWithBothTabsAndTheOldStaysUnt
     return pid > 0 && pid != old.pid;
   }, 60000)) << Output({"xdotool", "search", "--name", "."});
   EXPECT_EQ(ProgramOf(pid), root_ / "versions/1.0.7/dorv-web");
+  EXPECT_EQ(FrameOf(windows[0]), before);
   EXPECT_EQ(fs::read_symlink(root_ / "current"), "versions/1.0.7");
   EXPECT_EQ(fs::read_symlink(root_ / "previous"), "versions/1.0.6");
   EXPECT_TRUE(fs::is_directory(root_ / "versions/1.0.5"));
@@ -256,6 +260,8 @@ TEST_P(UpdateRelaunchInputTest, TheNewVersionStartsWithBothTabsAndTheOldStaysUnt
   EXPECT_FALSE(fs::exists(root_ / "versions/1.0.5"));
   EXPECT_TRUE(fs::is_regular_file(root_ / "versions/1.0.6/dorv-web"));
   EXPECT_FALSE(fs::exists(root_ / ".update"));
+  // Neither run met an error.
+  EXPECT_FALSE(fs::exists(home_.DataHome() / "RezuVid/journal-erreurs.txt"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, UpdateRelaunchInputTest, ::testing::Values(Language{"fr"}, Language{"en"}),
