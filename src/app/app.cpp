@@ -138,6 +138,9 @@ void App::RefuseRun() {
 void App::MakeDefaultWindow() {
   mDefaultWindowPending = false;
   MakeMainWindow();
+  std::vector<std::string> more = std::move(mLaunchAddresses);
+  mLaunchAddresses.clear();
+  for (const std::string& address : more) OpenExternalURL(address);
   // Not taken by a private window, a restored session asleep or a window not made.
   platform::WebView::DropProcessAhead();
 }

@@ -87,6 +87,8 @@ class App : public platform::Application, public AppHooks {
   std::shared_ptr<platform::MenuBar> mIdleBar;
   bool mLaunchDone = false;
   bool mDefaultWindowPending = false;
+  // Addresses of the launch after the first, which the default window opens as its next tabs.
+  std::vector<std::string> mLaunchAddresses;
   bool mRefused = false;  // another process holds the data folder
   bool mLaunchSwitchTaken = false;  // a window switch of the launch became its default window
 };
