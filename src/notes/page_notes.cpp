@@ -70,7 +70,7 @@ std::string FileText();
 // replace its text.
 void Write(bool tell) {
   Settings::WriteDataFileOffLoop(kFileName, FileText());
-  if (tell) NotesSync::Changed();  // the sync reads through the data files, which wait for the write
+  if (tell) NotesSync::Cycle().Changed();  // the sync reads through the data files, which wait for the write
 }
 
 // A damaged field gives "": the line is kept all the same. What it held need not be UTF-8.

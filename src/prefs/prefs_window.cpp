@@ -262,10 +262,10 @@ void PrefsWindow::RunCommand(const PageCommand::Command& c) {
 void PrefsWindow::SyncNow() {
   Toast(Loc::T("Synchronisation…"));
   // The user's own word: a run held back for the rows it would delete goes ahead.
-  if (Settings::SyncFavs) FavSync::Run(true);
-  if (Settings::SyncHist) HistSync::Run(true);
-  if (Settings::SyncPrefs) SetSync::Run(true);
-  if (Settings::SyncNotes) NotesSync::Run(true);
+  if (Settings::SyncFavs) FavSync::Cycle().Run(true);
+  if (Settings::SyncHist) HistSync::Cycle().Run(true);
+  if (Settings::SyncPrefs) SetSync::Cycle().Run(true);
+  if (Settings::SyncNotes) NotesSync::Cycle().Run(true);
   PushSync();
   Toast(Loc::T("Synchronisation terminée."));
 }
@@ -276,37 +276,37 @@ void PrefsWindow::SyncSwitch(const std::string& key, bool on) {
     Settings::Save();
     if (on) {
       Toast(Loc::T("Synchronisation des favoris…"));
-      FavSync::Run();
+      FavSync::Cycle().Run();
     }
   } else if (Text::EqualsNoCase(key, "syncprefs")) {
     Settings::SyncPrefs = on;
     Settings::Save();
     if (on) {
       Toast(Loc::T("Synchronisation des réglages…"));
-      SetSync::Run();
+      SetSync::Cycle().Run();
       // The page is written again from the settings as the sync left them.
       PrefsPage::StartTab = "sync";
       LoadPage();
     } else {
-      SetSync::Forget();
+      SetSync::Cycle().Forget();
     }
   } else if (Text::EqualsNoCase(key, "syncnotes")) {
     Settings::SyncNotes = on;
     Settings::Save();
     if (on) {
       Toast(Loc::T("Synchronisation des surlignages…"));
-      NotesSync::Run();
+      NotesSync::Cycle().Run();
     } else {
-      NotesSync::Forget();
+      NotesSync::Cycle().Forget();
     }
   } else if (Text::EqualsNoCase(key, "synchist")) {
     Settings::SyncHist = on;
     Settings::Save();
     if (on) {
       Toast(Loc::T("Synchronisation de l'historique…"));
-      HistSync::Run();
+      HistSync::Cycle().Run();
     } else {
-      HistSync::Forget();
+      HistSync::Cycle().Forget();
     }
   } else {
     Settings::SyncVault = on;
