@@ -6,7 +6,7 @@
 #include "core/loc.h"
 #include "core/main_windows.h"
 #include "core/numbers.h"
-#include "core/pw_tools.h"
+#include "core/script_literal.h"
 #include "core/settings.h"
 #include "core/site_lists.h"
 #include "core/text.h"
@@ -33,7 +33,7 @@ std::function<void(PrefsWindow&)> PrefsWindow::OpenSiteData = [](PrefsWindow& be
 
 namespace {
 
-std::string JS(std::string_view text) { return PwTools::JS(text); }
+std::string JS(std::string_view text) { return Js::BreaksEscapedInPage(text); }
 
 struct Switch {
   const char* key;
