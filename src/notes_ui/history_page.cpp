@@ -8,7 +8,7 @@
 #include "core/host_key.h"
 #include "core/numbers.h"
 #include "core/page_file.h"
-#include "core/pw_tools.h"
+#include "core/script_literal.h"
 #include "notes_ui/page_slots.h"
 #include "tab/favicons.h"
 
@@ -22,7 +22,7 @@ std::size_t RowCount() { return std::min(Settings::HistURLs.size(), kMaxRows); }
 
 }  // namespace
 
-std::string JS(const std::string& text) { return PwTools::JS(text); }
+std::string JS(const std::string& text) { return Js::BreaksEscapedInPage(text); }
 
 std::string DataJS() {
   std::string out = "[";

@@ -7,6 +7,7 @@
 #include "core/numbers.h"
 #include "core/page_file.h"
 #include "core/pw_tools.h"
+#include "core/script_literal.h"
 #include "core/settings.h"
 #include "platform/crypto.h"
 #include "platform/resources.h"
@@ -84,9 +85,9 @@ std::string DataJS() {
     }
     const int strength = known.score;
     kept.emplace(id, std::move(known));
-    out += "{id:" + PwTools::JS(id) + ",t:" + PwTools::JS(Vault::TitleAt(i)) +
-           ",u:" + PwTools::JS(Vault::URLAt(i)) + ",h:" + PwTools::JS(Vault::HostAt(i)) +
-           ",n:" + PwTools::JS(Vault::UserAt(i)) + ",o:" + (Vault::OTPAt(i).empty() ? "0" : "1") +
+    out += "{id:" + Js::BreaksEscapedInPage(id) + ",t:" + Js::BreaksEscapedInPage(Vault::TitleAt(i)) +
+           ",u:" + Js::BreaksEscapedInPage(Vault::URLAt(i)) + ",h:" + Js::BreaksEscapedInPage(Vault::HostAt(i)) +
+           ",n:" + Js::BreaksEscapedInPage(Vault::UserAt(i)) + ",o:" + (Vault::OTPAt(i).empty() ? "0" : "1") +
            ",w:" + Numbers::Str(strength) + ",r:" + Numbers::Str(reused[std::size_t(i)]) +
            ",k:" + Numbers::Str(static_cast<std::int64_t>(Vault::LeakAt(i))) +
            ",y:" + Numbers::Str(Millis(Vault::ModifiedAt(i))) +
@@ -114,7 +115,7 @@ std::string IconsJS() {
     const std::string icon = Favicons::DataURIFor(url);
     if (icon.empty()) continue;
     if (out.size() > 1) out += ',';
-    out += PwTools::JS(host) + ":" + PwTools::JS(icon);
+    out += Js::BreaksEscapedInPage(host) + ":" + Js::BreaksEscapedInPage(icon);
   }
   return out + "}";
 }

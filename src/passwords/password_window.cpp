@@ -6,6 +6,7 @@
 #include "core/main_windows.h"
 #include "core/numbers.h"
 #include "core/pw_tools.h"
+#include "core/script_literal.h"
 #include "core/text.h"
 #include "passwords/leak_check.h"
 #include "passwords/password_edit_window.h"
@@ -22,7 +23,7 @@ std::function<bool(int, PasswordWindow&)> PasswordWindow::EditForm = PasswordEdi
 std::function<void()> PasswordWindow::OpenImport = [] { PasswordImportWindow::MakeAndShow(); };
 
 namespace {
-std::string JS(std::string_view text) { return PwTools::JS(text); }
+std::string JS(std::string_view text) { return Js::BreaksEscapedInPage(text); }
 }  // namespace
 
 PasswordWindow::PasswordWindow()

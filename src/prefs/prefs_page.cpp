@@ -6,7 +6,7 @@
 #include "core/numbers.h"
 #include "core/page_file.h"
 #include "core/product.h"
-#include "core/pw_tools.h"
+#include "core/script_literal.h"
 #include "core/settings.h"
 #include "core/text.h"
 #include "platform/resources.h"
@@ -26,7 +26,7 @@ std::string StartTab;
 
 namespace {
 
-std::string JS(std::string_view text) { return PwTools::JS(text); }
+std::string JS(std::string_view text) { return Js::BreaksEscapedInPage(text); }
 
 int CountEntries(const std::string& list) {
   int count = 0;

@@ -6,7 +6,7 @@
 #include "core/loc.h"
 #include "core/main_windows.h"
 #include "core/numbers.h"
-#include "core/pw_tools.h"
+#include "core/script_literal.h"
 #include "core/settings.h"
 #include "core/site_lists.h"
 #include "core/text.h"
@@ -34,7 +34,7 @@ std::function<void(PrefsWindow&)> PrefsWindow::OpenSiteData = [](PrefsWindow& be
 
 namespace {
 
-std::string JS(std::string_view text) { return PwTools::JS(text); }
+std::string JS(std::string_view text) { return Js::BreaksEscapedInPage(text); }
 
 struct Switch {
   const char* key;
@@ -265,10 +265,10 @@ void PrefsWindow::RunCommand(const PageCommand::Command& c) {
 void PrefsWindow::SyncNow() {
   Toast(Loc::T("Synchronisation…"));
   // The user's own word: a run held back for the rows it would delete goes ahead.
-  if (Settings::SyncFavs) FavSync::Run(true);
-  if (Settings::SyncHist) HistSync::Run(true);
-  if (Settings::SyncPrefs) SetSync::Run(true);
-  if (Settings::SyncNotes) NotesSync::Run(true);
+  if (Settings::SyncFavs) FavSync::Cycle().Run(true);
+  if (Settings::SyncHist) HistSync::Cycle().Run(true);
+  if (Settings::SyncPrefs) SetSync::Cycle().Run(true);
+  if (Settings::SyncNotes) NotesSync::Cycle().Run(true);
   PushSync();
   Toast(Loc::T("Synchronisation terminée."));
 }
@@ -279,37 +279,37 @@ void PrefsWindow::SyncSwitch(const std::string& key, bool on) {
     Settings::Save();
     if (on) {
       Toast(Loc::T("Synchronisation des favoris…"));
-      FavSync::Run();
+      FavSync::Cycle().Run();
     }
   } else if (Text::EqualsNoCase(key, "syncprefs")) {
     Settings::SyncPrefs = on;
     Settings::Save();
     if (on) {
       Toast(Loc::T("Synchronisation des réglages…"));
-      SetSync::Run();
+      SetSync::Cycle().Run();
       // The page is written again from the settings as the sync left them.
       PrefsPage::StartTab = "sync";
       LoadPage();
     } else {
-      SetSync::Forget();
+      SetSync::Cycle().Forget();
     }
   } else if (Text::EqualsNoCase(key, "syncnotes")) {
     Settings::SyncNotes = on;
     Settings::Save();
     if (on) {
       Toast(Loc::T("Synchronisation des surlignages…"));
-      NotesSync::Run();
+      NotesSync::Cycle().Run();
     } else {
-      NotesSync::Forget();
+      NotesSync::Cycle().Forget();
     }
   } else if (Text::EqualsNoCase(key, "synchist")) {
     Settings::SyncHist = on;
     Settings::Save();
     if (on) {
       Toast(Loc::T("Synchronisation de l'historique…"));
-      HistSync::Run();
+      HistSync::Cycle().Run();
     } else {
-      HistSync::Forget();
+      HistSync::Cycle().Forget();
     }
   } else {
     Settings::SyncVault = on;

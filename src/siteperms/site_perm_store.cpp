@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "core/list_files.h"
-#include "core/pw_tools.h"
+#include "core/script_literal.h"
 #include "core/settings.h"
 #include "core/text.h"
 
@@ -157,7 +157,7 @@ std::string StateJS() {
       if (row.host == "*" || (letter != 'a' && letter != 'n' && letter != 'g')) continue;
       if (!first) js += ',';
       first = false;
-      js += "{h:" + PwTools::JS(row.host) + ",v:'" + letter + "'}";
+      js += "{h:" + Js::BreaksEscapedInPage(row.host) + ",v:'" + letter + "'}";
     }
     js += ']';
   }

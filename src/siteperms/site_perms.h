@@ -80,8 +80,6 @@ bool HttpAllowed(const std::string& host);
 // A host that stays on HTTP as the machine's own or the local network's:
 // empty, with a port or "[", a single label, a local suffix, or only digits and dots.
 bool IsLocalHost(const std::string& host);
-// The text escaped for HTML: & < > ' and the double quote.
-std::string SafeText(const std::string& text);
 // Puts the site's permission rules into the tab's page when url is an http
 // or https address, and has the rules decide every request of the tab's web
 // view (frames too) and its notifications go to the tab's window; never fails.

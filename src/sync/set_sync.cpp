@@ -20,19 +20,9 @@
 
 namespace SetSync {
 
-namespace files = platform::files;
-
 namespace {
 
 constexpr const char* kFailure = "La synchronisation des réglages a échoué.";
-
-Sync::Cycle& TheCycle() {
-  static Sync::Cycle cycle({.switched_on = [] { return Settings::SyncPrefs; },
-                            .delay_ms = kDelayMs,
-                            .failure = kFailure,
-                            .body = [](bool confirmed) { return DoRun(confirmed); }});
-  return cycle;
-}
 
 std::function<void()>& ThemeRefresh() {
   static std::function<void()> refresh;
@@ -53,10 +43,8 @@ void ApplyReceived(const std::vector<std::pair<std::string, std::string>>& recei
   if (theme && ThemeRefresh()) ThemeRefresh()();
 }
 
-}  // namespace
-
 // Keys replace keys: no run deletes anything to hold back.
-std::string DoRun(bool /*confirmed*/) {
+std::string Body() {
   // With an unreadable record taken as empty, this machine's values would
   // replace it, newer ones of the other machines included.
   const Sync::CloudRead opened = Sync::OpenCloudFile(
@@ -87,30 +75,23 @@ std::string DoRun(bool /*confirmed*/) {
          Numbers::Str(static_cast<std::int64_t>(result.received.size())) + ").";
 }
 
+}  // namespace
+
 void SetThemeRefresh(std::function<void()> refresh) { ThemeRefresh() = std::move(refresh); }
 
-std::string Run(bool confirmed) { return TheCycle().Run(confirmed); }
-void Changed() { TheCycle().Changed(); }
-void Flush() { TheCycle().Flush(); }
-void Start() { TheCycle().Start(); }
+Sync::Cycle& Cycle() {
+  static Sync::Cycle cycle({.switched_on = [] { return Settings::SyncPrefs; },
+                            .delay_ms = kDelayMs,
+                            .failure = kFailure,
+                            .body = [](bool) { return Body(); },
+                            .base_file = kBaseFile});
+  return cycle;
+}
 
 std::string Info() {
   if (!Settings::SyncPrefs) return Loc::T("Désactivée.");
-  return TheCycle().StatusLine(FavSync::NativeAvailable() ? Loc::T("Via le magasin iCloud de l'app.")
-                                                          : Loc::T("Via iCloud Drive."));
+  return Cycle().StatusLine(FavSync::NativeAvailable() ? Loc::T("Via le magasin iCloud de l'app.")
+                                                        : Loc::T("Via iCloud Drive."));
 }
-
-void Forget() {
-  files::Delete(Settings::DataFolder() / kBaseFile);
-  TheCycle().ClearStatus();
-}
-
-bool Busy() { return TheCycle().Busy(); }
-bool Pending() { return TheCycle().Pending(); }
-std::string LastStatus() { return TheCycle().LastStatus(); }
-
-namespace testing {
-void Reset() { TheCycle().Reset(); }
-}  // namespace testing
 
 }  // namespace SetSync

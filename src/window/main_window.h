@@ -16,6 +16,7 @@
 #include "commands/command_tag.h"
 #include "core/main_windows.h"
 #include "core/own_page.h"
+#include "core/script_literal.h"
 #include "core/web_address.h"
 #include "pages/command_queue.h"
 #include "platform/loop.h"
@@ -158,8 +159,8 @@ class MainWindow : public platform::Window,
   void AssignGroup(BrowserTab* tab, const std::string& name);
   std::string TabListJS(int window_number) override;
   // Single-quoted script literals of a text for the window's pages (see OwnPage).
-  static std::string JSQuote(const std::string& text) { return OwnPage::JSQuote(text); }
-  static std::string JSData(const std::string& text) { return OwnPage::JSData(text); }
+  static std::string JSQuote(const std::string& text) { return Js::BreaksAsSpaces(text); }
+  static std::string JSData(const std::string& text) { return Js::BreaksAsSpacesInPage(text); }
   // The downloads tool's tooltip follows the running downloads.
   void RefreshDownloadIcon() override;
   // The downloads popover at the downloads tool, unless it closed under 400 ms ago.

@@ -143,11 +143,11 @@ void ResetModules() {
   MacAuth::testing::Reset();
   LeakCheck::testing::Reset();
   Loc::testing::Reset();
-  FavSync::testing::Reset();
-  HistSync::testing::Reset();
+  FavSync::Cycle().Reset();
+  HistSync::Cycle().Reset();
   Sync::SetRunEnded(nullptr);
-  NotesSync::testing::Reset();
-  SetSync::testing::Reset();
+  NotesSync::Cycle().Reset();
+  SetSync::Cycle().Reset();
   PwTools::testing::Reset();
   PasswordPage::testing::Reset();
   ReadAloud::testing::SetSpeechProgram("espeak-ng");

@@ -1,4 +1,4 @@
-// Invariants that every translation table keeps: the same 1,116 keys in the same order,
+// Invariants that every translation table keeps: the same keys (kRowCount of them) in the same order,
 // the marked case pairs, the sorted runs, and values that fit where the interface and the
 // internal pages put them.
 #include <openssl/evp.h>
