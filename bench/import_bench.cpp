@@ -303,7 +303,7 @@ void BM_StartWithSession(benchmark::State& state) {
     state.ResumeTiming();
     MainWindow* window = MainWindow::Open();
     platform::RunLoopUntil([&] { return window->IsVisible() && window->ContentSize().width > 1; }, 60000);
-    if (window->Tabs.size() != urls.size()) state.SkipWithError("the window did not restore every tab");
+    if (static_cast<std::size_t>(window->Tabs().Count()) != urls.size()) state.SkipWithError("the window did not restore every tab");
     state.PauseTiming();
     window->Close();
     platform::DrainPendingEvents();

@@ -45,6 +45,9 @@ MainWindow* MainWindow::Open() {
 
 MainWindow::MainWindow()
     : MainWindowDesign(static_cast<platform::Window&>(*this)), parts_(std::make_unique<WindowParts>(*this)) {
+  tabs_.Observe([this](const WindowTabs<BrowserTab>::Change& change) {
+    if (change.kind == WindowTabs<BrowserTab>::Change::Removed) TabLeft(*change.tab);
+  });
   BindEvents();
   MainWindows::Join(this);
 }
@@ -52,7 +55,7 @@ MainWindow::MainWindow()
 MainWindow::~MainWindow() {
   MainWindows::Leave(this);
   parts_->ReadyStart().Drop();
-  Tabs.clear();
+  tabs_.DestroyAll();
   // With no window left, no web process waits for a tab.
   if (MainWindows::Count() == 0) platform::WebView::KeepSpareProcess(false);
 }
@@ -70,7 +73,7 @@ void MainWindow::BindEvents() {
 
 void MainWindow::Event_Opening() {
   Loc::Window(*this);
-  CurrentIndex = -1;
+  tabs_.SetCurrent(-1);
   sleep_timer_.Start(kSleepSweepFirstMs, [this] { SleepSweep(); });
   Settings::Load();
 
@@ -153,7 +156,7 @@ bool MainWindow::Event_CloseRequest(bool app_quitting) {
   }
   if (tour_.Card()) tour_.TourStop();
   WindowClosed = true;
-  WatchTab = nullptr;
+  nav_.UnwatchAll();
   parts_->ReadyStart().Drop();
   HandOverMenuBar();
   return true;
@@ -185,7 +188,7 @@ void MainWindow::Event_Closed() {
   WindowClosed = true;
   parts_->Login().StopPolling();
   std::vector<ClosingSession::TabAddress> tabs;
-  for (const auto& tab : Tabs) {
+  for (const auto& tab : tabs_) {
     tabs.push_back({tab->PageURL, tab->Pinned});
     DropBookmarksFiles(tab.get());
   }
@@ -198,21 +201,17 @@ void MainWindow::Event_Closed() {
 }
 
 BrowserTab* MainWindow::CurrentTab() {
-  if (CurrentIndex < 0 || CurrentIndex >= static_cast<int>(Tabs.size())) return nullptr;
-  return Tabs[static_cast<size_t>(CurrentIndex)].get();
+  return tabs_.Current();
 }
 
 int MainWindow::PinnedCount() const {
   int count = 0;
-  for (const auto& tab : Tabs) count += tab->Pinned ? 1 : 0;
+  for (const auto& tab : tabs_) count += tab->Pinned ? 1 : 0;
   return count;
 }
 
 bool MainWindow::HasTab(const BrowserTab* tab) const {
-  if (!tab) return false;
-  for (const auto& t : Tabs)
-    if (t.get() == tab) return true;
-  return false;
+  return tabs_.Has(tab);
 }
 
 void MainWindow::NewTab(const std::string& url) {
@@ -286,7 +285,7 @@ void MainWindow::ReloadTab(BrowserTab* tab) {
 
 void MainWindow::RecoverAfterWake() {
   if (IsClosing()) return;
-  for (const auto& t : Tabs) {
+  for (const auto& t : tabs_) {
     BrowserTab* tab = t.get();
     if (!tab->HasView()) continue;  // a tab restored asleep has no page to recover
     bool web_page = Text::StartsWithNoCase(tab->PageURL, "http");
@@ -304,7 +303,7 @@ void MainWindow::RecoverAfterWake() {
 
 void MainWindow::RefreshDevSettings() {
   if (IsClosing()) return;
-  for (const auto& t : Tabs)
+  for (const auto& t : tabs_)
     if (t->HasView()) WebInspector::EnableFor(t.get());  // a view made later is set up then
   RefreshMenuBar();
 }

@@ -26,10 +26,12 @@
 #include "platform/window.h"
 #include "tab/tab_owner.h"
 #include "tabs/tab_host.h"
+#include "tabs/window_tabs.h"
 #include "window/main_window_design.h"
 #include "window/private_veil.h"
 #include "window/window_frame.h"
-#include "window/www_race.h"
+#include "window/window_navigation.h"
+#include "window/window_pages.h"
 
 class BrowserTab;
 class WindowCommandHost;
@@ -42,7 +44,7 @@ class MainWindow : public platform::Window,
                    private TabHost,
                    private TourGuideHost,
                    private StatusBubbleHost,
-                   private WwwRace::Host {
+                   private WindowNavigation::Host {
  public:
   // Makes a main window, runs its opening and shows it. The window owns
   // itself: it is destroyed on a later turn of the loop after it closes.
@@ -59,25 +61,7 @@ class MainWindow : public platform::Window,
   std::string AppModeName;      // its name, also the window title
   bool WindowClosed = false;    // the closing guard: once set, guarded work does nothing
 
-  // ---- current tab and closed tabs (the strip's own state is in tabs/tab_strip) ----
-  int CurrentIndex = -1;
-  std::vector<std::string> ClosedURLs;  // last closed last
-
-  // ---- navigation watch ----
-  std::string PendingURL;
-  std::string PendingHttpForm;  // the plain form of PendingURL when "https://" was only guessed
-  BrowserTab* WatchTab = nullptr;
-  std::string WatchURL;
-  std::int64_t WatchBeginCount = 0;
-
-  // ---- bookmarks page ----
-  // The folder row whose title the next page written for the tab that asked
-  // (its page file BookmarkRenamePage) opens for editing; -1 for none.
-  int BookmarkStartRename = -1;
-  std::string BookmarkRenamePage;
-
-  // ---- own pages and page commands ----
-  std::string NewTabURL;                // the new-tab page this window wrote last
+  // ---- page commands ----
   BrowserTab* PendingFavTab = nullptr;  // the tab of the command that runs or ran last
 
   // ---- downloads ----
@@ -97,7 +81,6 @@ class MainWindow : public platform::Window,
   std::string ResponsiveKey = "off";
   int ResponsiveW = 0;
   int ResponsiveH = 0;
-  int PageCounter = 0;
 
   // ---- appearance and private veil ----
   bool GlassOn = false;
@@ -105,9 +88,12 @@ class MainWindow : public platform::Window,
   bool TitleBarApplied = false;
 
   // ---- tabs ----
-  std::vector<std::unique_ptr<BrowserTab>> Tabs;
+  // The tabs in strip order, the current one and the closed ones (the strip's
+  // own state is in tabs/tab_strip).
+  WindowTabs<BrowserTab>& Tabs() { return tabs_; }
+  const WindowTabs<BrowserTab>& Tabs() const { return tabs_; }
 
-  // The tab at CurrentIndex, null when the index is out of range.
+  // The current tab, null when the current index is out of range.
   BrowserTab* CurrentTab() override;
   int PinnedCount() const;
   // Whether the tab is still one of this window's tabs.
@@ -143,7 +129,7 @@ class MainWindow : public platform::Window,
   void ActivateTab(int index) override;
   // CloseTab for other windows; nothing once this one closes.
   void CloseTabAt(int index) override;
-  // Closes a tab, keeping a real page's address in ClosedURLs; the window
+  // Closes a tab, keeping a real page's address among the closed tabs; the window
   // closes itself 1 ms after its last tab.
   void CloseTab(int index);
   // The same for a tab whose page lives on in another window: nothing is kept.
@@ -173,11 +159,11 @@ class MainWindow : public platform::Window,
   static bool IsStartPage(const std::string& url);
   // TabHost
   bool ResponsiveView() const override { return ResponsiveW > 0; }
-  int Selected() const override { return CurrentIndex; }
-  void SetSelected(int index) override { CurrentIndex = index; }
-  void KeepClosed(const std::string& url) override { ClosedURLs.push_back(url); }
-  std::optional<std::string> TakeClosed() override;
-  int TabCount() const override { return static_cast<int>(Tabs.size()); }
+  int Selected() const override { return tabs_.CurrentIndex(); }
+  void SetSelected(int index) override { tabs_.SetCurrent(index); }
+  void KeepClosed(const std::string& url) override { tabs_.KeepClosed(url); }
+  std::optional<std::string> TakeClosed() override { return tabs_.TakeClosed(); }
+  int TabCount() const override { return tabs_.Count(); }
   TabState* TabAt(int index) override;
   // The tab's index in the strip, -1 for none.
   int IndexOf(const BrowserTab* tab);
@@ -240,8 +226,8 @@ class MainWindow : public platform::Window,
   // Loads the pending address: the www. preference, the HTTPS-only upgrade,
   // the load watchdog, and for a bare domain its check and race.
   void DoPendingNavigation();
-  // The load watchdog: a load that began no document in 8 s is probed.
-  void CheckNavigation();
+  // The waiting address, the load watchdog and the bare-domain race.
+  WindowNavigation& Navigation() { return nav_; }
   // The home address, else the new-tab page, in the current tab.
   void GoHome();
 
@@ -255,7 +241,6 @@ class MainWindow : public platform::Window,
   // history with only the www. form), else the address.
   static std::string PreferredURL(const std::string& url);
   void StartWwwRace(BrowserTab* tab, const std::string& url);
-  WwwRace Race{*this};
 
   // ---- operations the tabs call ----
   // At most 5 downloads that start by themselves in any 30 s; true counts one.
@@ -275,7 +260,7 @@ class MainWindow : public platform::Window,
   void ShowNewTabPage(BrowserTab* tab);
   void ShowPrivatePage(BrowserTab* tab);
   // Writes the new-tab page (one file for every ordinary window); its
-  // address, kept in NewTabURL, "" when it could not be written.
+  // address, kept as the window's new-tab page, "" when it could not be written.
   std::string WriteNewTabPage();
   // A tab set up as this window's, in no list and belonging to no window, its
   // view in the window but parked out of sight, where its page renders paused.
@@ -296,12 +281,15 @@ class MainWindow : public platform::Window,
   void ReloadTab(BrowserTab* tab);
 
   // ---- the program's own pages (files "rezuvid_..." in the temporary folder) ----
+  // What the window keeps of the pages it wrote.
+  WindowPages& Pages() { return pages_; }
+  const WindowPages& Pages() const { return pages_; }
   // A "file://" address of a file directly inside the temporary folder whose
   // name begins with "rezuvid_".
   static bool IsOwnPage(const std::string& url) { return OwnPage::IsOwn(url); }
   static bool IsInternalPage(const std::string& url) { return IsOwnPage(url); }
   // The new-tab page, or one of the program's own pages that history never records.
-  // The own-page rule alone decides: the NewTabURL of every window passes it.
+  // The own-page rule alone decides: the new-tab page of every window passes it.
   static bool IsNewTab(const std::string& url) { return OwnPage::IsNewTab(url); }
   // The "file://" address of a page file of that name in the temporary folder.
   static std::string PageFileURL(const std::string& name) { return OwnPage::FileURL(name); }
@@ -617,7 +605,7 @@ class MainWindow : public platform::Window,
   // The bookmarks page files written for each tab: they go with the tab.
   void KeepBookmarksFile(const BrowserTab* tab, const std::string& url);
   void DropBookmarksFiles(const BrowserTab* tab);
-  std::vector<std::pair<const BrowserTab*, std::string>> bookmark_files_;
+  WindowPages pages_;
 
  public:
 
@@ -672,7 +660,7 @@ class MainWindow : public platform::Window,
   // that gives nothing, or a page file that cannot be written, is told in a message box.
   void ViewSource(BrowserTab* tab);
   void ViewResources(BrowserTab* tab);
-  // Writes text page number PageCounter + 1 of the window (prefix_N.html) and
+  // Writes the window's next text page (prefix_N.html) and
   // opens it in a new tab whose address field shows shown; false when the file
   // could not be written.
   bool ShowTextPage(const std::string& title, const std::string& shown, const std::string& body,
@@ -727,24 +715,30 @@ class MainWindow : public platform::Window,
   // Writes a page file of the program, translated already; its address, "" when it could not be written.
   static std::string WriteTranslatedPage(const std::string& name, const std::string& html);
   void ArmWatch(BrowserTab* tab, const std::string& url);
+  WindowNavigation nav_{*this};
   BrowserTab* TabOf(const void* tab) const;
+
+  // What must forget a tab once it leaves the list.
+  void TabLeft(BrowserTab& tab);
+  WindowTabs<BrowserTab> tabs_;
 
   // The chrome components: toolbar, address capsule, favorites.
   std::unique_ptr<WindowParts> parts_;
   // Tests read the window's queues and parts.
   friend struct MainWindowProbe;
 
-  // ---- WwwRace::Host ----
+  // ---- WindowNavigation::Host ----
   bool RaceClosing() const override { return WindowClosed; }
   std::optional<WwwRace::TabState> RaceTabState(const void* tab) override;
   void RaceGiveUp(const void* tab, const std::string& url) override;
+  void PendingDue() override { DoPendingNavigation(); }
+  // The load watchdog: a load that began no document in 8 s is probed.
+  void LoadStalled(const void* tab, const std::string& url) override;
 
   platform::OneShotTimer sleep_timer_;
   platform::OneShotTimer resize_end_timer_;
   platform::OneShotTimer self_close_timer_;
   platform::OneShotTimer veil_timer_;
-  platform::OneShotTimer pending_timer_;
-  platform::OneShotTimer watch_timer_;
   // The private window's own ephemeral website data, released when it closes.
   std::optional<platform::WebContext> PrivateStore;
 

@@ -56,12 +56,12 @@ void MainWindow::LayoutTabs() {
   ToolbarLayer.SetFrame({0, 0, size.width, bars.layer_height});
   ToolbarLayer.Invalidate();
   const bool split = SplitActive();
-  const bool has_current = CurrentIndex >= 0 && CurrentIndex < TabCount();
+  const bool has_current = tabs_.CurrentIndex() >= 0 && tabs_.CurrentIndex() < TabCount();
   for (int i = 0; i < TabCount(); ++i) {
-    BrowserTab* tab = Tabs[static_cast<std::size_t>(i)].get();
+    BrowserTab* tab = tabs_.At(i);
     if (!tab->HasView() || (split && IsSplitPane(*tab))) continue;
     const bool glass = TabLayout::GlassWanted(state) && TakesObscuredTop(*tab, top);
-    tab->Web().SetFrame(TabLayout::TabFrame(state, glass, has_current && i != CurrentIndex));
+    tab->Web().SetFrame(TabLayout::TabFrame(state, glass, has_current && i != tabs_.CurrentIndex()));
   }
   if (split) parts_->Split().Layout(top);
   parts_->Bars().PageMoved();

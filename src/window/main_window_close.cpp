@@ -13,8 +13,8 @@
 bool MainWindow::ContainsScreenPoint(int x, int y) const { return TabClosing::InDropBand(Frame(), x, y); }
 
 void MainWindow::MoveTabOut(int index, int x, int y) {
-  if (index < 0 || index >= static_cast<int>(Tabs.size())) return;
-  const std::string url = Tabs[static_cast<std::size_t>(index)]->PageURL;
+  if (index < 0 || index >= tabs_.Count()) return;
+  const std::string url = tabs_.At(index)->PageURL;
   if (url.empty()) {
     TabBar.Invalidate();
     return;
@@ -34,7 +34,7 @@ void MainWindow::MoveTabOut(int index, int x, int y) {
   const int target = TabClosing::DropTarget(bands, screen_x, screen_y, IsPrivate);
   if (target >= 0) {
     others[static_cast<std::size_t>(target)]->ReceiveTab(url);
-    if (Tabs.size() == 1) {
+    if (tabs_.Count() == 1) {
       // Its last tab left: the window closes as when asked to, so that it
       // hands its menu bar on and a private one plays its veil first.
       if (Event_CloseRequest(false)) Close();
@@ -43,7 +43,7 @@ void MainWindow::MoveTabOut(int index, int x, int y) {
     }
     return;
   }
-  if (Tabs.size() < 2) {
+  if (tabs_.Count() < 2) {
     TabBar.Invalidate();
     return;
   }

@@ -276,7 +276,7 @@ void MainWindow::SetResponsive(const std::string& kind) {
   else
     OwnBackground.reset();
   SetBackgroundColor(OwnBackground);
-  for (const auto& tab : Tabs)
+  for (const auto& tab : tabs_)
     if (tab->HasView()) tab->Web().SetAnchors({true, true, ResponsiveW == 0, ResponsiveW == 0});
   LayoutTabs();
   if (BrowserTab* tab = CurrentTab()) ApplyUA(tab, size.identity);

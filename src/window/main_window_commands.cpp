@@ -60,7 +60,7 @@ void MainWindow::RunTabWindowCommand(const std::string& name, BrowserTab* tab) {
     Settings::PendingPrivate = true;
     MainWindow::Open();
   } else if (name == "closetab") {
-    CloseTab(CurrentIndex);
+    CloseTab(tabs_.CurrentIndex());
   } else if (name == "closewindow") {
     close_window_timer_.Start(1, [this] { CloseSelfWindow(); });
   } else if (name == "reopen") {
@@ -107,7 +107,7 @@ void MainWindow::StopLoading(BrowserTab* tab) {
   tab->Web().Stop();
   tab->IsLoading = false;
   // The watchdog must not act on the load the user stopped.
-  if (WatchTab == tab) WatchTab = nullptr;
+  nav_.Unwatch(tab);
   RefreshUI();
   ShowStatus(Loc::T("Chargement arrêté"));
 }

@@ -48,8 +48,8 @@ void MainWindow::RunJS(BrowserTab* tab, const std::string& script, std::function
 
 bool MainWindow::ShowTextPage(const std::string& title, const std::string& shown, const std::string& body,
                               const std::string& prefix) {
-  ++PageCounter;
-  const std::string url = PageFile::Write(TextPages::FileName(prefix, PageCounter), TextPages::Page(title, body));
+  const int number = pages_.NextTextPage();
+  const std::string url = PageFile::Write(TextPages::FileName(prefix, number), TextPages::Page(title, body));
   if (url.empty()) return false;
   NewTab(url);
   if (BrowserTab* tab = CurrentTab()) tab->ErrorForURL = shown;

@@ -23,7 +23,7 @@ bool IsBookmarksTab(const BrowserTab& tab) {
 
 void MainWindow::RefreshFavoritePages() {
   if (WindowClosed) return;
-  for (const auto& t : Tabs) {
+  for (const auto& t : tabs_) {
     BrowserTab* tab = t.get();
     if (!tab->HasView() || !IsOwnPage(tab->PageURL)) continue;
     if (Text::ContainsNoCase(tab->PageURL, "rezuvid_signets"))
@@ -48,30 +48,15 @@ std::string MainWindow::WriteBookmarksPage() { return WriteBookmarksPageFor("");
 
 std::string MainWindow::WriteBookmarksPageFor(const std::string& shown) {
   const std::string name = BookmarkFile::FileNameFor(shown);
-  // Only the page of the tab that made the folder opens it for renaming.
-  const bool asked = !BookmarkRenamePage.empty() && name == BookmarkRenamePage;
-  const std::string url = BookmarkPage::Write(name, asked ? BookmarkStartRename : -1);
-  if (asked) {
-    BookmarkStartRename = -1;
-    BookmarkRenamePage.clear();
-  }
-  return url;
+  return BookmarkPage::Write(name, pages_.TakeRename(name));
 }
 
 void MainWindow::KeepBookmarksFile(const BrowserTab* tab, const std::string& url) {
-  const std::string name = BookmarkFile::NameOf(url);
-  if (!tab || name.empty()) return;
-  for (const auto& [owner, kept] : bookmark_files_)
-    if (owner == tab && kept == name) return;
-  bookmark_files_.emplace_back(tab, name);
+  pages_.KeepFile(tab, BookmarkFile::NameOf(url));
 }
 
 void MainWindow::DropBookmarksFiles(const BrowserTab* tab) {
-  std::erase_if(bookmark_files_, [tab](const auto& entry) {
-    if (entry.first != tab) return false;
-    BookmarkFile::Remove(entry.second);
-    return true;
-  });
+  for (const std::string& name : pages_.DropFiles(tab)) BookmarkFile::Remove(name);
 }
 
 void MainWindow::ShowBookmarksPage(BrowserTab* tab) {
@@ -87,10 +72,10 @@ void MainWindow::ShowBookmarksPage(BrowserTab* tab) {
 
 void MainWindow::OpenBookmarksManager() {
   if (WindowClosed) return;
-  for (std::size_t i = 0; i < Tabs.size(); ++i) {
-    BrowserTab* tab = Tabs[i].get();
+  for (int i = 0; i < tabs_.Count(); ++i) {
+    BrowserTab* tab = tabs_.At(i);
     if (!IsBookmarksTab(*tab)) continue;
-    SelectTab(static_cast<int>(i));
+    SelectTab(i);
     ShowBookmarksPage(tab);
     return;
   }

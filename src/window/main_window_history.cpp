@@ -11,10 +11,10 @@
 namespace {
 
 // The first tab showing that page file of the program's own; -1 for none.
-int TabShowing(const std::vector<std::unique_ptr<BrowserTab>>& tabs, const char* kind) {
-  for (std::size_t i = 0; i < tabs.size(); ++i) {
-    const std::string& url = tabs[i]->PageURL;
-    if (MainWindow::IsOwnPage(url) && Text::ContainsNoCase(url, kind)) return static_cast<int>(i);
+int TabShowing(const WindowTabs<BrowserTab>& tabs, const char* kind) {
+  for (int i = 0; i < tabs.Count(); ++i) {
+    const std::string& url = tabs.At(i)->PageURL;
+    if (MainWindow::IsOwnPage(url) && Text::ContainsNoCase(url, kind)) return i;
   }
   return -1;
 }
@@ -25,19 +25,19 @@ int TabShowing(const std::vector<std::unique_ptr<BrowserTab>>& tabs, const char*
 // to the browser instead: its own tab keeps its title.
 void MainWindow::OpenOwnPageTab(const std::string& url, const std::string& title) {
   if (url.empty()) return;  // the page could not be written
-  const std::size_t before = Tabs.size();
+  const int before = tabs_.Count();
   NewTab(url);
   BrowserTab* tab = CurrentTab();
-  if (!tab || Tabs.size() == before) return;
+  if (!tab || tabs_.Count() == before) return;
   tab->PageTitle = title;
   TabTitleChanged(tab);
 }
 
 void MainWindow::OpenHistoryPage() {
   if (IsClosing()) return;
-  if (int i = TabShowing(Tabs, "rezuvid_historique"); i >= 0) {
+  if (int i = TabShowing(tabs_, "rezuvid_historique"); i >= 0) {
     SelectTab(i);
-    ShowHistoryPage(Tabs[static_cast<std::size_t>(i)].get());
+    ShowHistoryPage(tabs_.At(i));
     return;
   }
   OpenOwnPageTab(HistoryPage::WritePage(), Loc::T("Historique"));
@@ -54,9 +54,9 @@ void MainWindow::ShowHistoryPage(BrowserTab* tab) {
 
 void MainWindow::OpenNotesPage() {
   if (IsClosing()) return;
-  if (int i = TabShowing(Tabs, "rezuvid_notes"); i >= 0) {
+  if (int i = TabShowing(tabs_, "rezuvid_notes"); i >= 0) {
     SelectTab(i);
-    ShowNotesPage(Tabs[static_cast<std::size_t>(i)].get());
+    ShowNotesPage(tabs_.At(i));
     return;
   }
   OpenOwnPageTab(NotesPage::WritePage(), Loc::T("Notes"));
@@ -91,7 +91,7 @@ void MainWindow::ClearHighlights(const std::string& url) {
 
 void MainWindow::ReapplyNotes() {
   if (IsClosing()) return;
-  for (const auto& tab : Tabs) {
+  for (const auto& tab : tabs_) {
     const std::string& url = tab->PageURL;
     const bool web = Text::StartsWithNoCase(url, "http://") || Text::StartsWithNoCase(url, "https://");
     if (!web || !tab->HasView()) continue;

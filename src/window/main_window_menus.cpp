@@ -118,8 +118,8 @@ void MainWindow::RefreshMenuBar() {
   if (WinBarMenu) {
     BarRefresh::KeepFirst(*WinBarMenu, kWindowFixed);
     std::vector<BarRefresh::TabLine> lines;
-    for (const auto& t : Tabs) lines.push_back({TabTitle(t.get()), t->PageURL});
-    for (const BarRefresh::Entry& e : BarRefresh::TabEntries(lines, CurrentIndex)) {
+    for (const auto& t : tabs_) lines.push_back({TabTitle(t.get()), t->PageURL});
+    for (const BarRefresh::Entry& e : BarRefresh::TabEntries(lines, tabs_.CurrentIndex())) {
       auto item = MakeSiteItem(e.caption, e.tag, e.url);
       item->Checked = e.checked;
       WinBarMenu->Append(std::move(item));
@@ -152,8 +152,8 @@ CommandRules::Facts MainWindow::CommandFacts() {
   f.app_mode_id = AppModeID;
   f.responsive_w = ResponsiveW;
   f.split_active = SplitActive();
-  f.closed_tabs = ClosedURLs.size();
-  f.tab_count = Tabs.size();
+  f.closed_tabs = tabs_.Closed().size();
+  f.tab_count = static_cast<std::size_t>(tabs_.Count());
   f.history_count = Settings::HistURLs.size();
   return f;
 }

@@ -9,7 +9,7 @@ std::vector<platform::popup::Item> MainWindow::MoreMenuItems() {
   MoreMenu::Facts facts;
   facts.has_tab = tab != nullptr;
   facts.web_page = tab && !tab->PageURL.empty() && !IsNewTab(tab->PageURL);
-  facts.can_reopen = !ClosedURLs.empty();
+  facts.can_reopen = !tabs_.Closed().empty();
   if (tab) facts.blocked = tab->BlockedURLs;
   facts.favorites = FavoritesMenu::Build({facts.web_page, tab && IsFavorite(tab->PageURL)});
   return MoreMenu::Build(facts);

@@ -25,8 +25,6 @@
 
 namespace {
 
-constexpr int kDeferMs = 10;
-constexpr int kWatchMs = 8000;
 constexpr std::size_t kHistoryScan = 2000;
 
 }  // namespace
@@ -74,19 +72,14 @@ void MainWindow::NavigateTo(const std::string& input) {
   auto [url, guessed] = Normalize(text);
   if (url.empty()) return;
   HideTabOverview();  // a load closes the tab overview
-  PendingURL = url;
-  PendingHttpForm = guessed ? "http://" + url.substr(8) : "";
   ShowStatus(Loc::T("Ouverture de ") + url + "…");
   // One deferred load: a second text within 10 ms replaces the first.
-  pending_timer_.Start(kDeferMs, [this] { DoPendingNavigation(); });
+  nav_.Defer(url, guessed);
 }
 
 void MainWindow::DoPendingNavigation() {
   if (IsClosing()) return;
-  std::string url = std::move(PendingURL);
-  PendingURL.clear();
-  const bool guessed = !PendingHttpForm.empty();
-  PendingHttpForm.clear();
+  auto [url, guessed] = nav_.TakePending();
   if (url.empty()) return;
   BrowserTab* tab = CurrentTab();
   if (!tab) {
@@ -123,7 +116,7 @@ void MainWindow::DoPendingNavigation() {
   TabStateChanged(tab);
   ArmWatch(tab, url);
   if (IsBareDomain(url)) {
-    Race.ArmCheck(tab, url, tab->BeginCount);
+    nav_.Race().ArmCheck(tab, url, tab->BeginCount);
     if (!IsPrivate) StartWwwRace(tab, url);
   }
 }
@@ -141,21 +134,10 @@ void MainWindow::LoadWithWatch(BrowserTab* tab, const std::string& url) {
   ArmWatch(tab, url);
 }
 
-void MainWindow::ArmWatch(BrowserTab* tab, const std::string& url) {
-  WatchTab = tab;
-  WatchURL = url;
-  WatchBeginCount = tab->BeginCount;
-  // Re-arming restarts the wait: a load is judged 8 s after it started, not earlier.
-  watch_timer_.Start(kWatchMs, [this] { CheckNavigation(); });
-}
+void MainWindow::ArmWatch(BrowserTab* tab, const std::string& url) { nav_.Watch(tab, url, tab->BeginCount); }
 
-void MainWindow::CheckNavigation() {
-  if (IsClosing()) return;
-  BrowserTab* tab = WatchTab;
-  WatchTab = nullptr;
-  // A load that ended (an answer saved as a download, a stop) is not asked for again.
-  if (!tab || !HasTab(tab) || !tab->IsLoading || tab->BeginCount != WatchBeginCount) return;
-  tab->StartProbe(WatchURL, true);
+void MainWindow::LoadStalled(const void* tab, const std::string& url) {
+  if (BrowserTab* t = TabOf(tab)) t->StartProbe(url, true);
 }
 
 void MainWindow::GoHome() {
@@ -222,17 +204,17 @@ std::string MainWindow::PreferredURL(const std::string& url) {
 }
 
 void MainWindow::StartWwwRace(BrowserTab* tab, const std::string& url) {
-  if (tab) Race.StartWwwRace(tab, url, tab->BeginCount);
+  if (tab) nav_.Race().StartWwwRace(tab, url, tab->BeginCount);
 }
 
 BrowserTab* MainWindow::TabOf(const void* tab) const {
-  for (const auto& t : Tabs)
+  for (const auto& t : tabs_)
     if (t.get() == tab) return t.get();
   return nullptr;
 }
 
 BrowserTab* MainWindow::TabById(std::uint64_t id) const {
-  for (const auto& t : Tabs)
+  for (const auto& t : tabs_)
     if (t->Id == id) return t.get();
   return nullptr;
 }

@@ -38,14 +38,13 @@ class TabCommandHost final : public TabCommands::Host {
   }
   void SetBookmarkStartRename(BrowserTab* tab, int row) override {
     const std::string page = tab && w_->HasTab(tab) ? BookmarkFile::NameOf(tab->PageURL) : "";
-    w_->BookmarkStartRename = page.empty() ? -1 : row;
-    w_->BookmarkRenamePage = page;
+    w_->Pages().AskRename(page, row);
   }
   void OpenBookmarksManager() override { w_->OpenBookmarksManager(); }
   void ShowHistoryPage(BrowserTab* tab) override { w_->ShowHistoryPage(tab); }
   void ShowNotesPage(BrowserTab* tab) override { w_->ShowNotesPage(tab); }
   void ClearNoteMarks() override {
-    for (const auto& tab : w_->Tabs) {
+    for (const auto& tab : w_->Tabs()) {
       const std::string& url = tab->PageURL;
       if (tab->HasView() &&
           (Text::StartsWithNoCase(url, "http://") || Text::StartsWithNoCase(url, "https://")))
@@ -102,7 +101,7 @@ std::string MainWindow::WriteNewTabPage() {
   for (const std::shared_ptr<DownloadItem>& item : DownloadManager::Items())
     if (item) inputs.downloads.push_back({item->FileName, item->FinalName, DownloadManager::DetailText(*item)});
   const std::string url = NewTabPage::Write(inputs);
-  NewTabURL = PageFileURL(NewTabPage::kFileName);
+  pages_.WroteNewTab(PageFileURL(NewTabPage::kFileName));
   return url;
 }
 
@@ -154,11 +153,11 @@ void MainWindow::ShowPrivatePage(BrowserTab* tab) {
 
 void MainWindow::NotifyPageActive(bool active) {
   if (WindowClosed) return;
-  for (std::size_t i = 0; i < Tabs.size(); ++i) {
-    BrowserTab* tab = Tabs[i].get();
+  for (int i = 0; i < tabs_.Count(); ++i) {
+    BrowserTab* tab = tabs_.At(i);
     if (!tab->HasView() || !IsOwnPage(tab->PageURL) || !Text::ContainsNoCase(tab->PageURL, "rezuvid_newtab"))
       continue;
-    const bool shown = active && static_cast<int>(i) == CurrentIndex;
+    const bool shown = active && i == tabs_.CurrentIndex();
     tab->Web().RunScript(std::string("window.dorvActive&&dorvActive(") + (shown ? "1" : "0") + ");");
   }
 }

@@ -72,6 +72,6 @@ void MainWindow::ShowSitePerms(const std::string& host) {
 
 void MainWindow::RefreshSitePerms() {
   if (WindowClosed) return;
-  for (const auto& tab : Tabs)
+  for (const auto& tab : tabs_)
     if (tab->HasView()) SitePerms::Apply(*tab, tab->PageURL);
 }

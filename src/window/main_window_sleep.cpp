@@ -19,7 +19,7 @@ void MainWindow::SleepSweep() {
   if (Settings::TabSleep) {
     std::vector<BrowserTab*> idle;
     for (int index : TabSleep::Sweep(*this, NowSeconds(), Settings::TabSleepMinutes))
-      idle.push_back(Tabs[static_cast<std::size_t>(index)].get());
+      idle.push_back(tabs_.At(index));
     for (BrowserTab* tab : idle) SleepTab(tab, false);
   }
   // Also while sleeping is off, so that switching it on counts from the next sweep.

@@ -39,7 +39,7 @@ void MainWindow::ApplyGlass() {
     WindowStyle::SetViewHidden(GlassViewPtr, true);  // kept for a later return of the glass
   }
   if (GlassOn)
-    for (const auto& tab : Tabs)
+    for (const auto& tab : tabs_)
       if (tab->HasView())
         WindowStyle::SendBelow(WindowStyle::NativeView(&tab->Web()), WindowStyle::NativeView(&GlassHost));
   GlassHost.SetVisible(true);

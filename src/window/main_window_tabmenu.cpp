@@ -26,7 +26,7 @@ void MainWindow::ShowTabMenu(int index) {
 
 void MainWindow::RunTabMenu(const std::string& tag, int index) {
   if (index < 0 || index >= TabCount()) return;
-  BrowserTab* tab = Tabs[static_cast<std::size_t>(index)].get();
+  BrowserTab* tab = tabs_.At(index);
   const std::string url = tab->PageURL;
   const bool web_page = TabMenu::IsWebPage(*tab);
   auto is = [&](const char* name) { return Text::EqualsNoCase(tag, name); };
@@ -79,7 +79,7 @@ void MainWindow::RunTabMenu(const std::string& tag, int index) {
 
 void MainWindow::DetachTab(int index) {
   if (TabCount() < 2 || index < 0 || index >= TabCount()) return;
-  const std::string url = Tabs[static_cast<std::size_t>(index)]->PageURL;
+  const std::string url = tabs_.At(index)->PageURL;
   if (url.empty()) return;
   Settings::PendingDetachURL = url;
   Settings::PendingPrivate = IsPrivate;

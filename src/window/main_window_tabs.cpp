@@ -33,13 +33,6 @@ void MainWindow::CloseTab(int index) { TabList::CloseTab(*this, index, true); }
 
 void MainWindow::CloseTabQuiet(int index) { TabList::CloseTab(*this, index, false); }
 
-std::optional<std::string> MainWindow::TakeClosed() {
-  if (ClosedURLs.empty()) return std::nullopt;
-  std::string url = std::move(ClosedURLs.back());
-  ClosedURLs.pop_back();
-  return url;
-}
-
 std::vector<std::string> MainWindow::GroupNames() { return TabGroups::GroupNames(*this); }
 
 void MainWindow::AssignGroup(BrowserTab* tab, const std::string& name) { TabGroups::AssignGroup(*this, tab, name); }
@@ -48,10 +41,7 @@ std::string MainWindow::TabListJS(int window_number) { return TabListJS::Piece(*
 
 // ---- the window as the tab list's host ----
 
-TabState* MainWindow::TabAt(int index) {
-  if (index < 0 || index >= TabCount()) return nullptr;
-  return Tabs[static_cast<std::size_t>(index)].get();
-}
+TabState* MainWindow::TabAt(int index) { return tabs_.At(index); }
 
 int MainWindow::IndexOf(const BrowserTab* tab) { return IndexOfTab(tab); }
 
@@ -59,8 +49,7 @@ TabState* MainWindow::MakeTab(const std::string& url, bool asleep) {
   if (url.empty() && !asleep) {
     if (std::unique_ptr<BrowserTab> ready = parts_->ReadyStart().Take()) {
       ready->Owner = this;
-      Tabs.push_back(std::move(ready));
-      return Tabs.back().get();
+      return &tabs_.Append(std::move(ready));
     }
   }
   // A private window's views are made on its own data store, which keeps nothing.
@@ -79,8 +68,7 @@ TabState* MainWindow::MakeTab(const std::string& url, bool asleep) {
       return nullptr;
     }
   }
-  Tabs.push_back(std::move(tab));
-  return Tabs.back().get();
+  return &tabs_.Append(std::move(tab));
 }
 
 void MainWindow::SetUpView(BrowserTab& tab) {
@@ -90,7 +78,7 @@ void MainWindow::SetUpView(BrowserTab& tab) {
   // far: the tabs it opens with share the first placed view's frame until LayoutTabs.
   BrowserTab* placed = nullptr;
   if (!IsVisible())
-    for (const auto& t : Tabs)
+    for (const auto& t : tabs_)
       if (t.get() != &tab && t->HasView()) {
         placed = t.get();
         break;
@@ -115,17 +103,8 @@ void MainWindow::ViewMade(BrowserTab* tab) {
 }
 
 void MainWindow::RemoveTab(int index) {
-  if (index < 0 || index >= TabCount()) return;
-  std::shared_ptr<BrowserTab> tab(std::move(Tabs[static_cast<std::size_t>(index)]));
-  Tabs.erase(Tabs.begin() + index);
-  tab->Owner = nullptr;
-  // Nothing of the window goes on naming the closed tab.
-  for (BrowserTab** field : {&WatchTab, &PendingFavTab})
-    if (*field == tab.get()) *field = nullptr;
-  parts_->Split().Forget(tab.get());
-  parts_->Login().ForgetTab(tab.get());
-  fav_queue_.Forget(tab.get());
-  DropBookmarksFiles(tab.get());
+  std::shared_ptr<BrowserTab> tab(tabs_.Take(index));
+  if (!tab) return;
   // The view leaves the window now; the tab itself goes on a later turn, as
   // the close may come from inside one of its own events.
   if (tab->HasView()) {
@@ -135,12 +114,17 @@ void MainWindow::RemoveTab(int index) {
   platform::CallLater(0, [tab] {});
 }
 
-void MainWindow::MoveTab(int from, int to) {
-  if (from < 0 || from >= TabCount()) return;
-  std::unique_ptr<BrowserTab> tab = std::move(Tabs[static_cast<std::size_t>(from)]);
-  Tabs.erase(Tabs.begin() + from);
-  to = std::clamp(to, 0, TabCount());
-  Tabs.insert(Tabs.begin() + to, std::move(tab));
+void MainWindow::MoveTab(int from, int to) { tabs_.Move(from, to); }
+
+void MainWindow::TabLeft(BrowserTab& tab) {
+  tab.Owner = nullptr;
+  // Nothing of the window goes on naming the closed tab.
+  nav_.Unwatch(&tab);
+  if (PendingFavTab == &tab) PendingFavTab = nullptr;
+  parts_->Split().Forget(&tab);
+  parts_->Login().ForgetTab(&tab);
+  fav_queue_.Forget(&tab);
+  DropBookmarksFiles(&tab);
 }
 
 void MainWindow::ShowTabView(int index, bool visible) {

@@ -220,7 +220,7 @@ class WindowOverviewHost : public TabOverviewHost {
   int ContentTop() override { return w_.ContentTop(); }
   void PlaceOverview(platform::View& view, const platform::Rect& frame) override { view.PlaceIn(w_, frame); }
   BrowserTab* CurrentTab() override { return w_.CurrentTab(); }
-  int TabCount() override { return static_cast<int>(w_.Tabs.size()); }
+  int TabCount() override { return w_.Tabs().Count(); }
   std::string OverviewData() override { return w_.TabOverviewJS(); }
   void ActivateTab(int index) override { w_.ActivateTab(index); }
   void CloseTabAt(int index) override { w_.CloseTabAt(index); }
@@ -238,8 +238,8 @@ class WindowSplitHost : public SplitViewHost {
   bool ResponsiveOn() override { return w_.ResponsiveW > 0; }
   platform::Size ContentSize() override { return w_.ContentSize(); }
   int ContentTop() override { return w_.ContentTop(); }
-  int TabCount() override { return static_cast<int>(w_.Tabs.size()); }
-  int CurrentIndex() override { return w_.CurrentIndex; }
+  int TabCount() override { return w_.Tabs().Count(); }
+  int CurrentIndex() override { return w_.Tabs().CurrentIndex(); }
   BrowserTab* TabAt(int index) override { return static_cast<BrowserTab*>(w_.TabAt(index)); }
   int IndexOfTab(const BrowserTab* tab) override { return w_.IndexOf(tab); }
   std::string TabTitle(const BrowserTab* tab) override { return w_.TabTitle(tab); }
@@ -268,8 +268,8 @@ class WindowStripHost : public TabStripHost {
   bool OwnTitleBar() override { return w_.TitleBarApplied; }
   bool FullScreen() override { return w_.IsFullscreen(); }
   bool WindowIsKey() override { return w_.WindowIsKey(); }
-  int TabCount() override { return static_cast<int>(w_.Tabs.size()); }
-  int CurrentIndex() override { return w_.CurrentIndex; }
+  int TabCount() override { return w_.Tabs().Count(); }
+  int CurrentIndex() override { return w_.Tabs().CurrentIndex(); }
   BrowserTab* TabAt(int index) override { return static_cast<BrowserTab*>(w_.TabAt(index)); }
   std::string TabTitle(const BrowserTab* tab) override { return w_.TabTitle(tab); }
   bool Speaking(const BrowserTab& tab) override { return ReadAloud::IsSpeakingTab(&tab); }
@@ -282,7 +282,7 @@ class WindowStripHost : public TabStripHost {
   void NewTab() override { w_.NewTab(""); }
   void ReorderTab(int from, int to) override {
     w_.MoveTab(from, to);
-    w_.CurrentIndex = to;
+    w_.Tabs().SetCurrent(to);
   }
   void MoveTabOut(int index, int x, int y) override { w_.MoveTabOut(index, x, y); }
   void ShowTabMenu(int index) override { w_.ShowTabMenu(index); }

@@ -104,7 +104,7 @@ TEST_F(ConsoleWindowTest, AfterItsTabClosedARunGivesNoResultNeverAnotherPages) {
   clock_.Advance(10);
   window_->NewTab(server_.URL("/page"));
   WaitLoaded(window_, server_.URL("/page"));
-  ASSERT_EQ(window_->Tabs.size(), 2u);
+  ASSERT_EQ(window_->Tabs().Count(), 2);
   EXPECT_EQ(Run("document.title"), "< (aucun résultat)\n");
 }
 

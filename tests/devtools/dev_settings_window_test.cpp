@@ -70,7 +70,7 @@ TEST_F(DevSettingsWindowTest, SavingStoresBothSwitchesAndEveryTabFollows) {
     d.OKButton.OnClicked();
     EXPECT_TRUE(d.IsClosed());
   });
-  for (const auto& tab : window_->Tabs) EXPECT_TRUE(tab->Web().DeveloperExtras());
+  for (const auto& tab : window_->Tabs()) EXPECT_TRUE(tab->Web().DeveloperExtras());
   EXPECT_EQ(Stored(), std::make_pair(std::string("0"), std::string("1")));
 
   // A cancelled dialog stores nothing; the next one shows the stored values again.
@@ -85,7 +85,7 @@ TEST_F(DevSettingsWindowTest, SavingStoresBothSwitchesAndEveryTabFollows) {
     d.InspectCheck.SetChecked(false);
     d.OKButton.OnClicked();
   });
-  for (const auto& tab : window_->Tabs) EXPECT_FALSE(tab->Web().DeveloperExtras());
+  for (const auto& tab : window_->Tabs()) EXPECT_FALSE(tab->Web().DeveloperExtras());
   EXPECT_EQ(Stored(), std::make_pair(std::string("0"), std::string("0")));
 }
 

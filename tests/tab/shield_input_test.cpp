@@ -133,11 +133,11 @@ TEST_F(ShieldInputTest, APopUpNeedsTheUsersClickAndNothingThePageSaysCountsAsABl
   ASSERT_TRUE(tab);
   // The page's own window.open while it loads: refused.
   ASSERT_TRUE(WaitUntil([&] { return LogLines("news.test/auto") == 1; }));
-  EXPECT_EQ(window_->Tabs.size(), 1u);
+  EXPECT_EQ(window_->Tabs().Count(), 1);
 
   ASSERT_TRUE(ClickElement(tab->Web(), "#open"));
-  ASSERT_TRUE(WaitUntil([&] { return window_->Tabs.size() == 2; }));
-  BrowserTab* opened = window_->Tabs.back().get();
+  ASSERT_TRUE(WaitUntil([&] { return window_->Tabs().Count() == 2; }));
+  BrowserTab* opened = window_->Tabs().Last();
   WaitLoaded(opened, "http://news.test/ok");
 
   window_->SelectTab(0);
@@ -145,7 +145,7 @@ TEST_F(ShieldInputTest, APopUpNeedsTheUsersClickAndNothingThePageSaysCountsAsABl
   // Two refusals in one click on plain text.
   ASSERT_TRUE(ClickElement(tab->Web(), "#two"));
   ASSERT_TRUE(WaitUntil([&] { return LogLines("x.test/1") == 1 && LogLines("y.test/2") == 1; }));
-  EXPECT_EQ(window_->Tabs.size(), 2u);
+  EXPECT_EQ(window_->Tabs().Count(), 2);
   EXPECT_EQ(RequestsTo("x.test") + RequestsTo("y.test"), 0u);
   // The page's title was never touched.
   EXPECT_EQ(RunScriptText(tab->Web(), "document.title"), "shop");

@@ -66,14 +66,14 @@ class BoundedRestoreWindow : public testsupport::MainWindowFixture {
     Settings::PinnedRestored = Settings::SessionRestored = false;
     EXPECT_TRUE(Settings::SaveSession(urls_));
     MainWindow* window = Open();
-    EXPECT_EQ(window->Tabs.size(), static_cast<std::size_t>(kTabs));
+    EXPECT_EQ(window->Tabs().Count(), kTabs);
     WaitLoaded(window, urls_.back());
     return window;
   }
 
   static int Views(const MainWindow* window) {
     int views = 0;
-    for (const auto& tab : window->Tabs) views += tab->HasView() ? 1 : 0;
+    for (const auto& tab : window->Tabs()) views += tab->HasView() ? 1 : 0;
     return views;
   }
 
@@ -83,15 +83,15 @@ class BoundedRestoreWindow : public testsupport::MainWindowFixture {
 
 TEST_F(BoundedRestoreWindow, OnlyTheShownTabLoadsAndASleepingOneLoadsWhenSelected) {
   MainWindow* window = Restore();
-  ASSERT_EQ(window->Tabs.size(), static_cast<std::size_t>(kTabs));
+  ASSERT_EQ(window->Tabs().Count(), kTabs);
   const std::vector<std::string>& urls = urls_;
-  EXPECT_EQ(window->CurrentIndex, kTabs - 1);
+  EXPECT_EQ(window->Tabs().CurrentIndex(), kTabs - 1);
   EXPECT_EQ(window->SleepingCount(), kTabs - 1);
   // Only the shown tab has a web view; the others keep their address without one.
   EXPECT_EQ(Views(window), 1);
-  EXPECT_TRUE(window->Tabs.back()->HasView());
+  EXPECT_TRUE(window->Tabs().Last()->HasView());
   for (int i = 0; i + 1 < kTabs; ++i) {
-    const BrowserTab& tab = *window->Tabs[static_cast<std::size_t>(i)];
+    const BrowserTab& tab = *window->Tabs().At(i);
     EXPECT_EQ(tab.PageURL, urls[static_cast<std::size_t>(i)]);
     EXPECT_EQ(server_.RequestCount("/p" + std::to_string(i)), 0u) << i;
   }
@@ -102,13 +102,13 @@ TEST_F(BoundedRestoreWindow, OnlyTheShownTabLoadsAndASleepingOneLoadsWhenSelecte
 
   window->SelectTab(7);
   WaitLoaded(window, urls[7]);
-  BrowserTab& woken = *window->Tabs[7];
+  BrowserTab& woken = *window->Tabs().At(7);
   EXPECT_FALSE(woken.Sleeping);
   ASSERT_TRUE(woken.HasView());
   EXPECT_TRUE(woken.Web().IsVisible());
   EXPECT_EQ(woken.Web().Frame().x, 0);  // laid out in place, not parked aside
   EXPECT_EQ(woken.Web().Frame().y, window->ContentTop());
-  EXPECT_FALSE(window->Tabs.back()->Web().IsVisible());
+  EXPECT_FALSE(window->Tabs().Last()->Web().IsVisible());
   EXPECT_EQ(server_.RequestCount("/p7"), 1u);
   EXPECT_EQ(window->SleepingCount(), kTabs - 2);
   EXPECT_EQ(Views(window), 2);
@@ -116,7 +116,7 @@ TEST_F(BoundedRestoreWindow, OnlyTheShownTabLoadsAndASleepingOneLoadsWhenSelecte
 
 TEST_F(BoundedRestoreWindow, TabsWithoutAViewCloseMoveAndShowInTheOverviewAndSweepsLeaveThemWithout) {
   MainWindow* window = Restore();
-  ASSERT_EQ(window->Tabs.size(), static_cast<std::size_t>(kTabs));
+  ASSERT_EQ(window->Tabs().Count(), kTabs);
 
   // Whole-window passes over the tabs make no view.
   window->LayoutTabs();
@@ -130,16 +130,16 @@ TEST_F(BoundedRestoreWindow, TabsWithoutAViewCloseMoveAndShowInTheOverviewAndSwe
 
   // Closing one, and moving one into a window of its own.
   window->CloseTab(3);
-  ASSERT_EQ(window->Tabs.size(), static_cast<std::size_t>(kTabs - 1));
-  EXPECT_EQ(window->CurrentIndex, kTabs - 2);
-  EXPECT_EQ(window->ClosedURLs.back(), urls_[3]);
+  ASSERT_EQ(window->Tabs().Count(), kTabs - 1);
+  EXPECT_EQ(window->Tabs().CurrentIndex(), kTabs - 2);
+  EXPECT_EQ(window->Tabs().Closed().back(), urls_[3]);
   const std::size_t windows = MainWindows::Count();
   window->MoveTabOut(4, 2000, 2000);  // tab 4 now holds page 5
   ASSERT_EQ(MainWindows::Count(), windows + 1);
   auto* made = dynamic_cast<MainWindow*>(MainWindows::At(windows));
   ASSERT_NE(made, nullptr);
   WaitLoaded(made, urls_[5]);
-  ASSERT_EQ(window->Tabs.size(), static_cast<std::size_t>(kTabs - 2));
+  ASSERT_EQ(window->Tabs().Count(), kTabs - 2);
   EXPECT_EQ(Views(window), 1);
   std::vector<std::string> left = urls_;
   left.erase(left.begin() + 5);
@@ -159,8 +159,8 @@ TEST_F(BoundedRestoreWindow, TabsWithoutAViewCloseMoveAndShowInTheOverviewAndSwe
   EXPECT_TRUE(overview->Event_CancelLoad("http://vovazur.ido/ovgo?i=10&_=1700000000000"));
   clock_.Advance(1);
   WaitLoaded(window, left[10]);
-  EXPECT_EQ(window->CurrentIndex, 10);
-  EXPECT_TRUE(window->Tabs[10]->Web().IsVisible());
+  EXPECT_EQ(window->Tabs().CurrentIndex(), 10);
+  EXPECT_TRUE(window->Tabs().At(10)->Web().IsVisible());
   EXPECT_EQ(Views(window), 2);
 }
 

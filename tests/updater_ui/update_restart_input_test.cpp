@@ -93,7 +93,7 @@ TEST_F(UpdateRestartInputTest, TwoTabsComeBackAfterTheRestartAndThePreviousVersi
     MainWindow* window = Open(a);
     window->NewTab(b);
     ASSERT_TRUE(WaitUntil([&] {
-      return window->Tabs.size() == 2 && Loaded(window->Tabs[0].get(), a) && Loaded(window->Tabs[1].get(), b);
+      return window->Tabs().Count() == 2 && Loaded(window->Tabs().At(0), a) && Loaded(window->Tabs().At(1), b);
     }));
     Updater::Check(true);
     ClickPrimaryOn(Updater::kOffer);  // "Installer la mise à jour"
@@ -114,8 +114,8 @@ TEST_F(UpdateRestartInputTest, TwoTabsComeBackAfterTheRestartAndThePreviousVersi
   platform::relaunch::testing::SetStartedByRelaunch(true);
   MainWindow* window = Open();
   ASSERT_TRUE(WaitUntil([&] {
-    return window->Tabs.size() == 2 && Loaded(window->Tabs[0].get(), a) && Loaded(window->Tabs[1].get(), b);
-  })) << window->Tabs.size();
+    return window->Tabs().Count() == 2 && Loaded(window->Tabs().At(0), a) && Loaded(window->Tabs().At(1), b);
+  })) << window->Tabs().Count();
 }
 
 }  // namespace

@@ -54,7 +54,7 @@ class InputWindowFixture : public DisplayTest {
     window->SetFrame(frame);
     EXPECT_TRUE(WaitUntil([&] { return window->IsVisible() && window->Frame() == frame; }));
     EXPECT_TRUE(WaitUntil([&] {
-      for (const auto& tab : window->Tabs)
+      for (const auto& tab : window->Tabs())
         if (tab->IsLoading || tab->PageTitle.empty()) return false;
       return true;
     }));

@@ -87,12 +87,12 @@ TEST_F(LinuxBindingsTest, AltArrowsAndTheMouseButtonsGoBackAndForward) {
   // One press is one step: the buttons were not also taken by the page.
   Settle(300);
   EXPECT_EQ(tab->PageURL, server_.URL("/b"));
-  EXPECT_EQ(window->Tabs.size(), 1u);
+  EXPECT_EQ(window->Tabs().Count(), 1);
 }
 
 TEST_F(LinuxBindingsTest, CtrlTabCtrlPageKeysAndCtrlDigitsSelectTabs) {
   MainWindow* window = OpenActive({"/a", "/b", "/a"});
-  ASSERT_EQ(window->CurrentIndex, 0);
+  ASSERT_EQ(window->Tabs().CurrentIndex(), 0);
   struct Step {
     const char* keys;
     int index;
@@ -103,13 +103,13 @@ TEST_F(LinuxBindingsTest, CtrlTabCtrlPageKeysAndCtrlDigitsSelectTabs) {
   };
   for (const Step& step : steps) {
     ASSERT_TRUE(Keys(step.keys));
-    ASSERT_TRUE(WaitUntil([&] { return window->CurrentIndex == step.index; }))
-        << step.keys << " left tab " << window->CurrentIndex;
+    ASSERT_TRUE(WaitUntil([&] { return window->Tabs().CurrentIndex() == step.index; }))
+        << step.keys << " left tab " << window->Tabs().CurrentIndex();
   }
   // A number past the last tab selects nothing.
   ASSERT_TRUE(Keys("ctrl+5"));
   Settle();
-  EXPECT_EQ(window->CurrentIndex, 1);
+  EXPECT_EQ(window->Tabs().CurrentIndex(), 1);
 }
 
 TEST_F(LinuxBindingsTest, F5ReloadsF6AndAltDGoToTheAddressField) {
@@ -134,15 +134,15 @@ TEST_F(LinuxBindingsTest, AMiddleOrCtrlClickOnALinkOpensItInANewTabAndTheFirstSt
   ASSERT_GT(x, 0);
 
   ASSERT_TRUE(testinput::ClickAt(first->Web(), x, y, 2));
-  ASSERT_TRUE(WaitUntil([&] { return window->Tabs.size() == 2; }));
-  ASSERT_TRUE(WaitUntil([&] { return Loaded(window->Tabs[1].get(), server_.URL("/b")); }));
+  ASSERT_TRUE(WaitUntil([&] { return window->Tabs().Count() == 2; }));
+  ASSERT_TRUE(WaitUntil([&] { return Loaded(window->Tabs().At(1), server_.URL("/b")); }));
   EXPECT_EQ(first->PageURL, server_.URL("/a"));
 
   window->SelectTab(0);
   ASSERT_TRUE(testinput::MoveTo(first->Web(), x, y));
   ASSERT_TRUE(Xdo({"keydown", "ctrl"}) && Xdo({"click", "1"}) && Xdo({"keyup", "ctrl"}));
-  ASSERT_TRUE(WaitUntil([&] { return window->Tabs.size() == 3; }));
-  EXPECT_TRUE(WaitUntil([&] { return Loaded(window->Tabs[2].get(), server_.URL("/b")); }));
+  ASSERT_TRUE(WaitUntil([&] { return window->Tabs().Count() == 3; }));
+  EXPECT_TRUE(WaitUntil([&] { return Loaded(window->Tabs().At(2), server_.URL("/b")); }));
   EXPECT_EQ(first->PageURL, server_.URL("/a"));
 }
 
@@ -159,8 +159,8 @@ TEST_F(LinuxBindingsTest, TheLinksMenuOffersANewTabInPlaceOfANewWindow) {
   EXPECT_EQ(menu.our_captions, std::vector<std::string>{"Ouvrir le lien dans un nouvel onglet"});
   ASSERT_TRUE(Keys("Escape"));
   ASSERT_TRUE(platform::webview_testing::ChooseNewTabItem());
-  ASSERT_TRUE(WaitUntil([&] { return window->Tabs.size() == 2; }));
-  EXPECT_TRUE(WaitUntil([&] { return Loaded(window->Tabs[1].get(), server_.URL("/b")); }));
+  ASSERT_TRUE(WaitUntil([&] { return window->Tabs().Count() == 2; }));
+  EXPECT_TRUE(WaitUntil([&] { return Loaded(window->Tabs().At(1), server_.URL("/b")); }));
   EXPECT_EQ(first->PageURL, server_.URL("/a"));
 }
 

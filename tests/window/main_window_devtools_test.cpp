@@ -209,7 +209,7 @@ TEST_F(MainWindowDevtoolsTest, ATextPageThatCannotBeWrittenIsToldInAMessageBox) 
   std::filesystem::remove_all(blocked);
   EXPECT_EQ(alerts, std::vector<std::string>{"Code source indisponible pour cette page"});
   EXPECT_EQ(window_->TabCount(), 1);
-  EXPECT_EQ(window_->PageCounter, 1);  // the next page is number 2
+  EXPECT_EQ(window_->Pages().TextPages(), 1);  // the next page is number 2
 }
 
 }  // namespace

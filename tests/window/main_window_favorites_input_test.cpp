@@ -95,7 +95,7 @@ TEST_F(MainWindowFavoritesInputTest, TheFavoritesPopUpOpensAFavoriteOfAFolder) {
   ASSERT_TRUE(platform::popup::testing::PickShownIn(4, 0));
   EXPECT_TRUE(
       WaitUntil([&] { return window->CurrentTab()->PageURL == b && !window->CurrentTab()->IsLoading; }));
-  EXPECT_EQ(window->Tabs.size(), 1u);
+  EXPECT_EQ(window->Tabs().Count(), 1);
 }
 
 class FavoritesBarInputTest : public testsupport::InputWindowFixture {
@@ -163,7 +163,7 @@ TEST_F(FavoritesBarInputTest, ClicksOpenFavoritesAndFoldersAndTheRestSitsBehindT
   // A click opens the favorite in the current tab.
   ASSERT_TRUE(ClickAt(bar, Middle(window, 0), 14));
   EXPECT_TRUE(WaitUntil([&] { return Shows(window, b_); }));
-  EXPECT_EQ(window->Tabs.size(), 1u);
+  EXPECT_EQ(window->Tabs().Count(), 1);
 
   // A folder opens its pop-up: its favorite, then the entry that opens them all.
   ASSERT_TRUE(ClickAt(bar, Middle(window, 1), 14));
@@ -281,7 +281,7 @@ TEST_F(FavoritesBarInputTest, ChangesOnTheBookmarksPageShowAtOnceOnTheBarOfAnoth
     return RunScriptText(web, "document.querySelector(\".row[data-i='1'] .tt\").textContent") == "Page c";
   }));
   ASSERT_TRUE(double_click(middle(".row[data-i='1'] .fi")));
-  EXPECT_TRUE(WaitUntil([&] { return window->Tabs.size() == 3 && window->CurrentTab()->PageURL == c_; }));
+  EXPECT_TRUE(WaitUntil([&] { return window->Tabs().Count() == 3 && window->CurrentTab()->PageURL == c_; }));
 }
 
 // Of the bar's columns from x0 to x1, the pixel that stands out most from the background.

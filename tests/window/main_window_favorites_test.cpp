@@ -137,8 +137,8 @@ TEST_F(MainWindowFavoritesTest, TheBookmarksPageOpensOnceAndFollowsEveryChange) 
   WaitLoaded(window, url_);
 
   window->HandleMenu("managefavs");
-  ASSERT_EQ(window->Tabs.size(), 2u);
-  BrowserTab* page = window->Tabs[1].get();
+  ASSERT_EQ(window->Tabs().Count(), 2);
+  BrowserTab* page = window->Tabs().At(1);
   EXPECT_EQ(window->CurrentTab(), page);
   ASSERT_TRUE(WaitUntil([&] { return Shows(page, "rezuvid_signets"); }));
   EXPECT_EQ(page->PageTitle, "Signets");
@@ -151,7 +151,7 @@ TEST_F(MainWindowFavoritesTest, TheBookmarksPageOpensOnceAndFollowsEveryChange) 
   ASSERT_TRUE(WaitUntil([&] { return PageRows(page) == "Favoris|Work|Inside|Page A"; }));
   Settings::FavTitles[2] = "Renamed";  // changed without a save: only a new writing shows it
   window->HandleMenu("managefavs");
-  EXPECT_EQ(window->Tabs.size(), 2u);
+  EXPECT_EQ(window->Tabs().Count(), 2);
   EXPECT_EQ(window->CurrentTab(), page);
   EXPECT_TRUE(WaitUntil([&] { return PageRows(page) == "Favoris|Work|Inside|Renamed"; }));
 }
@@ -254,17 +254,17 @@ TEST_F(MainWindowFavoritesTest, AFolderPopUpOpensAFavoriteOrTheWholeFolderInTabs
   EXPECT_EQ(shown_[4].tag, "openall:1");
   clock_.Advance(10);  // a typed or chosen address loads 10 ms later
   ASSERT_TRUE(WaitUntil([&] { return Loaded(window->CurrentTab(), b); }));
-  EXPECT_EQ(window->Tabs.size(), 1u);
+  EXPECT_EQ(window->Tabs().Count(), 1);
 
   // All of them in new tabs at the end of the strip, in list order, the last selected;
   // an address the browser does not open is left out.
   Pick("openall:1");
   window->ShowFavFolderMenu(1);
-  ASSERT_EQ(window->Tabs.size(), 3u);
-  EXPECT_EQ(window->CurrentIndex, 2);
+  ASSERT_EQ(window->Tabs().Count(), 3);
+  EXPECT_EQ(window->Tabs().CurrentIndex(), 2);
   ASSERT_TRUE(
-      WaitUntil([&] { return Loaded(window->Tabs[1].get(), b) && Loaded(window->Tabs[2].get(), url_); }));
-  EXPECT_EQ(window->Tabs[0]->PageURL, b);
+      WaitUntil([&] { return Loaded(window->Tabs().At(1), b) && Loaded(window->Tabs().At(2), url_); }));
+  EXPECT_EQ(window->Tabs().At(0)->PageURL, b);
 
   // A choice made after the rows changed is dropped.
   platform::popup::testing::SetHook([](const std::vector<platform::popup::Item>&) {
@@ -273,7 +273,7 @@ TEST_F(MainWindowFavoritesTest, AFolderPopUpOpensAFavoriteOrTheWholeFolderInTabs
   });
   window->ShowFavFolderMenu(1);
   window->OpenFolderInTabs(0);  // not a folder
-  EXPECT_EQ(window->Tabs.size(), 3u);
+  EXPECT_EQ(window->Tabs().Count(), 3);
 }
 
 TEST_F(MainWindowFavoritesTest, TheContextMenuMovesCopiesAndHidesTheBar) {
@@ -347,9 +347,9 @@ TEST_F(MainWindowFavoritesTest, ANewFolderOpensForRenamingInTheTabThatMadeItAndP
   WaitLoaded(window, url_);
   window->HandleMenu("managefavs");
   window->NewTab(window->WriteBookmarksPage());
-  ASSERT_EQ(window->Tabs.size(), 3u);
-  BrowserTab* first = window->Tabs[1].get();
-  BrowserTab* second = window->Tabs[2].get();
+  ASSERT_EQ(window->Tabs().Count(), 3);
+  BrowserTab* first = window->Tabs().At(1);
+  BrowserTab* second = window->Tabs().At(2);
   ASSERT_TRUE(WaitUntil([&] { return Shows(first, "rezuvid_signets") && Shows(second, "rezuvid_signets"); }));
   const fs::path first_file = platform::files::TempFolder() / BookmarkFile::NameOf(first->PageURL);
   const fs::path second_file = platform::files::TempFolder() / BookmarkFile::NameOf(second->PageURL);

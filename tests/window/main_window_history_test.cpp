@@ -153,14 +153,14 @@ TEST_F(MainWindowHistoryTest, TheHistoryAndNotesPagesOpenOnceAndShowFreshData) {
   Settings::HistTitles.push_back("C");
   window_->HandleMenu("showhistory");
   EXPECT_EQ(window_->CurrentTab(), history);
-  EXPECT_EQ(window_->Tabs.size(), 2u);
+  EXPECT_EQ(window_->Tabs().Count(), 2);
   ASSERT_TRUE(
       WaitUntil([&] { return Eval(history, "document.getElementById('count').textContent") == "3 pages"; }));
 
   PageNotes::Add(url_ + "#x", "<i>passage</i>", "p", "ma note");
   window_->HandleMenu("shownotes");
   BrowserTab* notes = window_->CurrentTab();
-  ASSERT_EQ(window_->Tabs.size(), 3u);
+  ASSERT_EQ(window_->Tabs().Count(), 3);
   ASSERT_TRUE(
       WaitUntil([&] { return !notes->IsLoading && Text::ContainsNoCase(notes->PageURL, "rezuvid_notes"); }));
   EXPECT_EQ(Eval(notes,

@@ -39,17 +39,17 @@ TEST_F(MenuKeysTest, ShortcutsOpenAndCloseTabsAndGoToTheAddressField) {
   ASSERT_TRUE(Active(*window));
 
   ASSERT_TRUE(Keys("ctrl+t"));
-  ASSERT_TRUE(WaitUntil([&] { return window->Tabs.size() == 2; }));
-  EXPECT_EQ(window->CurrentIndex, 1);
+  ASSERT_TRUE(WaitUntil([&] { return window->Tabs().Count() == 2; }));
+  EXPECT_EQ(window->Tabs().CurrentIndex(), 1);
 
   // Shift with a bracket: the key is read on the keyboard's unshifted level.
   ASSERT_TRUE(Keys("ctrl+shift+bracketleft"));
-  ASSERT_TRUE(WaitUntil([&] { return window->CurrentIndex == 0; }));
+  ASSERT_TRUE(WaitUntil([&] { return window->Tabs().CurrentIndex() == 0; }));
   ASSERT_TRUE(Keys("ctrl+shift+bracketright"));
-  ASSERT_TRUE(WaitUntil([&] { return window->CurrentIndex == 1; }));
+  ASSERT_TRUE(WaitUntil([&] { return window->Tabs().CurrentIndex() == 1; }));
 
   ASSERT_TRUE(Keys("ctrl+w"));
-  ASSERT_TRUE(WaitUntil([&] { return window->Tabs.size() == 1; }));
+  ASSERT_TRUE(WaitUntil([&] { return window->Tabs().Count() == 1; }));
   EXPECT_EQ(window->CurrentTab()->PageURL, server_.URL("/a"));
 
   window->CurrentTab()->Web().GrabFocus();
@@ -62,7 +62,7 @@ TEST_F(MenuKeysTest, ShortcutsOpenAndCloseTabsAndGoToTheAddressField) {
 
   // The keys work while the address field has the focus, and the field keeps its own.
   ASSERT_TRUE(Keys("ctrl+t"));
-  ASSERT_TRUE(WaitUntil([&] { return window->Tabs.size() == 2; }));
+  ASSERT_TRUE(WaitUntil([&] { return window->Tabs().Count() == 2; }));
 }
 
 TEST_F(MenuKeysTest, ATapOfAltBringsTheBarOutAndEscapePutsItAway) {
@@ -151,7 +151,7 @@ TEST_F(MenuKeysTest, TheBarInFrontServesTheApplicationAndSecondaryWindowsAndPass
   // The close key pressed there reaches b, which closes the card and no tab.
   ASSERT_TRUE(Keys("ctrl+w"));
   ASSERT_TRUE(WaitUntil([&] { return card.IsClosed(); }));
-  EXPECT_EQ(b->Tabs.size(), 1u);
+  EXPECT_EQ(b->Tabs().Count(), 1);
 
   // Going to another main window: its bar, for the next card too; a main window keeps its own.
   ASSERT_TRUE(Active(*a));

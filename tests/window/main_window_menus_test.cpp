@@ -429,7 +429,7 @@ TEST_F(MainWindowMenusTest, TheRefreshMakesTheChangingEntriesAnewAndSetsEveryIte
   window->NewTab(server_.URL("/b"));
   WaitLoaded(window, server_.URL("/b"));
   ASSERT_TRUE(WaitUntil([&] {  // the new-tab page done loading: "stop" is off there
-    BrowserTab* blank = window->Tabs[1].get();
+    BrowserTab* blank = window->Tabs().At(1);
     return MainWindow::IsNewTab(blank->PageURL) && !blank->IsLoading;
   }));
   window->SelectTab(1);  // the new-tab page
@@ -507,26 +507,26 @@ TEST_F(MainWindowMenusTest, TheDispatcherRunsTabWindowAndNavigationCommandsOnIts
   WaitLoaded(window, server_.URL("/b"));
 
   window->HandleMenu("NEWTAB");
-  EXPECT_EQ(window->Tabs.size(), 2u);
-  EXPECT_EQ(window->CurrentIndex, 1);
+  EXPECT_EQ(window->Tabs().Count(), 2);
+  EXPECT_EQ(window->Tabs().CurrentIndex(), 1);
   window->HandleMenu("tab:0.9");
-  EXPECT_EQ(window->CurrentIndex, 0);
+  EXPECT_EQ(window->Tabs().CurrentIndex(), 0);
   window->HandleMenu("prevtab");
-  EXPECT_EQ(window->CurrentIndex, 1);
+  EXPECT_EQ(window->Tabs().CurrentIndex(), 1);
   window->HandleMenu("nexttab");
-  EXPECT_EQ(window->CurrentIndex, 0);
+  EXPECT_EQ(window->Tabs().CurrentIndex(), 0);
   window->HandleMenu("duptab");
-  EXPECT_EQ(window->Tabs.size(), 3u);
+  EXPECT_EQ(window->Tabs().Count(), 3);
   WaitLoaded(window, server_.URL("/b"));
   window->HandleMenu("bogus");
   window->HandleMenu("");
-  EXPECT_EQ(window->Tabs.size(), 3u);
+  EXPECT_EQ(window->Tabs().Count(), 3);
 
   window->HandleMenu("closetab");
-  EXPECT_EQ(window->Tabs.size(), 2u);
+  EXPECT_EQ(window->Tabs().Count(), 2);
   window->HandleMenu("reopen");
-  EXPECT_EQ(window->Tabs.size(), 3u);
-  EXPECT_TRUE(window->ClosedURLs.empty());
+  EXPECT_EQ(window->Tabs().Count(), 3);
+  EXPECT_TRUE(window->Tabs().Closed().empty());
 
   // New windows: a private one from a browser window, a browser one from a private window.
   const std::size_t before = MainWindows::Count();
@@ -555,10 +555,10 @@ TEST_F(MainWindowMenusTest, ACommandChosenWhileItsWindowClosesRunsNothingButIsHa
   ASSERT_TRUE(newtab);
   window->WindowClosed = true;
   EXPECT_TRUE(newtab->Choose());
-  EXPECT_EQ(window->Tabs.size(), 1u);
+  EXPECT_EQ(window->Tabs().Count(), 1);
   window->WindowClosed = false;
   EXPECT_TRUE(newtab->Choose());
-  EXPECT_EQ(window->Tabs.size(), 2u);
+  EXPECT_EQ(window->Tabs().Count(), 2);
 }
 
 TEST_F(MainWindowMenusTest, TheBarOutTakesABandOfItsOwnAndPushesTheChromeDownUntilPutAway) {

@@ -157,7 +157,7 @@ TEST_F(MainWindowNotifInputTest, BackgroundTabsAndPrivateWindowsAreNeverAsked) {
   const std::string url = Https("/n");
   MainWindow* window = OpenOn(url);
   window->NewTab(url);
-  BrowserTab* background = window->Tabs[1].get();
+  BrowserTab* background = window->Tabs().At(1);
   ASSERT_TRUE(WaitUntil([&] { return Loaded(background, url); }));
   window->SelectTab(0);
   ASSERT_TRUE(WaitUntil([&] { return !background->Web().IsVisible(); }));

@@ -53,8 +53,8 @@ class MainWindowOverviewInputTest : public testsupport::MainWindowFixture {
     for (auto it = titles.begin() + 1; it != titles.end(); ++it)
       window->NewTab(server_.URL(std::string("/") + *it));
     EXPECT_TRUE(WaitUntil([&] {
-      if (window->Tabs.size() != titles.size()) return false;
-      for (const auto& t : window->Tabs)
+      if (static_cast<std::size_t>(window->Tabs().Count()) != titles.size()) return false;
+      for (const auto& t : window->Tabs())
         if (t->IsLoading || t->PageTitle.empty()) return false;
       return true;
     }));
@@ -95,7 +95,7 @@ TEST_F(MainWindowOverviewInputTest, AClickOnATileSelectsItsTabAndEscapeCloses) {
                             "Math.round(r.left+r.width/2)+','+Math.round(r.top+r.height/2)");
   const int x = std::stoi(at), y = std::stoi(at.substr(at.find(',') + 1));
   ASSERT_TRUE(testinput::ClickAt(view, x, y));
-  ASSERT_TRUE(RunUntil([&] { return window->CurrentIndex == 1; }));
+  ASSERT_TRUE(RunUntil([&] { return window->Tabs().CurrentIndex() == 1; }));
   EXPECT_EQ(Overview(window).View(), nullptr);
   // The keyboard is back in the tab now shown.
   EXPECT_TRUE(WaitUntil([&] { return window->CurrentTab()->Web().HasFocus(); }));
@@ -110,13 +110,13 @@ TEST_F(MainWindowOverviewInputTest, AClickOnATileSelectsItsTabAndEscapeCloses) {
   ASSERT_TRUE(WaitUntil([&] { return again.HasFocus() && Js(again, "document.body.className") == "go"; }));
   ASSERT_TRUE(Xdo({"key", "Escape"}));
   ASSERT_TRUE(RunUntil([&] { return Overview(window).View() == nullptr; }));
-  EXPECT_EQ(window->CurrentIndex, 1);
+  EXPECT_EQ(window->Tabs().CurrentIndex(), 1);
 }
 
 TEST_F(MainWindowOverviewInputTest, TypingFiltersTheTabsAndReturnOpensTheChosenOneInItsWindow) {
   MainWindow* first = Open({"Alpha", "Bravo"});
   MainWindow* second = Open({"Charlie", "Delta"});
-  ASSERT_EQ(second->CurrentIndex, 1);
+  ASSERT_EQ(second->Tabs().CurrentIndex(), 1);
   Activate(*first);
 
   first->OpenTabSearch();
@@ -142,10 +142,10 @@ TEST_F(MainWindowOverviewInputTest, TypingFiltersTheTabsAndReturnOpensTheChosenO
   }));
   EXPECT_EQ(Js(view, "document.getElementById('cnt').textContent"), "4 onglets");
   ASSERT_TRUE(Xdo({"key", "Return"}));
-  ASSERT_TRUE(RunUntil([&] { return second->CurrentIndex == 0; }));
+  ASSERT_TRUE(RunUntil([&] { return second->Tabs().CurrentIndex() == 0; }));
   EXPECT_EQ(TabSearchPage::Current, nullptr);
   EXPECT_TRUE(watch.Closed());
-  EXPECT_EQ(first->CurrentIndex, 1);
+  EXPECT_EQ(first->Tabs().CurrentIndex(), 1);
   EXPECT_TRUE(WaitUntil([&] { return second->IsActive(); }));
 
   // Once the page has the keyboard, another window coming forward closes the card.

@@ -71,8 +71,8 @@ class MainWindowOverviewTest : public testsupport::MainWindowFixture {
     window->NewTab(b);
     window->NewTab(c);
     EXPECT_TRUE(WaitUntil([&] {
-      if (window->Tabs.size() != 3) return false;
-      for (const auto& t : window->Tabs)
+      if (window->Tabs().Count() != 3) return false;
+      for (const auto& t : window->Tabs())
         if (t->IsLoading || t->PageTitle.empty()) return false;
       return true;
     }));
@@ -113,7 +113,7 @@ class MainWindowOverviewTest : public testsupport::MainWindowFixture {
 
 TEST_F(MainWindowOverviewTest, ThreeLoadedTabsShowTheirPicturesInTheOverviewAndAChosenTileIsSelected) {
   MainWindow* window = OpenThree();
-  BrowserTab *a = window->Tabs[0].get(), *b = window->Tabs[1].get(), *c = window->Tabs[2].get();
+  BrowserTab *a = window->Tabs().At(0), *b = window->Tabs().At(1), *c = window->Tabs().At(2);
   // 1.4 s after the loads, the current tab is pictured; each tab left is pictured as it is left.
   clock_.Advance(1400);
   ASSERT_TRUE(WaitUntil([&] { return !c->Thumb.empty() && !ThumbCapture::Busy(); }));
@@ -177,7 +177,7 @@ TEST_F(MainWindowOverviewTest, ThreeLoadedTabsShowTheirPicturesInTheOverviewAndA
 
   // A click on the first tile selects its tab and closes the overview with a fade.
   PageText(view, "document.querySelector('.t').click()");
-  ASSERT_TRUE(RunUntil([&] { return window->CurrentIndex == 0; }));
+  ASSERT_TRUE(RunUntil([&] { return window->Tabs().CurrentIndex() == 0; }));
   EXPECT_EQ(Overview(window).View(), nullptr);
   ASSERT_EQ(Overview(window).Fading(), &view);
   EXPECT_EQ(view.Owner, nullptr);
@@ -252,10 +252,10 @@ TEST_F(MainWindowOverviewTest, PageCommandsCloseTabsKeepingTheOverviewAndSelectO
 
   // Closing the current tab: its neighbour becomes current, the overview stays and redraws.
   Send(window, "ovclose?i=2");
-  EXPECT_EQ(window->Tabs.size(), 3u);  // not inside the page's navigation
+  EXPECT_EQ(window->Tabs().Count(), 3);  // not inside the page's navigation
   clock_.Advance(1);
-  ASSERT_EQ(window->Tabs.size(), 2u);
-  EXPECT_EQ(window->CurrentIndex, 1);
+  ASSERT_EQ(window->Tabs().Count(), 2);
+  EXPECT_EQ(window->Tabs().CurrentIndex(), 1);
   ASSERT_EQ(Overview(window).View(), &view);
   EXPECT_FALSE(Overview(window).Keeping());
   EXPECT_TRUE(
@@ -267,14 +267,14 @@ TEST_F(MainWindowOverviewTest, PageCommandsCloseTabsKeepingTheOverviewAndSelectO
   Send(window, "ovgo?");
   clock_.Advance(1);
   EXPECT_EQ(Overview(window).View(), nullptr);
-  EXPECT_EQ(window->CurrentIndex, 1);
+  EXPECT_EQ(window->Tabs().CurrentIndex(), 1);
   clock_.Advance(1);
-  EXPECT_EQ(window->CurrentIndex, 1);
-  EXPECT_EQ(window->Tabs.size(), 2u);
+  EXPECT_EQ(window->Tabs().CurrentIndex(), 1);
+  EXPECT_EQ(window->Tabs().Count(), 2);
   // A command of the fading page reaches nobody.
   EXPECT_TRUE(view.Event_CancelLoad("http://vovazur.ido/ovclose?i=0&_=1"));
   clock_.Advance(1);
-  EXPECT_EQ(window->Tabs.size(), 2u);
+  EXPECT_EQ(window->Tabs().Count(), 2);
 
   // "ovgo" selects the tab; "ovnew" opens the new-tab page.
   clock_.Advance(450);
@@ -282,15 +282,15 @@ TEST_F(MainWindowOverviewTest, PageCommandsCloseTabsKeepingTheOverviewAndSelectO
   clock_.Advance(280);
   Send(window, "ovgo?i=0");
   clock_.Advance(1);
-  EXPECT_EQ(window->CurrentIndex, 0);
+  EXPECT_EQ(window->Tabs().CurrentIndex(), 0);
   EXPECT_EQ(Overview(window).View(), nullptr);
   clock_.Advance(450);
   window->OpenTabOverview();
   clock_.Advance(280);
   Send(window, "ovnew?");
   clock_.Advance(1);
-  ASSERT_EQ(window->Tabs.size(), 3u);
-  EXPECT_EQ(window->CurrentIndex, 2);
+  ASSERT_EQ(window->Tabs().Count(), 3);
+  EXPECT_EQ(window->Tabs().CurrentIndex(), 2);
   EXPECT_TRUE(MainWindow::IsStartPage(window->CurrentTab()->PageURL) ||
               window->CurrentTab()->PageURL.empty());
 
@@ -303,7 +303,7 @@ TEST_F(MainWindowOverviewTest, PageCommandsCloseTabsKeepingTheOverviewAndSelectO
     Send(window, "ovclose?i=0");
     clock_.Advance(1);
   }
-  EXPECT_TRUE(window->Tabs.empty());
+  EXPECT_TRUE(window->Tabs().Empty());
   EXPECT_TRUE(RunUntil([&] { return watch.Closed(); }));
 }
 
@@ -313,7 +313,7 @@ TEST_F(MainWindowOverviewTest, TabSearchListsTheTabsOfAllWindowsOfOneKindAndActs
   first->NewTab(b);
   MainWindow* second = Open(c);
   ASSERT_TRUE(WaitUntil([&] {
-    return first->Tabs[0]->PageTitle == "Alpha" && first->Tabs[1]->PageTitle == "Bravo" &&
+    return first->Tabs().At(0)->PageTitle == "Alpha" && first->Tabs().At(1)->PageTitle == "Bravo" &&
            second->CurrentTab()->PageTitle == "Charlie";
   }));
   first->Present();
@@ -357,7 +357,7 @@ TEST_F(MainWindowOverviewTest, TabSearchListsTheTabsOfAllWindowsOfOneKindAndActs
   EXPECT_TRUE(
       view.Event_CancelLoad("http://vovazur.ido/tabclose?w=" + std::to_string(first_id) + "&i=0&_=1"));
   clock_.Advance(1);
-  ASSERT_EQ(first->Tabs.size(), 1u);
+  ASSERT_EQ(first->Tabs().Count(), 1);
   EXPECT_EQ(TabSearchPage::Current, search);
   EXPECT_TRUE(WaitUntil([&] { return PageText(view, "document.querySelectorAll('.row').length") == "2"; }));
 
@@ -368,12 +368,12 @@ TEST_F(MainWindowOverviewTest, TabSearchListsTheTabsOfAllWindowsOfOneKindAndActs
 
   // Choosing the other window's tab closes the card and brings that tab forward in its window.
   second->NewTab(a);
-  ASSERT_EQ(second->CurrentIndex, 1);
+  ASSERT_EQ(second->Tabs().CurrentIndex(), 1);
   EXPECT_TRUE(view.Event_CancelLoad("http://vovazur.ido/tabgo?w=" + std::to_string(second_id) + "&i=0&_=1"));
   clock_.Advance(1);
   EXPECT_EQ(TabSearchPage::Current, nullptr);
   EXPECT_TRUE(watch.Closed());
-  EXPECT_EQ(second->CurrentIndex, 0);
+  EXPECT_EQ(second->Tabs().CurrentIndex(), 0);
   EXPECT_FALSE(PageFile("rezuvid_onglets.html"));
 
   // The command opens one card; given again, it closes it.

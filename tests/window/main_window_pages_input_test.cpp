@@ -26,7 +26,7 @@ class MainWindowPagesInputTest : public testsupport::MainWindowFixture {
   // Which of the window's new-tab pages think they are shown: "1" or "0" each, in strip order.
   static std::string Shown(MainWindow* window) {
     std::string out;
-    for (const auto& tab : window->Tabs)
+    for (const auto& tab : window->Tabs())
       out += RunScriptText(tab->Web(), "ACTIVE ? '1' : '0'");
     return out;
   }
@@ -37,9 +37,9 @@ TEST_F(MainWindowPagesInputTest, OnlyTheCurrentNewTabPageOfTheActiveWindowIsTold
   window->NewTab("");
   window->NewTab("");
   ASSERT_TRUE(WaitUntil([&] {
-    if (window->Tabs.size() != 3) return false;
-    for (const auto& tab : window->Tabs)
-      if (tab->IsLoading || tab->PageURL != window->NewTabURL) return false;
+    if (window->Tabs().Count() != 3) return false;
+    for (const auto& tab : window->Tabs())
+      if (tab->IsLoading || tab->PageURL != window->Pages().NewTabURL()) return false;
     return true;
   }));
   Activate(*window);

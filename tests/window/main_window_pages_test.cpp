@@ -45,7 +45,7 @@ class MainWindowPagesTest : public testsupport::MainWindowFixture {
   std::string Js(BrowserTab* tab, const std::string& script) { return RunScriptText(tab->Web(), script); }
   static int BookmarksTabs(MainWindow* window) {
     int count = 0;
-    for (const auto& tab : window->Tabs) count += tab->PageURL.find("rezuvid_signets") != std::string::npos;
+    for (const auto& tab : window->Tabs()) count += tab->PageURL.find("rezuvid_signets") != std::string::npos;
     return count;
   }
 };
@@ -54,8 +54,8 @@ TEST_F(MainWindowPagesTest, ANewTabShowsTheNewTabPageAndAPrivateWindowItsStartPa
   MainWindow* window = Open();
   BrowserTab* tab = window->CurrentTab();
   ASSERT_NE(tab, nullptr);
-  EXPECT_EQ(window->NewTabURL, MainWindow::PageFileURL("rezuvid_newtab.html"));
-  WaitShown(tab, window->NewTabURL);
+  EXPECT_EQ(window->Pages().NewTabURL(), MainWindow::PageFileURL("rezuvid_newtab.html"));
+  WaitShown(tab, window->Pages().NewTabURL());
   EXPECT_EQ(tab->PageTitle, "Nouvel onglet");
   EXPECT_TRUE(MainWindow::IsNewTab(tab->PageURL));
   // The fixture's one https favorite is the page's one tile.
@@ -71,7 +71,7 @@ TEST_F(MainWindowPagesTest, ANewTabShowsTheNewTabPageAndAPrivateWindowItsStartPa
   WaitShown(secret, MainWindow::PageFileURL("rezuvid_prive.html"));
   EXPECT_EQ(secret->PageTitle, "Navigation privée");
   EXPECT_TRUE(MainWindow::IsNewTab(secret->PageURL));
-  EXPECT_EQ(hidden->NewTabURL, "");  // a private window writes no new-tab page
+  EXPECT_EQ(hidden->Pages().NewTabURL(), "");  // a private window writes no new-tab page
   EXPECT_EQ(
       Js(secret, "document.forms[0].action + ' ' + document.forms[0].q.name + ' ' + document.scripts.length"),
       "https://duckduckgo.com/ q 0");
@@ -97,7 +97,7 @@ TEST_F(MainWindowPagesTest, TheDownloadsCardShowsEachDownloadsDetailLine) {
   MainWindow* window = Open();
   BrowserTab* tab = window->CurrentTab();
   ASSERT_NE(tab, nullptr);
-  WaitShown(tab, window->NewTabURL);
+  WaitShown(tab, window->Pages().NewTabURL());
   const std::string expected = "big.iso=" + DownloadManager::DetailText(*running) +
                                ";report.pdf=" + DownloadManager::DetailText(*done);
   EXPECT_EQ(Js(tab, "DLS.map(function(d){return d.n + '=' + d.d}).join(';')"), expected);
@@ -108,7 +108,7 @@ TEST_F(MainWindowPagesTest, TheDownloadsCardShowsEachDownloadsDetailLine) {
 TEST_F(MainWindowPagesTest, TheNewTabPageCommandsRunOnTheNextTurnAndOnlyItsOwnCommands) {
   MainWindow* window = Open();
   BrowserTab* tab = window->CurrentTab();
-  WaitShown(tab, window->NewTabURL);
+  WaitShown(tab, window->Pages().NewTabURL());
 
   Js(tab, "cmd('del',{i:0}); 1");  // a bookmarks manager's command: not the new-tab page's
   Js(tab, "cmd('ntcfg',{v:'a&b=c'}); 1");
@@ -128,7 +128,7 @@ TEST_F(MainWindowPagesTest, TheNewTabPageCommandsRunOnTheNextTurnAndOnlyItsOwnCo
   window->FavCommand(nullptr, "http://vovazur.ido/ntcfg?v=other");
   EXPECT_EQ(MainWindowProbe::PageCommandsWaiting(*window), 1u);
   clock_.Advance(1);
-  EXPECT_EQ(window->CurrentIndex, 1);  // the tab that shows it is selected and written anew
+  EXPECT_EQ(window->Tabs().CurrentIndex(), 1);  // the tab that shows it is selected and written anew
   EXPECT_EQ(BookmarksTabs(window), 1);
   EXPECT_EQ(Settings::NewTabConfig, "a&b=c");
 }
@@ -152,7 +152,7 @@ TEST_F(MainWindowPagesTest, AWebPageThatSendsCommandsGetsNothingDoneAndNothingLe
   WaitShown(tab, "http://shop.test/next");
   EXPECT_EQ(MainWindowProbe::PageCommandsWaiting(*window), 0u);
   clock_.Advance(10);
-  EXPECT_EQ(window->Tabs.size(), 1u);
+  EXPECT_EQ(window->Tabs().Count(), 1);
   EXPECT_EQ(Settings::FavURLs.size(), 1u);
   EXPECT_EQ(Settings::NewTabConfig, "before");
   for (const auto& request : server_.Requests()) {

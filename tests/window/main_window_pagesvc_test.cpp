@@ -138,7 +138,7 @@ TEST_F(MainWindowPageServicesTest, ThePrintCommandPrintsAPdfTabsOwnPages) {
   tab->LoadURL(url);
   ASSERT_TRUE(WaitUntil([&] { return tab->IsPDF && !tab->IsLoading; }))
       << tab->PageURL << " loading " << tab->IsLoading << " title " << tab->PageTitle << " tabs "
-      << window->Tabs.size();
+      << window->Tabs().Count();
 
   Settings::PrintHeaders = true;
   std::shared_ptr<platform::testing::PrintDialogStandIn> dialog;

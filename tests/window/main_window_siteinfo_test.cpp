@@ -79,7 +79,7 @@ TEST_F(MainWindowSiteInfoTest, PermissionCardShowsStoresAndAppliesTheSitesRules)
   EXPECT_EQ(Page(window, perms, after), after);
 
   // A card whose tab has closed still stores its choices.
-  window->CloseTabAt(window->CurrentIndex);
+  window->CloseTabAt(window->Tabs().CurrentIndex());
   card->PopupFor("l").Select(1);
   EXPECT_EQ(testsupport::ReadText(RulesFile()), host + "\tanng\n");
   card->Close();

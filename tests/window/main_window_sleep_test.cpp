@@ -49,9 +49,9 @@ class MainWindowSleepTest : public testsupport::MainWindowFixture {
     MainWindow* window = Open(Url("a"));
     for (const std::string& page : pages) window->NewTab(Url(page));
     window->SelectTab(0);
-    for (std::size_t i = 0; i < window->Tabs.size(); ++i) {
-      const std::string url = i == 0 ? Url("a") : Url(pages[i - 1]);
-      EXPECT_TRUE(WaitUntil([&] { return Loaded(window->Tabs[i].get(), url); })) << url;
+    for (int i = 0; i < window->Tabs().Count(); ++i) {
+      const std::string url = i == 0 ? Url("a") : Url(pages[static_cast<std::size_t>(i) - 1]);
+      EXPECT_TRUE(WaitUntil([&] { return Loaded(window->Tabs().At(i), url); })) << url;
     }
     return window;
   }
@@ -62,7 +62,7 @@ class MainWindowSleepTest : public testsupport::MainWindowFixture {
     clock_.Advance(60000);
     for (std::size_t i = 0; i < MainWindows::Count(); ++i)
       if (auto* window = dynamic_cast<MainWindow*>(MainWindows::At(i)))
-        for (const auto& tab : window->Tabs) RunScriptText(tab->Web(), "1");
+        for (const auto& tab : window->Tabs()) RunScriptText(tab->Web(), "1");
   }
 
   static bool Unloaded(BrowserTab* tab) {
@@ -72,8 +72,8 @@ class MainWindowSleepTest : public testsupport::MainWindowFixture {
 
 TEST_F(MainWindowSleepTest, AnIdleBackgroundTabSleepsAndSelectingItLoadsItsPageAgain) {
   MainWindow* window = OpenPages({"b"});
-  BrowserTab* a = window->Tabs[0].get();
-  BrowserTab* b = window->Tabs[1].get();
+  BrowserTab* a = window->Tabs().At(0);
+  BrowserTab* b = window->Tabs().At(1);
   clock_.Advance(1000);
   window->SelectTab(1);
   window->SelectTab(0);  // b is left now: its idle clock starts
@@ -111,9 +111,9 @@ TEST_F(MainWindowSleepTest, AnIdleBackgroundTabSleepsAndSelectingItLoadsItsPageA
 
 TEST_F(MainWindowSleepTest, ThePageVetoesWhilePlayingOrHoldingTypedTextButNotAForcedSleep) {
   MainWindow* window = OpenPages({"typed", "quiet", "media"});
-  BrowserTab* typed = window->Tabs[1].get();
-  BrowserTab* quiet = window->Tabs[2].get();
-  BrowserTab* media = window->Tabs[3].get();
+  BrowserTab* typed = window->Tabs().At(1);
+  BrowserTab* quiet = window->Tabs().At(2);
+  BrowserTab* media = window->Tabs().At(3);
   ASSERT_EQ(RunScriptText(typed->Web(), "document.getElementById('t').value='Bonjour';'ok'"), "ok");
   // The video counts as playing once it is neither paused nor ended.
   ASSERT_EQ(RunScriptText(media->Web(),
@@ -155,7 +155,7 @@ TEST_F(MainWindowSleepTest, ThePageVetoesWhilePlayingOrHoldingTypedTextButNotAFo
 TEST_F(MainWindowSleepTest, WithSleepingOffTheSweepStartsNoClockAndPutsNothingToSleep) {
   Settings::TabSleep = false;
   MainWindow* window = OpenPages({"b"});
-  BrowserTab* b = window->Tabs[1].get();
+  BrowserTab* b = window->Tabs().At(1);
   b->LastActive = 0;
   for (int i = 0; i < 5; ++i) Minute();
   EXPECT_EQ(b->LastActive, 0);
@@ -183,8 +183,8 @@ TEST_F(MainWindowSleepTest, EveryWindowCountsItsOwnSleepingTabs) {
   MainWindow* first = OpenPages({"b", "typed"});
   MainWindow* second = OpenPages({"b", "quiet", "typed"});
   for (MainWindow* window : {first, second})
-    for (std::size_t i = 1; i < window->Tabs.size(); ++i)
-      EXPECT_TRUE(window->SleepTab(window->Tabs[i].get(), true));
+    for (int i = 1; i < window->Tabs().Count(); ++i)
+      EXPECT_TRUE(window->SleepTab(window->Tabs().At(i), true));
   EXPECT_EQ(first->SleepingCount(), 2);
   EXPECT_EQ(second->SleepingCount(), 3);
   EXPECT_EQ(Settings::SleepingTotal(), 5);

@@ -51,8 +51,8 @@ class MainWindowSplitInputTest : public testsupport::InputWindowFixture {
 TEST_F(MainWindowSplitInputTest, TheDividerIsDraggedAndTheHeaderMakesAPaneCurrentOrClosesIt) {
   MainWindow* window = Open({"a", "b"});
   const SplitView& split = MainWindowProbe::Split(*window);
-  BrowserTab* a = window->Tabs[0].get();
-  BrowserTab* b = window->Tabs[1].get();
+  BrowserTab* a = window->Tabs().At(0);
+  BrowserTab* b = window->Tabs().At(1);
   window->SplitWith(1);
   ASSERT_TRUE(WaitUntil([&] { return window->SplitActive() && split.Dir() == 0; }));
   platform::DrainPendingEvents();
@@ -93,7 +93,7 @@ TEST_F(MainWindowSplitInputTest, TheDividerIsDraggedAndTheHeaderMakesAPaneCurren
   ASSERT_TRUE(MoveTo(header, 528, 15));
   ASSERT_TRUE(WaitUntil([&] { return header.HoverClose == 0 && header.HoverSide == 0; }));
   ASSERT_TRUE(ClickAt(header, 529, 16));
-  ASSERT_TRUE(WaitUntil([&] { return window->Tabs.size() == 1; }));
+  ASSERT_TRUE(WaitUntil([&] { return window->Tabs().Count() == 1; }));
   EXPECT_FALSE(window->SplitActive());
   EXPECT_EQ(window->CurrentTab(), b);
   EXPECT_FALSE(header.IsVisible());
@@ -121,8 +121,8 @@ TEST_F(MainWindowSplitInputTest, TheTabMenuOpensAtTheSecondaryButtonAndItsPrompt
     Xdo({"key", "Return"});
   });
   ASSERT_TRUE(platform::popup::testing::PickShownIn(3, 0));
-  EXPECT_EQ(window->Tabs[1]->GroupName, "Lecture " + std::string(32, 'x'));
-  EXPECT_EQ(window->Tabs[1]->GroupColor, 1);
+  EXPECT_EQ(window->Tabs().At(1)->GroupName, "Lecture " + std::string(32, 'x'));
+  EXPECT_EQ(window->Tabs().At(1)->GroupColor, 1);
 
   // Picked for real: the sleep entry of the last tab.
   ASSERT_TRUE(WaitUntil([] { return platform::popup::testing::ShownItems().empty(); }));
@@ -130,7 +130,7 @@ TEST_F(MainWindowSplitInputTest, TheTabMenuOpensAtTheSecondaryButtonAndItsPrompt
   ASSERT_TRUE(MenuShown());
   EXPECT_FALSE(platform::popup::testing::ShownItems().back().enabled);  // nothing right of the last tab
   ASSERT_TRUE(platform::popup::testing::PickShown(5));
-  EXPECT_TRUE(window->Tabs[2]->Sleeping);
+  EXPECT_TRUE(window->Tabs().At(2)->Sleeping);
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ class MainWindowSplitTest : public testsupport::MainWindowFixture {
     window->SetFrame({30, 30, 1100, 760});
     EXPECT_TRUE(WaitUntil([&] { return window->ContentSize() == platform::Size{1100, 760}; }));
     for (std::size_t i = 0; i < pages.size(); ++i)
-      EXPECT_TRUE(WaitUntil([&] { return Loaded(window->Tabs[i].get(), Url(pages[i])); })) << pages[i];
+      EXPECT_TRUE(WaitUntil([&] { return Loaded(window->Tabs().At(i), Url(pages[i])); })) << pages[i];
     return window;
   }
 
@@ -67,9 +67,9 @@ TEST_F(MainWindowSplitTest, TheMenuSplitsTheCurrentTabWithANewTabThatSlidesInFro
   SplitView& split = MainWindowProbe::Split(*window);
   BrowserTab* a = window->CurrentTab();
   window->SplitToggle();
-  ASSERT_EQ(window->Tabs.size(), 2u);
-  BrowserTab* b = window->Tabs[1].get();
-  EXPECT_EQ(window->CurrentIndex, 1);
+  ASSERT_EQ(window->Tabs().Count(), 2);
+  BrowserTab* b = window->Tabs().At(1);
+  EXPECT_EQ(window->Tabs().CurrentIndex(), 1);
   EXPECT_EQ(split.A(), a);
   EXPECT_EQ(split.B(), b);
   EXPECT_TRUE(window->SplitActive());
@@ -163,8 +163,8 @@ TEST_F(MainWindowSplitTest, TheDividerFollowsTheMouseWithinAFifthOfEitherEdgeAnd
 TEST_F(MainWindowSplitTest, ClosingSlidesThePaneThatIsNotCurrentOutAndLeavesTheOtherAlone) {
   MainWindow* window = OpenPages({"a", "b"});
   SplitView& split = MainWindowProbe::Split(*window);
-  BrowserTab* a = window->Tabs[0].get();
-  BrowserTab* b = window->Tabs[1].get();
+  BrowserTab* a = window->Tabs().At(0);
+  BrowserTab* b = window->Tabs().At(1);
 
   // The left pane current: the right one slides out to the right.
   window->SplitWith(1);
@@ -228,15 +228,15 @@ TEST_F(MainWindowSplitTest, SplittingAgainWhileOpeningTurnsBackFromTheProgressRe
   Finish();
   EXPECT_FALSE(window->SplitActive());
   EXPECT_EQ(window->CurrentTab(), b);
-  EXPECT_EQ(window->Tabs.size(), 2u);
+  EXPECT_EQ(window->Tabs().Count(), 2);
 }
 
 TEST_F(MainWindowSplitTest, TheSplitEndsAtOnceWhenATabOutsideItIsSelectedOrAPaneCloses) {
   MainWindow* window = OpenPages({"a", "b", "c"});
   SplitView& split = MainWindowProbe::Split(*window);
-  BrowserTab* a = window->Tabs[0].get();
-  BrowserTab* b = window->Tabs[1].get();
-  BrowserTab* c = window->Tabs[2].get();
+  BrowserTab* a = window->Tabs().At(0);
+  BrowserTab* b = window->Tabs().At(1);
+  BrowserTab* c = window->Tabs().At(2);
 
   // From the tab menu: the current tab stays current, on the left.
   window->SplitWith(0);  // the current tab itself: nothing
@@ -273,9 +273,9 @@ TEST_F(MainWindowSplitTest, TheSplitEndsAtOnceWhenATabOutsideItIsSelectedOrAPane
   // The cross of the left pane: the other pane is selected, the crossed tab closes.
   split.Close(0);
   EXPECT_FALSE(window->SplitActive());
-  EXPECT_EQ(window->Tabs.size(), 2u);
+  EXPECT_EQ(window->Tabs().Count(), 2);
   EXPECT_EQ(window->CurrentTab(), c);
-  EXPECT_EQ(window->ClosedURLs, std::vector<std::string>{Url("b")});
+  EXPECT_EQ(window->Tabs().Closed(), std::vector<std::string>{Url("b")});
   EXPECT_EQ(View(c), (Rect{0, 78, 1100, 682}));
 
   // A pane closed any other way ends the split too.
@@ -290,7 +290,7 @@ TEST_F(MainWindowSplitTest, TheSplitEndsAtOnceWhenATabOutsideItIsSelectedOrAPane
 TEST_F(MainWindowSplitTest, ASleepingTabTakenIntoTheSplitWakesAndResponsiveModeOpensNoSplit) {
   MainWindow* window = OpenPages({"a", "b"});
   SplitView& split = MainWindowProbe::Split(*window);
-  BrowserTab* b = window->Tabs[1].get();
+  BrowserTab* b = window->Tabs().At(1);
   ASSERT_TRUE(window->SleepTab(b, true));
   ASSERT_TRUE(WaitUntil([&] { return b->Web().URL() == "about:blank" && !b->Web().IsLoading(); }));
   const std::size_t loads = server_.RequestCount("/b");
@@ -312,7 +312,7 @@ TEST_F(MainWindowSplitTest, ASleepingTabTakenIntoTheSplitWakesAndResponsiveModeO
   window->SplitToggle();
   window->SplitWith(1);
   EXPECT_FALSE(window->SplitActive());
-  EXPECT_EQ(window->Tabs.size(), 2u);
+  EXPECT_EQ(window->Tabs().Count(), 2);
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ class MainWindowStripInputTest : public testsupport::InputWindowFixture {
 
   static std::string Titles(const MainWindow* window) {
     std::string out;
-    for (const auto& tab : window->Tabs) out += tab->PageTitle.empty() ? "?" : tab->PageTitle;
+    for (const auto& tab : window->Tabs()) out += tab->PageTitle.empty() ? "?" : tab->PageTitle;
     return out;
   }
 
@@ -53,21 +53,21 @@ TEST_F(MainWindowStripInputTest, ClicksSelectCloseAndOpenTabsAndTheHoverFollowsT
   const TabStrip& tabs = MainWindowProbe::Strip(*window);
 
   ASSERT_TRUE(ClickAt(strip, 466 + 100, 20));
-  ASSERT_TRUE(WaitUntil([&] { return window->CurrentIndex == 2; }));
-  EXPECT_TRUE(window->Tabs[2]->Web().IsVisible());
-  EXPECT_FALSE(window->Tabs[0]->Web().IsVisible());
+  ASSERT_TRUE(WaitUntil([&] { return window->Tabs().CurrentIndex() == 2; }));
+  EXPECT_TRUE(window->Tabs().At(2)->Web().IsVisible());
+  EXPECT_FALSE(window->Tabs().At(0)->Web().IsVisible());
 
   // The cross of the middle tab closes it and remembers its page.
   ASSERT_TRUE(ClickAt(strip, 236 + 211, 21));
-  ASSERT_TRUE(WaitUntil([&] { return window->Tabs.size() == 2; }));
+  ASSERT_TRUE(WaitUntil([&] { return window->Tabs().Count() == 2; }));
   EXPECT_EQ(Titles(window), "ac");
-  EXPECT_EQ(window->CurrentIndex, 1);
-  EXPECT_EQ(window->ClosedURLs, std::vector<std::string>{server_.URL("/b")});
+  EXPECT_EQ(window->Tabs().CurrentIndex(), 1);
+  EXPECT_EQ(window->Tabs().Closed(), std::vector<std::string>{server_.URL("/b")});
 
   // The plus after the last tab opens the new-tab page as the current tab.
   ASSERT_TRUE(ClickAt(strip, tabs.Geometry().PlusX() + 18, 20));
-  ASSERT_TRUE(WaitUntil([&] { return window->Tabs.size() == 3; }));
-  EXPECT_EQ(window->CurrentIndex, 2);
+  ASSERT_TRUE(WaitUntil([&] { return window->Tabs().Count() == 3; }));
+  EXPECT_EQ(window->Tabs().CurrentIndex(), 2);
 
   // Hovering a tab names it and fades the highlight in; leaving the strip clears it.
   ASSERT_TRUE(MoveTo(strip, 10 + 100, 25));
@@ -86,14 +86,14 @@ TEST_F(MainWindowStripInputTest, DraggingATabReordersItAndTearingItOffOpensItInA
 
   // A press with a move of less than 6 px selects and reorders nothing.
   ASSERT_TRUE(Drag(strip, 236 + 100, 20, {{236 + 102, 21}, {236 + 103, 22}}));
-  ASSERT_TRUE(WaitUntil([&] { return window->CurrentIndex == 1 && tabs.DragIndex() == -1; }));
+  ASSERT_TRUE(WaitUntil([&] { return window->Tabs().CurrentIndex() == 1 && tabs.DragIndex() == -1; }));
   EXPECT_EQ(Titles(window), "abc");
 
   // Dragged right across the strip, the first tab ends last and stays current.
   ASSERT_TRUE(Drag(strip, 6 + 100, 20, {{6 + 130, 22}, {300, 24}, {420, 26}, {566, 25}, {580, 24}}));
   ASSERT_TRUE(WaitUntil([&] { return Titles(window) == "bca" && tabs.DragIndex() == -1; }))
       << Titles(window);
-  EXPECT_EQ(window->CurrentIndex, 2);
+  EXPECT_EQ(window->Tabs().CurrentIndex(), 2);
   EXPECT_FALSE(tabs.DragActive());
 
   // Dragged far below the strip and released, a tab leaves for a window of its own.
@@ -143,7 +143,7 @@ TEST_F(MainWindowStripInputTest, TheWheelAndTheArrowsScrollAnOverflowingStripAnd
   EXPECT_EQ(items[1].caption, "b");
   EXPECT_TRUE(items[0].checked);
   ASSERT_TRUE(platform::popup::testing::PickShown(1));
-  EXPECT_EQ(window->CurrentIndex, 1);
+  EXPECT_EQ(window->Tabs().CurrentIndex(), 1);
 }
 
 }  // namespace

@@ -67,8 +67,8 @@ class MainWindowStripTest : public testsupport::MainWindowFixture {
 
   void WaitLoaded(MainWindow* window, std::size_t index, const std::string& url) {
     ASSERT_TRUE(WaitUntil([&] {
-      if (index >= window->Tabs.size()) return false;
-      BrowserTab* tab = window->Tabs[index].get();
+      BrowserTab* tab = window->Tabs().At(static_cast<int>(index));
+      if (!tab) return false;
       return !tab->IsLoading && !tab->PageTitle.empty() &&
              (url.empty() ? MainWindow::IsNewTab(tab->PageURL) : tab->PageURL == url);
     }));
@@ -76,7 +76,7 @@ class MainWindowStripTest : public testsupport::MainWindowFixture {
 
   static std::vector<std::string> Pages(const MainWindow* window) {
     std::vector<std::string> out;
-    for (const auto& tab : window->Tabs) {
+    for (const auto& tab : window->Tabs()) {
       const std::string& url = tab->PageURL;
       out.push_back(MainWindow::IsNewTab(url) ? "new" : url.substr(url.rfind('/') + 1));
     }
@@ -88,7 +88,7 @@ class MainWindowStripTest : public testsupport::MainWindowFixture {
 TEST_F(MainWindowStripTest, TheStripGeometryComesFromTheWindowsTabsAndTitleBar) {
   MainWindow* window = Open({"a", "b", "c"});
   TabStrip& strip = MainWindowProbe::Strip(*window);
-  window->Tabs[0]->Pinned = true;
+  window->Tabs().At(0)->Pinned = true;
   EXPECT_EQ(strip.Pad(), 6);
   EXPECT_EQ(window->PinnedCount(), 1);
   EXPECT_EQ(strip.Geometry().TabX(0), 6);
@@ -120,8 +120,8 @@ TEST_F(MainWindowStripTest, TheStripGeometryComesFromTheWindowsTabsAndTitleBar) 
 
 TEST_F(MainWindowStripTest, TheLoadingRingTicksEvery80msWhileATabLoadsAndStopsByItself) {
   MainWindow* window = Open({"a", "b"});
-  BrowserTab* first = window->Tabs[0].get();
-  BrowserTab* second = window->Tabs[1].get();
+  BrowserTab* first = window->Tabs().At(0);
+  BrowserTab* second = window->Tabs().At(1);
   const TabStrip& strip = MainWindowProbe::Strip(*window);
   ASSERT_FALSE(strip.AnyTabLoading());
   clock_.Advance(80);  // the ring of the first loads stops
@@ -181,31 +181,31 @@ TEST_F(MainWindowStripTest, ClosingTabsSelectsTheRightTabAndRemembersRealPages) 
 
   window->CloseTab(0);  // left of the current tab: the same tab, one place to the left
   EXPECT_EQ(Pages(window), (std::vector<std::string>{"b", "c", "new"}));
-  EXPECT_EQ(window->CurrentIndex, 1);
+  EXPECT_EQ(window->Tabs().CurrentIndex(), 1);
   window->CloseTab(2);  // right of it, and the new-tab page: not remembered
-  EXPECT_EQ(window->CurrentIndex, 1);
-  EXPECT_EQ(window->ClosedURLs, std::vector<std::string>{Url("a")});
+  EXPECT_EQ(window->Tabs().CurrentIndex(), 1);
+  EXPECT_EQ(window->Tabs().Closed(), std::vector<std::string>{Url("a")});
 
   window->NewTab(Url("d"));
   WaitLoaded(window, 2, Url("d"));
   window->SelectTab(1);
   window->CloseTab(1);  // the current tab, not the last: its right neighbour
   EXPECT_EQ(Pages(window), (std::vector<std::string>{"b", "d"}));
-  EXPECT_EQ(window->CurrentIndex, 1);
+  EXPECT_EQ(window->Tabs().CurrentIndex(), 1);
   window->CloseTab(1);  // the current tab and the last: its left neighbour
-  EXPECT_EQ(window->CurrentIndex, 0);
-  EXPECT_EQ(window->ClosedURLs, (std::vector<std::string>{Url("a"), Url("c"), Url("d")}));
+  EXPECT_EQ(window->Tabs().CurrentIndex(), 0);
+  EXPECT_EQ(window->Tabs().Closed(), (std::vector<std::string>{Url("a"), Url("c"), Url("d")}));
   EXPECT_TRUE(window->CurrentTab()->Web().IsVisible());
 
   window->CloseTab(5);  // outside the tabs: nothing
   window->CloseTabQuiet(-1);
-  EXPECT_EQ(window->Tabs.size(), 1u);
+  EXPECT_EQ(window->Tabs().Count(), 1);
 
   // The last tab, closed quietly: nothing remembered, no current tab, the window goes 1 ms later.
   window->CloseTabQuiet(0);
-  EXPECT_EQ(window->CurrentIndex, -1);
+  EXPECT_EQ(window->Tabs().CurrentIndex(), -1);
   EXPECT_EQ(window->CurrentTab(), nullptr);
-  EXPECT_EQ(window->ClosedURLs.size(), 3u);
+  EXPECT_EQ(window->Tabs().Closed().size(), 3u);
   EXPECT_TRUE(Alive(window));
   clock_.Advance(1);
   EXPECT_TRUE(WaitUntil([&] { return !Alive(window); }));
@@ -229,8 +229,8 @@ TEST_F(MainWindowStripTest, ATabReleasedOverAnotherWindowMovesThereOrIntoANewWin
   source->MoveTabOut(1, 400 - 40, 580 - 40);
   EXPECT_EQ(Pages(source), (std::vector<std::string>{"a", "c"}));
   WaitLoaded(target, 1, Url("b"));
-  EXPECT_EQ(target->CurrentIndex, 1);
-  EXPECT_TRUE(source->ClosedURLs.empty());
+  EXPECT_EQ(target->Tabs().CurrentIndex(), 1);
+  EXPECT_TRUE(source->Tabs().Closed().empty());
 
   // A private window's band does not take a normal window's tab: a new
   // normal window opens near the point with the source's size.
@@ -244,7 +244,7 @@ TEST_F(MainWindowStripTest, ATabReleasedOverAnotherWindowMovesThereOrIntoANewWin
   WaitLoaded(made, 0, Url("c"));
   EXPECT_TRUE(WaitUntil([&] { return made->Frame() == Rect{760, 40, 700, 500}; })) << made->Frame().x;
   EXPECT_EQ(Pages(source), std::vector<std::string>{"a"});
-  EXPECT_EQ(secret->Tabs.size(), 1u);
+  EXPECT_EQ(secret->Tabs().Count(), 1);
 
   // A window's only tab: over nothing it stays; over a window it goes there and its window closes.
   source->MoveTabOut(0, 2000, 2000);
@@ -255,9 +255,9 @@ TEST_F(MainWindowStripTest, ATabReleasedOverAnotherWindowMovesThereOrIntoANewWin
   WaitLoaded(target, 2, Url("a"));
 
   // A tab without an address yet stays where it is.
-  target->Tabs[0]->PageURL.clear();
+  target->Tabs().At(0)->PageURL.clear();
   target->MoveTabOut(0, 900 - 300, 60 - 560);
-  EXPECT_EQ(target->Tabs.size(), 3u);
+  EXPECT_EQ(target->Tabs().Count(), 3);
 }
 
 TEST_F(MainWindowStripTest, APrivateWindowsTornOffTabOpensInANewPrivateWindow) {
@@ -273,9 +273,9 @@ TEST_F(MainWindowStripTest, APrivateWindowsTornOffTabOpensInANewPrivateWindow) {
   EXPECT_TRUE(made->IsPrivate);
   WaitLoaded(made, 0, Url("b"));
   // The moved tab runs on the new window's own store, which keeps nothing, not on its old window's.
-  const platform::WebContext moved = made->Tabs[0]->Web().Context();
+  const platform::WebContext moved = made->Tabs().At(0)->Web().Context();
   EXPECT_TRUE(moved.IsEphemeral());
-  EXPECT_FALSE(moved == secret->Tabs[0]->Web().Context());
+  EXPECT_FALSE(moved == secret->Tabs().At(0)->Web().Context());
   EXPECT_FALSE(moved == platform::WebContext::Shared());
   EXPECT_TRUE(WaitUntil([&] { return made->Frame() == Rect{0, 30, 700, 500}; })) << made->Frame().y;
   EXPECT_FALSE(Settings::PendingPrivate);
@@ -285,10 +285,11 @@ TEST_F(MainWindowStripTest, AWindowWhoseOnlyTabMovesAwayClosesAsWhenAskedTo) {
   // An ordinary window lets go of its watched tab and goes at once.
   MainWindow* target = Open({"d"}, {300, 560, 700, 400});
   MainWindow* source = Open({"a"}, {40, 40, 700, 500});
-  source->WatchTab = source->CurrentTab();
+  BrowserTab* watched = source->CurrentTab();
+  source->Navigation().Watch(watched, watched->PageURL, watched->BeginCount);
   source->MoveTabOut(0, 300 - 40, 565 - 40);
   EXPECT_TRUE(source->WindowClosed);
-  EXPECT_EQ(source->WatchTab, nullptr);
+  EXPECT_EQ(source->Navigation().WatchedTab(), nullptr);
   EXPECT_FALSE(Alive(source));
   WaitLoaded(target, 1, Url("a"));
 
@@ -309,8 +310,8 @@ TEST_F(MainWindowStripTest, AWindowWhoseOnlyTabMovesAwayClosesAsWhenAskedTo) {
 
 TEST_F(MainWindowStripTest, TheAllTabsMenuListsEveryTabAndSelectsThePickedOne) {
   MainWindow* window = Open({"a", "b", "c"});
-  window->Tabs[1]->PageTitle = std::string(60, 'x');
-  window->Tabs[2]->GroupName = "Travail";
+  window->Tabs().At(1)->PageTitle = std::string(60, 'x');
+  window->Tabs().At(2)->GroupName = "Travail";
   window->SelectTab(1);
   std::vector<platform::popup::Item> offered;
   platform::popup::testing::SetHook([&](const std::vector<platform::popup::Item>& items) {
@@ -325,11 +326,11 @@ TEST_F(MainWindowStripTest, TheAllTabsMenuListsEveryTabAndSelectsThePickedOne) {
   EXPECT_EQ(offered[2].tag, "tabgo:2");
   EXPECT_FALSE(offered[0].checked);
   EXPECT_TRUE(offered[1].checked);
-  EXPECT_EQ(window->CurrentIndex, 2);
+  EXPECT_EQ(window->Tabs().CurrentIndex(), 2);
 
   platform::popup::testing::SetHook([](const auto&) { return std::optional<std::string>(); });
   MainWindowProbe::Strip(*window).ShowAllTabsMenu();
-  EXPECT_EQ(window->CurrentIndex, 2);
+  EXPECT_EQ(window->Tabs().CurrentIndex(), 2);
 }
 
 TEST_F(MainWindowStripTest, TheStripIsPaintedOnTheWindow) {

@@ -47,7 +47,7 @@ class MainWindowTabMenuTest : public testsupport::MainWindowFixture {
     for (std::size_t i = 1; i < pages.size(); ++i) window->NewTab(Url(pages[i]));
     window->SelectTab(current);
     for (std::size_t i = 0; i < pages.size(); ++i)
-      EXPECT_TRUE(WaitUntil([&] { return Loaded(window->Tabs[i].get(), Url(pages[i])); })) << pages[i];
+      EXPECT_TRUE(WaitUntil([&] { return Loaded(window->Tabs().At(i), Url(pages[i])); })) << pages[i];
     return window;
   }
 
@@ -66,7 +66,7 @@ class MainWindowTabMenuTest : public testsupport::MainWindowFixture {
 
   static std::vector<std::string> Pages(const MainWindow* window) {
     std::vector<std::string> out;
-    for (const auto& tab : window->Tabs) {
+    for (const auto& tab : window->Tabs()) {
       const std::string& url = tab->PageURL;
       out.push_back(MainWindow::IsNewTab(url) ? "new" : url.substr(url.rfind('/') + 1));
     }
@@ -88,22 +88,22 @@ TEST_F(MainWindowTabMenuTest, GroupsAreMadeJoinedLeftAndClosedFromTheMenu) {
        [](const std::vector<Item>& items) { return std::optional<std::string>(items[3].submenu[0].tag); });
   EXPECT_EQ(asked, (std::vector<std::string>{"Nouveau groupe", "Nom du groupe d'onglets :", ""}));
   const std::string name(40, 'g');
-  EXPECT_EQ(window->Tabs[1]->GroupName, name);
-  EXPECT_EQ(window->Tabs[1]->GroupColor, 1);
+  EXPECT_EQ(window->Tabs().At(1)->GroupName, name);
+  EXPECT_EQ(window->Tabs().At(1)->GroupColor, 1);
 
   // A cancelled or blank prompt changes nothing.
   for (std::optional<std::string> typed : {std::optional<std::string>(), std::optional<std::string>("   ")}) {
     testsupport::AnswerTextPrompts([&](const testsupport::AskedText&) { return typed; });
     Pick(window, 2, "tabgrpnew");
-    EXPECT_EQ(window->Tabs[2]->GroupName, "");
+    EXPECT_EQ(window->Tabs().At(2)->GroupName, "");
   }
 
   // Joining from the submenu: the tab moves right behind the group's last member.
   Pick(window, 3,
        [](const std::vector<Item>& items) { return std::optional<std::string>(items[3].submenu[2].tag); });
   EXPECT_EQ(Pages(window), (std::vector<std::string>{"a", "b", "d", "c"}));
-  EXPECT_EQ(window->Tabs[2]->GroupName, name);
-  EXPECT_EQ(window->Tabs[2]->GroupColor, 1);
+  EXPECT_EQ(window->Tabs().At(2)->GroupName, name);
+  EXPECT_EQ(window->Tabs().At(2)->GroupColor, 1);
   ASSERT_EQ(offered_[3].submenu.size(), 3u);  // new, separator, the one group (not yet this tab's)
   EXPECT_FALSE(offered_[3].submenu[2].checked);
   Pick(window, 2, [](const std::vector<Item>&) { return std::optional<std::string>(); });  // dismissed
@@ -112,15 +112,15 @@ TEST_F(MainWindowTabMenuTest, GroupsAreMadeJoinedLeftAndClosedFromTheMenu) {
 
   // Leaving keeps the tab's place.
   Pick(window, 1, "tabgrpout");
-  EXPECT_EQ(window->Tabs[1]->GroupName, "");
-  EXPECT_EQ(window->Tabs[1]->GroupColor, 0);
+  EXPECT_EQ(window->Tabs().At(1)->GroupName, "");
+  EXPECT_EQ(window->Tabs().At(1)->GroupColor, 0);
   EXPECT_EQ(Pages(window), (std::vector<std::string>{"a", "b", "d", "c"}));
 
   // Closing the group closes every member, the chosen one too.
   Pick(window, 0, "tabgrp:Lecture");
   Pick(window, 3, "tabgrp:LECTURE");
   EXPECT_EQ(Pages(window), (std::vector<std::string>{"a", "c", "b", "d"}));
-  EXPECT_EQ(window->Tabs[1]->GroupColor, 2);
+  EXPECT_EQ(window->Tabs().At(1)->GroupColor, 2);
   Pick(window, 0, "tabgrpclose");
   EXPECT_EQ(Pages(window), (std::vector<std::string>{"b", "d"}));
 }
@@ -130,14 +130,14 @@ TEST_F(MainWindowTabMenuTest, CloseOthersKeepsPinnedTabsAndCloseRightClosesThemT
   window->TogglePin(0);
   Pick(window, 2, "tabcloseothers");
   EXPECT_EQ(Pages(window), (std::vector<std::string>{"a", "c"}));
-  EXPECT_EQ(window->CurrentIndex, 1);
-  EXPECT_EQ(window->ClosedURLs, (std::vector<std::string>{Url("e"), Url("d"), Url("b")}));
+  EXPECT_EQ(window->Tabs().CurrentIndex(), 1);
+  EXPECT_EQ(window->Tabs().Closed(), (std::vector<std::string>{Url("e"), Url("d"), Url("b")}));
 
   MainWindow* pinned = OpenPages({"a", "b", "c", "d"});
   for (int i = 0; i < 3; ++i) pinned->TogglePin(i);
   Pick(pinned, 0, "tabcloseright");
   EXPECT_EQ(Pages(pinned), std::vector<std::string>{"a"});
-  EXPECT_EQ(pinned->CurrentIndex, 0);
+  EXPECT_EQ(pinned->Tabs().CurrentIndex(), 0);
 
   // The last tab's "close right" is offered disabled.
   Pick(window, 1, [](const std::vector<Item>&) { return std::optional<std::string>(); });
@@ -148,24 +148,24 @@ TEST_F(MainWindowTabMenuTest, CloseOthersKeepsPinnedTabsAndCloseRightClosesThemT
 TEST_F(MainWindowTabMenuTest, DuplicateCopyReloadSleepAndWakeActOnTheTab) {
   MainWindow* window = OpenPages({"a", "b"});
   Pick(window, 1, "tabdup");
-  EXPECT_EQ(window->Tabs.size(), 3u);
-  EXPECT_EQ(window->CurrentIndex, 2);
-  ASSERT_TRUE(WaitUntil([&] { return Loaded(window->Tabs[2].get(), Url("b")); }));
+  EXPECT_EQ(window->Tabs().Count(), 3);
+  EXPECT_EQ(window->Tabs().CurrentIndex(), 2);
+  ASSERT_TRUE(WaitUntil([&] { return Loaded(window->Tabs().At(2), Url("b")); }));
 
   Pick(window, 1, "tabcopy");
   EXPECT_EQ(platform::clipboard::testing::Text(), Url("b"));
 
   // The new-tab page: duplicated as a new tab without address; nothing copied.
   window->NewTab("");
-  ASSERT_TRUE(WaitUntil([&] { return MainWindow::IsNewTab(window->Tabs[3]->PageURL); }));
+  ASSERT_TRUE(WaitUntil([&] { return MainWindow::IsNewTab(window->Tabs().At(3)->PageURL); }));
   Pick(window, 3, "tabdup");
-  EXPECT_EQ(window->Tabs.size(), 5u);
-  ASSERT_TRUE(WaitUntil([&] { return MainWindow::IsNewTab(window->Tabs[4]->PageURL); }));
+  EXPECT_EQ(window->Tabs().Count(), 5);
+  ASSERT_TRUE(WaitUntil([&] { return MainWindow::IsNewTab(window->Tabs().At(4)->PageURL); }));
   Pick(window, 3, "tabcopy");
   EXPECT_EQ(platform::clipboard::testing::Text(), Url("b"));
 
   // Sleep from the menu is forced; reloading a sleeping tab wakes it.
-  BrowserTab* b = window->Tabs[1].get();
+  BrowserTab* b = window->Tabs().At(1);
   Pick(window, 1, "TabSleep");
   EXPECT_TRUE(b->Sleeping);
   ASSERT_TRUE(WaitUntil([&] { return b->Web().URL() == "about:blank"; }));
@@ -178,19 +178,19 @@ TEST_F(MainWindowTabMenuTest, DuplicateCopyReloadSleepAndWakeActOnTheTab) {
   EXPECT_FALSE(b->Sleeping);
 
   // The current tab is neither put to sleep nor split with itself; unknown tags and indexes do nothing.
-  Pick(window, window->CurrentIndex, "tabsleep");
+  Pick(window, window->Tabs().CurrentIndex(), "tabsleep");
   EXPECT_FALSE(window->CurrentTab()->Sleeping);
-  Pick(window, window->CurrentIndex, "tabsplit");
+  Pick(window, window->Tabs().CurrentIndex(), "tabsplit");
   EXPECT_FALSE(window->SplitActive());
-  const std::size_t tabs = window->Tabs.size();
+  const int tabs = window->Tabs().Count();
   window->RunTabMenu("tabclose", 9);
   window->RunTabMenu("closetab", 0);
   window->ShowTabMenu(-1);
-  EXPECT_EQ(window->Tabs.size(), tabs);
+  EXPECT_EQ(window->Tabs().Count(), tabs);
 
   // "tabsplit" puts the tab beside the current one.
   Pick(window, 0, "tabsplit");
-  EXPECT_EQ(MainWindowProbe::Split(*window).B(), window->Tabs[0].get());
+  EXPECT_EQ(MainWindowProbe::Split(*window).B(), window->Tabs().At(0));
 }
 
 TEST_F(MainWindowTabMenuTest, ATabMovedToANewWindowOpensThereBelowAndRightOfThisOne) {
@@ -208,7 +208,7 @@ TEST_F(MainWindowTabMenuTest, ATabMovedToANewWindowOpensThereBelowAndRightOfThis
     return made->Frame() == platform::Rect{140, 120, 900, 600};
   })) << made->Frame().x;
   EXPECT_EQ(Pages(window), std::vector<std::string>{"a"});
-  EXPECT_TRUE(window->ClosedURLs.empty());
+  EXPECT_TRUE(window->Tabs().Closed().empty());
   EXPECT_EQ(Settings::PendingDetachURL, "");
 
   // A lone tab stays; a private window's tab goes to a new private window.

@@ -46,11 +46,11 @@ class MainWindowTabsTest : public testsupport::MainWindowFixture {
 
   void WaitAllLoaded(MainWindow* window, const std::vector<std::string>& urls) {
     ASSERT_TRUE(WaitUntil([&] {
-      if (window->Tabs.size() != urls.size()) return false;
+      if (static_cast<std::size_t>(window->Tabs().Count()) != urls.size()) return false;
       for (std::size_t i = 0; i < urls.size(); ++i)
-        if (!Loaded(window->Tabs[i].get(), urls[i])) return false;
+        if (!Loaded(window->Tabs().At(static_cast<int>(i)), urls[i])) return false;
       return true;
-    })) << window->Tabs.size();
+    })) << window->Tabs().Count();
   }
   // The colour the window shows in the middle of its web content.
   static Color Shown(MainWindow* window) {
@@ -66,13 +66,13 @@ TEST_F(MainWindowTabsTest, SeveralTabsLoadAndSwitchingShowsTheRightPage) {
   window->NewTab(b);
   window->NewTab(c);
   WaitAllLoaded(window, {a, b, c});
-  ASSERT_EQ(window->CurrentIndex, 2);
+  ASSERT_EQ(window->Tabs().CurrentIndex(), 2);
   const platform::Size size = window->ContentSize();
   const Rect shown{0, 78, size.width, size.height - 78};
   const Rect parked{-40000, 78, size.width, size.height - 78};
   auto expect_only = [&](int current) {
     for (int i = 0; i < 3; ++i) {
-      platform::WebView& web = window->Tabs[static_cast<std::size_t>(i)]->Web();
+      platform::WebView& web = window->Tabs().At(static_cast<std::size_t>(i))->Web();
       EXPECT_EQ(web.IsVisible(), i == current) << i;
       EXPECT_EQ(web.Frame(), i == current ? shown : parked) << i;
     }
@@ -91,24 +91,24 @@ TEST_F(MainWindowTabsTest, SeveralTabsLoadAndSwitchingShowsTheRightPage) {
 
   // Closing the current tab shows its right neighbour and keeps the address to reopen.
   window->CloseTab(0);
-  ASSERT_EQ(window->Tabs.size(), 2u);
+  ASSERT_EQ(window->Tabs().Count(), 2);
   EXPECT_EQ(window->CurrentTab()->PageURL, b);
   EXPECT_TRUE(WaitUntil([&] { return (seen = Shown(window)) == Color::Hex(0x00FF00); }))
       << testsupport::Rgb(seen);
-  EXPECT_EQ(window->ClosedURLs, std::vector<std::string>{a});
+  EXPECT_EQ(window->Tabs().Closed(), std::vector<std::string>{a});
   EXPECT_EQ(window->Title(), "Bravo \u2014 Dorv Web");
 
   // A resize keeps the hidden tab parked and the shown one filling the content.
   window->Resize(900, 640);
   ASSERT_TRUE(WaitUntil([&] { return window->ContentSize() == platform::Size{900, 640}; }));
-  EXPECT_EQ(window->Tabs[0]->Web().Frame(), (Rect{0, 78, 900, 562}));
-  EXPECT_EQ(window->Tabs[1]->Web().Frame().x, -40000);
+  EXPECT_EQ(window->Tabs().At(0)->Web().Frame(), (Rect{0, 78, 900, 562}));
+  EXPECT_EQ(window->Tabs().At(1)->Web().Frame().x, -40000);
 
   // The last tabs closed, the window closes itself (and then goes).
   const testsupport::WindowWatch watch(window);
   window->CloseTab(1);
   window->CloseTab(0);
-  EXPECT_EQ(window->CurrentIndex, -1);
+  EXPECT_EQ(window->Tabs().CurrentIndex(), -1);
   clock_.Advance(1);
   EXPECT_TRUE(WaitUntil([&] { return watch.Closed(); }));
 }
@@ -119,16 +119,16 @@ TEST_F(MainWindowTabsTest, QuittingAndStartingAgainRestoresTheSessionAndThePinne
   {
     platform::Application app("rir.ivevodu.vov.test");
     MainWindow* window = Open();
-    ASSERT_EQ(window->Tabs.size(), 1u);  // nothing saved yet: the new-tab page
+    ASSERT_EQ(window->Tabs().Count(), 1);  // nothing saved yet: the new-tab page
     window->NewTab(a);
     window->NewTab(b);
     window->NewTab(c);
     ASSERT_TRUE(WaitUntil([&] {
-      return Loaded(window->Tabs[1].get(), a) && Loaded(window->Tabs[2].get(), b) &&
-             Loaded(window->Tabs[3].get(), c);
+      return Loaded(window->Tabs().At(1), a) && Loaded(window->Tabs().At(2), b) &&
+             Loaded(window->Tabs().At(3), c);
     }));
     window->TogglePin(1);
-    ASSERT_TRUE(window->Tabs[0]->Pinned);
+    ASSERT_TRUE(window->Tabs().At(0)->Pinned);
     EXPECT_EQ(window->CurrentTab()->PageURL, c);
     EXPECT_EQ(testsupport::ReadText(Settings::DataFolder() / "epingles.txt"), a + "\n");
     app.Quit();
@@ -142,13 +142,13 @@ TEST_F(MainWindowTabsTest, QuittingAndStartingAgainRestoresTheSessionAndThePinne
   Settings::LoadPinned();
   MainWindow* window = Open();
   WaitAllLoaded(window, {a, b, c});
-  EXPECT_TRUE(window->Tabs[0]->Pinned);
-  EXPECT_EQ(window->Tabs[0]->PinnedURL, a);
-  EXPECT_FALSE(window->Tabs[1]->Pinned || window->Tabs[2]->Pinned);
+  EXPECT_TRUE(window->Tabs().At(0)->Pinned);
+  EXPECT_EQ(window->Tabs().At(0)->PinnedURL, a);
+  EXPECT_FALSE(window->Tabs().At(1)->Pinned || window->Tabs().At(2)->Pinned);
   // A second window of the run opens neither again.
   MainWindow* second = Open();
-  ASSERT_EQ(second->Tabs.size(), 1u);
-  EXPECT_FALSE(second->Tabs[0]->Pinned);
+  ASSERT_EQ(second->Tabs().Count(), 1);
+  EXPECT_FALSE(second->Tabs().At(0)->Pinned);
 }
 
 TEST_F(MainWindowTabsTest, ARestartTheProgramMakesBringsBackEachWindowAndItsTabsWithTheHomeChoice) {

@@ -58,7 +58,7 @@ class MainWindowTest : public testsupport::MainWindowFixture {
 
 TEST_F(MainWindowTest, ANewWindowStartsWithTheDesignedDefaults) {
   MainWindow* window = Open(server_.URL("/a"));
-  EXPECT_EQ(window->CurrentIndex, 0);
+  EXPECT_EQ(window->Tabs().CurrentIndex(), 0);
   EXPECT_EQ(window->ResponsiveKey, "off");
   EXPECT_EQ(MainWindowProbe::Strip(*window).DragIndex(), -1);
   EXPECT_FALSE(window->WindowClosed);
@@ -169,7 +169,7 @@ TEST_F(MainWindowTest, TheChromeFollowsTheCurrentTab) {
   EXPECT_EQ(window->Title(), "Nouvel onglet \u2014 Dorv Web");
 
   // Without a current tab the title and field keep what they showed.
-  window->CurrentIndex = 7;
+  window->Tabs().SetCurrent(7);
   window->RefreshUI();
   EXPECT_EQ(window->Title(), "Nouvel onglet \u2014 Dorv Web");
 }
@@ -216,7 +216,7 @@ TEST_F(MainWindowTest, AClosingWindowIgnoresItsGuardedOperations) {
   window->WindowClosed = true;
   EXPECT_TRUE(window->IsClosing());
   window->NewTab(server_.URL("/b"));
-  EXPECT_EQ(window->Tabs.size(), 1u);
+  EXPECT_EQ(window->Tabs().Count(), 1);
   tab->WwwTried = "shop.test";
   window->TabLoaded(tab);
   EXPECT_EQ(tab->WwwTried, "shop.test");

@@ -64,7 +64,7 @@ TEST_F(MainWindowVeilTest, APrivateWindowPlaysItsOpeningVeilOverEverythingAndKee
   EXPECT_FALSE(window->Veil().StepPending());
   Settle();
   EXPECT_FALSE(window->IsClosed());
-  EXPECT_EQ(window->Tabs.size(), 1u);
+  EXPECT_EQ(window->Tabs().Count(), 1);
 }
 
 TEST_F(MainWindowVeilTest, ACloseDuringTheOpeningVeilTurnsItIntoTheClosingVeilAndTheWindowGoesAfterIt) {

@@ -147,8 +147,8 @@ TEST_F(NavigationTest, ABareDomainThatAnswersOnlyOnWwwLoadsTheWwwFormAndIsLearnt
   ASSERT_TRUE(WaitUntil([&] { return bare_page_requests == 1; }));
   EXPECT_EQ(tab->PageTitle, "shop.test");
   // The www. form answers first; the bare form gets its 350 ms of grace.
-  ASSERT_TRUE(WaitUntil([&] { return window_->Race.RaceWwwOK; }));
-  EXPECT_FALSE(window_->Race.RaceBareOK);
+  ASSERT_TRUE(WaitUntil([&] { return window_->Navigation().Race().RaceWwwOK; }));
+  EXPECT_FALSE(window_->Navigation().Race().RaceBareOK);
   clock_.Advance(350);
   EXPECT_EQ(tab->WwwTried, "http://shop.test/");
   WaitLoaded(tab, "http://www.shop.test/");
@@ -202,13 +202,13 @@ TEST_F(NavigationTest, TheWatchdogProbesALoadThatBeginsNoDocumentIn8Seconds) {
 
   Type(server_.URL("/silent"));
   ASSERT_TRUE(WaitUntil([&] { return server_.RequestCount("/silent") == 1; }));
-  EXPECT_EQ(window_->WatchTab, tab);
+  EXPECT_EQ(window_->Navigation().WatchedTab(), tab);
   clock_.Advance(7999);
   platform::RunLoopUntil([] { return false; }, 200);  // not yet
   EXPECT_EQ(server_.RequestCount("/silent"), 1u);
   clock_.Advance(1);
   ASSERT_TRUE(WaitUntil([&] { return server_.RequestCount("/silent") == 2; })) << "no probe";
-  EXPECT_EQ(window_->WatchTab, nullptr);
+  EXPECT_EQ(window_->Navigation().WatchedTab(), nullptr);
 }
 
 TEST_F(NavigationTest, AProbedLinkThatAnswersWithAFileIsADownloadAndAPageLoads) {
@@ -247,8 +247,8 @@ TEST_F(NavigationTest, APrivateWindowChecksABareDomainButNeverRacesNorLearns) {
 
   Type("http://shop.test/");
   ASSERT_TRUE(WaitUntil([&] { return bare_page_requests == 1; }));  // the page's load is under way
-  EXPECT_EQ(window_->Race.RaceTab, nullptr);
-  EXPECT_EQ(window_->Race.ApexTab, tab);
+  EXPECT_EQ(window_->Navigation().Race().RaceTab, nullptr);
+  EXPECT_EQ(window_->Navigation().Race().ApexTab, tab);
   clock_.Advance(3000);
   WaitLoaded(tab, "http://www.shop.test/");
   EXPECT_FALSE(Settings::WwwOnlyHas("shop.test"));

@@ -1,0 +1,34 @@
+#include "window/window_pages.h"
+
+#include <algorithm>
+
+void WindowPages::AskRename(const std::string& page, int row) {
+  rename_row_ = page.empty() ? -1 : row;
+  rename_page_ = page;
+}
+
+int WindowPages::TakeRename(const std::string& page) {
+  // Only the page of the tab that made the folder opens it for renaming.
+  if (rename_page_.empty() || page != rename_page_) return -1;
+  const int row = rename_row_;
+  rename_row_ = -1;
+  rename_page_.clear();
+  return row;
+}
+
+void WindowPages::KeepFile(const void* tab, const std::string& page) {
+  if (!tab || page.empty()) return;
+  for (const auto& [owner, kept] : files_)
+    if (owner == tab && kept == page) return;
+  files_.emplace_back(tab, page);
+}
+
+std::vector<std::string> WindowPages::DropFiles(const void* tab) {
+  std::vector<std::string> dropped;
+  std::erase_if(files_, [&](const auto& entry) {
+    if (entry.first != tab) return false;
+    dropped.push_back(entry.second);
+    return true;
+  });
+  return dropped;
+}

@@ -1,0 +1,40 @@
+#pragma once
+// What a main window keeps of the program's own pages it shows: the new-tab
+// page it wrote last, the bookmarks page files written for each tab (they go
+// with the tab), the folder the next bookmarks page of one tab opens for
+// renaming, and the number of its last text page. Tabs are only compared.
+
+#include <string>
+#include <utility>
+#include <vector>
+
+class WindowPages {
+ public:
+  // ---- the new-tab page ----
+  // "" until the window writes one (a private window never does).
+  const std::string& NewTabURL() const { return new_tab_url_; }
+  void WroteNewTab(const std::string& url) { new_tab_url_ = url; }
+
+  // ---- the bookmarks page ----
+  // The folder row the next bookmarks page written in the page file `page`
+  // opens for renaming; an empty page asks for none.
+  void AskRename(const std::string& page, int row);
+  // The row asked for the page file `page`, taken; -1 for any other page.
+  int TakeRename(const std::string& page);
+  // Notes a page file written for the tab, once.
+  void KeepFile(const void* tab, const std::string& page);
+  // The page files written for the tab, forgotten: the caller removes them.
+  std::vector<std::string> DropFiles(const void* tab);
+
+  // ---- text pages (source, resources) ----
+  // The number of the next one: 1, 2, 3...
+  int NextTextPage() { return ++text_pages_; }
+  int TextPages() const { return text_pages_; }
+
+ private:
+  std::string new_tab_url_;
+  int rename_row_ = -1;
+  std::string rename_page_;
+  std::vector<std::pair<const void*, std::string>> files_;
+  int text_pages_ = 0;
+};
