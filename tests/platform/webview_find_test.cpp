@@ -86,7 +86,7 @@ TEST_F(WebViewFindTest, TextsAskedForMeanwhileGiveOnlyTheLatestCount) {
   // Closed while a text waits: nothing more is searched or told.
   counts_.clear();
   web_->FindStart("ligne", 2500);
-  web_->FindStart("chaud", 2500);
+  web_->FindStart("ligne 1", 2500);
   web_->FindFinish();
   web_->FindStart("un", 2500);
   EXPECT_EQ(Counts(), std::vector<int>{8});
