@@ -1019,6 +1019,11 @@ void WebView::FindStart(const std::string& text, unsigned max_matches) {
     impl_->find_waiting = Impl::FindAsk{text, max_matches, pace <= kFindPaceMicros ? now + pace * 5 / 4 : now};
     return;
   }
+  // The same text again while its whole count is due (Return before the
+  // count came): that count answers it.
+  if (impl_->find_outstanding == 0 && impl_->find_timer && !impl_->find_waiting && text == impl_->find_sent.text &&
+      max_matches == impl_->find_sent.max)
+    return;
   // Free (or the last answer given up on): this text runs at once, in place
   // of any text held back.
   impl_->find_outstanding = 0;

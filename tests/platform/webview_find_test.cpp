@@ -7,9 +7,12 @@
 
 #include "platform/picture.h"
 #include "platform/webview.h"
+#include "support/find_marks.h"
 #include "support/page_view.h"
 
 namespace {
+
+using testsupport::MarkedBands;
 
 std::string Lines(int count, const std::string& text) {
   std::string lines;
@@ -17,26 +20,8 @@ std::string Lines(int count, const std::string& text) {
   return "<!doctype html><meta charset=utf-8><style>body{font-size:20px;background:#fff}</style>" + lines;
 }
 
-// Bands of rows where the highlight colour of a match shows: one per marked line.
-int MarkedBands(const platform::Picture& shot) {
-  int bands = 0;
-  bool previous = false;
-  for (int y = 0; y < shot.Height(); ++y) {
-    bool marked = false;
-    for (int x = 0; x < shot.Width() && !marked; ++x) {
-      const platform::Color c = shot.PixelAt(x, y);
-      marked = c.Red() > 200 && c.Green() > 200 && c.Blue() < 120;
-    }
-    if (marked && !previous) ++bands;
-    previous = marked;
-  }
-  return bands;
-}
-
 class WebViewFindTest : public testsupport::PageViewTest {
  protected:
-  WebViewFindTest() : PageViewTest({800, 600}) {}
-
   // The counts told, in order, while waiting for the first.
   std::vector<int> Counts() {
     EXPECT_TRUE(WaitUntil([&] { return !counts_.empty(); }));
@@ -101,7 +86,7 @@ TEST_F(WebViewFindTest, TextsAskedForMeanwhileGiveOnlyTheLatestCount) {
   // Closed while a text waits: nothing more is searched or told.
   counts_.clear();
   web_->FindStart("ligne", 2500);
-  web_->FindStart("chaud", 2500);
+  web_->FindStart("ligne 1", 2500);
   web_->FindFinish();
   web_->FindStart("un", 2500);
   EXPECT_EQ(Counts(), std::vector<int>{8});
