@@ -8,6 +8,7 @@
 #include "core/numbers.h"
 #include "core/script_literal.h"
 #include "core/settings.h"
+#include "core/settings_table.h"
 #include "core/site_lists.h"
 #include "core/text.h"
 #include "favorites/favorites_store.h"
@@ -35,30 +36,6 @@ std::function<void(PrefsWindow&)> PrefsWindow::OpenSiteData = [](PrefsWindow& be
 namespace {
 
 std::string JS(std::string_view text) { return Js::BreaksEscapedInPage(text); }
-
-struct Switch {
-  const char* key;
-  bool* setting;
-  void (*then)();
-};
-
-const Switch kSwitches[] = {
-    {"favbar", &Settings::ShowFavBar, Settings::NotifyFavoritesChanged},
-    {"titlebar", &Settings::IntegratedTitleBar, Settings::NotifyAppearanceChanged},
-    {"glass", &Settings::GlassEffect, Settings::NotifyAppearanceChanged},
-    {"weather", &Settings::ShowWeather, nullptr},
-    {"asksave", &Settings::AskWhereToSave, nullptr},
-    {"showdl", &Settings::ShowDownloadsOnStart, nullptr},
-    {"notifydl", &Settings::NotifyDownloads, nullptr},
-    {"hist", &Settings::KeepHistory, Settings::EnsureHistoryLoaded},
-    {"ads", &Settings::BlockAds, nullptr},
-    {"httpsonly", &Settings::HttpsOnly, nullptr},
-    {"notifask", &Settings::NotifyAsk, nullptr},
-    {"tabsleep", &Settings::TabSleep, nullptr},
-    {"suggest", &Settings::SuggestEnabled, nullptr},
-    {"autoupd", &Settings::AutoUpdate, nullptr},
-    {"devmenu", &Settings::ShowDevMenu, Settings::NotifyDevChanged},
-};
 
 // The engines the page offers, as they are stored.
 const char* const kEngines[] = {"Bing", "Google", "DuckDuckGo", "Ecosia"};
@@ -326,13 +303,13 @@ void PrefsWindow::ApplySetting(const std::string& key, const std::string& value)
 }
 
 bool PrefsWindow::StoreSetting(const std::string& key, const std::string& value) {
-  const bool on = value == "1";
-  for (const Switch& s : kSwitches) {
-    if (!Text::EqualsNoCase(key, s.key)) continue;
-    *s.setting = on;
-    if (on && s.setting == &Settings::NotifyDownloads) Notifier::RequestPermission();
+  if (const Settings::Setting* row = Settings::FindSwitch(key)) {
+    bool* setting = std::get<bool*>(row->field);
+    *setting = value == "1";
+    if (*setting && setting == &Settings::NotifyDownloads) Notifier::RequestPermission();
+    if (row->applied) row->applied();
     Settings::Save();
-    if (s.then) s.then();
+    if (row->notify) row->notify();
     return true;
   }
   const double number = Numbers::Val(value);

@@ -10,7 +10,7 @@
 #include "core/loc.h"
 #include "core/numbers.h"
 #include "core/settings.h"
-#include "core/settings_notify.h"
+#include "core/settings_table.h"
 #include "core/synced_values.h"
 #include "platform/files.h"
 #include "platform/loop.h"
@@ -30,16 +30,13 @@ std::function<void()>& ThemeRefresh() {
 }
 
 void ApplyReceived(const std::vector<std::pair<std::string, std::string>>& received) {
-  bool favbar = false, toolbar = false, theme = false;
+  for (const auto& [key, value] : received) Settings::ApplySyncedValue(key, value);
+  Settings::Save();
+  bool theme = false;
   for (const auto& [key, value] : received) {
-    Settings::ApplySyncedValue(key, value);
-    favbar = favbar || key == "favbar";
-    toolbar = toolbar || key == "toolbar";
+    if (const Settings::Setting* row = Settings::Find(key); row && row->notify) row->notify();
     theme = theme || key == "theme";
   }
-  Settings::Save();
-  if (favbar) Settings::NotifyFavoritesChanged();
-  if (toolbar) Settings::NotifyToolbarChanged();
   if (theme && ThemeRefresh()) ThemeRefresh()();
 }
 

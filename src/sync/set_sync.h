@@ -1,9 +1,10 @@
 #pragma once
-// The settings sync: 21 settings kept alike through "reglages.txt" in the
-// cloud folder (a sync record, not the settings file of the data folder),
-// merged per key by change stamps against "reglages-sync.txt" in the data
-// folder, on the sync cycle (first run 2.5 s after opening, then every 60 s,
-// and 3 s after the first save of a burst).
+// The settings sync: the settings that the settings table gives a place in
+// the record kept alike through "reglages.txt" in the cloud folder (a sync
+// record, not the settings file of the data folder), merged per key by
+// change stamps against "reglages-sync.txt" in the data folder, on the sync
+// cycle (first run 2.5 s after opening, then every 60 s, and 3 s after the
+// first save of a burst).
 
 #include <functional>
 #include <string>
