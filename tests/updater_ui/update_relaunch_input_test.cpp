@@ -98,11 +98,15 @@ bool PrimaryButtonShown(const platform::Rect& card, platform::Picture* last) {
   return accent && steady;
 }
 
-struct Language {
-  const char* code;
+// The language and the look the programs run in.
+struct Run {
+  const char* language;
+  const char* theme;
 };
 
-class UpdateRelaunchInputTest : public testsupport::DisplayTest, public ::testing::WithParamInterface<Language> {
+std::string Name(const Run& run) { return std::string(run.language) + "_" + run.theme; }
+
+class UpdateRelaunchInputTest : public testsupport::DisplayTest, public ::testing::WithParamInterface<Run> {
  protected:
   void SetUp() override {
     std::string error;
@@ -110,7 +114,7 @@ class UpdateRelaunchInputTest : public testsupport::DisplayTest, public ::testin
     DisplayTest::SetUp();
     if (HasFatalFailure()) return;
     Loc::testing::Reset();
-    Loc::testing::SetPreferredLanguages({GetParam().code});
+    Loc::testing::SetPreferredLanguages({GetParam().language});
     root_ = home_.DataHome() / "dorv-web";
     // A session bus of the programs' own: on the suite's shared one, a copy
     // run by a test beside this one would take their launches.
@@ -145,7 +149,7 @@ class UpdateRelaunchInputTest : public testsupport::DisplayTest, public ::testin
                     .ok());
   }
   void Keep(const platform::Picture& picture, const std::string& look) {
-    testsupport::WriteText(fs::path(DORV_BINARY_DIR) / ("update-relaunch-" + look + "-" + GetParam().code + ".png"),
+    testsupport::WriteText(fs::path(DORV_BINARY_DIR) / ("update-relaunch-" + look + "-" + Name(GetParam()) + ".png"),
                            picture.EncodePNG());
   }
 
@@ -171,6 +175,7 @@ TEST_P(UpdateRelaunchInputTest, TheNewVersionStartsWithBothTabsAndTheOldStaysUnt
   fs::create_symlink("versions/1.0.6", root_ / "current");
   fs::create_symlink("versions/1.0.5", root_ / "previous");
   testsupport::WriteText(root_ / ".dorv-web-install", "");
+  testsupport::WriteText(home_.DataHome() / "RezuVid/reglages.txt", std::string("theme\t") + GetParam().theme + "\n");
 
   // Published: 1.0.7, the build's own program answering as that version.
   std::string next = Shipped(build / "dorv-web", scratch);
@@ -196,7 +201,7 @@ TEST_P(UpdateRelaunchInputTest, TheNewVersionStartsWithBothTabsAndTheOldStaysUnt
                          {"DORV_TEST_FEED_KEY", key_.PublicHex()},
                          {"DORV_TEST_FEED_CERTIFICATE", (scratch / "feed.pem").string()},
                          {"DBUS_SESSION_BUS_ADDRESS", "unix:path=" + bus_.string()},
-                         {"LANGUAGE", GetParam().code}};
+                         {"LANGUAGE", GetParam().language}};
   // What it writes goes to a file that a failure shows.
   log_ = scratch / "old.log";
   options.environment["OUTPUT"] = log_.string();
@@ -238,7 +243,6 @@ TEST_P(UpdateRelaunchInputTest, TheNewVersionStartsWithBothTabsAndTheOldStaysUnt
   EXPECT_EQ(FrameOf(windows[0]), before);
   EXPECT_EQ(fs::read_symlink(root_ / "current"), "versions/1.0.7");
   EXPECT_EQ(fs::read_symlink(root_ / "previous"), "versions/1.0.6");
-  EXPECT_TRUE(fs::is_directory(root_ / "versions/1.0.5"));
   EXPECT_FALSE(fs::exists(root_ / ".update"));
   // The tab shown is the last one, its page painted.
   platform::Picture shown;
@@ -253,6 +257,7 @@ TEST_P(UpdateRelaunchInputTest, TheNewVersionStartsWithBothTabsAndTheOldStaysUnt
 
   // A normal quit after a full start: the new version has run cleanly, and only it and the way back stay.
   ASSERT_TRUE(WaitUntil([&] { return fs::exists(launcher); }, 30000));
+  EXPECT_TRUE(fs::is_directory(root_ / "versions/1.0.5"));
   ASSERT_TRUE(platform::process::Run({"xdotool", "windowactivate", "--sync", windows[0], "key", "ctrl+q"}).ok());
   ASSERT_TRUE(WaitUntil([&] { return !platform::relaunch::ProcessAlive(pid); }, 30000));
   EXPECT_EQ(testsupport::ReadText(home_.DataHome() / "RezuVid/session.txt"),
@@ -264,7 +269,7 @@ TEST_P(UpdateRelaunchInputTest, TheNewVersionStartsWithBothTabsAndTheOldStaysUnt
   EXPECT_FALSE(fs::exists(home_.DataHome() / "RezuVid/journal-erreurs.txt"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, UpdateRelaunchInputTest, ::testing::Values(Language{"fr"}, Language{"en"}),
-                         [](const ::testing::TestParamInfo<Language>& info) { return std::string(info.param.code); });
+INSTANTIATE_TEST_SUITE_P(Runs, UpdateRelaunchInputTest, ::testing::Values(Run{"fr", "light"}, Run{"en", "dark"}),
+                         [](const ::testing::TestParamInfo<Run>& info) { return Name(info.param); });
 
 }  // namespace
