@@ -13,7 +13,6 @@
 
 #include "core/loc.h"
 #include "core/text.h"
-#include "platform/crypto.h"
 #include "platform/picture.h"
 #include "platform/process.h"
 #include "platform/process_scan.h"
@@ -185,19 +184,13 @@ TEST_P(UpdateRelaunchInputTest, TheNewVersionStartsWithBothTabsAndTheOldStaysUnt
       {PackageEntry::File, "dorv-web-1.0.7/dorv-web", next, "", 0755},
   });
   next.clear();
-  const std::string base = "https://localhost:" + std::to_string(feed_.Port());
-  feed_.Route("/pkg.zip", {.content_type = "application/zip", .body = package});
-  const std::string manifest = R"({"version":"1.0.7","url":")" + base + R"(/pkg.zip","sha256":")" +
-                               platform::crypto::HashHex(platform::crypto::Digest::Sha256, package) +
-                               R"(","size":)" + std::to_string(package.size()) + "}";
-  feed_.Route("/rezuvid/update.json", {.content_type = "application/json", .body = manifest});
-  feed_.Route("/rezuvid/update.json.sig", {.content_type = "text/plain", .body = key_.SignBase64(manifest)});
+  const std::string feed = testsupport::PublishUpdate(feed_, key_, "1.0.7", package);
   testsupport::WriteText(scratch / "feed.pem", feed_.CertificatePEM());
 
   // 1.0.6 started as its launcher starts it, with two pages.
   const std::string a = server_.URL("/a"), b = server_.URL("/b");
   platform::process::Options options;
-  options.environment = {{"DORV_TEST_FEED_URL", base + "/rezuvid/update.json"},
+  options.environment = {{"DORV_TEST_FEED_URL", feed},
                          {"DORV_TEST_FEED_KEY", key_.PublicHex()},
                          {"DORV_TEST_FEED_CERTIFICATE", (scratch / "feed.pem").string()},
                          {"DBUS_SESSION_BUS_ADDRESS", "unix:path=" + bus_.string()},
