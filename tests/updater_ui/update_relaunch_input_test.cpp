@@ -85,12 +85,16 @@ void Install(const fs::path& root, const std::string& version, const std::string
   fs::permissions(folder / "dorv-web", fs::perms(0755));
 }
 
+// The middle of the card's primary button (210 by 38, its corner 246 from the
+// right and 74 from the bottom), from the card's bottom right corner.
+constexpr int kButtonFromRight = 246 - 105, kButtonFromBottom = 74 - 19;
+
 // The card has come to rest with its primary button: painted in the accent,
 // and the whole card the same in two readings.
 bool PrimaryButtonShown(const platform::Rect& card, platform::Picture* last) {
   platform::Picture now = platform::SnapshotScreen(card);
   if (now.Width() != card.width || now.Height() != card.height) return false;
-  const platform::Color middle = now.PixelAt(card.width - 141, card.height - 55);
+  const platform::Color middle = now.PixelAt(card.width - kButtonFromRight, card.height - kButtonFromBottom);
   const bool accent = middle.Blue() - middle.Red() > 60;
   const bool steady = last->Width() == now.Width() && last->EncodePNG() == now.EncodePNG();
   *last = std::move(now);
@@ -143,9 +147,10 @@ class UpdateRelaunchInputTest : public testsupport::DisplayTest, public ::testin
     platform::Picture last;
     ASSERT_TRUE(WaitUntil([&] { return (frame = FrameOf(card)) && PrimaryButtonShown(*frame, &last); }, 30000));
     Keep(last, look);
-    ASSERT_TRUE(platform::process::Run({"xdotool", "mousemove", "--sync", std::to_string(frame->x + frame->width - 141),
-                                        std::to_string(frame->y + frame->height - 55), "click", "1"})
-                    .ok());
+    const int x = frame->x + frame->width - kButtonFromRight, y = frame->y + frame->height - kButtonFromBottom;
+    ASSERT_TRUE(
+        platform::process::Run({"xdotool", "mousemove", "--sync", std::to_string(x), std::to_string(y), "click", "1"})
+            .ok());
   }
   void Keep(const platform::Picture& picture, const std::string& look) {
     testsupport::WriteText(fs::path(DORV_BINARY_DIR) / ("update-relaunch-" + look + "-" + Name(GetParam()) + ".png"),
