@@ -265,6 +265,15 @@ TEST_P(UpdateRelaunchInputTest, TheNewVersionStartsWithBothTabsAndTheOldStaysUnt
   EXPECT_FALSE(fs::exists(root_ / ".update"));
   // Neither run met an error.
   EXPECT_FALSE(fs::exists(home_.DataHome() / "RezuVid/journal-erreurs.txt"));
+
+  // The way back, as the readme gives it.
+  platform::process::Options in_root;
+  in_root.working_folder = root_;
+  ASSERT_TRUE(platform::process::Run({"sh", "-c", "ln -sfn \"$(readlink previous)\" current"}, in_root).ok());
+  platform::process::Options no_display;
+  no_display.environment = {{"DISPLAY", ""}};
+  EXPECT_EQ(platform::process::Run({(root_ / "current/dorv-web").string(), "--version"}, no_display).out,
+            "rir.ivevodu.vov 1.0.6\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, UpdateRelaunchInputTest, ::testing::Values(Run{"fr", "light"}, Run{"en", "dark"}),
