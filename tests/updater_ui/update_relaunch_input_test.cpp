@@ -13,7 +13,6 @@
 
 #include "core/loc.h"
 #include "core/text.h"
-#include "platform/crypto.h"
 #include "platform/picture.h"
 #include "platform/process.h"
 #include "platform/process_scan.h"
@@ -86,23 +85,31 @@ void Install(const fs::path& root, const std::string& version, const std::string
   fs::permissions(folder / "dorv-web", fs::perms(0755));
 }
 
+// The middle of the card's primary button (210 by 38, its corner 246 from the
+// right and 74 from the bottom), from the card's bottom right corner.
+constexpr int kButtonFromRight = 246 - 105, kButtonFromBottom = 74 - 19;
+
 // The card has come to rest with its primary button: painted in the accent,
 // and the whole card the same in two readings.
 bool PrimaryButtonShown(const platform::Rect& card, platform::Picture* last) {
   platform::Picture now = platform::SnapshotScreen(card);
   if (now.Width() != card.width || now.Height() != card.height) return false;
-  const platform::Color middle = now.PixelAt(card.width - 141, card.height - 55);
+  const platform::Color middle = now.PixelAt(card.width - kButtonFromRight, card.height - kButtonFromBottom);
   const bool accent = middle.Blue() - middle.Red() > 60;
   const bool steady = last->Width() == now.Width() && last->EncodePNG() == now.EncodePNG();
   *last = std::move(now);
   return accent && steady;
 }
 
-struct Language {
-  const char* code;
+// The language and the look the programs run in.
+struct Run {
+  const char* language;
+  const char* theme;
 };
 
-class UpdateRelaunchInputTest : public testsupport::DisplayTest, public ::testing::WithParamInterface<Language> {
+std::string Name(const Run& run) { return std::string(run.language) + "_" + run.theme; }
+
+class UpdateRelaunchInputTest : public testsupport::DisplayTest, public ::testing::WithParamInterface<Run> {
  protected:
   void SetUp() override {
     std::string error;
@@ -110,7 +117,7 @@ class UpdateRelaunchInputTest : public testsupport::DisplayTest, public ::testin
     DisplayTest::SetUp();
     if (HasFatalFailure()) return;
     Loc::testing::Reset();
-    Loc::testing::SetPreferredLanguages({GetParam().code});
+    Loc::testing::SetPreferredLanguages({GetParam().language});
     root_ = home_.DataHome() / "dorv-web";
     // A session bus of the programs' own: on the suite's shared one, a copy
     // run by a test beside this one would take their launches.
@@ -140,12 +147,13 @@ class UpdateRelaunchInputTest : public testsupport::DisplayTest, public ::testin
     platform::Picture last;
     ASSERT_TRUE(WaitUntil([&] { return (frame = FrameOf(card)) && PrimaryButtonShown(*frame, &last); }, 30000));
     Keep(last, look);
-    ASSERT_TRUE(platform::process::Run({"xdotool", "mousemove", "--sync", std::to_string(frame->x + frame->width - 141),
-                                        std::to_string(frame->y + frame->height - 55), "click", "1"})
-                    .ok());
+    const int x = frame->x + frame->width - kButtonFromRight, y = frame->y + frame->height - kButtonFromBottom;
+    ASSERT_TRUE(
+        platform::process::Run({"xdotool", "mousemove", "--sync", std::to_string(x), std::to_string(y), "click", "1"})
+            .ok());
   }
   void Keep(const platform::Picture& picture, const std::string& look) {
-    testsupport::WriteText(fs::path(DORV_BINARY_DIR) / ("update-relaunch-" + look + "-" + GetParam().code + ".png"),
+    testsupport::WriteText(fs::path(DORV_BINARY_DIR) / ("update-relaunch-" + look + "-" + Name(GetParam()) + ".png"),
                            picture.EncodePNG());
   }
 
@@ -171,6 +179,7 @@ TEST_P(UpdateRelaunchInputTest, TheNewVersionStartsWithBothTabsAndTheOldStaysUnt
   fs::create_symlink("versions/1.0.6", root_ / "current");
   fs::create_symlink("versions/1.0.5", root_ / "previous");
   testsupport::WriteText(root_ / ".dorv-web-install", "");
+  testsupport::WriteText(home_.DataHome() / "RezuVid/reglages.txt", std::string("theme\t") + GetParam().theme + "\n");
 
   // Published: 1.0.7, the build's own program answering as that version.
   std::string next = Shipped(build / "dorv-web", scratch);
@@ -180,23 +189,17 @@ TEST_P(UpdateRelaunchInputTest, TheNewVersionStartsWithBothTabsAndTheOldStaysUnt
       {PackageEntry::File, "dorv-web-1.0.7/dorv-web", next, "", 0755},
   });
   next.clear();
-  const std::string base = "https://localhost:" + std::to_string(feed_.Port());
-  feed_.Route("/pkg.zip", {.content_type = "application/zip", .body = package});
-  const std::string manifest = R"({"version":"1.0.7","url":")" + base + R"(/pkg.zip","sha256":")" +
-                               platform::crypto::HashHex(platform::crypto::Digest::Sha256, package) +
-                               R"(","size":)" + std::to_string(package.size()) + "}";
-  feed_.Route("/rezuvid/update.json", {.content_type = "application/json", .body = manifest});
-  feed_.Route("/rezuvid/update.json.sig", {.content_type = "text/plain", .body = key_.SignBase64(manifest)});
+  const std::string feed = testsupport::PublishUpdate(feed_, key_, "1.0.7", package);
   testsupport::WriteText(scratch / "feed.pem", feed_.CertificatePEM());
 
   // 1.0.6 started as its launcher starts it, with two pages.
   const std::string a = server_.URL("/a"), b = server_.URL("/b");
   platform::process::Options options;
-  options.environment = {{"DORV_TEST_FEED_URL", base + "/rezuvid/update.json"},
+  options.environment = {{"DORV_TEST_FEED_URL", feed},
                          {"DORV_TEST_FEED_KEY", key_.PublicHex()},
                          {"DORV_TEST_FEED_CERTIFICATE", (scratch / "feed.pem").string()},
                          {"DBUS_SESSION_BUS_ADDRESS", "unix:path=" + bus_.string()},
-                         {"LANGUAGE", GetParam().code}};
+                         {"LANGUAGE", GetParam().language}};
   // What it writes goes to a file that a failure shows.
   log_ = scratch / "old.log";
   options.environment["OUTPUT"] = log_.string();
@@ -238,7 +241,6 @@ TEST_P(UpdateRelaunchInputTest, TheNewVersionStartsWithBothTabsAndTheOldStaysUnt
   EXPECT_EQ(FrameOf(windows[0]), before);
   EXPECT_EQ(fs::read_symlink(root_ / "current"), "versions/1.0.7");
   EXPECT_EQ(fs::read_symlink(root_ / "previous"), "versions/1.0.6");
-  EXPECT_TRUE(fs::is_directory(root_ / "versions/1.0.5"));
   EXPECT_FALSE(fs::exists(root_ / ".update"));
   // The tab shown is the last one, its page painted.
   platform::Picture shown;
@@ -253,6 +255,7 @@ TEST_P(UpdateRelaunchInputTest, TheNewVersionStartsWithBothTabsAndTheOldStaysUnt
 
   // A normal quit after a full start: the new version has run cleanly, and only it and the way back stay.
   ASSERT_TRUE(WaitUntil([&] { return fs::exists(launcher); }, 30000));
+  EXPECT_TRUE(fs::is_directory(root_ / "versions/1.0.5"));
   ASSERT_TRUE(platform::process::Run({"xdotool", "windowactivate", "--sync", windows[0], "key", "ctrl+q"}).ok());
   ASSERT_TRUE(WaitUntil([&] { return !platform::relaunch::ProcessAlive(pid); }, 30000));
   EXPECT_EQ(testsupport::ReadText(home_.DataHome() / "RezuVid/session.txt"),
@@ -262,9 +265,18 @@ TEST_P(UpdateRelaunchInputTest, TheNewVersionStartsWithBothTabsAndTheOldStaysUnt
   EXPECT_FALSE(fs::exists(root_ / ".update"));
   // Neither run met an error.
   EXPECT_FALSE(fs::exists(home_.DataHome() / "RezuVid/journal-erreurs.txt"));
+
+  // The way back, as the readme gives it.
+  platform::process::Options in_root;
+  in_root.working_folder = root_;
+  ASSERT_TRUE(platform::process::Run({"sh", "-c", "ln -sfn \"$(readlink previous)\" current"}, in_root).ok());
+  platform::process::Options no_display;
+  no_display.environment = {{"DISPLAY", ""}};
+  EXPECT_EQ(platform::process::Run({(root_ / "current/dorv-web").string(), "--version"}, no_display).out,
+            "rir.ivevodu.vov 1.0.6\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, UpdateRelaunchInputTest, ::testing::Values(Language{"fr"}, Language{"en"}),
-                         [](const ::testing::TestParamInfo<Language>& info) { return std::string(info.param.code); });
+INSTANTIATE_TEST_SUITE_P(Runs, UpdateRelaunchInputTest, ::testing::Values(Run{"fr", "light"}, Run{"en", "dark"}),
+                         [](const ::testing::TestParamInfo<Run>& info) { return Name(info.param); });
 
 }  // namespace
