@@ -124,7 +124,7 @@ void MainWindow::RemoveTab(int index) {
     if (*field == tab.get()) *field = nullptr;
   parts_->Split().Forget(tab.get());
   parts_->Login().ForgetTab(tab.get());
-  fav_queue_.Forget(tab.get());
+  page_commands_.Forget(tab.get());
   DropBookmarksFiles(tab.get());
   // The view leaves the window now; the tab itself goes on a later turn, as
   // the close may come from inside one of its own events.
