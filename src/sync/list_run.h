@@ -86,13 +86,12 @@ struct ListRun {
 
   // Off the interface thread, once the cloud file is read and this machine's
   // side taken: with no cloud file yet, this machine's side is pushed.
-  // Otherwise the cloud's rows
-  // (with those of its conflict copies that it lacks, added), the base and
-  // the merge; false when the run is held back for what it would delete,
-  // else what changed on each side. The base counts only when the cloud file
-  // itself was read and the base file holds what this program writes: the
-  // merge is otherwise a union (the gaps of the conflict copies standing for
-  // a cloud file say nothing of deletions).
+  // Otherwise the cloud's rows (with those of its conflict copies that it
+  // lacks, added), the base and the merge; false when the run is held back
+  // for what it would delete, else what changed on each side. The base counts
+  // only when the cloud file itself was read and the base file holds what
+  // this program writes: the merge is otherwise a union (the gaps of the
+  // conflict copies standing for a cloud file say nothing of deletions).
   template <class Parse, class AddMissing, class MergeFn, class Fault>
   bool MergeFiles(const Parse& parse, const AddMissing& add_missing, const MergeFn& merge, const Fault& fault) {
     if (cloud.FirstPush()) {
