@@ -20,8 +20,6 @@ class App : public platform::Application, public AppHooks {
   App();
   ~App() override;
 
-  // The one application object of this run, or null.
-  static App* Instance();
 
   // ---- public operations ----
   // A file handed to the program; report is true when the user chose it in

@@ -243,15 +243,14 @@ void LoginWatch::HideFill() {
 // ---- the card ----
 
 void LoginWatch::BackPaint(platform::Graphics& g) {
-  if (s_.FillGlassPtr) return;
   g.SetColor(Theme::Panel());
   g.FillRoundRect(0, 0, g.Width(), g.Height(), kBackRadius);
 }
 
 void LoginWatch::PanelPaint(platform::Graphics& g) {
   FillState& f = s_;
-  FillPopover::Draw(g, 16, 4, g.Width() - 32, g.Height() - 28, f.FillGlassPtr != nullptr, f.FillUsers,
-                    f.FillHosts, f.FillExpanded, f.FillHost, f.FillRows, f.FillHoverRow, f.FillTop, f.FillTotal);
+  FillPopover::Draw(g, 16, 4, g.Width() - 32, g.Height() - 28, f.FillUsers, f.FillHosts, f.FillExpanded, f.FillHost,
+                    f.FillRows, f.FillHoverRow, f.FillTop, f.FillTotal);
 }
 
 bool LoginWatch::PanelDown(int y) {

@@ -171,14 +171,13 @@ void SaveCard::ForgetTab(const BrowserTab* tab) {
 }
 
 void SaveCard::BackPaint(platform::Graphics& g) {
-  if (s_.SaveGlassPtr) return;
   g.SetColor(Theme::Panel());
   g.FillRoundRect(0, 0, g.Width(), g.Height(), kBackRadius);
 }
 
 void SaveCard::PanelPaint(platform::Graphics& g) {
   SaveState& f = s_;
-  SavePopover::Draw(g, 16, 4, g.Width() - 32, g.Height() - 28, f.SaveGlassPtr != nullptr, f.SaveMode,
+  SavePopover::Draw(g, 16, 4, g.Width() - 32, g.Height() - 28, f.SaveMode,
                     f.SaveHost, f.SaveUser, f.SaveHover);
 }
 

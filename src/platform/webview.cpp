@@ -1132,12 +1132,6 @@ void WebView::Snapshot(int width, std::function<void(std::optional<Picture>)> do
                                impl_->cancellable.get(), OnSnapshotDone, call);
 }
 
-void WebView::SnapshotDocument(std::function<void(std::optional<Picture>)> done) {
-  auto* call = new SnapshotCall{impl_->alive, 0, std::move(done)};
-  webkit_web_view_get_snapshot(impl_->view, WEBKIT_SNAPSHOT_REGION_FULL_DOCUMENT, WEBKIT_SNAPSHOT_OPTIONS_NONE,
-                               impl_->cancellable.get(), OnSnapshotDone, call);
-}
-
 void WebView::AddUserScript(const std::string& source, bool all_frames) {
   WebKitUserScript* script = webkit_user_script_new(
       source.c_str(),

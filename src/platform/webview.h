@@ -299,8 +299,6 @@ class WebView : public View {
   // hidden views too. done gets nothing when WebKit gives no picture, and
   // never runs after this web view is destroyed.
   void Snapshot(int width, std::function<void(std::optional<Picture>)> done);
-  // A picture of the whole document at its own size, as Snapshot.
-  void SnapshotDocument(std::function<void(std::optional<Picture>)> done);
 
   // A script that runs at document start, before the page's own scripts.
   void AddUserScript(const std::string& source, bool all_frames = true);

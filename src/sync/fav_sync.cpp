@@ -31,19 +31,12 @@ struct RunState : Sync::ListRun<Rows> {
 
 // Off the interface thread: the files read, checked and merged.
 bool Work(RunState& run) {
-  // A cloud file that is there but cannot be read is no first push: writing
-  // over it would lose every other machine's favorites.
-  run.cloud = Sync::ReadCloudFile(run.folder, kCloudFile, FileFault);
-  if (run.cloud.problem != Sync::CloudRead::Problem::None) return false;
+  if (!run.ReadCloud(kCloudFile, FileFault)) return false;
   Rows local = run.taken;
   local.titles.resize(local.urls.size());
   local.folders.resize(local.urls.size());
   // As the files hold them, so that a value the files cannot carry is no change.
   run.local = Cleaned(local);
-  if (run.cloud.FirstPush()) {
-    run.outcome = RunState::Outcome::FirstPush;
-    return true;
-  }
   return run.MergeFiles(ParseText, AddMissingRows, Merge, FileFault);
 }
 

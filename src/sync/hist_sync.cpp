@@ -110,14 +110,7 @@ struct RunState : Sync::ListRun<Entries> {
 
 bool Work(RunState& run) {
   if (!run.recording) return false;
-  // A cloud file that is there but cannot be read is neither absent nor
-  // empty: a push or a merge against it would delete every other machine's entries.
-  run.cloud = Sync::ReadCloudFile(run.folder, kCloudFile, FileFault);
-  if (run.cloud.problem != Sync::CloudRead::Problem::None) return false;
-  if (run.cloud.FirstPush()) {
-    run.outcome = RunState::Outcome::FirstPush;
-    return true;
-  }
+  if (!run.ReadCloud(kCloudFile, FileFault)) return false;
   const auto parse = [cutoff = run.cutoff](std::string_view text) { return ParseText(text, cutoff); };
   run.adjust_base = [&run](Entries& base) { run.spared = SpareUndated(run.older, base); };
   return run.MergeFiles(parse, AddMissingEntries, Merge, FileFault);

@@ -35,13 +35,8 @@ struct RunState : Sync::ListRun<KeyedLines, SameLinesOf> {
 };
 
 bool Work(RunState& run) {
-  run.cloud = Sync::ReadCloudFile(run.folder, kCloudFile, FileFault);
-  if (run.cloud.problem != Sync::CloudRead::Problem::None) return false;
+  if (!run.ReadCloud(kCloudFile, FileFault)) return false;
   run.local = ToMap(run.taken);
-  if (run.cloud.FirstPush()) {
-    run.outcome = RunState::Outcome::FirstPush;
-    return true;
-  }
   return run.MergeFiles(ToMap, AddMissingLines, Merge, FileFault);
 }
 

@@ -273,7 +273,7 @@ class MainWindow : public platform::Window,
   // A page command the tab does not handle itself, only from the own page
   // made to send it (or handed over by another window without a tab), queued
   // to run 1 ms later. The highlights' commands never come this way.
-  void FavCommand(BrowserTab* tab, const std::string& url) override;
+  void QueuePageCommand(BrowserTab* tab, const std::string& url) override;
   // Records a visit in the history (not in a private window).
   void AddHistory(const std::string& title, const std::string& url);
   // Reloads a tab: the failed address of an error page, a fresh new-tab or
@@ -308,8 +308,6 @@ class MainWindow : public platform::Window,
   void SaveFrame();
   // A SaveFrame 800 ms later; further calls meanwhile do not postpone it.
   void ScheduleFrameSave();
-  // The deferred save itself: nothing once the window has begun closing.
-  void FlushFrameSave();
   bool FrameSaveScheduled() const { return frame_save_.Scheduled(); }
 
   // ---- tab strip ----
@@ -371,9 +369,6 @@ class MainWindow : public platform::Window,
   void RunToolItem(const std::string& id);
   // Back, forward, reload (stop while loading) and home on the current tab.
   void ToolAction(const std::string& id);
-  // The popup of the tools taken out for lack of room, and the bare row's context menu.
-  void ShowToolOverflow();
-  void ShowToolbarMenu();
   // The control of a tool id, or null.
   platform::Canvas* ToolCanvas(const std::string& id);
   // The favorites popup of the favorites tool, and the note menu of the note tool.
@@ -416,8 +411,6 @@ class MainWindow : public platform::Window,
   // The opening veil of a private window, unless the window is closing or
   // has shown that private browsing is unavailable.
   void PrivateVeilOn();
-  // One step of the veil that plays (see VeilPlayer).
-  void PrivateVeilStep();
   const VeilPlayer& Veil() const { return veil_; }
 
  private:
@@ -456,7 +449,6 @@ class MainWindow : public platform::Window,
   // Nothing in a web-app window.
   void RefreshMenuBar();
   void UpdateMenuItems(platform::MenuItem* menu);
-  bool IsCommandEnabled(const std::string& tag);
   // A command item with the site icon of url.
   std::unique_ptr<platform::MenuItem> MakeSiteItem(const std::string& caption, const std::string& tag,
                                                    const std::string& url);
@@ -583,7 +575,6 @@ class MainWindow : public platform::Window,
   void ToggleFavorite();
   void EditFavorite(int row);
   void DeleteFavoriteEntry(int row);
-  void RenameFavFolder(int row);
   void NewFavFolder();
   void OpenFolderInTabs(int row);
   void ShowFavFolderMenu(int row);
@@ -639,8 +630,6 @@ class MainWindow : public platform::Window,
   void FillCredential(BrowserTab* tab, int index, bool submit = false);
   // The alert for a failed unlock, with the vault's words for the code.
   void ShowVaultError(int code);
-  // An http address whose host is localhost, with or without a port.
-  static bool IsLocalhostURL(const std::string& url);
   // The save-password card at the window's right edge, below the address capsule.
   void PlaceSave();
 
@@ -710,8 +699,8 @@ class MainWindow : public platform::Window,
   // Tells the window's new-tab pages whether each is the one shown in the active window.
   void NotifyPageActive(bool active);
   void GlassHost_Paint(platform::Graphics& g);
-  void RunFavCommand(const CommandQueue::Entry& entry);
-  CommandQueue fav_queue_{[this](const CommandQueue::Entry& e) { RunFavCommand(e); }};
+  void RunPageCommand(const CommandQueue::Entry& entry);
+  CommandQueue page_commands_{[this](const CommandQueue::Entry& e) { RunPageCommand(e); }};
   // Writes a page file of the program, translated already; its address, "" when it could not be written.
   static std::string WriteTranslatedPage(const std::string& name, const std::string& html);
   void ArmWatch(BrowserTab* tab, const std::string& url);

@@ -31,8 +31,6 @@ bool StillOpen(int id, const MainWindow* window) {
 
 }  // namespace
 
-bool MainWindow::IsLocalhostURL(const std::string& url) { return AccountMenu::IsLocalhostURL(url); }
-
 void MainWindow::CheckLoginForm(TabState& tab) {
   parts_->Login().CheckLoginForm(static_cast<BrowserTab&>(tab));
 }

@@ -221,7 +221,9 @@ TEST_P(TableTest, ValuesKeepEachPlaceholderOfTheirKeyOnce) {
       EXPECT_EQ(Placeholders(row.value), in_key) << "row " << row.number;
     }
   }
-  EXPECT_EQ(keys_with_placeholders, 80);
+  EXPECT_EQ(keys_with_placeholders, tabletext::CountInData(GetParam(), [](const std::string& key, const std::string&) {
+              return !Placeholders(key).empty();
+            }));
 }
 
 TEST_P(TableTest, PageTextRowsKeepTheirScriptPiecesAndLineBreakReferences) {
