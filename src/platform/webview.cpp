@@ -367,6 +367,7 @@ struct WebView::Impl {
   // Held by each view of one web process: the views made for their pages' new windows.
   std::shared_ptr<char> process_share = std::make_shared<char>();
   bool renew_process = false;
+  std::string history_move;  // the address of the last move back or forward in the history, until answered
   bool quiet_failures = false;
   std::string started_uri;  // of the load under way
   // Answers our policy sent to a download, by address: a download WebKit
@@ -402,9 +403,16 @@ struct WebViewEvents {
     if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION &&
         type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
       return FALSE;
+    auto* nav = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
+    if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
+      WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(nav);
+      WebKitURIRequest* target = action ? webkit_navigation_action_get_request(action) : nullptr;
+      if (action && target &&
+          webkit_navigation_action_get_navigation_type(action) == WEBKIT_NAVIGATION_TYPE_BACK_FORWARD)
+        w->impl_->history_move = Text(webkit_uri_request_get_uri(target));
+    }
     auto handler = w->OnNavigation;
     if (!handler) return FALSE;
-    auto* nav = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
     NavigationRequest request = RequestOf(webkit_navigation_policy_decision_get_navigation_action(nav),
                                           type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION);
     // A throwing handler lets the navigation go ahead, as if there were none.
@@ -441,6 +449,10 @@ struct WebViewEvents {
     WebKitURIRequest* request = webkit_response_policy_decision_get_request(answer);
     const char* method = request ? webkit_uri_request_get_http_method(request) : nullptr;
     if (!request || (method && g_ascii_strcasecmp(method, "GET") != 0)) return FALSE;
+    // A move in the page's history asked for again would become a new entry
+    // of it: it stays in the process, and the next load renews it.
+    if (std::exchange(w->impl_->history_move, std::string()) == Text(webkit_uri_request_get_uri(request)))
+      return FALSE;
     struct Again {
       std::weak_ptr<char> alive;
       WebView* view;

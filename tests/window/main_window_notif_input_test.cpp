@@ -331,3 +331,24 @@ TEST_F(MainWindowNotifInputTest, ARuleChangedInThePreferencesIsWhatThePageReadsF
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MainWindowNotifInputTest, APagesOwnMoveBackInItsHistoryStaysAMoveBackAfterItsRuleChanged) {
+  // Never kept in the engine's memory of pages: going back asks the server again.
+  https_.Route("/kept", testsupport::Response{.body = kPage, .headers = {{"Cache-Control", "no-store"}}});
+  const std::string first = Https("/kept"), second = Https("/kept?two"), host = Vault::HostOfURL(first);
+  MainWindow* window = OpenOn(first);
+  BrowserTab* tab = window->CurrentTab();
+  RunScriptText(tab->Web(), "location.href = '" + second + "'; true");
+  ASSERT_TRUE(WaitUntil([&] { return Loaded(tab, second); }));
+  SitePerms::SetPerm(host, "x", "n");
+  window->RefreshSitePerms();  // as the preferences do after a change
+  const std::size_t asked = https_.RequestCount("/kept");
+  RunScriptText(tab->Web(), "history.back(); true");
+  ASSERT_TRUE(WaitUntil([&] { return Loaded(tab, first) && !tab->IsLoading; }));
+  EXPECT_GT(https_.RequestCount("/kept"), asked) << "asked again, not taken from memory";
+  EXPECT_TRUE(tab->Web().CanGoForward()) << "the page it left stays ahead";
+}
+
+}  // namespace
