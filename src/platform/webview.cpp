@@ -364,6 +364,10 @@ struct WebView::Impl {
   GRef<GCancellable> cancellable;
   SignalSet signals;
   std::shared_ptr<char> alive = std::make_shared<char>();
+  // Held by each view of one web process: the views made for their pages' new windows.
+  std::shared_ptr<char> process_share = std::make_shared<char>();
+  bool renew_process = false;
+  std::string history_move;  // the address of the last move back or forward in the history, until answered
   bool quiet_failures = false;
   std::string started_uri;  // of the load under way
   // Answers our policy sent to a download, by address: a download WebKit
@@ -428,13 +432,20 @@ struct WebViewEvents {
                                  WebKitPolicyDecisionType type, gpointer data) {
     auto* w = static_cast<WebView*>(data);
     if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE)
-      return RefuseMainFrameAnswer(w, decision) || DecideResponse(w, decision);
+      return RefuseMainFrameAnswer(w, decision) || DecideResponse(w, decision) || LoadInNewProcess(w, decision);
     if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION &&
         type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
       return FALSE;
+    auto* nav = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
+    if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
+      WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(nav);
+      WebKitURIRequest* target = action ? webkit_navigation_action_get_request(action) : nullptr;
+      if (action && target &&
+          webkit_navigation_action_get_navigation_type(action) == WEBKIT_NAVIGATION_TYPE_BACK_FORWARD)
+        w->impl_->history_move = Text(webkit_uri_request_get_uri(target));
+    }
     auto handler = w->OnNavigation;
     if (!handler) return FALSE;
-    auto* nav = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
     NavigationRequest request = RequestOf(webkit_navigation_policy_decision_get_navigation_action(nav),
                                           type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION);
     // A throwing handler lets the navigation go ahead, as if there were none.
@@ -455,6 +466,42 @@ struct WebViewEvents {
     const std::string url = Text(request ? webkit_uri_request_get_uri(request) : nullptr);
     if (!GuardValue("WebView::OnMainFrameAnswer", false, [&] { return handler(url); })) return FALSE;
     webkit_policy_decision_ignore(decision);
+    return TRUE;
+  }
+
+  // A page's own GET of a new document, while a new process is due: the
+  // answer is dropped and the address asked for again from a new process.
+  static gboolean LoadInNewProcess(WebView* w, WebKitPolicyDecision* decision) {
+    auto* answer = WEBKIT_RESPONSE_POLICY_DECISION(decision);
+    if (!w->impl_->renew_process || !webkit_response_policy_decision_is_main_frame_main_resource(answer))
+      return FALSE;
+    if (w->impl_->process_share.use_count() > 1) {
+      w->impl_->renew_process = false;  // kept, as LoadURL would keep it
+      return FALSE;
+    }
+    WebKitURIRequest* request = webkit_response_policy_decision_get_request(answer);
+    const char* method = request ? webkit_uri_request_get_http_method(request) : nullptr;
+    if (!request || (method && g_ascii_strcasecmp(method, "GET") != 0)) return FALSE;
+    // A move in the page's history asked for again would become a new entry
+    // of it: it stays in the process, and the next load renews it.
+    if (std::exchange(w->impl_->history_move, std::string()) == Text(webkit_uri_request_get_uri(request)))
+      return FALSE;
+    struct Again {
+      std::weak_ptr<char> alive;
+      WebView* view;
+      std::string url;
+    };
+    auto* again = new Again{w->impl_->alive, w, Text(webkit_uri_request_get_uri(request))};
+    webkit_policy_decision_ignore(decision);
+    // Out of the engine's own call: the process is ended between two of its steps.
+    g_idle_add_full(
+        G_PRIORITY_DEFAULT,
+        [](gpointer data) -> gboolean {
+          auto* again = static_cast<Again*>(data);
+          if (!again->alive.expired()) again->view->LoadURL(again->url);
+          return G_SOURCE_REMOVE;
+        },
+        again, [](gpointer data) { delete static_cast<Again*>(data); });
     return TRUE;
   }
 
@@ -891,6 +938,14 @@ void WebView::KeepSpareProcess(bool on) {
 
 void WebView::UseMockCaptureDevices(bool on) { MockCapture() = on; }
 
+void WebContext::NotificationOriginsChanged() {
+  if (Spare().view) {
+    DropSpare();
+    if (Spare().on) PrepareSpareLater();
+  }
+}
+
+
 bool WebView::SpareProcessReady() { return static_cast<bool>(Spare().view); }
 
 void WebView::StartProcessAhead() {
@@ -914,6 +969,7 @@ WebView::WebView(const WebViewOptions& options) : impl_(std::make_unique<Impl>()
   GtkWidget* widget = nullptr;
   if (options.related) {
     impl_->context = options.related->impl_->context;
+    impl_->process_share = options.related->impl_->process_share;
     widget =
         GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", options.related->impl_->view,
                                 "user-content-manager", impl_->content.get(), "settings", settings, nullptr));
@@ -960,17 +1016,41 @@ WebView::~WebView() {
   // View's destructor takes the widget out of its window and destroys it.
 }
 
-void WebView::LoadURL(const std::string& url) { webkit_web_view_load_uri(impl_->view, url.c_str()); }
+void WebView::RenewProcessBeforeNextLoad() { impl_->renew_process = true; }
+
+void WebView::RenewProcessIfDue() {
+  if (!std::exchange(impl_->renew_process, false) || impl_->process_share.use_count() > 1) return;
+  // The load that follows starts a new process, from the view's own history.
+  webkit_web_view_terminate_web_process(impl_->view);
+}
+
+void WebView::LoadURL(const std::string& url) {
+  RenewProcessIfDue();
+  webkit_web_view_load_uri(impl_->view, url.c_str());
+}
 
 void WebView::LoadHTML(const std::string& html, const std::string& base_url) {
+  RenewProcessIfDue();
   webkit_web_view_load_html(impl_->view, html.c_str(), base_url.empty() ? nullptr : base_url.c_str());
 }
 
-void WebView::Reload() { webkit_web_view_reload(impl_->view); }
-void WebView::ReloadBypassingCache() { webkit_web_view_reload_bypass_cache(impl_->view); }
+void WebView::Reload() {
+  RenewProcessIfDue();
+  webkit_web_view_reload(impl_->view);
+}
+void WebView::ReloadBypassingCache() {
+  RenewProcessIfDue();
+  webkit_web_view_reload_bypass_cache(impl_->view);
+}
 void WebView::Stop() { webkit_web_view_stop_loading(impl_->view); }
-void WebView::GoBack() { webkit_web_view_go_back(impl_->view); }
-void WebView::GoForward() { webkit_web_view_go_forward(impl_->view); }
+void WebView::GoBack() {
+  RenewProcessIfDue();
+  webkit_web_view_go_back(impl_->view);
+}
+void WebView::GoForward() {
+  RenewProcessIfDue();
+  webkit_web_view_go_forward(impl_->view);
+}
 bool WebView::CanGoBack() const { return webkit_web_view_can_go_back(impl_->view); }
 bool WebView::CanGoForward() const { return webkit_web_view_can_go_forward(impl_->view); }
 

@@ -218,6 +218,7 @@ void PrefsWindow::RunCommand(const PageCommand::Command& c) {
     RefreshOpenPages();
   } else if (c.Is("clearperms")) {
     SitePerms::ResetAll();
+    RefreshOpenPages();
     CallHook("dorvPerms", "0");
   } else if (c.Is("clearzoom")) {
     Settings::ClearSiteZoom();

@@ -6,6 +6,7 @@
 #include "core/script_literal.h"
 #include "core/settings.h"
 #include "core/text.h"
+#include "platform/webview.h"
 
 namespace SitePerms {
 namespace {
@@ -128,6 +129,7 @@ void SetPerm(const std::string& host, const std::string& kind, const std::string
   code[at] = value;
   Store(host, code, kNoRule);
   Save();
+  if (at == 3) platform::WebContext::NotificationOriginsChanged();
 }
 
 void SetDefault(const std::string& kind, const std::string& letter) {
@@ -142,6 +144,7 @@ void SetDefault(const std::string& kind, const std::string& letter) {
   code[at] = Text::EqualsNoCase(letter, "n") ? 'n' : 'a';
   Store("*", code, kAllAsk);
   Save();
+  if (at == 3) platform::WebContext::NotificationOriginsChanged();
 }
 
 std::string StateJS() {
@@ -195,6 +198,7 @@ void ResetAll() {
   Load();
   Rows().clear();
   Save();
+  platform::WebContext::NotificationOriginsChanged();
 }
 
 namespace testing {

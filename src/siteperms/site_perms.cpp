@@ -162,6 +162,13 @@ void Apply(Tab& tab, const std::string& url) {
     tab.PostNotification(Vault::HostOfURL(tab.ShownURL()), shown);
   };
   if (!Text::StartsWithNoCase(url, "http://") && !Text::StartsWithNoCase(url, "https://")) return;
+  if (!tab.InPrivateWindow()) {
+    // A private window's context tells its processes of no rule at all.
+    const std::string host = Vault::HostOfURL(url), rule = NotificationRule(host);
+    Tab::NotificationsKnown& known = tab.KnownNotifications();
+    if (known.host == host && known.rule != rule) tab.Web().RenewProcessBeforeNextLoad();
+    known = {host, rule};
+  }
   try {
     tab.Web().RunScript(RulesScript(url));
   } catch (const std::exception&) {
@@ -221,11 +228,32 @@ bool ShowBudget::Take(std::int64_t now_ms) {
   return true;
 }
 
+namespace {
+
+// A host's rule for an origin of its own: granted or blocked, else nothing.
+std::string OriginRule(const std::string& host) {
+  const std::string rule = Perm(host, "x");
+  return rule == "g" || rule == "n" ? rule : "";
+}
+
+}  // namespace
+
+std::string NotificationRule(const std::string& host) {
+  // Only hosts with a row of their own have origins: a blocking default stays out.
+  for (const std::string& row : Hosts())
+    if (Text::EqualsNoCase(row, host)) return OriginRule(row);
+  return "";
+}
+
+void NoteNotificationsKnown(Tab& tab, const std::string& host) {
+  if (!tab.InPrivateWindow()) tab.KnownNotifications() = {host, NotificationRule(host)};
+}
+
 platform::NotificationOrigins DecidedOrigins() {
   platform::NotificationOrigins origins;
   for (const std::string& host : Hosts()) {
-    const std::string rule = Perm(host, "x");
-    if (rule != "g" && rule != "n") continue;
+    const std::string rule = OriginRule(host);
+    if (rule.empty()) continue;
     auto& list = rule == "g" ? origins.allowed : origins.denied;
     for (const std::string scheme : {"https://", "http://"}) {
       list.push_back(scheme + host);
