@@ -58,7 +58,7 @@ void EmptyVault() {
   for (const char* name : {"coffre.dorvvault", "coffre.precedent", "coffre.index"})
     fs::remove(Settings::DataFolder() / name);
   Vault::testing::SetIndexKey(Vault::Secret(std::string(32, 'i')));
-  if (Vault::OpenWithKey(Vault::Secret(std::string(32, 'k'))) != 0) std::abort();
+  if (Vault::OpenWithKey(Vault::Secret(std::string(32, 'k'))) != Vault::Opened::kOpen) std::abort();
 }
 
 void BM_ImportIntoVault(benchmark::State& state) {

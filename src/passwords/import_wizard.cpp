@@ -162,11 +162,11 @@ void ImportWizard::DoTask() {
   switch (TaskKind[row]) {
     case kUnlockRow: {
       const std::weak_ptr<char> alive = alive_;
-      const int code = Vault::Unlock(Loc::T("importer vos mots de passe dans le coffre"));
+      const Vault::Opened result = Vault::Unlock(Loc::T("importer vos mots de passe dans le coffre"));
       if (alive.expired() || Closed || !Running) return;  // closed while the prompt was up
-      if (code != 0) {
+      if (result != Vault::Opened::kOpen) {
         TaskState[row] = kFailed;
-        FailImport(Vault::ErrorText(code), true);
+        FailImport(Vault::ErrorText(result), true);
         return;
       }
       break;

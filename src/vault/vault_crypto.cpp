@@ -87,12 +87,7 @@ Secret Unseal(std::string_view key, std::string_view envelope, bool& ok) {
     const std::string_view all(*bytes);
     const std::string_view signed_part = all.substr(0, all.size() - kTagSize);
     const std::string expected = crypto::HmacSha256(keys.authentication.view(), signed_part);
-    // Every byte is looked at, whatever the first difference.
-    unsigned char diff = 0;
-    const std::string_view tag = all.substr(all.size() - kTagSize);
-    for (std::size_t i = 0; i < kTagSize; ++i)
-      diff |= static_cast<unsigned char>(expected[i] ^ tag[i]);
-    if (diff != 0) return {};
+    if (!crypto::ConstantTimeEquals(expected, all.substr(all.size() - kTagSize))) return {};
     std::optional<Secret> text = AES(false, keys.encryption.view(), all.substr(1, kVectorSize),
                                      all.substr(1 + kVectorSize, all.size() - 1 - kVectorSize - kTagSize));
     if (!text) return {};

@@ -182,7 +182,7 @@ TEST_F(ImportWizardTest, FailuresLeadToTheFailurePageAndRetryWhereTheyCameFrom) 
   EXPECT_EQ(w.TaskState, (std::vector<int>{3, 0}));
   ASSERT_EQ(w.StepNo, CardKit::kFailurePage);
   EXPECT_TRUE(w.FailedAfterRead);
-  EXPECT_EQ(w.ErrText, Vault::ErrorText(1));
+  EXPECT_EQ(w.ErrText, Vault::ErrorText(Vault::Opened::kCancelled));
   EXPECT_EQ(w.Logins.Total(), 2);
 
   // The retry runs the task again without asking for the file.
