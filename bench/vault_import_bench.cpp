@@ -82,7 +82,7 @@ void BM_ImportIntoVault(benchmark::State& state) {
       platform::RunLoopUntil([&] { return counts.has_value(); }, 600000);
     } else {
       const Vault::ImportRows rows = outcome->logins.Rows();
-      counts = Vault::ImportRecords(rows.titles, rows.urls, rows.users, rows.passwords, rows.notes, rows.secrets);
+      counts = Vault::ImportRecords(rows);
     }
     ui_ms = ThreadMs() - start;
     peak_mb = std::max(peak_mb, static_cast<double>(bench::StatusKB("VmHWM") - before) / 1024);

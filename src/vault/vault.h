@@ -191,17 +191,39 @@ std::vector<long long> ImportRecords(const std::vector<std::string>& titles,
                                      const std::vector<std::string>& notes,
                                      const std::vector<std::string>& secrets);
 
-// Rows of logins for ImportRecordsOffLoop; their text is wiped when they go.
-struct ImportRows {
-  std::vector<std::string> titles, urls, users, passwords, notes, secrets;
-  ImportRows() = default;
-  ImportRows(ImportRows&&) = default;
-  ImportRows& operator=(ImportRows&&) = default;
-  ~ImportRows();
+// One column of rows of logins: the texts end to end in one buffer, wiped
+// when it goes, so that a copy of many rows is a few blocks.
+class ImportColumn {
+ public:
+  ImportColumn() = default;
+  ImportColumn(ImportColumn&&) = default;
+  ImportColumn& operator=(ImportColumn&&) = default;
+  ~ImportColumn();
+  void Reserve(std::size_t rows, std::size_t bytes);
+  void Add(std::string_view text);
+  std::size_t size() const { return ends_.size(); }
+  // The text of a row; "" past the last.
+  std::string_view operator[](std::size_t row) const;
+
+ private:
+  void Grow(std::size_t bytes);
+
+  std::string bytes_;
+  std::vector<std::size_t> ends_;
 };
-// The same import with the merge and the sealing of the whole file on a
-// worker thread, then one write on the loop, and the counts handed to done
-// there. rows() is called on the loop for each try: when the vault changed
+
+// Rows of logins for ImportRecordsOffLoop: six columns of one length.
+struct ImportRows {
+  ImportColumn titles, urls, users, passwords, notes, secrets;
+};
+// ImportRecords over such rows.
+std::vector<long long> ImportRecords(const ImportRows& rows);
+
+// The same import with the merge, the sealing and the writing of the vault
+// file and its index on a worker thread, then their renames in place on the
+// loop, and the counts handed to done there. rows() is called once for each
+// try, on the worker thread (the last try on the loop), never by two threads
+// at once: what it reads must not change until done. When the vault changed
 // meanwhile (an edit, a lock, another process's write), the try is dropped
 // and made again over the vault as it now is, and after two such tries the
 // import runs on the loop. Edits made meanwhile are never lost.

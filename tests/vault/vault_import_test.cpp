@@ -106,12 +106,12 @@ namespace {
 Vault::ImportRows Generated(int count) {
   Vault::ImportRows rows;
   for (int i = 0; i < count; ++i) {
-    rows.titles.push_back("Site " + std::to_string(i));
-    rows.urls.push_back("https://site" + std::to_string(i) + ".test");
-    rows.users.push_back("user" + std::to_string(i));
-    rows.passwords.push_back("pw" + std::to_string(i));
-    rows.notes.emplace_back();
-    rows.secrets.emplace_back();
+    rows.titles.Add("Site " + std::to_string(i));
+    rows.urls.Add("https://site" + std::to_string(i) + ".test");
+    rows.users.Add("user" + std::to_string(i));
+    rows.passwords.Add("pw" + std::to_string(i));
+    rows.notes.Add("");
+    rows.secrets.Add("");
   }
   return rows;
 }
