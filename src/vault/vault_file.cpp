@@ -28,6 +28,8 @@ constexpr double kTrashDays = 30 * 86400.0;
 using detail::kMaxFileSize;
 // Vault content is an object of arrays of flat objects.
 constexpr int kMaxDepth = 4;
+// The magic line and the Base64 of the version byte and the vector, and then some.
+constexpr std::size_t kMarkHead = 64;
 // How much of the text inside is sealed at a time.
 constexpr std::size_t kSealPiece = 64 * 1024;
 
@@ -347,6 +349,7 @@ detail::FileMark detail::MarkOfFile() {
   mark.exists = true;
   mark.size = size;
   mark.time = time.time_since_epoch().count();
+  mark.head = files::ReadStart(vault, kMarkHead);
   return mark;
 }
 

@@ -89,10 +89,15 @@ bool WriteIndexText(const std::vector<std::string>& hosts, const std::vector<std
 void TakeKnownRows(KnownRows& rows);
 
 // What tells whether the vault file was replaced since it was looked at.
+// Size and time alone may not: a file of the same length written within the
+// same tick of the file system's clock, or put there by a tool that keeps
+// the times it copies. Every sealing draws a fresh vector, which the head
+// of the file holds.
 struct FileMark {
   bool exists = false;
   std::uintmax_t size = 0;
   long long time = 0;
+  std::string head;
   bool operator==(const FileMark&) const = default;
 };
 FileMark MarkOfFile();
