@@ -6,8 +6,12 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <memory>
+#include <optional>
 
 #include "core/settings.h"
+#include "platform/loop.h"
+#include "support/waits.h"
 #include "vault/vault_fixture.h"
 
 namespace {
@@ -53,6 +57,34 @@ TEST_F(VaultCloudTest, TheCopyIsReplacedWholeAndPrivately) {
     names.push_back(item.path().filename());
   EXPECT_EQ(names, std::vector<std::string>{"coffre.dorvvault"});
   EXPECT_EQ(Vault::SyncInfo(), "Active.");
+}
+
+TEST_F(VaultCloudTest, AnImportOffTheLoopWritesTheCopyAsItWritesTheVault) {
+  vault_.Open();
+  Vault::ImportRows rows;
+  for (int i = 0; i < 50; ++i) {
+    rows.titles.Add("Site " + std::to_string(i));
+    rows.urls.Add("https://site" + std::to_string(i) + ".test");
+    rows.users.Add("user");
+    rows.passwords.Add("pw" + std::to_string(i));
+    rows.notes.Add("");
+    rows.secrets.Add("");
+  }
+  auto shared = std::make_shared<Vault::ImportRows>(std::move(rows));
+  std::optional<std::vector<long long>> counts;
+  Vault::ImportRecordsOffLoop([shared] { return std::move(*shared); },
+                              [&](std::vector<long long> c) { counts = std::move(c); });
+  ASSERT_TRUE(platform::RunLoopUntil([&] { return counts.has_value(); }, testsupport::kWaitMs));
+  EXPECT_EQ(*counts, (std::vector<long long>{50, 0, 0, 1}));
+  EXPECT_EQ(testsupport::ReadText(CloudCopy()), testsupport::ReadText(LocalFile()));
+  std::vector<std::string> names;
+  for (const auto& item : fs::directory_iterator(CloudCopy().parent_path()))
+    names.push_back(item.path().filename());
+  EXPECT_EQ(names, std::vector<std::string>{"coffre.dorvvault"});
+  // The index, written beside them, reads back with every imported site.
+  Vault::LoadIndex();
+  ASSERT_TRUE(Vault::KnownLoaded());
+  EXPECT_EQ(Vault::KnownExactCount("site49.test"), 1);
 }
 
 TEST_F(VaultCloudTest, ACopyThatDoesNotOpenIsNeverOverwritten) {
