@@ -294,6 +294,16 @@ void HmacStream::Update(std::string_view data) {
   if (EVP_MAC_update(ctx_->ctx.get(), Bytes(data), data.size()) != 1) throw std::runtime_error("HMAC failed");
 }
 
+std::string HmacStream::Of(std::string_view data) const {
+  std::unique_ptr<EVP_MAC_CTX, decltype(&EVP_MAC_CTX_free)> copy(EVP_MAC_CTX_dup(ctx_->ctx.get()), &EVP_MAC_CTX_free);
+  unsigned char md[EVP_MAX_MD_SIZE];
+  std::size_t size = 0;
+  if (!copy || EVP_MAC_update(copy.get(), Bytes(data), data.size()) != 1 ||
+      EVP_MAC_final(copy.get(), md, &size, sizeof md) != 1)
+    throw std::runtime_error("HMAC failed");
+  return std::string(reinterpret_cast<const char*>(md), size);
+}
+
 std::string HmacStream::Final() {
   unsigned char md[EVP_MAX_MD_SIZE];
   std::size_t size = 0;

@@ -181,6 +181,10 @@ class HmacStream {
   HmacStream& operator=(const HmacStream&) = delete;
   void Update(std::string_view data);
   std::string Final();
+  // The HMAC of what was handed over so far followed by data, the stream left
+  // as it is: on a fresh stream, Hmac of data alone, without setting the key
+  // up again for each of many texts.
+  std::string Of(std::string_view data) const;
 
  private:
   struct Context;

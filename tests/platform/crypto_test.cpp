@@ -274,6 +274,9 @@ TEST_F(CryptoAesTest, TextInPiecesGivesTheCiphertextAndHmacOfTheWhole) {
     EXPECT_EQ(out, *crypto::Aes256CbcEncrypt(key, iv, text)) << piece;
     EXPECT_EQ(mac.Final(), crypto::HmacSha256(key, text)) << piece;
   }
+  const crypto::HmacStream keyed(crypto::Digest::Sha256, key);
+  for (const std::string& data : {std::string(), std::string("one"), text})
+    EXPECT_EQ(keyed.Of(data), crypto::HmacSha256(key, data));
   crypto::HmacStream sha1(crypto::Digest::Sha1, "key");
   sha1.Update("The quick brown fox ");
   sha1.Update("jumps over the lazy dog");
