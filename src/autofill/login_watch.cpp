@@ -348,10 +348,10 @@ void LoginWatch::AutofillRun(int kind) {
   }
   std::weak_ptr<char> alive = alive_;
   std::weak_ptr<const void> life = tab->LifeToken();
-  const int result = Vault::Unlock(Loc::T("remplir le mot de passe de ce site"));
+  const Vault::Opened result = Vault::Unlock(Loc::T("remplir le mot de passe de ce site"));
   // The window or the tab may have gone while the prompt was up.
-  if (alive.expired() || host_.IsClosing() || result == 1) return;
-  if (result != 0) {
+  if (alive.expired() || host_.IsClosing() || result == Vault::Opened::kCancelled) return;
+  if (result != Vault::Opened::kOpen) {
     host_.ShowVaultError(result);
     return;
   }

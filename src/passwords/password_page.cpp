@@ -27,9 +27,11 @@ std::vector<std::string> PasswordDigests() {
   static const platform::crypto::Secret run_key = platform::crypto::RandomSecret(32);
   const int count = Vault::Count();
   std::vector<std::string> digests(static_cast<std::size_t>(count));
+  // The key is set up once for the whole vault, not for each of its passwords.
+  const platform::crypto::HmacStream keyed(platform::crypto::Digest::Sha256, run_key.view());
   for (int i = 0; i < count; ++i) {
     const Vault::Secret pass = Vault::PassAt(i);
-    if (!pass.empty()) digests[std::size_t(i)] = platform::crypto::HmacSha256(run_key.view(), pass.view());
+    if (!pass.empty()) digests[std::size_t(i)] = keyed.Of(pass.view());
   }
   return digests;
 }

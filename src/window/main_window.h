@@ -36,6 +36,9 @@
 class BrowserTab;
 class WindowCommandHost;
 class WindowParts;
+namespace Vault {
+enum class Opened;
+}  // namespace Vault
 
 class MainWindow : public platform::Window,
                    public MainWindowDesign,
@@ -629,7 +632,7 @@ class MainWindow : public platform::Window,
   // submit, when asked for). Both run in the login scripts' own world.
   void FillCredential(BrowserTab* tab, int index, bool submit = false);
   // The alert for a failed unlock, with the vault's words for the code.
-  void ShowVaultError(int code);
+  void ShowVaultError(Vault::Opened result);
   // The save-password card at the window's right edge, below the address capsule.
   void PlaceSave();
 

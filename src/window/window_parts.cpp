@@ -200,7 +200,7 @@ class WindowLoginHost : public LoginHost {
     return w_.KeyButton.IsVisible() ? static_cast<platform::View&>(w_.KeyButton) : w_.AddressDisplay;
   }
   void ShowPasswords() override { w_.ShowPasswords(); }
-  void ShowVaultError(int code) override { w_.ShowVaultError(code); }
+  void ShowVaultError(Vault::Opened result) override { w_.ShowVaultError(result); }
   void HandleAutofillMenu(const std::string& tag) override { w_.HandleAutofillMenu(tag); }
   void FillCredential(BrowserTab* tab, int index, bool submit) override {
     w_.FillCredential(tab, index, submit);
