@@ -3,6 +3,7 @@
 // following the current tab and the window's responsive mode. Its commands
 // come with the developer tools.
 #include "commands/menu_items.h"
+#include "commands/menu_layout.h"
 #include "core/loc.h"
 #include "core/settings.h"
 #include "core/text.h"
@@ -38,18 +39,6 @@ const DevRow kScreenSizes[] = {
     {"Ordinateur portable (1280 × 800)", "devrwd:laptop"},
 };
 
-const DevRow kTools[] = {
-    {"Connecter l'inspecteur web", "devinspector", "I", true, true},
-    {"Afficher la console JavaScript", "devconsole", "C", false, true},
-    {"Afficher le code source de la page", "devsource", "U", false, true},
-    {"Afficher les ressources de la page", "devresources", "A", false, true},
-    {"-", ""},
-    {"Démarrer l'enregistrement chronologique", "devtimeline", "T", true, true},
-    {"Démarrer la sélection d'éléments", "devselect", "C", true},
-    {"-", ""},
-    {"Vider les caches", "devclearcache", "E", false, true},
-};
-
 }  // namespace
 
 std::unique_ptr<platform::MenuItem> MainWindow::BuildDevMenu() {
@@ -74,7 +63,10 @@ std::unique_ptr<platform::MenuItem> MainWindow::BuildDevMenu() {
   for (const DevRow& row : kScreenSizes) add(*sizes, row);
   RwdBarMenu = menu->Append(std::move(sizes));
   menu->Append(MenuItems::Separator());
-  for (const DevRow& row : kTools) add(*menu, row);
+  MenuLayout::Append(*menu, MenuLayout::Browser().dev_tools,
+                     [this](const std::string& caption, const std::string& tag, const CommandRegistry::Keys& keys) {
+                       return MakeItem(caption, tag, std::string(keys.key), keys.shift, keys.option);
+                     });
   menu->Append(MakeItem("Journal des téléchargements", "devdllog"))->Checked = Settings::DownloadLog;
   menu->Append(MenuItems::Separator());
 
