@@ -99,6 +99,11 @@ CommandRegistry::Keys KeysOf(const Row& row) {
   return command ? command->keys : CommandRegistry::Keys{};
 }
 
+std::unique_ptr<platform::MenuItem> Item(std::string_view tag, const MakeCommand& make) {
+  const Row row{Row::Kind::Command, tag};
+  return make(std::string(CaptionOf(row)), std::string(tag), KeysOf(row));
+}
+
 void Append(platform::MenuItem& menu, Rows rows, const MakeCommand& make) {
   for (const Row& row : rows) {
     if (row.kind == Row::Kind::Separator)

@@ -48,6 +48,8 @@ CommandRegistry::Keys KeysOf(const Row& row);
 // Makes the command item of a caption (before translation), a tag and keys.
 using MakeCommand = std::function<std::unique_ptr<platform::MenuItem>(const std::string& caption, const std::string& tag,
                                                                       const CommandRegistry::Keys& keys)>;
+// The item of a registry command, under its caption and keys.
+std::unique_ptr<platform::MenuItem> Item(std::string_view tag, const MakeCommand& make);
 // Appends the rows to the menu: command items through make, edit items and separators of their own.
 void Append(platform::MenuItem& menu, Rows rows, const MakeCommand& make);
 
