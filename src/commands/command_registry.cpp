@@ -31,6 +31,17 @@ bool ClosedTabs(const Facts& f) { return f.closed_tabs > 0; }
 bool TwoTabs(const Facts& f) { return f.tab_count >= 2; }
 bool History(const Facts& f) { return f.history_count > 0; }
 
+// Alt+Left and the mouse's back button, F5, F6...
+const platform::ShortcutKeys kBackKeys[] = {{.key = "Left", .alt = true}, {.key = "Button8"}};
+const platform::ShortcutKeys kForwardKeys[] = {{.key = "Right", .alt = true}, {.key = "Button9"}};
+const platform::ShortcutKeys kNextTabKeys[] = {{.key = "Tab", .ctrl = true}, {.key = "Page_Down", .ctrl = true}};
+const platform::ShortcutKeys kPrevTabKeys[] = {{.key = "Tab", .ctrl = true, .shift = true},
+                                               {.key = "Page_Up", .ctrl = true}};
+const platform::ShortcutKeys kReloadKeys[] = {{.key = "F5"}};
+const platform::ShortcutKeys kAddressKeys[] = {{.key = "F6"}, {.key = "d", .alt = true}};
+const platform::ShortcutKeys kFindNextKeys[] = {{.key = "F3"}};
+const platform::ShortcutKeys kFindPrevKeys[] = {{.key = "F3", .shift = true}};
+
 constexpr Keys kNone{};
 constexpr Keys Cmd(std::string_view key) { return {key}; }
 constexpr Keys Shift(std::string_view key) { return {key, true}; }
@@ -46,26 +57,26 @@ const Command kCommands[] = {
     {"closewindow", "Fermer la fenêtre", Shift("W"), G::TabsAndWindows},
     {"reopen", "Rouvrir l'onglet fermé", Shift("T"), G::TabsAndWindows, ClosedTabs},
     {"duptab", "Dupliquer l'onglet", kNone, G::TabsAndWindows},
-    {"nexttab", "Onglet suivant", Shift("]"), G::TabsAndWindows, TwoTabs},
-    {"prevtab", "Onglet précédent", Shift("["), G::TabsAndWindows, TwoTabs},
+    {"nexttab", "Onglet suivant", Shift("]"), G::TabsAndWindows, TwoTabs, kNextTabKeys},
+    {"prevtab", "Onglet précédent", Shift("["), G::TabsAndWindows, TwoTabs, kPrevTabKeys},
     {"taboverview", "Afficher la vue d'ensemble des onglets", Shift("O"), G::TabsAndWindows},
     {"tabsearch", "Rechercher dans les onglets…", Shift("A"), G::TabsAndWindows},
     {"split", "Vue scindée", Shift("E"), G::TabsAndWindows, Splittable},
     {"winmin", "Réduire", Cmd("M"), G::TabsAndWindows},
     {"winzoom", "Zoom", kNone, G::TabsAndWindows},
-    {"back", "Page précédente", Cmd("["), G::TabsAndWindows, CanGoBack},
-    {"forward", "Page suivante", Cmd("]"), G::TabsAndWindows, CanGoForward},
-    {"reload", "Actualiser", Cmd("R"), G::TabsAndWindows},
+    {"back", "Page précédente", Cmd("["), G::TabsAndWindows, CanGoBack, kBackKeys},
+    {"forward", "Page suivante", Cmd("]"), G::TabsAndWindows, CanGoForward, kForwardKeys},
+    {"reload", "Actualiser", Cmd("R"), G::TabsAndWindows, nullptr, kReloadKeys},
     {"reloadorigin", "Actualiser sans utiliser le cache", Shift("R"), G::TabsAndWindows},
     {"stop", "Arrêter", Cmd("."), G::TabsAndWindows, Loading},
     {"home", "Accueil", Shift("H"), G::TabsAndWindows},
     {"apphome", "Accueil", Shift("H"), G::TabsAndWindows},
-    {"focusaddress", "Aller à la barre d'adresse", Cmd("L"), G::TabsAndWindows},
+    {"focusaddress", "Aller à la barre d'adresse", Cmd("L"), G::TabsAndWindows, nullptr, kAddressKeys},
     {"none", "(aucun favori)", kNone, G::TabsAndWindows},  // the placeholders' tag: does nothing
     // ---- the current page ----
     {"find", "Rechercher dans la page…", Cmd("F"), G::PageTools, WebPage},
-    {"findnext", "Occurrence suivante", Cmd("G"), G::PageTools, WebPage},
-    {"findprev", "Occurrence précédente", Shift("G"), G::PageTools, WebPage},
+    {"findnext", "Occurrence suivante", Cmd("G"), G::PageTools, WebPage, kFindNextKeys},
+    {"findprev", "Occurrence précédente", Shift("G"), G::PageTools, WebPage, kFindPrevKeys},
     {"zoomin", "Zoom avant", Cmd("+"), G::PageTools},
     {"zoomout", "Zoom arrière", Cmd("-"), G::PageTools},
     {"zoomreset", "Taille réelle", Cmd("0"), G::PageTools},

@@ -10,6 +10,7 @@
 
 #include "commands/command_rules.h"
 #include "commands/command_tag.h"
+#include "platform/menu.h"
 
 namespace CommandRegistry {
 
@@ -26,6 +27,8 @@ struct Command {
   Keys keys;
   CommandTag::Group group = CommandTag::Group::None;
   bool (*enabled)(const CommandRules::Facts&) = nullptr;  // none: always enabled
+  // The keys this desktop's browsers give the command besides its shortcut.
+  std::span<const platform::ShortcutKeys> other_keys = {};
 };
 
 std::span<const Command> All();
