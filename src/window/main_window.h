@@ -442,8 +442,9 @@ class MainWindow : public platform::Window,
   // Every command item's handler: its tag to HandleMenu, unless the window
   // has begun closing. Always handled.
   bool MenuAction(platform::MenuItem& item);
-  // Runs one command tag on this window and its current tab.
-  void HandleMenu(const std::string& tag);
+  // Runs one command tag on this window and its current tab; false when no
+  // handler takes the tag.
+  bool HandleMenu(const std::string& tag);
   // A new bar for the window (the web-app bar in a web-app window), refreshed.
   void BuildMenuBar();
   void BuildAppMenuBar();
@@ -483,7 +484,7 @@ class MainWindow : public platform::Window,
   CommandRules::Facts CommandFacts();
   void UpdateMenuItems(platform::MenuItem& menu, const CommandRules::Facts& facts);
   bool FrontWindowIsSecondary() const;
-  void RunTabWindowCommand(const std::string& name, BrowserTab* tab);
+  bool RunTabWindowCommand(const std::string& name, BrowserTab* tab);
   void StopLoading(BrowserTab* tab);
   std::shared_ptr<platform::MenuBar> menu_bar_;
   platform::OneShotTimer close_window_timer_;
@@ -509,7 +510,7 @@ class MainWindow : public platform::Window,
  private:
   friend class WindowCommandHost;
   // The page tools, application and developer commands, resolved.
-  void RunCommandGroup(const CommandTag::Resolved& command);
+  bool RunCommandGroup(const CommandTag::Resolved& command);
   std::shared_ptr<WindowCommandHost> command_host_;
   platform::OneShotTimer service_worker_timer_;
 
