@@ -152,7 +152,7 @@ void FillFavorites(int n) {
     Settings::FavURLs.push_back("https://site" + std::to_string(i) + ".test/page");
     Settings::FavFolders.push_back(i % 100 == 0 ? "" : "Dossier " + std::to_string(i / 1000));
   }
-  FavSync::DoRun();  // pushed: the cloud file and the base hold the same rows
+  Sync::RunHere(FavSync::Begin(false));  // pushed: the cloud file and the base hold the same rows
 }
 
 void BM_FavoritesRunInterfaceThread(benchmark::State& state) {
@@ -165,7 +165,7 @@ BENCHMARK(BM_FavoritesRunInterfaceThread)->Arg(10000)->Unit(benchmark::kMillisec
 void BM_FavoritesRunAllOnOneThread(benchmark::State& state) {
   UseFreshFolders();
   FillFavorites(static_cast<int>(state.range(0)));
-  for (auto _ : state) benchmark::DoNotOptimize(FavSync::DoRun());
+  for (auto _ : state) benchmark::DoNotOptimize(Sync::RunHere(FavSync::Begin(false)));
 }
 BENCHMARK(BM_FavoritesRunAllOnOneThread)->Arg(10000)->Unit(benchmark::kMillisecond);
 
@@ -188,7 +188,7 @@ void FillHistory(int cloud_entries) {
   std::filesystem::create_directories(folder);
   Sync::WriteSyncFile(folder / "historique.txt", cloud);
   std::filesystem::remove(Settings::DataFolder() / "historique-sync.txt");
-  HistSync::DoRun();  // the first merge: the newest 2,000 here and in the base
+  Sync::RunHere(HistSync::Begin(false));  // the first merge: the newest 2,000 here and in the base
 }
 
 void BM_HistoryRunInterfaceThread(benchmark::State& state) {
@@ -201,7 +201,7 @@ BENCHMARK(BM_HistoryRunInterfaceThread)->Arg(100000)->Unit(benchmark::kMilliseco
 void BM_HistoryRunAllOnOneThread(benchmark::State& state) {
   UseFreshFolders();
   FillHistory(static_cast<int>(state.range(0)));
-  for (auto _ : state) benchmark::DoNotOptimize(HistSync::DoRun());
+  for (auto _ : state) benchmark::DoNotOptimize(Sync::RunHere(HistSync::Begin(false)));
 }
 BENCHMARK(BM_HistoryRunAllOnOneThread)->Arg(100000)->Unit(benchmark::kMillisecond);
 
@@ -214,7 +214,7 @@ void FillHighlights(int n) {
             ".test/article/page\tVGhlIHF1b3RlZCBwYXNzYWdlIG9mIHRoZSBwYWdlLg==\t";
   }
   PageNotes::Import(text);
-  NotesSync::DoRun();  // pushed: the cloud file and the base hold the same lines
+  Sync::RunHere(NotesSync::Begin(false));  // pushed: the cloud file and the base hold the same lines
 }
 
 void BM_HighlightsRunInterfaceThread(benchmark::State& state) {
@@ -227,7 +227,7 @@ BENCHMARK(BM_HighlightsRunInterfaceThread)->Arg(10000)->Unit(benchmark::kMillise
 void BM_HighlightsRunAllOnOneThread(benchmark::State& state) {
   UseFreshFolders();
   FillHighlights(static_cast<int>(state.range(0)));
-  for (auto _ : state) benchmark::DoNotOptimize(NotesSync::DoRun());
+  for (auto _ : state) benchmark::DoNotOptimize(Sync::RunHere(NotesSync::Begin(false)));
 }
 BENCHMARK(BM_HighlightsRunAllOnOneThread)->Arg(10000)->Unit(benchmark::kMillisecond);
 

@@ -1,8 +1,10 @@
 // A CSV export of 32 MB (99,999 logins) read as the import wizard reads it,
 // then brought into an empty vault: on the interface thread as one call, and
 // with the merge and the sealing off it. Counters: the interface thread's own
-// processor time (ui_ms), and the peak memory the import adds to the process
-// with the logins already read, beside the file's size (peak_per_file).
+// processor time (ui_ms), the peak memory the import adds to the process
+// with the logins already read, beside the file's size (peak_per_file), and
+// the interface thread's time to make the password manager's list of the
+// vault that results (list_ms), which an open manager shows next.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -17,6 +19,7 @@
 #include "bench_support.h"
 #include "core/settings.h"
 #include "passwords/import_wizard.h"
+#include "passwords/password_page.h"
 #include "platform/loop.h"
 #include "vault/vault.h"
 
@@ -58,14 +61,14 @@ void EmptyVault() {
   for (const char* name : {"coffre.dorvvault", "coffre.precedent", "coffre.index"})
     fs::remove(Settings::DataFolder() / name);
   Vault::testing::SetIndexKey(Vault::Secret(std::string(32, 'i')));
-  if (Vault::OpenWithKey(Vault::Secret(std::string(32, 'k'))) != 0) std::abort();
+  if (Vault::OpenWithKey(Vault::Secret(std::string(32, 'k'))) != Vault::Opened::kOpen) std::abort();
 }
 
 void BM_ImportIntoVault(benchmark::State& state) {
   const bool off_loop = state.range(0) != 0;
   const fs::path& file = Export();
   const double file_mb = static_cast<double>(fs::file_size(file)) / (1 << 20);
-  double peak_mb = 0, ui_ms = 0;
+  double peak_mb = 0, ui_ms = 0, list_ms = 0;
   long long added = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -82,18 +85,24 @@ void BM_ImportIntoVault(benchmark::State& state) {
       platform::RunLoopUntil([&] { return counts.has_value(); }, 600000);
     } else {
       const Vault::ImportRows rows = outcome->logins.Rows();
-      counts = Vault::ImportRecords(rows.titles, rows.urls, rows.users, rows.passwords, rows.notes, rows.secrets);
+      counts = Vault::ImportRecords(rows);
     }
     ui_ms = ThreadMs() - start;
     peak_mb = std::max(peak_mb, static_cast<double>(bench::StatusKB("VmHWM") - before) / 1024);
     if (!counts || counts->size() < 4 || (*counts)[3] != 1) state.SkipWithError("the import did not save");
     else added = (*counts)[0];
+    state.PauseTiming();
+    const double list_start = ThreadMs();
+    benchmark::DoNotOptimize(PasswordPage::DataJS());
+    list_ms = ThreadMs() - list_start;
+    state.ResumeTiming();
   }
   state.SetLabel(off_loop ? "merge and seal off the loop" : "all on the loop");
   state.counters["file_MB"] = file_mb;
   state.counters["vault_MB"] =
       static_cast<double>(fs::file_size(Settings::DataFolder() / "coffre.dorvvault")) / (1 << 20);
   state.counters["ui_ms"] = ui_ms;
+  state.counters["list_ms"] = list_ms;
   state.counters["peak_MB"] = peak_mb;
   state.counters["peak_per_file"] = peak_mb / file_mb;
   state.counters["added"] = static_cast<double>(added);

@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool adopt = (bytes[0] & 1) != 0;
   bytes.remove_prefix(1);
 
-  if (Vault::OpenWithKey(Vault::Secret(kVaultKey)) != 0) std::abort();  // no file: an empty vault
+  if (Vault::OpenWithKey(Vault::Secret(kVaultKey)) != Vault::Opened::kOpen) std::abort();  // no file: an empty vault
   auto& state = Vault::detail::S();
   state.purged.clear();
   state.dropped.clear();

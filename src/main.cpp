@@ -1,23 +1,3 @@
-#include <cstdio>
-#include <cstring>
+#include "app/program_main.h"
 
-#include "app/app.h"
-#include "platform/relaunch.h"
-#include "updater/update_package.h"
-
-int main(int argc, char** argv) {
-  // Answered before anything of the interface starts: the updater asks a new
-  // version for its identifier and version this way.
-  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-    std::printf("%s\n", Updater::OwnVersionAnswer().c_str());
-    return 0;
-  }
-  // A relaunch (an update, a change of language): the old instance leaves the
-  // bus first. One that has not ended by then would take this launch and drop it.
-  if (!platform::relaunch::WaitForPredecessor()) {
-    std::fprintf(stderr, "dorv-web: the program that restarted this one is still running; not started\n");
-    return 1;
-  }
-  App app;
-  return app.Run(argc, argv);
-}
+int main(int argc, char** argv) { return RunProgram(argc, argv); }

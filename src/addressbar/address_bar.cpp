@@ -256,8 +256,7 @@ void AddressBar::BackPaint(platform::Graphics& g) {
 
 void AddressBar::PanelPaint(platform::Graphics& g) {
   if (Omnibox::Owner != this) return;
-  Omnibox::Draw(g, kPanelSide, kPanelTop, g.Width() - 2 * kPanelSide, g.Height() - kPanelTop - kPanelBottom,
-                false);
+  Omnibox::Draw(g, kPanelSide, kPanelTop, g.Width() - 2 * kPanelSide, g.Height() - kPanelTop - kPanelBottom);
 }
 
 bool AddressBar::PanelMouseDown(const platform::MouseEvent& e) {

@@ -133,7 +133,7 @@ bool SetHover(int row);
 // through "none" at either end, and hands the owner the text to show.
 void Move(int delta);
 // Paints the card (shadow, fill, rows) in the rectangle.
-void Draw(platform::Graphics& g, double x, double y, double w, double h, bool glass);
+void Draw(platform::Graphics& g, double x, double y, double w, double h);
 // One row's icon in the square of side size at (x, y).
 void DrawIcon(platform::Graphics& g, int kind, double x, double y, double size, const std::string& url);
 // The text, or its longest head that fits with "…" after it (at least one character).

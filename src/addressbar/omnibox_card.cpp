@@ -135,8 +135,8 @@ void Move(int delta) {
   if (Owner) Owner->SuggestSelectionChanged(Sel < 0 ? TypedRaw : FillAt(Sel));
 }
 
-void Draw(platform::Graphics& g, double x, double y, double w, double h, bool glass) {
-  Theme::DrawCardBack(g, x, y, w, h, kRadius, glass);
+void Draw(platform::Graphics& g, double x, double y, double w, double h) {
+  Theme::DrawCardBack(g, x, y, w, h, kRadius);
   double top = y + kPad;
   for (std::size_t j = 0; j < Rows.size(); ++j) {
     const double row_h = HeightOfKind(Rows[j].kind);

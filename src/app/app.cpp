@@ -38,8 +38,6 @@
 
 namespace {
 
-App* gApp = nullptr;
-
 constexpr int kLaunchDoneMs = 1500;
 constexpr int kRegisterMs = 2500;
 constexpr int kUpdateFirstMs = 7000;
@@ -58,7 +56,6 @@ App::App() : platform::Application(WebApps::ApplicationId()) {
     platform::WebContext::UseFolder(WebApps::WebsiteDataFolder(WebApps::SelfID()));
   }
   ConnectServiceHooks();
-  gApp = this;
   AppHooks::SetCurrent(this);
   MakeMainWindow = [] { MainWindow::Open(); };
   platform::SetErrorHook([this](const platform::CaughtError& error) { Event_UnhandledException(error); });
@@ -66,13 +63,11 @@ App::App() : platform::Application(WebApps::ApplicationId()) {
 }
 
 App::~App() {
-  if (gApp == this) gApp = nullptr;
   if (AppHooks::Current() == this) AppHooks::SetCurrent(nullptr);
   platform::SetErrorHook(nullptr);
   Loc::SetQuitHandler(nullptr);
 }
 
-App* App::Instance() { return gApp; }
 
 // ---- start-up ----
 
@@ -138,6 +133,9 @@ void App::RefuseRun() {
 void App::MakeDefaultWindow() {
   mDefaultWindowPending = false;
   MakeMainWindow();
+  std::vector<std::string> more = std::move(mLaunchAddresses);
+  mLaunchAddresses.clear();
+  for (const std::string& address : more) OpenExternalURL(address);
   // Not taken by a private window, a restored session asleep or a window not made.
   platform::WebView::DropProcessAhead();
 }

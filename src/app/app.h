@@ -20,8 +20,6 @@ class App : public platform::Application, public AppHooks {
   App();
   ~App() override;
 
-  // The one application object of this run, or null.
-  static App* Instance();
 
   // ---- public operations ----
   // A file handed to the program; report is true when the user chose it in
@@ -87,6 +85,8 @@ class App : public platform::Application, public AppHooks {
   std::shared_ptr<platform::MenuBar> mIdleBar;
   bool mLaunchDone = false;
   bool mDefaultWindowPending = false;
+  // Addresses of the launch after the first, which the default window opens as its next tabs.
+  std::vector<std::string> mLaunchAddresses;
   bool mRefused = false;  // another process holds the data folder
   bool mLaunchSwitchTaken = false;  // a window switch of the launch became its default window
 };

@@ -203,6 +203,11 @@ void App::OpenExternalURL(const std::string& url) {
       return;
     }
   }
+  // The launch's own addresses all go to its default window, in order.
+  if (mDefaultWindowPending && !Settings::PendingDetachURL.empty()) {
+    mLaunchAddresses.push_back(address);
+    return;
+  }
   Settings::PendingDetachURL = address;
   if (mLaunchDone) MakeMainWindow();
 }

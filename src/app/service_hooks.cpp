@@ -31,8 +31,8 @@ void ConnectServiceHooks() {
             Settings::LoadFavorites();
             Theme::Setup();
           },
-      .settingsWritten = [] { SetSync::Changed(); },
-      .historyWritten = [] { HistSync::Changed(); },
+      .settingsWritten = [] { SetSync::Cycle().Changed(); },
+      .historyWritten = [] { HistSync::Cycle().Changed(); },
       .historyCleared =
           [] {
             Habits::Clear();

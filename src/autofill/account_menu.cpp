@@ -2,7 +2,7 @@
 
 #include "core/host_key.h"
 #include "core/loc.h"
-#include "core/pw_tools.h"
+#include "core/script_literal.h"
 #include "core/text.h"
 #include "vault/vault.h"
 
@@ -57,7 +57,7 @@ bool FillablePage(const std::string& url) {
 }
 
 std::string Guarded(const std::string& host, const std::string& body) {
-  const std::string quoted = PwTools::JS(host);
+  const std::string quoted = Js::BreaksEscapedInPage(host);
   return "(function(){var h=location.host;if(!((h===" + quoted + "||h==='www.'+" + quoted +
          ")&&(location.protocol==='https:'||location.hostname==='localhost')))return;" + body + "})();";
 }

@@ -3,7 +3,7 @@
 #include <initializer_list>
 
 #include "autofill/capture.h"
-#include "core/pw_tools.h"
+#include "core/script_literal.h"
 #include "platform/crypto.h"
 #include "platform/loop.h"
 #include "tab/web_inspector.h"
@@ -173,8 +173,8 @@ std::string FillScript(const std::string& user, std::string_view pass) {
     if (!script.empty()) script += '\n';
     script += line;
   }
-  const std::string quoted_user = PwTools::JS(user);
-  std::string quoted = PwTools::JS(pass);
+  const std::string quoted_user = Js::BreaksEscapedInPage(user);
+  std::string quoted = Js::BreaksEscapedInPage(pass);
   // Room for all at once: no growth leaves a copy of the password behind.
   script.reserve(script.size() + quoted_user.size() + quoted.size() + 4);
   script += '(';

@@ -6,6 +6,9 @@
 #include "platform/geometry.h"
 
 class BrowserTab;
+namespace Vault {
+enum class Opened;
+}  // namespace Vault
 namespace platform {
 class Canvas;
 class View;
@@ -37,7 +40,7 @@ class LoginHost {
   // Where the account menu opens.
   virtual platform::View& MenuAnchor() = 0;
   virtual void ShowPasswords() = 0;
-  virtual void ShowVaultError(int code) = 0;
+  virtual void ShowVaultError(Vault::Opened result) = 0;
   virtual void HandleAutofillMenu(const std::string& tag) = 0;
   virtual void FillCredential(BrowserTab* tab, int index, bool submit) = 0;
 };

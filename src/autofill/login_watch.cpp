@@ -243,15 +243,14 @@ void LoginWatch::HideFill() {
 // ---- the card ----
 
 void LoginWatch::BackPaint(platform::Graphics& g) {
-  if (s_.FillGlassPtr) return;
   g.SetColor(Theme::Panel());
   g.FillRoundRect(0, 0, g.Width(), g.Height(), kBackRadius);
 }
 
 void LoginWatch::PanelPaint(platform::Graphics& g) {
   FillState& f = s_;
-  FillPopover::Draw(g, 16, 4, g.Width() - 32, g.Height() - 28, f.FillGlassPtr != nullptr, f.FillUsers,
-                    f.FillHosts, f.FillExpanded, f.FillHost, f.FillRows, f.FillHoverRow, f.FillTop, f.FillTotal);
+  FillPopover::Draw(g, 16, 4, g.Width() - 32, g.Height() - 28, f.FillUsers, f.FillHosts, f.FillExpanded, f.FillHost,
+                    f.FillRows, f.FillHoverRow, f.FillTop, f.FillTotal);
 }
 
 bool LoginWatch::PanelDown(int y) {
@@ -349,10 +348,10 @@ void LoginWatch::AutofillRun(int kind) {
   }
   std::weak_ptr<char> alive = alive_;
   std::weak_ptr<const void> life = tab->LifeToken();
-  const int result = Vault::Unlock(Loc::T("remplir le mot de passe de ce site"));
+  const Vault::Opened result = Vault::Unlock(Loc::T("remplir le mot de passe de ce site"));
   // The window or the tab may have gone while the prompt was up.
-  if (alive.expired() || host_.IsClosing() || result == 1) return;
-  if (result != 0) {
+  if (alive.expired() || host_.IsClosing() || result == Vault::Opened::kCancelled) return;
+  if (result != Vault::Opened::kOpen) {
     host_.ShowVaultError(result);
     return;
   }

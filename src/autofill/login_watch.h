@@ -32,7 +32,6 @@ struct FillState {
   std::string FillUser;
   int FillHoverRow = -1;  // the card row under the mouse
   std::int64_t FillQuietUntil = 0;
-  void* FillGlassPtr = nullptr;
   bool FillExpanded = false;
   int FillRows = 1;
   int FillTop = 0;

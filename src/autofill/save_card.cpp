@@ -145,10 +145,10 @@ void SaveCard::Clicked(int hit) {
   platform::crypto::Secret pass = f.SavePass;
   Hide();
   std::weak_ptr<char> alive = alive_;
-  const int result = Vault::Unlock(Loc::T("enregistrer ce mot de passe"));
+  const Vault::Opened result = Vault::Unlock(Loc::T("enregistrer ce mot de passe"));
   // The window may have gone while the prompt was up; the login is dropped then.
-  if (alive.expired() || result == 1 || host_.IsClosing()) return;
-  if (result != 0) return host_.ShowVaultError(result);
+  if (alive.expired() || result == Vault::Opened::kCancelled || host_.IsClosing()) return;
+  if (result != Vault::Opened::kOpen) return host_.ShowVaultError(result);
   const int index = Vault::FindExact(host, user);
   const bool saved = index >= 0 ? Vault::Update(index, Vault::TitleAt(index), Vault::URLAt(index), user,
                                                 pass.view(), Vault::NotesAt(index).view(), Vault::OTPAt(index).view())
@@ -171,14 +171,13 @@ void SaveCard::ForgetTab(const BrowserTab* tab) {
 }
 
 void SaveCard::BackPaint(platform::Graphics& g) {
-  if (s_.SaveGlassPtr) return;
   g.SetColor(Theme::Panel());
   g.FillRoundRect(0, 0, g.Width(), g.Height(), kBackRadius);
 }
 
 void SaveCard::PanelPaint(platform::Graphics& g) {
   SaveState& f = s_;
-  SavePopover::Draw(g, 16, 4, g.Width() - 32, g.Height() - 28, f.SaveGlassPtr != nullptr, f.SaveMode,
+  SavePopover::Draw(g, 16, 4, g.Width() - 32, g.Height() - 28, f.SaveMode,
                     f.SaveHost, f.SaveUser, f.SaveHover);
 }
 

@@ -27,7 +27,6 @@ struct SaveState {
   BrowserTab* SaveTab = nullptr;
   int SaveHover = -1;
   std::int64_t SaveShownAt = 0;
-  void* SaveGlassPtr = nullptr;
 };
 
 class SaveCard {

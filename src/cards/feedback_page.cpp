@@ -3,7 +3,7 @@
 #include "core/loc.h"
 #include "core/page_file.h"
 #include "core/product.h"
-#include "core/pw_tools.h"
+#include "core/script_literal.h"
 #include "core/text.h"
 #include "platform/files.h"
 #include "platform/resources.h"
@@ -40,9 +40,9 @@ std::string Template() { return Theme::Style(platform::Resource("pages/feedback.
 
 std::string WritePage(bool glass) {
   std::string page = Template();
-  PageFile::Fill(page, "/*MODE*/", PwTools::JS(StartMode));
-  PageFile::Fill(page, "/*INFO*/", PwTools::JS(InfoText()));
-  PageFile::Fill(page, "/*PURL*/", PwTools::JS(AttachURL));
+  PageFile::Fill(page, "/*MODE*/", Js::BreaksEscapedInPage(StartMode));
+  PageFile::Fill(page, "/*INFO*/", Js::BreaksEscapedInPage(InfoText()));
+  PageFile::Fill(page, "/*PURL*/", Js::BreaksEscapedInPage(AttachURL));
   PageFile::Fill(page, "/*GLASS*/", glass ? "true" : "false");
   return PageFile::Write(kFileName, page);
 }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/pw_tools.h"
+#include "core/script_literal.h"
 #include "core/text.h"
 #include "platform/clipboard.h"
 #include "platform/crypto.h"
@@ -47,7 +47,7 @@ void FeedbackWindow::ShowFor(const std::string& mode, const std::string& attach_
   if (window->View()) window->View()->GrabFocus();
 }
 
-void FeedbackWindow::SwitchMode(const std::string& mode) { CallHook("dorvMode", PwTools::JS(mode)); }
+void FeedbackWindow::SwitchMode(const std::string& mode) { CallHook("dorvMode", Js::BreaksEscapedInPage(mode)); }
 
 std::string FeedbackWindow::WritePage(bool glass) { return FeedbackPage::WritePage(glass); }
 

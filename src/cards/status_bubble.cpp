@@ -46,7 +46,7 @@ void StatusBubble::Hide() {
 
 void StatusBubble::Paint(platform::Graphics& g) const {
   const double w = g.Width(), h = g.Height();
-  Theme::DrawCardBack(g, 0.5, 0.5, w - 1, h - 1, 7, false);
+  Theme::DrawCardBack(g, 0.5, 0.5, w - 1, h - 1, 7);
   g.SetFont(BubbleFont());
   g.SetColor(Theme::Ink());
   g.DrawText(platform::FitText(g, text_, w - 2 * kPadding), kPadding, h / 2 + kFontSize / 2 - 1.5);

@@ -1,7 +1,7 @@
 #pragma once
-// Whether a command item is enabled: the one table of rules of the program,
-// keyed by command tag and read from a window's state at the moment the menu
-// bar is used. A tag no rule names is enabled.
+// Whether a command item is enabled, read from a window's state at the moment
+// the menu bar is used: the rule of the command's row in the registry, or the
+// rule of its prefix. A tag no rule names is enabled.
 
 #include <cstddef>
 #include <functional>

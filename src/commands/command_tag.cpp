@@ -3,29 +3,11 @@
 #include <cmath>
 #include <limits>
 
+#include "commands/command_registry.h"
 #include "core/text.h"
 
 namespace CommandTag {
 namespace {
-
-const char* const kTabsAndWindows[] = {
-    "newtab",   "newwindow", "newprivate", "closetab", "closewindow", "reopen",      "duptab",
-    "nexttab",  "prevtab",   "taboverview", "tabsearch", "split",     "winmin",      "winzoom",
-    "back",     "forward",   "reload",     "reloadorigin", "stop",    "home",        "apphome",
-    "focusaddress", "none"};
-const char* const kPageTools[] = {"find",     "findnext",  "findprev", "zoomin",     "zoomout",   "zoomreset",
-                                  "reader",   "pip",       "readaloud", "share",     "qr",        "copylink",
-                                  "external", "print",     "pdf",      "capture",    "savepage",  "openzelto",
-                                  "openpreview", "savepdfdl", "siteinfo", "siteperms", "hly",    "hlg",
-                                  "hlp",      "hlb",       "hlnote",   "hlclear"};
-const char* const kApplication[] = {"togglefav",   "editcurrentfav", "newfavfolder", "managefavs", "togglefavbar",
-                                    "showhistory", "clearhist",      "shownotes",    "downloads",  "alldownloads",
-                                    "openfile",    "resumefile",     "prefs",        "passwords",  "autofill",
-                                    "customizetoolbar", "importdata", "exportdata",  "tour",       "feedbackbug",
-                                    "feedbackidea", "checkupdate",   "about"};
-const char* const kDeveloper[] = {"devuaother",  "devresponsive", "devinspector", "devconsole",    "devselect",
-                                  "devtimeline", "devsource",     "devresources", "devsw",         "devdllog",
-                                  "devclearcache", "devsettings", "devappinstall", "devappmanage", "uainfo"};
 
 struct Prefix {
   const char* text;
@@ -52,15 +34,8 @@ Resolved Prefixed(std::string_view tag, std::string_view prefix, Route route, Gr
 }  // namespace
 
 Group GroupOf(std::string_view name) {
-  for (const char* tag : kTabsAndWindows)
-    if (name == tag) return Group::TabsAndWindows;
-  for (const char* tag : kPageTools)
-    if (name == tag) return Group::PageTools;
-  for (const char* tag : kApplication)
-    if (name == tag) return Group::Application;
-  for (const char* tag : kDeveloper)
-    if (name == tag) return Group::Developer;
-  return Group::None;
+  const CommandRegistry::Command* command = CommandRegistry::Find(name);
+  return command ? command->group : Group::None;
 }
 
 int TabNumber(std::string_view text) {

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "commands/command_registry.h"
 #include "core/loc.h"
 
 namespace MenuItems {
@@ -17,29 +18,9 @@ std::string ShortcutText(const std::string& key, bool shift, bool option) {
 }
 
 std::vector<platform::ShortcutKeys> OtherKeysFor(const std::string& tag) {
-  struct Binding {
-    const char* tag;
-    platform::ShortcutKeys keys;
-  };
-  static const Binding kBindings[] = {
-      {"back", {.key = "Left", .alt = true}},
-      {"back", {.key = "Button8"}},
-      {"forward", {.key = "Right", .alt = true}},
-      {"forward", {.key = "Button9"}},
-      {"nexttab", {.key = "Tab", .ctrl = true}},
-      {"nexttab", {.key = "Page_Down", .ctrl = true}},
-      {"prevtab", {.key = "Tab", .ctrl = true, .shift = true}},
-      {"prevtab", {.key = "Page_Up", .ctrl = true}},
-      {"reload", {.key = "F5"}},
-      {"focusaddress", {.key = "F6"}},
-      {"focusaddress", {.key = "d", .alt = true}},
-      {"findnext", {.key = "F3"}},
-      {"findprev", {.key = "F3", .shift = true}},
-  };
-  std::vector<platform::ShortcutKeys> keys;
-  for (const Binding& binding : kBindings)
-    if (tag == binding.tag) keys.push_back(binding.keys);
-  return keys;
+  const CommandRegistry::Command* command = CommandRegistry::Find(tag);
+  if (!command) return {};
+  return {command->other_keys.begin(), command->other_keys.end()};
 }
 
 std::unique_ptr<platform::MenuItem> Command(const std::string& caption, const std::string& tag,

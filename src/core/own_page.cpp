@@ -49,30 +49,4 @@ std::string HtmlEsc(const std::string& text) {
   return out;
 }
 
-std::string JSQuote(const std::string& text) {
-  std::string out = "'";
-  for (char c : text) {
-    switch (c) {
-      case '\\': out += "\\\\"; break;
-      case '\'': out += "\\'"; break;
-      case '\n':
-      case '\r': out += ' '; break;
-      default: out += c;
-    }
-  }
-  return out + "'";
-}
-
-std::string JSData(const std::string& text) {
-  const std::string quoted = JSQuote(text);
-  std::string out;
-  for (char c : quoted) {
-    if (c == '<')
-      out += "\\x3c";
-    else
-      out += c;
-  }
-  return out;
-}
-
 }  // namespace OwnPage

@@ -1,6 +1,6 @@
 #pragma once
 // The program's own pages: page files "rezuvid_..." in the private temporary
-// folder, their addresses, and the escapes of the texts written into them.
+// folder, their addresses, and the escape of the texts written into their markup.
 
 #include <string>
 
@@ -20,12 +20,7 @@ std::string FileURL(const std::string& name);
 // temporary folder (a query or fragment after it allowed).
 bool IsFile(const std::string& url, const std::string& name);
 
+// The text with & < > ' and " written as character references.
 std::string HtmlEsc(const std::string& text);
-// Text as a single-quoted script literal: \ and ' escaped, each CR and LF a
-// space; every other character as it is.
-std::string JSQuote(const std::string& text);
-// The same with "<" written \x3c, so that no text can end the script block
-// of the page it is written into.
-std::string JSData(const std::string& text);
 
 }  // namespace OwnPage

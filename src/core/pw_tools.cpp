@@ -52,25 +52,6 @@ std::string_view NextCharacter(std::string_view text, std::size_t at, char32_t& 
 
 }  // namespace
 
-std::string JS(std::string_view text) {
-  std::string out;
-  out.reserve(text.size() + 2);
-  out += '\'';
-  for (char c : text) {
-    switch (c) {
-      case '\\': out += "\\\\"; break;
-      case '\'': out += "\\'"; break;
-      case '\r': break;
-      case '\n': out += "\\n"; break;
-      case '\t': out += "\\t"; break;
-      case '<': out += "\\x3c"; break;
-      default: out += c;
-    }
-  }
-  out += '\'';
-  return out;
-}
-
 int Strength(std::string_view password) {
   if (password.empty()) return 0;
   // Distinct characters, letter case ignored, in one walk: each character is

@@ -1,16 +1,11 @@
 #pragma once
-// Tools of the password manager that the whole program uses: script
-// literals, the strength score, and copies of secrets that leave the
-// clipboard again after a minute.
+// Tools of the password manager that the whole program uses: the strength
+// score, and copies of secrets that leave the clipboard again after a minute.
 
 #include <string>
 #include <string_view>
 
 namespace PwTools {
-
-// The text as one complete single-quoted script literal, quotes included,
-// safe inside a <script> element: no line break, tab, bare quote or "<".
-std::string JS(std::string_view text);
 
 // 0 (very weak) to 4 (excellent): the bits of a password made of its
 // characters' classes, repeated characters counting a quarter.

@@ -12,7 +12,8 @@
 
 namespace Settings {
 
-// ---- persisted, in the order of the settings file ----
+// ---- persisted, in the order of the settings file; their defaults and rules
+// are in the settings table (settings_table.h) ----
 extern std::string HomeURL;              // "home"
 extern std::string EngineName;           // "engine"
 extern double DefaultZoom;               // "zoom"

@@ -2,6 +2,7 @@
 
 #include "core/loc.h"
 #include "core/loc_window.h"
+#include "core/script_literal.h"
 #include "core/text.h"
 #include "platform/loop.h"
 #include "tab/browser_tab.h"
@@ -58,27 +59,12 @@ void ConsoleWindow::Setup(BrowserTab* tab) {
 
 void ConsoleWindow::Append(const std::string& text) { OutputArea.Append(text + "\n"); }
 
-std::string ConsoleWindow::JSQuote(const std::string& text) {
-  std::string out = "'";
-  for (char c : text) {
-    if (c == '\\')
-      out += "\\\\";
-    else if (c == '\'')
-      out += "\\'";
-    else if (c == '\n')
-      out += "\\n";
-    else if (c != '\r')
-      out += c;
-  }
-  return out + "'";
-}
-
 std::string ConsoleWindow::Wrapper(const std::string& code) {
   return "(function(){var o=[],l=console.log;"
          "console.log=function(){o.push(Array.prototype.join.call(arguments,' '));"
          "l.apply(console,arguments)};"
          "var r;try{r=eval(" +
-         JSQuote(code) +
+         Js::BreaksEscaped(code) +
          ");if(r===undefined){r='undefined'}"
          "else if(typeof r==='object'){try{r=JSON.stringify(r)}catch(e){r=String(r)}}"
          "}catch(e){r='Erreur : '+e}console.log=l;"

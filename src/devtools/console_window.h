@@ -28,8 +28,6 @@ class ConsoleWindow : public platform::Window {
   void RunCode();
   // The page script that runs code and answers its logged lines and its value.
   static std::string Wrapper(const std::string& code);
-  // Code as a single-quoted script literal, line breaks kept as \n.
-  static std::string JSQuote(const std::string& text);
 
   BrowserTab* Target = nullptr;  // used only while target_life_ holds
 

@@ -1,7 +1,7 @@
 #include "devtools/qr_page.h"
 
 #include "core/page_file.h"
-#include "core/pw_tools.h"
+#include "core/script_literal.h"
 #include "devtools/share_tools.h"
 #include "platform/resources.h"
 #include "theme/theme_style.h"
@@ -16,9 +16,9 @@ std::string WritePage(const std::string& url, const std::string& title, bool gla
   std::string page = Template();
   // From the last slot back: a value may itself hold the text of a later slot.
   PageFile::Fill(page, "/*GLASS*/", glass ? "true" : "false");
-  PageFile::Fill(page, "/*TITLE*/", PwTools::JS(title));
-  PageFile::Fill(page, "/*URL*/", PwTools::JS(url));
-  PageFile::Fill(page, "/*QR*/", PwTools::JS(ShareTools::QRDataURI(url)));
+  PageFile::Fill(page, "/*TITLE*/", Js::BreaksEscapedInPage(title));
+  PageFile::Fill(page, "/*URL*/", Js::BreaksEscapedInPage(url));
+  PageFile::Fill(page, "/*QR*/", Js::BreaksEscapedInPage(ShareTools::QRDataURI(url)));
   return PageFile::Write(kFileName, page);
 }
 

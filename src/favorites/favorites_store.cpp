@@ -102,7 +102,7 @@ bool SaveFavorites() {
   // Nothing is told of rows that were refused a write: the sync would carry
   // them off and the windows show what the next start does not find.
   if (!WriteFavorites()) return false;
-  FavSync::Changed();
+  FavSync::Cycle().Changed();
   NotifyFavoritesChanged();
   return true;
 }

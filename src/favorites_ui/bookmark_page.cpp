@@ -3,8 +3,8 @@
 #include <cctype>
 #include <string_view>
 
-#include "core/own_page.h"
 #include "core/page_file.h"
+#include "core/script_literal.h"
 #include "favorites/bookmark_file.h"
 #include "favorites/favorites_store.h"
 #include "platform/resources.h"
@@ -52,9 +52,10 @@ std::string DataJS() {
     // favorite's folder field.
     const std::string group = folder.empty() && !url.empty() ? std::string()
                               : platform::text::CaseFold(url.empty() ? At(Settings::FavTitles, i) : folder);
-    data += "{i:" + std::to_string(i) + ",t:" + OwnPage::JSData(At(Settings::FavTitles, i)) +
-            ",u:" + OwnPage::JSData(url) + ",f:" + OwnPage::JSData(folder) + ",g:" + OwnPage::JSData(group) +
-            ",ic:" + OwnPage::JSData(url.empty() ? std::string() : Favicons::DataURIFor(url)) +
+    data += "{i:" + std::to_string(i) + ",t:" + Js::BreaksAsSpacesInPage(At(Settings::FavTitles, i)) +
+            ",u:" + Js::BreaksAsSpacesInPage(url) + ",f:" + Js::BreaksAsSpacesInPage(folder) +
+            ",g:" + Js::BreaksAsSpacesInPage(group) +
+            ",ic:" + Js::BreaksAsSpacesInPage(url.empty() ? std::string() : Favicons::DataURIFor(url)) +
             ",k:'" + Settings::RowKey(static_cast<int>(i)) + "'}";
   }
   return data + "]";

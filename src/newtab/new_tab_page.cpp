@@ -11,6 +11,7 @@
 #include "core/own_page.h"
 #include "core/page_file.h"
 #include "core/page_slots.h"
+#include "core/script_literal.h"
 #include "core/text.h"
 #include "favorites/favorites_store.h"
 #include "newtab/weather_services.h"
@@ -28,7 +29,7 @@ constexpr int kCandidateHosts = 200;
 std::string mWritten;
 std::uint64_t mGeneration = 0;
 
-std::string Str(const std::string& text) { return OwnPage::JSData(text); }
+std::string Str(const std::string& text) { return Js::BreaksAsSpacesInPage(text); }
 
 bool IsHttps(const std::string& url) { return Text::StartsWithNoCase(url, "https://"); }
 

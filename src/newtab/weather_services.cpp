@@ -1,6 +1,6 @@
 #include "newtab/weather_services.h"
 
-#include "core/own_page.h"
+#include "core/script_literal.h"
 
 namespace WeatherServices {
 namespace {
@@ -18,8 +18,8 @@ std::string Forecast = kForecast;
 int TimeoutMs = kTimeoutMs;
 
 std::string PageLiteral() {
-  return "{geo:" + OwnPage::JSData(Geocoding) + ",ip:" + OwnPage::JSData(IpLocation) +
-         ",cast:" + OwnPage::JSData(Forecast) +
+  return "{geo:" + Js::BreaksAsSpacesInPage(Geocoding) + ",ip:" + Js::BreaksAsSpacesInPage(IpLocation) +
+         ",cast:" + Js::BreaksAsSpacesInPage(Forecast) +
          ",wait:" + std::to_string(TimeoutMs > 0 ? TimeoutMs : kTimeoutMs) + "}";
 }
 

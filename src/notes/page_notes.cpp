@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "core/list_files.h"
-#include "core/pw_tools.h"
+#include "core/script_literal.h"
 #include "core/settings.h"
 #include "core/text.h"
 #include "platform/crypto.h"
@@ -70,7 +70,7 @@ std::string FileText();
 // replace its text.
 void Write(bool tell) {
   Settings::WriteDataFileOffLoop(kFileName, FileText());
-  if (tell) NotesSync::Changed();  // the sync reads through the data files, which wait for the write
+  if (tell) NotesSync::Cycle().Changed();  // the sync reads through the data files, which wait for the write
 }
 
 // A damaged field gives "": the line is kept all the same. What it held need not be UTF-8.
@@ -274,8 +274,9 @@ std::string DataJS() {
   std::string out = "[";
   for (std::size_t i = Ids.size(); i-- > 0;) {
     if (out.size() > 1) out += ',';
-    out += "{i:" + PwTools::JS(Ids[i]) + ",c:" + PwTools::JS(Colors[i]) + ",u:" + PwTools::JS(Keys[i]) +
-           ",t:" + PwTools::JS(Texts[i]) + ",n:" + PwTools::JS(Notes[i]) + "}";
+    out += "{i:" + Js::BreaksEscapedInPage(Ids[i]) + ",c:" + Js::BreaksEscapedInPage(Colors[i]) +
+           ",u:" + Js::BreaksEscapedInPage(Keys[i]) +
+           ",t:" + Js::BreaksEscapedInPage(Texts[i]) + ",n:" + Js::BreaksEscapedInPage(Notes[i]) + "}";
   }
   return out + "]";
 }

@@ -4,7 +4,7 @@
 
 #include "core/loc.h"
 #include "core/page_slots.h"
-#include "core/pw_tools.h"
+#include "core/script_literal.h"
 #include "core/text.h"
 #include "notes/page_notes.h"
 #include "platform/crypto.h"
@@ -51,9 +51,9 @@ std::string GuardScript() {
 
 std::string Script(const std::string& url, const std::string& item) {
   return PageSlots::Fill(platform::Resource("notes/highlight.js"),
-                         {{"/*TK*/", PwTools::JS(Token())},
+                         {{"/*TK*/", Js::BreaksEscapedInPage(Token())},
                           {"/*L*/", Labels()},
-                          {"/*SV*/", PwTools::JS(BubbleIcon())},
+                          {"/*SV*/", Js::BreaksEscapedInPage(BubbleIcon())},
                           {"/*ITEMS*/", ItemsOf(url)},
                           {"/*ITEM*/", item.empty() ? "null" : item},
                           {"/*MH*/", kMessageName}});

@@ -8,7 +8,7 @@
 #include "core/host_key.h"
 #include "core/numbers.h"
 #include "core/page_file.h"
-#include "core/pw_tools.h"
+#include "core/script_literal.h"
 #include "notes_ui/page_slots.h"
 #include "tab/favicons.h"
 
@@ -22,8 +22,6 @@ std::size_t RowCount() { return std::min(Settings::HistURLs.size(), kMaxRows); }
 
 }  // namespace
 
-std::string JS(const std::string& text) { return PwTools::JS(text); }
-
 std::string DataJS() {
   std::string out = "[";
   for (std::size_t i = 0; i < RowCount(); ++i) {
@@ -32,7 +30,7 @@ std::string DataJS() {
     double ms = i < Settings::HistTimes.size() ? Settings::HistTimes[i] * 1000.0 : 0.0;
     if (!std::isfinite(ms)) ms = 0;
     // A damaged file may hold any number: held to the 64-bit range, never cast past it.
-    out += "{t:" + JS(title) + ",u:" + JS(Settings::HistURLs[i]) +
+    out += "{t:" + Js::BreaksEscapedInPage(title) + ",u:" + Js::BreaksEscapedInPage(Settings::HistURLs[i]) +
            ",d:" + std::to_string(Numbers::WholePart64(ms)) + "}";
   }
   return out + "]";
@@ -48,7 +46,7 @@ std::string IconsJS() {
     const std::string icon = Favicons::DataURIFor(url);
     if (icon.empty()) continue;
     if (out.size() > 1) out += ',';
-    out += JS(host) + ":" + JS(icon);
+    out += Js::BreaksEscapedInPage(host) + ":" + Js::BreaksEscapedInPage(icon);
   }
   return out + "}";
 }

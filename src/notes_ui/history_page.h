@@ -8,8 +8,6 @@ namespace HistoryPage {
 
 inline constexpr const char* kFileName = "rezuvid_historique.html";
 
-// The text as a single-quoted script literal (the same escaping as PwTools::JS).
-std::string JS(const std::string& text);
 // The page data: the first 2,000 history entries as a script array of
 // {t:title,u:address,d:milliseconds} (0 for an entry without a time).
 std::string DataJS();

@@ -4,7 +4,7 @@
 
 #include "core/host_key.h"
 #include "core/page_file.h"
-#include "core/pw_tools.h"
+#include "core/script_literal.h"
 #include "notes/page_notes.h"
 #include "notes_ui/page_slots.h"
 #include "tab/favicons.h"
@@ -20,7 +20,7 @@ std::string IconsJS() {
     const std::string icon = Favicons::DataURIFor(key);
     if (icon.empty()) continue;
     if (out.size() > 1) out += ',';
-    out += PwTools::JS(host) + ":" + PwTools::JS(icon);
+    out += Js::BreaksEscapedInPage(host) + ":" + Js::BreaksEscapedInPage(icon);
   }
   return out + "}";
 }

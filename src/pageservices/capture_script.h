@@ -3,6 +3,7 @@
 // advertising for the capture, gives a see-through page a white background,
 // scrolls once through a whole page so that late content comes in, and then
 // answers with the title message "capready" and the size "width,height".
+// window.__dorvCapPin(fixedToo) readies a band of a whole page;
 // window.__dorvCapRestore puts everything back.
 
 namespace PageCapture {
@@ -60,6 +61,24 @@ try {
       }
     } catch (e) {}
   }
+  // A whole page is pictured a view's height at a time: what stays on screen
+  // while the page scrolls would show in every band. Stuck elements go back
+  // to their place in the page, before the first band; fixed ones show in the
+  // first band only, where the top of the page has them.
+  var unstuck = [];
+  window.__dorvCapPin = function(fixedToo) {
+    try {
+      document.querySelectorAll('*').forEach(function(el) {
+        var position = getComputedStyle(el).position;
+        if (position === 'fixed' && fixedToo) hide(el);
+        else if (position === 'sticky' && !el.__dorvS) {
+          el.__dorvS = 1;
+          unstuck.push([el, el.style.getPropertyValue('position'), el.style.getPropertyPriority('position')]);
+          el.style.setProperty('position', 'static', 'important');
+        }
+      });
+    } catch (e) {}
+  };
   var y0 = window.scrollY || 0;
   window.__dorvCapRestore = function() {
     try {
@@ -68,6 +87,11 @@ try {
         if (h[1] === '') h[0].style.removeProperty('display'); else h[0].style.setProperty('display', h[1], h[2]);
       });
       hidden = [];
+      unstuck.forEach(function(u) {
+        u[0].__dorvS = 0;
+        if (u[1] === '') u[0].style.removeProperty('position'); else u[0].style.setProperty('position', u[1], u[2]);
+      });
+      unstuck = [];
       if (bgSaved) {
         if (bgSaved[0] === '') de.style.removeProperty('background-color');
         else de.style.setProperty('background-color', bgSaved[0], bgSaved[1]);

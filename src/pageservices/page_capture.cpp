@@ -72,7 +72,8 @@ void Write(const platform::Picture& picture) {
 // The whole page, one view's height at a time: each band is scrolled to and
 // pictured as the screen shows it (at the screen's scale), then drawn into one
 // picture of the top of the page, so that no picture is ever taller than a
-// surface allows. Bands go on from the offset the page really scrolled to.
+// surface allows. Bands go on from the offset the page really scrolled to;
+// fixed and stuck elements show once, as in a picture of the whole page.
 struct Bands {
   std::uint64_t generation = 0;
   double height = 0;  // CSS pixels captured
@@ -102,6 +103,7 @@ void DrawBand(std::shared_ptr<Bands> bands, double top, double view_height, cons
 void NextBand(std::shared_ptr<Bands> bands, double y) {
   const std::string script =
       "(function(){window.scrollTo(0," + std::to_string(static_cast<long long>(y)) +
+      ");if(window.__dorvCapPin)window.__dorvCapPin(" + (y > 0 ? "true" : "false") +
       ");var v=window.visualViewport;"
       "return String(window.scrollY)+','+String(v&&v.height>0?v.height:window.innerHeight);})()";
   mTab->Web().RunScript(script, [bands, y](const platform::ScriptResult& result) {

@@ -70,16 +70,16 @@ int RowAt(double y, int rows) {
   return -1;
 }
 
-void DrawBack(platform::Graphics& g, double x, double y, double w, double h, bool glass) {
-  Theme::DrawCardBack(g, x, y, w, h, kCardRadius, glass);
+void DrawBack(platform::Graphics& g, double x, double y, double w, double h) {
+  Theme::DrawCardBack(g, x, y, w, h, kCardRadius);
 }
 
-void Draw(platform::Graphics& g, double x, double y, double w, double h, bool glass,
-          const std::vector<std::string>& users, const std::vector<std::string>& hosts, bool expanded,
-          const std::string& host, int rows, int hover, int top, int total) {
+void Draw(platform::Graphics& g, double x, double y, double w, double h, const std::vector<std::string>& users,
+          const std::vector<std::string>& hosts, bool expanded, const std::string& host, int rows, int hover, int top,
+          int total) {
   rows = std::max(rows, 0);
   g.Save();
-  DrawBack(g, x, y, w, h, glass);
+  DrawBack(g, x, y, w, h);
   for (int j = 0; j < rows; ++j) {
     const bool filled = !expanded || j == hover;
     // A compact card's rows are all buttons: the hovered one is darker.

@@ -30,16 +30,15 @@ int PanelHeight(int rows);
 // the margins, the gap around the separator and below the line. x plays no part.
 int RowAt(double y, int rows);
 
-// Paints the card in the rectangle (x, y, w, h) of the canvas. glass: a glass
-// view lies behind it (a see-through veil instead of the opaque panel).
+// Paints the card in the rectangle (x, y, w, h) of the canvas.
 // Visible row j shows users[top + j] and hosts[top + j]; expanded is the list
 // mode (only the hovered row is blue), else every row is a blue button and
 // the closing line names host. hover: the visible row under the mouse, rows
 // for the closing line, -1 for none. total: the accounts in the list (a
 // scroll thumb shows when more than rows).
-void Draw(platform::Graphics& g, double x, double y, double w, double h, bool glass,
-          const std::vector<std::string>& users, const std::vector<std::string>& hosts, bool expanded,
-          const std::string& host, int rows, int hover, int top, int total);
+void Draw(platform::Graphics& g, double x, double y, double w, double h, const std::vector<std::string>& users,
+          const std::vector<std::string>& hosts, bool expanded, const std::string& host, int rows, int hover, int top,
+          int total);
 
 // The text cut with "…" so that it fits max_width in the current font; it
 // keeps at least its first character.
@@ -55,6 +54,6 @@ void DrawFingerprint(platform::Graphics& g, double cx, double cy, platform::Colo
 
 // The drop shadow, the fill and the hairline edge of a card, shared with the
 // save card.
-void DrawBack(platform::Graphics& g, double x, double y, double w, double h, bool glass);
+void DrawBack(platform::Graphics& g, double x, double y, double w, double h);
 
 }  // namespace FillPopover

@@ -27,7 +27,8 @@ void ImportWizard::Opening() {
 
 void ImportWizard::Closing() {
   Closed = true;
-  Logins.Clear();
+  // An import on its way still reads them off the loop: it wipes them when it ends.
+  if (!Saving) Logins->Clear();
 }
 
 void ImportWizard::Ease() {
@@ -111,21 +112,21 @@ void ImportWizard::TakeRead(ReadOutcome& outcome, const std::string& path) {
     FailImport(Loc::F("Lecture impossible : {1}", outcome.error), false);
     return;
   }
-  Logins.TakeFrom(outcome.logins);
-  const int n = Logins.Total();
-  if (Logins.Refused() == PwImport::Refusal::kTooLarge) {
+  Logins->TakeFrom(outcome.logins);
+  const int n = Logins->Total();
+  if (Logins->Refused() == PwImport::Refusal::kTooLarge) {
     FailImport(Loc::F("Lecture impossible : {1}",
                       Loc::F("Ce fichier dépasse les limites d'un export d'identifiants (100 000 lignes, 64 Ko par "
                              "valeur) à la ligne {1}.",
-                             Numbers::Str(Logins.RefusedLine()))),
+                             Numbers::Str(Logins->RefusedLine()))),
                false);
     return;
   }
-  if (Logins.Refused() == PwImport::Refusal::kUnreadable) {
+  if (Logins->Refused() == PwImport::Refusal::kUnreadable) {
     FailImport(Loc::F("Lecture impossible : {1}",
                       Loc::F("Ce fichier n'est ni en UTF-8, ni en UTF-16, ni en Windows-1252 : caractère illisible "
                              "à la ligne {1}.",
-                             Numbers::Str(Logins.RefusedLine()))),
+                             Numbers::Str(Logins->RefusedLine()))),
                false);
     return;
   }
@@ -140,7 +141,7 @@ void ImportWizard::TakeRead(ReadOutcome& outcome, const std::string& path) {
 }
 
 void ImportWizard::StartImport() {
-  if (Logins.Total() == 0) {
+  if (Logins->Total() == 0) {
     GoStep(kIntroPage);
     return;
   }
@@ -162,11 +163,11 @@ void ImportWizard::DoTask() {
   switch (TaskKind[row]) {
     case kUnlockRow: {
       const std::weak_ptr<char> alive = alive_;
-      const int code = Vault::Unlock(Loc::T("importer vos mots de passe dans le coffre"));
+      const Vault::Opened result = Vault::Unlock(Loc::T("importer vos mots de passe dans le coffre"));
       if (alive.expired() || Closed || !Running) return;  // closed while the prompt was up
-      if (code != 0) {
+      if (result != Vault::Opened::kOpen) {
         TaskState[row] = kFailed;
-        FailImport(Vault::ErrorText(code), true);
+        FailImport(Vault::ErrorText(result), true);
         return;
       }
       break;
@@ -175,10 +176,15 @@ void ImportWizard::DoTask() {
       // The merge and the sealing run off the loop; the step ends when the file is written.
       Saving = true;
       const std::weak_ptr<char> alive = alive_;
-      Vault::ImportRecordsOffLoop([this, alive] { return alive.expired() ? Vault::ImportRows() : Logins.Rows(); },
-                                  [this, alive, row](std::vector<long long> counts) {
-                                    if (alive.expired()) return;
+      // The rows are copied off the loop, from logins that nothing changes until the import ends.
+      Vault::ImportRecordsOffLoop([held = Logins] { return held->Rows(); },
+                                  [this, alive, row, held = Logins](std::vector<long long> counts) {
+                                    if (alive.expired()) {
+                                      held->Clear();
+                                      return;
+                                    }
                                     Saving = false;
+                                    if (Closed) Logins->Clear();
                                     if (Closed || !Running) return;
                                     Saved(row, std::move(counts));
                                   });
@@ -205,7 +211,7 @@ void ImportWizard::Saved(std::size_t row, std::vector<long long> counts) {
     FailImport(Loc::T("Le coffre n'a pas pu être enregistré sur le disque."), true);
     return;
   }
-  Logins.Clear();
+  Logins->Clear();
   // An open manager lists the new logins at once.
   if (PasswordWindow* open = PasswordPage::Current) open->PushData();
   EndStep(kDone);

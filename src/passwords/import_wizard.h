@@ -63,7 +63,7 @@ class ImportWizard : public CardKit {
   // Whether the ready page offers to move the file to the trash: only when
   // the logins read are exactly what the file holds, else the file is the
   // only whole copy.
-  bool OffersTrash() const { return Logins.Altered() == 0; }
+  bool OffersTrash() const { return Logins->Altered() == 0; }
   // Moves the file read to the trash; the words for the done page, "" when no file was read.
   std::string TrashPickedFile();
   void FailImport(const std::string& message, bool after_read);
@@ -86,7 +86,7 @@ class ImportWizard : public CardKit {
   double SwTrash = 0;
   std::string TrashMsg;
   bool WantTrash = true;
-  PwImport Logins;
+  std::shared_ptr<PwImport> Logins = std::make_shared<PwImport>();
 
  private:
   void DrawIntro(platform::Graphics& g, double dx, double a);

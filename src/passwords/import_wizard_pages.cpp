@@ -117,21 +117,21 @@ void ImportWizard::DrawReady(platform::Graphics& g, int page, double dx, double 
   g.DrawLine(L + 45, 177, L + 49, 181);
   g.SetPenWidth(1);
 
-  T(g, Plural(Logins.Total(), Loc::T("identifiant"), Loc::T("identifiants")), L + 76, 188, 17, true, kInk.r,
+  T(g, Plural(Logins->Total(), Loc::T("identifiant"), Loc::T("identifiants")), L + 76, 188, 17, true, kInk.r,
     kInk.g, kInk.b, a);
   std::string detail;
-  if (const int otp = Logins.WithOTP(); otp > 0)
+  if (const int otp = Logins->WithOTP(); otp > 0)
     detail = Plural(otp, Loc::T("avec code unique"), Loc::T("avec code unique"));
-  if (const int notes = Logins.WithNotes(); notes > 0) {
+  if (const int notes = Logins->WithNotes(); notes > 0) {
     if (!detail.empty()) detail += " · ";
     detail += Plural(notes, Loc::T("avec notes"), Loc::T("avec notes"));
   }
   if (detail.empty()) detail = Loc::T("Identifiants et mots de passe");
   T(g, detail, L + 76, 208, 12.5, false, kBody.r, kBody.g, kBody.b, a);
 
-  std::string sites = Logins.SiteAt(0);
-  if (Logins.Total() >= 2) sites += ", " + Logins.SiteAt(1);
-  if (Logins.Total() >= 3) sites += ", " + Logins.SiteAt(2);
+  std::string sites = Logins->SiteAt(0);
+  if (Logins->Total() >= 2) sites += ", " + Logins->SiteAt(1);
+  if (Logins->Total() >= 3) sites += ", " + Logins->SiteAt(2);
   std::string examples = Loc::F("Ex. : {1}", sites);
   if (platform::MeasureText(examples, UiFont(12)).width > CW - 92)
     examples = Text::LeftChars(examples, 48) + "…";

@@ -2,7 +2,7 @@
 
 #include "core/host_key.h"
 #include "core/loc_window.h"
-#include "core/pw_tools.h"
+#include "core/script_literal.h"
 #include "passwords/password_form.h"
 #include "passwords/password_form_page.h"
 #include "passwords/password_form_view.h"
@@ -12,7 +12,7 @@
 #include "vault/vault.h"
 
 namespace {
-std::string JS(std::string_view text) { return PwTools::JS(text); }
+std::string JS(std::string_view text) { return Js::BreaksEscapedInPage(text); }
 }  // namespace
 
 PasswordEditWindow::PasswordEditWindow() : mFile(PasswordPage::TakeFormFile()) {

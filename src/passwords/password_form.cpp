@@ -76,9 +76,9 @@ std::string Save(std::string_view json, const Target& target) {
   if (!checked.error.empty()) return Loc::T(checked.error);
   // IsActive also locks a vault whose auto-lock time has passed.
   if (!Vault::IsActive()) {
-    const int code = Vault::Unlock(Loc::T("enregistrer ce mot de passe"));
-    if (code == 1) return Loc::T("Authentification annulée.");
-    if (code != 0) return Vault::ErrorText(code);
+    const Vault::Opened result = Vault::Unlock(Loc::T("enregistrer ce mot de passe"));
+    if (result == Vault::Opened::kCancelled) return Loc::T("Authentification annulée.");
+    if (result != Vault::Opened::kOpen) return Vault::ErrorText(result);
   }
   const Values& v = checked.values;
   bool saved = false;

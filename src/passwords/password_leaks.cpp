@@ -2,7 +2,7 @@
 // opened, the progress on the page's button and the outcome in its toast.
 #include "core/loc.h"
 #include "core/numbers.h"
-#include "core/pw_tools.h"
+#include "core/script_literal.h"
 #include "passwords/leak_check.h"
 #include "passwords/password_window.h"
 #include "platform/dialogs.h"
@@ -38,7 +38,7 @@ std::string PasswordWindow::LeakConsent() {
 void PasswordWindow::LeakProgress(int done, int total) {
   if (mClosed || !View()) return;
   CallHook("dorvLeakState",
-           PwTools::JS(Loc::T("Vérification… ") + Numbers::Str(done) + "/" + Numbers::Str(total)));
+           Js::BreaksEscapedInPage(Loc::T("Vérification… ") + Numbers::Str(done) + "/" + Numbers::Str(total)));
 }
 
 void PasswordWindow::LeakDone(int found, int failed, int total) {
@@ -48,7 +48,7 @@ void PasswordWindow::LeakDone(int found, int failed, int total) {
     PushData();
   else
     ShowLocked();
-  CallHook("dorvLeakState", PwTools::JS(Loc::T("Vérifier les fuites…")));
+  CallHook("dorvLeakState", Js::BreaksEscapedInPage(Loc::T("Vérifier les fuites…")));
   Toast(LeakSummary(found, failed, total));
 }
 

@@ -7,6 +7,7 @@
 #include "core/numbers.h"
 #include "core/page_file.h"
 #include "core/pw_tools.h"
+#include "core/script_literal.h"
 #include "core/settings.h"
 #include "platform/crypto.h"
 #include "platform/resources.h"
@@ -26,9 +27,11 @@ std::vector<std::string> PasswordDigests() {
   static const platform::crypto::Secret run_key = platform::crypto::RandomSecret(32);
   const int count = Vault::Count();
   std::vector<std::string> digests(static_cast<std::size_t>(count));
+  // The key is set up once for the whole vault, not for each of its passwords.
+  const platform::crypto::HmacStream keyed(platform::crypto::Digest::Sha256, run_key.view());
   for (int i = 0; i < count; ++i) {
     const Vault::Secret pass = Vault::PassAt(i);
-    if (!pass.empty()) digests[std::size_t(i)] = platform::crypto::HmacSha256(run_key.view(), pass.view());
+    if (!pass.empty()) digests[std::size_t(i)] = keyed.Of(pass.view());
   }
   return digests;
 }
@@ -84,9 +87,9 @@ std::string DataJS() {
     }
     const int strength = known.score;
     kept.emplace(id, std::move(known));
-    out += "{id:" + PwTools::JS(id) + ",t:" + PwTools::JS(Vault::TitleAt(i)) +
-           ",u:" + PwTools::JS(Vault::URLAt(i)) + ",h:" + PwTools::JS(Vault::HostAt(i)) +
-           ",n:" + PwTools::JS(Vault::UserAt(i)) + ",o:" + (Vault::OTPAt(i).empty() ? "0" : "1") +
+    out += "{id:" + Js::BreaksEscapedInPage(id) + ",t:" + Js::BreaksEscapedInPage(Vault::TitleAt(i)) +
+           ",u:" + Js::BreaksEscapedInPage(Vault::URLAt(i)) + ",h:" + Js::BreaksEscapedInPage(Vault::HostAt(i)) +
+           ",n:" + Js::BreaksEscapedInPage(Vault::UserAt(i)) + ",o:" + (Vault::OTPAt(i).empty() ? "0" : "1") +
            ",w:" + Numbers::Str(strength) + ",r:" + Numbers::Str(reused[std::size_t(i)]) +
            ",k:" + Numbers::Str(static_cast<std::int64_t>(Vault::LeakAt(i))) +
            ",y:" + Numbers::Str(Millis(Vault::ModifiedAt(i))) +
@@ -114,7 +117,7 @@ std::string IconsJS() {
     const std::string icon = Favicons::DataURIFor(url);
     if (icon.empty()) continue;
     if (out.size() > 1) out += ',';
-    out += PwTools::JS(host) + ":" + PwTools::JS(icon);
+    out += Js::BreaksEscapedInPage(host) + ":" + Js::BreaksEscapedInPage(icon);
   }
   return out + "}";
 }

@@ -6,6 +6,7 @@
 #include "core/main_windows.h"
 #include "core/numbers.h"
 #include "core/pw_tools.h"
+#include "core/script_literal.h"
 #include "core/text.h"
 #include "passwords/leak_check.h"
 #include "passwords/password_edit_window.h"
@@ -22,7 +23,7 @@ std::function<bool(int, PasswordWindow&)> PasswordWindow::EditForm = PasswordEdi
 std::function<void()> PasswordWindow::OpenImport = [] { PasswordImportWindow::MakeAndShow(); };
 
 namespace {
-std::string JS(std::string_view text) { return PwTools::JS(text); }
+std::string JS(std::string_view text) { return Js::BreaksEscapedInPage(text); }
 }  // namespace
 
 PasswordWindow::PasswordWindow()
@@ -91,21 +92,21 @@ void PasswordWindow::ShowLocked() {
 
 void PasswordWindow::Toast(const std::string& text) { CallHook("dorvToast", JS(text)); }
 
-void PasswordWindow::ShowError(int code) {
+void PasswordWindow::ShowError(Vault::Opened result) {
   platform::dialogs::Ask(
-      {Loc::T("Le coffre de mots de passe n'a pas pu s'ouvrir."), Vault::ErrorText(code), {"OK"}});
+      {Loc::T("Le coffre de mots de passe n'a pas pu s'ouvrir."), Vault::ErrorText(result), {"OK"}});
 }
 
 bool PasswordWindow::Ensure(const std::string& reason) {
   // An open vault asks nothing, and its auto-lock keeps counting from the last unlock.
   if (Vault::IsActive()) return true;
-  const int code = Vault::Unlock(reason);
+  const Vault::Opened result = Vault::Unlock(reason);
   if (mClosed) return false;  // closed while the prompt was up
-  if (code == 0) {
+  if (result == Vault::Opened::kOpen) {
     PushData();
     return true;
   }
-  if (code != 1) ShowError(code);
+  if (result != Vault::Opened::kCancelled) ShowError(result);
   if (!mClosed) ShowLocked();
   return false;
 }

@@ -15,6 +15,9 @@
 #include "platform/loop.h"
 
 class PasswordView;
+namespace Vault {
+enum class Opened;
+}  // namespace Vault
 
 class PasswordWindow : public PageWindow {
  public:
@@ -42,7 +45,7 @@ class PasswordWindow : public PageWindow {
   // leaves the locked view (and an alert for a failure other than a refusal).
   bool Ensure(const std::string& reason);
   // The alert for an unlock that failed with code.
-  void ShowError(int code);
+  void ShowError(Vault::Opened result);
   PasswordView* View();
   bool LockedShown() const { return mLockedShown; }
 

@@ -533,12 +533,13 @@ std::string PwImport::SiteAt(int i) const {
 
 Vault::ImportRows PwImport::Rows() const {
   Vault::ImportRows rows;
-  std::vector<std::string>* plain[6] = {&rows.titles, &rows.urls,  &rows.users,
-                                        &rows.passwords, &rows.notes, &rows.secrets};
+  Vault::ImportColumn* columns[6] = {&rows.titles, &rows.urls, &rows.users, &rows.passwords, &rows.notes, &rows.secrets};
   const List* lists[6] = {&pTitle, &pURL, &pUser, &pPass, &pNotes, &pOTP};
   for (std::size_t k = 0; k < 6; ++k) {
-    plain[k]->reserve(lists[k]->size());
-    for (const Text& text : *lists[k]) plain[k]->push_back(Plain(text));
+    std::size_t bytes = 0;
+    for (const Text& text : *lists[k]) bytes += text.size();
+    columns[k]->Reserve(lists[k]->size(), bytes);
+    for (const Text& text : *lists[k]) columns[k]->Add(text);
   }
   return rows;
 }

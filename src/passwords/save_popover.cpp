@@ -46,10 +46,10 @@ int HitAt(double x, double y, const std::string& mode) {
   return kNothing;
 }
 
-void Draw(platform::Graphics& g, double x, double y, double w, double h, bool glass, const std::string& mode,
+void Draw(platform::Graphics& g, double x, double y, double w, double h, const std::string& mode,
           const std::string& host, const std::string& user, int hover) {
   g.Save();
-  FillPopover::DrawBack(g, x, y, w, h, glass);
+  FillPopover::DrawBack(g, x, y, w, h);
   Icons::DrawPasswordsApp(g, x + 18, y + 16, 38);
   const double left = x + 70;
   const double text_width = w - 88;

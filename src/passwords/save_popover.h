@@ -28,10 +28,9 @@ int CardHeight(const std::string& mode);
 // kNever (the "never for this site" link) or kNothing; always kNothing when done.
 int HitAt(double x, double y, const std::string& mode);
 
-// Paints the card in the rectangle (x, y, w, h) of the canvas. glass: a glass
-// view lies behind it. user may be empty; the password is never shown, only
+// Paints the card in the rectangle (x, y, w, h) of the canvas. user may be empty; the password is never shown, only
 // a fixed mask. hover: the hovered button as HitAt numbers it, -1 for none.
-void Draw(platform::Graphics& g, double x, double y, double w, double h, bool glass, const std::string& mode,
+void Draw(platform::Graphics& g, double x, double y, double w, double h, const std::string& mode,
           const std::string& host, const std::string& user, int hover);
 
 // The text cut with "…" to fit max_width in the current font (FillPopover::Fit).

@@ -4,7 +4,6 @@
 
 #include <gtk/gtk.h>
 
-#include <map>
 
 #include "platform/gobject_ref.h"
 #include "platform/guard.h"
@@ -41,7 +40,6 @@ struct Application::Impl {
   int holds_before_run = 0;
   bool quitting = false;
   GRef<GDBusConnection> bus;  // the one the registration reuses
-  std::map<std::string, std::function<void()>> actions;
   std::shared_ptr<MenuBar> menu_bar;
   // The items of the exported bar, by the number in their action's name.
   std::vector<std::pair<std::weak_ptr<char>, MenuItem*>> exported;
@@ -137,7 +135,6 @@ int Application::Run(int argc, char** argv) {
   s.Connect(app, "open", G_CALLBACK(ApplicationEvents::OnOpen), this);
   s.Connect(app, "command-line", G_CALLBACK(ApplicationEvents::OnCommandLine), this);
   s.Connect(app, "shutdown", G_CALLBACK(ApplicationEvents::OnShutdown), this);
-  for (const auto& entry : impl_->actions) RegisterNativeAction(entry.first);
   impl_->exported_actions = 0;
   if (!impl_->quit_when_last_window_closes) g_application_hold(G_APPLICATION(app));
   for (; impl_->holds_before_run > 0; --impl_->holds_before_run) g_application_hold(G_APPLICATION(app));
@@ -203,34 +200,6 @@ struct ActionData {
 };
 
 }  // namespace
-
-void Application::AddAction(const std::string& name, std::function<void()> run) {
-  bool known = impl_->actions.count(name) > 0;
-  impl_->actions[name] = std::move(run);
-  if (!known && impl_->app) RegisterNativeAction(name);
-}
-
-void Application::RegisterNativeAction(const std::string& name) {
-  GSimpleAction* action = g_simple_action_new(name.c_str(), nullptr);
-  g_signal_connect_data(
-      action, "activate",
-      G_CALLBACK(+[](GSimpleAction*, GVariant*, gpointer data) {
-        auto* d = static_cast<ActionData*>(data);
-        d->app->ActivateAction(d->name);
-      }),
-      new ActionData{this, name}, [](gpointer data, GClosure*) { delete static_cast<ActionData*>(data); },
-      GConnectFlags(0));
-  g_action_map_add_action(G_ACTION_MAP(impl_->app.get()), G_ACTION(action));
-  g_object_unref(action);
-}
-
-bool Application::ActivateAction(const std::string& name) {
-  auto it = impl_->actions.find(name);
-  if (it == impl_->actions.end()) return false;
-  auto run = it->second;  // the action may replace itself while it runs
-  Guard(("action " + name).c_str(), run);
-  return true;
-}
 
 void Application::SetMenuBar(std::shared_ptr<MenuBar> bar) {
   impl_->menu_bar = std::move(bar);

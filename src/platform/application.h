@@ -51,11 +51,6 @@ class Application {
   void SetQuitWhenLastWindowCloses(bool quit);
   bool QuitsWhenLastWindowCloses() const;
 
-  // Application actions: reachable from the menu bar, from other processes
-  // over the session bus, and by ActivateAction. Only once Run has started.
-  void AddAction(const std::string& name, std::function<void()> run);
-  // Runs a registered action; false when there is none of that name.
-  bool ActivateAction(const std::string& name);
   // The application's own menu bar, shown by desktops that show one (also
   // with no window open); choosing an item there runs it as MenuItem::Choose
   // does, after the bar heard MenuBar::Selected. Null for none.
@@ -81,7 +76,6 @@ class Application {
   virtual void Event_Quitting() {}
 
  private:
-  void RegisterNativeAction(const std::string& name);
   void ExportMenuBar();
   void RunExportedItem(std::size_t number);
 

@@ -2,11 +2,14 @@
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
+#include <openssl/core_names.h>
 #include <openssl/hmac.h>
+#include <openssl/params.h>
 #include <openssl/rand.h>
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <memory>
 #include <stdexcept>
 
@@ -237,6 +240,75 @@ bool ConstantTimeEquals(std::string_view a, std::string_view b) {
 std::optional<std::string> Aes256CbcEncrypt(std::string_view key, std::string_view iv,
                                             std::string_view plaintext) {
   return AesCbc(true, key, iv, plaintext);
+}
+
+struct Aes256CbcEncryptor::Context {
+  CipherCtx cipher{EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free};
+};
+
+Aes256CbcEncryptor::Aes256CbcEncryptor(std::string_view key, std::string_view iv) : ctx_(new Context) {
+  if (key.size() != kAesKeySize || iv.size() != kAesIvSize) throw std::invalid_argument("AES key or IV size");
+  if (!ctx_->cipher || EVP_EncryptInit_ex(ctx_->cipher.get(), EVP_aes_256_cbc(), nullptr, Bytes(key), Bytes(iv)) != 1)
+    throw std::runtime_error("AES set-up failed");
+}
+
+Aes256CbcEncryptor::~Aes256CbcEncryptor() = default;
+
+std::string Aes256CbcEncryptor::Update(std::string_view more) {
+  if (more.size() > static_cast<std::size_t>(INT_MAX) - 32) throw std::runtime_error("AES piece too large");
+  std::string out(more.size() + 16, '\0');
+  int written = 0;
+  if (EVP_EncryptUpdate(ctx_->cipher.get(), reinterpret_cast<unsigned char*>(out.data()), &written, Bytes(more),
+                        static_cast<int>(more.size())) != 1)
+    throw std::runtime_error("AES failed");
+  out.resize(static_cast<std::size_t>(written));
+  return out;
+}
+
+std::string Aes256CbcEncryptor::Final() {
+  std::string out(16, '\0');
+  int written = 0;
+  if (EVP_EncryptFinal_ex(ctx_->cipher.get(), reinterpret_cast<unsigned char*>(out.data()), &written) != 1)
+    throw std::runtime_error("AES failed");
+  out.resize(static_cast<std::size_t>(written));
+  return out;
+}
+
+struct HmacStream::Context {
+  std::unique_ptr<EVP_MAC, decltype(&EVP_MAC_free)> mac{EVP_MAC_fetch(nullptr, "HMAC", nullptr), &EVP_MAC_free};
+  std::unique_ptr<EVP_MAC_CTX, decltype(&EVP_MAC_CTX_free)> ctx{nullptr, &EVP_MAC_CTX_free};
+};
+
+HmacStream::HmacStream(Digest digest, std::string_view key) : ctx_(new Context) {
+  if (ctx_->mac) ctx_->ctx.reset(EVP_MAC_CTX_new(ctx_->mac.get()));
+  if (!ctx_->ctx) throw std::runtime_error("HMAC failed");
+  char name[16];
+  std::snprintf(name, sizeof name, "%s", EVP_MD_get0_name(Md(digest)));
+  const OSSL_PARAM params[] = {OSSL_PARAM_construct_utf8_string("digest", name, 0), OSSL_PARAM_construct_end()};
+  if (EVP_MAC_init(ctx_->ctx.get(), Bytes(key), key.size(), params) != 1) throw std::runtime_error("HMAC failed");
+}
+
+HmacStream::~HmacStream() = default;
+
+void HmacStream::Update(std::string_view data) {
+  if (EVP_MAC_update(ctx_->ctx.get(), Bytes(data), data.size()) != 1) throw std::runtime_error("HMAC failed");
+}
+
+std::string HmacStream::Of(std::string_view data) const {
+  std::unique_ptr<EVP_MAC_CTX, decltype(&EVP_MAC_CTX_free)> copy(EVP_MAC_CTX_dup(ctx_->ctx.get()), &EVP_MAC_CTX_free);
+  unsigned char md[EVP_MAX_MD_SIZE];
+  std::size_t size = 0;
+  if (!copy || EVP_MAC_update(copy.get(), Bytes(data), data.size()) != 1 ||
+      EVP_MAC_final(copy.get(), md, &size, sizeof md) != 1)
+    throw std::runtime_error("HMAC failed");
+  return std::string(reinterpret_cast<const char*>(md), size);
+}
+
+std::string HmacStream::Final() {
+  unsigned char md[EVP_MAX_MD_SIZE];
+  std::size_t size = 0;
+  if (EVP_MAC_final(ctx_->ctx.get(), md, &size, sizeof md) != 1) throw std::runtime_error("HMAC failed");
+  return std::string(reinterpret_cast<const char*>(md), size);
 }
 
 std::optional<std::string> Aes256CbcDecrypt(std::string_view key, std::string_view iv,

@@ -151,6 +151,46 @@ std::optional<std::string> Aes256CbcEncrypt(std::string_view key, std::string_vi
 std::optional<std::string> Aes256CbcDecrypt(std::string_view key, std::string_view iv,
                                             std::string_view ciphertext);
 
+// AES-256-CBC encryption with PKCS#7 padding of a text handed over piece by
+// piece: the pieces together give the bytes Aes256CbcEncrypt gives for the
+// whole text, which is never held at once.
+class Aes256CbcEncryptor {
+ public:
+  // Throws std::invalid_argument when the key is not 32 bytes or the IV not 16.
+  Aes256CbcEncryptor(std::string_view key, std::string_view iv);
+  ~Aes256CbcEncryptor();
+  Aes256CbcEncryptor(const Aes256CbcEncryptor&) = delete;
+  Aes256CbcEncryptor& operator=(const Aes256CbcEncryptor&) = delete;
+  // The ciphertext of the blocks that more completes. Throws std::runtime_error on failure.
+  std::string Update(std::string_view more);
+  // The last block, padded; nothing may follow.
+  std::string Final();
+
+ private:
+  struct Context;
+  std::unique_ptr<Context> ctx_;
+};
+
+// HMAC over data handed over piece by piece: the same bytes as Hmac over the
+// pieces end to end. Throws std::runtime_error when the library fails.
+class HmacStream {
+ public:
+  HmacStream(Digest digest, std::string_view key);
+  ~HmacStream();
+  HmacStream(const HmacStream&) = delete;
+  HmacStream& operator=(const HmacStream&) = delete;
+  void Update(std::string_view data);
+  std::string Final();
+  // The HMAC of what was handed over so far followed by data, the stream left
+  // as it is: on a fresh stream, Hmac of data alone, without setting the key
+  // up again for each of many texts.
+  std::string Of(std::string_view data) const;
+
+ private:
+  struct Context;
+  std::unique_ptr<Context> ctx_;
+};
+
 // As Aes256CbcDecrypt, into memory that is wiped when released.
 std::optional<Secret> Aes256CbcDecryptSecret(std::string_view key, std::string_view iv,
                                              std::string_view ciphertext);

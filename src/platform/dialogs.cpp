@@ -2,6 +2,7 @@
 
 #include <gtk/gtk.h>
 
+#include "platform/graphics_native.h"
 #include "platform/guard.h"
 #include "platform/native.h"
 #include "platform/window.h"
@@ -40,7 +41,80 @@ FilesHook& ChooseFilesHook() {
   return hook;
 }
 
+std::function<void(testing::ShownDialog&)>& ShownHook() {
+  static std::function<void(testing::ShownDialog&)> hook;
+  return hook;
+}
+
 GtkWindow* ParentOf(Window* parent) { return parent ? NativeAccess::WindowOf(*parent) : nullptr; }
+
+class NativeShown : public testing::ShownDialog {
+ public:
+  NativeShown(GtkDialog* dialog, std::vector<int> responses) : dialog_(dialog), responses_(std::move(responses)) {}
+  Picture Painted() override {
+    GtkWidget* widget = GTK_WIDGET(dialog_);
+    const int width = gtk_widget_get_allocated_width(widget), height = gtk_widget_get_allocated_height(widget);
+    Picture picture(width, height);
+    if (cairo_surface_t* surface = PictureAccess::SurfaceOf(picture)) {
+      cairo_t* cr = cairo_create(surface);
+      gtk_widget_draw(widget, cr);
+      cairo_destroy(cr);
+    }
+    return picture;
+  }
+  void Press(int button) override {
+    if (button >= 0 && std::size_t(button) < responses_.size())
+      gtk_dialog_response(dialog_, responses_[std::size_t(button)]);
+  }
+  GtkDialog* dialog_;
+  std::vector<int> responses_;  // by button, in the order the caller named them
+  guint shown_call = 0;
+};
+
+gboolean OnDialogMapped(GtkWidget*, GdkEvent*, gpointer data) {
+  auto* shown = static_cast<NativeShown*>(data);
+  // Called once the map is through, outside the toolkit's own handler.
+  if (!shown->shown_call)
+    shown->shown_call = g_idle_add(
+        [](gpointer data) -> gboolean {
+          auto* shown = static_cast<NativeShown*>(data);
+          shown->shown_call = 0;
+          auto hook = ShownHook();
+          if (hook) Guard("dialogs shown hook", [&] { hook(*shown); });
+          return G_SOURCE_REMOVE;
+        },
+        shown);
+  return FALSE;
+}
+
+// The toolkit centres a message's texts, for the icon it no longer shows
+// beside them: a heading that wraps then reads as indented. Both go flush
+// left, as the buttons' row spans the dialog.
+void AlignTextsLeft(GtkMessageDialog* dialog) {
+  GtkWidget* area = gtk_message_dialog_get_message_area(dialog);
+  gtk_widget_set_halign(area, GTK_ALIGN_FILL);
+  GList* children = gtk_container_get_children(GTK_CONTAINER(area));
+  for (GList* c = children; c; c = c->next) {
+    if (!GTK_IS_LABEL(c->data)) continue;
+    gtk_widget_set_halign(GTK_WIDGET(c->data), GTK_ALIGN_FILL);
+    gtk_label_set_xalign(GTK_LABEL(c->data), 0);
+    gtk_label_set_justify(GTK_LABEL(c->data), GTK_JUSTIFY_LEFT);
+  }
+  g_list_free(children);
+}
+
+// Runs the dialog modally and destroys it: the response.
+int RunDialog(GtkWidget* dialog, std::vector<int> responses) {
+  gtk_window_set_title(GTK_WINDOW(dialog), "Dorv Web");
+  MarkAsQuestion(GTK_WINDOW(dialog));
+  AlignTextsLeft(GTK_MESSAGE_DIALOG(dialog));
+  NativeShown shown(GTK_DIALOG(dialog), std::move(responses));
+  if (ShownHook()) g_signal_connect(dialog, "map-event", G_CALLBACK(OnDialogMapped), &shown);
+  const int answer = gtk_dialog_run(GTK_DIALOG(dialog));
+  if (shown.shown_call) g_source_remove(shown.shown_call);
+  gtk_widget_destroy(dialog);
+  return answer;
+}
 
 }  // namespace
 
@@ -51,9 +125,7 @@ void Alert(const std::string& message, Window* parent) {
   }
   GtkWidget* dialog = gtk_message_dialog_new(ParentOf(parent), GTK_DIALOG_MODAL, GTK_MESSAGE_INFO,
                                              GTK_BUTTONS_OK, "%s", message.c_str());
-  gtk_window_set_title(GTK_WINDOW(dialog), "Dorv Web");
-  gtk_dialog_run(GTK_DIALOG(dialog));
-  gtk_widget_destroy(dialog);
+  RunDialog(dialog, {GTK_RESPONSE_OK});
 }
 
 namespace {
@@ -115,15 +187,15 @@ int Ask(const Question& question, Window* parent) {
   if (AskHook()) return AskHook()(question);
   GtkWidget* dialog = gtk_message_dialog_new(ParentOf(parent), GTK_DIALOG_MODAL, GTK_MESSAGE_QUESTION,
                                              GTK_BUTTONS_NONE, "%s", question.message.c_str());
-  gtk_window_set_title(GTK_WINDOW(dialog), "Dorv Web");
   if (!question.explanation.empty())
     gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(dialog), "%s", question.explanation.c_str());
   // GTK lays the buttons out in the order they are added: the cancel button first.
   for (int i = last; i >= 0 && !question.buttons.empty(); --i)
     gtk_dialog_add_button(GTK_DIALOG(dialog), question.buttons[std::size_t(i)].c_str(), i);
   gtk_dialog_set_default_response(GTK_DIALOG(dialog), 0);
-  const int answer = gtk_dialog_run(GTK_DIALOG(dialog));
-  gtk_widget_destroy(dialog);
+  std::vector<int> responses;
+  for (int i = 0; i <= last && !question.buttons.empty(); ++i) responses.push_back(i);
+  const int answer = RunDialog(dialog, std::move(responses));
   return answer >= 0 && answer <= last ? answer : last;
 }
 
@@ -154,6 +226,7 @@ void SetChooseSaveHook(std::function<std::optional<std::string>(const std::strin
   ChooseSaveHook() = std::move(hook);
 }
 void SetChooseFolderHook(std::function<std::optional<std::string>()> hook) { ChooseFolderHook() = std::move(hook); }
+void SetShownHook(std::function<void(ShownDialog&)> hook) { ShownHook() = std::move(hook); }
 }  // namespace testing
 
 }  // namespace platform::dialogs

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/picture.h"
+
 namespace platform {
 
 class Window;
@@ -50,6 +52,19 @@ void SetAskHook(std::function<int(const Question& question)> hook);
 void SetChooseFilesHook(std::function<void(const std::string& prompt, bool multiple, FilesChosen done)> hook);
 void SetChooseSaveHook(std::function<std::optional<std::string>(const std::string& suggested)> hook);
 void SetChooseFolderHook(std::function<std::optional<std::string>()> hook);
+
+// A message or question shown for real, while it is on the screen.
+class ShownDialog {
+ public:
+  virtual ~ShownDialog() = default;
+  // Its face as the person sees it, drawn offscreen.
+  virtual Picture Painted() = 0;
+  // Answers it as a click on the button of that index would.
+  virtual void Press(int button) = 0;
+};
+// While set, each message and question shown for real calls the hook once
+// it is on the screen, from inside its modal wait.
+void SetShownHook(std::function<void(ShownDialog& shown)> hook);
 }  // namespace testing
 
 }  // namespace dialogs

@@ -268,6 +268,104 @@ bool WriteFileAtomic(const fs::path& path, std::string_view data, WriteOptions o
   return true;
 }
 
+namespace {
+constexpr std::size_t kPendingBuffer = 256 * 1024;
+}  // namespace
+
+PendingFile::PendingFile(const fs::path& path, WriteOptions options) : path_(path), options_(options) {
+  const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+  std::string tmpl = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+  fd_ = mkostemp(tmpl.data(), O_CLOEXEC);
+  if (fd_ < 0) {
+    error_ = "cannot create a temporary file in " + folder.string() + ": " + std::strerror(errno);
+    return;
+  }
+  temporary_ = tmpl;
+  // Held until the object goes; a sweep of leftovers leaves a locked file alone.
+  flock(fd_, LOCK_EX | LOCK_NB);
+  if (!options_.private_mode) {
+    mode_t mask = umask(0);
+    umask(mask);
+    fchmod(fd_, 0666 & ~mask);
+  }
+  buffer_.reserve(kPendingBuffer);
+}
+
+PendingFile::~PendingFile() {
+  crypto::Wipe(buffer_);
+  if (!committed_ && !temporary_.empty()) unlink(temporary_.c_str());
+  if (fd_ >= 0) close(fd_);
+}
+
+bool PendingFile::Flush() {
+  const char* p = buffer_.data();
+  std::size_t left = buffer_.size();
+  while (ok() && left > 0) {
+    const ssize_t n = write(fd_, p, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      error_ = "cannot write " + path_.string() + ": " + std::strerror(errno);
+      break;
+    }
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  crypto::Wipe(buffer_);
+  return ok();
+}
+
+bool PendingFile::Write(std::string_view data) {
+  if (!ok() || fd_ < 0) return false;
+  if (buffer_.size() + data.size() > kPendingBuffer && !Flush()) return false;
+  if (data.size() >= kPendingBuffer) {
+    buffer_.assign(data);
+    return Flush();
+  }
+  buffer_ += data;
+  return true;
+}
+
+bool PendingFile::Finish() {
+  if (!ok() || fd_ < 0 || !Flush()) return false;
+  if (options_.durable && fsync(fd_) != 0) error_ = "cannot flush " + path_.string() + ": " + std::strerror(errno);
+  return ok();
+}
+
+bool PendingFile::Commit() {
+  if (!ok() || fd_ < 0 || committed_) return false;
+  // A file that lost its name meanwhile cannot replace anything.
+  struct stat st {};
+  if (fstat(fd_, &st) != 0 || st.st_nlink == 0) {
+    error_ = "the temporary file of " + path_.string() + " was removed";
+    return false;
+  }
+  if (rename(temporary_.c_str(), path_.c_str()) != 0) {
+    error_ = "cannot replace " + path_.string() + ": " + std::strerror(errno);
+    return false;
+  }
+  committed_ = true;
+  close(fd_);
+  fd_ = -1;
+  if (!options_.durable) return true;
+  const fs::path folder = path_.parent_path().empty() ? fs::path(".") : path_.parent_path();
+  const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return true;  // in place already; only the flush of the rename is missing
+  fsync(dir);
+  close(dir);
+  return true;
+}
+
+bool RemoveAbandonedTemporary(const fs::path& temporary) {
+  const int fd = open(temporary.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT;
+  struct stat st {};
+  bool removed = false;
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0)
+    removed = unlink(temporary.c_str()) == 0;
+  close(fd);
+  return removed;
+}
+
 bool IsTemporaryName(std::string_view name, std::string* target) {
   // "." + the file's name + "." + the six characters mkostemp chose.
   constexpr std::size_t kRandom = 6;

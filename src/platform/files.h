@@ -69,6 +69,41 @@ struct WriteOptions {
 bool WriteFileAtomic(const fs::path& path, std::string_view data, WriteOptions options = {},
                      std::string* error = nullptr);
 
+// A whole-file rewrite whose content is written piece by piece, perhaps on a
+// worker thread, and put in place later: a temporary file of the form
+// WriteFileAtomic gives, beside path, that Finish flushes to the disk and
+// Commit renames over path (then flushing the folder). Until Commit, path
+// keeps its old content, whole; dropped before it, the temporary file goes.
+// While the object lives its temporary file is locked, which tells
+// RemoveAbandonedTemporary that a writer is still on it.
+class PendingFile {
+ public:
+  explicit PendingFile(const fs::path& path, WriteOptions options = {});
+  ~PendingFile();
+  PendingFile(const PendingFile&) = delete;
+  PendingFile& operator=(const PendingFile&) = delete;
+  // Whether every step so far went well; error() says why not.
+  bool ok() const { return error_.empty(); }
+  const std::string& error() const { return error_; }
+  bool Write(std::string_view data);
+  bool Finish();
+  bool Commit();
+
+ private:
+  bool Flush();
+
+  fs::path path_, temporary_;
+  WriteOptions options_;
+  int fd_ = -1;
+  std::string buffer_;
+  bool committed_ = false;
+  std::string error_;
+};
+
+// Removes a temporary file of WriteFileAtomic's form that a write cut short
+// left behind; one that a PendingFile still holds stays. True when it went.
+bool RemoveAbandonedTemporary(const fs::path& temporary);
+
 // An advisory lock held through a file of its own (made when missing, mode
 // 600), so that processes that read, merge and write the same data take turns:
 // the constructor waits while another process holds it (or, not told to wait,

@@ -117,9 +117,6 @@ TextExtent MeasureText(std::string_view text, const Font& font) { return Layout(
 
 void Path::MoveTo(double x, double y) { ops_.push_back({Op::Move, {x, y}}); }
 void Path::LineTo(double x, double y) { ops_.push_back({Op::Line, {x, y}}); }
-void Path::CurveTo(double x1, double y1, double x2, double y2, double x, double y) {
-  ops_.push_back({Op::Curve, {x1, y1, x2, y2, x, y}});
-}
 void Path::Arc(double cx, double cy, double radius, double start, double end) {
   ops_.push_back({Op::Arc, {cx, cy, radius, start, end}});
 }
@@ -325,7 +322,6 @@ void Graphics::DrawText(std::string_view text, double x, double baseline, double
 }
 
 double Graphics::TextWidth(std::string_view text) const { return MeasureText(text, impl_->state.font).width; }
-double Graphics::TextHeight() const { return MeasureText("", impl_->state.font).height; }
 double Graphics::TextAscent() const { return MeasureText("", impl_->state.font).ascent; }
 
 void Graphics::DrawPicture(const Picture& picture, double x, double y) {

@@ -46,8 +46,6 @@ class Path {
  public:
   void MoveTo(double x, double y);
   void LineTo(double x, double y);
-  // A cubic Bézier curve from the current point to (x, y).
-  void CurveTo(double x1, double y1, double x2, double y2, double x, double y);
   // A circular arc around (cx, cy), clockwise on screen from angle start to
   // end (radians, 0 pointing right); it joins the current point by a line.
   void Arc(double cx, double cy, double radius, double start, double end);
@@ -123,8 +121,7 @@ class Graphics {
   // on one line and ends in an ellipsis ("…") when wider than that.
   void DrawText(std::string_view text, double x, double baseline, double max_width = 0);
   double TextWidth(std::string_view text) const;
-  // Height and ascent of one line in the current font.
-  double TextHeight() const;
+  // Ascent of one line in the current font.
   double TextAscent() const;
 
   // ---- pictures ----

@@ -71,7 +71,6 @@ void ListBox::SetHeadings(const std::vector<std::string>& headings) {
                                    headings[static_cast<std::size_t>(c)].c_str());
 }
 
-void ListBox::SetHeaderVisible(bool visible) { gtk_tree_view_set_headers_visible(impl_->view, visible); }
 
 void ListBox::RemoveAll() { gtk_list_store_clear(impl_->store); }
 

@@ -19,7 +19,6 @@ class ListBox : public View {
   ~ListBox() override;
 
   void SetHeadings(const std::vector<std::string>& headings);
-  void SetHeaderVisible(bool visible);
 
   // Removes every row (the selection goes with them).
   void RemoveAll();

@@ -1,11 +1,27 @@
 #include "platform/modal.h"
 
+#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
 #include "platform/gobject_ref.h"
 #include "platform/guard.h"
 #include "platform/native.h"
 #include "platform/window.h"
+
+namespace platform {
+
+void MarkAsQuestion(GtkWindow* window) {
+  gtk_window_set_resizable(window, FALSE);
+  // Openbox lets a dialog be minimised and made full screen whatever the
+  // window asks; of the kinds of window it knows, it keeps only moving and
+  // closing for a menu's, which it frames and places as a dialog.
+  GdkScreen* screen = gtk_window_get_screen(window);
+  const bool openbox = screen && GDK_IS_X11_SCREEN(screen) &&
+                       g_strcmp0(gdk_x11_screen_get_window_manager_name(screen), "Openbox") == 0;
+  gtk_window_set_type_hint(window, openbox ? GDK_WINDOW_TYPE_HINT_MENU : GDK_WINDOW_TYPE_HINT_DIALOG);
+}
+
+}  // namespace platform
 
 namespace platform::modal {
 namespace {
@@ -34,8 +50,7 @@ void RunOver(Window& window, Window* parent, const Keys& keys) {
   GtkWindow* native = NativeAccess::WindowOf(window);
   GtkWindow* owner = parent && parent != &window ? NativeAccess::WindowOf(*parent) : nullptr;
   gtk_window_set_modal(native, TRUE);
-  gtk_window_set_resizable(native, FALSE);
-  gtk_window_set_type_hint(native, GDK_WINDOW_TYPE_HINT_DIALOG);
+  MarkAsQuestion(native);
   if (owner) gtk_window_set_transient_for(native, owner);
   gtk_window_set_position(native, owner ? GTK_WIN_POS_CENTER_ON_PARENT : GTK_WIN_POS_CENTER);
   SignalSet signals;

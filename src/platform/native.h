@@ -31,4 +31,9 @@ GtkOverlay* LayersOf(GtkWindow* window);
 // top and pushes the layers, and with them every view, down.
 GtkBox* BandsOf(GtkWindow* window);
 
+// A modal question's window, before it is shown: one that the window manager
+// lets the user move and close, never minimise, maximise or resize, since a
+// question out of sight would hold its parent without a way back to it.
+void MarkAsQuestion(GtkWindow* window);
+
 }  // namespace platform

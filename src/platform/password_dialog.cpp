@@ -6,6 +6,7 @@
 
 #include "platform/guard.h"
 #include "platform/loop.h"
+#include "platform/native.h"
 
 namespace platform {
 namespace {
@@ -53,10 +54,9 @@ PasswordDialog::PasswordDialog(const Texts& texts) {
                                   GTK_RESPONSE_CANCEL, texts.ok.c_str(), GTK_RESPONSE_OK, nullptr);
   widgets_->dialog = dialog;
   gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
-  gtk_window_set_resizable(GTK_WINDOW(dialog), FALSE);
+  MarkAsQuestion(GTK_WINDOW(dialog));
   gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER);
   gtk_window_set_default_size(GTK_WINDOW(dialog), kWidth, kHeight);
-  gtk_window_set_type_hint(GTK_WINDOW(dialog), GDK_WINDOW_TYPE_HINT_DIALOG);
   GtkWidget* area = gtk_dialog_get_content_area(GTK_DIALOG(dialog));
   gtk_container_set_border_width(GTK_CONTAINER(area), 16);
   gtk_box_set_spacing(GTK_BOX(area), 6);

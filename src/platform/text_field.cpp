@@ -100,7 +100,6 @@ void TextField::SetColors(Color background, Color text) {
                      "; background-image: none; color: " + CssColor(text) + "; }");
 }
 
-void TextField::SetPassword(bool hidden) { gtk_entry_set_visibility(impl_->entry, !hidden); }
 
 void TextField::SelectAll() { gtk_editable_select_region(GTK_EDITABLE(impl_->entry), 0, -1); }
 

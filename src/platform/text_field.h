@@ -32,7 +32,6 @@ class TextField : public View {
   void SetAlignment(TextAlign align);
   void SetHasFrame(bool frame);  // a border and focus ring (the default) or none
   void SetColors(Color background, Color text);
-  void SetPassword(bool hidden);
 
   // Selection and cursor, in characters.
   void SelectAll();

@@ -364,6 +364,10 @@ struct WebView::Impl {
   GRef<GCancellable> cancellable;
   SignalSet signals;
   std::shared_ptr<char> alive = std::make_shared<char>();
+  // Held by each view of one web process: the views made for their pages' new windows.
+  std::shared_ptr<char> process_share = std::make_shared<char>();
+  bool renew_process = false;
+  std::string history_move;  // the address of the last move back or forward in the history, until answered
   bool quiet_failures = false;
   std::string started_uri;  // of the load under way
   // Answers our policy sent to a download, by address: a download WebKit
@@ -374,19 +378,52 @@ struct WebView::Impl {
   // Find: one search at a time is WebKit's. A text asked for meanwhile waits
   // for its answer and replaces any text waiting before it, so that fast
   // typing costs one search per answer, not one per key.
+  struct FindAsk {
+    std::string text;
+    unsigned max = 0;      // the most matches counted
+    std::int64_t due = 0;  // real time, microseconds: not sent before
+  };
   unsigned find_outstanding = 0;  // searches sent and not answered yet
   std::int64_t find_started = 0;
-  unsigned find_max = 0;
-  std::optional<std::pair<std::string, unsigned>> find_waiting;
+  std::int64_t find_last_ask = 0;
+  FindAsk find_sent;        // the last search sent
+  unsigned find_marks = 0;  // the most matches it marks and counts
+  std::optional<FindAsk> find_waiting;
+  guint find_timer = 0;  // a held text's turn, or the whole count's
   // The scripts at document start by their source, for RemoveUserScript.
   std::multimap<std::string, WebKitUserScript*> user_scripts;
   guint frame_taker = 0;  // while the view is out of sight
 
   ~Impl() {
     if (frame_taker) g_source_remove(frame_taker);
+    if (find_timer) g_source_remove(find_timer);
     for (auto& [source, script] : user_scripts) webkit_user_script_unref(script);
   }
 };
+
+namespace {
+constexpr const char* kClearSelection = "try{window.getSelection().removeAllRanges();}catch(e){}";
+// A search unanswered for this long (its web process went meanwhile) no longer
+// holds the next one back; a loaded machine answers well within it.
+constexpr std::int64_t kFindStaleMicros = 15'000'000;
+// Marking costs WebKit far more than in proportion to the matches (a letter
+// on a long page: half a second for 2,500): a search first marks this many,
+// and the whole count follows once the text has stayed as it is this long.
+constexpr unsigned kFindFirstMarks = 100;
+constexpr guint kFindWholeCountMs = 300;
+// A text asked for while the engine works, at a typing pace (this close to
+// the text before), is held a little longer than that pace before it runs:
+// another key most likely comes meanwhile, and a search once sent runs to
+// its end however soon a later text replaces it.
+constexpr std::int64_t kFindPaceMicros = 150'000;
+}  // namespace
+
+// Real time, also under a test's virtual clock: an answer WebKit never gives
+// must not hold every later search back.
+static std::int64_t FindClockMicros() {
+  return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
 
 // Signal handlers. Each copies the owner's handler before calling it, since
 // the handler may destroy the web view (and with it the std::function).
@@ -395,13 +432,20 @@ struct WebViewEvents {
                                  WebKitPolicyDecisionType type, gpointer data) {
     auto* w = static_cast<WebView*>(data);
     if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE)
-      return RefuseMainFrameAnswer(w, decision) || DecideResponse(w, decision);
+      return RefuseMainFrameAnswer(w, decision) || DecideResponse(w, decision) || LoadInNewProcess(w, decision);
     if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION &&
         type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
       return FALSE;
+    auto* nav = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
+    if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
+      WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(nav);
+      WebKitURIRequest* target = action ? webkit_navigation_action_get_request(action) : nullptr;
+      if (action && target &&
+          webkit_navigation_action_get_navigation_type(action) == WEBKIT_NAVIGATION_TYPE_BACK_FORWARD)
+        w->impl_->history_move = Text(webkit_uri_request_get_uri(target));
+    }
     auto handler = w->OnNavigation;
     if (!handler) return FALSE;
-    auto* nav = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
     NavigationRequest request = RequestOf(webkit_navigation_policy_decision_get_navigation_action(nav),
                                           type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION);
     // A throwing handler lets the navigation go ahead, as if there were none.
@@ -422,6 +466,42 @@ struct WebViewEvents {
     const std::string url = Text(request ? webkit_uri_request_get_uri(request) : nullptr);
     if (!GuardValue("WebView::OnMainFrameAnswer", false, [&] { return handler(url); })) return FALSE;
     webkit_policy_decision_ignore(decision);
+    return TRUE;
+  }
+
+  // A page's own GET of a new document, while a new process is due: the
+  // answer is dropped and the address asked for again from a new process.
+  static gboolean LoadInNewProcess(WebView* w, WebKitPolicyDecision* decision) {
+    auto* answer = WEBKIT_RESPONSE_POLICY_DECISION(decision);
+    if (!w->impl_->renew_process || !webkit_response_policy_decision_is_main_frame_main_resource(answer))
+      return FALSE;
+    if (w->impl_->process_share.use_count() > 1) {
+      w->impl_->renew_process = false;  // kept, as LoadURL would keep it
+      return FALSE;
+    }
+    WebKitURIRequest* request = webkit_response_policy_decision_get_request(answer);
+    const char* method = request ? webkit_uri_request_get_http_method(request) : nullptr;
+    if (!request || (method && g_ascii_strcasecmp(method, "GET") != 0)) return FALSE;
+    // A move in the page's history asked for again would become a new entry
+    // of it: it stays in the process, and the next load renews it.
+    if (std::exchange(w->impl_->history_move, std::string()) == Text(webkit_uri_request_get_uri(request)))
+      return FALSE;
+    struct Again {
+      std::weak_ptr<char> alive;
+      WebView* view;
+      std::string url;
+    };
+    auto* again = new Again{w->impl_->alive, w, Text(webkit_uri_request_get_uri(request))};
+    webkit_policy_decision_ignore(decision);
+    // Out of the engine's own call: the process is ended between two of its steps.
+    g_idle_add_full(
+        G_PRIORITY_DEFAULT,
+        [](gpointer data) -> gboolean {
+          auto* again = static_cast<Again*>(data);
+          if (!again->alive.expired()) again->view->LoadURL(again->url);
+          return G_SOURCE_REMOVE;
+        },
+        again, [](gpointer data) { delete static_cast<Again*>(data); });
     return TRUE;
   }
 
@@ -566,11 +646,55 @@ struct WebViewEvents {
     if (impl.find_outstanding == 0) return;  // a step's answer
     // Answers come in the order of the searches: only the last one's counts.
     if (--impl.find_outstanding > 0) return;
-    if (auto waiting = std::exchange(impl.find_waiting, std::nullopt)) return w->FindStart(waiting->first, waiting->second);
+    if (impl.find_waiting) return RunWaitingFind(w);
     // More matches than asked for: WebKit says G_MAXUINT.
-    const int total = count > impl.find_max ? static_cast<int>(impl.find_max) + 1 : static_cast<int>(count);
+    if (count > impl.find_marks && impl.find_marks < impl.find_sent.max) {
+      impl.find_timer = g_timeout_add(kFindWholeCountMs, OnFindTimer, w);
+      return;
+    }
+    const unsigned max = impl.find_sent.max;
+    const int total = count > max ? static_cast<int>(max) + 1 : static_cast<int>(count);
     auto handler = w->OnFindCounted;
     if (handler) Guard("WebView::OnFindCounted", [&] { handler(total); });
+  }
+  static void SendFind(WebView* w, WebView::Impl::FindAsk ask, unsigned marks) {
+    WebView::Impl& impl = *w->impl_;
+    if (impl.find_timer) g_source_remove(std::exchange(impl.find_timer, 0));
+    ++impl.find_outstanding;
+    impl.find_started = FindClockMicros();
+    impl.find_sent = std::move(ask);
+    impl.find_marks = marks;
+    // WebKit searches on from the page's selection (an earlier match): without
+    // one it selects the first match, which the counter then names. Counting
+    // apart would take the marks off every match but the selected one, so the
+    // count comes with the search's answer.
+    w->RunScript(kClearSelection);
+    const guint32 options = WEBKIT_FIND_OPTIONS_CASE_INSENSITIVE | WEBKIT_FIND_OPTIONS_WRAP_AROUND;
+    webkit_find_controller_search(webkit_web_view_get_find_controller(impl.view), impl.find_sent.text.c_str(),
+                                  options, marks);
+  }
+  // The engine is free and a text waits: it runs once held long enough,
+  // unless a text asked for meanwhile runs in its place.
+  static void RunWaitingFind(WebView* w) {
+    WebView::Impl& impl = *w->impl_;
+    const std::int64_t left_ms = (impl.find_waiting->due - FindClockMicros()) / 1000;
+    if (left_ms > 0) {
+      impl.find_timer = g_timeout_add(static_cast<guint>(left_ms), OnFindTimer, w);
+      return;
+    }
+    WebView::Impl::FindAsk ask = *std::exchange(impl.find_waiting, std::nullopt);
+    const unsigned marks = std::min(ask.max, kFindFirstMarks);
+    SendFind(w, std::move(ask), marks);
+  }
+  static gboolean OnFindTimer(gpointer data) {
+    auto* w = static_cast<WebView*>(data);
+    WebView::Impl& impl = *w->impl_;
+    impl.find_timer = 0;
+    if (impl.find_waiting)
+      RunWaitingFind(w);
+    else
+      SendFind(w, impl.find_sent, impl.find_sent.max);  // the same text, all of its matches
+    return G_SOURCE_REMOVE;
   }
 
   static void OnURL(GObject*, GParamSpec*, gpointer data) {
@@ -814,6 +938,14 @@ void WebView::KeepSpareProcess(bool on) {
 
 void WebView::UseMockCaptureDevices(bool on) { MockCapture() = on; }
 
+void WebContext::NotificationOriginsChanged() {
+  if (Spare().view) {
+    DropSpare();
+    if (Spare().on) PrepareSpareLater();
+  }
+}
+
+
 bool WebView::SpareProcessReady() { return static_cast<bool>(Spare().view); }
 
 void WebView::StartProcessAhead() {
@@ -837,6 +969,7 @@ WebView::WebView(const WebViewOptions& options) : impl_(std::make_unique<Impl>()
   GtkWidget* widget = nullptr;
   if (options.related) {
     impl_->context = options.related->impl_->context;
+    impl_->process_share = options.related->impl_->process_share;
     widget =
         GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", options.related->impl_->view,
                                 "user-content-manager", impl_->content.get(), "settings", settings, nullptr));
@@ -883,17 +1016,41 @@ WebView::~WebView() {
   // View's destructor takes the widget out of its window and destroys it.
 }
 
-void WebView::LoadURL(const std::string& url) { webkit_web_view_load_uri(impl_->view, url.c_str()); }
+void WebView::RenewProcessBeforeNextLoad() { impl_->renew_process = true; }
+
+void WebView::RenewProcessIfDue() {
+  if (!std::exchange(impl_->renew_process, false) || impl_->process_share.use_count() > 1) return;
+  // The load that follows starts a new process, from the view's own history.
+  webkit_web_view_terminate_web_process(impl_->view);
+}
+
+void WebView::LoadURL(const std::string& url) {
+  RenewProcessIfDue();
+  webkit_web_view_load_uri(impl_->view, url.c_str());
+}
 
 void WebView::LoadHTML(const std::string& html, const std::string& base_url) {
+  RenewProcessIfDue();
   webkit_web_view_load_html(impl_->view, html.c_str(), base_url.empty() ? nullptr : base_url.c_str());
 }
 
-void WebView::Reload() { webkit_web_view_reload(impl_->view); }
-void WebView::ReloadBypassingCache() { webkit_web_view_reload_bypass_cache(impl_->view); }
+void WebView::Reload() {
+  RenewProcessIfDue();
+  webkit_web_view_reload(impl_->view);
+}
+void WebView::ReloadBypassingCache() {
+  RenewProcessIfDue();
+  webkit_web_view_reload_bypass_cache(impl_->view);
+}
 void WebView::Stop() { webkit_web_view_stop_loading(impl_->view); }
-void WebView::GoBack() { webkit_web_view_go_back(impl_->view); }
-void WebView::GoForward() { webkit_web_view_go_forward(impl_->view); }
+void WebView::GoBack() {
+  RenewProcessIfDue();
+  webkit_web_view_go_back(impl_->view);
+}
+void WebView::GoForward() {
+  RenewProcessIfDue();
+  webkit_web_view_go_forward(impl_->view);
+}
 bool WebView::CanGoBack() const { return webkit_web_view_can_go_back(impl_->view); }
 bool WebView::CanGoForward() const { return webkit_web_view_can_go_forward(impl_->view); }
 
@@ -934,38 +1091,24 @@ bool WebView::ShowInspector() {
   return true;
 }
 
-namespace {
-constexpr const char* kClearSelection = "try{window.getSelection().removeAllRanges();}catch(e){}";
-// A search unanswered for this long (its web process went meanwhile) no longer
-// holds the next one back; a loaded machine answers well within it.
-constexpr std::int64_t kFindStaleMicros = 15'000'000;
-}  // namespace
-
-// Real time, also under a test's virtual clock: an answer WebKit never gives
-// must not hold every later search back.
-static std::int64_t FindClockMicros() {
-  return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
-
 void WebView::FindStart(const std::string& text, unsigned max_matches) {
   if (text.empty()) return;
-  const bool stale = FindClockMicros() - impl_->find_started >= kFindStaleMicros;
-  if (impl_->find_outstanding > 0 && !stale) {
-    impl_->find_waiting = std::make_pair(text, max_matches);
+  const std::int64_t now = FindClockMicros();
+  const std::int64_t pace = now - std::exchange(impl_->find_last_ask, now);
+  if (impl_->find_outstanding > 0 && now - impl_->find_started < kFindStaleMicros) {
+    impl_->find_waiting = Impl::FindAsk{text, max_matches, pace <= kFindPaceMicros ? now + pace * 5 / 4 : now};
     return;
   }
-  impl_->find_outstanding = stale ? 1 : impl_->find_outstanding + 1;
-  impl_->find_started = FindClockMicros();
-  impl_->find_max = max_matches;
-  // WebKit searches on from the page's selection (an earlier match): without
-  // one it selects the first match, which the counter then names. Counting
-  // apart would take the marks off every match but the selected one, so the
-  // count comes with the search's answer.
-  RunScript(kClearSelection);
-  const guint32 options = WEBKIT_FIND_OPTIONS_CASE_INSENSITIVE | WEBKIT_FIND_OPTIONS_WRAP_AROUND;
-  webkit_find_controller_search(webkit_web_view_get_find_controller(impl_->view), text.c_str(), options,
-                                max_matches);
+  // The same text again while its whole count is due (Return before the
+  // count came): that count answers it.
+  if (impl_->find_outstanding == 0 && impl_->find_timer && !impl_->find_waiting && text == impl_->find_sent.text &&
+      max_matches == impl_->find_sent.max)
+    return;
+  // Free (or the last answer given up on): this text runs at once, in place
+  // of any text held back.
+  impl_->find_outstanding = 0;
+  impl_->find_waiting.reset();
+  WebViewEvents::SendFind(this, Impl::FindAsk{text, max_matches, now}, std::min(max_matches, kFindFirstMarks));
 }
 
 void WebView::FindStep(bool backwards) {
@@ -978,8 +1121,11 @@ void WebView::FindStep(bool backwards) {
 }
 
 void WebView::FindFinish() {
-  // The searches under way still answer: a later one waits for them.
+  // The searches under way still answer: a later one waits for them, and
+  // none counts on.
   impl_->find_waiting.reset();
+  impl_->find_sent.max = 0;
+  if (impl_->find_timer) g_source_remove(std::exchange(impl_->find_timer, 0));
   webkit_find_controller_search_finish(webkit_web_view_get_find_controller(impl_->view));
   RunScript(kClearSelection);  // the last match stays selected otherwise
 }
@@ -1063,12 +1209,6 @@ void WebView::RunScriptIn(const std::string& world, const std::string& script) {
 void WebView::Snapshot(int width, std::function<void(std::optional<Picture>)> done) {
   auto* call = new SnapshotCall{impl_->alive, width, std::move(done)};
   webkit_web_view_get_snapshot(impl_->view, WEBKIT_SNAPSHOT_REGION_VISIBLE, WEBKIT_SNAPSHOT_OPTIONS_NONE,
-                               impl_->cancellable.get(), OnSnapshotDone, call);
-}
-
-void WebView::SnapshotDocument(std::function<void(std::optional<Picture>)> done) {
-  auto* call = new SnapshotCall{impl_->alive, 0, std::move(done)};
-  webkit_web_view_get_snapshot(impl_->view, WEBKIT_SNAPSHOT_REGION_FULL_DOCUMENT, WEBKIT_SNAPSHOT_OPTIONS_NONE,
                                impl_->cancellable.get(), OnSnapshotDone, call);
 }
 

@@ -108,6 +108,9 @@ class WebContext {
   // origins may show notifications (so that a page reads its permission
   // right without asking); private contexts learn none.
   static void SetNotificationOrigins(std::function<NotificationOrigins()> provider);
+  // The origins the provider gives have changed. A started process keeps what
+  // it learnt: the spare one (see WebView::KeepSpareProcess) is made anew.
+  static void NotificationOriginsChanged();
   bool operator==(const WebContext& other) const { return impl_ == other.impl_; }
 
  private:
@@ -230,6 +233,14 @@ class WebView : public View {
   static void StartProcessAhead();
   static void DropProcessAhead();
 
+  // A web process knows which origins may notify only as it was told when it
+  // started: after this, the view's next load starts a process of its own
+  // that learns them afresh. The next load is one asked for here, or the
+  // page's own navigation to a new document by GET. A view that shares its
+  // process with one its page opened keeps the process, which ending would
+  // empty the other's page too.
+  void RenewProcessBeforeNextLoad();
+
   void LoadURL(const std::string& url);
   void LoadHTML(const std::string& html, const std::string& base_url);
   void Reload();
@@ -299,8 +310,6 @@ class WebView : public View {
   // hidden views too. done gets nothing when WebKit gives no picture, and
   // never runs after this web view is destroyed.
   void Snapshot(int width, std::function<void(std::optional<Picture>)> done);
-  // A picture of the whole document at its own size, as Snapshot.
-  void SnapshotDocument(std::function<void(std::optional<Picture>)> done);
 
   // A script that runs at document start, before the page's own scripts.
   void AddUserScript(const std::string& source, bool all_frames = true);
@@ -370,6 +379,8 @@ class WebView : public View {
   static void UseMockCaptureDevices(bool on);
 
  private:
+  // Ends the web process before a load when RenewProcessBeforeNextLoad asked for it.
+  void RenewProcessIfDue();
   struct Impl;
   std::unique_ptr<Impl> impl_;
   friend struct WebViewEvents;

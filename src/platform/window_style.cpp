@@ -317,8 +317,6 @@ NativeHandle NativeView(const View* view) { return view ? NativeAccess::WidgetOf
 
 NativeHandle CreateGlassView(Canvas*) { return nullptr; }
 
-NativeHandle CreateGlassCard(Canvas*, double) { return nullptr; }
-
 bool MakeWebViewTransparent(WebView* viewer) {
   GtkWidget* widget = viewer ? NativeAccess::WidgetOf(*viewer) : nullptr;
   if (!widget || !WEBKIT_IS_WEB_VIEW(widget)) return false;

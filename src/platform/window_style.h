@@ -75,8 +75,6 @@ bool IsZoomed(const Window* window);
 NativeHandle NativeView(const View* view);
 // A glass view filling the canvas: null here (no glass).
 NativeHandle CreateGlassView(Canvas* canvas);
-// A rounded glass view that stays active: null here (no glass).
-NativeHandle CreateGlassCard(Canvas* canvas, double radius);
 // The web view draws no background of its own: what lies beneath shows
 // where the page paints nothing. True when done.
 bool MakeWebViewTransparent(WebView* viewer);

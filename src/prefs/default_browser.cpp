@@ -4,7 +4,7 @@
 
 #include "core/app_icon.h"
 #include "core/loc.h"
-#include "core/pw_tools.h"
+#include "core/script_literal.h"
 #include "core/text.h"
 #include "platform/files.h"
 #include "platform/launcher.h"
@@ -170,7 +170,7 @@ std::string BrowsersJS() {
   std::string js = "[";
   for (const Entry& e : DesktopCandidates()) {
     if (js.size() > 1) js += ',';
-    js += "{id:" + PwTools::JS(e.first) + ",n:" + PwTools::JS(e.second) + "}";
+    js += "{id:" + Js::BreaksEscapedInPage(e.first) + ",n:" + Js::BreaksEscapedInPage(e.second) + "}";
   }
   return js + "]";
 }

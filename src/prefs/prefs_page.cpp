@@ -6,8 +6,9 @@
 #include "core/numbers.h"
 #include "core/page_file.h"
 #include "core/product.h"
-#include "core/pw_tools.h"
+#include "core/script_literal.h"
 #include "core/settings.h"
+#include "core/settings_table.h"
 #include "core/text.h"
 #include "platform/resources.h"
 #include "prefs/default_browser.h"
@@ -26,7 +27,7 @@ std::string StartTab;
 
 namespace {
 
-std::string JS(std::string_view text) { return PwTools::JS(text); }
+std::string JS(std::string_view text) { return Js::BreaksEscapedInPage(text); }
 
 int CountEntries(const std::string& list) {
   int count = 0;
@@ -48,6 +49,11 @@ class Object {
   Object& Text(const char* key, std::string_view value) { return Add(key, JS(value)); }
   Object& Bool(const char* key, bool value) { return Add(key, B(value)); }
   Object& Int(const char* key, std::int64_t value) { return Add(key, Numbers::Str(value)); }
+  // A switch of the settings table, by its name on the page.
+  Object& Switch(const char* page) {
+    const Settings::Setting* row = Settings::FindSwitch(page);
+    return Bool(page, row && *std::get<bool*>(row->field));
+  }
   std::string Done() const { return text_ + "}"; }
 
  private:
@@ -78,31 +84,31 @@ std::string StateJS(const std::string& current_url, bool glass) {
       .Add("browsers", DefaultBrowser::BrowsersJS())
       .Text("defid", DefaultBrowser::ShownID())
       .Text("myid", DefaultBrowser::BundleID())
-      .Bool("favbar", Settings::ShowFavBar)
-      .Bool("titlebar", Settings::IntegratedTitleBar)
-      .Bool("glass", Settings::GlassEffect)
+      .Switch("favbar")
+      .Switch("titlebar")
+      .Switch("glass")
       .Text("theme", Settings::ThemeMode)
-      .Bool("weather", Settings::ShowWeather)
+      .Switch("weather")
       .Text("folder", folder.empty() ? std::string() : folder.string())
-      .Bool("asksave", Settings::AskWhereToSave)
-      .Bool("showdl", Settings::ShowDownloadsOnStart)
-      .Bool("notifydl", Settings::NotifyDownloads)
-      .Bool("hist", Settings::KeepHistory)
-      .Bool("ads", Settings::BlockAds)
-      .Bool("httpsonly", Settings::HttpsOnly)
-      .Bool("notifask", Settings::NotifyAsk)
-      .Bool("tabsleep", Settings::TabSleep)
+      .Switch("asksave")
+      .Switch("showdl")
+      .Switch("notifydl")
+      .Switch("hist")
+      .Switch("ads")
+      .Switch("httpsonly")
+      .Switch("notifask")
+      .Switch("tabsleep")
       .Int("tabsleepmin", Settings::TabSleepMinutes)
       .Int("sleeping", Settings::SleepingTotal())
       .Int("perms", SitePerms::Count())
       .Add("permsites", SitePerms::StateJS() + ".sites")
       .Add("permdef", SitePerms::StateJS() + ".def")
-      .Bool("suggest", Settings::SuggestEnabled)
+      .Switch("suggest")
       .Int("lock", Settings::VaultLockMinutes)
       .Int("nosave", CountEntries(Settings::NeverSave))
       .Int("zoomsites", static_cast<std::int64_t>(Settings::ZoomHosts.size()))
-      .Bool("autoupd", Settings::AutoUpdate)
-      .Bool("devmenu", Settings::ShowDevMenu)
+      .Switch("autoupd")
+      .Switch("devmenu")
       .Bool("syncfavs", Settings::SyncFavs)
       .Bool("syncvault", Settings::SyncVault)
       .Bool("synchist", Settings::SyncHist)

@@ -6,13 +6,15 @@
 #include "core/loc.h"
 #include "core/main_windows.h"
 #include "core/numbers.h"
-#include "core/pw_tools.h"
+#include "core/script_literal.h"
 #include "core/settings.h"
+#include "core/settings_table.h"
 #include "core/site_lists.h"
 #include "core/text.h"
 #include "favorites/favorites_store.h"
 #include "platform/dialogs.h"
 #include "platform/loop.h"
+#include "platform/window_style.h"
 #include "prefs/default_browser.h"
 #include "prefs/prefs_page.h"
 #include "prefs/prefs_view.h"
@@ -33,31 +35,7 @@ std::function<void(PrefsWindow&)> PrefsWindow::OpenSiteData = [](PrefsWindow& be
 
 namespace {
 
-std::string JS(std::string_view text) { return PwTools::JS(text); }
-
-struct Switch {
-  const char* key;
-  bool* setting;
-  void (*then)();
-};
-
-const Switch kSwitches[] = {
-    {"favbar", &Settings::ShowFavBar, Settings::NotifyFavoritesChanged},
-    {"titlebar", &Settings::IntegratedTitleBar, Settings::NotifyAppearanceChanged},
-    {"glass", &Settings::GlassEffect, Settings::NotifyAppearanceChanged},
-    {"weather", &Settings::ShowWeather, nullptr},
-    {"asksave", &Settings::AskWhereToSave, nullptr},
-    {"showdl", &Settings::ShowDownloadsOnStart, nullptr},
-    {"notifydl", &Settings::NotifyDownloads, nullptr},
-    {"hist", &Settings::KeepHistory, Settings::EnsureHistoryLoaded},
-    {"ads", &Settings::BlockAds, nullptr},
-    {"httpsonly", &Settings::HttpsOnly, nullptr},
-    {"notifask", &Settings::NotifyAsk, nullptr},
-    {"tabsleep", &Settings::TabSleep, nullptr},
-    {"suggest", &Settings::SuggestEnabled, nullptr},
-    {"autoupd", &Settings::AutoUpdate, nullptr},
-    {"devmenu", &Settings::ShowDevMenu, Settings::NotifyDevChanged},
-};
+std::string JS(std::string_view text) { return Js::BreaksEscapedInPage(text); }
 
 // The engines the page offers, as they are stored.
 const char* const kEngines[] = {"Bing", "Google", "DuckDuckGo", "Ecosia"};
@@ -80,6 +58,8 @@ PrefsWindow* PrefsWindow::Make() {
   auto view = std::make_unique<PrefsView>();
   view->Owner = window;
   window->Open(std::move(view));
+  // Its size is its own: neither minimised from its title bar nor zoomed.
+  platform::WindowStyle::ShowCloseButton(window);
   window->PlaceDragStrip(window->DragStrip, kStripHeight);
   window->CenterOnMainScreen();
   return window;
@@ -238,6 +218,7 @@ void PrefsWindow::RunCommand(const PageCommand::Command& c) {
     RefreshOpenPages();
   } else if (c.Is("clearperms")) {
     SitePerms::ResetAll();
+    RefreshOpenPages();
     CallHook("dorvPerms", "0");
   } else if (c.Is("clearzoom")) {
     Settings::ClearSiteZoom();
@@ -262,10 +243,10 @@ void PrefsWindow::RunCommand(const PageCommand::Command& c) {
 void PrefsWindow::SyncNow() {
   Toast(Loc::T("Synchronisation…"));
   // The user's own word: a run held back for the rows it would delete goes ahead.
-  if (Settings::SyncFavs) FavSync::Run(true);
-  if (Settings::SyncHist) HistSync::Run(true);
-  if (Settings::SyncPrefs) SetSync::Run(true);
-  if (Settings::SyncNotes) NotesSync::Run(true);
+  if (Settings::SyncFavs) FavSync::Cycle().Run(true);
+  if (Settings::SyncHist) HistSync::Cycle().Run(true);
+  if (Settings::SyncPrefs) SetSync::Cycle().Run(true);
+  if (Settings::SyncNotes) NotesSync::Cycle().Run(true);
   PushSync();
   Toast(Loc::T("Synchronisation terminée."));
 }
@@ -276,37 +257,37 @@ void PrefsWindow::SyncSwitch(const std::string& key, bool on) {
     Settings::Save();
     if (on) {
       Toast(Loc::T("Synchronisation des favoris…"));
-      FavSync::Run();
+      FavSync::Cycle().Run();
     }
   } else if (Text::EqualsNoCase(key, "syncprefs")) {
     Settings::SyncPrefs = on;
     Settings::Save();
     if (on) {
       Toast(Loc::T("Synchronisation des réglages…"));
-      SetSync::Run();
+      SetSync::Cycle().Run();
       // The page is written again from the settings as the sync left them.
       PrefsPage::StartTab = "sync";
       LoadPage();
     } else {
-      SetSync::Forget();
+      SetSync::Cycle().Forget();
     }
   } else if (Text::EqualsNoCase(key, "syncnotes")) {
     Settings::SyncNotes = on;
     Settings::Save();
     if (on) {
       Toast(Loc::T("Synchronisation des surlignages…"));
-      NotesSync::Run();
+      NotesSync::Cycle().Run();
     } else {
-      NotesSync::Forget();
+      NotesSync::Cycle().Forget();
     }
   } else if (Text::EqualsNoCase(key, "synchist")) {
     Settings::SyncHist = on;
     Settings::Save();
     if (on) {
       Toast(Loc::T("Synchronisation de l'historique…"));
-      HistSync::Run();
+      HistSync::Cycle().Run();
     } else {
-      HistSync::Forget();
+      HistSync::Cycle().Forget();
     }
   } else {
     Settings::SyncVault = on;
@@ -323,13 +304,13 @@ void PrefsWindow::ApplySetting(const std::string& key, const std::string& value)
 }
 
 bool PrefsWindow::StoreSetting(const std::string& key, const std::string& value) {
-  const bool on = value == "1";
-  for (const Switch& s : kSwitches) {
-    if (!Text::EqualsNoCase(key, s.key)) continue;
-    *s.setting = on;
-    if (on && s.setting == &Settings::NotifyDownloads) Notifier::RequestPermission();
+  if (const Settings::Setting* row = Settings::FindSwitch(key)) {
+    bool* setting = std::get<bool*>(row->field);
+    *setting = value == "1";
+    if (*setting && setting == &Settings::NotifyDownloads) Notifier::RequestPermission();
+    if (row->applied) row->applied();
     Settings::Save();
-    if (s.then) s.then();
+    if (row->notify) row->notify();
     return true;
   }
   const double number = Numbers::Val(value);

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "core/loc.h"
-#include "core/pw_tools.h"
+#include "core/script_literal.h"
 #include "platform/http.h"
 
 namespace SiteData {
@@ -117,8 +117,8 @@ std::string ListJS(const std::vector<platform::WebDataRecord>& records) {
   std::string list = "[";
   for (std::size_t i = 0; i < records.size(); ++i) {
     if (i > 0) list += ",";
-    list += "{i:" + std::to_string(i) + ",n:" + PwTools::JS(records[i].name) + ",k:" +
-            PwTools::JS(KindsText(records[i].types)) + "}";
+    list += "{i:" + std::to_string(i) + ",n:" + Js::BreaksEscapedInPage(records[i].name) + ",k:" +
+            Js::BreaksEscapedInPage(KindsText(records[i].types)) + "}";
   }
   return list + "]";
 }

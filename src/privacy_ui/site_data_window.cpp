@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "core/loc.h"
-#include "core/pw_tools.h"
+#include "core/script_literal.h"
 #include "platform/dialogs.h"
 #include "privacy/site_data.h"
 
@@ -44,7 +44,7 @@ void SiteDataWindow::ShowData(const std::string& list, const std::string& error)
   if (error.empty())
     CallHook("dorvSetData", list);
   else
-    CallHook("dorvError", PwTools::JS(error));
+    CallHook("dorvError", Js::BreaksEscapedInPage(error));
 }
 
 void SiteDataWindow::RunCommand(const PageCommand::Command& command) {

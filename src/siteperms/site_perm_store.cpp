@@ -3,9 +3,10 @@
 #include <vector>
 
 #include "core/list_files.h"
-#include "core/pw_tools.h"
+#include "core/script_literal.h"
 #include "core/settings.h"
 #include "core/text.h"
+#include "platform/webview.h"
 
 namespace SitePerms {
 namespace {
@@ -128,6 +129,7 @@ void SetPerm(const std::string& host, const std::string& kind, const std::string
   code[at] = value;
   Store(host, code, kNoRule);
   Save();
+  if (at == 3) platform::WebContext::NotificationOriginsChanged();
 }
 
 void SetDefault(const std::string& kind, const std::string& letter) {
@@ -142,6 +144,7 @@ void SetDefault(const std::string& kind, const std::string& letter) {
   code[at] = Text::EqualsNoCase(letter, "n") ? 'n' : 'a';
   Store("*", code, kAllAsk);
   Save();
+  if (at == 3) platform::WebContext::NotificationOriginsChanged();
 }
 
 std::string StateJS() {
@@ -157,7 +160,7 @@ std::string StateJS() {
       if (row.host == "*" || (letter != 'a' && letter != 'n' && letter != 'g')) continue;
       if (!first) js += ',';
       first = false;
-      js += "{h:" + PwTools::JS(row.host) + ",v:'" + letter + "'}";
+      js += "{h:" + Js::BreaksEscapedInPage(row.host) + ",v:'" + letter + "'}";
     }
     js += ']';
   }
@@ -195,6 +198,7 @@ void ResetAll() {
   Load();
   Rows().clear();
   Save();
+  platform::WebContext::NotificationOriginsChanged();
 }
 
 namespace testing {

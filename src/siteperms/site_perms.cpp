@@ -5,7 +5,8 @@
 
 #include "core/host_key.h"
 #include "core/loc.h"
-#include "core/pw_tools.h"
+#include "core/own_page.h"
+#include "core/script_literal.h"
 #include "core/settings.h"
 #include "core/text.h"
 #include "platform/crypto.h"
@@ -134,26 +135,11 @@ bool IsLocalHost(const std::string& host) {
   return h.find_first_not_of("0123456789.") == std::string::npos;
 }
 
-std::string SafeText(const std::string& text) {
-  std::string out;
-  out.reserve(text.size());
-  for (const char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '\'': out += "&#39;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
-
 std::string RulesScript(const std::string& url) {
   const std::string host = Vault::HostOfURL(url);
-  return "window.__dorvPerms={c:" + PwTools::JS(Perm(host, "c")) + ",m:" + PwTools::JS(Perm(host, "m")) +
-         ",l:" + PwTools::JS(Perm(host, "l")) + "};";
+  return "window.__dorvPerms={c:" + Js::BreaksEscapedInPage(Perm(host, "c")) +
+         ",m:" + Js::BreaksEscapedInPage(Perm(host, "m")) +
+         ",l:" + Js::BreaksEscapedInPage(Perm(host, "l")) + "};";
 }
 
 void Apply(Tab& tab, const std::string& url) {
@@ -176,6 +162,13 @@ void Apply(Tab& tab, const std::string& url) {
     tab.PostNotification(Vault::HostOfURL(tab.ShownURL()), shown);
   };
   if (!Text::StartsWithNoCase(url, "http://") && !Text::StartsWithNoCase(url, "https://")) return;
+  if (!tab.InPrivateWindow()) {
+    // A private window's context tells its processes of no rule at all.
+    const std::string host = Vault::HostOfURL(url), rule = NotificationRule(host);
+    Tab::NotificationsKnown& known = tab.KnownNotifications();
+    if (known.host == host && known.rule != rule) tab.Web().RenewProcessBeforeNextLoad();
+    known = {host, rule};
+  }
   try {
     tab.Web().RunScript(RulesScript(url));
   } catch (const std::exception&) {
@@ -235,11 +228,32 @@ bool ShowBudget::Take(std::int64_t now_ms) {
   return true;
 }
 
+namespace {
+
+// A host's rule for an origin of its own: granted or blocked, else nothing.
+std::string OriginRule(const std::string& host) {
+  const std::string rule = Perm(host, "x");
+  return rule == "g" || rule == "n" ? rule : "";
+}
+
+}  // namespace
+
+std::string NotificationRule(const std::string& host) {
+  // Only hosts with a row of their own have origins: a blocking default stays out.
+  for (const std::string& row : Hosts())
+    if (Text::EqualsNoCase(row, host)) return OriginRule(row);
+  return "";
+}
+
+void NoteNotificationsKnown(Tab& tab, const std::string& host) {
+  if (!tab.InPrivateWindow()) tab.KnownNotifications() = {host, NotificationRule(host)};
+}
+
 platform::NotificationOrigins DecidedOrigins() {
   platform::NotificationOrigins origins;
   for (const std::string& host : Hosts()) {
-    const std::string rule = Perm(host, "x");
-    if (rule != "g" && rule != "n") continue;
+    const std::string rule = OriginRule(host);
+    if (rule.empty()) continue;
     auto& list = rule == "g" ? origins.allowed : origins.denied;
     for (const std::string scheme : {"https://", "http://"}) {
       list.push_back(scheme + host);
@@ -272,7 +286,7 @@ std::string HttpErrorPage(const std::string& host, const std::string& url) {
              "</style></head><body><div class='box'><div class='ico'>&#128274;</div>"
              "<h1>Connexion sécurisée impossible</h1>"
              "<p>Le site <b>") +
-         SafeText(host) +
+         OwnPage::HtmlEsc(host) +
          "</b> ne répond pas en HTTPS. Il est peut-être seulement disponible en HTTP, une connexion non chiffrée : "
          "les informations échangées (mots de passe, formulaires) pourraient être lues par d'autres.</p>"
          "<a class='btn s' href='http://vovazur.ido/httpback'>Retour</a>"
@@ -288,7 +302,7 @@ std::string TranslatedHttpErrorPage(const std::string& host, const std::string& 
   const std::string plain_mark = platform::crypto::UrlEncode(kPlain);
   std::size_t at = page.find(kHost), from = 0;
   if (at != std::string::npos) {
-    const std::string shown = SafeText(host);
+    const std::string shown = OwnPage::HtmlEsc(host);
     page.replace(at, kHost.size(), shown);
     from = at + shown.size();
   }

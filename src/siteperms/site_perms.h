@@ -25,6 +25,13 @@ class Tab {
   // The user's answers for the page shown, by kind: kept for the page's
   // life, as the system keeps its own, and forgotten when a new one begins.
   virtual std::map<std::string, bool>& PageAnswers() = 0;
+  // The host of the tab's page and its notification rule (see
+  // NotificationRule) as the tab's web process was told them; both empty
+  // before the first web page.
+  struct NotificationsKnown {
+    std::string host, rule;
+  };
+  virtual NotificationsKnown& KnownNotifications() = 0;
   // A request only the user can decide: the tab's window asks, in its turn,
   // and answers it.
   virtual void AskUser(const std::string& host, std::shared_ptr<platform::PermissionRequest> request) = 0;
@@ -69,6 +76,12 @@ class ShowBudget {
 // The origins whose notifications the rules decide: every host granted or
 // blocked, over http and https, bare and with "www.".
 platform::NotificationOrigins DecidedOrigins();
+// The host's notification rule as DecidedOrigins tells it to a new web
+// process: "g" granted, "n" blocked, "" neither.
+std::string NotificationRule(const std::string& host);
+// The tab's page now knows the host's notification rule as it stands: the
+// page itself was answered.
+void NoteNotificationsKnown(Tab& tab, const std::string& host);
 
 // The hosts the user let use plain HTTP in this run, in the order allowed;
 // never saved, never shrinking.
@@ -80,11 +93,11 @@ bool HttpAllowed(const std::string& host);
 // A host that stays on HTTP as the machine's own or the local network's:
 // empty, with a port or "[", a single label, a local suffix, or only digits and dots.
 bool IsLocalHost(const std::string& host);
-// The text escaped for HTML: & < > ' and the double quote.
-std::string SafeText(const std::string& text);
 // Puts the site's permission rules into the tab's page when url is an http
 // or https address, and has the rules decide every request of the tab's web
 // view (frames too) and its notifications go to the tab's window; never fails.
+// When the host's notification rule is no longer the one the tab's web
+// process knows, the page's next load starts a new process.
 void Apply(Tab& tab, const std::string& url);
 // The script that sets window.__dorvPerms to the camera, microphone and
 // location rules of url's host.

@@ -67,6 +67,8 @@ bool PermissionQuestions::Decide(const Pending& ask) {
     // meanwhile; an answer for the page holds only while that page shows.
     if (kind == "x") {
       SitePerms::SetPerm(host, "x", yes ? "g" : "n");
+      // The engine tells the page the answer itself; only other pages need a new process.
+      if (StillOnPage(ask)) SitePerms::NoteNotificationsKnown(tab, host);
       if (yes) Notifier::RequestPermission();
       host_.SitePermsChanged();
     } else if (StillOnPage(ask)) {

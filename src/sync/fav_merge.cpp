@@ -93,15 +93,6 @@ std::unordered_map<std::string, std::size_t> IndexMap(const Rows& rows) {
   return map;
 }
 
-std::string KeyList(const Rows& rows) {
-  std::string list;
-  for (std::size_t i = 0; i < rows.Size(); ++i) {
-    if (i > 0) list += '\n';
-    list += KeyAt(rows, i);
-  }
-  return list;
-}
-
 void AddMissingRows(Rows& remote, const Rows& copy) {
   std::unordered_map<std::string, std::size_t> have = IndexMap(remote);
   for (std::size_t i = 0; i < copy.Size(); ++i)

@@ -41,8 +41,6 @@ Rows Cleaned(const Rows& rows);
 
 // Key to the index of its first row.
 std::unordered_map<std::string, std::size_t> IndexMap(const Rows& rows);
-// The keys in row order, one per line.
-std::string KeyList(const Rows& rows);
 
 // Adds to remote the rows of a conflict copy whose keys remote lacks, in the
 // copy's order: what one machine wrote is never lost to another's write,

@@ -15,17 +15,9 @@
 
 namespace FavSync {
 
-namespace files = platform::files;
-
 namespace {
 
 constexpr const char* kFailure = "La synchronisation a échoué.";
-
-Sync::Cycle& TheCycle() {
-  static Sync::Cycle cycle(
-      {.switched_on = [] { return Settings::SyncFavs; }, .delay_ms = kDelayMs, .failure = kFailure, .begin = Begin});
-  return cycle;
-}
 
 Store& TheStore() {
   static Store store;
@@ -39,19 +31,12 @@ struct RunState : Sync::ListRun<Rows> {
 
 // Off the interface thread: the files read, checked and merged.
 bool Work(RunState& run) {
-  // A cloud file that is there but cannot be read is no first push: writing
-  // over it would lose every other machine's favorites.
-  run.cloud = Sync::ReadCloudFile(run.folder, kCloudFile, FileFault);
-  if (run.cloud.problem != Sync::CloudRead::Problem::None) return false;
+  if (!run.ReadCloud(kCloudFile, FileFault)) return false;
   Rows local = run.taken;
   local.titles.resize(local.urls.size());
   local.folders.resize(local.urls.size());
   // As the files hold them, so that a value the files cannot carry is no change.
   run.local = Cleaned(local);
-  if (run.cloud.FirstPush()) {
-    run.outcome = RunState::Outcome::FirstPush;
-    return true;
-  }
   return run.MergeFiles(ParseText, AddMissingRows, Merge, FileFault);
 }
 
@@ -83,29 +68,23 @@ Sync::Staged Begin(bool confirmed) {
   return Sync::StagesOf(run, Work, Apply, FormatText, Status);
 }
 
-std::string DoRun(bool confirmed) { return Sync::RunHere(Begin(confirmed)); }
-
 void SetStore(Store store) { TheStore() = std::move(store); }
 
 bool NativeAvailable() { return false; }
 
-std::string Run(bool confirmed) { return TheCycle().Run(confirmed); }
-void Changed() { TheCycle().Changed(); }
-void Flush() { TheCycle().Flush(); }
-void Start() { TheCycle().Start(); }
+Sync::Cycle& Cycle() {
+  static Sync::Cycle cycle({.switched_on = [] { return Settings::SyncFavs; },
+                            .delay_ms = kDelayMs,
+                            .failure = kFailure,
+                            .begin = Begin,
+                            .base_file = kBaseFile});
+  return cycle;
+}
 
 std::string Info() {
   if (!Settings::SyncFavs) return Loc::T("Désactivée.");
-  return TheCycle().StatusLine(NativeAvailable() ? Loc::T("Mode : magasin iCloud de l'app.")
-                                                 : Loc::T("Mode : iCloud Drive."));
+  return Cycle().StatusLine(NativeAvailable() ? Loc::T("Mode : magasin iCloud de l'app.")
+                                               : Loc::T("Mode : iCloud Drive."));
 }
-
-bool Busy() { return TheCycle().Busy(); }
-bool Pending() { return TheCycle().Pending(); }
-std::string LastStatus() { return TheCycle().LastStatus(); }
-
-namespace testing {
-void Reset() { TheCycle().Reset(); }
-}  // namespace testing
 
 }  // namespace FavSync

@@ -19,19 +19,11 @@
 
 namespace HistSync {
 
-namespace files = platform::files;
-
 namespace {
 
 constexpr const char* kFailure = "La synchronisation de l'historique a échoué.";
 // Added after the status in every language.
 constexpr const char* kDaysText = "90 derniers jours, via iCloud Drive.";
-
-Sync::Cycle& TheCycle() {
-  static Sync::Cycle cycle(
-      {.switched_on = [] { return Settings::SyncHist; }, .delay_ms = kDelayMs, .failure = kFailure, .begin = Begin});
-  return cycle;
-}
 
 // The local history split at the cutoff, times in whole seconds, the values
 // as the files carry them.
@@ -118,14 +110,7 @@ struct RunState : Sync::ListRun<Entries> {
 
 bool Work(RunState& run) {
   if (!run.recording) return false;
-  // A cloud file that is there but cannot be read is neither absent nor
-  // empty: a push or a merge against it would delete every other machine's entries.
-  run.cloud = Sync::ReadCloudFile(run.folder, kCloudFile, FileFault);
-  if (run.cloud.problem != Sync::CloudRead::Problem::None) return false;
-  if (run.cloud.FirstPush()) {
-    run.outcome = RunState::Outcome::FirstPush;
-    return true;
-  }
+  if (!run.ReadCloud(kCloudFile, FileFault)) return false;
   const auto parse = [cutoff = run.cutoff](std::string_view text) { return ParseText(text, cutoff); };
   run.adjust_base = [&run](Entries& base) { run.spared = SpareUndated(run.older, base); };
   return run.MergeFiles(parse, AddMissingEntries, Merge, FileFault);
@@ -171,29 +156,18 @@ Sync::Staged Begin(bool confirmed) {
   return Sync::StagesOf(run, Work, Apply, FormatText, Status);
 }
 
-std::string DoRun(bool confirmed) { return Sync::RunHere(Begin(confirmed)); }
-
-std::string Run(bool confirmed) { return TheCycle().Run(confirmed); }
-void Changed() { TheCycle().Changed(); }
-void Flush() { TheCycle().Flush(); }
-void Start() { TheCycle().Start(); }
+Sync::Cycle& Cycle() {
+  static Sync::Cycle cycle({.switched_on = [] { return Settings::SyncHist; },
+                            .delay_ms = kDelayMs,
+                            .failure = kFailure,
+                            .begin = Begin,
+                            .base_file = kBaseFile});
+  return cycle;
+}
 
 std::string Info() {
   if (!Settings::SyncHist) return Loc::T("Désactivée.");
-  return TheCycle().StatusLine(Loc::T(kDaysText));
+  return Cycle().StatusLine(Loc::T(kDaysText));
 }
-
-void Forget() {
-  files::Delete(Settings::DataFolder() / kBaseFile);
-  TheCycle().ClearStatus();
-}
-
-bool Busy() { return TheCycle().Busy(); }
-bool Pending() { return TheCycle().Pending(); }
-std::string LastStatus() { return TheCycle().LastStatus(); }
-
-namespace testing {
-void Reset() { TheCycle().Reset(); }
-}  // namespace testing
 
 }  // namespace HistSync

@@ -14,32 +14,14 @@ inline constexpr const char* kCloudFile = "historique.txt";
 inline constexpr const char* kBaseFile = "historique-sync.txt";
 inline constexpr int kDelayMs = 8000;
 
-// Runs one sync when it is switched on, then again every 60 s.
-void Start();
-// The history files were written: schedules a flush when that sync is on and idle.
-void Changed();
-// The deferred run after a save.
-void Flush();
-// One sync run under the busy flag; "" while one is under way. confirmed:
-// the user asked for it, and a run that would delete many rows goes ahead.
-std::string Run(bool confirmed = false);
+// The sync's cycle: Start (one run when switched on, then again every 60 s),
+// Changed (a run follows a burst of saves), Run (one guarded run; the caller
+// checks the switch), Forget, the flags and the last status.
+Sync::Cycle& Cycle();
 // The preferences page's history sync line.
 std::string Info();
-// History sync was switched off: the base file and the last status go, so
-// that switching it on again merges as a union and deletes nothing.
-void Forget();
 
 // One run in its stages (the sync cycle's).
 Sync::Staged Begin(bool confirmed);
-// The run's stages one after the other: the status text.
-std::string DoRun(bool confirmed = false);
-
-bool Busy();
-bool Pending();
-std::string LastStatus();
-
-namespace testing {
-void Reset();
-}
 
 }  // namespace HistSync

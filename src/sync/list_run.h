@@ -75,15 +75,29 @@ struct ListRun {
     return texts.merged_counted ? counted(text, merged.Size()) : Loc::T(text);
   }
 
-  // Off the interface thread, once the cloud file is read: the cloud's rows
-  // (with those of its conflict copies that it lacks, added), the base and
-  // the merge; false when the run is held back for what it would delete,
-  // else what changed on each side. The base counts only when the cloud file
-  // itself was read and the base file holds what this program writes: the
-  // merge is otherwise a union (the gaps of the conflict copies standing for
-  // a cloud file say nothing of deletions).
+  // Off the interface thread: the cloud file; false when it is there but
+  // cannot be read, which is neither absent nor empty: a push or a merge
+  // against it would delete every other machine's rows.
+  template <class Fault>
+  bool ReadCloud(const char* name, const Fault& fault) {
+    cloud = ReadCloudFile(folder, name, fault);
+    return cloud.problem == CloudRead::Problem::None;
+  }
+
+  // Off the interface thread, once the cloud file is read and this machine's
+  // side taken: with no cloud file yet, this machine's side is pushed.
+  // Otherwise the cloud's rows (with those of its conflict copies that it
+  // lacks, added), the base and the merge; false when the run is held back
+  // for what it would delete, else what changed on each side. The base counts
+  // only when the cloud file itself was read and the base file holds what
+  // this program writes: the merge is otherwise a union (the gaps of the
+  // conflict copies standing for a cloud file say nothing of deletions).
   template <class Parse, class AddMissing, class MergeFn, class Fault>
   bool MergeFiles(const Parse& parse, const AddMissing& add_missing, const MergeFn& merge, const Fault& fault) {
+    if (cloud.FirstPush()) {
+      outcome = Outcome::FirstPush;
+      return true;
+    }
     const List as_read = parse(cloud.read.data);
     List remote = as_read;
     for (const ConflictCopy& copy : cloud.copies) add_missing(remote, parse(copy.text));

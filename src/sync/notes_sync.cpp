@@ -17,17 +17,9 @@
 
 namespace NotesSync {
 
-namespace files = platform::files;
-
 namespace {
 
 constexpr const char* kFailure = "La synchronisation des surlignages a échoué.";
-
-Sync::Cycle& TheCycle() {
-  static Sync::Cycle cycle(
-      {.switched_on = [] { return Settings::SyncNotes; }, .delay_ms = kDelayMs, .failure = kFailure, .begin = Begin});
-  return cycle;
-}
 
 Store& TheStore() {
   static Store store;
@@ -43,13 +35,8 @@ struct RunState : Sync::ListRun<KeyedLines, SameLinesOf> {
 };
 
 bool Work(RunState& run) {
-  run.cloud = Sync::ReadCloudFile(run.folder, kCloudFile, FileFault);
-  if (run.cloud.problem != Sync::CloudRead::Problem::None) return false;
+  if (!run.ReadCloud(kCloudFile, FileFault)) return false;
   run.local = ToMap(run.taken);
-  if (run.cloud.FirstPush()) {
-    run.outcome = RunState::Outcome::FirstPush;
-    return true;
-  }
   return run.MergeFiles(ToMap, AddMissingLines, Merge, FileFault);
 }
 
@@ -82,33 +69,22 @@ Sync::Staged Begin(bool confirmed) {
   return Sync::StagesOf(run, Work, Apply, [](const KeyedLines& lines) { return FileText(ToText(lines)); }, Status);
 }
 
-std::string DoRun(bool confirmed) { return Sync::RunHere(Begin(confirmed)); }
-
 void SetStore(Store store) { TheStore() = std::move(store); }
 
-std::string Run(bool confirmed) { return TheCycle().Run(confirmed); }
-void Changed() { TheCycle().Changed(); }
-void Flush() { TheCycle().Flush(); }
-void Start() { TheCycle().Start(); }
+Sync::Cycle& Cycle() {
+  static Sync::Cycle cycle({.switched_on = [] { return Settings::SyncNotes; },
+                            .delay_ms = kDelayMs,
+                            .failure = kFailure,
+                            .begin = Begin,
+                            .base_file = kBaseFile});
+  return cycle;
+}
 
 std::string Info() {
   if (!Settings::SyncNotes) return Loc::T("Désactivée.");
   // The last status stands alone.
-  const std::string& last = TheCycle().LastStatus();
+  const std::string& last = Cycle().LastStatus();
   return last.empty() ? Loc::T("Via iCloud Drive.") : last;
 }
-
-void Forget() {
-  files::Delete(Settings::DataFolder() / kBaseFile);
-  TheCycle().ClearStatus();
-}
-
-bool Busy() { return TheCycle().Busy(); }
-bool Pending() { return TheCycle().Pending(); }
-std::string LastStatus() { return TheCycle().LastStatus(); }
-
-namespace testing {
-void Reset() { TheCycle().Reset(); }
-}  // namespace testing
 
 }  // namespace NotesSync

@@ -15,20 +15,12 @@ inline constexpr const char* kCloudFile = "surlignages.txt";
 inline constexpr const char* kBaseFile = "surlignages-sync.txt";
 inline constexpr int kDelayMs = 2500;
 
-// Runs one sync when it is switched on, then again every 60 s.
-void Start();
-// The highlights changed: a sync run follows when it is switched on.
-void Changed();
-// The deferred run after a change.
-void Flush();
-// One sync run under the busy flag; "" while one is under way. confirmed:
-// the user asked for it, and a run that would delete many rows goes ahead. The caller
-// checks the switch.
-std::string Run(bool confirmed = false);
+// The sync's cycle: Start (one run when switched on, then again every 60 s),
+// Changed (a run follows a burst of saves), Run (one guarded run; the caller
+// checks the switch), Forget, the flags and the last status.
+Sync::Cycle& Cycle();
 // The preferences page's notes sync line.
 std::string Info();
-// The sync was switched off: the base goes, so the next run is a union.
-void Forget();
 
 // What the sync needs of the notes store and the windows, which sit above it.
 struct Store {
@@ -40,15 +32,5 @@ void SetStore(Store store);
 
 // One run in its stages (the sync cycle's).
 Sync::Staged Begin(bool confirmed);
-// The run's stages one after the other: the status text.
-std::string DoRun(bool confirmed = false);
-
-bool Busy();
-bool Pending();
-std::string LastStatus();
-
-namespace testing {
-void Reset();
-}
 
 }  // namespace NotesSync

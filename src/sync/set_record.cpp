@@ -4,6 +4,7 @@
 #include <cctype>
 #include <optional>
 
+#include "core/settings_table.h"
 #include "core/text.h"
 #include "platform/crypto.h"
 #include "sync/cloud_files.h"
@@ -35,9 +36,15 @@ std::optional<std::string> ValueOf(std::string_view field) {
 }  // namespace
 
 const std::vector<std::string>& Keys() {
-  static const std::vector<std::string> keys = {
-      "home",     "engine", "zoom",   "startup", "ua",    "theme",  "favbar",   "weather", "ntcfg",   "blockads",  "suggest",
-      "keephist", "vaultlock", "nosave", "toolbar", "askdl", "showdl", "prhead", "prbg",    "sitezoom", "notifask"};
+  static const std::vector<std::string> keys = [] {
+    std::vector<const Settings::Setting*> exchanged;
+    for (const Settings::Setting& row : Settings::Table())
+      if (row.record > 0) exchanged.push_back(&row);
+    std::sort(exchanged.begin(), exchanged.end(), [](auto* a, auto* b) { return a->record < b->record; });
+    std::vector<std::string> names;
+    for (const Settings::Setting* row : exchanged) names.push_back(row->key);
+    return names;
+  }();
   return keys;
 }
 

@@ -14,7 +14,8 @@ namespace SetSync {
 
 inline constexpr const char* kHeader = "#RezuVid reglages v1";
 
-// The 21 synced keys, in the order every record holds them.
+// The keys the settings table gives a place in the record, in that order,
+// which every record keeps.
 const std::vector<std::string>& Keys();
 
 struct Entry {
@@ -33,7 +34,7 @@ Record Parse(std::string_view text);
 // The header and the list's keys that the record holds, in list order, every
 // line ended by LF.
 std::string Serialize(const Record& record);
-// A record holds 21 lines and a header; no version comes near this.
+// A record holds a line per synced key and a header; no version comes near this.
 inline constexpr std::size_t kMaxLines = 1000;
 // Why text is not a record as this program writes it: UTF-8 beginning with a
 // header line, every line ended by LF, at most kMaxLines; empty when it is.

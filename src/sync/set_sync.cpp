@@ -10,7 +10,7 @@
 #include "core/loc.h"
 #include "core/numbers.h"
 #include "core/settings.h"
-#include "core/settings_notify.h"
+#include "core/settings_table.h"
 #include "core/synced_values.h"
 #include "platform/files.h"
 #include "platform/loop.h"
@@ -20,19 +20,9 @@
 
 namespace SetSync {
 
-namespace files = platform::files;
-
 namespace {
 
 constexpr const char* kFailure = "La synchronisation des réglages a échoué.";
-
-Sync::Cycle& TheCycle() {
-  static Sync::Cycle cycle({.switched_on = [] { return Settings::SyncPrefs; },
-                            .delay_ms = kDelayMs,
-                            .failure = kFailure,
-                            .body = [](bool confirmed) { return DoRun(confirmed); }});
-  return cycle;
-}
 
 std::function<void()>& ThemeRefresh() {
   static std::function<void()> refresh;
@@ -40,23 +30,18 @@ std::function<void()>& ThemeRefresh() {
 }
 
 void ApplyReceived(const std::vector<std::pair<std::string, std::string>>& received) {
-  bool favbar = false, toolbar = false, theme = false;
+  for (const auto& [key, value] : received) Settings::ApplySyncedValue(key, value);
+  Settings::Save();
+  bool theme = false;
   for (const auto& [key, value] : received) {
-    Settings::ApplySyncedValue(key, value);
-    favbar = favbar || key == "favbar";
-    toolbar = toolbar || key == "toolbar";
+    if (const Settings::Setting* row = Settings::Find(key); row && row->notify) row->notify();
     theme = theme || key == "theme";
   }
-  Settings::Save();
-  if (favbar) Settings::NotifyFavoritesChanged();
-  if (toolbar) Settings::NotifyToolbarChanged();
   if (theme && ThemeRefresh()) ThemeRefresh()();
 }
 
-}  // namespace
-
 // Keys replace keys: no run deletes anything to hold back.
-std::string DoRun(bool /*confirmed*/) {
+std::string Body() {
   // With an unreadable record taken as empty, this machine's values would
   // replace it, newer ones of the other machines included.
   const Sync::CloudRead opened = Sync::OpenCloudFile(
@@ -87,30 +72,23 @@ std::string DoRun(bool /*confirmed*/) {
          Numbers::Str(static_cast<std::int64_t>(result.received.size())) + ").";
 }
 
+}  // namespace
+
 void SetThemeRefresh(std::function<void()> refresh) { ThemeRefresh() = std::move(refresh); }
 
-std::string Run(bool confirmed) { return TheCycle().Run(confirmed); }
-void Changed() { TheCycle().Changed(); }
-void Flush() { TheCycle().Flush(); }
-void Start() { TheCycle().Start(); }
+Sync::Cycle& Cycle() {
+  static Sync::Cycle cycle({.switched_on = [] { return Settings::SyncPrefs; },
+                            .delay_ms = kDelayMs,
+                            .failure = kFailure,
+                            .body = [](bool) { return Body(); },
+                            .base_file = kBaseFile});
+  return cycle;
+}
 
 std::string Info() {
   if (!Settings::SyncPrefs) return Loc::T("Désactivée.");
-  return TheCycle().StatusLine(FavSync::NativeAvailable() ? Loc::T("Via le magasin iCloud de l'app.")
-                                                          : Loc::T("Via iCloud Drive."));
+  return Cycle().StatusLine(FavSync::NativeAvailable() ? Loc::T("Via le magasin iCloud de l'app.")
+                                                        : Loc::T("Via iCloud Drive."));
 }
-
-void Forget() {
-  files::Delete(Settings::DataFolder() / kBaseFile);
-  TheCycle().ClearStatus();
-}
-
-bool Busy() { return TheCycle().Busy(); }
-bool Pending() { return TheCycle().Pending(); }
-std::string LastStatus() { return TheCycle().LastStatus(); }
-
-namespace testing {
-void Reset() { TheCycle().Reset(); }
-}  // namespace testing
 
 }  // namespace SetSync

@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "core/loc.h"
+#include "core/settings.h"
+#include "platform/files.h"
 #include "platform/loop.h"
 #include "platform/off_loop.h"
 
@@ -117,6 +119,11 @@ void Cycle::Start() {
 
 std::string Cycle::StatusLine(const std::string& tail) const {
   return last_status_.empty() ? tail : last_status_ + " " + tail;
+}
+
+void Cycle::Forget() {
+  if (*values_.base_file) platform::files::Delete(Settings::DataFolder() / values_.base_file);
+  ClearStatus();
 }
 
 void Cycle::Reset() {

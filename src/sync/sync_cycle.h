@@ -34,6 +34,8 @@ struct CycleValues {
   // Or the run in stages: the deferred and periodic runs then work off the
   // interface thread.
   std::function<Staged(bool confirmed)> begin;
+  // The merge base in the data folder, which Forget deletes.
+  const char* base_file = "";
 };
 
 // The stages one after the other, on this thread: the status.
@@ -72,6 +74,10 @@ class Cycle {
   void ClearStatus() { last_status_.clear(); }
   // The last status, a blank and the tail; the tail alone before any run.
   std::string StatusLine(const std::string& tail) const;
+
+  // The sync was switched off: the base file and the last status go, so that
+  // switching it on again merges as a union and deletes nothing.
+  void Forget();
 
   // Back to the state of a fresh start (flags down, no status).
   void Reset();

@@ -9,10 +9,10 @@
 namespace Sync {
 
 void StartAtOpening() {
-  platform::CallLater(kFavoritesFirstMs, [] { FavSync::Start(); });
-  platform::CallLater(kHistoryFirstMs, [] { HistSync::Start(); });
-  platform::CallLater(kNotesFirstMs, [] { NotesSync::Start(); });
-  platform::CallLater(kSettingsFirstMs, [] { SetSync::Start(); });
+  platform::CallLater(kFavoritesFirstMs, [] { FavSync::Cycle().Start(); });
+  platform::CallLater(kHistoryFirstMs, [] { HistSync::Cycle().Start(); });
+  platform::CallLater(kNotesFirstMs, [] { NotesSync::Cycle().Start(); });
+  platform::CallLater(kSettingsFirstMs, [] { SetSync::Cycle().Start(); });
 }
 
 }  // namespace Sync

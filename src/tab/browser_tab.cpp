@@ -264,7 +264,7 @@ bool BrowserTab::Event_CancelLoad(const platform::NavigationRequest& request) {
     case Action::WindowCommand:
       // A frame's command is never the page's; where the frame is unknown the
       // window judges by the page the tab shows.
-      if (Owner && request.main_frame != false) Owner->FavCommand(this, url);
+      if (Owner && request.main_frame != false) Owner->QueuePageCommand(this, url);
       break;
     case Action::OpenExternal:
       if (ExternalLink::OpenLink(url)) LogTab("lien externe ouvert : " + Text::LeftChars(url, 60));

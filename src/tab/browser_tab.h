@@ -47,6 +47,7 @@ class BrowserTab : public LinkProbeOwner,
   bool InPrivateWindow() const override { return PrivateWindow(); }
   bool ShownToUser() override;
   std::map<std::string, bool>& PageAnswers() override { return page_answers_; }
+  NotificationsKnown& KnownNotifications() override { return known_notifications_; }
   void AskUser(const std::string& host, std::shared_ptr<platform::PermissionRequest> request) override;
   void PostNotification(const std::string& host, const platform::PageNotification& shown) override;
   platform::Window* DialogParent() override;
@@ -179,6 +180,7 @@ class BrowserTab : public LinkProbeOwner,
   std::unique_ptr<platform::WebView> web_;
   std::shared_ptr<const void> life_ = std::make_shared<int>(0);
   std::map<std::string, bool> page_answers_;
+  NotificationsKnown known_notifications_;
   bool committed_ = false;  // the current load has begun its document
   platform::OneShotTimer https_timer_;
   platform::OneShotTimer blob_timer_;

@@ -45,7 +45,7 @@ class TabOwner {
   virtual void ShowErrorPage(BrowserTab* tab, const std::string& url) = 0;
   virtual void ShowHomeInTab(BrowserTab* tab) = 0;
   // A page command the tab does not handle itself.
-  virtual void FavCommand(BrowserTab* tab, const std::string& url) = 0;
+  virtual void QueuePageCommand(BrowserTab* tab, const std::string& url) = 0;
   // Opens url unchanged in a new current tab.
   virtual void NewTab(const std::string& url) = 0;
 

@@ -1,6 +1,7 @@
 #include "tabs/tab_list_js.h"
 
 #include "core/own_page.h"
+#include "core/script_literal.h"
 #include "tab/favicons.h"
 #include "tabs/tab_title.h"
 
@@ -15,11 +16,11 @@ std::string Piece(TabHost& window, int window_number) {
     const bool web_page = !tab.PageURL.empty() && !OwnPage::IsNewTab(tab.PageURL);
     if (i > 0) out += ',';
     out += "{w:" + w + ",i:" + std::to_string(i);
-    out += ",t:" + OwnPage::JSData(TabTitles::Of(tab.PageTitle, tab.PageURL));
-    out += ",u:" + OwnPage::JSData(tab.PageURL);
+    out += ",t:" + Js::BreaksAsSpacesInPage(TabTitles::Of(tab.PageTitle, tab.PageURL));
+    out += ",u:" + Js::BreaksAsSpacesInPage(tab.PageURL);
     out += std::string(",p:") + (tab.Pinned ? "1" : "0");
     out += std::string(",c:") + (i == current ? "1" : "0");
-    out += ",ic:" + OwnPage::JSData(web_page ? Favicons::DataURIFor(tab.PageURL) : "") + "}";
+    out += ",ic:" + Js::BreaksAsSpacesInPage(web_page ? Favicons::DataURIFor(tab.PageURL) : "") + "}";
   }
   return out;
 }

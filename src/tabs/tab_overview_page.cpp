@@ -2,6 +2,7 @@
 
 #include "core/own_page.h"
 #include "core/page_file.h"
+#include "core/script_literal.h"
 #include "platform/resources.h"
 #include "tab/favicons.h"
 #include "tabs/tab_title.h"
@@ -19,12 +20,12 @@ std::string DataJS(TabHost& window) {
     const bool web_page = !tab.PageURL.empty() && !OwnPage::IsNewTab(tab.PageURL);
     if (i > 0) out += ',';
     out += "{i:" + std::to_string(i);
-    out += ",t:" + OwnPage::JSData(TabTitles::Of(tab.PageTitle, tab.PageURL));
-    out += ",u:" + OwnPage::JSData(tab.PageURL);
+    out += ",t:" + Js::BreaksAsSpacesInPage(TabTitles::Of(tab.PageTitle, tab.PageURL));
+    out += ",u:" + Js::BreaksAsSpacesInPage(tab.PageURL);
     out += std::string(",p:") + (tab.Pinned ? "1" : "0");
     out += std::string(",c:") + (i == current ? "1" : "0");
-    out += ",ic:" + OwnPage::JSData(web_page ? Favicons::DataURIFor(tab.PageURL) : "");
-    out += ",th:" + OwnPage::JSData(tab.Thumb) + "}";
+    out += ",ic:" + Js::BreaksAsSpacesInPage(web_page ? Favicons::DataURIFor(tab.PageURL) : "");
+    out += ",th:" + Js::BreaksAsSpacesInPage(tab.Thumb) + "}";
   }
   return out + "]";
 }

@@ -30,7 +30,6 @@ Color P(Color light, Color dark) { return Mix(light, dark); }
 Color Ink() { return Mix(Color::Hex(0x1D1D1F), Color::Hex(0xF2F2F6)); }
 Color Mut() { return Mix(Color::Hex(0x86868B), Color::Hex(0x9C9CA6)); }
 Color Panel() { return Mix(Color::Hex(0xFAFAFC), Color::Hex(0x2A2B31)); }
-Color GlassVeil() { return Mix(Color::Hex(0xFFFFFF, 105), Color::Hex(0x1A1B20, 135)); }
 Color Edge() { return Mix(Color::Hex(0x000000, 30), Color::Hex(0xFFFFFF, 40)); }
 Color Blue() { return Mix(Color::Hex(0x3478F6), Color::Hex(0x3F86F2)); }
 Color Capsule() { return Mix(Color::Hex(0xFFFFFF), Color::Hex(0x3A3B42)); }
@@ -71,14 +70,14 @@ Color LabelPick(bool dark, Color color) {
   return Color::HSV(0.0, 0.0, std::max(0.3, 0.95 - 0.85 * color.Value()));
 }
 
-void DrawCardBack(platform::Graphics& g, double x, double y, double w, double h, double radius, bool glass) {
+void DrawCardBack(platform::Graphics& g, double x, double y, double w, double h, double radius) {
   g.SetPenWidth(1);
   for (int i = 1; i <= 10; ++i) {
     const double f = 1 - i / 11.0;
     g.SetColor(Color::Hex(0x000000, static_cast<int>(std::lround(26 * f * f))));
     g.StrokeRoundRect(x - i, y - i + 4, w + 2 * i, h + 2 * i, radius + i);
   }
-  g.SetColor(glass ? GlassVeil() : Panel());
+  g.SetColor(Panel());
   g.FillRoundRect(x, y, w, h, radius);
   g.SetColor(Edge());
   g.StrokeRoundRect(x, y, w, h, radius);

@@ -25,7 +25,6 @@ Color P(Color light, Color dark);
 Color Ink();        // main text
 Color Mut();        // secondary text
 Color Panel();      // solid card fill
-Color GlassVeil();  // card fill over glass
 Color Edge();       // hairline outline of cards
 Color Blue();       // selected row of cards
 Color Capsule();    // address capsule, current tab, field backgrounds
@@ -44,7 +43,7 @@ Color LabelColor(Color color);
 Color LabelPick(bool dark, Color color);
 
 // A floating card's back: a soft shadow of ten fading rings, 4 lower than the
-// card, then the fill (the veil over glass) and the hairline edge.
-void DrawCardBack(platform::Graphics& g, double x, double y, double w, double h, double radius, bool glass);
+// card, then the fill and the hairline edge.
+void DrawCardBack(platform::Graphics& g, double x, double y, double w, double h, double radius);
 
 }  // namespace Theme

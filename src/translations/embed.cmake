@@ -1,6 +1,6 @@
 cmake_minimum_required(VERSION 3.20)
 # Writes OUT, a C++ source that returns each data file of DATA_DIR by name, byte for byte,
-# as a raw string literal. The data never holds the literal's closing delimiter.
+# as a raw string literal, and defines kRowCount, the rows of keys.tsv. The data never holds the literal's closing delimiter.
 # The files are checked first: a malformed line stops the build with its file and line.
 
 function(table_error name number text)
@@ -196,7 +196,8 @@ if(NOT OUT)
   return()  # a check only
 endif()
 set(code "// Generated from src/translations/data by embed.cmake; do not edit.\n")
-string(APPEND code "#include \"translations/embedded_data.h\"\n\nnamespace translations {\n\n")
+string(APPEND code "#include \"translations/embedded_data.h\"\n#include \"translations/table_data.h\"\n\n")
+string(APPEND code "namespace translations {\n\nconst int kRowCount = ${ROW_COUNT};\n\n")
 string(APPEND code "std::string_view EmbeddedFile(std::string_view name) {\n")
 foreach(name IN LISTS files)
   file(READ ${DATA_DIR}/${name} content)

@@ -16,7 +16,8 @@ using Table = std::unordered_map<std::string, std::string>;
 // (the explanation shown before the check). The password window passes the same text.
 inline constexpr std::string_view kBreachDomain = "api.pwnedpasswords.com";
 
-inline constexpr int kRowCount = 1171;
+// The rows of keys.tsv, counted when the data files are compiled in.
+extern const int kRowCount;
 inline constexpr int kFillSteps = 16;
 
 // One row of a table, in table order.

@@ -307,9 +307,7 @@ void Reset() {
   SetPackageBound(0);
 }
 
-std::string ManifestURL() { return FeedURL(); }
 bool ManualCheck() { return S().ManualCheck; }
-std::filesystem::path ReadyFolder() { return S().ReadyApp; }
 
 void SetProgress(std::int64_t received, std::int64_t total, const std::vector<int>& steps) {
   S().Received = received;

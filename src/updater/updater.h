@@ -82,9 +82,7 @@ void Reset();
 // Called with the program to start instead of relaunching and quitting; answers
 // "" when it started, else why not.
 void SetRelaunchHook(std::function<std::string(const std::filesystem::path& program)> hook);
-std::string ManifestURL();
 bool ManualCheck();
-std::filesystem::path ReadyFolder();
 // The download's counts and the checklist as a window would find them.
 void SetProgress(std::int64_t received, std::int64_t total, const std::vector<int>& steps);
 void SetPage(const std::string& url);

@@ -22,6 +22,8 @@ constexpr std::uintmax_t kMaxFileSize = 16u << 20;
 constexpr std::size_t kKeySize = 32;
 // An exact host outranks every row of the same site, whatever its stamp.
 constexpr double kExactBonus = 1e15;
+// How much of the index's text is sealed at a time.
+constexpr std::size_t kIndexPiece = 64 * 1024;
 
 void ClearRows() {
   S().known_hosts.clear();
@@ -71,34 +73,63 @@ bool ClearTextAllowed() {
 
 }  // namespace
 
-void RememberHosts() {
-  ClearRows();
-  for (const Entry& e : S().entries) {
+detail::KnownRows detail::KnownRowsOf(const std::vector<Entry>& entries) {
+  KnownRows rows;
+  for (const Entry& e : entries) {
     if (e.deleted != 0) continue;
     std::string host = HostOfURL(e.url);
     if (host.empty()) continue;
-    AddRow(std::move(host), e.user, e.modified);
+    rows.hosts.push_back(std::move(host));
+    rows.users.push_back(e.user);
+    rows.stamps.push_back(e.modified);
   }
+  return rows;
+}
+
+bool detail::WriteIndexText(const std::vector<std::string>& hosts, const std::vector<std::string>& users,
+                            const std::vector<double>& stamps, std::string_view key,
+                            const std::function<bool(std::string_view)>& out) {
+  if (!out(std::string(kMagic) + "\n")) return false;
+  VaultCrypto::Sealer sealer(key, out);
+  std::string piece;
+  for (std::size_t i = 0; i < hosts.size(); ++i) {
+    piece += hosts[i];
+    piece += '\t';
+    piece += OneLine(users[i]);
+    piece += '\t';
+    piece += Numbers::Str(Numbers::WholePart64(stamps[i]));
+    piece += '\n';
+    if (piece.size() >= kIndexPiece) {
+      if (!sealer.Add(piece)) return false;
+      piece.clear();
+    }
+  }
+  return sealer.Add(piece) && sealer.Finish() && out("\n");
+}
+
+void detail::TakeKnownRows(KnownRows& rows) {
+  S().known_hosts.swap(rows.hosts);
+  S().known_users.swap(rows.users);
+  S().known_stamps.swap(rows.stamps);
   S().known_loaded = true;
+}
+
+void RememberHosts() {
+  detail::KnownRows rows = detail::KnownRowsOf(S().entries);
+  detail::TakeKnownRows(rows);
   WriteIndex();
 }
 
 void WriteIndex() {
   std::optional<Secret> key = IndexKey(true);
   if (!key) return;
-  std::string rows;
-  for (std::size_t i = 0; i < S().known_hosts.size(); ++i) {
-    rows += S().known_hosts[i];
-    rows += '\t';
-    rows += OneLine(S().known_users[i]);
-    rows += '\t';
-    rows += Numbers::Str(Numbers::WholePart64(S().known_stamps[i]));
-    rows += '\n';
-  }
-  const std::string envelope = VaultCrypto::Seal(key->view(), rows);
-  if (envelope.empty()) return;
-  files::WriteFileAtomic(detail::DataFile(detail::kIndexFile), std::string(kMagic) + "\n" + envelope + "\n",
-                         {.private_mode = true});
+  std::string text;
+  const bool sealed = detail::WriteIndexText(S().known_hosts, S().known_users, S().known_stamps, key->view(),
+                                             [&text](std::string_view piece) {
+    text += piece;
+    return true;
+  });
+  if (sealed) files::WriteFileAtomic(detail::DataFile(detail::kIndexFile), text, {.private_mode = true});
 }
 
 std::optional<Secret> IndexKey(bool create) {

@@ -117,22 +117,30 @@ bool DecodeContent(std::string_view text, std::string_view key, std::vector<Entr
 std::string TakeFileNotice();
 
 // ---- the key; opening and locking ----
-// Takes key as the vault key and, when the vault file exists, reads it.
-// 0: open; 4: the file could not be read with that key (the vault stays locked).
-int OpenWithKey(Secret key);
+// How an attempt to open the vault ended; the numbers are those callers have
+// always been given.
+enum class Opened {
+  kOpen = 0,
+  kCancelled = 1,    // the user cancelled, or the session password was refused
+  kNoCheck = 2,      // the session password check is not available
+  kNoKeyring = 3,    // the keyring could not be used (VaultKeychain::LastStatus tells how)
+  kUnreadable = 4,   // the vault file could not be read with the key
+  kKeyMissing = 5,   // a vault exists but its key is missing
+};
+// Takes key as the vault key and, when the vault file exists, reads it;
+// kUnreadable leaves the vault locked.
+Opened OpenWithKey(Secret key);
 // Gets the vault key from the keyring, or makes and stores one when there is
 // neither a key nor a vault (here, or with password sync on, in the cloud
 // folder), reads the vault file, merges the cloud copy and arms the watch.
-// 0 open; 3 the keyring could not be used (VaultKeychain::LastStatus tells
-// how); 4 unreadable file; 5 a vault exists but its key is missing. Never
-// keeps a key anywhere but the keyring.
-int OpenFromKeychain();
+// kOpen, kNoKeyring, kUnreadable or kKeyMissing. Never keeps a key anywhere
+// but the keyring.
+Opened OpenFromKeychain();
 // Opens the vault after the user of the session has given the session's
 // password, asked with reason, a phrase that ends the sentence "Entrez le mot
 // de passe de votre session Mac pour {1}.". An open vault asks nothing and
 // starts its auto-lock time again.
-// 0 open, 1 cancelled or refused, 2 the check is not available, else as OpenFromKeychain.
-int Unlock(const std::string& reason);
+Opened Unlock(const std::string& reason);
 // Wipes the key and every entry; the known-host index stays.
 void Lock();
 // A key is held; locks first when the auto-lock time has passed.
@@ -140,7 +148,7 @@ bool IsActive();
 // The moment of the last unlock; 0 while locked.
 double UnlockedAt();
 // The words for an unlock that failed.
-std::string ErrorText(int code);
+std::string ErrorText(Opened result);
 // The state of password sync, in words for the preferences.
 std::string SyncInfo();
 // The last failure of password sync; kept until an unlock reaches the keyring.
@@ -183,17 +191,39 @@ std::vector<long long> ImportRecords(const std::vector<std::string>& titles,
                                      const std::vector<std::string>& notes,
                                      const std::vector<std::string>& secrets);
 
-// Rows of logins for ImportRecordsOffLoop; their text is wiped when they go.
-struct ImportRows {
-  std::vector<std::string> titles, urls, users, passwords, notes, secrets;
-  ImportRows() = default;
-  ImportRows(ImportRows&&) = default;
-  ImportRows& operator=(ImportRows&&) = default;
-  ~ImportRows();
+// One column of rows of logins: the texts end to end in one buffer, wiped
+// when it goes, so that a copy of many rows is a few blocks.
+class ImportColumn {
+ public:
+  ImportColumn() = default;
+  ImportColumn(ImportColumn&&) = default;
+  ImportColumn& operator=(ImportColumn&&) = default;
+  ~ImportColumn();
+  void Reserve(std::size_t rows, std::size_t bytes);
+  void Add(std::string_view text);
+  std::size_t size() const { return ends_.size(); }
+  // The text of a row; "" past the last.
+  std::string_view operator[](std::size_t row) const;
+
+ private:
+  void Grow(std::size_t bytes);
+
+  std::string bytes_;
+  std::vector<std::size_t> ends_;
 };
-// The same import with the merge and the sealing of the whole file on a
-// worker thread, then one write on the loop, and the counts handed to done
-// there. rows() is called on the loop for each try: when the vault changed
+
+// Rows of logins for ImportRecordsOffLoop: six columns of one length.
+struct ImportRows {
+  ImportColumn titles, urls, users, passwords, notes, secrets;
+};
+// ImportRecords over such rows.
+std::vector<long long> ImportRecords(const ImportRows& rows);
+
+// The same import with the merge, the sealing and the writing of the vault
+// file and its index on a worker thread, then their renames in place on the
+// loop, and the counts handed to done there. rows() is called once for each
+// try, on the worker thread (the last try on the loop), never by two threads
+// at once: what it reads must not change until done. When the vault changed
 // meanwhile (an edit, a lock, another process's write), the try is dropped
 // and made again over the vault as it now is, and after two such tries the
 // import runs on the loop. Edits made meanwhile are never lost.

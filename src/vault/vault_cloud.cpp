@@ -105,6 +105,13 @@ std::optional<std::filesystem::path> RemoteVault() {
 }
 
 void PushRemote(const std::string& text) {
+  // Other machines may read the copy at any moment: it is replaced whole.
+  detail::PushRemoteWith([&text](const std::filesystem::path& remote) {
+    return files::WriteFileAtomic(remote, text, {.private_mode = true});
+  });
+}
+
+void detail::PushRemoteWith(const std::function<bool(const std::filesystem::path&)>& replace) {
   const std::optional<std::filesystem::path> remote = RemoteVault();
   if (!remote) {
     S().sync_status = Loc::T("iCloud Drive est introuvable.");
@@ -119,8 +126,7 @@ void PushRemote(const std::string& text) {
       return;
     }
   }
-  // Other machines may read the copy at any moment: it is replaced whole.
-  if (!files::WriteFileAtomic(*remote, text, {.private_mode = true})) {
+  if (!replace(*remote)) {
     S().sync_status = Loc::T("Écriture impossible dans iCloud Drive.");
     return;
   }

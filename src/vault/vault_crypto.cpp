@@ -1,5 +1,6 @@
 #include "vault/vault_crypto.h"
 
+#include <algorithm>
 #include <exception>
 
 namespace VaultCrypto {
@@ -12,6 +13,7 @@ constexpr std::size_t kVectorSize = 16;
 constexpr std::size_t kTagSize = 32;
 // Version byte, vector, one block of ciphertext at least, tag.
 constexpr std::size_t kSmallest = 1 + kVectorSize + 16 + kTagSize;
+constexpr std::size_t kSlice = 48 * 1024;
 
 // The two sub-keys are HMACs of the given key over these fixed labels (19 and
 // 24 ASCII bytes); they must never change, or no envelope written before opens.
@@ -58,23 +60,84 @@ std::optional<Secret> AES(bool encrypt, std::string_view key, std::string_view v
   return Secret(*out);  // ciphertext: nothing to wipe
 }
 
-std::string Seal(std::string_view key, std::string_view text) {
+struct Sealer::State {
+  SubKeys keys;
+  std::optional<crypto::Aes256CbcEncryptor> cipher;
+  std::optional<crypto::HmacStream> tag;
+};
+
+Sealer::Sealer(std::string_view key, Out out) : out_(std::move(out)) {
   try {
-    const SubKeys keys = Derive(key);
+    s_.reset(new State{Derive(key), std::nullopt, std::nullopt});
     std::optional<Secret> vector = RandomBytes(kVectorSize);
-    if (!vector) return "";
-    std::optional<Secret> cipher = AES(true, keys.encryption.view(), vector->view(), text);
-    if (!cipher) return "";
-    std::string body;
-    body.reserve(1 + kVectorSize + cipher->size() + kTagSize);
-    body += static_cast<char>(kVersion);
-    body += vector->view();
-    body += cipher->view();
-    body += crypto::HmacSha256(keys.authentication.view(), body);
-    return crypto::Base64Encode(body);
+    if (!vector) {
+      ok_ = false;
+      return;
+    }
+    s_->cipher.emplace(s_->keys.encryption.view(), vector->view());
+    s_->tag.emplace(crypto::Digest::Sha256, s_->keys.authentication.view());
+    const char version = static_cast<char>(kVersion);
+    ok_ = Emit(std::string_view(&version, 1)) && Emit(vector->view());
   } catch (const std::exception&) {
-    return "";
+    ok_ = false;
   }
+}
+
+Sealer::~Sealer() = default;
+
+bool Sealer::Emit(std::string_view bytes) {
+  s_->tag->Update(bytes);
+  // Base64 of whole groups of three bytes is the same whatever follows them.
+  std::string encoded;
+  if (!carry_.empty()) {
+    const std::size_t taken = std::min(3 - carry_.size(), bytes.size());
+    carry_ += bytes.substr(0, taken);
+    bytes.remove_prefix(taken);
+    if (carry_.size() < 3) return true;
+    encoded = crypto::Base64Encode(carry_);
+    carry_.clear();
+  }
+  const std::size_t whole = bytes.size() / 3 * 3;
+  encoded += crypto::Base64Encode(bytes.substr(0, whole));
+  carry_.assign(bytes.substr(whole));
+  return encoded.empty() || out_(encoded);
+}
+
+bool Sealer::Add(std::string_view text) {
+  if (!ok_) return false;
+  try {
+    // In slices, so that no copy of a long text is made at once.
+    for (std::size_t at = 0; ok_ && at < text.size(); at += kSlice)
+      ok_ = Emit(s_->cipher->Update(text.substr(at, kSlice)));
+  } catch (const std::exception&) {
+    ok_ = false;
+  }
+  return ok_;
+}
+
+bool Sealer::Finish() {
+  if (!ok_) return false;
+  try {
+    ok_ = Emit(s_->cipher->Final());
+    if (!ok_) return false;
+    const std::string tag = s_->tag->Final();
+    carry_ += tag;  // the tag is not part of what it signs
+    ok_ = out_(crypto::Base64Encode(carry_));
+    carry_.clear();
+  } catch (const std::exception&) {
+    ok_ = false;
+  }
+  return ok_;
+}
+
+std::string Seal(std::string_view key, std::string_view text) {
+  std::string envelope;
+  Sealer sealer(key, [&envelope](std::string_view piece) {
+    envelope += piece;
+    return true;
+  });
+  if (!sealer.Add(text) || !sealer.Finish()) return "";
+  return envelope;
 }
 
 Secret Unseal(std::string_view key, std::string_view envelope, bool& ok) {
@@ -87,12 +150,7 @@ Secret Unseal(std::string_view key, std::string_view envelope, bool& ok) {
     const std::string_view all(*bytes);
     const std::string_view signed_part = all.substr(0, all.size() - kTagSize);
     const std::string expected = crypto::HmacSha256(keys.authentication.view(), signed_part);
-    // Every byte is looked at, whatever the first difference.
-    unsigned char diff = 0;
-    const std::string_view tag = all.substr(all.size() - kTagSize);
-    for (std::size_t i = 0; i < kTagSize; ++i)
-      diff |= static_cast<unsigned char>(expected[i] ^ tag[i]);
-    if (diff != 0) return {};
+    if (!crypto::ConstantTimeEquals(expected, all.substr(all.size() - kTagSize))) return {};
     std::optional<Secret> text = AES(false, keys.encryption.view(), all.substr(1, kVectorSize),
                                      all.substr(1 + kVectorSize, all.size() - 1 - kVectorSize - kTagSize));
     if (!text) return {};

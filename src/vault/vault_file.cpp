@@ -28,6 +28,10 @@ constexpr double kTrashDays = 30 * 86400.0;
 using detail::kMaxFileSize;
 // Vault content is an object of arrays of flat objects.
 constexpr int kMaxDepth = 4;
+// The magic line and the Base64 of the version byte and the vector, and then some.
+constexpr std::size_t kMarkHead = 64;
+// How much of the text inside is sealed at a time.
+constexpr std::size_t kSealPiece = 64 * 1024;
 
 struct TooDeep : std::exception {};
 
@@ -101,9 +105,12 @@ Json ObjectOf(const Entry& e) {
 
 }  // namespace
 
-// Written entry by entry: a document of the whole vault would hold every
-// password many times over.
-std::string detail::SealedText(const std::vector<Entry>& list, const Tombstones& purges, std::string_view key) {
+// Written entry by entry, each sealed as it is made: a document of the whole
+// vault would hold every password many times over.
+bool detail::WriteSealedText(const std::vector<Entry>& list, const Tombstones& purges, std::string_view key,
+                             const std::function<bool(std::string_view)>& out) {
+  if (!out(std::string(kMagic) + "\n")) return false;
+  VaultCrypto::Sealer sealer(key, out);
   std::string plain = "{\"e\":[";
   bool first = true;
   for (const Entry& e : list) {
@@ -112,29 +119,31 @@ std::string detail::SealedText(const std::vector<Entry>& list, const Tombstones&
     first = false;
     std::string one = object.dump();
     WipeJson(object);
-    if (plain.size() + one.size() > plain.capacity()) {
-      // Grown by hand so that the text left behind is wiped.
-      std::string bigger;
-      bigger.reserve(std::max(plain.capacity() * 2, plain.size() + one.size()));
-      bigger = plain;
-      crypto::Wipe(plain);
-      plain.swap(bigger);
-    }
     plain += one;
     crypto::Wipe(one);
+    if (plain.size() >= kSealPiece) {
+      const bool added = sealer.Add(plain);
+      crypto::Wipe(plain);
+      if (!added) return false;
+    }
   }
   const double now = Stamp();
   Json tombstones = Json::object();
   for (const auto& [id, stamp] : purges)
     if (stamp > now - kTombstoneDays) tombstones[id] = stamp;
   plain += "],\"x\":" + tombstones.dump() + "}";
-  std::string envelope = VaultCrypto::Seal(key, plain);
+  const bool added = sealer.Add(plain);
   crypto::Wipe(plain);
-  std::string().swap(plain);  // freed before the envelope grows
-  if (envelope.empty()) return "";
-  envelope.insert(0, std::string(kMagic) + "\n");
-  envelope += '\n';
-  return envelope;
+  return added && sealer.Finish() && out("\n");
+}
+
+std::string detail::SealedText(const std::vector<Entry>& list, const Tombstones& purges, std::string_view key) {
+  std::string text;
+  const bool written = WriteSealedText(list, purges, key, [&text](std::string_view piece) {
+    text += piece;
+    return true;
+  });
+  return written ? text : "";
 }
 
 namespace {
@@ -180,13 +189,15 @@ void MergeFile(std::string_view text) {
 }
 
 // Temporary files of the vault and its backup that a write cut short left
-// behind. Every writer of those two holds the lock, so while this process
-// holds it none of them is being written.
+// behind. Every writer of those two holds the lock while it writes, but for
+// an import, which writes its file beforehand and holds it locked: while this
+// process holds the lock, an unlocked one is nobody's.
 void SweepLeftovers() {
   for (const files::Entry& item : files::List(Settings::DataFolder())) {
     for (const char* name : {detail::kVaultFile, detail::kBackupFile}) {
       const std::string prefix = std::string(".") + name + ".";
-      if (!item.is_directory && item.name.rfind(prefix, 0) == 0) files::Delete(detail::DataFile(item.name));
+      if (!item.is_directory && item.name.rfind(prefix, 0) == 0)
+        files::RemoveAbandonedTemporary(detail::DataFile(item.name));
     }
   }
 }
@@ -338,6 +349,7 @@ detail::FileMark detail::MarkOfFile() {
   mark.exists = true;
   mark.size = size;
   mark.time = time.time_since_epoch().count();
+  mark.head = files::ReadStart(vault, kMarkHead);
   return mark;
 }
 
@@ -350,26 +362,42 @@ detail::FileMark detail::TakeInFile() {
   return mark;
 }
 
-detail::Written detail::WriteSealed(const std::string& text, const FileMark& mark, std::vector<Entry>& entries) {
-  if (!S().key || S().key->empty() || text.empty()) return Written::kFailed;
+detail::Prepared::~Prepared() {
+  for (Entry& e : entries) {
+    e.pass.Clear();
+    e.notes.Clear();
+    e.otp.Clear();
+  }
+}
+
+detail::Written detail::WriteSealed(Prepared& made, const FileMark& mark) {
+  if (!S().key || S().key->empty() || !made.file || !made.file->ok()) return Written::kFailed;
   FileTurn turn;
   if (!turn.Held()) return Written::kFailed;
   // Another process wrote meanwhile: this text does not hold what it added.
   if (!(MarkOfFile() == mark)) return Written::kStale;
   SweepLeftovers();
   const std::filesystem::path vault = detail::DataFile(detail::kVaultFile);
-  files::ReadResult old = files::ReadFile(vault, kMaxFileSize);
-  if (old.status == files::ReadStatus::Unreadable && !S().keep_backup) return Written::kFailed;
-  const files::WriteOptions secret{.private_mode = true};
-  if (!S().keep_backup && old.ok() &&
-      !files::WriteFileAtomic(detail::DataFile(detail::kBackupFile), old.data, secret))
-    return Written::kFailed;
-  if (!files::WriteFileAtomic(vault, text, secret)) return Written::kFailed;
+  const std::filesystem::path backup = detail::DataFile(detail::kBackupFile);
+  if (!S().keep_backup && mark.exists) {
+    // The old file itself becomes the backup, without being read again;
+    // a copy where the file system has no links.
+    if (!files::LinkInPlaceOf(vault, backup)) {
+      files::ReadResult old = files::ReadFile(vault, kMaxFileSize);
+      if (!old.ok() || !files::WriteFileAtomic(backup, old.data, {.private_mode = true})) return Written::kFailed;
+    }
+  }
+  if (!made.file->Commit()) return Written::kFailed;
   detail::ClearEntries();
-  S().entries.swap(entries);
+  S().entries.swap(made.entries);
   S().dropped.clear();
-  if (SyncActive()) PushRemote(text);
-  RememberHosts();
+  if (SyncActive()) {
+    if (made.remote) detail::PushRemoteWith([&made](const std::filesystem::path&) { return made.remote->Commit(); });
+    else if (files::ReadResult text = files::ReadFile(vault, kMaxFileSize); text.ok()) PushRemote(text.data);
+  }
+  // The index of these very entries, made beside them.
+  detail::TakeKnownRows(made.known);
+  if (!made.index || !made.index->Commit()) WriteIndex();
   return Written::kDone;
 }
 

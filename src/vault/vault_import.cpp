@@ -2,12 +2,17 @@
 #include "vault/vault.h"
 #include "vault/vault_state.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <unordered_map>
+#include <utility>
 
 #include "core/host_key.h"
 #include "platform/crypto.h"
+#include "platform/files.h"
 #include "platform/off_loop.h"
 #include "platform/text_case.h"
 
@@ -17,54 +22,58 @@ namespace {
 
 using detail::S;
 
-const std::string& Cell(const std::vector<std::string>& column, std::size_t row) {
-  static const std::string empty;
-  return row < column.size() ? column[row] : empty;
-}
-
 // What FindEntry compares, as one key: the site's host and the user name,
 // letter case ignored; "" when the address has no host.
-std::string LoginKey(const std::string& address, const std::string& user) {
+std::string LoginKey(std::string_view address, std::string_view user) {
   const std::string host = HostOfURL(address);
   if (host.empty()) return "";
   return platform::text::CaseFold(host) + '\n' + platform::text::CaseFold(user);
 }
 
 // Brings the rows into entries; the first three counts.
-std::vector<long long> MergeRows(std::vector<Entry>& entries, const std::vector<std::string>& titles,
-                                 const std::vector<std::string>& urls, const std::vector<std::string>& users,
-                                 const std::vector<std::string>& passwords, const std::vector<std::string>& notes,
-                                 const std::vector<std::string>& secrets, double now) {
+std::vector<long long> MergeRows(std::vector<Entry>& entries, const ImportRows& rows, double now) {
   std::vector<long long> counts(4, 0);
+  // Room for every row at once: growing would hold the entries twice.
+  entries.reserve(entries.size() + rows.urls.size());
   // The first live entry of each site and user name, found once for the whole
   // batch (as FindEntry finds it) instead of a walk over the vault per row.
-  std::unordered_map<std::string, std::size_t> first_at;
+  // Kept by a digest of the key, which the entry found is checked against:
+  // the keys themselves would hold every host and user name once more.
+  std::unordered_multimap<std::size_t, std::size_t> first_at;
+  const std::hash<std::string> digest;
+  auto find = [&](const std::string& key) -> std::optional<std::size_t> {
+    const auto [from, to] = first_at.equal_range(digest(key));
+    for (auto it = from; it != to; ++it)
+      if (LoginKey(entries[it->second].url, entries[it->second].user) == key) return it->second;
+    return std::nullopt;
+  };
+  first_at.reserve(entries.size() + rows.urls.size());
   for (std::size_t i = 0; i < entries.size(); ++i)
     if (entries[i].deleted == 0)
-      if (std::string key = LoginKey(entries[i].url, entries[i].user); !key.empty())
-        first_at.try_emplace(std::move(key), i);
-  for (std::size_t row = 0; row < urls.size(); ++row) {
-    const std::string& pass = Cell(passwords, row);
-    const std::string& secret = Cell(secrets, row);
-    const std::string& note = Cell(notes, row);
-    const std::string key = LoginKey(urls[row], Cell(users, row));
-    const auto found = key.empty() ? first_at.end() : first_at.find(key);
-    if (found == first_at.end()) {
+      if (const std::string key = LoginKey(entries[i].url, entries[i].user); !key.empty() && !find(key))
+        first_at.emplace(digest(key), i);
+  for (std::size_t row = 0; row < rows.urls.size(); ++row) {
+    const std::string_view pass = rows.passwords[row];
+    const std::string_view secret = rows.secrets[row];
+    const std::string_view note = rows.notes[row];
+    const std::string key = LoginKey(rows.urls[row], rows.users[row]);
+    const std::optional<std::size_t> found = key.empty() ? std::nullopt : find(key);
+    if (!found) {
       Entry e;
       e.id = NewID();
-      e.title = Cell(titles, row);
-      e.url = urls[row];
-      e.user = Cell(users, row);
+      e.title = rows.titles[row];
+      e.url = rows.urls[row];
+      e.user = rows.users[row];
       e.pass = Secret(pass);
       e.notes = Secret(note);
       e.otp = Secret(secret);
       e.modified = now;
       entries.push_back(std::move(e));
-      if (!key.empty()) first_at.emplace(key, entries.size() - 1);
+      if (!key.empty()) first_at.emplace(digest(key), entries.size() - 1);
       ++counts[0];
       continue;
     }
-    Entry& e = entries[found->second];
+    Entry& e = entries[*found];
     // Passwords and secrets compare exactly: a change of letter case is a new password.
     const bool same_pass = e.pass.view() == pass;
     // Notes are never replaced, and the row's are never lost: when the entry
@@ -120,28 +129,46 @@ std::uint64_t StateFingerprint() {
   return f.value();
 }
 
-void WipeColumn(std::vector<std::string>& column) {
-  for (std::string& text : column) platform::crypto::Wipe(text);
-  column.clear();
-  column.shrink_to_fit();
-}
-
-// What a try off the loop hands back.
-struct Sealed {
-  std::vector<Entry> entries;
+// What a try off the loop hands back: the vault it made, and the counts.
+struct Work {
+  detail::Prepared made;
   std::vector<long long> counts;
-  std::string text;
-  ~Sealed() {
-    for (Entry& e : entries) {
-      e.pass.Clear();
-      e.notes.Clear();
-      e.otp.Clear();
-    }
-    platform::crypto::Wipe(text);
-  }
 };
 
 constexpr int kTries = 2;
+
+// Off the loop: the rows merged into made's entries, then their vault file,
+// its cloud copy (when remote is given) and their index written, each
+// waiting for its rename. A file that cannot be written is left out; without
+// the vault file the try has failed.
+void Prepare(Work& work, ImportRows& rows, const Tombstones& purges, const Secret& key, double now,
+             const std::filesystem::path& vault, const std::optional<std::filesystem::path>& remote,
+             const std::filesystem::path& index, const std::optional<Secret>& index_key) {
+  namespace files = platform::files;
+  detail::Prepared& made = work.made;
+  work.counts = MergeRows(made.entries, rows, now);
+  rows = ImportRows();  // in the entries now
+  const files::WriteOptions secret{.private_mode = true};
+  made.file = std::make_unique<files::PendingFile>(vault, secret);
+  if (remote) made.remote = std::make_unique<files::PendingFile>(*remote, secret);
+  const bool sealed = detail::WriteSealedText(made.entries, purges, key.view(), [&made](std::string_view piece) {
+    if (made.remote) made.remote->Write(piece);
+    return made.file->Write(piece);
+  });
+  if (!sealed || !made.file->Finish()) {
+    made.file.reset();
+    return;
+  }
+  if (made.remote && !made.remote->Finish()) made.remote.reset();
+  made.known = detail::KnownRowsOf(made.entries);
+  if (!index_key) return;
+  made.index = std::make_unique<files::PendingFile>(index, secret);
+  const detail::KnownRows& known = made.known;
+  if (!detail::WriteIndexText(known.hosts, known.users, known.stamps, index_key->view(),
+                              [&made](std::string_view piece) { return made.index->Write(piece); }) ||
+      !made.index->Finish())
+    made.index.reset();
+}
 
 void TryOffLoop(std::shared_ptr<std::function<ImportRows()>> rows,
                 std::shared_ptr<std::function<void(std::vector<long long>)>> done, int tries_left) {
@@ -150,26 +177,27 @@ void TryOffLoop(std::shared_ptr<std::function<ImportRows()>> rows,
     return;
   }
   if (tries_left == 0) {
-    ImportRows now = (*rows)();
-    (*done)(ImportRecords(now.titles, now.urls, now.users, now.passwords, now.notes, now.secrets));
+    (*done)(ImportRecords((*rows)()));
     return;
   }
   // Before the copy: what other processes wrote and what the cloud copy
   // changed go into it, as a save would take them.
   const detail::FileMark mark = detail::TakeInFile();
   if (SyncActive()) MergeRemote();
-  auto work = std::make_shared<Sealed>();
-  work->entries = S().entries;
-  auto input = std::make_shared<ImportRows>((*rows)());
+  auto work = std::make_shared<Work>();
+  work->made.entries = S().entries;
+  // Everything the worker needs of the settings, the keyring and the vault, taken here.
+  const std::filesystem::path vault = detail::DataFile(detail::kVaultFile);
+  const std::filesystem::path index = detail::DataFile(detail::kIndexFile);
+  const std::optional<std::filesystem::path> remote = SyncActive() ? RemoteVault() : std::nullopt;
+  const std::optional<Secret> index_key = IndexKey(true);
   const Tombstones purges = S().purged;
   const Secret key = *S().key;
   const std::uint64_t before = StateFingerprint();
   platform::RunOffLoop(
-      [work, input, purges, key, now = Stamp()] {
-        work->counts = MergeRows(work->entries, input->titles, input->urls, input->users, input->passwords,
-                                 input->notes, input->secrets, now);
-        *input = ImportRows();  // the rows are in the entries now
-        work->text = detail::SealedText(work->entries, purges, key.view());
+      [work, rows, purges, key, now = Stamp(), vault, remote, index, index_key] {
+        ImportRows input = (*rows)();
+        Prepare(*work, input, purges, key, now, vault, remote, index, index_key);
       },
       [work, rows, done, before, mark, tries_left] {
         if (!S().key) {
@@ -178,9 +206,9 @@ void TryOffLoop(std::shared_ptr<std::function<ImportRows()>> rows,
         }
         if (SyncActive()) MergeRemote();
         // The vault changed meanwhile, here or in another process: this copy would lose that change.
-        const detail::Written written = work->text.empty()          ? detail::Written::kFailed
+        const detail::Written written = !work->made.file               ? detail::Written::kFailed
                                         : StateFingerprint() != before ? detail::Written::kStale
-                                                                       : detail::WriteSealed(work->text, mark, work->entries);
+                                                                       : detail::WriteSealed(work->made, mark);
         if (written == detail::Written::kStale) {
           TryOffLoop(rows, done, tries_left - 1);
           return;
@@ -192,13 +220,46 @@ void TryOffLoop(std::shared_ptr<std::function<ImportRows()>> rows,
 
 }  // namespace
 
-ImportRows::~ImportRows() {
-  for (auto* column : {&titles, &urls, &users, &passwords, &notes, &secrets}) WipeColumn(*column);
+ImportColumn::~ImportColumn() { platform::crypto::Wipe(bytes_); }
+
+// Grown by hand, so that the text left behind is wiped.
+void ImportColumn::Grow(std::size_t bytes) {
+  if (bytes <= bytes_.capacity()) return;
+  std::string bigger;
+  bigger.reserve(bytes);
+  bigger.append(bytes_);
+  platform::crypto::Wipe(bytes_);
+  bytes_.swap(bigger);
+}
+
+void ImportColumn::Reserve(std::size_t rows, std::size_t bytes) {
+  ends_.reserve(rows);
+  Grow(bytes);
+}
+
+void ImportColumn::Add(std::string_view text) {
+  if (bytes_.size() + text.size() > bytes_.capacity())
+    Grow(std::max(bytes_.capacity() * 2, bytes_.size() + text.size()));
+  bytes_.append(text);
+  ends_.push_back(bytes_.size());
+}
+
+std::string_view ImportColumn::operator[](std::size_t row) const {
+  if (row >= ends_.size()) return {};
+  const std::size_t start = row == 0 ? 0 : ends_[row - 1];
+  return std::string_view(bytes_).substr(start, ends_[row] - start);
 }
 
 void ImportRecordsOffLoop(std::function<ImportRows()> rows, std::function<void(std::vector<long long>)> done) {
   TryOffLoop(std::make_shared<std::function<ImportRows()>>(std::move(rows)),
              std::make_shared<std::function<void(std::vector<long long>)>>(std::move(done)), kTries);
+}
+
+std::vector<long long> ImportRecords(const ImportRows& rows) {
+  if (!S().key) return {};
+  std::vector<long long> counts = MergeRows(S().entries, rows, Stamp());
+  counts[3] = Save() ? 1 : 0;
+  return counts;
 }
 
 std::vector<long long> ImportRecords(const std::vector<std::string>& titles,
@@ -207,10 +268,14 @@ std::vector<long long> ImportRecords(const std::vector<std::string>& titles,
                                      const std::vector<std::string>& passwords,
                                      const std::vector<std::string>& notes,
                                      const std::vector<std::string>& secrets) {
-  if (!S().key) return {};
-  std::vector<long long> counts = MergeRows(S().entries, titles, urls, users, passwords, notes, secrets, Stamp());
-  counts[3] = Save() ? 1 : 0;
-  return counts;
+  ImportRows rows;
+  const std::pair<ImportColumn*, const std::vector<std::string>*> columns[] = {
+      {&rows.titles, &titles}, {&rows.urls, &urls},   {&rows.users, &users},
+      {&rows.passwords, &passwords}, {&rows.notes, &notes}, {&rows.secrets, &secrets}};
+  // A missing cell is empty.
+  for (const auto& [column, list] : columns)
+    for (std::size_t row = 0; row < urls.size(); ++row) column->Add(row < list->size() ? (*list)[row] : "");
+  return ImportRecords(rows);
 }
 
 }  // namespace Vault

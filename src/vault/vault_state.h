@@ -3,6 +3,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -68,24 +70,60 @@ bool MergeEntries(std::vector<Entry>& objects, const Tombstones& stones, bool ad
 // vault file holds it; empty when sealing fails. Touches no state: it may run
 // off the loop.
 std::string SealedText(const std::vector<Entry>& entries, const Tombstones& purges, std::string_view key);
+// The same text handed to out piece by piece as it is sealed; false when
+// sealing or out failed.
+bool WriteSealedText(const std::vector<Entry>& entries, const Tombstones& purges, std::string_view key,
+                     const std::function<bool(std::string_view)>& out);
+
+// The known-host rows of entries, as RememberHosts makes them.
+struct KnownRows {
+  std::vector<std::string> hosts, users;
+  std::vector<double> stamps;
+};
+KnownRows KnownRowsOf(const std::vector<Entry>& entries);
+// The index file's text of those rows sealed under key, handed to out piece by piece.
+bool WriteIndexText(const std::vector<std::string>& hosts, const std::vector<std::string>& users,
+                    const std::vector<double>& stamps, std::string_view key,
+                    const std::function<bool(std::string_view)>& out);
+// Makes the rows the index's (rows gets the old ones).
+void TakeKnownRows(KnownRows& rows);
 
 // What tells whether the vault file was replaced since it was looked at.
+// Size and time alone may not: a file of the same length written within the
+// same tick of the file system's clock, or put there by a tool that keeps
+// the times it copies. Every sealing draws a fresh vector, which the head
+// of the file holds.
 struct FileMark {
   bool exists = false;
   std::uintmax_t size = 0;
   long long time = 0;
+  std::string head;
   bool operator==(const FileMark&) const = default;
 };
 FileMark MarkOfFile();
 // Merges into memory what other processes wrote to the vault file since this
 // one last read or wrote it, as a save does; the mark of the file merged.
 FileMark TakeInFile();
-// Writes text, sealed from entries off the loop, as the vault file (the old
-// one becoming the backup) and makes entries the vault's, as Save does. With
-// nothing changed: kStale when the file is no longer the one marked, kFailed
-// when it cannot be written.
+
+// A vault made off the loop: its entries, its file and its known-host index
+// written beforehand and waiting to be put in place.
+struct Prepared {
+  std::vector<Entry> entries;
+  std::unique_ptr<platform::files::PendingFile> file;    // the vault text of entries
+  std::unique_ptr<platform::files::PendingFile> remote;  // the same for the cloud copy, when sync was on
+  std::unique_ptr<platform::files::PendingFile> index;   // the index of known, when its key was there
+  KnownRows known;
+  ~Prepared();
+};
+// Puts a prepared vault in place as Save would have written it (the old file
+// becoming the backup) and makes its entries the vault's. With nothing
+// changed: kStale when the file is no longer the one marked, kFailed when it
+// cannot be written.
 enum class Written { kDone, kStale, kFailed };
-Written WriteSealed(const std::string& text, const FileMark& mark, std::vector<Entry>& entries);
+Written WriteSealed(Prepared& made, const FileMark& mark);
+
+// PushRemote with the copy put in place by replace, given its path; false is a failure.
+void PushRemoteWith(const std::function<bool(const std::filesystem::path&)>& replace);
 
 // The turn of this process at the vault's files: the processes of the program
 // (each web app is one) read, merge and write them one after another. Nested

@@ -45,35 +45,35 @@ void WatchTick() {
 
 }  // namespace
 
-int OpenWithKey(Secret key) {
+Opened OpenWithKey(Secret key) {
   Lock();
   S().key = std::move(key);
   if (Exists() && !ReadFile()) {
     Lock();
-    return 4;
+    return Opened::kUnreadable;
   }
   S().unlocked_at = Stamp();
-  return 0;
+  return Opened::kOpen;
 }
 
-int OpenFromKeychain() {
+Opened OpenFromKeychain() {
   Lock();
   S().sync_status.clear();
   std::optional<Secret> key = VaultKeychain::Load(VaultKeychain::kVaultAccount);
   if (!key) {
     // A new key only when the keyring says there is none and no vault needs one.
-    if (VaultKeychain::LastStatus != VaultKeychain::kItemNotFound) return 3;
-    if (Exists()) return 5;
+    if (VaultKeychain::LastStatus != VaultKeychain::kItemNotFound) return Opened::kNoKeyring;
+    if (Exists()) return Opened::kKeyMissing;
     if (Settings::SyncVault) {
       std::optional<std::filesystem::path> remote = RemoteVault();
-      if (remote && platform::files::Exists(*remote)) return 5;
+      if (remote && platform::files::Exists(*remote)) return Opened::kKeyMissing;
     }
     key = VaultCrypto::RandomBytes(kKeySize);
-    if (!key) return 3;
-    if (!VaultKeychain::Store(*key, VaultKeychain::kVaultAccount)) return 3;
+    if (!key) return Opened::kNoKeyring;
+    if (!VaultKeychain::Store(*key, VaultKeychain::kVaultAccount)) return Opened::kNoKeyring;
   }
-  const int opened = OpenWithKey(std::move(*key));
-  if (opened != 0) return opened;
+  const Opened opened = OpenWithKey(std::move(*key));
+  if (opened != Opened::kOpen) return opened;
   // No keyring here carries items to other machines: the login item is the
   // key that the cloud copy shares, with every machine that holds it too.
   S().key_synced = Settings::SyncVault;
@@ -84,23 +84,23 @@ int OpenFromKeychain() {
   }
   S().unlocked_at = Stamp();
   StartWatch();
-  return 0;
+  return Opened::kOpen;
 }
 
-int Unlock(const std::string& reason) {
+Opened Unlock(const std::string& reason) {
   if (IsActive()) {
     S().unlocked_at = Stamp();
     StartWatch();
-    return 0;
+    return Opened::kOpen;
   }
   Lock();
   const int verified = MacAuth::Verify(reason);
-  if (verified == 1) return 1;
-  if (verified != 0) return 2;
-  const int opened = OpenFromKeychain();
+  if (verified == 1) return Opened::kCancelled;
+  if (verified != 0) return Opened::kNoCheck;
+  const Opened opened = OpenFromKeychain();
   // A damaged vault file was set aside and the backup opened: the user is
   // told once, with the name the file now has, since older logins show.
-  if (opened == 0) {
+  if (opened == Opened::kOpen) {
     if (const std::string notice = TakeFileNotice(); !notice.empty()) platform::dialogs::Alert(notice);
   }
   return opened;
@@ -154,13 +154,13 @@ void Watch() {
 
 bool ScreenLocked() { return platform::screen_lock::Locked(); }
 
-std::string ErrorText(int code) {
-  switch (code) {
-    case 1:
+std::string ErrorText(Opened result) {
+  switch (result) {
+    case Opened::kCancelled:
       return Loc::T("Authentification annulée.");
-    case 2:
+    case Opened::kNoCheck:
       return Loc::T("L'authentification macOS n'est pas disponible : ") + MacAuth::Detail + ".";
-    case 3:
+    case Opened::kNoKeyring:
       // The bare status would mean nothing to anyone: say what is missing and how to have it.
       if (VaultKeychain::LastStatus == VaultKeychain::kNotAvailable)
         return Loc::T(
@@ -168,10 +168,10 @@ std::string ErrorText(int code) {
             "gnome-keyring-daemon ou KWallet), puis réessayez.");
       return Loc::T("Impossible d'utiliser la clé du coffre dans le trousseau (code ") +
              Numbers::Str(static_cast<std::int64_t>(VaultKeychain::LastStatus)) + ").";
-    case 4:
+    case Opened::kUnreadable:
       return Loc::T(
           "Le coffre est illisible : fichier endommagé, ou clé différente de celle qui l'a chiffré.");
-    case 5:
+    case Opened::kKeyMissing:
       return Loc::T(
           "Le coffre existe mais sa clé est introuvable dans le trousseau. Restaurez le trousseau, "
           "ou renommez le fichier « coffre.dorvvault » pour repartir d'un coffre vide.");

@@ -16,6 +16,7 @@
 #include "commands/command_tag.h"
 #include "core/main_windows.h"
 #include "core/own_page.h"
+#include "core/script_literal.h"
 #include "core/web_address.h"
 #include "pages/command_queue.h"
 #include "platform/loop.h"
@@ -35,6 +36,9 @@
 class BrowserTab;
 class WindowCommandHost;
 class WindowParts;
+namespace Vault {
+enum class Opened;
+}  // namespace Vault
 
 class MainWindow : public platform::Window,
                    private MainWindowDesign,
@@ -154,8 +158,8 @@ class MainWindow : public platform::Window,
   void AssignGroup(BrowserTab* tab, const std::string& name);
   std::string TabListJS(int window_number) override;
   // Single-quoted script literals of a text for the window's pages (see OwnPage).
-  static std::string JSQuote(const std::string& text) { return OwnPage::JSQuote(text); }
-  static std::string JSData(const std::string& text) { return OwnPage::JSData(text); }
+  static std::string JSQuote(const std::string& text) { return Js::BreaksAsSpaces(text); }
+  static std::string JSData(const std::string& text) { return Js::BreaksAsSpacesInPage(text); }
   // The downloads tool's tooltip follows the running downloads.
   void RefreshDownloadIcon() override;
   // The downloads popover at the downloads tool, unless it closed under 400 ms ago.
@@ -282,7 +286,7 @@ class MainWindow : public platform::Window,
   // A page command the tab does not handle itself, only from the own page
   // made to send it (or handed over by another window without a tab), queued
   // to run 1 ms later. The highlights' commands never come this way.
-  void FavCommand(BrowserTab* tab, const std::string& url) override;
+  void QueuePageCommand(BrowserTab* tab, const std::string& url) override;
   // Records a visit in the history (not in a private window).
   void AddHistory(const std::string& title, const std::string& url) override;
   // Reloads a tab: the failed address of an error page, a fresh new-tab or
@@ -317,8 +321,6 @@ class MainWindow : public platform::Window,
   void SaveFrame();
   // A SaveFrame 800 ms later; further calls meanwhile do not postpone it.
   void ScheduleFrameSave();
-  // The deferred save itself: nothing once the window has begun closing.
-  void FlushFrameSave();
   bool FrameSaveScheduled() const { return frame_save_.Scheduled(); }
 
   // ---- tab strip ----
@@ -380,9 +382,6 @@ class MainWindow : public platform::Window,
   void RunToolItem(const std::string& id);
   // Back, forward, reload (stop while loading) and home on the current tab.
   void ToolAction(const std::string& id);
-  // The popup of the tools taken out for lack of room, and the bare row's context menu.
-  void ShowToolOverflow();
-  void ShowToolbarMenu();
   // The control of a tool id, or null.
   platform::Canvas* ToolCanvas(const std::string& id);
   // The favorites popup of the favorites tool, and the note menu of the note tool.
@@ -428,8 +427,6 @@ class MainWindow : public platform::Window,
   // The opening veil of a private window, unless the window is closing or
   // has shown that private browsing is unavailable.
   void PrivateVeilOn();
-  // One step of the veil that plays (see VeilPlayer).
-  void PrivateVeilStep();
   const VeilPlayer& Veil() const { return veil_; }
 
  private:
@@ -458,8 +455,9 @@ class MainWindow : public platform::Window,
   // Every command item's handler: its tag to HandleMenu, unless the window
   // has begun closing. Always handled.
   bool MenuAction(platform::MenuItem& item);
-  // Runs one command tag on this window and its current tab.
-  void HandleMenu(const std::string& tag);
+  // Runs one command tag on this window and its current tab; false when no
+  // handler takes the tag.
+  bool HandleMenu(const std::string& tag);
   // A new bar for the window (the web-app bar in a web-app window), refreshed.
   void BuildMenuBar();
   void BuildAppMenuBar();
@@ -468,7 +466,6 @@ class MainWindow : public platform::Window,
   // Nothing in a web-app window.
   void RefreshMenuBar();
   void UpdateMenuItems(platform::MenuItem* menu);
-  bool IsCommandEnabled(const std::string& tag);
   // A command item with the site icon of url.
   std::unique_ptr<platform::MenuItem> MakeSiteItem(const std::string& caption, const std::string& tag,
                                                    const std::string& url);
@@ -500,7 +497,7 @@ class MainWindow : public platform::Window,
   CommandRules::Facts CommandFacts();
   void UpdateMenuItems(platform::MenuItem& menu, const CommandRules::Facts& facts);
   bool FrontWindowIsSecondary() const;
-  void RunTabWindowCommand(const std::string& name, BrowserTab* tab);
+  bool RunTabWindowCommand(const std::string& name, BrowserTab* tab);
   void StopLoading(BrowserTab* tab);
   std::shared_ptr<platform::MenuBar> menu_bar_;
   platform::OneShotTimer close_window_timer_;
@@ -526,7 +523,7 @@ class MainWindow : public platform::Window,
  private:
   friend class WindowCommandHost;
   // The page tools, application and developer commands, resolved.
-  void RunCommandGroup(const CommandTag::Resolved& command);
+  bool RunCommandGroup(const CommandTag::Resolved& command);
   std::shared_ptr<WindowCommandHost> command_host_;
   platform::OneShotTimer service_worker_timer_;
 
@@ -595,7 +592,6 @@ class MainWindow : public platform::Window,
   void ToggleFavorite();
   void EditFavorite(int row);
   void DeleteFavoriteEntry(int row);
-  void RenameFavFolder(int row);
   void NewFavFolder();
   void OpenFolderInTabs(int row);
   void ShowFavFolderMenu(int row);
@@ -650,9 +646,7 @@ class MainWindow : public platform::Window,
   // submit, when asked for). Both run in the login scripts' own world.
   void FillCredential(BrowserTab* tab, int index, bool submit = false);
   // The alert for a failed unlock, with the vault's words for the code.
-  void ShowVaultError(int code);
-  // An http address whose host is localhost, with or without a port.
-  static bool IsLocalhostURL(const std::string& url);
+  void ShowVaultError(Vault::Opened result);
   // The save-password card at the window's right edge, below the address capsule.
   void PlaceSave();
 
@@ -722,8 +716,8 @@ class MainWindow : public platform::Window,
   // Tells the window's new-tab pages whether each is the one shown in the active window.
   void NotifyPageActive(bool active) override;
   void GlassHost_Paint(platform::Graphics& g);
-  void RunFavCommand(const CommandQueue::Entry& entry);
-  CommandQueue fav_queue_{[this](const CommandQueue::Entry& e) { RunFavCommand(e); }};
+  void RunPageCommand(const CommandQueue::Entry& entry);
+  CommandQueue page_commands_{[this](const CommandQueue::Entry& e) { RunPageCommand(e); }};
   // Writes a page file of the program, translated already; its address, "" when it could not be written.
   static std::string WriteTranslatedPage(const std::string& name, const std::string& html);
   void ArmWatch(BrowserTab* tab, const std::string& url);

@@ -212,39 +212,36 @@ class WindowCommandHost : public AppCommands::Host, public DevCommands::Host, pu
   MainWindow& w_;
 };
 
-void MainWindow::RunCommandGroup(const CommandTag::Resolved& command) {
+bool MainWindow::RunCommandGroup(const CommandTag::Resolved& command) {
   if (!command_host_) command_host_ = std::make_shared<WindowCommandHost>(*this);
   WindowCommandHost& host = *command_host_;
   switch (command.route) {
     case CommandTag::Route::Language:
       DevCommands::ChooseLanguage(command.arg, host);
-      return;
+      return true;
     case CommandTag::Route::DevOpen:
       DevCommands::OpenWith(command.arg, host);
-      return;
+      return true;
     case CommandTag::Route::DevUA:
       DevCommands::SetUA(command.arg, host);
-      return;
+      return true;
     case CommandTag::Route::DevRwd:
       DevCommands::SetResponsive(command.arg, host);
-      return;
+      return true;
     case CommandTag::Route::Command:
       break;
     default:
-      return;
+      return false;
   }
   switch (command.group) {
     case CommandTag::Group::PageTools:
-      PageTools::Run(command.name, host);
-      break;
+      return PageTools::Run(command.name, host);
     case CommandTag::Group::Application:
-      AppCommands::Run(command.name, host);
-      break;
+      return AppCommands::Run(command.name, host);
     case CommandTag::Group::Developer:
-      DevCommands::Run(command.name, host);
-      break;
+      return DevCommands::Run(command.name, host);
     default:
-      break;
+      return false;
   }
 }
 

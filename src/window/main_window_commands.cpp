@@ -12,38 +12,35 @@
 #include "window/main_window.h"
 #include "window/window_parts.h"
 
-void MainWindow::HandleMenu(const std::string& tag) {
-  if (tag.empty()) return;
+bool MainWindow::HandleMenu(const std::string& tag) {
+  if (tag.empty()) return false;
   // Read once: every command on "the tab" works on this one.
   BrowserTab* tab = CurrentTab();
   const CommandTag::Resolved command = CommandTag::Resolve(tag, [this] { return FrontWindowIsSecondary(); });
   switch (command.route) {
     case CommandTag::Route::Nothing:
-      return;
+      return false;
     case CommandTag::Route::CloseFrontWindow: {
       const std::vector<platform::Window*> windows = platform::WindowsFrontToBack();
       if (!windows.empty() && windows.front()) windows.front()->RequestClose();
-      return;
+      return true;
     }
     case CommandTag::Route::Go:
       NavigateTo(command.arg);
-      return;
+      return true;
     case CommandTag::Route::NewTabGo:
       NewTab(command.arg);
-      return;
+      return true;
     case CommandTag::Route::SelectTab:
       SelectTab(command.index);
-      return;
+      return true;
     case CommandTag::Route::Command:
-      if (command.group == CommandTag::Group::TabsAndWindows) {
-        RunTabWindowCommand(command.name, tab);
-        return;
-      }
+      if (command.group == CommandTag::Group::TabsAndWindows) return RunTabWindowCommand(command.name, tab);
       break;
     default:
       break;
   }
-  RunCommandGroup(command);
+  return RunCommandGroup(command);
 }
 
 bool MainWindow::FrontWindowIsSecondary() const {
@@ -51,7 +48,7 @@ bool MainWindow::FrontWindowIsSecondary() const {
   return !windows.empty() && windows.front() && !dynamic_cast<MainWindow*>(windows.front());
 }
 
-void MainWindow::RunTabWindowCommand(const std::string& name, BrowserTab* tab) {
+bool MainWindow::RunTabWindowCommand(const std::string& name, BrowserTab* tab) {
   if (name == "newtab") {
     NewTab("");
   } else if (name == "newwindow") {
@@ -98,8 +95,10 @@ void MainWindow::RunTabWindowCommand(const std::string& name, BrowserTab* tab) {
     if (app >= 0 && tab) tab->LoadURL(WebApps::URLAt(app));
   } else if (name == "focusaddress") {
     parts_->Address().FocusField();
+  } else if (name != "none") {  // the placeholders' tag, which does nothing
+    return false;
   }
-  // "none", the placeholders' tag, does nothing.
+  return true;
 }
 
 void MainWindow::StopLoading(BrowserTab* tab) {

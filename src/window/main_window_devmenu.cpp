@@ -3,6 +3,7 @@
 // following the current tab and the window's responsive mode. Its commands
 // come with the developer tools.
 #include "commands/menu_items.h"
+#include "commands/menu_layout.h"
 #include "core/loc.h"
 #include "core/settings.h"
 #include "core/text.h"
@@ -38,18 +39,6 @@ const DevRow kScreenSizes[] = {
     {"Ordinateur portable (1280 × 800)", "devrwd:laptop"},
 };
 
-const DevRow kTools[] = {
-    {"Connecter l'inspecteur web", "devinspector", "I", true, true},
-    {"Afficher la console JavaScript", "devconsole", "C", false, true},
-    {"Afficher le code source de la page", "devsource", "U", false, true},
-    {"Afficher les ressources de la page", "devresources", "A", false, true},
-    {"-", ""},
-    {"Démarrer l'enregistrement chronologique", "devtimeline", "T", true, true},
-    {"Démarrer la sélection d'éléments", "devselect", "C", true},
-    {"-", ""},
-    {"Vider les caches", "devclearcache", "E", false, true},
-};
-
 }  // namespace
 
 std::unique_ptr<platform::MenuItem> MainWindow::BuildDevMenu() {
@@ -58,6 +47,11 @@ std::unique_ptr<platform::MenuItem> MainWindow::BuildDevMenu() {
       return menu.Append(MenuItems::Separator());
     return menu.Append(MakeItem(row.caption, row.tag, row.key, row.shift, row.option));
   };
+  const MenuLayout::MakeCommand make = [this](const std::string& caption, const std::string& tag,
+                                              const CommandRegistry::Keys& keys) {
+    return MakeItem(caption, tag, std::string(keys.key), keys.shift, keys.option);
+  };
+  auto command = [&make](std::string_view tag) { return MenuLayout::Item(tag, make); };
   auto menu = MenuItems::Title("Développement");
 
   auto open_with = MenuItems::Title("Ouvrir la page avec");
@@ -67,15 +61,15 @@ std::unique_ptr<platform::MenuItem> MainWindow::BuildDevMenu() {
   for (const DevRow& row : kUserAgents) add(*agents, row);
   UABarMenu = menu->Append(std::move(agents));
   menu->Append(MenuItems::Separator());
-  menu->Append(MakeItem("Service workers de la page…", "devsw"));
+  menu->Append(command("devsw"));
   menu->Append(MenuItems::Separator());
-  menu->Append(MakeItem("Passer en mode conception adaptative", "devresponsive"))->Shortcut = "Ctrl-Cmd-R";
+  menu->Append(command("devresponsive"))->Shortcut = "Ctrl-Cmd-R";
   auto sizes = MenuItems::Title("Taille de l'écran adaptative");
   for (const DevRow& row : kScreenSizes) add(*sizes, row);
   RwdBarMenu = menu->Append(std::move(sizes));
   menu->Append(MenuItems::Separator());
-  for (const DevRow& row : kTools) add(*menu, row);
-  menu->Append(MakeItem("Journal des téléchargements", "devdllog"))->Checked = Settings::DownloadLog;
+  MenuLayout::Append(*menu, MenuLayout::Browser().dev_tools, make);
+  menu->Append(command("devdllog"))->Checked = Settings::DownloadLog;
   menu->Append(MenuItems::Separator());
 
   auto languages = MenuItems::Title("Langue de l'app");
@@ -86,11 +80,11 @@ std::unique_ptr<platform::MenuItem> MainWindow::BuildDevMenu() {
         Text::EqualsNoCase(Settings::AppLanguage, code);
   menu->Append(std::move(languages));
   auto apps = MenuItems::Title("Web Apps");
-  apps->Append(MakeItem("Installer cette page comme Web App…", "devappinstall"));
-  apps->Append(MakeItem("Gérer les Web Apps…", "devappmanage"));
+  apps->Append(command("devappinstall"));
+  apps->Append(command("devappmanage"));
   menu->Append(std::move(apps));
-  menu->Append(MakeItem("Réglages Développeur…", "devsettings"));
-  menu->Append(MakeItem("Identité du navigateur (User-Agent)…", "uainfo"));
+  menu->Append(command("devsettings"));
+  menu->Append(command("uainfo"));
 
   DevMenu = menu.get();
   return menu;

@@ -36,7 +36,6 @@ void MainWindow::RefreshFavoritePages() {
 void MainWindow::ToggleFavorite() { parts_->Favorites().ToggleFavorite(); }
 void MainWindow::EditFavorite(int row) { parts_->Favorites().EditFavorite(row); }
 void MainWindow::DeleteFavoriteEntry(int row) { parts_->Favorites().DeleteFavoriteEntry(row); }
-void MainWindow::RenameFavFolder(int row) { parts_->Favorites().RenameFavFolder(row); }
 void MainWindow::NewFavFolder() { parts_->Favorites().NewFavFolder(); }
 void MainWindow::OpenFolderInTabs(int row) { parts_->Favorites().OpenFolderInTabs(row); }
 void MainWindow::ShowFavoritesMenu() { parts_->Favorites().ShowFavoritesMenu(); }

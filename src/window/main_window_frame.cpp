@@ -58,4 +58,3 @@ void MainWindow::SaveFrame() {
 
 void MainWindow::ScheduleFrameSave() { frame_save_.Schedule(); }
 
-void MainWindow::FlushFrameSave() { frame_save_.Flush(); }

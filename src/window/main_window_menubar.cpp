@@ -1,199 +1,14 @@
 // The menu bars a main window builds in code: the browser bar of browser and
 // private windows and the reduced bar of web-app windows, from tables of
-// captions, command tags and keys.
+// command rows and their keys.
 #include "commands/menu_items.h"
+#include "commands/menu_layout.h"
 #include "core/loc.h"
 #include "platform/window_menu_bar.h"
 #include "webapps/webapps.h"
 #include "window/main_window.h"
 
 namespace {
-
-// One entry of a menu: a command item (caption, tag, key and modifiers), a
-// standard edit item (its edit name in place of a tag) or a separator ("-").
-struct Row {
-  const char* caption;
-  const char* tag = "";
-  const char* key = "";
-  bool shift = false;
-  bool option = false;
-  bool edit = false;
-};
-
-constexpr Row kSeparator{"-"};
-
-// ---- the browser bar ----
-
-const Row kFile[] = {
-    {"Nouvel onglet", "newtab", "T"},
-    {"Nouvelle fenêtre", "newwindow", "N"},
-    {"Nouvelle fenêtre privée", "newprivate", "N", true},
-    {"Ouvrir un fichier…", "openfile", "O"},
-    {"Rouvrir l'onglet fermé", "reopen", "T", true},
-    {"Fermer l'onglet", "closetab", "W"},
-    {"Fermer la fenêtre", "closewindow", "W", true},
-    kSeparator,
-    {"Enregistrer la page sous…", "savepage", "S"},
-    {"Exporter au format PDF…", "pdf"},
-    {"Capturer la page…", "capture"},
-    {"Imprimer…", "print", "P"},
-    {"Ouvrir dans Aperçu", "openpreview"},
-    {"Ouvrir dans Dorv Zelto", "openzelto"},
-    {"Télécharger le PDF", "savepdfdl"},
-    kSeparator,
-    {"Téléchargements", "downloads", "J"},
-    {"Tous les téléchargements", "alldownloads", "J", true},
-    {"Reprendre un téléchargement…", "resumefile"},
-    kSeparator,
-    {"Importer depuis un autre navigateur…", "importdata"},
-    {"Exporter les favoris et l'historique…", "exportdata"},
-    {"Mots de passe…", "passwords"},
-    {"Remplir le mot de passe", "autofill", "L", true},
-    {"Ouvrir dans le navigateur par défaut", "external"},
-    kSeparator,
-};
-
-const Row kEditTop[] = {
-    {"Annuler", "EditUndo", "Z", false, false, true},
-    kSeparator,
-    {"Couper", "EditCut", "X", false, false, true},
-    {"Copier", "EditCopy", "C", false, false, true},
-    {"Coller", "EditPaste", "V", false, false, true},
-    {"Supprimer", "EditClear", "", false, false, true},
-    {"Tout sélectionner", "EditSelectAll", "A", false, false, true},
-    kSeparator,
-};
-
-const Row kEdit[] = {
-    {"Copier le lien de la page", "copylink", "L", true},
-    {"Partager la page…", "share"},
-    {"Code QR de la page…", "qr"},
-    kSeparator,
-    {"Rechercher dans la page…", "find", "F"},
-    {"Occurrence suivante", "findnext", "G"},
-    {"Occurrence précédente", "findprev", "G", true},
-};
-
-const Row kView[] = {
-    {"Personnaliser la barre d'outils…", "customizetoolbar"},
-    kSeparator,
-    {"Afficher la barre des favoris", "togglefavbar", "B", true},
-    kSeparator,
-    {"Actualiser", "reload", "R"},
-    {"Actualiser sans utiliser le cache", "reloadorigin", "R", true},
-    {"Arrêter", "stop", "."},
-    kSeparator,
-    {"Zoom avant", "zoomin", "+"},
-    {"Zoom arrière", "zoomout", "-"},
-    {"Taille réelle", "zoomreset", "0"},
-    kSeparator,
-    {"Afficher la vue d'ensemble des onglets", "taboverview", "O", true},
-    {"Rechercher dans les onglets…", "tabsearch", "A", true},
-    {"Mode lecture", "reader", "R", false, true},
-    {"Image dans l'image", "pip", "P", true},
-    {"Vue scindée", "split", "E", true},
-    {"Lire la page à voix haute", "readaloud", "L", false, true},
-};
-
-const Row kViewEnd[] = {
-    {"Réglages du site…", "siteperms"},
-    kSeparator,
-    {"Aller à la barre d'adresse", "focusaddress", "L"},
-    {"Informations sur le site et certificat", "siteinfo", "I"},
-};
-
-const Row kHighlights[] = {
-    {"Surligner en jaune", "hly"},
-    {"Surligner en vert", "hlg"},
-    {"Surligner en rose", "hlp"},
-    {"Surligner en bleu", "hlb"},
-    kSeparator,
-    {"Ajouter une note à la sélection…", "hlnote"},
-    kSeparator,
-    {"Afficher tous les surlignages et notes", "shownotes"},
-    kSeparator,
-    {"Effacer les surlignages et notes de la page", "hlclear"},
-};
-
-const Row kHistory[] = {
-    {"Page précédente", "back", "["},
-    {"Page suivante", "forward", "]"},
-    {"Accueil", "home", "H", true},
-    kSeparator,
-    {"Afficher tout l'historique", "showhistory", "Y"},
-    {"Effacer l'historique", "clearhist", "Delete", true},
-    kSeparator,
-};
-
-const Row kFavorites[] = {
-    {"Ajouter cette page aux favoris", "togglefav", "D"},
-    {"Modifier ce favori…", "editcurrentfav"},
-    {"Nouveau dossier de favoris…", "newfavfolder"},
-    {"Gérer les favoris…", "managefavs", "B", false, true},
-    kSeparator,
-};
-
-const Row kWindow[] = {
-    {"Réduire", "winmin", "M"},
-    {"Zoom", "winzoom"},
-    kSeparator,
-    {"Onglet précédent", "prevtab", "[", true},
-    {"Onglet suivant", "nexttab", "]", true},
-    kSeparator,
-};
-
-const Row kHelpEnd[] = {
-    kSeparator,
-    {"Signaler un bug…", "feedbackbug"},
-    {"Proposer une nouvelle fonction…", "feedbackidea"},
-};
-
-// ---- the web-app bar ----
-
-const Row kAppFile[] = {
-    {"Fermer la fenêtre", "closewindow", "W"},
-    kSeparator,
-    {"Enregistrer la page sous…", "savepage", "S"},
-    {"Exporter au format PDF…", "pdf"},
-    {"Imprimer…", "print", "P"},
-    kSeparator,
-    {"Tous les téléchargements", "alldownloads", "J", true},
-    {"Ouvrir dans le navigateur par défaut", "external"},
-    kSeparator,
-};
-
-const Row kAppEdit[] = {
-    {"Copier le lien de la page", "copylink", "L", true},
-    {"Partager la page…", "share"},
-    kSeparator,
-    {"Rechercher dans la page…", "find", "F"},
-    {"Occurrence suivante", "findnext", "G"},
-    {"Occurrence précédente", "findprev", "G", true},
-};
-
-const Row kAppView[] = {
-    {"Actualiser", "reload", "R"},
-    {"Actualiser sans utiliser le cache", "reloadorigin", "R", true},
-    {"Arrêter", "stop", "."},
-    kSeparator,
-    {"Zoom avant", "zoomin", "+"},
-    {"Zoom arrière", "zoomout", "-"},
-    {"Taille réelle", "zoomreset", "0"},
-    kSeparator,
-    {"Lire la page à voix haute", "readaloud", "L", false, true},
-    {"Réglages du site…", "siteperms"},
-};
-
-const Row kAppHistory[] = {
-    {"Page précédente", "back", "["},
-    {"Page suivante", "forward", "]"},
-    {"Accueil", "apphome", "H", true},
-};
-
-const Row kAppWindow[] = {
-    {"Réduire", "winmin", "M"},
-    {"Zoom", "winzoom"},
-};
 
 // The entry of the menu with that tag; null when there is none.
 platform::MenuItem* Tagged(const platform::MenuItem& menu, const std::string& tag) {
@@ -204,16 +19,11 @@ platform::MenuItem* Tagged(const platform::MenuItem& menu, const std::string& ta
 
 std::string ProductName() { return WebApps::IsWebAppProcess() ? WebApps::SelfName() : std::string("Dorv Web"); }
 
-template <std::size_t N>
-void AddRows(MainWindow& window, platform::MenuItem& menu, const Row (&rows)[N]) {
-  for (const Row& row : rows) {
-    if (std::string(row.caption) == "-")
-      menu.Append(MenuItems::Separator());
-    else if (row.edit)
-      menu.Append(MainWindow::StandardItem(row.caption, row.tag, row.key));
-    else
-      menu.Append(window.MakeItem(row.caption, row.tag, row.key, row.shift, row.option));
-  }
+void AddRows(MainWindow& window, platform::MenuItem& menu, MenuLayout::Rows rows) {
+  MenuLayout::Append(menu, rows, [&window](const std::string& caption, const std::string& tag,
+                                           const CommandRegistry::Keys& keys) {
+    return window.MakeItem(caption, tag, std::string(keys.key), keys.shift, keys.option);
+  });
 }
 
 }  // namespace
@@ -254,9 +64,10 @@ void MainWindow::BuildMenuBar() {
   }
   const std::string product = ProductName();
   auto bar = NewMenuBar(product);
+  const MenuLayout::BrowserBar& b = MenuLayout::Browser();
 
   auto file = MenuItems::Title("Fichier");
-  AddRows(*this, *file, kFile);
+  AddRows(*this, *file, b.file);
   file->Append(AppMenuItem(Loc::T("À propos de ") + product, "about", platform::MenuItemKind::AppMenu));
   file->Append(AppMenuItem(Loc::T("Rechercher des mises à jour…"), "checkupdate", platform::MenuItemKind::AppMenu));
   file->Append(AppMenuItem(Loc::T("Préférences…"), "prefs", platform::MenuItemKind::Preferences,
@@ -265,39 +76,39 @@ void MainWindow::BuildMenuBar() {
   bar->Append(std::move(file));
 
   auto edit = MenuItems::Title("Édition");
-  AddRows(*this, *edit, kEditTop);
-  AddRows(*this, *edit, kEdit);
+  AddRows(*this, *edit, b.edit_top);
+  AddRows(*this, *edit, b.edit);
   bar->Append(std::move(edit));
 
   auto view = MenuItems::Title("Présentation");
-  AddRows(*this, *view, kView);
+  AddRows(*this, *view, b.view);
   FavBarMenuItem = Tagged(*view, "togglefavbar");
   SplitMenuItem = Tagged(*view, "split");
   ReadMenuItem = Tagged(*view, "readaloud");
   auto highlights = MenuItems::Title("Surlignage et notes");
-  AddRows(*this, *highlights, kHighlights);
+  AddRows(*this, *highlights, b.highlights);
   view->Append(std::move(highlights));
-  AddRows(*this, *view, kViewEnd);
+  AddRows(*this, *view, b.view_end);
   bar->Append(std::move(view));
 
   auto history = MenuItems::Title("Historique");
-  AddRows(*this, *history, kHistory);
+  AddRows(*this, *history, b.history);
   HistBarMenu = bar->Append(std::move(history));
 
   auto favorites = MenuItems::Title("Favoris");
-  AddRows(*this, *favorites, kFavorites);
+  AddRows(*this, *favorites, b.favorites);
   FavToggleItem = Tagged(*favorites, "togglefav");
   FavBarMenu = bar->Append(std::move(favorites));
 
   bar->Append(BuildDevMenu());
 
   auto window = MenuItems::Title("Fenêtre");
-  AddRows(*this, *window, kWindow);
+  AddRows(*this, *window, b.window);
   WinBarMenu = bar->Append(std::move(window));
 
   auto help = MenuItems::Title("Aide");
   help->Append(MakeItem(Loc::T("Visite guidée de ") + "Dorv Web" + "…", "tour"));
-  AddRows(*this, *help, kHelpEnd);
+  AddRows(*this, *help, b.help_end);
   bar->Append(std::move(help));
 
   InstallMenuBar(std::move(bar));
@@ -307,29 +118,30 @@ void MainWindow::BuildMenuBar() {
 void MainWindow::BuildAppMenuBar() {
   const std::string name = WebApps::SelfName();
   auto bar = NewMenuBar(name.empty() ? AppModeName : name);
+  const MenuLayout::AppBar& a = MenuLayout::WebApp();
 
   auto file = MenuItems::Title("Fichier");
-  AddRows(*this, *file, kAppFile);
+  AddRows(*this, *file, a.file);
   file->Append(AppMenuItem(Loc::T("À propos de ") + name, "about", platform::MenuItemKind::AppMenu));
   file->Append(AppMenuItem(Loc::T("Quitter"), "", platform::MenuItemKind::Quit, ShortcutText("Q", false, false)));
   bar->Append(std::move(file));
 
   auto edit = MenuItems::Title("Édition");
-  AddRows(*this, *edit, kEditTop);
-  AddRows(*this, *edit, kAppEdit);
+  AddRows(*this, *edit, a.edit_top);
+  AddRows(*this, *edit, a.edit);
   bar->Append(std::move(edit));
 
   auto view = MenuItems::Title("Présentation");
-  AddRows(*this, *view, kAppView);
+  AddRows(*this, *view, a.view);
   ReadMenuItem = Tagged(*view, "readaloud");
   bar->Append(std::move(view));
 
   auto history = MenuItems::Title("Historique");
-  AddRows(*this, *history, kAppHistory);
+  AddRows(*this, *history, a.history);
   bar->Append(std::move(history));
 
   auto window = MenuItems::Title("Fenêtre");
-  AddRows(*this, *window, kAppWindow);
+  AddRows(*this, *window, a.window);
   bar->Append(std::move(window));
 
   InstallMenuBar(std::move(bar));

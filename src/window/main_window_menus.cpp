@@ -158,7 +158,6 @@ CommandRules::Facts MainWindow::CommandFacts() {
   return f;
 }
 
-bool MainWindow::IsCommandEnabled(const std::string& tag) { return CommandRules::IsEnabled(tag, CommandFacts()); }
 
 void MainWindow::UpdateMenuItems(platform::MenuItem* menu) {
   if (!menu) return;

@@ -164,17 +164,17 @@ void MainWindow::NotifyPageActive(bool active) {
 
 // ---- page commands ----
 
-void MainWindow::FavCommand(BrowserTab* tab, const std::string& url) {
+void MainWindow::QueuePageCommand(BrowserTab* tab, const std::string& url) {
   if (WindowClosed) return;
   const std::optional<PageCommand::Command> command = PageCommand::Decode(url);
   if (!command) return;
   // Dropped without a word: a page may send only what it was made to send.
   const bool allowed = tab ? TabCommands::Allowed(TabCommands::KindOf(tab->PageURL), command->name)
                            : TabCommands::AllowedWithoutPage(command->name);
-  if (allowed) fav_queue_.Push(url, tab);
+  if (allowed) page_commands_.Push(url, tab);
 }
 
-void MainWindow::RunFavCommand(const CommandQueue::Entry& entry) {
+void MainWindow::RunPageCommand(const CommandQueue::Entry& entry) {
   if (WindowClosed) return;
   const std::optional<PageCommand::Command> command = PageCommand::Decode(entry.url);
   if (!command) return;

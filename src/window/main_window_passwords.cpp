@@ -31,8 +31,6 @@ bool StillOpen(int id, const MainWindow* window) {
 
 }  // namespace
 
-bool MainWindow::IsLocalhostURL(const std::string& url) { return AccountMenu::IsLocalhostURL(url); }
-
 void MainWindow::CheckLoginForm(TabState& tab) {
   parts_->Login().CheckLoginForm(static_cast<BrowserTab&>(tab));
 }
@@ -54,9 +52,9 @@ void MainWindow::AutofillClicked() { parts_->Login().AutofillRun(0); }
 void MainWindow::ShowPasswords() {
   if (WindowClosed) return;
   const int id = MainWindows::IdOf(this);
-  const int result = Vault::Unlock(Loc::T("afficher vos mots de passe"));
-  if (result == 1 || !StillOpen(id, this)) return;
-  if (result != 0) {
+  const Vault::Opened result = Vault::Unlock(Loc::T("afficher vos mots de passe"));
+  if (result == Vault::Opened::kCancelled || !StillOpen(id, this)) return;
+  if (result != Vault::Opened::kOpen) {
     ShowVaultError(result);
     return;
   }
@@ -68,9 +66,9 @@ void MainWindow::ShowPasswords() {
   PasswordWindow::MakeAndShow();
 }
 
-void MainWindow::ShowVaultError(int code) {
+void MainWindow::ShowVaultError(Vault::Opened result) {
   platform::dialogs::Ask(
-      {Loc::T("Le coffre de mots de passe n'a pas pu s'ouvrir."), Vault::ErrorText(code), {"OK"}}, this);
+      {Loc::T("Le coffre de mots de passe n'a pas pu s'ouvrir."), Vault::ErrorText(result), {"OK"}}, this);
 }
 
 void MainWindow::HandleAutofillMenu(const std::string& tag) {

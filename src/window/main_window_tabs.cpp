@@ -123,7 +123,7 @@ void MainWindow::TabLeft(BrowserTab& tab) {
   if (PendingFavTab == &tab) PendingFavTab = nullptr;
   parts_->Split().Forget(&tab);
   parts_->Login().ForgetTab(&tab);
-  fav_queue_.Forget(&tab);
+  page_commands_.Forget(&tab);
   DropBookmarksFiles(&tab);
 }
 

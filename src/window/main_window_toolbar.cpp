@@ -13,8 +13,6 @@ void MainWindow::LayoutToolbar() {
 }
 
 void MainWindow::RunToolItem(const std::string& id) { parts_->Tools().RunToolItem(id); }
-void MainWindow::ShowToolOverflow() { parts_->Tools().ShowToolOverflow(); }
-void MainWindow::ShowToolbarMenu() { parts_->Tools().ShowToolbarMenu(); }
 
 platform::Canvas* MainWindow::ToolCanvas(const std::string& word) {
   const std::string id = Text::Lower(word);

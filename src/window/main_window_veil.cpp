@@ -16,8 +16,6 @@ void MainWindow::PrivateVeilOn() {
 
 void MainWindow::PrivateVeilStart(const std::string& mode) { veil_.Start(mode); }
 
-void MainWindow::PrivateVeilStep() { veil_.Step(); }
-
 VeilPlayer::Hooks MainWindow::VeilHooks() {
   return {
       .closing = [this] { return WindowClosed; },

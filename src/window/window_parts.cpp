@@ -202,7 +202,7 @@ class WindowLoginHost : public LoginHost {
                                                : w_.Controls().AddressDisplay;
   }
   void ShowPasswords() override { w_.ShowPasswords(); }
-  void ShowVaultError(int code) override { w_.ShowVaultError(code); }
+  void ShowVaultError(Vault::Opened result) override { w_.ShowVaultError(result); }
   void HandleAutofillMenu(const std::string& tag) override { w_.HandleAutofillMenu(tag); }
   void FillCredential(BrowserTab* tab, int index, bool submit) override {
     w_.FillCredential(tab, index, submit);

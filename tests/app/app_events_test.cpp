@@ -90,6 +90,17 @@ TEST_F(AppEventsTest, BrowserStartUpRunsItsJobsOnScheduleAndTheDefaultWindowTake
   EXPECT_EQ(platform::virtual_clock::PendingCount(), 7u);
 }
 
+TEST_F(AppEventsTest, EveryAddressOfTheLaunchOpensInTheDefaultWindowInOrder) {
+  app_.Event_Opening();
+  // A desktop opening several links or files at once starts the program with all of them.
+  app_.Event_Open({"https://example.org/un", "https://example.org/deux", "https://example.org/trois"}, "");
+  clock_.Advance(0);
+  ASSERT_EQ(made_.size(), 1u);
+  EXPECT_EQ(made_[0]->received, (std::vector<std::string>{"https://example.org/un", "https://example.org/deux",
+                                                          "https://example.org/trois"}));
+  EXPECT_EQ(Settings::PendingDetachURL, "");
+}
+
 TEST_F(AppEventsTest, WebAppStartUpOnlyMarksLaunchDoneAndOpensTheWebAppsWindow) {
   WebApps::testing::SetWebAppProcess(true, "mail42", "Courrier");
   app_.Event_Opening();

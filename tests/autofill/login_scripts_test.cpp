@@ -7,7 +7,7 @@
 
 #include "autofill/account_menu.h"
 #include "autofill/autofill.h"
-#include "core/pw_tools.h"
+#include "core/script_literal.h"
 #include "platform/script_context.h"
 
 namespace {
@@ -18,7 +18,7 @@ TEST(LoginScriptsTest, EveryScriptCompiles) {
                                  Autofill::FocusReadScript(), Autofill::SubmitScript(),
                                  Autofill::FillScript("a'b\\c\n<", "p\"w\t")};
   for (const std::string& script : scripts) {
-    const auto out = js.Run("new Function(" + PwTools::JS(script) + ");'ok'");
+    const auto out = js.Run("new Function(" + Js::BreaksEscapedInPage(script) + ");'ok'");
     EXPECT_TRUE(out.ok && out.text == "ok") << out.text << "\n" << script.substr(0, 200);
   }
 }

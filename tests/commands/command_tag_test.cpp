@@ -85,25 +85,4 @@ TEST(CommandTagTest, ATabNumberIsTheLeadingNumberWithoutItsFraction) {
   }
 }
 
-TEST(CommandTagTest, EveryCommandOfTheMenusBelongsToOneGroup) {
-  for (const char* tag : {"newtab", "newwindow", "newprivate", "closetab", "closewindow", "reopen", "duptab",
-                          "nexttab", "prevtab", "taboverview", "tabsearch", "split", "winmin", "winzoom", "back",
-                          "forward", "reload", "reloadorigin", "stop", "home", "apphome", "focusaddress", "none"})
-    EXPECT_EQ(CommandTag::GroupOf(tag), Group::TabsAndWindows) << tag;
-  for (const char* tag : {"find", "findnext", "findprev", "zoomin", "zoomout", "zoomreset", "reader", "pip",
-                          "readaloud", "share", "qr", "copylink", "external", "print", "pdf", "capture", "savepage",
-                          "openzelto", "openpreview", "savepdfdl", "siteinfo", "siteperms", "hly", "hlg", "hlp",
-                          "hlb", "hlnote", "hlclear"})
-    EXPECT_EQ(CommandTag::GroupOf(tag), Group::PageTools) << tag;
-  for (const char* tag : {"togglefav", "editcurrentfav", "newfavfolder", "managefavs", "togglefavbar",
-                          "showhistory", "clearhist", "shownotes", "downloads", "alldownloads", "openfile",
-                          "resumefile", "prefs", "passwords", "autofill", "customizetoolbar", "importdata",
-                          "exportdata", "tour", "feedbackbug", "feedbackidea", "checkupdate", "about"})
-    EXPECT_EQ(CommandTag::GroupOf(tag), Group::Application) << tag;
-  for (const char* tag : {"devuaother", "devresponsive", "devinspector", "devconsole", "devselect", "devtimeline",
-                          "devsource", "devresources", "devsw", "devdllog", "devclearcache", "devsettings",
-                          "devappinstall", "devappmanage", "uainfo"})
-    EXPECT_EQ(CommandTag::GroupOf(tag), Group::Developer) << tag;
-}
-
 }  // namespace

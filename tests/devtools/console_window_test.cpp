@@ -14,17 +14,6 @@ namespace {
 
 using testsupport::Response;
 
-TEST(ConsoleQuoteTest, CodeBecomesOneSingleQuotedLiteral) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"1+1", "'1+1'"},
-      {"it's", R"('it\'s')"},
-      {R"(a\b)", R"('a\\b')"},
-      {"a\r\nb\tc", "'a\\nb\tc'"},
-      {"</script>", "'</script>'"},
-  };
-  for (const auto& [code, quoted] : cases) EXPECT_EQ(ConsoleWindow::JSQuote(code), quoted) << code;
-}
-
 class ConsoleWindowTest : public testsupport::MainWindowFixture {
  protected:
   void SetUp() override {

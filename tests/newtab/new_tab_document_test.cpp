@@ -8,8 +8,8 @@
 #include "addressbar/habits.h"
 #include "core/history_store.h"
 #include "core/loc.h"
-#include "core/own_page.h"
 #include "core/page_file.h"
+#include "core/script_literal.h"
 #include "core/settings.h"
 #include "favorites/favorites_store.h"
 #include "newtab/new_tab_page.h"
@@ -133,7 +133,7 @@ TEST_F(NewTabDocumentTest, TheSearchBoxOpensWebAddressesAndSearchesTheRest) {
   };
   for (const auto& c : cases) {
     asked_.clear();
-    Js("q.value=" + OwnPage::JSData(c.typed) + ";sf.requestSubmit();1");
+    Js("q.value=" + Js::BreaksAsSpacesInPage(c.typed) + ";sf.requestSubmit();1");
     EXPECT_TRUE(Asked(c.asked)) << c.typed << " asked " << (asked_.empty() ? "nothing" : asked_.back());
   }
 }

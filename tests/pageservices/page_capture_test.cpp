@@ -9,6 +9,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -163,6 +165,43 @@ TEST_F(PageCaptureViewTest, ALongZoomedPageGivesItsTop16000Pixels) {
     EXPECT_EQ(c.Red() > 180 && c.Blue() < 80, red) << css_y;
     if (!red) EXPECT_GT(c.Blue(), 160) << css_y;
   }
+}
+
+// A fixed header and a stuck heading show once in the picture of the whole
+// page, where its top has them, however many bands it is pictured in; both
+// are as they were afterwards.
+TEST_F(PageCaptureViewTest, FixedAndStuckElementsShowOnceInAWholePage) {
+  Script("document.body.insertAdjacentHTML('afterbegin',"
+         "'<div id=bar style=\"position:fixed;top:0;left:0;width:100%;height:40px;background:#e02020\"></div>');"
+         "document.querySelector('div[style*=\"3060c0\"]').insertAdjacentHTML('afterend',"
+         "'<h2 id=stuck style=\"position:sticky;top:0;margin:0;height:60px;background:#20a040\"></h2>"
+         "<div style=\"height:2400px;background:#3060c0\"></div>')");
+  const auto whole = Capture(true, "collants.png", "collants.png");
+  ASSERT_TRUE(whole) << alert_;
+  ASSERT_GE(whole->Height(), 4800);
+  // Runs of red and of green rows down the picture, as [first row, rows).
+  auto runs = [&](auto is) {
+    std::vector<std::pair<int, int>> found;
+    for (int y = 0; y < whole->Height(); ++y) {
+      if (!is(whole->PixelAt(300, y))) continue;
+      if (!found.empty() && found.back().first + found.back().second == y)
+        ++found.back().second;
+      else
+        found.push_back({y, 1});
+    }
+    return found;
+  };
+  const auto red = runs([](platform::Color c) { return c.Red() > 180 && c.Green() < 80 && c.Blue() < 80; });
+  const auto green = runs([](platform::Color c) { return c.Green() > 130 && c.Red() < 80 && c.Blue() < 100; });
+  const double scale = whole->Width() / 600.0;
+  ASSERT_EQ(red.size(), 1u);
+  EXPECT_EQ(red[0].first, 0);
+  EXPECT_NEAR(red[0].second, 40 * scale, 2);
+  ASSERT_EQ(green.size(), 1u);
+  EXPECT_NEAR(green[0].first, 2400 * scale, 2);
+  EXPECT_NEAR(green[0].second, 60 * scale, 2);
+  EXPECT_EQ(Script("getComputedStyle(document.getElementById('bar')).display"), "block");
+  EXPECT_EQ(Script("document.getElementById('stuck').style.position"), "sticky");
 }
 
 TEST_F(PageCaptureViewTest, AMalformedAnswerEndsWithTheFailureText) {

@@ -41,7 +41,7 @@ struct Card {
     Theme::testing::SetMix(mix);
     Picture p(FillPopover::PanelWidth() + 32, FillPopover::PanelHeight(rows) + 28);
     p.Paint([&](platform::Graphics& g) {
-      FillPopover::Draw(g, 16, 4, p.Width() - 32, p.Height() - 28, false, users, hosts, expanded, host, rows,
+      FillPopover::Draw(g, 16, 4, p.Width() - 32, p.Height() - 28, users, hosts, expanded, host, rows,
                         hover, top, total);
     });
     Theme::testing::SetMix(0);

@@ -83,7 +83,7 @@ TEST_F(ImportWizardTest, ImportsTheChosenFileAndMovesItToTheTrash) {
   EXPECT_EQ(w.SwTrash, 1);
   Pick(w, csv);
   ASSERT_EQ(w.StepNo, ImportWizard::kReadyPage);
-  EXPECT_EQ(w.Logins.Total(), 2);
+  EXPECT_EQ(w.Logins->Total(), 2);
   EXPECT_EQ(w.PickedFile, csv.string());
   EXPECT_EQ(w.FileName(), "Mots de passe.csv");
 
@@ -119,7 +119,7 @@ TEST_F(ImportWizardTest, ImportsTheChosenFileAndMovesItToTheTrash) {
   Settle(w);
   EXPECT_EQ(w.TaskState, (std::vector<int>{2, 2, 0}));
   EXPECT_EQ(w.Counts, (std::vector<long long>{2, 0, 0, 1}));
-  EXPECT_EQ(w.Logins.Total(), 0);  // saved: the plain-text logins go at once
+  EXPECT_EQ(w.Logins->Total(), 0);  // saved: the plain-text logins go at once
   EXPECT_TRUE(fs::exists(csv));
   clock_.Advance(640);
   EXPECT_EQ(w.TaskState, (std::vector<int>{2, 2, 2}));
@@ -182,8 +182,8 @@ TEST_F(ImportWizardTest, FailuresLeadToTheFailurePageAndRetryWhereTheyCameFrom) 
   EXPECT_EQ(w.TaskState, (std::vector<int>{3, 0}));
   ASSERT_EQ(w.StepNo, CardKit::kFailurePage);
   EXPECT_TRUE(w.FailedAfterRead);
-  EXPECT_EQ(w.ErrText, Vault::ErrorText(1));
-  EXPECT_EQ(w.Logins.Total(), 2);
+  EXPECT_EQ(w.ErrText, Vault::ErrorText(Vault::Opened::kCancelled));
+  EXPECT_EQ(w.Logins->Total(), 2);
 
   // The retry runs the task again without asking for the file.
   answers_ = {kPassword};
@@ -214,8 +214,8 @@ TEST_F(ImportWizardTest, EachWizardHoldsItsOwnLoginsAndClosingWipesThem) {
   second.Opening();
   Pick(first, WriteCSV("a.csv", kTwoLogins));
   Pick(second, WriteCSV("b.csv", "username,password\ncarol,p3\n"));
-  EXPECT_EQ(first.Logins.Total(), 2);
-  EXPECT_EQ(second.Logins.Total(), 1);
+  EXPECT_EQ(first.Logins->Total(), 2);
+  EXPECT_EQ(second.Logins->Total(), 1);
 
   // The second closes while its import runs: no further row, its logins gone.
   answers_ = {kPassword};
@@ -224,15 +224,15 @@ TEST_F(ImportWizardTest, EachWizardHoldsItsOwnLoginsAndClosingWipesThem) {
   EXPECT_EQ(second.TaskState, (std::vector<int>{1, 0, 0}));
   second.Act(ImportWizard::kClose);
   EXPECT_EQ(second.closes, 1);
-  EXPECT_EQ(second.Logins.Total(), 0);
-  EXPECT_TRUE(second.Logins.pPass.empty());
+  EXPECT_EQ(second.Logins->Total(), 0);
+  EXPECT_TRUE(second.Logins->pPass.empty());
   clock_.Advance(3000);
   EXPECT_EQ(second.TaskState, (std::vector<int>{1, 0, 0}));
   EXPECT_FALSE(Vault::IsActive());
   EXPECT_TRUE(fs::exists(home_.Root() / "b.csv"));
 
   // The first one still imports its own.
-  EXPECT_EQ(first.Logins.Total(), 2);
+  EXPECT_EQ(first.Logins->Total(), 2);
   first.Act(ImportWizard::kMain);
   Finish(first);
   EXPECT_EQ(first.StepNo, CardKit::kDonePage);
@@ -254,7 +254,7 @@ TEST_F(ImportWizardTest, AFailedImportOrSaveKeepsTheLoginsForARetry) {
   EXPECT_EQ(w.TaskState, (std::vector<int>{2, 3}));
   ASSERT_EQ(w.StepNo, CardKit::kFailurePage);
   EXPECT_EQ(w.ErrText, "L'importation a échoué.");
-  EXPECT_EQ(w.Logins.Total(), 2);
+  EXPECT_EQ(w.Logins->Total(), 2);
 
   // The vault file cannot be written: a folder stands in its place.
   answers_ = {kPassword};
@@ -267,7 +267,7 @@ TEST_F(ImportWizardTest, AFailedImportOrSaveKeepsTheLoginsForARetry) {
   EXPECT_EQ(w.TaskState, (std::vector<int>{2, 3}));
   ASSERT_EQ(w.StepNo, CardKit::kFailurePage);
   EXPECT_EQ(w.ErrText, "Le coffre n'a pas pu être enregistré sur le disque.");
-  EXPECT_EQ(w.Logins.Total(), 2);
+  EXPECT_EQ(w.Logins->Total(), 2);
 
   fs::remove(LocalFile());
   w.Act(ImportWizard::kMain);
@@ -275,7 +275,7 @@ TEST_F(ImportWizardTest, AFailedImportOrSaveKeepsTheLoginsForARetry) {
   EXPECT_EQ(w.StepNo, CardKit::kDonePage);
   ASSERT_EQ(w.Counts.size(), 4u);
   EXPECT_EQ(w.Counts[3], 1);
-  EXPECT_EQ(w.Logins.Total(), 0);
+  EXPECT_EQ(w.Logins->Total(), 0);
 }
 
 TEST_F(ImportWizardTest, AWindows1252ExportKeepsItsPasswordsAndAnUnreadableFileIsRefused) {
@@ -287,7 +287,7 @@ TEST_F(ImportWizardTest, AWindows1252ExportKeepsItsPasswordsAndAnUnreadableFileI
             "Lecture impossible : Ce fichier n'est ni en UTF-8, ni en UTF-16, ni en Windows-1252 : caractère "
             "illisible à la ligne 3.");
   EXPECT_FALSE(w.FailedAfterRead);
-  EXPECT_EQ(w.Logins.Total(), 0);
+  EXPECT_EQ(w.Logins->Total(), 0);
   EXPECT_TRUE(w.PickedFile.empty());
 
   Pick(w, WriteCSV("latin.csv", "url,username,password\nhttps://a.test,bob,p\xE4ssw\xF6rd \x80\n"));
@@ -330,7 +330,7 @@ TEST_F(ImportWizardTest, TheFileIsReadOffTheInterfaceThreadAndAClosedWizardDrops
   EXPECT_EQ(asked_, 1);
   ASSERT_TRUE(platform::RunLoopUntil([&] { return !w.Reading; }, testsupport::kWaitMs));
   EXPECT_EQ(w.StepNo, ImportWizard::kReadyPage);
-  EXPECT_EQ(w.Logins.Total(), 2);
+  EXPECT_EQ(w.Logins->Total(), 2);
 
   // Closed while its file is read: the logins read are never held.
   TestWizard closing;
@@ -339,7 +339,7 @@ TEST_F(ImportWizardTest, TheFileIsReadOffTheInterfaceThreadAndAClosedWizardDrops
   ASSERT_TRUE(closing.Reading);
   closing.Act(ImportWizard::kClose);
   ASSERT_TRUE(platform::RunLoopUntil([&] { return !closing.Reading; }, testsupport::kWaitMs));
-  EXPECT_EQ(closing.Logins.Total(), 0);
+  EXPECT_EQ(closing.Logins->Total(), 0);
   EXPECT_EQ(closing.StepNo, ImportWizard::kIntroPage);
 }
 
@@ -353,7 +353,7 @@ TEST_F(ImportWizardTest, AFileBeyondTheBoundsIsRefusedAtItsLine) {
   EXPECT_EQ(w.ErrText,
             "Lecture impossible : Ce fichier dépasse les limites d'un export d'identifiants (100 000 lignes, "
             "64 Ko par valeur) à la ligne 100002.");
-  EXPECT_EQ(w.Logins.Total(), 0);
+  EXPECT_EQ(w.Logins->Total(), 0);
 }
 
 TEST(ImportWizardName, LongFileNamesAreCutAfterFortyOneCharacters) {

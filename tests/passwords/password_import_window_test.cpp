@@ -108,8 +108,8 @@ TEST_F(PasswordImportWindowTest, ImportsTheChosenFileThroughItsPagesAndTrashesIt
   ASSERT_TRUE(WaitUntil([&] { return !card.Reading; }));  // read off the interface thread
   ASSERT_EQ(card.StepNo, ImportWizard::kReadyPage);
   ASSERT_TRUE(Shows(*w, 76, 205, 10, 100, 216));  // the summary's tile
-  EXPECT_EQ(card.Logins.Total(), 4);
-  EXPECT_EQ(card.Logins.SiteAt(2), "gamma.test");
+  EXPECT_EQ(card.Logins->Total(), 4);
+  EXPECT_EQ(card.Logins->SiteAt(2), "gamma.test");
   Pictures(*w, "1_ready");
 
   // The whole Trash row flips the switch.

@@ -32,7 +32,7 @@ class SavePopoverTest : public testsupport::FrenchTest {
     Theme::testing::SetMix(mix);
     Picture p(SavePopover::CardWidth() + 32, SavePopover::CardHeight(mode) + 28);
     p.Paint([&](platform::Graphics& g) {
-      SavePopover::Draw(g, 16, 4, p.Width() - 32, p.Height() - 28, false, mode, host, user, hover);
+      SavePopover::Draw(g, 16, 4, p.Width() - 32, p.Height() - 28, mode, host, user, hover);
     });
     Theme::testing::SetMix(0);
     std::ofstream(std::string(DORV_BINARY_DIR) + "/" + name, std::ios::binary) << p.EncodePNG();

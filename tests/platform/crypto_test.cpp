@@ -259,6 +259,32 @@ TEST_F(CryptoAesTest, MatchesTheNistVectorAndAddsAWholePaddingBlock) {
   EXPECT_EQ(crypto::Aes256CbcDecrypt(key, iv, *sealed), plaintext);
 }
 
+TEST_F(CryptoAesTest, TextInPiecesGivesTheCiphertextAndHmacOfTheWhole) {
+  std::string text;
+  for (int i = 0; i < 1000; ++i) text += static_cast<char>(i * 7);
+  for (std::size_t piece : {1u, 7u, 15u, 16u, 17u, 333u, 1000u}) {
+    crypto::Aes256CbcEncryptor cipher(key, iv);
+    crypto::HmacStream mac(crypto::Digest::Sha256, key);
+    std::string out;
+    for (std::size_t at = 0; at < text.size(); at += piece) {
+      out += cipher.Update(text.substr(at, piece));
+      mac.Update(text.substr(at, piece));
+    }
+    out += cipher.Final();
+    EXPECT_EQ(out, *crypto::Aes256CbcEncrypt(key, iv, text)) << piece;
+    EXPECT_EQ(mac.Final(), crypto::HmacSha256(key, text)) << piece;
+  }
+  const crypto::HmacStream keyed(crypto::Digest::Sha256, key);
+  for (const std::string& data : {std::string(), std::string("one"), text})
+    EXPECT_EQ(keyed.Of(data), crypto::HmacSha256(key, data));
+  crypto::HmacStream sha1(crypto::Digest::Sha1, "key");
+  sha1.Update("The quick brown fox ");
+  sha1.Update("jumps over the lazy dog");
+  EXPECT_EQ(sha1.Final(), crypto::HmacSha1("key", "The quick brown fox jumps over the lazy dog"));
+  EXPECT_THROW(crypto::Aes256CbcEncryptor(key.substr(1), iv), std::invalid_argument);
+  EXPECT_THROW(crypto::Aes256CbcEncryptor(key, iv.substr(1)), std::invalid_argument);
+}
+
 TEST_F(CryptoAesTest, RoundTripsEveryLengthAroundTheBlockSize) {
   std::string all = AllByteValues();
   for (std::size_t len : {0u, 1u, 15u, 16u, 17u, 31u, 32u, 33u, 256u}) {

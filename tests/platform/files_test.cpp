@@ -94,6 +94,58 @@ TEST(FilesTest, AWriteThatFailsMidwayLeavesTheOldFileWhole) {
   EXPECT_FALSE(error.empty());
 }
 
+TEST(FilesTest, APendingFileIsWrittenInPiecesKeptFromSweepsAndPutInPlaceByItsRename) {
+  TempHome home;
+  const fs::path p = home.Root() / "coffre";
+  WriteText(p, "old");
+  auto temporaries = [&] {
+    std::vector<fs::path> found;
+    for (const auto& e : files::List(home.Root()))
+      if (files::IsTemporaryName(e.name)) found.push_back(home.Root() / e.name);
+    return found;
+  };
+  const std::string big(300 * 1024, 'b');  // past what is held before a write
+  {
+    files::PendingFile pending(p, {.private_mode = true});
+    ASSERT_TRUE(pending.Write("new "));
+    ASSERT_TRUE(pending.Write(big));
+    ASSERT_TRUE(pending.Write(" end"));
+    ASSERT_EQ(temporaries().size(), 1u);
+    // Its writer still holds it: a sweep leaves it, and the old file stays whole.
+    EXPECT_FALSE(files::RemoveAbandonedTemporary(temporaries()[0]));
+    ASSERT_TRUE(pending.Finish());
+    EXPECT_EQ(ReadText(p), "old");
+    ASSERT_TRUE(pending.Commit());
+  }
+  EXPECT_EQ(ReadText(p), "new " + big + " end");
+  struct stat st {};
+  ASSERT_EQ(stat(p.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  EXPECT_TRUE(temporaries().empty());
+
+  // Dropped before its rename, it leaves nothing behind.
+  {
+    files::PendingFile dropped(p);
+    ASSERT_TRUE(dropped.Write("dropped"));
+    ASSERT_TRUE(dropped.Finish());
+  }
+  EXPECT_TRUE(temporaries().empty());
+  EXPECT_EQ(ReadText(p), "new " + big + " end");
+
+  // One whose temporary file was swept away replaces nothing.
+  files::PendingFile swept(p);
+  ASSERT_TRUE(swept.Write("late"));
+  ASSERT_EQ(temporaries().size(), 1u);
+  fs::remove(temporaries()[0]);
+  EXPECT_FALSE(swept.Finish() && swept.Commit());
+  EXPECT_EQ(ReadText(p), "new " + big + " end");
+
+  // A temporary file nobody holds is a leftover.
+  WriteText(home.Root() / ".coffre.Ab12Cd", "left behind");
+  EXPECT_TRUE(files::RemoveAbandonedTemporary(home.Root() / ".coffre.Ab12Cd"));
+  EXPECT_FALSE(fs::exists(home.Root() / ".coffre.Ab12Cd"));
+}
+
 TEST(FilesTest, ListCopyMoveDeleteAndTimes) {
   TempHome home;
   fs::path dir = home.Root() / "d";

@@ -88,7 +88,6 @@ TEST_F(WindowStyleTest, NoGlassExistsHere) {
   platform::WebView web;
   EXPECT_FALSE(WindowStyle::InsetsSupported());
   EXPECT_EQ(WindowStyle::CreateGlassView(&canvas), nullptr);
-  EXPECT_EQ(WindowStyle::CreateGlassCard(&canvas, 15), nullptr);
   EXPECT_FALSE(WindowStyle::SetObscuredTop(&web, 78));
 }
 

@@ -1,12 +1,12 @@
 // The preferences page's state object, and the settings the page changes by
 // the page's rules.
+#include "core/script_literal.h"
 #include "prefs/prefs_page.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
-#include "core/pw_tools.h"
 #include "core/settings.h"
 #include "core/site_lists.h"
 #include "pages/page_command.h"
@@ -37,7 +37,8 @@ TEST_F(PrefsPageTest, TheStateGivesEachSettingInThePagesForm) {
       {[] { Settings::NeverSave = ""; }, "nosave:0,"},
       {[] { Settings::NeverSave = "a.test,b.test"; }, "nosave:2,"},
       {[] { Settings::ZoomHosts = {"a.test", "b.test", "c.test"}; }, "zoomsites:3,"},
-      {[] { Settings::HomeURL = "https://a.test/?q='\\\n<"; }, "home:" + PwTools::JS("https://a.test/?q='\\\n<") + ","},
+      {[] { Settings::HomeURL = "https://a.test/?q='\\\n<"; },
+       "home:" + Js::BreaksEscapedInPage("https://a.test/?q='\\\n<") + ","},
       {[] { Settings::TabSleep = true; }, "tabsleep:true,"},
   };
   for (const Case& c : cases) {

@@ -198,17 +198,17 @@ TEST_F(PrefsWindowTest, StatusLinesFollowABackgroundRunAndSyncNowConfirms) {
   ShowPane("sync");
   auto line = [&] { return Page("document.getElementById('syncst').textContent"); };
   testsupport::WriteText(cloud / "favoris.txt", "X\thttps://x.test/\t\nY\tnot an address\t\n");
-  FavSync::Start();
+  FavSync::Cycle().Start();
   const std::string damaged = "Le fichier « favoris.txt » du dossier cloud est endommagé : rien n'a été modifié.";
-  EXPECT_TRUE(WaitUntil([&] { return FavSync::LastStatus() == damaged && line() == FavSync::Info(); })) << line();
+  EXPECT_TRUE(WaitUntil([&] { return FavSync::Cycle().LastStatus() == damaged && line() == FavSync::Info(); })) << line();
 
   std::string agreed;
   for (int i = 0; i < 12; ++i) agreed += "F\thttps://f" + std::to_string(i) + ".test/\t\n";
   testsupport::WriteText(cloud / "favoris.txt", agreed);
-  EXPECT_EQ(FavSync::Run(), "Favoris synchronisés par le dossier cloud (12).");
+  EXPECT_EQ(FavSync::Cycle().Run(), "Favoris synchronisés par le dossier cloud (12).");
   testsupport::WriteText(cloud / "favoris.txt", "");
-  FavSync::Start();
-  EXPECT_TRUE(WaitUntil([&] { return FavSync::LastStatus().rfind("Synchronisation retenue", 0) == 0; }));
+  FavSync::Cycle().Start();
+  EXPECT_TRUE(WaitUntil([&] { return FavSync::Cycle().LastStatus().rfind("Synchronisation retenue", 0) == 0; }));
   EXPECT_TRUE(WaitUntil([&] { return line() == FavSync::Info(); })) << line();
   EXPECT_EQ(Settings::FavURLs.size(), 12u);
   prefs->Command("http://vovazur.ido/syncnow?_=1");

@@ -2,13 +2,13 @@
 // the test's server keep cookies and local storage from ordinary tabs, the
 // window lists them, filters them by name and removes one or all of them;
 // what private windows keep is never listed and goes with them.
+#include "core/script_literal.h"
 #include "privacy_ui/site_data_window.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "core/pw_tools.h"
 #include "platform/dialogs.h"
 #include "platform/http.h"
 #include "privacy/site_data.h"
@@ -83,7 +83,7 @@ class SiteDataWindowTest : public testsupport::MainWindowFixture {
   // The row showing that name, as script.
   static std::string Row(const std::string& name) {
     return "[].filter.call(document.querySelectorAll('.row'),function(r){return r.querySelector('.nm').textContent==" +
-           PwTools::JS(name) + "})[0]";
+           Js::BreaksEscapedInPage(name) + "})[0]";
   }
   std::string Count(SiteDataWindow* window) { return Js(window, "document.getElementById('cnt').textContent"); }
   // The count as the page gives it for the list it holds.
@@ -120,7 +120,7 @@ TEST_F(SiteDataWindowTest, TheWindowListsTheSitesWithTheirKindsFiltersByNameAndR
 
   // The search looks at names only, ignoring letter case and outer blanks.
   const auto search = [&](const std::string& text) {
-    Js(data, "var f=document.getElementById('q');f.value=" + PwTools::JS(text) +
+    Js(data, "var f=document.getElementById('q');f.value=" + Js::BreaksEscapedInPage(text) +
                  ";f.dispatchEvent(new Event('input'));1");
   };
   const std::string all = Count(data);

@@ -118,12 +118,6 @@ TEST_F(HttpsOnlyTest, HostsAllowedPlainHttpStayPlainForTheRun) {
   EXPECT_EQ(SitePerms::UpgradeFor("http://old.example/"), "");
 }
 
-TEST(SitePermsTest, SafeTextWritesEachSpecialCharacterOnce) {
-  EXPECT_EQ(SitePerms::SafeText("a&b<c>d'e\"f&amp;"), "a&amp;b&lt;c&gt;d&#39;e&quot;f&amp;amp;");
-  EXPECT_EQ(SitePerms::SafeText(""), "");
-  EXPECT_EQ(SitePerms::SafeText("été"), "été");
-}
-
 TEST(SitePermsTest, OneDecisionOverKindRulePrivacyVisibilityAndAsking) {
   using D = SitePerms::Decision;
   constexpr int kAny = -1;

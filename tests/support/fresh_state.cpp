@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <type_traits>
+#include <variant>
 
 extern char** environ;
 
@@ -16,6 +18,7 @@ extern char** environ;
 #include "core/pw_tools.h"
 #include "core/restart_session.h"
 #include "core/settings.h"
+#include "core/settings_table.h"
 #include "core/site_lists.h"
 #include "devtools/qr_page.h"
 #include "devtools/qr_window.h"
@@ -61,8 +64,9 @@ extern char** environ;
 #include "updater/updater.h"
 #include "webapps/webapps.h"
 
-// Every `extern` variable of src/ outside platform/ (harness/fresh_state_test
-// checks that none is missing).
+// Every `extern` variable of src/ outside platform/ but the settings table's
+// fields, which are kept from the table (harness/fresh_state_test checks that
+// none is missing).
 #define DORV_KEPT_VARIABLES(X)                                                                          \
   X(Omnibox::Rows) X(Omnibox::Typed) X(Omnibox::TypedRaw) X(Omnibox::Completed) X(Omnibox::Sel)         \
   X(Omnibox::Hover) X(Omnibox::UserMoved) X(Omnibox::Owner) X(Omnibox::Remote) X(Omnibox::Wanted)       \
@@ -75,19 +79,8 @@ extern char** environ;
   X(Importer::LastDetail) X(Importer::HistDetail)                                                       \
   X(Settings::HistTitles) X(Settings::HistURLs) X(Settings::HistTimes) X(Settings::HistSavePending)     \
   X(Settings::HistLoaded)                                                                               \
-  X(Settings::HomeURL) X(Settings::EngineName) X(Settings::DefaultZoom) X(Settings::Startup)            \
-  X(Settings::DownloadFolderPath) X(Settings::AskWhereToSave) X(Settings::ShowDownloadsOnStart)         \
-  X(Settings::NotifyDownloads) X(Settings::KeepHistory) X(Settings::ShowFavBar)                         \
-  X(Settings::UserAgentChoice) X(Settings::GlassEffect) X(Settings::ThemeMode)                          \
-  X(Settings::IntegratedTitleBar) X(Settings::ShowDevMenu) X(Settings::AllowInspection)                 \
-  X(Settings::ShowWeather) X(Settings::NewTabConfig) X(Settings::AutoUpdate) X(Settings::BlockAds)      \
-  X(Settings::HttpsOnly) X(Settings::TabSleep) X(Settings::NotifyAsk) X(Settings::TabSleepMinutes)      \
-  X(Settings::ToolbarItems) X(Settings::PrintHeaders) X(Settings::PrintBackgrounds)                     \
-  X(Settings::SyncFavs) X(Settings::SyncVault) X(Settings::SyncHist) X(Settings::SyncNotes)             \
-  X(Settings::SyncPrefs) X(Settings::AppLanguage) X(Settings::SuggestEnabled)                           \
-  X(Settings::VaultLockMinutes) X(Settings::NeverSave) X(Settings::LastUpdateCheck)                     \
-  X(Settings::SkippedVersion) X(Settings::WinLeft) X(Settings::WinTop) X(Settings::WinWidth)            \
-  X(Settings::WinHeight) X(Settings::Loaded) X(Settings::PendingApp) X(Settings::PendingPrivate)        \
+  X(Settings::WinLeft) X(Settings::WinTop) X(Settings::WinWidth) X(Settings::WinHeight)                \
+  X(Settings::Loaded) X(Settings::PendingApp) X(Settings::PendingPrivate)                               \
   X(Settings::PendingDetachURL) X(Settings::SessionRestored) X(Settings::PinnedRestored)                \
   X(Settings::DownloadLog)                                                                              \
   X(Settings::PinnedURLs) X(Settings::WwwOnlyHosts) X(Settings::WwwOnlyLoaded) X(Settings::ZoomHosts)   \
@@ -143,11 +136,11 @@ void ResetModules() {
   MacAuth::testing::Reset();
   LeakCheck::testing::Reset();
   Loc::testing::Reset();
-  FavSync::testing::Reset();
-  HistSync::testing::Reset();
+  FavSync::Cycle().Reset();
+  HistSync::Cycle().Reset();
   Sync::SetRunEnded(nullptr);
-  NotesSync::testing::Reset();
-  SetSync::testing::Reset();
+  NotesSync::Cycle().Reset();
+  SetSync::Cycle().Reset();
   PwTools::testing::Reset();
   PasswordPage::testing::Reset();
   ReadAloud::testing::SetSpeechProgram("espeak-ng");
@@ -207,6 +200,12 @@ FreshState::FreshState() : state_(std::make_unique<State>()) {
 #define DORV_KEEP(variable) state_->Keep(variable);
   DORV_KEPT_VARIABLES(DORV_KEEP)
 #undef DORV_KEEP
+  for (const Settings::Setting& row : Settings::Table())
+    std::visit(
+        [this](auto field) {
+          if constexpr (!std::is_same_v<decltype(field), std::monostate>) state_->Keep(*field);
+        },
+        row.field);
 }
 
 FreshState::~FreshState() = default;

@@ -22,7 +22,7 @@
 #include "window/window_parts.h"
 
 struct MainWindowProbe {
-  static std::size_t PageCommandsWaiting(const MainWindow& w) { return w.fav_queue_.Size(); }
+  static std::size_t PageCommandsWaiting(const MainWindow& w) { return w.page_commands_.Size(); }
   static FavoritesBar& FavBar(MainWindow& w) { return w.parts_->FavBar(); }
   static Toolbar& Tools(MainWindow& w) { return w.parts_->Tools(); }
   static AddressBar& Address(MainWindow& w) { return w.parts_->Address(); }

@@ -58,7 +58,7 @@ std::string TestCA::Issue(const LeafOptions& o) const {
   X509_NAME* subject = X509_get_subject_name(cert);
   if (!o.organisation.empty()) AddEntry(subject, "O", o.organisation);
   AddEntry(subject, "CN", o.common_name);
-  X509_set_issuer_name(cert, keys_->ca_name);
+  X509_set_issuer_name(cert, o.self_signed ? subject : keys_->ca_name);
   if (!o.names.empty()) {
     std::string alt;
     for (const std::string& n : o.names) alt += (alt.empty() ? "DNS:" : ",DNS:") + n;
@@ -71,7 +71,8 @@ std::string TestCA::Issue(const LeafOptions& o) const {
       X509_EXTENSION_free(ext);
     }
   }
-  X509_sign(cert, o.stray_signature ? keys_->stray_key : keys_->ca_key, EVP_sha256());
+  EVP_PKEY* signer = o.self_signed ? keys_->leaf_key : o.stray_signature ? keys_->stray_key : keys_->ca_key;
+  X509_sign(cert, signer, EVP_sha256());
   unsigned char* der = nullptr;
   const int size = i2d_X509(cert, &der);
   X509_free(cert);

@@ -17,6 +17,7 @@ struct LeafOptions {
   std::int64_t not_after = 0;
   std::string serial_hex = "1234";
   bool stray_signature = false;  // signed by a key that is not the authority's: a faulted chain
+  bool self_signed = false;      // its own issuer, signed by its own key
 };
 
 class TestCA {

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "platform/crypto.h"
+#include "support/loopback_server.h"
 #include "support/temp_home.h"
 
 namespace testsupport {
@@ -110,6 +111,18 @@ std::string GoodPackage(const std::string& version, const std::string& answers_v
        VersionScript("rir.ivevodu.vov", answers_version.empty() ? version : answers_version), "", 0755},
       {PackageEntry::File, top + "/README", "notes\n", "", 0644},
   });
+}
+
+std::string PublishUpdate(LoopbackServer& feed, const TestSigningKey& key, const std::string& version,
+                          const std::string& package) {
+  const std::string base = "https://localhost:" + std::to_string(feed.Port());
+  feed.Route("/pkg.zip", {.content_type = "application/zip", .body = package});
+  const std::string manifest = R"({"version":")" + version + R"(","url":")" + base + R"(/pkg.zip","sha256":")" +
+                               platform::crypto::HashHex(platform::crypto::Digest::Sha256, package) +
+                               R"(","size":)" + std::to_string(package.size()) + "}";
+  feed.Route("/rezuvid/update.json", {.content_type = "application/json", .body = manifest});
+  feed.Route("/rezuvid/update.json.sig", {.content_type = "text/plain", .body = key.SignBase64(manifest)});
+  return base + "/rezuvid/update.json";
 }
 
 void MakeUserInstall(const fs::path& root, const std::string& version) {

@@ -10,6 +10,8 @@
 
 namespace testsupport {
 
+class LoopbackServer;
+
 // A P-256 key pair made for one test.
 class TestSigningKey {
  public:
@@ -43,6 +45,12 @@ std::string MakePackage(const std::vector<PackageEntry>& entries, bool tar = fal
 std::string VersionScript(const std::string& identifier, const std::string& version);
 // The usual package of a version: a top folder with its program.
 std::string GoodPackage(const std::string& version, const std::string& answers_version = "");
+
+// Publishes the package as that version on an https feed: "/pkg.zip", and the
+// manifest naming its address, digest and size, signed with key. Answers the
+// manifest's address.
+std::string PublishUpdate(LoopbackServer& feed, const TestSigningKey& key, const std::string& version,
+                          const std::string& package);
 
 // <root>/versions/<version>/dorv-web, current -> versions/<version>, the marker.
 void MakeUserInstall(const std::filesystem::path& root, const std::string& version);

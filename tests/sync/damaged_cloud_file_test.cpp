@@ -35,7 +35,7 @@ struct Kind {
   const char* name;
   const char* cloud_file;
   void (*fill)();  // kRows rows of this machine's own
-  std::string (*run)(bool confirmed);
+  Sync::Cycle& (*cycle)();
   std::size_t (*count)();  // rows held here
   std::string one_row;     // a short valid line of the file
 };
@@ -46,7 +46,7 @@ const Kind kKinds[] = {
        for (int i = 0; i < kRows; ++i) Settings::AddFavorite("F" + std::to_string(i), "https://f" + std::to_string(i) + ".test/", "");
        Settings::SyncFavs = true;
      },
-     FavSync::Run, [] { return Settings::FavURLs.size(); }, "t\tx:1\t\n"},
+     FavSync::Cycle, [] { return Settings::FavURLs.size(); }, "t\tx:1\t\n"},
     {"history", "historique.txt",
      [] {
        for (int i = 0; i < kRows; ++i) {
@@ -57,20 +57,20 @@ const Kind kKinds[] = {
        Settings::SaveHistoryFile();
        Settings::SyncHist = true;
      },
-     HistSync::Run, [] { return Settings::HistURLs.size(); }, "1799990000\t\tx:1\n"},
+     HistSync::Cycle, [] { return Settings::HistURLs.size(); }, "1799990000\t\tx:1\n"},
     {"highlights", "surlignages.txt",
      [] {
        for (int i = 0; i < kRows; ++i) PageNotes::Add("https://page.test/", "text " + std::to_string(i), "y", "");
        Settings::SyncNotes = true;
      },
-     NotesSync::Run, [] { return PageNotes::Ids.size(); }, "i\ty\tx:1\t\t\n"},
+     NotesSync::Cycle, [] { return PageNotes::Ids.size(); }, "i\ty\tx:1\t\t\n"},
     {"settings", "reglages.txt",
      [] {
        Settings::HomeURL = "https://home.test/";
        Settings::Save();
        Settings::SyncPrefs = true;
      },
-     SetSync::Run, [] { return std::size_t{0}; }, "home\t5\teA==\n"},
+     SetSync::Cycle, [] { return std::size_t{0}; }, "home\t5\teA==\n"},
 };
 
 class DamagedCloudFileTest : public testsupport::SyncMachinesTest {
@@ -154,8 +154,8 @@ TEST_F(DamagedCloudFileTest, RefusedWholeOrHeldBackWithNothingChangedHere) {
       fs::remove_all(Cloud());
       fs::remove_all(a_.data_home);
       kind.fill();
-      kind.run(false);
-      ASSERT_NE(kind.run(false).find("à jour"), std::string::npos);
+      kind.cycle().Run(false);
+      ASSERT_NE(kind.cycle().Run(false).find("à jour"), std::string::npos);
       const std::string good = ReadText(Cloud() / kind.cloud_file);
       const std::string bad = damage.text(kind, good);
       WriteText(Cloud() / kind.cloud_file, bad);
@@ -163,7 +163,7 @@ TEST_F(DamagedCloudFileTest, RefusedWholeOrHeldBackWithNothingChangedHere) {
       const std::size_t rows = kind.count();
 
       const bool held = damage.held_back && !settings;
-      EXPECT_EQ(kind.run(false), held ? HeldBack(kRows - (bad.empty() ? 0 : 2)) : Damaged(kind.cloud_file));
+      EXPECT_EQ(kind.cycle().Run(false), held ? HeldBack(kRows - (bad.empty() ? 0 : 2)) : Damaged(kind.cloud_file));
       EXPECT_EQ(LocalFiles(), before);
       EXPECT_EQ(kind.count(), rows);
       EXPECT_TRUE(ReadText(Cloud() / kind.cloud_file) == bad) << "the cloud file was written";
@@ -171,7 +171,7 @@ TEST_F(DamagedCloudFileTest, RefusedWholeOrHeldBackWithNothingChangedHere) {
         EXPECT_NE(ReadText(Settings::DataFolder() / ErrorLog::kFileName).find(kind.cloud_file), std::string::npos);
       } else {
         // The user's own word lets it go ahead.
-        kind.run(true);
+        kind.cycle().Run(true);
         EXPECT_EQ(kind.count(), bad.empty() ? 0u : 2u);
       }
     }

@@ -48,7 +48,7 @@ TEST_F(FavSyncTest, AdditionsAndDeletionsTravelBothWays) {
   Add("Dossier", "");
   Add("X", "https://x.test/");
   Add("Y", "https://y.test/", "Dossier");
-  EXPECT_EQ(FavSync::Run(), "Favoris envoyés vers le dossier cloud (3).");
+  EXPECT_EQ(FavSync::Cycle().Run(), "Favoris envoyés vers le dossier cloud (3).");
   const std::string pushed = "Dossier\t\t\nX\thttps://x.test/\t\nY\thttps://y.test/\tDossier\n";
   EXPECT_EQ(ReadText(CloudFile()), pushed);
   EXPECT_EQ(ReadText(BaseFile()), pushed);
@@ -56,32 +56,32 @@ TEST_F(FavSyncTest, AdditionsAndDeletionsTravelBothWays) {
   // A second machine with a favorite of its own: the union, the cloud's rows first.
   Use(b_);
   Add("Z", "https://z.test/");
-  EXPECT_EQ(FavSync::Run(), "Favoris synchronisés par le dossier cloud (4).");
+  EXPECT_EQ(FavSync::Cycle().Run(), "Favoris synchronisés par le dossier cloud (4).");
   EXPECT_EQ(Rows(), (List{"Dossier||", "X|https://x.test/|", "Y|https://y.test/|Dossier", "Z|https://z.test/|"}));
 
   Use(a_);
-  EXPECT_EQ(FavSync::Run(), "Favoris synchronisés par le dossier cloud (4).");
+  EXPECT_EQ(FavSync::Cycle().Run(), "Favoris synchronisés par le dossier cloud (4).");
   EXPECT_EQ(Rows(), (List{"Dossier||", "X|https://x.test/|", "Y|https://y.test/|Dossier", "Z|https://z.test/|"}));
 
   // B adds W; A deletes X and retitles Y in case alone.
   Use(b_);
   Add("W", "https://w.test/");
-  EXPECT_EQ(FavSync::Run(), "Favoris synchronisés par le dossier cloud (5).");
+  EXPECT_EQ(FavSync::Cycle().Run(), "Favoris synchronisés par le dossier cloud (5).");
   Use(a_);
   Remove("https://x.test/");
   Settings::FavTitles[1] = "y";
-  EXPECT_EQ(FavSync::Run(), "Favoris synchronisés par le dossier cloud (4).");
+  EXPECT_EQ(FavSync::Cycle().Run(), "Favoris synchronisés par le dossier cloud (4).");
   const List agreed{"Dossier||", "y|https://y.test/|Dossier", "Z|https://z.test/|", "W|https://w.test/|"};
   EXPECT_EQ(Rows(), agreed);
   Use(b_);
-  EXPECT_EQ(FavSync::Run(), "Favoris synchronisés par le dossier cloud (4).");
+  EXPECT_EQ(FavSync::Cycle().Run(), "Favoris synchronisés par le dossier cloud (4).");
   EXPECT_EQ(Rows(), agreed);
   Settings::FlushDataFileWrites();
   EXPECT_EQ(ReadText(Settings::DataFolder() / "favoris.txt"), ReadText(CloudFile()));
 
-  EXPECT_EQ(FavSync::Run(), "Favoris à jour (4).");
+  EXPECT_EQ(FavSync::Cycle().Run(), "Favoris à jour (4).");
   Use(a_);
-  EXPECT_EQ(FavSync::Run(), "Favoris à jour (4).");
+  EXPECT_EQ(FavSync::Cycle().Run(), "Favoris à jour (4).");
 }
 
 // Both machines wrote the cloud file at once; the sync tool kept B's and set
@@ -95,30 +95,30 @@ TEST_F(FavSyncTest, ConflictCopyLosesNothing) {
     Settings::ClearFavorites();
     fs::remove(BaseFile());
     Add("X", "https://x.test/");
-    FavSync::Run();
+    FavSync::Cycle().Run();
     Use(b_);
     Settings::ClearFavorites();
     fs::remove(BaseFile());
-    FavSync::Run();
+    FavSync::Cycle().Run();
 
     // Each adds one and writes the cloud file from the same start.
     const std::string start = ReadText(CloudFile());
     Add("Q", "https://q.test/");
-    FavSync::Run();
+    FavSync::Cycle().Run();
     const std::string b_wrote = ReadText(CloudFile());
     WriteText(CloudFile(), start);
     Use(a_);
     Add("P", "https://p.test/");
-    FavSync::Run();
+    FavSync::Cycle().Run();
     fs::rename(CloudFile(), Cloud() / copy_name);
     WriteText(CloudFile(), b_wrote);
 
     Use(a_);
-    EXPECT_EQ(FavSync::Run(), "Favoris synchronisés par le dossier cloud (3).");
+    EXPECT_EQ(FavSync::Cycle().Run(), "Favoris synchronisés par le dossier cloud (3).");
     EXPECT_EQ(Rows(), (List{"X|https://x.test/|", "Q|https://q.test/|", "P|https://p.test/|"}));
     EXPECT_FALSE(fs::exists(Cloud() / copy_name));
     Use(b_);
-    FavSync::Run();
+    FavSync::Cycle().Run();
     EXPECT_EQ(Rows(), (List{"X|https://x.test/|", "Q|https://q.test/|", "P|https://p.test/|"}));
   }
 }
@@ -148,13 +148,13 @@ TEST_F(FavSyncTest, UnreadableCloudFileLeavesEverythingAlone) {
     Add("X", "https://x.test/");
     Add("Y", "https://y.test/");
     fs::remove(BaseFile());
-    FavSync::Run();
+    FavSync::Cycle().Run();
     fs::remove(CloudFile());
     spoil(CloudFile());
     Settings::FavTitles[0] = "X2";
     const List rows = Rows();
     const std::vector<std::string> files = Snapshot();
-    EXPECT_EQ(FavSync::Run(), status);
+    EXPECT_EQ(FavSync::Cycle().Run(), status);
     EXPECT_EQ(Rows(), rows);
     fs::remove(Settings::DataFolder() / "journal-erreurs.txt");  // what it says is checked with the damaged files
     EXPECT_EQ(Snapshot(), files);
@@ -164,11 +164,11 @@ TEST_F(FavSyncTest, UnreadableCloudFileLeavesEverythingAlone) {
 // A base that cannot be read says nothing about deletions: both sides stay whole.
 TEST_F(FavSyncTest, UnreadableBaseMergesAsAUnion) {
   Add("X", "https://x.test/");
-  FavSync::Run();
+  FavSync::Cycle().Run();
   fs::remove(BaseFile());
   fs::create_directories(BaseFile());
   WriteText(CloudFile(), "Y\thttps://y.test/\t\n");  // X gone there, or never seen: no telling
-  EXPECT_EQ(FavSync::Run(), "Favoris synchronisés par le dossier cloud (2).");
+  EXPECT_EQ(FavSync::Cycle().Run(), "Favoris synchronisés par le dossier cloud (2).");
   EXPECT_EQ(Rows(), (List{"Y|https://y.test/|", "X|https://x.test/|"}));
   EXPECT_EQ(ReadText(CloudFile()), "Y\thttps://y.test/\t\nX\thttps://x.test/\t\n");
 }
@@ -179,21 +179,21 @@ TEST_F(FavSyncTest, UnreadableBaseMergesAsAUnion) {
 TEST_F(FavSyncTest, AFavoriteAddedDuringABackgroundRunIsKept) {
   testsupport::VirtualClock clock;
   Add("X", "https://x.test/");
-  FavSync::Run();
+  FavSync::Cycle().Run();
   Use(b_);
   Add("Y", "https://y.test/");
-  FavSync::Run();
+  FavSync::Cycle().Run();
   Use(a_);
-  FavSync::Start();
-  ASSERT_TRUE(FavSync::Busy());
+  FavSync::Cycle().Start();
+  ASSERT_TRUE(FavSync::Cycle().Busy());
   Add("Z", "https://z.test/");
-  ASSERT_TRUE(platform::RunLoopUntil([] { return !FavSync::Busy(); }, testsupport::kWaitMs));
+  ASSERT_TRUE(platform::RunLoopUntil([] { return !FavSync::Cycle().Busy(); }, testsupport::kWaitMs));
   EXPECT_EQ(Rows(), (List{"X|https://x.test/|", "Z|https://z.test/|"}));
-  EXPECT_TRUE(FavSync::Pending());
+  EXPECT_TRUE(FavSync::Cycle().Pending());
   clock.Advance(FavSync::kDelayMs);
-  ASSERT_TRUE(platform::RunLoopUntil([] { return !FavSync::Busy(); }, testsupport::kWaitMs));
+  ASSERT_TRUE(platform::RunLoopUntil([] { return !FavSync::Cycle().Busy(); }, testsupport::kWaitMs));
   EXPECT_EQ(Rows(), (List{"X|https://x.test/|", "Y|https://y.test/|", "Z|https://z.test/|"}));
-  EXPECT_EQ(FavSync::LastStatus(), "Favoris synchronisés par le dossier cloud (3).");
+  EXPECT_EQ(FavSync::Cycle().LastStatus(), "Favoris synchronisés par le dossier cloud (3).");
 }
 
 TEST_F(FavSyncTest, WaitsWhileTheCloudFileIsBeingFetched) {
@@ -203,7 +203,7 @@ TEST_F(FavSyncTest, WaitsWhileTheCloudFileIsBeingFetched) {
     SCOPED_TRACE(mark);
     fs::remove_all(Cloud());
     WriteText(Cloud() / mark, "");
-    EXPECT_EQ(FavSync::Run(),
+    EXPECT_EQ(FavSync::Cycle().Run(),
               "Le fichier des favoris est en cours de téléchargement depuis le dossier cloud. Réessayez dans un instant.");
     EXPECT_FALSE(fs::exists(CloudFile()));
     EXPECT_FALSE(fs::exists(BaseFile()));
@@ -211,13 +211,13 @@ TEST_F(FavSyncTest, WaitsWhileTheCloudFileIsBeingFetched) {
   // Another file's mark is none of this one's.
   fs::remove_all(Cloud());
   WriteText(Cloud() / ".historique.txt.icloud", "");
-  EXPECT_EQ(FavSync::Run(), "Favoris envoyés vers le dossier cloud (1).");
+  EXPECT_EQ(FavSync::Cycle().Run(), "Favoris envoyés vers le dossier cloud (1).");
 }
 
 TEST_F(FavSyncTest, WithoutTheCloudFolderNothingIsMade) {
   fs::remove_all(cloud_root_);
   Add("X", "https://x.test/");
-  EXPECT_EQ(FavSync::Run(),
+  EXPECT_EQ(FavSync::Cycle().Run(),
             "Le dossier cloud est introuvable. Créez ~/Cloud (ou désignez-en un autre par DORV_CLOUD_DIR) et faites-le synchroniser par votre outil de synchronisation.");
   EXPECT_FALSE(fs::exists(cloud_root_));
   EXPECT_FALSE(fs::exists(BaseFile()));
@@ -229,7 +229,7 @@ TEST_F(FavSyncTest, StatusLine) {
   Settings::SyncFavs = true;
   EXPECT_FALSE(FavSync::NativeAvailable());
   EXPECT_EQ(FavSync::Info(), "Mode : dossier cloud.");
-  FavSync::Run();
+  FavSync::Cycle().Run();
   EXPECT_EQ(FavSync::Info(), "Favoris envoyés vers le dossier cloud (0). Mode : dossier cloud.");
   // Switched off, the status stays for when it is on again.
   Settings::SyncFavs = false;

@@ -64,22 +64,22 @@ TEST_F(HistSyncTest, RecordingSwitchedBackOnLosesNoEntry) {
     Settings::HistTimes.clear();
     for (int i = 0; i < 12; ++i) Visit("https://e" + std::to_string(i) + ".test/", 5000 - i);
     ASSERT_TRUE(Settings::SaveHistoryFile());
-    HistSync::Run();
+    HistSync::Cycle().Run();
     Use(b_);
     Settings::HistTitles.clear();
     Settings::HistURLs.clear();
     Settings::HistTimes.clear();
-    HistSync::Run();
+    HistSync::Cycle().Run();
     ASSERT_EQ(Urls().size(), 12u);
 
     // A starts again with recording off: its lists stay unread.
     Use(a_);
     testsupport::StartWithHistoryUnread(false);
     c.switch_on();
-    HistSync::Run();
+    HistSync::Cycle().Run();
     EXPECT_EQ(Urls().size(), 12u);
     Use(b_);
-    HistSync::Run();
+    HistSync::Cycle().Run();
     EXPECT_EQ(Urls().size(), 12u);
     Use(a_);
   }
@@ -89,105 +89,105 @@ TEST_F(HistSyncTest, AdditionsDeletionsAndClearsTravelBothWays) {
   Visit("https://old.test/", 100 * kDay);  // beyond 90 days: stays here only
   Visit("https://q.test/", 4000);
   Visit("https://p.test/", 3000.75, "P");
-  EXPECT_EQ(HistSync::Run(), "Historique envoyé vers le dossier cloud (2).");
+  EXPECT_EQ(HistSync::Cycle().Run(), "Historique envoyé vers le dossier cloud (2).");
   const std::string pushed = "1799996999\tP\thttps://p.test/\n1799996000\thttps://q.test/\thttps://q.test/\n";
   EXPECT_EQ(ReadText(CloudFile()), pushed);
   EXPECT_EQ(ReadText(BaseFile()), pushed);
 
   Use(b_);
   Visit("https://m.test/", 3500);
-  EXPECT_EQ(HistSync::Run(), "Historique synchronisé par le dossier cloud.");
+  EXPECT_EQ(HistSync::Cycle().Run(), "Historique synchronisé par le dossier cloud.");
   EXPECT_EQ(Urls(), (List{"https://p.test/", "https://m.test/", "https://q.test/"}));
   EXPECT_EQ(Settings::HistTimes[0], 1799996999.0);  // whole seconds
 
   Use(a_);
-  EXPECT_EQ(HistSync::Run(), "Historique synchronisé par le dossier cloud.");
+  EXPECT_EQ(HistSync::Cycle().Run(), "Historique synchronisé par le dossier cloud.");
   EXPECT_EQ(Urls(), (List{"https://p.test/", "https://m.test/", "https://q.test/", "https://old.test/"}));
-  EXPECT_EQ(HistSync::Run(), "Historique à jour.");
+  EXPECT_EQ(HistSync::Cycle().Run(), "Historique à jour.");
 
   // A deletes q; B's next run loses it too.
   Settings::HistURLs.erase(Settings::HistURLs.begin() + 2);
   Settings::HistTitles.erase(Settings::HistTitles.begin() + 2);
   Settings::HistTimes.erase(Settings::HistTimes.begin() + 2);
-  HistSync::Run();
+  HistSync::Cycle().Run();
   Use(b_);
-  HistSync::Run();
+  HistSync::Cycle().Run();
   EXPECT_EQ(Urls(), (List{"https://p.test/", "https://m.test/"}));
 
   // B clears its history and visits n: A keeps n and its old entry only.
   Settings::HistURLs.clear();
   Settings::HistTitles.clear();
   Settings::HistTimes.clear();
-  HistSync::Run();
+  HistSync::Cycle().Run();
   Visit("https://n.test/", 10);
-  HistSync::Run();
+  HistSync::Cycle().Run();
   Use(a_);
-  EXPECT_EQ(HistSync::Run(), "Historique synchronisé par le dossier cloud.");
+  EXPECT_EQ(HistSync::Cycle().Run(), "Historique synchronisé par le dossier cloud.");
   EXPECT_EQ(Urls(), (List{"https://n.test/", "https://old.test/"}));
   EXPECT_EQ(ReadText(CloudFile()), ReadText(BaseFile()));
 }
 
 TEST_F(HistSyncTest, ConflictCopyLosesNothing) {
   Visit("https://x.test/", 5000);
-  HistSync::Run();
+  HistSync::Cycle().Run();
   Use(b_);
-  HistSync::Run();
+  HistSync::Cycle().Run();
   const std::string start = ReadText(CloudFile());
   Visit("https://q.test/", 300);
-  HistSync::Run();
+  HistSync::Cycle().Run();
   const std::string b_wrote = ReadText(CloudFile());
   WriteText(CloudFile(), start);
   Use(a_);
   Visit("https://p.test/", 200);
-  HistSync::Run();
+  HistSync::Cycle().Run();
   fs::rename(CloudFile(), Cloud() / "historique.sync-conflict-20261218-101010-XYZ.txt");
   WriteText(CloudFile(), b_wrote);
 
-  EXPECT_EQ(HistSync::Run(), "Historique synchronisé par le dossier cloud.");
+  EXPECT_EQ(HistSync::Cycle().Run(), "Historique synchronisé par le dossier cloud.");
   EXPECT_EQ(Urls(), (List{"https://p.test/", "https://q.test/", "https://x.test/"}));
   EXPECT_FALSE(fs::exists(Cloud() / "historique.sync-conflict-20261218-101010-XYZ.txt"));
   Use(b_);
-  HistSync::Run();
+  HistSync::Cycle().Run();
   EXPECT_EQ(Urls(), (List{"https://p.test/", "https://q.test/", "https://x.test/"}));
 }
 
 TEST_F(HistSyncTest, EntriesWhoseDatesWereLostAreNeverDeletedAndGetTheirDatesBack) {
   Visit("https://q.test/", 4000);
   Visit("https://p.test/", 3000, "P");
-  HistSync::Run();
+  HistSync::Cycle().Run();
   Use(b_);
-  HistSync::Run();
+  HistSync::Cycle().Run();
   Use(a_);
   // Every date of this machine reads 0, as after a store that lost them.
   std::fill(Settings::HistTimes.begin(), Settings::HistTimes.end(), 0.0);
   Visit("https://r.test/", 10);
-  EXPECT_EQ(HistSync::Run(), "Historique synchronisé par le dossier cloud.");
+  EXPECT_EQ(HistSync::Cycle().Run(), "Historique synchronisé par le dossier cloud.");
   EXPECT_EQ(Urls(), (List{"https://r.test/", "https://p.test/", "https://q.test/"}));
   EXPECT_EQ(Settings::HistTimes, (std::vector<double>{kNow - 10, kNow - 3000, kNow - 4000}));
   Use(b_);
-  HistSync::Run();
+  HistSync::Cycle().Run();
   EXPECT_EQ(Urls(), (List{"https://r.test/", "https://p.test/", "https://q.test/"}));
 
   // Its deletions still travel.
   Settings::HistURLs.pop_back();
   Settings::HistTitles.pop_back();
   Settings::HistTimes.pop_back();
-  HistSync::Run();
+  HistSync::Cycle().Run();
   Use(a_);
-  HistSync::Run();
+  HistSync::Cycle().Run();
   EXPECT_EQ(Urls(), (List{"https://r.test/", "https://p.test/"}));
 }
 
 TEST_F(HistSyncTest, UnreadableCloudFileLeavesEverythingAlone) {
   Visit("https://x.test/", 5000);
   Visit("https://y.test/", 4000);
-  HistSync::Run();
+  HistSync::Cycle().Run();
   fs::remove(CloudFile());
   fs::create_directories(CloudFile());
   Visit("https://z.test/", 10);
   const List urls = Urls();
   const std::vector<std::string> files = Snapshot();
-  EXPECT_EQ(HistSync::Run(), "La synchronisation de l'historique a échoué.");
+  EXPECT_EQ(HistSync::Cycle().Run(), "La synchronisation de l'historique a échoué.");
   EXPECT_EQ(Urls(), urls);
   EXPECT_EQ(Snapshot(), files);
 }
@@ -195,12 +195,12 @@ TEST_F(HistSyncTest, UnreadableCloudFileLeavesEverythingAlone) {
 TEST_F(HistSyncTest, RunsOnlyWhereItCan) {
   Visit("https://x.test/", 10);
   Settings::KeepHistory = false;
-  EXPECT_EQ(HistSync::Run(), "L'historique n'est pas enregistré (Réglages > Confidentialité).");
+  EXPECT_EQ(HistSync::Cycle().Run(), "L'historique n'est pas enregistré (Réglages > Confidentialité).");
   Settings::KeepHistory = true;
   WriteText(Cloud() / ".syncthing.historique.txt.tmp", "");
-  EXPECT_EQ(HistSync::Run(), "L'historique est en cours de téléchargement depuis le dossier cloud. Réessayez dans un instant.");
+  EXPECT_EQ(HistSync::Cycle().Run(), "L'historique est en cours de téléchargement depuis le dossier cloud. Réessayez dans un instant.");
   fs::remove_all(cloud_root_);
-  EXPECT_EQ(HistSync::Run(),
+  EXPECT_EQ(HistSync::Cycle().Run(),
             "Le dossier cloud est introuvable. Créez ~/Cloud (ou désignez-en un autre par DORV_CLOUD_DIR) et faites-le synchroniser par votre outil de synchronisation.");
   EXPECT_FALSE(fs::exists(cloud_root_));
   EXPECT_FALSE(fs::exists(BaseFile()));
@@ -211,13 +211,13 @@ TEST_F(HistSyncTest, RunsOnlyWhereItCan) {
 TEST_F(HistSyncTest, ForgetThenUnion) {
   Visit("https://x.test/", 5000);
   Visit("https://y.test/", 4000);
-  HistSync::Run();
+  HistSync::Cycle().Run();
   EXPECT_EQ(HistSync::Info(), "Historique envoyé vers le dossier cloud (2). 90 derniers jours, via le dossier cloud.");
-  HistSync::Forget();
+  HistSync::Cycle().Forget();
   EXPECT_FALSE(fs::exists(BaseFile()));
   EXPECT_EQ(HistSync::Info(), "90 derniers jours, via le dossier cloud.");
   WriteText(CloudFile(), "");  // another machine cleared its history
-  EXPECT_EQ(HistSync::Run(), "Historique synchronisé par le dossier cloud.");
+  EXPECT_EQ(HistSync::Cycle().Run(), "Historique synchronisé par le dossier cloud.");
   EXPECT_EQ(Urls(), (List{"https://y.test/", "https://x.test/"}));
   EXPECT_EQ(ReadText(CloudFile()), ReadText(BaseFile()));
   Settings::SyncHist = false;

@@ -58,30 +58,30 @@ class NotesSyncTest : public testsupport::SyncMachinesTest {
 };
 
 TEST_F(NotesSyncTest, FirstPushOfAnEmptyStore) {
-  EXPECT_EQ(NotesSync::Run(), "Surlignages envoyés vers le dossier cloud (0).");
+  EXPECT_EQ(NotesSync::Cycle().Run(), "Surlignages envoyés vers le dossier cloud (0).");
   EXPECT_TRUE(fs::exists(CloudFile()));
   EXPECT_EQ(ReadText(CloudFile()), "");
   EXPECT_EQ(ReadText(BaseFile()), "");
-  EXPECT_EQ(NotesSync::Run(), "Surlignages à jour (0).");
+  EXPECT_EQ(NotesSync::Cycle().Run(), "Surlignages à jour (0).");
 }
 
 // Two machines as two data folders over one cloud folder.
 TEST_F(NotesSyncTest, AdditionsEditsAndDeletionsTravelBothWays) {
   const std::string x = Add("X");
   Add("Y");
-  EXPECT_EQ(NotesSync::Run(), "Surlignages envoyés vers le dossier cloud (2).");
+  EXPECT_EQ(NotesSync::Cycle().Run(), "Surlignages envoyés vers le dossier cloud (2).");
   EXPECT_EQ(ReadText(CloudFile()), PageNotes::Export() + "\n");
 
   Switch(b_);
   Add("Z");
-  EXPECT_EQ(NotesSync::Run(), "Surlignages synchronisés par le dossier cloud (3).");
+  EXPECT_EQ(NotesSync::Cycle().Run(), "Surlignages synchronisés par le dossier cloud (3).");
   EXPECT_EQ(Items(), (List{"Z|", "X|", "Y|"}));
   EXPECT_EQ(reapplied_, 1);
 
   // A received item goes to the end of the store; the cloud file already has it.
   Switch(a_);
   const std::string cloud_before = ReadText(CloudFile());
-  EXPECT_EQ(NotesSync::Run(), "Surlignages synchronisés par le dossier cloud (3).");
+  EXPECT_EQ(NotesSync::Cycle().Run(), "Surlignages synchronisés par le dossier cloud (3).");
   EXPECT_EQ(Items(), (List{"X|", "Y|", "Z|"}));
   EXPECT_EQ(ReadText(CloudFile()), cloud_before);
   EXPECT_EQ(reapplied_, 2);
@@ -90,18 +90,18 @@ TEST_F(NotesSyncTest, AdditionsEditsAndDeletionsTravelBothWays) {
   PageNotes::SetNote(x, "note A", "");
   Switch(b_);
   PageNotes::RemoveById(x);
-  EXPECT_EQ(NotesSync::Run(), "Surlignages synchronisés par le dossier cloud (2).");
+  EXPECT_EQ(NotesSync::Cycle().Run(), "Surlignages synchronisés par le dossier cloud (2).");
   Switch(a_);
-  EXPECT_EQ(NotesSync::Run(), "Surlignages synchronisés par le dossier cloud (2).");
+  EXPECT_EQ(NotesSync::Cycle().Run(), "Surlignages synchronisés par le dossier cloud (2).");
   EXPECT_EQ(Items(), (List{"Y|", "Z|"}));
 
   // Same items, another order on each machine: no rewrite, no reordering.
-  EXPECT_EQ(NotesSync::Run(), "Surlignages à jour (2).");
+  EXPECT_EQ(NotesSync::Cycle().Run(), "Surlignages à jour (2).");
   Switch(b_);
   EXPECT_EQ(Items(), (List{"Z|", "Y|"}));
   const fs::file_time_type written = fs::last_write_time(CloudFile());
   const std::string cloud_text = ReadText(CloudFile());
-  EXPECT_EQ(NotesSync::Run(), "Surlignages à jour (2).");
+  EXPECT_EQ(NotesSync::Cycle().Run(), "Surlignages à jour (2).");
   EXPECT_EQ(ReadText(CloudFile()), cloud_text);
   EXPECT_EQ(fs::last_write_time(CloudFile()), written);
   EXPECT_EQ(Items(), (List{"Z|", "Y|"}));
@@ -110,18 +110,18 @@ TEST_F(NotesSyncTest, AdditionsEditsAndDeletionsTravelBothWays) {
 // The same item changed on two machines: the one that ran last keeps its line everywhere.
 TEST_F(NotesSyncTest, TheLastRunOfAConflictWins) {
   const std::string x = Add("X");
-  NotesSync::Run();
+  NotesSync::Cycle().Run();
   Switch(b_);
-  NotesSync::Run();
+  NotesSync::Cycle().Run();
   PageNotes::SetNote(x, "from B", "");
   Switch(a_);
   PageNotes::SetNote(x, "from A", "");
-  NotesSync::Run();
+  NotesSync::Cycle().Run();
   Switch(b_);
-  NotesSync::Run();
+  NotesSync::Cycle().Run();
   EXPECT_EQ(Items(), (List{"X|from B"}));
   Switch(a_);
-  EXPECT_EQ(NotesSync::Run(), "Surlignages synchronisés par le dossier cloud (1).");
+  EXPECT_EQ(NotesSync::Cycle().Run(), "Surlignages synchronisés par le dossier cloud (1).");
   EXPECT_EQ(Items(), (List{"X|from B"}));
 }
 
@@ -133,13 +133,13 @@ TEST_F(NotesSyncTest, OddCloudLinesRefuseTheFileWithoutARewrite) {
   WriteText(BaseFile(), line + "\n");
   PageNotes::Import(line);
   WriteText(CloudFile(), line + "\r\n");
-  EXPECT_EQ(NotesSync::Run(), "Surlignages à jour (1).");
+  EXPECT_EQ(NotesSync::Cycle().Run(), "Surlignages à jour (1).");
   EXPECT_EQ(ReadText(CloudFile()), line + "\r\n");
   for (const std::string odd : {"no tab", "\tno key\t\t\t", "1\tb\tother\tWQ==\t", "2\tq\thttps://page.test/a\tWA==\t",
                                 "3\ty\thttps://page.test/a\tWA=\t"}) {
     SCOPED_TRACE(odd);
     WriteText(CloudFile(), line + "\r\n" + odd + "\r\n");
-    EXPECT_EQ(NotesSync::Run(), "Le fichier « surlignages.txt » du dossier cloud est endommagé : rien n'a été modifié.");
+    EXPECT_EQ(NotesSync::Cycle().Run(), "Le fichier « surlignages.txt » du dossier cloud est endommagé : rien n'a été modifié.");
     EXPECT_EQ(ReadText(CloudFile()), line + "\r\n" + odd + "\r\n");
     EXPECT_EQ(PageNotes::Export(), line);
   }
@@ -148,39 +148,39 @@ TEST_F(NotesSyncTest, OddCloudLinesRefuseTheFileWithoutARewrite) {
 // Both machines wrote at once; the sync tool set A's file aside.
 TEST_F(NotesSyncTest, ConflictCopyLosesNothing) {
   Add("X");
-  NotesSync::Run();
+  NotesSync::Cycle().Run();
   Switch(b_);
-  NotesSync::Run();
+  NotesSync::Cycle().Run();
   const std::string start = ReadText(CloudFile());
   Add("Q");
-  NotesSync::Run();
+  NotesSync::Cycle().Run();
   const std::string b_wrote = ReadText(CloudFile());
   WriteText(CloudFile(), start);
   Switch(a_);
   Add("P");
-  NotesSync::Run();
+  NotesSync::Cycle().Run();
   const fs::path copy = Cloud() / "surlignages.sync-conflict-20261218-101010-ABCDEFG.txt";
   fs::rename(CloudFile(), copy);
   WriteText(CloudFile(), b_wrote);
 
-  EXPECT_EQ(NotesSync::Run(), "Surlignages synchronisés par le dossier cloud (3).");
+  EXPECT_EQ(NotesSync::Cycle().Run(), "Surlignages synchronisés par le dossier cloud (3).");
   EXPECT_EQ(Items(), (List{"X|", "P|", "Q|"}));
   EXPECT_FALSE(fs::exists(copy));
   Switch(b_);
-  NotesSync::Run();
+  NotesSync::Cycle().Run();
   EXPECT_EQ(Items(), (List{"X|", "Q|", "P|"}));
 }
 
 TEST_F(NotesSyncTest, UnreadableCloudFileLeavesEverythingAlone) {
   Add("X");
-  NotesSync::Run();
+  NotesSync::Cycle().Run();
   fs::remove(CloudFile());
   fs::create_directories(CloudFile() / "inside");
   Add("Y");
   Settings::FlushDataFileWrites();
   const List items = Items();
   const std::vector<std::string> files = Snapshot();
-  EXPECT_EQ(NotesSync::Run(), "La synchronisation des surlignages a échoué.");
+  EXPECT_EQ(NotesSync::Cycle().Run(), "La synchronisation des surlignages a échoué.");
   EXPECT_EQ(Items(), items);
   EXPECT_EQ(Snapshot(), files);
   EXPECT_EQ(reapplied_, 0);
@@ -190,16 +190,16 @@ TEST_F(NotesSyncTest, WaitsForThePlaceholderAndNeedsTheCloudFolder) {
   Add("X");
   Settings::FlushDataFileWrites();
   WriteText(Cloud() / ".surlignages.txt.icloud", "");
-  EXPECT_EQ(NotesSync::Run(),
+  EXPECT_EQ(NotesSync::Cycle().Run(),
             "Les surlignages sont en cours de téléchargement depuis le dossier cloud. Réessayez dans un instant.");
   EXPECT_FALSE(fs::exists(CloudFile()));
   EXPECT_FALSE(fs::exists(BaseFile()));
   // With the file there too, the file is used.
   WriteText(CloudFile(), "");
-  EXPECT_EQ(NotesSync::Run(), "Surlignages synchronisés par le dossier cloud (1).");
+  EXPECT_EQ(NotesSync::Cycle().Run(), "Surlignages synchronisés par le dossier cloud (1).");
 
   fs::remove_all(cloud_root_);
-  EXPECT_EQ(NotesSync::Run(),
+  EXPECT_EQ(NotesSync::Cycle().Run(),
             "Le dossier cloud est introuvable. Créez ~/Cloud (ou désignez-en un autre par DORV_CLOUD_DIR) et faites-le synchroniser par votre outil de synchronisation.");
   EXPECT_FALSE(fs::exists(cloud_root_));
 }
@@ -210,15 +210,15 @@ TEST_F(NotesSyncTest, StatusLineAndForget) {
   Settings::SyncNotes = true;
   EXPECT_EQ(NotesSync::Info(), "Via le dossier cloud.");
   Add("X");
-  NotesSync::Run();
+  NotesSync::Cycle().Run();
   EXPECT_EQ(NotesSync::Info(), "Surlignages envoyés vers le dossier cloud (1).");
 
   // After Forget the next run is a union: B's deletion of X no longer travels.
-  NotesSync::Forget();
+  NotesSync::Cycle().Forget();
   EXPECT_FALSE(fs::exists(BaseFile()));
   EXPECT_EQ(NotesSync::Info(), "Via le dossier cloud.");
   WriteText(CloudFile(), "");
-  EXPECT_EQ(NotesSync::Run(), "Surlignages synchronisés par le dossier cloud (1).");
+  EXPECT_EQ(NotesSync::Cycle().Run(), "Surlignages synchronisés par le dossier cloud (1).");
   EXPECT_EQ(Items(), (List{"X|"}));
 }
 
@@ -228,38 +228,38 @@ TEST_F(NotesSyncTest, RunsOnTheCycle) {
   testsupport::VirtualClock clock;
   Sync::StartAtOpening();
   clock.Advance(8999);
-  EXPECT_EQ(NotesSync::LastStatus(), "");
+  EXPECT_EQ(NotesSync::Cycle().LastStatus(), "");
   clock.Advance(1);
   // The timed runs work off the interface thread: their status comes with their end.
-  const auto settle = [] { return platform::RunLoopUntil([] { return !NotesSync::Busy(); }, testsupport::kWaitMs); };
+  const auto settle = [] { return platform::RunLoopUntil([] { return !NotesSync::Cycle().Busy(); }, testsupport::kWaitMs); };
   ASSERT_TRUE(settle());
-  EXPECT_EQ(NotesSync::LastStatus(), "Surlignages envoyés vers le dossier cloud (0).");
+  EXPECT_EQ(NotesSync::Cycle().LastStatus(), "Surlignages envoyés vers le dossier cloud (0).");
 
   Add("X");
   clock.Advance(1000);
   Add("Y");
   clock.Advance(1499);
-  EXPECT_TRUE(NotesSync::Pending());
-  EXPECT_EQ(NotesSync::LastStatus(), "Surlignages envoyés vers le dossier cloud (0).");
+  EXPECT_TRUE(NotesSync::Cycle().Pending());
+  EXPECT_EQ(NotesSync::Cycle().LastStatus(), "Surlignages envoyés vers le dossier cloud (0).");
   clock.Advance(1);
-  EXPECT_FALSE(NotesSync::Pending());
+  EXPECT_FALSE(NotesSync::Cycle().Pending());
   ASSERT_TRUE(settle());
-  EXPECT_EQ(NotesSync::LastStatus(), "Surlignages synchronisés par le dossier cloud (2).");
+  EXPECT_EQ(NotesSync::Cycle().LastStatus(), "Surlignages synchronisés par le dossier cloud (2).");
 
   // A received item is imported without a change notice: no second run.
   Switch(b_);
-  NotesSync::Run();
-  EXPECT_FALSE(NotesSync::Pending());
+  NotesSync::Cycle().Run();
+  EXPECT_FALSE(NotesSync::Cycle().Pending());
   Switch(a_);
   Settings::SyncNotes = false;
   Add("Z");
-  EXPECT_FALSE(NotesSync::Pending());
+  EXPECT_FALSE(NotesSync::Cycle().Pending());
   Settings::SyncNotes = true;
   clock.Advance(60000 - 2500 - 1);
-  EXPECT_EQ(NotesSync::LastStatus(), "Surlignages synchronisés par le dossier cloud (2).");
+  EXPECT_EQ(NotesSync::Cycle().LastStatus(), "Surlignages synchronisés par le dossier cloud (2).");
   clock.Advance(1);
   ASSERT_TRUE(settle());
-  EXPECT_EQ(NotesSync::LastStatus(), "Surlignages synchronisés par le dossier cloud (3).");
+  EXPECT_EQ(NotesSync::Cycle().LastStatus(), "Surlignages synchronisés par le dossier cloud (3).");
 }
 
 }  // namespace

@@ -69,7 +69,7 @@ TEST_F(SetSyncTest, FirstRunThenASecondMachineReceivesItsDifferences) {
   Settings::HomeURL = "https://home.test/";
   Settings::ShowFavBar = true;
   Settings::DefaultZoom = 1.25;
-  EXPECT_EQ(SetSync::Run(), "Réglages à jour.");
+  EXPECT_EQ(SetSync::Cycle().Run(), "Réglages à jour.");
   const std::string record = ReadText(CloudFile());
   ASSERT_EQ(record.back(), '\n');
   const std::vector<std::string> lines = Text::Split(record.substr(0, record.size() - 1), '\n');
@@ -84,7 +84,7 @@ TEST_F(SetSyncTest, FirstRunThenASecondMachineReceivesItsDifferences) {
   Settings::HomeURL = "";
   Settings::ShowFavBar = false;
   Settings::DefaultZoom = 1;
-  EXPECT_EQ(SetSync::Run(), "Réglages mis à jour depuis le dossier cloud (4).");
+  EXPECT_EQ(SetSync::Cycle().Run(), "Réglages mis à jour depuis le dossier cloud (4).");
   EXPECT_EQ(Settings::ThemeMode, "dark");
   EXPECT_EQ(Settings::HomeURL, "https://home.test/");
   EXPECT_TRUE(Settings::ShowFavBar);
@@ -94,24 +94,24 @@ TEST_F(SetSyncTest, FirstRunThenASecondMachineReceivesItsDifferences) {
   EXPECT_EQ(ReadText(BaseFile()), record);
   // Saved once, and the saves of the run schedule no run of their own.
   EXPECT_NE(ReadText(Settings::DataFolder() / "reglages.txt"), "");
-  EXPECT_FALSE(SetSync::Pending());
+  EXPECT_FALSE(SetSync::Cycle().Pending());
 
   // A later change on B goes out with B's stamp and reaches A.
   clock_.SetWall(static_cast<double>(kNow) + 100);
   Settings::EngineName = "Ecosia";
-  EXPECT_EQ(SetSync::Run(), "Réglages à jour.");
+  EXPECT_EQ(SetSync::Cycle().Run(), "Réglages à jour.");
   EXPECT_EQ(LineOf(ReadText(CloudFile()), "engine"), Line("engine", kNow + 100, "Ecosia"));
   Switch(a_);
-  EXPECT_EQ(SetSync::Run(), "Réglages mis à jour depuis le dossier cloud (1).");
+  EXPECT_EQ(SetSync::Cycle().Run(), "Réglages mis à jour depuis le dossier cloud (1).");
   EXPECT_EQ(Settings::EngineName, "Ecosia");
-  EXPECT_EQ(SetSync::Run(), "Réglages à jour.");
+  EXPECT_EQ(SetSync::Cycle().Run(), "Réglages à jour.");
 }
 
 // A shared copy with CR LF, comments, short lines, odd stamps or values,
 // duplicates and unknown keys: read leniently, written back canonical.
 TEST_F(SetSyncTest, OddSharedRecordIsReadAndWrittenBackCanonical) {
   Settings::ThemeMode = "light";
-  SetSync::Run();
+  SetSync::Cycle().Run();
   std::string odd = "# another header\r\n";
   for (const std::string& line : Text::Split(ReadText(CloudFile()), '\n'))
     if (!line.empty() && line.rfind("#", 0) != 0) odd += line + "\r\n";
@@ -119,13 +119,13 @@ TEST_F(SetSyncTest, OddSharedRecordIsReadAndWrittenBackCanonical) {
   WriteText(CloudFile(), odd);
   // All that counts equals the merged record: the cloud file stays as it is, the base is rewritten.
   fs::remove(BaseFile());
-  EXPECT_EQ(SetSync::Run(), "Réglages à jour.");
+  EXPECT_EQ(SetSync::Cycle().Run(), "Réglages à jour.");
   EXPECT_EQ(ReadText(CloudFile()), odd);
   EXPECT_EQ(LineOf(ReadText(BaseFile()), "theme"), Line("theme", 2, "light"));
 
   // A change here writes the canonical record, without the unknown key.
   Settings::ThemeMode = "dark";
-  EXPECT_EQ(SetSync::Run(), "Réglages à jour.");
+  EXPECT_EQ(SetSync::Cycle().Run(), "Réglages à jour.");
   const std::string written = ReadText(CloudFile());
   EXPECT_EQ(written.find("zzz"), std::string::npos);
   EXPECT_EQ(written.find('\r'), std::string::npos);
@@ -134,14 +134,14 @@ TEST_F(SetSyncTest, OddSharedRecordIsReadAndWrittenBackCanonical) {
 }
 
 TEST_F(SetSyncTest, ReceivedSiteZoomsAreChecked) {
-  SetSync::Run();
+  SetSync::Cycle().Run();
   WriteText(CloudFile(), std::string("#RezuVid reglages v1\n") + Line("sitezoom", 50, "host-a=1.25;=2;host-b=9;host-c") + "\n");
-  EXPECT_EQ(SetSync::Run(), "Réglages mis à jour depuis le dossier cloud (1).");
+  EXPECT_EQ(SetSync::Cycle().Run(), "Réglages mis à jour depuis le dossier cloud (1).");
   EXPECT_EQ(Settings::ZoomHosts, (std::vector<std::string>{"host-a"}));
   EXPECT_EQ(Settings::ZoomValues, (std::vector<double>{1.25}));
   Settings::FlushDataFileWrites();
   EXPECT_EQ(ReadText(Settings::DataFolder() / "zoom-sites.txt"), "host-a\t1.25\n");
-  EXPECT_FALSE(SetSync::Pending());
+  EXPECT_FALSE(SetSync::Cycle().Pending());
   EXPECT_EQ(theme_refreshed_, 0);
 }
 
@@ -149,12 +149,12 @@ TEST_F(SetSyncTest, ReceivedSiteZoomsAreChecked) {
 // and the next run sends this machine's value back.
 TEST_F(SetSyncTest, ScriptHomePageIsNotTaken) {
   Settings::HomeURL = "https://home.test/";
-  SetSync::Run();
+  SetSync::Cycle().Run();
   WriteText(CloudFile(), std::string("#RezuVid reglages v1\n") + Line("home", 50, "javascript:alert(1)") + "\n");
-  EXPECT_EQ(SetSync::Run(), "Réglages mis à jour depuis le dossier cloud (1).");
+  EXPECT_EQ(SetSync::Cycle().Run(), "Réglages mis à jour depuis le dossier cloud (1).");
   EXPECT_EQ(Settings::HomeURL, "https://home.test/");
   clock_.SetWall(static_cast<double>(kNow) + 10);
-  EXPECT_EQ(SetSync::Run(), "Réglages à jour.");
+  EXPECT_EQ(SetSync::Cycle().Run(), "Réglages à jour.");
   EXPECT_EQ(LineOf(ReadText(CloudFile()), "home"), Line("home", kNow + 10, "https://home.test/"));
 }
 
@@ -162,14 +162,14 @@ TEST_F(SetSyncTest, ScriptHomePageIsNotTaken) {
 // differ in case alone do not write over each other.
 TEST_F(SetSyncTest, CaseAloneTravelsNot) {
   Settings::HomeURL = "https://home.test/a";
-  SetSync::Run();
+  SetSync::Cycle().Run();
   Switch(b_);
-  SetSync::Run();
+  SetSync::Cycle().Run();
   Settings::HomeURL = "https://HOME.test/a";
   const std::string record = ReadText(CloudFile());
-  EXPECT_EQ(SetSync::Run(), "Réglages à jour.");
+  EXPECT_EQ(SetSync::Cycle().Run(), "Réglages à jour.");
   Switch(a_);
-  EXPECT_EQ(SetSync::Run(), "Réglages à jour.");
+  EXPECT_EQ(SetSync::Cycle().Run(), "Réglages à jour.");
   EXPECT_EQ(Settings::HomeURL, "https://home.test/a");
   EXPECT_EQ(ReadText(CloudFile()), record);
 }
@@ -177,21 +177,21 @@ TEST_F(SetSyncTest, CaseAloneTravelsNot) {
 // A shared record that is there but cannot be read stands for the other
 // machines' newer values: nothing is applied or written anywhere.
 TEST_F(SetSyncTest, UnreadableSharedRecordLeavesEverythingAlone) {
-  SetSync::Run();
+  SetSync::Cycle().Run();
   fs::remove(CloudFile());
   fs::create_directories(CloudFile() / "inside");
   Settings::ThemeMode = "dark";
   const std::vector<std::string> files = Snapshot();
-  EXPECT_EQ(SetSync::Run(), "La synchronisation des réglages a échoué.");
+  EXPECT_EQ(SetSync::Cycle().Run(), "La synchronisation des réglages a échoué.");
   EXPECT_EQ(Snapshot(), files);
   EXPECT_EQ(Settings::ThemeMode, "dark");
 }
 
 TEST_F(SetSyncTest, ConflictCopyGivesItsNewerValues) {
-  SetSync::Run();
+  SetSync::Cycle().Run();
   const fs::path copy = Cloud() / "reglages (conflicted copy 2026-12-18 101010).txt";
   WriteText(copy, std::string("#RezuVid reglages v1\n") + Line("theme", 70, "dark") + "\n" + Line("home", 0, "x:") + "\n");
-  EXPECT_EQ(SetSync::Run(), "Réglages mis à jour depuis le dossier cloud (1).");
+  EXPECT_EQ(SetSync::Cycle().Run(), "Réglages mis à jour depuis le dossier cloud (1).");
   EXPECT_EQ(Settings::ThemeMode, "dark");
   EXPECT_EQ(LineOf(ReadText(CloudFile()), "theme"), Line("theme", 70, "dark"));
   EXPECT_FALSE(fs::exists(copy));
@@ -200,22 +200,22 @@ TEST_F(SetSyncTest, ConflictCopyGivesItsNewerValues) {
 TEST_F(SetSyncTest, PlaceholderStatusLineAndForget) {
   EXPECT_EQ(SetSync::Info(), "Via le dossier cloud.");
   WriteText(Cloud() / ".reglages.txt.icloud", "");
-  EXPECT_EQ(SetSync::Run(), "Les réglages sont en cours de téléchargement depuis le dossier cloud. Réessayez dans un instant.");
+  EXPECT_EQ(SetSync::Cycle().Run(), "Les réglages sont en cours de téléchargement depuis le dossier cloud. Réessayez dans un instant.");
   EXPECT_FALSE(fs::exists(CloudFile()));
   EXPECT_FALSE(fs::exists(BaseFile()));
   fs::remove(Cloud() / ".reglages.txt.icloud");
-  SetSync::Run();
+  SetSync::Cycle().Run();
   EXPECT_EQ(SetSync::Info(), "Réglages à jour. Via le dossier cloud.");
   Settings::SyncPrefs = false;
   EXPECT_EQ(SetSync::Info(), "Désactivée.");
   Settings::SyncPrefs = true;
 
   // After Forget every key the shared copy holds wins, a change made meanwhile too.
-  SetSync::Forget();
+  SetSync::Cycle().Forget();
   EXPECT_FALSE(fs::exists(BaseFile()));
   EXPECT_EQ(SetSync::Info(), "Via le dossier cloud.");
   Settings::ThemeMode = "light";
-  EXPECT_EQ(SetSync::Run(), "Réglages mis à jour depuis le dossier cloud (1).");
+  EXPECT_EQ(SetSync::Cycle().Run(), "Réglages mis à jour depuis le dossier cloud (1).");
   EXPECT_EQ(Settings::ThemeMode, "auto");
 }
 
@@ -224,9 +224,9 @@ TEST_F(SetSyncTest, PlaceholderStatusLineAndForget) {
 TEST_F(SetSyncTest, RunsOnTheCycle) {
   Sync::StartAtOpening();
   clock_.Advance(2499);
-  EXPECT_EQ(SetSync::LastStatus(), "");
+  EXPECT_EQ(SetSync::Cycle().LastStatus(), "");
   clock_.Advance(1);
-  EXPECT_EQ(SetSync::LastStatus(), "Réglages à jour.");
+  EXPECT_EQ(SetSync::Cycle().LastStatus(), "Réglages à jour.");
   fs::remove(CloudFile());
 
   Settings::ThemeMode = "dark";
@@ -234,10 +234,10 @@ TEST_F(SetSyncTest, RunsOnTheCycle) {
   clock_.Advance(2000);
   Settings::Save();
   clock_.Advance(999);
-  EXPECT_TRUE(SetSync::Pending());
+  EXPECT_TRUE(SetSync::Cycle().Pending());
   EXPECT_FALSE(fs::exists(CloudFile()));
   clock_.Advance(1);
-  EXPECT_FALSE(SetSync::Pending());
+  EXPECT_FALSE(SetSync::Cycle().Pending());
   EXPECT_TRUE(fs::exists(CloudFile()));
 
   fs::remove(CloudFile());

@@ -24,7 +24,7 @@ class SyncCycleTest : public testsupport::FrenchTest {
  protected:
   // The timed runs work off the interface thread: their status comes with their end.
   static void Settle() {
-    ASSERT_TRUE(platform::RunLoopUntil([] { return !FavSync::Busy() && !HistSync::Busy(); }, testsupport::kWaitMs));
+    ASSERT_TRUE(platform::RunLoopUntil([] { return !FavSync::Cycle().Busy() && !HistSync::Cycle().Busy(); }, testsupport::kWaitMs));
   }
   testsupport::VirtualClock clock_;
 };
@@ -38,28 +38,28 @@ TEST_F(SyncCycleTest, FirstRunsAfterOpeningThenEveryMinute) {
   Settings::SyncHist = true;
   Sync::StartAtOpening();
   clock_.Advance(3999);
-  EXPECT_EQ(FavSync::LastStatus(), "");
+  EXPECT_EQ(FavSync::Cycle().LastStatus(), "");
   clock_.Advance(1);
-  EXPECT_TRUE(FavSync::Busy());  // the run left the interface thread at once
+  EXPECT_TRUE(FavSync::Cycle().Busy());  // the run left the interface thread at once
   Settle();
-  EXPECT_EQ(FavSync::LastStatus(), kNoFolder);
+  EXPECT_EQ(FavSync::Cycle().LastStatus(), kNoFolder);
   clock_.Advance(2999);
-  EXPECT_EQ(HistSync::LastStatus(), "");
+  EXPECT_EQ(HistSync::Cycle().LastStatus(), "");
   clock_.Advance(1);
   Settle();
-  EXPECT_EQ(HistSync::LastStatus(), kNoFolder);
+  EXPECT_EQ(HistSync::Cycle().LastStatus(), kNoFolder);
 
   fs::create_directories(home_.Home() / "Cloud");  // DORV_CLOUD_DIR of the test's home
   clock_.Advance(4000 + 60000 - 7000 - 1);
-  EXPECT_EQ(FavSync::LastStatus(), kNoFolder);
+  EXPECT_EQ(FavSync::Cycle().LastStatus(), kNoFolder);
   clock_.Advance(1);
   Settle();
-  EXPECT_EQ(FavSync::LastStatus(), "Favoris envoyés vers le dossier cloud (0).");
+  EXPECT_EQ(FavSync::Cycle().LastStatus(), "Favoris envoyés vers le dossier cloud (0).");
   clock_.Advance(2999);
-  EXPECT_EQ(HistSync::LastStatus(), kNoFolder);
+  EXPECT_EQ(HistSync::Cycle().LastStatus(), kNoFolder);
   clock_.Advance(1);
   Settle();
-  EXPECT_EQ(HistSync::LastStatus(), "Historique envoyé vers le dossier cloud (0).");
+  EXPECT_EQ(HistSync::Cycle().LastStatus(), "Historique envoyé vers le dossier cloud (0).");
 }
 
 // A burst of saves gives one run, timed from its first save.
@@ -67,15 +67,13 @@ TEST_F(SyncCycleTest, OneDeferredRunPerBurst) {
   struct {
     const char* name;
     bool* on;
-    std::function<void()> changed;
-    std::function<bool()> pending;
-    std::function<std::string()> status;
+    Sync::Cycle& (*cycle)();
     int delay;
     const char* ran;
   } syncs[] = {
-      {"favorites", &Settings::SyncFavs, FavSync::Changed, FavSync::Pending, FavSync::LastStatus, 1500,
+      {"favorites", &Settings::SyncFavs, FavSync::Cycle, 1500,
        "Favoris envoyés vers le dossier cloud (0)."},
-      {"history", &Settings::SyncHist, HistSync::Changed, HistSync::Pending, HistSync::LastStatus, 8000,
+      {"history", &Settings::SyncHist, HistSync::Cycle, 8000,
        "Historique envoyé vers le dossier cloud (0)."},
   };
   fs::create_directories(home_.Home() / "Cloud");
@@ -83,28 +81,28 @@ TEST_F(SyncCycleTest, OneDeferredRunPerBurst) {
     SCOPED_TRACE(s.name);
     // Off: a change schedules nothing.
     *s.on = false;
-    s.changed();
-    EXPECT_FALSE(s.pending());
+    s.cycle().Changed();
+    EXPECT_FALSE(s.cycle().Pending());
     *s.on = true;
-    s.changed();
+    s.cycle().Changed();
     clock_.Advance(s.delay / 2);
-    s.changed();
-    s.changed();
+    s.cycle().Changed();
+    s.cycle().Changed();
     clock_.Advance(s.delay - s.delay / 2 - 1);
-    EXPECT_TRUE(s.pending());
-    EXPECT_EQ(s.status(), "");
+    EXPECT_TRUE(s.cycle().Pending());
+    EXPECT_EQ(s.cycle().LastStatus(), "");
     clock_.Advance(1);
-    EXPECT_FALSE(s.pending());
+    EXPECT_FALSE(s.cycle().Pending());
     Settle();
-    EXPECT_EQ(s.status(), s.ran);
+    EXPECT_EQ(s.cycle().LastStatus(), s.ran);
     // Switched off while a run waits: the timer fires and runs nothing.
     fs::remove_all(home_.Home() / "Cloud" / "Dorv Web");
-    s.changed();
+    s.cycle().Changed();
     *s.on = false;
     clock_.Advance(s.delay);
-    EXPECT_FALSE(s.pending());
+    EXPECT_FALSE(s.cycle().Pending());
     EXPECT_FALSE(fs::exists(home_.Home() / "Cloud" / "Dorv Web"));
-    EXPECT_EQ(s.status(), s.ran);
+    EXPECT_EQ(s.cycle().LastStatus(), s.ran);
   }
 }
 

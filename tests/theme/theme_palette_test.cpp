@@ -27,7 +27,6 @@ TEST(ThemePaletteTest, NamedColoursAreTheirLightAndDarkValuesBitForBitAtTheEnds)
       {"Ink", Theme::Ink, Color::Hex(0x1D1D1F), Color::Hex(0xF2F2F6)},
       {"Mut", Theme::Mut, Color::Hex(0x86868B), Color::Hex(0x9C9CA6)},
       {"Panel", Theme::Panel, Color::Hex(0xFAFAFC), Color::Hex(0x2A2B31)},
-      {"GlassVeil", Theme::GlassVeil, Color(0x96FFFFFF), Color(0x781A1B20)},
       {"Edge", Theme::Edge, Color(0xE1000000), Color(0xD7FFFFFF)},
       {"Blue", Theme::Blue, Color::Hex(0x3478F6), Color::Hex(0x3F86F2)},
       {"Capsule", Theme::Capsule, Color::Hex(0xFFFFFF), Color::Hex(0x3A3B42)},

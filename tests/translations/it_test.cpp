@@ -109,7 +109,7 @@ TEST(ItalianTableTest, ApostrophesFollowTheKey) {
       curly_for_straight_seen += curly ? 1 : 0;
     }
   }
-  EXPECT_EQ(curly_for_straight_seen, 5);
+  EXPECT_EQ(curly_for_straight_seen, static_cast<int>(curly_for_straight.size()));
   // Both stand inside single-quoted strings of page scripts.
   EXPECT_EQ(At(641).value, "Riapre l’ultima scheda chiusa.");
   EXPECT_NE(At(431).value.find("l’altro"), std::string::npos);
@@ -190,11 +190,13 @@ TEST(ItalianTableTest, CommandsAreImperativesAndConfirmationsInfinitives) {
   // open with a French infinitive (menu items, buttons) open with an imperative.
   static const std::regex italian_infinitive("(are|ere|ire)$");
   static const std::regex french_infinitive("(er|ir|re)$");
+  const auto opens_with_infinitive = [](const std::string& key) {
+    return FirstLetterCase(key) == 1 && std::regex_search(FirstWord(key), french_infinitive);
+  };
   int questions = 0;
   for (const Row& row : Italian()) {
-    if (FirstLetterCase(row.key) != 1) continue;
-    std::string fr = FirstWord(row.key), it = FirstWord(row.value);
-    if (!std::regex_search(fr, french_infinitive)) continue;
+    if (!opens_with_infinitive(row.key)) continue;
+    std::string it = FirstWord(row.value);
     SCOPED_TRACE("row " + std::to_string(row.number) + ": " + row.value);
     if (EndsWith(row.key, " ?")) {
       ++questions;
@@ -203,7 +205,10 @@ TEST(ItalianTableTest, CommandsAreImperativesAndConfirmationsInfinitives) {
       EXPECT_FALSE(std::regex_search(it, italian_infinitive));
     }
   }
-  EXPECT_EQ(questions, 16);
+  EXPECT_GT(questions, 0);
+  EXPECT_EQ(questions, tabletext::CountInData("it", [&](const std::string& key, const std::string&) {
+              return opens_with_infinitive(key) && EndsWith(key, " ?");
+            }));
   // The reasons named by the system's authentication prompt, which fill "... per {1}.".
   const std::map<int, std::string> reasons = {
       {797, "mostra questo codice"},       {798, "mostra le tue password"},

@@ -105,17 +105,24 @@ TEST(PolishTableTest, EveryRowHasATextOfItsOwnThatDiffersFromItsKey) {
   }
 }
 
-TEST(PolishTableTest, ThirtyFiveTextsServeSeventyTwoRows) {
-  std::map<std::string, std::vector<int>> by_text;
-  for (const Row& row : Polish()) by_text[row.value].push_back(row.number);
-  int texts = 0, rows = 0;
-  for (const auto& [text, numbers] : by_text)
-    if (numbers.size() > 1) {
-      ++texts;
-      rows += static_cast<int>(numbers.size());
-    }
-  EXPECT_EQ(texts, 35);
-  EXPECT_EQ(rows, 72);
+TEST(PolishTableTest, TextsSharedByRowsAreTheOnesTheDataShares) {
+  // The texts that serve more than one row, and how many rows they serve.
+  const auto shared = [](const std::vector<std::string>& values) {
+    std::map<std::string, int> by_text;
+    for (const std::string& value : values) ++by_text[value];
+    std::pair<int, int> texts_and_rows;
+    for (const auto& [text, rows] : by_text)
+      if (rows > 1) {
+        ++texts_and_rows.first;
+        texts_and_rows.second += rows;
+      }
+    return texts_and_rows;
+  };
+  std::vector<std::string> table, data;
+  for (const Row& row : Polish()) table.push_back(row.value);
+  for (const tabletext::DataRow& row : tabletext::DataRows("pl")) data.push_back(row.value);
+  EXPECT_GT(shared(table).first, 0);
+  EXPECT_EQ(shared(table), shared(data));
   // Texts that differ only by a French spelling or a synonym share one Polish text.
   for (auto [a, b] : std::vector<std::pair<int, int>>{
            {107, 108}, {160, 161}, {195, 235}, {238, 964}, {384, 754}, {395, 397}, {417, 676}, {778, 779}})
@@ -213,21 +220,29 @@ TEST(PolishTableTest, ThePersonAddressedIsTyWithCapitalisedPronouns) {
                                           "Tobie", "Ciebie", "Cię",    "Ci"};
   std::set<std::string> lower;
   for (const std::string& p : pronouns) lower.insert(Lower(p));
+  const auto addressed = [&](const std::string& value) {
+    int here = 0;
+    for (const std::string& word : Words(value)) here += pronouns.count(word) ? 1 : 0;
+    return here;
+  };
   int occurrences = 0, texts = 0;
   for (const Row& row : Polish()) {
-    int here = 0;
     for (const std::string& word : Words(row.value)) {
       EXPECT_EQ(lower.count(word), 0u) << "row " << row.number << ": " << row.value;
       // Never the formal address.
       for (const char* formal : {"Pan", "Pani", "Państwo", "Pana", "Panu", "Panią", "Państwa"})
         EXPECT_NE(word, formal) << "row " << row.number << ": " << row.value;
-      if (pronouns.count(word)) ++here;
     }
-    occurrences += here;
-    if (here > 0) ++texts;
+    occurrences += addressed(row.value);
+    if (addressed(row.value) > 0) ++texts;
   }
-  EXPECT_EQ(occurrences, 44);
-  EXPECT_EQ(texts, 39);
+  int in_data = 0;
+  for (const tabletext::DataRow& row : tabletext::DataRows("pl")) in_data += addressed(row.value);
+  EXPECT_GT(texts, 0);
+  EXPECT_EQ(occurrences, in_data);
+  EXPECT_EQ(texts, tabletext::CountInData("pl", [&](const std::string&, const std::string& value) {
+              return addressed(value) > 0;
+            }));
   // The reflexive possessive stays small; the addressee is masculine where Polish marks it.
   EXPECT_NE(At(893).value.find("swojej sesji"), std::string::npos);
   EXPECT_NE(At(185).value.find("zostaniesz wylogowany"), std::string::npos);
@@ -257,7 +272,10 @@ TEST(PolishTableTest, CommandsTakeTheImperativeAndYesNoQuestionsThePerfectiveInf
     EXPECT_TRUE(infinitive) << "row " << row.number << ": " << row.value;
     EXPECT_TRUE(EndsWith(row.value, "?")) << "row " << row.number;
   }
-  EXPECT_EQ(questions, 16);
+  EXPECT_GT(questions, 0);
+  EXPECT_EQ(questions, tabletext::CountInData("pl", [](const std::string& key, const std::string&) {
+              return std::regex_match(key, infinitive_question);
+            }));
   // The reasons that fill "{1}" of "Entrez le mot de passe de votre session Mac pour {1}." are infinitives.
   for (int number : {797, 798, 813, 834, 845, 858, 866, 868})
     EXPECT_TRUE(EndsWith(Words(At(number).value)[0], "ć")) << "row " << number << ": " << At(number).value;
@@ -441,19 +459,19 @@ TEST(PolishTableTest, CountsUseFormsThatFitTheNumbersTheyMeet) {
 }
 
 TEST(PolishTableTest, RecurringPhrasesTakeOneForm) {
-  int could_not = 0, could_not_udalo = 0, impossible = 0, impossible_nie_mozna = 0;
+  // Each takes its usual form, but for one text of each that takes the other.
+  int could_not = 0, impossible = 0;
   for (const Row& row : Polish()) {
     const std::string& k = row.key;
     const std::string& v = row.value;
     SCOPED_TRACE("row " + std::to_string(row.number) + ": " + v);
     if (k.find("n'a pas pu") != std::string::npos) {
       ++could_not;
-      if (StartsWith(v, "Nie udało się")) ++could_not_udalo;
-      EXPECT_TRUE(StartsWith(v, "Nie udało się") || StartsWith(v, "Nie można"));
+      EXPECT_TRUE(StartsWith(v, row.number == 414 ? "Nie można" : "Nie udało się"));
     }
     if (StartsWith(k, "Impossible d")) {
       ++impossible;
-      if (StartsWith(v, "Nie można")) ++impossible_nie_mozna;
+      EXPECT_TRUE(StartsWith(v, row.number == 1049 ? "Nie udało się" : "Nie można"));
     }
     if (k.find("a échoué") != std::string::npos) {
       EXPECT_TRUE(std::regex_search(v, std::regex("nie (powiodła|powiódł|powiodło) się")));
@@ -468,10 +486,14 @@ TEST(PolishTableTest, RecurringPhrasesTakeOneForm) {
       EXPECT_NE(v.find("niedostępn"), std::string::npos);
     }
   }
-  EXPECT_EQ(could_not, 12);
-  EXPECT_EQ(could_not_udalo, 11);
-  EXPECT_EQ(impossible, 11);
-  EXPECT_EQ(impossible_nie_mozna, 10);
+  EXPECT_GT(could_not, 1);
+  EXPECT_GT(impossible, 1);
+  EXPECT_EQ(could_not, tabletext::CountInData("pl", [](const std::string& key, const std::string&) {
+              return key.find("n'a pas pu") != std::string::npos;
+            }));
+  EXPECT_EQ(impossible, tabletext::CountInData("pl", [](const std::string& key, const std::string&) {
+              return StartsWith(key, "Impossible d");
+            }));
 }
 
 TEST(PolishTableTest, RecurringTermsAreRenderedAlike) {

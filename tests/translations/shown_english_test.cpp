@@ -145,7 +145,7 @@ TEST_F(ShownEnglishTest, TheSuggestionCardInEnglish) {
   Omnibox::Typed = "red";
   Omnibox::BuildRows("red");
   ASSERT_GE(Omnibox::RowCount(), 3);
-  ExpectEnglish("suggestion card", [](platform::Graphics& g) { Omnibox::Draw(g, 0, 0, 520, 400, false); });
+  ExpectEnglish("suggestion card", [](platform::Graphics& g) { Omnibox::Draw(g, 0, 0, 520, 400); });
 }
 
 TEST_F(ShownEnglishTest, ThePasswordImportWizardInEnglish) {

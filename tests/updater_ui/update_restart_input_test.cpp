@@ -8,7 +8,6 @@
 #include "core/restart_session.h"
 #include "core/settings.h"
 #include "platform/application.h"
-#include "platform/crypto.h"
 #include "platform/http.h"
 #include "platform/relaunch.h"
 #include "support/update_feed.h"
@@ -32,20 +31,13 @@ class UpdateRestartInputTest : public testsupport::MainWindowFixture {
     testsupport::MakeUserInstall(root_, "1.0.6");
     Updater::testing::SetInstall({Updater::InstallKind::UserLocal, root_});
     ASSERT_TRUE(platform::http_session::TrustCertificate(feed_.CertificatePEM()));
-    const std::string base = "https://localhost:" + std::to_string(feed_.Port());
-    Updater::testing::Configure(base + "/rezuvid/update.json", key_.PublicHex());
+    const std::string manifest = testsupport::PublishUpdate(feed_, key_, "1.0.7", testsupport::GoodPackage("1.0.7"));
+    Updater::testing::Configure(manifest, key_.PublicHex());
     Updater::testing::SetRelaunchHook([this](const fs::path& program) {
       relaunched_ = program;
       return std::string();
     });
     Updater::SetWindowOpener([] { UpdateWindow::OpenOrRaise(); });
-    const std::string package = testsupport::GoodPackage("1.0.7");
-    feed_.Route("/pkg.zip", {.content_type = "application/zip", .body = package});
-    const std::string manifest = R"({"version":"1.0.7","url":")" + base + R"(/pkg.zip","sha256":")" +
-                                 platform::crypto::HashHex(platform::crypto::Digest::Sha256, package) +
-                                 R"(","size":)" + std::to_string(package.size()) + "}";
-    feed_.Route("/rezuvid/update.json", {.content_type = "application/json", .body = manifest});
-    feed_.Route("/rezuvid/update.json.sig", {.content_type = "text/plain", .body = key_.SignBase64(manifest)});
     server_.Route("/a", testsupport::ColouredPage("Alpha", "#ff0000"));
     server_.Route("/b", testsupport::ColouredPage("Bravo", "#00ff00"));
   }

@@ -20,7 +20,7 @@ class KnownHostsTest : public testsupport::VaultFixture {
  protected:
   void SetUp() override {
     VaultFixture::SetUp();
-    ASSERT_EQ(Vault::OpenWithKey(Secret(std::string(32, 'k'))), 0);
+    ASSERT_EQ(Vault::OpenWithKey(Secret(std::string(32, 'k'))), Vault::Opened::kOpen);
   }
   int AddAt(double stamp, const std::string& url, const std::string& user) {
     clock_.SetWall(stamp);

@@ -6,13 +6,20 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
 
 #include "core/settings.h"
+#include "platform/loop.h"
+#include "support/waits.h"
 #include "vault/vault_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+
+using Counts = std::vector<long long>;
 
 class VaultCloudTest : public testsupport::VaultFakesFixture {
  protected:
@@ -53,6 +60,61 @@ TEST_F(VaultCloudTest, TheCopyIsReplacedWholeAndPrivately) {
     names.push_back(item.path().filename());
   EXPECT_EQ(names, std::vector<std::string>{"coffre.dorvvault"});
   EXPECT_EQ(Vault::SyncInfo(), "Active.");
+}
+
+Vault::ImportRows Fifty() {
+  Vault::ImportRows rows;
+  for (int i = 0; i < 50; ++i) {
+    rows.titles.Add("Site " + std::to_string(i));
+    rows.urls.Add("https://site" + std::to_string(i) + ".test");
+    rows.users.Add("user");
+    rows.passwords.Add("pw" + std::to_string(i));
+    rows.notes.Add("");
+    rows.secrets.Add("");
+  }
+  return rows;
+}
+
+// Imports fifty logins off the loop; meanwhile runs on the loop before the answer comes back.
+std::vector<long long> ImportFifty(const std::function<void()>& meanwhile) {
+  std::optional<std::vector<long long>> counts;
+  Vault::ImportRecordsOffLoop(Fifty, [&](std::vector<long long> c) { counts = std::move(c); });
+  meanwhile();
+  EXPECT_TRUE(platform::RunLoopUntil([&] { return counts.has_value(); }, testsupport::kWaitMs));
+  return counts.value_or(std::vector<long long>{});
+}
+
+TEST_F(VaultCloudTest, AnImportOffTheLoopWritesTheCopyAsItWritesTheVault) {
+  vault_.Open();
+  EXPECT_EQ(ImportFifty([] {}), (std::vector<long long>{50, 0, 0, 1}));
+  EXPECT_EQ(testsupport::ReadText(CloudCopy()), testsupport::ReadText(LocalFile()));
+  std::vector<std::string> names;
+  for (const auto& item : fs::directory_iterator(CloudCopy().parent_path()))
+    names.push_back(item.path().filename());
+  EXPECT_EQ(names, std::vector<std::string>{"coffre.dorvvault"});
+  // The index, written beside them, reads back with every imported site.
+  Vault::LoadIndex();
+  ASSERT_TRUE(Vault::KnownLoaded());
+  EXPECT_EQ(Vault::KnownExactCount("site49.test"), 1);
+}
+
+TEST_F(VaultCloudTest, ALoginAnotherHomeAddsToTheCopyDuringAnImportIsKeptEverywhere) {
+  vault_.Open();
+  const std::string key = *platform::crypto::Base64Decode(*KeyItem());
+  const Counts counts = ImportFifty([&] {
+    ReplaceCopy(Sealed(key, R"({"e":[{"id":"A1B2C3D4E5F60718","t":"Other","u":"https://other.test","n":"zed",)"
+                            R"("p":"zz","y":)" + std::to_string(clock_.Wall()) + R"(}],"x":{}})"));
+  });
+  EXPECT_EQ(counts, (Counts{50, 0, 0, 1}));
+  for (const fs::path& file : {LocalFile(), CloudCopy()}) {
+    std::vector<Vault::Entry> entries;
+    Vault::Tombstones stones;
+    ASSERT_TRUE(Vault::DecodeContent(testsupport::ReadText(file), key, entries, stones)) << file;
+    EXPECT_EQ(entries.size(), 51u) << file;
+    bool other = false;
+    for (const Vault::Entry& e : entries) other = other || e.user == "zed";
+    EXPECT_TRUE(other) << file;
+  }
 }
 
 TEST_F(VaultCloudTest, ACopyThatDoesNotOpenIsNeverOverwritten) {

@@ -32,6 +32,39 @@ TEST(VaultCryptoTest, EnvelopeSizesFollowTheTextAndRoundTrip) {
   EXPECT_NE(VaultCrypto::Seal(kKey, "same"), VaultCrypto::Seal(kKey, "same"));
 }
 
+TEST(VaultCryptoTest, ATextSealedPieceByPieceOpensAsOneEnvelope) {
+  std::string text;
+  for (int i = 0; i < 5000; ++i) text += static_cast<char>('a' + i % 26);
+  for (std::size_t piece : {1u, 2u, 3u, 16u, 47u, 4096u, 5000u}) {
+    std::string envelope;
+    int handed = 0;
+    VaultCrypto::Sealer sealer(kKey, [&](std::string_view out) {
+      envelope += out;
+      ++handed;
+      return true;
+    });
+    for (std::size_t at = 0; at < text.size(); at += piece) ASSERT_TRUE(sealer.Add(text.substr(at, piece)));
+    ASSERT_TRUE(sealer.Finish());
+    EXPECT_EQ(envelope.size(), VaultCrypto::Seal(kKey, text).size()) << piece;
+    EXPECT_EQ(envelope.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/="),
+              std::string::npos);
+    // Handed on as it is made, not held whole.
+    if (piece < 100) {
+      EXPECT_GT(handed, 1) << piece;
+    }
+    bool ok = false;
+    EXPECT_EQ(VaultCrypto::Unseal(kKey, envelope, ok).view(), text) << piece;
+    EXPECT_TRUE(ok) << piece;
+  }
+  // Where the envelope cannot go, sealing stops and says so.
+  int calls = 0;
+  VaultCrypto::Sealer refused(kKey, [&](std::string_view) { return ++calls > 1 ? false : true; });
+  refused.Add(text);
+  EXPECT_FALSE(refused.Add("more"));
+  EXPECT_FALSE(refused.Finish());
+  EXPECT_EQ(calls, 2);
+}
+
 TEST(VaultCryptoTest, AnyChangedByteOrAnotherKeyIsRefused) {
   const std::string bytes = Decoded(VaultCrypto::Seal(kKey, "a secret worth keeping"));
   auto refused = [](const std::string& key, const std::string& raw) {

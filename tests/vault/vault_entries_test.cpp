@@ -16,7 +16,7 @@ class VaultEntriesTest : public testsupport::VaultFixture {
   void SetUp() override {
     VaultFixture::SetUp();
     clock_.SetWall(1'700'000'000);
-    ASSERT_EQ(Vault::OpenWithKey(Secret(std::string(32, 'k'))), 0);
+    ASSERT_EQ(Vault::OpenWithKey(Secret(std::string(32, 'k'))), Vault::Opened::kOpen);
   }
   int AddWithPass(const std::string& user, const std::string& pass) {
     clock_.Advance(10);

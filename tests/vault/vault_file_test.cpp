@@ -32,7 +32,7 @@ class VaultFileTest : public testsupport::VaultFixture {
     VaultFixture::SetUp();
     clock_.SetWall(1'700'000'000);
     Vault::testing::SetIndexKey(Secret(std::string(32, 'i')));
-    ASSERT_EQ(Vault::OpenWithKey(Secret(kKey)), 0);
+    ASSERT_EQ(Vault::OpenWithKey(Secret(kKey)), Vault::Opened::kOpen);
   }
   static fs::path File(const std::string& name) { return Settings::DataFolder() / name; }
   static std::string Envelope(const std::string& content) { return VaultCrypto::Seal(kKey, content); }
@@ -53,7 +53,7 @@ class VaultFileTest : public testsupport::VaultFixture {
     return count;
   }
   // Reopens the vault from its file, as the next unlock would.
-  static int Reopen() {
+  static Vault::Opened Reopen() {
     Vault::Lock();
     return Vault::OpenWithKey(Secret(kKey));
   }
@@ -82,7 +82,7 @@ TEST_F(VaultFileTest, TheFileIsTheMagicAndOneEnvelopeOfEveryEntryAndTombstone) {
   EXPECT_TRUE(content["x"].is_object());
 
   // Everything comes back equal.
-  ASSERT_EQ(Reopen(), 0);
+  ASSERT_EQ(Reopen(), Vault::Opened::kOpen);
   ASSERT_EQ(Vault::Count(), 1);
   EXPECT_EQ(Vault::PassAt(0), "s3cret-pass");
   EXPECT_EQ(Vault::NotesAt(0), "a note");
@@ -119,7 +119,7 @@ TEST_F(VaultFileTest, TombstonesLastNinetyDaysAndTrashThirty) {
   EXPECT_EQ(content["x"], nlohmann::json({{"FRESH", start - 90 * kDay + 1}}));
   EXPECT_EQ(Vault::Purges().count("OLD"), 1u);  // left out of the file, not out of memory
 
-  ASSERT_EQ(Reopen(), 0);
+  ASSERT_EQ(Reopen(), Vault::Opened::kOpen);
   ASSERT_EQ(Vault::Count(), 2);
   EXPECT_EQ(Vault::TitleAt(0), "fresh trash");
   EXPECT_EQ(Vault::TitleAt(1), "live");
@@ -179,7 +179,7 @@ TEST_F(VaultFileTest, ADamagedFileIsSetAsideAndTheBackupIsNeverOverwrittenFromIt
   damaged[20] = damaged[20] == 'A' ? 'B' : 'A';
   WriteText(File("coffre.dorvvault"), damaged);
 
-  ASSERT_EQ(Reopen(), 0);
+  ASSERT_EQ(Reopen(), Vault::Opened::kOpen);
   ASSERT_EQ(Vault::Count(), 1);
   EXPECT_EQ(Vault::TitleAt(0), "One");
   EXPECT_EQ(ReadText(File("coffre.dorvvault")), backup);  // the next run opens it too
@@ -202,13 +202,13 @@ TEST_F(VaultFileTest, ADamagedFileIsSetAsideAndTheBackupIsNeverOverwrittenFromIt
   Vault::Add("Three", "", "", "", "", "");
   Vault::Add("Four", "", "", "", "", "");
   EXPECT_EQ(ReadText(File("coffre.precedent")), backup);
-  ASSERT_EQ(Reopen(), 0);
+  ASSERT_EQ(Reopen(), Vault::Opened::kOpen);
   EXPECT_EQ(Vault::Count(), 3);
 
   // Both unreadable: the vault stays locked and nothing moves.
   WriteText(File("coffre.dorvvault"), "DORVVAULT1\nbroken\n");
   WriteText(File("coffre.precedent"), "DORVVAULT1\nbroken\n");
-  EXPECT_EQ(Reopen(), 4);
+  EXPECT_EQ(Reopen(), Vault::Opened::kUnreadable);
   EXPECT_FALSE(Vault::IsActive());
   EXPECT_TRUE(fs::exists(File("coffre.dorvvault")));
 }
@@ -268,7 +268,7 @@ TEST_F(VaultFileTest, AKillAtAnyMomentOfASaveLeavesAVaultThatOpens) {
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].user, "ann");
   }
-  ASSERT_EQ(Reopen(), 0);
+  ASSERT_EQ(Reopen(), Vault::Opened::kOpen);
   EXPECT_EQ(Vault::Count(), 1);
   // The next save clears what the killed writes left behind.
   ASSERT_TRUE(Vault::SaveLeaks());
@@ -299,7 +299,7 @@ TEST_F(VaultFileTest, TwoProcessesSavingAtOnceLoseNoLoginAndEveryReadOpens) {
     if (pid == 0) {
       // A process of its own, as a web app is: it opens the vault from the file.
       Vault::Lock();
-      if (Vault::OpenWithKey(Secret(kKey)) != 0) _exit(3);
+      if (Vault::OpenWithKey(Secret(kKey)) != Vault::Opened::kOpen) _exit(3);
       for (int n = 0; n < kSaves; ++n) {
         const std::string number = std::to_string(n);
         if (Vault::Add(name + " " + number, "https://" + name + ".test", "u" + number, "pw" + number, "", "") < 0)
@@ -329,7 +329,7 @@ TEST_F(VaultFileTest, TwoProcessesSavingAtOnceLoseNoLoginAndEveryReadOpens) {
   EXPECT_EQ(unread, 0) << "of " << reads << " reads";
   EXPECT_EQ(LeftOver(), 0);
 
-  ASSERT_EQ(Reopen(), 0);
+  ASSERT_EQ(Reopen(), Vault::Opened::kOpen);
   std::set<std::string> titles;
   for (int i = 0; i < Vault::Count(); ++i) titles.insert(Vault::TitleAt(i));
   EXPECT_EQ(Vault::Count(), 1 + 2 * (kSaves - 1));

@@ -75,7 +75,7 @@ class VaultStandIn {
   // Opens the vault with the right password at the first try.
   void Open() {
     answers = {kPassword};
-    ASSERT_EQ(Vault::Unlock("tester"), 0);
+    ASSERT_EQ(Vault::Unlock("tester"), Vault::Opened::kOpen);
   }
 
   std::deque<std::optional<std::string>> answers;  // what the user does at each turn of the dialog

@@ -1,7 +1,10 @@
 // A batch of logins brought into the open vault: added, updated or unchanged,
 // and written once.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <functional>
 #include <optional>
 
@@ -106,12 +109,12 @@ namespace {
 Vault::ImportRows Generated(int count) {
   Vault::ImportRows rows;
   for (int i = 0; i < count; ++i) {
-    rows.titles.push_back("Site " + std::to_string(i));
-    rows.urls.push_back("https://site" + std::to_string(i) + ".test");
-    rows.users.push_back("user" + std::to_string(i));
-    rows.passwords.push_back("pw" + std::to_string(i));
-    rows.notes.emplace_back();
-    rows.secrets.emplace_back();
+    rows.titles.Add("Site " + std::to_string(i));
+    rows.urls.Add("https://site" + std::to_string(i) + ".test");
+    rows.users.Add("user" + std::to_string(i));
+    rows.passwords.Add("pw" + std::to_string(i));
+    rows.notes.Add("");
+    rows.secrets.Add("");
   }
   return rows;
 }
@@ -157,6 +160,39 @@ TEST_F(VaultImportTest, AnImportOffTheLoopThatFindsTheVaultLockedReportsNothing)
   EXPECT_EQ(ImportOffLoop(10, [] { Vault::Lock(); }), Counts{});
   vault_.Open();
   EXPECT_EQ(Vault::Count(), 0);
+}
+
+TEST_F(VaultImportTest, AFileReplacedByAnotherProcessDuringAnImportIsTakenInWhateverItsSizeAndTime) {
+  vault_.Open();
+  ASSERT_EQ(Vault::Add("Shop", "https://shop.test", "ann", "pass", "", ""), 0);
+  const auto file_time = std::filesystem::last_write_time(LocalFile());
+  const auto file_size = std::filesystem::file_size(LocalFile());
+  const Counts counts = ImportOffLoop(300, [&] {
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      // A process of its own saves a new password of the same length, and the
+      // file gets back the time it had, as a copy that keeps times leaves it.
+      clock_.Advance(1000);
+      const bool saved = Vault::Update(0, "Shop", "https://shop.test", "ann", "PASS", "", "");
+      std::error_code error;
+      std::filesystem::last_write_time(LocalFile(), file_time, error);
+      _exit(saved && !error ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    // Only what the file holds tells the two apart.
+    ASSERT_EQ(std::filesystem::file_size(LocalFile()), file_size);
+    ASSERT_EQ(std::filesystem::last_write_time(LocalFile()), file_time);
+  });
+  EXPECT_EQ(counts, (Counts{300, 0, 0, 1}));
+  EXPECT_EQ(Vault::PassAt(0), "PASS");
+  Vault::Lock();
+  vault_.Open();
+  ASSERT_EQ(Vault::Count(), 301);
+  EXPECT_EQ(Vault::PassAt(0), "PASS");
+  EXPECT_EQ(Vault::PassAt(300), "pw299");
 }
 
 }  // namespace

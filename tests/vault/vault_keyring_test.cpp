@@ -39,7 +39,7 @@ class VaultKeyringTest : public testsupport::VaultFixture {
 
 TEST_F(VaultKeyringTest, TheKeyIsMadeOnceFoundAgainAndKeptOnlyInTheKeyring) {
   EXPECT_FALSE(Item("vault-key"));
-  ASSERT_EQ(Vault::OpenFromKeychain(), 0);
+  ASSERT_EQ(Vault::OpenFromKeychain(), Vault::Opened::kOpen);
   EXPECT_FALSE(Vault::Exists());  // an empty vault writes no file until its first edit
   const std::optional<std::string> stored = Item("vault-key");
   ASSERT_TRUE(stored);
@@ -56,7 +56,7 @@ TEST_F(VaultKeyringTest, TheKeyIsMadeOnceFoundAgainAndKeptOnlyInTheKeyring) {
 
   // A new run: nothing of the program's state survives.
   Vault::testing::Reset();
-  ASSERT_EQ(Vault::OpenFromKeychain(), 0);
+  ASSERT_EQ(Vault::OpenFromKeychain(), Vault::Opened::kOpen);
   EXPECT_EQ(Item("vault-key"), stored);  // found, not made again
   ASSERT_EQ(Vault::Count(), 2);
   EXPECT_EQ(Vault::IDAt(0), id0);
@@ -75,21 +75,21 @@ TEST_F(VaultKeyringTest, TheKeyIsMadeOnceFoundAgainAndKeptOnlyInTheKeyring) {
 }
 
 TEST_F(VaultKeyringTest, AVaultWithoutItsKeyIsNeverGivenANewOne) {
-  ASSERT_EQ(Vault::OpenFromKeychain(), 0);
+  ASSERT_EQ(Vault::OpenFromKeychain(), Vault::Opened::kOpen);
   ASSERT_GE(Vault::Add("Shop", "https://shop.test", "ann", "pw", "", ""), 0);
   Vault::testing::Reset();
   ASSERT_TRUE(platform::keychain::Delete(vault_.service, "vault-key"));
 
-  EXPECT_EQ(Vault::OpenFromKeychain(), 5);
+  EXPECT_EQ(Vault::OpenFromKeychain(), Vault::Opened::kKeyMissing);
   EXPECT_FALSE(Vault::IsActive());
   EXPECT_FALSE(Item("vault-key"));
-  EXPECT_NE(Vault::ErrorText(5).find("« coffre.dorvvault »"), std::string::npos);
+  EXPECT_NE(Vault::ErrorText(Vault::Opened::kKeyMissing).find("« coffre.dorvvault »"), std::string::npos);
 
   // A key of the wrong size in the keyring is a keyring error, not a missing key.
   const std::string short_key = crypto::Base64Encode(std::string(31, 'x'));
   ASSERT_TRUE(platform::keychain::Store(vault_.service, "vault-key", short_key));
-  EXPECT_EQ(Vault::OpenFromKeychain(), 3);
-  EXPECT_EQ(Vault::ErrorText(3), "Impossible d'utiliser la clé du coffre dans le trousseau (code -1).");
+  EXPECT_EQ(Vault::OpenFromKeychain(), Vault::Opened::kNoKeyring);
+  EXPECT_EQ(Vault::ErrorText(Vault::Opened::kNoKeyring), "Impossible d'utiliser la clé du coffre dans le trousseau (code -1).");
 }
 
 TEST_F(VaultKeyringTest, ItemsAreOnlyAddedNeverReplaced) {
@@ -113,10 +113,10 @@ TEST_F(VaultKeyringTest, ItemsAreOnlyAddedNeverReplaced) {
 // The session bus is looked up once per process: ctest runs each test in a process of its own.
 TEST_F(VaultKeyringTest, WithoutASecretServiceTheVaultStaysShutAndWritesNothing) {
   setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + (home_.Root() / "no-bus").string()).c_str(), 1);
-  EXPECT_EQ(Vault::OpenFromKeychain(), 3);
+  EXPECT_EQ(Vault::OpenFromKeychain(), Vault::Opened::kNoKeyring);
   EXPECT_FALSE(Vault::IsActive());
   EXPECT_EQ(Vault::Add("Shop", "https://shop.test", "ann", "pw", "", ""), -1);
-  EXPECT_EQ(Vault::ErrorText(3),
+  EXPECT_EQ(Vault::ErrorText(Vault::Opened::kNoKeyring),
             "Aucun trousseau ne fonctionne dans cette session. Démarrez un service de trousseau (par exemple "
             "gnome-keyring-daemon ou KWallet), puis réessayez.");
   EXPECT_FALSE(fs::exists(Settings::DataFolder() / "coffre.dorvvault"));

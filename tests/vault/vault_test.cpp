@@ -21,7 +21,7 @@ TEST_F(VaultTest, UnlockAsksWithTheReasonAndChecksTheRealUsersPassword) {
   // $USER names someone else: the check must go by the real uid.
   setenv("USER", "someone-else", 1);
   answers_ = {"", "wrong", kPassword};
-  EXPECT_EQ(Vault::Unlock("afficher vos mots de passe"), 0);
+  EXPECT_EQ(Vault::Unlock("afficher vos mots de passe"), Vault::Opened::kOpen);
   EXPECT_TRUE(Vault::IsActive());
 
   ASSERT_EQ(messages_.size(), 3u);
@@ -33,20 +33,20 @@ TEST_F(VaultTest, UnlockAsksWithTheReasonAndChecksTheRealUsersPassword) {
   EXPECT_EQ(checked_users_, (std::vector<std::string>{me->pw_name, me->pw_name}));
 
   // Open stays open: nothing more is asked.
-  EXPECT_EQ(Vault::Unlock("remplir le mot de passe de ce site"), 0);
+  EXPECT_EQ(Vault::Unlock("remplir le mot de passe de ce site"), Vault::Opened::kOpen);
   EXPECT_EQ(messages_.size(), 3u);
 }
 
 TEST_F(VaultTest, CancelOrFiveWrongPasswordsLeaveTheVaultShut) {
   answers_ = {"wrong", std::nullopt};
-  EXPECT_EQ(Vault::Unlock("tester"), 1);
+  EXPECT_EQ(Vault::Unlock("tester"), Vault::Opened::kCancelled);
   EXPECT_FALSE(Vault::IsActive());
   EXPECT_EQ(Vault::Add("t", "https://a.test", "u", "p", "", ""), -1);
   EXPECT_EQ(Vault::Count(), 0);
 
   // Five more wrong ones end the dialog as refused; the right one is never reached.
   answers_ = {"w1", "w2", "w3", "w4", "w5", kPassword};
-  EXPECT_EQ(Vault::Unlock("tester"), 1);
+  EXPECT_EQ(Vault::Unlock("tester"), Vault::Opened::kCancelled);
   EXPECT_EQ(answers_.size(), 1u);
   EXPECT_FALSE(Vault::IsActive());
 }
@@ -100,10 +100,10 @@ TEST_F(VaultTest, RepeatedFailuresHoldTheCheckBackLongerEachTimeAlsoAfterARestar
 }
 
 TEST_F(VaultTest, ErrorTexts) {
-  EXPECT_EQ(Vault::ErrorText(1), "Authentification annulée.");
-  EXPECT_EQ(Vault::ErrorText(2), "L'authentification du système n'est pas disponible : .");
-  EXPECT_EQ(Vault::ErrorText(0), "Erreur inconnue.");
-  EXPECT_EQ(Vault::ErrorText(9), "Erreur inconnue.");
+  EXPECT_EQ(Vault::ErrorText(Vault::Opened::kCancelled), "Authentification annulée.");
+  EXPECT_EQ(Vault::ErrorText(Vault::Opened::kNoCheck), "L'authentification du système n'est pas disponible : .");
+  EXPECT_EQ(Vault::ErrorText(Vault::Opened::kOpen), "Erreur inconnue.");
+  EXPECT_EQ(Vault::ErrorText(static_cast<Vault::Opened>(9)), "Erreur inconnue.");
 }
 
 TEST_F(VaultTest, EntriesOfASiteComeExactHostFirstThenTheSiteEachNewestFirst) {

@@ -22,7 +22,7 @@ bool IsOpen() { return Vault::UnlockedAt() != 0; }
 TEST_F(VaultUnlockTest, AKeyIsMadeOnlyWhenNoVaultExistsHereOrInTheCloud) {
   // Nothing anywhere: a key is made, and an empty vault writes no file.
   answers_ = {kPassword};
-  ASSERT_EQ(Vault::Unlock("tester"), 0);
+  ASSERT_EQ(Vault::Unlock("tester"), Vault::Opened::kOpen);
   ASSERT_TRUE(KeyItem());
   EXPECT_FALSE(fs::exists(LocalFile()));
   ASSERT_GE(Vault::Add("Shop", "https://shop.test", "ann", "pw", "", ""), 0);
@@ -31,7 +31,7 @@ TEST_F(VaultUnlockTest, AKeyIsMadeOnlyWhenNoVaultExistsHereOrInTheCloud) {
   // The local vault exists, its key is gone: no new key.
   platform::keychain::Delete(vault_.service, "vault-key");
   answers_ = {kPassword};
-  EXPECT_EQ(Vault::Unlock("tester"), 5);
+  EXPECT_EQ(Vault::Unlock("tester"), Vault::Opened::kKeyMissing);
   EXPECT_FALSE(KeyItem());
   EXPECT_FALSE(Vault::IsActive());
 
@@ -40,13 +40,13 @@ TEST_F(VaultUnlockTest, AKeyIsMadeOnlyWhenNoVaultExistsHereOrInTheCloud) {
   Settings::SyncVault = true;
   testsupport::WriteText(CloudCopy(), Sealed(std::string(32, 'x'), "{}"));
   answers_ = {kPassword};
-  EXPECT_EQ(Vault::Unlock("tester"), 5);
+  EXPECT_EQ(Vault::Unlock("tester"), Vault::Opened::kKeyMissing);
   EXPECT_FALSE(KeyItem());
 
   // With the copy gone the first unlock makes the key and writes both files at once.
   fs::remove(CloudCopy());
   answers_ = {kPassword};
-  ASSERT_EQ(Vault::Unlock("tester"), 0);
+  ASSERT_EQ(Vault::Unlock("tester"), Vault::Opened::kOpen);
   EXPECT_TRUE(KeyItem());
   EXPECT_TRUE(fs::exists(LocalFile()));
   EXPECT_EQ(testsupport::ReadText(CloudCopy()), testsupport::ReadText(LocalFile()));
@@ -55,19 +55,19 @@ TEST_F(VaultUnlockTest, AKeyIsMadeOnlyWhenNoVaultExistsHereOrInTheCloud) {
 
 TEST_F(VaultUnlockTest, RefusalUnavailableCheckKeyringFailureAndUnreadableFileEachHaveTheirCode) {
   answers_ = {std::nullopt};
-  EXPECT_EQ(Vault::Unlock("tester"), 1);
+  EXPECT_EQ(Vault::Unlock("tester"), Vault::Opened::kCancelled);
 
   MacAuth::testing::SetVerifyHook([](const std::string&) {
     MacAuth::Detail = "pas de compte";
     return 2;
   });
-  EXPECT_EQ(Vault::Unlock("tester"), 2);
-  EXPECT_EQ(Vault::ErrorText(2), "L'authentification du système n'est pas disponible : pas de compte.");
+  EXPECT_EQ(Vault::Unlock("tester"), Vault::Opened::kNoCheck);
+  EXPECT_EQ(Vault::ErrorText(Vault::Opened::kNoCheck), "L'authentification du système n'est pas disponible : pas de compte.");
   MacAuth::testing::SetVerifyHook([](const std::string&) { return 0; });
 
   platform::keychain::testing::FailWith(platform::keychain::Status::Refused);
-  EXPECT_EQ(Vault::Unlock("tester"), 3);
-  EXPECT_EQ(Vault::ErrorText(3), "Impossible d'utiliser la clé du coffre dans le trousseau (code -25308).");
+  EXPECT_EQ(Vault::Unlock("tester"), Vault::Opened::kNoKeyring);
+  EXPECT_EQ(Vault::ErrorText(Vault::Opened::kNoKeyring), "Impossible d'utiliser la clé du coffre dans le trousseau (code -25308).");
   EXPECT_FALSE(Vault::IsActive());
   platform::keychain::testing::FailWith(platform::keychain::Status::Ok);
 
@@ -75,7 +75,7 @@ TEST_F(VaultUnlockTest, RefusalUnavailableCheckKeyringFailureAndUnreadableFileEa
   StoreKey(std::string(32, 'a'));
   const std::string other = Sealed(std::string(32, 'b'), R"({"e":[{"id":"A1","n":"ann","p":"pw"}],"x":{}})");
   testsupport::WriteText(LocalFile(), other);
-  EXPECT_EQ(Vault::Unlock("tester"), 4);
+  EXPECT_EQ(Vault::Unlock("tester"), Vault::Opened::kUnreadable);
   EXPECT_FALSE(Vault::IsActive());
   EXPECT_EQ(Vault::Count(), 0);
   EXPECT_EQ(testsupport::ReadText(LocalFile()), other);
@@ -83,7 +83,7 @@ TEST_F(VaultUnlockTest, RefusalUnavailableCheckKeyringFailureAndUnreadableFileEa
   // The right key opens it.
   testsupport::WriteText(LocalFile(),
                          Sealed(std::string(32, 'a'), R"({"e":[{"id":"A1","n":"ann","p":"pw"}],"x":{}})"));
-  EXPECT_EQ(Vault::Unlock("tester"), 0);
+  EXPECT_EQ(Vault::Unlock("tester"), Vault::Opened::kOpen);
   ASSERT_EQ(Vault::Count(), 1);
   EXPECT_EQ(Vault::PassAt(0), "pw");
 }
@@ -97,7 +97,7 @@ TEST_F(VaultUnlockTest, ADamagedFileSetAsideIsToldOnceWithItsNewName) {
   testsupport::WriteText(LocalFile(), "DORVVAULT1\ndamaged\n");
 
   answers_ = {kPassword};
-  ASSERT_EQ(Vault::Unlock("tester"), 0);
+  ASSERT_EQ(Vault::Unlock("tester"), Vault::Opened::kOpen);
   EXPECT_EQ(Vault::Count(), 1);
   std::string aside;
   for (const auto& item : fs::directory_iterator(Settings::DataFolder()))
@@ -110,7 +110,7 @@ TEST_F(VaultUnlockTest, ADamagedFileSetAsideIsToldOnceWithItsNewName) {
   // Told once: the next opening finds the good file in place.
   Vault::Lock();
   answers_ = {kPassword};
-  ASSERT_EQ(Vault::Unlock("tester"), 0);
+  ASSERT_EQ(Vault::Unlock("tester"), Vault::Opened::kOpen);
   EXPECT_EQ(alerts.size(), 1u);
   platform::dialogs::testing::SetAlertHook(nullptr);
 }
@@ -118,12 +118,12 @@ TEST_F(VaultUnlockTest, ADamagedFileSetAsideIsToldOnceWithItsNewName) {
 TEST_F(VaultUnlockTest, NoKeyringInTheSessionSaysWhatToStartInEveryLanguage) {
   platform::keychain::testing::FailWith(platform::keychain::Status::NoService);
   answers_ = {kPassword};
-  EXPECT_EQ(Vault::Unlock("tester"), 3);
+  EXPECT_EQ(Vault::Unlock("tester"), Vault::Opened::kNoKeyring);
   std::set<std::string> texts;
   for (const char* language : {"fr", "en", "de", "es", "it", "nl", "pl"}) {
     Settings::AppLanguage = language;
     Loc::testing::Reset();
-    const std::string text = Vault::ErrorText(3);
+    const std::string text = Vault::ErrorText(Vault::Opened::kNoKeyring);
     EXPECT_NE(text.find("gnome-keyring-daemon"), std::string::npos) << language << ": " << text;
     EXPECT_EQ(text.find("25291"), std::string::npos) << language << ": " << text;
     texts.insert(text);
@@ -171,7 +171,7 @@ TEST_F(VaultUnlockTest, AnUnlockOfAnOpenVaultAsksNothingAndStartsTheTimeAgain) {
   vault_.Open();
   const std::size_t asked = messages_.size();
   clock_.Advance(240 * 1000);
-  EXPECT_EQ(Vault::Unlock("tester"), 0);
+  EXPECT_EQ(Vault::Unlock("tester"), Vault::Opened::kOpen);
   EXPECT_EQ(messages_.size(), asked);
   clock_.Advance(299 * 1000);
   EXPECT_TRUE(IsOpen());

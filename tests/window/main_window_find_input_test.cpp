@@ -25,11 +25,13 @@
 #include "theme/theme.h"
 #include "webapps/webapps.h"
 #include "window/input_window_fixture.h"
+#include "support/find_marks.h"
 #include "support/main_window_probe.h"
 
 namespace {
 
 using testinput::Xdo;
+using testsupport::MarkedBands;
 using testsupport::Response;
 
 // A one-page PDF that says text, its cross-reference table counted out.
@@ -153,23 +155,6 @@ TEST_F(MainWindowFindInputTest, TypingSearchesLiveAndReturnStepsRoundTheEnds) {
   ASSERT_TRUE(Type("ete"));
   ASSERT_TRUE(Counter(window, "1 sur 2"));
   EXPECT_EQ(window->Controls().FindField.Text(), "ete");
-}
-
-// Rows of the page's picture where the highlight colour of a match shows, as
-// bands of rows: one per marked line.
-int MarkedBands(const platform::Picture& shot) {
-  int bands = 0;
-  bool previous = false;
-  for (int y = 0; y < shot.Height(); ++y) {
-    bool marked = false;
-    for (int x = 0; x < shot.Width() && !marked; ++x) {
-      const platform::Color c = shot.PixelAt(x, y);
-      marked = c.Red() > 200 && c.Green() > 200 && c.Blue() < 120;
-    }
-    if (marked && !previous) ++bands;
-    previous = marked;
-  }
-  return bands;
 }
 
 TEST_F(MainWindowFindInputTest, EveryMatchIsMarkedAndTheCounterNamesTheSelectedOne) {

@@ -12,6 +12,7 @@
 
 #include "app/app.h"
 #include "cards/tour.h"
+#include "commands/command_registry.h"
 #include "commands/command_rules.h"
 #include "core/history_store.h"
 #include "core/loc.h"
@@ -547,6 +548,16 @@ TEST_F(MainWindowMenusTest, TheDispatcherRunsTabWindowAndNavigationCommandsOnIts
   EXPECT_FALSE(window->IsClosing());
   clock_.Advance(1);
   ASSERT_TRUE(WaitUntil([&] { return !Alive(window); }));
+}
+
+TEST_F(MainWindowMenusTest, TheDispatcherHasAHandlerForEveryCommandOfTheRegistry) {
+  MainWindow* window = Open(server_.URL("/a"));
+  WaitLoaded(window, server_.URL("/a"));
+  // The other groups' handlers are checked without a window; here the window's own.
+  for (const CommandRegistry::Command& command : CommandRegistry::All())
+    if (command.group == CommandTag::Group::TabsAndWindows)
+      EXPECT_TRUE(window->HandleMenu(std::string(command.tag))) << command.tag;
+  for (const char* tag : {"", "bogus", "go", "tool:zoom"}) EXPECT_FALSE(window->HandleMenu(tag)) << tag;
 }
 
 TEST_F(MainWindowMenusTest, ACommandChosenWhileItsWindowClosesRunsNothingButIsHandled) {

@@ -3,6 +3,8 @@
 // and the notifications that reach the desktop.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +15,8 @@
 #include "platform/pointer_input.h"
 #include "platform/process.h"
 #include "platform/webview.h"
+#include "prefs/prefs_page.h"
+#include "prefs/prefs_window.h"
 #include "siteperms/notifier.h"
 #include "siteperms/site_perm_store.h"
 #include "siteperms_ui/site_perm_window.h"
@@ -272,6 +276,79 @@ TEST_F(MainWindowNotifInputTest, AnAnswerGivenAfterTheTabMovedOnGrantsNothingToT
   ASSERT_EQ(questions_.size(), 2u);
   EXPECT_EQ(questions_[1], "« " + Vault::HostOfURL(next) + " » souhaite utiliser votre caméra.");
   EXPECT_EQ(Rules(), "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainWindowNotifInputTest, ARuleChangedInThePreferencesIsWhatThePageReadsFromItsNextLoad) {
+  const std::string url = Https("/n"), host = Vault::HostOfURL(url);
+  MainWindow* window = OpenOn(url);
+  BrowserTab* tab = window->CurrentTab();
+  AnswerQuietly(1);  // "Refuser": the page's own process learns it
+  EXPECT_EQ(PageAfter(tab, kAskAndNotify, "window.__p", "denied denied"), "denied denied");
+  ASSERT_EQ(Rules(), host + "\tdddn\n");
+
+  window->ShowPreferences();
+  PrefsWindow* prefs = PrefsPage::Current;
+  ASSERT_NE(prefs, nullptr);
+  // As the preferences' page sends them.
+  auto command = [&](const std::string& text) {
+    prefs->Command("http://vovazur.ido/" + text);
+    ASSERT_TRUE(WaitUntil([&] {
+      clock_.Advance(1);
+      return prefs->Waiting() == 0;
+    }));
+  };
+  auto next_load = [&](const std::function<void()>& load, const std::string& to) {
+    const std::int64_t loads = tab->BeginCount;
+    load();
+    clock_.Advance(10);
+    return WaitUntil([&] { return tab->BeginCount > loads && Loaded(tab, to); });
+  };
+
+  // The rule deleted: the page's own next page reads that nothing is decided, and may ask again.
+  command("permdel?k=x&h=" + host);
+  ASSERT_EQ(Rules(), "");
+  EXPECT_EQ(RunScriptText(tab->Web(), "Notification.permission"), "denied") << "until its next load";
+  const std::string again = Https("/n?again");
+  ASSERT_TRUE(next_load([&] { RunScriptText(tab->Web(), "location.href = '" + again + "'; true"); }, again));
+  EXPECT_EQ(RunScriptText(tab->Web(), "Notification.permission"), "default");
+  AnswerQuietly(0);  // "Autoriser"
+  EXPECT_EQ(PageAfter(tab, kAskAndNotify, "window.__p", "granted granted"), "granted granted");
+  EXPECT_EQ(questions_.size(), 2u);
+
+  // Blocked in the preferences after that: reloaded, the page no longer reads
+  // granted, and its request is refused unasked.
+  command("permset?k=x&h=" + host + "&v=n");
+  ASSERT_EQ(Rules(), host + "\tdddn\n");
+  ASSERT_TRUE(next_load([&] { window->HandleMenu("reload"); }, again));
+  EXPECT_NE(RunScriptText(tab->Web(), "Notification.permission"), "granted");
+  EXPECT_EQ(PageAfter(tab, kAskAndNotify, "window.__p", "denied denied"), "denied denied");
+  EXPECT_EQ(questions_.size(), 2u);
+  prefs->Close();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainWindowNotifInputTest, APagesOwnMoveBackInItsHistoryStaysAMoveBackAfterItsRuleChanged) {
+  // Never kept in the engine's memory of pages: going back asks the server again.
+  https_.Route("/kept", testsupport::Response{.body = kPage, .headers = {{"Cache-Control", "no-store"}}});
+  const std::string first = Https("/kept"), second = Https("/kept?two"), host = Vault::HostOfURL(first);
+  MainWindow* window = OpenOn(first);
+  BrowserTab* tab = window->CurrentTab();
+  RunScriptText(tab->Web(), "location.href = '" + second + "'; true");
+  ASSERT_TRUE(WaitUntil([&] { return Loaded(tab, second); }));
+  SitePerms::SetPerm(host, "x", "n");
+  window->RefreshSitePerms();  // as the preferences do after a change
+  const std::size_t asked = https_.RequestCount("/kept");
+  RunScriptText(tab->Web(), "history.back(); true");
+  ASSERT_TRUE(WaitUntil([&] { return Loaded(tab, first) && !tab->IsLoading; }));
+  EXPECT_GT(https_.RequestCount("/kept"), asked) << "asked again, not taken from memory";
+  EXPECT_TRUE(tab->Web().CanGoForward()) << "the page it left stays ahead";
 }
 
 }  // namespace

@@ -124,8 +124,8 @@ TEST_F(MainWindowPagesTest, TheNewTabPageCommandsRunOnTheNextTurnAndOnlyItsOwnCo
   clock_.Advance(1);
   ASSERT_TRUE(WaitUntil([&] { return BookmarksTabs(window) == 1; }));
   window->SelectTab(0);
-  window->FavCommand(nullptr, "http://vovazur.ido/managefavs");
-  window->FavCommand(nullptr, "http://vovazur.ido/ntcfg?v=other");
+  window->QueuePageCommand(nullptr, "http://vovazur.ido/managefavs");
+  window->QueuePageCommand(nullptr, "http://vovazur.ido/ntcfg?v=other");
   EXPECT_EQ(MainWindowProbe::PageCommandsWaiting(*window), 1u);
   clock_.Advance(1);
   EXPECT_EQ(window->Tabs().CurrentIndex(), 1);  // the tab that shows it is selected and written anew

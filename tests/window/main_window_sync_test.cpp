@@ -69,7 +69,7 @@ TEST_F(MainWindowSyncTest, ReceivedLookFavoritesBarAndToolbarReachTheOpenWindow)
   WriteText(Cloud() / "reglages.txt", std::string("#RezuVid reglages v1\n") + Line("theme", "dark") + "\n" +
                                           Line("favbar", "1") + "\n" + Line("toolbar", "nav,home,zoom,print,capture,addr") + "\n");
   Settings::SyncPrefs = true;
-  EXPECT_EQ(SetSync::Run(), "Réglages mis à jour depuis le dossier cloud (3).");
+  EXPECT_EQ(SetSync::Cycle().Run(), "Réglages mis à jour depuis le dossier cloud (3).");
   EXPECT_TRUE(Theme::DarkInForce());
   clock_.Advance(400);  // the fade
   EXPECT_EQ(Theme::FadeMix(), 1);
@@ -93,7 +93,7 @@ TEST_F(MainWindowSyncTest, AReceivedHighlightAppearsOnTheShownPage) {
   WriteText(Cloud() / "surlignages.txt", "1700000000123\tb\t" + url + "\t" + platform::crypto::Base64Encode("chat") +
                                              "\t" + platform::crypto::Base64Encode("un matou") + "\n");
   Settings::SyncNotes = true;
-  EXPECT_EQ(NotesSync::Run(), "Surlignages synchronisés par le dossier cloud (1).");
+  EXPECT_EQ(NotesSync::Cycle().Run(), "Surlignages synchronisés par le dossier cloud (1).");
   ASSERT_EQ(PageNotes::Ids.size(), 1u);
   EXPECT_TRUE(WaitUntil([&] { return marks() == "1"; }));
   Settle(300);

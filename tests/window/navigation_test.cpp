@@ -454,6 +454,9 @@ TEST_F(NavigationTest, ARefusedCertificateIsNeverTriedUnderAnotherNameNorOverHtt
        platform::kUnknownIssuer, "Non valide (émetteur non reconnu)"},
       {"expired.example", {.common_name = "expired.example", .not_before = now - 90 * day, .not_after = now - day},
        platform::kExpired, "Non valide (date dépassée ou pas encore active)"},
+      {"selfsigned.example", {.common_name = "selfsigned.example", .not_before = now - day, .not_after = now + day,
+                              .self_signed = true},
+       platform::kUnknownIssuer, "Non valide (émetteur non reconnu)"},
       {"wronghost.example", {.common_name = "other.example", .not_before = now - day, .not_after = now + day},
        platform::kWrongHost, "Non valide (délivré pour un autre nom)"},
   };

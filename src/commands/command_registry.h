@@ -1,0 +1,39 @@
+#pragma once
+// The program's commands, one row each: the exact tag, the caption (a key of
+// the translation tables), the shortcut, the group that carries it out and the
+// rule that enables it. The menu bars, the more popup, the enablement rules and
+// the dispatcher's groups read this table, so a command is spelled once.
+// Prefixed tags ("go:", "devua:"...) carry an argument and are not rows here.
+
+#include <span>
+#include <string_view>
+
+#include "commands/command_rules.h"
+#include "commands/command_tag.h"
+#include "platform/menu.h"
+
+namespace CommandRegistry {
+
+// "Cmd" with the key, and "Shift" and "Opt" as set; no shortcut for an empty key.
+struct Keys {
+  std::string_view key;
+  bool shift = false;
+  bool option = false;
+};
+
+struct Command {
+  std::string_view tag;      // lower case
+  std::string_view caption;  // French, the key of the translation tables
+  Keys keys;
+  CommandTag::Group group = CommandTag::Group::None;
+  bool (*enabled)(const CommandRules::Facts&) = nullptr;  // none: always enabled
+  // The keys this desktop's browsers give the command besides its shortcut.
+  std::span<const platform::ShortcutKeys> other_keys = {};
+};
+
+std::span<const Command> All();
+
+// The row of an exact tag in lower case; nullptr for a word that names no command.
+const Command* Find(std::string_view tag);
+
+}  // namespace CommandRegistry

@@ -1,0 +1,118 @@
+#include "commands/menu_layout.h"
+
+#include "commands/menu_items.h"
+
+namespace MenuLayout {
+namespace {
+
+using Kind = Row::Kind;
+using CommandRegistry::Keys;
+
+constexpr Row kSep{};
+constexpr Row C(std::string_view tag) { return {Kind::Command, tag}; }
+constexpr Row CKeys(std::string_view tag, Keys keys) { return {Kind::Command, tag, {}, keys, true}; }
+constexpr Row E(std::string_view caption, std::string_view name, std::string_view key = {}) {
+  return {Kind::Edit, name, caption, {key}};
+}
+
+// ---- the browser bar ----
+
+const Row kFile[] = {C("newtab"),      C("newwindow"),    C("newprivate"), C("openfile"),   C("reopen"),
+                     C("closetab"),    C("closewindow"),  kSep,            C("savepage"),   C("pdf"),
+                     C("capture"),     C("print"),        C("openpreview"), C("openzelto"), C("savepdfdl"),
+                     kSep,             C("downloads"),    C("alldownloads"), C("resumefile"), kSep,
+                     C("importdata"),  C("exportdata"),   C("passwords"),  C("autofill"),   C("external"),
+                     kSep};
+
+const Row kEditTop[] = {E("Annuler", "EditUndo", "Z"),  kSep, E("Couper", "EditCut", "X"),
+                        E("Copier", "EditCopy", "C"),   E("Coller", "EditPaste", "V"),
+                        E("Supprimer", "EditClear"),    E("Tout sélectionner", "EditSelectAll", "A"),
+                        kSep};
+
+const Row kEdit[] = {C("copylink"), C("share"), C("qr"), kSep, C("find"), C("findnext"), C("findprev")};
+
+const Row kView[] = {C("customizetoolbar"), kSep,          C("togglefavbar"), kSep,        C("reload"),
+                     C("reloadorigin"),     C("stop"),     kSep,              C("zoomin"), C("zoomout"),
+                     C("zoomreset"),        kSep,          C("taboverview"),  C("tabsearch"), C("reader"),
+                     C("pip"),              C("split"),    C("readaloud")};
+
+const Row kHighlights[] = {C("hly"), C("hlg"),       C("hlp"), C("hlb"),      kSep,
+                           C("hlnote"), kSep, C("shownotes"), kSep, C("hlclear")};
+
+const Row kViewEnd[] = {C("siteperms"), kSep, C("focusaddress"), C("siteinfo")};
+
+const Row kHistory[] = {C("back"), C("forward"), C("home"), kSep, C("showhistory"), C("clearhist"), kSep};
+
+const Row kFavorites[] = {C("togglefav"), C("editcurrentfav"), C("newfavfolder"), C("managefavs"), kSep};
+
+const Row kWindow[] = {C("winmin"), C("winzoom"), kSep, C("prevtab"), C("nexttab"), kSep};
+
+const Row kHelpEnd[] = {kSep, C("feedbackbug"), C("feedbackidea")};
+
+const Row kDevTools[] = {C("devinspector"), C("devconsole"), C("devsource"),     C("devresources"), kSep,
+                         C("devtimeline"),  C("devselect"),  kSep,               C("devclearcache")};
+
+// ---- the web-app bar ----
+
+const Row kAppFile[] = {CKeys("closewindow", {"W"}), kSep, C("savepage"), C("pdf"), C("print"), kSep,
+                        C("alldownloads"), C("external"), kSep};
+
+const Row kAppEdit[] = {C("copylink"), C("share"), kSep, C("find"), C("findnext"), C("findprev")};
+
+const Row kAppView[] = {C("reload"), C("reloadorigin"), C("stop"),      kSep, C("zoomin"), C("zoomout"),
+                        C("zoomreset"), kSep, C("readaloud"), C("siteperms")};
+
+const Row kAppHistory[] = {C("back"), C("forward"), C("apphome")};
+
+const Row kAppWindow[] = {C("winmin"), C("winzoom")};
+
+}  // namespace
+
+const BrowserBar& Browser() {
+  static const BrowserBar bar{kFile, kEditTop, kEdit,      kView,    kHighlights, kViewEnd,
+                              kHistory, kFavorites, kWindow, kHelpEnd, kDevTools};
+  return bar;
+}
+
+const AppBar& WebApp() {
+  static const AppBar bar{kAppFile, kEditTop, kAppEdit, kAppView, kAppHistory, kAppWindow};
+  return bar;
+}
+
+std::vector<Rows> All() {
+  const BrowserBar& b = Browser();
+  const AppBar& a = WebApp();
+  return {b.file,    b.edit_top, b.edit,     b.view, b.highlights, b.view_end, b.history, b.favorites,
+          b.window,  b.help_end, b.dev_tools, a.file, a.edit_top,   a.edit,     a.view,    a.history,
+          a.window};
+}
+
+std::string_view CaptionOf(const Row& row) {
+  if (!row.caption.empty() || row.kind != Row::Kind::Command) return row.caption;
+  const CommandRegistry::Command* command = CommandRegistry::Find(row.tag);
+  return command ? command->caption : row.tag;
+}
+
+CommandRegistry::Keys KeysOf(const Row& row) {
+  if (row.own_keys || row.kind != Row::Kind::Command) return row.keys;
+  const CommandRegistry::Command* command = CommandRegistry::Find(row.tag);
+  return command ? command->keys : CommandRegistry::Keys{};
+}
+
+std::unique_ptr<platform::MenuItem> Item(std::string_view tag, const MakeCommand& make) {
+  const Row row{Row::Kind::Command, tag};
+  return make(std::string(CaptionOf(row)), std::string(tag), KeysOf(row));
+}
+
+void Append(platform::MenuItem& menu, Rows rows, const MakeCommand& make) {
+  for (const Row& row : rows) {
+    if (row.kind == Row::Kind::Separator)
+      menu.Append(MenuItems::Separator());
+    else if (row.kind == Row::Kind::Edit)
+      menu.Append(MenuItems::Standard(std::string(row.caption), std::string(row.tag), std::string(row.keys.key)));
+    else
+      menu.Append(make(std::string(CaptionOf(row)), std::string(row.tag), KeysOf(row)));
+  }
+}
+
+}  // namespace MenuLayout

@@ -1,0 +1,108 @@
+// The registry against everything that reads it: each tag a menu offers names
+// one of its commands, each command has a caption of the translation tables
+// and a handler in the group the dispatcher sends it to.
+#include "commands/command_registry.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "commands/app_commands.h"
+#include "commands/command_tag.h"
+#include "commands/dev_commands.h"
+#include "commands/menu_layout.h"
+#include "commands/more_menu.h"
+#include "commands/page_tools.h"
+#include "core/loc.h"
+#include "core/settings.h"
+#include "core/text.h"
+#include "stand_in_command_host.h"
+
+namespace {
+
+using CommandTag::Group;
+using platform::popup::Item;
+
+using CommandRegistryTest = testsupport::CommandTest;
+
+void CollectTags(const std::vector<Item>& items, std::vector<std::string>& tags) {
+  for (const Item& item : items) {
+    if (!item.tag.empty()) tags.push_back(item.tag);
+    CollectTags(item.submenu, tags);
+  }
+}
+
+// The English table, to ask whether a French caption is one of its keys.
+Loc::Translations EnglishTable() {
+  Loc::testing::Reset();
+  Settings::AppLanguage = "en";
+  const Loc::Translations* table = Loc::Table();
+  EXPECT_NE(table, nullptr);
+  return table ? *table : Loc::Translations{};
+}
+
+TEST_F(CommandRegistryTest, EveryTagTheMenusOfferResolvesToACommandWithACaptionOfTheTables) {
+  std::vector<std::string> captions;
+  std::size_t commands = 0;
+  for (MenuLayout::Rows rows : MenuLayout::All()) {
+    for (const MenuLayout::Row& row : rows) {
+      if (row.kind == MenuLayout::Row::Kind::Separator) continue;
+      captions.emplace_back(MenuLayout::CaptionOf(row));
+      if (row.kind != MenuLayout::Row::Kind::Command) continue;
+      ++commands;
+      const CommandRegistry::Command* command = CommandRegistry::Find(row.tag);
+      ASSERT_NE(command, nullptr) << row.tag;
+      const CommandTag::Resolved resolved = CommandTag::Resolve(row.tag, [] { return false; });
+      EXPECT_EQ(resolved.route, CommandTag::Route::Command) << row.tag;
+      EXPECT_EQ(resolved.group, command->group) << row.tag;
+    }
+  }
+  EXPECT_GT(commands, 0u);
+
+  // The popup, with every entry it can hold.
+  MoreMenu::Facts facts;
+  facts.has_tab = facts.web_page = facts.can_reopen = true;
+  facts.blocked = {"https://pop.test/"};
+  Settings::HistURLs = {"https://seen.test/"};
+  Settings::HistTitles = {"Seen"};
+  std::vector<std::string> popup;
+  CollectTags(MoreMenu::Build(facts), popup);
+  ASSERT_FALSE(popup.empty());
+  for (const std::string& tag : popup) {
+    const CommandTag::Resolved resolved = CommandTag::Resolve(tag, [] { return false; });
+    EXPECT_NE(resolved.route, CommandTag::Route::Nothing) << tag;
+    if (resolved.route == CommandTag::Route::Command) EXPECT_NE(CommandRegistry::Find(resolved.name), nullptr) << tag;
+  }
+
+  const Loc::Translations english = EnglishTable();
+  for (const std::string& caption : captions) EXPECT_FALSE(Loc::Entry(english, caption).empty()) << caption;
+}
+
+TEST_F(CommandRegistryTest, EveryCommandIsOnceInLowerCaseWithACaptionOfTheTablesAndAHandlerInItsGroup) {
+  std::set<std::string> seen;
+  std::vector<std::string> captions;
+  for (const CommandRegistry::Command& command : CommandRegistry::All()) {
+    const std::string tag(command.tag);
+    EXPECT_TRUE(seen.insert(tag).second) << tag;
+    EXPECT_EQ(Text::Lower(tag), tag);
+    EXPECT_NE(command.group, Group::None) << tag;
+    EXPECT_EQ(CommandTag::GroupOf(tag), command.group) << tag;
+    captions.emplace_back(command.caption);
+    // The window's own group is checked through its dispatcher in the window's tests.
+    bool handled = true;
+    if (command.group == Group::PageTools) handled = PageTools::Run(tag, host_);
+    if (command.group == Group::Application) handled = AppCommands::Run(tag, host_);
+    if (command.group == Group::Developer) handled = DevCommands::Run(tag, host_);
+    EXPECT_TRUE(handled) << tag;
+    // A handler of one group takes no command of another.
+    if (command.group != Group::PageTools) EXPECT_FALSE(PageTools::Run(tag, host_)) << tag;
+    if (command.group != Group::Application) EXPECT_FALSE(AppCommands::Run(tag, host_)) << tag;
+    if (command.group != Group::Developer) EXPECT_FALSE(DevCommands::Run(tag, host_)) << tag;
+  }
+  const Loc::Translations english = EnglishTable();
+  for (const std::string& caption : captions) EXPECT_FALSE(Loc::Entry(english, caption).empty()) << caption;
+}
+
+}  // namespace

@@ -1,0 +1,96 @@
+// Find in a web view: what WebKit marks and counts once a search has answered.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/picture.h"
+#include "platform/webview.h"
+#include "support/find_marks.h"
+#include "support/page_view.h"
+
+namespace {
+
+using testsupport::MarkedBands;
+
+std::string Lines(int count, const std::string& text) {
+  std::string lines;
+  for (int i = 0; i < count; ++i) lines += "<p>ligne " + std::to_string(i) + " : " + text + "</p>";
+  return "<!doctype html><meta charset=utf-8><style>body{font-size:20px;background:#fff}</style>" + lines;
+}
+
+class WebViewFindTest : public testsupport::PageViewTest {
+ protected:
+  // The counts told, in order, while waiting for the first.
+  std::vector<int> Counts() {
+    EXPECT_TRUE(WaitUntil([&] { return !counts_.empty(); }));
+    return counts_;
+  }
+  std::optional<platform::Picture> Shot() {
+    std::optional<platform::Picture> shot;
+    bool done = false;
+    web_->Snapshot(0, [&](std::optional<platform::Picture> p) {
+      shot = std::move(p);
+      done = true;
+    });
+    EXPECT_TRUE(WaitUntil([&] { return done; }));
+    return shot;
+  }
+  void SetUp() override {
+    PageViewTest::SetUp();
+    if (HasFatalFailure()) return;
+    web_->OnFindCounted = [this](int total) { counts_.push_back(total); };
+  }
+
+  std::vector<int> counts_;
+};
+
+// Counted, every match of the page stays marked in the highlight colour: a
+// count made apart from the search would take the marks away again.
+TEST_F(WebViewFindTest, EveryMatchStaysMarkedOnceCounted) {
+  LoadHTML(Lines(8, "un été chaud"), "http://find.test/");
+  web_->FindStart("ete", 2500);
+  EXPECT_EQ(Counts(), std::vector<int>{8});
+  const auto shot = Shot();
+  ASSERT_TRUE(shot);
+  EXPECT_EQ(MarkedBands(*shot), 8);
+  EXPECT_EQ(Js("getSelection().toString()"), "été");
+}
+
+// However many matches the first marking takes in, the count is the page's
+// own up to the most asked for, and one more past it.
+TEST_F(WebViewFindTest, ManyMatchesAreCountedUpToTheMostAskedFor) {
+  struct Case {
+    int words;
+    unsigned max;
+    int counted;
+  };
+  for (const Case& c : {Case{300, 2500, 300}, Case{3000, 2500, 2501}, Case{40, 30, 31}}) {
+    std::string words;
+    for (int i = 0; i < c.words; ++i) words += "ete ";
+    LoadHTML("<!doctype html><p>" + words, "http://find.test/" + std::to_string(c.words));
+    counts_.clear();
+    web_->FindStart("ete", c.max);
+    EXPECT_EQ(Counts(), std::vector<int>{c.counted}) << c.words;
+  }
+}
+
+// Texts asked for while WebKit still searches: only the latest is searched
+// next, and only its count is told.
+TEST_F(WebViewFindTest, TextsAskedForMeanwhileGiveOnlyTheLatestCount) {
+  LoadHTML(Lines(8, "un été chaud"), "http://find.test/");
+  for (const char* text : {"e", "et", "ete", "ete c"}) web_->FindStart(text, 2500);
+  EXPECT_EQ(Counts(), std::vector<int>{8});
+  EXPECT_EQ(Js("getSelection().toString()"), "été c");
+  // Closed while a text waits: nothing more is searched or told.
+  counts_.clear();
+  web_->FindStart("ligne", 2500);
+  web_->FindStart("ligne 1", 2500);
+  web_->FindFinish();
+  web_->FindStart("un", 2500);
+  EXPECT_EQ(Counts(), std::vector<int>{8});
+  EXPECT_EQ(Js("getSelection().toString()"), "un");
+}
+
+}  // namespace
