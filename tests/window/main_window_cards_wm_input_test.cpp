@@ -177,8 +177,9 @@ TEST_F(MainWindowCardsWmTest, TheCertificatePageAndItsCardOfAnExpiredAndASelfSig
       ASSERT_TRUE(shown);
       const platform::Rect view = tab->Web().Frame();
       page.Paint([&](platform::Graphics& g) { g.DrawPicture(*shown, view.x, view.y); });
-      ASSERT_TRUE(testinput::ClickAt(window->SecurityIcon, window->SecurityIcon.Frame().width / 2,
-                                     window->SecurityIcon.Frame().height / 2));
+      ASSERT_TRUE(testinput::ClickAt(window->Controls().SecurityIcon,
+                                     window->Controls().SecurityIcon.Frame().width / 2,
+                                     window->Controls().SecurityIcon.Frame().height / 2));
       SiteInfoWindow* card = nullptr;
       ASSERT_TRUE(WaitUntil([&] {
         clock_.Advance(16);
