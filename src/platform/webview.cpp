@@ -383,8 +383,10 @@ struct WebView::Impl {
     unsigned max = 0;      // the most matches counted
     std::int64_t due = 0;  // real time, microseconds: not sent before
   };
-  unsigned find_outstanding = 0;  // searches sent and not answered yet
-  std::int64_t find_started = 0;
+  // The answers to come, in the order asked: true for a search's, false for a
+  // step's (WebKit answers a step too, with a count of its own).
+  std::deque<bool> find_due;
+  std::int64_t find_started = 0;  // the last search or step sent
   std::int64_t find_last_ask = 0;
   FindAsk find_sent;        // the last search sent
   unsigned find_marks = 0;  // the most matches it marks and counts
@@ -643,9 +645,12 @@ struct WebViewEvents {
   static void OnFoundNoText(WebKitFindController*, gpointer data) { FindAnswered(static_cast<WebView*>(data), 0); }
   static void FindAnswered(WebView* w, guint count) {
     WebView::Impl& impl = *w->impl_;
-    if (impl.find_outstanding == 0) return;  // a step's answer
-    // Answers come in the order of the searches: only the last one's counts.
-    if (--impl.find_outstanding > 0) return;
+    if (impl.find_due.empty()) return;  // given up on
+    const bool search = impl.find_due.front();
+    impl.find_due.pop_front();
+    if (!search) return;
+    // Answers come in the order asked: only the last search's counts.
+    if (SearchesDue(impl) > 0) return;
     if (impl.find_waiting) return RunWaitingFind(w);
     // More matches than asked for: WebKit says G_MAXUINT.
     if (count > impl.find_marks && impl.find_marks < impl.find_sent.max) {
@@ -657,10 +662,11 @@ struct WebViewEvents {
     auto handler = w->OnFindCounted;
     if (handler) Guard("WebView::OnFindCounted", [&] { handler(total); });
   }
+  static std::size_t SearchesDue(const WebView::Impl& impl) { return std::ranges::count(impl.find_due, true); }
   static void SendFind(WebView* w, WebView::Impl::FindAsk ask, unsigned marks) {
     WebView::Impl& impl = *w->impl_;
     if (impl.find_timer) g_source_remove(std::exchange(impl.find_timer, 0));
-    ++impl.find_outstanding;
+    impl.find_due.push_back(true);
     impl.find_started = FindClockMicros();
     impl.find_sent = std::move(ask);
     impl.find_marks = marks;
@@ -1095,18 +1101,17 @@ void WebView::FindStart(const std::string& text, unsigned max_matches) {
   if (text.empty()) return;
   const std::int64_t now = FindClockMicros();
   const std::int64_t pace = now - std::exchange(impl_->find_last_ask, now);
-  if (impl_->find_outstanding > 0 && now - impl_->find_started < kFindStaleMicros) {
+  // Answers this late will not come (their web process went).
+  if (now - impl_->find_started >= kFindStaleMicros) impl_->find_due.clear();
+  if (WebViewEvents::SearchesDue(*impl_) > 0) {
     impl_->find_waiting = Impl::FindAsk{text, max_matches, pace <= kFindPaceMicros ? now + pace * 5 / 4 : now};
     return;
   }
   // The same text again while its whole count is due (Return before the
   // count came): that count answers it.
-  if (impl_->find_outstanding == 0 && impl_->find_timer && !impl_->find_waiting && text == impl_->find_sent.text &&
-      max_matches == impl_->find_sent.max)
+  if (impl_->find_timer && !impl_->find_waiting && text == impl_->find_sent.text && max_matches == impl_->find_sent.max)
     return;
-  // Free (or the last answer given up on): this text runs at once, in place
-  // of any text held back.
-  impl_->find_outstanding = 0;
+  // Free: this text runs at once, in place of any text held back.
   impl_->find_waiting.reset();
   WebViewEvents::SendFind(this, Impl::FindAsk{text, max_matches, now}, std::min(max_matches, kFindFirstMarks));
 }
@@ -1114,6 +1119,8 @@ void WebView::FindStart(const std::string& text, unsigned max_matches) {
 void WebView::FindStep(bool backwards) {
   WebKitFindController* finder = webkit_web_view_get_find_controller(impl_->view);
   if (!webkit_find_controller_get_search_text(finder)) return;
+  impl_->find_due.push_back(false);
+  impl_->find_started = FindClockMicros();
   if (backwards)
     webkit_find_controller_search_previous(finder);
   else

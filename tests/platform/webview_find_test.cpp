@@ -93,4 +93,22 @@ TEST_F(WebViewFindTest, TextsAskedForMeanwhileGiveOnlyTheLatestCount) {
   EXPECT_EQ(Js("getSelection().toString()"), "un");
 }
 
+// A step's answer still to come when a search starts is no count of that
+// search: each answer goes to what asked for it, and the latest text's count
+// is the one told.
+TEST_F(WebViewFindTest, AStepAnsweredLateCountsForNoSearch) {
+  LoadHTML(Lines(8, "un été chaud"), "http://find.test/");
+  web_->FindStart("ete", 2500);
+  EXPECT_EQ(Counts(), std::vector<int>{8});
+  counts_.clear();
+  web_->FindStep(false);  // WebKit answers a step with one match
+  web_->FindStart("un", 2500);
+  EXPECT_EQ(Counts(), std::vector<int>{8});
+  // The texts typed next are counted for themselves, not one answer behind.
+  counts_.clear();
+  for (const char* text : {"l", "ligne 1"}) web_->FindStart(text, 2500);
+  EXPECT_EQ(Counts(), std::vector<int>{1});
+  EXPECT_EQ(Js("getSelection().toString()"), "ligne 1");
+}
+
 }  // namespace
