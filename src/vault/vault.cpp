@@ -223,12 +223,6 @@ void DropAt(int i) {
   S().entries.erase(S().entries.begin() + i);
 }
 
-void RemoveLast() {
-  if (S().entries.empty()) return;
-  S().dropped.insert(Text::Lower(S().entries.back().id));
-  S().entries.pop_back();
-}
-
 Tombstones& Purges() { return S().purged; }
 
 namespace testing {

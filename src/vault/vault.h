@@ -85,7 +85,6 @@ int PurgeIDs(const std::vector<std::string>& ids);
 void SetLeak(int i, long long count);  // no save: see SaveLeaks
 bool SaveLeaks();
 void DropAt(int i);  // no save, no tombstone
-void RemoveLast();
 
 // ---- the vault file ----
 // Tombstones of purged entries: id to the stamp of the purge.
@@ -151,8 +150,6 @@ double UnlockedAt();
 std::string ErrorText(Opened result);
 // The state of password sync, in words for the preferences.
 std::string SyncInfo();
-// The last failure of password sync; kept until an unlock reaches the keyring.
-std::string SyncStatus();
 
 // The watch: every second while the vault is open it locks the vault once
 // the auto-lock time has passed, after a pause of more than 30 s (the machine
@@ -174,7 +171,7 @@ bool SyncActive();
 // is no cloud folder or it cannot be made.
 std::optional<std::filesystem::path> RemoteVault();
 // Writes the copy atomically; never over a copy that this key cannot open.
-// Failures go to SyncStatus.
+// Failures show in SyncInfo until an unlock reaches the keyring.
 void PushRemote(const std::string& text);
 // Merges a changed copy into the open vault by ids, stamps and tombstones;
 // true when the vault changed in memory (the caller saves).

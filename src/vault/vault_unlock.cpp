@@ -187,6 +187,4 @@ std::string SyncInfo() {
   return Loc::T("Démarrera à la prochaine ouverture du coffre (Mots de passe…).");
 }
 
-std::string SyncStatus() { return S().sync_status; }
-
 }  // namespace Vault
