@@ -68,6 +68,8 @@ class OurFind {
     gint64 last_key = 0;
     for (const char c : std::string(kWord)) {
       typed += c;
+      // Only the last text's count is the answer: a shorter one may be counted during a gap.
+      counted_ = -1;
       web_.FindStart(typed, 2500);
       last_key = g_get_monotonic_time();
       if (typed.size() < std::string(kWord).size()) platform::RunLoopUntil([] { return false; }, gap_ms);
