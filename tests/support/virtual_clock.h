@@ -1,6 +1,8 @@
 #pragma once
 // Switches the scheduler to the virtual clock for the life of the object.
 
+#include <chrono>
+
 #include "platform/loop.h"
 
 namespace testsupport {
@@ -13,9 +15,22 @@ class VirtualClock {
   VirtualClock& operator=(const VirtualClock&) = delete;
 
   void Advance(int ms) { platform::virtual_clock::Advance(ms); }
+  // Moves the clock by the real time since the last call, in 20 ms steps:
+  // a wait that drives the program's timers while real work runs (a TLS
+  // handshake, a fetch) never lets a watchdog judge work a loaded machine
+  // is still doing.
+  void CatchUp() {
+    const auto now = std::chrono::steady_clock::now();
+    if (now - caught_up_ < std::chrono::milliseconds(20)) return;
+    caught_up_ = now;
+    Advance(20);
+  }
   void SetWall(double seconds) { platform::virtual_clock::SetWallSeconds(seconds); }
   double Wall() const { return platform::WallSeconds(); }
   std::int64_t Micros() const { return platform::MonotonicMicros(); }
+
+ private:
+  std::chrono::steady_clock::time_point caught_up_;
 };
 
 }  // namespace testsupport

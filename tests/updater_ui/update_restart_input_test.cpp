@@ -50,15 +50,8 @@ class UpdateRestartInputTest : public testsupport::MainWindowFixture {
     platform::relaunch::testing::SetStartedByRelaunch(false);
     MainWindowFixture::TearDown();
   }
-  // The card's frames and the updater's steps run on the test's clock: it
-  // moves no faster than real time, so that the updater's watchdog never
-  // judges a fetch a loaded machine is still answering.
-  void Tick() {
-    const auto now = std::chrono::steady_clock::now();
-    if (now - ticked_ < std::chrono::milliseconds(20)) return;
-    ticked_ = now;
-    clock_.Advance(20);
-  }
+  // The card's frames and the updater's steps run on the test's clock, at real time.
+  void Tick() { clock_.CatchUp(); }
   // Clicks the card's primary button once the page of that stage has slid in.
   void ClickPrimaryOn(int stage) {
     UpdateWindow* w = nullptr;
@@ -74,7 +67,6 @@ class UpdateRestartInputTest : public testsupport::MainWindowFixture {
   testsupport::TestSigningKey key_;
   fs::path root_;
   fs::path relaunched_;
-  std::chrono::steady_clock::time_point ticked_;
 };
 
 TEST_F(UpdateRestartInputTest, TwoTabsComeBackAfterTheRestartAndThePreviousVersionStays) {

@@ -133,12 +133,26 @@ TEST_F(MainWindowCardsWmTest, TheCertificatePageAndItsCardOfAnExpiredAndASelfSig
                         Case{"expired", expired, "Non valide (date dépassée ou pas encore active)"}}) {
     SCOPED_TRACE(c.name);
     if (&c.url == &self_signed) {
-      window->NavigateTo(c.url);  // the TLS layer refuses it for real
-      clock_.Advance(10);
-      ASSERT_TRUE(WaitUntil([&] {
-        clock_.Advance(1);
-        return tab->FailedCertificate && tab->FailedCertificateURL == c.url;
-      }, 20000)) << tab->FailedCertificateURL << " " << tab->PageURL << " " << tab->FailedCertificate.has_value();
+      // The TLS layer refuses it for real. On a loaded machine the engine now and then ends a
+      // loopback handshake as a plain failure, without naming the certificate: this test wants
+      // the pictures, so it asks again (the rule itself is held by the navigation tests).
+      bool refused = false;
+      for (int attempt = 0; attempt < 3 && !refused; ++attempt) {
+        if (attempt > 0) {  // off the error page first, so that the wait below sees the new load's end
+          window->NavigateTo(server_.URL("/a"));
+          clock_.Advance(10);
+          WaitLoaded(window, server_.URL("/a"));
+        }
+        window->NavigateTo(c.url);
+        clock_.Advance(10);
+        // At real time: the load's watchdog must not judge a handshake a loaded machine still makes.
+        WaitUntil([&] {
+          clock_.CatchUp();
+          refused = tab->FailedCertificate && tab->FailedCertificateURL == c.url;
+          return refused || (tab->PageURL.find("rezuvid_erreur.html") != std::string::npos && !tab->IsLoading);
+        }, 20000);
+      }
+      ASSERT_TRUE(refused) << tab->FailedCertificateURL << " " << tab->PageURL;
     } else {
       // No server here presents an expired certificate: it stands in for what the TLS layer refused.
       std::optional<platform::CertificateInfo> cert = platform::CertificateFromDer(ca.Issue(
