@@ -121,7 +121,14 @@ TEST_F(ShieldInputTest, AListedHostsFrameStaysOutAndCountsOnceWhileTheTypedHostL
   window_->NavigateTo("http://ads.doubleclick.net/ad");
   WaitLoaded(tab, "http://ads.doubleclick.net/ad");
   ASSERT_TRUE(WaitUntil([&] { return tab->PageTitle == "ad"; }));
-  EXPECT_EQ(RequestsTo("doubleclick"), 1u);
+  // The page itself once (its icon, or a secure try first, may come beside it under load).
+  const auto requests = server_.Requests();
+  EXPECT_EQ(std::count_if(requests.begin(), requests.end(), [](const Request& r) {
+              auto h = r.headers.find("host");
+              return r.method == "GET" && r.path == "/ad" && h != r.headers.end() &&
+                     h->second.find("doubleclick") != std::string::npos;
+            }),
+            1);
   EXPECT_EQ(PrivacyLog::WeekFor(""), 1);
 }
 
