@@ -50,13 +50,11 @@ class UpdateRestartInputTest : public testsupport::MainWindowFixture {
     platform::relaunch::testing::SetStartedByRelaunch(false);
     MainWindowFixture::TearDown();
   }
-  // The card's frames and the updater's steps run on the test's clock, at real time.
-  void Tick() { clock_.CatchUp(); }
   // Clicks the card's primary button once the page of that stage has slid in.
   void ClickPrimaryOn(int stage) {
     UpdateWindow* w = nullptr;
     ASSERT_TRUE(WaitUntil([&] {
-      Tick();
+      clock_.CatchUp();  // the card and the updater run on the test's clock
       w = UpdateWindow::Current();
       return w && w->IsVisible() && Updater::CurrentStage() == stage && w->StepNo == stage && w->PageT >= 1;
     })) << Updater::CurrentStage() << " " << Updater::ErrText;
@@ -83,7 +81,7 @@ TEST_F(UpdateRestartInputTest, TwoTabsComeBackAfterTheRestartAndThePreviousVersi
     ClickPrimaryOn(Updater::kOffer);  // "Installer la mise à jour"
     ClickPrimaryOn(Updater::kReady);  // "Redémarrer maintenant"
     ASSERT_TRUE(WaitUntil([&] {
-      Tick();
+      clock_.CatchUp();  // the card and the updater run on the test's clock
       return !relaunched_.empty();
     }));
     EXPECT_EQ(relaunched_, root_ / "current/dorv-web");
