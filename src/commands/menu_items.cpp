@@ -43,6 +43,13 @@ std::unique_ptr<platform::MenuItem> Standard(const std::string& caption, const s
   return item;
 }
 
+std::unique_ptr<platform::MenuItem> Quit(const std::string& caption, const std::string& key) {
+  auto item = std::make_unique<platform::MenuItem>(Loc::T(caption));
+  item->Kind = platform::MenuItemKind::Quit;
+  item->Shortcut = ShortcutText(key, false, false);
+  return item;
+}
+
 std::unique_ptr<platform::MenuItem> Title(const std::string& caption) {
   auto menu = std::make_unique<platform::MenuItem>(Loc::T(caption));
   menu->Submenu = true;

@@ -32,6 +32,9 @@ std::unique_ptr<platform::MenuItem> Command(const std::string& caption, const st
 // and Cmd with the key; no tag and no handler of ours.
 std::unique_ptr<platform::MenuItem> Standard(const std::string& caption, const std::string& name,
                                              const std::string& key);
+// The desktop's quit item: the caption through Loc::T and Cmd with the key; no
+// tag and no handler of ours.
+std::unique_ptr<platform::MenuItem> Quit(const std::string& caption, const std::string& key);
 // A menu or submenu titled with the caption through Loc::T.
 std::unique_ptr<platform::MenuItem> Title(const std::string& caption);
 std::unique_ptr<platform::MenuItem> Separator();

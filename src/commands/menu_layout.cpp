@@ -14,6 +14,22 @@ constexpr Row CKeys(std::string_view tag, Keys keys) { return {Kind::Command, ta
 constexpr Row E(std::string_view caption, std::string_view name, std::string_view key = {}) {
   return {Kind::Edit, name, caption, {key}};
 }
+// A command in the application's own menu; named: its caption leads the product's name.
+constexpr Row App(std::string_view tag, platform::MenuItemKind place, std::string_view caption = {}, bool named = false) {
+  return {.kind = Kind::Command, .tag = tag, .caption = caption, .place = place, .named = named};
+}
+constexpr Row Named(std::string_view tag, std::string_view caption, std::string_view after_name) {
+  return {.kind = Kind::Command, .tag = tag, .caption = caption, .named = true, .after_name = after_name};
+}
+constexpr Row Own(std::string_view tag, std::string_view caption) { return {Kind::Command, tag, caption}; }
+constexpr Row Sub(std::string_view caption, Rows entries) {
+  return {.kind = Kind::Submenu, .caption = caption, .entries = entries};
+}
+constexpr Row Fill(Slot slot, std::string_view caption) {
+  return {.kind = Kind::Slot, .caption = caption, .slot = slot};
+}
+constexpr Row kQuit{.kind = Kind::Quit, .caption = "Quitter", .keys = {"Q"}};
+using platform::MenuItemKind;
 
 // ---- the browser bar ----
 
@@ -22,7 +38,11 @@ const Row kFile[] = {C("newtab"),      C("newwindow"),    C("newprivate"), C("op
                      C("capture"),     C("print"),        C("openpreview"), C("openzelto"), C("savepdfdl"),
                      kSep,             C("downloads"),    C("alldownloads"), C("resumefile"), kSep,
                      C("importdata"),  C("exportdata"),   C("passwords"),  C("autofill"),   C("external"),
-                     kSep};
+                     kSep,
+                     App("about", MenuItemKind::AppMenu, "À propos de ", true),
+                     App("checkupdate", MenuItemKind::AppMenu),
+                     App("prefs", MenuItemKind::Preferences),
+                     kQuit};
 
 const Row kEditTop[] = {E("Annuler", "EditUndo", "Z"),  kSep, E("Couper", "EditCut", "X"),
                         E("Copier", "EditCopy", "C"),   E("Coller", "EditPaste", "V"),
@@ -47,7 +67,8 @@ const Row kFavorites[] = {C("togglefav"), C("editcurrentfav"), C("newfavfolder")
 
 const Row kWindow[] = {C("winmin"), C("winzoom"), kSep, C("prevtab"), C("nexttab"), kSep};
 
-const Row kHelpEnd[] = {kSep, C("feedbackbug"), C("feedbackidea")};
+// The window puts the browser's name after the tour's caption.
+const Row kHelp[] = {Named("tour", "Visite guidée de ", "…"), kSep, C("feedbackbug"), C("feedbackidea")};
 
 const Row kDevTools[] = {C("devinspector"), C("devconsole"), C("devsource"),     C("devresources"), kSep,
                          C("devtimeline"),  C("devselect"),  kSep,               C("devclearcache")};
@@ -55,7 +76,8 @@ const Row kDevTools[] = {C("devinspector"), C("devconsole"), C("devsource"),    
 // ---- the web-app bar ----
 
 const Row kAppFile[] = {CKeys("closewindow", {"W"}), kSep, C("savepage"), C("pdf"), C("print"), kSep,
-                        C("alldownloads"), C("external"), kSep};
+                        C("alldownloads"), C("external"), kSep, App("about", MenuItemKind::AppMenu, "À propos de ", true),
+                        kQuit};
 
 const Row kAppEdit[] = {C("copylink"), C("share"), kSep, C("find"), C("findnext"), C("findprev")};
 
@@ -66,11 +88,26 @@ const Row kAppHistory[] = {C("back"), C("forward"), C("apphome")};
 
 const Row kAppWindow[] = {C("winmin"), C("winzoom")};
 
+// ---- the toolbar's more popup ----
+
+// The popup words the zoom steps and the link its own way.
+const Row kMoreZoom[] = {Own("zoomin", "Zoom avant (+)"), Own("zoomout", "Zoom arrière (−)"),
+                         Own("zoomreset", "Taille réelle (100 %)")};
+
+const Row kMore[] = {C("newtab"),   C("duptab"),  C("reopen"),
+                     C("closetab"), kSep,         Sub("Zoom", kMoreZoom),
+                     Fill(Slot::Favorites, "Favoris"), Fill(Slot::History, "Historique"), kSep,
+                     C("find"),     C("print"),   Own("copylink", "Copier le lien"),
+                     C("external"), C("savepage"), C("downloads"),
+                     Fill(Slot::Blocked, "Fenêtres bloquées ("), C("importdata"), C("exportdata"),
+                     C("passwords"), kSep,        C("prefs"),
+                     C("about")};
+
 }  // namespace
 
 const BrowserBar& Browser() {
   static const BrowserBar bar{kFile, kEditTop, kEdit,      kView,    kHighlights, kViewEnd,
-                              kHistory, kFavorites, kWindow, kHelpEnd, kDevTools};
+                              kHistory, kFavorites, kWindow, kHelp, kDevTools};
   return bar;
 }
 
@@ -79,12 +116,18 @@ const AppBar& WebApp() {
   return bar;
 }
 
+Rows More() { return kMore; }
+
 std::vector<Rows> All() {
   const BrowserBar& b = Browser();
   const AppBar& a = WebApp();
-  return {b.file,    b.edit_top, b.edit,     b.view, b.highlights, b.view_end, b.history, b.favorites,
-          b.window,  b.help_end, b.dev_tools, a.file, a.edit_top,   a.edit,     a.view,    a.history,
-          a.window};
+  std::vector<Rows> lists = {b.file,      b.edit_top, b.edit,   b.view,     b.highlights, b.view_end,
+                             b.history,   b.favorites, b.window, b.help,     b.dev_tools,  a.file,
+                             a.edit_top,  a.edit,     a.view,   a.history,  a.window,     More()};
+  for (std::size_t i = 0; i < lists.size(); ++i)
+    for (const Row& row : lists[i])
+      if (row.kind == Row::Kind::Submenu) lists.push_back(row.entries);
+  return lists;
 }
 
 std::string_view CaptionOf(const Row& row) {
@@ -104,14 +147,20 @@ std::unique_ptr<platform::MenuItem> Item(std::string_view tag, const MakeCommand
   return make(std::string(CaptionOf(row)), std::string(tag), KeysOf(row));
 }
 
-void Append(platform::MenuItem& menu, Rows rows, const MakeCommand& make) {
+void Append(platform::MenuItem& menu, Rows rows, const MakeCommand& make, std::string_view name) {
   for (const Row& row : rows) {
-    if (row.kind == Row::Kind::Separator)
+    if (row.kind == Row::Kind::Separator) {
       menu.Append(MenuItems::Separator());
-    else if (row.kind == Row::Kind::Edit)
+    } else if (row.kind == Row::Kind::Edit) {
       menu.Append(MenuItems::Standard(std::string(row.caption), std::string(row.tag), std::string(row.keys.key)));
-    else
-      menu.Append(make(std::string(CaptionOf(row)), std::string(row.tag), KeysOf(row)));
+    } else if (row.kind == Row::Kind::Quit) {
+      menu.Append(MenuItems::Quit(std::string(row.caption), std::string(row.keys.key)));
+    } else if (row.kind == Row::Kind::Command) {
+      auto item = make(std::string(CaptionOf(row)), std::string(row.tag), KeysOf(row));
+      if (row.named) item->Text += std::string(name) + std::string(row.after_name);
+      item->Kind = row.place;
+      menu.Append(std::move(item));
+    }
   }
 }
 

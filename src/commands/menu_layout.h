@@ -1,9 +1,10 @@
 #pragma once
-// The fixed entries of the menu bars, in order: command rows name a registry
-// tag and take its caption and shortcut unless this place has its own; edit
-// rows name the editing command of the focused control. The entries that
-// change with the state (favorites, history, windows, the product's name) are
-// added by the window that builds the bar.
+// The fixed entries of the menus, in order: the menu bars, the application's
+// own menu and the toolbar's more popup. Command rows name a registry tag and
+// take its caption and shortcut unless this place has its own; edit rows name
+// the editing command of the focused control. The entries that change with the
+// state (favorites, history, windows, blocked pop-ups) are the window's: the
+// bars add them after the fixed rows, the popup fills its slots with them.
 
 #include <functional>
 #include <memory>
@@ -17,19 +18,30 @@
 
 namespace MenuLayout {
 
+// The popup's entries that the window's state fills.
+enum class Slot { None, Favorites, History, Blocked };
+
 struct Row {
-  enum class Kind { Separator, Command, Edit };
+  enum class Kind { Separator, Command, Edit, Quit, Submenu, Slot };
   Kind kind = Kind::Separator;
   std::string_view tag;       // a command's tag; an edit row's edit name ("EditCopy")
-  std::string_view caption;   // an edit row's caption; a command's where this place words it otherwise
-  CommandRegistry::Keys keys;  // an edit row's key; a command's where own_keys is set
+  // An edit, quit or submenu row's caption; a command's where this place words it otherwise.
+  std::string_view caption;
+  CommandRegistry::Keys keys;  // an edit or quit row's key; a command's where own_keys is set
   bool own_keys = false;
+  // Where the desktop shows a command: in its menu, or in the application's own.
+  platform::MenuItemKind place = platform::MenuItemKind::Plain;
+  // The translated caption is followed by the product's name, then by this.
+  bool named = false;
+  std::string_view after_name;
+  std::span<const Row> entries;  // a submenu's
+  Slot slot = Slot::None;        // a slot row's
 };
 
 using Rows = std::span<const Row>;
 
 struct BrowserBar {
-  Rows file, edit_top, edit, view, highlights, view_end, history, favorites, window, help_end, dev_tools;
+  Rows file, edit_top, edit, view, highlights, view_end, history, favorites, window, help, dev_tools;
 };
 struct AppBar {
   Rows file, edit_top, edit, view, history, window;
@@ -37,8 +49,10 @@ struct AppBar {
 
 const BrowserBar& Browser();
 const AppBar& WebApp();
+// The toolbar's more popup.
+Rows More();
 
-// Every list of both bars, for the checks that each names real commands.
+// Every list of the bars and the popup, submenus too, for the checks that each names real commands.
 std::vector<Rows> All();
 
 // The caption and keys a command row shows: its own, else the registry's.
@@ -50,7 +64,8 @@ using MakeCommand = std::function<std::unique_ptr<platform::MenuItem>(const std:
                                                                       const CommandRegistry::Keys& keys)>;
 // The item of a registry command, under its caption and keys.
 std::unique_ptr<platform::MenuItem> Item(std::string_view tag, const MakeCommand& make);
-// Appends the rows to the menu: command items through make, edit items and separators of their own.
-void Append(platform::MenuItem& menu, Rows rows, const MakeCommand& make);
+// Appends the rows to the menu: command items through make, with name after
+// the named ones; edit and quit items and separators of their own.
+void Append(platform::MenuItem& menu, Rows rows, const MakeCommand& make, std::string_view name = {});
 
 }  // namespace MenuLayout

@@ -1,32 +1,28 @@
 #include "commands/more_menu.h"
 
 #include "commands/bar_refresh.h"
-#include "commands/command_registry.h"
+#include "commands/menu_layout.h"
 #include "core/history_store.h"
 #include "core/loc.h"
 #include "core/settings.h"
-#include "core/text.h"
 
 namespace MoreMenu {
 namespace {
 
 using Item = platform::popup::Item;
+using MenuLayout::Row;
 
-// An entry with a translated caption.
-Item Entry(const std::string& caption, const std::string& tag, bool enabled = true) {
-  return Item::Entry(Loc::T(caption), tag, enabled);
-}
-
-// A command's entry under its caption in the registry.
-Item Command(const std::string& tag, bool enabled = true) {
-  return Entry(std::string(CommandRegistry::Find(tag)->caption), tag, enabled);
+// A command row's entry: its caption translated, enabled by its rule.
+Item Command(const Row& row, const CommandRules::Facts& rules) {
+  return Item::Entry(Loc::T(MenuLayout::CaptionOf(row)), std::string(row.tag),
+                     CommandRules::IsEnabled(row.tag, rules));
 }
 
 std::string Field(const std::vector<std::string>& list, std::size_t i) { return i < list.size() ? list[i] : ""; }
 
-std::vector<Item> HistoryEntries() {
+std::vector<Item> HistoryEntries(const CommandRules::Facts& rules) {
   const auto& urls = Settings::HistURLs;
-  if (urls.empty()) return {Entry("(historique vide)", "", false)};
+  if (urls.empty()) return {Item::Entry(Loc::T("(historique vide)"), "", false)};
   std::vector<Item> items;
   for (std::size_t i = 0; i < urls.size() && i < 25; ++i) {
     Item item;
@@ -35,50 +31,61 @@ std::vector<Item> HistoryEntries() {
     items.push_back(std::move(item));
   }
   items.push_back(Item::Separator());
-  items.push_back(Command("clearhist"));
+  items.push_back(Command({Row::Kind::Command, "clearhist"}, rules));
   return items;
+}
+
+// The refused pop-ups, newest first, under the caption with their count; nothing
+// without a tab or a refusal.
+std::vector<Item> BlockedEntries(const Row& row, const Facts& facts) {
+  if (!facts.rules.has_tab || facts.blocked.empty()) return {};
+  std::vector<Item> blocked;
+  for (auto it = facts.blocked.rbegin(); it != facts.blocked.rend(); ++it) {
+    Item item;
+    item.caption = Loc::T("Ouvrir ") + BarRefresh::ShortTitle("", *it);
+    item.tag = "newtabgo:" + *it;
+    blocked.push_back(std::move(item));
+  }
+  const std::string caption = Loc::T(row.caption) + std::to_string(facts.blocked.size()) + ")";
+  return {Item::Submenu(caption, std::move(blocked))};
+}
+
+void Add(std::vector<Item>& items, MenuLayout::Rows rows, const Facts& facts) {
+  for (const Row& row : rows) {
+    switch (row.kind) {
+      case Row::Kind::Separator:
+        items.push_back(Item::Separator());
+        break;
+      case Row::Kind::Command:
+        items.push_back(Command(row, facts.rules));
+        break;
+      case Row::Kind::Submenu: {
+        std::vector<Item> entries;
+        Add(entries, row.entries, facts);
+        items.push_back(Item::Submenu(Loc::T(row.caption), std::move(entries)));
+        break;
+      }
+      case Row::Kind::Slot:
+        if (row.slot == MenuLayout::Slot::Favorites) {
+          items.push_back(Item::Submenu(Loc::T(row.caption), facts.favorites));
+        } else if (row.slot == MenuLayout::Slot::History) {
+          items.push_back(Item::Submenu(Loc::T(row.caption), HistoryEntries(facts.rules)));
+        } else if (row.slot == MenuLayout::Slot::Blocked) {
+          for (Item& item : BlockedEntries(row, facts)) items.push_back(std::move(item));
+        }
+        break;
+      case Row::Kind::Edit:
+      case Row::Kind::Quit:
+        break;  // the bars' own
+    }
+  }
 }
 
 }  // namespace
 
 std::vector<Item> Build(const Facts& facts) {
-  const bool web = facts.web_page;
   std::vector<Item> items;
-  items.push_back(Command("newtab"));
-  items.push_back(Command("duptab"));
-  items.push_back(Command("reopen", facts.can_reopen));
-  items.push_back(Command("closetab"));
-  items.push_back(Item::Separator());
-  // The popup words the zoom steps and the link its own way.
-  items.push_back(Item::Submenu(Loc::T("Zoom"), {Entry("Zoom avant (+)", "zoomin"),
-                                                 Entry("Zoom arrière (−)", "zoomout"),
-                                                 Entry("Taille réelle (100 %)", "zoomreset")}));
-  items.push_back(Item::Submenu(Loc::T("Favoris"), facts.favorites));
-  items.push_back(Item::Submenu(Loc::T("Historique"), HistoryEntries()));
-  items.push_back(Item::Separator());
-  items.push_back(Command("find", web));
-  items.push_back(Command("print", web));
-  items.push_back(Entry("Copier le lien", "copylink", web));
-  items.push_back(Command("external", web));
-  items.push_back(Command("savepage", web));
-  items.push_back(Command("downloads"));
-  if (facts.has_tab && !facts.blocked.empty()) {
-    std::vector<Item> blocked;
-    for (auto it = facts.blocked.rbegin(); it != facts.blocked.rend(); ++it) {
-      Item item;
-      item.caption = Loc::T("Ouvrir ") + BarRefresh::ShortTitle("", *it);
-      item.tag = "newtabgo:" + *it;
-      blocked.push_back(std::move(item));
-    }
-    const std::string caption = Loc::T("Fenêtres bloquées (") + std::to_string(facts.blocked.size()) + ")";
-    items.push_back(Item::Submenu(caption, std::move(blocked)));
-  }
-  items.push_back(Command("importdata"));
-  items.push_back(Command("exportdata"));
-  items.push_back(Command("passwords"));
-  items.push_back(Item::Separator());
-  items.push_back(Command("prefs"));
-  items.push_back(Command("about"));
+  Add(items, MenuLayout::More(), facts);
   return items;
 }
 

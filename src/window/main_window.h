@@ -490,8 +490,6 @@ class MainWindow : public platform::Window,
   void Event_MenuBarSelected();
 
  private:
-  std::unique_ptr<platform::MenuItem> AppMenuItem(const std::string& text, const std::string& tag,
-                                                  platform::MenuItemKind kind, const std::string& shortcut = "");
   std::shared_ptr<platform::MenuBar> NewMenuBar(const std::string& app_name);
   void InstallMenuBar(std::shared_ptr<platform::MenuBar> bar);
   CommandRules::Facts CommandFacts();

@@ -3,7 +3,6 @@
 // command rows and their keys.
 #include "commands/menu_items.h"
 #include "commands/menu_layout.h"
-#include "core/loc.h"
 #include "platform/window_menu_bar.h"
 #include "webapps/webapps.h"
 #include "window/main_window.h"
@@ -19,27 +18,17 @@ platform::MenuItem* Tagged(const platform::MenuItem& menu, const std::string& ta
 
 std::string ProductName() { return WebApps::IsWebAppProcess() ? WebApps::SelfName() : std::string("Dorv Web"); }
 
-void AddRows(MainWindow& window, platform::MenuItem& menu, MenuLayout::Rows rows) {
-  MenuLayout::Append(menu, rows, [&window](const std::string& caption, const std::string& tag,
-                                           const CommandRegistry::Keys& keys) {
-    return window.MakeItem(caption, tag, std::string(keys.key), keys.shift, keys.option);
-  });
+// name: what follows the caption of a row that names the product.
+void AddRows(MainWindow& window, platform::MenuItem& menu, MenuLayout::Rows rows, std::string_view name = {}) {
+  MenuLayout::Append(
+      menu, rows,
+      [&window](const std::string& caption, const std::string& tag, const CommandRegistry::Keys& keys) {
+        return window.MakeItem(caption, tag, std::string(keys.key), keys.shift, keys.option);
+      },
+      name);
 }
 
 }  // namespace
-
-std::unique_ptr<platform::MenuItem> MainWindow::AppMenuItem(const std::string& text, const std::string& tag,
-                                                            platform::MenuItemKind kind,
-                                                            const std::string& shortcut) {
-  auto item = std::make_unique<platform::MenuItem>(text, tag);
-  item->Kind = kind;
-  item->Shortcut = shortcut;
-  if (kind == platform::MenuItemKind::Quit) return item;  // the desktop's quit, no handler of ours
-  item->AutoEnabled = false;
-  item->Enabled = true;
-  item->OnAction = [this, life = Life()](platform::MenuItem& chosen) { return life.expired() || MenuAction(chosen); };
-  return item;
-}
 
 std::shared_ptr<platform::MenuBar> MainWindow::NewMenuBar(const std::string& app_name) {
   auto bar = std::make_shared<platform::MenuBar>(this);
@@ -67,12 +56,7 @@ void MainWindow::BuildMenuBar() {
   const MenuLayout::BrowserBar& b = MenuLayout::Browser();
 
   auto file = MenuItems::Title("Fichier");
-  AddRows(*this, *file, b.file);
-  file->Append(AppMenuItem(Loc::T("À propos de ") + product, "about", platform::MenuItemKind::AppMenu));
-  file->Append(AppMenuItem(Loc::T("Rechercher des mises à jour…"), "checkupdate", platform::MenuItemKind::AppMenu));
-  file->Append(AppMenuItem(Loc::T("Préférences…"), "prefs", platform::MenuItemKind::Preferences,
-                           ShortcutText(",", false, false)));
-  file->Append(AppMenuItem(Loc::T("Quitter"), "", platform::MenuItemKind::Quit, ShortcutText("Q", false, false)));
+  AddRows(*this, *file, b.file, product);
   bar->Append(std::move(file));
 
   auto edit = MenuItems::Title("Édition");
@@ -107,8 +91,7 @@ void MainWindow::BuildMenuBar() {
   WinBarMenu = bar->Append(std::move(window));
 
   auto help = MenuItems::Title("Aide");
-  help->Append(MakeItem(Loc::T("Visite guidée de ") + "Dorv Web" + "…", "tour"));
-  AddRows(*this, *help, b.help_end);
+  AddRows(*this, *help, b.help, "Dorv Web");  // the browser's tour, also in a web app's process
   bar->Append(std::move(help));
 
   InstallMenuBar(std::move(bar));
@@ -121,9 +104,7 @@ void MainWindow::BuildAppMenuBar() {
   const MenuLayout::AppBar& a = MenuLayout::WebApp();
 
   auto file = MenuItems::Title("Fichier");
-  AddRows(*this, *file, a.file);
-  file->Append(AppMenuItem(Loc::T("À propos de ") + name, "about", platform::MenuItemKind::AppMenu));
-  file->Append(AppMenuItem(Loc::T("Quitter"), "", platform::MenuItemKind::Quit, ShortcutText("Q", false, false)));
+  AddRows(*this, *file, a.file, name);
   bar->Append(std::move(file));
 
   auto edit = MenuItems::Title("Édition");

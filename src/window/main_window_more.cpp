@@ -7,11 +7,9 @@
 std::vector<platform::popup::Item> MainWindow::MoreMenuItems() {
   BrowserTab* tab = CurrentTab();
   MoreMenu::Facts facts;
-  facts.has_tab = tab != nullptr;
-  facts.web_page = tab && !tab->PageURL.empty() && !IsNewTab(tab->PageURL);
-  facts.can_reopen = !tabs_.Closed().empty();
+  facts.rules = CommandFacts();
   if (tab) facts.blocked = tab->BlockedURLs;
-  facts.favorites = FavoritesMenu::Build({facts.web_page, tab && IsFavorite(tab->PageURL)});
+  facts.favorites = FavoritesMenu::Build({facts.rules.web_page, facts.rules.is_favorite});
   return MoreMenu::Build(facts);
 }
 

@@ -34,6 +34,9 @@ void CollectTags(const std::vector<Item>& items, std::vector<std::string>& tags)
   }
 }
 
+// A caption as the lookup takes it: without the blanks that lead a name or a number.
+std::string Key(std::string_view caption) { return Text::Trim(std::string(caption)); }
+
 // The English table, to ask whether a French caption is one of its keys.
 Loc::Translations EnglishTable() {
   Loc::testing::Reset();
@@ -49,7 +52,7 @@ TEST_F(CommandRegistryTest, EveryTagTheMenusOfferResolvesToACommandWithACaptionO
   for (MenuLayout::Rows rows : MenuLayout::All()) {
     for (const MenuLayout::Row& row : rows) {
       if (row.kind == MenuLayout::Row::Kind::Separator) continue;
-      captions.emplace_back(MenuLayout::CaptionOf(row));
+      captions.push_back(Key(MenuLayout::CaptionOf(row)));
       if (row.kind != MenuLayout::Row::Kind::Command) continue;
       ++commands;
       const CommandRegistry::Command* command = CommandRegistry::Find(row.tag);
@@ -63,7 +66,8 @@ TEST_F(CommandRegistryTest, EveryTagTheMenusOfferResolvesToACommandWithACaptionO
 
   // The popup, with every entry it can hold.
   MoreMenu::Facts facts;
-  facts.has_tab = facts.web_page = facts.can_reopen = true;
+  facts.rules.has_tab = facts.rules.web_page = true;
+  facts.rules.closed_tabs = 1;
   facts.blocked = {"https://pop.test/"};
   Settings::HistURLs = {"https://seen.test/"};
   Settings::HistTitles = {"Seen"};
@@ -73,7 +77,9 @@ TEST_F(CommandRegistryTest, EveryTagTheMenusOfferResolvesToACommandWithACaptionO
   for (const std::string& tag : popup) {
     const CommandTag::Resolved resolved = CommandTag::Resolve(tag, [] { return false; });
     EXPECT_NE(resolved.route, CommandTag::Route::Nothing) << tag;
-    if (resolved.route == CommandTag::Route::Command) EXPECT_NE(CommandRegistry::Find(resolved.name), nullptr) << tag;
+    if (resolved.route == CommandTag::Route::Command) {
+      EXPECT_NE(CommandRegistry::Find(resolved.name), nullptr) << tag;
+    }
   }
 
   const Loc::Translations english = EnglishTable();
@@ -97,12 +103,32 @@ TEST_F(CommandRegistryTest, EveryCommandIsOnceInLowerCaseWithACaptionOfTheTables
     if (command.group == Group::Developer) handled = DevCommands::Run(tag, host_);
     EXPECT_TRUE(handled) << tag;
     // A handler of one group takes no command of another.
-    if (command.group != Group::PageTools) EXPECT_FALSE(PageTools::Run(tag, host_)) << tag;
-    if (command.group != Group::Application) EXPECT_FALSE(AppCommands::Run(tag, host_)) << tag;
-    if (command.group != Group::Developer) EXPECT_FALSE(DevCommands::Run(tag, host_)) << tag;
+    if (command.group != Group::PageTools) {
+      EXPECT_FALSE(PageTools::Run(tag, host_)) << tag;
+    }
+    if (command.group != Group::Application) {
+      EXPECT_FALSE(AppCommands::Run(tag, host_)) << tag;
+    }
+    if (command.group != Group::Developer) {
+      EXPECT_FALSE(DevCommands::Run(tag, host_)) << tag;
+    }
   }
   const Loc::Translations english = EnglishTable();
   for (const std::string& caption : captions) EXPECT_FALSE(Loc::Entry(english, caption).empty()) << caption;
+}
+
+// A command that no list offers could only be typed as a shortcut, if it has one.
+TEST_F(CommandRegistryTest, EveryCommandIsOfferedByAListOfTheMenus) {
+  std::set<std::string> offered;
+  for (MenuLayout::Rows rows : MenuLayout::All())
+    for (const MenuLayout::Row& row : rows)
+      if (row.kind == MenuLayout::Row::Kind::Command) offered.emplace(row.tag);
+  for (const CommandRegistry::Command& command : CommandRegistry::All()) {
+    if (command.tag == "none") continue;  // the placeholders' tag
+    // The developer menu adds the commands of its submenus as it builds them; its window's test lists them.
+    if (command.group == Group::Developer) continue;
+    EXPECT_TRUE(offered.count(std::string(command.tag))) << command.tag;
+  }
 }
 
 }  // namespace

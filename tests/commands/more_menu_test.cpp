@@ -29,6 +29,17 @@ class MoreMenuTest : public testsupport::FrenchTest {
       if (i.caption == caption) return &i;
     return nullptr;
   }
+  // A window with or without a tab, a web page and a closed tab to reopen.
+  static MoreMenu::Facts Facts(bool has_tab, bool web_page, bool can_reopen, std::vector<std::string> blocked = {},
+                               std::vector<Item> favorites = {}) {
+    MoreMenu::Facts facts;
+    facts.rules.has_tab = has_tab;
+    facts.rules.web_page = web_page;
+    facts.rules.closed_tabs = can_reopen ? 1 : 0;
+    facts.blocked = std::move(blocked);
+    facts.favorites = std::move(favorites);
+    return facts;
+  }
   static std::vector<std::string> Tags(const std::vector<Item>& items) {
     std::vector<std::string> tags;
     for (const Item& i : items) tags.push_back(i.separator ? "-" : i.submenu.empty() ? i.tag : "[" + i.caption + "]");
@@ -42,9 +53,9 @@ TEST_F(MoreMenuTest, EntriesInOrderAndWhichAreDisabled) {
     bool page_entries;
   };
   const std::vector<Item> favorites{Item::Entry("Shop", "go:https://shop.test/")};
-  MoreMenu::Facts web{true, true, true, {}, favorites};
-  MoreMenu::Facts own{true, false, false, {}, favorites};
-  MoreMenu::Facts none{false, false, false, {}, favorites};
+  const MoreMenu::Facts web = Facts(true, true, true, {}, favorites);
+  const MoreMenu::Facts own = Facts(true, false, false, {}, favorites);
+  const MoreMenu::Facts none = Facts(false, false, false, {}, favorites);
   for (const Case& c : {Case{web, true}, Case{own, false}, Case{none, false}}) {
     const std::vector<Item> items = MoreMenu::Build(c.facts);
     EXPECT_EQ(Tags(items),
@@ -56,7 +67,7 @@ TEST_F(MoreMenuTest, EntriesInOrderAndWhichAreDisabled) {
       if (i.separator || !i.submenu.empty()) continue;
       const bool page = i.tag == "find" || i.tag == "print" || i.tag == "copylink" || i.tag == "external" ||
                         i.tag == "savepage";
-      const bool expected = page ? c.page_entries : i.tag == "reopen" ? c.facts.can_reopen : true;
+      const bool expected = page ? c.page_entries : i.tag == "reopen" ? c.facts.rules.closed_tabs > 0 : true;
       EXPECT_EQ(i.enabled, expected) << i.tag;
       EXPECT_FALSE(i.checked) << i.tag;
     }
@@ -97,7 +108,7 @@ TEST_F(MoreMenuTest, HistoryShowsTheNewest25WithShortTitles) {
 }
 
 TEST_F(MoreMenuTest, BlockedPopUpsNewestFirstOnlyWithATab) {
-  MoreMenu::Facts facts{true, true, false, {"https://a.test/", "https://b.test/", "https://c.test/"}, {}};
+  MoreMenu::Facts facts = Facts(true, true, false, {"https://a.test/", "https://b.test/", "https://c.test/"});
   const std::vector<Item> items = MoreMenu::Build(facts);
   const Item* blocked = Find(items, "Fenêtres bloquées (3)");
   ASSERT_NE(blocked, nullptr);
@@ -107,15 +118,15 @@ TEST_F(MoreMenuTest, BlockedPopUpsNewestFirstOnlyWithATab) {
   EXPECT_EQ(blocked->submenu[0].tag, "newtabgo:https://c.test/");
   EXPECT_EQ(blocked->submenu[2].tag, "newtabgo:https://a.test/");
 
-  facts.has_tab = false;
+  facts.rules.has_tab = false;
   EXPECT_EQ(Find(MoreMenu::Build(facts), "Fenêtres bloquées (3)"), nullptr);
-  facts.has_tab = true;
+  facts.rules.has_tab = true;
   facts.blocked.clear();
   EXPECT_EQ(MoreMenu::Build(facts).size(), 21u);
 }
 
 TEST_F(MoreMenuTest, TheFavoritesSubmenuIsTheOneTheFactsBring) {
-  MoreMenu::Facts facts{true, true, false, {}, {}};
+  MoreMenu::Facts facts = Facts(true, true, false);
   facts.favorites = {Item::Entry("Shop", "go:https://shop.test/"), Item::Separator()};
   const std::vector<Item> favorites = Find(MoreMenu::Build(facts), "Favoris")->submenu;
   EXPECT_EQ(Tags(favorites), (std::vector<std::string>{"go:https://shop.test/", "-"}));
