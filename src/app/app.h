@@ -79,8 +79,6 @@ class App : public platform::Application, public AppHooks {
   void MarkLaunchDone();
   void CheckForUpdates();
   void LogError(const platform::CaughtError& error);
-  std::unique_ptr<platform::MenuItem> IdleItem(const std::string& caption, const std::string& tag,
-                                               const std::string& shortcut);
 
   std::shared_ptr<platform::MenuBar> mIdleBar;
   bool mLaunchDone = false;

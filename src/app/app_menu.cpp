@@ -5,20 +5,14 @@
 #include "cards/about_window.h"
 #include "cards/feedback_window.h"
 #include "commands/menu_items.h"
+#include "commands/menu_layout.h"
 #include "core/loc.h"
-#include "core/text.h"
 #include "downloads/download_manager.h"
 #include "platform/dialogs.h"
 #include "prefs/prefs_window.h"
 #include "webapps/webapps.h"
 
 namespace {
-
-// Caption "|" item name "|" key: the standard editing commands, which act on
-// the focused text field of any window.
-const char* const kEditRows[] = {"Annuler|EditUndo|Z",  "-||",
-                                 "Couper|EditCut|X",     "Copier|EditCopy|C",
-                                 "Coller|EditPaste|V",  "Tout sélectionner|EditSelectAll|A"};
 
 void ShowFeedback(const std::string& mode) {
   // No page address is offered from here, and the form takes its own place.
@@ -27,48 +21,25 @@ void ShowFeedback(const std::string& mode) {
 
 }  // namespace
 
-std::unique_ptr<platform::MenuItem> App::IdleItem(const std::string& caption, const std::string& tag,
-                                                  const std::string& shortcut) {
-  auto item = std::make_unique<platform::MenuItem>(caption, tag);
-  item->Shortcut = shortcut;
-  item->AutoEnabled = false;
-  item->Enabled = true;
-  item->OnAction = [this](platform::MenuItem& chosen) { return IdleAction(chosen.Tag); };
-  return item;
-}
-
 void App::InstallIdleMenuBar() {
   if (!mIdleBar) {
     std::string name = WebApps::IsWebAppProcess() ? WebApps::SelfName() : std::string("Dorv Web");
     auto bar = std::make_shared<platform::MenuBar>();
     bar->AppMenuTitle = name;
 
+    const MenuLayout::IdleBar& rows = MenuLayout::Idle();
+    const MenuLayout::MakeCommand make = [this](const std::string& caption, const std::string& tag,
+                                                const CommandRegistry::Keys& keys) {
+      return MenuItems::Command(caption, tag, std::string(keys.key), keys.shift, keys.option,
+                                [this](platform::MenuItem& chosen) { return IdleAction(chosen.Tag); });
+    };
+
     auto file = std::make_unique<platform::MenuItem>(Loc::T("Fichier"));
-    file->Append(IdleItem(Loc::T("Nouvelle fenêtre"), "newwindow", "Cmd-N"));
-    file->Append(IdleItem(Loc::T("Nouvelle fenêtre privée"), "newprivate", "Cmd-Shift-N"));
-    file->Append(IdleItem(Loc::T("Ouvrir un fichier…"), "openfile", "Cmd-O"));
-    file->Append(std::make_unique<platform::MenuItem>("-"));
-    file->Append(IdleItem(Loc::T("Tous les téléchargements"), "alldownloads", "Cmd-Shift-J"));
-    file->Append(IdleItem(Loc::T("À propos de ") + name, "about", ""))->Kind = platform::MenuItemKind::AppMenu;
-    file->Append(IdleItem(Loc::T("Préférences…"), "prefs", "Cmd-,"))->Kind = platform::MenuItemKind::Preferences;
-    auto quit = std::make_unique<platform::MenuItem>(Loc::T("Quitter"));
-    quit->Shortcut = "Cmd-Q";
-    quit->Kind = platform::MenuItemKind::Quit;
-    file->Append(std::move(quit));
-
+    MenuLayout::Append(*file, rows.file, make, name);
     auto edit = std::make_unique<platform::MenuItem>(Loc::T("Édition"));
-    for (const char* row : kEditRows) {
-      auto fields = Text::Split(row, '|');
-      if (fields[0] == "-") {
-        edit->Append(std::make_unique<platform::MenuItem>("-"));
-        continue;
-      }
-      edit->Append(MenuItems::Standard(fields[0], fields[1], fields[2]));
-    }
-
+    MenuLayout::Append(*edit, rows.edit, make);
     auto help = std::make_unique<platform::MenuItem>(Loc::T("Aide"));
-    help->Append(IdleItem(Loc::T("Signaler un bug…"), "feedbackbug", ""));
-    help->Append(IdleItem(Loc::T("Proposer une nouvelle fonction…"), "feedbackidea", ""));
+    MenuLayout::Append(*help, rows.help, make);
 
     bar->Append(std::move(file));
     bar->Append(std::move(edit));

@@ -88,6 +88,18 @@ const Row kAppHistory[] = {C("back"), C("forward"), C("apphome")};
 
 const Row kAppWindow[] = {C("winmin"), C("winzoom")};
 
+// ---- the bar without a window ----
+
+const Row kIdleFile[] = {C("newwindow"),   C("newprivate"), C("openfile"), kSep, C("alldownloads"),
+                         App("about", MenuItemKind::AppMenu, "À propos de ", true),
+                         App("prefs", MenuItemKind::Preferences), kQuit};
+
+// The standard editing commands, which act on the focused text field of any window.
+const Row kIdleEdit[] = {E("Annuler", "EditUndo", "Z"), kSep, E("Couper", "EditCut", "X"), E("Copier", "EditCopy", "C"),
+                         E("Coller", "EditPaste", "V"), E("Tout sélectionner", "EditSelectAll", "A")};
+
+const Row kIdleHelp[] = {C("feedbackbug"), C("feedbackidea")};
+
 // ---- the toolbar's more popup ----
 
 // The popup words the zoom steps and the link its own way.
@@ -116,6 +128,11 @@ const AppBar& WebApp() {
   return bar;
 }
 
+const IdleBar& Idle() {
+  static const IdleBar bar{kIdleFile, kIdleEdit, kIdleHelp};
+  return bar;
+}
+
 Rows More() { return kMore; }
 
 std::vector<Rows> All() {
@@ -123,7 +140,8 @@ std::vector<Rows> All() {
   const AppBar& a = WebApp();
   std::vector<Rows> lists = {b.file,      b.edit_top, b.edit,   b.view,     b.highlights, b.view_end,
                              b.history,   b.favorites, b.window, b.help,     b.dev_tools,  a.file,
-                             a.edit_top,  a.edit,     a.view,   a.history,  a.window,     More()};
+                             a.edit_top,  a.edit,     a.view,   a.history,  a.window,     Idle().file,
+                             Idle().edit, Idle().help, More()};
   for (std::size_t i = 0; i < lists.size(); ++i)
     for (const Row& row : lists[i])
       if (row.kind == Row::Kind::Submenu) lists.push_back(row.entries);

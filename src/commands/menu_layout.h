@@ -1,6 +1,6 @@
 #pragma once
-// The fixed entries of the menus, in order: the menu bars, the application's
-// own menu and the toolbar's more popup. Command rows name a registry tag and
+// The fixed entries of the menus, in order: the menu bars (also the one
+// without a window), the application's own menu and the toolbar's more popup. Command rows name a registry tag and
 // take its caption and shortcut unless this place has its own; edit rows name
 // the editing command of the focused control. The entries that change with the
 // state (favorites, history, windows, blocked pop-ups) are the window's: the
@@ -47,8 +47,14 @@ struct AppBar {
   Rows file, edit_top, edit, view, history, window;
 };
 
+// The application's bar while no window is open.
+struct IdleBar {
+  Rows file, edit, help;
+};
+
 const BrowserBar& Browser();
 const AppBar& WebApp();
+const IdleBar& Idle();
 // The toolbar's more popup.
 Rows More();
 
