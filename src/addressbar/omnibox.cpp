@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <unordered_map>
 
+#include "addressbar/card_rows.h"
 #include "addressbar/habits.h"
 #include "addressbar/page_index.h"
 #include "addressbar/search_services.h"
@@ -38,10 +39,6 @@ OmniboxOwner* Owner = nullptr;
 std::function<void(const std::string&)> RequestIcon = Favicons::RequestForURL;
 
 namespace {
-
-constexpr std::size_t kSearchRows = 6;
-constexpr int kPastSearches = 2;
-constexpr int kLocalRows = 7;
 
 // One distinct address considered for the local rows.
 struct Candidate {
@@ -113,7 +110,7 @@ void AddLocalRows(const std::string& text) {
   const int count = PageIndex::Count();
   for (int j = 0; j < count; ++j)
     Consider(PageIndex::UrlAt(j), PageIndex::TitleAt(j), false, low, spaced_low, words);
-  for (int pick = 0; pick < kLocalRows; ++pick) {
+  for (std::size_t pick = 0; pick < kLocalRows; ++pick) {
     Candidate* best = nullptr;
     double best_score = -1;
     for (Candidate& c : mCandidates) {
@@ -164,7 +161,7 @@ void BuildRows(const std::string& text) {
   std::vector<std::string> searches;
   std::vector<double> times;
   const int count = PageIndex::Count();
-  for (int pass = 0; pass < kPastSearches; ++pass) {
+  for (std::size_t pass = 0; pass < kPastSearches; ++pass) {
     std::string best;
     double best_time = 0;
     for (int j = 0; j < count; ++j) {

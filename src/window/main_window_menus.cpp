@@ -7,6 +7,7 @@
 #include "commands/bar_refresh.h"
 #include "commands/command_rules.h"
 #include "commands/menu_items.h"
+#include "commands/menu_layout.h"
 #include "core/history_store.h"
 #include "core/loc.h"
 #include "core/settings.h"
@@ -18,15 +19,6 @@
 #include "tab/browser_tab.h"
 #include "tab/favicons.h"
 #include "window/main_window.h"
-
-namespace {
-
-// The fixed entries of the menus the refresh fills, each part ending with a separator.
-constexpr std::size_t kFavoritesFixed = 5;
-constexpr std::size_t kHistoryFixed = 7;
-constexpr std::size_t kWindowFixed = 6;
-
-}  // namespace
 
 std::string MainWindow::ShortcutText(const std::string& key, bool shift, bool option) {
   return MenuItems::ShortcutText(key, shift, option);
@@ -102,7 +94,9 @@ void MainWindow::RefreshMenuBar() {
     FavToggleItem->Text = Loc::T(tab && IsFavorite(tab->PageURL) ? "Retirer cette page des favoris"
                                                                  : "Ajouter cette page aux favoris");
 
-  BarRefresh::KeepFirst(*FavBarMenu, kFavoritesFixed);
+  // The refresh keeps each menu's fixed rows and renews what follows them.
+  const MenuLayout::BrowserBar& fixed = MenuLayout::Browser();
+  BarRefresh::KeepFirst(*FavBarMenu, fixed.favorites.size());
   if (Settings::FavURLs.empty()) {
     FavBarMenu->Append(MakeItem("(aucun favori)", "none"));
   } else {
@@ -110,13 +104,13 @@ void MainWindow::RefreshMenuBar() {
   }
 
   if (HistBarMenu) {
-    BarRefresh::KeepFirst(*HistBarMenu, kHistoryFixed);
+    BarRefresh::KeepFirst(*HistBarMenu, fixed.history.size());
     for (const BarRefresh::Entry& e : BarRefresh::RecentPages(Settings::HistURLs, Settings::HistTitles))
       HistBarMenu->Append(e.tag == "none" ? MakeItem(e.caption, e.tag) : MakeSiteItem(e.caption, e.tag, e.url));
   }
 
   if (WinBarMenu) {
-    BarRefresh::KeepFirst(*WinBarMenu, kWindowFixed);
+    BarRefresh::KeepFirst(*WinBarMenu, fixed.window.size());
     std::vector<BarRefresh::TabLine> lines;
     for (const auto& t : tabs_) lines.push_back({TabTitle(t.get()), t->PageURL});
     for (const BarRefresh::Entry& e : BarRefresh::TabEntries(lines, tabs_.CurrentIndex())) {
