@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <set>
+#include <string_view>
 
 #include "core/numbers.h"
 #include "core/page_file.h"
@@ -52,12 +54,20 @@ class Object {
   // A switch of the settings table, by its name on the page.
   Object& Switch(const char* page) {
     const Settings::Setting* row = Settings::FindSwitch(page);
+    switches_.insert(page);
     return Bool(page, row && *std::get<bool*>(row->field));
+  }
+  // The table's switches not given yet, so that a new one reaches the page.
+  Object& OtherSwitches() {
+    for (const Settings::Setting& row : Settings::Table())
+      if (row.page && !switches_.count(row.page)) Switch(row.page);
+    return *this;
   }
   std::string Done() const { return text_ + "}"; }
 
  private:
   std::string text_;
+  std::set<std::string_view> switches_;
 };
 
 }  // namespace
@@ -119,6 +129,7 @@ std::string StateJS(const std::string& current_url, bool glass) {
       .Text("histinfo", HistSync::Info())
       .Text("syncinfo", FavSync::Info())
       .Text("vaultinfo", Vault::SyncInfo())
+      .OtherSwitches()
       .Text("version", Product::kVersion);
   return s.Done();
 }

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "core/settings.h"
+#include "core/settings_table.h"
 #include "core/site_lists.h"
 #include "pages/page_command.h"
 #include "prefs/prefs_window.h"
@@ -50,6 +51,19 @@ TEST_F(PrefsPageTest, TheStateGivesEachSettingInThePagesForm) {
   EXPECT_EQ(state.find('\n'), std::string::npos);
   EXPECT_EQ(state.find("</script>"), std::string::npos);
   EXPECT_NE(state.find("gv:true,"), std::string::npos);
+}
+
+TEST_F(PrefsPageTest, EverySwitchOfTheSettingsTableIsInTheStateWithItsValue) {
+  for (const bool on : {true, false}) {
+    for (const Settings::Setting& row : Settings::Table())
+      if (row.page) *std::get<bool*>(row.field) = on;
+    const std::string state = PrefsPage::StateJS("", false);
+    for (const Settings::Setting& row : Settings::Table()) {
+      if (!row.page) continue;
+      const std::string pair = "," + std::string(row.page) + ":" + PrefsPage::B(on) + ",";
+      EXPECT_NE(state.find(pair), std::string::npos) << pair;
+    }
+  }
 }
 
 TEST_F(PrefsPageTest, TheStateKeepsThePagesKeyOrderAndServesTheStartPaneOnce) {
