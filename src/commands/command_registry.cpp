@@ -61,7 +61,7 @@ const Command kCommands[] = {
     {"prevtab", "Onglet précédent", Shift("["), G::TabsAndWindows, TwoTabs, kPrevTabKeys},
     {"taboverview", "Afficher la vue d'ensemble des onglets", Shift("O"), G::TabsAndWindows},
     {"tabsearch", "Rechercher dans les onglets…", Shift("A"), G::TabsAndWindows},
-    {"split", "Vue scindée", Shift("E"), G::TabsAndWindows, Splittable},
+    {"split", "Vue scindée", Shift("E"), G::TabsAndWindows, Splittable, {}, "Quitter la vue scindée"},
     {"winmin", "Réduire", Cmd("M"), G::TabsAndWindows},
     {"winzoom", "Zoom", kNone, G::TabsAndWindows},
     {"back", "Page précédente", Cmd("["), G::TabsAndWindows, CanGoBack, kBackKeys},
@@ -82,7 +82,7 @@ const Command kCommands[] = {
     {"zoomreset", "Taille réelle", Cmd("0"), G::PageTools},
     {"reader", "Mode lecture", Opt("R"), G::PageTools, WebPage},
     {"pip", "Image dans l'image", Shift("P"), G::PageTools, Never},
-    {"readaloud", "Lire la page à voix haute", Opt("L"), G::PageTools, WebPage},
+    {"readaloud", "Lire la page à voix haute", Opt("L"), G::PageTools, WebPage, {}, "Arrêter la lecture"},
     {"share", "Partager la page…", kNone, G::PageTools, WebPage},
     {"qr", "Code QR de la page…", kNone, G::PageTools, WebPage},
     {"copylink", "Copier le lien de la page", Shift("L"), G::PageTools, WebPage},
@@ -103,7 +103,8 @@ const Command kCommands[] = {
     {"hlnote", "Ajouter une note à la sélection…", kNone, G::PageTools, Highlightable},
     {"hlclear", "Effacer les surlignages et notes de la page", kNone, G::PageTools, Highlightable},
     // ---- the stores and the program's windows ----
-    {"togglefav", "Ajouter cette page aux favoris", Cmd("D"), G::Application, WebPage},
+    {"togglefav", "Ajouter cette page aux favoris", Cmd("D"), G::Application, WebPage, {},
+     "Retirer cette page des favoris"},
     {"editcurrentfav", "Modifier ce favori…", kNone, G::Application, Favorite},
     {"newfavfolder", "Nouveau dossier de favoris…", kNone, G::Application},
     {"managefavs", "Gérer les favoris…", Opt("B"), G::Application},
@@ -152,6 +153,12 @@ const Command* Find(std::string_view tag) {
   for (const Command& command : kCommands)
     if (command.tag == tag) return &command;
   return nullptr;
+}
+
+std::string_view CaptionFor(std::string_view tag, bool on) {
+  const Command* command = Find(tag);
+  if (!command) return tag;
+  return on && !command->caption_on.empty() ? command->caption_on : command->caption;
 }
 
 }  // namespace CommandRegistry

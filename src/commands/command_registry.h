@@ -29,11 +29,17 @@ struct Command {
   bool (*enabled)(const CommandRules::Facts&) = nullptr;  // none: always enabled
   // The keys this desktop's browsers give the command besides its shortcut.
   std::span<const platform::ShortcutKeys> other_keys = {};
+  // The caption while what the command switches is on (a favorite page, the
+  // split view, a reading); none for a command that switches nothing.
+  std::string_view caption_on = {};
 };
 
 std::span<const Command> All();
 
 // The row of an exact tag in lower case; nullptr for a word that names no command.
 const Command* Find(std::string_view tag);
+
+// The caption of a command that switches something, as it is now: its caption_on when on.
+std::string_view CaptionFor(std::string_view tag, bool on);
 
 }  // namespace CommandRegistry

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "commands/bar_refresh.h"
+#include "commands/command_registry.h"
 #include "commands/command_rules.h"
 #include "commands/menu_items.h"
 #include "commands/menu_layout.h"
@@ -80,19 +81,25 @@ std::unique_ptr<platform::MenuItem> MainWindow::FavMenuEntry(int row, bool menu_
   return make(FavoritesMenu::Entry(row));
 }
 
+namespace {
+
+// The item's caption as its command's state is now.
+void Caption(platform::MenuItem* item, std::string_view tag, bool on) {
+  if (item) item->Text = Loc::T(CommandRegistry::CaptionFor(tag, on));
+}
+
+}  // namespace
+
 void MainWindow::ReadAloudChanged() {
   if (WindowClosed) return;
-  if (ReadMenuItem)
-    ReadMenuItem->Text = Loc::T(ReadAloud::IsSpeaking() ? "Arrêter la lecture" : "Lire la page à voix haute");
+  Caption(ReadMenuItem, "readaloud", ReadAloud::IsSpeaking());
   TabBar.Invalidate();
 }
 
 void MainWindow::RefreshMenuBar() {
   if (!FavBarMenu) return;
   BrowserTab* tab = CurrentTab();
-  if (FavToggleItem)
-    FavToggleItem->Text = Loc::T(tab && IsFavorite(tab->PageURL) ? "Retirer cette page des favoris"
-                                                                 : "Ajouter cette page aux favoris");
+  Caption(FavToggleItem, "togglefav", tab && IsFavorite(tab->PageURL));
 
   // The refresh keeps each menu's fixed rows and renews what follows them.
   const MenuLayout::BrowserBar& fixed = MenuLayout::Browser();
@@ -121,9 +128,8 @@ void MainWindow::RefreshMenuBar() {
   }
 
   if (FavBarMenuItem) FavBarMenuItem->Checked = Settings::ShowFavBar;
-  if (SplitMenuItem) SplitMenuItem->Text = Loc::T(SplitActive() ? "Quitter la vue scindée" : "Vue scindée");
-  if (ReadMenuItem)
-    ReadMenuItem->Text = Loc::T(ReadAloud::IsSpeaking() ? "Arrêter la lecture" : "Lire la page à voix haute");
+  Caption(SplitMenuItem, "split", SplitActive());
+  Caption(ReadMenuItem, "readaloud", ReadAloud::IsSpeaking());
   RefreshDevMenu();
   UpdateMenuItems(menu_bar_.get());
 }

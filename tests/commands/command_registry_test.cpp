@@ -96,6 +96,7 @@ TEST_F(CommandRegistryTest, EveryCommandIsOnceInLowerCaseWithACaptionOfTheTables
     EXPECT_NE(command.group, Group::None) << tag;
     EXPECT_EQ(CommandTag::GroupOf(tag), command.group) << tag;
     captions.emplace_back(command.caption);
+    if (!command.caption_on.empty()) captions.emplace_back(command.caption_on);
     // The window's own group is checked through its dispatcher in the window's tests.
     bool handled = true;
     if (command.group == Group::PageTools) handled = PageTools::Run(tag, host_);
