@@ -1,6 +1,7 @@
 #include "app/app.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "addressbar/habits.h"
 #include "addressbar/page_index.h"
@@ -57,7 +58,7 @@ App::App() : platform::Application(WebApps::ApplicationId()) {
   }
   ConnectServiceHooks();
   AppHooks::SetCurrent(this);
-  MakeMainWindow = [] { MainWindow::Open(); };
+  MakeMainWindow = [](const WindowOptions& options) { MainWindow::Open(options); };
   platform::SetErrorHook([this](const platform::CaughtError& error) { Event_UnhandledException(error); });
   Loc::SetQuitHandler([this] { Quit(); });
 }
@@ -95,7 +96,7 @@ void App::Event_Opening() {
   DisableAutoCorrect();
   if (WebApps::IsWebAppProcess()) {
     SetQuitWhenLastWindowCloses(true);
-    Settings::PendingApp = WebApps::SelfID();
+    mNextWindow.app = WebApps::SelfID();
     Theme::StartWatch();
     InstallIdleMenuBar();
     Notifier::Setup();
@@ -132,7 +133,7 @@ void App::RefuseRun() {
 
 void App::MakeDefaultWindow() {
   mDefaultWindowPending = false;
-  MakeMainWindow();
+  MakeNextWindow();
   std::vector<std::string> more = std::move(mLaunchAddresses);
   mLaunchAddresses.clear();
   for (const std::string& address : more) OpenExternalURL(address);
@@ -181,9 +182,11 @@ bool App::HasBrowserWindow() const {
 }
 
 void App::OpenBrowserWindow(bool is_private) {
-  if (is_private) Settings::PendingPrivate = true;
-  MakeMainWindow();
+  if (is_private) mNextWindow.is_private = true;
+  MakeNextWindow();
 }
+
+void App::MakeNextWindow() { MakeMainWindow(std::exchange(mNextWindow, {})); }
 
 // ---- errors ----
 

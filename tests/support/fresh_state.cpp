@@ -80,8 +80,7 @@ extern char** environ;
   X(Settings::HistTitles) X(Settings::HistURLs) X(Settings::HistTimes) X(Settings::HistSavePending)     \
   X(Settings::HistLoaded)                                                                               \
   X(Settings::WinLeft) X(Settings::WinTop) X(Settings::WinWidth) X(Settings::WinHeight)                \
-  X(Settings::Loaded) X(Settings::PendingApp) X(Settings::PendingPrivate)                               \
-  X(Settings::PendingDetachURL) X(Settings::SessionRestored) X(Settings::PinnedRestored)                \
+  X(Settings::Loaded) X(Settings::SessionRestored) X(Settings::PinnedRestored)                          \
   X(Settings::DownloadLog)                                                                              \
   X(Settings::PinnedURLs) X(Settings::WwwOnlyHosts) X(Settings::WwwOnlyLoaded) X(Settings::ZoomHosts)   \
   X(Settings::ZoomValues)                                                                               \
