@@ -68,9 +68,6 @@ extern char** environ;
 // fields, which are kept from the table (harness/fresh_state_test checks that
 // none is missing).
 #define DORV_KEPT_VARIABLES(X)                                                                          \
-  X(Omnibox::Rows) X(Omnibox::Typed) X(Omnibox::TypedRaw) X(Omnibox::Completed) X(Omnibox::Sel)         \
-  X(Omnibox::Hover) X(Omnibox::UserMoved) X(Omnibox::Owner) X(Omnibox::Remote) X(Omnibox::Wanted)       \
-  X(Omnibox::RemoteFor) X(Omnibox::Scheduled) X(Omnibox::Token) X(Omnibox::Fetch) X(Omnibox::RemoteFailures) \
   X(Omnibox::RequestIcon) X(Omnibox::MakeFetch)                                                         \
   X(SearchServices::GoogleSuggest) X(SearchServices::BingSuggest) X(SearchServices::DuckDuckGoSuggest)  \
   X(SearchServices::EcosiaSuggest) X(SearchServices::GoogleDomain) X(SearchServices::BingHost)          \
