@@ -78,6 +78,8 @@ void App::Event_Opening() {
     RefuseRun();
     return;
   }
+  // Before the first text, which speaks the language they choose.
+  Settings::Load();
   // The first page's web process starts now, while the window is built around it.
   if (!WebApps::IsWebAppProcess()) platform::WebView::StartProcessAhead();
   // The default main window comes once the opening has returned, whatever
@@ -124,6 +126,8 @@ void App::Event_Opening() {
 
 void App::RefuseRun() {
   mRefused = true;
+  // Read, never written: only for the language of the one text.
+  Settings::Load();
   const std::string text = Loc::T("Ce profil est déjà utilisé par un autre Dorv Web ouvert. Fermez-le, puis réessayez.");
   std::fprintf(stderr, "%s\n", text.c_str());
   std::fflush(stderr);

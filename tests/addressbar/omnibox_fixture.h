@@ -48,8 +48,6 @@ class OmniboxTest : public FrenchTest {
 
   void SetUp() override {
     FrenchTest::SetUp();
-    // The first translation reads the settings and the favorites: done here, before the test sets its own.
-    Loc::Lang();
     ResetAll();
     Settings::KeepHistory = true;
     Settings::SuggestEnabled = false;  // the remote tests switch it on with their own connection

@@ -84,6 +84,17 @@ TEST_F(AppEventsTest, BrowserStartUpRunsItsJobsOnScheduleAndTheDefaultWindowTake
   EXPECT_EQ(platform::virtual_clock::PendingCount(), 7u);
 }
 
+TEST_F(AppEventsTest, TheOpeningLoadsTheSettingsBeforeItsFirstText) {
+  WriteText(Settings::DataFolder() / "reglages.txt", "applang\tde\n");
+  Settings::Loaded = false;
+  Settings::AppLanguage = "";
+  Loc::testing::Reset();
+  app_.Event_Opening();
+  EXPECT_TRUE(Settings::Loaded);
+  EXPECT_EQ(Loc::Lang(), "de");
+  EXPECT_EQ(app_.IdleMenuBar()->At(0)->Text, "Ablage");
+}
+
 TEST_F(AppEventsTest, EveryAddressOfTheLaunchOpensInTheDefaultWindowInOrder) {
   app_.Event_Opening();
   // A desktop opening several links or files at once starts the program with all of them.
