@@ -31,10 +31,11 @@ const char* const kTopics[] = {"wiki", "weather", "git",  "news", "recipe", "lin
 
 class BenchOwner : public OmniboxOwner {
  public:
+  Omnibox::Model model;
   bool IsPrivateWindow() const override { return false; }
-  void HideSuggest() override { Omnibox::Close(); }
+  void HideSuggest() override { model.Close(); }
   void SuggestChanged() override {
-    if (Omnibox::RowCount() == 0) HideSuggest();
+    if (model.RowCount() == 0) HideSuggest();
   }
   void SuggestSelectionChanged(const std::string&) override {}
 };
@@ -116,14 +117,14 @@ void BM_RowsPerKeystroke(benchmark::State& state) {
   for (auto _ : state) {
     const std::string& text = keystrokes[k++ % keystrokes.size()];
     // The suggestions of the engine from the previous keys are merged too.
-    Omnibox::Remote = {text + " 1", text + " 2", text + " 3", text + " 4"};
+    owner.model.Remote = {text + " 1", text + " 2", text + " 3", text + " 4"};
     const auto start = std::chrono::steady_clock::now();
-    Omnibox::Update(&owner, text, false);
+    owner.model.Update(&owner, text, false);
     const auto end = std::chrono::steady_clock::now();
     micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
-    benchmark::DoNotOptimize(Omnibox::RowCount());
+    benchmark::DoNotOptimize(owner.model.RowCount());
   }
-  Omnibox::Close();
+  owner.model.Close();
   state.counters["p50_us"] = Percentile(micros, 0.50);
   state.counters["p95_us"] = Percentile(micros, 0.95);
   state.counters["keystrokes"] = static_cast<double>(keystrokes.size());

@@ -41,10 +41,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     default: {
       static QuietOwner owner;
       Omnibox::testing::Reset();
-      Omnibox::Owner = &owner;
-      Omnibox::Typed = "ex";
-      Omnibox::GotRemote(Omnibox::Token, text);
-      Omnibox::Close();
+      Omnibox::Model model;
+      model.Owner = &owner;
+      model.Typed = "ex";
+      model.GotRemote(model.Token, text);
+      model.Close();
       break;
     }
   }

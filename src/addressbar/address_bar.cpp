@@ -94,11 +94,11 @@ void AddressBar::Bind() {
 bool AddressBar::FieldKeyDown(const platform::KeyEvent& e) {
   const std::string& key = e.key;
   if ((key == "Down" || key == "KP_Down") && CardShown()) {
-    Omnibox::Move(1);
+    model_.Move(1);
     return true;
   }
   if ((key == "Up" || key == "KP_Up") && CardShown()) {
-    Omnibox::Move(-1);
+    model_.Move(-1);
     return true;
   }
   if (key == "Return" || key == "KP_Enter" || key == "ISO_Enter" || key == "Linefeed") {
@@ -149,7 +149,7 @@ void AddressBar::FieldTextChanged() {
     });
     completed = true;
   }
-  Omnibox::Update(this, text, completed);
+  model_.Update(this, text, completed);
 }
 
 void AddressBar::FieldFocusReceived() {
@@ -196,13 +196,12 @@ void AddressBar::HideCard() {
 
 void AddressBar::HideSuggest() {
   HideCard();
-  // The model may serve another window by now: its card stays as it is.
-  if (!Omnibox::Owner || Omnibox::Owner == this) Omnibox::Close();
+  model_.Close();
 }
 
 void AddressBar::SuggestChanged() {
   if (host_.IsClosing()) return;
-  if (Omnibox::RowCount() == 0) {
+  if (model_.RowCount() == 0) {
     // The model stays with this window: the engine's answer may still bring rows.
     HideCard();
     return;
@@ -233,14 +232,14 @@ void AddressBar::PlaceSuggest() {
   const int left = s - kCardGap;
   const int top = d.y + d.height + kCardGap;
   const int width = d.x + d.width + 4 - left;
-  const int height = Omnibox::PanelHeight(host_.WindowHeight() - top - kCardBottomMargin);
+  const int height = model_.PanelHeight(host_.WindowHeight() - top - kCardBottomMargin);
   c_.back.SetFrame({left, top, width, height});
   c_.panel.SetFrame(
       {left - kPanelSide, top - kPanelTop, width + 2 * kPanelSide, height + kPanelTop + kPanelBottom});
 }
 
 void AddressBar::PickSuggest(int row) {
-  const std::string fill = Omnibox::FillAt(row);
+  const std::string fill = model_.FillAt(row);
   if (fill.empty()) return;
   HideSuggest();
   editing_ = false;
@@ -255,23 +254,23 @@ void AddressBar::BackPaint(platform::Graphics& g) {
 }
 
 void AddressBar::PanelPaint(platform::Graphics& g) {
-  if (Omnibox::Owner != this) return;
-  Omnibox::Draw(g, kPanelSide, kPanelTop, g.Width() - 2 * kPanelSide, g.Height() - kPanelTop - kPanelBottom);
+  if (model_.Owner != this) return;
+  model_.Draw(g, kPanelSide, kPanelTop, g.Width() - 2 * kPanelSide, g.Height() - kPanelTop - kPanelBottom);
 }
 
 bool AddressBar::PanelMouseDown(const platform::MouseEvent& e) {
   if (e.button != 1) return true;
-  const int row = Omnibox::RowAtY(e.y - kPanelTop);
+  const int row = model_.RowAtY(e.y - kPanelTop);
   if (row >= 0) PickSuggest(row);
   return true;  // a press on a header or between rows does nothing, and nothing beneath sees it
 }
 
 void AddressBar::PanelMouseMove(const platform::MouseEvent& e) {
-  if (Omnibox::SetHover(Omnibox::RowAtY(e.y - kPanelTop))) c_.panel.Invalidate();
+  if (model_.SetHover(model_.RowAtY(e.y - kPanelTop))) c_.panel.Invalidate();
 }
 
 void AddressBar::PanelMouseExit() {
-  if (Omnibox::SetHover(-1)) c_.panel.Invalidate();
+  if (model_.SetHover(-1)) c_.panel.Invalidate();
 }
 
 // ---- the idle display and the security icon ----

@@ -108,6 +108,8 @@ class AddressBar : public OmniboxOwner {
   // Puts the row's fill text in the field and goes there; nothing for a row that is gone.
   void PickSuggest(int row);
   bool CardShown() const;
+  // The card's rows and selection, this window's own.
+  Omnibox::Model& Suggestions() { return model_; }
 
   // ---- the idle display and the security icon ----
   // Shows the display over the field while the field is idle and holds text.
@@ -139,4 +141,5 @@ class AddressBar : public OmniboxOwner {
   bool completing_ = false;  // the field's own change reports are not typing
   std::string last_suggestion_;  // the text the capsule wrote last
   std::string typed_before_;
+  Omnibox::Model model_;
 };

@@ -21,20 +21,7 @@
 #include "platform/text_case.h"
 #include "tab/favicons.h"
 
-OmniboxOwner::~OmniboxOwner() {
-  if (Omnibox::Owner == this) Omnibox::Close();
-}
-
 namespace Omnibox {
-
-std::vector<Row> Rows;
-std::string Typed;
-std::string TypedRaw;
-bool Completed = false;
-int Sel = -1;
-int Hover = -1;
-bool UserMoved = false;
-OmniboxOwner* Owner = nullptr;
 
 std::function<void(const std::string&)> RequestIcon = Favicons::RequestForURL;
 
@@ -49,18 +36,19 @@ struct Candidate {
   double time = 0;  // last visit in the index, 0 when not indexed
 };
 
-std::vector<Candidate> mCandidates;
-std::unordered_map<std::string, std::size_t> mCandidateOf;  // case-folded address -> candidate
-
-bool OwnerPrivate() { return Owner && Owner->IsPrivateWindow(); }
-
 bool HasWebScheme(std::string_view lower) {
   return lower.starts_with("http://") || lower.starts_with("https://");
 }
 
+// The addresses considered for one text, each once.
+struct Candidates {
+  std::vector<Candidate> list;
+  std::unordered_map<std::string, std::size_t> of;  // case-folded address -> place in the list
+};
+
 // spaced_low is " " + low: a later word of the title begins with the text.
-void Consider(const std::string& url, const std::string& title, bool favorite, const std::string& low,
-              const std::string& spaced_low, const std::vector<std::string>& words) {
+void Consider(Candidates& candidates, const std::string& url, const std::string& title, bool favorite,
+              const std::string& low, const std::string& spaced_low, const std::vector<std::string>& words) {
   if (!HasWebScheme(Text::LowerAscii(std::string_view(url).substr(0, 8)))) return;
   const std::string u = Text::Lower(url);
   std::string_view key = std::string_view(u).substr(u.starts_with("https://") ? 8 : 7);
@@ -73,10 +61,10 @@ void Consider(const std::string& url, const std::string& title, bool favorite, c
   // Result pages feed the past searches, never the local rows.
   if (!SearchQueryOf(url).empty()) return;
   const std::string folded = platform::text::CaseFold(url);
-  if (auto known = mCandidateOf.find(folded); known != mCandidateOf.end()) {
+  if (auto known = candidates.of.find(folded); known != candidates.of.end()) {
     if (favorite) {
-      mCandidates[known->second].favorite = true;
-      mCandidates[known->second].score += 4;
+      candidates.list[known->second].favorite = true;
+      candidates.list[known->second].score += 4;
     }
     return;
   }
@@ -92,28 +80,38 @@ void Consider(const std::string& url, const std::string& title, bool favorite, c
   const double t = indexed >= 0 ? PageIndex::TimeAt(indexed) : 0;
   if (t > 0) score += 2 / (1 + ((platform::WallSeconds() - t) / 86400) / 14);
   if (key.find('/') == std::string_view::npos || key.ends_with('/')) score += 1;
-  mCandidateOf.emplace(folded, mCandidates.size());
-  mCandidates.push_back({url, title, score, favorite, t});
+  candidates.of.emplace(folded, candidates.list.size());
+  candidates.list.push_back({url, title, score, favorite, t});
 }
 
-void AddLocalRows(const std::string& text) {
+bool InList(const std::vector<std::string>& list, const std::string& text) {
+  return std::any_of(list.begin(), list.end(),
+                     [&](const std::string& s) { return Text::EqualsNoCase(s, text); });
+}
+
+}  // namespace
+
+Model::~Model() { DropFetch(); }
+
+bool Model::OwnerPrivate() const { return Owner && Owner->IsPrivateWindow(); }
+
+void Model::AddLocalRows(const std::string& text) {
   const std::string low = Text::Lower(text);
   const std::string spaced_low = " " + low;
   const std::vector<std::string> words = Text::Split(low, ' ');
-  mCandidates.clear();
-  mCandidateOf.clear();
+  Candidates candidates;
   for (std::size_t i = 0; i < Settings::FavURLs.size(); ++i) {
     if (Settings::FavURLs[i].empty()) continue;  // a folder row
-    Consider(Settings::FavURLs[i], i < Settings::FavTitles.size() ? Settings::FavTitles[i] : std::string(),
-             true, low, spaced_low, words);
+    Consider(candidates, Settings::FavURLs[i],
+             i < Settings::FavTitles.size() ? Settings::FavTitles[i] : std::string(), true, low, spaced_low, words);
   }
   const int count = PageIndex::Count();
   for (int j = 0; j < count; ++j)
-    Consider(PageIndex::UrlAt(j), PageIndex::TitleAt(j), false, low, spaced_low, words);
+    Consider(candidates, PageIndex::UrlAt(j), PageIndex::TitleAt(j), false, low, spaced_low, words);
   for (std::size_t pick = 0; pick < kLocalRows; ++pick) {
     Candidate* best = nullptr;
     double best_score = -1;
-    for (Candidate& c : mCandidates) {
+    for (Candidate& c : candidates.list) {
       if (c.score > best_score) {
         best = &c;
         best_score = c.score;
@@ -134,19 +132,12 @@ void AddLocalRows(const std::string& text) {
   }
 }
 
-bool InList(const std::vector<std::string>& list, const std::string& text) {
-  return std::any_of(list.begin(), list.end(),
-                     [&](const std::string& s) { return Text::EqualsNoCase(s, text); });
-}
-
-}  // namespace
-
-void AddRow(int kind, const std::string& title, const std::string& sub, const std::string& fill,
+void Model::AddRow(int kind, const std::string& title, const std::string& sub, const std::string& fill,
             const std::string& url) {
   Rows.push_back({kind, title, sub, fill, url});
 }
 
-void BuildRows(const std::string& text) {
+void Model::BuildRows(const std::string& text) {
   const std::string low = Text::Lower(text);
   Rows.clear();
 
@@ -198,7 +189,7 @@ void BuildRows(const std::string& text) {
   AddLocalRows(text);
 }
 
-void Update(OmniboxOwner* window, const std::string& text, bool completed) {
+void Model::Update(OmniboxOwner* window, const std::string& text, bool completed) {
   const std::string trimmed = Text::Trim(text);
   if (trimmed.empty()) {
     if (window) window->HideSuggest();
@@ -215,19 +206,19 @@ void Update(OmniboxOwner* window, const std::string& text, bool completed) {
   if (Owner) Owner->SuggestChanged();
 }
 
-void DefaultSelection() {
+void Model::DefaultSelection() {
   Sel = -1;
   if (Completed && !Rows.empty() && Rows[0].kind == kTopSite) Sel = 0;
 }
 
-std::string FillAt(int row) {
+std::string Model::FillAt(int row) const {
   if (row < 0 || row >= RowCount()) return "";
   return Rows[static_cast<std::size_t>(row)].fill;
 }
 
-int RowCount() { return static_cast<int>(Rows.size()); }
+int Model::RowCount() const { return static_cast<int>(Rows.size()); }
 
-void Close() {
+void Model::Close() {
   Rows.clear();
   Remote.clear();
   Sel = -1;
@@ -237,10 +228,7 @@ void Close() {
   RemoteFor.clear();
   Typed.clear();
   ++Token;  // a reply still on its way is dropped
-  if (Fetch) {
-    Fetch->Disconnect();
-    Fetch.reset();
-  }
+  DropFetch();
   Owner = nullptr;
 }
 

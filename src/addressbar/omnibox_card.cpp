@@ -41,7 +41,9 @@ void DrawGlyph(platform::Graphics& g, int kind, double cx, double cy) {
   }
 }
 
-void DrawRow(platform::Graphics& g, int j, double x, double top, double w, double row_h) {
+}  // namespace
+
+void Model::DrawRow(platform::Graphics& g, int j, double x, double top, double w, double row_h) {
   const Row& row = Rows[static_cast<std::size_t>(j)];
   if (row.kind == kHeader) {
     SetFont(g, 11.5, true);
@@ -75,8 +77,6 @@ void DrawRow(platform::Graphics& g, int j, double x, double top, double w, doubl
   }
 }
 
-}  // namespace
-
 double HeightOfKind(int kind) {
   switch (kind) {
     case kTopSite: return 56;
@@ -86,7 +86,7 @@ double HeightOfKind(int kind) {
   }
 }
 
-int PanelHeight(int max_height) {
+int Model::PanelHeight(int max_height) {
   double height = 2 * kPad;
   for (const Row& row : Rows) height += HeightOfKind(row.kind);
   while (height > max_height && Rows.size() >= 2) {
@@ -102,7 +102,7 @@ int PanelHeight(int max_height) {
   return static_cast<int>(std::lround(height));
 }
 
-int RowAtY(double y) {
+int Model::RowAtY(double y) const {
   double top = kPad;
   for (std::size_t j = 0; j < Rows.size(); ++j) {
     const double bottom = top + HeightOfKind(Rows[j].kind);
@@ -112,13 +112,13 @@ int RowAtY(double y) {
   return -1;
 }
 
-bool SetHover(int row) {
+bool Model::SetHover(int row) {
   if (row == Hover) return false;
   Hover = row;
   return true;
 }
 
-void Move(int delta) {
+void Model::Move(int delta) {
   std::vector<int> pickable;
   for (std::size_t j = 0; j < Rows.size(); ++j)
     if (Rows[j].kind != kHeader) pickable.push_back(static_cast<int>(j));
@@ -135,7 +135,7 @@ void Move(int delta) {
   if (Owner) Owner->SuggestSelectionChanged(Sel < 0 ? TypedRaw : FillAt(Sel));
 }
 
-void Draw(platform::Graphics& g, double x, double y, double w, double h) {
+void Model::Draw(platform::Graphics& g, double x, double y, double w, double h) {
   Theme::DrawCardBack(g, x, y, w, h, kRadius);
   double top = y + kPad;
   for (std::size_t j = 0; j < Rows.size(); ++j) {

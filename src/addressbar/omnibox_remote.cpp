@@ -49,23 +49,18 @@ void SuggestFetch::Disconnect() {
 }
 
 void SuggestFetch::Event_ContentReceived(const std::string&, int status, const std::string& content) {
+  if (!Asker) return;
   if (status == 200)
-    Omnibox::GotRemote(Token, content);
+    Asker->GotRemote(Token, content);
   else
-    Omnibox::RemoteFailed(Token);
+    Asker->RemoteFailed(Token);
 }
 
-void SuggestFetch::Event_Error(const std::string&) { Omnibox::RemoteFailed(Token); }
+void SuggestFetch::Event_Error(const std::string&) {
+  if (Asker) Asker->RemoteFailed(Token);
+}
 
 namespace Omnibox {
-
-std::vector<std::string> Remote;
-std::string Wanted;
-std::string RemoteFor;
-bool Scheduled = false;
-int Token = 0;
-std::shared_ptr<SuggestFetch> Fetch;
-int RemoteFailures = 0;
 
 std::function<std::shared_ptr<SuggestFetch>()> MakeFetch = [] { return std::make_shared<SuggestFetch>(); };
 
@@ -75,31 +70,31 @@ constexpr int kPauseMs = 180;
 constexpr int kTimeoutSeconds = 60;
 constexpr std::size_t kMaxRemote = 8;
 
-platform::TimerId mTimer = 0;
+// One line in the log for the run, whichever window's service answered garbage.
 bool mBadReplyLogged = false;
-
-// Whether the text may leave the machine now, for the window served now.
-bool RemoteAllowed(const std::string& text) {
-  if (!Settings::SuggestEnabled || (Owner && Owner->IsPrivateWindow())) return false;
-  if (text.find("://") != std::string::npos) return false;
-  const bool host_like = text.find(' ') == std::string::npos && text.find('.') != std::string::npos;
-  return !host_like;
-}
 
 }  // namespace
 
 // ---- the model's side ----
 
-void ScheduleRemote(const std::string& text) {
+// Whether the text may leave the machine now, for the window served now.
+bool Model::RemoteAllowed(const std::string& text) const {
+  if (!Settings::SuggestEnabled || OwnerPrivate()) return false;
+  if (text.find("://") != std::string::npos) return false;
+  const bool host_like = text.find(' ') == std::string::npos && text.find('.') != std::string::npos;
+  return !host_like;
+}
+
+void Model::ScheduleRemote(const std::string& text) {
   Wanted = text;
   if (!RemoteAllowed(text) || Scheduled) return;
   Scheduled = true;
-  mTimer = platform::CallLater(kPauseMs, FireRemote);
+  timer_.Start(kPauseMs, [this] { FireRemote(); });
 }
 
-void FireRemote() {
+void Model::FireRemote() {
   Scheduled = false;
-  mTimer = 0;
+  timer_.Cancel();
   if (!Owner) return;
   const std::string w = Wanted;
   if (w.empty() || Text::EqualsNoCase(w, RemoteFor)) return;
@@ -110,7 +105,15 @@ void FireRemote() {
   if (Fetch) Fetch->Disconnect();
   Fetch = MakeFetch();
   Fetch->Token = Token;
+  Fetch->Asker = this;
   Fetch->Send(SuggestURL(w), kTimeoutSeconds);
+}
+
+void Model::DropFetch() {
+  if (!Fetch) return;
+  Fetch->Disconnect();
+  Fetch->Asker = nullptr;
+  Fetch.reset();
 }
 
 std::string SuggestURL(const std::string& text) {
@@ -126,7 +129,7 @@ std::string SuggestURL(const std::string& text) {
   return SearchServices::BingSuggest + "/osjson.aspx?query=" + q;
 }
 
-void GotRemote(int token, const std::string& body) {
+void Model::GotRemote(int token, const std::string& body) {
   if (token != Token || !Owner) return;
   const std::string text = Text::Trim(Text::ValidUTF8(body));
   if (!text.starts_with('[') || !text.ends_with(']')) return;
@@ -166,7 +169,7 @@ void GotRemote(int token, const std::string& body) {
   if (Owner) Owner->SuggestChanged();
 }
 
-void RemoteFailed(int token) {
+void Model::RemoteFailed(int token) {
   ++RemoteFailures;
   if (token != Token) return;
   // The text may be asked again: nothing is on its way for it.
@@ -176,21 +179,6 @@ void RemoteFailed(int token) {
 
 namespace testing {
 void Reset() {
-  if (mTimer) platform::CancelTimer(mTimer);
-  mTimer = 0;
-  if (Fetch) Fetch->Disconnect();
-  Fetch.reset();
-  Rows.clear();
-  Remote.clear();
-  Typed.clear();
-  TypedRaw.clear();
-  Wanted.clear();
-  RemoteFor.clear();
-  Completed = UserMoved = Scheduled = false;
-  Sel = Hover = -1;
-  Token = 0;
-  RemoteFailures = 0;
-  Owner = nullptr;
   mBadReplyLogged = false;
   RequestIcon = Favicons::RequestForURL;
   MakeFetch = [] { return std::make_shared<SuggestFetch>(); };

@@ -1,6 +1,7 @@
 #include "app/app.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "addressbar/habits.h"
 #include "addressbar/page_index.h"
@@ -57,7 +58,7 @@ App::App() : platform::Application(WebApps::ApplicationId()) {
   }
   ConnectServiceHooks();
   AppHooks::SetCurrent(this);
-  MakeMainWindow = [] { MainWindow::Open(); };
+  MakeMainWindow = [](const WindowOptions& options) { MainWindow::Open(options); };
   platform::SetErrorHook([this](const platform::CaughtError& error) { Event_UnhandledException(error); });
   Loc::SetQuitHandler([this] { Quit(); });
 }
@@ -77,6 +78,8 @@ void App::Event_Opening() {
     RefuseRun();
     return;
   }
+  // Before the first text, which speaks the language they choose.
+  Settings::Load();
   // The first page's web process starts now, while the window is built around it.
   if (!WebApps::IsWebAppProcess()) platform::WebView::StartProcessAhead();
   // The default main window comes once the opening has returned, whatever
@@ -95,7 +98,7 @@ void App::Event_Opening() {
   DisableAutoCorrect();
   if (WebApps::IsWebAppProcess()) {
     SetQuitWhenLastWindowCloses(true);
-    Settings::PendingApp = WebApps::SelfID();
+    mNextWindow.app = WebApps::SelfID();
     Theme::StartWatch();
     InstallIdleMenuBar();
     Notifier::Setup();
@@ -123,6 +126,8 @@ void App::Event_Opening() {
 
 void App::RefuseRun() {
   mRefused = true;
+  // Read, never written: only for the language of the one text.
+  Settings::Load();
   const std::string text = Loc::T("Ce profil est déjà utilisé par un autre Dorv Web ouvert. Fermez-le, puis réessayez.");
   std::fprintf(stderr, "%s\n", text.c_str());
   std::fflush(stderr);
@@ -132,7 +137,7 @@ void App::RefuseRun() {
 
 void App::MakeDefaultWindow() {
   mDefaultWindowPending = false;
-  MakeMainWindow();
+  MakeNextWindow();
   std::vector<std::string> more = std::move(mLaunchAddresses);
   mLaunchAddresses.clear();
   for (const std::string& address : more) OpenExternalURL(address);
@@ -181,9 +186,11 @@ bool App::HasBrowserWindow() const {
 }
 
 void App::OpenBrowserWindow(bool is_private) {
-  if (is_private) Settings::PendingPrivate = true;
-  MakeMainWindow();
+  if (is_private) mNextWindow.is_private = true;
+  MakeNextWindow();
 }
+
+void App::MakeNextWindow() { MakeMainWindow(std::exchange(mNextWindow, {})); }
 
 // ---- errors ----
 

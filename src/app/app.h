@@ -14,6 +14,7 @@
 #include "platform/guard.h"
 #include "platform/menu.h"
 #include "window/app_hooks.h"
+#include "window/window_options.h"
 
 class App : public platform::Application, public AppHooks {
  public:
@@ -27,7 +28,7 @@ class App : public platform::Application, public AppHooks {
   void OpenLocalFile(const std::string& path, bool report) override;
   // True when a main window that has not begun closing is open.
   bool HasBrowserWindow() const;
-  void OpenBrowserWindow(bool is_private);
+  void OpenBrowserWindow(bool is_private) override;
   // Makes the idle menu bar (once) the application's menu bar.
   void InstallIdleMenuBar();
   // The menu bar for the times without a main window, built and installed on first use.
@@ -67,7 +68,7 @@ class App : public platform::Application, public AppHooks {
   bool IdleAction(const std::string& tag);
 
   // Makes and shows one main window; tests put a stand-in here.
-  std::function<void()> MakeMainWindow;
+  std::function<void(const WindowOptions&)> MakeMainWindow;
 
  private:
   void Event_Closing();
@@ -75,6 +76,8 @@ class App : public platform::Application, public AppHooks {
   // Another process holds the data folder: says so, writes nothing and ends.
   void RefuseRun();
   void MakeDefaultWindow();
+  // Opens the next main window with what waits for it.
+  void MakeNextWindow();
   void DisableAutoCorrect();
   void MarkLaunchDone();
   void CheckForUpdates();
@@ -83,6 +86,9 @@ class App : public platform::Application, public AppHooks {
   std::shared_ptr<platform::MenuBar> mIdleBar;
   bool mLaunchDone = false;
   bool mDefaultWindowPending = false;
+  // What the next main window the application opens is to be: the launch's
+  // switch and web app, or the address from outside that waits for it.
+  WindowOptions mNextWindow;
   // Addresses of the launch after the first, which the default window opens as its next tabs.
   std::vector<std::string> mLaunchAddresses;
   bool mRefused = false;  // another process holds the data folder

@@ -69,7 +69,7 @@ void App::Event_Open(const std::vector<std::string>& items, const std::string& w
       if (mDefaultWindowPending && !mLaunchSwitchTaken) {
         // The launch's own switch chooses the kind of its one window.
         mLaunchSwitchTaken = true;
-        if (command->first == "newprivate") Settings::PendingPrivate = true;
+        if (command->first == "newprivate") mNextWindow.is_private = true;
         continue;
       }
       IdleAction(command->first);
@@ -204,12 +204,12 @@ void App::OpenExternalURL(const std::string& url) {
     }
   }
   // The launch's own addresses all go to its default window, in order.
-  if (mDefaultWindowPending && !Settings::PendingDetachURL.empty()) {
+  if (mDefaultWindowPending && !mNextWindow.first_url.empty()) {
     mLaunchAddresses.push_back(address);
     return;
   }
-  Settings::PendingDetachURL = address;
-  if (mLaunchDone) MakeMainWindow();
+  mNextWindow.first_url = address;
+  if (mLaunchDone) MakeNextWindow();
 }
 
 std::string App::AddressFromArgument(const std::string& argument, const std::string& working_folder) {

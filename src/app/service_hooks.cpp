@@ -59,7 +59,7 @@ void ConnectServiceHooks() {
           },
   });
   SetSync::SetThemeRefresh([] { Theme::Refresh(); });
-  WebApps::SetWindowOpener([] { MainWindow::Open(); });
+  WebApps::SetWindowOpener([](const std::string& id) { MainWindow::Open({.app = id}); });
   Updater::SetWindowOpener([] { UpdateWindow::OpenOrRaise(); });
   Autofill::WatchTabs();
   PasswordPromptWindow::ServeVault();

@@ -118,7 +118,7 @@ void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
 
 std::string Lang() {
   if (!mLang.empty()) return mLang;
-  Settings::Load();  // once per run; nothing when already loaded
+  // The settings as they stand: the application loads them before its first text.
   if (const Language* chosen = Find(Settings::AppLanguage)) {
     mLang = chosen->code;
     return mLang;

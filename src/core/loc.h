@@ -20,7 +20,8 @@ using Translations = std::unordered_map<std::string, std::string>;
 
 // ---- the language of the run ----
 
-// "fr", "en", "nl", "de", "es", "it" or "pl"; the first call decides it for the run.
+// "fr", "en", "nl", "de", "es", "it" or "pl"; the first call decides it for the
+// run, from the loaded settings' choice, else from the user's languages.
 std::string Lang();
 // The seven codes, in menu order.
 std::vector<std::string> Supported();

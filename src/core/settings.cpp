@@ -13,9 +13,6 @@ namespace Settings {
 int WinLeft = 0, WinTop = 0, WinWidth = 0, WinHeight = 0;
 
 bool Loaded = false;
-std::string PendingApp;
-bool PendingPrivate = false;
-std::string PendingDetachURL;
 bool SessionRestored = false;
 bool PinnedRestored = false;
 bool DownloadLog = false;

@@ -56,9 +56,6 @@ extern int WinLeft, WinTop, WinWidth, WinHeight;  // "winframe"
 
 // ---- run-wide state, never written ----
 extern bool Loaded;
-extern std::string PendingApp;        // web-app id for the next main window
-extern bool PendingPrivate;           // the next main window is private
-extern std::string PendingDetachURL;  // first address of the next main window
 extern bool SessionRestored;
 extern bool PinnedRestored;
 extern bool DownloadLog;

@@ -28,7 +28,7 @@ bool mIsWebApp = false;
 std::string mSelfID;
 std::string mSelfName;
 std::string mBrowserExecutable;  // tests name a harmless program here
-std::function<void()> mOpenWindow;
+std::function<void(const std::string& id)> mOpenWindow;
 // The list as this process last read or wrote it, and the rows it added and
 // removed by id since: what Save applies to the file as it is then.
 std::vector<ListRow> mOnDisk;
@@ -232,11 +232,10 @@ std::optional<platform::Picture> SelfIcon() {
 
 void OpenSelfWindow() {
   if (!IsWebAppProcess()) return;
-  Settings::PendingApp = mSelfID;
-  if (mOpenWindow) mOpenWindow();
+  if (mOpenWindow) mOpenWindow(mSelfID);
 }
 
-void SetWindowOpener(std::function<void()> open) { mOpenWindow = std::move(open); }
+void SetWindowOpener(std::function<void(const std::string& id)> open) { mOpenWindow = std::move(open); }
 
 int Count() {
   Load();

@@ -70,8 +70,9 @@ std::filesystem::path WebsiteDataFolder(const std::string& id);
 std::optional<platform::Picture> SelfIcon();
 // In a web-app process: opens the web app's window again through the window opener.
 void OpenSelfWindow();
-// How a main window opens (MainWindow::Open); the application supplies it at start-up.
-void SetWindowOpener(std::function<void()> open);
+// How the window of the web app with the id opens (MainWindow::Open); the
+// application supplies it at start-up.
+void SetWindowOpener(std::function<void(const std::string& id)> open);
 
 // The installed web apps: the place of an id or start address in the list
 // (-1 when absent), and the id, name and start address at a place ("" out of range).

@@ -18,6 +18,8 @@ class AppHooks {
   virtual void OpenLocalFile(const std::string& path, bool report) = 0;
   // An address from outside: a new tab of the first browser window, else the next main window's.
   virtual void OpenExternalURL(const std::string& url) = 0;
+  // Opens a browser window, which takes the address waiting for the next main window.
+  virtual void OpenBrowserWindow(bool is_private) = 0;
   // The menu bar for the times without a main window.
   virtual std::shared_ptr<platform::MenuBar> IdleMenuBar() = 0;
 

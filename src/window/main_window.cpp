@@ -36,15 +36,19 @@ constexpr std::size_t kFavoriteIconRows = 60;
 
 }  // namespace
 
-MainWindow* MainWindow::Open() {
-  auto* window = new MainWindow();
+MainWindow* MainWindow::Open() { return Open(WindowOptions()); }
+
+MainWindow* MainWindow::Open(const WindowOptions& options) {
+  auto* window = new MainWindow(options);
   window->Event_Opening();
   window->Present();
   return window;
 }
 
-MainWindow::MainWindow()
-    : MainWindowDesign(static_cast<platform::Window&>(*this)), parts_(std::make_unique<WindowParts>(*this)) {
+MainWindow::MainWindow(const WindowOptions& options)
+    : MainWindowDesign(static_cast<platform::Window&>(*this)),
+      parts_(std::make_unique<WindowParts>(*this)),
+      opening_(options) {
   tabs_.Observe([this](const WindowTabs<BrowserTab>::Change& change) {
     if (change.kind == WindowTabs<BrowserTab>::Change::Removed) TabLeft(*change.tab);
   });
@@ -78,9 +82,8 @@ void MainWindow::Event_Opening() {
   Settings::Load();
 
   int webapp_index = -1;
-  if (!Settings::PendingApp.empty()) {
-    webapp_index = WebApps::IndexOfId(Settings::PendingApp);
-    Settings::PendingApp.clear();
+  if (!opening_.app.empty()) {
+    webapp_index = WebApps::IndexOfId(opening_.app);
     if (webapp_index >= 0) {
       AppModeID = WebApps::IdAt(webapp_index);
       AppModeName = WebApps::NameAt(webapp_index);
@@ -104,7 +107,7 @@ void MainWindow::Event_Opening() {
 void MainWindow::OpenFirstTabs(int webapp_index) {
   std::optional<std::string> webapp_url;
   if (!AppModeID.empty()) webapp_url = WebApps::URLAt(webapp_index);
-  StartTabs::Plan plan = StartTabs::Decide(webapp_url, [this] {
+  StartTabs::Plan plan = StartTabs::Decide(opening_, webapp_url, [this] {
     PrivateStore = platform::WebContext::NewEphemeral();
     return PrivateStore.has_value();
   });

@@ -31,6 +31,7 @@
 #include "window/private_veil.h"
 #include "window/window_frame.h"
 #include "window/window_navigation.h"
+#include "window/window_options.h"
 #include "window/window_pages.h"
 
 class BrowserTab;
@@ -51,7 +52,8 @@ class MainWindow : public platform::Window,
  public:
   // Makes a main window, runs its opening and shows it. The window owns
   // itself: it is destroyed on a later turn of the loop after it closes.
-  static MainWindow* Open();
+  static MainWindow* Open(const WindowOptions& options);
+  static MainWindow* Open();  // a browser window with its usual first tabs
 
   ~MainWindow() override;
 
@@ -691,7 +693,7 @@ class MainWindow : public platform::Window,
   void RecoverAfterWake() override;
 
  private:
-  MainWindow();
+  explicit MainWindow(const WindowOptions& options);
   void BindEvents();
   void Event_Opening();
   void OpenFirstTabs(int webapp_index);
@@ -745,6 +747,8 @@ class MainWindow : public platform::Window,
   platform::OneShotTimer veil_timer_;
   // The private window's own ephemeral website data, released when it closes.
   std::optional<platform::WebContext> PrivateStore;
+  // What the window was asked to open as; read once, by its opening.
+  const WindowOptions opening_;
 
   // The last frame seen while shown: a hidden window's position is not reliable.
   platform::Rect frame_seen_;

@@ -47,9 +47,7 @@ void MainWindow::MoveTabOut(int index, int x, int y) {
     TabBar.Invalidate();
     return;
   }
-  Settings::PendingDetachURL = url;
-  Settings::PendingPrivate = IsPrivate;
-  auto* made = new MainWindow();
+  auto* made = new MainWindow({.is_private = IsPrivate, .first_url = url});
   made->Event_Opening();
   made->SetFrame(TabClosing::NewWindowFrame(screen_x, screen_y, frame.size()));
   made->Present();

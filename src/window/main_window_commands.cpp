@@ -9,6 +9,7 @@
 #include "tab/browser_tab.h"
 #include "tab/web_inspector.h"
 #include "webapps/webapps.h"
+#include "window/app_hooks.h"
 #include "window/main_window.h"
 #include "window/window_parts.h"
 
@@ -51,11 +52,12 @@ bool MainWindow::FrontWindowIsSecondary() const {
 bool MainWindow::RunTabWindowCommand(const std::string& name, BrowserTab* tab) {
   if (name == "newtab") {
     NewTab("");
-  } else if (name == "newwindow") {
-    MainWindow::Open();
-  } else if (name == "newprivate") {
-    Settings::PendingPrivate = true;
-    MainWindow::Open();
+  } else if (name == "newwindow" || name == "newprivate") {
+    const bool is_private = name == "newprivate";
+    if (AppHooks* app = AppHooks::Current())
+      app->OpenBrowserWindow(is_private);
+    else
+      MainWindow::Open({.is_private = is_private});
   } else if (name == "closetab") {
     CloseTab(tabs_.CurrentIndex());
   } else if (name == "closewindow") {

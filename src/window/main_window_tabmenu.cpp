@@ -81,10 +81,8 @@ void MainWindow::DetachTab(int index) {
   if (TabCount() < 2 || index < 0 || index >= TabCount()) return;
   const std::string url = tabs_.At(index)->PageURL;
   if (url.empty()) return;
-  Settings::PendingDetachURL = url;
-  Settings::PendingPrivate = IsPrivate;
   const platform::Rect frame = Frame();
-  auto* made = new MainWindow();
+  auto* made = new MainWindow({.is_private = IsPrivate, .first_url = url});
   made->Event_Opening();
   made->SetFrame({frame.x + kDetachOffset, frame.y + kDetachOffset, frame.width, frame.height});
   made->Present();

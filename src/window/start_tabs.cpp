@@ -9,12 +9,6 @@
 namespace StartTabs {
 namespace {
 
-std::string TakeDetachURL() {
-  std::string url = std::move(Settings::PendingDetachURL);
-  Settings::PendingDetachURL.clear();
-  return url;
-}
-
 // Each restored tab that loads makes a web process: beyond a few, all but the
 // last one opened, which is the tab shown, wait asleep to be selected.
 std::vector<Tab> WithSleepers(std::vector<Tab> tabs) {
@@ -51,27 +45,27 @@ std::vector<Tab> BrowserTabs() {
 
 }  // namespace
 
-Plan Decide(const std::optional<std::string>& webapp_url, const std::function<bool()>& make_private_store) {
+Plan Decide(const WindowOptions& options, const std::optional<std::string>& webapp_url,
+            const std::function<bool()>& make_private_store) {
   Plan plan;
   if (webapp_url) {
     Settings::SessionRestored = true;
     plan.tabs.push_back({*webapp_url, false});
     return plan;
   }
-  if (Settings::PendingPrivate) {
-    Settings::PendingPrivate = false;
+  if (options.is_private) {
     if (!make_private_store || !make_private_store()) {
       plan.private_unavailable = true;
       return plan;
     }
     plan.is_private = true;
     Settings::SessionRestored = true;
-    plan.tabs.push_back({TakeDetachURL(), false, false, true});
+    plan.tabs.push_back({options.first_url, false, false, true});
     return plan;
   }
-  if (!Settings::PendingDetachURL.empty()) {
+  if (!options.first_url.empty()) {
     Settings::SessionRestored = true;
-    plan.tabs.push_back({TakeDetachURL(), false, false, true});
+    plan.tabs.push_back({options.first_url, false, false, true});
     return plan;
   }
   plan.tabs = BrowserTabs();

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tabs/tab_list.h"
+#include "window/window_options.h"
 
 namespace StartTabs {
 
@@ -34,10 +35,11 @@ struct Plan {
   bool more_windows = false;         // windows of a restart are still to open
 };
 
-// Decides the first tabs and takes the hand-over fields and run flags of the
-// settings that the rule uses. webapp_url is set for a web-app window.
+// Decides the first tabs from the window's options and takes the run flags of
+// the settings that the rule uses. webapp_url is set for a web-app window.
 // make_private_store makes the private window's data store and answers
 // whether it could.
-Plan Decide(const std::optional<std::string>& webapp_url, const std::function<bool()>& make_private_store);
+Plan Decide(const WindowOptions& options, const std::optional<std::string>& webapp_url,
+            const std::function<bool()>& make_private_store);
 
 }  // namespace StartTabs

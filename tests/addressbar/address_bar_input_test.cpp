@@ -194,7 +194,7 @@ TEST_F(AddressBarInputTest, KnownHostCompletesInlineAndBackspaceTakesTheTailAway
 TEST_F(AddressBarInputTest, ArrowsWalkTheCardAndReturnOpensTheChosenRow) {
   FocusField();
   ASSERT_TRUE(Type("Cerise"));
-  ASSERT_TRUE(WaitUntil([&] { return CardShown() && Omnibox::RowCount() == 3; }));
+  ASSERT_TRUE(WaitUntil([&] { return CardShown() && Address().Suggestions().RowCount() == 3; }));
   Keep("card-light");
   // Down to each row, down again back to the typed text, up to the last row.
   const std::pair<const char*, std::string> walk[] = {{"Down", server_.URL("/b")},
@@ -214,7 +214,7 @@ TEST_F(AddressBarInputTest, ArrowsWalkTheCardAndReturnOpensTheChosenRow) {
 TEST_F(AddressBarInputTest, AClickOnARowOpensItAndAClickOnTheHeaderDoesNothing) {
   FocusField();
   ASSERT_TRUE(Type("Cerise"));
-  ASSERT_TRUE(WaitUntil([&] { return CardShown() && Omnibox::RowCount() == 3; }));
+  ASSERT_TRUE(WaitUntil([&] { return CardShown() && Address().Suggestions().RowCount() == 3; }));
   // The panel's card begins 4 px down; inside it the header spans 8..40, the rows 48 px each after it.
   ASSERT_TRUE(ClickAt(window_->Controls().SuggestPanel, 120, 4 + 20));
   Settle(300);
@@ -255,7 +255,7 @@ TEST_F(AddressBarInputTest, CardOverThePageInTheDarkLook) {
   ASSERT_TRUE(WaitUntil([] { return Theme::FadeMix() >= 1; }));
   FocusField();
   ASSERT_TRUE(Type("Cerise"));
-  ASSERT_TRUE(WaitUntil([&] { return CardShown() && Omnibox::RowCount() == 3; }));
+  ASSERT_TRUE(WaitUntil([&] { return CardShown() && Address().Suggestions().RowCount() == 3; }));
   ASSERT_TRUE(Key("Down"));
   ASSERT_TRUE(FieldIs(server_.URL("/b")));
   // The selected row's blue shows on the card, right of its texts, once the screen is drawn.
@@ -285,7 +285,8 @@ TEST_F(AddressBarInputTest, ANewProfileGetsTheEnginesSuggestionsWhenNothingLocal
     FocusField();
     ASSERT_TRUE(Type("red shoes"));
     EXPECT_TRUE(WaitUntil([&] {
-      return CardShown() && Omnibox::RowCount() == 4 && Omnibox::Rows[1].kind == Omnibox::kRemote;
+      const Omnibox::Model& card = Address().Suggestions();
+      return CardShown() && card.RowCount() == 4 && card.Rows[1].kind == Omnibox::kRemote;
     })) << look << ": " << server_.RequestCount("/ac/") << " requests";
     EXPECT_GE(server_.RequestCount("/ac/"), 1u);
     Keep(std::string("card-remote-") + look);

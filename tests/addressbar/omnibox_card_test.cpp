@@ -25,18 +25,20 @@ class OmniboxCardTest : public ::testing::Test {
   void TearDown() override { Omnibox::testing::Reset(); }
 
   // Rows of these kinds, each filled with "fill<index>".
-  static void SetRows(const std::vector<int>& kinds) {
-    Omnibox::Rows.clear();
+  void SetRows(const std::vector<int>& kinds) {
+    model_.Rows.clear();
     for (std::size_t i = 0; i < kinds.size(); ++i) {
       const bool header = kinds[i] == kHeader;
-      Omnibox::AddRow(kinds[i], "row" + std::to_string(i), "", header ? "" : "fill" + std::to_string(i), "");
+      model_.AddRow(kinds[i], "row" + std::to_string(i), "", header ? "" : "fill" + std::to_string(i), "");
     }
   }
-  static std::vector<int> Kinds() {
+  std::vector<int> Kinds() {
     std::vector<int> kinds;
-    for (const Omnibox::Row& row : Omnibox::Rows) kinds.push_back(row.kind);
+    for (const Omnibox::Row& row : model_.Rows) kinds.push_back(row.kind);
     return kinds;
   }
+
+  Omnibox::Model model_;
 };
 
 TEST_F(OmniboxCardTest, PanelHeightDropsRowsThatDoNotFitAndNeverEndsOnAHeader) {
@@ -61,19 +63,19 @@ TEST_F(OmniboxCardTest, PanelHeightDropsRowsThatDoNotFitAndNeverEndsOnAHeader) {
   };
   for (const Case& c : cases) {
     SetRows(c.rows);
-    EXPECT_EQ(Omnibox::PanelHeight(c.max), c.height) << c.max;
+    EXPECT_EQ(model_.PanelHeight(c.max), c.height) << c.max;
     EXPECT_EQ(Kinds(), c.kept) << c.max;
   }
 }
 
 TEST_F(OmniboxCardTest, PanelHeightForgetsASelectionThatWasDropped) {
   SetRows({kTopSite, kVisited, kVisited});
-  Omnibox::Sel = 2;
-  Omnibox::PanelHeight(130);  // 16 + 56 + 48: the last row goes
-  EXPECT_EQ(Omnibox::Sel, -1);
-  Omnibox::Sel = 1;
-  Omnibox::PanelHeight(130);
-  EXPECT_EQ(Omnibox::Sel, 1);
+  model_.Sel = 2;
+  model_.PanelHeight(130);  // 16 + 56 + 48: the last row goes
+  EXPECT_EQ(model_.Sel, -1);
+  model_.Sel = 1;
+  model_.PanelHeight(130);
+  EXPECT_EQ(model_.Sel, 1);
 }
 
 TEST_F(OmniboxCardTest, RowAtYHitsRowsButNotThePaddingHeadersOrBelow) {
@@ -84,22 +86,22 @@ TEST_F(OmniboxCardTest, RowAtYHitsRowsButNotThePaddingHeadersOrBelow) {
   };
   for (const Case& c : {Case{-3, -1}, Case{0, -1}, Case{7.9, -1}, Case{8, 0}, Case{63.9, 0}, Case{64, -1},
                         Case{95, -1}, Case{96, 2}, Case{135, 2}, Case{136, 3}, Case{183.9, 3}, Case{184, -1}})
-    EXPECT_EQ(Omnibox::RowAtY(c.y), c.row) << c.y;
+    EXPECT_EQ(model_.RowAtY(c.y), c.row) << c.y;
 }
 
 TEST_F(OmniboxCardTest, HoverReportsOnlyAChange) {
   SetRows({kTopSite, kVisited});
-  EXPECT_TRUE(Omnibox::SetHover(1));
-  EXPECT_FALSE(Omnibox::SetHover(1));
-  EXPECT_TRUE(Omnibox::SetHover(-1));
-  EXPECT_FALSE(Omnibox::SetHover(-1));
+  EXPECT_TRUE(model_.SetHover(1));
+  EXPECT_FALSE(model_.SetHover(1));
+  EXPECT_TRUE(model_.SetHover(-1));
+  EXPECT_FALSE(model_.SetHover(-1));
 }
 
 TEST_F(OmniboxCardTest, ArrowsCycleThroughTheRowsAndTheTypedText) {
   testsupport::StandInOwner owner;
   SetRows({kTopSite, kHeader, kPastSearch, kHeader, kVisited});
-  Omnibox::Owner = &owner;
-  Omnibox::TypedRaw = "Typed ";
+  model_.Owner = &owner;
+  model_.TypedRaw = "Typed ";
   struct Step {
     int delta;
     int sel;
@@ -108,25 +110,25 @@ TEST_F(OmniboxCardTest, ArrowsCycleThroughTheRowsAndTheTypedText) {
   const Step walk[] = {{1, 0, "fill0"},  {1, 2, "fill2"},  {1, 4, "fill4"},  {1, -1, "Typed "},
                        {-1, 4, "fill4"}, {-1, 2, "fill2"}, {-1, 0, "fill0"}, {-1, -1, "Typed "}};
   for (const Step& s : walk) {
-    Omnibox::Move(s.delta);
-    EXPECT_EQ(Omnibox::Sel, s.sel);
+    model_.Move(s.delta);
+    EXPECT_EQ(model_.Sel, s.sel);
     ASSERT_FALSE(owner.Selections.empty());
     EXPECT_EQ(owner.Selections.back(), s.shown);
   }
-  EXPECT_TRUE(Omnibox::UserMoved);
-  Omnibox::Owner = nullptr;
+  EXPECT_TRUE(model_.UserMoved);
+  model_.Owner = nullptr;
 }
 
 TEST_F(OmniboxCardTest, ArrowsOverHeadersAloneChangeNothing) {
   testsupport::StandInOwner owner;
   SetRows({kHeader, kHeader});
-  Omnibox::Owner = &owner;
-  Omnibox::Move(1);
-  Omnibox::Move(-1);
-  EXPECT_EQ(Omnibox::Sel, -1);
+  model_.Owner = &owner;
+  model_.Move(1);
+  model_.Move(-1);
+  EXPECT_EQ(model_.Sel, -1);
   EXPECT_TRUE(owner.Selections.empty());
-  EXPECT_FALSE(Omnibox::UserMoved);
-  Omnibox::Owner = nullptr;
+  EXPECT_FALSE(model_.UserMoved);
+  model_.Owner = nullptr;
 }
 
 TEST_F(OmniboxCardTest, FitCutsATooLongTextButKeepsItsFirstCharacter) {

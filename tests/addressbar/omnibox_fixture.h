@@ -20,9 +20,10 @@
 
 namespace testsupport {
 
-// A window as the card hosting treats the model: no rows hide the card.
+// A window as the card hosting treats its own model: no rows hide the card.
 class StandInOwner : public OmniboxOwner {
  public:
+  Omnibox::Model model;
   bool Private = false;
   int Changed = 0;
   int Hidden = 0;
@@ -31,11 +32,11 @@ class StandInOwner : public OmniboxOwner {
   bool IsPrivateWindow() const override { return Private; }
   void HideSuggest() override {
     ++Hidden;
-    Omnibox::Close();
+    model.Close();
   }
   void SuggestChanged() override {
     ++Changed;
-    if (Omnibox::RowCount() == 0) HideSuggest();
+    if (model.RowCount() == 0) HideSuggest();
   }
   void SuggestSelectionChanged(const std::string& text) override { Selections.push_back(text); }
 };
@@ -47,8 +48,6 @@ class OmniboxTest : public FrenchTest {
 
   void SetUp() override {
     FrenchTest::SetUp();
-    // The first translation reads the settings and the favorites: done here, before the test sets its own.
-    Loc::Lang();
     ResetAll();
     Settings::KeepHistory = true;
     Settings::SuggestEnabled = false;  // the remote tests switch it on with their own connection
@@ -101,16 +100,18 @@ class OmniboxTest : public FrenchTest {
     Settings::FavURLs.push_back(url);
     Settings::FavFolders.push_back("");
   }
-  // The rows' titles (kinds and titles for headers: "#" + title).
-  std::vector<std::string> Titles() {
+  // The rows' titles (kinds and titles for headers: "#" + title), of the fixture's window when none is named.
+  std::vector<std::string> Titles() { return Titles(model_); }
+  static std::vector<std::string> Titles(const Omnibox::Model& model) {
     std::vector<std::string> titles;
-    for (const auto& row : Omnibox::Rows)
+    for (const auto& row : model.Rows)
       titles.push_back((row.kind == Omnibox::kHeader ? "#" : "") + row.title);
     return titles;
   }
 
   VirtualClock clock_{kNow};
   StandInOwner owner_;
+  Omnibox::Model& model_ = owner_.model;
   std::vector<std::string> icons_;
 };
 

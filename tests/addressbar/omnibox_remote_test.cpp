@@ -43,7 +43,7 @@ class OmniboxRemoteTest : public testsupport::OmniboxTest {
     OmniboxTest::TearDown();
   }
 
-  void Type(const std::string& text) { Omnibox::Update(&owner_, text, false); }
+  void Type(const std::string& text) { model_.Update(&owner_, text, false); }
   void Answer(std::size_t request, const std::string& body, int status = 200) {
     sent_.at(request)->Event_ContentReceived(sent_[request]->url, status, body);
   }
@@ -68,7 +68,7 @@ TEST_F(OmniboxRemoteTest, KeysWithinThePauseShareOneRequestForTheLatestText) {
   ASSERT_EQ(sent_.size(), 1u);
   EXPECT_EQ(Query(0), "weath");
   EXPECT_EQ(sent_[0]->timeout, 60);
-  EXPECT_EQ(sent_[0]->Token, Omnibox::Token);
+  EXPECT_EQ(sent_[0]->Token, model_.Token);
 
   // Back to the text of the last request, or the same in capitals: nothing new is sent.
   Type("weathe");
@@ -88,18 +88,18 @@ TEST_F(OmniboxRemoteTest, AStaleOrClosedAnswerIsDroppedAndTheCurrentOneTaken) {
   ASSERT_EQ(sent_.size(), 2u);
   EXPECT_TRUE(sent_[0]->disconnected);
   Answer(0, R"(["weat",["weather old"]])");
-  EXPECT_TRUE(Omnibox::Remote.empty());
+  EXPECT_TRUE(model_.Remote.empty());
   Answer(1, R"(["weath",["weather new"]])", 404);
-  EXPECT_TRUE(Omnibox::Remote.empty());
+  EXPECT_TRUE(model_.Remote.empty());
   Answer(1, R"(["weath",["weather new"]])");
-  EXPECT_EQ(Omnibox::Remote, List{"weather new"});
+  EXPECT_EQ(model_.Remote, List{"weather new"});
 
   Type("weathe");
   clock_.Advance(180);
-  Omnibox::Close();
+  model_.Close();
   EXPECT_TRUE(sent_[2]->disconnected);
   Answer(2, R"(["weathe",["weather late"]])");
-  EXPECT_TRUE(Omnibox::Remote.empty());
+  EXPECT_TRUE(model_.Remote.empty());
 
   Type("weathe");  // closing forgot the last request: the same text goes again
   clock_.Advance(180);
@@ -112,17 +112,17 @@ TEST_F(OmniboxRemoteTest, AtMostEightStringsAreKeptAndNonJsonIsCaughtAndLoggedOn
   Type("w");
   clock_.Advance(180);
   Answer(0, R"( ["w",["w1",2,"w2",null,{"a":1},"w3","w4","w5","w6","w7","w8","w9"],["ignored"]] )");
-  EXPECT_EQ(Omnibox::Remote, (List{"w1", "w2", "w3", "w4", "w5", "w6", "w7", "w8"}));
+  EXPECT_EQ(model_.Remote, (List{"w1", "w2", "w3", "w4", "w5", "w6", "w7", "w8"}));
   EXPECT_EQ(Titles()[6], "w6");  // six search rows at most
 
   for (const char* body : {"[not json]", "[\"w\", [\"x\"]", "{\"w\": []}", "[\"w\"]", "[\"w\", \"x\"]",
                            "[\"w\", [\"x\"]] trailing", "[1, [\"x\",]]"})
     Answer(0, body);
-  EXPECT_EQ(Omnibox::Remote.size(), 8u);
+  EXPECT_EQ(model_.Remote.size(), 8u);
   EXPECT_EQ(logged, 1);
 
   Answer(0, R"(["w",[]])");  // an accepted reply without strings empties the list
-  EXPECT_TRUE(Omnibox::Remote.empty());
+  EXPECT_TRUE(model_.Remote.empty());
 }
 
 TEST_F(OmniboxRemoteTest, NothingLeavesForPrivateWindowsAddressesOrWithSuggestionsOff) {
@@ -141,7 +141,7 @@ TEST_F(OmniboxRemoteTest, NothingLeavesForPrivateWindowsAddressesOrWithSuggestio
   };
   AddFavorite("Weather in Paris.", "https://weather.test/paris");
   for (const auto& c : cases) {
-    Omnibox::Close();
+    model_.Close();
     sent_.clear();
     owner_.Private = c.is_private;
     Settings::SuggestEnabled = c.enabled;
@@ -158,28 +158,43 @@ TEST_F(OmniboxRemoteTest, TextThatTurnsIntoAHostOrMovesToAPrivateWindowDuringThe
   clock_.Advance(80);
   EXPECT_TRUE(sent_.empty());
 
+  // A private window's own model never asks, whatever the text.
   AddFavorite("Weather secret", "https://weather.test/secret");
   testsupport::StandInOwner private_window;
   private_window.Private = true;
-  Type("weather");
-  clock_.Advance(100);
-  Omnibox::Update(&private_window, "weather secret", false);
-  clock_.Advance(80);
-  EXPECT_EQ(Omnibox::Owner, &private_window);
+  private_window.model.Update(&private_window, "weather secret", false);
+  clock_.Advance(180);
+  EXPECT_EQ(private_window.model.Owner, &private_window);
+  EXPECT_GT(private_window.model.RowCount(), 0);
   EXPECT_TRUE(sent_.empty());
+}
+
+TEST_F(OmniboxRemoteTest, AWindowThatGoesAwayTakesItsModelAndNothingOnItsWayReachesIt) {
+  auto closing = std::make_unique<testsupport::StandInOwner>();
+  closing->model.Update(closing.get(), "weather", false);
+  clock_.Advance(180);
+  ASSERT_EQ(sent_.size(), 1u);
+  closing->model.Update(closing.get(), "weath", false);  // the next request waits for its pause
+  closing.reset();
+  EXPECT_TRUE(sent_[0]->disconnected);
+  EXPECT_EQ(sent_[0]->Asker, nullptr);
+  clock_.Advance(180);
+  EXPECT_EQ(sent_.size(), 1u);
+  Answer(0, R"(["weather",["weather today"]])");  // late: it reaches nothing
+  sent_[0]->Event_Error("late");
 }
 
 TEST_F(OmniboxRemoteTest, AnAnswerKeepsTheRowChosenWithTheArrowKeys) {
   Type("w");
   clock_.Advance(180);
   Answer(0, R"(["w",["w1","w2"]])");
-  ASSERT_EQ(Omnibox::FillAt(2), "w2");
-  Omnibox::Sel = 2;  // as the arrow keys leave it
-  Omnibox::UserMoved = true;
+  ASSERT_EQ(model_.FillAt(2), "w2");
+  model_.Sel = 2;  // as the arrow keys leave it
+  model_.UserMoved = true;
   Answer(0, R"(["w",["w0","w2"]])");
-  EXPECT_EQ(Omnibox::Sel, 2);
+  EXPECT_EQ(model_.Sel, 2);
   Answer(0, R"(["w",["w0","w1"]])");
-  EXPECT_EQ(Omnibox::Sel, -1);
+  EXPECT_EQ(model_.Sel, -1);
   EXPECT_EQ(owner_.Changed, 4);
 }
 

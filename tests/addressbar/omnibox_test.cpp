@@ -17,24 +17,24 @@ TEST_F(OmniboxTest, AKnownHostGivesOneTopSiteRowNamedByItsShortestTitledPage) {
   WriteHabits({{"example.com", 5}, {"example.org", 9}, {"exact.net", 1}});
   WritePages({{"https://example.org/a/long/page", "Long page", kNow},
               {"https://example.org/", "Example Org", kNow}});
-  Omnibox::Update(&owner_, " exa ", false);
-  ASSERT_GE(Omnibox::RowCount(), 1);
-  const Omnibox::Row& top = Omnibox::Rows[0];
+  model_.Update(&owner_, " exa ", false);
+  ASSERT_GE(model_.RowCount(), 1);
+  const Omnibox::Row& top = model_.Rows[0];
   EXPECT_EQ(top.kind, Omnibox::kTopSite);
   EXPECT_EQ(top.title, "Example Org");
   EXPECT_EQ(top.sub, "example.org");
   EXPECT_EQ(top.fill, "example.org");
   EXPECT_EQ(top.url, "https://example.org/");
   EXPECT_EQ(icons_.front(), "https://example.org/");
-  EXPECT_EQ(Omnibox::Typed, "exa");
-  EXPECT_EQ(Omnibox::TypedRaw, " exa ");
+  EXPECT_EQ(model_.Typed, "exa");
+  EXPECT_EQ(model_.TypedRaw, " exa ");
   EXPECT_EQ(owner_.Changed, 1);
 
-  Omnibox::Update(&owner_, "example.com", false);
-  EXPECT_EQ(Omnibox::Rows[0].title, "example.com");  // no titled page: the host
+  model_.Update(&owner_, "example.com", false);
+  EXPECT_EQ(model_.Rows[0].title, "example.com");  // no titled page: the host
   for (const char* text : {"exa mple", "example.org/a"}) {
-    Omnibox::Update(&owner_, text, false);
-    for (const auto& row : Omnibox::Rows) EXPECT_NE(row.kind, Omnibox::kTopSite) << text;
+    model_.Update(&owner_, text, false);
+    for (const auto& row : model_.Rows) EXPECT_NE(row.kind, Omnibox::kTopSite) << text;
   }
 }
 
@@ -48,24 +48,24 @@ TEST_F(OmniboxTest, SearchRowsAreTwoNewestPastSearchesThenRemoteUpToSix) {
       {Bing("weather+paris"), "", kNow - 200},  // the same query again
       {"https://duckduckgo.com/?q=weather+caf%C3%A9&ia=web", "", kNow - 5000},
   });
-  Omnibox::Remote = {"weather nice", "Weather now", "x weather", "weather 1",
+  model_.Remote = {"weather nice", "Weather now", "x weather", "weather 1",
                      "weather 2",    "weather 3",   "weather 4"};
-  Omnibox::Update(&owner_, "Wea", false);
+  model_.Update(&owner_, "Wea", false);
   EXPECT_EQ(Titles(), (List{"#Suggestions Bing", "Weather nice", "weather paris", "Weather now", "weather 1",
                             "weather 2", "weather 3"}));
-  EXPECT_EQ(Omnibox::Rows[1].kind, Omnibox::kPastSearch);
-  EXPECT_EQ(Omnibox::Rows[1].sub, "il y a 1 minute");
-  EXPECT_EQ(Omnibox::Rows[2].sub, "il y a 3 minutes");  // the newer of its two pages
-  EXPECT_EQ(Omnibox::Rows[3].kind, Omnibox::kRemote);
-  EXPECT_EQ(Omnibox::Rows[3].fill, "Weather now");
-  EXPECT_EQ(Omnibox::Rows[3].sub, "");
+  EXPECT_EQ(model_.Rows[1].kind, Omnibox::kPastSearch);
+  EXPECT_EQ(model_.Rows[1].sub, "il y a 1 minute");
+  EXPECT_EQ(model_.Rows[2].sub, "il y a 3 minutes");  // the newer of its two pages
+  EXPECT_EQ(model_.Rows[3].kind, Omnibox::kRemote);
+  EXPECT_EQ(model_.Rows[3].fill, "Weather now");
+  EXPECT_EQ(model_.Rows[3].sub, "");
 
-  Omnibox::Remote.clear();
-  Omnibox::Update(&owner_, "weather c", false);
+  model_.Remote.clear();
+  model_.Update(&owner_, "weather c", false);
   EXPECT_EQ(Titles(), (List{"#Suggestions Bing", "weather café"}));
-  Omnibox::Update(&owner_, "zzz", false);  // nothing at all: the card hides and the model closes
-  EXPECT_EQ(Omnibox::RowCount(), 0);
-  EXPECT_EQ(Omnibox::Owner, nullptr);
+  model_.Update(&owner_, "zzz", false);  // nothing at all: the card hides and the model closes
+  EXPECT_EQ(model_.RowCount(), 0);
+  EXPECT_EQ(model_.Owner, nullptr);
   EXPECT_EQ(owner_.Hidden, 1);
 }
 
@@ -82,10 +82,10 @@ TEST_F(OmniboxTest, LocalRowsRankByTheirScore) {
       {"https://z.test/", "Unrelated", kNow},
       {Bing("news"), "news - Bing", kNow},
   });
-  Omnibox::Update(&owner_, "news", false);
+  model_.Update(&owner_, "news", false);
   EXPECT_EQ(Titles(), (List{"#Signets et historique", "Le news", "https://i.test/news", "https://j.test/news",
                             "https://k.test/news", "https://m.test/news/", "https://m.test/news/x"}));
-  const auto& rows = Omnibox::Rows;
+  const auto& rows = model_.Rows;
   EXPECT_EQ(rows[1].kind, Omnibox::kFavorite);
   EXPECT_EQ(rows[1].sub, "f.test  •  Signet");
   EXPECT_EQ(rows[1].fill, "https://f.test/x");
@@ -99,7 +99,7 @@ TEST_F(OmniboxTest, LocalRowsRankByTheirScore) {
   owner_.Private = true;
   icons_.clear();
   const List before = Titles();
-  Omnibox::Update(&owner_, "news", false);
+  model_.Update(&owner_, "news", false);
   EXPECT_EQ(Titles(), before);
   EXPECT_TRUE(icons_.empty());
 }
@@ -138,9 +138,9 @@ TEST_F(OmniboxTest, EachScoreTermWeighsExactlyItsWeight) {
       } else {
         WritePages({c.a, b});
       }
-      Omnibox::Update(&owner_, "zeta", false);
-      ASSERT_EQ(Omnibox::RowCount(), 3) << c.term;
-      const List order = {Omnibox::Rows[1].fill, Omnibox::Rows[2].fill};
+      model_.Update(&owner_, "zeta", false);
+      ASSERT_EQ(model_.RowCount(), 3) << c.term;
+      const List order = {model_.Rows[1].fill, model_.Rows[2].fill};
       EXPECT_EQ(order, visits == c.short_of ? (List{c.a.url, b.url}) : (List{b.url, c.a.url}))
           << c.term << ", B with " << visits << " visits";
     }
@@ -156,12 +156,12 @@ TEST_F(OmniboxTest, AtMostSevenLocalRowsAndAFavoriteThatIsIndexedIsOneFavoriteRo
   pages[9].time = kNow;
   WritePages(pages);
   AddFavorite("Nine", "HTTPS://DOC.TEST/9");
-  Omnibox::Update(&owner_, "test doc", false);  // both words, in any order
-  ASSERT_EQ(Omnibox::RowCount(), 8);
-  EXPECT_EQ(Omnibox::Rows[1].title, "Nine");
-  EXPECT_EQ(Omnibox::Rows[1].kind, Omnibox::kFavorite);
-  EXPECT_EQ(Omnibox::Rows[2].title, "Doc 0");  // equal scores keep index order
-  EXPECT_EQ(Omnibox::Rows[7].title, "Doc 5");
+  model_.Update(&owner_, "test doc", false);  // both words, in any order
+  ASSERT_EQ(model_.RowCount(), 8);
+  EXPECT_EQ(model_.Rows[1].title, "Nine");
+  EXPECT_EQ(model_.Rows[1].kind, Omnibox::kFavorite);
+  EXPECT_EQ(model_.Rows[2].title, "Doc 0");  // equal scores keep index order
+  EXPECT_EQ(model_.Rows[7].title, "Doc 5");
 }
 
 TEST_F(OmniboxTest, TheTopSiteIsPreselectedOnlyWithAHostCompletion) {
@@ -173,29 +173,45 @@ TEST_F(OmniboxTest, TheTopSiteIsPreselectedOnlyWithAHostCompletion) {
     int sel;
   } cases[] = {{"exa", true, 0}, {"exa", false, -1}, {"page", true, -1}};
   for (const auto& c : cases) {
-    Omnibox::Update(&owner_, c.text, c.completed);
-    EXPECT_EQ(Omnibox::Sel, c.sel) << c.text << " " << c.completed;
+    model_.Update(&owner_, c.text, c.completed);
+    EXPECT_EQ(model_.Sel, c.sel) << c.text << " " << c.completed;
   }
-  Omnibox::Update(&owner_, "exa", false);
-  EXPECT_EQ(Omnibox::FillAt(0), "example.com");
-  EXPECT_EQ(Omnibox::FillAt(1), "");  // the header
-  EXPECT_EQ(Omnibox::FillAt(2), "https://example.com/page");
-  EXPECT_EQ(Omnibox::FillAt(-1), "");
-  EXPECT_EQ(Omnibox::FillAt(3), "");
+  model_.Update(&owner_, "exa", false);
+  EXPECT_EQ(model_.FillAt(0), "example.com");
+  EXPECT_EQ(model_.FillAt(1), "");  // the header
+  EXPECT_EQ(model_.FillAt(2), "https://example.com/page");
+  EXPECT_EQ(model_.FillAt(-1), "");
+  EXPECT_EQ(model_.FillAt(3), "");
 
-  Omnibox::Update(&owner_, "   ", false);
+  model_.Update(&owner_, "   ", false);
   EXPECT_EQ(owner_.Hidden, 1);
-  EXPECT_EQ(Omnibox::RowCount(), 0);
+  EXPECT_EQ(model_.RowCount(), 0);
 }
 
-TEST_F(OmniboxTest, AWindowThatGoesAwayClosesTheModel) {
-  WriteHabits({{"example.com", 5}});
-  auto closing = std::make_unique<testsupport::StandInOwner>();
-  Omnibox::Update(closing.get(), "exa", false);
-  EXPECT_EQ(Omnibox::Owner, closing.get());
-  closing.reset();
-  EXPECT_EQ(Omnibox::Owner, nullptr);
-  EXPECT_EQ(Omnibox::RowCount(), 0);
+TEST_F(OmniboxTest, TwoWindowsTypingAtOnceEachKeepTheirOwnRowsAndSelection) {
+  AddFavorite("Weather", "https://weather.test/");
+  AddFavorite("News", "https://news.test/");
+  testsupport::StandInOwner other;
+  model_.Update(&owner_, "wea", false);
+  other.model.Update(&other, "new", false);
+  EXPECT_EQ(Titles(), (List{"#Signets et historique", "Weather"}));
+  EXPECT_EQ(Titles(other.model), (List{"#Signets et historique", "News"}));
+  EXPECT_EQ(model_.Owner, &owner_);
+  EXPECT_EQ(model_.Typed, "wea");
+
+  // The arrows of one window walk its own card and write only into its own field.
+  other.model.Move(1);
+  EXPECT_EQ(other.Selections, List{"https://news.test/"});
+  EXPECT_TRUE(owner_.Selections.empty());
+  EXPECT_EQ(model_.Sel, -1);
+  model_.Move(1);
+  EXPECT_EQ(owner_.Selections, List{"https://weather.test/"});
+
+  // One window's card closing leaves the other's as it was.
+  other.HideSuggest();
+  EXPECT_EQ(other.model.RowCount(), 0);
+  EXPECT_EQ(Titles(), (List{"#Signets et historique", "Weather"}));
+  EXPECT_EQ(model_.FillAt(model_.Sel), "https://weather.test/");
 }
 
 TEST_F(OmniboxTest, SearchQueryOfReadsTheFourEnginesResultPages) {

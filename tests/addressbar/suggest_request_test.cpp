@@ -63,38 +63,38 @@ TEST_F(SuggestRequestTest, EachEngineIsAskedAtItsPathWithItsQueryKey) {
   for (const auto& c : cases) {
     server_.Route(c.path, Response{.content_type = "application/x-suggestions+json",
                                    .body = R"(["café au",["café au lait","Café au lait glacé"]])"});
-    Omnibox::Close();
+    model_.Close();
     Settings::EngineName = c.engine;
     const std::size_t before = server_.Requests().size();
-    Omnibox::Update(&owner_, "café au", false);
+    model_.Update(&owner_, "café au", false);
     clock_.Advance(180);
-    ASSERT_TRUE(platform::RunLoopUntil([] { return !Omnibox::Remote.empty(); }, kWaitMs)) << c.engine;
+    ASSERT_TRUE(platform::RunLoopUntil([this] { return !model_.Remote.empty(); }, kWaitMs)) << c.engine;
     const auto requests = server_.Requests();
     ASSERT_EQ(requests.size(), before + 1) << c.engine;
     EXPECT_EQ(requests.back().method, "GET");
     EXPECT_EQ(requests.back().path, c.path) << c.engine;
     EXPECT_EQ(requests.back().query, c.query) << c.engine;
-    EXPECT_EQ(Omnibox::Remote, (List{"café au lait", "Café au lait glacé"}));
-    ASSERT_GE(Omnibox::RowCount(), 3);
-    EXPECT_EQ(Omnibox::Rows[0].title, std::string("Suggestions ") + c.engine);
-    EXPECT_EQ(Omnibox::Rows[1].kind, Omnibox::kRemote);
+    EXPECT_EQ(model_.Remote, (List{"café au lait", "Café au lait glacé"}));
+    ASSERT_GE(model_.RowCount(), 3);
+    EXPECT_EQ(model_.Rows[0].title, std::string("Suggestions ") + c.engine);
+    EXPECT_EQ(model_.Rows[1].kind, Omnibox::kRemote);
   }
 }
 
 TEST_F(SuggestRequestTest, AServiceThatNeverAnswersIsGivenUpAfterSixtySeconds) {
   server_.Route("/osjson.aspx", Response{.never_answer = true});
-  Omnibox::Update(&owner_, "café", false);
+  model_.Update(&owner_, "café", false);
   clock_.Advance(180);
   ASSERT_TRUE(platform::RunLoopUntil([&] { return server_.RequestCount("/osjson.aspx") == 1; }, kWaitMs));
-  const auto rows = Omnibox::Rows.size();
+  const auto rows = model_.Rows.size();
   clock_.Advance(59999);
   platform::DrainPendingEvents();
   EXPECT_TRUE(errors_.empty());
   clock_.Advance(1);
   ASSERT_TRUE(platform::RunLoopUntil([&] { return !errors_.empty(); }, kWaitMs));
-  EXPECT_EQ(Omnibox::Rows.size(), rows);
-  EXPECT_TRUE(Omnibox::Remote.empty());
-  EXPECT_EQ(Omnibox::Owner, &owner_);
+  EXPECT_EQ(model_.Rows.size(), rows);
+  EXPECT_TRUE(model_.Remote.empty());
+  EXPECT_EQ(model_.Owner, &owner_);
 }
 
 TEST_F(SuggestRequestTest, TheServiceNeverSeesACookieAndLeavesNoneBehind) {
@@ -112,12 +112,12 @@ TEST_F(SuggestRequestTest, TheServiceNeverSeesACookieAndLeavesNoneBehind) {
                                          .headers = {{"Set-Cookie", "track=1; Path=/"}}});
   std::size_t asked = 0;
   for (const char* typed : {"café", "café a", "café au"}) {
-    Omnibox::Remote.clear();
-    Omnibox::Update(&owner_, typed, false);
+    model_.Remote.clear();
+    model_.Update(&owner_, typed, false);
     clock_.Advance(180);
     ++asked;
     ASSERT_TRUE(platform::RunLoopUntil(
-        [&] { return server_.RequestCount("/osjson.aspx") == asked && !Omnibox::Remote.empty(); }, kWaitMs))
+        [&] { return server_.RequestCount("/osjson.aspx") == asked && !model_.Remote.empty(); }, kWaitMs))
         << typed;
   }
   for (const auto& request : server_.Requests()) {
@@ -139,20 +139,20 @@ TEST_F(SuggestRequestTest, AFailedOrRefusedRequestIsCountedAndTheTextMayBeAskedA
       {"cut", Response{.body = R"(["caf",["café"]])", .cut_after = 3}},
   };
   for (const auto& c : cases) {
-    Omnibox::Close();
+    model_.Close();
     server_.Route("/osjson.aspx", c.response);
-    const int failures = Omnibox::RemoteFailures;
-    Omnibox::Update(&owner_, "café", false);
+    const int failures = model_.RemoteFailures;
+    model_.Update(&owner_, "café", false);
     clock_.Advance(180);
-    ASSERT_TRUE(platform::RunLoopUntil([&] { return Omnibox::RemoteFailures == failures + 1; }, kWaitMs))
+    ASSERT_TRUE(platform::RunLoopUntil([&] { return model_.RemoteFailures == failures + 1; }, kWaitMs))
         << c.name;
-    EXPECT_EQ(Omnibox::Fetch, nullptr) << c.name;  // nothing in flight is waited for
+    EXPECT_EQ(model_.Fetch, nullptr) << c.name;  // nothing in flight is waited for
     // The same text, typed again once the service is back, is asked anew.
     server_.Route("/osjson.aspx", Response{.content_type = "application/x-suggestions+json",
                                            .body = R"(["café",["café crème"]])"});
-    Omnibox::Update(&owner_, "café", false);
+    model_.Update(&owner_, "café", false);
     clock_.Advance(180);
-    ASSERT_TRUE(platform::RunLoopUntil([] { return Omnibox::Remote == List{"café crème"}; }, kWaitMs))
+    ASSERT_TRUE(platform::RunLoopUntil([this] { return model_.Remote == List{"café crème"}; }, kWaitMs))
         << c.name;
   }
 }

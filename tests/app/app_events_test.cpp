@@ -23,7 +23,7 @@ using testsupport::StandInWindow;
 using testsupport::WriteText;
 
 // An application object whose main windows are stand-ins that take the
-// hand-over fields as a real window's opening does.
+// options they are opened with as a real window's opening does.
 class AppEventsTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -31,17 +31,11 @@ class AppEventsTest : public ::testing::Test {
     Settings::Load();
     Settings::AppLanguage = "fr";  // the texts as written, which are also the keys
     Loc::testing::Reset();
-    Settings::PendingDetachURL.clear();
-    Settings::PendingPrivate = false;
-    Settings::PendingApp.clear();
-    app_.MakeMainWindow = [this] {
+    app_.MakeMainWindow = [this](const WindowOptions& options) {
       auto w = std::make_unique<StandInWindow>();
-      w->is_private = Settings::PendingPrivate;
-      w->app_id = Settings::PendingApp;
-      if (!Settings::PendingDetachURL.empty()) w->received.push_back(Settings::PendingDetachURL);
-      Settings::PendingPrivate = false;
-      Settings::PendingApp.clear();
-      Settings::PendingDetachURL.clear();
+      w->is_private = options.is_private;
+      w->app_id = options.app;
+      if (!options.first_url.empty()) w->received.push_back(options.first_url);
       made_.push_back(std::move(w));
     };
     platform::dialogs::testing::SetAlertHook([this](const std::string& m) { alerts_.push_back(m); });
@@ -90,6 +84,17 @@ TEST_F(AppEventsTest, BrowserStartUpRunsItsJobsOnScheduleAndTheDefaultWindowTake
   EXPECT_EQ(platform::virtual_clock::PendingCount(), 7u);
 }
 
+TEST_F(AppEventsTest, TheOpeningLoadsTheSettingsBeforeItsFirstText) {
+  WriteText(Settings::DataFolder() / "reglages.txt", "applang\tde\n");
+  Settings::Loaded = false;
+  Settings::AppLanguage = "";
+  Loc::testing::Reset();
+  app_.Event_Opening();
+  EXPECT_TRUE(Settings::Loaded);
+  EXPECT_EQ(Loc::Lang(), "de");
+  EXPECT_EQ(app_.IdleMenuBar()->At(0)->Text, "Ablage");
+}
+
 TEST_F(AppEventsTest, EveryAddressOfTheLaunchOpensInTheDefaultWindowInOrder) {
   app_.Event_Opening();
   // A desktop opening several links or files at once starts the program with all of them.
@@ -98,7 +103,10 @@ TEST_F(AppEventsTest, EveryAddressOfTheLaunchOpensInTheDefaultWindowInOrder) {
   ASSERT_EQ(made_.size(), 1u);
   EXPECT_EQ(made_[0]->received, (std::vector<std::string>{"https://example.org/un", "https://example.org/deux",
                                                           "https://example.org/trois"}));
-  EXPECT_EQ(Settings::PendingDetachURL, "");
+  // None of them waits for a later window.
+  app_.OpenBrowserWindow(false);
+  ASSERT_EQ(made_.size(), 2u);
+  EXPECT_TRUE(made_[1]->received.empty());
 }
 
 TEST_F(AppEventsTest, WebAppStartUpOnlyMarksLaunchDoneAndOpensTheWebAppsWindow) {
@@ -121,22 +129,31 @@ TEST_F(AppEventsTest, WebAppStartUpOnlyMarksLaunchDoneAndOpensTheWebAppsWindow) 
 
 TEST_F(AppEventsTest, ExternalAddressesGoToTheFirstBrowserWindowOrWaitForTheNextWindow) {
   app_.Event_Opening();
-  Settings::PendingPrivate = true;  // the default window is a private one
+  app_.Event_Open({"--new-private-window"}, "");  // the default window is a private one
   clock_.Advance(0);
   ASSERT_EQ(made_.size(), 1u);
+  ASSERT_TRUE(made_[0]->is_private);
   StandInWindow web_app;
   web_app.app_id = "mail42";
+  // The window the user opens next takes what waits, if anything; closed again here.
+  auto next_window_takes = [this] {
+    app_.OpenBrowserWindow(false);
+    std::vector<std::string> taken = made_.back()->received;
+    made_.pop_back();
+    return taken;
+  };
 
   // Only http, https and file addresses, trimmed.
   for (const char* dropped : {"", "   ", "ftp://example.org/", "javascript:alert(1)", "mailto:a@b.c"})
     app_.OpenExternalURL(dropped);
-  EXPECT_EQ(Settings::PendingDetachURL, "");
+  EXPECT_TRUE(next_window_takes().empty());
 
   // Before launch done, with no suitable window, only the last address waits.
   app_.OpenExternalURL("  https://a.example/\n");
   app_.OpenExternalURL("HTTPS://b.example/");
-  EXPECT_EQ(Settings::PendingDetachURL, "HTTPS://b.example/");
   EXPECT_EQ(made_.size(), 1u);
+  EXPECT_EQ(next_window_takes(), std::vector<std::string>{"HTTPS://b.example/"});
+  EXPECT_TRUE(next_window_takes().empty());
 
   // After launch done a window is made at once for the next one.
   clock_.Advance(1500);
@@ -160,7 +177,10 @@ TEST_F(AppEventsTest, WebAppProcessesHandExternalAddressesToTheBrowser) {
   own.app_id = "mail42";
   app_.OpenExternalURL("https://elsewhere.example/");
   EXPECT_TRUE(own.received.empty());
-  EXPECT_EQ(Settings::PendingDetachURL, "");
+  // Nothing waits for a window of this process either.
+  app_.OpenBrowserWindow(false);
+  ASSERT_EQ(made_.size(), 1u);
+  EXPECT_TRUE(made_[0]->received.empty());
 }
 
 TEST_F(AppEventsTest, ReopenRestoresTheFirstMinimisedWindowElseOpensOneWhenNoneIsOpen) {
@@ -195,7 +215,7 @@ TEST_F(AppEventsTest, OpenAddressEventsTrimAndRecogniseWebAppAddresses) {
   EXPECT_EQ(browser.received.size(), 1u);
 }
 
-TEST_F(AppEventsTest, PrivateThenOrdinaryWindowUsesThePendingFlagOnce) {
+TEST_F(AppEventsTest, PrivateThenOrdinaryWindowUsesThePrivateChoiceOnce) {
   app_.OpenBrowserWindow(true);
   app_.OpenBrowserWindow(false);
   ASSERT_EQ(made_.size(), 2u);

@@ -25,6 +25,7 @@ TEST_P(AppLanguageTest, IdleMenusSpeakTheChosenLanguage) {
   testsupport::TempHome home;
   testsupport::WriteText(home.DataHome() / "RezuVid/reglages.txt", "applang\t" + lang + "\n");
   Settings::Loaded = false;
+  Settings::Load();  // as the program's opening does
   Loc::testing::Reset();
   App app;
   EXPECT_EQ(Loc::Lang(), lang);

@@ -19,7 +19,6 @@ class FeedbackPageLookTest : public testsupport::PageViewTest {
   void SetUp() override {
     PageViewTest::SetUp();
     if (HasFatalFailure()) return;
-    Settings::Load();
     Loc::testing::Reset();
     Settings::AppLanguage = "fr";
     window_->Present();

@@ -122,8 +122,7 @@ TEST_F(FeedbackWindowTest, TheFormChecksCopiesAndSendsItsReport) {
 }
 
 TEST_F(FeedbackWindowTest, APrivateWindowOffersNoAddress) {
-  Settings::PendingPrivate = true;
-  MainWindow* window = Open(server_.URL("/page"));
+  MainWindow* window = OpenWith({.is_private = true, .first_url = server_.URL("/page")});
   WaitLoaded(window, server_.URL("/page"));
   ASSERT_TRUE(window->PrivateWindow());
   window->ShowFeedback("bug");

@@ -55,7 +55,6 @@ TEST(MenuItemsTest, CommandItemsCarryTheDesktopsOtherKeysForTheirCommand) {
 class MenuItemsLanguageTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Settings::Load();
     Loc::testing::Reset();
     Loc::testing::SetTable("en", {{"Nouvel onglet", "New Tab"}, {"Supprimer", "Delete"}});
     Settings::AppLanguage = "en";

@@ -17,7 +17,6 @@ class MoreMenuTest : public testsupport::FrenchTest {
  protected:
   void SetUp() override {
     FrenchTest::SetUp();
-    Settings::Load();  // once per run: not later, over the lists set here
     Settings::HistURLs.clear();
     Settings::HistTitles.clear();
     Settings::FavURLs.clear();

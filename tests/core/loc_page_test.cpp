@@ -33,7 +33,6 @@ Loc::Translations English() {
 class LocPageTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Settings::Load();
     Use("en");
   }
   void TearDown() override { Loc::testing::Reset(); }

@@ -39,7 +39,6 @@ Loc::Translations English() {
 class LocTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Settings::Load();
     Use("en");
   }
   void TearDown() override { Loc::testing::Reset(); }
@@ -149,10 +148,16 @@ TEST_F(LocTest, DecidesTheLanguageFromTheSettingThenThePreferredList) {
   }
 }
 
-TEST_F(LocTest, TheFirstDecisionReadsTheSettingsFile) {
+TEST_F(LocTest, TheFirstDecisionReadsTheLoadedSettingsAndNeverLoadsThem) {
   WriteText(Settings::DataFolder() / "reglages.txt", "applang\tit\n");
   Loc::testing::Reset();
   Settings::Loaded = false;
+  Settings::AppLanguage = "";
+  Loc::testing::SetPreferredLanguages({"de-DE"});
+  EXPECT_EQ(Loc::Lang(), "de");
+  EXPECT_FALSE(Settings::Loaded);
+  Loc::testing::Reset();
+  Settings::Load();
   EXPECT_EQ(Loc::Lang(), "it");
   EXPECT_EQ(Loc::Locale(), "it-IT");
 }

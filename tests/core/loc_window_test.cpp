@@ -20,7 +20,6 @@ class LocWindowTest : public testsupport::DisplayTest {
  protected:
   void SetUp() override {
     DisplayTest::SetUp();
-    Settings::Load();
     Loc::testing::Reset();
     Loc::testing::SetTable("en", {
                                      {"Préférences", "Preferences"},

@@ -22,7 +22,6 @@ using List = std::vector<std::string>;
 class FavoritesStoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Settings::Load();  // once per run: not later, over the rows a test sets
     Loc::testing::Reset();
     Settings::AppLanguage = "fr";
     Set({}, {}, {});

@@ -72,8 +72,6 @@ class BookmarkPageTest : public testsupport::PageViewTest {
   void SetUp() override {
     PageViewTest::SetUp();
     if (HasFatalFailure()) return;
-    // Before the test's rows: the first translated page would load the settings and replace them.
-    Settings::Load();
     Loc::testing::Reset();
     Settings::AppLanguage = "fr";
     web_->AddUserScript(

@@ -47,7 +47,6 @@ class FavoriteCommandsTest : public testsupport::FrenchTest {
  protected:
   void SetUp() override {
     FrenchTest::SetUp();
-    Settings::Load();  // once per run: not later, over the rows set here
     Settings::ClearFavorites();
   }
   void TearDown() override {

@@ -49,7 +49,6 @@ class FavoritesBarTest : public testsupport::FrenchTest {
  protected:
   void SetUp() override {
     FrenchTest::SetUp();
-    Settings::Load();  // once per run: not later, over the rows set here
     // Top level: 0 A (60 px), 1 Work (folder, 79 px), 3 a long title (190 px), 4 B (46 px); 2 sits in Work.
     SetRows({"abc", "Work", "In", std::string(40, 'L'), "b"},
             {"https://a.test/", "", "https://in.test/", "https://long.test/", "https://b.test/"},

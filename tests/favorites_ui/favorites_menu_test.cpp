@@ -18,7 +18,6 @@ class FavoritesMenuTest : public testsupport::FrenchTest {
  protected:
   void SetUp() override {
     FrenchTest::SetUp();
-    Settings::Load();  // once per run: not later, over the rows set here
     Settings::ShowFavBar = true;
     // 0 Work, 1 A in Work, 2 Top, 3 Empty (folder), 4 Script, 5 B in work
     Settings::FavTitles = {"Work", "A", "  ", "Empty", "Script", std::string(61, 'b')};

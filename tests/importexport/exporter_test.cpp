@@ -16,7 +16,6 @@ class ExporterTest : public testsupport::FrenchTest {
  protected:
   void SetUp() override {
     FrenchTest::SetUp();
-    Settings::Load();  // now, not at the first translation, which would drop the test's favorites
     Settings::FavTitles = {"A & <B>", "Outils", "Vide", "Dans outils", " "};
     Settings::FavURLs = {"https://a.test/?x=1&y=\"2\"", "", "", "https://tools.test/", "https://blank.test/"};
     Settings::FavFolders = {"", "", "", "OUTILS", ""};

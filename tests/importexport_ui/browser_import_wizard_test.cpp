@@ -72,7 +72,6 @@ class BrowserImportWizardTest : public testsupport::FrenchTest {
  protected:
   void SetUp() override {
     FrenchTest::SetUp();
-    Settings::Load();  // now, not at the first translation, which would drop the test's favorites
     Settings::FavTitles.clear();
     Settings::FavURLs.clear();
     Settings::FavFolders.clear();

@@ -36,7 +36,6 @@ class ExportWizardTest : public testsupport::FrenchTest {
  protected:
   void SetUp() override {
     FrenchTest::SetUp();
-    Settings::Load();  // now, not at the first translation, which would drop the test's favorites
     Settings::FavTitles = {"Outils", "Un", "Deux"};
     Settings::FavURLs = {"", "https://un.test/", "https://deux.test/"};
     Settings::FavFolders = {"", "Outils", ""};

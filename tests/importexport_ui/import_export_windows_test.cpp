@@ -36,7 +36,6 @@ class ImportExportWindowsTest : public testsupport::DisplayTest {
   void SetUp() override {
     DisplayTest::SetUp();
     if (HasFatalFailure()) return;
-    Settings::Load();  // now, not at the first translation, which would drop the test's favorites
     Loc::testing::Reset();
     Loc::testing::SetPreferredLanguages({});
     Settings::AppLanguage = "fr";

@@ -47,7 +47,6 @@ class ImportWizardInputTest : public testsupport::DisplayTest {
   void SetUp() override {
     DisplayTest::SetUp();
     if (HasFatalFailure()) return;
-    Settings::Load();  // now, not at the first translation, which would drop the test's favorites
     Settings::ClearFavorites();
     Loc::testing::Reset();
     Loc::testing::SetPreferredLanguages({});

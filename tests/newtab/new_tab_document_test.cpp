@@ -31,7 +31,6 @@ class NewTabDocumentTest : public testsupport::PageViewTest {
   void SetUp() override {
     PageViewTest::SetUp();
     if (HasFatalFailure()) return;
-    Settings::Load();  // before the test's favorites: a lazy load later would replace them
     Loc::testing::Reset();
     Loc::testing::SetPreferredLanguages({});
     Settings::AppLanguage = "fr";  // the page's texts as written

@@ -30,7 +30,6 @@ struct Visit {
 class NewTabPageTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Settings::Load();  // before the test's favorites: a lazy load later would replace them
     Reset();
     WriteText(Settings::DataFolder() / "habitudes.txt", "");  // no seeding from the lists
     Habits::EnsureLoaded();

@@ -46,7 +46,6 @@ class NewTabWeatherTest : public testsupport::PageViewTest {
   void SetUp() override {
     PageViewTest::SetUp();
     if (HasFatalFailure()) return;
-    Settings::Load();
     Loc::testing::Reset();
     Loc::testing::SetPreferredLanguages({});
     Settings::AppLanguage = "fr";

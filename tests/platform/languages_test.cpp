@@ -38,7 +38,6 @@ TEST(Languages, FollowTheLanguageVariableInOrder) {
 
   // The whole road: the first supported language of the list is the run's.
   testsupport::TempHome home;
-  Settings::Load();
   Settings::AppLanguage = "";
   Loc::testing::Reset();
   EXPECT_EQ(Loc::Lang(), "fr");

@@ -202,8 +202,7 @@ TEST_F(SiteDataWindowTest, RemovingEverythingAsksFirstAndThenEmptiesTheListAndTh
 TEST_F(SiteDataWindowTest, WhatAPrivateWindowKeepsIsNeverListedAndGoesWithTheWindow) {
   MainWindow* window = Open();
   ASSERT_EQ(Visit(window, "http://alpha.test/set"), "set");
-  Settings::PendingPrivate = true;
-  MainWindow* secret = Open();
+  MainWindow* secret = OpenWith({.is_private = true});
   ASSERT_TRUE(secret->PrivateWindow());
   ASSERT_NE(secret->CurrentTab(), nullptr);
   secret->CurrentTab()->Web().Context().UseProxy(server_.URL(""));
@@ -219,8 +218,7 @@ TEST_F(SiteDataWindowTest, WhatAPrivateWindowKeepsIsNeverListedAndGoesWithTheWin
     clock_.Advance(16);  // its closing veil
     return !Alive(secret);
   }));
-  Settings::PendingPrivate = true;
-  MainWindow* next = Open();
+  MainWindow* next = OpenWith({.is_private = true});
   ASSERT_TRUE(next->PrivateWindow());
   ASSERT_NE(next->CurrentTab(), nullptr);
   next->CurrentTab()->Web().Context().UseProxy(server_.URL(""));

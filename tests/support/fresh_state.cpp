@@ -68,9 +68,6 @@ extern char** environ;
 // fields, which are kept from the table (harness/fresh_state_test checks that
 // none is missing).
 #define DORV_KEPT_VARIABLES(X)                                                                          \
-  X(Omnibox::Rows) X(Omnibox::Typed) X(Omnibox::TypedRaw) X(Omnibox::Completed) X(Omnibox::Sel)         \
-  X(Omnibox::Hover) X(Omnibox::UserMoved) X(Omnibox::Owner) X(Omnibox::Remote) X(Omnibox::Wanted)       \
-  X(Omnibox::RemoteFor) X(Omnibox::Scheduled) X(Omnibox::Token) X(Omnibox::Fetch) X(Omnibox::RemoteFailures) \
   X(Omnibox::RequestIcon) X(Omnibox::MakeFetch)                                                         \
   X(SearchServices::GoogleSuggest) X(SearchServices::BingSuggest) X(SearchServices::DuckDuckGoSuggest)  \
   X(SearchServices::EcosiaSuggest) X(SearchServices::GoogleDomain) X(SearchServices::BingHost)          \
@@ -80,8 +77,7 @@ extern char** environ;
   X(Settings::HistTitles) X(Settings::HistURLs) X(Settings::HistTimes) X(Settings::HistSavePending)     \
   X(Settings::HistLoaded)                                                                               \
   X(Settings::WinLeft) X(Settings::WinTop) X(Settings::WinWidth) X(Settings::WinHeight)                \
-  X(Settings::Loaded) X(Settings::PendingApp) X(Settings::PendingPrivate)                               \
-  X(Settings::PendingDetachURL) X(Settings::SessionRestored) X(Settings::PinnedRestored)                \
+  X(Settings::Loaded) X(Settings::SessionRestored) X(Settings::PinnedRestored)                          \
   X(Settings::DownloadLog)                                                                              \
   X(Settings::PinnedURLs) X(Settings::WwwOnlyHosts) X(Settings::WwwOnlyLoaded) X(Settings::ZoomHosts)   \
   X(Settings::ZoomValues)                                                                               \

@@ -64,8 +64,7 @@ class BrowserTabTest : public testsupport::DisplayTest {
   }
 
   BrowserTab* OpenOn(const std::string& url) {
-    Settings::PendingDetachURL = url;
-    window_ = MainWindow::Open();
+    window_ = MainWindow::Open({.first_url = url});
     return window_->CurrentTab();
   }
 

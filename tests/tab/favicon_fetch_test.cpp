@@ -47,8 +47,7 @@ class FaviconFetchTest : public testsupport::DisplayTest {
   }
 
   BrowserTab* OpenOn(const std::string& url) {
-    Settings::PendingDetachURL = url;
-    window_ = MainWindow::Open();
+    window_ = MainWindow::Open({.first_url = url});
     return window_->CurrentTab();
   }
 

@@ -200,8 +200,7 @@ TEST_F(ShieldInputTest, AClickedLinkToAFileThePageMadeSavesIt) {
 }
 
 TEST_F(ShieldInputTest, APrivateWindowLeavesTheTrackerLogUntouched) {
-  Settings::PendingPrivate = true;
-  MainWindow* hidden = MainWindow::Open();
+  MainWindow* hidden = MainWindow::Open({.is_private = true});
   ASSERT_TRUE(hidden->PrivateWindow());
   BrowserTab* tab = hidden->CurrentTab();
   tab->Web().Context().UseProxy(server_.URL(""));

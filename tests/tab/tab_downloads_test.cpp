@@ -42,8 +42,7 @@ class TabDownloadsTest : public testsupport::DisplayTest {
 
   // A window on the server's "/page", loaded and focused, with the download log on; null on failure.
   BrowserTab* OpenFocused() {
-    Settings::PendingDetachURL = server_.URL("/page");
-    window_ = MainWindow::Open();
+    window_ = MainWindow::Open({.first_url = server_.URL("/page")});
     BrowserTab* tab = window_->CurrentTab();
     if (!WaitUntil([&] { return tab->PageURL == server_.URL("/page") && !tab->IsLoading; })) return nullptr;
     window_->Present();

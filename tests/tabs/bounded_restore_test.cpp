@@ -36,7 +36,7 @@ TEST(BoundedRestore, BeyondTwentyRestoredTabsAllButTheShownOneStartAsleep) {
     Settings::Startup = "restore";
     Settings::PinnedRestored = Settings::SessionRestored = false;
     ASSERT_TRUE(Settings::SaveSession(Pages(c.session, "https://s.test/")));
-    const StartTabs::Plan plan = StartTabs::Decide(std::nullopt, nullptr);
+    const StartTabs::Plan plan = StartTabs::Decide({}, std::nullopt, nullptr);
     ASSERT_EQ(plan.tabs.size(), static_cast<std::size_t>(c.pinned + c.session));
     std::size_t awake = 0;
     for (const StartTabs::Tab& tab : plan.tabs) awake += tab.asleep ? 0 : 1;

@@ -123,7 +123,6 @@ TEST_F(ThemePageTest, APageOpenedInTheDarkLookIsDarkAndAnUnknownWordStaysLight) 
 class ThemePageBeforeDisplayTest : public ThemePageTest {
  protected:
   void SetUp() override {
-    Settings::Load();  // now, so that no later Theme::Setup applies the look again
     Settings::ThemeMode = "dark";
     Theme::Setup();
     ThemePageTest::SetUp();

@@ -100,7 +100,6 @@ class ToolbarEditWindowTest : public testsupport::DisplayTest {
   void SetUp() override {
     DisplayTest::SetUp();
     if (HasFatalFailure()) return;
-    Settings::Load();
     Loc::testing::Reset();
     Settings::AppLanguage = "fr";
     Settings::ToolbarItems.clear();

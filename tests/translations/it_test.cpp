@@ -333,7 +333,6 @@ TEST(ItalianTableTest, CountedTextsAgreeWithTheirNumber) {
 class ItalianLookupTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Settings::Load();
     Loc::testing::Reset();
     Settings::AppLanguage = "it";
   }

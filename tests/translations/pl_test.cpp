@@ -612,7 +612,6 @@ TEST(PolishTableTest, TextsThatQuoteOtherRowsQuoteThemExactly) {
 class PolishLookupTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Settings::Load();
     Loc::testing::Reset();
     Loc::testing::SetPreferredLanguages({});
     Settings::AppLanguage = "pl";

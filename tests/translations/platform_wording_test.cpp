@@ -50,7 +50,6 @@ std::vector<std::string> PageNames() {
 
 class PlatformWordingTest : public ::testing::Test {
  protected:
-  void SetUp() override { Settings::Load(); }
   void TearDown() override { Loc::testing::Reset(); }
   void Use(const std::string& code) {
     Loc::testing::Reset();

@@ -142,10 +142,11 @@ TEST_F(ShownEnglishTest, TheSuggestionCardInEnglish) {
                          "Red boots\t" + std::to_string(two_hours_ago) + " 3 https://red.test/boots\n");
   PageIndex::testing::Reset();
   Omnibox::RequestIcon = [](const std::string&) {};
-  Omnibox::Typed = "red";
-  Omnibox::BuildRows("red");
-  ASSERT_GE(Omnibox::RowCount(), 3);
-  ExpectEnglish("suggestion card", [](platform::Graphics& g) { Omnibox::Draw(g, 0, 0, 520, 400); });
+  Omnibox::Model card;
+  card.Typed = "red";
+  card.BuildRows("red");
+  ASSERT_GE(card.RowCount(), 3);
+  ExpectEnglish("suggestion card", [&card](platform::Graphics& g) { card.Draw(g, 0, 0, 520, 400); });
 }
 
 TEST_F(ShownEnglishTest, ThePasswordImportWizardInEnglish) {

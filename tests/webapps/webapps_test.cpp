@@ -164,13 +164,12 @@ TEST_F(WebAppsTest, ApplicationIdOfAnIdStartingWithADigitIsStillValid) {
 
 TEST_F(WebAppsTest, ItsWindowOpensAgainThroughTheOpenerOnlyInAWebAppRun) {
   std::vector<std::string> opened;
-  WebApps::SetWindowOpener([&] { opened.push_back(Settings::PendingApp); });
+  WebApps::SetWindowOpener([&](const std::string& id) { opened.push_back(id); });
   WebApps::OpenSelfWindow();  // the browser's run: nothing
   WebApps::testing::SetWebAppProcess(true, "mail42", "Courrier");
   WebApps::OpenSelfWindow();
   EXPECT_EQ(opened, std::vector<std::string>{"mail42"});
   WebApps::testing::SetWebAppProcess(false);
-  Settings::PendingApp.clear();
   ConnectServiceHooks();  // the program's opener again
 }
 

@@ -15,7 +15,6 @@ namespace {
 class ErrorPageTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Settings::Load();
     Use("fr");
   }
   void TearDown() override { Loc::testing::Reset(); }

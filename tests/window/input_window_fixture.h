@@ -47,8 +47,7 @@ class InputWindowFixture : public DisplayTest {
 
   // A window at frame with the pages, the first current, all loaded.
   MainWindow* OpenAt(const std::vector<std::string>& pages, const platform::Rect& frame) {
-    Settings::PendingDetachURL = server_.URL("/" + pages[0]);
-    MainWindow* window = MainWindow::Open();
+    MainWindow* window = MainWindow::Open({.first_url = server_.URL("/" + pages[0])});
     for (std::size_t i = 1; i < pages.size(); ++i) window->NewTab(server_.URL("/" + pages[i]));
     window->SelectTab(0);
     window->SetFrame(frame);

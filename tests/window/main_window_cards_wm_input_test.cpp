@@ -93,8 +93,7 @@ TEST_F(MainWindowCardsWmTest, AWindowClosedBeforeTheManagerPlacedItLeavesTheReme
   Settings::Save();
   for (bool is_private : {false, true}) {
     SCOPED_TRACE(is_private ? "private" : "normal");
-    Settings::PendingPrivate = is_private;
-    MainWindow* window = MainWindow::Open();
+    MainWindow* window = MainWindow::Open({.is_private = is_private});
     window->RequestClose();
     window->RequestClose();
     ASSERT_TRUE(WaitUntil([&] { return window->IsClosed(); }));

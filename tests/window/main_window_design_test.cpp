@@ -170,7 +170,6 @@ TEST_F(MainWindowDesignTest, WideningBeforeAnyLayoutFollowsTheAnchorsAndTheWindo
 }
 
 TEST_F(MainWindowDesignTest, InEnglishTheDesignedTextsAreTranslatedAndEmptyTooltipsStayEmpty) {
-  Settings::Load();
   Loc::testing::Reset();
   Settings::AppLanguage = "en";
   Loc::Window(*window_);

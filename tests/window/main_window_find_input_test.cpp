@@ -337,8 +337,7 @@ TEST_F(MainWindowFindInputTest, APdfsZoomStaysWithThePdf) {
 // A web app's window shows a PDF without the bar, its page from the top.
 TEST_F(MainWindowFindInputTest, AWebAppWindowShowsNoPdfBar) {
   WebApps::testing::AddInstalled("papiers", "Papiers", server_.URL("/doc.pdf"));
-  Settings::PendingApp = "papiers";
-  MainWindow* window = MainWindow::Open();
+  MainWindow* window = MainWindow::Open({.app = "papiers"});
   ASSERT_EQ(window->WebAppID(), "papiers");
   BrowserTab* tab = window->CurrentTab();
   ASSERT_TRUE(WaitUntil([&] { return tab->IsPDF && !tab->IsLoading && window->IsVisible(); }));

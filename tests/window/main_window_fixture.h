@@ -54,9 +54,9 @@ class MainWindowFixture : public DisplayTest {
   }
 
   // Opens a main window (with `handed` as its first tab when given) and waits until it is shown.
-  MainWindow* Open(const std::string& handed = "") {
-    Settings::PendingDetachURL = handed;
-    MainWindow* window = MainWindow::Open();
+  MainWindow* Open(const std::string& handed = "") { return OpenWith({.first_url = handed}); }
+  MainWindow* OpenWith(const WindowOptions& options) {
+    MainWindow* window = MainWindow::Open(options);
     EXPECT_TRUE(WaitUntil([&] { return window->IsVisible() && window->ContentSize().width > 1; }));
     return window;
   }
@@ -106,8 +106,7 @@ class PrivateScreenWindowFixture : public MainWindowFixture {
 
   // Opens a main window (private when asked) and waits until its first tab shows its page.
   MainWindow* Open(bool is_private = false) {
-    Settings::PendingPrivate = is_private;
-    MainWindow* window = MainWindowFixture::Open();
+    MainWindow* window = OpenWith({.is_private = is_private});
     EXPECT_TRUE(WaitUntil([&] {
       BrowserTab* tab = window->CurrentTab();
       return tab && !tab->PageURL.empty() && !tab->IsLoading;

@@ -368,8 +368,7 @@ TEST_F(MainWindowMenusTest, TheTourGivesTheKeysTheMenusShowAndOnlyWhatThisBuildO
 TEST_F(MainWindowMenusTest, AWebAppWindowHasItsFiveMenusEnabledForGood) {
   WebApps::testing::SetWebAppProcess(true, "courrier", "Courrier");
   WebApps::testing::AddInstalled("courrier", "Courrier", server_.URL("/a"));
-  Settings::PendingApp = "courrier";
-  MainWindow* window = Open();
+  MainWindow* window = OpenWith({.app = "courrier"});
   WaitLoaded(window, server_.URL("/a"));
   auto bar = window->OwnMenuBar();
   ASSERT_TRUE(bar);

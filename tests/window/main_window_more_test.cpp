@@ -73,9 +73,8 @@ TEST_F(MainWindowMoreTest, ZoomStepsChangeThePageAndAreRememberedForTheSite) {
 }
 
 TEST_F(MainWindowMoreTest, APrivateWindowZoomsWithoutRemembering) {
-  Settings::PendingPrivate = true;
   const std::string url = server_.URL("/a");
-  MainWindow* window = Open(url);
+  MainWindow* window = OpenWith({.is_private = true, .first_url = url});
   WaitLoaded(window, url);
   window->HandleMenu("zoomin");
   EXPECT_DOUBLE_EQ(window->CurrentTab()->ZoomLevel, 1.1);

@@ -48,8 +48,7 @@ class MainWindowOverviewInputTest : public testsupport::MainWindowFixture {
 
   // A window showing the named pages, the last one current.
   MainWindow* Open(std::initializer_list<const char*> titles) {
-    Settings::PendingDetachURL = server_.URL(std::string("/") + *titles.begin());
-    MainWindow* window = MainWindow::Open();
+    MainWindow* window = MainWindow::Open({.first_url = server_.URL(std::string("/") + *titles.begin())});
     for (auto it = titles.begin() + 1; it != titles.end(); ++it)
       window->NewTab(server_.URL(std::string("/") + *it));
     EXPECT_TRUE(WaitUntil([&] {

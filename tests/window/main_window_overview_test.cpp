@@ -383,8 +383,7 @@ TEST_F(MainWindowOverviewTest, TabSearchListsTheTabsOfAllWindowsOfOneKindAndActs
   EXPECT_EQ(TabSearchPage::Current, nullptr);
 
   // A private window lists only private windows' tabs.
-  Settings::PendingPrivate = true;
-  MainWindow* hidden = Open(b);
+  MainWindow* hidden = OpenWith({.is_private = true, .first_url = b});
   ASSERT_TRUE(hidden->PrivateWindow());
   hidden->OpenTabSearch();
   ASSERT_NE(TabSearchPage::Current, nullptr);

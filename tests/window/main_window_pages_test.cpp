@@ -31,7 +31,6 @@ class MainWindowPagesTest : public testsupport::MainWindowFixture {
   void TearDown() override {
     MainWindowFixture::TearDown();
     platform::WebContext::Shared().UseProxy("");
-    Settings::PendingPrivate = false;
     Settings::NewTabConfig.clear();
     Settings::FavTitles.clear();
     Settings::FavURLs.clear();
@@ -62,9 +61,8 @@ TEST_F(MainWindowPagesTest, ANewTabShowsTheNewTabPageAndAPrivateWindowItsStartPa
   EXPECT_EQ(Js(tab, "typeof dorvActive + ',' + typeof cmd + ',' + FAVS.map(function(f){return f.u}).join(' ')"),
             "function,function,https://a.test/");
 
-  Settings::PendingPrivate = true;
   Settings::EngineName = "DuckDuckGo";
-  MainWindow* hidden = Open();
+  MainWindow* hidden = OpenWith({.is_private = true});
   ASSERT_TRUE(hidden->PrivateWindow());
   BrowserTab* secret = hidden->CurrentTab();
   ASSERT_NE(secret, nullptr);

@@ -53,9 +53,9 @@ class MainWindowStripTest : public testsupport::MainWindowFixture {
   }
 
   // A window at a known place, showing the pages named, the first current.
-  MainWindow* Open(const std::vector<std::string>& pages, Rect frame = {40, 40, 1000, 700}) {
-    Settings::PendingDetachURL = pages.empty() ? "" : Url(pages[0]);
-    MainWindow* window = MainWindow::Open();
+  MainWindow* Open(const std::vector<std::string>& pages, Rect frame = {40, 40, 1000, 700},
+                   bool is_private = false) {
+    MainWindow* window = MainWindow::Open({.is_private = is_private, .first_url = pages.empty() ? "" : Url(pages[0])});
     for (std::size_t i = 1; i < pages.size(); ++i) window->NewTab(Url(pages[i]));
     window->SetFrame(frame);
     EXPECT_TRUE(WaitUntil([&] { return window->IsVisible() && window->Frame() == frame; })) << window->Frame().x;
@@ -214,8 +214,7 @@ TEST_F(MainWindowStripTest, ClosingTabsSelectsTheRightTabAndRemembersRealPages) 
 TEST_F(MainWindowStripTest, ATabReleasedOverAnotherWindowMovesThereOrIntoANewWindow) {
   MainWindow* source = Open({"a", "b", "c"}, {40, 40, 700, 500});
   MainWindow* target = Open({"d"}, {300, 560, 700, 400});
-  Settings::PendingPrivate = true;
-  MainWindow* secret = Open({}, {800, 40, 700, 400});
+  MainWindow* secret = Open({}, {800, 40, 700, 400}, true);
   ASSERT_TRUE(secret->PrivateWindow());
 
   // The drop band: the top 90 px over the whole width.
@@ -240,7 +239,6 @@ TEST_F(MainWindowStripTest, ATabReleasedOverAnotherWindowMovesThereOrIntoANewWin
   auto* made = dynamic_cast<MainWindow*>(MainWindows::At(windows));
   ASSERT_NE(made, nullptr);
   EXPECT_FALSE(made->PrivateWindow());
-  EXPECT_EQ(Settings::PendingDetachURL, "");
   WaitLoaded(made, 0, Url("c"));
   EXPECT_TRUE(WaitUntil([&] { return made->Frame() == Rect{760, 40, 700, 500}; })) << made->Frame().x;
   EXPECT_EQ(Pages(source), std::vector<std::string>{"a"});
@@ -261,8 +259,7 @@ TEST_F(MainWindowStripTest, ATabReleasedOverAnotherWindowMovesThereOrIntoANewWin
 }
 
 TEST_F(MainWindowStripTest, APrivateWindowsTornOffTabOpensInANewPrivateWindow) {
-  Settings::PendingPrivate = true;
-  MainWindow* secret = Open({}, {40, 40, 700, 500});
+  MainWindow* secret = Open({}, {40, 40, 700, 500}, true);
   secret->NewTab(Url("b"));
   WaitLoaded(secret, 1, Url("b"));
   const std::size_t windows = MainWindows::Count();
@@ -278,7 +275,6 @@ TEST_F(MainWindowStripTest, APrivateWindowsTornOffTabOpensInANewPrivateWindow) {
   EXPECT_FALSE(moved == secret->Tabs().At(0)->Web().Context());
   EXPECT_FALSE(moved == platform::WebContext::Shared());
   EXPECT_TRUE(WaitUntil([&] { return made->Frame() == Rect{0, 30, 700, 500}; })) << made->Frame().y;
-  EXPECT_FALSE(Settings::PendingPrivate);
 }
 
 TEST_F(MainWindowStripTest, AWindowWhoseOnlyTabMovesAwayClosesAsWhenAskedTo) {
@@ -294,10 +290,8 @@ TEST_F(MainWindowStripTest, AWindowWhoseOnlyTabMovesAwayClosesAsWhenAskedTo) {
   WaitLoaded(target, 1, Url("a"));
 
   // A private one plays its closing veil first, then goes.
-  Settings::PendingPrivate = true;
-  MainWindow* secret_target = Open({"b"}, {800, 40, 700, 400});
-  Settings::PendingPrivate = true;
-  MainWindow* secret = Open({"c"}, {40, 40, 700, 500});
+  MainWindow* secret_target = Open({"b"}, {800, 40, 700, 400}, true);
+  MainWindow* secret = Open({"c"}, {40, 40, 700, 500}, true);
   ASSERT_TRUE(secret->PrivateWindow() && secret_target->PrivateWindow());
   secret->MoveTabOut(0, 900 - 40, 60 - 40);
   WaitLoaded(secret_target, 1, Url("c"));

@@ -105,8 +105,7 @@ TEST_F(MainWindowStyleTest, AWebAppWindowTakesNeitherOurTitleBarNorGlass) {
   Settings::IntegratedTitleBar = true;
   server_.Route("/app", {.body = "<!doctype html><title>Courrier</title>"});
   WebApps::testing::AddInstalled("courrier", "Courrier", server_.URL("/app"));
-  Settings::PendingApp = "courrier";
-  MainWindow* window = Open();
+  MainWindow* window = OpenWith({.app = "courrier"});
   ASSERT_EQ(window->WebAppID(), "courrier");
   EXPECT_FALSE(window->OwnTitleBar());
   EXPECT_FALSE(window->Glass());

@@ -209,13 +209,11 @@ TEST_F(MainWindowTabMenuTest, ATabMovedToANewWindowOpensThereBelowAndRightOfThis
   })) << made->Frame().x;
   EXPECT_EQ(Pages(window), std::vector<std::string>{"a"});
   EXPECT_TRUE(window->Tabs().Closed().empty());
-  EXPECT_EQ(Settings::PendingDetachURL, "");
 
   // A lone tab stays; a private window's tab goes to a new private window.
   Pick(window, 0, "tabdetach");
   EXPECT_EQ(MainWindows::Count(), windows + 1);
-  Settings::PendingPrivate = true;
-  MainWindow* secret = Open();
+  MainWindow* secret = OpenWith({.is_private = true});
   ASSERT_TRUE(secret->PrivateWindow());
   secret->NewTab(Url("c"));
   ASSERT_TRUE(WaitUntil([&] { return Loaded(secret->CurrentTab(), Url("c")); }));

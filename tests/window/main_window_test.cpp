@@ -176,8 +176,7 @@ TEST_F(MainWindowTest, TheChromeFollowsTheCurrentTab) {
 
 TEST_F(MainWindowTest, AWebAppWindowShowsItsSiteWithoutBrowserChrome) {
   WebApps::testing::AddInstalled("courrier", "Courrier", server_.URL("/a"));
-  Settings::PendingApp = "courrier";
-  MainWindow* window = Open();
+  MainWindow* window = OpenWith({.app = "courrier"});
   EXPECT_EQ(window->WebAppID(), "courrier");
   WaitLoaded(window, server_.URL("/a"));
   EXPECT_EQ(window->Title(), "Courrier \u2014 Alpha");
@@ -192,10 +191,8 @@ TEST_F(MainWindowTest, AWebAppWindowShowsItsSiteWithoutBrowserChrome) {
   EXPECT_TRUE(Settings::SessionRestored);
 
   // An id that is not installed leaves an ordinary browser window.
-  Settings::PendingApp = "inconnu";
-  MainWindow* other = Open();
+  MainWindow* other = OpenWith({.app = "inconnu"});
   EXPECT_TRUE(other->WebAppID().empty());
-  EXPECT_EQ(Settings::PendingApp, "");
   EXPECT_TRUE(other->Controls().TabBar.IsVisible());
 }
 
@@ -261,8 +258,7 @@ TEST_F(MainWindowTest, QuittingKeepsTheTabsOfEveryBrowserWindow) {
   platform::Application app("rir.ivevodu.vov.test");
   MainWindow* first = Open(server_.URL("/a"));
   MainWindow* second = Open(server_.URL("/b"));
-  Settings::PendingPrivate = true;
-  MainWindow* secret = Open(server_.URL("/a"));
+  MainWindow* secret = OpenWith({.is_private = true, .first_url = server_.URL("/a")});
   WaitLoaded(first, server_.URL("/a"));
   WaitLoaded(second, server_.URL("/b"));
   ASSERT_TRUE(secret->PrivateWindow());
@@ -275,8 +271,7 @@ TEST_F(MainWindowTest, QuittingKeepsTheTabsOfEveryBrowserWindow) {
 }
 
 TEST_F(MainWindowTest, APrivateWindowStaysOpenForItsClosingVeilAndThenGoes) {
-  Settings::PendingPrivate = true;
-  MainWindow* window = Open();
+  MainWindow* window = OpenWith({.is_private = true});
   ASSERT_TRUE(window->PrivateWindow());
   ASSERT_TRUE(WaitUntil([&] { return window->CurrentTab() && MainWindow::IsNewTab(window->CurrentTab()->PageURL); }));
   window->RequestClose();

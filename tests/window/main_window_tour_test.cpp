@@ -105,8 +105,7 @@ TEST_F(MainWindowTourTest, FinishingOrClosingEndsTheTour) {
 }
 
 TEST_F(MainWindowTourTest, APrivateWindowKeepsItsTourWhileItsClosingVeilPlays) {
-  Settings::PendingPrivate = true;
-  MainWindow* w = Open();
+  MainWindow* w = OpenWith({.is_private = true});
   ASSERT_TRUE(w->PrivateWindow());
   w->StartTour();
   TourWindow* card = w->Guide().Card();

@@ -94,9 +94,8 @@ class NavigationTest : public testsupport::DisplayTest {
     ASSERT_TRUE(WaitUntil([&] { return tab->PageTitle == "ready.test"; }));
   }
 
-  BrowserTab* Open() {
-    Settings::PendingDetachURL = server_.URL("/start");
-    window_ = MainWindow::Open();
+  BrowserTab* Open(bool is_private = false) {
+    window_ = MainWindow::Open({.is_private = is_private, .first_url = server_.URL("/start")});
     BrowserTab* tab = window_->CurrentTab();
     WaitLoaded(tab, server_.URL("/start"));
     return tab;
@@ -239,8 +238,7 @@ TEST_F(NavigationTest, APrivateWindowChecksABareDomainButNeverRacesNorLearns) {
     if (FromWebView(r)) ++bare_page_requests;
     return Response{.never_answer = true};
   });
-  Settings::PendingPrivate = true;
-  BrowserTab* tab = Open();
+  BrowserTab* tab = Open(true);
   ASSERT_TRUE(window_->PrivateWindow());
   tab->Web().Context().UseProxy(server_.URL(""));
   WaitForProxy(tab);

@@ -1,4 +1,4 @@
-// Which tabs a main window opens first, and which run flags and hand-overs it uses up.
+// Which tabs a main window opens first from its options, and which run flags it uses up.
 #include "window/start_tabs.h"
 
 #include <gtest/gtest.h>
@@ -37,18 +37,12 @@ class StartTabsTest : public ::testing::Test {
     Settings::Startup = "home";
     Settings::HomeURL.clear();
   }
-  // The run's flags and hand-overs, as at the start of a run.
-  static void ResetRunState() {
-    Settings::PinnedRestored = Settings::SessionRestored = false;
-    Settings::PendingPrivate = false;
-    Settings::PendingDetachURL.clear();
-    Settings::PendingApp.clear();
-  }
+  // The run's flags, as at the start of a run.
+  static void ResetRunState() { Settings::PinnedRestored = Settings::SessionRestored = false; }
 
-  static Plan Browser() { return Decide(std::nullopt, nullptr); }
-  static Plan Private(bool store_ok) {
-    Settings::PendingPrivate = true;
-    return Decide(std::nullopt, [store_ok] { return store_ok; });
+  static Plan Browser(const std::string& handed = "") { return Decide({.first_url = handed}, std::nullopt, nullptr); }
+  static Plan Private(bool store_ok, const std::string& handed = "") {
+    return Decide({.is_private = true, .first_url = handed}, std::nullopt, [store_ok] { return store_ok; });
   }
 
   testsupport::TempHome home_;
@@ -82,43 +76,38 @@ TEST_F(StartTabsTest, AnEmptyOrMissingSessionFallsThroughToHomeOrTheNewTabPage) 
 
 TEST_F(StartTabsTest, AHandedOverAddressOpensAloneAndKeepsLaterWindowsFromTheSessionButNotFromPinnedTabs) {
   ASSERT_TRUE(Settings::SaveSession({"https://a.test/"}));
-  Settings::PendingDetachURL = "https://moved.test/";
-  EXPECT_EQ(Urls(Browser()), std::vector<std::string>{"https://moved.test/"});
-  EXPECT_EQ(Settings::PendingDetachURL, "");
+  EXPECT_EQ(Urls(Browser("https://moved.test/")), std::vector<std::string>{"https://moved.test/"});
   EXPECT_EQ(Urls(Browser()), (std::vector<std::string>{"https://mail.test/ (pinned)", "https://chat.test/ (pinned)",
                                                         "https://home.test/"}));
 }
 
 TEST_F(StartTabsTest, APrivateWindowOpensTheHandedAddressOrTheNewTabPageAndNeverThePinnedTabs) {
-  Settings::PendingDetachURL = "https://secret.test/";
-  Plan with = Private(true);
+  Plan with = Private(true, "https://secret.test/");
   EXPECT_TRUE(with.is_private);
   EXPECT_EQ(Urls(with), std::vector<std::string>{"https://secret.test/"});
-  EXPECT_FALSE(Settings::PendingPrivate);
+  EXPECT_TRUE(with.tabs[0].handed);
   Plan without = Private(true);
   EXPECT_EQ(Urls(without), std::vector<std::string>{""});
   EXPECT_TRUE(Settings::SessionRestored);
   EXPECT_FALSE(Settings::PinnedRestored);
 }
 
-TEST_F(StartTabsTest, APrivateWindowWithoutADataStoreOpensNothingAndLeavesTheHandOverAndRunFlags) {
-  Settings::PendingDetachURL = "https://secret.test/";
-  Plan plan = Private(false);
+TEST_F(StartTabsTest, APrivateWindowWithoutADataStoreOpensNothingAndLeavesTheRunFlags) {
+  Plan plan = Private(false, "https://secret.test/");
   EXPECT_TRUE(plan.private_unavailable);
   EXPECT_FALSE(plan.is_private);
   EXPECT_TRUE(plan.tabs.empty());
-  EXPECT_FALSE(Settings::PendingPrivate);
-  EXPECT_EQ(Settings::PendingDetachURL, "https://secret.test/");
   EXPECT_FALSE(Settings::SessionRestored);
+  EXPECT_FALSE(Settings::PinnedRestored);
 }
 
 TEST_F(StartTabsTest, AWebAppWindowOpensItsAddressAndMarksTheSessionPlaced) {
-  Settings::PendingDetachURL = "https://moved.test/";
-  Settings::PendingPrivate = true;
-  EXPECT_EQ(Urls(Decide(std::string("https://app.test/"), nullptr)), std::vector<std::string>{"https://app.test/"});
+  // Neither a handed address nor privacy changes what a web app's window shows.
+  EXPECT_EQ(Urls(Decide({.is_private = true, .first_url = "https://moved.test/"}, std::string("https://app.test/"),
+                        nullptr)),
+            std::vector<std::string>{"https://app.test/"});
   EXPECT_TRUE(Settings::SessionRestored);
   EXPECT_FALSE(Settings::PinnedRestored);
-  EXPECT_EQ(Settings::PendingDetachURL, "https://moved.test/");
 }
 
 TEST_F(StartTabsTest, ARunStartedByARestartBringsBackEachWindowWhateverTheStartUpChoice) {
