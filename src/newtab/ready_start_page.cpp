@@ -69,6 +69,21 @@ bool ReadyStartPage::TakenIs(const BrowserTab* tab) {
   return true;
 }
 
+std::unique_ptr<BrowserTab> ReadyStartPage::TakeForPage() {
+  if (!tab_ || tab_->IsLoading || !host_.KeepsStartPageReady()) return nullptr;
+  refresh_timer_.Cancel();
+  host_.Unpark(*tab_);
+  platform::timeline::Note("page: ready view taken");
+  taken_for_page_ = tab_.get();
+  return std::move(tab_);
+}
+
+bool ReadyStartPage::TakenForPageIs(const BrowserTab* tab) {
+  if (!tab || tab != taken_for_page_) return false;
+  taken_for_page_ = nullptr;
+  return true;
+}
+
 void ReadyStartPage::Drop() {
   make_timer_.Cancel();
   refresh_timer_.Cancel();

@@ -42,6 +42,12 @@ class ReadyStartPage {
   std::unique_ptr<BrowserTab> Take();
   // Whether tab is the one last taken, until asked once: its page needs no load.
   bool TakenIs(const BrowserTab* tab);
+  // The ready tab for another of the program's pages, which then goes in place
+  // of the start page: its view has drawn already, where a new one's first frame
+  // is the slowest part of showing a page. Null while the start page still loads.
+  std::unique_ptr<BrowserTab> TakeForPage();
+  // Whether tab is the one last taken for a page, until asked once.
+  bool TakenForPageIs(const BrowserTab* tab);
   void Drop();
   BrowserTab* Ready() const { return tab_.get(); }
 
@@ -53,6 +59,7 @@ class ReadyStartPage {
   std::unique_ptr<BrowserTab> tab_;   // out of sight, in no list, owned by no window until taken
   std::uint64_t page_ = 0;            // the page's version it loaded
   const BrowserTab* taken_ = nullptr;
+  const BrowserTab* taken_for_page_ = nullptr;
   // Apart: a refresh pending when the ready page goes must not hold back the next one.
   platform::OneShotTimer make_timer_;
   platform::OneShotTimer refresh_timer_;

@@ -6,6 +6,7 @@
 
 #include "pages/page_command.h"
 #include "platform/loop.h"
+#include "platform/timeline.h"
 #include "platform/window_style.h"
 #include "tab/browser_tab.h"
 #include "tab/tab_thumbs.h"
@@ -20,6 +21,7 @@ constexpr int kMinOverviewHeight = 100;
 }  // namespace
 
 void TabOverview::Open() {
+  platform::timeline::Note("page: command");
   if (shown_) {
     Hide();
     return;
@@ -45,6 +47,7 @@ void TabOverview::Show() {
   host_.PlaceOverview(view, {0, top, size.width, std::max(kMinOverviewHeight, size.height - top)});
   platform::WindowStyle::MakeWebViewTransparent(&view);
   const std::string page = TabOverviewPage::WritePage(host_.OverviewData(), false);
+  platform::timeline::Note("page: written");
   if (!page.empty()) view.LoadURL(page);
 }
 
