@@ -39,4 +39,5 @@ function listPage(o){
   if(x){e.preventDefault();e.stopPropagation();o.remove(x);render();return}
   if(o.open)o.open(e)},true);
  render();
+ requestAnimationFrame(function(){requestAnimationFrame(function(){document.documentElement.classList.add('ready')})});
  return render}

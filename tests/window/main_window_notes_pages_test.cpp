@@ -188,6 +188,11 @@ TEST_F(MainWindowNotesPagesTest, ALongHistoryFillsInAsOneListInOrder) {
   EXPECT_EQ(Eval(history, "var t=[].map.call(document.querySelectorAll('.ti'),function(e){return e.textContent});"
                           "String(t.every(function(x,i){return x==='P'+i}))"),
             "true");
+  // The header's blur comes once the first frame is up.
+  EXPECT_TRUE(WaitUntil([&] {
+    return Eval(history, "getComputedStyle(document.querySelector('header')).webkitBackdropFilter").find("blur(22px)") !=
+           std::string::npos;
+  }));
 }
 
 TEST_F(MainWindowNotesPagesTest, AWindowThatGoesWhileItsPageAsksIsLeftAlone) {
