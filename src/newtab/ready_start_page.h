@@ -54,6 +54,9 @@ class ReadyStartPage {
  private:
   void Make();
   void Refresh();
+  // The ready tab handed over, unparked, marked as taken that way.
+  std::unique_ptr<BrowserTab> Hand(const BrowserTab*& mark, const char* step);
+  static bool Consume(const BrowserTab*& mark, const BrowserTab* tab);
 
   ReadyStartPageHost& host_;
   std::unique_ptr<BrowserTab> tab_;   // out of sight, in no list, owned by no window until taken
