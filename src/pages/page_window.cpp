@@ -66,6 +66,7 @@ void PageWindow::CenterOnMainScreen() {
 
 void PageWindow::LoadPage() {
   if (mClosed || !mView) return;
+  platform::timeline::Note("page: writing");
   const std::string url = WritePage(mGlass);
   if (url.empty()) return;  // never an older copy of the page
   platform::timeline::Note("page: written");
