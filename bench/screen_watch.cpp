@@ -16,9 +16,9 @@
 // The screen shows REF once most of the samples that differ between the screen when the watch
 // began and REF have REF's colours, and few an empty view's: a view's empty background, half a
 // page or the page before do not count. Prints monotonic milliseconds (the clock of Python's time.monotonic): the key
-// (key mode), the first change anywhere, the first frame with half of REF's changed samples and
-// few empty ones (a page whose entrance still moves), and the frame that shows REF; -1 for none
-// by TIMEOUT.
+// (key mode), the first change anywhere, the page's first frame (few samples still show the
+// screen before or an empty view: a page whose entrance still moves), and the frame that shows
+// REF; -1 for none by TIMEOUT.
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -49,7 +49,9 @@ constexpr int kStep = 4;           // one sample every 4 pixels each way
 constexpr int kTolerance = 24;     // per channel
 constexpr int kExact = 3;          // per channel, for an empty view's colour and for settling
 constexpr double kShown = 0.85;    // of the samples that change
-constexpr double kBegun = 0.5;     // the same, for the page's first frame
+// The page's first frame: few of the samples that change still show the screen before or an
+// empty view (an entrance that fades or rises from the page's own background counts as begun).
+constexpr double kStale = 0.2;
 constexpr double kMostlyEmpty = 0.2;
 // What an empty web view shows, in the light and the dark look: the window's background.
 constexpr unsigned char kEmptyView[][3] = {{0xF6, 0xF5, 0xF4}, {0x35, 0x35, 0x35}};
@@ -217,20 +219,19 @@ int Watch(ScreenWatch& screen, const Samples& before, const Samples& want, doubl
   while (NowMs() - start < timeout_ms) {
     const double at = NowMs();
     const Samples now = screen.Grab();
-    size_t changed = 0, shown = 0, shown_distinct = 0, empty = 0;
+    size_t changed = 0, shown = 0, shown_distinct = 0, empty = 0, stale = 0;
     for (size_t i = 0; i < now.rgb.size(); i += 3)
       if (!Near(&now.rgb[i], &before.rgb[i])) ++changed;
     for (size_t i : changing) {
       if (Near(&now.rgb[i], &want.rgb[i], kTolerance)) ++shown;
       if (Empty(&now.rgb[i]) && !Empty(&want.rgb[i])) ++empty;
+      if (Near(&now.rgb[i], &before.rgb[i], kTolerance) || (Empty(&now.rgb[i]) && !Empty(&want.rgb[i]))) ++stale;
     }
     for (size_t i : distinct)
       if (Near(&now.rgb[i], &want.rgb[i], kTolerance)) ++shown_distinct;
     if (first_change < 0 && changed > 0) first_change = at;
     const double count = static_cast<double>(changing.size());
-    if (first_frame < 0 && !changing.empty() && shown >= kBegun * count && empty <= kMostlyEmpty * count &&
-        shown_distinct >= kBegun * static_cast<double>(distinct.size()))
-      first_frame = at;
+    if (first_frame < 0 && !changing.empty() && stale <= kStale * count) first_frame = at;
     last_shown = shown / std::max(count, 1.0);
     last_distinct = shown_distinct / std::max(static_cast<double>(distinct.size()), 1.0);
     last_empty = empty / std::max(count, 1.0);
