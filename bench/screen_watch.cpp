@@ -7,6 +7,8 @@
 //   dorv_screen_watch key COMBO REF [TIMEOUT]   presses COMBO (e.g. ctrl+t, Return) through XTEST,
 //                                               then waits for the screen to show REF
 //   dorv_screen_watch wait REF [TIMEOUT]        waits for the screen to show REF
+//   dorv_screen_watch run REF TIMEOUT CMD...    runs CMD (a command sent some other way than a
+//                                               key), then waits for the screen to show REF
 //   dorv_screen_watch png REF OUT               REF as a picture (a sample a pixel)
 //   dorv_screen_watch shots COMBO PREFIX MS...  presses COMBO, then writes the whole screen
 //                                               MS milliseconds after the key to PREFIX-MSms.png
@@ -14,7 +16,9 @@
 // The screen shows REF once most of the samples that differ between the screen when the watch
 // began and REF have REF's colours, and few an empty view's: a view's empty background, half a
 // page or the page before do not count. Prints monotonic milliseconds (the clock of Python's time.monotonic): the key
-// (key mode), the first change anywhere, and the frame that shows REF; -1 for none by TIMEOUT.
+// (key mode), the first change anywhere, the page's first frame (few samples still show the
+// screen before or an empty view: a page whose entrance still moves), and the frame that shows
+// REF; -1 for none by TIMEOUT.
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -23,6 +27,7 @@
 #include <sys/ipc.h>
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <sys/shm.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -44,6 +49,9 @@ constexpr int kStep = 4;           // one sample every 4 pixels each way
 constexpr int kTolerance = 24;     // per channel
 constexpr int kExact = 3;          // per channel, for an empty view's colour and for settling
 constexpr double kShown = 0.85;    // of the samples that change
+// The page's first frame: few of the samples that change still show the screen before or an
+// empty view (an entrance that fades or rises from the page's own background counts as begun).
+constexpr double kStale = 0.2;
 constexpr double kMostlyEmpty = 0.2;
 // What an empty web view shows, in the light and the dark look: the window's background.
 constexpr unsigned char kEmptyView[][3] = {{0xF6, 0xF5, 0xF4}, {0x35, 0x35, 0x35}};
@@ -207,34 +215,36 @@ int Watch(ScreenWatch& screen, const Samples& before, const Samples& want, doubl
     if (far) distinct.push_back(i);
   }
   const double start = NowMs();
-  double first_change = -1, last_shown = 0, last_distinct = 0, last_empty = 0;
+  double first_change = -1, first_frame = -1, last_shown = 0, last_distinct = 0, last_empty = 0;
   while (NowMs() - start < timeout_ms) {
     const double at = NowMs();
     const Samples now = screen.Grab();
-    size_t changed = 0, shown = 0, shown_distinct = 0, empty = 0;
+    size_t changed = 0, shown = 0, shown_distinct = 0, empty = 0, stale = 0;
     for (size_t i = 0; i < now.rgb.size(); i += 3)
       if (!Near(&now.rgb[i], &before.rgb[i])) ++changed;
     for (size_t i : changing) {
       if (Near(&now.rgb[i], &want.rgb[i], kTolerance)) ++shown;
       if (Empty(&now.rgb[i]) && !Empty(&want.rgb[i])) ++empty;
+      if (Near(&now.rgb[i], &before.rgb[i], kTolerance) || (Empty(&now.rgb[i]) && !Empty(&want.rgb[i]))) ++stale;
     }
     for (size_t i : distinct)
       if (Near(&now.rgb[i], &want.rgb[i], kTolerance)) ++shown_distinct;
     if (first_change < 0 && changed > 0) first_change = at;
     const double count = static_cast<double>(changing.size());
+    if (first_frame < 0 && !changing.empty() && stale <= kStale * count) first_frame = at;
     last_shown = shown / std::max(count, 1.0);
     last_distinct = shown_distinct / std::max(static_cast<double>(distinct.size()), 1.0);
     last_empty = empty / std::max(count, 1.0);
     if (!changing.empty() && shown >= kShown * count && empty <= kMostlyEmpty * count &&
         shown_distinct >= kShown * static_cast<double>(distinct.size())) {
-      std::printf("%.3f %.3f\n", first_change, at);
+      std::printf("%.3f %.3f %.3f\n", first_change, first_frame < 0 ? at : first_frame, at);
       return 0;
     }
     std::this_thread::sleep_for(std::chrono::microseconds(500));
   }
   std::fprintf(stderr, "never shown: %.2f of %zu samples as the reference, %.2f of its %zu distinct ones, %.2f empty\n",
                last_shown, changing.size(), last_distinct, distinct.size(), last_empty);
-  std::printf("%.3f -1\n", first_change);
+  std::printf("%.3f %.3f -1\n", first_change, first_frame);
   return 1;
 }
 
@@ -315,6 +325,18 @@ int main(int argc, char** argv) {
       g_object_unref(picture);
     }
     return 0;
+  }
+  if (mode == "run" && argc >= 5) {
+    const Samples want = Load(argv[2]);
+    const Samples before = screen.Grab();
+    const double sent = NowMs();
+    if (fork() == 0) {
+      if (FILE* quiet = std::freopen("/dev/null", "w", stdout); !quiet) _exit(127);
+      execvp(argv[4], argv + 4);
+      _exit(127);
+    }
+    std::printf("%.3f ", sent);
+    return Watch(screen, before, want, std::atof(argv[3]));
   }
   if (mode == "wait") {
     const Samples want = Load(argv[2]);

@@ -4,11 +4,31 @@ function cmd(name,keys){var q=[];for(var k in keys)q.push(k+'='+encodeURICompone
 function web(u){return /^https?:\/\//i.test(String(u))}
 // One list page: draw(search) gives the list's markup and how many rows it shows;
 // count() the rows of D; the empty texts go in place of a list with no row.
+// The list goes in a screenful first: the rest of a long one follows once that has drawn.
+var FIRST_ROWS=40;
 function listPage(o){
  var q=document.getElementById('q'),list=document.getElementById('list'),count=document.getElementById('count'),
-  clear=document.getElementById('clear');
- function render(){var s=q.value.toLowerCase().trim(),r=o.draw(s);
-  list.innerHTML=r.shown?r.html:'<div class="empty"><h2>'+esc(D.length?o.noMatch[0]:o.none[0])+'</h2>'+
+  clear=document.getElementById('clear'),turn=0;
+ function fill(html){var t=document.createElement('template');t.innerHTML=html;
+  var nodes=[].slice.call(t.content.childNodes),rows=0,split=null,rest=[];
+  list.textContent='';
+  nodes.forEach(function(nd){
+   if(rows>=FIRST_ROWS){rest.push(nd);return}
+   var inside=nd.querySelectorAll?nd.querySelectorAll('a.row'):[];
+   if(rows+inside.length>FIRST_ROWS){var shell=nd.cloneNode(false);
+    for(var i=0;i<FIRST_ROWS-rows;i++)shell.appendChild(inside[i]);
+    list.appendChild(shell);split={into:shell,from:nd};rows=FIRST_ROWS;rest.push(nd);return}
+   rows+=inside.length;list.appendChild(nd)});
+  if(!rest.length)return;
+  var mine=++turn;
+  requestAnimationFrame(function(){setTimeout(function(){
+   if(mine!==turn)return;
+   rest.forEach(function(nd){
+    if(split&&nd===split.from){while(nd.firstChild)split.into.appendChild(nd.firstChild);return}
+    list.appendChild(nd)})},0)})}
+ function render(){var s=q.value.toLowerCase().trim(),r=o.draw(s);++turn;
+  if(r.shown)fill(r.html);
+  else list.innerHTML='<div class="empty"><h2>'+esc(D.length?o.noMatch[0]:o.none[0])+'</h2>'+
    esc(D.length?o.noMatch[1]:o.none[1])+'</div>';
   count.textContent=D.length?D.length+(D.length>1?o.many:o.one):'';
   clear.hidden=!D.length}
@@ -19,4 +39,5 @@ function listPage(o){
   if(x){e.preventDefault();e.stopPropagation();o.remove(x);render();return}
   if(o.open)o.open(e)},true);
  render();
+ requestAnimationFrame(function(){requestAnimationFrame(function(){document.documentElement.classList.add('ready')})});
  return render}

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/own_page.h"
+#include "platform/timeline.h"
 #include "tab/page_signals.h"
 
 PageView::PageView(std::string file) : file_(std::move(file)) {
@@ -11,6 +12,11 @@ PageView::PageView(std::string file) : file_(std::move(file)) {
   };
   OnNewWindow = [](const platform::NavigationRequest&) -> platform::WebView* { return nullptr; };
   OnLoadFinished = [this] { Event_DocumentComplete(); };
+  if (platform::timeline::On())
+    OnLoadCommitted = [this] {
+      platform::timeline::Note("page: load committed");
+      NoteNextDraw("page: view drawn after commit");
+    };
   // A page may also post its commands: a message is never lost to the next
   // command, as a navigation can be. Heard only from the view's own page.
   ListenInPage(PageSignals::kCommandMessage, [this](const std::string& text) {

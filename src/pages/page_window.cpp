@@ -4,6 +4,7 @@
 #include "platform/crypto.h"
 #include "platform/loop.h"
 #include "platform/screens.h"
+#include "platform/timeline.h"
 #include "platform/window_style.h"
 
 namespace {
@@ -31,6 +32,7 @@ void PageWindow::After(int ms, std::function<void()> fn) {
 }
 
 void PageWindow::Open(std::unique_ptr<PageView> view) {
+  platform::timeline::Note("page: window opening");
   Loc::Window(*this);
   Opened();
   if (mShape.document)
@@ -64,8 +66,10 @@ void PageWindow::CenterOnMainScreen() {
 
 void PageWindow::LoadPage() {
   if (mClosed || !mView) return;
+  platform::timeline::Note("page: writing");
   const std::string url = WritePage(mGlass);
   if (url.empty()) return;  // never an older copy of the page
+  platform::timeline::Note("page: written");
   mView->LoadURL(url);
   if (mShape.ready_ms > 0) Later(mShape.ready_ms, &PageWindow::FocusPage);
 }

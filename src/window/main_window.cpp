@@ -218,9 +218,9 @@ bool MainWindow::HasTab(const BrowserTab* tab) const {
 }
 
 void MainWindow::NewTab(const std::string& url) {
-  platform::timeline::Note("new tab: command");
+  platform::timeline::Note(url.empty() ? "new tab: command" : "page: new tab");
   TabList::NewTab(*this, url);
-  platform::timeline::Note("new tab: view shown");
+  platform::timeline::Note(url.empty() ? "new tab: view shown" : "page: tab shown");
   if (BrowserTab* tab = url.empty() ? CurrentTab() : nullptr; tab && tab->HasView())
     tab->Web().NoteNextDraw("new tab: view drawn");
 }

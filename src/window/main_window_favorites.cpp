@@ -9,6 +9,7 @@
 #include "favorites/bookmark_file.h"
 #include "favorites_ui/bookmark_page.h"
 #include "favorites_ui/favorite_commands.h"
+#include "platform/timeline.h"
 #include "tab/browser_tab.h"
 #include "window/main_window.h"
 #include "window/window_parts.h"
@@ -71,6 +72,7 @@ void MainWindow::ShowBookmarksPage(BrowserTab* tab) {
 
 void MainWindow::OpenBookmarksManager() {
   if (WindowClosed) return;
+  platform::timeline::Note("page: command");
   for (int i = 0; i < tabs_.Count(); ++i) {
     BrowserTab* tab = tabs_.At(i);
     if (!IsBookmarksTab(*tab)) continue;
@@ -80,6 +82,7 @@ void MainWindow::OpenBookmarksManager() {
   }
   const std::string url = WriteBookmarksPage();
   if (url.empty()) return;
+  platform::timeline::Note("page: written");
   NewTab(url);
   if (BrowserTab* tab = CurrentTab()) {
     tab->PageTitle = Loc::T("Signets");

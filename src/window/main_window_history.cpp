@@ -5,6 +5,7 @@
 #include "notes/page_notes.h"
 #include "notes_ui/history_page.h"
 #include "notes_ui/notes_page.h"
+#include "platform/timeline.h"
 #include "tab/browser_tab.h"
 #include "window/main_window.h"
 
@@ -35,12 +36,15 @@ void MainWindow::OpenOwnPageTab(const std::string& url, const std::string& title
 
 void MainWindow::OpenHistoryPage() {
   if (IsClosing()) return;
+  platform::timeline::Note("page: command");
   if (int i = TabShowing(tabs_, "rezuvid_historique"); i >= 0) {
     SelectTab(i);
     ShowHistoryPage(tabs_.At(i));
     return;
   }
-  OpenOwnPageTab(HistoryPage::WritePage(), Loc::T("Historique"));
+  const std::string url = HistoryPage::WritePage();
+  platform::timeline::Note("page: written");
+  OpenOwnPageTab(url, Loc::T("Historique"));
 }
 
 void MainWindow::ShowHistoryPage(BrowserTab* tab) {
@@ -54,12 +58,15 @@ void MainWindow::ShowHistoryPage(BrowserTab* tab) {
 
 void MainWindow::OpenNotesPage() {
   if (IsClosing()) return;
+  platform::timeline::Note("page: command");
   if (int i = TabShowing(tabs_, "rezuvid_notes"); i >= 0) {
     SelectTab(i);
     ShowNotesPage(tabs_.At(i));
     return;
   }
-  OpenOwnPageTab(NotesPage::WritePage(), Loc::T("Notes"));
+  const std::string url = NotesPage::WritePage();
+  platform::timeline::Note("page: written");
+  OpenOwnPageTab(url, Loc::T("Notes"));
 }
 
 void MainWindow::ShowNotesPage(BrowserTab* tab) {

@@ -166,6 +166,35 @@ TEST_F(MainWindowNotesPagesTest, TheHistoryPageGroupsByDayFiltersDeletesAndClear
   }));
 }
 
+// A long history shows a screenful first and the rest after: one list in the end, in order,
+// the day whose card the first screenful ends in still one card under one heading.
+TEST_F(MainWindowNotesPagesTest, ALongHistoryFillsInAsOneListInOrder) {
+  OpenOn(server_.URL("/p"));
+  const double now = static_cast<double>(std::time(nullptr));
+  Settings::HistURLs.clear();
+  Settings::HistTitles.clear();
+  Settings::HistTimes.clear();
+  for (int i = 0; i < 2000; ++i) {
+    Settings::HistURLs.push_back("https://site.test/" + std::to_string(i));
+    Settings::HistTitles.push_back("P" + std::to_string(i));
+    Settings::HistTimes.push_back(i < 30 ? now - 1 : i < 1500 ? now - 86400 : 0);
+  }
+  BrowserTab* history = OpenOwnPage("showhistory", "rezuvid_historique");
+  ASSERT_TRUE(WaitUntil([&] { return Eval(history, "String(document.querySelectorAll('a.row').length)") == "2000"; }));
+  EXPECT_EQ(Texts(history, ".day"), "Aujourd’hui|Hier|Plus ancien");
+  EXPECT_EQ(Eval(history, "[].map.call(document.querySelectorAll('.card'),function(c){"
+                          "return c.querySelectorAll('a.row').length}).join('|')"),
+            "30|1470|500");
+  EXPECT_EQ(Eval(history, "var t=[].map.call(document.querySelectorAll('.ti'),function(e){return e.textContent});"
+                          "String(t.every(function(x,i){return x==='P'+i}))"),
+            "true");
+  // The header's blur comes once the first frame is up.
+  EXPECT_TRUE(WaitUntil([&] {
+    return Eval(history, "getComputedStyle(document.querySelector('header')).webkitBackdropFilter").find("blur(22px)") !=
+           std::string::npos;
+  }));
+}
+
 TEST_F(MainWindowNotesPagesTest, AWindowThatGoesWhileItsPageAsksIsLeftAlone) {
   Settings::HistTitles = {"Un"};
   Settings::HistURLs = {"https://a.test/"};
