@@ -4,6 +4,9 @@
 
 #include <map>
 #include <string>
+#include <vector>
+
+#include "core/settings_table.h"
 
 namespace {
 
@@ -34,7 +37,27 @@ TEST(SetRecordTest, WritingGivesTheCanonicalForm) {
   EXPECT_EQ(text, "#RezuVid reglages v1\nhome\t5\tYQliCmMgw6k=\nzoom\t6\tMS41\n");
   EXPECT_EQ(SetSync::Serialize(SetSync::Parse(text)), text);
   EXPECT_EQ(SetSync::Serialize({}), "#RezuVid reglages v1\n");
-  EXPECT_EQ(SetSync::Keys().size(), 21u);
+}
+
+// The exchanged keys in the record's order, then those of settings added later
+// by their places in the settings table.
+TEST(SetRecordTest, TheKeysAreTheTablesExchangedRowsByPlace) {
+  const std::vector<std::string> record_order = {
+      "home",     "engine", "zoom",     "startup", "ua",     "theme",  "favbar", "weather",  "ntcfg",    "blockads",
+      "suggest",  "keephist", "vaultlock", "nosave", "toolbar", "askdl", "showdl", "prhead", "prbg", "sitezoom",
+      "notifask"};
+  const std::vector<std::string>& keys = SetSync::Keys();
+  std::size_t exchanged = 0;
+  for (const Settings::Setting& row : Settings::Table()) exchanged += row.record > 0;
+  ASSERT_EQ(keys.size(), exchanged);
+  ASSERT_GE(keys.size(), record_order.size());
+  EXPECT_EQ(std::vector<std::string>(keys.begin(), keys.begin() + static_cast<long>(record_order.size())),
+            record_order);
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    const Settings::Setting* row = Settings::Find(keys[i]);
+    ASSERT_NE(row, nullptr) << keys[i];
+    EXPECT_EQ(row->record, static_cast<int>(i) + 1) << keys[i];
+  }
 }
 
 // One key ("theme", this machine "dark") against the base and the shared copy, now = 100.
@@ -62,7 +85,7 @@ TEST(SetRecordTest, TheNewerStampWinsEachKey) {
         SetSync::Merge([](const std::string& key) { return key == "theme" ? "dark" : ""; }, c.base, c.shared, 100);
     EXPECT_EQ(result.merged.at("theme"), c.merged) << c.name;
     EXPECT_EQ(!result.received.empty() && result.received[0].first == "theme", c.received) << c.name;
-    EXPECT_EQ(result.merged.size(), 21u) << c.name;
+    EXPECT_EQ(result.merged.size(), SetSync::Keys().size()) << c.name;
   }
 }
 

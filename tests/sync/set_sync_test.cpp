@@ -73,7 +73,7 @@ TEST_F(SetSyncTest, FirstRunThenASecondMachineReceivesItsDifferences) {
   const std::string record = ReadText(CloudFile());
   ASSERT_EQ(record.back(), '\n');
   const std::vector<std::string> lines = Text::Split(record.substr(0, record.size() - 1), '\n');
-  ASSERT_EQ(lines.size(), 22u);
+  ASSERT_EQ(lines.size(), SetSync::Keys().size() + 1);  // the header, then every exchanged key
   EXPECT_EQ(lines[0], "#RezuVid reglages v1");
   for (std::size_t i = 1; i < lines.size(); ++i) EXPECT_EQ(Text::Split(lines[i], '\t')[1], "1") << lines[i];
   EXPECT_EQ(LineOf(record, "theme"), Line("theme", 1, "dark"));
