@@ -38,7 +38,7 @@ class OmniboxOwner {
 class SuggestFetch : public std::enable_shared_from_this<SuggestFetch> {
  public:
   virtual ~SuggestFetch();
-  int Token = 0;                   // the model's token when the request was made
+  int Token = 0;                    // the model's token when the request was made
   Omnibox::Model* Asker = nullptr;  // the model the answer goes to; null once it is gone
 
   // Sends a GET without headers or body; the outcome comes back through the events.
@@ -86,6 +86,7 @@ void DrawIcon(platform::Graphics& g, int kind, double x, double y, double size, 
 // The text, or its longest head that fits with "…" after it (at least one character).
 std::string Fit(const platform::Graphics& g, const std::string& text, double max_width);
 
+// One address field's suggestions: its window's rows, selection and engine request.
 class Model {
  public:
   Model() = default;
@@ -95,9 +96,9 @@ class Model {
   Model& operator=(const Model&) = delete;
 
   // ---- state ----
-  std::vector<Row> Rows;  // top to bottom
-  std::string Typed;      // the last update's text, trimmed
-  std::string TypedRaw;   // the same as the field held it
+  std::vector<Row> Rows;          // top to bottom
+  std::string Typed;              // the last update's text, trimmed
+  std::string TypedRaw;           // the same as the field held it
   bool Completed = false;         // the last update came with an inline host completion
   int Sel = -1;                   // selected row, -1 for none
   int Hover = -1;                 // row under the mouse, -1 for none

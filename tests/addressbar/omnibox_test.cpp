@@ -49,7 +49,7 @@ TEST_F(OmniboxTest, SearchRowsAreTwoNewestPastSearchesThenRemoteUpToSix) {
       {"https://duckduckgo.com/?q=weather+caf%C3%A9&ia=web", "", kNow - 5000},
   });
   model_.Remote = {"weather nice", "Weather now", "x weather", "weather 1",
-                     "weather 2",    "weather 3",   "weather 4"};
+                   "weather 2",    "weather 3",   "weather 4"};
   model_.Update(&owner_, "Wea", false);
   EXPECT_EQ(Titles(), (List{"#Suggestions Bing", "Weather nice", "weather paris", "Weather now", "weather 1",
                             "weather 2", "weather 3"}));

@@ -55,7 +55,8 @@ class MainWindowStripTest : public testsupport::MainWindowFixture {
   // A window at a known place, showing the pages named, the first current.
   MainWindow* Open(const std::vector<std::string>& pages, Rect frame = {40, 40, 1000, 700},
                    bool is_private = false) {
-    MainWindow* window = MainWindow::Open({.is_private = is_private, .first_url = pages.empty() ? "" : Url(pages[0])});
+    MainWindow* window =
+        MainWindow::Open({.is_private = is_private, .first_url = pages.empty() ? "" : Url(pages[0])});
     for (std::size_t i = 1; i < pages.size(); ++i) window->NewTab(Url(pages[i]));
     window->SetFrame(frame);
     EXPECT_TRUE(WaitUntil([&] { return window->IsVisible() && window->Frame() == frame; })) << window->Frame().x;
