@@ -449,11 +449,6 @@ class MainWindow : public platform::Window,
   std::unique_ptr<platform::MenuItem> MakeItem(const std::string& caption, const std::string& tag,
                                                const std::string& key = "", bool shift = false,
                                                bool option = false);
-  // A standard edit item ("EditCopy"), served by the focused field or page.
-  static std::unique_ptr<platform::MenuItem> StandardItem(const std::string& caption, const std::string& name,
-                                                          const std::string& key);
-  // "Cmd", "Opt", "Shift" and the key joined by "-".
-  static std::string ShortcutText(const std::string& key, bool shift, bool option);
   // Every command item's handler: its tag to HandleMenu, unless the window
   // has begun closing. Always handled.
   bool MenuAction(platform::MenuItem& item);

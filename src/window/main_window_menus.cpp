@@ -21,20 +21,11 @@
 #include "tab/favicons.h"
 #include "window/main_window.h"
 
-std::string MainWindow::ShortcutText(const std::string& key, bool shift, bool option) {
-  return MenuItems::ShortcutText(key, shift, option);
-}
-
 std::unique_ptr<platform::MenuItem> MainWindow::MakeItem(const std::string& caption, const std::string& tag,
                                                          const std::string& key, bool shift, bool option) {
   return MenuItems::Command(caption, tag, key, shift, option, [this, life = Life()](platform::MenuItem& item) {
     return life.expired() || MenuAction(item);
   });
-}
-
-std::unique_ptr<platform::MenuItem> MainWindow::StandardItem(const std::string& caption, const std::string& name,
-                                                             const std::string& key) {
-  return MenuItems::Standard(caption, name, key);
 }
 
 bool MainWindow::MenuAction(platform::MenuItem& item) {
