@@ -6,26 +6,22 @@
 #include <string>
 
 #include "core/history_store.h"
-#include "favorites/favorites_store.h"
+#include "profile/profile.h"
 #include "importexport/exporter.h"
 
 namespace {
 
 void FillStore() {
-  Settings::FavTitles.clear();
-  Settings::FavURLs.clear();
-  Settings::FavFolders.clear();
+  FavoritesStore& favorites = Profile::Current().Favorites();
+  favorites.Clear();
   for (int f = 0; f < 1000; ++f) {
     const std::string folder = "Dossier " + std::to_string(f);
-    Settings::FavTitles.push_back(folder);
-    Settings::FavURLs.push_back("");
-    Settings::FavFolders.push_back("");
-    for (int n = 0; n < 100; ++n) {
-      Settings::FavTitles.push_back("Page " + std::to_string(n) + " & co");
-      Settings::FavURLs.push_back("https://site" + std::to_string(f) + ".test/page/" + std::to_string(n));
+    favorites.Add(folder, "", "");
+    for (int n = 0; n < 100; ++n)
       // Every other favorite names its folder in another letter case.
-      Settings::FavFolders.push_back(n % 2 ? folder : "DOSSIER " + std::to_string(f));
-    }
+      favorites.Add("Page " + std::to_string(n) + " & co",
+                    "https://site" + std::to_string(f) + ".test/page/" + std::to_string(n),
+                    n % 2 ? folder : "DOSSIER " + std::to_string(f));
   }
   Settings::HistURLs.clear();
   Settings::HistTitles.clear();

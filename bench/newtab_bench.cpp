@@ -17,7 +17,7 @@
 #include "core/history_store.h"
 #include "core/page_file.h"
 #include "core/settings.h"
-#include "favorites/favorites_store.h"
+#include "profile/profile.h"
 #include "newtab/new_tab_background.h"
 #include "newtab/new_tab_page.h"
 #include "platform/files.h"
@@ -59,7 +59,7 @@ NewTabPage::Inputs Prepare() {
     Settings::KeepHistory = true;
     Settings::HistURLs.clear();
     Settings::HistTitles.clear();
-    Settings::ClearFavorites();
+    Profile::Current().Favorites().Clear();
     for (int i = 0; i < 40; ++i) {
       Settings::HistURLs.push_back("https://www." + Host(i) + "/page");
       Settings::HistTitles.push_back("Page of site " + std::to_string(i));

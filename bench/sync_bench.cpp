@@ -12,7 +12,7 @@
 
 #include "app/service_hooks.h"
 #include "core/settings.h"
-#include "favorites/favorites_store.h"
+#include "profile/profile.h"
 #include "notes/page_notes.h"
 #include "platform/loop.h"
 #include "sync/cloud_files.h"
@@ -144,14 +144,11 @@ void InterfaceStages(benchmark::State& state, Begin begin) {
 }
 
 void FillFavorites(int n) {
-  Settings::FavTitles.clear();
-  Settings::FavURLs.clear();
-  Settings::FavFolders.clear();
-  for (int i = 0; i < n; ++i) {
-    Settings::FavTitles.push_back("Page " + std::to_string(i));
-    Settings::FavURLs.push_back("https://site" + std::to_string(i) + ".test/page");
-    Settings::FavFolders.push_back(i % 100 == 0 ? "" : "Dossier " + std::to_string(i / 1000));
-  }
+  FavoritesStore& favorites = Profile::Current().Favorites();
+  favorites.Clear();
+  for (int i = 0; i < n; ++i)
+    favorites.Add("Page " + std::to_string(i), "https://site" + std::to_string(i) + ".test/page",
+                  i % 100 == 0 ? "" : "Dossier " + std::to_string(i / 1000));
   Sync::RunHere(FavSync::Begin(false));  // pushed: the cloud file and the base hold the same rows
 }
 

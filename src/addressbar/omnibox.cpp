@@ -14,7 +14,7 @@
 #include "core/numbers.h"
 #include "core/settings.h"
 #include "core/text.h"
-#include "favorites/favorites_store.h"
+#include "profile/profile.h"
 #include "platform/crypto.h"
 #include "platform/loop.h"
 #include "platform/text_case.h"
@@ -105,10 +105,10 @@ void AddLocalRows(const std::string& text) {
   const std::vector<std::string> words = Text::Split(low, ' ');
   mCandidates.clear();
   mCandidateOf.clear();
-  for (std::size_t i = 0; i < Settings::FavURLs.size(); ++i) {
-    if (Settings::FavURLs[i].empty()) continue;  // a folder row
-    Consider(Settings::FavURLs[i], i < Settings::FavTitles.size() ? Settings::FavTitles[i] : std::string(),
-             true, low, spaced_low, words);
+  const FavoritesStore& favorites = Profile::Current().Favorites();
+  for (int row = 0; favorites.IsRow(row); ++row) {
+    if (favorites.IsFolder(row)) continue;
+    Consider(favorites.URL(row), favorites.Title(row), true, low, spaced_low, words);
   }
   const int count = PageIndex::Count();
   for (int j = 0; j < count; ++j)

@@ -8,13 +8,15 @@
 #include "core/settings_notify.h"
 #include "core/history_store.h"
 #include "core/text.h"
-#include "favorites/favorites_store.h"
+#include "profile/profile.h"
 #include "importexport/importer.h"
 #include "platform/files.h"
 #include "platform/text_case.h"
 #include "tab/favicons.h"
 
 namespace {
+
+FavoritesStore& Favs() { return Profile::Current().Favorites(); }
 
 bool IsWebAddress(const std::string& url) {
   return Text::StartsWithNoCase(url, "http://") || Text::StartsWithNoCase(url, "https://");
@@ -136,44 +138,30 @@ void MergeHistory(const ImportData& data, Counts& counts) {
   Settings::SaveHistoryFile();
 }
 
-// Pads the store's three lists to one length, as every reader of them expects.
-void PadFavorites() {
-  const std::size_t rows =
-      std::max({Settings::FavTitles.size(), Settings::FavURLs.size(), Settings::FavFolders.size()});
-  Settings::FavTitles.resize(rows);
-  Settings::FavURLs.resize(rows);
-  Settings::FavFolders.resize(rows);
-}
-
 bool SameRows(const FavoriteRows& rows) {
-  return Settings::FavTitles == rows.titles && Settings::FavURLs == rows.urls && Settings::FavFolders == rows.folders;
+  return Favs().Titles() == rows.titles && Favs().URLs() == rows.urls && Favs().Folders() == rows.folders;
 }
 
 void MergeFavorites(const ImportData& data, MergePlan plan, Counts& counts) {
-  PadFavorites();
   // The store changed while the plan was made (a sync, another window): the
   // plan is made again against it, here.
   if (!SameRows(plan.store)) plan = PlanMerge(data, CopyFavorites());
-  for (std::size_t i = 0; i < plan.added.titles.size(); ++i) {
-    Settings::FavTitles.push_back(std::move(plan.added.titles[i]));
-    Settings::FavURLs.push_back(std::move(plan.added.urls[i]));
-    Settings::FavFolders.push_back(std::move(plan.added.folders[i]));
-  }
+  for (std::size_t i = 0; i < plan.added.titles.size(); ++i)
+    Favs().Add(plan.added.titles[i], plan.added.urls[i], plan.added.folders[i]);
   counts.favorites_added = plan.counts.favorites_added;
   counts.folders_created = plan.counts.folders_created;
   counts.already_present = plan.counts.already_present;
-  Settings::SaveFavorites();
+  Favs().Save();
   const std::size_t icons = static_cast<std::size_t>(std::min(counts.favorites_added, 60));
-  for (std::size_t i = Settings::FavURLs.size() - std::min(icons, Settings::FavURLs.size());
-       i < Settings::FavURLs.size(); ++i)
-    if (!Settings::FavURLs[i].empty()) Favicons::RequestForURL(Settings::FavURLs[i]);
+  for (std::size_t i = Favs().URLs().size() - std::min(icons, Favs().URLs().size());
+       i < Favs().URLs().size(); ++i)
+    if (!Favs().URLs()[i].empty()) Favicons::RequestForURL(Favs().URLs()[i]);
 }
 
 }  // namespace
 
 FavoriteRows CopyFavorites() {
-  PadFavorites();
-  return {Settings::FavTitles, Settings::FavURLs, Settings::FavFolders};
+  return {Favs().Titles(), Favs().URLs(), Favs().Folders()};
 }
 
 MergePlan PlanMerge(const ImportData& data, FavoriteRows store) {

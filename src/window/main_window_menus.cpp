@@ -12,7 +12,7 @@
 #include "core/settings.h"
 #include "core/text.h"
 #include "devtools/read_aloud.h"
-#include "favorites/favorites_store.h"
+#include "profile/profile.h"
 #include "favorites_ui/favorites_menu.h"
 #include "pageservices/zelto_link.h"
 #include "tab/browser_tab.h"
@@ -66,7 +66,7 @@ std::unique_ptr<platform::MenuItem> MainWindow::MakeSiteItem(const std::string& 
 }
 
 std::unique_ptr<platform::MenuItem> MainWindow::FavMenuEntry(int row, bool menu_bar) {
-  if (row < 0 || row >= static_cast<int>(Settings::FavURLs.size())) return nullptr;
+  if (row < 0 || row >= static_cast<int>(Profile::Current().Favorites().URLs().size())) return nullptr;
   // The pop-up's item, as a menu item: every favorites menu shows the same.
   std::function<std::unique_ptr<platform::MenuItem>(const platform::popup::Item&)> make =
       [&](const platform::popup::Item& entry) {
@@ -103,10 +103,10 @@ void MainWindow::RefreshMenuBar() {
                                                                  : "Ajouter cette page aux favoris");
 
   BarRefresh::KeepFirst(*FavBarMenu, kFavoritesFixed);
-  if (Settings::FavURLs.empty()) {
+  if (Profile::Current().Favorites().URLs().empty()) {
     FavBarMenu->Append(MakeItem("(aucun favori)", "none"));
   } else {
-    for (int row : Settings::RootEntries()) FavBarMenu->Append(FavMenuEntry(row, true));
+    for (int row : Profile::Current().Favorites().RootEntries()) FavBarMenu->Append(FavMenuEntry(row, true));
   }
 
   if (HistBarMenu) {

@@ -9,6 +9,7 @@
 #include "core/numbers.h"
 #include "core/settings.h"
 #include "favorites/favorites_store.h"
+#include "support/profile_stores.h"
 #include "support/temp_home.h"
 #include "support/virtual_clock.h"
 
@@ -28,9 +29,7 @@ class HabitsTest : public ::testing::Test {
     Settings::KeepHistory = true;
     Settings::HistURLs.clear();
     Settings::HistTitles.clear();
-    Settings::FavURLs.clear();
-    Settings::FavTitles.clear();
-    Settings::FavFolders.clear();
+    testsupport::Favs().Clear();
   }
   void TearDown() override { Habits::testing::Reset(); }
 
@@ -127,9 +126,7 @@ TEST_F(HabitsTest, AFileOrAHistoryOfManyHostsLeavesAtMost350OfTheBest) {
 TEST_F(HabitsTest, FirstUseSeedsOldestHistoryFirstThenFavoritesTwiceAndWritesAtOnce) {
   Settings::HistURLs = {"https://b.example/new", "https://a.example/", "https://b.example/old",
                         "about:blank"};
-  Settings::FavURLs = {"https://a.example/fav", "", "https://c.example/"};
-  Settings::FavTitles = {"A", "Dossier", "C"};
-  Settings::FavFolders = {"", "", ""};
+  testsupport::Favs().SetRows({"A", "Dossier", "C"}, {"https://a.example/fav", "", "https://c.example/"}, {"", "", ""});
   EXPECT_EQ(Habits::BestHost("c"), "c.example");
 
   const auto& entries = Habits::Entries();

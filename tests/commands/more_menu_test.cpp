@@ -8,6 +8,7 @@
 #include "core/settings.h"
 #include "favorites/favorites_store.h"
 #include "support/french_test.h"
+#include "support/profile_stores.h"
 
 namespace {
 
@@ -20,9 +21,7 @@ class MoreMenuTest : public testsupport::FrenchTest {
     Settings::Load();  // once per run: not later, over the lists set here
     Settings::HistURLs.clear();
     Settings::HistTitles.clear();
-    Settings::FavURLs.clear();
-    Settings::FavTitles.clear();
-    Settings::FavFolders.clear();
+    testsupport::Favs().Clear();
   }
   static const Item* Find(const std::vector<Item>& items, const std::string& caption) {
     for (const Item& i : items)

@@ -9,6 +9,7 @@
 #include "importexport/bookmark_readers.h"
 #include "importexport/import_sources.h"
 #include "support/french_test.h"
+#include "support/profile_stores.h"
 
 namespace {
 
@@ -17,9 +18,7 @@ class ExporterTest : public testsupport::FrenchTest {
   void SetUp() override {
     FrenchTest::SetUp();
     Settings::Load();  // now, not at the first translation, which would drop the test's favorites
-    Settings::FavTitles = {"A & <B>", "Outils", "Vide", "Dans outils", " "};
-    Settings::FavURLs = {"https://a.test/?x=1&y=\"2\"", "", "", "https://tools.test/", "https://blank.test/"};
-    Settings::FavFolders = {"", "", "", "OUTILS", ""};
+    testsupport::Favs().SetRows({"A & <B>", "Outils", "Vide", "Dans outils", " "}, {"https://a.test/?x=1&y=\"2\"", "", "", "https://tools.test/", "https://blank.test/"}, {"", "", "", "OUTILS", ""});
     Settings::HistURLs = {"https://h.test/"};
     Settings::HistTitles = {"L'histoire"};
   }
@@ -55,9 +54,7 @@ TEST_F(ExporterTest, BookmarkFileOfTheFavorites) {
 }
 
 TEST_F(ExporterTest, AFavoriteIsWrittenUnderItsFolderWhateverTheLetterCase) {
-  Settings::FavTitles = {"Été", "Sous été", "Ailleurs", "Autre"};
-  Settings::FavURLs = {"", "https://ete.test/", "https://ailleurs.test/", ""};
-  Settings::FavFolders = {"", "ÉTÉ", "Nulle part", ""};
+  testsupport::Favs().SetRows({"Été", "Sous été", "Ailleurs", "Autre"}, {"", "https://ete.test/", "https://ailleurs.test/", ""}, {"", "ÉTÉ", "Nulle part", ""});
   const std::string html = Exporter::BuildHTML(true, false);
   EXPECT_NE(html.find("        <DT><H3>Été</H3>\n        <DL><p>\n"
                       "            <DT><A HREF=\"https://ete.test/\">Sous été</A>\n        </DL><p>\n"

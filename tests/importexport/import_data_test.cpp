@@ -9,6 +9,7 @@
 #include "core/text.h"
 #include "favorites/favorites_store.h"
 #include "support/french_test.h"
+#include "support/profile_stores.h"
 
 namespace {
 
@@ -17,9 +18,7 @@ class ImportMergeTest : public testsupport::FrenchTest {
   void SetUp() override {
     FrenchTest::SetUp();
     // An existing store: a folder "Travail" and a favorite in it.
-    Settings::FavTitles = {"Travail", "Wiki"};
-    Settings::FavURLs = {"", "https://wiki.test/"};
-    Settings::FavFolders = {"", "Travail"};
+    testsupport::Favs().SetRows({"Travail", "Wiki"}, {"", "https://wiki.test/"}, {"", "Travail"});
   }
 };
 
@@ -38,11 +37,11 @@ TEST_F(ImportMergeTest, AddsWhatIsNewReusesFoldersAndSaves) {
   EXPECT_EQ(counts.favorites_added, 2);
   EXPECT_EQ(counts.folders_created, 2);
   EXPECT_EQ(counts.already_present, 2);
-  EXPECT_EQ(Settings::FavTitles, (std::vector<std::string>{"Travail", "Wiki", "Perso", "Vide",
+  EXPECT_EQ(testsupport::Favs().Titles(), (std::vector<std::string>{"Travail", "Wiki", "Perso", "Vide",
                                                            "https://new.test/a", "Nouveau dossier"}));
-  EXPECT_EQ(Settings::FavURLs, (std::vector<std::string>{"", "https://wiki.test/", "", "",
+  EXPECT_EQ(testsupport::Favs().URLs(), (std::vector<std::string>{"", "https://wiki.test/", "", "",
                                                          "https://new.test/a", "http://n.test/"}));
-  EXPECT_EQ(Settings::FavFolders, (std::vector<std::string>{"", "Travail", "", "", "Travail", "Perso"}));
+  EXPECT_EQ(testsupport::Favs().Folders(), (std::vector<std::string>{"", "Travail", "", "", "Travail", "Perso"}));
   Settings::FlushDataFileWrites();
   EXPECT_EQ(testsupport::ReadText(Settings::DataFolder() / "favoris.txt"),
             "Travail\t\t\nWiki\thttps://wiki.test/\tTravail\nPerso\t\t\nVide\t\t\n"
@@ -54,18 +53,18 @@ TEST_F(ImportMergeTest, APlanMadeOffTheLoopIsMadeAgainWhenTheStoreChangedMeanwhi
   data.AddBm("Nouveau", "https://new.test/", "TRAVAIL");
   data.AddBm("Autre", "https://other.test/", "");
   Importer::MergePlan plan = Importer::PlanMerge(data, Importer::CopyFavorites());
-  EXPECT_EQ(Settings::FavURLs.size(), 2u);  // planning touches no store
+  EXPECT_EQ(testsupport::Favs().URLs().size(), 2u);  // planning touches no store
   EXPECT_EQ(plan.added.folders, (std::vector<std::string>{"Travail", ""}));
   // Meanwhile the user saved one of the addresses and renamed the folder.
-  Settings::FavTitles[0] = "Bureau";
-  Settings::FavFolders[1] = "Bureau";
-  Settings::AddFavorite("Déjà", "https://new.test/", "");
+  testsupport::Favs().SetTitle(0, "Bureau");
+  testsupport::Favs().SetFolder(1, "Bureau");
+  testsupport::Favs().Add("Déjà", "https://new.test/", "");
   const Importer::Counts counts = Importer::FinishMerge(data, std::move(plan), true, false);
   EXPECT_EQ(counts.favorites_added, 1);
   EXPECT_EQ(counts.folders_created, 1);  // its folder is gone by that name
   EXPECT_EQ(counts.already_present, 1);
-  EXPECT_EQ(Settings::FavTitles, (std::vector<std::string>{"Bureau", "Wiki", "Déjà", "TRAVAIL", "Autre"}));
-  EXPECT_EQ(Settings::FavURLs,
+  EXPECT_EQ(testsupport::Favs().Titles(), (std::vector<std::string>{"Bureau", "Wiki", "Déjà", "TRAVAIL", "Autre"}));
+  EXPECT_EQ(testsupport::Favs().URLs(),
             (std::vector<std::string>{"", "https://wiki.test/", "https://new.test/", "", "https://other.test/"}));
 }
 
@@ -74,7 +73,7 @@ TEST_F(ImportMergeTest, NothingWhenFavoritesAreNotAsked) {
   data.AddBm("New", "https://new.test/", "Perso");
   const Importer::Counts counts = Importer::Apply(data, false);
   EXPECT_EQ(counts.favorites_added + counts.folders_created + counts.already_present, 0);
-  EXPECT_EQ(Settings::FavTitles.size(), 2u);
+  EXPECT_EQ(testsupport::Favs().Titles().size(), 2u);
 }
 
 // One line per history entry: "title|address".
@@ -157,12 +156,12 @@ TEST_F(HistoryMergeTest, ImportedEntriesGoLastInOrderWithNoTimeAndBothFlagsMerge
             "Old 0|https://old.test/0\nOld 1|https://old.test/1\nOld 2|https://old.test/2\n"
             "New 0|https://new.test/0\nNew 1|https://new.test/1\n");
   EXPECT_EQ(Settings::HistTimes, (std::vector<double>{1700000000.0, 1699999999.0, 1699999998.0, 0.0, 0.0}));
-  EXPECT_EQ(Settings::FavURLs.back(), "https://fav.test/");
+  EXPECT_EQ(testsupport::Favs().URLs().back(), "https://fav.test/");
 
   // History alone touches no favorite, favorites alone no history.
-  const std::size_t favorites = Settings::FavURLs.size();
+  const std::size_t favorites = testsupport::Favs().URLs().size();
   EXPECT_EQ(Importer::Apply(Imported(1, "only.test"), false, true).history_added, 1);
-  EXPECT_EQ(Settings::FavURLs.size(), favorites);
+  EXPECT_EQ(testsupport::Favs().URLs().size(), favorites);
   EXPECT_EQ(Importer::Apply(Imported(1, "never.test"), true, false).history_added, 0);
   EXPECT_EQ(Settings::HistURLs.size(), 6u);
 }

@@ -21,6 +21,7 @@
 #include "theme/theme.h"
 #include "support/colours.h"
 #include "support/french_test.h"
+#include "support/profile_stores.h"
 #include "support/stand_in_window.h"
 #include "support/virtual_clock.h"
 #include "support/waits.h"
@@ -73,9 +74,7 @@ class BrowserImportWizardTest : public testsupport::FrenchTest {
   void SetUp() override {
     FrenchTest::SetUp();
     Settings::Load();  // now, not at the first translation, which would drop the test's favorites
-    Settings::FavTitles.clear();
-    Settings::FavURLs.clear();
-    Settings::FavFolders.clear();
+    testsupport::Favs().Clear();
     Settings::HistURLs.clear();
     Settings::HistTitles.clear();
     Settings::HistTimes.clear();
@@ -155,7 +154,7 @@ TEST_F(BrowserImportWizardTest, AProfileImportsFavoritesAndHistoryInThreeTimedSt
   ASSERT_TRUE(ReadingBack(w, 0));
   EXPECT_EQ(w.TaskState, (std::vector<int>{2, 0, 0}));
   EXPECT_NEAR(w.RingTo, 1.0 / 3, 1e-9);
-  EXPECT_TRUE(Settings::FavURLs.empty());  // nothing merged before the last step
+  EXPECT_TRUE(testsupport::Favs().URLs().empty());  // nothing merged before the last step
   clock_.Advance(520);
   EXPECT_EQ(w.TaskState, (std::vector<int>{2, 1, 0}));
   clock_.Advance(120);
@@ -164,7 +163,7 @@ TEST_F(BrowserImportWizardTest, AProfileImportsFavoritesAndHistoryInThreeTimedSt
   clock_.Advance(640);
   ASSERT_TRUE(ReadingBack(w, 2));  // the merge, planned off the loop
   EXPECT_EQ(w.TaskState, (std::vector<int>{2, 3, 2}));
-  EXPECT_EQ(Settings::FavURLs, (std::vector<std::string>{"", "https://un.test/", "https://deux.test/"}));
+  EXPECT_EQ(testsupport::Favs().URLs(), (std::vector<std::string>{"", "https://un.test/", "https://deux.test/"}));
   EXPECT_EQ(w.RingTo, 1.0);
   clock_.Advance(649);
   EXPECT_EQ(w.StepNo, CardKit::kProgressPage);
@@ -267,7 +266,7 @@ TEST_F(BrowserImportWizardTest, AChosenFileGivesNoHistoryAndASecondReplacesIt) {
   w.Act(BrowserImportWizard::kMain);
   EXPECT_EQ(w.TaskKind, (std::vector<int>{1, 3}));  // favorites, then adding
   ASSERT_TRUE(RunToTheEnd(w));
-  EXPECT_EQ(Settings::FavURLs, (std::vector<std::string>{"https://file.test/"}));
+  EXPECT_EQ(testsupport::Favs().URLs(), (std::vector<std::string>{"https://file.test/"}));
   EXPECT_EQ(w.ResultLines(), (std::vector<std::string>{"1 favori ajouté"}));
 }
 
@@ -409,7 +408,7 @@ TEST_F(BrowserImportWizardTest, ARefusedHistoryStopsBeforeTheMerge) {
   EXPECT_EQ(w.RefusedFile, "/nowhere/Opera/History");
   EXPECT_FALSE(w.Running);
   clock_.Advance(5000);
-  EXPECT_TRUE(Settings::FavURLs.empty());  // nothing merged
+  EXPECT_TRUE(testsupport::Favs().URLs().empty());  // nothing merged
   EXPECT_FALSE(w.Counted);
 
   // Return asks for a bookmark file there; "Retour" goes back with the source kept.
@@ -447,7 +446,7 @@ TEST_F(BrowserImportWizardTest, AWizardClosedWhileItReadsMergesNothing) {
   platform::DrainPendingEvents();
   clock_.Advance(5000);
   EXPECT_EQ(w.TaskState[0], CardKit::kRunning);
-  EXPECT_TRUE(Settings::FavURLs.empty());
+  EXPECT_TRUE(testsupport::Favs().URLs().empty());
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "platform/dialogs.h"
 #include "platform/file_manager.h"
 #include "support/french_test.h"
+#include "support/profile_stores.h"
 #include "support/virtual_clock.h"
 
 namespace {
@@ -37,9 +38,7 @@ class ExportWizardTest : public testsupport::FrenchTest {
   void SetUp() override {
     FrenchTest::SetUp();
     Settings::Load();  // now, not at the first translation, which would drop the test's favorites
-    Settings::FavTitles = {"Outils", "Un", "Deux"};
-    Settings::FavURLs = {"", "https://un.test/", "https://deux.test/"};
-    Settings::FavFolders = {"", "Outils", ""};
+    testsupport::Favs().SetRows({"Outils", "Un", "Deux"}, {"", "https://un.test/", "https://deux.test/"}, {"", "Outils", ""});
     Settings::HistURLs = {"https://vu.test/"};
     Settings::HistTitles = {"Vu"};
     platform::dialogs::testing::SetChooseSaveHook([this](const std::string& name) {
@@ -116,9 +115,7 @@ TEST_F(ExportWizardTest, ExportsBothAsATableInThreeTimedStepsAndShowsTheFile) {
   clock_.Advance(640);
   EXPECT_EQ(w.TaskState, (std::vector<int>{2, 2, 0}));
   // A favorite added meanwhile is in the file, not in the counts shown.
-  Settings::FavTitles.push_back("Trois");
-  Settings::FavURLs.push_back("https://trois.test/");
-  Settings::FavFolders.push_back("");
+  testsupport::Favs().Add("Trois", "https://trois.test/", "");
   EXPECT_FALSE(fs::exists(out));
   clock_.Advance(640);
   EXPECT_EQ(w.TaskState, (std::vector<int>{2, 2, 2}));
@@ -160,9 +157,7 @@ TEST_F(ExportWizardTest, OnlyWhatThereIsCanBeExported) {
   }
 
   // Folders but no favorite and no history: both rows dead, nothing to export.
-  Settings::FavTitles = {"Vide"};
-  Settings::FavURLs = {""};
-  Settings::FavFolders = {""};
+  testsupport::Favs().SetRows({"Vide"}, {""}, {""});
   Settings::HistURLs.clear();
   TestWizard w;
   w.Opening();

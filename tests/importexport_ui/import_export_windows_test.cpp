@@ -23,6 +23,7 @@
 #include "support/colours.h"
 #include "support/display.h"
 #include "support/look_pictures.h"
+#include "support/profile_stores.h"
 #include "theme/theme.h"
 
 namespace {
@@ -109,7 +110,7 @@ TEST_F(ImportExportWindowsTest, TheImportWizardWalksItsPagesOnAProfile) {
   Pictures(*w, "import_2_progress");
 
   ASSERT_TRUE(Frames([&] { return card.StepNo == CardKit::kDonePage; }));
-  EXPECT_EQ(Settings::FavURLs, (std::vector<std::string>{"https://chrome.test/"}));
+  EXPECT_EQ(testsupport::Favs().URLs(), (std::vector<std::string>{"https://chrome.test/"}));
   EXPECT_EQ(card.ResultLines(), (std::vector<std::string>{"1 favori ajouté"}));
   Pictures(*w, "import_3_result");
 
@@ -131,9 +132,7 @@ TEST_F(ImportExportWindowsTest, TheImportWizardWalksItsPagesOnAProfile) {
 }
 
 TEST_F(ImportExportWindowsTest, TheExportWizardWritesATableAndShowsIt) {
-  Settings::FavTitles = {"Outils", "Un", "Deux"};
-  Settings::FavURLs = {"", "https://un.test/", "https://deux.test/"};
-  Settings::FavFolders = {"", "Outils", ""};
+  testsupport::Favs().SetRows({"Outils", "Un", "Deux"}, {"", "https://un.test/", "https://deux.test/"}, {"", "Outils", ""});
   Settings::HistURLs = {"https://vu.test/"};
   Settings::HistTitles = {"Vu"};
   ExportWindow* w = ExportWindow::MakeAndShow();

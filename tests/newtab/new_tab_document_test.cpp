@@ -16,6 +16,7 @@
 #include "platform/appearance.h"
 #include "support/loopback_server.h"
 #include "support/page_view.h"
+#include "support/profile_stores.h"
 #include "support/temp_home.h"
 #include "tab/page_signals.h"
 
@@ -50,7 +51,7 @@ class NewTabDocumentTest : public testsupport::PageViewTest {
   }
   static void Reset() {
     Habits::testing::Reset();
-    Settings::ClearFavorites();
+    testsupport::Favs().Clear();
     Settings::HistURLs.clear();
     Settings::HistTitles.clear();
     Settings::HistTimes.clear();
@@ -139,9 +140,9 @@ TEST_F(NewTabDocumentTest, TheSearchBoxOpensWebAddressesAndSearchesTheRest) {
 }
 
 TEST_F(NewTabDocumentTest, TilesShowTheFirstSitesInOrderAndAClickAsksForTheSite) {
-  Settings::AddFavorite("Un", "https://one.test/", "");
-  Settings::AddFavorite("", "https://www.two.test/p", "");
-  Settings::AddFavorite("Trois <b>", "https://three.test/", "");
+  testsupport::Favs().Add("Un", "https://one.test/", "");
+  testsupport::Favs().Add("", "https://www.two.test/p", "");
+  testsupport::Favs().Add("Trois <b>", "https://three.test/", "");
   Show("favs=2");
   EXPECT_EQ(
       Js("[].map.call(document.querySelectorAll('a.tile .tl'),function(e){return e.textContent}).join('|')"),

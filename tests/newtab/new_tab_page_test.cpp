@@ -12,6 +12,7 @@
 #include "core/settings.h"
 #include "favorites/favorites_store.h"
 #include "platform/files.h"
+#include "support/profile_stores.h"
 #include "support/temp_home.h"
 #include "support/virtual_clock.h"
 
@@ -39,7 +40,7 @@ class NewTabPageTest : public ::testing::Test {
   static void Reset() {
     Habits::testing::Reset();
     NewTabPage::testing::Reset();
-    Settings::ClearFavorites();
+    testsupport::Favs().Clear();
     Settings::HistURLs.clear();
     Settings::HistTitles.clear();
     Settings::HistTimes.clear();
@@ -50,7 +51,7 @@ class NewTabPageTest : public ::testing::Test {
     for (const std::string& url : urls) Habits::Add(url, weight--);
   }
   static void Favorites(const std::vector<Fav>& favs) {
-    for (const Fav& f : favs) Settings::AddFavorite(f.title, f.url, f.folder);
+    for (const Fav& f : favs) testsupport::Favs().Add(f.title, f.url, f.folder);
   }
   // Newest first, as the history keeps them.
   static void History(const std::vector<Visit>& visits) {

@@ -17,6 +17,7 @@
 #include "platform/picture.h"
 #include "platform/webview.h"
 #include "support/main_window_probe.h"
+#include "support/profile_stores.h"
 #include "support/temp_home.h"
 #include "window/main_window_fixture.h"
 
@@ -30,7 +31,7 @@ class NewTabWindowTest : public testsupport::MainWindowFixture {
     Habits::testing::Reset();
     NewTabPage::testing::Reset();
     testsupport::WriteText(Settings::DataFolder() / "habitudes.txt", "");
-    Settings::ClearFavorites();
+    testsupport::Favs().Clear();
     Settings::HistURLs.clear();
     Settings::HistTitles.clear();
     Settings::HistTimes.clear();
@@ -44,7 +45,7 @@ class NewTabWindowTest : public testsupport::MainWindowFixture {
     WeatherServices::Reset();
     Settings::ShowWeather = false;
     Habits::testing::Reset();
-    Settings::ClearFavorites();
+    testsupport::Favs().Clear();
     platform::SetAppLook(platform::AppLook::Light);
   }
 
@@ -80,7 +81,7 @@ class NewTabWindowTest : public testsupport::MainWindowFixture {
 };
 
 TEST_F(NewTabWindowTest, ANewTabShowsTheStartPageAndATileOpensItsSite) {
-  Settings::AddFavorite("Exemple", "https://example.test/", "");
+  testsupport::Favs().Add("Exemple", "https://example.test/", "");
   MainWindow* window = Open(server_.URL("/"));
   BrowserTab* tab = NewTabPage(window);
   ASSERT_TRUE(tab);
@@ -141,7 +142,7 @@ TEST_F(NewTabWindowTest, TheSheetChangesThePageAndANewTabAfterARestartKeepsIt) {
   forecast.body = "{\"current\":{\"temperature_2m\":8.4,\"weather_code\":61,\"is_day\":1},"
                   "\"daily\":{\"temperature_2m_max\":[9.5],\"temperature_2m_min\":[3.2]}}";
   server_.Route("/v1/forecast", forecast);
-  Settings::AddFavorite("Exemple", "https://example.test/", "");
+  testsupport::Favs().Add("Exemple", "https://example.test/", "");
   MainWindow* window = Open(server_.URL("/"));
   BrowserTab* tab = NewTabPage(window);
   ASSERT_TRUE(tab);
@@ -276,7 +277,7 @@ TEST_F(NewTabWindowTest, OnlyAWindowThatShowedAStartPageKeepsOneReadyAndANewTabT
   ASSERT_TRUE(ready);
   ASSERT_TRUE(WaitUntil([&] { return Loaded(ready, start); }));
   const auto ready_id = ready->Id;
-  Settings::AddFavorite("Exemple", "https://example.test/", "");
+  testsupport::Favs().Add("Exemple", "https://example.test/", "");
   BrowserTab* tab = NewTabPage(window);
   ASSERT_TRUE(tab);
   EXPECT_NE(tab->Id, ready_id);

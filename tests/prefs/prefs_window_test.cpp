@@ -15,6 +15,7 @@
 #include "privacy_ui/site_data_page.h"
 #include "privacy_ui/site_data_window.h"
 #include "support/history_unread.h"
+#include "support/profile_stores.h"
 #include "support/temp_home.h"
 #include "sync/fav_sync.h"
 #include "theme/theme.h"
@@ -210,10 +211,10 @@ TEST_F(PrefsWindowTest, StatusLinesFollowABackgroundRunAndSyncNowConfirms) {
   FavSync::Cycle().Start();
   EXPECT_TRUE(WaitUntil([&] { return FavSync::Cycle().LastStatus().rfind("Synchronisation retenue", 0) == 0; }));
   EXPECT_TRUE(WaitUntil([&] { return line() == FavSync::Info(); })) << line();
-  EXPECT_EQ(Settings::FavURLs.size(), 12u);
+  EXPECT_EQ(testsupport::Favs().URLs().size(), 12u);
   prefs->Command("http://vovazur.ido/syncnow?_=1");
   clock_.Advance(1);
-  EXPECT_TRUE(WaitUntil([&] { return Settings::FavURLs.empty() && line() == FavSync::Info(); })) << line();
+  EXPECT_TRUE(WaitUntil([&] { return testsupport::Favs().URLs().empty() && line() == FavSync::Info(); })) << line();
 }
 
 // Recording was off at start, so the saved history was never read: switched
@@ -237,9 +238,7 @@ TEST_F(PrefsWindowTest, HistorySwitchedOnKeepsTheSavedHistory) {
 }
 
 TEST_F(PrefsWindowTest, ClearingAsksFirstAndAnUnofferedBrowserIsNotChosen) {
-  Settings::FavTitles = {"A"};
-  Settings::FavURLs = {"https://a.test/"};
-  Settings::FavFolders = {""};
+  testsupport::Favs().SetRows({"A"}, {"https://a.test/"}, {""});
   Settings::HistTitles = {"H"};
   Settings::HistURLs = {"https://h.test/"};
   Settings::HistTimes = {1.7e12};
@@ -253,11 +252,11 @@ TEST_F(PrefsWindowTest, ClearingAsksFirstAndAnUnofferedBrowserIsNotChosen) {
   Pump();
   EXPECT_EQ(questions_, (std::vector<std::string>{"Effacer tout l'historique ?", "Supprimer tous les favoris ?"}));
   EXPECT_FALSE(Settings::HistURLs.empty());
-  EXPECT_EQ(Settings::FavURLs.size(), 1u);
+  EXPECT_EQ(testsupport::Favs().URLs().size(), 1u);
   answer_ = 0;
   ASSERT_EQ(Page("document.querySelector('[data-c=clearfavs]').click();1"), "1");
   Pump();
-  EXPECT_TRUE(Settings::FavURLs.empty());
+  EXPECT_TRUE(testsupport::Favs().URLs().empty());
   EXPECT_TRUE(WaitUntil([&] { return Page("document.getElementById('toast').textContent") == "Favoris supprimés."; }));
 
   // A page command naming a browser the page was never offered does nothing.

@@ -16,6 +16,7 @@
 #include "core/settings.h"
 #include "core/settings_table.h"
 #include "platform/loop.h"
+#include "profile/profile.h"
 #include "support/virtual_clock.h"
 
 namespace {
@@ -95,10 +96,15 @@ TEST(FreshState, PutsBackVariablesHomeAndTimers) {
   const std::string engine = Settings::EngineName;
   testsupport::FreshState fresh;
   Settings::EngineName = "Elsewhere";
+  Profile& outer = Profile::Current();
+  outer.Favorites().Add("Outer", "https://outer.test/", "");
   const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
 
   fresh.OnTestStart(*test);
   EXPECT_EQ(Settings::EngineName, engine);
+  EXPECT_NE(&Profile::Current(), &outer);
+  EXPECT_TRUE(Profile::Current().Favorites().Empty());
+  Profile::Current().Favorites().Add("Inner", "https://inner.test/", "");
   const std::string inner_home = std::getenv("HOME");
   EXPECT_NE(inner_home, outer_home);
   EXPECT_TRUE(fs::is_directory(inner_home));
@@ -111,6 +117,8 @@ TEST(FreshState, PutsBackVariablesHomeAndTimers) {
   clock.Advance(20);
   EXPECT_FALSE(ran);
   EXPECT_EQ(Settings::EngineName, engine);
+  EXPECT_EQ(&Profile::Current(), &outer);
+  EXPECT_EQ(outer.Favorites().Titles(), std::vector<std::string>{"Outer"});
   EXPECT_EQ(std::getenv("HOME"), outer_home);
   EXPECT_FALSE(fs::exists(inner_home));
 }

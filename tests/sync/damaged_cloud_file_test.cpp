@@ -14,6 +14,7 @@
 #include "app/service_hooks.h"
 #include "core/error_log.h"
 #include "notes/page_notes.h"
+#include "support/profile_stores.h"
 #include "support/temp_home.h"
 #include "support/virtual_clock.h"
 #include "sync/fav_sync.h"
@@ -43,10 +44,10 @@ struct Kind {
 const Kind kKinds[] = {
     {"favorites", "favoris.txt",
      [] {
-       for (int i = 0; i < kRows; ++i) Settings::AddFavorite("F" + std::to_string(i), "https://f" + std::to_string(i) + ".test/", "");
+       for (int i = 0; i < kRows; ++i) testsupport::Favs().Add("F" + std::to_string(i), "https://f" + std::to_string(i) + ".test/", "");
        Settings::SyncFavs = true;
      },
-     FavSync::Cycle, [] { return Settings::FavURLs.size(); }, "t\tx:1\t\n"},
+     FavSync::Cycle, [] { return testsupport::Favs().URLs().size(); }, "t\tx:1\t\n"},
     {"history", "historique.txt",
      [] {
        for (int i = 0; i < kRows; ++i) {
@@ -146,7 +147,7 @@ TEST_F(DamagedCloudFileTest, RefusedWholeOrHeldBackWithNothingChangedHere) {
       SCOPED_TRACE(std::string(kind.name) + ", " + damage.name);
       // This machine and the cloud agree on kRows rows.
       PageNotes::testing::Reset();
-      Settings::ClearFavorites();
+      testsupport::Favs().Clear();
       Settings::HistURLs.clear();
       Settings::HistTitles.clear();
       Settings::HistTimes.clear();

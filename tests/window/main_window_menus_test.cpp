@@ -26,6 +26,7 @@
 #include "window/main_window.h"
 #include "window/menu_windows.h"
 #include "support/main_window_probe.h"
+#include "support/profile_stores.h"
 
 namespace {
 
@@ -422,9 +423,7 @@ TEST_F(MainWindowMenusTest, TheRefreshMakesTheChangingEntriesAnewAndSetsEveryIte
     Settings::HistTitles.push_back(i == 0 ? "" : "Site " + std::to_string(i));
     Settings::HistTimes.push_back(1.7e9 - i);
   }
-  Settings::FavTitles = {"Lectures", "Alpha", "Ailleurs", "Vide"};
-  Settings::FavURLs = {"", server_.URL("/a"), "https://ailleurs.test/", ""};
-  Settings::FavFolders = {"", "", "Lectures", ""};
+  testsupport::Favs().SetRows({"Lectures", "Alpha", "Ailleurs", "Vide"}, {"", server_.URL("/a"), "https://ailleurs.test/", ""}, {"", "", "Lectures", ""});
   MainWindow* window = Open(server_.URL("/a"));
   WaitLoaded(window, server_.URL("/a"));
   window->NewTab("");

@@ -17,6 +17,7 @@
 #include "platform/dialogs.h"
 #include "platform/popup_menu.h"
 #include "support/main_window_probe.h"
+#include "support/profile_stores.h"
 #include "support/temp_home.h"
 #include "window/main_window_fixture.h"
 
@@ -171,9 +172,7 @@ TEST_F(MainWindowMoreTest, TheMorePopupsFavoritesAreTheFavoritesMenuForTheCurren
   const std::string url = server_.URL("/a");
   MainWindow* window = Open(url);
   WaitLoaded(window, url);
-  Settings::FavURLs = {url};
-  Settings::FavTitles = {"A"};
-  Settings::FavFolders = {""};
+  testsupport::Favs().SetRows({"A"}, {url}, {""});
   // The items as the user sees them, submenus flattened.
   std::function<std::vector<std::string>(const std::vector<platform::popup::Item>&)> seen;
   seen = [&](const std::vector<platform::popup::Item>& items) {
@@ -185,7 +184,7 @@ TEST_F(MainWindowMoreTest, TheMorePopupsFavoritesAreTheFavoritesMenuForTheCurren
     return out;
   };
   for (const bool favorite : {true, false}) {
-    if (!favorite) Settings::FavURLs = {server_.URL("/other")};
+    if (!favorite) testsupport::Favs().SetURL(0, server_.URL("/other"));
     const std::vector<platform::popup::Item> items = window->MoreMenuItems();
     const platform::popup::Item* submenu = nullptr;
     for (const platform::popup::Item& i : items)

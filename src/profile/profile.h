@@ -1,0 +1,24 @@
+#pragma once
+// The user's data of one run, store by store. The program's start makes one
+// and puts it in use for the run; a test makes a fresh one for each test, so
+// that no store keeps what an earlier test left in it.
+
+#include "favorites/favorites_store.h"
+
+class Profile {
+ public:
+  Profile() = default;
+  Profile(const Profile&) = delete;
+  Profile& operator=(const Profile&) = delete;
+
+  FavoritesStore& Favorites() { return favorites_; }
+
+  // The profile in use; there is always one (an empty one until a start puts its own in use).
+  static Profile& Current();
+  // Puts that profile in use until another is, or none (nullptr: the empty
+  // one again); the one that was in use, nullptr for the empty one.
+  static Profile* Use(Profile* profile);
+
+ private:
+  FavoritesStore favorites_;
+};
