@@ -210,7 +210,7 @@ void FillHighlights(int n) {
     text += std::to_string(100000 + i) + "\ty\thttps://site" + std::to_string(i) +
             ".test/article/page\tVGhlIHF1b3RlZCBwYXNzYWdlIG9mIHRoZSBwYWdlLg==\t";
   }
-  PageNotes::Import(text);
+  Profile::Current().Notes().Import(text);
   Sync::RunHere(NotesSync::Begin(false));  // pushed: the cloud file and the base hold the same lines
 }
 

@@ -53,8 +53,8 @@ void ConnectServiceHooks() {
           },
   });
   NotesSync::SetStore({
-      .exported = [] { return PageNotes::Export(); },
-      .import = [](const std::string& text) { PageNotes::Import(text); },
+      .exported = [] { return Profile::Current().Notes().Export(); },
+      .import = [](const std::string& text) { Profile::Current().Notes().Import(text); },
       .reapply =
           [] {
             // The count is read again at every step: a window may close meanwhile.

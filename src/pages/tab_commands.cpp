@@ -136,10 +136,10 @@ void Run(const PageCommand::Command& c, BrowserTab* tab, Host& host) {
     host.SetScrollNote(c.Text("k"));
     host.NavigateTo(u);
   } else if (c.Is("notedel")) {
-    if (c.Has("k")) PageNotes::RemoveById(c.Text("k"));
+    if (c.Has("k")) Profile::Current().Notes().RemoveById(c.Text("k"));
   } else if (c.Is("noteclear")) {
     if (!Confirm("Effacer tous les surlignages et notes ?")) return;
-    PageNotes::ClearAll();
+    Profile::Current().Notes().ClearAll();
     if (!host.FindAgain(tab)) return;
     if (tab) host.ShowNotesPage(tab);
     host.ClearNoteMarks();

@@ -4,6 +4,7 @@
 // that no store keeps what an earlier test left in it.
 
 #include "favorites/favorites_store.h"
+#include "notes/page_notes.h"
 
 class Profile {
  public:
@@ -12,6 +13,7 @@ class Profile {
   Profile& operator=(const Profile&) = delete;
 
   FavoritesStore& Favorites() { return favorites_; }
+  PageNotes::Store& Notes() { return notes_; }
 
   // The profile in use; there is always one (an empty one until a start puts its own in use).
   static Profile& Current();
@@ -21,4 +23,5 @@ class Profile {
 
  private:
   FavoritesStore favorites_;
+  PageNotes::Store notes_;
 };

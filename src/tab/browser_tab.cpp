@@ -16,6 +16,7 @@
 #include "platform/guard.h"
 #include "privacy/ad_shield.h"
 #include "privacy/privacy_log.h"
+#include "profile/profile.h"
 #include "siteperms/site_perms.h"
 #include "tab/external_link.h"
 #include "tab/favicons.h"
@@ -132,7 +133,7 @@ void BrowserTab::MakeView() {
   // commands come by a channel of its own, never through a navigation.
   web_->AddUserScriptIn(PageNotes::kScriptWorld, PageNotes::GuardScript());
   web_->ListenIn(PageNotes::kScriptWorld, PageNotes::kMessageName,
-                 [this](const std::string& text) { PageNotes::RunCommand(PageURL, text); });
+                 [this](const std::string& text) { Profile::Current().Notes().RunCommand(PageURL, text); });
   web_->ListenInPage(std::string(AdShield::kMessageName),
                      [this](const std::string& text) { Event_ShieldMessage(text); });
   // The own pages' commands that must not be lost: a message, never a navigation.
@@ -413,7 +414,7 @@ void BrowserTab::Event_DocumentComplete(const std::string& url) {
     HttpsUpgradedFrom.clear();
     HttpFallback.clear();
   }
-  PageNotes::Apply(Web(), url);
+  Profile::Current().Notes().Apply(Web(), url);
   if (!ScrollNoteId.empty()) {
     std::string id;
     for (char c : ScrollNoteId)

@@ -11,6 +11,7 @@
 #include "notes_ui/history_page.h"
 #include "notes_ui/notes_page.h"
 #include "platform/files.h"
+#include "support/profile_stores.h"
 #include "support/temp_home.h"
 #include "window/main_window.h"
 
@@ -94,13 +95,13 @@ TEST_F(HistoryPageTest, TitlesAndAddressesStayDataInTheWrittenPage) {
 TEST(NotesPageTest, ThePageCarriesEveryItemNewestFirst) {
   testsupport::TempHome home;
   French();
-  PageNotes::testing::Reset();
+  testsupport::RestartNotes();
   NotesPage::WritePage();
   const std::string empty = testsupport::ReadText(platform::files::TempFolder() / "rezuvid_notes.html");
   EXPECT_NE(empty.find("var D=[],ICONS={};"), std::string::npos);
 
-  const std::string first = PageNotes::Add("https://a.test/", "/*ICONS*/", "y", "");
-  const std::string second = PageNotes::Add("https://b.test/", "deux\nlignes", "b", "une note");
+  const std::string first = testsupport::Notes().Add("https://a.test/", "/*ICONS*/", "y", "");
+  const std::string second = testsupport::Notes().Add("https://b.test/", "deux\nlignes", "b", "une note");
   const std::string url = NotesPage::WritePage();
   EXPECT_EQ(url, MainWindow::PageFileURL("rezuvid_notes.html"));
   const std::string page = testsupport::ReadText(platform::files::TempFolder() / "rezuvid_notes.html");
@@ -109,7 +110,7 @@ TEST(NotesPageTest, ThePageCarriesEveryItemNewestFirst) {
                 first + "',c:'y',u:'https://a.test/',t:'/*ICONS*/',n:''}],ICONS={};"),
       std::string::npos);
   EXPECT_NE(page.find("<title>Notes</title>"), std::string::npos);
-  PageNotes::testing::Reset();
+  testsupport::RestartNotes();
 }
 
 }  // namespace

@@ -90,7 +90,6 @@ extern char** environ;
   X(DownloadsViews::LastFlyoutClose)                                                                    \
   X(WeatherServices::Geocoding) X(WeatherServices::IpLocation) X(WeatherServices::Forecast)             \
   X(WeatherServices::TimeoutMs)                                                                         \
-  X(PageNotes::Ids) X(PageNotes::Colors) X(PageNotes::Keys) X(PageNotes::Texts) X(PageNotes::Notes)     \
   X(LeakCheck::ServiceURL) X(PasswordPage::Current) X(PrefsPage::Current) X(PrefsPage::StartTab) X(TabOverviewPage::ClosedAt)  \
   X(TabSearchPage::Current) X(ToolbarConfig::EditorWin) X(MacAuth::Detail) X(MacAuth::LastMethod)       \
   X(VaultKeychain::LastStatus) X(Importer::LastDetail) X(Importer::HistDetail)                          \

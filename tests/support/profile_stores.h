@@ -6,5 +6,13 @@
 namespace testsupport {
 
 inline FavoritesStore& Favs() { return Profile::Current().Favorites(); }
+inline PageNotes::Store& Notes() { return Profile::Current().Notes(); }
+
+// The notes as a new start finds them: read again from their file, once the
+// writes under way have ended.
+inline void RestartNotes() {
+  PageNotes::testing::Reset();
+  Notes() = PageNotes::Store();
+}
 
 }  // namespace testsupport

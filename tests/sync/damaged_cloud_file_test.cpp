@@ -61,10 +61,10 @@ const Kind kKinds[] = {
      HistSync::Cycle, [] { return Settings::HistURLs.size(); }, "1799990000\t\tx:1\n"},
     {"highlights", "surlignages.txt",
      [] {
-       for (int i = 0; i < kRows; ++i) PageNotes::Add("https://page.test/", "text " + std::to_string(i), "y", "");
+       for (int i = 0; i < kRows; ++i) testsupport::Notes().Add("https://page.test/", "text " + std::to_string(i), "y", "");
        Settings::SyncNotes = true;
      },
-     NotesSync::Cycle, [] { return PageNotes::Ids.size(); }, "i\ty\tx:1\t\t\n"},
+     NotesSync::Cycle, [] { return testsupport::Notes().Ids().size(); }, "i\ty\tx:1\t\t\n"},
     {"settings", "reglages.txt",
      [] {
        Settings::HomeURL = "https://home.test/";
@@ -146,7 +146,7 @@ TEST_F(DamagedCloudFileTest, RefusedWholeOrHeldBackWithNothingChangedHere) {
       if (settings && std::string(damage.name) == "cut at a line end") continue;  // a valid record of fewer keys
       SCOPED_TRACE(std::string(kind.name) + ", " + damage.name);
       // This machine and the cloud agree on kRows rows.
-      PageNotes::testing::Reset();
+      testsupport::RestartNotes();
       testsupport::Favs().Clear();
       Settings::HistURLs.clear();
       Settings::HistTitles.clear();

@@ -9,6 +9,7 @@
 #include "core/history_store.h"
 #include "notes/page_notes.h"
 #include "platform/dialogs.h"
+#include "support/profile_stores.h"
 #include "support/text_prompts.h"
 #include "window/main_window_fixture.h"
 
@@ -41,7 +42,7 @@ class NotesWindowFixture : public MainWindowFixture {
 
  private:
   static void ForgetNotesAndHistory() {
-    PageNotes::testing::Reset();
+    testsupport::RestartNotes();
     Settings::HistURLs.clear();
     Settings::HistTitles.clear();
     Settings::HistTimes.clear();
