@@ -23,11 +23,11 @@ void FillStore() {
                     "https://site" + std::to_string(f) + ".test/page/" + std::to_string(n),
                     n % 2 ? folder : "DOSSIER " + std::to_string(f));
   }
-  Settings::HistURLs.clear();
-  Settings::HistTitles.clear();
+  Settings::History().EditURLs().clear();
+  Settings::History().EditTitles().clear();
   for (int i = 0; i < 2000; ++i) {
-    Settings::HistURLs.push_back("https://visited.test/" + std::to_string(i));
-    Settings::HistTitles.push_back("Visite " + std::to_string(i));
+    Settings::History().EditURLs().push_back("https://visited.test/" + std::to_string(i));
+    Settings::History().EditTitles().push_back("Visite " + std::to_string(i));
   }
 }
 

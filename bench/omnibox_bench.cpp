@@ -52,11 +52,11 @@ void Prepare() {
     Settings::SuggestEnabled = false;  // no request leaves a benchmark
     const double now = platform::WallSeconds();
 
-    Settings::HistURLs.clear();
-    Settings::HistTitles.clear();
+    Settings::History().EditURLs().clear();
+    Settings::History().EditTitles().clear();
     for (int i = 0; i < 2000; ++i) {
-      Settings::HistURLs.push_back("https://www." + Host(i % 300) + "/page/" + std::to_string(i));
-      Settings::HistTitles.push_back(Topic(i) + " page " + std::to_string(i) + " - " + Host(i % 300));
+      Settings::History().EditURLs().push_back("https://www." + Host(i % 300) + "/page/" + std::to_string(i));
+      Settings::History().EditTitles().push_back(Topic(i) + " page " + std::to_string(i) + " - " + Host(i % 300));
     }
     FavoritesStore& favorites = Profile::Current().Favorites();
     favorites.Clear();

@@ -168,14 +168,14 @@ BENCHMARK(BM_FavoritesRunAllOnOneThread)->Arg(10000)->Unit(benchmark::kMilliseco
 
 void FillHistory(int cloud_entries) {
   Settings::KeepHistory = true;
-  Settings::HistTitles.clear();
-  Settings::HistURLs.clear();
-  Settings::HistTimes.clear();
+  Settings::History().EditTitles().clear();
+  Settings::History().EditURLs().clear();
+  Settings::History().EditTimes().clear();
   const double now = platform::WallSeconds();
   for (int i = 0; i < 2000; ++i) {
-    Settings::HistTitles.push_back("Page " + std::to_string(i));
-    Settings::HistURLs.push_back("https://site" + std::to_string(i % 300) + ".test/page" + std::to_string(i));
-    Settings::HistTimes.push_back(now - 60.0 * i);
+    Settings::History().EditTitles().push_back("Page " + std::to_string(i));
+    Settings::History().EditURLs().push_back("https://site" + std::to_string(i % 300) + ".test/page" + std::to_string(i));
+    Settings::History().EditTimes().push_back(now - 60.0 * i);
   }
   std::string cloud;
   for (int i = 0; i < cloud_entries; ++i)

@@ -22,8 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string list = in.ConsumeRandomLengthString(size);
     fuzzhome::WriteDataFile("historique.txt", list);
     fuzzhome::WriteDataFile("historique-dates.txt", in.ConsumeRemainingBytesAsString());
-    Settings::LoadHistory();
-    if (Settings::HistTimes.size() != Settings::HistURLs.size()) std::abort();
+    Settings::History().Load();
+    if (Settings::History().Times().size() != Settings::History().URLs().size()) std::abort();
     return 0;
   }
   const std::string text = in.ConsumeRemainingBytesAsString();

@@ -125,7 +125,7 @@ void EnsureLoaded() {
       mEntries[it->second].last = today;
     }
   };
-  for (auto it = Settings::HistURLs.rbegin(); it != Settings::HistURLs.rend(); ++it) add(*it, 1);
+  for (auto it = Settings::History().URLs().rbegin(); it != Settings::History().URLs().rend(); ++it) add(*it, 1);
   for (const std::string& url : Profile::Current().Favorites().URLs())
     if (!url.empty()) add(url, 2);
   Prune();

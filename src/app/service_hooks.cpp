@@ -25,6 +25,7 @@
 
 void ConnectServiceHooks() {
   Settings::SetStoreHooks({
+      .history = []() -> HistoryStore& { return Profile::Current().History(); },
       .isWebAppProcess = [] { return WebApps::IsWebAppProcess(); },
       .loaded =
           [] {

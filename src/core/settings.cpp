@@ -53,7 +53,7 @@ void Load() {
   LoadPinned();
   LoadSiteZoom();
   if (KeepHistory) {
-    LoadHistory();
+    History().Load();
   }
   TellLoaded();
 }

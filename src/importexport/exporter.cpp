@@ -86,11 +86,11 @@ std::string BuildHTML(bool favorites, bool history) {
     }
     lines.push_back("    </DL><p>");
   }
-  if (history && !Settings::HistURLs.empty()) {
+  if (history && !Settings::History().URLs().empty()) {
     lines.push_back(std::string("    <DT><H3>") + kHistoryFolder + "</H3>");
     lines.push_back("    <DL><p>");
-    for (std::size_t i = 0; i < Settings::HistURLs.size(); ++i)
-      lines.push_back(Link(8, Field(Settings::HistTitles, i), Settings::HistURLs[i]));
+    for (std::size_t i = 0; i < Settings::History().URLs().size(); ++i)
+      lines.push_back(Link(8, Field(Settings::History().Titles(), i), Settings::History().URLs()[i]));
     lines.push_back("    </DL><p>");
   }
   lines.push_back("</DL><p>");
@@ -127,8 +127,8 @@ std::string BuildCSV(bool favorites, bool history) {
   }
   if (history) {
     const std::string type = Loc::T("Historique");
-    for (std::size_t i = 0; i < Settings::HistURLs.size(); ++i)
-      row(type, "", Field(Settings::HistTitles, i), Settings::HistURLs[i]);
+    for (std::size_t i = 0; i < Settings::History().URLs().size(); ++i)
+      row(type, "", Field(Settings::History().Titles(), i), Settings::History().URLs()[i]);
   }
   return text;
 }
@@ -152,6 +152,6 @@ int FolderCount() {
   return count;
 }
 
-int HistoryCount() { return static_cast<int>(Settings::HistURLs.size()); }
+int HistoryCount() { return static_cast<int>(Settings::History().URLs().size()); }
 
 }  // namespace Exporter

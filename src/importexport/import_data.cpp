@@ -115,27 +115,31 @@ namespace Importer {
 namespace {
 
 void MergeHistory(const ImportData& data, Counts& counts) {
+  HistoryStore& history = Settings::History();
+  std::vector<std::string>& titles = history.EditTitles();
+  std::vector<std::string>& urls = history.EditURLs();
+  std::vector<double>& times = history.EditTimes();
   // The three lists must stay parallel whatever the store held before.
-  Settings::HistTitles.resize(Settings::HistURLs.size());
-  Settings::HistTimes.resize(Settings::HistURLs.size(), 0.0);
+  titles.resize(urls.size());
+  times.resize(urls.size(), 0.0);
   std::unordered_set<std::string> present;
-  for (const std::string& url : Settings::HistURLs) present.insert(Key(url));
-  const std::size_t before = Settings::HistURLs.size();
+  for (const std::string& url : urls) present.insert(Key(url));
+  const std::size_t before = urls.size();
   for (std::size_t i = 0; i < data.HistURLs.size(); ++i) {
     if (!present.insert(Key(data.HistURLs[i])).second) continue;
-    Settings::HistTitles.push_back(data.HistTitles[i]);
-    Settings::HistURLs.push_back(data.HistURLs[i]);
-    Settings::HistTimes.push_back(0.0);  // imported entries have no visit time
+    titles.push_back(data.HistTitles[i]);
+    urls.push_back(data.HistURLs[i]);
+    times.push_back(0.0);  // imported entries have no visit time
   }
   // The imported entries stand after the oldest, so the limit takes them
   // first: only those that stay are counted.
-  if (Settings::HistURLs.size() > kHistoryLimit) {
-    Settings::HistTitles.resize(kHistoryLimit);
-    Settings::HistURLs.resize(kHistoryLimit);
-    Settings::HistTimes.resize(kHistoryLimit);
+  if (urls.size() > kHistoryLimit) {
+    titles.resize(kHistoryLimit);
+    urls.resize(kHistoryLimit);
+    times.resize(kHistoryLimit);
   }
-  counts.history_added = static_cast<int>(Settings::HistURLs.size() - std::min(before, Settings::HistURLs.size()));
-  Settings::SaveHistoryFile();
+  counts.history_added = static_cast<int>(urls.size() - std::min(before, urls.size()));
+  Settings::History().SaveFile();
 }
 
 bool SameRows(const FavoriteRows& rows) {

@@ -56,7 +56,7 @@ std::string FavTitle(std::size_t row) {
 }
 
 std::string HistTitle(std::size_t i) {
-  return i < Settings::HistTitles.size() ? Settings::HistTitles[i] : std::string();
+  return i < Settings::History().Titles().size() ? Settings::History().Titles()[i] : std::string();
 }
 
 std::string List(const std::vector<std::string>& entries) {
@@ -91,8 +91,8 @@ std::string TilesSlot() {
   // favorite, and each host's newest visit, which names the site.
   std::unordered_set<std::string> https_hosts;
   std::unordered_map<std::string, std::size_t> favorite_of, visit_of;
-  for (std::size_t i = 0; i < Settings::HistURLs.size(); ++i) {
-    const std::string& url = Settings::HistURLs[i];
+  for (std::size_t i = 0; i < Settings::History().URLs().size(); ++i) {
+    const std::string& url = Settings::History().URLs()[i];
     std::string host = Habits::HostFor(url);
     if (IsHttps(url)) https_hosts.insert(host);
     visit_of.try_emplace(std::move(host), i);
@@ -134,8 +134,8 @@ std::string TilesSlot() {
 
 std::string RecentSlot() {
   std::vector<std::string> rows;
-  const std::size_t count = std::min(kRecentPages, Settings::HistURLs.size());
-  for (std::size_t i = 0; i < count; ++i) rows.push_back(Entry(HistTitle(i), Settings::HistURLs[i]));
+  const std::size_t count = std::min(kRecentPages, Settings::History().URLs().size());
+  for (std::size_t i = 0; i < count; ++i) rows.push_back(Entry(HistTitle(i), Settings::History().URLs()[i]));
   return List(rows);
 }
 

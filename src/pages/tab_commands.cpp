@@ -124,10 +124,10 @@ void Run(const PageCommand::Command& c, BrowserTab* tab, Host& host) {
   } else if (c.Is("del")) {
     host.DeleteFavoriteEntry(i);
   } else if (c.Is("histdel")) {
-    Settings::RemoveHistoryEntry(c.Text("u"), c.Real("d", 0));
+    Settings::History().RemoveEntry(c.Text("u"), c.Real("d", 0));
   } else if (c.Is("histclear")) {
     if (!Confirm("Effacer tout l'historique ?")) return;
-    Settings::ClearHistory();  // what the user answered holds, whatever closed meanwhile
+    Settings::History().Clear();  // what the user answered holds, whatever closed meanwhile
     if (host.FindAgain(tab) && tab) host.ShowHistoryPage(tab);
   } else if (c.Is("noteopen")) {
     if (!c.Has("k") || !c.Has("u")) return;

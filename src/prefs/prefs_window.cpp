@@ -195,7 +195,7 @@ void PrefsWindow::RunCommand(const PageCommand::Command& c) {
   } else if (c.Is("clearhist")) {
     // It erases every machine's history when history sync is on: asked first, as from the menu.
     if (!Confirm("Effacer tout l'historique ?", "Cette action est irréversible.", "Effacer")) return;
-    Settings::ClearHistory();
+    Settings::History().Clear();
     Toast(Loc::T("Historique effacé."));
   } else if (c.Is("clearfavs")) {
     if (!Confirm("Supprimer tous les favoris ?", "Cette action est définitive.", "Supprimer")) return;

@@ -3,6 +3,7 @@
 // and puts it in use for the run; a test makes a fresh one for each test, so
 // that no store keeps what an earlier test left in it.
 
+#include "core/history_store.h"
 #include "favorites/favorites_store.h"
 #include "notes/page_notes.h"
 
@@ -13,6 +14,7 @@ class Profile {
   Profile& operator=(const Profile&) = delete;
 
   FavoritesStore& Favorites() { return favorites_; }
+  HistoryStore& History() { return history_; }
   PageNotes::Store& Notes() { return notes_; }
 
   // The profile in use; there is always one (an empty one until a start puts its own in use).
@@ -23,5 +25,6 @@ class Profile {
 
  private:
   FavoritesStore favorites_;
+  HistoryStore history_;
   PageNotes::Store notes_;
 };

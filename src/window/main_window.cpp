@@ -184,7 +184,7 @@ void MainWindow::Event_Closed() {
   if (tour_.Card()) tour_.TourStop();
   const platform::Application* app = platform::Application::Current();
   const bool quitting = app && app->IsQuitting();
-  Settings::FlushHistory();
+  Settings::History().Flush();
   SaveFrame();
   WindowClosed = true;
   parts_->Login().StopPolling();

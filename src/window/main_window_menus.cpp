@@ -111,7 +111,7 @@ void MainWindow::RefreshMenuBar() {
 
   if (HistBarMenu) {
     BarRefresh::KeepFirst(*HistBarMenu, kHistoryFixed);
-    for (const BarRefresh::Entry& e : BarRefresh::RecentPages(Settings::HistURLs, Settings::HistTitles))
+    for (const BarRefresh::Entry& e : BarRefresh::RecentPages(Settings::History().URLs(), Settings::History().Titles()))
       HistBarMenu->Append(e.tag == "none" ? MakeItem(e.caption, e.tag) : MakeSiteItem(e.caption, e.tag, e.url));
   }
 
@@ -154,7 +154,7 @@ CommandRules::Facts MainWindow::CommandFacts() {
   f.split_active = SplitActive();
   f.closed_tabs = tabs_.Closed().size();
   f.tab_count = static_cast<std::size_t>(tabs_.Count());
-  f.history_count = Settings::HistURLs.size();
+  f.history_count = Settings::History().URLs().size();
   return f;
 }
 

@@ -68,8 +68,8 @@ class OmniboxTest : public FrenchTest {
     PageIndex::testing::Reset();
     SearchServices::Reset();
     testsupport::Favs().Clear();
-    Settings::HistTitles.clear();
-    Settings::HistURLs.clear();
+    Settings::History().EditTitles().clear();
+    Settings::History().EditURLs().clear();
   }
 
   struct Page {

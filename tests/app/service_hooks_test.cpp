@@ -50,7 +50,7 @@ TEST_F(ServiceHooksTest, ClearingTheHistoryEmptiesTheHabitsThePageIndexAndTheDow
   ASSERT_EQ(Habits::Entries().size(), 1u);
   ASSERT_EQ(PageIndex::Count(), 1);
 
-  Settings::ClearHistory();
+  Settings::History().Clear();
   EXPECT_TRUE(Habits::Entries().empty());
   EXPECT_EQ(PageIndex::Count(), 0);
   // Written at once, not after the usual delay.

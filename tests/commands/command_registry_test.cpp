@@ -65,8 +65,8 @@ TEST_F(CommandRegistryTest, EveryTagTheMenusOfferResolvesToACommandWithACaptionO
   MoreMenu::Facts facts;
   facts.has_tab = facts.web_page = facts.can_reopen = true;
   facts.blocked = {"https://pop.test/"};
-  Settings::HistURLs = {"https://seen.test/"};
-  Settings::HistTitles = {"Seen"};
+  Settings::History().EditURLs() = {"https://seen.test/"};
+  Settings::History().EditTitles() = {"Seen"};
   std::vector<std::string> popup;
   CollectTags(MoreMenu::Build(facts), popup);
   ASSERT_FALSE(popup.empty());

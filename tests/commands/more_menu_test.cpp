@@ -19,8 +19,8 @@ class MoreMenuTest : public testsupport::FrenchTest {
   void SetUp() override {
     FrenchTest::SetUp();
     Settings::Load();  // once per run: not later, over the lists set here
-    Settings::HistURLs.clear();
-    Settings::HistTitles.clear();
+    Settings::History().EditURLs().clear();
+    Settings::History().EditTitles().clear();
     testsupport::Favs().Clear();
   }
   static const Item* Find(const std::vector<Item>& items, const std::string& caption) {
@@ -76,12 +76,12 @@ TEST_F(MoreMenuTest, HistoryShowsTheNewest25WithShortTitles) {
   EXPECT_FALSE(empty.enabled);
 
   for (int i = 0; i < 30; ++i) {
-    Settings::HistURLs.push_back("https://site" + std::to_string(i) + ".test/");
-    Settings::HistTitles.push_back("Page " + std::to_string(i));
+    Settings::History().EditURLs().push_back("https://site" + std::to_string(i) + ".test/");
+    Settings::History().EditTitles().push_back("Page " + std::to_string(i));
   }
-  Settings::HistTitles[1] = "   ";
-  Settings::HistTitles[2] = std::string(70, 'a');
-  Settings::HistTitles[3] = std::string(60, 'b');
+  Settings::History().EditTitles()[1] = "   ";
+  Settings::History().EditTitles()[2] = std::string(70, 'a');
+  Settings::History().EditTitles()[3] = std::string(60, 'b');
   const auto history = Find(MoreMenu::Build({}), "Historique")->submenu;
   ASSERT_EQ(history.size(), 27u);
   EXPECT_EQ(history[0].caption, "Page 0");

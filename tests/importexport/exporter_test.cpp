@@ -19,8 +19,8 @@ class ExporterTest : public testsupport::FrenchTest {
     FrenchTest::SetUp();
     Settings::Load();  // now, not at the first translation, which would drop the test's favorites
     testsupport::Favs().SetRows({"A & <B>", "Outils", "Vide", "Dans outils", " "}, {"https://a.test/?x=1&y=\"2\"", "", "", "https://tools.test/", "https://blank.test/"}, {"", "", "", "OUTILS", ""});
-    Settings::HistURLs = {"https://h.test/"};
-    Settings::HistTitles = {"L'histoire"};
+    Settings::History().EditURLs() = {"https://h.test/"};
+    Settings::History().EditTitles() = {"L'histoire"};
   }
 };
 
@@ -49,7 +49,7 @@ TEST_F(ExporterTest, BookmarkFileOfTheFavorites) {
   EXPECT_NE(with_history.find("    <DT><H3>Historique Dorv Web</H3>\n    <DL><p>\n"
                               "        <DT><A HREF=\"https://h.test/\">L'histoire</A>\n    </DL><p>\n"),
             std::string::npos);
-  Settings::HistURLs.clear();
+  Settings::History().EditURLs().clear();
   EXPECT_EQ(Exporter::BuildHTML(false, true).find("Historique"), std::string::npos);
 }
 
@@ -112,8 +112,8 @@ TEST(ExporterCell, ValuesBecomeSafeTableCells) {
 }
 
 TEST_F(ExporterTest, TableOfFavoritesAndHistory) {
-  Settings::HistURLs = {"https://h.test/", "https://x.test/?a=1;b=2"};
-  Settings::HistTitles = {"L'histoire"};  // the second entry has no title yet
+  Settings::History().EditURLs() = {"https://h.test/", "https://x.test/?a=1;b=2"};
+  Settings::History().EditTitles() = {"L'histoire"};  // the second entry has no title yet
   const std::string bom = "\xEF\xBB\xBF";
   EXPECT_EQ(Exporter::BuildCSV(true, true), bom +
                                                 "Type;Dossier;Titre;Adresse\r\n"
@@ -122,13 +122,13 @@ TEST_F(ExporterTest, TableOfFavoritesAndHistory) {
                                                 "Favori;; ;https://blank.test/\r\n"
                                                 "Historique;;L'histoire;https://h.test/\r\n"
                                                 "Historique;;;\"https://x.test/?a=1;b=2\"\r\n");
-  Settings::HistURLs.clear();
+  Settings::History().EditURLs().clear();
   EXPECT_EQ(Exporter::BuildCSV(false, true), bom + "Type;Dossier;Titre;Adresse\r\n");
 
   // The type cells follow the interface language, the header does not.
   Settings::AppLanguage = "en";
   Loc::testing::Reset();
-  Settings::HistURLs = {"https://h.test/"};
+  Settings::History().EditURLs() = {"https://h.test/"};
   const std::string english = Exporter::BuildCSV(true, true);
   EXPECT_EQ(english.rfind(bom + "Type;Dossier;Titre;Adresse\r\nBookmark;;", 0), 0u);
   EXPECT_NE(english.find("\r\nHistory;;L'histoire;https://h.test/\r\n"), std::string::npos);

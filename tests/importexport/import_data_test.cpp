@@ -126,15 +126,15 @@ class HistoryMergeTest : public ImportMergeTest {
  protected:
   void SetUp() override {
     ImportMergeTest::SetUp();
-    Settings::HistTitles.clear();
-    Settings::HistURLs.clear();
-    Settings::HistTimes.clear();
+    Settings::History().EditTitles().clear();
+    Settings::History().EditURLs().clear();
+    Settings::History().EditTimes().clear();
   }
   void Existing(int count) {
     for (int i = 0; i < count; ++i) {
-      Settings::HistTitles.push_back("Old " + std::to_string(i));
-      Settings::HistURLs.push_back("https://old.test/" + std::to_string(i));
-      Settings::HistTimes.push_back(1700000000.0 - i);
+      Settings::History().EditTitles().push_back("Old " + std::to_string(i));
+      Settings::History().EditURLs().push_back("https://old.test/" + std::to_string(i));
+      Settings::History().EditTimes().push_back(1700000000.0 - i);
     }
   }
   static ImportData Imported(int count, const std::string& host = "new.test") {
@@ -152,10 +152,10 @@ TEST_F(HistoryMergeTest, ImportedEntriesGoLastInOrderWithNoTimeAndBothFlagsMerge
   const Importer::Counts counts = Importer::Apply(data, true, true);
   EXPECT_EQ(counts.favorites_added, 1);
   EXPECT_EQ(counts.history_added, 2);
-  EXPECT_EQ(History(Settings::HistTitles, Settings::HistURLs),
+  EXPECT_EQ(History(Settings::History().Titles(), Settings::History().URLs()),
             "Old 0|https://old.test/0\nOld 1|https://old.test/1\nOld 2|https://old.test/2\n"
             "New 0|https://new.test/0\nNew 1|https://new.test/1\n");
-  EXPECT_EQ(Settings::HistTimes, (std::vector<double>{1700000000.0, 1699999999.0, 1699999998.0, 0.0, 0.0}));
+  EXPECT_EQ(Settings::History().Times(), (std::vector<double>{1700000000.0, 1699999999.0, 1699999998.0, 0.0, 0.0}));
   EXPECT_EQ(testsupport::Favs().URLs().back(), "https://fav.test/");
 
   // History alone touches no favorite, favorites alone no history.
@@ -163,7 +163,7 @@ TEST_F(HistoryMergeTest, ImportedEntriesGoLastInOrderWithNoTimeAndBothFlagsMerge
   EXPECT_EQ(Importer::Apply(Imported(1, "only.test"), false, true).history_added, 1);
   EXPECT_EQ(testsupport::Favs().URLs().size(), favorites);
   EXPECT_EQ(Importer::Apply(Imported(1, "never.test"), true, false).history_added, 0);
-  EXPECT_EQ(Settings::HistURLs.size(), 6u);
+  EXPECT_EQ(Settings::History().URLs().size(), 6u);
 }
 
 TEST_F(HistoryMergeTest, TheLimitTakesImportedEntriesFirstAndOnlyKeptOnesCount) {
@@ -177,11 +177,11 @@ TEST_F(HistoryMergeTest, TheLimitTakesImportedEntriesFirstAndOnlyKeptOnesCount) 
     const Importer::Counts counts = Importer::Apply(Imported(c.imported), false, true);
     const std::string label = std::to_string(c.existing) + "+" + std::to_string(c.imported);
     EXPECT_EQ(counts.history_added, c.kept_imported) << label;
-    ASSERT_EQ(Settings::HistURLs.size(), static_cast<std::size_t>(std::min(2000, c.existing + c.imported))) << label;
-    EXPECT_EQ(Settings::HistTitles.size(), Settings::HistURLs.size());
-    if (c.existing > 0) EXPECT_EQ(Settings::HistURLs[c.existing - 1], "https://old.test/" + std::to_string(c.existing - 1));
+    ASSERT_EQ(Settings::History().URLs().size(), static_cast<std::size_t>(std::min(2000, c.existing + c.imported))) << label;
+    EXPECT_EQ(Settings::History().Titles().size(), Settings::History().URLs().size());
+    if (c.existing > 0) EXPECT_EQ(Settings::History().URLs()[c.existing - 1], "https://old.test/" + std::to_string(c.existing - 1));
     if (c.kept_imported > 0)
-      EXPECT_EQ(Settings::HistURLs.back(), "https://new.test/" + std::to_string(c.kept_imported - 1)) << label;
+      EXPECT_EQ(Settings::History().URLs().back(), "https://new.test/" + std::to_string(c.kept_imported - 1)) << label;
   }
   Settings::FlushDataFileWrites();
   EXPECT_EQ(Text::Lines(testsupport::ReadText(Settings::DataFolder() / "historique.txt")).size(), 2000u);

@@ -75,9 +75,9 @@ class BrowserImportWizardTest : public testsupport::FrenchTest {
     FrenchTest::SetUp();
     Settings::Load();  // now, not at the first translation, which would drop the test's favorites
     testsupport::Favs().Clear();
-    Settings::HistURLs.clear();
-    Settings::HistTitles.clear();
-    Settings::HistTimes.clear();
+    Settings::History().EditURLs().clear();
+    Settings::History().EditTitles().clear();
+    Settings::History().EditTimes().clear();
     platform::dialogs::testing::SetChooseFileHook([this] {
       ++asked_;
       return choose_;

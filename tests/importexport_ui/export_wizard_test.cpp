@@ -39,8 +39,8 @@ class ExportWizardTest : public testsupport::FrenchTest {
     FrenchTest::SetUp();
     Settings::Load();  // now, not at the first translation, which would drop the test's favorites
     testsupport::Favs().SetRows({"Outils", "Un", "Deux"}, {"", "https://un.test/", "https://deux.test/"}, {"", "Outils", ""});
-    Settings::HistURLs = {"https://vu.test/"};
-    Settings::HistTitles = {"Vu"};
+    Settings::History().EditURLs() = {"https://vu.test/"};
+    Settings::History().EditTitles() = {"Vu"};
     platform::dialogs::testing::SetChooseSaveHook([this](const std::string& name) {
       suggested_.push_back(name);
       std::optional<std::string> answer = answers_.empty() ? std::nullopt : answers_.front();
@@ -158,7 +158,7 @@ TEST_F(ExportWizardTest, OnlyWhatThereIsCanBeExported) {
 
   // Folders but no favorite and no history: both rows dead, nothing to export.
   testsupport::Favs().SetRows({"Vide"}, {""}, {""});
-  Settings::HistURLs.clear();
+  Settings::History().EditURLs().clear();
   TestWizard w;
   w.Opening();
   EXPECT_EQ(w.FolderN, 1);

@@ -133,8 +133,8 @@ TEST_F(ImportExportWindowsTest, TheImportWizardWalksItsPagesOnAProfile) {
 
 TEST_F(ImportExportWindowsTest, TheExportWizardWritesATableAndShowsIt) {
   testsupport::Favs().SetRows({"Outils", "Un", "Deux"}, {"", "https://un.test/", "https://deux.test/"}, {"", "Outils", ""});
-  Settings::HistURLs = {"https://vu.test/"};
-  Settings::HistTitles = {"Vu"};
+  Settings::History().EditURLs() = {"https://vu.test/"};
+  Settings::History().EditTitles() = {"Vu"};
   ExportWindow* w = ExportWindow::MakeAndShow();
   ASSERT_TRUE(WaitUntil([&] { return w->IsVisible(); }));
   EXPECT_EQ(w->Title(), "Exporter vos données");

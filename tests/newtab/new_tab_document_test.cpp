@@ -52,9 +52,9 @@ class NewTabDocumentTest : public testsupport::PageViewTest {
   static void Reset() {
     Habits::testing::Reset();
     testsupport::Favs().Clear();
-    Settings::HistURLs.clear();
-    Settings::HistTitles.clear();
-    Settings::HistTimes.clear();
+    Settings::History().EditURLs().clear();
+    Settings::History().EditTitles().clear();
+    Settings::History().EditTimes().clear();
     testsupport::WriteText(Settings::DataFolder() / "habitudes.txt", "");  // no habits seeded from the lists
   }
 
@@ -170,9 +170,9 @@ TEST_F(NewTabDocumentTest, TilesShowTheFirstSitesInOrderAndAClickAsksForTheSite)
 }
 
 TEST_F(NewTabDocumentTest, CardsFollowTheirListAndShowThePageData) {
-  Settings::HistTitles = {"", "Article"};
-  Settings::HistURLs = {"https://www.blank.test/x", "https://news.test/a"};
-  Settings::HistTimes = {0, 0};
+  Settings::History().EditTitles() = {"", "Article"};
+  Settings::History().EditURLs() = {"https://www.blank.test/x", "https://news.test/a"};
+  Settings::History().EditTimes() = {0, 0};
   Show("", {{"rapport.pdf", "", "Terminé — 2 Mo"}});
   const std::string titles =
       "[].map.call(document.querySelectorAll('.card h2'),function(e){return "

@@ -41,9 +41,9 @@ class NewTabPageTest : public ::testing::Test {
     Habits::testing::Reset();
     NewTabPage::testing::Reset();
     testsupport::Favs().Clear();
-    Settings::HistURLs.clear();
-    Settings::HistTitles.clear();
-    Settings::HistTimes.clear();
+    Settings::History().EditURLs().clear();
+    Settings::History().EditTitles().clear();
+    Settings::History().EditTimes().clear();
   }
   // Top hosts: the first address scores highest.
   static void Habit(const std::vector<std::string>& urls) {
@@ -56,9 +56,9 @@ class NewTabPageTest : public ::testing::Test {
   // Newest first, as the history keeps them.
   static void History(const std::vector<Visit>& visits) {
     for (const Visit& v : visits) {
-      Settings::HistTitles.push_back(v.title);
-      Settings::HistURLs.push_back(v.url);
-      Settings::HistTimes.push_back(0);
+      Settings::History().EditTitles().push_back(v.title);
+      Settings::History().EditURLs().push_back(v.url);
+      Settings::History().EditTimes().push_back(0);
     }
   }
 

@@ -32,9 +32,9 @@ class NewTabWindowTest : public testsupport::MainWindowFixture {
     NewTabPage::testing::Reset();
     testsupport::WriteText(Settings::DataFolder() / "habitudes.txt", "");
     testsupport::Favs().Clear();
-    Settings::HistURLs.clear();
-    Settings::HistTitles.clear();
-    Settings::HistTimes.clear();
+    Settings::History().EditURLs().clear();
+    Settings::History().EditTitles().clear();
+    Settings::History().EditTimes().clear();
     Settings::ShowWeather = false;
     Settings::NewTabConfig.clear();  // as a fresh home has it, whatever the test before stored
     // The weather services are the test's server.

@@ -99,16 +99,16 @@ class TabCommandsRunTest : public testsupport::FrenchTest {
     testsupport::Favs().SetRows({"Site", "Dossier", "B", "Script"}, {"https://a.test/", "", "https://b.test/", "javascript://x%0Aalert(1)"}, {"", "", "Dossier", ""});
     Settings::NewTabConfig = "before";
     Settings::ShowWeather = false;
-    Settings::HistTitles = {"A"};
-    Settings::HistURLs = {"https://a.test/"};
-    Settings::HistTimes = {1700000000};
+    Settings::History().EditTitles() = {"A"};
+    Settings::History().EditURLs() = {"https://a.test/"};
+    Settings::History().EditTimes() = {1700000000};
   }
   void TearDown() override {
     platform::dialogs::testing::SetAskHook(nullptr);
     testsupport::Favs().Clear();
-    Settings::HistTitles.clear();
-    Settings::HistURLs.clear();
-    Settings::HistTimes.clear();
+    Settings::History().EditTitles().clear();
+    Settings::History().EditURLs().clear();
+    Settings::History().EditTimes().clear();
     Settings::NewTabConfig.clear();
     Settings::ShowWeather = false;
     FrenchTest::TearDown();
@@ -222,10 +222,10 @@ TEST_F(TabCommandsRunTest, ClearingAsksFirstAndNotesOpenOnlyWebAddresses) {
     return answer;
   });
   EXPECT_EQ(Run("histclear"), Calls{});
-  EXPECT_EQ(Settings::HistURLs.size(), 1u);
+  EXPECT_EQ(Settings::History().URLs().size(), 1u);
   answer = 0;  // "Effacer"
   EXPECT_EQ(Run("histclear"), Calls{"history page"});
-  EXPECT_TRUE(Settings::HistURLs.empty());
+  EXPECT_TRUE(Settings::History().URLs().empty());
   EXPECT_EQ(Run("noteclear"), (Calls{"notes page", "clear marks"}));
   EXPECT_EQ(asked, (std::vector<std::string>{"Effacer tout l'historique ?", "Effacer tout l'historique ?",
                                              "Effacer tous les surlignages et notes ?"}));
@@ -246,7 +246,7 @@ TEST_F(TabCommandsRunTest, WhatClosedDuringTheQuestionIsLeftAlone) {
     return 0;
   });
   EXPECT_EQ(Run("histclear"), Calls{});
-  EXPECT_TRUE(Settings::HistURLs.empty());  // the answer holds
+  EXPECT_TRUE(Settings::History().URLs().empty());  // the answer holds
   EXPECT_EQ(Run("noteclear"), Calls{"clear marks"});
   close_window = true;
   EXPECT_EQ(Run("histclear"), Calls{});

@@ -220,9 +220,9 @@ TEST_F(PrefsWindowTest, StatusLinesFollowABackgroundRunAndSyncNowConfirms) {
 // Recording was off at start, so the saved history was never read: switched
 // on here, the next visit joins it instead of replacing it.
 TEST_F(PrefsWindowTest, HistorySwitchedOnKeepsTheSavedHistory) {
-  Settings::HistTitles = {"Old"};
-  Settings::HistURLs = {"https://old.test/"};
-  Settings::HistTimes = {1.6e9};
+  Settings::History().EditTitles() = {"Old"};
+  Settings::History().EditURLs() = {"https://old.test/"};
+  Settings::History().EditTimes() = {1.6e9};
   ASSERT_TRUE(testsupport::StartWithHistoryUnread());
   ASSERT_NE(OpenPrefs(), nullptr);
   ShowPane("priv");
@@ -232,16 +232,16 @@ TEST_F(PrefsWindowTest, HistorySwitchedOnKeepsTheSavedHistory) {
   // The load's report comes on the clock.
   EXPECT_TRUE(WaitUntil([&] {
     clock_.Advance(10);
-    return Settings::HistURLs.size() == 2;
-  })) << Settings::HistURLs.size();
-  EXPECT_EQ(Settings::HistURLs.back(), "https://old.test/");
+    return Settings::History().URLs().size() == 2;
+  })) << Settings::History().URLs().size();
+  EXPECT_EQ(Settings::History().URLs().back(), "https://old.test/");
 }
 
 TEST_F(PrefsWindowTest, ClearingAsksFirstAndAnUnofferedBrowserIsNotChosen) {
   testsupport::Favs().SetRows({"A"}, {"https://a.test/"}, {""});
-  Settings::HistTitles = {"H"};
-  Settings::HistURLs = {"https://h.test/"};
-  Settings::HistTimes = {1.7e12};
+  Settings::History().EditTitles() = {"H"};
+  Settings::History().EditURLs() = {"https://h.test/"};
+  Settings::History().EditTimes() = {1.7e12};
   PrefsWindow* prefs = OpenPrefs();
   ASSERT_NE(prefs, nullptr);
   ShowPane("priv");
@@ -251,7 +251,7 @@ TEST_F(PrefsWindowTest, ClearingAsksFirstAndAnUnofferedBrowserIsNotChosen) {
   ASSERT_EQ(Page("document.querySelector('[data-c=clearfavs]').click();1"), "1");
   Pump();
   EXPECT_EQ(questions_, (std::vector<std::string>{"Effacer tout l'historique ?", "Supprimer tous les favoris ?"}));
-  EXPECT_FALSE(Settings::HistURLs.empty());
+  EXPECT_FALSE(Settings::History().URLs().empty());
   EXPECT_EQ(testsupport::Favs().URLs().size(), 1u);
   answer_ = 0;
   ASSERT_EQ(Page("document.querySelector('[data-c=clearfavs]').click();1"), "1");

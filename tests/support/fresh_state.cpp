@@ -77,8 +77,6 @@ extern char** environ;
   X(SearchServices::DuckDuckGoHost) X(SearchServices::EcosiaHost)                                       \
   X(FeedbackPage::Current) X(FeedbackPage::StartMode) X(FeedbackPage::AttachURL)                        \
   X(Importer::LastDetail) X(Importer::HistDetail)                                                       \
-  X(Settings::HistTitles) X(Settings::HistURLs) X(Settings::HistTimes) X(Settings::HistSavePending)     \
-  X(Settings::HistLoaded)                                                                               \
   X(Settings::WinLeft) X(Settings::WinTop) X(Settings::WinWidth) X(Settings::WinHeight)                \
   X(Settings::Loaded) X(Settings::PendingApp) X(Settings::PendingPrivate)                               \
   X(Settings::PendingDetachURL) X(Settings::SessionRestored) X(Settings::PinnedRestored)                \

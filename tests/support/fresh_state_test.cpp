@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/history_store.h"
 #include "core/settings.h"
 #include "core/settings_table.h"
 #include "platform/loop.h"
@@ -104,6 +105,7 @@ TEST(FreshState, PutsBackVariablesHomeAndTimers) {
   EXPECT_EQ(Settings::EngineName, engine);
   EXPECT_NE(&Profile::Current(), &outer);
   EXPECT_TRUE(Profile::Current().Favorites().Empty());
+  EXPECT_EQ(&Settings::History(), &Profile::Current().History());  // what the lower layers reach
   Profile::Current().Favorites().Add("Inner", "https://inner.test/", "");
   const std::string inner_home = std::getenv("HOME");
   EXPECT_NE(inner_home, outer_home);
@@ -118,6 +120,7 @@ TEST(FreshState, PutsBackVariablesHomeAndTimers) {
   EXPECT_FALSE(ran);
   EXPECT_EQ(Settings::EngineName, engine);
   EXPECT_EQ(&Profile::Current(), &outer);
+  EXPECT_EQ(&Settings::History(), &outer.History());
   EXPECT_EQ(outer.Favorites().Titles(), std::vector<std::string>{"Outer"});
   EXPECT_EQ(std::getenv("HOME"), outer_home);
   EXPECT_FALSE(fs::exists(inner_home));

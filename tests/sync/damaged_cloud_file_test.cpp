@@ -51,14 +51,14 @@ const Kind kKinds[] = {
     {"history", "historique.txt",
      [] {
        for (int i = 0; i < kRows; ++i) {
-         Settings::HistURLs.push_back("https://h" + std::to_string(i) + ".test/");
-         Settings::HistTitles.push_back("H");
-         Settings::HistTimes.push_back(kNow - 100 - i);
+         Settings::History().EditURLs().push_back("https://h" + std::to_string(i) + ".test/");
+         Settings::History().EditTitles().push_back("H");
+         Settings::History().EditTimes().push_back(kNow - 100 - i);
        }
-       Settings::SaveHistoryFile();
+       Settings::History().SaveFile();
        Settings::SyncHist = true;
      },
-     HistSync::Cycle, [] { return Settings::HistURLs.size(); }, "1799990000\t\tx:1\n"},
+     HistSync::Cycle, [] { return Settings::History().URLs().size(); }, "1799990000\t\tx:1\n"},
     {"highlights", "surlignages.txt",
      [] {
        for (int i = 0; i < kRows; ++i) testsupport::Notes().Add("https://page.test/", "text " + std::to_string(i), "y", "");
@@ -148,9 +148,9 @@ TEST_F(DamagedCloudFileTest, RefusedWholeOrHeldBackWithNothingChangedHere) {
       // This machine and the cloud agree on kRows rows.
       testsupport::RestartNotes();
       testsupport::Favs().Clear();
-      Settings::HistURLs.clear();
-      Settings::HistTitles.clear();
-      Settings::HistTimes.clear();
+      Settings::History().EditURLs().clear();
+      Settings::History().EditTitles().clear();
+      Settings::History().EditTimes().clear();
       Settings::FlushDataFileWrites();
       fs::remove_all(Cloud());
       fs::remove_all(a_.data_home);

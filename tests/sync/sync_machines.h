@@ -49,15 +49,15 @@ class SyncMachinesTest : public FrenchTest {
       current_->fav_titles = testsupport::Favs().Titles();
       current_->fav_urls = testsupport::Favs().URLs();
       current_->fav_folders = testsupport::Favs().Folders();
-      current_->hist_titles = Settings::HistTitles;
-      current_->hist_urls = Settings::HistURLs;
-      current_->hist_times = Settings::HistTimes;
+      current_->hist_titles = Settings::History().Titles();
+      current_->hist_urls = Settings::History().URLs();
+      current_->hist_times = Settings::History().Times();
     }
     setenv("XDG_DATA_HOME", m.data_home.c_str(), 1);
     testsupport::Favs().SetRows(m.fav_titles, m.fav_urls, m.fav_folders);
-    Settings::HistTitles = m.hist_titles;
-    Settings::HistURLs = m.hist_urls;
-    Settings::HistTimes = m.hist_times;
+    Settings::History().EditTitles() = m.hist_titles;
+    Settings::History().EditURLs() = m.hist_urls;
+    Settings::History().EditTimes() = m.hist_times;
     current_ = &m;
   }
 

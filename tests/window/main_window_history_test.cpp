@@ -133,9 +133,9 @@ TEST_F(MainWindowHistoryTest, ThePagesScriptsCanNeitherReadANoteNorDriveTheNoteC
 
 TEST_F(MainWindowHistoryTest, TheHistoryAndNotesPagesOpenOnceAndShowFreshData) {
   BrowserTab* web = OpenPage();
-  Settings::HistURLs = {"https://a.test/", "https://b.test/x"};
-  Settings::HistTitles = {"<b>Alpha</b>", ""};
-  Settings::HistTimes = {1.7e9};
+  Settings::History().EditURLs() = {"https://a.test/", "https://b.test/x"};
+  Settings::History().EditTitles() = {"<b>Alpha</b>", ""};
+  Settings::History().EditTimes() = {1.7e9};
   window_->HandleMenu("showhistory");
   BrowserTab* history = window_->CurrentTab();
   ASSERT_NE(history, web);
@@ -150,8 +150,8 @@ TEST_F(MainWindowHistoryTest, TheHistoryAndNotesPagesOpenOnceAndShowFreshData) {
 
   // Asked again from another tab: the same tab, written anew.
   window_->SelectTab(0);
-  Settings::HistURLs.push_back("https://c.test/");
-  Settings::HistTitles.push_back("C");
+  Settings::History().EditURLs().push_back("https://c.test/");
+  Settings::History().EditTitles().push_back("C");
   window_->HandleMenu("showhistory");
   EXPECT_EQ(window_->CurrentTab(), history);
   EXPECT_EQ(window_->Tabs().Count(), 2);

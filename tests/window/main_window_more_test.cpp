@@ -86,8 +86,8 @@ TEST_F(MainWindowMoreTest, APrivateWindowZoomsWithoutRemembering) {
 TEST_F(MainWindowMoreTest, ClearingTheHistoryWaitsForTheAnswer) {
   MainWindow* window = Open(server_.URL("/a"));
   WaitLoaded(window, server_.URL("/a"));
-  Settings::HistURLs = {"https://a.test/", "https://b.test/"};
-  Settings::HistTitles = {"A", "B"};
+  Settings::History().EditURLs() = {"https://a.test/", "https://b.test/"};
+  Settings::History().EditTitles() = {"A", "B"};
   std::vector<std::string> asked;
   int answer = 1;
   platform::dialogs::testing::SetAskHook([&](const platform::dialogs::Question& q) {
@@ -95,10 +95,10 @@ TEST_F(MainWindowMoreTest, ClearingTheHistoryWaitsForTheAnswer) {
     return answer;
   });
   window->HandleMenu("clearhist");
-  EXPECT_EQ(Settings::HistURLs.size(), 2u);
+  EXPECT_EQ(Settings::History().URLs().size(), 2u);
   answer = 0;
   window->HandleMenu("clearhist");
-  EXPECT_TRUE(Settings::HistURLs.empty());
+  EXPECT_TRUE(Settings::History().URLs().empty());
   EXPECT_EQ(asked, (std::vector<std::string>{"Effacer tout l'historique ?", "Effacer tout l'historique ?"}));
 }
 

@@ -129,10 +129,10 @@ TEST_F(MainWindowNotesPagesTest, TheNotesPageFiltersOpensAHighlightScrolledToItD
 TEST_F(MainWindowNotesPagesTest, TheHistoryPageGroupsByDayFiltersDeletesAndClears) {
   OpenOn(server_.URL("/p"));
   const double now = static_cast<double>(std::time(nullptr));
-  Settings::HistURLs = {"https://a.test/un", "https://b.test/", "javascript:alert(1)", "https://d.test/",
+  Settings::History().EditURLs() = {"https://a.test/un", "https://b.test/", "javascript:alert(1)", "https://d.test/",
                         "https://e.test/"};
-  Settings::HistTitles = {"Un", "Deux", "Trois", "", "Cinq"};
-  Settings::HistTimes = {now - 1, now - 1, now - 86400, 978350400.5};  // the last without a time
+  Settings::History().EditTitles() = {"Un", "Deux", "Trois", "", "Cinq"};
+  Settings::History().EditTimes() = {now - 1, now - 1, now - 86400, 978350400.5};  // the last without a time
   BrowserTab* history = OpenOwnPage("showhistory", "rezuvid_historique");
   EXPECT_EQ(Texts(history, ".day"), "Aujourd’hui|Hier|Lundi 1 janvier 2001|Plus ancien");
   EXPECT_EQ(Texts(history, ".ti"), "Un|Deux|Trois|d.test|Cinq");
@@ -147,8 +147,8 @@ TEST_F(MainWindowNotesPagesTest, TheHistoryPageGroupsByDayFiltersDeletesAndClear
   Search(history, "");
 
   Send(history, "document.querySelectorAll('a.row .x')[1].click()");
-  ASSERT_EQ(Settings::HistURLs.size(), 4u);
-  EXPECT_EQ(Settings::HistURLs[1], "javascript:alert(1)");
+  ASSERT_EQ(Settings::History().URLs().size(), 4u);
+  EXPECT_EQ(Settings::History().URLs()[1], "javascript:alert(1)");
   EXPECT_EQ(Texts(history, ".ti"), "Un|Trois|d.test|Cinq");
 
   int asked = 0;
@@ -158,19 +158,19 @@ TEST_F(MainWindowNotesPagesTest, TheHistoryPageGroupsByDayFiltersDeletesAndClear
   });
   Send(history, "document.getElementById('clear').click()");
   EXPECT_EQ(asked, 1);
-  EXPECT_EQ(Settings::HistURLs.size(), 4u);
+  EXPECT_EQ(Settings::History().URLs().size(), 4u);
   Send(history, "document.getElementById('clear').click()");
   EXPECT_EQ(asked, 2);
-  EXPECT_TRUE(Settings::HistURLs.empty());
+  EXPECT_TRUE(Settings::History().URLs().empty());
   ASSERT_TRUE(WaitUntil([&] {
     return Drawn(history, "rezuvid_historique") && Texts(history, ".empty h2") == "Aucun historique";
   }));
 }
 
 TEST_F(MainWindowNotesPagesTest, AWindowThatGoesWhileItsPageAsksIsLeftAlone) {
-  Settings::HistTitles = {"Un"};
-  Settings::HistURLs = {"https://a.test/"};
-  Settings::HistTimes = {1700000000};
+  Settings::History().EditTitles() = {"Un"};
+  Settings::History().EditURLs() = {"https://a.test/"};
+  Settings::History().EditTimes() = {1700000000};
   OpenOn(server_.URL("/p"));
   BrowserTab* history = OpenOwnPage("showhistory", "rezuvid_historique");
   MainWindow* window = window_;
@@ -184,7 +184,7 @@ TEST_F(MainWindowNotesPagesTest, AWindowThatGoesWhileItsPageAsksIsLeftAlone) {
   });
   Send(history, "document.getElementById('clear').click()");
   EXPECT_TRUE(gone);
-  EXPECT_TRUE(Settings::HistURLs.empty());  // the answer holds; nothing of the window is touched
+  EXPECT_TRUE(Settings::History().URLs().empty());  // the answer holds; nothing of the window is touched
   EXPECT_EQ(MainWindows::Count(), 0u);
   window_ = nullptr;
 }

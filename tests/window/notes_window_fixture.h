@@ -43,9 +43,9 @@ class NotesWindowFixture : public MainWindowFixture {
  private:
   static void ForgetNotesAndHistory() {
     testsupport::RestartNotes();
-    Settings::HistURLs.clear();
-    Settings::HistTitles.clear();
-    Settings::HistTimes.clear();
+    Settings::History().EditURLs().clear();
+    Settings::History().EditTitles().clear();
+    Settings::History().EditTimes().clear();
   }
 };
 
