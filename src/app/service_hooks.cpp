@@ -42,6 +42,8 @@ void ConnectServiceHooks() {
             DownloadManager::ClearLog();
           },
   });
+  DownloadManager::UseItems([]() -> DownloadManager::ItemList& { return Profile::Current().Downloads(); });
+  Vault::UseState([]() -> Vault::detail::State& { return Profile::Current().VaultState(); });
   FavSync::SetStore({
       .rows =
           [] {

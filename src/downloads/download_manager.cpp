@@ -81,10 +81,22 @@ std::string OneLine(std::string text) {
 
 // ---- the list ----
 
-std::vector<std::shared_ptr<DownloadItem>>& Items() {
-  static std::vector<std::shared_ptr<DownloadItem>> items;
-  return items;
+namespace {
+
+std::function<ItemList&()>& ItemSource() {
+  static std::function<ItemList&()> source;
+  return source;
 }
+
+}  // namespace
+
+ItemList& Items() {
+  if (ItemSource()) return ItemSource()();
+  static ItemList own;
+  return own;
+}
+
+void UseItems(std::function<ItemList&()> items) { ItemSource() = std::move(items); }
 
 fs::path Folder() {
   if (!Settings::DownloadFolderPath.empty() && files::IsDirectory(Settings::DownloadFolderPath))

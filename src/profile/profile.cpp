@@ -1,10 +1,16 @@
 #include "profile/profile.h"
 
+#include "vault/vault_state.h"
+
 namespace {
 
 Profile* in_use = nullptr;
 
 }  // namespace
+
+Profile::Profile() : vault_(std::make_unique<Vault::detail::State>()) {}
+
+Profile::~Profile() = default;
 
 Profile& Profile::Current() {
   static Profile empty;

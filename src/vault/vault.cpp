@@ -17,9 +17,19 @@ namespace Vault {
 
 namespace detail {
 
+namespace {
+
+std::function<State&()>& StateSource() {
+  static std::function<State&()> source;
+  return source;
+}
+
+}  // namespace
+
 State& S() {
-  static State state;
-  return state;
+  if (StateSource()) return StateSource()();
+  static State own;
+  return own;
 }
 
 std::filesystem::path DataFile(const std::string& name) { return Settings::DataFolder() / name; }
@@ -34,6 +44,8 @@ void ClearEntries() {
 }
 
 }  // namespace detail
+
+void UseState(std::function<detail::State&()> state) { detail::StateSource() = std::move(state); }
 
 namespace {
 

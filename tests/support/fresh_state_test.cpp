@@ -16,9 +16,11 @@
 #include "core/history_store.h"
 #include "core/settings.h"
 #include "core/settings_table.h"
+#include "downloads/download_manager.h"
 #include "platform/loop.h"
 #include "profile/profile.h"
 #include "support/virtual_clock.h"
+#include "vault/vault_state.h"
 
 namespace {
 
@@ -92,6 +94,12 @@ TEST(FreshState, KeepsEveryExternVariableOfTheSource) {
   for (const auto& name : kept) EXPECT_TRUE(declared.count(name)) << name << " is no longer declared extern";
 }
 
+// Whether the stores the lower layers reach are those of that profile.
+bool ReachedStoresAre(Profile& profile) {
+  return &Settings::History() == &profile.History() && &DownloadManager::Items() == &profile.Downloads() &&
+         &Vault::detail::S() == &profile.VaultState();
+}
+
 TEST(FreshState, PutsBackVariablesHomeAndTimers) {
   const std::string outer_home = std::getenv("HOME");
   const std::string engine = Settings::EngineName;
@@ -105,7 +113,7 @@ TEST(FreshState, PutsBackVariablesHomeAndTimers) {
   EXPECT_EQ(Settings::EngineName, engine);
   EXPECT_NE(&Profile::Current(), &outer);
   EXPECT_TRUE(Profile::Current().Favorites().Empty());
-  EXPECT_EQ(&Settings::History(), &Profile::Current().History());  // what the lower layers reach
+  EXPECT_TRUE(ReachedStoresAre(Profile::Current()));
   Profile::Current().Favorites().Add("Inner", "https://inner.test/", "");
   const std::string inner_home = std::getenv("HOME");
   EXPECT_NE(inner_home, outer_home);
@@ -120,7 +128,7 @@ TEST(FreshState, PutsBackVariablesHomeAndTimers) {
   EXPECT_FALSE(ran);
   EXPECT_EQ(Settings::EngineName, engine);
   EXPECT_EQ(&Profile::Current(), &outer);
-  EXPECT_EQ(&Settings::History(), &outer.History());
+  EXPECT_TRUE(ReachedStoresAre(outer));
   EXPECT_EQ(outer.Favorites().Titles(), std::vector<std::string>{"Outer"});
   EXPECT_EQ(std::getenv("HOME"), outer_home);
   EXPECT_FALSE(fs::exists(inner_home));
