@@ -25,7 +25,6 @@
 
 void ConnectServiceHooks() {
   Settings::SetStoreHooks({
-      .history = []() -> HistoryStore& { return Profile::Current().History(); },
       .isWebAppProcess = [] { return WebApps::IsWebAppProcess(); },
       .loaded =
           [] {
@@ -42,6 +41,7 @@ void ConnectServiceHooks() {
             DownloadManager::ClearLog();
           },
   });
+  Settings::UseHistory([]() -> HistoryStore& { return Profile::Current().History(); });
   DownloadManager::UseItems([]() -> DownloadManager::ItemList& { return Profile::Current().Downloads(); });
   Vault::UseState([]() -> Vault::detail::State& { return Profile::Current().VaultState(); });
   FavSync::SetStore({

@@ -6,6 +6,7 @@
 #include "core/numbers.h"
 #include "core/settings.h"
 #include "core/store_hooks.h"
+#include "core/store_source.h"
 #include "core/text.h"
 #include "platform/crypto.h"
 #include "platform/files.h"
@@ -159,8 +160,15 @@ void HistoryStore::Clear() {
   RemoveLeftoverCopies({kListFile, kDatesFile, "sites-www.txt"});
 }
 
-HistoryStore& Settings::History() {
-  if (const auto& history = CurrentStoreHooks().history) return history();
-  static HistoryStore own;
-  return own;
+namespace {
+
+StoreSource<HistoryStore>& HistorySource() {
+  static StoreSource<HistoryStore> source;
+  return source;
 }
+
+}  // namespace
+
+HistoryStore& Settings::History() { return HistorySource().Get(); }
+
+void Settings::UseHistory(std::function<HistoryStore&()> history) { HistorySource().Use(std::move(history)); }

@@ -5,6 +5,7 @@
 // another version), with a deferred save.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -73,8 +74,10 @@ class HistoryStore {
 
 namespace Settings {
 
-// The history of the profile in use, as the store hooks give it; without
-// that hook, a store of the core's own.
+// The history of the profile in use.
 HistoryStore& History();
+// Where History finds it: the application points it at the profile's;
+// without that, a store of the core's own.
+void UseHistory(std::function<HistoryStore&()> history);
 
 }  // namespace Settings

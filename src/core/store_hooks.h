@@ -6,13 +6,9 @@
 
 #include <functional>
 
-class HistoryStore;
-
 namespace Settings {
 
 struct StoreHooks {
-  // The history of the profile in use.
-  std::function<HistoryStore&()> history;
   // True in a web app's run, which writes neither the settings nor the history.
   std::function<bool()> isWebAppProcess;
   // The last step of Load: the stores that hang on the settings load, and the look is set up.

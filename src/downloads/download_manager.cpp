@@ -8,6 +8,7 @@
 #include "core/main_windows.h"
 #include "core/numbers.h"
 #include "core/settings.h"
+#include "core/store_source.h"
 #include "core/text.h"
 #include "downloads/download_item.h"
 #include "platform/dialogs.h"
@@ -83,20 +84,16 @@ std::string OneLine(std::string text) {
 
 namespace {
 
-std::function<ItemList&()>& ItemSource() {
-  static std::function<ItemList&()> source;
+StoreSource<ItemList>& ItemSource() {
+  static StoreSource<ItemList> source;
   return source;
 }
 
 }  // namespace
 
-ItemList& Items() {
-  if (ItemSource()) return ItemSource()();
-  static ItemList own;
-  return own;
-}
+ItemList& Items() { return ItemSource().Get(); }
 
-void UseItems(std::function<ItemList&()> items) { ItemSource() = std::move(items); }
+void UseItems(std::function<ItemList&()> items) { ItemSource().Use(std::move(items)); }
 
 fs::path Folder() {
   if (!Settings::DownloadFolderPath.empty() && files::IsDirectory(Settings::DownloadFolderPath))

@@ -7,6 +7,7 @@
 #include "core/host_key.h"
 #include "core/numbers.h"
 #include "core/settings.h"
+#include "core/store_source.h"
 #include "core/text.h"
 #include "platform/files.h"
 #include "platform/loop.h"
@@ -19,18 +20,14 @@ namespace detail {
 
 namespace {
 
-std::function<State&()>& StateSource() {
-  static std::function<State&()> source;
+StoreSource<State>& StateSource() {
+  static StoreSource<State> source;
   return source;
 }
 
 }  // namespace
 
-State& S() {
-  if (StateSource()) return StateSource()();
-  static State own;
-  return own;
-}
+State& S() { return StateSource().Get(); }
 
 std::filesystem::path DataFile(const std::string& name) { return Settings::DataFolder() / name; }
 
@@ -45,7 +42,7 @@ void ClearEntries() {
 
 }  // namespace detail
 
-void UseState(std::function<detail::State&()> state) { detail::StateSource() = std::move(state); }
+void UseState(std::function<detail::State&()> state) { detail::StateSource().Use(std::move(state)); }
 
 namespace {
 

@@ -23,7 +23,6 @@ class StoreHooksTest : public ::testing::Test {
   void SetUp() override {
     kept_ = Settings::CurrentStoreHooks();
     Settings::SetStoreHooks({
-        .history = kept_.history,
         .isWebAppProcess = [this] { return web_app_; },
         .loaded = [this] { told_.push_back("loaded, history read: " + std::to_string(Settings::History().URLs().size())); },
         .settingsWritten = [this] { told_.push_back("settings" + Seen()); },
