@@ -42,6 +42,7 @@ void ConnectServiceHooks() {
           },
   });
   Settings::UseHistory([]() -> HistoryStore& { return Profile::Current().History(); });
+  SitePerms::UseRules([]() -> SitePerms::Rules& { return Profile::Current().SiteRules(); });
   DownloadManager::UseItems([]() -> DownloadManager::ItemList& { return Profile::Current().Downloads(); });
   Vault::UseState([]() -> Vault::detail::State& { return Profile::Current().VaultState(); });
   FavSync::SetStore({

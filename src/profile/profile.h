@@ -11,6 +11,7 @@
 #include "downloads/download_manager.h"
 #include "favorites/favorites_store.h"
 #include "notes/page_notes.h"
+#include "siteperms/site_perm_store.h"
 #include "vault/vault.h"
 
 class Profile {
@@ -23,6 +24,8 @@ class Profile {
   FavoritesStore& Favorites() { return favorites_; }
   HistoryStore& History() { return history_; }
   PageNotes::Store& Notes() { return notes_; }
+  // The per-site permission rules.
+  SitePerms::Rules& SiteRules() { return site_rules_; }
   // The downloads started with this profile.
   DownloadManager::ItemList& Downloads() { return downloads_; }
   // What the vault holds: its entries and key while open, the known-host index.
@@ -38,6 +41,7 @@ class Profile {
   FavoritesStore favorites_;
   HistoryStore history_;
   PageNotes::Store notes_;
+  SitePerms::Rules site_rules_;
   std::unique_ptr<Vault::detail::State> vault_;
   // Last, so that the downloads end first: a transfer's end may still reach the other stores.
   DownloadManager::ItemList downloads_;

@@ -18,6 +18,7 @@
 #include "core/settings_table.h"
 #include "downloads/download_manager.h"
 #include "platform/loop.h"
+#include "siteperms/site_perm_store.h"
 #include "profile/profile.h"
 #include "support/virtual_clock.h"
 #include "vault/vault_state.h"
@@ -97,7 +98,11 @@ TEST(FreshState, KeepsEveryExternVariableOfTheSource) {
 // Whether the stores the lower layers reach are those of that profile.
 bool ReachedStoresAre(Profile& profile) {
   return &Settings::History() == &profile.History() && &DownloadManager::Items() == &profile.Downloads() &&
-         &Vault::detail::S() == &profile.VaultState();
+         &Vault::detail::S() == &profile.VaultState() && [&] {
+           // The site rules are reached only through their operations: one seen in the profile's rows.
+           SitePerms::SetPerm("rule.test", "c", "n");
+           return profile.SiteRules().rows.size() == 1 && profile.SiteRules().rows[0].host == "rule.test";
+         }();
 }
 
 TEST(FreshState, PutsBackVariablesHomeAndTimers) {
