@@ -6,32 +6,28 @@
 #include <string>
 
 #include "core/history_store.h"
-#include "favorites/favorites_store.h"
+#include "profile/profile.h"
 #include "importexport/exporter.h"
 
 namespace {
 
 void FillStore() {
-  Settings::FavTitles.clear();
-  Settings::FavURLs.clear();
-  Settings::FavFolders.clear();
+  FavoritesStore& favorites = Profile::Current().Favorites();
+  favorites.Clear();
   for (int f = 0; f < 1000; ++f) {
     const std::string folder = "Dossier " + std::to_string(f);
-    Settings::FavTitles.push_back(folder);
-    Settings::FavURLs.push_back("");
-    Settings::FavFolders.push_back("");
-    for (int n = 0; n < 100; ++n) {
-      Settings::FavTitles.push_back("Page " + std::to_string(n) + " & co");
-      Settings::FavURLs.push_back("https://site" + std::to_string(f) + ".test/page/" + std::to_string(n));
+    favorites.Add(folder, "", "");
+    for (int n = 0; n < 100; ++n)
       // Every other favorite names its folder in another letter case.
-      Settings::FavFolders.push_back(n % 2 ? folder : "DOSSIER " + std::to_string(f));
-    }
+      favorites.Add("Page " + std::to_string(n) + " & co",
+                    "https://site" + std::to_string(f) + ".test/page/" + std::to_string(n),
+                    n % 2 ? folder : "DOSSIER " + std::to_string(f));
   }
-  Settings::HistURLs.clear();
-  Settings::HistTitles.clear();
+  Settings::History().EditURLs().clear();
+  Settings::History().EditTitles().clear();
   for (int i = 0; i < 2000; ++i) {
-    Settings::HistURLs.push_back("https://visited.test/" + std::to_string(i));
-    Settings::HistTitles.push_back("Visite " + std::to_string(i));
+    Settings::History().EditURLs().push_back("https://visited.test/" + std::to_string(i));
+    Settings::History().EditTitles().push_back("Visite " + std::to_string(i));
   }
 }
 

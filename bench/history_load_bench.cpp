@@ -41,13 +41,13 @@ void HistoryThenHabitsBuilt(benchmark::State& state) {
   Home();
   for (auto _ : state) {
     fs::remove(Settings::DataFolder() / "habitudes.txt");
-    Settings::HistTitles.clear();
-    Settings::HistURLs.clear();
-    Settings::LoadHistory();
+    Settings::History().EditTitles().clear();
+    Settings::History().EditURLs().clear();
+    Settings::History().Load();
     Habits::testing::Reset();
     benchmark::DoNotOptimize(Habits::BestHost("host1"));
   }
-  state.counters["rows"] = static_cast<double>(Settings::HistURLs.size());
+  state.counters["rows"] = static_cast<double>(Settings::History().URLs().size());
 }
 BENCHMARK(HistoryThenHabitsBuilt)->Unit(benchmark::kMillisecond);
 

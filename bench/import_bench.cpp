@@ -20,7 +20,7 @@
 #include "core/main_windows.h"
 #include "core/settings.h"
 #include "core/site_lists.h"
-#include "favorites/favorites_store.h"
+#include "profile/profile.h"
 #include "core/history_store.h"
 #include "importexport/bookmark_readers.h"
 #include "importexport/history_reader.h"
@@ -165,7 +165,7 @@ void Import(benchmark::State& state, const ImportSource& source) {
   const bool merge = state.range(0) != 0;
   for (auto _ : state) {
     state.PauseTiming();
-    Settings::ClearFavorites();
+    Profile::Current().Favorites().Clear();
     state.ResumeTiming();
     ImportData data;
     if (!ReadAll(state, source, data)) return;
@@ -181,7 +181,7 @@ void BM_MergeOnTheInterfaceThread(benchmark::State& state) {
   if (!ReadAll(state, HTMLFile(), data)) return;
   for (auto _ : state) {
     state.PauseTiming();
-    Settings::ClearFavorites();
+    Profile::Current().Favorites().Clear();
     state.ResumeTiming();
     Importer::FavoriteRows store = Importer::CopyFavorites();
     state.PauseTiming();
@@ -263,10 +263,10 @@ void ImportHistory(benchmark::State& state, const ImportSource& source) {
   const bool merge = state.range(0) != 0;
   for (auto _ : state) {
     state.PauseTiming();
-    Settings::HistTitles.assign(2000, "Old");
-    Settings::HistURLs.clear();
-    for (int i = 0; i < 2000; ++i) Settings::HistURLs.push_back("https://old.test/" + std::to_string(i));
-    Settings::HistTimes.assign(2000, 1.0);
+    Settings::History().EditTitles().assign(2000, "Old");
+    Settings::History().EditURLs().clear();
+    for (int i = 0; i < 2000; ++i) Settings::History().EditURLs().push_back("https://old.test/" + std::to_string(i));
+    Settings::History().EditTimes().assign(2000, 1.0);
     state.ResumeTiming();
     ImportData data;
     if (Importer::ReadHistory(source, data) != "" || data.HistURLs.size() != ImportData::kMaxHistory) {

@@ -17,7 +17,7 @@
 #include "core/history_store.h"
 #include "core/page_file.h"
 #include "core/settings.h"
-#include "favorites/favorites_store.h"
+#include "profile/profile.h"
 #include "newtab/new_tab_background.h"
 #include "newtab/new_tab_page.h"
 #include "platform/files.h"
@@ -57,16 +57,16 @@ NewTabPage::Inputs Prepare() {
     setenv("XDG_RUNTIME_DIR", tmpl.c_str(), 1);
     Settings::Load();
     Settings::KeepHistory = true;
-    Settings::HistURLs.clear();
-    Settings::HistTitles.clear();
-    Settings::ClearFavorites();
+    Settings::History().EditURLs().clear();
+    Settings::History().EditTitles().clear();
+    Profile::Current().Favorites().Clear();
     for (int i = 0; i < 40; ++i) {
-      Settings::HistURLs.push_back("https://www." + Host(i) + "/page");
-      Settings::HistTitles.push_back("Page of site " + std::to_string(i));
+      Settings::History().EditURLs().push_back("https://www." + Host(i) + "/page");
+      Settings::History().EditTitles().push_back("Page of site " + std::to_string(i));
       Favicons::Store("www." + Host(i), Noise(32, 32));
     }
     Habits::EnsureLoaded();
-    for (int i = 0; i < 40; ++i) Habits::Add(Settings::HistURLs[static_cast<std::size_t>(i)], 100 - i);
+    for (int i = 0; i < 40; ++i) Habits::Add(Settings::History().URLs()[static_cast<std::size_t>(i)], 100 - i);
     platform::files::WriteFileAtomic(NewTabBackground::ImageFile(), Noise(1920, 1080).EncodeJPEG(82));
     NewTabPage::Inputs made;
     made.weather = true;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "notes/page_notes.h"
+#include "profile/profile.h"
 
 namespace {
 
@@ -20,12 +21,12 @@ void Fill(int n) {
     if (i > 0) text += '\n';
     text += "n" + std::to_string(i) + "\ty\thttps://site" + std::to_string(i / 2) + ".test/page\tVGV4dA==\t";
   }
-  PageNotes::Import(text);
+  Profile::Current().Notes().Import(text);
 }
 
 void BM_HostURLs(benchmark::State& state) {
   Fill(static_cast<int>(state.range(0)));
-  for (auto _ : state) benchmark::DoNotOptimize(PageNotes::HostURLs());
+  for (auto _ : state) benchmark::DoNotOptimize(Profile::Current().Notes().HostURLs());
 }
 BENCHMARK(BM_HostURLs)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 

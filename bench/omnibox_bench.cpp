@@ -19,7 +19,7 @@
 #include "core/list_files.h"
 #include "core/numbers.h"
 #include "core/settings.h"
-#include "favorites/favorites_store.h"
+#include "profile/profile.h"
 #include "platform/loop.h"
 
 namespace {
@@ -53,21 +53,18 @@ void Prepare() {
     Settings::SuggestEnabled = false;  // no request leaves a benchmark
     const double now = platform::WallSeconds();
 
-    Settings::HistURLs.clear();
-    Settings::HistTitles.clear();
+    Settings::History().EditURLs().clear();
+    Settings::History().EditTitles().clear();
     for (int i = 0; i < 2000; ++i) {
-      Settings::HistURLs.push_back("https://www." + Host(i % 300) + "/page/" + std::to_string(i));
-      Settings::HistTitles.push_back(Topic(i) + " page " + std::to_string(i) + " - " + Host(i % 300));
+      Settings::History().EditURLs().push_back("https://www." + Host(i % 300) + "/page/" + std::to_string(i));
+      Settings::History().EditTitles().push_back(Topic(i) + " page " + std::to_string(i) + " - " + Host(i % 300));
     }
-    Settings::FavTitles.clear();
-    Settings::FavURLs.clear();
-    Settings::FavFolders.clear();
+    FavoritesStore& favorites = Profile::Current().Favorites();
+    favorites.Clear();
     for (int i = 0; i < 1000; ++i) {
       const bool folder = i % 50 == 0;
-      Settings::FavTitles.push_back(folder ? "Folder " + std::to_string(i)
-                                           : "Favorite " + Topic(i * 7) + " " + std::to_string(i));
-      Settings::FavURLs.push_back(folder ? "" : "https://" + Host(i * 7 % 500) + "/fav/" + std::to_string(i));
-      Settings::FavFolders.push_back("");
+      favorites.Add(folder ? "Folder " + std::to_string(i) : "Favorite " + Topic(i * 7) + " " + std::to_string(i),
+                    folder ? "" : "https://" + Host(i * 7 % 500) + "/fav/" + std::to_string(i), "");
     }
 
     // 800 pages, one in eight a search result page.

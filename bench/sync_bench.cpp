@@ -12,7 +12,7 @@
 
 #include "app/service_hooks.h"
 #include "core/settings.h"
-#include "favorites/favorites_store.h"
+#include "profile/profile.h"
 #include "notes/page_notes.h"
 #include "platform/loop.h"
 #include "sync/cloud_files.h"
@@ -144,14 +144,11 @@ void InterfaceStages(benchmark::State& state, Begin begin) {
 }
 
 void FillFavorites(int n) {
-  Settings::FavTitles.clear();
-  Settings::FavURLs.clear();
-  Settings::FavFolders.clear();
-  for (int i = 0; i < n; ++i) {
-    Settings::FavTitles.push_back("Page " + std::to_string(i));
-    Settings::FavURLs.push_back("https://site" + std::to_string(i) + ".test/page");
-    Settings::FavFolders.push_back(i % 100 == 0 ? "" : "Dossier " + std::to_string(i / 1000));
-  }
+  FavoritesStore& favorites = Profile::Current().Favorites();
+  favorites.Clear();
+  for (int i = 0; i < n; ++i)
+    favorites.Add("Page " + std::to_string(i), "https://site" + std::to_string(i) + ".test/page",
+                  i % 100 == 0 ? "" : "Dossier " + std::to_string(i / 1000));
   Sync::RunHere(FavSync::Begin(false));  // pushed: the cloud file and the base hold the same rows
 }
 
@@ -171,14 +168,14 @@ BENCHMARK(BM_FavoritesRunAllOnOneThread)->Arg(10000)->Unit(benchmark::kMilliseco
 
 void FillHistory(int cloud_entries) {
   Settings::KeepHistory = true;
-  Settings::HistTitles.clear();
-  Settings::HistURLs.clear();
-  Settings::HistTimes.clear();
+  Settings::History().EditTitles().clear();
+  Settings::History().EditURLs().clear();
+  Settings::History().EditTimes().clear();
   const double now = platform::WallSeconds();
   for (int i = 0; i < 2000; ++i) {
-    Settings::HistTitles.push_back("Page " + std::to_string(i));
-    Settings::HistURLs.push_back("https://site" + std::to_string(i % 300) + ".test/page" + std::to_string(i));
-    Settings::HistTimes.push_back(now - 60.0 * i);
+    Settings::History().EditTitles().push_back("Page " + std::to_string(i));
+    Settings::History().EditURLs().push_back("https://site" + std::to_string(i % 300) + ".test/page" + std::to_string(i));
+    Settings::History().EditTimes().push_back(now - 60.0 * i);
   }
   std::string cloud;
   for (int i = 0; i < cloud_entries; ++i)
@@ -213,7 +210,7 @@ void FillHighlights(int n) {
     text += std::to_string(100000 + i) + "\ty\thttps://site" + std::to_string(i) +
             ".test/article/page\tVGhlIHF1b3RlZCBwYXNzYWdlIG9mIHRoZSBwYWdlLg==\t";
   }
-  PageNotes::Import(text);
+  Profile::Current().Notes().Import(text);
   Sync::RunHere(NotesSync::Begin(false));  // pushed: the cloud file and the base hold the same lines
 }
 

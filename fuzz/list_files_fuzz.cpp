@@ -7,7 +7,7 @@
 #include "core/history_store.h"
 #include "core/list_files.h"
 #include "core/site_lists.h"
-#include "favorites/favorites_store.h"
+#include "profile/profile.h"
 #include "fuzz_home.h"
 #include "siteperms/site_perm_store.h"
 #include "siteperms/site_perms.h"
@@ -22,8 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string list = in.ConsumeRandomLengthString(size);
     fuzzhome::WriteDataFile("historique.txt", list);
     fuzzhome::WriteDataFile("historique-dates.txt", in.ConsumeRemainingBytesAsString());
-    Settings::LoadHistory();
-    if (Settings::HistTimes.size() != Settings::HistURLs.size()) std::abort();
+    Settings::History().Load();
+    if (Settings::History().Times().size() != Settings::History().URLs().size()) std::abort();
     return 0;
   }
   const std::string text = in.ConsumeRemainingBytesAsString();
@@ -48,8 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       Settings::ZoomForURL("https://example.test/");
       break;
     case 4:
-      fuzzhome::WriteDataFile(Settings::kFavoritesFile, text);
-      Settings::LoadFavorites();
+      fuzzhome::WriteDataFile(kFavoritesFile, text);
+      Profile::Current().Favorites().Load();
       break;
     case 7: {
       fuzzhome::WriteDataFile("permissions-sites.txt", text);

@@ -8,6 +8,7 @@
 #include "pages/page_command.h"
 #include "prefs/default_browser.h"
 #include "prefs/prefs_window.h"
+#include "profile/profile.h"
 #include "siteperms/site_perm_store.h"
 #include "tab/load_policy.h"
 #include "tab/page_signals.h"
@@ -60,10 +61,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (command->Is("defbrowser")) DefaultBrowser::ListedID(command->Text("id"));
     }
 
-    if (PageNotes::Ids.empty()) PageNotes::Add(kPage, "passage", "y", "");
+    if (Profile::Current().Notes().Ids().empty()) Profile::Current().Notes().Add(kPage, "passage", "y", "");
     const std::string note =
-        fuzzhome::Replaced(fuzzhome::Replaced(url, "@tok@", PageNotes::Token()), "@id@", PageNotes::Ids[0]);
-    PageNotes::RunCommand(kPage, note);
+        fuzzhome::Replaced(fuzzhome::Replaced(url, "@tok@", PageNotes::Token()), "@id@", Profile::Current().Notes().Ids()[0]);
+    Profile::Current().Notes().RunCommand(kPage, note);
   }
   return 0;
 }

@@ -11,7 +11,7 @@
 #include "core/settings.h"
 #include "core/text.h"
 #include "favorites/fav_address.h"
-#include "favorites/favorites_store.h"
+#include "profile/profile.h"
 #include "fuzz_home.h"
 #include "pages/tab_commands.h"
 #include "tab/page_signals.h"
@@ -35,7 +35,7 @@ class CheckingHost : public TabCommands::Host {
   void CopyText(const std::string&) override {}
   void OpenFolderInTabs(int) override {}
   void DeleteFavoriteEntry(int) override {}
-  void MoveFavorite(int from, int to, const std::string& mode) override { Settings::MoveFavorite(from, to, mode); }
+  void MoveFavorite(int from, int to, const std::string& mode) override { Profile::Current().Favorites().Move(from, to, mode); }
   void SetBookmarkStartRename(BrowserTab*, int) override {}
   void OpenBookmarksManager() override {}
   void ShowHistoryPage(BrowserTab*) override {}
@@ -59,17 +59,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto kind = static_cast<TabCommands::PageKind>(static_cast<unsigned char>(bytes[0]) % 6);
   bytes.remove_prefix(1);
 
-  Settings::ClearFavorites();
-  Settings::AddFavorite("Un", "https://un.example/", "");
-  Settings::AddFolder("Dossier");
-  Settings::AddFavorite("Deux", "https://deux.example/", "Dossier");
-  Settings::AddFavorite("Script", "javascript:alert(1)", "");
+  FavoritesStore& favorites = Profile::Current().Favorites();
+  favorites.Clear();
+  favorites.Add("Un", "https://un.example/", "");
+  favorites.AddFolder("Dossier");
+  favorites.Add("Deux", "https://deux.example/", "Dossier");
+  favorites.Add("Script", "javascript:alert(1)", "");
 
   const std::string command_host(PageSignals::kCommandHost);
   std::string url(bytes);
   if (!Text::StartsWithNoCase(url, command_host)) url = command_host + url;
   for (int row = 0; row < 4; ++row)
-    url = fuzzhome::Replaced(url, "@k" + std::to_string(row) + "@", Settings::RowKey(row));
+    url = fuzzhome::Replaced(url, "@k" + std::to_string(row) + "@", favorites.RowKey(row));
   const std::optional<PageCommand::Command> command = PageCommand::Decode(url);
   if (!command || command->Is("histclear") || command->Is("noteclear")) return 0;
   const bool allowed = kind == TabCommands::PageKind::Other ? TabCommands::AllowedWithoutPage(command->name)
@@ -78,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CheckingHost host;
   TabCommands::Run(*command, nullptr, host);
   if (fuzzhome::CodePoints(Settings::NewTabConfig) > kConfigChars) std::abort();
-  if (Settings::FavTitles.size() != Settings::FavURLs.size() || Settings::FavFolders.size() != Settings::FavURLs.size())
+  if (favorites.Titles().size() != favorites.URLs().size() || favorites.Folders().size() != favorites.URLs().size())
     std::abort();
   return 0;
 }

@@ -4,9 +4,15 @@
 #include <gtest/gtest.h>
 
 #include "app/service_hooks.h"
+#include "profile/profile.h"
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
+  // Each test runs in a process of its own: the run's profile is the test's.
+  Profile profile;
+  Profile::Use(&profile);
   ConnectServiceHooks();
-  return RUN_ALL_TESTS();
+  const int status = RUN_ALL_TESTS();
+  Profile::Use(nullptr);
+  return status;
 }

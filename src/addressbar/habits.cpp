@@ -11,7 +11,7 @@
 #include "core/store_hooks.h"
 #include "core/text.h"
 #include "core/web_address.h"
-#include "favorites/favorites_store.h"
+#include "profile/profile.h"
 #include "platform/files.h"
 #include "platform/loop.h"
 #include "privacy/ad_shield.h"
@@ -125,8 +125,8 @@ void EnsureLoaded() {
       mEntries[it->second].last = today;
     }
   };
-  for (auto it = Settings::HistURLs.rbegin(); it != Settings::HistURLs.rend(); ++it) add(*it, 1);
-  for (const std::string& url : Settings::FavURLs)
+  for (auto it = Settings::History().URLs().rbegin(); it != Settings::History().URLs().rend(); ++it) add(*it, 1);
+  for (const std::string& url : Profile::Current().Favorites().URLs())
     if (!url.empty()) add(url, 2);
   Prune();
   Save();

@@ -92,10 +92,10 @@ void EnsureLoaded() {
     return;
   }
   // First run with the index: every web address of the history, newest first, undated.
-  for (std::size_t i = 0; i < Settings::HistURLs.size(); ++i) {
-    const std::string& url = Settings::HistURLs[i];
+  for (std::size_t i = 0; i < Settings::History().URLs().size(); ++i) {
+    const std::string& url = Settings::History().URLs()[i];
     if (!Text::StartsWithNoCase(url, "http")) continue;
-    Append({url, i < Settings::HistTitles.size() ? Settings::HistTitles[i] : std::string(), 0, 1});
+    Append({url, i < Settings::History().Titles().size() ? Settings::History().Titles()[i] : std::string(), 0, 1});
   }
   Save();
 }

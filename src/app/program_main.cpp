@@ -5,6 +5,7 @@
 
 #include "app/app.h"
 #include "platform/relaunch.h"
+#include "profile/profile.h"
 #include "updater/update_package.h"
 
 int RunProgram(int argc, char** argv) {
@@ -20,6 +21,13 @@ int RunProgram(int argc, char** argv) {
     std::fprintf(stderr, "dorv-web: the program that restarted this one is still running; not started\n");
     return 1;
   }
-  App app;
-  return app.Run(argc, argv);
+  Profile profile;
+  Profile::Use(&profile);
+  int status = 0;
+  {
+    App app;
+    status = app.Run(argc, argv);
+  }
+  Profile::Use(nullptr);
+  return status;
 }

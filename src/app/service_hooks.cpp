@@ -7,7 +7,7 @@
 #include "core/store_hooks.h"
 #include "downloads/download_manager.h"
 #include "downloads_ui/downloads_views.h"
-#include "favorites/favorites_store.h"
+#include "profile/profile.h"
 #include "notes/page_notes.h"
 #include "passwords/password_prompt_window.h"
 #include "platform/webview.h"
@@ -28,7 +28,7 @@ void ConnectServiceHooks() {
       .isWebAppProcess = [] { return WebApps::IsWebAppProcess(); },
       .loaded =
           [] {
-            Settings::LoadFavorites();
+            Profile::Current().Favorites().Load();
             Theme::Setup();
           },
       .settingsWritten = [] { SetSync::Cycle().Changed(); },
@@ -41,16 +41,24 @@ void ConnectServiceHooks() {
             DownloadManager::ClearLog();
           },
   });
+  Settings::UseHistory([]() -> HistoryStore& { return Profile::Current().History(); });
+  SitePerms::UseRules([]() -> SitePerms::Rules& { return Profile::Current().SiteRules(); });
+  DownloadManager::UseItems([]() -> DownloadManager::ItemList& { return Profile::Current().Downloads(); });
+  Vault::UseState([]() -> Vault::detail::State& { return Profile::Current().VaultState(); });
   FavSync::SetStore({
-      .rows = [] { return FavSync::Rows{Settings::FavTitles, Settings::FavURLs, Settings::FavFolders}; },
+      .rows =
+          [] {
+            const FavoritesStore& favorites = Profile::Current().Favorites();
+            return FavSync::Rows{favorites.Titles(), favorites.URLs(), favorites.Folders()};
+          },
       .replace =
           [](const FavSync::Rows& rows) {
-            return Settings::ReplaceFavorites(rows.titles, rows.urls, rows.folders);
+            return Profile::Current().Favorites().Replace(rows.titles, rows.urls, rows.folders);
           },
   });
   NotesSync::SetStore({
-      .exported = [] { return PageNotes::Export(); },
-      .import = [](const std::string& text) { PageNotes::Import(text); },
+      .exported = [] { return Profile::Current().Notes().Export(); },
+      .import = [](const std::string& text) { Profile::Current().Notes().Import(text); },
       .reapply =
           [] {
             // The count is read again at every step: a window may close meanwhile.

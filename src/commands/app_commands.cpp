@@ -3,13 +3,14 @@
 #include "core/loc.h"
 #include "core/settings.h"
 #include "core/text.h"
-#include "favorites/favorites_store.h"
+#include "profile/profile.h"
 
 namespace AppCommands {
 
 int FavoriteRowOf(const std::string& url) {
-  for (std::size_t i = 0; i < Settings::FavURLs.size(); ++i)
-    if (Text::EqualsNoCase(Settings::FavURLs[i], url)) return int(i);
+  const FavoritesStore& favorites = Profile::Current().Favorites();
+  for (int row = 0; favorites.IsRow(row); ++row)
+    if (Text::EqualsNoCase(favorites.URL(row), url)) return row;
   return -1;
 }
 

@@ -21,12 +21,12 @@ Item Command(const Row& row, const CommandRules::Facts& rules) {
 std::string Field(const std::vector<std::string>& list, std::size_t i) { return i < list.size() ? list[i] : ""; }
 
 std::vector<Item> HistoryEntries(const CommandRules::Facts& rules) {
-  const auto& urls = Settings::HistURLs;
+  const auto& urls = Settings::History().URLs();
   if (urls.empty()) return {Item::Entry(Loc::T("(historique vide)"), "", false)};
   std::vector<Item> items;
   for (std::size_t i = 0; i < urls.size() && i < 25; ++i) {
     Item item;
-    item.caption = BarRefresh::ShortTitle(Field(Settings::HistTitles, i), urls[i]);
+    item.caption = BarRefresh::ShortTitle(Field(Settings::History().Titles(), i), urls[i]);
     item.tag = "go:" + urls[i];
     items.push_back(std::move(item));
   }

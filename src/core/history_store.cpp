@@ -6,18 +6,13 @@
 #include "core/numbers.h"
 #include "core/settings.h"
 #include "core/store_hooks.h"
+#include "core/store_source.h"
 #include "core/text.h"
 #include "platform/crypto.h"
 #include "platform/files.h"
 #include "platform/loop.h"
 
-namespace Settings {
-
-std::vector<std::string> HistTitles;
-std::vector<std::string> HistURLs;
-std::vector<double> HistTimes;
-bool HistSavePending = false;
-bool HistLoaded = false;
+using namespace Settings;
 
 namespace {
 
@@ -37,23 +32,36 @@ std::string ListDigest(std::string_view list) {
   return platform::crypto::HashHex(platform::crypto::Digest::Sha256, list);
 }
 
-void AlignTimes() {
-  if (HistTimes.size() < HistURLs.size()) HistTimes.resize(HistURLs.size(), 0.0);
-  if (HistTimes.size() > HistURLs.size()) HistTimes.resize(HistURLs.size());
+}  // namespace
+
+HistoryStore::~HistoryStore() {
+  if (save_pending_) platform::CancelTimer(save_timer_);
+}
+
+void HistoryStore::SetRows(std::vector<std::string> titles, std::vector<std::string> urls,
+                           std::vector<double> times) {
+  titles_ = std::move(titles);
+  urls_ = std::move(urls);
+  times_ = std::move(times);
+}
+
+void HistoryStore::AlignTimes() {
+  if (times_.size() < urls_.size()) times_.resize(urls_.size(), 0.0);
+  if (times_.size() > urls_.size()) times_.resize(urls_.size());
 }
 
 // Each entry's time rides on its own line, as a third field that list readers
 // pass over: the list and its times are one file, replaced in one step, so no
 // reader ever finds the times of another version beside it.
-std::string HistoryText() {
+std::string HistoryStore::FileText() {
   AlignTimes();
   std::string text;
-  for (std::size_t i = 0; i < HistURLs.size(); ++i) {
-    text += Clean(i < HistTitles.size() ? HistTitles[i] : std::string());
+  for (std::size_t i = 0; i < urls_.size(); ++i) {
+    text += Clean(i < titles_.size() ? titles_[i] : std::string());
     text += '\t';
-    text += Clean(HistURLs[i]);
+    text += Clean(urls_[i]);
     text += '\t';
-    text += Numbers::Str(Numbers::WholePart64(HistTimes[i]));
+    text += Numbers::Str(Numbers::WholePart64(times_[i]));
     text += '\n';
   }
   return text;
@@ -61,21 +69,21 @@ std::string HistoryText() {
 
 // The times of the lines ParseList takes, appended; false when no line has one
 // (a file of an older version).
-bool ParseTimes(std::string_view text, std::size_t first) {
+bool HistoryStore::ParseTimes(std::string_view text) {
   bool any = false;
   for (const std::string& line : Text::Lines(text)) {
     const std::size_t tab = line.find('\t');
     if (tab == std::string::npos) continue;
     const std::size_t second = line.find('\t', tab + 1);
     any = any || second != std::string::npos;
-    HistTimes.push_back(second == std::string::npos ? 0.0 : Numbers::Val(line.substr(second + 1)));
+    times_.push_back(second == std::string::npos ? 0.0 : Numbers::Val(line.substr(second + 1)));
   }
   return any;
 }
 
 // An older version's dates file, used only when it was written with this very
 // list (or names none).
-void LoadOlderDates(std::string_view list) {
+void HistoryStore::LoadOlderDates(std::string_view list) {
   const std::optional<std::string> text = ReadDataFileLines(kDatesFile, kMaxRows + 1);
   if (!text) return;
   std::vector<std::string> lines = Text::Lines(*text);
@@ -83,68 +91,67 @@ void LoadOlderDates(std::string_view list) {
   const bool named = !lines.empty() && lines.back().rfind(kListMark, 0) == 0;
   if (named && lines.back().substr(std::string_view(kListMark).size()) != ListDigest(list)) return;
   if (named) lines.pop_back();
-  for (const std::string& line : lines) HistTimes.push_back(Numbers::Val(line));
+  for (const std::string& line : lines) times_.push_back(Numbers::Val(line));
 }
 
-}  // namespace
 
-void SaveHistoryLater() {
-  if (HistSavePending) return;
-  HistSavePending = true;
-  platform::CallLater(kSaveDelayMs, [] { FlushHistory(); });
+void HistoryStore::SaveLater() {
+  if (save_pending_) return;
+  save_pending_ = true;
+  save_timer_ = platform::CallLater(kSaveDelayMs, [this] { Flush(); });
 }
 
-void FlushHistory() {
-  if (!HistSavePending) return;
-  HistSavePending = false;
-  SaveHistoryFile();
+void HistoryStore::Flush() {
+  if (!save_pending_) return;
+  save_pending_ = false;
+  SaveFile();
 }
 
-bool SaveHistoryFile() {
+bool HistoryStore::SaveFile() {
   if (InWebAppProcess()) return true;
-  const bool written = WriteDataFile(kListFile, HistoryText());
+  const bool written = WriteDataFile(kListFile, FileText());
   // Its times are in the list now; a run cut before this line leaves a file no reader takes.
   if (written) platform::files::Delete(DataFolder() / kDatesFile);
   TellHistoryWritten();
   return written;
 }
 
-void LoadHistory() {
-  HistLoaded = true;
-  HistTimes.clear();
-  const std::size_t first = HistURLs.size();
+void HistoryStore::Load() {
+  loaded_ = true;
+  times_.clear();
+  const std::size_t first = urls_.size();
   const std::optional<std::string> list = ReadDataFileLines(kListFile, kMaxRows);
-  if (list) ParseList(*list, HistTitles, HistURLs);
-  HistTimes.assign(first, 0.0);
-  if (list && !ParseTimes(*list, first)) {
-    HistTimes.resize(first);
+  if (list) ParseList(*list, titles_, urls_);
+  times_.assign(first, 0.0);
+  if (list && !ParseTimes(*list)) {
+    times_.resize(first);
     LoadOlderDates(*list);
   }
   AlignTimes();
 }
 
-void EnsureHistoryLoaded() {
-  if (!HistLoaded) LoadHistory();
+void HistoryStore::EnsureLoaded() {
+  if (!loaded_) Load();
 }
 
-void RemoveHistoryEntry(const std::string& url, double timeMs) {
-  for (size_t i = 0; i < HistURLs.size(); ++i) {
-    double t = i < HistTimes.size() ? HistTimes[i] : 0.0;
-    if (!Text::EqualsNoCase(HistURLs[i], url) || !(std::fabs(t * 1000.0 - timeMs) < 1500.0)) continue;
-    HistURLs.erase(HistURLs.begin() + static_cast<std::ptrdiff_t>(i));
-    if (i < HistTitles.size()) HistTitles.erase(HistTitles.begin() + static_cast<std::ptrdiff_t>(i));
-    if (i < HistTimes.size()) HistTimes.erase(HistTimes.begin() + static_cast<std::ptrdiff_t>(i));
-    SaveHistoryFile();
+void HistoryStore::RemoveEntry(const std::string& url, double timeMs) {
+  for (size_t i = 0; i < urls_.size(); ++i) {
+    double t = i < times_.size() ? times_[i] : 0.0;
+    if (!Text::EqualsNoCase(urls_[i], url) || !(std::fabs(t * 1000.0 - timeMs) < 1500.0)) continue;
+    urls_.erase(urls_.begin() + static_cast<std::ptrdiff_t>(i));
+    if (i < titles_.size()) titles_.erase(titles_.begin() + static_cast<std::ptrdiff_t>(i));
+    if (i < times_.size()) times_.erase(times_.begin() + static_cast<std::ptrdiff_t>(i));
+    SaveFile();
     return;
   }
 }
 
-void ClearHistory() {
-  HistLoaded = true;  // emptied on purpose
-  HistTitles.clear();
-  HistURLs.clear();
-  HistTimes.clear();
-  SaveHistoryFile();
+void HistoryStore::Clear() {
+  loaded_ = true;  // emptied on purpose
+  titles_.clear();
+  urls_.clear();
+  times_.clear();
+  SaveFile();
   WwwOnlyHosts.clear();
   WwwOnlyLoaded = true;
   platform::files::Delete(DataFolder() / "sites-www.txt");
@@ -153,4 +160,15 @@ void ClearHistory() {
   RemoveLeftoverCopies({kListFile, kDatesFile, "sites-www.txt"});
 }
 
-}  // namespace Settings
+namespace {
+
+StoreSource<HistoryStore>& HistorySource() {
+  static StoreSource<HistoryStore> source;
+  return source;
+}
+
+}  // namespace
+
+HistoryStore& Settings::History() { return HistorySource().Get(); }
+
+void Settings::UseHistory(std::function<HistoryStore&()> history) { HistorySource().Use(std::move(history)); }

@@ -50,7 +50,7 @@ void Load() {
   LoadPinned();
   LoadSiteZoom();
   if (KeepHistory) {
-    LoadHistory();
+    History().Load();
   }
   TellLoaded();
 }

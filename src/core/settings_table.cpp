@@ -54,7 +54,7 @@ namespace {
 
 // Recording switched on, from the page or another machine: the lists it adds to are read first.
 void HistorySwitched() {
-  if (KeepHistory) EnsureHistoryLoaded();
+  if (KeepHistory) History().EnsureLoaded();
 }
 
 std::string SiteZoomText() {

@@ -8,6 +8,7 @@
 #include "core/main_windows.h"
 #include "core/numbers.h"
 #include "core/settings.h"
+#include "core/store_source.h"
 #include "core/text.h"
 #include "downloads/download_item.h"
 #include "platform/dialogs.h"
@@ -81,10 +82,18 @@ std::string OneLine(std::string text) {
 
 // ---- the list ----
 
-std::vector<std::shared_ptr<DownloadItem>>& Items() {
-  static std::vector<std::shared_ptr<DownloadItem>> items;
-  return items;
+namespace {
+
+StoreSource<ItemList>& ItemSource() {
+  static StoreSource<ItemList> source;
+  return source;
 }
+
+}  // namespace
+
+ItemList& Items() { return ItemSource().Get(); }
+
+void UseItems(std::function<ItemList&()> items) { ItemSource().Use(std::move(items)); }
 
 fs::path Folder() {
   if (!Settings::DownloadFolderPath.empty() && files::IsDirectory(Settings::DownloadFolderPath))

@@ -19,8 +19,12 @@ namespace DownloadManager {
 
 // ---- the list ----
 
-// The downloads of this run in the order they started; never saved.
-std::vector<std::shared_ptr<DownloadItem>>& Items();
+using ItemList = std::vector<std::shared_ptr<DownloadItem>>;
+// The downloads of the profile in use in the order they started; never saved.
+ItemList& Items();
+// Where Items finds the list: the application points it at the profile's;
+// without that, a list of the module's own.
+void UseItems(std::function<ItemList&()> items);
 // Downloads the address: the name suggested, else the address's own, into a
 // free name in the download folder (or where the user says when asked); the
 // Cookie header goes with every request of the download. With a transfer,

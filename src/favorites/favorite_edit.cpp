@@ -17,21 +17,18 @@ std::optional<Result> Accept(const std::string& name, const std::string& url, co
   return r;
 }
 
-bool Apply(const std::string& former, const Result& result) {
+bool Apply(FavoritesStore& favorites, const std::string& former, const Result& result) {
   if (former.empty()) return false;  // folder rows have no address
-  for (std::size_t i = 0; i < Settings::FavURLs.size(); ++i) {
-    if (!Text::EqualsNoCase(Settings::FavURLs[i], former)) continue;
-    Settings::FavTitles.resize(Settings::FavURLs.size());
-    Settings::FavFolders.resize(Settings::FavURLs.size());
-    Settings::FavTitles[i] = result.name;
-    Settings::FavURLs[i] = result.url;
+  for (int row = 0; favorites.IsRow(row); ++row) {
+    if (!Text::EqualsNoCase(favorites.URL(row), former)) continue;
+    favorites.SetTitle(row, result.name);
+    favorites.SetURL(row, result.url);
     // The new title and address go first, so that a moved row carries them.
-    const int row = static_cast<int>(i);
-    if (Text::EqualsNoCase(Settings::FavFolders[i], result.folder)) return true;
+    if (Text::EqualsNoCase(favorites.Folder(row), result.folder)) return true;
     if (result.folder.empty())
-      Settings::MoveFavorite(row, -1, "rootend");
+      favorites.Move(row, -1, "rootend");
     else
-      Settings::MoveFavorite(row, Settings::FolderIndex(result.folder), "into");
+      favorites.Move(row, favorites.FolderIndex(result.folder), "into");
     return true;
   }
   return false;

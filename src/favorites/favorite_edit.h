@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+class FavoritesStore;
+
 namespace FavoriteEdit {
 
 struct Result {
@@ -20,11 +22,11 @@ struct Result {
 // blank. Nothing for a blank address, which the dialog refuses.
 std::optional<Result> Accept(const std::string& name, const std::string& url, const std::string& folder = "");
 
-// Gives the first row whose address is `former` (letter case ignored) the new
+// Gives the store's first row whose address is `former` (letter case ignored) the new
 // title and address, and moves it when its folder changed: into the chosen
 // folder as its last favorite, or to the end of the top level. False when no
 // row holds that address any more (removed or changed while the dialog was
 // open), and then nothing changes. Saves nothing.
-bool Apply(const std::string& former, const Result& result);
+bool Apply(FavoritesStore& favorites, const std::string& former, const Result& result);
 
 }  // namespace FavoriteEdit

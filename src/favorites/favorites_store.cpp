@@ -10,17 +10,7 @@
 #include "favorites/fav_address.h"
 #include "sync/fav_sync.h"
 
-namespace Settings {
-
-std::vector<std::string> FavTitles;
-std::vector<std::string> FavURLs;
-std::vector<std::string> FavFolders;
-
 namespace {
-
-// The address list counts the rows; the other two may run short when code
-// outside the store filled them unevenly.
-int RowCount() { return static_cast<int>(FavURLs.size()); }
 
 const std::string& Field(const std::vector<std::string>& list, int row) {
   static const std::string kNone;
@@ -28,111 +18,118 @@ const std::string& Field(const std::vector<std::string>& list, int row) {
                                                                  : kNone;
 }
 
-void MakeEven() {
-  FavTitles.resize(FavURLs.size());
-  FavFolders.resize(FavURLs.size());
+}  // namespace
+
+const std::string& FavoritesStore::Title(int row) const { return Field(titles_, row); }
+const std::string& FavoritesStore::URL(int row) const { return Field(urls_, row); }
+const std::string& FavoritesStore::Folder(int row) const { return Field(folders_, row); }
+
+void FavoritesStore::SetRows(std::vector<std::string> titles, std::vector<std::string> urls,
+                             std::vector<std::string> folders) {
+  titles.resize(urls.size());
+  folders.resize(urls.size());
+  titles_ = std::move(titles);
+  urls_ = std::move(urls);
+  folders_ = std::move(folders);
 }
 
-bool Valid(int row) { return row >= 0 && row < RowCount(); }
+void FavoritesStore::SetTitle(int row, std::string title) {
+  if (IsRow(row)) titles_[static_cast<std::size_t>(row)] = std::move(title);
+}
 
-bool WriteFavorites() {
+void FavoritesStore::SetURL(int row, std::string url) {
+  if (IsRow(row)) urls_[static_cast<std::size_t>(row)] = std::move(url);
+}
+
+void FavoritesStore::SetFolder(int row, std::string folder) {
+  if (IsRow(row)) folders_[static_cast<std::size_t>(row)] = std::move(folder);
+}
+
+bool FavoritesStore::Write() const {
   std::string text;
-  for (int i = 0; i < RowCount(); ++i) {
-    text += Clean(Field(FavTitles, i));
+  for (std::size_t i = 0; i < urls_.size(); ++i) {
+    text += Settings::Clean(titles_[i]);
     text += '\t';
-    text += Clean(Field(FavURLs, i));
+    text += Settings::Clean(urls_[i]);
     text += '\t';
-    text += Clean(Field(FavFolders, i));
+    text += Settings::Clean(folders_[i]);
     text += '\n';
   }
-  return WriteDataFileOffLoop(kFavoritesFile, std::move(text));
+  return Settings::WriteDataFileOffLoop(kFavoritesFile, std::move(text));
 }
 
-// Puts the row at `at` (appended past the end) in all three lists.
-void InsertRow(int at, std::string title, std::string url, std::string folder) {
-  MakeEven();
-  if (at >= RowCount()) {
-    AddFavorite(title, url, folder);
+void FavoritesStore::InsertRow(int at, std::string title, std::string url, std::string folder) {
+  if (!IsRow(at)) {
+    Add(title, url, folder);
     return;
   }
   const auto pos = static_cast<std::ptrdiff_t>(at);
-  FavTitles.insert(FavTitles.begin() + pos, std::move(title));
-  FavURLs.insert(FavURLs.begin() + pos, std::move(url));
-  FavFolders.insert(FavFolders.begin() + pos, std::move(folder));
+  titles_.insert(titles_.begin() + pos, std::move(title));
+  urls_.insert(urls_.begin() + pos, std::move(url));
+  folders_.insert(folders_.begin() + pos, std::move(folder));
 }
 
-}  // namespace
-
-void RemoveRow(int row) {
-  MakeEven();
+void FavoritesStore::RemoveRow(int row) {
   const auto at = static_cast<std::ptrdiff_t>(row);
-  FavTitles.erase(FavTitles.begin() + at);
-  FavURLs.erase(FavURLs.begin() + at);
-  FavFolders.erase(FavFolders.begin() + at);
+  titles_.erase(titles_.begin() + at);
+  urls_.erase(urls_.begin() + at);
+  folders_.erase(folders_.begin() + at);
 }
 
-void LoadFavorites() {
-  FavTitles.clear();
-  FavURLs.clear();
-  FavFolders.clear();
-  const auto text = ReadDataFile(kFavoritesFile);
+void FavoritesStore::Load() {
+  Clear();
+  const auto text = Settings::ReadDataFile(kFavoritesFile);
   if (!text) return;
   for (const std::string& line : Text::Lines(*text)) {
     std::vector<std::string> fields = Text::Split(line, '\t');
     if (fields.size() < 2) continue;
-    FavTitles.push_back(fields[0]);
-    FavURLs.push_back(fields[1]);
-    FavFolders.push_back(fields.size() > 2 ? fields[2] : std::string());
+    titles_.push_back(fields[0]);
+    urls_.push_back(fields[1]);
+    folders_.push_back(fields.size() > 2 ? fields[2] : std::string());
   }
-  RepairFavorites();
+  Repair();
 }
 
-void RepairFavorites() {
-  MakeEven();
-  for (std::size_t i = 0; i < FavURLs.size(); ++i) {
-    std::string& url = FavURLs[i];
+void FavoritesStore::Repair() {
+  for (std::size_t i = 0; i < urls_.size(); ++i) {
+    std::string& url = urls_[i];
     if (!url.empty() && url.find("://") == std::string::npos && !Text::StartsWithNoCase(url, "about:") &&
         !Text::StartsWithNoCase(url, "file:"))
       url = FavAddress::Completed(url);
-    if (!FavFolders[i].empty() && FolderIndex(FavFolders[i]) < 0) FavFolders[i].clear();
+    if (!folders_[i].empty() && FolderIndex(folders_[i]) < 0) folders_[i].clear();
   }
 }
 
-bool SaveFavorites() {
+bool FavoritesStore::Save() {
   // Nothing is told of rows that were refused a write: the sync would carry
   // them off and the windows show what the next start does not find.
-  if (!WriteFavorites()) return false;
+  if (!Write()) return false;
   FavSync::Cycle().Changed();
-  NotifyFavoritesChanged();
+  Settings::NotifyFavoritesChanged();
   return true;
 }
 
-bool ReplaceFavorites(const std::vector<std::string>& titles, const std::vector<std::string>& urls,
-                      const std::vector<std::string>& folders) {
-  // Counted by the addresses; copies first, since the lists given may be the store's own.
-  std::vector<std::string> new_titles = titles, new_folders = folders;
-  FavURLs = urls;
-  new_titles.resize(urls.size());
-  new_folders.resize(urls.size());
-  FavTitles = std::move(new_titles);
-  FavFolders = std::move(new_folders);
-  RepairFavorites();
-  if (!WriteFavorites()) return false;
-  NotifyFavoritesChanged();
+bool FavoritesStore::Replace(const std::vector<std::string>& titles, const std::vector<std::string>& urls,
+                             const std::vector<std::string>& folders) {
+  // Copies first, since the lists given may be the store's own.
+  SetRows(titles, urls, folders);
+  Repair();
+  if (!Write()) return false;
+  Settings::NotifyFavoritesChanged();
   return true;
 }
 
-void ClearFavorites() {
-  FavTitles.clear();
-  FavURLs.clear();
-  FavFolders.clear();
+void FavoritesStore::Clear() {
+  titles_.clear();
+  urls_.clear();
+  folders_.clear();
 }
 
-std::string RowKey(int row) {
-  if (row < 0 || row >= RowCount()) return "";
+std::string FavoritesStore::RowKey(int row) const {
+  if (!IsRow(row)) return "";
   // FNV-1a over the three fields, each ended by a byte no field holds.
   std::uint64_t hash = 14695981039346656037ull;
-  for (const std::string* field : {&Field(FavTitles, row), &Field(FavURLs, row), &Field(FavFolders, row)}) {
+  for (const std::string* field : {&Title(row), &URL(row), &Folder(row)}) {
     for (unsigned char c : *field) hash = (hash ^ c) * 1099511628211ull;
     hash = (hash ^ 0xFFu) * 1099511628211ull;
   }
@@ -142,40 +139,40 @@ std::string RowKey(int row) {
   return key;
 }
 
-bool RowKeyIs(int row, const std::string& key) { return !key.empty() && RowKey(row) == key; }
+bool FavoritesStore::RowKeyIs(int row, const std::string& key) const { return !key.empty() && RowKey(row) == key; }
 
-bool IsFolder(int row) { return Field(FavURLs, row).empty(); }
+bool FavoritesStore::IsFolder(int row) const { return URL(row).empty(); }
 
-int FolderIndex(const std::string& name) {
-  for (int i = 0; i < RowCount(); ++i)
-    if (IsFolder(i) && Text::EqualsNoCase(Field(FavTitles, i), name)) return i;
+int FavoritesStore::FolderIndex(const std::string& name) const {
+  for (int i = 0; IsRow(i); ++i)
+    if (IsFolder(i) && Text::EqualsNoCase(Title(i), name)) return i;
   return -1;
 }
 
-std::vector<int> RootEntries() {
+std::vector<int> FavoritesStore::RootEntries() const {
   std::vector<int> rows;
-  for (int i = 0; i < RowCount(); ++i)
-    if (Field(FavFolders, i).empty()) rows.push_back(i);
+  for (int i = 0; IsRow(i); ++i)
+    if (Folder(i).empty()) rows.push_back(i);
   return rows;
 }
 
-std::vector<int> FolderChildren(const std::string& name) {
+std::vector<int> FavoritesStore::FolderChildren(const std::string& name) const {
   std::vector<int> rows;
   if (name.empty()) return rows;
-  for (int i = 0; i < RowCount(); ++i)
-    if (!IsFolder(i) && Text::EqualsNoCase(Field(FavFolders, i), name)) rows.push_back(i);
+  for (int i = 0; IsRow(i); ++i)
+    if (!IsFolder(i) && Text::EqualsNoCase(Folder(i), name)) rows.push_back(i);
   return rows;
 }
 
-std::vector<std::string> FolderNames() {
+std::vector<std::string> FavoritesStore::FolderNames() const {
   std::vector<std::string> names;
-  for (int i = 0; i < RowCount(); ++i)
-    if (IsFolder(i)) names.push_back(Field(FavTitles, i));
+  for (int i = 0; IsRow(i); ++i)
+    if (IsFolder(i)) names.push_back(Title(i));
   return names;
 }
 
-std::string UniqueFolderName(const std::string& name, int ignore) {
-  std::string base = Clean(name);
+std::string FavoritesStore::UniqueFolderName(const std::string& name, int ignore) const {
+  std::string base = Settings::Clean(name);
   if (base.empty()) base = Loc::T("Nouveau dossier");
   std::string candidate = base;
   for (int n = 2;; ++n) {
@@ -185,63 +182,57 @@ std::string UniqueFolderName(const std::string& name, int ignore) {
   }
 }
 
-int AddFolder(const std::string& name) {
-  AddFavorite(UniqueFolderName(name), "", "");
-  return RowCount() - 1;
+int FavoritesStore::AddFolder(const std::string& name) {
+  Add(UniqueFolderName(name), "", "");
+  return static_cast<int>(Count()) - 1;
 }
 
-void AddFavorite(const std::string& title, const std::string& url, const std::string& folder) {
-  MakeEven();
-  FavTitles.push_back(title);
-  FavURLs.push_back(url);
-  FavFolders.push_back(folder);
+void FavoritesStore::Add(const std::string& title, const std::string& url, const std::string& folder) {
+  titles_.push_back(title);
+  urls_.push_back(url);
+  folders_.push_back(folder);
 }
 
-void RenameFolder(int row, const std::string& name) {
-  if (!Valid(row) || !IsFolder(row)) return;
-  MakeEven();
-  const std::string old_name = FavTitles[static_cast<std::size_t>(row)];
+void FavoritesStore::RenameFolder(int row, const std::string& name) {
+  if (!IsRow(row) || !IsFolder(row)) return;
+  const std::string old_name = Title(row);
   const std::string new_name = UniqueFolderName(name, row);
-  for (std::string& folder : FavFolders)
+  for (std::string& folder : folders_)
     if (Text::EqualsNoCase(folder, old_name)) folder = new_name;
-  FavTitles[static_cast<std::size_t>(row)] = new_name;
+  titles_[static_cast<std::size_t>(row)] = new_name;
 }
 
-void RemoveEntry(int row) {
-  if (!Valid(row)) return;
-  const std::string name = Field(FavTitles, row);
+void FavoritesStore::RemoveEntry(int row) {
+  if (!IsRow(row)) return;
+  const std::string name = Title(row);
   const bool folder = IsFolder(row);
   // From the end, so that the indexes still to look at stay valid.
-  for (int j = RowCount() - 1; j >= 0; --j)
-    if (j == row || (folder && Text::EqualsNoCase(Field(FavFolders, j), name))) RemoveRow(j);
+  for (int j = static_cast<int>(Count()) - 1; j >= 0; --j)
+    if (j == row || (folder && Text::EqualsNoCase(Folder(j), name))) RemoveRow(j);
 }
 
-void MoveFavorite(int from, int to, const std::string& mode) {
-  if (!Valid(from)) return;
-  MakeEven();
-  const auto at = static_cast<std::size_t>(from);
-  const std::string title = FavTitles[at], url = FavURLs[at];
+void FavoritesStore::Move(int from, int to, const std::string& mode) {
+  if (!IsRow(from)) return;
+  const std::string title = Title(from), url = URL(from);
   const bool favorite = !url.empty();
   if (Text::EqualsNoCase(mode, "rootend")) {
     RemoveRow(from);
-    AddFavorite(title, url, "");
+    Add(title, url, "");
     return;
   }
-  if (!Valid(to)) return;
+  if (!IsRow(to)) return;
   if (Text::EqualsNoCase(mode, "into")) {
     if (!favorite || !IsFolder(to)) return;
-    const std::string folder = FavTitles[static_cast<std::size_t>(to)];
+    const std::string folder = Title(to);
     RemoveRow(from);
-    AddFavorite(title, url, folder);
+    Add(title, url, folder);
     return;
   }
   if (from == to) return;
   // The neighbour's folder, read before anything moves; a folder stays at the top level.
-  const std::string folder = favorite ? FavFolders[static_cast<std::size_t>(to)] : std::string();
+  const std::string folder = favorite ? Folder(to) : std::string();
   int target = to + (Text::EqualsNoCase(mode, "after") ? 1 : 0);
   RemoveRow(from);
   if (from < target) --target;
   InsertRow(target, title, url, folder);
 }
-
-}  // namespace Settings

@@ -6,7 +6,7 @@
 #include "core/page_file.h"
 #include "core/script_literal.h"
 #include "favorites/bookmark_file.h"
-#include "favorites/favorites_store.h"
+#include "profile/profile.h"
 #include "platform/resources.h"
 #include "platform/text_case.h"
 #include "tab/favicons.h"
@@ -14,6 +14,8 @@
 
 namespace BookmarkPage {
 namespace {
+
+FavoritesStore& Favs() { return Profile::Current().Favorites(); }
 
 const std::string& At(const std::vector<std::string>& list, std::size_t i) {
   static const std::string kNone;
@@ -43,20 +45,20 @@ std::string ViewOf(const std::string& url) {
 
 std::string DataJS() {
   std::string data = "[";
-  for (std::size_t i = 0; i < Settings::FavURLs.size(); ++i) {
-    const std::string& url = Settings::FavURLs[i];
-    const std::string& folder = At(Settings::FavFolders, i);
+  for (std::size_t i = 0; i < Favs().URLs().size(); ++i) {
+    const std::string& url = Favs().URLs()[i];
+    const std::string& folder = At(Favs().Folders(), i);
     if (i > 0) data += ',';
     // g: the folder a row groups under, compared as the store compares
     // folder names (ignoring letter case): a folder's own name, a
     // favorite's folder field.
     const std::string group = folder.empty() && !url.empty() ? std::string()
-                              : platform::text::CaseFold(url.empty() ? At(Settings::FavTitles, i) : folder);
-    data += "{i:" + std::to_string(i) + ",t:" + Js::BreaksAsSpacesInPage(At(Settings::FavTitles, i)) +
+                              : platform::text::CaseFold(url.empty() ? At(Favs().Titles(), i) : folder);
+    data += "{i:" + std::to_string(i) + ",t:" + Js::BreaksAsSpacesInPage(At(Favs().Titles(), i)) +
             ",u:" + Js::BreaksAsSpacesInPage(url) + ",f:" + Js::BreaksAsSpacesInPage(folder) +
             ",g:" + Js::BreaksAsSpacesInPage(group) +
             ",ic:" + Js::BreaksAsSpacesInPage(url.empty() ? std::string() : Favicons::DataURIFor(url)) +
-            ",k:'" + Settings::RowKey(static_cast<int>(i)) + "'}";
+            ",k:'" + Favs().RowKey(static_cast<int>(i)) + "'}";
   }
   return data + "]";
 }

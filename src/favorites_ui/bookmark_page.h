@@ -18,7 +18,7 @@ std::string ViewOf(const std::string& url);
 // The rows as a script array, one object per row in list order:
 // {i:index,t:'title',u:'address',f:'folder',ic:'icon data address',k:'row key'},
 // the texts made script literals; "[]" without rows. The page's commands carry
-// the row key beside the index (Settings::RowKey).
+// the row key beside the index (FavoritesStore::RowKey).
 std::string DataJS();
 // The page with its two placeholders, translated and themed.
 std::string Template();

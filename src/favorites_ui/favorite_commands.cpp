@@ -7,7 +7,7 @@
 #include "core/text.h"
 #include "favorites/fav_address.h"
 #include "favorites/favorite_edit.h"
-#include "favorites/favorites_store.h"
+#include "profile/profile.h"
 #include "favorites_ui/favorite_edit_window.h"
 #include "favorites_ui/favorites_menu.h"
 #include "platform/clipboard.h"
@@ -16,7 +16,9 @@
 
 namespace {
 
-bool IsRow(int row) { return row >= 0 && row < static_cast<int>(Settings::FavURLs.size()); }
+FavoritesStore& Favs() { return Profile::Current().Favorites(); }
+
+bool IsRow(int row) { return row >= 0 && row < static_cast<int>(Favs().URLs().size()); }
 
 std::string At(const std::vector<std::string>& list, int row) {
   const auto i = static_cast<std::size_t>(row);
@@ -24,18 +26,18 @@ std::string At(const std::vector<std::string>& list, int row) {
 }
 
 int FirstRowOf(const std::string& url) {
-  for (std::size_t i = 0; i < Settings::FavURLs.size(); ++i)
-    if (Text::EqualsNoCase(Settings::FavURLs[i], url)) return static_cast<int>(i);
+  for (std::size_t i = 0; i < Favs().URLs().size(); ++i)
+    if (Text::EqualsNoCase(Favs().URLs()[i], url)) return static_cast<int>(i);
   return -1;
 }
 
 // The rows as a menu showed them: a choice made after they changed (a sync,
 // another window) would act on other rows than the ones the user saw.
 struct Shown {
-  std::vector<std::string> titles = Settings::FavTitles, urls = Settings::FavURLs,
-                           folders = Settings::FavFolders;
+  std::vector<std::string> titles = Favs().Titles(), urls = Favs().URLs(),
+                           folders = Favs().Folders();
   bool Current() const {
-    return titles == Settings::FavTitles && urls == Settings::FavURLs && folders == Settings::FavFolders;
+    return titles == Favs().Titles() && urls == Favs().URLs() && folders == Favs().Folders();
   }
 };
 
@@ -51,42 +53,42 @@ void FavoriteCommands::ToggleFavorite() {
   if (!page || page->empty() || host_.IsNewTab(*page)) return;
   const int row = FirstRowOf(*page);
   if (row < 0) {
-    Settings::AddFavorite(host_.CurrentTitle(), *page, "");
+    Favs().Add(host_.CurrentTitle(), *page, "");
     host_.ShowStatus(Loc::T("Ajouté aux favoris"));
   } else {
-    Settings::RemoveEntry(row);
+    Favs().RemoveEntry(row);
     host_.ShowStatus(Loc::T("Retiré des favoris"));
   }
-  Settings::SaveFavorites();
+  Favs().Save();
   if (!host_.IsClosing()) host_.RefreshUI();
 }
 
 void FavoriteCommands::EditFavorite(int row) {
   if (!IsRow(row)) return;
-  if (Settings::IsFolder(row)) {
+  if (Favs().IsFolder(row)) {
     RenameFavFolder(row);
     return;
   }
   // The favorite is found again by its address once the dialog closed: the
   // rows may have changed meanwhile.
-  const std::string former = At(Settings::FavURLs, row);
+  const std::string former = At(Favs().URLs(), row);
   FavoriteEditWindow dialog;
-  dialog.Setup(At(Settings::FavTitles, row), former, At(Settings::FavFolders, row), Settings::FolderNames());
+  dialog.Setup(At(Favs().Titles(), row), former, At(Favs().Folders(), row), Favs().FolderNames());
   dialog.ShowModal();
   if (!dialog.Accepted) return;
-  if (FavoriteEdit::Apply(former, {dialog.ResultName, dialog.ResultURL, dialog.ResultFolder}))
-    Settings::SaveFavorites();
+  if (FavoriteEdit::Apply(Favs(), former, {dialog.ResultName, dialog.ResultURL, dialog.ResultFolder}))
+    Favs().Save();
 }
 
 void FavoriteCommands::DeleteFavoriteEntry(int row) {
   if (!IsRow(row)) return;
-  if (!Settings::IsFolder(row)) {
-    Settings::RemoveEntry(row);
-    Settings::SaveFavorites();
+  if (!Favs().IsFolder(row)) {
+    Favs().RemoveEntry(row);
+    Favs().Save();
     return;
   }
-  const std::string name = At(Settings::FavTitles, row);
-  const std::size_t count = Settings::FolderChildren(name).size();
+  const std::string name = At(Favs().Titles(), row);
+  const std::size_t count = Favs().FolderChildren(name).size();
   if (count > 0) {
     const platform::dialogs::Question question{
         Loc::F("Supprimer le dossier « {1} » ?", {name}),
@@ -94,41 +96,41 @@ void FavoriteCommands::DeleteFavoriteEntry(int row) {
         {Loc::T("Supprimer"), Loc::T("Annuler")}};
     if (platform::dialogs::Ask(question) != 0) return;
     // The rows may have changed while the question was open: the folder is found again by its name.
-    if (!IsRow(row) || !Settings::IsFolder(row) || At(Settings::FavTitles, row) != name)
-      row = Settings::FolderIndex(name);
+    if (!IsRow(row) || !Favs().IsFolder(row) || At(Favs().Titles(), row) != name)
+      row = Favs().FolderIndex(name);
     if (row < 0) return;
   }
-  Settings::RemoveEntry(row);
-  Settings::SaveFavorites();
+  Favs().RemoveEntry(row);
+  Favs().Save();
 }
 
 void FavoriteCommands::RenameFavFolder(int row) {
-  if (!IsRow(row) || !Settings::IsFolder(row)) return;
-  const std::string old_name = At(Settings::FavTitles, row);
+  if (!IsRow(row) || !Favs().IsFolder(row)) return;
+  const std::string old_name = At(Favs().Titles(), row);
   const std::optional<std::string> name =
       AskText(Loc::T("Renommer le dossier"), Loc::T("Nom du dossier :"), old_name);
   if (!name) return;
-  if (!IsRow(row) || !Settings::IsFolder(row) || At(Settings::FavTitles, row) != old_name)
-    row = Settings::FolderIndex(old_name);
+  if (!IsRow(row) || !Favs().IsFolder(row) || At(Favs().Titles(), row) != old_name)
+    row = Favs().FolderIndex(old_name);
   if (row < 0) return;
-  Settings::RenameFolder(row, *name);
-  Settings::SaveFavorites();
+  Favs().RenameFolder(row, *name);
+  Favs().Save();
 }
 
 void FavoriteCommands::NewFavFolder() {
   const std::optional<std::string> name =
       AskText(Loc::T("Nouveau dossier"), Loc::T("Nom du dossier de favoris :"), Loc::T("Nouveau dossier"));
   if (!name) return;
-  Settings::AddFolder(*name);
-  Settings::SaveFavorites();
+  Favs().AddFolder(*name);
+  Favs().Save();
 }
 
 void FavoriteCommands::OpenFolderInTabs(int row) {
-  if (!IsRow(row) || !Settings::IsFolder(row)) return;
+  if (!IsRow(row) || !Favs().IsFolder(row)) return;
   // The addresses first: opening a tab may change the rows (a page command, a sync).
   std::vector<std::string> urls;
-  for (int child : Settings::FolderChildren(At(Settings::FavTitles, row)))
-    if (FavAddress::CanOpen(At(Settings::FavURLs, child))) urls.push_back(At(Settings::FavURLs, child));
+  for (int child : Favs().FolderChildren(At(Favs().Titles(), row)))
+    if (FavAddress::CanOpen(At(Favs().URLs(), child))) urls.push_back(At(Favs().URLs(), child));
   // Each live tab is a web process: past the bound, as a restored session
   // does, the tabs wait asleep until selected.
   for (std::size_t i = 0; i < urls.size(); ++i) {
@@ -153,7 +155,7 @@ void FavoriteCommands::ShowFavoritesMenu() {
 }
 
 void FavoriteCommands::ShowFavFolderMenu(int row) {
-  if (!IsRow(row) || !Settings::IsFolder(row)) return;
+  if (!IsRow(row) || !Favs().IsFolder(row)) return;
   host_.PopUp(true, FavoritesMenu::FolderMenu(row), [this, shown = Shown()](const std::string& tag) {
     if (const std::optional<int> folder = FavoritesMenu::OpenAllRow(tag)) {
       if (shown.Current()) OpenFolderInTabs(*folder);
@@ -171,7 +173,7 @@ void FavoriteCommands::RunPopupHit(const std::string& tag) {
 void FavoriteCommands::ShowFavContextMenu(int row) {
   if (!IsRow(row)) return;
   // The bar's order as the menu shows it; the moves use it after the choice.
-  const std::vector<int> top = Settings::RootEntries();
+  const std::vector<int> top = Favs().RootEntries();
   host_.PopUp(true, FavoritesMenu::ContextMenu(row),
               [this, row, top, shown = Shown()](const std::string& tag) {
                 if (tag.empty() || host_.IsClosing() || !shown.Current()) return;
@@ -180,7 +182,7 @@ void FavoriteCommands::ShowFavContextMenu(int row) {
 }
 
 void FavoriteCommands::RunContextChoice(int row, const std::vector<int>& top, const std::string& tag) {
-  const std::string url = At(Settings::FavURLs, row);
+  const std::string url = At(Favs().URLs(), row);
   const auto found = std::find(top.begin(), top.end(), row);
   const int p = found == top.end() ? -1 : static_cast<int>(found - top.begin());
   const int n = static_cast<int>(top.size());
@@ -197,12 +199,12 @@ void FavoriteCommands::RunContextChoice(int row, const std::vector<int>& top, co
     platform::clipboard::SetText(url);
   } else if (name == "left") {
     if (p < 1) return;
-    Settings::MoveFavorite(row, top[static_cast<std::size_t>(p - 1)], "before");
-    Settings::SaveFavorites();
+    Favs().Move(row, top[static_cast<std::size_t>(p - 1)], "before");
+    Favs().Save();
   } else if (name == "right") {
     if (p < 0 || p >= n - 1) return;
-    Settings::MoveFavorite(row, top[static_cast<std::size_t>(p + 1)], "after");
-    Settings::SaveFavorites();
+    Favs().Move(row, top[static_cast<std::size_t>(p + 1)], "after");
+    Favs().Save();
   } else if (name == "delete") {
     DeleteFavoriteEntry(row);
   } else if (name == "edit") {

@@ -7,11 +7,13 @@
 #include "core/settings.h"
 #include "core/text.h"
 #include "favorites/fav_address.h"
-#include "favorites/favorites_store.h"
+#include "profile/profile.h"
 #include "tab/favicons.h"
 
 namespace FavoritesMenu {
 namespace {
+
+FavoritesStore& Favs() { return Profile::Current().Favorites(); }
 
 constexpr std::string_view kOpenAll = "openall:";
 
@@ -30,14 +32,14 @@ Item EmptyFolder() { return Entry("(dossier vide)", "", false); }
 }  // namespace
 
 Item Entry(int row) {
-  const std::string title = At(Settings::FavTitles, row);
-  if (Settings::IsFolder(row)) {
+  const std::string title = At(Favs().Titles(), row);
+  if (Favs().IsFolder(row)) {
     std::vector<Item> inside;
-    for (int child : Settings::FolderChildren(title)) inside.push_back(Entry(child));
+    for (int child : Favs().FolderChildren(title)) inside.push_back(Entry(child));
     if (inside.empty()) inside.push_back(EmptyFolder());
     return Item::Submenu(BarRefresh::ShortTitle(title, ""), std::move(inside));
   }
-  const std::string url = At(Settings::FavURLs, row);
+  const std::string url = At(Favs().URLs(), row);
   const bool opens = FavAddress::CanOpen(url);
   Item item = Item::Entry(BarRefresh::ShortTitle(title, url), opens ? "go:" + url : "", opens);
   item.icon = Favicons::MenuIcon(url);
@@ -53,10 +55,10 @@ std::vector<Item> Build(const Page& page) {
   items.push_back(Entry("Nouveau dossier de favoris…", "newfavfolder"));
   items.push_back(Entry("Gérer les favoris…", "managefavs"));
   items.push_back(Item::Separator());
-  if (Settings::FavURLs.empty())
+  if (Favs().URLs().empty())
     items.push_back(Entry("(aucun favori)", "", false));
   else
-    for (int row : Settings::RootEntries()) items.push_back(Entry(row));
+    for (int row : Favs().RootEntries()) items.push_back(Entry(row));
   items.push_back(Item::Separator());
   Item bar = Entry("Afficher la barre des favoris", "togglefavbar");
   bar.checked = Settings::ShowFavBar;
@@ -66,7 +68,7 @@ std::vector<Item> Build(const Page& page) {
 
 std::vector<Item> FolderMenu(int folder_row) {
   std::vector<Item> items;
-  for (int child : Settings::FolderChildren(At(Settings::FavTitles, folder_row)))
+  for (int child : Favs().FolderChildren(At(Favs().Titles(), folder_row)))
     items.push_back(Entry(child));
   if (items.empty()) return {EmptyFolder()};
   items.push_back(Item::Separator());
@@ -85,14 +87,14 @@ std::optional<int> OpenAllRow(const std::string& tag) {
 }
 
 std::vector<Item> ContextMenu(int row) {
-  const std::vector<int> top = Settings::RootEntries();
+  const std::vector<int> top = Favs().RootEntries();
   const auto found = std::find(top.begin(), top.end(), row);
   const int p = found == top.end() ? -1 : static_cast<int>(found - top.begin());
   const int n = static_cast<int>(top.size());
   const bool left = p > 0, right = p >= 0 && p < n - 1;
   std::vector<Item> items;
-  if (Settings::IsFolder(row)) {
-    const bool any = !Settings::FolderChildren(At(Settings::FavTitles, row)).empty();
+  if (Favs().IsFolder(row)) {
+    const bool any = !Favs().FolderChildren(At(Favs().Titles(), row)).empty();
     items.push_back(Entry("Ouvrir tous les favoris dans de nouveaux onglets", "openall", any));
     items.push_back(Item::Separator());
     items.push_back(Entry("Renommer le dossier…", "edit"));
@@ -101,7 +103,7 @@ std::vector<Item> ContextMenu(int row) {
     items.push_back(Item::Separator());
     items.push_back(Entry("Supprimer le dossier", "delete"));
   } else {
-    const bool opens = FavAddress::CanOpen(At(Settings::FavURLs, row));
+    const bool opens = FavAddress::CanOpen(At(Favs().URLs(), row));
     items.push_back(Entry("Ouvrir", "open", opens));
     items.push_back(Entry("Ouvrir dans un nouvel onglet", "newtab", opens));
     items.push_back(Entry("Copier le lien", "copy"));

@@ -8,12 +8,14 @@
 #include "core/history_store.h"
 #include "core/loc.h"
 #include "core/text.h"
-#include "favorites/favorites_store.h"
+#include "profile/profile.h"
 #include "platform/files.h"
 #include "platform/text_case.h"
 
 namespace Exporter {
 namespace {
+
+FavoritesStore& Favs() { return Profile::Current().Favorites(); }
 
 std::string Field(const std::vector<std::string>& column, std::size_t i) {
   return i < column.size() ? column[i] : "";
@@ -61,9 +63,9 @@ std::string BuildHTML(bool favorites, bool history) {
                                     "<H1>Favoris</H1>",
                                     "<DL><p>"};
   if (favorites) {
-    const auto& titles = Settings::FavTitles;
-    const auto& urls = Settings::FavURLs;
-    const auto& folders = Settings::FavFolders;
+    const auto& titles = Favs().Titles();
+    const auto& urls = Favs().URLs();
+    const auto& folders = Favs().Folders();
     // The favorites of each folder, in store order, gathered in one pass.
     std::unordered_map<std::string, std::vector<std::size_t>> inside;
     for (std::size_t k = 0; k < titles.size(); ++k)
@@ -84,11 +86,11 @@ std::string BuildHTML(bool favorites, bool history) {
     }
     lines.push_back("    </DL><p>");
   }
-  if (history && !Settings::HistURLs.empty()) {
+  if (history && !Settings::History().URLs().empty()) {
     lines.push_back(std::string("    <DT><H3>") + kHistoryFolder + "</H3>");
     lines.push_back("    <DL><p>");
-    for (std::size_t i = 0; i < Settings::HistURLs.size(); ++i)
-      lines.push_back(Link(8, Field(Settings::HistTitles, i), Settings::HistURLs[i]));
+    for (std::size_t i = 0; i < Settings::History().URLs().size(); ++i)
+      lines.push_back(Link(8, Field(Settings::History().Titles(), i), Settings::History().URLs()[i]));
     lines.push_back("    </DL><p>");
   }
   lines.push_back("</DL><p>");
@@ -119,14 +121,14 @@ std::string BuildCSV(bool favorites, bool history) {
   };
   if (favorites) {
     const std::string type = Loc::T("Favori");
-    for (std::size_t i = 0; i < Settings::FavURLs.size(); ++i)
-      if (!Settings::FavURLs[i].empty())
-        row(type, Field(Settings::FavFolders, i), Field(Settings::FavTitles, i), Settings::FavURLs[i]);
+    for (std::size_t i = 0; i < Favs().URLs().size(); ++i)
+      if (!Favs().URLs()[i].empty())
+        row(type, Field(Favs().Folders(), i), Field(Favs().Titles(), i), Favs().URLs()[i]);
   }
   if (history) {
     const std::string type = Loc::T("Historique");
-    for (std::size_t i = 0; i < Settings::HistURLs.size(); ++i)
-      row(type, "", Field(Settings::HistTitles, i), Settings::HistURLs[i]);
+    for (std::size_t i = 0; i < Settings::History().URLs().size(); ++i)
+      row(type, "", Field(Settings::History().Titles(), i), Settings::History().URLs()[i]);
   }
   return text;
 }
@@ -139,17 +141,17 @@ std::string WriteFile(const std::optional<std::string>& path, const std::string&
 }
 
 int FavoriteCount() {
-  return static_cast<int>(std::count_if(Settings::FavURLs.begin(), Settings::FavURLs.end(),
+  return static_cast<int>(std::count_if(Favs().URLs().begin(), Favs().URLs().end(),
                                         [](const std::string& url) { return !url.empty(); }));
 }
 
 int FolderCount() {
   int count = 0;
-  for (std::size_t i = 0; i < Settings::FavTitles.size(); ++i)
-    if (Field(Settings::FavURLs, i).empty()) ++count;
+  for (std::size_t i = 0; i < Favs().Titles().size(); ++i)
+    if (Field(Favs().URLs(), i).empty()) ++count;
   return count;
 }
 
-int HistoryCount() { return static_cast<int>(Settings::HistURLs.size()); }
+int HistoryCount() { return static_cast<int>(Settings::History().URLs().size()); }
 
 }  // namespace Exporter

@@ -8,13 +8,15 @@
 #include "core/settings_notify.h"
 #include "core/history_store.h"
 #include "core/text.h"
-#include "favorites/favorites_store.h"
+#include "profile/profile.h"
 #include "importexport/importer.h"
 #include "platform/files.h"
 #include "platform/text_case.h"
 #include "tab/favicons.h"
 
 namespace {
+
+FavoritesStore& Favs() { return Profile::Current().Favorites(); }
 
 bool IsWebAddress(const std::string& url) {
   return Text::StartsWithNoCase(url, "http://") || Text::StartsWithNoCase(url, "https://");
@@ -113,67 +115,57 @@ namespace Importer {
 namespace {
 
 void MergeHistory(const ImportData& data, Counts& counts) {
+  HistoryStore& history = Settings::History();
+  std::vector<std::string>& titles = history.EditTitles();
+  std::vector<std::string>& urls = history.EditURLs();
+  std::vector<double>& times = history.EditTimes();
   // The three lists must stay parallel whatever the store held before.
-  Settings::HistTitles.resize(Settings::HistURLs.size());
-  Settings::HistTimes.resize(Settings::HistURLs.size(), 0.0);
+  titles.resize(urls.size());
+  times.resize(urls.size(), 0.0);
   std::unordered_set<std::string> present;
-  for (const std::string& url : Settings::HistURLs) present.insert(Key(url));
-  const std::size_t before = Settings::HistURLs.size();
+  for (const std::string& url : urls) present.insert(Key(url));
+  const std::size_t before = urls.size();
   for (std::size_t i = 0; i < data.HistURLs.size(); ++i) {
     if (!present.insert(Key(data.HistURLs[i])).second) continue;
-    Settings::HistTitles.push_back(data.HistTitles[i]);
-    Settings::HistURLs.push_back(data.HistURLs[i]);
-    Settings::HistTimes.push_back(0.0);  // imported entries have no visit time
+    titles.push_back(data.HistTitles[i]);
+    urls.push_back(data.HistURLs[i]);
+    times.push_back(0.0);  // imported entries have no visit time
   }
   // The imported entries stand after the oldest, so the limit takes them
   // first: only those that stay are counted.
-  if (Settings::HistURLs.size() > kHistoryLimit) {
-    Settings::HistTitles.resize(kHistoryLimit);
-    Settings::HistURLs.resize(kHistoryLimit);
-    Settings::HistTimes.resize(kHistoryLimit);
+  if (urls.size() > kHistoryLimit) {
+    titles.resize(kHistoryLimit);
+    urls.resize(kHistoryLimit);
+    times.resize(kHistoryLimit);
   }
-  counts.history_added = static_cast<int>(Settings::HistURLs.size() - std::min(before, Settings::HistURLs.size()));
-  Settings::SaveHistoryFile();
-}
-
-// Pads the store's three lists to one length, as every reader of them expects.
-void PadFavorites() {
-  const std::size_t rows =
-      std::max({Settings::FavTitles.size(), Settings::FavURLs.size(), Settings::FavFolders.size()});
-  Settings::FavTitles.resize(rows);
-  Settings::FavURLs.resize(rows);
-  Settings::FavFolders.resize(rows);
+  counts.history_added = static_cast<int>(urls.size() - std::min(before, urls.size()));
+  Settings::History().SaveFile();
 }
 
 bool SameRows(const FavoriteRows& rows) {
-  return Settings::FavTitles == rows.titles && Settings::FavURLs == rows.urls && Settings::FavFolders == rows.folders;
+  return Favs().Titles() == rows.titles && Favs().URLs() == rows.urls && Favs().Folders() == rows.folders;
 }
 
 void MergeFavorites(const ImportData& data, MergePlan plan, Counts& counts) {
-  PadFavorites();
   // The store changed while the plan was made (a sync, another window): the
   // plan is made again against it, here.
   if (!SameRows(plan.store)) plan = PlanMerge(data, CopyFavorites());
-  for (std::size_t i = 0; i < plan.added.titles.size(); ++i) {
-    Settings::FavTitles.push_back(std::move(plan.added.titles[i]));
-    Settings::FavURLs.push_back(std::move(plan.added.urls[i]));
-    Settings::FavFolders.push_back(std::move(plan.added.folders[i]));
-  }
+  for (std::size_t i = 0; i < plan.added.titles.size(); ++i)
+    Favs().Add(plan.added.titles[i], plan.added.urls[i], plan.added.folders[i]);
   counts.favorites_added = plan.counts.favorites_added;
   counts.folders_created = plan.counts.folders_created;
   counts.already_present = plan.counts.already_present;
-  Settings::SaveFavorites();
+  Favs().Save();
   const std::size_t icons = static_cast<std::size_t>(std::min(counts.favorites_added, 60));
-  for (std::size_t i = Settings::FavURLs.size() - std::min(icons, Settings::FavURLs.size());
-       i < Settings::FavURLs.size(); ++i)
-    if (!Settings::FavURLs[i].empty()) Favicons::RequestForURL(Settings::FavURLs[i]);
+  for (std::size_t i = Favs().URLs().size() - std::min(icons, Favs().URLs().size());
+       i < Favs().URLs().size(); ++i)
+    if (!Favs().URLs()[i].empty()) Favicons::RequestForURL(Favs().URLs()[i]);
 }
 
 }  // namespace
 
 FavoriteRows CopyFavorites() {
-  PadFavorites();
-  return {Settings::FavTitles, Settings::FavURLs, Settings::FavFolders};
+  return {Favs().Titles(), Favs().URLs(), Favs().Folders()};
 }
 
 MergePlan PlanMerge(const ImportData& data, FavoriteRows store) {

@@ -13,7 +13,7 @@
 #include "core/page_slots.h"
 #include "core/script_literal.h"
 #include "core/text.h"
-#include "favorites/favorites_store.h"
+#include "profile/profile.h"
 #include "newtab/weather_services.h"
 #include "platform/files.h"
 #include "platform/resources.h"
@@ -22,6 +22,8 @@
 
 namespace NewTabPage {
 namespace {
+
+FavoritesStore& Favs() { return Profile::Current().Favorites(); }
 
 constexpr int kCandidateHosts = 200;
 
@@ -36,25 +38,25 @@ bool IsHttps(const std::string& url) { return Text::StartsWithNoCase(url, "https
 // The favorites' rows, top level first, then those inside folders; never a folder row.
 std::vector<std::size_t> FavoriteOrder() {
   std::vector<std::size_t> order;
-  std::vector<bool> taken(Settings::FavURLs.size(), false);
-  for (int row : Settings::RootEntries()) {
+  std::vector<bool> taken(Favs().URLs().size(), false);
+  for (int row : Favs().RootEntries()) {
     const auto i = static_cast<std::size_t>(row);
-    if (i < Settings::FavURLs.size() && !Settings::FavURLs[i].empty()) {
+    if (i < Favs().URLs().size() && !Favs().URLs()[i].empty()) {
       order.push_back(i);
       taken[i] = true;
     }
   }
-  for (std::size_t i = 0; i < Settings::FavURLs.size(); ++i)
-    if (!taken[i] && !Settings::FavURLs[i].empty()) order.push_back(i);
+  for (std::size_t i = 0; i < Favs().URLs().size(); ++i)
+    if (!taken[i] && !Favs().URLs()[i].empty()) order.push_back(i);
   return order;
 }
 
 std::string FavTitle(std::size_t row) {
-  return row < Settings::FavTitles.size() ? Settings::FavTitles[row] : std::string();
+  return row < Favs().Titles().size() ? Favs().Titles()[row] : std::string();
 }
 
 std::string HistTitle(std::size_t i) {
-  return i < Settings::HistTitles.size() ? Settings::HistTitles[i] : std::string();
+  return i < Settings::History().Titles().size() ? Settings::History().Titles()[i] : std::string();
 }
 
 std::string List(const std::vector<std::string>& entries) {
@@ -89,14 +91,14 @@ std::string TilesSlot() {
   // favorite, and each host's newest visit, which names the site.
   std::unordered_set<std::string> https_hosts;
   std::unordered_map<std::string, std::size_t> favorite_of, visit_of;
-  for (std::size_t i = 0; i < Settings::HistURLs.size(); ++i) {
-    const std::string& url = Settings::HistURLs[i];
+  for (std::size_t i = 0; i < Settings::History().URLs().size(); ++i) {
+    const std::string& url = Settings::History().URLs()[i];
     std::string host = Habits::HostFor(url);
     if (IsHttps(url)) https_hosts.insert(host);
     visit_of.try_emplace(std::move(host), i);
   }
-  for (std::size_t row = 0; row < Settings::FavURLs.size(); ++row) {
-    const std::string& url = Settings::FavURLs[row];
+  for (std::size_t row = 0; row < Favs().URLs().size(); ++row) {
+    const std::string& url = Favs().URLs()[row];
     if (!IsHttps(url)) continue;
     std::string host = Habits::HostFor(url);
     https_hosts.insert(host);
@@ -111,7 +113,7 @@ std::string TilesSlot() {
     std::string url = "https://" + host + "/";
     std::string title = host;
     if (const auto fav = favorite_of.find(host); fav != favorite_of.end()) {
-      url = Settings::FavURLs[fav->second];
+      url = Favs().URLs()[fav->second];
       title = FavTitle(fav->second);
     } else if (const auto visit = visit_of.find(host); visit != visit_of.end()) {
       // The newest visit of the site names it; an older one is not asked.
@@ -122,7 +124,7 @@ std::string TilesSlot() {
   }
   for (std::size_t row : FavoriteOrder()) {
     if (tiles.size() >= kMaxTiles) break;
-    const std::string& url = Settings::FavURLs[row];
+    const std::string& url = Favs().URLs()[row];
     if (!IsHttps(url)) continue;
     if (!used.insert(Habits::HostFor(url)).second) continue;
     tiles.push_back(Entry(FavTitle(row), url));
@@ -132,8 +134,8 @@ std::string TilesSlot() {
 
 std::string RecentSlot() {
   std::vector<std::string> rows;
-  const std::size_t count = std::min(kRecentPages, Settings::HistURLs.size());
-  for (std::size_t i = 0; i < count; ++i) rows.push_back(Entry(HistTitle(i), Settings::HistURLs[i]));
+  const std::size_t count = std::min(kRecentPages, Settings::History().URLs().size());
+  for (std::size_t i = 0; i < count; ++i) rows.push_back(Entry(HistTitle(i), Settings::History().URLs()[i]));
   return List(rows);
 }
 

@@ -19,59 +19,14 @@
 
 namespace PageNotes {
 
-std::vector<std::string> Ids;
-std::vector<std::string> Colors;
-std::vector<std::string> Keys;
-std::vector<std::string> Texts;
-std::vector<std::string> Notes;
-
 namespace {
 
-bool loaded = false;
 std::string token;
 
 constexpr const char* kFileName = "notes-pages.txt";
 // An exchange text beyond this is refused whole; a line beyond its bound is skipped.
 constexpr std::size_t kMaxExchange = 32u << 20;
 constexpr std::size_t kMaxLine = 256u << 10;
-
-struct Item {
-  std::string id, color, key, text, note;
-};
-
-void Append(Item item) {
-  Ids.push_back(std::move(item.id));
-  Colors.push_back(std::move(item.color));
-  Keys.push_back(std::move(item.key));
-  Texts.push_back(std::move(item.text));
-  Notes.push_back(std::move(item.note));
-}
-
-void Replace(std::vector<Item> items) {
-  Ids.clear();
-  Colors.clear();
-  Keys.clear();
-  Texts.clear();
-  Notes.clear();
-  for (Item& item : items) Append(std::move(item));
-}
-
-void EraseAt(std::size_t i) {
-  Ids.erase(Ids.begin() + static_cast<std::ptrdiff_t>(i));
-  Colors.erase(Colors.begin() + static_cast<std::ptrdiff_t>(i));
-  Keys.erase(Keys.begin() + static_cast<std::ptrdiff_t>(i));
-  Texts.erase(Texts.begin() + static_cast<std::ptrdiff_t>(i));
-  Notes.erase(Notes.begin() + static_cast<std::ptrdiff_t>(i));
-}
-
-std::string FileText();
-
-// The file is written on a worker thread; changes made while a write waits
-// replace its text.
-void Write(bool tell) {
-  Settings::WriteDataFileOffLoop(kFileName, FileText());
-  if (tell) NotesSync::Cycle().Changed();  // the sync reads through the data files, which wait for the write
-}
 
 // A damaged field gives "": the line is kept all the same. What it held need not be UTF-8.
 std::string Unbase64(const std::string& field) {
@@ -92,26 +47,19 @@ std::vector<std::string> LinesOf(std::string_view data) {
   return Text::Split(text, '\n');
 }
 
-std::string LineOf(std::size_t i) {
-  return Ids[i] + '\t' + Colors[i] + '\t' + Keys[i] + '\t' + platform::crypto::Base64Encode(Texts[i]) + '\t' +
-         platform::crypto::Base64Encode(Notes[i]);
-}
-
-std::string FileText() {
-  std::string text;
-  for (std::size_t i = 0; i < Ids.size(); ++i) text += LineOf(i) + '\n';
-  return text;
-}
-
 // The tick count (sixtieths of a second) and a number from 0 to 1,000,000.
 std::string MakeId() {
   const std::int64_t ticks = platform::MonotonicMicros() * 60 / 1000000;
   return std::to_string(ticks) + std::to_string(platform::crypto::RandomInRange(0, 1000000));
 }
 
+struct ExchangeFields {
+  std::string id, color, key, text, note;
+};
+
 // A line that comes from another machine: an id the page scripts can carry
 // as it is, a known colour, a page, and texts that really are Base64.
-std::optional<Item> ExchangeItem(const std::string& line) {
+std::optional<ExchangeFields> ExchangeItem(const std::string& line) {
   if (line.size() > kMaxLine) return std::nullopt;
   const std::vector<std::string> f = Text::Split(line, '\t');
   if (f.size() < 5) return std::nullopt;
@@ -124,13 +72,56 @@ std::optional<Item> ExchangeItem(const std::string& line) {
   const std::optional<std::string> text = platform::crypto::Base64Decode(f[3]);
   const std::optional<std::string> note = platform::crypto::Base64Decode(f[4]);
   if (!text || !note) return std::nullopt;
-  return Item{id, f[1], f[2], Text::ValidUTF8(*text), Text::ValidUTF8(*note)};
+  return ExchangeFields{id, f[1], f[2], Text::ValidUTF8(*text), Text::ValidUTF8(*note)};
 }
 
 }  // namespace
 
-void Load() {
-  if (loaded) return;
+void Store::Append(Item item) {
+  ids_.push_back(std::move(item.id));
+  colors_.push_back(std::move(item.color));
+  keys_.push_back(std::move(item.key));
+  texts_.push_back(std::move(item.text));
+  notes_.push_back(std::move(item.note));
+}
+
+void Store::Replace(std::vector<Item> items) {
+  ids_.clear();
+  colors_.clear();
+  keys_.clear();
+  texts_.clear();
+  notes_.clear();
+  for (Item& item : items) Append(std::move(item));
+}
+
+void Store::EraseAt(std::size_t i) {
+  ids_.erase(ids_.begin() + static_cast<std::ptrdiff_t>(i));
+  colors_.erase(colors_.begin() + static_cast<std::ptrdiff_t>(i));
+  keys_.erase(keys_.begin() + static_cast<std::ptrdiff_t>(i));
+  texts_.erase(texts_.begin() + static_cast<std::ptrdiff_t>(i));
+  notes_.erase(notes_.begin() + static_cast<std::ptrdiff_t>(i));
+}
+
+// The file is written on a worker thread; changes made while a write waits
+// replace its text.
+void Store::Write(bool tell) {
+  Settings::WriteDataFileOffLoop(kFileName, FileText());
+  if (tell) NotesSync::Cycle().Changed();  // the sync reads through the data files, which wait for the write
+}
+
+std::string Store::LineOf(std::size_t i) const {
+  return ids_[i] + '\t' + colors_[i] + '\t' + keys_[i] + '\t' + platform::crypto::Base64Encode(texts_[i]) + '\t' +
+         platform::crypto::Base64Encode(notes_[i]);
+}
+
+std::string Store::FileText() const {
+  std::string text;
+  for (std::size_t i = 0; i < ids_.size(); ++i) text += LineOf(i) + '\n';
+  return text;
+}
+
+void Store::Load() {
+  if (loaded_) return;
   // A file that is there but cannot be read is put aside by the next write, never written over.
   if (const std::optional<std::string> file = Settings::ReadDataFile(kFileName)) {
     std::vector<Item> read;
@@ -141,13 +132,13 @@ void Load() {
     }
     Replace(std::move(read));
   }
-  loaded = true;  // only now: no write may stand for the file before all of it is in
+  loaded_ = true;  // only now: no write may stand for the file before all of it is in
 }
 
-void Save() { Write(true); }
+void Store::Save() { Write(true); }
 
-std::string Add(const std::string& url, const std::string& text, const std::string& color,
-                const std::string& note) {
+std::string Store::Add(const std::string& url, const std::string& text, const std::string& color,
+                            const std::string& note) {
   Load();
   std::string id = MakeId();
   Append({id, color, KeyOf(url), text, note});
@@ -155,56 +146,56 @@ std::string Add(const std::string& url, const std::string& text, const std::stri
   return id;
 }
 
-void SetNote(const std::string& id, const std::string& note, const std::string& color) {
+void Store::SetNote(const std::string& id, const std::string& note, const std::string& color) {
   Load();
   bool changed = false;
-  for (std::size_t i = 0; i < Ids.size(); ++i) {
-    if (!Text::EqualsNoCase(Ids[i], id)) continue;
+  for (std::size_t i = 0; i < ids_.size(); ++i) {
+    if (!Text::EqualsNoCase(ids_[i], id)) continue;
     const std::string text = Text::LeftChars(note, 500);
-    changed = changed || Notes[i] != text || (!color.empty() && Colors[i] != color);
-    Notes[i] = text;
-    if (!color.empty()) Colors[i] = color;
+    changed = changed || notes_[i] != text || (!color.empty() && colors_[i] != color);
+    notes_[i] = text;
+    if (!color.empty()) colors_[i] = color;
   }
   if (changed) Save();
 }
 
-void RemoveById(const std::string& id) {
+void Store::RemoveById(const std::string& id) {
   Load();
-  const std::size_t before = Ids.size();
-  for (std::size_t i = Ids.size(); i-- > 0;)
-    if (Text::EqualsNoCase(Ids[i], id)) EraseAt(i);
-  if (Ids.size() != before) Save();
+  const std::size_t before = ids_.size();
+  for (std::size_t i = ids_.size(); i-- > 0;)
+    if (Text::EqualsNoCase(ids_[i], id)) EraseAt(i);
+  if (ids_.size() != before) Save();
 }
 
-void ClearPage(const std::string& url) {
+void Store::ClearPage(const std::string& url) {
   Load();
   const std::string key = KeyOf(url);
-  const std::size_t before = Ids.size();
-  for (std::size_t i = Keys.size(); i-- > 0;)
-    if (SamePage(Keys[i], key)) EraseAt(i);
-  if (Ids.size() != before) Save();
+  const std::size_t before = ids_.size();
+  for (std::size_t i = keys_.size(); i-- > 0;)
+    if (SamePage(keys_[i], key)) EraseAt(i);
+  if (ids_.size() != before) Save();
 }
 
-void ClearAll() {
+void Store::ClearAll() {
   Load();
-  if (Ids.empty()) return;
+  if (ids_.empty()) return;
   Replace({});
   Save();
 }
 
-int CountFor(const std::string& url) {
+int Store::CountFor(const std::string& url) {
   Load();
   const std::string key = KeyOf(url);
   int count = 0;
-  for (const std::string& k : Keys)
+  for (const std::string& k : keys_)
     if (SamePage(k, key)) ++count;
   return count;
 }
 
-std::string PageOf(const std::string& id) {
+std::string Store::PageOf(const std::string& id) {
   Load();
-  for (std::size_t i = 0; i < Ids.size(); ++i)
-    if (Text::EqualsNoCase(Ids[i], id)) return Keys[i];
+  for (std::size_t i = 0; i < ids_.size(); ++i)
+    if (Text::EqualsNoCase(ids_[i], id)) return keys_[i];
   return "";
 }
 
@@ -234,7 +225,7 @@ std::string Token() {
   return token;
 }
 
-void RunCommand(const std::string& tab_url, const std::string& command) {
+void Store::RunCommand(const std::string& tab_url, const std::string& command) {
   const std::size_t query = command.find('?');
   if (query == std::string::npos) return;
   std::string tok, act, id, note, color;
@@ -269,29 +260,29 @@ void RunCommand(const std::string& tab_url, const std::string& command) {
   }
 }
 
-std::string DataJS() {
+std::string Store::DataJS() {
   Load();
   std::string out = "[";
-  for (std::size_t i = Ids.size(); i-- > 0;) {
+  for (std::size_t i = ids_.size(); i-- > 0;) {
     if (out.size() > 1) out += ',';
-    out += "{i:" + Js::BreaksEscapedInPage(Ids[i]) + ",c:" + Js::BreaksEscapedInPage(Colors[i]) +
-           ",u:" + Js::BreaksEscapedInPage(Keys[i]) +
-           ",t:" + Js::BreaksEscapedInPage(Texts[i]) + ",n:" + Js::BreaksEscapedInPage(Notes[i]) + "}";
+    out += "{i:" + Js::BreaksEscapedInPage(ids_[i]) + ",c:" + Js::BreaksEscapedInPage(colors_[i]) +
+           ",u:" + Js::BreaksEscapedInPage(keys_[i]) +
+           ",t:" + Js::BreaksEscapedInPage(texts_[i]) + ",n:" + Js::BreaksEscapedInPage(notes_[i]) + "}";
   }
   return out + "]";
 }
 
-std::vector<std::string> HostURLs() {
+std::vector<std::string> Store::HostURLs() {
   Load();
   std::vector<std::string> keys;
   std::unordered_set<std::string_view> seen;
-  seen.reserve(Keys.size());
-  for (const std::string& key : Keys)
+  seen.reserve(keys_.size());
+  for (const std::string& key : keys_)
     if (seen.insert(key).second) keys.push_back(key);
   return keys;
 }
 
-void Apply(platform::WebView& web, const std::string& url) {
+void Store::Apply(platform::WebView& web, const std::string& url) {
   if (!Text::StartsWithNoCase(url, "http://") && !Text::StartsWithNoCase(url, "https://")) return;
   if (CountFor(url) == 0) return;  // a page without highlights gets no script at all
   try {
@@ -301,24 +292,26 @@ void Apply(platform::WebView& web, const std::string& url) {
   }
 }
 
-std::string Export() {
+std::string Store::Export() {
   Load();
   std::string text;
-  for (std::size_t i = 0; i < Ids.size(); ++i) {
+  for (std::size_t i = 0; i < ids_.size(); ++i) {
     if (i > 0) text += '\n';
     text += LineOf(i);
   }
   return text;
 }
 
-void Import(const std::string& text) {
+void Store::Import(const std::string& text) {
   if (text.size() > kMaxExchange) return;
   Load();
   std::vector<Item> items;
   for (const std::string& line : Text::Split(text, '\n')) {
     std::string clean = line;
     std::erase(clean, '\r');
-    if (std::optional<Item> item = ExchangeItem(clean)) items.push_back(std::move(*item));
+    if (std::optional<ExchangeFields> f = ExchangeItem(clean))
+      items.push_back(
+          {std::move(f->id), std::move(f->color), std::move(f->key), std::move(f->text), std::move(f->note)});
   }
   Replace(std::move(items));
   Write(false);  // the sync brought it: no new run for it
@@ -327,8 +320,6 @@ void Import(const std::string& text) {
 namespace testing {
 void Reset() {
   Settings::FlushDataFileWrites();
-  Replace({});
-  loaded = false;
   token.clear();
 }
 }  // namespace testing

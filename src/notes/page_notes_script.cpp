@@ -21,19 +21,19 @@ std::string Labels() {
   return labels.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-std::string ItemsOf(const std::string& url) {
+}  // namespace
+
+std::string Store::ItemsOf(const std::string& url) {
   Load();
   const std::string key = KeyOf(url);
   std::string out = "[";
-  for (std::size_t i = 0; i < Ids.size(); ++i) {
-    if (!SamePage(Keys[i], key)) continue;
+  for (std::size_t i = 0; i < ids_.size(); ++i) {
+    if (!SamePage(keys_[i], key)) continue;
     if (out.size() > 1) out += ',';
-    out += OneItemJSON(Ids[i], Texts[i], Colors[i], Notes[i]);
+    out += OneItemJSON(ids_[i], texts_[i], colors_[i], notes_[i]);
   }
   return out + "]";
 }
-
-}  // namespace
 
 const char* const kScriptWorld = "dorv-notes";
 const char* const kMessageName = "dorvnotes";
@@ -49,7 +49,7 @@ std::string GuardScript() {
          "if(G.key)try{G.key(e)}catch(x){}e.stopImmediatePropagation()},true)})})()";
 }
 
-std::string Script(const std::string& url, const std::string& item) {
+std::string Store::Script(const std::string& url, const std::string& item) {
   return PageSlots::Fill(platform::Resource("notes/highlight.js"),
                          {{"/*TK*/", Js::BreaksEscapedInPage(Token())},
                           {"/*L*/", Labels()},

@@ -18,7 +18,7 @@ namespace {
 
 constexpr std::size_t kMaxRows = 2000;
 
-std::size_t RowCount() { return std::min(Settings::HistURLs.size(), kMaxRows); }
+std::size_t RowCount() { return std::min(Settings::History().URLs().size(), kMaxRows); }
 
 }  // namespace
 
@@ -26,11 +26,11 @@ std::string DataJS() {
   std::string out = "[";
   for (std::size_t i = 0; i < RowCount(); ++i) {
     if (i > 0) out += ',';
-    const std::string title = i < Settings::HistTitles.size() ? Settings::HistTitles[i] : "";
-    double ms = i < Settings::HistTimes.size() ? Settings::HistTimes[i] * 1000.0 : 0.0;
+    const std::string title = i < Settings::History().Titles().size() ? Settings::History().Titles()[i] : "";
+    double ms = i < Settings::History().Times().size() ? Settings::History().Times()[i] * 1000.0 : 0.0;
     if (!std::isfinite(ms)) ms = 0;
     // A damaged file may hold any number: held to the 64-bit range, never cast past it.
-    out += "{t:" + Js::BreaksEscapedInPage(title) + ",u:" + Js::BreaksEscapedInPage(Settings::HistURLs[i]) +
+    out += "{t:" + Js::BreaksEscapedInPage(title) + ",u:" + Js::BreaksEscapedInPage(Settings::History().URLs()[i]) +
            ",d:" + std::to_string(Numbers::WholePart64(ms)) + "}";
   }
   return out + "]";
@@ -40,7 +40,7 @@ std::string IconsJS() {
   std::string out = "{";
   std::set<std::string> seen;
   for (std::size_t i = 0; i < RowCount(); ++i) {
-    const std::string& url = Settings::HistURLs[i];
+    const std::string& url = Settings::History().URLs()[i];
     const std::string host = Vault::HostOfURL(url);
     if (host.empty() || !seen.insert(host).second) continue;
     const std::string icon = Favicons::DataURIFor(url);

@@ -7,6 +7,7 @@
 #include "core/script_literal.h"
 #include "notes/page_notes.h"
 #include "notes_ui/page_slots.h"
+#include "profile/profile.h"
 #include "tab/favicons.h"
 
 namespace NotesPage {
@@ -14,7 +15,7 @@ namespace NotesPage {
 std::string IconsJS() {
   std::string out = "{";
   std::set<std::string> seen;
-  for (const std::string& key : PageNotes::HostURLs()) {
+  for (const std::string& key : Profile::Current().Notes().HostURLs()) {
     const std::string host = Vault::HostOfURL(key);
     if (host.empty() || !seen.insert(host).second) continue;
     const std::string icon = Favicons::DataURIFor(key);
@@ -29,7 +30,7 @@ std::string Template() { return PageSlots::ListTemplate("notes.html", "notes"); 
 
 std::string WritePage() {
   const std::string page =
-      PageSlots::Fill(Template(), {{"/*DATA*/", PageNotes::DataJS()}, {"/*ICONS*/", IconsJS()}});
+      PageSlots::Fill(Template(), {{"/*DATA*/", Profile::Current().Notes().DataJS()}, {"/*ICONS*/", IconsJS()}});
   return PageFile::Write(kFileName, page);
 }
 

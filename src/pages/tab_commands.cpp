@@ -9,12 +9,14 @@
 #include "core/text.h"
 #include "favorites/bookmark_file.h"
 #include "favorites/fav_address.h"
-#include "favorites/favorites_store.h"
+#include "profile/profile.h"
 #include "notes/page_notes.h"
 #include "platform/dialogs.h"
 
 namespace TabCommands {
 namespace {
+
+FavoritesStore& Favs() { return Profile::Current().Favorites(); }
 
 // The values of the new-tab page's settings are kept to this many characters.
 constexpr std::size_t kConfigChars = 3000;
@@ -37,9 +39,9 @@ const PageCommands kPages[] = {
     {PageKind::Private, "rezuvid_prive.html", {}},  // a page without script
 };
 
-bool IsRow(int i) { return i >= 0 && i < static_cast<int>(Settings::FavURLs.size()); }
+bool IsRow(int i) { return Favs().IsRow(i); }
 
-std::string RowURL(int i) { return Settings::FavURLs[static_cast<std::size_t>(i)]; }
+std::string RowURL(int i) { return Favs().URL(i); }
 
 bool IsWebAddress(const std::string& url) {
   return Text::StartsWithNoCase(url, "https://") || Text::StartsWithNoCase(url, "http://");
@@ -54,18 +56,18 @@ bool Confirm(const std::string& message) {
 
 void Rename(int i, const std::string& v) {
   if (!IsRow(i) || v.empty()) return;
-  if (Settings::IsFolder(i)) {
-    Settings::RenameFolder(i, v);
-  } else if (static_cast<std::size_t>(i) < Settings::FavTitles.size()) {
-    Settings::FavTitles[static_cast<std::size_t>(i)] = v;
+  if (Favs().IsFolder(i)) {
+    Favs().RenameFolder(i, v);
+  } else {
+    Favs().SetTitle(i, v);
   }
-  Settings::SaveFavorites();
+  Favs().Save();
 }
 
 void SetURL(int i, std::string v) {
-  if (!IsRow(i) || v.empty() || Settings::IsFolder(i)) return;
-  Settings::FavURLs[static_cast<std::size_t>(i)] = FavAddress::Completed(v);
-  Settings::SaveFavorites();
+  if (!IsRow(i) || v.empty() || Favs().IsFolder(i)) return;
+  Favs().SetURL(i, FavAddress::Completed(v));
+  Favs().Save();
 }
 
 }  // namespace
@@ -92,7 +94,7 @@ bool AllowedWithoutPage(std::string_view name) { return Text::EqualsNoCase(name,
 // not yet loaded again after a change (two quick Deletes, a busy loop) must
 // not reach the row that took the index meanwhile.
 bool IsMeant(const PageCommand::Command& c, int row, const char* key) {
-  return Settings::RowKeyIs(row, c.Text(key));
+  return Favs().RowKeyIs(row, c.Text(key));
 }
 
 bool NamesRow(const PageCommand::Command& c) {
@@ -110,7 +112,7 @@ void Run(const PageCommand::Command& c, BrowserTab* tab, Host& host) {
     if (IsWebAddress(u)) host.NavigateTo(u);
   } else if (c.Is("open")) {
     // Stored addresses come from imports and sync too: only those the browser opens.
-    if (IsRow(i) && !Settings::IsFolder(i) && FavAddress::CanOpen(RowURL(i))) host.NewTab(RowURL(i));
+    if (IsRow(i) && !Favs().IsFolder(i) && FavAddress::CanOpen(RowURL(i))) host.NewTab(RowURL(i));
   } else if (c.Is("openall")) {
     host.OpenFolderInTabs(i);
   } else if (c.Is("copy")) {
@@ -122,10 +124,10 @@ void Run(const PageCommand::Command& c, BrowserTab* tab, Host& host) {
   } else if (c.Is("del")) {
     host.DeleteFavoriteEntry(i);
   } else if (c.Is("histdel")) {
-    Settings::RemoveHistoryEntry(c.Text("u"), c.Real("d", 0));
+    Settings::History().RemoveEntry(c.Text("u"), c.Real("d", 0));
   } else if (c.Is("histclear")) {
     if (!Confirm("Effacer tout l'historique ?")) return;
-    Settings::ClearHistory();  // what the user answered holds, whatever closed meanwhile
+    Settings::History().Clear();  // what the user answered holds, whatever closed meanwhile
     if (host.FindAgain(tab) && tab) host.ShowHistoryPage(tab);
   } else if (c.Is("noteopen")) {
     if (!c.Has("k") || !c.Has("u")) return;
@@ -134,10 +136,10 @@ void Run(const PageCommand::Command& c, BrowserTab* tab, Host& host) {
     host.SetScrollNote(c.Text("k"));
     host.NavigateTo(u);
   } else if (c.Is("notedel")) {
-    if (c.Has("k")) PageNotes::RemoveById(c.Text("k"));
+    if (c.Has("k")) Profile::Current().Notes().RemoveById(c.Text("k"));
   } else if (c.Is("noteclear")) {
     if (!Confirm("Effacer tous les surlignages et notes ?")) return;
-    PageNotes::ClearAll();
+    Profile::Current().Notes().ClearAll();
     if (!host.FindAgain(tab)) return;
     if (tab) host.ShowNotesPage(tab);
     host.ClearNoteMarks();
@@ -147,8 +149,8 @@ void Run(const PageCommand::Command& c, BrowserTab* tab, Host& host) {
     if (!IsMeant(c, from, "key") || (!Text::EqualsNoCase(mode, "rootend") && !IsMeant(c, to, "tokey"))) return;
     host.MoveFavorite(from, to, mode);
   } else if (c.Is("newfolder")) {
-    host.SetBookmarkStartRename(tab, Settings::AddFolder(Loc::T("Nouveau dossier")));
-    Settings::SaveFavorites();
+    host.SetBookmarkStartRename(tab, Favs().AddFolder(Loc::T("Nouveau dossier")));
+    Favs().Save();
   } else if (c.Is("ntcfg")) {
     if (!c.Has("v")) return;  // a missing value changes nothing
     Settings::NewTabConfig = Text::LeftChars(c.Text("v"), kConfigChars);

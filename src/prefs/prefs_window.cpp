@@ -11,7 +11,7 @@
 #include "core/settings_table.h"
 #include "core/site_lists.h"
 #include "core/text.h"
-#include "favorites/favorites_store.h"
+#include "profile/profile.h"
 #include "platform/dialogs.h"
 #include "platform/loop.h"
 #include "platform/window_style.h"
@@ -195,12 +195,12 @@ void PrefsWindow::RunCommand(const PageCommand::Command& c) {
   } else if (c.Is("clearhist")) {
     // It erases every machine's history when history sync is on: asked first, as from the menu.
     if (!Confirm("Effacer tout l'historique ?", "Cette action est irréversible.", "Effacer")) return;
-    Settings::ClearHistory();
+    Settings::History().Clear();
     Toast(Loc::T("Historique effacé."));
   } else if (c.Is("clearfavs")) {
     if (!Confirm("Supprimer tous les favoris ?", "Cette action est définitive.", "Supprimer")) return;
-    Settings::ClearFavorites();
-    Settings::SaveFavorites();
+    Profile::Current().Favorites().Clear();
+    Profile::Current().Favorites().Save();
     Settings::NotifyFavoritesChanged();
     Toast(Loc::T("Favoris supprimés."));
   } else if (c.Is("defbrowser")) {

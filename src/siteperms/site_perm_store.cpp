@@ -5,6 +5,7 @@
 #include "core/list_files.h"
 #include "core/script_literal.h"
 #include "core/settings.h"
+#include "core/store_source.h"
 #include "core/text.h"
 #include "platform/webview.h"
 
@@ -16,20 +17,16 @@ constexpr const char* kKinds = "cmlx";
 constexpr const char* kNoRule = "dddd";
 constexpr const char* kAllAsk = "aaaa";
 
-struct Row {
-  std::string host;
-  std::string code;  // four lower-case letters
-};
+using Row = Rules::Row;
 
-std::vector<Row>& Rows() {
-  static std::vector<Row> rows;
-  return rows;
+StoreSource<Rules>& RulesSource() {
+  static StoreSource<Rules> source;
+  return source;
 }
 
-bool& Loaded() {
-  static bool loaded = false;
-  return loaded;
-}
+std::vector<Row>& Rows() { return RulesSource().Get().rows; }
+
+bool& Loaded() { return RulesSource().Get().loaded; }
 
 // The first row of the host, or null.
 Row* Find(const std::string& host) {
@@ -61,6 +58,8 @@ void Store(const std::string& host, const std::string& code, const std::string& 
 }
 
 }  // namespace
+
+void UseRules(std::function<Rules&()> rules) { RulesSource().Use(std::move(rules)); }
 
 void Load() {
   if (Loaded()) return;

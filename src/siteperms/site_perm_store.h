@@ -6,10 +6,24 @@
 // only). The row of the host "*" holds the defaults ("a" or "n").
 // Read once per run; every change rewrites the file whole.
 
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace SitePerms {
+
+// The rules of one profile, as the file holds them once read.
+struct Rules {
+  struct Row {
+    std::string host;
+    std::string code;  // four lower-case letters
+  };
+  std::vector<Row> rows;
+  bool loaded = false;
+};
+// Where the operations below find the rules of the profile in use: the
+// application points them at the profile's; without that, rules of the module's own.
+void UseRules(std::function<Rules&()> rules);
 
 // Reads the file the first time; later calls do nothing.
 void Load();

@@ -28,12 +28,15 @@ constexpr const char* kDaysText = "90 derniers jours, via iCloud Drive.";
 // The local history split at the cutoff, times in whole seconds, the values
 // as the files carry them.
 void SplitLocal(std::int64_t cutoff, Entries& recent, Entries& older) {
-  for (std::size_t j = 0; j < Settings::HistURLs.size(); ++j) {
-    const double t = j < Settings::HistTimes.size() ? Settings::HistTimes[j] : 0.0;
+  const HistoryStore& history = Settings::History();
+  const std::vector<std::string>& titles = history.Titles();
+  const std::vector<double>& times = history.Times();
+  for (std::size_t j = 0; j < history.URLs().size(); ++j) {
+    const double t = j < times.size() ? times[j] : 0.0;
     const std::int64_t whole = std::isfinite(t) ? static_cast<std::int64_t>(std::trunc(t)) : 0;
-    const std::string& title = j < Settings::HistTitles.size() ? Settings::HistTitles[j] : std::string();
+    const std::string& title = j < titles.size() ? titles[j] : std::string();
     Entries& side = whole < cutoff ? older : recent;
-    side.Add(whole, Settings::Clean(title), Settings::Clean(Settings::HistURLs[j]));
+    side.Add(whole, Settings::Clean(title), Settings::Clean(history.URLs()[j]));
   }
 }
 
@@ -83,17 +86,17 @@ Entries WithoutRedated(const Entries& older, const Entries& merged, std::unorder
 }
 
 void ReplaceLocal(const Entries& merged, const Entries& older) {
-  Settings::HistTimes.clear();
-  Settings::HistTitles.clear();
-  Settings::HistURLs.clear();
+  std::vector<std::string> titles, urls;
+  std::vector<double> times;
   for (const Entries* part : {&merged, &older}) {
-    for (std::size_t i = 0; i < part->Size() && Settings::HistURLs.size() < kMaxEntries; ++i) {
-      Settings::HistTimes.push_back(static_cast<double>(part->times[i]));
-      Settings::HistTitles.push_back(part->titles[i]);
-      Settings::HistURLs.push_back(part->urls[i]);
+    for (std::size_t i = 0; i < part->Size() && urls.size() < kMaxEntries; ++i) {
+      times.push_back(static_cast<double>(part->times[i]));
+      titles.push_back(part->titles[i]);
+      urls.push_back(part->urls[i]);
     }
   }
-  Settings::SaveHistoryFile();
+  Settings::History().SetRows(std::move(titles), std::move(urls), std::move(times));
+  Settings::History().SaveFile();
 }
 
 // One run's state, shared by its stages; its local side is the recent entries.
@@ -119,8 +122,8 @@ bool Work(RunState& run) {
 // The merged entries replace the history, unless it changed meanwhile.
 bool Apply(const RunState& run) {
   if (!run.changed_local) return true;
-  if (Settings::HistURLs != run.urls_taken || Settings::HistTitles != run.titles_taken ||
-      Settings::HistTimes != run.times_taken)
+  const HistoryStore& history = Settings::History();
+  if (history.URLs() != run.urls_taken || history.Titles() != run.titles_taken || history.Times() != run.times_taken)
     return false;
   ReplaceLocal(run.merged, run.spared.empty() ? run.older : WithoutRedated(run.older, run.merged, run.spared));
   return true;
@@ -145,13 +148,13 @@ Sync::Staged Begin(bool confirmed) {
   run->recording = Settings::KeepHistory;
   if (run->recording) {
     // Lists never read would merge as a history the user emptied.
-    Settings::EnsureHistoryLoaded();
+    Settings::History().EnsureLoaded();
     run->Open(confirmed, kBaseFile);
     run->cutoff = CutoffAt(platform::WallSeconds());
     SplitLocal(run->cutoff, run->local, run->older);
-    run->urls_taken = Settings::HistURLs;
-    run->titles_taken = Settings::HistTitles;
-    run->times_taken = Settings::HistTimes;
+    run->urls_taken = Settings::History().URLs();
+    run->titles_taken = Settings::History().Titles();
+    run->times_taken = Settings::History().Times();
   }
   return Sync::StagesOf(run, Work, Apply, FormatText, Status);
 }

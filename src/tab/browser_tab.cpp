@@ -19,6 +19,7 @@
 #include "platform/timeline.h"
 #include "privacy/ad_shield.h"
 #include "privacy/privacy_log.h"
+#include "profile/profile.h"
 #include "siteperms/site_perms.h"
 #include "tab/external_link.h"
 #include "tab/favicons.h"
@@ -139,7 +140,7 @@ void BrowserTab::MakeView() {
   // commands come by a channel of its own, never through a navigation.
   web_->AddUserScriptIn(PageNotes::kScriptWorld, PageNotes::GuardScript());
   web_->ListenIn(PageNotes::kScriptWorld, PageNotes::kMessageName,
-                 [this](const std::string& text) { PageNotes::RunCommand(PageURL, text); });
+                 [this](const std::string& text) { Profile::Current().Notes().RunCommand(PageURL, text); });
   web_->ListenInPage(std::string(AdShield::kMessageName),
                      [this](const std::string& text) { Event_ShieldMessage(text); });
   // The own pages' commands that must not be lost: a message, never a navigation.
@@ -432,7 +433,7 @@ void BrowserTab::Event_DocumentComplete(const std::string& url) {
     HttpsUpgradedFrom.clear();
     HttpFallback.clear();
   }
-  PageNotes::Apply(Web(), url);
+  Profile::Current().Notes().Apply(Web(), url);
   if (!ScrollNoteId.empty()) {
     std::string id;
     for (char c : ScrollNoteId)

@@ -10,17 +10,17 @@ namespace VisitHistory {
 void Record(const std::string& title, const std::string& url, bool private_window) {
   if (private_window || !Settings::KeepHistory) return;
   if (url.empty() || OwnPage::IsNewTab(url)) return;
-  Settings::EnsureHistoryLoaded();  // a visit joins the history, never replaces it
-  auto& titles = Settings::HistTitles;
-  auto& urls = Settings::HistURLs;
-  auto& times = Settings::HistTimes;
+  Settings::History().EnsureLoaded();  // a visit joins the history, never replaces it
+  auto& titles = Settings::History().EditTitles();
+  auto& urls = Settings::History().EditURLs();
+  auto& times = Settings::History().EditTimes();
   while (times.size() < urls.size()) times.push_back(0);
   // The lists may have been left uneven by a damaged file: keep titles in step.
   while (titles.size() < urls.size()) titles.push_back("");
 
   if (!urls.empty() && Text::EqualsNoCase(urls.front(), url)) {
     if (!title.empty()) titles.front() = title;
-    Settings::SaveHistoryLater();
+    Settings::History().SaveLater();
     return;
   }
   titles.insert(titles.begin(), title);
@@ -31,7 +31,7 @@ void Record(const std::string& title, const std::string& url, bool private_windo
     if (titles.size() > urls.size()) titles.pop_back();
     while (times.size() > urls.size()) times.pop_back();
   }
-  Settings::SaveHistoryLater();
+  Settings::History().SaveLater();
 }
 
 }  // namespace VisitHistory

@@ -94,10 +94,10 @@ void TabTitleChanged(TabHost& window, TabState& tab) {
   if (window.IsClosing() || Text::EqualsNoCase(tab.LastShownTitle, tab.PageTitle)) return;
   tab.LastShownTitle = tab.PageTitle;
   // A private window's titles stay out of the history, like its visits.
-  if (!window.PrivateWindow() && !tab.PageTitle.empty() && !Settings::HistURLs.empty() &&
-      !Settings::HistTitles.empty() && Text::EqualsNoCase(Settings::HistURLs.front(), tab.PageURL)) {
-    Settings::HistTitles.front() = tab.PageTitle;
-    Settings::SaveHistoryLater();
+  if (!window.PrivateWindow() && !tab.PageTitle.empty() && !Settings::History().URLs().empty() &&
+      !Settings::History().Titles().empty() && Text::EqualsNoCase(Settings::History().URLs().front(), tab.PageURL)) {
+    Settings::History().EditTitles().front() = tab.PageTitle;
+    Settings::History().SaveLater();
   }
   RefreshOrRepaint(window, tab);
 }

@@ -7,6 +7,7 @@
 #include "core/host_key.h"
 #include "core/numbers.h"
 #include "core/settings.h"
+#include "core/store_source.h"
 #include "core/text.h"
 #include "platform/files.h"
 #include "platform/loop.h"
@@ -17,10 +18,16 @@ namespace Vault {
 
 namespace detail {
 
-State& S() {
-  static State state;
-  return state;
+namespace {
+
+StoreSource<State>& StateSource() {
+  static StoreSource<State> source;
+  return source;
 }
+
+}  // namespace
+
+State& S() { return StateSource().Get(); }
 
 std::filesystem::path DataFile(const std::string& name) { return Settings::DataFolder() / name; }
 
@@ -34,6 +41,8 @@ void ClearEntries() {
 }
 
 }  // namespace detail
+
+void UseState(std::function<detail::State&()> state) { detail::StateSource().Use(std::move(state)); }
 
 namespace {
 

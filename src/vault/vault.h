@@ -249,6 +249,14 @@ std::vector<int> FindForHost(const std::string& host);
 // The first live entry of the address's host with that user name (letter case ignored), -1 when none.
 int FindEntry(const std::string& address, const std::string& user);
 
+namespace detail {
+struct State;
+}
+// Where the module finds what it holds for the profile in use (the open
+// vault's entries and key, the known-host index, the sync's watch): the
+// application points it at the profile's; without that, a state of its own.
+void UseState(std::function<detail::State&()> state);
+
 namespace testing {
 // Forgets everything the module holds, as at the start of a run (keys wiped).
 void Reset();

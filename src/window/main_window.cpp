@@ -10,7 +10,7 @@
 #include "core/loc_window.h"
 #include "core/settings.h"
 #include "core/text.h"
-#include "favorites/favorites_store.h"
+#include "profile/profile.h"
 #include "newtab/ready_start_page.h"
 #include "platform/application.h"
 #include "platform/dialogs.h"
@@ -97,9 +97,10 @@ void MainWindow::Event_Opening() {
   ApplyGlass();
   ApplyTheme();
   BuildMenuBar();
-  const std::size_t icons = std::min<std::size_t>(kFavoriteIconRows, Settings::FavURLs.size());
+  const std::vector<std::string>& favorites = Profile::Current().Favorites().URLs();
+  const std::size_t icons = std::min<std::size_t>(kFavoriteIconRows, favorites.size());
   for (std::size_t i = 0; i < icons; ++i)
-    if (!Settings::FavURLs[i].empty()) Favicons::RequestForURL(Settings::FavURLs[i]);
+    if (!favorites[i].empty()) Favicons::RequestForURL(favorites[i]);
   LayoutTabs();
   OpenFirstTabs(webapp_index);
 }
@@ -186,7 +187,7 @@ void MainWindow::Event_Closed() {
   if (tour_.Card()) tour_.TourStop();
   const platform::Application* app = platform::Application::Current();
   const bool quitting = app && app->IsQuitting();
-  Settings::FlushHistory();
+  Settings::History().Flush();
   SaveFrame();
   WindowClosed = true;
   parts_->Login().StopPolling();

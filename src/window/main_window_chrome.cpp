@@ -5,7 +5,7 @@
 #include "core/loc.h"
 #include "core/settings.h"
 #include "core/text.h"
-#include "favorites/favorites_store.h"
+#include "profile/profile.h"
 #include "platform/graphics.h"
 #include "tab/browser_tab.h"
 #include "tabs/split_view.h"
@@ -116,7 +116,7 @@ bool MainWindow::OnPageNow() {
 
 bool MainWindow::IsFavorite(const std::string& url) {
   if (url.empty()) return false;
-  for (const std::string& favorite : Settings::FavURLs)
+  for (const std::string& favorite : Profile::Current().Favorites().URLs())
     if (Text::EqualsNoCase(favorite, url)) return true;
   return false;
 }

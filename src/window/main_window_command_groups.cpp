@@ -76,7 +76,7 @@ class WindowCommandHost : public AppCommands::Host, public DevCommands::Host, pu
                                    {Loc::T("Effacer"), Loc::T("Annuler")}},
                                   &w_) == 0;
   }
-  void ClearHistory() override { Settings::ClearHistory(); }
+  void ClearHistory() override { Settings::History().Clear(); }
   void OpenNotesPage() override { w_.OpenNotesPage(); }
   void ShowDownloadsFlyout() override { w_.ShowDownloadsFlyout(); }
   void ShowDownloadsWindow() override { DownloadManager::ShowWindow(); }

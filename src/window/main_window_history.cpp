@@ -6,6 +6,7 @@
 #include "notes_ui/history_page.h"
 #include "notes_ui/notes_page.h"
 #include "platform/timeline.h"
+#include "profile/profile.h"
 #include "tab/browser_tab.h"
 #include "window/main_window.h"
 
@@ -80,18 +81,18 @@ void MainWindow::ShowNotesPage(BrowserTab* tab) {
 
 void MainWindow::AddHighlight(const std::string& url, const std::string& text, const std::string& color,
                               const std::string& note) {
-  const std::string id = PageNotes::Add(url, text, color, note);
+  const std::string id = Profile::Current().Notes().Add(url, text, color, note);
   BrowserTab* tab = CurrentTab();
   // The selection was read before a question: the tab may show another page by now.
   if (IsClosing() || !tab || !tab->HasView() ||
       !PageNotes::SamePage(PageNotes::KeyOf(tab->PageURL), PageNotes::KeyOf(url)))
     return;
   tab->Web().RunScriptIn(PageNotes::kScriptWorld,
-                         PageNotes::Script(url, PageNotes::OneItemJSON(id, text, color, note)));
+                         Profile::Current().Notes().Script(url, PageNotes::OneItemJSON(id, text, color, note)));
 }
 
 void MainWindow::ClearHighlights(const std::string& url) {
-  PageNotes::ClearPage(url);
+  Profile::Current().Notes().ClearPage(url);
   if (BrowserTab* tab = CurrentTab(); tab && tab->HasView() && !IsClosing())
     tab->Web().RunScriptIn(PageNotes::kScriptWorld, PageNotes::ClearScript());
 }
@@ -104,6 +105,6 @@ void MainWindow::ReapplyNotes() {
     if (!web || !tab->HasView()) continue;
     // The clear script runs first: the page's scripts run in the order they were started.
     tab->Web().RunScriptIn(PageNotes::kScriptWorld, PageNotes::ClearScript());
-    PageNotes::Apply(tab->Web(), url);
+    Profile::Current().Notes().Apply(tab->Web(), url);
   }
 }

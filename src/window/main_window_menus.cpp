@@ -14,7 +14,7 @@
 #include "core/settings.h"
 #include "core/text.h"
 #include "devtools/read_aloud.h"
-#include "favorites/favorites_store.h"
+#include "profile/profile.h"
 #include "favorites_ui/favorites_menu.h"
 #include "pageservices/zelto_link.h"
 #include "tab/browser_tab.h"
@@ -50,7 +50,7 @@ std::unique_ptr<platform::MenuItem> MainWindow::MakeSiteItem(const std::string& 
 }
 
 std::unique_ptr<platform::MenuItem> MainWindow::FavMenuEntry(int row, bool menu_bar) {
-  if (row < 0 || row >= static_cast<int>(Settings::FavURLs.size())) return nullptr;
+  if (row < 0 || row >= static_cast<int>(Profile::Current().Favorites().URLs().size())) return nullptr;
   // The pop-up's item, as a menu item: every favorites menu shows the same.
   std::function<std::unique_ptr<platform::MenuItem>(const platform::popup::Item&)> make =
       [&](const platform::popup::Item& entry) {
@@ -95,15 +95,15 @@ void MainWindow::RefreshMenuBar() {
   // The refresh keeps each menu's fixed rows and renews what follows them.
   const MenuLayout::BrowserBar& fixed = MenuLayout::Browser();
   BarRefresh::KeepFirst(*FavBarMenu, fixed.favorites.size());
-  if (Settings::FavURLs.empty()) {
+  if (Profile::Current().Favorites().URLs().empty()) {
     FavBarMenu->Append(MakeItem("(aucun favori)", "none"));
   } else {
-    for (int row : Settings::RootEntries()) FavBarMenu->Append(FavMenuEntry(row, true));
+    for (int row : Profile::Current().Favorites().RootEntries()) FavBarMenu->Append(FavMenuEntry(row, true));
   }
 
   if (HistBarMenu) {
     BarRefresh::KeepFirst(*HistBarMenu, fixed.history.size());
-    for (const BarRefresh::Entry& e : BarRefresh::RecentPages(Settings::HistURLs, Settings::HistTitles))
+    for (const BarRefresh::Entry& e : BarRefresh::RecentPages(Settings::History().URLs(), Settings::History().Titles()))
       HistBarMenu->Append(e.tag == "none" ? MakeItem(e.caption, e.tag) : MakeSiteItem(e.caption, e.tag, e.url));
   }
 
@@ -145,7 +145,7 @@ CommandRules::Facts MainWindow::CommandFacts() {
   f.split_active = SplitActive();
   f.closed_tabs = tabs_.Closed().size();
   f.tab_count = static_cast<std::size_t>(tabs_.Count());
-  f.history_count = Settings::HistURLs.size();
+  f.history_count = Settings::History().URLs().size();
   return f;
 }
 

@@ -194,9 +194,9 @@ std::string MainWindow::PreferredURL(const std::string& url) {
   if (Settings::WwwOnlyHas(host)) return WwwVariant(url);
   const std::string www = "www." + host;
   bool www_seen = false;
-  std::size_t n = std::min(Settings::HistURLs.size(), kHistoryScan);
+  std::size_t n = std::min(Settings::History().URLs().size(), kHistoryScan);
   for (std::size_t i = 0; i < n; ++i) {
-    std::string seen = RawHost(Settings::HistURLs[i]);
+    std::string seen = RawHost(Settings::History().URLs()[i]);
     if (seen == host) return url;  // the bare form was visited
     if (seen == www) www_seen = true;
   }

@@ -8,7 +8,7 @@
 #include "downloads/download_item.h"
 #include "downloads/download_manager.h"
 #include "favorites/bookmark_file.h"
-#include "favorites/favorites_store.h"
+#include "profile/profile.h"
 #include "newtab/new_tab_background.h"
 #include "newtab/new_tab_page.h"
 #include "notes/page_notes.h"
@@ -33,8 +33,8 @@ class TabCommandHost final : public TabCommands::Host {
   void OpenFolderInTabs(int row) override { w_->OpenFolderInTabs(row); }
   void DeleteFavoriteEntry(int row) override { w_->DeleteFavoriteEntry(row); }
   void MoveFavorite(int from, int to, const std::string& mode) override {
-    Settings::MoveFavorite(from, to, mode);
-    Settings::SaveFavorites();
+    Profile::Current().Favorites().Move(from, to, mode);
+    Profile::Current().Favorites().Save();
   }
   void SetBookmarkStartRename(BrowserTab* tab, int row) override {
     const std::string page = tab && w_->HasTab(tab) ? BookmarkFile::NameOf(tab->PageURL) : "";

@@ -18,6 +18,7 @@
 #include "platform/webview.h"
 #include "support/main_window_probe.h"
 #include "support/colours.h"
+#include "support/profile_stores.h"
 #include "theme/theme.h"
 #include "theme/theme_palette.h"
 #include "window/input_window_fixture.h"
@@ -40,9 +41,7 @@ class AddressBarInputTest : public testsupport::InputWindowFixture {
     Habits::testing::Reset();
     window_ = OpenAt({"a"}, {60, 40, 1100, 700});
     // Two favorites for the card; set after the window read the settings.
-    Settings::FavURLs = {server_.URL("/b"), server_.URL("/c")};
-    Settings::FavTitles = {"Cerise bleue", "Cerise rouge"};
-    Settings::FavFolders = {"", ""};
+    testsupport::Favs().SetRows({"Cerise bleue", "Cerise rouge"}, {server_.URL("/b"), server_.URL("/c")}, {"", ""});
   }
   void TearDown() override {
     Omnibox::testing::Reset();
@@ -271,9 +270,7 @@ TEST_F(AddressBarInputTest, CardOverThePageInTheDarkLook) {
 TEST_F(AddressBarInputTest, ANewProfileGetsTheEnginesSuggestionsWhenNothingLocalMatches) {
   Loc::testing::Reset();
   Settings::AppLanguage = "en";
-  Settings::FavURLs.clear();
-  Settings::FavTitles.clear();
-  Settings::FavFolders.clear();
+  testsupport::Favs().Clear();
   Settings::SuggestEnabled = true;
   SearchServices::DuckDuckGoSuggest = server_.URL("");
   testsupport::Response reply;

@@ -9,6 +9,7 @@
 #include "core/numbers.h"
 #include "core/settings.h"
 #include "favorites/favorites_store.h"
+#include "support/profile_stores.h"
 #include "support/temp_home.h"
 #include "support/virtual_clock.h"
 
@@ -26,11 +27,9 @@ class HabitsTest : public ::testing::Test {
   void SetUp() override {
     Habits::testing::Reset();
     Settings::KeepHistory = true;
-    Settings::HistURLs.clear();
-    Settings::HistTitles.clear();
-    Settings::FavURLs.clear();
-    Settings::FavTitles.clear();
-    Settings::FavFolders.clear();
+    Settings::History().EditURLs().clear();
+    Settings::History().EditTitles().clear();
+    testsupport::Favs().Clear();
   }
   void TearDown() override { Habits::testing::Reset(); }
 
@@ -115,9 +114,9 @@ TEST_F(HabitsTest, AFileOrAHistoryOfManyHostsLeavesAtMost350OfTheBest) {
   EXPECT_EQ(Habits::Entries().size(), 350u);
 
   fs::remove(File());
-  Settings::HistURLs.clear();
-  for (int i = 0; i < 2000; ++i) Settings::HistURLs.push_back("https://s" + std::to_string(i % 600) + ".example/");
-  Settings::HistURLs.push_back("https://s7.example/");  // the oldest visit: seen four times
+  Settings::History().EditURLs().clear();
+  for (int i = 0; i < 2000; ++i) Settings::History().EditURLs().push_back("https://s" + std::to_string(i % 600) + ".example/");
+  Settings::History().EditURLs().push_back("https://s7.example/");  // the oldest visit: seen four times
   NewRun();
   EXPECT_EQ(Habits::Entries().size(), 350u);
   EXPECT_EQ(Habits::BestHost("s7"), "s7.example");
@@ -125,11 +124,9 @@ TEST_F(HabitsTest, AFileOrAHistoryOfManyHostsLeavesAtMost350OfTheBest) {
 }
 
 TEST_F(HabitsTest, FirstUseSeedsOldestHistoryFirstThenFavoritesTwiceAndWritesAtOnce) {
-  Settings::HistURLs = {"https://b.example/new", "https://a.example/", "https://b.example/old",
+  Settings::History().EditURLs() = {"https://b.example/new", "https://a.example/", "https://b.example/old",
                         "about:blank"};
-  Settings::FavURLs = {"https://a.example/fav", "", "https://c.example/"};
-  Settings::FavTitles = {"A", "Dossier", "C"};
-  Settings::FavFolders = {"", "", ""};
+  testsupport::Favs().SetRows({"A", "Dossier", "C"}, {"https://a.example/fav", "", "https://c.example/"}, {"", "", ""});
   EXPECT_EQ(Habits::BestHost("c"), "c.example");
 
   const auto& entries = Habits::Entries();
@@ -143,7 +140,7 @@ TEST_F(HabitsTest, FirstUseSeedsOldestHistoryFirstThenFavoritesTwiceAndWritesAtO
   EXPECT_TRUE(fs::exists(File()));
 
   // A later run finds the file and seeds nothing, even from a longer history.
-  Settings::HistURLs.push_back("https://d.example/");
+  Settings::History().EditURLs().push_back("https://d.example/");
   NewRun();
   EXPECT_EQ(Habits::Entries().size(), 3u);
   EXPECT_EQ(Habits::BestHost("d"), "");
@@ -187,7 +184,7 @@ TEST_F(HabitsTest, FileRoundTripsAndItsDamagedLinesAreSkipped) {
 TEST_F(HabitsTest, ADamagedFileIsSetAsideAndNotSeededOver) {
   const std::string junk("\x01\x02\0\xff binary", 12);
   WriteText(File(), junk);
-  Settings::HistURLs = {"https://history.example/"};
+  Settings::History().EditURLs() = {"https://history.example/"};
   Habits::Learn("https://new.example/", false);
   EXPECT_EQ(Habits::Entries().size(), 1u);
   clock_.Advance(3000);
@@ -217,7 +214,7 @@ TEST_F(HabitsTest, WithHistoryOffNothingIsLearnedButTheStoreStillAnswers) {
 
 TEST_F(HabitsTest, ClearWritesAnEmptyFileWithoutReadingTheOldOne) {
   WriteText(File(), "old.example\t5,19000\n");
-  Settings::HistURLs = {"https://history.example/"};
+  Settings::History().EditURLs() = {"https://history.example/"};
   Habits::Clear();
   EXPECT_EQ(ReadText(File()), "");
   EXPECT_EQ(Habits::BestHost("h"), "");  // nothing seeded afterwards

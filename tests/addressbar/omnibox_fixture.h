@@ -15,6 +15,7 @@
 #include "core/settings.h"
 #include "favorites/favorites_store.h"
 #include "support/french_test.h"
+#include "support/profile_stores.h"
 #include "support/temp_home.h"
 #include "support/virtual_clock.h"
 
@@ -65,11 +66,9 @@ class OmniboxTest : public FrenchTest {
     Habits::testing::Reset();
     PageIndex::testing::Reset();
     SearchServices::Reset();
-    Settings::FavTitles.clear();
-    Settings::FavURLs.clear();
-    Settings::FavFolders.clear();
-    Settings::HistTitles.clear();
-    Settings::HistURLs.clear();
+    testsupport::Favs().Clear();
+    Settings::History().EditTitles().clear();
+    Settings::History().EditURLs().clear();
   }
 
   struct Page {
@@ -96,9 +95,7 @@ class OmniboxTest : public FrenchTest {
     Habits::testing::Reset();
   }
   void AddFavorite(const std::string& title, const std::string& url) {
-    Settings::FavTitles.push_back(title);
-    Settings::FavURLs.push_back(url);
-    Settings::FavFolders.push_back("");
+    testsupport::Favs().Add(title, url, "");
   }
   // The rows' titles (kinds and titles for headers: "#" + title), of the fixture's window when none is named.
   std::vector<std::string> Titles() { return Titles(model_); }

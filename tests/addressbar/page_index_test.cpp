@@ -20,8 +20,8 @@ class PageIndexTest : public ::testing::Test {
   void SetUp() override {
     PageIndex::testing::Reset();
     Settings::KeepHistory = true;
-    Settings::HistURLs.clear();
-    Settings::HistTitles.clear();
+    Settings::History().EditURLs().clear();
+    Settings::History().EditTitles().clear();
   }
   void TearDown() override { PageIndex::testing::Reset(); }
 
@@ -56,8 +56,8 @@ TEST_F(PageIndexTest, OnlyWebPagesAreLearnedAndAnAddressInOtherCaseIsTheSamePage
 }
 
 TEST_F(PageIndexTest, The801stPageRemovesTheOldestVisitSeededEntriesFirst) {
-  for (int i = 0; i < 805; ++i) Settings::HistURLs.push_back("https://seed.test/" + std::to_string(i));
-  Settings::HistTitles.assign(805, "");
+  for (int i = 0; i < 805; ++i) Settings::History().EditURLs().push_back("https://seed.test/" + std::to_string(i));
+  Settings::History().EditTitles().assign(805, "");
   EXPECT_EQ(PageIndex::Count(), 805);  // seeding is not limited
 
   PageIndex::Learn("https://new.test/1", "");
@@ -125,15 +125,15 @@ TEST_F(PageIndexTest, VisitCountsSaturateAtTheLargestWholeNumber) {
 }
 
 TEST_F(PageIndexTest, SeedsWebAddressesOfTheHistoryOnceAndWritesAtOnce) {
-  Settings::HistURLs = {"https://b.test/", "file:///x", "HTTP://a.test/", "https://b.test/"};
-  Settings::HistTitles = {"B", "X", "A", "B again"};
+  Settings::History().EditURLs() = {"https://b.test/", "file:///x", "HTTP://a.test/", "https://b.test/"};
+  Settings::History().EditTitles() = {"B", "X", "A", "B again"};
   ASSERT_EQ(PageIndex::Count(), 3);  // duplicates stay
   EXPECT_EQ(PageIndex::TitleAt(1), "A");
   EXPECT_EQ(PageIndex::TimeAt(0), 0);
   EXPECT_EQ(ReadText(File()),
             "B\t0 1 https://b.test/\nA\t0 1 HTTP://a.test/\nB again\t0 1 https://b.test/\n");
 
-  Settings::HistURLs.push_back("https://c.test/");
+  Settings::History().EditURLs().push_back("https://c.test/");
   NewRun();
   EXPECT_EQ(PageIndex::Count(), 3);
 }

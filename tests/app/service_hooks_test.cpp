@@ -11,6 +11,7 @@
 #include "core/history_store.h"
 #include "core/settings.h"
 #include "favorites/favorites_store.h"
+#include "support/profile_stores.h"
 #include "support/temp_home.h"
 #include "support/virtual_clock.h"
 #include "theme/theme.h"
@@ -49,7 +50,7 @@ TEST_F(ServiceHooksTest, ClearingTheHistoryEmptiesTheHabitsThePageIndexAndTheDow
   ASSERT_EQ(Habits::Entries().size(), 1u);
   ASSERT_EQ(PageIndex::Count(), 1);
 
-  Settings::ClearHistory();
+  Settings::History().Clear();
   EXPECT_TRUE(Habits::Entries().empty());
   EXPECT_EQ(PageIndex::Count(), 0);
   // Written at once, not after the usual delay.
@@ -65,7 +66,7 @@ TEST_F(ServiceHooksTest, LoadingTheSettingsReadsTheFavoritesAndSetsTheLookAtOnce
   WriteText(Path("reglages.txt"), "theme\tdark\n");
   Settings::Loaded = false;
   Settings::Load();
-  EXPECT_EQ(Settings::FavURLs, List{"https://ex.example/"});
+  EXPECT_EQ(testsupport::Favs().URLs(), List{"https://ex.example/"});
   EXPECT_TRUE(Theme::DarkInForce());
   EXPECT_EQ(Theme::FadeMix(), 1.0);  // no fade at start
 }

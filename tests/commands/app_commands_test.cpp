@@ -8,6 +8,7 @@
 #include "core/settings.h"
 #include "favorites/favorites_store.h"
 #include "stand_in_command_host.h"
+#include "support/profile_stores.h"
 #include "support/temp_home.h"
 
 namespace {
@@ -48,7 +49,7 @@ TEST_F(AppCommandsTest, EachTagHandsOverToItsOperation) {
 }
 
 TEST_F(AppCommandsTest, EditCurrentFavoriteFindsTheRowOfThePage) {
-  Settings::FavURLs = {"", "https://other.test/", "HTTPS://SHOP.TEST/page", "https://shop.test/page"};
+  testsupport::Favs().SetRows({}, {"", "https://other.test/", "HTTPS://SHOP.TEST/page", "https://shop.test/page"}, {});
   AppCommands::Run("editcurrentfav", host_);
   host_.url = "https://nowhere.test/";
   AppCommands::Run("editcurrentfav", host_);

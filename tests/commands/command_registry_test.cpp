@@ -69,8 +69,8 @@ TEST_F(CommandRegistryTest, EveryTagTheMenusOfferResolvesToACommandWithACaptionO
   facts.rules.has_tab = facts.rules.web_page = true;
   facts.rules.closed_tabs = 1;
   facts.blocked = {"https://pop.test/"};
-  Settings::HistURLs = {"https://seen.test/"};
-  Settings::HistTitles = {"Seen"};
+  Settings::History().EditURLs() = {"https://seen.test/"};
+  Settings::History().EditTitles() = {"Seen"};
   std::vector<std::string> popup;
   CollectTags(MoreMenu::Build(facts), popup);
   ASSERT_FALSE(popup.empty());

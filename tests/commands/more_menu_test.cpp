@@ -8,6 +8,7 @@
 #include "core/settings.h"
 #include "favorites/favorites_store.h"
 #include "support/french_test.h"
+#include "support/profile_stores.h"
 
 namespace {
 
@@ -17,11 +18,9 @@ class MoreMenuTest : public testsupport::FrenchTest {
  protected:
   void SetUp() override {
     FrenchTest::SetUp();
-    Settings::HistURLs.clear();
-    Settings::HistTitles.clear();
-    Settings::FavURLs.clear();
-    Settings::FavTitles.clear();
-    Settings::FavFolders.clear();
+    Settings::History().EditURLs().clear();
+    Settings::History().EditTitles().clear();
+    testsupport::Favs().Clear();
   }
   static const Item* Find(const std::vector<Item>& items, const std::string& caption) {
     for (const Item& i : items)
@@ -87,12 +86,12 @@ TEST_F(MoreMenuTest, HistoryShowsTheNewest25WithShortTitles) {
   EXPECT_FALSE(empty.enabled);
 
   for (int i = 0; i < 30; ++i) {
-    Settings::HistURLs.push_back("https://site" + std::to_string(i) + ".test/");
-    Settings::HistTitles.push_back("Page " + std::to_string(i));
+    Settings::History().EditURLs().push_back("https://site" + std::to_string(i) + ".test/");
+    Settings::History().EditTitles().push_back("Page " + std::to_string(i));
   }
-  Settings::HistTitles[1] = "   ";
-  Settings::HistTitles[2] = std::string(70, 'a');
-  Settings::HistTitles[3] = std::string(60, 'b');
+  Settings::History().EditTitles()[1] = "   ";
+  Settings::History().EditTitles()[2] = std::string(70, 'a');
+  Settings::History().EditTitles()[3] = std::string(60, 'b');
   const auto history = Find(MoreMenu::Build({}), "Historique")->submenu;
   ASSERT_EQ(history.size(), 27u);
   EXPECT_EQ(history[0].caption, "Page 0");

@@ -33,23 +33,23 @@ class HistoryStoreTest : public ::testing::Test {
   fs::path Path(const char* name) { return Settings::DataFolder() / name; }
   // What the visit record does: the newest entry goes first.
   void Visit(const std::string& title, const std::string& url, double time) {
-    Settings::HistTitles.insert(Settings::HistTitles.begin(), title);
-    Settings::HistURLs.insert(Settings::HistURLs.begin(), url);
-    Settings::HistTimes.insert(Settings::HistTimes.begin(), time);
-    Settings::SaveHistoryLater();
+    Settings::History().EditTitles().insert(Settings::History().Titles().begin(), title);
+    Settings::History().EditURLs().insert(Settings::History().URLs().begin(), url);
+    Settings::History().EditTimes().insert(Settings::History().Times().begin(), time);
+    Settings::History().SaveLater();
   }
   // The history as a new run reads it.
   void Reload() {
-    Settings::HistTitles.clear();
-    Settings::HistURLs.clear();
-    Settings::HistTimes.clear();
+    Settings::History().EditTitles().clear();
+    Settings::History().EditURLs().clear();
+    Settings::History().EditTimes().clear();
     Settings::Loaded = false;
     Settings::Load();
   }
   void SetHistory(List titles, List urls, std::vector<double> times) {
-    Settings::HistTitles = std::move(titles);
-    Settings::HistURLs = std::move(urls);
-    Settings::HistTimes = std::move(times);
+    Settings::History().EditTitles() = std::move(titles);
+    Settings::History().EditURLs() = std::move(urls);
+    Settings::History().EditTimes() = std::move(times);
   }
   TempHome home_;
   VirtualClock clock_;
@@ -66,9 +66,9 @@ TEST_F(HistoryStoreTest, ABurstOfVisitsIsWrittenOnce2500MsAfterItsFirst) {
   clock_.Advance(1);
   EXPECT_EQ(ReadText(Path("historique.txt")),
             "C\thttps://c.example/\t1700000001\nB\thttps://b.example/\t1700000000\nA\thttps://a.example/\t1700000000\n");
-  EXPECT_FALSE(Settings::HistSavePending);
+  EXPECT_FALSE(Settings::History().SavePending());
 
-  Settings::HistTitles[0] = "changed without asking for a save";
+  Settings::History().EditTitles()[0] = "changed without asking for a save";
   clock_.Advance(10000);
   EXPECT_EQ(ReadText(Path("historique.txt")).substr(0, 2), "C\t");
 }
@@ -76,9 +76,9 @@ TEST_F(HistoryStoreTest, ABurstOfVisitsIsWrittenOnce2500MsAfterItsFirst) {
 TEST_F(HistoryStoreTest, ClosingAWindowWritesAtOnceAndTheTimerThenFindsNothing) {
   Visit("A", "https://a.example/", 1700000000);
   clock_.Advance(1000);
-  Settings::FlushHistory();
+  Settings::History().Flush();
   EXPECT_EQ(ReadText(Path("historique.txt")), "A\thttps://a.example/\t1700000000\n");
-  Settings::HistTitles[0] = "not saved";
+  Settings::History().EditTitles()[0] = "not saved";
   clock_.Advance(5000);
   EXPECT_EQ(ReadText(Path("historique.txt")), "A\thttps://a.example/\t1700000000\n");
 }
@@ -86,22 +86,22 @@ TEST_F(HistoryStoreTest, ClosingAWindowWritesAtOnceAndTheTimerThenFindsNothing) 
 TEST_F(HistoryStoreTest, TimesKeepTheirFractionInMemoryAndWholeSecondsOnDisk) {
   Visit("A", "https://a.example/", 1700000000.75);
   clock_.Advance(2500);
-  EXPECT_EQ(Settings::HistTimes[0], 1700000000.75);
+  EXPECT_EQ(Settings::History().Times()[0], 1700000000.75);
   EXPECT_EQ(ReadText(Path("historique.txt")), "A\thttps://a.example/\t1700000000\n");
   Reload();
-  EXPECT_EQ(Settings::HistURLs, List{"https://a.example/"});
-  EXPECT_EQ(Settings::HistTimes, std::vector<double>{1700000000});
+  EXPECT_EQ(Settings::History().URLs(), List{"https://a.example/"});
+  EXPECT_EQ(Settings::History().Times(), std::vector<double>{1700000000});
 }
 
 TEST_F(HistoryStoreTest, DatesFileIsAlignedWithTheAddresses) {
   WriteText(Path("historique.txt"), "A\ta\nB\tb\nC\tc\n");
   WriteText(Path("historique-dates.txt"), "30\n20\n");
   Reload();
-  EXPECT_EQ(Settings::HistTimes, (std::vector<double>{30, 20, 0}));
+  EXPECT_EQ(Settings::History().Times(), (std::vector<double>{30, 20, 0}));
 
   WriteText(Path("historique-dates.txt"), "30\nnot a time\n10\n5\n4\n");
   Reload();
-  EXPECT_EQ(Settings::HistTimes, (std::vector<double>{30, 0, 10}));
+  EXPECT_EQ(Settings::History().Times(), (std::vector<double>{30, 0, 10}));
 }
 
 TEST_F(HistoryStoreTest, OlderFilesGiveTheirTimesOnlyToTheListTheyWereWrittenWith) {
@@ -119,14 +119,14 @@ TEST_F(HistoryStoreTest, OlderFilesGiveTheirTimesOnlyToTheListTheyWereWrittenWit
     WriteText(Path("historique.txt"), list);
     WriteText(Path("historique-dates.txt"), c.dates);
     Reload();
-    EXPECT_EQ(Settings::HistURLs, urls);
-    EXPECT_EQ(Settings::HistTimes, c.times) << c.dates;
+    EXPECT_EQ(Settings::History().URLs(), urls);
+    EXPECT_EQ(Settings::History().Times(), c.times) << c.dates;
   }
   // The next save carries the times in the list and leaves the older file behind.
-  ASSERT_TRUE(Settings::SaveHistoryFile());
+  ASSERT_TRUE(Settings::History().SaveFile());
   EXPECT_FALSE(fs::exists(Path("historique-dates.txt")));
   Reload();
-  EXPECT_EQ(Settings::HistTimes, (std::vector<double>{31, 21, 11}));
+  EXPECT_EQ(Settings::History().Times(), (std::vector<double>{31, 21, 11}));
 }
 
 TEST_F(HistoryStoreTest, AFileLongerThanTheRecordKeepsIsReadToItsNewest2000Rows) {
@@ -134,10 +134,10 @@ TEST_F(HistoryStoreTest, AFileLongerThanTheRecordKeepsIsReadToItsNewest2000Rows)
   for (int i = 0; i < 2600; ++i) text += "T\thttps://" + std::to_string(i) + ".test/\t" + std::to_string(5000 - i) + "\n";
   WriteText(Path("historique.txt"), text);
   Reload();
-  ASSERT_EQ(Settings::HistURLs.size(), 2000u);
-  EXPECT_EQ(Settings::HistURLs.back(), "https://1999.test/");
-  EXPECT_EQ(Settings::HistTimes.size(), 2000u);
-  EXPECT_EQ(Settings::HistTimes.back(), 3001);
+  ASSERT_EQ(Settings::History().URLs().size(), 2000u);
+  EXPECT_EQ(Settings::History().URLs().back(), "https://1999.test/");
+  EXPECT_EQ(Settings::History().Times().size(), 2000u);
+  EXPECT_EQ(Settings::History().Times().back(), 3001);
 }
 
 // A save killed at any moment leaves a list whose every row has its own date:
@@ -158,7 +158,7 @@ TEST_F(HistoryStoreTest, ASaveKilledAtAnyMomentLeavesEveryDateWithItsRow) {
       close(pipe_fds[0]);
       for (int n = 0;; ++n) {
         SetHistory(titles[n % 2], urls[n % 2], times[n % 2]);
-        Settings::SaveHistoryFile();
+        Settings::History().SaveFile();
         if (write(pipe_fds[1], "s", 1) != 1) _exit(1);
       }
     }
@@ -172,9 +172,9 @@ TEST_F(HistoryStoreTest, ASaveKilledAtAnyMomentLeavesEveryDateWithItsRow) {
     waitpid(child, nullptr, 0);
     close(pipe_fds[0]);
     Reload();
-    const int version = Settings::HistURLs.size() == urls[0].size() ? 0 : 1;
-    EXPECT_EQ(Settings::HistURLs, urls[version]) << "round " << round;
-    EXPECT_EQ(Settings::HistTimes, times[version]) << "round " << round;
+    const int version = Settings::History().URLs().size() == urls[0].size() ? 0 : 1;
+    EXPECT_EQ(Settings::History().URLs(), urls[version]) << "round " << round;
+    EXPECT_EQ(Settings::History().Times(), times[version]) << "round " << round;
   }
 }
 
@@ -182,8 +182,8 @@ TEST_F(HistoryStoreTest, HistorySwitchedOffAtStartIsNotRead) {
   WriteText(Path("historique.txt"), "A\ta\n");
   WriteText(Path("reglages.txt"), "keephist\t0\n");
   Reload();
-  EXPECT_TRUE(Settings::HistURLs.empty());
-  EXPECT_TRUE(Settings::HistTimes.empty());
+  EXPECT_TRUE(Settings::History().URLs().empty());
+  EXPECT_TRUE(Settings::History().Times().empty());
 }
 
 TEST_F(HistoryStoreTest, RemovalMatchesAddressAnyCaseWithin1500Ms) {
@@ -202,16 +202,16 @@ TEST_F(HistoryStoreTest, RemovalMatchesAddressAnyCaseWithin1500Ms) {
   for (const auto& c : cases) {
     SetHistory({"B", "A"}, {"https://b.example/", "https://a.example/"}, {t + 100, t});
     fs::remove(Path("historique.txt"));
-    Settings::RemoveHistoryEntry(c.url, c.timeMs);
-    EXPECT_EQ(Settings::HistURLs.size(), c.removed ? 1u : 2u) << c.url << " " << c.timeMs;
+    Settings::History().RemoveEntry(c.url, c.timeMs);
+    EXPECT_EQ(Settings::History().URLs().size(), c.removed ? 1u : 2u) << c.url << " " << c.timeMs;
     EXPECT_EQ(fs::exists(Path("historique.txt")), c.removed);  // written at once, or not at all
   }
 }
 
 TEST_F(HistoryStoreTest, RemovalTakesOnlyTheNewerOfTwoMatches) {
   SetHistory({"new", "old"}, {"https://a.example/", "https://a.example/"}, {1700000001, 1700000000});
-  Settings::RemoveHistoryEntry("https://a.example/", 1700000000500);
-  EXPECT_EQ(Settings::HistTitles, List{"old"});
+  Settings::History().RemoveEntry("https://a.example/", 1700000000500);
+  EXPECT_EQ(Settings::History().Titles(), List{"old"});
   EXPECT_EQ(ReadText(Path("historique.txt")), "old\thttps://a.example/\t1700000000\n");
 }
 
@@ -219,9 +219,9 @@ TEST_F(HistoryStoreTest, RemovalInAWebAppChangesOnlyMemory) {
   WriteText(Path("historique.txt"), "A\thttps://a.example/\n");
   SetHistory({"A"}, {"https://a.example/"}, {1700000000});
   WebApps::testing::SetWebAppProcess(true);
-  Settings::RemoveHistoryEntry("https://a.example/", 1700000000000);
+  Settings::History().RemoveEntry("https://a.example/", 1700000000000);
   WebApps::testing::SetWebAppProcess(false);
-  EXPECT_TRUE(Settings::HistURLs.empty());
+  EXPECT_TRUE(Settings::History().URLs().empty());
   EXPECT_EQ(ReadText(Path("historique.txt")), "A\thttps://a.example/\n");
 }
 
@@ -232,10 +232,10 @@ TEST_F(HistoryStoreTest, ClearingForgetsEveryTraceOfVisits) {
   // Copies that saves cut short left behind, with the addresses they held.
   for (const char* left : {".historique.txt.Ab12Cd", ".historique-dates.txt.x9Y8z7", ".sites-www.txt.QQQQQQ"})
     WriteText(Path(left), "A\thttps://a.example/\n");
-  Settings::ClearHistory();
+  Settings::History().Clear();
   for (const char* left : {".historique.txt.Ab12Cd", ".historique-dates.txt.x9Y8z7", ".sites-www.txt.QQQQQQ"})
     EXPECT_FALSE(fs::exists(Path(left))) << left;
-  EXPECT_TRUE(Settings::HistURLs.empty() && Settings::HistTitles.empty() && Settings::HistTimes.empty());
+  EXPECT_TRUE(Settings::History().URLs().empty() && Settings::History().Titles().empty() && Settings::History().Times().empty());
   EXPECT_EQ(ReadText(Path("historique.txt")), "");
   EXPECT_FALSE(fs::exists(Path("historique-dates.txt")));
   EXPECT_TRUE(fs::exists(Path("historique.txt")));

@@ -24,7 +24,7 @@ class StoreHooksTest : public ::testing::Test {
     kept_ = Settings::CurrentStoreHooks();
     Settings::SetStoreHooks({
         .isWebAppProcess = [this] { return web_app_; },
-        .loaded = [this] { told_.push_back("loaded, history read: " + std::to_string(Settings::HistURLs.size())); },
+        .loaded = [this] { told_.push_back("loaded, history read: " + std::to_string(Settings::History().URLs().size())); },
         .settingsWritten = [this] { told_.push_back("settings" + Seen()); },
         .historyWritten = [this] { told_.push_back("history" + Seen()); },
         .historyCleared = [this] { told_.push_back("cleared, www list gone: " + std::to_string(!Has("sites-www.txt"))); },
@@ -49,9 +49,9 @@ TEST_F(StoreHooksTest, EachStoreTellsItsHookOnceItsFileIsWritten) {
     List told;
   } cases[] = {
       {"reglages.txt", [] { Settings::Save(); }, {"settings"}},
-      {"historique.txt", [] { Settings::SaveHistoryFile(); }, {"history"}},
+      {"historique.txt", [] { Settings::History().SaveFile(); }, {"history"}},
       {"zoom-sites.txt", [] { Settings::SaveSiteZoomFile(); }, {"settings"}},
-      {"historique.txt", [] { Settings::ClearHistory(); }, {"history", "cleared, www list gone: 1"}},
+      {"historique.txt", [] { Settings::History().Clear(); }, {"history", "cleared, www list gone: 1"}},
   };
   for (const auto& c : cases) {
     fs::remove(Settings::DataFolder() / c.file);
@@ -73,10 +73,10 @@ TEST_F(StoreHooksTest, LoadTellsItsHookLastOnce) {
 
 TEST_F(StoreHooksTest, AWebAppRunWritesNeitherSettingsNorHistoryAndTellsNobody) {
   web_app_ = true;
-  Settings::HistURLs = {"https://a.example/"};
-  Settings::HistTitles = {"A"};
+  Settings::History().EditURLs() = {"https://a.example/"};
+  Settings::History().EditTitles() = {"A"};
   Settings::Save();
-  Settings::SaveHistoryFile();
+  Settings::History().SaveFile();
   EXPECT_FALSE(Has("reglages.txt"));
   EXPECT_FALSE(Has("historique.txt"));
   EXPECT_TRUE(told_.empty());
@@ -87,8 +87,8 @@ TEST_F(StoreHooksTest, WithoutHooksTheStoresWorkAlone) {
   Settings::Loaded = false;
   Settings::Load();
   EXPECT_TRUE(Settings::Save());
-  EXPECT_TRUE(Settings::SaveHistoryFile());
-  Settings::ClearHistory();
+  EXPECT_TRUE(Settings::History().SaveFile());
+  Settings::History().Clear();
   EXPECT_TRUE(Has("reglages.txt"));
   EXPECT_TRUE(Has("historique.txt"));
 }

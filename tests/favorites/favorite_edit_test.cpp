@@ -41,43 +41,44 @@ TEST(FavoriteEditTest, AcceptTrimsAndGivesASchemeUnlessWebOrFile) {
 }
 
 TEST(FavoriteEditTest, ApplyFindsTheFavoriteAgainAndMovesItOnlyWhenItsFolderChanged) {
-  const auto reset = [] {
-    Settings::FavTitles = {"Work", "Old", "Copy", "Home", "Top"};
-    Settings::FavURLs = {"", "https://old.test/", "https://OLD.test/", "", "https://top.test/"};
-    Settings::FavFolders = {"", "work", "", "", "Gone"};
+  FavoritesStore favorites;
+  const auto reset = [&] {
+    favorites.SetRows({"Work", "Old", "Copy", "Home", "Top"},
+                      {"", "https://old.test/", "https://OLD.test/", "", "https://top.test/"},
+                      {"", "work", "", "", "Gone"});
   };
   reset();
   // The same folder in other letter case: it keeps its place and its folder field.
-  EXPECT_TRUE(FavoriteEdit::Apply("https://Old.test/", {"New", "https://new.test/", "Work"}));
-  EXPECT_EQ(Settings::FavTitles, (List{"Work", "New", "Copy", "Home", "Top"}));
-  EXPECT_EQ(Settings::FavURLs[1], "https://new.test/");
-  EXPECT_EQ(Settings::FavFolders, (List{"", "work", "", "", "Gone"}));
+  EXPECT_TRUE(FavoriteEdit::Apply(favorites, "https://Old.test/", {"New", "https://new.test/", "Work"}));
+  EXPECT_EQ(favorites.Titles(), (List{"Work", "New", "Copy", "Home", "Top"}));
+  EXPECT_EQ(favorites.URLs()[1], "https://new.test/");
+  EXPECT_EQ(favorites.Folders(), (List{"", "work", "", "", "Gone"}));
 
   reset();  // another folder: its last favorite, the last row, carrying the new texts
-  EXPECT_TRUE(FavoriteEdit::Apply("https://old.test/", {"New", "https://new.test/", "Home"}));
-  EXPECT_EQ(Settings::FavTitles, (List{"Work", "Copy", "Home", "Top", "New"}));
-  EXPECT_EQ(Settings::FavFolders.back(), "Home");
-  EXPECT_EQ(Settings::FavURLs.back(), "https://new.test/");
+  EXPECT_TRUE(FavoriteEdit::Apply(favorites, "https://old.test/", {"New", "https://new.test/", "Home"}));
+  EXPECT_EQ(favorites.Titles(), (List{"Work", "Copy", "Home", "Top", "New"}));
+  EXPECT_EQ(favorites.Folders().back(), "Home");
+  EXPECT_EQ(favorites.URLs().back(), "https://new.test/");
 
   reset();  // the top level: the end of the list
-  EXPECT_TRUE(FavoriteEdit::Apply("https://old.test/", {"Old", "https://old.test/", ""}));
-  EXPECT_EQ(Settings::FavTitles, (List{"Work", "Copy", "Home", "Top", "Old"}));
-  EXPECT_EQ(Settings::FavFolders.back(), "");
+  EXPECT_TRUE(FavoriteEdit::Apply(favorites, "https://old.test/", {"Old", "https://old.test/", ""}));
+  EXPECT_EQ(favorites.Titles(), (List{"Work", "Copy", "Home", "Top", "Old"}));
+  EXPECT_EQ(favorites.Folders().back(), "");
 
   reset();  // a folder field naming no folder counts as changed
-  EXPECT_TRUE(FavoriteEdit::Apply("https://top.test/", {"Top", "https://top.test/", ""}));
-  EXPECT_EQ(Settings::FavFolders.back(), "");
+  EXPECT_TRUE(FavoriteEdit::Apply(favorites, "https://top.test/", {"Top", "https://top.test/", ""}));
+  EXPECT_EQ(favorites.Folders().back(), "");
 
   reset();  // the chosen folder was removed meanwhile: renamed in place
-  EXPECT_TRUE(FavoriteEdit::Apply("https://old.test/", {"New", "https://new.test/", "Removed"}));
-  EXPECT_EQ(Settings::FavTitles[1], "New");
-  EXPECT_EQ(Settings::FavFolders[1], "work");
+  EXPECT_TRUE(FavoriteEdit::Apply(favorites, "https://old.test/", {"New", "https://new.test/", "Removed"}));
+  EXPECT_EQ(favorites.Titles()[1], "New");
+  EXPECT_EQ(favorites.Folders()[1], "work");
 
   // Gone meanwhile, or a folder's empty address: nothing changes.
   reset();
-  EXPECT_FALSE(FavoriteEdit::Apply("https://gone.test/", {"X", "https://x.test/", ""}));
-  EXPECT_FALSE(FavoriteEdit::Apply("", {"X", "https://x.test/", ""}));
-  EXPECT_EQ(Settings::FavTitles, (List{"Work", "Old", "Copy", "Home", "Top"}));
+  EXPECT_FALSE(FavoriteEdit::Apply(favorites, "https://gone.test/", {"X", "https://x.test/", ""}));
+  EXPECT_FALSE(FavoriteEdit::Apply(favorites, "", {"X", "https://x.test/", ""}));
+  EXPECT_EQ(favorites.Titles(), (List{"Work", "Old", "Copy", "Home", "Top"}));
 }
 
 }  // namespace

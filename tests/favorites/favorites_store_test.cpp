@@ -9,6 +9,7 @@
 #include "core/loc.h"
 #include "core/list_files.h"
 #include "core/settings.h"
+#include "support/profile_stores.h"
 #include "support/stand_in_window.h"
 #include "support/temp_home.h"
 
@@ -29,14 +30,12 @@ class FavoritesStoreTest : public ::testing::Test {
   void TearDown() override { Loc::testing::Reset(); }
 
   static void Set(List titles, List urls, List folders) {
-    Settings::FavTitles = std::move(titles);
-    Settings::FavURLs = std::move(urls);
-    Settings::FavFolders = std::move(folders);
+    testsupport::Favs().SetRows(std::move(titles), std::move(urls), std::move(folders));
   }
   static fs::path File() { return Settings::DataFolder() / "favoris.txt"; }
   static void Load(const std::string& text) {
     WriteText(File(), text);
-    Settings::LoadFavorites();
+    testsupport::Favs().Load();
   }
 
   testsupport::TempHome home_;
@@ -52,19 +51,19 @@ TEST_F(FavoritesStoreTest, LoadingTakesTwoOrThreeFieldsAndSavingWritesThreeClean
       "Four\thttps://four.test/\t\textra\n"
       "Lost\thttps://lost.test/\tGone\n"
       "Bare\t\n");
-  EXPECT_EQ(Settings::FavTitles, (List{"Work", "Docs", "Two", "Four", "Lost", "Bare"}));
-  EXPECT_EQ(Settings::FavURLs, (List{"", "https://docs.test/", "https://two.test/", "https://four.test/",
+  EXPECT_EQ(testsupport::Favs().Titles(), (List{"Work", "Docs", "Two", "Four", "Lost", "Bare"}));
+  EXPECT_EQ(testsupport::Favs().URLs(), (List{"", "https://docs.test/", "https://two.test/", "https://four.test/",
                                      "https://lost.test/", ""}));
   // "work" names the folder Work; "Gone" names none, so that favorite comes to the top level in place.
-  EXPECT_EQ(Settings::FavFolders, (List{"", "work", "", "", "", ""}));
-  EXPECT_EQ(Settings::RootEntries(), (std::vector<int>{0, 2, 3, 4, 5}));
-  EXPECT_EQ(Settings::FolderChildren("WORK"), (std::vector<int>{1}));
-  EXPECT_TRUE(Settings::FolderChildren("").empty());
-  EXPECT_EQ(Settings::FolderNames(), (List{"Work", "Bare"}));
+  EXPECT_EQ(testsupport::Favs().Folders(), (List{"", "work", "", "", "", ""}));
+  EXPECT_EQ(testsupport::Favs().RootEntries(), (std::vector<int>{0, 2, 3, 4, 5}));
+  EXPECT_EQ(testsupport::Favs().FolderChildren("WORK"), (std::vector<int>{1}));
+  EXPECT_TRUE(testsupport::Favs().FolderChildren("").empty());
+  EXPECT_EQ(testsupport::Favs().FolderNames(), (List{"Work", "Bare"}));
 
   // Memory keeps what it holds; the file gets it cleaned.
-  Settings::FavTitles[2] = "  Two\tlines\nhere ";
-  Settings::SaveFavorites();
+  testsupport::Favs().SetTitle(2, "  Two\tlines\nhere ");
+  testsupport::Favs().Save();
   ASSERT_TRUE(Settings::FlushDataFileWrites());
   EXPECT_EQ(ReadText(File()),
             "Work\t\t\n"
@@ -73,7 +72,7 @@ TEST_F(FavoritesStoreTest, LoadingTakesTwoOrThreeFieldsAndSavingWritesThreeClean
             "Four\thttps://four.test/\t\n"
             "Lost\thttps://lost.test/\t\n"
             "Bare\t\t\n");
-  EXPECT_EQ(Settings::FavTitles[2], "  Two\tlines\nhere ");
+  EXPECT_EQ(testsupport::Favs().Titles()[2], "  Two\tlines\nhere ");
 }
 
 TEST_F(FavoritesStoreTest, RepairGivesASchemeOnlyWhereThereIsNone) {
@@ -90,22 +89,22 @@ TEST_F(FavoritesStoreTest, RepairGivesASchemeOnlyWhereThereIsNone) {
   std::string text;
   for (const auto& [stored, repaired] : cases) text += std::string("t\t") + stored + "\n";
   Load(text);
-  ASSERT_EQ(Settings::FavURLs.size(), std::size(cases));
-  for (std::size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(Settings::FavURLs[i], cases[i].second) << i;
+  ASSERT_EQ(testsupport::Favs().URLs().size(), std::size(cases));
+  for (std::size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(testsupport::Favs().URLs()[i], cases[i].second) << i;
 }
 
 TEST_F(FavoritesStoreTest, NoFileGivesNoRowsAndNoRowsAnEmptyFile) {
-  Settings::FavURLs = {"stale"};
-  Settings::LoadFavorites();
-  EXPECT_TRUE(Settings::FavURLs.empty());
-  EXPECT_TRUE(Settings::FavTitles.empty());
+  testsupport::Favs().SetRows({}, {"stale"}, {});
+  testsupport::Favs().Load();
+  EXPECT_TRUE(testsupport::Favs().URLs().empty());
+  EXPECT_TRUE(testsupport::Favs().Titles().empty());
 
-  Settings::SaveFavorites();
+  testsupport::Favs().Save();
   ASSERT_TRUE(Settings::FlushDataFileWrites());
   ASSERT_TRUE(fs::exists(File()));
   EXPECT_EQ(ReadText(File()), "");
   Load("");
-  EXPECT_TRUE(Settings::FavURLs.empty());
+  EXPECT_TRUE(testsupport::Favs().URLs().empty());
 }
 
 TEST_F(FavoritesStoreTest, ASaveTellsTheWindowsWithoutWaitingForTheDisk) {
@@ -113,13 +112,13 @@ TEST_F(FavoritesStoreTest, ASaveTellsTheWindowsWithoutWaitingForTheDisk) {
   Set({"A"}, {"https://a.test/"}, {""});
   // The disk is slow: the save returns and the windows are told before the file is written.
   Settings::testing::HoldDataFileWrites(true);
-  EXPECT_TRUE(Settings::SaveFavorites());
+  EXPECT_TRUE(testsupport::Favs().Save());
   EXPECT_EQ(first.calls, "favorites");
   EXPECT_EQ(second.calls, "favorites");
   EXPECT_FALSE(fs::exists(File()));
   // Saves made meanwhile: the file gets the last one.
-  Settings::AddFavorite("B", "https://b.test/", "");
-  Settings::SaveFavorites();
+  testsupport::Favs().Add("B", "https://b.test/", "");
+  testsupport::Favs().Save();
   Settings::testing::HoldDataFileWrites(false);
   EXPECT_TRUE(Settings::FlushDataFileWrites());
   EXPECT_EQ(ReadText(File()), "A\thttps://a.test/\t\nB\thttps://b.test/\t\n");
@@ -127,25 +126,25 @@ TEST_F(FavoritesStoreTest, ASaveTellsTheWindowsWithoutWaitingForTheDisk) {
   // A folder where the file should be: the write fails, the rows stay, the flush says so.
   fs::remove(File());
   fs::create_directory(File());
-  Settings::SaveFavorites();
+  testsupport::Favs().Save();
   EXPECT_FALSE(Settings::FlushDataFileWrites());
   EXPECT_TRUE(Settings::FlushDataFileWrites());  // told once
-  EXPECT_EQ(Settings::FavURLs, (List{"https://a.test/", "https://b.test/"}));
+  EXPECT_EQ(testsupport::Favs().URLs(), (List{"https://a.test/", "https://b.test/"}));
 }
 
 TEST_F(FavoritesStoreTest, ADamagedFileIsSetAsideAndTheNextSaveWritesTheRows) {
   const std::string damaged = std::string("Work\t\t\n\0\x01", 9) + "binary";
   WriteText(File(), damaged);
-  Settings::LoadFavorites();
-  EXPECT_TRUE(Settings::FavURLs.empty());
+  testsupport::Favs().Load();
+  EXPECT_TRUE(testsupport::Favs().URLs().empty());
 
-  Settings::AddFavorite("A", "https://a.test/", "");
-  ASSERT_TRUE(Settings::SaveFavorites());
+  testsupport::Favs().Add("A", "https://a.test/", "");
+  ASSERT_TRUE(testsupport::Favs().Save());
   ASSERT_TRUE(Settings::FlushDataFileWrites());
   EXPECT_EQ(ReadText(File()), "A\thttps://a.test/\t\n");
   EXPECT_EQ(ReadText(Settings::DataFolder() / "favoris.txt.illisible"), damaged);
-  Settings::LoadFavorites();
-  EXPECT_EQ(Settings::FavTitles, (List{"A"}));
+  testsupport::Favs().Load();
+  EXPECT_EQ(testsupport::Favs().Titles(), (List{"A"}));
 }
 
 TEST_F(FavoritesStoreTest, ASyncReplacementIsRepairedWrittenAndShown) {
@@ -153,20 +152,20 @@ TEST_F(FavoritesStoreTest, ASyncReplacementIsRepairedWrittenAndShown) {
   Set({"Old"}, {"https://old.test/"}, {""});
   // Titles and folders run short of the addresses; the folder Gone does not exist.
   ASSERT_TRUE(
-      Settings::ReplaceFavorites({"Work", "A"}, {"", "localhost:3000", "b.test/x"}, {"", "work", "Gone"}));
-  EXPECT_EQ(Settings::FavTitles, (List{"Work", "A", ""}));
-  EXPECT_EQ(Settings::FavURLs, (List{"", "http://localhost:3000", "https://b.test/x"}));
-  EXPECT_EQ(Settings::FavFolders, (List{"", "work", ""}));
+      testsupport::Favs().Replace({"Work", "A"}, {"", "localhost:3000", "b.test/x"}, {"", "work", "Gone"}));
+  EXPECT_EQ(testsupport::Favs().Titles(), (List{"Work", "A", ""}));
+  EXPECT_EQ(testsupport::Favs().URLs(), (List{"", "http://localhost:3000", "https://b.test/x"}));
+  EXPECT_EQ(testsupport::Favs().Folders(), (List{"", "work", ""}));
   ASSERT_TRUE(Settings::FlushDataFileWrites());
   EXPECT_EQ(ReadText(File()), "Work\t\t\nA\thttp://localhost:3000\twork\n\thttps://b.test/x\t\n");
   EXPECT_EQ(window.calls, "favorites");
 
   // Replaced by its own rows, the store keeps them.
-  ASSERT_TRUE(Settings::ReplaceFavorites(Settings::FavTitles, Settings::FavURLs, Settings::FavFolders));
-  EXPECT_EQ(Settings::FavURLs.size(), 3u);
+  ASSERT_TRUE(testsupport::Favs().Replace(testsupport::Favs().Titles(), testsupport::Favs().URLs(), testsupport::Favs().Folders()));
+  EXPECT_EQ(testsupport::Favs().URLs().size(), 3u);
 
-  Settings::ClearFavorites();
-  EXPECT_TRUE(Settings::FavTitles.empty() && Settings::FavURLs.empty() && Settings::FavFolders.empty());
+  testsupport::Favs().Clear();
+  EXPECT_TRUE(testsupport::Favs().Titles().empty() && testsupport::Favs().URLs().empty() && testsupport::Favs().Folders().empty());
   EXPECT_EQ(window.calls, "favorites favorites");  // clearing tells nobody
   EXPECT_NE(ReadText(File()), "");                 // ... and writes nothing
 }
@@ -207,46 +206,46 @@ TEST_F(FavoritesStoreTest, MovesByEveryMode) {
   };
   for (const Case& c : cases) {
     reset();
-    Settings::MoveFavorite(c.from, c.to, c.mode);
+    testsupport::Favs().Move(c.from, c.to, c.mode);
     std::string rows;
-    for (std::size_t i = 0; i < Settings::FavURLs.size(); ++i)
-      rows += (i ? " " : "") + Settings::FavTitles[i] + "/" + Settings::FavFolders[i];
+    for (std::size_t i = 0; i < testsupport::Favs().URLs().size(); ++i)
+      rows += (i ? " " : "") + testsupport::Favs().Titles()[i] + "/" + testsupport::Favs().Folders()[i];
     EXPECT_EQ(rows, c.titles) << c.from << " " << c.mode << " " << c.to;
   }
   reset();
-  Settings::MoveFavorite(1, -1, "rootend");
-  EXPECT_EQ(Settings::FavURLs.back(), "");
-  EXPECT_EQ(Settings::FolderChildren("Work"), (std::vector<int>{1, 3}));
+  testsupport::Favs().Move(1, -1, "rootend");
+  EXPECT_EQ(testsupport::Favs().URLs().back(), "");
+  EXPECT_EQ(testsupport::Favs().FolderChildren("Work"), (std::vector<int>{1, 3}));
 }
 
 TEST_F(FavoritesStoreTest, FolderNamesAreCleanedAndMadeUnique) {
   Set({"Nouveau dossier", "Nouveau dossier 2", "work"}, {"", "", ""}, {"", "", ""});
-  EXPECT_EQ(Settings::UniqueFolderName(""), "Nouveau dossier 3");
-  EXPECT_EQ(Settings::UniqueFolderName(" \t "), "Nouveau dossier 3");
-  EXPECT_EQ(Settings::UniqueFolderName("Work"), "Work 2");
-  EXPECT_EQ(Settings::UniqueFolderName("Work", 2), "Work");  // its own name is not taken
-  EXPECT_EQ(Settings::AddFolder("  Two\twords "), 3);
-  EXPECT_EQ(Settings::FavTitles.back(), "Two words");
-  EXPECT_EQ(Settings::FavURLs.back(), "");
-  EXPECT_EQ(Settings::FavFolders.back(), "");
+  EXPECT_EQ(testsupport::Favs().UniqueFolderName(""), "Nouveau dossier 3");
+  EXPECT_EQ(testsupport::Favs().UniqueFolderName(" \t "), "Nouveau dossier 3");
+  EXPECT_EQ(testsupport::Favs().UniqueFolderName("Work"), "Work 2");
+  EXPECT_EQ(testsupport::Favs().UniqueFolderName("Work", 2), "Work");  // its own name is not taken
+  EXPECT_EQ(testsupport::Favs().AddFolder("  Two\twords "), 3);
+  EXPECT_EQ(testsupport::Favs().Titles().back(), "Two words");
+  EXPECT_EQ(testsupport::Favs().URLs().back(), "");
+  EXPECT_EQ(testsupport::Favs().Folders().back(), "");
 }
 
 TEST_F(FavoritesStoreTest, RenamingAFolderCarriesItsFavorites) {
   Set({"Work", "A", "Home", "B", "C"}, {"", "https://a.test/", "", "https://b.test/", "https://c.test/"},
       {"", "work", "", "Home", ""});
-  Settings::RenameFolder(0, "WORK");
-  EXPECT_EQ(Settings::FavTitles[0], "WORK");
-  EXPECT_EQ(Settings::FavFolders, (List{"", "WORK", "", "Home", ""}));
+  testsupport::Favs().RenameFolder(0, "WORK");
+  EXPECT_EQ(testsupport::Favs().Titles()[0], "WORK");
+  EXPECT_EQ(testsupport::Favs().Folders(), (List{"", "WORK", "", "Home", ""}));
 
-  Settings::RenameFolder(0, "home");  // taken by another folder
-  EXPECT_EQ(Settings::FavTitles[0], "home 2");
-  EXPECT_EQ(Settings::FolderChildren("home 2"), (std::vector<int>{1}));
+  testsupport::Favs().RenameFolder(0, "home");  // taken by another folder
+  EXPECT_EQ(testsupport::Favs().Titles()[0], "home 2");
+  EXPECT_EQ(testsupport::Favs().FolderChildren("home 2"), (std::vector<int>{1}));
 
-  const List before = Settings::FavTitles;
-  Settings::RenameFolder(1, "x");  // a favorite row
-  Settings::RenameFolder(-1, "x");
-  Settings::RenameFolder(5, "x");
-  EXPECT_EQ(Settings::FavTitles, before);
+  const List before = testsupport::Favs().Titles();
+  testsupport::Favs().RenameFolder(1, "x");  // a favorite row
+  testsupport::Favs().RenameFolder(-1, "x");
+  testsupport::Favs().RenameFolder(5, "x");
+  EXPECT_EQ(testsupport::Favs().Titles(), before);
 }
 
 TEST_F(FavoritesStoreTest, RemovingAFolderTakesItsFavoritesAndAFavoriteOnlyItself) {
@@ -254,17 +253,17 @@ TEST_F(FavoritesStoreTest, RemovingAFolderTakesItsFavoritesAndAFavoriteOnlyItsel
       {"https://same.test/", "", "https://in.test/", "https://top.test/", "https://SAME.test/",
        "https://x.test/"},
       {"", "", "Work", "", "Work", "WORK"});
-  Settings::RemoveEntry(-1);
-  Settings::RemoveEntry(6);
-  EXPECT_EQ(Settings::FavURLs.size(), 6u);
+  testsupport::Favs().RemoveEntry(-1);
+  testsupport::Favs().RemoveEntry(6);
+  EXPECT_EQ(testsupport::Favs().URLs().size(), 6u);
 
-  Settings::RemoveEntry(0);  // the other row with that address stays
-  EXPECT_EQ(Settings::FavTitles, (List{"Work", "In", "Top", "Same again", "Also in"}));
+  testsupport::Favs().RemoveEntry(0);  // the other row with that address stays
+  EXPECT_EQ(testsupport::Favs().Titles(), (List{"Work", "In", "Top", "Same again", "Also in"}));
 
-  Settings::RemoveEntry(0);
-  EXPECT_EQ(Settings::FavTitles, (List{"Top"}));
-  EXPECT_EQ(Settings::FavURLs, (List{"https://top.test/"}));
-  EXPECT_EQ(Settings::FavFolders, (List{""}));
+  testsupport::Favs().RemoveEntry(0);
+  EXPECT_EQ(testsupport::Favs().Titles(), (List{"Top"}));
+  EXPECT_EQ(testsupport::Favs().URLs(), (List{"https://top.test/"}));
+  EXPECT_EQ(testsupport::Favs().Folders(), (List{""}));
 }
 
 }  // namespace

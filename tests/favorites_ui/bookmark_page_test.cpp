@@ -20,6 +20,7 @@
 #include "platform/webview.h"
 #include "platform/window.h"
 #include "support/page_view.h"
+#include "support/profile_stores.h"
 #include "support/temp_home.h"
 #include "tab/page_signals.h"
 
@@ -29,9 +30,7 @@ using List = std::vector<std::string>;
 
 void SetRows(std::vector<std::string> titles, std::vector<std::string> urls,
              std::vector<std::string> folders) {
-  Settings::FavTitles = std::move(titles);
-  Settings::FavURLs = std::move(urls);
-  Settings::FavFolders = std::move(folders);
+  testsupport::Favs().SetRows(std::move(titles), std::move(urls), std::move(folders));
 }
 
 TEST(BookmarkPageDataTest, EveryRowBecomesAnObjectOfScriptLiterals) {
@@ -41,9 +40,9 @@ TEST(BookmarkPageDataTest, EveryRowBecomesAnObjectOfScriptLiterals) {
 
   SetRows({"Work", "It's a \\ back\nslash </script>"}, {"", "https://a.test/?q='x'"}, {"", "Work"});
   EXPECT_EQ(BookmarkPage::DataJS(),
-            "[{i:0,t:'Work',u:'',f:'',g:'work',ic:'',k:'" + Settings::RowKey(0) + "'},"
+            "[{i:0,t:'Work',u:'',f:'',g:'work',ic:'',k:'" + testsupport::Favs().RowKey(0) + "'},"
             "{i:1,t:'It\\'s a \\\\ back slash \\x3c/script>',u:'https://a.test/?q=\\'x\\'',f:'Work',g:'work',ic:'',k:'" +
-                Settings::RowKey(1) + "'}]");
+                testsupport::Favs().RowKey(1) + "'}]");
 }
 
 TEST(BookmarkPageDataTest, TheDataGoesInLastSoThatItsTextIsNeverTakenForASlot) {
@@ -92,7 +91,7 @@ class BookmarkPageTest : public testsupport::PageViewTest {
   }
   void TearDown() override {
     web_->OnNavigation = nullptr;
-    Settings::ClearFavorites();
+    testsupport::Favs().Clear();
     Loc::testing::Reset();
     PageViewTest::TearDown();
   }
@@ -123,7 +122,7 @@ class BookmarkPageTest : public testsupport::PageViewTest {
     EXPECT_EQ(commands_.size(), seen_) << script;
   }
   // The key the page names row i by.
-  static std::string K(int i) { return Settings::RowKey(i); }
+  static std::string K(int i) { return testsupport::Favs().RowKey(i); }
   static std::string Row(int i) {
     return "document.querySelector(\".row[data-i='" + std::to_string(i) + "']\")";
   }
@@ -197,7 +196,7 @@ TEST_F(BookmarkPageTest, AnImportOfFoldersInAnotherLetterCaseShowsEveryFavoriteI
   EXPECT_EQ(counts.favorites_added, 6);
   EXPECT_EQ(counts.folders_created, 1);
   // Each merged favorite takes its folder row's spelling.
-  EXPECT_EQ(Settings::FavFolders, (List{"", "RECETTES", "", "travail ÉTÉ", "Recettes", "travail ÉTÉ", "travail ÉTÉ",
+  EXPECT_EQ(testsupport::Favs().Folders(), (List{"", "RECETTES", "", "travail ÉTÉ", "Recettes", "travail ÉTÉ", "travail ÉTÉ",
                                         "Recettes", ""}));
   ShowPage();
   EXPECT_EQ(Rows(),
@@ -335,8 +334,8 @@ TEST_F(BookmarkPageTest, OpenFoldersAndScrollSurviveAReloadAndANewFolderOpensFor
   EXPECT_EQ(Js("String(!!" + Row(1) + ")+' '+document.getElementById('list').scrollTop"), "false 200");
   EXPECT_EQ(Js(Row(0) + ".querySelector('.chev').classList.contains('closed')"), "true");
 
-  Settings::AddFolder("Nouveau dossier");
-  ShowPage(static_cast<int>(Settings::FavURLs.size()) - 1);
+  testsupport::Favs().AddFolder("Nouveau dossier");
+  ShowPage(static_cast<int>(testsupport::Favs().URLs().size()) - 1);
   EXPECT_EQ(Js("var e=document.querySelector('.sel .ed');"
                "e?e.value+'|'+e.selectionStart+'-'+e.selectionEnd:''"),
             "Nouveau dossier|0-15");

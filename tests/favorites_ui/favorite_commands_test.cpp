@@ -10,6 +10,7 @@
 #include "core/settings.h"
 #include "favorites/favorites_store.h"
 #include "support/french_test.h"
+#include "support/profile_stores.h"
 
 namespace {
 
@@ -47,16 +48,14 @@ class FavoriteCommandsTest : public testsupport::FrenchTest {
  protected:
   void SetUp() override {
     FrenchTest::SetUp();
-    Settings::ClearFavorites();
+    testsupport::Favs().Clear();
   }
   void TearDown() override {
-    Settings::ClearFavorites();
+    testsupport::Favs().Clear();
     FrenchTest::TearDown();
   }
   static void Rows(List titles, List urls, List folders) {
-    Settings::FavTitles = std::move(titles);
-    Settings::FavURLs = std::move(urls);
-    Settings::FavFolders = std::move(folders);
+    testsupport::Favs().SetRows(std::move(titles), std::move(urls), std::move(folders));
   }
   // Shows the context menu of row and picks tag from it.
   void Choose(int row, const std::string& tag) {
@@ -75,18 +74,18 @@ TEST_F(FavoriteCommandsTest, TheToggleKeepsOnlyRealPagesAndRemovesTheFirstRowOfT
     host_.page = page;
     commands_.ToggleFavorite();
   }
-  EXPECT_TRUE(Settings::FavURLs.empty());
+  EXPECT_TRUE(testsupport::Favs().URLs().empty());
   EXPECT_TRUE(host_.calls.empty());
 
   Rows({"Work", "In", "Top"}, {"", "https://a.test/", "https://A.test/"}, {"", "Work", ""});
   host_.page = "https://a.TEST/";
   commands_.ToggleFavorite();  // the first in list order goes, the other still counts
-  EXPECT_EQ(Settings::FavTitles, (List{"Work", "Top"}));
+  EXPECT_EQ(testsupport::Favs().Titles(), (List{"Work", "Top"}));
   host_.title = " Page ";
   host_.page = "https://b.test/";
   commands_.ToggleFavorite();  // added at the end of the top level, title as the tab shows it
-  EXPECT_EQ(Settings::FavTitles, (List{"Work", "Top", " Page "}));
-  EXPECT_EQ(Settings::FavFolders.back(), "");
+  EXPECT_EQ(testsupport::Favs().Titles(), (List{"Work", "Top", " Page "}));
+  EXPECT_EQ(testsupport::Favs().Folders().back(), "");
   EXPECT_EQ(host_.calls,
             (List{"status Retiré des favoris", "refresh", "status Ajouté aux favoris", "refresh"}));
 }
@@ -104,16 +103,16 @@ TEST_F(FavoriteCommandsTest, ContextChoicesActOnTheRowsTheMenuShowed) {
   // At the ends of the bar a move does nothing, even when asked.
   Choose(0, "left");
   Choose(3, "right");
-  EXPECT_EQ(Settings::FavTitles, (List{"A", "Work", "W", "Script"}));
+  EXPECT_EQ(testsupport::Favs().Titles(), (List{"A", "Work", "W", "Script"}));
   Choose(1, "right");  // the folder past Script; its favorite stays its own
-  EXPECT_EQ(Settings::FavTitles, (List{"A", "W", "Script", "Work"}));
-  EXPECT_EQ(Settings::FolderChildren("Work"), (std::vector<int>{1}));
+  EXPECT_EQ(testsupport::Favs().Titles(), (List{"A", "W", "Script", "Work"}));
+  EXPECT_EQ(testsupport::Favs().FolderChildren("Work"), (std::vector<int>{1}));
 
   // Changed between showing and choosing: the choice is dropped.
   commands_.ShowFavContextMenu(0);
-  Settings::FavTitles[0] = "Renamed";
+  testsupport::Favs().SetTitle(0, "Renamed");
   host_.pending("right");
-  EXPECT_EQ(Settings::FavTitles, (List{"Renamed", "W", "Script", "Work"}));
+  EXPECT_EQ(testsupport::Favs().Titles(), (List{"Renamed", "W", "Script", "Work"}));
 
   host_.calls.clear();
   Choose(3, "openall");
@@ -126,7 +125,7 @@ TEST_F(FavoriteCommandsTest, ContextChoicesActOnTheRowsTheMenuShowed) {
 TEST_F(FavoriteCommandsTest, AWholeFolderOpensTwentyTabsAwakeAndTheRestAsleep) {
   for (const int size : {20, 23}) {
     Rows({"Big"}, {""}, {""});
-    for (int i = 0; i < size; ++i) Settings::AddFavorite("F", "https://f" + std::to_string(i) + ".test/", "Big");
+    for (int i = 0; i < size; ++i) testsupport::Favs().Add("F", "https://f" + std::to_string(i) + ".test/", "Big");
     host_.calls.clear();
     commands_.OpenFolderInTabs(0);
     ASSERT_EQ(host_.calls.size(), static_cast<std::size_t>(size));

@@ -13,6 +13,7 @@
 #include "core/list_files.h"
 #include "favorites/favorites_store.h"
 #include "support/french_test.h"
+#include "support/profile_stores.h"
 
 namespace {
 
@@ -40,9 +41,7 @@ struct StandInWindow : FavoritesBarHost {
 double SevenPerChar(const std::string& text) { return 7.0 * static_cast<double>(text.size()); }
 
 void SetRows(List titles, List urls, List folders) {
-  Settings::FavTitles = std::move(titles);
-  Settings::FavURLs = std::move(urls);
-  Settings::FavFolders = std::move(folders);
+  testsupport::Favs().SetRows(std::move(titles), std::move(urls), std::move(folders));
 }
 
 class FavoritesBarTest : public testsupport::FrenchTest {
@@ -55,7 +54,7 @@ class FavoritesBarTest : public testsupport::FrenchTest {
             {"", "", "Work", "", ""});
   }
   void TearDown() override {
-    Settings::ClearFavorites();
+    testsupport::Favs().Clear();
     FrenchTest::TearDown();
   }
   void LayOut(double width) {
@@ -114,7 +113,7 @@ TEST_F(FavoritesBarTest, ItemsAreLaidOutUntilTheFirstThatDoesNotFit) {
     EXPECT_EQ(bar_.FavBarW, c.w) << c.width;
     EXPECT_EQ(bar_.FavBarOverflowX, c.overflow) << c.width;
   }
-  Settings::ClearFavorites();
+  testsupport::Favs().Clear();
   LayOut(1000);
   EXPECT_TRUE(bar_.FavBarIdx.empty());
   EXPECT_EQ(bar_.FavBarOverflowX, -1);
@@ -146,7 +145,7 @@ TEST_F(FavoritesBarTest, AClickOpensAFavoriteInTheTabOrAFolderMenuAndAContextCli
   EXPECT_EQ(window_.popped[0].tag, "go:https://b.test/");
 
   // A stored address the browser does not open is left alone.
-  Settings::FavURLs[0] = "javascript:alert(1)";
+  testsupport::Favs().SetURL(0, "javascript:alert(1)");
   window_.calls.clear();
   Gesture(20, {});
   EXPECT_TRUE(window_.calls.empty());
@@ -182,7 +181,7 @@ TEST_F(FavoritesBarTest, TheDragStartsAfterSixPixelsAndAimsAtASlotOrAFolder) {
 
   // Work dragged over the middle of another folder: a folder never goes into one.
   bar_.MouseUp(2);
-  Settings::FavURLs[3] = "";
+  testsupport::Favs().SetURL(3, "");
   LayOut(1000);
   ASSERT_TRUE(bar_.MouseDown(100, false));
   bar_.MouseDrag(244);
@@ -193,16 +192,16 @@ TEST_F(FavoritesBarTest, TheDragStartsAfterSixPixelsAndAimsAtASlotOrAFolder) {
 TEST_F(FavoritesBarTest, ADropMovesTheRowIntoAFolderBeforeAnItemOrAfterTheLastAndSaves) {
   LayOut(400);  // B (row 4) is left to "»"
   Gesture(20, {40, 100});  // A into Work, as its last favorite
-  EXPECT_EQ(Settings::FavTitles, (List{"Work", "In", std::string(40, 'L'), "b", "abc"}));
-  EXPECT_EQ(Settings::FavFolders, (List{"", "Work", "", "", "Work"}));
+  EXPECT_EQ(testsupport::Favs().Titles(), (List{"Work", "In", std::string(40, 'L'), "b", "abc"}));
+  EXPECT_EQ(testsupport::Favs().Folders(), (List{"", "Work", "", "", "Work"}));
 
   LayOut(400);  // Work, long, b
   Gesture(150, {100, 20});  // the long title before Work
-  EXPECT_EQ(Settings::FavTitles, (List{std::string(40, 'L'), "Work", "In", "b", "abc"}));
+  EXPECT_EQ(testsupport::Favs().Titles(), (List{std::string(40, 'L'), "Work", "In", "b", "abc"}));
 
   LayOut(1000);  // long, Work, b
   Gesture(20, {30, 700});  // past the last item: after b
-  EXPECT_EQ(Settings::FavTitles, (List{"Work", "In", "b", std::string(40, 'L'), "abc"}));
+  EXPECT_EQ(testsupport::Favs().Titles(), (List{"Work", "In", "b", std::string(40, 'L'), "abc"}));
   EXPECT_EQ(bar_.FavDragPos, -1);
   EXPECT_FALSE(bar_.FavDragging);
 
@@ -213,7 +212,7 @@ TEST_F(FavoritesBarTest, ADropMovesTheRowIntoAFolderBeforeAnItemOrAfterTheLastAn
   Gesture(20, {40, 30});
   Settings::FlushDataFileWrites();
   EXPECT_FALSE(std::filesystem::exists(Settings::DataFolder() / "favoris.txt"));
-  EXPECT_EQ(Settings::FavTitles, (List{"Work", "In", "b", std::string(40, 'L'), "abc"}));
+  EXPECT_EQ(testsupport::Favs().Titles(), (List{"Work", "In", "b", std::string(40, 'L'), "abc"}));
 }
 
 TEST_F(FavoritesBarTest, AReleaseAfterTheBarLostItemsMovesNothing) {
@@ -223,7 +222,7 @@ TEST_F(FavoritesBarTest, AReleaseAfterTheBarLostItemsMovesNothing) {
   LayOut(300);  // laid out again with two items meanwhile
   bar_.MouseUp(20);
   EXPECT_FALSE(bar_.FavDragging);
-  EXPECT_EQ(Settings::FavTitles.back(), "b");
+  EXPECT_EQ(testsupport::Favs().Titles().back(), "b");
 }
 
 TEST_F(FavoritesBarTest, TheHoverChangesOnlyBetweenItemsAndShowsTitleAndAddress) {

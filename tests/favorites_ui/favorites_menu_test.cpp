@@ -9,6 +9,7 @@
 #include "core/settings.h"
 #include "favorites/favorites_store.h"
 #include "support/french_test.h"
+#include "support/profile_stores.h"
 
 namespace {
 
@@ -20,13 +21,13 @@ class FavoritesMenuTest : public testsupport::FrenchTest {
     FrenchTest::SetUp();
     Settings::ShowFavBar = true;
     // 0 Work, 1 A in Work, 2 Top, 3 Empty (folder), 4 Script, 5 B in work
-    Settings::FavTitles = {"Work", "A", "  ", "Empty", "Script", std::string(61, 'b')};
-    Settings::FavURLs = {"", "https://a.test/",     "https://top.test/",
-                         "", "javascript:alert(1)", "https://b.test/"};
-    Settings::FavFolders = {"", "Work", "", "", "", "work"};
+    testsupport::Favs().SetRows({"Work", "A", "  ", "Empty", "Script", std::string(61, 'b')},
+                                {"", "https://a.test/", "https://top.test/", "", "javascript:alert(1)",
+                                 "https://b.test/"},
+                                {"", "Work", "", "", "", "work"});
   }
   void TearDown() override {
-    Settings::ClearFavorites();
+    testsupport::Favs().Clear();
     Settings::ShowFavBar = true;
     FrenchTest::TearDown();
   }
@@ -61,7 +62,7 @@ TEST_F(FavoritesMenuTest, TheFavoritesMenuFollowsThePageAndTheStore) {
                 "Afficher la barre des favoris|togglefavbar|checked"}));
 
   // No page to keep (the new-tab page, no tab), no rows, the bar hidden.
-  Settings::ClearFavorites();
+  testsupport::Favs().Clear();
   Settings::ShowFavBar = false;
   for (const FavoritesMenu::Page page : {FavoritesMenu::Page{false, false}, FavoritesMenu::Page{false, true}})
     EXPECT_EQ(Lines(FavoritesMenu::Build(page)),
@@ -113,9 +114,7 @@ TEST_F(FavoritesMenuTest, TheContextMenuByKindAndPlaceOnTheBar) {
   EXPECT_EQ(script[6], "!Déplacer vers la droite|right");
 
   // A single top-level entry moves neither way.
-  Settings::FavTitles = {"Only"};
-  Settings::FavURLs = {"https://only.test/"};
-  Settings::FavFolders = {""};
+  testsupport::Favs().SetRows({"Only"}, {"https://only.test/"}, {""});
   const std::vector<std::string> only = Lines(FavoritesMenu::ContextMenu(0));
   EXPECT_EQ(only[5], "!Déplacer vers la gauche|left");
   EXPECT_EQ(only[6], "!Déplacer vers la droite|right");

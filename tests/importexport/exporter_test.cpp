@@ -9,6 +9,7 @@
 #include "importexport/bookmark_readers.h"
 #include "importexport/import_sources.h"
 #include "support/french_test.h"
+#include "support/profile_stores.h"
 
 namespace {
 
@@ -16,11 +17,9 @@ class ExporterTest : public testsupport::FrenchTest {
  protected:
   void SetUp() override {
     FrenchTest::SetUp();
-    Settings::FavTitles = {"A & <B>", "Outils", "Vide", "Dans outils", " "};
-    Settings::FavURLs = {"https://a.test/?x=1&y=\"2\"", "", "", "https://tools.test/", "https://blank.test/"};
-    Settings::FavFolders = {"", "", "", "OUTILS", ""};
-    Settings::HistURLs = {"https://h.test/"};
-    Settings::HistTitles = {"L'histoire"};
+    testsupport::Favs().SetRows({"A & <B>", "Outils", "Vide", "Dans outils", " "}, {"https://a.test/?x=1&y=\"2\"", "", "", "https://tools.test/", "https://blank.test/"}, {"", "", "", "OUTILS", ""});
+    Settings::History().EditURLs() = {"https://h.test/"};
+    Settings::History().EditTitles() = {"L'histoire"};
   }
 };
 
@@ -49,14 +48,12 @@ TEST_F(ExporterTest, BookmarkFileOfTheFavorites) {
   EXPECT_NE(with_history.find("    <DT><H3>Historique Dorv Web</H3>\n    <DL><p>\n"
                               "        <DT><A HREF=\"https://h.test/\">L'histoire</A>\n    </DL><p>\n"),
             std::string::npos);
-  Settings::HistURLs.clear();
+  Settings::History().EditURLs().clear();
   EXPECT_EQ(Exporter::BuildHTML(false, true).find("Historique"), std::string::npos);
 }
 
 TEST_F(ExporterTest, AFavoriteIsWrittenUnderItsFolderWhateverTheLetterCase) {
-  Settings::FavTitles = {"Été", "Sous été", "Ailleurs", "Autre"};
-  Settings::FavURLs = {"", "https://ete.test/", "https://ailleurs.test/", ""};
-  Settings::FavFolders = {"", "ÉTÉ", "Nulle part", ""};
+  testsupport::Favs().SetRows({"Été", "Sous été", "Ailleurs", "Autre"}, {"", "https://ete.test/", "https://ailleurs.test/", ""}, {"", "ÉTÉ", "Nulle part", ""});
   const std::string html = Exporter::BuildHTML(true, false);
   EXPECT_NE(html.find("        <DT><H3>Été</H3>\n        <DL><p>\n"
                       "            <DT><A HREF=\"https://ete.test/\">Sous été</A>\n        </DL><p>\n"
@@ -114,8 +111,8 @@ TEST(ExporterCell, ValuesBecomeSafeTableCells) {
 }
 
 TEST_F(ExporterTest, TableOfFavoritesAndHistory) {
-  Settings::HistURLs = {"https://h.test/", "https://x.test/?a=1;b=2"};
-  Settings::HistTitles = {"L'histoire"};  // the second entry has no title yet
+  Settings::History().EditURLs() = {"https://h.test/", "https://x.test/?a=1;b=2"};
+  Settings::History().EditTitles() = {"L'histoire"};  // the second entry has no title yet
   const std::string bom = "\xEF\xBB\xBF";
   EXPECT_EQ(Exporter::BuildCSV(true, true), bom +
                                                 "Type;Dossier;Titre;Adresse\r\n"
@@ -124,13 +121,13 @@ TEST_F(ExporterTest, TableOfFavoritesAndHistory) {
                                                 "Favori;; ;https://blank.test/\r\n"
                                                 "Historique;;L'histoire;https://h.test/\r\n"
                                                 "Historique;;;\"https://x.test/?a=1;b=2\"\r\n");
-  Settings::HistURLs.clear();
+  Settings::History().EditURLs().clear();
   EXPECT_EQ(Exporter::BuildCSV(false, true), bom + "Type;Dossier;Titre;Adresse\r\n");
 
   // The type cells follow the interface language, the header does not.
   Settings::AppLanguage = "en";
   Loc::testing::Reset();
-  Settings::HistURLs = {"https://h.test/"};
+  Settings::History().EditURLs() = {"https://h.test/"};
   const std::string english = Exporter::BuildCSV(true, true);
   EXPECT_EQ(english.rfind(bom + "Type;Dossier;Titre;Adresse\r\nBookmark;;", 0), 0u);
   EXPECT_NE(english.find("\r\nHistory;;L'histoire;https://h.test/\r\n"), std::string::npos);

@@ -9,6 +9,7 @@
 #include "core/text.h"
 #include "favorites/favorites_store.h"
 #include "support/french_test.h"
+#include "support/profile_stores.h"
 
 namespace {
 
@@ -17,9 +18,7 @@ class ImportMergeTest : public testsupport::FrenchTest {
   void SetUp() override {
     FrenchTest::SetUp();
     // An existing store: a folder "Travail" and a favorite in it.
-    Settings::FavTitles = {"Travail", "Wiki"};
-    Settings::FavURLs = {"", "https://wiki.test/"};
-    Settings::FavFolders = {"", "Travail"};
+    testsupport::Favs().SetRows({"Travail", "Wiki"}, {"", "https://wiki.test/"}, {"", "Travail"});
   }
 };
 
@@ -38,11 +37,11 @@ TEST_F(ImportMergeTest, AddsWhatIsNewReusesFoldersAndSaves) {
   EXPECT_EQ(counts.favorites_added, 2);
   EXPECT_EQ(counts.folders_created, 2);
   EXPECT_EQ(counts.already_present, 2);
-  EXPECT_EQ(Settings::FavTitles, (std::vector<std::string>{"Travail", "Wiki", "Perso", "Vide",
+  EXPECT_EQ(testsupport::Favs().Titles(), (std::vector<std::string>{"Travail", "Wiki", "Perso", "Vide",
                                                            "https://new.test/a", "Nouveau dossier"}));
-  EXPECT_EQ(Settings::FavURLs, (std::vector<std::string>{"", "https://wiki.test/", "", "",
+  EXPECT_EQ(testsupport::Favs().URLs(), (std::vector<std::string>{"", "https://wiki.test/", "", "",
                                                          "https://new.test/a", "http://n.test/"}));
-  EXPECT_EQ(Settings::FavFolders, (std::vector<std::string>{"", "Travail", "", "", "Travail", "Perso"}));
+  EXPECT_EQ(testsupport::Favs().Folders(), (std::vector<std::string>{"", "Travail", "", "", "Travail", "Perso"}));
   Settings::FlushDataFileWrites();
   EXPECT_EQ(testsupport::ReadText(Settings::DataFolder() / "favoris.txt"),
             "Travail\t\t\nWiki\thttps://wiki.test/\tTravail\nPerso\t\t\nVide\t\t\n"
@@ -54,18 +53,18 @@ TEST_F(ImportMergeTest, APlanMadeOffTheLoopIsMadeAgainWhenTheStoreChangedMeanwhi
   data.AddBm("Nouveau", "https://new.test/", "TRAVAIL");
   data.AddBm("Autre", "https://other.test/", "");
   Importer::MergePlan plan = Importer::PlanMerge(data, Importer::CopyFavorites());
-  EXPECT_EQ(Settings::FavURLs.size(), 2u);  // planning touches no store
+  EXPECT_EQ(testsupport::Favs().URLs().size(), 2u);  // planning touches no store
   EXPECT_EQ(plan.added.folders, (std::vector<std::string>{"Travail", ""}));
   // Meanwhile the user saved one of the addresses and renamed the folder.
-  Settings::FavTitles[0] = "Bureau";
-  Settings::FavFolders[1] = "Bureau";
-  Settings::AddFavorite("Déjà", "https://new.test/", "");
+  testsupport::Favs().SetTitle(0, "Bureau");
+  testsupport::Favs().SetFolder(1, "Bureau");
+  testsupport::Favs().Add("Déjà", "https://new.test/", "");
   const Importer::Counts counts = Importer::FinishMerge(data, std::move(plan), true, false);
   EXPECT_EQ(counts.favorites_added, 1);
   EXPECT_EQ(counts.folders_created, 1);  // its folder is gone by that name
   EXPECT_EQ(counts.already_present, 1);
-  EXPECT_EQ(Settings::FavTitles, (std::vector<std::string>{"Bureau", "Wiki", "Déjà", "TRAVAIL", "Autre"}));
-  EXPECT_EQ(Settings::FavURLs,
+  EXPECT_EQ(testsupport::Favs().Titles(), (std::vector<std::string>{"Bureau", "Wiki", "Déjà", "TRAVAIL", "Autre"}));
+  EXPECT_EQ(testsupport::Favs().URLs(),
             (std::vector<std::string>{"", "https://wiki.test/", "https://new.test/", "", "https://other.test/"}));
 }
 
@@ -74,7 +73,7 @@ TEST_F(ImportMergeTest, NothingWhenFavoritesAreNotAsked) {
   data.AddBm("New", "https://new.test/", "Perso");
   const Importer::Counts counts = Importer::Apply(data, false);
   EXPECT_EQ(counts.favorites_added + counts.folders_created + counts.already_present, 0);
-  EXPECT_EQ(Settings::FavTitles.size(), 2u);
+  EXPECT_EQ(testsupport::Favs().Titles().size(), 2u);
 }
 
 // One line per history entry: "title|address".
@@ -127,15 +126,15 @@ class HistoryMergeTest : public ImportMergeTest {
  protected:
   void SetUp() override {
     ImportMergeTest::SetUp();
-    Settings::HistTitles.clear();
-    Settings::HistURLs.clear();
-    Settings::HistTimes.clear();
+    Settings::History().EditTitles().clear();
+    Settings::History().EditURLs().clear();
+    Settings::History().EditTimes().clear();
   }
   void Existing(int count) {
     for (int i = 0; i < count; ++i) {
-      Settings::HistTitles.push_back("Old " + std::to_string(i));
-      Settings::HistURLs.push_back("https://old.test/" + std::to_string(i));
-      Settings::HistTimes.push_back(1700000000.0 - i);
+      Settings::History().EditTitles().push_back("Old " + std::to_string(i));
+      Settings::History().EditURLs().push_back("https://old.test/" + std::to_string(i));
+      Settings::History().EditTimes().push_back(1700000000.0 - i);
     }
   }
   static ImportData Imported(int count, const std::string& host = "new.test") {
@@ -153,18 +152,18 @@ TEST_F(HistoryMergeTest, ImportedEntriesGoLastInOrderWithNoTimeAndBothFlagsMerge
   const Importer::Counts counts = Importer::Apply(data, true, true);
   EXPECT_EQ(counts.favorites_added, 1);
   EXPECT_EQ(counts.history_added, 2);
-  EXPECT_EQ(History(Settings::HistTitles, Settings::HistURLs),
+  EXPECT_EQ(History(Settings::History().Titles(), Settings::History().URLs()),
             "Old 0|https://old.test/0\nOld 1|https://old.test/1\nOld 2|https://old.test/2\n"
             "New 0|https://new.test/0\nNew 1|https://new.test/1\n");
-  EXPECT_EQ(Settings::HistTimes, (std::vector<double>{1700000000.0, 1699999999.0, 1699999998.0, 0.0, 0.0}));
-  EXPECT_EQ(Settings::FavURLs.back(), "https://fav.test/");
+  EXPECT_EQ(Settings::History().Times(), (std::vector<double>{1700000000.0, 1699999999.0, 1699999998.0, 0.0, 0.0}));
+  EXPECT_EQ(testsupport::Favs().URLs().back(), "https://fav.test/");
 
   // History alone touches no favorite, favorites alone no history.
-  const std::size_t favorites = Settings::FavURLs.size();
+  const std::size_t favorites = testsupport::Favs().URLs().size();
   EXPECT_EQ(Importer::Apply(Imported(1, "only.test"), false, true).history_added, 1);
-  EXPECT_EQ(Settings::FavURLs.size(), favorites);
+  EXPECT_EQ(testsupport::Favs().URLs().size(), favorites);
   EXPECT_EQ(Importer::Apply(Imported(1, "never.test"), true, false).history_added, 0);
-  EXPECT_EQ(Settings::HistURLs.size(), 6u);
+  EXPECT_EQ(Settings::History().URLs().size(), 6u);
 }
 
 TEST_F(HistoryMergeTest, TheLimitTakesImportedEntriesFirstAndOnlyKeptOnesCount) {
@@ -178,11 +177,11 @@ TEST_F(HistoryMergeTest, TheLimitTakesImportedEntriesFirstAndOnlyKeptOnesCount) 
     const Importer::Counts counts = Importer::Apply(Imported(c.imported), false, true);
     const std::string label = std::to_string(c.existing) + "+" + std::to_string(c.imported);
     EXPECT_EQ(counts.history_added, c.kept_imported) << label;
-    ASSERT_EQ(Settings::HistURLs.size(), static_cast<std::size_t>(std::min(2000, c.existing + c.imported))) << label;
-    EXPECT_EQ(Settings::HistTitles.size(), Settings::HistURLs.size());
-    if (c.existing > 0) EXPECT_EQ(Settings::HistURLs[c.existing - 1], "https://old.test/" + std::to_string(c.existing - 1));
+    ASSERT_EQ(Settings::History().URLs().size(), static_cast<std::size_t>(std::min(2000, c.existing + c.imported))) << label;
+    EXPECT_EQ(Settings::History().Titles().size(), Settings::History().URLs().size());
+    if (c.existing > 0) EXPECT_EQ(Settings::History().URLs()[c.existing - 1], "https://old.test/" + std::to_string(c.existing - 1));
     if (c.kept_imported > 0)
-      EXPECT_EQ(Settings::HistURLs.back(), "https://new.test/" + std::to_string(c.kept_imported - 1)) << label;
+      EXPECT_EQ(Settings::History().URLs().back(), "https://new.test/" + std::to_string(c.kept_imported - 1)) << label;
   }
   Settings::FlushDataFileWrites();
   EXPECT_EQ(Text::Lines(testsupport::ReadText(Settings::DataFolder() / "historique.txt")).size(), 2000u);

@@ -21,6 +21,7 @@
 #include "theme/theme.h"
 #include "support/colours.h"
 #include "support/french_test.h"
+#include "support/profile_stores.h"
 #include "support/stand_in_window.h"
 #include "support/virtual_clock.h"
 #include "support/waits.h"
@@ -72,12 +73,10 @@ class BrowserImportWizardTest : public testsupport::FrenchTest {
  protected:
   void SetUp() override {
     FrenchTest::SetUp();
-    Settings::FavTitles.clear();
-    Settings::FavURLs.clear();
-    Settings::FavFolders.clear();
-    Settings::HistURLs.clear();
-    Settings::HistTitles.clear();
-    Settings::HistTimes.clear();
+    testsupport::Favs().Clear();
+    Settings::History().EditURLs().clear();
+    Settings::History().EditTitles().clear();
+    Settings::History().EditTimes().clear();
     platform::dialogs::testing::SetChooseFileHook([this] {
       ++asked_;
       return choose_;
@@ -154,7 +153,7 @@ TEST_F(BrowserImportWizardTest, AProfileImportsFavoritesAndHistoryInThreeTimedSt
   ASSERT_TRUE(ReadingBack(w, 0));
   EXPECT_EQ(w.TaskState, (std::vector<int>{2, 0, 0}));
   EXPECT_NEAR(w.RingTo, 1.0 / 3, 1e-9);
-  EXPECT_TRUE(Settings::FavURLs.empty());  // nothing merged before the last step
+  EXPECT_TRUE(testsupport::Favs().URLs().empty());  // nothing merged before the last step
   clock_.Advance(520);
   EXPECT_EQ(w.TaskState, (std::vector<int>{2, 1, 0}));
   clock_.Advance(120);
@@ -163,7 +162,7 @@ TEST_F(BrowserImportWizardTest, AProfileImportsFavoritesAndHistoryInThreeTimedSt
   clock_.Advance(640);
   ASSERT_TRUE(ReadingBack(w, 2));  // the merge, planned off the loop
   EXPECT_EQ(w.TaskState, (std::vector<int>{2, 3, 2}));
-  EXPECT_EQ(Settings::FavURLs, (std::vector<std::string>{"", "https://un.test/", "https://deux.test/"}));
+  EXPECT_EQ(testsupport::Favs().URLs(), (std::vector<std::string>{"", "https://un.test/", "https://deux.test/"}));
   EXPECT_EQ(w.RingTo, 1.0);
   clock_.Advance(649);
   EXPECT_EQ(w.StepNo, CardKit::kProgressPage);
@@ -266,7 +265,7 @@ TEST_F(BrowserImportWizardTest, AChosenFileGivesNoHistoryAndASecondReplacesIt) {
   w.Act(BrowserImportWizard::kMain);
   EXPECT_EQ(w.TaskKind, (std::vector<int>{1, 3}));  // favorites, then adding
   ASSERT_TRUE(RunToTheEnd(w));
-  EXPECT_EQ(Settings::FavURLs, (std::vector<std::string>{"https://file.test/"}));
+  EXPECT_EQ(testsupport::Favs().URLs(), (std::vector<std::string>{"https://file.test/"}));
   EXPECT_EQ(w.ResultLines(), (std::vector<std::string>{"1 favori ajouté"}));
 }
 
@@ -408,7 +407,7 @@ TEST_F(BrowserImportWizardTest, ARefusedHistoryStopsBeforeTheMerge) {
   EXPECT_EQ(w.RefusedFile, "/nowhere/Opera/History");
   EXPECT_FALSE(w.Running);
   clock_.Advance(5000);
-  EXPECT_TRUE(Settings::FavURLs.empty());  // nothing merged
+  EXPECT_TRUE(testsupport::Favs().URLs().empty());  // nothing merged
   EXPECT_FALSE(w.Counted);
 
   // Return asks for a bookmark file there; "Retour" goes back with the source kept.
@@ -446,7 +445,7 @@ TEST_F(BrowserImportWizardTest, AWizardClosedWhileItReadsMergesNothing) {
   platform::DrainPendingEvents();
   clock_.Advance(5000);
   EXPECT_EQ(w.TaskState[0], CardKit::kRunning);
-  EXPECT_TRUE(Settings::FavURLs.empty());
+  EXPECT_TRUE(testsupport::Favs().URLs().empty());
 }
 
 }  // namespace

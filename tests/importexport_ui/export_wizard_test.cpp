@@ -17,6 +17,7 @@
 #include "platform/dialogs.h"
 #include "platform/file_manager.h"
 #include "support/french_test.h"
+#include "support/profile_stores.h"
 #include "support/virtual_clock.h"
 
 namespace {
@@ -36,11 +37,9 @@ class ExportWizardTest : public testsupport::FrenchTest {
  protected:
   void SetUp() override {
     FrenchTest::SetUp();
-    Settings::FavTitles = {"Outils", "Un", "Deux"};
-    Settings::FavURLs = {"", "https://un.test/", "https://deux.test/"};
-    Settings::FavFolders = {"", "Outils", ""};
-    Settings::HistURLs = {"https://vu.test/"};
-    Settings::HistTitles = {"Vu"};
+    testsupport::Favs().SetRows({"Outils", "Un", "Deux"}, {"", "https://un.test/", "https://deux.test/"}, {"", "Outils", ""});
+    Settings::History().EditURLs() = {"https://vu.test/"};
+    Settings::History().EditTitles() = {"Vu"};
     platform::dialogs::testing::SetChooseSaveHook([this](const std::string& name) {
       suggested_.push_back(name);
       std::optional<std::string> answer = answers_.empty() ? std::nullopt : answers_.front();
@@ -115,9 +114,7 @@ TEST_F(ExportWizardTest, ExportsBothAsATableInThreeTimedStepsAndShowsTheFile) {
   clock_.Advance(640);
   EXPECT_EQ(w.TaskState, (std::vector<int>{2, 2, 0}));
   // A favorite added meanwhile is in the file, not in the counts shown.
-  Settings::FavTitles.push_back("Trois");
-  Settings::FavURLs.push_back("https://trois.test/");
-  Settings::FavFolders.push_back("");
+  testsupport::Favs().Add("Trois", "https://trois.test/", "");
   EXPECT_FALSE(fs::exists(out));
   clock_.Advance(640);
   EXPECT_EQ(w.TaskState, (std::vector<int>{2, 2, 2}));
@@ -159,10 +156,8 @@ TEST_F(ExportWizardTest, OnlyWhatThereIsCanBeExported) {
   }
 
   // Folders but no favorite and no history: both rows dead, nothing to export.
-  Settings::FavTitles = {"Vide"};
-  Settings::FavURLs = {""};
-  Settings::FavFolders = {""};
-  Settings::HistURLs.clear();
+  testsupport::Favs().SetRows({"Vide"}, {""}, {""});
+  Settings::History().EditURLs().clear();
   TestWizard w;
   w.Opening();
   EXPECT_EQ(w.FolderN, 1);

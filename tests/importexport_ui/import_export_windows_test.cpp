@@ -23,6 +23,7 @@
 #include "support/colours.h"
 #include "support/display.h"
 #include "support/look_pictures.h"
+#include "support/profile_stores.h"
 #include "theme/theme.h"
 
 namespace {
@@ -108,7 +109,7 @@ TEST_F(ImportExportWindowsTest, TheImportWizardWalksItsPagesOnAProfile) {
   Pictures(*w, "import_2_progress");
 
   ASSERT_TRUE(Frames([&] { return card.StepNo == CardKit::kDonePage; }));
-  EXPECT_EQ(Settings::FavURLs, (std::vector<std::string>{"https://chrome.test/"}));
+  EXPECT_EQ(testsupport::Favs().URLs(), (std::vector<std::string>{"https://chrome.test/"}));
   EXPECT_EQ(card.ResultLines(), (std::vector<std::string>{"1 favori ajouté"}));
   Pictures(*w, "import_3_result");
 
@@ -130,11 +131,9 @@ TEST_F(ImportExportWindowsTest, TheImportWizardWalksItsPagesOnAProfile) {
 }
 
 TEST_F(ImportExportWindowsTest, TheExportWizardWritesATableAndShowsIt) {
-  Settings::FavTitles = {"Outils", "Un", "Deux"};
-  Settings::FavURLs = {"", "https://un.test/", "https://deux.test/"};
-  Settings::FavFolders = {"", "Outils", ""};
-  Settings::HistURLs = {"https://vu.test/"};
-  Settings::HistTitles = {"Vu"};
+  testsupport::Favs().SetRows({"Outils", "Un", "Deux"}, {"", "https://un.test/", "https://deux.test/"}, {"", "Outils", ""});
+  Settings::History().EditURLs() = {"https://vu.test/"};
+  Settings::History().EditTitles() = {"Vu"};
   ExportWindow* w = ExportWindow::MakeAndShow();
   ASSERT_TRUE(WaitUntil([&] { return w->IsVisible(); }));
   EXPECT_EQ(w->Title(), "Exporter vos données");

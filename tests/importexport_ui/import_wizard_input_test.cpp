@@ -24,6 +24,7 @@
 #include "platform/pointer_input.h"
 #include "support/display.h"
 #include "support/look_pictures.h"
+#include "support/profile_stores.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ class ImportWizardInputTest : public testsupport::DisplayTest {
   void SetUp() override {
     DisplayTest::SetUp();
     if (HasFatalFailure()) return;
-    Settings::ClearFavorites();
+    testsupport::Favs().Clear();
     Loc::testing::Reset();
     Loc::testing::SetPreferredLanguages({});
     Settings::AppLanguage = "en";
@@ -127,7 +128,7 @@ TEST_F(ImportWizardInputTest, EveryPageSpeaksEnglishUnderRealClicks) {
   ASSERT_TRUE(Frames([&] { return card.StepNo == CardKit::kDonePage; }));
   EXPECT_EQ(card.TaskState, (std::vector<int>{2, 2, 2}));
   EXPECT_EQ(card.ResultTitle(), "Import complete");
-  EXPECT_EQ(Settings::FavFolders, (std::vector<std::string>{"", "", "", "Tools", "Other bookmarks"}));
+  EXPECT_EQ(testsupport::Favs().Folders(), (std::vector<std::string>{"", "", "", "Tools", "Other bookmarks"}));
   Pictures(*w, "import_en_3_result");
   Click(*w, 454, 505, BrowserImportWizard::kMain, [] { return platform::OpenWindows().empty(); });
 

@@ -16,6 +16,7 @@
 #include "platform/appearance.h"
 #include "support/loopback_server.h"
 #include "support/page_view.h"
+#include "support/profile_stores.h"
 #include "support/temp_home.h"
 #include "tab/page_signals.h"
 
@@ -49,10 +50,10 @@ class NewTabDocumentTest : public testsupport::PageViewTest {
   }
   static void Reset() {
     Habits::testing::Reset();
-    Settings::ClearFavorites();
-    Settings::HistURLs.clear();
-    Settings::HistTitles.clear();
-    Settings::HistTimes.clear();
+    testsupport::Favs().Clear();
+    Settings::History().EditURLs().clear();
+    Settings::History().EditTitles().clear();
+    Settings::History().EditTimes().clear();
     testsupport::WriteText(Settings::DataFolder() / "habitudes.txt", "");  // no habits seeded from the lists
   }
 
@@ -138,9 +139,9 @@ TEST_F(NewTabDocumentTest, TheSearchBoxOpensWebAddressesAndSearchesTheRest) {
 }
 
 TEST_F(NewTabDocumentTest, TilesShowTheFirstSitesInOrderAndAClickAsksForTheSite) {
-  Settings::AddFavorite("Un", "https://one.test/", "");
-  Settings::AddFavorite("", "https://www.two.test/p", "");
-  Settings::AddFavorite("Trois <b>", "https://three.test/", "");
+  testsupport::Favs().Add("Un", "https://one.test/", "");
+  testsupport::Favs().Add("", "https://www.two.test/p", "");
+  testsupport::Favs().Add("Trois <b>", "https://three.test/", "");
   Show("favs=2");
   EXPECT_EQ(
       Js("[].map.call(document.querySelectorAll('a.tile .tl'),function(e){return e.textContent}).join('|')"),
@@ -168,9 +169,9 @@ TEST_F(NewTabDocumentTest, TilesShowTheFirstSitesInOrderAndAClickAsksForTheSite)
 }
 
 TEST_F(NewTabDocumentTest, CardsFollowTheirListAndShowThePageData) {
-  Settings::HistTitles = {"", "Article"};
-  Settings::HistURLs = {"https://www.blank.test/x", "https://news.test/a"};
-  Settings::HistTimes = {0, 0};
+  Settings::History().EditTitles() = {"", "Article"};
+  Settings::History().EditURLs() = {"https://www.blank.test/x", "https://news.test/a"};
+  Settings::History().EditTimes() = {0, 0};
   Show("", {{"rapport.pdf", "", "Terminé — 2 Mo"}});
   const std::string titles =
       "[].map.call(document.querySelectorAll('.card h2'),function(e){return "

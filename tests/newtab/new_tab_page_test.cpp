@@ -12,6 +12,7 @@
 #include "core/settings.h"
 #include "favorites/favorites_store.h"
 #include "platform/files.h"
+#include "support/profile_stores.h"
 #include "support/temp_home.h"
 #include "support/virtual_clock.h"
 
@@ -38,10 +39,10 @@ class NewTabPageTest : public ::testing::Test {
   static void Reset() {
     Habits::testing::Reset();
     NewTabPage::testing::Reset();
-    Settings::ClearFavorites();
-    Settings::HistURLs.clear();
-    Settings::HistTitles.clear();
-    Settings::HistTimes.clear();
+    testsupport::Favs().Clear();
+    Settings::History().EditURLs().clear();
+    Settings::History().EditTitles().clear();
+    Settings::History().EditTimes().clear();
   }
   // Top hosts: the first address scores highest.
   static void Habit(const std::vector<std::string>& urls) {
@@ -49,14 +50,14 @@ class NewTabPageTest : public ::testing::Test {
     for (const std::string& url : urls) Habits::Add(url, weight--);
   }
   static void Favorites(const std::vector<Fav>& favs) {
-    for (const Fav& f : favs) Settings::AddFavorite(f.title, f.url, f.folder);
+    for (const Fav& f : favs) testsupport::Favs().Add(f.title, f.url, f.folder);
   }
   // Newest first, as the history keeps them.
   static void History(const std::vector<Visit>& visits) {
     for (const Visit& v : visits) {
-      Settings::HistTitles.push_back(v.title);
-      Settings::HistURLs.push_back(v.url);
-      Settings::HistTimes.push_back(0);
+      Settings::History().EditTitles().push_back(v.title);
+      Settings::History().EditURLs().push_back(v.url);
+      Settings::History().EditTimes().push_back(0);
     }
   }
 

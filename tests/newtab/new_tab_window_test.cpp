@@ -19,6 +19,7 @@
 #include "platform/picture.h"
 #include "platform/webview.h"
 #include "support/main_window_probe.h"
+#include "support/profile_stores.h"
 #include "support/temp_home.h"
 #include "window/main_window_fixture.h"
 
@@ -32,10 +33,10 @@ class NewTabWindowTest : public testsupport::MainWindowFixture {
     Habits::testing::Reset();
     NewTabPage::testing::Reset();
     testsupport::WriteText(Settings::DataFolder() / "habitudes.txt", "");
-    Settings::ClearFavorites();
-    Settings::HistURLs.clear();
-    Settings::HistTitles.clear();
-    Settings::HistTimes.clear();
+    testsupport::Favs().Clear();
+    Settings::History().EditURLs().clear();
+    Settings::History().EditTitles().clear();
+    Settings::History().EditTimes().clear();
     Settings::ShowWeather = false;
     Settings::NewTabConfig.clear();  // as a fresh home has it, whatever the test before stored
     // The weather services are the test's server.
@@ -46,7 +47,7 @@ class NewTabWindowTest : public testsupport::MainWindowFixture {
     WeatherServices::Reset();
     Settings::ShowWeather = false;
     Habits::testing::Reset();
-    Settings::ClearFavorites();
+    testsupport::Favs().Clear();
     platform::SetAppLook(platform::AppLook::Light);
   }
 
@@ -82,7 +83,7 @@ class NewTabWindowTest : public testsupport::MainWindowFixture {
 };
 
 TEST_F(NewTabWindowTest, ANewTabShowsTheStartPageAndATileOpensItsSite) {
-  Settings::AddFavorite("Exemple", "https://example.test/", "");
+  testsupport::Favs().Add("Exemple", "https://example.test/", "");
   MainWindow* window = Open(server_.URL("/"));
   BrowserTab* tab = NewTabPage(window);
   ASSERT_TRUE(tab);
@@ -143,7 +144,7 @@ TEST_F(NewTabWindowTest, TheSheetChangesThePageAndANewTabAfterARestartKeepsIt) {
   forecast.body = "{\"current\":{\"temperature_2m\":8.4,\"weather_code\":61,\"is_day\":1},"
                   "\"daily\":{\"temperature_2m_max\":[9.5],\"temperature_2m_min\":[3.2]}}";
   server_.Route("/v1/forecast", forecast);
-  Settings::AddFavorite("Exemple", "https://example.test/", "");
+  testsupport::Favs().Add("Exemple", "https://example.test/", "");
   MainWindow* window = Open(server_.URL("/"));
   BrowserTab* tab = NewTabPage(window);
   ASSERT_TRUE(tab);
@@ -278,7 +279,7 @@ TEST_F(NewTabWindowTest, OnlyAWindowThatShowedAStartPageKeepsOneReadyAndANewTabT
   ASSERT_TRUE(ready);
   ASSERT_TRUE(WaitUntil([&] { return Loaded(ready, start); }));
   const auto ready_id = ready->Id;
-  Settings::AddFavorite("Exemple", "https://example.test/", "");
+  testsupport::Favs().Add("Exemple", "https://example.test/", "");
   BrowserTab* tab = NewTabPage(window);
   ASSERT_TRUE(tab);
   EXPECT_NE(tab->Id, ready_id);

@@ -12,6 +12,7 @@
 #include "notes/page_notes.h"
 #include "platform/crypto.h"
 #include "platform/loop.h"
+#include "support/profile_stores.h"
 #include "support/temp_home.h"
 #include "support/waits.h"
 
@@ -21,8 +22,8 @@ using platform::crypto::Base64Encode;
 
 class PageNotesTest : public ::testing::Test {
  protected:
-  void SetUp() override { PageNotes::testing::Reset(); }
-  void TearDown() override { PageNotes::testing::Reset(); }
+  void SetUp() override { testsupport::RestartNotes(); }
+  void TearDown() override { testsupport::RestartNotes(); }
   std::filesystem::path File() const { return Settings::DataFolder() / "notes-pages.txt"; }
   // The file once the writing (on a worker thread) has ended.
   std::string FileText() const {
@@ -78,21 +79,21 @@ TEST_F(PageNotesTest, TheFileIsReadOnceWhateverItsLineEndsAndBadLines) {
                                      "\n" +                                              // blank
                                      Line("3", "b", "https://b.test/", "trois", "n") + "\textra\r" +
                                      Line("4", "p", "HTTPS://A.TEST/", "quatre", "") + "\n");
-  EXPECT_EQ(PageNotes::CountFor("https://a.test/#frag"), 2);  // the key's letter case does not count
-  EXPECT_EQ(PageNotes::Ids, (std::vector<std::string>{"1", "3", "4"}));
-  EXPECT_EQ(PageNotes::Texts, (std::vector<std::string>{"un", "trois", "quatre"}));
-  EXPECT_EQ(PageNotes::Notes[1], "n");
+  EXPECT_EQ(testsupport::Notes().CountFor("https://a.test/#frag"), 2);  // the key's letter case does not count
+  EXPECT_EQ(testsupport::Notes().Ids(), (std::vector<std::string>{"1", "3", "4"}));
+  EXPECT_EQ(testsupport::Notes().Texts(), (std::vector<std::string>{"un", "trois", "quatre"}));
+  EXPECT_EQ(testsupport::Notes().Notes()[1], "n");
 
   // Read once per run: a later file is not read on top.
   testsupport::WriteText(File(), Line("9", "y", "https://a.test/", "neuf", "") + "\n");
-  EXPECT_EQ(PageNotes::CountFor("https://a.test/"), 2);
+  EXPECT_EQ(testsupport::Notes().CountFor("https://a.test/"), 2);
 }
 
 TEST_F(PageNotesTest, ADamagedFileIsPutAsideWholeAndNeverWrittenOver) {
   const std::string damaged = Line("1", "y", "https://a.test/", "un", "") + std::string("\0\0\0", 3) + "\n";
   testsupport::WriteText(File(), damaged);
-  EXPECT_EQ(PageNotes::CountFor("https://a.test/"), 0);
-  const std::string id = PageNotes::Add("https://b.test/", "deux", "g", "");
+  EXPECT_EQ(testsupport::Notes().CountFor("https://a.test/"), 0);
+  const std::string id = testsupport::Notes().Add("https://b.test/", "deux", "g", "");
   EXPECT_EQ(FileText(), Line(id, "g", "https://b.test/", "deux", "") + "\n");
   std::filesystem::path aside = File();
   aside += ".illisible";
@@ -101,20 +102,20 @@ TEST_F(PageNotesTest, ADamagedFileIsPutAsideWholeAndNeverWrittenOver) {
 
 TEST_F(PageNotesTest, TextsThatAreNotUtf8AreMendedAsTheyAreRead) {
   testsupport::WriteText(File(), Line("1", "g", "https://a.test/", "caf\xE9 \xFF!", "n\xC3") + "\n");
-  EXPECT_EQ(PageNotes::CountFor("https://a.test/"), 1);
-  EXPECT_EQ(PageNotes::Texts, std::vector<std::string>{"caf\uFFFD \uFFFD!"});
-  EXPECT_EQ(PageNotes::Notes, std::vector<std::string>{"n\uFFFD"});
+  EXPECT_EQ(testsupport::Notes().CountFor("https://a.test/"), 1);
+  EXPECT_EQ(testsupport::Notes().Texts(), std::vector<std::string>{"caf\uFFFD \uFFFD!"});
+  EXPECT_EQ(testsupport::Notes().Notes(), std::vector<std::string>{"n\uFFFD"});
 }
 
 TEST_F(PageNotesTest, AddedItemsAreWrittenWithTheirTextsIntactAndComeBackFromTheFile) {
   const std::string text = "a\tb\r\nc é";
   const std::string note = "ligne 1\nligne 2";
-  const std::string id = PageNotes::Add("https://a.test/p#s", text, "p", note);
+  const std::string id = testsupport::Notes().Add("https://a.test/p#s", text, "p", note);
   ASSERT_GE(id.size(), 2u);
   EXPECT_EQ(id.find_first_not_of("0123456789"), std::string::npos) << id;
   EXPECT_EQ(FileText(), Line(id, "p", "https://a.test/p", text, note) + "\n");
 
-  const std::string second = PageNotes::Add("https://b.test/", "x", "y", "");
+  const std::string second = testsupport::Notes().Add("https://b.test/", "x", "y", "");
   EXPECT_EQ(FileText(), Line(id, "p", "https://a.test/p", text, note) + "\n" +
                             Line(second, "y", "https://b.test/", "x", "") + "\n");
 }
@@ -123,27 +124,27 @@ TEST_F(PageNotesTest, ChangesFindItemsByIdOrPageIgnoringCaseAndRewriteTheFileOnl
   testsupport::WriteText(File(), Line("11", "y", "https://a.test/", "un", "") + "\n" +
                                      Line("22", "g", "https://b.test/", "deux", "") + "\n" +
                                      Line("11", "b", "https://c.test/", "un bis", "vieille") + "\n");
-  PageNotes::SetNote("11", std::string(501, 'n'), "");
-  EXPECT_EQ(PageNotes::Notes[0], std::string(500, 'n'));
-  EXPECT_EQ(PageNotes::Notes[2], std::string(500, 'n'));
-  EXPECT_EQ(PageNotes::Colors[0], "y");  // "" keeps the colour
-  PageNotes::SetNote("22", "", "p");
-  EXPECT_EQ(PageNotes::Colors[1], "p");
-  EXPECT_EQ(PageNotes::PageOf("11"), "https://a.test/");
-  EXPECT_EQ(PageNotes::PageOf("33"), "");
+  testsupport::Notes().SetNote("11", std::string(501, 'n'), "");
+  EXPECT_EQ(testsupport::Notes().Notes()[0], std::string(500, 'n'));
+  EXPECT_EQ(testsupport::Notes().Notes()[2], std::string(500, 'n'));
+  EXPECT_EQ(testsupport::Notes().Colors()[0], "y");  // "" keeps the colour
+  testsupport::Notes().SetNote("22", "", "p");
+  EXPECT_EQ(testsupport::Notes().Colors()[1], "p");
+  EXPECT_EQ(testsupport::Notes().PageOf("11"), "https://a.test/");
+  EXPECT_EQ(testsupport::Notes().PageOf("33"), "");
 
   Settle();
   std::filesystem::remove(File());
-  PageNotes::SetNote("33", "rien", "b");  // unknown id: nothing changes, nothing is written
-  PageNotes::RemoveById("33");
-  PageNotes::ClearPage("https://d.test/");
-  EXPECT_EQ(PageNotes::Ids.size(), 3u);
+  testsupport::Notes().SetNote("33", "rien", "b");  // unknown id: nothing changes, nothing is written
+  testsupport::Notes().RemoveById("33");
+  testsupport::Notes().ClearPage("https://d.test/");
+  EXPECT_EQ(testsupport::Notes().Ids().size(), 3u);
   EXPECT_FALSE(Written());
 
-  PageNotes::RemoveById("11");
-  EXPECT_EQ(PageNotes::Ids, std::vector<std::string>{"22"});
-  PageNotes::ClearPage("HTTPS://B.test/#ailleurs");  // the host in any case
-  EXPECT_TRUE(PageNotes::Ids.empty());
+  testsupport::Notes().RemoveById("11");
+  EXPECT_EQ(testsupport::Notes().Ids(), std::vector<std::string>{"22"});
+  testsupport::Notes().ClearPage("HTTPS://B.test/#ailleurs");  // the host in any case
+  EXPECT_TRUE(testsupport::Notes().Ids().empty());
   EXPECT_TRUE(Written());
   EXPECT_EQ(FileText(), "");
 }
@@ -153,11 +154,11 @@ TEST_F(PageNotesTest, OneItemAndThePageDataCarryAnyTextSafely) {
   nlohmann::json item = nlohmann::json::parse(PageNotes::OneItemJSON("12", text, "g", "n\t"));
   EXPECT_EQ(item, (nlohmann::json{{"i", "12"}, {"t", text}, {"c", "g"}, {"n", "n\t"}}));
 
-  const std::string a = PageNotes::Add("https://a.test/", "<b>", "y", "");
-  const std::string b = PageNotes::Add("https://b.test/", "l'eau", "b", "x");
-  PageNotes::Add("https://a.test/#bas", "trois", "g", "");
-  EXPECT_EQ(PageNotes::HostURLs(), (std::vector<std::string>{"https://a.test/", "https://b.test/"}));
-  const std::string data = PageNotes::DataJS();
+  const std::string a = testsupport::Notes().Add("https://a.test/", "<b>", "y", "");
+  const std::string b = testsupport::Notes().Add("https://b.test/", "l'eau", "b", "x");
+  testsupport::Notes().Add("https://a.test/#bas", "trois", "g", "");
+  EXPECT_EQ(testsupport::Notes().HostURLs(), (std::vector<std::string>{"https://a.test/", "https://b.test/"}));
+  const std::string data = testsupport::Notes().DataJS();
   // Newest first; "<" never reaches the page raw.
   EXPECT_LT(data.find("'trois'"), data.find("'l\\'eau'"));
   EXPECT_LT(data.find("'l\\'eau'"), data.find("'\\x3cb>'"));
@@ -168,7 +169,7 @@ TEST_F(PageNotesTest, OneItemAndThePageDataCarryAnyTextSafely) {
 }
 
 TEST_F(PageNotesTest, OnlyACommandWithTheTokenForAnItemOfTheSendersPageChangesTheStore) {
-  const std::string id = PageNotes::Add("https://a.test/p", "un", "y", "");
+  const std::string id = testsupport::Notes().Add("https://a.test/p", "un", "y", "");
   const std::string tok = PageNotes::Token();
   ASSERT_EQ(tok.size(), 32u);
   EXPECT_EQ(PageNotes::Token(), tok);
@@ -191,30 +192,30 @@ TEST_F(PageNotesTest, OnlyACommandWithTheTokenForAnItemOfTheSendersPageChangesTh
       {"https://a.test/p", good + "&c=g&_=1", "", "g"},  // no note: emptied
   };
   for (const Case& c : cases) {
-    PageNotes::RunCommand(c.tab, base + c.query);
-    EXPECT_EQ(PageNotes::Notes[0], c.note) << c.query;
-    EXPECT_EQ(PageNotes::Colors[0], c.color) << c.query;
+    testsupport::Notes().RunCommand(c.tab, base + c.query);
+    EXPECT_EQ(testsupport::Notes().Notes()[0], c.note) << c.query;
+    EXPECT_EQ(testsupport::Notes().Colors()[0], c.color) << c.query;
   }
-  PageNotes::RunCommand("https://b.test/", base + "tok=" + tok + "&act=del&id=" + id);
-  EXPECT_EQ(PageNotes::Ids.size(), 1u);
-  PageNotes::RunCommand("https://a.test/p", base + "tok=" + tok + "&act=del&id=" + id);
-  EXPECT_TRUE(PageNotes::Ids.empty());
+  testsupport::Notes().RunCommand("https://b.test/", base + "tok=" + tok + "&act=del&id=" + id);
+  EXPECT_EQ(testsupport::Notes().Ids().size(), 1u);
+  testsupport::Notes().RunCommand("https://a.test/p", base + "tok=" + tok + "&act=del&id=" + id);
+  EXPECT_TRUE(testsupport::Notes().Ids().empty());
 }
 
 TEST_F(PageNotesTest, AnExportImportedAgainLeavesTheStoreAsItWas) {
-  EXPECT_EQ(PageNotes::Export(), "");
-  PageNotes::Add("https://a.test/p", "tab\there\r\nand there", "b", "note\n");
-  PageNotes::Add("https://b.test/", "deux", "y", "");
-  const std::string text = PageNotes::Export();
+  EXPECT_EQ(testsupport::Notes().Export(), "");
+  testsupport::Notes().Add("https://a.test/p", "tab\there\r\nand there", "b", "note\n");
+  testsupport::Notes().Add("https://b.test/", "deux", "y", "");
+  const std::string text = testsupport::Notes().Export();
   EXPECT_EQ(text.find('\r'), std::string::npos);
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1);
   EXPECT_EQ(text + "\n", FileText());
 
-  const auto texts = PageNotes::Texts;
-  PageNotes::Import(text);
-  EXPECT_EQ(PageNotes::Export(), text);
-  EXPECT_EQ(PageNotes::Texts, texts);
-  EXPECT_EQ(PageNotes::Notes[0], "note\n");
+  const auto texts = testsupport::Notes().Texts();
+  testsupport::Notes().Import(text);
+  EXPECT_EQ(testsupport::Notes().Export(), text);
+  EXPECT_EQ(testsupport::Notes().Texts(), texts);
+  EXPECT_EQ(testsupport::Notes().Notes()[0], "note\n");
 }
 
 TEST_F(PageNotesTest, AnImportKeepsOnlyWholeItemsAndReplacesTheFile) {
@@ -232,16 +233,16 @@ TEST_F(PageNotesTest, AnImportKeepsOnlyWholeItemsAndReplacesTheFile) {
   };
   std::string text;
   for (const std::string& line : lines) text += line + "\n";
-  PageNotes::Import(text);
-  EXPECT_EQ(PageNotes::Ids, (std::vector<std::string>{"7", "8", "7"}));
-  EXPECT_EQ(PageNotes::Texts, (std::vector<std::string>{"sept", "huit", "sept bis"}));
-  EXPECT_EQ(PageNotes::Keys[0], "https://a.test/A");
-  EXPECT_EQ(FileText(), PageNotes::Export() + "\n");
+  testsupport::Notes().Import(text);
+  EXPECT_EQ(testsupport::Notes().Ids(), (std::vector<std::string>{"7", "8", "7"}));
+  EXPECT_EQ(testsupport::Notes().Texts(), (std::vector<std::string>{"sept", "huit", "sept bis"}));
+  EXPECT_EQ(testsupport::Notes().Keys()[0], "https://a.test/A");
+  EXPECT_EQ(FileText(), testsupport::Notes().Export() + "\n");
 
   // Read before it, the file's old items are not read back on top.
-  EXPECT_EQ(PageNotes::CountFor("https://old.test/"), 0);
-  PageNotes::Import("");
-  EXPECT_TRUE(PageNotes::Ids.empty());
+  EXPECT_EQ(testsupport::Notes().CountFor("https://old.test/"), 0);
+  testsupport::Notes().Import("");
+  EXPECT_TRUE(testsupport::Notes().Ids().empty());
   EXPECT_EQ(FileText(), "");
 }
 

@@ -11,6 +11,7 @@
 #include "notes_ui/history_page.h"
 #include "notes_ui/notes_page.h"
 #include "platform/files.h"
+#include "support/profile_stores.h"
 #include "support/temp_home.h"
 #include "window/main_window.h"
 
@@ -32,18 +33,18 @@ class HistoryPageTest : public ::testing::Test {
  protected:
   void SetUp() override {
     French();
-    Settings::HistURLs.clear();
-    Settings::HistTitles.clear();
-    Settings::HistTimes.clear();
+    Settings::History().EditURLs().clear();
+    Settings::History().EditTitles().clear();
+    Settings::History().EditTimes().clear();
   }
   void TearDown() override {
-    Settings::HistURLs.clear();
-    Settings::HistTitles.clear();
-    Settings::HistTimes.clear();
+    Settings::History().EditURLs().clear();
+    Settings::History().EditTitles().clear();
+    Settings::History().EditTimes().clear();
   }
   void AddEntry(const std::string& title, const std::string& url) {
-    Settings::HistTitles.push_back(title);
-    Settings::HistURLs.push_back(url);
+    Settings::History().EditTitles().push_back(title);
+    Settings::History().EditURLs().push_back(url);
   }
   testsupport::TempHome home_;
 };
@@ -54,7 +55,7 @@ TEST_F(HistoryPageTest, DataHoldsTheNewestTwoThousandWithTruncatedMillisecondsOr
 
   for (int i = 0; i < 2500; ++i)
     AddEntry("T" + std::to_string(i), "https://s" + std::to_string(i) + ".test/");
-  Settings::HistTimes = {1700000000.9999, 1.5};  // shorter than the addresses
+  Settings::History().EditTimes() = {1700000000.9999, 1.5};  // shorter than the addresses
   const std::string data = HistoryPage::DataJS();
   EXPECT_EQ(Count(data, "{t:"), 2000u);
   EXPECT_EQ(
@@ -68,7 +69,7 @@ TEST_F(HistoryPageTest, DataHoldsTheNewestTwoThousandWithTruncatedMillisecondsOr
 TEST_F(HistoryPageTest, ADamagedTimeIsHeldToTheRangeOfWholeNumbers) {
   AddEntry("far", "https://far.test/");
   AddEntry("before", "https://before.test/");
-  Settings::HistTimes = {9.2e18, -9.2e18};
+  Settings::History().EditTimes() = {9.2e18, -9.2e18};
   const std::string data = HistoryPage::DataJS();
   EXPECT_NE(data.find("u:'https://far.test/',d:9223372036854775807}"), std::string::npos) << data;
   EXPECT_NE(data.find("u:'https://before.test/',d:-9223372036854775808}"), std::string::npos) << data;
@@ -94,13 +95,13 @@ TEST_F(HistoryPageTest, TitlesAndAddressesStayDataInTheWrittenPage) {
 TEST(NotesPageTest, ThePageCarriesEveryItemNewestFirst) {
   testsupport::TempHome home;
   French();
-  PageNotes::testing::Reset();
+  testsupport::RestartNotes();
   NotesPage::WritePage();
   const std::string empty = testsupport::ReadText(platform::files::TempFolder() / "rezuvid_notes.html");
   EXPECT_NE(empty.find("var D=[],ICONS={};"), std::string::npos);
 
-  const std::string first = PageNotes::Add("https://a.test/", "/*ICONS*/", "y", "");
-  const std::string second = PageNotes::Add("https://b.test/", "deux\nlignes", "b", "une note");
+  const std::string first = testsupport::Notes().Add("https://a.test/", "/*ICONS*/", "y", "");
+  const std::string second = testsupport::Notes().Add("https://b.test/", "deux\nlignes", "b", "une note");
   const std::string url = NotesPage::WritePage();
   EXPECT_EQ(url, MainWindow::PageFileURL("rezuvid_notes.html"));
   const std::string page = testsupport::ReadText(platform::files::TempFolder() / "rezuvid_notes.html");
@@ -109,7 +110,7 @@ TEST(NotesPageTest, ThePageCarriesEveryItemNewestFirst) {
                 first + "',c:'y',u:'https://a.test/',t:'/*ICONS*/',n:''}],ICONS={};"),
       std::string::npos);
   EXPECT_NE(page.find("<title>Notes</title>"), std::string::npos);
-  PageNotes::testing::Reset();
+  testsupport::RestartNotes();
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "favorites/favorites_store.h"
 #include "platform/dialogs.h"
 #include "support/french_test.h"
+#include "support/profile_stores.h"
 #include "support/temp_home.h"
 
 namespace {
@@ -95,23 +96,19 @@ class TabCommandsRunTest : public testsupport::FrenchTest {
  protected:
   void SetUp() override {
     FrenchTest::SetUp();
-    Settings::FavTitles = {"Site", "Dossier", "B", "Script"};
-    Settings::FavURLs = {"https://a.test/", "", "https://b.test/", "javascript://x%0Aalert(1)"};
-    Settings::FavFolders = {"", "", "Dossier", ""};
+    testsupport::Favs().SetRows({"Site", "Dossier", "B", "Script"}, {"https://a.test/", "", "https://b.test/", "javascript://x%0Aalert(1)"}, {"", "", "Dossier", ""});
     Settings::NewTabConfig = "before";
     Settings::ShowWeather = false;
-    Settings::HistTitles = {"A"};
-    Settings::HistURLs = {"https://a.test/"};
-    Settings::HistTimes = {1700000000};
+    Settings::History().EditTitles() = {"A"};
+    Settings::History().EditURLs() = {"https://a.test/"};
+    Settings::History().EditTimes() = {1700000000};
   }
   void TearDown() override {
     platform::dialogs::testing::SetAskHook(nullptr);
-    Settings::FavTitles.clear();
-    Settings::FavURLs.clear();
-    Settings::FavFolders.clear();
-    Settings::HistTitles.clear();
-    Settings::HistURLs.clear();
-    Settings::HistTimes.clear();
+    testsupport::Favs().Clear();
+    Settings::History().EditTitles().clear();
+    Settings::History().EditURLs().clear();
+    Settings::History().EditTimes().clear();
     Settings::NewTabConfig.clear();
     Settings::ShowWeather = false;
     FrenchTest::TearDown();
@@ -127,7 +124,7 @@ class TabCommandsRunTest : public testsupport::FrenchTest {
   }
 
   // The key parameter naming row i as the bookmarks page writes it.
-  static std::string Key(int i) { return "&key=" + Settings::RowKey(i); }
+  static std::string Key(int i) { return "&key=" + testsupport::Favs().RowKey(i); }
 
   RecordingHost host_;
   BrowserTab* tab_ = reinterpret_cast<BrowserTab*>(&host_);  // compared only, never used
@@ -145,36 +142,36 @@ TEST_F(TabCommandsRunTest, TheBookmarksManagerActsOnRowsInRangeOnly) {
   EXPECT_EQ(Run("copy?i=2" + Key(2)), Calls{"copy https://b.test/"});
   EXPECT_EQ(Run("openall?i=1" + Key(1)), Calls{"openall 1"});
   EXPECT_EQ(Run("del?i=2" + Key(2)), Calls{"del 2"});
-  EXPECT_EQ(Run("move?from=2&to=0&mode=after" + Key(2) + "&tokey=" + Settings::RowKey(0)),
+  EXPECT_EQ(Run("move?from=2&to=0&mode=after" + Key(2) + "&tokey=" + testsupport::Favs().RowKey(0)),
             Calls{"move 2 0 after"});
   EXPECT_EQ(Run("move?from=2&to=-1&mode=rootend" + Key(2)), Calls{"move 2 -1 rootend"});
 
   Run("rename?i=0&v=%20%20%20" + Key(0));
-  EXPECT_EQ(Settings::FavTitles[0], "Site");
+  EXPECT_EQ(testsupport::Favs().Titles()[0], "Site");
   Run("rename?i=0&v=%20Nouveau%20titre%20" + Key(0));
-  EXPECT_EQ(Settings::FavTitles[0], "Nouveau titre");
+  EXPECT_EQ(testsupport::Favs().Titles()[0], "Nouveau titre");
   Run("rename?i=1&v=Docs" + Key(1));
-  EXPECT_EQ(Settings::FavTitles[1], "Docs");
-  EXPECT_EQ(Settings::FavFolders[2], "Docs");  // its favorites follow
+  EXPECT_EQ(testsupport::Favs().Titles()[1], "Docs");
+  EXPECT_EQ(testsupport::Favs().Folders()[2], "Docs");  // its favorites follow
 
   Run("seturl?i=0&v=shop.test" + Key(0));
-  EXPECT_EQ(Settings::FavURLs[0], "https://shop.test");
+  EXPECT_EQ(testsupport::Favs().URLs()[0], "https://shop.test");
   Run("seturl?i=0&v=127.0.0.1%3A8080%2Fx" + Key(0));
-  EXPECT_EQ(Settings::FavURLs[0], "http://127.0.0.1:8080/x");  // this machine serves plain http
+  EXPECT_EQ(testsupport::Favs().URLs()[0], "http://127.0.0.1:8080/x");  // this machine serves plain http
   Run("seturl?i=0&v=FILE%3A%2F%2F%2Ftmp%2Fa.html" + Key(0));
-  EXPECT_EQ(Settings::FavURLs[0], "FILE:///tmp/a.html");
+  EXPECT_EQ(testsupport::Favs().URLs()[0], "FILE:///tmp/a.html");
   Run("seturl?i=1&v=x.test" + Key(1));
-  EXPECT_EQ(Settings::FavURLs[1], "");  // a folder has no address
+  EXPECT_EQ(testsupport::Favs().URLs()[1], "");  // a folder has no address
 
   EXPECT_EQ(Run("newfolder"), Calls{"rename at 4"});
-  ASSERT_EQ(Settings::FavURLs.size(), 5u);
-  EXPECT_EQ(Settings::FavTitles[4], "Nouveau dossier");
+  ASSERT_EQ(testsupport::Favs().URLs().size(), 5u);
+  EXPECT_EQ(testsupport::Favs().Titles()[4], "Nouveau dossier");
 }
 
 TEST_F(TabCommandsRunTest, ARowChangedSinceThePageWasWrittenIsLeftAlone) {
   // The keys the page was written with; then row 0 went and the others moved up.
-  const std::string site = Settings::RowKey(0), folder = Settings::RowKey(1), b = Settings::RowKey(2);
-  Settings::RemoveEntry(0);
+  const std::string site = testsupport::Favs().RowKey(0), folder = testsupport::Favs().RowKey(1), b = testsupport::Favs().RowKey(2);
+  testsupport::Favs().RemoveEntry(0);
   const std::string stale[] = {
       "del?i=0&key=" + site,        "open?i=0&key=" + site,       "copy?i=0&key=" + site,
       "openall?i=0&key=" + site,    "rename?i=0&v=X&key=" + site, "seturl?i=0&v=x.test&key=" + site,
@@ -183,7 +180,7 @@ TEST_F(TabCommandsRunTest, ARowChangedSinceThePageWasWrittenIsLeftAlone) {
       "move?from=1&to=0&mode=into&key=" + b + "&tokey=" + site,
   };
   for (const std::string& command : stale) EXPECT_EQ(Run(command), Calls{}) << command;
-  EXPECT_EQ(Settings::FavTitles, (std::vector<std::string>{"Dossier", "B", "Script"}));
+  EXPECT_EQ(testsupport::Favs().Titles(), (std::vector<std::string>{"Dossier", "B", "Script"}));
   // Under their own keys at their new places, the same rows are reached.
   EXPECT_EQ(Run("del?i=1&key=" + b), Calls{"del 1"});
   EXPECT_EQ(Run("move?from=1&to=0&mode=into&key=" + b + "&tokey=" + folder), Calls{"move 1 0 into"});
@@ -225,10 +222,10 @@ TEST_F(TabCommandsRunTest, ClearingAsksFirstAndNotesOpenOnlyWebAddresses) {
     return answer;
   });
   EXPECT_EQ(Run("histclear"), Calls{});
-  EXPECT_EQ(Settings::HistURLs.size(), 1u);
+  EXPECT_EQ(Settings::History().URLs().size(), 1u);
   answer = 0;  // "Effacer"
   EXPECT_EQ(Run("histclear"), Calls{"history page"});
-  EXPECT_TRUE(Settings::HistURLs.empty());
+  EXPECT_TRUE(Settings::History().URLs().empty());
   EXPECT_EQ(Run("noteclear"), (Calls{"notes page", "clear marks"}));
   EXPECT_EQ(asked, (std::vector<std::string>{"Effacer tout l'historique ?", "Effacer tout l'historique ?",
                                              "Effacer tous les surlignages et notes ?"}));
@@ -249,7 +246,7 @@ TEST_F(TabCommandsRunTest, WhatClosedDuringTheQuestionIsLeftAlone) {
     return 0;
   });
   EXPECT_EQ(Run("histclear"), Calls{});
-  EXPECT_TRUE(Settings::HistURLs.empty());  // the answer holds
+  EXPECT_TRUE(Settings::History().URLs().empty());  // the answer holds
   EXPECT_EQ(Run("noteclear"), Calls{"clear marks"});
   close_window = true;
   EXPECT_EQ(Run("histclear"), Calls{});

@@ -15,6 +15,7 @@
 #include "privacy_ui/site_data_page.h"
 #include "privacy_ui/site_data_window.h"
 #include "support/history_unread.h"
+#include "support/profile_stores.h"
 #include "support/temp_home.h"
 #include "sync/fav_sync.h"
 #include "theme/theme.h"
@@ -210,18 +211,18 @@ TEST_F(PrefsWindowTest, StatusLinesFollowABackgroundRunAndSyncNowConfirms) {
   FavSync::Cycle().Start();
   EXPECT_TRUE(WaitUntil([&] { return FavSync::Cycle().LastStatus().rfind("Synchronisation retenue", 0) == 0; }));
   EXPECT_TRUE(WaitUntil([&] { return line() == FavSync::Info(); })) << line();
-  EXPECT_EQ(Settings::FavURLs.size(), 12u);
+  EXPECT_EQ(testsupport::Favs().URLs().size(), 12u);
   prefs->Command("http://vovazur.ido/syncnow?_=1");
   clock_.Advance(1);
-  EXPECT_TRUE(WaitUntil([&] { return Settings::FavURLs.empty() && line() == FavSync::Info(); })) << line();
+  EXPECT_TRUE(WaitUntil([&] { return testsupport::Favs().URLs().empty() && line() == FavSync::Info(); })) << line();
 }
 
 // Recording was off at start, so the saved history was never read: switched
 // on here, the next visit joins it instead of replacing it.
 TEST_F(PrefsWindowTest, HistorySwitchedOnKeepsTheSavedHistory) {
-  Settings::HistTitles = {"Old"};
-  Settings::HistURLs = {"https://old.test/"};
-  Settings::HistTimes = {1.6e9};
+  Settings::History().EditTitles() = {"Old"};
+  Settings::History().EditURLs() = {"https://old.test/"};
+  Settings::History().EditTimes() = {1.6e9};
   ASSERT_TRUE(testsupport::StartWithHistoryUnread());
   ASSERT_NE(OpenPrefs(), nullptr);
   ShowPane("priv");
@@ -231,18 +232,16 @@ TEST_F(PrefsWindowTest, HistorySwitchedOnKeepsTheSavedHistory) {
   // The load's report comes on the clock.
   EXPECT_TRUE(WaitUntil([&] {
     clock_.Advance(10);
-    return Settings::HistURLs.size() == 2;
-  })) << Settings::HistURLs.size();
-  EXPECT_EQ(Settings::HistURLs.back(), "https://old.test/");
+    return Settings::History().URLs().size() == 2;
+  })) << Settings::History().URLs().size();
+  EXPECT_EQ(Settings::History().URLs().back(), "https://old.test/");
 }
 
 TEST_F(PrefsWindowTest, ClearingAsksFirstAndAnUnofferedBrowserIsNotChosen) {
-  Settings::FavTitles = {"A"};
-  Settings::FavURLs = {"https://a.test/"};
-  Settings::FavFolders = {""};
-  Settings::HistTitles = {"H"};
-  Settings::HistURLs = {"https://h.test/"};
-  Settings::HistTimes = {1.7e12};
+  testsupport::Favs().SetRows({"A"}, {"https://a.test/"}, {""});
+  Settings::History().EditTitles() = {"H"};
+  Settings::History().EditURLs() = {"https://h.test/"};
+  Settings::History().EditTimes() = {1.7e12};
   PrefsWindow* prefs = OpenPrefs();
   ASSERT_NE(prefs, nullptr);
   ShowPane("priv");
@@ -252,12 +251,12 @@ TEST_F(PrefsWindowTest, ClearingAsksFirstAndAnUnofferedBrowserIsNotChosen) {
   ASSERT_EQ(Page("document.querySelector('[data-c=clearfavs]').click();1"), "1");
   Pump();
   EXPECT_EQ(questions_, (std::vector<std::string>{"Effacer tout l'historique ?", "Supprimer tous les favoris ?"}));
-  EXPECT_FALSE(Settings::HistURLs.empty());
-  EXPECT_EQ(Settings::FavURLs.size(), 1u);
+  EXPECT_FALSE(Settings::History().URLs().empty());
+  EXPECT_EQ(testsupport::Favs().URLs().size(), 1u);
   answer_ = 0;
   ASSERT_EQ(Page("document.querySelector('[data-c=clearfavs]').click();1"), "1");
   Pump();
-  EXPECT_TRUE(Settings::FavURLs.empty());
+  EXPECT_TRUE(testsupport::Favs().URLs().empty());
   EXPECT_TRUE(WaitUntil([&] { return Page("document.getElementById('toast').textContent") == "Favoris supprimés."; }));
 
   // A page command naming a browser the page was never offered does nothing.

@@ -26,7 +26,6 @@ extern char** environ;
 #include "downloads/download_manager.h"
 #include "downloads/file_progress.h"
 #include "downloads_ui/downloads_views.h"
-#include "favorites/favorites_store.h"
 #include "importexport/importer.h"
 #include "newtab/new_tab_page.h"
 #include "newtab/weather_services.h"
@@ -48,6 +47,7 @@ extern char** environ;
 #include "platform/user_auth.h"
 #include "prefs/prefs_window.h"
 #include "privacy_ui/site_data_page.h"
+#include "profile/profile.h"
 #include "siteperms/site_perm_store.h"
 #include "support/temp_home.h"
 #include "sync/fav_sync.h"
@@ -74,8 +74,6 @@ extern char** environ;
   X(SearchServices::DuckDuckGoHost) X(SearchServices::EcosiaHost)                                       \
   X(FeedbackPage::Current) X(FeedbackPage::StartMode) X(FeedbackPage::AttachURL)                        \
   X(Importer::LastDetail) X(Importer::HistDetail)                                                       \
-  X(Settings::HistTitles) X(Settings::HistURLs) X(Settings::HistTimes) X(Settings::HistSavePending)     \
-  X(Settings::HistLoaded)                                                                               \
   X(Settings::WinLeft) X(Settings::WinTop) X(Settings::WinWidth) X(Settings::WinHeight)                \
   X(Settings::Loaded) X(Settings::SessionRestored) X(Settings::PinnedRestored)                          \
   X(Settings::DownloadLog)                                                                              \
@@ -84,10 +82,8 @@ extern char** environ;
   X(QRPage::Current)                                                                                    \
   X(DownloadsViews::FlyoutRef) X(DownloadsViews::WindowRef)                                             \
   X(DownloadsViews::LastFlyoutClose)                                                                    \
-  X(Settings::FavTitles) X(Settings::FavURLs) X(Settings::FavFolders)                                   \
   X(WeatherServices::Geocoding) X(WeatherServices::IpLocation) X(WeatherServices::Forecast)             \
   X(WeatherServices::TimeoutMs)                                                                         \
-  X(PageNotes::Ids) X(PageNotes::Colors) X(PageNotes::Keys) X(PageNotes::Texts) X(PageNotes::Notes)     \
   X(LeakCheck::ServiceURL) X(PasswordPage::Current) X(PrefsPage::Current) X(PrefsPage::StartTab) X(TabOverviewPage::ClosedAt)  \
   X(TabSearchPage::Current) X(ToolbarConfig::EditorWin) X(MacAuth::Detail) X(MacAuth::LastMethod)       \
   X(VaultKeychain::LastStatus) X(Importer::LastDetail) X(Importer::HistDetail)                          \
@@ -103,6 +99,8 @@ struct FreshState::State {
   platform::TimerId first_timer = 0;
   std::map<std::string, std::string> environment;
   std::string user_agent;
+  std::unique_ptr<Profile> profile;
+  Profile* outer_profile = nullptr;
 
   template <typename T>
   void Keep(T& variable) {
@@ -214,6 +212,8 @@ std::vector<std::string> FreshState::KeptNames() {
 
 void FreshState::OnTestStart(const ::testing::TestInfo&) {
   state_->home = std::make_unique<TempHome>();
+  state_->profile = std::make_unique<Profile>();
+  state_->outer_profile = Profile::Use(state_->profile.get());
   ResetModules();
   for (const auto& put_back : state_->put_back) put_back();
   platform::http_session::SetUserAgent(state_->user_agent);
@@ -226,6 +226,8 @@ void FreshState::OnTestEnd(const ::testing::TestInfo&) {
   ResetModules();
   for (const auto& put_back : state_->put_back) put_back();
   platform::http_session::SetUserAgent(state_->user_agent);
+  Profile::Use(state_->outer_profile);
+  state_->profile.reset();
   state_->home.reset();
   PutBackEnvironment(state_->environment);
 }

@@ -1,8 +1,9 @@
 #pragma once
 // Gives every test of the one-process test program what a process of its own
-// would give it: a throw-away home, the module state of a fresh start (every
-// `extern` variable of src/ back to its value at start-up, the modules' own
-// resets called) and no timer left over from an earlier test.
+// would give it: a throw-away home, a profile of its own, the module state of
+// a fresh start (every `extern` variable of src/ back to its value at
+// start-up, the modules' own resets called) and no timer left over from an
+// earlier test.
 
 #include <gtest/gtest.h>
 

@@ -13,10 +13,15 @@
 #include <utility>
 #include <vector>
 
+#include "core/history_store.h"
 #include "core/settings.h"
 #include "core/settings_table.h"
+#include "downloads/download_manager.h"
 #include "platform/loop.h"
+#include "siteperms/site_perm_store.h"
+#include "profile/profile.h"
 #include "support/virtual_clock.h"
+#include "vault/vault_state.h"
 
 namespace {
 
@@ -90,15 +95,31 @@ TEST(FreshState, KeepsEveryExternVariableOfTheSource) {
   for (const auto& name : kept) EXPECT_TRUE(declared.count(name)) << name << " is no longer declared extern";
 }
 
+// Whether the stores the lower layers reach are those of that profile.
+bool ReachedStoresAre(Profile& profile) {
+  return &Settings::History() == &profile.History() && &DownloadManager::Items() == &profile.Downloads() &&
+         &Vault::detail::S() == &profile.VaultState() && [&] {
+           // The site rules are reached only through their operations: one seen in the profile's rows.
+           SitePerms::SetPerm("rule.test", "c", "n");
+           return profile.SiteRules().rows.size() == 1 && profile.SiteRules().rows[0].host == "rule.test";
+         }();
+}
+
 TEST(FreshState, PutsBackVariablesHomeAndTimers) {
   const std::string outer_home = std::getenv("HOME");
   const std::string engine = Settings::EngineName;
   testsupport::FreshState fresh;
   Settings::EngineName = "Elsewhere";
+  Profile& outer = Profile::Current();
+  outer.Favorites().Add("Outer", "https://outer.test/", "");
   const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
 
   fresh.OnTestStart(*test);
   EXPECT_EQ(Settings::EngineName, engine);
+  EXPECT_NE(&Profile::Current(), &outer);
+  EXPECT_TRUE(Profile::Current().Favorites().Empty());
+  EXPECT_TRUE(ReachedStoresAre(Profile::Current()));
+  Profile::Current().Favorites().Add("Inner", "https://inner.test/", "");
   const std::string inner_home = std::getenv("HOME");
   EXPECT_NE(inner_home, outer_home);
   EXPECT_TRUE(fs::is_directory(inner_home));
@@ -111,6 +132,9 @@ TEST(FreshState, PutsBackVariablesHomeAndTimers) {
   clock.Advance(20);
   EXPECT_FALSE(ran);
   EXPECT_EQ(Settings::EngineName, engine);
+  EXPECT_EQ(&Profile::Current(), &outer);
+  EXPECT_TRUE(ReachedStoresAre(outer));
+  EXPECT_EQ(outer.Favorites().Titles(), std::vector<std::string>{"Outer"});
   EXPECT_EQ(std::getenv("HOME"), outer_home);
   EXPECT_FALSE(fs::exists(inner_home));
 }

@@ -11,12 +11,12 @@ namespace testsupport {
 // Saves the lists as they stand (none: what the files already hold), then
 // empties them unread, with recording off.
 inline bool StartWithHistoryUnread(bool save = true) {
-  const bool saved = !save || Settings::SaveHistoryFile();
+  const bool saved = !save || Settings::History().SaveFile();
   Settings::FlushDataFileWrites();
-  Settings::HistTitles.clear();
-  Settings::HistURLs.clear();
-  Settings::HistTimes.clear();
-  Settings::HistLoaded = false;
+  Settings::History().EditTitles().clear();
+  Settings::History().EditURLs().clear();
+  Settings::History().EditTimes().clear();
+  Settings::History().SetLoaded(false);
   Settings::KeepHistory = false;
   return saved;
 }

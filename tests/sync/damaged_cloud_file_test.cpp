@@ -14,6 +14,7 @@
 #include "app/service_hooks.h"
 #include "core/error_log.h"
 #include "notes/page_notes.h"
+#include "support/profile_stores.h"
 #include "support/temp_home.h"
 #include "support/virtual_clock.h"
 #include "sync/fav_sync.h"
@@ -43,27 +44,27 @@ struct Kind {
 const Kind kKinds[] = {
     {"favorites", "favoris.txt",
      [] {
-       for (int i = 0; i < kRows; ++i) Settings::AddFavorite("F" + std::to_string(i), "https://f" + std::to_string(i) + ".test/", "");
+       for (int i = 0; i < kRows; ++i) testsupport::Favs().Add("F" + std::to_string(i), "https://f" + std::to_string(i) + ".test/", "");
        Settings::SyncFavs = true;
      },
-     FavSync::Cycle, [] { return Settings::FavURLs.size(); }, "t\tx:1\t\n"},
+     FavSync::Cycle, [] { return testsupport::Favs().URLs().size(); }, "t\tx:1\t\n"},
     {"history", "historique.txt",
      [] {
        for (int i = 0; i < kRows; ++i) {
-         Settings::HistURLs.push_back("https://h" + std::to_string(i) + ".test/");
-         Settings::HistTitles.push_back("H");
-         Settings::HistTimes.push_back(kNow - 100 - i);
+         Settings::History().EditURLs().push_back("https://h" + std::to_string(i) + ".test/");
+         Settings::History().EditTitles().push_back("H");
+         Settings::History().EditTimes().push_back(kNow - 100 - i);
        }
-       Settings::SaveHistoryFile();
+       Settings::History().SaveFile();
        Settings::SyncHist = true;
      },
-     HistSync::Cycle, [] { return Settings::HistURLs.size(); }, "1799990000\t\tx:1\n"},
+     HistSync::Cycle, [] { return Settings::History().URLs().size(); }, "1799990000\t\tx:1\n"},
     {"highlights", "surlignages.txt",
      [] {
-       for (int i = 0; i < kRows; ++i) PageNotes::Add("https://page.test/", "text " + std::to_string(i), "y", "");
+       for (int i = 0; i < kRows; ++i) testsupport::Notes().Add("https://page.test/", "text " + std::to_string(i), "y", "");
        Settings::SyncNotes = true;
      },
-     NotesSync::Cycle, [] { return PageNotes::Ids.size(); }, "i\ty\tx:1\t\t\n"},
+     NotesSync::Cycle, [] { return testsupport::Notes().Ids().size(); }, "i\ty\tx:1\t\t\n"},
     {"settings", "reglages.txt",
      [] {
        Settings::HomeURL = "https://home.test/";
@@ -145,11 +146,11 @@ TEST_F(DamagedCloudFileTest, RefusedWholeOrHeldBackWithNothingChangedHere) {
       if (settings && std::string(damage.name) == "cut at a line end") continue;  // a valid record of fewer keys
       SCOPED_TRACE(std::string(kind.name) + ", " + damage.name);
       // This machine and the cloud agree on kRows rows.
-      PageNotes::testing::Reset();
-      Settings::ClearFavorites();
-      Settings::HistURLs.clear();
-      Settings::HistTitles.clear();
-      Settings::HistTimes.clear();
+      testsupport::RestartNotes();
+      testsupport::Favs().Clear();
+      Settings::History().EditURLs().clear();
+      Settings::History().EditTitles().clear();
+      Settings::History().EditTimes().clear();
       Settings::FlushDataFileWrites();
       fs::remove_all(Cloud());
       fs::remove_all(a_.data_home);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/loop.h"
+#include "support/profile_stores.h"
 #include "support/temp_home.h"
 #include "support/virtual_clock.h"
 #include "support/waits.h"
@@ -27,17 +28,17 @@ class FavSyncTest : public testsupport::SyncMachinesTest {
     Settings::SyncFavs = true;
   }
   static void Add(const std::string& title, const std::string& url, const std::string& folder = "") {
-    Settings::AddFavorite(title, url, folder);
+    testsupport::Favs().Add(title, url, folder);
   }
   static void Remove(const std::string& url) {
-    for (std::size_t i = 0; i < Settings::FavURLs.size(); ++i)
-      if (Settings::FavURLs[i] == url) Settings::RemoveRow(static_cast<int>(i));
+    for (std::size_t i = 0; i < testsupport::Favs().URLs().size(); ++i)
+      if (testsupport::Favs().URLs()[i] == url) testsupport::Favs().RemoveRow(static_cast<int>(i));
   }
   // The store's rows as "title|address|folder".
   static List Rows() {
     List rows;
-    for (std::size_t i = 0; i < Settings::FavURLs.size(); ++i)
-      rows.push_back(Settings::FavTitles[i] + "|" + Settings::FavURLs[i] + "|" + Settings::FavFolders[i]);
+    for (std::size_t i = 0; i < testsupport::Favs().URLs().size(); ++i)
+      rows.push_back(testsupport::Favs().Titles()[i] + "|" + testsupport::Favs().URLs()[i] + "|" + testsupport::Favs().Folders()[i]);
     return rows;
   }
   fs::path CloudFile() const { return Cloud() / "favoris.txt"; }
@@ -69,7 +70,7 @@ TEST_F(FavSyncTest, AdditionsAndDeletionsTravelBothWays) {
   EXPECT_EQ(FavSync::Cycle().Run(), "Favoris synchronisés par le dossier cloud (5).");
   Use(a_);
   Remove("https://x.test/");
-  Settings::FavTitles[1] = "y";
+  testsupport::Favs().SetTitle(1, "y");
   EXPECT_EQ(FavSync::Cycle().Run(), "Favoris synchronisés par le dossier cloud (4).");
   const List agreed{"Dossier||", "y|https://y.test/|Dossier", "Z|https://z.test/|", "W|https://w.test/|"};
   EXPECT_EQ(Rows(), agreed);
@@ -92,12 +93,12 @@ TEST_F(FavSyncTest, ConflictCopyLosesNothing) {
     SCOPED_TRACE(copy_name);
     fs::remove_all(Cloud());
     Use(a_);
-    Settings::ClearFavorites();
+    testsupport::Favs().Clear();
     fs::remove(BaseFile());
     Add("X", "https://x.test/");
     FavSync::Cycle().Run();
     Use(b_);
-    Settings::ClearFavorites();
+    testsupport::Favs().Clear();
     fs::remove(BaseFile());
     FavSync::Cycle().Run();
 
@@ -144,14 +145,14 @@ TEST_F(FavSyncTest, UnreadableCloudFileLeavesEverythingAlone) {
     SCOPED_TRACE(name);
     fs::remove_all(Cloud());
     Use(a_);
-    Settings::ClearFavorites();
+    testsupport::Favs().Clear();
     Add("X", "https://x.test/");
     Add("Y", "https://y.test/");
     fs::remove(BaseFile());
     FavSync::Cycle().Run();
     fs::remove(CloudFile());
     spoil(CloudFile());
-    Settings::FavTitles[0] = "X2";
+    testsupport::Favs().SetTitle(0, "X2");
     const List rows = Rows();
     const std::vector<std::string> files = Snapshot();
     EXPECT_EQ(FavSync::Cycle().Run(), status);

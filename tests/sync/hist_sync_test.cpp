@@ -32,11 +32,11 @@ class HistSyncTest : public testsupport::SyncMachinesTest {
   }
   // A visit `ago` seconds before now, put at the head as the browser does.
   static void Visit(const std::string& url, double ago, const std::string& title = "") {
-    Settings::HistURLs.insert(Settings::HistURLs.begin(), url);
-    Settings::HistTitles.insert(Settings::HistTitles.begin(), title.empty() ? url : title);
-    Settings::HistTimes.insert(Settings::HistTimes.begin(), kNow - ago);
+    Settings::History().EditURLs().insert(Settings::History().URLs().begin(), url);
+    Settings::History().EditTitles().insert(Settings::History().Titles().begin(), title.empty() ? url : title);
+    Settings::History().EditTimes().insert(Settings::History().Times().begin(), kNow - ago);
   }
-  static List Urls() { return Settings::HistURLs; }
+  static List Urls() { return Settings::History().URLs(); }
   fs::path CloudFile() const { return Cloud() / "historique.txt"; }
   static fs::path BaseFile() { return Settings::DataFolder() / "historique-sync.txt"; }
 
@@ -59,16 +59,16 @@ TEST_F(HistSyncTest, RecordingSwitchedBackOnLosesNoEntry) {
     fs::remove_all(a_.data_home);
     fs::remove_all(b_.data_home);
     Use(a_);
-    Settings::HistTitles.clear();
-    Settings::HistURLs.clear();
-    Settings::HistTimes.clear();
+    Settings::History().EditTitles().clear();
+    Settings::History().EditURLs().clear();
+    Settings::History().EditTimes().clear();
     for (int i = 0; i < 12; ++i) Visit("https://e" + std::to_string(i) + ".test/", 5000 - i);
-    ASSERT_TRUE(Settings::SaveHistoryFile());
+    ASSERT_TRUE(Settings::History().SaveFile());
     HistSync::Cycle().Run();
     Use(b_);
-    Settings::HistTitles.clear();
-    Settings::HistURLs.clear();
-    Settings::HistTimes.clear();
+    Settings::History().EditTitles().clear();
+    Settings::History().EditURLs().clear();
+    Settings::History().EditTimes().clear();
     HistSync::Cycle().Run();
     ASSERT_EQ(Urls().size(), 12u);
 
@@ -98,7 +98,7 @@ TEST_F(HistSyncTest, AdditionsDeletionsAndClearsTravelBothWays) {
   Visit("https://m.test/", 3500);
   EXPECT_EQ(HistSync::Cycle().Run(), "Historique synchronisé par le dossier cloud.");
   EXPECT_EQ(Urls(), (List{"https://p.test/", "https://m.test/", "https://q.test/"}));
-  EXPECT_EQ(Settings::HistTimes[0], 1799996999.0);  // whole seconds
+  EXPECT_EQ(Settings::History().Times()[0], 1799996999.0);  // whole seconds
 
   Use(a_);
   EXPECT_EQ(HistSync::Cycle().Run(), "Historique synchronisé par le dossier cloud.");
@@ -106,18 +106,18 @@ TEST_F(HistSyncTest, AdditionsDeletionsAndClearsTravelBothWays) {
   EXPECT_EQ(HistSync::Cycle().Run(), "Historique à jour.");
 
   // A deletes q; B's next run loses it too.
-  Settings::HistURLs.erase(Settings::HistURLs.begin() + 2);
-  Settings::HistTitles.erase(Settings::HistTitles.begin() + 2);
-  Settings::HistTimes.erase(Settings::HistTimes.begin() + 2);
+  Settings::History().EditURLs().erase(Settings::History().URLs().begin() + 2);
+  Settings::History().EditTitles().erase(Settings::History().Titles().begin() + 2);
+  Settings::History().EditTimes().erase(Settings::History().Times().begin() + 2);
   HistSync::Cycle().Run();
   Use(b_);
   HistSync::Cycle().Run();
   EXPECT_EQ(Urls(), (List{"https://p.test/", "https://m.test/"}));
 
   // B clears its history and visits n: A keeps n and its old entry only.
-  Settings::HistURLs.clear();
-  Settings::HistTitles.clear();
-  Settings::HistTimes.clear();
+  Settings::History().EditURLs().clear();
+  Settings::History().EditTitles().clear();
+  Settings::History().EditTimes().clear();
   HistSync::Cycle().Run();
   Visit("https://n.test/", 10);
   HistSync::Cycle().Run();
@@ -159,19 +159,19 @@ TEST_F(HistSyncTest, EntriesWhoseDatesWereLostAreNeverDeletedAndGetTheirDatesBac
   HistSync::Cycle().Run();
   Use(a_);
   // Every date of this machine reads 0, as after a store that lost them.
-  std::fill(Settings::HistTimes.begin(), Settings::HistTimes.end(), 0.0);
+  std::fill(Settings::History().EditTimes().begin(), Settings::History().EditTimes().end(), 0.0);
   Visit("https://r.test/", 10);
   EXPECT_EQ(HistSync::Cycle().Run(), "Historique synchronisé par le dossier cloud.");
   EXPECT_EQ(Urls(), (List{"https://r.test/", "https://p.test/", "https://q.test/"}));
-  EXPECT_EQ(Settings::HistTimes, (std::vector<double>{kNow - 10, kNow - 3000, kNow - 4000}));
+  EXPECT_EQ(Settings::History().Times(), (std::vector<double>{kNow - 10, kNow - 3000, kNow - 4000}));
   Use(b_);
   HistSync::Cycle().Run();
   EXPECT_EQ(Urls(), (List{"https://r.test/", "https://p.test/", "https://q.test/"}));
 
   // Its deletions still travel.
-  Settings::HistURLs.pop_back();
-  Settings::HistTitles.pop_back();
-  Settings::HistTimes.pop_back();
+  Settings::History().EditURLs().pop_back();
+  Settings::History().EditTitles().pop_back();
+  Settings::History().EditTimes().pop_back();
   HistSync::Cycle().Run();
   Use(a_);
   HistSync::Cycle().Run();

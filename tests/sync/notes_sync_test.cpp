@@ -9,6 +9,7 @@
 #include "app/service_hooks.h"
 #include "notes/page_notes.h"
 #include "platform/loop.h"
+#include "support/profile_stores.h"
 #include "support/temp_home.h"
 #include "support/waits.h"
 #include "support/virtual_clock.h"
@@ -28,8 +29,8 @@ class NotesSyncTest : public testsupport::SyncMachinesTest {
   void SetUp() override {
     SyncMachinesTest::SetUp();
     Settings::SyncNotes = true;
-    NotesSync::SetStore({.exported = PageNotes::Export,
-                         .import = PageNotes::Import,
+    NotesSync::SetStore({.exported = [] { return testsupport::Notes().Export(); },
+                         .import = [](const std::string& text) { testsupport::Notes().Import(text); },
                          .reapply = [this] { ++reapplied_; }});
   }
   void TearDown() override {
@@ -38,17 +39,18 @@ class NotesSyncTest : public testsupport::SyncMachinesTest {
   }
   // The machine's store is read from its own data folder, as at a program start.
   void Switch(testsupport::SyncMachine& m) {
-    PageNotes::testing::Reset();
+    testsupport::RestartNotes();
     Use(m);
   }
   static std::string Add(const std::string& text, const std::string& note = "") {
-    return PageNotes::Add("https://page.test/a#part", text, "y", note);
+    return testsupport::Notes().Add("https://page.test/a#part", text, "y", note);
   }
   // The store as "text|note" in store order.
   static List Items() {
-    PageNotes::Load();
+    testsupport::Notes().Load();
     List items;
-    for (std::size_t i = 0; i < PageNotes::Ids.size(); ++i) items.push_back(PageNotes::Texts[i] + "|" + PageNotes::Notes[i]);
+    const PageNotes::Store& notes = testsupport::Notes();
+    for (std::size_t i = 0; i < notes.Ids().size(); ++i) items.push_back(notes.Texts()[i] + "|" + notes.Notes()[i]);
     return items;
   }
   fs::path CloudFile() const { return Cloud() / "surlignages.txt"; }
@@ -70,7 +72,7 @@ TEST_F(NotesSyncTest, AdditionsEditsAndDeletionsTravelBothWays) {
   const std::string x = Add("X");
   Add("Y");
   EXPECT_EQ(NotesSync::Cycle().Run(), "Surlignages envoyés vers le dossier cloud (2).");
-  EXPECT_EQ(ReadText(CloudFile()), PageNotes::Export() + "\n");
+  EXPECT_EQ(ReadText(CloudFile()), testsupport::Notes().Export() + "\n");
 
   Switch(b_);
   Add("Z");
@@ -87,9 +89,9 @@ TEST_F(NotesSyncTest, AdditionsEditsAndDeletionsTravelBothWays) {
   EXPECT_EQ(reapplied_, 2);
 
   // A notes X, B deletes X: the deletion wins. B then notes Z.
-  PageNotes::SetNote(x, "note A", "");
+  testsupport::Notes().SetNote(x, "note A", "");
   Switch(b_);
-  PageNotes::RemoveById(x);
+  testsupport::Notes().RemoveById(x);
   EXPECT_EQ(NotesSync::Cycle().Run(), "Surlignages synchronisés par le dossier cloud (2).");
   Switch(a_);
   EXPECT_EQ(NotesSync::Cycle().Run(), "Surlignages synchronisés par le dossier cloud (2).");
@@ -113,9 +115,9 @@ TEST_F(NotesSyncTest, TheLastRunOfAConflictWins) {
   NotesSync::Cycle().Run();
   Switch(b_);
   NotesSync::Cycle().Run();
-  PageNotes::SetNote(x, "from B", "");
+  testsupport::Notes().SetNote(x, "from B", "");
   Switch(a_);
-  PageNotes::SetNote(x, "from A", "");
+  testsupport::Notes().SetNote(x, "from A", "");
   NotesSync::Cycle().Run();
   Switch(b_);
   NotesSync::Cycle().Run();
@@ -131,7 +133,7 @@ TEST_F(NotesSyncTest, OddCloudLinesRefuseTheFileWithoutARewrite) {
   const std::string line = "1\tg\thttps://page.test/a\tWA==\t";  // "X"
   fs::create_directories(BaseFile().parent_path());
   WriteText(BaseFile(), line + "\n");
-  PageNotes::Import(line);
+  testsupport::Notes().Import(line);
   WriteText(CloudFile(), line + "\r\n");
   EXPECT_EQ(NotesSync::Cycle().Run(), "Surlignages à jour (1).");
   EXPECT_EQ(ReadText(CloudFile()), line + "\r\n");
@@ -141,7 +143,7 @@ TEST_F(NotesSyncTest, OddCloudLinesRefuseTheFileWithoutARewrite) {
     WriteText(CloudFile(), line + "\r\n" + odd + "\r\n");
     EXPECT_EQ(NotesSync::Cycle().Run(), "Le fichier « surlignages.txt » du dossier cloud est endommagé : rien n'a été modifié.");
     EXPECT_EQ(ReadText(CloudFile()), line + "\r\n" + odd + "\r\n");
-    EXPECT_EQ(PageNotes::Export(), line);
+    EXPECT_EQ(testsupport::Notes().Export(), line);
   }
 }
 

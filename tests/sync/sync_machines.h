@@ -15,6 +15,7 @@
 #include "core/settings.h"
 #include "favorites/favorites_store.h"
 #include "support/french_test.h"
+#include "support/profile_stores.h"
 #include "support/temp_home.h"
 
 namespace testsupport {
@@ -45,20 +46,18 @@ class SyncMachinesTest : public FrenchTest {
     if (current_ == &m) return;
     Settings::FlushDataFileWrites();
     if (current_) {
-      current_->fav_titles = Settings::FavTitles;
-      current_->fav_urls = Settings::FavURLs;
-      current_->fav_folders = Settings::FavFolders;
-      current_->hist_titles = Settings::HistTitles;
-      current_->hist_urls = Settings::HistURLs;
-      current_->hist_times = Settings::HistTimes;
+      current_->fav_titles = testsupport::Favs().Titles();
+      current_->fav_urls = testsupport::Favs().URLs();
+      current_->fav_folders = testsupport::Favs().Folders();
+      current_->hist_titles = Settings::History().Titles();
+      current_->hist_urls = Settings::History().URLs();
+      current_->hist_times = Settings::History().Times();
     }
     setenv("XDG_DATA_HOME", m.data_home.c_str(), 1);
-    Settings::FavTitles = m.fav_titles;
-    Settings::FavURLs = m.fav_urls;
-    Settings::FavFolders = m.fav_folders;
-    Settings::HistTitles = m.hist_titles;
-    Settings::HistURLs = m.hist_urls;
-    Settings::HistTimes = m.hist_times;
+    testsupport::Favs().SetRows(m.fav_titles, m.fav_urls, m.fav_folders);
+    Settings::History().EditTitles() = m.hist_titles;
+    Settings::History().EditURLs() = m.hist_urls;
+    Settings::History().EditTimes() = m.hist_times;
     current_ = &m;
   }
 

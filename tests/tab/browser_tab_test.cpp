@@ -52,9 +52,9 @@ class BrowserTabTest : public testsupport::DisplayTest {
     DisplayTest::SetUp();
     if (HasFatalFailure()) return;
     Settings::BlockAds = false;
-    Settings::HistURLs.clear();
-    Settings::HistTitles.clear();
-    Settings::HistTimes.clear();
+    Settings::History().EditURLs().clear();
+    Settings::History().EditTitles().clear();
+    Settings::History().EditTimes().clear();
   }
 
   void TearDown() override {
@@ -99,9 +99,9 @@ TEST_F(BrowserTabTest, APageLoadReportsItsProgressTitleAndCompletionToTheWindow)
   EXPECT_EQ(tab->PageTitle, "Bonjour");
   EXPECT_EQ(tab->LastShownTitle, "Bonjour");
   // The completed load is a visit.
-  ASSERT_FALSE(Settings::HistURLs.empty());
-  EXPECT_EQ(Settings::HistURLs.front(), url);
-  EXPECT_EQ(Settings::HistTitles.front(), "Bonjour");
+  ASSERT_FALSE(Settings::History().URLs().empty());
+  EXPECT_EQ(Settings::History().URLs().front(), url);
+  EXPECT_EQ(Settings::History().Titles().front(), "Bonjour");
 }
 
 TEST_F(BrowserTabTest, PageCommandsAreCancelledAndHandledWithoutAnyRequest) {
@@ -186,14 +186,14 @@ TEST_F(BrowserTabTest, TitleMessagesReachTheirHandlerAndNeverShowAsTitles) {
   ASSERT_TRUE(WaitUntil([&] { return tab->PageURL == step; }));
   EXPECT_EQ(tab->PageTitle, "Boutique");
   EXPECT_EQ(window_->Title(), "Boutique \u2014 Dorv Web");
-  ASSERT_FALSE(Settings::HistURLs.empty());
-  EXPECT_EQ(Settings::HistURLs.front(), step);  // an address change is a visit
-  EXPECT_EQ(Settings::HistURLs.size(), 2u);
+  ASSERT_FALSE(Settings::History().URLs().empty());
+  EXPECT_EQ(Settings::History().URLs().front(), step);  // an address change is a visit
+  EXPECT_EQ(Settings::History().URLs().size(), 2u);
 
   // The title put back afterwards is an ordinary title again.
   Run(tab, "document.title = 'Panier'; 1");
   ASSERT_TRUE(WaitUntil([&] { return tab->PageTitle == "Panier"; }));
-  EXPECT_EQ(Settings::HistTitles.front(), "Panier");
+  EXPECT_EQ(Settings::History().Titles().front(), "Panier");
 }
 
 TEST_F(BrowserTabTest, UserScriptsRunAtDocumentStartOncePerTab) {
@@ -270,7 +270,7 @@ TEST_F(BrowserTabTest, ReloadingAFailedTabRetriesTheFailedAddress) {
     EXPECT_EQ(server_.RequestCount("/flaky"), static_cast<std::size_t>(round));
   }
   // The error page is never a visit.
-  for (const auto& url : Settings::HistURLs) EXPECT_EQ(url.find("rezuvid_"), std::string::npos) << url;
+  for (const auto& url : Settings::History().URLs()) EXPECT_EQ(url.find("rezuvid_"), std::string::npos) << url;
 }
 
 // An external link is followed only from the focused window: other tests' windows would take the focus.

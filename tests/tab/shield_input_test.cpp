@@ -34,8 +34,8 @@ class ShieldInputTest : public testsupport::InputWindowFixture {
     Settings::AskWhereToSave = false;
     Settings::ShowDownloadsOnStart = false;
     Settings::DownloadFolderPath.clear();
-    Settings::HistURLs.clear();
-    Settings::HistTitles.clear();
+    Settings::History().EditURLs().clear();
+    Settings::History().EditTitles().clear();
     DownloadManager::Items().clear();
     PrivacyLog::testing::Reset();
     platform::WebContext::Shared().UseProxy(server_.URL(""));
@@ -172,18 +172,18 @@ TEST_F(ShieldInputTest, AnAddressChangeWithoutALoadMovesTheFieldAndHistory) {
   RunScriptText(tab->Web(), "history.pushState({}, '', '/step2'); 1");
   const std::string step = std::string(kShop) + "step2";
   ASSERT_TRUE(WaitUntil([&] { return tab->PageURL == step && window_->Controls().AddressField.Text() == step; }));
-  ASSERT_FALSE(Settings::HistURLs.empty());
-  EXPECT_EQ(Settings::HistURLs.front(), step);
+  ASSERT_FALSE(Settings::History().URLs().empty());
+  EXPECT_EQ(Settings::History().URLs().front(), step);
 
   RunScriptText(tab->Web(), "location.hash = 'b'; 1");
   ASSERT_TRUE(WaitUntil([&] { return tab->PageURL == step + "#b"; }));
   EXPECT_EQ(server_.RequestCount("/step2"), 0u);  // no load at all
-  EXPECT_EQ(std::count(Settings::HistURLs.begin(), Settings::HistURLs.end(), step), 1);
+  EXPECT_EQ(std::count(Settings::History().URLs().begin(), Settings::History().URLs().end(), step), 1);
 
   // A real load of another page of the site is one visit, not two.
   tab->LoadURL(std::string(kShop) + "frame");
   WaitLoaded(tab, std::string(kShop) + "frame");
-  EXPECT_EQ(std::count(Settings::HistURLs.begin(), Settings::HistURLs.end(), std::string(kShop) + "frame"), 1);
+  EXPECT_EQ(std::count(Settings::History().URLs().begin(), Settings::History().URLs().end(), std::string(kShop) + "frame"), 1);
 }
 
 TEST_F(ShieldInputTest, AClickedLinkToAFileThePageMadeSavesIt) {

@@ -16,13 +16,12 @@ namespace {
 class VisitHistoryTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Settings::HistTitles.clear();
-    Settings::HistURLs.clear();
-    Settings::HistTimes.clear();
+    Settings::History().EditTitles().clear();
+    Settings::History().EditURLs().clear();
+    Settings::History().EditTimes().clear();
     Settings::KeepHistory = true;
-    Settings::HistLoaded = true;  // as a start with recording on leaves them
+    Settings::History().SetLoaded(true);  // as a start with recording on leaves them
   }
-  void TearDown() override { Settings::HistSavePending = false; }
 
   testsupport::TempHome home_;
   testsupport::VirtualClock clock_{1.7e9};
@@ -38,24 +37,24 @@ TEST_F(VisitHistoryTest, NewestFirstAndARepeatOfTheNewestOnlyTakesItsTitle) {
   clock_.Advance(60000);
   VisitHistory::Record("A", "https://a.test/", false);  // only the newest entry is compared
 
-  EXPECT_EQ(Settings::HistURLs, (std::vector<std::string>{"https://a.test/", "https://b.test/", "https://a.test/"}));
-  EXPECT_EQ(Settings::HistTitles, (std::vector<std::string>{"A", "B again", "A"}));
-  EXPECT_EQ(Settings::HistTimes, (std::vector<double>{1.7e9 + 180, 1.7e9 + 60, 1.7e9}));
-  EXPECT_TRUE(Settings::HistSavePending);
+  EXPECT_EQ(Settings::History().URLs(), (std::vector<std::string>{"https://a.test/", "https://b.test/", "https://a.test/"}));
+  EXPECT_EQ(Settings::History().Titles(), (std::vector<std::string>{"A", "B again", "A"}));
+  EXPECT_EQ(Settings::History().Times(), (std::vector<double>{1.7e9 + 180, 1.7e9 + 60, 1.7e9}));
+  EXPECT_TRUE(Settings::History().SavePending());
 }
 
 // Recording was off at start, so the saved history was never read; the first
 // visit once it is on must join that history, not replace it.
 TEST_F(VisitHistoryTest, AVisitAfterRecordingWasOffJoinsTheSavedHistory) {
-  Settings::HistTitles = {"Old"};
-  Settings::HistURLs = {"https://old.test/"};
-  Settings::HistTimes = {1.6e9};
+  Settings::History().EditTitles() = {"Old"};
+  Settings::History().EditURLs() = {"https://old.test/"};
+  Settings::History().EditTimes() = {1.6e9};
   ASSERT_TRUE(testsupport::StartWithHistoryUnread());
   Settings::KeepHistory = true;
 
   VisitHistory::Record("New", "https://new.test/", false);
-  EXPECT_EQ(Settings::HistURLs, (std::vector<std::string>{"https://new.test/", "https://old.test/"}));
-  EXPECT_EQ(Settings::HistTimes, (std::vector<double>{1.7e9, 1.6e9}));
+  EXPECT_EQ(Settings::History().URLs(), (std::vector<std::string>{"https://new.test/", "https://old.test/"}));
+  EXPECT_EQ(Settings::History().Times(), (std::vector<double>{1.7e9, 1.6e9}));
 }
 
 TEST_F(VisitHistoryTest, NothingIsRecordedWhereItMustNotBe) {
@@ -80,31 +79,31 @@ TEST_F(VisitHistoryTest, NothingIsRecordedWhereItMustNotBe) {
   for (const Case& c : cases) {
     Settings::KeepHistory = c.keep_history;
     VisitHistory::Record("t", c.url, c.private_window);
-    EXPECT_TRUE(Settings::HistURLs.empty()) << c.name;
-    EXPECT_FALSE(Settings::HistSavePending) << c.name;
+    EXPECT_TRUE(Settings::History().URLs().empty()) << c.name;
+    EXPECT_FALSE(Settings::History().SavePending()) << c.name;
   }
   // The program's other pages, and any scheme, are visits like any other.
   Settings::KeepHistory = true;
   VisitHistory::Record("p", MainWindow::PageFileURL("rezuvid_prefs.html"), false);
   VisitHistory::Record("d", "data:text/plain,x", false);
-  EXPECT_EQ(Settings::HistURLs.size(), 2u);
+  EXPECT_EQ(Settings::History().URLs().size(), 2u);
 }
 
 TEST_F(VisitHistoryTest, TheOldestGoBeyond2000Entries) {
   for (int i = 0; i < 2000; ++i) {
-    Settings::HistURLs.push_back("https://old.test/" + std::to_string(i));
-    Settings::HistTitles.push_back("old " + std::to_string(i));
+    Settings::History().EditURLs().push_back("https://old.test/" + std::to_string(i));
+    Settings::History().EditTitles().push_back("old " + std::to_string(i));
   }
-  Settings::HistTimes.assign(1500, 5.0);  // a dates file shorter than the history
+  Settings::History().EditTimes().assign(1500, 5.0);  // a dates file shorter than the history
   VisitHistory::Record("new", "https://new.test/", false);
-  ASSERT_EQ(Settings::HistURLs.size(), 2000u);
-  EXPECT_EQ(Settings::HistTitles.size(), 2000u);
-  EXPECT_EQ(Settings::HistTimes.size(), 2000u);
-  EXPECT_EQ(Settings::HistURLs.front(), "https://new.test/");
-  EXPECT_EQ(Settings::HistURLs.back(), "https://old.test/1998");
-  EXPECT_EQ(Settings::HistTitles.back(), "old 1998");
-  EXPECT_EQ(Settings::HistTimes[1], 5.0);
-  EXPECT_EQ(Settings::HistTimes.back(), 0.0);  // the filled-in times of the oldest
+  ASSERT_EQ(Settings::History().URLs().size(), 2000u);
+  EXPECT_EQ(Settings::History().Titles().size(), 2000u);
+  EXPECT_EQ(Settings::History().Times().size(), 2000u);
+  EXPECT_EQ(Settings::History().URLs().front(), "https://new.test/");
+  EXPECT_EQ(Settings::History().URLs().back(), "https://old.test/1998");
+  EXPECT_EQ(Settings::History().Titles().back(), "old 1998");
+  EXPECT_EQ(Settings::History().Times()[1], 5.0);
+  EXPECT_EQ(Settings::History().Times().back(), 0.0);  // the filled-in times of the oldest
 }
 
 }  // namespace

@@ -21,9 +21,9 @@ class TabReportsTest : public ::testing::Test {
   void SetUp() override {
     Settings::KeepHistory = true;
     Settings::Startup = "restore";
-    Settings::HistURLs.clear();
-    Settings::HistTitles.clear();
-    Settings::HistTimes.clear();
+    Settings::History().EditURLs().clear();
+    Settings::History().EditTitles().clear();
+    Settings::History().EditTimes().clear();
   }
 
   std::filesystem::path SessionFile() const { return Settings::DataFolder() / "session.txt"; }
@@ -43,8 +43,8 @@ TEST_F(TabReportsTest, ALoadOfTheCurrentTabLearnsRecordsSavesAndArmsItsTimers) {
   TabReports::TabLoaded(window_, tab);
   EXPECT_TRUE(Settings::WwwOnlyHas("shop.test"));
   EXPECT_TRUE(tab.WwwTried.empty());
-  ASSERT_FALSE(Settings::HistURLs.empty());
-  EXPECT_EQ(Settings::HistURLs.front(), "https://www.shop.test/");
+  ASSERT_FALSE(Settings::History().URLs().empty());
+  EXPECT_EQ(Settings::History().URLs().front(), "https://www.shop.test/");
   EXPECT_EQ(Settings::SessionURLs(), std::vector<std::string>{"https://www.shop.test/"});
   EXPECT_FALSE(window_.address_editing);
   EXPECT_EQ(window_.Effects(),
@@ -117,7 +117,7 @@ TEST_F(TabReportsTest, APrivateWindowLearnsRecordsAndSavesNothingButStillRunsIts
   TabReports::TabLoaded(window_, tab);
   EXPECT_FALSE(Settings::WwwOnlyHas("secret.test"));
   EXPECT_EQ(tab.WwwTried, "https://secret.test/");
-  EXPECT_TRUE(Settings::HistURLs.empty());
+  EXPECT_TRUE(Settings::History().URLs().empty());
   EXPECT_FALSE(std::filesystem::exists(SessionFile()));
   clock_.Advance(1600);
   EXPECT_TRUE(window_.Did("thumb of current https://www.secret.test/"));
@@ -156,23 +156,23 @@ TEST_F(TabReportsTest, ANewTitleReachesTheNewestHistoryEntryOfThatPageOutsidePri
                         Case{"https://a.test/", false, "", "Ancien"}}) {
     StandInTabWindow window;
     window.state.IsPrivate = c.is_private;
-    Settings::HistURLs = {c.newest};
-    Settings::HistTitles = {"Ancien"};
+    Settings::History().EditURLs() = {c.newest};
+    Settings::History().EditTitles() = {"Ancien"};
     TabState& tab = window.Add("https://a.test/", c.title);
     tab.LastShownTitle = "Avant";
     TabReports::TabTitleChanged(window, tab);
-    EXPECT_EQ(Settings::HistTitles.front(), c.history_title) << c.newest << " " << c.is_private << " " << c.title;
+    EXPECT_EQ(Settings::History().Titles().front(), c.history_title) << c.newest << " " << c.is_private << " " << c.title;
     EXPECT_EQ(tab.LastShownTitle, c.title);
   }
 }
 
 TEST_F(TabReportsTest, ATitleThatOnlyChangesItsCaseIsNoNewTitle) {
-  Settings::HistURLs = {"https://a.test/"};
-  Settings::HistTitles = {"Ancien"};
+  Settings::History().EditURLs() = {"https://a.test/"};
+  Settings::History().EditTitles() = {"Ancien"};
   TabState& tab = window_.Add("https://a.test/", "Accueil");
   tab.LastShownTitle = "ACCUEIL";
   TabReports::TabTitleChanged(window_, tab);
-  EXPECT_EQ(Settings::HistTitles.front(), "Ancien");
+  EXPECT_EQ(Settings::History().Titles().front(), "Ancien");
   EXPECT_EQ(tab.LastShownTitle, "ACCUEIL");
   EXPECT_TRUE(window_.effects.empty());
   tab.PageTitle = "Autre";

@@ -10,6 +10,7 @@
 #include "platform/popup_menu.h"
 #include "platform/snapshot.h"
 #include "support/main_window_probe.h"
+#include "support/profile_stores.h"
 #include "theme/theme.h"
 #include "toolbar/toolbar.h"
 #include "toolbar/toolbar_config.h"
@@ -29,9 +30,7 @@ class ToolbarInputTest : public testsupport::InputWindowFixture {
   void SetUp() override {
     InputWindowFixture::SetUp();
     if (HasFatalFailure()) return;
-    Settings::FavURLs.clear();
-    Settings::FavTitles.clear();
-    Settings::FavFolders.clear();
+    testsupport::Favs().Clear();
     Settings::ToolbarItems.clear();
     Settings::ThemeMode = "light";
     Theme::Refresh();

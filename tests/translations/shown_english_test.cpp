@@ -22,6 +22,7 @@
 #include "platform/loop.h"
 #include "platform/picture.h"
 #include "platform/resources.h"
+#include "support/profile_stores.h"
 #include "support/waits.h"
 #include "translations/table_data.h"
 #include "vault/vault_fixture.h"
@@ -93,9 +94,7 @@ class ShownEnglishTest : public testsupport::VaultFakesFixture {
     platform::dialogs::testing::SetChooseFileHook(nullptr);
     Omnibox::testing::Reset();
     PageIndex::testing::Reset();
-    Settings::FavURLs.clear();
-    Settings::FavTitles.clear();
-    Settings::FavFolders.clear();
+    testsupport::Favs().Clear();
     Loc::testing::Reset();
     VaultFakesFixture::TearDown();
   }
@@ -134,9 +133,7 @@ TEST_F(ShownEnglishTest, TheCheckFindsFrenchKeysAndFrenchPunctuation) {
 }
 
 TEST_F(ShownEnglishTest, TheSuggestionCardInEnglish) {
-  Settings::FavURLs = {"https://red.test/shoes"};
-  Settings::FavTitles = {"Red shoes shop"};
-  Settings::FavFolders = {""};
+  testsupport::Favs().SetRows({"Red shoes shop"}, {"https://red.test/shoes"}, {""});
   const auto two_hours_ago = static_cast<long long>(platform::WallSeconds()) - 7200;
   testsupport::WriteText(Settings::DataFolder() / "pages.txt",
                          "Red boots\t" + std::to_string(two_hours_ago) + " 3 https://red.test/boots\n");

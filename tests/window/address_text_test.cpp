@@ -16,7 +16,7 @@ class AddressTextTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Settings::EngineName = "Google";
-    Settings::HistURLs.clear();
+    Settings::History().EditURLs().clear();
     Settings::WwwOnlyHosts.clear();
     Settings::WwwOnlyLoaded = true;
   }
@@ -132,16 +132,16 @@ TEST_F(AddressTextTest, TheWwwFormIsPreferredOnlyWhereItIsKnownToBeNeeded) {
   Settings::WwwOnlyHosts.clear();
 
   // History: the www. form alone was visited...
-  Settings::HistURLs = {"https://other.test/", "https://www.shop.test/cart", "https://www.shop.test/"};
+  Settings::History().EditURLs() = {"https://other.test/", "https://www.shop.test/cart", "https://www.shop.test/"};
   EXPECT_EQ(MainWindow::PreferredURL(bare + "?q=1"), www + "?q=1");
   // ...while any visit of the bare form keeps the bare form, whichever came first.
-  Settings::HistURLs.push_back("http://Shop.test/old");
+  Settings::History().EditURLs().push_back("http://Shop.test/old");
   EXPECT_EQ(MainWindow::PreferredURL(bare), bare);
 
   // Only the newest 2,000 visits count.
-  Settings::HistURLs.assign(1999, "https://other.test/");
-  Settings::HistURLs.push_back("https://www.shop.test/");
-  Settings::HistURLs.push_back("https://shop.test/");  // the 2,001st
+  Settings::History().EditURLs().assign(1999, "https://other.test/");
+  Settings::History().EditURLs().push_back("https://www.shop.test/");
+  Settings::History().EditURLs().push_back("https://shop.test/");  // the 2,001st
   EXPECT_EQ(MainWindow::PreferredURL(bare), www);
 }
 

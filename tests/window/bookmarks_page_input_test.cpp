@@ -10,6 +10,7 @@
 #include "platform/loop.h"
 #include "platform/pointer_input.h"
 #include "window/input_window_fixture.h"
+#include "support/profile_stores.h"
 
 namespace {
 
@@ -22,10 +23,10 @@ class BookmarksPageInputTest : public testsupport::InputWindowFixture {
   void SetUp() override {
     InputWindowFixture::SetUp();
     if (HasFatalFailure()) return;
-    Settings::ClearFavorites();
+    testsupport::Favs().Clear();
   }
   void TearDown() override {
-    Settings::ClearFavorites();
+    testsupport::Favs().Clear();
     InputWindowFixture::TearDown();
   }
   // The window with the bookmarks page current and showing rows, in front.
@@ -67,9 +68,7 @@ class BookmarksPageInputTest : public testsupport::InputWindowFixture {
 };
 
 TEST_F(BookmarksPageInputTest, TwoQuickDeletesRemoveExactlyTheSelectedFavorite) {
-  Settings::FavTitles = {"Alpha", "Beta", "Gamma"};
-  Settings::FavURLs = {server_.URL("/a"), server_.URL("/b"), server_.URL("/c")};
-  Settings::FavFolders = {"", "", ""};
+  testsupport::Favs().SetRows({"Alpha", "Beta", "Gamma"}, {server_.URL("/a"), server_.URL("/b"), server_.URL("/c")}, {"", "", ""});
   BrowserTab* page = OpenPage("Favoris|Alpha|Beta|Gamma");
   // The keys go to the page's list once the row is selected and the search field has no focus
   // (the view taking the focus may give it back to the field: the person clicks again).
@@ -89,13 +88,11 @@ TEST_F(BookmarksPageInputTest, TwoQuickDeletesRemoveExactlyTheSelectedFavorite) 
   ASSERT_TRUE(WaitUntil([&] { return !page->IsLoading && Rows(page) == "Favoris|Alpha|Gamma"; })) << Rows(page);
   Settings::FlushDataFileWrites();
   WaitUntil([] { return false; }, 300);  // a wrong second removal would come in this time
-  EXPECT_EQ(Settings::FavTitles, (List{"Alpha", "Gamma"}));
+  EXPECT_EQ(testsupport::Favs().Titles(), (List{"Alpha", "Gamma"}));
 }
 
 TEST_F(BookmarksPageInputTest, AnAddressOfThisMachineTypedOnThePageOpens) {
-  Settings::FavTitles = {"Local"};
-  Settings::FavURLs = {"https://elsewhere.test/"};
-  Settings::FavFolders = {""};
+  testsupport::Favs().SetRows({"Local"}, {"https://elsewhere.test/"}, {""});
   BrowserTab* page = OpenPage("Favoris|Local");
   ASSERT_TRUE(Click(page, 0, ".u", 2));
   ASSERT_TRUE(WaitUntil([&] {
@@ -107,7 +104,7 @@ TEST_F(BookmarksPageInputTest, AnAddressOfThisMachineTypedOnThePageOpens) {
   ASSERT_TRUE(Xdo({"key", "ctrl+a"}));
   ASSERT_TRUE(Xdo({"type", "--delay", "20", typed}));
   ASSERT_TRUE(Xdo({"key", "Return"}));
-  ASSERT_TRUE(WaitUntil([&] { return Settings::FavURLs == List{"http://" + typed}; }));
+  ASSERT_TRUE(WaitUntil([&] { return testsupport::Favs().URLs() == List{"http://" + typed}; }));
   // Written again, the row opens its address in a new tab: the local page loads. The page is
   // the new one once its data holds the address (the old one, no longer editing, may still show).
   ASSERT_TRUE(WaitUntil([&] {
@@ -123,9 +120,7 @@ TEST_F(BookmarksPageInputTest, AnAddressOfThisMachineTypedOnThePageOpens) {
 }
 
 TEST_F(BookmarksPageInputTest, ARowDraggedWithThePointerMovesBeforeTheRowItIsDroppedOn) {
-  Settings::FavTitles = {"Alpha", "Beta", "Gamma"};
-  Settings::FavURLs = {server_.URL("/a"), server_.URL("/b"), server_.URL("/c")};
-  Settings::FavFolders = {"", "", ""};
+  testsupport::Favs().SetRows({"Alpha", "Beta", "Gamma"}, {server_.URL("/a"), server_.URL("/b"), server_.URL("/c")}, {"", "", ""});
   BrowserTab* page = OpenPage("Favoris|Alpha|Beta|Gamma");
   const auto [x0, y0] = PointIn(page, 2, ".tt");
   const auto [x1, y1] = PointIn(page, 0, "", 0.2);
@@ -152,7 +147,7 @@ TEST_F(BookmarksPageInputTest, ARowDraggedWithThePointerMovesBeforeTheRowItIsDro
   ASSERT_TRUE(Xdo({"mouseup", "1"}));
   ASSERT_TRUE(WaitUntil([&] { return !page->IsLoading && Rows(page) == "Favoris|Gamma|Alpha|Beta"; }))
       << Rows(page);
-  EXPECT_EQ(Settings::FavTitles, (List{"Gamma", "Alpha", "Beta"}));
+  EXPECT_EQ(testsupport::Favs().Titles(), (List{"Gamma", "Alpha", "Beta"}));
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "theme/theme.h"
 #include "theme/theme_palette.h"
 #include "support/main_window_probe.h"
+#include "support/profile_stores.h"
 #include "window/input_window_fixture.h"
 
 namespace {
@@ -32,11 +33,11 @@ class MainWindowFavoritesInputTest : public testsupport::InputWindowFixture {
   void SetUp() override {
     InputWindowFixture::SetUp();
     if (HasFatalFailure()) return;
-    Settings::ClearFavorites();
+    testsupport::Favs().Clear();
   }
   void TearDown() override {
     platform::modal::testing::SetHook(nullptr);
-    Settings::ClearFavorites();
+    testsupport::Favs().Clear();
     InputWindowFixture::TearDown();
   }
   // Stands in for the dialog's wait: keys go to it once it has the focus, then it must close.
@@ -56,9 +57,7 @@ class MainWindowFavoritesInputTest : public testsupport::InputWindowFixture {
 TEST_F(MainWindowFavoritesInputTest, TheEditDialogRenamesAndMovesAFavoriteIntoAFolder) {
   MainWindow* window = OpenAt({"a"}, {40, 30, 1000, 700});
   const std::string a = server_.URL("/a");
-  Settings::FavTitles = {"a", "Work", "Home", "Other"};
-  Settings::FavURLs = {a, "", "", "https://other.test/"};
-  Settings::FavFolders = {"", "", "", ""};
+  testsupport::Favs().SetRows({"a", "Work", "Home", "Other"}, {a, "", "", "https://other.test/"}, {"", "", "", ""});
 
   // The name is selected: typing replaces it. Tab twice reaches the folder list; Down twice picks Home.
   TypeInDialog({{"type", "--delay", "30", "Lecture"},
@@ -66,23 +65,21 @@ TEST_F(MainWindowFavoritesInputTest, TheEditDialogRenamesAndMovesAFavoriteIntoAF
                 {"key", "Down", "Down"},
                 {"key", "Return"}});
   window->HandleMenu("editcurrentfav");
-  EXPECT_EQ(Settings::FavTitles, (List{"Work", "Home", "Other", "Lecture"}));
-  EXPECT_EQ(Settings::FavFolders, (List{"", "", "", "Home"}));
-  EXPECT_EQ(Settings::FavURLs.back(), a);
-  EXPECT_EQ(Settings::FolderChildren("home"), (std::vector<int>{3}));
+  EXPECT_EQ(testsupport::Favs().Titles(), (List{"Work", "Home", "Other", "Lecture"}));
+  EXPECT_EQ(testsupport::Favs().Folders(), (List{"", "", "", "Home"}));
+  EXPECT_EQ(testsupport::Favs().URLs().back(), a);
+  EXPECT_EQ(testsupport::Favs().FolderChildren("home"), (std::vector<int>{3}));
 
   // Escape cancels whatever was typed.
   TypeInDialog({{"type", "--delay", "30", "Ignored"}, {"key", "Escape"}});
   window->EditFavorite(3);
-  EXPECT_EQ(Settings::FavTitles.back(), "Lecture");
+  EXPECT_EQ(testsupport::Favs().Titles().back(), "Lecture");
 }
 
 TEST_F(MainWindowFavoritesInputTest, TheFavoritesPopUpOpensAFavoriteOfAFolder) {
   MainWindow* window = OpenAt({"a"}, {40, 30, 1000, 700});
   const std::string b = server_.URL("/b");
-  Settings::FavTitles = {"Work", "B"};
-  Settings::FavURLs = {"", b};
-  Settings::FavFolders = {"", "Work"};
+  testsupport::Favs().SetRows({"Work", "B"}, {"", b}, {"", "Work"});
 
   window->ShowFavoritesMenu();
   ASSERT_TRUE(WaitUntil([] { return !platform::popup::testing::ShownItems().empty(); }));
@@ -107,17 +104,13 @@ class FavoritesBarInputTest : public testsupport::InputWindowFixture {
     b_ = server_.URL("/b");
     c_ = server_.URL("/c");
     // Top level: b, Work (c inside), then enough rows for "»" in a window 700 wide.
-    Settings::FavTitles = {"Page b", "Work", "Page c"};
-    Settings::FavURLs = {b_, "", c_};
-    Settings::FavFolders = {"", "", "Work"};
+    testsupport::Favs().SetRows({"Page b", "Work", "Page c"}, {b_, "", c_}, {"", "", "Work"});
     for (int i = 0; i < 8; ++i) {
-      Settings::FavTitles.push_back("Extra " + std::to_string(i));
-      Settings::FavURLs.push_back("https://extra" + std::to_string(i) + ".test/");
-      Settings::FavFolders.push_back("");
+      testsupport::Favs().Add("Extra " + std::to_string(i), "https://extra" + std::to_string(i) + ".test/", "");
     }
   }
   void TearDown() override {
-    Settings::ClearFavorites();
+    testsupport::Favs().Clear();
     Settings::ShowFavBar = false;
     InputWindowFixture::TearDown();
   }
@@ -193,7 +186,7 @@ TEST_F(FavoritesBarInputTest, ClicksOpenFavoritesAndFoldersAndTheRestSitsBehindT
     if (items[i].caption == "Supprimer") remove = static_cast<int>(i);
   ASSERT_GE(remove, 0);
   ASSERT_TRUE(platform::popup::testing::PickShown(remove));
-  EXPECT_TRUE(WaitUntil([] { return Settings::FavTitles[3] == "Extra 1"; }));
+  EXPECT_TRUE(WaitUntil([] { return testsupport::Favs().Titles()[3] == "Extra 1"; }));
 }
 
 TEST_F(FavoritesBarInputTest, ADragReordersTheBarOrDropsAFavoriteIntoAFolder) {
@@ -204,8 +197,8 @@ TEST_F(FavoritesBarInputTest, ADragReordersTheBarOrDropsAFavoriteIntoAFolder) {
   // "Extra 0" dragged to the left of "Page b".
   const int extra0 = Middle(window, 2), start = static_cast<int>(MainWindowProbe::FavBar(*window).FavBarX[0]);
   ASSERT_TRUE(Drag(bar, extra0, {extra0 - 10, extra0 - 60, start + 10, start + 3}));
-  ASSERT_TRUE(WaitUntil([] { return Settings::FavTitles[0] == "Extra 0"; }));
-  EXPECT_EQ(Settings::FavTitles, (List{"Extra 0", "Page b", "Work", "Page c", "Extra 1", "Extra 2", "Extra 3",
+  ASSERT_TRUE(WaitUntil([] { return testsupport::Favs().Titles()[0] == "Extra 0"; }));
+  EXPECT_EQ(testsupport::Favs().Titles(), (List{"Extra 0", "Page b", "Work", "Page c", "Extra 1", "Extra 2", "Extra 3",
                                        "Extra 4", "Extra 5", "Extra 6", "Extra 7"}));
   ASSERT_TRUE(BarShows(window, {0, 1, 2, 4, 5, 6, 7, 8, 9, 10}));
   EXPECT_FALSE(MainWindowProbe::FavBar(*window).FavDragging);
@@ -213,9 +206,9 @@ TEST_F(FavoritesBarInputTest, ADragReordersTheBarOrDropsAFavoriteIntoAFolder) {
   // "Page b" dropped on the middle of the folder goes into it, after "Page c".
   const int page_b = Middle(window, 1), work = Middle(window, 2);
   ASSERT_TRUE(Drag(bar, page_b, {page_b + 10, (page_b + work) / 2, work - 2, work}));
-  ASSERT_TRUE(WaitUntil([] { return Settings::FavFolders[Settings::FavFolders.size() - 1] == "Work"; }));
-  EXPECT_EQ(Settings::FavTitles.back(), "Page b");
-  EXPECT_EQ(Settings::FolderChildren("Work"), (std::vector<int>{2, 10}));
+  ASSERT_TRUE(WaitUntil([] { return testsupport::Favs().Folders()[testsupport::Favs().Folders().size() - 1] == "Work"; }));
+  EXPECT_EQ(testsupport::Favs().Titles().back(), "Page b");
+  EXPECT_EQ(testsupport::Favs().FolderChildren("Work"), (std::vector<int>{2, 10}));
   EXPECT_TRUE(BarShows(window, {0, 1, 3, 4, 5, 6, 7, 8, 9}));
 }
 
@@ -247,7 +240,7 @@ TEST_F(FavoritesBarInputTest, ChangesOnTheBookmarksPageShowAtOnceOnTheBarOfAnoth
   auto editing = [&] { return RunScriptText(web, "String(!!document.querySelector('.ed'))") == "true"; };
   ASSERT_TRUE(WaitUntil(editing));
   ASSERT_TRUE(Xdo({"type", "--delay", "30", "Renamed"}) && Xdo({"key", "Return"}));
-  ASSERT_TRUE(WaitUntil([] { return Settings::FavTitles[0] == "Renamed"; }));
+  ASSERT_TRUE(WaitUntil([] { return testsupport::Favs().Titles()[0] == "Renamed"; }));
   EXPECT_TRUE(WaitUntil([&] { return MainWindowProbe::FavBar(*other).FavBarW[0] != width_before; }));
 
   // Searched, then deleted with the Delete key.
@@ -259,7 +252,7 @@ TEST_F(FavoritesBarInputTest, ChangesOnTheBookmarksPageShowAtOnceOnTheBarOfAnoth
   ASSERT_TRUE(ClickAt(web, found.first, found.second));
   ASSERT_TRUE(WaitUntil([&] { return RunScriptText(web, "String(sel)") == "3"; }));
   ASSERT_TRUE(Xdo({"key", "Delete"}));
-  ASSERT_TRUE(WaitUntil([] { return Settings::FavTitles.size() == 10; }));
+  ASSERT_TRUE(WaitUntil([] { return testsupport::Favs().Titles().size() == 10; }));
   EXPECT_TRUE(BarShows(other, {0, 1, 3, 4, 5, 6, 7, 8, 9}));
 
   // Moved by a drag of "Renamed" onto the middle of the folder "Work". The X server's test input
@@ -272,8 +265,8 @@ TEST_F(FavoritesBarInputTest, ChangesOnTheBookmarksPageShowAtOnceOnTheBarOfAnoth
                 "function at(e,type){e.dispatchEvent(new DragEvent(type,{bubbles:true,cancelable:true,"
                 "clientX:b.left+40,clientY:y}));}"
                 "at(s,'dragstart');at(t,'dragover');at(t,'drop');at(s,'dragend');1");
-  ASSERT_TRUE(WaitUntil([] { return Settings::FavFolders.back() == "Work"; }));
-  EXPECT_EQ(Settings::FavTitles.back(), "Renamed");
+  ASSERT_TRUE(WaitUntil([] { return testsupport::Favs().Folders().back() == "Work"; }));
+  EXPECT_EQ(testsupport::Favs().Titles().back(), "Renamed");
   EXPECT_TRUE(BarShows(other, {0, 2, 3, 4, 5, 6, 7, 8}));
 
   // Opened from the page: a new tab on the favorite's address.

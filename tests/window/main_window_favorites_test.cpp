@@ -20,6 +20,7 @@
 #include "platform/modal.h"
 #include "platform/popup_menu.h"
 #include "support/main_window_probe.h"
+#include "support/profile_stores.h"
 #include "support/temp_home.h"
 #include "support/text_prompts.h"
 #include "window/main_window_fixture.h"
@@ -60,9 +61,7 @@ class MainWindowFavoritesTest : public testsupport::MainWindowFixture {
         [act](platform::Window& w) { act(dynamic_cast<FavoriteEditWindow&>(w)); });
   }
   static void SetRows(List titles, List urls, List folders) {
-    Settings::FavTitles = std::move(titles);
-    Settings::FavURLs = std::move(urls);
-    Settings::FavFolders = std::move(folders);
+    testsupport::Favs().SetRows(std::move(titles), std::move(urls), std::move(folders));
   }
   static fs::path File() { return Settings::DataFolder() / "favoris.txt"; }
   // The favorites file once every save has reached it.
@@ -110,17 +109,19 @@ TEST_F(MainWindowFavoritesTest, TheToggleAddsAndRemovesTheCurrentWebPageOnlyAndE
 
   window->HandleMenu("togglefav");
   for (MainWindow* w : {window, other}) EXPECT_EQ(w->Controls().FavStar.Tooltip(), "Retirer cette page des favoris");
-  EXPECT_EQ(Settings::FavURLs, (List{"", url_}));
-  EXPECT_EQ(Settings::FavTitles, (List{"Work", "Page A"}));
-  EXPECT_EQ(Settings::FavFolders, (List{"", ""}));
+  EXPECT_EQ(testsupport::Favs().URLs(), (List{"", url_}));
+  EXPECT_EQ(testsupport::Favs().Titles(), (List{"Work", "Page A"}));
+  EXPECT_EQ(testsupport::Favs().Folders(), (List{"", ""}));
   EXPECT_EQ(Saved(), "Work\t\t\nPage A\t" + url_ + "\t\n");
   EXPECT_TRUE(MainWindow::IsFavorite(url_));
 
   // A favorite in a folder, in other letter case, counts and is removed like one at the top.
   SetRows({"Work", "In"}, {"", url_}, {"", "Work"});
-  for (char& c : Settings::FavURLs[1]) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  std::string upper = url_;
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  testsupport::Favs().SetURL(1, upper);
   window->HandleMenu("togglefav");
-  EXPECT_EQ(Settings::FavURLs, (List{""}));
+  EXPECT_EQ(testsupport::Favs().URLs(), (List{""}));
   EXPECT_EQ(Saved(), "Work\t\t\n");
   for (MainWindow* w : {window, other}) EXPECT_EQ(w->Controls().FavStar.Tooltip(), "Ajouter cette page aux favoris");
 
@@ -128,7 +129,7 @@ TEST_F(MainWindowFavoritesTest, TheToggleAddsAndRemovesTheCurrentWebPageOnlyAndE
   window->NewTab("");
   ASSERT_TRUE(WaitUntil([&] { return Shows(window->CurrentTab(), "rezuvid_newtab"); }));
   window->HandleMenu("togglefav");
-  EXPECT_EQ(Settings::FavURLs, (List{""}));
+  EXPECT_EQ(testsupport::Favs().URLs(), (List{""}));
 }
 
 TEST_F(MainWindowFavoritesTest, TheBookmarksPageOpensOnceAndFollowsEveryChange) {
@@ -149,7 +150,7 @@ TEST_F(MainWindowFavoritesTest, TheBookmarksPageOpensOnceAndFollowsEveryChange) 
   window->HandleMenu("togglefav");
   clock_.Advance(0);  // the pages are written again on the next turn of the loop
   ASSERT_TRUE(WaitUntil([&] { return PageRows(page) == "Favoris|Work|Inside|Page A"; }));
-  Settings::FavTitles[2] = "Renamed";  // changed without a save: only a new writing shows it
+  testsupport::Favs().SetTitle(2, "Renamed");  // changed without a save: only a new writing shows it
   window->HandleMenu("managefavs");
   EXPECT_EQ(window->Tabs().Count(), 2);
   EXPECT_EQ(window->CurrentTab(), page);
@@ -179,7 +180,7 @@ TEST_F(MainWindowFavoritesTest, TheEditDialogShowsTheFavoriteAndOnlyASaveChanges
   fs::remove(File());
   window->HandleMenu("editcurrentfav");
   EXPECT_TRUE(shown);
-  EXPECT_EQ(Settings::FavURLs, (List{"", "", url_}));
+  EXPECT_EQ(testsupport::Favs().URLs(), (List{"", "", url_}));
   Settings::FlushDataFileWrites();
   EXPECT_FALSE(fs::exists(File()));
 
@@ -203,7 +204,7 @@ TEST_F(MainWindowFavoritesTest, TheEditDialogShowsTheFavoriteAndOnlyASaveChanges
   window->EditFavorite(0);
   EXPECT_FALSE(shown);
   EXPECT_EQ(asked_, (List{"Nom du dossier :=Work"}));
-  EXPECT_EQ(Settings::FavTitles, (List{"Projets", "Home", "https://example.org/b"}));
+  EXPECT_EQ(testsupport::Favs().Titles(), (List{"Projets", "Home", "https://example.org/b"}));
 }
 
 TEST_F(MainWindowFavoritesTest, DeletingAFolderWithFavoritesAsksFirst) {
@@ -224,18 +225,18 @@ TEST_F(MainWindowFavoritesTest, DeletingAFolderWithFavoritesAsksFirst) {
   EXPECT_EQ(asked[0].message, "Supprimer le dossier « Work » ?");
   EXPECT_EQ(asked[0].explanation, "Les 3 favoris qu'il contient seront aussi supprimés.");
   EXPECT_EQ(asked[0].buttons, (List{"Supprimer", "Annuler"}));
-  EXPECT_EQ(Settings::FavURLs.size(), 6u);
+  EXPECT_EQ(testsupport::Favs().URLs().size(), 6u);
 
   // A favorite and an empty folder go without a question.
   window->DeleteFavoriteEntry(3);
   window->DeleteFavoriteEntry(2);
   EXPECT_EQ(asked.size(), 1u);
-  EXPECT_EQ(Settings::FavTitles, (List{"Work", "W1", "W2", "W3"}));
+  EXPECT_EQ(testsupport::Favs().Titles(), (List{"Work", "W1", "W2", "W3"}));
 
   answer = 0;
   window->DeleteFavoriteEntry(0);
   EXPECT_EQ(asked.size(), 2u);
-  EXPECT_TRUE(Settings::FavURLs.empty());
+  EXPECT_TRUE(testsupport::Favs().URLs().empty());
   EXPECT_EQ(Saved(), "");
 }
 
@@ -268,7 +269,7 @@ TEST_F(MainWindowFavoritesTest, AFolderPopUpOpensAFavoriteOrTheWholeFolderInTabs
 
   // A choice made after the rows changed is dropped.
   platform::popup::testing::SetHook([](const std::vector<platform::popup::Item>&) {
-    Settings::FavTitles[0] = "Changed";
+    testsupport::Favs().SetTitle(0, "Changed");
     return std::optional<std::string>("openall:1");
   });
   window->ShowFavFolderMenu(1);
@@ -286,13 +287,13 @@ TEST_F(MainWindowFavoritesTest, TheContextMenuMovesCopiesAndHidesTheBar) {
   Pick("left");  // B goes left of Work, past Work's favorite
   window->ShowFavContextMenu(3);
   EXPECT_EQ(shown_.size(), 13u);
-  EXPECT_EQ(Settings::FavTitles, (List{"A", "B", "Work", "W"}));
+  EXPECT_EQ(testsupport::Favs().Titles(), (List{"A", "B", "Work", "W"}));
   EXPECT_EQ(Saved(),
             "A\thttps://a.test/\t\nB\thttps://b.test/\t\nWork\t\t\nW\thttps://w.test/\tWork\n");
   Pick("right");  // and back
   window->ShowFavContextMenu(1);
-  EXPECT_EQ(Settings::FavTitles, (List{"A", "Work", "B", "W"}));
-  EXPECT_EQ(Settings::FavFolders, (List{"", "", "", "Work"}));
+  EXPECT_EQ(testsupport::Favs().Titles(), (List{"A", "Work", "B", "W"}));
+  EXPECT_EQ(testsupport::Favs().Folders(), (List{"", "", "", "Work"}));
 
   Pick("Copy");
   window->ShowFavContextMenu(2);
@@ -306,7 +307,7 @@ TEST_F(MainWindowFavoritesTest, TheContextMenuMovesCopiesAndHidesTheBar) {
 
   Pick(std::nullopt);  // dismissed
   window->ShowFavContextMenu(0);
-  EXPECT_EQ(Settings::FavTitles, (List{"A", "Work", "B", "W"}));
+  EXPECT_EQ(testsupport::Favs().Titles(), (List{"A", "Work", "B", "W"}));
 }
 
 TEST_F(MainWindowFavoritesTest, TheFavoritesPopUpRunsItsChoiceThroughTheDispatcher) {
@@ -317,7 +318,7 @@ TEST_F(MainWindowFavoritesTest, TheFavoritesPopUpRunsItsChoiceThroughTheDispatch
   window->ShowFavoritesMenu();
   ASSERT_FALSE(shown_.empty());
   EXPECT_EQ(shown_[0].caption, "Ajouter cette page aux favoris");
-  EXPECT_EQ(Settings::FavURLs, (List{url_}));
+  EXPECT_EQ(testsupport::Favs().URLs(), (List{url_}));
   Pick("editcurrentfav");
   bool edited = false;
   InDialog([&](FavoriteEditWindow& d) {
@@ -336,8 +337,8 @@ TEST_F(MainWindowFavoritesTest, ANewFolderGetsAUniqueName) {
   Answer({"Nouveau dossier", "nouveau DOSSIER", "   "});
   for (int i = 0; i < 3; ++i) window->HandleMenu("newfavfolder");
   EXPECT_EQ(asked_.front(), "Nom du dossier de favoris :=Nouveau dossier");
-  EXPECT_EQ(Settings::FavTitles, (List{"Nouveau dossier", "nouveau DOSSIER 2"}));  // the blank one made none
-  EXPECT_EQ(Settings::FavURLs, (List{"", ""}));
+  EXPECT_EQ(testsupport::Favs().Titles(), (List{"Nouveau dossier", "nouveau DOSSIER 2"}));  // the blank one made none
+  EXPECT_EQ(testsupport::Favs().URLs(), (List{"", ""}));
   EXPECT_EQ(Saved(), "Nouveau dossier\t\t\nnouveau DOSSIER 2\t\t\n");
 }
 
@@ -367,7 +368,7 @@ TEST_F(MainWindowFavoritesTest, ANewFolderOpensForRenamingInTheTabThatMadeItAndP
     clock_.Advance(1);  // the pages are written again on a later turn
     return editing(second) == "Nouveau dossier";
   }));
-  EXPECT_EQ(Settings::FavTitles, (List{"Work", "Nouveau dossier"}));
+  EXPECT_EQ(testsupport::Favs().Titles(), (List{"Work", "Nouveau dossier"}));
   EXPECT_TRUE(WaitUntil([&] { return PageRows(first) == "Favoris|Work|Nouveau dossier"; }));
   EXPECT_EQ(editing(first), "");
 

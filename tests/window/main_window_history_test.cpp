@@ -8,6 +8,7 @@
 #include "core/text.h"
 #include "notes/page_notes.h"
 #include "platform/dialogs.h"
+#include "support/profile_stores.h"
 #include "support/temp_home.h"
 #include "support/text_prompts.h"
 #include "window/notes_window_fixture.h"
@@ -58,15 +59,15 @@ TEST_F(MainWindowHistoryTest, AHighlightOfTheSelectionIsStoredMarkedLaidAgainAnd
   window_->HandleMenu("hlg");  // nothing selected: a message, nothing stored
   ASSERT_TRUE(WaitUntil([&] { return !asked.empty(); }));
   EXPECT_EQ(asked, "Sélectionnez d'abord le texte.");
-  EXPECT_TRUE(PageNotes::Ids.empty());
+  EXPECT_TRUE(testsupport::Notes().Ids().empty());
 
   Eval(tab, "getSelection().selectAllChildren(document.getElementById('a'));1");
   window_->HandleMenu("hlnote");
-  ASSERT_TRUE(WaitUntil([&] { return PageNotes::Ids.size() == 1; }));
-  EXPECT_EQ(PageNotes::Texts[0], "Le chat dort.");
-  EXPECT_EQ(PageNotes::Colors[0], "y");
-  EXPECT_EQ(PageNotes::Notes[0], "ma note");
-  EXPECT_EQ(PageNotes::Keys[0], url_);
+  ASSERT_TRUE(WaitUntil([&] { return testsupport::Notes().Ids().size() == 1; }));
+  EXPECT_EQ(testsupport::Notes().Texts()[0], "Le chat dort.");
+  EXPECT_EQ(testsupport::Notes().Colors()[0], "y");
+  EXPECT_EQ(testsupport::Notes().Notes()[0], "ma note");
+  EXPECT_EQ(testsupport::Notes().Keys()[0], url_);
   // One mark per text node the passage runs through, one badge after the last.
   ASSERT_TRUE(WaitUntil([&] { return Marks(tab) == "3/1"; }));
 
@@ -76,30 +77,30 @@ TEST_F(MainWindowHistoryTest, AHighlightOfTheSelectionIsStoredMarkedLaidAgainAnd
   ASSERT_TRUE(WaitUntil([&] { return Eval(tab, "String(!window.__old)") == "true" && Marks(tab) == "3/1"; }));
 
   window_->HandleMenu("hlclear");
-  EXPECT_TRUE(PageNotes::Ids.empty());
+  EXPECT_TRUE(testsupport::Notes().Ids().empty());
   ASSERT_TRUE(WaitUntil([&] { return Marks(tab) == "0/0"; }));
   EXPECT_EQ(Eval(tab, "document.getElementById('a').innerHTML"), "Le <b>chat</b>   dort.");
 }
 
 TEST_F(MainWindowHistoryTest, TheScriptFindsPassagesAcrossBlocksOnceAndNeverInScriptsOrTextAreas) {
   BrowserTab* tab = OpenPage();
-  PageNotes::Add(url_, "Un Deux", "b", "une note");  // two paragraphs that touch
-  PageNotes::Add(url_, "introuvable", "y", "");
-  EXPECT_EQ(Eval(tab, PageNotes::Script(url_, ""), true), "1");
-  EXPECT_EQ(Eval(tab, PageNotes::Script(url_, ""), true), "1");
+  testsupport::Notes().Add(url_, "Un Deux", "b", "une note");  // two paragraphs that touch
+  testsupport::Notes().Add(url_, "introuvable", "y", "");
+  EXPECT_EQ(Eval(tab, testsupport::Notes().Script(url_, ""), true), "1");
+  EXPECT_EQ(Eval(tab, testsupport::Notes().Script(url_, ""), true), "1");
   EXPECT_EQ(Marks(tab), "2/1");
   EXPECT_EQ(Eval(tab, "document.querySelector('textarea').value+'|'+document.scripts[0].textContent"),
             "Un Deux|var s='chat dort';");
 
   EXPECT_EQ(Eval(tab, PageNotes::ClearScript(), true), "1");
   EXPECT_EQ(Marks(tab), "0/0");
-  EXPECT_EQ(Eval(tab, PageNotes::Script(url_, ""), true), "1");
+  EXPECT_EQ(Eval(tab, testsupport::Notes().Script(url_, ""), true), "1");
   EXPECT_EQ(Marks(tab), "2/1");
 }
 
 TEST_F(MainWindowHistoryTest, ThePagesScriptsCanNeitherReadANoteNorDriveTheNoteCard) {
   BrowserTab* tab = OpenPage();
-  const std::string id = PageNotes::Add(url_, "chat dort.", "y", "ne le dis à personne");
+  const std::string id = testsupport::Notes().Add(url_, "chat dort.", "y", "ne le dis à personne");
   tab->LoadURL(url_);
   ASSERT_TRUE(WaitUntil([&] { return Marks(tab) == "2/1"; }));
 
@@ -123,18 +124,18 @@ TEST_F(MainWindowHistoryTest, ThePagesScriptsCanNeitherReadANoteNorDriveTheNoteC
        "webkit.messageHandlers." + std::string(PageNotes::kMessageName) + ".postMessage('pagenote?tok=" +
            PageNotes::Token() + "&act=save&id=" + id + "&n=ne%20le%20dis%20%C3%A0%20personne&c=b');1",
        true);
-  ASSERT_TRUE(WaitUntil([&] { return !PageNotes::Colors.empty() && PageNotes::Colors[0] == "b"; }));
-  ASSERT_EQ(PageNotes::Notes.size(), 1u);
-  EXPECT_EQ(PageNotes::Notes[0], "ne le dis à personne");
+  ASSERT_TRUE(WaitUntil([&] { return !testsupport::Notes().Colors().empty() && testsupport::Notes().Colors()[0] == "b"; }));
+  ASSERT_EQ(testsupport::Notes().Notes().size(), 1u);
+  EXPECT_EQ(testsupport::Notes().Notes()[0], "ne le dis à personne");
   EXPECT_EQ(Marks(tab), "2/1");
   EXPECT_EQ(tab->PageURL, url_);
 }
 
 TEST_F(MainWindowHistoryTest, TheHistoryAndNotesPagesOpenOnceAndShowFreshData) {
   BrowserTab* web = OpenPage();
-  Settings::HistURLs = {"https://a.test/", "https://b.test/x"};
-  Settings::HistTitles = {"<b>Alpha</b>", ""};
-  Settings::HistTimes = {1.7e9};
+  Settings::History().EditURLs() = {"https://a.test/", "https://b.test/x"};
+  Settings::History().EditTitles() = {"<b>Alpha</b>", ""};
+  Settings::History().EditTimes() = {1.7e9};
   window_->HandleMenu("showhistory");
   BrowserTab* history = window_->CurrentTab();
   ASSERT_NE(history, web);
@@ -149,15 +150,15 @@ TEST_F(MainWindowHistoryTest, TheHistoryAndNotesPagesOpenOnceAndShowFreshData) {
 
   // Asked again from another tab: the same tab, written anew.
   window_->SelectTab(0);
-  Settings::HistURLs.push_back("https://c.test/");
-  Settings::HistTitles.push_back("C");
+  Settings::History().EditURLs().push_back("https://c.test/");
+  Settings::History().EditTitles().push_back("C");
   window_->HandleMenu("showhistory");
   EXPECT_EQ(window_->CurrentTab(), history);
   EXPECT_EQ(window_->Tabs().Count(), 2);
   ASSERT_TRUE(
       WaitUntil([&] { return Eval(history, "document.getElementById('count').textContent") == "3 pages"; }));
 
-  PageNotes::Add(url_ + "#x", "<i>passage</i>", "p", "ma note");
+  testsupport::Notes().Add(url_ + "#x", "<i>passage</i>", "p", "ma note");
   window_->HandleMenu("shownotes");
   BrowserTab* notes = window_->CurrentTab();
   ASSERT_EQ(window_->Tabs().Count(), 3);

@@ -26,6 +26,7 @@
 #include "window/main_window.h"
 #include "window/menu_windows.h"
 #include "support/main_window_probe.h"
+#include "support/profile_stores.h"
 
 namespace {
 
@@ -417,13 +418,11 @@ TEST_F(MainWindowMenusTest, AWebAppWindowHasItsFiveMenusEnabledForGood) {
 
 TEST_F(MainWindowMenusTest, TheRefreshMakesTheChangingEntriesAnewAndSetsEveryItemsState) {
   for (int i = 0; i < 30; ++i) {
-    Settings::HistURLs.push_back("https://site" + std::to_string(i) + ".test/");
-    Settings::HistTitles.push_back(i == 0 ? "" : "Site " + std::to_string(i));
-    Settings::HistTimes.push_back(1.7e9 - i);
+    Settings::History().EditURLs().push_back("https://site" + std::to_string(i) + ".test/");
+    Settings::History().EditTitles().push_back(i == 0 ? "" : "Site " + std::to_string(i));
+    Settings::History().EditTimes().push_back(1.7e9 - i);
   }
-  Settings::FavTitles = {"Lectures", "Alpha", "Ailleurs", "Vide"};
-  Settings::FavURLs = {"", server_.URL("/a"), "https://ailleurs.test/", ""};
-  Settings::FavFolders = {"", "", "Lectures", ""};
+  testsupport::Favs().SetRows({"Lectures", "Alpha", "Ailleurs", "Vide"}, {"", server_.URL("/a"), "https://ailleurs.test/", ""}, {"", "", "Lectures", ""});
   MainWindow* window = Open(server_.URL("/a"));
   WaitLoaded(window, server_.URL("/a"));
   window->NewTab("");
@@ -440,10 +439,10 @@ TEST_F(MainWindowMenusTest, TheRefreshMakesTheChangingEntriesAnewAndSetsEveryIte
   // The 25 newest visits after the 7 fixed entries, the window's own loads first.
   const MenuItem& history = *MainWindowProbe::Menus(*window).HistBarMenu;
   ASSERT_EQ(history.Count(), 7u + 25u);
-  ASSERT_GT(Settings::HistURLs.size(), 30u);
+  ASSERT_GT(Settings::History().URLs().size(), 30u);
   EXPECT_EQ(history.At(7)->Tag, "go:" + server_.URL("/b"));
-  for (std::size_t i = 0; i < 25; ++i) EXPECT_EQ(history.At(7 + i)->Tag, "go:" + Settings::HistURLs[i]) << i;
-  const std::size_t untitled = Settings::HistURLs.size() - 30;  // site0, the newest of the older visits
+  for (std::size_t i = 0; i < 25; ++i) EXPECT_EQ(history.At(7 + i)->Tag, "go:" + Settings::History().URLs()[i]) << i;
+  const std::size_t untitled = Settings::History().URLs().size() - 30;  // site0, the newest of the older visits
   EXPECT_EQ(history.At(7 + untitled)->Text, "https://site0.test/");
 
   // Folders as submenus, an empty one with its disabled line, favorites with "go:".

@@ -23,8 +23,8 @@ class MainWindowMoreInputTest : public testsupport::PrivateScreenWindowFixture {
     Settings::DefaultZoom = 1.0;
     Settings::ZoomHosts.clear();
     Settings::ZoomValues.clear();
-    Settings::HistURLs.clear();
-    Settings::HistTitles.clear();
+    Settings::History().EditURLs().clear();
+    Settings::History().EditTitles().clear();
     server_.Route("/a", Response{.body = "<!doctype html><title>A</title><p>a"});
   }
   static bool MenuShown() {

@@ -17,6 +17,7 @@
 #include "platform/dialogs.h"
 #include "platform/popup_menu.h"
 #include "support/main_window_probe.h"
+#include "support/profile_stores.h"
 #include "support/temp_home.h"
 #include "window/main_window_fixture.h"
 
@@ -84,8 +85,8 @@ TEST_F(MainWindowMoreTest, APrivateWindowZoomsWithoutRemembering) {
 TEST_F(MainWindowMoreTest, ClearingTheHistoryWaitsForTheAnswer) {
   MainWindow* window = Open(server_.URL("/a"));
   WaitLoaded(window, server_.URL("/a"));
-  Settings::HistURLs = {"https://a.test/", "https://b.test/"};
-  Settings::HistTitles = {"A", "B"};
+  Settings::History().EditURLs() = {"https://a.test/", "https://b.test/"};
+  Settings::History().EditTitles() = {"A", "B"};
   std::vector<std::string> asked;
   int answer = 1;
   platform::dialogs::testing::SetAskHook([&](const platform::dialogs::Question& q) {
@@ -93,10 +94,10 @@ TEST_F(MainWindowMoreTest, ClearingTheHistoryWaitsForTheAnswer) {
     return answer;
   });
   window->HandleMenu("clearhist");
-  EXPECT_EQ(Settings::HistURLs.size(), 2u);
+  EXPECT_EQ(Settings::History().URLs().size(), 2u);
   answer = 0;
   window->HandleMenu("clearhist");
-  EXPECT_TRUE(Settings::HistURLs.empty());
+  EXPECT_TRUE(Settings::History().URLs().empty());
   EXPECT_EQ(asked, (std::vector<std::string>{"Effacer tout l'historique ?", "Effacer tout l'historique ?"}));
 }
 
@@ -170,9 +171,7 @@ TEST_F(MainWindowMoreTest, TheMorePopupsFavoritesAreTheFavoritesMenuForTheCurren
   const std::string url = server_.URL("/a");
   MainWindow* window = Open(url);
   WaitLoaded(window, url);
-  Settings::FavURLs = {url};
-  Settings::FavTitles = {"A"};
-  Settings::FavFolders = {""};
+  testsupport::Favs().SetRows({"A"}, {url}, {""});
   // The items as the user sees them, submenus flattened.
   std::function<std::vector<std::string>(const std::vector<platform::popup::Item>&)> seen;
   seen = [&](const std::vector<platform::popup::Item>& items) {
@@ -184,7 +183,7 @@ TEST_F(MainWindowMoreTest, TheMorePopupsFavoritesAreTheFavoritesMenuForTheCurren
     return out;
   };
   for (const bool favorite : {true, false}) {
-    if (!favorite) Settings::FavURLs = {server_.URL("/other")};
+    if (!favorite) testsupport::Favs().SetURL(0, server_.URL("/other"));
     const std::vector<platform::popup::Item> items = window->MoreMenuItems();
     const platform::popup::Item* submenu = nullptr;
     for (const platform::popup::Item& i : items)

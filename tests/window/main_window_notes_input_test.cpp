@@ -9,6 +9,7 @@
 #include "notes/page_notes.h"
 #include "platform/pointer_input.h"
 #include "platform/popup_menu.h"
+#include "support/profile_stores.h"
 #include "support/temp_home.h"
 #include "support/text_prompts.h"
 #include "window/input_window_fixture.h"
@@ -23,7 +24,7 @@ class MainWindowNotesInputTest : public testsupport::InputWindowFixture {
   void SetUp() override {
     InputWindowFixture::SetUp();
     if (HasFatalFailure()) return;
-    PageNotes::testing::Reset();
+    testsupport::RestartNotes();
     Settings::ToolbarItems = "nav,addr,note";
     server_.Route("/n", Response{.body = "<!doctype html><meta charset='utf-8'><title>n</title>"
                                          "<p id='a'>Premier passage.</p><p id='b'>Second passage.</p>"});
@@ -41,7 +42,7 @@ class MainWindowNotesInputTest : public testsupport::InputWindowFixture {
     testsupport::AnswerTextPrompts(nullptr);
     InputWindowFixture::TearDown();
     Settings::ToolbarItems.clear();
-    PageNotes::testing::Reset();
+    testsupport::RestartNotes();
   }
   std::string Eval(BrowserTab* tab, const std::string& script) {
     std::optional<std::string> value;
@@ -90,10 +91,10 @@ TEST_F(MainWindowNotesInputTest, TheNoteToolsMenuHighlightsTheSelectionInTheColo
   EXPECT_TRUE(shown[4].separator);
   EXPECT_EQ(shown[5].caption, "Ajouter une note à la sélection…");
   ASSERT_TRUE(platform::popup::testing::PickShown(1));
-  ASSERT_TRUE(WaitUntil([&] { return PageNotes::Ids.size() == 1; }));
-  EXPECT_EQ(PageNotes::Texts[0], "Premier passage.");
-  EXPECT_EQ(PageNotes::Colors[0], "g");
-  EXPECT_EQ(PageNotes::Notes[0], "");
+  ASSERT_TRUE(WaitUntil([&] { return testsupport::Notes().Ids().size() == 1; }));
+  EXPECT_EQ(testsupport::Notes().Texts()[0], "Premier passage.");
+  EXPECT_EQ(testsupport::Notes().Colors()[0], "g");
+  EXPECT_EQ(testsupport::Notes().Notes()[0], "");
   ASSERT_TRUE(WaitUntil([&] { return Count(tab, "mark.dorv-hl.g") == "1"; }));
 
   std::string asked;
@@ -103,17 +104,17 @@ TEST_F(MainWindowNotesInputTest, TheNoteToolsMenuHighlightsTheSelectionInTheColo
   });
   MenuFor(window, "b");
   ASSERT_TRUE(platform::popup::testing::PickShown(5));
-  ASSERT_TRUE(WaitUntil([&] { return PageNotes::Ids.size() == 2; }));
+  ASSERT_TRUE(WaitUntil([&] { return testsupport::Notes().Ids().size() == 2; }));
   EXPECT_EQ(asked, "Votre note pour ce passage :");
-  EXPECT_EQ(PageNotes::Texts[1], "Second passage.");
-  EXPECT_EQ(PageNotes::Colors[1], "y");
-  EXPECT_EQ(PageNotes::Notes[1], "à relire");
+  EXPECT_EQ(testsupport::Notes().Texts()[1], "Second passage.");
+  EXPECT_EQ(testsupport::Notes().Colors()[1], "y");
+  EXPECT_EQ(testsupport::Notes().Notes()[1], "à relire");
   ASSERT_TRUE(WaitUntil([&] { return Count(tab, "span.dorv-nb") == "1"; }));
 }
 
 TEST_F(MainWindowNotesInputTest, ThePageNeitherReadsANoteTypedInTheCardNorDeletesAHighlight) {
   const std::string url = server_.URL("/spy");
-  const std::string id = PageNotes::Add(url, "Premier passage.", "y", "");
+  const std::string id = testsupport::Notes().Add(url, "Premier passage.", "y", "");
   MainWindow* window = OpenAt({"spy"}, {60, 40, 1100, 700});
   BrowserTab* tab = window->CurrentTab();
   ASSERT_TRUE(WaitUntil([&] { return tab->Progress == 100 && Count(tab, "mark.dorv-hl") == "1"; }));
@@ -140,7 +141,7 @@ TEST_F(MainWindowNotesInputTest, ThePageNeitherReadsANoteTypedInTheCardNorDelete
       [&] { return EvalInNotes(tab, "window.__dorvGuard.pop.querySelector('textarea').value") == "secret"; }));
   ASSERT_TRUE(WaitUntil([&] { return EvalInNotes(tab, settled) == "true"; }));
   ASSERT_TRUE(ClickOn(tab, control("ok"), true));
-  ASSERT_TRUE(WaitUntil([&] { return !PageNotes::Notes.empty() && PageNotes::Notes[0] == "secret"; }));
+  ASSERT_TRUE(WaitUntil([&] { return !testsupport::Notes().Notes().empty() && testsupport::Notes().Notes()[0] == "secret"; }));
   // Not a key reached the page, and the note is nowhere in its document.
   EXPECT_EQ(Eval(tab, "KEYS.join('|')"), "");
   EXPECT_EQ(Eval(tab, "String(document.documentElement.outerHTML.indexOf('secret'))"), "-1");
@@ -149,9 +150,9 @@ TEST_F(MainWindowNotesInputTest, ThePageNeitherReadsANoteTypedInTheCardNorDelete
   Eval(tab, "document.querySelector('mark.dorv-hl').click();1");
   ASSERT_TRUE(ClickOn(tab, mark));
   ASSERT_TRUE(WaitUntil([&] { return EvalInNotes(tab, settled) == "true"; }));
-  ASSERT_EQ(PageNotes::Ids, std::vector<std::string>{id});
+  ASSERT_EQ(testsupport::Notes().Ids(), std::vector<std::string>{id});
   ASSERT_TRUE(ClickOn(tab, control("del"), true));
-  ASSERT_TRUE(WaitUntil([&] { return PageNotes::Ids.empty(); }));
+  ASSERT_TRUE(WaitUntil([&] { return testsupport::Notes().Ids().empty(); }));
   EXPECT_EQ(Count(tab, "mark.dorv-hl"), "0");
   EXPECT_EQ(Eval(tab, "KEYS.join('|')"), "");
 }

@@ -12,6 +12,7 @@
 #include "notes/page_notes.h"
 #include "platform/dialogs.h"
 #include "support/main_window_probe.h"
+#include "support/profile_stores.h"
 #include "support/temp_home.h"
 #include "window/notes_window_fixture.h"
 
@@ -75,9 +76,9 @@ TEST_F(MainWindowNotesPagesTest, TheNotesPageFiltersOpensAHighlightScrolledToItD
   const std::string far = server_.URL("/long");
   const std::string near = server_.URL("/p");
   OpenOn(near);
-  const std::string a = PageNotes::Add(far, "Le passage lointain.", "g", "");
-  PageNotes::Add(near, "chat", "y", "matou");
-  PageNotes::Add(far + "#haut", "Le début.", "b", "");
+  const std::string a = testsupport::Notes().Add(far, "Le passage lointain.", "g", "");
+  testsupport::Notes().Add(near, "chat", "y", "matou");
+  testsupport::Notes().Add(far + "#haut", "Le début.", "b", "");
   BrowserTab* notes = OpenOwnPage("shownotes", "rezuvid_notes");
   // Newest first, by page; the two of one page under one heading.
   EXPECT_EQ(Texts(notes, ".qt"), "Le début.|Le passage lointain.|chat");
@@ -93,7 +94,7 @@ TEST_F(MainWindowNotesPagesTest, TheNotesPageFiltersOpensAHighlightScrolledToItD
 
   // A click on the row's cross deletes it there and in the store.
   Send(notes, "document.querySelector('a.row .x').click()");
-  ASSERT_EQ(PageNotes::Ids.size(), 2u);
+  ASSERT_EQ(testsupport::Notes().Ids().size(), 2u);
   EXPECT_EQ(Texts(notes, ".qt"), "chat|Le passage lointain.");
 
   // A click on the row opens its page in the tab, scrolled to the passage.
@@ -114,11 +115,11 @@ TEST_F(MainWindowNotesPagesTest, TheNotesPageFiltersOpensAHighlightScrolledToItD
   });
   Send(notes, "document.getElementById('clear').click()");
   EXPECT_EQ(asked, 1);
-  EXPECT_EQ(PageNotes::Ids.size(), 2u);
+  EXPECT_EQ(testsupport::Notes().Ids().size(), 2u);
   answer = 0;
   Send(notes, "document.getElementById('clear').click()");
   EXPECT_EQ(asked, 2);
-  EXPECT_TRUE(PageNotes::Ids.empty());
+  EXPECT_TRUE(testsupport::Notes().Ids().empty());
   ASSERT_TRUE(WaitUntil(
       [&] { return Drawn(notes, "rezuvid_notes") && Texts(notes, ".empty h2") == "Aucune note"; }));
   EXPECT_EQ(Eval(notes, "String(document.getElementById('clear').hidden)"), "true");
@@ -128,10 +129,10 @@ TEST_F(MainWindowNotesPagesTest, TheNotesPageFiltersOpensAHighlightScrolledToItD
 TEST_F(MainWindowNotesPagesTest, TheHistoryPageGroupsByDayFiltersDeletesAndClears) {
   OpenOn(server_.URL("/p"));
   const double now = static_cast<double>(std::time(nullptr));
-  Settings::HistURLs = {"https://a.test/un", "https://b.test/", "javascript:alert(1)", "https://d.test/",
+  Settings::History().EditURLs() = {"https://a.test/un", "https://b.test/", "javascript:alert(1)", "https://d.test/",
                         "https://e.test/"};
-  Settings::HistTitles = {"Un", "Deux", "Trois", "", "Cinq"};
-  Settings::HistTimes = {now - 1, now - 1, now - 86400, 978350400.5};  // the last without a time
+  Settings::History().EditTitles() = {"Un", "Deux", "Trois", "", "Cinq"};
+  Settings::History().EditTimes() = {now - 1, now - 1, now - 86400, 978350400.5};  // the last without a time
   BrowserTab* history = OpenOwnPage("showhistory", "rezuvid_historique");
   EXPECT_EQ(Texts(history, ".day"), "Aujourd’hui|Hier|Lundi 1 janvier 2001|Plus ancien");
   EXPECT_EQ(Texts(history, ".ti"), "Un|Deux|Trois|d.test|Cinq");
@@ -146,8 +147,8 @@ TEST_F(MainWindowNotesPagesTest, TheHistoryPageGroupsByDayFiltersDeletesAndClear
   Search(history, "");
 
   Send(history, "document.querySelectorAll('a.row .x')[1].click()");
-  ASSERT_EQ(Settings::HistURLs.size(), 4u);
-  EXPECT_EQ(Settings::HistURLs[1], "javascript:alert(1)");
+  ASSERT_EQ(Settings::History().URLs().size(), 4u);
+  EXPECT_EQ(Settings::History().URLs()[1], "javascript:alert(1)");
   EXPECT_EQ(Texts(history, ".ti"), "Un|Trois|d.test|Cinq");
 
   int asked = 0;
@@ -157,10 +158,10 @@ TEST_F(MainWindowNotesPagesTest, TheHistoryPageGroupsByDayFiltersDeletesAndClear
   });
   Send(history, "document.getElementById('clear').click()");
   EXPECT_EQ(asked, 1);
-  EXPECT_EQ(Settings::HistURLs.size(), 4u);
+  EXPECT_EQ(Settings::History().URLs().size(), 4u);
   Send(history, "document.getElementById('clear').click()");
   EXPECT_EQ(asked, 2);
-  EXPECT_TRUE(Settings::HistURLs.empty());
+  EXPECT_TRUE(Settings::History().URLs().empty());
   ASSERT_TRUE(WaitUntil([&] {
     return Drawn(history, "rezuvid_historique") && Texts(history, ".empty h2") == "Aucun historique";
   }));
@@ -171,13 +172,13 @@ TEST_F(MainWindowNotesPagesTest, TheHistoryPageGroupsByDayFiltersDeletesAndClear
 TEST_F(MainWindowNotesPagesTest, ALongHistoryFillsInAsOneListInOrder) {
   OpenOn(server_.URL("/p"));
   const double now = static_cast<double>(std::time(nullptr));
-  Settings::HistURLs.clear();
-  Settings::HistTitles.clear();
-  Settings::HistTimes.clear();
+  Settings::History().EditURLs().clear();
+  Settings::History().EditTitles().clear();
+  Settings::History().EditTimes().clear();
   for (int i = 0; i < 2000; ++i) {
-    Settings::HistURLs.push_back("https://site.test/" + std::to_string(i));
-    Settings::HistTitles.push_back("P" + std::to_string(i));
-    Settings::HistTimes.push_back(i < 30 ? now - 1 : i < 1500 ? now - 86400 : 0);
+    Settings::History().EditURLs().push_back("https://site.test/" + std::to_string(i));
+    Settings::History().EditTitles().push_back("P" + std::to_string(i));
+    Settings::History().EditTimes().push_back(i < 30 ? now - 1 : i < 1500 ? now - 86400 : 0);
   }
   BrowserTab* history = OpenOwnPage("showhistory", "rezuvid_historique");
   ASSERT_TRUE(WaitUntil([&] { return Eval(history, "String(document.querySelectorAll('a.row').length)") == "2000"; }));
@@ -196,9 +197,9 @@ TEST_F(MainWindowNotesPagesTest, ALongHistoryFillsInAsOneListInOrder) {
 }
 
 TEST_F(MainWindowNotesPagesTest, AWindowThatGoesWhileItsPageAsksIsLeftAlone) {
-  Settings::HistTitles = {"Un"};
-  Settings::HistURLs = {"https://a.test/"};
-  Settings::HistTimes = {1700000000};
+  Settings::History().EditTitles() = {"Un"};
+  Settings::History().EditURLs() = {"https://a.test/"};
+  Settings::History().EditTimes() = {1700000000};
   OpenOn(server_.URL("/p"));
   BrowserTab* history = OpenOwnPage("showhistory", "rezuvid_historique");
   MainWindow* window = window_;
@@ -212,14 +213,14 @@ TEST_F(MainWindowNotesPagesTest, AWindowThatGoesWhileItsPageAsksIsLeftAlone) {
   });
   Send(history, "document.getElementById('clear').click()");
   EXPECT_TRUE(gone);
-  EXPECT_TRUE(Settings::HistURLs.empty());  // the answer holds; nothing of the window is touched
+  EXPECT_TRUE(Settings::History().URLs().empty());  // the answer holds; nothing of the window is touched
   EXPECT_EQ(MainWindows::Count(), 0u);
   window_ = nullptr;
 }
 
 TEST_F(MainWindowNotesPagesTest, APageCanNeitherReadTheHighlightsNorForgeTheirCommand) {
   const std::string url = server_.URL("/p");
-  const std::string id = PageNotes::Add(url, "chat dort.", "y", "");
+  const std::string id = testsupport::Notes().Add(url, "chat dort.", "y", "");
   BrowserTab* tab = OpenOn(url);
   ASSERT_TRUE(WaitUntil([&] { return Marks(tab) == "1"; }));
   // The page's own scripts see the marks, not the script that made them.
@@ -228,26 +229,26 @@ TEST_F(MainWindowNotesPagesTest, APageCanNeitherReadTheHighlightsNorForgeTheirCo
   Eval(tab, "location.href='http://vovazur.ido/pagenote?act=del&id=" + id + "&_=1';1");
   Eval(tab, "location.href='http://vovazur.ido/pagenote?tok=0&act=save&id=" + id + "&n=x&c=b';1");
   Settle(300);
-  ASSERT_EQ(PageNotes::Ids.size(), 1u);
-  EXPECT_EQ(PageNotes::Notes[0], "");
-  EXPECT_EQ(PageNotes::Colors[0], "y");
+  ASSERT_EQ(testsupport::Notes().Ids().size(), 1u);
+  EXPECT_EQ(testsupport::Notes().Notes()[0], "");
+  EXPECT_EQ(testsupport::Notes().Colors()[0], "y");
   EXPECT_EQ(tab->PageURL, url);
 }
 
 TEST_F(MainWindowNotesPagesTest, HighlightsComeBackAfterARestartAndFollowAnImport) {
   const std::string url = server_.URL("/p");
-  PageNotes::Add(url, "chat", "p", "");
-  PageNotes::testing::Reset();  // a new run: the store is read from its file again
+  testsupport::Notes().Add(url, "chat", "p", "");
+  testsupport::RestartNotes();  // a new run: the store is read from its file again
   BrowserTab* tab = OpenOn(url);
   ASSERT_TRUE(WaitUntil([&] { return Marks(tab) == "1"; }));
 
   // The sync brings other items: every web page of the window shows them.
-  std::string text = PageNotes::Export();
+  std::string text = testsupport::Notes().Export();
   text.replace(text.find("\tp\t"), 3, "\tb\t");
-  PageNotes::Import(text);
+  testsupport::Notes().Import(text);
   window_->ReapplyNotes();
   ASSERT_TRUE(WaitUntil([&] { return Eval(tab, "document.querySelector('mark.dorv-hl.b')?'b':''") == "b"; }));
-  PageNotes::Import("");
+  testsupport::Notes().Import("");
   window_->ReapplyNotes();
   ASSERT_TRUE(WaitUntil([&] { return Marks(tab) == "0"; }));
 }

@@ -13,6 +13,7 @@
 #include "platform/loop.h"
 #include "platform/webview.h"
 #include "support/main_window_probe.h"
+#include "support/profile_stores.h"
 #include "window/main_window_fixture.h"
 
 namespace {
@@ -24,17 +25,13 @@ class MainWindowPagesTest : public testsupport::MainWindowFixture {
     if (HasFatalFailure()) return;
     Settings::HomeURL.clear();
     Settings::NewTabConfig = "before";
-    Settings::FavTitles = {"A"};
-    Settings::FavURLs = {"https://a.test/"};
-    Settings::FavFolders = {""};
+    testsupport::Favs().SetRows({"A"}, {"https://a.test/"}, {""});
   }
   void TearDown() override {
     MainWindowFixture::TearDown();
     platform::WebContext::Shared().UseProxy("");
     Settings::NewTabConfig.clear();
-    Settings::FavTitles.clear();
-    Settings::FavURLs.clear();
-    Settings::FavFolders.clear();
+    testsupport::Favs().Clear();
   }
 
   // Waits until the tab shows its page whole.
@@ -114,7 +111,7 @@ TEST_F(MainWindowPagesTest, TheNewTabPageCommandsRunOnTheNextTurnAndOnlyItsOwnCo
   EXPECT_EQ(Settings::NewTabConfig, "before");  // never inside the navigation decision
   clock_.Advance(1);
   EXPECT_EQ(Settings::NewTabConfig, "a&b=c");
-  EXPECT_EQ(Settings::FavURLs.size(), 1u);
+  EXPECT_EQ(testsupport::Favs().URLs().size(), 1u);
 
   // The footer's plain link, as the import wizard's request without a tab.
   Js(tab, "location.href = 'http://vovazur.ido/managefavs'; 1");
@@ -151,7 +148,7 @@ TEST_F(MainWindowPagesTest, AWebPageThatSendsCommandsGetsNothingDoneAndNothingLe
   EXPECT_EQ(MainWindowProbe::PageCommandsWaiting(*window), 0u);
   clock_.Advance(10);
   EXPECT_EQ(window->Tabs().Count(), 1);
-  EXPECT_EQ(Settings::FavURLs.size(), 1u);
+  EXPECT_EQ(testsupport::Favs().URLs().size(), 1u);
   EXPECT_EQ(Settings::NewTabConfig, "before");
   for (const auto& request : server_.Requests()) {
     const auto host = request.headers.find("host");

@@ -13,6 +13,7 @@
 #include "platform/picture.h"
 #include "platform/snapshot.h"
 #include "support/main_window_probe.h"
+#include "support/profile_stores.h"
 #include "support/temp_home.h"
 #include "sync/notes_sync.h"
 #include "sync/set_sync.h"
@@ -94,7 +95,7 @@ TEST_F(MainWindowSyncTest, AReceivedHighlightAppearsOnTheShownPage) {
                                              "\t" + platform::crypto::Base64Encode("un matou") + "\n");
   Settings::SyncNotes = true;
   EXPECT_EQ(NotesSync::Cycle().Run(), "Surlignages synchronisés par le dossier cloud (1).");
-  ASSERT_EQ(PageNotes::Ids.size(), 1u);
+  ASSERT_EQ(testsupport::Notes().Ids().size(), 1u);
   EXPECT_TRUE(WaitUntil([&] { return marks() == "1"; }));
   Settle(300);
   Shot(*window, "sync-highlight");

@@ -9,6 +9,7 @@
 #include "core/history_store.h"
 #include "notes/page_notes.h"
 #include "platform/dialogs.h"
+#include "support/profile_stores.h"
 #include "support/text_prompts.h"
 #include "window/main_window_fixture.h"
 
@@ -41,10 +42,10 @@ class NotesWindowFixture : public MainWindowFixture {
 
  private:
   static void ForgetNotesAndHistory() {
-    PageNotes::testing::Reset();
-    Settings::HistURLs.clear();
-    Settings::HistTitles.clear();
-    Settings::HistTimes.clear();
+    testsupport::RestartNotes();
+    Settings::History().EditURLs().clear();
+    Settings::History().EditTitles().clear();
+    Settings::History().EditTimes().clear();
   }
 };
 

@@ -1,0 +1,18 @@
+#pragma once
+// Where a module of a lower layer finds its store of the profile in use: the
+// application points the source at the profile's; without that, the source
+// gives a store of its own.
+
+#include <functional>
+#include <utility>
+
+template <typename T>
+class StoreSource {
+ public:
+  void Use(std::function<T&()> store) { store_ = std::move(store); }
+  T& Get() { return store_ ? store_() : own_; }
+
+ private:
+  std::function<T&()> store_;
+  T own_{};
+};
