@@ -57,29 +57,15 @@ std::unique_ptr<BrowserTab> ReadyStartPage::Take() {
     tab_.reset();
     return nullptr;
   }
-  return Hand(taken_, "new tab: ready page taken");
-}
-
-std::unique_ptr<BrowserTab> ReadyStartPage::TakeForPage() {
-  if (!tab_ || tab_->IsLoading || !host_.KeepsStartPageReady()) return nullptr;
-  refresh_timer_.Cancel();
-  return Hand(taken_for_page_, "page: ready view taken");
-}
-
-std::unique_ptr<BrowserTab> ReadyStartPage::Hand(const BrowserTab*& mark, const char* step) {
   host_.Unpark(*tab_);
-  platform::timeline::Note(step);
-  mark = tab_.get();
+  platform::timeline::Note("new tab: ready page taken");
+  taken_ = tab_.get();
   return std::move(tab_);
 }
 
-bool ReadyStartPage::TakenIs(const BrowserTab* tab) { return Consume(taken_, tab); }
-
-bool ReadyStartPage::TakenForPageIs(const BrowserTab* tab) { return Consume(taken_for_page_, tab); }
-
-bool ReadyStartPage::Consume(const BrowserTab*& mark, const BrowserTab* tab) {
-  if (!tab || tab != mark) return false;
-  mark = nullptr;
+bool ReadyStartPage::TakenIs(const BrowserTab* tab) {
+  if (!tab || tab != taken_) return false;
+  taken_ = nullptr;
   return true;
 }
 

@@ -42,27 +42,17 @@ class ReadyStartPage {
   std::unique_ptr<BrowserTab> Take();
   // Whether tab is the one last taken, until asked once: its page needs no load.
   bool TakenIs(const BrowserTab* tab);
-  // The ready tab for another of the program's pages, which then goes in place
-  // of the start page: its view has drawn already, where a new one's first frame
-  // is the slowest part of showing a page. Null while the start page still loads.
-  std::unique_ptr<BrowserTab> TakeForPage();
-  // Whether tab is the one last taken for a page, until asked once.
-  bool TakenForPageIs(const BrowserTab* tab);
   void Drop();
   BrowserTab* Ready() const { return tab_.get(); }
 
  private:
   void Make();
   void Refresh();
-  // The ready tab handed over, unparked, marked as taken that way.
-  std::unique_ptr<BrowserTab> Hand(const BrowserTab*& mark, const char* step);
-  static bool Consume(const BrowserTab*& mark, const BrowserTab* tab);
 
   ReadyStartPageHost& host_;
   std::unique_ptr<BrowserTab> tab_;   // out of sight, in no list, owned by no window until taken
   std::uint64_t page_ = 0;            // the page's version it loaded
   const BrowserTab* taken_ = nullptr;
-  const BrowserTab* taken_for_page_ = nullptr;
   // Apart: a refresh pending when the ready page goes must not hold back the next one.
   platform::OneShotTimer make_timer_;
   platform::OneShotTimer refresh_timer_;

@@ -6,7 +6,6 @@
 #include "core/loc.h"
 #include "core/numbers.h"
 #include "core/own_page.h"
-#include "core/script_literal.h"
 #include "core/settings.h"
 #include "core/text.h"
 #include "downloads/download_manager.h"
@@ -14,7 +13,6 @@
 #include "pageservices/cookie_jar.h"
 #include "pageservices/file_picker.h"
 #include "pageservices/page_capture.h"
-#include "platform/appearance.h"
 #include "platform/guard.h"
 #include "platform/timeline.h"
 #include "privacy/ad_shield.h"
@@ -180,18 +178,6 @@ void BrowserTab::LoadURL(const std::string& url) {
   // A new web load's failure is its own; the program's pages keep the last one's.
   if (Text::StartsWithNoCase(url, "http")) FailedCertificate.reset();
   Web().LoadURL(url);
-}
-
-void BrowserTab::LoadOwnPageInPlace(const std::string& url) {
-  if (!OwnPage::IsOwn(url)) return;
-  // The page shown goes blank at once, in the colour of a view that has not drawn yet, so
-  // that it never shows under the other page's name; its entry is then replaced. A script of
-  // the program's own world: the page's scripts cannot stand in its way.
-  const char* blank = platform::AppDrawsDark() ? "#353535" : "#f6f5f4";
-  Web().RunScriptIn("dorv-in-place", std::string("document.documentElement.style.cssText='background:") + blank +
-                                         "!important';if(document.body)document.body.style.cssText="
-                                         "'visibility:hidden!important';location.replace(" +
-                                         Js::BreaksEscaped(url) + ");");
 }
 
 const platform::CertificateInfo* BrowserTab::RefusedCertificateFor(const std::string& url) const {

@@ -55,9 +55,6 @@ class BrowserTab : public LinkProbeOwner,
 
   // Loads an address as it is, through the load policy like any navigation.
   void LoadURL(const std::string& url);
-  // Loads one of the program's own pages in place of the page shown, which
-  // leaves no entry to go back to (the page made ahead that the tab came with).
-  void LoadOwnPageInPlace(const std::string& url);
   // The certificate the TLS layer refused when url failed; none when its
   // failure was another.
   const platform::CertificateInfo* RefusedCertificateFor(const std::string& url) const;

@@ -46,13 +46,8 @@ TabState* MainWindow::TabAt(int index) { return tabs_.At(index); }
 int MainWindow::IndexOf(const BrowserTab* tab) { return IndexOfTab(tab); }
 
 TabState* MainWindow::MakeTab(const std::string& url, bool asleep) {
-  if (!asleep) {
-    // The program's own pages go in the start page made ahead, whose view has drawn already.
-    ReadyStartPage& made_ahead = parts_->ReadyStart();
-    std::unique_ptr<BrowserTab> ready = url.empty() ? made_ahead.Take()
-                                        : IsOwnPage(url) ? made_ahead.TakeForPage()
-                                                         : nullptr;
-    if (ready) {
+  if (url.empty() && !asleep) {
+    if (std::unique_ptr<BrowserTab> ready = parts_->ReadyStart().Take()) {
       ready->Owner = this;
       return &tabs_.Append(std::move(ready));
     }
@@ -141,12 +136,7 @@ void MainWindow::ShowTabView(int index, bool visible) {
 void MainWindow::FirstLoad(TabState& state, const std::string& url) {
   BrowserTab& tab = Browser(state);
   if (!url.empty()) {
-    if (!parts_->ReadyStart().TakenForPageIs(&tab)) {
-      tab.LoadURL(url);
-      return;
-    }
-    tab.LoadOwnPageInPlace(url);
-    parts_->ReadyStart().PrepareLater();
+    tab.LoadURL(url);
     return;
   }
   // A start page made ahead is shown as it is.

@@ -13,8 +13,6 @@
 #include "favorites/favorites_store.h"
 #include "newtab/new_tab_page.h"
 #include "newtab/weather_services.h"
-#include "notes_ui/history_page.h"
-#include "notes_ui/notes_page.h"
 #include "platform/appearance.h"
 #include "platform/picture.h"
 #include "platform/webview.h"
@@ -284,48 +282,6 @@ TEST_F(NewTabWindowTest, OnlyAWindowThatShowedAStartPageKeepsOneReadyAndANewTabT
   ASSERT_TRUE(tab);
   EXPECT_NE(tab->Id, ready_id);
   EXPECT_EQ(Js(tab, "document.querySelectorAll('a.tile').length"), "1");
-}
-
-// The program's pages that open in a tab of their own take the start page made ahead, whose
-// view has drawn already, and go in its place: nothing leads back to the start page from them.
-TEST_F(NewTabWindowTest, AnOwnPageInANewTabTakesTheReadyViewInPlaceOfItsStartPage) {
-  server_.Route("/", testsupport::ColouredPage("Accueil", "#fff"));
-  const std::string start = MainWindow::PageFileURL(NewTabPage::kFileName);
-  struct Case {
-    const char* name;
-    void (MainWindow::*open)();
-    const char* file;  // its page file's name begins so
-  };
-  const Case cases[] = {
-      {"history", &MainWindow::OpenHistoryPage, HistoryPage::kFileName},
-      {"notes", &MainWindow::OpenNotesPage, NotesPage::kFileName},
-      {"bookmarks", &MainWindow::OpenBookmarksManager, "rezuvid_signets"},
-  };
-  MainWindow* window = Open(server_.URL("/"));
-  WaitLoaded(window, server_.URL("/"));
-  NewTabPage(window);
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    clock_.Advance(1000);
-    BrowserTab* ready = MainWindowProbe::ReadyStartPage(*window);
-    ASSERT_TRUE(ready);
-    ASSERT_TRUE(WaitUntil([&] { return Loaded(ready, start); }));
-    (window->*c.open)();
-    EXPECT_EQ(window->CurrentTab(), ready);
-    EXPECT_EQ(MainWindowProbe::ReadyStartPage(*window), nullptr);
-    ASSERT_TRUE(WaitUntil([&] {
-      return !ready->IsLoading && ready->PageURL.find(c.file) != std::string::npos;
-    }));
-    EXPECT_FALSE(ready->Web().CanGoBack());
-    // The page's own script ran: it is the page, not the start page under its address.
-    EXPECT_EQ(Js(ready, "typeof D"), "object");
-  }
-  // A window that shows no start page yet opens the page in a view of its own.
-  MainWindow* other = Open(server_.URL("/"));
-  WaitLoaded(other, server_.URL("/"));
-  other->OpenHistoryPage();
-  ASSERT_TRUE(WaitUntil([&] { return Loaded(other->CurrentTab(), MainWindow::PageFileURL(HistoryPage::kFileName)); }));
-  EXPECT_FALSE(other->CurrentTab()->Web().CanGoBack());
 }
 
 }  // namespace
