@@ -10,25 +10,64 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/shared_library.h"
+
 namespace platform::plist {
+
+namespace {
+
+struct LibPlist {
+  decltype(&plist_from_memory) from_memory;
+  decltype(&plist_free) free;
+  decltype(&plist_get_node_type) get_node_type;
+  decltype(&plist_dict_get_item) dict_get_item;
+  decltype(&plist_dict_new_iter) dict_new_iter;
+  decltype(&plist_dict_next_item) dict_next_item;
+  decltype(&plist_array_get_size) array_get_size;
+  decltype(&plist_array_get_item) array_get_item;
+  decltype(&plist_get_string_ptr) get_string_ptr;
+  decltype(&plist_get_bool_val) get_bool_val;
+  decltype(&plist_get_uint_val) get_uint_val;
+  decltype(&plist_get_uid_val) get_uid_val;
+  decltype(&plist_get_real_val) get_real_val;
+};
+
+const LibPlist* PlistFunctions() {
+  return LoadFunctions<LibPlist>("libplist-2.0.so.3", [](const SharedLibrary& library, LibPlist& f) {
+    return library.Find("plist_from_memory", f.from_memory) && library.Find("plist_free", f.free) &&
+           library.Find("plist_get_node_type", f.get_node_type) &&
+           library.Find("plist_dict_get_item", f.dict_get_item) &&
+           library.Find("plist_dict_new_iter", f.dict_new_iter) &&
+           library.Find("plist_dict_next_item", f.dict_next_item) &&
+           library.Find("plist_array_get_size", f.array_get_size) &&
+           library.Find("plist_array_get_item", f.array_get_item) &&
+           library.Find("plist_get_string_ptr", f.get_string_ptr) &&
+           library.Find("plist_get_bool_val", f.get_bool_val) && library.Find("plist_get_uint_val", f.get_uint_val) &&
+           library.Find("plist_get_uid_val", f.get_uid_val) && library.Find("plist_get_real_val", f.get_real_val);
+  });
+}
+
+}  // namespace
 
 std::optional<std::string> DictionaryString(const std::string& data, const std::string& key) {
   if (data.empty() || data.size() > std::numeric_limits<uint32_t>::max()) return std::nullopt;
+  const LibPlist* lib = PlistFunctions();
+  if (!lib) return std::nullopt;
   plist_t root = nullptr;
-  plist_from_memory(data.data(), static_cast<uint32_t>(data.size()), &root);
+  lib->from_memory(data.data(), static_cast<uint32_t>(data.size()), &root);
   if (!root) return std::nullopt;
   std::optional<std::string> out;
-  if (plist_get_node_type(root) == PLIST_DICT) {
-    plist_t node = plist_dict_get_item(root, key.c_str());
-    if (node && plist_get_node_type(node) == PLIST_STRING) {
+  if (lib->get_node_type(root) == PLIST_DICT) {
+    plist_t node = lib->dict_get_item(root, key.c_str());
+    if (node && lib->get_node_type(node) == PLIST_STRING) {
       // Read with its length: the library's copying reader aborts the whole
       // program on a string that holds a NUL byte, which a hostile file can.
       uint64_t length = 0;
-      const char* value = plist_get_string_ptr(node, &length);
+      const char* value = lib->get_string_ptr(node, &length);
       if (value && !std::memchr(value, 0, length)) out.emplace(value, length);
     }
   }
-  plist_free(root);
+  lib->free(root);
   return out;
 }
 
@@ -164,33 +203,33 @@ std::optional<std::size_t> BinaryDepth(std::string_view data) {
   return std::nullopt;
 }
 
-nlohmann::json Leaf(plist_t node) {
-  switch (plist_get_node_type(node)) {
+nlohmann::json Leaf(const LibPlist& lib, plist_t node) {
+  switch (lib.get_node_type(node)) {
     case PLIST_BOOLEAN: {
       uint8_t value = 0;
-      plist_get_bool_val(node, &value);
+      lib.get_bool_val(node, &value);
       return value != 0;
     }
     case PLIST_UINT: {
       uint64_t value = 0;
-      plist_get_uint_val(node, &value);
+      lib.get_uint_val(node, &value);
       return value;
     }
     case PLIST_UID: {
       uint64_t value = 0;
-      plist_get_uid_val(node, &value);
+      lib.get_uid_val(node, &value);
       return value;
     }
     case PLIST_REAL: {
       double value = 0;
-      plist_get_real_val(node, &value);
+      lib.get_real_val(node, &value);
       return value;
     }
     case PLIST_STRING:
     case PLIST_KEY: {
       // Read with its length: the copying reader aborts on a NUL byte.
       uint64_t length = 0;
-      const char* value = plist_get_string_ptr(node, &length);
+      const char* value = lib.get_string_ptr(node, &length);
       return value ? std::string(value, length) : std::string();
     }
     case PLIST_DATA:
@@ -216,8 +255,10 @@ std::optional<nlohmann::json> ToJSON(const std::string& data, std::string* error
   } else if (XmlDepth(data) > kMaxDepth) {
     return fail("nested too deep");
   }
+  const LibPlist* lib = PlistFunctions();
+  if (!lib) return fail("the property list reader is missing");
   plist_t root = nullptr;
-  plist_from_memory(data.data(), static_cast<uint32_t>(data.size()), &root);
+  lib->from_memory(data.data(), static_cast<uint32_t>(data.size()), &root);
   if (!root) return fail("not a property list (XML or binary)");
   // Built with a stack of our own: however deep the list, the walk needs no
   // more than the list's size.
@@ -230,28 +271,28 @@ std::optional<nlohmann::json> ToJSON(const std::string& data, std::string* error
   };
   std::vector<Level> stack;
   auto place = [&](plist_t node, nlohmann::json* into) {
-    const plist_type type = plist_get_node_type(node);
+    const plist_type type = lib->get_node_type(node);
     if (type == PLIST_ARRAY) {
       *into = nlohmann::json::array();
       stack.push_back({node, into, nullptr, 0});
     } else if (type == PLIST_DICT) {
       *into = nlohmann::json::object();
       plist_dict_iter iter = nullptr;
-      plist_dict_new_iter(node, &iter);
+      lib->dict_new_iter(node, &iter);
       stack.push_back({node, into, iter, 0});
     } else {
-      *into = Leaf(node);
+      *into = Leaf(*lib, node);
     }
   };
   place(root, &out);
   while (!stack.empty()) {
     Level& level = stack.back();
-    if (plist_get_node_type(level.node) == PLIST_ARRAY) {
-      if (level.next >= plist_array_get_size(level.node)) {
+    if (lib->get_node_type(level.node) == PLIST_ARRAY) {
+      if (level.next >= lib->array_get_size(level.node)) {
         stack.pop_back();
         continue;
       }
-      plist_t item = plist_array_get_item(level.node, level.next++);
+      plist_t item = lib->array_get_item(level.node, level.next++);
       level.into->push_back(nullptr);
       nlohmann::json* slot = &level.into->back();
       if (item) place(item, slot);
@@ -259,7 +300,7 @@ std::optional<nlohmann::json> ToJSON(const std::string& data, std::string* error
     }
     char* key = nullptr;
     plist_t value = nullptr;
-    if (level.iter) plist_dict_next_item(level.node, level.iter, &key, &value);
+    if (level.iter) lib->dict_next_item(level.node, level.iter, &key, &value);
     if (!key) {
       std::free(level.iter);
       stack.pop_back();
@@ -269,7 +310,7 @@ std::optional<nlohmann::json> ToJSON(const std::string& data, std::string* error
     std::free(key);
     if (value) place(value, slot);
   }
-  plist_free(root);
+  lib->free(root);
   return out;
 }
 
