@@ -44,7 +44,7 @@ MainWindow* MainWindow::Open() {
 }
 
 MainWindow::MainWindow()
-    : MainWindowDesign(static_cast<platform::Window&>(*this)), parts_(std::make_unique<WindowParts>(*this)) {
+    : MainWindowDesign(static_cast<platform::Window&>(*this)), parts_(std::make_unique<WindowParts>(*this, static_cast<MainWindowDesign&>(*this))) {
   tabs_.Observe([this](const WindowTabs<BrowserTab>::Change& change) {
     if (change.kind == WindowTabs<BrowserTab>::Change::Removed) TabLeft(*change.tab);
   });
@@ -91,9 +91,9 @@ void MainWindow::Event_Opening() {
   }
   if (AppModeID.empty()) RestoreFrame();
   ApplyTitleBarStyle();
-  ApplyGlass();
+  LayoutTabs();
   ApplyTheme();
-  BuildMenuBar();
+  menus_.Build();
   const std::size_t icons = std::min<std::size_t>(kFavoriteIconRows, Settings::FavURLs.size());
   for (std::size_t i = 0; i < icons; ++i)
     if (!Settings::FavURLs[i].empty()) Favicons::RequestForURL(Settings::FavURLs[i]);
@@ -139,13 +139,13 @@ void MainWindow::Event_Activated() {
   if (WindowClosed) return;
   MainWindows::Activated(this);
   NotifyPageActive(true);
-  ShareMenuBar();
+  menus_.Share();
 }
 
 void MainWindow::Event_Deactivated() {
   if (WindowClosed) return;
   NotifyPageActive(false);
-  share_timer_.Start(1, [this] { ShareMenuBarToCard(); });
+  menus_.ShareSoon();
 }
 
 bool MainWindow::Event_CloseRequest(bool app_quitting) {
@@ -158,7 +158,7 @@ bool MainWindow::Event_CloseRequest(bool app_quitting) {
   WindowClosed = true;
   nav_.UnwatchAll();
   parts_->ReadyStart().Drop();
-  HandOverMenuBar();
+  menus_.HandOver();
   return true;
 }
 
@@ -305,5 +305,5 @@ void MainWindow::RefreshDevSettings() {
   if (IsClosing()) return;
   for (const auto& t : tabs_)
     if (t->HasView()) WebInspector::EnableFor(t.get());  // a view made later is set up then
-  RefreshMenuBar();
+  menus_.Refresh();
 }

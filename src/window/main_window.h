@@ -27,6 +27,7 @@
 #include "tab/tab_owner.h"
 #include "tabs/tab_host.h"
 #include "tabs/window_tabs.h"
+#include "window/browser_menu_bar.h"
 #include "window/main_window_design.h"
 #include "window/private_veil.h"
 #include "window/window_frame.h"
@@ -47,7 +48,8 @@ class MainWindow : public platform::Window,
                    private TabHost,
                    private TourGuideHost,
                    private StatusBubbleHost,
-                   private WindowNavigation::Host {
+                   private WindowNavigation::Host,
+                   private BrowserMenuBar::Host {
  public:
   // Makes a main window, runs its opening and shows it. The window owns
   // itself: it is destroyed on a later turn of the loop after it closes.
@@ -55,11 +57,6 @@ class MainWindow : public platform::Window,
 
   ~MainWindow() override;
 
-  // The window's controls in their fixed design, for its parts and for tests.
-  MainWindowDesign& Controls() { return *this; }
-  const MainWindowDesign& Controls() const { return *this; }
-  // The glass behind the chrome is on (never on this platform).
-  bool Glass() const { return GlassOn; }
   // The window draws its own title bar.
   bool OwnTitleBar() const { return TitleBarApplied; }
 
@@ -79,24 +76,12 @@ class MainWindow : public platform::Window,
   // ---- downloads ----
   std::vector<std::int64_t> DlBurst;  // monotonic micros of recent downloads
 
-  // ---- menus and developer tools ----
-  platform::Menu* WinBarMenu = nullptr;
-  platform::Menu* FavBarMenu = nullptr;
-  platform::MenuItem* FavBarMenuItem = nullptr;
-  platform::MenuItem* FavToggleItem = nullptr;
-  platform::Menu* HistBarMenu = nullptr;
-  platform::MenuItem* SplitMenuItem = nullptr;
-  platform::MenuItem* ReadMenuItem = nullptr;
-  platform::Menu* DevMenu = nullptr;
-  platform::Menu* RwdBarMenu = nullptr;
-  platform::Menu* UABarMenu = nullptr;
+  // ---- developer tools ----
   std::string ResponsiveKey = "off";
   int ResponsiveW = 0;
   int ResponsiveH = 0;
 
-  // ---- appearance and private veil ----
-  bool GlassOn = false;
-  void* GlassViewPtr = nullptr;
+  // ---- appearance ----
   bool TitleBarApplied = false;
 
  public:
@@ -229,8 +214,6 @@ class MainWindow : public platform::Window,
   // address goes to the desktop, anything else is normalised and loaded in
   // the current tab 10 ms later.
   void NavigateTo(const std::string& text);
-  // Hides the suggestion card and closes its model (addressbar/address_bar).
-  void HideSuggest();
   // The address to load for a typed text: a scheme added to a host-like
   // text, a search of the chosen engine for any other; "" for a blank text.
   static std::string NormalizeURL(const std::string& text);
@@ -300,7 +283,6 @@ class MainWindow : public platform::Window,
   // A "file://" address of a file directly inside the temporary folder whose
   // name begins with "rezuvid_".
   static bool IsOwnPage(const std::string& url) { return OwnPage::IsOwn(url); }
-  static bool IsInternalPage(const std::string& url) { return IsOwnPage(url); }
   // The new-tab page, or one of the program's own pages that history never records.
   // The own-page rule alone decides: the new-tab page of every window passes it.
   static bool IsNewTab(const std::string& url) { return OwnPage::IsNewTab(url); }
@@ -339,10 +321,7 @@ class MainWindow : public platform::Window,
   bool WindowIsKey() const;
 
   // ---- split view, tab menu and sleeping tabs ----
-  // The split view lives in tabs/split_view; these forward.
-  // The "split" command, and the tab menu's split with tab index.
-  void SplitToggle();
-  void SplitWith(int index);
+  // The split view lives in tabs/split_view, in the window's parts.
   // Carries out a command of the tab menu on the tab at index.
   void RunTabMenu(const std::string& tag, int index);
   // Unloads a background tab's page; unless forced the page may veto it
@@ -370,22 +349,17 @@ class MainWindow : public platform::Window,
   // program's pages); the rule lives in addressbar/address_view.
   int SecurityState();
   static bool IsFavorite(const std::string& url);
-  // The painted address shows over the field while the field has no focus and is not empty.
-  void UpdateAddressDisplay();
   // Flags of the page-dependent tools; a change lays the toolbar or the tab area out again.
   void SetKeyOn(bool on);
   void SetReaderVis(bool shown);
   void SetZeltoVis(bool shown);
   // Places the tools around the address capsule (hidden again in a web-app window).
   void LayoutToolbar();
-  // A tool id or toolbar item kind to its command.
-  void RunToolItem(const std::string& id);
   // Back, forward, reload (stop while loading) and home on the current tab.
   void ToolAction(const std::string& id);
   // The control of a tool id, or null.
   platform::Canvas* ToolCanvas(const std::string& id);
-  // The favorites popup of the favorites tool, and the note menu of the note tool.
-  void ShowFavoritesMenu();
+  // The note menu of the note tool.
   void ShowNoteMenu();
   // Repaints the ten configurable tools.
   void RefreshExtraTools();
@@ -421,9 +395,6 @@ class MainWindow : public platform::Window,
   // (TitleBarApplied); the tab area is laid out again 80 ms later.
   void ApplyTitleBarStyle();
   void AfterTitleBarStyle();
-  // The glass behind the chrome when wanted and possible (GlassOn), then the
-  // layout and the repaint of the bars. Glass is never possible here.
-  void ApplyGlass();
   // The opening veil of a private window, unless the window is closing or
   // has shown that private browsing is unavailable.
   void PrivateVeilOn();
@@ -438,70 +409,33 @@ class MainWindow : public platform::Window,
 
  public:
   // ---- menus and commands ----
-  // The window's own menu bar, null before it is built. It shows in the
-  // window and, while the window is in front, serves the application and the
-  // secondary windows, whose shortcuts then run here.
-  std::shared_ptr<platform::MenuBar> OwnMenuBar() const { return menu_bar_; }
-  // A command item: the caption through Loc::T, the tag, the shortcut of key
-  // (none when empty), enabled; choosing it runs MenuAction.
-  std::unique_ptr<platform::MenuItem> MakeItem(const std::string& caption, const std::string& tag,
-                                               const std::string& key = "", bool shift = false,
-                                               bool option = false);
-  // A standard edit item ("EditCopy"), served by the focused field or page.
-  static std::unique_ptr<platform::MenuItem> StandardItem(const std::string& caption, const std::string& name,
-                                                          const std::string& key);
-  // "Cmd", "Opt", "Shift" and the key joined by "-".
-  static std::string ShortcutText(const std::string& key, bool shift, bool option);
-  // Every command item's handler: its tag to HandleMenu, unless the window
-  // has begun closing. Always handled.
-  bool MenuAction(platform::MenuItem& item);
+  // The window's menu bar (browser_menu_bar), built at the opening.
+  BrowserMenuBar& Menus() { return menus_; }
   // Runs one command tag on this window and its current tab; false when no
   // handler takes the tag.
   bool HandleMenu(const std::string& tag);
-  // A new bar for the window (the web-app bar in a web-app window), refreshed.
-  void BuildMenuBar();
-  void BuildAppMenuBar();
-  // Before the bar is used: favorites, recent pages and tabs made anew,
-  // switching captions, check marks, and every command item's enabled state.
-  // Nothing in a web-app window.
-  void RefreshMenuBar();
-  void UpdateMenuItems(platform::MenuItem* menu);
-  // A command item with the site icon of url.
-  std::unique_ptr<platform::MenuItem> MakeSiteItem(const std::string& caption, const std::string& tag,
-                                                   const std::string& url);
-  // A favorites row as the favorites menus show it (favorites/favorites_menu):
-  // for the menu bar, its favorites are command items; null out of range.
-  std::unique_ptr<platform::MenuItem> FavMenuEntry(int row, bool menu_bar);
-  // The trimmed title, else the fallback; cut to 57 characters and "…" past 60.
-  static std::string ShortTitle(const std::string& title, const std::string& fallback);
-  // The developer menu (kept in DevMenu), and its visibility and marks.
-  std::unique_ptr<platform::MenuItem> BuildDevMenu();
-  void RefreshDevMenu();
   // The read-aloud item's caption follows the reading.
   void ReadAloudChanged() override;
-  // Gives the window's bar to the application and every secondary window.
-  void ShareMenuBar();
-  // 1 ms after the window lost the front: shares again when a secondary window took it.
-  void ShareMenuBarToCard();
-  // The window closes: the bar of the frontmost other main window, else the
-  // idle bar, replaces this window's bar wherever it served.
-  void HandOverMenuBar();
-  // The user is about to use the bar.
-  void Event_MenuBarSelected();
 
  private:
-  std::unique_ptr<platform::MenuItem> AppMenuItem(const std::string& text, const std::string& tag,
-                                                  platform::MenuItemKind kind, const std::string& shortcut = "");
-  std::shared_ptr<platform::MenuBar> NewMenuBar(const std::string& app_name);
-  void InstallMenuBar(std::shared_ptr<platform::MenuBar> bar);
   CommandRules::Facts CommandFacts();
-  void UpdateMenuItems(platform::MenuItem& menu, const CommandRules::Facts& facts);
   bool FrontWindowIsSecondary() const;
   bool RunTabWindowCommand(const std::string& name, BrowserTab* tab);
   void StopLoading(BrowserTab* tab);
-  std::shared_ptr<platform::MenuBar> menu_bar_;
+  // BrowserMenuBar::Host
+  platform::Window& MenuWindow() override { return *this; }
+  bool MenuClosing() override { return WindowClosed; }
+  bool MenuChoice(const std::string& tag) override;
+  bool MenuInWebApp() override { return !AppModeID.empty(); }
+  std::string MenuWebAppName() override { return AppModeName; }
+  bool MenuPageIsFavorite() override;
+  std::vector<BarRefresh::TabLine> MenuTabLines(int& current) override;
+  bool MenuSplitActive() override { return SplitActive(); }
+  std::string MenuAgent() override;
+  std::string MenuResponsiveKey() override { return ResponsiveKey; }
+  CommandRules::Facts MenuFacts() override { return CommandFacts(); }
+  BrowserMenuBar menus_{*this};
   platform::OneShotTimer close_window_timer_;
-  platform::OneShotTimer share_timer_;
 
  public:
   // ---- more menu and command groups ----
@@ -522,6 +456,7 @@ class MainWindow : public platform::Window,
 
  private:
   friend class WindowCommandHost;
+  friend class TabCommandHost;
   // The page tools, application and developer commands, resolved.
   bool RunCommandGroup(const CommandTag::Resolved& command);
   std::shared_ptr<WindowCommandHost> command_host_;
@@ -560,10 +495,7 @@ class MainWindow : public platform::Window,
   void ShowToolbarEditor();
   // The feedback form in mode "bug" or "idea" over this window, or the open one switched.
   void ShowFeedback(const std::string& mode);
-  // Starts the guided tour at its first step, or brings the open card forward.
-  void StartTour();
-  // Shows step n (clamped) on the card, with the ring around the control it names.
-  void TourShow(int n);
+  // The guided tour (cards/tour_guide).
   TourGuide& Guide() { return tour_; }
 
  private:
@@ -580,23 +512,13 @@ class MainWindow : public platform::Window,
   void RepaintStatusBubble() override;
   StatusBubble status_{*this};
 
- public:
-
  private:
   void OpenOwnPageTab(const std::string& url, const std::string& title);
 
  public:
 
   // ---- favorites ----
-  // The favorites commands live in favorites/favorite_commands; these forward.
-  void ToggleFavorite();
-  void EditFavorite(int row);
-  void DeleteFavoriteEntry(int row);
-  void NewFavFolder();
-  void OpenFolderInTabs(int row);
-  void ShowFavFolderMenu(int row);
-  void ShowFavContextMenu(int row);
-  void RunPopupHit(const std::string& tag);
+  // The favorites commands live in favorites_ui/favorite_commands, in the window's parts.
   // Selects this window's tab that shows the bookmarks page and writes the
   // page again, else opens the page in a new tab.
   void OpenBookmarksManager() override;
@@ -647,8 +569,6 @@ class MainWindow : public platform::Window,
   void FillCredential(BrowserTab* tab, int index, bool submit = false);
   // The alert for a failed unlock, with the vault's words for the code.
   void ShowVaultError(Vault::Opened result);
-  // The save-password card at the window's right edge, below the address capsule.
-  void PlaceSave();
 
   // ---- page and developer tools ----
   // Opens or closes the reader view in the current tab (nothing on an empty

@@ -8,6 +8,7 @@
 #include "platform/window_menu_bar.h"
 #include "tab/browser_tab.h"
 #include "tab/web_inspector.h"
+#include "tabs/split_view.h"
 #include "webapps/webapps.h"
 #include "window/main_window.h"
 #include "window/window_parts.h"
@@ -73,7 +74,7 @@ bool MainWindow::RunTabWindowCommand(const std::string& name, BrowserTab* tab) {
   } else if (name == "tabsearch") {
     OpenTabSearch();
   } else if (name == "split") {
-    SplitToggle();
+    parts_->Split().Toggle();
   } else if (name == "winmin") {
     Minimize();
   } else if (name == "winzoom") {

@@ -33,16 +33,6 @@ void MainWindow::RefreshFavoritePages() {
   }
 }
 
-void MainWindow::ToggleFavorite() { parts_->Favorites().ToggleFavorite(); }
-void MainWindow::EditFavorite(int row) { parts_->Favorites().EditFavorite(row); }
-void MainWindow::DeleteFavoriteEntry(int row) { parts_->Favorites().DeleteFavoriteEntry(row); }
-void MainWindow::NewFavFolder() { parts_->Favorites().NewFavFolder(); }
-void MainWindow::OpenFolderInTabs(int row) { parts_->Favorites().OpenFolderInTabs(row); }
-void MainWindow::ShowFavoritesMenu() { parts_->Favorites().ShowFavoritesMenu(); }
-void MainWindow::ShowFavFolderMenu(int row) { parts_->Favorites().ShowFavFolderMenu(row); }
-void MainWindow::ShowFavContextMenu(int row) { parts_->Favorites().ShowFavContextMenu(row); }
-void MainWindow::RunPopupHit(const std::string& tag) { parts_->Favorites().RunPopupHit(tag); }
-
 std::string MainWindow::WriteBookmarksPage() { return WriteBookmarksPageFor(""); }
 
 std::string MainWindow::WriteBookmarksPageFor(const std::string& shown) {

@@ -59,7 +59,7 @@ std::pair<std::string, bool> Normalize(const std::string& input) {
 std::string MainWindow::NormalizeURL(const std::string& input) { return Normalize(input).first; }
 
 void MainWindow::NavigateTo(const std::string& input) {
-  HideSuggest();
+  parts_->Address().HideSuggest();
   std::string text = Text::Trim(input);
   if (ExternalLink::LooksLikeEmail(text)) text = "mailto:" + text;
   if (ExternalLink::IsExternal(text)) {

@@ -12,6 +12,7 @@
 #include "newtab/new_tab_background.h"
 #include "newtab/new_tab_page.h"
 #include "notes/page_notes.h"
+#include "favorites_ui/favorite_commands.h"
 #include "pages/tab_commands.h"
 #include "platform/clipboard.h"
 #include "platform/dialogs.h"
@@ -21,6 +22,7 @@
 #include "tab/browser_tab.h"
 #include "tabs/tab_layout.h"
 #include "window/main_window.h"
+#include "window/window_parts.h"
 
 class TabCommandHost final : public TabCommands::Host {
  public:
@@ -30,8 +32,8 @@ class TabCommandHost final : public TabCommands::Host {
   void NavigateTo(const std::string& url) override { w_->NavigateTo(url); }
   void NewTab(const std::string& url) override { w_->NewTab(url); }
   void CopyText(const std::string& text) override { platform::clipboard::SetText(text); }
-  void OpenFolderInTabs(int row) override { w_->OpenFolderInTabs(row); }
-  void DeleteFavoriteEntry(int row) override { w_->DeleteFavoriteEntry(row); }
+  void OpenFolderInTabs(int row) override { w_->parts_->Favorites().OpenFolderInTabs(row); }
+  void DeleteFavoriteEntry(int row) override { w_->parts_->Favorites().DeleteFavoriteEntry(row); }
   void MoveFavorite(int from, int to, const std::string& mode) override {
     Settings::MoveFavorite(from, to, mode);
     Settings::SaveFavorites();
@@ -72,7 +74,7 @@ class TabCommandHost final : public TabCommands::Host {
     });
   }
   void HandleMenu(const std::string& tag) override { w_->HandleMenu(tag); }
-  void StartTour() override { w_->StartTour(); }
+  void StartTour() override { w_->tour_.Start(); }
   bool FindAgain(BrowserTab*& tab) override {
     w_ = MainWindow::OpenById(window_id_);
     tab = w_ && tab_id_ ? w_->TabById(tab_id_) : nullptr;

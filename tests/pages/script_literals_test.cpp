@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "commands/bar_refresh.h"
 #include "window/main_window.h"
 
 namespace {
@@ -51,7 +52,7 @@ TEST(ScriptLiteralsTest, ShortTitlesAreTrimmedAndCutPastSixtyCharacters) {
       {"  Titre  ", "f", "Titre"},
       {std::string(58, 'x') + "éé", "f", std::string(58, 'x') + "éé"},  // characters, not bytes
   };
-  for (const Case& c : cases) EXPECT_EQ(MainWindow::ShortTitle(c.title, c.fallback), c.expected) << c.title;
+  for (const Case& c : cases) EXPECT_EQ(BarRefresh::ShortTitle(c.title, c.fallback), c.expected) << c.title;
 }
 
 }  // namespace

@@ -88,7 +88,7 @@ TEST_F(MainWindowTabsTest, SeveralTabsLoadAndSwitchingShowsTheRightPage) {
   EXPECT_TRUE(WaitUntil([&] { return (seen = Shown(window)) == Color::Hex(0xFF0000); }))
       << testsupport::Rgb(seen);
   EXPECT_EQ(window->Title(), "Alpha \u2014 Dorv Web");
-  EXPECT_EQ(window->Controls().AddressField.Text(), a);
+  EXPECT_EQ(MainWindowProbe::Controls(*window).AddressField.Text(), a);
 
   // Closing the current tab shows its right neighbour and keeps the address to reopen.
   window->CloseTab(0);
@@ -224,14 +224,14 @@ TEST_F(MainWindowTabsTest, ThePreferencesOpenOnceAndTheirClosingRewritesOnlyASta
 
 TEST_F(MainWindowTabsTest, TheDownloadsToolTellsTheRunningDownloadsExceptOnceTheWindowCloses) {
   MainWindow* window = Open(server_.URL("/a"));
-  window->Controls().DownloadsIcon.SetTooltip("");
+  MainWindowProbe::Controls(*window).DownloadsIcon.SetTooltip("");
   DownloadManager::RefreshIcons();
-  EXPECT_EQ(window->Controls().DownloadsIcon.Tooltip(), "Téléchargements");
+  EXPECT_EQ(MainWindowProbe::Controls(*window).DownloadsIcon.Tooltip(), "Téléchargements");
   MainWindowProbe::SetClosed(*window, true);
-  window->Controls().DownloadsIcon.SetTooltip("avant");
+  MainWindowProbe::Controls(*window).DownloadsIcon.SetTooltip("avant");
   window->RefreshDownloadIcon();
   window->ShowDownloadsFlyout();
-  EXPECT_EQ(window->Controls().DownloadsIcon.Tooltip(), "avant");
+  EXPECT_EQ(MainWindowProbe::Controls(*window).DownloadsIcon.Tooltip(), "avant");
 }
 
 }  // namespace

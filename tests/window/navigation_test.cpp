@@ -20,6 +20,7 @@
 #include "privacy/ad_shield.h"
 #include "support/display.h"
 #include "support/loopback_server.h"
+#include "support/main_window_probe.h"
 #include "support/test_ca.h"
 #include "support/temp_home.h"
 #include "support/virtual_clock.h"
@@ -303,7 +304,7 @@ TEST_F(NavigationTest, ARefusedConnectionShowsTheErrorPageAtOnce) {
     EXPECT_EQ(tab->ErrorForURL, url);
     EXPECT_TRUE(WaitUntil([&] { return tab->PageTitle == Loc::T("Impossible d'accéder à ce site"); }));
     EXPECT_EQ(Run(tab, "document.querySelector('b').textContent"), url.substr(7, url.find('/', 7) - 7));
-    EXPECT_EQ(window_->Controls().AddressField.Text(), url);
+    EXPECT_EQ(MainWindowProbe::Controls(*window_).AddressField.Text(), url);
     Type(local_url);
     WaitLoaded(tab, local_url);
   }
