@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/own_page.h"
 #include "addressbar/address_bar.h"
 #include "autofill/login_watch.h"
 #include "core/history_store.h"
@@ -276,7 +277,7 @@ void MainWindow::ReloadTab(BrowserTab* tab) {
     tab->LoadURL(failed);
   } else if (IsStartPage(tab->PageURL)) {
     ShowNewTabPage(tab);
-  } else if (IsOwnPage(tab->PageURL) && Text::ContainsNoCase(tab->PageURL, "rezuvid_signets")) {
+  } else if (OwnPage::IsOwn(tab->PageURL) && Text::ContainsNoCase(tab->PageURL, "rezuvid_signets")) {
     ShowBookmarksPage(tab);
   } else if (!tab->PageURL.empty()) {
     tab->LoadURL(tab->PageURL);

@@ -16,8 +16,6 @@
 #include "commands/command_tag.h"
 #include "core/main_windows.h"
 #include "core/own_page.h"
-#include "core/script_literal.h"
-#include "core/web_address.h"
 #include "pages/command_queue.h"
 #include "platform/loop.h"
 #include "platform/menu.h"
@@ -96,10 +94,6 @@ class MainWindow : public platform::Window,
   int PinnedCount() const;
   // Whether the tab is still one of this window's tabs.
   bool HasTab(const BrowserTab* tab) const override;
-  // The window's tab with that id (TabState::Id), or null once it has gone.
-  BrowserTab* TabById(std::uint64_t id) const;
-  // The open, not closing, main window of that number (MainWindows::IdOf), or null.
-  static MainWindow* OpenById(int id);
   // Opens url unchanged in a new current tab, or the new-tab page for an
   // empty url. A web-app window that has a tab hands url to the browser.
   void NewTab(const std::string& url) override;
@@ -108,15 +102,8 @@ class MainWindow : public platform::Window,
   void SelectTab(int index);
 
   // ---- tab reports ----
-  void TabStateChanged(BrowserTab* tab) override;
-  void TabProgress(BrowserTab* tab, std::int64_t percent) override;
-  void TabTitleChanged(BrowserTab* tab) override;
-  void TabURLChanged(BrowserTab* tab) override;
   // A page finished loading: www-only hosts, the visit record, the chrome.
   void TabLoaded(BrowserTab* tab) override;
-  void PdfStateChanged(BrowserTab* tab) override;
-  // A restored tab's view, made on first need: placed hidden, set up as MakeTab does.
-  void ViewMade(BrowserTab* tab) override;
 
   // ---- tab list ----
   // The rules live in tabs/ (tab_list, tab_reports, session_tabs, tab_groups,
@@ -133,65 +120,29 @@ class MainWindow : public platform::Window,
   // The same for a tab whose page lives on in another window: nothing is kept.
   void CloseTabQuiet(int index);
   void AddSessionTo(std::vector<std::string>& list) override;
-  // After a page load: the session of every window, at most every 20 s per window.
-  void SaveSessionPeriodic();
   void TogglePin(int index);
-  // Rewrites the pinned list from every non-private main window.
-  void SyncPinned();
-  void AddPinnedTo(std::vector<std::string>& list) override;
-  std::vector<std::string> GroupNames();
-  void AssignGroup(BrowserTab* tab, const std::string& name);
   std::string TabListJS(int window_number) override;
-  // Single-quoted script literals of a text for the window's pages (see OwnPage).
-  static std::string JSQuote(const std::string& text) { return Js::BreaksAsSpaces(text); }
-  static std::string JSData(const std::string& text) { return Js::BreaksAsSpacesInPage(text); }
   // The downloads tool's tooltip follows the running downloads.
   void RefreshDownloadIcon() override;
   // The downloads popover at the downloads tool, unless it closed under 400 ms ago.
   void ShowDownloadsFlyout() override;
   // Opens the one preferences window (with the current page's address) or brings it forward.
   void ShowPreferences();
-  // After the preferences closed: a start page shown in the current tab is written anew; the chrome.
-  void ApplyPrefs() override;
   // The new-tab page or a private window's start page (not the program's other pages).
   static bool IsStartPage(const std::string& url);
   // TabHost
   bool ResponsiveView() const override { return ResponsiveW > 0; }
-  int Selected() const override { return tabs_.CurrentIndex(); }
-  void SetSelected(int index) override { tabs_.SetCurrent(index); }
-  void KeepClosed(const std::string& url) override { tabs_.KeepClosed(url); }
-  std::optional<std::string> TakeClosed() override { return tabs_.TakeClosed(); }
   int TabCount() const override { return tabs_.Count(); }
   TabState* TabAt(int index) override;
   // The tab's index in the strip, -1 for none.
   int IndexOf(const BrowserTab* tab);
-  TabState* MakeTab(const std::string& url, bool asleep) override;
-  void RemoveTab(int index) override;
   void MoveTab(int from, int to) override;
   void ShowTabView(int index, bool visible) override;
-  void FirstLoad(TabState& tab, const std::string& url) override;
   void RepaintStrip() override;
-  bool AddressEditing() override;
-  void EndAddressEditing() override;
-  void BringForward() override { Present(); }
-  void HideTabOverview() override;
-  void SelectionChanging() override;
   void WakeTab(TabState& tab) override;
-  void RequestThumb(TabState& tab) override;
-  void ThumbOfCurrent() override;
   void RevealTab(int index) override;
   bool SplitActive() override;
-  bool IsSplitPane(const TabState& tab) override;
-  void SplitReset() override;
   void UpdateSpinner() override;
-  void HandToBrowser(const std::string& url) override;
-  void StopReadingFor(TabState& tab) override;
-  void CheckLoginForm(TabState& tab) override;
-  void ReadCapture(TabState& tab) override;
-  void SetLoginCheckTab(TabState& tab) override;
-  void RecheckLoginForm() override;
-  void PollFocus() override;
-  bool StartPolling() override;
 
   // ---- thumbnails, overview and tab search ----
   // (HideTabOverview, RequestThumb and ThumbOfCurrent serve the tab list above;
@@ -205,6 +156,52 @@ class MainWindow : public platform::Window,
   void OpenTabSearch();
 
  private:
+  // The open, not closing, main window of that number (MainWindows::IdOf), or null.
+  static MainWindow* OpenById(int id);
+  void TabStateChanged(BrowserTab* tab) override;
+  void TabProgress(BrowserTab* tab, std::int64_t percent) override;
+  void TabTitleChanged(BrowserTab* tab) override;
+  void TabURLChanged(BrowserTab* tab) override;
+  void PdfStateChanged(BrowserTab* tab) override;
+  // A restored tab's view, made on first need: placed hidden, set up as MakeTab does.
+  void ViewMade(BrowserTab* tab) override;
+  // After a page load: the session of every window, at most every 20 s per window.
+  void SaveSessionPeriodic();
+  // Rewrites the pinned list from every non-private main window.
+  void SyncPinned();
+  void AddPinnedTo(std::vector<std::string>& list) override;
+  std::vector<std::string> GroupNames();
+  void AssignGroup(BrowserTab* tab, const std::string& name);
+  // After the preferences closed: a start page shown in the current tab is written anew; the chrome.
+  void ApplyPrefs() override;
+  int Selected() const override { return tabs_.CurrentIndex(); }
+  void SetSelected(int index) override { tabs_.SetCurrent(index); }
+  void KeepClosed(const std::string& url) override { tabs_.KeepClosed(url); }
+  std::optional<std::string> TakeClosed() override { return tabs_.TakeClosed(); }
+  TabState* MakeTab(const std::string& url, bool asleep) override;
+  void RemoveTab(int index) override;
+  void FirstLoad(TabState& tab, const std::string& url) override;
+  bool AddressEditing() override;
+  void EndAddressEditing() override;
+  void BringForward() override { Present(); }
+  void HideTabOverview() override;
+  void SelectionChanging() override;
+  void RequestThumb(TabState& tab) override;
+  void ThumbOfCurrent() override;
+  bool IsSplitPane(const TabState& tab) override;
+  void SplitReset() override;
+  void HandToBrowser(const std::string& url) override;
+  void StopReadingFor(TabState& tab) override;
+  void CheckLoginForm(TabState& tab) override;
+  void ReadCapture(TabState& tab) override;
+  void SetLoginCheckTab(TabState& tab) override;
+  void RecheckLoginForm() override;
+  void PollFocus() override;
+  bool StartPolling() override;
+
+  // The window's tab with that id (TabState::Id), or null once it has gone.
+  BrowserTab* TabById(std::uint64_t id) const;
+
   // Places a tab's new view over the content and sets up its page scripts.
   void SetUpView(BrowserTab& tab);
 
@@ -219,9 +216,6 @@ class MainWindow : public platform::Window,
   static std::string NormalizeURL(const std::string& text);
   // The chosen engine's search address, without its query.
   static std::string EngineURL();
-  // Loads the pending address: the www. preference, the HTTPS-only upgrade,
-  // the load watchdog, and for a bare domain its check and race.
-  void DoPendingNavigation();
   // The waiting address, the load watchdog and the bare-domain race.
   WindowNavigation& Navigation() { return nav_; }
   // The home address, else the new-tab page, in the current tab.
@@ -236,25 +230,16 @@ class MainWindow : public platform::Window,
   // The www. form of a bare domain known to need it (the www-only list, or a
   // history with only the www. form), else the address.
   static std::string PreferredURL(const std::string& url);
-  void StartWwwRace(BrowserTab* tab, const std::string& url);
 
   // ---- operations the tabs call ----
-  // At most 5 downloads that start by themselves in any 30 s; true counts one.
-  bool AllowDownloadBurst() override;
   // Shows the text for a moment in the status bubble at the bottom left.
   void ShowStatus(const std::string& text) override;
   const StatusBubble& Status() const { return status_; }
-  platform::Window* DialogParent() override { return this; }
   // Loads url as it is in one of the window's tabs, under the load watchdog.
   void LoadWithWatch(BrowserTab* tab, const std::string& url) override;
   // The load of url failed in the tab: once, the www. form of a bare http or
   // https address; else the error page, whose reload retries url.
   void ShowErrorPage(BrowserTab* tab, const std::string& url) override;
-  void ShowHomeInTab(BrowserTab* tab) override;
-  // The start page of the window in the tab: the new-tab page, in a private
-  // window the private start page; nothing when its file cannot be written.
-  void ShowNewTabPage(BrowserTab* tab);
-  void ShowPrivatePage(BrowserTab* tab);
   // Writes the new-tab page (one file for every ordinary window); its
   // address, kept as the window's new-tab page, "" when it could not be written.
   std::string WriteNewTabPage();
@@ -265,13 +250,10 @@ class MainWindow : public platform::Window,
   void UnparkTab(BrowserTab& tab);
   // The site as the window names it: the web app's name in a web app's window.
   std::string SiteName(const std::string& host) const { return AppModeID.empty() ? host : AppModeName; }
-  void ShowBookmarksPage(BrowserTab* tab);
   // A page command the tab does not handle itself, only from the own page
   // made to send it (or handed over by another window without a tab), queued
   // to run 1 ms later. The highlights' commands never come this way.
   void QueuePageCommand(BrowserTab* tab, const std::string& url) override;
-  // Records a visit in the history (not in a private window).
-  void AddHistory(const std::string& title, const std::string& url) override;
   // Reloads a tab: the failed address of an error page, a fresh new-tab or
   // bookmarks page, else the page shown.
   void ReloadTab(BrowserTab* tab);
@@ -280,29 +262,11 @@ class MainWindow : public platform::Window,
   // What the window keeps of the pages it wrote.
   WindowPages& Pages() { return pages_; }
   const WindowPages& Pages() const { return pages_; }
-  // A "file://" address of a file directly inside the temporary folder whose
-  // name begins with "rezuvid_".
-  static bool IsOwnPage(const std::string& url) { return OwnPage::IsOwn(url); }
   // The new-tab page, or one of the program's own pages that history never records.
   // The own-page rule alone decides: the new-tab page of every window passes it.
   static bool IsNewTab(const std::string& url) { return OwnPage::IsNewTab(url); }
-  // The "file://" address of a page file of that name in the temporary folder.
-  static std::string PageFileURL(const std::string& name) { return OwnPage::FileURL(name); }
-  static std::string HtmlEsc(const std::string& text) { return OwnPage::HtmlEsc(text); }
-  // The lower-case host of an address without user information and port; a
-  // leading "www." stays. Empty without "://".
-  static std::string RawHost(const std::string& url) { return WebAddress::RawHost(url); }
 
   // ---- frame ----
-  // Places a browser or private window at its opening: cascaded from an open
-  // main window, else at the remembered frame.
-  void RestoreFrame();
-  // Places a web-app window at the frame of its own file.
-  void RestoreAppFrame();
-  // Remembers the current frame: in the settings, or a web-app window's file.
-  void SaveFrame();
-  // A SaveFrame 800 ms later; further calls meanwhile do not postpone it.
-  void ScheduleFrameSave();
   bool FrameSaveScheduled() const { return frame_save_.Scheduled(); }
 
   // ---- tab strip ----
@@ -330,6 +294,32 @@ class MainWindow : public platform::Window,
   bool SleepTab(BrowserTab* tab, bool force);
 
  private:
+  void StartWwwRace(BrowserTab* tab, const std::string& url);
+  // At most 5 downloads that start by themselves in any 30 s; true counts one.
+  bool AllowDownloadBurst() override;
+  platform::Window* DialogParent() override { return this; }
+  void ShowHomeInTab(BrowserTab* tab) override;
+  // Records a visit in the history (not in a private window).
+  void AddHistory(const std::string& title, const std::string& url) override;
+
+  // Loads the pending address: the www. preference, the HTTPS-only upgrade,
+  // the load watchdog, and for a bare domain its check and race.
+  void DoPendingNavigation();
+  // The start page of the window in the tab: the new-tab page, in a private
+  // window the private start page; nothing when its file cannot be written.
+  void ShowNewTabPage(BrowserTab* tab);
+  void ShowPrivatePage(BrowserTab* tab);
+  void ShowBookmarksPage(BrowserTab* tab);
+  // Places a browser or private window at its opening: cascaded from an open
+  // main window, else at the remembered frame.
+  void RestoreFrame();
+  // Places a web-app window at the frame of its own file.
+  void RestoreAppFrame();
+  // Remembers the current frame: in the settings, or a web-app window's file.
+  void SaveFrame();
+  // A SaveFrame 800 ms later; further calls meanwhile do not postpone it.
+  void ScheduleFrameSave();
+
   void PutToSleep(BrowserTab& tab);
   // Moves the tab's address into a new window of the same privacy, 40 px lower and to the right.
   void DetachTab(int index);
@@ -351,27 +341,16 @@ class MainWindow : public platform::Window,
   static bool IsFavorite(const std::string& url);
   // Flags of the page-dependent tools; a change lays the toolbar or the tab area out again.
   void SetKeyOn(bool on);
-  void SetReaderVis(bool shown);
-  void SetZeltoVis(bool shown);
-  // Places the tools around the address capsule (hidden again in a web-app window).
-  void LayoutToolbar();
   // Back, forward, reload (stop while loading) and home on the current tab.
   void ToolAction(const std::string& id);
   // The control of a tool id, or null.
   platform::Canvas* ToolCanvas(const std::string& id);
   // The note menu of the note tool.
   void ShowNoteMenu();
-  // Repaints the ten configurable tools.
-  void RefreshExtraTools();
   // Lays the window out: chrome band, bars and the tabs' views.
   void LayoutTabs() override;
-  // Hides the browser chrome of a web-app window.
-  void HideAppChrome();
 
   // ---- theme ----
-  // Puts the palette's colours on the two fields (and the window's own
-  // background while it has one) and asks the painted chrome to repaint.
-  void ApplyTheme();
   // The toolbar's light/dark switch: flips the look, storing "auto" when the
   // new look is the desktop's.
   void ToggleDarkMode();
@@ -379,6 +358,19 @@ class MainWindow : public platform::Window,
   static std::string ThemeModeAfterToggle(bool dark_now, bool system_dark);
 
  private:
+  void SetReaderVis(bool shown);
+
+  void SetZeltoVis(bool shown);
+  // Places the tools around the address capsule (hidden again in a web-app window).
+  void LayoutToolbar();
+  // Repaints the ten configurable tools.
+  void RefreshExtraTools();
+  // Hides the browser chrome of a web-app window.
+  void HideAppChrome();
+  // Puts the palette's colours on the two fields (and the window's own
+  // background while it has one) and asks the painted chrome to repaint.
+  void ApplyTheme();
+
   // The window's own background colour, switched on by the responsive-design
   // frame; null when the window has none.
   std::optional<platform::Color> OwnBackground;
@@ -391,6 +383,9 @@ class MainWindow : public platform::Window,
   void PrivateUnavailable();
 
   // ---- window styling and veil ----
+  const VeilPlayer& Veil() const { return veil_; }
+
+ private:
   // Our own title bar when the settings want it, never in a web-app window
   // (TitleBarApplied); the tab area is laid out again 80 ms later.
   void ApplyTitleBarStyle();
@@ -398,9 +393,7 @@ class MainWindow : public platform::Window,
   // The opening veil of a private window, unless the window is closing or
   // has shown that private browsing is unavailable.
   void PrivateVeilOn();
-  const VeilPlayer& Veil() const { return veil_; }
 
- private:
   void PrivateVeil_Paint(platform::Graphics& g);
   bool PrivateVeil_MouseDown(const platform::MouseEvent& e);
   VeilPlayer::Hooks VeilHooks();
@@ -414,10 +407,11 @@ class MainWindow : public platform::Window,
   // Runs one command tag on this window and its current tab; false when no
   // handler takes the tag.
   bool HandleMenu(const std::string& tag);
+
+ private:
   // The read-aloud item's caption follows the reading.
   void ReadAloudChanged() override;
 
- private:
   CommandRules::Facts CommandFacts();
   bool FrontWindowIsSecondary() const;
   bool RunTabWindowCommand(const std::string& name, BrowserTab* tab);
@@ -444,17 +438,19 @@ class MainWindow : public platform::Window,
   void ShowMoreMenu();
   // Its entries for the window's state now.
   std::vector<platform::popup::Item> MoreMenuItems();
+
+ private:
   // The current tab's zoom, clamped to 0.3 .. 3 and rounded to a tenth, on
   // the page, remembered for the site (not in private windows); nothing without a tab.
   void SetZoom(double factor);
   // Responsive-design emulation of a kind ("iphone15"...); any other kind switches it off.
   void SetResponsive(const std::string& kind);
+
   // The tab's own user-agent kind ("" for the global choice), applied; a web page reloads.
   void ApplyUA(BrowserTab* tab, const std::string& kind);
   // Shows the service-worker scopes the page left in window.__dorvSW.
   void ShowServiceWorkers();
 
- private:
   friend class WindowCommandHost;
   friend class TabCommandHost;
   // The page tools, application and developer commands, resolved.
@@ -464,6 +460,25 @@ class MainWindow : public platform::Window,
 
  public:
   // ---- history, highlights and notes ----
+  // Takes the highlights off every web page of the window and lays the stored ones again.
+  void ReapplyNotes();
+
+  // ---- site information and permissions ----
+  // The site card for the current tab's page, under the padlock; nothing
+  // without a tab or for a page with no security state.
+  void ShowSiteInfo();
+  // Puts the site rules into every tab's page again.
+  void RefreshSitePerms() override;
+
+  // ---- toolbar editor and guided tour ----
+  // Opens the one toolbar editor of the application, or brings it forward.
+  void ShowToolbarEditor();
+  // The feedback form in mode "bug" or "idea" over this window, or the open one switched.
+  void ShowFeedback(const std::string& mode);
+  // The guided tour (cards/tour_guide).
+  TourGuide& Guide() { return tour_; }
+
+ private:
   // Shows the history page: the window's tab that shows it already is made
   // current and written anew, else a new tab opens on it.
   void OpenHistoryPage();
@@ -478,27 +493,9 @@ class MainWindow : public platform::Window,
                     const std::string& note);
   // Removes the highlights of the page at url, from the store and from the current tab.
   void ClearHighlights(const std::string& url);
-  // Takes the highlights off every web page of the window and lays the stored ones again.
-  void ReapplyNotes();
-
-  // ---- site information and permissions ----
-  // The site card for the current tab's page, under the padlock; nothing
-  // without a tab or for a page with no security state.
-  void ShowSiteInfo();
   // The permission card for host, over this window, kept to the current tab.
   void ShowSitePerms(const std::string& host);
-  // Puts the site rules into every tab's page again.
-  void RefreshSitePerms() override;
 
-  // ---- toolbar editor and guided tour ----
-  // Opens the one toolbar editor of the application, or brings it forward.
-  void ShowToolbarEditor();
-  // The feedback form in mode "bug" or "idea" over this window, or the open one switched.
-  void ShowFeedback(const std::string& mode);
-  // The guided tour (cards/tour_guide).
-  TourGuide& Guide() { return tour_; }
-
- private:
   bool TourWindowGone() override;
   std::optional<platform::Rect> TourTarget(const std::string& key, std::string& text) override;
   platform::Rect TourOrigin() override;
@@ -512,11 +509,9 @@ class MainWindow : public platform::Window,
   void RepaintStatusBubble() override;
   StatusBubble status_{*this};
 
- private:
   void OpenOwnPageTab(const std::string& url, const std::string& title);
 
  public:
-
   // ---- favorites ----
   // The favorites commands live in favorites_ui/favorite_commands, in the window's parts.
   // Selects this window's tab that shows the bookmarks page and writes the
@@ -524,10 +519,11 @@ class MainWindow : public platform::Window,
   void OpenBookmarksManager() override;
   // Writes the bookmarks page, consuming the window's rename request; its address.
   std::string WriteBookmarksPage();
+
+ private:
   // The same in the page file of the tab now at shown (a new one when it shows no bookmarks page).
   std::string WriteBookmarksPageFor(const std::string& shown);
 
- private:
   // Writes every bookmarks and new-tab page of the window anew, once for all
   // the changes of one turn of the loop.
   void RefreshFavoritePages();
@@ -538,18 +534,7 @@ class MainWindow : public platform::Window,
   WindowPages pages_;
 
  public:
-
   // ---- page services ----
-  // The QR card for the page, over this window (an open one is replaced).
-  void ShowQR(const std::string& url, const std::string& title);
-  // The share menu for the address under the share tool (the address capsule when the tool is hidden).
-  void ShowShare(const std::string& url);
-  // Captures the current tab: the whole page or the visible area.
-  void StartCapture(bool whole, const std::string& title);
-  // The current tab's PDF handed to Dorv Zelto (with its cookies) or to the desktop's PDF viewer.
-  void OpenInZelto();
-  void OpenInPreview();
-  void SavePDF();
 
   // ---- passwords and autofill ----
   // Unless the window is closing: opens the vault and the password manager,
@@ -577,6 +562,19 @@ class MainWindow : public platform::Window,
   // Asks the current tab's page whether its reader view is open and brings
   // the tab's flag and the reader button up to date.
   void SyncReaderState();
+
+ private:
+  // The current tab's PDF handed to Dorv Zelto (with its cookies) or to the desktop's PDF viewer.
+  void OpenInZelto();
+
+  // The QR card for the page, over this window (an open one is replaced).
+  void ShowQR(const std::string& url, const std::string& title);
+  // The share menu for the address under the share tool (the address capsule when the tool is hidden).
+  void ShowShare(const std::string& url);
+  // Captures the current tab: the whole page or the visible area.
+  void StartCapture(bool whole, const std::string& title);
+  void OpenInPreview();
+  void SavePDF();
   // A new JavaScript console bound to the current tab.
   void ShowConsoleWindow();
   // Runs a script in the tab; done gets its value as text ("" for a failure or
@@ -592,7 +590,6 @@ class MainWindow : public platform::Window,
   bool ShowTextPage(const std::string& title, const std::string& shown, const std::string& body,
                     const std::string& prefix);
 
- private:
   platform::OneShotTimer reader_timer_;
 
  public:
@@ -600,19 +597,20 @@ class MainWindow : public platform::Window,
   bool IsClosing() const override { return WindowClosed; }
   bool PrivateWindow() const override { return IsPrivate; }
   std::string WebAppID() const override { return AppModeID; }
-  bool IsMinimized() const override { return platform::Window::IsMinimized(); }
-  void Restore() override { platform::Window::Restore(); }
-  void ReceiveTab(const std::string& url) override;
   void RefreshAppearance() override;
   void RefreshTheme() override;
   void RefreshDevSettings() override;
-  void ToolbarChanged() override;
   void RefreshFavorites() override;
-  void FaviconsChanged() override;
   int SleepingCount() override;
   void RecoverAfterWake() override;
 
  private:
+  bool IsMinimized() const override { return platform::Window::IsMinimized(); }
+  void Restore() override { platform::Window::Restore(); }
+  void ReceiveTab(const std::string& url) override;
+  void ToolbarChanged() override;
+  void FaviconsChanged() override;
+
   MainWindow();
   void BindEvents();
   void Event_Opening();

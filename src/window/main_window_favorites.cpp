@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/loc.h"
+#include "core/own_page.h"
 #include "core/text.h"
 #include "favorites/bookmark_file.h"
 #include "favorites_ui/bookmark_page.h"
@@ -16,7 +17,7 @@
 namespace {
 
 bool IsBookmarksTab(const BrowserTab& tab) {
-  return MainWindow::IsOwnPage(tab.PageURL) && Text::ContainsNoCase(tab.PageURL, "rezuvid_signets");
+  return OwnPage::IsOwn(tab.PageURL) && Text::ContainsNoCase(tab.PageURL, "rezuvid_signets");
 }
 
 }  // namespace
@@ -25,7 +26,7 @@ void MainWindow::RefreshFavoritePages() {
   if (WindowClosed) return;
   for (const auto& t : tabs_) {
     BrowserTab* tab = t.get();
-    if (!tab->HasView() || !IsOwnPage(tab->PageURL)) continue;
+    if (!tab->HasView() || !OwnPage::IsOwn(tab->PageURL)) continue;
     if (Text::ContainsNoCase(tab->PageURL, "rezuvid_signets"))
       ShowBookmarksPage(tab);
     else if (Text::ContainsNoCase(tab->PageURL, "rezuvid_newtab.html"))

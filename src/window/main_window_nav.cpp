@@ -13,6 +13,7 @@
 #include "core/settings.h"
 #include "core/site_lists.h"
 #include "core/text.h"
+#include "core/web_address.h"
 #include "platform/crypto.h"
 #include "siteperms/site_info.h"
 #include "siteperms/site_perms.h"
@@ -189,14 +190,14 @@ bool MainWindow::IsBareDomain(const std::string& url) {
 
 std::string MainWindow::PreferredURL(const std::string& url) {
   if (!IsBareDomain(url)) return url;
-  std::string host = RawHost(url);
+  std::string host = WebAddress::RawHost(url);
   if (host.empty()) return url;
   if (Settings::WwwOnlyHas(host)) return WwwVariant(url);
   const std::string www = "www." + host;
   bool www_seen = false;
   std::size_t n = std::min(Settings::HistURLs.size(), kHistoryScan);
   for (std::size_t i = 0; i < n; ++i) {
-    std::string seen = RawHost(Settings::HistURLs[i]);
+    std::string seen = WebAddress::RawHost(Settings::HistURLs[i]);
     if (seen == host) return url;  // the bare form was visited
     if (seen == www) www_seen = true;
   }

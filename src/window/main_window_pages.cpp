@@ -2,6 +2,7 @@
 // the activity hook of its new-tab pages, and the page commands its tabs
 // hand over, queued and run one per turn of the loop.
 #include "core/loc.h"
+#include "core/own_page.h"
 #include "core/page_file.h"
 #include "core/settings.h"
 #include "core/text.h"
@@ -103,7 +104,7 @@ std::string MainWindow::WriteNewTabPage() {
   for (const std::shared_ptr<DownloadItem>& item : DownloadManager::Items())
     if (item) inputs.downloads.push_back({item->FileName, item->FinalName, DownloadManager::DetailText(*item)});
   const std::string url = NewTabPage::Write(inputs);
-  pages_.WroteNewTab(PageFileURL(NewTabPage::kFileName));
+  pages_.WroteNewTab(OwnPage::FileURL(NewTabPage::kFileName));
   return url;
 }
 
@@ -157,7 +158,7 @@ void MainWindow::NotifyPageActive(bool active) {
   if (WindowClosed) return;
   for (int i = 0; i < tabs_.Count(); ++i) {
     BrowserTab* tab = tabs_.At(i);
-    if (!tab->HasView() || !IsOwnPage(tab->PageURL) || !Text::ContainsNoCase(tab->PageURL, "rezuvid_newtab"))
+    if (!tab->HasView() || !OwnPage::IsOwn(tab->PageURL) || !Text::ContainsNoCase(tab->PageURL, "rezuvid_newtab"))
       continue;
     const bool shown = active && i == tabs_.CurrentIndex();
     tab->Web().RunScript(std::string("window.dorvActive&&dorvActive(") + (shown ? "1" : "0") + ");");

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "core/loc.h"
-#include "core/settings.h"
 #include "platform/window.h"
 #include "platform/window_menu_bar.h"
 #include "support/display.h"
@@ -55,15 +54,8 @@ class StandInMenuWindow : public BrowserMenuBar::Host {
 // The desktop comes first: the developer menu lists the browsers the desktop knows.
 class BrowserMenuBarTest : private testsupport::OwnDesktop, public testsupport::DisplayTest {
  protected:
-  void SetUp() override {
-    DisplayTest::SetUp();
-    Loc::testing::Reset();
-    Loc::testing::SetPreferredLanguages({});
-    Settings::AppLanguage = "fr";
-  }
   void TearDown() override {
     WebApps::testing::SetWebAppProcess(false);
-    Loc::testing::Reset();
     DisplayTest::TearDown();
   }
 
@@ -102,8 +94,8 @@ TEST_F(BrowserMenuBarTest, TheBarShowsWhatItsWindowSaysAndRunsItsChoicesThereWhi
   EXPECT_EQ(held.WinBarMenu->At(7)->Tag, "tab:1");
   EXPECT_EQ((std::vector<bool>{held.WinBarMenu->At(6)->Checked, held.WinBarMenu->At(7)->Checked}),
             (std::vector<bool>{false, true}));
-  EXPECT_EQ(held.FavToggleItem->Text, "Retirer cette page des favoris");
-  EXPECT_EQ(held.SplitMenuItem->Text, "Quitter la vue scindée");
+  EXPECT_EQ(held.FavToggleItem->Text, Loc::T("Retirer cette page des favoris"));
+  EXPECT_EQ(held.SplitMenuItem->Text, Loc::T("Quitter la vue scindée"));
   EXPECT_TRUE(Find(*held.UABarMenu, "devua:iphone")->Checked);
   EXPECT_TRUE(Find(*held.RwdBarMenu, "devrwd:ipad")->Checked);
   // The enablement rules decide from the window's facts: a tab on no page saves nothing.
@@ -118,7 +110,7 @@ TEST_F(BrowserMenuBarTest, TheBarShowsWhatItsWindowSaysAndRunsItsChoicesThereWhi
   bar->Selected();
   EXPECT_EQ(held.WinBarMenu->Count(), 6u + 1u);
   EXPECT_TRUE(held.WinBarMenu->At(6)->Checked);
-  EXPECT_EQ(held.SplitMenuItem->Text, "Vue scindée");
+  EXPECT_EQ(held.SplitMenuItem->Text, Loc::T("Vue scindée"));
   EXPECT_TRUE(Find(*held.UABarMenu, "devua:default")->Checked);
 
   // A command item and an item of the application menu run their tags in the window.

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "core/own_page.h"
 #include "core/settings.h"
 #include "platform/pointer_input.h"
 #include "platform/snapshot.h"
@@ -119,7 +120,7 @@ TEST_F(DevtoolsKeysTest, SourceAndResourcesOpenAsNumberedTextPages) {
   auto shows = [&](MainWindow* w, const std::string& file) {
     return WaitUntil([&] {
       BrowserTab* t = w->CurrentTab();
-      return t && t->PageURL == MainWindow::PageFileURL(file) && !t->IsLoading;
+      return t && t->PageURL == OwnPage::FileURL(file) && !t->IsLoading;
     });
   };
   ASSERT_TRUE(shows(window, "rezuvid_source_1.html"));

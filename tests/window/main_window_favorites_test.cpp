@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/list_files.h"
+#include "core/own_page.h"
 #include "favorites/bookmark_file.h"
 #include "favorites/favorites_store.h"
 #include "favorites_ui/favorite_edit_window.h"
@@ -84,7 +85,7 @@ class MainWindowFavoritesTest : public testsupport::MainWindowFixture {
     });
   }
   static bool Shows(BrowserTab* tab, const char* page) {
-    return tab && MainWindow::IsOwnPage(tab->PageURL) && tab->PageURL.find(page) != std::string::npos &&
+    return tab && OwnPage::IsOwn(tab->PageURL) && tab->PageURL.find(page) != std::string::npos &&
            !tab->IsLoading;
   }
   // The titles of the bookmarks page's rows, as the page shows them.

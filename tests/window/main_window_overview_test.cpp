@@ -10,6 +10,7 @@
 
 #include "core/loc.h"
 #include "core/main_windows.h"
+#include "core/own_page.h"
 #include "core/settings.h"
 #include "platform/crypto.h"
 #include "platform/files.h"
@@ -243,9 +244,9 @@ TEST_F(MainWindowOverviewTest, PageCommandsCloseTabsKeepingTheOverviewAndSelectO
   ASSERT_TRUE(WaitUntil([&] { return PageText(view, "document.body.className") == "go"; }));
 
   // The view lets only its page load; commands go to the window, one per turn.
-  EXPECT_FALSE(view.Event_CancelLoad(MainWindow::PageFileURL("rezuvid_apercu.html")));
-  EXPECT_TRUE(view.Event_CancelLoad(MainWindow::PageFileURL("rezuvid_apercu.html.old")));
-  EXPECT_TRUE(view.Event_CancelLoad(MainWindow::PageFileURL("rezuvid_newtab.html")));
+  EXPECT_FALSE(view.Event_CancelLoad(OwnPage::FileURL("rezuvid_apercu.html")));
+  EXPECT_TRUE(view.Event_CancelLoad(OwnPage::FileURL("rezuvid_apercu.html.old")));
+  EXPECT_TRUE(view.Event_CancelLoad(OwnPage::FileURL("rezuvid_newtab.html")));
   EXPECT_TRUE(view.Event_CancelLoad("file:///tmp/rezuvid_apercu.html"));
   EXPECT_TRUE(view.Event_CancelLoad(server_.URL("/a")));
   EXPECT_EQ(Overview(window).CommandsWaiting(), 0u);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/loc.h"
+#include "core/own_page.h"
 #include "core/restart_session.h"
 #include "core/settings.h"
 #include "core/site_lists.h"
@@ -193,7 +194,7 @@ TEST_F(MainWindowTabsTest, ThePreferencesOpenOnceAndTheirClosingRewritesOnlyASta
   // The other window only brings the same one forward; the address stays the first one's.
   const std::filesystem::path history = platform::files::TempFolder() / "rezuvid_historique.html";
   testsupport::WriteText(history, "<!doctype html><title>Historique</title>");
-  const std::string history_url = MainWindow::PageFileURL("rezuvid_historique.html");
+  const std::string history_url = OwnPage::FileURL("rezuvid_historique.html");
   MainWindow* second = Open(history_url);
   ASSERT_TRUE(WaitUntil([&] { return Loaded(second->CurrentTab(), history_url); }));
   second->ShowPreferences();

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/loc.h"
+#include "core/own_page.h"
 #include "core/settings.h"
 #include "core/site_lists.h"
 #include "siteperms/site_perms.h"
@@ -177,7 +178,7 @@ TEST_F(NavigationTest, AnUnreachableHostGetsOneWwwRetryThenTheErrorPage) {
   // stands still): the www. form is tried; it fails too: the error page, for it.
   ASSERT_TRUE(WaitUntil([&] { return tab->PageURL.find("rezuvid_erreur.html") != std::string::npos; }));
   EXPECT_EQ(tab->WwwTried, url);
-  EXPECT_EQ(tab->PageURL, MainWindow::PageFileURL("rezuvid_erreur.html"));
+  EXPECT_EQ(tab->PageURL, OwnPage::FileURL("rezuvid_erreur.html"));
   // (The error page's own load ends the retry: what was tried is in the error's address.)
   EXPECT_EQ(tab->ErrorForURL, www);
   EXPECT_TRUE(WaitUntil([&] { return tab->PageTitle == Loc::T("Impossible d'accéder à ce site"); }));
@@ -264,7 +265,7 @@ TEST_F(NavigationTest, HomeIsTheHomeAddressAsTypedOrTheNewTabPage) {
   WaitLoaded(tab, "http://localhost:" + std::to_string(server_.Port()) + "/home");
   Settings::HomeURL = "";
   window_->GoHome();
-  WaitLoaded(tab, MainWindow::PageFileURL("rezuvid_newtab.html"));
+  WaitLoaded(tab, OwnPage::FileURL("rezuvid_newtab.html"));
 }
 
 // A home page typed in the preferences without a scheme, on this machine:
@@ -299,7 +300,7 @@ TEST_F(NavigationTest, ARefusedConnectionShowsTheErrorPageAtOnce) {
   const std::string closed = "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/refused";
   for (const std::string& url : {closed, std::string("http://127.0.0.1:9/refused")}) {
     Type(url);
-    ASSERT_TRUE(WaitUntil([&] { return tab->PageURL == MainWindow::PageFileURL("rezuvid_erreur.html"); }))
+    ASSERT_TRUE(WaitUntil([&] { return tab->PageURL == OwnPage::FileURL("rezuvid_erreur.html"); }))
         << url << ": the tab is at " << tab->PageURL;
     EXPECT_EQ(tab->ErrorForURL, url);
     EXPECT_TRUE(WaitUntil([&] { return tab->PageTitle == Loc::T("Impossible d'accéder à ce site"); }));
