@@ -149,8 +149,6 @@ class MainWindow : public platform::Window,
   // the overview itself is tabs/tab_overview, in the window's parts.)
   // The overview's data: this window's tabs in strip order with their thumbnails.
   std::string TabOverviewJS();
-  // The "taboverview" command and the strip's overview button.
-  void OpenTabOverview();
   // The "tabsearch" command: the tab search card over this window, or the
   // open one closes.
   void OpenTabSearch();
@@ -471,8 +469,6 @@ class MainWindow : public platform::Window,
   void RefreshSitePerms() override;
 
   // ---- toolbar editor and guided tour ----
-  // Opens the one toolbar editor of the application, or brings it forward.
-  void ShowToolbarEditor();
   // The feedback form in mode "bug" or "idea" over this window, or the open one switched.
   void ShowFeedback(const std::string& mode);
   // The guided tour (cards/tour_guide).
@@ -541,10 +537,6 @@ class MainWindow : public platform::Window,
   // or refreshes the open manager and brings it forward. A cancelled unlock
   // does nothing; any other failure is told.
   void ShowPasswords() override;
-  // The key tool: on an https page, or an http page on localhost, opens the
-  // vault and fills the site's only account of the page's host at once, else
-  // shows the menu of the site's accounts; other pages get a refusal.
-  void AutofillClicked();
   // A pick of the account menu: "passwords" or "pwfill:" and an entry id.
   void HandleAutofillMenu(const std::string& tag);
   // Fills an account into the tab, only when it is one of the live accounts

@@ -19,6 +19,7 @@
 #include "core/text.h"
 #include "core/user_agents.h"
 #include "devtools/dev_settings_window.h"
+#include "autofill/login_watch.h"
 #include "devtools/read_aloud.h"
 #include "favorites_ui/favorite_commands.h"
 #include "downloads/download_manager.h"
@@ -33,6 +34,7 @@
 #include "tab/browser_tab.h"
 #include "tab/web_inspector.h"
 #include "theme/theme_palette.h"
+#include "toolbar/toolbar_edit_window.h"
 #include "updater/updater.h"
 #include "webapps/webapps.h"
 #include "webapps_ui/webapps_window.h"
@@ -88,8 +90,8 @@ class WindowCommandHost : public AppCommands::Host, public DevCommands::Host, pu
   void ResumeFile(const std::string& path) override { DownloadManager::ResumeFile(path); }
   void ShowPreferences() override { w_.ShowPreferences(); }
   void ShowPasswords() override { w_.ShowPasswords(); }
-  void AutofillClicked() override { w_.AutofillClicked(); }
-  void ShowToolbarEditor() override { w_.ShowToolbarEditor(); }
+  void AutofillClicked() override { w_.parts_->Login().AutofillRun(0); }
+  void ShowToolbarEditor() override { ToolbarEditWindow::ShowOne(); }
   void ShowImport() override { ImportWindow::MakeAndShow(); }
   void ShowExport() override { ExportWindow::MakeAndShow(); }
   void StartTour() override { w_.tour_.Start(); }

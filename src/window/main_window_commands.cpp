@@ -9,6 +9,7 @@
 #include "tab/browser_tab.h"
 #include "tab/web_inspector.h"
 #include "tabs/split_view.h"
+#include "tabs/tab_overview.h"
 #include "webapps/webapps.h"
 #include "window/main_window.h"
 #include "window/window_parts.h"
@@ -70,7 +71,7 @@ bool MainWindow::RunTabWindowCommand(const std::string& name, BrowserTab* tab) {
   } else if (name == "prevtab") {
     TabCommands::PrevTab(*this);
   } else if (name == "taboverview") {
-    OpenTabOverview();
+    parts_->Overview().Open();
   } else if (name == "tabsearch") {
     OpenTabSearch();
   } else if (name == "split") {

@@ -30,6 +30,7 @@
 #include "theme/icons.h"
 #include "theme/theme_palette.h"
 #include "toolbar/toolbar.h"
+#include "toolbar/toolbar_edit_window.h"
 #include "window/main_window.h"
 
 class WindowToolbarHost : public ToolbarHost {
@@ -78,12 +79,12 @@ class WindowToolbarHost : public ToolbarHost {
   void ShowFavoritesMenu() override { parts_.Favorites().ShowFavoritesMenu(); }
   void ShowDownloadsFlyout() override { w_.ShowDownloadsFlyout(); }
   void ShowMoreMenu() override { w_.ShowMoreMenu(); }
-  void AutofillClicked() override { w_.AutofillClicked(); }
+  void AutofillClicked() override { parts_.Login().AutofillRun(0); }
   void HandleMenu(const std::string& tag) override { w_.HandleMenu(tag); }
   void ShowNoteMenu() override { w_.ShowNoteMenu(); }
   void ToggleDarkMode() override { w_.ToggleDarkMode(); }
   void ToggleReader() override { w_.ToggleReader(); }
-  void ShowToolbarEditor() override { w_.ShowToolbarEditor(); }
+  void ShowToolbarEditor() override { ToolbarEditWindow::ShowOne(); }
 
  private:
   MainWindow& w_;
@@ -289,7 +290,7 @@ class WindowStripHost : public TabStripHost {
   }
   void MoveTabOut(int index, int x, int y) override { w_.MoveTabOut(index, x, y); }
   void ShowTabMenu(int index) override { w_.ShowTabMenu(index); }
-  void OpenTabOverview() override { w_.OpenTabOverview(); }
+  void OpenTabOverview() override { parts_.Overview().Open(); }
   void ZoomWindow() override { w_.ToggleMaximized(); }
   void BeginWindowMove() override { w_.BeginMoveDrag(); }
   void StartHoverFade() override { parts_.Tools().StartHoverAnim(); }

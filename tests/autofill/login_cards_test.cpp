@@ -210,14 +210,14 @@ TEST_F(LoginCardsTest, LocalhostOverHttpIsFilledAPlainHttpPageOfAnotherHostNever
   Page(window, "p.focus();1");
   ASSERT_TRUE(PollUntilCard(window, true));
   // The key tool fills the page host's only account at once, without submitting.
-  window->AutofillClicked();
+  MainWindowProbe::Login(*window).AutofillRun(0);
   ASSERT_TRUE(WaitUntil([&] { return Page(window, "u.value+' '+p.value") == "ann pw-local"; }));
 
   Visit(window, other + "/signin");
   Page(window, "p.focus();1");
   Passes(8);
   EXPECT_FALSE(MainWindowProbe::Controls(*window).FillPanel.IsVisible());
-  window->AutofillClicked();
+  MainWindowProbe::Login(*window).AutofillRun(0);
   EXPECT_EQ(questions_, std::vector<std::string>{"Remplissage refusé sur cette page"});
   window->FillCredential(window->CurrentTab(), Vault::FindExact(Vault::HostOfURL(other), "bob"), true);
   Settle(600);

@@ -137,7 +137,7 @@ TEST_F(MainWindowOverviewTest, ThreeLoadedTabsShowTheirPicturesInTheOverviewAndA
   }
 
   // The overview shows 280 ms after it is asked for, over the web content below the chrome.
-  window->OpenTabOverview();
+  MainWindowProbe::Overview(*window).Open();
   clock_.Advance(279);
   EXPECT_EQ(Overview(window).View(), nullptr);
   clock_.Advance(1);
@@ -192,8 +192,8 @@ TEST_F(MainWindowOverviewTest, TheCommandTogglesAndWaitsAfterAClose) {
   MainWindow* window = Open(server_.URL("/a"));
   window->NewTab(server_.URL("/b"));
   // Asked twice in a row: one overview.
-  window->OpenTabOverview();
-  window->OpenTabOverview();
+  MainWindowProbe::Overview(*window).Open();
+  MainWindowProbe::Overview(*window).Open();
   clock_.Advance(280);
   TabOverviewView* first = Overview(window).View();
   ASSERT_NE(first, nullptr);
@@ -201,16 +201,16 @@ TEST_F(MainWindowOverviewTest, TheCommandTogglesAndWaitsAfterAClose) {
   EXPECT_EQ(Overview(window).View(), first);
 
   // Asked while open: it closes. Within 0.45 s of that, asking does nothing; then it opens again.
-  window->OpenTabOverview();
+  MainWindowProbe::Overview(*window).Open();
   EXPECT_EQ(Overview(window).View(), nullptr);
   EXPECT_EQ(Overview(window).Fading(), first);
   clock_.Advance(169);
-  window->OpenTabOverview();
+  MainWindowProbe::Overview(*window).Open();
   clock_.Advance(280);
   EXPECT_EQ(Overview(window).View(), nullptr);
-  window->OpenTabOverview();  // 449 ms after the close: still nothing
+  MainWindowProbe::Overview(*window).Open();  // 449 ms after the close: still nothing
   clock_.Advance(1);
-  window->OpenTabOverview();  // 450 ms after
+  MainWindowProbe::Overview(*window).Open();  // 450 ms after
   clock_.Advance(280);
   ASSERT_NE(Overview(window).View(), nullptr);
   EXPECT_EQ(Overview(window).Fading(), nullptr);
@@ -219,17 +219,17 @@ TEST_F(MainWindowOverviewTest, TheCommandTogglesAndWaitsAfterAClose) {
   window->SelectTab(0);
   EXPECT_EQ(Overview(window).View(), nullptr);
   clock_.Advance(450);
-  window->OpenTabOverview();
+  MainWindowProbe::Overview(*window).Open();
   clock_.Advance(280);
   ASSERT_NE(Overview(window).View(), nullptr);
   window->NavigateTo(server_.URL("/c"));
   EXPECT_EQ(Overview(window).View(), nullptr);
   // Closing the overview again at once ends the older fade first: one view fades at a time.
   clock_.Advance(450);
-  window->OpenTabOverview();
+  MainWindowProbe::Overview(*window).Open();
   clock_.Advance(280);
   TabOverviewView* second = Overview(window).View();
-  window->OpenTabOverview();
+  MainWindowProbe::Overview(*window).Open();
   EXPECT_EQ(Overview(window).Fading(), second);
   clock_.Advance(210);
   EXPECT_EQ(Overview(window).Fading(), nullptr);
@@ -237,7 +237,7 @@ TEST_F(MainWindowOverviewTest, TheCommandTogglesAndWaitsAfterAClose) {
 
 TEST_F(MainWindowOverviewTest, PageCommandsCloseTabsKeepingTheOverviewAndSelectOrOpenTabs) {
   MainWindow* window = OpenThree();
-  window->OpenTabOverview();
+  MainWindowProbe::Overview(*window).Open();
   clock_.Advance(280);
   ASSERT_NE(Overview(window).View(), nullptr);
   TabOverviewView& view = *Overview(window).View();
@@ -279,14 +279,14 @@ TEST_F(MainWindowOverviewTest, PageCommandsCloseTabsKeepingTheOverviewAndSelectO
 
   // "ovgo" selects the tab; "ovnew" opens the new-tab page.
   clock_.Advance(450);
-  window->OpenTabOverview();
+  MainWindowProbe::Overview(*window).Open();
   clock_.Advance(280);
   Send(window, "ovgo?i=0");
   clock_.Advance(1);
   EXPECT_EQ(window->Tabs().CurrentIndex(), 0);
   EXPECT_EQ(Overview(window).View(), nullptr);
   clock_.Advance(450);
-  window->OpenTabOverview();
+  MainWindowProbe::Overview(*window).Open();
   clock_.Advance(280);
   Send(window, "ovnew?");
   clock_.Advance(1);
@@ -298,7 +298,7 @@ TEST_F(MainWindowOverviewTest, PageCommandsCloseTabsKeepingTheOverviewAndSelectO
   // Closing the last tab from the overview closes the window (which then goes).
   const testsupport::WindowWatch watch(window);
   clock_.Advance(450);
-  window->OpenTabOverview();
+  MainWindowProbe::Overview(*window).Open();
   clock_.Advance(280);
   for (int i = 0; i < 3; ++i) {
     Send(window, "ovclose?i=0");
