@@ -15,6 +15,7 @@
 
 #include "addressbar/habits.h"
 #include "core/history_store.h"
+#include "core/own_page.h"
 #include "core/page_file.h"
 #include "core/settings.h"
 #include "profile/profile.h"
@@ -251,7 +252,7 @@ void BM_CtrlTToFirstPaint(benchmark::State& state) {
     if (paint) command.push_back(platform::WallSeconds() * 1000 - start_ms);
     BrowserTab* tab = window->TabCount() > before ? window->CurrentTab() : nullptr;
     if (!tab) return -1;
-    const std::string want = url.empty() ? MainWindow::PageFileURL(NewTabPage::kFileName) : url;
+    const std::string want = url.empty() ? OwnPage::FileURL(NewTabPage::kFileName) : url;
     if (!platform::RunLoopUntil([&] { return tab->PageURL == want && !tab->IsLoading; }, 60000)) return -1;
     const double loaded_ms = platform::WallSeconds() * 1000;
     if (paint) page_loaded.push_back(loaded_ms - start_ms);

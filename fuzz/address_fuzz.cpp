@@ -2,6 +2,8 @@
 // into an address, and the hosts and origins read from addresses.
 #include "app/app.h"
 #include "core/host_key.h"
+#include "core/own_page.h"
+#include "core/web_address.h"
 #include "fuzz_home.h"
 #include "tab/external_link.h"
 #include "tab/favicons.h"
@@ -17,8 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     MainWindow::WwwVariant(address);
     MainWindow::IsBareDomain(address);
     MainWindow::PreferredURL(address);
-    MainWindow::RawHost(address);
-    MainWindow::IsOwnPage(address);
+    WebAddress::RawHost(address);
+    OwnPage::IsOwn(address);
     Vault::HostOfURL(address);
     Favicons::HostOf(address);
     Favicons::OriginOf(address);

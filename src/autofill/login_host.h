@@ -24,9 +24,6 @@ class LoginHost {
   virtual bool IsClosing() = 0;
   // A private window offers to save no login.
   virtual bool IsPrivate() = 0;
-  // The glass chrome lies over the page (no responsive frame): a field's
-  // place then counts from the content's top, else from the page view's.
-  virtual bool GlassOverPage() = 0;
   virtual bool WindowIsKey() = 0;
   virtual platform::Size WindowSize() = 0;
   virtual int ContentTop() = 0;

@@ -202,7 +202,7 @@ void LoginWatch::ShowFor(BrowserTab& tab, const std::string& record_text) {
   const int content_top = host_.ContentTop();
   CardPlace::Input in;
   in.view_left = view.x;
-  in.origin_top = host_.GlassOverPage() ? content_top : view.y;
+  in.origin_top = view.y;
   in.content_top = content_top;
   in.window_width = size.width;
   in.window_height = size.height;

@@ -24,7 +24,7 @@ class MainWindowHooks {
   virtual void Restore() = 0;
   // Opens the address in a new tab of this window and shows the window.
   virtual void ReceiveTab(const std::string& url) = 0;
-  // Title-bar style, glass, theme colours, tab layout and tab strip.
+  // Title-bar style, theme colours, tab layout and tab strip.
   virtual void RefreshAppearance() = 0;
   // Theme colours and the tab strip, without layout (one frame of a fade).
   virtual void RefreshTheme() = 0;

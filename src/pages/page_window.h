@@ -61,7 +61,6 @@ class PageWindow : public platform::Window {
   virtual void Opened() {}
   virtual void Closing() {}
 
-  bool Glass() const { return mGlass; }
   // Writes the page anew and loads it (nothing once closed).
   void LoadPage();
   // Runs fn ms later unless the window is gone by then.

@@ -224,13 +224,6 @@ void StyleCard(Window* window) {
   window_buttons::Show(win, 0);
 }
 
-void StyleGlassWindow(Window* window) {
-  GtkWindow* win = Win(window);
-  if (!win) return;
-  Apply(window, true);
-  MakeClear(win);
-}
-
 void ShowCloseButton(Window* window) {
   GtkWindow* win = Win(window);
   if (!win) return;
@@ -315,8 +308,6 @@ bool IsZoomed(const Window* window) {
 
 NativeHandle NativeView(const View* view) { return view ? NativeAccess::WidgetOf(*view) : nullptr; }
 
-NativeHandle CreateGlassView(Canvas*) { return nullptr; }
-
 bool MakeWebViewTransparent(WebView* viewer) {
   GtkWidget* widget = viewer ? NativeAccess::WidgetOf(*viewer) : nullptr;
   if (!widget || !WEBKIT_IS_WEB_VIEW(widget)) return false;
@@ -324,10 +315,6 @@ bool MakeWebViewTransparent(WebView* viewer) {
   webkit_web_view_set_background_color(WEBKIT_WEB_VIEW(widget), &clear);
   return true;
 }
-
-bool InsetsSupported() { return false; }
-
-bool SetObscuredTop(WebView*, double) { return false; }
 
 void SetViewHidden(NativeHandle handle, bool hidden) {
   GtkWidget* widget = WidgetOf(handle);

@@ -1,6 +1,6 @@
 #pragma once
 // Looks and behaviours of windows and views that the plain window and view
-// classes do not offer: our own title bar, card and glass windows, opacity,
+// classes do not offer: our own title bar, card windows, opacity,
 // child windows, moving and maximising from the program, and the stacking of
 // views. No state of its own: each call works on the window or view as it is.
 //
@@ -12,18 +12,14 @@
 //
 // A card window: the same without any button, a clear window with rounded
 // corners over a backdrop of our own, a shadow where a compositor runs, moved
-// by dragging its background. A glass window: the backdrop under our own
-// title bar, whose buttons stay.
-//
-// Glass behind windows and views (a blurred backdrop) does not exist here:
-// InsetsSupported is false and no glass view is ever made.
+// by dragging its background. A blurred backdrop behind windows and views
+// does not exist here.
 //
 // Every operation takes null for an absent window or view and then does
 // nothing (or answers false or null).
 
 namespace platform {
 
-class Canvas;
 class Picture;
 class View;
 class WebView;
@@ -44,10 +40,9 @@ NativeHandle NativeWindow(const Window* window);
 // the screen with the system's title bar keeps it: asked to take ours, it
 // answers false.
 bool Apply(Window* window, bool on);
-// The card and glass looks, given while the window opens (a window already on
-// the screen stays opaque).
+// The card look, given while the window opens (a window already on the
+// screen stays opaque).
 void StyleCard(Window* window);
-void StyleGlassWindow(Window* window);
 // On a card window: our close button shown again; minimise and maximise stay hidden.
 void ShowCloseButton(Window* window);
 // Whether a press on the window's background (where no view lies) moves the window.
@@ -73,15 +68,9 @@ bool IsZoomed(const Window* window);
 
 // The native view of a control, for the operations below.
 NativeHandle NativeView(const View* view);
-// A glass view filling the canvas: null here (no glass).
-NativeHandle CreateGlassView(Canvas* canvas);
 // The web view draws no background of its own: what lies beneath shows
 // where the page paints nothing. True when done.
 bool MakeWebViewTransparent(WebView* viewer);
-// Whether web views can treat a band at their top as covered: false here.
-bool InsetsSupported();
-// False here, nothing done (see InsetsSupported).
-bool SetObscuredTop(WebView* web_view, double top);
 void SetViewHidden(NativeHandle view, bool hidden);
 // Above every other view beside it.
 void BringToFront(NativeHandle view);

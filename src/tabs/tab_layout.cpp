@@ -26,15 +26,11 @@ Bars PlaceBars(const WindowState& window) {
   return bars;
 }
 
-bool GlassWanted(const WindowState& window) { return window.glass_on && window.responsive_w <= 0; }
-
-platform::Rect TabFrame(const WindowState& window, bool glass, bool parked) {
+platform::Rect TabFrame(const WindowState& window, bool parked) {
   const int top = window.content_top;
   const int below = std::max(0, window.height - top);
   platform::Rect frame;
-  if (glass) {
-    frame = {0, 0, window.width, window.height};
-  } else if (window.responsive_w > 0) {
+  if (window.responsive_w > 0) {
     const int width = std::min(window.responsive_w, window.width);
     const int height = std::max(0, std::min(window.responsive_h, below));
     frame = {(window.width - width) / 2, top, width, height};

@@ -3,8 +3,7 @@
 // favorites bar at 78, the PDF bar below it (108 with the favorites bar, else
 // 78), the find bar below the PDF bar, the chrome layers as high as the
 // content top, and each tab view below them, centred at responsive mode's
-// width, over the whole window under a translucent toolbar, or parked far to
-// the left when it is not the current tab.
+// width, or parked far to the left when it is not the current tab.
 
 #include "platform/geometry.h"
 
@@ -19,7 +18,6 @@ struct WindowState {
   bool web_app = false;
   bool fav_bar_setting = false;  // Settings::ShowFavBar
   bool pdf_bar = false;          // the PDF bar is asked for (PageBars::PdfShown)
-  bool glass_on = false;         // translucent toolbar
   int responsive_w = 0;          // 0 while responsive mode is off
   int responsive_h = 0;
   int content_top = 0;
@@ -32,17 +30,12 @@ struct Bars {
   int pdf_bar_top = 78;
   int find_field_top = 0;
   int find_button_top = 0;
-  int layer_height = 0;  // the glass host and the toolbar layer
+  int layer_height = 0;  // the chrome's background and the toolbar layer
 };
 
 Bars PlaceBars(const WindowState& window);
-// Whether a tab view may lie under the translucent toolbar: glass on and
-// responsive mode off (the view must also take the toolbar's height as its
-// obscured inset).
-bool GlassWanted(const WindowState& window);
-// The frame of one tab view: the whole window with glass, else from the
-// content top down (cut to responsive mode's size and centred), moved to
-// kParkedX when parked.
-platform::Rect TabFrame(const WindowState& window, bool glass, bool parked);
+// The frame of one tab view: from the content top down (cut to responsive
+// mode's size and centred), moved to kParkedX when parked.
+platform::Rect TabFrame(const WindowState& window, bool parked);
 
 }  // namespace TabLayout

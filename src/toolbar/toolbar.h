@@ -34,7 +34,6 @@ class ToolbarHost {  // what the toolbar needs of its window
   // Once set, the row lays nothing out and its deferred work does nothing.
   virtual bool IsClosing() = 0;
   virtual bool IsPrivate() = 0;
-  virtual bool GlassOn() = 0;
   // The address capsule is drawn with its focus ring.
   virtual bool AddressFocused() = 0;
   virtual int ToolbarWidth() = 0;

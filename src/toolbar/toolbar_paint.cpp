@@ -92,11 +92,6 @@ void Toolbar::PaintById(platform::Graphics& g, const std::string& id) {
 }
 
 void Toolbar::PaintLayer(platform::Graphics& g) {
-  if (host_.GlassOn()) {
-    g.SetColor(host_.IsPrivate() ? Theme::P(Color::Hex(0xCEC6FA, 255 - 95), Color::Hex(0x463C7D, 255 - 100))
-                           : Theme::P(Color::Hex(0xFFFFFF, 255 - 105), Color::Hex(0x16171C, 255 - 105)));
-    g.FillRect(0, 0, g.Width(), g.Height());
-  }
   const int top = ToolbarLayout::kCapsuleTop;
   const int height = ToolbarLayout::kCapsuleHeight;
   for (std::size_t i = 0; i < row_.cap_l.size() && i < row_.cap_w.size(); ++i)

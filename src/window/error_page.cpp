@@ -4,6 +4,7 @@
 #include <string_view>
 #include <utility>
 
+#include "core/own_page.h"
 #include "core/loc.h"
 #include "core/text.h"
 #include "platform/crypto.h"
@@ -104,7 +105,7 @@ bool EndsWith(const std::string& text, const std::string& end) {
 // The retry link of a web address; nothing for any other.
 std::string RetryLink(const std::string& url, const char* style) {
   if (!Text::StartsWithNoCase(url, "http://") && !Text::StartsWithNoCase(url, "https://")) return "";
-  return "<a class=\"" + std::string(style) + "\" href=\"" + MainWindow::HtmlEsc(url) + "\">" + Loc::T("Réessayer") +
+  return "<a class=\"" + std::string(style) + "\" href=\"" + OwnPage::HtmlEsc(url) + "\">" + Loc::T("Réessayer") +
          "</a>";
 }
 
@@ -144,16 +145,16 @@ std::string Html(const std::string& url, const std::string& search_url) {
   std::string page = Loc::Page(kTemplate);
   // Only a web address becomes the retry link of the program's own page.
   const std::string retry = RetryLink(url, "btn primary");
-  const std::string shown = MainWindow::HtmlEsc(site);
-  const std::string search = MainWindow::HtmlEsc(search_url + "?q=" + platform::crypto::UrlEncode(site));
+  const std::string shown = OwnPage::HtmlEsc(site);
+  const std::string search = OwnPage::HtmlEsc(search_url + "?q=" + platform::crypto::UrlEncode(site));
   return Fill(page, {{kSite, &shown}, {kRetry, &retry}, {kSearch, &search}});
 }
 
 std::string CertificateHtml(const std::string& url, const std::string& reason) {
   const std::string page = Loc::Page(kCertificateTemplate);
   const std::string retry = RetryLink(url, "btn");
-  const std::string shown = MainWindow::HtmlEsc(SiteText(url));
-  const std::string why = MainWindow::HtmlEsc(reason);
+  const std::string shown = OwnPage::HtmlEsc(SiteText(url));
+  const std::string why = OwnPage::HtmlEsc(reason);
   return Fill(page, {{kSite, &shown}, {kRetry, &retry}, {kReason, &why}});
 }
 

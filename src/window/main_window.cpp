@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/own_page.h"
 #include "addressbar/address_bar.h"
 #include "autofill/login_watch.h"
 #include "core/history_store.h"
@@ -47,7 +48,7 @@ MainWindow* MainWindow::Open(const WindowOptions& options) {
 
 MainWindow::MainWindow(const WindowOptions& options)
     : MainWindowDesign(static_cast<platform::Window&>(*this)),
-      parts_(std::make_unique<WindowParts>(*this)),
+      parts_(std::make_unique<WindowParts>(*this, static_cast<MainWindowDesign&>(*this))),
       opening_(options) {
   tabs_.Observe([this](const WindowTabs<BrowserTab>::Change& change) {
     if (change.kind == WindowTabs<BrowserTab>::Change::Removed) TabLeft(*change.tab);
@@ -94,9 +95,9 @@ void MainWindow::Event_Opening() {
   }
   if (AppModeID.empty()) RestoreFrame();
   ApplyTitleBarStyle();
-  ApplyGlass();
+  LayoutTabs();
   ApplyTheme();
-  BuildMenuBar();
+  menus_.Build();
   const std::vector<std::string>& favorites = Profile::Current().Favorites().URLs();
   const std::size_t icons = std::min<std::size_t>(kFavoriteIconRows, favorites.size());
   for (std::size_t i = 0; i < icons; ++i)
@@ -143,13 +144,13 @@ void MainWindow::Event_Activated() {
   if (WindowClosed) return;
   MainWindows::Activated(this);
   NotifyPageActive(true);
-  ShareMenuBar();
+  menus_.Share();
 }
 
 void MainWindow::Event_Deactivated() {
   if (WindowClosed) return;
   NotifyPageActive(false);
-  share_timer_.Start(1, [this] { ShareMenuBarToCard(); });
+  menus_.ShareSoon();
 }
 
 bool MainWindow::Event_CloseRequest(bool app_quitting) {
@@ -162,7 +163,7 @@ bool MainWindow::Event_CloseRequest(bool app_quitting) {
   WindowClosed = true;
   nav_.UnwatchAll();
   parts_->ReadyStart().Drop();
-  HandOverMenuBar();
+  menus_.HandOver();
   return true;
 }
 
@@ -280,7 +281,7 @@ void MainWindow::ReloadTab(BrowserTab* tab) {
     tab->LoadURL(failed);
   } else if (IsStartPage(tab->PageURL)) {
     ShowNewTabPage(tab);
-  } else if (IsOwnPage(tab->PageURL) && Text::ContainsNoCase(tab->PageURL, "rezuvid_signets")) {
+  } else if (OwnPage::IsOwn(tab->PageURL) && Text::ContainsNoCase(tab->PageURL, "rezuvid_signets")) {
     ShowBookmarksPage(tab);
   } else if (!tab->PageURL.empty()) {
     tab->LoadURL(tab->PageURL);
@@ -309,5 +310,5 @@ void MainWindow::RefreshDevSettings() {
   if (IsClosing()) return;
   for (const auto& t : tabs_)
     if (t->HasView()) WebInspector::EnableFor(t.get());  // a view made later is set up then
-  RefreshMenuBar();
+  menus_.Refresh();
 }

@@ -16,8 +16,6 @@
 #include "commands/command_tag.h"
 #include "core/main_windows.h"
 #include "core/own_page.h"
-#include "core/script_literal.h"
-#include "core/web_address.h"
 #include "pages/command_queue.h"
 #include "platform/loop.h"
 #include "platform/menu.h"
@@ -27,6 +25,7 @@
 #include "tab/tab_owner.h"
 #include "tabs/tab_host.h"
 #include "tabs/window_tabs.h"
+#include "window/browser_menu_bar.h"
 #include "window/main_window_design.h"
 #include "window/private_veil.h"
 #include "window/window_frame.h"
@@ -48,7 +47,8 @@ class MainWindow : public platform::Window,
                    private TabHost,
                    private TourGuideHost,
                    private StatusBubbleHost,
-                   private WindowNavigation::Host {
+                   private WindowNavigation::Host,
+                   private BrowserMenuBar::Host {
  public:
   // Makes a main window, runs its opening and shows it. The window owns
   // itself: it is destroyed on a later turn of the loop after it closes.
@@ -57,11 +57,6 @@ class MainWindow : public platform::Window,
 
   ~MainWindow() override;
 
-  // The window's controls in their fixed design, for its parts and for tests.
-  MainWindowDesign& Controls() { return *this; }
-  const MainWindowDesign& Controls() const { return *this; }
-  // The glass behind the chrome is on (never on this platform).
-  bool Glass() const { return GlassOn; }
   // The window draws its own title bar.
   bool OwnTitleBar() const { return TitleBarApplied; }
 
@@ -81,24 +76,12 @@ class MainWindow : public platform::Window,
   // ---- downloads ----
   std::vector<std::int64_t> DlBurst;  // monotonic micros of recent downloads
 
-  // ---- menus and developer tools ----
-  platform::Menu* WinBarMenu = nullptr;
-  platform::Menu* FavBarMenu = nullptr;
-  platform::MenuItem* FavBarMenuItem = nullptr;
-  platform::MenuItem* FavToggleItem = nullptr;
-  platform::Menu* HistBarMenu = nullptr;
-  platform::MenuItem* SplitMenuItem = nullptr;
-  platform::MenuItem* ReadMenuItem = nullptr;
-  platform::Menu* DevMenu = nullptr;
-  platform::Menu* RwdBarMenu = nullptr;
-  platform::Menu* UABarMenu = nullptr;
+  // ---- developer tools ----
   std::string ResponsiveKey = "off";
   int ResponsiveW = 0;
   int ResponsiveH = 0;
 
-  // ---- appearance and private veil ----
-  bool GlassOn = false;
-  void* GlassViewPtr = nullptr;
+  // ---- appearance ----
   bool TitleBarApplied = false;
 
  public:
@@ -113,10 +96,6 @@ class MainWindow : public platform::Window,
   int PinnedCount() const;
   // Whether the tab is still one of this window's tabs.
   bool HasTab(const BrowserTab* tab) const override;
-  // The window's tab with that id (TabState::Id), or null once it has gone.
-  BrowserTab* TabById(std::uint64_t id) const;
-  // The open, not closing, main window of that number (MainWindows::IdOf), or null.
-  static MainWindow* OpenById(int id);
   // Opens url unchanged in a new current tab, or the new-tab page for an
   // empty url. A web-app window that has a tab hands url to the browser.
   void NewTab(const std::string& url) override;
@@ -125,15 +104,8 @@ class MainWindow : public platform::Window,
   void SelectTab(int index);
 
   // ---- tab reports ----
-  void TabStateChanged(BrowserTab* tab) override;
-  void TabProgress(BrowserTab* tab, std::int64_t percent) override;
-  void TabTitleChanged(BrowserTab* tab) override;
-  void TabURLChanged(BrowserTab* tab) override;
   // A page finished loading: www-only hosts, the visit record, the chrome.
   void TabLoaded(BrowserTab* tab) override;
-  void PdfStateChanged(BrowserTab* tab) override;
-  // A restored tab's view, made on first need: placed hidden, set up as MakeTab does.
-  void ViewMade(BrowserTab* tab) override;
 
   // ---- tab list ----
   // The rules live in tabs/ (tab_list, tab_reports, session_tabs, tab_groups,
@@ -150,57 +122,74 @@ class MainWindow : public platform::Window,
   // The same for a tab whose page lives on in another window: nothing is kept.
   void CloseTabQuiet(int index);
   void AddSessionTo(std::vector<std::string>& list) override;
-  // After a page load: the session of every window, at most every 20 s per window.
-  void SaveSessionPeriodic();
   void TogglePin(int index);
-  // Rewrites the pinned list from every non-private main window.
-  void SyncPinned();
-  void AddPinnedTo(std::vector<std::string>& list) override;
-  std::vector<std::string> GroupNames();
-  void AssignGroup(BrowserTab* tab, const std::string& name);
   std::string TabListJS(int window_number) override;
-  // Single-quoted script literals of a text for the window's pages (see OwnPage).
-  static std::string JSQuote(const std::string& text) { return Js::BreaksAsSpaces(text); }
-  static std::string JSData(const std::string& text) { return Js::BreaksAsSpacesInPage(text); }
   // The downloads tool's tooltip follows the running downloads.
   void RefreshDownloadIcon() override;
   // The downloads popover at the downloads tool, unless it closed under 400 ms ago.
   void ShowDownloadsFlyout() override;
   // Opens the one preferences window (with the current page's address) or brings it forward.
   void ShowPreferences();
-  // After the preferences closed: a start page shown in the current tab is written anew; the chrome.
-  void ApplyPrefs() override;
   // The new-tab page or a private window's start page (not the program's other pages).
   static bool IsStartPage(const std::string& url);
   // TabHost
   bool ResponsiveView() const override { return ResponsiveW > 0; }
-  int Selected() const override { return tabs_.CurrentIndex(); }
-  void SetSelected(int index) override { tabs_.SetCurrent(index); }
-  void KeepClosed(const std::string& url) override { tabs_.KeepClosed(url); }
-  std::optional<std::string> TakeClosed() override { return tabs_.TakeClosed(); }
   int TabCount() const override { return tabs_.Count(); }
   TabState* TabAt(int index) override;
   // The tab's index in the strip, -1 for none.
   int IndexOf(const BrowserTab* tab);
-  TabState* MakeTab(const std::string& url, bool asleep) override;
-  void RemoveTab(int index) override;
   void MoveTab(int from, int to) override;
   void ShowTabView(int index, bool visible) override;
-  void FirstLoad(TabState& tab, const std::string& url) override;
   void RepaintStrip() override;
+  void WakeTab(TabState& tab) override;
+  void RevealTab(int index) override;
+  bool SplitActive() override;
+  void UpdateSpinner() override;
+
+  // ---- thumbnails, overview and tab search ----
+  // (HideTabOverview, RequestThumb and ThumbOfCurrent serve the tab list above;
+  // the overview itself is tabs/tab_overview, in the window's parts.)
+  // The overview's data: this window's tabs in strip order with their thumbnails.
+  std::string TabOverviewJS();
+  // The "tabsearch" command: the tab search card over this window, or the
+  // open one closes.
+  void OpenTabSearch();
+
+ private:
+  // The open, not closing, main window of that number (MainWindows::IdOf), or null.
+  static MainWindow* OpenById(int id);
+  void TabStateChanged(BrowserTab* tab) override;
+  void TabProgress(BrowserTab* tab, std::int64_t percent) override;
+  void TabTitleChanged(BrowserTab* tab) override;
+  void TabURLChanged(BrowserTab* tab) override;
+  void PdfStateChanged(BrowserTab* tab) override;
+  // A restored tab's view, made on first need: placed hidden, set up as MakeTab does.
+  void ViewMade(BrowserTab* tab) override;
+  // After a page load: the session of every window, at most every 20 s per window.
+  void SaveSessionPeriodic();
+  // Rewrites the pinned list from every non-private main window.
+  void SyncPinned();
+  void AddPinnedTo(std::vector<std::string>& list) override;
+  std::vector<std::string> GroupNames();
+  void AssignGroup(BrowserTab* tab, const std::string& name);
+  // After the preferences closed: a start page shown in the current tab is written anew; the chrome.
+  void ApplyPrefs() override;
+  int Selected() const override { return tabs_.CurrentIndex(); }
+  void SetSelected(int index) override { tabs_.SetCurrent(index); }
+  void KeepClosed(const std::string& url) override { tabs_.KeepClosed(url); }
+  std::optional<std::string> TakeClosed() override { return tabs_.TakeClosed(); }
+  TabState* MakeTab(const std::string& url, bool asleep) override;
+  void RemoveTab(int index) override;
+  void FirstLoad(TabState& tab, const std::string& url) override;
   bool AddressEditing() override;
   void EndAddressEditing() override;
   void BringForward() override { Present(); }
   void HideTabOverview() override;
   void SelectionChanging() override;
-  void WakeTab(TabState& tab) override;
   void RequestThumb(TabState& tab) override;
   void ThumbOfCurrent() override;
-  void RevealTab(int index) override;
-  bool SplitActive() override;
   bool IsSplitPane(const TabState& tab) override;
   void SplitReset() override;
-  void UpdateSpinner() override;
   void HandToBrowser(const std::string& url) override;
   void StopReadingFor(TabState& tab) override;
   void CheckLoginForm(TabState& tab) override;
@@ -210,18 +199,9 @@ class MainWindow : public platform::Window,
   void PollFocus() override;
   bool StartPolling() override;
 
-  // ---- thumbnails, overview and tab search ----
-  // (HideTabOverview, RequestThumb and ThumbOfCurrent serve the tab list above;
-  // the overview itself is tabs/tab_overview, in the window's parts.)
-  // The overview's data: this window's tabs in strip order with their thumbnails.
-  std::string TabOverviewJS();
-  // The "taboverview" command and the strip's overview button.
-  void OpenTabOverview();
-  // The "tabsearch" command: the tab search card over this window, or the
-  // open one closes.
-  void OpenTabSearch();
+  // The window's tab with that id (TabState::Id), or null once it has gone.
+  BrowserTab* TabById(std::uint64_t id) const;
 
- private:
   // Places a tab's new view over the content and sets up its page scripts.
   void SetUpView(BrowserTab& tab);
 
@@ -231,16 +211,11 @@ class MainWindow : public platform::Window,
   // address goes to the desktop, anything else is normalised and loaded in
   // the current tab 10 ms later.
   void NavigateTo(const std::string& text);
-  // Hides the suggestion card and closes its model (addressbar/address_bar).
-  void HideSuggest();
   // The address to load for a typed text: a scheme added to a host-like
   // text, a search of the chosen engine for any other; "" for a blank text.
   static std::string NormalizeURL(const std::string& text);
   // The chosen engine's search address, without its query.
   static std::string EngineURL();
-  // Loads the pending address: the www. preference, the HTTPS-only upgrade,
-  // the load watchdog, and for a bare domain its check and race.
-  void DoPendingNavigation();
   // The waiting address, the load watchdog and the bare-domain race.
   WindowNavigation& Navigation() { return nav_; }
   // The home address, else the new-tab page, in the current tab.
@@ -255,25 +230,16 @@ class MainWindow : public platform::Window,
   // The www. form of a bare domain known to need it (the www-only list, or a
   // history with only the www. form), else the address.
   static std::string PreferredURL(const std::string& url);
-  void StartWwwRace(BrowserTab* tab, const std::string& url);
 
   // ---- operations the tabs call ----
-  // At most 5 downloads that start by themselves in any 30 s; true counts one.
-  bool AllowDownloadBurst() override;
   // Shows the text for a moment in the status bubble at the bottom left.
   void ShowStatus(const std::string& text) override;
   const StatusBubble& Status() const { return status_; }
-  platform::Window* DialogParent() override { return this; }
   // Loads url as it is in one of the window's tabs, under the load watchdog.
   void LoadWithWatch(BrowserTab* tab, const std::string& url) override;
   // The load of url failed in the tab: once, the www. form of a bare http or
   // https address; else the error page, whose reload retries url.
   void ShowErrorPage(BrowserTab* tab, const std::string& url) override;
-  void ShowHomeInTab(BrowserTab* tab) override;
-  // The start page of the window in the tab: the new-tab page, in a private
-  // window the private start page; nothing when its file cannot be written.
-  void ShowNewTabPage(BrowserTab* tab);
-  void ShowPrivatePage(BrowserTab* tab);
   // Writes the new-tab page (one file for every ordinary window); its
   // address, kept as the window's new-tab page, "" when it could not be written.
   std::string WriteNewTabPage();
@@ -284,13 +250,10 @@ class MainWindow : public platform::Window,
   void UnparkTab(BrowserTab& tab);
   // The site as the window names it: the web app's name in a web app's window.
   std::string SiteName(const std::string& host) const { return AppModeID.empty() ? host : AppModeName; }
-  void ShowBookmarksPage(BrowserTab* tab);
   // A page command the tab does not handle itself, only from the own page
   // made to send it (or handed over by another window without a tab), queued
   // to run 1 ms later. The highlights' commands never come this way.
   void QueuePageCommand(BrowserTab* tab, const std::string& url) override;
-  // Records a visit in the history (not in a private window).
-  void AddHistory(const std::string& title, const std::string& url) override;
   // Reloads a tab: the failed address of an error page, a fresh new-tab or
   // bookmarks page, else the page shown.
   void ReloadTab(BrowserTab* tab);
@@ -299,30 +262,11 @@ class MainWindow : public platform::Window,
   // What the window keeps of the pages it wrote.
   WindowPages& Pages() { return pages_; }
   const WindowPages& Pages() const { return pages_; }
-  // A "file://" address of a file directly inside the temporary folder whose
-  // name begins with "rezuvid_".
-  static bool IsOwnPage(const std::string& url) { return OwnPage::IsOwn(url); }
-  static bool IsInternalPage(const std::string& url) { return IsOwnPage(url); }
   // The new-tab page, or one of the program's own pages that history never records.
   // The own-page rule alone decides: the new-tab page of every window passes it.
   static bool IsNewTab(const std::string& url) { return OwnPage::IsNewTab(url); }
-  // The "file://" address of a page file of that name in the temporary folder.
-  static std::string PageFileURL(const std::string& name) { return OwnPage::FileURL(name); }
-  static std::string HtmlEsc(const std::string& text) { return OwnPage::HtmlEsc(text); }
-  // The lower-case host of an address without user information and port; a
-  // leading "www." stays. Empty without "://".
-  static std::string RawHost(const std::string& url) { return WebAddress::RawHost(url); }
 
   // ---- frame ----
-  // Places a browser or private window at its opening: cascaded from an open
-  // main window, else at the remembered frame.
-  void RestoreFrame();
-  // Places a web-app window at the frame of its own file.
-  void RestoreAppFrame();
-  // Remembers the current frame: in the settings, or a web-app window's file.
-  void SaveFrame();
-  // A SaveFrame 800 ms later; further calls meanwhile do not postpone it.
-  void ScheduleFrameSave();
   bool FrameSaveScheduled() const { return frame_save_.Scheduled(); }
 
   // ---- tab strip ----
@@ -341,10 +285,7 @@ class MainWindow : public platform::Window,
   bool WindowIsKey() const;
 
   // ---- split view, tab menu and sleeping tabs ----
-  // The split view lives in tabs/split_view; these forward.
-  // The "split" command, and the tab menu's split with tab index.
-  void SplitToggle();
-  void SplitWith(int index);
+  // The split view lives in tabs/split_view, in the window's parts.
   // Carries out a command of the tab menu on the tab at index.
   void RunTabMenu(const std::string& tag, int index);
   // Unloads a background tab's page; unless forced the page may veto it
@@ -353,6 +294,32 @@ class MainWindow : public platform::Window,
   bool SleepTab(BrowserTab* tab, bool force);
 
  private:
+  void StartWwwRace(BrowserTab* tab, const std::string& url);
+  // At most 5 downloads that start by themselves in any 30 s; true counts one.
+  bool AllowDownloadBurst() override;
+  platform::Window* DialogParent() override { return this; }
+  void ShowHomeInTab(BrowserTab* tab) override;
+  // Records a visit in the history (not in a private window).
+  void AddHistory(const std::string& title, const std::string& url) override;
+
+  // Loads the pending address: the www. preference, the HTTPS-only upgrade,
+  // the load watchdog, and for a bare domain its check and race.
+  void DoPendingNavigation();
+  // The start page of the window in the tab: the new-tab page, in a private
+  // window the private start page; nothing when its file cannot be written.
+  void ShowNewTabPage(BrowserTab* tab);
+  void ShowPrivatePage(BrowserTab* tab);
+  void ShowBookmarksPage(BrowserTab* tab);
+  // Places a browser or private window at its opening: cascaded from an open
+  // main window, else at the remembered frame.
+  void RestoreFrame();
+  // Places a web-app window at the frame of its own file.
+  void RestoreAppFrame();
+  // Remembers the current frame: in the settings, or a web-app window's file.
+  void SaveFrame();
+  // A SaveFrame 800 ms later; further calls meanwhile do not postpone it.
+  void ScheduleFrameSave();
+
   void PutToSleep(BrowserTab& tab);
   // Moves the tab's address into a new window of the same privacy, 40 px lower and to the right.
   void DetachTab(int index);
@@ -372,34 +339,18 @@ class MainWindow : public platform::Window,
   // program's pages); the rule lives in addressbar/address_view.
   int SecurityState();
   static bool IsFavorite(const std::string& url);
-  // The painted address shows over the field while the field has no focus and is not empty.
-  void UpdateAddressDisplay();
   // Flags of the page-dependent tools; a change lays the toolbar or the tab area out again.
   void SetKeyOn(bool on);
-  void SetReaderVis(bool shown);
-  void SetZeltoVis(bool shown);
-  // Places the tools around the address capsule (hidden again in a web-app window).
-  void LayoutToolbar();
-  // A tool id or toolbar item kind to its command.
-  void RunToolItem(const std::string& id);
   // Back, forward, reload (stop while loading) and home on the current tab.
   void ToolAction(const std::string& id);
   // The control of a tool id, or null.
   platform::Canvas* ToolCanvas(const std::string& id);
-  // The favorites popup of the favorites tool, and the note menu of the note tool.
-  void ShowFavoritesMenu();
+  // The note menu of the note tool.
   void ShowNoteMenu();
-  // Repaints the ten configurable tools.
-  void RefreshExtraTools();
   // Lays the window out: chrome band, bars and the tabs' views.
   void LayoutTabs() override;
-  // Hides the browser chrome of a web-app window.
-  void HideAppChrome();
 
   // ---- theme ----
-  // Puts the palette's colours on the two fields (and the window's own
-  // background while it has one) and asks the painted chrome to repaint.
-  void ApplyTheme();
   // The toolbar's light/dark switch: flips the look, storing "auto" when the
   // new look is the desktop's.
   void ToggleDarkMode();
@@ -407,6 +358,19 @@ class MainWindow : public platform::Window,
   static std::string ThemeModeAfterToggle(bool dark_now, bool system_dark);
 
  private:
+  void SetReaderVis(bool shown);
+
+  void SetZeltoVis(bool shown);
+  // Places the tools around the address capsule (hidden again in a web-app window).
+  void LayoutToolbar();
+  // Repaints the ten configurable tools.
+  void RefreshExtraTools();
+  // Hides the browser chrome of a web-app window.
+  void HideAppChrome();
+  // Puts the palette's colours on the two fields (and the window's own
+  // background while it has one) and asks the painted chrome to repaint.
+  void ApplyTheme();
+
   // The window's own background colour, switched on by the responsive-design
   // frame; null when the window has none.
   std::optional<platform::Color> OwnBackground;
@@ -419,19 +383,17 @@ class MainWindow : public platform::Window,
   void PrivateUnavailable();
 
   // ---- window styling and veil ----
+  const VeilPlayer& Veil() const { return veil_; }
+
+ private:
   // Our own title bar when the settings want it, never in a web-app window
   // (TitleBarApplied); the tab area is laid out again 80 ms later.
   void ApplyTitleBarStyle();
   void AfterTitleBarStyle();
-  // The glass behind the chrome when wanted and possible (GlassOn), then the
-  // layout and the repaint of the bars. Glass is never possible here.
-  void ApplyGlass();
   // The opening veil of a private window, unless the window is closing or
   // has shown that private browsing is unavailable.
   void PrivateVeilOn();
-  const VeilPlayer& Veil() const { return veil_; }
 
- private:
   void PrivateVeil_Paint(platform::Graphics& g);
   bool PrivateVeil_MouseDown(const platform::MouseEvent& e);
   VeilPlayer::Hooks VeilHooks();
@@ -440,63 +402,34 @@ class MainWindow : public platform::Window,
 
  public:
   // ---- menus and commands ----
-  // The window's own menu bar, null before it is built. It shows in the
-  // window and, while the window is in front, serves the application and the
-  // secondary windows, whose shortcuts then run here.
-  std::shared_ptr<platform::MenuBar> OwnMenuBar() const { return menu_bar_; }
-  // A command item: the caption through Loc::T, the tag, the shortcut of key
-  // (none when empty), enabled; choosing it runs MenuAction.
-  std::unique_ptr<platform::MenuItem> MakeItem(const std::string& caption, const std::string& tag,
-                                               const std::string& key = "", bool shift = false,
-                                               bool option = false);
-  // Every command item's handler: its tag to HandleMenu, unless the window
-  // has begun closing. Always handled.
-  bool MenuAction(platform::MenuItem& item);
+  // The window's menu bar (browser_menu_bar), built at the opening.
+  BrowserMenuBar& Menus() { return menus_; }
   // Runs one command tag on this window and its current tab; false when no
   // handler takes the tag.
   bool HandleMenu(const std::string& tag);
-  // A new bar for the window (the web-app bar in a web-app window), refreshed.
-  void BuildMenuBar();
-  void BuildAppMenuBar();
-  // Before the bar is used: favorites, recent pages and tabs made anew,
-  // switching captions, check marks, and every command item's enabled state.
-  // Nothing in a web-app window.
-  void RefreshMenuBar();
-  void UpdateMenuItems(platform::MenuItem* menu);
-  // A command item with the site icon of url.
-  std::unique_ptr<platform::MenuItem> MakeSiteItem(const std::string& caption, const std::string& tag,
-                                                   const std::string& url);
-  // A favorites row as the favorites menus show it (favorites/favorites_menu):
-  // for the menu bar, its favorites are command items; null out of range.
-  std::unique_ptr<platform::MenuItem> FavMenuEntry(int row, bool menu_bar);
-  // The trimmed title, else the fallback; cut to 57 characters and "…" past 60.
-  static std::string ShortTitle(const std::string& title, const std::string& fallback);
-  // The developer menu (kept in DevMenu), and its visibility and marks.
-  std::unique_ptr<platform::MenuItem> BuildDevMenu();
-  void RefreshDevMenu();
-  // The read-aloud item's caption follows the reading.
-  void ReadAloudChanged() override;
-  // Gives the window's bar to the application and every secondary window.
-  void ShareMenuBar();
-  // 1 ms after the window lost the front: shares again when a secondary window took it.
-  void ShareMenuBarToCard();
-  // The window closes: the bar of the frontmost other main window, else the
-  // idle bar, replaces this window's bar wherever it served.
-  void HandOverMenuBar();
-  // The user is about to use the bar.
-  void Event_MenuBarSelected();
 
  private:
-  std::shared_ptr<platform::MenuBar> NewMenuBar(const std::string& app_name);
-  void InstallMenuBar(std::shared_ptr<platform::MenuBar> bar);
+  // The read-aloud item's caption follows the reading.
+  void ReadAloudChanged() override;
+
   CommandRules::Facts CommandFacts();
-  void UpdateMenuItems(platform::MenuItem& menu, const CommandRules::Facts& facts);
   bool FrontWindowIsSecondary() const;
   bool RunTabWindowCommand(const std::string& name, BrowserTab* tab);
   void StopLoading(BrowserTab* tab);
-  std::shared_ptr<platform::MenuBar> menu_bar_;
+  // BrowserMenuBar::Host
+  platform::Window& MenuWindow() override { return *this; }
+  bool MenuClosing() override { return WindowClosed; }
+  bool MenuChoice(const std::string& tag) override;
+  bool MenuInWebApp() override { return !AppModeID.empty(); }
+  std::string MenuWebAppName() override { return AppModeName; }
+  bool MenuPageIsFavorite() override;
+  std::vector<BarRefresh::TabLine> MenuTabLines(int& current) override;
+  bool MenuSplitActive() override { return SplitActive(); }
+  std::string MenuAgent() override;
+  std::string MenuResponsiveKey() override { return ResponsiveKey; }
+  CommandRules::Facts MenuFacts() override { return CommandFacts(); }
+  BrowserMenuBar menus_{*this};
   platform::OneShotTimer close_window_timer_;
-  platform::OneShotTimer share_timer_;
 
  public:
   // ---- more menu and command groups ----
@@ -505,18 +438,21 @@ class MainWindow : public platform::Window,
   void ShowMoreMenu();
   // Its entries for the window's state now.
   std::vector<platform::popup::Item> MoreMenuItems();
+
+ private:
   // The current tab's zoom, clamped to 0.3 .. 3 and rounded to a tenth, on
   // the page, remembered for the site (not in private windows); nothing without a tab.
   void SetZoom(double factor);
   // Responsive-design emulation of a kind ("iphone15"...); any other kind switches it off.
   void SetResponsive(const std::string& kind);
+
   // The tab's own user-agent kind ("" for the global choice), applied; a web page reloads.
   void ApplyUA(BrowserTab* tab, const std::string& kind);
   // Shows the service-worker scopes the page left in window.__dorvSW.
   void ShowServiceWorkers();
 
- private:
   friend class WindowCommandHost;
+  friend class TabCommandHost;
   // The page tools, application and developer commands, resolved.
   bool RunCommandGroup(const CommandTag::Resolved& command);
   std::shared_ptr<WindowCommandHost> command_host_;
@@ -524,6 +460,23 @@ class MainWindow : public platform::Window,
 
  public:
   // ---- history, highlights and notes ----
+  // Takes the highlights off every web page of the window and lays the stored ones again.
+  void ReapplyNotes();
+
+  // ---- site information and permissions ----
+  // The site card for the current tab's page, under the padlock; nothing
+  // without a tab or for a page with no security state.
+  void ShowSiteInfo();
+  // Puts the site rules into every tab's page again.
+  void RefreshSitePerms() override;
+
+  // ---- toolbar editor and guided tour ----
+  // The feedback form in mode "bug" or "idea" over this window, or the open one switched.
+  void ShowFeedback(const std::string& mode);
+  // The guided tour (cards/tour_guide).
+  TourGuide& Guide() { return tour_; }
+
+ private:
   // Shows the history page: the window's tab that shows it already is made
   // current and written anew, else a new tab opens on it.
   void OpenHistoryPage();
@@ -538,30 +491,9 @@ class MainWindow : public platform::Window,
                     const std::string& note);
   // Removes the highlights of the page at url, from the store and from the current tab.
   void ClearHighlights(const std::string& url);
-  // Takes the highlights off every web page of the window and lays the stored ones again.
-  void ReapplyNotes();
-
-  // ---- site information and permissions ----
-  // The site card for the current tab's page, under the padlock; nothing
-  // without a tab or for a page with no security state.
-  void ShowSiteInfo();
   // The permission card for host, over this window, kept to the current tab.
   void ShowSitePerms(const std::string& host);
-  // Puts the site rules into every tab's page again.
-  void RefreshSitePerms() override;
 
-  // ---- toolbar editor and guided tour ----
-  // Opens the one toolbar editor of the application, or brings it forward.
-  void ShowToolbarEditor();
-  // The feedback form in mode "bug" or "idea" over this window, or the open one switched.
-  void ShowFeedback(const std::string& mode);
-  // Starts the guided tour at its first step, or brings the open card forward.
-  void StartTour();
-  // Shows step n (clamped) on the card, with the ring around the control it names.
-  void TourShow(int n);
-  TourGuide& Guide() { return tour_; }
-
- private:
   bool TourWindowGone() override;
   std::optional<platform::Rect> TourTarget(const std::string& key, std::string& text) override;
   platform::Rect TourOrigin() override;
@@ -575,32 +507,21 @@ class MainWindow : public platform::Window,
   void RepaintStatusBubble() override;
   StatusBubble status_{*this};
 
- public:
-
- private:
   void OpenOwnPageTab(const std::string& url, const std::string& title);
 
  public:
-
   // ---- favorites ----
-  // The favorites commands live in favorites/favorite_commands; these forward.
-  void ToggleFavorite();
-  void EditFavorite(int row);
-  void DeleteFavoriteEntry(int row);
-  void NewFavFolder();
-  void OpenFolderInTabs(int row);
-  void ShowFavFolderMenu(int row);
-  void ShowFavContextMenu(int row);
-  void RunPopupHit(const std::string& tag);
+  // The favorites commands live in favorites_ui/favorite_commands, in the window's parts.
   // Selects this window's tab that shows the bookmarks page and writes the
   // page again, else opens the page in a new tab.
   void OpenBookmarksManager() override;
   // Writes the bookmarks page, consuming the window's rename request; its address.
   std::string WriteBookmarksPage();
+
+ private:
   // The same in the page file of the tab now at shown (a new one when it shows no bookmarks page).
   std::string WriteBookmarksPageFor(const std::string& shown);
 
- private:
   // Writes every bookmarks and new-tab page of the window anew, once for all
   // the changes of one turn of the loop.
   void RefreshFavoritePages();
@@ -611,28 +532,13 @@ class MainWindow : public platform::Window,
   WindowPages pages_;
 
  public:
-
   // ---- page services ----
-  // The QR card for the page, over this window (an open one is replaced).
-  void ShowQR(const std::string& url, const std::string& title);
-  // The share menu for the address under the share tool (the address capsule when the tool is hidden).
-  void ShowShare(const std::string& url);
-  // Captures the current tab: the whole page or the visible area.
-  void StartCapture(bool whole, const std::string& title);
-  // The current tab's PDF handed to Dorv Zelto (with its cookies) or to the desktop's PDF viewer.
-  void OpenInZelto();
-  void OpenInPreview();
-  void SavePDF();
 
   // ---- passwords and autofill ----
   // Unless the window is closing: opens the vault and the password manager,
   // or refreshes the open manager and brings it forward. A cancelled unlock
   // does nothing; any other failure is told.
   void ShowPasswords() override;
-  // The key tool: on an https page, or an http page on localhost, opens the
-  // vault and fills the site's only account of the page's host at once, else
-  // shows the menu of the site's accounts; other pages get a refusal.
-  void AutofillClicked();
   // A pick of the account menu: "passwords" or "pwfill:" and an entry id.
   void HandleAutofillMenu(const std::string& tag);
   // Fills an account into the tab, only when it is one of the live accounts
@@ -642,8 +548,6 @@ class MainWindow : public platform::Window,
   void FillCredential(BrowserTab* tab, int index, bool submit = false);
   // The alert for a failed unlock, with the vault's words for the code.
   void ShowVaultError(Vault::Opened result);
-  // The save-password card at the window's right edge, below the address capsule.
-  void PlaceSave();
 
   // ---- page and developer tools ----
   // Opens or closes the reader view in the current tab (nothing on an empty
@@ -652,6 +556,19 @@ class MainWindow : public platform::Window,
   // Asks the current tab's page whether its reader view is open and brings
   // the tab's flag and the reader button up to date.
   void SyncReaderState();
+
+ private:
+  // The current tab's PDF handed to Dorv Zelto (with its cookies) or to the desktop's PDF viewer.
+  void OpenInZelto();
+
+  // The QR card for the page, over this window (an open one is replaced).
+  void ShowQR(const std::string& url, const std::string& title);
+  // The share menu for the address under the share tool (the address capsule when the tool is hidden).
+  void ShowShare(const std::string& url);
+  // Captures the current tab: the whole page or the visible area.
+  void StartCapture(bool whole, const std::string& title);
+  void OpenInPreview();
+  void SavePDF();
   // A new JavaScript console bound to the current tab.
   void ShowConsoleWindow();
   // Runs a script in the tab; done gets its value as text ("" for a failure or
@@ -667,7 +584,6 @@ class MainWindow : public platform::Window,
   bool ShowTextPage(const std::string& title, const std::string& shown, const std::string& body,
                     const std::string& prefix);
 
- private:
   platform::OneShotTimer reader_timer_;
 
  public:
@@ -675,19 +591,20 @@ class MainWindow : public platform::Window,
   bool IsClosing() const override { return WindowClosed; }
   bool PrivateWindow() const override { return IsPrivate; }
   std::string WebAppID() const override { return AppModeID; }
-  bool IsMinimized() const override { return platform::Window::IsMinimized(); }
-  void Restore() override { platform::Window::Restore(); }
-  void ReceiveTab(const std::string& url) override;
   void RefreshAppearance() override;
   void RefreshTheme() override;
   void RefreshDevSettings() override;
-  void ToolbarChanged() override;
   void RefreshFavorites() override;
-  void FaviconsChanged() override;
   int SleepingCount() override;
   void RecoverAfterWake() override;
 
  private:
+  bool IsMinimized() const override { return platform::Window::IsMinimized(); }
+  void Restore() override { platform::Window::Restore(); }
+  void ReceiveTab(const std::string& url) override;
+  void ToolbarChanged() override;
+  void FaviconsChanged() override;
+
   explicit MainWindow(const WindowOptions& options);
   void BindEvents();
   void Event_Opening();

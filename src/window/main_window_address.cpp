@@ -3,10 +3,6 @@
 #include "window/main_window.h"
 #include "window/window_parts.h"
 
-void MainWindow::HideSuggest() { parts_->Address().HideSuggest(); }
-
-void MainWindow::UpdateAddressDisplay() { parts_->Address().UpdateAddressDisplay(); }
-
 int MainWindow::SecurityState() { return parts_->Address().SecurityState(); }
 
 bool MainWindow::AddressEditing() { return parts_->Address().Editing(); }

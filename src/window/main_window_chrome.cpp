@@ -1,6 +1,7 @@
 // The main window's chrome: its layout, the refresh from the current tab, the
 // theme's colours on its controls and its reactions to resizing and moving.
 #include "addressbar/address_bar.h"
+#include "autofill/save_card.h"
 #include "commands/page_bars.h"
 #include "core/loc.h"
 #include "core/settings.h"
@@ -26,10 +27,6 @@ using platform::Color;
 // system reports no end of a drag).
 constexpr int kResizeEndMs = 200;
 
-// A page may lie under the translucent toolbar only when its view keeps the
-// toolbar's height clear as an obscured inset; web views here have no such inset.
-bool TakesObscuredTop(BrowserTab&, int) { return false; }
-
 }  // namespace
 
 // ---- layout ----
@@ -44,7 +41,7 @@ void MainWindow::LayoutTabs() {
   const platform::Size size = ContentSize();
   const int top = ContentTop();
   const TabLayout::WindowState state{size.width, size.height, !AppModeID.empty(), Settings::ShowFavBar,
-                                     parts_->Bars().PdfShown(), GlassOn, ResponsiveW, ResponsiveH, top};
+                                     parts_->Bars().PdfShown(), ResponsiveW, ResponsiveH, top};
   const TabLayout::Bars bars = TabLayout::PlaceBars(state);
   FavBar.SetFrame({0, bars.fav_bar_top, size.width, FavBar.Frame().height});
   FavBar.SetVisible(bars.fav_bar_visible);
@@ -60,8 +57,7 @@ void MainWindow::LayoutTabs() {
   for (int i = 0; i < TabCount(); ++i) {
     BrowserTab* tab = tabs_.At(i);
     if (!tab->HasView() || (split && IsSplitPane(*tab))) continue;
-    const bool glass = TabLayout::GlassWanted(state) && TakesObscuredTop(*tab, top);
-    tab->Web().SetFrame(TabLayout::TabFrame(state, glass, has_current && i != tabs_.CurrentIndex()));
+    tab->Web().SetFrame(TabLayout::TabFrame(state, has_current && i != tabs_.CurrentIndex()));
   }
   if (split) parts_->Split().Layout(top);
   parts_->Bars().PageMoved();
@@ -91,7 +87,7 @@ void MainWindow::Event_Resizing() {
 }
 
 void MainWindow::ResizeEnded() {
-  if (SavePanel.IsVisible()) PlaceSave();
+  if (SavePanel.IsVisible()) parts_->Save().Place();
   LayoutTabs();
   TabBar.Invalidate();
   ScheduleFrameSave();
@@ -177,7 +173,7 @@ void MainWindow::RefreshUI() {
     if (std::optional<std::string> text = ChromeRules::AddressText(view, AddressField.Text()))
       AddressField.SetText(*text);
   }
-  UpdateAddressDisplay();
+  parts_->Address().UpdateAddressDisplay();
   const std::string title = ChromeRules::WindowTitle(AppModeID.empty() ? "" : AppModeName, TabTitle(tab));
   if (!Text::EqualsNoCase(Title(), title)) SetTitle(title);
   SecurityIcon.SetTooltip(ChromeRules::SecurityTooltip(SecurityState()));
@@ -206,7 +202,6 @@ void MainWindow::RefreshFavorites() {
 // ---- theme ----
 
 void MainWindow::GlassHost_Paint(platform::Graphics& g) {
-  if (GlassOn) return;
   if (IsPrivate)
     g.SetColor(Theme::P(Color::Hex(0xE6E2F7), Color::Hex(0x2C2942)));
   else
@@ -240,7 +235,6 @@ void MainWindow::RefreshTheme() {
 void MainWindow::RefreshAppearance() {
   if (WindowClosed) return;
   ApplyTitleBarStyle();
-  ApplyGlass();
   ApplyTheme();
   LayoutTabs();
   TabBar.Invalidate();

@@ -19,7 +19,9 @@
 #include "core/text.h"
 #include "core/user_agents.h"
 #include "devtools/dev_settings_window.h"
+#include "autofill/login_watch.h"
 #include "devtools/read_aloud.h"
+#include "favorites_ui/favorite_commands.h"
 #include "downloads/download_manager.h"
 #include "importexport_ui/export_window.h"
 #include "importexport_ui/import_window.h"
@@ -32,6 +34,7 @@
 #include "tab/browser_tab.h"
 #include "tab/web_inspector.h"
 #include "theme/theme_palette.h"
+#include "toolbar/toolbar_edit_window.h"
 #include "updater/updater.h"
 #include "webapps/webapps.h"
 #include "webapps_ui/webapps_window.h"
@@ -64,9 +67,9 @@ class WindowCommandHost : public AppCommands::Host, public DevCommands::Host, pu
     if (!Tab()) return std::nullopt;
     return Tab()->PageURL;
   }
-  void ToggleFavorite() override { w_.ToggleFavorite(); }
-  void EditFavorite(int row) override { w_.EditFavorite(row); }
-  void NewFavFolder() override { w_.NewFavFolder(); }
+  void ToggleFavorite() override { w_.parts_->Favorites().ToggleFavorite(); }
+  void EditFavorite(int row) override { w_.parts_->Favorites().EditFavorite(row); }
+  void NewFavFolder() override { w_.parts_->Favorites().NewFavFolder(); }
   void OpenBookmarksManager() override { w_.OpenBookmarksManager(); }
   void SaveSettings() override { Settings::Save(); }
   void NotifyFavoritesChanged() override { Settings::NotifyFavoritesChanged(); }
@@ -87,11 +90,11 @@ class WindowCommandHost : public AppCommands::Host, public DevCommands::Host, pu
   void ResumeFile(const std::string& path) override { DownloadManager::ResumeFile(path); }
   void ShowPreferences() override { w_.ShowPreferences(); }
   void ShowPasswords() override { w_.ShowPasswords(); }
-  void AutofillClicked() override { w_.AutofillClicked(); }
-  void ShowToolbarEditor() override { w_.ShowToolbarEditor(); }
+  void AutofillClicked() override { w_.parts_->Login().AutofillRun(0); }
+  void ShowToolbarEditor() override { ToolbarEditWindow::ShowOne(); }
   void ShowImport() override { ImportWindow::MakeAndShow(); }
   void ShowExport() override { ExportWindow::MakeAndShow(); }
-  void StartTour() override { w_.StartTour(); }
+  void StartTour() override { w_.tour_.Start(); }
   void ShowFeedback(const std::string& mode) override { w_.ShowFeedback(mode); }
   void CheckUpdate(bool manual) override { Updater::Check(manual); }
   void ShowAbout() override { AboutWindow::MakeAndShow(); }
@@ -104,7 +107,7 @@ class WindowCommandHost : public AppCommands::Host, public DevCommands::Host, pu
     platform::OpenWithBrowser(app, url);
   }
   void ApplyUA(const std::string& kind) override { w_.ApplyUA(Tab(), kind); }
-  void RefreshDevMenu() override { w_.RefreshDevMenu(); }
+  void RefreshDevMenu() override { w_.menus_.RefreshDevMenu(); }
   void SetResponsive(const std::string& kind) override { w_.SetResponsive(kind); }
   int ResponsiveW() override { return w_.ResponsiveW; }
   bool Inspector(const std::string& command) override {
@@ -131,7 +134,7 @@ class WindowCommandHost : public AppCommands::Host, public DevCommands::Host, pu
   }
   void ClearDownloadLog() override { DownloadManager::ClearLog(); }
   void LogDownload(const std::string& line) override { DownloadManager::Log(line); }
-  void BuildMenuBar() override { w_.BuildMenuBar(); }
+  void BuildMenuBar() override { w_.menus_.Build(); }
   bool ClearCaches() override { return WebInspector::ClearCaches(); }
   void ShowDevSettings() override { DevSettingsWindow::ShowModal(); }
   void ShowWebAppsWindow() override { WebAppsWindow::MakeAndShow(&w_); }
@@ -277,7 +280,7 @@ void MainWindow::SetResponsive(const std::string& kind) {
     if (tab->HasView()) tab->Web().SetAnchors({true, true, ResponsiveW == 0, ResponsiveW == 0});
   LayoutTabs();
   if (BrowserTab* tab = CurrentTab()) ApplyUA(tab, size.identity);
-  RefreshDevMenu();
+  menus_.RefreshDevMenu();
 }
 
 void MainWindow::ApplyUA(BrowserTab* tab, const std::string& kind) {

@@ -8,6 +8,8 @@
 #include "platform/window_menu_bar.h"
 #include "tab/browser_tab.h"
 #include "tab/web_inspector.h"
+#include "tabs/split_view.h"
+#include "tabs/tab_overview.h"
 #include "webapps/webapps.h"
 #include "window/app_hooks.h"
 #include "window/main_window.h"
@@ -71,11 +73,11 @@ bool MainWindow::RunTabWindowCommand(const std::string& name, BrowserTab* tab) {
   } else if (name == "prevtab") {
     TabCommands::PrevTab(*this);
   } else if (name == "taboverview") {
-    OpenTabOverview();
+    parts_->Overview().Open();
   } else if (name == "tabsearch") {
     OpenTabSearch();
   } else if (name == "split") {
-    SplitToggle();
+    parts_->Split().Toggle();
   } else if (name == "winmin") {
     Minimize();
   } else if (name == "winzoom") {

@@ -1,5 +1,6 @@
 // The window's side of the page and developer tools: the reader view, the
 // JavaScript console, the text pages of a tab and the scripts they run.
+#include "commands/bar_refresh.h"
 #include "core/loc.h"
 #include "core/page_file.h"
 #include "core/text.h"
@@ -58,7 +59,7 @@ bool MainWindow::ShowTextPage(const std::string& title, const std::string& shown
 
 void MainWindow::ViewSource(BrowserTab* tab) {
   if (!tab || tab->PageURL.empty() || IsNewTab(tab->PageURL)) return;
-  const std::string url = tab->PageURL, title = ShortTitle(TabTitle(tab), url);
+  const std::string url = tab->PageURL, title = BarRefresh::ShortTitle(TabTitle(tab), url);
   RunJS(tab, TextPages::kSourceScript, [this, url, title](const std::string& source) {
     if (source.empty() ||
         !ShowTextPage("Code source — " + title, "view-source:" + url, TextPages::SourceBody(source),
@@ -69,7 +70,7 @@ void MainWindow::ViewSource(BrowserTab* tab) {
 
 void MainWindow::ViewResources(BrowserTab* tab) {
   if (!tab || tab->PageURL.empty() || IsNewTab(tab->PageURL)) return;
-  const std::string url = tab->PageURL, title = ShortTitle(TabTitle(tab), url);
+  const std::string url = tab->PageURL, title = BarRefresh::ShortTitle(TabTitle(tab), url);
   RunJS(tab, TextPages::kResourcesScript, [this, url, title](const std::string& answer) {
     if (answer.empty() || !ShowTextPage("Ressources — " + title, "resources:" + url,
                                         TextPages::ResourcesBody(url, answer), "rezuvid_ressources"))

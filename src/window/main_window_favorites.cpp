@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/loc.h"
+#include "core/own_page.h"
 #include "core/text.h"
 #include "favorites/bookmark_file.h"
 #include "favorites_ui/bookmark_page.h"
@@ -17,7 +18,7 @@
 namespace {
 
 bool IsBookmarksTab(const BrowserTab& tab) {
-  return MainWindow::IsOwnPage(tab.PageURL) && Text::ContainsNoCase(tab.PageURL, "rezuvid_signets");
+  return OwnPage::IsOwn(tab.PageURL) && Text::ContainsNoCase(tab.PageURL, "rezuvid_signets");
 }
 
 }  // namespace
@@ -26,23 +27,13 @@ void MainWindow::RefreshFavoritePages() {
   if (WindowClosed) return;
   for (const auto& t : tabs_) {
     BrowserTab* tab = t.get();
-    if (!tab->HasView() || !IsOwnPage(tab->PageURL)) continue;
+    if (!tab->HasView() || !OwnPage::IsOwn(tab->PageURL)) continue;
     if (Text::ContainsNoCase(tab->PageURL, "rezuvid_signets"))
       ShowBookmarksPage(tab);
     else if (Text::ContainsNoCase(tab->PageURL, "rezuvid_newtab.html"))
       ShowNewTabPage(tab);
   }
 }
-
-void MainWindow::ToggleFavorite() { parts_->Favorites().ToggleFavorite(); }
-void MainWindow::EditFavorite(int row) { parts_->Favorites().EditFavorite(row); }
-void MainWindow::DeleteFavoriteEntry(int row) { parts_->Favorites().DeleteFavoriteEntry(row); }
-void MainWindow::NewFavFolder() { parts_->Favorites().NewFavFolder(); }
-void MainWindow::OpenFolderInTabs(int row) { parts_->Favorites().OpenFolderInTabs(row); }
-void MainWindow::ShowFavoritesMenu() { parts_->Favorites().ShowFavoritesMenu(); }
-void MainWindow::ShowFavFolderMenu(int row) { parts_->Favorites().ShowFavFolderMenu(row); }
-void MainWindow::ShowFavContextMenu(int row) { parts_->Favorites().ShowFavContextMenu(row); }
-void MainWindow::RunPopupHit(const std::string& tag) { parts_->Favorites().RunPopupHit(tag); }
 
 std::string MainWindow::WriteBookmarksPage() { return WriteBookmarksPageFor(""); }
 

@@ -1,6 +1,7 @@
 // The history and notes pages in the window's tabs, and the highlights of
 // the current tab's page.
 #include "core/loc.h"
+#include "core/own_page.h"
 #include "core/text.h"
 #include "notes/page_notes.h"
 #include "notes_ui/history_page.h"
@@ -16,7 +17,7 @@ namespace {
 int TabShowing(const WindowTabs<BrowserTab>& tabs, const char* kind) {
   for (int i = 0; i < tabs.Count(); ++i) {
     const std::string& url = tabs.At(i)->PageURL;
-    if (MainWindow::IsOwnPage(url) && Text::ContainsNoCase(url, kind)) return i;
+    if (OwnPage::IsOwn(url) && Text::ContainsNoCase(url, kind)) return i;
   }
   return -1;
 }

@@ -13,6 +13,7 @@
 #include "core/settings.h"
 #include "core/site_lists.h"
 #include "core/text.h"
+#include "core/web_address.h"
 #include "platform/crypto.h"
 #include "siteperms/site_info.h"
 #include "siteperms/site_perms.h"
@@ -59,7 +60,7 @@ std::pair<std::string, bool> Normalize(const std::string& input) {
 std::string MainWindow::NormalizeURL(const std::string& input) { return Normalize(input).first; }
 
 void MainWindow::NavigateTo(const std::string& input) {
-  HideSuggest();
+  parts_->Address().HideSuggest();
   std::string text = Text::Trim(input);
   if (ExternalLink::LooksLikeEmail(text)) text = "mailto:" + text;
   if (ExternalLink::IsExternal(text)) {
@@ -189,14 +190,14 @@ bool MainWindow::IsBareDomain(const std::string& url) {
 
 std::string MainWindow::PreferredURL(const std::string& url) {
   if (!IsBareDomain(url)) return url;
-  std::string host = RawHost(url);
+  std::string host = WebAddress::RawHost(url);
   if (host.empty()) return url;
   if (Settings::WwwOnlyHas(host)) return WwwVariant(url);
   const std::string www = "www." + host;
   bool www_seen = false;
   std::size_t n = std::min(Settings::History().URLs().size(), kHistoryScan);
   for (std::size_t i = 0; i < n; ++i) {
-    std::string seen = RawHost(Settings::History().URLs()[i]);
+    std::string seen = WebAddress::RawHost(Settings::History().URLs()[i]);
     if (seen == host) return url;  // the bare form was visited
     if (seen == www) www_seen = true;
   }

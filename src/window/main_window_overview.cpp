@@ -30,7 +30,6 @@ void MainWindow::ThumbOfCurrent() {
 
 std::string MainWindow::TabOverviewJS() { return TabOverviewPage::DataJS(*this); }
 
-void MainWindow::OpenTabOverview() { parts_->Overview().Open(); }
 
 void MainWindow::HideTabOverview() { parts_->Overview().Hide(); }
 

@@ -2,6 +2,7 @@
 // the activity hook of its new-tab pages, and the page commands its tabs
 // hand over, queued and run one per turn of the loop.
 #include "core/loc.h"
+#include "core/own_page.h"
 #include "core/page_file.h"
 #include "core/settings.h"
 #include "core/text.h"
@@ -12,6 +13,7 @@
 #include "newtab/new_tab_background.h"
 #include "newtab/new_tab_page.h"
 #include "notes/page_notes.h"
+#include "favorites_ui/favorite_commands.h"
 #include "pages/tab_commands.h"
 #include "platform/clipboard.h"
 #include "platform/dialogs.h"
@@ -21,6 +23,7 @@
 #include "tab/browser_tab.h"
 #include "tabs/tab_layout.h"
 #include "window/main_window.h"
+#include "window/window_parts.h"
 
 class TabCommandHost final : public TabCommands::Host {
  public:
@@ -30,8 +33,8 @@ class TabCommandHost final : public TabCommands::Host {
   void NavigateTo(const std::string& url) override { w_->NavigateTo(url); }
   void NewTab(const std::string& url) override { w_->NewTab(url); }
   void CopyText(const std::string& text) override { platform::clipboard::SetText(text); }
-  void OpenFolderInTabs(int row) override { w_->OpenFolderInTabs(row); }
-  void DeleteFavoriteEntry(int row) override { w_->DeleteFavoriteEntry(row); }
+  void OpenFolderInTabs(int row) override { w_->parts_->Favorites().OpenFolderInTabs(row); }
+  void DeleteFavoriteEntry(int row) override { w_->parts_->Favorites().DeleteFavoriteEntry(row); }
   void MoveFavorite(int from, int to, const std::string& mode) override {
     Profile::Current().Favorites().Move(from, to, mode);
     Profile::Current().Favorites().Save();
@@ -72,7 +75,7 @@ class TabCommandHost final : public TabCommands::Host {
     });
   }
   void HandleMenu(const std::string& tag) override { w_->HandleMenu(tag); }
-  void StartTour() override { w_->StartTour(); }
+  void StartTour() override { w_->tour_.Start(); }
   bool FindAgain(BrowserTab*& tab) override {
     w_ = MainWindow::OpenById(window_id_);
     tab = w_ && tab_id_ ? w_->TabById(tab_id_) : nullptr;
@@ -101,7 +104,7 @@ std::string MainWindow::WriteNewTabPage() {
   for (const std::shared_ptr<DownloadItem>& item : DownloadManager::Items())
     if (item) inputs.downloads.push_back({item->FileName, item->FinalName, DownloadManager::DetailText(*item)});
   const std::string url = NewTabPage::Write(inputs);
-  pages_.WroteNewTab(PageFileURL(NewTabPage::kFileName));
+  pages_.WroteNewTab(OwnPage::FileURL(NewTabPage::kFileName));
   return url;
 }
 
@@ -155,7 +158,7 @@ void MainWindow::NotifyPageActive(bool active) {
   if (WindowClosed) return;
   for (int i = 0; i < tabs_.Count(); ++i) {
     BrowserTab* tab = tabs_.At(i);
-    if (!tab->HasView() || !IsOwnPage(tab->PageURL) || !Text::ContainsNoCase(tab->PageURL, "rezuvid_newtab"))
+    if (!tab->HasView() || !OwnPage::IsOwn(tab->PageURL) || !Text::ContainsNoCase(tab->PageURL, "rezuvid_newtab"))
       continue;
     const bool shown = active && i == tabs_.CurrentIndex();
     tab->Web().RunScript(std::string("window.dorvActive&&dorvActive(") + (shown ? "1" : "0") + ");");

@@ -45,9 +45,6 @@ void MainWindow::SetLoginCheckTab(TabState& tab) { parts_->Login().SetCheckTab(s
 
 void MainWindow::ReadCapture(TabState& tab) { parts_->Save().ReadCapture(static_cast<BrowserTab&>(tab)); }
 
-void MainWindow::PlaceSave() { parts_->Save().Place(); }
-
-void MainWindow::AutofillClicked() { parts_->Login().AutofillRun(0); }
 
 void MainWindow::ShowPasswords() {
   if (WindowClosed) return;

@@ -1,4 +1,5 @@
 // The main window's ends of its link with the preferences window.
+#include "core/own_page.h"
 #include "core/text.h"
 #include "prefs/prefs_window.h"
 #include "tab/browser_tab.h"
@@ -26,5 +27,5 @@ void MainWindow::ApplyPrefs() {
 
 bool MainWindow::IsStartPage(const std::string& url) {
   if (url.empty()) return false;
-  return IsOwnPage(url) && (Text::ContainsNoCase(url, "rezuvid_newtab.html") || Text::ContainsNoCase(url, "rezuvid_prive"));
+  return OwnPage::IsOwn(url) && (Text::ContainsNoCase(url, "rezuvid_newtab.html") || Text::ContainsNoCase(url, "rezuvid_prive"));
 }

@@ -7,8 +7,10 @@
 #include "platform/clipboard.h"
 #include "platform/popup_menu.h"
 #include "tab/browser_tab.h"
+#include "tabs/split_view.h"
 #include "tabs/tab_menu.h"
 #include "window/main_window.h"
+#include "window/window_parts.h"
 
 namespace {
 
@@ -47,7 +49,7 @@ void MainWindow::RunTabMenu(const std::string& tag, int index) {
   } else if (is("tabpin")) {
     TogglePin(index);
   } else if (is("tabsplit")) {
-    SplitWith(index);
+    parts_->Split().With(index);
   } else if (is("tabsleep")) {
     SleepTab(tab, true);
   } else if (is("tabwake")) {

@@ -90,7 +90,6 @@ void MainWindow::SetUpView(BrowserTab& tab) {
     const int top = ContentTop();
     web.PlaceIn(*this, {0, top, size.width, std::max(0, size.height - top)});
   }
-  // The view would go below the glass host here; glass is off on this platform.
   tab.Event_Opening();  // user agent, inspection, the page scripts at document start
 }
 
@@ -145,10 +144,6 @@ void MainWindow::FirstLoad(TabState& state, const std::string& url) {
   parts_->ReadyStart().PrepareLater();
 }
 
-void MainWindow::SplitToggle() { parts_->Split().Toggle(); }
-
-void MainWindow::SplitWith(int index) { parts_->Split().With(index); }
-
 bool MainWindow::SplitActive() { return parts_->Split().Active(); }
 
 bool MainWindow::IsSplitPane(const TabState& tab) { return parts_->Split().IsPane(tab); }
@@ -167,7 +162,6 @@ void MainWindow::HandToBrowser(const std::string& url) {
 void MainWindow::StopReadingFor(TabState& tab) {
   if (ReadAloud::IsSpeakingTab(&Browser(tab))) ReadAloud::StopReading();
 }
-
 
 bool MainWindow::Event_KeyDown(const platform::KeyEvent& key) {
   const platform::Modifiers ctrl_only{.ctrl = true};

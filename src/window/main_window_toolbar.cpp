@@ -12,8 +12,6 @@ void MainWindow::LayoutToolbar() {
   if (!AppModeID.empty() && !WindowClosed) HideAppChrome();
 }
 
-void MainWindow::RunToolItem(const std::string& id) { parts_->Tools().RunToolItem(id); }
-
 platform::Canvas* MainWindow::ToolCanvas(const std::string& word) {
   const std::string id = Text::Lower(word);
   const std::pair<const char*, platform::Canvas*> controls[] = {

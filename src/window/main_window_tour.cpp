@@ -11,10 +11,6 @@
 #include "window/main_window.h"
 #include "window/window_parts.h"
 
-void MainWindow::StartTour() { tour_.Start(); }
-
-void MainWindow::TourShow(int n) { tour_.Show(n); }
-
 bool MainWindow::TourWindowGone() { return WindowClosed; }
 
 std::optional<platform::Rect> MainWindow::TourTarget(const std::string& key, std::string& text) {

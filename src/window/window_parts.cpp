@@ -30,6 +30,7 @@
 #include "theme/icons.h"
 #include "theme/theme_palette.h"
 #include "toolbar/toolbar.h"
+#include "toolbar/toolbar_edit_window.h"
 #include "window/main_window.h"
 
 class WindowToolbarHost : public ToolbarHost {
@@ -38,11 +39,10 @@ class WindowToolbarHost : public ToolbarHost {
 
   bool IsClosing() override { return w_.IsClosing(); }
   bool IsPrivate() override { return w_.PrivateWindow(); }
-  bool GlassOn() override { return w_.Glass(); }
   bool AddressFocused() override { return parts_.Address().Focused(); }
   int ToolbarWidth() override { return w_.ContentSize().width; }
   platform::Canvas* ToolCanvas(const std::string& id) override { return w_.ToolCanvas(id); }
-  platform::Canvas* LayerCanvas() override { return &w_.Controls().ToolbarLayer; }
+  platform::Canvas* LayerCanvas() override { return &parts_.Controls().ToolbarLayer; }
   void RepaintStrip() override { w_.RepaintStrip(); }
   double StripHoverLevel() override {
     const TabStrip& strip = parts_.Strip();
@@ -51,8 +51,8 @@ class WindowToolbarHost : public ToolbarHost {
   void SetStripHoverLevel(double level) override { parts_.Strip().SetHoverLevel(level); }
 
   void PlaceAddress(int left, int width) override {
-    for (platform::View* view : {static_cast<platform::View*>(&w_.Controls().AddressField),
-                                 static_cast<platform::View*>(&w_.Controls().AddressDisplay)}) {
+    for (platform::View* view : {static_cast<platform::View*>(&parts_.Controls().AddressField),
+                                 static_cast<platform::View*>(&parts_.Controls().AddressDisplay)}) {
       platform::Rect frame = view->Frame();
       frame.x = left;
       frame.width = width;
@@ -75,16 +75,16 @@ class WindowToolbarHost : public ToolbarHost {
   }
 
   void ToolAction(const std::string& id) override { w_.ToolAction(id); }
-  void ToggleFavorite() override { w_.ToggleFavorite(); }
-  void ShowFavoritesMenu() override { w_.ShowFavoritesMenu(); }
+  void ToggleFavorite() override { parts_.Favorites().ToggleFavorite(); }
+  void ShowFavoritesMenu() override { parts_.Favorites().ShowFavoritesMenu(); }
   void ShowDownloadsFlyout() override { w_.ShowDownloadsFlyout(); }
   void ShowMoreMenu() override { w_.ShowMoreMenu(); }
-  void AutofillClicked() override { w_.AutofillClicked(); }
+  void AutofillClicked() override { parts_.Login().AutofillRun(0); }
   void HandleMenu(const std::string& tag) override { w_.HandleMenu(tag); }
   void ShowNoteMenu() override { w_.ShowNoteMenu(); }
   void ToggleDarkMode() override { w_.ToggleDarkMode(); }
   void ToggleReader() override { w_.ToggleReader(); }
-  void ShowToolbarEditor() override { w_.ShowToolbarEditor(); }
+  void ShowToolbarEditor() override { ToolbarEditWindow::ShowOne(); }
 
  private:
   MainWindow& w_;
@@ -93,7 +93,7 @@ class WindowToolbarHost : public ToolbarHost {
 
 class WindowAddressHost : public AddressBarHost {
  public:
-  WindowAddressHost(MainWindow& w, Toolbar& tools) : w_(w), tools_(tools) {}
+  WindowAddressHost(MainWindow& w, MainWindowDesign& c, Toolbar& tools) : w_(w), c_(c), tools_(tools) {}
 
   bool IsClosing() override { return w_.IsClosing(); }
   bool IsPrivate() override { return w_.PrivateWindow(); }
@@ -110,7 +110,7 @@ class WindowAddressHost : public AddressBarHost {
   void NavigateTo(const std::string& text) override { w_.NavigateTo(text); }
   std::string NormalizeURL(const std::string& text) override { return MainWindow::NormalizeURL(text); }
   void RefreshUI() override { w_.RefreshUI(); }
-  void RepaintCapsule() override { w_.Controls().ToolbarLayer.Invalidate(); }
+  void RepaintCapsule() override { c_.ToolbarLayer.Invalidate(); }
   int WindowHeight() override { return w_.ContentSize().height; }
   void ShowSiteInfo() override { w_.ShowSiteInfo(); }
   void SecurityHover(bool entered) override {
@@ -123,12 +123,13 @@ class WindowAddressHost : public AddressBarHost {
 
  private:
   MainWindow& w_;
+  MainWindowDesign& c_;
   Toolbar& tools_;
 };
 
 class WindowFavoritesHost : public FavoritesHost {
  public:
-  explicit WindowFavoritesHost(MainWindow& w) : w_(w) {}
+  WindowFavoritesHost(MainWindow& w, MainWindowDesign& c) : w_(w), c_(c) {}
 
   std::optional<std::string> CurrentPage() override {
     if (BrowserTab* tab = w_.CurrentTab()) return tab->PageURL;
@@ -147,28 +148,29 @@ class WindowFavoritesHost : public FavoritesHost {
   void PopUp(bool at_bar, const std::vector<platform::popup::Item>& items,
              std::function<void(const std::string& tag)> chosen) override {
     // The menu belongs to a control of the window, so a pick never outlives it.
-    platform::View& anchor = at_bar && w_.Controls().FavBar.IsVisible()
-                                 ? static_cast<platform::View&>(w_.Controls().FavBar)
-                                 : w_.Controls().FavHub;
+    platform::View& anchor = at_bar && c_.FavBar.IsVisible()
+                                 ? static_cast<platform::View&>(c_.FavBar)
+                                 : c_.FavHub;
     platform::popup::Show(anchor, items, std::move(chosen));
   }
 
  private:
   MainWindow& w_;
+  MainWindowDesign& c_;
 };
 
 class WindowFavBarHost : public FavoritesBarHost {
  public:
   WindowFavBarHost(MainWindow& w, WindowParts& parts) : w_(w), parts_(parts) {}
 
-  double BarWidth() override { return w_.Controls().FavBar.Frame().width; }
-  void RepaintBar() override { w_.Controls().FavBar.Invalidate(); }
-  void SetBarTooltip(const std::string& text) override { w_.Controls().FavBar.SetTooltip(text); }
+  double BarWidth() override { return parts_.Controls().FavBar.Frame().width; }
+  void RepaintBar() override { parts_.Controls().FavBar.Invalidate(); }
+  void SetBarTooltip(const std::string& text) override { parts_.Controls().FavBar.SetTooltip(text); }
   void NavigateTo(const std::string& url) override { w_.NavigateTo(url); }
-  void ShowFavFolderMenu(int row) override { w_.ShowFavFolderMenu(row); }
-  void ShowFavContextMenu(int row) override { w_.ShowFavContextMenu(row); }
+  void ShowFavFolderMenu(int row) override { parts_.Favorites().ShowFavFolderMenu(row); }
+  void ShowFavContextMenu(int row) override { parts_.Favorites().ShowFavContextMenu(row); }
   void PopUpAtBar(const std::vector<platform::popup::Item>& items) override {
-    parts_.favorites_host_->PopUp(true, items, [&w = w_](const std::string& tag) { w.RunPopupHit(tag); });
+    parts_.favorites_host_->PopUp(true, items, [&parts = parts_](const std::string& tag) { parts.Favorites().RunPopupHit(tag); });
   }
 
  private:
@@ -184,22 +186,21 @@ class WindowLoginHost : public LoginHost {
   bool HasTab(const BrowserTab* tab) override { return w_.HasTab(tab); }
   bool IsClosing() override { return w_.IsClosing(); }
   bool IsPrivate() override { return w_.PrivateWindow(); }
-  bool GlassOverPage() override { return w_.Glass() && !w_.ResponsiveView(); }
   bool WindowIsKey() override { return w_.WindowIsKey(); }
   platform::Size WindowSize() override { return w_.ContentSize(); }
   int ContentTop() override { return w_.ContentTop(); }
   bool AddressFocused() override { return parts_.Address().Focused(); }
-  bool SuggestShown() override { return w_.Controls().SuggestPanel.IsVisible(); }
+  bool SuggestShown() override { return parts_.Controls().SuggestPanel.IsVisible(); }
   int AddressBottom() override {
-    const platform::Rect display = w_.Controls().AddressDisplay.Frame();
+    const platform::Rect display = parts_.Controls().AddressDisplay.Frame();
     return display.y + display.height;
   }
   void SetKeyOn(bool on) override { w_.SetKeyOn(on); }
   void SyncReaderState() override { w_.SyncReaderState(); }
   platform::Window* DialogParent() override { return &w_; }
   platform::View& MenuAnchor() override {
-    return w_.Controls().KeyButton.IsVisible() ? static_cast<platform::View&>(w_.Controls().KeyButton)
-                                               : w_.Controls().AddressDisplay;
+    return parts_.Controls().KeyButton.IsVisible() ? static_cast<platform::View&>(parts_.Controls().KeyButton)
+                                               : parts_.Controls().AddressDisplay;
   }
   void ShowPasswords() override { w_.ShowPasswords(); }
   void ShowVaultError(Vault::Opened result) override { w_.ShowVaultError(result); }
@@ -234,7 +235,7 @@ class WindowOverviewHost : public TabOverviewHost {
 
 class WindowSplitHost : public SplitViewHost {
  public:
-  explicit WindowSplitHost(MainWindow& w) : w_(w) {}
+  WindowSplitHost(MainWindow& w, MainWindowDesign& c) : w_(w), c_(c) {}
 
   bool SplitWindowGone() override { return w_.IsClosing(); }
   bool ResponsiveOn() override { return w_.ResponsiveView(); }
@@ -254,11 +255,12 @@ class WindowSplitHost : public SplitViewHost {
     control.PlaceIn(w_, frame);
   }
   void LayoutTabs() override { w_.LayoutTabs(); }
-  void RepaintTabBar() override { w_.Controls().TabBar.Invalidate(); }
+  void RepaintTabBar() override { c_.TabBar.Invalidate(); }
   void RefreshUI() override { w_.RefreshUI(); }
 
  private:
   MainWindow& w_;
+  MainWindowDesign& c_;
 };
 
 class WindowStripHost : public TabStripHost {
@@ -288,7 +290,7 @@ class WindowStripHost : public TabStripHost {
   }
   void MoveTabOut(int index, int x, int y) override { w_.MoveTabOut(index, x, y); }
   void ShowTabMenu(int index) override { w_.ShowTabMenu(index); }
-  void OpenTabOverview() override { w_.OpenTabOverview(); }
+  void OpenTabOverview() override { parts_.Overview().Open(); }
   void ZoomWindow() override { w_.ToggleMaximized(); }
   void BeginWindowMove() override { w_.BeginMoveDrag(); }
   void StartHoverFade() override { parts_.Tools().StartHoverAnim(); }
@@ -300,8 +302,8 @@ class WindowStripHost : public TabStripHost {
 
 namespace {
 
-LoginControls LoginCanvases(MainWindow& w) {
-  return {w.Controls().FillBack, w.Controls().FillPanel, w.Controls().SaveBack, w.Controls().SavePanel};
+LoginControls LoginCanvases(MainWindowDesign& c) {
+  return {c.FillBack, c.FillPanel, c.SaveBack, c.SavePanel};
 }
 
 }  // namespace
@@ -374,7 +376,7 @@ class WindowFindHost : public PageFindHost {
 
 class WindowPdfBarHost : public PdfBarHost {
  public:
-  explicit WindowPdfBarHost(MainWindow& w) : w_(w) {}
+  WindowPdfBarHost(MainWindow& w, MainWindowDesign& c) : w_(w), c_(c) {}
   bool HasTab() override { return w_.CurrentTab() != nullptr; }
   std::string PageURL() override { return w_.CurrentTab() ? w_.CurrentTab()->PageURL : ""; }
   double ZoomLevel() override { return w_.CurrentTab() ? w_.CurrentTab()->ZoomLevel : 1.0; }
@@ -395,30 +397,32 @@ class WindowPdfBarHost : public PdfBarHost {
     Icons::DrawToolIconAt(g, id, x, y, true, false);
   }
   void RunCommand(const std::string& tag) override { w_.HandleMenu(tag); }
-  void Repaint() override { w_.Controls().PdfBar.Invalidate(); }
+  void Repaint() override { c_.PdfBar.Invalidate(); }
 
  private:
   MainWindow& w_;
+  MainWindowDesign& c_;
 };
 
-WindowParts::WindowParts(MainWindow& window)
+WindowParts::WindowParts(MainWindow& window, MainWindowDesign& controls)
     : window_(window),
+      controls_(controls),
       toolbar_host_(std::make_unique<WindowToolbarHost>(window, *this)),
       toolbar_(std::make_unique<Toolbar>(*toolbar_host_)),
-      address_host_(std::make_unique<WindowAddressHost>(window, *toolbar_)),
+      address_host_(std::make_unique<WindowAddressHost>(window, controls, *toolbar_)),
       address_(std::make_unique<AddressBar>(
-          *address_host_, AddressBarControls{window.Controls().AddressField, window.Controls().AddressDisplay,
-                                             window.Controls().SecurityIcon, window.Controls().SuggestBack,
-                                             window.Controls().SuggestPanel})),
+          *address_host_, AddressBarControls{controls.AddressField, controls.AddressDisplay,
+                                             controls.SecurityIcon, controls.SuggestBack,
+                                             controls.SuggestPanel})),
       find_host_(std::make_unique<WindowFindHost>(window)),
       bars_(std::make_unique<PageBars>(
-          PageBarControls{window.Controls().PdfBar, window.Controls().FindField,
-                          window.Controls().FindPrevButton, window.Controls().FindNextButton,
-                          window.Controls().FindCloseButton},
+          PageBarControls{controls.PdfBar, controls.FindField,
+                          controls.FindPrevButton, controls.FindNextButton,
+                          controls.FindCloseButton},
           find_host_.get())),
-      pdf_bar_host_(std::make_unique<WindowPdfBarHost>(window)),
+      pdf_bar_host_(std::make_unique<WindowPdfBarHost>(window, controls)),
       pdf_bar_(std::make_unique<PdfBar>(*pdf_bar_host_)),
-      favorites_host_(std::make_unique<WindowFavoritesHost>(window)),
+      favorites_host_(std::make_unique<WindowFavoritesHost>(window, controls)),
       favorites_(std::make_unique<FavoriteCommands>(*favorites_host_)),
       fav_bar_host_(std::make_unique<WindowFavBarHost>(window, *this)),
       fav_bar_(std::make_unique<FavoritesBar>(
@@ -427,14 +431,14 @@ WindowParts::WindowParts(MainWindow& window)
             return platform::MeasureText(text, platform::Font{"", 12, false, false}).width;
           })),
       login_host_(std::make_unique<WindowLoginHost>(window, *this)),
-      save_(std::make_unique<SaveCard>(*login_host_, LoginCanvases(window))),
-      login_(std::make_unique<LoginWatch>(*login_host_, LoginCanvases(window), *save_)),
+      save_(std::make_unique<SaveCard>(*login_host_, LoginCanvases(controls))),
+      login_(std::make_unique<LoginWatch>(*login_host_, LoginCanvases(controls), *save_)),
       overview_host_(std::make_unique<WindowOverviewHost>(window)),
       overview_(std::make_unique<TabOverview>(*overview_host_)),
-      split_host_(std::make_unique<WindowSplitHost>(window)),
+      split_host_(std::make_unique<WindowSplitHost>(window, controls)),
       split_(std::make_unique<SplitView>(*split_host_)),
       strip_host_(std::make_unique<WindowStripHost>(window, *this)),
-      strip_(std::make_unique<TabStrip>(*strip_host_, window.Controls().TabBar)),
+      strip_(std::make_unique<TabStrip>(*strip_host_, controls.TabBar)),
       ready_start_host_(std::make_unique<WindowReadyStartHost>(window)),
       ready_start_(std::make_unique<ReadyStartPage>(*ready_start_host_)),
       questions_host_(std::make_unique<WindowQuestionsHost>(window)),
@@ -450,14 +454,14 @@ void WindowParts::Bind() {
   save_->Bind();
   bars_->Bind(window_);
   PdfBar& pdf = *pdf_bar_;
-  platform::Canvas& pdf_canvas = window_.Controls().PdfBar;
+  platform::Canvas& pdf_canvas = controls_.PdfBar;
   pdf_canvas.OnPaint = [&pdf](platform::Graphics& g) { pdf.Paint(g); };
   pdf_canvas.OnMouseDown = [&pdf](const platform::MouseEvent& e) { return pdf.MouseDown(e.x); };
   pdf_canvas.OnMouseUp = [&pdf](const platform::MouseEvent& e) { pdf.MouseUp(e.x); };
   pdf_canvas.OnMouseMove = [&pdf](const platform::MouseEvent& e) { pdf.MouseMove(e.x); };
   pdf_canvas.OnMouseExit = [&pdf] { pdf.MouseExit(); };
   FavoritesBar& bar = *fav_bar_;
-  platform::Canvas& canvas = window_.Controls().FavBar;
+  platform::Canvas& canvas = controls_.FavBar;
   canvas.OnPaint = [&bar](platform::Graphics& g) { bar.Paint(g); };
   canvas.OnMouseDown = [&bar](const platform::MouseEvent& e) { return bar.MouseDown(e.x, e.IsContextual()); };
   canvas.OnMouseDrag = [&bar](const platform::MouseEvent& e) { bar.MouseDrag(e.x); };

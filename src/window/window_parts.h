@@ -17,6 +17,7 @@ class TabStrip;
 class SplitView;
 class WindowLoginHost;
 class MainWindow;
+class MainWindowDesign;
 class PageBars;
 class PdfBar;
 class PermissionQuestions;
@@ -36,7 +37,8 @@ class WindowToolbarHost;
 
 class WindowParts {
  public:
-  explicit WindowParts(MainWindow& window);
+  // controls: the window's own controls, which the components take over.
+  WindowParts(MainWindow& window, MainWindowDesign& controls);
   ~WindowParts();
   WindowParts(const WindowParts&) = delete;
   WindowParts& operator=(const WindowParts&) = delete;
@@ -57,10 +59,13 @@ class WindowParts {
   TabStrip& Strip() { return *strip_; }
   ReadyStartPage& ReadyStart() { return *ready_start_; }
   PermissionQuestions& Questions() { return *questions_; }
+  // For the components' hosts.
+  MainWindowDesign& Controls() { return controls_; }
 
  private:
   friend class WindowFavBarHost;
   MainWindow& window_;
+  MainWindowDesign& controls_;
   std::unique_ptr<WindowToolbarHost> toolbar_host_;
   std::unique_ptr<Toolbar> toolbar_;
   std::unique_ptr<WindowAddressHost> address_host_;

@@ -56,7 +56,7 @@ class AddressBarInputTest : public testsupport::InputWindowFixture {
       return window_->IsActive();
     }));
     ASSERT_TRUE(Xdo({"key", "ctrl+l"}));
-    ASSERT_TRUE(WaitUntil([&] { return window_->Controls().AddressField.HasFocus() && Address().Focused(); }));
+    ASSERT_TRUE(WaitUntil([&] { return MainWindowProbe::Controls(*window_).AddressField.HasFocus() && Address().Focused(); }));
   }
   static bool Type(const std::string& text) { return Xdo({"type", "--delay", "40", text}); }
   static bool Key(const std::string& key) { return Xdo({"key", key}); }
@@ -65,9 +65,9 @@ class AddressBarInputTest : public testsupport::InputWindowFixture {
     return tab && tab->PageURL == url && !tab->IsLoading;
   }
   bool FieldIs(const std::string& text) {
-    return WaitUntil([&] { return window_->Controls().AddressField.Text() == text; });
+    return WaitUntil([&] { return MainWindowProbe::Controls(*window_).AddressField.Text() == text; });
   }
-  bool CardShown() { return window_->Controls().SuggestPanel.IsVisible(); }
+  bool CardShown() { return MainWindowProbe::Controls(*window_).SuggestPanel.IsVisible(); }
   AddressBar& Address() { return MainWindowProbe::Address(*window_); }
   // Turns the loop a moment: only for checks that something does NOT happen.
   static void Settle(int ms) {
@@ -95,16 +95,16 @@ class AddressBarInputTest : public testsupport::InputWindowFixture {
     if (!WaitUntil([&] { return Shows(url); })) return false;
     window_->CurrentTab()->Web().GrabFocus();
     return WaitUntil([&] {
-      return !Address().Focused() && window_->Controls().AddressDisplay.IsVisible() &&
-             window_->Controls().AddressField.Text() == url;
+      return !Address().Focused() && MainWindowProbe::Controls(*window_).AddressDisplay.IsVisible() &&
+             MainWindowProbe::Controls(*window_).AddressField.Text() == url;
     });
   }
   // The painted address as the screen shows it, once the screen shows what the
   // display paints now: the screen is drawn on a later turn than the change.
   platform::Picture ShownAddress() {
-    const platform::Rect d = window_->Controls().AddressDisplay.Frame();
+    const platform::Rect d = MainWindowProbe::Controls(*window_).AddressDisplay.Frame();
     platform::Picture painted(d.width, d.height), part;
-    painted.Paint([&](platform::Graphics& g) { window_->Controls().AddressDisplay.OnPaint(g); });
+    painted.Paint([&](platform::Graphics& g) { MainWindowProbe::Controls(*window_).AddressDisplay.OnPaint(g); });
     EXPECT_TRUE(WaitUntil([&] {
       const platform::Picture shot = platform::SnapshotContent(*window_);
       part = platform::Picture(d.width, d.height);
@@ -157,15 +157,15 @@ TEST_F(AddressBarInputTest, TypedAddressLoadsOnReturnAndTheIdleFieldShowsItPaint
   const std::string b = "http://" + Local("/b");
   ASSERT_TRUE(WaitUntil([&] { return Shows(b); }));
   // The page took the focus: the painted address covers the field, with the plain-http lock.
-  EXPECT_TRUE(WaitUntil([&] { return !Address().Focused() && window_->Controls().AddressDisplay.IsVisible(); }));
-  EXPECT_EQ(window_->Controls().AddressField.Text(), b);
+  EXPECT_TRUE(WaitUntil([&] { return !Address().Focused() && MainWindowProbe::Controls(*window_).AddressDisplay.IsVisible(); }));
+  EXPECT_EQ(MainWindowProbe::Controls(*window_).AddressField.Text(), b);
   EXPECT_EQ(window_->SecurityState(), 2);
   EXPECT_FALSE(CardShown());
   Keep("idle");
   // A click on the painted address hands the field the focus.
-  ASSERT_TRUE(ClickAt(window_->Controls().AddressDisplay, 40, 14));
+  ASSERT_TRUE(ClickAt(MainWindowProbe::Controls(*window_).AddressDisplay, 40, 14));
   EXPECT_TRUE(WaitUntil([&] {
-    return window_->Controls().AddressField.HasFocus() && !window_->Controls().AddressDisplay.IsVisible();
+    return MainWindowProbe::Controls(*window_).AddressField.HasFocus() && !MainWindowProbe::Controls(*window_).AddressDisplay.IsVisible();
   }));
 }
 
@@ -180,7 +180,7 @@ TEST_F(AddressBarInputTest, KnownHostCompletesInlineAndBackspaceTakesTheTailAway
   ASSERT_TRUE(Key("BackSpace"));
   ASSERT_TRUE(FieldIs("loca"));
   Settle(300);
-  EXPECT_EQ(window_->Controls().AddressField.Text(), "loca") << "a deletion never completes again";
+  EXPECT_EQ(MainWindowProbe::Controls(*window_).AddressField.Text(), "loca") << "a deletion never completes again";
   ASSERT_TRUE(Type("l"));
   ASSERT_TRUE(FieldIs("localhost"));
   // Accepting the completion and going on to an address of the server.
@@ -215,11 +215,11 @@ TEST_F(AddressBarInputTest, AClickOnARowOpensItAndAClickOnTheHeaderDoesNothing) 
   ASSERT_TRUE(Type("Cerise"));
   ASSERT_TRUE(WaitUntil([&] { return CardShown() && Address().Suggestions().RowCount() == 3; }));
   // The panel's card begins 4 px down; inside it the header spans 8..40, the rows 48 px each after it.
-  ASSERT_TRUE(ClickAt(window_->Controls().SuggestPanel, 120, 4 + 20));
+  ASSERT_TRUE(ClickAt(MainWindowProbe::Controls(*window_).SuggestPanel, 120, 4 + 20));
   Settle(300);
   EXPECT_TRUE(CardShown());
   EXPECT_TRUE(Shows(server_.URL("/a")));
-  ASSERT_TRUE(ClickAt(window_->Controls().SuggestPanel, 120, 4 + 40 + 48 + 20));
+  ASSERT_TRUE(ClickAt(MainWindowProbe::Controls(*window_).SuggestPanel, 120, 4 + 40 + 48 + 20));
   EXPECT_TRUE(WaitUntil([&] { return Shows(server_.URL("/c")); }));
   EXPECT_FALSE(CardShown());
 }
@@ -232,7 +232,7 @@ TEST_F(AddressBarInputTest, EscapeRestoresTheAddressAndKeepsTheFocus) {
   EXPECT_TRUE(FieldIs(server_.URL("/a")));
   EXPECT_FALSE(CardShown());
   EXPECT_FALSE(Address().Editing());
-  EXPECT_TRUE(window_->Controls().AddressField.HasFocus());
+  EXPECT_TRUE(MainWindowProbe::Controls(*window_).AddressField.HasFocus());
 }
 
 TEST_F(AddressBarInputTest, TextThatIsNoAddressSearchesWithTheChosenEngine) {
@@ -258,7 +258,7 @@ TEST_F(AddressBarInputTest, CardOverThePageInTheDarkLook) {
   ASSERT_TRUE(Key("Down"));
   ASSERT_TRUE(FieldIs(server_.URL("/b")));
   // The selected row's blue shows on the card, right of its texts, once the screen is drawn.
-  const platform::Rect panel = window_->Controls().SuggestPanel.Frame();
+  const platform::Rect panel = MainWindowProbe::Controls(*window_).SuggestPanel.Frame();
   platform::Color row;
   EXPECT_TRUE(WaitUntil([&] {
     row = platform::SnapshotContent(*window_).PixelAt(panel.x + panel.width - 40, panel.y + 4 + 40 + 24);

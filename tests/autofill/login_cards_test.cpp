@@ -94,7 +94,7 @@ class LoginCardsTest : public testsupport::MainWindowFixture {
     return WaitUntil(
         [&] {
           clock_.Advance(350);
-          return window->Controls().FillPanel.IsVisible() == shown;
+          return MainWindowProbe::Controls(*window).FillPanel.IsVisible() == shown;
         });
   }
   // Runs passes of the focus poll, letting the page answer each: for checks
@@ -123,7 +123,7 @@ TEST_F(LoginCardsTest, SignInOffersToSaveAndTheNextVisitFillsFromTheCard) {
   ASSERT_TRUE(WaitUntil([&] { return window->CurrentTab() && window->CurrentTab()->HasLoginForm; }));
   // The key tool shows for the login page.
   EXPECT_TRUE(MainWindowProbe::Tools(*window).KeyOn());
-  EXPECT_TRUE(window->Controls().KeyButton.IsVisible());
+  EXPECT_TRUE(MainWindowProbe::Controls(*window).KeyButton.IsVisible());
   BrowserTab* tab = window->CurrentTab();
   const std::string host = Vault::HostOfURL(tab->PageURL);
 
@@ -132,7 +132,7 @@ TEST_F(LoginCardsTest, SignInOffersToSaveAndTheNextVisitFillsFromTheCard) {
   ASSERT_TRUE(WaitUntil([&] { return Loaded(tab, Https("/welcome")); }));
   EXPECT_EQ(Page(window, Exposes("S3cret-Pw")), "");
   clock_.Advance(1600);
-  ASSERT_TRUE(WaitUntil([&] { return window->Controls().SavePanel.IsVisible(); }));
+  ASSERT_TRUE(WaitUntil([&] { return MainWindowProbe::Controls(*window).SavePanel.IsVisible(); }));
   const SaveState& card = MainWindowProbe::Save(*window).State();
   EXPECT_EQ(card.SaveMode, "new");
   EXPECT_EQ(card.SaveHost, host);
@@ -141,7 +141,7 @@ TEST_F(LoginCardsTest, SignInOffersToSaveAndTheNextVisitFillsFromTheCard) {
 
   // "Enregistrer" unlocks the vault and stores the login.
   vault_.answers = {testsupport::VaultStandIn::kPassword};
-  window->Controls().SavePanel.OnMouseDown(At(16 + 200, 4 + 100));
+  MainWindowProbe::Controls(*window).SavePanel.OnMouseDown(At(16 + 200, 4 + 100));
   EXPECT_EQ(card.SaveMode, "done");
   EXPECT_EQ(card.SavePass, "");  // no copy of the password stays with the card
   const int saved = Vault::FindExact(host, "ann");
@@ -156,8 +156,8 @@ TEST_F(LoginCardsTest, SignInOffersToSaveAndTheNextVisitFillsFromTheCard) {
   ASSERT_TRUE(PollUntilCard(window, true));
   EXPECT_EQ(MainWindowProbe::Login(*window).State().FillUsers, std::vector<std::string>{"ann"});
   clock_.Advance(600);  // a press right as the card appears is ignored
-  window->Controls().FillPanel.OnMouseDown(At(100, 4 + 8 + 20));
-  EXPECT_FALSE(window->Controls().FillPanel.IsVisible());
+  MainWindowProbe::Controls(*window).FillPanel.OnMouseDown(At(100, 4 + 8 + 20));
+  EXPECT_FALSE(MainWindowProbe::Controls(*window).FillPanel.IsVisible());
   ASSERT_TRUE(WaitUntil([&] { return Page(window, "document.title").rfind("sent", 0) == 0; }));
   EXPECT_EQ(Page(window, "document.title"),
             "sent ann S3cret-Pw input:u keydown:u keyup:u change:u input:p keydown:p keyup:p change:p");
@@ -173,7 +173,7 @@ TEST_F(LoginCardsTest, AChangedPasswordOffersAnUpdateEvenWhenOnlyItsCaseChanged)
   Page(window, "u.value='ann';p.value='S3cret-Pw';go.click();1");
   ASSERT_TRUE(WaitUntil([&] { return Loaded(window->CurrentTab(), Https("/welcome")); }));
   clock_.Advance(1600);
-  ASSERT_TRUE(WaitUntil([&] { return window->Controls().SavePanel.IsVisible(); }));
+  ASSERT_TRUE(WaitUntil([&] { return MainWindowProbe::Controls(*window).SavePanel.IsVisible(); }));
   EXPECT_EQ(MainWindowProbe::Save(*window).State().SaveMode, "update");
 }
 
@@ -193,7 +193,7 @@ TEST_F(LoginCardsTest, AClosedTabIsLetGoByTheWatchAndByTheLoginWaitingForItsCard
   EXPECT_EQ(watch.LoginCheckTab, nullptr);
   clock_.Advance(1600);
   Settle(200);
-  EXPECT_FALSE(window->Controls().SavePanel.IsVisible());
+  EXPECT_FALSE(MainWindowProbe::Controls(*window).SavePanel.IsVisible());
 }
 
 TEST_F(LoginCardsTest, LocalhostOverHttpIsFilledAPlainHttpPageOfAnotherHostNever) {
@@ -210,14 +210,14 @@ TEST_F(LoginCardsTest, LocalhostOverHttpIsFilledAPlainHttpPageOfAnotherHostNever
   Page(window, "p.focus();1");
   ASSERT_TRUE(PollUntilCard(window, true));
   // The key tool fills the page host's only account at once, without submitting.
-  window->AutofillClicked();
+  MainWindowProbe::Login(*window).AutofillRun(0);
   ASSERT_TRUE(WaitUntil([&] { return Page(window, "u.value+' '+p.value") == "ann pw-local"; }));
 
   Visit(window, other + "/signin");
   Page(window, "p.focus();1");
   Passes(8);
-  EXPECT_FALSE(window->Controls().FillPanel.IsVisible());
-  window->AutofillClicked();
+  EXPECT_FALSE(MainWindowProbe::Controls(*window).FillPanel.IsVisible());
+  MainWindowProbe::Login(*window).AutofillRun(0);
   EXPECT_EQ(questions_, std::vector<std::string>{"Remplissage refusé sur cette page"});
   window->FillCredential(window->CurrentTab(), Vault::FindExact(Vault::HostOfURL(other), "bob"), true);
   Settle(600);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/own_page.h"
 #include "core/settings.h"
 #include "support/stand_in_tab_window.h"
 #include "support/temp_home.h"
@@ -85,7 +86,7 @@ TEST_F(TabCommandsTest, DuplicateCopiesAPageAndGivesANewTabPageForTheProgramsOwn
   EXPECT_TRUE(window_.effects.empty());
 
   window_.Add("https://shop.test/cart?id=7");
-  window_.Add(MainWindow::PageFileURL("rezuvid_newtab.html"));
+  window_.Add(OwnPage::FileURL("rezuvid_newtab.html"));
   window_.Add("");
   TabList::SelectTab(window_, 0);
   window_.effects.clear();

@@ -16,6 +16,7 @@
 #include "platform/file_manager.h"
 #include "platform/open_file.h"
 #include "platform/pointer_input.h"
+#include "support/main_window_probe.h"
 #include "window/input_window_fixture.h"
 
 namespace {
@@ -129,16 +130,16 @@ TEST_F(DownloadsViewsInputTest, ThePopoverFollowsADownloadAndStopsResumesOpensAn
   const std::string body = testsupport::PatternBody(200 * 1024);
   RouteSlowFile("/files/data.bin", body);
   MainWindow* window = OpenAt({"a"}, {40, 30, 1100, 700});
-  ASSERT_TRUE(WaitUntil([&] { return OnScreen(window->Controls().DownloadsIcon); }));
+  ASSERT_TRUE(WaitUntil([&] { return OnScreen(MainWindowProbe::Controls(*window).DownloadsIcon); }));
 
   DownloadManager::Start(server_.URL("/files/data.bin"), "", "");
   auto item = DownloadManager::Items().back();
   ASSERT_TRUE(WaitUntil([&] { return item->Received > 0 && item->Total == 200 * 1024; }));
-  EXPECT_EQ(window->Controls().DownloadsIcon.Tooltip(), "1 téléchargement en cours");
+  EXPECT_EQ(MainWindowProbe::Controls(*window).DownloadsIcon.Tooltip(), "1 téléchargement en cours");
   EXPECT_GT(DownloadManager::ActiveProgress(), 0);
 
   // The tool opens the popover under it.
-  ASSERT_TRUE(ClickAt(window->Controls().DownloadsIcon, 17, 15));
+  ASSERT_TRUE(ClickAt(MainWindowProbe::Controls(*window).DownloadsIcon, 17, 15));
   // Asked again until the window system gives it the focus.
   ASSERT_TRUE(WaitUntil([] {
     DownloadsFlyout* open = DownloadsViews::FlyoutRef;
@@ -147,13 +148,13 @@ TEST_F(DownloadsViewsInputTest, ThePopoverFollowsADownloadAndStopsResumesOpensAn
   }));
   DownloadsFlyout* flyout = DownloadsViews::FlyoutRef;
   EXPECT_EQ(flyout->PanelCanvas.Frame().height, 136);
-  const platform::Rect tool = window->Controls().DownloadsIcon.ScreenFrame(), panel = flyout->PanelCanvas.ScreenFrame();
+  const platform::Rect tool = MainWindowProbe::Controls(*window).DownloadsIcon.ScreenFrame(), panel = flyout->PanelCanvas.ScreenFrame();
   EXPECT_GT(panel.y, tool.y + tool.height - 1);
 
   const int W = DownloadsPanel::kWidth, middle = 52 + 38;
   ASSERT_TRUE(ClickAt(flyout->PanelCanvas, W - 62, middle));  // stop
   ASSERT_TRUE(WaitUntil([&] { return item->Stopped; }));
-  EXPECT_EQ(window->Controls().DownloadsIcon.Tooltip(), "Téléchargements");
+  EXPECT_EQ(MainWindowProbe::Controls(*window).DownloadsIcon.Tooltip(), "Téléchargements");
   ASSERT_TRUE(ClickAt(flyout->PanelCanvas, W - 62, middle));  // resume, which now comes quickly
   ASSERT_TRUE(WaitUntil([&] { return item->Finished && item->Status == "Terminé"; }));
   EXPECT_EQ(testsupport::ReadText(item->Target), body);
@@ -245,7 +246,7 @@ TEST_F(DownloadsViewsInputTest, RequestsForTheListGoToTheFrontMainWindowOrTheWin
   DownloadsFlyout* second = DownloadsViews::FlyoutRef;
   ASSERT_NE(second, nullptr);
   EXPECT_NE(second, first);
-  const platform::Rect tool = front->Controls().DownloadsIcon.ScreenFrame();
+  const platform::Rect tool = MainWindowProbe::Controls(*front).DownloadsIcon.ScreenFrame();
   ASSERT_TRUE(WaitUntil([&] {
     const platform::Rect frame = second->Frame();
     return second->IsVisible() && frame.y >= tool.y + tool.height && frame.x < tool.x + tool.width;

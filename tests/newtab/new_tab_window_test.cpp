@@ -9,6 +9,7 @@
 
 #include "addressbar/habits.h"
 #include "core/history_store.h"
+#include "core/own_page.h"
 #include "core/settings.h"
 #include "favorites/favorites_store.h"
 #include "newtab/new_tab_page.h"
@@ -55,7 +56,7 @@ class NewTabWindowTest : public testsupport::MainWindowFixture {
     BrowserTab* tab = nullptr;
     EXPECT_TRUE(WaitUntil([&] {
       tab = window->CurrentTab();
-      return tab && Loaded(tab, MainWindow::PageFileURL(NewTabPage::kFileName)) &&
+      return tab && Loaded(tab, OwnPage::FileURL(NewTabPage::kFileName)) &&
              Js(tab, "FIRST") == "false";
     }));
     return tab;
@@ -252,7 +253,7 @@ TEST_F(NewTabWindowTest, ANewTabsFirstFrameShowsTheClockInBothLooks) {
 // the next one ready, which a new tab takes as it is, or leaves when the page changed meanwhile.
 TEST_F(NewTabWindowTest, OnlyAWindowThatShowedAStartPageKeepsOneReadyAndANewTabTakesIt) {
   server_.Route("/", testsupport::ColouredPage("Accueil", "#fff"));
-  const std::string start = MainWindow::PageFileURL(NewTabPage::kFileName);
+  const std::string start = OwnPage::FileURL(NewTabPage::kFileName);
   MainWindow* window = Open(server_.URL("/"));
   WaitLoaded(window, server_.URL("/"));
   EXPECT_EQ(window->CurrentTab()->BeginCount, 1);  // its first document is the address

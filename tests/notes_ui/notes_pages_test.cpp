@@ -6,6 +6,7 @@
 
 #include "core/history_store.h"
 #include "core/loc.h"
+#include "core/own_page.h"
 #include "core/settings.h"
 #include "notes/page_notes.h"
 #include "notes_ui/history_page.h"
@@ -78,7 +79,7 @@ TEST_F(HistoryPageTest, ADamagedTimeIsHeldToTheRangeOfWholeNumbers) {
 TEST_F(HistoryPageTest, TitlesAndAddressesStayDataInTheWrittenPage) {
   AddEntry("/*ICONS*/ </script><b>l'x", "https://a.test/?q=/*DATA*/");
   const std::string url = HistoryPage::WritePage();
-  EXPECT_EQ(url, MainWindow::PageFileURL("rezuvid_historique.html"));
+  EXPECT_EQ(url, OwnPage::FileURL("rezuvid_historique.html"));
   const std::string page = testsupport::ReadText(platform::files::TempFolder() / "rezuvid_historique.html");
   EXPECT_NE(
       page.find(
@@ -103,7 +104,7 @@ TEST(NotesPageTest, ThePageCarriesEveryItemNewestFirst) {
   const std::string first = testsupport::Notes().Add("https://a.test/", "/*ICONS*/", "y", "");
   const std::string second = testsupport::Notes().Add("https://b.test/", "deux\nlignes", "b", "une note");
   const std::string url = NotesPage::WritePage();
-  EXPECT_EQ(url, MainWindow::PageFileURL("rezuvid_notes.html"));
+  EXPECT_EQ(url, OwnPage::FileURL("rezuvid_notes.html"));
   const std::string page = testsupport::ReadText(platform::files::TempFolder() / "rezuvid_notes.html");
   EXPECT_NE(
       page.find("var D=[{i:'" + second + "',c:'b',u:'https://b.test/',t:'deux\\nlignes',n:'une note'},{i:'" +

@@ -3,6 +3,9 @@
 
 #include <string>
 
+#include "commands/bar_refresh.h"
+#include "core/own_page.h"
+#include "core/script_literal.h"
 #include "window/main_window.h"
 
 namespace {
@@ -24,8 +27,8 @@ TEST(ScriptLiteralsTest, QuotedTextsKeepToOneLineAndNeverEndTheirScriptBlock) {
       {"café", "'café'", "'café'"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(MainWindow::JSQuote(c.text), c.quote) << c.text;
-    EXPECT_EQ(MainWindow::JSData(c.text), c.data) << c.text;
+    EXPECT_EQ(Js::BreaksAsSpaces(c.text), c.quote) << c.text;
+    EXPECT_EQ(Js::BreaksAsSpacesInPage(c.text), c.data) << c.text;
   }
 }
 
@@ -36,7 +39,7 @@ TEST(ScriptLiteralsTest, HtmlEscapesAmpersandsFirst) {
       {"\"a\">", "&quot;a&quot;&gt;"},
       {"plain", "plain"},
   };
-  for (const auto& [text, escaped] : cases) EXPECT_EQ(MainWindow::HtmlEsc(text), escaped) << text;
+  for (const auto& [text, escaped] : cases) EXPECT_EQ(OwnPage::HtmlEsc(text), escaped) << text;
 }
 
 TEST(ScriptLiteralsTest, ShortTitlesAreTrimmedAndCutPastSixtyCharacters) {
@@ -51,7 +54,7 @@ TEST(ScriptLiteralsTest, ShortTitlesAreTrimmedAndCutPastSixtyCharacters) {
       {"  Titre  ", "f", "Titre"},
       {std::string(58, 'x') + "éé", "f", std::string(58, 'x') + "éé"},  // characters, not bytes
   };
-  for (const Case& c : cases) EXPECT_EQ(MainWindow::ShortTitle(c.title, c.fallback), c.expected) << c.title;
+  for (const Case& c : cases) EXPECT_EQ(BarRefresh::ShortTitle(c.title, c.fallback), c.expected) << c.title;
 }
 
 }  // namespace

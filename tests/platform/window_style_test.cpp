@@ -66,7 +66,6 @@ TEST_F(WindowStyleTest, AbsentWindowsAndViewsAreAccepted) {
   EXPECT_EQ(WindowStyle::Alpha(nullptr), 1.0);
   EXPECT_FALSE(WindowStyle::MakeWebViewTransparent(nullptr));
   WindowStyle::StyleCard(nullptr);
-  WindowStyle::StyleGlassWindow(nullptr);
   WindowStyle::ShowCloseButton(nullptr);
   WindowStyle::SetMovableByBackground(nullptr, true);
   WindowStyle::SetAlpha(nullptr, 0.5);
@@ -81,14 +80,6 @@ TEST_F(WindowStyleTest, AbsentWindowsAndViewsAreAccepted) {
   // Outside the handling of a press there is nothing to drag with.
   WindowStyle::StartDrag(&w);
   EXPECT_NE(WindowStyle::NativeWindow(&w), nullptr);
-}
-
-TEST_F(WindowStyleTest, NoGlassExistsHere) {
-  platform::Canvas canvas;
-  platform::WebView web;
-  EXPECT_FALSE(WindowStyle::InsetsSupported());
-  EXPECT_EQ(WindowStyle::CreateGlassView(&canvas), nullptr);
-  EXPECT_FALSE(WindowStyle::SetObscuredTop(&web, 78));
 }
 
 TEST_F(WindowStyleTest, ACardIsAClearWindowWithRoundedCornersOverItsBackdropWithoutButtons) {

@@ -11,6 +11,7 @@
 #include "autofill/login_watch.h"
 #include "autofill/save_card.h"
 #include "commands/page_bars.h"
+#include "favorites_ui/favorite_commands.h"
 #include "favorites_ui/favorites_bar.h"
 #include "newtab/ready_start_page.h"
 #include "pageservices/pdf_bar.h"
@@ -22,8 +23,12 @@
 #include "window/window_parts.h"
 
 struct MainWindowProbe {
+  // The window's controls in their fixed design.
+  static MainWindowDesign& Controls(MainWindow& w) { return w; }
+  static const MainWindowDesign& Controls(const MainWindow& w) { return w; }
   static std::size_t PageCommandsWaiting(const MainWindow& w) { return w.page_commands_.Size(); }
   static FavoritesBar& FavBar(MainWindow& w) { return w.parts_->FavBar(); }
+  static FavoriteCommands& Favorites(MainWindow& w) { return w.parts_->Favorites(); }
   static Toolbar& Tools(MainWindow& w) { return w.parts_->Tools(); }
   static AddressBar& Address(MainWindow& w) { return w.parts_->Address(); }
   static PageBars& Bars(MainWindow& w) { return w.parts_->Bars(); }
@@ -49,25 +54,7 @@ struct MainWindowProbe {
   static int ResponsiveH(const MainWindow& w) { return w.ResponsiveH; }
   static void SetResponsiveKey(MainWindow& w, const std::string& key) { w.ResponsiveKey = key; }
   static void SetResponsiveW(MainWindow& w, int width) { w.ResponsiveW = width; }
-  static void* GlassViewPtr(const MainWindow& w) { return w.GlassViewPtr; }
   static void SetOwnTitleBar(MainWindow& w, bool own) { w.TitleBarApplied = own; }
   static const std::optional<platform::Color>& OwnBackground(const MainWindow& w) { return w.OwnBackground; }
   static void SetOwnBackground(MainWindow& w, std::optional<platform::Color> color) { w.OwnBackground = color; }
-  // The menu bar's menus and items the window keeps at hand.
-  struct MenuHandles {
-    platform::Menu* WinBarMenu;
-    platform::Menu* FavBarMenu;
-    platform::MenuItem* FavBarMenuItem;
-    platform::MenuItem* FavToggleItem;
-    platform::Menu* HistBarMenu;
-    platform::MenuItem* SplitMenuItem;
-    platform::MenuItem* ReadMenuItem;
-    platform::Menu* DevMenu;
-    platform::Menu* RwdBarMenu;
-    platform::Menu* UABarMenu;
-  };
-  static MenuHandles Menus(const MainWindow& w) {
-    return {w.WinBarMenu,  w.FavBarMenu,    w.FavBarMenuItem, w.FavToggleItem, w.HistBarMenu,
-            w.SplitMenuItem, w.ReadMenuItem, w.DevMenu,        w.RwdBarMenu,    w.UABarMenu};
-  }
 };

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/own_page.h"
 #include "support/stand_in_window.h"
 #include "tab/visit_history.h"
 #include "tabs/session_tabs.h"
@@ -116,7 +117,7 @@ class StandInTabWindow : public StandInWindow, public TabHost {
   }
   void ShowTabView(int index, bool visible) override { shown[static_cast<std::size_t>(index)] = visible; }
   void FirstLoad(TabState& tab, const std::string& url) override {
-    tab.PageURL = url.empty() ? MainWindow::PageFileURL("rezuvid_newtab.html") : url;
+    tab.PageURL = url.empty() ? OwnPage::FileURL("rezuvid_newtab.html") : url;
     effects.push_back(url.empty() ? "new-tab page" : "load " + url);
   }
   void LayoutTabs() override { effects.push_back("layout"); }

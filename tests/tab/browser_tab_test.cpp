@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "core/own_page.h"
 #include "core/loc.h"
 #include "core/settings.h"
 #include "platform/files.h"
@@ -152,7 +153,7 @@ TEST_F(BrowserTabTest, PrivilegedCommandsAreObeyedOnlyFromTheProgramsOwnPages) {
   EXPECT_EQ(server_.RequestCount("/plain"), 0u);
 
   // From the own page that sends it, the window takes the command for its next turn.
-  const std::string own = MainWindow::PageFileURL("rezuvid_historique.html");
+  const std::string own = OwnPage::FileURL("rezuvid_historique.html");
   testsupport::WriteText(platform::files::TempFolder() / "rezuvid_historique.html", "<title>own</title>");
   tab->LoadURL(own);
   WaitLoaded(tab, own);

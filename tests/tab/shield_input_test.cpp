@@ -16,6 +16,7 @@
 #include "platform/webview.h"
 #include "platform/window.h"
 #include "privacy/privacy_log.h"
+#include "support/main_window_probe.h"
 #include "window/input_window_fixture.h"
 
 namespace {
@@ -171,7 +172,7 @@ TEST_F(ShieldInputTest, AnAddressChangeWithoutALoadMovesTheFieldAndHistory) {
   ASSERT_TRUE(tab);
   RunScriptText(tab->Web(), "history.pushState({}, '', '/step2'); 1");
   const std::string step = std::string(kShop) + "step2";
-  ASSERT_TRUE(WaitUntil([&] { return tab->PageURL == step && window_->Controls().AddressField.Text() == step; }));
+  ASSERT_TRUE(WaitUntil([&] { return tab->PageURL == step && MainWindowProbe::Controls(*window_).AddressField.Text() == step; }));
   ASSERT_FALSE(Settings::History().URLs().empty());
   EXPECT_EQ(Settings::History().URLs().front(), step);
 

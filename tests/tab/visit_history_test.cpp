@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/own_page.h"
 #include "core/settings.h"
 #include "support/history_unread.h"
 #include "support/temp_home.h"
@@ -64,17 +65,17 @@ TEST_F(VisitHistoryTest, NothingIsRecordedWhereItMustNotBe) {
     bool private_window;
     bool keep_history;
   };
-  const std::string temp = MainWindow::PageFileURL("");
+  const std::string temp = OwnPage::FileURL("");
   const Case cases[] = {
       {"private window", "https://a.test/", true, true},
       {"history switched off", "https://a.test/", false, false},
       {"empty address", "", false, true},
-      {"new-tab page", MainWindow::PageFileURL("rezuvid_newtab.html"), false, true},
-      {"error page", MainWindow::PageFileURL("rezuvid_erreur.html"), false, true},
-      {"bookmarks page", MainWindow::PageFileURL("rezuvid_signets.html"), false, true},
-      {"history page", MainWindow::PageFileURL("rezuvid_historique.html"), false, true},
-      {"page source", MainWindow::PageFileURL("rezuvid_source_3.html"), false, true},
-      {"private start page", MainWindow::PageFileURL("rezuvid_prive.html"), false, true},
+      {"new-tab page", OwnPage::FileURL("rezuvid_newtab.html"), false, true},
+      {"error page", OwnPage::FileURL("rezuvid_erreur.html"), false, true},
+      {"bookmarks page", OwnPage::FileURL("rezuvid_signets.html"), false, true},
+      {"history page", OwnPage::FileURL("rezuvid_historique.html"), false, true},
+      {"page source", OwnPage::FileURL("rezuvid_source_3.html"), false, true},
+      {"private start page", OwnPage::FileURL("rezuvid_prive.html"), false, true},
   };
   for (const Case& c : cases) {
     Settings::KeepHistory = c.keep_history;
@@ -84,7 +85,7 @@ TEST_F(VisitHistoryTest, NothingIsRecordedWhereItMustNotBe) {
   }
   // The program's other pages, and any scheme, are visits like any other.
   Settings::KeepHistory = true;
-  VisitHistory::Record("p", MainWindow::PageFileURL("rezuvid_prefs.html"), false);
+  VisitHistory::Record("p", OwnPage::FileURL("rezuvid_prefs.html"), false);
   VisitHistory::Record("d", "data:text/plain,x", false);
   EXPECT_EQ(Settings::History().URLs().size(), 2u);
 }

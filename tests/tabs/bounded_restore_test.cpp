@@ -152,7 +152,7 @@ TEST_F(BoundedRestoreWindow, TabsWithoutAViewCloseMoveAndShowInTheOverviewAndSwe
   const std::string listed = window->TabListJS(1) + window->TabOverviewJS();
   for (int i : {0, 10, kTabs - 3})
     EXPECT_NE(listed.find(left[static_cast<std::size_t>(i)]), std::string::npos) << i;
-  window->OpenTabOverview();
+  MainWindowProbe::Overview(*window).Open();
   clock_.Advance(280);  // the overview shows 280 ms after it is asked for
   TabOverviewView* overview = MainWindowProbe::Overview(*window).View();
   ASSERT_NE(overview, nullptr);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/own_page.h"
 #include "core/settings.h"
 #include "core/site_lists.h"
 #include "support/stand_in_tab_window.h"
@@ -29,7 +30,7 @@ TEST_F(SessionTabsTest, AWindowKeepsItsUnpinnedTabsOnRealPagesSleepingOnesInclud
   StandInTabWindow window;
   window.Add("https://pin.test/", "", true);
   window.Add("https://a.test/");
-  window.Add(MainWindow::PageFileURL("rezuvid_newtab.html"));
+  window.Add(OwnPage::FileURL("rezuvid_newtab.html"));
   window.Add("");
   window.Add("https://b.test/").Sleeping = true;
   std::vector<std::string> list{"https://before.test/"};
@@ -92,7 +93,7 @@ TEST_F(SessionTabsTest, NothingIsWrittenForTheHomeChoiceAPrivateWindowOrWhenNoWi
   window.tabs.clear();
   window.shown.clear();
   window.Add("https://pin.test/", "", true);
-  window.Add(MainWindow::PageFileURL("rezuvid_newtab.html"));
+  window.Add(OwnPage::FileURL("rezuvid_newtab.html"));
   SessionTabs::SaveSessionPeriodic(window);
   EXPECT_EQ(testsupport::ReadText(Session()), "onglet\thttps://old.test/\n");
   window.Add("https://a.test/");
@@ -123,7 +124,7 @@ TEST_F(SessionTabsTest, PinningMovesATabToTheEndOfThePinnedRunAndUnpinningRightA
 
 TEST_F(SessionTabsTest, OnlyRealPagesArePinnedAndAPinnedTabLeavesItsGroup) {
   StandInTabWindow window;
-  TabState& newtab = window.Add(MainWindow::PageFileURL("rezuvid_newtab.html"));
+  TabState& newtab = window.Add(OwnPage::FileURL("rezuvid_newtab.html"));
   TabState& blank = window.Add("");
   TabState& grouped = window.Add("https://a.test/");
   grouped.GroupName = "Travail";

@@ -48,37 +48,28 @@ TEST(TabLayoutTest, TheBarsForEachCombination) {
 
 TEST(TabLayoutTest, TabViewsFillTheContentAreaAndHiddenOnesAreParkedFarLeft) {
   const WindowState w = Browser(true, false);
-  EXPECT_EQ(TabLayout::TabFrame(w, false, false), (Rect{0, 108, 1000, 592}));
-  EXPECT_EQ(TabLayout::TabFrame(w, false, true), (Rect{-40000, 108, 1000, 592}));
+  EXPECT_EQ(TabLayout::TabFrame(w, false), (Rect{0, 108, 1000, 592}));
+  EXPECT_EQ(TabLayout::TabFrame(w, true), (Rect{-40000, 108, 1000, 592}));
   WindowState tiny = w;
   tiny.height = 100;
-  EXPECT_EQ(TabLayout::TabFrame(tiny, false, false), (Rect{0, 108, 1000, 0}));
+  EXPECT_EQ(TabLayout::TabFrame(tiny, false), (Rect{0, 108, 1000, 0}));
 }
 
 TEST(TabLayoutTest, ResponsiveModeCentresANarrowerPageAndCutsALargerOneToTheContentArea) {
   WindowState w = Browser(false, false);
   w.responsive_w = 375;
   w.responsive_h = 667;
-  EXPECT_EQ(TabLayout::TabFrame(w, false, false), (Rect{312, 78, 375, 622}));
+  EXPECT_EQ(TabLayout::TabFrame(w, false), (Rect{312, 78, 375, 622}));
   w.responsive_w = 1280;
   w.responsive_h = 500;
-  EXPECT_EQ(TabLayout::TabFrame(w, false, false), (Rect{0, 78, 1000, 500}));
+  EXPECT_EQ(TabLayout::TabFrame(w, false), (Rect{0, 78, 1000, 500}));
   w.responsive_w = 393;
-  EXPECT_EQ(TabLayout::TabFrame(w, false, true), (Rect{-40000, 78, 393, 500}));
-}
-
-TEST(TabLayoutTest, UnderTheTranslucentToolbarAViewFillsTheWindowUnlessResponsiveModeIsOn) {
-  WindowState w = Browser(true, true);
-  w.glass_on = true;
-  ASSERT_TRUE(TabLayout::GlassWanted(w));
-  EXPECT_EQ(TabLayout::TabFrame(w, true, false), (Rect{0, 0, 1000, 700}));
+  EXPECT_EQ(TabLayout::TabFrame(w, true), (Rect{-40000, 78, 393, 500}));
+  // Below both bars, a taller device is cut to what is left under them.
+  w = Browser(true, true);
   w.responsive_w = 820;
   w.responsive_h = 1180;
-  EXPECT_FALSE(TabLayout::GlassWanted(w));
-  EXPECT_EQ(TabLayout::TabFrame(w, false, false), (Rect{90, 142, 820, 558}));
-  w.responsive_w = 0;
-  w.glass_on = false;
-  EXPECT_FALSE(TabLayout::GlassWanted(w));
+  EXPECT_EQ(TabLayout::TabFrame(w, false), (Rect{90, 142, 820, 558}));
 }
 
 }  // namespace

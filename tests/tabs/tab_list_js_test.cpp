@@ -8,6 +8,8 @@
 #include <set>
 #include <string>
 
+#include "core/script_literal.h"
+#include "core/own_page.h"
 #include "core/loc.h"
 #include "core/settings.h"
 #include "support/french_test.h"
@@ -33,13 +35,13 @@ TEST_F(TabListJSTest, AWindowWithOneBlankCurrentTab) {
 TEST_F(TabListJSTest, EveryTabOfTheWindowInStripOrderWithItsNumberTitleAndMarks) {
   StandInTabWindow window;
   window.Add("https://pin.test/", "", true);
-  window.Add(MainWindow::PageFileURL("rezuvid_newtab.html"), "");
+  window.Add(OwnPage::FileURL("rezuvid_newtab.html"), "");
   window.Add("https://a.test/?q=1", "   ");
   window.state.CurrentIndex = 2;
   EXPECT_EQ(TabListJS::Piece(window, 3),
             "{w:3,i:0,t:'https://pin.test/',u:'https://pin.test/',p:1,c:0,ic:''},"
             "{w:3,i:1,t:'Nouvel onglet',u:" +
-                MainWindow::JSData(MainWindow::PageFileURL("rezuvid_newtab.html")) +
+                Js::BreaksAsSpacesInPage(OwnPage::FileURL("rezuvid_newtab.html")) +
                 ",p:0,c:0,ic:''},"
                 "{w:3,i:2,t:'https://a.test/?q=1',u:'https://a.test/?q=1',p:0,c:1,ic:''}");
   window.state.CurrentIndex = -1;
@@ -54,7 +56,7 @@ TEST(TabListJSDataTest, TitlesBecomeLiteralsThatReadBackTheSame) {
   for (const Case& c : {Case{"", "''"}, Case{"l'été", "'l\\'été'"}, Case{"a\\b", "'a\\\\b'"},
                         Case{"un\ndeux\rtrois", "'un deux trois'"}, Case{"</script><b>", "'\\x3c/script>\\x3cb>'"},
                         Case{"\\'", "'\\\\\\''"}})
-    EXPECT_EQ(MainWindow::JSData(c.text), c.literal) << c.text;
+    EXPECT_EQ(Js::BreaksAsSpacesInPage(c.text), c.literal) << c.text;
 }
 
 TEST_F(TabListJSTest, ThePageDataJoinsTheWindowsOfOnePrivacyNamedByTheirLastingNumber) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/own_page.h"
 #include "core/settings.h"
 #include "core/site_lists.h"
 #include "support/stand_in_tab_window.h"
@@ -149,7 +150,7 @@ TEST_F(TabListTest, ClosingATabLeavesTheRightTabCurrent) {
 
 TEST_F(TabListTest, ClosedURLsKeepRealPagesOnlyAndTheQuietCloseKeepsNothing) {
   window_.Add("https://a.test/");
-  window_.Add(MainWindow::PageFileURL("rezuvid_newtab.html"));
+  window_.Add(OwnPage::FileURL("rezuvid_newtab.html"));
   window_.Add("");
   window_.Add("https://b.test/");
   window_.Add("https://c.test/");

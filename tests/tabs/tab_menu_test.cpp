@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/own_page.h"
 #include "core/loc.h"
 #include "core/settings.h"
 #include "support/french_test.h"
@@ -113,14 +114,14 @@ TEST_F(TabMenuTest, TheEntriesFollowTheTabAndItsWindow) {
        {"tabnew", "[Groupe d'onglets]", "tabsplit", "tabsleep", "tabreload", "tabdup", "tabcopy", "tabdetach",
         "-", "tabclose", "tabcloseothers", "tabcloseright"}},
       {"the new-tab page",
-       [](StandInTabWindow& w) { w.Tab(1).PageURL = MainWindow::PageFileURL("rezuvid_newtab.html"); },
+       [](StandInTabWindow& w) { w.Tab(1).PageURL = OwnPage::FileURL("rezuvid_newtab.html"); },
        1,
        {"tabnew", "[Groupe d'onglets]", "tabsplit", "tabreload", "tabdup", "tabdetach", "-", "tabclose",
         "tabcloseothers", "tabcloseright"}},
       {"pinned, page gone own",
        [](StandInTabWindow& w) {
          w.Tab(1).Pinned = true;
-         w.Tab(1).PageURL = MainWindow::PageFileURL("rezuvid_newtab.html");
+         w.Tab(1).PageURL = OwnPage::FileURL("rezuvid_newtab.html");
        },
        1,
        {"tabpin", "-", "tabnew", "tabsplit", "tabreload", "tabdup", "tabdetach", "-", "tabclose",

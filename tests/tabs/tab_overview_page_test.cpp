@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "core/script_literal.h"
+#include "core/own_page.h"
 #include "core/loc.h"
 #include "core/main_windows.h"
 #include "core/settings.h"
@@ -37,14 +39,14 @@ TEST_F(TabOverviewPageTest, TheDataGivesEachTabItsPlaceTitleMarksIconAndThumbnai
   StandInTabWindow window;
   EXPECT_EQ(TabOverviewPage::DataJS(window), "[]");
   window.Add("https://site.test/", "L'été <b>", true).Thumb = "data:image/jpeg;base64,QUJD";
-  window.Add(MainWindow::PageFileURL("rezuvid_newtab.html"), "");
+  window.Add(OwnPage::FileURL("rezuvid_newtab.html"), "");
   window.Add("", "");
   window.state.CurrentIndex = 1;
   EXPECT_EQ(TabOverviewPage::DataJS(window),
             "[{i:0,t:'L\\'été \\x3cb>',u:'https://site.test/',p:1,c:0,ic:'" + icon_uri +
                 "',th:'data:image/jpeg;base64,QUJD'},"
                 "{i:1,t:'Nouvel onglet',u:" +
-                MainWindow::JSData(MainWindow::PageFileURL("rezuvid_newtab.html")) +
+                Js::BreaksAsSpacesInPage(OwnPage::FileURL("rezuvid_newtab.html")) +
                 ",p:0,c:1,ic:'',th:''},"
                 "{i:2,t:'Nouvel onglet',u:'',p:0,c:0,ic:'',th:''}]");
 }
@@ -59,7 +61,7 @@ TEST_F(TabOverviewPageTest, ThePageFileHoldsTheDataAndGlassFlagAndGoesAgain) {
   EXPECT_NE(tmpl.find("<title>Vue d’ensemble des onglets</title>"), std::string::npos);
 
   const std::string url = TabOverviewPage::WritePage(window, true);
-  EXPECT_EQ(url, MainWindow::PageFileURL("rezuvid_apercu.html"));
+  EXPECT_EQ(url, OwnPage::FileURL("rezuvid_apercu.html"));
   const auto path = platform::files::TempFolder() / "rezuvid_apercu.html";
   auto read = platform::files::ReadFile(path);
   ASSERT_TRUE(read.ok());

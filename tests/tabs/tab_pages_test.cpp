@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/loc.h"
+#include "core/script_literal.h"
 #include "core/settings.h"
 #include "platform/webview.h"
 #include "platform/window.h"
@@ -164,7 +165,7 @@ class TabSearchPageTest : public TabPagesTest {
     Js("dorvSetData(" + data + ")");
   }
   void Type(const std::string& text) {
-    Js("var q=document.getElementById('q');q.value=" + MainWindow::JSData(text) +
+    Js("var q=document.getElementById('q');q.value=" + Js::BreaksAsSpacesInPage(text) +
        ";q.dispatchEvent(new Event('input'))");
   }
   void Key(const std::string& key) {
@@ -180,8 +181,8 @@ class TabSearchPageTest : public TabPagesTest {
 };
 
 std::string Rec(int w, int i, const std::string& title, const std::string& url, bool current = false) {
-  return "{w:" + std::to_string(w) + ",i:" + std::to_string(i) + ",t:" + MainWindow::JSData(title) +
-         ",u:" + MainWindow::JSData(url) + ",p:0,c:" + (current ? "1" : "0") + ",ic:''}";
+  return "{w:" + std::to_string(w) + ",i:" + std::to_string(i) + ",t:" + Js::BreaksAsSpacesInPage(title) +
+         ",u:" + Js::BreaksAsSpacesInPage(url) + ",p:0,c:" + (current ? "1" : "0") + ",ic:''}";
 }
 
 TEST_F(TabSearchPageTest, TheListFiltersByTitleAndAddressWithWindowHeadings) {

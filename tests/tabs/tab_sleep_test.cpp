@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/own_page.h"
 #include "platform/webview.h"
 #include "support/stand_in_tab_window.h"
 #include "support/temp_home.h"
@@ -41,8 +42,8 @@ TEST_F(TabSleepTest, OnlyAnIdleBackgroundWebPageThatIsNotLoadingMaySleep) {
       {"", false, false, false, false},
       {"about:blank", false, false, false, false},
       {"file:///home/me/page.html", false, false, false, false},
-      {MainWindow::PageFileURL("rezuvid_newtab.html"), false, false, false, false},
-      {MainWindow::PageFileURL("rezuvid_historique.html"), false, false, false, false},
+      {OwnPage::FileURL("rezuvid_newtab.html"), false, false, false, false},
+      {OwnPage::FileURL("rezuvid_historique.html"), false, false, false, false},
   };
   for (const Case& c : cases) {
     TabState& tab = window_.Add(c.url);

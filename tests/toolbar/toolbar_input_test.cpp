@@ -65,34 +65,34 @@ TEST_F(ToolbarInputTest, BackForwardReloadStopAndHomeActOnTheCurrentTab) {
   server_.Route("/slow", Response{.never_answer = true});
   MainWindow* window = OpenAt({"a"}, frame_);
   window->NavigateTo(server_.URL("/b"));
-  ASSERT_TRUE(WaitUntil([&] { return Shows(window, server_.URL("/b")) && window->Controls().BackButton.IsEnabled(); }));
+  ASSERT_TRUE(WaitUntil([&] { return Shows(window, server_.URL("/b")) && MainWindowProbe::Controls(*window).BackButton.IsEnabled(); }));
 
-  ASSERT_TRUE(ClickAt(window->Controls().BackButton, 17, 15));
+  ASSERT_TRUE(ClickAt(MainWindowProbe::Controls(*window).BackButton, 17, 15));
   ASSERT_TRUE(WaitUntil(
-      [&] { return Shows(window, server_.URL("/a")) && window->Controls().ForwardButton.IsEnabled(); }));
-  ASSERT_TRUE(ClickAt(window->Controls().ForwardButton, 17, 15));
+      [&] { return Shows(window, server_.URL("/a")) && MainWindowProbe::Controls(*window).ForwardButton.IsEnabled(); }));
+  ASSERT_TRUE(ClickAt(MainWindowProbe::Controls(*window).ForwardButton, 17, 15));
   ASSERT_TRUE(WaitUntil([&] { return Shows(window, server_.URL("/b")); }));
 
   const std::size_t asked = server_.RequestCount("/b");
-  ASSERT_TRUE(ClickAt(window->Controls().ReloadButton, 15, 15));
+  ASSERT_TRUE(ClickAt(MainWindowProbe::Controls(*window).ReloadButton, 15, 15));
   ASSERT_TRUE(WaitUntil([&] { return server_.RequestCount("/b") > asked && Shows(window, server_.URL("/b")); }));
 
   window->NavigateTo(server_.URL("/slow"));
   ASSERT_TRUE(WaitUntil([&] { return window->CurrentTab()->IsLoading; }));
-  ASSERT_TRUE(ClickAt(window->Controls().ReloadButton, 15, 15));  // the stop state
+  ASSERT_TRUE(ClickAt(MainWindowProbe::Controls(*window).ReloadButton, 15, 15));  // the stop state
   ASSERT_TRUE(WaitUntil([&] { return !window->CurrentTab()->IsLoading; }));
-  EXPECT_EQ(window->Controls().ReloadButton.Tooltip(), "Actualiser");
+  EXPECT_EQ(MainWindowProbe::Controls(*window).ReloadButton.Tooltip(), "Actualiser");
 
-  ASSERT_TRUE(ClickAt(window->Controls().HomeButton, 16, 15));
+  ASSERT_TRUE(ClickAt(MainWindowProbe::Controls(*window).HomeButton, 16, 15));
   ASSERT_TRUE(WaitUntil([&] { return Shows(window, server_.URL("/c")); }));
 }
 
 TEST_F(ToolbarInputTest, TheStarAddsThePageAndTakesItOutAgain) {
   MainWindow* window = OpenAt({"a"}, frame_);
   const std::string url = server_.URL("/a");
-  ASSERT_TRUE(ClickAt(window->Controls().FavStar, 15, 15));
+  ASSERT_TRUE(ClickAt(MainWindowProbe::Controls(*window).FavStar, 15, 15));
   ASSERT_TRUE(WaitUntil([&] { return MainWindow::IsFavorite(url); }));
-  ASSERT_TRUE(ClickAt(window->Controls().FavStar, 15, 15));
+  ASSERT_TRUE(ClickAt(MainWindowProbe::Controls(*window).FavStar, 15, 15));
   ASSERT_TRUE(WaitUntil([&] { return !MainWindow::IsFavorite(url); }));
 }
 
@@ -101,20 +101,20 @@ TEST_F(ToolbarInputTest, TheDarkToolSwitchesTheLookAndTheOverflowButtonRunsAHidd
   MainWindow* window = OpenAt({"a"}, frame_);
   ASSERT_TRUE(WaitUntil([&] { return Gap(window).Red() > 200; }));
   Keep(window, "toolbar-light");
-  EXPECT_FALSE(window->Controls().ToolOverflow.IsVisible());
+  EXPECT_FALSE(MainWindowProbe::Controls(*window).ToolOverflow.IsVisible());
 
-  ASSERT_TRUE(ClickAt(window->Controls().DarkButton, 16, 15));
+  ASSERT_TRUE(ClickAt(MainWindowProbe::Controls(*window).DarkButton, 16, 15));
   ASSERT_TRUE(WaitUntil([&] { return Theme::DarkInForce() && Gap(window).Red() < 80; }));
   Keep(window, "toolbar-dark");
 
   const platform::Rect narrow{60, 40, 640, 700};
   window->SetFrame(narrow);
   ASSERT_TRUE(WaitUntil([&] {
-    return window->Controls().ToolOverflow.IsVisible() && !window->Controls().DarkButton.IsVisible() &&
-           OnScreen(window->Controls().ToolOverflow);
+    return MainWindowProbe::Controls(*window).ToolOverflow.IsVisible() && !MainWindowProbe::Controls(*window).DarkButton.IsVisible() &&
+           OnScreen(MainWindowProbe::Controls(*window).ToolOverflow);
   })) << window->ContentSize().width
       << " " << MainWindowProbe::Tools(*window).LastRow().hidden.size();
-  ASSERT_TRUE(ClickAt(window->Controls().ToolOverflow, 10, 15));
+  ASSERT_TRUE(ClickAt(MainWindowProbe::Controls(*window).ToolOverflow, 10, 15));
   ASSERT_TRUE(MenuShown());
   const std::vector<platform::popup::testing::ShownItem> shown = platform::popup::testing::ShownItems();
   ASSERT_EQ(shown.size(), Toolbar::OverflowItems(MainWindowProbe::Tools(*window).LastRow().hidden).size());
@@ -125,8 +125,8 @@ TEST_F(ToolbarInputTest, TheDarkToolSwitchesTheLookAndTheOverflowButtonRunsAHidd
 
 TEST_F(ToolbarInputTest, TheContextMenuOpensTheEditorWhoseDragReordersTheBar) {
   MainWindow* window = OpenAt({"a"}, frame_);
-  ASSERT_TRUE(ClickAt(window->Controls().ToolbarLayer, 92, 60, 1));  // a plain click on the bare row: nothing
-  ASSERT_TRUE(ClickAt(window->Controls().ToolbarLayer, 92, 60, 3));
+  ASSERT_TRUE(ClickAt(MainWindowProbe::Controls(*window).ToolbarLayer, 92, 60, 1));  // a plain click on the bare row: nothing
+  ASSERT_TRUE(ClickAt(MainWindowProbe::Controls(*window).ToolbarLayer, 92, 60, 3));
   ASSERT_TRUE(MenuShown());
   const std::vector<platform::popup::testing::ShownItem> shown = platform::popup::testing::ShownItems();
   ASSERT_EQ(shown.size(), 1u);
@@ -146,8 +146,8 @@ TEST_F(ToolbarInputTest, TheContextMenuOpensTheEditorWhoseDragReordersTheBar) {
   ASSERT_TRUE(Xdo({"mouseup", "1"}));
   ASSERT_TRUE(WaitUntil([&] { return Settings::ToolbarItems == "home,nav,addr"; }));
   EXPECT_EQ(editor->Items(), (std::vector<std::string>{"home", "nav", "addr"}));
-  ASSERT_TRUE(WaitUntil([&] { return window->Controls().HomeButton.Frame().x == 10; }));
-  EXPECT_EQ(window->Controls().BackButton.Frame().x, 53);
+  ASSERT_TRUE(WaitUntil([&] { return MainWindowProbe::Controls(*window).HomeButton.Frame().x == 10; }));
+  EXPECT_EQ(MainWindowProbe::Controls(*window).BackButton.Frame().x, 53);
 }
 
 }  // namespace

@@ -22,7 +22,6 @@ class StandInToolbarWindow : public ToolbarHost {
 
   bool IsClosing() override { return closing; }
   bool IsPrivate() override { return false; }
-  bool GlassOn() override { return false; }
   bool AddressFocused() override { return false; }
   int ToolbarWidth() override { return width; }
   platform::Canvas* ToolCanvas(const std::string&) override { return nullptr; }

@@ -7,6 +7,7 @@
 #include "core/history_store.h"
 #include "core/settings.h"
 #include "core/site_lists.h"
+#include "core/web_address.h"
 #include "support/temp_home.h"
 #include "window/main_window.h"
 
@@ -114,10 +115,10 @@ TEST_F(AddressTextTest, BareDomainsAreRegisteredDomainsWithoutAnythingElse) {
 }
 
 TEST_F(AddressTextTest, HostsAndWwwFormsOfAddresses) {
-  EXPECT_EQ(MainWindow::RawHost(" https://WWW.Shop.test:8443/a?b#c "), "www.shop.test");
-  EXPECT_EQ(MainWindow::RawHost("https://user:pw@WWW.Shop.test:8443/a"), "www.shop.test");
-  EXPECT_EQ(MainWindow::RawHost("https://shop.test\\evil.test/"), "shop.test");
-  EXPECT_EQ(MainWindow::RawHost("shop.test"), "");
+  EXPECT_EQ(WebAddress::RawHost(" https://WWW.Shop.test:8443/a?b#c "), "www.shop.test");
+  EXPECT_EQ(WebAddress::RawHost("https://user:pw@WWW.Shop.test:8443/a"), "www.shop.test");
+  EXPECT_EQ(WebAddress::RawHost("https://shop.test\\evil.test/"), "shop.test");
+  EXPECT_EQ(WebAddress::RawHost("shop.test"), "");
   EXPECT_EQ(MainWindow::WwwVariant("https://shop.test/a"), "https://www.shop.test/a");
   EXPECT_EQ(MainWindow::WwwVariant("shop.test"), "shop.test");
 }

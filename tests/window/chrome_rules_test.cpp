@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/own_page.h"
 #include "core/loc.h"
 #include "core/settings.h"
 #include "support/french_test.h"
@@ -15,9 +16,9 @@ using ChromeRules::TabView;
 
 class ChromeRulesTest : public testsupport::FrenchTest {
  protected:
-  const std::string newtab_ = MainWindow::PageFileURL("rezuvid_newtab.html");
-  const std::string error_page_ = MainWindow::PageFileURL("rezuvid_erreur.html");
-  const std::string history_page_ = MainWindow::PageFileURL("rezuvid_historique.html");
+  const std::string newtab_ = OwnPage::FileURL("rezuvid_newtab.html");
+  const std::string error_page_ = OwnPage::FileURL("rezuvid_erreur.html");
+  const std::string history_page_ = OwnPage::FileURL("rezuvid_historique.html");
 };
 
 TEST(ChromeRulesContentTop, FollowsTheBarsShownAndOnlyTheFindBarInAWebAppWindow) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/own_page.h"
 #include "core/site_lists.h"
 #include "support/temp_home.h"
 #include "window/main_window.h"
@@ -16,8 +17,8 @@ TEST(ClosingSessionTest, AWindowKeepsItsUnpinnedTabsThatShowRealPages) {
   EXPECT_EQ(ClosingSession::Contribution({{"https://a.test/", false},
                                           {"https://pinned.test/", true},
                                           {"", false},
-                                          {MainWindow::PageFileURL("rezuvid_newtab.html"), false},
-                                          {MainWindow::PageFileURL("rezuvid_historique.html"), false},
+                                          {OwnPage::FileURL("rezuvid_newtab.html"), false},
+                                          {OwnPage::FileURL("rezuvid_historique.html"), false},
                                           {"https://b.test/", false}}),
             (Addresses{"https://a.test/", "https://b.test/"}));
 }

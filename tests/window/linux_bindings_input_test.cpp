@@ -9,6 +9,7 @@
 
 #include "platform/pointer_input.h"
 #include "platform/webview.h"
+#include "support/main_window_probe.h"
 #include "support/window_manager.h"
 #include "window/main_window_fixture.h"
 
@@ -120,11 +121,11 @@ TEST_F(LinuxBindingsTest, F5ReloadsF6AndAltDGoToTheAddressField) {
   WaitLoaded(window, server_.URL("/a"));
 
   ASSERT_TRUE(Keys("F6"));
-  ASSERT_TRUE(WaitUntil([&] { return window->Controls().AddressField.HasFocus(); }));
+  ASSERT_TRUE(WaitUntil([&] { return MainWindowProbe::Controls(*window).AddressField.HasFocus(); }));
   window->CurrentTab()->Web().GrabFocus();
-  ASSERT_TRUE(WaitUntil([&] { return !window->Controls().AddressField.HasFocus(); }));
+  ASSERT_TRUE(WaitUntil([&] { return !MainWindowProbe::Controls(*window).AddressField.HasFocus(); }));
   ASSERT_TRUE(Keys("alt+d"));
-  ASSERT_TRUE(WaitUntil([&] { return window->Controls().AddressField.HasFocus(); }));
+  ASSERT_TRUE(WaitUntil([&] { return MainWindowProbe::Controls(*window).AddressField.HasFocus(); }));
 }
 
 TEST_F(LinuxBindingsTest, AMiddleOrCtrlClickOnALinkOpensItInANewTabAndTheFirstStays) {

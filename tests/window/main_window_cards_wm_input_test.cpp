@@ -19,6 +19,7 @@
 #include "platform/snapshot.h"
 #include "platform/window.h"
 #include "siteperms_ui/site_info_window.h"
+#include "support/main_window_probe.h"
 #include "support/test_ca.h"
 #include "support/window_manager.h"
 #include "theme/theme.h"
@@ -69,7 +70,7 @@ TEST_F(MainWindowCardsWmTest, TheSiteCardSettlesUnderThePadlockEveryTime) {
   // The manager has placed the window itself: the padlock's place on the screen is known.
   ASSERT_TRUE(WaitUntil([&] { return window->Frame().x == 40 && window->Frame().y == 30; }))
       << window->Frame().x << "," << window->Frame().y;
-  const platform::Rect frame = window->Frame(), padlock = window->Controls().AddressDisplay.Frame();
+  const platform::Rect frame = window->Frame(), padlock = MainWindowProbe::Controls(*window).AddressDisplay.Frame();
   const int want_x = frame.x + padlock.x - 6, want_y = frame.y + padlock.y + padlock.height + 6;
   for (int opening = 0; opening < 3; ++opening) {
     window->HandleMenu("siteinfo");
@@ -190,9 +191,9 @@ TEST_F(MainWindowCardsWmTest, TheCertificatePageAndItsCardOfAnExpiredAndASelfSig
       ASSERT_TRUE(shown);
       const platform::Rect view = tab->Web().Frame();
       page.Paint([&](platform::Graphics& g) { g.DrawPicture(*shown, view.x, view.y); });
-      ASSERT_TRUE(testinput::ClickAt(window->Controls().SecurityIcon,
-                                     window->Controls().SecurityIcon.Frame().width / 2,
-                                     window->Controls().SecurityIcon.Frame().height / 2));
+      ASSERT_TRUE(testinput::ClickAt(MainWindowProbe::Controls(*window).SecurityIcon,
+                                     MainWindowProbe::Controls(*window).SecurityIcon.Frame().width / 2,
+                                     MainWindowProbe::Controls(*window).SecurityIcon.Frame().height / 2));
       SiteInfoWindow* card = nullptr;
       ASSERT_TRUE(WaitUntil([&] {
         clock_.Advance(16);

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "core/own_page.h"
 #include "core/settings.h"
 #include "platform/pointer_input.h"
 #include "platform/snapshot.h"
@@ -86,8 +87,8 @@ TEST_F(DevtoolsKeysTest, ResponsiveModeShowsAPhoneOnAGreySurround) {
       if (menu->At(i)->Tag == tag) return menu->At(i)->Checked;
     return false;
   };
-  EXPECT_TRUE(checked(MainWindowProbe::Menus(*window).RwdBarMenu, "devrwd:iphone15"));
-  EXPECT_TRUE(checked(MainWindowProbe::Menus(*window).UABarMenu, "devua:iphone"));
+  EXPECT_TRUE(checked(window->Menus().Held().RwdBarMenu, "devrwd:iphone15"));
+  EXPECT_TRUE(checked(window->Menus().Held().UABarMenu, "devua:iphone"));
 
   for (const auto& [look, colour] : {std::pair{"light", 0xD5D9E0u}, std::pair{"dark", 0x1E1F24u}}) {
     Look(look);
@@ -119,11 +120,11 @@ TEST_F(DevtoolsKeysTest, SourceAndResourcesOpenAsNumberedTextPages) {
   auto shows = [&](MainWindow* w, const std::string& file) {
     return WaitUntil([&] {
       BrowserTab* t = w->CurrentTab();
-      return t && t->PageURL == MainWindow::PageFileURL(file) && !t->IsLoading;
+      return t && t->PageURL == OwnPage::FileURL(file) && !t->IsLoading;
     });
   };
   ASSERT_TRUE(shows(window, "rezuvid_source_1.html"));
-  EXPECT_TRUE(WaitUntil([&] { return window->Controls().AddressField.Text() == "view-source:" + url; }));
+  EXPECT_TRUE(WaitUntil([&] { return MainWindowProbe::Controls(*window).AddressField.Text() == "view-source:" + url; }));
   EXPECT_EQ(Page(window, "document.title"), "Code source — A & B");
   EXPECT_NE(Page(window, "document.body.textContent").find("<b>&lt;script&gt;</b>"), std::string::npos);
   EXPECT_EQ(Page(window, "String(document.scripts.length)"), "0");
@@ -131,7 +132,7 @@ TEST_F(DevtoolsKeysTest, SourceAndResourcesOpenAsNumberedTextPages) {
   window->SelectTab(0);
   window->HandleMenu("devresources");
   ASSERT_TRUE(shows(window, "rezuvid_ressources_2.html"));
-  EXPECT_TRUE(WaitUntil([&] { return window->Controls().AddressField.Text() == "resources:" + url; }));
+  EXPECT_TRUE(WaitUntil([&] { return MainWindowProbe::Controls(*window).AddressField.Text() == "resources:" + url; }));
   // The site icon probes may follow.
   EXPECT_EQ(Page(window, "[].map.call(document.querySelectorAll('tr'), function(r){ return r.innerText })"
                          ".slice(0, 3).join('|')"),

@@ -72,7 +72,7 @@ TEST_F(MainWindowFavoritesInputTest, TheEditDialogRenamesAndMovesAFavoriteIntoAF
 
   // Escape cancels whatever was typed.
   TypeInDialog({{"type", "--delay", "30", "Ignored"}, {"key", "Escape"}});
-  window->EditFavorite(3);
+  MainWindowProbe::Favorites(*window).EditFavorite(3);
   EXPECT_EQ(testsupport::Favs().Titles().back(), "Lecture");
 }
 
@@ -81,7 +81,7 @@ TEST_F(MainWindowFavoritesInputTest, TheFavoritesPopUpOpensAFavoriteOfAFolder) {
   const std::string b = server_.URL("/b");
   testsupport::Favs().SetRows({"Work", "B"}, {"", b}, {"", "Work"});
 
-  window->ShowFavoritesMenu();
+  MainWindowProbe::Favorites(*window).ShowFavoritesMenu();
   ASSERT_TRUE(WaitUntil([] { return !platform::popup::testing::ShownItems().empty(); }));
   const auto shown = platform::popup::testing::ShownItems();
   ASSERT_EQ(shown.size(), 7u);  // add, new folder, manage, -, Work, -, bar: the page is no favorite
@@ -140,7 +140,7 @@ class FavoritesBarInputTest : public testsupport::InputWindowFixture {
 
 TEST_F(FavoritesBarInputTest, ClicksOpenFavoritesAndFoldersAndTheRestSitsBehindTheOverflowButton) {
   MainWindow* window = OpenAt({"a"}, {40, 30, 700, 600});
-  platform::View& bar = window->Controls().FavBar;
+  platform::View& bar = MainWindowProbe::Controls(*window).FavBar;
   EXPECT_EQ(bar.Frame().y, 78);
   ASSERT_TRUE(WaitUntil([&] { return MainWindowProbe::FavBar(*window).FavBarOverflowX > 0; }));
   const FavoritesBar& part = MainWindowProbe::FavBar(*window);
@@ -191,7 +191,7 @@ TEST_F(FavoritesBarInputTest, ClicksOpenFavoritesAndFoldersAndTheRestSitsBehindT
 
 TEST_F(FavoritesBarInputTest, ADragReordersTheBarOrDropsAFavoriteIntoAFolder) {
   MainWindow* window = OpenAt({"a"}, {40, 30, 1300, 600});
-  platform::View& bar = window->Controls().FavBar;
+  platform::View& bar = MainWindowProbe::Controls(*window).FavBar;
   ASSERT_TRUE(BarShows(window, {0, 1, 3, 4, 5, 6, 7, 8, 9, 10}));
 
   // "Extra 0" dragged to the left of "Page b".
@@ -296,7 +296,7 @@ TEST_F(FavoritesBarInputTest, TheBarPaintsItsLineTitlesAndFolderInBothLooks) {
   MainWindow* window = OpenAt({"a"}, {40, 30, 1300, 600});
   ASSERT_TRUE(BarShows(window, {0, 1, 3, 4, 5, 6, 7, 8, 9, 10}));
   const FavoritesBar& part = MainWindowProbe::FavBar(*window);
-  const platform::Rect bar = window->Controls().FavBar.Frame();
+  const platform::Rect bar = MainWindowProbe::Controls(*window).FavBar.Frame();
   const int b_x = static_cast<int>(part.FavBarX[0]), b_w = static_cast<int>(part.FavBarW[0]);
   const int work_x = static_cast<int>(part.FavBarX[1]), work_w = static_cast<int>(part.FavBarW[1]);
   for (const char* look : {"light", "dark"}) {

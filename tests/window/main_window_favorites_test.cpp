@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/list_files.h"
+#include "core/own_page.h"
 #include "favorites/bookmark_file.h"
 #include "favorites/favorites_store.h"
 #include "favorites_ui/favorite_edit_window.h"
@@ -83,7 +84,7 @@ class MainWindowFavoritesTest : public testsupport::MainWindowFixture {
     });
   }
   static bool Shows(BrowserTab* tab, const char* page) {
-    return tab && MainWindow::IsOwnPage(tab->PageURL) && tab->PageURL.find(page) != std::string::npos &&
+    return tab && OwnPage::IsOwn(tab->PageURL) && tab->PageURL.find(page) != std::string::npos &&
            !tab->IsLoading;
   }
   // The titles of the bookmarks page's rows, as the page shows them.
@@ -105,10 +106,10 @@ TEST_F(MainWindowFavoritesTest, TheToggleAddsAndRemovesTheCurrentWebPageOnlyAndE
   MainWindow* other = Open(url_);
   WaitLoaded(other, url_);
   SetRows({"Work"}, {""}, {""});
-  EXPECT_EQ(other->Controls().FavStar.Tooltip(), "Ajouter cette page aux favoris");
+  EXPECT_EQ(MainWindowProbe::Controls(*other).FavStar.Tooltip(), "Ajouter cette page aux favoris");
 
   window->HandleMenu("togglefav");
-  for (MainWindow* w : {window, other}) EXPECT_EQ(w->Controls().FavStar.Tooltip(), "Retirer cette page des favoris");
+  for (MainWindow* w : {window, other}) EXPECT_EQ(MainWindowProbe::Controls(*w).FavStar.Tooltip(), "Retirer cette page des favoris");
   EXPECT_EQ(testsupport::Favs().URLs(), (List{"", url_}));
   EXPECT_EQ(testsupport::Favs().Titles(), (List{"Work", "Page A"}));
   EXPECT_EQ(testsupport::Favs().Folders(), (List{"", ""}));
@@ -123,7 +124,7 @@ TEST_F(MainWindowFavoritesTest, TheToggleAddsAndRemovesTheCurrentWebPageOnlyAndE
   window->HandleMenu("togglefav");
   EXPECT_EQ(testsupport::Favs().URLs(), (List{""}));
   EXPECT_EQ(Saved(), "Work\t\t\n");
-  for (MainWindow* w : {window, other}) EXPECT_EQ(w->Controls().FavStar.Tooltip(), "Ajouter cette page aux favoris");
+  for (MainWindow* w : {window, other}) EXPECT_EQ(MainWindowProbe::Controls(*w).FavStar.Tooltip(), "Ajouter cette page aux favoris");
 
   // The new-tab page is no page to keep.
   window->NewTab("");
@@ -191,17 +192,17 @@ TEST_F(MainWindowFavoritesTest, TheEditDialogShowsTheFavoriteAndOnlyASaveChanges
     d.FolderPopup.Select(0);
     d.SaveButton.OnClicked();
   });
-  window->EditFavorite(2);
+  MainWindowProbe::Favorites(*window).EditFavorite(2);
   EXPECT_EQ(Saved(), "Work\t\t\nHome\t\t\nhttps://example.org/b\thttps://example.org/b\t\n");
 
   // The page is no favorite any more: nothing opens. A folder row gets its rename prompt.
   shown = false;
   InDialog([&](FavoriteEditWindow&) { shown = true; });
   window->HandleMenu("editcurrentfav");
-  for (int row : {-1, 3}) window->EditFavorite(row);
+  for (int row : {-1, 3}) MainWindowProbe::Favorites(*window).EditFavorite(row);
   EXPECT_FALSE(shown);
   Answer({"  Projets "});
-  window->EditFavorite(0);
+  MainWindowProbe::Favorites(*window).EditFavorite(0);
   EXPECT_FALSE(shown);
   EXPECT_EQ(asked_, (List{"Nom du dossier :=Work"}));
   EXPECT_EQ(testsupport::Favs().Titles(), (List{"Projets", "Home", "https://example.org/b"}));
@@ -220,7 +221,7 @@ TEST_F(MainWindowFavoritesTest, DeletingAFolderWithFavoritesAsksFirst) {
     return answer;
   });
 
-  window->DeleteFavoriteEntry(0);  // cancelled
+  MainWindowProbe::Favorites(*window).DeleteFavoriteEntry(0);  // cancelled
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked[0].message, "Supprimer le dossier « Work » ?");
   EXPECT_EQ(asked[0].explanation, "Les 3 favoris qu'il contient seront aussi supprimés.");
@@ -228,13 +229,13 @@ TEST_F(MainWindowFavoritesTest, DeletingAFolderWithFavoritesAsksFirst) {
   EXPECT_EQ(testsupport::Favs().URLs().size(), 6u);
 
   // A favorite and an empty folder go without a question.
-  window->DeleteFavoriteEntry(3);
-  window->DeleteFavoriteEntry(2);
+  MainWindowProbe::Favorites(*window).DeleteFavoriteEntry(3);
+  MainWindowProbe::Favorites(*window).DeleteFavoriteEntry(2);
   EXPECT_EQ(asked.size(), 1u);
   EXPECT_EQ(testsupport::Favs().Titles(), (List{"Work", "W1", "W2", "W3"}));
 
   answer = 0;
-  window->DeleteFavoriteEntry(0);
+  MainWindowProbe::Favorites(*window).DeleteFavoriteEntry(0);
   EXPECT_EQ(asked.size(), 2u);
   EXPECT_TRUE(testsupport::Favs().URLs().empty());
   EXPECT_EQ(Saved(), "");
@@ -249,7 +250,7 @@ TEST_F(MainWindowFavoritesTest, AFolderPopUpOpensAFavoriteOrTheWholeFolderInTabs
           {"", "", "Work", "Work", "work"});
 
   Pick("go:" + b);
-  window->ShowFavFolderMenu(1);
+  MainWindowProbe::Favorites(*window).ShowFavFolderMenu(1);
   ASSERT_EQ(shown_.size(), 5u);  // B, Script (greyed), A, a separator, "open all"
   EXPECT_FALSE(shown_[1].enabled);
   EXPECT_EQ(shown_[4].tag, "openall:1");
@@ -260,7 +261,7 @@ TEST_F(MainWindowFavoritesTest, AFolderPopUpOpensAFavoriteOrTheWholeFolderInTabs
   // All of them in new tabs at the end of the strip, in list order, the last selected;
   // an address the browser does not open is left out.
   Pick("openall:1");
-  window->ShowFavFolderMenu(1);
+  MainWindowProbe::Favorites(*window).ShowFavFolderMenu(1);
   ASSERT_EQ(window->Tabs().Count(), 3);
   EXPECT_EQ(window->Tabs().CurrentIndex(), 2);
   ASSERT_TRUE(
@@ -272,8 +273,8 @@ TEST_F(MainWindowFavoritesTest, AFolderPopUpOpensAFavoriteOrTheWholeFolderInTabs
     testsupport::Favs().SetTitle(0, "Changed");
     return std::optional<std::string>("openall:1");
   });
-  window->ShowFavFolderMenu(1);
-  window->OpenFolderInTabs(0);  // not a folder
+  MainWindowProbe::Favorites(*window).ShowFavFolderMenu(1);
+  MainWindowProbe::Favorites(*window).OpenFolderInTabs(0);  // not a folder
   EXPECT_EQ(window->Tabs().Count(), 3);
 }
 
@@ -285,28 +286,28 @@ TEST_F(MainWindowFavoritesTest, TheContextMenuMovesCopiesAndHidesTheBar) {
           {"", "", "Work", ""});
 
   Pick("left");  // B goes left of Work, past Work's favorite
-  window->ShowFavContextMenu(3);
+  MainWindowProbe::Favorites(*window).ShowFavContextMenu(3);
   EXPECT_EQ(shown_.size(), 13u);
   EXPECT_EQ(testsupport::Favs().Titles(), (List{"A", "B", "Work", "W"}));
   EXPECT_EQ(Saved(),
             "A\thttps://a.test/\t\nB\thttps://b.test/\t\nWork\t\t\nW\thttps://w.test/\tWork\n");
   Pick("right");  // and back
-  window->ShowFavContextMenu(1);
+  MainWindowProbe::Favorites(*window).ShowFavContextMenu(1);
   EXPECT_EQ(testsupport::Favs().Titles(), (List{"A", "Work", "B", "W"}));
   EXPECT_EQ(testsupport::Favs().Folders(), (List{"", "", "", "Work"}));
 
   Pick("Copy");
-  window->ShowFavContextMenu(2);
+  MainWindowProbe::Favorites(*window).ShowFavContextMenu(2);
   EXPECT_TRUE(WaitUntil([] { return platform::clipboard::testing::Text() == "https://b.test/"; }));
 
   Pick("hide");
-  window->ShowFavContextMenu(1);
+  MainWindowProbe::Favorites(*window).ShowFavContextMenu(1);
   EXPECT_EQ(shown_.size(), 11u);
   EXPECT_FALSE(Settings::ShowFavBar);
-  EXPECT_FALSE(window->Controls().FavBar.IsVisible());
+  EXPECT_FALSE(MainWindowProbe::Controls(*window).FavBar.IsVisible());
 
   Pick(std::nullopt);  // dismissed
-  window->ShowFavContextMenu(0);
+  MainWindowProbe::Favorites(*window).ShowFavContextMenu(0);
   EXPECT_EQ(testsupport::Favs().Titles(), (List{"A", "Work", "B", "W"}));
 }
 
@@ -315,7 +316,7 @@ TEST_F(MainWindowFavoritesTest, TheFavoritesPopUpRunsItsChoiceThroughTheDispatch
   WaitLoaded(window, url_);
   SetRows({}, {}, {});
   Pick("togglefav");
-  window->ShowFavoritesMenu();
+  MainWindowProbe::Favorites(*window).ShowFavoritesMenu();
   ASSERT_FALSE(shown_.empty());
   EXPECT_EQ(shown_[0].caption, "Ajouter cette page aux favoris");
   EXPECT_EQ(testsupport::Favs().URLs(), (List{url_}));
@@ -325,7 +326,7 @@ TEST_F(MainWindowFavoritesTest, TheFavoritesPopUpRunsItsChoiceThroughTheDispatch
     edited = true;
     d.CancelButton.OnClicked();
   });
-  window->ShowFavoritesMenu();
+  MainWindowProbe::Favorites(*window).ShowFavoritesMenu();
   EXPECT_EQ(shown_[0].caption, "Retirer cette page des favoris");
   EXPECT_TRUE(edited);
 }

@@ -101,7 +101,7 @@ class MainWindowFindInputTest : public testsupport::InputWindowFixture {
 TEST_F(MainWindowFindInputTest, TypingSearchesLiveAndReturnStepsRoundTheEnds) {
   MainWindow* window = OpenFocused("find");
   ASSERT_TRUE(Key("ctrl+f"));
-  ASSERT_TRUE(WaitUntil([&] { return Bars(window).FindShown() && window->Controls().FindField.HasFocus(); }));
+  ASSERT_TRUE(WaitUntil([&] { return Bars(window).FindShown() && MainWindowProbe::Controls(*window).FindField.HasFocus(); }));
   ASSERT_TRUE(Type("ete"));
   ASSERT_TRUE(Counter(window, "1 sur 2"));
   EXPECT_EQ(Selected(window), "Été");  // accents and case folded, the first match current
@@ -123,22 +123,22 @@ TEST_F(MainWindowFindInputTest, TypingSearchesLiveAndReturnStepsRoundTheEnds) {
   ASSERT_TRUE(Counter(window, "1 sur 2"));
 
   // The buttons step too.
-  ASSERT_TRUE(testinput::ClickAt(window->Controls().FindNextButton, 16, 14));
+  ASSERT_TRUE(testinput::ClickAt(MainWindowProbe::Controls(*window).FindNextButton, 16, 14));
   ASSERT_TRUE(Counter(window, "2 sur 2"));
-  ASSERT_TRUE(testinput::ClickAt(window->Controls().FindPrevButton, 16, 14));
+  ASSERT_TRUE(testinput::ClickAt(MainWindowProbe::Controls(*window).FindPrevButton, 16, 14));
   ASSERT_TRUE(Counter(window, "1 sur 2"));
 
   // Escape in the field hides the bar, the counter and the marks; the text stays for next time.
-  ASSERT_TRUE(testinput::ClickAt(window->Controls().FindField, 200, 13));
-  ASSERT_TRUE(WaitUntil([&] { return window->Controls().FindField.HasFocus(); }));
+  ASSERT_TRUE(testinput::ClickAt(MainWindowProbe::Controls(*window).FindField, 200, 13));
+  ASSERT_TRUE(WaitUntil([&] { return MainWindowProbe::Controls(*window).FindField.HasFocus(); }));
   ASSERT_TRUE(Key("Escape"));
-  ASSERT_TRUE(WaitUntil([&] { return !Bars(window).FindShown() && !window->Controls().FindField.IsVisible(); }));
+  ASSERT_TRUE(WaitUntil([&] { return !Bars(window).FindShown() && !MainWindowProbe::Controls(*window).FindField.IsVisible(); }));
   EXPECT_EQ(Bars(window).CounterShown(), "");
   EXPECT_FALSE(Bars(window).Counter().IsVisible());
-  EXPECT_EQ(window->Controls().FindField.Text(), "ete");
+  EXPECT_EQ(MainWindowProbe::Controls(*window).FindField.Text(), "ete");
 
   // Ctrl+G with the bar hidden opens it and searches the text again.
-  window->Controls().FindField.SetText("autre");
+  MainWindowProbe::Controls(*window).FindField.SetText("autre");
   ASSERT_TRUE(Key("ctrl+g"));
   ASSERT_TRUE(WaitUntil([&] { return Bars(window).FindShown(); }));
   ASSERT_TRUE(Counter(window, "1 sur 1"));
@@ -146,7 +146,7 @@ TEST_F(MainWindowFindInputTest, TypingSearchesLiveAndReturnStepsRoundTheEnds) {
   // the page shows its match again at the next step.
   ASSERT_TRUE(Key("Return"));
   ASSERT_TRUE(WaitUntil([&] { return Selected(window) == "autre"; }));
-  ASSERT_TRUE(testinput::ClickAt(window->Controls().FindCloseButton, 16, 14));
+  ASSERT_TRUE(testinput::ClickAt(MainWindowProbe::Controls(*window).FindCloseButton, 16, 14));
   ASSERT_TRUE(WaitUntil([&] { return !Bars(window).FindShown() && Bars(window).CounterShown().empty(); }));
 
   // Shown again, the bar searches its text and holds it selected: typing replaces it.
@@ -154,7 +154,7 @@ TEST_F(MainWindowFindInputTest, TypingSearchesLiveAndReturnStepsRoundTheEnds) {
   ASSERT_TRUE(Counter(window, "1 sur 1"));
   ASSERT_TRUE(Type("ete"));
   ASSERT_TRUE(Counter(window, "1 sur 2"));
-  EXPECT_EQ(window->Controls().FindField.Text(), "ete");
+  EXPECT_EQ(MainWindowProbe::Controls(*window).FindField.Text(), "ete");
 }
 
 TEST_F(MainWindowFindInputTest, EveryMatchIsMarkedAndTheCounterNamesTheSelectedOne) {
@@ -171,7 +171,7 @@ TEST_F(MainWindowFindInputTest, EveryMatchIsMarkedAndTheCounterNamesTheSelectedO
   ASSERT_TRUE(testinput::ClickAt(tab->Web(), 600, 500));
   ASSERT_TRUE(WaitUntil([&] { return tab->Web().HasFocus(); }));
   ASSERT_TRUE(Key("ctrl+f"));
-  ASSERT_TRUE(WaitUntil([&] { return window->Controls().FindField.HasFocus(); }));
+  ASSERT_TRUE(WaitUntil([&] { return MainWindowProbe::Controls(*window).FindField.HasFocus(); }));
   ASSERT_TRUE(Type("ete"));
   ASSERT_TRUE(Counter(window, "1 sur 8"));
   // Every match shows in the highlight colour, not only the selected one.
@@ -220,9 +220,9 @@ TEST_F(MainWindowFindInputTest, EveryMatchIsMarkedAndTheCounterNamesTheSelectedO
   // More matches than are counted: the most that are.
   window->NavigateTo(server_.URL("/many"));
   ASSERT_TRUE(WaitUntil([&] { return tab->PageTitle == "beaucoup" && !tab->IsLoading; }));
-  window->Controls().FindField.SetText("");
+  MainWindowProbe::Controls(*window).FindField.SetText("");
   ASSERT_TRUE(Key("ctrl+f"));
-  ASSERT_TRUE(WaitUntil([&] { return window->Controls().FindField.HasFocus(); }));
+  ASSERT_TRUE(WaitUntil([&] { return MainWindowProbe::Controls(*window).FindField.HasFocus(); }));
   ASSERT_TRUE(Type("e"));
   EXPECT_TRUE(Counter(window, "1 sur 2500"));
 }
@@ -241,11 +241,11 @@ TEST_F(MainWindowFindInputTest, APdfTabFindsItsTextAndItsBarHandsTheFileOver) {
   BrowserTab* tab = window->CurrentTab();
   window->NavigateTo(server_.URL("/doc.pdf"));
   ASSERT_TRUE(WaitUntil([&] { return tab->IsPDF && !tab->IsLoading; }));
-  ASSERT_TRUE(WaitUntil([&] { return window->Controls().PdfBar.IsVisible(); }));
-  EXPECT_EQ(window->Controls().PdfBar.Frame().y, 78);  // no favorites bar here
+  ASSERT_TRUE(WaitUntil([&] { return MainWindowProbe::Controls(*window).PdfBar.IsVisible(); }));
+  EXPECT_EQ(MainWindowProbe::Controls(*window).PdfBar.Frame().y, 78);  // no favorites bar here
 
   ASSERT_TRUE(Key("ctrl+f"));
-  ASSERT_TRUE(WaitUntil([&] { return window->Controls().FindField.HasFocus(); }));
+  ASSERT_TRUE(WaitUntil([&] { return MainWindowProbe::Controls(*window).FindField.HasFocus(); }));
   ASSERT_TRUE(Type("annuel"));
   // The viewer lays its text out after the load: until then a search finds
   // nothing, and stepping on no result searches again.
@@ -259,7 +259,7 @@ TEST_F(MainWindowFindInputTest, APdfTabFindsItsTextAndItsBarHandsTheFileOver) {
   PdfBar& bar = MainWindowProbe::Pdf(*window);
   ASSERT_TRUE(WaitUntil([&] { return bar.PdfTags.size() == 6; }));
   auto click = [&](int index) {
-    return testinput::ClickAt(window->Controls().PdfBar,
+    return testinput::ClickAt(MainWindowProbe::Controls(*window).PdfBar,
                               static_cast<int>(bar.PdfX[static_cast<std::size_t>(index)]) + 8, 16);
   };
   ASSERT_TRUE(click(0));  // "Aperçu"
@@ -295,7 +295,7 @@ TEST_F(MainWindowFindInputTest, APdfTabFindsItsTextAndItsBarHandsTheFileOver) {
     for (const double mix : {0.0, 1.0}) {
       Theme::testing::SetMix(mix);
       window->RefreshTheme();
-      window->Controls().PdfBar.Invalidate();
+      MainWindowProbe::Controls(*window).PdfBar.Invalidate();
       platform::DrainPendingEvents();
       platform::Picture shot;
       WaitUntil([&] { return !(shot = platform::SnapshotContent(*window)).IsEmpty(); });
@@ -343,7 +343,7 @@ TEST_F(MainWindowFindInputTest, AWebAppWindowShowsNoPdfBar) {
   ASSERT_TRUE(WaitUntil([&] { return tab->IsPDF && !tab->IsLoading && window->IsVisible(); }));
   platform::DrainPendingEvents();
   EXPECT_TRUE(Bars(window).PdfShown());  // the window knows it shows a PDF
-  EXPECT_FALSE(window->Controls().PdfBar.IsVisible());
+  EXPECT_FALSE(MainWindowProbe::Controls(*window).PdfBar.IsVisible());
   EXPECT_EQ(window->ContentTop(), 0);
   EXPECT_EQ(tab->Web().Frame().y, 0);
 }

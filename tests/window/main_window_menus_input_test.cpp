@@ -53,11 +53,11 @@ TEST_F(MenuKeysTest, ShortcutsOpenAndCloseTabsAndGoToTheAddressField) {
   EXPECT_EQ(window->CurrentTab()->PageURL, server_.URL("/a"));
 
   window->CurrentTab()->Web().GrabFocus();
-  ASSERT_TRUE(WaitUntil([&] { return !window->Controls().AddressField.HasFocus(); }));
-  window->Controls().AddressField.SetText("exa");
+  ASSERT_TRUE(WaitUntil([&] { return !MainWindowProbe::Controls(*window).AddressField.HasFocus(); }));
+  MainWindowProbe::Controls(*window).AddressField.SetText("exa");
   ASSERT_EQ(MainWindowProbe::Address(*window).TypedBefore(), "exa");
   ASSERT_TRUE(Keys("ctrl+l"));
-  ASSERT_TRUE(WaitUntil([&] { return window->Controls().AddressField.HasFocus(); }));
+  ASSERT_TRUE(WaitUntil([&] { return MainWindowProbe::Controls(*window).AddressField.HasFocus(); }));
   EXPECT_EQ(MainWindowProbe::Address(*window).TypedBefore(), "");
 
   // The keys work while the address field has the focus, and the field keeps its own.
@@ -108,19 +108,19 @@ TEST_F(MenuKeysTest, EditItemsAndEditKeysActOnTheFocusedFieldOrPage) {
   ASSERT_EQ(edit[4].caption, "Coller");
 
   // The menu's items.
-  window->Controls().AddressField.SetText("dorv");
-  window->Controls().AddressField.GrabFocus();
-  ASSERT_TRUE(WaitUntil([&] { return window->Controls().AddressField.HasFocus(); }));
-  window->Controls().AddressField.SelectAll();
+  MainWindowProbe::Controls(*window).AddressField.SetText("dorv");
+  MainWindowProbe::Controls(*window).AddressField.GrabFocus();
+  ASSERT_TRUE(WaitUntil([&] { return MainWindowProbe::Controls(*window).AddressField.HasFocus(); }));
+  MainWindowProbe::Controls(*window).AddressField.SelectAll();
   ASSERT_TRUE(platform::menu_bar_testing::Choose(*window, {2, 2}));
-  EXPECT_EQ(window->Controls().AddressField.Text(), "");
+  EXPECT_EQ(MainWindowProbe::Controls(*window).AddressField.Text(), "");
   ASSERT_TRUE(platform::menu_bar_testing::Choose(*window, {2, 4}));
-  EXPECT_EQ(window->Controls().AddressField.Text(), "dorv");
+  EXPECT_EQ(MainWindowProbe::Controls(*window).AddressField.Text(), "dorv");
 
   // Their keys are the field's own: the menus leave them alone.
   ASSERT_TRUE(Keys("ctrl+a"));
   ASSERT_TRUE(Keys("ctrl+x"));
-  ASSERT_TRUE(WaitUntil([&] { return window->Controls().AddressField.Text().empty(); }));
+  ASSERT_TRUE(WaitUntil([&] { return MainWindowProbe::Controls(*window).AddressField.Text().empty(); }));
 
   // In the page: what was cut is pasted into its focused field.
   platform::WebView& web = window->CurrentTab()->Web();
@@ -136,7 +136,7 @@ TEST_F(MenuKeysTest, TheBarInFrontServesTheApplicationAndSecondaryWindowsAndPass
   MainWindow* a = Open();
   MainWindow* b = Open();
   ASSERT_TRUE(Active(*b));
-  EXPECT_EQ(app.CurrentMenuBar(), b->OwnMenuBar());
+  EXPECT_EQ(app.CurrentMenuBar(), b->Menus().Bar());
 
   // A secondary window that takes the front gets b's bar 1 ms later. (Whether
   // it has none before that depends on the order in which the X server moves
@@ -146,7 +146,7 @@ TEST_F(MenuKeysTest, TheBarInFrontServesTheApplicationAndSecondaryWindowsAndPass
   card.SetTitle("Préférences");
   ASSERT_TRUE(Active(card));
   clock_.Advance(1);
-  EXPECT_EQ(platform::WindowMenuBar(card), b->OwnMenuBar());
+  EXPECT_EQ(platform::WindowMenuBar(card), b->Menus().Bar());
 
   // The close key pressed there reaches b, which closes the card and no tab.
   ASSERT_TRUE(Keys("ctrl+w"));
@@ -155,18 +155,18 @@ TEST_F(MenuKeysTest, TheBarInFrontServesTheApplicationAndSecondaryWindowsAndPass
 
   // Going to another main window: its bar, for the next card too; a main window keeps its own.
   ASSERT_TRUE(Active(*a));
-  EXPECT_EQ(app.CurrentMenuBar(), a->OwnMenuBar());
+  EXPECT_EQ(app.CurrentMenuBar(), a->Menus().Bar());
   platform::Window next_card;
   ASSERT_TRUE(Active(next_card));
   clock_.Advance(1);
-  EXPECT_EQ(platform::WindowMenuBar(next_card), a->OwnMenuBar());
-  EXPECT_EQ(platform::WindowMenuBar(*b), b->OwnMenuBar());
+  EXPECT_EQ(platform::WindowMenuBar(next_card), a->Menus().Bar());
+  EXPECT_EQ(platform::WindowMenuBar(*b), b->Menus().Bar());
 
   // a closes: b, the frontmost other main window, takes over; then the idle bar.
   a->RequestClose();
   ASSERT_TRUE(WaitUntil([&] { return !Alive(a); }));
-  EXPECT_EQ(app.CurrentMenuBar(), b->OwnMenuBar());
-  EXPECT_EQ(platform::WindowMenuBar(next_card), b->OwnMenuBar());
+  EXPECT_EQ(app.CurrentMenuBar(), b->Menus().Bar());
+  EXPECT_EQ(platform::WindowMenuBar(next_card), b->Menus().Bar());
   b->RequestClose();
   ASSERT_TRUE(WaitUntil([&] { return !Alive(b); }));
   EXPECT_EQ(app.CurrentMenuBar(), idle);
@@ -179,15 +179,15 @@ TEST_F(MenuKeysTest, AClosingWindowWhoseBarTheApplicationDoesNotShowMovesOnlyThe
   MainWindow* b = Open();
   ASSERT_TRUE(Active(*b));
   platform::Window with_a, with_b;
-  platform::SetWindowMenuBar(with_a, a->OwnMenuBar());
-  platform::SetWindowMenuBar(with_b, b->OwnMenuBar());
-  ASSERT_EQ(app.CurrentMenuBar(), b->OwnMenuBar());
+  platform::SetWindowMenuBar(with_a, a->Menus().Bar());
+  platform::SetWindowMenuBar(with_b, b->Menus().Bar());
+  ASSERT_EQ(app.CurrentMenuBar(), b->Menus().Bar());
 
   a->RequestClose();
   ASSERT_TRUE(WaitUntil([&] { return !Alive(a); }));
-  EXPECT_EQ(app.CurrentMenuBar(), b->OwnMenuBar());
-  EXPECT_EQ(platform::WindowMenuBar(with_a), b->OwnMenuBar());
-  EXPECT_EQ(platform::WindowMenuBar(with_b), b->OwnMenuBar());
+  EXPECT_EQ(app.CurrentMenuBar(), b->Menus().Bar());
+  EXPECT_EQ(platform::WindowMenuBar(with_a), b->Menus().Bar());
+  EXPECT_EQ(platform::WindowMenuBar(with_b), b->Menus().Bar());
 }
 
 }  // namespace

@@ -268,9 +268,9 @@ TEST_P(BrowserBarTest, HoldsEveryMenuAndItemInTheLanguageOfTheRun) {
   Settings::AppLanguage = lang;
   Settings::ShowDevMenu = true;
   MainWindow* window = Open();
-  auto bar = window->OwnMenuBar();
+  auto bar = window->Menus().Bar();
   ASSERT_TRUE(bar);
-  window->Event_MenuBarSelected();  // the bar was built before the first tab opened
+  window->Menus().Refresh();  // the bar was built before the first tab opened
   EXPECT_EQ(Titles(*bar), InLanguage(lang, {"Fichier", "Édition", "Présentation", "Historique", "Favoris",
                                             "Développement", "Fenêtre", "Aide"}));
   const std::string about = Translated(lang, "À propos de ") + "Dorv Web|about||app";
@@ -371,7 +371,7 @@ TEST_F(MainWindowMenusTest, AWebAppWindowHasItsFiveMenusEnabledForGood) {
   WebApps::testing::AddInstalled("courrier", "Courrier", server_.URL("/a"));
   MainWindow* window = OpenWith({.app = "courrier"});
   WaitLoaded(window, server_.URL("/a"));
-  auto bar = window->OwnMenuBar();
+  auto bar = window->Menus().Bar();
   ASSERT_TRUE(bar);
   EXPECT_EQ(Titles(*bar), (std::vector<std::string>{"Fichier", "Édition", "Présentation", "Historique", "Fenêtre"}));
   EXPECT_EQ(Lines(*bar->At(0)),
@@ -395,14 +395,14 @@ TEST_F(MainWindowMenusTest, AWebAppWindowHasItsFiveMenusEnabledForGood) {
   EXPECT_EQ(Lines(*bar->At(3)), (std::vector<std::string>{"Page précédente|back|Cmd-[", "Page suivante|forward|Cmd-]",
                                                           "Accueil|apphome|Cmd-Shift-H"}));
   EXPECT_EQ(Lines(*bar->At(4)), (std::vector<std::string>{"Réduire|winmin|Cmd-M", "Zoom|winzoom|"}));
-  EXPECT_EQ(MainWindowProbe::Menus(*window).ReadMenuItem, bar->At(2)->At(8));
-  EXPECT_EQ(MainWindowProbe::Menus(*window).FavBarMenu, nullptr);
-  EXPECT_EQ(MainWindowProbe::Menus(*window).HistBarMenu, nullptr);
-  EXPECT_EQ(MainWindowProbe::Menus(*window).DevMenu, nullptr);
+  EXPECT_EQ(window->Menus().Held().ReadMenuItem, bar->At(2)->At(8));
+  EXPECT_EQ(window->Menus().Held().FavBarMenu, nullptr);
+  EXPECT_EQ(window->Menus().Held().HistBarMenu, nullptr);
+  EXPECT_EQ(window->Menus().Held().DevMenu, nullptr);
 
   // Nothing loads and nothing lies back: its items stay enabled, the bar as it was.
   const std::vector<std::string> before = Lines(*bar);
-  window->Event_MenuBarSelected();
+  window->Menus().Refresh();
   EXPECT_EQ(Lines(*bar), before);
   for (const char* tag : {"back", "stop", "savepage", "copylink", "apphome"}) EXPECT_TRUE(EnabledOf(*bar, tag)) << tag;
 
@@ -433,11 +433,11 @@ TEST_F(MainWindowMenusTest, TheRefreshMakesTheChangingEntriesAnewAndSetsEveryIte
     return MainWindow::IsNewTab(blank->PageURL) && !blank->IsLoading;
   }));
   window->SelectTab(1);  // the new-tab page
-  window->Event_MenuBarSelected();
-  auto bar = window->OwnMenuBar();
+  window->Menus().Refresh();
+  auto bar = window->Menus().Bar();
 
   // The 25 newest visits after the 7 fixed entries, the window's own loads first.
-  const MenuItem& history = *MainWindowProbe::Menus(*window).HistBarMenu;
+  const MenuItem& history = *window->Menus().Held().HistBarMenu;
   ASSERT_EQ(history.Count(), 7u + 25u);
   ASSERT_GT(Settings::History().URLs().size(), 30u);
   EXPECT_EQ(history.At(7)->Tag, "go:" + server_.URL("/b"));
@@ -446,14 +446,14 @@ TEST_F(MainWindowMenusTest, TheRefreshMakesTheChangingEntriesAnewAndSetsEveryIte
   EXPECT_EQ(history.At(7 + untitled)->Text, "https://site0.test/");
 
   // Folders as submenus, an empty one with its disabled line, favorites with "go:".
-  const MenuItem& favorites = *MainWindowProbe::Menus(*window).FavBarMenu;
+  const MenuItem& favorites = *window->Menus().Held().FavBarMenu;
   EXPECT_EQ(Lines(favorites), Join(kFavoritesFixed, {"Lectures>", "  Ailleurs|go:https://ailleurs.test/|",
                                                      "Alpha|go:" + server_.URL("/a") + "|", "Vide>",
                                                      "  (dossier vide)||"}));
   EXPECT_FALSE(favorites.At(7)->At(0)->Enabled);
 
   // One entry per tab, the current one checked.
-  const MenuItem& tabs = *MainWindowProbe::Menus(*window).WinBarMenu;
+  const MenuItem& tabs = *window->Menus().Held().WinBarMenu;
   ASSERT_EQ(tabs.Count(), 6u + 3u);
   EXPECT_EQ(tabs.At(6)->Text, "Alpha");
   EXPECT_EQ(tabs.At(7)->Text, "Nouvel onglet");
@@ -471,27 +471,27 @@ TEST_F(MainWindowMenusTest, TheRefreshMakesTheChangingEntriesAnewAndSetsEveryIte
   // On a page that is a favorite, and after a tab with a page closed.
   window->SelectTab(0);
   window->CloseTab(2);
-  window->Event_MenuBarSelected();
-  EXPECT_EQ(MainWindowProbe::Menus(*window).FavToggleItem->Text, "Retirer cette page des favoris");
+  window->Menus().Refresh();
+  EXPECT_EQ(window->Menus().Held().FavToggleItem->Text, "Retirer cette page des favoris");
   for (const char* tag : {"savepage", "copylink", "togglefav", "editcurrentfav", "reopen", "siteinfo", "hly"})
     EXPECT_TRUE(EnabledOf(*bar, tag)) << tag;
-  EXPECT_EQ(MainWindowProbe::Menus(*window).WinBarMenu->Count(), 6u + 2u);
-  EXPECT_TRUE(MainWindowProbe::Menus(*window).FavBarMenuItem->Checked == Settings::ShowFavBar);
-  EXPECT_EQ(MainWindowProbe::Menus(*window).SplitMenuItem->Text, "Vue scindée");
+  EXPECT_EQ(window->Menus().Held().WinBarMenu->Count(), 6u + 2u);
+  EXPECT_TRUE(window->Menus().Held().FavBarMenuItem->Checked == Settings::ShowFavBar);
+  EXPECT_EQ(window->Menus().Held().SplitMenuItem->Text, "Vue scindée");
 
   // The developer menu follows its setting and marks the tab's choices.
   Settings::ShowDevMenu = false;
-  window->Event_MenuBarSelected();
-  EXPECT_FALSE(MainWindowProbe::Menus(*window).DevMenu->Visible);
-  EXPECT_TRUE(MainWindowProbe::Menus(*window).UABarMenu->At(0)->Checked);
-  EXPECT_TRUE(MainWindowProbe::Menus(*window).RwdBarMenu->At(0)->Checked);
+  window->Menus().Refresh();
+  EXPECT_FALSE(window->Menus().Held().DevMenu->Visible);
+  EXPECT_TRUE(window->Menus().Held().UABarMenu->At(0)->Checked);
+  EXPECT_TRUE(window->Menus().Held().RwdBarMenu->At(0)->Checked);
   window->CurrentTab()->UAOverride = "iphone";
   MainWindowProbe::SetResponsiveKey(*window, "ipad");
-  window->RefreshDevMenu();
-  EXPECT_FALSE(MainWindowProbe::Menus(*window).UABarMenu->At(0)->Checked);
-  EXPECT_TRUE(MainWindowProbe::Menus(*window).UABarMenu->At(3)->Checked);
-  EXPECT_TRUE(MainWindowProbe::Menus(*window).RwdBarMenu->At(4)->Checked);
-  EXPECT_FALSE(MainWindowProbe::Menus(*window).RwdBarMenu->At(0)->Checked);
+  window->Menus().RefreshDevMenu();
+  EXPECT_FALSE(window->Menus().Held().UABarMenu->At(0)->Checked);
+  EXPECT_TRUE(window->Menus().Held().UABarMenu->At(3)->Checked);
+  EXPECT_TRUE(window->Menus().Held().RwdBarMenu->At(4)->Checked);
+  EXPECT_FALSE(window->Menus().Held().RwdBarMenu->At(0)->Checked);
 }
 
 TEST_F(MainWindowMenusTest, TheDispatcherRunsTabWindowAndNavigationCommandsOnItsWindow) {
@@ -560,7 +560,7 @@ TEST_F(MainWindowMenusTest, TheDispatcherHasAHandlerForEveryCommandOfTheRegistry
 
 TEST_F(MainWindowMenusTest, ACommandChosenWhileItsWindowClosesRunsNothingButIsHandled) {
   MainWindow* window = Open();
-  auto bar = window->OwnMenuBar();
+  auto bar = window->Menus().Bar();
   auto* newtab = const_cast<MenuItem*>(Find(*bar, "newtab"));
   ASSERT_TRUE(newtab);
   MainWindowProbe::SetClosed(*window, true);
@@ -576,7 +576,7 @@ TEST_F(MainWindowMenusTest, TheBarOutTakesABandOfItsOwnAndPushesTheChromeDownUnt
   WaitLoaded(window, server_.URL("/a"));
   const platform::Size before = window->ContentSize();
   const int window_height = window->Frame().height;
-  const int strip_top = window->Controls().TabBar.ScreenFrame().y;
+  const int strip_top = MainWindowProbe::Controls(*window).TabBar.ScreenFrame().y;
   ASSERT_TRUE(platform::menu_bar_testing::BringOut(*window));
   ASSERT_TRUE(WaitUntil([&] { return window->ContentSize().height < before.height; }));
   const int band = before.height - window->ContentSize().height;
@@ -584,15 +584,15 @@ TEST_F(MainWindowMenusTest, TheBarOutTakesABandOfItsOwnAndPushesTheChromeDownUnt
   EXPECT_EQ(window->ContentSize().width, before.width);
   EXPECT_EQ(window->Frame().height, window_height);
   // The strip, and the window buttons drawn over it, lie under the bar now.
-  EXPECT_TRUE(WaitUntil([&] { return window->Controls().TabBar.ScreenFrame().y == strip_top + band; }))
-      << window->Controls().TabBar.ScreenFrame().y;
+  EXPECT_TRUE(WaitUntil([&] { return MainWindowProbe::Controls(*window).TabBar.ScreenFrame().y == strip_top + band; }))
+      << MainWindowProbe::Controls(*window).TabBar.ScreenFrame().y;
   // The chrome was laid out for the smaller content: the page ends at its bottom.
   const platform::Rect page = window->CurrentTab()->Web().Frame();
   EXPECT_EQ(page.y + page.height, window->ContentSize().height);
 
   platform::menu_bar_testing::PutAway(*window);
   ASSERT_TRUE(WaitUntil([&] { return window->ContentSize() == before; }));
-  EXPECT_TRUE(WaitUntil([&] { return window->Controls().TabBar.ScreenFrame().y == strip_top; }));
+  EXPECT_TRUE(WaitUntil([&] { return MainWindowProbe::Controls(*window).TabBar.ScreenFrame().y == strip_top; }));
   const platform::Rect back = window->CurrentTab()->Web().Frame();
   EXPECT_EQ(back.y + back.height, before.height);
 }

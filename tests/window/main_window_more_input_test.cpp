@@ -7,6 +7,7 @@
 #include "core/site_lists.h"
 #include "platform/pointer_input.h"
 #include "platform/popup_menu.h"
+#include "support/main_window_probe.h"
 #include "support/temp_home.h"
 #include "window/main_window_fixture.h"
 
@@ -38,7 +39,7 @@ TEST_F(MainWindowMoreInputTest, TheMoreToolOpensItsPopupAndThePickedZoomRuns) {
   MainWindow* window = MainWindowFixture::Open(url);
   WaitLoaded(window, url);
 
-  ASSERT_TRUE(ClickAt(window->Controls().MoreButton, 17, 15));
+  ASSERT_TRUE(ClickAt(MainWindowProbe::Controls(*window).MoreButton, 17, 15));
   ASSERT_TRUE(MenuShown());
   const std::vector<platform::popup::testing::ShownItem> shown = platform::popup::testing::ShownItems();
   ASSERT_EQ(shown.size(), 21u);

@@ -127,10 +127,10 @@ TEST_F(MainWindowMoreTest, FindShowsTheBarAndPdfPrintsTheTitleNamedFile) {
   const int top = window->ContentTop();
   window->HandleMenu("findnext");  // the bar hidden: it shows instead of searching
   EXPECT_TRUE(MainWindowProbe::Bars(*window).FindShown());
-  EXPECT_TRUE(window->Controls().FindField.IsVisible());
+  EXPECT_TRUE(MainWindowProbe::Controls(*window).FindField.IsVisible());
   EXPECT_EQ(window->ContentTop(), top + 32);
   // With a text, the next match is the page's selection.
-  window->Controls().FindField.SetText("VENTES");
+  MainWindowProbe::Controls(*window).FindField.SetText("VENTES");
   window->HandleMenu("findnext");
   EXPECT_TRUE(WaitUntil([&] {
     return RunScriptText(window->CurrentTab()->Web(), "String(window.getSelection())") == "ventes";

@@ -9,6 +9,7 @@
 #include "notes/page_notes.h"
 #include "platform/pointer_input.h"
 #include "platform/popup_menu.h"
+#include "support/main_window_probe.h"
 #include "support/profile_stores.h"
 #include "support/temp_home.h"
 #include "support/text_prompts.h"
@@ -71,7 +72,7 @@ class MainWindowNotesInputTest : public testsupport::InputWindowFixture {
   std::vector<platform::popup::testing::ShownItem> MenuFor(MainWindow* window, const char* paragraph) {
     Eval(window->CurrentTab(),
          std::string("getSelection().selectAllChildren(document.getElementById('") + paragraph + "'));1");
-    EXPECT_TRUE(ClickAt(window->Controls().NoteButton, 15, 15));
+    EXPECT_TRUE(ClickAt(MainWindowProbe::Controls(*window).NoteButton, 15, 15));
     EXPECT_TRUE(WaitUntil([] { return !platform::popup::testing::ShownItems().empty(); }));
     return platform::popup::testing::ShownItems();
   }
@@ -82,7 +83,7 @@ TEST_F(MainWindowNotesInputTest, TheNoteToolsMenuHighlightsTheSelectionInTheColo
   MainWindow* window = OpenAt({"n"}, {60, 40, 1100, 700});
   BrowserTab* tab = window->CurrentTab();
   ASSERT_TRUE(WaitUntil([&] { return tab->Progress == 100; }));
-  ASSERT_TRUE(window->Controls().NoteButton.IsVisible());
+  ASSERT_TRUE(MainWindowProbe::Controls(*window).NoteButton.IsVisible());
 
   const std::vector<platform::popup::testing::ShownItem> shown = MenuFor(window, "a");
   ASSERT_EQ(shown.size(), 6u);

@@ -80,7 +80,7 @@ class MainWindowOverviewInputTest : public testsupport::MainWindowFixture {
 TEST_F(MainWindowOverviewInputTest, AClickOnATileSelectsItsTabAndEscapeCloses) {
   MainWindow* window = Open({"Alpha", "Bravo", "Charlie"});
   Activate(*window);
-  window->OpenTabOverview();
+  MainWindowProbe::Overview(*window).Open();
   clock_.Advance(280);
   ASSERT_NE(Overview(window).View(), nullptr);
   TabOverviewView& view = *Overview(window).View();
@@ -102,7 +102,7 @@ TEST_F(MainWindowOverviewInputTest, AClickOnATileSelectsItsTabAndEscapeCloses) {
   EXPECT_EQ(Overview(window).Fading(), nullptr);
 
   clock_.Advance(450);
-  window->OpenTabOverview();
+  MainWindowProbe::Overview(*window).Open();
   clock_.Advance(280);
   ASSERT_NE(Overview(window).View(), nullptr);
   TabOverviewView& again = *Overview(window).View();

@@ -10,6 +10,7 @@
 
 #include "core/loc.h"
 #include "core/main_windows.h"
+#include "core/own_page.h"
 #include "core/settings.h"
 #include "platform/crypto.h"
 #include "platform/files.h"
@@ -137,7 +138,7 @@ TEST_F(MainWindowOverviewTest, ThreeLoadedTabsShowTheirPicturesInTheOverviewAndA
   }
 
   // The overview shows 280 ms after it is asked for, over the web content below the chrome.
-  window->OpenTabOverview();
+  MainWindowProbe::Overview(*window).Open();
   // Meanwhile its page loads out of sight, so that it has drawn by the time it shows.
   TabOverviewView* ready = Overview(window).Ready();
   ASSERT_NE(ready, nullptr);
@@ -198,8 +199,8 @@ TEST_F(MainWindowOverviewTest, TheCommandTogglesAndWaitsAfterAClose) {
   MainWindow* window = Open(server_.URL("/a"));
   window->NewTab(server_.URL("/b"));
   // Asked twice in a row: one overview.
-  window->OpenTabOverview();
-  window->OpenTabOverview();
+  MainWindowProbe::Overview(*window).Open();
+  MainWindowProbe::Overview(*window).Open();
   clock_.Advance(280);
   TabOverviewView* first = Overview(window).View();
   ASSERT_NE(first, nullptr);
@@ -207,16 +208,16 @@ TEST_F(MainWindowOverviewTest, TheCommandTogglesAndWaitsAfterAClose) {
   EXPECT_EQ(Overview(window).View(), first);
 
   // Asked while open: it closes. Within 0.45 s of that, asking does nothing; then it opens again.
-  window->OpenTabOverview();
+  MainWindowProbe::Overview(*window).Open();
   EXPECT_EQ(Overview(window).View(), nullptr);
   EXPECT_EQ(Overview(window).Fading(), first);
   clock_.Advance(169);
-  window->OpenTabOverview();
+  MainWindowProbe::Overview(*window).Open();
   clock_.Advance(280);
   EXPECT_EQ(Overview(window).View(), nullptr);
-  window->OpenTabOverview();  // 449 ms after the close: still nothing
+  MainWindowProbe::Overview(*window).Open();  // 449 ms after the close: still nothing
   clock_.Advance(1);
-  window->OpenTabOverview();  // 450 ms after
+  MainWindowProbe::Overview(*window).Open();  // 450 ms after
   clock_.Advance(280);
   ASSERT_NE(Overview(window).View(), nullptr);
   EXPECT_EQ(Overview(window).Fading(), nullptr);
@@ -225,17 +226,17 @@ TEST_F(MainWindowOverviewTest, TheCommandTogglesAndWaitsAfterAClose) {
   window->SelectTab(0);
   EXPECT_EQ(Overview(window).View(), nullptr);
   clock_.Advance(450);
-  window->OpenTabOverview();
+  MainWindowProbe::Overview(*window).Open();
   clock_.Advance(280);
   ASSERT_NE(Overview(window).View(), nullptr);
   window->NavigateTo(server_.URL("/c"));
   EXPECT_EQ(Overview(window).View(), nullptr);
   // Closing the overview again at once ends the older fade first: one view fades at a time.
   clock_.Advance(450);
-  window->OpenTabOverview();
+  MainWindowProbe::Overview(*window).Open();
   clock_.Advance(280);
   TabOverviewView* second = Overview(window).View();
-  window->OpenTabOverview();
+  MainWindowProbe::Overview(*window).Open();
   EXPECT_EQ(Overview(window).Fading(), second);
   clock_.Advance(210);
   EXPECT_EQ(Overview(window).Fading(), nullptr);
@@ -243,16 +244,16 @@ TEST_F(MainWindowOverviewTest, TheCommandTogglesAndWaitsAfterAClose) {
 
 TEST_F(MainWindowOverviewTest, PageCommandsCloseTabsKeepingTheOverviewAndSelectOrOpenTabs) {
   MainWindow* window = OpenThree();
-  window->OpenTabOverview();
+  MainWindowProbe::Overview(*window).Open();
   clock_.Advance(280);
   ASSERT_NE(Overview(window).View(), nullptr);
   TabOverviewView& view = *Overview(window).View();
   ASSERT_TRUE(WaitUntil([&] { return PageText(view, "document.body.className") == "go"; }));
 
   // The view lets only its page load; commands go to the window, one per turn.
-  EXPECT_FALSE(view.Event_CancelLoad(MainWindow::PageFileURL("rezuvid_apercu.html")));
-  EXPECT_TRUE(view.Event_CancelLoad(MainWindow::PageFileURL("rezuvid_apercu.html.old")));
-  EXPECT_TRUE(view.Event_CancelLoad(MainWindow::PageFileURL("rezuvid_newtab.html")));
+  EXPECT_FALSE(view.Event_CancelLoad(OwnPage::FileURL("rezuvid_apercu.html")));
+  EXPECT_TRUE(view.Event_CancelLoad(OwnPage::FileURL("rezuvid_apercu.html.old")));
+  EXPECT_TRUE(view.Event_CancelLoad(OwnPage::FileURL("rezuvid_newtab.html")));
   EXPECT_TRUE(view.Event_CancelLoad("file:///tmp/rezuvid_apercu.html"));
   EXPECT_TRUE(view.Event_CancelLoad(server_.URL("/a")));
   EXPECT_EQ(Overview(window).CommandsWaiting(), 0u);
@@ -285,14 +286,14 @@ TEST_F(MainWindowOverviewTest, PageCommandsCloseTabsKeepingTheOverviewAndSelectO
 
   // "ovgo" selects the tab; "ovnew" opens the new-tab page.
   clock_.Advance(450);
-  window->OpenTabOverview();
+  MainWindowProbe::Overview(*window).Open();
   clock_.Advance(280);
   Send(window, "ovgo?i=0");
   clock_.Advance(1);
   EXPECT_EQ(window->Tabs().CurrentIndex(), 0);
   EXPECT_EQ(Overview(window).View(), nullptr);
   clock_.Advance(450);
-  window->OpenTabOverview();
+  MainWindowProbe::Overview(*window).Open();
   clock_.Advance(280);
   Send(window, "ovnew?");
   clock_.Advance(1);
@@ -304,7 +305,7 @@ TEST_F(MainWindowOverviewTest, PageCommandsCloseTabsKeepingTheOverviewAndSelectO
   // Closing the last tab from the overview closes the window (which then goes).
   const testsupport::WindowWatch watch(window);
   clock_.Advance(450);
-  window->OpenTabOverview();
+  MainWindowProbe::Overview(*window).Open();
   clock_.Advance(280);
   for (int i = 0; i < 3; ++i) {
     Send(window, "ovclose?i=0");

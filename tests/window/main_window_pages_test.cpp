@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/loc.h"
+#include "core/own_page.h"
 #include "core/settings.h"
 #include "downloads/download_item.h"
 #include "downloads/download_manager.h"
@@ -50,7 +51,7 @@ TEST_F(MainWindowPagesTest, ANewTabShowsTheNewTabPageAndAPrivateWindowItsStartPa
   MainWindow* window = Open();
   BrowserTab* tab = window->CurrentTab();
   ASSERT_NE(tab, nullptr);
-  EXPECT_EQ(window->Pages().NewTabURL(), MainWindow::PageFileURL("rezuvid_newtab.html"));
+  EXPECT_EQ(window->Pages().NewTabURL(), OwnPage::FileURL("rezuvid_newtab.html"));
   WaitShown(tab, window->Pages().NewTabURL());
   EXPECT_EQ(tab->PageTitle, "Nouvel onglet");
   EXPECT_TRUE(MainWindow::IsNewTab(tab->PageURL));
@@ -63,7 +64,7 @@ TEST_F(MainWindowPagesTest, ANewTabShowsTheNewTabPageAndAPrivateWindowItsStartPa
   ASSERT_TRUE(hidden->PrivateWindow());
   BrowserTab* secret = hidden->CurrentTab();
   ASSERT_NE(secret, nullptr);
-  WaitShown(secret, MainWindow::PageFileURL("rezuvid_prive.html"));
+  WaitShown(secret, OwnPage::FileURL("rezuvid_prive.html"));
   EXPECT_EQ(secret->PageTitle, "Navigation privée");
   EXPECT_TRUE(MainWindow::IsNewTab(secret->PageURL));
   EXPECT_EQ(hidden->Pages().NewTabURL(), "");  // a private window writes no new-tab page

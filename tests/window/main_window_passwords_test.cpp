@@ -12,6 +12,7 @@
 #include "passwords/password_window.h"
 #include "platform/dialogs.h"
 #include "platform/popup_menu.h"
+#include "support/main_window_probe.h"
 #include "vault/vault_fixture.h"
 #include "window/main_window_fixture.h"
 
@@ -110,7 +111,7 @@ TEST_F(MainWindowPasswordsTest, KeyToolFillsTheOnlyAccountOrTheOnePicked) {
     for (const auto& item : items) captions.push_back(item.caption);
     return std::optional<std::string>();
   });
-  window->AutofillClicked();
+  MainWindowProbe::Login(*window).AutofillRun(0);
   EXPECT_TRUE(captions.empty());  // one account: no menu
   EXPECT_TRUE(WaitUntil([&] { return Fields(window) == "ann|pa'ss\\<wo\"rd>\t"; })) << Fields(window);
 
@@ -120,7 +121,7 @@ TEST_F(MainWindowPasswordsTest, KeyToolFillsTheOnlyAccountOrTheOnePicked) {
     for (const auto& item : items) captions.push_back(item.caption);
     return std::optional<std::string>("pwfill:" + Vault::IDAt(bob));
   });
-  window->AutofillClicked();
+  MainWindowProbe::Login(*window).AutofillRun(0);
   EXPECT_EQ(captions, (std::vector<std::string>{"Remplir avec bob", "Remplir avec ann"}));
   EXPECT_TRUE(WaitUntil([&] { return Fields(window) == "bob|bobs-pw"; })) << Fields(window);
   EXPECT_TRUE(alerts_.empty());
@@ -130,7 +131,7 @@ TEST_F(MainWindowPasswordsTest, PlainHttpElsewhereIsRefusedBeforeAnyUnlock) {
   const std::string url = server_.URL("/login");  // http on 127.0.0.1
   MainWindow* window = Open(url);
   WaitLoaded(window, url);
-  window->AutofillClicked();
+  MainWindowProbe::Login(*window).AutofillRun(0);
   ASSERT_EQ(alerts_.size(), 1u);
   EXPECT_EQ(alerts_[0].substr(0, alerts_[0].find(" | ")), "Remplissage refusé sur cette page");
   EXPECT_TRUE(vault_.messages.empty());

@@ -9,6 +9,7 @@
 #include "privacy/privacy_log.h"
 #include "siteperms_ui/site_info_window.h"
 #include "siteperms_ui/site_perm_window.h"
+#include "support/main_window_probe.h"
 #include "support/temp_home.h"
 #include "window/main_window_fixture.h"
 
@@ -97,7 +98,7 @@ TEST_F(MainWindowSiteInfoTest, SiteCardOpensUnderTheAddressForWebPagesOnly) {
   window->HandleMenu("siteinfo");
   SiteInfoWindow* card = OpenCard<SiteInfoWindow>();
   ASSERT_NE(card, nullptr);
-  const platform::Rect frame = window->Frame(), address = window->Controls().AddressDisplay.Frame();
+  const platform::Rect frame = window->Frame(), address = MainWindowProbe::Controls(*window).AddressDisplay.Frame();
   // It slides into place over its opening and takes the height of its rows.
   EXPECT_TRUE(WaitUntil([&] {
     clock_.Advance(16);

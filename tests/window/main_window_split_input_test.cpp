@@ -53,7 +53,7 @@ TEST_F(MainWindowSplitInputTest, TheDividerIsDraggedAndTheHeaderMakesAPaneCurren
   const SplitView& split = MainWindowProbe::Split(*window);
   BrowserTab* a = window->Tabs().At(0);
   BrowserTab* b = window->Tabs().At(1);
-  window->SplitWith(1);
+  MainWindowProbe::Split(*window).With(1);
   ASSERT_TRUE(WaitUntil([&] { return window->SplitActive() && split.Dir() == 0; }));
   platform::DrainPendingEvents();
   const SplitDivider& divider = *split.Divider();
@@ -72,13 +72,13 @@ TEST_F(MainWindowSplitInputTest, TheDividerIsDraggedAndTheHeaderMakesAPaneCurren
   // Dragged to the left: the divider's middle follows the mouse (content
   // coordinates of the tab strip are the window's). Each press starts where
   // the pointer is not: a synchronised move to its own place waits in vain.
-  ASSERT_TRUE(Drag(divider, 6, 320, {{400, 300}, {300, 320}}, window->Controls().TabBar));
+  ASSERT_TRUE(Drag(divider, 6, 320, {{400, 300}, {300, 320}}, MainWindowProbe::Controls(*window).TabBar));
   ASSERT_TRUE(WaitUntil([&] { return divider.Frame().x == 293 && !divider.Dragging; }))
       << divider.Frame().x;
   EXPECT_EQ(a->Web().Frame().width, 293);
   EXPECT_EQ(b->Web().Frame().x, 307);
   // Dragged back near the middle and let go: it snaps there.
-  ASSERT_TRUE(Drag(divider, 7, 300, {{400, 300}, {570, 300}}, window->Controls().TabBar));
+  ASSERT_TRUE(Drag(divider, 7, 300, {{400, 300}, {570, 300}}, MainWindowProbe::Controls(*window).TabBar));
   ASSERT_TRUE(WaitUntil([&] { return split.Frac() == 0.5 && !divider.Dragging; })) << split.Frac();
   EXPECT_EQ(divider.Frame().x, 543);
 
@@ -101,7 +101,7 @@ TEST_F(MainWindowSplitInputTest, TheDividerIsDraggedAndTheHeaderMakesAPaneCurren
 
 TEST_F(MainWindowSplitInputTest, TheTabMenuOpensAtTheSecondaryButtonAndItsPromptNamesAGroup) {
   MainWindow* window = Open({"a", "b", "c"});
-  ASSERT_TRUE(ClickAt(window->Controls().TabBar, MainWindowProbe::Strip(*window).Geometry().TabX(1) + 100, 20, 3));
+  ASSERT_TRUE(ClickAt(MainWindowProbe::Controls(*window).TabBar, MainWindowProbe::Strip(*window).Geometry().TabX(1) + 100, 20, 3));
   ASSERT_TRUE(MenuShown());
   const std::vector<platform::popup::testing::ShownItem> shown = platform::popup::testing::ShownItems();
   ASSERT_EQ(shown.size(), 14u);
@@ -126,7 +126,7 @@ TEST_F(MainWindowSplitInputTest, TheTabMenuOpensAtTheSecondaryButtonAndItsPrompt
 
   // Picked for real: the sleep entry of the last tab.
   ASSERT_TRUE(WaitUntil([] { return platform::popup::testing::ShownItems().empty(); }));
-  ASSERT_TRUE(ClickAt(window->Controls().TabBar, MainWindowProbe::Strip(*window).Geometry().TabX(2) + 90, 22, 3));
+  ASSERT_TRUE(ClickAt(MainWindowProbe::Controls(*window).TabBar, MainWindowProbe::Strip(*window).Geometry().TabX(2) + 90, 22, 3));
   ASSERT_TRUE(MenuShown());
   EXPECT_FALSE(platform::popup::testing::ShownItems().back().enabled);  // nothing right of the last tab
   ASSERT_TRUE(platform::popup::testing::PickShown(5));

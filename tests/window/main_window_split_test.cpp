@@ -66,7 +66,7 @@ TEST_F(MainWindowSplitTest, TheMenuSplitsTheCurrentTabWithANewTabThatSlidesInFro
   MainWindow* window = OpenPages({"a"});
   SplitView& split = MainWindowProbe::Split(*window);
   BrowserTab* a = window->CurrentTab();
-  window->SplitToggle();
+  MainWindowProbe::Split(*window).Toggle();
   ASSERT_EQ(window->Tabs().Count(), 2);
   BrowserTab* b = window->Tabs().At(1);
   EXPECT_EQ(window->Tabs().CurrentIndex(), 1);
@@ -125,7 +125,7 @@ TEST_F(MainWindowSplitTest, TheMenuSplitsTheCurrentTabWithANewTabThatSlidesInFro
 TEST_F(MainWindowSplitTest, TheDividerFollowsTheMouseWithinAFifthOfEitherEdgeAndSnapsToTheMiddle) {
   MainWindow* window = OpenPages({"a", "b"});
   SplitView& split = MainWindowProbe::Split(*window);
-  window->SplitWith(1);
+  MainWindowProbe::Split(*window).With(1);
   // While the split opens, the divider does not move.
   split.DividerDragged(300);
   EXPECT_EQ(split.Frac(), 0.5);
@@ -151,11 +151,11 @@ TEST_F(MainWindowSplitTest, TheDividerFollowsTheMouseWithinAFifthOfEitherEdgeAnd
   EXPECT_DOUBLE_EQ(split.Frac(), 593.0 / 1086);
 
   // The place carries over to the next split of the window.
-  window->SplitToggle();
+  MainWindowProbe::Split(*window).Toggle();
   Finish();
   ASSERT_FALSE(window->SplitActive());
   EXPECT_EQ(split.Divider()->Frame().x, TabLayout::kParkedX);
-  window->SplitWith(1);
+  MainWindowProbe::Split(*window).With(1);
   Finish();
   EXPECT_EQ(split.Divider()->Frame().x, 593);
 }
@@ -167,17 +167,17 @@ TEST_F(MainWindowSplitTest, ClosingSlidesThePaneThatIsNotCurrentOutAndLeavesTheO
   BrowserTab* b = window->Tabs().At(1);
 
   // The left pane current: the right one slides out to the right.
-  window->SplitWith(1);
+  MainWindowProbe::Split(*window).With(1);
   Finish();
   ASSERT_EQ(window->CurrentTab(), a);
-  window->SplitToggle();
+  MainWindowProbe::Split(*window).Toggle();
   EXPECT_EQ(split.Dir(), -1);
   EXPECT_EQ(split.Keep(), 0);
   EXPECT_FALSE(split.Divider()->IsVisible());
   clock_.Advance(224);
   EXPECT_GT(View(b).x, 557);
   EXPECT_EQ(View(a).x, 0);
-  window->SplitToggle();  // while closing: nothing
+  MainWindowProbe::Split(*window).Toggle();  // while closing: nothing
   EXPECT_EQ(split.Dir(), -1);
   split.Activate(1);  // the header does nothing during an animation
   EXPECT_EQ(window->CurrentTab(), a);
@@ -194,12 +194,12 @@ TEST_F(MainWindowSplitTest, ClosingSlidesThePaneThatIsNotCurrentOutAndLeavesTheO
   EXPECT_EQ(split.Divider()->Frame().x, TabLayout::kParkedX);
 
   // The right pane current (made so from the header): the left one slides out to the left.
-  window->SplitWith(1);
+  MainWindowProbe::Split(*window).With(1);
   Finish();
   split.Activate(1);
   EXPECT_EQ(window->CurrentTab(), b);
   EXPECT_TRUE(window->SplitActive());
-  window->SplitToggle();
+  MainWindowProbe::Split(*window).Toggle();
   EXPECT_EQ(split.Keep(), 1);
   clock_.Advance(224);
   EXPECT_LT(View(a).x, 0);
@@ -214,11 +214,11 @@ TEST_F(MainWindowSplitTest, SplittingAgainWhileOpeningTurnsBackFromTheProgressRe
   MainWindow* window = OpenPages({"a"});
   SplitView& split = MainWindowProbe::Split(*window);
   BrowserTab* a = window->CurrentTab();
-  window->SplitToggle();
+  MainWindowProbe::Split(*window).Toggle();
   BrowserTab* b = window->CurrentTab();
   clock_.Advance(112);
   const double reached = split.Progress();
-  window->SplitToggle();
+  MainWindowProbe::Split(*window).Toggle();
   EXPECT_EQ(split.Dir(), -1);
   EXPECT_EQ(split.Keep(), 1);            // the new tab is current: it stays
   EXPECT_GT(split.Progress(), reached);  // the closing curve from the same linear point
@@ -239,11 +239,11 @@ TEST_F(MainWindowSplitTest, TheSplitEndsAtOnceWhenATabOutsideItIsSelectedOrAPane
   BrowserTab* c = window->Tabs().At(2);
 
   // From the tab menu: the current tab stays current, on the left.
-  window->SplitWith(0);  // the current tab itself: nothing
+  MainWindowProbe::Split(*window).With(0);  // the current tab itself: nothing
   EXPECT_FALSE(window->SplitActive());
-  window->SplitWith(7);
+  MainWindowProbe::Split(*window).With(7);
   EXPECT_FALSE(window->SplitActive());
-  window->SplitWith(2);
+  MainWindowProbe::Split(*window).With(2);
   EXPECT_EQ(split.A(), a);
   EXPECT_EQ(split.B(), c);
   EXPECT_EQ(window->CurrentTab(), a);
@@ -261,9 +261,9 @@ TEST_F(MainWindowSplitTest, TheSplitEndsAtOnceWhenATabOutsideItIsSelectedOrAPane
   EXPECT_EQ(View(b), (Rect{0, 78, 1100, 682}));
 
   // "tabsplit" on another tab while a split is shown: the new pair at once.
-  window->SplitWith(0);
+  MainWindowProbe::Split(*window).With(0);
   Finish();
-  window->SplitWith(2);
+  MainWindowProbe::Split(*window).With(2);
   EXPECT_EQ(split.A(), b);
   EXPECT_EQ(split.B(), c);
   EXPECT_EQ(split.Dir(), 1);
@@ -279,7 +279,7 @@ TEST_F(MainWindowSplitTest, TheSplitEndsAtOnceWhenATabOutsideItIsSelectedOrAPane
   EXPECT_EQ(View(c), (Rect{0, 78, 1100, 682}));
 
   // A pane closed any other way ends the split too.
-  window->SplitWith(0);
+  MainWindowProbe::Split(*window).With(0);
   Finish();
   window->CloseTab(0);
   EXPECT_FALSE(window->SplitActive());
@@ -296,7 +296,7 @@ TEST_F(MainWindowSplitTest, ASleepingTabTakenIntoTheSplitWakesAndResponsiveModeO
   const std::size_t loads = server_.RequestCount("/b");
   const std::int64_t begun = b->BeginCount;
 
-  window->SplitWith(1);
+  MainWindowProbe::Split(*window).With(1);
   EXPECT_FALSE(b->Sleeping);
   // Its page loads again from the server, and its events count again.
   ASSERT_TRUE(WaitUntil([&] { return server_.RequestCount("/b") == loads + 1; }));
@@ -305,12 +305,12 @@ TEST_F(MainWindowSplitTest, ASleepingTabTakenIntoTheSplitWakesAndResponsiveModeO
 
   // Responsive mode: neither command opens a split, but "split" still closes one.
   MainWindowProbe::SetResponsiveW(*window, 375);
-  window->SplitToggle();
+  MainWindowProbe::Split(*window).Toggle();
   EXPECT_EQ(split.Dir(), -1);
   Finish();
   ASSERT_FALSE(window->SplitActive());
-  window->SplitToggle();
-  window->SplitWith(1);
+  MainWindowProbe::Split(*window).Toggle();
+  MainWindowProbe::Split(*window).With(1);
   EXPECT_FALSE(window->SplitActive());
   EXPECT_EQ(window->Tabs().Count(), 2);
 }

@@ -7,6 +7,7 @@
 
 #include "platform/picture.h"
 #include "platform/snapshot.h"
+#include "support/main_window_probe.h"
 #include "window/main_window_fixture.h"
 
 namespace {
@@ -20,13 +21,13 @@ TEST_F(MainWindowStatusTest, ACommandsConfirmationShowsAtTheBottomLeftForAMoment
   MainWindow* window = Open(server_.URL("/a"));
   WaitLoaded(window, server_.URL("/a"));
   clock_.Advance(StatusBubble::kShownMs);  // the load's own texts are gone
-  ASSERT_FALSE(window->Controls().StatusBox.IsVisible());
+  ASSERT_FALSE(MainWindowProbe::Controls(*window).StatusBox.IsVisible());
 
   window->HandleMenu("copylink");
   EXPECT_TRUE(window->Status().Shown());
   EXPECT_EQ(window->Status().Text(), "Lien copié");
-  EXPECT_TRUE(window->Controls().StatusBox.IsVisible());
-  const platform::Rect box = window->Controls().StatusBox.Frame();
+  EXPECT_TRUE(MainWindowProbe::Controls(*window).StatusBox.IsVisible());
+  const platform::Rect box = MainWindowProbe::Controls(*window).StatusBox.Frame();
   EXPECT_EQ(box.x, 8);
   EXPECT_EQ(box.y + box.height, window->ContentSize().height - 8);
   EXPECT_GT(box.width, 40);
@@ -40,10 +41,10 @@ TEST_F(MainWindowStatusTest, ACommandsConfirmationShowsAtTheBottomLeftForAMoment
   window->ShowStatus("Chargement arrêté");  // the newest text, for a whole moment again
   clock_.Advance(StatusBubble::kShownMs - 500);
   EXPECT_EQ(window->Status().Text(), "Chargement arrêté");
-  EXPECT_TRUE(window->Controls().StatusBox.IsVisible());
+  EXPECT_TRUE(MainWindowProbe::Controls(*window).StatusBox.IsVisible());
   clock_.Advance(500);
   EXPECT_FALSE(window->Status().Shown());
-  EXPECT_FALSE(window->Controls().StatusBox.IsVisible());
+  EXPECT_FALSE(MainWindowProbe::Controls(*window).StatusBox.IsVisible());
 }
 
 }  // namespace

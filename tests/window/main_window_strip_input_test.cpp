@@ -49,7 +49,7 @@ class MainWindowStripInputTest : public testsupport::InputWindowFixture {
 
 TEST_F(MainWindowStripInputTest, ClicksSelectCloseAndOpenTabsAndTheHoverFollowsTheMouse) {
   MainWindow* window = Open({"a", "b", "c"});
-  const platform::View& strip = window->Controls().TabBar;
+  const platform::View& strip = MainWindowProbe::Controls(*window).TabBar;
   const TabStrip& tabs = MainWindowProbe::Strip(*window);
 
   ASSERT_TRUE(ClickAt(strip, 466 + 100, 20));
@@ -81,7 +81,7 @@ TEST_F(MainWindowStripInputTest, ClicksSelectCloseAndOpenTabsAndTheHoverFollowsT
 
 TEST_F(MainWindowStripInputTest, DraggingATabReordersItAndTearingItOffOpensItInANewWindow) {
   MainWindow* window = Open({"a", "b", "c"});
-  const platform::View& strip = window->Controls().TabBar;
+  const platform::View& strip = MainWindowProbe::Controls(*window).TabBar;
   const TabStrip& tabs = MainWindowProbe::Strip(*window);
 
   // A press with a move of less than 6 px selects and reorders nothing.
@@ -115,7 +115,7 @@ TEST_F(MainWindowStripInputTest, TheWheelAndTheArrowsScrollAnOverflowingStripAnd
   const TabStrip& tabs = MainWindowProbe::Strip(*window);
   ASSERT_TRUE(tabs.Geometry().Overflowing());
   ASSERT_EQ(tabs.Geometry().VisibleCount(), 11);  // (838 − 6) / 70, of 75 px
-  const platform::View& strip = window->Controls().TabBar;
+  const platform::View& strip = MainWindowProbe::Controls(*window).TabBar;
   ASSERT_EQ(tabs.First(), 0);
 
   ASSERT_TRUE(MoveTo(strip, 300, 20));

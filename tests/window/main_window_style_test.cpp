@@ -1,5 +1,5 @@
-// The main window's own title bar and glass, as the settings ask and the
-// window allows.
+// The main window's own title bar and chrome background, as the settings ask
+// and the window allows.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -81,26 +81,22 @@ TEST_F(MainWindowStyleTest, ABrowserWindowOpensWithOurTitleBarAndTheSettingTakes
   EXPECT_TRUE(window->OwnTitleBar());
 }
 
-TEST_F(MainWindowStyleTest, GlassIsWantedButNeverShownHereAndThePagesStartBelowTheChrome) {
+TEST_F(MainWindowStyleTest, WithGlassAskedForThePagesStillStartBelowTheSolidChrome) {
   Settings::GlassEffect = true;
   MainWindow* window = Open();
-  EXPECT_FALSE(window->Glass());
-  EXPECT_EQ(MainWindowProbe::GlassViewPtr(*window), nullptr);
   window->NewTab("");
   window->RefreshAppearance();
-  EXPECT_FALSE(window->Glass());
-  EXPECT_EQ(MainWindowProbe::GlassViewPtr(*window), nullptr);
-  EXPECT_TRUE(window->Controls().GlassHost.IsVisible());
-  EXPECT_EQ(window->Controls().GlassHost.Frame().height, window->ContentTop());
+  EXPECT_TRUE(MainWindowProbe::Controls(*window).GlassHost.IsVisible());
+  EXPECT_EQ(MainWindowProbe::Controls(*window).GlassHost.Frame().height, window->ContentTop());
   ExpectPageBelowChrome(window);
-  // The glass host paints its solid chrome colour.
+  // The chrome's background paints its solid colour.
   ASSERT_TRUE(WaitUntil([&] {
     platform::Picture shot = platform::SnapshotContent(*window);
     return !shot.IsEmpty() && shot.PixelAt(700, 20) == Color::Hex(0xF3F3F6);
   }));
 }
 
-TEST_F(MainWindowStyleTest, AWebAppWindowTakesNeitherOurTitleBarNorGlass) {
+TEST_F(MainWindowStyleTest, AWebAppWindowTakesNeitherOurTitleBarNorTheChromeBackground) {
   Settings::GlassEffect = true;
   Settings::IntegratedTitleBar = true;
   server_.Route("/app", {.body = "<!doctype html><title>Courrier</title>"});
@@ -108,12 +104,9 @@ TEST_F(MainWindowStyleTest, AWebAppWindowTakesNeitherOurTitleBarNorGlass) {
   MainWindow* window = OpenWith({.app = "courrier"});
   ASSERT_EQ(window->WebAppID(), "courrier");
   EXPECT_FALSE(window->OwnTitleBar());
-  EXPECT_FALSE(window->Glass());
-  EXPECT_EQ(MainWindowProbe::GlassViewPtr(*window), nullptr);
   window->RefreshAppearance();
   EXPECT_FALSE(window->OwnTitleBar());
-  EXPECT_FALSE(window->Glass());
-  EXPECT_FALSE(window->Controls().GlassHost.IsVisible());
+  EXPECT_FALSE(MainWindowProbe::Controls(*window).GlassHost.IsVisible());
 }
 
 }  // namespace

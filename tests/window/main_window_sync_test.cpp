@@ -63,7 +63,7 @@ TEST_F(MainWindowSyncTest, ReceivedLookFavoritesBarAndToolbarReachTheOpenWindow)
   WaitLoaded(window, url);
   clock_.Advance(400);
   ASSERT_EQ(Theme::FadeMix(), 0);
-  EXPECT_FALSE(window->Controls().FavBar.IsVisible());
+  EXPECT_FALSE(MainWindowProbe::Controls(*window).FavBar.IsVisible());
   const int address_before = MainWindowProbe::Tools(*window).LastRow().addr_w;
   Shot(*window, "sync-before");
 
@@ -74,7 +74,7 @@ TEST_F(MainWindowSyncTest, ReceivedLookFavoritesBarAndToolbarReachTheOpenWindow)
   EXPECT_TRUE(Theme::DarkInForce());
   clock_.Advance(400);  // the fade
   EXPECT_EQ(Theme::FadeMix(), 1);
-  EXPECT_TRUE(WaitUntil([&] { return window->Controls().FavBar.IsVisible(); }));
+  EXPECT_TRUE(WaitUntil([&] { return MainWindowProbe::Controls(*window).FavBar.IsVisible(); }));
   // Three more tools before the address capsule leave it less room.
   EXPECT_LT(MainWindowProbe::Tools(*window).LastRow().addr_w, address_before);
   Settle(300);

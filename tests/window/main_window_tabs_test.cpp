@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/loc.h"
+#include "core/own_page.h"
 #include "core/restart_session.h"
 #include "core/settings.h"
 #include "core/site_lists.h"
@@ -88,7 +89,7 @@ TEST_F(MainWindowTabsTest, SeveralTabsLoadAndSwitchingShowsTheRightPage) {
   EXPECT_TRUE(WaitUntil([&] { return (seen = Shown(window)) == Color::Hex(0xFF0000); }))
       << testsupport::Rgb(seen);
   EXPECT_EQ(window->Title(), "Alpha \u2014 Dorv Web");
-  EXPECT_EQ(window->Controls().AddressField.Text(), a);
+  EXPECT_EQ(MainWindowProbe::Controls(*window).AddressField.Text(), a);
 
   // Closing the current tab shows its right neighbour and keeps the address to reopen.
   window->CloseTab(0);
@@ -193,7 +194,7 @@ TEST_F(MainWindowTabsTest, ThePreferencesOpenOnceAndTheirClosingRewritesOnlyASta
   // The other window only brings the same one forward; the address stays the first one's.
   const std::filesystem::path history = platform::files::TempFolder() / "rezuvid_historique.html";
   testsupport::WriteText(history, "<!doctype html><title>Historique</title>");
-  const std::string history_url = MainWindow::PageFileURL("rezuvid_historique.html");
+  const std::string history_url = OwnPage::FileURL("rezuvid_historique.html");
   MainWindow* second = Open(history_url);
   ASSERT_TRUE(WaitUntil([&] { return Loaded(second->CurrentTab(), history_url); }));
   second->ShowPreferences();
@@ -224,14 +225,14 @@ TEST_F(MainWindowTabsTest, ThePreferencesOpenOnceAndTheirClosingRewritesOnlyASta
 
 TEST_F(MainWindowTabsTest, TheDownloadsToolTellsTheRunningDownloadsExceptOnceTheWindowCloses) {
   MainWindow* window = Open(server_.URL("/a"));
-  window->Controls().DownloadsIcon.SetTooltip("");
+  MainWindowProbe::Controls(*window).DownloadsIcon.SetTooltip("");
   DownloadManager::RefreshIcons();
-  EXPECT_EQ(window->Controls().DownloadsIcon.Tooltip(), "Téléchargements");
+  EXPECT_EQ(MainWindowProbe::Controls(*window).DownloadsIcon.Tooltip(), "Téléchargements");
   MainWindowProbe::SetClosed(*window, true);
-  window->Controls().DownloadsIcon.SetTooltip("avant");
+  MainWindowProbe::Controls(*window).DownloadsIcon.SetTooltip("avant");
   window->RefreshDownloadIcon();
   window->ShowDownloadsFlyout();
-  EXPECT_EQ(window->Controls().DownloadsIcon.Tooltip(), "avant");
+  EXPECT_EQ(MainWindowProbe::Controls(*window).DownloadsIcon.Tooltip(), "avant");
 }
 
 }  // namespace

@@ -76,14 +76,14 @@ TEST_F(MainWindowTest, OpensAtTheRememberedFrameWithItsControlsAtTheirPlacesAndK
   EXPECT_EQ(window->Frame(), (Rect{120, 90, 1000, 700}));
   WaitLoaded(window, server_.URL("/a"));
 
-  EXPECT_EQ(window->Controls().TabBar.Frame(), (Rect{0, 0, 1000, 40}));
-  EXPECT_EQ(window->Controls().BackButton.Frame(), (Rect{13, 45, 34, 30}));
-  EXPECT_EQ(window->Controls().MoreButton.Frame(), (Rect{952, 45, 34, 30}));
+  EXPECT_EQ(MainWindowProbe::Controls(*window).TabBar.Frame(), (Rect{0, 0, 1000, 40}));
+  EXPECT_EQ(MainWindowProbe::Controls(*window).BackButton.Frame(), (Rect{13, 45, 34, 30}));
+  EXPECT_EQ(MainWindowProbe::Controls(*window).MoreButton.Frame(), (Rect{952, 45, 34, 30}));
   // A web page shows the reader tool in the capsule, before the address field.
   EXPECT_TRUE(MainWindowProbe::Tools(*window).ReaderVis());
-  EXPECT_EQ(window->Controls().AddressField.Frame(), (Rect{202, 51, 602, 18}));
-  EXPECT_EQ(window->Controls().GlassHost.Frame(), (Rect{0, 0, 1000, 78}));
-  EXPECT_FALSE(window->Controls().FavBar.IsVisible());
+  EXPECT_EQ(MainWindowProbe::Controls(*window).AddressField.Frame(), (Rect{202, 51, 602, 18}));
+  EXPECT_EQ(MainWindowProbe::Controls(*window).GlassHost.Frame(), (Rect{0, 0, 1000, 78}));
+  EXPECT_FALSE(MainWindowProbe::Controls(*window).FavBar.IsVisible());
   EXPECT_EQ(window->CurrentTab()->Web().Frame(), (Rect{0, 78, 1000, 622}));
 
   // A look at the window: the chrome band is painted in the light look's grey.
@@ -99,9 +99,9 @@ TEST_F(MainWindowTest, OpensAtTheRememberedFrameWithItsControlsAtTheirPlacesAndK
 
   window->Resize(1300, 900);
   ASSERT_TRUE(WaitUntil([&] { return window->ContentSize() == platform::Size{1300, 900}; }));
-  EXPECT_EQ(window->Controls().TabBar.Frame().width, 1300);
-  EXPECT_EQ(window->Controls().MoreButton.Frame().x, 1252);
-  EXPECT_EQ(window->Controls().BackButton.Frame().x, 13);
+  EXPECT_EQ(MainWindowProbe::Controls(*window).TabBar.Frame().width, 1300);
+  EXPECT_EQ(MainWindowProbe::Controls(*window).MoreButton.Frame().x, 1252);
+  EXPECT_EQ(MainWindowProbe::Controls(*window).BackButton.Frame().x, 13);
   EXPECT_EQ(window->CurrentTab()->Web().Frame(), (Rect{0, 78, 1300, 822}));
   // The end of a resize asks for the frame to be saved.
   clock_.Advance(200);
@@ -115,57 +115,57 @@ TEST_F(MainWindowTest, TheEndOfAResizeKeepsTheSaveCardAtTheRightEdgeBelowTheAddr
   window->Resize(1200, 800);
   ASSERT_TRUE(WaitUntil([&] { return window->ContentSize() == platform::Size{1200, 800}; }));
   clock_.Advance(200);
-  const Rect display = window->Controls().AddressDisplay.Frame();
+  const Rect display = MainWindowProbe::Controls(*window).AddressDisplay.Frame();
   const int below = display.y + display.height;
-  EXPECT_EQ(window->Controls().SaveBack.Frame(), (Rect{1200 - 360 - 14, below + 8, 360, 70}));
-  EXPECT_EQ(window->Controls().SavePanel.Frame(), (Rect{1200 - 360 - 14 - 16, below + 4, 392, 98}));
+  EXPECT_EQ(MainWindowProbe::Controls(*window).SaveBack.Frame(), (Rect{1200 - 360 - 14, below + 8, 360, 70}));
+  EXPECT_EQ(MainWindowProbe::Controls(*window).SavePanel.Frame(), (Rect{1200 - 360 - 14 - 16, below + 4, 392, 98}));
 }
 
 TEST_F(MainWindowTest, TheChromeFollowsTheCurrentTab) {
   MainWindow* window = Open(server_.URL("/a"));
   WaitLoaded(window, server_.URL("/a"));
   EXPECT_EQ(window->Title(), "Alpha \u2014 Dorv Web");
-  EXPECT_EQ(window->Controls().AddressField.Text(), server_.URL("/a"));
+  EXPECT_EQ(MainWindowProbe::Controls(*window).AddressField.Text(), server_.URL("/a"));
   // The address display lies over the field while the field has no focus, and only then.
   window->CurrentTab()->Web().GrabFocus();
-  ASSERT_TRUE(WaitUntil([&] { return !window->Controls().AddressField.HasFocus(); }));
+  ASSERT_TRUE(WaitUntil([&] { return !MainWindowProbe::Controls(*window).AddressField.HasFocus(); }));
   window->RefreshUI();
-  EXPECT_TRUE(window->Controls().AddressDisplay.IsVisible());
-  const Rect field = window->Controls().AddressField.Frame(), display = window->Controls().AddressDisplay.Frame();
+  EXPECT_TRUE(MainWindowProbe::Controls(*window).AddressDisplay.IsVisible());
+  const Rect field = MainWindowProbe::Controls(*window).AddressField.Frame(), display = MainWindowProbe::Controls(*window).AddressDisplay.Frame();
   EXPECT_TRUE(display.x <= field.x && display.y <= field.y &&
               display.x + display.width >= field.x + field.width &&
               display.y + display.height >= field.y + field.height);
-  window->Controls().AddressField.GrabFocus();
-  ASSERT_TRUE(WaitUntil([&] { return window->Controls().AddressField.HasFocus(); }));
+  MainWindowProbe::Controls(*window).AddressField.GrabFocus();
+  ASSERT_TRUE(WaitUntil([&] { return MainWindowProbe::Controls(*window).AddressField.HasFocus(); }));
   window->RefreshUI();
-  EXPECT_FALSE(window->Controls().AddressDisplay.IsVisible());
-  EXPECT_EQ(window->Controls().ReloadButton.Tooltip(), "Actualiser");
-  EXPECT_EQ(window->Controls().SecurityIcon.Tooltip(), "Non sécurisé — cliquez pour en savoir plus");
-  EXPECT_EQ(window->Controls().FavStar.Tooltip(), "Ajouter cette page aux favoris");
-  EXPECT_FALSE(window->Controls().BackButton.IsEnabled());
+  EXPECT_FALSE(MainWindowProbe::Controls(*window).AddressDisplay.IsVisible());
+  EXPECT_EQ(MainWindowProbe::Controls(*window).ReloadButton.Tooltip(), "Actualiser");
+  EXPECT_EQ(MainWindowProbe::Controls(*window).SecurityIcon.Tooltip(), "Non sécurisé — cliquez pour en savoir plus");
+  EXPECT_EQ(MainWindowProbe::Controls(*window).FavStar.Tooltip(), "Ajouter cette page aux favoris");
+  EXPECT_FALSE(MainWindowProbe::Controls(*window).BackButton.IsEnabled());
 
   // While the user types, the field keeps the typed text; the rest follows.
   MainWindowProbe::Address(*window).FieldKeyDown({.key = "e", .text = "e"});
-  window->Controls().AddressField.SetText("en cours");
+  MainWindowProbe::Controls(*window).AddressField.SetText("en cours");
   window->RefreshUI();
-  EXPECT_EQ(window->Controls().AddressField.Text(), "en cours");
+  EXPECT_EQ(MainWindowProbe::Controls(*window).AddressField.Text(), "en cours");
   // The current tab's completed load ends the typing: the field shows the page loaded.
   window->CurrentTab()->LoadURL(server_.URL("/b"));
   WaitLoaded(window, server_.URL("/b"));
   EXPECT_FALSE(MainWindowProbe::Address(*window).Editing());
-  EXPECT_EQ(window->Controls().AddressField.Text(), server_.URL("/b"));
+  EXPECT_EQ(MainWindowProbe::Controls(*window).AddressField.Text(), server_.URL("/b"));
   EXPECT_EQ(window->Title(), "Bravo \u2014 Dorv Web");
-  EXPECT_TRUE(window->Controls().BackButton.IsEnabled());
+  EXPECT_TRUE(MainWindowProbe::Controls(*window).BackButton.IsEnabled());
 
   // A new tab shows the new-tab page: no address, no star, the program's page.
   MainWindowProbe::Address(*window).EndEditing();
   window->NewTab("");
   ASSERT_TRUE(WaitUntil([&] { return MainWindow::IsNewTab(window->CurrentTab()->PageURL); }));
   window->TabLoaded(window->CurrentTab());
-  EXPECT_EQ(window->Controls().AddressField.Text(), "");
-  EXPECT_FALSE(window->Controls().AddressDisplay.IsVisible());
-  EXPECT_EQ(window->Controls().FavStar.Tooltip(), "");
-  EXPECT_EQ(window->Controls().SecurityIcon.Tooltip(), "Page du navigateur");
+  EXPECT_EQ(MainWindowProbe::Controls(*window).AddressField.Text(), "");
+  EXPECT_FALSE(MainWindowProbe::Controls(*window).AddressDisplay.IsVisible());
+  EXPECT_EQ(MainWindowProbe::Controls(*window).FavStar.Tooltip(), "");
+  EXPECT_EQ(MainWindowProbe::Controls(*window).SecurityIcon.Tooltip(), "Page du navigateur");
   EXPECT_EQ(window->Title(), "Nouvel onglet \u2014 Dorv Web");
 
   // Without a current tab the title and field keep what they showed.
@@ -183,8 +183,8 @@ TEST_F(MainWindowTest, AWebAppWindowShowsItsSiteWithoutBrowserChrome) {
   Settings::ShowFavBar = true;
   window->RefreshAppearance();
   for (const platform::View* view : std::initializer_list<const platform::View*>{
-           &window->Controls().TabBar, &window->Controls().ToolbarLayer, &window->Controls().GlassHost,
-           &window->Controls().AddressField, &window->Controls().MoreButton, &window->Controls().FavBar})
+           &MainWindowProbe::Controls(*window).TabBar, &MainWindowProbe::Controls(*window).ToolbarLayer, &MainWindowProbe::Controls(*window).GlassHost,
+           &MainWindowProbe::Controls(*window).AddressField, &MainWindowProbe::Controls(*window).MoreButton, &MainWindowProbe::Controls(*window).FavBar})
     EXPECT_FALSE(view->IsVisible());
   EXPECT_EQ(window->ContentTop(), 0);
   EXPECT_EQ(window->CurrentTab()->Web().Frame().y, 0);
@@ -193,7 +193,7 @@ TEST_F(MainWindowTest, AWebAppWindowShowsItsSiteWithoutBrowserChrome) {
   // An id that is not installed leaves an ordinary browser window.
   MainWindow* other = OpenWith({.app = "inconnu"});
   EXPECT_TRUE(other->WebAppID().empty());
-  EXPECT_TRUE(other->Controls().TabBar.IsVisible());
+  EXPECT_TRUE(MainWindowProbe::Controls(*other).TabBar.IsVisible());
 }
 
 TEST_F(MainWindowTest, AClosingWindowIgnoresItsGuardedOperations) {

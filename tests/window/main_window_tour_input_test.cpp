@@ -5,6 +5,7 @@
 
 #include "cards/tour_window.h"
 #include "platform/pointer_input.h"
+#include "support/main_window_probe.h"
 #include "window/main_window_fixture.h"
 
 namespace {
@@ -36,7 +37,7 @@ class MainWindowTourInputTest : public testsupport::PrivateScreenWindowFixture {
 
 TEST_F(MainWindowTourInputTest, TheCardsButtonsAndKeysMoveThroughTheTour) {
   MainWindow* w = Open();
-  w->StartTour();
+  w->Guide().Start();
   ASSERT_NE(w->Guide().Card(), nullptr);
   CardInPlace(w);
   TourWindow* card = w->Guide().Card();
@@ -55,11 +56,11 @@ TEST_F(MainWindowTourInputTest, TheCardsButtonsAndKeysMoveThroughTheTour) {
   ASSERT_TRUE(WaitUntil([&] { return w->Guide().Index() == 0; }));
   ASSERT_TRUE(Xdo({"key", "Escape"}));
   ASSERT_TRUE(WaitUntil([&] { return w->Guide().Card() == nullptr; }));
-  EXPECT_FALSE(w->Controls().TourLayer.IsVisible());
+  EXPECT_FALSE(MainWindowProbe::Controls(*w).TourLayer.IsVisible());
   clock_.Advance(20);
 
   // The close disc ends a new tour.
-  w->StartTour();
+  w->Guide().Start();
   CardInPlace(w);
   ASSERT_TRUE(ClickCard(w->Guide().Card(), width - 29, 27));
   EXPECT_TRUE(WaitUntil([&] { return w->Guide().Card() == nullptr; }));

@@ -26,10 +26,10 @@ class MainWindowTourTest : public testsupport::MainWindowFixture {
 
 TEST_F(MainWindowTourTest, StepsRingTheirControlsAndTheCardFollows) {
   MainWindow* w = Open();
-  w->StartTour();
+  w->Guide().Start();
   TourWindow* card = w->Guide().Card();
   ASSERT_NE(card, nullptr);
-  EXPECT_TRUE(w->Controls().TourLayer.IsVisible());
+  EXPECT_TRUE(MainWindowProbe::Controls(*w).TourLayer.IsVisible());
   EXPECT_EQ(card->StepIndex, 1);
   EXPECT_EQ(card->StepTotal, 33);
   EXPECT_EQ(card->TitleText, "Bienvenue dans Dorv Web");
@@ -39,7 +39,7 @@ TEST_F(MainWindowTourTest, StepsRingTheirControlsAndTheCardFollows) {
 
   card->Event_KeyDown({"Right", "", {}});
   EXPECT_EQ(card->TitleText, "Les onglets");
-  const platform::Rect strip = w->Controls().TabBar.Frame();
+  const platform::Rect strip = MainWindowProbe::Controls(*w).TabBar.Frame();
   EXPECT_TRUE(w->Guide().HasTarget());
   EXPECT_EQ(w->Guide().Target().x, strip.x + 70 - 5);
   EXPECT_EQ(w->Guide().Target().y, strip.y + 4 - 3);
@@ -47,13 +47,13 @@ TEST_F(MainWindowTourTest, StepsRingTheirControlsAndTheCardFollows) {
   EXPECT_EQ(w->Guide().Target().h, strip.height - 8 + 6);
 
   // Starting again keeps the running tour and its step.
-  w->StartTour();
+  w->Guide().Start();
   EXPECT_EQ(w->Guide().Card(), card);
   EXPECT_EQ(w->Guide().Index(), 1);
 
-  w->TourShow(3);  // one ring around back and forward
-  const platform::Rect back = w->Controls().BackButton.Frame();
-  const platform::Rect forward = w->Controls().ForwardButton.Frame();
+  w->Guide().Show(3);  // one ring around back and forward
+  const platform::Rect back = MainWindowProbe::Controls(*w).BackButton.Frame();
+  const platform::Rect forward = MainWindowProbe::Controls(*w).ForwardButton.Frame();
   EXPECT_EQ(w->Guide().Target().x, back.x - 5);
   EXPECT_EQ(w->Guide().Target().w, forward.x + forward.width - back.x + 10);
 
@@ -65,30 +65,30 @@ TEST_F(MainWindowTourTest, StepsRingTheirControlsAndTheCardFollows) {
   EXPECT_FALSE(w->Guide().FadingIn());
 
   // The favorites bar hidden: no ring, the card centred, the hint appended.
-  w->TourShow(12);
+  w->Guide().Show(12);
   EXPECT_FALSE(w->Guide().HasTarget());
   EXPECT_DOUBLE_EQ(w->Guide().RingAlphaTo(), 0);
   EXPECT_NE(Body(card).find("affichez-la depuis le menu Présentation."), std::string::npos);
-  w->TourShow(29);
+  w->Guide().Show(29);
   EXPECT_NE(Body(card).find("activez-le dans les Préférences."), std::string::npos);
-  w->TourShow(99);  // clamped to the last step
+  w->Guide().Show(99);  // clamped to the last step
   EXPECT_EQ(w->Guide().Index(), 32);
 }
 
 TEST_F(MainWindowTourTest, FinishingOrClosingEndsTheTour) {
   MainWindow* w = Open();
-  w->StartTour();
+  w->Guide().Start();
   TourWindow* card = w->Guide().Card();
   ASSERT_NE(card, nullptr);
-  w->TourShow(32);
+  w->Guide().Show(32);
   card->Act(TourWindow::kNext);  // "Terminer" on the last step
   EXPECT_EQ(w->Guide().Card(), nullptr);
   EXPECT_TRUE(card->IsClosed());
-  EXPECT_FALSE(w->Controls().TourLayer.IsVisible());
+  EXPECT_FALSE(MainWindowProbe::Controls(*w).TourLayer.IsVisible());
   clock_.Advance(50);
 
   // Escape on the card ends a new tour.
-  w->StartTour();
+  w->Guide().Start();
   card = w->Guide().Card();
   ASSERT_NE(card, nullptr);
   EXPECT_EQ(w->Guide().Index(), 0);
@@ -97,7 +97,7 @@ TEST_F(MainWindowTourTest, FinishingOrClosingEndsTheTour) {
   clock_.Advance(50);
 
   // The main window's closing takes its card along.
-  w->StartTour();
+  w->Guide().Start();
   card = w->Guide().Card();
   ASSERT_NE(card, nullptr);
   w->Close();
@@ -107,7 +107,7 @@ TEST_F(MainWindowTourTest, FinishingOrClosingEndsTheTour) {
 TEST_F(MainWindowTourTest, APrivateWindowKeepsItsTourWhileItsClosingVeilPlays) {
   MainWindow* w = OpenWith({.is_private = true});
   ASSERT_TRUE(w->PrivateWindow());
-  w->StartTour();
+  w->Guide().Start();
   TourWindow* card = w->Guide().Card();
   ASSERT_NE(card, nullptr);
   w->RequestClose();

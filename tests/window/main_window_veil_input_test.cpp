@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/pointer_input.h"
+#include "support/main_window_probe.h"
 #include "window/main_window_fixture.h"
 
 namespace {
@@ -15,19 +16,19 @@ TEST_F(MainWindowVeilInputTest, ThePrivateWindowsCloseButtonPlaysTheClosingVeilT
   MainWindow* window = Open(true);
   ASSERT_TRUE(window->OwnTitleBar());
   int back_presses = 0;
-  window->Controls().BackButton.OnMouseDown = [&](const platform::MouseEvent&) {
+  MainWindowProbe::Controls(*window).BackButton.OnMouseDown = [&](const platform::MouseEvent&) {
     ++back_presses;
     return true;
   };
-  ASSERT_TRUE(ClickAt(window->Controls().TabBar, 20, 20));  // the close button
+  ASSERT_TRUE(ClickAt(MainWindowProbe::Controls(*window).TabBar, 20, 20));  // the close button
   ASSERT_TRUE(WaitUntil([&] { return window->Veil().PVRunning && window->Veil().PVMode == "off"; }));
   EXPECT_FALSE(window->IsClosing());
 
   // Presses on the window's content go to the veil, also in its clear last stretch.
-  ASSERT_TRUE(ClickAt(window->Controls().BackButton, 17, 15));
+  ASSERT_TRUE(ClickAt(MainWindowProbe::Controls(*window).BackButton, 17, 15));
   clock_.Advance(1300);  // progress 0.96: nothing drawn any more
   // Elsewhere: a move to where the pointer already is never ends.
-  ASSERT_TRUE(ClickAt(window->Controls().BackButton, 12, 10));
+  ASSERT_TRUE(ClickAt(MainWindowProbe::Controls(*window).BackButton, 12, 10));
   Settle(300);
   EXPECT_EQ(back_presses, 0);
   EXPECT_FALSE(window->IsClosed());

@@ -21,7 +21,7 @@ class MainWindowVeilTest : public testsupport::PrivateScreenWindowFixture {
  protected:
   static bool VeilOnTop(MainWindow* window) {
     std::vector<platform::ControlHandle> controls = platform::ControlsOf(*window);
-    return !controls.empty() && &controls.back().view() == &window->Controls().PrivateVeil;
+    return !controls.empty() && &controls.back().view() == &MainWindowProbe::Controls(*window).PrivateVeil;
   }
   static Rect Whole(MainWindow* window) {
     return {0, 0, window->ContentSize().width, window->ContentSize().height};
@@ -31,14 +31,14 @@ class MainWindowVeilTest : public testsupport::PrivateScreenWindowFixture {
 TEST_F(MainWindowVeilTest, APrivateWindowPlaysItsOpeningVeilOverEverythingAndKeepsItsTab) {
   MainWindow* window = Open(true);
   ASSERT_TRUE(window->PrivateWindow());
-  EXPECT_FALSE(window->Controls().PrivateVeil.IsVisible());
+  EXPECT_FALSE(MainWindowProbe::Controls(*window).PrivateVeil.IsVisible());
   clock_.Advance(159);
   EXPECT_FALSE(window->Veil().PVRunning);
   clock_.Advance(1);  // 160 ms after the first tab
   EXPECT_TRUE(window->Veil().PVRunning);
   EXPECT_EQ(window->Veil().PVMode, "on");
-  EXPECT_TRUE(window->Controls().PrivateVeil.IsVisible());
-  EXPECT_EQ(window->Controls().PrivateVeil.Frame(), Whole(window));
+  EXPECT_TRUE(MainWindowProbe::Controls(*window).PrivateVeil.IsVisible());
+  EXPECT_EQ(MainWindowProbe::Controls(*window).PrivateVeil.Frame(), Whole(window));
   EXPECT_TRUE(VeilOnTop(window)) << "the veil lies above the tab's web view";
 
   // Halfway: the dark wash over the page and the chrome.
@@ -57,11 +57,11 @@ TEST_F(MainWindowVeilTest, APrivateWindowPlaysItsOpeningVeilOverEverythingAndKee
   // A resize keeps it on the whole content.
   window->Resize(900, 640);
   ASSERT_TRUE(WaitUntil([&] { return window->ContentSize() == platform::Size{900, 640}; }));
-  EXPECT_EQ(window->Controls().PrivateVeil.Frame(), (Rect{0, 0, 900, 640}));
+  EXPECT_EQ(MainWindowProbe::Controls(*window).PrivateVeil.Frame(), (Rect{0, 0, 900, 640}));
 
   clock_.Advance(862);  // the first step at or after 1.7 s
   EXPECT_FALSE(window->Veil().PVRunning);
-  EXPECT_FALSE(window->Controls().PrivateVeil.IsVisible());
+  EXPECT_FALSE(MainWindowProbe::Controls(*window).PrivateVeil.IsVisible());
   EXPECT_FALSE(window->Veil().StepPending());
   Settle();
   EXPECT_FALSE(window->IsClosed());

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/loc.h"
+#include "core/own_page.h"
 #include "core/settings.h"
 #include "core/site_lists.h"
 #include "siteperms/site_perms.h"
@@ -20,6 +21,7 @@
 #include "privacy/ad_shield.h"
 #include "support/display.h"
 #include "support/loopback_server.h"
+#include "support/main_window_probe.h"
 #include "support/test_ca.h"
 #include "support/temp_home.h"
 #include "support/virtual_clock.h"
@@ -175,7 +177,7 @@ TEST_F(NavigationTest, AnUnreachableHostGetsOneWwwRetryThenTheErrorPage) {
   // stands still): the www. form is tried; it fails too: the error page, for it.
   ASSERT_TRUE(WaitUntil([&] { return tab->PageURL.find("rezuvid_erreur.html") != std::string::npos; }));
   EXPECT_EQ(tab->WwwTried, url);
-  EXPECT_EQ(tab->PageURL, MainWindow::PageFileURL("rezuvid_erreur.html"));
+  EXPECT_EQ(tab->PageURL, OwnPage::FileURL("rezuvid_erreur.html"));
   // (The error page's own load ends the retry: what was tried is in the error's address.)
   EXPECT_EQ(tab->ErrorForURL, www);
   EXPECT_TRUE(WaitUntil([&] { return tab->PageTitle == Loc::T("Impossible d'accéder à ce site"); }));
@@ -261,7 +263,7 @@ TEST_F(NavigationTest, HomeIsTheHomeAddressAsTypedOrTheNewTabPage) {
   WaitLoaded(tab, "http://localhost:" + std::to_string(server_.Port()) + "/home");
   Settings::HomeURL = "";
   window_->GoHome();
-  WaitLoaded(tab, MainWindow::PageFileURL("rezuvid_newtab.html"));
+  WaitLoaded(tab, OwnPage::FileURL("rezuvid_newtab.html"));
 }
 
 // A home page typed in the preferences without a scheme, on this machine:
@@ -296,12 +298,12 @@ TEST_F(NavigationTest, ARefusedConnectionShowsTheErrorPageAtOnce) {
   const std::string closed = "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/refused";
   for (const std::string& url : {closed, std::string("http://127.0.0.1:9/refused")}) {
     Type(url);
-    ASSERT_TRUE(WaitUntil([&] { return tab->PageURL == MainWindow::PageFileURL("rezuvid_erreur.html"); }))
+    ASSERT_TRUE(WaitUntil([&] { return tab->PageURL == OwnPage::FileURL("rezuvid_erreur.html"); }))
         << url << ": the tab is at " << tab->PageURL;
     EXPECT_EQ(tab->ErrorForURL, url);
     EXPECT_TRUE(WaitUntil([&] { return tab->PageTitle == Loc::T("Impossible d'accéder à ce site"); }));
     EXPECT_EQ(Run(tab, "document.querySelector('b').textContent"), url.substr(7, url.find('/', 7) - 7));
-    EXPECT_EQ(window_->Controls().AddressField.Text(), url);
+    EXPECT_EQ(MainWindowProbe::Controls(*window_).AddressField.Text(), url);
     Type(local_url);
     WaitLoaded(tab, local_url);
   }

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "core/own_page.h"
+#include "core/web_address.h"
 #include "platform/files.h"
 #include "support/temp_home.h"
 #include "window/main_window.h"
@@ -20,7 +22,7 @@ TEST(OwnPagesTest, OnlyFilesDirectlyInTheTemporaryFolderNamedRezuvidAreOwnPages)
       {"file://" + folder + "/rezuvid_newtab.html", true},
       {"FILE://" + folder + "/rezuvid_erreur.html?x=1#top", true},
       {"file://localhost" + folder + "/rezuvid_signets.html", true},
-      {MainWindow::PageFileURL("rezuvid_notes.html"), true},
+      {OwnPage::FileURL("rezuvid_notes.html"), true},
       {"file://" + folder + "/rezuvid%5Fnewtab.html", true},  // decoded before the test
       {"file://" + folder + "/rezuvid_../secret.html", false},
       {"file://" + folder + "/rezuvid_x%2F..%2F..%2Fetc.html", false},
@@ -33,21 +35,21 @@ TEST(OwnPagesTest, OnlyFilesDirectlyInTheTemporaryFolderNamedRezuvidAreOwnPages)
       {"http://localhost" + folder + "/rezuvid_newtab.html", false},
       {"", false},
   };
-  for (const Case& c : cases) EXPECT_EQ(MainWindow::IsOwnPage(c.url), c.own) << c.url;
+  for (const Case& c : cases) EXPECT_EQ(OwnPage::IsOwn(c.url), c.own) << c.url;
 
-  EXPECT_TRUE(MainWindow::IsNewTab(MainWindow::PageFileURL("rezuvid_newtab.html")));
-  EXPECT_TRUE(MainWindow::IsNewTab(MainWindow::PageFileURL("rezuvid_ressources_2.html")));
-  EXPECT_FALSE(MainWindow::IsNewTab(MainWindow::PageFileURL("rezuvid_prefs.html")));
+  EXPECT_TRUE(MainWindow::IsNewTab(OwnPage::FileURL("rezuvid_newtab.html")));
+  EXPECT_TRUE(MainWindow::IsNewTab(OwnPage::FileURL("rezuvid_ressources_2.html")));
+  EXPECT_FALSE(MainWindow::IsNewTab(OwnPage::FileURL("rezuvid_prefs.html")));
   EXPECT_FALSE(MainWindow::IsNewTab("https://shop.test/rezuvid_newtab.html"));
   EXPECT_FALSE(MainWindow::IsNewTab(""));
 }
 
 TEST(OwnPagesTest, TextsFromAddressesAreEscapedAndHostsReadPlainly) {
-  EXPECT_EQ(MainWindow::HtmlEsc("<a href=\"x\">Tom & Jerry's</a>"),
+  EXPECT_EQ(OwnPage::HtmlEsc("<a href=\"x\">Tom & Jerry's</a>"),
             "&lt;a href=&quot;x&quot;&gt;Tom &amp; Jerry&#39;s&lt;/a&gt;");
-  EXPECT_EQ(MainWindow::RawHost("https://WWW.Shop.test:8443/a?b#c"), "www.shop.test");
-  EXPECT_EQ(MainWindow::RawHost("https://user:pw@WWW.Shop.test:8443/a"), "www.shop.test");
-  EXPECT_EQ(MainWindow::RawHost("shop.test"), "");
+  EXPECT_EQ(WebAddress::RawHost("https://WWW.Shop.test:8443/a?b#c"), "www.shop.test");
+  EXPECT_EQ(WebAddress::RawHost("https://user:pw@WWW.Shop.test:8443/a"), "www.shop.test");
+  EXPECT_EQ(WebAddress::RawHost("shop.test"), "");
 }
 
 }  // namespace

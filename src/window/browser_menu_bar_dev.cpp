@@ -8,8 +8,7 @@
 #include "core/settings.h"
 #include "core/text.h"
 #include "devtools/installed_browsers.h"
-#include "tab/browser_tab.h"
-#include "window/main_window.h"
+#include "window/browser_menu_bar.h"
 
 namespace {
 
@@ -41,7 +40,7 @@ const DevRow kScreenSizes[] = {
 
 }  // namespace
 
-std::unique_ptr<platform::MenuItem> MainWindow::BuildDevMenu() {
+std::unique_ptr<platform::MenuItem> BrowserMenuBar::BuildDevMenu() {
   auto add = [this](platform::MenuItem& menu, const DevRow& row) {
     if (std::string(row.caption) == "-")
       return menu.Append(MenuItems::Separator());
@@ -59,14 +58,14 @@ std::unique_ptr<platform::MenuItem> MainWindow::BuildDevMenu() {
   menu->Append(std::move(open_with));
   auto agents = MenuItems::Title("Agent d'utilisateur");
   for (const DevRow& row : kUserAgents) add(*agents, row);
-  UABarMenu = menu->Append(std::move(agents));
+  held_.UABarMenu = menu->Append(std::move(agents));
   menu->Append(MenuItems::Separator());
   menu->Append(command("devsw"));
   menu->Append(MenuItems::Separator());
   menu->Append(command("devresponsive"))->Shortcut = "Ctrl-Cmd-R";
   auto sizes = MenuItems::Title("Taille de l'écran adaptative");
   for (const DevRow& row : kScreenSizes) add(*sizes, row);
-  RwdBarMenu = menu->Append(std::move(sizes));
+  held_.RwdBarMenu = menu->Append(std::move(sizes));
   menu->Append(MenuItems::Separator());
   MenuLayout::Append(*menu, MenuLayout::Browser().dev_tools, make);
   menu->Append(command("devdllog"))->Checked = Settings::DownloadLog;
@@ -86,18 +85,17 @@ std::unique_ptr<platform::MenuItem> MainWindow::BuildDevMenu() {
   menu->Append(command("devsettings"));
   menu->Append(command("uainfo"));
 
-  DevMenu = menu.get();
+  held_.DevMenu = menu.get();
   return menu;
 }
 
-void MainWindow::RefreshDevMenu() {
-  if (!DevMenu) return;
-  DevMenu->Visible = Settings::ShowDevMenu;
-  BrowserTab* tab = CurrentTab();
-  const std::string agent = tab ? tab->UAOverride : "";
-  if (UABarMenu) {
-    for (std::size_t i = 0; i < UABarMenu->Count(); ++i) {
-      platform::MenuItem& item = *UABarMenu->At(i);
+void BrowserMenuBar::RefreshDevMenu() {
+  if (!held_.DevMenu) return;
+  held_.DevMenu->Visible = Settings::ShowDevMenu;
+  const std::string agent = host_.MenuAgent();
+  if (held_.UABarMenu) {
+    for (std::size_t i = 0; i < held_.UABarMenu->Count(); ++i) {
+      platform::MenuItem& item = *held_.UABarMenu->At(i);
       if (Text::EqualsNoCase(item.Tag, "devua:default"))
         item.Checked = agent.empty();
       else if (Text::EqualsNoCase(item.Tag, "devuaother"))
@@ -106,11 +104,12 @@ void MainWindow::RefreshDevMenu() {
         item.Checked = Text::EqualsNoCase(item.Tag, "devua:" + agent);
     }
   }
-  if (RwdBarMenu) {
-    for (std::size_t i = 0; i < RwdBarMenu->Count(); ++i) {
-      platform::MenuItem& item = *RwdBarMenu->At(i);
+  if (held_.RwdBarMenu) {
+    const std::string key = host_.MenuResponsiveKey();
+    for (std::size_t i = 0; i < held_.RwdBarMenu->Count(); ++i) {
+      platform::MenuItem& item = *held_.RwdBarMenu->At(i);
       if (Text::StartsWithNoCase(item.Tag, "devrwd:"))
-        item.Checked = Text::EqualsNoCase(item.Tag, "devrwd:" + ResponsiveKey);
+        item.Checked = Text::EqualsNoCase(item.Tag, "devrwd:" + key);
     }
   }
 }

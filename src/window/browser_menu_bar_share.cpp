@@ -4,6 +4,7 @@
 #include "platform/application.h"
 #include "platform/window_menu_bar.h"
 #include "window/app_hooks.h"
+#include "window/browser_menu_bar.h"
 #include "window/main_window.h"
 
 namespace {
@@ -12,9 +13,9 @@ MainWindow* AsMainWindow(platform::Window* window) { return dynamic_cast<MainWin
 
 }  // namespace
 
-void MainWindow::ShareMenuBar() {
-  if (WindowClosed || !menu_bar_) return;
-  const std::shared_ptr<platform::MenuBar> bar = menu_bar_;
+void BrowserMenuBar::Share() {
+  if (host_.MenuClosing() || !bar_) return;
+  const std::shared_ptr<platform::MenuBar> bar = bar_;
   try {
     if (platform::Application* app = platform::Application::Current()) app->SetMenuBar(bar);
     for (platform::Window* window : platform::WindowsFrontToBack())
@@ -25,29 +26,33 @@ void MainWindow::ShareMenuBar() {
   }
 }
 
-void MainWindow::ShareMenuBarToCard() {
-  if (WindowClosed) return;
+void BrowserMenuBar::ShareSoon() {
+  share_timer_.Start(1, [this] { ShareIfSecondaryInFront(); });
+}
+
+void BrowserMenuBar::ShareIfSecondaryInFront() {
+  if (host_.MenuClosing()) return;
   const std::vector<platform::Window*> windows = platform::WindowsFrontToBack();
   if (windows.empty()) return;
   // A main window in front shared its own bar when it became active.
-  if (windows.front() && !AsMainWindow(windows.front())) ShareMenuBar();
+  if (windows.front() && !AsMainWindow(windows.front())) Share();
 }
 
-void MainWindow::HandOverMenuBar() {
+void BrowserMenuBar::HandOver() {
   const std::vector<platform::Window*> windows = platform::WindowsFrontToBack();
   MainWindow* successor = nullptr;
   for (platform::Window* window : windows) {
     MainWindow* main = AsMainWindow(window);
-    if (main && main != this && !main->IsClosing()) {
+    if (main && main != &host_.MenuWindow() && !main->IsClosing()) {
       successor = main;
       break;
     }
   }
   try {
-    std::shared_ptr<platform::MenuBar> next = successor ? successor->menu_bar_ : nullptr;
+    std::shared_ptr<platform::MenuBar> next = successor ? successor->Menus().Bar() : nullptr;
     if (!next)
       if (AppHooks* app = AppHooks::Current()) next = app->IdleMenuBar();
-    const std::shared_ptr<platform::MenuBar> mine = menu_bar_;
+    const std::shared_ptr<platform::MenuBar> mine = bar_;
     if (!mine) return;
     platform::Application* app = platform::Application::Current();
     if (app && app->CurrentMenuBar() == mine) app->SetMenuBar(next);

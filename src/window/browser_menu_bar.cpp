@@ -1,0 +1,242 @@
+// The menu bars a main window builds in code: the browser bar of browser and
+// private windows and the reduced bar of web-app windows, from tables of
+// command rows and their keys, and the refresh of their changing entries.
+#include "window/browser_menu_bar.h"
+
+#include <functional>
+
+#include "commands/menu_items.h"
+#include "core/loc.h"
+#include "core/settings.h"
+#include "core/text.h"
+#include "devtools/read_aloud.h"
+#include "commands/command_registry.h"
+#include "core/history_store.h"
+#include "favorites/favorites_store.h"
+#include "profile/profile.h"
+#include "favorites_ui/favorites_menu.h"
+#include "platform/window_menu_bar.h"
+#include "tab/favicons.h"
+#include "webapps/webapps.h"
+
+namespace {
+
+// The entry of the menu with that tag; null when there is none.
+platform::MenuItem* Tagged(const platform::MenuItem& menu, const std::string& tag) {
+  for (std::size_t i = 0; i < menu.Count(); ++i)
+    if (menu.At(i)->Tag == tag) return menu.At(i);
+  return nullptr;
+}
+
+std::string ProductName() { return WebApps::IsWebAppProcess() ? WebApps::SelfName() : std::string("Dorv Web"); }
+
+// The item's caption as its command's state is now.
+void Caption(platform::MenuItem* item, std::string_view tag, bool on) {
+  if (item) item->Text = Loc::T(CommandRegistry::CaptionFor(tag, on));
+}
+
+}  // namespace
+
+void BrowserMenuBar::AddRows(platform::MenuItem& menu, MenuLayout::Rows rows, std::string_view name) {
+  MenuLayout::Append(
+      menu, rows,
+      [this](const std::string& caption, const std::string& tag, const CommandRegistry::Keys& keys) {
+        return MakeItem(caption, tag, std::string(keys.key), keys.shift, keys.option);
+      },
+      name);
+}
+
+std::unique_ptr<platform::MenuItem> BrowserMenuBar::MakeItem(const std::string& caption, const std::string& tag,
+                                                             const std::string& key, bool shift, bool option) {
+  return MenuItems::Command(caption, tag, key, shift, option, [this, life = std::weak_ptr<char>(life_)](
+                                                                  platform::MenuItem& item) {
+    // The command may rebuild the bar and the item with it.
+    return life.expired() || host_.MenuChoice(std::string(item.Tag));
+  });
+}
+
+std::shared_ptr<platform::MenuBar> BrowserMenuBar::NewBar(const std::string& app_name) {
+  auto bar = std::make_shared<platform::MenuBar>(&host_.MenuWindow());
+  bar->AppMenuTitle = app_name;
+  bar->OnSelected = [this, life = std::weak_ptr<char>(life_)] {
+    if (!life.expired()) Refresh();
+  };
+  held_ = {};
+  return bar;
+}
+
+void BrowserMenuBar::Install(std::shared_ptr<platform::MenuBar> bar) {
+  bar_ = std::move(bar);
+  platform::SetWindowMenuBar(host_.MenuWindow(), bar_);
+}
+
+void BrowserMenuBar::Build() {
+  if (host_.MenuInWebApp()) {
+    BuildAppBar();
+    return;
+  }
+  BuildBrowserBar();
+}
+
+void BrowserMenuBar::BuildBrowserBar() {
+  const std::string product = ProductName();
+  auto bar = NewBar(product);
+  const MenuLayout::BrowserBar& b = MenuLayout::Browser();
+
+  auto file = MenuItems::Title("Fichier");
+  AddRows(*file, b.file, product);
+  bar->Append(std::move(file));
+
+  auto edit = MenuItems::Title("Édition");
+  AddRows(*edit, b.edit_top);
+  AddRows(*edit, b.edit);
+  bar->Append(std::move(edit));
+
+  auto view = MenuItems::Title("Présentation");
+  AddRows(*view, b.view);
+  held_.FavBarMenuItem = Tagged(*view, "togglefavbar");
+  held_.SplitMenuItem = Tagged(*view, "split");
+  held_.ReadMenuItem = Tagged(*view, "readaloud");
+  auto highlights = MenuItems::Title("Surlignage et notes");
+  AddRows(*highlights, b.highlights);
+  view->Append(std::move(highlights));
+  AddRows(*view, b.view_end);
+  bar->Append(std::move(view));
+
+  auto history = MenuItems::Title("Historique");
+  AddRows(*history, b.history);
+  held_.HistBarMenu = bar->Append(std::move(history));
+
+  auto favorites = MenuItems::Title("Favoris");
+  AddRows(*favorites, b.favorites);
+  held_.FavToggleItem = Tagged(*favorites, "togglefav");
+  held_.FavBarMenu = bar->Append(std::move(favorites));
+
+  bar->Append(BuildDevMenu());
+
+  auto window = MenuItems::Title("Fenêtre");
+  AddRows(*window, b.window);
+  held_.WinBarMenu = bar->Append(std::move(window));
+
+  auto help = MenuItems::Title("Aide");
+  AddRows(*help, b.help, "Dorv Web");  // the browser's tour, also in a web app's process
+  bar->Append(std::move(help));
+
+  Install(std::move(bar));
+  Refresh();
+}
+
+void BrowserMenuBar::BuildAppBar() {
+  const std::string name = WebApps::SelfName();
+  auto bar = NewBar(name.empty() ? host_.MenuWebAppName() : name);
+  const MenuLayout::AppBar& a = MenuLayout::WebApp();
+
+  auto file = MenuItems::Title("Fichier");
+  AddRows(*file, a.file, name);
+  bar->Append(std::move(file));
+
+  auto edit = MenuItems::Title("Édition");
+  AddRows(*edit, a.edit_top);
+  AddRows(*edit, a.edit);
+  bar->Append(std::move(edit));
+
+  auto view = MenuItems::Title("Présentation");
+  AddRows(*view, a.view);
+  held_.ReadMenuItem = Tagged(*view, "readaloud");
+  bar->Append(std::move(view));
+
+  auto history = MenuItems::Title("Historique");
+  AddRows(*history, a.history);
+  bar->Append(std::move(history));
+
+  auto window = MenuItems::Title("Fenêtre");
+  AddRows(*window, a.window);
+  bar->Append(std::move(window));
+
+  Install(std::move(bar));
+}
+
+// ---- the refresh ----
+
+std::unique_ptr<platform::MenuItem> BrowserMenuBar::MakeSiteItem(const std::string& caption, const std::string& tag,
+                                                                 const std::string& url) {
+  auto item = MakeItem(caption, tag);
+  item->Icon = Favicons::MenuIcon(url);
+  return item;
+}
+
+std::unique_ptr<platform::MenuItem> BrowserMenuBar::FavMenuEntry(int row) {
+  if (row < 0 || row >= static_cast<int>(Profile::Current().Favorites().URLs().size())) return nullptr;
+  // The pop-up's item, as a menu item: every favorites menu shows the same.
+  std::function<std::unique_ptr<platform::MenuItem>(const platform::popup::Item&)> make =
+      [&](const platform::popup::Item& entry) {
+        std::unique_ptr<platform::MenuItem> item;
+        if (!entry.tag.empty()) {
+          item = MakeItem(entry.caption, entry.tag);
+        } else {
+          item = std::make_unique<platform::MenuItem>(entry.caption, entry.tag);
+          if (entry.submenu.empty()) {
+            item->AutoEnabled = false;
+            item->Enabled = entry.enabled;
+          }
+        }
+        item->Icon = entry.icon;
+        if (!entry.submenu.empty()) item->Submenu = true;
+        for (const platform::popup::Item& inner : entry.submenu) item->Append(make(inner));
+        return item;
+      };
+  return make(FavoritesMenu::Entry(row));
+}
+
+void BrowserMenuBar::ReadAloudChanged() {
+  Caption(held_.ReadMenuItem, "readaloud", ReadAloud::IsSpeaking());
+}
+
+void BrowserMenuBar::Refresh() {
+  if (!held_.FavBarMenu) return;
+  Caption(held_.FavToggleItem, "togglefav", host_.MenuPageIsFavorite());
+
+  // The refresh keeps each menu's fixed rows and renews what follows them.
+  const MenuLayout::BrowserBar& fixed = MenuLayout::Browser();
+  BarRefresh::KeepFirst(*held_.FavBarMenu, fixed.favorites.size());
+  const FavoritesStore& favorites = Profile::Current().Favorites();
+  if (favorites.URLs().empty()) {
+    held_.FavBarMenu->Append(MakeItem("(aucun favori)", "none"));
+  } else {
+    for (int row : favorites.RootEntries()) held_.FavBarMenu->Append(FavMenuEntry(row));
+  }
+
+  if (held_.HistBarMenu) {
+    BarRefresh::KeepFirst(*held_.HistBarMenu, fixed.history.size());
+    for (const BarRefresh::Entry& e : BarRefresh::RecentPages(Settings::History().URLs(), Settings::History().Titles()))
+      held_.HistBarMenu->Append(e.tag == "none" ? MakeItem(e.caption, e.tag) : MakeSiteItem(e.caption, e.tag, e.url));
+  }
+
+  if (held_.WinBarMenu) {
+    BarRefresh::KeepFirst(*held_.WinBarMenu, fixed.window.size());
+    int current = -1;
+    const std::vector<BarRefresh::TabLine> lines = host_.MenuTabLines(current);
+    for (const BarRefresh::Entry& e : BarRefresh::TabEntries(lines, current)) {
+      auto item = MakeSiteItem(e.caption, e.tag, e.url);
+      item->Checked = e.checked;
+      held_.WinBarMenu->Append(std::move(item));
+    }
+  }
+
+  if (held_.FavBarMenuItem) held_.FavBarMenuItem->Checked = Settings::ShowFavBar;
+  Caption(held_.SplitMenuItem, "split", host_.MenuSplitActive());
+  ReadAloudChanged();
+  RefreshDevMenu();
+  if (bar_) UpdateItems(*bar_, host_.MenuFacts());
+}
+
+void BrowserMenuBar::UpdateItems(platform::MenuItem& menu, const CommandRules::Facts& facts) {
+  for (std::size_t i = 0; i < menu.Count(); ++i) {
+    platform::MenuItem& entry = *menu.At(i);
+    if (Text::EqualsNoCase(entry.Tag, "none"))
+      entry.Enabled = false;
+    else if (!entry.Tag.empty())
+      entry.Enabled = CommandRules::IsEnabled(entry.Tag, facts);
+    if (entry.HasEntries()) UpdateItems(entry, facts);
+  }
+}
