@@ -135,7 +135,11 @@ TEST(DefaultBrowserTest, TheDesktopsToolsAgreeOnTheChoice) {
   environment.Set("XDG_CURRENT_DESKTOP", "");
   const std::filesystem::path apps = home.DataHome() / "applications";
   WriteLauncher(apps, "Org.Test.Browser.desktop", "Test Browser", "x-scheme-handler/https;x-scheme-handler/http;text/html;");
-  ASSERT_EQ(DefaultBrowser::SetTo("Org.Test.Browser.desktop"), 0);
+  // GIO learns of a launcher written just now from its folder watch, on a later turn.
+  const auto set_to = [](const char* id) {
+    return platform::RunLoopUntil([&] { return DefaultBrowser::SetTo(id) == 0; }, testsupport::kWaitMs);
+  };
+  ASSERT_TRUE(set_to("Org.Test.Browser.desktop"));
   DefaultBrowser::RegisterSelf();
   ASSERT_TRUE(platform::RunLoopUntil([&] { return std::filesystem::exists(apps / "mimeinfo.cache"); },
                                      testsupport::kWaitMs));
@@ -144,7 +148,7 @@ TEST(DefaultBrowserTest, TheDesktopsToolsAgreeOnTheChoice) {
   EXPECT_EQ(Tool({"xdg-settings", "get", "default-web-browser"}), "Org.Test.Browser.desktop\n");
   EXPECT_EQ(DefaultBrowser::CurrentID(), "Org.Test.Browser.desktop");
 
-  ASSERT_EQ(DefaultBrowser::SetTo("dorv-web.desktop"), 0);
+  ASSERT_TRUE(set_to("dorv-web.desktop"));
   EXPECT_EQ(DefaultBrowser::CurrentID(), "dorv-web.desktop");
   EXPECT_EQ(Tool({"xdg-mime", "query", "default", "x-scheme-handler/https"}), "dorv-web.desktop\n");
   EXPECT_NE(Tool({"gio", "mime", "x-scheme-handler/https"}).find("dorv-web.desktop"), std::string::npos);
