@@ -10,7 +10,6 @@
 #include "platform/window_style.h"
 #include "tab/browser_tab.h"
 #include "tab/tab_thumbs.h"
-#include "tabs/tab_layout.h"
 #include "tabs/tab_overview_page.h"
 
 namespace {
@@ -29,55 +28,31 @@ void TabOverview::Open() {
   }
   const auto& closed = TabOverviewPage::ClosedAt;
   if (closed && platform::MonotonicMicros() - *closed < TabOverviewPage::kReopenGuardMicros) return;
-  if (ready_) return;  // already on its way
   // Whatever it shows: the capture skips a loading tab by itself.
   if (BrowserTab* tab = host_.CurrentTab()) ThumbCapture::Request(tab);
-  Prepare();
+  // The data is taken when the page is written, so a picture taken meanwhile is in it.
   platform::CallLater(kShowDelayMs, [life = std::weak_ptr<TabOverview*>(life_), this] {
     if (!life.expired()) Show();
   });
 }
 
-void TabOverview::Prepare() {
-  if (host_.IsClosing()) return;
-  ready_ = std::make_unique<TabOverviewView>();
-  ready_loaded_ = false;
-  TabOverviewView& view = *ready_;
+void TabOverview::Show() {
+  if (host_.IsClosing() || shown_) return;
+  shown_ = std::make_unique<TabOverviewView>();
+  TabOverviewView& view = *shown_;
   view.Owner = this;
   view.SetAnchors({true, true, true, true});
   const platform::Size size = host_.ContentSize();
   const int top = host_.ContentTop();
-  host_.PlaceOverview(view, {TabLayout::kParkedX, top, size.width, std::max(kMinOverviewHeight, size.height - top)});
+  host_.PlaceOverview(view, {0, top, size.width, std::max(kMinOverviewHeight, size.height - top)});
   platform::WindowStyle::MakeWebViewTransparent(&view);
-  view.TakeFramesOutOfSight(true);
   const std::string page = TabOverviewPage::WritePage(host_.OverviewData(), false);
   platform::timeline::Note("page: written");
   if (!page.empty()) view.LoadURL(page);
 }
 
-void TabOverview::Show() {
-  if (host_.IsClosing() || shown_ || !ready_) return;
-  shown_ = std::move(ready_);
-  TabOverviewView& view = *shown_;
-  view.TakeFramesOutOfSight(false);
-  platform::Rect frame = view.Frame();
-  frame.x = 0;
-  view.SetFrame(frame);
-  // The data is taken again as it shows, so a picture taken meanwhile is in it.
-  view.RunScript("window.dorvSetData&&dorvSetData(" + host_.OverviewData() + ");");
-  if (ready_loaded_) Play();
-}
-
 void TabOverview::OverviewLoaded() {
-  if (host_.IsClosing()) return;
-  if (ready_) {
-    ready_loaded_ = true;  // plays once shown
-    return;
-  }
-  if (shown_) Play();
-}
-
-void TabOverview::Play() {
+  if (host_.IsClosing() || !shown_) return;
   shown_->RunScript("window.dorvPlay&&dorvPlay();");
   shown_->GrabFocus();
 }

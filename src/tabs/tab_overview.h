@@ -58,18 +58,12 @@ class TabOverview : private TabOverviewViewOwner {
   // The view shown, the one fading out, null when none.
   TabOverviewView* View() const { return shown_.get(); }
   TabOverviewView* Fading() const { return fading_.get(); }
-  // The view made ahead while the overview waits to show.
-  TabOverviewView* Ready() const { return ready_.get(); }
   // While it closes a tab itself.
   bool Keeping() const { return keep_; }
   std::size_t CommandsWaiting() const { return queue_.Size(); }
 
  private:
-  // The view made and its page loaded while the overview waits to show, out of sight,
-  // so that it has drawn once it shows.
-  void Prepare();
   void Show();
-  void Play();
   void RemoveFaded();
   // Each runs 1 ms later, in the order they came.
   void OverviewCommand(const std::string& url) override;
@@ -79,8 +73,6 @@ class TabOverview : private TabOverviewViewOwner {
 
   TabOverviewHost& host_;
   std::unique_ptr<TabOverviewView> shown_;
-  std::unique_ptr<TabOverviewView> ready_;  // made ahead, until it shows
-  bool ready_loaded_ = false;
   std::unique_ptr<TabOverviewView> fading_;
   bool keep_ = false;
   CommandQueue queue_{[this](const CommandQueue::Entry& e) { RunCommand(e.url); }};

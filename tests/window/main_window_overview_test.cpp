@@ -23,7 +23,6 @@
 #include "support/window_watch.h"
 #include "tab/browser_tab.h"
 #include "tab/tab_thumbs.h"
-#include "tabs/tab_layout.h"
 #include "tabs/tab_overview.h"
 #include "tabs/tab_overview_page.h"
 #include "tabs/tab_overview_view.h"
@@ -139,16 +138,10 @@ TEST_F(MainWindowOverviewTest, ThreeLoadedTabsShowTheirPicturesInTheOverviewAndA
 
   // The overview shows 280 ms after it is asked for, over the web content below the chrome.
   MainWindowProbe::Overview(*window).Open();
-  // Meanwhile its page loads out of sight, so that it has drawn by the time it shows.
-  TabOverviewView* ready = Overview(window).Ready();
-  ASSERT_NE(ready, nullptr);
-  EXPECT_EQ(ready->Frame().x, TabLayout::kParkedX);
-  ASSERT_TRUE(WaitUntil([&] { return !ready->IsLoading() && ready->URL().find("rezuvid_apercu") != std::string::npos; }));
   clock_.Advance(279);
   EXPECT_EQ(Overview(window).View(), nullptr);
   clock_.Advance(1);
-  ASSERT_EQ(Overview(window).View(), ready);
-  EXPECT_EQ(Overview(window).Ready(), nullptr);
+  ASSERT_NE(Overview(window).View(), nullptr);
   TabOverviewView& view = *Overview(window).View();
   const platform::Size size = window->ContentSize();
   EXPECT_EQ(view.Frame(), (platform::Rect{0, 78, size.width, size.height - 78}));
