@@ -46,6 +46,13 @@ void BrowserMenuBar::AddRows(platform::MenuItem& menu, MenuLayout::Rows rows, st
       name);
 }
 
+platform::MenuItem* BrowserMenuBar::AddMenu(platform::MenuBar& bar, const std::string& title,
+                                            std::initializer_list<MenuLayout::Rows> rows, std::string_view name) {
+  auto menu = MenuItems::Title(title);
+  for (MenuLayout::Rows part : rows) AddRows(*menu, part, name);
+  return bar.Append(std::move(menu));
+}
+
 std::unique_ptr<platform::MenuItem> BrowserMenuBar::MakeItem(const std::string& caption, const std::string& tag,
                                                              const std::string& key, bool shift, bool option) {
   return MenuItems::Command(caption, tag, key, shift, option, [this, life = std::weak_ptr<char>(life_)](
@@ -83,14 +90,8 @@ void BrowserMenuBar::BuildBrowserBar() {
   auto bar = NewBar(product);
   const MenuLayout::BrowserBar& b = MenuLayout::Browser();
 
-  auto file = MenuItems::Title("Fichier");
-  AddRows(*file, b.file, product);
-  bar->Append(std::move(file));
-
-  auto edit = MenuItems::Title("Édition");
-  AddRows(*edit, b.edit_top);
-  AddRows(*edit, b.edit);
-  bar->Append(std::move(edit));
+  AddMenu(*bar, "Fichier", {b.file}, product);
+  AddMenu(*bar, "Édition", {b.edit_top, b.edit});
 
   auto view = MenuItems::Title("Présentation");
   AddRows(*view, b.view);
@@ -103,24 +104,12 @@ void BrowserMenuBar::BuildBrowserBar() {
   AddRows(*view, b.view_end);
   bar->Append(std::move(view));
 
-  auto history = MenuItems::Title("Historique");
-  AddRows(*history, b.history);
-  held_.HistBarMenu = bar->Append(std::move(history));
-
-  auto favorites = MenuItems::Title("Favoris");
-  AddRows(*favorites, b.favorites);
-  held_.FavToggleItem = Tagged(*favorites, "togglefav");
-  held_.FavBarMenu = bar->Append(std::move(favorites));
-
+  held_.HistBarMenu = AddMenu(*bar, "Historique", {b.history});
+  held_.FavBarMenu = AddMenu(*bar, "Favoris", {b.favorites});
+  held_.FavToggleItem = Tagged(*held_.FavBarMenu, "togglefav");
   bar->Append(BuildDevMenu());
-
-  auto window = MenuItems::Title("Fenêtre");
-  AddRows(*window, b.window);
-  held_.WinBarMenu = bar->Append(std::move(window));
-
-  auto help = MenuItems::Title("Aide");
-  AddRows(*help, b.help, "Dorv Web");  // the browser's tour, also in a web app's process
-  bar->Append(std::move(help));
+  held_.WinBarMenu = AddMenu(*bar, "Fenêtre", {b.window});
+  AddMenu(*bar, "Aide", {b.help}, "Dorv Web");  // the browser's tour, also in a web app's process
 
   Install(std::move(bar));
   Refresh();
@@ -131,27 +120,11 @@ void BrowserMenuBar::BuildAppBar() {
   auto bar = NewBar(name.empty() ? host_.MenuWebAppName() : name);
   const MenuLayout::AppBar& a = MenuLayout::WebApp();
 
-  auto file = MenuItems::Title("Fichier");
-  AddRows(*file, a.file, name);
-  bar->Append(std::move(file));
-
-  auto edit = MenuItems::Title("Édition");
-  AddRows(*edit, a.edit_top);
-  AddRows(*edit, a.edit);
-  bar->Append(std::move(edit));
-
-  auto view = MenuItems::Title("Présentation");
-  AddRows(*view, a.view);
-  held_.ReadMenuItem = Tagged(*view, "readaloud");
-  bar->Append(std::move(view));
-
-  auto history = MenuItems::Title("Historique");
-  AddRows(*history, a.history);
-  bar->Append(std::move(history));
-
-  auto window = MenuItems::Title("Fenêtre");
-  AddRows(*window, a.window);
-  bar->Append(std::move(window));
+  AddMenu(*bar, "Fichier", {a.file}, name);
+  AddMenu(*bar, "Édition", {a.edit_top, a.edit});
+  held_.ReadMenuItem = Tagged(*AddMenu(*bar, "Présentation", {a.view}), "readaloud");
+  AddMenu(*bar, "Historique", {a.history});
+  AddMenu(*bar, "Fenêtre", {a.window});
 
   Install(std::move(bar));
 }

@@ -4,6 +4,7 @@
 // made anew before each use, and the bar handed to the application and the
 // secondary windows while its window is in front.
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -101,6 +102,9 @@ class BrowserMenuBar {
   std::unique_ptr<platform::MenuItem> BuildDevMenu();
   // name: what follows the caption of a row that names the product.
   void AddRows(platform::MenuItem& menu, MenuLayout::Rows rows, std::string_view name = {});
+  // A menu of that title holding these rows in turn, appended to the bar; the menu appended.
+  platform::MenuItem* AddMenu(platform::MenuBar& bar, const std::string& title,
+                              std::initializer_list<MenuLayout::Rows> rows, std::string_view name = {});
   std::shared_ptr<platform::MenuBar> NewBar(const std::string& app_name);
   void BuildBrowserBar();
   void BuildAppBar();
