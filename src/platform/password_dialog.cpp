@@ -67,7 +67,13 @@ PasswordDialog::PasswordDialog(const Texts& texts) {
   gtk_entry_set_visibility(GTK_ENTRY(field), FALSE);
   gtk_entry_set_input_purpose(GTK_ENTRY(field), GTK_INPUT_PURPOSE_PASSWORD);
   gtk_entry_set_placeholder_text(GTK_ENTRY(field), texts.placeholder.c_str());
-  gtk_entry_set_activates_default(GTK_ENTRY(field), TRUE);
+  // Return answers at once: through the default button, GTK would first show
+  // it pressed for a quarter of a second.
+  auto on_return = +[](GtkEntry*, gpointer dialog) {
+    GtkWidget* ok = gtk_dialog_get_widget_for_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
+    if (ok && gtk_widget_is_sensitive(ok)) gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
+  };
+  g_signal_connect(field, "activate", G_CALLBACK(on_return), dialog);
   gtk_box_pack_start(GTK_BOX(area), field, FALSE, FALSE, 0);
   widgets_->field = field;
   widgets_->error = AddLabel(area, 8.6, "#8A5A00");
@@ -178,6 +184,13 @@ void PasswordDialog::RunModal() {
 
 namespace password_dialog::testing {
 void SetHook(std::function<std::optional<std::string>(PasswordDialog&)> hook) { Hook() = std::move(hook); }
+
+void TypeAndPressReturn(PasswordDialog& dialog, const std::string& text) {
+  if (!dialog.widgets_) return;
+  GtkEntry* field = GTK_ENTRY(dialog.widgets_->field);
+  gtk_entry_set_text(field, text.c_str());
+  g_signal_emit_by_name(field, "activate");
+}
 }  // namespace password_dialog::testing
 
 }  // namespace platform

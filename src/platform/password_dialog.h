@@ -16,6 +16,11 @@
 
 namespace platform {
 
+class PasswordDialog;
+namespace password_dialog::testing {
+void TypeAndPressReturn(PasswordDialog& dialog, const std::string& text);
+}  // namespace password_dialog::testing
+
 class PasswordDialog {
  public:
   struct Texts {
@@ -62,6 +67,7 @@ class PasswordDialog {
   bool busy_ = false;
   void ShowErrorLine();
   void Respond(bool ok);
+  friend void password_dialog::testing::TypeAndPressReturn(PasswordDialog&, const std::string&);
 };
 
 namespace password_dialog::testing {
@@ -70,6 +76,8 @@ namespace password_dialog::testing {
 // presses cancel. While the dialog is busy the hook is not asked: the loop
 // turns until the answer has come back.
 void SetHook(std::function<std::optional<std::string>(PasswordDialog& dialog)> hook);
+// Types into the shown dialog's field and presses Return there, as the keyboard does.
+void TypeAndPressReturn(PasswordDialog& dialog, const std::string& text);
 }  // namespace password_dialog::testing
 
 }  // namespace platform
