@@ -160,8 +160,6 @@ const Prefixed kPrefixed[] = {{"applang:", R::Language, G::Developer},
 
 std::span<const Command> All() { return kCommands; }
 
-std::span<const Prefixed> Prefixes() { return kPrefixed; }
-
 const Prefixed* FindPrefixed(std::string_view tag) {
   for (const Prefixed& row : kPrefixed)
     if (Text::StartsWithNoCase(tag, row.prefix)) return &row;

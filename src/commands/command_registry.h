@@ -46,9 +46,6 @@ struct Prefixed {
   bool (*enabled)(const CommandRules::Facts&) = nullptr;  // none: always enabled
 };
 
-// In the order the dispatcher tries them.
-std::span<const Prefixed> Prefixes();
-
 // The row whose prefix leads the tag, in any letter case; nullptr for none.
 const Prefixed* FindPrefixed(std::string_view tag);
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/loc.h"
+#include "core/own_page.h"
 #include "core/settings.h"
 #include "platform/popup_menu.h"
 #include "platform/snapshot.h"
@@ -71,7 +72,7 @@ class MainWindowStripTest : public testsupport::MainWindowFixture {
       BrowserTab* tab = window->Tabs().At(static_cast<int>(index));
       if (!tab) return false;
       return !tab->IsLoading && !tab->PageTitle.empty() &&
-             (url.empty() ? MainWindow::IsNewTab(tab->PageURL) : tab->PageURL == url);
+             (url.empty() ? OwnPage::IsNewTab(tab->PageURL) : tab->PageURL == url);
     }));
   }
 
@@ -79,7 +80,7 @@ class MainWindowStripTest : public testsupport::MainWindowFixture {
     std::vector<std::string> out;
     for (const auto& tab : window->Tabs()) {
       const std::string& url = tab->PageURL;
-      out.push_back(MainWindow::IsNewTab(url) ? "new" : url.substr(url.rfind('/') + 1));
+      out.push_back(OwnPage::IsNewTab(url) ? "new" : url.substr(url.rfind('/') + 1));
     }
     return out;
   }
