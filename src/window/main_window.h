@@ -273,8 +273,6 @@ class MainWindow : public platform::Window,
   // coordinates: to the window of the same privacy whose drop band is under
   // the point, else to a new window of its own (not a window's only tab).
   void MoveTabOut(int index, int x, int y);
-  // The screen point lies in the window's top 90 px.
-  bool ContainsScreenPoint(int x, int y) const;
   // The tab's context menu at the pointer; the command picked runs through RunTabMenu.
   void ShowTabMenu(int index);
   // The key window: the one with the keyboard focus (a placeholder of later work).

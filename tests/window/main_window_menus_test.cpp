@@ -553,9 +553,11 @@ TEST_F(MainWindowMenusTest, TheDispatcherHasAHandlerForEveryCommandOfTheRegistry
   MainWindow* window = Open(server_.URL("/a"));
   WaitLoaded(window, server_.URL("/a"));
   // The other groups' handlers are checked without a window; here the window's own.
-  for (const CommandRegistry::Command& command : CommandRegistry::All())
-    if (command.group == CommandTag::Group::TabsAndWindows)
+  for (const CommandRegistry::Command& command : CommandRegistry::All()) {
+    if (command.group == CommandTag::Group::TabsAndWindows) {
       EXPECT_TRUE(window->HandleMenu(std::string(command.tag))) << command.tag;
+    }
+  }
   for (const char* tag : {"", "bogus", "go", "tool:zoom"}) EXPECT_FALSE(window->HandleMenu(tag)) << tag;
 }
 

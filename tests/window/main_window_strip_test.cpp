@@ -19,6 +19,7 @@
 #include "support/main_window_probe.h"
 #include "support/virtual_clock.h"
 #include "tab/browser_tab.h"
+#include "tabs/tab_closing.h"
 #include "tabs/tab_strip.h"
 #include "theme/theme.h"
 #include "window/main_window.h"
@@ -220,11 +221,12 @@ TEST_F(MainWindowStripTest, ATabReleasedOverAnotherWindowMovesThereOrIntoANewWin
   ASSERT_TRUE(secret->PrivateWindow());
 
   // The drop band: the top 90 px over the whole width.
-  EXPECT_TRUE(target->ContainsScreenPoint(300, 649));
-  EXPECT_FALSE(target->ContainsScreenPoint(300, 650));
-  EXPECT_FALSE(target->ContainsScreenPoint(1000, 600));
-  EXPECT_TRUE(target->ContainsScreenPoint(999, 560));
-  EXPECT_FALSE(target->ContainsScreenPoint(299, 600));
+  const platform::Rect frame = target->Frame();
+  EXPECT_TRUE(TabClosing::InDropBand(frame, 300, 649));
+  EXPECT_FALSE(TabClosing::InDropBand(frame, 300, 650));
+  EXPECT_FALSE(TabClosing::InDropBand(frame, 1000, 600));
+  EXPECT_TRUE(TabClosing::InDropBand(frame, 999, 560));
+  EXPECT_FALSE(TabClosing::InDropBand(frame, 299, 600));
 
   // Released in the other window's band (strip coordinates of the source): it goes there.
   source->MoveTabOut(1, 400 - 40, 580 - 40);
