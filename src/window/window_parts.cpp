@@ -11,7 +11,6 @@
 #include "autofill/login_watch.h"
 #include "autofill/save_card.h"
 #include "commands/page_bars.h"
-#include "core/own_page.h"
 #include "devtools/read_aloud.h"
 #include "favorites_ui/favorite_commands.h"
 #include "favorites_ui/favorites_bar.h"
@@ -137,7 +136,6 @@ class WindowFavoritesHost final : public FavoritesHost {
     return std::nullopt;
   }
   std::string CurrentTitle() override { return w_.TabTitle(w_.CurrentTab()); }
-  bool IsNewTab(const std::string& url) override { return OwnPage::IsNewTab(url); }
   void NavigateTo(const std::string& url) override { w_.NavigateTo(url); }
   void NewTab(const std::string& url) override { w_.NewTab(url); }
   void NewTabAsleep(const std::string& url) override { w_.NewTabAsleep(url); }
