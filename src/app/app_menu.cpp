@@ -30,8 +30,7 @@ void App::InstallIdleMenuBar() {
     const MenuLayout::IdleBar& rows = MenuLayout::Idle();
     const MenuLayout::MakeCommand make = [this](const std::string& caption, const std::string& tag,
                                                 const CommandRegistry::Keys& keys) {
-      return MenuItems::Command(caption, tag, std::string(keys.key), keys.shift, keys.option,
-                                [this](platform::MenuItem& chosen) { return IdleAction(chosen.Tag); });
+      return MenuItems::Command(caption, tag, keys, [this](platform::MenuItem& chosen) { return IdleAction(chosen.Tag); });
     };
 
     auto file = std::make_unique<platform::MenuItem>(Loc::T("Fichier"));

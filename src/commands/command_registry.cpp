@@ -47,6 +47,7 @@ constexpr Keys Cmd(std::string_view key) { return {key}; }
 constexpr Keys Shift(std::string_view key) { return {key, true}; }
 constexpr Keys Opt(std::string_view key) { return {key, false, true}; }
 constexpr Keys ShiftOpt(std::string_view key) { return {key, true, true}; }
+constexpr Keys CtrlCmd(std::string_view key) { return {.key = key, .control = true}; }
 
 const Command kCommands[] = {
     // ---- tabs, windows, navigation, the address field ----
@@ -129,7 +130,7 @@ const Command kCommands[] = {
     {"about", "À propos", kNone, G::Application},
     // ---- developer tools ----
     {"devuaother", "Autre…", kNone, G::Developer, HasTab},
-    {"devresponsive", "Passer en mode conception adaptative", kNone, G::Developer, HasTab},
+    {"devresponsive", "Passer en mode conception adaptative", CtrlCmd("R"), G::Developer, HasTab},
     {"devinspector", "Connecter l'inspecteur web", ShiftOpt("I"), G::Developer, HasTab},
     {"devconsole", "Afficher la console JavaScript", Opt("C"), G::Developer, HasTab},
     {"devselect", "Démarrer la sélection d'éléments", Shift("C"), G::Developer, HasTab},
@@ -145,9 +146,25 @@ const Command kCommands[] = {
     {"uainfo", "Identité du navigateur (User-Agent)…", kNone, G::Developer},
 };
 
+using R = CommandTag::Route;
+
+const Prefixed kPrefixed[] = {{"applang:", R::Language, G::Developer},
+                              {"go:", R::Go, G::TabsAndWindows},
+                              {"newtabgo:", R::NewTabGo, G::TabsAndWindows},
+                              {"tab:", R::SelectTab, G::TabsAndWindows},
+                              {"devopen:", R::DevOpen, G::Developer, WebPage},
+                              {"devua:", R::DevUA, G::Developer, HasTab},
+                              {"devrwd:", R::DevRwd, G::Developer, HasTab}};
+
 }  // namespace
 
 std::span<const Command> All() { return kCommands; }
+
+const Prefixed* FindPrefixed(std::string_view tag) {
+  for (const Prefixed& row : kPrefixed)
+    if (Text::StartsWithNoCase(tag, row.prefix)) return &row;
+  return nullptr;
+}
 
 const Command* Find(std::string_view tag) {
   for (const Command& command : kCommands)

@@ -3,7 +3,8 @@
 // the translation tables), the shortcut, the group that carries it out and the
 // rule that enables it. The menu bars, the more popup, the enablement rules and
 // the dispatcher's groups read this table, so a command is spelled once.
-// Prefixed tags ("go:", "devua:"...) carry an argument and are not rows here.
+// A prefixed tag ("go:", "devua:"...) carries an argument: its prefix is a row
+// of the second table.
 
 #include <span>
 #include <string_view>
@@ -14,11 +15,12 @@
 
 namespace CommandRegistry {
 
-// "Cmd" with the key, and "Shift" and "Opt" as set; no shortcut for an empty key.
+// "Cmd" with the key, and "Shift", "Opt" and "Ctrl" as set; no shortcut for an empty key.
 struct Keys {
   std::string_view key;
   bool shift = false;
   bool option = false;
+  bool control = false;
 };
 
 struct Command {
@@ -35,6 +37,17 @@ struct Command {
 };
 
 std::span<const Command> All();
+
+// A command whose tag is a prefix and an argument, kept as it is ("devua:iphone").
+struct Prefixed {
+  std::string_view prefix;  // lower case, with its colon
+  CommandTag::Route route;
+  CommandTag::Group group;
+  bool (*enabled)(const CommandRules::Facts&) = nullptr;  // none: always enabled
+};
+
+// The row whose prefix leads the tag, in any letter case; nullptr for none.
+const Prefixed* FindPrefixed(std::string_view tag);
 
 // The row of an exact tag in lower case; nullptr for a word that names no command.
 const Command* Find(std::string_view tag);

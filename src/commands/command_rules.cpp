@@ -6,10 +6,9 @@
 namespace CommandRules {
 
 bool IsEnabled(std::string_view tag_text, const Facts& f) {
-  const std::string tag = Text::Lower(tag_text);
-  if (tag.starts_with("devopen:")) return f.web_page;
-  if (tag.starts_with("devua:") || tag.starts_with("devrwd:")) return f.has_tab;
-  const CommandRegistry::Command* command = CommandRegistry::Find(tag);
+  if (const CommandRegistry::Prefixed* prefixed = CommandRegistry::FindPrefixed(tag_text))
+    return !prefixed->enabled || prefixed->enabled(f);
+  const CommandRegistry::Command* command = CommandRegistry::Find(Text::Lower(tag_text));
   return !command || !command->enabled || command->enabled(f);
 }
 

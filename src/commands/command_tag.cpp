@@ -9,25 +9,14 @@
 namespace CommandTag {
 namespace {
 
-struct Prefix {
-  const char* text;
-  Route route;
-  Group group;
-};
-// In the order they are tried, after "applang:" and the close key's rule.
-const Prefix kPrefixes[] = {{"go:", Route::Go, Group::TabsAndWindows},
-                            {"newtabgo:", Route::NewTabGo, Group::TabsAndWindows},
-                            {"tab:", Route::SelectTab, Group::TabsAndWindows},
-                            {"devopen:", Route::DevOpen, Group::Developer},
-                            {"devua:", Route::DevUA, Group::Developer},
-                            {"devrwd:", Route::DevRwd, Group::Developer}};
-
-Resolved Prefixed(std::string_view tag, std::string_view prefix, Route route, Group group) {
+Resolved Prefixed(std::string_view tag, const CommandRegistry::Prefixed& prefixed) {
   Resolved r;
-  r.route = route;
-  r.group = group;
-  r.name = prefix;
-  r.arg = std::string(tag.substr(prefix.size()));
+  r.route = prefixed.route;
+  r.group = prefixed.group;
+  r.name = prefixed.prefix;
+  r.arg = std::string(tag.substr(prefixed.prefix.size()));
+  if (r.route == Route::SelectTab) r.index = TabNumber(r.arg);
+  if (r.route == Route::DevUA && Text::EqualsNoCase(r.arg, "default")) r.arg.clear();
   return r;
 }
 
@@ -58,21 +47,13 @@ int TabNumber(std::string_view text) {
 
 Resolved Resolve(std::string_view tag, const std::function<bool()>& front_is_secondary) {
   if (tag.empty()) return {};
-  if (Text::StartsWithNoCase(tag, "applang:"))
-    return Prefixed(tag, "applang:", Route::Language, Group::Developer);
+  if (const CommandRegistry::Prefixed* prefixed = CommandRegistry::FindPrefixed(tag)) return Prefixed(tag, *prefixed);
   std::string lower = Text::Lower(tag);
   if (lower == "closetab" && front_is_secondary && front_is_secondary()) {
     Resolved r;
     r.route = Route::CloseFrontWindow;
     r.group = Group::TabsAndWindows;
     r.name = lower;
-    return r;
-  }
-  for (const Prefix& prefix : kPrefixes) {
-    if (!Text::StartsWithNoCase(tag, prefix.text)) continue;
-    Resolved r = Prefixed(tag, prefix.text, prefix.route, prefix.group);
-    if (r.route == Route::SelectTab) r.index = TabNumber(r.arg);
-    if (r.route == Route::DevUA && Text::EqualsNoCase(r.arg, "default")) r.arg.clear();
     return r;
   }
   Group group = GroupOf(lower);

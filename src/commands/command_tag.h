@@ -2,10 +2,9 @@
 // How a command tag reaches its command: the frame of a main window's one
 // dispatcher. A tag is an exact word ("newtab") or a prefix with an argument
 // ("go:" and an address); both match without regard to letter case, and the
-// argument is kept as it is. The order of the tests: "applang:" first, then
-// the close key's own rule (a secondary window in front is closed instead of
-// a tab), then the other prefixes, then the exact tags. A tag that names no
-// command does nothing.
+// argument is kept as it is. The order of the tests: the registry's prefixes,
+// then the close key's own rule (a secondary window in front is closed instead
+// of a tab), then the exact tags. A tag that names no command does nothing.
 
 #include <functional>
 #include <string>

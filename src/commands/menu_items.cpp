@@ -7,11 +7,13 @@
 
 namespace MenuItems {
 
-std::string ShortcutText(const std::string& key, bool shift, bool option) {
-  std::vector<std::string> parts{"Cmd"};
-  if (option) parts.push_back("Opt");
-  if (shift) parts.push_back("Shift");
-  parts.push_back(key);
+std::string ShortcutText(const CommandRegistry::Keys& keys) {
+  std::vector<std::string> parts;
+  if (keys.control) parts.push_back("Ctrl");
+  parts.push_back("Cmd");
+  if (keys.option) parts.push_back("Opt");
+  if (keys.shift) parts.push_back("Shift");
+  parts.emplace_back(keys.key);
   std::string out;
   for (const std::string& part : parts) out += (out.empty() ? "" : "-") + part;
   return out;
@@ -24,10 +26,10 @@ std::vector<platform::ShortcutKeys> OtherKeysFor(const std::string& tag) {
 }
 
 std::unique_ptr<platform::MenuItem> Command(const std::string& caption, const std::string& tag,
-                                            const std::string& key, bool shift, bool option,
+                                            const CommandRegistry::Keys& keys,
                                             std::function<bool(platform::MenuItem&)> action) {
   auto item = std::make_unique<platform::MenuItem>(Loc::T(caption), tag);
-  if (!key.empty()) item->Shortcut = ShortcutText(key, shift, option);
+  if (!keys.key.empty()) item->Shortcut = ShortcutText(keys);
   item->OtherKeys = OtherKeysFor(tag);
   item->AutoEnabled = false;
   item->Enabled = true;
@@ -39,14 +41,14 @@ std::unique_ptr<platform::MenuItem> Standard(const std::string& caption, const s
                                              const std::string& key) {
   auto item = std::make_unique<platform::MenuItem>(Loc::TIn("Édition", caption));
   item->EditName = name;
-  if (!key.empty()) item->Shortcut = ShortcutText(key, false, false);
+  if (!key.empty()) item->Shortcut = ShortcutText({key});
   return item;
 }
 
 std::unique_ptr<platform::MenuItem> Quit(const std::string& caption, const std::string& key) {
   auto item = std::make_unique<platform::MenuItem>(Loc::T(caption));
   item->Kind = platform::MenuItemKind::Quit;
-  item->Shortcut = ShortcutText(key, false, false);
+  item->Shortcut = ShortcutText({key});
   return item;
 }
 

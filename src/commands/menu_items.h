@@ -10,23 +10,24 @@
 #include <string>
 #include <vector>
 
+#include "commands/command_registry.h"
 #include "platform/menu.h"
 
 namespace MenuItems {
 
-// "Cmd", then "Opt" with option, then "Shift" with shift, then the key,
-// joined by "-": ("T", true, false) gives "Cmd-Shift-T", ("-", false, false) "Cmd--".
-std::string ShortcutText(const std::string& key, bool shift, bool option);
+// "Ctrl" with control, "Cmd", then "Opt" with option, then "Shift" with shift,
+// then the key, joined by "-": "T" with shift gives "Cmd-Shift-T", "-" alone "Cmd--".
+std::string ShortcutText(const CommandRegistry::Keys& keys);
 
 // The keys that this desktop's browsers give the command of the tag besides
 // its shortcut (Alt+Left for "back", F5 for "reload", the mouse's back button...).
 std::vector<platform::ShortcutKeys> OtherKeysFor(const std::string& tag);
 
-// A command item: the caption through Loc::T, the tag, the shortcut of key
+// A command item: the caption through Loc::T, the tag, the shortcut of the keys
 // (none for an empty key) and the tag's other keys, enabled with automatic
 // enabling off, and the handler.
 std::unique_ptr<platform::MenuItem> Command(const std::string& caption, const std::string& tag,
-                                            const std::string& key, bool shift, bool option,
+                                            const CommandRegistry::Keys& keys,
                                             std::function<bool(platform::MenuItem&)> action);
 // A standard edit item: the caption through Loc::T, the edit name ("EditCopy")
 // and Cmd with the key; no tag and no handler of ours.

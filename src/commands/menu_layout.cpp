@@ -22,10 +22,13 @@ constexpr Row Named(std::string_view tag, std::string_view caption, std::string_
   return {.kind = Kind::Command, .tag = tag, .caption = caption, .named = true, .after_name = after_name};
 }
 constexpr Row Own(std::string_view tag, std::string_view caption) { return {Kind::Command, tag, caption}; }
+constexpr Row Name(std::string_view tag, std::string_view caption) {
+  return {.kind = Kind::Command, .tag = tag, .caption = caption, .proper_name = true};
+}
 constexpr Row Sub(std::string_view caption, Rows entries) {
   return {.kind = Kind::Submenu, .caption = caption, .entries = entries};
 }
-constexpr Row Fill(Slot slot, std::string_view caption) {
+constexpr Row Fill(Slot slot, std::string_view caption = {}) {
   return {.kind = Kind::Slot, .caption = caption, .slot = slot};
 }
 constexpr Row kQuit{.kind = Kind::Quit, .caption = "Quitter", .keys = {"Q"}};
@@ -51,15 +54,14 @@ const Row kEditTop[] = {E("Annuler", "EditUndo", "Z"),  kSep, E("Couper", "EditC
 
 const Row kEdit[] = {C("copylink"), C("share"), C("qr"), kSep, C("find"), C("findnext"), C("findprev")};
 
-const Row kView[] = {C("customizetoolbar"), kSep,          C("togglefavbar"), kSep,        C("reload"),
-                     C("reloadorigin"),     C("stop"),     kSep,              C("zoomin"), C("zoomout"),
-                     C("zoomreset"),        kSep,          C("taboverview"),  C("tabsearch"), C("reader"),
-                     C("pip"),              C("split"),    C("readaloud")};
-
 const Row kHighlights[] = {C("hly"), C("hlg"),       C("hlp"), C("hlb"),      kSep,
                            C("hlnote"), kSep, C("shownotes"), kSep, C("hlclear")};
 
-const Row kViewEnd[] = {C("siteperms"), kSep, C("focusaddress"), C("siteinfo")};
+const Row kView[] = {C("customizetoolbar"), kSep,          C("togglefavbar"), kSep,        C("reload"),
+                     C("reloadorigin"),     C("stop"),     kSep,              C("zoomin"), C("zoomout"),
+                     C("zoomreset"),        kSep,          C("taboverview"),  C("tabsearch"), C("reader"),
+                     C("pip"),              C("split"),    C("readaloud"),    Sub("Surlignage et notes", kHighlights),
+                     C("siteperms"),        kSep,          C("focusaddress"), C("siteinfo")};
 
 const Row kHistory[] = {C("back"), C("forward"), C("home"), kSep, C("showhistory"), C("clearhist"), kSep};
 
@@ -70,8 +72,50 @@ const Row kWindow[] = {C("winmin"), C("winzoom"), kSep, C("prevtab"), C("nexttab
 // The window puts the browser's name after the tour's caption.
 const Row kHelp[] = {Named("tour", "Visite guidée de ", "…"), kSep, C("feedbackbug"), C("feedbackidea")};
 
-const Row kDevTools[] = {C("devinspector"), C("devconsole"), C("devsource"),     C("devresources"), kSep,
-                         C("devtimeline"),  C("devselect"),  kSep,               C("devclearcache")};
+// The developer menu; the browsers and the languages are the window's.
+const Row kOpenWith[] = {Fill(Slot::Browsers)};
+
+const Row kUserAgents[] = {Own("devua:default", "Par défaut"), kSep,
+                           Name("devua:safari", "Mac"),         Name("devua:iphone", "iPhone"),
+                           Name("devua:ipad", "iPad"),          Name("devua:chrome", "Google Chrome"),
+                           Name("devua:edge", "Microsoft Edge"), Name("devua:firefox", "Firefox"),
+                           kSep,                                C("devuaother")};
+
+const Row kScreenSizes[] = {Own("devrwd:off", "Désactivé (taille de la fenêtre)"),
+                            kSep,
+                            Name("devrwd:iphonese", "iPhone SE (375 × 667)"),
+                            Name("devrwd:iphone15", "iPhone 15 Pro (393 × 852)"),
+                            Name("devrwd:ipad", "iPad (820 × 1180)"),
+                            Name("devrwd:ipadpro", "iPad Pro 12,9″ (1024 × 1366)"),
+                            Own("devrwd:laptop", "Ordinateur portable (1280 × 800)")};
+
+const Row kLanguages[] = {Own("applang:", "Automatique (langue du Mac)"), kSep, Fill(Slot::Languages)};
+
+const Row kWebApps[] = {C("devappinstall"), C("devappmanage")};
+
+const Row kDeveloper[] = {Sub("Ouvrir la page avec", kOpenWith),
+                          Sub("Agent d'utilisateur", kUserAgents),
+                          kSep,
+                          C("devsw"),
+                          kSep,
+                          C("devresponsive"),
+                          Sub("Taille de l'écran adaptative", kScreenSizes),
+                          kSep,
+                          C("devinspector"),
+                          C("devconsole"),
+                          C("devsource"),
+                          C("devresources"),
+                          kSep,
+                          C("devtimeline"),
+                          C("devselect"),
+                          kSep,
+                          C("devclearcache"),
+                          C("devdllog"),
+                          kSep,
+                          Sub("Langue de l'app", kLanguages),
+                          Sub("Web Apps", kWebApps),
+                          C("devsettings"),
+                          C("uainfo")};
 
 // ---- the web-app bar ----
 
@@ -118,8 +162,7 @@ const Row kMore[] = {C("newtab"),   C("duptab"),  C("reopen"),
 }  // namespace
 
 const BrowserBar& Browser() {
-  static const BrowserBar bar{kFile, kEditTop, kEdit,      kView,    kHighlights, kViewEnd,
-                              kHistory, kFavorites, kWindow, kHelp, kDevTools};
+  static const BrowserBar bar{kFile, kEditTop, kEdit, kView, kHistory, kFavorites, kDeveloper, kWindow, kHelp};
   return bar;
 }
 
@@ -138,10 +181,10 @@ Rows More() { return kMore; }
 std::vector<Rows> All() {
   const BrowserBar& b = Browser();
   const AppBar& a = WebApp();
-  std::vector<Rows> lists = {b.file,      b.edit_top, b.edit,   b.view,     b.highlights, b.view_end,
-                             b.history,   b.favorites, b.window, b.help,     b.dev_tools,  a.file,
-                             a.edit_top,  a.edit,     a.view,   a.history,  a.window,     Idle().file,
-                             Idle().edit, Idle().help, More()};
+  std::vector<Rows> lists = {b.file,   b.edit_top, b.edit,      b.view,      b.history,   b.favorites,
+                             b.developer, b.window, b.help,      a.file,      a.edit_top,  a.edit,
+                             a.view,   a.history,  a.window,    Idle().file, Idle().edit, Idle().help,
+                             More()};
   for (std::size_t i = 0; i < lists.size(); ++i)
     for (const Row& row : lists[i])
       if (row.kind == Row::Kind::Submenu) lists.push_back(row.entries);
@@ -165,7 +208,8 @@ std::unique_ptr<platform::MenuItem> Item(std::string_view tag, const MakeCommand
   return make(std::string(CaptionOf(row)), std::string(tag), KeysOf(row));
 }
 
-void Append(platform::MenuItem& menu, Rows rows, const MakeCommand& make, std::string_view name) {
+void Append(platform::MenuItem& menu, Rows rows, const MakeCommand& make, std::string_view name,
+            const FillSlot& fill) {
   for (const Row& row : rows) {
     if (row.kind == Row::Kind::Separator) {
       menu.Append(MenuItems::Separator());
@@ -178,6 +222,12 @@ void Append(platform::MenuItem& menu, Rows rows, const MakeCommand& make, std::s
       if (row.named) item->Text += std::string(name) + std::string(row.after_name);
       item->Kind = row.place;
       menu.Append(std::move(item));
+    } else if (row.kind == Row::Kind::Submenu) {
+      auto submenu = MenuItems::Title(std::string(row.caption));
+      Append(*submenu, row.entries, make, name, fill);
+      menu.Append(std::move(submenu));
+    } else if (row.kind == Row::Kind::Slot && fill) {
+      fill(row.slot, menu);
     }
   }
 }

@@ -3,8 +3,9 @@
 // without a window), the application's own menu and the toolbar's more popup. Command rows name a registry tag and
 // take its caption and shortcut unless this place has its own; edit rows name
 // the editing command of the focused control. The entries that change with the
-// state (favorites, history, windows, blocked pop-ups) are the window's: the
-// bars add them after the fixed rows, the popup fills its slots with them.
+// state (favorites, history, windows, blocked pop-ups, installed browsers,
+// languages) are the window's: the bars add them after the fixed rows or in
+// their slots, the popup fills its slots with them.
 
 #include <functional>
 #include <memory>
@@ -18,8 +19,9 @@
 
 namespace MenuLayout {
 
-// The popup's entries that the window's state fills.
-enum class Slot { None, Favorites, History, Blocked };
+// The entries that the window's state fills: the popup's submenus, the
+// developer menu's browsers and languages in the slot's place.
+enum class Slot { None, Favorites, History, Blocked, Browsers, Languages };
 
 struct Row {
   enum class Kind { Separator, Command, Edit, Quit, Submenu, Slot };
@@ -34,6 +36,8 @@ struct Row {
   // The translated caption is followed by the product's name, then by this.
   bool named = false;
   std::string_view after_name;
+  // A command's caption is a name (of a browser, a device), not a text of the tables.
+  bool proper_name = false;
   std::span<const Row> entries;  // a submenu's
   Slot slot = Slot::None;        // a slot row's
 };
@@ -41,7 +45,7 @@ struct Row {
 using Rows = std::span<const Row>;
 
 struct BrowserBar {
-  Rows file, edit_top, edit, view, highlights, view_end, history, favorites, window, help, dev_tools;
+  Rows file, edit_top, edit, view, history, favorites, developer, window, help;
 };
 struct AppBar {
   Rows file, edit_top, edit, view, history, window;
@@ -70,8 +74,12 @@ using MakeCommand = std::function<std::unique_ptr<platform::MenuItem>(const std:
                                                                       const CommandRegistry::Keys& keys)>;
 // The item of a registry command, under its caption and keys.
 std::unique_ptr<platform::MenuItem> Item(std::string_view tag, const MakeCommand& make);
+// Appends a slot's entries to the menu.
+using FillSlot = std::function<void(Slot slot, platform::MenuItem& menu)>;
 // Appends the rows to the menu: command items through make, with name after
-// the named ones; edit and quit items and separators of their own.
-void Append(platform::MenuItem& menu, Rows rows, const MakeCommand& make, std::string_view name = {});
+// the named ones; edit and quit items, separators and submenus of their own;
+// the entries of a slot through fill.
+void Append(platform::MenuItem& menu, Rows rows, const MakeCommand& make, std::string_view name = {},
+            const FillSlot& fill = {});
 
 }  // namespace MenuLayout

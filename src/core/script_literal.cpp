@@ -45,10 +45,6 @@ std::string BreaksEscapedInPage(std::string_view text) {
   });
 }
 
-std::string BreaksAsSpaces(std::string_view text) {
-  return Quoted(text, [](char c, std::string& out) { out += c == '\n' || c == '\r' ? ' ' : c; });
-}
-
 std::string BreaksAsSpacesInPage(std::string_view text) {
   return Quoted(text, [](char c, std::string& out) {
     if (c == '<')

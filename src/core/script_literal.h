@@ -15,9 +15,8 @@ std::string BreaksEscaped(std::string_view text);
 // The same with each tab as \t and each "<" as \x3c: safe inside a <script>
 // element, and on one line.
 std::string BreaksEscapedInPage(std::string_view text);
-// Each CR and each LF a space, every other character as it is.
-std::string BreaksAsSpaces(std::string_view text);
-// The same with each "<" as \x3c: safe inside a <script> element.
+// Each CR and each LF a space, each "<" as \x3c (safe inside a <script>
+// element), every other character as it is.
 std::string BreaksAsSpacesInPage(std::string_view text);
 
 }  // namespace Js

@@ -4,6 +4,7 @@
 
 #include "cards/text_prompt_window.h"
 #include "core/loc.h"
+#include "core/own_page.h"
 #include "core/text.h"
 #include "favorites/fav_address.h"
 #include "favorites/favorite_edit.h"
@@ -50,7 +51,7 @@ std::optional<std::string> AskText(const std::string& title, const std::string& 
 
 void FavoriteCommands::ToggleFavorite() {
   const std::optional<std::string> page = host_.CurrentPage();
-  if (!page || page->empty() || host_.IsNewTab(*page)) return;
+  if (!page || page->empty() || OwnPage::IsNewTab(*page)) return;
   const int row = FirstRowOf(*page);
   if (row < 0) {
     Favs().Add(host_.CurrentTitle(), *page, "");
@@ -145,7 +146,7 @@ void FavoriteCommands::OpenFolderInTabs(int row) {
 std::vector<platform::popup::Item> FavoriteCommands::FavoritesMenuItems() {
   FavoritesMenu::Page page;
   const std::optional<std::string> url = host_.CurrentPage();
-  page.can_add = url && !url->empty() && !host_.IsNewTab(*url);
+  page.can_add = url && !url->empty() && !OwnPage::IsNewTab(*url);
   page.is_favorite = page.can_add && FirstRowOf(*url) >= 0;
   return FavoritesMenu::Build(page);
 }

@@ -19,8 +19,6 @@ class FavoritesHost {  // what the favorites commands need of their window
   // The current tab's page address and the title it shows; nothing without a current tab.
   virtual std::optional<std::string> CurrentPage() = 0;
   virtual std::string CurrentTitle() = 0;
-  // The new-tab page or one of the program's own pages: no page to keep.
-  virtual bool IsNewTab(const std::string& url) = 0;
   virtual void NavigateTo(const std::string& url) = 0;
   virtual void NewTab(const std::string& url) = 0;
   // A last tab that loads url only once selected; the current tab stays.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "commands/bar_refresh.h"
+#include "commands/command_registry.h"
 #include "core/loc.h"
 #include "core/settings.h"
 #include "core/text.h"
@@ -20,6 +21,11 @@ constexpr std::string_view kOpenAll = "openall:";
 // An entry with a translated caption.
 Item Entry(const std::string& caption, const std::string& tag, bool enabled = true) {
   return Item::Entry(Loc::T(caption), tag, enabled);
+}
+
+// The entry of a command under its caption in the registry, as what it switches is now.
+Item Command(const std::string& tag, bool enabled = true, bool on = false) {
+  return Entry(std::string(CommandRegistry::CaptionFor(tag, on)), tag, enabled);
 }
 
 std::string At(const std::vector<std::string>& list, int row) {
@@ -49,18 +55,17 @@ Item Entry(int row) {
 std::vector<Item> Build(const Page& page) {
   const bool favorite = page.can_add && page.is_favorite;
   std::vector<Item> items;
-  items.push_back(Entry(favorite ? "Retirer cette page des favoris" : "Ajouter cette page aux favoris",
-                        "togglefav", page.can_add));
-  if (favorite) items.push_back(Entry("Modifier ce favori…", "editcurrentfav"));
-  items.push_back(Entry("Nouveau dossier de favoris…", "newfavfolder"));
-  items.push_back(Entry("Gérer les favoris…", "managefavs"));
+  items.push_back(Command("togglefav", page.can_add, favorite));
+  if (favorite) items.push_back(Command("editcurrentfav"));
+  items.push_back(Command("newfavfolder"));
+  items.push_back(Command("managefavs"));
   items.push_back(Item::Separator());
   if (Favs().URLs().empty())
     items.push_back(Entry("(aucun favori)", "", false));
   else
     for (int row : Favs().RootEntries()) items.push_back(Entry(row));
   items.push_back(Item::Separator());
-  Item bar = Entry("Afficher la barre des favoris", "togglefavbar");
+  Item bar = Command("togglefavbar");
   bar.checked = Settings::ShowFavBar;
   items.push_back(std::move(bar));
   return items;
@@ -116,7 +121,7 @@ std::vector<Item> ContextMenu(int row) {
   }
   items.push_back(Item::Separator());
   items.push_back(Entry("Nouveau dossier…", "newfolder"));
-  items.push_back(Entry("Gérer les favoris…", "manage"));
+  items.push_back(Entry(std::string(CommandRegistry::CaptionFor("managefavs", false)), "manage"));
   items.push_back(Entry("Masquer la barre des favoris", "hide"));
   return items;
 }

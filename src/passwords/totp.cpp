@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/text.h"
+#include "platform/crypto.h"
 #include "platform/loop.h"
 #include "vault/vault_crypto.h"
 
@@ -26,29 +27,6 @@ int WholeIn(double value, int lo, int hi) {
   if (!(value >= lo)) return lo;  // also NaN
   if (value >= hi) return hi;
   return static_cast<int>(value);
-}
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-std::string PercentDecode(std::string_view text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 2 < text.size()) {
-      const int hi = HexValue(text[i + 1]), lo = HexValue(text[i + 2]);
-      if (hi >= 0 && lo >= 0) {
-        out += static_cast<char>(hi * 16 + lo);
-        i += 2;
-        continue;
-      }
-    }
-    out += text[i];
-  }
-  return out;
 }
 
 }  // namespace
@@ -93,7 +71,7 @@ std::string CodeAt(std::string_view secret, std::int64_t now, int& seconds_left,
       const std::size_t eq = part.find('=');
       if (eq == std::string::npos || eq == 0) continue;
       const std::string name = Text::Lower(part.substr(0, eq));
-      const std::string value = PercentDecode(part.substr(eq + 1));
+      const std::string value = platform::crypto::UrlDecode(part.substr(eq + 1));
       if (name == "secret") {
         key_text = value;
       } else if (name == "period") {

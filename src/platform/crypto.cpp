@@ -42,25 +42,6 @@ bool IsUnreserved(unsigned char c) {
          c == '_' || c == '.' || c == '~';
 }
 
-std::string PercentDecode(std::string_view text, bool plus_is_space) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c == '%' && i + 2 < text.size()) {
-      int hi = HexValue(static_cast<unsigned char>(text[i + 1]));
-      int lo = HexValue(static_cast<unsigned char>(text[i + 2]));
-      if (hi >= 0 && lo >= 0) {
-        out.push_back(static_cast<char>(hi * 16 + lo));
-        i += 2;
-        continue;
-      }
-    }
-    out.push_back(plus_is_space && c == '+' ? ' ' : static_cast<char>(c));
-  }
-  return out;
-}
-
 const EVP_MD* Md(Digest digest) {
   switch (digest) {
     case Digest::Md5:
@@ -208,9 +189,24 @@ std::string UrlEncode(std::string_view text) {
   return out;
 }
 
-std::string UrlDecode(std::string_view text) { return PercentDecode(text, false); }
-
-std::string FormDecode(std::string_view text) { return PercentDecode(text, true); }
+std::string UrlDecode(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c == '%' && i + 2 < text.size()) {
+      int hi = HexValue(static_cast<unsigned char>(text[i + 1]));
+      int lo = HexValue(static_cast<unsigned char>(text[i + 2]));
+      if (hi >= 0 && lo >= 0) {
+        out.push_back(static_cast<char>(hi * 16 + lo));
+        i += 2;
+        continue;
+      }
+    }
+    out.push_back(static_cast<char>(c));
+  }
+  return out;
+}
 
 std::string Hash(Digest digest, std::string_view data) {
   unsigned char md[EVP_MAX_MD_SIZE];

@@ -113,8 +113,6 @@ std::optional<std::string> HexDecode(std::string_view text);
 std::string UrlEncode(std::string_view text);
 // Decodes %XX escapes; "+" stays "+". A "%" not followed by two hex digits is kept as it is.
 std::string UrlDecode(std::string_view text);
-// As UrlDecode, but "+" means a space (HTML form bodies and query strings).
-std::string FormDecode(std::string_view text);
 
 // ---- digests and HMAC (raw bytes; HexEncode for text) ----
 

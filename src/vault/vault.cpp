@@ -101,17 +101,6 @@ int FindExact(const std::string& host, const std::string& user) {
   return -1;
 }
 
-int ReusedCount(int i) {
-  const Entry& mine = At(i);
-  if (mine.pass.empty()) return 0;
-  int count = 0;
-  for (std::size_t j = 0; j < S().entries.size(); ++j) {
-    if (int(j) == i || S().entries[j].deleted != 0) continue;
-    if (S().entries[j].pass == mine.pass) ++count;
-  }
-  return count;
-}
-
 void SortByRecent(std::vector<int>& list) {
   for (std::size_t k = 1; k < list.size(); ++k) {
     const int moving = list[k];

@@ -60,8 +60,6 @@ std::string NewID();
 // The first live entry with that user name (letter case ignored) whose site
 // address has the host h (a HostOfURL); -1 when none.
 int FindExact(const std::string& host, const std::string& user);
-// How many other live entries hold exactly the same password; 0 for an empty one.
-int ReusedCount(int i);
 // Sorts entry indexes in place, most recently modified first; equal stamps keep their order.
 void SortByRecent(std::vector<int>& list);
 

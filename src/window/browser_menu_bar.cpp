@@ -37,13 +37,14 @@ void Caption(platform::MenuItem* item, std::string_view tag, bool on) {
 
 }  // namespace
 
-void BrowserMenuBar::AddRows(platform::MenuItem& menu, MenuLayout::Rows rows, std::string_view name) {
+void BrowserMenuBar::AddRows(platform::MenuItem& menu, MenuLayout::Rows rows, std::string_view name,
+                             const MenuLayout::FillSlot& fill) {
   MenuLayout::Append(
       menu, rows,
       [this](const std::string& caption, const std::string& tag, const CommandRegistry::Keys& keys) {
-        return MakeItem(caption, tag, std::string(keys.key), keys.shift, keys.option);
+        return MakeItem(caption, tag, keys);
       },
-      name);
+      name, fill);
 }
 
 platform::MenuItem* BrowserMenuBar::AddMenu(platform::MenuBar& bar, const std::string& title,
@@ -54,8 +55,8 @@ platform::MenuItem* BrowserMenuBar::AddMenu(platform::MenuBar& bar, const std::s
 }
 
 std::unique_ptr<platform::MenuItem> BrowserMenuBar::MakeItem(const std::string& caption, const std::string& tag,
-                                                             const std::string& key, bool shift, bool option) {
-  return MenuItems::Command(caption, tag, key, shift, option, [this, life = std::weak_ptr<char>(life_)](
+                                                             const CommandRegistry::Keys& keys) {
+  return MenuItems::Command(caption, tag, keys, [this, life = std::weak_ptr<char>(life_)](
                                                                   platform::MenuItem& item) {
     // The command may rebuild the bar and the item with it.
     return life.expired() || host_.MenuChoice(std::string(item.Tag));
@@ -93,21 +94,15 @@ void BrowserMenuBar::BuildBrowserBar() {
   AddMenu(*bar, "Fichier", {b.file}, product);
   AddMenu(*bar, "Édition", {b.edit_top, b.edit});
 
-  auto view = MenuItems::Title("Présentation");
-  AddRows(*view, b.view);
+  platform::MenuItem* view = AddMenu(*bar, "Présentation", {b.view});
   held_.FavBarMenuItem = Tagged(*view, "togglefavbar");
   held_.SplitMenuItem = Tagged(*view, "split");
   held_.ReadMenuItem = Tagged(*view, "readaloud");
-  auto highlights = MenuItems::Title("Surlignage et notes");
-  AddRows(*highlights, b.highlights);
-  view->Append(std::move(highlights));
-  AddRows(*view, b.view_end);
-  bar->Append(std::move(view));
 
   held_.HistBarMenu = AddMenu(*bar, "Historique", {b.history});
   held_.FavBarMenu = AddMenu(*bar, "Favoris", {b.favorites});
   held_.FavToggleItem = Tagged(*held_.FavBarMenu, "togglefav");
-  bar->Append(BuildDevMenu());
+  BuildDevMenu(*bar);
   held_.WinBarMenu = AddMenu(*bar, "Fenêtre", {b.window});
   AddMenu(*bar, "Aide", {b.help}, "Dorv Web");  // the browser's tour, also in a web app's process
 

@@ -80,11 +80,10 @@ class BrowserMenuBar {
   // The read-aloud item's caption follows the reading.
   void ReadAloudChanged();
 
-  // A command item: the caption through Loc::T, the tag, the shortcut of key
-  // (none when empty), enabled; choosing it runs the tag on the window.
+  // A command item: the caption through Loc::T, the tag, the shortcut of the keys
+  // (none without a key), enabled; choosing it runs the tag on the window.
   std::unique_ptr<platform::MenuItem> MakeItem(const std::string& caption, const std::string& tag,
-                                               const std::string& key = "", bool shift = false,
-                                               bool option = false);
+                                               const CommandRegistry::Keys& keys = {});
 
   // Gives the bar to the application and every secondary window.
   void Share();
@@ -99,9 +98,10 @@ class BrowserMenuBar {
                                                    const std::string& url);
   // A favorites row as the favorites menus show it, its favorites as command items; null out of range.
   std::unique_ptr<platform::MenuItem> FavMenuEntry(int row);
-  std::unique_ptr<platform::MenuItem> BuildDevMenu();
+  void BuildDevMenu(platform::MenuBar& bar);
   // name: what follows the caption of a row that names the product.
-  void AddRows(platform::MenuItem& menu, MenuLayout::Rows rows, std::string_view name = {});
+  void AddRows(platform::MenuItem& menu, MenuLayout::Rows rows, std::string_view name = {},
+               const MenuLayout::FillSlot& fill = {});
   // A menu of that title holding these rows in turn, appended to the bar; the menu appended.
   platform::MenuItem* AddMenu(platform::MenuBar& bar, const std::string& title,
                               std::initializer_list<MenuLayout::Rows> rows, std::string_view name = {});

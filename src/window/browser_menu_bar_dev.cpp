@@ -1,7 +1,7 @@
-// The developer menu of a browser window's bar: built with the bar, shown
-// after the developer-menu setting, its user-agent and screen-size marks
-// following the current tab and the window's responsive mode. Its commands
-// come with the developer tools.
+// The developer menu of a browser window's bar: its rows are the menu layout's,
+// with the installed browsers and the languages filled in; shown after the
+// developer-menu setting, its user-agent and screen-size marks following the
+// current tab and the window's responsive mode.
 #include "commands/menu_items.h"
 #include "commands/menu_layout.h"
 #include "core/loc.h"
@@ -12,81 +12,35 @@
 
 namespace {
 
-struct DevRow {
-  const char* caption;
-  const char* tag;
-  const char* key = "";
-  bool shift = false;
-  bool option = false;
-};
-
-const DevRow kUserAgents[] = {
-    {"Par défaut", "devua:default"}, {"-", ""},
-    {"Mac", "devua:safari"},         {"iPhone", "devua:iphone"},
-    {"iPad", "devua:ipad"},          {"Google Chrome", "devua:chrome"},
-    {"Microsoft Edge", "devua:edge"}, {"Firefox", "devua:firefox"},
-    {"-", ""},                       {"Autre…", "devuaother"},
-};
-
-const DevRow kScreenSizes[] = {
-    {"Désactivé (taille de la fenêtre)", "devrwd:off"},
-    {"-", ""},
-    {"iPhone SE (375 × 667)", "devrwd:iphonese"},
-    {"iPhone 15 Pro (393 × 852)", "devrwd:iphone15"},
-    {"iPad (820 × 1180)", "devrwd:ipad"},
-    {"iPad Pro 12,9″ (1024 × 1366)", "devrwd:ipadpro"},
-    {"Ordinateur portable (1280 × 800)", "devrwd:laptop"},
-};
+// The entry of the tag in the menu or its submenus; null when there is none.
+platform::MenuItem* Holding(platform::MenuItem& menu, std::string_view tag) {
+  for (std::size_t i = 0; i < menu.Count(); ++i) {
+    platform::MenuItem& item = *menu.At(i);
+    if (item.Tag == tag) return &item;
+    if (platform::MenuItem* inner = Holding(item, tag)) return inner;
+  }
+  return nullptr;
+}
 
 }  // namespace
 
-std::unique_ptr<platform::MenuItem> BrowserMenuBar::BuildDevMenu() {
-  auto add = [this](platform::MenuItem& menu, const DevRow& row) {
-    if (std::string(row.caption) == "-")
-      return menu.Append(MenuItems::Separator());
-    return menu.Append(MakeItem(row.caption, row.tag, row.key, row.shift, row.option));
+void BrowserMenuBar::BuildDevMenu(platform::MenuBar& bar) {
+  const MenuLayout::FillSlot fill = [this](MenuLayout::Slot slot, platform::MenuItem& menu) {
+    if (slot == MenuLayout::Slot::Browsers) {
+      for (const std::string& name : DevTools::InstalledBrowsers()) menu.Append(MakeItem(name, "devopen:" + name));
+    } else if (slot == MenuLayout::Slot::Languages) {
+      for (const std::string& code : Loc::Supported())
+        menu.Append(MakeItem(Loc::LanguageName(code), "applang:" + code))->Checked =
+            Text::EqualsNoCase(Settings::AppLanguage, code);
+    }
   };
-  const MenuLayout::MakeCommand make = [this](const std::string& caption, const std::string& tag,
-                                              const CommandRegistry::Keys& keys) {
-    return MakeItem(caption, tag, std::string(keys.key), keys.shift, keys.option);
-  };
-  auto command = [&make](std::string_view tag) { return MenuLayout::Item(tag, make); };
   auto menu = MenuItems::Title("Développement");
-
-  auto open_with = MenuItems::Title("Ouvrir la page avec");
-  for (const std::string& name : DevTools::InstalledBrowsers()) open_with->Append(MakeItem(name, "devopen:" + name));
-  menu->Append(std::move(open_with));
-  auto agents = MenuItems::Title("Agent d'utilisateur");
-  for (const DevRow& row : kUserAgents) add(*agents, row);
-  held_.UABarMenu = menu->Append(std::move(agents));
-  menu->Append(MenuItems::Separator());
-  menu->Append(command("devsw"));
-  menu->Append(MenuItems::Separator());
-  menu->Append(command("devresponsive"))->Shortcut = "Ctrl-Cmd-R";
-  auto sizes = MenuItems::Title("Taille de l'écran adaptative");
-  for (const DevRow& row : kScreenSizes) add(*sizes, row);
-  held_.RwdBarMenu = menu->Append(std::move(sizes));
-  menu->Append(MenuItems::Separator());
-  MenuLayout::Append(*menu, MenuLayout::Browser().dev_tools, make);
-  menu->Append(command("devdllog"))->Checked = Settings::DownloadLog;
-  menu->Append(MenuItems::Separator());
-
-  auto languages = MenuItems::Title("Langue de l'app");
-  languages->Append(MakeItem("Automatique (langue du Mac)", "applang:"))->Checked = Settings::AppLanguage.empty();
-  languages->Append(MenuItems::Separator());
-  for (const std::string& code : Loc::Supported())
-    languages->Append(MakeItem(Loc::LanguageName(code), "applang:" + code))->Checked =
-        Text::EqualsNoCase(Settings::AppLanguage, code);
-  menu->Append(std::move(languages));
-  auto apps = MenuItems::Title("Web Apps");
-  apps->Append(command("devappinstall"));
-  apps->Append(command("devappmanage"));
-  menu->Append(std::move(apps));
-  menu->Append(command("devsettings"));
-  menu->Append(command("uainfo"));
-
-  held_.DevMenu = menu.get();
-  return menu;
+  AddRows(*menu, MenuLayout::Browser().developer, {}, fill);
+  Holding(*menu, "applang:")->Checked = Settings::AppLanguage.empty();
+  Holding(*menu, "devdllog")->Checked = Settings::DownloadLog;
+  held_.UABarMenu = Holding(*menu, "devua:default")->Parent();
+  held_.RwdBarMenu = Holding(*menu, "devrwd:off")->Parent();
+  held_.DevMenu = bar.Append(std::move(menu));
 }
 
 void BrowserMenuBar::RefreshDevMenu() {

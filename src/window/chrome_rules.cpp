@@ -1,8 +1,9 @@
 #include "window/chrome_rules.h"
 
+#include "commands/command_registry.h"
 #include "core/loc.h"
+#include "core/own_page.h"
 #include "core/text.h"
-#include "window/main_window.h"
 
 namespace ChromeRules {
 
@@ -13,7 +14,7 @@ std::string WindowTitle(const std::string& app_name, const std::string& tab_titl
 }
 
 std::optional<std::string> AddressText(const TabView& tab, const std::string& field_text) {
-  const bool internal = MainWindow::IsNewTab(tab.page_url);
+  const bool internal = OwnPage::IsNewTab(tab.page_url);
   if (!tab.error_for_url.empty() && internal && !Text::ContainsNoCase(tab.page_url, "rezuvid_newtab.html"))
     return tab.error_for_url;
   std::string want;
@@ -32,9 +33,8 @@ std::string SecurityTooltip(int state) {
 }
 
 std::string StarTooltip(const std::string& page_url, bool favorite) {
-  if (favorite) return Loc::T("Retirer cette page des favoris");
-  if (!page_url.empty() && !MainWindow::IsNewTab(page_url)) return Loc::T("Ajouter cette page aux favoris");
-  return "";
+  if (!favorite && (page_url.empty() || OwnPage::IsNewTab(page_url))) return "";
+  return Loc::T(CommandRegistry::CaptionFor("togglefav", favorite));
 }
 
 int ContentTop(bool web_app, bool fav_bar, bool pdf_bar, bool find_bar) {

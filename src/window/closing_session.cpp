@@ -1,5 +1,6 @@
 #include "window/closing_session.h"
 
+#include "core/own_page.h"
 #include "core/site_lists.h"
 #include "window/main_window.h"
 
@@ -13,7 +14,7 @@ std::vector<std::string> quit_addresses;  // of the windows closed so far in thi
 std::vector<std::string> Contribution(const std::vector<TabAddress>& tabs) {
   std::vector<std::string> out;
   for (const TabAddress& tab : tabs)
-    if (!tab.url.empty() && !MainWindow::IsNewTab(tab.url) && !tab.pinned) out.push_back(tab.url);
+    if (!tab.url.empty() && !OwnPage::IsNewTab(tab.url) && !tab.pinned) out.push_back(tab.url);
   return out;
 }
 

@@ -15,7 +15,6 @@
 #include "commands/command_rules.h"
 #include "commands/command_tag.h"
 #include "core/main_windows.h"
-#include "core/own_page.h"
 #include "pages/command_queue.h"
 #include "platform/loop.h"
 #include "platform/menu.h"
@@ -262,9 +261,6 @@ class MainWindow : public platform::Window,
   // What the window keeps of the pages it wrote.
   WindowPages& Pages() { return pages_; }
   const WindowPages& Pages() const { return pages_; }
-  // The new-tab page, or one of the program's own pages that history never records.
-  // The own-page rule alone decides: the new-tab page of every window passes it.
-  static bool IsNewTab(const std::string& url) { return OwnPage::IsNewTab(url); }
 
   // ---- frame ----
   bool FrameSaveScheduled() const { return frame_save_.Scheduled(); }
@@ -277,8 +273,6 @@ class MainWindow : public platform::Window,
   // coordinates: to the window of the same privacy whose drop band is under
   // the point, else to a new window of its own (not a window's only tab).
   void MoveTabOut(int index, int x, int y);
-  // The screen point lies in the window's top 90 px.
-  bool ContainsScreenPoint(int x, int y) const;
   // The tab's context menu at the pointer; the command picked runs through RunTabMenu.
   void ShowTabMenu(int index);
   // The key window: the one with the keyboard focus (a placeholder of later work).

@@ -4,6 +4,7 @@
 #include "autofill/save_card.h"
 #include "commands/page_bars.h"
 #include "core/loc.h"
+#include "core/own_page.h"
 #include "core/settings.h"
 #include "core/text.h"
 #include "profile/profile.h"
@@ -107,7 +108,7 @@ std::string MainWindow::TabTitle(const BrowserTab* tab) const {
 
 bool MainWindow::OnPageNow() {
   BrowserTab* tab = CurrentTab();
-  return tab && !tab->PageURL.empty() && !IsNewTab(tab->PageURL);
+  return tab && !tab->PageURL.empty() && !OwnPage::IsNewTab(tab->PageURL);
 }
 
 bool MainWindow::IsFavorite(const std::string& url) {

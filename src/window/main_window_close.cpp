@@ -10,8 +10,6 @@
 #include "tabs/tab_closing.h"
 #include "window/main_window.h"
 
-bool MainWindow::ContainsScreenPoint(int x, int y) const { return TabClosing::InDropBand(Frame(), x, y); }
-
 void MainWindow::MoveTabOut(int index, int x, int y) {
   if (index < 0 || index >= tabs_.Count()) return;
   const std::string url = tabs_.At(index)->PageURL;

@@ -13,6 +13,7 @@
 #include "core/history_store.h"
 #include "core/loc.h"
 #include "core/numbers.h"
+#include "core/own_page.h"
 #include "core/settings.h"
 #include "core/settings_notify.h"
 #include "core/site_lists.h"
@@ -51,7 +52,7 @@ class WindowCommandHost : public AppCommands::Host, public DevCommands::Host, pu
   bool HasTab() override { return Tab() != nullptr; }
   std::string PageURL() override { return Tab() ? Tab()->PageURL : ""; }
   std::string TabTitle() override { return Tab() ? w_.TabTitle(Tab()) : ""; }
-  bool IsWebPage() override { return Tab() && !Tab()->PageURL.empty() && !MainWindow::IsNewTab(Tab()->PageURL); }
+  bool IsWebPage() override { return Tab() && !Tab()->PageURL.empty() && !OwnPage::IsNewTab(Tab()->PageURL); }
   int Ask(const DevCommands::Question& q) override {
     return platform::dialogs::Ask({q.message, q.explanation, q.buttons}, &w_);
   }
@@ -103,7 +104,7 @@ class WindowCommandHost : public AppCommands::Host, public DevCommands::Host, pu
   std::string TabUAOverride() override { return Tab() ? Tab()->UAOverride : ""; }
   std::string CurrentUserAgent() override { return Settings::CurrentUserAgent(); }
   void OpenWithApp(const std::string& app, const std::string& url) override {
-    if (url.empty() || MainWindow::IsNewTab(url)) return;
+    if (url.empty() || OwnPage::IsNewTab(url)) return;
     platform::OpenWithBrowser(app, url);
   }
   void ApplyUA(const std::string& kind) override { w_.ApplyUA(Tab(), kind); }
@@ -287,7 +288,7 @@ void MainWindow::ApplyUA(BrowserTab* tab, const std::string& kind) {
   if (!tab) return;
   tab->UAOverride = kind;
   tab->Web().SetUserAgent(tab->EffectiveUA());
-  if (!tab->PageURL.empty() && !IsNewTab(tab->PageURL)) ReloadTab(tab);
+  if (!tab->PageURL.empty() && !OwnPage::IsNewTab(tab->PageURL)) ReloadTab(tab);
   ShowStatus(Loc::T("Agent d'utilisateur modifié pour cet onglet"));
 }
 
@@ -304,7 +305,7 @@ void MainWindow::ShowServiceWorkers() {
 void MainWindow::ShowFeedback(const std::string& mode) {
   BrowserTab* tab = CurrentTab();
   // Only a web page's address is offered, and never from a private window.
-  const bool offer = !IsPrivate && tab && !tab->PageURL.empty() && !IsNewTab(tab->PageURL) &&
+  const bool offer = !IsPrivate && tab && !tab->PageURL.empty() && !OwnPage::IsNewTab(tab->PageURL) &&
                      Text::StartsWithNoCase(tab->PageURL, "http");
   FeedbackWindow::ShowFor(mode, offer ? tab->PageURL : "", Frame());
 }

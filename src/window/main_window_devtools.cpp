@@ -2,6 +2,7 @@
 // JavaScript console, the text pages of a tab and the scripts they run.
 #include "commands/bar_refresh.h"
 #include "core/loc.h"
+#include "core/own_page.h"
 #include "core/page_file.h"
 #include "core/text.h"
 #include "devtools/console_window.h"
@@ -13,7 +14,7 @@
 
 void MainWindow::ToggleReader() {
   BrowserTab* tab = CurrentTab();
-  if (!tab || tab->PageURL.empty() || IsNewTab(tab->PageURL)) return;
+  if (!tab || tab->PageURL.empty() || OwnPage::IsNewTab(tab->PageURL)) return;
   tab->Web().RunScript(ReaderMode::Script());
   reader_timer_.Start(250, [this] { SyncReaderState(); });
 }
@@ -58,7 +59,7 @@ bool MainWindow::ShowTextPage(const std::string& title, const std::string& shown
 }
 
 void MainWindow::ViewSource(BrowserTab* tab) {
-  if (!tab || tab->PageURL.empty() || IsNewTab(tab->PageURL)) return;
+  if (!tab || tab->PageURL.empty() || OwnPage::IsNewTab(tab->PageURL)) return;
   const std::string url = tab->PageURL, title = BarRefresh::ShortTitle(TabTitle(tab), url);
   RunJS(tab, TextPages::kSourceScript, [this, url, title](const std::string& source) {
     if (source.empty() ||
@@ -69,7 +70,7 @@ void MainWindow::ViewSource(BrowserTab* tab) {
 }
 
 void MainWindow::ViewResources(BrowserTab* tab) {
-  if (!tab || tab->PageURL.empty() || IsNewTab(tab->PageURL)) return;
+  if (!tab || tab->PageURL.empty() || OwnPage::IsNewTab(tab->PageURL)) return;
   const std::string url = tab->PageURL, title = BarRefresh::ShortTitle(TabTitle(tab), url);
   RunJS(tab, TextPages::kResourcesScript, [this, url, title](const std::string& answer) {
     if (answer.empty() || !ShowTextPage("Ressources — " + title, "resources:" + url,

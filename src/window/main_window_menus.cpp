@@ -2,6 +2,7 @@
 // what the bar's refresh reads of the window and the facts the enablement
 // rules decide from.
 #include "commands/command_rules.h"
+#include "core/own_page.h"
 #include "core/settings.h"
 #include "pageservices/zelto_link.h"
 #include "tab/browser_tab.h"
@@ -41,7 +42,7 @@ CommandRules::Facts MainWindow::CommandFacts() {
   if (BrowserTab* tab = CurrentTab()) {
     f.has_tab = true;
     f.url = tab->PageURL;
-    f.web_page = !tab->PageURL.empty() && !IsNewTab(tab->PageURL);
+    f.web_page = !tab->PageURL.empty() && !OwnPage::IsNewTab(tab->PageURL);
     f.is_pdf = tab->IsPDF;
     f.is_loading = tab->IsLoading;
     f.can_go_back = tab->Web().CanGoBack();

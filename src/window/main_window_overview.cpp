@@ -1,6 +1,7 @@
 // The main window's thumbnails, tab overview and tab search: the overview is
 // the tabs/ component in the window's parts, reached here by the window's
 // callers; tab search is a card window of its own.
+#include "core/own_page.h"
 #include "tab/browser_tab.h"
 #include "tab/tab_thumbs.h"
 #include "tabs/tab_overview.h"
@@ -22,7 +23,7 @@ void MainWindow::RequestThumb(TabState& tab) { ThumbCapture::Request(&tab); }
 
 void MainWindow::ThumbOfCurrent() {
   BrowserTab* tab = CurrentTab();
-  if (WindowClosed || !tab || tab->IsLoading || IsNewTab(tab->PageURL)) return;
+  if (WindowClosed || !tab || tab->IsLoading || OwnPage::IsNewTab(tab->PageURL)) return;
   ThumbCapture::Request(tab);
 }
 

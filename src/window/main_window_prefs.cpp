@@ -12,7 +12,7 @@ void MainWindow::ShowPreferences() {
   }
   PrefsWindow* prefs = PrefsWindow::Make();
   BrowserTab* tab = CurrentTab();
-  if (tab && !IsNewTab(tab->PageURL)) prefs->CurrentPageURL = tab->PageURL;
+  if (tab && !OwnPage::IsNewTab(tab->PageURL)) prefs->CurrentPageURL = tab->PageURL;
   prefs->Show();
 }
 

@@ -33,7 +33,7 @@
 #include "toolbar/toolbar_edit_window.h"
 #include "window/main_window.h"
 
-class WindowToolbarHost : public ToolbarHost {
+class WindowToolbarHost final : public ToolbarHost {
  public:
   WindowToolbarHost(MainWindow& w, WindowParts& parts) : w_(w), parts_(parts) {}
 
@@ -91,7 +91,7 @@ class WindowToolbarHost : public ToolbarHost {
   WindowParts& parts_;
 };
 
-class WindowAddressHost : public AddressBarHost {
+class WindowAddressHost final : public AddressBarHost {
  public:
   WindowAddressHost(MainWindow& w, MainWindowDesign& c, Toolbar& tools) : w_(w), c_(c), tools_(tools) {}
 
@@ -127,7 +127,7 @@ class WindowAddressHost : public AddressBarHost {
   Toolbar& tools_;
 };
 
-class WindowFavoritesHost : public FavoritesHost {
+class WindowFavoritesHost final : public FavoritesHost {
  public:
   WindowFavoritesHost(MainWindow& w, MainWindowDesign& c) : w_(w), c_(c) {}
 
@@ -136,7 +136,6 @@ class WindowFavoritesHost : public FavoritesHost {
     return std::nullopt;
   }
   std::string CurrentTitle() override { return w_.TabTitle(w_.CurrentTab()); }
-  bool IsNewTab(const std::string& url) override { return MainWindow::IsNewTab(url); }
   void NavigateTo(const std::string& url) override { w_.NavigateTo(url); }
   void NewTab(const std::string& url) override { w_.NewTab(url); }
   void NewTabAsleep(const std::string& url) override { w_.NewTabAsleep(url); }
@@ -159,7 +158,7 @@ class WindowFavoritesHost : public FavoritesHost {
   MainWindowDesign& c_;
 };
 
-class WindowFavBarHost : public FavoritesBarHost {
+class WindowFavBarHost final : public FavoritesBarHost {
  public:
   WindowFavBarHost(MainWindow& w, WindowParts& parts) : w_(w), parts_(parts) {}
 
@@ -178,7 +177,7 @@ class WindowFavBarHost : public FavoritesBarHost {
   WindowParts& parts_;
 };
 
-class WindowLoginHost : public LoginHost {
+class WindowLoginHost final : public LoginHost {
  public:
   WindowLoginHost(MainWindow& w, WindowParts& parts) : w_(w), parts_(parts) {}
 
@@ -214,7 +213,7 @@ class WindowLoginHost : public LoginHost {
   WindowParts& parts_;
 };
 
-class WindowOverviewHost : public TabOverviewHost {
+class WindowOverviewHost final : public TabOverviewHost {
  public:
   explicit WindowOverviewHost(MainWindow& w) : w_(w) {}
 
@@ -233,7 +232,7 @@ class WindowOverviewHost : public TabOverviewHost {
   MainWindow& w_;
 };
 
-class WindowSplitHost : public SplitViewHost {
+class WindowSplitHost final : public SplitViewHost {
  public:
   WindowSplitHost(MainWindow& w, MainWindowDesign& c) : w_(w), c_(c) {}
 
@@ -263,7 +262,7 @@ class WindowSplitHost : public SplitViewHost {
   MainWindowDesign& c_;
 };
 
-class WindowStripHost : public TabStripHost {
+class WindowStripHost final : public TabStripHost {
  public:
   WindowStripHost(MainWindow& w, WindowParts& parts) : w_(w), parts_(parts) {}
 
@@ -308,7 +307,7 @@ LoginControls LoginCanvases(MainWindowDesign& c) {
 
 }  // namespace
 
-class WindowReadyStartHost : public ReadyStartPageHost {
+class WindowReadyStartHost final : public ReadyStartPageHost {
  public:
   explicit WindowReadyStartHost(MainWindow& w) : w_(w) {}
   bool KeepsStartPageReady() override { return !w_.IsClosing() && !w_.PrivateWindow() && w_.WebAppID().empty(); }
@@ -323,7 +322,7 @@ class WindowReadyStartHost : public ReadyStartPageHost {
   MainWindow& w_;
 };
 
-class WindowQuestionsHost : public PermissionQuestionsHost {
+class WindowQuestionsHost final : public PermissionQuestionsHost {
  public:
   explicit WindowQuestionsHost(MainWindow& w) : w_(w) {}
   bool QuestionsEnded() override { return w_.IsClosing(); }
@@ -336,7 +335,7 @@ class WindowQuestionsHost : public PermissionQuestionsHost {
   MainWindow& w_;
 };
 
-class WindowFindHost : public PageFindHost {
+class WindowFindHost final : public PageFindHost {
  public:
   explicit WindowFindHost(MainWindow& w) : w_(w) {}
   bool HasTab() override { return w_.CurrentTab() != nullptr; }
@@ -374,7 +373,7 @@ class WindowFindHost : public PageFindHost {
   MainWindow& w_;
 };
 
-class WindowPdfBarHost : public PdfBarHost {
+class WindowPdfBarHost final : public PdfBarHost {
  public:
   WindowPdfBarHost(MainWindow& w, MainWindowDesign& c) : w_(w), c_(c) {}
   bool HasTab() override { return w_.CurrentTab() != nullptr; }

@@ -49,20 +49,29 @@ Loc::Translations EnglishTable() {
 TEST_F(CommandRegistryTest, EveryTagTheMenusOfferResolvesToACommandWithACaptionOfTheTables) {
   std::vector<std::string> captions;
   std::size_t commands = 0;
+  std::size_t prefixed = 0;
   for (MenuLayout::Rows rows : MenuLayout::All()) {
     for (const MenuLayout::Row& row : rows) {
-      if (row.kind == MenuLayout::Row::Kind::Separator) continue;
-      captions.push_back(Key(MenuLayout::CaptionOf(row)));
+      if (row.kind == MenuLayout::Row::Kind::Separator || row.proper_name) continue;
+      // A slot without a caption of its own takes the window's entries in its place.
+      if (row.kind != MenuLayout::Row::Kind::Slot || !row.caption.empty()) captions.push_back(Key(MenuLayout::CaptionOf(row)));
       if (row.kind != MenuLayout::Row::Kind::Command) continue;
+      const CommandTag::Resolved resolved = CommandTag::Resolve(row.tag, [] { return false; });
+      if (const CommandRegistry::Prefixed* family = CommandRegistry::FindPrefixed(row.tag)) {
+        ++prefixed;
+        EXPECT_EQ(resolved.route, family->route) << row.tag;
+        EXPECT_EQ(resolved.group, family->group) << row.tag;
+        continue;
+      }
       ++commands;
       const CommandRegistry::Command* command = CommandRegistry::Find(row.tag);
       ASSERT_NE(command, nullptr) << row.tag;
-      const CommandTag::Resolved resolved = CommandTag::Resolve(row.tag, [] { return false; });
       EXPECT_EQ(resolved.route, CommandTag::Route::Command) << row.tag;
       EXPECT_EQ(resolved.group, command->group) << row.tag;
     }
   }
   EXPECT_GT(commands, 0u);
+  EXPECT_GT(prefixed, 0u);
 
   // The popup, with every entry it can hold.
   MoreMenu::Facts facts;
@@ -126,8 +135,6 @@ TEST_F(CommandRegistryTest, EveryCommandIsOfferedByAListOfTheMenus) {
       if (row.kind == MenuLayout::Row::Kind::Command) offered.emplace(row.tag);
   for (const CommandRegistry::Command& command : CommandRegistry::All()) {
     if (command.tag == "none") continue;  // the placeholders' tag
-    // The developer menu adds the commands of its submenus as it builds them; its window's test lists them.
-    if (command.group == Group::Developer) continue;
     EXPECT_TRUE(offered.count(std::string(command.tag))) << command.tag;
   }
 }

@@ -12,17 +12,17 @@
 
 namespace {
 
-TEST(MenuItemsTest, ShortcutTextPutsOptBeforeShiftAndTheKeyLast) {
+TEST(MenuItemsTest, ShortcutTextPutsCtrlFirstOptBeforeShiftAndTheKeyLast) {
   struct Case {
     const char* key;
-    bool shift, option;
+    bool shift, option, control;
     const char* text;
   };
-  for (const Case& c : {Case{"T", true, false, "Cmd-Shift-T"}, Case{"R", false, true, "Cmd-Opt-R"},
-                        Case{"I", true, true, "Cmd-Opt-Shift-I"}, Case{"-", false, false, "Cmd--"},
-                        Case{",", false, false, "Cmd-,"}, Case{"Delete", true, false, "Cmd-Shift-Delete"},
-                        Case{"T", false, false, "Cmd-T"}})
-    EXPECT_EQ(MenuItems::ShortcutText(c.key, c.shift, c.option), c.text) << c.key;
+  for (const Case& c : {Case{"T", true, false, false, "Cmd-Shift-T"}, Case{"R", false, true, false, "Cmd-Opt-R"},
+                        Case{"I", true, true, false, "Cmd-Opt-Shift-I"}, Case{"-", false, false, false, "Cmd--"},
+                        Case{",", false, false, false, "Cmd-,"}, Case{"Delete", true, false, false, "Cmd-Shift-Delete"},
+                        Case{"T", false, false, false, "Cmd-T"}, Case{"R", false, false, true, "Ctrl-Cmd-R"}})
+    EXPECT_EQ(MenuItems::ShortcutText({c.key, c.shift, c.option, c.control}), c.text) << c.key;
 }
 
 // Every browser of this desktop gives these commands these keys too; the
@@ -46,7 +46,7 @@ TEST(MenuItemsTest, CommandItemsCarryTheDesktopsOtherKeysForTheirCommand) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(MenuItems::OtherKeysFor(c.tag), c.keys) << c.tag;
-    auto item = MenuItems::Command("Actualiser", c.tag, "R", false, false, nullptr);
+    auto item = MenuItems::Command("Actualiser", c.tag, {"R"}, nullptr);
     EXPECT_EQ(item->OtherKeys, c.keys) << c.tag;
     EXPECT_EQ(item->Shortcut, "Cmd-R");
   }
@@ -65,7 +65,7 @@ class MenuItemsLanguageTest : public ::testing::Test {
 
 TEST_F(MenuItemsLanguageTest, ACommandItemIsTranslatedEnabledAndLeftToTheEnablementRules) {
   int runs = 0;
-  auto item = MenuItems::Command("Nouvel onglet", "newtab", "T", false, false, [&](platform::MenuItem&) {
+  auto item = MenuItems::Command("Nouvel onglet", "newtab", {"T"}, [&](platform::MenuItem&) {
     ++runs;
     return true;
   });
@@ -79,7 +79,7 @@ TEST_F(MenuItemsLanguageTest, ACommandItemIsTranslatedEnabledAndLeftToTheEnablem
 
   // No key: no shortcut, still enabled with its handler. A caption the table
   // lacks comes out unchanged.
-  auto bare = MenuItems::Command("Zoom", "winzoom", "", false, false, [](platform::MenuItem&) { return true; });
+  auto bare = MenuItems::Command("Zoom", "winzoom", {}, [](platform::MenuItem&) { return true; });
   EXPECT_EQ(bare->Text, "Zoom");
   EXPECT_EQ(bare->Shortcut, "");
   EXPECT_TRUE(bare->Enabled);

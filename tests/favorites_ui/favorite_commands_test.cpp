@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/own_page.h"
 #include "core/settings.h"
 #include "favorites/favorites_store.h"
 #include "support/french_test.h"
@@ -20,7 +21,6 @@ class StandInFavoritesHost : public FavoritesHost {
  public:
   std::optional<std::string> CurrentPage() override { return page; }
   std::string CurrentTitle() override { return title; }
-  bool IsNewTab(const std::string& url) override { return url == "file:///tmp/rezuvid_newtab.html"; }
   void NavigateTo(const std::string& url) override { calls.push_back("go " + url); }
   void NewTab(const std::string& url) override { calls.push_back("tab " + url); }
   void NewTabAsleep(const std::string& url) override { calls.push_back("asleep " + url); }
@@ -70,7 +70,7 @@ class FavoriteCommandsTest : public testsupport::FrenchTest {
 
 TEST_F(FavoriteCommandsTest, TheToggleKeepsOnlyRealPagesAndRemovesTheFirstRowOfTheAddress) {
   for (std::optional<std::string> page : {std::optional<std::string>(), std::optional<std::string>(""),
-                                          std::optional<std::string>("file:///tmp/rezuvid_newtab.html")}) {
+                                          std::optional<std::string>(OwnPage::FileURL("rezuvid_newtab.html"))}) {
     host_.page = page;
     commands_.ToggleFavorite();
   }

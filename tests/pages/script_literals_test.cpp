@@ -11,25 +11,17 @@
 namespace {
 
 TEST(ScriptLiteralsTest, QuotedTextsKeepToOneLineAndNeverEndTheirScriptBlock) {
-  struct Case {
-    std::string text;
-    std::string quote;
-    std::string data;
+  const std::pair<std::string, std::string> cases[] = {
+      {"it's", "'it\\'s'"},
+      {"\\", "'\\\\'"},
+      {"x\r\ny", "'x  y'"},
+      {"a\tb", "'a\tb'"},
+      {"</script><b>", "'\\x3c/script>\\x3cb>'"},
+      {"\\'", "'\\\\\\''"},  // the backslash first, then the apostrophe
+      {"", "''"},
+      {"café", "'café'"},
   };
-  const Case cases[] = {
-      {"it's", "'it\\'s'", "'it\\'s'"},
-      {"\\", "'\\\\'", "'\\\\'"},
-      {"x\r\ny", "'x  y'", "'x  y'"},
-      {"a\tb", "'a\tb'", "'a\tb'"},
-      {"</script><b>", "'</script><b>'", "'\\x3c/script>\\x3cb>'"},
-      {"\\'", "'\\\\\\''", "'\\\\\\''"},  // the backslash first, then the apostrophe
-      {"", "''", "''"},
-      {"café", "'café'", "'café'"},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(Js::BreaksAsSpaces(c.text), c.quote) << c.text;
-    EXPECT_EQ(Js::BreaksAsSpacesInPage(c.text), c.data) << c.text;
-  }
+  for (const auto& [text, data] : cases) EXPECT_EQ(Js::BreaksAsSpacesInPage(text), data) << text;
 }
 
 TEST(ScriptLiteralsTest, HtmlEscapesAmpersandsFirst) {

@@ -116,24 +116,18 @@ TEST(CryptoUrlTest, EncodesEverythingButUnreserved) {
   }
 }
 
-TEST(CryptoUrlTest, DecodingKeepsPlusUnlessFormAndKeepsMalformedEscapes) {
-  struct Case {
-    std::string input, url, form;
+TEST(CryptoUrlTest, DecodingKeepsPlusAndMalformedEscapes) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"a+b%20c", "a+b c"},
+      {"%2B+", "++"},
+      {"%2b%C3%a9", "+\xc3\xa9"},
+      {"100%", "100%"},
+      {"%4", "%4"},
+      {"%zz%4g", "%zz%4g"},
+      {"%%41", "%A"},
+      {"%00", std::string(1, '\0')},
   };
-  const std::vector<Case> cases = {
-      {"a+b%20c", "a+b c", "a b c"},
-      {"%2B+", "++", "+ "},
-      {"%2b%C3%a9", "+\xc3\xa9", "+\xc3\xa9"},
-      {"100%", "100%", "100%"},
-      {"%4", "%4", "%4"},
-      {"%zz%4g", "%zz%4g", "%zz%4g"},
-      {"%%41", "%A", "%A"},
-      {"%00", std::string(1, '\0'), std::string(1, '\0')},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(crypto::UrlDecode(c.input), c.url) << c.input;
-    EXPECT_EQ(crypto::FormDecode(c.input), c.form) << c.input;
-  }
+  for (const auto& [input, url] : cases) EXPECT_EQ(crypto::UrlDecode(input), url) << input;
 }
 
 // ---- digests ----

@@ -67,21 +67,6 @@ TEST_F(VaultEntriesTest, OnlyANewPasswordClearsTheBreachCountAndCaseCounts) {
   EXPECT_FALSE(Vault::Update(Vault::Count(), "", "", "", "", "", ""));
 }
 
-TEST_F(VaultEntriesTest, ReuseCountsLiveEntriesWithExactlyTheSamePassword) {
-  const int a = AddWithPass("a", "Secret");
-  const int b = AddWithPass("b", "secret");
-  const int c = AddWithPass("c", "Secret");
-  const int d = AddWithPass("d", "Secret");
-  const int e = AddWithPass("e", "");
-  AddWithPass("f", "");
-  ASSERT_TRUE(Vault::Trash(d));
-  EXPECT_EQ(Vault::ReusedCount(a), 1);  // c; not b (case), not d (trash)
-  EXPECT_EQ(Vault::ReusedCount(b), 0);
-  EXPECT_EQ(Vault::ReusedCount(d), 2);  // its own trash stamp is not looked at
-  EXPECT_EQ(Vault::ReusedCount(e), 0);
-  (void)c;
-}
-
 TEST_F(VaultEntriesTest, TrashRestoreAndPurgeKeepStampsAndTombstones) {
   const int a = AddWithPass("a", "pa");
   const int b = AddWithPass("b", "pb");

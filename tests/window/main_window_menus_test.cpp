@@ -16,6 +16,7 @@
 #include "commands/command_rules.h"
 #include "core/history_store.h"
 #include "core/loc.h"
+#include "core/own_page.h"
 #include "core/settings.h"
 #include "favorites/favorites_store.h"
 #include "platform/application.h"
@@ -430,7 +431,7 @@ TEST_F(MainWindowMenusTest, TheRefreshMakesTheChangingEntriesAnewAndSetsEveryIte
   WaitLoaded(window, server_.URL("/b"));
   ASSERT_TRUE(WaitUntil([&] {  // the new-tab page done loading: "stop" is off there
     BrowserTab* blank = window->Tabs().At(1);
-    return MainWindow::IsNewTab(blank->PageURL) && !blank->IsLoading;
+    return OwnPage::IsNewTab(blank->PageURL) && !blank->IsLoading;
   }));
   window->SelectTab(1);  // the new-tab page
   window->Menus().Refresh();
@@ -552,9 +553,11 @@ TEST_F(MainWindowMenusTest, TheDispatcherHasAHandlerForEveryCommandOfTheRegistry
   MainWindow* window = Open(server_.URL("/a"));
   WaitLoaded(window, server_.URL("/a"));
   // The other groups' handlers are checked without a window; here the window's own.
-  for (const CommandRegistry::Command& command : CommandRegistry::All())
-    if (command.group == CommandTag::Group::TabsAndWindows)
+  for (const CommandRegistry::Command& command : CommandRegistry::All()) {
+    if (command.group == CommandTag::Group::TabsAndWindows) {
       EXPECT_TRUE(window->HandleMenu(std::string(command.tag))) << command.tag;
+    }
+  }
   for (const char* tag : {"", "bogus", "go", "tool:zoom"}) EXPECT_FALSE(window->HandleMenu(tag)) << tag;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/history_store.h"
+#include "core/own_page.h"
 #include "core/site_lists.h"
 #include "core/user_agents.h"
 #include "favorites/favorites_store.h"
@@ -241,7 +242,7 @@ TEST_F(MainWindowMoreTest, DeveloperCommandsOnTheWindowAndItsTab) {
     return window->TabCount() == 2 && t->PageURL.find("rezuvid_source") != std::string::npos && !t->IsLoading;
   }));
   BrowserTab* source = window->CurrentTab();
-  EXPECT_TRUE(MainWindow::IsNewTab(source->PageURL));
+  EXPECT_TRUE(OwnPage::IsNewTab(source->PageURL));
   EXPECT_NE(RunScriptText(source->Web(), "document.body.innerText").find("<p>a"), std::string::npos);
   window->HandleMenu("devsource");
   window->HandleMenu("devresources");

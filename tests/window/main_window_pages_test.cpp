@@ -54,7 +54,7 @@ TEST_F(MainWindowPagesTest, ANewTabShowsTheNewTabPageAndAPrivateWindowItsStartPa
   EXPECT_EQ(window->Pages().NewTabURL(), OwnPage::FileURL("rezuvid_newtab.html"));
   WaitShown(tab, window->Pages().NewTabURL());
   EXPECT_EQ(tab->PageTitle, "Nouvel onglet");
-  EXPECT_TRUE(MainWindow::IsNewTab(tab->PageURL));
+  EXPECT_TRUE(OwnPage::IsNewTab(tab->PageURL));
   // The fixture's one https favorite is the page's one tile.
   EXPECT_EQ(Js(tab, "typeof dorvActive + ',' + typeof cmd + ',' + FAVS.map(function(f){return f.u}).join(' ')"),
             "function,function,https://a.test/");
@@ -66,7 +66,7 @@ TEST_F(MainWindowPagesTest, ANewTabShowsTheNewTabPageAndAPrivateWindowItsStartPa
   ASSERT_NE(secret, nullptr);
   WaitShown(secret, OwnPage::FileURL("rezuvid_prive.html"));
   EXPECT_EQ(secret->PageTitle, "Navigation privée");
-  EXPECT_TRUE(MainWindow::IsNewTab(secret->PageURL));
+  EXPECT_TRUE(OwnPage::IsNewTab(secret->PageURL));
   EXPECT_EQ(hidden->Pages().NewTabURL(), "");  // a private window writes no new-tab page
   EXPECT_EQ(
       Js(secret, "document.forms[0].action + ' ' + document.forms[0].q.name + ' ' + document.scripts.length"),

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "core/own_page.h"
 #include "core/settings.h"
 #include "platform/snapshot.h"
 #include "support/main_window_probe.h"
@@ -102,7 +103,7 @@ TEST_F(MainWindowSplitTest, TheMenuSplitsTheCurrentTabWithANewTabThatSlidesInFro
   EXPECT_TRUE(a->Web().IsVisible());
   EXPECT_TRUE(b->Web().IsVisible());
   EXPECT_EQ(split.Divider()->Cursor(), platform::CursorShape::Default);  // until the mouse comes over it
-  ASSERT_TRUE(WaitUntil([&] { return MainWindow::IsNewTab(b->PageURL) && !b->IsLoading; }));
+  ASSERT_TRUE(WaitUntil([&] { return OwnPage::IsNewTab(b->PageURL) && !b->IsLoading; }));
 
   // On screen: the header's grey band, the current (right) plate white with its
   // accent underline, the other plate a faint wash, the divider's grip.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/loc.h"
+#include "core/own_page.h"
 #include "core/settings.h"
 #include "platform/popup_menu.h"
 #include "platform/snapshot.h"
@@ -18,6 +19,7 @@
 #include "support/main_window_probe.h"
 #include "support/virtual_clock.h"
 #include "tab/browser_tab.h"
+#include "tabs/tab_closing.h"
 #include "tabs/tab_strip.h"
 #include "theme/theme.h"
 #include "window/main_window.h"
@@ -71,7 +73,7 @@ class MainWindowStripTest : public testsupport::MainWindowFixture {
       BrowserTab* tab = window->Tabs().At(static_cast<int>(index));
       if (!tab) return false;
       return !tab->IsLoading && !tab->PageTitle.empty() &&
-             (url.empty() ? MainWindow::IsNewTab(tab->PageURL) : tab->PageURL == url);
+             (url.empty() ? OwnPage::IsNewTab(tab->PageURL) : tab->PageURL == url);
     }));
   }
 
@@ -79,7 +81,7 @@ class MainWindowStripTest : public testsupport::MainWindowFixture {
     std::vector<std::string> out;
     for (const auto& tab : window->Tabs()) {
       const std::string& url = tab->PageURL;
-      out.push_back(MainWindow::IsNewTab(url) ? "new" : url.substr(url.rfind('/') + 1));
+      out.push_back(OwnPage::IsNewTab(url) ? "new" : url.substr(url.rfind('/') + 1));
     }
     return out;
   }
@@ -219,11 +221,12 @@ TEST_F(MainWindowStripTest, ATabReleasedOverAnotherWindowMovesThereOrIntoANewWin
   ASSERT_TRUE(secret->PrivateWindow());
 
   // The drop band: the top 90 px over the whole width.
-  EXPECT_TRUE(target->ContainsScreenPoint(300, 649));
-  EXPECT_FALSE(target->ContainsScreenPoint(300, 650));
-  EXPECT_FALSE(target->ContainsScreenPoint(1000, 600));
-  EXPECT_TRUE(target->ContainsScreenPoint(999, 560));
-  EXPECT_FALSE(target->ContainsScreenPoint(299, 600));
+  const platform::Rect frame = target->Frame();
+  EXPECT_TRUE(TabClosing::InDropBand(frame, 300, 649));
+  EXPECT_FALSE(TabClosing::InDropBand(frame, 300, 650));
+  EXPECT_FALSE(TabClosing::InDropBand(frame, 1000, 600));
+  EXPECT_TRUE(TabClosing::InDropBand(frame, 999, 560));
+  EXPECT_FALSE(TabClosing::InDropBand(frame, 299, 600));
 
   // Released in the other window's band (strip coordinates of the source): it goes there.
   source->MoveTabOut(1, 400 - 40, 580 - 40);

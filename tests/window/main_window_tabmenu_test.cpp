@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/own_page.h"
 #include "core/settings.h"
 #include "platform/clipboard.h"
 #include "platform/popup_menu.h"
@@ -68,7 +69,7 @@ class MainWindowTabMenuTest : public testsupport::MainWindowFixture {
     std::vector<std::string> out;
     for (const auto& tab : window->Tabs()) {
       const std::string& url = tab->PageURL;
-      out.push_back(MainWindow::IsNewTab(url) ? "new" : url.substr(url.rfind('/') + 1));
+      out.push_back(OwnPage::IsNewTab(url) ? "new" : url.substr(url.rfind('/') + 1));
     }
     return out;
   }
@@ -157,10 +158,10 @@ TEST_F(MainWindowTabMenuTest, DuplicateCopyReloadSleepAndWakeActOnTheTab) {
 
   // The new-tab page: duplicated as a new tab without address; nothing copied.
   window->NewTab("");
-  ASSERT_TRUE(WaitUntil([&] { return MainWindow::IsNewTab(window->Tabs().At(3)->PageURL); }));
+  ASSERT_TRUE(WaitUntil([&] { return OwnPage::IsNewTab(window->Tabs().At(3)->PageURL); }));
   Pick(window, 3, "tabdup");
   EXPECT_EQ(window->Tabs().Count(), 5);
-  ASSERT_TRUE(WaitUntil([&] { return MainWindow::IsNewTab(window->Tabs().At(4)->PageURL); }));
+  ASSERT_TRUE(WaitUntil([&] { return OwnPage::IsNewTab(window->Tabs().At(4)->PageURL); }));
   Pick(window, 3, "tabcopy");
   EXPECT_EQ(platform::clipboard::testing::Text(), Url("b"));
 

@@ -10,6 +10,7 @@
 
 #include "core/history_store.h"
 #include "core/loc.h"
+#include "core/own_page.h"
 #include "core/settings.h"
 #include "core/site_lists.h"
 #include "platform/application.h"
@@ -160,7 +161,7 @@ TEST_F(MainWindowTest, TheChromeFollowsTheCurrentTab) {
   // A new tab shows the new-tab page: no address, no star, the program's page.
   MainWindowProbe::Address(*window).EndEditing();
   window->NewTab("");
-  ASSERT_TRUE(WaitUntil([&] { return MainWindow::IsNewTab(window->CurrentTab()->PageURL); }));
+  ASSERT_TRUE(WaitUntil([&] { return OwnPage::IsNewTab(window->CurrentTab()->PageURL); }));
   window->TabLoaded(window->CurrentTab());
   EXPECT_EQ(MainWindowProbe::Controls(*window).AddressField.Text(), "");
   EXPECT_FALSE(MainWindowProbe::Controls(*window).AddressDisplay.IsVisible());
@@ -273,7 +274,7 @@ TEST_F(MainWindowTest, QuittingKeepsTheTabsOfEveryBrowserWindow) {
 TEST_F(MainWindowTest, APrivateWindowStaysOpenForItsClosingVeilAndThenGoes) {
   MainWindow* window = OpenWith({.is_private = true});
   ASSERT_TRUE(window->PrivateWindow());
-  ASSERT_TRUE(WaitUntil([&] { return window->CurrentTab() && MainWindow::IsNewTab(window->CurrentTab()->PageURL); }));
+  ASSERT_TRUE(WaitUntil([&] { return window->CurrentTab() && OwnPage::IsNewTab(window->CurrentTab()->PageURL); }));
   window->RequestClose();
   ASSERT_TRUE(WaitUntil([&] { return MainWindowProbe::PrivateClosing(*window); }));
   EXPECT_FALSE(window->IsClosing());

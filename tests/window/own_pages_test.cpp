@@ -37,11 +37,11 @@ TEST(OwnPagesTest, OnlyFilesDirectlyInTheTemporaryFolderNamedRezuvidAreOwnPages)
   };
   for (const Case& c : cases) EXPECT_EQ(OwnPage::IsOwn(c.url), c.own) << c.url;
 
-  EXPECT_TRUE(MainWindow::IsNewTab(OwnPage::FileURL("rezuvid_newtab.html")));
-  EXPECT_TRUE(MainWindow::IsNewTab(OwnPage::FileURL("rezuvid_ressources_2.html")));
-  EXPECT_FALSE(MainWindow::IsNewTab(OwnPage::FileURL("rezuvid_prefs.html")));
-  EXPECT_FALSE(MainWindow::IsNewTab("https://shop.test/rezuvid_newtab.html"));
-  EXPECT_FALSE(MainWindow::IsNewTab(""));
+  EXPECT_TRUE(OwnPage::IsNewTab(OwnPage::FileURL("rezuvid_newtab.html")));
+  EXPECT_TRUE(OwnPage::IsNewTab(OwnPage::FileURL("rezuvid_ressources_2.html")));
+  EXPECT_FALSE(OwnPage::IsNewTab(OwnPage::FileURL("rezuvid_prefs.html")));
+  EXPECT_FALSE(OwnPage::IsNewTab("https://shop.test/rezuvid_newtab.html"));
+  EXPECT_FALSE(OwnPage::IsNewTab(""));
 }
 
 TEST(OwnPagesTest, TextsFromAddressesAreEscapedAndHostsReadPlainly) {
