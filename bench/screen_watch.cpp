@@ -331,7 +331,8 @@ int main(int argc, char** argv) {
     const Samples before = screen.Grab();
     const double sent = NowMs();
     if (fork() == 0) {
-      if (FILE* quiet = std::freopen("/dev/null", "w", stdout); !quiet) _exit(127);
+      // Neither stream kept: a command that answers once a question closes must not hold up the caller.
+      if (!std::freopen("/dev/null", "w", stdout) || !std::freopen("/dev/null", "w", stderr)) _exit(127);
       execvp(argv[4], argv + 4);
       _exit(127);
     }

@@ -1,6 +1,7 @@
 #include "prefs/default_browser.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "core/app_icon.h"
 #include "core/loc.h"
@@ -8,6 +9,7 @@
 #include "core/text.h"
 #include "platform/files.h"
 #include "platform/launcher.h"
+#include "platform/off_loop.h"
 #include "platform/picture.h"
 #include "platform/process.h"
 #include "updater/install_kind.h"
@@ -47,7 +49,8 @@ std::string OneLine(std::string text) {
 }
 
 // Partial download files open here, whatever their name before ".rezuvid".
-void RegisterPartialDownloadType() {
+// True when the file was written and the type database wants updating.
+bool WritePartialDownloadType() {
   auto mime = platform::files::DataRoot() / "mime";
   auto file = mime / "packages" / "dorv-web-rezuvid.xml";
   const std::string text =
@@ -59,12 +62,8 @@ void RegisterPartialDownloadType() {
       "  </mime-type>\n"
       "</mime-info>\n";
   auto old = platform::files::ReadFile(file);
-  if (old.ok() && old.data == text) return;
-  if (!platform::files::MakeFolder(file.parent_path())) return;
-  if (!platform::files::WriteFileAtomic(file, text)) return;
-  platform::process::Options options;
-  options.timeout_ms = 0;  // a short run, and no timer left behind
-  platform::process::RunAsync({"update-mime-database", mime.string()}, options, [](platform::process::Result) {});
+  if (old.ok() && old.data == text) return false;
+  return platform::files::MakeFolder(file.parent_path()) && platform::files::WriteFileAtomic(file, text);
 }
 
 bool SameID(const std::string& a, const std::string& b) { return Text::EqualsNoCase(a, b); }
@@ -77,10 +76,69 @@ bool Listed(const std::vector<Entry>& list, const std::string& id) {
   return std::any_of(list.begin(), list.end(), [&](const Entry& e) { return SameID(e.first, id); });
 }
 
+// What registering writes, taken on the main loop: the launcher's text is translated.
+struct Self {
+  std::string launcher;  // empty when the program has no stable path
+  bool update_types = false, update_launchers = false;  // what the writing leaves to the desktop's tools
+};
+
+Self SelfNow() {
+  // Through "current" in a user-local install, so that the launcher outlives updates.
+  const std::string exe = Updater::StableProgram();
+  return {exe.empty() ? std::string() : DesktopEntryText(exe)};
+}
+
+// The files only, so that it may run off the main loop.
+void WriteSelf(Self& self) {
+  if (self.launcher.empty()) return;
+  // The launcher's icon, by its name in the desktop's icon theme folders.
+  const auto icons = platform::files::DataRoot() / "icons/hicolor/256x256/apps";
+  const std::string png = AppIcon::Make(kIconPixels).EncodePNG();
+  const auto icon_file = platform::files::ReadFile(icons / "dorv-web.png");
+  if (!png.empty() && !(icon_file.ok() && icon_file.data == png) && platform::files::MakeFolder(icons))
+    platform::files::WriteFileAtomic(icons / "dorv-web.png", png);
+  auto folder = platform::files::DataRoot() / "applications";
+  auto path = folder / "dorv-web.desktop";
+  auto old = platform::files::ReadFile(path);
+  if (old.ok() && old.data == self.launcher && platform::files::Exists(folder / "mimeinfo.cache")) return;
+  if (!platform::files::MakeFolder(folder)) return;
+  platform::files::WriteFileAtomic(path, self.launcher);
+  self.update_types = WritePartialDownloadType();
+  self.update_launchers = true;
+}
+
+void RunTools(const Self& self) {
+  platform::process::Options options;
+  options.timeout_ms = 0;  // a short run, and no timer left behind
+  if (self.update_types)
+    platform::process::RunAsync({"update-mime-database", (platform::files::DataRoot() / "mime").string()}, options,
+                                [](platform::process::Result) {});
+  // The folder's handler cache, which GIO reads for a type's default while
+  // xdg-mime reads the launchers themselves: without it the two disagree.
+  if (self.update_launchers)
+    platform::process::RunAsync({"update-desktop-database", (platform::files::DataRoot() / "applications").string()},
+                                options, [](platform::process::Result) {});
+}
+
+// The desktop as it is now; GIO's lookups may run on any thread.
+Desktop ReadNow() {
+  const std::string current = CurrentID();
+  Desktop desktop{Candidates(platform::HandlerIDs("x-scheme-handler/https"), platform::HandlerIDs("text/html"),
+                             BundleID(), current, AppNameFor)};
+  desktop.shown = current;
+  for (const Entry& e : desktop.browsers)
+    if (!current.empty() && SameID(e.first, current)) desktop.shown = e.first;
+  return desktop;
+}
+
+std::function<Desktop()>& Reader() {
+  static std::function<Desktop()> reader;
+  return reader;
+}
+
 std::vector<Entry> DesktopCandidates() {
   RegisterSelf();
-  return Candidates(platform::HandlerIDs("x-scheme-handler/https"), platform::HandlerIDs("text/html"), BundleID(),
-                    CurrentID(), AppNameFor);
+  return ReadNow().browsers;
 }
 
 }  // namespace
@@ -92,29 +150,27 @@ std::string CurrentID() { return platform::DefaultHandlerID("https"); }
 std::string AppNameFor(const std::string& id) { return platform::HandlerName(id); }
 
 void RegisterSelf() {
-  // Through "current" in a user-local install, so that the launcher outlives updates.
-  std::string exe = Updater::StableProgram();
-  if (exe.empty()) return;
-  // The launcher's icon, by its name in the desktop's icon theme folders.
-  const auto icons = platform::files::DataRoot() / "icons/hicolor/256x256/apps";
-  const std::string png = AppIcon::Make(kIconPixels).EncodePNG();
-  const auto icon_file = platform::files::ReadFile(icons / "dorv-web.png");
-  if (!png.empty() && !(icon_file.ok() && icon_file.data == png) && platform::files::MakeFolder(icons))
-    platform::files::WriteFileAtomic(icons / "dorv-web.png", png);
-  auto folder = platform::files::DataRoot() / "applications";
-  auto path = folder / "dorv-web.desktop";
-  std::string text = DesktopEntryText(exe);
-  auto old = platform::files::ReadFile(path);
-  if (old.ok() && old.data == text && platform::files::Exists(folder / "mimeinfo.cache")) return;
-  if (!platform::files::MakeFolder(folder)) return;
-  platform::files::WriteFileAtomic(path, text);
-  RegisterPartialDownloadType();
-  // The folder's handler cache, which GIO reads for a type's default while
-  // xdg-mime reads the launchers themselves: without it the two disagree.
-  platform::process::Options options;
-  options.timeout_ms = 0;
-  platform::process::RunAsync({"update-desktop-database", folder.string()}, options, [](platform::process::Result) {});
+  Self self = SelfNow();
+  WriteSelf(self);
+  RunTools(self);
 }
+
+void ReadLater(std::function<void(Desktop)> done) {
+  auto self = std::make_shared<Self>(SelfNow());
+  platform::RunOffLoop<Desktop>(
+      [self, reader = Reader()] {
+        WriteSelf(*self);
+        return reader ? reader() : ReadNow();
+      },
+      [self, done = std::move(done)](Desktop desktop) {
+        RunTools(*self);
+        done(std::move(desktop));
+      });
+}
+
+namespace testing {
+void SetReader(std::function<Desktop()> reader) { Reader() = std::move(reader); }
+}  // namespace testing
 
 std::string DesktopEntryText(const std::string& exe) {
   std::string exec = ExecArgument(exe);
@@ -166,9 +222,11 @@ std::vector<Entry> Candidates(const std::vector<std::string>& https, const std::
   return list;
 }
 
-std::string BrowsersJS() {
+std::string BrowsersJS() { return BrowsersJS(DesktopCandidates()); }
+
+std::string BrowsersJS(const std::vector<Entry>& browsers) {
   std::string js = "[";
-  for (const Entry& e : DesktopCandidates()) {
+  for (const Entry& e : browsers) {
     if (js.size() > 1) js += ',';
     js += "{id:" + Js::BreaksEscapedInPage(e.first) + ",n:" + Js::BreaksEscapedInPage(e.second) + "}";
   }

@@ -37,15 +37,31 @@ std::vector<Entry> Candidates(const std::vector<std::string>& https, const std::
                               const std::function<std::string(const std::string&)>& name_for);
 // The desktop's candidates as a script array literal: [{id:'…',n:'…'},…].
 std::string BrowsersJS();
+std::string BrowsersJS(const std::vector<Entry>& browsers);
 // The listed candidate's id for id, letter case ignored; "" when id is none of them.
 std::string ListedID(const std::string& id);
 
 // The current default as the list spells it (the desktop's own spelling when unlisted).
 std::string ShownID();
 
+// What the preferences show of the desktop: the candidates, and the current
+// default as the list spells it (ShownID).
+struct Desktop {
+  std::vector<Entry> browsers;
+  std::string shown;
+};
+// Registers the program and reads the desktop off the main loop (every
+// launcher is read: tens of milliseconds); done gets the reading on the loop.
+void ReadLater(std::function<void(Desktop)> done);
+
 // Makes the application the default for https, http and HTML pages, in that
 // order; 0 when both schemes were taken, else the https change's code when it
 // failed, else the http change's; -1 for an empty or unknown id.
 int SetTo(const std::string& id);
+
+namespace testing {
+// While set, stands in for ReadLater's reading of the desktop (it runs where the reading would).
+void SetReader(std::function<Desktop()> reader);
+}  // namespace testing
 
 }  // namespace DefaultBrowser

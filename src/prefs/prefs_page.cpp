@@ -74,7 +74,7 @@ class Object {
 
 std::string B(bool value) { return value ? "true" : "false"; }
 
-std::string StateJS(const std::string& current_url, bool glass) {
+std::string StateJS(const std::string& current_url, bool glass, const std::optional<DefaultBrowser::Desktop>& desktop) {
   const std::filesystem::path folder = Settings::DownloadFolder();
   const std::string ua = Text::EqualsNoCase(Settings::UserAgentChoice, "chrome") ||
                                  Text::EqualsNoCase(Settings::UserAgentChoice, "edge")
@@ -91,8 +91,8 @@ std::string StateJS(const std::string& current_url, bool glass) {
       .Text("engine", Settings::EngineName)
       .Int("zoom", std::llround(Settings::DefaultZoom * 100))
       .Text("ua", Text::Lower(ua))
-      .Add("browsers", DefaultBrowser::BrowsersJS())
-      .Text("defid", DefaultBrowser::ShownID())
+      .Add("browsers", desktop ? DefaultBrowser::BrowsersJS(desktop->browsers) : "null")
+      .Text("defid", desktop ? desktop->shown : "")
       .Text("myid", DefaultBrowser::BundleID())
       .Switch("favbar")
       .Switch("titlebar")
@@ -138,9 +138,10 @@ std::string Template() {
   return Theme::Style(platform::Resource("pages/prefs.html"), "prefs");
 }
 
-std::string WritePage(const std::string& current_url, bool glass) {
+std::string WritePage(const std::string& current_url, bool glass,
+                      const std::optional<DefaultBrowser::Desktop>& desktop) {
   std::string page = Template();
-  PageFile::Fill(page, "/*STATE*/", StateJS(current_url, glass));
+  PageFile::Fill(page, "/*STATE*/", StateJS(current_url, glass, desktop));
   return PageFile::Write(kFileName, page);
 }
 

@@ -2,7 +2,10 @@
 // The preferences page: its state object made from the settings, the page
 // file written from the template with it, and the one preferences window.
 
+#include <optional>
 #include <string>
+
+#include "prefs/default_browser.h"
 
 class PrefsWindow;
 
@@ -19,13 +22,17 @@ extern std::string StartTab;
 std::string B(bool value);
 // The page's state object: every setting the page shows, the desktop's
 // browsers, the site rules and each sync's status line. current_url: the page
-// the asking window showed ("" for none); glass: the view draws no background.
-std::string StateJS(const std::string& current_url, bool glass);
+// the asking window showed ("" for none); glass: the view draws no background;
+// desktop: the desktop's reading, when known (else browsers is null and the
+// page waits for dorvBrowsers).
+std::string StateJS(const std::string& current_url, bool glass,
+                    const std::optional<DefaultBrowser::Desktop>& desktop = std::nullopt);
 // The page translated and themed, with its "/*STATE*/" slot.
 std::string Template();
 // Writes the page file with a fresh state; its address, or "" when it could
 // not be written (nothing older is ever shown).
-std::string WritePage(const std::string& current_url, bool glass);
+std::string WritePage(const std::string& current_url, bool glass,
+                      const std::optional<DefaultBrowser::Desktop>& desktop = std::nullopt);
 void DeletePage();
 
 }  // namespace PrefsPage

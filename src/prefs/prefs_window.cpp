@@ -55,6 +55,7 @@ PrefsWindow::PrefsWindow()
 
 PrefsWindow* PrefsWindow::Make() {
   auto* window = new PrefsWindow();
+  window->ReadDesktop(false);
   auto view = std::make_unique<PrefsView>();
   view->Owner = window;
   window->Open(std::move(view));
@@ -85,6 +86,7 @@ void PrefsWindow::Opened() {
 
 void PrefsWindow::Closing() {
   mClosed = true;
+  *mAlive = false;
   if (PrefsPage::Current == this) PrefsPage::Current = nullptr;
   Sync::SetRunEnded(nullptr);
   Settings::Save();
@@ -95,7 +97,11 @@ void PrefsWindow::Closing() {
     if (MainWindowHooks* window = MainWindows::At(i)) window->ApplyPrefs();
 }
 
-std::string PrefsWindow::WritePage(bool glass) { return PrefsPage::WritePage(CurrentPageURL, glass); }
+std::string PrefsWindow::WritePage(bool glass) {
+  mPageReady = false;
+  mWrittenWithDesktop = mDesktop.has_value();
+  return PrefsPage::WritePage(CurrentPageURL, glass, mDesktop);
+}
 
 void PrefsWindow::DeletePage() { PrefsPage::DeletePage(); }
 
@@ -115,8 +121,24 @@ void PrefsWindow::PushSync() {
 }
 
 void PrefsWindow::PushDefault() {
-  if (mClosed) return;
-  CallHook("dorvDefault", JS(DefaultBrowser::ShownID()));
+  if (!mClosed) ReadDesktop(true);
+}
+
+void PrefsWindow::ReadDesktop(bool only_default) {
+  DefaultBrowser::ReadLater([this, only_default, alive = std::weak_ptr<bool>(mAlive)](DefaultBrowser::Desktop desktop) {
+    if (const auto on = alive.lock(); !on || !*on) return;
+    mDesktop = std::move(desktop);
+    if (only_default)
+      CallHook("dorvDefault", JS(mDesktop->shown));
+    else if (mPageReady)
+      PushBrowsers();
+  });
+}
+
+void PrefsWindow::PushBrowsers() {
+  if (mClosed || !mDesktop) return;
+  mWrittenWithDesktop = true;
+  CallHook("dorvBrowsers", DefaultBrowser::BrowsersJS(mDesktop->browsers) + "," + JS(mDesktop->shown));
 }
 
 // ---- height ----
@@ -180,7 +202,12 @@ void PrefsWindow::RunCommand(const PageCommand::Command& c) {
   if (c.Is("set")) {
     if (c.Has("k")) ApplySetting(c.Text("k"), c.Text("v"));
   } else if (c.Is("size")) {
-    AnimateTo(c.Number("h", 0), c.Text("first") == "1");
+    const bool first = c.Text("first") == "1";
+    if (first) {
+      mPageReady = true;
+      if (!mWrittenWithDesktop) PushBrowsers();
+    }
+    AnimateTo(c.Number("h", 0), first);
   } else if (c.Is("usecurrent")) {
     if (CurrentPageURL.empty()) return;
     Settings::HomeURL = CurrentPageURL;

@@ -8,6 +8,8 @@
 // each apply the rest (MainWindow::ApplyPrefs).
 
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "pages/page_window.h"
@@ -44,7 +46,7 @@ class PrefsWindow : public PageWindow {
   void Toast(const std::string& text);
   // The five syncs' switches and status lines.
   void PushSync();
-  // The desktop's default browser of this moment.
+  // The desktop's default browser of this moment, read off the main loop.
   void PushDefault();
   // The height the page asks for: below 200 ignored, above 900 cut; at once
   // when first or not shown, else eased from the present height.
@@ -76,6 +78,11 @@ class PrefsWindow : public PageWindow {
   void Opened() override;
   void Closing() override;
 
+  // Reads the desktop's browsers off the main loop; the page gets them once
+  // both are there, or only the default once the user has chosen one.
+  void ReadDesktop(bool only_default);
+  void PushBrowsers();
+
   void AnimStep();
   void SetHeight(int height);
   void SyncNow();
@@ -89,4 +96,9 @@ class PrefsWindow : public PageWindow {
   int mFrom = 0;
   int mStep = 0;
   bool mAnimating = false;
+  // The desktop's browsers once read; the page shows without them until then.
+  std::optional<DefaultBrowser::Desktop> mDesktop;
+  bool mPageReady = false;      // the page's script has run (its first "size")
+  bool mWrittenWithDesktop = false;
+  std::shared_ptr<bool> mAlive = std::make_shared<bool>(true);
 };

@@ -5,12 +5,19 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+
 #include "core/pw_tools.h"
 #include "core/settings.h"
 #include "favorites/favorites_store.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/picture.h"
+#include "prefs/default_browser.h"
 #include "prefs/prefs_view.h"
 #include "privacy_ui/site_data_page.h"
 #include "privacy_ui/site_data_window.h"
@@ -39,6 +46,7 @@ class PrefsWindowTest : public testsupport::MainWindowFixture {
     if (PrefsPage::Current) PrefsPage::Current->Close();
     clock_.Advance(10);
     platform::dialogs::testing::SetAskHook(nullptr);
+    DefaultBrowser::testing::SetReader(nullptr);
     MainWindowFixture::TearDown();
   }
 
@@ -265,6 +273,46 @@ TEST_F(PrefsWindowTest, ClearingAsksFirstAndAnUnofferedBrowserIsNotChosen) {
   clock_.Advance(1);
   clock_.Advance(PrefsWindow::kDefaultPushMs);
   EXPECT_EQ(testsupport::ReadText(home_.Home() / ".config/mimeapps.list"), before);
+}
+
+TEST_F(PrefsWindowTest, ThePageShowsBeforeTheDesktopsBrowsersAreReadAndThenListsThem) {
+  // A reading of the desktop that ends only when the test lets it.
+  struct Gate {
+    std::mutex m;
+    std::condition_variable cv;
+    bool open = false;
+    std::atomic<bool> read{false};
+    void Open() {
+      {
+        std::lock_guard<std::mutex> lock(m);
+        open = true;
+      }
+      cv.notify_all();
+    }
+  };
+  auto gate = std::make_shared<Gate>();
+  DefaultBrowser::testing::SetReader([gate] {
+    std::unique_lock<std::mutex> lock(gate->m);
+    // Bounded so that a reading made on the page's thread fails the test instead of holding it.
+    gate->cv.wait_for(lock, std::chrono::seconds(15), [&] { return gate->open; });
+    gate->read = true;
+    return DefaultBrowser::Desktop{{{"alpha.desktop", "Alpha"}, {"dorv-web.desktop", "Dorv Web"}}, "dorv-web.desktop"};
+  });
+  const std::string select = "document.querySelector(\"select[data-k='defbrowser']\")";
+  PrefsWindow* prefs = OpenPrefs();
+  EXPECT_FALSE(gate->read);
+  ASSERT_NE(prefs, nullptr);
+  EXPECT_EQ(Page(select + ".options.length"), "0");
+  // No word on a default not known yet; its line is kept, so that the pane keeps its height.
+  EXPECT_EQ(Page("document.getElementById('defnote').textContent"), "\u00a0");
+
+  gate->Open();
+  EXPECT_TRUE(WaitUntil([&] { return Page(select + ".options.length") == "2"; }));
+  EXPECT_EQ(Page(select + ".value"), "dorv-web.desktop");
+  EXPECT_EQ(Page(select + ".options[0].textContent"), "Alpha");
+  EXPECT_EQ(Page("document.getElementById('defnote').textContent"), "Dorv Web est votre navigateur par défaut.");
+  // The list filled in still answers the user.
+  ASSERT_EQ(Page(select + ".value='alpha.desktop';" + select + ".onchange();S.defbrowser"), "alpha.desktop");
 }
 
 TEST_F(PrefsWindowTest, SiteDataOpensOnceBesideThePreferences) {
