@@ -52,7 +52,8 @@ std::optional<Completion> CompleteInline(const std::string& previous, const std:
   return Completion{suggestion, typed, CharCount(suggestion) - typed};
 }
 
-AddressBar::AddressBar(AddressBarHost& host, AddressBarControls controls) : host_(host), c_(controls) {}
+AddressBar::AddressBar(AddressBarHost& host, AddressBarControls controls, const FavoritesStore& favorites)
+    : host_(host), c_(controls), model_(favorites) {}
 
 AddressBar::~AddressBar() {
   c_.field.OnKeyDown = nullptr;

@@ -73,7 +73,8 @@ std::optional<Completion> CompleteInline(const std::string& previous, const std:
 
 class AddressBar : public OmniboxOwner {
  public:
-  AddressBar(AddressBarHost& host, AddressBarControls controls);
+  // The suggestions also match the favorites.
+  AddressBar(AddressBarHost& host, AddressBarControls controls, const FavoritesStore& favorites);
   // The controls outlive the capsule: their handlers are taken back.
   ~AddressBar() override;
   AddressBar(const AddressBar&) = delete;

@@ -13,6 +13,8 @@
 
 #include "platform/popup_menu.h"
 
+class FavoritesStore;
+
 class FavoritesHost {  // what the favorites commands need of their window
  public:
   virtual ~FavoritesHost() = default;
@@ -39,7 +41,8 @@ class FavoritesHost {  // what the favorites commands need of their window
 
 class FavoriteCommands {
  public:
-  explicit FavoriteCommands(FavoritesHost& host) : host_(host) {}
+  // The commands act on the rows of favorites.
+  FavoriteCommands(FavoritesHost& host, FavoritesStore& favorites) : host_(host), favorites_(favorites) {}
 
   // Adds the current page at the end of the top level, or removes the first
   // row with its address; saves and refreshes the window. Nothing without a real page.
@@ -71,4 +74,5 @@ class FavoriteCommands {
  private:
   void RunContextChoice(int row, const std::vector<int>& top, const std::string& tag);
   FavoritesHost& host_;
+  FavoritesStore& favorites_;
 };

@@ -13,6 +13,7 @@
 
 #include "platform/popup_menu.h"
 
+class FavoritesStore;
 namespace platform {
 class Graphics;
 }  // namespace platform
@@ -40,13 +41,14 @@ class FavoritesBar {
  public:
   static constexpr int kHeight = 28;
 
-  FavoritesBar(FavoritesBarHost& host, FavBarMeasure measure);
+  // The bar shows and reorders the rows of favorites.
+  FavoritesBar(FavoritesBarHost& host, FavoritesStore& favorites, FavBarMeasure measure);
   FavoritesBar(const FavoritesBar&) = delete;
   FavoritesBar& operator=(const FavoritesBar&) = delete;
 
   // The title an item shows: the trimmed title, else the address as stored;
   // past 28 characters its first 26 and "…". row must be a valid index.
-  static std::string FavBarTitle(int row);
+  std::string FavBarTitle(int row) const;
   // Lays the top-level rows out from x 6, 2 px apart, in the bar's width;
   // from the first row that does not fit on, the rows go to "»".
   void ComputeFavBarLayout();
@@ -90,5 +92,6 @@ class FavoritesBar {
   void Drop(int pos);
 
   FavoritesBarHost& host_;
+  FavoritesStore& favorites_;
   FavBarMeasure measure_;
 };

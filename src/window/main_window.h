@@ -22,6 +22,7 @@
 #include "platform/popup_menu.h"
 #include "platform/webview.h"
 #include "platform/window.h"
+#include "profile/profile.h"
 #include "tab/tab_owner.h"
 #include "tabs/tab_host.h"
 #include "tabs/window_tabs.h"
@@ -52,15 +53,20 @@ class MainWindow : public platform::Window,
  public:
   // Makes a main window, runs its opening and shows it. The window owns
   // itself: it is destroyed on a later turn of the loop after it closes.
-  static MainWindow* Open(const WindowOptions& options);
-  static MainWindow* Open();  // a browser window with its usual first tabs
+  // The window serves the user's data of profile, which outlives it.
+  static MainWindow* Open(Profile& profile, const WindowOptions& options);
+  static MainWindow* Open(Profile& profile);  // a browser window with its usual first tabs
 
   ~MainWindow() override;
 
   // The window draws its own title bar.
   bool OwnTitleBar() const { return TitleBarApplied; }
 
+  // The user's data this window shows and changes.
+  Profile& UserProfile() const { return profile_; }
+
  private:
+  Profile& profile_;
   // ---- the window's own state (everything starts as 0, false, empty or null unless given) ----
   // ---- kind and life ----
   bool IsPrivate = false;
@@ -338,7 +344,7 @@ class MainWindow : public platform::Window,
   // https page that failed or was not trusted, 0 otherwise (no tab, the
   // program's pages); the rule lives in addressbar/address_view.
   int SecurityState();
-  static bool IsFavorite(const std::string& url);
+  bool IsFavorite(const std::string& url) const;
   // Flags of the page-dependent tools; a change lays the toolbar or the tab area out again.
   void SetKeyOn(bool on);
   // Back, forward, reload (stop while loading) and home on the current tab.
@@ -428,7 +434,7 @@ class MainWindow : public platform::Window,
   std::string MenuAgent() override;
   std::string MenuResponsiveKey() override { return ResponsiveKey; }
   CommandRules::Facts MenuFacts() override { return CommandFacts(); }
-  BrowserMenuBar menus_{*this};
+  BrowserMenuBar menus_{*this, profile_.Favorites()};
   platform::OneShotTimer close_window_timer_;
 
  public:
@@ -605,7 +611,7 @@ class MainWindow : public platform::Window,
   void ToolbarChanged() override;
   void FaviconsChanged() override;
 
-  explicit MainWindow(const WindowOptions& options);
+  MainWindow(Profile& profile, const WindowOptions& options);
   void BindEvents();
   void Event_Opening();
   void OpenFirstTabs(int webapp_index);

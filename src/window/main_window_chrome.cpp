@@ -110,9 +110,9 @@ bool MainWindow::OnPageNow() {
   return tab && !tab->PageURL.empty() && !IsNewTab(tab->PageURL);
 }
 
-bool MainWindow::IsFavorite(const std::string& url) {
+bool MainWindow::IsFavorite(const std::string& url) const {
   if (url.empty()) return false;
-  for (const std::string& favorite : Profile::Current().Favorites().URLs())
+  for (const std::string& favorite : profile_.Favorites().URLs())
     if (Text::EqualsNoCase(favorite, url)) return true;
   return false;
 }

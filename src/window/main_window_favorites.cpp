@@ -39,7 +39,7 @@ std::string MainWindow::WriteBookmarksPage() { return WriteBookmarksPageFor("");
 
 std::string MainWindow::WriteBookmarksPageFor(const std::string& shown) {
   const std::string name = BookmarkFile::FileNameFor(shown);
-  return BookmarkPage::Write(name, pages_.TakeRename(name));
+  return BookmarkPage::Write(profile_.Favorites(), name, pages_.TakeRename(name));
 }
 
 void MainWindow::KeepBookmarksFile(const BrowserTab* tab, const std::string& url) {

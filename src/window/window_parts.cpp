@@ -67,7 +67,7 @@ class WindowToolbarHost : public ToolbarHost {
     state.has_tab = true;
     state.loading = tab->IsLoading;
     state.on_page = w_.OnPageNow();
-    state.favorite = MainWindow::IsFavorite(tab->PageURL);
+    state.favorite = w_.IsFavorite(tab->PageURL);
     state.reader_on = tab->ReaderActive;
     state.can_back = tab->HasView() && tab->Web().CanGoBack();
     state.can_forward = tab->HasView() && tab->Web().CanGoForward();
@@ -413,7 +413,8 @@ WindowParts::WindowParts(MainWindow& window, MainWindowDesign& controls)
       address_(std::make_unique<AddressBar>(
           *address_host_, AddressBarControls{controls.AddressField, controls.AddressDisplay,
                                              controls.SecurityIcon, controls.SuggestBack,
-                                             controls.SuggestPanel})),
+                                             controls.SuggestPanel},
+          window.UserProfile().Favorites())),
       find_host_(std::make_unique<WindowFindHost>(window)),
       bars_(std::make_unique<PageBars>(
           PageBarControls{controls.PdfBar, controls.FindField,
@@ -423,10 +424,10 @@ WindowParts::WindowParts(MainWindow& window, MainWindowDesign& controls)
       pdf_bar_host_(std::make_unique<WindowPdfBarHost>(window, controls)),
       pdf_bar_(std::make_unique<PdfBar>(*pdf_bar_host_)),
       favorites_host_(std::make_unique<WindowFavoritesHost>(window, controls)),
-      favorites_(std::make_unique<FavoriteCommands>(*favorites_host_)),
+      favorites_(std::make_unique<FavoriteCommands>(*favorites_host_, window.UserProfile().Favorites())),
       fav_bar_host_(std::make_unique<WindowFavBarHost>(window, *this)),
       fav_bar_(std::make_unique<FavoritesBar>(
-          *fav_bar_host_,
+          *fav_bar_host_, window.UserProfile().Favorites(),
           [](const std::string& text) {
             return platform::MeasureText(text, platform::Font{"", 12, false, false}).width;
           })),

@@ -69,7 +69,7 @@ class FavoritesBarTest : public testsupport::FrenchTest {
   }
 
   StandInWindow window_;
-  FavoritesBar bar_{window_, SevenPerChar};
+  FavoritesBar bar_{window_, testsupport::Favs(), SevenPerChar};
 };
 
 TEST_F(FavoritesBarTest, TitlesAreTrimmedFallBackToTheAddressAndStopAt28Characters) {
@@ -88,7 +88,7 @@ TEST_F(FavoritesBarTest, TitlesAreTrimmedFallBackToTheAddressAndStopAt28Characte
                         Case{"   ", "https://only.test/", "https://only.test/"},
                         Case{"", "https://a-rather-long-address.test/", "https://a-rather-long-addr…"}}) {
     SetRows({c.title}, {c.url}, {""});
-    EXPECT_EQ(FavoritesBar::FavBarTitle(0), c.shown) << c.title;
+    EXPECT_EQ(bar_.FavBarTitle(0), c.shown) << c.title;
   }
 }
 

@@ -27,6 +27,7 @@
 #include "window/input_window_fixture.h"
 #include "support/find_marks.h"
 #include "support/main_window_probe.h"
+#include "support/profile_stores.h"
 
 namespace {
 
@@ -337,7 +338,7 @@ TEST_F(MainWindowFindInputTest, APdfsZoomStaysWithThePdf) {
 // A web app's window shows a PDF without the bar, its page from the top.
 TEST_F(MainWindowFindInputTest, AWebAppWindowShowsNoPdfBar) {
   WebApps::testing::AddInstalled("papiers", "Papiers", server_.URL("/doc.pdf"));
-  MainWindow* window = MainWindow::Open({.app = "papiers"});
+  MainWindow* window = MainWindow::Open(testsupport::TestProfile(), {.app = "papiers"});
   ASSERT_EQ(window->WebAppID(), "papiers");
   BrowserTab* tab = window->CurrentTab();
   ASSERT_TRUE(WaitUntil([&] { return tab->IsPDF && !tab->IsLoading && window->IsVisible(); }));

@@ -11,6 +11,7 @@
 #include "platform/pointer_input.h"
 #include "platform/window_menu_bar.h"
 #include "support/main_window_probe.h"
+#include "support/profile_stores.h"
 #include "window/menu_windows.h"
 
 namespace {
@@ -131,7 +132,7 @@ TEST_F(MenuKeysTest, EditItemsAndEditKeysActOnTheFocusedFieldOrPage) {
 }
 
 TEST_F(MenuKeysTest, TheBarInFrontServesTheApplicationAndSecondaryWindowsAndPassesOnWhenItCloses) {
-  App app;
+  App app(testsupport::TestProfile());
   auto idle = app.IdleMenuBar();
   MainWindow* a = Open();
   MainWindow* b = Open();
@@ -174,7 +175,7 @@ TEST_F(MenuKeysTest, TheBarInFrontServesTheApplicationAndSecondaryWindowsAndPass
 }
 
 TEST_F(MenuKeysTest, AClosingWindowWhoseBarTheApplicationDoesNotShowMovesOnlyTheWindowsThatShowIt) {
-  App app;
+  App app(testsupport::TestProfile());
   MainWindow* a = Open();
   MainWindow* b = Open();
   ASSERT_TRUE(Active(*b));
