@@ -190,6 +190,10 @@ bool AddressBar::IsPrivateWindow() const { return host_.IsPrivate(); }
 
 bool AddressBar::CardShown() const { return c_.panel.IsVisible(); }
 
+std::string AddressBar::Text() const { return c_.field.Text(); }
+
+void AddressBar::SetText(const std::string& text) { c_.field.SetText(text); }
+
 void AddressBar::HideCard() {
   if (c_.panel.IsVisible()) c_.panel.SetVisible(false);
   if (c_.back.IsVisible()) c_.back.SetVisible(false);

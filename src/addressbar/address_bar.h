@@ -94,6 +94,9 @@ class AddressBar : public OmniboxOwner {
   bool Editing() const { return editing_; }
   void EndEditing() { editing_ = false; }
   bool Focused() const { return focused_; }
+  // The field's text as it stands; a new text runs the field's change as typing does.
+  std::string Text() const;
+  void SetText(const std::string& text);
   // The text at the field's last change, the start of an inline completion.
   const std::string& TypedBefore() const { return typed_before_; }
   // The field takes the keyboard with its text selected, remembering no typing.

@@ -158,13 +158,18 @@ void FavoriteCommands::ShowFavoritesMenu() {
 
 void FavoriteCommands::ShowFavFolderMenu(int row) {
   if (!IsRow(favorites_, row) || !favorites_.IsFolder(row)) return;
-  host_.PopUp(true, FavoritesMenu::FolderMenu(favorites_, row), [this, shown = Shown(favorites_)](const std::string& tag) {
-    if (const std::optional<int> folder = FavoritesMenu::OpenAllRow(tag)) {
-      if (shown.Current()) OpenFolderInTabs(*folder);
-      return;
-    }
-    RunPopupHit(tag);
-  });
+  host_.PopUp(true, FavoritesMenu::FolderMenu(favorites_, row),
+              [this, shown = Shown(favorites_)](const std::string& tag) {
+                if (const std::optional<int> folder = FavoritesMenu::OpenAllRow(tag)) {
+                  if (shown.Current()) OpenFolderInTabs(*folder);
+                  return;
+                }
+                RunPopupHit(tag);
+              });
+}
+
+void FavoriteCommands::PopUpAtBar(const std::vector<platform::popup::Item>& items) {
+  host_.PopUp(true, items, [this](const std::string& tag) { RunPopupHit(tag); });
 }
 
 void FavoriteCommands::RunPopupHit(const std::string& tag) {

@@ -48,8 +48,9 @@ void SetTitleFont(platform::Graphics& g) { g.SetFont(platform::Font{"", 12, fals
 
 }  // namespace
 
-FavoritesBar::FavoritesBar(FavoritesBarHost& host, FavoritesStore& favorites, FavBarMeasure measure)
-    : host_(host), favorites_(favorites), measure_(std::move(measure)) {}
+FavoritesBar::FavoritesBar(FavoritesBarHost& host, FavoritesBarMenus& menus, FavoritesStore& favorites,
+                           FavBarMeasure measure)
+    : host_(host), menus_(menus), favorites_(favorites), measure_(std::move(measure)) {}
 
 std::string FavoritesBar::FavBarTitle(int row) const {
   std::string text = Text::Trim(At(favorites_.Titles(), row));
@@ -185,7 +186,7 @@ bool FavoritesBar::MouseDown(int x, bool contextual) {
   if (pos == -1) return true;
   const int row = FavBarIdx[static_cast<std::size_t>(pos)];
   if (contextual) {
-    if (IsRow(favorites_, row)) host_.ShowFavContextMenu(row);
+    if (IsRow(favorites_, row)) menus_.ShowFavContextMenu(row);
     return true;
   }
   FavPressPos = pos;
@@ -205,7 +206,8 @@ void FavoritesBar::MouseDrag(int x) {
   FavDropInto = -1;
   FavDropSlot = -1;
   // A dragged row that the store no longer holds is taken for a folder: it goes into none.
-  const bool dragged_folder = !IsPos(FavDragPos) || !IsRow(favorites_, FavBarIdx[static_cast<std::size_t>(FavDragPos)]) ||
+  const bool dragged_folder = !IsPos(FavDragPos) ||
+                              !IsRow(favorites_, FavBarIdx[static_cast<std::size_t>(FavDragPos)]) ||
                               favorites_.IsFolder(FavBarIdx[static_cast<std::size_t>(FavDragPos)]);
   const int count = static_cast<int>(FavBarIdx.size());
   int slot = count;
@@ -261,7 +263,7 @@ void FavoritesBar::Click(int pos, int x) {
   const int row = FavBarIdx[static_cast<std::size_t>(pos)];
   if (!IsRow(favorites_, row)) return;
   if (favorites_.IsFolder(row)) {
-    host_.ShowFavFolderMenu(row);
+    menus_.ShowFavFolderMenu(row);
     return;
   }
   // Stored addresses come from imports and the sync too: only those the browser opens.
@@ -294,6 +296,7 @@ void FavoritesBar::MouseExit() {
 void FavoritesBar::ShowFavBarOverflow() {
   const std::vector<int> rows = favorites_.RootEntries();
   std::vector<platform::popup::Item> items;
-  for (std::size_t i = FavBarIdx.size(); i < rows.size(); ++i) items.push_back(FavoritesMenu::Entry(favorites_, rows[i]));
-  host_.PopUpAtBar(items);
+  for (std::size_t i = FavBarIdx.size(); i < rows.size(); ++i)
+    items.push_back(FavoritesMenu::Entry(favorites_, rows[i]));
+  menus_.PopUpAtBar(items);
 }

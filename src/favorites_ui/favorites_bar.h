@@ -25,13 +25,20 @@ class FavoritesBarHost {  // what the bar needs of its window
   virtual void SetBarTooltip(const std::string& text) = 0;
   // Opens the address in the window's current tab.
   virtual void NavigateTo(const std::string& url) = 0;
+
+ protected:
+  ~FavoritesBarHost() = default;
+};
+
+class FavoritesBarMenus {  // the menus the bar opens, the favorites commands'
+ public:
   virtual void ShowFavFolderMenu(int row) = 0;
   virtual void ShowFavContextMenu(int row) = 0;
   // Pops the items up at the pointer; the pick goes to the window's dispatcher.
   virtual void PopUpAtBar(const std::vector<platform::popup::Item>& items) = 0;
 
  protected:
-  ~FavoritesBarHost() = default;
+  ~FavoritesBarMenus() = default;
 };
 
 // The width of a title in the bar's font.
@@ -42,7 +49,8 @@ class FavoritesBar {
   static constexpr int kHeight = 28;
 
   // The bar shows and reorders the rows of favorites.
-  FavoritesBar(FavoritesBarHost& host, FavoritesStore& favorites, FavBarMeasure measure);
+  FavoritesBar(FavoritesBarHost& host, FavoritesBarMenus& menus, FavoritesStore& favorites,
+               FavBarMeasure measure);
   FavoritesBar(const FavoritesBar&) = delete;
   FavoritesBar& operator=(const FavoritesBar&) = delete;
 
@@ -92,6 +100,7 @@ class FavoritesBar {
   void Drop(int pos);
 
   FavoritesBarHost& host_;
+  FavoritesBarMenus& menus_;
   FavoritesStore& favorites_;
   FavBarMeasure measure_;
 };

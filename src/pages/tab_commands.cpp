@@ -144,7 +144,9 @@ void Run(const PageCommand::Command& c, BrowserTab* tab, Host& host) {
   } else if (c.Is("move")) {
     const int from = c.Number("from", -1), to = c.Number("to", -1);
     const std::string mode = c.Text("mode");
-    if (!IsMeant(favorites, c, from, "key") || (!Text::EqualsNoCase(mode, "rootend") && !IsMeant(favorites, c, to, "tokey"))) return;
+    if (!IsMeant(favorites, c, from, "key") ||
+        (!Text::EqualsNoCase(mode, "rootend") && !IsMeant(favorites, c, to, "tokey")))
+      return;
     host.MoveFavorite(from, to, mode);
   } else if (c.Is("newfolder")) {
     host.SetBookmarkStartRename(tab, favorites.AddFolder(Loc::T("Nouveau dossier")));

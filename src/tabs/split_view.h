@@ -14,7 +14,7 @@
 #include "tabs/split_rules.h"
 
 class BrowserTab;
-class TabState;
+struct TabState;
 
 namespace platform {
 class Canvas;
@@ -54,7 +54,7 @@ class SplitViewHost {  // what the split needs of its window
   ~SplitViewHost() = default;
 };
 
-class SplitView : private SplitHeaderHost, private SplitDividerHost {
+class SplitView final : private SplitHeaderHost, private SplitDividerHost {
  public:
   explicit SplitView(SplitViewHost& host) : host_(host) {}
   SplitView(const SplitView&) = delete;

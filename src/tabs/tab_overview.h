@@ -39,7 +39,7 @@ class TabOverviewHost {  // what the overview needs of its window
   ~TabOverviewHost() = default;
 };
 
-class TabOverview : private TabOverviewViewOwner {
+class TabOverview final : private TabOverviewViewOwner {
  public:
   explicit TabOverview(TabOverviewHost& host) : host_(host) {}
   TabOverview(const TabOverview&) = delete;

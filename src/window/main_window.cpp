@@ -157,7 +157,7 @@ void MainWindow::Event_Deactivated() {
 bool MainWindow::Event_CloseRequest(bool app_quitting) {
   if (IsPrivate && !app_quitting && !PrivateClosing) {
     PrivateClosing = true;
-    PrivateVeilStart("off");
+    veil_.Start("off");
     return false;
   }
   if (tour_.Card()) tour_.TourStop();

@@ -142,8 +142,6 @@ class MainWindow : public platform::Window,
   bool ResponsiveView() const override { return ResponsiveW > 0; }
   int TabCount() const override { return tabs_.Count(); }
   TabState* TabAt(int index) override;
-  // The tab's index in the strip, -1 for none.
-  int IndexOf(const BrowserTab* tab);
   void MoveTab(int from, int to) override;
   void ShowTabView(int index, bool visible) override;
   void RepaintStrip() override;
@@ -272,9 +270,6 @@ class MainWindow : public platform::Window,
   // The own-page rule alone decides: the new-tab page of every window passes it.
   static bool IsNewTab(const std::string& url) { return OwnPage::IsNewTab(url); }
 
-  // ---- frame ----
-  bool FrameSaveScheduled() const { return frame_save_.Scheduled(); }
-
   // ---- tab strip ----
   // The strip lives in tabs/tab_strip, in the window's parts; RevealTab,
   // UpdateSpinner and RepaintStrip serve the tab list above.
@@ -323,8 +318,6 @@ class MainWindow : public platform::Window,
   void RestoreAppFrame();
   // Remembers the current frame: in the settings, or a web-app window's file.
   void SaveFrame();
-  // A SaveFrame 800 ms later; further calls meanwhile do not postpone it.
-  void ScheduleFrameSave();
 
   void PutToSleep(BrowserTab& tab);
   // Moves the tab's address into a new window of the same privacy, 40 px lower and to the right.
@@ -340,10 +333,6 @@ class MainWindow : public platform::Window,
   std::string TabTitle(const BrowserTab* tab) const;
   // The current tab shows a real web page (not empty, not one of the program's own).
   bool OnPageNow();
-  // 1 an https page loaded with a trusted certificate, 2 plain http or an
-  // https page that failed or was not trusted, 0 otherwise (no tab, the
-  // program's pages); the rule lives in addressbar/address_view.
-  int SecurityState();
   bool IsFavorite(const std::string& url) const;
   // Flags of the page-dependent tools; a change lays the toolbar or the tab area out again.
   void SetKeyOn(bool on);
@@ -532,8 +521,7 @@ class MainWindow : public platform::Window,
   // the changes of one turn of the loop.
   void RefreshFavoritePages();
   platform::OneShotTimer fav_pages_timer_;
-  // The bookmarks page files written for each tab: they go with the tab.
-  void KeepBookmarksFile(const BrowserTab* tab, const std::string& url);
+  // The bookmarks page files written for each tab go with the tab.
   void DropBookmarksFiles(const BrowserTab* tab);
   WindowPages pages_;
 
@@ -630,7 +618,6 @@ class MainWindow : public platform::Window,
   void NotifAsk(BrowserTab* tab, const std::string& host,
                 std::shared_ptr<platform::PermissionRequest> request) override;
   void NotifShow(BrowserTab* tab, const std::string& host, const platform::PageNotification& shown) override;
-  void PrivateVeilStart(const std::string& mode);
   // Tells the window's new-tab pages whether each is the one shown in the active window.
   void NotifyPageActive(bool active) override;
   void GlassHost_Paint(platform::Graphics& g);

@@ -43,8 +43,6 @@ std::string MainWindow::TabListJS(int window_number) { return TabListJS::Piece(*
 
 TabState* MainWindow::TabAt(int index) { return tabs_.At(index); }
 
-int MainWindow::IndexOf(const BrowserTab* tab) { return IndexOfTab(tab); }
-
 TabState* MainWindow::MakeTab(const std::string& url, bool asleep) {
   if (url.empty() && !asleep) {
     if (std::unique_ptr<BrowserTab> ready = parts_->ReadyStart().Take()) {

@@ -19,7 +19,7 @@ namespace {
 
 using List = std::vector<std::string>;
 
-struct StandInWindow : FavoritesBarHost {
+struct StandInWindow : FavoritesBarHost, FavoritesBarMenus {
   double width = 1000;
   int repaints = 0;
   std::string tooltip;
@@ -69,7 +69,7 @@ class FavoritesBarTest : public testsupport::FrenchTest {
   }
 
   StandInWindow window_;
-  FavoritesBar bar_{window_, testsupport::Favs(), SevenPerChar};
+  FavoritesBar bar_{window_, window_, testsupport::Favs(), SevenPerChar};
 };
 
 TEST_F(FavoritesBarTest, TitlesAreTrimmedFallBackToTheAddressAndStopAt28Characters) {

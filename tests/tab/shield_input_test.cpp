@@ -173,7 +173,7 @@ TEST_F(ShieldInputTest, AnAddressChangeWithoutALoadMovesTheFieldAndHistory) {
   ASSERT_TRUE(tab);
   RunScriptText(tab->Web(), "history.pushState({}, '', '/step2'); 1");
   const std::string step = std::string(kShop) + "step2";
-  ASSERT_TRUE(WaitUntil([&] { return tab->PageURL == step && MainWindowProbe::Controls(*window_).AddressField.Text() == step; }));
+  ASSERT_TRUE(WaitUntil([&] { return tab->PageURL == step && MainWindowProbe::Address(*window_).Text() == step; }));
   ASSERT_FALSE(Settings::History().URLs().empty());
   EXPECT_EQ(Settings::History().URLs().front(), step);
 

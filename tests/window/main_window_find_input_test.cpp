@@ -136,7 +136,7 @@ TEST_F(MainWindowFindInputTest, TypingSearchesLiveAndReturnStepsRoundTheEnds) {
   ASSERT_TRUE(WaitUntil([&] { return !Bars(window).FindShown() && !MainWindowProbe::Controls(*window).FindField.IsVisible(); }));
   EXPECT_EQ(Bars(window).CounterShown(), "");
   EXPECT_FALSE(Bars(window).Counter().IsVisible());
-  EXPECT_EQ(MainWindowProbe::Controls(*window).FindField.Text(), "ete");
+  EXPECT_EQ(MainWindowProbe::Bars(*window).FindText(), "ete");
 
   // Ctrl+G with the bar hidden opens it and searches the text again.
   MainWindowProbe::Controls(*window).FindField.SetText("autre");
@@ -155,7 +155,7 @@ TEST_F(MainWindowFindInputTest, TypingSearchesLiveAndReturnStepsRoundTheEnds) {
   ASSERT_TRUE(Counter(window, "1 sur 1"));
   ASSERT_TRUE(Type("ete"));
   ASSERT_TRUE(Counter(window, "1 sur 2"));
-  EXPECT_EQ(MainWindowProbe::Controls(*window).FindField.Text(), "ete");
+  EXPECT_EQ(MainWindowProbe::Bars(*window).FindText(), "ete");
 }
 
 TEST_F(MainWindowFindInputTest, EveryMatchIsMarkedAndTheCounterNamesTheSelectedOne) {

@@ -304,7 +304,7 @@ TEST_F(NavigationTest, ARefusedConnectionShowsTheErrorPageAtOnce) {
     EXPECT_EQ(tab->ErrorForURL, url);
     EXPECT_TRUE(WaitUntil([&] { return tab->PageTitle == Loc::T("Impossible d'accéder à ce site"); }));
     EXPECT_EQ(Run(tab, "document.querySelector('b').textContent"), url.substr(7, url.find('/', 7) - 7));
-    EXPECT_EQ(MainWindowProbe::Controls(*window_).AddressField.Text(), url);
+    EXPECT_EQ(MainWindowProbe::Address(*window_).Text(), url);
     Type(local_url);
     WaitLoaded(tab, local_url);
   }
