@@ -92,8 +92,7 @@ class WindowToolbarHost final : public ToolbarHost {
 
 class WindowAddressHost final : public AddressBarHost {
  public:
-  WindowAddressHost(MainWindow& w, MainWindowDesign& c, Toolbar& tools)
-      : w_(w), tabs_(w.Tabs()), c_(c), tools_(tools) {}
+  WindowAddressHost(MainWindow& w, MainWindowDesign& c) : w_(w), tabs_(w.Tabs()), c_(c) {}
 
   bool IsClosing() override { return w_.IsClosing(); }
   bool IsPrivate() override { return w_.PrivateWindow(); }
@@ -113,19 +112,11 @@ class WindowAddressHost final : public AddressBarHost {
   void RepaintCapsule() override { c_.ToolbarLayer.Invalidate(); }
   int WindowHeight() override { return w_.ContentSize().height; }
   void ShowSiteInfo() override { w_.ShowSiteInfo(); }
-  void SecurityHover(bool entered) override {
-    entered ? tools_.MouseEnter("security") : tools_.MouseExit("security");
-  }
-  std::optional<double> SecurityHoverLevel() override {
-    if (tools_.Hover() != "security") return std::nullopt;
-    return tools_.HoverLevel();
-  }
 
  private:
   MainWindow& w_;
   WindowTabs<BrowserTab>& tabs_;
   MainWindowDesign& c_;
-  Toolbar& tools_;
 };
 
 class WindowFavoritesHost final : public FavoritesHost {
@@ -415,12 +406,12 @@ WindowParts::WindowParts(MainWindow& window, MainWindowDesign& controls)
       favorites_(std::make_unique<FavoriteCommands>(*favorites_host_, window.UserProfile().Favorites())),
       toolbar_host_(std::make_unique<WindowToolbarHost>(window, *this)),
       toolbar_(std::make_unique<Toolbar>(*toolbar_host_, *favorites_)),
-      address_host_(std::make_unique<WindowAddressHost>(window, controls, *toolbar_)),
+      address_host_(std::make_unique<WindowAddressHost>(window, controls)),
       address_(std::make_unique<AddressBar>(
           *address_host_, AddressBarControls{controls.AddressField, controls.AddressDisplay,
                                              controls.SecurityIcon, controls.SuggestBack,
                                              controls.SuggestPanel},
-          window.UserProfile().Favorites())),
+          window.UserProfile().Favorites(), *toolbar_)),
       find_host_(std::make_unique<WindowFindHost>(window)),
       bars_(std::make_unique<PageBars>(
           PageBarControls{controls.PdfBar, controls.FindField,
