@@ -33,13 +33,13 @@ void FillStore() {
 
 void BM_ExportBookmarkFile(benchmark::State& state) {
   FillStore();
-  for (auto _ : state) benchmark::DoNotOptimize(Exporter::BuildHTML(true, true));
+  for (auto _ : state) benchmark::DoNotOptimize(Exporter::BuildHTML(Profile::Current().Favorites(), true, true));
 }
 BENCHMARK(BM_ExportBookmarkFile)->Unit(benchmark::kMillisecond);
 
 void BM_ExportTable(benchmark::State& state) {
   FillStore();
-  for (auto _ : state) benchmark::DoNotOptimize(Exporter::BuildCSV(true, true));
+  for (auto _ : state) benchmark::DoNotOptimize(Exporter::BuildCSV(Profile::Current().Favorites(), true, true));
 }
 BENCHMARK(BM_ExportTable)->Unit(benchmark::kMillisecond);
 

@@ -169,7 +169,7 @@ void Import(benchmark::State& state, const ImportSource& source) {
     state.ResumeTiming();
     ImportData data;
     if (!ReadAll(state, source, data)) return;
-    if (merge) benchmark::DoNotOptimize(Importer::Apply(data, true));
+    if (merge) benchmark::DoNotOptimize(Importer::Apply(Profile::Current().Favorites(), data, true));
   }
 }
 
@@ -183,11 +183,11 @@ void BM_MergeOnTheInterfaceThread(benchmark::State& state) {
     state.PauseTiming();
     Profile::Current().Favorites().Clear();
     state.ResumeTiming();
-    Importer::FavoriteRows store = Importer::CopyFavorites();
+    Importer::FavoriteRows store = Importer::CopyFavorites(Profile::Current().Favorites());
     state.PauseTiming();
     Importer::MergePlan plan = Importer::PlanMerge(data, std::move(store));
     state.ResumeTiming();
-    benchmark::DoNotOptimize(Importer::FinishMerge(data, std::move(plan), true, false));
+    benchmark::DoNotOptimize(Importer::FinishMerge(Profile::Current().Favorites(), data, std::move(plan), true, false));
   }
   state.counters["rows"] = static_cast<double>(data.BmURLs.size());
 }
@@ -273,7 +273,7 @@ void ImportHistory(benchmark::State& state, const ImportSource& source) {
       state.SkipWithError("the reader did not give the newest 300 addresses");
       return;
     }
-    if (merge) benchmark::DoNotOptimize(Importer::Apply(data, false, true));
+    if (merge) benchmark::DoNotOptimize(Importer::Apply(Profile::Current().Favorites(), data, false, true));
   }
 }
 
@@ -301,7 +301,7 @@ void BM_StartWithSession(benchmark::State& state) {
     Settings::SaveSession(urls);
     Settings::PinnedRestored = Settings::SessionRestored = false;
     state.ResumeTiming();
-    MainWindow* window = MainWindow::Open();
+    MainWindow* window = MainWindow::Open(Profile::Current());
     platform::RunLoopUntil([&] { return window->IsVisible() && window->ContentSize().width > 1; }, 60000);
     if (static_cast<std::size_t>(window->Tabs().Count()) != urls.size()) state.SkipWithError("the window did not restore every tab");
     state.PauseTiming();

@@ -87,7 +87,7 @@ void BM_WriteChangedPage(benchmark::State& state) {
   for (auto _ : state) {
     inputs.config = "bg=aurora;favs=" + std::to_string(turn++ % 10);
     inputs.background = NewTabBackground::PageAddress();
-    benchmark::DoNotOptimize(NewTabPage::Write(inputs));
+    benchmark::DoNotOptimize(NewTabPage::Write(Profile::Current().Favorites(), inputs));
   }
   state.counters["page_bytes"] = static_cast<double>(
       platform::files::FileSize(platform::files::TempFolder() / NewTabPage::kFileName).value_or(0));
@@ -98,7 +98,7 @@ void BM_WriteUnchangedPage(benchmark::State& state) {
   NewTabPage::Inputs inputs = Prepare();
   for (auto _ : state) {
     inputs.background = NewTabBackground::PageAddress();
-    benchmark::DoNotOptimize(NewTabPage::Write(inputs));
+    benchmark::DoNotOptimize(NewTabPage::Write(Profile::Current().Favorites(), inputs));
   }
 }
 BENCHMARK(BM_WriteUnchangedPage)->Unit(benchmark::kMillisecond);
@@ -106,14 +106,14 @@ BENCHMARK(BM_WriteUnchangedPage)->Unit(benchmark::kMillisecond);
 // The steps of writing the page, one by one, to see where the time goes.
 void BM_Step(benchmark::State& state, int step) {
   NewTabPage::Inputs inputs = Prepare();
-  const std::string page = NewTabPage::Fill(NewTabPage::Template(), inputs);
+  const std::string page = NewTabPage::Fill(NewTabPage::Template(), Profile::Current().Favorites(), inputs);
   for (auto _ : state) {
     switch (step) {
       case 0: benchmark::DoNotOptimize(NewTabPage::Template()); break;
-      case 1: benchmark::DoNotOptimize(NewTabPage::TilesSlot()); break;
+      case 1: benchmark::DoNotOptimize(NewTabPage::TilesSlot(Profile::Current().Favorites())); break;
       case 2: benchmark::DoNotOptimize(NewTabPage::RecentSlot()); break;
       case 3: benchmark::DoNotOptimize(NewTabBackground::PageAddress()); break;
-      case 4: benchmark::DoNotOptimize(NewTabPage::Fill(page, inputs)); break;
+      case 4: benchmark::DoNotOptimize(NewTabPage::Fill(page, Profile::Current().Favorites(), inputs)); break;
       case 5: benchmark::DoNotOptimize(PageFile::Write(NewTabPage::kFileName, page)); break;
     }
   }
@@ -151,7 +151,7 @@ void BM_NewTabFirstPaint(benchmark::State& state) {
     web->OnLoadFinished = [&] { loaded = true; };
     inputs.config = "favs=" + std::to_string(10 - turn++ % 2);  // a page that changed, as after a visit
     const double start_ms = platform::WallSeconds() * 1000;
-    web->LoadURL(NewTabPage::Write(inputs));
+    web->LoadURL(NewTabPage::Write(Profile::Current().Favorites(), inputs));
     if (!platform::RunLoopUntil([&] { return loaded; }, 60000)) {
       state.SkipWithError("the page did not load");
       return;
@@ -235,7 +235,7 @@ void BM_CtrlTToFirstPaint(benchmark::State& state) {
     return;
   }
   platform::WebView::KeepSpareProcess(true);
-  MainWindow* window = MainWindow::Open();
+  MainWindow* window = MainWindow::Open(Profile::Current());
   platform::RunLoopUntil([&] { return window->IsVisible() && window->ContentSize().width > 1; }, 60000);
   std::vector<double> start_page, blank, command, page_loaded;
   int taken_ready = 0;  // start pages that were made ahead and painted before being shown

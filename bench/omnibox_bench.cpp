@@ -31,7 +31,7 @@ const char* const kTopics[] = {"wiki", "weather", "git",  "news", "recipe", "lin
 
 class BenchOwner : public OmniboxOwner {
  public:
-  Omnibox::Model model;
+  Omnibox::Model model{Profile::Current().Favorites()};
   bool IsPrivateWindow() const override { return false; }
   void HideSuggest() override { model.Close(); }
   void SuggestChanged() override {

@@ -9,6 +9,7 @@
 #include "platform/loop.h"
 #include "platform/toolkit.h"
 #include "platform/webview.h"
+#include "profile/profile.h"
 #include "tab/browser_tab.h"
 #include "window/main_window.h"
 
@@ -46,7 +47,7 @@ void BM_TabSwitch(benchmark::State& state) {
                         << "48'><h1>Page " << i << "</h1>" << std::string(2000, 'x') << "</body>";
     urls.push_back("file://" + file.string());
   }
-  MainWindow* window = MainWindow::Open();
+  MainWindow* window = MainWindow::Open(Profile::Current());
   platform::RunLoopUntil([&] { return window->IsVisible() && window->ContentSize().width > 1; }, 60000);
   for (const std::string& url : urls) window->NewTab(url);
   for (int i = 1; i < window->TabCount(); ++i) {

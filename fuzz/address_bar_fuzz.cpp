@@ -6,6 +6,7 @@
 #include "addressbar/omnibox.h"
 #include "addressbar/page_index.h"
 #include "fuzz_home.h"
+#include "profile/profile.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     default: {
       static QuietOwner owner;
       Omnibox::testing::Reset();
-      Omnibox::Model model;
+      Omnibox::Model model(Profile::Current().Favorites());
       model.Owner = &owner;
       model.Typed = "ex";
       model.GotRemote(model.Token, text);

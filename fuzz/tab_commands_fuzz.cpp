@@ -26,6 +26,8 @@ bool IsWeb(const std::string& url) {
 
 class CheckingHost : public TabCommands::Host {
  public:
+  FavoritesStore& Favorites() override { return Profile::Current().Favorites(); }
+  PageNotes::Store& Notes() override { return Profile::Current().Notes(); }
   void NavigateTo(const std::string& url) override {
     if (!IsWeb(url)) std::abort();
   }

@@ -13,6 +13,7 @@
 #include "theme/hover_fill.h"
 #include "theme/icons.h"
 #include "theme/theme_palette.h"
+#include "toolbar/toolbar.h"
 
 namespace {
 
@@ -52,7 +53,9 @@ std::optional<Completion> CompleteInline(const std::string& previous, const std:
   return Completion{suggestion, typed, CharCount(suggestion) - typed};
 }
 
-AddressBar::AddressBar(AddressBarHost& host, AddressBarControls controls) : host_(host), c_(controls) {}
+AddressBar::AddressBar(AddressBarHost& host, AddressBarControls controls, const FavoritesStore& favorites,
+                       Toolbar& tools)
+    : host_(host), c_(controls), tools_(tools), model_(favorites) {}
 
 AddressBar::~AddressBar() {
   c_.field.OnKeyDown = nullptr;
@@ -189,6 +192,10 @@ bool AddressBar::IsPrivateWindow() const { return host_.IsPrivate(); }
 
 bool AddressBar::CardShown() const { return c_.panel.IsVisible(); }
 
+std::string AddressBar::Text() const { return c_.field.Text(); }
+
+void AddressBar::SetText(const std::string& text) { c_.field.SetText(text); }
+
 void AddressBar::HideCard() {
   if (c_.panel.IsVisible()) c_.panel.SetVisible(false);
   if (c_.back.IsVisible()) c_.back.SetVisible(false);
@@ -321,8 +328,8 @@ bool AddressBar::DisplayMouseDown() {
 void AddressBar::SecurityPaint(platform::Graphics& g) {
   const double w = g.Width();
   const double h = g.Height();
-  if (const std::optional<double> level = host_.SecurityHoverLevel())
-    HoverFill::Draw(g, (w - 24) / 2, (h - 24) / 2, 24, 24, 12, *level, false);
+  if (tools_.Hover() == "security")
+    HoverFill::Draw(g, (w - 24) / 2, (h - 24) / 2, 24, 24, 12, tools_.HoverLevel(), false);
   switch (SecurityState()) {
     case AddressView::kSecure:
       Icons::DrawLock(g, 8, 7, 12, 14, Icons::kSecureGreen, false);
@@ -336,6 +343,6 @@ void AddressBar::SecurityPaint(platform::Graphics& g) {
   }
 }
 
-void AddressBar::SecurityMouseEnter() { host_.SecurityHover(true); }
+void AddressBar::SecurityMouseEnter() { tools_.MouseEnter("security"); }
 
-void AddressBar::SecurityMouseExit() { host_.SecurityHover(false); }
+void AddressBar::SecurityMouseExit() { tools_.MouseExit("security"); }

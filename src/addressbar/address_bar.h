@@ -22,6 +22,8 @@ struct KeyEvent;
 struct MouseEvent;
 }  // namespace platform
 
+class Toolbar;
+
 class AddressBarHost {  // what the address capsule needs of its window
  public:
   // Once set, the card's changes do nothing.
@@ -40,10 +42,6 @@ class AddressBarHost {  // what the address capsule needs of its window
   virtual void RepaintCapsule() = 0;
   virtual int WindowHeight() = 0;
   virtual void ShowSiteInfo() = 0;
-  // The security icon shares the tools' hover fade: the mouse came or left,
-  // and its level, none while the mouse is elsewhere.
-  virtual void SecurityHover(bool entered) = 0;
-  virtual std::optional<double> SecurityHoverLevel() = 0;
 
  protected:
   ~AddressBarHost() = default;
@@ -73,7 +71,9 @@ std::optional<Completion> CompleteInline(const std::string& previous, const std:
 
 class AddressBar : public OmniboxOwner {
  public:
-  AddressBar(AddressBarHost& host, AddressBarControls controls);
+  // The suggestions also match the favorites; the security icon shares the tools' hover fade.
+  AddressBar(AddressBarHost& host, AddressBarControls controls, const FavoritesStore& favorites,
+             Toolbar& tools);
   // The controls outlive the capsule: their handlers are taken back.
   ~AddressBar() override;
   AddressBar(const AddressBar&) = delete;
@@ -93,6 +93,9 @@ class AddressBar : public OmniboxOwner {
   bool Editing() const { return editing_; }
   void EndEditing() { editing_ = false; }
   bool Focused() const { return focused_; }
+  // The field's text as it stands; a new text runs the field's change as typing does.
+  std::string Text() const;
+  void SetText(const std::string& text);
   // The text at the field's last change, the start of an inline completion.
   const std::string& TypedBefore() const { return typed_before_; }
   // The field takes the keyboard with its text selected, remembering no typing.
@@ -134,6 +137,7 @@ class AddressBar : public OmniboxOwner {
 
   AddressBarHost& host_;
   AddressBarControls c_;
+  Toolbar& tools_;
   // Selects a completed tail once the field has finished handling the key.
   platform::OneShotTimer select_timer_;
   bool editing_ = false;

@@ -9,15 +9,21 @@
 #include "core/numbers.h"
 #include "core/settings.h"
 #include "core/store_hooks.h"
+#include "core/store_source.h"
 #include "core/text.h"
 #include "core/web_address.h"
-#include "profile/profile.h"
+#include "favorites/favorites_store.h"
 #include "platform/files.h"
 #include "platform/loop.h"
 #include "privacy/ad_shield.h"
 
 namespace Habits {
 namespace {
+
+StoreSource<FavoritesStore>& FavoritesSource() {
+  static StoreSource<FavoritesStore> source;
+  return source;
+}
 
 constexpr const char* kFile = "habitudes.txt";
 constexpr int kSaveDelayMs = 3000;
@@ -62,6 +68,8 @@ void TakeLine(const std::string& host, const std::string& numbers) {
 }
 
 }  // namespace
+
+void UseFavorites(std::function<FavoritesStore&()> favorites) { FavoritesSource().Use(std::move(favorites)); }
 
 std::string HostOf(const std::string& url) {
   std::string text = Text::Trim(url);
@@ -126,7 +134,7 @@ void EnsureLoaded() {
     }
   };
   for (auto it = Settings::History().URLs().rbegin(); it != Settings::History().URLs().rend(); ++it) add(*it, 1);
-  for (const std::string& url : Profile::Current().Favorites().URLs())
+  for (const std::string& url : FavoritesSource().Get().URLs())
     if (!url.empty()) add(url, 2);
   Prune();
   Save();

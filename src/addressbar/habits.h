@@ -5,8 +5,11 @@
 // seeded from the history and the favorites, and written 3,000 ms after the
 // first change of a burst, or at quit.
 
+#include <functional>
 #include <string>
 #include <vector>
+
+class FavoritesStore;
 
 namespace Habits {
 
@@ -26,6 +29,8 @@ std::string HostFor(const std::string& url);
 void Clear();
 // Writes now when a save is scheduled (at quit).
 void Flush();
+// The favorites whose hosts seed a first run's habits; the application points it at the profile's.
+void UseFavorites(std::function<FavoritesStore&()> favorites);
 
 // ---- the store itself ----
 // Lower case, no "www.", port or user; empty for addresses that never count.

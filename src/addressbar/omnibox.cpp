@@ -15,7 +15,7 @@
 #include "core/numbers.h"
 #include "core/settings.h"
 #include "core/text.h"
-#include "profile/profile.h"
+#include "favorites/favorites_store.h"
 #include "platform/crypto.h"
 #include "platform/loop.h"
 #include "platform/text_case.h"
@@ -100,10 +100,9 @@ void Model::AddLocalRows(const std::string& text) {
   const std::string spaced_low = " " + low;
   const std::vector<std::string> words = Text::Split(low, ' ');
   Candidates candidates;
-  const FavoritesStore& favorites = Profile::Current().Favorites();
-  for (int row = 0; favorites.IsRow(row); ++row) {
-    if (favorites.IsFolder(row)) continue;
-    Consider(candidates, favorites.URL(row), favorites.Title(row), true, low, spaced_low, words);
+  for (int row = 0; favorites_.IsRow(row); ++row) {
+    if (favorites_.IsFolder(row)) continue;
+    Consider(candidates, favorites_.URL(row), favorites_.Title(row), true, low, spaced_low, words);
   }
   const int count = PageIndex::Count();
   for (int j = 0; j < count; ++j)

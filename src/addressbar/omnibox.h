@@ -17,6 +17,7 @@ class Graphics;
 class HttpConnection;
 }  // namespace platform
 
+class FavoritesStore;
 namespace Omnibox {
 class Model;
 }  // namespace Omnibox
@@ -89,7 +90,8 @@ std::string Fit(const platform::Graphics& g, const std::string& text, double max
 // One address field's suggestions: its window's rows, selection and engine request.
 class Model {
  public:
-  Model() = default;
+  // The rows also match the favorites.
+  explicit Model(const FavoritesStore& favorites) : favorites_(favorites) {}
   // No reply nor timer reaches a model that is gone.
   ~Model();
   Model(const Model&) = delete;
@@ -163,6 +165,7 @@ class Model {
   // Drops the request on its way: no answer of it reaches the model.
   void DropFetch();
 
+  const FavoritesStore& favorites_;
   platform::OneShotTimer timer_;  // the pause before a request
 };
 

@@ -49,7 +49,7 @@ constexpr double kLeftoverGraceSeconds = 5;
 
 }  // namespace
 
-App::App() : platform::Application(WebApps::ApplicationId()) {
+App::App(Profile& profile) : platform::Application(WebApps::ApplicationId()), mProfile(profile) {
   if (WebApps::IsWebAppProcess()) {
     // Known to the desktop as the web app: its launcher's window class, its
     // own website data, chosen before the toolkit and the first web view.
@@ -58,7 +58,7 @@ App::App() : platform::Application(WebApps::ApplicationId()) {
   }
   ConnectServiceHooks();
   AppHooks::SetCurrent(this);
-  MakeMainWindow = [](const WindowOptions& options) { MainWindow::Open(options); };
+  MakeMainWindow = [this](const WindowOptions& options) { MainWindow::Open(mProfile, options); };
   platform::SetErrorHook([this](const platform::CaughtError& error) { Event_UnhandledException(error); });
   Loc::SetQuitHandler([this] { Quit(); });
 }

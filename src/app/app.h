@@ -16,9 +16,12 @@
 #include "window/app_hooks.h"
 #include "window/window_options.h"
 
+class Profile;
+
 class App : public platform::Application, public AppHooks {
  public:
-  App();
+  // The windows it opens serve the user's data of profile, which outlives the application.
+  explicit App(Profile& profile);
   ~App() override;
 
 
@@ -83,6 +86,7 @@ class App : public platform::Application, public AppHooks {
   void CheckForUpdates();
   void LogError(const platform::CaughtError& error);
 
+  Profile& mProfile;
   std::shared_ptr<platform::MenuBar> mIdleBar;
   bool mLaunchDone = false;
   bool mDefaultWindowPending = false;

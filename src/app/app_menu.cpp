@@ -10,6 +10,7 @@
 #include "downloads/download_manager.h"
 #include "platform/dialogs.h"
 #include "prefs/prefs_window.h"
+#include "profile/profile.h"
 #include "webapps/webapps.h"
 
 namespace {
@@ -68,7 +69,7 @@ bool App::IdleAction(const std::string& tag) {
     if (PrefsPage::Current)
       PrefsPage::Current->Show();
     else
-      PrefsWindow::MakeAndShow();
+      PrefsWindow::MakeAndShow(mProfile.Favorites());
   } else if (tag == "feedbackbug") {
     ShowFeedback("bug");
   } else if (tag == "feedbackidea") {

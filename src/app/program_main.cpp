@@ -25,7 +25,7 @@ int RunProgram(int argc, char** argv) {
   Profile::Use(&profile);
   int status = 0;
   {
-    App app;
+    App app(profile);
     status = app.Run(argc, argv);
   }
   Profile::Use(nullptr);

@@ -45,6 +45,7 @@ void ConnectServiceHooks() {
   SitePerms::UseRules([]() -> SitePerms::Rules& { return Profile::Current().SiteRules(); });
   DownloadManager::UseItems([]() -> DownloadManager::ItemList& { return Profile::Current().Downloads(); });
   Vault::UseState([]() -> Vault::detail::State& { return Profile::Current().VaultState(); });
+  Habits::UseFavorites([]() -> FavoritesStore& { return Profile::Current().Favorites(); });
   FavSync::SetStore({
       .rows =
           [] {
@@ -67,7 +68,7 @@ void ConnectServiceHooks() {
           },
   });
   SetSync::SetThemeRefresh([] { Theme::Refresh(); });
-  WebApps::SetWindowOpener([](const std::string& id) { MainWindow::Open({.app = id}); });
+  WebApps::SetWindowOpener([](const std::string& id) { MainWindow::Open(Profile::Current(), {.app = id}); });
   Updater::SetWindowOpener([] { UpdateWindow::OpenOrRaise(); });
   Autofill::WatchTabs();
   PasswordPromptWindow::ServeVault();

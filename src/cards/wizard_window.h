@@ -5,6 +5,7 @@
 // window owns itself and goes on a later turn of the loop after it closes.
 
 #include <string>
+#include <utility>
 
 #include "cards/card_frame.h"
 #include "platform/canvas.h"
@@ -18,7 +19,9 @@ class WizardWindow : public platform::Window {
   platform::Canvas Stage;
 
  protected:
-  explicit WizardWindow(const std::string& title) {
+  // args go to the wizard's constructor.
+  template <class... Args>
+  explicit WizardWindow(const std::string& title, Args&&... args) : card_(*this, std::forward<Args>(args)...) {
     CardFrame::Build(*this, Stage, card_, title, Wizard::kWidth, Wizard::kHeight);
   }
   // Opens the card and shows the window centred on the main screen.
@@ -31,7 +34,9 @@ class WizardWindow : public platform::Window {
  private:
   class WindowCard : public Wizard {
    public:
-    explicit WindowCard(WizardWindow& window) : window_(window) {}
+    template <class... Args>
+    explicit WindowCard(WizardWindow& window, Args&&... args)
+        : Wizard(std::forward<Args>(args)...), window_(window) {}
     void RepaintStage() override { window_.Stage.Invalidate(); }
     void SetStageTooltip(const std::string& text) override { window_.Stage.SetTooltip(text); }
     void SetCardAlpha(double alpha) override { CardFrame::SetAlpha(window_, alpha); }
@@ -48,5 +53,5 @@ class WizardWindow : public platform::Window {
     platform::CallLater(0, [this] { delete this; });
   }
 
-  WindowCard card_{*this};
+  WindowCard card_;
 };

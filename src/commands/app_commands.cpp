@@ -3,12 +3,11 @@
 #include "core/loc.h"
 #include "core/settings.h"
 #include "core/text.h"
-#include "profile/profile.h"
+#include "favorites/favorites_store.h"
 
 namespace AppCommands {
 
-int FavoriteRowOf(const std::string& url) {
-  const FavoritesStore& favorites = Profile::Current().Favorites();
+int FavoriteRowOf(const FavoritesStore& favorites, const std::string& url) {
   for (int row = 0; favorites.IsRow(row); ++row)
     if (Text::EqualsNoCase(favorites.URL(row), url)) return row;
   return -1;
@@ -23,7 +22,7 @@ bool Run(const std::string& name, Host& host) {
   if (name == "togglefav") {
     host.ToggleFavorite();
   } else if (name == "editcurrentfav") {
-    if (const auto page = host.CurrentPage()) host.EditFavorite(FavoriteRowOf(*page));
+    if (const auto page = host.CurrentPage()) host.EditFavorite(FavoriteRowOf(host.Favorites(), *page));
   } else if (name == "newfavfolder") {
     host.NewFavFolder();
   } else if (name == "managefavs") {

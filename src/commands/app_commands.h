@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+class FavoritesStore;
+
 namespace AppCommands {
 
 class Host {
@@ -15,6 +17,8 @@ class Host {
   virtual ~Host() = default;
   // The current tab's address; nothing without a current tab.
   virtual std::optional<std::string> CurrentPage() = 0;
+  // The favorites the commands find rows in.
+  virtual const FavoritesStore& Favorites() = 0;
   virtual void ToggleFavorite() = 0;
   virtual void EditFavorite(int row) = 0;
   virtual void NewFavFolder() = 0;
@@ -49,7 +53,7 @@ class Host {
 bool Run(const std::string& name, Host& host);
 
 // The first favorites row whose address is url (letter case ignored); -1 when none.
-int FavoriteRowOf(const std::string& url);
+int FavoriteRowOf(const FavoritesStore& favorites, const std::string& url);
 
 // Whether a file is a partial download the program can resume: its name ends
 // with ".rezuvid", letter case ignored.

@@ -6,7 +6,7 @@
 #include "core/page_file.h"
 #include "core/script_literal.h"
 #include "favorites/bookmark_file.h"
-#include "profile/profile.h"
+#include "favorites/favorites_store.h"
 #include "platform/resources.h"
 #include "platform/text_case.h"
 #include "tab/favicons.h"
@@ -14,8 +14,6 @@
 
 namespace BookmarkPage {
 namespace {
-
-FavoritesStore& Favs() { return Profile::Current().Favorites(); }
 
 const std::string& At(const std::vector<std::string>& list, std::size_t i) {
   static const std::string kNone;
@@ -43,22 +41,22 @@ std::string ViewOf(const std::string& url) {
   return view;
 }
 
-std::string DataJS() {
+std::string DataJS(const FavoritesStore& favorites) {
   std::string data = "[";
-  for (std::size_t i = 0; i < Favs().URLs().size(); ++i) {
-    const std::string& url = Favs().URLs()[i];
-    const std::string& folder = At(Favs().Folders(), i);
+  for (std::size_t i = 0; i < favorites.URLs().size(); ++i) {
+    const std::string& url = favorites.URLs()[i];
+    const std::string& folder = At(favorites.Folders(), i);
     if (i > 0) data += ',';
     // g: the folder a row groups under, compared as the store compares
     // folder names (ignoring letter case): a folder's own name, a
     // favorite's folder field.
     const std::string group = folder.empty() && !url.empty() ? std::string()
-                              : platform::text::CaseFold(url.empty() ? At(Favs().Titles(), i) : folder);
-    data += "{i:" + std::to_string(i) + ",t:" + Js::BreaksAsSpacesInPage(At(Favs().Titles(), i)) +
+                              : platform::text::CaseFold(url.empty() ? At(favorites.Titles(), i) : folder);
+    data += "{i:" + std::to_string(i) + ",t:" + Js::BreaksAsSpacesInPage(At(favorites.Titles(), i)) +
             ",u:" + Js::BreaksAsSpacesInPage(url) + ",f:" + Js::BreaksAsSpacesInPage(folder) +
             ",g:" + Js::BreaksAsSpacesInPage(group) +
             ",ic:" + Js::BreaksAsSpacesInPage(url.empty() ? std::string() : Favicons::DataURIFor(url)) +
-            ",k:'" + Favs().RowKey(static_cast<int>(i)) + "'}";
+            ",k:'" + favorites.RowKey(static_cast<int>(i)) + "'}";
   }
   return data + "]";
 }
@@ -71,8 +69,8 @@ std::string Fill(std::string page, int start, const std::string& data) {
   return page;
 }
 
-std::string Write(const std::string& name, int start) {
-  return PageFile::Write(name, Fill(Template(), start, DataJS()));
+std::string Write(const FavoritesStore& favorites, const std::string& name, int start) {
+  return PageFile::Write(name, Fill(Template(), start, DataJS(favorites)));
 }
 
 }  // namespace BookmarkPage

@@ -8,6 +8,8 @@
 
 #include <string>
 
+class FavoritesStore;
+
 namespace BookmarkPage {
 
 // The view state that the page at url keeps in its address ("?" and the
@@ -19,13 +21,13 @@ std::string ViewOf(const std::string& url);
 // {i:index,t:'title',u:'address',f:'folder',ic:'icon data address',k:'row key'},
 // the texts made script literals; "[]" without rows. The page's commands carry
 // the row key beside the index (FavoritesStore::RowKey).
-std::string DataJS();
+std::string DataJS(const FavoritesStore& favorites);
 // The page with its two placeholders, translated and themed.
 std::string Template();
 // The page filled: the start index first, the data last, so that nothing in
 // a title is taken for a placeholder.
 std::string Fill(std::string page, int start, const std::string& data);
 // Writes the page file of that name; its address, "" when the file could not be written.
-std::string Write(const std::string& name, int start);
+std::string Write(const FavoritesStore& favorites, const std::string& name, int start);
 
 }  // namespace BookmarkPage

@@ -8,7 +8,7 @@
 #include "core/text.h"
 #include "favorites/fav_address.h"
 #include "favorites/favorite_edit.h"
-#include "profile/profile.h"
+#include "favorites/favorites_store.h"
 #include "favorites_ui/favorite_edit_window.h"
 #include "favorites_ui/favorites_menu.h"
 #include "platform/clipboard.h"
@@ -17,28 +17,30 @@
 
 namespace {
 
-FavoritesStore& Favs() { return Profile::Current().Favorites(); }
-
-bool IsRow(int row) { return row >= 0 && row < static_cast<int>(Favs().URLs().size()); }
+bool IsRow(const FavoritesStore& favorites, int row) {
+  return row >= 0 && row < static_cast<int>(favorites.URLs().size());
+}
 
 std::string At(const std::vector<std::string>& list, int row) {
   const auto i = static_cast<std::size_t>(row);
   return row >= 0 && i < list.size() ? list[i] : std::string();
 }
 
-int FirstRowOf(const std::string& url) {
-  for (std::size_t i = 0; i < Favs().URLs().size(); ++i)
-    if (Text::EqualsNoCase(Favs().URLs()[i], url)) return static_cast<int>(i);
+int FirstRowOf(const FavoritesStore& favorites, const std::string& url) {
+  for (std::size_t i = 0; i < favorites.URLs().size(); ++i)
+    if (Text::EqualsNoCase(favorites.URLs()[i], url)) return static_cast<int>(i);
   return -1;
 }
 
 // The rows as a menu showed them: a choice made after they changed (a sync,
 // another window) would act on other rows than the ones the user saw.
 struct Shown {
-  std::vector<std::string> titles = Favs().Titles(), urls = Favs().URLs(),
-                           folders = Favs().Folders();
+  explicit Shown(const FavoritesStore& store)
+      : favorites(&store), titles(store.Titles()), urls(store.URLs()), folders(store.Folders()) {}
+  const FavoritesStore* favorites;
+  std::vector<std::string> titles, urls, folders;
   bool Current() const {
-    return titles == Favs().Titles() && urls == Favs().URLs() && folders == Favs().Folders();
+    return titles == favorites->Titles() && urls == favorites->URLs() && folders == favorites->Folders();
   }
 };
 
@@ -52,44 +54,44 @@ std::optional<std::string> AskText(const std::string& title, const std::string& 
 void FavoriteCommands::ToggleFavorite() {
   const std::optional<std::string> page = host_.CurrentPage();
   if (!page || page->empty() || OwnPage::IsNewTab(*page)) return;
-  const int row = FirstRowOf(*page);
+  const int row = FirstRowOf(favorites_, *page);
   if (row < 0) {
-    Favs().Add(host_.CurrentTitle(), *page, "");
+    favorites_.Add(host_.CurrentTitle(), *page, "");
     host_.ShowStatus(Loc::T("Ajouté aux favoris"));
   } else {
-    Favs().RemoveEntry(row);
+    favorites_.RemoveEntry(row);
     host_.ShowStatus(Loc::T("Retiré des favoris"));
   }
-  Favs().Save();
+  favorites_.Save();
   if (!host_.IsClosing()) host_.RefreshUI();
 }
 
 void FavoriteCommands::EditFavorite(int row) {
-  if (!IsRow(row)) return;
-  if (Favs().IsFolder(row)) {
+  if (!IsRow(favorites_, row)) return;
+  if (favorites_.IsFolder(row)) {
     RenameFavFolder(row);
     return;
   }
   // The favorite is found again by its address once the dialog closed: the
   // rows may have changed meanwhile.
-  const std::string former = At(Favs().URLs(), row);
+  const std::string former = At(favorites_.URLs(), row);
   FavoriteEditWindow dialog;
-  dialog.Setup(At(Favs().Titles(), row), former, At(Favs().Folders(), row), Favs().FolderNames());
+  dialog.Setup(At(favorites_.Titles(), row), former, At(favorites_.Folders(), row), favorites_.FolderNames());
   dialog.ShowModal();
   if (!dialog.Accepted) return;
-  if (FavoriteEdit::Apply(Favs(), former, {dialog.ResultName, dialog.ResultURL, dialog.ResultFolder}))
-    Favs().Save();
+  if (FavoriteEdit::Apply(favorites_, former, {dialog.ResultName, dialog.ResultURL, dialog.ResultFolder}))
+    favorites_.Save();
 }
 
 void FavoriteCommands::DeleteFavoriteEntry(int row) {
-  if (!IsRow(row)) return;
-  if (!Favs().IsFolder(row)) {
-    Favs().RemoveEntry(row);
-    Favs().Save();
+  if (!IsRow(favorites_, row)) return;
+  if (!favorites_.IsFolder(row)) {
+    favorites_.RemoveEntry(row);
+    favorites_.Save();
     return;
   }
-  const std::string name = At(Favs().Titles(), row);
-  const std::size_t count = Favs().FolderChildren(name).size();
+  const std::string name = At(favorites_.Titles(), row);
+  const std::size_t count = favorites_.FolderChildren(name).size();
   if (count > 0) {
     const platform::dialogs::Question question{
         Loc::F("Supprimer le dossier « {1} » ?", {name}),
@@ -97,41 +99,41 @@ void FavoriteCommands::DeleteFavoriteEntry(int row) {
         {Loc::T("Supprimer"), Loc::T("Annuler")}};
     if (platform::dialogs::Ask(question) != 0) return;
     // The rows may have changed while the question was open: the folder is found again by its name.
-    if (!IsRow(row) || !Favs().IsFolder(row) || At(Favs().Titles(), row) != name)
-      row = Favs().FolderIndex(name);
+    if (!IsRow(favorites_, row) || !favorites_.IsFolder(row) || At(favorites_.Titles(), row) != name)
+      row = favorites_.FolderIndex(name);
     if (row < 0) return;
   }
-  Favs().RemoveEntry(row);
-  Favs().Save();
+  favorites_.RemoveEntry(row);
+  favorites_.Save();
 }
 
 void FavoriteCommands::RenameFavFolder(int row) {
-  if (!IsRow(row) || !Favs().IsFolder(row)) return;
-  const std::string old_name = At(Favs().Titles(), row);
+  if (!IsRow(favorites_, row) || !favorites_.IsFolder(row)) return;
+  const std::string old_name = At(favorites_.Titles(), row);
   const std::optional<std::string> name =
       AskText(Loc::T("Renommer le dossier"), Loc::T("Nom du dossier :"), old_name);
   if (!name) return;
-  if (!IsRow(row) || !Favs().IsFolder(row) || At(Favs().Titles(), row) != old_name)
-    row = Favs().FolderIndex(old_name);
+  if (!IsRow(favorites_, row) || !favorites_.IsFolder(row) || At(favorites_.Titles(), row) != old_name)
+    row = favorites_.FolderIndex(old_name);
   if (row < 0) return;
-  Favs().RenameFolder(row, *name);
-  Favs().Save();
+  favorites_.RenameFolder(row, *name);
+  favorites_.Save();
 }
 
 void FavoriteCommands::NewFavFolder() {
   const std::optional<std::string> name =
       AskText(Loc::T("Nouveau dossier"), Loc::T("Nom du dossier de favoris :"), Loc::T("Nouveau dossier"));
   if (!name) return;
-  Favs().AddFolder(*name);
-  Favs().Save();
+  favorites_.AddFolder(*name);
+  favorites_.Save();
 }
 
 void FavoriteCommands::OpenFolderInTabs(int row) {
-  if (!IsRow(row) || !Favs().IsFolder(row)) return;
+  if (!IsRow(favorites_, row) || !favorites_.IsFolder(row)) return;
   // The addresses first: opening a tab may change the rows (a page command, a sync).
   std::vector<std::string> urls;
-  for (int child : Favs().FolderChildren(At(Favs().Titles(), row)))
-    if (FavAddress::CanOpen(At(Favs().URLs(), child))) urls.push_back(At(Favs().URLs(), child));
+  for (int child : favorites_.FolderChildren(At(favorites_.Titles(), row)))
+    if (FavAddress::CanOpen(At(favorites_.URLs(), child))) urls.push_back(At(favorites_.URLs(), child));
   // Each live tab is a web process: past the bound, as a restored session
   // does, the tabs wait asleep until selected.
   for (std::size_t i = 0; i < urls.size(); ++i) {
@@ -147,8 +149,8 @@ std::vector<platform::popup::Item> FavoriteCommands::FavoritesMenuItems() {
   FavoritesMenu::Page page;
   const std::optional<std::string> url = host_.CurrentPage();
   page.can_add = url && !url->empty() && !OwnPage::IsNewTab(*url);
-  page.is_favorite = page.can_add && FirstRowOf(*url) >= 0;
-  return FavoritesMenu::Build(page);
+  page.is_favorite = page.can_add && FirstRowOf(favorites_, *url) >= 0;
+  return FavoritesMenu::Build(favorites_, page);
 }
 
 void FavoriteCommands::ShowFavoritesMenu() {
@@ -156,14 +158,19 @@ void FavoriteCommands::ShowFavoritesMenu() {
 }
 
 void FavoriteCommands::ShowFavFolderMenu(int row) {
-  if (!IsRow(row) || !Favs().IsFolder(row)) return;
-  host_.PopUp(true, FavoritesMenu::FolderMenu(row), [this, shown = Shown()](const std::string& tag) {
-    if (const std::optional<int> folder = FavoritesMenu::OpenAllRow(tag)) {
-      if (shown.Current()) OpenFolderInTabs(*folder);
-      return;
-    }
-    RunPopupHit(tag);
-  });
+  if (!IsRow(favorites_, row) || !favorites_.IsFolder(row)) return;
+  host_.PopUp(true, FavoritesMenu::FolderMenu(favorites_, row),
+              [this, shown = Shown(favorites_)](const std::string& tag) {
+                if (const std::optional<int> folder = FavoritesMenu::OpenAllRow(tag)) {
+                  if (shown.Current()) OpenFolderInTabs(*folder);
+                  return;
+                }
+                RunPopupHit(tag);
+              });
+}
+
+void FavoriteCommands::PopUpAtBar(const std::vector<platform::popup::Item>& items) {
+  host_.PopUp(true, items, [this](const std::string& tag) { RunPopupHit(tag); });
 }
 
 void FavoriteCommands::RunPopupHit(const std::string& tag) {
@@ -172,18 +179,18 @@ void FavoriteCommands::RunPopupHit(const std::string& tag) {
 }
 
 void FavoriteCommands::ShowFavContextMenu(int row) {
-  if (!IsRow(row)) return;
+  if (!IsRow(favorites_, row)) return;
   // The bar's order as the menu shows it; the moves use it after the choice.
-  const std::vector<int> top = Favs().RootEntries();
-  host_.PopUp(true, FavoritesMenu::ContextMenu(row),
-              [this, row, top, shown = Shown()](const std::string& tag) {
+  const std::vector<int> top = favorites_.RootEntries();
+  host_.PopUp(true, FavoritesMenu::ContextMenu(favorites_, row),
+              [this, row, top, shown = Shown(favorites_)](const std::string& tag) {
                 if (tag.empty() || host_.IsClosing() || !shown.Current()) return;
                 RunContextChoice(row, top, tag);
               });
 }
 
 void FavoriteCommands::RunContextChoice(int row, const std::vector<int>& top, const std::string& tag) {
-  const std::string url = At(Favs().URLs(), row);
+  const std::string url = At(favorites_.URLs(), row);
   const auto found = std::find(top.begin(), top.end(), row);
   const int p = found == top.end() ? -1 : static_cast<int>(found - top.begin());
   const int n = static_cast<int>(top.size());
@@ -200,12 +207,12 @@ void FavoriteCommands::RunContextChoice(int row, const std::vector<int>& top, co
     platform::clipboard::SetText(url);
   } else if (name == "left") {
     if (p < 1) return;
-    Favs().Move(row, top[static_cast<std::size_t>(p - 1)], "before");
-    Favs().Save();
+    favorites_.Move(row, top[static_cast<std::size_t>(p - 1)], "before");
+    favorites_.Save();
   } else if (name == "right") {
     if (p < 0 || p >= n - 1) return;
-    Favs().Move(row, top[static_cast<std::size_t>(p + 1)], "after");
-    Favs().Save();
+    favorites_.Move(row, top[static_cast<std::size_t>(p + 1)], "after");
+    favorites_.Save();
   } else if (name == "delete") {
     DeleteFavoriteEntry(row);
   } else if (name == "edit") {

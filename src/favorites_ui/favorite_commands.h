@@ -11,7 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "favorites_ui/favorites_bar.h"
 #include "platform/popup_menu.h"
+#include "toolbar/toolbar.h"
+
+class FavoritesStore;
 
 class FavoritesHost {  // what the favorites commands need of their window
  public:
@@ -35,13 +39,14 @@ class FavoritesHost {  // what the favorites commands need of their window
                      std::function<void(const std::string& tag)> chosen) = 0;
 };
 
-class FavoriteCommands {
+class FavoriteCommands final : public FavoritesBarMenus, public ToolbarFavorites {
  public:
-  explicit FavoriteCommands(FavoritesHost& host) : host_(host) {}
+  // The commands act on the rows of favorites.
+  FavoriteCommands(FavoritesHost& host, FavoritesStore& favorites) : host_(host), favorites_(favorites) {}
 
   // Adds the current page at the end of the top level, or removes the first
   // row with its address; saves and refreshes the window. Nothing without a real page.
-  void ToggleFavorite();
+  void ToggleFavorite() override;
   // The edit dialog for a favorite (the rename prompt for a folder); saves
   // what it changed. Nothing for an index outside the rows.
   void EditFavorite(int row);
@@ -56,11 +61,13 @@ class FavoriteCommands {
   // addresses the browser does not open are left out.
   void OpenFolderInTabs(int row);
   // The favorites menu at the pointer; its choice goes to the window's dispatcher.
-  void ShowFavoritesMenu();
+  void ShowFavoritesMenu() override;
   // One folder's favorites at the pointer, with the entry that opens them all.
-  void ShowFavFolderMenu(int row);
+  void ShowFavFolderMenu(int row) override;
   // The context menu of a bar entry at the pointer, and its choice.
-  void ShowFavContextMenu(int row);
+  void ShowFavContextMenu(int row) override;
+  // Items of the bar's at the bar; the pick goes to RunPopupHit.
+  void PopUpAtBar(const std::vector<platform::popup::Item>& items) override;
   // A pop-up's choice to the window's dispatcher; nothing for no tag.
   void RunPopupHit(const std::string& tag);
   // The favorites menu for the current page.
@@ -69,4 +76,5 @@ class FavoriteCommands {
  private:
   void RunContextChoice(int row, const std::vector<int>& top, const std::string& tag);
   FavoritesHost& host_;
+  FavoritesStore& favorites_;
 };

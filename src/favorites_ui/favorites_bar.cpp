@@ -8,15 +8,13 @@
 #include "core/loc.h"
 #include "core/text.h"
 #include "favorites/fav_address.h"
-#include "profile/profile.h"
+#include "favorites/favorites_store.h"
 #include "favorites_ui/favorites_menu.h"
 #include "platform/graphics.h"
 #include "theme/icons.h"
 #include "theme/theme_palette.h"
 
 namespace {
-
-FavoritesStore& Favs() { return Profile::Current().Favorites(); }
 
 using platform::Color;
 
@@ -31,7 +29,9 @@ constexpr int kDragStart = 6;
 constexpr double kCorner = 3;  // arcs 6 by 6
 constexpr std::size_t kTitleChars = 28;
 
-bool IsRow(int row) { return row >= 0 && static_cast<std::size_t>(row) < Favs().URLs().size(); }
+bool IsRow(const FavoritesStore& favorites, int row) {
+  return row >= 0 && static_cast<std::size_t>(row) < favorites.URLs().size();
+}
 
 const std::string& At(const std::vector<std::string>& list, int row) {
   static const std::string kNone;
@@ -39,7 +39,7 @@ const std::string& At(const std::vector<std::string>& list, int row) {
   return row >= 0 && i < list.size() ? list[i] : kNone;
 }
 
-bool IsFolderRow(int row) { return IsRow(row) && Favs().IsFolder(row); }
+bool IsFolderRow(const FavoritesStore& favorites, int row) { return IsRow(favorites, row) && favorites.IsFolder(row); }
 
 Color FolderInk() { return Theme::P(Color::Hex(0x7A7F89), Color::Hex(0xA3A9B6)); }
 Color HoverTint() { return Theme::P(Color::Hex(0xE3E7ED), Color::Hex(0x3A3C44)); }
@@ -48,12 +48,13 @@ void SetTitleFont(platform::Graphics& g) { g.SetFont(platform::Font{"", 12, fals
 
 }  // namespace
 
-FavoritesBar::FavoritesBar(FavoritesBarHost& host, FavBarMeasure measure)
-    : host_(host), measure_(std::move(measure)) {}
+FavoritesBar::FavoritesBar(FavoritesBarHost& host, FavoritesBarMenus& menus, FavoritesStore& favorites,
+                           FavBarMeasure measure)
+    : host_(host), menus_(menus), favorites_(favorites), measure_(std::move(measure)) {}
 
-std::string FavoritesBar::FavBarTitle(int row) {
-  std::string text = Text::Trim(At(Favs().Titles(), row));
-  if (text.empty()) text = At(Favs().URLs(), row);
+std::string FavoritesBar::FavBarTitle(int row) const {
+  std::string text = Text::Trim(At(favorites_.Titles(), row));
+  if (text.empty()) text = At(favorites_.URLs(), row);
   if (Text::LeftChars(text, kTitleChars).size() < text.size()) return Text::LeftChars(text, 26) + "…";
   return text;
 }
@@ -65,9 +66,9 @@ void FavoritesBar::ComputeFavBarLayout() {
   FavBarOverflowX = -1;
   const double width = std::floor(host_.BarWidth());
   double x = kFirstX;
-  for (int row : Favs().RootEntries()) {
+  for (int row : favorites_.RootEntries()) {
     double w = kTextRoom + measure_(FavBarTitle(row));
-    if (Favs().IsFolder(row)) w += kFolderExtra;
+    if (favorites_.IsFolder(row)) w += kFolderExtra;
     w = std::min(w, kMaxWidth);
     if (x + w > width - kOverflowReserve) {
       FavBarOverflowX = width - kOverflowFromRight;
@@ -93,7 +94,7 @@ void FavoritesBar::Paint(platform::Graphics& g) {
   g.SetColor(Theme::P(Color::Hex(0xE9E9EC), Color::Hex(0x3A3B42)));
   g.FillRect(0, h - 1, g.Width(), 1);
   ComputeFavBarLayout();
-  if (Favs().URLs().empty()) {
+  if (favorites_.URLs().empty()) {
     g.SetColor(Theme::P(Color::Hex(0x8A8F98), Color::Hex(0x9AA0AB)));
     g.SetFont(platform::Font{"", 11, false, false});
     g.DrawText(Loc::T("Pour un accès rapide, ajoutez vos sites favoris ici avec l'étoile ☆ de la barre "
@@ -130,7 +131,7 @@ void FavoritesBar::PaintItem(platform::Graphics& g, int pos) {
   }
   const Color ink = dragged ? Theme::P(Color::Hex(0xB4B8C0), Color::Hex(0x6A6E78)) : Theme::Ink();
   const std::string title = FavBarTitle(row);
-  if (Favs().IsFolder(row)) {
+  if (favorites_.IsFolder(row)) {
     Icons::DrawFolder(g, x + 8, (h - 13) / 2 - 1, 16, FolderInk());
     SetTitleFont(g);
     g.SetColor(ink);
@@ -138,7 +139,7 @@ void FavoritesBar::PaintItem(platform::Graphics& g, int pos) {
     Icons::DrawChevronDown(g, x + w - 11, h / 2, 3, FolderInk());
     return;
   }
-  Icons::DrawSiteIcon(g, x + 7, (h - 17) / 2, 16, At(Favs().URLs(), row), title);
+  Icons::DrawSiteIcon(g, x + 7, (h - 17) / 2, 16, At(favorites_.URLs(), row), title);
   SetTitleFont(g);
   g.SetColor(ink);
   g.DrawText(title, x + 29, h / 2 + 4, w - 35);
@@ -162,10 +163,10 @@ void FavoritesBar::PaintDragged(platform::Graphics& g) {
   g.SetColor(Theme::P(Color::Hex(0xC9CCD3), Color::Hex(0x55565F)));
   g.StrokeRoundRect(gx, 3, w, h - 7, kCorner);
   const std::string title = FavBarTitle(row);
-  if (Favs().IsFolder(row))
+  if (favorites_.IsFolder(row))
     Icons::DrawFolder(g, gx + 8, (h - 13) / 2 - 1, 16, FolderInk());
   else
-    Icons::DrawSiteIcon(g, gx + 7, (h - 17) / 2, 16, At(Favs().URLs(), row), title);
+    Icons::DrawSiteIcon(g, gx + 7, (h - 17) / 2, 16, At(favorites_.URLs(), row), title);
   SetTitleFont(g);
   g.SetColor(Theme::Ink());
   g.DrawText(title, gx + 29, h / 2 + 4, w - 35);
@@ -185,7 +186,7 @@ bool FavoritesBar::MouseDown(int x, bool contextual) {
   if (pos == -1) return true;
   const int row = FavBarIdx[static_cast<std::size_t>(pos)];
   if (contextual) {
-    if (IsRow(row)) host_.ShowFavContextMenu(row);
+    if (IsRow(favorites_, row)) menus_.ShowFavContextMenu(row);
     return true;
   }
   FavPressPos = pos;
@@ -205,14 +206,15 @@ void FavoritesBar::MouseDrag(int x) {
   FavDropInto = -1;
   FavDropSlot = -1;
   // A dragged row that the store no longer holds is taken for a folder: it goes into none.
-  const bool dragged_folder = !IsPos(FavDragPos) || !IsRow(FavBarIdx[static_cast<std::size_t>(FavDragPos)]) ||
-                              Favs().IsFolder(FavBarIdx[static_cast<std::size_t>(FavDragPos)]);
+  const bool dragged_folder = !IsPos(FavDragPos) ||
+                              !IsRow(favorites_, FavBarIdx[static_cast<std::size_t>(FavDragPos)]) ||
+                              favorites_.IsFolder(FavBarIdx[static_cast<std::size_t>(FavDragPos)]);
   const int count = static_cast<int>(FavBarIdx.size());
   int slot = count;
   for (int i = 0; i < count; ++i) {
     const double left = FavBarX[static_cast<std::size_t>(i)], w = FavBarW[static_cast<std::size_t>(i)];
     if (!(x < left + w)) continue;
-    if (IsFolderRow(FavBarIdx[static_cast<std::size_t>(i)]) && !dragged_folder && i != FavDragPos &&
+    if (IsFolderRow(favorites_, FavBarIdx[static_cast<std::size_t>(i)]) && !dragged_folder && i != FavDragPos &&
         left + 0.25 * w < x && x < left + 0.75 * w) {
       FavDropInto = i;
       slot = -1;
@@ -241,16 +243,16 @@ void FavoritesBar::Drop(int pos) {
   const int into = FavDropInto, slot = FavDropSlot;
   FavDropInto = FavDropSlot = FavDragPos = -1;
   const int row = IsPos(pos) ? FavBarIdx[static_cast<std::size_t>(pos)] : -1;
-  if (IsRow(row)) {
+  if (IsRow(favorites_, row)) {
     if (IsPos(into)) {
-      Favs().Move(row, FavBarIdx[static_cast<std::size_t>(into)], "into");
-      Favs().Save();
+      favorites_.Move(row, FavBarIdx[static_cast<std::size_t>(into)], "into");
+      favorites_.Save();
     } else if (slot >= 0) {
       if (IsPos(slot))
-        Favs().Move(row, FavBarIdx[static_cast<std::size_t>(slot)], "before");
+        favorites_.Move(row, FavBarIdx[static_cast<std::size_t>(slot)], "before");
       else
-        Favs().Move(row, FavBarIdx.back(), "after");
-      Favs().Save();
+        favorites_.Move(row, FavBarIdx.back(), "after");
+      favorites_.Save();
     }
   }
   host_.RepaintBar();
@@ -259,13 +261,13 @@ void FavoritesBar::Drop(int pos) {
 void FavoritesBar::Click(int pos, int x) {
   if (!IsPos(pos) || FavBarIndexAt(x) != pos) return;
   const int row = FavBarIdx[static_cast<std::size_t>(pos)];
-  if (!IsRow(row)) return;
-  if (Favs().IsFolder(row)) {
-    host_.ShowFavFolderMenu(row);
+  if (!IsRow(favorites_, row)) return;
+  if (favorites_.IsFolder(row)) {
+    menus_.ShowFavFolderMenu(row);
     return;
   }
   // Stored addresses come from imports and the sync too: only those the browser opens.
-  const std::string url = At(Favs().URLs(), row);
+  const std::string url = At(favorites_.URLs(), row);
   if (FavAddress::CanOpen(url)) host_.NavigateTo(url);
 }
 
@@ -277,10 +279,10 @@ void FavoritesBar::MouseMove(int x) {
   std::string tip;
   if (d == -2) {
     tip = Loc::T("Autres favoris");
-  } else if (IsPos(d) && IsRow(FavBarIdx[static_cast<std::size_t>(d)])) {
+  } else if (IsPos(d) && IsRow(favorites_, FavBarIdx[static_cast<std::size_t>(d)])) {
     const int row = FavBarIdx[static_cast<std::size_t>(d)];
-    tip = At(Favs().Titles(), row);
-    if (!Favs().IsFolder(row)) tip += "\n" + At(Favs().URLs(), row);
+    tip = At(favorites_.Titles(), row);
+    if (!favorites_.IsFolder(row)) tip += "\n" + At(favorites_.URLs(), row);
   }
   host_.SetBarTooltip(tip);
   host_.RepaintBar();
@@ -292,8 +294,9 @@ void FavoritesBar::MouseExit() {
 }
 
 void FavoritesBar::ShowFavBarOverflow() {
-  const std::vector<int> rows = Favs().RootEntries();
+  const std::vector<int> rows = favorites_.RootEntries();
   std::vector<platform::popup::Item> items;
-  for (std::size_t i = FavBarIdx.size(); i < rows.size(); ++i) items.push_back(FavoritesMenu::Entry(rows[i]));
-  host_.PopUpAtBar(items);
+  for (std::size_t i = FavBarIdx.size(); i < rows.size(); ++i)
+    items.push_back(FavoritesMenu::Entry(favorites_, rows[i]));
+  menus_.PopUpAtBar(items);
 }

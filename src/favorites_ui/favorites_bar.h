@@ -13,6 +13,7 @@
 
 #include "platform/popup_menu.h"
 
+class FavoritesStore;
 namespace platform {
 class Graphics;
 }  // namespace platform
@@ -24,13 +25,20 @@ class FavoritesBarHost {  // what the bar needs of its window
   virtual void SetBarTooltip(const std::string& text) = 0;
   // Opens the address in the window's current tab.
   virtual void NavigateTo(const std::string& url) = 0;
+
+ protected:
+  ~FavoritesBarHost() = default;
+};
+
+class FavoritesBarMenus {  // the menus the bar opens, the favorites commands'
+ public:
   virtual void ShowFavFolderMenu(int row) = 0;
   virtual void ShowFavContextMenu(int row) = 0;
   // Pops the items up at the pointer; the pick goes to the window's dispatcher.
   virtual void PopUpAtBar(const std::vector<platform::popup::Item>& items) = 0;
 
  protected:
-  ~FavoritesBarHost() = default;
+  ~FavoritesBarMenus() = default;
 };
 
 // The width of a title in the bar's font.
@@ -40,13 +48,15 @@ class FavoritesBar {
  public:
   static constexpr int kHeight = 28;
 
-  FavoritesBar(FavoritesBarHost& host, FavBarMeasure measure);
+  // The bar shows and reorders the rows of favorites.
+  FavoritesBar(FavoritesBarHost& host, FavoritesBarMenus& menus, FavoritesStore& favorites,
+               FavBarMeasure measure);
   FavoritesBar(const FavoritesBar&) = delete;
   FavoritesBar& operator=(const FavoritesBar&) = delete;
 
   // The title an item shows: the trimmed title, else the address as stored;
   // past 28 characters its first 26 and "…". row must be a valid index.
-  static std::string FavBarTitle(int row);
+  std::string FavBarTitle(int row) const;
   // Lays the top-level rows out from x 6, 2 px apart, in the bar's width;
   // from the first row that does not fit on, the rows go to "»".
   void ComputeFavBarLayout();
@@ -90,5 +100,7 @@ class FavoritesBar {
   void Drop(int pos);
 
   FavoritesBarHost& host_;
+  FavoritesBarMenus& menus_;
+  FavoritesStore& favorites_;
   FavBarMeasure measure_;
 };

@@ -8,13 +8,11 @@
 #include "core/settings.h"
 #include "core/text.h"
 #include "favorites/fav_address.h"
-#include "profile/profile.h"
+#include "favorites/favorites_store.h"
 #include "tab/favicons.h"
 
 namespace FavoritesMenu {
 namespace {
-
-FavoritesStore& Favs() { return Profile::Current().Favorites(); }
 
 constexpr std::string_view kOpenAll = "openall:";
 
@@ -37,22 +35,22 @@ Item EmptyFolder() { return Entry("(dossier vide)", "", false); }
 
 }  // namespace
 
-Item Entry(int row) {
-  const std::string title = At(Favs().Titles(), row);
-  if (Favs().IsFolder(row)) {
+Item Entry(const FavoritesStore& favorites, int row) {
+  const std::string title = At(favorites.Titles(), row);
+  if (favorites.IsFolder(row)) {
     std::vector<Item> inside;
-    for (int child : Favs().FolderChildren(title)) inside.push_back(Entry(child));
+    for (int child : favorites.FolderChildren(title)) inside.push_back(Entry(favorites, child));
     if (inside.empty()) inside.push_back(EmptyFolder());
     return Item::Submenu(BarRefresh::ShortTitle(title, ""), std::move(inside));
   }
-  const std::string url = At(Favs().URLs(), row);
+  const std::string url = At(favorites.URLs(), row);
   const bool opens = FavAddress::CanOpen(url);
   Item item = Item::Entry(BarRefresh::ShortTitle(title, url), opens ? "go:" + url : "", opens);
   item.icon = Favicons::MenuIcon(url);
   return item;
 }
 
-std::vector<Item> Build(const Page& page) {
+std::vector<Item> Build(const FavoritesStore& favorites, const Page& page) {
   const bool favorite = page.can_add && page.is_favorite;
   std::vector<Item> items;
   items.push_back(Command("togglefav", page.can_add, favorite));
@@ -60,10 +58,10 @@ std::vector<Item> Build(const Page& page) {
   items.push_back(Command("newfavfolder"));
   items.push_back(Command("managefavs"));
   items.push_back(Item::Separator());
-  if (Favs().URLs().empty())
+  if (favorites.URLs().empty())
     items.push_back(Entry("(aucun favori)", "", false));
   else
-    for (int row : Favs().RootEntries()) items.push_back(Entry(row));
+    for (int row : favorites.RootEntries()) items.push_back(Entry(favorites, row));
   items.push_back(Item::Separator());
   Item bar = Command("togglefavbar");
   bar.checked = Settings::ShowFavBar;
@@ -71,10 +69,10 @@ std::vector<Item> Build(const Page& page) {
   return items;
 }
 
-std::vector<Item> FolderMenu(int folder_row) {
+std::vector<Item> FolderMenu(const FavoritesStore& favorites, int folder_row) {
   std::vector<Item> items;
-  for (int child : Favs().FolderChildren(At(Favs().Titles(), folder_row)))
-    items.push_back(Entry(child));
+  for (int child : favorites.FolderChildren(At(favorites.Titles(), folder_row)))
+    items.push_back(Entry(favorites, child));
   if (items.empty()) return {EmptyFolder()};
   items.push_back(Item::Separator());
   items.push_back(
@@ -91,15 +89,15 @@ std::optional<int> OpenAllRow(const std::string& tag) {
   return std::stoi(digits);
 }
 
-std::vector<Item> ContextMenu(int row) {
-  const std::vector<int> top = Favs().RootEntries();
+std::vector<Item> ContextMenu(const FavoritesStore& favorites, int row) {
+  const std::vector<int> top = favorites.RootEntries();
   const auto found = std::find(top.begin(), top.end(), row);
   const int p = found == top.end() ? -1 : static_cast<int>(found - top.begin());
   const int n = static_cast<int>(top.size());
   const bool left = p > 0, right = p >= 0 && p < n - 1;
   std::vector<Item> items;
-  if (Favs().IsFolder(row)) {
-    const bool any = !Favs().FolderChildren(At(Favs().Titles(), row)).empty();
+  if (favorites.IsFolder(row)) {
+    const bool any = !favorites.FolderChildren(At(favorites.Titles(), row)).empty();
     items.push_back(Entry("Ouvrir tous les favoris dans de nouveaux onglets", "openall", any));
     items.push_back(Item::Separator());
     items.push_back(Entry("Renommer le dossier…", "edit"));
@@ -108,7 +106,7 @@ std::vector<Item> ContextMenu(int row) {
     items.push_back(Item::Separator());
     items.push_back(Entry("Supprimer le dossier", "delete"));
   } else {
-    const bool opens = FavAddress::CanOpen(At(Favs().URLs(), row));
+    const bool opens = FavAddress::CanOpen(At(favorites.URLs(), row));
     items.push_back(Entry("Ouvrir", "open", opens));
     items.push_back(Entry("Ouvrir dans un nouvel onglet", "newtab", opens));
     items.push_back(Entry("Copier le lien", "copy"));

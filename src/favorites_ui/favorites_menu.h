@@ -11,6 +11,8 @@
 
 #include "platform/popup_menu.h"
 
+class FavoritesStore;
+
 namespace FavoritesMenu {
 
 using Item = platform::popup::Item;
@@ -20,7 +22,7 @@ using Item = platform::popup::Item;
 // when one is stored; greyed and without tag when its address is not one the
 // browser opens. A folder: its short name, a submenu of its favorites in list
 // order, or "(dossier vide)" greyed.
-Item Entry(int row);
+Item Entry(const FavoritesStore& favorites, int row);
 
 // What the favorites menu needs of the current tab.
 struct Page {
@@ -29,11 +31,11 @@ struct Page {
 };
 // The favorites commands, the top-level rows ("(aucun favori)" greyed when
 // there are no rows at all) and the bar switch, checked while the bar shows.
-std::vector<Item> Build(const Page& page);
+std::vector<Item> Build(const FavoritesStore& favorites, const Page& page);
 
 // A folder's favorites, then "Tout ouvrir dans de nouveaux onglets" tagged
 // "openall:" and the folder's row; only "(dossier vide)" greyed for none.
-std::vector<Item> FolderMenu(int folder_row);
+std::vector<Item> FolderMenu(const FavoritesStore& favorites, int folder_row);
 // The row of an "openall:" tag (letter case ignored); nothing for any other tag.
 std::optional<int> OpenAllRow(const std::string& tag);
 
@@ -41,6 +43,6 @@ std::optional<int> OpenAllRow(const std::string& tag);
 // for a folder); row must be a valid index. Its tags are its own: "open",
 // "newtab", "copy", "openall", "edit", "left", "right", "delete",
 // "newfolder", "manage", "hide".
-std::vector<Item> ContextMenu(int row);
+std::vector<Item> ContextMenu(const FavoritesStore& favorites, int row);
 
 }  // namespace FavoritesMenu

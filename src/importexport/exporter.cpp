@@ -8,14 +8,12 @@
 #include "core/history_store.h"
 #include "core/loc.h"
 #include "core/text.h"
-#include "profile/profile.h"
+#include "favorites/favorites_store.h"
 #include "platform/files.h"
 #include "platform/text_case.h"
 
 namespace Exporter {
 namespace {
-
-FavoritesStore& Favs() { return Profile::Current().Favorites(); }
 
 std::string Field(const std::vector<std::string>& column, std::size_t i) {
   return i < column.size() ? column[i] : "";
@@ -55,7 +53,7 @@ std::string Attr(const std::string& text) {
   return out;
 }
 
-std::string BuildHTML(bool favorites, bool history) {
+std::string BuildHTML(const FavoritesStore& store, bool favorites, bool history) {
   std::vector<std::string> lines = {"<!DOCTYPE NETSCAPE-Bookmark-file-1>",
                                     "<!-- Fichier généré par Dorv Web -->",
                                     "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=UTF-8\">",
@@ -63,9 +61,9 @@ std::string BuildHTML(bool favorites, bool history) {
                                     "<H1>Favoris</H1>",
                                     "<DL><p>"};
   if (favorites) {
-    const auto& titles = Favs().Titles();
-    const auto& urls = Favs().URLs();
-    const auto& folders = Favs().Folders();
+    const auto& titles = store.Titles();
+    const auto& urls = store.URLs();
+    const auto& folders = store.Folders();
     // The favorites of each folder, in store order, gathered in one pass.
     std::unordered_map<std::string, std::vector<std::size_t>> inside;
     for (std::size_t k = 0; k < titles.size(); ++k)
@@ -113,7 +111,7 @@ std::string Cell(std::string value) {
   return quoted + "\"";
 }
 
-std::string BuildCSV(bool favorites, bool history) {
+std::string BuildCSV(const FavoritesStore& store, bool favorites, bool history) {
   std::string text = "\xEF\xBB\xBFType;Dossier;Titre;Adresse\r\n";
   auto row = [&text](const std::string& type, const std::string& folder, const std::string& title,
                      const std::string& url) {
@@ -121,9 +119,9 @@ std::string BuildCSV(bool favorites, bool history) {
   };
   if (favorites) {
     const std::string type = Loc::T("Favori");
-    for (std::size_t i = 0; i < Favs().URLs().size(); ++i)
-      if (!Favs().URLs()[i].empty())
-        row(type, Field(Favs().Folders(), i), Field(Favs().Titles(), i), Favs().URLs()[i]);
+    for (std::size_t i = 0; i < store.URLs().size(); ++i)
+      if (!store.URLs()[i].empty())
+        row(type, Field(store.Folders(), i), Field(store.Titles(), i), store.URLs()[i]);
   }
   if (history) {
     const std::string type = Loc::T("Historique");
@@ -140,15 +138,15 @@ std::string WriteFile(const std::optional<std::string>& path, const std::string&
   return error.empty() ? Loc::T("Écriture impossible à cet emplacement.") : error;
 }
 
-int FavoriteCount() {
-  return static_cast<int>(std::count_if(Favs().URLs().begin(), Favs().URLs().end(),
+int FavoriteCount(const FavoritesStore& store) {
+  return static_cast<int>(std::count_if(store.URLs().begin(), store.URLs().end(),
                                         [](const std::string& url) { return !url.empty(); }));
 }
 
-int FolderCount() {
+int FolderCount(const FavoritesStore& store) {
   int count = 0;
-  for (std::size_t i = 0; i < Favs().Titles().size(); ++i)
-    if (Field(Favs().URLs(), i).empty()) ++count;
+  for (std::size_t i = 0; i < store.Titles().size(); ++i)
+    if (Field(store.URLs(), i).empty()) ++count;
   return count;
 }
 

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+class FavoritesStore;
+
 namespace Exporter {
 
 // The folder that holds the history in a bookmark file, named the same in
@@ -13,15 +15,15 @@ inline constexpr char kHistoryFolder[] = "Historique Dorv Web";
 // A Netscape bookmark file: the favorites inside one toolbar folder with
 // their folders in it, and the history (when asked and not empty) as one
 // more folder of links.
-std::string BuildHTML(bool favorites, bool history);
+std::string BuildHTML(const FavoritesStore& store, bool favorites, bool history);
 // A table of semicolon-separated cells with a byte order mark and CR LF line
 // ends: a header, then one row per favorite and per history entry.
-std::string BuildCSV(bool favorites, bool history);
+std::string BuildCSV(const FavoritesStore& store, bool favorites, bool history);
 // Writes the text to the chosen file: "" on success, else the text to show.
 std::string WriteFile(const std::optional<std::string>& path, const std::string& text);
 
-int FavoriteCount();
-int FolderCount();
+int FavoriteCount(const FavoritesStore& store);
+int FolderCount(const FavoritesStore& store);
 int HistoryCount();
 // One table cell: line breaks become spaces, a value a spreadsheet would run
 // as a formula gets an apostrophe in front, and one holding ";" or a double

@@ -8,15 +8,13 @@
 #include "core/settings_notify.h"
 #include "core/history_store.h"
 #include "core/text.h"
-#include "profile/profile.h"
+#include "favorites/favorites_store.h"
 #include "importexport/importer.h"
 #include "platform/files.h"
 #include "platform/text_case.h"
 #include "tab/favicons.h"
 
 namespace {
-
-FavoritesStore& Favs() { return Profile::Current().Favorites(); }
 
 bool IsWebAddress(const std::string& url) {
   return Text::StartsWithNoCase(url, "http://") || Text::StartsWithNoCase(url, "https://");
@@ -142,30 +140,30 @@ void MergeHistory(const ImportData& data, Counts& counts) {
   Settings::History().SaveFile();
 }
 
-bool SameRows(const FavoriteRows& rows) {
-  return Favs().Titles() == rows.titles && Favs().URLs() == rows.urls && Favs().Folders() == rows.folders;
+bool SameRows(const FavoritesStore& favorites, const FavoriteRows& rows) {
+  return favorites.Titles() == rows.titles && favorites.URLs() == rows.urls && favorites.Folders() == rows.folders;
 }
 
-void MergeFavorites(const ImportData& data, MergePlan plan, Counts& counts) {
+void MergeFavorites(FavoritesStore& favorites, const ImportData& data, MergePlan plan, Counts& counts) {
   // The store changed while the plan was made (a sync, another window): the
   // plan is made again against it, here.
-  if (!SameRows(plan.store)) plan = PlanMerge(data, CopyFavorites());
+  if (!SameRows(favorites, plan.store)) plan = PlanMerge(data, CopyFavorites(favorites));
   for (std::size_t i = 0; i < plan.added.titles.size(); ++i)
-    Favs().Add(plan.added.titles[i], plan.added.urls[i], plan.added.folders[i]);
+    favorites.Add(plan.added.titles[i], plan.added.urls[i], plan.added.folders[i]);
   counts.favorites_added = plan.counts.favorites_added;
   counts.folders_created = plan.counts.folders_created;
   counts.already_present = plan.counts.already_present;
-  Favs().Save();
+  favorites.Save();
   const std::size_t icons = static_cast<std::size_t>(std::min(counts.favorites_added, 60));
-  for (std::size_t i = Favs().URLs().size() - std::min(icons, Favs().URLs().size());
-       i < Favs().URLs().size(); ++i)
-    if (!Favs().URLs()[i].empty()) Favicons::RequestForURL(Favs().URLs()[i]);
+  for (std::size_t i = favorites.URLs().size() - std::min(icons, favorites.URLs().size());
+       i < favorites.URLs().size(); ++i)
+    if (!favorites.URLs()[i].empty()) Favicons::RequestForURL(favorites.URLs()[i]);
 }
 
 }  // namespace
 
-FavoriteRows CopyFavorites() {
-  return {Favs().Titles(), Favs().URLs(), Favs().Folders()};
+FavoriteRows CopyFavorites(const FavoritesStore& favorites) {
+  return {favorites.Titles(), favorites.URLs(), favorites.Folders()};
 }
 
 MergePlan PlanMerge(const ImportData& data, FavoriteRows store) {
@@ -197,16 +195,17 @@ MergePlan PlanMerge(const ImportData& data, FavoriteRows store) {
   return plan;
 }
 
-Counts FinishMerge(const ImportData& data, MergePlan plan, bool favorites, bool history) {
+Counts FinishMerge(FavoritesStore& store, const ImportData& data, MergePlan plan, bool favorites, bool history) {
   Counts counts;
-  if (favorites) MergeFavorites(data, std::move(plan), counts);
+  if (favorites) MergeFavorites(store, data, std::move(plan), counts);
   if (history) MergeHistory(data, counts);
   return counts;
 }
 
-Counts Apply(const ImportData& data, bool favorites, bool history) {
+Counts Apply(FavoritesStore& store, const ImportData& data, bool favorites, bool history) {
   CleanupTemp();
-  return FinishMerge(data, favorites ? PlanMerge(data, CopyFavorites()) : MergePlan{}, favorites, history);
+  return FinishMerge(store, data, favorites ? PlanMerge(data, CopyFavorites(store)) : MergePlan{}, favorites,
+                     history);
 }
 
 }  // namespace Importer

@@ -25,6 +25,8 @@ struct ImportTexts {
   static std::string Fill(std::string form, const std::string& first, const std::string& second = "");
 };
 
+class FavoritesStore;
+
 class ImportData {
  public:
   // A bookmark: kept only for an http or https address; a blank title becomes
@@ -75,7 +77,7 @@ struct Counts {
 // the history entries whose address is not in the history yet after the
 // oldest, with no time, holds the history to its 2,000 entries and saves it
 // (history). All of it on the main loop: the steps below split it.
-Counts Apply(const ImportData& data, bool favorites, bool history = false);
+Counts Apply(FavoritesStore& store, const ImportData& data, bool favorites, bool history = false);
 
 // The favorites rows, three lists of one length.
 struct FavoriteRows {
@@ -90,11 +92,11 @@ struct MergePlan {
   Counts counts;       // of favorites added, folders created, already present
 };
 // A copy of the store to plan against; main loop.
-FavoriteRows CopyFavorites();
+FavoriteRows CopyFavorites(const FavoritesStore& favorites);
 // Any thread: touches nothing but its arguments.
 MergePlan PlanMerge(const ImportData& data, FavoriteRows store);
 // Main loop: appends the planned rows (planned again first when the store
 // changed meanwhile) and saves them, then merges the history, as Apply.
-Counts FinishMerge(const ImportData& data, MergePlan plan, bool favorites, bool history);
+Counts FinishMerge(FavoritesStore& store, const ImportData& data, MergePlan plan, bool favorites, bool history);
 
 }  // namespace Importer

@@ -26,7 +26,8 @@ std::string ReadFileOf(const ImportSource& source, int kind) {
 
 }  // namespace
 
-BrowserImportWizard::BrowserImportWizard() : CardKit(Policy{InkPolicy::Theme}) {}
+BrowserImportWizard::BrowserImportWizard(FavoritesStore& favorites)
+    : CardKit(Policy{InkPolicy::Theme}), favorites_(favorites) {}
 
 BrowserImportWizard::~BrowserImportWizard() = default;
 
@@ -157,7 +158,7 @@ void BrowserImportWizard::DoTask() {
     // The plan is made off the loop against a copy of the store; only the
     // appending of its rows holds up the windows.
     const bool favorites = WantBm, history = WantHist && HistAllowed();
-    Importer::FavoriteRows store = favorites ? Importer::CopyFavorites() : Importer::FavoriteRows{};
+    Importer::FavoriteRows store = favorites ? Importer::CopyFavorites(favorites_) : Importer::FavoriteRows{};
     std::function<Importer::MergePlan()> plan = [data = Data, favorites, store = std::move(store)]() mutable {
       Importer::CleanupTemp();
       return favorites ? Importer::PlanMerge(*data, std::move(store)) : Importer::MergePlan{};
@@ -165,7 +166,7 @@ void BrowserImportWizard::DoTask() {
     auto merge = [this, alive = std::weak_ptr<char>(alive_), data = Data, favorites,
                   history](Importer::MergePlan made) {
       if (alive.expired() || Closed || !Running || data != Data) return;
-      Counts = Importer::FinishMerge(*data, std::move(made), favorites, history);
+      Counts = Importer::FinishMerge(favorites_, *data, std::move(made), favorites, history);
       Counted = true;
       EndStep(kDone);
     };

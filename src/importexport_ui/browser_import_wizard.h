@@ -35,7 +35,8 @@ class BrowserImportWizard : public CardKit {
   // Rows shown at a time on page 0.
   static constexpr int kVisibleRows = 5;
 
-  BrowserImportWizard();
+  // The wizard imports into the rows of favorites.
+  explicit BrowserImportWizard(FavoritesStore& favorites);
   ~BrowserImportWizard() override;
 
   // The window opens: the sources are looked for, once; the card fades in.
@@ -101,6 +102,7 @@ class BrowserImportWizard : public CardKit {
   bool WantHist = true;
 
  private:
+  FavoritesStore& favorites_;
   void DrawSources(platform::Graphics& g, int page, double dx, double a);
   void DrawChoices(platform::Graphics& g, int page, double dx, double a);
   void DrawResult(platform::Graphics& g, int page, double dx, double a);

@@ -1,7 +1,7 @@
 #include "importexport_ui/export_window.h"
 
-ExportWindow* ExportWindow::MakeAndShow() {
-  auto* window = new ExportWindow();
+ExportWindow* ExportWindow::MakeAndShow(const FavoritesStore& favorites) {
+  auto* window = new ExportWindow(favorites);
   window->OpenAndShow();
   return window;
 }

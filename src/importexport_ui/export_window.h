@@ -8,8 +8,8 @@
 class ExportWindow : public WizardWindow<ExportWizard> {
  public:
   // Makes the window, reads the counts, and shows it centred on the main screen.
-  static ExportWindow* MakeAndShow();
+  static ExportWindow* MakeAndShow(const FavoritesStore& favorites);
 
  private:
-  ExportWindow() : WizardWindow("Exporter vos données") {}
+  explicit ExportWindow(const FavoritesStore& favorites) : WizardWindow("Exporter vos données", favorites) {}
 };

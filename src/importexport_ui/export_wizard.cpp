@@ -8,13 +8,14 @@
 #include "platform/dialogs.h"
 #include "platform/file_manager.h"
 
-ExportWizard::ExportWizard() : CardKit(Policy{InkPolicy::Theme}) {}
+ExportWizard::ExportWizard(const FavoritesStore& favorites)
+    : CardKit(Policy{InkPolicy::Theme}), favorites_(favorites) {}
 
 ExportWizard::~ExportWizard() = default;
 
 void ExportWizard::Opening() {
-  FavN = Exporter::FavoriteCount();
-  FolderN = Exporter::FolderCount();
+  FavN = Exporter::FavoriteCount(favorites_);
+  FolderN = Exporter::FolderCount(favorites_);
   HistN = Exporter::HistoryCount();
   WantFav = FavN > 0;
   WantHist = HistN > 0;
@@ -114,7 +115,8 @@ void ExportWizard::DoTask() {
   // The preparation steps only pace the page; the file is built and written whole here.
   if (TaskKind[step] == kWrite) {
     const std::string text =
-        FormatIdx == kCSV ? Exporter::BuildCSV(ExpFav, ExpHist) : Exporter::BuildHTML(ExpFav, ExpHist);
+        FormatIdx == kCSV ? Exporter::BuildCSV(favorites_, ExpFav, ExpHist)
+                          : Exporter::BuildHTML(favorites_, ExpFav, ExpHist);
     const std::string result = Exporter::WriteFile(OutFile, text);
     if (!result.empty()) {
       TaskState[step] = kFailed;

@@ -17,6 +17,8 @@ namespace platform {
 class Window;
 }
 
+class FavoritesStore;
+
 class ExportWizard : public CardKit {
  public:
   static constexpr int kWidth = 560;
@@ -30,7 +32,8 @@ class ExportWizard : public CardKit {
   // Task steps.
   enum : int { kPrepareFavorites = 1, kPrepareHistory = 2, kWrite = 3 };
 
-  ExportWizard();
+  // The wizard exports the rows of favorites.
+  explicit ExportWizard(const FavoritesStore& favorites);
   ~ExportWizard() override;
 
   // The window opens: the counts are read, once; the card fades in.
@@ -71,6 +74,7 @@ class ExportWizard : public CardKit {
   bool WantHist = true;
 
  private:
+  const FavoritesStore& favorites_;
   void DrawFormats(platform::Graphics& g, int page, double dx, double a);
   void DrawContent(platform::Graphics& g, int page, double dx, double a);
   void DrawDone(platform::Graphics& g, int page, double dx, double a);

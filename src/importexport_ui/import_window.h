@@ -8,8 +8,8 @@
 class ImportWindow : public WizardWindow<BrowserImportWizard> {
  public:
   // Makes the window, looks for the sources, and shows it centred on the main screen.
-  static ImportWindow* MakeAndShow();
+  static ImportWindow* MakeAndShow(FavoritesStore& favorites);
 
  private:
-  ImportWindow();
+  explicit ImportWindow(FavoritesStore& favorites);
 };

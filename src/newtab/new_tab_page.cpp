@@ -13,7 +13,7 @@
 #include "core/page_slots.h"
 #include "core/script_literal.h"
 #include "core/text.h"
-#include "profile/profile.h"
+#include "favorites/favorites_store.h"
 #include "newtab/weather_services.h"
 #include "platform/files.h"
 #include "platform/resources.h"
@@ -22,8 +22,6 @@
 
 namespace NewTabPage {
 namespace {
-
-FavoritesStore& Favs() { return Profile::Current().Favorites(); }
 
 constexpr int kCandidateHosts = 200;
 
@@ -36,23 +34,23 @@ std::string Str(const std::string& text) { return Js::BreaksAsSpacesInPage(text)
 bool IsHttps(const std::string& url) { return Text::StartsWithNoCase(url, "https://"); }
 
 // The favorites' rows, top level first, then those inside folders; never a folder row.
-std::vector<std::size_t> FavoriteOrder() {
+std::vector<std::size_t> FavoriteOrder(const FavoritesStore& favorites) {
   std::vector<std::size_t> order;
-  std::vector<bool> taken(Favs().URLs().size(), false);
-  for (int row : Favs().RootEntries()) {
+  std::vector<bool> taken(favorites.URLs().size(), false);
+  for (int row : favorites.RootEntries()) {
     const auto i = static_cast<std::size_t>(row);
-    if (i < Favs().URLs().size() && !Favs().URLs()[i].empty()) {
+    if (i < favorites.URLs().size() && !favorites.URLs()[i].empty()) {
       order.push_back(i);
       taken[i] = true;
     }
   }
-  for (std::size_t i = 0; i < Favs().URLs().size(); ++i)
-    if (!taken[i] && !Favs().URLs()[i].empty()) order.push_back(i);
+  for (std::size_t i = 0; i < favorites.URLs().size(); ++i)
+    if (!taken[i] && !favorites.URLs()[i].empty()) order.push_back(i);
   return order;
 }
 
-std::string FavTitle(std::size_t row) {
-  return row < Favs().Titles().size() ? Favs().Titles()[row] : std::string();
+std::string FavTitle(const FavoritesStore& favorites, std::size_t row) {
+  return row < favorites.Titles().size() ? favorites.Titles()[row] : std::string();
 }
 
 std::string HistTitle(std::size_t i) {
@@ -85,7 +83,7 @@ std::string Entry(const std::string& title, const std::string& url) {
          ",ic:" + Str(Favicons::DataURIFor(url)) + "}";
 }
 
-std::string TilesSlot() {
+std::string TilesSlot(const FavoritesStore& favorites) {
   // One pass over history and favorites: the hosts reached over https (only
   // they become tiles: a tile's address is https), each host's first https
   // favorite, and each host's newest visit, which names the site.
@@ -97,8 +95,8 @@ std::string TilesSlot() {
     if (IsHttps(url)) https_hosts.insert(host);
     visit_of.try_emplace(std::move(host), i);
   }
-  for (std::size_t row = 0; row < Favs().URLs().size(); ++row) {
-    const std::string& url = Favs().URLs()[row];
+  for (std::size_t row = 0; row < favorites.URLs().size(); ++row) {
+    const std::string& url = favorites.URLs()[row];
     if (!IsHttps(url)) continue;
     std::string host = Habits::HostFor(url);
     https_hosts.insert(host);
@@ -113,8 +111,8 @@ std::string TilesSlot() {
     std::string url = "https://" + host + "/";
     std::string title = host;
     if (const auto fav = favorite_of.find(host); fav != favorite_of.end()) {
-      url = Favs().URLs()[fav->second];
-      title = FavTitle(fav->second);
+      url = favorites.URLs()[fav->second];
+      title = FavTitle(favorites, fav->second);
     } else if (const auto visit = visit_of.find(host); visit != visit_of.end()) {
       // The newest visit of the site names it; an older one is not asked.
       if (!Text::Trim(HistTitle(visit->second)).empty()) title = HistTitle(visit->second);
@@ -122,12 +120,12 @@ std::string TilesSlot() {
     used.insert(host);
     tiles.push_back(Entry(title, url));
   }
-  for (std::size_t row : FavoriteOrder()) {
+  for (std::size_t row : FavoriteOrder(favorites)) {
     if (tiles.size() >= kMaxTiles) break;
-    const std::string& url = Favs().URLs()[row];
+    const std::string& url = favorites.URLs()[row];
     if (!IsHttps(url)) continue;
     if (!used.insert(Habits::HostFor(url)).second) continue;
-    tiles.push_back(Entry(FavTitle(row), url));
+    tiles.push_back(Entry(FavTitle(favorites, row), url));
   }
   return List(tiles);
 }
@@ -148,7 +146,7 @@ std::string DownloadsSlot(const std::vector<Download>& downloads) {
   return List(rows);
 }
 
-std::string Fill(std::string page, const Inputs& inputs) {
+std::string Fill(std::string page, const FavoritesStore& favorites, const Inputs& inputs) {
   const std::pair<std::string_view, std::string> slots[] = {
       {"/*VERSION*/", Str(kVersion)},
       {"/*WEATHER*/", inputs.weather ? "true" : "false"},
@@ -158,7 +156,7 @@ std::string Fill(std::string page, const Inputs& inputs) {
       {"/*BGIMG*/", Str(inputs.background)},
       {"/*DLS*/", DownloadsSlot(inputs.downloads)},
       {"/*RECENT*/", RecentSlot()},
-      {"/*FAVS*/", TilesSlot()},
+      {"/*FAVS*/", TilesSlot(favorites)},
   };
   // One pass over the template: a value is never searched for markers, so a
   // title that holds one cannot pull another slot into its string.
@@ -184,8 +182,8 @@ std::string Fill(std::string page, const Inputs& inputs) {
   return out;
 }
 
-std::string Write(const Inputs& inputs) {
-  std::string page = Fill(Template(), inputs);
+std::string Write(const FavoritesStore& favorites, const Inputs& inputs) {
+  std::string page = Fill(Template(), favorites, inputs);
   const auto path = platform::files::TempFolder() / kFileName;
   // Opening a tab should not wait for the disk when nothing changed.
   if (page == mWritten && platform::files::FileSize(path) == page.size()) return OwnPage::FileURL(kFileName);

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+class FavoritesStore;
+
 namespace NewTabPage {
 
 inline constexpr const char* kFileName = "rezuvid_newtab.html";
@@ -40,17 +42,17 @@ std::string Template();
 std::string Entry(const std::string& title, const std::string& url);
 // The tiles: top https sites, then https favorites of other hosts, one per
 // host key, at most kMaxTiles.
-std::string TilesSlot();
+std::string TilesSlot(const FavoritesStore& favorites);
 // The newest kRecentPages history entries, newest first.
 std::string RecentSlot();
 // The last kDownloads downloads started, newest first.
 std::string DownloadsSlot(const std::vector<Download>& downloads);
 
 // The template with every slot filled.
-std::string Fill(std::string page, const Inputs& inputs);
+std::string Fill(std::string page, const FavoritesStore& favorites, const Inputs& inputs);
 // Writes the page file (left alone when it already holds the same page); its
 // address, or "" when it could not be written.
-std::string Write(const Inputs& inputs);
+std::string Write(const FavoritesStore& favorites, const Inputs& inputs);
 // Counts the writes that changed the page: a view that loaded the page at one
 // count shows it as it is while the count stays the same.
 std::uint64_t Generation();

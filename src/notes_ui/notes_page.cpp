@@ -7,15 +7,14 @@
 #include "core/script_literal.h"
 #include "notes/page_notes.h"
 #include "notes_ui/page_slots.h"
-#include "profile/profile.h"
 #include "tab/favicons.h"
 
 namespace NotesPage {
 
-std::string IconsJS() {
+std::string IconsJS(PageNotes::Store& notes) {
   std::string out = "{";
   std::set<std::string> seen;
-  for (const std::string& key : Profile::Current().Notes().HostURLs()) {
+  for (const std::string& key : notes.HostURLs()) {
     const std::string host = Vault::HostOfURL(key);
     if (host.empty() || !seen.insert(host).second) continue;
     const std::string icon = Favicons::DataURIFor(key);
@@ -28,9 +27,9 @@ std::string IconsJS() {
 
 std::string Template() { return PageSlots::ListTemplate("notes.html", "notes"); }
 
-std::string WritePage() {
+std::string WritePage(PageNotes::Store& notes) {
   const std::string page =
-      PageSlots::Fill(Template(), {{"/*DATA*/", Profile::Current().Notes().DataJS()}, {"/*ICONS*/", IconsJS()}});
+      PageSlots::Fill(Template(), {{"/*DATA*/", notes.DataJS()}, {"/*ICONS*/", IconsJS(notes)}});
   return PageFile::Write(kFileName, page);
 }
 

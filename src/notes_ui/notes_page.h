@@ -4,15 +4,19 @@
 
 #include <string>
 
+namespace PageNotes {
+class Store;
+}  // namespace PageNotes
+
 namespace NotesPage {
 
 inline constexpr const char* kFileName = "rezuvid_notes.html";
 
 // The site icons of the pages that have highlights, each host once: {host:dataURI}.
-std::string IconsJS();
+std::string IconsJS(PageNotes::Store& notes);
 // The page translated and themed, its data places untouched.
 std::string Template();
 // Writes the page file; its address, "" when the file could not be written.
-std::string WritePage();
+std::string WritePage(PageNotes::Store& notes);
 
 }  // namespace NotesPage

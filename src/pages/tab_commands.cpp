@@ -9,14 +9,12 @@
 #include "core/text.h"
 #include "favorites/bookmark_file.h"
 #include "favorites/fav_address.h"
-#include "profile/profile.h"
+#include "favorites/favorites_store.h"
 #include "notes/page_notes.h"
 #include "platform/dialogs.h"
 
 namespace TabCommands {
 namespace {
-
-FavoritesStore& Favs() { return Profile::Current().Favorites(); }
 
 // The values of the new-tab page's settings are kept to this many characters.
 constexpr std::size_t kConfigChars = 3000;
@@ -39,10 +37,6 @@ const PageCommands kPages[] = {
     {PageKind::Private, "rezuvid_prive.html", {}},  // a page without script
 };
 
-bool IsRow(int i) { return Favs().IsRow(i); }
-
-std::string RowURL(int i) { return Favs().URL(i); }
-
 bool IsWebAddress(const std::string& url) {
   return Text::StartsWithNoCase(url, "https://") || Text::StartsWithNoCase(url, "http://");
 }
@@ -54,20 +48,20 @@ bool Confirm(const std::string& message) {
                                  {Loc::T("Effacer"), Loc::T("Annuler")}}) == 0;
 }
 
-void Rename(int i, const std::string& v) {
-  if (!IsRow(i) || v.empty()) return;
-  if (Favs().IsFolder(i)) {
-    Favs().RenameFolder(i, v);
+void Rename(FavoritesStore& favorites, int i, const std::string& v) {
+  if (!favorites.IsRow(i) || v.empty()) return;
+  if (favorites.IsFolder(i)) {
+    favorites.RenameFolder(i, v);
   } else {
-    Favs().SetTitle(i, v);
+    favorites.SetTitle(i, v);
   }
-  Favs().Save();
+  favorites.Save();
 }
 
-void SetURL(int i, std::string v) {
-  if (!IsRow(i) || v.empty() || Favs().IsFolder(i)) return;
-  Favs().SetURL(i, FavAddress::Completed(v));
-  Favs().Save();
+void SetURL(FavoritesStore& favorites, int i, std::string v) {
+  if (!favorites.IsRow(i) || v.empty() || favorites.IsFolder(i)) return;
+  favorites.SetURL(i, FavAddress::Completed(v));
+  favorites.Save();
 }
 
 }  // namespace
@@ -93,8 +87,8 @@ bool AllowedWithoutPage(std::string_view name) { return Text::EqualsNoCase(name,
 // The bookmarks page names a row by its index and its key as written: a page
 // not yet loaded again after a change (two quick Deletes, a busy loop) must
 // not reach the row that took the index meanwhile.
-bool IsMeant(const PageCommand::Command& c, int row, const char* key) {
-  return Favs().RowKeyIs(row, c.Text(key));
+bool IsMeant(const FavoritesStore& favorites, const PageCommand::Command& c, int row, const char* key) {
+  return favorites.RowKeyIs(row, c.Text(key));
 }
 
 bool NamesRow(const PageCommand::Command& c) {
@@ -104,23 +98,27 @@ bool NamesRow(const PageCommand::Command& c) {
 }
 
 void Run(const PageCommand::Command& c, BrowserTab* tab, Host& host) {
+  // Taken now: the stores outlive a window that closes during a question below.
+  FavoritesStore& favorites = host.Favorites();
+  PageNotes::Store& notes = host.Notes();
   const int i = c.Number("i", -1);
   const std::string v = Text::Trim(c.Text("v"));
-  if (NamesRow(c) && !IsMeant(c, i, "key")) return;
+  if (NamesRow(c) && !IsMeant(favorites, c, i, "key")) return;
   if (c.Is("go")) {
     const std::string u = Text::Trim(c.Text("u"));
     if (IsWebAddress(u)) host.NavigateTo(u);
   } else if (c.Is("open")) {
     // Stored addresses come from imports and sync too: only those the browser opens.
-    if (IsRow(i) && !Favs().IsFolder(i) && FavAddress::CanOpen(RowURL(i))) host.NewTab(RowURL(i));
+    if (favorites.IsRow(i) && !favorites.IsFolder(i) && FavAddress::CanOpen(favorites.URL(i)))
+      host.NewTab(favorites.URL(i));
   } else if (c.Is("openall")) {
     host.OpenFolderInTabs(i);
   } else if (c.Is("copy")) {
-    if (IsRow(i)) host.CopyText(RowURL(i));
+    if (favorites.IsRow(i)) host.CopyText(favorites.URL(i));
   } else if (c.Is("rename")) {
-    Rename(i, v);
+    Rename(favorites, i, v);
   } else if (c.Is("seturl")) {
-    SetURL(i, v);
+    SetURL(favorites, i, v);
   } else if (c.Is("del")) {
     host.DeleteFavoriteEntry(i);
   } else if (c.Is("histdel")) {
@@ -136,21 +134,23 @@ void Run(const PageCommand::Command& c, BrowserTab* tab, Host& host) {
     host.SetScrollNote(c.Text("k"));
     host.NavigateTo(u);
   } else if (c.Is("notedel")) {
-    if (c.Has("k")) Profile::Current().Notes().RemoveById(c.Text("k"));
+    if (c.Has("k")) notes.RemoveById(c.Text("k"));
   } else if (c.Is("noteclear")) {
     if (!Confirm("Effacer tous les surlignages et notes ?")) return;
-    Profile::Current().Notes().ClearAll();
+    notes.ClearAll();
     if (!host.FindAgain(tab)) return;
     if (tab) host.ShowNotesPage(tab);
     host.ClearNoteMarks();
   } else if (c.Is("move")) {
     const int from = c.Number("from", -1), to = c.Number("to", -1);
     const std::string mode = c.Text("mode");
-    if (!IsMeant(c, from, "key") || (!Text::EqualsNoCase(mode, "rootend") && !IsMeant(c, to, "tokey"))) return;
+    if (!IsMeant(favorites, c, from, "key") ||
+        (!Text::EqualsNoCase(mode, "rootend") && !IsMeant(favorites, c, to, "tokey")))
+      return;
     host.MoveFavorite(from, to, mode);
   } else if (c.Is("newfolder")) {
-    host.SetBookmarkStartRename(tab, Favs().AddFolder(Loc::T("Nouveau dossier")));
-    Favs().Save();
+    host.SetBookmarkStartRename(tab, favorites.AddFolder(Loc::T("Nouveau dossier")));
+    favorites.Save();
   } else if (c.Is("ntcfg")) {
     if (!c.Has("v")) return;  // a missing value changes nothing
     Settings::NewTabConfig = Text::LeftChars(c.Text("v"), kConfigChars);

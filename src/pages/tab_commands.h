@@ -10,6 +10,10 @@
 #include "pages/page_command.h"
 
 class BrowserTab;
+class FavoritesStore;
+namespace PageNotes {
+class Store;
+}  // namespace PageNotes
 
 namespace TabCommands {
 
@@ -32,6 +36,9 @@ class Host {
   // A new current tab on the address.
   virtual void NewTab(const std::string& url) = 0;
   virtual void CopyText(const std::string& text) = 0;
+  // The user's data the commands change.
+  virtual FavoritesStore& Favorites() = 0;
+  virtual PageNotes::Store& Notes() = 0;
   // The favorites operations of the window, each saving its change.
   virtual void OpenFolderInTabs(int row) = 0;
   virtual void DeleteFavoriteEntry(int row) = 0;

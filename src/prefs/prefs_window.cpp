@@ -11,7 +11,7 @@
 #include "core/settings_table.h"
 #include "core/site_lists.h"
 #include "core/text.h"
-#include "profile/profile.h"
+#include "favorites/favorites_store.h"
 #include "platform/dialogs.h"
 #include "platform/loop.h"
 #include "platform/window_style.h"
@@ -42,19 +42,20 @@ const char* const kEngines[] = {"Bing", "Google", "DuckDuckGo", "Ecosia"};
 
 }  // namespace
 
-PrefsWindow::PrefsWindow()
+PrefsWindow::PrefsWindow(FavoritesStore& favorites)
     : PageWindow({.title = "Préférences",
                   .width = kWidth,
                   .height = kHeight,
                   .document = true,
                   .min_width = kWidth,
-                  .min_height = kHeight}) {
+                  .min_height = kHeight}),
+      favorites_(favorites) {
   // The window sets its own height; the user does not resize it.
   SetMaximumSize(kWidth, kHeight);
 }
 
-PrefsWindow* PrefsWindow::Make() {
-  auto* window = new PrefsWindow();
+PrefsWindow* PrefsWindow::Make(FavoritesStore& favorites) {
+  auto* window = new PrefsWindow(favorites);
   window->ReadDesktop(false);
   auto view = std::make_unique<PrefsView>();
   view->Owner = window;
@@ -66,8 +67,8 @@ PrefsWindow* PrefsWindow::Make() {
   return window;
 }
 
-PrefsWindow* PrefsWindow::MakeAndShow() {
-  PrefsWindow* window = Make();
+PrefsWindow* PrefsWindow::MakeAndShow(FavoritesStore& favorites) {
+  PrefsWindow* window = Make(favorites);
   window->Show();
   return window;
 }
@@ -226,8 +227,8 @@ void PrefsWindow::RunCommand(const PageCommand::Command& c) {
     Toast(Loc::T("Historique effacé."));
   } else if (c.Is("clearfavs")) {
     if (!Confirm("Supprimer tous les favoris ?", "Cette action est définitive.", "Supprimer")) return;
-    Profile::Current().Favorites().Clear();
-    Profile::Current().Favorites().Save();
+    favorites_.Clear();
+    favorites_.Save();
     Settings::NotifyFavoritesChanged();
     Toast(Loc::T("Favoris supprimés."));
   } else if (c.Is("defbrowser")) {

@@ -18,6 +18,8 @@
 
 class PrefsView;
 
+class FavoritesStore;
+
 class PrefsWindow : public PageWindow {
  public:
   static constexpr int kWidth = 820;
@@ -31,9 +33,10 @@ class PrefsWindow : public PageWindow {
 
   // Makes the window (its opening runs; the page loads 1 ms later); it is
   // shown by Show. It owns itself and goes on a later turn of the loop after it closes.
-  static PrefsWindow* Make();
+  // Its page clears the rows of favorites.
+  static PrefsWindow* Make(FavoritesStore& favorites);
   // Makes a preferences window and shows it.
-  static PrefsWindow* MakeAndShow();
+  static PrefsWindow* MakeAndShow(FavoritesStore& favorites);
   // Shows the window and brings it forward.
   void Show();
   PrefsView* View();
@@ -71,7 +74,7 @@ class PrefsWindow : public PageWindow {
   static std::function<void(PrefsWindow& beside)> OpenSiteData;
 
  private:
-  PrefsWindow();
+  explicit PrefsWindow(FavoritesStore& favorites);
   std::string WritePage(bool glass) override;
   void DeletePage() override;
   void RunCommand(const PageCommand::Command& command) override;
@@ -96,6 +99,7 @@ class PrefsWindow : public PageWindow {
   int mFrom = 0;
   int mStep = 0;
   bool mAnimating = false;
+  FavoritesStore& favorites_;
   // The desktop's browsers once read; the page shows without them until then.
   std::optional<DefaultBrowser::Desktop> mDesktop;
   bool mPageReady = false;      // the page's script has run (its first "size")

@@ -17,7 +17,6 @@
 #include "platform/timeline.h"
 #include "privacy/ad_shield.h"
 #include "privacy/privacy_log.h"
-#include "profile/profile.h"
 #include "siteperms/site_perms.h"
 #include "tab/external_link.h"
 #include "tab/favicons.h"
@@ -64,8 +63,9 @@ class BrowserTab::PolicyEnvironment : public LoadPolicy::Environment {
   BrowserTab& tab_;
 };
 
-BrowserTab::BrowserTab(TabOwner* owner, const platform::WebViewOptions& options, bool view_later)
-    : Owner(owner), options_(options) {
+BrowserTab::BrowserTab(TabOwner* owner, PageNotes::Store& notes, const platform::WebViewOptions& options,
+                       bool view_later)
+    : Owner(owner), notes_(notes), options_(options) {
   if (!view_later) MakeView();
 }
 
@@ -138,7 +138,7 @@ void BrowserTab::MakeView() {
   // commands come by a channel of its own, never through a navigation.
   web_->AddUserScriptIn(PageNotes::kScriptWorld, PageNotes::GuardScript());
   web_->ListenIn(PageNotes::kScriptWorld, PageNotes::kMessageName,
-                 [this](const std::string& text) { Profile::Current().Notes().RunCommand(PageURL, text); });
+                 [this](const std::string& text) { notes_.RunCommand(PageURL, text); });
   web_->ListenInPage(std::string(AdShield::kMessageName),
                      [this](const std::string& text) { Event_ShieldMessage(text); });
   // The own pages' commands that must not be lost: a message, never a navigation.
@@ -419,7 +419,7 @@ void BrowserTab::Event_DocumentComplete(const std::string& url) {
     HttpsUpgradedFrom.clear();
     HttpFallback.clear();
   }
-  Profile::Current().Notes().Apply(Web(), url);
+  notes_.Apply(Web(), url);
   if (!ScrollNoteId.empty()) {
     std::string id;
     for (char c : ScrollNoteId)

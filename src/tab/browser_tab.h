@@ -22,6 +22,10 @@
 #include "tab/tab_owner.h"
 #include "tab/tab_state.h"
 
+namespace PageNotes {
+class Store;
+}  // namespace PageNotes
+
 class BrowserTab : public LinkProbeOwner,
                    public TabState,
                    public SitePerms::Tab,
@@ -31,7 +35,9 @@ class BrowserTab : public LinkProbeOwner,
  public:
   // owner may be null (a tab of no window); every call on the window is then skipped.
   // With view_later the web view is made on first need (a tab restored asleep).
-  BrowserTab(TabOwner* owner, const platform::WebViewOptions& options, bool view_later = false);
+  // notes: the highlights laid on its pages.
+  BrowserTab(TabOwner* owner, PageNotes::Store& notes, const platform::WebViewOptions& options,
+             bool view_later = false);
   ~BrowserTab() override;
   BrowserTab(const BrowserTab&) = delete;
   BrowserTab& operator=(const BrowserTab&) = delete;
@@ -176,6 +182,7 @@ class BrowserTab : public LinkProbeOwner,
   // tab's own page, with their https forms, oldest first.
   std::vector<std::pair<std::string, std::string>> upgrades_;
 
+  PageNotes::Store& notes_;
   platform::WebViewOptions options_;
   std::unique_ptr<platform::WebView> web_;
   std::shared_ptr<const void> life_ = std::make_shared<int>(0);

@@ -31,7 +31,7 @@ Press PressOf(const std::string& id) {
 
 }  // namespace
 
-Toolbar::Toolbar(ToolbarHost& host) : host_(host) {}
+Toolbar::Toolbar(ToolbarHost& host, ToolbarFavorites& favorites) : host_(host), favorites_(favorites) {}
 
 void Toolbar::BindCanvases() {
   for (const char* name : kAllTools) {
@@ -153,7 +153,7 @@ bool Toolbar::MouseDown(const std::string& id) {
       if (id == "more")
         host_.ShowMoreMenu();
       else if (id == "favhub")
-        host_.ShowFavoritesMenu();
+        favorites_.ShowFavoritesMenu();
       else
         ShowToolOverflow();
       pressed_.clear();
@@ -163,7 +163,7 @@ bool Toolbar::MouseDown(const std::string& id) {
     case Press::Star:
       pressed_ = id;
       Repaint(id);
-      host_.ToggleFavorite();
+      favorites_.ToggleFavorite();
       pressed_.clear();
       Repaint(id);
       break;
@@ -194,8 +194,8 @@ void Toolbar::MouseUp(const std::string& id, int x, int y, int width, int height
 void Toolbar::RunToolItem(const std::string& word) {
   const std::string id = Text::Lower(word);
   if (id == "back" || id == "forward" || id == "reload" || id == "home") return host_.ToolAction(id);
-  if (id == "star") return host_.ToggleFavorite();
-  if (id == "favs") return host_.ShowFavoritesMenu();
+  if (id == "star") return favorites_.ToggleFavorite();
+  if (id == "favs") return favorites_.ShowFavoritesMenu();
   if (id == "dl") return host_.ShowDownloadsFlyout();
   if (id == "more") return host_.ShowMoreMenu();
   if (id == "key") return host_.AutofillClicked();

@@ -29,6 +29,15 @@ struct ToolPageState {
   bool can_forward = false;
 };
 
+class ToolbarFavorites {  // the favorites commands of the star and favorites tools
+ public:
+  virtual void ToggleFavorite() = 0;
+  virtual void ShowFavoritesMenu() = 0;
+
+ protected:
+  ~ToolbarFavorites() = default;
+};
+
 class ToolbarHost {  // what the toolbar needs of its window
  public:
   // Once set, the row lays nothing out and its deferred work does nothing.
@@ -53,8 +62,6 @@ class ToolbarHost {  // what the toolbar needs of its window
 
   // ---- the commands the tools run ----
   virtual void ToolAction(const std::string& id) = 0;
-  virtual void ToggleFavorite() = 0;
-  virtual void ShowFavoritesMenu() = 0;
   virtual void ShowDownloadsFlyout() = 0;
   virtual void ShowMoreMenu() = 0;
   virtual void AutofillClicked() = 0;
@@ -70,7 +77,7 @@ class ToolbarHost {  // what the toolbar needs of its window
 
 class Toolbar {
  public:
-  explicit Toolbar(ToolbarHost& host);
+  Toolbar(ToolbarHost& host, ToolbarFavorites& favorites);
   Toolbar(const Toolbar&) = delete;
   Toolbar& operator=(const Toolbar&) = delete;
 
@@ -136,6 +143,7 @@ class Toolbar {
  private:
   void Repaint(const std::string& id);
   ToolbarHost& host_;
+  ToolbarFavorites& favorites_;
   platform::OneShotTimer timer_;
   std::string hover_;
   double level_ = 1.0;

@@ -13,7 +13,6 @@
 #include "commands/command_registry.h"
 #include "core/history_store.h"
 #include "favorites/favorites_store.h"
-#include "profile/profile.h"
 #include "favorites_ui/favorites_menu.h"
 #include "platform/window_menu_bar.h"
 #include "tab/favicons.h"
@@ -134,7 +133,7 @@ std::unique_ptr<platform::MenuItem> BrowserMenuBar::MakeSiteItem(const std::stri
 }
 
 std::unique_ptr<platform::MenuItem> BrowserMenuBar::FavMenuEntry(int row) {
-  if (row < 0 || row >= static_cast<int>(Profile::Current().Favorites().URLs().size())) return nullptr;
+  if (row < 0 || row >= static_cast<int>(favorites_.URLs().size())) return nullptr;
   // The pop-up's item, as a menu item: every favorites menu shows the same.
   std::function<std::unique_ptr<platform::MenuItem>(const platform::popup::Item&)> make =
       [&](const platform::popup::Item& entry) {
@@ -153,7 +152,7 @@ std::unique_ptr<platform::MenuItem> BrowserMenuBar::FavMenuEntry(int row) {
         for (const platform::popup::Item& inner : entry.submenu) item->Append(make(inner));
         return item;
       };
-  return make(FavoritesMenu::Entry(row));
+  return make(FavoritesMenu::Entry(favorites_, row));
 }
 
 void BrowserMenuBar::ReadAloudChanged() {
@@ -167,11 +166,10 @@ void BrowserMenuBar::Refresh() {
   // The refresh keeps each menu's fixed rows and renews what follows them.
   const MenuLayout::BrowserBar& fixed = MenuLayout::Browser();
   BarRefresh::KeepFirst(*held_.FavBarMenu, fixed.favorites.size());
-  const FavoritesStore& favorites = Profile::Current().Favorites();
-  if (favorites.URLs().empty()) {
+  if (favorites_.URLs().empty()) {
     held_.FavBarMenu->Append(MakeItem("(aucun favori)", "none"));
   } else {
-    for (int row : favorites.RootEntries()) held_.FavBarMenu->Append(FavMenuEntry(row));
+    for (int row : favorites_.RootEntries()) held_.FavBarMenu->Append(FavMenuEntry(row));
   }
 
   if (held_.HistBarMenu) {

@@ -16,6 +16,8 @@
 #include "platform/loop.h"
 #include "platform/menu.h"
 
+class FavoritesStore;
+
 namespace platform {
 class Window;
 }  // namespace platform
@@ -61,7 +63,8 @@ class BrowserMenuBar {
     platform::Menu* UABarMenu = nullptr;
   };
 
-  explicit BrowserMenuBar(Host& host) : host_(host) {}
+  // The favorites menu lists the rows of favorites.
+  BrowserMenuBar(Host& host, const FavoritesStore& favorites) : host_(host), favorites_(favorites) {}
 
   // The bar, null before it is built. It shows in the window and, while the
   // window is in front, serves the application and the secondary windows,
@@ -113,6 +116,7 @@ class BrowserMenuBar {
   void ShareIfSecondaryInFront();
 
   Host& host_;
+  const FavoritesStore& favorites_;
   std::shared_ptr<platform::MenuBar> bar_;
   Handles held_;
   platform::OneShotTimer share_timer_;

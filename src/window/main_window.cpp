@@ -37,17 +37,18 @@ constexpr std::size_t kFavoriteIconRows = 60;
 
 }  // namespace
 
-MainWindow* MainWindow::Open() { return Open(WindowOptions()); }
+MainWindow* MainWindow::Open(Profile& profile) { return Open(profile, WindowOptions()); }
 
-MainWindow* MainWindow::Open(const WindowOptions& options) {
-  auto* window = new MainWindow(options);
+MainWindow* MainWindow::Open(Profile& profile, const WindowOptions& options) {
+  auto* window = new MainWindow(profile, options);
   window->Event_Opening();
   window->Present();
   return window;
 }
 
-MainWindow::MainWindow(const WindowOptions& options)
+MainWindow::MainWindow(Profile& profile, const WindowOptions& options)
     : MainWindowDesign(static_cast<platform::Window&>(*this)),
+      profile_(profile),
       parts_(std::make_unique<WindowParts>(*this, static_cast<MainWindowDesign&>(*this))),
       opening_(options) {
   tabs_.Observe([this](const WindowTabs<BrowserTab>::Change& change) {
@@ -98,7 +99,7 @@ void MainWindow::Event_Opening() {
   LayoutTabs();
   ApplyTheme();
   menus_.Build();
-  const std::vector<std::string>& favorites = Profile::Current().Favorites().URLs();
+  const std::vector<std::string>& favorites = profile_.Favorites().URLs();
   const std::size_t icons = std::min<std::size_t>(kFavoriteIconRows, favorites.size());
   for (std::size_t i = 0; i < icons; ++i)
     if (!favorites[i].empty()) Favicons::RequestForURL(favorites[i]);
@@ -137,7 +138,7 @@ void MainWindow::OpenFirstTabs(int webapp_index) {
   }
   if (plan.is_private) veil_timer_.Start(kVeilOnDelayMs, [this] { PrivateVeilOn(); });
   // The next window of a restart opens once this one is in place.
-  if (plan.more_windows) platform::CallLater(0, [] { MainWindow::Open(); });
+  if (plan.more_windows) platform::CallLater(0, [&profile = profile_] { MainWindow::Open(profile); });
 }
 
 void MainWindow::Event_Activated() {
@@ -156,7 +157,7 @@ void MainWindow::Event_Deactivated() {
 bool MainWindow::Event_CloseRequest(bool app_quitting) {
   if (IsPrivate && !app_quitting && !PrivateClosing) {
     PrivateClosing = true;
-    PrivateVeilStart("off");
+    veil_.Start("off");
     return false;
   }
   if (tour_.Card()) tour_.TourStop();

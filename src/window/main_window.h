@@ -21,6 +21,7 @@
 #include "platform/popup_menu.h"
 #include "platform/webview.h"
 #include "platform/window.h"
+#include "profile/profile.h"
 #include "tab/tab_owner.h"
 #include "tabs/tab_host.h"
 #include "tabs/window_tabs.h"
@@ -51,15 +52,20 @@ class MainWindow : public platform::Window,
  public:
   // Makes a main window, runs its opening and shows it. The window owns
   // itself: it is destroyed on a later turn of the loop after it closes.
-  static MainWindow* Open(const WindowOptions& options);
-  static MainWindow* Open();  // a browser window with its usual first tabs
+  // The window serves the user's data of profile, which outlives it.
+  static MainWindow* Open(Profile& profile, const WindowOptions& options);
+  static MainWindow* Open(Profile& profile);  // a browser window with its usual first tabs
 
   ~MainWindow() override;
 
   // The window draws its own title bar.
   bool OwnTitleBar() const { return TitleBarApplied; }
 
+  // The user's data this window shows and changes.
+  Profile& UserProfile() const { return profile_; }
+
  private:
+  Profile& profile_;
   // ---- the window's own state (everything starts as 0, false, empty or null unless given) ----
   // ---- kind and life ----
   bool IsPrivate = false;
@@ -135,8 +141,6 @@ class MainWindow : public platform::Window,
   bool ResponsiveView() const override { return ResponsiveW > 0; }
   int TabCount() const override { return tabs_.Count(); }
   TabState* TabAt(int index) override;
-  // The tab's index in the strip, -1 for none.
-  int IndexOf(const BrowserTab* tab);
   void MoveTab(int from, int to) override;
   void ShowTabView(int index, bool visible) override;
   void RepaintStrip() override;
@@ -262,9 +266,6 @@ class MainWindow : public platform::Window,
   WindowPages& Pages() { return pages_; }
   const WindowPages& Pages() const { return pages_; }
 
-  // ---- frame ----
-  bool FrameSaveScheduled() const { return frame_save_.Scheduled(); }
-
   // ---- tab strip ----
   // The strip lives in tabs/tab_strip, in the window's parts; RevealTab,
   // UpdateSpinner and RepaintStrip serve the tab list above.
@@ -311,8 +312,6 @@ class MainWindow : public platform::Window,
   void RestoreAppFrame();
   // Remembers the current frame: in the settings, or a web-app window's file.
   void SaveFrame();
-  // A SaveFrame 800 ms later; further calls meanwhile do not postpone it.
-  void ScheduleFrameSave();
 
   void PutToSleep(BrowserTab& tab);
   // Moves the tab's address into a new window of the same privacy, 40 px lower and to the right.
@@ -328,11 +327,7 @@ class MainWindow : public platform::Window,
   std::string TabTitle(const BrowserTab* tab) const;
   // The current tab shows a real web page (not empty, not one of the program's own).
   bool OnPageNow();
-  // 1 an https page loaded with a trusted certificate, 2 plain http or an
-  // https page that failed or was not trusted, 0 otherwise (no tab, the
-  // program's pages); the rule lives in addressbar/address_view.
-  int SecurityState();
-  static bool IsFavorite(const std::string& url);
+  bool IsFavorite(const std::string& url) const;
   // Flags of the page-dependent tools; a change lays the toolbar or the tab area out again.
   void SetKeyOn(bool on);
   // Back, forward, reload (stop while loading) and home on the current tab.
@@ -422,7 +417,7 @@ class MainWindow : public platform::Window,
   std::string MenuAgent() override;
   std::string MenuResponsiveKey() override { return ResponsiveKey; }
   CommandRules::Facts MenuFacts() override { return CommandFacts(); }
-  BrowserMenuBar menus_{*this};
+  BrowserMenuBar menus_{*this, profile_.Favorites()};
   platform::OneShotTimer close_window_timer_;
 
  public:
@@ -520,8 +515,7 @@ class MainWindow : public platform::Window,
   // the changes of one turn of the loop.
   void RefreshFavoritePages();
   platform::OneShotTimer fav_pages_timer_;
-  // The bookmarks page files written for each tab: they go with the tab.
-  void KeepBookmarksFile(const BrowserTab* tab, const std::string& url);
+  // The bookmarks page files written for each tab go with the tab.
   void DropBookmarksFiles(const BrowserTab* tab);
   WindowPages pages_;
 
@@ -599,7 +593,7 @@ class MainWindow : public platform::Window,
   void ToolbarChanged() override;
   void FaviconsChanged() override;
 
-  explicit MainWindow(const WindowOptions& options);
+  MainWindow(Profile& profile, const WindowOptions& options);
   void BindEvents();
   void Event_Opening();
   void OpenFirstTabs(int webapp_index);
@@ -618,7 +612,6 @@ class MainWindow : public platform::Window,
   void NotifAsk(BrowserTab* tab, const std::string& host,
                 std::shared_ptr<platform::PermissionRequest> request) override;
   void NotifShow(BrowserTab* tab, const std::string& host, const platform::PageNotification& shown) override;
-  void PrivateVeilStart(const std::string& mode);
   // Tells the window's new-tab pages whether each is the one shown in the active window.
   void NotifyPageActive(bool active) override;
   void GlassHost_Paint(platform::Graphics& g);

@@ -3,8 +3,6 @@
 #include "window/main_window.h"
 #include "window/window_parts.h"
 
-int MainWindow::SecurityState() { return parts_->Address().SecurityState(); }
-
 bool MainWindow::AddressEditing() { return parts_->Address().Editing(); }
 
 void MainWindow::EndAddressEditing() { parts_->Address().EndEditing(); }

@@ -91,12 +91,12 @@ void MainWindow::ResizeEnded() {
   if (SavePanel.IsVisible()) parts_->Save().Place();
   LayoutTabs();
   TabBar.Invalidate();
-  ScheduleFrameSave();
+  frame_save_.Schedule();
 }
 
 void MainWindow::Event_Moved() {
   if (IsVisible()) frame_seen_ = Frame();
-  ScheduleFrameSave();
+  frame_save_.Schedule();
 }
 
 // ---- the refresh from the current tab ----
@@ -111,9 +111,9 @@ bool MainWindow::OnPageNow() {
   return tab && !tab->PageURL.empty() && !OwnPage::IsNewTab(tab->PageURL);
 }
 
-bool MainWindow::IsFavorite(const std::string& url) {
+bool MainWindow::IsFavorite(const std::string& url) const {
   if (url.empty()) return false;
-  for (const std::string& favorite : Profile::Current().Favorites().URLs())
+  for (const std::string& favorite : profile_.Favorites().URLs())
     if (Text::EqualsNoCase(favorite, url)) return true;
   return false;
 }
@@ -171,13 +171,13 @@ void MainWindow::RefreshUI() {
   RefreshExtraTools();
   if (!parts_->Address().Editing()) {
     ChromeRules::TabView view{tab->PageURL, tab->PageTitle, tab->ErrorForURL, tab->TargetURL, tab->IsLoading};
-    if (std::optional<std::string> text = ChromeRules::AddressText(view, AddressField.Text()))
-      AddressField.SetText(*text);
+    if (std::optional<std::string> text = ChromeRules::AddressText(view, parts_->Address().Text()))
+      parts_->Address().SetText(*text);
   }
   parts_->Address().UpdateAddressDisplay();
   const std::string title = ChromeRules::WindowTitle(AppModeID.empty() ? "" : AppModeName, TabTitle(tab));
   if (!Text::EqualsNoCase(Title(), title)) SetTitle(title);
-  SecurityIcon.SetTooltip(ChromeRules::SecurityTooltip(SecurityState()));
+  SecurityIcon.SetTooltip(ChromeRules::SecurityTooltip(parts_->Address().SecurityState()));
   SecurityIcon.Invalidate();
   FavStar.SetTooltip(ChromeRules::StarTooltip(tab->PageURL, IsFavorite(tab->PageURL)));
   FavStar.Invalidate();

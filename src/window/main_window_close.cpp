@@ -45,7 +45,7 @@ void MainWindow::MoveTabOut(int index, int x, int y) {
     TabBar.Invalidate();
     return;
   }
-  auto* made = new MainWindow({.is_private = IsPrivate, .first_url = url});
+  auto* made = new MainWindow(profile_, {.is_private = IsPrivate, .first_url = url});
   made->Event_Opening();
   made->SetFrame(TabClosing::NewWindowFrame(screen_x, screen_y, frame.size()));
   made->Present();

@@ -49,6 +49,7 @@ class WindowCommandHost : public AppCommands::Host, public DevCommands::Host, pu
 
   // ---- shared ----
   BrowserTab* Tab() { return w_.CurrentTab(); }
+  const FavoritesStore& Favorites() override { return w_.profile_.Favorites(); }
   bool HasTab() override { return Tab() != nullptr; }
   std::string PageURL() override { return Tab() ? Tab()->PageURL : ""; }
   std::string TabTitle() override { return Tab() ? w_.TabTitle(Tab()) : ""; }
@@ -93,8 +94,8 @@ class WindowCommandHost : public AppCommands::Host, public DevCommands::Host, pu
   void ShowPasswords() override { w_.ShowPasswords(); }
   void AutofillClicked() override { w_.parts_->Login().AutofillRun(0); }
   void ShowToolbarEditor() override { ToolbarEditWindow::ShowOne(); }
-  void ShowImport() override { ImportWindow::MakeAndShow(); }
-  void ShowExport() override { ExportWindow::MakeAndShow(); }
+  void ShowImport() override { ImportWindow::MakeAndShow(w_.profile_.Favorites()); }
+  void ShowExport() override { ExportWindow::MakeAndShow(w_.profile_.Favorites()); }
   void StartTour() override { w_.tour_.Start(); }
   void ShowFeedback(const std::string& mode) override { w_.ShowFeedback(mode); }
   void CheckUpdate(bool manual) override { Updater::Check(manual); }

@@ -59,7 +59,7 @@ bool MainWindow::RunTabWindowCommand(const std::string& name, BrowserTab* tab) {
     if (AppHooks* app = AppHooks::Current())
       app->OpenBrowserWindow(is_private);
     else
-      MainWindow::Open({.is_private = is_private});
+      MainWindow::Open(profile_, {.is_private = is_private});
   } else if (name == "closetab") {
     CloseTab(tabs_.CurrentIndex());
   } else if (name == "closewindow") {

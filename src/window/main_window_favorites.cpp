@@ -39,11 +39,7 @@ std::string MainWindow::WriteBookmarksPage() { return WriteBookmarksPageFor("");
 
 std::string MainWindow::WriteBookmarksPageFor(const std::string& shown) {
   const std::string name = BookmarkFile::FileNameFor(shown);
-  return BookmarkPage::Write(name, pages_.TakeRename(name));
-}
-
-void MainWindow::KeepBookmarksFile(const BrowserTab* tab, const std::string& url) {
-  pages_.KeepFile(tab, BookmarkFile::NameOf(url));
+  return BookmarkPage::Write(profile_.Favorites(), name, pages_.TakeRename(name));
 }
 
 void MainWindow::DropBookmarksFiles(const BrowserTab* tab) {
@@ -54,7 +50,7 @@ void MainWindow::ShowBookmarksPage(BrowserTab* tab) {
   if (!tab) return;
   const std::string url = WriteBookmarksPageFor(tab->PageURL);
   if (url.empty()) return;
-  KeepBookmarksFile(tab, url);
+  pages_.KeepFile(tab, BookmarkFile::NameOf(url));
   // The page keeps its open folders and scroll offset in its address.
   const std::string view = tab->HasView() ? BookmarkPage::ViewOf(tab->Web().URL()) : "";
   tab->PageTitle = Loc::T("Signets");
@@ -77,6 +73,6 @@ void MainWindow::OpenBookmarksManager() {
   NewTab(url);
   if (BrowserTab* tab = CurrentTab()) {
     tab->PageTitle = Loc::T("Signets");
-    KeepBookmarksFile(tab, url);
+    pages_.KeepFile(tab, BookmarkFile::NameOf(url));
   }
 }

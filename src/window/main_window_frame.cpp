@@ -56,5 +56,4 @@ void MainWindow::SaveFrame() {
     WindowFrame::SaveAppFrame(AppModeID, frame);
 }
 
-void MainWindow::ScheduleFrameSave() { frame_save_.Schedule(); }
 

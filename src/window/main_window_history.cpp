@@ -66,14 +66,14 @@ void MainWindow::OpenNotesPage() {
     ShowNotesPage(tabs_.At(i));
     return;
   }
-  const std::string url = NotesPage::WritePage();
+  const std::string url = NotesPage::WritePage(profile_.Notes());
   platform::timeline::Note("page: written");
   OpenOwnPageTab(url, Loc::T("Notes"));
 }
 
 void MainWindow::ShowNotesPage(BrowserTab* tab) {
   if (IsClosing() || !HasTab(tab)) return;
-  const std::string url = NotesPage::WritePage();
+  const std::string url = NotesPage::WritePage(profile_.Notes());
   if (url.empty()) return;
   tab->PageTitle = Loc::T("Notes");
   TabTitleChanged(tab);
@@ -82,18 +82,18 @@ void MainWindow::ShowNotesPage(BrowserTab* tab) {
 
 void MainWindow::AddHighlight(const std::string& url, const std::string& text, const std::string& color,
                               const std::string& note) {
-  const std::string id = Profile::Current().Notes().Add(url, text, color, note);
+  const std::string id = profile_.Notes().Add(url, text, color, note);
   BrowserTab* tab = CurrentTab();
   // The selection was read before a question: the tab may show another page by now.
   if (IsClosing() || !tab || !tab->HasView() ||
       !PageNotes::SamePage(PageNotes::KeyOf(tab->PageURL), PageNotes::KeyOf(url)))
     return;
   tab->Web().RunScriptIn(PageNotes::kScriptWorld,
-                         Profile::Current().Notes().Script(url, PageNotes::OneItemJSON(id, text, color, note)));
+                         profile_.Notes().Script(url, PageNotes::OneItemJSON(id, text, color, note)));
 }
 
 void MainWindow::ClearHighlights(const std::string& url) {
-  Profile::Current().Notes().ClearPage(url);
+  profile_.Notes().ClearPage(url);
   if (BrowserTab* tab = CurrentTab(); tab && tab->HasView() && !IsClosing())
     tab->Web().RunScriptIn(PageNotes::kScriptWorld, PageNotes::ClearScript());
 }
@@ -106,6 +106,6 @@ void MainWindow::ReapplyNotes() {
     if (!web || !tab->HasView()) continue;
     // The clear script runs first: the page's scripts run in the order they were started.
     tab->Web().RunScriptIn(PageNotes::kScriptWorld, PageNotes::ClearScript());
-    Profile::Current().Notes().Apply(tab->Web(), url);
+    profile_.Notes().Apply(tab->Web(), url);
   }
 }

@@ -2,11 +2,13 @@
 // what the bar's refresh reads of the window and the facts the enablement
 // rules decide from.
 #include "commands/command_rules.h"
+#include "addressbar/address_bar.h"
 #include "core/own_page.h"
 #include "core/settings.h"
 #include "pageservices/zelto_link.h"
 #include "tab/browser_tab.h"
 #include "window/main_window.h"
+#include "window/window_parts.h"
 
 bool MainWindow::MenuChoice(const std::string& tag) {
   if (WindowClosed) return true;
@@ -49,7 +51,7 @@ CommandRules::Facts MainWindow::CommandFacts() {
     f.can_go_forward = tab->Web().CanGoForward();
     f.is_favorite = IsFavorite(tab->PageURL);
   }
-  f.security = SecurityState();
+  f.security = parts_->Address().SecurityState();
   f.zelto_installed = [] { return ZeltoLink::IsInstalled(); };
   f.is_private = IsPrivate;
   f.app_mode_id = AppModeID;

@@ -1,6 +1,7 @@
 // The toolbar's more popup on this window.
 #include "commands/more_menu.h"
 #include "favorites_ui/favorites_menu.h"
+#include "profile/profile.h"
 #include "tab/browser_tab.h"
 #include "window/main_window.h"
 
@@ -9,7 +10,7 @@ std::vector<platform::popup::Item> MainWindow::MoreMenuItems() {
   MoreMenu::Facts facts;
   facts.rules = CommandFacts();
   if (tab) facts.blocked = tab->BlockedURLs;
-  facts.favorites = FavoritesMenu::Build({facts.rules.web_page, facts.rules.is_favorite});
+  facts.favorites = FavoritesMenu::Build(profile_.Favorites(), {facts.rules.web_page, facts.rules.is_favorite});
   return MoreMenu::Build(facts);
 }
 

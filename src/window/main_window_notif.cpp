@@ -39,7 +39,7 @@ void MainWindow::NotifShow(BrowserTab* tab, const std::string& host, const platf
     if (life.expired() || WindowClosed) return;
     Present();
     if (tab_life.expired() || !HasTab(tab)) return;
-    SelectTab(IndexOf(tab));
+    SelectTab(tabs_.IndexOf(tab));
     if (page) page();
   };
   Notifier::PostSite(SitePerms::Cut(shown.title, kTitleChars), SitePerms::Cut(shown.body, kBodyChars), subtitle,

@@ -28,7 +28,10 @@
 class TabCommandHost final : public TabCommands::Host {
  public:
   TabCommandHost(MainWindow& w, BrowserTab* tab)
-      : w_(&w), window_id_(MainWindows::IdOf(&w)), tab_id_(tab ? tab->Id : 0) {}
+      : w_(&w), profile_(w.UserProfile()), window_id_(MainWindows::IdOf(&w)), tab_id_(tab ? tab->Id : 0) {}
+
+  FavoritesStore& Favorites() override { return profile_.Favorites(); }
+  PageNotes::Store& Notes() override { return profile_.Notes(); }
 
   void NavigateTo(const std::string& url) override { w_->NavigateTo(url); }
   void NewTab(const std::string& url) override { w_->NewTab(url); }
@@ -36,8 +39,8 @@ class TabCommandHost final : public TabCommands::Host {
   void OpenFolderInTabs(int row) override { w_->parts_->Favorites().OpenFolderInTabs(row); }
   void DeleteFavoriteEntry(int row) override { w_->parts_->Favorites().DeleteFavoriteEntry(row); }
   void MoveFavorite(int from, int to, const std::string& mode) override {
-    Profile::Current().Favorites().Move(from, to, mode);
-    Profile::Current().Favorites().Save();
+    profile_.Favorites().Move(from, to, mode);
+    profile_.Favorites().Save();
   }
   void SetBookmarkStartRename(BrowserTab* tab, int row) override {
     const std::string page = tab && w_->HasTab(tab) ? BookmarkFile::NameOf(tab->PageURL) : "";
@@ -84,6 +87,7 @@ class TabCommandHost final : public TabCommands::Host {
 
  private:
   MainWindow* w_;  // null once FindAgain found the window gone; then nothing is called
+  Profile& profile_;
   int window_id_;
   std::uint64_t tab_id_;
 };
@@ -103,7 +107,7 @@ std::string MainWindow::WriteNewTabPage() {
   inputs.background = NewTabBackground::PageAddress();
   for (const std::shared_ptr<DownloadItem>& item : DownloadManager::Items())
     if (item) inputs.downloads.push_back({item->FileName, item->FinalName, DownloadManager::DetailText(*item)});
-  const std::string url = NewTabPage::Write(inputs);
+  const std::string url = NewTabPage::Write(profile_.Favorites(), inputs);
   pages_.WroteNewTab(OwnPage::FileURL(NewTabPage::kFileName));
   return url;
 }
@@ -126,7 +130,7 @@ constexpr const char* kOutOfSightScript = "window.dorvOutOfSight=1;";
 
 std::unique_ptr<BrowserTab> MainWindow::MakeParkedTab() {
   // Belongs to no window until taken: its events tell nobody meanwhile.
-  auto tab = std::make_unique<BrowserTab>(nullptr, platform::WebViewOptions{}, false);
+  auto tab = std::make_unique<BrowserTab>(nullptr, profile_.Notes(), platform::WebViewOptions{}, false);
   tab->ZoomLevel = Settings::DefaultZoom;
   SetUpView(*tab);
   // Kept shown, where a tab's hidden view would render nothing until shown, at the size a new tab's takes.

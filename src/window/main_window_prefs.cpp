@@ -10,7 +10,7 @@ void MainWindow::ShowPreferences() {
     PrefsPage::Current->Show();
     return;
   }
-  PrefsWindow* prefs = PrefsWindow::Make();
+  PrefsWindow* prefs = PrefsWindow::Make(profile_.Favorites());
   BrowserTab* tab = CurrentTab();
   if (tab && !OwnPage::IsNewTab(tab->PageURL)) prefs->CurrentPageURL = tab->PageURL;
   prefs->Show();

@@ -4,6 +4,7 @@
 
 #include "core/main_windows.h"
 
+#include "addressbar/address_bar.h"
 #include "core/loc.h"
 #include "core/text.h"
 #include "platform/certificate.h"
@@ -13,6 +14,7 @@
 #include "siteperms_ui/site_perm_window.h"
 #include "tab/browser_tab.h"
 #include "window/main_window.h"
+#include "window/window_parts.h"
 
 namespace {
 
@@ -25,7 +27,7 @@ constexpr int kPermsTop = 110;
 
 void MainWindow::ShowSiteInfo() {
   BrowserTab* tab = CurrentTab();
-  if (!tab || SecurityState() == 0) return;
+  if (!tab || parts_->Address().SecurityState() == 0) return;
   // The error page stands for the address that failed.
   const bool error_page =
       !tab->ErrorForURL.empty() && Text::ContainsNoCase(tab->PageURL, "rezuvid_erreur.html");

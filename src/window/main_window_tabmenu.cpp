@@ -84,7 +84,7 @@ void MainWindow::DetachTab(int index) {
   const std::string url = tabs_.At(index)->PageURL;
   if (url.empty()) return;
   const platform::Rect frame = Frame();
-  auto* made = new MainWindow({.is_private = IsPrivate, .first_url = url});
+  auto* made = new MainWindow(profile_, {.is_private = IsPrivate, .first_url = url});
   made->Event_Opening();
   made->SetFrame({frame.x + kDetachOffset, frame.y + kDetachOffset, frame.width, frame.height});
   made->Present();

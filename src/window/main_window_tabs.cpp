@@ -43,8 +43,6 @@ std::string MainWindow::TabListJS(int window_number) { return TabListJS::Piece(*
 
 TabState* MainWindow::TabAt(int index) { return tabs_.At(index); }
 
-int MainWindow::IndexOf(const BrowserTab* tab) { return IndexOfTab(tab); }
-
 TabState* MainWindow::MakeTab(const std::string& url, bool asleep) {
   if (url.empty() && !asleep) {
     if (std::unique_ptr<BrowserTab> ready = parts_->ReadyStart().Take()) {
@@ -58,7 +56,7 @@ TabState* MainWindow::MakeTab(const std::string& url, bool asleep) {
   // A tab restored asleep makes its view when it first needs one: a session of
   // thousands of tabs would otherwise start as many web views. A private
   // window's view is made at once, as it must be checked.
-  auto tab = std::make_unique<BrowserTab>(this, options, asleep && !IsPrivate);
+  auto tab = std::make_unique<BrowserTab>(this, profile_.Notes(), options, asleep && !IsPrivate);
   if (!url.empty()) tab->ExplicitHost = Vault::HostOfURL(url);
   tab->ZoomLevel = Settings::DefaultZoom;
   if (tab->HasView()) {

@@ -11,10 +11,8 @@ void MainWindow::PrivateVeilOn() {
   // Closed within its first moments, the window plays its closing veil: the
   // opening one must not replace it.
   if (WindowClosed || PrivateFailed || PrivateClosing) return;
-  PrivateVeilStart("on");
+  veil_.Start("on");
 }
-
-void MainWindow::PrivateVeilStart(const std::string& mode) { veil_.Start(mode); }
 
 VeilPlayer::Hooks MainWindow::VeilHooks() {
   return {

@@ -35,7 +35,7 @@
 
 class WindowToolbarHost final : public ToolbarHost {
  public:
-  WindowToolbarHost(MainWindow& w, WindowParts& parts) : w_(w), parts_(parts) {}
+  WindowToolbarHost(MainWindow& w, WindowParts& parts) : w_(w), tabs_(w.Tabs()), parts_(parts) {}
 
   bool IsClosing() override { return w_.IsClosing(); }
   bool IsPrivate() override { return w_.PrivateWindow(); }
@@ -62,12 +62,12 @@ class WindowToolbarHost final : public ToolbarHost {
 
   ToolPageState PageNow() override {
     ToolPageState state;
-    BrowserTab* tab = w_.CurrentTab();
+    BrowserTab* tab = tabs_.Current();
     if (!tab) return state;
     state.has_tab = true;
     state.loading = tab->IsLoading;
     state.on_page = w_.OnPageNow();
-    state.favorite = MainWindow::IsFavorite(tab->PageURL);
+    state.favorite = w_.IsFavorite(tab->PageURL);
     state.reader_on = tab->ReaderActive;
     state.can_back = tab->HasView() && tab->Web().CanGoBack();
     state.can_forward = tab->HasView() && tab->Web().CanGoForward();
@@ -75,8 +75,6 @@ class WindowToolbarHost final : public ToolbarHost {
   }
 
   void ToolAction(const std::string& id) override { w_.ToolAction(id); }
-  void ToggleFavorite() override { parts_.Favorites().ToggleFavorite(); }
-  void ShowFavoritesMenu() override { parts_.Favorites().ShowFavoritesMenu(); }
   void ShowDownloadsFlyout() override { w_.ShowDownloadsFlyout(); }
   void ShowMoreMenu() override { w_.ShowMoreMenu(); }
   void AutofillClicked() override { parts_.Login().AutofillRun(0); }
@@ -88,18 +86,19 @@ class WindowToolbarHost final : public ToolbarHost {
 
  private:
   MainWindow& w_;
+  WindowTabs<BrowserTab>& tabs_;
   WindowParts& parts_;
 };
 
 class WindowAddressHost final : public AddressBarHost {
  public:
-  WindowAddressHost(MainWindow& w, MainWindowDesign& c, Toolbar& tools) : w_(w), c_(c), tools_(tools) {}
+  WindowAddressHost(MainWindow& w, MainWindowDesign& c) : w_(w), tabs_(w.Tabs()), c_(c) {}
 
   bool IsClosing() override { return w_.IsClosing(); }
   bool IsPrivate() override { return w_.PrivateWindow(); }
   AddressView::PageFacts CurrentPage() override {
     AddressView::PageFacts page;
-    BrowserTab* tab = w_.CurrentTab();
+    BrowserTab* tab = tabs_.Current();
     if (!tab) return page;
     page.has_tab = true;
     page.page_url = tab->PageURL;
@@ -113,29 +112,22 @@ class WindowAddressHost final : public AddressBarHost {
   void RepaintCapsule() override { c_.ToolbarLayer.Invalidate(); }
   int WindowHeight() override { return w_.ContentSize().height; }
   void ShowSiteInfo() override { w_.ShowSiteInfo(); }
-  void SecurityHover(bool entered) override {
-    entered ? tools_.MouseEnter("security") : tools_.MouseExit("security");
-  }
-  std::optional<double> SecurityHoverLevel() override {
-    if (tools_.Hover() != "security") return std::nullopt;
-    return tools_.HoverLevel();
-  }
 
  private:
   MainWindow& w_;
+  WindowTabs<BrowserTab>& tabs_;
   MainWindowDesign& c_;
-  Toolbar& tools_;
 };
 
 class WindowFavoritesHost final : public FavoritesHost {
  public:
-  WindowFavoritesHost(MainWindow& w, MainWindowDesign& c) : w_(w), c_(c) {}
+  WindowFavoritesHost(MainWindow& w, MainWindowDesign& c) : w_(w), tabs_(w.Tabs()), c_(c) {}
 
   std::optional<std::string> CurrentPage() override {
-    if (BrowserTab* tab = w_.CurrentTab()) return tab->PageURL;
+    if (BrowserTab* tab = tabs_.Current()) return tab->PageURL;
     return std::nullopt;
   }
-  std::string CurrentTitle() override { return w_.TabTitle(w_.CurrentTab()); }
+  std::string CurrentTitle() override { return w_.TabTitle(tabs_.Current()); }
   void NavigateTo(const std::string& url) override { w_.NavigateTo(url); }
   void NewTab(const std::string& url) override { w_.NewTab(url); }
   void NewTabAsleep(const std::string& url) override { w_.NewTabAsleep(url); }
@@ -155,6 +147,7 @@ class WindowFavoritesHost final : public FavoritesHost {
 
  private:
   MainWindow& w_;
+  WindowTabs<BrowserTab>& tabs_;
   MainWindowDesign& c_;
 };
 
@@ -166,11 +159,6 @@ class WindowFavBarHost final : public FavoritesBarHost {
   void RepaintBar() override { parts_.Controls().FavBar.Invalidate(); }
   void SetBarTooltip(const std::string& text) override { parts_.Controls().FavBar.SetTooltip(text); }
   void NavigateTo(const std::string& url) override { w_.NavigateTo(url); }
-  void ShowFavFolderMenu(int row) override { parts_.Favorites().ShowFavFolderMenu(row); }
-  void ShowFavContextMenu(int row) override { parts_.Favorites().ShowFavContextMenu(row); }
-  void PopUpAtBar(const std::vector<platform::popup::Item>& items) override {
-    parts_.favorites_host_->PopUp(true, items, [&parts = parts_](const std::string& tag) { parts.Favorites().RunPopupHit(tag); });
-  }
 
  private:
   MainWindow& w_;
@@ -179,10 +167,10 @@ class WindowFavBarHost final : public FavoritesBarHost {
 
 class WindowLoginHost final : public LoginHost {
  public:
-  WindowLoginHost(MainWindow& w, WindowParts& parts) : w_(w), parts_(parts) {}
+  WindowLoginHost(MainWindow& w, WindowParts& parts) : w_(w), tabs_(w.Tabs()), parts_(parts) {}
 
-  BrowserTab* CurrentTab() override { return w_.CurrentTab(); }
-  bool HasTab(const BrowserTab* tab) override { return w_.HasTab(tab); }
+  BrowserTab* CurrentTab() override { return tabs_.Current(); }
+  bool HasTab(const BrowserTab* tab) override { return tabs_.Has(tab); }
   bool IsClosing() override { return w_.IsClosing(); }
   bool IsPrivate() override { return w_.PrivateWindow(); }
   bool WindowIsKey() override { return w_.WindowIsKey(); }
@@ -210,19 +198,20 @@ class WindowLoginHost final : public LoginHost {
 
  private:
   MainWindow& w_;
+  WindowTabs<BrowserTab>& tabs_;
   WindowParts& parts_;
 };
 
 class WindowOverviewHost final : public TabOverviewHost {
  public:
-  explicit WindowOverviewHost(MainWindow& w) : w_(w) {}
+  explicit WindowOverviewHost(MainWindow& w) : w_(w), tabs_(w.Tabs()) {}
 
   bool IsClosing() override { return w_.IsClosing(); }
   platform::Size ContentSize() override { return w_.ContentSize(); }
   int ContentTop() override { return w_.ContentTop(); }
   void PlaceOverview(platform::View& view, const platform::Rect& frame) override { view.PlaceIn(w_, frame); }
-  BrowserTab* CurrentTab() override { return w_.CurrentTab(); }
-  int TabCount() override { return w_.Tabs().Count(); }
+  BrowserTab* CurrentTab() override { return tabs_.Current(); }
+  int TabCount() override { return tabs_.Count(); }
   std::string OverviewData() override { return w_.TabOverviewJS(); }
   void ActivateTab(int index) override { w_.ActivateTab(index); }
   void CloseTabAt(int index) override { w_.CloseTabAt(index); }
@@ -230,20 +219,21 @@ class WindowOverviewHost final : public TabOverviewHost {
 
  private:
   MainWindow& w_;
+  WindowTabs<BrowserTab>& tabs_;
 };
 
 class WindowSplitHost final : public SplitViewHost {
  public:
-  WindowSplitHost(MainWindow& w, MainWindowDesign& c) : w_(w), c_(c) {}
+  WindowSplitHost(MainWindow& w, MainWindowDesign& c) : w_(w), tabs_(w.Tabs()), c_(c) {}
 
   bool SplitWindowGone() override { return w_.IsClosing(); }
   bool ResponsiveOn() override { return w_.ResponsiveView(); }
   platform::Size ContentSize() override { return w_.ContentSize(); }
   int ContentTop() override { return w_.ContentTop(); }
-  int TabCount() override { return w_.Tabs().Count(); }
-  int CurrentIndex() override { return w_.Tabs().CurrentIndex(); }
-  BrowserTab* TabAt(int index) override { return static_cast<BrowserTab*>(w_.TabAt(index)); }
-  int IndexOfTab(const BrowserTab* tab) override { return w_.IndexOf(tab); }
+  int TabCount() override { return tabs_.Count(); }
+  int CurrentIndex() override { return tabs_.CurrentIndex(); }
+  BrowserTab* TabAt(int index) override { return tabs_.At(index); }
+  int IndexOfTab(const BrowserTab* tab) override { return tabs_.IndexOf(tab); }
   std::string TabTitle(const BrowserTab* tab) override { return w_.TabTitle(tab); }
   void NewTab() override { w_.NewTab(""); }
   void SelectTab(int index) override { w_.SelectTab(index); }
@@ -259,21 +249,22 @@ class WindowSplitHost final : public SplitViewHost {
 
  private:
   MainWindow& w_;
+  WindowTabs<BrowserTab>& tabs_;
   MainWindowDesign& c_;
 };
 
 class WindowStripHost final : public TabStripHost {
  public:
-  WindowStripHost(MainWindow& w, WindowParts& parts) : w_(w), parts_(parts) {}
+  WindowStripHost(MainWindow& w, WindowParts& parts) : w_(w), tabs_(w.Tabs()), parts_(parts) {}
 
   bool StripWindowGone() override { return w_.IsClosing(); }
   bool IsPrivate() override { return w_.PrivateWindow(); }
   bool OwnTitleBar() override { return w_.OwnTitleBar(); }
   bool FullScreen() override { return w_.IsFullscreen(); }
   bool WindowIsKey() override { return w_.WindowIsKey(); }
-  int TabCount() override { return w_.Tabs().Count(); }
-  int CurrentIndex() override { return w_.Tabs().CurrentIndex(); }
-  BrowserTab* TabAt(int index) override { return static_cast<BrowserTab*>(w_.TabAt(index)); }
+  int TabCount() override { return tabs_.Count(); }
+  int CurrentIndex() override { return tabs_.CurrentIndex(); }
+  BrowserTab* TabAt(int index) override { return tabs_.At(index); }
   std::string TabTitle(const BrowserTab* tab) override { return w_.TabTitle(tab); }
   bool Speaking(const BrowserTab& tab) override { return ReadAloud::IsSpeakingTab(&tab); }
   bool InSplit(const BrowserTab& tab) override {
@@ -285,7 +276,7 @@ class WindowStripHost final : public TabStripHost {
   void NewTab() override { w_.NewTab(""); }
   void ReorderTab(int from, int to) override {
     w_.MoveTab(from, to);
-    w_.Tabs().SetCurrent(to);
+    tabs_.SetCurrent(to);
   }
   void MoveTabOut(int index, int x, int y) override { w_.MoveTabOut(index, x, y); }
   void ShowTabMenu(int index) override { w_.ShowTabMenu(index); }
@@ -296,6 +287,7 @@ class WindowStripHost final : public TabStripHost {
 
  private:
   MainWindow& w_;
+  WindowTabs<BrowserTab>& tabs_;
   WindowParts& parts_;
 };
 
@@ -324,61 +316,63 @@ class WindowReadyStartHost final : public ReadyStartPageHost {
 
 class WindowQuestionsHost final : public PermissionQuestionsHost {
  public:
-  explicit WindowQuestionsHost(MainWindow& w) : w_(w) {}
+  explicit WindowQuestionsHost(MainWindow& w) : w_(w), tabs_(w.Tabs()) {}
   bool QuestionsEnded() override { return w_.IsClosing(); }
-  bool HoldsTab(const BrowserTab* tab) override { return w_.HasTab(tab); }
+  bool HoldsTab(const BrowserTab* tab) override { return tabs_.Has(tab); }
   std::string SiteName(const std::string& host) override { return w_.SiteName(host); }
   int AskUser(const platform::dialogs::Question& question) override { return platform::dialogs::Ask(question, &w_); }
   void SitePermsChanged() override { w_.RefreshSitePerms(); }
 
  private:
   MainWindow& w_;
+  WindowTabs<BrowserTab>& tabs_;
 };
 
 class WindowFindHost final : public PageFindHost {
  public:
-  explicit WindowFindHost(MainWindow& w) : w_(w) {}
-  bool HasTab() override { return w_.CurrentTab() != nullptr; }
+  explicit WindowFindHost(MainWindow& w) : w_(w), tabs_(w.Tabs()) {}
+  bool HasTab() override { return tabs_.Current() != nullptr; }
   std::weak_ptr<const void> TabToken() override {
-    BrowserTab* tab = w_.CurrentTab();
+    BrowserTab* tab = tabs_.Current();
     return tab ? tab->LifeToken() : std::weak_ptr<const void>();
   }
-  std::string TabURL() override { return w_.CurrentTab() ? w_.CurrentTab()->PageURL : ""; }
+  std::string TabURL() override { return tabs_.Current() ? tabs_.Current()->PageURL : ""; }
   void FindStart(const std::string& text, std::function<void(int)> counted) override {
-    BrowserTab* tab = w_.CurrentTab();
+    BrowserTab* tab = tabs_.Current();
     if (!tab) return;
     tab->Web().OnFindCounted = std::move(counted);
     tab->Web().FindStart(text, FindSteps::kMaxMatches);
   }
   void FindStep(bool backwards) override {
-    if (BrowserTab* tab = w_.CurrentTab()) tab->Web().FindStep(backwards);
+    if (BrowserTab* tab = tabs_.Current()) tab->Web().FindStep(backwards);
   }
   void FindClear() override {
-    if (BrowserTab* tab = w_.CurrentTab()) {
+    if (BrowserTab* tab = tabs_.Current()) {
       tab->Web().OnFindCounted = nullptr;
       tab->Web().FindFinish();
     }
   }
   void LayoutTabs() override { w_.LayoutTabs(); }
   platform::Rect PageFrame() override {
-    BrowserTab* tab = w_.CurrentTab();
+    BrowserTab* tab = tabs_.Current();
     return tab && tab->HasView() ? tab->Web().Frame() : platform::Rect{};
   }
   void RepaintPage() override {
-    BrowserTab* tab = w_.CurrentTab();
+    BrowserTab* tab = tabs_.Current();
     if (tab && tab->HasView()) tab->Web().Redraw();
   }
 
  private:
   MainWindow& w_;
+  WindowTabs<BrowserTab>& tabs_;
 };
 
 class WindowPdfBarHost final : public PdfBarHost {
  public:
-  WindowPdfBarHost(MainWindow& w, MainWindowDesign& c) : w_(w), c_(c) {}
-  bool HasTab() override { return w_.CurrentTab() != nullptr; }
-  std::string PageURL() override { return w_.CurrentTab() ? w_.CurrentTab()->PageURL : ""; }
-  double ZoomLevel() override { return w_.CurrentTab() ? w_.CurrentTab()->ZoomLevel : 1.0; }
+  WindowPdfBarHost(MainWindow& w, MainWindowDesign& c) : w_(w), tabs_(w.Tabs()), c_(c) {}
+  bool HasTab() override { return tabs_.Current() != nullptr; }
+  std::string PageURL() override { return tabs_.Current() ? tabs_.Current()->PageURL : ""; }
+  double ZoomLevel() override { return tabs_.Current() ? tabs_.Current()->ZoomLevel : 1.0; }
   bool ZeltoInstalled() override { return ZeltoLink::IsInstalled(); }
   platform::Color Mix(platform::Color light, platform::Color dark) override { return Theme::P(light, dark); }
   void DrawGlyph(platform::Graphics& g, Glyph glyph, double x, double y, double size,
@@ -400,19 +394,23 @@ class WindowPdfBarHost final : public PdfBarHost {
 
  private:
   MainWindow& w_;
+  WindowTabs<BrowserTab>& tabs_;
   MainWindowDesign& c_;
 };
 
 WindowParts::WindowParts(MainWindow& window, MainWindowDesign& controls)
     : window_(window),
       controls_(controls),
+      favorites_host_(std::make_unique<WindowFavoritesHost>(window, controls)),
+      favorites_(std::make_unique<FavoriteCommands>(*favorites_host_, window.UserProfile().Favorites())),
       toolbar_host_(std::make_unique<WindowToolbarHost>(window, *this)),
-      toolbar_(std::make_unique<Toolbar>(*toolbar_host_)),
-      address_host_(std::make_unique<WindowAddressHost>(window, controls, *toolbar_)),
+      toolbar_(std::make_unique<Toolbar>(*toolbar_host_, *favorites_)),
+      address_host_(std::make_unique<WindowAddressHost>(window, controls)),
       address_(std::make_unique<AddressBar>(
           *address_host_, AddressBarControls{controls.AddressField, controls.AddressDisplay,
                                              controls.SecurityIcon, controls.SuggestBack,
-                                             controls.SuggestPanel})),
+                                             controls.SuggestPanel},
+          window.UserProfile().Favorites(), *toolbar_)),
       find_host_(std::make_unique<WindowFindHost>(window)),
       bars_(std::make_unique<PageBars>(
           PageBarControls{controls.PdfBar, controls.FindField,
@@ -421,11 +419,9 @@ WindowParts::WindowParts(MainWindow& window, MainWindowDesign& controls)
           find_host_.get())),
       pdf_bar_host_(std::make_unique<WindowPdfBarHost>(window, controls)),
       pdf_bar_(std::make_unique<PdfBar>(*pdf_bar_host_)),
-      favorites_host_(std::make_unique<WindowFavoritesHost>(window, controls)),
-      favorites_(std::make_unique<FavoriteCommands>(*favorites_host_)),
       fav_bar_host_(std::make_unique<WindowFavBarHost>(window, *this)),
       fav_bar_(std::make_unique<FavoritesBar>(
-          *fav_bar_host_,
+          *fav_bar_host_, *favorites_, window.UserProfile().Favorites(),
           [](const std::string& text) {
             return platform::MeasureText(text, platform::Font{"", 12, false, false}).width;
           })),

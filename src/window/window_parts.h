@@ -63,9 +63,11 @@ class WindowParts {
   MainWindowDesign& Controls() { return controls_; }
 
  private:
-  friend class WindowFavBarHost;
   MainWindow& window_;
   MainWindowDesign& controls_;
+  // First: the toolbar's tools run its commands.
+  std::unique_ptr<WindowFavoritesHost> favorites_host_;
+  std::unique_ptr<FavoriteCommands> favorites_;
   std::unique_ptr<WindowToolbarHost> toolbar_host_;
   std::unique_ptr<Toolbar> toolbar_;
   std::unique_ptr<WindowAddressHost> address_host_;
@@ -74,8 +76,6 @@ class WindowParts {
   std::unique_ptr<PageBars> bars_;
   std::unique_ptr<WindowPdfBarHost> pdf_bar_host_;
   std::unique_ptr<PdfBar> pdf_bar_;
-  std::unique_ptr<WindowFavoritesHost> favorites_host_;
-  std::unique_ptr<FavoriteCommands> favorites_;
   std::unique_ptr<WindowFavBarHost> fav_bar_host_;
   std::unique_ptr<FavoritesBar> fav_bar_;
   std::unique_ptr<WindowLoginHost> login_host_;

@@ -65,9 +65,9 @@ class AddressBarInputTest : public testsupport::InputWindowFixture {
     return tab && tab->PageURL == url && !tab->IsLoading;
   }
   bool FieldIs(const std::string& text) {
-    return WaitUntil([&] { return MainWindowProbe::Controls(*window_).AddressField.Text() == text; });
+    return WaitUntil([&] { return MainWindowProbe::Address(*window_).Text() == text; });
   }
-  bool CardShown() { return MainWindowProbe::Controls(*window_).SuggestPanel.IsVisible(); }
+  bool CardShown() { return MainWindowProbe::Address(*window_).CardShown(); }
   AddressBar& Address() { return MainWindowProbe::Address(*window_); }
   // Turns the loop a moment: only for checks that something does NOT happen.
   static void Settle(int ms) {
@@ -96,7 +96,7 @@ class AddressBarInputTest : public testsupport::InputWindowFixture {
     window_->CurrentTab()->Web().GrabFocus();
     return WaitUntil([&] {
       return !Address().Focused() && MainWindowProbe::Controls(*window_).AddressDisplay.IsVisible() &&
-             MainWindowProbe::Controls(*window_).AddressField.Text() == url;
+             MainWindowProbe::Address(*window_).Text() == url;
     });
   }
   // The painted address as the screen shows it, once the screen shows what the
@@ -158,8 +158,8 @@ TEST_F(AddressBarInputTest, TypedAddressLoadsOnReturnAndTheIdleFieldShowsItPaint
   ASSERT_TRUE(WaitUntil([&] { return Shows(b); }));
   // The page took the focus: the painted address covers the field, with the plain-http lock.
   EXPECT_TRUE(WaitUntil([&] { return !Address().Focused() && MainWindowProbe::Controls(*window_).AddressDisplay.IsVisible(); }));
-  EXPECT_EQ(MainWindowProbe::Controls(*window_).AddressField.Text(), b);
-  EXPECT_EQ(window_->SecurityState(), 2);
+  EXPECT_EQ(MainWindowProbe::Address(*window_).Text(), b);
+  EXPECT_EQ(MainWindowProbe::Address(*window_).SecurityState(), 2);
   EXPECT_FALSE(CardShown());
   Keep("idle");
   // A click on the painted address hands the field the focus.
@@ -180,7 +180,7 @@ TEST_F(AddressBarInputTest, KnownHostCompletesInlineAndBackspaceTakesTheTailAway
   ASSERT_TRUE(Key("BackSpace"));
   ASSERT_TRUE(FieldIs("loca"));
   Settle(300);
-  EXPECT_EQ(MainWindowProbe::Controls(*window_).AddressField.Text(), "loca") << "a deletion never completes again";
+  EXPECT_EQ(MainWindowProbe::Address(*window_).Text(), "loca") << "a deletion never completes again";
   ASSERT_TRUE(Type("l"));
   ASSERT_TRUE(FieldIs("localhost"));
   // Accepting the completion and going on to an address of the server.

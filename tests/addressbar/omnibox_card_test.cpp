@@ -9,6 +9,7 @@
 #include "platform/graphics.h"
 #include "platform/picture.h"
 #include "support/french_test.h"
+#include "support/profile_stores.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ class OmniboxCardTest : public ::testing::Test {
     return kinds;
   }
 
-  Omnibox::Model model_;
+  Omnibox::Model model_{testsupport::Favs()};
 };
 
 TEST_F(OmniboxCardTest, PanelHeightDropsRowsThatDoNotFitAndNeverEndsOnAHeader) {

@@ -24,7 +24,7 @@ namespace testsupport {
 // A window as the card hosting treats its own model: no rows hide the card.
 class StandInOwner : public OmniboxOwner {
  public:
-  Omnibox::Model model;
+  Omnibox::Model model{testsupport::Favs()};
   bool Private = false;
   int Changed = 0;
   int Hidden = 0;

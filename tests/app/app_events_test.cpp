@@ -12,6 +12,7 @@
 #include "platform/files.h"
 #include "platform/loop.h"
 #include "platform/webview.h"
+#include "support/profile_stores.h"
 #include "support/stand_in_window.h"
 #include "support/temp_home.h"
 #include "support/virtual_clock.h"
@@ -49,7 +50,7 @@ class AppEventsTest : public ::testing::Test {
 
   testsupport::TempHome home_;
   testsupport::VirtualClock clock_;
-  App app_;
+  App app_{testsupport::TestProfile()};
   std::vector<std::unique_ptr<StandInWindow>> made_;
   std::vector<std::string> alerts_;
 };

@@ -5,6 +5,7 @@
 #include "app/app.h"
 #include "core/loc.h"
 #include "core/settings.h"
+#include "support/profile_stores.h"
 #include "support/temp_home.h"
 #include "translations/table_data.h"
 
@@ -27,7 +28,7 @@ TEST_P(AppLanguageTest, IdleMenusSpeakTheChosenLanguage) {
   Settings::Loaded = false;
   Settings::Load();  // as the program's opening does
   Loc::testing::Reset();
-  App app;
+  App app(testsupport::TestProfile());
   EXPECT_EQ(Loc::Lang(), lang);
   const auto bar = app.IdleMenuBar();
   EXPECT_EQ(bar->At(0)->Text, Expected(lang, "Fichier"));

@@ -22,6 +22,7 @@
 #include "privacy/privacy_log.h"
 #include "support/display.h"
 #include "support/loopback_server.h"
+#include "support/profile_stores.h"
 #include "support/temp_home.h"
 #include "support/virtual_clock.h"
 
@@ -238,7 +239,7 @@ using AppErrorTest = testsupport::DisplayTest;
 
 // An exception thrown in a toolkit callback is logged and the program goes on.
 TEST_F(AppErrorTest, AThrowingCallbackIsLoggedAndTheNextEventsStillRun) {
-  App app;
+  App app(testsupport::TestProfile());
   testsupport::LoopbackServer server;
   server.Route("/a", {.body = "<title>a</title>"});
   server.Route("/b", {.body = "<title>b</title>"});
@@ -266,7 +267,7 @@ using AppQuitTest = testsupport::DisplayTest;
 TEST_F(AppQuitTest, QuittingWritesTheTrackerLogsDeferredSave) {
   testsupport::VirtualClock clock(20000 * 86400.0);
   PrivacyLog::testing::Reset();
-  App app;
+  App app(testsupport::TestProfile());
   PrivacyLog::Record("https://shop.test/");  // written at once
   clock.Advance(1000);
   PrivacyLog::Record("https://shop.test/");  // deferred

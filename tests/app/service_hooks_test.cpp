@@ -73,7 +73,7 @@ TEST_F(ServiceHooksTest, LoadingTheSettingsReadsTheFavoritesAndSetsTheLookAtOnce
 
 TEST_F(ServiceHooksTest, TheApplicationObjectAnswersTheWindowsWhileItLives) {
   {
-    App app;
+    App app(testsupport::TestProfile());
     EXPECT_EQ(AppHooks::Current(), static_cast<AppHooks*>(&app));
   }
   EXPECT_EQ(AppHooks::Current(), nullptr);

@@ -17,6 +17,7 @@
 #include "core/loc.h"
 #include "core/settings.h"
 #include "support/french_test.h"
+#include "support/profile_stores.h"
 
 namespace testsupport {
 
@@ -69,6 +70,7 @@ class StandInCommandHost : public AppCommands::Host, public DevCommands::Host, p
   void Alert(const std::string& text) override { Did("Alert(" + text + ")"); }
   void ShowStatus(const std::string& text) override { Did("ShowStatus(" + text + ")"); }
 
+  const FavoritesStore& Favorites() override { return testsupport::Favs(); }
   std::optional<std::string> CurrentPage() override {
     if (!has_tab) return std::nullopt;
     return url;

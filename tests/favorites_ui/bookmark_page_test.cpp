@@ -36,10 +36,10 @@ void SetRows(std::vector<std::string> titles, std::vector<std::string> urls,
 TEST(BookmarkPageDataTest, EveryRowBecomesAnObjectOfScriptLiterals) {
   testsupport::TempHome home;  // no site icons stored
   SetRows({}, {}, {});
-  EXPECT_EQ(BookmarkPage::DataJS(), "[]");
+  EXPECT_EQ(BookmarkPage::DataJS(testsupport::Favs()), "[]");
 
   SetRows({"Work", "It's a \\ back\nslash </script>"}, {"", "https://a.test/?q='x'"}, {"", "Work"});
-  EXPECT_EQ(BookmarkPage::DataJS(),
+  EXPECT_EQ(BookmarkPage::DataJS(testsupport::Favs()),
             "[{i:0,t:'Work',u:'',f:'',g:'work',ic:'',k:'" + testsupport::Favs().RowKey(0) + "'},"
             "{i:1,t:'It\\'s a \\\\ back slash \\x3c/script>',u:'https://a.test/?q=\\'x\\'',f:'Work',g:'work',ic:'',k:'" +
                 testsupport::Favs().RowKey(1) + "'}]");
@@ -52,7 +52,7 @@ TEST(BookmarkPageDataTest, TheDataGoesInLastSoThatItsTextIsNeverTakenForASlot) {
 
 TEST(BookmarkPageFileTest, ThePageKeepsItsViewStateInItsAddress) {
   testsupport::TempHome home;
-  const std::string url = BookmarkPage::Write(BookmarkFile::FileNameFor(""), -1);
+  const std::string url = BookmarkPage::Write(testsupport::Favs(), BookmarkFile::FileNameFor(""), -1);
   ASSERT_FALSE(url.empty());
   EXPECT_TRUE(BookmarkFile::IsPageURL(url));
 
@@ -97,7 +97,7 @@ class BookmarkPageTest : public testsupport::PageViewTest {
   }
   // Written and loaded again as the window does, with the view state the page put in its address.
   void ShowPage(int start = -1) {
-    LoadURL(BookmarkPage::Write(name_, start) + BookmarkPage::ViewOf(web_->URL()));
+    LoadURL(BookmarkPage::Write(testsupport::Favs(), name_, start) + BookmarkPage::ViewOf(web_->URL()));
   }
   // The rows shown: ">" per level of indent, the title, "=" and the second cell; "*" on the selected one.
   std::string Rows() {
@@ -192,7 +192,7 @@ TEST_F(BookmarkPageTest, AnImportOfFoldersInAnotherLetterCaseShowsEveryFavoriteI
                 Importer::HTMLSource(std::string(DORV_SOURCE_DIR) + "/../tests/importexport/fixtures/folders_in_two_cases.html"),
                 data),
             "");
-  const Importer::Counts counts = Importer::Apply(data, true);
+  const Importer::Counts counts = Importer::Apply(testsupport::Favs(), data, true);
   EXPECT_EQ(counts.favorites_added, 6);
   EXPECT_EQ(counts.folders_created, 1);
   // Each merged favorite takes its folder row's spelling.

@@ -65,7 +65,7 @@ class FavoriteCommandsTest : public testsupport::FrenchTest {
   }
 
   StandInFavoritesHost host_;
-  FavoriteCommands commands_{host_};
+  FavoriteCommands commands_{host_, testsupport::Favs()};
 };
 
 TEST_F(FavoriteCommandsTest, TheToggleKeepsOnlyRealPagesAndRemovesTheFirstRowOfTheAddress) {

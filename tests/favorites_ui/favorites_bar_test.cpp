@@ -19,7 +19,7 @@ namespace {
 
 using List = std::vector<std::string>;
 
-struct StandInWindow : FavoritesBarHost {
+struct StandInWindow : FavoritesBarHost, FavoritesBarMenus {
   double width = 1000;
   int repaints = 0;
   std::string tooltip;
@@ -69,7 +69,7 @@ class FavoritesBarTest : public testsupport::FrenchTest {
   }
 
   StandInWindow window_;
-  FavoritesBar bar_{window_, SevenPerChar};
+  FavoritesBar bar_{window_, window_, testsupport::Favs(), SevenPerChar};
 };
 
 TEST_F(FavoritesBarTest, TitlesAreTrimmedFallBackToTheAddressAndStopAt28Characters) {
@@ -88,7 +88,7 @@ TEST_F(FavoritesBarTest, TitlesAreTrimmedFallBackToTheAddressAndStopAt28Characte
                         Case{"   ", "https://only.test/", "https://only.test/"},
                         Case{"", "https://a-rather-long-address.test/", "https://a-rather-long-addr…"}}) {
     SetRows({c.title}, {c.url}, {""});
-    EXPECT_EQ(FavoritesBar::FavBarTitle(0), c.shown) << c.title;
+    EXPECT_EQ(bar_.FavBarTitle(0), c.shown) << c.title;
   }
 }
 

@@ -53,7 +53,7 @@ class FavoritesMenuTest : public testsupport::FrenchTest {
 
 TEST_F(FavoritesMenuTest, TheFavoritesMenuFollowsThePageAndTheStore) {
   const std::string b = std::string(57, 'b') + "…";
-  EXPECT_EQ(Lines(FavoritesMenu::Build({true, true})),
+  EXPECT_EQ(Lines(FavoritesMenu::Build(testsupport::Favs(), {true, true})),
             (std::vector<std::string>{
                 "Retirer cette page des favoris|togglefav", "Modifier ce favori…|editcurrentfav",
                 "Nouveau dossier de favoris…|newfavfolder", "Gérer les favoris…|managefavs", "-",
@@ -65,7 +65,7 @@ TEST_F(FavoritesMenuTest, TheFavoritesMenuFollowsThePageAndTheStore) {
   testsupport::Favs().Clear();
   Settings::ShowFavBar = false;
   for (const FavoritesMenu::Page page : {FavoritesMenu::Page{false, false}, FavoritesMenu::Page{false, true}})
-    EXPECT_EQ(Lines(FavoritesMenu::Build(page)),
+    EXPECT_EQ(Lines(FavoritesMenu::Build(testsupport::Favs(), page)),
               (std::vector<std::string>{"!Ajouter cette page aux favoris|togglefav",
                                         "Nouveau dossier de favoris…|newfavfolder",
                                         "Gérer les favoris…|managefavs", "-", "!(aucun favori)|", "-",
@@ -73,10 +73,10 @@ TEST_F(FavoritesMenuTest, TheFavoritesMenuFollowsThePageAndTheStore) {
 }
 
 TEST_F(FavoritesMenuTest, AFolderPopUpListsItsFavoritesAndOpensThemAll) {
-  EXPECT_EQ(Lines(FavoritesMenu::FolderMenu(0)),
+  EXPECT_EQ(Lines(FavoritesMenu::FolderMenu(testsupport::Favs(), 0)),
             (std::vector<std::string>{"A|go:https://a.test/", std::string(57, 'b') + "…|go:https://b.test/",
                                       "-", "Tout ouvrir dans de nouveaux onglets|openall:0"}));
-  EXPECT_EQ(Lines(FavoritesMenu::FolderMenu(3)), (std::vector<std::string>{"!(dossier vide)|"}));
+  EXPECT_EQ(Lines(FavoritesMenu::FolderMenu(testsupport::Favs(), 3)), (std::vector<std::string>{"!(dossier vide)|"}));
 
   EXPECT_EQ(FavoritesMenu::OpenAllRow("openall:12"), 12);
   EXPECT_EQ(FavoritesMenu::OpenAllRow("OpenAll:0"), 0);
@@ -93,19 +93,19 @@ TEST_F(FavoritesMenuTest, TheContextMenuByKindAndPlaceOnTheBar) {
     head.insert(head.end(), tail.begin(), tail.end());
     return head;
   };
-  EXPECT_EQ(Lines(FavoritesMenu::ContextMenu(0)),
+  EXPECT_EQ(Lines(FavoritesMenu::ContextMenu(testsupport::Favs(), 0)),
             with_tail({"Ouvrir tous les favoris dans de nouveaux onglets|openall", "-",
                        "Renommer le dossier…|edit", "!Déplacer vers la gauche|left",
                        "Déplacer vers la droite|right", "-", "Supprimer le dossier|delete"}));
-  EXPECT_EQ(Lines(FavoritesMenu::ContextMenu(2)),
+  EXPECT_EQ(Lines(FavoritesMenu::ContextMenu(testsupport::Favs(), 2)),
             with_tail({"Ouvrir|open", "Ouvrir dans un nouvel onglet|newtab", "Copier le lien|copy", "-",
                        "Modifier (renommer, dossier)…|edit", "Déplacer vers la gauche|left",
                        "Déplacer vers la droite|right", "-", "Supprimer|delete"}));
-  const std::vector<Item> empty = FavoritesMenu::ContextMenu(3);
+  const std::vector<Item> empty = FavoritesMenu::ContextMenu(testsupport::Favs(), 3);
   ASSERT_EQ(empty.size(), 11u);
   EXPECT_FALSE(empty[0].enabled);  // nothing to open
   // The last entry of the bar cannot go right; an address the browser does not open cannot be opened.
-  const std::vector<std::string> script = Lines(FavoritesMenu::ContextMenu(4));
+  const std::vector<std::string> script = Lines(FavoritesMenu::ContextMenu(testsupport::Favs(), 4));
   ASSERT_EQ(script.size(), 13u);
   EXPECT_EQ(script[0], "!Ouvrir|open");
   EXPECT_EQ(script[1], "!Ouvrir dans un nouvel onglet|newtab");
@@ -115,7 +115,7 @@ TEST_F(FavoritesMenuTest, TheContextMenuByKindAndPlaceOnTheBar) {
 
   // A single top-level entry moves neither way.
   testsupport::Favs().SetRows({"Only"}, {"https://only.test/"}, {""});
-  const std::vector<std::string> only = Lines(FavoritesMenu::ContextMenu(0));
+  const std::vector<std::string> only = Lines(FavoritesMenu::ContextMenu(testsupport::Favs(), 0));
   EXPECT_EQ(only[5], "!Déplacer vers la gauche|left");
   EXPECT_EQ(only[6], "!Déplacer vers la droite|right");
 }

@@ -24,7 +24,7 @@ class ExporterTest : public testsupport::FrenchTest {
 };
 
 TEST_F(ExporterTest, BookmarkFileOfTheFavorites) {
-  EXPECT_EQ(Exporter::BuildHTML(true, false),
+  EXPECT_EQ(Exporter::BuildHTML(testsupport::Favs(), true, false),
             "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n"
             "<!-- Fichier généré par Dorv Web -->\n"
             "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=UTF-8\">\n"
@@ -44,17 +44,17 @@ TEST_F(ExporterTest, BookmarkFileOfTheFavorites) {
             "        <DT><A HREF=\"https://blank.test/\">https://blank.test/</A>\n"
             "    </DL><p>\n"
             "</DL><p>\n");
-  const std::string with_history = Exporter::BuildHTML(false, true);
+  const std::string with_history = Exporter::BuildHTML(testsupport::Favs(), false, true);
   EXPECT_NE(with_history.find("    <DT><H3>Historique Dorv Web</H3>\n    <DL><p>\n"
                               "        <DT><A HREF=\"https://h.test/\">L'histoire</A>\n    </DL><p>\n"),
             std::string::npos);
   Settings::History().EditURLs().clear();
-  EXPECT_EQ(Exporter::BuildHTML(false, true).find("Historique"), std::string::npos);
+  EXPECT_EQ(Exporter::BuildHTML(testsupport::Favs(), false, true).find("Historique"), std::string::npos);
 }
 
 TEST_F(ExporterTest, AFavoriteIsWrittenUnderItsFolderWhateverTheLetterCase) {
   testsupport::Favs().SetRows({"Été", "Sous été", "Ailleurs", "Autre"}, {"", "https://ete.test/", "https://ailleurs.test/", ""}, {"", "ÉTÉ", "Nulle part", ""});
-  const std::string html = Exporter::BuildHTML(true, false);
+  const std::string html = Exporter::BuildHTML(testsupport::Favs(), true, false);
   EXPECT_NE(html.find("        <DT><H3>Été</H3>\n        <DL><p>\n"
                       "            <DT><A HREF=\"https://ete.test/\">Sous été</A>\n        </DL><p>\n"
                       "        <DT><H3>Autre</H3>\n        <DL><p>\n        </DL><p>\n"),
@@ -64,7 +64,7 @@ TEST_F(ExporterTest, AFavoriteIsWrittenUnderItsFolderWhateverTheLetterCase) {
 
 TEST_F(ExporterTest, TheWrittenFileImportsBackAsTheSameFavorites) {
   const std::string path = (home_.Root() / "Favoris Dorv Web.html").string();
-  ASSERT_EQ(Exporter::WriteFile(path, Exporter::BuildHTML(true, false)), "");
+  ASSERT_EQ(Exporter::WriteFile(path, Exporter::BuildHTML(testsupport::Favs(), true, false)), "");
   ImportData data;
   ASSERT_EQ(Importer::ReadBookmarks(Importer::HTMLSource(path), data), "");
   ASSERT_EQ(data.BmURLs, (std::vector<std::string>{"https://a.test/?x=1&y=\"2\"", "https://tools.test/",
@@ -75,8 +75,8 @@ TEST_F(ExporterTest, TheWrittenFileImportsBackAsTheSameFavorites) {
 }
 
 TEST_F(ExporterTest, CountsAndWriting) {
-  EXPECT_EQ(Exporter::FavoriteCount(), 3);
-  EXPECT_EQ(Exporter::FolderCount(), 2);
+  EXPECT_EQ(Exporter::FavoriteCount(testsupport::Favs()), 3);
+  EXPECT_EQ(Exporter::FolderCount(testsupport::Favs()), 2);
   EXPECT_EQ(Exporter::HistoryCount(), 1);
 
   const std::string path = (home_.Root() / "export.html").string();
@@ -114,7 +114,7 @@ TEST_F(ExporterTest, TableOfFavoritesAndHistory) {
   Settings::History().EditURLs() = {"https://h.test/", "https://x.test/?a=1;b=2"};
   Settings::History().EditTitles() = {"L'histoire"};  // the second entry has no title yet
   const std::string bom = "\xEF\xBB\xBF";
-  EXPECT_EQ(Exporter::BuildCSV(true, true), bom +
+  EXPECT_EQ(Exporter::BuildCSV(testsupport::Favs(), true, true), bom +
                                                 "Type;Dossier;Titre;Adresse\r\n"
                                                 "Favori;;A & <B>;\"https://a.test/?x=1&y=\"\"2\"\"\"\r\n"
                                                 "Favori;OUTILS;Dans outils;https://tools.test/\r\n"
@@ -122,13 +122,13 @@ TEST_F(ExporterTest, TableOfFavoritesAndHistory) {
                                                 "Historique;;L'histoire;https://h.test/\r\n"
                                                 "Historique;;;\"https://x.test/?a=1;b=2\"\r\n");
   Settings::History().EditURLs().clear();
-  EXPECT_EQ(Exporter::BuildCSV(false, true), bom + "Type;Dossier;Titre;Adresse\r\n");
+  EXPECT_EQ(Exporter::BuildCSV(testsupport::Favs(), false, true), bom + "Type;Dossier;Titre;Adresse\r\n");
 
   // The type cells follow the interface language, the header does not.
   Settings::AppLanguage = "en";
   Loc::testing::Reset();
   Settings::History().EditURLs() = {"https://h.test/"};
-  const std::string english = Exporter::BuildCSV(true, true);
+  const std::string english = Exporter::BuildCSV(testsupport::Favs(), true, true);
   EXPECT_EQ(english.rfind(bom + "Type;Dossier;Titre;Adresse\r\nBookmark;;", 0), 0u);
   EXPECT_NE(english.find("\r\nHistory;;L'histoire;https://h.test/\r\n"), std::string::npos);
 }

@@ -33,7 +33,7 @@ TEST_F(ImportMergeTest, AddsWhatIsNewReusesFoldersAndSaves) {
   data.AddFolder("Vide");
   ASSERT_EQ(data.FolderNames, (std::vector<std::string>{"Perso", "travail", "Vide"}));
 
-  const Importer::Counts counts = Importer::Apply(data, true);
+  const Importer::Counts counts = Importer::Apply(testsupport::Favs(), data, true);
   EXPECT_EQ(counts.favorites_added, 2);
   EXPECT_EQ(counts.folders_created, 2);
   EXPECT_EQ(counts.already_present, 2);
@@ -52,14 +52,14 @@ TEST_F(ImportMergeTest, APlanMadeOffTheLoopIsMadeAgainWhenTheStoreChangedMeanwhi
   ImportData data;
   data.AddBm("Nouveau", "https://new.test/", "TRAVAIL");
   data.AddBm("Autre", "https://other.test/", "");
-  Importer::MergePlan plan = Importer::PlanMerge(data, Importer::CopyFavorites());
+  Importer::MergePlan plan = Importer::PlanMerge(data, Importer::CopyFavorites(testsupport::Favs()));
   EXPECT_EQ(testsupport::Favs().URLs().size(), 2u);  // planning touches no store
   EXPECT_EQ(plan.added.folders, (std::vector<std::string>{"Travail", ""}));
   // Meanwhile the user saved one of the addresses and renamed the folder.
   testsupport::Favs().SetTitle(0, "Bureau");
   testsupport::Favs().SetFolder(1, "Bureau");
   testsupport::Favs().Add("Déjà", "https://new.test/", "");
-  const Importer::Counts counts = Importer::FinishMerge(data, std::move(plan), true, false);
+  const Importer::Counts counts = Importer::FinishMerge(testsupport::Favs(), data, std::move(plan), true, false);
   EXPECT_EQ(counts.favorites_added, 1);
   EXPECT_EQ(counts.folders_created, 1);  // its folder is gone by that name
   EXPECT_EQ(counts.already_present, 1);
@@ -71,7 +71,7 @@ TEST_F(ImportMergeTest, APlanMadeOffTheLoopIsMadeAgainWhenTheStoreChangedMeanwhi
 TEST_F(ImportMergeTest, NothingWhenFavoritesAreNotAsked) {
   ImportData data;
   data.AddBm("New", "https://new.test/", "Perso");
-  const Importer::Counts counts = Importer::Apply(data, false);
+  const Importer::Counts counts = Importer::Apply(testsupport::Favs(), data, false);
   EXPECT_EQ(counts.favorites_added + counts.folders_created + counts.already_present, 0);
   EXPECT_EQ(testsupport::Favs().Titles().size(), 2u);
 }
@@ -149,7 +149,7 @@ TEST_F(HistoryMergeTest, ImportedEntriesGoLastInOrderWithNoTimeAndBothFlagsMerge
   ImportData data = Imported(2);
   data.AddHist("Known", "HTTPS://OLD.TEST/1");  // already there: left where it is
   data.AddBm("Fav", "https://fav.test/", "");
-  const Importer::Counts counts = Importer::Apply(data, true, true);
+  const Importer::Counts counts = Importer::Apply(testsupport::Favs(), data, true, true);
   EXPECT_EQ(counts.favorites_added, 1);
   EXPECT_EQ(counts.history_added, 2);
   EXPECT_EQ(History(Settings::History().Titles(), Settings::History().URLs()),
@@ -160,9 +160,9 @@ TEST_F(HistoryMergeTest, ImportedEntriesGoLastInOrderWithNoTimeAndBothFlagsMerge
 
   // History alone touches no favorite, favorites alone no history.
   const std::size_t favorites = testsupport::Favs().URLs().size();
-  EXPECT_EQ(Importer::Apply(Imported(1, "only.test"), false, true).history_added, 1);
+  EXPECT_EQ(Importer::Apply(testsupport::Favs(), Imported(1, "only.test"), false, true).history_added, 1);
   EXPECT_EQ(testsupport::Favs().URLs().size(), favorites);
-  EXPECT_EQ(Importer::Apply(Imported(1, "never.test"), true, false).history_added, 0);
+  EXPECT_EQ(Importer::Apply(testsupport::Favs(), Imported(1, "never.test"), true, false).history_added, 0);
   EXPECT_EQ(Settings::History().URLs().size(), 6u);
 }
 
@@ -174,7 +174,7 @@ TEST_F(HistoryMergeTest, TheLimitTakesImportedEntriesFirstAndOnlyKeptOnesCount) 
   for (const auto& c : cases) {
     SetUp();
     Existing(c.existing);
-    const Importer::Counts counts = Importer::Apply(Imported(c.imported), false, true);
+    const Importer::Counts counts = Importer::Apply(testsupport::Favs(), Imported(c.imported), false, true);
     const std::string label = std::to_string(c.existing) + "+" + std::to_string(c.imported);
     EXPECT_EQ(counts.history_added, c.kept_imported) << label;
     ASSERT_EQ(Settings::History().URLs().size(), static_cast<std::size_t>(std::min(2000, c.existing + c.imported))) << label;

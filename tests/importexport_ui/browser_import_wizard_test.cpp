@@ -33,6 +33,7 @@ namespace fs = std::filesystem;
 // The wizard as its window runs it; its readings may be given by the test.
 class TestWizard : public BrowserImportWizard {
  public:
+  TestWizard() : BrowserImportWizard(testsupport::Favs()) {}
   void CloseCard() override {
     ++closes;
     Closing();

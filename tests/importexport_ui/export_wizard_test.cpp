@@ -26,6 +26,7 @@ namespace fs = std::filesystem;
 
 class TestWizard : public ExportWizard {
  public:
+  TestWizard() : ExportWizard(testsupport::Favs()) {}
   void CloseCard() override {
     ++closes;
     Closing();
@@ -147,7 +148,7 @@ TEST_F(ExportWizardTest, OnlyWhatThereIsCanBeExported) {
       {2, 1, false, false, false}, {0, 1, true, false, false}, {0, 0, true, true, false},
   };
   for (const auto& c : cases) {
-    ExportWizard w;
+    ExportWizard w(testsupport::Favs());
     w.FavN = c.favorites;
     w.HistN = c.history;
     w.WantFav = c.want_fav;
@@ -236,7 +237,7 @@ TEST_F(ExportWizardTest, AWizardClosedBeforeTheWriteWritesNothing) {
 using ExportWizardFile = testsupport::FrenchTest;
 
 TEST_F(ExportWizardFile, ALongFileLineIsCutAfterFiftySevenCharacters) {
-  ExportWizard w;
+  ExportWizard w(testsupport::Favs());
   EXPECT_EQ(w.FileLine(), "");
   const std::string fifty = "é" + std::string(44, 'n') + ".html";  // 50 characters, with "Fichier : " 60
   w.OutFile = "/tmp/" + fifty;

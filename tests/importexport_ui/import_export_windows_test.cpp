@@ -89,7 +89,7 @@ TEST_F(ImportExportWindowsTest, TheImportWizardWalksItsPagesOnAProfile) {
   testsupport::WriteText(home_.Home() / ".config/chromium/Default/Bookmarks",
                          R"({"roots": {"bookmark_bar": {"children": [
                            {"type": "url", "name": "Chrome", "url": "https://chrome.test/"}]}}})");
-  ImportWindow* w = ImportWindow::MakeAndShow();
+  ImportWindow* w = ImportWindow::MakeAndShow(testsupport::Favs());
   ASSERT_TRUE(WaitUntil([&] { return w->IsVisible(); }));
   EXPECT_EQ(w->Title(), "Importer depuis un autre navigateur");
   BrowserImportWizard& card = w->Card();
@@ -134,7 +134,7 @@ TEST_F(ImportExportWindowsTest, TheExportWizardWritesATableAndShowsIt) {
   testsupport::Favs().SetRows({"Outils", "Un", "Deux"}, {"", "https://un.test/", "https://deux.test/"}, {"", "Outils", ""});
   Settings::History().EditURLs() = {"https://vu.test/"};
   Settings::History().EditTitles() = {"Vu"};
-  ExportWindow* w = ExportWindow::MakeAndShow();
+  ExportWindow* w = ExportWindow::MakeAndShow(testsupport::Favs());
   ASSERT_TRUE(WaitUntil([&] { return w->IsVisible(); }));
   EXPECT_EQ(w->Title(), "Exporter vos données");
   ExportWizard& card = w->Card();

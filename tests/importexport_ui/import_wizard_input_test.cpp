@@ -77,7 +77,7 @@ class ImportWizardInputTest : public testsupport::DisplayTest {
   // Pictures of the page once it has slid in, in each look.
   void Pictures(ImportWindow& w, const std::string& name) { EXPECT_TRUE(testsupport::StagePictures(w, clock_, name)); }
   ImportWindow* Open() {
-    ImportWindow* w = ImportWindow::MakeAndShow();
+    ImportWindow* w = ImportWindow::MakeAndShow(testsupport::Favs());
     EXPECT_TRUE(WaitUntil([&] { return w->IsVisible(); }));
     return w;
   }

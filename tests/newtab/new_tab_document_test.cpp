@@ -64,7 +64,7 @@ class NewTabDocumentTest : public testsupport::PageViewTest {
     inputs.config = config;
     inputs.downloads = std::move(downloads);
     const std::string url =
-        PageFile::Write(NewTabPage::kFileName, NewTabPage::Fill(NewTabPage::Template(), inputs));
+        PageFile::Write(NewTabPage::kFileName, NewTabPage::Fill(NewTabPage::Template(), testsupport::Favs(), inputs));
     ASSERT_FALSE(url.empty());
     LoadURL(url);
   }

@@ -122,7 +122,7 @@ TEST_F(NewTabPageTest, TilesAreHttpsTopSitesThenFavoritesOfOtherHostsOnePerHost)
     Favorites(c.favs);
     History(c.history);
     Habit(c.top);
-    EXPECT_EQ(NewTabPage::TilesSlot(), c.expected) << c.name;
+    EXPECT_EQ(NewTabPage::TilesSlot(testsupport::Favs()), c.expected) << c.name;
   }
 }
 
@@ -134,7 +134,7 @@ TEST_F(NewTabPageTest, TopSitesStopAtThirtyTilesAndCanLeaveNoRoomForFavorites) {
   }
   Favorites({{"Fav", "https://fav.test/", ""}});
   Habit(top);
-  const std::string tiles = NewTabPage::TilesSlot();
+  const std::string tiles = NewTabPage::TilesSlot(testsupport::Favs());
   std::size_t count = 0;
   for (std::size_t at = tiles.find("{t:"); at != std::string::npos; at = tiles.find("{t:", at + 1)) ++count;
   EXPECT_EQ(count, 30u);
@@ -178,28 +178,28 @@ TEST_F(NewTabPageTest, EverySlotIsFilledOnceAndValuesAreNeverSearchedForSlots) {
                             .config = "",
                             .background = "",
                             .downloads = {}};
-  EXPECT_EQ(NewTabPage::Fill(page, inputs),
+  EXPECT_EQ(NewTabPage::Fill(page, testsupport::Favs(), inputs),
             "V='1.0.6';W=true;N='Moteur';U='https://m.test/s';C='';B='';D=[];R=[];"
             "F=[" +
                 E("/*CFG*/ /*FAVS*/", "https://x.test/") + "];/* a comment */ /*FAVS");
   inputs.weather = false;
   inputs.config = "bg=dawn";
-  EXPECT_EQ(NewTabPage::Fill("/*WEATHER*/ /*CFG*/ /*BGIMG*/", inputs), "false 'bg=dawn' ''");
+  EXPECT_EQ(NewTabPage::Fill("/*WEATHER*/ /*CFG*/ /*BGIMG*/", testsupport::Favs(), inputs), "false 'bg=dawn' ''");
 }
 
 TEST_F(NewTabPageTest, TheWrittenPageIsRewrittenWhenItChangesOrWentMissing) {
   const auto file = platform::files::TempFolder() / NewTabPage::kFileName;
   NewTabPage::Inputs inputs;
   inputs.config = "bg=calm";
-  const std::string url = NewTabPage::Write(inputs);
+  const std::string url = NewTabPage::Write(testsupport::Favs(), inputs);
   ASSERT_FALSE(url.empty());
   EXPECT_NE(ReadText(file).find("RAWCFG='bg=calm'"), std::string::npos);
   EXPECT_EQ(ReadText(file).find("/*FAVS*/"), std::string::npos);
   platform::files::Delete(file);
-  EXPECT_EQ(NewTabPage::Write(inputs), url);
+  EXPECT_EQ(NewTabPage::Write(testsupport::Favs(), inputs), url);
   EXPECT_NE(ReadText(file).find("RAWCFG='bg=calm'"), std::string::npos);
   inputs.config = "bg=plain";
-  NewTabPage::Write(inputs);
+  NewTabPage::Write(testsupport::Favs(), inputs);
   EXPECT_NE(ReadText(file).find("RAWCFG='bg=plain'"), std::string::npos);
 }
 

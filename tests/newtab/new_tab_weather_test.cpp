@@ -17,6 +17,7 @@
 #include "platform/picture.h"
 #include "support/loopback_server.h"
 #include "support/page_view.h"
+#include "support/profile_stores.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ class NewTabWeatherTest : public testsupport::PageViewTest {
     inputs.weather = weather;
     inputs.config = config;
     const std::string url =
-        PageFile::Write(NewTabPage::kFileName, NewTabPage::Fill(NewTabPage::Template(), inputs));
+        PageFile::Write(NewTabPage::kFileName, NewTabPage::Fill(NewTabPage::Template(), testsupport::Favs(), inputs));
     ASSERT_FALSE(url.empty());
     LoadURL(url);
   }

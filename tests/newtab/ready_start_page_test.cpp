@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/own_page.h"
+#include "support/profile_stores.h"
 #include "support/virtual_clock.h"
 #include "tab/browser_tab.h"
 
@@ -19,7 +20,7 @@ class StandInWindow : public ReadyStartPageHost {
   bool KeepsStartPageReady() override { return true; }
   void KeepSpareProcess() override {}
   std::unique_ptr<BrowserTab> MakeParkedTab() override {
-    return std::make_unique<BrowserTab>(nullptr, platform::WebViewOptions{}, true);
+    return std::make_unique<BrowserTab>(nullptr, testsupport::Notes(), platform::WebViewOptions{}, true);
   }
   std::string WriteStartPage() override {
     if (changed) ++version;

@@ -97,13 +97,13 @@ TEST(NotesPageTest, ThePageCarriesEveryItemNewestFirst) {
   testsupport::TempHome home;
   French();
   testsupport::RestartNotes();
-  NotesPage::WritePage();
+  NotesPage::WritePage(testsupport::Notes());
   const std::string empty = testsupport::ReadText(platform::files::TempFolder() / "rezuvid_notes.html");
   EXPECT_NE(empty.find("var D=[],ICONS={};"), std::string::npos);
 
   const std::string first = testsupport::Notes().Add("https://a.test/", "/*ICONS*/", "y", "");
   const std::string second = testsupport::Notes().Add("https://b.test/", "deux\nlignes", "b", "une note");
-  const std::string url = NotesPage::WritePage();
+  const std::string url = NotesPage::WritePage(testsupport::Notes());
   EXPECT_EQ(url, OwnPage::FileURL("rezuvid_notes.html"));
   const std::string page = testsupport::ReadText(platform::files::TempFolder() / "rezuvid_notes.html");
   EXPECT_NE(

@@ -64,6 +64,8 @@ TEST(PageCommandRightsTest, EachOwnPageSendsOnlyItsOwnCommands) {
 class RecordingHost : public TabCommands::Host {
  public:
   std::vector<std::string> calls;
+  FavoritesStore& Favorites() override { return testsupport::Favs(); }
+  PageNotes::Store& Notes() override { return testsupport::Notes(); }
   void NavigateTo(const std::string& url) override { calls.push_back("navigate " + url); }
   void NewTab(const std::string& url) override { calls.push_back("newtab " + url); }
   void CopyText(const std::string& text) override { calls.push_back("copy " + text); }

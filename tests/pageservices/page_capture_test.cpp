@@ -19,6 +19,7 @@
 #include "platform/window.h"
 #include "support/display.h"
 #include "support/loopback_server.h"
+#include "support/profile_stores.h"
 #include "support/temp_home.h"
 #include "tab/browser_tab.h"
 
@@ -61,7 +62,7 @@ class PageCaptureViewTest : public testsupport::DisplayTest {
                            "<body style='margin:0'><div style='height:2400px;background:#3060c0'></div>"
                            "<div class='ad-slot' style='display:inline-block;width:50px;height:50px'>"
                            "</div></body></html>"});
-    tab_ = std::make_unique<BrowserTab>(nullptr, platform::WebViewOptions{});
+    tab_ = std::make_unique<BrowserTab>(nullptr, testsupport::Notes(), platform::WebViewOptions{});
     window_ = std::make_unique<platform::Window>();
     window_->Resize(600, 400);
     tab_->Web().PlaceIn(*window_, {0, 0, 600, 400});

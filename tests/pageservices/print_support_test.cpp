@@ -22,6 +22,7 @@
 #include "platform/window.h"
 #include "support/display.h"
 #include "support/loopback_server.h"
+#include "support/profile_stores.h"
 #include "tab/browser_tab.h"
 
 namespace {
@@ -41,7 +42,7 @@ class PrintSupportTest : public testsupport::DisplayTest {
     saved_bg_ = Settings::PrintBackgrounds;
     saved_head_ = Settings::PrintHeaders;
     server_.Route("/red", {.body = kRedPage});
-    tab_ = std::make_unique<BrowserTab>(nullptr, platform::WebViewOptions{});
+    tab_ = std::make_unique<BrowserTab>(nullptr, testsupport::Notes(), platform::WebViewOptions{});
     window_ = std::make_unique<platform::Window>();
     window_->Resize(700, 500);
     tab_->Web().PlaceIn(*window_, {0, 0, 700, 500});

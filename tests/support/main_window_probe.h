@@ -39,6 +39,7 @@ struct MainWindowProbe {
   static SplitView& Split(MainWindow& w) { return w.parts_->Split(); }
   static TabStrip& Strip(MainWindow& w) { return w.parts_->Strip(); }
   static BrowserTab* ReadyStartPage(const MainWindow& w) { return w.parts_->ReadyStart().Ready(); }
+  static bool FrameSaveScheduled(const MainWindow& w) { return w.frame_save_.Scheduled(); }
 
   // The window's own state, read and set as its operations leave it.
   static bool PrivateClosing(const MainWindow& w) { return w.PrivateClosing; }

@@ -5,6 +5,8 @@
 
 namespace testsupport {
 
+// The fresh profile of this test, for what takes a profile.
+inline Profile& TestProfile() { return Profile::Current(); }
 inline FavoritesStore& Favs() { return Profile::Current().Favorites(); }
 inline PageNotes::Store& Notes() { return Profile::Current().Notes(); }
 

@@ -15,6 +15,7 @@
 #include "support/display.h"
 #include "support/loopback_server.h"
 #include "support/main_window_probe.h"
+#include "support/profile_stores.h"
 #include "support/temp_home.h"
 #include "support/virtual_clock.h"
 #include "tab/web_inspector.h"
@@ -65,7 +66,7 @@ class BrowserTabTest : public testsupport::DisplayTest {
   }
 
   BrowserTab* OpenOn(const std::string& url) {
-    window_ = MainWindow::Open({.first_url = url});
+    window_ = MainWindow::Open(testsupport::TestProfile(), {.first_url = url});
     return window_->CurrentTab();
   }
 

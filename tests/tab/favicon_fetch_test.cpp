@@ -13,6 +13,7 @@
 #include "support/display.h"
 #include "support/icon_files.h"
 #include "support/loopback_server.h"
+#include "support/profile_stores.h"
 #include "support/virtual_clock.h"
 #include "tab/browser_tab.h"
 #include "tab/favicons.h"
@@ -47,7 +48,7 @@ class FaviconFetchTest : public testsupport::DisplayTest {
   }
 
   BrowserTab* OpenOn(const std::string& url) {
-    window_ = MainWindow::Open({.first_url = url});
+    window_ = MainWindow::Open(testsupport::TestProfile(), {.first_url = url});
     return window_->CurrentTab();
   }
 

@@ -17,6 +17,7 @@
 #include "platform/window.h"
 #include "privacy/privacy_log.h"
 #include "support/main_window_probe.h"
+#include "support/profile_stores.h"
 #include "window/input_window_fixture.h"
 
 namespace {
@@ -172,7 +173,7 @@ TEST_F(ShieldInputTest, AnAddressChangeWithoutALoadMovesTheFieldAndHistory) {
   ASSERT_TRUE(tab);
   RunScriptText(tab->Web(), "history.pushState({}, '', '/step2'); 1");
   const std::string step = std::string(kShop) + "step2";
-  ASSERT_TRUE(WaitUntil([&] { return tab->PageURL == step && MainWindowProbe::Controls(*window_).AddressField.Text() == step; }));
+  ASSERT_TRUE(WaitUntil([&] { return tab->PageURL == step && MainWindowProbe::Address(*window_).Text() == step; }));
   ASSERT_FALSE(Settings::History().URLs().empty());
   EXPECT_EQ(Settings::History().URLs().front(), step);
 
@@ -201,7 +202,7 @@ TEST_F(ShieldInputTest, AClickedLinkToAFileThePageMadeSavesIt) {
 }
 
 TEST_F(ShieldInputTest, APrivateWindowLeavesTheTrackerLogUntouched) {
-  MainWindow* hidden = MainWindow::Open({.is_private = true});
+  MainWindow* hidden = MainWindow::Open(testsupport::TestProfile(), {.is_private = true});
   ASSERT_TRUE(hidden->PrivateWindow());
   BrowserTab* tab = hidden->CurrentTab();
   tab->Web().Context().UseProxy(server_.URL(""));

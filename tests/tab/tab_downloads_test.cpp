@@ -13,6 +13,7 @@
 #include "platform/window.h"
 #include "support/display.h"
 #include "support/loopback_server.h"
+#include "support/profile_stores.h"
 #include "support/temp_home.h"
 #include "support/virtual_clock.h"
 #include "tab/browser_tab.h"
@@ -42,7 +43,7 @@ class TabDownloadsTest : public testsupport::DisplayTest {
 
   // A window on the server's "/page", loaded and focused, with the download log on; null on failure.
   BrowserTab* OpenFocused() {
-    window_ = MainWindow::Open({.first_url = server_.URL("/page")});
+    window_ = MainWindow::Open(testsupport::TestProfile(), {.first_url = server_.URL("/page")});
     BrowserTab* tab = window_->CurrentTab();
     if (!WaitUntil([&] { return tab->PageURL == server_.URL("/page") && !tab->IsLoading; })) return nullptr;
     window_->Present();

@@ -91,9 +91,9 @@ TEST_F(ToolbarInputTest, TheStarAddsThePageAndTakesItOutAgain) {
   MainWindow* window = OpenAt({"a"}, frame_);
   const std::string url = server_.URL("/a");
   ASSERT_TRUE(ClickAt(MainWindowProbe::Controls(*window).FavStar, 15, 15));
-  ASSERT_TRUE(WaitUntil([&] { return MainWindow::IsFavorite(url); }));
+  ASSERT_TRUE(WaitUntil([&] { return window->IsFavorite(url); }));
   ASSERT_TRUE(ClickAt(MainWindowProbe::Controls(*window).FavStar, 15, 15));
-  ASSERT_TRUE(WaitUntil([&] { return !MainWindow::IsFavorite(url); }));
+  ASSERT_TRUE(WaitUntil([&] { return !window->IsFavorite(url); }));
 }
 
 TEST_F(ToolbarInputTest, TheDarkToolSwitchesTheLookAndTheOverflowButtonRunsAHiddenTool) {

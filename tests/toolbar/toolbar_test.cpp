@@ -11,7 +11,7 @@
 
 namespace {
 
-class StandInToolbarWindow : public ToolbarHost {
+class StandInToolbarWindow : public ToolbarHost, public ToolbarFavorites {
  public:
   bool closing = false;
   double strip_level = 1.0;  // nothing hovered on the strip
@@ -65,7 +65,7 @@ class ToolbarTest : public ::testing::Test {
   }
   testsupport::VirtualClock clock_;
   StandInToolbarWindow window_;
-  Toolbar toolbar_{window_};
+  Toolbar toolbar_{window_, window_};
 };
 
 TEST_F(ToolbarTest, RunToolItemTurnsToolIdsAndKindsIntoCommands) {

@@ -139,7 +139,7 @@ TEST_F(ShownEnglishTest, TheSuggestionCardInEnglish) {
                          "Red boots\t" + std::to_string(two_hours_ago) + " 3 https://red.test/boots\n");
   PageIndex::testing::Reset();
   Omnibox::RequestIcon = [](const std::string&) {};
-  Omnibox::Model card;
+  Omnibox::Model card(testsupport::Favs());
   card.Typed = "red";
   card.BuildRows("red");
   ASSERT_GE(card.RowCount(), 3);

@@ -12,6 +12,7 @@
 #include "platform/window_menu_bar.h"
 #include "support/display.h"
 #include "support/own_desktop.h"
+#include "support/profile_stores.h"
 #include "webapps/webapps.h"
 
 namespace {
@@ -78,7 +79,7 @@ TEST_F(BrowserMenuBarTest, TheBarShowsWhatItsWindowSaysAndRunsItsChoicesThereWhi
   host.agent = "iphone";
   host.responsive = "ipad";
   host.facts.has_tab = true;
-  auto menus = std::make_unique<BrowserMenuBar>(host);
+  auto menus = std::make_unique<BrowserMenuBar>(host, testsupport::Favs());
   EXPECT_EQ(menus->Bar(), nullptr);
   menus->Build();
   const std::shared_ptr<platform::MenuBar> bar = menus->Bar();
@@ -128,7 +129,7 @@ TEST_F(BrowserMenuBarTest, AWebAppWindowGetsTheReducedBarNamedAfterItsApp) {
   WebApps::testing::SetWebAppProcess(true, "courrier", "");
   StandInMenuWindow host;
   host.app_name = "Courrier";
-  BrowserMenuBar menus(host);
+  BrowserMenuBar menus(host, testsupport::Favs());
   menus.Build();
   ASSERT_TRUE(menus.Bar());
   EXPECT_EQ(menus.Bar()->Count(), 5u);

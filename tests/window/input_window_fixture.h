@@ -14,6 +14,7 @@
 #include "platform/loop.h"
 #include "support/display.h"
 #include "support/loopback_server.h"
+#include "support/profile_stores.h"
 #include "tab/browser_tab.h"
 #include "window/main_window.h"
 
@@ -47,7 +48,7 @@ class InputWindowFixture : public DisplayTest {
 
   // A window at frame with the pages, the first current, all loaded.
   MainWindow* OpenAt(const std::vector<std::string>& pages, const platform::Rect& frame) {
-    MainWindow* window = MainWindow::Open({.first_url = server_.URL("/" + pages[0])});
+    MainWindow* window = MainWindow::Open(testsupport::TestProfile(), {.first_url = server_.URL("/" + pages[0])});
     for (std::size_t i = 1; i < pages.size(); ++i) window->NewTab(server_.URL("/" + pages[i]));
     window->SelectTab(0);
     window->SetFrame(frame);

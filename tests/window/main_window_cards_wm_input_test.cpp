@@ -20,6 +20,7 @@
 #include "platform/window.h"
 #include "siteperms_ui/site_info_window.h"
 #include "support/main_window_probe.h"
+#include "support/profile_stores.h"
 #include "support/test_ca.h"
 #include "support/window_manager.h"
 #include "theme/theme.h"
@@ -94,7 +95,7 @@ TEST_F(MainWindowCardsWmTest, AWindowClosedBeforeTheManagerPlacedItLeavesTheReme
   Settings::Save();
   for (bool is_private : {false, true}) {
     SCOPED_TRACE(is_private ? "private" : "normal");
-    MainWindow* window = MainWindow::Open({.is_private = is_private});
+    MainWindow* window = MainWindow::Open(testsupport::TestProfile(), {.is_private = is_private});
     window->RequestClose();
     window->RequestClose();
     ASSERT_TRUE(WaitUntil([&] { return window->IsClosed(); }));

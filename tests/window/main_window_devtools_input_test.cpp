@@ -124,7 +124,7 @@ TEST_F(DevtoolsKeysTest, SourceAndResourcesOpenAsNumberedTextPages) {
     });
   };
   ASSERT_TRUE(shows(window, "rezuvid_source_1.html"));
-  EXPECT_TRUE(WaitUntil([&] { return MainWindowProbe::Controls(*window).AddressField.Text() == "view-source:" + url; }));
+  EXPECT_TRUE(WaitUntil([&] { return MainWindowProbe::Address(*window).Text() == "view-source:" + url; }));
   EXPECT_EQ(Page(window, "document.title"), "Code source — A & B");
   EXPECT_NE(Page(window, "document.body.textContent").find("<b>&lt;script&gt;</b>"), std::string::npos);
   EXPECT_EQ(Page(window, "String(document.scripts.length)"), "0");
@@ -132,7 +132,7 @@ TEST_F(DevtoolsKeysTest, SourceAndResourcesOpenAsNumberedTextPages) {
   window->SelectTab(0);
   window->HandleMenu("devresources");
   ASSERT_TRUE(shows(window, "rezuvid_ressources_2.html"));
-  EXPECT_TRUE(WaitUntil([&] { return MainWindowProbe::Controls(*window).AddressField.Text() == "resources:" + url; }));
+  EXPECT_TRUE(WaitUntil([&] { return MainWindowProbe::Address(*window).Text() == "resources:" + url; }));
   // The site icon probes may follow.
   EXPECT_EQ(Page(window, "[].map.call(document.querySelectorAll('tr'), function(r){ return r.innerText })"
                          ".slice(0, 3).join('|')"),

@@ -114,7 +114,7 @@ TEST_F(MainWindowFavoritesTest, TheToggleAddsAndRemovesTheCurrentWebPageOnlyAndE
   EXPECT_EQ(testsupport::Favs().Titles(), (List{"Work", "Page A"}));
   EXPECT_EQ(testsupport::Favs().Folders(), (List{"", ""}));
   EXPECT_EQ(Saved(), "Work\t\t\nPage A\t" + url_ + "\t\n");
-  EXPECT_TRUE(MainWindow::IsFavorite(url_));
+  EXPECT_TRUE(window->IsFavorite(url_));
 
   // A favorite in a folder, in other letter case, counts and is removed like one at the top.
   SetRows({"Work", "In"}, {"", url_}, {"", "Work"});

@@ -27,6 +27,7 @@
 #include "window/input_window_fixture.h"
 #include "support/find_marks.h"
 #include "support/main_window_probe.h"
+#include "support/profile_stores.h"
 
 namespace {
 
@@ -135,7 +136,7 @@ TEST_F(MainWindowFindInputTest, TypingSearchesLiveAndReturnStepsRoundTheEnds) {
   ASSERT_TRUE(WaitUntil([&] { return !Bars(window).FindShown() && !MainWindowProbe::Controls(*window).FindField.IsVisible(); }));
   EXPECT_EQ(Bars(window).CounterShown(), "");
   EXPECT_FALSE(Bars(window).Counter().IsVisible());
-  EXPECT_EQ(MainWindowProbe::Controls(*window).FindField.Text(), "ete");
+  EXPECT_EQ(MainWindowProbe::Bars(*window).FindText(), "ete");
 
   // Ctrl+G with the bar hidden opens it and searches the text again.
   MainWindowProbe::Controls(*window).FindField.SetText("autre");
@@ -154,7 +155,7 @@ TEST_F(MainWindowFindInputTest, TypingSearchesLiveAndReturnStepsRoundTheEnds) {
   ASSERT_TRUE(Counter(window, "1 sur 1"));
   ASSERT_TRUE(Type("ete"));
   ASSERT_TRUE(Counter(window, "1 sur 2"));
-  EXPECT_EQ(MainWindowProbe::Controls(*window).FindField.Text(), "ete");
+  EXPECT_EQ(MainWindowProbe::Bars(*window).FindText(), "ete");
 }
 
 TEST_F(MainWindowFindInputTest, EveryMatchIsMarkedAndTheCounterNamesTheSelectedOne) {
@@ -337,7 +338,7 @@ TEST_F(MainWindowFindInputTest, APdfsZoomStaysWithThePdf) {
 // A web app's window shows a PDF without the bar, its page from the top.
 TEST_F(MainWindowFindInputTest, AWebAppWindowShowsNoPdfBar) {
   WebApps::testing::AddInstalled("papiers", "Papiers", server_.URL("/doc.pdf"));
-  MainWindow* window = MainWindow::Open({.app = "papiers"});
+  MainWindow* window = MainWindow::Open(testsupport::TestProfile(), {.app = "papiers"});
   ASSERT_EQ(window->WebAppID(), "papiers");
   BrowserTab* tab = window->CurrentTab();
   ASSERT_TRUE(WaitUntil([&] { return tab->IsPDF && !tab->IsLoading && window->IsVisible(); }));

@@ -10,6 +10,7 @@
 #include "core/settings.h"
 #include "support/display.h"
 #include "support/loopback_server.h"
+#include "support/profile_stores.h"
 #include "support/virtual_clock.h"
 #include "tab/browser_tab.h"
 #include "window/main_window.h"
@@ -56,7 +57,7 @@ class MainWindowFixture : public DisplayTest {
   // Opens a main window (with `handed` as its first tab when given) and waits until it is shown.
   MainWindow* Open(const std::string& handed = "") { return OpenWith({.first_url = handed}); }
   MainWindow* OpenWith(const WindowOptions& options) {
-    MainWindow* window = MainWindow::Open(options);
+    MainWindow* window = MainWindow::Open(testsupport::TestProfile(), options);
     EXPECT_TRUE(WaitUntil([&] { return window->IsVisible() && window->ContentSize().width > 1; }));
     return window;
   }

@@ -11,6 +11,7 @@
 #include "platform/pointer_input.h"
 #include "platform/window_menu_bar.h"
 #include "support/main_window_probe.h"
+#include "support/profile_stores.h"
 #include "window/menu_windows.h"
 
 namespace {
@@ -54,7 +55,7 @@ TEST_F(MenuKeysTest, ShortcutsOpenAndCloseTabsAndGoToTheAddressField) {
 
   window->CurrentTab()->Web().GrabFocus();
   ASSERT_TRUE(WaitUntil([&] { return !MainWindowProbe::Controls(*window).AddressField.HasFocus(); }));
-  MainWindowProbe::Controls(*window).AddressField.SetText("exa");
+  MainWindowProbe::Address(*window).SetText("exa");
   ASSERT_EQ(MainWindowProbe::Address(*window).TypedBefore(), "exa");
   ASSERT_TRUE(Keys("ctrl+l"));
   ASSERT_TRUE(WaitUntil([&] { return MainWindowProbe::Controls(*window).AddressField.HasFocus(); }));
@@ -108,19 +109,19 @@ TEST_F(MenuKeysTest, EditItemsAndEditKeysActOnTheFocusedFieldOrPage) {
   ASSERT_EQ(edit[4].caption, "Coller");
 
   // The menu's items.
-  MainWindowProbe::Controls(*window).AddressField.SetText("dorv");
+  MainWindowProbe::Address(*window).SetText("dorv");
   MainWindowProbe::Controls(*window).AddressField.GrabFocus();
   ASSERT_TRUE(WaitUntil([&] { return MainWindowProbe::Controls(*window).AddressField.HasFocus(); }));
   MainWindowProbe::Controls(*window).AddressField.SelectAll();
   ASSERT_TRUE(platform::menu_bar_testing::Choose(*window, {2, 2}));
-  EXPECT_EQ(MainWindowProbe::Controls(*window).AddressField.Text(), "");
+  EXPECT_EQ(MainWindowProbe::Address(*window).Text(), "");
   ASSERT_TRUE(platform::menu_bar_testing::Choose(*window, {2, 4}));
-  EXPECT_EQ(MainWindowProbe::Controls(*window).AddressField.Text(), "dorv");
+  EXPECT_EQ(MainWindowProbe::Address(*window).Text(), "dorv");
 
   // Their keys are the field's own: the menus leave them alone.
   ASSERT_TRUE(Keys("ctrl+a"));
   ASSERT_TRUE(Keys("ctrl+x"));
-  ASSERT_TRUE(WaitUntil([&] { return MainWindowProbe::Controls(*window).AddressField.Text().empty(); }));
+  ASSERT_TRUE(WaitUntil([&] { return MainWindowProbe::Address(*window).Text().empty(); }));
 
   // In the page: what was cut is pasted into its focused field.
   platform::WebView& web = window->CurrentTab()->Web();
@@ -131,7 +132,7 @@ TEST_F(MenuKeysTest, EditItemsAndEditKeysActOnTheFocusedFieldOrPage) {
 }
 
 TEST_F(MenuKeysTest, TheBarInFrontServesTheApplicationAndSecondaryWindowsAndPassesOnWhenItCloses) {
-  App app;
+  App app(testsupport::TestProfile());
   auto idle = app.IdleMenuBar();
   MainWindow* a = Open();
   MainWindow* b = Open();
@@ -174,7 +175,7 @@ TEST_F(MenuKeysTest, TheBarInFrontServesTheApplicationAndSecondaryWindowsAndPass
 }
 
 TEST_F(MenuKeysTest, AClosingWindowWhoseBarTheApplicationDoesNotShowMovesOnlyTheWindowsThatShowIt) {
-  App app;
+  App app(testsupport::TestProfile());
   MainWindow* a = Open();
   MainWindow* b = Open();
   ASSERT_TRUE(Active(*b));

@@ -190,7 +190,7 @@ TEST_F(MainWindowMoreTest, TheMorePopupsFavoritesAreTheFavoritesMenuForTheCurren
     for (const platform::popup::Item& i : items)
       if (i.caption == "Favoris") submenu = &i;
     ASSERT_NE(submenu, nullptr);
-    EXPECT_EQ(seen(submenu->submenu), seen(FavoritesMenu::Build({true, favorite}))) << favorite;
+    EXPECT_EQ(seen(submenu->submenu), seen(FavoritesMenu::Build(testsupport::Favs(), {true, favorite}))) << favorite;
   }
 }
 

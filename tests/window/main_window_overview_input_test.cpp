@@ -13,6 +13,7 @@
 #include "support/display.h"
 #include "support/loopback_server.h"
 #include "support/main_window_probe.h"
+#include "support/profile_stores.h"
 #include "support/virtual_clock.h"
 #include "support/window_watch.h"
 #include "tab/browser_tab.h"
@@ -48,7 +49,7 @@ class MainWindowOverviewInputTest : public testsupport::MainWindowFixture {
 
   // A window showing the named pages, the last one current.
   MainWindow* Open(std::initializer_list<const char*> titles) {
-    MainWindow* window = MainWindow::Open({.first_url = server_.URL(std::string("/") + *titles.begin())});
+    MainWindow* window = MainWindow::Open(testsupport::TestProfile(), {.first_url = server_.URL(std::string("/") + *titles.begin())});
     for (auto it = titles.begin() + 1; it != titles.end(); ++it)
       window->NewTab(server_.URL(std::string("/") + *it));
     EXPECT_TRUE(WaitUntil([&] {

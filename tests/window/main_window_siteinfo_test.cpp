@@ -207,7 +207,7 @@ TEST_F(MainWindowSiteInfoTest, TheCardOfAFailedSecureLoadNeverSaysSecure) {
   tab->LoadURL(url);
   window->ShowErrorPage(tab, url);  // as the window's watch does for a load that brought nothing
   ASSERT_TRUE(WaitUntil([&] { return tab->PageURL.find("rezuvid_erreur.html") != std::string::npos; }));
-  EXPECT_EQ(window->SecurityState(), 2) << "the padlock of the error page is open";
+  EXPECT_EQ(MainWindowProbe::Address(*window).SecurityState(), 2) << "the padlock of the error page is open";
   SiteInfoWindow* card = CardWithRows(window);
   ASSERT_NE(card, nullptr);
   EXPECT_EQ(card->Info().PageURL, url);

@@ -17,6 +17,7 @@
 #include "support/display.h"
 #include "support/loopback_server.h"
 #include "support/main_window_probe.h"
+#include "support/profile_stores.h"
 #include "support/virtual_clock.h"
 #include "tab/browser_tab.h"
 #include "tabs/tab_closing.h"
@@ -58,7 +59,7 @@ class MainWindowStripTest : public testsupport::MainWindowFixture {
   MainWindow* Open(const std::vector<std::string>& pages, Rect frame = {40, 40, 1000, 700},
                    bool is_private = false) {
     MainWindow* window =
-        MainWindow::Open({.is_private = is_private, .first_url = pages.empty() ? "" : Url(pages[0])});
+        MainWindow::Open(testsupport::TestProfile(), {.is_private = is_private, .first_url = pages.empty() ? "" : Url(pages[0])});
     for (std::size_t i = 1; i < pages.size(); ++i) window->NewTab(Url(pages[i]));
     window->SetFrame(frame);
     EXPECT_TRUE(WaitUntil([&] { return window->IsVisible() && window->Frame() == frame; })) << window->Frame().x;

@@ -89,7 +89,7 @@ TEST_F(MainWindowTabsTest, SeveralTabsLoadAndSwitchingShowsTheRightPage) {
   EXPECT_TRUE(WaitUntil([&] { return (seen = Shown(window)) == Color::Hex(0xFF0000); }))
       << testsupport::Rgb(seen);
   EXPECT_EQ(window->Title(), "Alpha \u2014 Dorv Web");
-  EXPECT_EQ(MainWindowProbe::Controls(*window).AddressField.Text(), a);
+  EXPECT_EQ(MainWindowProbe::Address(*window).Text(), a);
 
   // Closing the current tab shows its right neighbour and keeps the address to reopen.
   window->CloseTab(0);

@@ -106,7 +106,7 @@ TEST_F(MainWindowTest, OpensAtTheRememberedFrameWithItsControlsAtTheirPlacesAndK
   EXPECT_EQ(window->CurrentTab()->Web().Frame(), (Rect{0, 78, 1300, 822}));
   // The end of a resize asks for the frame to be saved.
   clock_.Advance(200);
-  EXPECT_TRUE(window->FrameSaveScheduled());
+  EXPECT_TRUE(MainWindowProbe::FrameSaveScheduled(*window));
 }
 
 TEST_F(MainWindowTest, TheEndOfAResizeKeepsTheSaveCardAtTheRightEdgeBelowTheAddress) {
@@ -126,7 +126,7 @@ TEST_F(MainWindowTest, TheChromeFollowsTheCurrentTab) {
   MainWindow* window = Open(server_.URL("/a"));
   WaitLoaded(window, server_.URL("/a"));
   EXPECT_EQ(window->Title(), "Alpha \u2014 Dorv Web");
-  EXPECT_EQ(MainWindowProbe::Controls(*window).AddressField.Text(), server_.URL("/a"));
+  EXPECT_EQ(MainWindowProbe::Address(*window).Text(), server_.URL("/a"));
   // The address display lies over the field while the field has no focus, and only then.
   window->CurrentTab()->Web().GrabFocus();
   ASSERT_TRUE(WaitUntil([&] { return !MainWindowProbe::Controls(*window).AddressField.HasFocus(); }));
@@ -147,14 +147,14 @@ TEST_F(MainWindowTest, TheChromeFollowsTheCurrentTab) {
 
   // While the user types, the field keeps the typed text; the rest follows.
   MainWindowProbe::Address(*window).FieldKeyDown({.key = "e", .text = "e"});
-  MainWindowProbe::Controls(*window).AddressField.SetText("en cours");
+  MainWindowProbe::Address(*window).SetText("en cours");
   window->RefreshUI();
-  EXPECT_EQ(MainWindowProbe::Controls(*window).AddressField.Text(), "en cours");
+  EXPECT_EQ(MainWindowProbe::Address(*window).Text(), "en cours");
   // The current tab's completed load ends the typing: the field shows the page loaded.
   window->CurrentTab()->LoadURL(server_.URL("/b"));
   WaitLoaded(window, server_.URL("/b"));
   EXPECT_FALSE(MainWindowProbe::Address(*window).Editing());
-  EXPECT_EQ(MainWindowProbe::Controls(*window).AddressField.Text(), server_.URL("/b"));
+  EXPECT_EQ(MainWindowProbe::Address(*window).Text(), server_.URL("/b"));
   EXPECT_EQ(window->Title(), "Bravo \u2014 Dorv Web");
   EXPECT_TRUE(MainWindowProbe::Controls(*window).BackButton.IsEnabled());
 
@@ -163,7 +163,7 @@ TEST_F(MainWindowTest, TheChromeFollowsTheCurrentTab) {
   window->NewTab("");
   ASSERT_TRUE(WaitUntil([&] { return OwnPage::IsNewTab(window->CurrentTab()->PageURL); }));
   window->TabLoaded(window->CurrentTab());
-  EXPECT_EQ(MainWindowProbe::Controls(*window).AddressField.Text(), "");
+  EXPECT_EQ(MainWindowProbe::Address(*window).Text(), "");
   EXPECT_FALSE(MainWindowProbe::Controls(*window).AddressDisplay.IsVisible());
   EXPECT_EQ(MainWindowProbe::Controls(*window).FavStar.Tooltip(), "");
   EXPECT_EQ(MainWindowProbe::Controls(*window).SecurityIcon.Tooltip(), "Page du navigateur");
@@ -246,7 +246,7 @@ TEST_F(MainWindowTest, ClosingWritesTheFramePendingHistoryAndSession) {
   WaitLoaded(window, server_.URL("/a"));
   window->NewTab("");
   window->Move(60, 50);
-  ASSERT_TRUE(WaitUntil([&] { return window->FrameSaveScheduled(); }));  // the move arrived
+  ASSERT_TRUE(WaitUntil([&] { return MainWindowProbe::FrameSaveScheduled(*window); }));  // the move arrived
   window->Close();
   EXPECT_EQ(Settings::SessionURLs(), std::vector<std::string>{server_.URL("/a")});
   EXPECT_EQ(Settings::WinLeft, 60);

@@ -22,6 +22,7 @@
 #include "support/display.h"
 #include "support/loopback_server.h"
 #include "support/main_window_probe.h"
+#include "support/profile_stores.h"
 #include "support/test_ca.h"
 #include "support/temp_home.h"
 #include "support/virtual_clock.h"
@@ -97,7 +98,7 @@ class NavigationTest : public testsupport::DisplayTest {
   }
 
   BrowserTab* Open(bool is_private = false) {
-    window_ = MainWindow::Open({.is_private = is_private, .first_url = server_.URL("/start")});
+    window_ = MainWindow::Open(testsupport::TestProfile(), {.is_private = is_private, .first_url = server_.URL("/start")});
     BrowserTab* tab = window_->CurrentTab();
     WaitLoaded(tab, server_.URL("/start"));
     return tab;
@@ -275,7 +276,7 @@ TEST_F(NavigationTest, AHomePageTypedWithoutASchemeLoadsAtStartAndFromHome) {
   Settings::HomeURL = TypedAddress::HomePage(typed);
   EXPECT_EQ(Settings::HomeURL, "http://" + typed);
 
-  window_ = MainWindow::Open();
+  window_ = MainWindow::Open(testsupport::TestProfile());
   BrowserTab* tab = window_->CurrentTab();
   WaitLoaded(tab, "http://" + typed);
   Type(server_.URL("/other"));
@@ -303,7 +304,7 @@ TEST_F(NavigationTest, ARefusedConnectionShowsTheErrorPageAtOnce) {
     EXPECT_EQ(tab->ErrorForURL, url);
     EXPECT_TRUE(WaitUntil([&] { return tab->PageTitle == Loc::T("Impossible d'accéder à ce site"); }));
     EXPECT_EQ(Run(tab, "document.querySelector('b').textContent"), url.substr(7, url.find('/', 7) - 7));
-    EXPECT_EQ(MainWindowProbe::Controls(*window_).AddressField.Text(), url);
+    EXPECT_EQ(MainWindowProbe::Address(*window_).Text(), url);
     Type(local_url);
     WaitLoaded(tab, local_url);
   }
