@@ -36,9 +36,10 @@ void TabOverview::Open() {
   }
   const auto& closed = TabOverviewPage::ClosedAt;
   if (closed && platform::MonotonicMicros() - *closed < TabOverviewPage::kReopenGuardMicros) return;
-  const std::uint64_t wait = ++wait_;
+  const std::uint64_t wait = waiting_ = ++openings_;
+  // The first of the picture and the timer shows it; the other finds it shown.
   auto show = [life = std::weak_ptr<TabOverview*>(life_), this, wait] {
-    if (!life.expired() && wait_ == wait) Show();
+    if (!life.expired() && waiting_ == wait) Show();
   };
   // Whatever it shows: the capture skips a loading tab by itself. The data is taken as it
   // shows, so the picture is in it once taken.
@@ -102,7 +103,7 @@ std::unique_ptr<TabOverviewView> TabOverview::ViewToShow(const platform::Rect& f
 }
 
 void TabOverview::Show() {
-  wait_ = 0;
+  waiting_ = 0;
   if (host_.IsClosing() || shown_) return;
   const platform::Size size = host_.ContentSize();
   const int top = host_.ContentTop();

@@ -86,7 +86,8 @@ class TabOverview : private TabOverviewViewOwner {
   std::unique_ptr<TabOverviewView> fading_;
   std::unique_ptr<TabOverviewView> ready_;  // out of sight, serving nobody until shown
   platform::OneShotTimer ready_timer_;
-  std::uint64_t wait_ = 0;  // the opening waiting to show; 0 for none
+  std::uint64_t openings_ = 0;
+  std::uint64_t waiting_ = 0;  // the opening waiting to show; 0 for none
   bool keep_ = false;
   CommandQueue queue_{[this](const CommandQueue::Entry& e) { RunCommand(e.url); }};
   std::shared_ptr<TabOverview*> life_ = std::make_shared<TabOverview*>(this);
