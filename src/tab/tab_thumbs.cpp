@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <deque>
 #include <utility>
+#include <vector>
 
 #include "platform/crypto.h"
 #include "platform/loop.h"
@@ -33,12 +34,30 @@ bool mBusy = false;
 TabState* mCurrent = nullptr;
 std::uint64_t mToken = 0;  // the number of the latest capture
 
+// Who waits for which tab's capture to end.
+std::vector<std::pair<const TabState*, std::function<void()>>> mWaiters;
+
 Camera& TheCamera() {
   if (!mCamera) mCamera = std::make_unique<WebViewCamera>();
   return *mCamera;
 }
 
 void Next();
+
+bool Waits(const TabState* tab) {
+  return (mBusy && mCurrent == tab) || std::find(mQueue.begin(), mQueue.end(), tab) != mQueue.end();
+}
+
+// Those whose tab waits no more, told on a later turn: a waiter may ask for captures again.
+void TellWaiters() {
+  std::vector<std::function<void()>> ready;
+  std::erase_if(mWaiters, [&](auto& waiter) {
+    if (Waits(waiter.first)) return false;
+    ready.push_back(std::move(waiter.second));
+    return true;
+  });
+  for (auto& then : ready) platform::CallLater(0, std::move(then));
+}
 
 void GiveUp() {
   mBusy = false;
@@ -54,12 +73,14 @@ void SnapDone(std::uint64_t token, std::optional<platform::Picture> picture) {
     if (!uri.empty()) tab->Thumb = std::move(uri);
   }
   Next();
+  TellWaiters();
 }
 
 void Watchdog(std::uint64_t token) {
   if (!mBusy || token != mToken) return;
   GiveUp();
   Next();
+  TellWaiters();
 }
 
 void StartSnapshot(TabState& tab) {
@@ -70,6 +91,7 @@ void StartSnapshot(TabState& tab) {
       TheCamera().Start(tab, [token](std::optional<platform::Picture> p) { SnapDone(token, std::move(p)); });
   if (!started) {
     if (mBusy && token == mToken) GiveUp();
+    TellWaiters();
     return;
   }
   platform::CallLater(kWatchdogMs, [token] { Watchdog(token); });
@@ -89,13 +111,23 @@ void Request(TabState* tab) {
   if (!tab) return;
   if (std::find(mQueue.begin(), mQueue.end(), tab) == mQueue.end()) mQueue.push_back(tab);
   Next();
+  // A tab dropped from the queue (loading, hidden) waits no more.
+  TellWaiters();
+}
+
+void WhenDone(const TabState* tab, std::function<void()> then) {
+  if (!then) return;
+  mWaiters.emplace_back(tab, std::move(then));
+  TellWaiters();
 }
 
 void Forget(const TabState* tab) {
   if (!tab) return;
   mQueue.erase(std::remove(mQueue.begin(), mQueue.end(), tab), mQueue.end());
-  if (!mBusy || mCurrent != tab) return;
-  GiveUp();
+  const bool capturing = mBusy && mCurrent == tab;
+  if (capturing) GiveUp();
+  TellWaiters();
+  if (!capturing) return;
   // Not now: the tab's window may be taking its other tabs down too.
   platform::CallLater(0, [] { Next(); });
 }
@@ -103,6 +135,7 @@ void Forget(const TabState* tab) {
 void UseCamera(std::unique_ptr<Camera> camera) {
   mCamera = std::move(camera);
   mQueue.clear();
+  mWaiters.clear();
   GiveUp();
   ++mToken;
 }

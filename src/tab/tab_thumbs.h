@@ -43,6 +43,9 @@ class Camera {
 // none runs: a shown, idle tab is being captured before this returns. Null
 // is ignored.
 void Request(TabState* tab);
+// Runs then once the tab waits for no capture: at once when it waits for
+// none, else when its capture ends, is dropped or given up, or the tab goes.
+void WhenDone(const TabState* tab, std::function<void()> then);
 // The tab goes away: it leaves the queue, and a capture of it under way is
 // given up (the next one starts on a later turn).
 void Forget(const TabState* tab);

@@ -4,12 +4,15 @@
 #include <optional>
 #include <string>
 
+#include "core/own_page.h"
 #include "pages/page_command.h"
 #include "platform/loop.h"
 #include "platform/timeline.h"
+#include "platform/webview.h"
 #include "platform/window_style.h"
 #include "tab/browser_tab.h"
 #include "tab/tab_thumbs.h"
+#include "tabs/tab_layout.h"
 #include "tabs/tab_overview_page.h"
 
 namespace {
@@ -17,6 +20,11 @@ namespace {
 constexpr int kShowDelayMs = 280;
 constexpr int kFadeMs = 210;
 constexpr int kMinOverviewHeight = 100;
+// Once the one before has faded: the next is drawn while the user is back on the page.
+constexpr int kReadyAfterMs = 500;
+constexpr int kSpareWaitMs = 500;
+// What the page made ahead reads at its start: its entry waits until shown.
+constexpr const char* kOutOfSightScript = "window.dorvOutOfSight=1;";
 
 }  // namespace
 
@@ -28,33 +36,89 @@ void TabOverview::Open() {
   }
   const auto& closed = TabOverviewPage::ClosedAt;
   if (closed && platform::MonotonicMicros() - *closed < TabOverviewPage::kReopenGuardMicros) return;
-  // Whatever it shows: the capture skips a loading tab by itself.
-  if (BrowserTab* tab = host_.CurrentTab()) ThumbCapture::Request(tab);
-  // The data is taken when the page is written, so a picture taken meanwhile is in it.
-  platform::CallLater(kShowDelayMs, [life = std::weak_ptr<TabOverview*>(life_), this] {
-    if (!life.expired()) Show();
-  });
+  const std::uint64_t wait = waiting_ = ++openings_;
+  // The first of the picture and the timer shows it; the other finds it shown.
+  auto show = [life = std::weak_ptr<TabOverview*>(life_), this, wait] {
+    if (!life.expired() && waiting_ == wait) Show();
+  };
+  // Whatever it shows: the capture skips a loading tab by itself. The data is taken as it
+  // shows, so the picture is in it once taken.
+  BrowserTab* tab = host_.CurrentTab();
+  if (tab) ThumbCapture::Request(tab);
+  ThumbCapture::WhenDone(tab, show);
+  platform::CallLater(kShowDelayMs, show);
+}
+
+void TabOverview::PrepareLater() {
+  if (ready_ || ready_timer_.Pending() || host_.IsClosing()) return;
+  platform::WebView::KeepSpareProcess(true);
+  ready_timer_.Start(kReadyAfterMs, [this] { MakeReady(); });
+}
+
+void TabOverview::MakeReady() {
+  if (ready_ || host_.IsClosing()) return;
+  // Not while one shows or fades, nor while its process starts: a view drawn out of sight
+  // then holds the loop.
+  if (shown_ || fading_ || !platform::WebView::SpareProcessReady()) {
+    ready_timer_.Start(kSpareWaitMs, [this] { MakeReady(); });
+    return;
+  }
+  const std::string page = TabOverviewPage::WriteAheadPage();
+  if (page.empty()) return;
+  auto view = std::make_unique<TabOverviewView>(TabOverviewPage::kAheadFileName);
+  view->SetAnchors({true, true, true, true});
+  const platform::Size size = host_.ContentSize();
+  const int top = host_.ContentTop();
+  host_.PlaceOverview(*view, {TabLayout::kParkedX, top, size.width, std::max(kMinOverviewHeight, size.height - top)});
+  platform::WindowStyle::MakeWebViewTransparent(view.get());
+  // Kept shown out of sight, where a hidden view would render nothing, and still: its entry waits.
+  view->AddUserScript(kOutOfSightScript, false);
+  view->TakeFramesOutOfSight(true);
+  view->LoadURL(page);
+  ready_ = std::move(view);
+}
+
+std::unique_ptr<TabOverviewView> TabOverview::ViewToShow(const platform::Rect& frame) {
+  const std::string data = host_.OverviewData();
+  if (ready_ && !ready_->IsLoading() && OwnPage::IsFile(ready_->URL(), TabOverviewPage::kAheadFileName)) {
+    std::unique_ptr<TabOverviewView> view = std::move(ready_);
+    view->TakeFramesOutOfSight(false);
+    view->RemoveUserScript(kOutOfSightScript);
+    // Views placed since lie above it.
+    view->BringToFront();
+    view->SetFrame(frame);
+    view->RunScript("window.dorvOutOfSight=0;dorvSetData(" + data + ");");
+    platform::timeline::Note("page: data pushed");
+    OverviewShown(*view);
+    return view;
+  }
+  auto view = std::make_unique<TabOverviewView>();
+  view->SetAnchors({true, true, true, true});
+  host_.PlaceOverview(*view, frame);
+  platform::WindowStyle::MakeWebViewTransparent(view.get());
+  const std::string page = TabOverviewPage::WritePage(data, false);
+  platform::timeline::Note("page: written");
+  if (!page.empty()) view->LoadURL(page);
+  return view;
 }
 
 void TabOverview::Show() {
+  waiting_ = 0;
   if (host_.IsClosing() || shown_) return;
-  shown_ = std::make_unique<TabOverviewView>();
-  TabOverviewView& view = *shown_;
-  view.Owner = this;
-  view.SetAnchors({true, true, true, true});
   const platform::Size size = host_.ContentSize();
   const int top = host_.ContentTop();
-  host_.PlaceOverview(view, {0, top, size.width, std::max(kMinOverviewHeight, size.height - top)});
-  platform::WindowStyle::MakeWebViewTransparent(&view);
-  const std::string page = TabOverviewPage::WritePage(host_.OverviewData(), false);
-  platform::timeline::Note("page: written");
-  if (!page.empty()) view.LoadURL(page);
+  shown_ = ViewToShow({0, top, size.width, std::max(kMinOverviewHeight, size.height - top)});
+  shown_->Owner = this;
 }
 
 void TabOverview::OverviewLoaded() {
   if (host_.IsClosing() || !shown_) return;
-  shown_->RunScript("window.dorvPlay&&dorvPlay();");
-  shown_->GrabFocus();
+  OverviewShown(*shown_);
+}
+
+void TabOverview::OverviewShown(TabOverviewView& view) {
+  view.RunScript("window.dorvPlay&&dorvPlay();");
+  view.GrabFocus();
 }
 
 void TabOverview::Hide() {
@@ -81,6 +145,7 @@ void TabOverview::RemoveFaded() {
   if (!fading_) return;
   fading_.reset();
   if (!shown_) TabOverviewPage::DeletePage();
+  PrepareLater();
 }
 
 void TabOverview::OverviewCommand(const std::string& url) {

@@ -1,15 +1,17 @@
 #pragma once
 // The tab overview of a main window: a page laid over the web content below
-// the chrome, shown 280 ms after it is asked for and closed with a 0.2 s
-// fade. Its page commands run one per turn; the window answers through
-// TabOverviewHost.
+// the chrome, shown once the current tab's picture is taken (280 ms after it
+// is asked for at the latest) and closed with a 0.2 s fade. Its page commands
+// run one per turn; the window answers through TabOverviewHost.
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
 #include "pages/command_queue.h"
 #include "platform/geometry.h"
+#include "platform/loop.h"
 #include "tabs/tab_overview_view.h"
 
 class BrowserTab;
@@ -46,9 +48,12 @@ class TabOverview final : private TabOverviewViewOwner {
   TabOverview& operator=(const TabOverview&) = delete;
 
   // The "taboverview" command and the strip's overview button: the overview
-  // shows 280 ms later (nothing within 0.45 s after an overview began to
-  // close); a shown overview closes instead.
+  // shows with the current tab's picture, 280 ms later at the latest (nothing
+  // within 0.45 s after an overview began to close); a shown overview closes instead.
   void Open();
+  // Makes the next overview's view ahead, out of sight, a while after one
+  // closed: a new view's first frame is the slowest part of showing it.
+  void PrepareLater();
   // Begins the fade of a shown overview and gives the keyboard back to the current tab.
   void Hide();
   // A tab is being selected: a shown overview closes, unless the selection
@@ -58,22 +63,31 @@ class TabOverview final : private TabOverviewViewOwner {
   // The view shown, the one fading out, null when none.
   TabOverviewView* View() const { return shown_.get(); }
   TabOverviewView* Fading() const { return fading_.get(); }
+  TabOverviewView* Ready() const { return ready_.get(); }
   // While it closes a tab itself.
   bool Keeping() const { return keep_; }
   std::size_t CommandsWaiting() const { return queue_.Size(); }
 
  private:
   void Show();
+  void MakeReady();
+  // The view and its page for the overview shown now: the one made ahead when it has loaded.
+  std::unique_ptr<TabOverviewView> ViewToShow(const platform::Rect& frame);
   void RemoveFaded();
   // Each runs 1 ms later, in the order they came.
   void OverviewCommand(const std::string& url) override;
-  // Its entry plays and it takes the keyboard.
   void OverviewLoaded() override;
+  // Its entry plays and it takes the keyboard.
+  void OverviewShown(TabOverviewView& view);
   void RunCommand(const std::string& url);
 
   TabOverviewHost& host_;
   std::unique_ptr<TabOverviewView> shown_;
   std::unique_ptr<TabOverviewView> fading_;
+  std::unique_ptr<TabOverviewView> ready_;  // out of sight, serving nobody until shown
+  platform::OneShotTimer ready_timer_;
+  std::uint64_t openings_ = 0;
+  std::uint64_t waiting_ = 0;  // the opening waiting to show; 0 for none
   bool keep_ = false;
   CommandQueue queue_{[this](const CommandQueue::Entry& e) { RunCommand(e.url); }};
   std::shared_ptr<TabOverview*> life_ = std::make_shared<TabOverview*>(this);

@@ -34,13 +34,21 @@ std::string Template() { return Theme::Style(platform::Resource("pages/tabovervi
 
 std::string WritePage(TabHost& window, bool glass) { return WritePage(DataJS(window), glass); }
 
-std::string WritePage(const std::string& data, bool glass) {
+namespace {
+
+std::string Filled(const std::string& data, bool glass) {
   std::string page = Template();
   // The flag first: a title may itself hold "/*GLASS*/".
   PageFile::Fill(page, "/*GLASS*/", glass ? "true" : "false");
   PageFile::Fill(page, "/*DATA*/", data);
-  return PageFile::Write(kFileName, page);
+  return page;
 }
+
+}  // namespace
+
+std::string WritePage(const std::string& data, bool glass) { return PageFile::Write(kFileName, Filled(data, glass)); }
+
+std::string WriteAheadPage() { return PageFile::Write(kAheadFileName, Filled("[]", false)); }
 
 void DeletePage() { PageFile::Delete(kFileName); }
 

@@ -32,6 +32,10 @@ std::string Template();
 std::string WritePage(TabHost& window, bool glass);
 // The same with the data given as DataJS makes it.
 std::string WritePage(const std::string& data, bool glass);
+// The page with no tab in it, made ahead in a file of its own (the other one
+// goes with each fade): the window pushes its data in as it shows.
+inline constexpr const char* kAheadFileName = "rezuvid_apercu_pret.html";
+std::string WriteAheadPage();
 // Deletes the page file; any failure is ignored.
 void DeletePage();
 

@@ -1,8 +1,11 @@
 #include "tabs/tab_overview_view.h"
 
+#include <utility>
+
 #include "tabs/tab_overview_page.h"
 
-TabOverviewView::TabOverviewView() : PageView(TabOverviewPage::kFileName) {}
+TabOverviewView::TabOverviewView(std::string file)
+    : PageView(file.empty() ? std::string(TabOverviewPage::kFileName) : std::move(file)) {}
 
 void TabOverviewView::HandCommand(const std::string& url) {
   if (Owner) Owner->OverviewCommand(url);

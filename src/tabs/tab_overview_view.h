@@ -20,7 +20,8 @@ class TabOverviewViewOwner {
 
 class TabOverviewView : public PageView {
  public:
-  TabOverviewView();
+  // file: its page file, the one written for each overview unless given.
+  explicit TabOverviewView(std::string file = {});
 
   // The overview it shows; cleared when the overview begins to fade, after
   // which the page reaches nobody.

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -197,3 +198,42 @@ TEST(ThumbDataURITest, JpegBytesUpToFourMillionAreKept) {
 }
 
 }  // namespace
+
+// Whoever waits for a tab's picture hears once it waits for none: taken, dropped at its turn,
+// given up, or its tab gone; on a later turn, the next for a tab that waits for nothing.
+TEST_F(ThumbCaptureTest, AWaiterHearsOnceItsTabWaitsForNoCaptureHoweverItEnds) {
+  struct Case {
+    const char* name;
+    std::function<void()> end;  // ends the capture of b_, which waits behind a_'s
+  };
+  const Case cases[] = {
+      {"taken", [this] { Answer(0, Coloured(platform::Color::Hex(0xFF0000))); Answer(1, std::nullopt); }},
+      {"dropped as loading", [this] { b_.IsLoading = true; Answer(0, std::nullopt); }},
+      {"given up", [this] { Answer(0, std::nullopt); clock_.Advance(ThumbCapture::kWatchdogMs); }},
+      {"tab gone", [this] { ThumbCapture::Forget(&b_); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto camera = std::make_unique<StandInCamera>();
+    camera_ = camera.get();
+    ThumbCapture::UseCamera(std::move(camera));
+    b_.IsLoading = false;
+    ThumbCapture::Request(&a_);
+    ThumbCapture::Request(&b_);
+    int heard = 0;
+    ThumbCapture::WhenDone(&b_, [&] { ++heard; });
+    clock_.Advance(0);
+    EXPECT_EQ(heard, 0);
+    c.end();
+    clock_.Advance(0);
+    EXPECT_EQ(heard, 1);
+    clock_.Advance(ThumbCapture::kWatchdogMs);
+    EXPECT_EQ(heard, 1);
+  }
+  // A tab that waits for nothing (and no tab at all) is heard on the next turn.
+  int heard = 0;
+  ThumbCapture::WhenDone(&c_, [&] { ++heard; });
+  ThumbCapture::WhenDone(nullptr, [&] { ++heard; });
+  clock_.Advance(0);
+  EXPECT_EQ(heard, 2);
+}

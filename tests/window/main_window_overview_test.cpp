@@ -12,6 +12,7 @@
 #include "core/main_windows.h"
 #include "core/own_page.h"
 #include "core/settings.h"
+#include "core/text.h"
 #include "platform/crypto.h"
 #include "platform/files.h"
 #include "platform/snapshot.h"
@@ -136,11 +137,13 @@ TEST_F(MainWindowOverviewTest, ThreeLoadedTabsShowTheirPicturesInTheOverviewAndA
     EXPECT_TRUE(Near(p->PixelAt(220, p->Height() / 2), e.colour)) << e.tab->PageURL;
   }
 
-  // The overview shows 280 ms after it is asked for, over the web content below the chrome.
+  // The overview shows once the current tab's picture is taken, within 280 ms of being asked for,
+  // over the web content below the chrome.
+  c->Thumb.clear();
   MainWindowProbe::Overview(*window).Open();
-  clock_.Advance(279);
   EXPECT_EQ(Overview(window).View(), nullptr);
-  clock_.Advance(1);
+  ASSERT_TRUE(WaitUntil([&] { return !c->Thumb.empty() && !ThumbCapture::Busy(); }));
+  clock_.Advance(0);
   ASSERT_NE(Overview(window).View(), nullptr);
   TabOverviewView& view = *Overview(window).View();
   const platform::Size size = window->ContentSize();
@@ -393,6 +396,43 @@ TEST_F(MainWindowOverviewTest, TabSearchListsTheTabsOfAllWindowsOfOneKindAndActs
   TabSearchView& secret = *TabSearchPage::Current->View();
   ASSERT_TRUE(WaitUntil([&] { return PageText(secret, "document.querySelectorAll('.row').length") == "1"; }));
   EXPECT_EQ(PageText(secret, "document.querySelectorAll('.sec').length"), "0");
+}
+
+// Two tabs, the history page current: the overview shows once the history's picture is taken,
+// with a card for each tab and that picture in its card, whether in a view of its own or in the
+// one made ahead after an overview closed, whose data is pushed in as it shows.
+TEST_F(MainWindowOverviewTest, AfterAnOwnPageTheOverviewShowsEveryCardInAViewOfItsOwnAndInTheOneMadeAhead) {
+  MainWindow* window = Open(server_.URL("/a"));
+  WaitLoaded(window, server_.URL("/a"));
+  window->HandleMenu("showhistory");
+  BrowserTab* history = window->CurrentTab();
+  ASSERT_TRUE(WaitUntil([&] {
+    return !history->IsLoading && Text::ContainsNoCase(history->PageURL, "rezuvid_historique");
+  }));
+  for (bool ahead : {false, true}) {
+    SCOPED_TRACE(ahead ? "made ahead" : "its own");
+    if (ahead)
+      ASSERT_TRUE(RunUntil([&] {
+        TabOverviewView* made = Overview(window).Ready();
+        return made && !made->IsLoading() && PageText(*made, "typeof dorvSetData") == "function";
+      }));
+    else
+      EXPECT_EQ(Overview(window).Ready(), nullptr);
+    TabOverviewView* ready = Overview(window).Ready();
+    history->Thumb.clear();
+    Overview(window).Open();
+    ASSERT_TRUE(WaitUntil([&] { return !history->Thumb.empty() && !ThumbCapture::Busy(); }));
+    clock_.Advance(0);
+    ASSERT_NE(Overview(window).View(), nullptr);
+    TabOverviewView& view = *Overview(window).View();
+    EXPECT_EQ(&view == ready, ahead);
+    ASSERT_TRUE(WaitUntil([&] { return PageText(view, "document.body.className") == "go"; }));
+    EXPECT_EQ(PageText(view, "document.querySelectorAll('.t:not(.new)').length"), "2");
+    EXPECT_EQ(PageText(view, "document.querySelector('.t.cur .s').src"), history->Thumb);
+    EXPECT_EQ(Overview(window).Ready(), nullptr);
+    Overview(window).Hide();
+    clock_.Advance(450);  // past the fade and the guard against opening again
+  }
 }
 
 }  // namespace
