@@ -8,17 +8,17 @@
 #include "core/numbers.h"
 #include "core/settings.h"
 #include "core/store_hooks.h"
+#include "core/store_source.h"
 #include "core/text.h"
 
 namespace Settings {
 
-std::vector<std::string> PinnedURLs;
-std::vector<std::string> WwwOnlyHosts;
-bool WwwOnlyLoaded = false;
-std::vector<std::string> ZoomHosts;
-std::vector<double> ZoomValues;
-
 namespace {
+
+StoreSource<SiteLists>& ListsSource() {
+  static StoreSource<SiteLists> source;
+  return source;
+}
 
 constexpr size_t kWwwOnlyMax = 500;
 
@@ -45,6 +45,10 @@ int ZoomIndex(const std::string& host) {
 bool ZoomInRange(double z) { return z >= 0.3 && z <= 3; }
 
 }  // namespace
+
+SiteLists& Sites() { return ListsSource().Get(); }
+
+void UseSites(std::function<SiteLists&()> lists) { ListsSource().Use(std::move(lists)); }
 
 bool SaveSession(const std::vector<std::string>& urls) {
   std::vector<std::string> keys(urls.size(), "onglet");

@@ -55,7 +55,7 @@ class Object {
   Object& Switch(const char* page) {
     const Settings::Setting* row = Settings::FindSwitch(page);
     switches_.insert(page);
-    return Bool(page, row && *std::get<bool*>(row->field));
+    return Bool(page, row && Settings::Flag(*row));
   }
   // The table's switches not given yet, so that a new one reaches the page.
   Object& OtherSwitches() {

@@ -305,9 +305,9 @@ void PrefsWindow::ApplySetting(const std::string& key, const std::string& value)
 
 bool PrefsWindow::StoreSetting(const std::string& key, const std::string& value) {
   if (const Settings::Setting* row = Settings::FindSwitch(key)) {
-    bool* setting = std::get<bool*>(row->field);
-    *setting = value == "1";
-    if (*setting && setting == &Settings::NotifyDownloads) Notifier::RequestPermission();
+    bool& setting = Settings::Flag(*row);
+    setting = value == "1";
+    if (setting && &setting == &Settings::NotifyDownloads) Notifier::RequestPermission();
     if (row->applied) row->applied();
     Settings::Save();
     if (row->notify) row->notify();

@@ -56,7 +56,7 @@ TEST_F(PrefsPageTest, TheStateGivesEachSettingInThePagesForm) {
 TEST_F(PrefsPageTest, EverySwitchOfTheSettingsTableIsInTheStateWithItsValue) {
   for (const bool on : {true, false}) {
     for (const Settings::Setting& row : Settings::Table())
-      if (row.page) *std::get<bool*>(row.field) = on;
+      if (row.page) Settings::Flag(row) = on;
     const std::string state = PrefsPage::StateJS("", false);
     for (const Settings::Setting& row : Settings::Table()) {
       if (!row.page) continue;

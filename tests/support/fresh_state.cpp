@@ -64,9 +64,8 @@ extern char** environ;
 #include "updater/updater.h"
 #include "webapps/webapps.h"
 
-// Every `extern` variable of src/ outside platform/ but the settings table's
-// fields, which are kept from the table (harness/fresh_state_test checks that
-// none is missing).
+// Every `extern` variable of src/ outside platform/ (support/fresh_state_test
+// checks that none is missing). The settings and the site lists are kept whole.
 #define DORV_KEPT_VARIABLES(X)                                                                          \
   X(Omnibox::RequestIcon) X(Omnibox::MakeFetch)                                                         \
   X(SearchServices::GoogleSuggest) X(SearchServices::BingSuggest) X(SearchServices::DuckDuckGoSuggest)  \
@@ -74,11 +73,8 @@ extern char** environ;
   X(SearchServices::DuckDuckGoHost) X(SearchServices::EcosiaHost)                                       \
   X(FeedbackPage::Current) X(FeedbackPage::StartMode) X(FeedbackPage::AttachURL)                        \
   X(Importer::LastDetail) X(Importer::HistDetail)                                                       \
-  X(Settings::WinLeft) X(Settings::WinTop) X(Settings::WinWidth) X(Settings::WinHeight)                \
   X(Settings::Loaded) X(Settings::SessionRestored) X(Settings::PinnedRestored)                          \
   X(Settings::DownloadLog)                                                                              \
-  X(Settings::PinnedURLs) X(Settings::WwwOnlyHosts) X(Settings::WwwOnlyLoaded) X(Settings::ZoomHosts)   \
-  X(Settings::ZoomValues)                                                                               \
   X(QRPage::Current)                                                                                    \
   X(DownloadsViews::FlyoutRef) X(DownloadsViews::WindowRef)                                             \
   X(DownloadsViews::LastFlyoutClose)                                                                    \
@@ -194,12 +190,8 @@ FreshState::FreshState() : state_(std::make_unique<State>()) {
 #define DORV_KEEP(variable) state_->Keep(variable);
   DORV_KEPT_VARIABLES(DORV_KEEP)
 #undef DORV_KEEP
-  for (const Settings::Setting& row : Settings::Table())
-    std::visit(
-        [this](auto field) {
-          if constexpr (!std::is_same_v<decltype(field), std::monostate>) state_->Keep(*field);
-        },
-        row.field);
+  state_->Keep(Settings::Current());
+  state_->Keep(Settings::Sites());
 }
 
 FreshState::~FreshState() = default;

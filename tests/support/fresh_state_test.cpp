@@ -28,10 +28,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // "Space::Name" of every variable a header of src/ (but platform/) declares
-// `extern` and not const; with the settings key that the comment of its line
-// names in quotes, when it does.
-std::set<std::string> ExternVariables(std::map<std::string, std::string>* keys = nullptr) {
-  const std::regex quoted_key(R"re(//\s*"(\w+)")re");
+// `extern` and not const.
+std::set<std::string> ExternVariables() {
   const std::regex open_namespace(R"(^\s*namespace\s+([\w:]+)\s*\{)");
   const std::regex declaration(R"(^\s*extern\s+(?!const\b)(.*?)\s*;)");
   const std::regex last_name(R"((\w+)\s*$)");
@@ -45,8 +43,6 @@ std::set<std::string> ExternVariables(std::map<std::string, std::string>* keys =
     int depth = 0;
     std::smatch m;
     for (std::string line; std::getline(in, line);) {
-      std::smatch key;
-      const bool has_key = std::regex_search(line, key, quoted_key);
       line = line.substr(0, line.find("//"));
       if (std::regex_search(line, m, open_namespace)) spaces.emplace_back(m[1], depth);
       if (std::regex_search(line, m, declaration)) {
@@ -58,9 +54,7 @@ std::set<std::string> ExternVariables(std::map<std::string, std::string>* keys =
           comma = std::min(declared.find(',', at), declared.size());
           const std::string part = declared.substr(at, comma - at);
           std::smatch name;
-          if (!std::regex_search(part, name, last_name)) continue;
-          names.insert(prefix + name[1].str());
-          if (keys && has_key) (*keys)[prefix + name[1].str()] = key[1];
+          if (std::regex_search(part, name, last_name)) names.insert(prefix + name[1].str());
         }
       }
       for (char c : line) {
@@ -73,25 +67,12 @@ std::set<std::string> ExternVariables(std::map<std::string, std::string>* keys =
 }
 
 TEST(FreshState, KeepsEveryExternVariableOfTheSource) {
-  std::map<std::string, std::string> keys;
-  const std::set<std::string> declared = ExternVariables(&keys);
+  const std::set<std::string> declared = ExternVariables();
   const std::vector<std::string> kept_list = testsupport::FreshState::KeptNames();
   const std::set<std::string> kept(kept_list.begin(), kept_list.end());
-  ASSERT_GT(declared.size(), 50u);
-  // A field of the settings table is kept from the table: its declaration
-  // names its key, and the table has as many fields as such declarations.
-  std::set<std::string> table_keys;
-  for (const auto& name : declared) {
-    if (kept.count(name)) continue;
-    const auto key = keys.find(name);
-    const Settings::Setting* row = key == keys.end() ? nullptr : Settings::Find(key->second);
-    EXPECT_TRUE(row && Settings::InFile(*row) && table_keys.insert(row->key).second)
-        << name << " is module state: add it to DORV_KEPT_VARIABLES in support/fresh_state.cpp "
-        << "or, for a setting, a row of the settings table";
-  }
-  std::size_t fields = 0;
-  for (const Settings::Setting& row : Settings::Table()) fields += Settings::InFile(row);
-  EXPECT_EQ(table_keys.size(), fields) << "a field of the settings table is not declared with its key";
+  ASSERT_GT(declared.size(), 30u);
+  for (const auto& name : declared)
+    EXPECT_TRUE(kept.count(name)) << name << " is module state: add it to DORV_KEPT_VARIABLES in support/fresh_state.cpp";
   for (const auto& name : kept) EXPECT_TRUE(declared.count(name)) << name << " is no longer declared extern";
 }
 
