@@ -61,7 +61,7 @@ std::vector<Item> Build(const Page& page) {
     for (int row : Favs().RootEntries()) items.push_back(Entry(row));
   items.push_back(Item::Separator());
   Item bar = Entry("Afficher la barre des favoris", "togglefavbar");
-  bar.checked = Settings::ShowFavBar;
+  bar.checked = Settings::Current().ShowFavBar;
   items.push_back(std::move(bar));
   return items;
 }

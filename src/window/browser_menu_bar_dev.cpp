@@ -72,11 +72,11 @@ std::unique_ptr<platform::MenuItem> BrowserMenuBar::BuildDevMenu() {
   menu->Append(MenuItems::Separator());
 
   auto languages = MenuItems::Title("Langue de l'app");
-  languages->Append(MakeItem("Automatique (langue du Mac)", "applang:"))->Checked = Settings::AppLanguage.empty();
+  languages->Append(MakeItem("Automatique (langue du Mac)", "applang:"))->Checked = Settings::Current().AppLanguage.empty();
   languages->Append(MenuItems::Separator());
   for (const std::string& code : Loc::Supported())
     languages->Append(MakeItem(Loc::LanguageName(code), "applang:" + code))->Checked =
-        Text::EqualsNoCase(Settings::AppLanguage, code);
+        Text::EqualsNoCase(Settings::Current().AppLanguage, code);
   menu->Append(std::move(languages));
   auto apps = MenuItems::Title("Web Apps");
   apps->Append(command("devappinstall"));
@@ -91,7 +91,7 @@ std::unique_ptr<platform::MenuItem> BrowserMenuBar::BuildDevMenu() {
 
 void BrowserMenuBar::RefreshDevMenu() {
   if (!held_.DevMenu) return;
-  held_.DevMenu->Visible = Settings::ShowDevMenu;
+  held_.DevMenu->Visible = Settings::Current().ShowDevMenu;
   const std::string agent = host_.MenuAgent();
   if (held_.UABarMenu) {
     for (std::size_t i = 0; i < held_.UABarMenu->Count(); ++i) {

@@ -88,15 +88,15 @@ bool ReachedStoresAre(Profile& profile) {
 
 TEST(FreshState, PutsBackVariablesHomeAndTimers) {
   const std::string outer_home = std::getenv("HOME");
-  const std::string engine = Settings::EngineName;
+  const std::string engine = Settings::Current().EngineName;
   testsupport::FreshState fresh;
-  Settings::EngineName = "Elsewhere";
+  Settings::Current().EngineName = "Elsewhere";
   Profile& outer = Profile::Current();
   outer.Favorites().Add("Outer", "https://outer.test/", "");
   const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
 
   fresh.OnTestStart(*test);
-  EXPECT_EQ(Settings::EngineName, engine);
+  EXPECT_EQ(Settings::Current().EngineName, engine);
   EXPECT_NE(&Profile::Current(), &outer);
   EXPECT_TRUE(Profile::Current().Favorites().Empty());
   EXPECT_TRUE(ReachedStoresAre(Profile::Current()));
@@ -104,7 +104,7 @@ TEST(FreshState, PutsBackVariablesHomeAndTimers) {
   const std::string inner_home = std::getenv("HOME");
   EXPECT_NE(inner_home, outer_home);
   EXPECT_TRUE(fs::is_directory(inner_home));
-  Settings::EngineName = "Elsewhere";
+  Settings::Current().EngineName = "Elsewhere";
   testsupport::VirtualClock clock;
   bool ran = false;
   platform::CallLater(10, [&] { ran = true; });
@@ -112,7 +112,7 @@ TEST(FreshState, PutsBackVariablesHomeAndTimers) {
   fresh.OnTestEnd(*test);
   clock.Advance(20);
   EXPECT_FALSE(ran);
-  EXPECT_EQ(Settings::EngineName, engine);
+  EXPECT_EQ(Settings::Current().EngineName, engine);
   EXPECT_EQ(&Profile::Current(), &outer);
   EXPECT_TRUE(ReachedStoresAre(outer));
   EXPECT_EQ(outer.Favorites().Titles(), std::vector<std::string>{"Outer"});
