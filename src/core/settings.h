@@ -65,50 +65,6 @@ struct Values {
 Values& Current();
 void UseValues(std::function<Values&()> values);
 
-// The former spellings, for code that has not moved to Current() yet.
-inline std::string& HomeURL = Current().HomeURL;
-inline std::string& EngineName = Current().EngineName;
-inline double& DefaultZoom = Current().DefaultZoom;
-inline std::string& Startup = Current().Startup;
-inline std::string& DownloadFolderPath = Current().DownloadFolderPath;
-inline bool& AskWhereToSave = Current().AskWhereToSave;
-inline bool& ShowDownloadsOnStart = Current().ShowDownloadsOnStart;
-inline bool& NotifyDownloads = Current().NotifyDownloads;
-inline bool& KeepHistory = Current().KeepHistory;
-inline bool& ShowFavBar = Current().ShowFavBar;
-inline std::string& UserAgentChoice = Current().UserAgentChoice;
-inline bool& GlassEffect = Current().GlassEffect;
-inline std::string& ThemeMode = Current().ThemeMode;
-inline bool& IntegratedTitleBar = Current().IntegratedTitleBar;
-inline bool& ShowDevMenu = Current().ShowDevMenu;
-inline bool& AllowInspection = Current().AllowInspection;
-inline bool& ShowWeather = Current().ShowWeather;
-inline std::string& NewTabConfig = Current().NewTabConfig;
-inline bool& AutoUpdate = Current().AutoUpdate;
-inline bool& BlockAds = Current().BlockAds;
-inline bool& HttpsOnly = Current().HttpsOnly;
-inline bool& TabSleep = Current().TabSleep;
-inline bool& NotifyAsk = Current().NotifyAsk;
-inline int& TabSleepMinutes = Current().TabSleepMinutes;
-inline std::string& ToolbarItems = Current().ToolbarItems;
-inline bool& PrintHeaders = Current().PrintHeaders;
-inline bool& PrintBackgrounds = Current().PrintBackgrounds;
-inline bool& SyncFavs = Current().SyncFavs;
-inline bool& SyncVault = Current().SyncVault;
-inline bool& SyncHist = Current().SyncHist;
-inline bool& SyncNotes = Current().SyncNotes;
-inline bool& SyncPrefs = Current().SyncPrefs;
-inline std::string& AppLanguage = Current().AppLanguage;
-inline bool& SuggestEnabled = Current().SuggestEnabled;
-inline int& VaultLockMinutes = Current().VaultLockMinutes;
-inline std::string& NeverSave = Current().NeverSave;
-inline double& LastUpdateCheck = Current().LastUpdateCheck;
-inline std::string& SkippedVersion = Current().SkippedVersion;
-inline int& WinLeft = Current().WinLeft;
-inline int& WinTop = Current().WinTop;
-inline int& WinWidth = Current().WinWidth;
-inline int& WinHeight = Current().WinHeight;
-
 // ---- run-wide state, never written ----
 extern bool Loaded;
 extern bool SessionRestored;

@@ -16,28 +16,30 @@ namespace {
 
 // Recording switched on, from the page or another machine: the lists it adds to are read first.
 void HistorySwitched() {
-  if (KeepHistory) History().EnsureLoaded();
+  if (Current().KeepHistory) History().EnsureLoaded();
 }
 
 std::string SiteZoomText() {
+  const SiteLists& lists = Sites();
   std::string out;
-  for (size_t i = 0; i < ZoomHosts.size() && i < ZoomValues.size(); ++i) {
+  for (size_t i = 0; i < lists.ZoomHosts.size() && i < lists.ZoomValues.size(); ++i) {
     if (i) out += ";";
-    out += ZoomHosts[i] + "=" + Numbers::Str(ZoomValues[i]);
+    out += lists.ZoomHosts[i] + "=" + Numbers::Str(lists.ZoomValues[i]);
   }
   return out;
 }
 
 void ReadSiteZoom(const std::string& value) {
-  ZoomHosts.clear();
-  ZoomValues.clear();
+  SiteLists& lists = Sites();
+  lists.ZoomHosts.clear();
+  lists.ZoomValues.clear();
   for (const auto& piece : Text::Split(value, ';')) {
     size_t eq = piece.find('=');
     if (eq == std::string::npos || eq == 0) continue;
     double z = Numbers::Val(std::string_view(piece).substr(eq + 1));
     if (!(z >= 0.3 && z <= 3)) continue;
-    ZoomHosts.push_back(piece.substr(0, eq));
-    ZoomValues.push_back(z);
+    lists.ZoomHosts.push_back(piece.substr(0, eq));
+    lists.ZoomValues.push_back(z);
   }
   SaveSiteZoomFile();
 }

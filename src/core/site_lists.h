@@ -22,13 +22,6 @@ struct SiteLists {
 SiteLists& Sites();
 void UseSites(std::function<SiteLists&()> lists);
 
-// The former spellings, for code that has not moved to Sites() yet.
-inline std::vector<std::string>& PinnedURLs = Sites().PinnedURLs;
-inline std::vector<std::string>& WwwOnlyHosts = Sites().WwwOnlyHosts;
-inline bool& WwwOnlyLoaded = Sites().WwwOnlyLoaded;
-inline std::vector<std::string>& ZoomHosts = Sites().ZoomHosts;
-inline std::vector<double>& ZoomValues = Sites().ZoomValues;
-
 // "session.txt": "onglet" TAB address per tab.
 bool SaveSession(const std::vector<std::string>& urls);
 std::vector<std::string> SessionURLs();

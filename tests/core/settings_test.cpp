@@ -95,23 +95,28 @@ TEST_F(SettingsTest, EveryKeyRoundTripsThroughTheFile) {
   Settings::Current().ToolbarItems = "back,forward";
   Settings::Current().PrintHeaders = false;
   Settings::Current().PrintBackgrounds = true;
-  Settings::Current().SyncFavs = Settings::Current().SyncVault = Settings::Current().SyncHist = Settings::Current().SyncNotes = Settings::Current().SyncPrefs = true;
+  for (bool* sync : {&Settings::Current().SyncFavs, &Settings::Current().SyncVault, &Settings::Current().SyncHist,
+                     &Settings::Current().SyncNotes, &Settings::Current().SyncPrefs})
+    *sync = true;
   Settings::Current().AppLanguage = "de";
   Settings::Current().SuggestEnabled = false;
   Settings::Current().VaultLockMinutes = 600;
   Settings::Current().NeverSave = "a.com,b.org";
   Settings::Current().LastUpdateCheck = 1700000000.5;
   Settings::Current().SkippedVersion = "1.0.7";
-  Settings::Current().WinLeft = -5, Settings::Current().WinTop = 10, Settings::Current().WinWidth = 1200, Settings::Current().WinHeight = 800;
+  Settings::Current().WinLeft = -5, Settings::Current().WinTop = 10;
+  Settings::Current().WinWidth = 1200, Settings::Current().WinHeight = 800;
   ASSERT_TRUE(Settings::Save());
   std::string written = ReadText(File());
   EXPECT_NE(written.find("ntcfg\ta b c\n"), std::string::npos);
   EXPECT_EQ(written.substr(written.size() - 24), "winframe\t-5,10,1200,800\n");
 
   // Scramble memory, then read the file back as a new run would.
-  Settings::Current().HomeURL = Settings::Current().Startup = Settings::Current().UserAgentChoice = Settings::Current().NeverSave = "x";
+  Settings::Current().HomeURL = Settings::Current().Startup = "x";
+  Settings::Current().UserAgentChoice = Settings::Current().NeverSave = "x";
   Settings::Current().DefaultZoom = Settings::Current().LastUpdateCheck = 2;
-  Settings::Current().TabSleepMinutes = Settings::Current().VaultLockMinutes = Settings::Current().WinLeft = Settings::Current().WinWidth = 7;
+  Settings::Current().TabSleepMinutes = Settings::Current().VaultLockMinutes = 7;
+  Settings::Current().WinLeft = Settings::Current().WinWidth = 7;
   Settings::Current().AskWhereToSave = Settings::Current().SyncPrefs = false;
   Settings::Current().AutoUpdate = Settings::Current().KeepHistory = true;
   Settings::Loaded = false;

@@ -3,8 +3,6 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
-#include <type_traits>
-#include <variant>
 
 extern char** environ;
 
@@ -18,8 +16,6 @@ extern char** environ;
 #include "core/pw_tools.h"
 #include "core/restart_session.h"
 #include "core/settings.h"
-#include "core/settings_table.h"
-#include "core/site_lists.h"
 #include "devtools/qr_page.h"
 #include "devtools/qr_window.h"
 #include "devtools/read_aloud.h"
@@ -65,7 +61,7 @@ extern char** environ;
 #include "webapps/webapps.h"
 
 // Every `extern` variable of src/ outside platform/ (support/fresh_state_test
-// checks that none is missing). The settings and the site lists are kept whole.
+// checks that none is missing). The user's data is the fresh profile's.
 #define DORV_KEPT_VARIABLES(X)                                                                          \
   X(Omnibox::RequestIcon) X(Omnibox::MakeFetch)                                                         \
   X(SearchServices::GoogleSuggest) X(SearchServices::BingSuggest) X(SearchServices::DuckDuckGoSuggest)  \
@@ -190,8 +186,6 @@ FreshState::FreshState() : state_(std::make_unique<State>()) {
 #define DORV_KEEP(variable) state_->Keep(variable);
   DORV_KEPT_VARIABLES(DORV_KEEP)
 #undef DORV_KEEP
-  state_->Keep(Settings::Current());
-  state_->Keep(Settings::Sites());
 }
 
 FreshState::~FreshState() = default;

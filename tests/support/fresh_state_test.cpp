@@ -16,6 +16,7 @@
 #include "core/history_store.h"
 #include "core/settings.h"
 #include "core/settings_table.h"
+#include "core/site_lists.h"
 #include "downloads/download_manager.h"
 #include "platform/loop.h"
 #include "siteperms/site_perm_store.h"
@@ -78,7 +79,8 @@ TEST(FreshState, KeepsEveryExternVariableOfTheSource) {
 
 // Whether the stores the lower layers reach are those of that profile.
 bool ReachedStoresAre(Profile& profile) {
-  return &Settings::History() == &profile.History() && &DownloadManager::Items() == &profile.Downloads() &&
+  return &Settings::Current() == &profile.SettingValues() && &Settings::Sites() == &profile.SiteLists() &&
+         &Settings::History() == &profile.History() && &DownloadManager::Items() == &profile.Downloads() &&
          &Vault::detail::S() == &profile.VaultState() && [&] {
            // The site rules are reached only through their operations: one seen in the profile's rows.
            SitePerms::SetPerm("rule.test", "c", "n");
@@ -89,13 +91,16 @@ bool ReachedStoresAre(Profile& profile) {
 TEST(FreshState, PutsBackVariablesHomeAndTimers) {
   const std::string outer_home = std::getenv("HOME");
   const std::string engine = Settings::Current().EngineName;
+  const bool restored = Settings::SessionRestored;
   testsupport::FreshState fresh;
-  Settings::Current().EngineName = "Elsewhere";
+  Settings::SessionRestored = !restored;
   Profile& outer = Profile::Current();
   outer.Favorites().Add("Outer", "https://outer.test/", "");
+  Settings::Current().EngineName = "Outer";
   const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
 
   fresh.OnTestStart(*test);
+  EXPECT_EQ(Settings::SessionRestored, restored);
   EXPECT_EQ(Settings::Current().EngineName, engine);
   EXPECT_NE(&Profile::Current(), &outer);
   EXPECT_TRUE(Profile::Current().Favorites().Empty());
@@ -104,7 +109,8 @@ TEST(FreshState, PutsBackVariablesHomeAndTimers) {
   const std::string inner_home = std::getenv("HOME");
   EXPECT_NE(inner_home, outer_home);
   EXPECT_TRUE(fs::is_directory(inner_home));
-  Settings::Current().EngineName = "Elsewhere";
+  Settings::SessionRestored = !restored;
+  Settings::Current().EngineName = "Inner";
   testsupport::VirtualClock clock;
   bool ran = false;
   platform::CallLater(10, [&] { ran = true; });
@@ -112,12 +118,63 @@ TEST(FreshState, PutsBackVariablesHomeAndTimers) {
   fresh.OnTestEnd(*test);
   clock.Advance(20);
   EXPECT_FALSE(ran);
-  EXPECT_EQ(Settings::Current().EngineName, engine);
+  EXPECT_EQ(Settings::SessionRestored, restored);
   EXPECT_EQ(&Profile::Current(), &outer);
   EXPECT_TRUE(ReachedStoresAre(outer));
   EXPECT_EQ(outer.Favorites().Titles(), std::vector<std::string>{"Outer"});
+  EXPECT_EQ(Settings::Current().EngineName, "Outer");
   EXPECT_EQ(std::getenv("HOME"), outer_home);
   EXPECT_FALSE(fs::exists(inner_home));
+}
+
+// Whatever a test set, the next starts with every setting at the settings
+// table's default, the window frame unset and the site lists empty.
+TEST(FreshState, GivesEverySettingItsTableDefault) {
+  using Settings::Rule;
+  // A value the row's rule reads as something else than its default.
+  auto other = [](const Settings::Setting& row) -> std::string {
+    switch (row.rule) {
+      case Rule::TrueOnly1:
+      case Rule::FalseOnly0:
+        return row.initial == std::string("1") ? "0" : "1";
+      case Rule::Theme:
+        return "dark";
+      case Rule::Zoom:
+        return "2";
+      default:
+        return "7";
+    }
+  };
+  testsupport::FreshState fresh;
+  const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  fresh.OnTestStart(*test);
+  for (const Settings::Setting& row : Settings::Table()) {
+    if (!Settings::InFile(row)) continue;
+    Settings::Read(row, other(row), row.rule);
+    EXPECT_NE(Settings::Written(row), row.initial) << row.key;
+  }
+  Settings::Values& values = Settings::Current();
+  values.WinLeft = values.WinTop = values.WinWidth = values.WinHeight = 5;
+  Settings::SiteLists& lists = Settings::Sites();
+  lists.PinnedURLs = {"https://pinned.test/"};
+  lists.WwwOnlyHosts = {"www.test"};
+  lists.WwwOnlyLoaded = true;
+  lists.ZoomHosts = {"zoom.test"};
+  lists.ZoomValues = {2.0};
+  fresh.OnTestEnd(*test);
+
+  fresh.OnTestStart(*test);
+  for (const Settings::Setting& row : Settings::Table())
+    if (Settings::InFile(row)) EXPECT_EQ(Settings::Written(row), row.initial) << row.key;
+  const Settings::Values& fresh_values = Settings::Current();
+  EXPECT_EQ(fresh_values.WinLeft + fresh_values.WinTop + fresh_values.WinWidth + fresh_values.WinHeight, 0);
+  const Settings::SiteLists& fresh_lists = Settings::Sites();
+  EXPECT_TRUE(fresh_lists.PinnedURLs.empty());
+  EXPECT_TRUE(fresh_lists.WwwOnlyHosts.empty());
+  EXPECT_FALSE(fresh_lists.WwwOnlyLoaded);
+  EXPECT_TRUE(fresh_lists.ZoomHosts.empty());
+  EXPECT_TRUE(fresh_lists.ZoomValues.empty());
+  fresh.OnTestEnd(*test);
 }
 
 }  // namespace
