@@ -78,7 +78,7 @@ extern char** environ;
   X(WeatherServices::TimeoutMs)                                                                         \
   X(LeakCheck::ServiceURL) X(PasswordPage::Current) X(PrefsPage::Current) X(PrefsPage::StartTab) X(TabOverviewPage::ClosedAt)  \
   X(TabSearchPage::Current) X(ToolbarConfig::EditorWin) X(MacAuth::Detail) X(MacAuth::LastMethod)       \
-  X(VaultKeychain::LastStatus) X(Importer::LastDetail) X(Importer::HistDetail)                          \
+  X(VaultKeychain::LastStatus)                                                                          \
   X(WebApps::Ids) X(WebApps::Names) X(WebApps::URLs) X(WebApps::Files)                                \
   X(Updater::NewVersion) X(Updater::NewDate) X(Updater::NewNotes) X(Updater::ErrText) X(Updater::SpeedBps)    \
   X(SiteDataPage::Current)
