@@ -72,9 +72,9 @@ class Setup {
     setenv("XDG_RUNTIME_DIR", tmpl.c_str(), 1);
     Settings::Load();
     // No downloads window nor popover: there is no toolkit here.
-    Settings::ShowDownloadsOnStart = false;
-    Settings::AskWhereToSave = false;
-    Settings::DownloadFolderPath = (root / "dl").string();
+    Settings::Current().ShowDownloadsOnStart = false;
+    Settings::Current().AskWhereToSave = false;
+    Settings::Current().DownloadFolderPath = (root / "dl").string();
     fs::create_directories(root / "dl");
     fs::create_directories(root / "served");
     {

@@ -28,7 +28,7 @@ const fs::path& Home() {
     if (!mkdtemp(tmpl.data())) std::abort();
     setenv("XDG_DATA_HOME", tmpl.c_str(), 1);
     Settings::Load();
-    Settings::KeepHistory = true;
+    Settings::Current().KeepHistory = true;
     std::ofstream history(Settings::DataFolder() / "historique.txt");
     for (int i = 0; i < kRows; ++i)
       history << "Page " << i << "\thttps://host" << i % 50000 << ".example/p" << i << "\t" << 1700000000 - i << "\n";

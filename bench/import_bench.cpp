@@ -294,8 +294,8 @@ void BM_StartWithSession(benchmark::State& state) {
   }
   std::vector<std::string> urls;
   for (int i = 0; i < state.range(0); ++i) urls.push_back("http://127.0.0.1:9/page" + std::to_string(i));
-  Settings::Startup = "restore";
-  Settings::PinnedURLs.clear();
+  Settings::Current().Startup = "restore";
+  Settings::Sites().PinnedURLs.clear();
   for (auto _ : state) {
     state.PauseTiming();
     Settings::SaveSession(urls);

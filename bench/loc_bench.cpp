@@ -18,7 +18,7 @@ void UseEnglish() {
     std::string tmpl = (std::filesystem::temp_directory_path() / "dorv-bench-XXXXXX").string();
     if (mkdtemp(tmpl.data())) setenv("XDG_DATA_HOME", tmpl.c_str(), 1);
     Settings::Load();
-    Settings::AppLanguage = "en";
+    Settings::Current().AppLanguage = "en";
     Loc::testing::Reset();
     Loc::T("Fermer");  // decides the language and builds the table
     return true;

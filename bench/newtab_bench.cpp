@@ -57,7 +57,7 @@ NewTabPage::Inputs Prepare() {
     setenv("XDG_DATA_HOME", tmpl.c_str(), 1);
     setenv("XDG_RUNTIME_DIR", tmpl.c_str(), 1);
     Settings::Load();
-    Settings::KeepHistory = true;
+    Settings::Current().KeepHistory = true;
     Settings::History().EditURLs().clear();
     Settings::History().EditTitles().clear();
     Profile::Current().Favorites().Clear();

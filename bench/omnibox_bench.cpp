@@ -49,8 +49,8 @@ void Prepare() {
     if (!mkdtemp(tmpl.data())) std::abort();
     setenv("XDG_DATA_HOME", tmpl.c_str(), 1);
     Settings::Load();
-    Settings::KeepHistory = true;
-    Settings::SuggestEnabled = false;  // no request leaves a benchmark
+    Settings::Current().KeepHistory = true;
+    Settings::Current().SuggestEnabled = false;  // no request leaves a benchmark
     const double now = platform::WallSeconds();
 
     Settings::History().EditURLs().clear();

@@ -167,7 +167,7 @@ void BM_FavoritesRunAllOnOneThread(benchmark::State& state) {
 BENCHMARK(BM_FavoritesRunAllOnOneThread)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void FillHistory(int cloud_entries) {
-  Settings::KeepHistory = true;
+  Settings::Current().KeepHistory = true;
   Settings::History().EditTitles().clear();
   Settings::History().EditURLs().clear();
   Settings::History().EditTimes().clear();

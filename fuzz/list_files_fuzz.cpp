@@ -38,8 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       break;
     case 2:
       fuzzhome::WriteDataFile("sites-www.txt", text);
-      Settings::WwwOnlyLoaded = false;
-      Settings::WwwOnlyHosts.clear();
+      Settings::Sites().WwwOnlyLoaded = false;
+      Settings::Sites().WwwOnlyHosts.clear();
       Settings::WwwOnlyHas("www.example.test");
       break;
     case 3:

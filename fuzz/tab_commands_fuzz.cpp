@@ -80,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!allowed) return 0;
   CheckingHost host;
   TabCommands::Run(*command, nullptr, host);
-  if (fuzzhome::CodePoints(Settings::NewTabConfig) > kConfigChars) std::abort();
+  if (fuzzhome::CodePoints(Settings::Current().NewTabConfig) > kConfigChars) std::abort();
   if (favorites.Titles().size() != favorites.URLs().size() || favorites.Folders().size() != favorites.URLs().size())
     std::abort();
   return 0;

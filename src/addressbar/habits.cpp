@@ -159,7 +159,7 @@ void Prune() {
 }
 
 void Learn(const std::string& url, bool typed) {
-  if (!Settings::KeepHistory) return;
+  if (!Settings::Current().KeepHistory) return;
   EnsureLoaded();
   Add(url, typed ? 3 : 1);
   Prune();

@@ -176,7 +176,7 @@ void Model::BuildRows(const std::string& text) {
     }
   }
   if (!searches.empty()) {
-    AddRow(kHeader, Loc::T("Suggestions ") + Settings::EngineName, "", "", "");
+    AddRow(kHeader, Loc::T("Suggestions ") + Settings::Current().EngineName, "", "", "");
     for (std::size_t i = 0; i < searches.size(); ++i) {
       if (times[i] > 0)
         AddRow(kPastSearch, searches[i], Ago(times[i]), searches[i], "");

@@ -123,7 +123,7 @@ int IndexOfURL(const std::string& url) {
 }
 
 void Learn(const std::string& url, const std::string& title) {
-  if (!Settings::KeepHistory) return;
+  if (!Settings::Current().KeepHistory) return;
   const std::string low = Text::Lower(url);
   if (low.rfind("http://", 0) != 0 && low.rfind("https://", 0) != 0) return;
   if (low.find("vovazur.ido") != std::string::npos || low.find("rezuvid_erreur") != std::string::npos) return;

@@ -41,6 +41,8 @@ void ConnectServiceHooks() {
             DownloadManager::ClearLog();
           },
   });
+  Settings::UseValues([]() -> Settings::Values& { return Profile::Current().SettingValues(); });
+  Settings::UseSites([]() -> Settings::SiteLists& { return Profile::Current().SiteLists(); });
   Settings::UseHistory([]() -> HistoryStore& { return Profile::Current().History(); });
   SitePerms::UseRules([]() -> SitePerms::Rules& { return Profile::Current().SiteRules(); });
   DownloadManager::UseItems([]() -> DownloadManager::ItemList& { return Profile::Current().Downloads(); });

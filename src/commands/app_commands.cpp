@@ -28,7 +28,7 @@ bool Run(const std::string& name, Host& host) {
   } else if (name == "managefavs") {
     host.OpenBookmarksManager();
   } else if (name == "togglefavbar") {
-    Settings::ShowFavBar = !Settings::ShowFavBar;
+    Settings::Current().ShowFavBar = !Settings::Current().ShowFavBar;
     host.SaveSettings();
     host.NotifyFavoritesChanged();
   } else if (name == "showhistory") {

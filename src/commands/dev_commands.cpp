@@ -73,7 +73,7 @@ std::string UAReport(const std::string& requested, const std::string& actual) {
 }
 
 void ChooseLanguage(const std::string& code, Host& host) {
-  if (Text::EqualsNoCase(code, Settings::AppLanguage)) return;
+  if (Text::EqualsNoCase(code, Settings::Current().AppLanguage)) return;
   host.ChooseLanguage(code);
   const int answer = host.Ask({Loc::T("Relancer Dorv Web pour changer de langue ?"),
                                Loc::T("La nouvelle langue s'applique au prochain lancement de Dorv Web."),

@@ -133,7 +133,7 @@ bool Run(const std::string& name, Host& host) {
   } else if (name == "zoomin" || name == "zoomout") {
     if (host.HasTab()) host.SetZoom(host.TabZoom() + (name == "zoomin" ? 0.1 : -0.1));
   } else if (name == "zoomreset") {
-    host.SetZoom(Settings::DefaultZoom);
+    host.SetZoom(Settings::Current().DefaultZoom);
   } else if (name == "reader") {
     host.ToggleReader();
   } else if (name == "pip") {

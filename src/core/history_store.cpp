@@ -152,8 +152,8 @@ void HistoryStore::Clear() {
   urls_.clear();
   times_.clear();
   SaveFile();
-  WwwOnlyHosts.clear();
-  WwwOnlyLoaded = true;
+  Sites().WwwOnlyHosts.clear();
+  Sites().WwwOnlyLoaded = true;
   platform::files::Delete(DataFolder() / "sites-www.txt");
   TellHistoryCleared();
   // Copies of these files that an interrupted save left still hold visited addresses.

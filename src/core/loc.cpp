@@ -119,7 +119,7 @@ void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
 std::string Lang() {
   if (!mLang.empty()) return mLang;
   // The settings as they stand: the application loads them before its first text.
-  if (const Language* chosen = Find(Settings::AppLanguage)) {
+  if (const Language* chosen = Find(Settings::Current().AppLanguage)) {
     mLang = chosen->code;
     return mLang;
   }
@@ -218,7 +218,7 @@ std::string F(std::string_view text, const std::vector<std::string>& values) {
 void Choose(const std::string& code) {
   // Saving before the store was read would write the defaults over the user's file.
   Settings::Load();
-  Settings::AppLanguage = code;
+  Settings::Current().AppLanguage = code;
   Settings::Save();
 }
 

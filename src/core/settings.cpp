@@ -5,12 +5,11 @@
 #include "core/numbers.h"
 #include "core/settings_table.h"
 #include "core/store_hooks.h"
+#include "core/store_source.h"
 #include "core/text.h"
 #include "platform/files.h"
 
 namespace Settings {
-
-int WinLeft = 0, WinTop = 0, WinWidth = 0, WinHeight = 0;
 
 bool Loaded = false;
 bool SessionRestored = false;
@@ -22,16 +21,25 @@ namespace {
 namespace fs = std::filesystem;
 namespace files = platform::files;
 
-void ReadFrame(const std::string& value) {
+StoreSource<Values>& ValuesSource() {
+  static StoreSource<Values> source;
+  return source;
+}
+
+void ReadFrame(Values& values, const std::string& value) {
   auto parts = Text::Split(value, ',');
   if (parts.size() != 4) return;
-  WinLeft = Numbers::WholePart(Numbers::Val(parts[0]));
-  WinTop = Numbers::WholePart(Numbers::Val(parts[1]));
-  WinWidth = Numbers::WholePart(Numbers::Val(parts[2]));
-  WinHeight = Numbers::WholePart(Numbers::Val(parts[3]));
+  values.WinLeft = Numbers::WholePart(Numbers::Val(parts[0]));
+  values.WinTop = Numbers::WholePart(Numbers::Val(parts[1]));
+  values.WinWidth = Numbers::WholePart(Numbers::Val(parts[2]));
+  values.WinHeight = Numbers::WholePart(Numbers::Val(parts[3]));
 }
 
 }  // namespace
+
+Values& Current() { return ValuesSource().Get(); }
+
+void UseValues(std::function<Values&()> values) { ValuesSource().Use(std::move(values)); }
 
 void Load() {
   if (Loaded) return;
@@ -41,7 +49,7 @@ void Load() {
   LoadList("reglages.txt", keys, values);
   for (size_t i = 0; i < keys.size(); ++i) {
     if (Text::EqualsNoCase(keys[i], "winframe")) {
-      ReadFrame(values[i]);
+      ReadFrame(Current(), values[i]);
       continue;
     }
     if (const Setting* row = Find(keys[i]); row && InFile(*row)) Read(*row, values[i], row->rule);
@@ -49,7 +57,7 @@ void Load() {
 
   LoadPinned();
   LoadSiteZoom();
-  if (KeepHistory) {
+  if (Current().KeepHistory) {
     History().Load();
   }
   TellLoaded();
@@ -63,10 +71,10 @@ bool Save() {
     keys.push_back(row.key);
     values.push_back(Written(row));
   }
-  if (WinWidth > 0 && WinHeight > 0) {
+  if (const Values& frame = Current(); frame.WinWidth > 0 && frame.WinHeight > 0) {
     keys.push_back("winframe");
-    values.push_back(Numbers::Str(WinLeft) + "," + Numbers::Str(WinTop) + "," + Numbers::Str(WinWidth) + "," +
-                     Numbers::Str(WinHeight));
+    values.push_back(Numbers::Str(frame.WinLeft) + "," + Numbers::Str(frame.WinTop) + "," +
+                     Numbers::Str(frame.WinWidth) + "," + Numbers::Str(frame.WinHeight));
   }
   bool written = SaveList("reglages.txt", keys, values);
   TellSettingsWritten();
@@ -86,9 +94,9 @@ fs::path DataFolder() {
 }
 
 fs::path DownloadFolder() {
-  if (!DownloadFolderPath.empty()) {
+  if (const std::string& chosen = Current().DownloadFolderPath; !chosen.empty()) {
     std::error_code ec;  // a link is followed to its folder
-    if (fs::is_directory(fs::path(DownloadFolderPath), ec)) return fs::path(DownloadFolderPath);
+    if (fs::is_directory(fs::path(chosen), ec)) return fs::path(chosen);
   }
   fs::path downloads = files::DownloadsFolder();
   if (files::IsDirectory(downloads)) return downloads;

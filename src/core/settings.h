@@ -1,58 +1,69 @@
 #pragma once
-// The settings store: every user setting as a field with its default, the
-// settings file "reglages.txt", the data folder and the hand-over fields by
-// which code that opens a main window tells it what to show. Fields are plain
-// module state, read and written directly; code that changes a persisted
-// setting calls Save and then the matching notification (settings_notify.h).
+// The settings store: the user's settings of the profile in use, the settings
+// file "reglages.txt", the data folder and the run-wide flags of the start.
+// Code reads and writes the settings through Current(); code that changes a
+// persisted one calls Save and then the matching notification
+// (settings_notify.h).
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace Settings {
 
-// ---- persisted, in the order of the settings file; their defaults and rules
-// are in the settings table (settings_table.h) ----
-extern std::string HomeURL;              // "home"
-extern std::string EngineName;           // "engine"
-extern double DefaultZoom;               // "zoom"
-extern std::string Startup;              // "startup": "restore" or anything else for home
-extern std::string DownloadFolderPath;   // "dlfolder"
-extern bool AskWhereToSave;              // "askdl"
-extern bool ShowDownloadsOnStart;        // "showdl"
-extern bool NotifyDownloads;             // "notifydl"
-extern bool KeepHistory;                 // "keephist"
-extern bool ShowFavBar;                  // "favbar"
-extern std::string UserAgentChoice;      // "ua"
-extern bool GlassEffect;                 // "glass"
-extern std::string ThemeMode;            // "theme": "dark", "light" or "auto"
-extern bool IntegratedTitleBar;          // "titlebar"
-extern bool ShowDevMenu;                 // "devmenu"
-extern bool AllowInspection;             // "inspect"
-extern bool ShowWeather;                 // "weather"
-extern std::string NewTabConfig;         // "ntcfg"
-extern bool AutoUpdate;                  // "autoupd"
-extern bool BlockAds;                    // "blockads"
-extern bool HttpsOnly;                   // "httpsonly"
-extern bool TabSleep;                    // "tabsleep"
-extern bool NotifyAsk;                   // "notifask"
-extern int TabSleepMinutes;              // "tabsleepmin", 1..240
-extern std::string ToolbarItems;         // "toolbar"
-extern bool PrintHeaders;                // "prhead"
-extern bool PrintBackgrounds;            // "prbg"
-extern bool SyncFavs;                    // "syncfavs"
-extern bool SyncVault;                   // "syncvault"
-extern bool SyncHist;                    // "synchist"
-extern bool SyncNotes;                   // "syncnotes"
-extern bool SyncPrefs;                   // "syncprefs"
-extern std::string AppLanguage;          // "applang"
-extern bool SuggestEnabled;              // "suggest"
-extern int VaultLockMinutes;             // "vaultlock", at least 1
-extern std::string NeverSave;            // "nosave": lower-case hosts joined by ","
-extern double LastUpdateCheck;           // "lastupd", seconds since 1970
-extern std::string SkippedVersion;       // "skipver"
-extern int WinLeft, WinTop, WinWidth, WinHeight;  // "winframe"
+// The persisted settings of one profile, in the order of the settings file. A
+// new one has the defaults of the settings table (settings_table.h), which
+// also gives each one's key and reading rule.
+struct Values {
+  Values();
+
+  std::string HomeURL;                     // "home"
+  std::string EngineName;                  // "engine"
+  double DefaultZoom{};                    // "zoom"
+  std::string Startup;                     // "startup": "restore" or anything else for home
+  std::string DownloadFolderPath;          // "dlfolder"
+  bool AskWhereToSave{};                   // "askdl"
+  bool ShowDownloadsOnStart{};             // "showdl"
+  bool NotifyDownloads{};                  // "notifydl"
+  bool KeepHistory{};                      // "keephist"
+  bool ShowFavBar{};                       // "favbar"
+  std::string UserAgentChoice;             // "ua"
+  bool GlassEffect{};                      // "glass"
+  std::string ThemeMode;                   // "theme": "dark", "light" or "auto"
+  bool IntegratedTitleBar{};               // "titlebar"
+  bool ShowDevMenu{};                      // "devmenu"
+  bool AllowInspection{};                  // "inspect"
+  bool ShowWeather{};                      // "weather"
+  std::string NewTabConfig;                // "ntcfg"
+  bool AutoUpdate{};                       // "autoupd"
+  bool BlockAds{};                         // "blockads"
+  bool HttpsOnly{};                        // "httpsonly"
+  bool TabSleep{};                         // "tabsleep"
+  bool NotifyAsk{};                        // "notifask"
+  int TabSleepMinutes{};                   // "tabsleepmin", 1..240
+  std::string ToolbarItems;                // "toolbar"
+  bool PrintHeaders{};                     // "prhead"
+  bool PrintBackgrounds{};                 // "prbg"
+  bool SyncFavs{};                         // "syncfavs"
+  bool SyncVault{};                        // "syncvault"
+  bool SyncHist{};                         // "synchist"
+  bool SyncNotes{};                        // "syncnotes"
+  bool SyncPrefs{};                        // "syncprefs"
+  std::string AppLanguage;                 // "applang"
+  bool SuggestEnabled{};                   // "suggest"
+  int VaultLockMinutes{};                  // "vaultlock", at least 1
+  std::string NeverSave;                   // "nosave": lower-case hosts joined by ","
+  double LastUpdateCheck{};                // "lastupd", seconds since 1970
+  std::string SkippedVersion;              // "skipver"
+  int WinLeft = 0, WinTop = 0, WinWidth = 0, WinHeight = 0;  // "winframe"
+};
+
+// The settings of the profile in use; the application points this at the
+// profile's, and until then it gives a set of its own.
+Values& Current();
+void UseValues(std::function<Values&()> values);
 
 // ---- run-wide state, never written ----
 extern bool Loaded;

@@ -1,6 +1,7 @@
 #include "core/settings_table.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "core/history_store.h"
 #include "core/numbers.h"
@@ -11,71 +12,34 @@
 
 namespace Settings {
 
-std::string HomeURL;
-std::string EngineName = "Bing";
-double DefaultZoom = 1.0;
-std::string Startup = "home";
-std::string DownloadFolderPath;
-bool AskWhereToSave = false;
-bool ShowDownloadsOnStart = true;
-bool NotifyDownloads = true;
-bool KeepHistory = true;
-bool ShowFavBar = true;
-std::string UserAgentChoice = "safari";
-bool GlassEffect = false;
-std::string ThemeMode = "auto";
-bool IntegratedTitleBar = true;
-bool ShowDevMenu = true;
-bool AllowInspection = false;
-bool ShowWeather = false;
-std::string NewTabConfig;
-bool AutoUpdate = true;
-bool BlockAds = true;
-bool HttpsOnly = false;
-bool TabSleep = false;
-bool NotifyAsk = true;
-int TabSleepMinutes = 15;
-std::string ToolbarItems;
-bool PrintHeaders = true;
-bool PrintBackgrounds = false;
-bool SyncFavs = false;
-bool SyncVault = false;
-bool SyncHist = false;
-bool SyncNotes = false;
-bool SyncPrefs = false;
-std::string AppLanguage;
-bool SuggestEnabled = true;
-int VaultLockMinutes = 5;
-std::string NeverSave;
-double LastUpdateCheck = 0;
-std::string SkippedVersion;
-
 namespace {
 
 // Recording switched on, from the page or another machine: the lists it adds to are read first.
 void HistorySwitched() {
-  if (KeepHistory) History().EnsureLoaded();
+  if (Current().KeepHistory) History().EnsureLoaded();
 }
 
 std::string SiteZoomText() {
+  const SiteLists& lists = Sites();
   std::string out;
-  for (size_t i = 0; i < ZoomHosts.size() && i < ZoomValues.size(); ++i) {
+  for (size_t i = 0; i < lists.ZoomHosts.size() && i < lists.ZoomValues.size(); ++i) {
     if (i) out += ";";
-    out += ZoomHosts[i] + "=" + Numbers::Str(ZoomValues[i]);
+    out += lists.ZoomHosts[i] + "=" + Numbers::Str(lists.ZoomValues[i]);
   }
   return out;
 }
 
 void ReadSiteZoom(const std::string& value) {
-  ZoomHosts.clear();
-  ZoomValues.clear();
+  SiteLists& lists = Sites();
+  lists.ZoomHosts.clear();
+  lists.ZoomValues.clear();
   for (const auto& piece : Text::Split(value, ';')) {
     size_t eq = piece.find('=');
     if (eq == std::string::npos || eq == 0) continue;
     double z = Numbers::Val(std::string_view(piece).substr(eq + 1));
     if (!(z >= 0.3 && z <= 3)) continue;
-    ZoomHosts.push_back(piece.substr(0, eq));
-    ZoomValues.push_back(z);
+    lists.ZoomHosts.push_back(piece.substr(0, eq));
+    lists.ZoomValues.push_back(z);
   }
   SaveSiteZoomFile();
 }
@@ -89,50 +53,50 @@ bool IsChoice(const std::string& value, const char* a, const char* b) {
 const std::vector<Setting>& Table() {
   using R = Rule;
   static const std::vector<Setting> rows = {
-      {.key = "home", .field = &HomeURL, .received = R::HomeAddress, .synced = true, .record = 1},
-      {.key = "engine", .field = &EngineName, .received = R::NotEmpty, .synced = true, .record = 2},
-      {.key = "zoom", .field = &DefaultZoom, .rule = R::Zoom, .received = R::ZoomOrKept, .synced = true, .record = 3},
-      {.key = "startup", .field = &Startup, .received = R::Startup, .synced = true, .record = 4},
-      {.key = "dlfolder", .field = &DownloadFolderPath},
-      {.key = "askdl", .field = &AskWhereToSave, .rule = R::TrueOnly1, .synced = true, .record = 16, .page = "asksave"},
-      {.key = "showdl", .field = &ShowDownloadsOnStart, .rule = R::TrueOnly1, .synced = true, .record = 17,
+      {.key = "home", .field = &Values::HomeURL, .received = R::HomeAddress, .synced = true, .record = 1},
+      {.key = "engine", .field = &Values::EngineName, .initial = "Bing", .received = R::NotEmpty, .synced = true, .record = 2},
+      {.key = "zoom", .field = &Values::DefaultZoom, .initial = "1", .rule = R::Zoom, .received = R::ZoomOrKept, .synced = true, .record = 3},
+      {.key = "startup", .field = &Values::Startup, .initial = "home", .received = R::Startup, .synced = true, .record = 4},
+      {.key = "dlfolder", .field = &Values::DownloadFolderPath},
+      {.key = "askdl", .field = &Values::AskWhereToSave, .initial = "0", .rule = R::TrueOnly1, .synced = true, .record = 16, .page = "asksave"},
+      {.key = "showdl", .field = &Values::ShowDownloadsOnStart, .initial = "1", .rule = R::TrueOnly1, .synced = true, .record = 17,
        .page = "showdl"},
-      {.key = "notifydl", .field = &NotifyDownloads, .rule = R::TrueOnly1, .page = "notifydl"},
-      {.key = "keephist", .field = &KeepHistory, .rule = R::TrueOnly1, .synced = true, .record = 12, .page = "hist",
+      {.key = "notifydl", .field = &Values::NotifyDownloads, .initial = "1", .rule = R::TrueOnly1, .page = "notifydl"},
+      {.key = "keephist", .field = &Values::KeepHistory, .initial = "1", .rule = R::TrueOnly1, .synced = true, .record = 12, .page = "hist",
        .applied = HistorySwitched},
-      {.key = "favbar", .field = &ShowFavBar, .rule = R::TrueOnly1, .synced = true, .record = 7, .page = "favbar",
+      {.key = "favbar", .field = &Values::ShowFavBar, .initial = "1", .rule = R::TrueOnly1, .synced = true, .record = 7, .page = "favbar",
        .notify = NotifyFavoritesChanged},
-      {.key = "ua", .field = &UserAgentChoice, .received = R::UserAgent, .synced = true, .record = 5},
-      {.key = "glass", .field = &GlassEffect, .rule = R::TrueOnly1, .page = "glass", .notify = NotifyAppearanceChanged},
-      {.key = "theme", .field = &ThemeMode, .rule = R::Theme, .synced = true, .record = 6},
-      {.key = "titlebar", .field = &IntegratedTitleBar, .rule = R::TrueOnly1, .page = "titlebar",
+      {.key = "ua", .field = &Values::UserAgentChoice, .initial = "safari", .received = R::UserAgent, .synced = true, .record = 5},
+      {.key = "glass", .field = &Values::GlassEffect, .initial = "0", .rule = R::TrueOnly1, .page = "glass", .notify = NotifyAppearanceChanged},
+      {.key = "theme", .field = &Values::ThemeMode, .initial = "auto", .rule = R::Theme, .synced = true, .record = 6},
+      {.key = "titlebar", .field = &Values::IntegratedTitleBar, .initial = "1", .rule = R::TrueOnly1, .page = "titlebar",
        .notify = NotifyAppearanceChanged},
-      {.key = "devmenu", .field = &ShowDevMenu, .rule = R::TrueOnly1, .page = "devmenu", .notify = NotifyDevChanged},
-      {.key = "inspect", .field = &AllowInspection, .rule = R::TrueOnly1},
-      {.key = "weather", .field = &ShowWeather, .rule = R::TrueOnly1, .synced = true, .record = 8, .page = "weather"},
-      {.key = "ntcfg", .field = &NewTabConfig, .synced = true, .record = 9},
-      {.key = "autoupd", .field = &AutoUpdate, .rule = R::FalseOnly0, .page = "autoupd"},
-      {.key = "blockads", .field = &BlockAds, .rule = R::FalseOnly0, .synced = true, .record = 10, .page = "ads"},
+      {.key = "devmenu", .field = &Values::ShowDevMenu, .initial = "1", .rule = R::TrueOnly1, .page = "devmenu", .notify = NotifyDevChanged},
+      {.key = "inspect", .field = &Values::AllowInspection, .initial = "0", .rule = R::TrueOnly1},
+      {.key = "weather", .field = &Values::ShowWeather, .initial = "0", .rule = R::TrueOnly1, .synced = true, .record = 8, .page = "weather"},
+      {.key = "ntcfg", .field = &Values::NewTabConfig, .synced = true, .record = 9},
+      {.key = "autoupd", .field = &Values::AutoUpdate, .initial = "1", .rule = R::FalseOnly0, .page = "autoupd"},
+      {.key = "blockads", .field = &Values::BlockAds, .initial = "1", .rule = R::FalseOnly0, .synced = true, .record = 10, .page = "ads"},
       // Three with a synced value that the sync does not exchange.
-      {.key = "httpsonly", .field = &HttpsOnly, .rule = R::TrueOnly1, .synced = true, .page = "httpsonly"},
-      {.key = "tabsleep", .field = &TabSleep, .rule = R::TrueOnly1, .synced = true, .page = "tabsleep"},
-      {.key = "notifask", .field = &NotifyAsk, .rule = R::TrueOnly1, .synced = true, .record = 21, .page = "notifask"},
-      {.key = "tabsleepmin", .field = &TabSleepMinutes, .rule = R::SleepMinutes, .synced = true},
-      {.key = "toolbar", .field = &ToolbarItems, .synced = true, .record = 15, .notify = NotifyToolbarChanged},
-      {.key = "prhead", .field = &PrintHeaders, .rule = R::FalseOnly0, .synced = true, .record = 18},
-      {.key = "prbg", .field = &PrintBackgrounds, .rule = R::TrueOnly1, .synced = true, .record = 19},
-      {.key = "syncfavs", .field = &SyncFavs, .rule = R::TrueOnly1},
-      {.key = "syncvault", .field = &SyncVault, .rule = R::TrueOnly1},
-      {.key = "synchist", .field = &SyncHist, .rule = R::TrueOnly1},
-      {.key = "syncnotes", .field = &SyncNotes, .rule = R::TrueOnly1},
-      {.key = "syncprefs", .field = &SyncPrefs, .rule = R::TrueOnly1},
-      {.key = "applang", .field = &AppLanguage},
-      {.key = "suggest", .field = &SuggestEnabled, .rule = R::FalseOnly0, .synced = true, .record = 11,
+      {.key = "httpsonly", .field = &Values::HttpsOnly, .initial = "0", .rule = R::TrueOnly1, .synced = true, .page = "httpsonly"},
+      {.key = "tabsleep", .field = &Values::TabSleep, .initial = "0", .rule = R::TrueOnly1, .synced = true, .page = "tabsleep"},
+      {.key = "notifask", .field = &Values::NotifyAsk, .initial = "1", .rule = R::TrueOnly1, .synced = true, .record = 21, .page = "notifask"},
+      {.key = "tabsleepmin", .field = &Values::TabSleepMinutes, .initial = "15", .rule = R::SleepMinutes, .synced = true},
+      {.key = "toolbar", .field = &Values::ToolbarItems, .synced = true, .record = 15, .notify = NotifyToolbarChanged},
+      {.key = "prhead", .field = &Values::PrintHeaders, .initial = "1", .rule = R::FalseOnly0, .synced = true, .record = 18},
+      {.key = "prbg", .field = &Values::PrintBackgrounds, .initial = "0", .rule = R::TrueOnly1, .synced = true, .record = 19},
+      {.key = "syncfavs", .field = &Values::SyncFavs, .initial = "0", .rule = R::TrueOnly1},
+      {.key = "syncvault", .field = &Values::SyncVault, .initial = "0", .rule = R::TrueOnly1},
+      {.key = "synchist", .field = &Values::SyncHist, .initial = "0", .rule = R::TrueOnly1},
+      {.key = "syncnotes", .field = &Values::SyncNotes, .initial = "0", .rule = R::TrueOnly1},
+      {.key = "syncprefs", .field = &Values::SyncPrefs, .initial = "0", .rule = R::TrueOnly1},
+      {.key = "applang", .field = &Values::AppLanguage},
+      {.key = "suggest", .field = &Values::SuggestEnabled, .initial = "1", .rule = R::FalseOnly0, .synced = true, .record = 11,
        .page = "suggest"},
-      {.key = "vaultlock", .field = &VaultLockMinutes, .rule = R::LockMinutes, .synced = true, .record = 13},
-      {.key = "nosave", .field = &NeverSave, .synced = true, .record = 14},
-      {.key = "lastupd", .field = &LastUpdateCheck, .rule = R::Number},
-      {.key = "skipver", .field = &SkippedVersion},
+      {.key = "vaultlock", .field = &Values::VaultLockMinutes, .initial = "5", .rule = R::LockMinutes, .synced = true, .record = 13},
+      {.key = "nosave", .field = &Values::NeverSave, .synced = true, .record = 14},
+      {.key = "lastupd", .field = &Values::LastUpdateCheck, .initial = "0", .rule = R::Number},
+      {.key = "skipver", .field = &Values::SkippedVersion},
       // The site zoom list lives in a file of its own; the sync carries it whole.
       {.key = "sitezoom", .rule = R::SiteZoom, .synced = true, .record = 20},
   };
@@ -147,25 +111,26 @@ const Setting* Find(std::string_view key) {
 
 const Setting* FindSwitch(std::string_view page) {
   for (const Setting& row : Table())
-    if (row.page && std::holds_alternative<bool*>(row.field) && Text::EqualsNoCase(page, row.page)) return &row;
+    if (row.page && std::holds_alternative<bool Values::*>(row.field) && Text::EqualsNoCase(page, row.page)) return &row;
   return nullptr;
 }
 
 bool InFile(const Setting& row) { return !std::holds_alternative<std::monostate>(row.field); }
 
-std::string Written(const Setting& row) {
-  if (auto text = std::get_if<std::string*>(&row.field)) return **text;
-  if (auto flag = std::get_if<bool*>(&row.field)) return **flag ? "1" : "0";
-  if (auto number = std::get_if<double*>(&row.field)) return Numbers::Str(**number);
-  if (auto whole = std::get_if<int*>(&row.field)) return Numbers::Str(**whole);
-  return SiteZoomText();
+namespace {
+
+// The row's field in that set of settings; null when the field is of another type.
+template <typename T, typename V>
+T* FieldOf(V& values, const Setting& row) {
+  auto member = std::get_if<std::remove_const_t<T> Values::*>(&row.field);
+  return member ? &(values.**member) : nullptr;
 }
 
-void Read(const Setting& row, const std::string& value, Rule rule) {
-  std::string* text = std::holds_alternative<std::string*>(row.field) ? std::get<std::string*>(row.field) : nullptr;
-  bool* flag = std::holds_alternative<bool*>(row.field) ? std::get<bool*>(row.field) : nullptr;
-  double* number = std::holds_alternative<double*>(row.field) ? std::get<double*>(row.field) : nullptr;
-  int* whole = std::holds_alternative<int*>(row.field) ? std::get<int*>(row.field) : nullptr;
+void Put(Values& into, const Setting& row, const std::string& value, Rule rule) {
+  std::string* text = FieldOf<std::string>(into, row);
+  bool* flag = FieldOf<bool>(into, row);
+  double* number = FieldOf<double>(into, row);
+  int* whole = FieldOf<int>(into, row);
   switch (rule) {
     case Rule::Text:
       *text = value;
@@ -218,6 +183,26 @@ void Read(const Setting& row, const std::string& value, Rule rule) {
       ReadSiteZoom(value);
       break;
   }
+}
+
+}  // namespace
+
+std::string Written(const Setting& row) {
+  const Values& values = Current();
+  if (auto text = FieldOf<const std::string>(values, row)) return *text;
+  if (auto flag = FieldOf<const bool>(values, row)) return *flag ? "1" : "0";
+  if (auto number = FieldOf<const double>(values, row)) return Numbers::Str(*number);
+  if (auto whole = FieldOf<const int>(values, row)) return Numbers::Str(*whole);
+  return SiteZoomText();
+}
+
+void Read(const Setting& row, const std::string& value, Rule rule) { Put(Current(), row, value, rule); }
+
+bool& Flag(const Setting& row) { return Current().*std::get<bool Values::*>(row.field); }
+
+Values::Values() {
+  for (const Setting& row : Table())
+    if (InFile(row)) Put(*this, row, row.initial, row.rule);
 }
 
 }  // namespace Settings

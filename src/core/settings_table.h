@@ -1,6 +1,6 @@
 #pragma once
 // The table of the settings file: one row per setting, with its key in the
-// file, its field (whose starting value is its default), how its text is read
+// file, its field of the settings (Values), its default, how its text is read
 // back, whether the settings sync carries it, and its switch on the
 // preferences page. Loading, saving, the synced values, the preferences page
 // and the tests' reset all read it, so that a setting is spelled once.
@@ -9,6 +9,8 @@
 #include <string_view>
 #include <variant>
 #include <vector>
+
+#include "core/settings.h"
 
 namespace Settings {
 
@@ -32,7 +34,9 @@ enum class Rule {
 
 struct Setting {
   const char* key;
-  std::variant<std::monostate, std::string*, bool*, double*, int*> field;
+  std::variant<std::monostate, std::string Values::*, bool Values::*, double Values::*, int Values::*> field;
+  // The default, as the file would hold it: a new set of settings reads it by the rule.
+  const char* initial = "";
   Rule rule = Rule::Text;
   // The rule for a value from another machine, when stricter than the file's.
   Rule received = rule;
@@ -57,9 +61,11 @@ const Setting* Find(std::string_view key);
 const Setting* FindSwitch(std::string_view page);
 // Whether the row is kept in the settings file.
 bool InFile(const Setting& row);
-// The field's value as written; the site zoom list as the sync carries it.
+// The field's value in the settings in use, as written; the site zoom list as the sync carries it.
 std::string Written(const Setting& row);
-// Puts the value's text into the field by the rule.
+// Puts the value's text into the field of the settings in use by the rule.
 void Read(const Setting& row, const std::string& value, Rule rule);
+// The value of a preferences page switch in the settings in use.
+bool& Flag(const Setting& row);
 
 }  // namespace Settings

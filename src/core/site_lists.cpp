@@ -8,17 +8,17 @@
 #include "core/numbers.h"
 #include "core/settings.h"
 #include "core/store_hooks.h"
+#include "core/store_source.h"
 #include "core/text.h"
 
 namespace Settings {
 
-std::vector<std::string> PinnedURLs;
-std::vector<std::string> WwwOnlyHosts;
-bool WwwOnlyLoaded = false;
-std::vector<std::string> ZoomHosts;
-std::vector<double> ZoomValues;
-
 namespace {
+
+StoreSource<SiteLists>& ListsSource() {
+  static StoreSource<SiteLists> source;
+  return source;
+}
 
 constexpr size_t kWwwOnlyMax = 500;
 
@@ -36,15 +36,19 @@ std::string OneField(std::string text) {
   return text;
 }
 
-int ZoomIndex(const std::string& host) {
-  for (size_t i = 0; i < ZoomHosts.size(); ++i)
-    if (Text::EqualsNoCase(ZoomHosts[i], host)) return static_cast<int>(i);
+int ZoomIndex(const std::vector<std::string>& hosts, const std::string& host) {
+  for (size_t i = 0; i < hosts.size(); ++i)
+    if (Text::EqualsNoCase(hosts[i], host)) return static_cast<int>(i);
   return -1;
 }
 
 bool ZoomInRange(double z) { return z >= 0.3 && z <= 3; }
 
 }  // namespace
+
+SiteLists& Sites() { return ListsSource().Get(); }
+
+void UseSites(std::function<SiteLists&()> lists) { ListsSource().Use(std::move(lists)); }
 
 bool SaveSession(const std::vector<std::string>& urls) {
   std::vector<std::string> keys(urls.size(), "onglet");
@@ -58,55 +62,59 @@ std::vector<std::string> SessionURLs() {
 }
 
 void LoadPinned() {
-  PinnedURLs.clear();
+  std::vector<std::string>& pinned = Sites().PinnedURLs;
+  pinned.clear();
   auto text = ReadDataFile("epingles.txt");
   if (!text) return;
   for (const auto& line : Text::Lines(*text)) {
     std::string url = Text::Trim(line);
-    if (!url.empty()) PinnedURLs.push_back(url);
+    if (!url.empty()) pinned.push_back(url);
   }
 }
 
 bool SavePinned() {
   std::string text;
-  for (const auto& url : PinnedURLs) text += OneLine(url) + "\n";
+  for (const auto& url : Sites().PinnedURLs) text += OneLine(url) + "\n";
   return WriteDataFile("epingles.txt", text);
 }
 
 void LoadWwwOnly() {
-  if (WwwOnlyLoaded) return;
-  WwwOnlyLoaded = true;
+  SiteLists& lists = Sites();
+  if (lists.WwwOnlyLoaded) return;
+  lists.WwwOnlyLoaded = true;
   auto text = ReadDataFile("sites-www.txt");
   if (!text) return;
   for (const auto& line : Text::Lines(*text)) {
     std::string host = Text::Lower(Text::Trim(line));
-    if (!host.empty()) WwwOnlyHosts.push_back(host);
+    if (!host.empty()) lists.WwwOnlyHosts.push_back(host);
   }
 }
 
 bool WwwOnlyHas(const std::string& host) {
   LoadWwwOnly();
+  const std::vector<std::string>& hosts = Sites().WwwOnlyHosts;
   std::string lower = Text::Lower(host);
-  return std::find(WwwOnlyHosts.begin(), WwwOnlyHosts.end(), lower) != WwwOnlyHosts.end();
+  return std::find(hosts.begin(), hosts.end(), lower) != hosts.end();
 }
 
 void WwwOnlyAdd(const std::string& host) {
   LoadWwwOnly();
+  std::vector<std::string>& hosts = Sites().WwwOnlyHosts;
   std::string lower = Text::Lower(host);
-  if (lower.empty() || std::find(WwwOnlyHosts.begin(), WwwOnlyHosts.end(), lower) != WwwOnlyHosts.end()) return;
-  WwwOnlyHosts.push_back(lower);
-  if (WwwOnlyHosts.size() > kWwwOnlyMax)
-    WwwOnlyHosts.erase(WwwOnlyHosts.begin(),
-                       WwwOnlyHosts.begin() + static_cast<std::ptrdiff_t>(WwwOnlyHosts.size() - kWwwOnlyMax));
+  if (lower.empty() || std::find(hosts.begin(), hosts.end(), lower) != hosts.end()) return;
+  hosts.push_back(lower);
+  if (hosts.size() > kWwwOnlyMax)
+    hosts.erase(hosts.begin(), hosts.begin() + static_cast<std::ptrdiff_t>(hosts.size() - kWwwOnlyMax));
   if (InWebAppProcess()) return;  // the browser's list, learned by the browser
   std::string text;
-  for (const auto& h : WwwOnlyHosts) text += OneLine(h) + "\n";
+  for (const auto& h : hosts) text += OneLine(h) + "\n";
   WriteDataFile("sites-www.txt", text);
 }
 
 void LoadSiteZoom() {
-  ZoomHosts.clear();
-  ZoomValues.clear();
+  SiteLists& lists = Sites();
+  lists.ZoomHosts.clear();
+  lists.ZoomValues.clear();
   auto text = ReadDataFile("zoom-sites.txt");
   if (!text) return;
   for (const auto& line : Text::Lines(*text)) {
@@ -114,32 +122,37 @@ void LoadSiteZoom() {
     if (fields.size() < 2 || fields[0].empty()) continue;
     double z = Numbers::Val(fields[1]);
     if (!ZoomInRange(z)) continue;
-    ZoomHosts.push_back(fields[0]);
-    ZoomValues.push_back(z);
+    lists.ZoomHosts.push_back(fields[0]);
+    lists.ZoomValues.push_back(z);
   }
 }
 
 double ZoomForURL(const std::string& url) {
+  const double zoom = Current().DefaultZoom;
   std::string host = Vault::HostOfURL(url);
-  if (host.empty()) return DefaultZoom;
-  int i = ZoomIndex(host);
-  return (i >= 0 && static_cast<size_t>(i) < ZoomValues.size()) ? ZoomValues[static_cast<size_t>(i)] : DefaultZoom;
+  if (host.empty()) return zoom;
+  const SiteLists& lists = Sites();
+  int i = ZoomIndex(lists.ZoomHosts, host);
+  if (i < 0 || static_cast<size_t>(i) >= lists.ZoomValues.size()) return zoom;
+  return lists.ZoomValues[static_cast<size_t>(i)];
 }
 
 void SetSiteZoom(const std::string& url, double zoom) {
   std::string host = Vault::HostOfURL(url);
   if (host.empty() || Text::StartsWithNoCase(url, "file:")) return;
-  int i = ZoomIndex(host);
-  if (std::fabs(zoom - DefaultZoom) < 0.01) {
+  std::vector<std::string>& hosts = Sites().ZoomHosts;
+  std::vector<double>& zooms = Sites().ZoomValues;
+  int i = ZoomIndex(hosts, host);
+  if (std::fabs(zoom - Current().DefaultZoom) < 0.01) {
     if (i >= 0) {
-      ZoomHosts.erase(ZoomHosts.begin() + i);
-      if (static_cast<size_t>(i) < ZoomValues.size()) ZoomValues.erase(ZoomValues.begin() + i);
+      hosts.erase(hosts.begin() + i);
+      if (static_cast<size_t>(i) < zooms.size()) zooms.erase(zooms.begin() + i);
     }
   } else if (i < 0) {
-    ZoomHosts.push_back(host);
-    ZoomValues.push_back(zoom);
+    hosts.push_back(host);
+    zooms.push_back(zoom);
   } else {
-    ZoomValues[static_cast<size_t>(i)] = zoom;
+    zooms[static_cast<size_t>(i)] = zoom;
   }
   SaveSiteZoomFile();
 }
@@ -147,28 +160,30 @@ void SetSiteZoom(const std::string& url, double zoom) {
 bool SaveSiteZoomFile() {
   // The browser's settings: a web app keeps its zoom for its run only.
   if (InWebAppProcess()) return true;
+  const SiteLists& lists = Sites();
   std::string text;
-  for (size_t i = 0; i < ZoomHosts.size() && i < ZoomValues.size(); ++i)
-    text += OneField(ZoomHosts[i]) + "\t" + Numbers::Str(ZoomValues[i]) + "\n";
+  for (size_t i = 0; i < lists.ZoomHosts.size() && i < lists.ZoomValues.size(); ++i)
+    text += OneField(lists.ZoomHosts[i]) + "\t" + Numbers::Str(lists.ZoomValues[i]) + "\n";
   bool written = WriteDataFile("zoom-sites.txt", text);
   TellSettingsWritten();
   return written;
 }
 
 void ClearSiteZoom() {
-  ZoomHosts.clear();
-  ZoomValues.clear();
+  Sites().ZoomHosts.clear();
+  Sites().ZoomValues.clear();
   SaveSiteZoomFile();
 }
 
 bool NeverSaveHas(const std::string& host) {
-  return Text::ContainsNoCase("," + NeverSave + ",", "," + Text::Lower(host) + ",");
+  return Text::ContainsNoCase("," + Current().NeverSave + ",", "," + Text::Lower(host) + ",");
 }
 
 void NeverSaveAdd(const std::string& host) {
   if (NeverSaveHas(host)) return;
-  if (!NeverSave.empty()) NeverSave += ",";
-  NeverSave += Text::Lower(host);
+  std::string& hosts = Current().NeverSave;
+  if (!hosts.empty()) hosts += ",";
+  hosts += Text::Lower(host);
   Save();
 }
 

@@ -2,16 +2,25 @@
 // Small stores of the settings module: the saved session, the pinned tabs,
 // the www-only hosts, the zoom of each site and the never-save hosts.
 
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace Settings {
 
-extern std::vector<std::string> PinnedURLs;
-extern std::vector<std::string> WwwOnlyHosts;  // lower case, oldest first, at most 500 after an addition
-extern bool WwwOnlyLoaded;
-extern std::vector<std::string> ZoomHosts;
-extern std::vector<double> ZoomValues;
+// The site lists of one profile.
+struct SiteLists {
+  std::vector<std::string> PinnedURLs;
+  std::vector<std::string> WwwOnlyHosts;  // lower case, oldest first, at most 500 after an addition
+  bool WwwOnlyLoaded = false;
+  std::vector<std::string> ZoomHosts;
+  std::vector<double> ZoomValues;
+};
+
+// The site lists of the profile in use; the application points this at the
+// profile's, and until then it gives lists of its own.
+SiteLists& Sites();
+void UseSites(std::function<SiteLists&()> lists);
 
 // "session.txt": "onglet" TAB address per tab.
 bool SaveSession(const std::vector<std::string>& urls);

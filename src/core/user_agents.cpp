@@ -32,6 +32,6 @@ std::string UserAgentFor(const std::string& choice) {
          ") AppleWebKit/605.1.15 (KHTML, like Gecko) Version/26.0 Safari/605.1.15";
 }
 
-std::string CurrentUserAgent() { return UserAgentFor(UserAgentChoice); }
+std::string CurrentUserAgent() { return UserAgentFor(Current().UserAgentChoice); }
 
 }  // namespace Settings

@@ -48,13 +48,13 @@ void DevSettingsWindow::ShowModal() {
 void DevSettingsWindow::Event_Opening() {
   Loc::Window(*this);
   Theme::Adapt(*this);
-  ShowMenuCheck.SetChecked(Settings::ShowDevMenu);
-  InspectCheck.SetChecked(Settings::AllowInspection);
+  ShowMenuCheck.SetChecked(Settings::Current().ShowDevMenu);
+  InspectCheck.SetChecked(Settings::Current().AllowInspection);
 }
 
 void DevSettingsWindow::OKButton_Pressed() {
-  Settings::ShowDevMenu = ShowMenuCheck.IsChecked();
-  Settings::AllowInspection = InspectCheck.IsChecked();
+  Settings::Current().ShowDevMenu = ShowMenuCheck.IsChecked();
+  Settings::Current().AllowInspection = InspectCheck.IsChecked();
   Settings::Save();
   Settings::NotifyDevChanged();
   Close();

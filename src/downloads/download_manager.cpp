@@ -96,8 +96,8 @@ ItemList& Items() { return ItemSource().Get(); }
 void UseItems(std::function<ItemList&()> items) { ItemSource().Use(std::move(items)); }
 
 fs::path Folder() {
-  if (!Settings::DownloadFolderPath.empty() && files::IsDirectory(Settings::DownloadFolderPath))
-    return Settings::DownloadFolderPath;
+  if (!Settings::Current().DownloadFolderPath.empty() && files::IsDirectory(Settings::Current().DownloadFolderPath))
+    return Settings::Current().DownloadFolderPath;
   fs::path folder = files::DownloadsFolder();
   if (!files::IsDirectory(folder)) files::MakeFolder(folder);
   return files::IsDirectory(folder) ? folder : Settings::DownloadFolder();
@@ -112,7 +112,7 @@ void Start(const std::string& url, const std::string& suggested, const std::stri
   if (name.empty()) name = Loc::T("Téléchargement");
 
   fs::path final_file;
-  if (Settings::AskWhereToSave) {
+  if (Settings::Current().AskWhereToSave) {
     auto chosen = platform::dialogs::ChooseFileToSave(name);
     if (!chosen || chosen->empty()) return;
     final_file = *chosen;
@@ -137,12 +137,12 @@ void Start(const std::string& url, const std::string& suggested, const std::stri
     if (ViewsSet().rebuild_window) ViewsSet().rebuild_window();
     RefreshIcons();
     if (ViewsSet().refresh_panel) ViewsSet().refresh_panel();
-    if (Settings::ShowDownloadsOnStart) ShowFlyoutLater();
+    if (Settings::Current().ShowDownloadsOnStart) ShowFlyoutLater();
     return;
   }
 
   auto item = std::make_shared<DownloadItem>();
-  item->NameChosenByUser = Settings::AskWhereToSave;
+  item->NameChosenByUser = Settings::Current().AskWhereToSave;
   item->NameGiven = given;
   item->SourceURL = url;
   item->CookieHeader = cookie;
@@ -157,7 +157,7 @@ void Start(const std::string& url, const std::string& suggested, const std::stri
   if (ViewsSet().rebuild_window) ViewsSet().rebuild_window();
   RefreshIcons();
   if (ViewsSet().refresh_panel) ViewsSet().refresh_panel();
-  if (Settings::ShowDownloadsOnStart) ShowFlyoutLater();
+  if (Settings::Current().ShowDownloadsOnStart) ShowFlyoutLater();
 }
 
 void Changed(DownloadItem* item) {
@@ -266,7 +266,7 @@ void SaveBytes(const std::string& given, const std::string& mime, const std::str
     name = Loc::T("Téléchargement.") + extension;
   }
   fs::path file;
-  if (Settings::AskWhereToSave) {
+  if (Settings::Current().AskWhereToSave) {
     // The chooser asks before it lets an existing file be replaced.
     auto chosen = platform::dialogs::ChooseFileToSave(name);
     if (!chosen || chosen->empty()) return;

@@ -64,7 +64,7 @@ std::vector<Item> Build(const FavoritesStore& favorites, const Page& page) {
     for (int row : favorites.RootEntries()) items.push_back(Entry(favorites, row));
   items.push_back(Item::Separator());
   Item bar = Command("togglefavbar");
-  bar.checked = Settings::ShowFavBar;
+  bar.checked = Settings::Current().ShowFavBar;
   items.push_back(std::move(bar));
   return items;
 }

@@ -153,11 +153,11 @@ void Run(const PageCommand::Command& c, BrowserTab* tab, Host& host) {
     favorites.Save();
   } else if (c.Is("ntcfg")) {
     if (!c.Has("v")) return;  // a missing value changes nothing
-    Settings::NewTabConfig = Text::LeftChars(c.Text("v"), kConfigChars);
+    Settings::Current().NewTabConfig = Text::LeftChars(c.Text("v"), kConfigChars);
     Settings::Save();
   } else if (c.Is("ntweather")) {
-    Settings::ShowWeather = v == "1" || Text::EqualsNoCase(v, "true");
-    if (c.Has("c")) Settings::NewTabConfig = Text::LeftChars(c.Text("c"), kConfigChars);
+    Settings::Current().ShowWeather = v == "1" || Text::EqualsNoCase(v, "true");
+    if (c.Has("c")) Settings::Current().NewTabConfig = Text::LeftChars(c.Text("c"), kConfigChars);
     Settings::Save();
   } else if (c.Is("ntbgimage")) {
     if (c.Has("v")) host.ChooseNewTabImage(Text::LeftChars(c.Text("v"), kConfigChars));

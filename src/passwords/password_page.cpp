@@ -131,7 +131,7 @@ std::string WriteWindowPage() {
     data = DataJS();
     icons = IconsJS();
   }
-  const int minutes = Settings::VaultLockMinutes < 1 ? 5 : Settings::VaultLockMinutes;
+  const int minutes = Settings::Current().VaultLockMinutes < 1 ? 5 : Settings::Current().VaultLockMinutes;
   std::string page = Template();
   // The entries go in last, so a title holding a placeholder's text stays as it is.
   PageFile::FillAll(page, "/*LOCKED*/", open ? "false" : "true");

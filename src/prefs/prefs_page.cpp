@@ -55,7 +55,7 @@ class Object {
   Object& Switch(const char* page) {
     const Settings::Setting* row = Settings::FindSwitch(page);
     switches_.insert(page);
-    return Bool(page, row && *std::get<bool*>(row->field));
+    return Bool(page, row && Settings::Flag(*row));
   }
   // The table's switches not given yet, so that a new one reaches the page.
   Object& OtherSwitches() {
@@ -76,20 +76,20 @@ std::string B(bool value) { return value ? "true" : "false"; }
 
 std::string StateJS(const std::string& current_url, bool glass, const std::optional<DefaultBrowser::Desktop>& desktop) {
   const std::filesystem::path folder = Settings::DownloadFolder();
-  const std::string ua = Text::EqualsNoCase(Settings::UserAgentChoice, "chrome") ||
-                                 Text::EqualsNoCase(Settings::UserAgentChoice, "edge")
-                             ? Settings::UserAgentChoice
+  const std::string ua = Text::EqualsNoCase(Settings::Current().UserAgentChoice, "chrome") ||
+                                 Text::EqualsNoCase(Settings::Current().UserAgentChoice, "edge")
+                             ? Settings::Current().UserAgentChoice
                              : "safari";
   std::string tab = StartTab.empty() ? "general" : StartTab;
   StartTab.clear();
   Object s;
   s.Text("tab", tab)
       .Bool("gv", glass)
-      .Text("startup", Text::EqualsNoCase(Settings::Startup, "restore") ? "restore" : "home")
-      .Text("home", Settings::HomeURL)
+      .Text("startup", Text::EqualsNoCase(Settings::Current().Startup, "restore") ? "restore" : "home")
+      .Text("home", Settings::Current().HomeURL)
       .Text("cur", current_url)
-      .Text("engine", Settings::EngineName)
-      .Int("zoom", std::llround(Settings::DefaultZoom * 100))
+      .Text("engine", Settings::Current().EngineName)
+      .Int("zoom", std::llround(Settings::Current().DefaultZoom * 100))
       .Text("ua", Text::Lower(ua))
       .Add("browsers", desktop ? DefaultBrowser::BrowsersJS(desktop->browsers) : "null")
       .Text("defid", desktop ? desktop->shown : "")
@@ -97,7 +97,7 @@ std::string StateJS(const std::string& current_url, bool glass, const std::optio
       .Switch("favbar")
       .Switch("titlebar")
       .Switch("glass")
-      .Text("theme", Settings::ThemeMode)
+      .Text("theme", Settings::Current().ThemeMode)
       .Switch("weather")
       .Text("folder", folder.empty() ? std::string() : folder.string())
       .Switch("asksave")
@@ -108,23 +108,23 @@ std::string StateJS(const std::string& current_url, bool glass, const std::optio
       .Switch("httpsonly")
       .Switch("notifask")
       .Switch("tabsleep")
-      .Int("tabsleepmin", Settings::TabSleepMinutes)
+      .Int("tabsleepmin", Settings::Current().TabSleepMinutes)
       .Int("sleeping", Settings::SleepingTotal())
       .Int("perms", SitePerms::Count())
       .Add("permsites", SitePerms::StateJS() + ".sites")
       .Add("permdef", SitePerms::StateJS() + ".def")
       .Switch("suggest")
-      .Int("lock", Settings::VaultLockMinutes)
-      .Int("nosave", CountEntries(Settings::NeverSave))
-      .Int("zoomsites", static_cast<std::int64_t>(Settings::ZoomHosts.size()))
+      .Int("lock", Settings::Current().VaultLockMinutes)
+      .Int("nosave", CountEntries(Settings::Current().NeverSave))
+      .Int("zoomsites", static_cast<std::int64_t>(Settings::Sites().ZoomHosts.size()))
       .Switch("autoupd")
       .Switch("devmenu")
-      .Bool("syncfavs", Settings::SyncFavs)
-      .Bool("syncvault", Settings::SyncVault)
-      .Bool("synchist", Settings::SyncHist)
-      .Bool("syncnotes", Settings::SyncNotes)
+      .Bool("syncfavs", Settings::Current().SyncFavs)
+      .Bool("syncvault", Settings::Current().SyncVault)
+      .Bool("synchist", Settings::Current().SyncHist)
+      .Bool("syncnotes", Settings::Current().SyncNotes)
       .Text("notesinfo", NotesSync::Info())
-      .Bool("syncprefs", Settings::SyncPrefs)
+      .Bool("syncprefs", Settings::Current().SyncPrefs)
       .Text("prefinfo", SetSync::Info())
       .Text("histinfo", HistSync::Info())
       .Text("syncinfo", FavSync::Info())

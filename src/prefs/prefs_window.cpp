@@ -114,11 +114,11 @@ void PrefsWindow::PushSync() {
   if (mClosed) return;
   auto pair = [](bool on, const std::string& info) { return PrefsPage::B(on) + "," + JS(info); };
   // One script, so the page never shows some syncs updated and others not.
-  CallHook("dorvSync", pair(Settings::SyncFavs, FavSync::Info()) + ");dorvVault(" +
-                           pair(Settings::SyncVault, Vault::SyncInfo()) + ");dorvHist(" +
-                           pair(Settings::SyncHist, HistSync::Info()) + ");dorvPrefSync(" +
-                           pair(Settings::SyncPrefs, SetSync::Info()) + ");dorvNotesSync(" +
-                           pair(Settings::SyncNotes, NotesSync::Info()));
+  CallHook("dorvSync", pair(Settings::Current().SyncFavs, FavSync::Info()) + ");dorvVault(" +
+                           pair(Settings::Current().SyncVault, Vault::SyncInfo()) + ");dorvHist(" +
+                           pair(Settings::Current().SyncHist, HistSync::Info()) + ");dorvPrefSync(" +
+                           pair(Settings::Current().SyncPrefs, SetSync::Info()) + ");dorvNotesSync(" +
+                           pair(Settings::Current().SyncNotes, NotesSync::Info()));
 }
 
 void PrefsWindow::PushDefault() {
@@ -211,13 +211,13 @@ void PrefsWindow::RunCommand(const PageCommand::Command& c) {
     AnimateTo(c.Number("h", 0), first);
   } else if (c.Is("usecurrent")) {
     if (CurrentPageURL.empty()) return;
-    Settings::HomeURL = CurrentPageURL;
+    Settings::Current().HomeURL = CurrentPageURL;
     Settings::Save();
     CallHook("dorvHome", JS(CurrentPageURL));
   } else if (c.Is("folder")) {
     const std::optional<std::string> folder = platform::dialogs::ChooseFolder(this);
     if (!folder || mClosed) return;
-    Settings::DownloadFolderPath = *folder;
+    Settings::Current().DownloadFolderPath = *folder;
     Settings::Save();
     CallHook("dorvFolder", JS(*folder));
   } else if (c.Is("clearhist")) {
@@ -252,7 +252,7 @@ void PrefsWindow::RunCommand(const PageCommand::Command& c) {
     Settings::ClearSiteZoom();
     CallHook("dorvZoomSites", "0");
   } else if (c.Is("nosavereset")) {
-    Settings::NeverSave.clear();
+    Settings::Current().NeverSave.clear();
     Settings::Save();
     CallHook("dorvNoSave", "0");
   } else if (c.Is("syncnow")) {
@@ -271,24 +271,24 @@ void PrefsWindow::RunCommand(const PageCommand::Command& c) {
 void PrefsWindow::SyncNow() {
   Toast(Loc::T("Synchronisation…"));
   // The user's own word: a run held back for the rows it would delete goes ahead.
-  if (Settings::SyncFavs) FavSync::Cycle().Run(true);
-  if (Settings::SyncHist) HistSync::Cycle().Run(true);
-  if (Settings::SyncPrefs) SetSync::Cycle().Run(true);
-  if (Settings::SyncNotes) NotesSync::Cycle().Run(true);
+  if (Settings::Current().SyncFavs) FavSync::Cycle().Run(true);
+  if (Settings::Current().SyncHist) HistSync::Cycle().Run(true);
+  if (Settings::Current().SyncPrefs) SetSync::Cycle().Run(true);
+  if (Settings::Current().SyncNotes) NotesSync::Cycle().Run(true);
   PushSync();
   Toast(Loc::T("Synchronisation terminée."));
 }
 
 void PrefsWindow::SyncSwitch(const std::string& key, bool on) {
   if (Text::EqualsNoCase(key, "syncfavs")) {
-    Settings::SyncFavs = on;
+    Settings::Current().SyncFavs = on;
     Settings::Save();
     if (on) {
       Toast(Loc::T("Synchronisation des favoris…"));
       FavSync::Cycle().Run();
     }
   } else if (Text::EqualsNoCase(key, "syncprefs")) {
-    Settings::SyncPrefs = on;
+    Settings::Current().SyncPrefs = on;
     Settings::Save();
     if (on) {
       Toast(Loc::T("Synchronisation des réglages…"));
@@ -300,7 +300,7 @@ void PrefsWindow::SyncSwitch(const std::string& key, bool on) {
       SetSync::Cycle().Forget();
     }
   } else if (Text::EqualsNoCase(key, "syncnotes")) {
-    Settings::SyncNotes = on;
+    Settings::Current().SyncNotes = on;
     Settings::Save();
     if (on) {
       Toast(Loc::T("Synchronisation des surlignages…"));
@@ -309,7 +309,7 @@ void PrefsWindow::SyncSwitch(const std::string& key, bool on) {
       NotesSync::Cycle().Forget();
     }
   } else if (Text::EqualsNoCase(key, "synchist")) {
-    Settings::SyncHist = on;
+    Settings::Current().SyncHist = on;
     Settings::Save();
     if (on) {
       Toast(Loc::T("Synchronisation de l'historique…"));
@@ -318,7 +318,7 @@ void PrefsWindow::SyncSwitch(const std::string& key, bool on) {
       HistSync::Cycle().Forget();
     }
   } else {
-    Settings::SyncVault = on;
+    Settings::Current().SyncVault = on;
     Settings::Save();
     if (on) Toast(Loc::T("Activée : elle démarre à la prochaine ouverture du coffre."));
   }
@@ -333,9 +333,9 @@ void PrefsWindow::ApplySetting(const std::string& key, const std::string& value)
 
 bool PrefsWindow::StoreSetting(const std::string& key, const std::string& value) {
   if (const Settings::Setting* row = Settings::FindSwitch(key)) {
-    bool* setting = std::get<bool*>(row->field);
-    *setting = value == "1";
-    if (*setting && setting == &Settings::NotifyDownloads) Notifier::RequestPermission();
+    bool& setting = Settings::Flag(*row);
+    setting = value == "1";
+    if (setting && &setting == &Settings::Current().NotifyDownloads) Notifier::RequestPermission();
     if (row->applied) row->applied();
     Settings::Save();
     if (row->notify) row->notify();
@@ -343,27 +343,27 @@ bool PrefsWindow::StoreSetting(const std::string& key, const std::string& value)
   }
   const double number = Numbers::Val(value);
   if (Text::EqualsNoCase(key, "startup")) {
-    Settings::Startup = Text::EqualsNoCase(value, "restore") ? "restore" : "home";
+    Settings::Current().Startup = Text::EqualsNoCase(value, "restore") ? "restore" : "home";
   } else if (Text::EqualsNoCase(key, "home")) {
-    Settings::HomeURL = TypedAddress::HomePage(value);
+    Settings::Current().HomeURL = TypedAddress::HomePage(value);
   } else if (Text::EqualsNoCase(key, "engine")) {
     for (const char* engine : kEngines)
-      if (value == engine) Settings::EngineName = value;
+      if (value == engine) Settings::Current().EngineName = value;
   } else if (Text::EqualsNoCase(key, "zoom")) {
-    if (number >= 30 && number <= 300) Settings::DefaultZoom = number / 100;
+    if (number >= 30 && number <= 300) Settings::Current().DefaultZoom = number / 100;
   } else if (Text::EqualsNoCase(key, "ua")) {
-    Settings::UserAgentChoice =
+    Settings::Current().UserAgentChoice =
         Text::EqualsNoCase(value, "chrome") || Text::EqualsNoCase(value, "edge") ? value : std::string("safari");
   } else if (Text::EqualsNoCase(key, "theme")) {
-    Settings::ThemeMode =
+    Settings::Current().ThemeMode =
         Text::EqualsNoCase(value, "dark") || Text::EqualsNoCase(value, "light") ? value : std::string("auto");
     Settings::Save();
     Theme::Refresh();
     return true;
   } else if (Text::EqualsNoCase(key, "tabsleepmin")) {
-    Settings::TabSleepMinutes = std::clamp(Numbers::WholePart(number), 1, 240);
+    Settings::Current().TabSleepMinutes = std::clamp(Numbers::WholePart(number), 1, 240);
   } else if (Text::EqualsNoCase(key, "lock")) {
-    Settings::VaultLockMinutes = Numbers::WholePart(std::max(number, 1.0));
+    Settings::Current().VaultLockMinutes = Numbers::WholePart(std::max(number, 1.0));
   } else {
     return false;
   }

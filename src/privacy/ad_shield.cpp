@@ -102,7 +102,7 @@ std::string DomainsJSON() {
 }
 
 bool AllowPopup(const std::string& url) {
-  if (!Settings::BlockAds) return true;
+  if (!Settings::Current().BlockAds) return true;
   if (HostBlocked(url)) return false;
   if (!RecentInput(5) || !AppActive()) return false;
   // One press opens one window: a page that asks for more on it is refused.

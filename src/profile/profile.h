@@ -8,6 +8,8 @@
 #include <memory>
 
 #include "core/history_store.h"
+#include "core/settings.h"
+#include "core/site_lists.h"
 #include "downloads/download_manager.h"
 #include "favorites/favorites_store.h"
 #include "notes/page_notes.h"
@@ -21,6 +23,10 @@ class Profile {
   Profile(const Profile&) = delete;
   Profile& operator=(const Profile&) = delete;
 
+  // The persisted settings, at the settings table's defaults until loaded.
+  Settings::Values& SettingValues() { return settings_; }
+  // The pinned tabs, the www-only hosts and the zoom of each site.
+  Settings::SiteLists& SiteLists() { return site_lists_; }
   FavoritesStore& Favorites() { return favorites_; }
   HistoryStore& History() { return history_; }
   PageNotes::Store& Notes() { return notes_; }
@@ -38,6 +44,8 @@ class Profile {
   static Profile* Use(Profile* profile);
 
  private:
+  Settings::Values settings_;
+  Settings::SiteLists site_lists_;
   FavoritesStore favorites_;
   HistoryStore history_;
   PageNotes::Store notes_;

@@ -44,7 +44,7 @@ std::string NextId(const std::string& kind, std::int64_t micros) {
 }
 
 void DownloadFinished(const std::string& path) {
-  if (!Settings::NotifyDownloads || path.empty()) return;
+  if (!Settings::Current().NotifyDownloads || path.empty()) return;
   RequestPermission();
   platform::notification::Message message;
   message.id = NextId("download", platform::MonotonicMicros());

@@ -206,7 +206,7 @@ Decision DecideFor(Tab& tab, const std::string& host, const std::string& kind) {
     const auto& answers = tab.PageAnswers();
     if (auto it = answers.find(kind); it != answers.end()) return it->second ? Decision::Allow : Decision::Deny;
   }
-  return Decide(kind, rule, tab.InPrivateWindow(), tab.ShownToUser(), Settings::NotifyAsk);
+  return Decide(kind, rule, tab.InPrivateWindow(), tab.ShownToUser(), Settings::Current().NotifyAsk);
 }
 
 std::string QuestionFor(const std::string& kind, const std::string& site) {
@@ -312,7 +312,7 @@ std::string TranslatedHttpErrorPage(const std::string& host, const std::string& 
 }
 
 std::string UpgradeFor(const std::string& url) {
-  if (!Settings::HttpsOnly || !Text::StartsWithNoCase(url, "http://")) return "";
+  if (!Settings::Current().HttpsOnly || !Text::StartsWithNoCase(url, "http://")) return "";
   const std::string host = Vault::HostOfURL(url);
   if (IsLocalHost(host) || HttpAllowed(host)) return "";
   return "https://" + url.substr(7);

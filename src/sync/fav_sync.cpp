@@ -73,7 +73,7 @@ void SetStore(Store store) { TheStore() = std::move(store); }
 bool NativeAvailable() { return false; }
 
 Sync::Cycle& Cycle() {
-  static Sync::Cycle cycle({.switched_on = [] { return Settings::SyncFavs; },
+  static Sync::Cycle cycle({.switched_on = [] { return Settings::Current().SyncFavs; },
                             .delay_ms = kDelayMs,
                             .failure = kFailure,
                             .begin = Begin,
@@ -82,7 +82,7 @@ Sync::Cycle& Cycle() {
 }
 
 std::string Info() {
-  if (!Settings::SyncFavs) return Loc::T("Désactivée.");
+  if (!Settings::Current().SyncFavs) return Loc::T("Désactivée.");
   return Cycle().StatusLine(NativeAvailable() ? Loc::T("Mode : magasin iCloud de l'app.")
                                                : Loc::T("Mode : iCloud Drive."));
 }

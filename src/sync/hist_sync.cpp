@@ -145,7 +145,7 @@ std::string Status(const RunState& run) {
 Sync::Staged Begin(bool confirmed) {
   auto run = std::make_shared<RunState>();
   run->confirmed = confirmed;
-  run->recording = Settings::KeepHistory;
+  run->recording = Settings::Current().KeepHistory;
   if (run->recording) {
     // Lists never read would merge as a history the user emptied.
     Settings::History().EnsureLoaded();
@@ -160,7 +160,7 @@ Sync::Staged Begin(bool confirmed) {
 }
 
 Sync::Cycle& Cycle() {
-  static Sync::Cycle cycle({.switched_on = [] { return Settings::SyncHist; },
+  static Sync::Cycle cycle({.switched_on = [] { return Settings::Current().SyncHist; },
                             .delay_ms = kDelayMs,
                             .failure = kFailure,
                             .begin = Begin,
@@ -169,7 +169,7 @@ Sync::Cycle& Cycle() {
 }
 
 std::string Info() {
-  if (!Settings::SyncHist) return Loc::T("Désactivée.");
+  if (!Settings::Current().SyncHist) return Loc::T("Désactivée.");
   return Cycle().StatusLine(Loc::T(kDaysText));
 }
 

@@ -72,7 +72,7 @@ Sync::Staged Begin(bool confirmed) {
 void SetStore(Store store) { TheStore() = std::move(store); }
 
 Sync::Cycle& Cycle() {
-  static Sync::Cycle cycle({.switched_on = [] { return Settings::SyncNotes; },
+  static Sync::Cycle cycle({.switched_on = [] { return Settings::Current().SyncNotes; },
                             .delay_ms = kDelayMs,
                             .failure = kFailure,
                             .begin = Begin,
@@ -81,7 +81,7 @@ Sync::Cycle& Cycle() {
 }
 
 std::string Info() {
-  if (!Settings::SyncNotes) return Loc::T("Désactivée.");
+  if (!Settings::Current().SyncNotes) return Loc::T("Désactivée.");
   // The last status stands alone.
   const std::string& last = Cycle().LastStatus();
   return last.empty() ? Loc::T("Via iCloud Drive.") : last;

@@ -77,7 +77,7 @@ std::string Body() {
 void SetThemeRefresh(std::function<void()> refresh) { ThemeRefresh() = std::move(refresh); }
 
 Sync::Cycle& Cycle() {
-  static Sync::Cycle cycle({.switched_on = [] { return Settings::SyncPrefs; },
+  static Sync::Cycle cycle({.switched_on = [] { return Settings::Current().SyncPrefs; },
                             .delay_ms = kDelayMs,
                             .failure = kFailure,
                             .body = [](bool) { return Body(); },
@@ -86,7 +86,7 @@ Sync::Cycle& Cycle() {
 }
 
 std::string Info() {
-  if (!Settings::SyncPrefs) return Loc::T("Désactivée.");
+  if (!Settings::Current().SyncPrefs) return Loc::T("Désactivée.");
   return Cycle().StatusLine(FavSync::NativeAvailable() ? Loc::T("Via le magasin iCloud de l'app.")
                                                         : Loc::T("Via iCloud Drive."));
 }

@@ -47,8 +47,8 @@ std::size_t CharCount(const std::string& text) {
 class BrowserTab::PolicyEnvironment : public LoadPolicy::Environment {
  public:
   explicit PolicyEnvironment(BrowserTab& tab) : tab_(tab) {}
-  bool HttpsOnly() override { return Settings::HttpsOnly; }
-  bool BlockAds() override { return Settings::BlockAds; }
+  bool HttpsOnly() override { return Settings::Current().HttpsOnly; }
+  bool BlockAds() override { return Settings::Current().BlockAds; }
   bool UserGesture(double seconds) override { return tab_.UserGesture(seconds); }
   bool RecentInput(double seconds) override { return AdShield::RecentInput(seconds); }
   std::string UpgradeFor(const std::string& url) override { return SitePerms::UpgradeFor(url); }
@@ -371,7 +371,7 @@ void BrowserTab::Event_Opening() {
 
 void BrowserTab::Event_DocumentBegin(const std::string& url) {
   if (Sleeping) return;
-  if (Settings::BlockAds && AdShield::HostBlocked(url) &&
+  if (Settings::Current().BlockAds && AdShield::HostBlocked(url) &&
       !(!ExplicitHost.empty() && Text::EqualsNoCase(ExplicitHost, Vault::HostOfURL(url)))) {
     CountBlocked();
     committed_ = false;
@@ -401,7 +401,7 @@ void BrowserTab::Event_DocumentComplete(const std::string& url) {
   // The shield installs itself once per page. Its gates are what the
   // ad-blocking setting promises: with it off, pages open windows and save
   // their files as the web view lets them.
-  if (Settings::BlockAds) web_->RunScript(AdShield::ShieldScript());
+  if (Settings::Current().BlockAds) web_->RunScript(AdShield::ShieldScript());
   if (!LoggedShield) {
     LoggedShield = true;
     LogTab("script de protection injecté sur " + DownloadManager::ShortURL(url));

@@ -8,7 +8,7 @@
 namespace VisitHistory {
 
 void Record(const std::string& title, const std::string& url, bool private_window) {
-  if (private_window || !Settings::KeepHistory) return;
+  if (private_window || !Settings::Current().KeepHistory) return;
   if (url.empty() || OwnPage::IsNewTab(url)) return;
   Settings::History().EnsureLoaded();  // a visit joins the history, never replaces it
   auto& titles = Settings::History().EditTitles();

@@ -23,7 +23,7 @@ platform::WebView* WebViewHandle(BrowserTab* tab) { return tab ? &tab->Web() : n
 bool EnableFor(BrowserTab* tab) {
   platform::WebView* view = WebViewHandle(tab);
   if (!view) return false;
-  view->SetDeveloperExtras(Settings::AllowInspection);
+  view->SetDeveloperExtras(Settings::Current().AllowInspection);
   return true;
 }
 
@@ -51,7 +51,7 @@ void InstallUserScript(BrowserTab* tab, bool& installed, const std::string& sour
 }
 
 void InstallShield(BrowserTab* tab) {
-  if (!tab || tab->ShieldInstalled || !Settings::BlockAds) return;
+  if (!tab || tab->ShieldInstalled || !Settings::Current().BlockAds) return;
   tab->Web().SetScriptsCanOpenWindows(false);
   InstallUserScript(tab, tab->ShieldInstalled, AdShield::ShieldScript(), true);
 }

@@ -24,7 +24,7 @@ void AddSessionTo(TabHost& window, std::vector<std::string>& list) {
 }
 
 void SaveSessionPeriodic(TabHost& window) {
-  if (window.IsClosing() || window.PrivateWindow() || !Text::EqualsNoCase(Settings::Startup, "restore")) return;
+  if (window.IsClosing() || window.PrivateWindow() || !Text::EqualsNoCase(Settings::Current().Startup, "restore")) return;
   // Stamped before gathering: the next save waits even when this one writes nothing.
   if (!window.SessionSaveDue(platform::MonotonicMicros(), kSessionSaveMicros)) return;
   std::vector<std::string> list;
@@ -62,7 +62,7 @@ void SyncPinned(TabHost& window) {
     MainWindowHooks* other = MainWindows::At(i);
     if (other && !other->PrivateWindow()) other->AddPinnedTo(list);
   }
-  Settings::PinnedURLs = std::move(list);
+  Settings::Sites().PinnedURLs = std::move(list);
   Settings::SavePinned();
 }
 

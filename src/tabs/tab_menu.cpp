@@ -58,7 +58,7 @@ std::vector<Item> Items(TabHost& window, int index) {
   if (!tab->Pinned) items.push_back(GroupMenu(window, *tab));
   if (!current && !window.SplitActive() && !window.ResponsiveView() && count >= 2)
     items.push_back(Entry("Afficher en vue scindée avec l'onglet actif", "tabsplit"));
-  if (Settings::TabSleep && !current && web_page)
+  if (Settings::Current().TabSleep && !current && web_page)
     items.push_back(tab->Sleeping ? Entry("Réveiller l'onglet", "tabwake")
                                   : Entry("Mettre l'onglet en veille", "tabsleep"));
   items.push_back(Entry("Actualiser l'onglet", "tabreload"));

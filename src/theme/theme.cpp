@@ -26,7 +26,7 @@ platform::TimerId mWatch = 0;
 bool mReady = false;
 
 // "Dark" is dark too: the settings store keeps the letter case it read.
-bool ModeIs(const char* mode) { return Text::EqualsNoCase(Settings::ThemeMode, mode); }
+bool ModeIs(const char* mode) { return Text::EqualsNoCase(Settings::Current().ThemeMode, mode); }
 bool ModeFollowsSystem() { return !ModeIs("dark") && !ModeIs("light"); }
 
 }  // namespace

@@ -63,9 +63,9 @@ std::string ItemName(const std::string& kind) {
 
 std::vector<std::string> Current() {
   std::vector<std::string> items;
-  if (!Settings::ToolbarItems.empty()) {
+  if (!Settings::Current().ToolbarItems.empty()) {
     const std::vector<std::string> kinds = AllKinds();
-    for (const std::string& piece : Text::Split(Settings::ToolbarItems, ',')) {
+    for (const std::string& piece : Text::Split(Settings::Current().ToolbarItems, ',')) {
       const std::string word = Text::Lower(Text::Trim(piece));
       if (Contains(kinds, word) && !Contains(items, word)) items.push_back(word);
     }
@@ -81,7 +81,7 @@ std::string Join(const std::vector<std::string>& items) {
 }
 
 void Store(const std::vector<std::string>& items) {
-  Settings::ToolbarItems = Join(items);
+  Settings::Current().ToolbarItems = Join(items);
   Settings::Save();
   Settings::NotifyToolbarChanged();
 }

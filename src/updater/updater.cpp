@@ -94,7 +94,7 @@ void CheckTimeout() {
 }
 
 void ProcessManifest() {
-  Settings::LastUpdateCheck = platform::WallSeconds();
+  Settings::Current().LastUpdateCheck = platform::WallSeconds();
   Settings::Save();
   const ManifestReading reading = ReadManifest(S().ManifestText);
   if (!reading.ok) {
@@ -117,7 +117,7 @@ void ProcessManifest() {
     }
     return;
   }
-  if (!S().ManualCheck && Text::EqualsNoCase(NewVersion, Settings::SkippedVersion)) return;
+  if (!S().ManualCheck && Text::EqualsNoCase(NewVersion, Settings::Current().SkippedVersion)) return;
   SetStage(kOffer);
   OpenWindow();
 }
@@ -158,8 +158,8 @@ void GotError(std::int64_t token, const platform::HttpError& error) {
 bool Busy() { return S().Busy; }
 
 void AutoCheckIfDue() {
-  if (!Settings::AutoUpdate) return;
-  if (platform::WallSeconds() - Settings::LastUpdateCheck < 10800) return;
+  if (!Settings::Current().AutoUpdate) return;
+  if (platform::WallSeconds() - Settings::Current().LastUpdateCheck < 10800) return;
   Check(false);
 }
 
@@ -220,7 +220,7 @@ void Fail(const std::string& message, bool retry_download) {
   // What was received is of no use, unless a retry resumes it.
   if (S().Stage == kDownloading || S().Stage == kPreparing)
     state::ClearWork(retry_download && !S().ResumeURL.empty() && S().Stage == kDownloading);
-  Settings::LastUpdateCheck = platform::WallSeconds();
+  Settings::Current().LastUpdateCheck = platform::WallSeconds();
   Settings::Save();
   if (S().ManualCheck || S().Stage == kDownloading || S().Stage == kPreparing) {
     ErrText = message;
@@ -268,7 +268,7 @@ void RevealDownloaded() {
 }
 
 void SkipThisVersion() {
-  Settings::SkippedVersion = NewVersion;
+  Settings::Current().SkippedVersion = NewVersion;
   Settings::Save();
 }
 

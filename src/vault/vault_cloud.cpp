@@ -96,7 +96,7 @@ bool detail::MergeEntries(std::vector<Entry>& objects, const Tombstones& stones,
   return changed;
 }
 
-bool SyncActive() { return Settings::SyncVault && S().key_synced && S().key.has_value(); }
+bool SyncActive() { return Settings::Current().SyncVault && S().key_synced && S().key.has_value(); }
 
 std::optional<std::filesystem::path> RemoteVault() {
   const std::optional<std::filesystem::path> folder = Sync::RemoteFolder();

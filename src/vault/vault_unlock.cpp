@@ -28,7 +28,7 @@ constexpr double kSyncEvery = 60;
 
 // The auto-lock time in seconds: the setting in minutes, within 1 and 60, 5 when below 1.
 double LockSeconds() {
-  int minutes = Settings::VaultLockMinutes;
+  int minutes = Settings::Current().VaultLockMinutes;
   if (minutes < 1) minutes = 5;
   return 60.0 * std::min(minutes, 60);
 }
@@ -64,7 +64,7 @@ Opened OpenFromKeychain() {
     // A new key only when the keyring says there is none and no vault needs one.
     if (VaultKeychain::LastStatus != VaultKeychain::kItemNotFound) return Opened::kNoKeyring;
     if (Exists()) return Opened::kKeyMissing;
-    if (Settings::SyncVault) {
+    if (Settings::Current().SyncVault) {
       std::optional<std::filesystem::path> remote = RemoteVault();
       if (remote && platform::files::Exists(*remote)) return Opened::kKeyMissing;
     }
@@ -76,7 +76,7 @@ Opened OpenFromKeychain() {
   if (opened != Opened::kOpen) return opened;
   // No keyring here carries items to other machines: the login item is the
   // key that the cloud copy shares, with every machine that holds it too.
-  S().key_synced = Settings::SyncVault;
+  S().key_synced = Settings::Current().SyncVault;
   if (SyncActive()) {
     const std::optional<std::filesystem::path> remote = RemoteVault();
     const bool missing = !remote || !platform::files::Exists(*remote);
@@ -181,7 +181,7 @@ std::string ErrorText(Opened result) {
 }
 
 std::string SyncInfo() {
-  if (!Settings::SyncVault) return Loc::T("Désactivée.");
+  if (!Settings::Current().SyncVault) return Loc::T("Désactivée.");
   if (!S().sync_status.empty()) return S().sync_status;
   if (IsActive() && S().key_synced) return Loc::T("Active.");
   return Loc::T("Démarrera à la prochaine ouverture du coffre (Mots de passe…).");

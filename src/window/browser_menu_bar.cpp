@@ -189,7 +189,7 @@ void BrowserMenuBar::Refresh() {
     }
   }
 
-  if (held_.FavBarMenuItem) held_.FavBarMenuItem->Checked = Settings::ShowFavBar;
+  if (held_.FavBarMenuItem) held_.FavBarMenuItem->Checked = Settings::Current().ShowFavBar;
   Caption(held_.SplitMenuItem, "split", host_.MenuSplitActive());
   ReadAloudChanged();
   RefreshDevMenu();

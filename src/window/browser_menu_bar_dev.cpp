@@ -31,12 +31,12 @@ void BrowserMenuBar::BuildDevMenu(platform::MenuBar& bar) {
     } else if (slot == MenuLayout::Slot::Languages) {
       for (const std::string& code : Loc::Supported())
         menu.Append(MakeItem(Loc::LanguageName(code), "applang:" + code))->Checked =
-            Text::EqualsNoCase(Settings::AppLanguage, code);
+            Text::EqualsNoCase(Settings::Current().AppLanguage, code);
     }
   };
   auto menu = MenuItems::Title("Développement");
   AddRows(*menu, MenuLayout::Browser().developer, {}, fill);
-  Holding(*menu, "applang:")->Checked = Settings::AppLanguage.empty();
+  Holding(*menu, "applang:")->Checked = Settings::Current().AppLanguage.empty();
   Holding(*menu, "devdllog")->Checked = Settings::DownloadLog;
   held_.UABarMenu = Holding(*menu, "devua:default")->Parent();
   held_.RwdBarMenu = Holding(*menu, "devrwd:off")->Parent();
@@ -45,7 +45,7 @@ void BrowserMenuBar::BuildDevMenu(platform::MenuBar& bar) {
 
 void BrowserMenuBar::RefreshDevMenu() {
   if (!held_.DevMenu) return;
-  held_.DevMenu->Visible = Settings::ShowDevMenu;
+  held_.DevMenu->Visible = Settings::Current().ShowDevMenu;
   const std::string agent = host_.MenuAgent();
   if (held_.UABarMenu) {
     for (std::size_t i = 0; i < held_.UABarMenu->Count(); ++i) {

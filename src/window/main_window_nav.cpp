@@ -33,7 +33,7 @@ constexpr std::size_t kHistoryScan = 2000;
 // ---- text to address ----
 
 std::string MainWindow::EngineURL() {
-  const std::string& name = Settings::EngineName;
+  const std::string& name = Settings::Current().EngineName;
   if (Text::EqualsNoCase(name, "Google")) return "https://www.google.com/search";
   if (Text::EqualsNoCase(name, "DuckDuckGo")) return "https://duckduckgo.com/";
   if (Text::EqualsNoCase(name, "Ecosia")) return "https://www.ecosia.org/search";
@@ -145,7 +145,7 @@ void MainWindow::GoHome() {
   BrowserTab* tab = CurrentTab();
   if (!tab) return;
   // A home address stored without a scheme loads as the address field would load it.
-  std::string home = TypedAddress::HomePage(Settings::HomeURL);
+  std::string home = TypedAddress::HomePage(Settings::Current().HomeURL);
   if (home.empty())
     ShowNewTabPage(tab);
   else

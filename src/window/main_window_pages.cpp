@@ -71,7 +71,7 @@ class TabCommandHost final : public TabCommands::Host {
         platform::dialogs::Alert(Loc::T(NewTabBackground::kRefusal), w);
         return;
       }
-      Settings::NewTabConfig = config;
+      Settings::Current().NewTabConfig = config;
       Settings::Save();
       // The tab that asked shows the picture, when it is still there.
       if (BrowserTab* asked = w && tab_id ? w->TabById(tab_id) : nullptr) w->ShowNewTabPage(asked);
@@ -100,10 +100,10 @@ std::string MainWindow::WriteTranslatedPage(const std::string& name, const std::
 
 std::string MainWindow::WriteNewTabPage() {
   NewTabPage::Inputs inputs;
-  inputs.weather = Settings::ShowWeather;
-  inputs.engine_name = Settings::EngineName;
+  inputs.weather = Settings::Current().ShowWeather;
+  inputs.engine_name = Settings::Current().EngineName;
   inputs.engine_url = EngineURL();
-  inputs.config = Settings::NewTabConfig;
+  inputs.config = Settings::Current().NewTabConfig;
   inputs.background = NewTabBackground::PageAddress();
   for (const std::shared_ptr<DownloadItem>& item : DownloadManager::Items())
     if (item) inputs.downloads.push_back({item->FileName, item->FinalName, DownloadManager::DetailText(*item)});
@@ -131,7 +131,7 @@ constexpr const char* kOutOfSightScript = "window.dorvOutOfSight=1;";
 std::unique_ptr<BrowserTab> MainWindow::MakeParkedTab() {
   // Belongs to no window until taken: its events tell nobody meanwhile.
   auto tab = std::make_unique<BrowserTab>(nullptr, profile_.Notes(), platform::WebViewOptions{}, false);
-  tab->ZoomLevel = Settings::DefaultZoom;
+  tab->ZoomLevel = Settings::Current().DefaultZoom;
   SetUpView(*tab);
   // Kept shown, where a tab's hidden view would render nothing until shown, at the size a new tab's takes.
   platform::WebView& web = tab->Web();

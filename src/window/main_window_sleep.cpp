@@ -16,9 +16,9 @@ double NowSeconds() { return static_cast<double>(platform::MonotonicMicros()) / 
 
 void MainWindow::SleepSweep() {
   if (WindowClosed) return;
-  if (Settings::TabSleep) {
+  if (Settings::Current().TabSleep) {
     std::vector<BrowserTab*> idle;
-    for (int index : TabSleep::Sweep(*this, NowSeconds(), Settings::TabSleepMinutes))
+    for (int index : TabSleep::Sweep(*this, NowSeconds(), Settings::Current().TabSleepMinutes))
       idle.push_back(tabs_.At(index));
     for (BrowserTab* tab : idle) SleepTab(tab, false);
   }

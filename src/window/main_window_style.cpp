@@ -13,7 +13,7 @@ constexpr int kAfterTitleBarMs = 80;
 }  // namespace
 
 void MainWindow::ApplyTitleBarStyle() {
-  const bool wanted = Settings::IntegratedTitleBar && AppModeID.empty();
+  const bool wanted = Settings::Current().IntegratedTitleBar && AppModeID.empty();
   const bool applied = WindowStyle::Apply(this, wanted);
   TitleBarApplied = applied && wanted;
   title_bar_timer_.Start(kAfterTitleBarMs, [this] { AfterTitleBarStyle(); });

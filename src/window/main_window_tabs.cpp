@@ -58,7 +58,7 @@ TabState* MainWindow::MakeTab(const std::string& url, bool asleep) {
   // window's view is made at once, as it must be checked.
   auto tab = std::make_unique<BrowserTab>(this, profile_.Notes(), options, asleep && !IsPrivate);
   if (!url.empty()) tab->ExplicitHost = Vault::HostOfURL(url);
-  tab->ZoomLevel = Settings::DefaultZoom;
+  tab->ZoomLevel = Settings::Current().DefaultZoom;
   if (tab->HasView()) {
     SetUpView(*tab);
     if (IsPrivate && !tab->Web().IsEphemeral()) {

@@ -31,13 +31,13 @@ std::optional<platform::Rect> MainWindow::TourTarget(const std::string& key, std
   }
   if (Text::EqualsNoCase(key, "address")) return around(AddressField, -4, -3, 8, 6);
   if (Text::EqualsNoCase(key, "favbar")) {
-    if (Settings::ShowFavBar) return around(FavBar, 2, 1, -14, -3);
+    if (Settings::Current().ShowFavBar) return around(FavBar, 2, 1, -14, -3);
     text += Loc::T(" La barre est actuellement masquée : affichez-la depuis le menu Présentation.");
   } else if (Text::EqualsNoCase(key, "pdf")) {
     if (parts_->Bars().PdfShown()) return around(PdfBar, 4, 2, -8, -4);
     text += Loc::T(" Ouvrez un PDF pour voir cette barre d'outils.");
   } else if (Text::EqualsNoCase(key, "devmenu")) {
-    if (!Settings::ShowDevMenu) text += Loc::T(" Il est actuellement masqué : activez-le dans les Préférences.");
+    if (!Settings::Current().ShowDevMenu) text += Loc::T(" Il est actuellement masqué : activez-le dans les Préférences.");
   }
   return std::nullopt;
 }

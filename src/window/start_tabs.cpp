@@ -21,7 +21,7 @@ std::vector<Tab> BrowserTabs() {
   std::vector<Tab> tabs;
   if (!Settings::PinnedRestored) {
     Settings::PinnedRestored = true;
-    for (const std::string& url : Settings::PinnedURLs) tabs.push_back({url, true});
+    for (const std::string& url : Settings::Sites().PinnedURLs) tabs.push_back({url, true});
   }
   // After a restart the program made itself, its windows come back whatever the start-up choice.
   if (std::optional<std::vector<std::string>> restarted = RestartSession::TakeWindow()) {
@@ -29,7 +29,7 @@ std::vector<Tab> BrowserTabs() {
     for (const std::string& url : *restarted) tabs.push_back({url, false});
     return WithSleepers(std::move(tabs));
   }
-  if (Text::EqualsNoCase(Settings::Startup, "restore") && !Settings::SessionRestored) {
+  if (Text::EqualsNoCase(Settings::Current().Startup, "restore") && !Settings::SessionRestored) {
     Settings::SessionRestored = true;
     bool any = false;
     for (const std::string& url : Settings::SessionURLs()) {
@@ -39,7 +39,7 @@ std::vector<Tab> BrowserTabs() {
     if (any) return WithSleepers(std::move(tabs));
   }
   Settings::SessionRestored = true;
-  tabs.push_back({TypedAddress::HomePage(Settings::HomeURL), false});
+  tabs.push_back({TypedAddress::HomePage(Settings::Current().HomeURL), false});
   return WithSleepers(std::move(tabs));
 }
 

@@ -61,15 +61,15 @@ Rect FitWorkArea(const Rect& frame, const std::vector<Rect>& work_areas) {
   return out;
 }
 
-Rect RememberedFrame() { return {Settings::WinLeft, Settings::WinTop, Settings::WinWidth, Settings::WinHeight}; }
+Rect RememberedFrame() { return {Settings::Current().WinLeft, Settings::Current().WinTop, Settings::Current().WinWidth, Settings::Current().WinHeight}; }
 
 bool SaveBrowserFrame(const Rect& frame) {
   if (frame.width < kMinWidth || frame.height < kMinHeight) return false;
   if (frame == RememberedFrame()) return false;
-  Settings::WinLeft = frame.x;
-  Settings::WinTop = frame.y;
-  Settings::WinWidth = frame.width;
-  Settings::WinHeight = frame.height;
+  Settings::Current().WinLeft = frame.x;
+  Settings::Current().WinTop = frame.y;
+  Settings::Current().WinWidth = frame.width;
+  Settings::Current().WinHeight = frame.height;
   Settings::Save();
   return true;
 }

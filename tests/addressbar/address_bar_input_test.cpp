@@ -33,9 +33,9 @@ class AddressBarInputTest : public testsupport::InputWindowFixture {
   void SetUp() override {
     InputWindowFixture::SetUp();
     if (HasFatalFailure()) return;
-    Settings::SuggestEnabled = false;
-    Settings::EngineName = "DuckDuckGo";
-    Settings::ThemeMode = "light";
+    Settings::Current().SuggestEnabled = false;
+    Settings::Current().EngineName = "DuckDuckGo";
+    Settings::Current().ThemeMode = "light";
     Theme::Refresh();
     Omnibox::testing::Reset();
     Habits::testing::Reset();
@@ -85,7 +85,7 @@ class AddressBarInputTest : public testsupport::InputWindowFixture {
 
   // The look in force, the fade done.
   static bool Look(const std::string& mode) {
-    Settings::ThemeMode = mode;
+    Settings::Current().ThemeMode = mode;
     Theme::Refresh();
     return WaitUntil([&] { return Theme::FadeMix() == (mode == "dark" ? 1 : 0); });
   }
@@ -249,7 +249,7 @@ TEST_F(AddressBarInputTest, TextThatIsNoAddressSearchesWithTheChosenEngine) {
 }
 
 TEST_F(AddressBarInputTest, CardOverThePageInTheDarkLook) {
-  Settings::ThemeMode = "dark";
+  Settings::Current().ThemeMode = "dark";
   Theme::Refresh();
   ASSERT_TRUE(WaitUntil([] { return Theme::FadeMix() >= 1; }));
   FocusField();
@@ -269,9 +269,9 @@ TEST_F(AddressBarInputTest, CardOverThePageInTheDarkLook) {
 
 TEST_F(AddressBarInputTest, ANewProfileGetsTheEnginesSuggestionsWhenNothingLocalMatches) {
   Loc::testing::Reset();
-  Settings::AppLanguage = "en";
+  Settings::Current().AppLanguage = "en";
   testsupport::Favs().Clear();
-  Settings::SuggestEnabled = true;
+  Settings::Current().SuggestEnabled = true;
   SearchServices::DuckDuckGoSuggest = server_.URL("");
   testsupport::Response reply;
   reply.content_type = "application/json";

@@ -26,7 +26,7 @@ class HabitsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Habits::testing::Reset();
-    Settings::KeepHistory = true;
+    Settings::Current().KeepHistory = true;
     Settings::History().EditURLs().clear();
     Settings::History().EditTitles().clear();
     testsupport::Favs().Clear();
@@ -204,7 +204,7 @@ TEST_F(HabitsTest, QuitWritesAPendingSaveAndTheTimerThenFindsNothing) {
 
 TEST_F(HabitsTest, WithHistoryOffNothingIsLearnedButTheStoreStillAnswers) {
   WriteText(File(), "known.example\t5,19000\n");
-  Settings::KeepHistory = false;
+  Settings::Current().KeepHistory = false;
   Habits::Learn("https://other.example/", true);
   clock_.Advance(5000);
   EXPECT_EQ(ReadText(File()), "known.example\t5,19000\n");

@@ -50,9 +50,9 @@ class OmniboxTest : public FrenchTest {
   void SetUp() override {
     FrenchTest::SetUp();
     ResetAll();
-    Settings::KeepHistory = true;
-    Settings::SuggestEnabled = false;  // the remote tests switch it on with their own connection
-    Settings::EngineName = "Bing";
+    Settings::Current().KeepHistory = true;
+    Settings::Current().SuggestEnabled = false;  // the remote tests switch it on with their own connection
+    Settings::Current().EngineName = "Bing";
     Omnibox::RequestIcon = [this](const std::string& url) { icons_.push_back(url); };
     WritePages({});
     WriteHabits({});

@@ -28,7 +28,7 @@ class OmniboxRemoteTest : public testsupport::OmniboxTest {
  protected:
   void SetUp() override {
     OmniboxTest::SetUp();
-    Settings::SuggestEnabled = true;
+    Settings::Current().SuggestEnabled = true;
     Omnibox::MakeFetch = [this] {
       auto fetch = std::make_shared<StandInFetch>();
       sent_.push_back(fetch);
@@ -144,7 +144,7 @@ TEST_F(OmniboxRemoteTest, NothingLeavesForPrivateWindowsAddressesOrWithSuggestio
     model_.Close();
     sent_.clear();
     owner_.Private = c.is_private;
-    Settings::SuggestEnabled = c.enabled;
+    Settings::Current().SuggestEnabled = c.enabled;
     Type(c.text);
     clock_.Advance(180);
     EXPECT_EQ(sent_.size(), c.sent ? 1u : 0u) << c.text << " private " << c.is_private;

@@ -19,7 +19,7 @@ class PageIndexTest : public ::testing::Test {
  protected:
   void SetUp() override {
     PageIndex::testing::Reset();
-    Settings::KeepHistory = true;
+    Settings::Current().KeepHistory = true;
     Settings::History().EditURLs().clear();
     Settings::History().EditTitles().clear();
   }
@@ -155,11 +155,11 @@ TEST_F(PageIndexTest, TitleForHostTakesTheShortestTitledAddress) {
 
 TEST_F(PageIndexTest, HistoryOffLearnsNothingQuitWritesAndClearEmpties) {
   StartEmpty();
-  Settings::KeepHistory = false;
+  Settings::Current().KeepHistory = false;
   PageIndex::Learn("https://a.test/", "A");
   EXPECT_EQ(PageIndex::Count(), 0);
 
-  Settings::KeepHistory = true;
+  Settings::Current().KeepHistory = true;
   PageIndex::Learn("https://a.test/", "A");
   PageIndex::Flush();
   EXPECT_EQ(ReadText(File()), "A\t1700000000 1 https://a.test/\n");

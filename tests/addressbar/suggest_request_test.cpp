@@ -33,12 +33,12 @@ class SuggestRequestTest : public testsupport::OmniboxTest {
  protected:
   void SetUp() override {
     OmniboxTest::SetUp();
-    Settings::SuggestEnabled = true;
+    Settings::Current().SuggestEnabled = true;
     Omnibox::MakeFetch = [this] { return std::make_shared<WatchedFetch>(errors_); };
     AddFavorite("Café au lait", "https://cafe.test/");
     // The interface language, which the Google request carries.
     Loc::testing::Reset();
-    Settings::AppLanguage = "en";
+    Settings::Current().AppLanguage = "en";
     const std::string base = server_.URL("");
     SearchServices::GoogleSuggest = SearchServices::BingSuggest = base;
     SearchServices::DuckDuckGoSuggest = SearchServices::EcosiaSuggest = base;
@@ -64,7 +64,7 @@ TEST_F(SuggestRequestTest, EachEngineIsAskedAtItsPathWithItsQueryKey) {
     server_.Route(c.path, Response{.content_type = "application/x-suggestions+json",
                                    .body = R"(["café au",["café au lait","Café au lait glacé"]])"});
     model_.Close();
-    Settings::EngineName = c.engine;
+    Settings::Current().EngineName = c.engine;
     const std::size_t before = server_.Requests().size();
     model_.Update(&owner_, "café au", false);
     clock_.Advance(180);

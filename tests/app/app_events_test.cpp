@@ -30,7 +30,7 @@ class AppEventsTest : public ::testing::Test {
   void SetUp() override {
     Settings::Loaded = false;
     Settings::Load();
-    Settings::AppLanguage = "fr";  // the texts as written, which are also the keys
+    Settings::Current().AppLanguage = "fr";  // the texts as written, which are also the keys
     Loc::testing::Reset();
     app_.MakeMainWindow = [this](const WindowOptions& options) {
       auto w = std::make_unique<StandInWindow>();
@@ -88,7 +88,7 @@ TEST_F(AppEventsTest, BrowserStartUpRunsItsJobsOnScheduleAndTheDefaultWindowTake
 TEST_F(AppEventsTest, TheOpeningLoadsTheSettingsBeforeItsFirstText) {
   WriteText(Settings::DataFolder() / "reglages.txt", "applang\tde\n");
   Settings::Loaded = false;
-  Settings::AppLanguage = "";
+  Settings::Current().AppLanguage = "";
   Loc::testing::Reset();
   app_.Event_Opening();
   EXPECT_TRUE(Settings::Loaded);

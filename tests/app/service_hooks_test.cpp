@@ -43,7 +43,7 @@ class ServiceHooksTest : public ::testing::Test {
 };
 
 TEST_F(ServiceHooksTest, ClearingTheHistoryEmptiesTheHabitsThePageIndexAndTheDownloadLog) {
-  Settings::KeepHistory = true;
+  Settings::Current().KeepHistory = true;
   Habits::Learn("https://a.example/", true);
   PageIndex::Learn("https://a.example/page", "Page");
   WriteText(Path("journal-telechargements.txt"), "log\n");

@@ -56,7 +56,7 @@ class LoginCardsTest : public testsupport::MainWindowFixture {
   void SetUp() override {
     MainWindowFixture::SetUp();
     if (HasFatalFailure()) return;
-    Settings::NeverSave.clear();
+    Settings::Current().NeverSave.clear();
     platform::dialogs::testing::SetAskHook([this](const platform::dialogs::Question& q) {
       questions_.push_back(q.message);
       return 0;
@@ -70,7 +70,7 @@ class LoginCardsTest : public testsupport::MainWindowFixture {
   }
   void TearDown() override {
     platform::dialogs::testing::SetAskHook(nullptr);
-    Settings::NeverSave.clear();
+    Settings::Current().NeverSave.clear();
     MainWindowFixture::TearDown();
   }
 

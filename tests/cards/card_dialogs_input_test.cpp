@@ -57,7 +57,7 @@ class TextPromptInputTest : public testsupport::DisplayTest {
     DisplayTest::SetUp();
     Loc::testing::Reset();
     Loc::testing::SetPreferredLanguages({});
-    Settings::AppLanguage = "fr";
+    Settings::Current().AppLanguage = "fr";
   }
   void TearDown() override {
     Loc::testing::Reset();

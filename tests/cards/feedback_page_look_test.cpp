@@ -20,7 +20,7 @@ class FeedbackPageLookTest : public testsupport::PageViewTest {
     PageViewTest::SetUp();
     if (HasFatalFailure()) return;
     Loc::testing::Reset();
-    Settings::AppLanguage = "fr";
+    Settings::Current().AppLanguage = "fr";
     window_->Present();
     ASSERT_TRUE(WaitUntil([&] { return window_->IsActive(); }));
     web_->GrabFocus();

@@ -59,11 +59,11 @@ TEST_F(AppCommandsTest, EditCurrentFavoriteFindsTheRowOfThePage) {
 }
 
 TEST_F(AppCommandsTest, FavoritesBarFlipsSavesAndTellsEveryWindowTwiceBack) {
-  const bool before = Settings::ShowFavBar;
+  const bool before = Settings::Current().ShowFavBar;
   AppCommands::Run("togglefavbar", host_);
-  EXPECT_EQ(Settings::ShowFavBar, !before);
+  EXPECT_EQ(Settings::Current().ShowFavBar, !before);
   AppCommands::Run("togglefavbar", host_);
-  EXPECT_EQ(Settings::ShowFavBar, before);
+  EXPECT_EQ(Settings::Current().ShowFavBar, before);
   EXPECT_EQ(host_.calls, (Calls{"SaveSettings", "NotifyFavoritesChanged", "SaveSettings", "NotifyFavoritesChanged"}));
 }
 

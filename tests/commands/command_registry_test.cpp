@@ -40,7 +40,7 @@ std::string Key(std::string_view caption) { return Text::Trim(std::string(captio
 // The English table, to ask whether a French caption is one of its keys.
 Loc::Translations EnglishTable() {
   Loc::testing::Reset();
-  Settings::AppLanguage = "en";
+  Settings::Current().AppLanguage = "en";
   const Loc::Translations* table = Loc::Table();
   EXPECT_NE(table, nullptr);
   return table ? *table : Loc::Translations{};

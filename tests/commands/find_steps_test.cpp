@@ -32,7 +32,7 @@ TEST_F(FindStepsTest, AFreshSearchStartsAtTheFirstMatchAndStepsWrapAtBothEnds) {
 }
 
 TEST_F(FindStepsTest, TheCounterSpeaksTheUsersLanguage) {
-  Settings::AppLanguage = "en";
+  Settings::Current().AppLanguage = "en";
   Loc::testing::Reset();
   EXPECT_EQ(FindSteps::CounterText(State{3, 12}), "3 of 12");
   EXPECT_EQ(FindSteps::CounterText(FindSteps::Counted(0)), "No results");

@@ -57,7 +57,7 @@ class MenuItemsLanguageTest : public ::testing::Test {
   void SetUp() override {
     Loc::testing::Reset();
     Loc::testing::SetTable("en", {{"Nouvel onglet", "New Tab"}, {"Supprimer", "Delete"}});
-    Settings::AppLanguage = "en";
+    Settings::Current().AppLanguage = "en";
   }
   void TearDown() override { Loc::testing::Reset(); }
   testsupport::TempHome home_;

@@ -128,7 +128,7 @@ class PageFindTest : public PageBarsTest {
     PageBarsTest::SetUp();
     Loc::testing::Reset();
     Loc::testing::SetPreferredLanguages({});
-    Settings::AppLanguage = "fr";
+    Settings::Current().AppLanguage = "fr";
     bars_ = std::make_unique<PageBars>(PageBarControls{c_->pdf, c_->field, c_->prev, c_->next, c_->close}, &host_);
     bars_->Bind(c_->window);
   }

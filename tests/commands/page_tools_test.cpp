@@ -59,7 +59,7 @@ TEST_F(PageToolsTest, ZoomStepsAddUpAndStopAtTheBounds) {
   EXPECT_DOUBLE_EQ(host_.zoom, 1.5);
   for (int i = 0; i < 20; ++i) PageTools::Run("zoomout", host_);
   EXPECT_DOUBLE_EQ(host_.zoom, 0.3);
-  Settings::DefaultZoom = 1.2;
+  Settings::Current().DefaultZoom = 1.2;
   PageTools::Run("zoomreset", host_);
   EXPECT_DOUBLE_EQ(host_.zoom, 1.2);
   host_.calls.clear();

@@ -19,7 +19,7 @@ class SettingsTest : public ::testing::Test {
 TEST_F(SettingsTest, DownloadFolderFallsBackToDownloadsThenDesktop) {
   fs::path chosen = home_.Home() / "Chosen";
   fs::create_directories(chosen);
-  Settings::DownloadFolderPath = chosen.string();
+  Settings::Current().DownloadFolderPath = chosen.string();
   EXPECT_EQ(Settings::DownloadFolder(), chosen);
 
   fs::remove_all(chosen);

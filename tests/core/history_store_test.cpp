@@ -241,7 +241,7 @@ TEST_F(HistoryStoreTest, ClearingForgetsEveryTraceOfVisits) {
   EXPECT_TRUE(fs::exists(Path("historique.txt")));
   EXPECT_FALSE(fs::exists(Path("sites-www.txt")));
   EXPECT_FALSE(fs::exists(Path("journal-telechargements.txt")));
-  EXPECT_TRUE(Settings::WwwOnlyHosts.empty());
+  EXPECT_TRUE(Settings::Sites().WwwOnlyHosts.empty());
   WriteText(Path("sites-www.txt"), "bare.example\n");
   EXPECT_FALSE(Settings::WwwOnlyHas("bare.example"));  // the list counts as read for this run
 }

@@ -120,7 +120,7 @@ TEST_F(ListFilesTest, AFailedWriteLeavesTheOldFileWhole) {
   small.rlim_cur = 64;
   setrlimit(RLIMIT_FSIZE, &small);
   bool written = Settings::SaveList("session.txt", List(20, "onglet"), List(20, "https://a-longer-address.example/"));
-  Settings::HomeURL = std::string(100, 'h');
+  Settings::Current().HomeURL = std::string(100, 'h');
   bool settingsWritten = Settings::Save();
   setrlimit(RLIMIT_FSIZE, &saved);
 

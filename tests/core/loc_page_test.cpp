@@ -42,7 +42,7 @@ class LocPageTest : public ::testing::Test {
     Loc::testing::SetTable("en", English());
     Loc::testing::SetTable("nl", {{"Fermer", "Sluiten"}});
     Loc::testing::SetPreferredLanguages({});
-    Settings::AppLanguage = code;
+    Settings::Current().AppLanguage = code;
   }
 
   TempHome home_;

@@ -49,7 +49,7 @@ class LocTest : public ::testing::Test {
     Loc::testing::SetTable("en", English());
     Loc::testing::SetTable("nl", {{"Fermer", "Sluiten"}});
     Loc::testing::SetPreferredLanguages(std::move(preferred));
-    Settings::AppLanguage = code;
+    Settings::Current().AppLanguage = code;
   }
 
   TempHome home_;
@@ -152,7 +152,7 @@ TEST_F(LocTest, TheFirstDecisionReadsTheLoadedSettingsAndNeverLoadsThem) {
   WriteText(Settings::DataFolder() / "reglages.txt", "applang\tit\n");
   Loc::testing::Reset();
   Settings::Loaded = false;
-  Settings::AppLanguage = "";
+  Settings::Current().AppLanguage = "";
   Loc::testing::SetPreferredLanguages({"de-DE"});
   EXPECT_EQ(Loc::Lang(), "de");
   EXPECT_FALSE(Settings::Loaded);
@@ -165,11 +165,11 @@ TEST_F(LocTest, TheFirstDecisionReadsTheLoadedSettingsAndNeverLoadsThem) {
 TEST_F(LocTest, TheLanguageHoldsForTheRunWhateverIsChosen) {
   Use("de");
   ASSERT_EQ(Loc::Lang(), "de");
-  Settings::AppLanguage = "nl";
+  Settings::Current().AppLanguage = "nl";
   EXPECT_EQ(Loc::Lang(), "de");
   Loc::Choose("es");
   EXPECT_EQ(Loc::Lang(), "de");
-  EXPECT_EQ(Settings::AppLanguage, "es");
+  EXPECT_EQ(Settings::Current().AppLanguage, "es");
 }
 
 TEST_F(LocTest, ChooseSavesTheSettingForTheNextRun) {
@@ -183,7 +183,7 @@ TEST_F(LocTest, ChooseSavesTheSettingForTheNextRun) {
 TEST_F(LocTest, ChooseKeepsTheOtherSettingsOfAnUnreadFile) {
   WriteText(Settings::DataFolder() / "reglages.txt", "home\thttps://example.org/\napplang\t\n");
   Settings::Loaded = false;
-  Settings::HomeURL = "";
+  Settings::Current().HomeURL = "";
   Loc::Choose("pl");
   std::string written = ReadText(Settings::DataFolder() / "reglages.txt");
   EXPECT_NE(written.find("home\thttps://example.org/\n"), std::string::npos);
@@ -299,7 +299,7 @@ TEST(LocBuiltInTablesTest, EnglishExamplesThroughTheRealTable) {
   Loc::testing::Reset();
   Settings::Loaded = false;
   Settings::Load();
-  Settings::AppLanguage = "en";
+  Settings::Current().AppLanguage = "en";
   struct Case {
     const char* french;
     const char* english;

@@ -30,7 +30,7 @@ class LocWindowTest : public testsupport::DisplayTest {
                                      {"Autres outils", "More tools"},
                                      {"Fermer", "Close"},
                                  });
-    Settings::AppLanguage = "en";
+    Settings::Current().AppLanguage = "en";
   }
   void TearDown() override {
     Loc::testing::Reset();
@@ -72,7 +72,7 @@ TEST_F(LocWindowTest, TranslatesARealWindowsTitleCaptionsHintsAndTooltips) {
 
   // In French the window stays as built.
   Loc::testing::Reset();
-  Settings::AppLanguage = "fr";
+  Settings::Current().AppLanguage = "fr";
   platform::Window french;
   french.SetTitle("Préférences");
   platform::PushButton again("Fermer");

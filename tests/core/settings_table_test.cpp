@@ -29,7 +29,7 @@ TEST(SettingsTable, KeysSwitchesAndRecordPlacesAreEachOnce) {
     }
     if (row.page) {
       EXPECT_TRUE(pages.insert(Text::Lower(row.page)).second);
-      EXPECT_TRUE(std::holds_alternative<bool*>(row.field));
+      EXPECT_TRUE(std::holds_alternative<bool Settings::Values::*>(row.field));
       EXPECT_EQ(Settings::FindSwitch(row.page), &row);
     }
     EXPECT_EQ(Settings::InFile(row), row.rule != Settings::Rule::SiteZoom);

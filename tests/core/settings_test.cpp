@@ -64,75 +64,80 @@ TEST_F(SettingsTest, MissingFileKeepsDefaultsAndLoadsOncePerRun) {
 
   WriteText(File(), "home\thttps://later.example\n");
   Settings::Load();
-  EXPECT_EQ(Settings::HomeURL, "");
+  EXPECT_EQ(Settings::Current().HomeURL, "");
 }
 
 TEST_F(SettingsTest, EveryKeyRoundTripsThroughTheFile) {
-  Settings::HomeURL = "https://home.example/";
-  Settings::EngineName = "";
-  Settings::DefaultZoom = 1.25;
-  Settings::Startup = "restore";
-  Settings::DownloadFolderPath = "/tmp/dl";
-  Settings::AskWhereToSave = true;
-  Settings::ShowDownloadsOnStart = false;
-  Settings::NotifyDownloads = false;
-  Settings::KeepHistory = false;
-  Settings::ShowFavBar = false;
-  Settings::UserAgentChoice = "custom:Agent 1.0";
-  Settings::GlassEffect = true;
-  Settings::ThemeMode = "dark";
-  Settings::IntegratedTitleBar = false;
-  Settings::ShowDevMenu = false;
-  Settings::AllowInspection = true;
-  Settings::ShowWeather = true;
-  Settings::NewTabConfig = "a\tb\nc ";
-  Settings::AutoUpdate = false;
-  Settings::BlockAds = false;
-  Settings::HttpsOnly = true;
-  Settings::TabSleep = true;
-  Settings::NotifyAsk = false;
-  Settings::TabSleepMinutes = 42;
-  Settings::ToolbarItems = "back,forward";
-  Settings::PrintHeaders = false;
-  Settings::PrintBackgrounds = true;
-  Settings::SyncFavs = Settings::SyncVault = Settings::SyncHist = Settings::SyncNotes = Settings::SyncPrefs = true;
-  Settings::AppLanguage = "de";
-  Settings::SuggestEnabled = false;
-  Settings::VaultLockMinutes = 600;
-  Settings::NeverSave = "a.com,b.org";
-  Settings::LastUpdateCheck = 1700000000.5;
-  Settings::SkippedVersion = "1.0.7";
-  Settings::WinLeft = -5, Settings::WinTop = 10, Settings::WinWidth = 1200, Settings::WinHeight = 800;
+  Settings::Current().HomeURL = "https://home.example/";
+  Settings::Current().EngineName = "";
+  Settings::Current().DefaultZoom = 1.25;
+  Settings::Current().Startup = "restore";
+  Settings::Current().DownloadFolderPath = "/tmp/dl";
+  Settings::Current().AskWhereToSave = true;
+  Settings::Current().ShowDownloadsOnStart = false;
+  Settings::Current().NotifyDownloads = false;
+  Settings::Current().KeepHistory = false;
+  Settings::Current().ShowFavBar = false;
+  Settings::Current().UserAgentChoice = "custom:Agent 1.0";
+  Settings::Current().GlassEffect = true;
+  Settings::Current().ThemeMode = "dark";
+  Settings::Current().IntegratedTitleBar = false;
+  Settings::Current().ShowDevMenu = false;
+  Settings::Current().AllowInspection = true;
+  Settings::Current().ShowWeather = true;
+  Settings::Current().NewTabConfig = "a\tb\nc ";
+  Settings::Current().AutoUpdate = false;
+  Settings::Current().BlockAds = false;
+  Settings::Current().HttpsOnly = true;
+  Settings::Current().TabSleep = true;
+  Settings::Current().NotifyAsk = false;
+  Settings::Current().TabSleepMinutes = 42;
+  Settings::Current().ToolbarItems = "back,forward";
+  Settings::Current().PrintHeaders = false;
+  Settings::Current().PrintBackgrounds = true;
+  for (bool* sync : {&Settings::Current().SyncFavs, &Settings::Current().SyncVault, &Settings::Current().SyncHist,
+                     &Settings::Current().SyncNotes, &Settings::Current().SyncPrefs})
+    *sync = true;
+  Settings::Current().AppLanguage = "de";
+  Settings::Current().SuggestEnabled = false;
+  Settings::Current().VaultLockMinutes = 600;
+  Settings::Current().NeverSave = "a.com,b.org";
+  Settings::Current().LastUpdateCheck = 1700000000.5;
+  Settings::Current().SkippedVersion = "1.0.7";
+  Settings::Current().WinLeft = -5, Settings::Current().WinTop = 10;
+  Settings::Current().WinWidth = 1200, Settings::Current().WinHeight = 800;
   ASSERT_TRUE(Settings::Save());
   std::string written = ReadText(File());
   EXPECT_NE(written.find("ntcfg\ta b c\n"), std::string::npos);
   EXPECT_EQ(written.substr(written.size() - 24), "winframe\t-5,10,1200,800\n");
 
   // Scramble memory, then read the file back as a new run would.
-  Settings::HomeURL = Settings::Startup = Settings::UserAgentChoice = Settings::NeverSave = "x";
-  Settings::DefaultZoom = Settings::LastUpdateCheck = 2;
-  Settings::TabSleepMinutes = Settings::VaultLockMinutes = Settings::WinLeft = Settings::WinWidth = 7;
-  Settings::AskWhereToSave = Settings::SyncPrefs = false;
-  Settings::AutoUpdate = Settings::KeepHistory = true;
+  Settings::Current().HomeURL = Settings::Current().Startup = "x";
+  Settings::Current().UserAgentChoice = Settings::Current().NeverSave = "x";
+  Settings::Current().DefaultZoom = Settings::Current().LastUpdateCheck = 2;
+  Settings::Current().TabSleepMinutes = Settings::Current().VaultLockMinutes = 7;
+  Settings::Current().WinLeft = Settings::Current().WinWidth = 7;
+  Settings::Current().AskWhereToSave = Settings::Current().SyncPrefs = false;
+  Settings::Current().AutoUpdate = Settings::Current().KeepHistory = true;
   Settings::Loaded = false;
   Settings::Load();
-  EXPECT_EQ(Settings::HomeURL, "https://home.example/");
-  EXPECT_EQ(Settings::EngineName, "");
-  EXPECT_EQ(Settings::DefaultZoom, 1.25);
-  EXPECT_EQ(Settings::Startup, "restore");
-  EXPECT_EQ(Settings::UserAgentChoice, "custom:Agent 1.0");
-  EXPECT_EQ(Settings::ThemeMode, "dark");
-  EXPECT_EQ(Settings::NewTabConfig, "a b c");
-  EXPECT_TRUE(Settings::AskWhereToSave);
-  EXPECT_FALSE(Settings::AutoUpdate);
-  EXPECT_FALSE(Settings::KeepHistory);
-  EXPECT_TRUE(Settings::SyncPrefs);
-  EXPECT_EQ(Settings::TabSleepMinutes, 42);
-  EXPECT_EQ(Settings::VaultLockMinutes, 600);
-  EXPECT_EQ(Settings::NeverSave, "a.com,b.org");
-  EXPECT_EQ(Settings::LastUpdateCheck, 1700000000.5);
-  EXPECT_EQ(Settings::WinLeft, -5);
-  EXPECT_EQ(Settings::WinWidth, 1200);
+  EXPECT_EQ(Settings::Current().HomeURL, "https://home.example/");
+  EXPECT_EQ(Settings::Current().EngineName, "");
+  EXPECT_EQ(Settings::Current().DefaultZoom, 1.25);
+  EXPECT_EQ(Settings::Current().Startup, "restore");
+  EXPECT_EQ(Settings::Current().UserAgentChoice, "custom:Agent 1.0");
+  EXPECT_EQ(Settings::Current().ThemeMode, "dark");
+  EXPECT_EQ(Settings::Current().NewTabConfig, "a b c");
+  EXPECT_TRUE(Settings::Current().AskWhereToSave);
+  EXPECT_FALSE(Settings::Current().AutoUpdate);
+  EXPECT_FALSE(Settings::Current().KeepHistory);
+  EXPECT_TRUE(Settings::Current().SyncPrefs);
+  EXPECT_EQ(Settings::Current().TabSleepMinutes, 42);
+  EXPECT_EQ(Settings::Current().VaultLockMinutes, 600);
+  EXPECT_EQ(Settings::Current().NeverSave, "a.com,b.org");
+  EXPECT_EQ(Settings::Current().LastUpdateCheck, 1700000000.5);
+  EXPECT_EQ(Settings::Current().WinLeft, -5);
+  EXPECT_EQ(Settings::Current().WinWidth, 1200);
   // Saving what was read writes the same file again.
   ASSERT_TRUE(Settings::Save());
   EXPECT_EQ(ReadText(File()), written);
@@ -144,34 +149,34 @@ TEST_F(SettingsTest, ReadRulesClampAndMapEveryValue) {
     const char* line;
     Check check;
   } cases[] = {
-      {"zoom\t0.25", [] { return Settings::DefaultZoom == 1.0; }},
-      {"zoom\tabc", [] { return Settings::DefaultZoom == 1.0; }},
-      {"zoom\t3", [] { return Settings::DefaultZoom == 3.0; }},
-      {"zoom\t0.3", [] { return Settings::DefaultZoom == 0.3; }},
-      {"zoom\t3.01", [] { return Settings::DefaultZoom == 1.0; }},
-      {"zoom\t1.5x", [] { return Settings::DefaultZoom == 1.5; }},
-      {"tabsleepmin\t500", [] { return Settings::TabSleepMinutes == 240; }},
-      {"tabsleepmin\t0", [] { return Settings::TabSleepMinutes == 1; }},
-      {"tabsleepmin\t12.9", [] { return Settings::TabSleepMinutes == 12; }},
-      {"tabsleepmin\tabc", [] { return Settings::TabSleepMinutes == 1; }},
-      {"tabsleepmin\t1e300", [] { return Settings::TabSleepMinutes == 240; }},
-      {"vaultlock\t0", [] { return Settings::VaultLockMinutes == 1; }},
-      {"vaultlock\t0.5", [] { return Settings::VaultLockMinutes == 1; }},
-      {"vaultlock\t2.7", [] { return Settings::VaultLockMinutes == 2; }},
-      {"vaultlock\t600", [] { return Settings::VaultLockMinutes == 600; }},
-      {"vaultlock\t1e300", [] { return Settings::VaultLockMinutes == INT_MAX; }},
-      {"autoupd\t", [] { return Settings::AutoUpdate; }},
-      {"autoupd\tno", [] { return Settings::AutoUpdate; }},
-      {"autoupd\t0", [] { return !Settings::AutoUpdate; }},
-      {"askdl\ttrue", [] { return !Settings::AskWhereToSave; }},
-      {"askdl\t1", [] { return Settings::AskWhereToSave; }},
-      {"showdl\t", [] { return !Settings::ShowDownloadsOnStart; }},
-      {"theme\tblue", [] { return Settings::ThemeMode == "auto"; }},
-      {"theme\tDark", [] { return Settings::ThemeMode == "Dark"; }},
-      {"theme\tlight", [] { return Settings::ThemeMode == "light"; }},
-      {"startup\tlater", [] { return Settings::Startup == "later"; }},
-      {"engine\t", [] { return Settings::EngineName.empty(); }},
-      {"lastupd\t1700000000.5", [] { return Settings::LastUpdateCheck == 1700000000.5; }},
+      {"zoom\t0.25", [] { return Settings::Current().DefaultZoom == 1.0; }},
+      {"zoom\tabc", [] { return Settings::Current().DefaultZoom == 1.0; }},
+      {"zoom\t3", [] { return Settings::Current().DefaultZoom == 3.0; }},
+      {"zoom\t0.3", [] { return Settings::Current().DefaultZoom == 0.3; }},
+      {"zoom\t3.01", [] { return Settings::Current().DefaultZoom == 1.0; }},
+      {"zoom\t1.5x", [] { return Settings::Current().DefaultZoom == 1.5; }},
+      {"tabsleepmin\t500", [] { return Settings::Current().TabSleepMinutes == 240; }},
+      {"tabsleepmin\t0", [] { return Settings::Current().TabSleepMinutes == 1; }},
+      {"tabsleepmin\t12.9", [] { return Settings::Current().TabSleepMinutes == 12; }},
+      {"tabsleepmin\tabc", [] { return Settings::Current().TabSleepMinutes == 1; }},
+      {"tabsleepmin\t1e300", [] { return Settings::Current().TabSleepMinutes == 240; }},
+      {"vaultlock\t0", [] { return Settings::Current().VaultLockMinutes == 1; }},
+      {"vaultlock\t0.5", [] { return Settings::Current().VaultLockMinutes == 1; }},
+      {"vaultlock\t2.7", [] { return Settings::Current().VaultLockMinutes == 2; }},
+      {"vaultlock\t600", [] { return Settings::Current().VaultLockMinutes == 600; }},
+      {"vaultlock\t1e300", [] { return Settings::Current().VaultLockMinutes == INT_MAX; }},
+      {"autoupd\t", [] { return Settings::Current().AutoUpdate; }},
+      {"autoupd\tno", [] { return Settings::Current().AutoUpdate; }},
+      {"autoupd\t0", [] { return !Settings::Current().AutoUpdate; }},
+      {"askdl\ttrue", [] { return !Settings::Current().AskWhereToSave; }},
+      {"askdl\t1", [] { return Settings::Current().AskWhereToSave; }},
+      {"showdl\t", [] { return !Settings::Current().ShowDownloadsOnStart; }},
+      {"theme\tblue", [] { return Settings::Current().ThemeMode == "auto"; }},
+      {"theme\tDark", [] { return Settings::Current().ThemeMode == "Dark"; }},
+      {"theme\tlight", [] { return Settings::Current().ThemeMode == "light"; }},
+      {"startup\tlater", [] { return Settings::Current().Startup == "later"; }},
+      {"engine\t", [] { return Settings::Current().EngineName.empty(); }},
+      {"lastupd\t1700000000.5", [] { return Settings::Current().LastUpdateCheck == 1700000000.5; }},
   };
   for (const auto& c : cases) {
     LoadFrom(std::string(c.line) + "\n");
@@ -189,24 +194,24 @@ TEST_F(SettingsTest, JunkLinesAreSkippedAndKeysIgnoreCase) {
       "Engine\tDuckDuckGo\r\n"
       "\tno key\n"
       "favbar\t0");
-  EXPECT_EQ(Settings::HomeURL, "second");
-  EXPECT_EQ(Settings::EngineName, "DuckDuckGo");
-  EXPECT_FALSE(Settings::ShowFavBar);
+  EXPECT_EQ(Settings::Current().HomeURL, "second");
+  EXPECT_EQ(Settings::Current().EngineName, "DuckDuckGo");
+  EXPECT_FALSE(Settings::Current().ShowFavBar);
 }
 
 TEST_F(SettingsTest, WindowFrameNeedsFourFieldsAndAPositiveSize) {
   LoadFrom("winframe\t1,2,3\n");
-  EXPECT_EQ(Settings::WinWidth, 0);
+  EXPECT_EQ(Settings::Current().WinWidth, 0);
   LoadFrom("winframe\t1,2,3,4,5\n");
-  EXPECT_EQ(Settings::WinWidth, 0);
+  EXPECT_EQ(Settings::Current().WinWidth, 0);
   LoadFrom("winframe\t10,20,abc,400.7\n");
-  EXPECT_EQ(Settings::WinLeft, 10);
-  EXPECT_EQ(Settings::WinTop, 20);
-  EXPECT_EQ(Settings::WinWidth, 0);
-  EXPECT_EQ(Settings::WinHeight, 400);
+  EXPECT_EQ(Settings::Current().WinLeft, 10);
+  EXPECT_EQ(Settings::Current().WinTop, 20);
+  EXPECT_EQ(Settings::Current().WinWidth, 0);
+  EXPECT_EQ(Settings::Current().WinHeight, 400);
 
-  Settings::WinWidth = 0;
-  Settings::WinHeight = 700;
+  Settings::Current().WinWidth = 0;
+  Settings::Current().WinHeight = 700;
   ASSERT_TRUE(Settings::Save());
   EXPECT_EQ(ReadText(File()).find("winframe"), std::string::npos);
 }
@@ -215,9 +220,9 @@ TEST_F(SettingsTest, UnreadableFileKeepsDefaultsAndIsPutAsideBeforeTheNextSave) 
   fs::create_directories(File() / "not a file");  // exists, cannot be read as text
   Settings::Load();
   EXPECT_TRUE(Settings::Loaded);
-  EXPECT_EQ(Settings::EngineName, "Bing");
+  EXPECT_EQ(Settings::Current().EngineName, "Bing");
 
-  Settings::HomeURL = "https://new.example";
+  Settings::Current().HomeURL = "https://new.example";
   ASSERT_TRUE(Settings::Save());
   EXPECT_TRUE(fs::is_directory(Settings::DataFolder() / "reglages.txt.illisible" / "not a file"));
   EXPECT_EQ(ReadText(File()).rfind("home\thttps://new.example\n", 0), 0u);
@@ -227,8 +232,8 @@ TEST_F(SettingsTest, ABinaryFileIsSetAsideWithAllItsBytesBeforeTheNextSave) {
   std::string binary = "home\thttps://kept.example\nengine\tQwant\n";
   for (int i = 0; i < 512; ++i) binary += static_cast<char>((i * 37) & 0xFF);  // NUL bytes, invalid UTF-8
   LoadFrom(binary);
-  EXPECT_EQ(Settings::HomeURL, "");  // not read as settings
-  EXPECT_EQ(Settings::EngineName, "Bing");
+  EXPECT_EQ(Settings::Current().HomeURL, "");  // not read as settings
+  EXPECT_EQ(Settings::Current().EngineName, "Bing");
 
   ASSERT_TRUE(Settings::Save());
   EXPECT_EQ(ReadText(Settings::DataFolder() / "reglages.txt.illisible"), binary);
@@ -237,9 +242,9 @@ TEST_F(SettingsTest, ABinaryFileIsSetAsideWithAllItsBytesBeforeTheNextSave) {
 
 TEST_F(SettingsTest, ADamagedByteInAValueIsMendedAndTheRestKept) {
   LoadFrom("home\thttps://caf\xE9.example/\nengine\tQwant\nzoom\t1.5\n");
-  EXPECT_EQ(Settings::HomeURL, "https://caf\uFFFD.example/");
-  EXPECT_EQ(Settings::EngineName, "Qwant");
-  EXPECT_EQ(Settings::DefaultZoom, 1.5);
+  EXPECT_EQ(Settings::Current().HomeURL, "https://caf\uFFFD.example/");
+  EXPECT_EQ(Settings::Current().EngineName, "Qwant");
+  EXPECT_EQ(Settings::Current().DefaultZoom, 1.5);
   ASSERT_TRUE(Settings::Save());
   EXPECT_FALSE(fs::exists(Settings::DataFolder() / "reglages.txt.illisible"));
   EXPECT_EQ(ReadText(File()).rfind("home\thttps://caf\uFFFD.example/\nengine\tQwant\nzoom\t1.5\n", 0), 0u);
@@ -248,7 +253,7 @@ TEST_F(SettingsTest, ADamagedByteInAValueIsMendedAndTheRestKept) {
 TEST_F(SettingsTest, WebAppProcessNeverWritesTheFile) {
   WriteText(File(), "home\tkept\n");
   WebApps::testing::SetWebAppProcess(true);
-  Settings::HomeURL = "https://changed.example";
+  Settings::Current().HomeURL = "https://changed.example";
   Settings::Save();
   EXPECT_EQ(ReadText(File()), "home\tkept\n");
   WebApps::testing::SetWebAppProcess(false);
@@ -257,16 +262,16 @@ TEST_F(SettingsTest, WebAppProcessNeverWritesTheFile) {
 TEST_F(SettingsTest, NumbersIgnoreACommaDecimalLocale) {
   std::string locale = testsupport::UseCommaDecimalLocale(home_.Root());
   if (locale.empty()) GTEST_SKIP() << "no German locale, and localedef could not make one";
-  Settings::DefaultZoom = 1.25;
-  Settings::LastUpdateCheck = 1700000000.5;
+  Settings::Current().DefaultZoom = 1.25;
+  Settings::Current().LastUpdateCheck = 1700000000.5;
   ASSERT_TRUE(Settings::Save());
   std::string written = ReadText(File());
   EXPECT_NE(written.find("zoom\t1.25\n"), std::string::npos) << locale;
   EXPECT_NE(written.find("lastupd\t1700000000.5\n"), std::string::npos) << locale;
 
   LoadFrom("zoom\t2.5\nlastupd\t1699999999.25\n");
-  EXPECT_EQ(Settings::DefaultZoom, 2.5);
-  EXPECT_EQ(Settings::LastUpdateCheck, 1699999999.25);
+  EXPECT_EQ(Settings::Current().DefaultZoom, 2.5);
+  EXPECT_EQ(Settings::Current().LastUpdateCheck, 1699999999.25);
   testsupport::UseClassicLocale();
 }
 

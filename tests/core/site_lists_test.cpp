@@ -36,8 +36,8 @@ TEST_F(SiteListsTest, SessionIsAListFileOfTabs) {
 TEST_F(SiteListsTest, PinnedTabsAreTrimmedAndEmptyLinesDropped) {
   WriteText(Path("epingles.txt"), "  https://a.example/  \n\n\t\nhttps://b.example/\r\n");
   Settings::LoadPinned();
-  EXPECT_EQ(Settings::PinnedURLs, (List{"https://a.example/", "https://b.example/"}));
-  Settings::PinnedURLs.push_back("https://c.example/?q=a b");
+  EXPECT_EQ(Settings::Sites().PinnedURLs, (List{"https://a.example/", "https://b.example/"}));
+  Settings::Sites().PinnedURLs.push_back("https://c.example/?q=a b");
   ASSERT_TRUE(Settings::SavePinned());
   EXPECT_EQ(ReadText(Path("epingles.txt")), "https://a.example/\nhttps://b.example/\nhttps://c.example/?q=a b\n");
 }
@@ -45,7 +45,7 @@ TEST_F(SiteListsTest, PinnedTabsAreTrimmedAndEmptyLinesDropped) {
 TEST_F(SiteListsTest, WwwOnlyHostsKeepTheNewest500) {
   for (int i = 1; i <= 500; ++i) Settings::WwwOnlyAdd("h" + std::to_string(i) + ".example");
   Settings::WwwOnlyAdd("H501.Example");
-  EXPECT_EQ(Settings::WwwOnlyHosts.size(), 500u);
+  EXPECT_EQ(Settings::Sites().WwwOnlyHosts.size(), 500u);
   EXPECT_FALSE(Settings::WwwOnlyHas("h1.example"));
   EXPECT_TRUE(Settings::WwwOnlyHas("h501.EXAMPLE"));
   EXPECT_EQ(ReadText(Path("sites-www.txt")), Numbered(2, 501));
@@ -57,17 +57,17 @@ TEST_F(SiteListsTest, WwwOnlyHostInAnotherCaseChangesNothing) {
   fs::remove(Path("sites-www.txt"));
   Settings::WwwOnlyAdd("A.EXAMPLE");
   Settings::WwwOnlyAdd("");
-  EXPECT_EQ(Settings::WwwOnlyHosts, (List{"a.example", "b.example"}));
+  EXPECT_EQ(Settings::Sites().WwwOnlyHosts, (List{"a.example", "b.example"}));
   EXPECT_FALSE(fs::exists(Path("sites-www.txt")));  // nothing written
 }
 
 TEST_F(SiteListsTest, LongWwwOnlyFileIsReadWholeAndCutAtTheNextAddition) {
   WriteText(Path("sites-www.txt"), Numbered(1, 600));
   EXPECT_TRUE(Settings::WwwOnlyHas("h1.example"));
-  EXPECT_EQ(Settings::WwwOnlyHosts.size(), 600u);
+  EXPECT_EQ(Settings::Sites().WwwOnlyHosts.size(), 600u);
   Settings::WwwOnlyAdd("new.example");
-  EXPECT_EQ(Settings::WwwOnlyHosts.size(), 500u);
-  EXPECT_EQ(Settings::WwwOnlyHosts.front(), "h102.example");
+  EXPECT_EQ(Settings::Sites().WwwOnlyHosts.size(), 500u);
+  EXPECT_EQ(Settings::Sites().WwwOnlyHosts.front(), "h102.example");
   EXPECT_EQ(ReadText(Path("sites-www.txt")), Numbered(102, 600) + "new.example\n");
 }
 
@@ -76,13 +76,13 @@ TEST_F(SiteListsTest, SiteZoomFileKeepsOnlyZoomsInRange) {
             "low.example\t0.25\nhigh.example\t3.5\nmin.example\t0.3\nmax.example\t3\n\t1.2\nnozoom.example\n"
             "Mixed.Example\t1.5\tjunk\n");
   Settings::LoadSiteZoom();
-  EXPECT_EQ(Settings::ZoomHosts, (List{"min.example", "max.example", "Mixed.Example"}));
-  EXPECT_EQ(Settings::ZoomValues, (std::vector<double>{0.3, 3, 1.5}));
+  EXPECT_EQ(Settings::Sites().ZoomHosts, (List{"min.example", "max.example", "Mixed.Example"}));
+  EXPECT_EQ(Settings::Sites().ZoomValues, (std::vector<double>{0.3, 3, 1.5}));
   EXPECT_EQ(Settings::ZoomForURL("https://www.mixed.example/page"), 1.5);
 }
 
 TEST_F(SiteListsTest, SiteZoomFollowsTheHostKey) {
-  Settings::DefaultZoom = 1.0;
+  Settings::Current().DefaultZoom = 1.0;
   Settings::SetSiteZoom("https://www.Site.example/a", 1.2);
   EXPECT_EQ(ReadText(Path("zoom-sites.txt")), "site.example\t1.2\n");
   EXPECT_EQ(Settings::ZoomForURL("http://site.example:80/b"), 1.2);  // bare and www. share one zoom
@@ -93,29 +93,29 @@ TEST_F(SiteListsTest, SiteZoomFollowsTheHostKey) {
   EXPECT_EQ(ReadText(Path("zoom-sites.txt")), "site.example\t0.8\n");
   Settings::SetSiteZoom("https://site.example/", 1.009);  // the default, near enough
   EXPECT_EQ(ReadText(Path("zoom-sites.txt")), "");
-  EXPECT_TRUE(Settings::ZoomHosts.empty());
+  EXPECT_TRUE(Settings::Sites().ZoomHosts.empty());
 
   Settings::SetSiteZoom("https://site.example/", 3);
   fs::remove(Path("zoom-sites.txt"));
   Settings::SetSiteZoom("FILE:///tmp/a.html", 2);
   Settings::SetSiteZoom("", 2);
   EXPECT_FALSE(fs::exists(Path("zoom-sites.txt")));
-  EXPECT_EQ(Settings::ZoomHosts, List{"site.example"});
+  EXPECT_EQ(Settings::Sites().ZoomHosts, List{"site.example"});
 
   Settings::ClearSiteZoom();
-  EXPECT_TRUE(Settings::ZoomHosts.empty());
+  EXPECT_TRUE(Settings::Sites().ZoomHosts.empty());
   EXPECT_EQ(ReadText(Path("zoom-sites.txt")), "");
 }
 
 TEST_F(SiteListsTest, NeverSaveMatchesWholeHostsOnly) {
   Settings::NeverSaveAdd("Bank.Example");
-  EXPECT_EQ(Settings::NeverSave, "bank.example");
+  EXPECT_EQ(Settings::Current().NeverSave, "bank.example");
   EXPECT_NE(ReadText(Path("reglages.txt")).find("nosave\tbank.example\n"), std::string::npos);
   fs::remove(Path("reglages.txt"));
   Settings::NeverSaveAdd("bank.example");
   EXPECT_FALSE(fs::exists(Path("reglages.txt")));  // nothing to save
   Settings::NeverSaveAdd("shop.example");
-  EXPECT_EQ(Settings::NeverSave, "bank.example,shop.example");
+  EXPECT_EQ(Settings::Current().NeverSave, "bank.example,shop.example");
 
   EXPECT_TRUE(Settings::NeverSaveHas("SHOP.example"));
   EXPECT_FALSE(Settings::NeverSaveHas("example"));

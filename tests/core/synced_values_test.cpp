@@ -61,20 +61,20 @@ TEST_F(SyncedValuesTest, EveryKeyGivesBackWhatItTook) {
 }
 
 TEST_F(SyncedValuesTest, LocalKeysHaveNoSyncedValue) {
-  Settings::DownloadFolderPath = "/somewhere";
+  Settings::Current().DownloadFolderPath = "/somewhere";
   for (const char* key : {"dlfolder", "glass", "inspect", "syncprefs", "lastupd", "winframe", "nothing"}) {
     EXPECT_EQ(Settings::SyncedValue(key), "") << key;
     Settings::ApplySyncedValue(key, "1");
   }
-  EXPECT_EQ(Settings::DownloadFolderPath, "/somewhere");
-  EXPECT_FALSE(Settings::GlassEffect);
-  EXPECT_FALSE(Settings::SyncPrefs);
+  EXPECT_EQ(Settings::Current().DownloadFolderPath, "/somewhere");
+  EXPECT_FALSE(Settings::Current().GlassEffect);
+  EXPECT_FALSE(Settings::Current().SyncPrefs);
 }
 
 TEST_F(SyncedValuesTest, SiteZoomIsReplacedWholeAndWritten) {
   EXPECT_EQ(Settings::SyncedValue("sitezoom"), "");
   Settings::ApplySyncedValue("sitezoom", "A.example=1.2;b.example=9;=1.5;c.example");
-  EXPECT_EQ(Settings::ZoomHosts, std::vector<std::string>{"A.example"});
+  EXPECT_EQ(Settings::Sites().ZoomHosts, std::vector<std::string>{"A.example"});
   EXPECT_EQ(Settings::SyncedValue("sitezoom"), "A.example=1.2");
   fs::path file = Settings::DataFolder() / "zoom-sites.txt";
   EXPECT_EQ(ReadText(file), "A.example\t1.2\n");
@@ -87,7 +87,7 @@ TEST_F(SyncedValuesTest, SiteZoomIsReplacedWholeAndWritten) {
   EXPECT_EQ(ReadText(file), "bad host 2.5\t1.1\n");
 
   Settings::ApplySyncedValue("sitezoom", "");
-  EXPECT_TRUE(Settings::ZoomHosts.empty());
+  EXPECT_TRUE(Settings::Sites().ZoomHosts.empty());
   EXPECT_TRUE(fs::exists(file));
   EXPECT_EQ(ReadText(file), "");
 }

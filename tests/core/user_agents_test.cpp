@@ -41,7 +41,7 @@ TEST(UserAgentsTest, EveryChoiceGivesItsExactString) {
 
 TEST(UserAgentsTest, CurrentFollowsTheGlobalChoice) {
   EXPECT_EQ(Settings::CurrentUserAgent(), kSafari);  // default "safari"
-  Settings::UserAgentChoice = "chrome";
+  Settings::Current().UserAgentChoice = "chrome";
   EXPECT_EQ(Settings::CurrentUserAgent(), kChrome);
 }
 

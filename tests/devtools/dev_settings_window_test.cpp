@@ -59,7 +59,7 @@ TEST_F(DevSettingsWindowTest, SavingStoresBothSwitchesAndEveryTabFollows) {
   window_ = Open(server_.URL("/page"));
   WaitLoaded(window_, server_.URL("/page"));
   window_->NewTab(server_.URL("/page"));
-  ASSERT_FALSE(Settings::AllowInspection);
+  ASSERT_FALSE(Settings::Current().AllowInspection);
 
   RunDialog([](DevSettingsWindow& d) {
     EXPECT_EQ(d.Title(), "Réglages Développeur");
@@ -101,8 +101,8 @@ TEST_F(DevSettingsWindowTest, SavingUnchangedStillWritesTheSettingsFile) {
 class DevSettingsModalTest : public testsupport::DisplayTest {};
 
 TEST_F(DevSettingsModalTest, ClosingFromTheTitleBarEndsTheRunAndStoresNothing) {
-  Settings::ShowDevMenu = true;
-  Settings::AllowInspection = false;
+  Settings::Current().ShowDevMenu = true;
+  Settings::Current().AllowInspection = false;
   platform::CallLater(0, [] {
     for (platform::Window* w : platform::OpenWindows()) {
       auto* dialog = dynamic_cast<DevSettingsWindow*>(w);
@@ -113,8 +113,8 @@ TEST_F(DevSettingsModalTest, ClosingFromTheTitleBarEndsTheRunAndStoresNothing) {
     }
   });
   DevSettingsWindow::ShowModal();
-  EXPECT_TRUE(Settings::ShowDevMenu);
-  EXPECT_FALSE(Settings::AllowInspection);
+  EXPECT_TRUE(Settings::Current().ShowDevMenu);
+  EXPECT_FALSE(Settings::Current().AllowInspection);
   EXPECT_FALSE(std::filesystem::exists(Settings::DataFolder() / "reglages.txt"));
 }
 

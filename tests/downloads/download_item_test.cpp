@@ -28,9 +28,9 @@ using testsupport::Response;
 class DownloadItemTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Settings::AskWhereToSave = false;
-    Settings::ShowDownloadsOnStart = false;
-    Settings::DownloadFolderPath.clear();
+    Settings::Current().AskWhereToSave = false;
+    Settings::Current().ShowDownloadsOnStart = false;
+    Settings::Current().DownloadFolderPath.clear();
     DownloadManager::Items().clear();
   }
   void TearDown() override {
@@ -68,7 +68,7 @@ TEST_F(DownloadItemTest, TheServersOwnNameTakenAlreadyGivesTheFirstFreeNumber) {
 
 TEST_F(DownloadItemTest, ADownloadWhoseFileCannotBeMadeShowsAsAFailedRow) {
   server_.Route("/files/data.bin", Response{.content_type = "application/octet-stream", .body = "data"});
-  Settings::AskWhereToSave = true;
+  Settings::Current().AskWhereToSave = true;
   const fs::path missing = home_.Root() / "gone";
   platform::dialogs::testing::SetChooseSaveHook(
       [&](const std::string& name) { return std::optional<std::string>((missing / name).string()); });

@@ -21,7 +21,7 @@ using DownloadManager::SizeText;
 class DownloadTextsTest : public testsupport::FrenchTest {
  protected:
   void English() {
-    Settings::AppLanguage = "en";
+    Settings::Current().AppLanguage = "en";
     Loc::testing::Reset();
   }
   // A running download started seconds ago (on the virtual clock).

@@ -74,10 +74,10 @@ class DownloadsViewsInputTest : public testsupport::InputWindowFixture {
   void SetUp() override {
     InputWindowFixture::SetUp();
     if (HasFatalFailure()) return;
-    Settings::AskWhereToSave = false;
-    Settings::ShowDownloadsOnStart = false;
-    Settings::NotifyDownloads = false;
-    Settings::DownloadFolderPath.clear();
+    Settings::Current().AskWhereToSave = false;
+    Settings::Current().ShowDownloadsOnStart = false;
+    Settings::Current().NotifyDownloads = false;
+    Settings::Current().DownloadFolderPath.clear();
     DownloadManager::Items().clear();
     DownloadsViews::LastFlyoutClose = 0;
     DownloadsViews::Register();

@@ -24,7 +24,7 @@ class FavoritesStoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Loc::testing::Reset();
-    Settings::AppLanguage = "fr";
+    Settings::Current().AppLanguage = "fr";
     Set({}, {}, {});
   }
   void TearDown() override { Loc::testing::Reset(); }

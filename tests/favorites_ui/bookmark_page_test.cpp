@@ -72,7 +72,7 @@ class BookmarkPageTest : public testsupport::PageViewTest {
     PageViewTest::SetUp();
     if (HasFatalFailure()) return;
     Loc::testing::Reset();
-    Settings::AppLanguage = "fr";
+    Settings::Current().AppLanguage = "fr";
     web_->AddUserScript(
         "window.__errors=[];addEventListener('error',function(e){__errors.push(e.message);});");
     // The page's commands, as the tab takes them: name and parameters, without the time. They

@@ -267,7 +267,7 @@ TEST_F(ImportReaders, ImportSourcesDetectsChromiumAndFirefoxProfilesThatHoldBook
 
 TEST_F(ImportReaders, EnglishNamesEachBrowsersOwnFoldersAndProfilesInEnglish) {
   Loc::testing::Reset();
-  Settings::AppLanguage = "en";
+  Settings::Current().AppLanguage = "en";
   ImportData data;
   data.Texts = ImportTexts::Translated();
   ASSERT_EQ(Importer::ParseChromiumBookmarks(
@@ -455,7 +455,7 @@ TEST_F(ImportReaders, SafariReaderStatusAndDetails) {
 
   // Picked as a file, in the interface's language.
   Loc::testing::Reset();
-  Settings::AppLanguage = "en";
+  Settings::Current().AppLanguage = "en";
   const fs::path picked = home_.Root() / "exported.plist";
   WriteText(picked, Binary(SafariXml(List("BookmarksMenu", Leaf("M", "https://m.test/")))));
   ImportData english;

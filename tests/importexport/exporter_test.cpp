@@ -125,7 +125,7 @@ TEST_F(ExporterTest, TableOfFavoritesAndHistory) {
   EXPECT_EQ(Exporter::BuildCSV(testsupport::Favs(), false, true), bom + "Type;Dossier;Titre;Adresse\r\n");
 
   // The type cells follow the interface language, the header does not.
-  Settings::AppLanguage = "en";
+  Settings::Current().AppLanguage = "en";
   Loc::testing::Reset();
   Settings::History().EditURLs() = {"https://h.test/"};
   const std::string english = Exporter::BuildCSV(testsupport::Favs(), true, true);

@@ -245,7 +245,7 @@ TEST_F(ExportWizardFile, ALongFileLineIsCutAfterFiftySevenCharacters) {
   w.OutFile = "/tmp/x" + fifty;
   EXPECT_EQ(w.FileLine(), "Fichier : xé" + std::string(44, 'n') + ".…");
   Loc::testing::Reset();
-  Settings::AppLanguage = "en";
+  Settings::Current().AppLanguage = "en";
   EXPECT_EQ(w.FileLine(), "File: xé" + std::string(44, 'n') + ".html");
   Loc::testing::Reset();
 }

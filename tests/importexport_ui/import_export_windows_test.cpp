@@ -39,7 +39,7 @@ class ImportExportWindowsTest : public testsupport::DisplayTest {
     if (HasFatalFailure()) return;
     Loc::testing::Reset();
     Loc::testing::SetPreferredLanguages({});
-    Settings::AppLanguage = "fr";
+    Settings::Current().AppLanguage = "fr";
     platform::dialogs::testing::SetChooseSaveHook([this](const std::string&) { return save_; });
     platform::testing::SetShowFileHook([this](const fs::path& file) { shown_.push_back(file.string()); });
   }

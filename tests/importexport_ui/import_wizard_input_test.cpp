@@ -51,7 +51,7 @@ class ImportWizardInputTest : public testsupport::DisplayTest {
     testsupport::Favs().Clear();
     Loc::testing::Reset();
     Loc::testing::SetPreferredLanguages({});
-    Settings::AppLanguage = "en";
+    Settings::Current().AppLanguage = "en";
     platform::dialogs::testing::SetChooseFileHook([this] { return choose_; });
     platform::testing::SetDrawTextHook([this](std::string_view text) { drawn_.insert(std::string(text)); });
   }

@@ -34,7 +34,7 @@ class NewTabDocumentTest : public testsupport::PageViewTest {
     if (HasFatalFailure()) return;
     Loc::testing::Reset();
     Loc::testing::SetPreferredLanguages({});
-    Settings::AppLanguage = "fr";  // the page's texts as written
+    Settings::Current().AppLanguage = "fr";  // the page's texts as written
     Reset();
     web_->OnNavigation = [this](const NavigationRequest& r) {
       if (r.url.rfind("file:", 0) == 0) return PolicyDecision::Allow;

@@ -49,7 +49,7 @@ class NewTabWeatherTest : public testsupport::PageViewTest {
     if (HasFatalFailure()) return;
     Loc::testing::Reset();
     Loc::testing::SetPreferredLanguages({});
-    Settings::AppLanguage = "fr";
+    Settings::Current().AppLanguage = "fr";
     WeatherServices::Reset();
     WeatherServices::Geocoding = WeatherServices::IpLocation = WeatherServices::Forecast = server_.URL("");
     server_.Route("/v1/search", [](const Request& r) {

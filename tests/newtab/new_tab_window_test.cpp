@@ -36,15 +36,15 @@ class NewTabWindowTest : public testsupport::MainWindowFixture {
     Settings::History().EditURLs().clear();
     Settings::History().EditTitles().clear();
     Settings::History().EditTimes().clear();
-    Settings::ShowWeather = false;
-    Settings::NewTabConfig.clear();  // as a fresh home has it, whatever the test before stored
+    Settings::Current().ShowWeather = false;
+    Settings::Current().NewTabConfig.clear();  // as a fresh home has it, whatever the test before stored
     // The weather services are the test's server.
     WeatherServices::Geocoding = WeatherServices::IpLocation = WeatherServices::Forecast = server_.URL("");
   }
   void TearDown() override {
     MainWindowFixture::TearDown();
     WeatherServices::Reset();
-    Settings::ShowWeather = false;
+    Settings::Current().ShowWeather = false;
     Habits::testing::Reset();
     testsupport::Favs().Clear();
     platform::SetAppLook(platform::AppLook::Light);
@@ -109,9 +109,9 @@ TEST_F(NewTabWindowTest, PageSettingsSurviveANewTabAndARestart) {
   Js(tab, "CFG.bg='dawn';CFG.cards='tip,recent,downloads,weather';persist();1");
   ASSERT_TRUE(WaitUntil([&] {
     clock_.Advance(10);
-    return Settings::NewTabConfig.find("bg=dawn") != std::string::npos;
+    return Settings::Current().NewTabConfig.find("bg=dawn") != std::string::npos;
   }));
-  EXPECT_EQ(Settings::NewTabConfig,
+  EXPECT_EQ(Settings::Current().NewTabConfig,
             "cards=tip,recent,downloads,weather;clock=1;date=1;hello=1;h12=0;favs=10;bg=dawn;anim=1;drift=0;"
             "city=;unit=c;tord=");
   const std::string card_titles =
@@ -123,11 +123,11 @@ TEST_F(NewTabWindowTest, PageSettingsSurviveANewTabAndARestart) {
   EXPECT_EQ(Js(tab, card_titles), "Astuce|Récemment consultés|Téléchargements|t-dawn");
 
   // What a new run reads back from the settings file.
-  const std::string kept = Settings::NewTabConfig;
-  Settings::NewTabConfig.clear();
+  const std::string kept = Settings::Current().NewTabConfig;
+  Settings::Current().NewTabConfig.clear();
   Settings::Loaded = false;
   Settings::Load();
-  EXPECT_EQ(Settings::NewTabConfig, kept);
+  EXPECT_EQ(Settings::Current().NewTabConfig, kept);
   tab = NewTabPage(window);
   ASSERT_TRUE(tab);
   EXPECT_EQ(Js(tab, card_titles), "Astuce|Récemment consultés|Téléchargements|t-dawn");
@@ -169,19 +169,19 @@ TEST_F(NewTabWindowTest, TheSheetChangesThePageAndANewTabAfterARestartKeepsIt) {
     Js(tab, step.script + ";1");
     ASSERT_TRUE(WaitUntil([&] {
       clock_.Advance(10);
-      return Settings::NewTabConfig.find(step.stored) != std::string::npos;
-    })) << step.script << " stored " << Settings::NewTabConfig;
+      return Settings::Current().NewTabConfig.find(step.stored) != std::string::npos;
+    })) << step.script << " stored " << Settings::Current().NewTabConfig;
   }
-  EXPECT_FALSE(Settings::ShowWeather);
+  EXPECT_FALSE(Settings::Current().ShowWeather);
   Js(tab, "sbody.querySelector('[data-a=\"card:weather\"]').click();1");
   ASSERT_TRUE(WaitUntil([&] {
     clock_.Advance(10);
-    return Settings::ShowWeather;
+    return Settings::Current().ShowWeather;
   }));
   const std::string stored =
       "cards=recent,downloads,!tip,weather;clock=0;date=1;hello=1;h12=1;favs=0;bg=dawn;anim=0;drift=0;"
       "city=Namur BE;unit=c;tord=";
-  EXPECT_EQ(Settings::NewTabConfig, stored);
+  EXPECT_EQ(Settings::Current().NewTabConfig, stored);
 
   const std::string page =
       "[document.body.className,getComputedStyle(clock).display,tiles.style.display,"
@@ -200,12 +200,12 @@ TEST_F(NewTabWindowTest, TheSheetChangesThePageAndANewTabAfterARestartKeepsIt) {
   EXPECT_EQ(Js(tab, "sheet.classList.contains('open')"), "false");
 
   // A new run reads the settings file, and its new tab shows the page as it was left.
-  Settings::NewTabConfig.clear();
-  Settings::ShowWeather = false;
+  Settings::Current().NewTabConfig.clear();
+  Settings::Current().ShowWeather = false;
   Settings::Loaded = false;
   Settings::Load();
-  EXPECT_EQ(Settings::NewTabConfig, stored);
-  EXPECT_TRUE(Settings::ShowWeather);
+  EXPECT_EQ(Settings::Current().NewTabConfig, stored);
+  EXPECT_TRUE(Settings::Current().ShowWeather);
   tab = NewTabPage(window);
   ASSERT_TRUE(tab);
   EXPECT_TRUE(WaitUntil([&] { return Js(tab, page) == shown; })) << Js(tab, page);

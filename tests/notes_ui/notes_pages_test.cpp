@@ -27,7 +27,7 @@ std::size_t Count(const std::string& text, const std::string& part) {
 void French() {
   Loc::testing::Reset();
   Loc::testing::SetPreferredLanguages({});
-  Settings::AppLanguage = "fr";
+  Settings::Current().AppLanguage = "fr";
 }
 
 class HistoryPageTest : public ::testing::Test {

@@ -99,8 +99,8 @@ class TabCommandsRunTest : public testsupport::FrenchTest {
   void SetUp() override {
     FrenchTest::SetUp();
     testsupport::Favs().SetRows({"Site", "Dossier", "B", "Script"}, {"https://a.test/", "", "https://b.test/", "javascript://x%0Aalert(1)"}, {"", "", "Dossier", ""});
-    Settings::NewTabConfig = "before";
-    Settings::ShowWeather = false;
+    Settings::Current().NewTabConfig = "before";
+    Settings::Current().ShowWeather = false;
     Settings::History().EditTitles() = {"A"};
     Settings::History().EditURLs() = {"https://a.test/"};
     Settings::History().EditTimes() = {1700000000};
@@ -111,8 +111,8 @@ class TabCommandsRunTest : public testsupport::FrenchTest {
     Settings::History().EditTitles().clear();
     Settings::History().EditURLs().clear();
     Settings::History().EditTimes().clear();
-    Settings::NewTabConfig.clear();
-    Settings::ShowWeather = false;
+    Settings::Current().NewTabConfig.clear();
+    Settings::Current().ShowWeather = false;
     FrenchTest::TearDown();
   }
 
@@ -195,18 +195,18 @@ TEST_F(TabCommandsRunTest, TheNewTabPageKeepsItsSettingsAndOpensOnlyWebAddresses
 
   // A missing value changes nothing.
   EXPECT_EQ(Run("ntcfg?x=1"), Calls{});
-  EXPECT_EQ(Settings::NewTabConfig, "before");
+  EXPECT_EQ(Settings::Current().NewTabConfig, "before");
   EXPECT_EQ(Run("ntbgimage"), Calls{});
   Run("ntcfg?v=" + std::string(5000, 'c'));
-  EXPECT_EQ(Settings::NewTabConfig, std::string(3000, 'c'));
+  EXPECT_EQ(Settings::Current().NewTabConfig, std::string(3000, 'c'));
   Run("ntcfg?v=%20a%20");
-  EXPECT_EQ(Settings::NewTabConfig, " a ");  // as sent
+  EXPECT_EQ(Settings::Current().NewTabConfig, " a ");  // as sent
 
   Run("ntweather?v=TRUE");
-  EXPECT_TRUE(Settings::ShowWeather);
+  EXPECT_TRUE(Settings::Current().ShowWeather);
   Run("ntweather?v=yes&c=cfg");
-  EXPECT_FALSE(Settings::ShowWeather);
-  EXPECT_EQ(Settings::NewTabConfig, "cfg");
+  EXPECT_FALSE(Settings::Current().ShowWeather);
+  EXPECT_EQ(Settings::Current().NewTabConfig, "cfg");
 
   EXPECT_EQ(Run("ntbgimage?v=" + std::string(4000, 'b')), Calls{"image " + std::string(3000, 'b')});
   EXPECT_EQ(Run("MANAGEFAVS"), Calls{"bookmarks"});

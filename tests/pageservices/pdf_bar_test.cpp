@@ -58,7 +58,7 @@ class PdfBarTest : public testsupport::FrenchTest {
     return platform::MeasureText(label, platform::Font{"", 12, false, false}).width;
   }
   void English() {
-    Settings::AppLanguage = "en";
+    Settings::Current().AppLanguage = "en";
     Loc::testing::Reset();
   }
 

@@ -157,7 +157,7 @@ TEST_F(ZeltoHandOffTest, AFetchWithoutAPdfLosesItsFileAndRingsTheBellOnce) {
 
 TEST_F(ZeltoHandOffTest, AKeptPdfGoesToTheDownloadFolderUnderAFreeName) {
   server_.Route("/f/", testsupport::Response{.content_type = "application/pdf", .body = "%PDF-1.7"});
-  Settings::DownloadFolderPath = (home_.Root() / "dl").string();
+  Settings::Current().DownloadFolderPath = (home_.Root() / "dl").string();
   std::filesystem::create_directories(home_.Root() / "dl");
   testsupport::WriteText(home_.Root() / "dl" / "telechargement.pdf", "old");
 
@@ -165,7 +165,7 @@ TEST_F(ZeltoHandOffTest, AKeptPdfGoesToTheDownloadFolderUnderAFreeName) {
   ASSERT_TRUE(platform::RunLoopUntil([&] { return !opened_.empty(); }, 20000));
   EXPECT_EQ(opened_[0], "dorv-zelto " + (home_.Root() / "dl" / "telechargement (1).pdf").string());
   EXPECT_EQ(platform::files::ReadFile(home_.Root() / "dl" / "telechargement.pdf").data, "old");
-  Settings::DownloadFolderPath.clear();
+  Settings::Current().DownloadFolderPath.clear();
 }
 
 // The icon is ours, 64 by 64; greyed, each pixel keeps the mean of its

@@ -81,7 +81,7 @@ TEST_F(LeakTextsTest, TheOutcomeTellsFoundAndFailedPasswordsAndTheConsentNamesTh
 
   // Each piece goes through the tables; the brackets are added as they are.
   Loc::testing::Reset();
-  Settings::AppLanguage = "en";
+  Settings::Current().AppLanguage = "en";
   EXPECT_EQ(PasswordWindow::LeakSummary(3, 2, 10),
             "3 compromised passwords: see “Security”. (2 not checked)");
   // The consent names the service's domain in every language.

@@ -38,8 +38,8 @@ class PasswordImportWindowTest : public testsupport::DisplayTest {
     if (HasFatalFailure()) return;
     Loc::testing::Reset();
     Loc::testing::SetPreferredLanguages({});
-    Settings::AppLanguage = "fr";
-    Settings::SyncVault = false;
+    Settings::Current().AppLanguage = "fr";
+    Settings::Current().SyncVault = false;
     platform::keychain::testing::UseMemory(true);
     platform::dialogs::testing::SetChooseFileHook([this] { return choose_; });
   }

@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 class PasswordPageTest : public testsupport::VaultFixture {
  protected:
   void TearDown() override {
-    Settings::VaultLockMinutes = 5;
+    Settings::Current().VaultLockMinutes = 5;
     VaultFixture::TearDown();
   }
   static std::string Record(int i) {
@@ -102,7 +102,7 @@ TEST_F(PasswordPageTest, TheFirstEntryOfAHostDecidesItsIcon) {
 
 TEST_F(PasswordPageTest, ThePageFileFillsItsFourPlaceholdersAndStaysPrivate) {
   const fs::path file = platform::files::TempFolder() / PasswordPage::kFileName;
-  Settings::VaultLockMinutes = 0;
+  Settings::Current().VaultLockMinutes = 0;
   const std::string url = PasswordPage::WriteWindowPage();
   EXPECT_NE(url.find(PasswordPage::kFileName), std::string::npos);
   std::string page = testsupport::ReadText(file);
@@ -111,7 +111,7 @@ TEST_F(PasswordPageTest, ThePageFileFillsItsFourPlaceholdersAndStaysPrivate) {
   EXPECT_NE(page.find("<title>Mots de passe</title>"), std::string::npos);
 
   Open();
-  Settings::VaultLockMinutes = 90;
+  Settings::Current().VaultLockMinutes = 90;
   Vault::Add("Shop /*DATA*/ /*MIN*/", "https://shop.test", "ann", "s3cret-pass", "my note", "");
   PasswordPage::WriteWindowPage();
   page = testsupport::ReadText(file);

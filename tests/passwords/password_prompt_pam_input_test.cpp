@@ -46,7 +46,7 @@ class PasswordPromptPamTest : public testsupport::DisplayTest {
       GTEST_SKIP() << "pam_exec.so and pam_faildelay.so (Debian: libpam-modules) are missing";
     Loc::testing::Reset();
     Loc::testing::SetPreferredLanguages({});
-    Settings::AppLanguage = "fr";
+    Settings::Current().AppLanguage = "fr";
     const fs::path stack = home_.Root() / "pam";
     fs::create_directories(stack);
     calls_ = home_.Root() / "calls";

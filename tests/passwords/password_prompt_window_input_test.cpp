@@ -23,7 +23,7 @@ class PasswordPromptInputTest : public testsupport::DisplayTest {
     DisplayTest::SetUp();
     Loc::testing::Reset();
     Loc::testing::SetPreferredLanguages({});
-    Settings::AppLanguage = "fr";
+    Settings::Current().AppLanguage = "fr";
     platform::user_auth::testing::SetCheckHook([this](const std::string&, const std::string& password) {
       checked_.push_back(password);
       return password == "hunter2";

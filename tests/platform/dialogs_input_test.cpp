@@ -30,7 +30,7 @@ class DialogsInputTest : public testsupport::DisplayTest {
     ASSERT_TRUE(testsupport::UseManagedDisplay(&error, "1000x700x24")) << error;
     DisplayTest::SetUp();
     Loc::testing::Reset();
-    Settings::AppLanguage = "fr";
+    Settings::Current().AppLanguage = "fr";
   }
   void TearDown() override {
     dialogs::testing::SetShownHook(nullptr);
@@ -134,7 +134,7 @@ TEST_F(DialogsInputTest, QuestionsAndMessagesCanBeMovedAndClosedButNeverMinimise
 
 TEST_F(DialogsInputTest, AQuestionsHeadingIsFlushWithItsTextInBothLooksAndLanguages) {
   for (const char* language : {"fr", "en"}) {
-    Settings::AppLanguage = language;
+    Settings::Current().AppLanguage = language;
     Loc::testing::Reset();
     const dialogs::Question question{
         Loc::F("« {1} » souhaite vous envoyer des notifications.", "exemple.test"),

@@ -38,7 +38,7 @@ TEST(Languages, FollowTheLanguageVariableInOrder) {
 
   // The whole road: the first supported language of the list is the run's.
   testsupport::TempHome home;
-  Settings::AppLanguage = "";
+  Settings::Current().AppLanguage = "";
   Loc::testing::Reset();
   EXPECT_EQ(Loc::Lang(), "fr");
 }

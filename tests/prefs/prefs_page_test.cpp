@@ -27,20 +27,20 @@ TEST_F(PrefsPageTest, TheStateGivesEachSettingInThePagesForm) {
     std::string expected;
   };
   const std::vector<Case> cases = {
-      {[] { Settings::DefaultZoom = 0.67; }, "zoom:67,"},
-      {[] { Settings::DefaultZoom = 1.1; }, "zoom:110,"},
-      {[] { Settings::DefaultZoom = 1.25; }, "zoom:125,"},
-      {[] { Settings::UserAgentChoice = "firefox"; }, "ua:'safari',"},
-      {[] { Settings::UserAgentChoice = "custom:Agent/1.0"; }, "ua:'safari',"},
-      {[] { Settings::UserAgentChoice = "edge"; }, "ua:'edge',"},
-      {[] { Settings::Startup = ""; }, "startup:'home',"},
-      {[] { Settings::Startup = "restore"; }, "startup:'restore',"},
-      {[] { Settings::NeverSave = ""; }, "nosave:0,"},
-      {[] { Settings::NeverSave = "a.test,b.test"; }, "nosave:2,"},
-      {[] { Settings::ZoomHosts = {"a.test", "b.test", "c.test"}; }, "zoomsites:3,"},
-      {[] { Settings::HomeURL = "https://a.test/?q='\\\n<"; },
+      {[] { Settings::Current().DefaultZoom = 0.67; }, "zoom:67,"},
+      {[] { Settings::Current().DefaultZoom = 1.1; }, "zoom:110,"},
+      {[] { Settings::Current().DefaultZoom = 1.25; }, "zoom:125,"},
+      {[] { Settings::Current().UserAgentChoice = "firefox"; }, "ua:'safari',"},
+      {[] { Settings::Current().UserAgentChoice = "custom:Agent/1.0"; }, "ua:'safari',"},
+      {[] { Settings::Current().UserAgentChoice = "edge"; }, "ua:'edge',"},
+      {[] { Settings::Current().Startup = ""; }, "startup:'home',"},
+      {[] { Settings::Current().Startup = "restore"; }, "startup:'restore',"},
+      {[] { Settings::Current().NeverSave = ""; }, "nosave:0,"},
+      {[] { Settings::Current().NeverSave = "a.test,b.test"; }, "nosave:2,"},
+      {[] { Settings::Sites().ZoomHosts = {"a.test", "b.test", "c.test"}; }, "zoomsites:3,"},
+      {[] { Settings::Current().HomeURL = "https://a.test/?q='\\\n<"; },
        "home:" + Js::BreaksEscapedInPage("https://a.test/?q='\\\n<") + ","},
-      {[] { Settings::TabSleep = true; }, "tabsleep:true,"},
+      {[] { Settings::Current().TabSleep = true; }, "tabsleep:true,"},
   };
   for (const Case& c : cases) {
     c.set();
@@ -56,7 +56,7 @@ TEST_F(PrefsPageTest, TheStateGivesEachSettingInThePagesForm) {
 TEST_F(PrefsPageTest, EverySwitchOfTheSettingsTableIsInTheStateWithItsValue) {
   for (const bool on : {true, false}) {
     for (const Settings::Setting& row : Settings::Table())
-      if (row.page) *std::get<bool*>(row.field) = on;
+      if (row.page) Settings::Flag(row) = on;
     const std::string state = PrefsPage::StateJS("", false);
     for (const Settings::Setting& row : Settings::Table()) {
       if (!row.page) continue;
@@ -87,7 +87,7 @@ TEST_F(PrefsPageTest, TheStateKeepsThePagesKeyOrderAndServesTheStartPaneOnce) {
 }
 
 TEST_F(PrefsPageTest, ThePageFileIsWrittenWithItsStateAndNothingLoadsWhenItCannotBe) {
-  Settings::HomeURL = "https://home.test/";
+  Settings::Current().HomeURL = "https://home.test/";
   const std::string url = PrefsPage::WritePage("", false);
   ASSERT_FALSE(url.empty());
   const std::filesystem::path file = url.substr(std::string("file://").size());
@@ -108,11 +108,11 @@ TEST_F(PrefsPageTest, SettingsFromThePageFollowItsRules) {
     std::function<std::string()> read;
     std::string expected;
   };
-  const auto zoom = [] { return std::to_string(Settings::DefaultZoom); };
-  const auto home = [] { return Settings::HomeURL; };
-  const auto lock = [] { return std::to_string(Settings::VaultLockMinutes); };
-  const auto sleep = [] { return std::to_string(Settings::TabSleepMinutes); };
-  const auto ads = [] { return std::string(Settings::BlockAds ? "on" : "off"); };
+  const auto zoom = [] { return std::to_string(Settings::Current().DefaultZoom); };
+  const auto home = [] { return Settings::Current().HomeURL; };
+  const auto lock = [] { return std::to_string(Settings::Current().VaultLockMinutes); };
+  const auto sleep = [] { return std::to_string(Settings::Current().TabSleepMinutes); };
+  const auto ads = [] { return std::string(Settings::Current().BlockAds ? "on" : "off"); };
   const std::vector<Case> cases = {
       {"zoom", "67", zoom, std::to_string(0.67)},
       {"zoom", "25", zoom, std::to_string(0.67)},
@@ -137,12 +137,12 @@ TEST_F(PrefsPageTest, SettingsFromThePageFollowItsRules) {
       {"ads", "true", ads, "off"},
       {"ads", "1", ads, "on"},
       {"ads", "0", ads, "off"},
-      {"ua", "firefox", [] { return Settings::UserAgentChoice; }, "safari"},
-      {"ua", "Chrome", [] { return Settings::UserAgentChoice; }, "Chrome"},
-      {"theme", "sepia", [] { return Settings::ThemeMode; }, "auto"},
-      {"startup", "later", [] { return Settings::Startup; }, "home"},
-      {"engine", "Google", [] { return Settings::EngineName; }, "Google"},
-      {"engine", "Yahoo", [] { return Settings::EngineName; }, "Google"},
+      {"ua", "firefox", [] { return Settings::Current().UserAgentChoice; }, "safari"},
+      {"ua", "Chrome", [] { return Settings::Current().UserAgentChoice; }, "Chrome"},
+      {"theme", "sepia", [] { return Settings::Current().ThemeMode; }, "auto"},
+      {"startup", "later", [] { return Settings::Current().Startup; }, "home"},
+      {"engine", "Google", [] { return Settings::Current().EngineName; }, "Google"},
+      {"engine", "Yahoo", [] { return Settings::Current().EngineName; }, "Google"},
   };
   for (const Case& c : cases) {
     EXPECT_TRUE(PrefsWindow::StoreSetting(c.key, c.value));
@@ -152,7 +152,7 @@ TEST_F(PrefsPageTest, SettingsFromThePageFollowItsRules) {
   const auto command = PageCommand::Decode("http://vovazur.ido/set?=x&junk&k=home&v=a.example%2F%3Fx%3D1%26y&_=17");
   ASSERT_TRUE(command.has_value());
   EXPECT_TRUE(PrefsWindow::StoreSetting(command->Text("k"), command->Text("v")));
-  EXPECT_EQ(Settings::HomeURL, "https://a.example/?x=1&y");
+  EXPECT_EQ(Settings::Current().HomeURL, "https://a.example/?x=1&y");
 }
 
 TEST_F(PrefsPageTest, AnUnknownSettingChangesAndSavesNothing) {

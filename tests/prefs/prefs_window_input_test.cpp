@@ -84,7 +84,7 @@ TEST_F(PrefsKeysTest, CtrlCommaOpensOneWindowWhosePanesFollowClicksArrowsAndTypi
   EXPECT_EQ(Page("sent.join('|')"), "maison.test");
   ASSERT_TRUE(WaitUntil([&] {
     while (prefs->Waiting() > 0) clock_.Advance(1);
-    return Settings::HomeURL == "http://maison.test/";  // stored as the address field loads it
+    return Settings::Current().HomeURL == "http://maison.test/";  // stored as the address field loads it
   }));
 }
 

@@ -90,11 +90,11 @@ class PrefsWindowTest : public testsupport::MainWindowFixture {
 };
 
 TEST_F(PrefsWindowTest, OpensOnceWithTheSettingsAndTheAskingPagesAddress) {
-  Settings::HomeURL = "https://home.test/?a='b\\c\n<d>";
+  Settings::Current().HomeURL = "https://home.test/?a='b\\c\n<d>";
   PrefsWindow* prefs = OpenPrefs();
   ASSERT_NE(prefs, nullptr);
   EXPECT_EQ(prefs->CurrentPageURL, server_.URL("/page"));
-  EXPECT_EQ(Page("S.home"), Settings::HomeURL);
+  EXPECT_EQ(Page("S.home"), Settings::Current().HomeURL);
   EXPECT_EQ(Page("document.getElementById('usecur').disabled"), "false");
   EXPECT_EQ(Page("document.querySelectorAll('.tab').length"), "8");
   // The first height is taken at once.
@@ -106,7 +106,7 @@ TEST_F(PrefsWindowTest, OpensOnceWithTheSettingsAndTheAskingPagesAddress) {
 
   ASSERT_EQ(Page("document.getElementById('usecur').click();1"), "1");
   Pump();
-  EXPECT_EQ(Settings::HomeURL, server_.URL("/page"));
+  EXPECT_EQ(Settings::Current().HomeURL, server_.URL("/page"));
   EXPECT_EQ(Page("document.getElementById('home').value"), server_.URL("/page"));
 
   const std::filesystem::path file = platform::files::TempFolder() / PrefsPage::kFileName;
@@ -119,35 +119,35 @@ TEST_F(PrefsWindowTest, OpensOnceWithTheSettingsAndTheAskingPagesAddress) {
 TEST_F(PrefsWindowTest, ControlsChangeTheirSettingsAtOnce) {
   ASSERT_NE(OpenPrefs(), nullptr);
   Change("select[data-k=zoom]", "e.value='67'");
-  EXPECT_DOUBLE_EQ(Settings::DefaultZoom, 0.67);
+  EXPECT_DOUBLE_EQ(Settings::Current().DefaultZoom, 0.67);
   Change("select[data-k=engine]", "e.value='Ecosia'");
-  EXPECT_EQ(Settings::EngineName, "Ecosia");
+  EXPECT_EQ(Settings::Current().EngineName, "Ecosia");
   EXPECT_NE(testsupport::ReadText(Settings::DataFolder() / "reglages.txt").find("Ecosia"), std::string::npos);
 
   ShowPane("look");
   Change("select[data-k=theme]", "e.value='dark'");
-  EXPECT_EQ(Settings::ThemeMode, "dark");
+  EXPECT_EQ(Settings::Current().ThemeMode, "dark");
   EXPECT_TRUE(Theme::DarkInForce());
   Change("input[data-k=favbar]", "e.checked=false");
-  EXPECT_FALSE(Settings::ShowFavBar);
+  EXPECT_FALSE(Settings::Current().ShowFavBar);
   // Glass cannot show here: its switch is there, switched off for the user.
   EXPECT_EQ(Page("document.querySelector('input[data-k=glass]').disabled"), "true");
 
   ShowPane("adv");
   EXPECT_EQ(Page("!!document.querySelector('select[data-k=tabsleepmin]')"), "false");
   Change("input[data-k=tabsleep]", "e.checked=true");
-  EXPECT_TRUE(Settings::TabSleep);
+  EXPECT_TRUE(Settings::Current().TabSleep);
   EXPECT_EQ(Page("!!document.querySelector('select[data-k=tabsleepmin]')"), "true");
   EXPECT_NE(Page("document.getElementById('p-adv').textContent").find("Aucun onglet en veille pour le moment."),
             std::string::npos);
   Change("select[data-k=tabsleepmin]", "e.value='120'");
-  EXPECT_EQ(Settings::TabSleepMinutes, 120);
+  EXPECT_EQ(Settings::Current().TabSleepMinutes, 120);
 
   ShowPane("sites");
   Change("select#spdef", "e.value='n'");
   Page("document.querySelector('.spi[data-cat=x]').click();1");
   Change("#notifask", "e.checked=false");
-  EXPECT_FALSE(Settings::NotifyAsk);
+  EXPECT_FALSE(Settings::Current().NotifyAsk);
 }
 
 TEST_F(PrefsWindowTest, TheHeightEasesToEachPaneOnTheClock) {
@@ -184,7 +184,7 @@ TEST_F(PrefsWindowTest, SyncSwitchesRunTheirSyncAndTheStatusLinesArePushed) {
   EXPECT_EQ(Page("document.getElementById('syncnow').disabled"), "true");
   EXPECT_EQ(Page("document.getElementById('syncst').textContent"), "Désactivée.");
   Change("input[data-k=syncfavs]", "e.checked=true");
-  EXPECT_TRUE(Settings::SyncFavs);
+  EXPECT_TRUE(Settings::Current().SyncFavs);
   EXPECT_TRUE(WaitUntil([&] { return Page("S.syncinfo") == FavSync::Info(); }));
   EXPECT_NE(FavSync::Info(), "Désactivée.");
   EXPECT_EQ(Page("document.getElementById('syncst').textContent"), FavSync::Info());
@@ -201,7 +201,7 @@ TEST_F(PrefsWindowTest, SyncSwitchesRunTheirSyncAndTheStatusLinesArePushed) {
 TEST_F(PrefsWindowTest, StatusLinesFollowABackgroundRunAndSyncNowConfirms) {
   const std::filesystem::path cloud = home_.Home() / "Cloud" / "Dorv Web";
   std::filesystem::create_directories(cloud);
-  Settings::SyncFavs = true;
+  Settings::Current().SyncFavs = true;
   PrefsWindow* prefs = OpenPrefs();
   ASSERT_NE(prefs, nullptr);
   ShowPane("sync");
@@ -235,7 +235,7 @@ TEST_F(PrefsWindowTest, HistorySwitchedOnKeepsTheSavedHistory) {
   ASSERT_NE(OpenPrefs(), nullptr);
   ShowPane("priv");
   Change("input[data-k=hist]", "e.checked=true");
-  EXPECT_TRUE(Settings::KeepHistory);
+  EXPECT_TRUE(Settings::Current().KeepHistory);
   window_->NavigateTo(server_.URL("/other"));
   // The load's report comes on the clock.
   EXPECT_TRUE(WaitUntil([&] {

@@ -19,7 +19,7 @@ class SiteDataWindowInputTest : public testsupport::MainWindowFixture {
   void SetUp() override {
     MainWindowFixture::SetUp();
     if (HasFatalFailure()) return;
-    Settings::ShowFavBar = false;
+    Settings::Current().ShowFavBar = false;
     server_.Route("/page", testsupport::ColouredPage("Page", "#dddddd"));
     window_ = Open(server_.URL("/page"));
     WaitLoaded(window_, server_.URL("/page"));

@@ -26,7 +26,7 @@ class SiteDataWindowTest : public testsupport::MainWindowFixture {
   void SetUp() override {
     MainWindowFixture::SetUp();
     if (HasFatalFailure()) return;
-    Settings::ShowFavBar = false;
+    Settings::Current().ShowFavBar = false;
     // The site keeps a cookie named after its host and an entry of local storage.
     server_.Route("/set", [](const Request& r) {
       const std::string host = r.headers.contains("host") ? r.headers.at("host") : "";

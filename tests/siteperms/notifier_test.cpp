@@ -26,14 +26,14 @@ class NotifierTest : public testsupport::FrenchTest {
     });
     platform::testing::SetShowFileHook(
         [this](const std::filesystem::path& file) { shown.push_back("file " + file.string()); });
-    Settings::NotifyDownloads = true;
+    Settings::Current().NotifyDownloads = true;
     Notifier::Setup();
   }
   void TearDown() override {
     platform::notification::testing::SetSendHook(nullptr);
     platform::testing::SetShowFolderHook(nullptr);
     platform::testing::SetShowFileHook(nullptr);
-    Settings::NotifyDownloads = true;
+    Settings::Current().NotifyDownloads = true;
     FrenchTest::TearDown();
   }
   std::vector<platform::notification::Message> sent;
@@ -55,7 +55,7 @@ TEST_F(NotifierTest, AFinishedDownloadIsAnnouncedWithAButtonThatShowsTheFileInIt
   platform::notification::testing::Activate(sent[0].action, "report.pdf");
   EXPECT_EQ(shown.size(), 1u);
 
-  Settings::NotifyDownloads = false;
+  Settings::Current().NotifyDownloads = false;
   Notifier::DownloadFinished((folder / "other.pdf").string());
   EXPECT_EQ(sent.size(), 1u);
 }

@@ -16,12 +16,12 @@ class HttpsOnlyTest : public ::testing::Test {
   void SetUp() override { SitePerms::testing::ClearHttpExceptions(); }
   void TearDown() override {
     SitePerms::testing::ClearHttpExceptions();
-    Settings::HttpsOnly = false;
+    Settings::Current().HttpsOnly = false;
   }
 };
 
 TEST_F(HttpsOnlyTest, PlainAddressesOfPublicHostsAloneAreUpgraded) {
-  Settings::HttpsOnly = true;
+  Settings::Current().HttpsOnly = true;
   struct Case {
     const char* url;
     const char* upgraded;  // "" when the address loads as it is
@@ -61,7 +61,7 @@ TEST_F(HttpsOnlyTest, PlainAddressesOfPublicHostsAloneAreUpgraded) {
   };
   for (const Case& c : cases) EXPECT_EQ(SitePerms::UpgradeFor(c.url), c.upgraded) << c.url;
 
-  Settings::HttpsOnly = false;
+  Settings::Current().HttpsOnly = false;
   SitePerms::AllowHttp("other.example");
   for (const Case& c : cases) EXPECT_EQ(SitePerms::UpgradeFor(c.url), "") << c.url;
 }
@@ -101,7 +101,7 @@ TEST_F(HttpsOnlyTest, TheLocalHostRulesInTheirOrder) {
 }
 
 TEST_F(HttpsOnlyTest, HostsAllowedPlainHttpStayPlainForTheRun) {
-  Settings::HttpsOnly = true;
+  Settings::Current().HttpsOnly = true;
   SitePerms::AllowHttp("old.example");  // the host key of http://www.old.example/...
   SitePerms::AllowHttp("old.example");
   SitePerms::AllowHttp("");
@@ -113,8 +113,8 @@ TEST_F(HttpsOnlyTest, HostsAllowedPlainHttpStayPlainForTheRun) {
   EXPECT_EQ(SitePerms::UpgradeFor("http://old.example/x"), "");
   EXPECT_EQ(SitePerms::UpgradeFor("http://sub.old.example/"), "https://sub.old.example/");
   // Switching off and on forgets nothing.
-  Settings::HttpsOnly = false;
-  Settings::HttpsOnly = true;
+  Settings::Current().HttpsOnly = false;
+  Settings::Current().HttpsOnly = true;
   EXPECT_EQ(SitePerms::UpgradeFor("http://old.example/"), "");
 }
 

@@ -35,7 +35,7 @@ class SiteInfoWindowTest : public testsupport::DisplayTest {
     if (HasFatalFailure()) return;
     Loc::testing::Reset();
     Loc::testing::SetPreferredLanguages({});
-    Settings::AppLanguage = "fr";
+    Settings::Current().AppLanguage = "fr";
     PrivacyLog::testing::Reset();
   }
   void TearDown() override {

@@ -15,7 +15,7 @@ class FrenchTest : public ::testing::Test {
   void SetUp() override {
     Loc::testing::Reset();
     Loc::testing::SetPreferredLanguages({});
-    Settings::AppLanguage = "fr";
+    Settings::Current().AppLanguage = "fr";
   }
   void TearDown() override { Loc::testing::Reset(); }
 

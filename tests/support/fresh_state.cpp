@@ -3,8 +3,6 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
-#include <type_traits>
-#include <variant>
 
 extern char** environ;
 
@@ -18,8 +16,6 @@ extern char** environ;
 #include "core/pw_tools.h"
 #include "core/restart_session.h"
 #include "core/settings.h"
-#include "core/settings_table.h"
-#include "core/site_lists.h"
 #include "devtools/qr_page.h"
 #include "devtools/qr_window.h"
 #include "devtools/read_aloud.h"
@@ -64,9 +60,8 @@ extern char** environ;
 #include "updater/updater.h"
 #include "webapps/webapps.h"
 
-// Every `extern` variable of src/ outside platform/ but the settings table's
-// fields, which are kept from the table (harness/fresh_state_test checks that
-// none is missing).
+// Every `extern` variable of src/ outside platform/ (support/fresh_state_test
+// checks that none is missing). The user's data is the fresh profile's.
 #define DORV_KEPT_VARIABLES(X)                                                                          \
   X(Omnibox::RequestIcon) X(Omnibox::MakeFetch)                                                         \
   X(SearchServices::GoogleSuggest) X(SearchServices::BingSuggest) X(SearchServices::DuckDuckGoSuggest)  \
@@ -74,11 +69,8 @@ extern char** environ;
   X(SearchServices::DuckDuckGoHost) X(SearchServices::EcosiaHost)                                       \
   X(FeedbackPage::Current) X(FeedbackPage::StartMode) X(FeedbackPage::AttachURL)                        \
   X(Importer::LastDetail) X(Importer::HistDetail)                                                       \
-  X(Settings::WinLeft) X(Settings::WinTop) X(Settings::WinWidth) X(Settings::WinHeight)                \
   X(Settings::Loaded) X(Settings::SessionRestored) X(Settings::PinnedRestored)                          \
   X(Settings::DownloadLog)                                                                              \
-  X(Settings::PinnedURLs) X(Settings::WwwOnlyHosts) X(Settings::WwwOnlyLoaded) X(Settings::ZoomHosts)   \
-  X(Settings::ZoomValues)                                                                               \
   X(QRPage::Current)                                                                                    \
   X(DownloadsViews::FlyoutRef) X(DownloadsViews::WindowRef)                                             \
   X(DownloadsViews::LastFlyoutClose)                                                                    \
@@ -86,7 +78,7 @@ extern char** environ;
   X(WeatherServices::TimeoutMs)                                                                         \
   X(LeakCheck::ServiceURL) X(PasswordPage::Current) X(PrefsPage::Current) X(PrefsPage::StartTab) X(TabOverviewPage::ClosedAt)  \
   X(TabSearchPage::Current) X(ToolbarConfig::EditorWin) X(MacAuth::Detail) X(MacAuth::LastMethod)       \
-  X(VaultKeychain::LastStatus) X(Importer::LastDetail) X(Importer::HistDetail)                          \
+  X(VaultKeychain::LastStatus)                                                                          \
   X(WebApps::Ids) X(WebApps::Names) X(WebApps::URLs) X(WebApps::Files)                                \
   X(Updater::NewVersion) X(Updater::NewDate) X(Updater::NewNotes) X(Updater::ErrText) X(Updater::SpeedBps)    \
   X(SiteDataPage::Current)
@@ -194,12 +186,6 @@ FreshState::FreshState() : state_(std::make_unique<State>()) {
 #define DORV_KEEP(variable) state_->Keep(variable);
   DORV_KEPT_VARIABLES(DORV_KEEP)
 #undef DORV_KEEP
-  for (const Settings::Setting& row : Settings::Table())
-    std::visit(
-        [this](auto field) {
-          if constexpr (!std::is_same_v<decltype(field), std::monostate>) state_->Keep(*field);
-        },
-        row.field);
 }
 
 FreshState::~FreshState() = default;

@@ -16,6 +16,7 @@
 #include "core/history_store.h"
 #include "core/settings.h"
 #include "core/settings_table.h"
+#include "core/site_lists.h"
 #include "downloads/download_manager.h"
 #include "platform/loop.h"
 #include "siteperms/site_perm_store.h"
@@ -28,10 +29,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // "Space::Name" of every variable a header of src/ (but platform/) declares
-// `extern` and not const; with the settings key that the comment of its line
-// names in quotes, when it does.
-std::set<std::string> ExternVariables(std::map<std::string, std::string>* keys = nullptr) {
-  const std::regex quoted_key(R"re(//\s*"(\w+)")re");
+// `extern` and not const.
+std::set<std::string> ExternVariables() {
   const std::regex open_namespace(R"(^\s*namespace\s+([\w:]+)\s*\{)");
   const std::regex declaration(R"(^\s*extern\s+(?!const\b)(.*?)\s*;)");
   const std::regex last_name(R"((\w+)\s*$)");
@@ -45,8 +44,6 @@ std::set<std::string> ExternVariables(std::map<std::string, std::string>* keys =
     int depth = 0;
     std::smatch m;
     for (std::string line; std::getline(in, line);) {
-      std::smatch key;
-      const bool has_key = std::regex_search(line, key, quoted_key);
       line = line.substr(0, line.find("//"));
       if (std::regex_search(line, m, open_namespace)) spaces.emplace_back(m[1], depth);
       if (std::regex_search(line, m, declaration)) {
@@ -58,9 +55,7 @@ std::set<std::string> ExternVariables(std::map<std::string, std::string>* keys =
           comma = std::min(declared.find(',', at), declared.size());
           const std::string part = declared.substr(at, comma - at);
           std::smatch name;
-          if (!std::regex_search(part, name, last_name)) continue;
-          names.insert(prefix + name[1].str());
-          if (keys && has_key) (*keys)[prefix + name[1].str()] = key[1];
+          if (std::regex_search(part, name, last_name)) names.insert(prefix + name[1].str());
         }
       }
       for (char c : line) {
@@ -73,31 +68,19 @@ std::set<std::string> ExternVariables(std::map<std::string, std::string>* keys =
 }
 
 TEST(FreshState, KeepsEveryExternVariableOfTheSource) {
-  std::map<std::string, std::string> keys;
-  const std::set<std::string> declared = ExternVariables(&keys);
+  const std::set<std::string> declared = ExternVariables();
   const std::vector<std::string> kept_list = testsupport::FreshState::KeptNames();
   const std::set<std::string> kept(kept_list.begin(), kept_list.end());
-  ASSERT_GT(declared.size(), 50u);
-  // A field of the settings table is kept from the table: its declaration
-  // names its key, and the table has as many fields as such declarations.
-  std::set<std::string> table_keys;
-  for (const auto& name : declared) {
-    if (kept.count(name)) continue;
-    const auto key = keys.find(name);
-    const Settings::Setting* row = key == keys.end() ? nullptr : Settings::Find(key->second);
-    EXPECT_TRUE(row && Settings::InFile(*row) && table_keys.insert(row->key).second)
-        << name << " is module state: add it to DORV_KEPT_VARIABLES in support/fresh_state.cpp "
-        << "or, for a setting, a row of the settings table";
-  }
-  std::size_t fields = 0;
-  for (const Settings::Setting& row : Settings::Table()) fields += Settings::InFile(row);
-  EXPECT_EQ(table_keys.size(), fields) << "a field of the settings table is not declared with its key";
+  ASSERT_GT(declared.size(), 30u);
+  for (const auto& name : declared)
+    EXPECT_TRUE(kept.count(name)) << name << " is module state: add it to DORV_KEPT_VARIABLES in support/fresh_state.cpp";
   for (const auto& name : kept) EXPECT_TRUE(declared.count(name)) << name << " is no longer declared extern";
 }
 
 // Whether the stores the lower layers reach are those of that profile.
 bool ReachedStoresAre(Profile& profile) {
-  return &Settings::History() == &profile.History() && &DownloadManager::Items() == &profile.Downloads() &&
+  return &Settings::Current() == &profile.SettingValues() && &Settings::Sites() == &profile.SiteLists() &&
+         &Settings::History() == &profile.History() && &DownloadManager::Items() == &profile.Downloads() &&
          &Vault::detail::S() == &profile.VaultState() && [&] {
            // The site rules are reached only through their operations: one seen in the profile's rows.
            SitePerms::SetPerm("rule.test", "c", "n");
@@ -107,15 +90,18 @@ bool ReachedStoresAre(Profile& profile) {
 
 TEST(FreshState, PutsBackVariablesHomeAndTimers) {
   const std::string outer_home = std::getenv("HOME");
-  const std::string engine = Settings::EngineName;
+  const std::string engine = Settings::Current().EngineName;
+  const bool restored = Settings::SessionRestored;
   testsupport::FreshState fresh;
-  Settings::EngineName = "Elsewhere";
+  Settings::SessionRestored = !restored;
   Profile& outer = Profile::Current();
   outer.Favorites().Add("Outer", "https://outer.test/", "");
+  Settings::Current().EngineName = "Outer";
   const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
 
   fresh.OnTestStart(*test);
-  EXPECT_EQ(Settings::EngineName, engine);
+  EXPECT_EQ(Settings::SessionRestored, restored);
+  EXPECT_EQ(Settings::Current().EngineName, engine);
   EXPECT_NE(&Profile::Current(), &outer);
   EXPECT_TRUE(Profile::Current().Favorites().Empty());
   EXPECT_TRUE(ReachedStoresAre(Profile::Current()));
@@ -123,7 +109,8 @@ TEST(FreshState, PutsBackVariablesHomeAndTimers) {
   const std::string inner_home = std::getenv("HOME");
   EXPECT_NE(inner_home, outer_home);
   EXPECT_TRUE(fs::is_directory(inner_home));
-  Settings::EngineName = "Elsewhere";
+  Settings::SessionRestored = !restored;
+  Settings::Current().EngineName = "Inner";
   testsupport::VirtualClock clock;
   bool ran = false;
   platform::CallLater(10, [&] { ran = true; });
@@ -131,12 +118,63 @@ TEST(FreshState, PutsBackVariablesHomeAndTimers) {
   fresh.OnTestEnd(*test);
   clock.Advance(20);
   EXPECT_FALSE(ran);
-  EXPECT_EQ(Settings::EngineName, engine);
+  EXPECT_EQ(Settings::SessionRestored, restored);
   EXPECT_EQ(&Profile::Current(), &outer);
   EXPECT_TRUE(ReachedStoresAre(outer));
   EXPECT_EQ(outer.Favorites().Titles(), std::vector<std::string>{"Outer"});
+  EXPECT_EQ(Settings::Current().EngineName, "Outer");
   EXPECT_EQ(std::getenv("HOME"), outer_home);
   EXPECT_FALSE(fs::exists(inner_home));
+}
+
+// Whatever a test set, the next starts with every setting at the settings
+// table's default, the window frame unset and the site lists empty.
+TEST(FreshState, GivesEverySettingItsTableDefault) {
+  using Settings::Rule;
+  // A value the row's rule reads as something else than its default.
+  auto other = [](const Settings::Setting& row) -> std::string {
+    switch (row.rule) {
+      case Rule::TrueOnly1:
+      case Rule::FalseOnly0:
+        return row.initial == std::string("1") ? "0" : "1";
+      case Rule::Theme:
+        return "dark";
+      case Rule::Zoom:
+        return "2";
+      default:
+        return "7";
+    }
+  };
+  testsupport::FreshState fresh;
+  const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  fresh.OnTestStart(*test);
+  for (const Settings::Setting& row : Settings::Table()) {
+    if (!Settings::InFile(row)) continue;
+    Settings::Read(row, other(row), row.rule);
+    EXPECT_NE(Settings::Written(row), row.initial) << row.key;
+  }
+  Settings::Values& values = Settings::Current();
+  values.WinLeft = values.WinTop = values.WinWidth = values.WinHeight = 5;
+  Settings::SiteLists& lists = Settings::Sites();
+  lists.PinnedURLs = {"https://pinned.test/"};
+  lists.WwwOnlyHosts = {"www.test"};
+  lists.WwwOnlyLoaded = true;
+  lists.ZoomHosts = {"zoom.test"};
+  lists.ZoomValues = {2.0};
+  fresh.OnTestEnd(*test);
+
+  fresh.OnTestStart(*test);
+  for (const Settings::Setting& row : Settings::Table())
+    if (Settings::InFile(row)) EXPECT_EQ(Settings::Written(row), row.initial) << row.key;
+  const Settings::Values& fresh_values = Settings::Current();
+  EXPECT_EQ(fresh_values.WinLeft + fresh_values.WinTop + fresh_values.WinWidth + fresh_values.WinHeight, 0);
+  const Settings::SiteLists& fresh_lists = Settings::Sites();
+  EXPECT_TRUE(fresh_lists.PinnedURLs.empty());
+  EXPECT_TRUE(fresh_lists.WwwOnlyHosts.empty());
+  EXPECT_FALSE(fresh_lists.WwwOnlyLoaded);
+  EXPECT_TRUE(fresh_lists.ZoomHosts.empty());
+  EXPECT_TRUE(fresh_lists.ZoomValues.empty());
+  fresh.OnTestEnd(*test);
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ inline bool StartWithHistoryUnread(bool save = true) {
   Settings::History().EditURLs().clear();
   Settings::History().EditTimes().clear();
   Settings::History().SetLoaded(false);
-  Settings::KeepHistory = false;
+  Settings::Current().KeepHistory = false;
   return saved;
 }
 

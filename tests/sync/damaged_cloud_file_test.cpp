@@ -45,7 +45,7 @@ const Kind kKinds[] = {
     {"favorites", "favoris.txt",
      [] {
        for (int i = 0; i < kRows; ++i) testsupport::Favs().Add("F" + std::to_string(i), "https://f" + std::to_string(i) + ".test/", "");
-       Settings::SyncFavs = true;
+       Settings::Current().SyncFavs = true;
      },
      FavSync::Cycle, [] { return testsupport::Favs().URLs().size(); }, "t\tx:1\t\n"},
     {"history", "historique.txt",
@@ -56,20 +56,20 @@ const Kind kKinds[] = {
          Settings::History().EditTimes().push_back(kNow - 100 - i);
        }
        Settings::History().SaveFile();
-       Settings::SyncHist = true;
+       Settings::Current().SyncHist = true;
      },
      HistSync::Cycle, [] { return Settings::History().URLs().size(); }, "1799990000\t\tx:1\n"},
     {"highlights", "surlignages.txt",
      [] {
        for (int i = 0; i < kRows; ++i) testsupport::Notes().Add("https://page.test/", "text " + std::to_string(i), "y", "");
-       Settings::SyncNotes = true;
+       Settings::Current().SyncNotes = true;
      },
      NotesSync::Cycle, [] { return testsupport::Notes().Ids().size(); }, "i\ty\tx:1\t\t\n"},
     {"settings", "reglages.txt",
      [] {
-       Settings::HomeURL = "https://home.test/";
+       Settings::Current().HomeURL = "https://home.test/";
        Settings::Save();
-       Settings::SyncPrefs = true;
+       Settings::Current().SyncPrefs = true;
      },
      SetSync::Cycle, [] { return std::size_t{0}; }, "home\t5\teA==\n"},
 };

@@ -25,7 +25,7 @@ class FavSyncTest : public testsupport::SyncMachinesTest {
  protected:
   void SetUp() override {
     SyncMachinesTest::SetUp();
-    Settings::SyncFavs = true;
+    Settings::Current().SyncFavs = true;
   }
   static void Add(const std::string& title, const std::string& url, const std::string& folder = "") {
     testsupport::Favs().Add(title, url, folder);
@@ -225,17 +225,17 @@ TEST_F(FavSyncTest, WithoutTheCloudFolderNothingIsMade) {
 }
 
 TEST_F(FavSyncTest, StatusLine) {
-  Settings::SyncFavs = false;
+  Settings::Current().SyncFavs = false;
   EXPECT_EQ(FavSync::Info(), "Désactivée.");
-  Settings::SyncFavs = true;
+  Settings::Current().SyncFavs = true;
   EXPECT_FALSE(FavSync::NativeAvailable());
   EXPECT_EQ(FavSync::Info(), "Mode : dossier cloud.");
   FavSync::Cycle().Run();
   EXPECT_EQ(FavSync::Info(), "Favoris envoyés vers le dossier cloud (0). Mode : dossier cloud.");
   // Switched off, the status stays for when it is on again.
-  Settings::SyncFavs = false;
+  Settings::Current().SyncFavs = false;
   EXPECT_EQ(FavSync::Info(), "Désactivée.");
-  Settings::SyncFavs = true;
+  Settings::Current().SyncFavs = true;
   EXPECT_EQ(FavSync::Info(), "Favoris envoyés vers le dossier cloud (0). Mode : dossier cloud.");
 }
 

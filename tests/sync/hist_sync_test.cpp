@@ -27,8 +27,8 @@ class HistSyncTest : public testsupport::SyncMachinesTest {
  protected:
   void SetUp() override {
     SyncMachinesTest::SetUp();
-    Settings::SyncHist = true;
-    Settings::KeepHistory = true;
+    Settings::Current().SyncHist = true;
+    Settings::Current().KeepHistory = true;
   }
   // A visit `ago` seconds before now, put at the head as the browser does.
   static void Visit(const std::string& url, double ago, const std::string& title = "") {
@@ -51,7 +51,7 @@ TEST_F(HistSyncTest, RecordingSwitchedBackOnLosesNoEntry) {
     void (*switch_on)();
   } cases[] = {
       {"received from the settings sync", [] { Settings::ApplySyncedValue("keephist", "1"); }},
-      {"only the setting", [] { Settings::KeepHistory = true; }},
+      {"only the setting", [] { Settings::Current().KeepHistory = true; }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -194,9 +194,9 @@ TEST_F(HistSyncTest, UnreadableCloudFileLeavesEverythingAlone) {
 
 TEST_F(HistSyncTest, RunsOnlyWhereItCan) {
   Visit("https://x.test/", 10);
-  Settings::KeepHistory = false;
+  Settings::Current().KeepHistory = false;
   EXPECT_EQ(HistSync::Cycle().Run(), "L'historique n'est pas enregistré (Réglages > Confidentialité).");
-  Settings::KeepHistory = true;
+  Settings::Current().KeepHistory = true;
   WriteText(Cloud() / ".syncthing.historique.txt.tmp", "");
   EXPECT_EQ(HistSync::Cycle().Run(), "L'historique est en cours de téléchargement depuis le dossier cloud. Réessayez dans un instant.");
   fs::remove_all(cloud_root_);
@@ -220,7 +220,7 @@ TEST_F(HistSyncTest, ForgetThenUnion) {
   EXPECT_EQ(HistSync::Cycle().Run(), "Historique synchronisé par le dossier cloud.");
   EXPECT_EQ(Urls(), (List{"https://y.test/", "https://x.test/"}));
   EXPECT_EQ(ReadText(CloudFile()), ReadText(BaseFile()));
-  Settings::SyncHist = false;
+  Settings::Current().SyncHist = false;
   EXPECT_EQ(HistSync::Info(), "Désactivée.");
 }
 

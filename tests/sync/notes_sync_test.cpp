@@ -28,7 +28,7 @@ class NotesSyncTest : public testsupport::SyncMachinesTest {
  protected:
   void SetUp() override {
     SyncMachinesTest::SetUp();
-    Settings::SyncNotes = true;
+    Settings::Current().SyncNotes = true;
     NotesSync::SetStore({.exported = [] { return testsupport::Notes().Export(); },
                          .import = [](const std::string& text) { testsupport::Notes().Import(text); },
                          .reapply = [this] { ++reapplied_; }});
@@ -207,9 +207,9 @@ TEST_F(NotesSyncTest, WaitsForThePlaceholderAndNeedsTheCloudFolder) {
 }
 
 TEST_F(NotesSyncTest, StatusLineAndForget) {
-  Settings::SyncNotes = false;
+  Settings::Current().SyncNotes = false;
   EXPECT_EQ(NotesSync::Info(), "Désactivée.");
-  Settings::SyncNotes = true;
+  Settings::Current().SyncNotes = true;
   EXPECT_EQ(NotesSync::Info(), "Via le dossier cloud.");
   Add("X");
   NotesSync::Cycle().Run();
@@ -253,10 +253,10 @@ TEST_F(NotesSyncTest, RunsOnTheCycle) {
   NotesSync::Cycle().Run();
   EXPECT_FALSE(NotesSync::Cycle().Pending());
   Switch(a_);
-  Settings::SyncNotes = false;
+  Settings::Current().SyncNotes = false;
   Add("Z");
   EXPECT_FALSE(NotesSync::Cycle().Pending());
-  Settings::SyncNotes = true;
+  Settings::Current().SyncNotes = true;
   clock.Advance(60000 - 2500 - 1);
   EXPECT_EQ(NotesSync::Cycle().LastStatus(), "Surlignages synchronisés par le dossier cloud (2).");
   clock.Advance(1);

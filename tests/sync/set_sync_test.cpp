@@ -30,7 +30,7 @@ class SetSyncTest : public testsupport::SyncMachinesTest {
   void SetUp() override {
     SyncMachinesTest::SetUp();
     SetSync::SetThemeRefresh([this] { ++theme_refreshed_; });
-    Settings::SyncPrefs = true;
+    Settings::Current().SyncPrefs = true;
     for (const std::string& key : SetSync::Keys()) a_values_[key] = b_values_[key] = Settings::SyncedValue(key);
   }
   void TearDown() override {
@@ -43,9 +43,9 @@ class SetSyncTest : public testsupport::SyncMachinesTest {
     for (const std::string& key : SetSync::Keys()) mine[key] = Settings::SyncedValue(key);
     Use(m);
     // Not a change of this machine's settings: no run follows.
-    Settings::SyncPrefs = false;
+    Settings::Current().SyncPrefs = false;
     for (const auto& [key, value] : current_ == &a_ ? a_values_ : b_values_) Settings::ApplySyncedValue(key, value);
-    Settings::SyncPrefs = true;
+    Settings::Current().SyncPrefs = true;
   }
   fs::path CloudFile() const { return Cloud() / "reglages.txt"; }
   static fs::path BaseFile() { return Settings::DataFolder() / "reglages-sync.txt"; }
@@ -65,10 +65,10 @@ class SetSyncTest : public testsupport::SyncMachinesTest {
 };
 
 TEST_F(SetSyncTest, FirstRunThenASecondMachineReceivesItsDifferences) {
-  Settings::ThemeMode = "dark";
-  Settings::HomeURL = "https://home.test/";
-  Settings::ShowFavBar = true;
-  Settings::DefaultZoom = 1.25;
+  Settings::Current().ThemeMode = "dark";
+  Settings::Current().HomeURL = "https://home.test/";
+  Settings::Current().ShowFavBar = true;
+  Settings::Current().DefaultZoom = 1.25;
   EXPECT_EQ(SetSync::Cycle().Run(), "Réglages à jour.");
   const std::string record = ReadText(CloudFile());
   ASSERT_EQ(record.back(), '\n');
@@ -80,15 +80,15 @@ TEST_F(SetSyncTest, FirstRunThenASecondMachineReceivesItsDifferences) {
   EXPECT_EQ(ReadText(BaseFile()), record);
 
   Switch(b_);
-  Settings::ThemeMode = "auto";
-  Settings::HomeURL = "";
-  Settings::ShowFavBar = false;
-  Settings::DefaultZoom = 1;
+  Settings::Current().ThemeMode = "auto";
+  Settings::Current().HomeURL = "";
+  Settings::Current().ShowFavBar = false;
+  Settings::Current().DefaultZoom = 1;
   EXPECT_EQ(SetSync::Cycle().Run(), "Réglages mis à jour depuis le dossier cloud (4).");
-  EXPECT_EQ(Settings::ThemeMode, "dark");
-  EXPECT_EQ(Settings::HomeURL, "https://home.test/");
-  EXPECT_TRUE(Settings::ShowFavBar);
-  EXPECT_EQ(Settings::DefaultZoom, 1.25);
+  EXPECT_EQ(Settings::Current().ThemeMode, "dark");
+  EXPECT_EQ(Settings::Current().HomeURL, "https://home.test/");
+  EXPECT_TRUE(Settings::Current().ShowFavBar);
+  EXPECT_EQ(Settings::Current().DefaultZoom, 1.25);
   EXPECT_EQ(theme_refreshed_, 1);
   EXPECT_EQ(ReadText(CloudFile()), record);
   EXPECT_EQ(ReadText(BaseFile()), record);
@@ -98,19 +98,19 @@ TEST_F(SetSyncTest, FirstRunThenASecondMachineReceivesItsDifferences) {
 
   // A later change on B goes out with B's stamp and reaches A.
   clock_.SetWall(static_cast<double>(kNow) + 100);
-  Settings::EngineName = "Ecosia";
+  Settings::Current().EngineName = "Ecosia";
   EXPECT_EQ(SetSync::Cycle().Run(), "Réglages à jour.");
   EXPECT_EQ(LineOf(ReadText(CloudFile()), "engine"), Line("engine", kNow + 100, "Ecosia"));
   Switch(a_);
   EXPECT_EQ(SetSync::Cycle().Run(), "Réglages mis à jour depuis le dossier cloud (1).");
-  EXPECT_EQ(Settings::EngineName, "Ecosia");
+  EXPECT_EQ(Settings::Current().EngineName, "Ecosia");
   EXPECT_EQ(SetSync::Cycle().Run(), "Réglages à jour.");
 }
 
 // A shared copy with CR LF, comments, short lines, odd stamps or values,
 // duplicates and unknown keys: read leniently, written back canonical.
 TEST_F(SetSyncTest, OddSharedRecordIsReadAndWrittenBackCanonical) {
-  Settings::ThemeMode = "light";
+  Settings::Current().ThemeMode = "light";
   SetSync::Cycle().Run();
   std::string odd = "# another header\r\n";
   for (const std::string& line : Text::Split(ReadText(CloudFile()), '\n'))
@@ -124,7 +124,7 @@ TEST_F(SetSyncTest, OddSharedRecordIsReadAndWrittenBackCanonical) {
   EXPECT_EQ(LineOf(ReadText(BaseFile()), "theme"), Line("theme", 2, "light"));
 
   // A change here writes the canonical record, without the unknown key.
-  Settings::ThemeMode = "dark";
+  Settings::Current().ThemeMode = "dark";
   EXPECT_EQ(SetSync::Cycle().Run(), "Réglages à jour.");
   const std::string written = ReadText(CloudFile());
   EXPECT_EQ(written.find("zzz"), std::string::npos);
@@ -137,8 +137,8 @@ TEST_F(SetSyncTest, ReceivedSiteZoomsAreChecked) {
   SetSync::Cycle().Run();
   WriteText(CloudFile(), std::string("#RezuVid reglages v1\n") + Line("sitezoom", 50, "host-a=1.25;=2;host-b=9;host-c") + "\n");
   EXPECT_EQ(SetSync::Cycle().Run(), "Réglages mis à jour depuis le dossier cloud (1).");
-  EXPECT_EQ(Settings::ZoomHosts, (std::vector<std::string>{"host-a"}));
-  EXPECT_EQ(Settings::ZoomValues, (std::vector<double>{1.25}));
+  EXPECT_EQ(Settings::Sites().ZoomHosts, (std::vector<std::string>{"host-a"}));
+  EXPECT_EQ(Settings::Sites().ZoomValues, (std::vector<double>{1.25}));
   Settings::FlushDataFileWrites();
   EXPECT_EQ(ReadText(Settings::DataFolder() / "zoom-sites.txt"), "host-a\t1.25\n");
   EXPECT_FALSE(SetSync::Cycle().Pending());
@@ -148,11 +148,11 @@ TEST_F(SetSyncTest, ReceivedSiteZoomsAreChecked) {
 // A received home page that is a script address is not taken; it still counts,
 // and the next run sends this machine's value back.
 TEST_F(SetSyncTest, ScriptHomePageIsNotTaken) {
-  Settings::HomeURL = "https://home.test/";
+  Settings::Current().HomeURL = "https://home.test/";
   SetSync::Cycle().Run();
   WriteText(CloudFile(), std::string("#RezuVid reglages v1\n") + Line("home", 50, "javascript:alert(1)") + "\n");
   EXPECT_EQ(SetSync::Cycle().Run(), "Réglages mis à jour depuis le dossier cloud (1).");
-  EXPECT_EQ(Settings::HomeURL, "https://home.test/");
+  EXPECT_EQ(Settings::Current().HomeURL, "https://home.test/");
   clock_.SetWall(static_cast<double>(kNow) + 10);
   EXPECT_EQ(SetSync::Cycle().Run(), "Réglages à jour.");
   EXPECT_EQ(LineOf(ReadText(CloudFile()), "home"), Line("home", kNow + 10, "https://home.test/"));
@@ -161,16 +161,16 @@ TEST_F(SetSyncTest, ScriptHomePageIsNotTaken) {
 // A change of letter case alone gets no new stamp, and two machines that
 // differ in case alone do not write over each other.
 TEST_F(SetSyncTest, CaseAloneTravelsNot) {
-  Settings::HomeURL = "https://home.test/a";
+  Settings::Current().HomeURL = "https://home.test/a";
   SetSync::Cycle().Run();
   Switch(b_);
   SetSync::Cycle().Run();
-  Settings::HomeURL = "https://HOME.test/a";
+  Settings::Current().HomeURL = "https://HOME.test/a";
   const std::string record = ReadText(CloudFile());
   EXPECT_EQ(SetSync::Cycle().Run(), "Réglages à jour.");
   Switch(a_);
   EXPECT_EQ(SetSync::Cycle().Run(), "Réglages à jour.");
-  EXPECT_EQ(Settings::HomeURL, "https://home.test/a");
+  EXPECT_EQ(Settings::Current().HomeURL, "https://home.test/a");
   EXPECT_EQ(ReadText(CloudFile()), record);
 }
 
@@ -180,11 +180,11 @@ TEST_F(SetSyncTest, UnreadableSharedRecordLeavesEverythingAlone) {
   SetSync::Cycle().Run();
   fs::remove(CloudFile());
   fs::create_directories(CloudFile() / "inside");
-  Settings::ThemeMode = "dark";
+  Settings::Current().ThemeMode = "dark";
   const std::vector<std::string> files = Snapshot();
   EXPECT_EQ(SetSync::Cycle().Run(), "La synchronisation des réglages a échoué.");
   EXPECT_EQ(Snapshot(), files);
-  EXPECT_EQ(Settings::ThemeMode, "dark");
+  EXPECT_EQ(Settings::Current().ThemeMode, "dark");
 }
 
 TEST_F(SetSyncTest, ConflictCopyGivesItsNewerValues) {
@@ -192,7 +192,7 @@ TEST_F(SetSyncTest, ConflictCopyGivesItsNewerValues) {
   const fs::path copy = Cloud() / "reglages (conflicted copy 2026-12-18 101010).txt";
   WriteText(copy, std::string("#RezuVid reglages v1\n") + Line("theme", 70, "dark") + "\n" + Line("home", 0, "x:") + "\n");
   EXPECT_EQ(SetSync::Cycle().Run(), "Réglages mis à jour depuis le dossier cloud (1).");
-  EXPECT_EQ(Settings::ThemeMode, "dark");
+  EXPECT_EQ(Settings::Current().ThemeMode, "dark");
   EXPECT_EQ(LineOf(ReadText(CloudFile()), "theme"), Line("theme", 70, "dark"));
   EXPECT_FALSE(fs::exists(copy));
 }
@@ -206,17 +206,17 @@ TEST_F(SetSyncTest, PlaceholderStatusLineAndForget) {
   fs::remove(Cloud() / ".reglages.txt.icloud");
   SetSync::Cycle().Run();
   EXPECT_EQ(SetSync::Info(), "Réglages à jour. Via le dossier cloud.");
-  Settings::SyncPrefs = false;
+  Settings::Current().SyncPrefs = false;
   EXPECT_EQ(SetSync::Info(), "Désactivée.");
-  Settings::SyncPrefs = true;
+  Settings::Current().SyncPrefs = true;
 
   // After Forget every key the shared copy holds wins, a change made meanwhile too.
   SetSync::Cycle().Forget();
   EXPECT_FALSE(fs::exists(BaseFile()));
   EXPECT_EQ(SetSync::Info(), "Via le dossier cloud.");
-  Settings::ThemeMode = "light";
+  Settings::Current().ThemeMode = "light";
   EXPECT_EQ(SetSync::Cycle().Run(), "Réglages mis à jour depuis le dossier cloud (1).");
-  EXPECT_EQ(Settings::ThemeMode, "auto");
+  EXPECT_EQ(Settings::Current().ThemeMode, "auto");
 }
 
 // The first run 2.5 s after opening, then every 60 s; a burst of saves gives
@@ -229,7 +229,7 @@ TEST_F(SetSyncTest, RunsOnTheCycle) {
   EXPECT_EQ(SetSync::Cycle().LastStatus(), "Réglages à jour.");
   fs::remove(CloudFile());
 
-  Settings::ThemeMode = "dark";
+  Settings::Current().ThemeMode = "dark";
   Settings::Save();
   clock_.Advance(2000);
   Settings::Save();

@@ -53,7 +53,7 @@ class BrowserTabTest : public testsupport::DisplayTest {
   void SetUp() override {
     DisplayTest::SetUp();
     if (HasFatalFailure()) return;
-    Settings::BlockAds = false;
+    Settings::Current().BlockAds = false;
     Settings::History().EditURLs().clear();
     Settings::History().EditTitles().clear();
     Settings::History().EditTimes().clear();
@@ -235,7 +235,7 @@ TEST_F(BrowserTabTest, TheLoginWatchIsTheOneSetAndTheTabKeepsWhatItMakesOfAMessa
 }
 
 TEST_F(BrowserTabTest, TheInspectorCommandTurnsInspectionOnForItsTabEvenWhenTheSettingIsOff) {
-  Settings::AllowInspection = false;
+  Settings::Current().AllowInspection = false;
   server_.Route("/start", Page("start"));
   BrowserTab* tab = OpenOn(server_.URL("/start"));
   WaitLoaded(tab, server_.URL("/start"));
@@ -314,7 +314,7 @@ TEST_F(BrowserTabTest, RefusedPopUpsAreKeptForTheMoreMenuNewestTwentyOnly) {
   server_.Route("/page", Page("page"));
   BrowserTab* tab = OpenOn(server_.URL("/page"));
   WaitLoaded(tab, server_.URL("/page"));
-  Settings::BlockAds = true;  // and no recent press: every window a page asks for is refused
+  Settings::Current().BlockAds = true;  // and no recent press: every window a page asks for is refused
   for (int i = 1; i <= 21; ++i) EXPECT_EQ(tab->Event_NewWindow("https://ads.test/" + std::to_string(i)), nullptr);
   ASSERT_EQ(tab->BlockedURLs.size(), 20u);
   EXPECT_EQ(tab->BlockedURLs.front(), "https://ads.test/2");

@@ -38,7 +38,7 @@ class FaviconFetchTest : public testsupport::DisplayTest {
   void SetUp() override {
     DisplayTest::SetUp();
     if (HasFatalFailure()) return;
-    Settings::BlockAds = false;
+    Settings::Current().BlockAds = false;
   }
 
   void TearDown() override {

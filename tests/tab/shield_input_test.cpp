@@ -32,10 +32,10 @@ class ShieldInputTest : public testsupport::InputWindowFixture {
   void SetUp() override {
     InputWindowFixture::SetUp();
     if (HasFatalFailure()) return;
-    Settings::BlockAds = true;
-    Settings::AskWhereToSave = false;
-    Settings::ShowDownloadsOnStart = false;
-    Settings::DownloadFolderPath.clear();
+    Settings::Current().BlockAds = true;
+    Settings::Current().AskWhereToSave = false;
+    Settings::Current().ShowDownloadsOnStart = false;
+    Settings::Current().DownloadFolderPath.clear();
     Settings::History().EditURLs().clear();
     Settings::History().EditTitles().clear();
     DownloadManager::Items().clear();

@@ -28,9 +28,9 @@ class TabDownloadsInputTest : public testsupport::InputWindowFixture {
  protected:
   void SetUp() override {
     InputWindowFixture::SetUp();
-    Settings::AskWhereToSave = false;
-    Settings::ShowDownloadsOnStart = false;
-    Settings::DownloadFolderPath.clear();
+    Settings::Current().AskWhereToSave = false;
+    Settings::Current().ShowDownloadsOnStart = false;
+    Settings::Current().DownloadFolderPath.clear();
     DownloadManager::Items().clear();
   }
   void TearDown() override {

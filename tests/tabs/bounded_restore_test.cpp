@@ -32,8 +32,8 @@ TEST(BoundedRestore, BeyondTwentyRestoredTabsAllButTheShownOneStartAsleep) {
     std::size_t awake;
   } cases[] = {{0, 1, 1}, {0, 20, 20}, {2, 18, 20}, {0, 21, 1}, {2, 19, 1}, {0, 5000, 1}};
   for (const auto& c : cases) {
-    Settings::PinnedURLs = Pages(c.pinned, "https://pin.test/");
-    Settings::Startup = "restore";
+    Settings::Sites().PinnedURLs = Pages(c.pinned, "https://pin.test/");
+    Settings::Current().Startup = "restore";
     Settings::PinnedRestored = Settings::SessionRestored = false;
     ASSERT_TRUE(Settings::SaveSession(Pages(c.session, "https://s.test/")));
     const StartTabs::Plan plan = StartTabs::Decide({}, std::nullopt, nullptr);
@@ -43,7 +43,7 @@ TEST(BoundedRestore, BeyondTwentyRestoredTabsAllButTheShownOneStartAsleep) {
     EXPECT_EQ(awake, c.awake) << c.pinned << " + " << c.session;
     EXPECT_FALSE(plan.tabs.back().asleep);
   }
-  Settings::PinnedURLs.clear();
+  Settings::Sites().PinnedURLs.clear();
 }
 
 class BoundedRestoreWindow : public testsupport::MainWindowFixture {
@@ -55,14 +55,14 @@ class BoundedRestoreWindow : public testsupport::MainWindowFixture {
   }
   void TearDown() override {
     MainWindowFixture::TearDown();
-    Settings::Startup = "home";
+    Settings::Current().Startup = "home";
   }
 
   // A window restored from a session of kTabs pages, the last one shown and loaded.
   MainWindow* Restore() {
     urls_ = Pages(kTabs, server_.URL("/p"));
-    Settings::Startup = "restore";
-    Settings::PinnedURLs.clear();
+    Settings::Current().Startup = "restore";
+    Settings::Sites().PinnedURLs.clear();
     Settings::PinnedRestored = Settings::SessionRestored = false;
     EXPECT_TRUE(Settings::SaveSession(urls_));
     MainWindow* window = Open();

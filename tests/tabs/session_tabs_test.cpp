@@ -18,7 +18,7 @@ using testsupport::StandInWindow;
 
 class SessionTabsTest : public ::testing::Test {
  protected:
-  void SetUp() override { Settings::Startup = "restore"; }
+  void SetUp() override { Settings::Current().Startup = "restore"; }
   std::filesystem::path Session() const { return Settings::DataFolder() / "session.txt"; }
   std::filesystem::path Pinned() const { return Settings::DataFolder() / "epingles.txt"; }
 
@@ -79,9 +79,9 @@ TEST_F(SessionTabsTest, NothingIsWrittenForTheHomeChoiceAPrivateWindowOrWhenNoWi
   StandInTabWindow window;
   window.Add("https://a.test/");
   clock_.Advance(20000);
-  Settings::Startup = "home";
+  Settings::Current().Startup = "home";
   SessionTabs::SaveSessionPeriodic(window);
-  Settings::Startup = "RESTORE";
+  Settings::Current().Startup = "RESTORE";
   window.state.IsPrivate = true;
   SessionTabs::SaveSessionPeriodic(window);
   EXPECT_FALSE(std::filesystem::exists(Session()));
@@ -145,7 +145,7 @@ TEST_F(SessionTabsTest, OnlyRealPagesArePinnedAndAPinnedTabLeavesItsGroup) {
   // Browsing on keeps the address it was pinned with.
   grouped.PageURL = "https://a.test/ailleurs";
   SessionTabs::SyncPinned(window);
-  EXPECT_EQ(Settings::PinnedURLs, std::vector<std::string>{"https://a.test/"});
+  EXPECT_EQ(Settings::Sites().PinnedURLs, std::vector<std::string>{"https://a.test/"});
   // Unpinning the last pinned tab writes an empty list.
   SessionTabs::TogglePin(window, 0);
   EXPECT_FALSE(grouped.Pinned);
@@ -162,7 +162,7 @@ TEST_F(SessionTabsTest, ThePinnedListComesFromEveryWindowButPrivateOnesWhichPinN
   secret.is_private = true;
   secret.pinned = {"https://secret.test/"};
   SessionTabs::SyncPinned(window);
-  EXPECT_EQ(Settings::PinnedURLs, (std::vector<std::string>{"https://first.test/", "https://mine.test/"}));
+  EXPECT_EQ(Settings::Sites().PinnedURLs, (std::vector<std::string>{"https://first.test/", "https://mine.test/"}));
 
   StandInTabWindow private_window;
   private_window.state.IsPrivate = true;
@@ -170,7 +170,7 @@ TEST_F(SessionTabsTest, ThePinnedListComesFromEveryWindowButPrivateOnesWhichPinN
   SessionTabs::TogglePin(private_window, 0);
   SessionTabs::SyncPinned(private_window);
   EXPECT_FALSE(private_window.Tab(0).Pinned);
-  EXPECT_EQ(Settings::PinnedURLs, (std::vector<std::string>{"https://first.test/", "https://mine.test/"}));
+  EXPECT_EQ(Settings::Sites().PinnedURLs, (std::vector<std::string>{"https://first.test/", "https://mine.test/"}));
 }
 
 }  // namespace

@@ -187,9 +187,9 @@ TEST_F(TabListTest, ClosingAPaneEndsTheSplitFirstStopsItsReadingAndAPinnedTabLea
   EXPECT_EQ(window_.effects[1], "reading https://b.test/");
   EXPECT_EQ(window_.effects[2], "remove https://b.test/");
 
-  Settings::PinnedURLs = {"https://pin.test/"};
+  Settings::Sites().PinnedURLs = {"https://pin.test/"};
   TabList::CloseTab(window_, 0, true);
-  EXPECT_TRUE(Settings::PinnedURLs.empty());
+  EXPECT_TRUE(Settings::Sites().PinnedURLs.empty());
   EXPECT_EQ(testsupport::ReadText(Settings::DataFolder() / "epingles.txt"), "");
 }
 

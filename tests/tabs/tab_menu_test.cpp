@@ -38,7 +38,7 @@ class TabMenuTest : public testsupport::FrenchTest {
  protected:
   void SetUp() override {
     FrenchTest::SetUp();
-    Settings::TabSleep = true;
+    Settings::Current().TabSleep = true;
   }
 
   // Three web pages, the first current.
@@ -91,7 +91,7 @@ TEST_F(TabMenuTest, TheEntriesFollowTheTabAndItsWindow) {
        {"tabpin", "-", "tabnew", "[Groupe d'onglets]", "tabsplit", "tabwake", "tabreload", "tabdup",
         "tabcopy", "tabdetach", "-", "tabclose", "tabcloseothers", "tabcloseright"}},
       {"sleeping off",
-       [](StandInTabWindow&) { Settings::TabSleep = false; },
+       [](StandInTabWindow&) { Settings::Current().TabSleep = false; },
        1,
        {"tabpin", "-", "tabnew", "[Groupe d'onglets]", "tabsplit", "tabreload", "tabdup", "tabcopy",
         "tabdetach", "-", "tabclose", "tabcloseothers", "tabcloseright"}},
@@ -136,7 +136,7 @@ TEST_F(TabMenuTest, TheEntriesFollowTheTabAndItsWindow) {
     StandInTabWindow window;
     for (const char* host : {"a", "b", "c"}) window.Add(std::string("https://") + host + ".test/");
     window.state.CurrentIndex = 0;
-    Settings::TabSleep = true;
+    Settings::Current().TabSleep = true;
     c.arrange(window);
     EXPECT_EQ(Shown(TabMenu::Items(window, c.index)), c.entries) << c.name;
   }
@@ -166,7 +166,7 @@ TEST_F(TabMenuTest, CaptionsAreTranslatedAndFollowTheState) {
   EXPECT_EQ(pinned.back().caption, "Fermer les onglets à droite");
 
   Loc::testing::Reset();
-  Settings::AppLanguage = "en";
+  Settings::Current().AppLanguage = "en";
   const std::vector<Item> english = TabMenu::Items(window_, 2);
   EXPECT_NE(english[2].caption, "Nouvel onglet");
   EXPECT_FALSE(english[2].caption.empty());

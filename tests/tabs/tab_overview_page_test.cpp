@@ -76,7 +76,7 @@ TEST_F(TabOverviewPageTest, ThePageFileHoldsTheDataAndGlassFlagAndGoesAgain) {
 }
 
 TEST_F(TabOverviewPageTest, BothPagesAreTranslatedBeforeTheirDataGoesIn) {
-  Settings::AppLanguage = "en";
+  Settings::Current().AppLanguage = "en";
   StandInTabWindow window;
   window.Add("https://a.test/", "Nouvel onglet");  // a tab's own title stays as it is
   window.state.CurrentIndex = 0;

@@ -33,7 +33,7 @@ class TabPagesTest : public testsupport::PageViewTest {
     PageViewTest::SetUp();
     if (HasFatalFailure()) return;
     Loc::testing::Reset();
-    Settings::AppLanguage = "fr";
+    Settings::Current().AppLanguage = "fr";
     web_->AddUserScript(
         "window.__errors=[];addEventListener('error',function(e){__errors.push(e.message);});");
     web_->OnNavigation = [this](const NavigationRequest& r) {

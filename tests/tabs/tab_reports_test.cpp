@@ -19,8 +19,8 @@ using testsupport::StandInTabWindow;
 class TabReportsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Settings::KeepHistory = true;
-    Settings::Startup = "restore";
+    Settings::Current().KeepHistory = true;
+    Settings::Current().Startup = "restore";
     Settings::History().EditURLs().clear();
     Settings::History().EditTitles().clear();
     Settings::History().EditTimes().clear();
@@ -99,7 +99,7 @@ TEST_F(TabReportsTest, TheLearningOnlyKeepsABareHostThatEndedOnItsOwnWwwForm) {
                         Case{"https://bare.test/", "https://bare.test/", false},
                         Case{"https://bare.test/", "https://www.other.test/", false},
                         Case{"https://bare.test/", "https://www.www.bare.test/", false}}) {
-    Settings::WwwOnlyHosts.clear();
+    Settings::Sites().WwwOnlyHosts.clear();
     TabState& tab = window_.Add(c.landed);
     tab.WwwTried = c.tried;
     TabReports::TabLoaded(window_, tab);

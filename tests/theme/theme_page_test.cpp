@@ -88,7 +88,7 @@ class ThemePageTest : public testsupport::DisplayTest {
 };
 
 TEST_F(ThemePageTest, AnOpenPageFollowsEveryChangeOfLook) {
-  Settings::ThemeMode = "auto";
+  Settings::Current().ThemeMode = "auto";
   Theme::Setup();
   Open("history");
   EXPECT_EQ(DayColour(), kLightDay);
@@ -101,17 +101,17 @@ TEST_F(ThemePageTest, AnOpenPageFollowsEveryChangeOfLook) {
   EXPECT_NE(Run("getComputedStyle(document.body).backgroundImage").find("linear-gradient"),
             std::string::npos);
 
-  Settings::ThemeMode = "light";  // the user's choice wins over the desktop
+  Settings::Current().ThemeMode = "light";  // the user's choice wins over the desktop
   Theme::Refresh();
   EXPECT_TRUE(DayColourBecomes(kLightDay));
 
-  Settings::ThemeMode = "dark";
+  Settings::Current().ThemeMode = "dark";
   Theme::Refresh();
   EXPECT_TRUE(DayColourBecomes(kDarkDay));
 }
 
 TEST_F(ThemePageTest, APageOpenedInTheDarkLookIsDarkAndAnUnknownWordStaysLight) {
-  Settings::ThemeMode = "dark";
+  Settings::Current().ThemeMode = "dark";
   Theme::Setup();
   Open("history");
   EXPECT_TRUE(DayColourBecomes(kDarkDay));
@@ -123,7 +123,7 @@ TEST_F(ThemePageTest, APageOpenedInTheDarkLookIsDarkAndAnUnknownWordStaysLight) 
 class ThemePageBeforeDisplayTest : public ThemePageTest {
  protected:
   void SetUp() override {
-    Settings::ThemeMode = "dark";
+    Settings::Current().ThemeMode = "dark";
     Theme::Setup();
     ThemePageTest::SetUp();
   }
@@ -135,7 +135,7 @@ TEST_F(ThemePageBeforeDisplayTest, ALookChosenBeforeTheToolkitStartedStillReache
 }
 
 TEST_F(ThemePageTest, TheGuardKeepsTheNativeMenuToEditingAndCopying) {
-  Settings::ThemeMode = "light";
+  Settings::Current().ThemeMode = "light";
   Theme::Setup();
   Open("history");
   const char* script = R"((function () {

@@ -58,7 +58,7 @@ TEST_F(ThemeFadeTest, SetupTakesTheLookAtOnceWithoutFadeOrNotification) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.mode) + (c.system ? " on a dark desktop" : " on a light desktop"));
     StandInWindow window;
-    Settings::ThemeMode = c.mode;
+    Settings::Current().ThemeMode = c.mode;
     systemDark = c.system;
     Theme::Setup();
     EXPECT_EQ(Theme::FadeMix(), c.dark ? 1.0 : 0.0);
@@ -71,12 +71,12 @@ TEST_F(ThemeFadeTest, SetupTakesTheLookAtOnceWithoutFadeOrNotification) {
 }
 
 TEST_F(ThemeFadeTest, AChangeFadesOverSixteenFramesAlongSmoothstepThenRefreshesOnce) {
-  Settings::ThemeMode = "light";
+  Settings::Current().ThemeMode = "light";
   Theme::Setup();
   StandInWindow window;
   Record(window);
 
-  Settings::ThemeMode = "dark";
+  Settings::Current().ThemeMode = "dark";
   Theme::Refresh();
   EXPECT_EQ(window.calls, "appearance");  // the old look's colours, before any frame
   EXPECT_EQ(Theme::FadeMix(), 0.0);
@@ -95,9 +95,9 @@ TEST_F(ThemeFadeTest, AChangeFadesOverSixteenFramesAlongSmoothstepThenRefreshesO
 }
 
 TEST_F(ThemeFadeTest, PicturesSwitchAtTheMidpointNotWhenTheFadeStarts) {
-  Settings::ThemeMode = "light";
+  Settings::Current().ThemeMode = "light";
   Theme::Setup();
-  Settings::ThemeMode = "dark";
+  Settings::Current().ThemeMode = "dark";
   Theme::Refresh();
   EXPECT_FALSE(Theme::IsDark());
   EXPECT_TRUE(Theme::DarkInForce());
@@ -108,11 +108,11 @@ TEST_F(ThemeFadeTest, PicturesSwitchAtTheMidpointNotWhenTheFadeStarts) {
 }
 
 TEST_F(ThemeFadeTest, AChangeDuringAFadeStartsAFullFadeFromTheMixReached) {
-  Settings::ThemeMode = "light";
+  Settings::Current().ThemeMode = "light";
   Theme::Setup();
   StandInWindow window;
   Record(window);
-  Settings::ThemeMode = "dark";
+  Settings::Current().ThemeMode = "dark";
   Theme::Refresh();
   clock.Advance(128);
   double reached = Theme::FadeMix();
@@ -120,7 +120,7 @@ TEST_F(ThemeFadeTest, AChangeDuringAFadeStartsAFullFadeFromTheMixReached) {
 
   mixes.clear();
   window.calls.clear();
-  Settings::ThemeMode = "light";
+  Settings::Current().ThemeMode = "light";
   Theme::Refresh();
   EXPECT_EQ(window.calls, "appearance");
   EXPECT_EQ(Theme::FadeMix(), reached);
@@ -140,11 +140,11 @@ TEST_F(ThemeFadeTest, AChangeDuringAFadeStartsAFullFadeFromTheMixReached) {
 }
 
 TEST_F(ThemeFadeTest, ChoosingTheLookTheDesktopAlreadyShowsFadesNothingButStillNotifies) {
-  Settings::ThemeMode = "auto";
+  Settings::Current().ThemeMode = "auto";
   systemDark = true;
   Theme::Setup();
   StandInWindow window;
-  Settings::ThemeMode = "dark";
+  Settings::Current().ThemeMode = "dark";
   Theme::Refresh();
   clock.Advance(1000);
   EXPECT_EQ(window.calls, "appearance");
@@ -152,7 +152,7 @@ TEST_F(ThemeFadeTest, ChoosingTheLookTheDesktopAlreadyShowsFadesNothingButStillN
 }
 
 TEST_F(ThemeFadeTest, TheWatchFollowsTheDesktopOnlyWhileTheChoiceIsAuto) {
-  Settings::ThemeMode = "auto";
+  Settings::Current().ThemeMode = "auto";
   Theme::Setup();
   Theme::StartWatch();
   Theme::StartWatch();
@@ -170,7 +170,7 @@ TEST_F(ThemeFadeTest, TheWatchFollowsTheDesktopOnlyWhileTheChoiceIsAuto) {
 
   for (const char* fixed : {"light", "LIGHT"}) {
     window.calls.clear();
-    Settings::ThemeMode = fixed;
+    Settings::Current().ThemeMode = fixed;
     Theme::Refresh();
     clock.Advance(300);
     window.calls.clear();
@@ -184,7 +184,7 @@ TEST_F(ThemeFadeTest, TheWatchFollowsTheDesktopOnlyWhileTheChoiceIsAuto) {
 }
 
 TEST_F(ThemeFadeTest, ADarkDesktopSeenBeforeSetupFadesNothingUntilSetupJumps) {
-  Settings::ThemeMode = "auto";
+  Settings::Current().ThemeMode = "auto";
   systemDark = true;
   StandInWindow window;
   Theme::WatchTick();
@@ -199,14 +199,14 @@ TEST_F(ThemeFadeTest, ADarkDesktopSeenBeforeSetupFadesNothingUntilSetupJumps) {
 }
 
 TEST_F(ThemeFadeTest, AWindowThatFailsAFrameCannotKeepTheFadeRunning) {
-  Settings::ThemeMode = "light";
+  Settings::Current().ThemeMode = "light";
   Theme::Setup();
   StandInWindow window;
   window.during = [&] {
     if (window.calls.size() >= 5 && window.calls.compare(window.calls.size() - 5, 5, "theme") == 0)
       throw std::runtime_error("paint failed");
   };
-  Settings::ThemeMode = "dark";
+  Settings::Current().ThemeMode = "dark";
   Theme::Refresh();
   clock.Advance(1000);
   EXPECT_EQ(Theme::FadeMix(), 1.0);

@@ -13,7 +13,7 @@ class ToolbarConfigTest : public testsupport::FrenchTest {
  protected:
   void SetUp() override {
     FrenchTest::SetUp();
-    Settings::ToolbarItems.clear();
+    Settings::Current().ToolbarItems.clear();
   }
 };
 
@@ -34,9 +34,9 @@ TEST_F(ToolbarConfigTest, CurrentCleansTheStoredValueWithoutWritingIt) {
       {"NAV,Addr,bogus,dark", {"nav", "addr", "dark"}},
   };
   for (const Case& c : cases) {
-    Settings::ToolbarItems = c.stored;
+    Settings::Current().ToolbarItems = c.stored;
     EXPECT_EQ(ToolbarConfig::Current(), c.expected) << "stored: \"" << c.stored << "\"";
-    EXPECT_EQ(Settings::ToolbarItems, c.stored);
+    EXPECT_EQ(Settings::Current().ToolbarItems, c.stored);
   }
 }
 
@@ -44,7 +44,7 @@ TEST_F(ToolbarConfigTest, StoreSavesTheListAndEveryMainWindowLaysOutAgain) {
   Settings::Load();
   testsupport::StandInWindow first, second;
   ToolbarConfig::Store({"home", "addr", "nav"});
-  EXPECT_EQ(Settings::ToolbarItems, "home,addr,nav");
+  EXPECT_EQ(Settings::Current().ToolbarItems, "home,addr,nav");
   EXPECT_NE(testsupport::ReadText(Settings::DataFolder() / "reglages.txt").find("toolbar\thome,addr,nav\n"),
             std::string::npos);
   EXPECT_EQ(first.calls, "toolbar");
@@ -70,7 +70,7 @@ TEST_F(ToolbarConfigTest, KindsPairsAndNames) {
   List french;
   for (const std::string& word : words) french.push_back(ToolbarConfig::ItemName(word));
   Loc::testing::Reset();
-  Settings::AppLanguage = "en";
+  Settings::Current().AppLanguage = "en";
   const Loc::Translations* table = Loc::Table();
   ASSERT_NE(table, nullptr);
   for (std::size_t i = 0; i < words.size(); ++i) {

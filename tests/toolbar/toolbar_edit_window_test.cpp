@@ -101,8 +101,8 @@ class ToolbarEditWindowTest : public testsupport::DisplayTest {
     DisplayTest::SetUp();
     if (HasFatalFailure()) return;
     Loc::testing::Reset();
-    Settings::AppLanguage = "fr";
-    Settings::ToolbarItems.clear();
+    Settings::Current().AppLanguage = "fr";
+    Settings::Current().ToolbarItems.clear();
   }
   void TearDown() override {
     if (ToolbarEditWindow* open = ToolbarConfig::EditorWin) open->Close();
@@ -122,12 +122,12 @@ TEST_F(ToolbarEditWindowTest, ApplyStoresOnlyAChangedListAndResetRestoresTheDefa
 
   editor->Apply({"nav", "home", "addr"});
   EXPECT_EQ(main_window.calls, "");
-  EXPECT_TRUE(Settings::ToolbarItems.empty());
+  EXPECT_TRUE(Settings::Current().ToolbarItems.empty());
   editor->Apply({"home", "addr", "share"});
-  EXPECT_EQ(Settings::ToolbarItems, "home,addr,share");
+  EXPECT_EQ(Settings::Current().ToolbarItems, "home,addr,share");
   EXPECT_EQ(main_window.calls, "toolbar");
   editor->ResetButton.OnClicked();
-  EXPECT_EQ(Settings::ToolbarItems, "nav,home,addr");
+  EXPECT_EQ(Settings::Current().ToolbarItems, "nav,home,addr");
   main_window.calls.clear();
   editor->ResetButton.OnClicked();
   EXPECT_EQ(main_window.calls, "");

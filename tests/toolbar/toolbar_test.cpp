@@ -51,11 +51,11 @@ class ToolbarTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Loc::testing::Reset();
-    Settings::AppLanguage = "fr";
-    Settings::ToolbarItems.clear();
+    Settings::Current().AppLanguage = "fr";
+    Settings::Current().ToolbarItems.clear();
   }
   void TearDown() override {
-    Settings::ToolbarItems.clear();
+    Settings::Current().ToolbarItems.clear();
     Loc::testing::Reset();
   }
   std::string Run(const std::string& word) {
@@ -169,7 +169,7 @@ TEST_F(ToolbarTest, LayoutKeepsTheRowItPlaced) {
   // Before any layout the capsule has the designed place.
   EXPECT_EQ(row.addr_l, 136);
   EXPECT_EQ(row.addr_w, 700);
-  Settings::ToolbarItems = "nav,home,addr,share";
+  Settings::Current().ToolbarItems = "nav,home,addr,share";
   window_.width = 623;
   toolbar_.Layout();
   EXPECT_EQ(row.hidden, (std::vector<std::string>{"home", "share"}));

@@ -334,7 +334,7 @@ class ItalianLookupTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Loc::testing::Reset();
-    Settings::AppLanguage = "it";
+    Settings::Current().AppLanguage = "it";
   }
   void TearDown() override { Loc::testing::Reset(); }
 

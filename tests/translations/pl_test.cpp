@@ -614,7 +614,7 @@ class PolishLookupTest : public ::testing::Test {
   void SetUp() override {
     Loc::testing::Reset();
     Loc::testing::SetPreferredLanguages({});
-    Settings::AppLanguage = "pl";
+    Settings::Current().AppLanguage = "pl";
   }
   void TearDown() override { Loc::testing::Reset(); }
 

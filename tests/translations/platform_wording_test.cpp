@@ -53,7 +53,7 @@ class PlatformWordingTest : public ::testing::Test {
   void TearDown() override { Loc::testing::Reset(); }
   void Use(const std::string& code) {
     Loc::testing::Reset();
-    Settings::AppLanguage = code;
+    Settings::Current().AppLanguage = code;
   }
   testsupport::TempHome home_;
 };

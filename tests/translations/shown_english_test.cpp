@@ -85,7 +85,7 @@ class ShownEnglishTest : public testsupport::VaultFakesFixture {
   void SetUp() override {
     VaultFakesFixture::SetUp();
     Loc::testing::Reset();
-    Settings::AppLanguage = "en";
+    Settings::Current().AppLanguage = "en";
     pieces_ = FrenchPieces();
     platform::testing::SetDrawTextHook([this](std::string_view text) { drawn_.emplace_back(text); });
   }

@@ -122,7 +122,7 @@ TEST_F(UpdaterFeed, AGoodUpdateGoesFromTheCheckToTheRelaunch) {
   ASSERT_TRUE(WaitStage(Updater::kOffer)) << Updater::ErrText;
   EXPECT_EQ(Updater::NewVersion, "1.0.7");
   EXPECT_EQ(Updater::NewNotes.size(), 2u);
-  EXPECT_GT(Settings::LastUpdateCheck, 0);
+  EXPECT_GT(Settings::Current().LastUpdateCheck, 0);
 
   Updater::StartDownload();
   EXPECT_EQ(Updater::CurrentStage(), Updater::kDownloading);
@@ -275,16 +275,16 @@ TEST_F(UpdaterFeed, ACutDownloadIsResumedByRetry) {
 
 TEST_F(UpdaterFeed, ASkippedVersionIsOfferedOnlyWhenAskedFor) {
   Serve(Manifest());
-  Settings::SkippedVersion = "1.0.7";
+  Settings::Current().SkippedVersion = "1.0.7";
   Updater::Check(false);
   ASSERT_TRUE(WaitEnd());
   EXPECT_EQ(opened_, 0);
-  EXPECT_GT(Settings::LastUpdateCheck, 0);
+  EXPECT_GT(Settings::Current().LastUpdateCheck, 0);
   Updater::Check(true);
   ASSERT_TRUE(WaitStage(Updater::kOffer));
   EXPECT_EQ(opened_, 2);  // the checking page, then the offer
   Updater::SkipThisVersion();
-  EXPECT_EQ(Settings::SkippedVersion, "1.0.7");
+  EXPECT_EQ(Settings::Current().SkippedVersion, "1.0.7");
 }
 
 TEST_F(UpdaterFeed, APackagedCopyNeverChecksNorDownloads) {
@@ -315,7 +315,7 @@ TEST_F(UpdaterFeed, NothingConfiguredMeansNoCheck) {
   ASSERT_EQ(alerts_.size(), 3u);
   EXPECT_NE(alerts_[0].find("kUpdateURL"), std::string::npos);
   EXPECT_NE(alerts_[2].find("kUpdateKey"), std::string::npos);
-  EXPECT_EQ(Settings::LastUpdateCheck, 0);
+  EXPECT_EQ(Settings::Current().LastUpdateCheck, 0);
   EXPECT_FALSE(Updater::Busy());
 }
 
@@ -401,7 +401,7 @@ TEST_F(UpdaterClock, TheSpeedAfterAResumeCountsOnlyWhatTheResumedTransferBrings)
 }
 
 TEST_F(UpdaterClock, AManualCheckDuringASilentOneTakesItOver) {
-  Settings::LastUpdateCheck = platform::WallSeconds() - 10799;
+  Settings::Current().LastUpdateCheck = platform::WallSeconds() - 10799;
   Updater::AutoCheckIfDue();
   EXPECT_FALSE(Updater::Busy());
   platform::virtual_clock::Advance(1000);

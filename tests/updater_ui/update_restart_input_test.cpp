@@ -69,7 +69,7 @@ class UpdateRestartInputTest : public testsupport::MainWindowFixture {
 
 TEST_F(UpdateRestartInputTest, TwoTabsComeBackAfterTheRestartAndThePreviousVersionStays) {
   const std::string a = server_.URL("/a"), b = server_.URL("/b");
-  Settings::Startup = "home";
+  Settings::Current().Startup = "home";
   {
     platform::Application app("rir.ivevodu.vov.test");
     MainWindow* window = Open(a);

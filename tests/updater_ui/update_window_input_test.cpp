@@ -30,7 +30,7 @@ class UpdateWindowTest : public testsupport::DisplayTest {
     DisplayTest::SetUp();
     Loc::testing::Reset();
     Loc::testing::SetPreferredLanguages({});
-    Settings::AppLanguage = "fr";
+    Settings::Current().AppLanguage = "fr";
     Updater::SetWindowOpener([] { UpdateWindow::OpenOrRaise(); });
     Updater::NewVersion = "1.0.7";
     Updater::NewDate = "2026-12-01";

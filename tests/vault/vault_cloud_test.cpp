@@ -25,7 +25,7 @@ class VaultCloudTest : public testsupport::VaultFakesFixture {
  protected:
   void SetUp() override {
     VaultFakesFixture::SetUp();
-    Settings::SyncVault = true;
+    Settings::Current().SyncVault = true;
     fs::create_directories(CloudFolder());
   }
   static ino_t Inode(const fs::path& path) {
@@ -133,7 +133,7 @@ TEST_F(VaultCloudTest, ACopyThatDoesNotOpenIsNeverOverwritten) {
 }
 
 TEST_F(VaultCloudTest, WithSyncOffTheCloudFolderIsNotTouched) {
-  Settings::SyncVault = false;
+  Settings::Current().SyncVault = false;
   vault_.Open();
   ASSERT_GE(Vault::Add("Shop", "https://shop.test", "ann", "pw", "", ""), 0);
   EXPECT_FALSE(fs::exists(CloudCopy().parent_path()));

@@ -94,7 +94,7 @@ class VaultFixture : public ::testing::Test {
   void SetUp() override {
     Loc::testing::Reset();
     Loc::testing::SetPreferredLanguages({});
-    Settings::AppLanguage = "fr";
+    Settings::Current().AppLanguage = "fr";
   }
   void TearDown() override { Loc::testing::Reset(); }
 
@@ -118,8 +118,8 @@ class VaultFakesFixture : public VaultFixture {
     VaultFixture::SetUp();
     platform::keychain::testing::UseMemory(true);
     platform::screen_lock::testing::SetHook([this] { return screen_locked_; });
-    Settings::SyncVault = false;
-    Settings::VaultLockMinutes = 5;
+    Settings::Current().SyncVault = false;
+    Settings::Current().VaultLockMinutes = 5;
   }
   void TearDown() override {
     Vault::testing::Reset();
@@ -127,8 +127,8 @@ class VaultFakesFixture : public VaultFixture {
     MacAuth::testing::Reset();
     platform::screen_lock::testing::SetHook(nullptr);
     platform::keychain::testing::UseMemory(false);
-    Settings::SyncVault = false;
-    Settings::VaultLockMinutes = 5;
+    Settings::Current().SyncVault = false;
+    Settings::Current().VaultLockMinutes = 5;
     VaultFixture::TearDown();
   }
 

@@ -152,7 +152,7 @@ TEST_F(VaultMergeTest, TheCopyIsMergedEntryByEntry) {
        {"R1 z q y0 k-1"},
        {}},
   };
-  Settings::SyncVault = true;
+  Settings::Current().SyncVault = true;
   fs::create_directories(CloudFolder());
   StoreKey(kKey);
   for (const Case& c : cases) {

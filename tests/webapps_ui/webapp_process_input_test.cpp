@@ -77,7 +77,7 @@ class WebAppProcessInputTest : public testsupport::DisplayTest {
     DisplayTest::SetUp();
     Loc::testing::Reset();
     Loc::testing::SetPreferredLanguages({});
-    Settings::AppLanguage = "fr";
+    Settings::Current().AppLanguage = "fr";
     // A page sets its side's cookie and then asks for a picture, which carries
     // whatever cookies that side holds for the server.
     for (const char* side : {"app", "browser"}) {

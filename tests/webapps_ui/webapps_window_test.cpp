@@ -25,7 +25,7 @@ class WebAppsWindowTest : public testsupport::DisplayTest {
     DisplayTest::SetUp();
     Loc::testing::Reset();
     Loc::testing::SetPreferredLanguages({});
-    Settings::AppLanguage = "fr";
+    Settings::Current().AppLanguage = "fr";
     WebApps::testing::SetBrowserExecutable("/bin/true");
     platform::testing::SetShowFolderHook([this](const fs::path& folder) {
       shown_ = folder;
@@ -102,7 +102,7 @@ TEST_F(WebAppsWindowTest, EveryButtonShowsItsWholeCaptionInsideTheWindowInFrench
   for (const char* language : {"fr", "en"}) {
     SCOPED_TRACE(language);
     Loc::testing::Reset();
-    Settings::AppLanguage = language;
+    Settings::Current().AppLanguage = language;
     WebAppsWindow* w = WebAppsWindow::MakeAndShow(nullptr);
     ASSERT_TRUE(WaitUntil([&] { return w->IsVisible(); }));
     int right = 0;

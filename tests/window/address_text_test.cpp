@@ -16,10 +16,10 @@ namespace {
 class AddressTextTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Settings::EngineName = "Google";
+    Settings::Current().EngineName = "Google";
     Settings::History().EditURLs().clear();
-    Settings::WwwOnlyHosts.clear();
-    Settings::WwwOnlyLoaded = true;
+    Settings::Sites().WwwOnlyHosts.clear();
+    Settings::Sites().WwwOnlyLoaded = true;
   }
   testsupport::TempHome home_;
 };
@@ -76,10 +76,10 @@ TEST_F(AddressTextTest, EachEngineHasItsSearchAddress) {
       {"", "https://www.bing.com/search"},
   };
   for (const auto& c : cases) {
-    Settings::EngineName = c.engine;
+    Settings::Current().EngineName = c.engine;
     EXPECT_EQ(MainWindow::EngineURL(), c.url) << c.engine;
   }
-  Settings::EngineName = "DuckDuckGo";
+  Settings::Current().EngineName = "DuckDuckGo";
   EXPECT_EQ(MainWindow::NormalizeURL("mot clé"), "https://duckduckgo.com/?q=mot%20cl%C3%A9");
 }
 
@@ -127,10 +127,10 @@ TEST_F(AddressTextTest, TheWwwFormIsPreferredOnlyWhereItIsKnownToBeNeeded) {
   const std::string bare = "https://shop.test/", www = "https://www.shop.test/";
   EXPECT_EQ(MainWindow::PreferredURL(bare), bare);
 
-  Settings::WwwOnlyHosts = {"shop.test"};
+  Settings::Sites().WwwOnlyHosts = {"shop.test"};
   EXPECT_EQ(MainWindow::PreferredURL(bare), www);
   EXPECT_EQ(MainWindow::PreferredURL("https://blog.shop.test/"), "https://blog.shop.test/");  // not bare
-  Settings::WwwOnlyHosts.clear();
+  Settings::Sites().WwwOnlyHosts.clear();
 
   // History: the www. form alone was visited...
   Settings::History().EditURLs() = {"https://other.test/", "https://www.shop.test/cart", "https://www.shop.test/"};

@@ -36,7 +36,7 @@ TEST(DownloadIndicatorTest, EachWindowHasItsOwnBudget) {
 
 TEST(DownloadIndicatorTest, TheTooltipCountsRunningDownloads) {
   Loc::testing::Reset();
-  Settings::AppLanguage = "fr";
+  Settings::Current().AppLanguage = "fr";
   EXPECT_EQ(DownloadIndicator::Tooltip(0), "Téléchargements");
   EXPECT_EQ(DownloadIndicator::Tooltip(1), "1 téléchargement en cours");
   EXPECT_EQ(DownloadIndicator::Tooltip(3), "3 téléchargements en cours");

@@ -21,7 +21,7 @@ class ErrorPageTest : public ::testing::Test {
   static void Use(const std::string& code) {
     Loc::testing::Reset();
     Loc::testing::SetPreferredLanguages({});
-    Settings::AppLanguage = code;
+    Settings::Current().AppLanguage = code;
   }
   testsupport::TempHome home_;
 };

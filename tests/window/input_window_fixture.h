@@ -29,10 +29,10 @@ class InputWindowFixture : public DisplayTest {
     Settings::Load();
     Loc::testing::Reset();
     Loc::testing::SetPreferredLanguages({});
-    Settings::AppLanguage = "fr";
-    Settings::BlockAds = false;
-    Settings::HttpsOnly = false;
-    Settings::ShowFavBar = false;
+    Settings::Current().AppLanguage = "fr";
+    Settings::Current().BlockAds = false;
+    Settings::Current().HttpsOnly = false;
+    Settings::Current().ShowFavBar = false;
     for (const char* name : {"a", "b", "c"})
       server_.Route(std::string("/") + name,
                     Response{.body = std::string("<!doctype html><title>") + name + "</title>" + name});

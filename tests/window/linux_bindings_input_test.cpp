@@ -31,7 +31,7 @@ class LinuxBindingsTest : public testsupport::MainWindowFixture {
     ASSERT_TRUE(testsupport::UseManagedDisplay(&error, "1400x1000x24")) << error;
     MainWindowFixture::SetUp();
     if (HasFatalFailure()) return;
-    Settings::ShowFavBar = false;
+    Settings::Current().ShowFavBar = false;
     server_.Route("/a", LinkPage("Alpha"));
     server_.Route("/b", LinkPage("Bravo"));
   }

@@ -91,7 +91,7 @@ TEST_F(MainWindowCardsWmTest, TheSiteCardSettlesUnderThePadlockEveryTime) {
 }
 
 TEST_F(MainWindowCardsWmTest, AWindowClosedBeforeTheManagerPlacedItLeavesTheRememberedFrame) {
-  Settings::WinWidth = 0;  // nothing remembered: the manager chooses the place
+  Settings::Current().WinWidth = 0;  // nothing remembered: the manager chooses the place
   Settings::Save();
   for (bool is_private : {false, true}) {
     SCOPED_TRACE(is_private ? "private" : "normal");
@@ -99,8 +99,8 @@ TEST_F(MainWindowCardsWmTest, AWindowClosedBeforeTheManagerPlacedItLeavesTheReme
     window->RequestClose();
     window->RequestClose();
     ASSERT_TRUE(WaitUntil([&] { return window->IsClosed(); }));
-    EXPECT_EQ(Settings::WinWidth, 0);
-    EXPECT_EQ(Settings::WinLeft, 40);
+    EXPECT_EQ(Settings::Current().WinWidth, 0);
+    EXPECT_EQ(Settings::Current().WinLeft, 40);
   }
 }
 
@@ -168,7 +168,7 @@ TEST_F(MainWindowCardsWmTest, TheCertificatePageAndItsCardOfAnExpiredAndASelfSig
       return tab->PageURL.find("rezuvid_erreur.html") != std::string::npos && !tab->IsLoading;
     }));
     for (const char* look : {"light", "dark"}) {
-      Settings::ThemeMode = look;
+      Settings::Current().ThemeMode = look;
       Theme::Refresh();
       ASSERT_TRUE(WaitUntil([&] {
         clock_.Advance(16);
@@ -219,7 +219,7 @@ TEST_F(MainWindowCardsWmTest, TheCertificatePageAndItsCardOfAnExpiredAndASelfSig
       }));
     }
   }
-  Settings::ThemeMode = "light";
+  Settings::Current().ThemeMode = "light";
   Theme::Refresh();
 }
 

@@ -171,7 +171,7 @@ TEST_F(MainWindowDesignTest, WideningBeforeAnyLayoutFollowsTheAnchorsAndTheWindo
 
 TEST_F(MainWindowDesignTest, InEnglishTheDesignedTextsAreTranslatedAndEmptyTooltipsStayEmpty) {
   Loc::testing::Reset();
-  Settings::AppLanguage = "en";
+  Settings::Current().AppLanguage = "en";
   Loc::Window(*window_);
   Loc::testing::Reset();
 

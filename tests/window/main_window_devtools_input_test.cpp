@@ -29,8 +29,8 @@ class DevtoolsKeysTest : public testsupport::PrivateScreenWindowFixture {
   void SetUp() override {
     PrivateScreenWindowFixture::SetUp();
     if (HasFatalFailure()) return;
-    Settings::ShowDevMenu = true;
-    Settings::WinWidth = 1000;
+    Settings::Current().ShowDevMenu = true;
+    Settings::Current().WinWidth = 1000;
     server_.Route("/big.js", Response{.content_type = "text/javascript", .body = "//" + std::string(1534, 'x')});
     server_.Route("/a", Response{.body = "<!doctype html><html><head><meta charset='utf-8'><title>A &amp; B"
                                          "</title><script src='/big.js'></script></head><body><article>"
@@ -39,7 +39,7 @@ class DevtoolsKeysTest : public testsupport::PrivateScreenWindowFixture {
                                          "</html>"});
   }
   void TearDown() override {
-    Settings::ThemeMode = "light";
+    Settings::Current().ThemeMode = "light";
     Theme::Refresh();
     MainWindowFixture::TearDown();
   }
@@ -54,7 +54,7 @@ class DevtoolsKeysTest : public testsupport::PrivateScreenWindowFixture {
     return RunScriptText(window->CurrentTab()->Web(), script);
   }
   void Look(const char* look) {
-    Settings::ThemeMode = look;
+    Settings::Current().ThemeMode = look;
     Theme::Refresh();
     const double want = std::string(look) == "dark" ? 1 : 0;
     ASSERT_TRUE(WaitUntil([&] {

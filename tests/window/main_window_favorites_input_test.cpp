@@ -100,7 +100,7 @@ class FavoritesBarInputTest : public testsupport::InputWindowFixture {
   void SetUp() override {
     InputWindowFixture::SetUp();
     if (HasFatalFailure()) return;
-    Settings::ShowFavBar = true;
+    Settings::Current().ShowFavBar = true;
     b_ = server_.URL("/b");
     c_ = server_.URL("/c");
     // Top level: b, Work (c inside), then enough rows for "»" in a window 700 wide.
@@ -111,7 +111,7 @@ class FavoritesBarInputTest : public testsupport::InputWindowFixture {
   }
   void TearDown() override {
     testsupport::Favs().Clear();
-    Settings::ShowFavBar = false;
+    Settings::Current().ShowFavBar = false;
     InputWindowFixture::TearDown();
   }
   // The middle of the item at bar position pos, once painted.
@@ -300,7 +300,7 @@ TEST_F(FavoritesBarInputTest, TheBarPaintsItsLineTitlesAndFolderInBothLooks) {
   const int b_x = static_cast<int>(part.FavBarX[0]), b_w = static_cast<int>(part.FavBarW[0]);
   const int work_x = static_cast<int>(part.FavBarX[1]), work_w = static_cast<int>(part.FavBarW[1]);
   for (const char* look : {"light", "dark"}) {
-    Settings::ThemeMode = look;
+    Settings::Current().ThemeMode = look;
     Theme::Refresh();
     ASSERT_TRUE(WaitUntil([&] { return Theme::FadeMix() == (std::string(look) == "dark" ? 1 : 0); }));
     const bool dark = std::string(look) == "dark";
@@ -322,7 +322,7 @@ TEST_F(FavoritesBarInputTest, TheBarPaintsItsLineTitlesAndFolderInBothLooks) {
         << look;
     EXPECT_TRUE(testsupport::Near(Strongest(shot, bar, work_x + 8, work_x + 24, background), folder, 24)) << look;
   }
-  Settings::ThemeMode = "light";
+  Settings::Current().ThemeMode = "light";
   Theme::Refresh();
 }
 

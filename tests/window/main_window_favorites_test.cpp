@@ -46,7 +46,7 @@ class MainWindowFavoritesTest : public testsupport::MainWindowFixture {
     platform::dialogs::testing::SetAskHook(nullptr);
     platform::popup::testing::SetHook(nullptr);
     platform::modal::testing::SetHook(nullptr);
-    Settings::ShowFavBar = true;
+    Settings::Current().ShowFavBar = true;
     MainWindowFixture::TearDown();
   }
   // The next pop-up answers tag (nothing: dismissed); its items are kept in shown_.
@@ -281,7 +281,7 @@ TEST_F(MainWindowFavoritesTest, AFolderPopUpOpensAFavoriteOrTheWholeFolderInTabs
 TEST_F(MainWindowFavoritesTest, TheContextMenuMovesCopiesAndHidesTheBar) {
   MainWindow* window = Open(url_);
   WaitLoaded(window, url_);
-  Settings::ShowFavBar = true;
+  Settings::Current().ShowFavBar = true;
   SetRows({"A", "Work", "W", "B"}, {"https://a.test/", "", "https://w.test/", "https://b.test/"},
           {"", "", "Work", ""});
 
@@ -303,7 +303,7 @@ TEST_F(MainWindowFavoritesTest, TheContextMenuMovesCopiesAndHidesTheBar) {
   Pick("hide");
   MainWindowProbe::Favorites(*window).ShowFavContextMenu(1);
   EXPECT_EQ(shown_.size(), 11u);
-  EXPECT_FALSE(Settings::ShowFavBar);
+  EXPECT_FALSE(Settings::Current().ShowFavBar);
   EXPECT_FALSE(MainWindowProbe::Controls(*window).FavBar.IsVisible());
 
   Pick(std::nullopt);  // dismissed

@@ -235,7 +235,7 @@ TEST_F(MainWindowFindInputTest, APdfTabFindsItsTextAndItsBarHandsTheFileOver) {
   std::filesystem::permissions(bin / "dorv-zelto", std::filesystem::perms::owner_all);
   const std::string old_path = std::getenv("PATH") ? std::getenv("PATH") : "";
   setenv("PATH", (bin.string() + ":" + old_path).c_str(), 1);
-  Settings::DownloadFolderPath = (home_.Root() / "dl").string();
+  Settings::Current().DownloadFolderPath = (home_.Root() / "dl").string();
   std::filesystem::create_directories(home_.Root() / "dl");
 
   MainWindow* window = OpenFocused("find");
@@ -305,7 +305,7 @@ TEST_F(MainWindowFindInputTest, APdfTabFindsItsTextAndItsBarHandsTheFileOver) {
     }
     Theme::testing::SetMix(0);
   }
-  Settings::DownloadFolderPath.clear();
+  Settings::Current().DownloadFolderPath.clear();
   setenv("PATH", old_path.c_str(), 1);
 }
 

@@ -41,9 +41,9 @@ class MainWindowFixture : public DisplayTest {
     Settings::Load();
     Loc::testing::Reset();
     Loc::testing::SetPreferredLanguages({});
-    Settings::AppLanguage = "fr";
-    Settings::BlockAds = false;
-    Settings::HttpsOnly = false;
+    Settings::Current().AppLanguage = "fr";
+    Settings::Current().BlockAds = false;
+    Settings::Current().HttpsOnly = false;
   }
 
   void TearDown() override {
@@ -98,11 +98,11 @@ class PrivateScreenWindowFixture : public MainWindowFixture {
   void SetUp() override {
     MainWindowFixture::SetUp();
     if (HasFatalFailure()) return;
-    Settings::ShowFavBar = false;
-    Settings::WinLeft = 40;
-    Settings::WinTop = 30;
-    Settings::WinWidth = 1100;
-    Settings::WinHeight = 760;
+    Settings::Current().ShowFavBar = false;
+    Settings::Current().WinLeft = 40;
+    Settings::Current().WinTop = 30;
+    Settings::Current().WinWidth = 1100;
+    Settings::Current().WinHeight = 760;
   }
 
   // Opens a main window (private when asked) and waits until its first tab shows its page.

@@ -22,10 +22,10 @@ TEST_F(SmallScreenWindowTest, NewRestoredAndCascadedWindowsFitTheScreen) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Settings::WinLeft = c.remembered.x;
-    Settings::WinTop = c.remembered.y;
-    Settings::WinWidth = c.remembered.width;
-    Settings::WinHeight = c.remembered.height;
+    Settings::Current().WinLeft = c.remembered.x;
+    Settings::Current().WinTop = c.remembered.y;
+    Settings::Current().WinWidth = c.remembered.width;
+    Settings::Current().WinHeight = c.remembered.height;
     MainWindow* window = Open();
     EXPECT_TRUE(WaitUntil([&] { return window->Frame() == Rect{0, 0, 1024, 600}; })) << window->Frame().width;
     window->Close();

@@ -266,8 +266,8 @@ class BrowserBarTest : public MainWindowMenusTest, public ::testing::WithParamIn
 
 TEST_P(BrowserBarTest, HoldsEveryMenuAndItemInTheLanguageOfTheRun) {
   const std::string lang = GetParam();
-  Settings::AppLanguage = lang;
-  Settings::ShowDevMenu = true;
+  Settings::Current().AppLanguage = lang;
+  Settings::Current().ShowDevMenu = true;
   MainWindow* window = Open();
   auto bar = window->Menus().Bar();
   ASSERT_TRUE(bar);
@@ -336,7 +336,7 @@ void Accels(const std::vector<platform::menu_bar_testing::ShownItem>& items, std
 }
 
 TEST_F(MainWindowMenusTest, TheTourGivesTheKeysTheMenusShowAndOnlyWhatThisBuildOffers) {
-  Settings::ShowDevMenu = true;
+  Settings::Current().ShowDevMenu = true;
   MainWindow* window = Open();
   ASSERT_TRUE(platform::menu_bar_testing::BringOut(*window));
   std::set<std::string> shown;
@@ -353,7 +353,7 @@ TEST_F(MainWindowMenusTest, TheTourGivesTheKeysTheMenusShowAndOnlyWhatThisBuildO
   page.closed_tabs = page.tab_count = page.history_count = 2;
   for (const std::string& lang : Loc::Supported()) {
     Loc::testing::Reset();
-    Settings::AppLanguage = lang;
+    Settings::Current().AppLanguage = lang;
     for (const std::string& step : Tour::Steps()) {
       const std::string name = step.substr(0, step.find('|'));
       EXPECT_TRUE(CommandRules::IsEnabled(name, page)) << lang << ": the step \"" << name << "\" shows what is never enabled";
@@ -477,11 +477,11 @@ TEST_F(MainWindowMenusTest, TheRefreshMakesTheChangingEntriesAnewAndSetsEveryIte
   for (const char* tag : {"savepage", "copylink", "togglefav", "editcurrentfav", "reopen", "siteinfo", "hly"})
     EXPECT_TRUE(EnabledOf(*bar, tag)) << tag;
   EXPECT_EQ(window->Menus().Held().WinBarMenu->Count(), 6u + 2u);
-  EXPECT_TRUE(window->Menus().Held().FavBarMenuItem->Checked == Settings::ShowFavBar);
+  EXPECT_TRUE(window->Menus().Held().FavBarMenuItem->Checked == Settings::Current().ShowFavBar);
   EXPECT_EQ(window->Menus().Held().SplitMenuItem->Text, "Vue scindée");
 
   // The developer menu follows its setting and marks the tab's choices.
-  Settings::ShowDevMenu = false;
+  Settings::Current().ShowDevMenu = false;
   window->Menus().Refresh();
   EXPECT_FALSE(window->Menus().Held().DevMenu->Visible);
   EXPECT_TRUE(window->Menus().Held().UABarMenu->At(0)->Checked);

@@ -21,9 +21,9 @@ class MainWindowMoreInputTest : public testsupport::PrivateScreenWindowFixture {
   void SetUp() override {
     PrivateScreenWindowFixture::SetUp();
     if (HasFatalFailure()) return;
-    Settings::DefaultZoom = 1.0;
-    Settings::ZoomHosts.clear();
-    Settings::ZoomValues.clear();
+    Settings::Current().DefaultZoom = 1.0;
+    Settings::Sites().ZoomHosts.clear();
+    Settings::Sites().ZoomValues.clear();
     Settings::History().EditURLs().clear();
     Settings::History().EditTitles().clear();
     server_.Route("/a", Response{.body = "<!doctype html><title>A</title><p>a"});

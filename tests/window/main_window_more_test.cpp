@@ -31,9 +31,9 @@ class MainWindowMoreTest : public testsupport::MainWindowFixture {
   void SetUp() override {
     MainWindowFixture::SetUp();
     if (HasFatalFailure()) return;
-    Settings::DefaultZoom = 1.0;
-    Settings::ZoomHosts.clear();
-    Settings::ZoomValues.clear();
+    Settings::Current().DefaultZoom = 1.0;
+    Settings::Sites().ZoomHosts.clear();
+    Settings::Sites().ZoomValues.clear();
     server_.Route("/a", Response{.body = "<!doctype html><title>A</title><p>a"});
   }
   void TearDown() override {
@@ -65,7 +65,7 @@ TEST_F(MainWindowMoreTest, ZoomStepsChangeThePageAndAreRememberedForTheSite) {
     EXPECT_EQ(PageZoom(tab), style) << tag;
     EXPECT_DOUBLE_EQ(Settings::ZoomForURL(url), zoom) << tag;
   }
-  EXPECT_TRUE(Settings::ZoomHosts.empty());  // back at the default: nothing kept
+  EXPECT_TRUE(Settings::Sites().ZoomHosts.empty());  // back at the default: nothing kept
 
   window->HandleMenu("zoomin");
   // A new load of the site starts at its remembered zoom.
@@ -80,7 +80,7 @@ TEST_F(MainWindowMoreTest, APrivateWindowZoomsWithoutRemembering) {
   WaitLoaded(window, url);
   window->HandleMenu("zoomin");
   EXPECT_DOUBLE_EQ(window->CurrentTab()->ZoomLevel, 1.1);
-  EXPECT_TRUE(Settings::ZoomHosts.empty());
+  EXPECT_TRUE(Settings::Sites().ZoomHosts.empty());
 }
 
 TEST_F(MainWindowMoreTest, ClearingTheHistoryWaitsForTheAnswer) {
@@ -157,14 +157,14 @@ TEST_F(MainWindowMoreTest, CopyLinkAndTheFavoritesBarOnTheWindow) {
   window->HandleMenu("copylink");
   EXPECT_EQ(platform::clipboard::testing::Text(), url);
 
-  Settings::ShowFavBar = true;
+  Settings::Current().ShowFavBar = true;
   window->LayoutTabs();
   const int top = window->ContentTop();
   window->HandleMenu("togglefavbar");
-  EXPECT_FALSE(Settings::ShowFavBar);
+  EXPECT_FALSE(Settings::Current().ShowFavBar);
   EXPECT_LT(window->ContentTop(), top);
   window->HandleMenu("togglefavbar");
-  EXPECT_TRUE(Settings::ShowFavBar);
+  EXPECT_TRUE(Settings::Current().ShowFavBar);
   EXPECT_EQ(window->ContentTop(), top);
 }
 

@@ -26,7 +26,7 @@ class MainWindowNotesInputTest : public testsupport::InputWindowFixture {
     InputWindowFixture::SetUp();
     if (HasFatalFailure()) return;
     testsupport::RestartNotes();
-    Settings::ToolbarItems = "nav,addr,note";
+    Settings::Current().ToolbarItems = "nav,addr,note";
     server_.Route("/n", Response{.body = "<!doctype html><meta charset='utf-8'><title>n</title>"
                                          "<p id='a'>Premier passage.</p><p id='b'>Second passage.</p>"});
     // A page that listens to every key and tries the note card's controls at every turn.
@@ -42,7 +42,7 @@ class MainWindowNotesInputTest : public testsupport::InputWindowFixture {
   void TearDown() override {
     testsupport::AnswerTextPrompts(nullptr);
     InputWindowFixture::TearDown();
-    Settings::ToolbarItems.clear();
+    Settings::Current().ToolbarItems.clear();
     testsupport::RestartNotes();
   }
   std::string Eval(BrowserTab* tab, const std::string& script) {

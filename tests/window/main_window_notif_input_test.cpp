@@ -42,7 +42,7 @@ class MainWindowNotifInputTest : public testsupport::PrivateScreenWindowFixture 
   void SetUp() override {
     PrivateScreenWindowFixture::SetUp();
     if (HasFatalFailure()) return;
-    Settings::NotifyAsk = true;
+    Settings::Current().NotifyAsk = true;
     for (testsupport::LoopbackServer* server : {&https_, &server_})
       server->Route("/n", testsupport::Response{.body = kPage});
     ASSERT_TRUE(platform::WebContext::Shared().TrustCertificate(https_.CertificatePEM(), "localhost"));
@@ -54,7 +54,7 @@ class MainWindowNotifInputTest : public testsupport::PrivateScreenWindowFixture 
     platform::dialogs::testing::SetAskHook(nullptr);
     platform::notification::testing::SetSendHook(nullptr);
     platform::WebView::UseMockCaptureDevices(false);
-    Settings::NotifyAsk = true;
+    Settings::Current().NotifyAsk = true;
     PrivateScreenWindowFixture::TearDown();
   }
 

@@ -35,7 +35,7 @@ class MainWindowOverviewInputTest : public testsupport::MainWindowFixture {
   void SetUp() override {
     MainWindowFixture::SetUp();
     if (HasFatalFailure()) return;
-    Settings::ShowFavBar = false;
+    Settings::Current().ShowFavBar = false;
     settle_ms_ = 300;  // the overview's fades end
     TabOverviewPage::ClosedAt.reset();
     for (const char* name : {"Alpha", "Bravo", "Charlie", "Delta"})

@@ -53,7 +53,7 @@ class MainWindowOverviewTest : public testsupport::MainWindowFixture {
   void SetUp() override {
     MainWindowFixture::SetUp();
     if (HasFatalFailure()) return;
-    Settings::ShowFavBar = false;
+    Settings::Current().ShowFavBar = false;
     settle_ms_ = 300;  // the overview's fades end
     TabOverviewPage::ClosedAt.reset();
     server_.Route("/a", testsupport::ColouredPage("Alpha", "#ff0000"));

@@ -14,7 +14,7 @@ class MainWindowPagesInputTest : public testsupport::MainWindowFixture {
   void SetUp() override {
     MainWindowFixture::SetUp();
     if (HasFatalFailure()) return;
-    Settings::HomeURL.clear();
+    Settings::Current().HomeURL.clear();
   }
   // With no window manager the focus only goes to a window already on the screen: ask until it takes.
   void Activate(platform::Window& window) {

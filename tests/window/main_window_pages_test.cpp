@@ -24,14 +24,14 @@ class MainWindowPagesTest : public testsupport::MainWindowFixture {
   void SetUp() override {
     MainWindowFixture::SetUp();
     if (HasFatalFailure()) return;
-    Settings::HomeURL.clear();
-    Settings::NewTabConfig = "before";
+    Settings::Current().HomeURL.clear();
+    Settings::Current().NewTabConfig = "before";
     testsupport::Favs().SetRows({"A"}, {"https://a.test/"}, {""});
   }
   void TearDown() override {
     MainWindowFixture::TearDown();
     platform::WebContext::Shared().UseProxy("");
-    Settings::NewTabConfig.clear();
+    Settings::Current().NewTabConfig.clear();
     testsupport::Favs().Clear();
   }
 
@@ -59,7 +59,7 @@ TEST_F(MainWindowPagesTest, ANewTabShowsTheNewTabPageAndAPrivateWindowItsStartPa
   EXPECT_EQ(Js(tab, "typeof dorvActive + ',' + typeof cmd + ',' + FAVS.map(function(f){return f.u}).join(' ')"),
             "function,function,https://a.test/");
 
-  Settings::EngineName = "DuckDuckGo";
+  Settings::Current().EngineName = "DuckDuckGo";
   MainWindow* hidden = OpenWith({.is_private = true});
   ASSERT_TRUE(hidden->PrivateWindow());
   BrowserTab* secret = hidden->CurrentTab();
@@ -109,9 +109,9 @@ TEST_F(MainWindowPagesTest, TheNewTabPageCommandsRunOnTheNextTurnAndOnlyItsOwnCo
   Js(tab, "cmd('del',{i:0}); 1");  // a bookmarks manager's command: not the new-tab page's
   Js(tab, "cmd('ntcfg',{v:'a&b=c'}); 1");
   ASSERT_TRUE(WaitUntil([&] { return MainWindowProbe::PageCommandsWaiting(*window) == 1; }));
-  EXPECT_EQ(Settings::NewTabConfig, "before");  // never inside the navigation decision
+  EXPECT_EQ(Settings::Current().NewTabConfig, "before");  // never inside the navigation decision
   clock_.Advance(1);
-  EXPECT_EQ(Settings::NewTabConfig, "a&b=c");
+  EXPECT_EQ(Settings::Current().NewTabConfig, "a&b=c");
   EXPECT_EQ(testsupport::Favs().URLs().size(), 1u);
 
   // The footer's plain link, as the import wizard's request without a tab.
@@ -126,7 +126,7 @@ TEST_F(MainWindowPagesTest, TheNewTabPageCommandsRunOnTheNextTurnAndOnlyItsOwnCo
   clock_.Advance(1);
   EXPECT_EQ(window->Tabs().CurrentIndex(), 1);  // the tab that shows it is selected and written anew
   EXPECT_EQ(BookmarksTabs(window), 1);
-  EXPECT_EQ(Settings::NewTabConfig, "a&b=c");
+  EXPECT_EQ(Settings::Current().NewTabConfig, "a&b=c");
 }
 
 TEST_F(MainWindowPagesTest, AWebPageThatSendsCommandsGetsNothingDoneAndNothingLeavesTheMachine) {
@@ -150,7 +150,7 @@ TEST_F(MainWindowPagesTest, AWebPageThatSendsCommandsGetsNothingDoneAndNothingLe
   clock_.Advance(10);
   EXPECT_EQ(window->Tabs().Count(), 1);
   EXPECT_EQ(testsupport::Favs().URLs().size(), 1u);
-  EXPECT_EQ(Settings::NewTabConfig, "before");
+  EXPECT_EQ(Settings::Current().NewTabConfig, "before");
   for (const auto& request : server_.Requests()) {
     const auto host = request.headers.find("host");
     ASSERT_NE(host, request.headers.end());

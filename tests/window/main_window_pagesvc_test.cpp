@@ -140,7 +140,7 @@ TEST_F(MainWindowPageServicesTest, ThePrintCommandPrintsAPdfTabsOwnPages) {
       << tab->PageURL << " loading " << tab->IsLoading << " title " << tab->PageTitle << " tabs "
       << window->Tabs().Count();
 
-  Settings::PrintHeaders = true;
+  Settings::Current().PrintHeaders = true;
   std::shared_ptr<platform::testing::PrintDialogStandIn> dialog;
   platform::testing::SetPrintDialogHook([&](auto shown) { dialog = shown; });
   window->HandleMenu("print");
@@ -161,9 +161,9 @@ TEST_F(MainWindowPageServicesTest, ASavedPdfCarriesThePagesSessionCookie) {
   testsupport::LoopbackServer https{true};
   ASSERT_TRUE(platform::WebContext::Shared().TrustCertificate(https.CertificatePEM(), "localhost"));
   ASSERT_TRUE(platform::http_session::TrustCertificate(https.CertificatePEM()));
-  Settings::AskWhereToSave = false;
-  Settings::ShowDownloadsOnStart = false;
-  Settings::DownloadFolderPath = (home_.Root() / "dl").string();
+  Settings::Current().AskWhereToSave = false;
+  Settings::Current().ShowDownloadsOnStart = false;
+  Settings::Current().DownloadFolderPath = (home_.Root() / "dl").string();
   std::filesystem::create_directories(home_.Root() / "dl");
   DownloadManager::Items().clear();
   // The first visit signs in and shows the PDF; later requests need the session.
@@ -197,7 +197,7 @@ TEST_F(MainWindowPageServicesTest, ASavedPdfCarriesThePagesSessionCookie) {
   EXPECT_EQ(last->headers.count("cookie") ? last->headers.at("cookie") : "-", "session=abc");
 
   DownloadManager::Items().clear();
-  Settings::DownloadFolderPath.clear();
+  Settings::Current().DownloadFolderPath.clear();
   platform::http_session::TrustCertificate("");
 }
 

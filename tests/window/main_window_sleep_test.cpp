@@ -28,8 +28,8 @@ class MainWindowSleepTest : public testsupport::MainWindowFixture {
   void SetUp() override {
     MainWindowFixture::SetUp();
     if (HasFatalFailure()) return;
-    Settings::TabSleep = true;
-    Settings::TabSleepMinutes = 2;
+    Settings::Current().TabSleep = true;
+    Settings::Current().TabSleepMinutes = 2;
     server_.Route("/a", Page("a"));
     server_.Route("/b", Page("b"));
     server_.Route("/typed", Page("typed", "<textarea id='t'></textarea>"));
@@ -39,7 +39,7 @@ class MainWindowSleepTest : public testsupport::MainWindowFixture {
     server_.Route("/media", Page("media", "<video id='v'></video>"));
   }
   void TearDown() override {
-    Settings::TabSleep = false;
+    Settings::Current().TabSleep = false;
     MainWindowFixture::TearDown();
   }
 
@@ -154,7 +154,7 @@ TEST_F(MainWindowSleepTest, ThePageVetoesWhilePlayingOrHoldingTypedTextButNotAFo
 }
 
 TEST_F(MainWindowSleepTest, WithSleepingOffTheSweepStartsNoClockAndPutsNothingToSleep) {
-  Settings::TabSleep = false;
+  Settings::Current().TabSleep = false;
   MainWindow* window = OpenPages({"b"});
   BrowserTab* b = window->Tabs().At(1);
   b->LastActive = 0;
@@ -163,7 +163,7 @@ TEST_F(MainWindowSleepTest, WithSleepingOffTheSweepStartsNoClockAndPutsNothingTo
   EXPECT_FALSE(b->Sleeping);
 
   // Switched on, it takes effect at the next sweep; the clock starts there.
-  Settings::TabSleep = true;
+  Settings::Current().TabSleep = true;
   Minute();
   EXPECT_GT(b->LastActive, 0);
   Minute();

@@ -28,7 +28,7 @@ class MainWindowSplitInputTest : public testsupport::InputWindowFixture {
  protected:
   void SetUp() override {
     InputWindowFixture::SetUp();
-    Settings::TabSleep = true;
+    Settings::Current().TabSleep = true;
   }
 
   // A window 1100 x 760 at (20, 20) with the pages, the first current.

@@ -32,7 +32,7 @@ class MainWindowSplitTest : public testsupport::MainWindowFixture {
   void SetUp() override {
     MainWindowFixture::SetUp();
     if (HasFatalFailure()) return;
-    Settings::ShowFavBar = false;  // the content starts at 78
+    Settings::Current().ShowFavBar = false;  // the content starts at 78
     Theme::testing::SetMix(0);
     for (const char* name : {"a", "b", "c"})
       server_.Route(std::string("/") + name,

@@ -24,7 +24,7 @@ class MainWindowStripInputTest : public testsupport::InputWindowFixture {
  protected:
   void SetUp() override {
     InputWindowFixture::SetUp();
-    Settings::IntegratedTitleBar = false;  // the strip starts 6 px from the left
+    Settings::Current().IntegratedTitleBar = false;  // the strip starts 6 px from the left
   }
 
   // A window of 1000 x 700 at (20, 20) with the pages, the first current:

@@ -44,8 +44,8 @@ class MainWindowStripTest : public testsupport::MainWindowFixture {
 
   void SetUp() override {
     MainWindowFixture::SetUp();
-    Settings::ShowFavBar = false;
-    Settings::IntegratedTitleBar = false;  // the strip starts 6 px from the left
+    Settings::Current().ShowFavBar = false;
+    Settings::Current().IntegratedTitleBar = false;  // the strip starts 6 px from the left
     Theme::testing::SetMix(0);
     for (const char* name : {"a", "b", "c", "d"}) server_.Route(std::string("/") + name, Page(name));
   }

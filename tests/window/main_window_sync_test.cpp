@@ -36,10 +36,10 @@ class MainWindowSyncTest : public testsupport::NotesWindowFixture {
     fs::create_directories(Cloud());
   }
   void TearDown() override {
-    Settings::ThemeMode = "light";
+    Settings::Current().ThemeMode = "light";
     Theme::Refresh();
-    Settings::ToolbarItems.clear();
-    Settings::ShowFavBar = true;
+    Settings::Current().ToolbarItems.clear();
+    Settings::Current().ShowFavBar = true;
     NotesWindowFixture::TearDown();
   }
   fs::path Cloud() const { return home_.Home() / "Cloud" / "Dorv Web"; }
@@ -54,10 +54,10 @@ class MainWindowSyncTest : public testsupport::NotesWindowFixture {
 };
 
 TEST_F(MainWindowSyncTest, ReceivedLookFavoritesBarAndToolbarReachTheOpenWindow) {
-  Settings::ThemeMode = "light";
+  Settings::Current().ThemeMode = "light";
   Theme::Refresh();
-  Settings::ShowFavBar = false;
-  Settings::ToolbarItems.clear();
+  Settings::Current().ShowFavBar = false;
+  Settings::Current().ToolbarItems.clear();
   const std::string url = server_.URL("/p");
   MainWindow* window = Open(url);
   WaitLoaded(window, url);
@@ -69,7 +69,7 @@ TEST_F(MainWindowSyncTest, ReceivedLookFavoritesBarAndToolbarReachTheOpenWindow)
 
   WriteText(Cloud() / "reglages.txt", std::string("#RezuVid reglages v1\n") + Line("theme", "dark") + "\n" +
                                           Line("favbar", "1") + "\n" + Line("toolbar", "nav,home,zoom,print,capture,addr") + "\n");
-  Settings::SyncPrefs = true;
+  Settings::Current().SyncPrefs = true;
   EXPECT_EQ(SetSync::Cycle().Run(), "Réglages mis à jour depuis le dossier cloud (3).");
   EXPECT_TRUE(Theme::DarkInForce());
   clock_.Advance(400);  // the fade
@@ -93,7 +93,7 @@ TEST_F(MainWindowSyncTest, AReceivedHighlightAppearsOnTheShownPage) {
   // Another machine highlighted "chat" in blue on this page.
   WriteText(Cloud() / "surlignages.txt", "1700000000123\tb\t" + url + "\t" + platform::crypto::Base64Encode("chat") +
                                              "\t" + platform::crypto::Base64Encode("un matou") + "\n");
-  Settings::SyncNotes = true;
+  Settings::Current().SyncNotes = true;
   EXPECT_EQ(NotesSync::Cycle().Run(), "Surlignages synchronisés par le dossier cloud (1).");
   ASSERT_EQ(testsupport::Notes().Ids().size(), 1u);
   EXPECT_TRUE(WaitUntil([&] { return marks() == "1"; }));

@@ -29,7 +29,7 @@ class MainWindowTabMenuTest : public testsupport::MainWindowFixture {
   void SetUp() override {
     MainWindowFixture::SetUp();
     if (HasFatalFailure()) return;
-    Settings::TabSleep = true;
+    Settings::Current().TabSleep = true;
     for (const char* name : {"a", "b", "c", "d", "e"})
       server_.Route(std::string("/") + name,
                     Response{.body = std::string("<!doctype html><title>") + name + "</title><body>" + name});
@@ -37,7 +37,7 @@ class MainWindowTabMenuTest : public testsupport::MainWindowFixture {
   void TearDown() override {
     platform::popup::testing::SetHook(nullptr);
     testsupport::AnswerTextPrompts(nullptr);
-    Settings::TabSleep = false;
+    Settings::Current().TabSleep = false;
     MainWindowFixture::TearDown();
   }
 

@@ -35,7 +35,7 @@ class MainWindowTabsTest : public testsupport::MainWindowFixture {
 
   void SetUp() override {
     MainWindowFixture::SetUp();
-    Settings::ShowFavBar = false;
+    Settings::Current().ShowFavBar = false;
     server_.Route("/a", ColouredPage("Alpha", "#ff0000"));
     server_.Route("/b", ColouredPage("Bravo", "#00ff00"));
     server_.Route("/c", ColouredPage("Charlie", "#0000ff"));
@@ -117,7 +117,7 @@ TEST_F(MainWindowTabsTest, SeveralTabsLoadAndSwitchingShowsTheRightPage) {
 
 TEST_F(MainWindowTabsTest, QuittingAndStartingAgainRestoresTheSessionAndThePinnedTabs) {
   const std::string a = server_.URL("/a"), b = server_.URL("/b"), c = server_.URL("/c");
-  Settings::Startup = "restore";
+  Settings::Current().Startup = "restore";
   {
     platform::Application app("rir.ivevodu.vov.test");
     MainWindow* window = Open();
@@ -155,7 +155,7 @@ TEST_F(MainWindowTabsTest, QuittingAndStartingAgainRestoresTheSessionAndThePinne
 
 TEST_F(MainWindowTabsTest, ARestartTheProgramMakesBringsBackEachWindowAndItsTabsWithTheHomeChoice) {
   const std::string a = server_.URL("/a"), b = server_.URL("/b"), c = server_.URL("/c");
-  Settings::Startup = "home";
+  Settings::Current().Startup = "home";
   {
     platform::Application app("rir.ivevodu.vov.test");
     MainWindow* first = Open(a);

@@ -67,11 +67,11 @@ TEST_F(MainWindowTest, ANewWindowStartsWithTheDesignedDefaults) {
 }
 
 TEST_F(MainWindowTest, OpensAtTheRememberedFrameWithItsControlsAtTheirPlacesAndKeepsAnchorsOnResize) {
-  Settings::WinLeft = 120;
-  Settings::WinTop = 90;
-  Settings::WinWidth = 1000;
-  Settings::WinHeight = 700;
-  Settings::ShowFavBar = false;
+  Settings::Current().WinLeft = 120;
+  Settings::Current().WinTop = 90;
+  Settings::Current().WinWidth = 1000;
+  Settings::Current().WinHeight = 700;
+  Settings::Current().ShowFavBar = false;
   MainWindow* window = Open(server_.URL("/a"));
   ASSERT_TRUE(WaitUntil([&] { return window->ContentSize() == platform::Size{1000, 700}; }));
   EXPECT_EQ(window->Frame(), (Rect{120, 90, 1000, 700}));
@@ -110,7 +110,7 @@ TEST_F(MainWindowTest, OpensAtTheRememberedFrameWithItsControlsAtTheirPlacesAndK
 }
 
 TEST_F(MainWindowTest, TheEndOfAResizeKeepsTheSaveCardAtTheRightEdgeBelowTheAddress) {
-  Settings::ShowFavBar = false;
+  Settings::Current().ShowFavBar = false;
   MainWindow* window = Open();
   MainWindowProbe::Save(*window).Show("done", "shop.test", "ann", {}, "https://shop.test");
   window->Resize(1200, 800);
@@ -181,7 +181,7 @@ TEST_F(MainWindowTest, AWebAppWindowShowsItsSiteWithoutBrowserChrome) {
   EXPECT_EQ(window->WebAppID(), "courrier");
   WaitLoaded(window, server_.URL("/a"));
   EXPECT_EQ(window->Title(), "Courrier \u2014 Alpha");
-  Settings::ShowFavBar = true;
+  Settings::Current().ShowFavBar = true;
   window->RefreshAppearance();
   for (const platform::View* view : std::initializer_list<const platform::View*>{
            &MainWindowProbe::Controls(*window).TabBar, &MainWindowProbe::Controls(*window).ToolbarLayer, &MainWindowProbe::Controls(*window).GlassHost,
@@ -241,7 +241,7 @@ TEST_F(MainWindowTest, TheWindowsOwnBackgroundFollowsTheFadeAndOtherwiseStaysOff
 }
 
 TEST_F(MainWindowTest, ClosingWritesTheFramePendingHistoryAndSession) {
-  Settings::KeepHistory = true;
+  Settings::Current().KeepHistory = true;
   MainWindow* window = Open(server_.URL("/a"));
   WaitLoaded(window, server_.URL("/a"));
   window->NewTab("");
@@ -249,8 +249,8 @@ TEST_F(MainWindowTest, ClosingWritesTheFramePendingHistoryAndSession) {
   ASSERT_TRUE(WaitUntil([&] { return MainWindowProbe::FrameSaveScheduled(*window); }));  // the move arrived
   window->Close();
   EXPECT_EQ(Settings::SessionURLs(), std::vector<std::string>{server_.URL("/a")});
-  EXPECT_EQ(Settings::WinLeft, 60);
-  EXPECT_EQ(Settings::WinTop, 50);
+  EXPECT_EQ(Settings::Current().WinLeft, 60);
+  EXPECT_EQ(Settings::Current().WinTop, 50);
   std::string history = testsupport::ReadText(Settings::DataFolder() / "historique.txt");
   EXPECT_NE(history.find(server_.URL("/a")), std::string::npos) << history;
 }

@@ -13,8 +13,8 @@ class MainWindowTourTest : public testsupport::MainWindowFixture {
   void SetUp() override {
     MainWindowFixture::SetUp();
     if (HasFatalFailure()) return;
-    Settings::ShowFavBar = false;
-    Settings::ShowDevMenu = false;
+    Settings::Current().ShowFavBar = false;
+    Settings::Current().ShowDevMenu = false;
   }
 
   static std::string Body(const TourWindow* card) {

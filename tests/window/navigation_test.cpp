@@ -65,17 +65,17 @@ class NavigationTest : public testsupport::DisplayTest {
   void SetUp() override {
     DisplayTest::SetUp();
     if (HasFatalFailure()) return;
-    Settings::BlockAds = false;
-    Settings::HttpsOnly = false;
+    Settings::Current().BlockAds = false;
+    Settings::Current().HttpsOnly = false;
     SitePerms::testing::ClearHttpExceptions();
-    Settings::EngineName = "DuckDuckGo";
-    Settings::WwwOnlyHosts.clear();
-    Settings::WwwOnlyLoaded = true;
+    Settings::Current().EngineName = "DuckDuckGo";
+    Settings::Sites().WwwOnlyHosts.clear();
+    Settings::Sites().WwwOnlyLoaded = true;
     server_.Route("/start", Page("start"));
   }
 
   void TearDown() override {
-    Settings::HttpsOnly = false;
+    Settings::Current().HttpsOnly = false;
     SitePerms::testing::ClearHttpExceptions();
     if (window_) window_->Close();
     if (platform::virtual_clock::Enabled()) platform::virtual_clock::Advance(10);
@@ -259,10 +259,10 @@ TEST_F(NavigationTest, HomeIsTheHomeAddressAsTypedOrTheNewTabPage) {
   server_.Route("/home", Page("home"));
   BrowserTab* tab = Open();
   // Written without a scheme, the home address loads as the address field would load it.
-  Settings::HomeURL = "localhost:" + std::to_string(server_.Port()) + "/home";
+  Settings::Current().HomeURL = "localhost:" + std::to_string(server_.Port()) + "/home";
   window_->GoHome();
   WaitLoaded(tab, "http://localhost:" + std::to_string(server_.Port()) + "/home");
-  Settings::HomeURL = "";
+  Settings::Current().HomeURL = "";
   window_->GoHome();
   WaitLoaded(tab, OwnPage::FileURL("rezuvid_newtab.html"));
 }
@@ -273,8 +273,8 @@ TEST_F(NavigationTest, AHomePageTypedWithoutASchemeLoadsAtStartAndFromHome) {
   server_.Route("/x.html", Page("home"));
   server_.Route("/other", Page("other"));
   const std::string typed = "127.0.0.1:" + std::to_string(server_.Port()) + "/x.html";
-  Settings::HomeURL = TypedAddress::HomePage(typed);
-  EXPECT_EQ(Settings::HomeURL, "http://" + typed);
+  Settings::Current().HomeURL = TypedAddress::HomePage(typed);
+  EXPECT_EQ(Settings::Current().HomeURL, "http://" + typed);
 
   window_ = MainWindow::Open(testsupport::TestProfile());
   BrowserTab* tab = window_->CurrentTab();
@@ -354,7 +354,7 @@ TEST_F(NavigationTest, HttpsOnlyExplainsAFailedUpgradeAndContinuesOverHttpForThe
   server_.Route("/page", [&](const Request& r) { return Page("plain " + r.headers.at("host")); });
   BrowserTab* tab = Open();
   WaitForProxy(tab);
-  Settings::HttpsOnly = true;
+  Settings::Current().HttpsOnly = true;
 
   Type("a.madeup.example/page");
   EXPECT_EQ(tab->TargetURL, "https://a.madeup.example/page");
@@ -408,7 +408,7 @@ TEST_F(NavigationTest, WithHttpsOnlyAPlainFrameNeverTakesTheTabWhileThePageItsel
   server_.Route("/next", Page("next over http"));
   BrowserTab* tab = Open();
   WaitForProxy(tab);
-  Settings::HttpsOnly = true;
+  Settings::Current().HttpsOnly = true;
   SitePerms::AllowHttp("plain.example");  // as "Continuer en HTTP" leaves it
   AdShield::testing::SetAppActive(true);
   platform::NoteUserPress();  // the user just clicked: the clock stands still

@@ -27,15 +27,15 @@ class StartTabsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetRunState();
-    Settings::PinnedURLs = {"https://mail.test/", "https://chat.test/"};
-    Settings::Startup = "restore";
-    Settings::HomeURL = "https://home.test/";
+    Settings::Sites().PinnedURLs = {"https://mail.test/", "https://chat.test/"};
+    Settings::Current().Startup = "restore";
+    Settings::Current().HomeURL = "https://home.test/";
   }
   void TearDown() override {
     ResetRunState();
-    Settings::PinnedURLs.clear();
-    Settings::Startup = "home";
-    Settings::HomeURL.clear();
+    Settings::Sites().PinnedURLs.clear();
+    Settings::Current().Startup = "home";
+    Settings::Current().HomeURL.clear();
   }
   // The run's flags, as at the start of a run.
   static void ResetRunState() { Settings::PinnedRestored = Settings::SessionRestored = false; }
@@ -56,7 +56,7 @@ TEST_F(StartTabsTest, TheFirstBrowserWindowRestoresPinnedTabsThenTheSessionAndLa
   EXPECT_TRUE(Settings::SessionRestored);
   // Once per run: a second window shows only the home address.
   EXPECT_EQ(Urls(Browser()), std::vector<std::string>{"https://home.test/"});
-  Settings::HomeURL = "";
+  Settings::Current().HomeURL = "";
   EXPECT_EQ(Urls(Browser()), std::vector<std::string>{""});
 }
 
@@ -64,12 +64,12 @@ TEST_F(StartTabsTest, AnEmptyOrMissingSessionFallsThroughToHomeOrTheNewTabPage) 
   EXPECT_EQ(Urls(Browser()), (std::vector<std::string>{"https://mail.test/ (pinned)", "https://chat.test/ (pinned)",
                                                         "https://home.test/"}));
   Settings::PinnedRestored = Settings::SessionRestored = false;
-  Settings::HomeURL = "";
+  Settings::Current().HomeURL = "";
   ASSERT_TRUE(Settings::SaveSession({}));
   EXPECT_EQ(Urls(Browser()).back(), "");
   // The choice "home" never reads the session.
   Settings::PinnedRestored = Settings::SessionRestored = false;
-  Settings::Startup = "home";
+  Settings::Current().Startup = "home";
   ASSERT_TRUE(Settings::SaveSession({"https://a.test/"}));
   EXPECT_EQ(Urls(Browser()).back(), "");
 }
@@ -111,7 +111,7 @@ TEST_F(StartTabsTest, AWebAppWindowOpensItsAddressAndMarksTheSessionPlaced) {
 }
 
 TEST_F(StartTabsTest, ARunStartedByARestartBringsBackEachWindowWhateverTheStartUpChoice) {
-  Settings::Startup = "home";
+  Settings::Current().Startup = "home";
   ASSERT_TRUE(Settings::SaveSession({"https://merged.test/"}));
   const std::string restart =
       RestartSession::Text({{"https://a.test/", "https://b.test/"}, {}, {"https://c.test/"}});

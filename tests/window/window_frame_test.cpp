@@ -105,7 +105,7 @@ TEST(WindowFrameOpenTest, FramesAreFittedToTheWorkAreaOfTheirMonitor) {
 
 class WindowFrameSaveTest : public ::testing::Test {
  protected:
-  void SetUp() override { Settings::WinLeft = Settings::WinTop = Settings::WinWidth = Settings::WinHeight = 0; }
+  void SetUp() override { Settings::Current().WinLeft = Settings::Current().WinTop = Settings::Current().WinWidth = Settings::Current().WinHeight = 0; }
   fs::path SettingsFile() { return Settings::DataFolder() / "reglages.txt"; }
   TempHome home_;
 };
