@@ -54,7 +54,16 @@ class SplitViewHost {  // what the split needs of its window
   ~SplitViewHost() = default;
 };
 
-class SplitView final : private SplitHeaderHost, private SplitDividerHost {
+class SplitPanes {  // what the tab strip asks of the split view
+ public:
+  // The tab is one of the two panes of a split shown.
+  virtual bool ShowsPane(const BrowserTab& tab) const = 0;
+
+ protected:
+  ~SplitPanes() = default;
+};
+
+class SplitView final : public SplitPanes, private SplitHeaderHost, private SplitDividerHost {
  public:
   explicit SplitView(SplitViewHost& host) : host_(host) {}
   SplitView(const SplitView&) = delete;
@@ -85,6 +94,7 @@ class SplitView final : private SplitHeaderHost, private SplitDividerHost {
 
   bool Active() const { return a_ && b_; }
   bool IsPane(const TabState& tab) const;
+  bool ShowsPane(const BrowserTab& tab) const override;
   // The left and right tabs, null when no split is shown.
   BrowserTab* A() const { return a_; }
   BrowserTab* B() const { return b_; }

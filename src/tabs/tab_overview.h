@@ -41,7 +41,15 @@ class TabOverviewHost {  // what the overview needs of its window
   ~TabOverviewHost() = default;
 };
 
-class TabOverview final : private TabOverviewViewOwner {
+class OverviewOpener {  // what the tab strip's overview button asks of the overview
+ public:
+  virtual void Open() = 0;
+
+ protected:
+  ~OverviewOpener() = default;
+};
+
+class TabOverview final : public OverviewOpener, private TabOverviewViewOwner {
  public:
   explicit TabOverview(TabOverviewHost& host) : host_(host) {}
   TabOverview(const TabOverview&) = delete;
@@ -50,7 +58,7 @@ class TabOverview final : private TabOverviewViewOwner {
   // The "taboverview" command and the strip's overview button: the overview
   // shows with the current tab's picture, 280 ms later at the latest (nothing
   // within 0.45 s after an overview began to close); a shown overview closes instead.
-  void Open();
+  void Open() override;
   // Makes the next overview's view ahead, out of sight, a while after one
   // closed: a new view's first frame is the slowest part of showing it.
   void PrepareLater();

@@ -12,6 +12,8 @@
 #include "tabs/tab_strip_geometry.h"
 
 class BrowserTab;
+class OverviewOpener;
+class SplitPanes;
 
 namespace platform {
 class Canvas;
@@ -35,9 +37,8 @@ class TabStripHost {  // what the strip needs of its window
   virtual int CurrentIndex() = 0;
   virtual BrowserTab* TabAt(int index) = 0;
   virtual std::string TabTitle(const BrowserTab* tab) = 0;
-  // The tab is being read aloud; it is one of the two panes of a split shown.
+  // The tab is being read aloud.
   virtual bool Speaking(const BrowserTab& tab) = 0;
-  virtual bool InSplit(const BrowserTab& tab) = 0;
 
   virtual void SelectTab(int index) = 0;
   virtual void CloseTab(int index) = 0;
@@ -48,7 +49,6 @@ class TabStripHost {  // what the strip needs of its window
   // A dragged tab released off the strip at (x, y), in the strip's coordinates.
   virtual void MoveTabOut(int index, int x, int y) = 0;
   virtual void ShowTabMenu(int index) = 0;
-  virtual void OpenTabOverview() = 0;
   // Presses on empty strip: two close together zoom the window, one moves it.
   virtual void ZoomWindow() = 0;
   virtual void BeginWindowMove() = 0;
@@ -61,7 +61,9 @@ class TabStripHost {  // what the strip needs of its window
 
 class TabStrip {
  public:
-  TabStrip(TabStripHost& host, platform::Canvas& canvas) : host_(host), canvas_(canvas) {}
+  // split: marks the panes of a split shown; overview: opened by the strip's button.
+  TabStrip(TabStripHost& host, platform::Canvas& canvas, const SplitPanes& split, OverviewOpener& overview)
+      : host_(host), canvas_(canvas), split_(split), overview_(overview) {}
   TabStrip(const TabStrip&) = delete;
   TabStrip& operator=(const TabStrip&) = delete;
 
@@ -115,6 +117,8 @@ class TabStrip {
 
   TabStripHost& host_;
   platform::Canvas& canvas_;
+  const SplitPanes& split_;
+  OverviewOpener& overview_;
   int first_ = 0;
   double wheel_travel_ = 0;
   double level_ = 1.0;
