@@ -185,7 +185,7 @@ void TabStrip::MouseMove(const platform::MouseEvent& e) {
   if (part == hover_) return;
   hover_ = part;
   level_ = 0;
-  if (!part.empty()) host_.StartHoverFade();
+  if (!part.empty()) fade_.StartHoverAnim();
   canvas_.Invalidate();
 }
 

@@ -10,6 +10,7 @@
 
 #include "platform/loop.h"
 #include "tabs/tab_strip_geometry.h"
+#include "toolbar/hover_fade.h"
 
 class BrowserTab;
 class OverviewOpener;
@@ -52,18 +53,18 @@ class TabStripHost {  // what the strip needs of its window
   // Presses on empty strip: two close together zoom the window, one moves it.
   virtual void ZoomWindow() = 0;
   virtual void BeginWindowMove() = 0;
-  // The hover fade runs on the toolbar's clock, which raises the strip's level too.
-  virtual void StartHoverFade() = 0;
 
  protected:
   ~TabStripHost() = default;
 };
 
-class TabStrip {
+class TabStrip final : public HoverFadeStrip {
  public:
-  // split: marks the panes of a split shown; overview: opened by the strip's button.
-  TabStrip(TabStripHost& host, platform::Canvas& canvas, const SplitPanes& split, OverviewOpener& overview)
-      : host_(host), canvas_(canvas), split_(split), overview_(overview) {}
+  // split: marks the panes of a split shown; overview: opened by the strip's
+  // button; fade: the toolbar's clock, which runs the strip's hover fade.
+  TabStrip(TabStripHost& host, platform::Canvas& canvas, const SplitPanes& split, OverviewOpener& overview,
+           HoverFadeClock& fade)
+      : host_(host), canvas_(canvas), split_(split), overview_(overview), fade_(fade) {}
   TabStrip(const TabStrip&) = delete;
   TabStrip& operator=(const TabStrip&) = delete;
 
@@ -100,7 +101,8 @@ class TabStrip {
   // The part under the mouse and its fade level, which the toolbar's clock raises.
   const std::string& Hover() const { return hover_; }
   double HoverLevel() const { return level_; }
-  void SetHoverLevel(double level) { level_ = level; }
+  double FadeLevel() const override { return hover_.empty() ? 1.0 : level_; }
+  void SetFadeLevel(double level) override { level_ = level; }
   // The tab held down (-1 for none) and whether it is being dragged.
   int DragIndex() const { return drag_index_; }
   bool DragActive() const { return drag_active_; }
@@ -119,6 +121,7 @@ class TabStrip {
   platform::Canvas& canvas_;
   const SplitPanes& split_;
   OverviewOpener& overview_;
+  HoverFadeClock& fade_;
   int first_ = 0;
   double wheel_travel_ = 0;
   double level_ = 1.0;
