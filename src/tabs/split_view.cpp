@@ -171,8 +171,6 @@ bool SplitView::IsPane(const TabState& tab) const {
   return &tab == a || &tab == b;
 }
 
-bool SplitView::ShowsPane(const BrowserTab& tab) const { return Active() && IsPane(tab); }
-
 void SplitView::Forget(const BrowserTab* tab) {
   if (a_ == tab) a_ = nullptr;
   if (b_ == tab) b_ = nullptr;

@@ -41,15 +41,17 @@ class TabOverviewHost {  // what the overview needs of its window
   ~TabOverviewHost() = default;
 };
 
-class OverviewOpener {  // what the tab strip's overview button asks of the overview
+class OverviewControl {  // what the tab strip and the tab list ask of the overview
  public:
   virtual void Open() = 0;
+  virtual void Hide() = 0;
+  virtual void SelectionChanging() = 0;
 
  protected:
-  ~OverviewOpener() = default;
+  ~OverviewControl() = default;
 };
 
-class TabOverview final : public OverviewOpener, private TabOverviewViewOwner {
+class TabOverview final : public OverviewControl, private TabOverviewViewOwner {
  public:
   explicit TabOverview(TabOverviewHost& host) : host_(host) {}
   TabOverview(const TabOverview&) = delete;
@@ -63,10 +65,10 @@ class TabOverview final : public OverviewOpener, private TabOverviewViewOwner {
   // closed: a new view's first frame is the slowest part of showing it.
   void PrepareLater();
   // Begins the fade of a shown overview and gives the keyboard back to the current tab.
-  void Hide();
+  void Hide() override;
   // A tab is being selected: a shown overview closes, unless the selection
   // follows a tab it closes itself.
-  void SelectionChanging();
+  void SelectionChanging() override;
 
   // The view shown, the one fading out, null when none.
   TabOverviewView* View() const { return shown_.get(); }

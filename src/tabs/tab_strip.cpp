@@ -10,7 +10,7 @@
 #include "platform/popup_menu.h"
 #include "tab/browser_tab.h"
 #include "tab/favicons.h"
-#include "tabs/split_view.h"
+#include "tabs/split_panes.h"
 #include "tabs/tab_overview.h"
 #include "tabs/tab_spinner.h"
 #include "tabs/tab_strip_mouse.h"
@@ -73,7 +73,7 @@ void TabStrip::Paint(platform::Graphics& g) {
     shown.loading = tab->IsLoading;
     shown.shown_progress = tab->ShownProgress;
     shown.group_color = static_cast<int>(tab->GroupColor);
-    shown.split = split_.ShowsPane(*tab);
+    shown.split = split_.Active() && split_.IsPane(*tab);
     scene.tabs.push_back(std::move(shown));
   }
   scene.current = host_.CurrentIndex();

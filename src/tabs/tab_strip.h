@@ -13,7 +13,7 @@
 #include "toolbar/hover_fade.h"
 
 class BrowserTab;
-class OverviewOpener;
+class OverviewControl;
 class SplitPanes;
 
 namespace platform {
@@ -58,11 +58,22 @@ class TabStripHost {  // what the strip needs of its window
   ~TabStripHost() = default;
 };
 
-class TabStrip final : public HoverFadeStrip {
+class StripControl {  // what the tab list asks of the strip
  public:
-  // split: marks the panes of a split shown; overview: opened by the strip's
+  // Scrolls the tab into view.
+  virtual void Reveal(int index) = 0;
+  // Runs the loading ring while a tab loads.
+  virtual void UpdateSpinner() = 0;
+
+ protected:
+  ~StripControl() = default;
+};
+
+class TabStrip final : public StripControl, public HoverFadeStrip {
+ public:
+  // split: its panes are marked while it is shown; overview: opened by the strip's
   // button; fade: the toolbar's clock, which runs the strip's hover fade.
-  TabStrip(TabStripHost& host, platform::Canvas& canvas, const SplitPanes& split, OverviewOpener& overview,
+  TabStrip(TabStripHost& host, platform::Canvas& canvas, const SplitPanes& split, OverviewControl& overview,
            HoverFadeClock& fade)
       : host_(host), canvas_(canvas), split_(split), overview_(overview), fade_(fade) {}
   TabStrip(const TabStrip&) = delete;
@@ -84,7 +95,7 @@ class TabStrip final : public HoverFadeStrip {
   // Scrolls an overflowing strip by delta tabs and repaints it.
   void Scroll(int delta);
   // Scrolls the tab into view.
-  void Reveal(int index);
+  void Reveal(int index) override;
 
   // ---- painting and the mouse ----
   void Paint(platform::Graphics& g);
@@ -110,7 +121,7 @@ class TabStrip final : public HoverFadeStrip {
   // ---- loading ring ----
   // A tick every 80 ms while a tab loads eases each tab's shown progress and
   // repaints the strip of the key window; the chain stops by itself.
-  void UpdateSpinner();
+  void UpdateSpinner() override;
   bool AnyTabLoading() const;
   bool SpinRunning() const { return spin_running_; }
 
@@ -120,7 +131,7 @@ class TabStrip final : public HoverFadeStrip {
   TabStripHost& host_;
   platform::Canvas& canvas_;
   const SplitPanes& split_;
-  OverviewOpener& overview_;
+  OverviewControl& overview_;
   HoverFadeClock& fade_;
   int first_ = 0;
   double wheel_travel_ = 0;
