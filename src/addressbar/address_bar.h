@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "addressbar/address_typing.h"
 #include "addressbar/address_view.h"
 #include "addressbar/omnibox.h"
 #include "platform/loop.h"
@@ -69,7 +70,7 @@ struct Completion {
 std::optional<Completion> CompleteInline(const std::string& previous, const std::string& text,
                                          const std::function<std::string(const std::string&)>& suggest);
 
-class AddressBar : public OmniboxOwner {
+class AddressBar : public OmniboxOwner, public AddressTyping {
  public:
   // The suggestions also match the favorites; the security icon shares the tools' hover fade.
   AddressBar(AddressBarHost& host, AddressBarControls controls, const FavoritesStore& favorites,
@@ -88,10 +89,8 @@ class AddressBar : public OmniboxOwner {
   void FieldTextChanged();
   void FieldFocusReceived();
   void FieldFocusLost();
-  // The user typed in the field since it last showed the tab's address: the
-  // chrome leaves the text alone until a load or a tab switch ends it.
-  bool Editing() const { return editing_; }
-  void EndEditing() { editing_ = false; }
+  bool Editing() const override { return editing_; }
+  void EndEditing() override { editing_ = false; }
   bool Focused() const { return focused_; }
   // The field's text as it stands; a new text runs the field's change as typing does.
   std::string Text() const;

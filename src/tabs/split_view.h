@@ -11,6 +11,7 @@
 #include "platform/loop.h"
 #include "tabs/split_divider.h"
 #include "tabs/split_header.h"
+#include "tabs/split_panes.h"
 #include "tabs/split_rules.h"
 
 class BrowserTab;
@@ -54,7 +55,7 @@ class SplitViewHost {  // what the split needs of its window
   ~SplitViewHost() = default;
 };
 
-class SplitView final : private SplitHeaderHost, private SplitDividerHost {
+class SplitView final : public SplitPanes, private SplitHeaderHost, private SplitDividerHost {
  public:
   explicit SplitView(SplitViewHost& host) : host_(host) {}
   SplitView(const SplitView&) = delete;
@@ -67,8 +68,7 @@ class SplitView final : private SplitHeaderHost, private SplitDividerHost {
   void With(int index);
   // Ends the split with its animation: the current pane stays and widens.
   void Exit();
-  // Ends the split at once: every tab but the current one hidden.
-  void Reset();
+  void Reset() override;
   // Places the two panes below top.
   void Layout(int top);
   // The header's plate of a side (0 left, else right) makes that pane current.
@@ -83,8 +83,8 @@ class SplitView final : private SplitHeaderHost, private SplitDividerHost {
   // The tab is closing: the split no longer names it.
   void Forget(const BrowserTab* tab);
 
-  bool Active() const { return a_ && b_; }
-  bool IsPane(const TabState& tab) const;
+  bool Active() const override { return a_ && b_; }
+  bool IsPane(const TabState& tab) const override;
   // The left and right tabs, null when no split is shown.
   BrowserTab* A() const { return a_; }
   BrowserTab* B() const { return b_; }

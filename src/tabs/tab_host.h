@@ -11,6 +11,11 @@
 
 #include "tab/tab_state.h"
 
+class AddressTyping;
+class OverviewControl;
+class SplitPanes;
+class StripControl;
+
 class TabHost {
  public:
   // ---- the window ----
@@ -53,28 +58,24 @@ class TabHost {
   virtual void LayoutTabs() = 0;
   virtual void RefreshUI() = 0;
   virtual void RepaintStrip() = 0;
-  // The user is typing in the address field: the field keeps the text.
-  virtual bool AddressEditing() = 0;
-  virtual void EndAddressEditing() = 0;
+  // The address field, whose text the user may be typing: the field then keeps it.
+  virtual AddressTyping& Address() = 0;
   virtual void NotifyPageActive(bool active) = 0;
   virtual void CloseSelfWindow() = 0;
   // Shows the window and brings it forward.
   virtual void BringForward() = 0;
 
   // ---- the rest of tab management ----
-  virtual void HideTabOverview() = 0;
-  // A tab is being selected: a shown overview closes, unless it is closing a tab itself.
-  virtual void SelectionChanging() = 0;
+  // Hidden by a load; told when a tab is being selected.
+  virtual OverviewControl& Overview() = 0;
   virtual void WakeTab(TabState& tab) = 0;
   // A thumbnail of a tab the user leaves.
   virtual void RequestThumb(TabState& tab) = 0;
   // A thumbnail of the tab that is current then (unless loading or the program's own page).
   virtual void ThumbOfCurrent() = 0;
-  virtual void RevealTab(int index) = 0;
-  virtual bool SplitActive() = 0;
-  virtual bool IsSplitPane(const TabState& tab) = 0;
-  virtual void SplitReset() = 0;
-  virtual void UpdateSpinner() = 0;
+  // Reveals a tab selected, runs the loading ring.
+  virtual StripControl& Strip() = 0;
+  virtual SplitPanes& Split() = 0;
 
   // ---- other parts of the program ----
   // Hands an address to the browser (from a web-app window).

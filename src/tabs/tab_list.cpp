@@ -1,9 +1,13 @@
 #include "tabs/tab_list.h"
 
+#include "addressbar/address_typing.h"
 #include "core/own_page.h"
 #include "platform/loop.h"
 #include "tabs/session_tabs.h"
 #include "tabs/tab_closing.h"
+#include "tabs/tab_overview.h"
+#include "tabs/tab_strip.h"
+#include "tabs/split_panes.h"
 
 int TabHost::IndexOfTab(const TabState* tab) {
   if (!tab) return -1;
@@ -55,7 +59,7 @@ TabState* AddAsleep(TabHost& window, const std::string& url) {
 }
 
 void SelectTab(TabHost& window, int index) {
-  window.SelectionChanging();
+  window.Overview().SelectionChanging();
   TabState* tab = window.TabAt(index);
   if (!tab) return;
   const double now = NowSeconds();
@@ -65,14 +69,14 @@ void SelectTab(TabHost& window, int index) {
   if (tab->Sleeping) window.WakeTab(*tab);
   if (left && left != tab) window.RequestThumb(*left);
   window.SetSelected(index);
-  window.RevealTab(index);
-  if (window.SplitActive() && !window.IsSplitPane(*tab)) window.SplitReset();
-  const bool split = window.SplitActive();
+  window.Strip().Reveal(index);
+  if (window.Split().Active() && !window.Split().IsPane(*tab)) window.Split().Reset();
+  const bool split = window.Split().Active();
   for (int i = 0; i < window.TabCount(); ++i)
-    window.ShowTabView(i, i == index || (split && window.IsSplitPane(*window.TabAt(i))));
+    window.ShowTabView(i, i == index || (split && window.Split().IsPane(*window.TabAt(i))));
   window.LayoutTabs();
   window.NotifyPageActive(true);
-  window.EndAddressEditing();
+  window.Address().EndEditing();
   window.RefreshUI();
 }
 
@@ -91,7 +95,7 @@ void CloseTab(TabHost& window, int index, bool remember) {
   TabState* tab = window.TabAt(index);
   if (!tab) return;
   if (remember && !tab->PageURL.empty() && !OwnPage::IsNewTab(tab->PageURL)) window.KeepClosed(tab->PageURL);
-  if (window.IsSplitPane(*tab)) window.SplitReset();
+  if (window.Split().IsPane(*tab)) window.Split().Reset();
   window.StopReadingFor(*tab);
   const bool pinned = tab->Pinned;
   window.RemoveTab(index);

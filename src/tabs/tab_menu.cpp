@@ -5,6 +5,7 @@
 #include "core/settings.h"
 #include "core/text.h"
 #include "tabs/tab_groups.h"
+#include "tabs/split_panes.h"
 
 namespace TabMenu {
 namespace {
@@ -56,7 +57,7 @@ std::vector<Item> Items(TabHost& window, int index) {
   }
   items.push_back(Entry("Nouvel onglet", "tabnew"));
   if (!tab->Pinned) items.push_back(GroupMenu(window, *tab));
-  if (!current && !window.SplitActive() && !window.ResponsiveView() && count >= 2)
+  if (!current && !window.Split().Active() && !window.ResponsiveView() && count >= 2)
     items.push_back(Entry("Afficher en vue scindée avec l'onglet actif", "tabsplit"));
   if (Settings::Current().TabSleep && !current && web_page)
     items.push_back(tab->Sleeping ? Entry("Réveiller l'onglet", "tabwake")

@@ -41,7 +41,17 @@ class TabOverviewHost {  // what the overview needs of its window
   ~TabOverviewHost() = default;
 };
 
-class TabOverview final : private TabOverviewViewOwner {
+class OverviewControl {  // what the tab strip and the tab list ask of the overview
+ public:
+  virtual void Open() = 0;
+  virtual void Hide() = 0;
+  virtual void SelectionChanging() = 0;
+
+ protected:
+  ~OverviewControl() = default;
+};
+
+class TabOverview final : public OverviewControl, private TabOverviewViewOwner {
  public:
   explicit TabOverview(TabOverviewHost& host) : host_(host) {}
   TabOverview(const TabOverview&) = delete;
@@ -50,15 +60,15 @@ class TabOverview final : private TabOverviewViewOwner {
   // The "taboverview" command and the strip's overview button: the overview
   // shows with the current tab's picture, 280 ms later at the latest (nothing
   // within 0.45 s after an overview began to close); a shown overview closes instead.
-  void Open();
+  void Open() override;
   // Makes the next overview's view ahead, out of sight, a while after one
   // closed: a new view's first frame is the slowest part of showing it.
   void PrepareLater();
   // Begins the fade of a shown overview and gives the keyboard back to the current tab.
-  void Hide();
+  void Hide() override;
   // A tab is being selected: a shown overview closes, unless the selection
   // follows a tab it closes itself.
-  void SelectionChanging();
+  void SelectionChanging() override;
 
   // The view shown, the one fading out, null when none.
   TabOverviewView* View() const { return shown_.get(); }

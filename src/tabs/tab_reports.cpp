@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "addressbar/address_typing.h"
 #include "addressbar/habits.h"
 #include "addressbar/page_index.h"
 #include "core/history_store.h"
@@ -11,6 +12,7 @@
 #include "core/web_address.h"
 #include "platform/loop.h"
 #include "tabs/session_tabs.h"
+#include "tabs/tab_strip.h"
 
 namespace TabReports {
 namespace {
@@ -47,7 +49,7 @@ void TabLoaded(TabHost& window, TabState& tab) {
     }
     tab.WwwTried.clear();
   }
-  window.UpdateSpinner();
+  window.Strip().UpdateSpinner();
   window.AddHistory(tab.PageTitle, tab.PageURL);
   SessionTabs::SaveSessionPeriodic(window);
   if (!window.PrivateWindow()) {
@@ -62,7 +64,7 @@ void TabLoaded(TabHost& window, TabState& tab) {
   Later(window, kLoginRecheckMs, [](TabHost& w) { w.RecheckLoginForm(); });
   if (window.StartPolling()) Later(window, kFillPollFirstMs, [](TabHost& w) { w.PollFocus(); });
   if (&tab == window.CurrentTabState()) {
-    window.EndAddressEditing();
+    window.Address().EndEditing();
     window.RefreshUI();
   } else {
     window.RepaintStrip();
@@ -80,13 +82,13 @@ void TabURLChanged(TabHost& window, TabState& tab) {
   window.AddHistory(tab.PageTitle, tab.PageURL);
   if (&tab != window.CurrentTabState())
     window.RepaintStrip();
-  else if (!window.AddressEditing())  // a change inside the page never overwrites the user's typing
+  else if (!window.Address().Editing())  // a change inside the page never overwrites the user's typing
     window.RefreshUI();
 }
 
 void TabStateChanged(TabHost& window, TabState& tab) {
   if (window.IsClosing()) return;
-  window.UpdateSpinner();
+  window.Strip().UpdateSpinner();
   RefreshOrRepaint(window, tab);
 }
 

@@ -3,13 +3,14 @@
 #include "core/own_page.h"
 #include "core/text.h"
 #include "platform/webview.h"
+#include "tabs/split_panes.h"
 
 namespace TabSleep {
 
 bool MaySleep(TabHost& window, const TabState& tab) {
   if (tab.Sleeping) return false;
   if (&tab == window.CurrentTabState()) return false;
-  if (window.SplitActive() && window.IsSplitPane(tab)) return false;
+  if (window.Split().Active() && window.Split().IsPane(tab)) return false;
   if (tab.PageURL.empty() || OwnPage::IsNewTab(tab.PageURL)) return false;
   if (!Text::StartsWithNoCase(tab.PageURL, "http")) return false;
   return !tab.IsLoading;

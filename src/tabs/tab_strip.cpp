@@ -10,6 +10,8 @@
 #include "platform/popup_menu.h"
 #include "tab/browser_tab.h"
 #include "tab/favicons.h"
+#include "tabs/split_panes.h"
+#include "tabs/tab_overview.h"
 #include "tabs/tab_spinner.h"
 #include "tabs/tab_strip_mouse.h"
 #include "tabs/tab_strip_paint.h"
@@ -71,7 +73,7 @@ void TabStrip::Paint(platform::Graphics& g) {
     shown.loading = tab->IsLoading;
     shown.shown_progress = tab->ShownProgress;
     shown.group_color = static_cast<int>(tab->GroupColor);
-    shown.split = host_.InSplit(*tab);
+    shown.split = split_.Active() && split_.IsPane(*tab);
     scene.tabs.push_back(std::move(shown));
   }
   scene.current = host_.CurrentIndex();
@@ -113,7 +115,7 @@ bool TabStrip::MouseDown(const platform::MouseEvent& e) {
   // button is no context click on this desktop.
   const TabStripMouse::Press press = TabStripMouse::PressAt(strip, e.x, e.button == 3);
   switch (press.kind) {
-    case PressKind::Overview: host_.OpenTabOverview(); break;
+    case PressKind::Overview: overview_.Open(); break;
     case PressKind::ScrollBack: Scroll(-press.step); break;
     case PressKind::ScrollOn: Scroll(press.step); break;
     case PressKind::List: ShowAllTabsMenu(); break;
@@ -183,7 +185,7 @@ void TabStrip::MouseMove(const platform::MouseEvent& e) {
   if (part == hover_) return;
   hover_ = part;
   level_ = 0;
-  if (!part.empty()) host_.StartHoverFade();
+  if (!part.empty()) fade_.StartHoverAnim();
   canvas_.Invalidate();
 }
 

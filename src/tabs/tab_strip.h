@@ -10,8 +10,11 @@
 
 #include "platform/loop.h"
 #include "tabs/tab_strip_geometry.h"
+#include "toolbar/hover_fade.h"
 
 class BrowserTab;
+class OverviewControl;
+class SplitPanes;
 
 namespace platform {
 class Canvas;
@@ -35,9 +38,8 @@ class TabStripHost {  // what the strip needs of its window
   virtual int CurrentIndex() = 0;
   virtual BrowserTab* TabAt(int index) = 0;
   virtual std::string TabTitle(const BrowserTab* tab) = 0;
-  // The tab is being read aloud; it is one of the two panes of a split shown.
+  // The tab is being read aloud.
   virtual bool Speaking(const BrowserTab& tab) = 0;
-  virtual bool InSplit(const BrowserTab& tab) = 0;
 
   virtual void SelectTab(int index) = 0;
   virtual void CloseTab(int index) = 0;
@@ -48,20 +50,32 @@ class TabStripHost {  // what the strip needs of its window
   // A dragged tab released off the strip at (x, y), in the strip's coordinates.
   virtual void MoveTabOut(int index, int x, int y) = 0;
   virtual void ShowTabMenu(int index) = 0;
-  virtual void OpenTabOverview() = 0;
   // Presses on empty strip: two close together zoom the window, one moves it.
   virtual void ZoomWindow() = 0;
   virtual void BeginWindowMove() = 0;
-  // The hover fade runs on the toolbar's clock, which raises the strip's level too.
-  virtual void StartHoverFade() = 0;
 
  protected:
   ~TabStripHost() = default;
 };
 
-class TabStrip {
+class StripControl {  // what the tab list asks of the strip
  public:
-  TabStrip(TabStripHost& host, platform::Canvas& canvas) : host_(host), canvas_(canvas) {}
+  // Scrolls the tab into view.
+  virtual void Reveal(int index) = 0;
+  // Runs the loading ring while a tab loads.
+  virtual void UpdateSpinner() = 0;
+
+ protected:
+  ~StripControl() = default;
+};
+
+class TabStrip final : public StripControl, public HoverFadeStrip {
+ public:
+  // split: its panes are marked while it is shown; overview: opened by the strip's
+  // button; fade: the toolbar's clock, which runs the strip's hover fade.
+  TabStrip(TabStripHost& host, platform::Canvas& canvas, const SplitPanes& split, OverviewControl& overview,
+           HoverFadeClock& fade)
+      : host_(host), canvas_(canvas), split_(split), overview_(overview), fade_(fade) {}
   TabStrip(const TabStrip&) = delete;
   TabStrip& operator=(const TabStrip&) = delete;
 
@@ -81,7 +95,7 @@ class TabStrip {
   // Scrolls an overflowing strip by delta tabs and repaints it.
   void Scroll(int delta);
   // Scrolls the tab into view.
-  void Reveal(int index);
+  void Reveal(int index) override;
 
   // ---- painting and the mouse ----
   void Paint(platform::Graphics& g);
@@ -98,7 +112,8 @@ class TabStrip {
   // The part under the mouse and its fade level, which the toolbar's clock raises.
   const std::string& Hover() const { return hover_; }
   double HoverLevel() const { return level_; }
-  void SetHoverLevel(double level) { level_ = level; }
+  double FadeLevel() const override { return hover_.empty() ? 1.0 : level_; }
+  void SetFadeLevel(double level) override { level_ = level; }
   // The tab held down (-1 for none) and whether it is being dragged.
   int DragIndex() const { return drag_index_; }
   bool DragActive() const { return drag_active_; }
@@ -106,7 +121,7 @@ class TabStrip {
   // ---- loading ring ----
   // A tick every 80 ms while a tab loads eases each tab's shown progress and
   // repaints the strip of the key window; the chain stops by itself.
-  void UpdateSpinner();
+  void UpdateSpinner() override;
   bool AnyTabLoading() const;
   bool SpinRunning() const { return spin_running_; }
 
@@ -115,6 +130,9 @@ class TabStrip {
 
   TabStripHost& host_;
   platform::Canvas& canvas_;
+  const SplitPanes& split_;
+  OverviewControl& overview_;
+  HoverFadeClock& fade_;
   int first_ = 0;
   double wheel_travel_ = 0;
   double level_ = 1.0;

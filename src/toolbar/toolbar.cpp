@@ -113,9 +113,9 @@ void Toolbar::HoverTick() {
     Repaint(hover_);
     more = level_ < 1;
   }
-  if (const double strip = host_.StripHoverLevel(); strip < 1) {
+  if (const double strip = strip_ ? strip_->FadeLevel() : 1.0; strip < 1) {
     const double level = std::min(1.0, strip + kHoverStep);
-    host_.SetStripHoverLevel(level);
+    strip_->SetFadeLevel(level);
     host_.RepaintStrip();
     more = more || level < 1;
   }

@@ -11,6 +11,7 @@
 
 #include "platform/loop.h"
 #include "platform/popup_menu.h"
+#include "toolbar/hover_fade.h"
 
 namespace platform {
 class Canvas;
@@ -54,10 +55,6 @@ class ToolbarHost {  // what the toolbar needs of its window
   // Gives the address field and display their left edge and width.
   virtual void PlaceAddress(int left, int width) = 0;
   virtual void RepaintStrip() = 0;
-  // The tab strip shares the hover fade: the level of its part under the
-  // mouse, 1 when none is; the toolbar raises it and repaints the strip.
-  virtual double StripHoverLevel() = 0;
-  virtual void SetStripHoverLevel(double level) = 0;
   virtual ToolPageState PageNow() = 0;
 
   // ---- the commands the tools run ----
@@ -75,7 +72,7 @@ class ToolbarHost {  // what the toolbar needs of its window
   ~ToolbarHost() = default;
 };
 
-class Toolbar {
+class Toolbar final : public HoverFadeClock {
  public:
   Toolbar(ToolbarHost& host, ToolbarFavorites& favorites);
   Toolbar(const Toolbar&) = delete;
@@ -106,7 +103,9 @@ class Toolbar {
   const Row& LastRow() const { return row_; }
 
   // ---- hover fade, one clock for the tools and the tab strip ----
-  void StartHoverAnim();
+  void StartHoverAnim() override;
+  // The tab strip whose level the clock raises too (and repaints), once it exists.
+  void ShareHoverFade(HoverFadeStrip& strip) { strip_ = &strip; }
   void HoverTick();
   bool HoverPending() const { return timer_.Pending(); }
   // The tool under the mouse ("" for none; "security" for the address
@@ -144,6 +143,7 @@ class Toolbar {
   void Repaint(const std::string& id);
   ToolbarHost& host_;
   ToolbarFavorites& favorites_;
+  HoverFadeStrip* strip_ = nullptr;
   platform::OneShotTimer timer_;
   std::string hover_;
   double level_ = 1.0;

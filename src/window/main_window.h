@@ -145,12 +145,9 @@ class MainWindow : public platform::Window,
   void ShowTabView(int index, bool visible) override;
   void RepaintStrip() override;
   void WakeTab(TabState& tab) override;
-  void RevealTab(int index) override;
-  bool SplitActive() override;
-  void UpdateSpinner() override;
 
   // ---- thumbnails, overview and tab search ----
-  // (HideTabOverview, RequestThumb and ThumbOfCurrent serve the tab list above;
+  // (Overview, RequestThumb and ThumbOfCurrent serve the tab list above;
   // the overview itself is tabs/tab_overview, in the window's parts.)
   // The overview's data: this window's tabs in strip order with their thumbnails.
   std::string TabOverviewJS();
@@ -184,15 +181,13 @@ class MainWindow : public platform::Window,
   TabState* MakeTab(const std::string& url, bool asleep) override;
   void RemoveTab(int index) override;
   void FirstLoad(TabState& tab, const std::string& url) override;
-  bool AddressEditing() override;
-  void EndAddressEditing() override;
+  AddressTyping& Address() override;
   void BringForward() override { Present(); }
-  void HideTabOverview() override;
-  void SelectionChanging() override;
+  OverviewControl& Overview() override;
+  StripControl& Strip() override;
   void RequestThumb(TabState& tab) override;
   void ThumbOfCurrent() override;
-  bool IsSplitPane(const TabState& tab) override;
-  void SplitReset() override;
+  SplitPanes& Split() override;
   void HandToBrowser(const std::string& url) override;
   void StopReadingFor(TabState& tab) override;
   void CheckLoginForm(TabState& tab) override;
@@ -413,7 +408,7 @@ class MainWindow : public platform::Window,
   std::string MenuWebAppName() override { return AppModeName; }
   bool MenuPageIsFavorite() override;
   std::vector<BarRefresh::TabLine> MenuTabLines(int& current) override;
-  bool MenuSplitActive() override { return SplitActive(); }
+  bool MenuSplitActive() override;
   std::string MenuAgent() override;
   std::string MenuResponsiveKey() override { return ResponsiveKey; }
   CommandRules::Facts MenuFacts() override { return CommandFacts(); }

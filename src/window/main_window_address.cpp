@@ -1,8 +1,6 @@
-// The window's forwarders to its address capsule (addressbar/address_bar).
+// The address capsule (addressbar/address_bar) as the tab list reaches it.
 #include "addressbar/address_bar.h"
 #include "window/main_window.h"
 #include "window/window_parts.h"
 
-bool MainWindow::AddressEditing() { return parts_->Address().Editing(); }
-
-void MainWindow::EndAddressEditing() { parts_->Address().EndEditing(); }
+AddressTyping& MainWindow::Address() { return parts_->Address(); }

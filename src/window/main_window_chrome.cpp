@@ -12,6 +12,7 @@
 #include "tab/browser_tab.h"
 #include "tabs/split_view.h"
 #include "tabs/tab_layout.h"
+#include "tabs/tab_strip.h"
 #include "tabs/tab_title.h"
 #include "theme/theme.h"
 #include "theme/theme_palette.h"
@@ -53,11 +54,11 @@ void MainWindow::LayoutTabs() {
   GlassHost.Invalidate();
   ToolbarLayer.SetFrame({0, 0, size.width, bars.layer_height});
   ToolbarLayer.Invalidate();
-  const bool split = SplitActive();
+  const bool split = parts_->Split().Active();
   const bool has_current = tabs_.CurrentIndex() >= 0 && tabs_.CurrentIndex() < TabCount();
   for (int i = 0; i < TabCount(); ++i) {
     BrowserTab* tab = tabs_.At(i);
-    if (!tab->HasView() || (split && IsSplitPane(*tab))) continue;
+    if (!tab->HasView() || (split && parts_->Split().IsPane(*tab))) continue;
     tab->Web().SetFrame(TabLayout::TabFrame(state, has_current && i != tabs_.CurrentIndex()));
   }
   if (split) parts_->Split().Layout(top);
@@ -146,7 +147,7 @@ void MainWindow::RefreshUI() {
   BrowserTab* tab = CurrentTab();
   TabBar.Invalidate();
   parts_->Split().Repaint();
-  UpdateSpinner();
+  parts_->Strip().UpdateSpinner();
   if (!tab) {
     parts_->Bars().FollowTab();
     SetKeyOn(false);

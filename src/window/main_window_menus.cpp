@@ -7,6 +7,7 @@
 #include "core/settings.h"
 #include "pageservices/zelto_link.h"
 #include "tab/browser_tab.h"
+#include "tabs/split_view.h"
 #include "window/main_window.h"
 #include "window/window_parts.h"
 
@@ -21,6 +22,8 @@ void MainWindow::ReadAloudChanged() {
   menus_.ReadAloudChanged();
   TabBar.Invalidate();
 }
+
+bool MainWindow::MenuSplitActive() { return parts_->Split().Active(); }
 
 bool MainWindow::MenuPageIsFavorite() {
   BrowserTab* tab = CurrentTab();
@@ -56,7 +59,7 @@ CommandRules::Facts MainWindow::CommandFacts() {
   f.is_private = IsPrivate;
   f.app_mode_id = AppModeID;
   f.responsive_w = ResponsiveW;
-  f.split_active = SplitActive();
+  f.split_active = parts_->Split().Active();
   f.closed_tabs = tabs_.Closed().size();
   f.tab_count = static_cast<std::size_t>(tabs_.Count());
   f.history_count = Settings::History().URLs().size();

@@ -20,6 +20,7 @@
 #include "tab/browser_tab.h"
 #include "tab/external_link.h"
 #include "tab/typed_address.h"
+#include "tabs/tab_overview.h"
 #include "window/error_page.h"
 #include "window/main_window.h"
 #include "window/window_parts.h"
@@ -72,7 +73,7 @@ void MainWindow::NavigateTo(const std::string& input) {
   }
   auto [url, guessed] = Normalize(text);
   if (url.empty()) return;
-  HideTabOverview();  // a load closes the tab overview
+  parts_->Overview().Hide();  // a load closes the tab overview
   ShowStatus(Loc::T("Ouverture de ") + url + "…");
   // One deferred load: a second text within 10 ms replaces the first.
   nav_.Defer(url, guessed);

@@ -8,6 +8,7 @@
 #include "siteperms/site_perms.h"
 #include "tab/browser_tab.h"
 #include "siteperms_ui/permission_questions.h"
+#include "tabs/split_view.h"
 #include "window/main_window.h"
 #include "window/window_parts.h"
 
@@ -21,7 +22,7 @@ constexpr std::size_t kBodyChars = 300;
 bool MainWindow::NotifTabVisible(BrowserTab* tab) {
   if (!tab || !tab->HasView() || !tab->Web().IsVisible()) return false;
   if (tab == CurrentTab()) return true;
-  return SplitActive() && IsSplitPane(*tab);
+  return parts_->Split().Active() && parts_->Split().IsPane(*tab);
 }
 
 void MainWindow::NotifAsk(BrowserTab* tab, const std::string& host,

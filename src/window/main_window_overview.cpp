@@ -32,9 +32,7 @@ void MainWindow::ThumbOfCurrent() {
 std::string MainWindow::TabOverviewJS() { return TabOverviewPage::DataJS(*this); }
 
 
-void MainWindow::HideTabOverview() { parts_->Overview().Hide(); }
-
-void MainWindow::SelectionChanging() { parts_->Overview().SelectionChanging(); }
+OverviewControl& MainWindow::Overview() { return parts_->Overview(); }
 
 // ---- tab search ----
 

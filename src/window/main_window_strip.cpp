@@ -1,8 +1,6 @@
-// The tab strip lives in tabs/tab_strip; the tab list reaches it through the window.
+// The tab strip lives in tabs/tab_strip, in the window's parts; the tab list reaches it from here.
 #include "tabs/tab_strip.h"
 #include "window/main_window.h"
 #include "window/window_parts.h"
 
-void MainWindow::RevealTab(int index) { parts_->Strip().Reveal(index); }
-
-void MainWindow::UpdateSpinner() { parts_->Strip().UpdateSpinner(); }
+StripControl& MainWindow::Strip() { return parts_->Strip(); }

@@ -142,11 +142,7 @@ void MainWindow::FirstLoad(TabState& state, const std::string& url) {
   parts_->ReadyStart().PrepareLater();
 }
 
-bool MainWindow::SplitActive() { return parts_->Split().Active(); }
-
-bool MainWindow::IsSplitPane(const TabState& tab) { return parts_->Split().IsPane(tab); }
-
-void MainWindow::SplitReset() { parts_->Split().Reset(); }
+SplitPanes& MainWindow::Split() { return parts_->Split(); }
 
 void MainWindow::RepaintStrip() {
   TabBar.Invalidate();

@@ -44,11 +44,6 @@ class WindowToolbarHost final : public ToolbarHost {
   platform::Canvas* ToolCanvas(const std::string& id) override { return w_.ToolCanvas(id); }
   platform::Canvas* LayerCanvas() override { return &parts_.Controls().ToolbarLayer; }
   void RepaintStrip() override { w_.RepaintStrip(); }
-  double StripHoverLevel() override {
-    const TabStrip& strip = parts_.Strip();
-    return strip.Hover().empty() ? 1.0 : strip.HoverLevel();
-  }
-  void SetStripHoverLevel(double level) override { parts_.Strip().SetHoverLevel(level); }
 
   void PlaceAddress(int left, int width) override {
     for (platform::View* view : {static_cast<platform::View*>(&parts_.Controls().AddressField),
@@ -267,10 +262,6 @@ class WindowStripHost final : public TabStripHost {
   BrowserTab* TabAt(int index) override { return tabs_.At(index); }
   std::string TabTitle(const BrowserTab* tab) override { return w_.TabTitle(tab); }
   bool Speaking(const BrowserTab& tab) override { return ReadAloud::IsSpeakingTab(&tab); }
-  bool InSplit(const BrowserTab& tab) override {
-    const SplitView& split = parts_.Split();
-    return split.Active() && split.IsPane(tab);
-  }
   void SelectTab(int index) override { w_.SelectTab(index); }
   void CloseTab(int index) override { w_.CloseTab(index); }
   void NewTab() override { w_.NewTab(""); }
@@ -280,10 +271,8 @@ class WindowStripHost final : public TabStripHost {
   }
   void MoveTabOut(int index, int x, int y) override { w_.MoveTabOut(index, x, y); }
   void ShowTabMenu(int index) override { w_.ShowTabMenu(index); }
-  void OpenTabOverview() override { parts_.Overview().Open(); }
   void ZoomWindow() override { w_.ToggleMaximized(); }
   void BeginWindowMove() override { w_.BeginMoveDrag(); }
-  void StartHoverFade() override { parts_.Tools().StartHoverAnim(); }
 
  private:
   MainWindow& w_;
@@ -433,11 +422,13 @@ WindowParts::WindowParts(MainWindow& window, MainWindowDesign& controls)
       split_host_(std::make_unique<WindowSplitHost>(window, controls)),
       split_(std::make_unique<SplitView>(*split_host_)),
       strip_host_(std::make_unique<WindowStripHost>(window, *this)),
-      strip_(std::make_unique<TabStrip>(*strip_host_, controls.TabBar)),
+      strip_(std::make_unique<TabStrip>(*strip_host_, controls.TabBar, *split_, *overview_, *toolbar_)),
       ready_start_host_(std::make_unique<WindowReadyStartHost>(window)),
       ready_start_(std::make_unique<ReadyStartPage>(*ready_start_host_)),
       questions_host_(std::make_unique<WindowQuestionsHost>(window)),
-      questions_(std::make_unique<PermissionQuestions>(*questions_host_)) {}
+      questions_(std::make_unique<PermissionQuestions>(*questions_host_)) {
+  toolbar_->ShareHoverFade(*strip_);
+}
 
 WindowParts::~WindowParts() = default;
 

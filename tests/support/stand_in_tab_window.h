@@ -12,14 +12,19 @@
 #include "core/own_page.h"
 #include "support/stand_in_window.h"
 #include "tab/visit_history.h"
+#include "addressbar/address_typing.h"
 #include "tabs/session_tabs.h"
+#include "tabs/split_panes.h"
 #include "tabs/tab_host.h"
 #include "tabs/tab_list_js.h"
+#include "tabs/tab_overview.h"
+#include "tabs/tab_strip.h"
 #include "window/main_window.h"
 
 namespace testsupport {
 
-class StandInTabWindow : public StandInWindow, public TabHost {
+class StandInTabWindow : public StandInWindow, public TabHost, public AddressTyping, public OverviewControl,
+                         public StripControl, public SplitPanes {
  public:
   // What a main window keeps of its own that the rules read and write.
   struct State {
@@ -123,14 +128,17 @@ class StandInTabWindow : public StandInWindow, public TabHost {
   void LayoutTabs() override { effects.push_back("layout"); }
   void RefreshUI() override { effects.push_back("refresh"); }
   void RepaintStrip() override { effects.push_back("strip"); }
-  bool AddressEditing() override { return address_editing; }
-  void EndAddressEditing() override { address_editing = false; }
+  AddressTyping& Address() override { return *this; }
+  bool Editing() const override { return address_editing; }
+  void EndEditing() override { address_editing = false; }
   void NotifyPageActive(bool active) override { effects.push_back(active ? "active" : "inactive"); }
   void CloseSelfWindow() override { effects.push_back("close window"); }
   void BringForward() override { effects.push_back("forward"); }
-  void HideTabOverview() override { effects.push_back("hide overview"); }
+  OverviewControl& Overview() override { return *this; }
+  void Open() override { effects.push_back("open overview"); }
+  void Hide() override { effects.push_back("hide overview"); }
   void SelectionChanging() override {
-    if (overview_shown && !overview_keep) HideTabOverview();
+    if (overview_shown && !overview_keep) Hide();
   }
   void WakeTab(TabState& tab) override {
     tab.Sleeping = false;
@@ -141,10 +149,12 @@ class StandInTabWindow : public StandInWindow, public TabHost {
     TabState* tab = CurrentTabState();
     effects.push_back("thumb of current " + (tab ? tab->PageURL : ""));
   }
-  void RevealTab(int index) override { effects.push_back("reveal " + std::to_string(index)); }
-  bool SplitActive() override { return split_a && split_b; }
-  bool IsSplitPane(const TabState& tab) override { return &tab == split_a || &tab == split_b; }
-  void SplitReset() override {
+  StripControl& Strip() override { return *this; }
+  void Reveal(int index) override { effects.push_back("reveal " + std::to_string(index)); }
+  SplitPanes& Split() override { return *this; }
+  bool Active() const override { return split_a && split_b; }
+  bool IsPane(const TabState& tab) const override { return &tab == split_a || &tab == split_b; }
+  void Reset() override {
     split_a = split_b = nullptr;
     effects.push_back("split reset");
   }

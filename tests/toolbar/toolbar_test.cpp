@@ -11,7 +11,7 @@
 
 namespace {
 
-class StandInToolbarWindow : public ToolbarHost, public ToolbarFavorites {
+class StandInToolbarWindow : public ToolbarHost, public ToolbarFavorites, public HoverFadeStrip {
  public:
   bool closing = false;
   double strip_level = 1.0;  // nothing hovered on the strip
@@ -28,8 +28,8 @@ class StandInToolbarWindow : public ToolbarHost, public ToolbarFavorites {
   platform::Canvas* LayerCanvas() override { return nullptr; }
   void PlaceAddress(int left, int) override { address_left = left; }
   void RepaintStrip() override { ++strip_repaints; }
-  double StripHoverLevel() override { return strip_level; }
-  void SetStripHoverLevel(double level) override { strip_level = level; }
+  double FadeLevel() const override { return strip_level; }
+  void SetFadeLevel(double level) override { strip_level = level; }
   ToolPageState PageNow() override { return {}; }
   void ToolAction(const std::string& id) override { Call("action:" + id); }
   void ToggleFavorite() override { Call("favorite"); }
@@ -53,6 +53,7 @@ class ToolbarTest : public ::testing::Test {
     Loc::testing::Reset();
     Settings::Current().AppLanguage = "fr";
     Settings::Current().ToolbarItems.clear();
+    toolbar_.ShareHoverFade(window_);
   }
   void TearDown() override {
     Settings::Current().ToolbarItems.clear();

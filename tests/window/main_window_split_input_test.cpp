@@ -54,7 +54,7 @@ TEST_F(MainWindowSplitInputTest, TheDividerIsDraggedAndTheHeaderMakesAPaneCurren
   BrowserTab* a = window->Tabs().At(0);
   BrowserTab* b = window->Tabs().At(1);
   MainWindowProbe::Split(*window).With(1);
-  ASSERT_TRUE(WaitUntil([&] { return window->SplitActive() && split.Dir() == 0; }));
+  ASSERT_TRUE(WaitUntil([&] { return MainWindowProbe::Split(*window).Active() && split.Dir() == 0; }));
   platform::DrainPendingEvents();
   const SplitDivider& divider = *split.Divider();
   const SplitHeader& header = *split.Header();
@@ -88,13 +88,13 @@ TEST_F(MainWindowSplitInputTest, TheDividerIsDraggedAndTheHeaderMakesAPaneCurren
   EXPECT_EQ(window->CurrentTab(), a);
   ASSERT_TRUE(ClickAt(header, 800, 15));
   ASSERT_TRUE(WaitUntil([&] { return window->CurrentTab() == b; }));
-  EXPECT_TRUE(window->SplitActive());
+  EXPECT_TRUE(MainWindowProbe::Split(*window).Active());
   // Hovering the left pane's cross shows its dot; a click there closes that pane's tab.
   ASSERT_TRUE(MoveTo(header, 528, 15));
   ASSERT_TRUE(WaitUntil([&] { return header.HoverClose == 0 && header.HoverSide == 0; }));
   ASSERT_TRUE(ClickAt(header, 529, 16));
   ASSERT_TRUE(WaitUntil([&] { return window->Tabs().Count() == 1; }));
-  EXPECT_FALSE(window->SplitActive());
+  EXPECT_FALSE(MainWindowProbe::Split(*window).Active());
   EXPECT_EQ(window->CurrentTab(), b);
   EXPECT_FALSE(header.IsVisible());
 }

@@ -73,7 +73,7 @@ TEST_F(MainWindowSplitTest, TheMenuSplitsTheCurrentTabWithANewTabThatSlidesInFro
   EXPECT_EQ(window->Tabs().CurrentIndex(), 1);
   EXPECT_EQ(split.A(), a);
   EXPECT_EQ(split.B(), b);
-  EXPECT_TRUE(window->SplitActive());
+  EXPECT_TRUE(MainWindowProbe::Split(*window).Active());
   ASSERT_NE(split.Header(), nullptr);
   ASSERT_NE(split.Divider(), nullptr);
   // The first frame: a header 1 px high, the new pane still beyond the right edge.
@@ -154,7 +154,7 @@ TEST_F(MainWindowSplitTest, TheDividerFollowsTheMouseWithinAFifthOfEitherEdgeAnd
   // The place carries over to the next split of the window.
   MainWindowProbe::Split(*window).Toggle();
   Finish();
-  ASSERT_FALSE(window->SplitActive());
+  ASSERT_FALSE(MainWindowProbe::Split(*window).Active());
   EXPECT_EQ(split.Divider()->Frame().x, TabLayout::kParkedX);
   MainWindowProbe::Split(*window).With(1);
   Finish();
@@ -183,7 +183,7 @@ TEST_F(MainWindowSplitTest, ClosingSlidesThePaneThatIsNotCurrentOutAndLeavesTheO
   split.Activate(1);  // the header does nothing during an animation
   EXPECT_EQ(window->CurrentTab(), a);
   Finish();
-  EXPECT_FALSE(window->SplitActive());
+  EXPECT_FALSE(MainWindowProbe::Split(*window).Active());
   EXPECT_EQ(split.Dir(), 0);
   EXPECT_EQ(window->CurrentTab(), a);
   EXPECT_EQ(View(a), (Rect{0, 78, 1100, 682}));
@@ -199,13 +199,13 @@ TEST_F(MainWindowSplitTest, ClosingSlidesThePaneThatIsNotCurrentOutAndLeavesTheO
   Finish();
   split.Activate(1);
   EXPECT_EQ(window->CurrentTab(), b);
-  EXPECT_TRUE(window->SplitActive());
+  EXPECT_TRUE(MainWindowProbe::Split(*window).Active());
   MainWindowProbe::Split(*window).Toggle();
   EXPECT_EQ(split.Keep(), 1);
   clock_.Advance(224);
   EXPECT_LT(View(a).x, 0);
   Finish();
-  EXPECT_FALSE(window->SplitActive());
+  EXPECT_FALSE(MainWindowProbe::Split(*window).Active());
   EXPECT_EQ(window->CurrentTab(), b);
   EXPECT_EQ(View(b), (Rect{0, 78, 1100, 682}));
   EXPECT_FALSE(a->Web().IsVisible());
@@ -227,7 +227,7 @@ TEST_F(MainWindowSplitTest, SplittingAgainWhileOpeningTurnsBackFromTheProgressRe
   clock_.Advance(48);
   EXPECT_LT(split.Progress(), 1);
   Finish();
-  EXPECT_FALSE(window->SplitActive());
+  EXPECT_FALSE(MainWindowProbe::Split(*window).Active());
   EXPECT_EQ(window->CurrentTab(), b);
   EXPECT_EQ(window->Tabs().Count(), 2);
 }
@@ -241,9 +241,9 @@ TEST_F(MainWindowSplitTest, TheSplitEndsAtOnceWhenATabOutsideItIsSelectedOrAPane
 
   // From the tab menu: the current tab stays current, on the left.
   MainWindowProbe::Split(*window).With(0);  // the current tab itself: nothing
-  EXPECT_FALSE(window->SplitActive());
+  EXPECT_FALSE(MainWindowProbe::Split(*window).Active());
   MainWindowProbe::Split(*window).With(7);
-  EXPECT_FALSE(window->SplitActive());
+  EXPECT_FALSE(MainWindowProbe::Split(*window).Active());
   MainWindowProbe::Split(*window).With(2);
   EXPECT_EQ(split.A(), a);
   EXPECT_EQ(split.B(), c);
@@ -252,10 +252,10 @@ TEST_F(MainWindowSplitTest, TheSplitEndsAtOnceWhenATabOutsideItIsSelectedOrAPane
 
   // Selecting the other pane keeps the split; selecting a third tab ends it at once.
   window->SelectTab(2);
-  EXPECT_TRUE(window->SplitActive());
+  EXPECT_TRUE(MainWindowProbe::Split(*window).Active());
   EXPECT_TRUE(a->Web().IsVisible());
   window->SelectTab(1);
-  EXPECT_FALSE(window->SplitActive());
+  EXPECT_FALSE(MainWindowProbe::Split(*window).Active());
   EXPECT_EQ(split.Dir(), 0);
   EXPECT_FALSE(a->Web().IsVisible());
   EXPECT_FALSE(c->Web().IsVisible());
@@ -273,7 +273,7 @@ TEST_F(MainWindowSplitTest, TheSplitEndsAtOnceWhenATabOutsideItIsSelectedOrAPane
 
   // The cross of the left pane: the other pane is selected, the crossed tab closes.
   split.Close(0);
-  EXPECT_FALSE(window->SplitActive());
+  EXPECT_FALSE(MainWindowProbe::Split(*window).Active());
   EXPECT_EQ(window->Tabs().Count(), 2);
   EXPECT_EQ(window->CurrentTab(), c);
   EXPECT_EQ(window->Tabs().Closed(), std::vector<std::string>{Url("b")});
@@ -283,7 +283,7 @@ TEST_F(MainWindowSplitTest, TheSplitEndsAtOnceWhenATabOutsideItIsSelectedOrAPane
   MainWindowProbe::Split(*window).With(0);
   Finish();
   window->CloseTab(0);
-  EXPECT_FALSE(window->SplitActive());
+  EXPECT_FALSE(MainWindowProbe::Split(*window).Active());
   EXPECT_EQ(window->CurrentTab(), c);
   EXPECT_EQ(split.Header()->RightTab, nullptr);
 }
@@ -309,10 +309,10 @@ TEST_F(MainWindowSplitTest, ASleepingTabTakenIntoTheSplitWakesAndResponsiveModeO
   MainWindowProbe::Split(*window).Toggle();
   EXPECT_EQ(split.Dir(), -1);
   Finish();
-  ASSERT_FALSE(window->SplitActive());
+  ASSERT_FALSE(MainWindowProbe::Split(*window).Active());
   MainWindowProbe::Split(*window).Toggle();
   MainWindowProbe::Split(*window).With(1);
-  EXPECT_FALSE(window->SplitActive());
+  EXPECT_FALSE(MainWindowProbe::Split(*window).Active());
   EXPECT_EQ(window->Tabs().Count(), 2);
 }
 

@@ -114,9 +114,9 @@ TEST_F(MainWindowStripTest, TheStripGeometryComesFromTheWindowsTabsAndTitleBar) 
   EXPECT_EQ(strip.First(), 4);
   strip.Scroll(-1);
   EXPECT_EQ(strip.Geometry().EffFirst(), 3);
-  window->RevealTab(1);
+  strip.Reveal(1);
   EXPECT_EQ(strip.First(), 0);
-  window->RevealTab(15);
+  strip.Reveal(15);
   EXPECT_EQ(strip.First(), 4);
   EXPECT_TRUE(strip.Geometry().TabVisible(15));
   EXPECT_FALSE(strip.Geometry().TabVisible(4));
@@ -126,18 +126,18 @@ TEST_F(MainWindowStripTest, TheLoadingRingTicksEvery80msWhileATabLoadsAndStopsBy
   MainWindow* window = Open({"a", "b"});
   BrowserTab* first = window->Tabs().At(0);
   BrowserTab* second = window->Tabs().At(1);
-  const TabStrip& strip = MainWindowProbe::Strip(*window);
+  TabStrip& strip = MainWindowProbe::Strip(*window);
   ASSERT_FALSE(strip.AnyTabLoading());
   clock_.Advance(80);  // the ring of the first loads stops
   ASSERT_FALSE(strip.SpinRunning());
-  window->UpdateSpinner();
+  strip.UpdateSpinner();
   EXPECT_FALSE(strip.SpinRunning());  // nothing loads: nothing is scheduled
 
   first->IsLoading = true;
   first->Progress = 50;
-  window->UpdateSpinner();
+  strip.UpdateSpinner();
   clock_.Advance(40);
-  window->UpdateSpinner();  // a second call within 80 ms schedules no second tick
+  strip.UpdateSpinner();  // a second call within 80 ms schedules no second tick
   clock_.Advance(40);
   EXPECT_DOUBLE_EQ(first->ShownProgress, 15);
   clock_.Advance(80);
@@ -166,7 +166,7 @@ TEST_F(MainWindowStripTest, TheLoadingRingTicksEvery80msWhileATabLoadsAndStopsBy
 
   // Loading again starts the ring from the beginning.
   second->IsLoading = true;
-  window->UpdateSpinner();
+  strip.UpdateSpinner();
   clock_.Advance(80);
   EXPECT_DOUBLE_EQ(second->ShownProgress, 3);
 
@@ -175,7 +175,7 @@ TEST_F(MainWindowStripTest, TheLoadingRingTicksEvery80msWhileATabLoadsAndStopsBy
   clock_.Advance(80);
   EXPECT_FALSE(strip.SpinRunning());
   EXPECT_DOUBLE_EQ(second->ShownProgress, 3);
-  window->UpdateSpinner();
+  strip.UpdateSpinner();
   EXPECT_FALSE(strip.SpinRunning());
 }
 

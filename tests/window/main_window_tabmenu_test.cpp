@@ -182,7 +182,7 @@ TEST_F(MainWindowTabMenuTest, DuplicateCopyReloadSleepAndWakeActOnTheTab) {
   Pick(window, window->Tabs().CurrentIndex(), "tabsleep");
   EXPECT_FALSE(window->CurrentTab()->Sleeping);
   Pick(window, window->Tabs().CurrentIndex(), "tabsplit");
-  EXPECT_FALSE(window->SplitActive());
+  EXPECT_FALSE(MainWindowProbe::Split(*window).Active());
   const int tabs = window->Tabs().Count();
   window->RunTabMenu("tabclose", 9);
   window->RunTabMenu("closetab", 0);
