@@ -20,11 +20,6 @@
 namespace Habits {
 namespace {
 
-StoreSource<FavoritesStore>& FavoritesSource() {
-  static StoreSource<FavoritesStore> source;
-  return source;
-}
-
 constexpr const char* kFile = "habitudes.txt";
 constexpr int kSaveDelayMs = 3000;
 constexpr std::size_t kPruneAbove = 400;
@@ -69,7 +64,9 @@ void TakeLine(const std::string& host, const std::string& numbers) {
 
 }  // namespace
 
-void UseFavorites(std::function<FavoritesStore&()> favorites) { FavoritesSource().Use(std::move(favorites)); }
+void UseFavorites(std::function<FavoritesStore&()> favorites) {
+  StoreSource<FavoritesStore>::Shared().Use(std::move(favorites));
+}
 
 std::string HostOf(const std::string& url) {
   std::string text = Text::Trim(url);
@@ -134,7 +131,7 @@ void EnsureLoaded() {
     }
   };
   for (auto it = Settings::History().URLs().rbegin(); it != Settings::History().URLs().rend(); ++it) add(*it, 1);
-  for (const std::string& url : FavoritesSource().Get().URLs())
+  for (const std::string& url : StoreSource<FavoritesStore>::Shared().Get().URLs())
     if (!url.empty()) add(url, 2);
   Prune();
   Save();

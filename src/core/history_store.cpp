@@ -160,15 +160,8 @@ void HistoryStore::Clear() {
   RemoveLeftoverCopies({kListFile, kDatesFile, "sites-www.txt"});
 }
 
-namespace {
+HistoryStore& Settings::History() { return StoreSource<HistoryStore>::Shared().Get(); }
 
-StoreSource<HistoryStore>& HistorySource() {
-  static StoreSource<HistoryStore> source;
-  return source;
+void Settings::UseHistory(std::function<HistoryStore&()> history) {
+  StoreSource<HistoryStore>::Shared().Use(std::move(history));
 }
-
-}  // namespace
-
-HistoryStore& Settings::History() { return HistorySource().Get(); }
-
-void Settings::UseHistory(std::function<HistoryStore&()> history) { HistorySource().Use(std::move(history)); }

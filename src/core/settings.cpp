@@ -21,11 +21,6 @@ namespace {
 namespace fs = std::filesystem;
 namespace files = platform::files;
 
-StoreSource<Values>& ValuesSource() {
-  static StoreSource<Values> source;
-  return source;
-}
-
 void ReadFrame(Values& values, const std::string& value) {
   auto parts = Text::Split(value, ',');
   if (parts.size() != 4) return;
@@ -37,9 +32,9 @@ void ReadFrame(Values& values, const std::string& value) {
 
 }  // namespace
 
-Values& Current() { return ValuesSource().Get(); }
+Values& Current() { return StoreSource<Values>::Shared().Get(); }
 
-void UseValues(std::function<Values&()> values) { ValuesSource().Use(std::move(values)); }
+void UseValues(std::function<Values&()> values) { StoreSource<Values>::Shared().Use(std::move(values)); }
 
 void Load() {
   if (Loaded) return;

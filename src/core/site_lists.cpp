@@ -15,11 +15,6 @@ namespace Settings {
 
 namespace {
 
-StoreSource<SiteLists>& ListsSource() {
-  static StoreSource<SiteLists> source;
-  return source;
-}
-
 constexpr size_t kWwwOnlyMax = 500;
 
 // These files hold one record per line and are written as they are, except
@@ -46,9 +41,9 @@ bool ZoomInRange(double z) { return z >= 0.3 && z <= 3; }
 
 }  // namespace
 
-SiteLists& Sites() { return ListsSource().Get(); }
+SiteLists& Sites() { return StoreSource<SiteLists>::Shared().Get(); }
 
-void UseSites(std::function<SiteLists&()> lists) { ListsSource().Use(std::move(lists)); }
+void UseSites(std::function<SiteLists&()> lists) { StoreSource<SiteLists>::Shared().Use(std::move(lists)); }
 
 bool SaveSession(const std::vector<std::string>& urls) {
   std::vector<std::string> keys(urls.size(), "onglet");

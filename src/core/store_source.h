@@ -9,6 +9,12 @@
 template <typename T>
 class StoreSource {
  public:
+  // The run's one source of that kind of store, made at its first use.
+  static StoreSource& Shared() {
+    static StoreSource source;
+    return source;
+  }
+
   void Use(std::function<T&()> store) { store_ = std::move(store); }
   T& Get() { return store_ ? store_() : own_; }
 

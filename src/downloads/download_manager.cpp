@@ -82,18 +82,9 @@ std::string OneLine(std::string text) {
 
 // ---- the list ----
 
-namespace {
+ItemList& Items() { return StoreSource<ItemList>::Shared().Get(); }
 
-StoreSource<ItemList>& ItemSource() {
-  static StoreSource<ItemList> source;
-  return source;
-}
-
-}  // namespace
-
-ItemList& Items() { return ItemSource().Get(); }
-
-void UseItems(std::function<ItemList&()> items) { ItemSource().Use(std::move(items)); }
+void UseItems(std::function<ItemList&()> items) { StoreSource<ItemList>::Shared().Use(std::move(items)); }
 
 fs::path Folder() {
   if (!Settings::Current().DownloadFolderPath.empty() && files::IsDirectory(Settings::Current().DownloadFolderPath))

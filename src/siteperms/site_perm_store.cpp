@@ -19,14 +19,9 @@ constexpr const char* kAllAsk = "aaaa";
 
 using Row = Rules::Row;
 
-StoreSource<Rules>& RulesSource() {
-  static StoreSource<Rules> source;
-  return source;
-}
+std::vector<Row>& Rows() { return StoreSource<Rules>::Shared().Get().rows; }
 
-std::vector<Row>& Rows() { return RulesSource().Get().rows; }
-
-bool& Loaded() { return RulesSource().Get().loaded; }
+bool& Loaded() { return StoreSource<Rules>::Shared().Get().loaded; }
 
 // The first row of the host, or null.
 Row* Find(const std::string& host) {
@@ -59,7 +54,7 @@ void Store(const std::string& host, const std::string& code, const std::string& 
 
 }  // namespace
 
-void UseRules(std::function<Rules&()> rules) { RulesSource().Use(std::move(rules)); }
+void UseRules(std::function<Rules&()> rules) { StoreSource<Rules>::Shared().Use(std::move(rules)); }
 
 void Load() {
   if (Loaded()) return;

@@ -18,16 +18,7 @@ namespace Vault {
 
 namespace detail {
 
-namespace {
-
-StoreSource<State>& StateSource() {
-  static StoreSource<State> source;
-  return source;
-}
-
-}  // namespace
-
-State& S() { return StateSource().Get(); }
+State& S() { return StoreSource<State>::Shared().Get(); }
 
 std::filesystem::path DataFile(const std::string& name) { return Settings::DataFolder() / name; }
 
@@ -42,7 +33,7 @@ void ClearEntries() {
 
 }  // namespace detail
 
-void UseState(std::function<detail::State&()> state) { detail::StateSource().Use(std::move(state)); }
+void UseState(std::function<detail::State&()> state) { StoreSource<detail::State>::Shared().Use(std::move(state)); }
 
 namespace {
 
