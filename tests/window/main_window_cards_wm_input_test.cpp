@@ -74,14 +74,25 @@ TEST_F(MainWindowCardsWmTest, TheSiteCardSettlesUnderThePadlockEveryTime) {
   const platform::Rect frame = window->Frame(), padlock = MainWindowProbe::Controls(*window).AddressDisplay.Frame();
   const int want_x = frame.x + padlock.x - 6, want_y = frame.y + padlock.y + padlock.height + 6;
   for (int opening = 0; opening < 3; ++opening) {
+    // As a user's click on the padlock, the card opens from the active window: the manager has
+    // handed the focus back from the card before, or the new card would lose it to that hand-back
+    // and close as a card does when the user leaves it.
+    ASSERT_TRUE(WaitUntil([&] { return window->IsActive(); })) << "opening " << opening;
     window->HandleMenu("siteinfo");
-    SiteInfoWindow* card = OpenCard();
-    ASSERT_NE(card, nullptr);
+    ASSERT_NE(OpenCard(), nullptr);
+    // Looked up at each turn: a card that closed has gone, and its frame is no longer there to read.
+    platform::Rect at{};
     EXPECT_TRUE(WaitUntil([&] {
       clock_.Advance(16);
-      return card->TopSettled && card->Frame().x == want_x && card->Frame().y == want_y;
-    })) << "opening " << opening << ": " << card->Frame().x << "," << card->Frame().y << " for " << want_x
-        << "," << want_y;
+      SiteInfoWindow* card = OpenCard();
+      if (!card) return true;
+      at = card->Frame();
+      return card->TopSettled && at.x == want_x && at.y == want_y;
+    }));
+    SiteInfoWindow* card = OpenCard();
+    ASSERT_NE(card, nullptr) << "opening " << opening << ": the card closed by itself";
+    EXPECT_TRUE(at.x == want_x && at.y == want_y)
+        << "opening " << opening << ": " << at.x << "," << at.y << " for " << want_x << "," << want_y;
     card->Close();
     ASSERT_TRUE(WaitUntil([&] {
       clock_.Advance(1);
