@@ -18,6 +18,8 @@ namespace {
 constexpr const char* kSite = "@@SITE@@";
 constexpr const char* kRetry = "@@RETRY@@";
 constexpr const char* kSearch = "@@SEARCH@@";
+// The site in the search button, inside quotes that the translation gives the language's form.
+constexpr const char* kQuoted = "@@NOM@@";
 constexpr const char* kReason = "@@REASON@@";
 
 const char* const kTemplate =
@@ -42,7 +44,7 @@ const char* const kTemplate =
     "<ul><li>Vérifiez l'orthographe de l'adresse.</li><li>Vérifiez votre connexion Internet.</li>"
     "<li>Le site est peut-être indisponible pour le moment.</li></ul>\n"
     "<div class=\"buttons\">@@RETRY@@"
-    "<a class=\"btn\" href=\"@@SEARCH@@\"><span>Rechercher</span> « @@SITE@@ »</a></div>\n"
+    "<a class=\"btn\" href=\"@@SEARCH@@\"><span>Rechercher</span> « @@NOM@@ »</a></div>\n"
     "</div></body></html>\n";
 
 const char* const kCertificateTemplate =
@@ -147,7 +149,7 @@ std::string Html(const std::string& url, const std::string& search_url) {
   const std::string retry = RetryLink(url, "btn primary");
   const std::string shown = OwnPage::HtmlEsc(site);
   const std::string search = OwnPage::HtmlEsc(search_url + "?q=" + platform::crypto::UrlEncode(site));
-  return Fill(page, {{kSite, &shown}, {kRetry, &retry}, {kSearch, &search}});
+  return Fill(page, {{kSite, &shown}, {kQuoted, &shown}, {kRetry, &retry}, {kSearch, &search}});
 }
 
 std::string CertificateHtml(const std::string& url, const std::string& reason) {

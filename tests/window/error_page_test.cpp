@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "core/loc.h"
 #include "core/settings.h"
@@ -69,6 +70,13 @@ TEST_F(ErrorPageTest, ThePageNamesTheSiteAndOffersRetryAndSearch) {
   EXPECT_TRUE(Has(page, "href=\"https://duckduckgo.com/?q=www.shop.test\"><span>Rechercher</span> « www.shop.test »"))
       << page;
   EXPECT_TRUE(Has(page, "#0a64d8"));
+  // The quotes around the site are the language's own.
+  for (const auto& [code, search] : {std::pair{"en", "<span>Search</span> “www.shop.test”"},
+                                     std::pair{"de", "<span>Suchen</span> „www.shop.test“"}}) {
+    Use(code);
+    page = ErrorPage::Html("https://www.shop.test/path?a=1", "https://duckduckgo.com/");
+    EXPECT_TRUE(Has(page, search)) << code << ": " << page;
+  }
 }
 
 TEST_F(ErrorPageTest, AddressTextsAreEscapedAndNeverTranslated) {
