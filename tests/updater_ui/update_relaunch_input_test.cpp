@@ -236,7 +236,7 @@ TEST_P(UpdateRelaunchInputTest, TheNewVersionStartsWithBothTabsAndTheOldStaysUnt
     windows = WindowsNamed("^(Alpha|Bravo) — Dorv Web$");
     pid = windows.empty() ? 0 : PidOf(windows[0]);
     return pid > 0 && pid != old.pid;
-  }, 60000)) << Output({"xdotool", "search", "--name", "."});
+  }, 60000)) << Output({"xdotool", "search", "--name", "."}) << testsupport::ReadText(log_);
   EXPECT_EQ(ProgramOf(pid), root_ / "versions/1.0.7/dorv-web");
   EXPECT_EQ(FrameOf(windows[0]), before);
   EXPECT_EQ(fs::read_symlink(root_ / "current"), "versions/1.0.7");
