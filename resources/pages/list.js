@@ -6,6 +6,8 @@ function web(u){return /^https?:\/\//i.test(String(u))}
 // count() the rows of D; the empty texts go in place of a list with no row.
 // The list goes in a screenful first: the rest of a long one follows once that has drawn.
 var FIRST_ROWS=40;
+// A page made ahead out of sight shows as it is when it is taken: its rows never rise.
+if(window.dorvOutOfSight)document.documentElement.classList.add('still');
 function listPage(o){
  var q=document.getElementById('q'),list=document.getElementById('list'),count=document.getElementById('count'),
   clear=document.getElementById('clear'),turn=0;

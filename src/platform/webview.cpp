@@ -395,6 +395,9 @@ struct WebView::Impl {
   // The scripts at document start by their source, for RemoveUserScript.
   std::multimap<std::string, WebKitUserScript*> user_scripts;
   guint frame_taker = 0;  // while the view is out of sight
+  // A document of the view's has committed: its web process is up. Drawing a view whose
+  // process is still starting waits on that process and holds up the very start it waits for.
+  bool committed_once = false;
 
   ~Impl() {
     if (frame_taker) g_source_remove(frame_taker);
@@ -558,6 +561,7 @@ struct WebViewEvents {
         break;
       case WEBKIT_LOAD_COMMITTED:
         handler = w->OnLoadCommitted, where = "WebView::OnLoadCommitted";
+        w->impl_->committed_once = true;
         // An address WebKit will not load (a port kept for other services)
         // commits as an empty page, and no failure is told.
         if (Text(webkit_web_view_get_uri(view)) != "about:blank" || !g_str_has_prefix(started.c_str(), "http"))
@@ -1268,8 +1272,9 @@ void WebView::TakeFramesOutOfSight(bool on) {
       kOutOfSightFrameMs,
       +[](gpointer data) -> gboolean {
         Guard("out-of-sight frame", [data] {
-          GtkWidget* widget = GTK_WIDGET(data);
-          if (!gtk_widget_get_mapped(widget)) return;
+          auto* impl = static_cast<Impl*>(data);
+          GtkWidget* widget = GTK_WIDGET(impl->view);
+          if (!impl->committed_once || !gtk_widget_get_mapped(widget)) return;
           cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
           cairo_t* cr = cairo_create(surface);
           gtk_widget_draw(widget, cr);
@@ -1278,7 +1283,7 @@ void WebView::TakeFramesOutOfSight(bool on) {
         });
         return G_SOURCE_CONTINUE;
       },
-      impl_->view);
+      impl_.get());
 }
 
 void WebView::AddUserScriptIn(const std::string& world, const std::string& source) {
