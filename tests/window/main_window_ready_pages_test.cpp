@@ -76,13 +76,22 @@ class MainWindowReadyPagesTest : public testsupport::NotesWindowFixture {
   bool Has(BrowserTab* tab, const std::string& text) {
     return !tab->IsLoading && Eval(tab, "String(document.body.textContent.indexOf('" + text + "')>=0)") == "true";
   }
-  // Opens the page by its command, waits until drawn, and closes its tab.
-  void ShowOnce(const Page& page) {
+  void OpenWindow() {
+    window_ = Open(server_.URL("/p"));
+    WaitLoaded(window_, server_.URL("/p"));
+  }
+  // Opens the page by its command, waits until drawn, and closes its tab; the page made
+  // ahead meanwhile, once loaded (null when none is).
+  BrowserTab* ShowOnce(const Page& page) {
     window_->HandleMenu(page.tag);
     BrowserTab* tab = window_->CurrentTab();
-    ASSERT_TRUE(WaitUntil([&] { return !tab->IsLoading && Text::ContainsNoCase(tab->PageURL, page.file); }));
+    EXPECT_TRUE(WaitUntil([&] { return !tab->IsLoading && Text::ContainsNoCase(tab->PageURL, page.file); }));
     clock_.Advance(1000);
     window_->CloseTab(window_->Tabs().CurrentIndex());
+    BrowserTab* ready = Ready(page);
+    const bool loaded =
+        ready && WaitUntil([&] { return !ready->IsLoading && Text::ContainsNoCase(ready->PageURL, page.file); });
+    return loaded ? ready : nullptr;
   }
   BrowserTab* Ready(const Page& page) { return MainWindowProbe::ReadyPage(*window_, page.kind); }
 
@@ -91,18 +100,15 @@ class MainWindowReadyPagesTest : public testsupport::NotesWindowFixture {
 };
 
 TEST_F(MainWindowReadyPagesTest, TheCommandTakesTheReadyPageWhichFollowedTheChangeOutOfSight) {
-  window_ = Open(server_.URL("/p"));
-  WaitLoaded(window_, server_.URL("/p"));
+  OpenWindow();
   const std::vector<const char*> marks = {"Visite neuve", "Signet neuf", "Note neuve"};
   std::vector<Page> pages = Pages();
   for (std::size_t i = 0; i < pages.size(); ++i) {
     const Page& page = pages[i];
     SCOPED_TRACE(page.tag);
     EXPECT_EQ(Ready(page), nullptr);  // not before the window has shown the page
-    ShowOnce(page);
-    BrowserTab* ready = Ready(page);
+    BrowserTab* ready = ShowOnce(page);
     ASSERT_TRUE(ready);
-    ASSERT_TRUE(WaitUntil([&] { return !ready->IsLoading && Text::ContainsNoCase(ready->PageURL, page.file); }));
     EXPECT_FALSE(Has(ready, marks[i]));
 
     page.told(*this);
@@ -125,17 +131,14 @@ TEST_F(MainWindowReadyPagesTest, TheCommandTakesTheReadyPageWhichFollowedTheChan
 }
 
 TEST_F(MainWindowReadyPagesTest, AReadyPageThatIsNotCurrentIsNeverShown) {
-  window_ = Open(server_.URL("/p"));
-  WaitLoaded(window_, server_.URL("/p"));
+  OpenWindow();
   const std::vector<const char*> marks = {"Visite tue", "Signet tu", "Note tue"};
   std::vector<Page> pages = Pages();
   for (std::size_t i = 0; i < pages.size(); ++i) {
     const Page& page = pages[i];
     SCOPED_TRACE(page.tag);
-    ShowOnce(page);
-    BrowserTab* ready = Ready(page);
+    BrowserTab* ready = ShowOnce(page);
     ASSERT_TRUE(ready);
-    ASSERT_TRUE(WaitUntil([&] { return !ready->IsLoading && Text::ContainsNoCase(ready->PageURL, page.file); }));
     const auto ready_id = ready->Id;
 
     page.untold();
