@@ -395,9 +395,10 @@ struct WebView::Impl {
   // The scripts at document start by their source, for RemoveUserScript.
   std::multimap<std::string, WebKitUserScript*> user_scripts;
   guint frame_taker = 0;  // while the view is out of sight
-  // A document of the view's has committed: its web process is up. Drawing a view whose
-  // process is still starting waits on that process and holds up the very start it waits for.
-  bool committed_once = false;
+  // A load of the view's has finished: its web process is up and its document in. Drawing a
+  // view whose process is still starting, or busy with a first layout, waits on that process,
+  // holding up the loop (and a process start that needs it).
+  bool loaded_once = false;
 
   ~Impl() {
     if (frame_taker) g_source_remove(frame_taker);
@@ -561,7 +562,6 @@ struct WebViewEvents {
         break;
       case WEBKIT_LOAD_COMMITTED:
         handler = w->OnLoadCommitted, where = "WebView::OnLoadCommitted";
-        w->impl_->committed_once = true;
         // An address WebKit will not load (a port kept for other services)
         // commits as an empty page, and no failure is told.
         if (Text(webkit_web_view_get_uri(view)) != "about:blank" || !g_str_has_prefix(started.c_str(), "http"))
@@ -569,6 +569,7 @@ struct WebViewEvents {
         break;
       case WEBKIT_LOAD_FINISHED:
         handler = w->OnLoadFinished, where = "WebView::OnLoadFinished";
+        w->impl_->loaded_once = true;
         refused = std::move(started);
         started.clear();
         break;
@@ -1274,7 +1275,7 @@ void WebView::TakeFramesOutOfSight(bool on) {
         Guard("out-of-sight frame", [data] {
           auto* impl = static_cast<Impl*>(data);
           GtkWidget* widget = GTK_WIDGET(impl->view);
-          if (!impl->committed_once || !gtk_widget_get_mapped(widget)) return;
+          if (!impl->loaded_once || !gtk_widget_get_mapped(widget)) return;
           cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
           cairo_t* cr = cairo_create(surface);
           gtk_widget_draw(widget, cr);

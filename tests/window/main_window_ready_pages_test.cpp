@@ -152,6 +152,28 @@ TEST_F(MainWindowReadyPagesTest, AReadyPageThatIsNotCurrentIsNeverShown) {
   }
 }
 
+// Out of sight a long list holds all but its first screenful, which is all one sees when
+// it is taken; the rest follows once it is shown.
+TEST_F(MainWindowReadyPagesTest, AReadyLongHistoryHoldsItsRestUntilShown) {
+  OpenWindow();
+  for (int i = 0; i < 100; ++i) {
+    Settings::History().EditURLs().push_back("https://site.test/" + std::to_string(i));
+    Settings::History().EditTitles().push_back("P" + std::to_string(i));
+    Settings::History().EditTimes().push_back(1e9);
+  }
+  const Page page = Pages()[0];
+  BrowserTab* ready = ShowOnce(page);
+  ASSERT_TRUE(ready);
+  const std::string rows = "String(document.querySelectorAll('a.row').length)";
+  ASSERT_TRUE(WaitUntil([&] { return Eval(ready, rows) == "40"; }));
+  Settle();
+  EXPECT_EQ(Eval(ready, rows), "40");
+  window_->HandleMenu(page.tag);
+  ASSERT_EQ(window_->CurrentTab(), ready);
+  const std::string all = std::to_string(Settings::History().URLs().size());  // the window's own visit too
+  EXPECT_TRUE(WaitUntil([&] { return Eval(ready, rows) == all; }));
+}
+
 TEST_F(MainWindowReadyPagesTest, APrivateWindowKeepsNoPageReady) {
   window_ = OpenWith({.is_private = true});
   for (const Page& page : Pages()) {
