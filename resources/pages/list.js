@@ -6,9 +6,15 @@ function web(u){return /^https?:\/\//i.test(String(u))}
 // count() the rows of D; the empty texts go in place of a list with no row.
 // The list goes in a screenful first: the rest of a long one follows once that has drawn.
 var FIRST_ROWS=40;
+// A page made ahead out of sight shows as it is when it is taken: its rows never rise,
+// and the rest of a long list, which would only weigh meanwhile, follows once it is shown.
+var PARKED=!!window.dorvOutOfSight;
+if(PARKED)document.documentElement.classList.add('still');
 function listPage(o){
  var q=document.getElementById('q'),list=document.getElementById('list'),count=document.getElementById('count'),
-  clear=document.getElementById('clear'),turn=0;
+  clear=document.getElementById('clear'),turn=0,held=null;
+ function later(f){requestAnimationFrame(function(){setTimeout(f,0)})}
+ window.dorvActive=function(on){if(!on||!PARKED)return;PARKED=false;if(held){later(held);held=null}};
  function fill(html){var t=document.createElement('template');t.innerHTML=html;
   var nodes=[].slice.call(t.content.childNodes),rows=0,split=null,rest=[];
   list.textContent='';
@@ -19,13 +25,16 @@ function listPage(o){
     for(var i=0;i<FIRST_ROWS-rows;i++)shell.appendChild(inside[i]);
     list.appendChild(shell);split={into:shell,from:nd};rows=FIRST_ROWS;rest.push(nd);return}
    rows+=inside.length;list.appendChild(nd)});
+  held=null;
   if(!rest.length)return;
   var mine=++turn;
-  requestAnimationFrame(function(){setTimeout(function(){
+  function more(){
    if(mine!==turn)return;
    rest.forEach(function(nd){
     if(split&&nd===split.from){while(nd.firstChild)split.into.appendChild(nd.firstChild);return}
-    list.appendChild(nd)})},0)})}
+    list.appendChild(nd)})}
+  if(PARKED)held=more;
+  else later(more)}
  function render(){var s=q.value.toLowerCase().trim(),r=o.draw(s);++turn;
   if(r.shown)fill(r.html);
   else list.innerHTML='<div class="empty"><h2>'+esc(D.length?o.noMatch[0]:o.none[0])+'</h2>'+

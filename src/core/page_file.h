@@ -3,6 +3,7 @@
 // ".html" directly inside the private temporary folder, written whole from a
 // template whose slots ("/*DATA*/") take script values.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -19,5 +20,10 @@ void FillAll(std::string& page, std::string_view slot, std::string_view value);
 std::string Write(const std::string& name, const std::string& html);
 // Removes the page file when it exists; a failure is ignored.
 void Delete(const std::string& name);
+// A number that changes with each write of that page file whose text differs
+// from the last one written, 0 while none stands (never written, failed,
+// deleted): a view that loaded the file holds what it holds now as long as the
+// number stays.
+std::uint64_t Version(const std::string& name);
 
 }  // namespace PageFile

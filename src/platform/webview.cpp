@@ -395,6 +395,10 @@ struct WebView::Impl {
   // The scripts at document start by their source, for RemoveUserScript.
   std::multimap<std::string, WebKitUserScript*> user_scripts;
   guint frame_taker = 0;  // while the view is out of sight
+  // A load of the view's has finished: its web process is up and its document in. Drawing a
+  // view whose process is still starting, or busy with a first layout, waits on that process,
+  // holding up the loop (and a process start that needs it).
+  bool loaded_once = false;
 
   ~Impl() {
     if (frame_taker) g_source_remove(frame_taker);
@@ -565,6 +569,7 @@ struct WebViewEvents {
         break;
       case WEBKIT_LOAD_FINISHED:
         handler = w->OnLoadFinished, where = "WebView::OnLoadFinished";
+        w->impl_->loaded_once = true;
         refused = std::move(started);
         started.clear();
         break;
@@ -1268,8 +1273,9 @@ void WebView::TakeFramesOutOfSight(bool on) {
       kOutOfSightFrameMs,
       +[](gpointer data) -> gboolean {
         Guard("out-of-sight frame", [data] {
-          GtkWidget* widget = GTK_WIDGET(data);
-          if (!gtk_widget_get_mapped(widget)) return;
+          auto* impl = static_cast<Impl*>(data);
+          GtkWidget* widget = GTK_WIDGET(impl->view);
+          if (!impl->loaded_once || !gtk_widget_get_mapped(widget)) return;
           cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
           cairo_t* cr = cairo_create(surface);
           gtk_widget_draw(widget, cr);
@@ -1278,7 +1284,7 @@ void WebView::TakeFramesOutOfSight(bool on) {
         });
         return G_SOURCE_CONTINUE;
       },
-      impl_->view);
+      impl_.get());
 }
 
 void WebView::AddUserScriptIn(const std::string& world, const std::string& source) {

@@ -12,7 +12,7 @@
 #include "core/settings.h"
 #include "core/text.h"
 #include "profile/profile.h"
-#include "newtab/ready_start_page.h"
+#include "pages/ready_page.h"
 #include "platform/application.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -60,7 +60,7 @@ MainWindow::MainWindow(Profile& profile, const WindowOptions& options)
 
 MainWindow::~MainWindow() {
   MainWindows::Leave(this);
-  parts_->ReadyStart().Drop();
+  DropReadyPages();
   tabs_.DestroyAll();
   // With no window left, no web process waits for a tab.
   if (MainWindows::Count() == 0) platform::WebView::KeepSpareProcess(false);
@@ -163,7 +163,7 @@ bool MainWindow::Event_CloseRequest(bool app_quitting) {
   if (tour_.Card()) tour_.TourStop();
   WindowClosed = true;
   nav_.UnwatchAll();
-  parts_->ReadyStart().Drop();
+  DropReadyPages();
   menus_.HandOver();
   return true;
 }
@@ -258,6 +258,7 @@ void MainWindow::TabURLChanged(BrowserTab* tab) {
 void MainWindow::TabLoaded(BrowserTab* tab) {
   if (tab) TabReports::TabLoaded(*this, *tab);
   parts_->ReadyStart().RefreshLater();
+  RefreshReadyPages();
 }
 
 void MainWindow::PdfStateChanged(BrowserTab* tab) {

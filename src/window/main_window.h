@@ -36,6 +36,7 @@
 class BrowserTab;
 class WindowCommandHost;
 class WindowParts;
+class ReadyPage;
 namespace Vault {
 enum class Opened;
 }  // namespace Vault
@@ -241,9 +242,12 @@ class MainWindow : public platform::Window,
   // Writes the new-tab page (one file for every ordinary window); its
   // address, kept as the window's new-tab page, "" when it could not be written.
   std::string WriteNewTabPage();
+  // Whether the window keeps pages made ahead: an open ordinary window.
+  bool KeepsPagesReady() const;
   // A tab set up as this window's, in no list and belonging to no window, its
-  // view in the window but parked out of sight, where its page renders paused.
-  std::unique_ptr<BrowserTab> MakeParkedTab();
+  // view in the window but parked out of sight, where its page renders paused;
+  // in related's web process when given.
+  std::unique_ptr<BrowserTab> MakeParkedTab(const platform::WebView* related);
   // Its page runs as a shown one from now on; the layout gives its view a place.
   void UnparkTab(BrowserTab& tab);
   // The site as the window names it: the web app's name in a web app's window.
@@ -492,6 +496,15 @@ class MainWindow : public platform::Window,
   StatusBubble status_{*this};
 
   void OpenOwnPageTab(const std::string& url, const std::string& title);
+  // The window's ready page of that kind, kept from its first use.
+  ReadyPage& ReadyOwn(WindowPages::Ahead page);
+  // A new tab on the ready page when it is current; false when there is none to take.
+  bool OpenReadyPage(WindowPages::Ahead page, const std::string& title);
+  // What the pages show may have changed: those made ahead follow, out of sight.
+  void RefreshReadyPages();
+  // Every page made ahead goes: the window closes.
+  void DropReadyPages();
+  friend class WindowReadyPageHost;
 
  public:
   // ---- favorites ----

@@ -10,6 +10,7 @@
 #include "favorites/bookmark_file.h"
 #include "favorites_ui/bookmark_page.h"
 #include "favorites_ui/favorite_commands.h"
+#include "pages/ready_page.h"
 #include "platform/timeline.h"
 #include "tab/browser_tab.h"
 #include "window/main_window.h"
@@ -25,6 +26,7 @@ bool IsBookmarksTab(const BrowserTab& tab) {
 
 void MainWindow::RefreshFavoritePages() {
   if (WindowClosed) return;
+  RefreshReadyPages();
   for (const auto& t : tabs_) {
     BrowserTab* tab = t.get();
     if (!tab->HasView() || !OwnPage::IsOwn(tab->PageURL)) continue;
@@ -67,12 +69,16 @@ void MainWindow::OpenBookmarksManager() {
     ShowBookmarksPage(tab);
     return;
   }
-  const std::string url = WriteBookmarksPage();
-  if (url.empty()) return;
-  platform::timeline::Note("page: written");
-  NewTab(url);
-  if (BrowserTab* tab = CurrentTab()) {
-    tab->PageTitle = Loc::T("Signets");
-    pages_.KeepFile(tab, BookmarkFile::NameOf(url));
+  std::string url;
+  if (OpenReadyPage(WindowPages::Ahead::Bookmarks, Loc::T("Signets"))) {
+    url = ReadyOwn(WindowPages::Ahead::Bookmarks).URL();
+  } else {
+    url = WriteBookmarksPage();
+    if (url.empty()) return;
+    platform::timeline::Note("page: written");
+    NewTab(url);
+    if (BrowserTab* tab = CurrentTab()) tab->PageTitle = Loc::T("Signets");
   }
+  if (BrowserTab* tab = CurrentTab()) pages_.KeepFile(tab, BookmarkFile::NameOf(url));
+  ReadyOwn(WindowPages::Ahead::Bookmarks).PrepareLater();
 }

@@ -6,6 +6,7 @@
 #include "notes/page_notes.h"
 #include "notes_ui/history_page.h"
 #include "notes_ui/notes_page.h"
+#include "pages/ready_page.h"
 #include "platform/timeline.h"
 #include "profile/profile.h"
 #include "tab/browser_tab.h"
@@ -44,9 +45,12 @@ void MainWindow::OpenHistoryPage() {
     ShowHistoryPage(tabs_.At(i));
     return;
   }
-  const std::string url = HistoryPage::WritePage();
-  platform::timeline::Note("page: written");
-  OpenOwnPageTab(url, Loc::T("Historique"));
+  if (!OpenReadyPage(WindowPages::Ahead::History, Loc::T("Historique"))) {
+    const std::string url = HistoryPage::WritePage();
+    platform::timeline::Note("page: written");
+    OpenOwnPageTab(url, Loc::T("Historique"));
+  }
+  ReadyOwn(WindowPages::Ahead::History).PrepareLater();
 }
 
 void MainWindow::ShowHistoryPage(BrowserTab* tab) {
@@ -66,9 +70,12 @@ void MainWindow::OpenNotesPage() {
     ShowNotesPage(tabs_.At(i));
     return;
   }
-  const std::string url = NotesPage::WritePage(profile_.Notes());
-  platform::timeline::Note("page: written");
-  OpenOwnPageTab(url, Loc::T("Notes"));
+  if (!OpenReadyPage(WindowPages::Ahead::Notes, Loc::T("Notes"))) {
+    const std::string url = NotesPage::WritePage(profile_.Notes());
+    platform::timeline::Note("page: written");
+    OpenOwnPageTab(url, Loc::T("Notes"));
+  }
+  ReadyOwn(WindowPages::Ahead::Notes).PrepareLater();
 }
 
 void MainWindow::ShowNotesPage(BrowserTab* tab) {
@@ -83,6 +90,7 @@ void MainWindow::ShowNotesPage(BrowserTab* tab) {
 void MainWindow::AddHighlight(const std::string& url, const std::string& text, const std::string& color,
                               const std::string& note) {
   const std::string id = profile_.Notes().Add(url, text, color, note);
+  RefreshReadyPages();
   BrowserTab* tab = CurrentTab();
   // The selection was read before a question: the tab may show another page by now.
   if (IsClosing() || !tab || !tab->HasView() ||
@@ -94,12 +102,14 @@ void MainWindow::AddHighlight(const std::string& url, const std::string& text, c
 
 void MainWindow::ClearHighlights(const std::string& url) {
   profile_.Notes().ClearPage(url);
+  RefreshReadyPages();
   if (BrowserTab* tab = CurrentTab(); tab && tab->HasView() && !IsClosing())
     tab->Web().RunScriptIn(PageNotes::kScriptWorld, PageNotes::ClearScript());
 }
 
 void MainWindow::ReapplyNotes() {
   if (IsClosing()) return;
+  RefreshReadyPages();
   for (const auto& tab : tabs_) {
     const std::string& url = tab->PageURL;
     const bool web = Text::StartsWithNoCase(url, "http://") || Text::StartsWithNoCase(url, "https://");

@@ -1,6 +1,8 @@
 // The window's share of its own pages: the start pages it puts into tabs,
 // the activity hook of its new-tab pages, and the page commands its tabs
 // hand over, queued and run one per turn of the loop.
+#include <ctime>
+
 #include "core/loc.h"
 #include "core/own_page.h"
 #include "core/page_file.h"
@@ -13,7 +15,10 @@
 #include "newtab/new_tab_background.h"
 #include "newtab/new_tab_page.h"
 #include "notes/page_notes.h"
+#include "notes_ui/history_page.h"
+#include "notes_ui/notes_page.h"
 #include "favorites_ui/favorite_commands.h"
+#include "pages/ready_page.h"
 #include "pages/tab_commands.h"
 #include "platform/clipboard.h"
 #include "platform/dialogs.h"
@@ -128,9 +133,11 @@ constexpr const char* kOutOfSightScript = "window.dorvOutOfSight=1;";
 
 }  // namespace
 
-std::unique_ptr<BrowserTab> MainWindow::MakeParkedTab() {
+bool MainWindow::KeepsPagesReady() const { return !IsClosing() && !IsPrivate && AppModeID.empty(); }
+
+std::unique_ptr<BrowserTab> MainWindow::MakeParkedTab(const platform::WebView* related) {
   // Belongs to no window until taken: its events tell nobody meanwhile.
-  auto tab = std::make_unique<BrowserTab>(nullptr, profile_.Notes(), platform::WebViewOptions{}, false);
+  auto tab = std::make_unique<BrowserTab>(nullptr, profile_.Notes(), platform::WebViewOptions{.related = related}, false);
   tab->ZoomLevel = Settings::Current().DefaultZoom;
   SetUpView(*tab);
   // Kept shown, where a tab's hidden view would render nothing until shown, at the size a new tab's takes.
@@ -148,6 +155,104 @@ void MainWindow::UnparkTab(BrowserTab& tab) {
   web.TakeFramesOutOfSight(false);
   web.RemoveUserScript(kOutOfSightScript);
   web.RunScript("window.dorvActive&&dorvActive(1);");
+}
+
+// ---- the history, bookmarks and notes pages made ahead ----
+
+namespace {
+
+// The local date as a number: the history page names its days from today when it is drawn.
+std::uint64_t LocalDay() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return static_cast<std::uint64_t>(local.tm_year) * 372 + local.tm_mon * 31 + local.tm_mday;
+}
+
+}  // namespace
+
+class WindowReadyPageHost final : public ReadyPageHost {
+ public:
+  WindowReadyPageHost(MainWindow& w, WindowPages::Ahead page) : w_(w), page_(page) {}
+  bool KeepsPageReady() override { return w_.KeepsPagesReady(); }
+  std::unique_ptr<BrowserTab> MakeParkedTab() override { return w_.MakeParkedTab(Relative()); }
+  std::string WritePage(const std::string& ready) override {
+    switch (page_) {
+      case WindowPages::Ahead::History:
+        return HistoryPage::WritePage();
+      case WindowPages::Ahead::Bookmarks:
+        return w_.WriteBookmarksPageFor(ready);
+      case WindowPages::Ahead::Notes:
+        return NotesPage::WritePage(w_.profile_.Notes());
+    }
+    return "";
+  }
+  std::uint64_t PageVersion(const std::string& url) override {
+    const std::size_t slash = url.rfind('/');
+    const std::uint64_t version = PageFile::Version(slash == std::string::npos ? url : url.substr(slash + 1));
+    // Drawn before midnight, its "today" is yesterday after it.
+    return page_ == WindowPages::Ahead::History && version ? version << 20 | LocalDay() : version;
+  }
+  std::string PageTitle() override {
+    switch (page_) {
+      case WindowPages::Ahead::History:
+        return Loc::T("Historique");
+      case WindowPages::Ahead::Bookmarks:
+        return Loc::T("Signets");
+      case WindowPages::Ahead::Notes:
+        return Loc::T("Notes");
+    }
+    return "";
+  }
+  void LoadParked(BrowserTab& tab, const std::string& url) override { tab.LoadURL(url); }
+  void Unpark(BrowserTab& tab) override { w_.UnparkTab(tab); }
+  void Dropped(const std::string& url) override {
+    if (page_ == WindowPages::Ahead::Bookmarks) BookmarkFile::Remove(BookmarkFile::NameOf(url));
+  }
+
+ private:
+  // In the web process of a page made ahead already, the start page's first: pages kept ready add no process.
+  const platform::WebView* Relative() {
+    if (BrowserTab* start = w_.parts_->ReadyStart().Ready(); start && start->HasView()) return &start->Web();
+    for (WindowPages::Ahead other : WindowPages::kAhead)
+      if (const ReadyPage* ready = w_.pages_.Ready(other); ready && ready->Ready() && ready->Ready()->HasView())
+        return &ready->Ready()->Web();
+    return nullptr;
+  }
+
+  MainWindow& w_;
+  WindowPages::Ahead page_;
+};
+
+ReadyPage& MainWindow::ReadyOwn(WindowPages::Ahead page) {
+  if (ReadyPage* ready = pages_.Ready(page)) return *ready;
+  return pages_.KeepReady(page, std::make_unique<WindowReadyPageHost>(*this, page));
+}
+
+bool MainWindow::OpenReadyPage(WindowPages::Ahead page, const std::string& title) {
+  ReadyPage& ready = ReadyOwn(page);
+  std::unique_ptr<BrowserTab> tab = ready.Take();
+  if (!tab) return false;
+  const BrowserTab* made = tab.get();
+  const std::string url = ready.URL();
+  pages_.Hand(std::move(tab));
+  OpenOwnPageTab(url, title);
+  // Not taken into the list (a closing window): it goes, and nothing takes it for a later tab.
+  if (pages_.TakeHanded()) {
+    pages_.TakenIs(made);
+    return false;
+  }
+  return true;
+}
+
+void MainWindow::RefreshReadyPages() {
+  for (WindowPages::Ahead page : WindowPages::kAhead)
+    if (ReadyPage* ready = pages_.Ready(page)) ready->RefreshLater();
+}
+
+void MainWindow::DropReadyPages() {
+  parts_->ReadyStart().Drop();
+  pages_.DropReady();
 }
 
 void MainWindow::ShowPrivatePage(BrowserTab* tab) {
@@ -185,6 +290,8 @@ void MainWindow::RunPageCommand(const CommandQueue::Entry& entry) {
   if (WindowClosed) return;
   const std::optional<PageCommand::Command> command = PageCommand::Decode(entry.url);
   if (!command) return;
+  // A page's command may change what the others show (a note or a visit deleted); they follow later.
+  RefreshReadyPages();
   PendingFavTab = TabOf(entry.origin);
   TabCommandHost host(*this, PendingFavTab);
   // The last thing done here: a command that waits on a modal question may outlive the window.

@@ -8,7 +8,7 @@
 #include "core/host_key.h"
 #include "core/settings.h"
 #include "devtools/read_aloud.h"
-#include "newtab/ready_start_page.h"
+#include "pages/ready_page.h"
 #include "platform/loop.h"
 #include "tab/browser_tab.h"
 #include "tabs/split_view.h"
@@ -44,8 +44,9 @@ std::string MainWindow::TabListJS(int window_number) { return TabListJS::Piece(*
 TabState* MainWindow::TabAt(int index) { return tabs_.At(index); }
 
 TabState* MainWindow::MakeTab(const std::string& url, bool asleep) {
-  if (url.empty() && !asleep) {
-    if (std::unique_ptr<BrowserTab> ready = parts_->ReadyStart().Take()) {
+  if (!asleep) {
+    // A page made ahead: the start page for a new tab, else one an own page's command handed over.
+    if (std::unique_ptr<BrowserTab> ready = url.empty() ? parts_->ReadyStart().Take() : pages_.TakeHanded()) {
       ready->Owner = this;
       return &tabs_.Append(std::move(ready));
     }
@@ -133,7 +134,7 @@ void MainWindow::ShowTabView(int index, bool visible) {
 void MainWindow::FirstLoad(TabState& state, const std::string& url) {
   BrowserTab& tab = Browser(state);
   if (!url.empty()) {
-    tab.LoadURL(url);
+    if (!pages_.TakenIs(&tab)) tab.LoadURL(url);
     return;
   }
   // A start page made ahead is shown as it is.

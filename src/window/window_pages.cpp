@@ -2,6 +2,13 @@
 
 #include <algorithm>
 
+#include "pages/ready_page.h"
+#include "tab/browser_tab.h"
+
+WindowPages::WindowPages() = default;
+
+WindowPages::~WindowPages() = default;
+
 void WindowPages::AskRename(const std::string& page, int row) {
   rename_row_ = page.empty() ? -1 : row;
   rename_page_ = page;
@@ -32,3 +39,29 @@ std::vector<std::string> WindowPages::DropFiles(const void* tab) {
   });
   return dropped;
 }
+
+ReadyPage& WindowPages::KeepReady(Ahead page, std::unique_ptr<ReadyPageHost> host) {
+  Kept& kept = ready_[static_cast<int>(page)];
+  if (!kept.page) {
+    kept.host = std::move(host);
+    kept.page = std::make_unique<ReadyPage>(*kept.host);
+  }
+  return *kept.page;
+}
+
+bool WindowPages::TakenIs(const BrowserTab* tab) {
+  bool taken = false;
+  for (Kept& kept : ready_)
+    if (kept.page && kept.page->TakenIs(tab)) taken = true;
+  return taken;
+}
+
+void WindowPages::DropReady() {
+  for (Kept& kept : ready_)
+    if (kept.page) kept.page->Drop();
+  handed_.reset();
+}
+
+void WindowPages::Hand(std::unique_ptr<BrowserTab> tab) { handed_ = std::move(tab); }
+
+std::unique_ptr<BrowserTab> WindowPages::TakeHanded() { return std::move(handed_); }

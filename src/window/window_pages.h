@@ -2,14 +2,26 @@
 // What a main window keeps of the program's own pages it shows: the new-tab
 // page it wrote last, the bookmarks page files written for each tab (they go
 // with the tab), the folder the next bookmarks page of one tab opens for
-// renaming, and the number of its last text page. Tabs are only compared.
+// renaming, the number of its last text page, and the history, bookmarks and
+// notes pages it keeps made ahead. Other tabs are only compared.
 
+#include <array>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+class BrowserTab;
+class ReadyPage;
+class ReadyPageHost;
+
 class WindowPages {
  public:
+  WindowPages();
+  ~WindowPages();
+  WindowPages(const WindowPages&) = delete;
+  WindowPages& operator=(const WindowPages&) = delete;
+
   // ---- the new-tab page ----
   // "" until the window writes one (a private window never does).
   const std::string& NewTabURL() const { return new_tab_url_; }
@@ -31,7 +43,27 @@ class WindowPages {
   int NextTextPage() { return ++text_pages_; }
   int TextPages() const { return text_pages_; }
 
+  // ---- the pages made ahead ----
+  enum class Ahead { History, Bookmarks, Notes };
+  static constexpr std::array kAhead{Ahead::History, Ahead::Bookmarks, Ahead::Notes};
+  // Null until kept with its host.
+  ReadyPage* Ready(Ahead page) const { return ready_[static_cast<int>(page)].page.get(); }
+  ReadyPage& KeepReady(Ahead page, std::unique_ptr<ReadyPageHost> host);
+  // Whether the tab is the one a ready page handed over last, until asked once.
+  bool TakenIs(const BrowserTab* tab);
+  // Each ready page's tab goes.
+  void DropReady();
+  // A taken ready tab on its way into the tab list, which takes it from here.
+  void Hand(std::unique_ptr<BrowserTab> tab);
+  std::unique_ptr<BrowserTab> TakeHanded();
+
  private:
+  struct Kept {
+    std::unique_ptr<ReadyPageHost> host;
+    std::unique_ptr<ReadyPage> page;
+  };
+  std::array<Kept, kAhead.size()> ready_;
+  std::unique_ptr<BrowserTab> handed_;
   std::string new_tab_url_;
   int rename_row_ = -1;
   std::string rename_page_;

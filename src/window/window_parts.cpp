@@ -11,11 +11,12 @@
 #include "autofill/login_watch.h"
 #include "autofill/save_card.h"
 #include "commands/page_bars.h"
+#include "core/loc.h"
 #include "devtools/read_aloud.h"
 #include "favorites_ui/favorite_commands.h"
 #include "favorites_ui/favorites_bar.h"
 #include "newtab/new_tab_page.h"
-#include "newtab/ready_start_page.h"
+#include "pages/ready_page.h"
 #include "pageservices/pdf_bar.h"
 #include "pageservices/zelto_link.h"
 #include "platform/certificate.h"
@@ -288,14 +289,15 @@ LoginControls LoginCanvases(MainWindowDesign& c) {
 
 }  // namespace
 
-class WindowReadyStartHost final : public ReadyStartPageHost {
+class WindowReadyStartHost final : public ReadyPageHost {
  public:
   explicit WindowReadyStartHost(MainWindow& w) : w_(w) {}
-  bool KeepsStartPageReady() override { return !w_.IsClosing() && !w_.PrivateWindow() && w_.WebAppID().empty(); }
+  bool KeepsPageReady() override { return w_.KeepsPagesReady(); }
   void KeepSpareProcess() override { platform::WebView::KeepSpareProcess(true); }
-  std::unique_ptr<BrowserTab> MakeParkedTab() override { return w_.MakeParkedTab(); }
-  std::string WriteStartPage() override { return w_.WriteNewTabPage(); }
-  std::uint64_t StartPageVersion() override { return NewTabPage::Generation(); }
+  std::unique_ptr<BrowserTab> MakeParkedTab() override { return w_.MakeParkedTab(nullptr); }
+  std::string WritePage(const std::string&) override { return w_.WriteNewTabPage(); }
+  std::uint64_t PageVersion(const std::string&) override { return NewTabPage::Generation(); }
+  std::string PageTitle() override { return Loc::T("Nouvel onglet"); }
   void LoadParked(BrowserTab& tab, const std::string& url) override { tab.LoadURL(url); }
   void Unpark(BrowserTab& tab) override { w_.UnparkTab(tab); }
 
@@ -424,7 +426,7 @@ WindowParts::WindowParts(MainWindow& window, MainWindowDesign& controls)
       strip_host_(std::make_unique<WindowStripHost>(window, *this)),
       strip_(std::make_unique<TabStrip>(*strip_host_, controls.TabBar, *split_, *overview_, *toolbar_)),
       ready_start_host_(std::make_unique<WindowReadyStartHost>(window)),
-      ready_start_(std::make_unique<ReadyStartPage>(*ready_start_host_)),
+      ready_start_(std::make_unique<ReadyPage>(*ready_start_host_)),
       questions_host_(std::make_unique<WindowQuestionsHost>(window)),
       questions_(std::make_unique<PermissionQuestions>(*questions_host_)) {
   toolbar_->ShareHoverFade(*strip_);

@@ -21,7 +21,7 @@ class MainWindowDesign;
 class PageBars;
 class PdfBar;
 class PermissionQuestions;
-class ReadyStartPage;
+class ReadyPage;
 class Toolbar;
 class WindowAddressHost;
 class WindowFavBarHost;
@@ -57,7 +57,7 @@ class WindowParts {
   TabOverview& Overview() { return *overview_; }
   SplitView& Split() { return *split_; }
   TabStrip& Strip() { return *strip_; }
-  ReadyStartPage& ReadyStart() { return *ready_start_; }
+  ReadyPage& ReadyStart() { return *ready_start_; }
   PermissionQuestions& Questions() { return *questions_; }
   // For the components' hosts.
   MainWindowDesign& Controls() { return controls_; }
@@ -88,7 +88,7 @@ class WindowParts {
   std::unique_ptr<WindowStripHost> strip_host_;
   std::unique_ptr<TabStrip> strip_;
   std::unique_ptr<WindowReadyStartHost> ready_start_host_;
-  std::unique_ptr<ReadyStartPage> ready_start_;
+  std::unique_ptr<ReadyPage> ready_start_;
   std::unique_ptr<WindowQuestionsHost> questions_host_;
   std::unique_ptr<PermissionQuestions> questions_;
 };

@@ -35,6 +35,34 @@ TEST(PageFileTest, APageIsWrittenPrivatelyAndAFailedWriteGivesNoAddress) {
   PageFile::Delete("rezuvid_essai.html");  // gone already: nothing to say
 }
 
+// A view that loaded a page file holds what the file holds as long as its version stays.
+TEST(PageFileTest, AVersionChangesOnlyWithADifferentTextAndIsNoneWithoutAFile) {
+  testsupport::TempHome home;
+  const auto folder = platform::files::TempFolder();
+  EXPECT_EQ(PageFile::Version("rezuvid_v.html"), 0u);
+  ASSERT_NE(PageFile::Write("rezuvid_v.html", "<p>un</p>"), "");
+  const std::uint64_t one = PageFile::Version("rezuvid_v.html");
+  EXPECT_NE(one, 0u);
+  ASSERT_NE(PageFile::Write("rezuvid_w.html", "<p>un</p>"), "");
+  EXPECT_NE(PageFile::Version("rezuvid_w.html"), one);  // each file its own
+  ASSERT_NE(PageFile::Write("rezuvid_v.html", "<p>un</p>"), "");
+  EXPECT_EQ(PageFile::Version("rezuvid_v.html"), one);
+  ASSERT_NE(PageFile::Write("rezuvid_v.html", "<p>deux</p>"), "");
+  const std::uint64_t two = PageFile::Version("rezuvid_v.html");
+  EXPECT_NE(two, one);
+  ASSERT_NE(PageFile::Write("rezuvid_v.html", "<p>un</p>"), "");
+  EXPECT_NE(PageFile::Version("rezuvid_v.html"), two);
+  EXPECT_NE(PageFile::Version("rezuvid_v.html"), one);  // back to an older text: still a change
+
+  // A failed write leaves the older text behind: no version vouches for it.
+  ASSERT_TRUE(platform::files::Delete(folder / "rezuvid_v.html"));
+  ASSERT_TRUE(platform::files::MakeFolder(folder / "rezuvid_v.html" / "x"));
+  EXPECT_EQ(PageFile::Write("rezuvid_v.html", "<p>un</p>"), "");
+  EXPECT_EQ(PageFile::Version("rezuvid_v.html"), 0u);
+  PageFile::Delete("rezuvid_w.html");
+  EXPECT_EQ(PageFile::Version("rezuvid_w.html"), 0u);
+}
+
 TEST(PageFileTest, SlotsAreFilledOnceOrEverywhereWithoutFillingAValueAgain) {
   std::string page = "a=/*X*/;b=/*X*/;";
   PageFile::Fill(page, "/*X*/", "1");

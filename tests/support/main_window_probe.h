@@ -13,7 +13,7 @@
 #include "commands/page_bars.h"
 #include "favorites_ui/favorite_commands.h"
 #include "favorites_ui/favorites_bar.h"
-#include "newtab/ready_start_page.h"
+#include "pages/ready_page.h"
 #include "pageservices/pdf_bar.h"
 #include "tabs/split_view.h"
 #include "tabs/tab_overview.h"
@@ -39,6 +39,11 @@ struct MainWindowProbe {
   static SplitView& Split(MainWindow& w) { return w.parts_->Split(); }
   static TabStrip& Strip(MainWindow& w) { return w.parts_->Strip(); }
   static BrowserTab* ReadyStartPage(const MainWindow& w) { return w.parts_->ReadyStart().Ready(); }
+  // The page of that kind made ahead, null when there is none.
+  static BrowserTab* ReadyPage(const MainWindow& w, WindowPages::Ahead page) {
+    const ::ReadyPage* ready = w.pages_.Ready(page);
+    return ready ? ready->Ready() : nullptr;
+  }
   static bool FrameSaveScheduled(const MainWindow& w) { return w.frame_save_.Scheduled(); }
 
   // The window's own state, read and set as its operations leave it.

@@ -1,0 +1,90 @@
+#include "pages/ready_page.h"
+
+#include "core/own_page.h"
+#include "platform/timeline.h"
+#include "tab/browser_tab.h"
+
+namespace {
+
+constexpr int kReadyAfterMs = 1000;
+
+// Whether the tab still shows the page file at url (its own query or fragment allowed).
+bool Shows(const BrowserTab& tab, const std::string& url) {
+  const std::size_t slash = url.rfind('/');
+  return slash != std::string::npos && OwnPage::IsFile(tab.PageURL, url.substr(slash + 1));
+}
+
+}  // namespace
+
+ReadyPage::ReadyPage(ReadyPageHost& host) : host_(host) {}
+
+ReadyPage::~ReadyPage() = default;
+
+void ReadyPage::PrepareLater() {
+  if (!host_.KeepsPageReady() || tab_ || make_timer_.Pending()) return;
+  host_.KeepSpareProcess();
+  make_timer_.Start(kReadyAfterMs, [this] { Make(); });
+}
+
+void ReadyPage::RefreshLater() {
+  if (!tab_ || !host_.KeepsPageReady()) return;
+  refresh_timer_.Start(kReadyAfterMs, [this] { Refresh(); });
+}
+
+void ReadyPage::Refresh() {
+  if (!tab_ || !host_.KeepsPageReady()) return;
+  const std::string url = host_.WritePage(url_);
+  if (url.empty() || (url == url_ && host_.PageVersion(url) == page_)) return;
+  host_.LoadParked(*tab_, url);
+  url_ = url;
+  page_ = host_.PageVersion(url);
+}
+
+void ReadyPage::Make() {
+  if (!host_.KeepsPageReady() || tab_) return;
+  const std::string url = host_.WritePage("");
+  if (url.empty()) return;
+  std::unique_ptr<BrowserTab> tab = host_.MakeParkedTab();
+  if (!tab) return;
+  tab->PageTitle = host_.PageTitle();
+  host_.LoadParked(*tab, url);
+  url_ = url;
+  page_ = host_.PageVersion(url);
+  tab_ = std::move(tab);
+}
+
+std::unique_ptr<BrowserTab> ReadyPage::Take() {
+  if (!tab_ || !host_.KeepsPageReady()) return nullptr;
+  refresh_timer_.Cancel();
+  // Written again as for any tab: one that changed since goes in a view of its own.
+  const std::string url = host_.WritePage(url_);
+  const bool current = !url.empty() && url == url_ && host_.PageVersion(url) == page_ &&
+                       (tab_->IsLoading || Shows(*tab_, url));
+  if (!current) {
+    Leave();
+    return nullptr;
+  }
+  host_.Unpark(*tab_);
+  platform::timeline::Note("ready page taken");
+  tab_->PageTitle = host_.PageTitle();
+  taken_ = tab_.get();
+  return std::move(tab_);
+}
+
+bool ReadyPage::TakenIs(const BrowserTab* tab) {
+  if (!tab || tab != taken_) return false;
+  taken_ = nullptr;
+  return true;
+}
+
+void ReadyPage::Leave() {
+  if (!tab_) return;
+  tab_.reset();
+  host_.Dropped(url_);
+}
+
+void ReadyPage::Drop() {
+  make_timer_.Cancel();
+  refresh_timer_.Cancel();
+  Leave();
+}

@@ -1,0 +1,71 @@
+#pragma once
+// One of the window's pages (the start page, history, bookmarks, notes) made
+// ahead in a view kept out of sight, which the window's next tab for that page
+// takes as it is: a window that has shown one keeps one ready. It is taken only
+// while it holds what a fresh tab would show; else it goes and the tab loads
+// the page as usual.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/loop.h"
+
+class BrowserTab;
+
+// What a ready page needs of its window, for one page.
+class ReadyPageHost {
+ public:
+  virtual ~ReadyPageHost() = default;
+  // Whether the window keeps a page ready at all (an open ordinary window).
+  virtual bool KeepsPageReady() = 0;
+  // From now on new tabs also start in a web process made beforehand.
+  virtual void KeepSpareProcess() {}
+  // A tab set up as the window's, in no list and belonging to no window, its
+  // view in the window but out of sight, where its page renders paused.
+  virtual std::unique_ptr<BrowserTab> MakeParkedTab() = 0;
+  // Writes the page as a tab would show it now; ready: the address the ready
+  // page loaded, "" before it is made. Its address, "" when it could not be written.
+  virtual std::string WritePage(const std::string& ready) = 0;
+  // Changes with each write that changed the page (or what it shows of the day).
+  virtual std::uint64_t PageVersion(const std::string& url) = 0;
+  // What a tab on the page is titled before the page names itself.
+  virtual std::string PageTitle() = 0;
+  virtual void LoadParked(BrowserTab& tab, const std::string& url) = 0;
+  // The tab leaves its place out of sight and its page runs as a shown one.
+  virtual void Unpark(BrowserTab& tab) = 0;
+  // The ready page at url goes without being shown.
+  virtual void Dropped(const std::string& url) { (void)url; }
+};
+
+class ReadyPage {
+ public:
+  explicit ReadyPage(ReadyPageHost& host);
+  ~ReadyPage();
+  // After the window has shown the page.
+  void PrepareLater();
+  // What the page shows may have changed (a visit, a favorite, a note): the ready page follows, out of sight.
+  void RefreshLater();
+  // The ready tab, titled, when its page is still the one a fresh tab would show, else null.
+  std::unique_ptr<BrowserTab> Take();
+  // Whether tab is the one last taken, until asked once: its page needs no load.
+  bool TakenIs(const BrowserTab* tab);
+  void Drop();
+  BrowserTab* Ready() const { return tab_.get(); }
+  // The address the ready page loaded last (that of the tab last taken, after a take).
+  const std::string& URL() const { return url_; }
+
+ private:
+  void Make();
+  void Refresh();
+  void Leave();
+
+  ReadyPageHost& host_;
+  std::unique_ptr<BrowserTab> tab_;   // out of sight, in no list, owned by no window until taken
+  std::string url_;                   // the address it loaded
+  std::uint64_t page_ = 0;            // the page's version it loaded
+  const BrowserTab* taken_ = nullptr;
+  // Apart: a refresh pending when the ready page goes must not hold back the next one.
+  platform::OneShotTimer make_timer_;
+  platform::OneShotTimer refresh_timer_;
+};

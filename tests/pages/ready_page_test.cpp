@@ -1,0 +1,126 @@
+// A page made ahead, as rules on the virtual clock: when it is made, followed,
+// taken or left, with a stand-in window that makes tabs without views.
+#include "pages/ready_page.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/own_page.h"
+#include "support/profile_stores.h"
+#include "support/virtual_clock.h"
+#include "tab/browser_tab.h"
+
+namespace {
+
+class StandInWindow : public ReadyPageHost {
+ public:
+  const std::string page = OwnPage::FileURL("rezuvid_newtab.html");
+  bool KeepsPageReady() override { return true; }
+  std::unique_ptr<BrowserTab> MakeParkedTab() override {
+    return std::make_unique<BrowserTab>(nullptr, testsupport::Notes(), platform::WebViewOptions{}, true);
+  }
+  std::string WritePage(const std::string&) override {
+    if (changed) ++version;
+    changed = false;
+    return fails ? "" : page;
+  }
+  std::uint64_t PageVersion(const std::string&) override { return version; }
+  std::string PageTitle() override { return "Titre"; }
+  void LoadParked(BrowserTab& tab, const std::string& url) override {
+    tab.PageURL = url;
+    tab.PageTitle = "Titre de la page";
+    ++loads;
+  }
+  void Unpark(BrowserTab&) override { ++unparked; }
+  void Dropped(const std::string& url) override { dropped.push_back(url); }
+
+  bool changed = false;  // the next write changes the page (a visit, a favorite added)
+  bool fails = false;    // the next writes fail
+  std::uint64_t version = 1;
+  int loads = 0, unparked = 0;
+  std::vector<std::string> dropped;
+};
+
+class ReadyPageTest : public ::testing::Test {
+ protected:
+  testsupport::VirtualClock clock_;
+  StandInWindow window_;
+  ReadyPage ready_{window_};
+};
+
+TEST_F(ReadyPageTest, ATabTakesTheReadyPageAsItIsAndTheNextOneFollowsAChange) {
+  ready_.PrepareLater();
+  clock_.Advance(999);
+  EXPECT_EQ(ready_.Ready(), nullptr);
+  clock_.Advance(1);
+  BrowserTab* made = ready_.Ready();
+  ASSERT_TRUE(made);
+  EXPECT_EQ(window_.loads, 1);
+
+  // A change of what the page shows: the ready one loads it again, out of sight, and stays the same tab.
+  window_.changed = true;
+  ready_.RefreshLater();
+  clock_.Advance(1000);
+  EXPECT_EQ(window_.loads, 2);
+  EXPECT_EQ(ready_.Ready(), made);
+  // Nothing changed since: no load.
+  ready_.RefreshLater();
+  clock_.Advance(1000);
+  EXPECT_EQ(window_.loads, 2);
+
+  std::unique_ptr<BrowserTab> taken = ready_.Take();
+  EXPECT_EQ(taken.get(), made);
+  EXPECT_EQ(taken->PageTitle, "Titre");  // the tab's title at once, whatever the page named itself
+  EXPECT_EQ(window_.unparked, 1);
+  EXPECT_TRUE(ready_.TakenIs(made));
+  EXPECT_FALSE(ready_.TakenIs(made));  // asked once
+  EXPECT_EQ(ready_.Ready(), nullptr);
+  EXPECT_TRUE(window_.dropped.empty());
+}
+
+// A new tab right after a visit finds the ready page out of date and leaves it; the visit's
+// pending refresh must not keep the window from making the next one.
+TEST_F(ReadyPageTest, APageLeftWhileARefreshWaitsIsMadeAgainForTheNextNewTab) {
+  ready_.PrepareLater();
+  clock_.Advance(1000);
+  ASSERT_TRUE(ready_.Ready());
+  ready_.RefreshLater();
+  clock_.Advance(300);
+  window_.changed = true;
+  EXPECT_EQ(ready_.Take(), nullptr);
+  EXPECT_EQ(window_.unparked, 0);
+  ready_.PrepareLater();  // the new tab shows the start page in a view of its own
+  clock_.Advance(1000);
+  ASSERT_TRUE(ready_.Ready());
+  EXPECT_EQ(ready_.Ready()->PageURL, window_.page);
+  std::unique_ptr<BrowserTab> taken = ready_.Take();
+  EXPECT_TRUE(taken);
+}
+
+// Whatever makes the ready page differ from what a fresh tab would show, it is never shown:
+// it goes, and its window is told so (to remove what it wrote for it).
+TEST_F(ReadyPageTest, AReadyPageThatIsNotCurrentIsNeverTaken) {
+  const std::vector<std::pair<const char*, std::function<void(StandInWindow&, BrowserTab&)>>> cases = {
+      {"changed since", [](StandInWindow& w, BrowserTab&) { w.changed = true; }},
+      {"written again in vain", [](StandInWindow& w, BrowserTab&) { w.fails = true; }},
+      {"on another page", [](StandInWindow&, BrowserTab& tab) { tab.PageURL = "https://example.test/"; }},
+  };
+  for (const auto& [name, change] : cases) {
+    StandInWindow window;
+    ReadyPage ready(window);
+    ready.PrepareLater();
+    clock_.Advance(1000);
+    ASSERT_TRUE(ready.Ready()) << name;
+    change(window, *ready.Ready());
+    EXPECT_EQ(ready.Take(), nullptr) << name;
+    EXPECT_EQ(ready.Ready(), nullptr) << name;
+    EXPECT_EQ(window.unparked, 0) << name;
+    EXPECT_EQ(window.dropped, std::vector<std::string>{window.page}) << name;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,187 @@
+// The history, bookmarks and notes pages made ahead in a real window: a window
+// that has shown one keeps the next one ready, which follows the changes out of
+// sight and which the page's command takes as it is; one that is not current is
+// never shown, and a private window makes none.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/history_store.h"
+#include "core/text.h"
+#include "favorites/favorites_store.h"
+#include "notes/page_notes.h"
+#include "support/main_window_probe.h"
+#include "support/profile_stores.h"
+#include "support/temp_home.h"
+#include "window/notes_window_fixture.h"
+
+namespace {
+
+using testsupport::Response;
+
+class MainWindowReadyPagesTest : public testsupport::NotesWindowFixture {
+ protected:
+  void SetUp() override {
+    NotesWindowFixture::SetUp();
+    if (HasFatalFailure()) return;
+    testsupport::Favs().Clear();
+    server_.Route("/p", Response{.body = "<!doctype html><meta charset='utf-8'><title>P</title><p>P</p>"});
+    server_.Route("/neuve", Response{.body = "<!doctype html><meta charset='utf-8'><title>Visite neuve</title>"});
+  }
+  void TearDown() override {
+    NotesWindowFixture::TearDown();
+    testsupport::Favs().Clear();
+  }
+
+  // One page made ahead: its command, its file, its title, a change of what it shows
+  // told to the window as the program tells it, and a change told to nobody.
+  struct Page {
+    const char* tag;
+    WindowPages::Ahead kind;
+    const char* file;
+    const char* title;
+    std::function<void(MainWindowReadyPagesTest&)> told;
+    std::function<void()> untold;
+  };
+  std::vector<Page> Pages() {
+    return {
+        {"showhistory", WindowPages::Ahead::History, "rezuvid_historique", "Historique",
+         [](MainWindowReadyPagesTest& t) {  // a visit
+           BrowserTab* web = t.window_->Tabs().At(0);
+           web->LoadURL(t.server_.URL("/neuve"));
+           ASSERT_TRUE(t.WaitUntil([&] { return !web->IsLoading && web->PageTitle == "Visite neuve"; }));
+         },
+         [] {
+           Settings::History().EditURLs().insert(Settings::History().EditURLs().begin(), "https://x.test/");
+           Settings::History().EditTitles().insert(Settings::History().EditTitles().begin(), "Visite tue");
+           Settings::History().EditTimes().insert(Settings::History().EditTimes().begin(), 1e9);
+         }},
+        {"managefavs", WindowPages::Ahead::Bookmarks, "rezuvid_signets", "Signets",
+         [](MainWindowReadyPagesTest& t) {
+           testsupport::Favs().Add("Signet neuf", "https://neuf.test/", "");
+           t.window_->RefreshFavorites();
+           t.clock_.Advance(0);  // the pages are written again on the next turn of the loop
+         },
+         [] { testsupport::Favs().Add("Signet tu", "https://tu.test/", ""); }},
+        {"shownotes", WindowPages::Ahead::Notes, "rezuvid_notes", "Notes",
+         [](MainWindowReadyPagesTest& t) {  // a note that came with the sync
+           testsupport::Notes().Add("https://n.test/", "Note neuve", "y", "");
+           t.window_->ReapplyNotes();
+         },
+         [] { testsupport::Notes().Add("https://n.test/", "Note tue", "y", ""); }},
+    };
+  }
+  bool Has(BrowserTab* tab, const std::string& text) {
+    return !tab->IsLoading && Eval(tab, "String(document.body.textContent.indexOf('" + text + "')>=0)") == "true";
+  }
+  void OpenWindow() {
+    window_ = Open(server_.URL("/p"));
+    WaitLoaded(window_, server_.URL("/p"));
+  }
+  // Opens the page by its command, waits until drawn, and closes its tab; the page made
+  // ahead meanwhile, once loaded (null when none is).
+  BrowserTab* ShowOnce(const Page& page) {
+    window_->HandleMenu(page.tag);
+    BrowserTab* tab = window_->CurrentTab();
+    EXPECT_TRUE(WaitUntil([&] { return !tab->IsLoading && Text::ContainsNoCase(tab->PageURL, page.file); }));
+    clock_.Advance(1000);
+    window_->CloseTab(window_->Tabs().CurrentIndex());
+    BrowserTab* ready = Ready(page);
+    const bool loaded =
+        ready && WaitUntil([&] { return !ready->IsLoading && Text::ContainsNoCase(ready->PageURL, page.file); });
+    return loaded ? ready : nullptr;
+  }
+  BrowserTab* Ready(const Page& page) { return MainWindowProbe::ReadyPage(*window_, page.kind); }
+
+  testsupport::TempHome home_;
+  MainWindow* window_ = nullptr;
+};
+
+TEST_F(MainWindowReadyPagesTest, TheCommandTakesTheReadyPageWhichFollowedTheChangeOutOfSight) {
+  OpenWindow();
+  const std::vector<const char*> marks = {"Visite neuve", "Signet neuf", "Note neuve"};
+  std::vector<Page> pages = Pages();
+  for (std::size_t i = 0; i < pages.size(); ++i) {
+    const Page& page = pages[i];
+    SCOPED_TRACE(page.tag);
+    EXPECT_EQ(Ready(page), nullptr);  // not before the window has shown the page
+    BrowserTab* ready = ShowOnce(page);
+    ASSERT_TRUE(ready);
+    EXPECT_FALSE(Has(ready, marks[i]));
+
+    page.told(*this);
+    clock_.Advance(1000);
+    ASSERT_EQ(Ready(page), ready);
+    ASSERT_TRUE(WaitUntil([&] { return Has(ready, marks[i]); }));
+
+    const int before = window_->Tabs().Count();
+    window_->HandleMenu(page.tag);
+    EXPECT_EQ(window_->Tabs().Count(), before + 1);
+    EXPECT_EQ(window_->CurrentTab(), ready);
+    EXPECT_EQ(ready->PageTitle, page.title);  // at once
+    EXPECT_TRUE(Has(ready, marks[i]));
+    EXPECT_EQ(Ready(page), nullptr);
+    // The next one is made after this take.
+    clock_.Advance(1000);
+    EXPECT_TRUE(Ready(page));
+    window_->CloseTab(window_->Tabs().CurrentIndex());
+  }
+}
+
+TEST_F(MainWindowReadyPagesTest, AReadyPageThatIsNotCurrentIsNeverShown) {
+  OpenWindow();
+  const std::vector<const char*> marks = {"Visite tue", "Signet tu", "Note tue"};
+  std::vector<Page> pages = Pages();
+  for (std::size_t i = 0; i < pages.size(); ++i) {
+    const Page& page = pages[i];
+    SCOPED_TRACE(page.tag);
+    BrowserTab* ready = ShowOnce(page);
+    ASSERT_TRUE(ready);
+    const auto ready_id = ready->Id;
+
+    page.untold();
+    window_->HandleMenu(page.tag);
+    BrowserTab* tab = window_->CurrentTab();
+    EXPECT_NE(tab->Id, ready_id);
+    EXPECT_EQ(Ready(page), nullptr);
+    EXPECT_EQ(tab->PageTitle, page.title);
+    ASSERT_TRUE(WaitUntil([&] { return Has(tab, marks[i]); }));
+    window_->CloseTab(window_->Tabs().CurrentIndex());
+  }
+}
+
+// Out of sight a long list holds all but its first screenful, which is all one sees when
+// it is taken; the rest follows once it is shown.
+TEST_F(MainWindowReadyPagesTest, AReadyLongHistoryHoldsItsRestUntilShown) {
+  OpenWindow();
+  for (int i = 0; i < 100; ++i) {
+    Settings::History().EditURLs().push_back("https://site.test/" + std::to_string(i));
+    Settings::History().EditTitles().push_back("P" + std::to_string(i));
+    Settings::History().EditTimes().push_back(1e9);
+  }
+  const Page page = Pages()[0];
+  BrowserTab* ready = ShowOnce(page);
+  ASSERT_TRUE(ready);
+  const std::string rows = "String(document.querySelectorAll('a.row').length)";
+  ASSERT_TRUE(WaitUntil([&] { return Eval(ready, rows) == "40"; }));
+  Settle();
+  EXPECT_EQ(Eval(ready, rows), "40");
+  window_->HandleMenu(page.tag);
+  ASSERT_EQ(window_->CurrentTab(), ready);
+  const std::string all = std::to_string(Settings::History().URLs().size());  // the window's own visit too
+  EXPECT_TRUE(WaitUntil([&] { return Eval(ready, rows) == all; }));
+}
+
+TEST_F(MainWindowReadyPagesTest, APrivateWindowKeepsNoPageReady) {
+  window_ = OpenWith({.is_private = true});
+  for (const Page& page : Pages()) {
+    SCOPED_TRACE(page.tag);
+    window_->HandleMenu(page.tag);
+    clock_.Advance(1000);
+    EXPECT_EQ(Ready(page), nullptr);
+  }
+}
+
+}  // namespace
