@@ -19,7 +19,7 @@ constexpr int kDetachOffset = 40;
 }  // namespace
 
 void MainWindow::ShowTabMenu(int index) {
-  if (index < 0 || index >= TabCount()) return;
+  if (index < 0 || index >= tabs_.Count()) return;
   // The menu belongs to the strip: it cannot answer once the window is gone.
   platform::popup::Show(TabBar, TabMenu::Items(*this, index), [this, index](const std::string& tag) {
     if (!WindowClosed) RunTabMenu(tag, index);
@@ -27,7 +27,7 @@ void MainWindow::ShowTabMenu(int index) {
 }
 
 void MainWindow::RunTabMenu(const std::string& tag, int index) {
-  if (index < 0 || index >= TabCount()) return;
+  if (index < 0 || index >= tabs_.Count()) return;
   BrowserTab* tab = tabs_.At(index);
   const std::string url = tab->PageURL;
   const bool web_page = TabMenu::IsWebPage(*tab);
@@ -80,7 +80,7 @@ void MainWindow::RunTabMenu(const std::string& tag, int index) {
 }
 
 void MainWindow::DetachTab(int index) {
-  if (TabCount() < 2 || index < 0 || index >= TabCount()) return;
+  if (tabs_.Count() < 2 || index < 0 || index >= tabs_.Count()) return;
   const std::string url = tabs_.At(index)->PageURL;
   if (url.empty()) return;
   const platform::Rect frame = Frame();

@@ -41,8 +41,6 @@ std::string MainWindow::TabListJS(int window_number) { return TabListJS::Piece(*
 
 // ---- the window as the tab list's host ----
 
-TabState* MainWindow::TabAt(int index) { return tabs_.At(index); }
-
 TabState* MainWindow::MakeTab(const std::string& url, bool asleep) {
   if (url.empty() && !asleep) {
     if (std::unique_ptr<BrowserTab> ready = parts_->ReadyStart().Take()) {
@@ -111,8 +109,6 @@ void MainWindow::RemoveTab(int index) {
   platform::CallLater(0, [tab] {});
 }
 
-void MainWindow::MoveTab(int from, int to) { tabs_.Move(from, to); }
-
 void MainWindow::TabLeft(BrowserTab& tab) {
   tab.Owner = nullptr;
   // Nothing of the window goes on naming the closed tab.
@@ -125,9 +121,9 @@ void MainWindow::TabLeft(BrowserTab& tab) {
 }
 
 void MainWindow::ShowTabView(int index, bool visible) {
-  TabState* tab = TabAt(index);
+  BrowserTab* tab = tabs_.At(index);
   // A tab without a view is hidden already; showing one makes it.
-  if (tab && (visible || Browser(*tab).HasView())) Browser(*tab).Web().SetVisible(visible);
+  if (tab && (visible || tab->HasView())) tab->Web().SetVisible(visible);
 }
 
 void MainWindow::FirstLoad(TabState& state, const std::string& url) {

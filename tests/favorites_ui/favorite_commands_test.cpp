@@ -17,14 +17,23 @@ namespace {
 
 using List = std::vector<std::string>;
 
-class StandInFavoritesHost : public FavoritesHost {
+class StandInFavoritesHost : public FavoritesHost, public WindowBasics {
  public:
   std::optional<std::string> CurrentPage() override { return page; }
   std::string CurrentTitle() override { return title; }
+  bool PrivateWindow() const override { return false; }
+  bool WindowIsKey() const override { return true; }
+  platform::Size ContentSize() const override { return {1100, 760}; }
+  int ContentTop() const override { return 78; }
+  std::string TabTitle(const BrowserTab*) const override { return title; }
   void NavigateTo(const std::string& url) override { calls.push_back("go " + url); }
   void NewTab(const std::string& url) override { calls.push_back("tab " + url); }
+  void LayoutTabs() override { calls.push_back("layout"); }
   void NewTabAsleep(const std::string& url) override { calls.push_back("asleep " + url); }
-  void HandleMenu(const std::string& tag) override { calls.push_back("menu " + tag); }
+  bool HandleMenu(const std::string& tag) override {
+    calls.push_back("menu " + tag);
+    return true;
+  }
   void OpenBookmarksManager() override { calls.push_back("manage"); }
   void ShowStatus(const std::string& text) override { calls.push_back("status " + text); }
   void RefreshUI() override { calls.push_back("refresh"); }
@@ -65,7 +74,7 @@ class FavoriteCommandsTest : public testsupport::FrenchTest {
   }
 
   StandInFavoritesHost host_;
-  FavoriteCommands commands_{host_, testsupport::Favs()};
+  FavoriteCommands commands_{host_, host_, testsupport::Favs()};
 };
 
 TEST_F(FavoriteCommandsTest, TheToggleKeepsOnlyRealPagesAndRemovesTheFirstRowOfTheAddress) {

@@ -8,23 +8,26 @@
 #include <string>
 #include <vector>
 
+#include "tab/browser_tab.h"
+
 namespace {
 
 // A window without tabs that counts what the split asks of it.
-class EmptyWindow : public SplitViewHost {
+class EmptyWindow : public SplitViewHost, public WindowBasics {
  public:
   int asked = 0;
+  WindowTabs<BrowserTab> tabs;
 
-  bool SplitWindowGone() override { return false; }
+  bool IsClosing() const override { return false; }
+  bool PrivateWindow() const override { return false; }
+  bool WindowIsKey() const override { return true; }
   bool ResponsiveOn() override { return false; }
-  platform::Size ContentSize() override { return {1100, 760}; }
-  int ContentTop() override { return 78; }
-  int TabCount() override { return 0; }
-  int CurrentIndex() override { return -1; }
-  BrowserTab* TabAt(int) override { return nullptr; }
-  int IndexOfTab(const BrowserTab*) override { return -1; }
-  std::string TabTitle(const BrowserTab*) override { return ""; }
-  void NewTab() override { ++asked; }
+  platform::Size ContentSize() const override { return {1100, 760}; }
+  int ContentTop() const override { return 78; }
+  std::string TabTitle(const BrowserTab*) const override { return ""; }
+  void NavigateTo(const std::string&) override { ++asked; }
+  void NewTab(const std::string&) override { ++asked; }
+  bool HandleMenu(const std::string&) override { return ++asked, true; }
   void SelectTab(int) override { ++asked; }
   void CloseTab(int) override { ++asked; }
   void WakeTab(BrowserTab&) override { ++asked; }
@@ -49,7 +52,7 @@ void ExpectAtRest(const SplitView& split) {
 
 TEST(SplitViewTest, ANewSplitIsClosedWithItsDividerInTheMiddleAndNoControlsYet) {
   EmptyWindow window;
-  const SplitView split(window);
+  const SplitView split(window, window, window.tabs);
   ExpectAtRest(split);
 }
 
@@ -73,7 +76,7 @@ TEST(SplitViewTest, WithoutATabToSplitTheCommandsOpenNothingAndAskNothingOfTheWi
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EmptyWindow window;
-    SplitView split(window);
+    SplitView split(window, window, window.tabs);
     c.run(split);
     EXPECT_EQ(window.asked, 0);
     ExpectAtRest(split);

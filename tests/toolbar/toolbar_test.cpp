@@ -11,7 +11,7 @@
 
 namespace {
 
-class StandInToolbarWindow : public ToolbarHost, public ToolbarFavorites, public HoverFadeStrip {
+class StandInToolbarWindow : public ToolbarHost, public WindowBasics, public ToolbarFavorites, public HoverFadeStrip {
  public:
   bool closing = false;
   double strip_level = 1.0;  // nothing hovered on the strip
@@ -20,10 +20,17 @@ class StandInToolbarWindow : public ToolbarHost, public ToolbarFavorites, public
   int strip_repaints = 0;
   int address_left = -1;
 
-  bool IsClosing() override { return closing; }
-  bool IsPrivate() override { return false; }
+  bool IsClosing() const override { return closing; }
+  bool PrivateWindow() const override { return false; }
+  bool WindowIsKey() const override { return true; }
+  platform::Size ContentSize() const override { return {width, 700}; }
+  int ContentTop() const override { return 80; }
+  std::string TabTitle(const BrowserTab*) const override { return ""; }
+  void NavigateTo(const std::string& text) override { Call("navigate:" + text); }
+  void NewTab(const std::string& url) override { Call("newtab:" + url); }
+  void RefreshUI() override { Call("refresh"); }
+  void LayoutTabs() override { Call("layout"); }
   bool AddressFocused() override { return false; }
-  int ToolbarWidth() override { return width; }
   platform::Canvas* ToolCanvas(const std::string&) override { return nullptr; }
   platform::Canvas* LayerCanvas() override { return nullptr; }
   void PlaceAddress(int left, int) override { address_left = left; }
@@ -37,7 +44,7 @@ class StandInToolbarWindow : public ToolbarHost, public ToolbarFavorites, public
   void ShowDownloadsFlyout() override { Call("downloads"); }
   void ShowMoreMenu() override { Call("more"); }
   void AutofillClicked() override { Call("autofill"); }
-  void HandleMenu(const std::string& tag) override { Call("menu:" + tag); }
+  bool HandleMenu(const std::string& tag) override { return Call("menu:" + tag), true; }
   void ShowNoteMenu() override { Call("notemenu"); }
   void ToggleDarkMode() override { Call("dark"); }
   void ToggleReader() override { Call("reader"); }
@@ -66,7 +73,7 @@ class ToolbarTest : public ::testing::Test {
   }
   testsupport::VirtualClock clock_;
   StandInToolbarWindow window_;
-  Toolbar toolbar_{window_, window_};
+  Toolbar toolbar_{window_, window_, window_};
 };
 
 TEST_F(ToolbarTest, RunToolItemTurnsToolIdsAndKindsIntoCommands) {
