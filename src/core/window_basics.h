@@ -1,6 +1,6 @@
 #pragma once
 // What many parts of a main window ask of it alike (toolbar, address field,
-// favorites, login cards, tab strip, split view, find bar, page questions):
+// favorites, login cards, tab strip, split view, PDF bar, page questions):
 // whether it is closing or private, its content area and a few of its
 // operations. Each part takes it next to its own host; the window is one.
 
@@ -28,6 +28,9 @@ class WindowBasics {
   virtual void NavigateTo(const std::string& text) = 0;
   // Opens url in a new current tab, the new-tab page for "".
   virtual void NewTab(const std::string& url) = 0;
+  // Selects or closes a tab as the user does.
+  virtual void SelectTab(int index) = 0;
+  virtual void CloseTab(int index) = 0;
   // Runs a command tag on the window; false when nothing takes it.
   virtual bool HandleMenu(const std::string& tag) = 0;
   // Brings the chrome into line with the current tab.

@@ -83,7 +83,7 @@ void SplitView::FinishExit() {
   BrowserTab* kept = anim_.keep == 1 ? b_ : a_;
   Reset();
   const int index = tabs_.IndexOf(kept);
-  if (index >= 0) host_.SelectTab(index);
+  if (index >= 0) window_.SelectTab(index);
 }
 
 void SplitView::Reset() {
@@ -128,7 +128,7 @@ void SplitView::Layout(int top) {
 void SplitView::Activate(int side) {
   if (!Active() || anim_.dir != 0) return;
   const int index = tabs_.IndexOf(side == 0 ? a_ : b_);
-  if (index >= 0 && index != tabs_.CurrentIndex()) host_.SelectTab(index);
+  if (index >= 0 && index != tabs_.CurrentIndex()) window_.SelectTab(index);
   if (header_) header_->Invalidate();
 }
 
@@ -138,9 +138,9 @@ void SplitView::Close(int side) {
   BrowserTab* kept = side == 0 ? b_ : a_;
   Reset();
   const int keep_index = tabs_.IndexOf(kept);
-  if (keep_index >= 0) host_.SelectTab(keep_index);
+  if (keep_index >= 0) window_.SelectTab(keep_index);
   const int close_index = tabs_.IndexOf(closing);
-  if (close_index >= 0) host_.CloseTab(close_index);
+  if (close_index >= 0) window_.CloseTab(close_index);
 }
 
 void SplitView::DividerDragged(int x) {

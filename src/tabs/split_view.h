@@ -27,8 +27,6 @@ class SplitViewHost {  // what the split needs of its window besides its basics 
  public:
   // Responsive-design emulation is on: no split opens.
   virtual bool ResponsiveOn() = 0;
-  virtual void SelectTab(int index) = 0;
-  virtual void CloseTab(int index) = 0;
   virtual void WakeTab(BrowserTab& tab) = 0;
   virtual void ShowTabView(int index, bool visible) = 0;
   // Puts one of the split's controls into the window at frame, above the rest.

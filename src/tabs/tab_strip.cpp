@@ -102,7 +102,7 @@ void TabStrip::ShowAllTabsMenu() {
   // The menu belongs to the strip: it cannot answer once the window is gone.
   platform::popup::Show(canvas_, items, [this](const std::string& tag) {
     const int index = TabStripMouse::ListIndexOf(tag);
-    if (index >= 0 && !window_.IsClosing()) host_.SelectTab(index);
+    if (index >= 0 && !window_.IsClosing()) window_.SelectTab(index);
   });
 }
 
@@ -120,10 +120,10 @@ bool TabStrip::MouseDown(const platform::MouseEvent& e) {
     case PressKind::ScrollOn: Scroll(press.step); break;
     case PressKind::List: ShowAllTabsMenu(); break;
     case PressKind::TabMenu: host_.ShowTabMenu(press.index); break;
-    case PressKind::Close: host_.CloseTab(press.index); break;
+    case PressKind::Close: window_.CloseTab(press.index); break;
     case PressKind::Select: {
       const int x0 = strip.TabX(press.index);
-      host_.SelectTab(press.index);
+      window_.SelectTab(press.index);
       drag_index_ = press.index;
       drag_active_ = false;
       drag_start_x_ = e.x;

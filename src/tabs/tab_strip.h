@@ -33,8 +33,6 @@ class TabStripHost {  // what the strip needs of its window besides its basics a
   // The tab is being read aloud.
   virtual bool Speaking(const BrowserTab& tab) = 0;
 
-  virtual void SelectTab(int index) = 0;
-  virtual void CloseTab(int index) = 0;
   // A dragged tab takes another place and stays the current tab.
   virtual void ReorderTab(int from, int to) = 0;
   // A dragged tab released off the strip at (x, y), in the strip's coordinates.

@@ -108,7 +108,7 @@ class MainWindow : public platform::Window,
   void NewTab(const std::string& url) override;
   // A last tab on url that loads only once selected; the current tab stays.
   void NewTabAsleep(const std::string& url);
-  void SelectTab(int index);
+  void SelectTab(int index) override;
 
   // ---- tab reports ----
   // A page finished loading: www-only hosts, the visit record, the chrome.
@@ -125,7 +125,7 @@ class MainWindow : public platform::Window,
   void CloseTabAt(int index) override;
   // Closes a tab, keeping a real page's address among the closed tabs; the window
   // closes itself 1 ms after its last tab.
-  void CloseTab(int index);
+  void CloseTab(int index) override;
   // The same for a tab whose page lives on in another window: nothing is kept.
   void CloseTabQuiet(int index);
   void AddSessionTo(std::vector<std::string>& list) override;
@@ -169,8 +169,6 @@ class MainWindow : public platform::Window,
   // Rewrites the pinned list from every non-private main window.
   void SyncPinned();
   void AddPinnedTo(std::vector<std::string>& list) override;
-  std::vector<std::string> GroupNames();
-  void AssignGroup(BrowserTab* tab, const std::string& name);
   // After the preferences closed: a start page shown in the current tab is written anew; the chrome.
   void ApplyPrefs() override;
   TabState* MakeTab(const std::string& url, bool asleep) override;
@@ -274,7 +272,6 @@ class MainWindow : public platform::Window,
   bool SleepTab(BrowserTab* tab, bool force);
 
  private:
-  void StartWwwRace(BrowserTab* tab, const std::string& url);
   // At most 5 downloads that start by themselves in any 30 s; true counts one.
   bool AllowDownloadBurst() override;
   platform::Window* DialogParent() override { return this; }

@@ -119,7 +119,7 @@ void MainWindow::DoPendingNavigation() {
   nav_.Watch(tab, url, tab->BeginCount);
   if (IsBareDomain(url)) {
     nav_.Race().ArmCheck(tab, url, tab->BeginCount);
-    if (!IsPrivate) StartWwwRace(tab, url);
+    if (!IsPrivate) nav_.Race().StartWwwRace(tab, url, tab->BeginCount);
   }
 }
 
@@ -201,10 +201,6 @@ std::string MainWindow::PreferredURL(const std::string& url) {
     if (seen == www) www_seen = true;
   }
   return www_seen ? WwwVariant(url) : url;
-}
-
-void MainWindow::StartWwwRace(BrowserTab* tab, const std::string& url) {
-  if (tab) nav_.Race().StartWwwRace(tab, url, tab->BeginCount);
 }
 
 BrowserTab* MainWindow::TabOf(const void* tab) const {

@@ -8,6 +8,7 @@
 #include "platform/popup_menu.h"
 #include "tab/browser_tab.h"
 #include "tabs/split_view.h"
+#include "tabs/tab_groups.h"
 #include "tabs/tab_menu.h"
 #include "window/main_window.h"
 #include "window/window_parts.h"
@@ -34,12 +35,12 @@ void MainWindow::RunTabMenu(const std::string& tag, int index) {
   auto is = [&](const char* name) { return Text::EqualsNoCase(tag, name); };
 
   if (Text::StartsWithNoCase(tag, "tabgrp:")) {
-    AssignGroup(tab, tag.substr(7));
+    TabGroups::AssignGroup(*this, tab, tag.substr(7));
   } else if (is("tabgrpnew")) {
     const std::optional<std::string> name = TabMenu::GroupNameFrom(
         TextPromptWindow::Ask(Loc::T("Nouveau groupe"), Loc::T("Nom du groupe d'onglets :"), ""));
     // The prompt was modal: the tab may have gone meanwhile.
-    if (name && !WindowClosed && HasTab(tab)) AssignGroup(tab, *name);
+    if (name && !WindowClosed && HasTab(tab)) TabGroups::AssignGroup(*this, tab, *name);
   } else if (is("tabgrpout")) {
     tab->GroupName.clear();
     tab->GroupColor = 0;

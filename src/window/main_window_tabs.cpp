@@ -12,7 +12,6 @@
 #include "platform/loop.h"
 #include "tab/browser_tab.h"
 #include "tabs/split_view.h"
-#include "tabs/tab_groups.h"
 #include "tabs/tab_list.h"
 #include "tabs/tab_list_js.h"
 #include "window/app_hooks.h"
@@ -32,10 +31,6 @@ void MainWindow::CloseTabAt(int index) { TabList::CloseTabAt(*this, index); }
 void MainWindow::CloseTab(int index) { TabList::CloseTab(*this, index, true); }
 
 void MainWindow::CloseTabQuiet(int index) { TabList::CloseTab(*this, index, false); }
-
-std::vector<std::string> MainWindow::GroupNames() { return TabGroups::GroupNames(*this); }
-
-void MainWindow::AssignGroup(BrowserTab* tab, const std::string& name) { TabGroups::AssignGroup(*this, tab, name); }
 
 std::string MainWindow::TabListJS(int window_number) { return TabListJS::Piece(*this, window_number); }
 

@@ -136,15 +136,13 @@ class WindowFavoritesHost final : public FavoritesHost {
 
 class WindowFavBarHost final : public FavoritesBarHost {
  public:
-  WindowFavBarHost(MainWindow& w, WindowParts& parts) : w_(w), parts_(parts) {}
+  explicit WindowFavBarHost(WindowParts& parts) : parts_(parts) {}
 
   double BarWidth() override { return parts_.Controls().FavBar.Frame().width; }
   void RepaintBar() override { parts_.Controls().FavBar.Invalidate(); }
   void SetBarTooltip(const std::string& text) override { parts_.Controls().FavBar.SetTooltip(text); }
-  void NavigateTo(const std::string& url) override { w_.NavigateTo(url); }
 
  private:
-  MainWindow& w_;
   WindowParts& parts_;
 };
 
@@ -205,8 +203,6 @@ class WindowSplitHost final : public SplitViewHost {
   WindowSplitHost(MainWindow& w, MainWindowDesign& c) : w_(w), c_(c) {}
 
   bool ResponsiveOn() override { return w_.ResponsiveView(); }
-  void SelectTab(int index) override { w_.SelectTab(index); }
-  void CloseTab(int index) override { w_.CloseTab(index); }
   void WakeTab(BrowserTab& tab) override { w_.WakeTab(tab); }
   void ShowTabView(int index, bool visible) override { w_.ShowTabView(index, visible); }
   void PlaceControl(platform::Canvas& control, const platform::Rect& frame) override {
@@ -226,8 +222,6 @@ class WindowStripHost final : public TabStripHost {
   bool OwnTitleBar() override { return w_.OwnTitleBar(); }
   bool FullScreen() override { return w_.IsFullscreen(); }
   bool Speaking(const BrowserTab& tab) override { return ReadAloud::IsSpeakingTab(&tab); }
-  void SelectTab(int index) override { w_.SelectTab(index); }
-  void CloseTab(int index) override { w_.CloseTab(index); }
   void ReorderTab(int from, int to) override {
     tabs_.Move(from, to);
     tabs_.SetCurrent(to);
@@ -319,7 +313,7 @@ class WindowFindHost final : public PageFindHost {
 
 class WindowPdfBarHost final : public PdfBarHost {
  public:
-  WindowPdfBarHost(MainWindow& w, MainWindowDesign& c) : w_(w), tabs_(w.Tabs()), c_(c) {}
+  WindowPdfBarHost(MainWindow& w, MainWindowDesign& c) : tabs_(w.Tabs()), c_(c) {}
   bool HasTab() override { return tabs_.Current() != nullptr; }
   std::string PageURL() override { return tabs_.Current() ? tabs_.Current()->PageURL : ""; }
   double ZoomLevel() override { return tabs_.Current() ? tabs_.Current()->ZoomLevel : 1.0; }
@@ -339,11 +333,9 @@ class WindowPdfBarHost final : public PdfBarHost {
   void DrawToolIcon(platform::Graphics& g, const std::string& id, double x, double y) override {
     Icons::DrawToolIconAt(g, id, x, y, true, false);
   }
-  void RunCommand(const std::string& tag) override { w_.HandleMenu(tag); }
   void Repaint() override { c_.PdfBar.Invalidate(); }
 
  private:
-  MainWindow& w_;
   WindowTabs<BrowserTab>& tabs_;
   MainWindowDesign& c_;
 };
@@ -368,10 +360,10 @@ WindowParts::WindowParts(MainWindow& window, MainWindowDesign& controls)
                           controls.FindCloseButton},
           find_host_.get())),
       pdf_bar_host_(std::make_unique<WindowPdfBarHost>(window, controls)),
-      pdf_bar_(std::make_unique<PdfBar>(*pdf_bar_host_)),
-      fav_bar_host_(std::make_unique<WindowFavBarHost>(window, *this)),
+      pdf_bar_(std::make_unique<PdfBar>(*pdf_bar_host_, window)),
+      fav_bar_host_(std::make_unique<WindowFavBarHost>(*this)),
       fav_bar_(std::make_unique<FavoritesBar>(
-          *fav_bar_host_, *favorites_, window.UserProfile().Favorites(),
+          *fav_bar_host_, window, *favorites_, window.UserProfile().Favorites(),
           [](const std::string& text) {
             return platform::MeasureText(text, platform::Font{"", 12, false, false}).width;
           })),

@@ -14,17 +14,17 @@
 #include "platform/canvas.h"
 #include "support/display.h"
 #include "support/profile_stores.h"
+#include "support/stand_in_basics.h"
 #include "support/virtual_clock.h"
 #include "tab/browser_tab.h"
 
 namespace {
 
 // A window as the watch sees it, recording what the watch asked in order.
-class StandInLoginHost final : public LoginHost, public WindowBasics {
+class StandInLoginHost final : public LoginHost, public testsupport::StandInBasics {
  public:
   std::vector<BrowserTab*> tabs;
   BrowserTab* current = nullptr;
-  bool closing = false;
   mutable std::vector<std::string> effects;
 
   BrowserTab* CurrentTab() override { return current; }
@@ -34,20 +34,10 @@ class StandInLoginHost final : public LoginHost, public WindowBasics {
       if (t == tab) return true;
     return false;
   }
-  bool IsClosing() const override { return closing; }
-  bool PrivateWindow() const override { return false; }
   bool WindowIsKey() const override {
     effects.push_back("poll");  // each pass of the poll asks first
     return false;
   }
-  platform::Size ContentSize() const override { return {1000, 700}; }
-  int ContentTop() const override { return 80; }
-  std::string TabTitle(const BrowserTab*) const override { return ""; }
-  void NavigateTo(const std::string&) override {}
-  void NewTab(const std::string&) override {}
-  bool HandleMenu(const std::string&) override { return false; }
-  void RefreshUI() override {}
-  void LayoutTabs() override {}
   bool AddressFocused() override { return false; }
   bool SuggestShown() override { return false; }
   int AddressBottom() override { return 60; }

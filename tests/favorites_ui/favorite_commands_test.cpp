@@ -12,32 +12,22 @@
 #include "favorites/favorites_store.h"
 #include "support/french_test.h"
 #include "support/profile_stores.h"
+#include "support/stand_in_basics.h"
 
 namespace {
 
 using List = std::vector<std::string>;
 
-class StandInFavoritesHost : public FavoritesHost, public WindowBasics {
+class StandInFavoritesHost : public FavoritesHost, public testsupport::StandInBasics {
  public:
+  StandInFavoritesHost() {
+    did = [this](const std::string& op, const std::string& arg) { calls.push_back(arg.empty() ? op : op + " " + arg); };
+  }
   std::optional<std::string> CurrentPage() override { return page; }
   std::string CurrentTitle() override { return title; }
-  bool PrivateWindow() const override { return false; }
-  bool WindowIsKey() const override { return true; }
-  platform::Size ContentSize() const override { return {1100, 760}; }
-  int ContentTop() const override { return 78; }
-  std::string TabTitle(const BrowserTab*) const override { return title; }
-  void NavigateTo(const std::string& url) override { calls.push_back("go " + url); }
-  void NewTab(const std::string& url) override { calls.push_back("tab " + url); }
-  void LayoutTabs() override { calls.push_back("layout"); }
   void NewTabAsleep(const std::string& url) override { calls.push_back("asleep " + url); }
-  bool HandleMenu(const std::string& tag) override {
-    calls.push_back("menu " + tag);
-    return true;
-  }
   void OpenBookmarksManager() override { calls.push_back("manage"); }
   void ShowStatus(const std::string& text) override { calls.push_back("status " + text); }
-  void RefreshUI() override { calls.push_back("refresh"); }
-  bool IsClosing() const override { return false; }
   void PopUp(bool at_bar, const std::vector<platform::popup::Item>& items,
              std::function<void(const std::string&)> chosen) override {
     shown_at_bar = at_bar;

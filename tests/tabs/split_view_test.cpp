@@ -8,34 +8,25 @@
 #include <string>
 #include <vector>
 
+#include "support/stand_in_basics.h"
 #include "tab/browser_tab.h"
 
 namespace {
 
 // A window without tabs that counts what the split asks of it.
-class EmptyWindow : public SplitViewHost, public WindowBasics {
+class EmptyWindow : public SplitViewHost, public testsupport::StandInBasics {
  public:
   int asked = 0;
   WindowTabs<BrowserTab> tabs;
 
-  bool IsClosing() const override { return false; }
-  bool PrivateWindow() const override { return false; }
-  bool WindowIsKey() const override { return true; }
+  EmptyWindow() {
+    did = [this](const std::string&, const std::string&) { ++asked; };
+  }
   bool ResponsiveOn() override { return false; }
-  platform::Size ContentSize() const override { return {1100, 760}; }
-  int ContentTop() const override { return 78; }
-  std::string TabTitle(const BrowserTab*) const override { return ""; }
-  void NavigateTo(const std::string&) override { ++asked; }
-  void NewTab(const std::string&) override { ++asked; }
-  bool HandleMenu(const std::string&) override { return ++asked, true; }
-  void SelectTab(int) override { ++asked; }
-  void CloseTab(int) override { ++asked; }
   void WakeTab(BrowserTab&) override { ++asked; }
   void ShowTabView(int, bool) override { ++asked; }
   void PlaceControl(platform::Canvas&, const platform::Rect&) override { ++asked; }
-  void LayoutTabs() override { ++asked; }
   void RepaintTabBar() override { ++asked; }
-  void RefreshUI() override { ++asked; }
 };
 
 void ExpectAtRest(const SplitView& split) {

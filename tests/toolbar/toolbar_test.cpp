@@ -6,30 +6,23 @@
 
 #include "core/loc.h"
 #include "core/settings.h"
+#include "support/stand_in_basics.h"
 #include "support/virtual_clock.h"
 #include "theme/hover_fill.h"
 
 namespace {
 
-class StandInToolbarWindow : public ToolbarHost, public WindowBasics, public ToolbarFavorites, public HoverFadeStrip {
+class StandInToolbarWindow : public ToolbarHost, public testsupport::StandInBasics, public ToolbarFavorites,
+                             public HoverFadeStrip {
  public:
-  bool closing = false;
+  StandInToolbarWindow() {
+    did = [this](const std::string& op, const std::string& arg) { Call(op + ":" + arg); };
+  }
   double strip_level = 1.0;  // nothing hovered on the strip
   std::string calls;
-  int width = 1100;
   int strip_repaints = 0;
   int address_left = -1;
 
-  bool IsClosing() const override { return closing; }
-  bool PrivateWindow() const override { return false; }
-  bool WindowIsKey() const override { return true; }
-  platform::Size ContentSize() const override { return {width, 700}; }
-  int ContentTop() const override { return 80; }
-  std::string TabTitle(const BrowserTab*) const override { return ""; }
-  void NavigateTo(const std::string& text) override { Call("navigate:" + text); }
-  void NewTab(const std::string& url) override { Call("newtab:" + url); }
-  void RefreshUI() override { Call("refresh"); }
-  void LayoutTabs() override { Call("layout"); }
   bool AddressFocused() override { return false; }
   platform::Canvas* ToolCanvas(const std::string&) override { return nullptr; }
   platform::Canvas* LayerCanvas() override { return nullptr; }
@@ -44,7 +37,6 @@ class StandInToolbarWindow : public ToolbarHost, public WindowBasics, public Too
   void ShowDownloadsFlyout() override { Call("downloads"); }
   void ShowMoreMenu() override { Call("more"); }
   void AutofillClicked() override { Call("autofill"); }
-  bool HandleMenu(const std::string& tag) override { return Call("menu:" + tag), true; }
   void ShowNoteMenu() override { Call("notemenu"); }
   void ToggleDarkMode() override { Call("dark"); }
   void ToggleReader() override { Call("reader"); }
@@ -178,19 +170,19 @@ TEST_F(ToolbarTest, LayoutKeepsTheRowItPlaced) {
   EXPECT_EQ(row.addr_l, 136);
   EXPECT_EQ(row.addr_w, 700);
   Settings::Current().ToolbarItems = "nav,home,addr,share";
-  window_.width = 623;
+  window_.size.width = 623;
   toolbar_.Layout();
   EXPECT_EQ(row.hidden, (std::vector<std::string>{"home", "share"}));
   EXPECT_EQ(row.cap_l, (std::vector<int>{10, 503, 463}));
   EXPECT_EQ(row.div_x, std::vector<int>{49});
   EXPECT_EQ(row.addr_l, 96);
   EXPECT_EQ(window_.address_left, 134);
-  window_.width = 1100;
+  window_.size.width = 1100;
   toolbar_.Layout();  // nothing carries over
   EXPECT_TRUE(row.hidden.empty());
   EXPECT_EQ(row.cap_l.size(), 4u);
   window_.closing = true;
-  window_.width = 623;
+  window_.size.width = 623;
   toolbar_.Layout();
   EXPECT_TRUE(row.hidden.empty());
 }
