@@ -159,7 +159,9 @@ void TabStrip::MouseDrag(const platform::MouseEvent& e) {
   if (TabStripMouse::Reorders(e.y, canvas_.Frame().height)) {
     const int target = Geometry().ReorderTarget(drag_index_, e.x);
     if (target != drag_index_) {
-      host_.ReorderTab(drag_index_, target);
+      // The dragged tab takes its new place and stays the current tab.
+      tabs_.Move(drag_index_, target);
+      tabs_.SetCurrent(target);
       drag_index_ = target;
     }
   }

@@ -33,8 +33,6 @@ class TabStripHost {  // what the strip needs of its window besides its basics a
   // The tab is being read aloud.
   virtual bool Speaking(const BrowserTab& tab) = 0;
 
-  // A dragged tab takes another place and stays the current tab.
-  virtual void ReorderTab(int from, int to) = 0;
   // A dragged tab released off the strip at (x, y), in the strip's coordinates.
   virtual void MoveTabOut(int index, int x, int y) = 0;
   virtual void ShowTabMenu(int index) = 0;
@@ -63,8 +61,8 @@ class TabStrip final : public StripControl, public HoverFadeStrip {
   // button; fade: the toolbar's clock, which runs the strip's hover fade.
   // window: its closing guard (once set, the ring stops and a pick in the menu
   // does nothing), privacy and key state (only the key window repaints its
-  // ring at each tick); tabs: its tabs in strip order.
-  TabStrip(TabStripHost& host, WindowBasics& window, const WindowTabs<BrowserTab>& tabs, platform::Canvas& canvas,
+  // ring at each tick); tabs: its tabs in strip order, which a drag reorders.
+  TabStrip(TabStripHost& host, WindowBasics& window, WindowTabs<BrowserTab>& tabs, platform::Canvas& canvas,
            const SplitPanes& split, OverviewControl& overview, HoverFadeClock& fade)
       : host_(host), window_(window), tabs_(tabs), canvas_(canvas), split_(split), overview_(overview), fade_(fade) {}
   TabStrip(const TabStrip&) = delete;
@@ -121,7 +119,7 @@ class TabStrip final : public StripControl, public HoverFadeStrip {
 
   TabStripHost& host_;
   WindowBasics& window_;
-  const WindowTabs<BrowserTab>& tabs_;
+  WindowTabs<BrowserTab>& tabs_;
   platform::Canvas& canvas_;
   const SplitPanes& split_;
   OverviewControl& overview_;

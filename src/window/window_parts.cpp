@@ -217,15 +217,11 @@ class WindowSplitHost final : public SplitViewHost {
 
 class WindowStripHost final : public TabStripHost {
  public:
-  explicit WindowStripHost(MainWindow& w) : w_(w), tabs_(w.Tabs()) {}
+  explicit WindowStripHost(MainWindow& w) : w_(w) {}
 
   bool OwnTitleBar() override { return w_.OwnTitleBar(); }
   bool FullScreen() override { return w_.IsFullscreen(); }
   bool Speaking(const BrowserTab& tab) override { return ReadAloud::IsSpeakingTab(&tab); }
-  void ReorderTab(int from, int to) override {
-    tabs_.Move(from, to);
-    tabs_.SetCurrent(to);
-  }
   void MoveTabOut(int index, int x, int y) override { w_.MoveTabOut(index, x, y); }
   void ShowTabMenu(int index) override { w_.ShowTabMenu(index); }
   void ZoomWindow() override { w_.ToggleMaximized(); }
@@ -233,7 +229,6 @@ class WindowStripHost final : public TabStripHost {
 
  private:
   MainWindow& w_;
-  WindowTabs<BrowserTab>& tabs_;
 };
 
 namespace {
