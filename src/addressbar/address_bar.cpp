@@ -53,9 +53,9 @@ std::optional<Completion> CompleteInline(const std::string& previous, const std:
   return Completion{suggestion, typed, CharCount(suggestion) - typed};
 }
 
-AddressBar::AddressBar(AddressBarHost& host, AddressBarControls controls, const FavoritesStore& favorites,
-                       Toolbar& tools)
-    : host_(host), c_(controls), tools_(tools), model_(favorites) {}
+AddressBar::AddressBar(AddressBarHost& host, WindowBasics& window, AddressBarControls controls,
+                       const FavoritesStore& favorites, Toolbar& tools)
+    : host_(host), window_(window), c_(controls), tools_(tools), model_(favorites) {}
 
 AddressBar::~AddressBar() {
   c_.field.OnKeyDown = nullptr;
@@ -111,7 +111,7 @@ bool AddressBar::FieldKeyDown(const platform::KeyEvent& e) {
   if (key == "Escape") {
     HideSuggest();
     editing_ = false;
-    host_.RefreshUI();
+    window_.RefreshUI();
     return true;
   }
   if (!IsModifierKey(key)) editing_ = true;
@@ -125,9 +125,9 @@ void AddressBar::ReturnPressed() {
   const std::string t = Text::Trim(whole);
   const std::size_t dot = t.find('.');
   // Only what looks like a host typed by hand teaches the habits.
-  if (t.find(' ') == std::string::npos && dot != std::string::npos && dot > 0 && !host_.IsPrivate())
+  if (t.find(' ') == std::string::npos && dot != std::string::npos && dot > 0 && !window_.PrivateWindow())
     Habits::Learn(host_.NormalizeURL(t), true);
-  host_.NavigateTo(whole);
+  window_.NavigateTo(whole);
 }
 
 void AddressBar::FieldTextChanged() {
@@ -188,7 +188,7 @@ void AddressBar::SetFieldText(const std::string& text) {
 
 // ---- the card ----
 
-bool AddressBar::IsPrivateWindow() const { return host_.IsPrivate(); }
+bool AddressBar::IsPrivateWindow() const { return window_.PrivateWindow(); }
 
 bool AddressBar::CardShown() const { return c_.panel.IsVisible(); }
 
@@ -207,7 +207,7 @@ void AddressBar::HideSuggest() {
 }
 
 void AddressBar::SuggestChanged() {
-  if (host_.IsClosing()) return;
+  if (window_.IsClosing()) return;
   if (model_.RowCount() == 0) {
     // The model stays with this window: the engine's answer may still bring rows.
     HideCard();
@@ -226,7 +226,7 @@ void AddressBar::SuggestChanged() {
 }
 
 void AddressBar::SuggestSelectionChanged(const std::string& text) {
-  if (host_.IsClosing()) return;
+  if (window_.IsClosing()) return;
   last_suggestion_ = text;
   typed_before_ = text;
   SetFieldText(text);  // the caret at the end, nothing selected
@@ -239,7 +239,7 @@ void AddressBar::PlaceSuggest() {
   const int left = s - kCardGap;
   const int top = d.y + d.height + kCardGap;
   const int width = d.x + d.width + 4 - left;
-  const int height = model_.PanelHeight(host_.WindowHeight() - top - kCardBottomMargin);
+  const int height = model_.PanelHeight(window_.ContentSize().height - top - kCardBottomMargin);
   c_.back.SetFrame({left, top, width, height});
   c_.panel.SetFrame(
       {left - kPanelSide, top - kPanelTop, width + 2 * kPanelSide, height + kPanelTop + kPanelBottom});
@@ -252,7 +252,7 @@ void AddressBar::PickSuggest(int row) {
   editing_ = false;
   last_suggestion_ = fill;
   SetFieldText(fill);
-  host_.NavigateTo(fill);
+  window_.NavigateTo(fill);
 }
 
 void AddressBar::BackPaint(platform::Graphics& g) {

@@ -13,6 +13,7 @@
 #include "addressbar/address_typing.h"
 #include "addressbar/address_view.h"
 #include "addressbar/omnibox.h"
+#include "core/window_basics.h"
 #include "platform/loop.h"
 
 namespace platform {
@@ -25,23 +26,19 @@ struct MouseEvent;
 
 class Toolbar;
 
-class AddressBarHost {  // what the address capsule needs of its window
+// What the address capsule needs of its window besides its basics: once the
+// window closes, the card's changes do nothing; a private window teaches the
+// host habits nothing; a typed text goes the window's own road to a load (a
+// search for a non-address), and the chrome, the field's text included,
+// follows the current tab.
+class AddressBarHost {
  public:
-  // Once set, the card's changes do nothing.
-  virtual bool IsClosing() = 0;
-  // A private window teaches the host habits nothing.
-  virtual bool IsPrivate() = 0;
   // The current tab as the security state judges it.
   virtual AddressView::PageFacts CurrentPage() = 0;
-  // The window's own road from a text to a load (a search for a non-address).
-  virtual void NavigateTo(const std::string& text) = 0;
   // The address a typed text loads, "" for a blank one.
   virtual std::string NormalizeURL(const std::string& text) = 0;
-  // Brings the chrome, the field's text included, into line with the current tab.
-  virtual void RefreshUI() = 0;
   // Repaints the toolbar's background, where the capsule is drawn.
   virtual void RepaintCapsule() = 0;
-  virtual int WindowHeight() = 0;
   virtual void ShowSiteInfo() = 0;
 
  protected:
@@ -73,8 +70,8 @@ std::optional<Completion> CompleteInline(const std::string& previous, const std:
 class AddressBar : public OmniboxOwner, public AddressTyping {
  public:
   // The suggestions also match the favorites; the security icon shares the tools' hover fade.
-  AddressBar(AddressBarHost& host, AddressBarControls controls, const FavoritesStore& favorites,
-             Toolbar& tools);
+  AddressBar(AddressBarHost& host, WindowBasics& window, AddressBarControls controls,
+             const FavoritesStore& favorites, Toolbar& tools);
   // The controls outlive the capsule: their handlers are taken back.
   ~AddressBar() override;
   AddressBar(const AddressBar&) = delete;
@@ -135,6 +132,7 @@ class AddressBar : public OmniboxOwner, public AddressTyping {
   void SecurityMouseExit();
 
   AddressBarHost& host_;
+  WindowBasics& window_;
   AddressBarControls c_;
   Toolbar& tools_;
   // Selects a completed tail once the field has finished handling the key.

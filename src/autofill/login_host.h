@@ -1,5 +1,7 @@
 #pragma once
-// What the login watch and its two cards need of their window.
+// What the login watch and its two cards need of their window besides its
+// basics (closing, private, key, content area: late answers and picks are
+// dropped once it closes; a private window offers to save no login).
 
 #include <string>
 
@@ -20,13 +22,6 @@ class LoginHost {
   virtual ~LoginHost() = default;
   virtual BrowserTab* CurrentTab() = 0;
   virtual bool HasTab(const BrowserTab* tab) = 0;
-  // The window is closing: late answers and picks are dropped.
-  virtual bool IsClosing() = 0;
-  // A private window offers to save no login.
-  virtual bool IsPrivate() = 0;
-  virtual bool WindowIsKey() = 0;
-  virtual platform::Size WindowSize() = 0;
-  virtual int ContentTop() = 0;
   virtual bool AddressFocused() = 0;
   virtual bool SuggestShown() = 0;
   // The bottom of the address capsule: the save card hangs below it.

@@ -24,6 +24,8 @@
 
 namespace {
 
+constexpr int kLoginRecheckMs = 1600;
+constexpr int kFillPollFirstMs = 350;
 constexpr int kPollLoginMs = 350;
 constexpr int kPollMs = 900;
 constexpr int kPollAwayMs = 1000;
@@ -51,8 +53,8 @@ void HideCard(platform::Canvas& back, platform::Canvas& panel) {
   if (back.IsVisible()) back.SetVisible(false);
 }
 
-LoginWatch::LoginWatch(LoginHost& host, LoginControls controls, SaveCard& save)
-    : host_(host), c_(controls), save_(save) {}
+LoginWatch::LoginWatch(LoginHost& host, const WindowBasics& window, LoginControls controls, SaveCard& save)
+    : host_(host), window_(window), c_(controls), save_(save) {}
 
 void LoginWatch::Bind() {
   c_.fill_back.OnPaint = [this](platform::Graphics& g) { BackPaint(g); };
@@ -63,6 +65,26 @@ void LoginWatch::Bind() {
   };
   c_.fill_panel.OnMouseExit = [this] { SetHover(-1); };
   c_.fill_panel.OnMouseWheel = [this](const platform::WheelEvent& e) { return PanelWheel(e.delta_y); };
+}
+
+// ---- after a load ----
+
+void LoginWatch::PageLoaded(TabState& state) {
+  // The window's tabs are browser tabs.
+  BrowserTab& tab = static_cast<BrowserTab&>(state);
+  CheckLoginForm(tab);
+  save_.ReadCapture(tab);
+  // A later load within the delay replaces the tab: every pending recheck then looks at the last one.
+  SetCheckTab(tab);
+  Later(kLoginRecheckMs, [this] { RecheckLoginForm(); });
+  if (StartPolling()) Later(kFillPollFirstMs, [this] { PollFocus(); });
+}
+
+void LoginWatch::Later(int delay_ms, std::function<void()> work) {
+  platform::CallLater(delay_ms, [this, alive = std::weak_ptr<char>(alive_), work = std::move(work)] {
+    if (alive.expired() || window_.IsClosing()) return;
+    work();
+  });
 }
 
 // ---- login form detection ----
@@ -80,7 +102,7 @@ void LoginWatch::Check(BrowserTab& tab, std::function<void()> then) {
   BrowserTab* target = &tab;
   tab.Web().RunScriptIn(Autofill::kWorld, Autofill::CheckScript(),
                         [this, alive, life, document, target, then](const platform::ScriptResult& r) {
-                          if (alive.expired() || life.expired() || host_.IsClosing()) return;
+                          if (alive.expired() || life.expired() || window_.IsClosing()) return;
                           // Moved to another window, or another page began meanwhile.
                           if (!host_.HasTab(target) || target->BeginCount != document) return;
                           const bool found = r.ok && r.text == "1";
@@ -95,7 +117,7 @@ void LoginWatch::CheckLoginForm(BrowserTab& tab) { Check(tab, {}); }
 
 void LoginWatch::RecheckLoginForm() {
   BrowserTab* tab = s_.LoginCheckTab;
-  if (host_.IsClosing() || !tab || !host_.HasTab(tab)) return;
+  if (window_.IsClosing() || !tab || !host_.HasTab(tab)) return;
   if (tab->HasLoginForm) {
     save_.EvaluateCapture(*tab);
     return;
@@ -122,10 +144,10 @@ bool LoginWatch::StartPolling() {
 }
 
 void LoginWatch::PollFocus() {
-  if (host_.IsClosing() || !s_.FillPollOn) return;
+  if (window_.IsClosing() || !s_.FillPollOn) return;
   if (Theme::SystemChanged()) Settings::NotifyAppearanceChanged();
   save_.Watch();
-  if (!host_.WindowIsKey()) {
+  if (!window_.WindowIsKey()) {
     poll_timer_.Start(kPollAwayMs, [this] { PollFocus(); });
     return;
   }
@@ -135,7 +157,7 @@ void LoginWatch::PollFocus() {
 }
 
 bool LoginWatch::MayShow(BrowserTab* tab) {
-  if (!tab || host_.IsClosing()) return false;
+  if (!tab || window_.IsClosing()) return false;
   if (!tab->HasLoginForm || host_.AddressFocused() || host_.SuggestShown() || tab->ZoomLevel != 1.0)
     return false;
   if (platform::MonotonicMicros() < s_.FillQuietUntil) return false;
@@ -198,8 +220,8 @@ void LoginWatch::ShowFor(BrowserTab& tab, const std::string& record_text) {
   f.FillTotal = std::max<int>(1, static_cast<int>(f.FillUsers.size()));
 
   const platform::Rect view = tab.Web().Frame();
-  const platform::Size size = host_.WindowSize();
-  const int content_top = host_.ContentTop();
+  const platform::Size size = window_.ContentSize();
+  const int content_top = window_.ContentTop();
   CardPlace::Input in;
   in.view_left = view.x;
   in.origin_top = view.y;
@@ -350,7 +372,7 @@ void LoginWatch::AutofillRun(int kind) {
   std::weak_ptr<const void> life = tab->LifeToken();
   const Vault::Opened result = Vault::Unlock(Loc::T("remplir le mot de passe de ce site"));
   // The window or the tab may have gone while the prompt was up.
-  if (alive.expired() || host_.IsClosing() || result == Vault::Opened::kCancelled) return;
+  if (alive.expired() || window_.IsClosing() || result == Vault::Opened::kCancelled) return;
   if (result != Vault::Opened::kOpen) {
     host_.ShowVaultError(result);
     return;
@@ -385,7 +407,7 @@ void LoginWatch::AutofillRun(int kind) {
     if (const int only = AccountMenu::DirectFill(host, list); only >= 0)
       return host_.FillCredential(tab, only, false);
   const auto chosen = [this, alive](const std::string& tag) {
-    if (!alive.expired() && !host_.IsClosing()) host_.HandleAutofillMenu(tag);
+    if (!alive.expired() && !window_.IsClosing()) host_.HandleAutofillMenu(tag);
   };
   platform::popup::Show(host_.MenuAnchor(), AccountMenu::Items(host, list, kind == 2), chosen);
 }

@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "autofill/login_host.h"
+#include "core/window_basics.h"
 #include "platform/loop.h"
+#include "tab/load_follower.h"
 
 class SaveCard;
 namespace platform {
@@ -43,25 +45,19 @@ struct FillState {
   std::string FillPickUser;
 };
 
-class LoginWatch {
+class LoginWatch final : public LoadFollower {
  public:
-  LoginWatch(LoginHost& host, LoginControls controls, SaveCard& save);
+  LoginWatch(LoginHost& host, const WindowBasics& window, LoginControls controls, SaveCard& save);
   void Bind();
 
-  // Asks the page whether it shows a login form; the answer lands in the
-  // tab's HasLoginForm (and the key tool, for the current tab) when it comes.
-  void CheckLoginForm(BrowserTab& tab);
-  // 1.6 s after a load: the late check of the last loaded tab, then the capture.
-  void RecheckLoginForm();
-  // The tab the late check looks at: the last one loaded.
-  void SetCheckTab(BrowserTab& tab);
+  // After a load: the form check and the capture now, the late check of the
+  // last loaded tab 1.6 s later and, once per window, the poll's first pass
+  // 350 ms later. Nothing that comes due runs once the window closes.
+  void PageLoaded(TabState& tab) override;
+
   // A closed tab: neither the watch nor the save card goes on naming it.
   void ForgetTab(const BrowserTab* tab);
-  // Marks the poll as running; false when it ran already (the caller arms its first pass).
-  bool StartPolling();
   void StopPolling() { s_.FillPollOn = false; }
-  // One pass of the poll; it starts the next one itself until the window closes.
-  void PollFocus();
   void PollFocusOnce();
   void HideFill();
   // A click on a row of the card (rows: its footer line).
@@ -72,6 +68,19 @@ class LoginWatch {
   const FillState& State() const { return s_; }
 
  private:
+  // Asks the page whether it shows a login form; the answer lands in the
+  // tab's HasLoginForm (and the key tool, for the current tab) when it comes.
+  void CheckLoginForm(BrowserTab& tab);
+  // 1.6 s after a load: the late check of the last loaded tab, then the capture.
+  void RecheckLoginForm();
+  // The tab the late check looks at: the last one loaded.
+  void SetCheckTab(BrowserTab& tab);
+  // Marks the poll as running; false when it ran already (the caller arms its first pass).
+  bool StartPolling();
+  // One pass of the poll; it starts the next one itself until the window closes.
+  void PollFocus();
+  // Runs work later unless the watch has gone or its window begun closing by then.
+  void Later(int delay_ms, std::function<void()> work);
   void Check(BrowserTab& tab, std::function<void()> then);
   // Whether the card may show for the current tab, before the page is asked.
   bool MayShow(BrowserTab* tab);
@@ -84,6 +93,7 @@ class LoginWatch {
   bool PanelWheel(double dy);
 
   LoginHost& host_;
+  const WindowBasics& window_;
   LoginControls c_;
   SaveCard& save_;
   FillState s_;

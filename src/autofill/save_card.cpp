@@ -31,7 +31,8 @@ double NowMs() { return platform::WallSeconds() * 1000; }
 
 }  // namespace
 
-SaveCard::SaveCard(LoginHost& host, LoginControls controls) : host_(host), c_(controls) {}
+SaveCard::SaveCard(LoginHost& host, const WindowBasics& window, LoginControls controls)
+    : host_(host), window_(window), c_(controls) {}
 
 void SaveCard::Bind() {
   c_.save_back.OnPaint = [this](platform::Graphics& g) { BackPaint(g); };
@@ -64,7 +65,7 @@ void SaveCard::EvaluateCapture(BrowserTab& tab) {
   SaveState& f = s_;
   if (f.CaptureRaw.empty() || f.CaptureTab != &tab) return;
   const platform::crypto::Secret raw = std::move(f.CaptureRaw);
-  if (host_.IsPrivate() || host_.CurrentTab() != &tab || tab.HasLoginForm) return;
+  if (window_.PrivateWindow() || host_.CurrentTab() != &tab || tab.HasLoginForm) return;
   const std::optional<Capture::Record> record = Capture::Parse(raw.view());
   if (!record) return;
   Capture::Facts facts;
@@ -110,7 +111,7 @@ void SaveCard::Place() {
   const std::string& mode = s_.SaveMode;
   const int w = SavePopover::CardWidth();
   const int h = SavePopover::CardHeight(mode);
-  const int x = std::max(8, host_.WindowSize().width - w - 14);
+  const int x = std::max(8, window_.ContentSize().width - w - 14);
   const int top = host_.AddressBottom();
   c_.save_back.SetFrame({x, top + 8, w, h});
   c_.save_panel.SetFrame({x - 16, top + 4, w + 32, h + 28});
@@ -147,7 +148,7 @@ void SaveCard::Clicked(int hit) {
   std::weak_ptr<char> alive = alive_;
   const Vault::Opened result = Vault::Unlock(Loc::T("enregistrer ce mot de passe"));
   // The window may have gone while the prompt was up; the login is dropped then.
-  if (alive.expired() || result == Vault::Opened::kCancelled || host_.IsClosing()) return;
+  if (alive.expired() || result == Vault::Opened::kCancelled || window_.IsClosing()) return;
   if (result != Vault::Opened::kOpen) return host_.ShowVaultError(result);
   const int index = Vault::FindExact(host, user);
   const bool saved = index >= 0 ? Vault::Update(index, Vault::TitleAt(index), Vault::URLAt(index), user,

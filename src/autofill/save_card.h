@@ -8,6 +8,7 @@
 #include <string>
 
 #include "autofill/login_host.h"
+#include "core/window_basics.h"
 #include "platform/crypto.h"
 
 namespace platform {
@@ -31,7 +32,7 @@ struct SaveState {
 
 class SaveCard {
  public:
-  SaveCard(LoginHost& host, LoginControls controls);
+  SaveCard(LoginHost& host, const WindowBasics& window, LoginControls controls);
   // Hands the card's canvases their events.
   void Bind();
 
@@ -59,6 +60,7 @@ class SaveCard {
   void SetHover(int hit);
 
   LoginHost& host_;
+  const WindowBasics& window_;
   LoginControls c_;
   SaveState s_;
   std::shared_ptr<char> alive_ = std::make_shared<char>();

@@ -9,20 +9,20 @@
 namespace TabCommands {
 
 void NextTab(TabHost& window) {
-  const int count = window.TabCount();
+  const int count = window.Tabs().Count();
   if (count < 2) return;
-  TabList::SelectTab(window, (window.Selected() + 1) % count);
+  TabList::SelectTab(window, (window.Tabs().CurrentIndex() + 1) % count);
 }
 
 void PrevTab(TabHost& window) {
-  const int count = window.TabCount();
+  const int count = window.Tabs().Count();
   if (count < 2) return;
-  TabList::SelectTab(window, (window.Selected() + count - 1) % count);
+  TabList::SelectTab(window, (window.Tabs().CurrentIndex() + count - 1) % count);
 }
 
 bool SelectNumbered(TabHost& window, const std::string& key) {
   if (key.size() != 1 || key[0] < '1' || key[0] > '9') return false;
-  const int count = window.TabCount();
+  const int count = window.Tabs().Count();
   const int index = key[0] == '9' ? count - 1 : key[0] - '1';
   if (index < 0 || index >= count) return false;
   TabList::SelectTab(window, index);
@@ -30,7 +30,7 @@ bool SelectNumbered(TabHost& window, const std::string& key) {
 }
 
 void Reopen(TabHost& window) {
-  if (std::optional<std::string> url = window.TakeClosed()) TabList::NewTab(window, *url);
+  if (std::optional<std::string> url = window.Tabs().TakeClosed()) TabList::NewTab(window, *url);
 }
 
 void Duplicate(TabHost& window) {

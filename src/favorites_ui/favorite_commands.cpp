@@ -63,7 +63,7 @@ void FavoriteCommands::ToggleFavorite() {
     host_.ShowStatus(Loc::T("Retiré des favoris"));
   }
   favorites_.Save();
-  if (!host_.IsClosing()) host_.RefreshUI();
+  if (!window_.IsClosing()) window_.RefreshUI();
 }
 
 void FavoriteCommands::EditFavorite(int row) {
@@ -137,9 +137,9 @@ void FavoriteCommands::OpenFolderInTabs(int row) {
   // Each live tab is a web process: past the bound, as a restored session
   // does, the tabs wait asleep until selected.
   for (std::size_t i = 0; i < urls.size(); ++i) {
-    if (host_.IsClosing()) return;
+    if (window_.IsClosing()) return;
     if (i < TabList::kMostAwakeOpened)
-      host_.NewTab(urls[i]);
+      window_.NewTab(urls[i]);
     else
       host_.NewTabAsleep(urls[i]);
   }
@@ -174,8 +174,8 @@ void FavoriteCommands::PopUpAtBar(const std::vector<platform::popup::Item>& item
 }
 
 void FavoriteCommands::RunPopupHit(const std::string& tag) {
-  if (tag.empty() || host_.IsClosing()) return;
-  host_.HandleMenu(tag);
+  if (tag.empty() || window_.IsClosing()) return;
+  window_.HandleMenu(tag);
 }
 
 void FavoriteCommands::ShowFavContextMenu(int row) {
@@ -184,7 +184,7 @@ void FavoriteCommands::ShowFavContextMenu(int row) {
   const std::vector<int> top = favorites_.RootEntries();
   host_.PopUp(true, FavoritesMenu::ContextMenu(favorites_, row),
               [this, row, top, shown = Shown(favorites_)](const std::string& tag) {
-                if (tag.empty() || host_.IsClosing() || !shown.Current()) return;
+                if (tag.empty() || window_.IsClosing() || !shown.Current()) return;
                 RunContextChoice(row, top, tag);
               });
 }
@@ -198,9 +198,9 @@ void FavoriteCommands::RunContextChoice(int row, const std::vector<int>& top, co
   if (name == "open" || name == "newtab") {
     if (!FavAddress::CanOpen(url)) return;
     if (name == "open")
-      host_.NavigateTo(url);
+      window_.NavigateTo(url);
     else
-      host_.NewTab(url);
+      window_.NewTab(url);
   } else if (name == "openall") {
     OpenFolderInTabs(row);
   } else if (name == "copy") {
@@ -222,6 +222,6 @@ void FavoriteCommands::RunContextChoice(int row, const std::vector<int>& top, co
   } else if (name == "manage") {
     host_.OpenBookmarksManager();
   } else if (name == "hide") {
-    host_.HandleMenu("togglefavbar");
+    window_.HandleMenu("togglefavbar");
   }
 }

@@ -11,27 +11,25 @@
 #include <string>
 #include <vector>
 
+#include "core/window_basics.h"
 #include "favorites_ui/favorites_bar.h"
 #include "platform/popup_menu.h"
 #include "toolbar/toolbar.h"
 
 class FavoritesStore;
 
-class FavoritesHost {  // what the favorites commands need of their window
+// What the favorites commands need of their window besides its basics (its
+// closing guard, its loads in this tab or a new one, its commands, its chrome).
+class FavoritesHost {
  public:
   virtual ~FavoritesHost() = default;
   // The current tab's page address and the title it shows; nothing without a current tab.
   virtual std::optional<std::string> CurrentPage() = 0;
   virtual std::string CurrentTitle() = 0;
-  virtual void NavigateTo(const std::string& url) = 0;
-  virtual void NewTab(const std::string& url) = 0;
   // A last tab that loads url only once selected; the current tab stays.
   virtual void NewTabAsleep(const std::string& url) = 0;
-  virtual void HandleMenu(const std::string& tag) = 0;
   virtual void OpenBookmarksManager() = 0;
   virtual void ShowStatus(const std::string& text) = 0;
-  virtual void RefreshUI() = 0;
-  virtual bool IsClosing() const = 0;
   // Pops the items up at the pointer (over the favorites bar, else the
   // favorites tool); chosen runs with the tag picked after the menu closed,
   // and never once the window is gone.
@@ -42,7 +40,8 @@ class FavoritesHost {  // what the favorites commands need of their window
 class FavoriteCommands final : public FavoritesBarMenus, public ToolbarFavorites {
  public:
   // The commands act on the rows of favorites.
-  FavoriteCommands(FavoritesHost& host, FavoritesStore& favorites) : host_(host), favorites_(favorites) {}
+  FavoriteCommands(FavoritesHost& host, WindowBasics& window, FavoritesStore& favorites)
+      : host_(host), window_(window), favorites_(favorites) {}
 
   // Adds the current page at the end of the top level, or removes the first
   // row with its address; saves and refreshes the window. Nothing without a real page.
@@ -76,5 +75,6 @@ class FavoriteCommands final : public FavoritesBarMenus, public ToolbarFavorites
  private:
   void RunContextChoice(int row, const std::vector<int>& top, const std::string& tag);
   FavoritesHost& host_;
+  WindowBasics& window_;
   FavoritesStore& favorites_;
 };

@@ -48,9 +48,9 @@ void SetTitleFont(platform::Graphics& g) { g.SetFont(platform::Font{"", 12, fals
 
 }  // namespace
 
-FavoritesBar::FavoritesBar(FavoritesBarHost& host, FavoritesBarMenus& menus, FavoritesStore& favorites,
-                           FavBarMeasure measure)
-    : host_(host), menus_(menus), favorites_(favorites), measure_(std::move(measure)) {}
+FavoritesBar::FavoritesBar(FavoritesBarHost& host, WindowBasics& window, FavoritesBarMenus& menus,
+                           FavoritesStore& favorites, FavBarMeasure measure)
+    : host_(host), window_(window), menus_(menus), favorites_(favorites), measure_(std::move(measure)) {}
 
 std::string FavoritesBar::FavBarTitle(int row) const {
   std::string text = Text::Trim(At(favorites_.Titles(), row));
@@ -268,7 +268,7 @@ void FavoritesBar::Click(int pos, int x) {
   }
   // Stored addresses come from imports and the sync too: only those the browser opens.
   const std::string url = At(favorites_.URLs(), row);
-  if (FavAddress::CanOpen(url)) host_.NavigateTo(url);
+  if (FavAddress::CanOpen(url)) window_.NavigateTo(url);
 }
 
 void FavoritesBar::MouseMove(int x) {

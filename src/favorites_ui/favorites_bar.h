@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/window_basics.h"
 #include "platform/popup_menu.h"
 
 class FavoritesStore;
@@ -18,13 +19,11 @@ namespace platform {
 class Graphics;
 }  // namespace platform
 
-class FavoritesBarHost {  // what the bar needs of its window
+class FavoritesBarHost {  // what the bar needs of its window besides opening an address in its current tab
  public:
   virtual double BarWidth() = 0;
   virtual void RepaintBar() = 0;
   virtual void SetBarTooltip(const std::string& text) = 0;
-  // Opens the address in the window's current tab.
-  virtual void NavigateTo(const std::string& url) = 0;
 
  protected:
   ~FavoritesBarHost() = default;
@@ -49,7 +48,7 @@ class FavoritesBar {
   static constexpr int kHeight = 28;
 
   // The bar shows and reorders the rows of favorites.
-  FavoritesBar(FavoritesBarHost& host, FavoritesBarMenus& menus, FavoritesStore& favorites,
+  FavoritesBar(FavoritesBarHost& host, WindowBasics& window, FavoritesBarMenus& menus, FavoritesStore& favorites,
                FavBarMeasure measure);
   FavoritesBar(const FavoritesBar&) = delete;
   FavoritesBar& operator=(const FavoritesBar&) = delete;
@@ -100,6 +99,7 @@ class FavoritesBar {
   void Drop(int pos);
 
   FavoritesBarHost& host_;
+  WindowBasics& window_;
   FavoritesBarMenus& menus_;
   FavoritesStore& favorites_;
   FavBarMeasure measure_;

@@ -115,7 +115,7 @@ void PdfBar::MouseUp(int x) {
   PdfDown = -1;
   host_.Repaint();
   if (index < 0 || index != pressed || !PdfOn[static_cast<std::size_t>(index)]) return;
-  host_.RunCommand(PdfTags[static_cast<std::size_t>(index)]);
+  window_.HandleMenu(PdfTags[static_cast<std::size_t>(index)]);
 }
 
 void PdfBar::MouseMove(int x) {

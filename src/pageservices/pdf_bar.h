@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/window_basics.h"
 #include "platform/color.h"
 
 namespace platform {
@@ -30,13 +31,13 @@ class PdfBarHost {
                          platform::Color colour) = 0;
   // A toolbar icon ("print", "zoomout", "zoomin") centred on (x, y), enabled.
   virtual void DrawToolIcon(platform::Graphics& g, const std::string& id, double x, double y) = 0;
-  virtual void RunCommand(const std::string& tag) = 0;
   virtual void Repaint() = 0;
 };
 
 class PdfBar {
  public:
-  explicit PdfBar(PdfBarHost& host) : host_(host) {}
+  // window: runs the command tag of the button pressed.
+  PdfBar(PdfBarHost& host, WindowBasics& window) : host_(host), window_(window) {}
   PdfBar(const PdfBar&) = delete;
   PdfBar& operator=(const PdfBar&) = delete;
 
@@ -63,4 +64,5 @@ class PdfBar {
   void Highlight(platform::Graphics& g, int index, double x, double width, double height);
 
   PdfBarHost& host_;
+  WindowBasics& window_;
 };

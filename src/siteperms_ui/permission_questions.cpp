@@ -12,7 +12,7 @@
 
 void PermissionQuestions::Ask(BrowserTab* tab, const std::string& host,
                               std::shared_ptr<platform::PermissionRequest> request) {
-  if (host_.QuestionsEnded() || !tab) return;  // dropped: refused
+  if (window_.IsClosing() || !tab) return;  // dropped: refused
   waiting_.push_back({tab, tab->LifeToken(), host, tab->BeginCount, std::move(request)});
   // Never a dialog inside the web view's own signal.
   if (busy_) return;  // the question open now takes it up after its own
@@ -25,7 +25,7 @@ void PermissionQuestions::Turn() {
   if (busy_) return;
   busy_ = true;
   const std::weak_ptr<char> life = life_;
-  while (!host_.QuestionsEnded() && !waiting_.empty()) {
+  while (!window_.IsClosing() && !waiting_.empty()) {
     Pending ask = std::move(waiting_.front());
     waiting_.pop_front();
     if (ask.tab_life.expired() || !host_.HoldsTab(ask.tab)) continue;
@@ -33,7 +33,7 @@ void PermissionQuestions::Turn() {
     if (!StillOnPage(ask)) continue;
     const bool allowed = Decide(ask);
     if (life.expired()) return;  // the window went while its question was open
-    if (ask.tab_life.expired() || host_.QuestionsEnded()) continue;  // dropped: refused
+    if (ask.tab_life.expired() || window_.IsClosing()) continue;  // dropped: refused
     if (allowed)
       ask.request->Allow();
     else

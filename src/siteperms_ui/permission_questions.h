@@ -8,16 +8,17 @@
 #include <memory>
 #include <string>
 
+#include "core/window_basics.h"
 #include "platform/dialogs.h"
 #include "platform/webview.h"
 
 class BrowserTab;
 
-// What the questions need of their window.
+// What the questions need of their window besides its closing guard, after
+// which a question waiting or asked is dropped (and so refused).
 class PermissionQuestionsHost {
  public:
   virtual ~PermissionQuestionsHost() = default;
-  virtual bool QuestionsEnded() = 0;  // the window is closing
   virtual bool HoldsTab(const BrowserTab* tab) = 0;
   // The site as a question names it: the web app's name in a web app's window.
   virtual std::string SiteName(const std::string& host) = 0;
@@ -28,7 +29,7 @@ class PermissionQuestionsHost {
 
 class PermissionQuestions {
  public:
-  explicit PermissionQuestions(PermissionQuestionsHost& host) : host_(host) {}
+  PermissionQuestions(PermissionQuestionsHost& host, const WindowBasics& window) : host_(host), window_(window) {}
   // Queues the request; dropped unanswered, it is refused.
   void Ask(BrowserTab* tab, const std::string& host, std::shared_ptr<platform::PermissionRequest> request);
   // Expires when the window goes: an answer or a click may come after.
@@ -49,6 +50,7 @@ class PermissionQuestions {
   static bool StillOnPage(const Pending& ask);
 
   PermissionQuestionsHost& host_;
+  const WindowBasics& window_;
   std::deque<Pending> waiting_;
   bool busy_ = false;  // a question is open
   std::shared_ptr<char> life_ = std::make_shared<char>();

@@ -16,8 +16,8 @@ constexpr std::int64_t kSessionSaveMicros = 20 * 1000000LL;
 
 void AddSessionTo(TabHost& window, std::vector<std::string>& list) {
   if (window.IsClosing() || window.PrivateWindow() || !window.WebAppID().empty()) return;
-  for (int i = 0; i < window.TabCount(); ++i) {
-    const TabState& tab = *window.TabAt(i);
+  for (int i = 0; i < window.Tabs().Count(); ++i) {
+    const TabState& tab = *window.Tabs().StateAt(i);
     // A sleeping tab keeps the address of its page, which it reloads on waking.
     if (!tab.PageURL.empty() && !OwnPage::IsNewTab(tab.PageURL) && !tab.Pinned) list.push_back(tab.PageURL);
   }
@@ -34,7 +34,7 @@ void SaveSessionPeriodic(TabHost& window) {
 }
 
 void TogglePin(TabHost& window, int index) {
-  TabState* tab = window.TabAt(index);
+  TabState* tab = window.Tabs().StateAt(index);
   if (!tab || window.PrivateWindow()) return;
   TabState* current = window.CurrentTabState();
   if (!tab->Pinned) {
@@ -43,13 +43,13 @@ void TogglePin(TabHost& window, int index) {
     tab->PinnedURL = tab->PageURL;
     tab->GroupName.clear();
     tab->GroupColor = 0;
-    window.MoveTab(index, window.PinnedTabCount() - 1);
+    window.Tabs().Move(index, window.PinnedTabCount() - 1);
   } else {
     tab->Pinned = false;
     tab->PinnedURL.clear();
-    window.MoveTab(index, window.PinnedTabCount());
+    window.Tabs().Move(index, window.PinnedTabCount());
   }
-  window.SetSelected(window.IndexOfTab(current));
+  window.Tabs().SetCurrent(window.IndexOfTab(current));
   window.LayoutTabs();
   window.RepaintStrip();
   SyncPinned(window);
@@ -67,8 +67,8 @@ void SyncPinned(TabHost& window) {
 }
 
 void AddPinnedTo(TabHost& window, std::vector<std::string>& list) {
-  for (int i = 0; i < window.TabCount(); ++i) {
-    const TabState& tab = *window.TabAt(i);
+  for (int i = 0; i < window.Tabs().Count(); ++i) {
+    const TabState& tab = *window.Tabs().StateAt(i);
     if (tab.Pinned && !tab.PinnedURL.empty()) list.push_back(tab.PinnedURL);
   }
 }

@@ -8,39 +8,39 @@ void SplitView::Toggle() {
     Exit();
     return;
   }
-  BrowserTab* a = host_.CurrentTab();
+  BrowserTab* a = tabs_.Current();
   if (!a || host_.ResponsiveOn()) return;
-  host_.NewTab();
-  BrowserTab* b = host_.CurrentTab();
+  window_.NewTab("");
+  BrowserTab* b = tabs_.Current();
   if (b && b != a) Begin(a, b);
 }
 
 void SplitView::With(int index) {
-  if (index < 0 || index >= host_.TabCount() || !host_.CurrentTab() || host_.ResponsiveOn() ||
-      index == host_.CurrentIndex())
+  if (index < 0 || index >= tabs_.Count() || !tabs_.Current() || host_.ResponsiveOn() ||
+      index == tabs_.CurrentIndex())
     return;
   if (Active()) Reset();
-  Begin(host_.CurrentTab(), host_.TabAt(index));
+  Begin(tabs_.Current(), tabs_.At(index));
 }
 
 void SplitView::Begin(BrowserTab* a, BrowserTab* b) {
-  if (host_.SplitWindowGone() || !a || !b) return;
+  if (window_.IsClosing() || !a || !b) return;
   if (b->Sleeping) host_.WakeTab(*b);
   a_ = a;
   b_ = b;
   anim_.keep = 0;
-  const int width = host_.ContentSize().width;
+  const int width = window_.ContentSize().width;
   if (!header_) {
     header_ = std::make_unique<SplitHeader>();
     header_->Host = this;
     header_->SetAnchors({true, true, false, false});
-    host_.PlaceControl(*header_, {0, host_.ContentTop(), width, 1});
+    host_.PlaceControl(*header_, {0, window_.ContentTop(), width, 1});
   }
   if (!divider_) {
     divider_ = std::make_unique<SplitDivider>();
     divider_->Host = this;
     divider_->SetAnchors({true, true, false, false});
-    host_.PlaceControl(*divider_, {TabLayout::kParkedX, host_.ContentTop(), SplitRules::kGap, 100});
+    host_.PlaceControl(*divider_, {TabLayout::kParkedX, window_.ContentTop(), SplitRules::kGap, 100});
   }
   header_->LeftTab = a_;
   header_->RightTab = b_;
@@ -55,21 +55,21 @@ void SplitView::Begin(BrowserTab* a, BrowserTab* b) {
 void SplitView::Exit() {
   if (!Active() || anim_.dir == -1) return;
   if (divider_) divider_->SetVisible(false);
-  SplitRules::BeginClosing(anim_, platform::MonotonicMicros(), host_.CurrentTab() == b_ ? 1 : 0);
+  SplitRules::BeginClosing(anim_, platform::MonotonicMicros(), tabs_.Current() == b_ ? 1 : 0);
   Tick();
 }
 
 void SplitView::Tick() {
-  if (host_.SplitWindowGone()) return;
+  if (window_.IsClosing()) return;
   const SplitRules::Step step = SplitRules::Tick(anim_, platform::MonotonicMicros());
   if (step == SplitRules::Step::Idle) return;
-  host_.LayoutTabs();
+  window_.LayoutTabs();
   if (header_) header_->Invalidate();
   switch (step) {
     case SplitRules::Step::Opened:
-      host_.LayoutTabs();
+      window_.LayoutTabs();
       if (divider_) divider_->SetVisible(true);
-      host_.RefreshUI();
+      window_.RefreshUI();
       break;
     case SplitRules::Step::Closed:
       FinishExit();
@@ -82,8 +82,8 @@ void SplitView::Tick() {
 void SplitView::FinishExit() {
   BrowserTab* kept = anim_.keep == 1 ? b_ : a_;
   Reset();
-  const int index = host_.IndexOfTab(kept);
-  if (index >= 0) host_.SelectTab(index);
+  const int index = tabs_.IndexOf(kept);
+  if (index >= 0) window_.SelectTab(index);
 }
 
 void SplitView::Reset() {
@@ -103,15 +103,15 @@ void SplitView::Reset() {
     frame.x = TabLayout::kParkedX;
     divider_->SetFrame(frame);
   }
-  const int current = host_.CurrentIndex();
-  for (int i = 0; i < host_.TabCount(); ++i) host_.ShowTabView(i, i == current);
-  host_.LayoutTabs();
+  const int current = tabs_.CurrentIndex();
+  for (int i = 0; i < tabs_.Count(); ++i) host_.ShowTabView(i, i == current);
+  window_.LayoutTabs();
   host_.RepaintTabBar();
 }
 
 void SplitView::Layout(int top) {
   if (!a_ || !b_) return;
-  const platform::Size size = host_.ContentSize();
+  const platform::Size size = window_.ContentSize();
   const SplitRules::Layout layout =
       SplitRules::Place(size.width, size.height, top, frac_, anim_.progress, anim_.keep);
   // Web views here keep no obscured inset under the chrome: the panes start below the header.
@@ -127,8 +127,8 @@ void SplitView::Layout(int top) {
 
 void SplitView::Activate(int side) {
   if (!Active() || anim_.dir != 0) return;
-  const int index = host_.IndexOfTab(side == 0 ? a_ : b_);
-  if (index >= 0 && index != host_.CurrentIndex()) host_.SelectTab(index);
+  const int index = tabs_.IndexOf(side == 0 ? a_ : b_);
+  if (index >= 0 && index != tabs_.CurrentIndex()) window_.SelectTab(index);
   if (header_) header_->Invalidate();
 }
 
@@ -137,18 +137,18 @@ void SplitView::Close(int side) {
   BrowserTab* closing = side == 0 ? a_ : b_;
   BrowserTab* kept = side == 0 ? b_ : a_;
   Reset();
-  const int keep_index = host_.IndexOfTab(kept);
-  if (keep_index >= 0) host_.SelectTab(keep_index);
-  const int close_index = host_.IndexOfTab(closing);
-  if (close_index >= 0) host_.CloseTab(close_index);
+  const int keep_index = tabs_.IndexOf(kept);
+  if (keep_index >= 0) window_.SelectTab(keep_index);
+  const int close_index = tabs_.IndexOf(closing);
+  if (close_index >= 0) window_.CloseTab(close_index);
 }
 
 void SplitView::DividerDragged(int x) {
   if (!Active() || anim_.dir != 0) return;
-  const std::optional<double> frac = SplitRules::DraggedFrac(x, host_.ContentSize().width);
+  const std::optional<double> frac = SplitRules::DraggedFrac(x, window_.ContentSize().width);
   if (!frac) return;
   frac_ = *frac;
-  host_.LayoutTabs();
+  window_.LayoutTabs();
   if (header_) header_->Invalidate();
 }
 
@@ -156,7 +156,7 @@ void SplitView::DividerReleased() {
   const double snapped = SplitRules::ReleasedFrac(frac_);
   if (snapped == frac_) return;
   frac_ = snapped;
-  host_.LayoutTabs();
+  window_.LayoutTabs();
   if (header_) header_->Invalidate();
 }
 

@@ -7,12 +7,14 @@
 #include <memory>
 #include <string>
 
+#include "core/window_basics.h"
 #include "platform/geometry.h"
 #include "platform/loop.h"
 #include "tabs/split_divider.h"
 #include "tabs/split_header.h"
 #include "tabs/split_panes.h"
 #include "tabs/split_rules.h"
+#include "tabs/window_tabs.h"
 
 class BrowserTab;
 struct TabState;
@@ -21,35 +23,15 @@ namespace platform {
 class Canvas;
 }
 
-class SplitViewHost {  // what the split needs of its window
+class SplitViewHost {  // what the split needs of its window besides its basics and its tabs
  public:
-  // The closing guard: once set, the split does nothing more.
-  virtual bool SplitWindowGone() = 0;
   // Responsive-design emulation is on: no split opens.
   virtual bool ResponsiveOn() = 0;
-  // The content area's size, and the top of the web content in it.
-  virtual platform::Size ContentSize() = 0;
-  virtual int ContentTop() = 0;
-  // The tabs in strip order: TabAt is null out of range, IndexOfTab -1 for a tab not there.
-  virtual int TabCount() = 0;
-  virtual int CurrentIndex() = 0;
-  virtual BrowserTab* TabAt(int index) = 0;
-  virtual int IndexOfTab(const BrowserTab* tab) = 0;
-  virtual std::string TabTitle(const BrowserTab* tab) = 0;
-  // The new-tab page in a new current tab.
-  virtual void NewTab() = 0;
-  virtual void SelectTab(int index) = 0;
-  virtual void CloseTab(int index) = 0;
   virtual void WakeTab(BrowserTab& tab) = 0;
   virtual void ShowTabView(int index, bool visible) = 0;
   // Puts one of the split's controls into the window at frame, above the rest.
   virtual void PlaceControl(platform::Canvas& control, const platform::Rect& frame) = 0;
-  // Lays the window out; its layout places the split through Layout.
-  virtual void LayoutTabs() = 0;
   virtual void RepaintTabBar() = 0;
-  virtual void RefreshUI() = 0;
-
-  BrowserTab* CurrentTab() { return TabAt(CurrentIndex()); }
 
  protected:
   ~SplitViewHost() = default;
@@ -57,7 +39,9 @@ class SplitViewHost {  // what the split needs of its window
 
 class SplitView final : public SplitPanes, private SplitHeaderHost, private SplitDividerHost {
  public:
-  explicit SplitView(SplitViewHost& host) : host_(host) {}
+  // window: its layout (through which it places the split with Layout); tabs: its tabs in strip order.
+  SplitView(SplitViewHost& host, WindowBasics& window, const WindowTabs<BrowserTab>& tabs)
+      : host_(host), window_(window), tabs_(tabs) {}
   SplitView(const SplitView&) = delete;
   SplitView& operator=(const SplitView&) = delete;
 
@@ -103,10 +87,12 @@ class SplitView final : public SplitPanes, private SplitHeaderHost, private Spli
   void Tick();
   void FinishExit();
   // SplitHeaderHost
-  BrowserTab* CurrentTab() override { return host_.CurrentTab(); }
-  std::string TabTitle(const BrowserTab* tab) override { return host_.TabTitle(tab); }
+  BrowserTab* CurrentTab() override { return tabs_.Current(); }
+  std::string TabTitle(const BrowserTab* tab) override { return window_.TabTitle(tab); }
 
   SplitViewHost& host_;
+  WindowBasics& window_;
+  const WindowTabs<BrowserTab>& tabs_;
   BrowserTab* a_ = nullptr;
   BrowserTab* b_ = nullptr;
   SplitRules::Animation anim_;

@@ -10,8 +10,10 @@
 #include <string>
 
 #include "tab/tab_state.h"
+#include "tabs/window_tabs.h"
 
 class AddressTyping;
+class LoadFollower;
 class OverviewControl;
 class SplitPanes;
 class StripControl;
@@ -28,18 +30,9 @@ class TabHost {
   // The responsive design view is on: no split view then.
   virtual bool ResponsiveView() const = 0;
 
-  // ---- the tab list's own state, kept by the window ----
-  // The current tab's index, -1 for none.
-  virtual int Selected() const = 0;
-  virtual void SetSelected(int index) = 0;
-  // The addresses of closed tabs, for reopening: last closed last.
-  virtual void KeepClosed(const std::string& url) = 0;
-  virtual std::optional<std::string> TakeClosed() = 0;
-
   // ---- its tabs, in strip order ----
-  virtual int TabCount() const = 0;
-  // Null outside 0 .. TabCount() - 1.
-  virtual TabState* TabAt(int index) = 0;
+  // The list itself: the tabs, the current one, the closed ones.
+  virtual TabSequence& Tabs() = 0;
   // Makes a tab for url ("" for the new-tab page), sets it up and appends it
   // at the end; an asleep tab may leave its view until it needs one. Null when
   // a private window cannot keep its data apart: the window has then told the
@@ -47,8 +40,6 @@ class TabHost {
   virtual TabState* MakeTab(const std::string& url, bool asleep) = 0;
   // Takes the tab out of the list, out of the window and closes its view.
   virtual void RemoveTab(int index) = 0;
-  // Takes the tab out and inserts it at `to` of the shortened list.
-  virtual void MoveTab(int from, int to) = 0;
   virtual void ShowTabView(int index, bool visible) = 0;
   // The first load of a new tab: url as it is, or the new-tab page with the
   // keyboard focus in the address field.
@@ -83,16 +74,11 @@ class TabHost {
   // Stops reading aloud when this tab is being read.
   virtual void StopReadingFor(TabState& tab) = 0;
   virtual void AddHistory(const std::string& title, const std::string& url) = 0;
-  virtual void CheckLoginForm(TabState& tab) = 0;
-  virtual void ReadCapture(TabState& tab) = 0;
-  virtual void SetLoginCheckTab(TabState& tab) = 0;
-  virtual void RecheckLoginForm() = 0;
-  virtual void PollFocus() = 0;
-  // Marks the focus poll as running; false when it ran already.
-  virtual bool StartPolling() = 0;
+  // Told of every finished load, after the thumbnail is armed.
+  virtual LoadFollower& Loads() = 0;
 
   // ---- helpers on the above ----
-  TabState* CurrentTabState() { return TabAt(Selected()); }
+  TabState* CurrentTabState() { return Tabs().CurrentState(); }
   // The tab's index, or -1.
   int IndexOfTab(const TabState* tab);
   int PinnedTabCount();

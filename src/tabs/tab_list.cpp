@@ -11,8 +11,8 @@
 
 int TabHost::IndexOfTab(const TabState* tab) {
   if (!tab) return -1;
-  for (int i = 0; i < TabCount(); ++i)
-    if (TabAt(i) == tab) return i;
+  for (int i = 0; i < Tabs().Count(); ++i)
+    if (Tabs().StateAt(i) == tab) return i;
   return -1;
 }
 
@@ -24,7 +24,7 @@ bool TabHost::SessionSaveDue(std::int64_t now, std::int64_t every) {
 
 int TabHost::PinnedTabCount() {
   int count = 0;
-  for (int i = 0; i < TabCount(); ++i) count += TabAt(i)->Pinned ? 1 : 0;
+  for (int i = 0; i < Tabs().Count(); ++i) count += Tabs().StateAt(i)->Pinned ? 1 : 0;
   return count;
 }
 
@@ -37,14 +37,14 @@ double NowSeconds() { return static_cast<double>(platform::MonotonicMicros()) / 
 
 void NewTab(TabHost& window, const std::string& url) {
   if (window.IsClosing()) return;
-  if (!window.WebAppID().empty() && window.TabCount() > 0) {
+  if (!window.WebAppID().empty() && window.Tabs().Count() > 0) {
     if (!url.empty()) window.HandToBrowser(url);
     return;
   }
   TabState* tab = window.MakeTab(url, false);
   if (!tab) return;
   window.LayoutTabs();
-  SelectTab(window, window.TabCount() - 1);
+  SelectTab(window, window.Tabs().Count() - 1);
   window.FirstLoad(*tab, url);
 }
 
@@ -54,13 +54,13 @@ TabState* AddAsleep(TabHost& window, const std::string& url) {
   if (!tab) return nullptr;
   tab->PageURL = url;
   tab->Sleeping = true;
-  window.ShowTabView(window.TabCount() - 1, false);
+  window.ShowTabView(window.Tabs().Count() - 1, false);
   return tab;
 }
 
 void SelectTab(TabHost& window, int index) {
   window.Overview().SelectionChanging();
-  TabState* tab = window.TabAt(index);
+  TabState* tab = window.Tabs().StateAt(index);
   if (!tab) return;
   const double now = NowSeconds();
   TabState* left = window.CurrentTabState();
@@ -68,12 +68,12 @@ void SelectTab(TabHost& window, int index) {
   tab->LastActive = now;
   if (tab->Sleeping) window.WakeTab(*tab);
   if (left && left != tab) window.RequestThumb(*left);
-  window.SetSelected(index);
+  window.Tabs().SetCurrent(index);
   window.Strip().Reveal(index);
   if (window.Split().Active() && !window.Split().IsPane(*tab)) window.Split().Reset();
   const bool split = window.Split().Active();
-  for (int i = 0; i < window.TabCount(); ++i)
-    window.ShowTabView(i, i == index || (split && window.Split().IsPane(*window.TabAt(i))));
+  for (int i = 0; i < window.Tabs().Count(); ++i)
+    window.ShowTabView(i, i == index || (split && window.Split().IsPane(*window.Tabs().StateAt(i))));
   window.LayoutTabs();
   window.NotifyPageActive(true);
   window.Address().EndEditing();
@@ -81,7 +81,7 @@ void SelectTab(TabHost& window, int index) {
 }
 
 void ActivateTab(TabHost& window, int index) {
-  if (window.IsClosing() || !window.TabAt(index)) return;
+  if (window.IsClosing() || !window.Tabs().StateAt(index)) return;
   window.BringForward();
   SelectTab(window, index);
 }
@@ -92,21 +92,21 @@ void CloseTabAt(TabHost& window, int index) {
 }
 
 void CloseTab(TabHost& window, int index, bool remember) {
-  TabState* tab = window.TabAt(index);
+  TabState* tab = window.Tabs().StateAt(index);
   if (!tab) return;
-  if (remember && !tab->PageURL.empty() && !OwnPage::IsNewTab(tab->PageURL)) window.KeepClosed(tab->PageURL);
+  if (remember && !tab->PageURL.empty() && !OwnPage::IsNewTab(tab->PageURL)) window.Tabs().KeepClosed(tab->PageURL);
   if (window.Split().IsPane(*tab)) window.Split().Reset();
   window.StopReadingFor(*tab);
   const bool pinned = tab->Pinned;
   window.RemoveTab(index);
   if (pinned) SessionTabs::SyncPinned(window);
-  if (window.TabCount() == 0) {
-    window.SetSelected(-1);
+  if (window.Tabs().Count() == 0) {
+    window.Tabs().SetCurrent(-1);
     window.CloseSelfWindow();
     return;
   }
-  window.SetSelected(TabClosing::CurrentAfterClose(index, window.Selected(), window.TabCount()));
-  SelectTab(window, window.Selected());
+  window.Tabs().SetCurrent(TabClosing::CurrentAfterClose(index, window.Tabs().CurrentIndex(), window.Tabs().Count()));
+  SelectTab(window, window.Tabs().CurrentIndex());
 }
 
 }  // namespace TabList

@@ -8,11 +8,11 @@
 namespace TabListJS {
 
 std::string Piece(TabHost& window, int window_number) {
-  const int current = window.Selected();
+  const int current = window.Tabs().CurrentIndex();
   const std::string w = std::to_string(window_number);
   std::string out;
-  for (int i = 0; i < window.TabCount(); ++i) {
-    const TabState& tab = *window.TabAt(i);
+  for (int i = 0; i < window.Tabs().Count(); ++i) {
+    const TabState& tab = *window.Tabs().StateAt(i);
     const bool web_page = !tab.PageURL.empty() && !OwnPage::IsNewTab(tab.PageURL);
     if (i > 0) out += ',';
     out += "{w:" + w + ",i:" + std::to_string(i);

@@ -44,11 +44,11 @@ bool IsWebPage(const TabState& tab) { return !tab.PageURL.empty() && !OwnPage::I
 
 std::vector<Item> Items(TabHost& window, int index) {
   std::vector<Item> items;
-  const TabState* tab = window.TabAt(index);
+  const TabState* tab = window.Tabs().StateAt(index);
   if (!tab) return items;
   const bool web_page = IsWebPage(*tab);
-  const bool current = index == window.Selected();
-  const int count = window.TabCount();
+  const bool current = index == window.Tabs().CurrentIndex();
+  const int count = window.Tabs().Count();
 
   if (!window.PrivateWindow() && (web_page || tab->Pinned)) {
     items.push_back(tab->Pinned ? Entry("Désépingler l'onglet", "tabpin")
@@ -82,11 +82,11 @@ std::optional<std::string> GroupNameFrom(const std::optional<std::string>& typed
 
 std::vector<int> GroupToClose(TabHost& window, int index) {
   std::vector<int> out;
-  const TabState* tab = window.TabAt(index);
+  const TabState* tab = window.Tabs().StateAt(index);
   if (!tab || tab->GroupName.empty()) return out;
   const std::string group = tab->GroupName;
-  for (int i = window.TabCount() - 1; i >= 0; --i) {
-    const TabState& other = *window.TabAt(i);
+  for (int i = window.Tabs().Count() - 1; i >= 0; --i) {
+    const TabState& other = *window.Tabs().StateAt(i);
     if (!other.Pinned && Text::EqualsNoCase(other.GroupName, group)) out.push_back(i);
   }
   return out;
@@ -94,16 +94,16 @@ std::vector<int> GroupToClose(TabHost& window, int index) {
 
 std::vector<int> OthersToClose(TabHost& window, int index) {
   std::vector<int> out;
-  if (!window.TabAt(index)) return out;
-  for (int i = window.TabCount() - 1; i >= 0; --i)
-    if (i != index && !window.TabAt(i)->Pinned) out.push_back(i);
+  if (!window.Tabs().StateAt(index)) return out;
+  for (int i = window.Tabs().Count() - 1; i >= 0; --i)
+    if (i != index && !window.Tabs().StateAt(i)->Pinned) out.push_back(i);
   return out;
 }
 
 std::vector<int> RightToClose(TabHost& window, int index) {
   std::vector<int> out;
-  if (!window.TabAt(index)) return out;
-  for (int i = window.TabCount() - 1; i > index; --i) out.push_back(i);
+  if (!window.Tabs().StateAt(index)) return out;
+  for (int i = window.Tabs().Count() - 1; i > index; --i) out.push_back(i);
   return out;
 }
 

@@ -13,10 +13,10 @@ namespace TabOverviewPage {
 std::optional<std::int64_t> ClosedAt;
 
 std::string DataJS(TabHost& window) {
-  const int current = window.Selected();
+  const int current = window.Tabs().CurrentIndex();
   std::string out = "[";
-  for (int i = 0; i < window.TabCount(); ++i) {
-    const TabState& tab = *window.TabAt(i);
+  for (int i = 0; i < window.Tabs().Count(); ++i) {
+    const TabState& tab = *window.Tabs().StateAt(i);
     const bool web_page = !tab.PageURL.empty() && !OwnPage::IsNewTab(tab.PageURL);
     if (i > 0) out += ',';
     out += "{i:" + std::to_string(i);

@@ -11,6 +11,7 @@
 #include "core/text.h"
 #include "core/web_address.h"
 #include "platform/loop.h"
+#include "tab/load_follower.h"
 #include "tabs/session_tabs.h"
 #include "tabs/tab_strip.h"
 
@@ -18,8 +19,6 @@ namespace TabReports {
 namespace {
 
 constexpr int kThumbMs = 1400;
-constexpr int kLoginRecheckMs = 1600;
-constexpr int kFillPollFirstMs = 350;
 
 // Runs work on the window later, unless it has gone or begun closing by then.
 void Later(TabHost& window, int delay_ms, std::function<void(TabHost&)> work) {
@@ -57,12 +56,7 @@ void TabLoaded(TabHost& window, TabState& tab) {
     PageIndex::Learn(tab.PageURL, tab.PageTitle);
   }
   Later(window, kThumbMs, [](TabHost& w) { w.ThumbOfCurrent(); });
-  window.CheckLoginForm(tab);
-  window.ReadCapture(tab);
-  // A later load within the delay replaces the tab: every pending recheck then looks at the last one.
-  window.SetLoginCheckTab(tab);
-  Later(window, kLoginRecheckMs, [](TabHost& w) { w.RecheckLoginForm(); });
-  if (window.StartPolling()) Later(window, kFillPollFirstMs, [](TabHost& w) { w.PollFocus(); });
+  window.Loads().PageLoaded(tab);
   if (&tab == window.CurrentTabState()) {
     window.Address().EndEditing();
     window.RefreshUI();

@@ -2,9 +2,9 @@
 // What a window does when one of its tabs reports on its page: the page
 // begins, progresses, completes, changes its address within the page or its
 // title. A completed load teaches the window (www-only hosts, history,
-// habits, the saved session) and arms the thumbnail of the current tab
-// (1.4 s), the second login-form check (1.6 s) and, once per window, the
-// login-field poll (350 ms). Nothing happens once the window closes.
+// habits, the saved session), arms the thumbnail of the current tab (1.4 s)
+// and hands the load to the window's load follower (the login watch). Nothing
+// happens once the window closes.
 
 #include <cstdint>
 

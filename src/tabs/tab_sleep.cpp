@@ -20,8 +20,8 @@ std::vector<int> Sweep(TabHost& window, double now, int minutes) {
   std::vector<int> idle;
   const double limit = minutes * 60.0;
   const TabState* current = window.CurrentTabState();
-  for (int i = 0; i < window.TabCount(); ++i) {
-    TabState& tab = *window.TabAt(i);
+  for (int i = 0; i < window.Tabs().Count(); ++i) {
+    TabState& tab = *window.Tabs().StateAt(i);
     if (&tab == current || tab.Sleeping || tab.Pinned) continue;
     if (tab.LastActive == 0)
       tab.LastActive = now;
@@ -49,7 +49,7 @@ bool VetoLets(const platform::ScriptResult& answer) { return answer.ok && answer
 
 int SleepingCount(TabHost& window) {
   int count = 0;
-  for (int i = 0; i < window.TabCount(); ++i) count += window.TabAt(i)->Sleeping ? 1 : 0;
+  for (int i = 0; i < window.Tabs().Count(); ++i) count += window.Tabs().StateAt(i)->Sleeping ? 1 : 0;
   return count;
 }
 

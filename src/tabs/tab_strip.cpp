@@ -38,10 +38,10 @@ void TabStrip::Bind() {
 int TabStrip::Pad() const { return host_.OwnTitleBar() && !host_.FullScreen() ? kPadBesideButtons : kPad; }
 
 TabStripGeometry TabStrip::Geometry() const {
-  const int count = host_.TabCount();
+  const int count = tabs_.Count();
   std::vector<bool> pinned;
   pinned.reserve(static_cast<std::size_t>(count));
-  for (int i = 0; i < count; ++i) pinned.push_back(host_.TabAt(i)->Pinned);
+  for (int i = 0; i < count; ++i) pinned.push_back(tabs_.At(i)->Pinned);
   return TabStripGeometry(canvas_.Frame().width, Pad(), std::move(pinned), first_);
 }
 
@@ -61,10 +61,10 @@ void TabStrip::Reveal(int index) { first_ = Geometry().RevealedFirst(index); }
 void TabStrip::Paint(platform::Graphics& g) {
   TabStripPaint::Scene scene{Geometry()};
   scene.height = canvas_.Frame().height;
-  for (int i = 0; i < host_.TabCount(); ++i) {
-    const BrowserTab* tab = host_.TabAt(i);
+  for (int i = 0; i < tabs_.Count(); ++i) {
+    const BrowserTab* tab = tabs_.At(i);
     TabStripPaint::Tab shown;
-    shown.title = host_.TabTitle(tab);
+    shown.title = window_.TabTitle(tab);
     shown.url = tab->PageURL;
     shown.own_page = OwnPage::IsNewTab(tab->PageURL);
     shown.pinned = tab->Pinned;
@@ -76,8 +76,8 @@ void TabStrip::Paint(platform::Graphics& g) {
     shown.split = split_.Active() && split_.IsPane(*tab);
     scene.tabs.push_back(std::move(shown));
   }
-  scene.current = host_.CurrentIndex();
-  scene.is_private = host_.IsPrivate();
+  scene.current = tabs_.CurrentIndex();
+  scene.is_private = window_.PrivateWindow();
   scene.hover = hover_;
   scene.level = level_;
   scene.drag_active = drag_active_;
@@ -90,19 +90,19 @@ void TabStrip::Paint(platform::Graphics& g) {
 
 void TabStrip::ShowAllTabsMenu() {
   std::vector<platform::popup::Item> items;
-  for (int i = 0; i < host_.TabCount(); ++i) {
-    const BrowserTab* tab = host_.TabAt(i);
+  for (int i = 0; i < tabs_.Count(); ++i) {
+    const BrowserTab* tab = tabs_.At(i);
     platform::popup::Item item;
-    item.caption = TabStripMouse::ListCaption(host_.TabTitle(tab), tab->GroupName);
+    item.caption = TabStripMouse::ListCaption(window_.TabTitle(tab), tab->GroupName);
     item.tag = TabStripMouse::ListTag(i);
-    item.checked = i == host_.CurrentIndex();
+    item.checked = i == tabs_.CurrentIndex();
     item.icon = Favicons::MenuIcon(tab->PageURL);
     items.push_back(std::move(item));
   }
   // The menu belongs to the strip: it cannot answer once the window is gone.
   platform::popup::Show(canvas_, items, [this](const std::string& tag) {
     const int index = TabStripMouse::ListIndexOf(tag);
-    if (index >= 0 && !host_.StripWindowGone()) host_.SelectTab(index);
+    if (index >= 0 && !window_.IsClosing()) window_.SelectTab(index);
   });
 }
 
@@ -120,10 +120,10 @@ bool TabStrip::MouseDown(const platform::MouseEvent& e) {
     case PressKind::ScrollOn: Scroll(press.step); break;
     case PressKind::List: ShowAllTabsMenu(); break;
     case PressKind::TabMenu: host_.ShowTabMenu(press.index); break;
-    case PressKind::Close: host_.CloseTab(press.index); break;
+    case PressKind::Close: window_.CloseTab(press.index); break;
     case PressKind::Select: {
       const int x0 = strip.TabX(press.index);
-      host_.SelectTab(press.index);
+      window_.SelectTab(press.index);
       drag_index_ = press.index;
       drag_active_ = false;
       drag_start_x_ = e.x;
@@ -132,7 +132,7 @@ bool TabStrip::MouseDown(const platform::MouseEvent& e) {
       drag_x_ = x0;
       break;
     }
-    case PressKind::Plus: host_.NewTab(); break;
+    case PressKind::Plus: window_.NewTab(""); break;
     case PressKind::Blank: {
       if (!host_.OwnTitleBar()) break;
       const std::int64_t now = platform::MonotonicMicros();
@@ -150,7 +150,7 @@ bool TabStrip::MouseDown(const platform::MouseEvent& e) {
 }
 
 void TabStrip::MouseDrag(const platform::MouseEvent& e) {
-  if (drag_index_ < 0 || drag_index_ >= host_.TabCount()) return;
+  if (drag_index_ < 0 || drag_index_ >= tabs_.Count()) return;
   if (!drag_active_) {
     if (!TabStripMouse::DragStarts(e.x - drag_start_x_, e.y - drag_start_y_)) return;
     drag_active_ = true;
@@ -159,7 +159,9 @@ void TabStrip::MouseDrag(const platform::MouseEvent& e) {
   if (TabStripMouse::Reorders(e.y, canvas_.Frame().height)) {
     const int target = Geometry().ReorderTarget(drag_index_, e.x);
     if (target != drag_index_) {
-      host_.ReorderTab(drag_index_, target);
+      // The dragged tab takes its new place and stays the current tab.
+      tabs_.Move(drag_index_, target);
+      tabs_.SetCurrent(target);
       drag_index_ = target;
     }
   }
@@ -172,7 +174,7 @@ void TabStrip::MouseUp(const platform::MouseEvent& e) {
   drag_active_ = false;
   drag_index_ = -1;
   const platform::Rect strip = canvas_.Frame();
-  if (was_active && index >= 0 && index < host_.TabCount() &&
+  if (was_active && index >= 0 && index < tabs_.Count() &&
       TabStripMouse::TearsOff(e.x, e.y, strip.width, strip.height)) {
     host_.MoveTabOut(index, e.x, e.y);
     return;
@@ -206,13 +208,13 @@ bool TabStrip::MouseWheel(const platform::WheelEvent& e) {
 // ---- loading ring ----
 
 bool TabStrip::AnyTabLoading() const {
-  for (int i = 0; i < host_.TabCount(); ++i)
-    if (host_.TabAt(i)->IsLoading) return true;
+  for (int i = 0; i < tabs_.Count(); ++i)
+    if (tabs_.At(i)->IsLoading) return true;
   return false;
 }
 
 void TabStrip::UpdateSpinner() {
-  if (spin_running_ || host_.StripWindowGone()) return;
+  if (spin_running_ || window_.IsClosing()) return;
   if (!AnyTabLoading()) return;
   spin_running_ = true;
   spin_timer_.Start(TabSpinner::kTickMs, [this] { SpinTick(); });
@@ -220,18 +222,18 @@ void TabStrip::UpdateSpinner() {
 
 void TabStrip::SpinTick() {
   spin_running_ = false;
-  if (host_.StripWindowGone()) return;
-  const int count = host_.TabCount();
+  if (window_.IsClosing()) return;
+  const int count = tabs_.Count();
   if (!AnyTabLoading()) {
-    for (int i = 0; i < count; ++i) host_.TabAt(i)->ShownProgress = 0;
+    for (int i = 0; i < count; ++i) tabs_.At(i)->ShownProgress = 0;
     canvas_.Invalidate();
     return;
   }
   for (int i = 0; i < count; ++i) {
-    BrowserTab* tab = host_.TabAt(i);
+    BrowserTab* tab = tabs_.At(i);
     tab->ShownProgress = TabSpinner::NextShown(tab->IsLoading, tab->Progress, tab->ShownProgress);
   }
-  if (host_.WindowIsKey()) canvas_.Invalidate();
+  if (window_.WindowIsKey()) canvas_.Invalidate();
   spin_running_ = true;
   spin_timer_.Start(TabSpinner::kTickMs, [this] { SpinTick(); });
 }

@@ -8,8 +8,10 @@
 #include <cstdint>
 #include <string>
 
+#include "core/window_basics.h"
 #include "platform/loop.h"
 #include "tabs/tab_strip_geometry.h"
+#include "tabs/window_tabs.h"
 #include "toolbar/hover_fade.h"
 
 class BrowserTab;
@@ -23,30 +25,14 @@ struct MouseEvent;
 struct WheelEvent;
 }  // namespace platform
 
-class TabStripHost {  // what the strip needs of its window
+class TabStripHost {  // what the strip needs of its window besides its basics and its tabs
  public:
-  // The closing guard: once set, the ring stops and a pick in the menu does nothing.
-  virtual bool StripWindowGone() = 0;
-  virtual bool IsPrivate() = 0;
   // The window draws its own title bar, whose buttons sit at the strip's left.
   virtual bool OwnTitleBar() = 0;
   virtual bool FullScreen() = 0;
-  // Only the key window repaints its ring at each tick.
-  virtual bool WindowIsKey() = 0;
-  // The tabs in strip order; TabAt is null out of range.
-  virtual int TabCount() = 0;
-  virtual int CurrentIndex() = 0;
-  virtual BrowserTab* TabAt(int index) = 0;
-  virtual std::string TabTitle(const BrowserTab* tab) = 0;
   // The tab is being read aloud.
   virtual bool Speaking(const BrowserTab& tab) = 0;
 
-  virtual void SelectTab(int index) = 0;
-  virtual void CloseTab(int index) = 0;
-  // The new-tab page in a new current tab.
-  virtual void NewTab() = 0;
-  // A dragged tab takes another place and stays the current tab.
-  virtual void ReorderTab(int from, int to) = 0;
   // A dragged tab released off the strip at (x, y), in the strip's coordinates.
   virtual void MoveTabOut(int index, int x, int y) = 0;
   virtual void ShowTabMenu(int index) = 0;
@@ -73,9 +59,12 @@ class TabStrip final : public StripControl, public HoverFadeStrip {
  public:
   // split: its panes are marked while it is shown; overview: opened by the strip's
   // button; fade: the toolbar's clock, which runs the strip's hover fade.
-  TabStrip(TabStripHost& host, platform::Canvas& canvas, const SplitPanes& split, OverviewControl& overview,
-           HoverFadeClock& fade)
-      : host_(host), canvas_(canvas), split_(split), overview_(overview), fade_(fade) {}
+  // window: its closing guard (once set, the ring stops and a pick in the menu
+  // does nothing), privacy and key state (only the key window repaints its
+  // ring at each tick); tabs: its tabs in strip order, which a drag reorders.
+  TabStrip(TabStripHost& host, WindowBasics& window, WindowTabs<BrowserTab>& tabs, platform::Canvas& canvas,
+           const SplitPanes& split, OverviewControl& overview, HoverFadeClock& fade)
+      : host_(host), window_(window), tabs_(tabs), canvas_(canvas), split_(split), overview_(overview), fade_(fade) {}
   TabStrip(const TabStrip&) = delete;
   TabStrip& operator=(const TabStrip&) = delete;
 
@@ -129,6 +118,8 @@ class TabStrip final : public StripControl, public HoverFadeStrip {
   void SpinTick();
 
   TabStripHost& host_;
+  WindowBasics& window_;
+  WindowTabs<BrowserTab>& tabs_;
   platform::Canvas& canvas_;
   const SplitPanes& split_;
   OverviewControl& overview_;

@@ -13,8 +13,31 @@
 #include <utility>
 #include <vector>
 
+struct TabState;
+
+// The list as the rules of a window's tab list see it, whatever its tabs' kind.
+class TabSequence {
+ public:
+  virtual int Count() const = 0;
+  // Null outside 0 .. Count() - 1.
+  virtual TabState* StateAt(int index) const = 0;
+  // -1 for none.
+  virtual int CurrentIndex() const = 0;
+  virtual void SetCurrent(int index) = 0;
+  // Takes the tab out and inserts it at `to` of the shortened list.
+  virtual void Move(int from, int to) = 0;
+  // The addresses of closed tabs, for reopening: last closed last.
+  virtual void KeepClosed(std::string url) = 0;
+  virtual std::optional<std::string> TakeClosed() = 0;
+
+  TabState* CurrentState() const { return StateAt(CurrentIndex()); }
+
+ protected:
+  ~TabSequence() = default;
+};
+
 template <class Tab>
-class WindowTabs {
+class WindowTabs final : public TabSequence {
  public:
   // One change, told after it is made. Removed names the tab while it still
   // lives (its taker holds it); Moved goes from index to `to`; Selected tells
@@ -36,13 +59,14 @@ class WindowTabs {
   void Observe(Observer observer) { observers_.push_back(std::move(observer)); }
 
   // ---- the tabs ----
-  int Count() const { return static_cast<int>(tabs_.size()); }
+  int Count() const override { return static_cast<int>(tabs_.size()); }
   bool Empty() const { return tabs_.empty(); }
   // Null outside 0 .. Count() - 1.
   Tab* At(int index) const {
     if (index < 0 || index >= Count()) return nullptr;
     return tabs_[static_cast<std::size_t>(index)].get();
   }
+  TabState* StateAt(int index) const override { return At(index); }
   Tab* Last() const { return At(Count() - 1); }
   // The tab's index, -1 for none.
   int IndexOf(const Tab* tab) const {
@@ -72,7 +96,7 @@ class WindowTabs {
     return tab;
   }
   // Takes the tab out and inserts it at `to` of the shortened list (clamped).
-  void Move(int from, int to) {
+  void Move(int from, int to) override {
     if (from < 0 || from >= Count()) return;
     std::unique_ptr<Tab> tab = std::move(tabs_[static_cast<std::size_t>(from)]);
     tabs_.erase(tabs_.begin() + from);
@@ -86,17 +110,17 @@ class WindowTabs {
 
   // ---- the current tab ----
   // -1 for none. Any index is kept as given; one outside the list has no tab.
-  int CurrentIndex() const { return current_; }
+  int CurrentIndex() const override { return current_; }
   Tab* Current() const { return At(current_); }
-  void SetCurrent(int index) {
+  void SetCurrent(int index) override {
     if (index == current_) return;
     current_ = index;
     Tell({Change::Selected, index, -1, Current()});
   }
 
   // ---- closed tabs, last closed last ----
-  void KeepClosed(std::string url) { closed_.push_back(std::move(url)); }
-  std::optional<std::string> TakeClosed() {
+  void KeepClosed(std::string url) override { closed_.push_back(std::move(url)); }
+  std::optional<std::string> TakeClosed() override {
     if (closed_.empty()) return std::nullopt;
     std::string url = std::move(closed_.back());
     closed_.pop_back();

@@ -31,7 +31,8 @@ Press PressOf(const std::string& id) {
 
 }  // namespace
 
-Toolbar::Toolbar(ToolbarHost& host, ToolbarFavorites& favorites) : host_(host), favorites_(favorites) {}
+Toolbar::Toolbar(ToolbarHost& host, WindowBasics& window, ToolbarFavorites& favorites)
+    : host_(host), window_(window), favorites_(favorites) {}
 
 void Toolbar::BindCanvases() {
   for (const char* name : kAllTools) {
@@ -57,9 +58,9 @@ void Toolbar::BindCanvases() {
 // ---- layout ----
 
 void Toolbar::Layout() {
-  if (host_.IsClosing()) return;
+  if (window_.IsClosing()) return;
   const ToolbarLayout::Result r =
-      ToolbarLayout::Compute({host_.ToolbarWidth(), ToolbarConfig::Current(), key_on_, reader_vis_});
+      ToolbarLayout::Compute({window_.ContentSize().width, ToolbarConfig::Current(), key_on_, reader_vis_});
   row_ = {r.cap_l, r.cap_w, r.div_x, r.hidden, r.addr_l, r.addr_w};
   for (const char* id : kAllTools)
     if (platform::Canvas* canvas = host_.ToolCanvas(id)) {
@@ -99,14 +100,14 @@ bool Toolbar::SetReaderVis(bool shown) {
 // ---- hover fade ----
 
 void Toolbar::StartHoverAnim() {
-  if (ticking_ || host_.IsClosing()) return;
+  if (ticking_ || window_.IsClosing()) return;
   ticking_ = true;
   timer_.Start(kHoverFrameMs, [this] { HoverTick(); });
 }
 
 void Toolbar::HoverTick() {
   ticking_ = false;
-  if (host_.IsClosing()) return;
+  if (window_.IsClosing()) return;
   bool more = false;
   if (!hover_.empty() && level_ < 1) {
     level_ = std::min(1.0, level_ + kHoverStep);
@@ -205,7 +206,10 @@ void Toolbar::RunToolItem(const std::string& word) {
       {"pwd", "passwords"}, {"zoomout", "zoomout"}, {"zoomin", "zoomin"},   {"share", "share"},
       {"print", "print"},   {"insp", "devinspector"}, {"capture", "capture"}};
   for (const auto& [tool, tag] : kCommands)
-    if (id == tool) return host_.HandleMenu(tag);
+    if (id == tool) {
+      window_.HandleMenu(tag);
+      return;
+    }
 }
 
 std::vector<platform::popup::Item> Toolbar::OverflowItems(const std::vector<std::string>& hidden) {
@@ -234,7 +238,7 @@ void Toolbar::ShowToolOverflow() {
   if (items.empty() || !anchor) return;
   // The menu belongs to the button: no pick arrives once the window is gone.
   platform::popup::Show(*anchor, items, [this](const std::string& tag) {
-    if (host_.IsClosing()) return;
+    if (window_.IsClosing()) return;
     if (Text::StartsWithNoCase(tag, kToolPrefix)) RunToolItem(tag.substr(5));
   });
 }
@@ -245,7 +249,7 @@ void Toolbar::ShowToolbarMenu() {
   const std::vector<platform::popup::Item> items{
       platform::popup::Item::Entry(Loc::T("Personnaliser la barre d'outils…"), "customizetoolbar")};
   platform::popup::Show(*anchor, items, [this](const std::string& tag) {
-    if (host_.IsClosing()) return;
+    if (window_.IsClosing()) return;
     if (Text::EqualsNoCase(tag, "customizetoolbar")) host_.ShowToolbarEditor();
   });
 }

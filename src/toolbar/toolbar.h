@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/window_basics.h"
 #include "platform/loop.h"
 #include "platform/popup_menu.h"
 #include "toolbar/hover_fade.h"
@@ -39,14 +40,13 @@ class ToolbarFavorites {  // the favorites commands of the star and favorites to
   ~ToolbarFavorites() = default;
 };
 
-class ToolbarHost {  // what the toolbar needs of its window
+// What the toolbar needs of its window besides its basics: once the window
+// closes, the row lays nothing out and its deferred work does nothing; the row
+// is as wide as the content area; a tool's command tag runs on the window.
+class ToolbarHost {
  public:
-  // Once set, the row lays nothing out and its deferred work does nothing.
-  virtual bool IsClosing() = 0;
-  virtual bool IsPrivate() = 0;
   // The address capsule is drawn with its focus ring.
   virtual bool AddressFocused() = 0;
-  virtual int ToolbarWidth() = 0;
   // The control of a tool id ("back" ... "overflow", "key", "reader",
   // "security", "zelto", "pdfprev", "pdfsave"), or null.
   virtual platform::Canvas* ToolCanvas(const std::string& id) = 0;
@@ -62,7 +62,6 @@ class ToolbarHost {  // what the toolbar needs of its window
   virtual void ShowDownloadsFlyout() = 0;
   virtual void ShowMoreMenu() = 0;
   virtual void AutofillClicked() = 0;
-  virtual void HandleMenu(const std::string& tag) = 0;
   virtual void ShowNoteMenu() = 0;
   virtual void ToggleDarkMode() = 0;
   virtual void ToggleReader() = 0;
@@ -74,7 +73,7 @@ class ToolbarHost {  // what the toolbar needs of its window
 
 class Toolbar final : public HoverFadeClock {
  public:
-  Toolbar(ToolbarHost& host, ToolbarFavorites& favorites);
+  Toolbar(ToolbarHost& host, WindowBasics& window, ToolbarFavorites& favorites);
   Toolbar(const Toolbar&) = delete;
   Toolbar& operator=(const Toolbar&) = delete;
 
@@ -142,6 +141,7 @@ class Toolbar final : public HoverFadeClock {
  private:
   void Repaint(const std::string& id);
   ToolbarHost& host_;
+  WindowBasics& window_;
   ToolbarFavorites& favorites_;
   HoverFadeStrip* strip_ = nullptr;
   platform::OneShotTimer timer_;

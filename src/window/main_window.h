@@ -15,6 +15,7 @@
 #include "commands/command_rules.h"
 #include "commands/command_tag.h"
 #include "core/main_windows.h"
+#include "core/window_basics.h"
 #include "pages/command_queue.h"
 #include "platform/loop.h"
 #include "platform/menu.h"
@@ -49,7 +50,8 @@ class MainWindow : public platform::Window,
                    private TourGuideHost,
                    private StatusBubbleHost,
                    private WindowNavigation::Host,
-                   private BrowserMenuBar::Host {
+                   private BrowserMenuBar::Host,
+                   public WindowBasics {
  public:
   // Makes a main window, runs its opening and shows it. The window owns
   // itself: it is destroyed on a later turn of the loop after it closes.
@@ -94,7 +96,7 @@ class MainWindow : public platform::Window,
   // ---- tabs ----
   // The tabs in strip order, the current one and the closed ones (the strip's
   // own state is in tabs/tab_strip).
-  WindowTabs<BrowserTab>& Tabs() { return tabs_; }
+  WindowTabs<BrowserTab>& Tabs() override { return tabs_; }
   const WindowTabs<BrowserTab>& Tabs() const { return tabs_; }
 
   // The current tab, null when the current index is out of range.
@@ -107,7 +109,7 @@ class MainWindow : public platform::Window,
   void NewTab(const std::string& url) override;
   // A last tab on url that loads only once selected; the current tab stays.
   void NewTabAsleep(const std::string& url);
-  void SelectTab(int index);
+  void SelectTab(int index) override;
 
   // ---- tab reports ----
   // A page finished loading: www-only hosts, the visit record, the chrome.
@@ -124,7 +126,7 @@ class MainWindow : public platform::Window,
   void CloseTabAt(int index) override;
   // Closes a tab, keeping a real page's address among the closed tabs; the window
   // closes itself 1 ms after its last tab.
-  void CloseTab(int index);
+  void CloseTab(int index) override;
   // The same for a tab whose page lives on in another window: nothing is kept.
   void CloseTabQuiet(int index);
   void AddSessionTo(std::vector<std::string>& list) override;
@@ -140,9 +142,6 @@ class MainWindow : public platform::Window,
   static bool IsStartPage(const std::string& url);
   // TabHost
   bool ResponsiveView() const override { return ResponsiveW > 0; }
-  int TabCount() const override { return tabs_.Count(); }
-  TabState* TabAt(int index) override;
-  void MoveTab(int from, int to) override;
   void ShowTabView(int index, bool visible) override;
   void RepaintStrip() override;
   void WakeTab(TabState& tab) override;
@@ -171,14 +170,8 @@ class MainWindow : public platform::Window,
   // Rewrites the pinned list from every non-private main window.
   void SyncPinned();
   void AddPinnedTo(std::vector<std::string>& list) override;
-  std::vector<std::string> GroupNames();
-  void AssignGroup(BrowserTab* tab, const std::string& name);
   // After the preferences closed: a start page shown in the current tab is written anew; the chrome.
   void ApplyPrefs() override;
-  int Selected() const override { return tabs_.CurrentIndex(); }
-  void SetSelected(int index) override { tabs_.SetCurrent(index); }
-  void KeepClosed(const std::string& url) override { tabs_.KeepClosed(url); }
-  std::optional<std::string> TakeClosed() override { return tabs_.TakeClosed(); }
   TabState* MakeTab(const std::string& url, bool asleep) override;
   void RemoveTab(int index) override;
   void FirstLoad(TabState& tab, const std::string& url) override;
@@ -191,12 +184,7 @@ class MainWindow : public platform::Window,
   SplitPanes& Split() override;
   void HandToBrowser(const std::string& url) override;
   void StopReadingFor(TabState& tab) override;
-  void CheckLoginForm(TabState& tab) override;
-  void ReadCapture(TabState& tab) override;
-  void SetLoginCheckTab(TabState& tab) override;
-  void RecheckLoginForm() override;
-  void PollFocus() override;
-  bool StartPolling() override;
+  LoadFollower& Loads() override;
 
   // The window's tab with that id (TabState::Id), or null once it has gone.
   BrowserTab* TabById(std::uint64_t id) const;
@@ -209,7 +197,7 @@ class MainWindow : public platform::Window,
   // Opens a text in this window: an e-mail address or another program's
   // address goes to the desktop, anything else is normalised and loaded in
   // the current tab 10 ms later.
-  void NavigateTo(const std::string& text);
+  void NavigateTo(const std::string& text) override;
   // The address to load for a typed text: a scheme added to a host-like
   // text, a search of the chosen engine for any other; "" for a blank text.
   static std::string NormalizeURL(const std::string& text);
@@ -276,7 +264,7 @@ class MainWindow : public platform::Window,
   // The tab's context menu at the pointer; the command picked runs through RunTabMenu.
   void ShowTabMenu(int index);
   // The key window: the one with the keyboard focus (a placeholder of later work).
-  bool WindowIsKey() const;
+  bool WindowIsKey() const override;
 
   // ---- split view, tab menu and sleeping tabs ----
   // The split view lives in tabs/split_view, in the window's parts.
@@ -288,7 +276,6 @@ class MainWindow : public platform::Window,
   bool SleepTab(BrowserTab* tab, bool force);
 
  private:
-  void StartWwwRace(BrowserTab* tab, const std::string& url);
   // At most 5 downloads that start by themselves in any 30 s; true counts one.
   bool AllowDownloadBurst() override;
   platform::Window* DialogParent() override { return this; }
@@ -320,10 +307,11 @@ class MainWindow : public platform::Window,
   // ---- chrome ----
   // Brings title, tools, tooltips and the address field into line with the current tab.
   void RefreshUI() override;
-  // The top of the web content in the window's content area.
-  int ContentTop() const;
+  // The content area's size, and the top of the web content in it.
+  platform::Size ContentSize() const override { return platform::Window::ContentSize(); }
+  int ContentTop() const override;
   // The title the strip and the window show for a tab.
-  std::string TabTitle(const BrowserTab* tab) const;
+  std::string TabTitle(const BrowserTab* tab) const override;
   // The current tab shows a real web page (not empty, not one of the program's own).
   bool OnPageNow();
   bool IsFavorite(const std::string& url) const;
@@ -394,7 +382,7 @@ class MainWindow : public platform::Window,
   BrowserMenuBar& Menus() { return menus_; }
   // Runs one command tag on this window and its current tab; false when no
   // handler takes the tag.
-  bool HandleMenu(const std::string& tag);
+  bool HandleMenu(const std::string& tag) override;
 
  private:
   // The read-aloud item's caption follows the reading.
@@ -627,7 +615,6 @@ class MainWindow : public platform::Window,
   CommandQueue page_commands_{[this](const CommandQueue::Entry& e) { RunPageCommand(e); }};
   // Writes a page file of the program, translated already; its address, "" when it could not be written.
   static std::string WriteTranslatedPage(const std::string& name, const std::string& html);
-  void ArmWatch(BrowserTab* tab, const std::string& url);
   WindowNavigation nav_{*this};
   BrowserTab* TabOf(const void* tab) const;
 

@@ -55,8 +55,8 @@ void MainWindow::LayoutTabs() {
   ToolbarLayer.SetFrame({0, 0, size.width, bars.layer_height});
   ToolbarLayer.Invalidate();
   const bool split = parts_->Split().Active();
-  const bool has_current = tabs_.CurrentIndex() >= 0 && tabs_.CurrentIndex() < TabCount();
-  for (int i = 0; i < TabCount(); ++i) {
+  const bool has_current = tabs_.CurrentIndex() >= 0 && tabs_.CurrentIndex() < tabs_.Count();
+  for (int i = 0; i < tabs_.Count(); ++i) {
     BrowserTab* tab = tabs_.At(i);
     if (!tab->HasView() || (split && parts_->Split().IsPane(*tab))) continue;
     tab->Web().SetFrame(TabLayout::TabFrame(state, has_current && i != tabs_.CurrentIndex()));

@@ -116,10 +116,10 @@ void MainWindow::DoPendingNavigation() {
   if (!host.empty()) tab->PageTitle = host;
   ShowStatus(Loc::T("Connexion à ") + (host.empty() ? url : host) + "…");
   TabStateChanged(tab);
-  ArmWatch(tab, url);
+  nav_.Watch(tab, url, tab->BeginCount);
   if (IsBareDomain(url)) {
     nav_.Race().ArmCheck(tab, url, tab->BeginCount);
-    if (!IsPrivate) StartWwwRace(tab, url);
+    if (!IsPrivate) nav_.Race().StartWwwRace(tab, url, tab->BeginCount);
   }
 }
 
@@ -133,10 +133,8 @@ void MainWindow::LoadWithWatch(BrowserTab* tab, const std::string& url) {
   tab->Progress = 0;
   if (std::string host = Vault::HostOfURL(url); !host.empty()) tab->PageTitle = host;
   TabStateChanged(tab);
-  ArmWatch(tab, url);
+  nav_.Watch(tab, url, tab->BeginCount);
 }
-
-void MainWindow::ArmWatch(BrowserTab* tab, const std::string& url) { nav_.Watch(tab, url, tab->BeginCount); }
 
 void MainWindow::LoadStalled(const void* tab, const std::string& url) {
   if (BrowserTab* t = TabOf(tab)) t->StartProbe(url, true);
@@ -205,10 +203,6 @@ std::string MainWindow::PreferredURL(const std::string& url) {
   return www_seen ? WwwVariant(url) : url;
 }
 
-void MainWindow::StartWwwRace(BrowserTab* tab, const std::string& url) {
-  if (tab) nav_.Race().StartWwwRace(tab, url, tab->BeginCount);
-}
-
 BrowserTab* MainWindow::TabOf(const void* tab) const {
   for (const auto& t : tabs_)
     if (t.get() == tab) return t.get();
@@ -255,7 +249,7 @@ void MainWindow::ShowErrorPage(BrowserTab* tab, const std::string& url) {
     tab->WwwTried = url;
     tab->ErrorForURL.clear();
     tab->LoadURL(www);
-    ArmWatch(tab, www);
+    nav_.Watch(tab, www, tab->BeginCount);
     if (current) {
       std::string host = ErrorPage::SiteText(url);
       if (auto at = host.find('@'); at != std::string::npos) host = host.substr(at + 1);
@@ -270,7 +264,7 @@ void MainWindow::ShowErrorPage(BrowserTab* tab, const std::string& url) {
     tab->ErrorForURL.clear();
     tab->TargetURL = plain;
     tab->LoadURL(plain);
-    ArmWatch(tab, plain);
+    nav_.Watch(tab, plain, tab->BeginCount);
     if (current) ShowStatus(Loc::T("Connexion à ") + ErrorPage::SiteText(plain) + "…");
     return;
   }

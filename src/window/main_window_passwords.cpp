@@ -31,20 +31,7 @@ bool StillOpen(int id, const MainWindow* window) {
 
 }  // namespace
 
-void MainWindow::CheckLoginForm(TabState& tab) {
-  parts_->Login().CheckLoginForm(static_cast<BrowserTab&>(tab));
-}
-
-void MainWindow::RecheckLoginForm() { parts_->Login().RecheckLoginForm(); }
-
-void MainWindow::PollFocus() { parts_->Login().PollFocus(); }
-
-bool MainWindow::StartPolling() { return parts_->Login().StartPolling(); }
-
-void MainWindow::SetLoginCheckTab(TabState& tab) { parts_->Login().SetCheckTab(static_cast<BrowserTab&>(tab)); }
-
-void MainWindow::ReadCapture(TabState& tab) { parts_->Save().ReadCapture(static_cast<BrowserTab&>(tab)); }
-
+LoadFollower& MainWindow::Loads() { return parts_->Login(); }
 
 void MainWindow::ShowPasswords() {
   if (WindowClosed) return;

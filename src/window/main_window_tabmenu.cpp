@@ -8,6 +8,7 @@
 #include "platform/popup_menu.h"
 #include "tab/browser_tab.h"
 #include "tabs/split_view.h"
+#include "tabs/tab_groups.h"
 #include "tabs/tab_menu.h"
 #include "window/main_window.h"
 #include "window/window_parts.h"
@@ -19,7 +20,7 @@ constexpr int kDetachOffset = 40;
 }  // namespace
 
 void MainWindow::ShowTabMenu(int index) {
-  if (index < 0 || index >= TabCount()) return;
+  if (index < 0 || index >= tabs_.Count()) return;
   // The menu belongs to the strip: it cannot answer once the window is gone.
   platform::popup::Show(TabBar, TabMenu::Items(*this, index), [this, index](const std::string& tag) {
     if (!WindowClosed) RunTabMenu(tag, index);
@@ -27,19 +28,19 @@ void MainWindow::ShowTabMenu(int index) {
 }
 
 void MainWindow::RunTabMenu(const std::string& tag, int index) {
-  if (index < 0 || index >= TabCount()) return;
+  if (index < 0 || index >= tabs_.Count()) return;
   BrowserTab* tab = tabs_.At(index);
   const std::string url = tab->PageURL;
   const bool web_page = TabMenu::IsWebPage(*tab);
   auto is = [&](const char* name) { return Text::EqualsNoCase(tag, name); };
 
   if (Text::StartsWithNoCase(tag, "tabgrp:")) {
-    AssignGroup(tab, tag.substr(7));
+    TabGroups::AssignGroup(*this, tab, tag.substr(7));
   } else if (is("tabgrpnew")) {
     const std::optional<std::string> name = TabMenu::GroupNameFrom(
         TextPromptWindow::Ask(Loc::T("Nouveau groupe"), Loc::T("Nom du groupe d'onglets :"), ""));
     // The prompt was modal: the tab may have gone meanwhile.
-    if (name && !WindowClosed && HasTab(tab)) AssignGroup(tab, *name);
+    if (name && !WindowClosed && HasTab(tab)) TabGroups::AssignGroup(*this, tab, *name);
   } else if (is("tabgrpout")) {
     tab->GroupName.clear();
     tab->GroupColor = 0;
@@ -80,7 +81,7 @@ void MainWindow::RunTabMenu(const std::string& tag, int index) {
 }
 
 void MainWindow::DetachTab(int index) {
-  if (TabCount() < 2 || index < 0 || index >= TabCount()) return;
+  if (tabs_.Count() < 2 || index < 0 || index >= tabs_.Count()) return;
   const std::string url = tabs_.At(index)->PageURL;
   if (url.empty()) return;
   const platform::Rect frame = Frame();

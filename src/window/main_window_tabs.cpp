@@ -12,7 +12,6 @@
 #include "platform/loop.h"
 #include "tab/browser_tab.h"
 #include "tabs/split_view.h"
-#include "tabs/tab_groups.h"
 #include "tabs/tab_list.h"
 #include "tabs/tab_list_js.h"
 #include "window/app_hooks.h"
@@ -33,15 +32,9 @@ void MainWindow::CloseTab(int index) { TabList::CloseTab(*this, index, true); }
 
 void MainWindow::CloseTabQuiet(int index) { TabList::CloseTab(*this, index, false); }
 
-std::vector<std::string> MainWindow::GroupNames() { return TabGroups::GroupNames(*this); }
-
-void MainWindow::AssignGroup(BrowserTab* tab, const std::string& name) { TabGroups::AssignGroup(*this, tab, name); }
-
 std::string MainWindow::TabListJS(int window_number) { return TabListJS::Piece(*this, window_number); }
 
 // ---- the window as the tab list's host ----
-
-TabState* MainWindow::TabAt(int index) { return tabs_.At(index); }
 
 TabState* MainWindow::MakeTab(const std::string& url, bool asleep) {
   if (!asleep) {
@@ -112,8 +105,6 @@ void MainWindow::RemoveTab(int index) {
   platform::CallLater(0, [tab] {});
 }
 
-void MainWindow::MoveTab(int from, int to) { tabs_.Move(from, to); }
-
 void MainWindow::TabLeft(BrowserTab& tab) {
   tab.Owner = nullptr;
   // Nothing of the window goes on naming the closed tab.
@@ -126,9 +117,9 @@ void MainWindow::TabLeft(BrowserTab& tab) {
 }
 
 void MainWindow::ShowTabView(int index, bool visible) {
-  TabState* tab = TabAt(index);
+  BrowserTab* tab = tabs_.At(index);
   // A tab without a view is hidden already; showing one makes it.
-  if (tab && (visible || Browser(*tab).HasView())) Browser(*tab).Web().SetVisible(visible);
+  if (tab && (visible || tab->HasView())) tab->Web().SetVisible(visible);
 }
 
 void MainWindow::FirstLoad(TabState& state, const std::string& url) {

@@ -1,5 +1,7 @@
 // The hosts through which the chrome components, the tab strip and the split
-// view reach the window: its controls, its tabs and its commands.
+// view reach the window: its controls, its tabs and its commands. What many of
+// them ask alike (WindowBasics) and the tab list itself they take from the
+// window directly.
 #include "window/window_parts.h"
 
 #include <optional>
@@ -38,10 +40,7 @@ class WindowToolbarHost final : public ToolbarHost {
  public:
   WindowToolbarHost(MainWindow& w, WindowParts& parts) : w_(w), tabs_(w.Tabs()), parts_(parts) {}
 
-  bool IsClosing() override { return w_.IsClosing(); }
-  bool IsPrivate() override { return w_.PrivateWindow(); }
   bool AddressFocused() override { return parts_.Address().Focused(); }
-  int ToolbarWidth() override { return w_.ContentSize().width; }
   platform::Canvas* ToolCanvas(const std::string& id) override { return w_.ToolCanvas(id); }
   platform::Canvas* LayerCanvas() override { return &parts_.Controls().ToolbarLayer; }
   void RepaintStrip() override { w_.RepaintStrip(); }
@@ -74,7 +73,6 @@ class WindowToolbarHost final : public ToolbarHost {
   void ShowDownloadsFlyout() override { w_.ShowDownloadsFlyout(); }
   void ShowMoreMenu() override { w_.ShowMoreMenu(); }
   void AutofillClicked() override { parts_.Login().AutofillRun(0); }
-  void HandleMenu(const std::string& tag) override { w_.HandleMenu(tag); }
   void ShowNoteMenu() override { w_.ShowNoteMenu(); }
   void ToggleDarkMode() override { w_.ToggleDarkMode(); }
   void ToggleReader() override { w_.ToggleReader(); }
@@ -90,8 +88,6 @@ class WindowAddressHost final : public AddressBarHost {
  public:
   WindowAddressHost(MainWindow& w, MainWindowDesign& c) : w_(w), tabs_(w.Tabs()), c_(c) {}
 
-  bool IsClosing() override { return w_.IsClosing(); }
-  bool IsPrivate() override { return w_.PrivateWindow(); }
   AddressView::PageFacts CurrentPage() override {
     AddressView::PageFacts page;
     BrowserTab* tab = tabs_.Current();
@@ -102,11 +98,8 @@ class WindowAddressHost final : public AddressBarHost {
     if (tab->HasView()) page.certificate_trusted = platform::CertificateTrusted(tab->Web());
     return page;
   }
-  void NavigateTo(const std::string& text) override { w_.NavigateTo(text); }
   std::string NormalizeURL(const std::string& text) override { return MainWindow::NormalizeURL(text); }
-  void RefreshUI() override { w_.RefreshUI(); }
   void RepaintCapsule() override { c_.ToolbarLayer.Invalidate(); }
-  int WindowHeight() override { return w_.ContentSize().height; }
   void ShowSiteInfo() override { w_.ShowSiteInfo(); }
 
  private:
@@ -124,14 +117,9 @@ class WindowFavoritesHost final : public FavoritesHost {
     return std::nullopt;
   }
   std::string CurrentTitle() override { return w_.TabTitle(tabs_.Current()); }
-  void NavigateTo(const std::string& url) override { w_.NavigateTo(url); }
-  void NewTab(const std::string& url) override { w_.NewTab(url); }
   void NewTabAsleep(const std::string& url) override { w_.NewTabAsleep(url); }
-  void HandleMenu(const std::string& tag) override { w_.HandleMenu(tag); }
   void OpenBookmarksManager() override { w_.OpenBookmarksManager(); }
   void ShowStatus(const std::string& text) override { w_.ShowStatus(text); }
-  void RefreshUI() override { w_.RefreshUI(); }
-  bool IsClosing() const override { return w_.IsClosing(); }
   void PopUp(bool at_bar, const std::vector<platform::popup::Item>& items,
              std::function<void(const std::string& tag)> chosen) override {
     // The menu belongs to a control of the window, so a pick never outlives it.
@@ -149,15 +137,13 @@ class WindowFavoritesHost final : public FavoritesHost {
 
 class WindowFavBarHost final : public FavoritesBarHost {
  public:
-  WindowFavBarHost(MainWindow& w, WindowParts& parts) : w_(w), parts_(parts) {}
+  explicit WindowFavBarHost(WindowParts& parts) : parts_(parts) {}
 
   double BarWidth() override { return parts_.Controls().FavBar.Frame().width; }
   void RepaintBar() override { parts_.Controls().FavBar.Invalidate(); }
   void SetBarTooltip(const std::string& text) override { parts_.Controls().FavBar.SetTooltip(text); }
-  void NavigateTo(const std::string& url) override { w_.NavigateTo(url); }
 
  private:
-  MainWindow& w_;
   WindowParts& parts_;
 };
 
@@ -167,11 +153,6 @@ class WindowLoginHost final : public LoginHost {
 
   BrowserTab* CurrentTab() override { return tabs_.Current(); }
   bool HasTab(const BrowserTab* tab) override { return tabs_.Has(tab); }
-  bool IsClosing() override { return w_.IsClosing(); }
-  bool IsPrivate() override { return w_.PrivateWindow(); }
-  bool WindowIsKey() override { return w_.WindowIsKey(); }
-  platform::Size WindowSize() override { return w_.ContentSize(); }
-  int ContentTop() override { return w_.ContentTop(); }
   bool AddressFocused() override { return parts_.Address().Focused(); }
   bool SuggestShown() override { return parts_.Controls().SuggestPanel.IsVisible(); }
   int AddressBottom() override {
@@ -220,56 +201,28 @@ class WindowOverviewHost final : public TabOverviewHost {
 
 class WindowSplitHost final : public SplitViewHost {
  public:
-  WindowSplitHost(MainWindow& w, MainWindowDesign& c) : w_(w), tabs_(w.Tabs()), c_(c) {}
+  WindowSplitHost(MainWindow& w, MainWindowDesign& c) : w_(w), c_(c) {}
 
-  bool SplitWindowGone() override { return w_.IsClosing(); }
   bool ResponsiveOn() override { return w_.ResponsiveView(); }
-  platform::Size ContentSize() override { return w_.ContentSize(); }
-  int ContentTop() override { return w_.ContentTop(); }
-  int TabCount() override { return tabs_.Count(); }
-  int CurrentIndex() override { return tabs_.CurrentIndex(); }
-  BrowserTab* TabAt(int index) override { return tabs_.At(index); }
-  int IndexOfTab(const BrowserTab* tab) override { return tabs_.IndexOf(tab); }
-  std::string TabTitle(const BrowserTab* tab) override { return w_.TabTitle(tab); }
-  void NewTab() override { w_.NewTab(""); }
-  void SelectTab(int index) override { w_.SelectTab(index); }
-  void CloseTab(int index) override { w_.CloseTab(index); }
   void WakeTab(BrowserTab& tab) override { w_.WakeTab(tab); }
   void ShowTabView(int index, bool visible) override { w_.ShowTabView(index, visible); }
   void PlaceControl(platform::Canvas& control, const platform::Rect& frame) override {
     control.PlaceIn(w_, frame);
   }
-  void LayoutTabs() override { w_.LayoutTabs(); }
   void RepaintTabBar() override { c_.TabBar.Invalidate(); }
-  void RefreshUI() override { w_.RefreshUI(); }
 
  private:
   MainWindow& w_;
-  WindowTabs<BrowserTab>& tabs_;
   MainWindowDesign& c_;
 };
 
 class WindowStripHost final : public TabStripHost {
  public:
-  WindowStripHost(MainWindow& w, WindowParts& parts) : w_(w), tabs_(w.Tabs()), parts_(parts) {}
+  explicit WindowStripHost(MainWindow& w) : w_(w) {}
 
-  bool StripWindowGone() override { return w_.IsClosing(); }
-  bool IsPrivate() override { return w_.PrivateWindow(); }
   bool OwnTitleBar() override { return w_.OwnTitleBar(); }
   bool FullScreen() override { return w_.IsFullscreen(); }
-  bool WindowIsKey() override { return w_.WindowIsKey(); }
-  int TabCount() override { return tabs_.Count(); }
-  int CurrentIndex() override { return tabs_.CurrentIndex(); }
-  BrowserTab* TabAt(int index) override { return tabs_.At(index); }
-  std::string TabTitle(const BrowserTab* tab) override { return w_.TabTitle(tab); }
   bool Speaking(const BrowserTab& tab) override { return ReadAloud::IsSpeakingTab(&tab); }
-  void SelectTab(int index) override { w_.SelectTab(index); }
-  void CloseTab(int index) override { w_.CloseTab(index); }
-  void NewTab() override { w_.NewTab(""); }
-  void ReorderTab(int from, int to) override {
-    w_.MoveTab(from, to);
-    tabs_.SetCurrent(to);
-  }
   void MoveTabOut(int index, int x, int y) override { w_.MoveTabOut(index, x, y); }
   void ShowTabMenu(int index) override { w_.ShowTabMenu(index); }
   void ZoomWindow() override { w_.ToggleMaximized(); }
@@ -277,8 +230,6 @@ class WindowStripHost final : public TabStripHost {
 
  private:
   MainWindow& w_;
-  WindowTabs<BrowserTab>& tabs_;
-  WindowParts& parts_;
 };
 
 namespace {
@@ -308,7 +259,6 @@ class WindowReadyStartHost final : public ReadyPageHost {
 class WindowQuestionsHost final : public PermissionQuestionsHost {
  public:
   explicit WindowQuestionsHost(MainWindow& w) : w_(w), tabs_(w.Tabs()) {}
-  bool QuestionsEnded() override { return w_.IsClosing(); }
   bool HoldsTab(const BrowserTab* tab) override { return tabs_.Has(tab); }
   std::string SiteName(const std::string& host) override { return w_.SiteName(host); }
   int AskUser(const platform::dialogs::Question& question) override { return platform::dialogs::Ask(question, &w_); }
@@ -360,7 +310,7 @@ class WindowFindHost final : public PageFindHost {
 
 class WindowPdfBarHost final : public PdfBarHost {
  public:
-  WindowPdfBarHost(MainWindow& w, MainWindowDesign& c) : w_(w), tabs_(w.Tabs()), c_(c) {}
+  WindowPdfBarHost(MainWindow& w, MainWindowDesign& c) : tabs_(w.Tabs()), c_(c) {}
   bool HasTab() override { return tabs_.Current() != nullptr; }
   std::string PageURL() override { return tabs_.Current() ? tabs_.Current()->PageURL : ""; }
   double ZoomLevel() override { return tabs_.Current() ? tabs_.Current()->ZoomLevel : 1.0; }
@@ -380,11 +330,9 @@ class WindowPdfBarHost final : public PdfBarHost {
   void DrawToolIcon(platform::Graphics& g, const std::string& id, double x, double y) override {
     Icons::DrawToolIconAt(g, id, x, y, true, false);
   }
-  void RunCommand(const std::string& tag) override { w_.HandleMenu(tag); }
   void Repaint() override { c_.PdfBar.Invalidate(); }
 
  private:
-  MainWindow& w_;
   WindowTabs<BrowserTab>& tabs_;
   MainWindowDesign& c_;
 };
@@ -393,12 +341,12 @@ WindowParts::WindowParts(MainWindow& window, MainWindowDesign& controls)
     : window_(window),
       controls_(controls),
       favorites_host_(std::make_unique<WindowFavoritesHost>(window, controls)),
-      favorites_(std::make_unique<FavoriteCommands>(*favorites_host_, window.UserProfile().Favorites())),
+      favorites_(std::make_unique<FavoriteCommands>(*favorites_host_, window, window.UserProfile().Favorites())),
       toolbar_host_(std::make_unique<WindowToolbarHost>(window, *this)),
-      toolbar_(std::make_unique<Toolbar>(*toolbar_host_, *favorites_)),
+      toolbar_(std::make_unique<Toolbar>(*toolbar_host_, window, *favorites_)),
       address_host_(std::make_unique<WindowAddressHost>(window, controls)),
       address_(std::make_unique<AddressBar>(
-          *address_host_, AddressBarControls{controls.AddressField, controls.AddressDisplay,
+          *address_host_, window, AddressBarControls{controls.AddressField, controls.AddressDisplay,
                                              controls.SecurityIcon, controls.SuggestBack,
                                              controls.SuggestPanel},
           window.UserProfile().Favorites(), *toolbar_)),
@@ -409,26 +357,27 @@ WindowParts::WindowParts(MainWindow& window, MainWindowDesign& controls)
                           controls.FindCloseButton},
           find_host_.get())),
       pdf_bar_host_(std::make_unique<WindowPdfBarHost>(window, controls)),
-      pdf_bar_(std::make_unique<PdfBar>(*pdf_bar_host_)),
-      fav_bar_host_(std::make_unique<WindowFavBarHost>(window, *this)),
+      pdf_bar_(std::make_unique<PdfBar>(*pdf_bar_host_, window)),
+      fav_bar_host_(std::make_unique<WindowFavBarHost>(*this)),
       fav_bar_(std::make_unique<FavoritesBar>(
-          *fav_bar_host_, *favorites_, window.UserProfile().Favorites(),
+          *fav_bar_host_, window, *favorites_, window.UserProfile().Favorites(),
           [](const std::string& text) {
             return platform::MeasureText(text, platform::Font{"", 12, false, false}).width;
           })),
       login_host_(std::make_unique<WindowLoginHost>(window, *this)),
-      save_(std::make_unique<SaveCard>(*login_host_, LoginCanvases(controls))),
-      login_(std::make_unique<LoginWatch>(*login_host_, LoginCanvases(controls), *save_)),
+      save_(std::make_unique<SaveCard>(*login_host_, window, LoginCanvases(controls))),
+      login_(std::make_unique<LoginWatch>(*login_host_, window, LoginCanvases(controls), *save_)),
       overview_host_(std::make_unique<WindowOverviewHost>(window)),
       overview_(std::make_unique<TabOverview>(*overview_host_)),
       split_host_(std::make_unique<WindowSplitHost>(window, controls)),
-      split_(std::make_unique<SplitView>(*split_host_)),
-      strip_host_(std::make_unique<WindowStripHost>(window, *this)),
-      strip_(std::make_unique<TabStrip>(*strip_host_, controls.TabBar, *split_, *overview_, *toolbar_)),
+      split_(std::make_unique<SplitView>(*split_host_, window, window.Tabs())),
+      strip_host_(std::make_unique<WindowStripHost>(window)),
+      strip_(std::make_unique<TabStrip>(*strip_host_, window, window.Tabs(), controls.TabBar, *split_, *overview_,
+                                        *toolbar_)),
       ready_start_host_(std::make_unique<WindowReadyStartHost>(window)),
       ready_start_(std::make_unique<ReadyPage>(*ready_start_host_)),
       questions_host_(std::make_unique<WindowQuestionsHost>(window)),
-      questions_(std::make_unique<PermissionQuestions>(*questions_host_)) {
+      questions_(std::make_unique<PermissionQuestions>(*questions_host_, window)) {
   toolbar_->ShareHoverFade(*strip_);
 }
 

@@ -2,7 +2,8 @@
 // The window's chrome components (toolbar, address capsule, PDF and find
 // bars, favorites commands and bar, login watch and cards, tab strip, tab
 // overview and split view, the start page made ahead, the page requests'
-// questions), each reaching the window through a host of its own.
+// questions), each reaching the window through a host of its own and, for
+// what many share, through the window's basics.
 // The window holds one of these and forwards to it.
 
 #include <memory>

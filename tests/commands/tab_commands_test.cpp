@@ -101,7 +101,7 @@ TEST_F(TabCommandsTest, DuplicateCopiesAPageAndGivesANewTabPageForTheProgramsOwn
     EXPECT_EQ(window_.effects.front(), "make ") << source;
     EXPECT_EQ(window_.effects.back(), "new-tab page") << source;
   }
-  EXPECT_EQ(window_.TabCount(), 6);
+  EXPECT_EQ(window_.Count(), 6);
 }
 
 }  // namespace

@@ -12,23 +12,22 @@
 #include "favorites/favorites_store.h"
 #include "support/french_test.h"
 #include "support/profile_stores.h"
+#include "support/stand_in_basics.h"
 
 namespace {
 
 using List = std::vector<std::string>;
 
-class StandInFavoritesHost : public FavoritesHost {
+class StandInFavoritesHost : public FavoritesHost, public testsupport::StandInBasics {
  public:
+  StandInFavoritesHost() {
+    did = [this](const std::string& op, const std::string& arg) { calls.push_back(arg.empty() ? op : op + " " + arg); };
+  }
   std::optional<std::string> CurrentPage() override { return page; }
   std::string CurrentTitle() override { return title; }
-  void NavigateTo(const std::string& url) override { calls.push_back("go " + url); }
-  void NewTab(const std::string& url) override { calls.push_back("tab " + url); }
   void NewTabAsleep(const std::string& url) override { calls.push_back("asleep " + url); }
-  void HandleMenu(const std::string& tag) override { calls.push_back("menu " + tag); }
   void OpenBookmarksManager() override { calls.push_back("manage"); }
   void ShowStatus(const std::string& text) override { calls.push_back("status " + text); }
-  void RefreshUI() override { calls.push_back("refresh"); }
-  bool IsClosing() const override { return false; }
   void PopUp(bool at_bar, const std::vector<platform::popup::Item>& items,
              std::function<void(const std::string&)> chosen) override {
     shown_at_bar = at_bar;
@@ -65,7 +64,7 @@ class FavoriteCommandsTest : public testsupport::FrenchTest {
   }
 
   StandInFavoritesHost host_;
-  FavoriteCommands commands_{host_, testsupport::Favs()};
+  FavoriteCommands commands_{host_, host_, testsupport::Favs()};
 };
 
 TEST_F(FavoriteCommandsTest, TheToggleKeepsOnlyRealPagesAndRemovesTheFirstRowOfTheAddress) {

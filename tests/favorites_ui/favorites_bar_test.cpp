@@ -14,12 +14,16 @@
 #include "favorites/favorites_store.h"
 #include "support/french_test.h"
 #include "support/profile_stores.h"
+#include "support/stand_in_basics.h"
 
 namespace {
 
 using List = std::vector<std::string>;
 
-struct StandInWindow : FavoritesBarHost, FavoritesBarMenus {
+struct StandInWindow : FavoritesBarHost, testsupport::StandInBasics, FavoritesBarMenus {
+  StandInWindow() {
+    did = [this](const std::string& op, const std::string& arg) { calls.push_back(op + " " + arg); };
+  }
   double width = 1000;
   int repaints = 0;
   std::string tooltip;
@@ -29,7 +33,6 @@ struct StandInWindow : FavoritesBarHost, FavoritesBarMenus {
   double BarWidth() override { return width; }
   void RepaintBar() override { ++repaints; }
   void SetBarTooltip(const std::string& text) override { tooltip = text; }
-  void NavigateTo(const std::string& url) override { calls.push_back("go " + url); }
   void ShowFavFolderMenu(int row) override { calls.push_back("folder " + std::to_string(row)); }
   void ShowFavContextMenu(int row) override { calls.push_back("context " + std::to_string(row)); }
   void PopUpAtBar(const std::vector<platform::popup::Item>& items) override {
@@ -69,7 +72,7 @@ class FavoritesBarTest : public testsupport::FrenchTest {
   }
 
   StandInWindow window_;
-  FavoritesBar bar_{window_, window_, testsupport::Favs(), SevenPerChar};
+  FavoritesBar bar_{window_, window_, window_, testsupport::Favs(), SevenPerChar};
 };
 
 TEST_F(FavoritesBarTest, TitlesAreTrimmedFallBackToTheAddressAndStopAt28Characters) {

@@ -12,6 +12,7 @@
 #include "platform/graphics.h"
 #include "platform/picture.h"
 #include "support/french_test.h"
+#include "support/stand_in_basics.h"
 #include "support/temp_home.h"
 #include "theme/icons.h"
 #include "theme/theme.h"
@@ -20,8 +21,13 @@ namespace {
 
 using platform::Color;
 
-class StandInPdfHost : public PdfBarHost {
+class StandInPdfHost : public PdfBarHost, public testsupport::StandInBasics {
  public:
+  StandInPdfHost() {
+    did = [this](const std::string& op, const std::string& tag) {
+      if (op == "menu") ran.push_back(tag);
+    };
+  }
   bool HasTab() override { return has_tab; }
   std::string PageURL() override { return url; }
   double ZoomLevel() override { return zoom; }
@@ -35,7 +41,6 @@ class StandInPdfHost : public PdfBarHost {
   void DrawToolIcon(platform::Graphics& g, const std::string& id, double x, double y) override {
     Icons::DrawToolIconAt(g, id, x, y, true, false);
   }
-  void RunCommand(const std::string& tag) override { ran.push_back(tag); }
   void Repaint() override { ++repaints; }
 
   bool has_tab = true;
@@ -63,7 +68,7 @@ class PdfBarTest : public testsupport::FrenchTest {
   }
 
   StandInPdfHost host_;
-  PdfBar bar_{host_};
+  PdfBar bar_{host_, host_};
 };
 
 TEST_F(PdfBarTest, ButtonsFollowTheirLabelsAndTheHitTestFindsThem) {

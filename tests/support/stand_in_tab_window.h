@@ -15,6 +15,7 @@
 #include "addressbar/address_typing.h"
 #include "tabs/session_tabs.h"
 #include "tabs/split_panes.h"
+#include "tab/load_follower.h"
 #include "tabs/tab_host.h"
 #include "tabs/tab_list_js.h"
 #include "tabs/tab_overview.h"
@@ -24,7 +25,8 @@
 namespace testsupport {
 
 class StandInTabWindow : public StandInWindow, public TabHost, public AddressTyping, public OverviewControl,
-                         public StripControl, public SplitPanes {
+                         public StripControl, public SplitPanes, public LoadFollower,
+                         public TabSequence {
  public:
   // What a main window keeps of its own that the rules read and write.
   struct State {
@@ -40,9 +42,7 @@ class StandInTabWindow : public StandInWindow, public TabHost, public AddressTyp
   bool isolation_fails = false;  // a private window whose new views cannot keep their data apart
   TabState* split_a = nullptr;
   TabState* split_b = nullptr;
-  TabState* login_check = nullptr;
   bool address_editing = false;  // the user is typing in the address field
-  bool polling = false;  // the focus poll runs
   bool overview_shown = false;
   bool overview_keep = false;  // the overview is closing a tab itself
   std::vector<std::string> effects;  // what the rules asked, in order
@@ -86,18 +86,19 @@ class StandInTabWindow : public StandInWindow, public TabHost, public AddressTyp
 
   // ---- TabHost ----
   bool ResponsiveView() const override { return state.ResponsiveW > 0; }
-  int Selected() const override { return state.CurrentIndex; }
-  void SetSelected(int index) override { state.CurrentIndex = index; }
-  void KeepClosed(const std::string& url) override { state.ClosedURLs.push_back(url); }
+  TabSequence& Tabs() override { return *this; }
+  int CurrentIndex() const override { return state.CurrentIndex; }
+  void SetCurrent(int index) override { state.CurrentIndex = index; }
+  void KeepClosed(std::string url) override { state.ClosedURLs.push_back(url); }
   std::optional<std::string> TakeClosed() override {
     if (state.ClosedURLs.empty()) return std::nullopt;
     std::string url = state.ClosedURLs.back();
     state.ClosedURLs.pop_back();
     return url;
   }
-  int TabCount() const override { return static_cast<int>(tabs.size()); }
-  TabState* TabAt(int index) override {
-    return index >= 0 && index < TabCount() ? tabs[static_cast<std::size_t>(index)].get() : nullptr;
+  int Count() const override { return static_cast<int>(tabs.size()); }
+  TabState* StateAt(int index) const override {
+    return index >= 0 && index < Count() ? tabs[static_cast<std::size_t>(index)].get() : nullptr;
   }
   TabState* MakeTab(const std::string& url, bool /*asleep*/) override {
     effects.push_back("make " + url);
@@ -111,7 +112,7 @@ class StandInTabWindow : public StandInWindow, public TabHost, public AddressTyp
     tabs.erase(tabs.begin() + index);
     shown.erase(shown.begin() + index);
   }
-  void MoveTab(int from, int to) override {
+  void Move(int from, int to) override {
     effects.push_back("move " + std::to_string(from) + ">" + std::to_string(to));
     auto tab = std::move(tabs[static_cast<std::size_t>(from)]);
     bool view = shown[static_cast<std::size_t>(from)];
@@ -165,12 +166,8 @@ class StandInTabWindow : public StandInWindow, public TabHost, public AddressTyp
     effects.push_back("history");
     VisitHistory::Record(title, url, state.IsPrivate);
   }
-  void CheckLoginForm(TabState& tab) override { effects.push_back("login form " + tab.PageURL); }
-  void ReadCapture(TabState& tab) override { effects.push_back("capture " + tab.PageURL); }
-  void SetLoginCheckTab(TabState& tab) override { login_check = &tab; }
-  void RecheckLoginForm() override { effects.push_back("recheck " + (login_check ? login_check->PageURL : "")); }
-  void PollFocus() override { effects.push_back("poll"); }
-  bool StartPolling() override { return !std::exchange(polling, true); }
+  LoadFollower& Loads() override { return *this; }
+  void PageLoaded(TabState& tab) override { effects.push_back("loaded " + tab.PageURL); }
 };
 
 }  // namespace testsupport

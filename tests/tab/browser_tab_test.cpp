@@ -319,7 +319,7 @@ TEST_F(BrowserTabTest, RefusedPopUpsAreKeptForTheMoreMenuNewestTwentyOnly) {
   ASSERT_EQ(tab->BlockedURLs.size(), 20u);
   EXPECT_EQ(tab->BlockedURLs.front(), "https://ads.test/2");
   EXPECT_EQ(tab->BlockedURLs.back(), "https://ads.test/21");
-  EXPECT_EQ(window_->TabCount(), 1);
+  EXPECT_EQ(window_->Tabs().Count(), 1);
 }
 
 }  // namespace

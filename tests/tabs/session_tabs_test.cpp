@@ -114,7 +114,7 @@ TEST_F(SessionTabsTest, PinningMovesATabToTheEndOfThePinnedRunAndUnpinningRightA
     StandInTabWindow window;
     for (std::size_t i = 0; i < c.pinned.size(); ++i) window.Add("t" + std::to_string(i), "", c.pinned[i]);
     window.state.CurrentIndex = c.current;
-    TabState* current = window.TabAt(c.current);
+    TabState* current = window.StateAt(c.current);
     SessionTabs::TogglePin(window, c.index);
     EXPECT_EQ(window.URLs(), c.order);
     EXPECT_EQ(window.CurrentTabState(), current);
@@ -139,7 +139,7 @@ TEST_F(SessionTabsTest, OnlyRealPagesArePinnedAndAPinnedTabLeavesItsGroup) {
   EXPECT_EQ(grouped.PinnedURL, "https://a.test/");
   EXPECT_EQ(grouped.GroupName, "");
   EXPECT_EQ(grouped.GroupColor, 0);
-  EXPECT_EQ(window.TabAt(0), &grouped);
+  EXPECT_EQ(window.StateAt(0), &grouped);
   EXPECT_EQ(testsupport::ReadText(Pinned()), "https://a.test/\n");
 
   // Browsing on keeps the address it was pinned with.

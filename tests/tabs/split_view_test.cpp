@@ -8,31 +8,25 @@
 #include <string>
 #include <vector>
 
+#include "support/stand_in_basics.h"
+#include "tab/browser_tab.h"
+
 namespace {
 
 // A window without tabs that counts what the split asks of it.
-class EmptyWindow : public SplitViewHost {
+class EmptyWindow : public SplitViewHost, public testsupport::StandInBasics {
  public:
   int asked = 0;
+  WindowTabs<BrowserTab> tabs;
 
-  bool SplitWindowGone() override { return false; }
+  EmptyWindow() {
+    did = [this](const std::string&, const std::string&) { ++asked; };
+  }
   bool ResponsiveOn() override { return false; }
-  platform::Size ContentSize() override { return {1100, 760}; }
-  int ContentTop() override { return 78; }
-  int TabCount() override { return 0; }
-  int CurrentIndex() override { return -1; }
-  BrowserTab* TabAt(int) override { return nullptr; }
-  int IndexOfTab(const BrowserTab*) override { return -1; }
-  std::string TabTitle(const BrowserTab*) override { return ""; }
-  void NewTab() override { ++asked; }
-  void SelectTab(int) override { ++asked; }
-  void CloseTab(int) override { ++asked; }
   void WakeTab(BrowserTab&) override { ++asked; }
   void ShowTabView(int, bool) override { ++asked; }
   void PlaceControl(platform::Canvas&, const platform::Rect&) override { ++asked; }
-  void LayoutTabs() override { ++asked; }
   void RepaintTabBar() override { ++asked; }
-  void RefreshUI() override { ++asked; }
 };
 
 void ExpectAtRest(const SplitView& split) {
@@ -49,7 +43,7 @@ void ExpectAtRest(const SplitView& split) {
 
 TEST(SplitViewTest, ANewSplitIsClosedWithItsDividerInTheMiddleAndNoControlsYet) {
   EmptyWindow window;
-  const SplitView split(window);
+  const SplitView split(window, window, window.tabs);
   ExpectAtRest(split);
 }
 
@@ -73,7 +67,7 @@ TEST(SplitViewTest, WithoutATabToSplitTheCommandsOpenNothingAndAskNothingOfTheWi
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EmptyWindow window;
-    SplitView split(window);
+    SplitView split(window, window, window.tabs);
     c.run(split);
     EXPECT_EQ(window.asked, 0);
     ExpectAtRest(split);

@@ -48,7 +48,7 @@ TEST_F(TabGroupsWindowTest, NewGroupsTakeTheFirstFreeColourAndMembersTheirGroups
   TabGroups::AssignGroup(window_, &window_.Tab(1), "Loisirs");
   EXPECT_EQ(window_.Tab(1).GroupColor, 2);
   TabGroups::AssignGroup(window_, &window_.Tab(2), "TRAVAIL");  // the same group
-  EXPECT_EQ(window_.TabAt(1)->GroupColor, 1);
+  EXPECT_EQ(window_.StateAt(1)->GroupColor, 1);
   // The colour 1 freed: the next new group takes it again.
   for (int i = 0; i < 4; ++i)
     if (window_.Tab(i).GroupColor == 1) Group(i, "", 0);

@@ -29,7 +29,7 @@ TEST_F(TabListTest, ANewTabGoesAtTheFarRightAndBecomesTheOnlyTabShown) {
   window_.effects.clear();
 
   TabList::NewTab(window_, "https://new.test/");
-  ASSERT_EQ(window_.TabCount(), 3);
+  ASSERT_EQ(window_.Count(), 3);
   EXPECT_EQ(window_.Tab(2).PageURL, "https://new.test/");
   EXPECT_EQ(window_.state.CurrentIndex, 2);
   EXPECT_EQ(window_.shown, (std::vector<bool>{false, false, true}));
@@ -45,11 +45,11 @@ TEST_F(TabListTest, ANewTabGoesAtTheFarRightAndBecomesTheOnlyTabShown) {
 TEST_F(TabListTest, AWebAppWindowKeepsItsOneTabAndHandsOtherAddressesToTheBrowser) {
   window_.state.AppModeID = "courrier";
   TabList::NewTab(window_, "https://mail.test/");
-  ASSERT_EQ(window_.TabCount(), 1);
+  ASSERT_EQ(window_.Count(), 1);
   window_.effects.clear();
   TabList::NewTab(window_, "");
   TabList::NewTab(window_, "https://other.test/");
-  EXPECT_EQ(window_.TabCount(), 1);
+  EXPECT_EQ(window_.Count(), 1);
   EXPECT_EQ(window_.Effects(), "to browser https://other.test/");
 }
 
@@ -62,7 +62,7 @@ TEST_F(TabListTest, NoTabIsMadeInAClosingWindowOrAPrivateWindowThatCannotKeepIts
   window_.state.IsPrivate = true;
   window_.isolation_fails = true;
   TabList::NewTab(window_, "https://a.test/");
-  EXPECT_EQ(window_.TabCount(), 0);
+  EXPECT_EQ(window_.Count(), 0);
   EXPECT_EQ(window_.state.CurrentIndex, -1);
   EXPECT_EQ(window_.Effects(), "make https://a.test/");  // nothing laid out, selected or loaded
 }
@@ -139,7 +139,7 @@ TEST_F(TabListTest, ClosingATabLeavesTheRightTabCurrent) {
     const std::string expected = window.Tab(c.now_current).PageURL;
     window.effects.clear();
     TabList::CloseTab(window, c.closed, true);
-    ASSERT_EQ(window.TabCount(), c.tabs - 1);
+    ASSERT_EQ(window.Count(), c.tabs - 1);
     EXPECT_EQ(window.CurrentTabState()->PageURL, expected) << c.current << " " << c.closed;
     EXPECT_EQ(window.effects.back(), "refresh");  // selected again in every case
     int visible = 0;
@@ -170,7 +170,7 @@ TEST_F(TabListTest, ClosedURLsKeepRealPagesOnlyAndTheQuietCloseKeepsNothing) {
   TabList::CloseTab(window_, 1, true);
   window_.state.WindowClosed = true;
   TabList::CloseTabAt(window_, 0);
-  EXPECT_EQ(window_.TabCount(), 1);
+  EXPECT_EQ(window_.Count(), 1);
   EXPECT_TRUE(window_.effects.empty());
 }
 

@@ -47,46 +47,28 @@ TEST_F(TabReportsTest, ALoadOfTheCurrentTabLearnsRecordsSavesAndArmsItsTimers) {
   EXPECT_EQ(Settings::History().URLs().front(), "https://www.shop.test/");
   EXPECT_EQ(Settings::SessionURLs(), std::vector<std::string>{"https://www.shop.test/"});
   EXPECT_FALSE(window_.address_editing);
-  EXPECT_EQ(window_.Effects(),
-            "spinner, history, login form https://www.shop.test/, capture https://www.shop.test/, refresh");
-  EXPECT_TRUE(window_.polling);
+  // The login watch follows each load itself (autofill/login_watch_test).
+  EXPECT_EQ(window_.Effects(), "spinner, history, loaded https://www.shop.test/, refresh");
 
   window_.effects.clear();
-  clock_.Advance(349);
+  clock_.Advance(1399);
   EXPECT_TRUE(window_.effects.empty());
   clock_.Advance(1);
-  EXPECT_EQ(window_.Effects(), "poll");
-  clock_.Advance(1049);
-  EXPECT_EQ(window_.Effects(), "poll");
-  clock_.Advance(1);
-  EXPECT_EQ(window_.Effects(), "poll, thumb of current https://www.shop.test/");
-  clock_.Advance(200);
-  EXPECT_EQ(window_.effects.back(), "recheck https://www.shop.test/");
+  EXPECT_EQ(window_.Effects(), "thumb of current https://www.shop.test/");
 }
 
-TEST_F(TabReportsTest, OnlyTheFirstLoadOfAWindowStartsTheLoginPollAndTheRecheckFollowsTheLastLoad) {
+TEST_F(TabReportsTest, EveryLoadReachesTheLoginWatchAndABackgroundOneOnlyRepaintsTheStrip) {
   TabState& first = window_.Add("https://a.test/");
   TabState& second = window_.Add("https://b.test/");
   window_.state.CurrentIndex = 0;
   TabReports::TabLoaded(window_, first);
   window_.address_editing = true;
   clock_.Advance(1000);
+  window_.effects.clear();
   TabReports::TabLoaded(window_, second);
   // A background tab: only the strip is repainted and the user's typing stays.
-  EXPECT_EQ(window_.effects.back(), "strip");
+  EXPECT_EQ(window_.Effects(), "spinner, history, loaded https://b.test/, strip");
   EXPECT_TRUE(window_.address_editing);
-  window_.effects.clear();
-  clock_.Advance(5000);
-  int polls = 0, rechecks = 0;
-  for (const std::string& e : window_.effects) {
-    polls += e == "poll";
-    if (e.rfind("recheck", 0) == 0) {
-      ++rechecks;
-      EXPECT_EQ(e, "recheck https://b.test/");
-    }
-  }
-  EXPECT_EQ(polls, 0);  // it ran once, 350 ms after the first load
-  EXPECT_EQ(rechecks, 2);
 }
 
 TEST_F(TabReportsTest, TheLearningOnlyKeepsABareHostThatEndedOnItsOwnWwwForm) {
@@ -119,9 +101,9 @@ TEST_F(TabReportsTest, APrivateWindowLearnsRecordsAndSavesNothingButStillRunsIts
   EXPECT_EQ(tab.WwwTried, "https://secret.test/");
   EXPECT_TRUE(Settings::History().URLs().empty());
   EXPECT_FALSE(std::filesystem::exists(SessionFile()));
-  clock_.Advance(1600);
+  EXPECT_TRUE(window_.Did("loaded https://www.secret.test/"));
+  clock_.Advance(1400);
   EXPECT_TRUE(window_.Did("thumb of current https://www.secret.test/"));
-  EXPECT_TRUE(window_.Did("recheck https://www.secret.test/"));
 }
 
 TEST_F(TabReportsTest, TimersOfAWindowThatClosedOrWentDoNothing) {

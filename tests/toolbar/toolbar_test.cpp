@@ -6,24 +6,24 @@
 
 #include "core/loc.h"
 #include "core/settings.h"
+#include "support/stand_in_basics.h"
 #include "support/virtual_clock.h"
 #include "theme/hover_fill.h"
 
 namespace {
 
-class StandInToolbarWindow : public ToolbarHost, public ToolbarFavorites, public HoverFadeStrip {
+class StandInToolbarWindow : public ToolbarHost, public testsupport::StandInBasics, public ToolbarFavorites,
+                             public HoverFadeStrip {
  public:
-  bool closing = false;
+  StandInToolbarWindow() {
+    did = [this](const std::string& op, const std::string& arg) { Call(op + ":" + arg); };
+  }
   double strip_level = 1.0;  // nothing hovered on the strip
   std::string calls;
-  int width = 1100;
   int strip_repaints = 0;
   int address_left = -1;
 
-  bool IsClosing() override { return closing; }
-  bool IsPrivate() override { return false; }
   bool AddressFocused() override { return false; }
-  int ToolbarWidth() override { return width; }
   platform::Canvas* ToolCanvas(const std::string&) override { return nullptr; }
   platform::Canvas* LayerCanvas() override { return nullptr; }
   void PlaceAddress(int left, int) override { address_left = left; }
@@ -37,7 +37,6 @@ class StandInToolbarWindow : public ToolbarHost, public ToolbarFavorites, public
   void ShowDownloadsFlyout() override { Call("downloads"); }
   void ShowMoreMenu() override { Call("more"); }
   void AutofillClicked() override { Call("autofill"); }
-  void HandleMenu(const std::string& tag) override { Call("menu:" + tag); }
   void ShowNoteMenu() override { Call("notemenu"); }
   void ToggleDarkMode() override { Call("dark"); }
   void ToggleReader() override { Call("reader"); }
@@ -66,7 +65,7 @@ class ToolbarTest : public ::testing::Test {
   }
   testsupport::VirtualClock clock_;
   StandInToolbarWindow window_;
-  Toolbar toolbar_{window_, window_};
+  Toolbar toolbar_{window_, window_, window_};
 };
 
 TEST_F(ToolbarTest, RunToolItemTurnsToolIdsAndKindsIntoCommands) {
@@ -171,19 +170,19 @@ TEST_F(ToolbarTest, LayoutKeepsTheRowItPlaced) {
   EXPECT_EQ(row.addr_l, 136);
   EXPECT_EQ(row.addr_w, 700);
   Settings::Current().ToolbarItems = "nav,home,addr,share";
-  window_.width = 623;
+  window_.size.width = 623;
   toolbar_.Layout();
   EXPECT_EQ(row.hidden, (std::vector<std::string>{"home", "share"}));
   EXPECT_EQ(row.cap_l, (std::vector<int>{10, 503, 463}));
   EXPECT_EQ(row.div_x, std::vector<int>{49});
   EXPECT_EQ(row.addr_l, 96);
   EXPECT_EQ(window_.address_left, 134);
-  window_.width = 1100;
+  window_.size.width = 1100;
   toolbar_.Layout();  // nothing carries over
   EXPECT_TRUE(row.hidden.empty());
   EXPECT_EQ(row.cap_l.size(), 4u);
   window_.closing = true;
-  window_.width = 623;
+  window_.size.width = 623;
   toolbar_.Layout();
   EXPECT_TRUE(row.hidden.empty());
 }

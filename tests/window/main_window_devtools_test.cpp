@@ -208,7 +208,7 @@ TEST_F(MainWindowDevtoolsTest, ATextPageThatCannotBeWrittenIsToldInAMessageBox) 
   platform::dialogs::testing::SetAlertHook(nullptr);
   std::filesystem::remove_all(blocked);
   EXPECT_EQ(alerts, std::vector<std::string>{"Code source indisponible pour cette page"});
-  EXPECT_EQ(window_->TabCount(), 1);
+  EXPECT_EQ(window_->Tabs().Count(), 1);
   EXPECT_EQ(window_->Pages().TextPages(), 1);  // the next page is number 2
 }
 

@@ -239,7 +239,7 @@ TEST_F(MainWindowMoreTest, DeveloperCommandsOnTheWindowAndItsTab) {
   window->HandleMenu("devsource");
   ASSERT_TRUE(WaitUntil([&] {
     BrowserTab* t = window->CurrentTab();
-    return window->TabCount() == 2 && t->PageURL.find("rezuvid_source") != std::string::npos && !t->IsLoading;
+    return window->Tabs().Count() == 2 && t->PageURL.find("rezuvid_source") != std::string::npos && !t->IsLoading;
   }));
   BrowserTab* source = window->CurrentTab();
   EXPECT_TRUE(OwnPage::IsNewTab(source->PageURL));
@@ -247,13 +247,13 @@ TEST_F(MainWindowMoreTest, DeveloperCommandsOnTheWindowAndItsTab) {
   window->HandleMenu("devsource");
   window->HandleMenu("devresources");
   Settle(300);
-  EXPECT_EQ(window->TabCount(), 2);
+  EXPECT_EQ(window->Tabs().Count(), 2);
 
   window->SelectTab(0);
   window->HandleMenu("devresources");
   ASSERT_TRUE(WaitUntil([&] {
     BrowserTab* t = window->CurrentTab();
-    return window->TabCount() == 3 && t->PageURL.find("rezuvid_ressources") != std::string::npos && !t->IsLoading;
+    return window->Tabs().Count() == 3 && t->PageURL.find("rezuvid_ressources") != std::string::npos && !t->IsLoading;
   }));
   EXPECT_NE(RunScriptText(window->CurrentTab()->Web(), "document.body.innerText").find("document\t"),
             std::string::npos);
