@@ -24,6 +24,7 @@
 #include "platform/loop.h"
 #include "platform/process.h"
 #include "platform/relaunch.h"
+#include "platform/timeline.h"
 #include "platform/webview.h"
 #include "platform/window_style.h"
 #include "privacy/privacy_log.h"
@@ -82,6 +83,7 @@ void App::Event_Opening() {
   Settings::Load();
   // The first page's web process starts now, while the window is built around it.
   if (!WebApps::IsWebAppProcess()) platform::WebView::StartProcessAhead();
+  platform::timeline::Note("start: first view made");
   // The default main window comes once the opening has returned, whatever
   // happens in it; the addresses of this launch reach it meanwhile.
   mDefaultWindowPending = true;
@@ -122,6 +124,7 @@ void App::Event_Opening() {
   // Copies that saves cut short in earlier runs left; a few seconds' grace
   // for a web app's save still on its way.
   Settings::RemoveLeftoverCopiesOlderThan(platform::WallSeconds() - kLeftoverGraceSeconds);
+  platform::timeline::Note("start: opening done");
 }
 
 void App::RefuseRun() {
@@ -137,7 +140,9 @@ void App::RefuseRun() {
 
 void App::MakeDefaultWindow() {
   mDefaultWindowPending = false;
+  platform::timeline::Note("start: window to make");
   MakeNextWindow();
+  platform::timeline::Note("start: window shown");
   std::vector<std::string> more = std::move(mLaunchAddresses);
   mLaunchAddresses.clear();
   for (const std::string& address : more) OpenExternalURL(address);

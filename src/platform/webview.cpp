@@ -558,6 +558,7 @@ struct WebViewEvents {
         break;
       case WEBKIT_LOAD_COMMITTED:
         handler = w->OnLoadCommitted, where = "WebView::OnLoadCommitted";
+        timeline::NoteOnce("start: load committed");
         // An address WebKit will not load (a port kept for other services)
         // commits as an empty page, and no failure is told.
         if (Text(webkit_web_view_get_uri(view)) != "about:blank" || !g_str_has_prefix(started.c_str(), "http"))
@@ -636,6 +637,7 @@ struct WebViewEvents {
     auto* w = static_cast<WebView*>(data);
     auto handler = w->OnTitleChanged;
     std::string title = Text(webkit_web_view_get_title(w->impl_->view));
+    if (!title.empty()) timeline::NoteOnce("start: page titled");
     if (handler) Guard("WebView::OnTitleChanged", [&] { handler(title); });
   }
 
@@ -1013,6 +1015,10 @@ WebView::WebView(const WebViewOptions& options) : impl_(std::make_unique<Impl>()
   GObject* finder = G_OBJECT(webkit_web_view_get_find_controller(impl_->view));
   s.Connect(finder, "found-text", G_CALLBACK(WebViewEvents::OnFoundText), this);
   s.Connect(finder, "failed-to-find-text", G_CALLBACK(WebViewEvents::OnFoundNoText), this);
+  if (timeline::On()) {
+    static bool first = true;
+    if (std::exchange(first, false)) NoteNextDraw("start: view first drawn");
+  }
 }
 
 WebView::~WebView() {
@@ -1031,6 +1037,7 @@ void WebView::RenewProcessIfDue() {
 }
 
 void WebView::LoadURL(const std::string& url) {
+  timeline::NoteOnce("start: first load started");
   RenewProcessIfDue();
   webkit_web_view_load_uri(impl_->view, url.c_str());
 }
