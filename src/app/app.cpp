@@ -82,8 +82,10 @@ void App::Event_Opening() {
   // Before the first text, which speaks the language they choose.
   Settings::Load();
   // The first page's web process starts now, while the window is built around it.
-  if (!WebApps::IsWebAppProcess()) platform::WebView::StartProcessAhead();
-  platform::timeline::Note("start: first view made");
+  if (!WebApps::IsWebAppProcess()) {
+    platform::WebView::StartProcessAhead();
+    platform::timeline::Note("start: first view made");
+  }
   // The default main window comes once the opening has returned, whatever
   // happens in it; the addresses of this launch reach it meanwhile.
   mDefaultWindowPending = true;
