@@ -81,11 +81,9 @@ void App::Event_Opening() {
   }
   // Before the first text, which speaks the language they choose.
   Settings::Load();
-  // The first page's web process starts now, while the window is built around it.
-  if (!WebApps::IsWebAppProcess()) {
-    platform::WebView::StartProcessAhead();
-    platform::timeline::Note("start: first view made");
-  }
+  // The first page's web process starts with the page, in the window's first view: a process
+  // started ahead in a spare view makes and drops a page of its own first, which delays the
+  // first page more than starting it while the window is built gains.
   // The default main window comes once the opening has returned, whatever
   // happens in it; the addresses of this launch reach it meanwhile.
   mDefaultWindowPending = true;
@@ -148,8 +146,6 @@ void App::MakeDefaultWindow() {
   std::vector<std::string> more = std::move(mLaunchAddresses);
   mLaunchAddresses.clear();
   for (const std::string& address : more) OpenExternalURL(address);
-  // Not taken by a private window, a restored session asleep or a window not made.
-  platform::WebView::DropProcessAhead();
 }
 
 // Web views here never correct what the user types: spell checking is off in

@@ -956,16 +956,6 @@ void WebContext::NotificationOriginsChanged() {
 
 bool WebView::SpareProcessReady() { return static_cast<bool>(Spare().view); }
 
-void WebView::StartProcessAhead() {
-  SpareProcess& spare = Spare();
-  if (!spare.context) spare.context = WebContext::Shared().impl_->context;
-  if (!spare.view) MakeSpare();
-}
-
-void WebView::DropProcessAhead() {
-  if (!Spare().on) DropSpare();
-}
-
 WebView::WebView(const WebViewOptions& options) : impl_(std::make_unique<Impl>()) {
   impl_->owner = this;
   impl_->content = GRef<WebKitUserContentManager>::Adopt(webkit_user_content_manager_new());
@@ -1017,7 +1007,10 @@ WebView::WebView(const WebViewOptions& options) : impl_(std::make_unique<Impl>()
   s.Connect(finder, "failed-to-find-text", G_CALLBACK(WebViewEvents::OnFoundNoText), this);
   if (timeline::On()) {
     static bool first = true;
-    if (std::exchange(first, false)) NoteNextDraw("start: view first drawn");
+    if (std::exchange(first, false)) {
+      timeline::Note("start: first view made");
+      NoteNextDraw("start: view first drawn");
+    }
   }
 }
 
