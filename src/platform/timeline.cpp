@@ -31,10 +31,6 @@ void Note(const char* step) {
   std::fflush(file);
 }
 
-}  // namespace platform::timeline
-
-namespace platform::timeline {
-
 void NoteOnce(const char* step) {
   if (!On()) return;
   static std::set<std::string> noted;
