@@ -24,6 +24,7 @@
 #include "platform/loop.h"
 #include "platform/process.h"
 #include "platform/relaunch.h"
+#include "platform/timeline.h"
 #include "platform/webview.h"
 #include "platform/window_style.h"
 #include "privacy/privacy_log.h"
@@ -80,8 +81,9 @@ void App::Event_Opening() {
   }
   // Before the first text, which speaks the language they choose.
   Settings::Load();
-  // The first page's web process starts now, while the window is built around it.
-  if (!WebApps::IsWebAppProcess()) platform::WebView::StartProcessAhead();
+  // The first page's web process starts with the page, in the window's first view: a process
+  // started ahead in a spare view makes and drops a page of its own first, which delays the
+  // first page more than starting it while the window is built gains.
   // The default main window comes once the opening has returned, whatever
   // happens in it; the addresses of this launch reach it meanwhile.
   mDefaultWindowPending = true;
@@ -122,6 +124,7 @@ void App::Event_Opening() {
   // Copies that saves cut short in earlier runs left; a few seconds' grace
   // for a web app's save still on its way.
   Settings::RemoveLeftoverCopiesOlderThan(platform::WallSeconds() - kLeftoverGraceSeconds);
+  platform::timeline::Note("start: opening done");
 }
 
 void App::RefuseRun() {
@@ -137,12 +140,12 @@ void App::RefuseRun() {
 
 void App::MakeDefaultWindow() {
   mDefaultWindowPending = false;
+  platform::timeline::Note("start: window to make");
   MakeNextWindow();
+  platform::timeline::Note("start: window shown");
   std::vector<std::string> more = std::move(mLaunchAddresses);
   mLaunchAddresses.clear();
   for (const std::string& address : more) OpenExternalURL(address);
-  // Not taken by a private window, a restored session asleep or a window not made.
-  platform::WebView::DropProcessAhead();
 }
 
 // Web views here never correct what the user types: spell checking is off in

@@ -5,10 +5,12 @@
 
 #include "app/app.h"
 #include "platform/relaunch.h"
+#include "platform/timeline.h"
 #include "profile/profile.h"
 #include "updater/update_package.h"
 
 int RunProgram(int argc, char** argv) {
+  platform::timeline::Note("start: main");
   // Answered before anything of the interface starts: the updater asks a new
   // version for its identifier and version this way.
   if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {

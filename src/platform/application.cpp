@@ -9,6 +9,7 @@
 #include "platform/guard.h"
 #include "platform/menu_native.h"
 #include "platform/native.h"
+#include "platform/timeline.h"
 #include "platform/toolkit.h"
 
 namespace platform {
@@ -55,6 +56,7 @@ std::string& ProgramName() {
 
 struct ApplicationEvents {
   static void OnStartup(GApplication*, gpointer data) {
+    timeline::Note("start: toolkit up");
     auto* a = static_cast<Application*>(data);
     a->impl_->running = true;
     // The toolkit's start gives the class the program name with a capital:

@@ -11,6 +11,7 @@ namespace platform::content_layout {
 namespace {
 
 constexpr const char* kKeeperKey = "platform-content-keeper";
+constexpr const char* kMaximumKey = "platform-content-maximum";
 
 struct Keeper {
   bool allocated = false;  // the layout has had a real allocation
@@ -124,8 +125,31 @@ Size CurrentSize(GtkLayout* layout) {
   // Not shown yet: the size asked of the window is the size it will open at.
   GtkWidget* top = gtk_widget_get_toplevel(GTK_WIDGET(layout));
   Size size;
-  if (GTK_IS_WINDOW(top)) gtk_window_get_size(GTK_WINDOW(top), &size.width, &size.height);
+  if (!GTK_IS_WINDOW(top)) return size;
+  // Read from what was asked, within the content's minimum and the window's maximum, as the
+  // toolkit holds it. Its own answer lays the whole window out and asks the X server for the
+  // work area twice each time: hundreds of round trips while a window's views are placed.
+  if (!gtk_widget_get_mapped(top)) {
+    gtk_window_get_default_size(GTK_WINDOW(top), &size.width, &size.height);
+    if (size.width > 0 && size.height > 0) {
+      int least_width = -1, least_height = -1;
+      gtk_widget_get_size_request(GTK_WIDGET(layout), &least_width, &least_height);
+      size.width = std::max(size.width, least_width);
+      size.height = std::max(size.height, least_height);
+      if (const auto* most = static_cast<const Size*>(g_object_get_data(G_OBJECT(top), kMaximumKey))) {
+        size.width = std::min(size.width, most->width);
+        size.height = std::min(size.height, most->height);
+      }
+      return size;
+    }
+  }
+  gtk_window_get_size(GTK_WINDOW(top), &size.width, &size.height);
   return size;
+}
+
+void NoteMaximumSize(GtkWindow* window, int width, int height) {
+  g_object_set_data_full(G_OBJECT(window), kMaximumKey, new Size{width, height},
+                         [](gpointer p) { delete static_cast<Size*>(p); });
 }
 
 }  // namespace platform::content_layout

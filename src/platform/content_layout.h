@@ -26,6 +26,9 @@ namespace content_layout {
 void Track(GtkLayout* layout, GtkWidget* widget);
 // The content size that anchor distances are measured against now.
 Size CurrentSize(GtkLayout* layout);
+// The largest size a window may take (its maximum hint), which its size
+// before the first showing keeps to.
+void NoteMaximumSize(GtkWindow* window, int width, int height);
 
 }  // namespace content_layout
 

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <set>
+#include <string>
 
 namespace platform::timeline {
 namespace {
@@ -27,6 +29,12 @@ void Note(const char* step) {
   clock_gettime(CLOCK_MONOTONIC, &now);
   std::fprintf(file, "%.3f %s\n", now.tv_sec * 1e3 + now.tv_nsec / 1e6, step);
   std::fflush(file);
+}
+
+void NoteOnce(const char* step) {
+  if (!On()) return;
+  static std::set<std::string> noted;
+  if (noted.insert(step).second) Note(step);
 }
 
 }  // namespace platform::timeline

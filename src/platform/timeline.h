@@ -7,5 +7,7 @@ namespace platform::timeline {
 
 bool On();
 void Note(const char* step);
+// The first call with a step's name only: a start-up step that later views repeat.
+void NoteOnce(const char* step);
 
 }  // namespace platform::timeline

@@ -562,6 +562,7 @@ struct WebViewEvents {
         break;
       case WEBKIT_LOAD_COMMITTED:
         handler = w->OnLoadCommitted, where = "WebView::OnLoadCommitted";
+        timeline::NoteOnce("start: load committed");
         // An address WebKit will not load (a port kept for other services)
         // commits as an empty page, and no failure is told.
         if (Text(webkit_web_view_get_uri(view)) != "about:blank" || !g_str_has_prefix(started.c_str(), "http"))
@@ -641,6 +642,7 @@ struct WebViewEvents {
     auto* w = static_cast<WebView*>(data);
     auto handler = w->OnTitleChanged;
     std::string title = Text(webkit_web_view_get_title(w->impl_->view));
+    if (!title.empty()) timeline::NoteOnce("start: page titled");
     if (handler) Guard("WebView::OnTitleChanged", [&] { handler(title); });
   }
 
@@ -959,16 +961,6 @@ void WebContext::NotificationOriginsChanged() {
 
 bool WebView::SpareProcessReady() { return static_cast<bool>(Spare().view); }
 
-void WebView::StartProcessAhead() {
-  SpareProcess& spare = Spare();
-  if (!spare.context) spare.context = WebContext::Shared().impl_->context;
-  if (!spare.view) MakeSpare();
-}
-
-void WebView::DropProcessAhead() {
-  if (!Spare().on) DropSpare();
-}
-
 WebView::WebView(const WebViewOptions& options) : impl_(std::make_unique<Impl>()) {
   impl_->owner = this;
   impl_->content = GRef<WebKitUserContentManager>::Adopt(webkit_user_content_manager_new());
@@ -1018,6 +1010,13 @@ WebView::WebView(const WebViewOptions& options) : impl_(std::make_unique<Impl>()
   GObject* finder = G_OBJECT(webkit_web_view_get_find_controller(impl_->view));
   s.Connect(finder, "found-text", G_CALLBACK(WebViewEvents::OnFoundText), this);
   s.Connect(finder, "failed-to-find-text", G_CALLBACK(WebViewEvents::OnFoundNoText), this);
+  if (timeline::On()) {
+    static bool first = true;
+    if (std::exchange(first, false)) {
+      timeline::Note("start: first view made");
+      NoteNextDraw("start: view first drawn");
+    }
+  }
 }
 
 WebView::~WebView() {
@@ -1036,6 +1035,7 @@ void WebView::RenewProcessIfDue() {
 }
 
 void WebView::LoadURL(const std::string& url) {
+  timeline::NoteOnce("start: first load started");
   RenewProcessIfDue();
   webkit_web_view_load_uri(impl_->view, url.c_str());
 }

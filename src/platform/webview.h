@@ -226,12 +226,6 @@ class WebView : public View {
   // default options starts in it; another is made ready once the loop is idle.
   static void KeepSpareProcess(bool on);
   static bool SpareProcessReady();
-  // Starts a process of the shared context now, for the next view made with
-  // the default options, once: the first page's process starts while the
-  // window around it is being built. DropProcessAhead ends it when no view
-  // took it (and no spare is kept).
-  static void StartProcessAhead();
-  static void DropProcessAhead();
 
   // A web process knows which origins may notify only as it was told when it
   // started: after this, the view's next load starts a process of its own

@@ -265,6 +265,7 @@ void Window::SetMaximumSize(int width, int height) {
   hints.max_height = std::max(height, 1);
   // Without a minimum hint of ours GTK takes the content's request as the minimum.
   gtk_window_set_geometry_hints(impl_->win(), nullptr, &hints, GDK_HINT_MAX_SIZE);
+  content_layout::NoteMaximumSize(impl_->win(), hints.max_width, hints.max_height);
 }
 
 void Window::Show() {

@@ -104,6 +104,7 @@ void MainWindow::Event_Opening() {
   for (std::size_t i = 0; i < icons; ++i)
     if (!favorites[i].empty()) Favicons::RequestForURL(favorites[i]);
   LayoutTabs();
+  platform::timeline::NoteOnce("start: window built");
   OpenFirstTabs(webapp_index);
 }
 

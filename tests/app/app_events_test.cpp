@@ -57,6 +57,8 @@ class AppEventsTest : public ::testing::Test {
 
 TEST_F(AppEventsTest, BrowserStartUpRunsItsJobsOnScheduleAndTheDefaultWindowTakesTheLaunchAddress) {
   app_.Event_Opening();
+  // The first page's process starts with the first page: none waits in a view of its own.
+  EXPECT_FALSE(platform::WebView::SpareProcessReady());
   // The launch's own address arrives before the default window exists.
   app_.Event_Open({"https://example.org/premier"}, "");
   app_.Event_Reopen();  // the launch's own activation opens nothing more

@@ -11,6 +11,7 @@
 #include "platform/window.h"
 #include "platform/window_controls.h"
 #include "support/display.h"
+#include "support/x_requests.h"
 
 namespace {
 
@@ -103,6 +104,40 @@ TEST_F(ViewTest, AnchoredViewsKeepTheirDistancesWhenTheWindowIsResized) {
   ASSERT_TRUE(ResizeTo(1100, 760));
   for (std::size_t i = 0; i < cases.size(); ++i)
     EXPECT_EQ(Text(views[i]->Frame()), Text(cases[i].design)) << cases[i].name;
+}
+
+// A window's design places its views before it is first shown: each takes the size the window
+// opens at without a request to the X server (the toolkit's own answer costs two round trips).
+TEST_F(ViewTest, ViewsPlacedBeforeTheFirstShowingTakeTheOpeningSizeWithoutAskingTheXServer) {
+  struct Case {
+    const char* name;
+    platform::Size asked, least, most, opens_at;
+  };
+  const std::vector<Case> cases = {
+      {"as asked", {900, 700}, {}, {}, {900, 700}},
+      {"held to the minimum", {500, 300}, {640, 400}, {}, {640, 400}},
+      {"held to the maximum", {900, 700}, {}, {600, 450}, {600, 450}},
+  };
+  for (const Case& c : cases) {
+    platform::Window window;
+    window.Move(0, 0);
+    window.Resize(c.asked.width, c.asked.height);
+    if (c.least.width > 0) window.SetMinimumSize(c.least.width, c.least.height);
+    if (c.most.width > 0) window.SetMaximumSize(c.most.width, c.most.height);
+    const unsigned long before = testsupport::XRequestsSent();
+    std::vector<std::unique_ptr<platform::Canvas>> views;
+    for (int i = 0; i < 20; ++i) {
+      views.push_back(std::make_unique<platform::Canvas>());
+      views.back()->SetAnchors(kRB);
+      views.back()->PlaceIn(window, {c.opens_at.width - 30, c.opens_at.height - 10 * (i + 1), 20, 10});
+    }
+    EXPECT_EQ(testsupport::XRequestsSent() - before, 0u) << c.name;
+    EXPECT_EQ(window.ContentSize(), c.opens_at) << c.name;
+    // What they took is the size the window does open at: nothing anchored moves.
+    window.Show();
+    ASSERT_TRUE(WaitUntil([&] { return window.IsVisible() && window.ContentSize() == c.opens_at; })) << c.name;
+    EXPECT_EQ(Text(views[3]->Frame()), Text({c.opens_at.width - 30, c.opens_at.height - 40, 20, 10})) << c.name;
+  }
 }
 
 TEST_F(ViewTest, ANewFrameTakesItsDistancesAtTheSizeOfTheMoment) {
