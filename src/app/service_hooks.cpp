@@ -1,7 +1,5 @@
 #include "app/service_hooks.h"
 
-#include "addressbar/habits.h"
-#include "addressbar/page_index.h"
 #include "autofill/autofill.h"
 #include "core/main_windows.h"
 #include "core/store_hooks.h"
@@ -17,6 +15,8 @@
 #include "sync/hist_sync.h"
 #include "sync/notes_sync.h"
 #include "sync/set_sync.h"
+#include "tab/habits.h"
+#include "tab/page_index.h"
 #include "theme/theme.h"
 #include "updater/updater.h"
 #include "updater_ui/update_window.h"
@@ -47,7 +47,10 @@ void ConnectServiceHooks() {
   SitePerms::UseRules([]() -> SitePerms::Rules& { return Profile::Current().SiteRules(); });
   DownloadManager::UseItems([]() -> DownloadManager::ItemList& { return Profile::Current().Downloads(); });
   Vault::UseState([]() -> Vault::detail::State& { return Profile::Current().VaultState(); });
+  WebApps::UseInstalled([]() -> WebApps::InstalledList& { return Profile::Current().InstalledApps(); });
   Habits::UseFavorites([]() -> FavoritesStore& { return Profile::Current().Favorites(); });
+  Habits::UseStore([]() -> Habits::Store& { return Profile::Current().HostHabits(); });
+  PageIndex::UseStore([]() -> PageIndex::Store& { return Profile::Current().VisitedPages(); });
   FavSync::SetStore({
       .rows =
           [] {

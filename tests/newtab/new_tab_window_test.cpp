@@ -7,7 +7,6 @@
 #include <optional>
 #include <string>
 
-#include "addressbar/habits.h"
 #include "core/history_store.h"
 #include "core/own_page.h"
 #include "core/settings.h"
@@ -20,6 +19,7 @@
 #include "support/main_window_probe.h"
 #include "support/profile_stores.h"
 #include "support/temp_home.h"
+#include "tab/habits.h"
 #include "window/main_window_fixture.h"
 
 namespace {
