@@ -64,7 +64,7 @@ TEST_F(ServiceHooksTest, ClearingTheHistoryEmptiesTheHabitsThePageIndexAndTheDow
 TEST_F(ServiceHooksTest, LoadingTheSettingsReadsTheFavoritesAndSetsTheLookAtOnce) {
   WriteText(Path("favoris.txt"), "Exemple\thttps://ex.example/\t\n");
   WriteText(Path("reglages.txt"), "theme\tdark\n");
-  Settings::Loaded = false;
+  Settings::Current().Loaded = false;
   Settings::Load();
   EXPECT_EQ(testsupport::Favs().URLs(), List{"https://ex.example/"});
   EXPECT_TRUE(Theme::DarkInForce());

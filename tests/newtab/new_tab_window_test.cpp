@@ -125,7 +125,7 @@ TEST_F(NewTabWindowTest, PageSettingsSurviveANewTabAndARestart) {
   // What a new run reads back from the settings file.
   const std::string kept = Settings::Current().NewTabConfig;
   Settings::Current().NewTabConfig.clear();
-  Settings::Loaded = false;
+  Settings::Current().Loaded = false;
   Settings::Load();
   EXPECT_EQ(Settings::Current().NewTabConfig, kept);
   tab = NewTabPage(window);
@@ -202,7 +202,7 @@ TEST_F(NewTabWindowTest, TheSheetChangesThePageAndANewTabAfterARestartKeepsIt) {
   // A new run reads the settings file, and its new tab shows the page as it was left.
   Settings::Current().NewTabConfig.clear();
   Settings::Current().ShowWeather = false;
-  Settings::Loaded = false;
+  Settings::Current().Loaded = false;
   Settings::Load();
   EXPECT_EQ(Settings::Current().NewTabConfig, stored);
   EXPECT_TRUE(Settings::Current().ShowWeather);

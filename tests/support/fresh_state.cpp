@@ -69,7 +69,7 @@ extern char** environ;
   X(SearchServices::DuckDuckGoHost) X(SearchServices::EcosiaHost)                                       \
   X(FeedbackPage::Current) X(FeedbackPage::StartMode) X(FeedbackPage::AttachURL)                        \
   X(Importer::LastDetail) X(Importer::HistDetail)                                                       \
-  X(Settings::Loaded) X(Settings::SessionRestored) X(Settings::PinnedRestored)                          \
+  X(Settings::SessionRestored) X(Settings::PinnedRestored)                          \
   X(Settings::DownloadLog)                                                                              \
   X(QRPage::Current)                                                                                    \
   X(DownloadsViews::FlyoutRef) X(DownloadsViews::WindowRef)                                             \
