@@ -1,5 +1,7 @@
 #include "app/service_hooks.h"
 
+#include <functional>
+
 #include "autofill/autofill.h"
 #include "core/main_windows.h"
 #include "core/store_hooks.h"
@@ -23,6 +25,16 @@
 #include "webapps/webapps.h"
 #include "window/main_window.h"
 
+namespace {
+
+// A lower layer's store, served from the profile in use at each call.
+template <typename Store>
+std::function<Store&()> InUse(Store& (Profile::*store)()) {
+  return [store]() -> Store& { return (Profile::Current().*store)(); };
+}
+
+}  // namespace
+
 void ConnectServiceHooks() {
   Settings::SetStoreHooks({
       .isWebAppProcess = [] { return WebApps::IsWebAppProcess(); },
@@ -41,16 +53,16 @@ void ConnectServiceHooks() {
             DownloadManager::ClearLog();
           },
   });
-  Settings::UseValues([]() -> Settings::Values& { return Profile::Current().SettingValues(); });
-  Settings::UseSites([]() -> Settings::SiteLists& { return Profile::Current().SiteLists(); });
-  Settings::UseHistory([]() -> HistoryStore& { return Profile::Current().History(); });
-  SitePerms::UseRules([]() -> SitePerms::Rules& { return Profile::Current().SiteRules(); });
-  DownloadManager::UseItems([]() -> DownloadManager::ItemList& { return Profile::Current().Downloads(); });
-  Vault::UseState([]() -> Vault::detail::State& { return Profile::Current().VaultState(); });
-  WebApps::UseInstalled([]() -> WebApps::InstalledList& { return Profile::Current().InstalledApps(); });
-  Habits::UseFavorites([]() -> FavoritesStore& { return Profile::Current().Favorites(); });
-  Habits::UseStore([]() -> Habits::Store& { return Profile::Current().HostHabits(); });
-  PageIndex::UseStore([]() -> PageIndex::Store& { return Profile::Current().VisitedPages(); });
+  Settings::UseValues(InUse(&Profile::SettingValues));
+  Settings::UseSites(InUse(&Profile::SiteLists));
+  Settings::UseHistory(InUse(&Profile::History));
+  SitePerms::UseRules(InUse(&Profile::SiteRules));
+  DownloadManager::UseItems(InUse(&Profile::Downloads));
+  Vault::UseState(InUse(&Profile::VaultState));
+  WebApps::UseInstalled(InUse(&Profile::InstalledApps));
+  Habits::UseFavorites(InUse(&Profile::Favorites));
+  Habits::UseStore(InUse(&Profile::HostHabits));
+  PageIndex::UseStore(InUse(&Profile::VisitedPages));
   FavSync::SetStore({
       .rows =
           [] {
