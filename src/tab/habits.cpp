@@ -56,10 +56,6 @@ void Write(const Store& store) {
   Settings::SaveList(kFile, hosts, numbers);
 }
 
-void SaveLater(Store& store) {
-  store.save_pending = false;
-  Write(store);
-}
 
 void TakeLine(std::vector<Entry>& entries, const std::string& host, const std::string& numbers) {
   if (host.empty()) return;
@@ -174,9 +170,7 @@ void Learn(const std::string& url, bool typed) {
   Add(url, typed ? 3 : 1);
   Prune();
   Store& store = Current();
-  if (store.save_pending) return;
-  store.save_pending = true;
-  store.save_timer.Start(kSaveDelayMs, [&store] { SaveLater(store); });
+  store.save.Schedule(kSaveDelayMs, [&store] { Write(store); });
 }
 
 std::string BestHost(const std::string& typed) {
@@ -247,22 +241,16 @@ void Clear() {
   Settings::RemoveLeftoverCopies({kFile});
 }
 
-void Flush() {
-  Store& store = Current();
-  if (!store.save_pending) return;
-  store.save_timer.Cancel();
-  SaveLater(store);
-}
+void Flush() { Current().save.Flush(); }
 
 const std::vector<Entry>& Entries() { return Current().entries; }
 
 namespace testing {
 void Reset() {
   Store& store = Current();
-  store.save_timer.Cancel();
+  store.save.Drop();
   store.entries.clear();
   store.loaded = false;
-  store.save_pending = false;
 }
 }  // namespace testing
 

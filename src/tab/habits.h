@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/loop.h"
+#include "core/burst_save.h"
 
 class FavoritesStore;
 
@@ -26,8 +26,7 @@ struct Entry {
 struct Store {
   std::vector<Entry> entries;
   bool loaded = false;
-  bool save_pending = false;
-  platform::OneShotTimer save_timer;
+  BurstSave save;
 };
 // The habits of the profile in use; the application points this at the
 // profile's, and until then it gives a store of its own.

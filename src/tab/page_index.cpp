@@ -45,10 +45,6 @@ void Write(const Store& store) {
   Settings::SaveList(kFile, titles, values);
 }
 
-void SaveLater(Store& store) {
-  store.save_pending = false;
-  Write(store);
-}
 
 // Field 2 is "time visits address"; the address may hold blanks itself.
 void TakeLine(Store& store, const std::string& title, const std::string& value) {
@@ -148,9 +144,7 @@ void Learn(const std::string& url, const std::string& title) {
     Append(store, {url, clean, now, 1});
     if (store.pages.size() > kMaxLearned) RemoveOldest(store);
   }
-  if (store.save_pending) return;
-  store.save_pending = true;
-  store.save_timer.Start(kSaveDelayMs, [&store] { SaveLater(store); });
+  store.save.Schedule(kSaveDelayMs, [&store] { Write(store); });
 }
 
 std::string TitleForHost(const std::string& host) {
@@ -179,22 +173,16 @@ void Clear() {
   Settings::RemoveLeftoverCopies({kFile});
 }
 
-void Flush() {
-  Store& store = Current();
-  if (!store.save_pending) return;
-  store.save_timer.Cancel();
-  SaveLater(store);
-}
+void Flush() { Current().save.Flush(); }
 
 namespace testing {
 void Reset() {
   Store& store = Current();
-  store.save_timer.Cancel();
+  store.save.Drop();
   store.pages.clear();
   store.by_url.clear();
   store.by_url_stale = true;
   store.loaded = false;
-  store.save_pending = false;
 }
 }  // namespace testing
 

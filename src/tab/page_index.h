@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/loop.h"
+#include "core/burst_save.h"
 
 namespace PageIndex {
 
@@ -26,8 +26,7 @@ struct Page {
 struct Store {
   std::vector<Page> pages;
   bool loaded = false;
-  bool save_pending = false;
-  platform::OneShotTimer save_timer;
+  BurstSave save;
   // Case-folded address -> first entry with it; rebuilt after entries go.
   std::unordered_map<std::string, int> by_url;
   bool by_url_stale = true;
