@@ -11,10 +11,10 @@
 #include <fstream>
 #include <string>
 
-#include "addressbar/habits.h"
 #include "core/history_store.h"
 #include "core/settings.h"
 #include "platform/files.h"
+#include "tab/habits.h"
 
 namespace {
 

@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "addressbar/habits.h"
 #include "core/history_store.h"
 #include "core/own_page.h"
 #include "core/page_file.h"
@@ -30,6 +29,7 @@
 #include "platform/window.h"
 #include "tab/browser_tab.h"
 #include "tab/favicons.h"
+#include "tab/habits.h"
 #include "window/main_window.h"
 
 namespace {

@@ -13,14 +13,14 @@
 #include <string>
 #include <vector>
 
-#include "addressbar/habits.h"
 #include "addressbar/omnibox.h"
-#include "addressbar/page_index.h"
 #include "core/list_files.h"
 #include "core/numbers.h"
 #include "core/settings.h"
 #include "profile/profile.h"
 #include "platform/loop.h"
+#include "tab/habits.h"
+#include "tab/page_index.h"
 
 namespace {
 

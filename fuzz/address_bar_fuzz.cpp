@@ -2,11 +2,11 @@
 // byte picks which, the rest is the file's text or the reply's body.
 #include <fuzzer/FuzzedDataProvider.h>
 
-#include "addressbar/habits.h"
 #include "addressbar/omnibox.h"
-#include "addressbar/page_index.h"
 #include "fuzz_home.h"
 #include "profile/profile.h"
+#include "tab/habits.h"
+#include "tab/page_index.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzzhome::Root();
   fuzzhome::WriteDataFile("reglages.txt", fuzzhome::Bytes(data, size));
-  Settings::Loaded = false;
+  Settings::Current().Loaded = false;
   Settings::Load();
   return 0;
 }

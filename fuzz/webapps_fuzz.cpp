@@ -44,8 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzzhome::WriteDataFile("webapps.txt", text);
   WebApps::testing::Reset();
   const int count = WebApps::Count();
-  if (WebApps::Names.size() != static_cast<std::size_t>(count) || WebApps::URLs.size() != WebApps::Ids.size() ||
-      WebApps::Files.size() != WebApps::Ids.size())
+  const WebApps::InstalledList& list = WebApps::Installed();
+  if (list.names.size() != static_cast<std::size_t>(count) || list.urls.size() != list.ids.size() ||
+      list.files.size() != list.ids.size())
     std::abort();
   const std::vector<WebApps::ListRow> rows = WebApps::ParseList(text);
   if (!SameRows(WebApps::ParseList(WebApps::ListText(rows)), rows)) std::abort();

@@ -4,12 +4,12 @@
 
 #include <algorithm>
 
-#include "addressbar/habits.h"
 #include "core/text.h"
 #include "platform/canvas.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "platform/text_field.h"
+#include "tab/habits.h"
 #include "theme/hover_fill.h"
 #include "theme/icons.h"
 #include "theme/theme_palette.h"

@@ -8,8 +8,6 @@
 #include <unordered_map>
 
 #include "addressbar/card_rows.h"
-#include "addressbar/habits.h"
-#include "addressbar/page_index.h"
 #include "addressbar/search_services.h"
 #include "core/loc.h"
 #include "core/numbers.h"
@@ -20,6 +18,8 @@
 #include "platform/loop.h"
 #include "platform/text_case.h"
 #include "tab/favicons.h"
+#include "tab/habits.h"
+#include "tab/page_index.h"
 
 namespace Omnibox {
 

@@ -3,8 +3,6 @@
 #include <cstdio>
 #include <utility>
 
-#include "addressbar/habits.h"
-#include "addressbar/page_index.h"
 #include "app/profile_lock.h"
 #include "app/service_hooks.h"
 #include "core/app_icon.h"
@@ -32,6 +30,8 @@
 #include "siteperms/notifier.h"
 #include "notes/page_notes.h"
 #include "sync/sync_opening.h"
+#include "tab/habits.h"
+#include "tab/page_index.h"
 #include "theme/theme.h"
 #include "updater/install_kind.h"
 #include "updater/updater.h"

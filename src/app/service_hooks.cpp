@@ -1,7 +1,7 @@
 #include "app/service_hooks.h"
 
-#include "addressbar/habits.h"
-#include "addressbar/page_index.h"
+#include <functional>
+
 #include "autofill/autofill.h"
 #include "core/main_windows.h"
 #include "core/store_hooks.h"
@@ -17,11 +17,23 @@
 #include "sync/hist_sync.h"
 #include "sync/notes_sync.h"
 #include "sync/set_sync.h"
+#include "tab/habits.h"
+#include "tab/page_index.h"
 #include "theme/theme.h"
 #include "updater/updater.h"
 #include "updater_ui/update_window.h"
 #include "webapps/webapps.h"
 #include "window/main_window.h"
+
+namespace {
+
+// A lower layer's store, served from the profile in use at each call.
+template <typename Store>
+std::function<Store&()> InUse(Store& (Profile::*store)()) {
+  return [store]() -> Store& { return (Profile::Current().*store)(); };
+}
+
+}  // namespace
 
 void ConnectServiceHooks() {
   Settings::SetStoreHooks({
@@ -41,13 +53,16 @@ void ConnectServiceHooks() {
             DownloadManager::ClearLog();
           },
   });
-  Settings::UseValues([]() -> Settings::Values& { return Profile::Current().SettingValues(); });
-  Settings::UseSites([]() -> Settings::SiteLists& { return Profile::Current().SiteLists(); });
-  Settings::UseHistory([]() -> HistoryStore& { return Profile::Current().History(); });
-  SitePerms::UseRules([]() -> SitePerms::Rules& { return Profile::Current().SiteRules(); });
-  DownloadManager::UseItems([]() -> DownloadManager::ItemList& { return Profile::Current().Downloads(); });
-  Vault::UseState([]() -> Vault::detail::State& { return Profile::Current().VaultState(); });
-  Habits::UseFavorites([]() -> FavoritesStore& { return Profile::Current().Favorites(); });
+  Settings::UseValues(InUse(&Profile::SettingValues));
+  Settings::UseSites(InUse(&Profile::SiteLists));
+  Settings::UseHistory(InUse(&Profile::History));
+  SitePerms::UseRules(InUse(&Profile::SiteRules));
+  DownloadManager::UseItems(InUse(&Profile::Downloads));
+  Vault::UseState(InUse(&Profile::VaultState));
+  WebApps::UseInstalled(InUse(&Profile::InstalledApps));
+  Habits::UseFavorites(InUse(&Profile::Favorites));
+  Habits::UseStore(InUse(&Profile::HostHabits));
+  PageIndex::UseStore(InUse(&Profile::VisitedPages));
   FavSync::SetStore({
       .rows =
           [] {

@@ -10,7 +10,6 @@
 #include "core/text.h"
 #include "platform/crypto.h"
 #include "platform/files.h"
-#include "platform/loop.h"
 
 using namespace Settings;
 
@@ -33,10 +32,6 @@ std::string ListDigest(std::string_view list) {
 }
 
 }  // namespace
-
-HistoryStore::~HistoryStore() {
-  if (save_pending_) platform::CancelTimer(save_timer_);
-}
 
 void HistoryStore::SetRows(std::vector<std::string> titles, std::vector<std::string> urls,
                            std::vector<double> times) {
@@ -95,17 +90,9 @@ void HistoryStore::LoadOlderDates(std::string_view list) {
 }
 
 
-void HistoryStore::SaveLater() {
-  if (save_pending_) return;
-  save_pending_ = true;
-  save_timer_ = platform::CallLater(kSaveDelayMs, [this] { Flush(); });
-}
+void HistoryStore::SaveLater() { save_.Schedule(kSaveDelayMs, [this] { SaveFile(); }); }
 
-void HistoryStore::Flush() {
-  if (!save_pending_) return;
-  save_pending_ = false;
-  SaveFile();
-}
+void HistoryStore::Flush() { save_.Flush(); }
 
 bool HistoryStore::SaveFile() {
   if (InWebAppProcess()) return true;

@@ -4,19 +4,18 @@
 // replaced in one step, so that no reader pairs a list with the times of
 // another version), with a deferred save.
 
-#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "core/burst_save.h"
 
 class HistoryStore {
  public:
   HistoryStore() = default;
   HistoryStore(const HistoryStore&) = delete;
   HistoryStore& operator=(const HistoryStore&) = delete;
-  // A save still scheduled is dropped with the store.
-  ~HistoryStore();
 
   const std::vector<std::string>& Titles() const { return titles_; }
   const std::vector<std::string>& URLs() const { return urls_; }
@@ -28,7 +27,7 @@ class HistoryStore {
   // The lists become the given ones as they are.
   void SetRows(std::vector<std::string> titles, std::vector<std::string> urls, std::vector<double> times);
 
-  bool SavePending() const { return save_pending_; }
+  bool SavePending() const { return save_.Pending(); }
   // The lists hold the files' entries. They are read once recording is on: lists
   // never read are no history the user emptied, and nothing may save or merge them.
   bool Loaded() const { return loaded_; }
@@ -67,9 +66,8 @@ class HistoryStore {
   std::vector<std::string> titles_;
   std::vector<std::string> urls_;
   std::vector<double> times_;
-  bool save_pending_ = false;
   bool loaded_ = false;
-  std::uint64_t save_timer_ = 0;  // the platform timer of a scheduled save
+  BurstSave save_;  // a save still scheduled is dropped with the store
 };
 
 namespace Settings {

@@ -11,7 +11,6 @@
 
 namespace Settings {
 
-bool Loaded = false;
 bool SessionRestored = false;
 bool PinnedRestored = false;
 bool DownloadLog = false;
@@ -37,8 +36,8 @@ Values& Current() { return StoreSource<Values>::Shared().Get(); }
 void UseValues(std::function<Values&()> values) { StoreSource<Values>::Shared().Use(std::move(values)); }
 
 void Load() {
-  if (Loaded) return;
-  Loaded = true;  // first, so that a failed load is not tried again
+  if (Current().Loaded) return;
+  Current().Loaded = true;  // first, so that a failed load is not tried again
 
   std::vector<std::string> keys, values;
   LoadList("reglages.txt", keys, values);

@@ -58,6 +58,9 @@ struct Values {
   double LastUpdateCheck{};                // "lastupd", seconds since 1970
   std::string SkippedVersion;              // "skipver"
   int WinLeft = 0, WinTop = 0, WinWidth = 0, WinHeight = 0;  // "winframe"
+
+  // Not a setting: whether Load has read these from the profile's files.
+  bool Loaded = false;
 };
 
 // The settings of the profile in use; the application points this at the
@@ -66,13 +69,15 @@ Values& Current();
 void UseValues(std::function<Values&()> values);
 
 // ---- run-wide state, never written ----
-extern bool Loaded;
+// A run opens the saved session and the pinned tabs in its first browser
+// window only, whichever windows follow; the download log is a developer
+// switch for this run alone.
 extern bool SessionRestored;
 extern bool PinnedRestored;
 extern bool DownloadLog;
 
-// Reads the settings file and the stores that hang on it, once per run; the
-// stores above the core and the look follow through the loaded hook.
+// Reads the settings file and the stores that hang on it, once per profile;
+// the stores above the core and the look follow through the loaded hook.
 void Load();
 // Writes the settings file whole (nothing in a web-app process) and tells the
 // settings-written hook (the settings sync). False when the file could not be

@@ -5,7 +5,6 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "addressbar/habits.h"
 #include "commands/bar_refresh.h"
 #include "core/history_store.h"
 #include "core/own_page.h"
@@ -18,6 +17,7 @@
 #include "platform/files.h"
 #include "platform/resources.h"
 #include "tab/favicons.h"
+#include "tab/habits.h"
 #include "theme/theme_style.h"
 
 namespace NewTabPage {

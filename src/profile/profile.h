@@ -14,7 +14,10 @@
 #include "favorites/favorites_store.h"
 #include "notes/page_notes.h"
 #include "siteperms/site_perm_store.h"
+#include "tab/habits.h"
+#include "tab/page_index.h"
 #include "vault/vault.h"
+#include "webapps/webapps.h"
 
 class Profile {
  public:
@@ -36,6 +39,11 @@ class Profile {
   DownloadManager::ItemList& Downloads() { return downloads_; }
   // What the vault holds: its entries and key while open, the known-host index.
   Vault::detail::State& VaultState() { return *vault_; }
+  // The installed web apps.
+  WebApps::InstalledList& InstalledApps() { return web_apps_; }
+  // What the address bar learned of the visits: the hosts' habits and the visited pages.
+  Habits::Store& HostHabits() { return habits_; }
+  PageIndex::Store& VisitedPages() { return pages_; }
 
   // The profile in use; there is always one (an empty one until a start puts its own in use).
   static Profile& Current();
@@ -51,6 +59,9 @@ class Profile {
   PageNotes::Store notes_;
   SitePerms::Rules site_rules_;
   std::unique_ptr<Vault::detail::State> vault_;
+  WebApps::InstalledList web_apps_;
+  Habits::Store habits_;
+  PageIndex::Store pages_;
   // Last, so that the downloads end first: a transfer's end may still reach the other stores.
   DownloadManager::ItemList downloads_;
 };

@@ -3,15 +3,15 @@
 #include <functional>
 
 #include "addressbar/address_typing.h"
-#include "addressbar/habits.h"
-#include "addressbar/page_index.h"
 #include "core/history_store.h"
 #include "core/settings.h"
 #include "core/site_lists.h"
 #include "core/text.h"
 #include "core/web_address.h"
 #include "platform/loop.h"
+#include "tab/habits.h"
 #include "tab/load_follower.h"
+#include "tab/page_index.h"
 #include "tabs/session_tabs.h"
 #include "tabs/tab_strip.h"
 

@@ -108,8 +108,9 @@ fs::path AppsFolder() {
 
 std::optional<fs::path> BundleOf(int index) {
   Load();
-  if (index < 0 || index >= static_cast<int>(Files.size())) return std::nullopt;
-  return AppsFolder() / Files[static_cast<std::size_t>(index)];
+  const std::vector<std::string>& files = Installed().files;
+  if (index < 0 || index >= static_cast<int>(files.size())) return std::nullopt;
+  return AppsFolder() / files[static_cast<std::size_t>(index)];
 }
 
 bool IsSafeBundleName(const std::string& file) {

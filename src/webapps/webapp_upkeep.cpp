@@ -46,11 +46,10 @@ void OpenById(const std::string& id) {
   const int row = IndexOfId(id);
   if (row < 0) return;
   std::optional<fs::path> bundle = BundleOf(row);
-  if (!bundle || !IsSafeBundleName(Files[static_cast<std::size_t>(row)])) return;
-  if (!Complete(*bundle, id) &&
-      !BuildBundle(id, Names[static_cast<std::size_t>(row)], URLs[static_cast<std::size_t>(row)], *bundle)
-           .empty())
-    return;
+  const InstalledList& list = Installed();
+  const auto at = static_cast<std::size_t>(row);
+  if (!bundle || !IsSafeBundleName(list.files[at])) return;
+  if (!Complete(*bundle, id) && !BuildBundle(id, list.names[at], list.urls[at], *bundle).empty()) return;
   platform::process::StartDetached({(ProgramsOf(*bundle) / "dorv-web").string()});
 }
 
@@ -63,13 +62,14 @@ void RefreshAll() {
   for (int row = 0; row < Count(); ++row) {
     try {
       std::optional<fs::path> bundle = BundleOf(row);
-      if (!bundle || !IsSafeBundleName(Files[static_cast<std::size_t>(row)])) continue;
+      const InstalledList& list = Installed();
+      const auto at = static_cast<std::size_t>(row);
+      if (!bundle || !IsSafeBundleName(list.files[at])) continue;
       // A deleted web app is built again only when it is opened.
       if (!files::IsDirectory(*bundle)) continue;
-      if (Complete(*bundle, Ids[static_cast<std::size_t>(row)]) && UpToDate(*bundle)) continue;
+      if (Complete(*bundle, list.ids[at]) && UpToDate(*bundle)) continue;
       if (IsRunning(*bundle)) continue;
-      BuildBundle(Ids[static_cast<std::size_t>(row)], Names[static_cast<std::size_t>(row)],
-                  URLs[static_cast<std::size_t>(row)], *bundle);
+      BuildBundle(list.ids[at], list.names[at], list.urls[at], *bundle);
     } catch (const std::exception&) {
       // One web app's trouble leaves the others alone.
     }
@@ -80,9 +80,9 @@ bool Uninstall(int index) {
   Load();
   if (index < 0 || index >= Count()) return false;
   const auto row = static_cast<std::size_t>(index);
-  const std::string id = Ids[row];
+  const std::string id = Installed().ids[row];
   std::optional<fs::path> bundle = BundleOf(index);
-  if (bundle && IsSafeBundleName(Files[row]) && files::IsDirectory(*bundle)) {
+  if (bundle && IsSafeBundleName(Installed().files[row]) && files::IsDirectory(*bundle)) {
     const std::vector<int> running = platform::process_scan::LaunchedFrom(ProgramsOf(*bundle));
     for (int pid : running) platform::process_scan::Terminate(pid);
     files::Delete(*bundle);

@@ -5,6 +5,7 @@
 
 #include "core/list_files.h"
 #include "core/settings.h"
+#include "core/store_source.h"
 #include "core/text.h"
 #include "platform/crypto.h"
 #include "platform/files.h"
@@ -13,27 +14,17 @@
 
 namespace WebApps {
 
-std::vector<std::string> Ids;
-std::vector<std::string> Names;
-std::vector<std::string> URLs;
-std::vector<std::string> Files;
-
 namespace {
 
 namespace fs = std::filesystem;
 
-bool mLoaded = false;
+// What this run is: the browser or one web app.
 bool mDetected = false;
 bool mIsWebApp = false;
 std::string mSelfID;
 std::string mSelfName;
 std::string mBrowserExecutable;  // tests name a harmless program here
 std::function<void(const std::string& id)> mOpenWindow;
-// The list as this process last read or wrote it, and the rows it added and
-// removed by id since: what Save applies to the file as it is then.
-std::vector<ListRow> mOnDisk;
-std::vector<std::string> mAddedHere;
-std::vector<std::string> mRemovedHere;
 
 constexpr char kListFile[] = "webapps.txt";
 constexpr char kListLock[] = "webapps.txt.lock";
@@ -47,11 +38,11 @@ std::string DecodeName(const std::string& field) {
   return Text::ValidUTF8(bytes ? *bytes : field);
 }
 
-void AddRowInMemory(const ListRow& row) {
-  Ids.push_back(row.id);
-  Names.push_back(row.name);
-  URLs.push_back(row.url);
-  Files.push_back(row.file);
+void AddRowInMemory(InstalledList& list, const ListRow& row) {
+  list.ids.push_back(row.id);
+  list.names.push_back(row.name);
+  list.urls.push_back(row.url);
+  list.files.push_back(row.file);
 }
 
 bool Contains(const std::vector<std::string>& ids, const std::string& id) {
@@ -62,18 +53,19 @@ bool HasRow(const std::vector<ListRow>& rows, const std::string& id) {
   return std::any_of(rows.begin(), rows.end(), [&](const ListRow& row) { return row.id == id; });
 }
 
-std::vector<ListRow> RowsInMemory() {
+std::vector<ListRow> RowsInMemory(const InstalledList& list) {
   std::vector<ListRow> rows;
-  for (std::size_t i = 0; i < Ids.size(); ++i) rows.push_back({Ids[i], Names[i], URLs[i], Files[i]});
+  for (std::size_t i = 0; i < list.ids.size(); ++i)
+    rows.push_back({list.ids[i], list.names[i], list.urls[i], list.files[i]});
   return rows;
 }
 
-void PutInMemory(const std::vector<ListRow>& rows) {
-  Ids.clear();
-  Names.clear();
-  URLs.clear();
-  Files.clear();
-  for (const ListRow& row : rows) AddRowInMemory(row);
+void PutInMemory(InstalledList& list, const std::vector<ListRow>& rows) {
+  list.ids.clear();
+  list.names.clear();
+  list.urls.clear();
+  list.files.clear();
+  for (const ListRow& row : rows) AddRowInMemory(list, row);
 }
 
 std::vector<ListRow> ReadList() {
@@ -144,53 +136,61 @@ std::string IdentityText(const Identity& identity) {
          identity.version + "\n";
 }
 
+InstalledList& Installed() { return StoreSource<InstalledList>::Shared().Get(); }
+
+void UseInstalled(std::function<InstalledList&()> list) { StoreSource<InstalledList>::Shared().Use(std::move(list)); }
+
 void Load() {
-  if (mLoaded) return;
-  mLoaded = true;
-  mOnDisk = ReadList();
-  for (const ListRow& row : mOnDisk) AddRowInMemory(row);
+  InstalledList& list = Installed();
+  if (list.loaded) return;
+  list.loaded = true;
+  list.on_disk = ReadList();
+  for (const ListRow& row : list.on_disk) AddRowInMemory(list, row);
 }
 
 void AddRow(const std::string& id, const std::string& name, const std::string& url, const std::string& file) {
   Load();
-  AddRowInMemory({id, name, url, file});
-  mAddedHere.push_back(id);
-  std::erase(mRemovedHere, id);
+  InstalledList& list = Installed();
+  AddRowInMemory(list, {id, name, url, file});
+  list.added_here.push_back(id);
+  std::erase(list.removed_here, id);
 }
 
 void RemoveRow(int index) {
   Load();
-  if (index < 0 || index >= static_cast<int>(Ids.size())) return;
-  const std::string id = Ids[static_cast<std::size_t>(index)];
-  Ids.erase(Ids.begin() + index);
-  Names.erase(Names.begin() + index);
-  URLs.erase(URLs.begin() + index);
-  Files.erase(Files.begin() + index);
-  mRemovedHere.push_back(id);
-  std::erase(mAddedHere, id);
+  InstalledList& list = Installed();
+  if (index < 0 || index >= static_cast<int>(list.ids.size())) return;
+  const std::string id = list.ids[static_cast<std::size_t>(index)];
+  list.ids.erase(list.ids.begin() + index);
+  list.names.erase(list.names.begin() + index);
+  list.urls.erase(list.urls.begin() + index);
+  list.files.erase(list.files.begin() + index);
+  list.removed_here.push_back(id);
+  std::erase(list.added_here, id);
 }
 
 void Save() {
   Load();
+  InstalledList& list = Installed();
   // Another process may save between our read and our write: take turns.
   platform::files::FileLock lock(Settings::DataFolder() / kListLock);
-  const std::vector<ListRow> here = RowsInMemory();
+  const std::vector<ListRow> here = RowsInMemory(list);
   // This process's changes: what it said it added or removed, and whatever
   // else differs from the list it last saw on disk.
-  std::vector<std::string> removed = mRemovedHere;
-  for (const ListRow& row : mOnDisk)
+  std::vector<std::string> removed = list.removed_here;
+  for (const ListRow& row : list.on_disk)
     if (!HasRow(here, row.id)) removed.push_back(row.id);
   std::vector<ListRow> merged;
   for (const ListRow& row : ReadList())
     if (!Contains(removed, row.id)) merged.push_back(row);
   for (const ListRow& row : here)
-    if ((Contains(mAddedHere, row.id) || !HasRow(mOnDisk, row.id)) && !HasRow(merged, row.id))
+    if ((Contains(list.added_here, row.id) || !HasRow(list.on_disk, row.id)) && !HasRow(merged, row.id))
       merged.push_back(row);
   if (!Settings::WriteDataFile(kListFile, ListText(merged))) return;
-  mOnDisk = merged;
-  mAddedHere.clear();
-  mRemovedHere.clear();
-  PutInMemory(merged);
+  list.on_disk = merged;
+  list.added_here.clear();
+  list.removed_here.clear();
+  PutInMemory(list, merged);
 }
 
 bool IsWebAppProcess() {
@@ -239,26 +239,28 @@ void SetWindowOpener(std::function<void(const std::string& id)> open) { mOpenWin
 
 int Count() {
   Load();
-  return static_cast<int>(Ids.size());
+  return static_cast<int>(Installed().ids.size());
 }
 
 int IndexOfId(const std::string& id) {
   Load();
-  for (std::size_t i = 0; i < Ids.size(); ++i)
-    if (Ids[i] == id) return static_cast<int>(i);
+  const std::vector<std::string>& ids = Installed().ids;
+  for (std::size_t i = 0; i < ids.size(); ++i)
+    if (ids[i] == id) return static_cast<int>(i);
   return -1;
 }
 
 int IndexOfURL(const std::string& url) {
   Load();
-  for (std::size_t i = 0; i < URLs.size(); ++i)
-    if (URLs[i] == url) return static_cast<int>(i);
+  const std::vector<std::string>& urls = Installed().urls;
+  for (std::size_t i = 0; i < urls.size(); ++i)
+    if (urls[i] == url) return static_cast<int>(i);
   return -1;
 }
 
-std::string IdAt(int index) { return Row(Ids, index); }
-std::string NameAt(int index) { return Row(Names, index); }
-std::string URLAt(int index) { return Row(URLs, index); }
+std::string IdAt(int index) { return Row(Installed().ids, index); }
+std::string NameAt(int index) { return Row(Installed().names, index); }
+std::string URLAt(int index) { return Row(Installed().urls, index); }
 
 std::string BrowserExecutable() {
   if (!mBrowserExecutable.empty()) return mBrowserExecutable;
@@ -284,16 +286,10 @@ void SetBrowserExecutable(const std::string& path) { mBrowserExecutable = path; 
 
 void AddInstalled(const std::string& id, const std::string& name, const std::string& url) {
   Load();
-  AddRowInMemory({id, name, url, SafeFileName(name) + ".app"});
+  AddRowInMemory(Installed(), {id, name, url, SafeFileName(name) + ".app"});
 }
 
-void Reset() {
-  mLoaded = false;
-  mOnDisk.clear();
-  mAddedHere.clear();
-  mRemovedHere.clear();
-  PutInMemory({});
-}
+void Reset() { Installed() = InstalledList(); }
 
 void DetectFrom(const fs::path& launch_path) { Detect(launch_path); }
 }  // namespace testing

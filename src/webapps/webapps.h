@@ -20,12 +20,28 @@
 
 namespace WebApps {
 
-// The list, row i across the four: id, display name (safe name), start
-// address, and the name of the web app's folder in AppsFolder().
-extern std::vector<std::string> Ids;
-extern std::vector<std::string> Names;
-extern std::vector<std::string> URLs;
-extern std::vector<std::string> Files;
+// One row of "webapps.txt", and the reading and writing of its text.
+struct ListRow {
+  std::string id, name, url, file;
+};
+std::vector<ListRow> ParseList(const std::string& text);
+std::string ListText(const std::vector<ListRow>& rows);
+
+// The installed web apps of one profile, as this process knows them.
+struct InstalledList {
+  // Row i across the four: id, display name (safe name), start address, and
+  // the name of the web app's folder in AppsFolder().
+  std::vector<std::string> ids, names, urls, files;
+  bool loaded = false;
+  // The list as this process last read or wrote it, and the rows it added and
+  // removed by id since: what Save applies to the file as it is then.
+  std::vector<ListRow> on_disk;
+  std::vector<std::string> added_here, removed_here;
+};
+// The list of the profile in use; the application points it at the
+// profile's, and until then it gives a list of its own.
+InstalledList& Installed();
+void UseInstalled(std::function<InstalledList&()> list);
 
 // Reads "webapps.txt" once per process. Save writes it whole, but under a
 // lock and over the list as it is on disk then: the browser and the web-app
@@ -38,12 +54,6 @@ void Save();
 void AddRow(const std::string& id, const std::string& name, const std::string& url, const std::string& file);
 void RemoveRow(int index);
 
-// One row of "webapps.txt", and the reading and writing of its text.
-struct ListRow {
-  std::string id, name, url, file;
-};
-std::vector<ListRow> ParseList(const std::string& text);
-std::string ListText(const std::vector<ListRow>& rows);
 
 // The identity file of a web-app folder: id, display name, start address and
 // the version of the program that built it (each trimmed; missing lines empty).

@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "addressbar/habits.h"
 #include "addressbar/omnibox.h"
 #include "addressbar/search_services.h"
 #include "core/loc.h"
@@ -19,6 +18,7 @@
 #include "support/main_window_probe.h"
 #include "support/colours.h"
 #include "support/profile_stores.h"
+#include "tab/habits.h"
 #include "theme/theme.h"
 #include "theme/theme_palette.h"
 #include "window/input_window_fixture.h"

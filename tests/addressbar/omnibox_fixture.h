@@ -7,9 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "addressbar/habits.h"
 #include "addressbar/omnibox.h"
-#include "addressbar/page_index.h"
 #include "addressbar/search_services.h"
 #include "core/numbers.h"
 #include "core/settings.h"
@@ -18,6 +16,8 @@
 #include "support/profile_stores.h"
 #include "support/temp_home.h"
 #include "support/virtual_clock.h"
+#include "tab/habits.h"
+#include "tab/page_index.h"
 
 namespace testsupport {
 

@@ -28,7 +28,7 @@ using testsupport::WriteText;
 class AppEventsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Settings::Loaded = false;
+    Settings::Current().Loaded = false;
     Settings::Load();
     Settings::Current().AppLanguage = "fr";  // the texts as written, which are also the keys
     Loc::testing::Reset();
@@ -89,11 +89,11 @@ TEST_F(AppEventsTest, BrowserStartUpRunsItsJobsOnScheduleAndTheDefaultWindowTake
 
 TEST_F(AppEventsTest, TheOpeningLoadsTheSettingsBeforeItsFirstText) {
   WriteText(Settings::DataFolder() / "reglages.txt", "applang\tde\n");
-  Settings::Loaded = false;
+  Settings::Current().Loaded = false;
   Settings::Current().AppLanguage = "";
   Loc::testing::Reset();
   app_.Event_Opening();
-  EXPECT_TRUE(Settings::Loaded);
+  EXPECT_TRUE(Settings::Current().Loaded);
   EXPECT_EQ(Loc::Lang(), "de");
   EXPECT_EQ(app_.IdleMenuBar()->At(0)->Text, "Ablage");
 }

@@ -25,7 +25,7 @@ TEST_P(AppLanguageTest, IdleMenusSpeakTheChosenLanguage) {
   const std::string lang = GetParam();
   testsupport::TempHome home;
   testsupport::WriteText(home.DataHome() / "RezuVid/reglages.txt", "applang\t" + lang + "\n");
-  Settings::Loaded = false;
+  Settings::Current().Loaded = false;
   Settings::Load();  // as the program's opening does
   Loc::testing::Reset();
   App app(testsupport::TestProfile());

@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "addressbar/habits.h"
-#include "addressbar/page_index.h"
 #include "app/app.h"
 #include "core/history_store.h"
 #include "core/settings.h"
@@ -14,6 +12,8 @@
 #include "support/profile_stores.h"
 #include "support/temp_home.h"
 #include "support/virtual_clock.h"
+#include "tab/habits.h"
+#include "tab/page_index.h"
 #include "theme/theme.h"
 #include "window/app_hooks.h"
 
@@ -64,7 +64,7 @@ TEST_F(ServiceHooksTest, ClearingTheHistoryEmptiesTheHabitsThePageIndexAndTheDow
 TEST_F(ServiceHooksTest, LoadingTheSettingsReadsTheFavoritesAndSetsTheLookAtOnce) {
   WriteText(Path("favoris.txt"), "Exemple\thttps://ex.example/\t\n");
   WriteText(Path("reglages.txt"), "theme\tdark\n");
-  Settings::Loaded = false;
+  Settings::Current().Loaded = false;
   Settings::Load();
   EXPECT_EQ(testsupport::Favs().URLs(), List{"https://ex.example/"});
   EXPECT_TRUE(Theme::DarkInForce());

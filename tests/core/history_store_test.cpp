@@ -43,7 +43,7 @@ class HistoryStoreTest : public ::testing::Test {
     Settings::History().EditTitles().clear();
     Settings::History().EditURLs().clear();
     Settings::History().EditTimes().clear();
-    Settings::Loaded = false;
+    Settings::Current().Loaded = false;
     Settings::Load();
   }
   void SetHistory(List titles, List urls, std::vector<double> times) {

@@ -151,11 +151,11 @@ TEST_F(LocTest, DecidesTheLanguageFromTheSettingThenThePreferredList) {
 TEST_F(LocTest, TheFirstDecisionReadsTheLoadedSettingsAndNeverLoadsThem) {
   WriteText(Settings::DataFolder() / "reglages.txt", "applang\tit\n");
   Loc::testing::Reset();
-  Settings::Loaded = false;
+  Settings::Current().Loaded = false;
   Settings::Current().AppLanguage = "";
   Loc::testing::SetPreferredLanguages({"de-DE"});
   EXPECT_EQ(Loc::Lang(), "de");
-  EXPECT_FALSE(Settings::Loaded);
+  EXPECT_FALSE(Settings::Current().Loaded);
   Loc::testing::Reset();
   Settings::Load();
   EXPECT_EQ(Loc::Lang(), "it");
@@ -182,7 +182,7 @@ TEST_F(LocTest, ChooseSavesTheSettingForTheNextRun) {
 
 TEST_F(LocTest, ChooseKeepsTheOtherSettingsOfAnUnreadFile) {
   WriteText(Settings::DataFolder() / "reglages.txt", "home\thttps://example.org/\napplang\t\n");
-  Settings::Loaded = false;
+  Settings::Current().Loaded = false;
   Settings::Current().HomeURL = "";
   Loc::Choose("pl");
   std::string written = ReadText(Settings::DataFolder() / "reglages.txt");
@@ -297,7 +297,7 @@ namespace {
 TEST(LocBuiltInTablesTest, EnglishExamplesThroughTheRealTable) {
   testsupport::TempHome home;
   Loc::testing::Reset();
-  Settings::Loaded = false;
+  Settings::Current().Loaded = false;
   Settings::Load();
   Settings::Current().AppLanguage = "en";
   struct Case {

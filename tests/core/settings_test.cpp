@@ -31,7 +31,7 @@ class SettingsTest : public ::testing::Test {
   // Loads the text as the settings file of a new run.
   void LoadFrom(const std::string& text) {
     WriteText(File(), text);
-    Settings::Loaded = false;
+    Settings::Current().Loaded = false;
     Settings::Load();
   }
   TempHome home_;
@@ -58,7 +58,7 @@ TEST_F(SettingsTest, OlderDataFolderTakesTheNewNameOnlyWhenThereIsNone) {
 
 TEST_F(SettingsTest, MissingFileKeepsDefaultsAndLoadsOncePerRun) {
   Settings::Load();
-  EXPECT_TRUE(Settings::Loaded);
+  EXPECT_TRUE(Settings::Current().Loaded);
   ASSERT_TRUE(Settings::Save());
   EXPECT_EQ(ReadText(File()), kDefaultFile);  // 38 lines, no "winframe"
 
@@ -119,7 +119,7 @@ TEST_F(SettingsTest, EveryKeyRoundTripsThroughTheFile) {
   Settings::Current().WinLeft = Settings::Current().WinWidth = 7;
   Settings::Current().AskWhereToSave = Settings::Current().SyncPrefs = false;
   Settings::Current().AutoUpdate = Settings::Current().KeepHistory = true;
-  Settings::Loaded = false;
+  Settings::Current().Loaded = false;
   Settings::Load();
   EXPECT_EQ(Settings::Current().HomeURL, "https://home.example/");
   EXPECT_EQ(Settings::Current().EngineName, "");
@@ -219,7 +219,7 @@ TEST_F(SettingsTest, WindowFrameNeedsFourFieldsAndAPositiveSize) {
 TEST_F(SettingsTest, UnreadableFileKeepsDefaultsAndIsPutAsideBeforeTheNextSave) {
   fs::create_directories(File() / "not a file");  // exists, cannot be read as text
   Settings::Load();
-  EXPECT_TRUE(Settings::Loaded);
+  EXPECT_TRUE(Settings::Current().Loaded);
   EXPECT_EQ(Settings::Current().EngineName, "Bing");
 
   Settings::Current().HomeURL = "https://new.example";

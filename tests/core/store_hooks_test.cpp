@@ -65,7 +65,7 @@ TEST_F(StoreHooksTest, EachStoreTellsItsHookOnceItsFileIsWritten) {
 
 TEST_F(StoreHooksTest, LoadTellsItsHookLastOnce) {
   WriteText(Settings::DataFolder() / "historique.txt", "A\thttps://a.example/\n");
-  Settings::Loaded = false;
+  Settings::Current().Loaded = false;
   Settings::Load();
   Settings::Load();
   EXPECT_EQ(told_, List{"loaded, history read: 1"});
@@ -84,7 +84,7 @@ TEST_F(StoreHooksTest, AWebAppRunWritesNeitherSettingsNorHistoryAndTellsNobody) 
 
 TEST_F(StoreHooksTest, WithoutHooksTheStoresWorkAlone) {
   Settings::SetStoreHooks({});
-  Settings::Loaded = false;
+  Settings::Current().Loaded = false;
   Settings::Load();
   EXPECT_TRUE(Settings::Save());
   EXPECT_TRUE(Settings::History().SaveFile());

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "addressbar/habits.h"
 #include "core/history_store.h"
 #include "core/loc.h"
 #include "core/page_file.h"
@@ -18,6 +17,7 @@
 #include "support/page_view.h"
 #include "support/profile_stores.h"
 #include "support/temp_home.h"
+#include "tab/habits.h"
 #include "tab/page_signals.h"
 
 namespace {

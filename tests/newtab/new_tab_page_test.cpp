@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "addressbar/habits.h"
 #include "core/history_store.h"
 #include "core/settings.h"
 #include "favorites/favorites_store.h"
@@ -15,6 +14,7 @@
 #include "support/profile_stores.h"
 #include "support/temp_home.h"
 #include "support/virtual_clock.h"
+#include "tab/habits.h"
 
 namespace {
 

@@ -7,7 +7,6 @@
 #include <optional>
 #include <string>
 
-#include "addressbar/habits.h"
 #include "core/history_store.h"
 #include "core/own_page.h"
 #include "core/settings.h"
@@ -20,6 +19,7 @@
 #include "support/main_window_probe.h"
 #include "support/profile_stores.h"
 #include "support/temp_home.h"
+#include "tab/habits.h"
 #include "window/main_window_fixture.h"
 
 namespace {
@@ -125,7 +125,7 @@ TEST_F(NewTabWindowTest, PageSettingsSurviveANewTabAndARestart) {
   // What a new run reads back from the settings file.
   const std::string kept = Settings::Current().NewTabConfig;
   Settings::Current().NewTabConfig.clear();
-  Settings::Loaded = false;
+  Settings::Current().Loaded = false;
   Settings::Load();
   EXPECT_EQ(Settings::Current().NewTabConfig, kept);
   tab = NewTabPage(window);
@@ -202,7 +202,7 @@ TEST_F(NewTabWindowTest, TheSheetChangesThePageAndANewTabAfterARestartKeepsIt) {
   // A new run reads the settings file, and its new tab shows the page as it was left.
   Settings::Current().NewTabConfig.clear();
   Settings::Current().ShowWeather = false;
-  Settings::Loaded = false;
+  Settings::Current().Loaded = false;
   Settings::Load();
   EXPECT_EQ(Settings::Current().NewTabConfig, stored);
   EXPECT_TRUE(Settings::Current().ShowWeather);

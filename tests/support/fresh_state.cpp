@@ -6,9 +6,7 @@
 
 extern char** environ;
 
-#include "addressbar/habits.h"
 #include "addressbar/omnibox.h"
-#include "addressbar/page_index.h"
 #include "addressbar/search_services.h"
 #include "cards/feedback_page.h"
 #include "core/history_store.h"
@@ -50,6 +48,8 @@ extern char** environ;
 #include "sync/hist_sync.h"
 #include "sync/notes_sync.h"
 #include "sync/set_sync.h"
+#include "tab/habits.h"
+#include "tab/page_index.h"
 #include "tabs/tab_overview_page.h"
 #include "tabs/tab_search_page.h"
 #include "theme/theme.h"
@@ -69,7 +69,7 @@ extern char** environ;
   X(SearchServices::DuckDuckGoHost) X(SearchServices::EcosiaHost)                                       \
   X(FeedbackPage::Current) X(FeedbackPage::StartMode) X(FeedbackPage::AttachURL)                        \
   X(Importer::LastDetail) X(Importer::HistDetail)                                                       \
-  X(Settings::Loaded) X(Settings::SessionRestored) X(Settings::PinnedRestored)                          \
+  X(Settings::SessionRestored) X(Settings::PinnedRestored)                          \
   X(Settings::DownloadLog)                                                                              \
   X(QRPage::Current)                                                                                    \
   X(DownloadsViews::FlyoutRef) X(DownloadsViews::WindowRef)                                             \
@@ -79,7 +79,6 @@ extern char** environ;
   X(LeakCheck::ServiceURL) X(PasswordPage::Current) X(PrefsPage::Current) X(PrefsPage::StartTab) X(TabOverviewPage::ClosedAt)  \
   X(TabSearchPage::Current) X(ToolbarConfig::EditorWin) X(MacAuth::Detail) X(MacAuth::LastMethod)       \
   X(VaultKeychain::LastStatus)                                                                          \
-  X(WebApps::Ids) X(WebApps::Names) X(WebApps::URLs) X(WebApps::Files)                                \
   X(Updater::NewVersion) X(Updater::NewDate) X(Updater::NewNotes) X(Updater::ErrText) X(Updater::SpeedBps)    \
   X(SiteDataPage::Current)
 
@@ -113,8 +112,6 @@ platform::TimerId NextTimer() {
 void ResetModules() {
   Omnibox::testing::Reset();
   SearchServices::Reset();
-  Habits::testing::Reset();
-  PageIndex::testing::Reset();
   FileProgress::testing::Reset();
   NewTabPage::testing::Reset();
   WeatherServices::Reset();
@@ -131,7 +128,6 @@ void ResetModules() {
   PasswordPage::testing::Reset();
   ReadAloud::testing::SetSpeechProgram("espeak-ng");
   Theme::testing::SetMix(0.0);
-  WebApps::testing::Reset();
   Updater::testing::Reset();
   Updater::testing::ResetInstall();
   RestartSession::testing::Reset();

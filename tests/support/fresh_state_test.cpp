@@ -22,7 +22,10 @@
 #include "siteperms/site_perm_store.h"
 #include "profile/profile.h"
 #include "support/virtual_clock.h"
+#include "tab/habits.h"
+#include "tab/page_index.h"
 #include "vault/vault_state.h"
+#include "webapps/webapps.h"
 
 namespace {
 
@@ -81,7 +84,8 @@ TEST(FreshState, KeepsEveryExternVariableOfTheSource) {
 bool ReachedStoresAre(Profile& profile) {
   return &Settings::Current() == &profile.SettingValues() && &Settings::Sites() == &profile.SiteLists() &&
          &Settings::History() == &profile.History() && &DownloadManager::Items() == &profile.Downloads() &&
-         &Vault::detail::S() == &profile.VaultState() && [&] {
+         &Vault::detail::S() == &profile.VaultState() && &WebApps::Installed() == &profile.InstalledApps() &&
+         &Habits::Current() == &profile.HostHabits() && &PageIndex::Current() == &profile.VisitedPages() && [&] {
            // The site rules are reached only through their operations: one seen in the profile's rows.
            SitePerms::SetPerm("rule.test", "c", "n");
            return profile.SiteRules().rows.size() == 1 && profile.SiteRules().rows[0].host == "rule.test";

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "addressbar/omnibox.h"
-#include "addressbar/page_index.h"
 #include "core/loc.h"
 #include "core/settings.h"
 #include "favorites/favorites_store.h"
@@ -24,6 +23,7 @@
 #include "platform/resources.h"
 #include "support/profile_stores.h"
 #include "support/waits.h"
+#include "tab/page_index.h"
 #include "translations/table_data.h"
 #include "vault/vault_fixture.h"
 

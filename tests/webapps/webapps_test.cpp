@@ -55,7 +55,7 @@ TEST_F(WebAppsTest, ListFileKeepsFourFieldRowsAndNamesThroughASave) {
   ASSERT_EQ(WebApps::Count(), 2);
   EXPECT_EQ(WebApps::IdAt(1), "b2");
   EXPECT_EQ(WebApps::NameAt(1), accented);
-  EXPECT_EQ(WebApps::Files[1], "Meteo.app");
+  EXPECT_EQ(WebApps::Installed().files[1], "Meteo.app");
   for (int out_of_range : {-1, 2}) {
     EXPECT_EQ(WebApps::IdAt(out_of_range), "");
     EXPECT_EQ(WebApps::URLAt(out_of_range), "");
@@ -94,8 +94,8 @@ TEST_F(WebAppsTest, InstallBuildsTheFolderLinkAndLauncherAndAppendsTheRow) {
   ASSERT_EQ(WebApps::Install("Notes", "https://notes.test/other"), "");
   ASSERT_EQ(WebApps::Install("...", "https://blank.test/"), "");
   ASSERT_EQ(WebApps::Count(), 3);
-  EXPECT_EQ(WebApps::Files[0], "Notes.app");
-  EXPECT_EQ(WebApps::Files[1], "Notes 2.app");
+  EXPECT_EQ(WebApps::Installed().files[0], "Notes.app");
+  EXPECT_EQ(WebApps::Installed().files[1], "Notes 2.app");
   EXPECT_EQ(WebApps::NameAt(2), "Web App");
   const std::string id = WebApps::IdAt(0);
   EXPECT_EQ(id.size(), 12u);
@@ -133,17 +133,14 @@ TEST_F(WebAppsTest, AProcessStartedThroughTheLinkIsThatWebApp) {
 
   // The row went missing meanwhile: the web app puts it back, once.
   WriteText(ListFile(), "");
-  WebApps::Ids.clear();
-  WebApps::Names.clear();
-  WebApps::URLs.clear();
-  WebApps::Files.clear();
+  WebApps::testing::Reset();
   WebApps::testing::DetectFrom(link);
   EXPECT_TRUE(WebApps::IsWebAppProcess());
   EXPECT_EQ(WebApps::SelfID(), id);
   EXPECT_EQ(WebApps::SelfName(), "Courrier");
   EXPECT_EQ(WebApps::ApplicationId().rfind("zer.arrvweb.webapp.", 0), 0u);
   ASSERT_EQ(WebApps::Count(), 1);
-  EXPECT_EQ(WebApps::Files[0], "Courrier.app");
+  EXPECT_EQ(WebApps::Installed().files[0], "Courrier.app");
   WebApps::testing::DetectFrom(link);
   EXPECT_EQ(WebApps::Count(), 1);
   EXPECT_EQ(Text::Lines(ReadText(ListFile())).size(), 1u);
@@ -215,10 +212,7 @@ TEST_F(WebAppsTest, UninstallEndsItsProcessesAndRemovesEverything) {
 TEST_F(WebAppsTest, UnsafeFolderNamesAreNeverActedOn) {
   WriteText(home_.Root() / "victim/keep.txt", "x");
   for (const char* file : {"../../victim", "../victim.app", "a/b.app", "", "plain"}) {
-    WebApps::Ids = {"u1"};
-    WebApps::Names = {"U"};
-    WebApps::URLs = {"https://u.test/"};
-    WebApps::Files = {file};
+    WebApps::AddRow("u1", "U", "https://u.test/", file);
     WebApps::OpenById("u1");
     WebApps::RefreshAll();
     EXPECT_TRUE(WebApps::Uninstall(0)) << file;
@@ -286,14 +280,14 @@ TEST_F(WebAppsTest, ASaveKeepsWhatAnotherProcessWroteMeanwhile) {
   EXPECT_EQ(ReadText(ListFile()), ListLine("aaa", "Un") + ListLine("bbb", "Deux") +
                                       WebApps::IdAt(2) + "\t" + platform::crypto::Base64Encode("Trois") +
                                       "\thttps://trois.test/\tTrois.app\n");
-  EXPECT_EQ(WebApps::Ids, (std::vector<std::string>{"aaa", "bbb", ours}));
+  EXPECT_EQ(WebApps::Installed().ids, (std::vector<std::string>{"aaa", "bbb", ours}));
 
   // The other removes "aaa" and adds "ddd"; ours uninstalls "bbb": both changes hold.
   const std::string third = Text::Lines(ReadText(ListFile()))[2] + "\n";
   WriteText(ListFile(), ListLine("bbb", "Deux") + third + ListLine("ddd", "Quatre"));
   EXPECT_TRUE(WebApps::Uninstall(WebApps::IndexOfId("bbb")));
   EXPECT_EQ(ReadText(ListFile()), third + ListLine("ddd", "Quatre"));
-  EXPECT_EQ(WebApps::Ids, (std::vector<std::string>{ours, "ddd"}));
+  EXPECT_EQ(WebApps::Installed().ids, (std::vector<std::string>{ours, "ddd"}));
   EXPECT_TRUE(fs::exists(Settings::DataFolder() / "webapps.txt.lock"));
 }
 

@@ -5,9 +5,36 @@
 // use or seeded from the history, and written 3,000 ms after the first change
 // of a burst, or at quit.
 
+#include <functional>
 #include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "core/burst_save.h"
 
 namespace PageIndex {
+
+struct Page {
+  std::string url;
+  std::string title;
+  double time = 0;
+  int visits = 1;
+};
+
+// The index of one profile: its pages as read or learned, the save that a
+// change scheduled (cancelled with the store), and a lookup by address.
+struct Store {
+  std::vector<Page> pages;
+  bool loaded = false;
+  BurstSave save;
+  // Case-folded address -> first entry with it; rebuilt after entries go.
+  std::unordered_map<std::string, int> by_url;
+  bool by_url_stale = true;
+};
+// The index of the profile in use; the application points this at the
+// profile's, and until then it gives a store of its own.
+Store& Current();
+void UseStore(std::function<Store&()> store);
 
 // Records one load of a page and schedules the save; nothing while the
 // history setting is off or for addresses that are not web pages.

@@ -9,9 +9,29 @@
 #include <string>
 #include <vector>
 
+#include "core/burst_save.h"
+
 class FavoritesStore;
 
 namespace Habits {
+
+struct Entry {
+  std::string host;
+  double count = 0;
+  double last = 0;
+};
+
+// The habits of one profile: its hosts as read or learned, and the save that
+// a change scheduled (cancelled with the store).
+struct Store {
+  std::vector<Entry> entries;
+  bool loaded = false;
+  BurstSave save;
+};
+// The habits of the profile in use; the application points this at the
+// profile's, and until then it gives a store of its own.
+Store& Current();
+void UseStore(std::function<Store&()> store);
 
 // Records one visit of the address's host (weight 3 when typed, else 1) and
 // schedules the save; nothing while the history setting is off.
@@ -47,11 +67,6 @@ void Prune();
 void Save();
 
 // The entries as they stand, for tests and the benchmark.
-struct Entry {
-  std::string host;
-  double count = 0;
-  double last = 0;
-};
 const std::vector<Entry>& Entries();
 
 namespace testing {

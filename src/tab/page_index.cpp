@@ -1,4 +1,4 @@
-#include "addressbar/page_index.h"
+#include "tab/page_index.h"
 
 #include <limits>
 #include <unordered_map>
@@ -8,6 +8,7 @@
 #include "core/numbers.h"
 #include "core/settings.h"
 #include "core/store_hooks.h"
+#include "core/store_source.h"
 #include "core/text.h"
 #include "core/web_address.h"
 #include "platform/files.h"
@@ -26,83 +27,83 @@ constexpr std::size_t kTitleBound = 100000;
 constexpr std::size_t kMaxURL = 8192;
 constexpr std::size_t kMaxTitleChars = 1024;
 
-struct Page {
-  std::string url;
-  std::string title;
-  double time = 0;
-  int visits = 1;
-};
-
-std::vector<Page> mPages;
-bool mLoaded = false;
-bool mSavePending = false;
-platform::TimerId mSaveTimer = 0;
-// Case-folded address -> first entry with it; rebuilt after entries go.
-std::unordered_map<std::string, int> mByURL;
-bool mByURLStale = true;
-
-void Append(Page page) {
-  if (!mByURLStale) mByURL.emplace(platform::text::CaseFold(page.url), static_cast<int>(mPages.size()));
-  mPages.push_back(std::move(page));
+void Append(Store& store, Page page) {
+  if (!store.by_url_stale)
+    store.by_url.emplace(platform::text::CaseFold(page.url), static_cast<int>(store.pages.size()));
+  store.pages.push_back(std::move(page));
 }
 
-void SaveLater() {
-  mSavePending = false;
-  mSaveTimer = 0;
-  Save();
+void Write(const Store& store) {
+  // The browser's file: a web app's copy would write its own visits over the browser's.
+  if (Settings::InWebAppProcess()) return;
+  std::vector<std::string> titles, values;
+  for (const Page& page : store.pages) {
+    titles.push_back(page.title);
+    values.push_back(Numbers::Str(Numbers::WholePart64(page.time)) + " " + Numbers::Str(page.visits) + " " +
+                     page.url);
+  }
+  Settings::SaveList(kFile, titles, values);
 }
+
 
 // Field 2 is "time visits address"; the address may hold blanks itself.
-void TakeLine(const std::string& title, const std::string& value) {
+void TakeLine(Store& store, const std::string& title, const std::string& value) {
   auto first = value.find(' ');
   if (first == std::string::npos || first == 0) return;
   auto second = value.find(' ', first + 1);
   if (second == std::string::npos || second == first + 1 || second + 1 >= value.size()) return;
   double visits = Numbers::Val(value.substr(first + 1, second - first - 1));
-  Append({value.substr(second + 1), title, Numbers::Val(value.substr(0, first)),
+  Append(store, {value.substr(second + 1), title, Numbers::Val(value.substr(0, first)),
           visits < 1 ? 1 : Numbers::WholePart(visits)});
 }
 
-void RemoveOldest() {
+void RemoveOldest(Store& store) {
+  std::vector<Page>& pages = store.pages;
   std::size_t oldest = 0;
-  for (std::size_t i = 1; i < mPages.size(); ++i)
-    if (mPages[i].time < mPages[oldest].time) oldest = i;
-  mPages.erase(mPages.begin() + static_cast<std::ptrdiff_t>(oldest));
-  mByURLStale = true;
+  for (std::size_t i = 1; i < pages.size(); ++i)
+    if (pages[i].time < pages[oldest].time) oldest = i;
+  pages.erase(pages.begin() + static_cast<std::ptrdiff_t>(oldest));
+  store.by_url_stale = true;
 }
 
 const std::string kNone;
 
 const Page* At(int index) {
-  if (index < 0 || index >= static_cast<int>(mPages.size())) return nullptr;
-  return &mPages[static_cast<std::size_t>(index)];
+  const std::vector<Page>& pages = Current().pages;
+  if (index < 0 || index >= static_cast<int>(pages.size())) return nullptr;
+  return &pages[static_cast<std::size_t>(index)];
 }
 
 }  // namespace
 
+Store& Current() { return StoreSource<Store>::Shared().Get(); }
+
+void UseStore(std::function<Store&()> store) { StoreSource<Store>::Shared().Use(std::move(store)); }
+
 std::string HostOf(const std::string& url) { return WebAddress::WebHost(url); }
 
 void EnsureLoaded() {
-  if (mLoaded) return;
-  mLoaded = true;
+  Store& store = Current();
+  if (store.loaded) return;
+  store.loaded = true;
   if (platform::files::Exists(Settings::DataFolder() / kFile)) {
     std::vector<std::string> titles, values;
     Settings::LoadList(kFile, titles, values);
-    for (std::size_t i = 0; i < values.size(); ++i) TakeLine(titles[i], values[i]);
+    for (std::size_t i = 0; i < values.size(); ++i) TakeLine(store, titles[i], values[i]);
     return;
   }
   // First run with the index: every web address of the history, newest first, undated.
   for (std::size_t i = 0; i < Settings::History().URLs().size(); ++i) {
     const std::string& url = Settings::History().URLs()[i];
     if (!Text::StartsWithNoCase(url, "http")) continue;
-    Append({url, i < Settings::History().Titles().size() ? Settings::History().Titles()[i] : std::string(), 0, 1});
+    Append(store, {url, i < Settings::History().Titles().size() ? Settings::History().Titles()[i] : std::string(), 0, 1});
   }
   Save();
 }
 
 int Count() {
   EnsureLoaded();
-  return static_cast<int>(mPages.size());
+  return static_cast<int>(Current().pages.size());
 }
 
 const std::string& UrlAt(int index) { return At(index) ? At(index)->url : kNone; }
@@ -112,14 +113,15 @@ int VisitsAt(int index) { return At(index) ? At(index)->visits : 1; }
 
 int IndexOfURL(const std::string& url) {
   EnsureLoaded();
-  if (mByURLStale) {
-    mByURL.clear();
-    for (std::size_t i = 0; i < mPages.size(); ++i)
-      mByURL.emplace(platform::text::CaseFold(mPages[i].url), static_cast<int>(i));
-    mByURLStale = false;
+  Store& store = Current();
+  if (store.by_url_stale) {
+    store.by_url.clear();
+    for (std::size_t i = 0; i < store.pages.size(); ++i)
+      store.by_url.emplace(platform::text::CaseFold(store.pages[i].url), static_cast<int>(i));
+    store.by_url_stale = false;
   }
-  auto it = mByURL.find(platform::text::CaseFold(url));
-  return it == mByURL.end() ? -1 : it->second;
+  auto it = store.by_url.find(platform::text::CaseFold(url));
+  return it == store.by_url.end() ? -1 : it->second;
 }
 
 void Learn(const std::string& url, const std::string& title) {
@@ -132,25 +134,24 @@ void Learn(const std::string& url, const std::string& title) {
   const double now = platform::WallSeconds();
   const std::string clean = Text::LeftChars(Text::Trim(title), kMaxTitleChars);
   int known = IndexOfURL(url);
+  Store& store = Current();
   if (known >= 0) {
-    Page& page = mPages[static_cast<std::size_t>(known)];
+    Page& page = store.pages[static_cast<std::size_t>(known)];
     page.time = now;
     if (page.visits < std::numeric_limits<int>::max()) ++page.visits;  // a stored giant stays at the top
     if (!clean.empty()) page.title = clean;
   } else {
-    Append({url, clean, now, 1});
-    if (mPages.size() > kMaxLearned) RemoveOldest();
+    Append(store, {url, clean, now, 1});
+    if (store.pages.size() > kMaxLearned) RemoveOldest(store);
   }
-  if (mSavePending) return;
-  mSavePending = true;
-  mSaveTimer = platform::CallLater(kSaveDelayMs, SaveLater);
+  store.save.Schedule(kSaveDelayMs, [&store] { Write(store); });
 }
 
 std::string TitleForHost(const std::string& host) {
   EnsureLoaded();
   const Page* best = nullptr;
   std::size_t bound = kTitleBound;
-  for (const Page& page : mPages) {
+  for (const Page& page : Current().pages) {
     if (page.title.empty()) continue;
     std::size_t length = 0;  // in characters
     for (char c : page.url) length += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
@@ -161,41 +162,27 @@ std::string TitleForHost(const std::string& host) {
   return best ? best->title : std::string();
 }
 
-void Save() {
-  // The browser's file: a web app's copy would write its own visits over the browser's.
-  if (Settings::InWebAppProcess()) return;
-  std::vector<std::string> titles, values;
-  for (const Page& page : mPages) {
-    titles.push_back(page.title);
-    values.push_back(Numbers::Str(Numbers::WholePart64(page.time)) + " " + Numbers::Str(page.visits) + " " +
-                     page.url);
-  }
-  Settings::SaveList(kFile, titles, values);
-}
+void Save() { Write(Current()); }
 
 void Clear() {
-  mPages.clear();
-  mByURLStale = true;
-  mLoaded = true;
+  Store& store = Current();
+  store.pages.clear();
+  store.by_url_stale = true;
+  store.loaded = true;
   Save();
   Settings::RemoveLeftoverCopies({kFile});
 }
 
-void Flush() {
-  if (!mSavePending) return;
-  platform::CancelTimer(mSaveTimer);
-  SaveLater();
-}
+void Flush() { Current().save.Flush(); }
 
 namespace testing {
 void Reset() {
-  if (mSavePending) platform::CancelTimer(mSaveTimer);
-  mPages.clear();
-  mByURL.clear();
-  mByURLStale = true;
-  mLoaded = false;
-  mSavePending = false;
-  mSaveTimer = 0;
+  Store& store = Current();
+  store.save.Drop();
+  store.pages.clear();
+  store.by_url.clear();
+  store.by_url_stale = true;
+  store.loaded = false;
 }
 }  // namespace testing
 

@@ -1,4 +1,4 @@
-#include "addressbar/page_index.h"
+#include "tab/page_index.h"
 
 #include <gtest/gtest.h>
 

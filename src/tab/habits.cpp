@@ -1,4 +1,4 @@
-#include "addressbar/habits.h"
+#include "tab/habits.h"
 
 #include <algorithm>
 #include <numeric>
@@ -31,10 +31,6 @@ constexpr std::size_t kMaxLines = 5000;
 // No DNS name is longer; anything longer is no host worth keeping.
 constexpr std::size_t kMaxHost = 253;
 
-std::vector<Entry> mEntries;
-bool mLoaded = false;
-bool mSavePending = false;
-platform::TimerId mSaveTimer = 0;
 
 std::size_t CharCount(std::string_view text) {
   std::size_t n = 0;
@@ -49,20 +45,32 @@ std::string FromChar(std::string_view text, std::size_t n) {
 
 std::string DropWww(std::string text) { return text.rfind("www.", 0) == 0 ? text.substr(4) : text; }
 
-void SaveLater() {
-  mSavePending = false;
-  mSaveTimer = 0;
-  Save();
+void Write(const Store& store) {
+  // The browser's file: a web app's copy would write its own visits over the browser's.
+  if (Settings::InWebAppProcess()) return;
+  std::vector<std::string> hosts, numbers;
+  for (const Entry& e : store.entries) {
+    hosts.push_back(e.host);
+    numbers.push_back(Numbers::Str(e.count) + "," + Numbers::Str(e.last));
+  }
+  Settings::SaveList(kFile, hosts, numbers);
 }
 
-void TakeLine(const std::string& host, const std::string& numbers) {
+
+void TakeLine(std::vector<Entry>& entries, const std::string& host, const std::string& numbers) {
   if (host.empty()) return;
   auto parts = Text::Split(numbers, ',');
   if (parts.size() < 2) return;
-  mEntries.push_back({host, Numbers::Val(parts[0]), Numbers::Val(parts[1])});
+  entries.push_back({host, Numbers::Val(parts[0]), Numbers::Val(parts[1])});
 }
 
+double ScoreOf(const Entry& e) { return e.count / (1 + (Today() - e.last) / kFadeDays); }
+
 }  // namespace
+
+Store& Current() { return StoreSource<Store>::Shared().Get(); }
+
+void UseStore(std::function<Store&()> store) { StoreSource<Store>::Shared().Use(std::move(store)); }
 
 void UseFavorites(std::function<FavoritesStore&()> favorites) {
   StoreSource<FavoritesStore>::Shared().Use(std::move(favorites));
@@ -86,32 +94,32 @@ std::string HostFor(const std::string& url) { return HostOf(url); }
 
 double Today() { return platform::WallSeconds() / 86400.0; }
 
-double Score(int index) {
-  const Entry& e = mEntries[static_cast<std::size_t>(index)];
-  return e.count / (1 + (Today() - e.last) / kFadeDays);
-}
+double Score(int index) { return ScoreOf(Current().entries[static_cast<std::size_t>(index)]); }
 
 void Add(const std::string& url, double weight) {
+  std::vector<Entry>& entries = Current().entries;
   std::string key = HostOf(url);
   if (key.empty()) return;
-  for (Entry& e : mEntries) {
+  for (Entry& e : entries) {
     if (Text::EqualsNoCase(e.host, key)) {
       e.count += weight;
       e.last = Today();
       return;
     }
   }
-  mEntries.push_back({key, weight, Today()});
+  entries.push_back({key, weight, Today()});
 }
 
 void EnsureLoaded() {
-  if (mLoaded) return;
-  mLoaded = true;
+  Store& store = Current();
+  if (store.loaded) return;
+  store.loaded = true;
+  std::vector<Entry>& entries = store.entries;
   if (platform::files::Exists(Settings::DataFolder() / kFile)) {
     std::vector<std::string> hosts, numbers;
     if (const std::optional<std::string> text = Settings::ReadDataFileLines(kFile, kMaxLines))
       Settings::ParseList(*text, hosts, numbers);
-    for (std::size_t i = 0; i < numbers.size(); ++i) TakeLine(hosts[i], numbers[i]);
+    for (std::size_t i = 0; i < numbers.size(); ++i) TakeLine(entries, hosts[i], numbers[i]);
     Prune();
     return;
   }
@@ -122,12 +130,12 @@ void EnsureLoaded() {
   auto add = [&](const std::string& url, double weight) {
     std::string key = HostOf(url);
     if (key.empty()) return;
-    const auto [it, fresh] = at.emplace(Text::Lower(key), mEntries.size());
+    const auto [it, fresh] = at.emplace(Text::Lower(key), entries.size());
     if (fresh) {
-      mEntries.push_back({std::move(key), weight, today});
+      entries.push_back({std::move(key), weight, today});
     } else {
-      mEntries[it->second].count += weight;
-      mEntries[it->second].last = today;
+      entries[it->second].count += weight;
+      entries[it->second].last = today;
     }
   };
   for (auto it = Settings::History().URLs().rbegin(); it != Settings::History().URLs().rend(); ++it) add(*it, 1);
@@ -138,21 +146,22 @@ void EnsureLoaded() {
 }
 
 void Prune() {
-  if (mEntries.size() <= kPruneAbove) return;
+  std::vector<Entry>& entries = Current().entries;
+  if (entries.size() <= kPruneAbove) return;
   // The lowest scores go, the earlier of equal ones first, as dropping the
   // lowest one at a time would, in one sort.
-  std::vector<double> scores(mEntries.size());
-  for (std::size_t i = 0; i < mEntries.size(); ++i) scores[i] = Score(static_cast<int>(i));
-  std::vector<std::size_t> order(mEntries.size());
+  std::vector<double> scores(entries.size());
+  for (std::size_t i = 0; i < entries.size(); ++i) scores[i] = ScoreOf(entries[i]);
+  std::vector<std::size_t> order(entries.size());
   std::iota(order.begin(), order.end(), 0);
   std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return scores[a] < scores[b]; });
-  std::vector<bool> dropped(mEntries.size(), false);
-  for (std::size_t i = 0; i < mEntries.size() - kPruneTo; ++i) dropped[order[i]] = true;
+  std::vector<bool> dropped(entries.size(), false);
+  for (std::size_t i = 0; i < entries.size() - kPruneTo; ++i) dropped[order[i]] = true;
   std::vector<Entry> kept;
   kept.reserve(kPruneTo);
-  for (std::size_t i = 0; i < mEntries.size(); ++i)
-    if (!dropped[i]) kept.push_back(std::move(mEntries[i]));
-  mEntries = std::move(kept);
+  for (std::size_t i = 0; i < entries.size(); ++i)
+    if (!dropped[i]) kept.push_back(std::move(entries[i]));
+  entries = std::move(kept);
 }
 
 void Learn(const std::string& url, bool typed) {
@@ -160,29 +169,30 @@ void Learn(const std::string& url, bool typed) {
   EnsureLoaded();
   Add(url, typed ? 3 : 1);
   Prune();
-  if (mSavePending) return;
-  mSavePending = true;
-  mSaveTimer = platform::CallLater(kSaveDelayMs, SaveLater);
+  Store& store = Current();
+  store.save.Schedule(kSaveDelayMs, [&store] { Write(store); });
 }
 
 std::string BestHost(const std::string& typed) {
+  std::vector<Entry>& entries = Current().entries;
   EnsureLoaded();
   std::string text = DropWww(Text::Lower(Text::Trim(typed)));
   if (text.empty() || text.find_first_of(" /") != std::string::npos) return "";
   int best = -1;
   double best_score = -1;
-  for (std::size_t i = 0; i < mEntries.size(); ++i) {
-    if (!Text::StartsWithNoCase(mEntries[i].host, text)) continue;
-    double s = Score(static_cast<int>(i));
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (!Text::StartsWithNoCase(entries[i].host, text)) continue;
+    double s = ScoreOf(entries[i]);
     if (s > best_score) {
       best = static_cast<int>(i);
       best_score = s;
     }
   }
-  return best < 0 ? "" : mEntries[static_cast<std::size_t>(best)].host;
+  return best < 0 ? "" : entries[static_cast<std::size_t>(best)].host;
 }
 
 std::string Suggest(const std::string& typed) {
+  std::vector<Entry>& entries = Current().entries;
   EnsureLoaded();
   std::string low = Text::Lower(typed);
   if (low.empty() || low.find_first_of(" /:") != std::string::npos) return "";
@@ -191,68 +201,56 @@ std::string Suggest(const std::string& typed) {
   const std::size_t n = CharCount(text);
   int best = -1;
   double best_score = -1;
-  for (std::size_t i = 0; i < mEntries.size(); ++i) {
-    const std::string& host = mEntries[i].host;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const std::string& host = entries[i].host;
     if (CharCount(host) <= n || !Text::StartsWithNoCase(host, text)) continue;
-    double s = Score(static_cast<int>(i));
+    double s = ScoreOf(entries[i]);
     if (s > best_score) {
       best = static_cast<int>(i);
       best_score = s;
     }
   }
   if (best < 0) return "";
-  return typed + FromChar(mEntries[static_cast<std::size_t>(best)].host, n);
+  return typed + FromChar(entries[static_cast<std::size_t>(best)].host, n);
 }
 
 std::vector<std::string> TopHosts(int n) {
+  std::vector<Entry>& entries = Current().entries;
   EnsureLoaded();
   std::vector<std::string> hosts;
   if (n <= 0) return hosts;
-  std::vector<double> scores(mEntries.size());
-  for (std::size_t i = 0; i < mEntries.size(); ++i) scores[i] = Score(static_cast<int>(i));
-  std::vector<std::size_t> order(mEntries.size());
+  std::vector<double> scores(entries.size());
+  for (std::size_t i = 0; i < entries.size(); ++i) scores[i] = ScoreOf(entries[i]);
+  std::vector<std::size_t> order(entries.size());
   std::iota(order.begin(), order.end(), 0);
   // Equal scores keep their list order.
   std::stable_sort(order.begin(), order.end(),
                    [&](std::size_t a, std::size_t b) { return scores[a] > scores[b]; });
   for (std::size_t i = 0; i < order.size() && hosts.size() < static_cast<std::size_t>(n); ++i)
-    hosts.push_back(mEntries[order[i]].host);
+    hosts.push_back(entries[order[i]].host);
   return hosts;
 }
 
-void Save() {
-  // The browser's file: a web app's copy would write its own visits over the browser's.
-  if (Settings::InWebAppProcess()) return;
-  std::vector<std::string> hosts, numbers;
-  for (const Entry& e : mEntries) {
-    hosts.push_back(e.host);
-    numbers.push_back(Numbers::Str(e.count) + "," + Numbers::Str(e.last));
-  }
-  Settings::SaveList(kFile, hosts, numbers);
-}
+void Save() { Write(Current()); }
 
 void Clear() {
-  mEntries.clear();
-  mLoaded = true;
+  Store& store = Current();
+  store.entries.clear();
+  store.loaded = true;
   Save();
   Settings::RemoveLeftoverCopies({kFile});
 }
 
-void Flush() {
-  if (!mSavePending) return;
-  platform::CancelTimer(mSaveTimer);
-  SaveLater();
-}
+void Flush() { Current().save.Flush(); }
 
-const std::vector<Entry>& Entries() { return mEntries; }
+const std::vector<Entry>& Entries() { return Current().entries; }
 
 namespace testing {
 void Reset() {
-  if (mSavePending) platform::CancelTimer(mSaveTimer);
-  mEntries.clear();
-  mLoaded = false;
-  mSavePending = false;
-  mSaveTimer = 0;
+  Store& store = Current();
+  store.save.Drop();
+  store.entries.clear();
+  store.loaded = false;
 }
 }  // namespace testing
 

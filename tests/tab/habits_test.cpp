@@ -1,4 +1,4 @@
-#include "addressbar/habits.h"
+#include "tab/habits.h"
 
 #include <gtest/gtest.h>
 
