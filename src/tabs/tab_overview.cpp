@@ -23,6 +23,11 @@ constexpr int kMinOverviewHeight = 100;
 // Once the one before has faded: the next is drawn while the user is back on the page.
 constexpr int kReadyAfterMs = 500;
 constexpr int kSpareWaitMs = 500;
+// A window's first: after its pages have been still this long (its start page made ahead
+// by then, whose process it shares), so that it never competes with a page or a new tab.
+constexpr int kFirstAfterMs = 1500;
+constexpr int kFirstRetryMs = 1000;
+constexpr int kFirstTries = 5;
 // What the page made ahead reads at its start: its entry waits until shown.
 constexpr const char* kOutOfSightScript = "window.dorvOutOfSight=1;";
 
@@ -51,21 +56,49 @@ void TabOverview::Open() {
 
 void TabOverview::PrepareLater() {
   if (ready_ || ready_timer_.Pending() || host_.IsClosing()) return;
-  platform::WebView::KeepSpareProcess(true);
+  // A private window's views never take the shared context's spare.
+  if (!host_.OverviewStore()) platform::WebView::KeepSpareProcess(true);
   ready_timer_.Start(kReadyAfterMs, [this] { MakeReady(); });
+}
+
+void TabOverview::PageLoaded() {
+  // A private window's would be a process of its own for an overview it may never show.
+  if (openings_ || ready_ || host_.IsClosing() || host_.OverviewStore()) return;
+  first_tries_ = 0;
+  first_timer_.Start(kFirstAfterMs, [this] { MakeFirst(); });
+}
+
+void TabOverview::MakeFirst() {
+  if (openings_ || ready_ || host_.IsClosing()) return;
+  const BrowserTab* tab = host_.CurrentTab();
+  if (!host_.OverviewShare() || (tab && tab->IsLoading)) {
+    if (++first_tries_ < kFirstTries) first_timer_.Start(kFirstRetryMs, [this] { MakeFirst(); });
+    return;
+  }
+  MakeReady();
+}
+
+platform::WebViewOptions TabOverview::ViewOptions() {
+  platform::WebViewOptions options;
+  if (std::optional<platform::WebContext> store = host_.OverviewStore())
+    options.context = std::move(store);
+  else
+    options.related = host_.OverviewShare();
+  return options;
 }
 
 void TabOverview::MakeReady() {
   if (ready_ || host_.IsClosing()) return;
-  // Not while one shows or fades, nor while its process starts: a view drawn out of sight
-  // then holds the loop.
-  if (shown_ || fading_ || !platform::WebView::SpareProcessReady()) {
+  platform::WebViewOptions options = ViewOptions();
+  // Not while one shows or fades, nor while the process it would take starts: a view drawn
+  // out of sight then holds the loop.
+  if (shown_ || fading_ || (!options.context && !options.related && !platform::WebView::SpareProcessReady())) {
     ready_timer_.Start(kSpareWaitMs, [this] { MakeReady(); });
     return;
   }
   const std::string page = TabOverviewPage::WriteAheadPage();
   if (page.empty()) return;
-  auto view = std::make_unique<TabOverviewView>(TabOverviewPage::kAheadFileName);
+  auto view = std::make_unique<TabOverviewView>(TabOverviewPage::kAheadFileName, options);
   view->SetAnchors({true, true, true, true});
   const platform::Size size = host_.ContentSize();
   const int top = host_.ContentTop();
@@ -92,7 +125,7 @@ std::unique_ptr<TabOverviewView> TabOverview::ViewToShow(const platform::Rect& f
     OverviewShown(*view);
     return view;
   }
-  auto view = std::make_unique<TabOverviewView>();
+  auto view = std::make_unique<TabOverviewView>(std::string(), ViewOptions());
   view->SetAnchors({true, true, true, true});
   host_.PlaceOverview(*view, frame);
   platform::WindowStyle::MakeWebViewTransparent(view.get());
