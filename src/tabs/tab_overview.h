@@ -69,7 +69,8 @@ class TabOverview final : public OverviewControl, private TabOverviewViewOwner {
   // closed: a new view's first frame is the slowest part of showing it.
   void PrepareLater();
   // A page of the window has loaded: once the window has been still a while,
-  // its first overview is made ahead too, where that adds no web process.
+  // the overview is made ahead beside its start page made ahead, in that
+  // page's process (a window's first overview too).
   void PageLoaded();
   // Begins the fade of a shown overview and gives the keyboard back to the current tab.
   void Hide() override;
@@ -88,7 +89,15 @@ class TabOverview final : public OverviewControl, private TabOverviewViewOwner {
  private:
   void Show();
   void MakeReady();
-  void MakeFirst();
+  void MakeWhenStill();
+  // Whether the view is in the process of the window's start page made ahead.
+  bool InShare(const TabOverviewView& view);
+  // Whether a faded view can serve as the next one made ahead.
+  bool Reusable(const TabOverviewView& view);
+  // Out of sight, its page still until shown.
+  void Park(TabOverviewView& view);
+  // Over the web content, at x.
+  platform::Rect FrameAt(int x);
   // In the window's own process or data store where it has one.
   platform::WebViewOptions ViewOptions();
   // The view and its page for the overview shown now: the one made ahead when it has loaded.
@@ -106,8 +115,9 @@ class TabOverview final : public OverviewControl, private TabOverviewViewOwner {
   std::unique_ptr<TabOverviewView> fading_;
   std::unique_ptr<TabOverviewView> ready_;  // out of sight, serving nobody until shown
   platform::OneShotTimer ready_timer_;
-  platform::OneShotTimer first_timer_;
-  int first_tries_ = 0;
+  platform::OneShotTimer still_timer_;
+  int still_tries_ = 0;
+  std::string ready_text_;  // the page the one made ahead loaded
   std::uint64_t openings_ = 0;
   std::uint64_t waiting_ = 0;  // the opening waiting to show; 0 for none
   bool keep_ = false;

@@ -460,11 +460,12 @@ TEST_F(MainWindowOverviewTest, AfterAnOwnPageTheOverviewShowsEveryCardInAViewOfI
 }
 
 // A window with its start page made ahead: its first overview too is made ahead, once the window
-// is still, in that page's web process, and shows every card; so is the next one.
+// is still, in that page's web process, and shows every card; the next one is the same page, kept.
 TEST_F(MainWindowOverviewTest, AWindowsFirstOverviewIsMadeAheadBesideItsStartPageAndShowsEveryCard) {
   MainWindow* window = Open(server_.URL("/a"));
   WaitLoaded(window, server_.URL("/a"));
   window->NewTab("");
+  const TabOverviewView* before = nullptr;
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round == 0 ? "first" : "next");
     BrowserTab* start = ReadyStart(window);
@@ -476,11 +477,13 @@ TEST_F(MainWindowOverviewTest, AWindowsFirstOverviewIsMadeAheadBesideItsStartPag
     TabOverviewView* ready = Overview(window).Ready();
     EXPECT_TRUE(ready->SharesProcessWith(start->Web()));
     EXPECT_FALSE(ready->SharesProcessWith(window->Tabs().At(0)->Web()));
+    if (before) EXPECT_EQ(ready, before);
     TabOverviewView* view = Shown(window);
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view, ready);
     EXPECT_EQ(PageText(*view, "document.querySelectorAll('.t:not(.new)').length"), "2");
     EXPECT_EQ(PageText(*view, "document.querySelector('.t.cur .n').textContent"), window->CurrentTab()->PageTitle);
+    before = view;
     Overview(window).Hide();
     clock_.Advance(450);  // past the fade and the guard against opening again
   }
