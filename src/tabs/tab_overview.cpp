@@ -135,6 +135,8 @@ void TabOverview::MakeReady() {
 
 std::unique_ptr<TabOverviewView> TabOverview::ViewToShow(const platform::Rect& frame) {
   const std::string data = host_.OverviewData();
+  // One made before the look or the language changed goes.
+  if (ready_ && ready_text_ != TabOverviewPage::AheadPage()) ready_.reset();
   if (ready_ && !ready_->IsLoading() && OwnPage::IsFile(ready_->URL(), TabOverviewPage::kAheadFileName)) {
     std::unique_ptr<TabOverviewView> view = std::move(ready_);
     view->TakeFramesOutOfSight(false);

@@ -489,6 +489,23 @@ TEST_F(MainWindowOverviewTest, AWindowsFirstOverviewIsMadeAheadBesideItsStartPag
   }
 }
 
+// The page made ahead in one language is not what an overview shows once the program speaks another.
+TEST_F(MainWindowOverviewTest, AnOverviewMadeAheadBeforeTheLanguageChangedIsMadeAnew) {
+  MainWindow* window = Open("");
+  ASSERT_TRUE(ReadyStart(window));
+  ASSERT_TRUE(RunLong([&] {
+    TabOverviewView* made = Overview(window).Ready();
+    return made && !made->IsLoading() && PageText(*made, "typeof dorvSetData") == "function";
+  }));
+  EXPECT_EQ(PageText(*Overview(window).Ready(), "document.querySelector('.t.new .n').textContent"),
+            "Nouvel onglet");
+  Settings::Current().AppLanguage = "en";
+  Loc::testing::Reset();
+  TabOverviewView* view = Shown(window);
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(PageText(*view, "document.querySelector('.t.new .n').textContent"), "New tab");
+}
+
 // A private window's overview, shown and made ahead, lives on the window's own data store and
 // never in a process of an ordinary window's, nor is one made before its first overview.
 TEST_F(MainWindowOverviewTest, APrivateWindowsOverviewKeepsToItsOwnStore) {
