@@ -6,7 +6,8 @@
 #include "platform/timeline.h"
 #include "tab/page_signals.h"
 
-PageView::PageView(std::string file) : file_(std::move(file)) {
+PageView::PageView(std::string file, const platform::WebViewOptions& options)
+    : platform::WebView(options), file_(std::move(file)) {
   OnNavigation = [this](const platform::NavigationRequest& request) {
     return Event_CancelLoad(request.url) ? platform::PolicyDecision::Cancel : platform::PolicyDecision::Allow;
   };

@@ -12,7 +12,7 @@
 class PageView : public platform::WebView {
  public:
   // file: the name of the page file it admits ("rezuvid_onglets.html").
-  explicit PageView(std::string file);
+  explicit PageView(std::string file, const platform::WebViewOptions& options = {});
   ~PageView() override = default;
 
   // True cancels the navigation.

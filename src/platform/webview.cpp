@@ -1193,6 +1193,10 @@ bool WebView::IsEphemeral() const { return webkit_web_view_is_ephemeral(impl_->v
 
 WebContext WebView::Context() const { return *impl_->context; }
 
+bool WebView::SharesProcessWith(const WebView& other) const {
+  return impl_->process_share == other.impl_->process_share;
+}
+
 void WebView::SetQuietFailures(bool on) { impl_->quiet_failures = on; }
 
 void WebView::RunScript(const std::string& script, std::function<void(const ScriptResult&)> done) {

@@ -126,7 +126,8 @@ struct WebViewOptions {
   // The shared persistent context when empty.
   std::optional<WebContext> context;
   // A view made for a new-window request of `related` must be created with it:
-  // it then shares the requester's context and web process.
+  // it then shares the requester's context and web process. A page of our own
+  // may also be made beside another one of ours, so that it adds no process.
   const WebView* related = nullptr;
 };
 
@@ -286,6 +287,9 @@ class WebView : public View {
   std::string MainResourceMIME() const;
   bool IsEphemeral() const;
   WebContext Context() const;
+  // Whether the two views were made in one web process: one related to the
+  // other, or both to a third.
+  bool SharesProcessWith(const WebView& other) const;
   // When on, a load that fails shows no page of WebKit's own: the view keeps
   // what it showed and no new document begins.
   void SetQuietFailures(bool on);

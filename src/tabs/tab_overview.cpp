@@ -23,6 +23,11 @@ constexpr int kMinOverviewHeight = 100;
 // Once the one before has faded: the next is drawn while the user is back on the page.
 constexpr int kReadyAfterMs = 500;
 constexpr int kSpareWaitMs = 500;
+// Beside the start page made ahead, once the window's pages have been still this long (that
+// page made by then), so that it never competes with a page or a new tab.
+constexpr int kStillAfterMs = 1500;
+constexpr int kStillRetryMs = 1000;
+constexpr int kStillTries = 5;
 // What the page made ahead reads at its start: its entry waits until shown.
 constexpr const char* kOutOfSightScript = "window.dorvOutOfSight=1;";
 
@@ -51,35 +56,87 @@ void TabOverview::Open() {
 
 void TabOverview::PrepareLater() {
   if (ready_ || ready_timer_.Pending() || host_.IsClosing()) return;
-  platform::WebView::KeepSpareProcess(true);
+  // A private window's views never take the shared context's spare.
+  if (!host_.OverviewStore()) platform::WebView::KeepSpareProcess(true);
   ready_timer_.Start(kReadyAfterMs, [this] { MakeReady(); });
+}
+
+void TabOverview::PageLoaded() {
+  // A private window's would be a process of its own for an overview it may never show.
+  if (ready_ || host_.IsClosing() || host_.OverviewStore()) return;
+  still_tries_ = 0;
+  still_timer_.Start(kStillAfterMs, [this] { MakeWhenStill(); });
+}
+
+bool TabOverview::InShare(const TabOverviewView& view) {
+  const platform::WebView* share = host_.OverviewShare();
+  return share && view.SharesProcessWith(*share);
+}
+
+void TabOverview::MakeWhenStill() {
+  if (ready_ || host_.IsClosing() || shown_ || fading_ || waiting_) return;
+  const BrowserTab* tab = host_.CurrentTab();
+  if (!host_.OverviewShare() || (tab && tab->IsLoading)) {
+    if (++still_tries_ < kStillTries) still_timer_.Start(kStillRetryMs, [this] { MakeWhenStill(); });
+    return;
+  }
+  MakeReady();
+}
+
+bool TabOverview::Reusable(const TabOverviewView& view) {
+  if (view.IsLoading() || !OwnPage::IsFile(view.URL(), TabOverviewPage::kAheadFileName) ||
+      ready_text_ != TabOverviewPage::AheadPage())
+    return false;
+  return host_.OverviewStore() || !host_.OverviewShare() || InShare(view);
+}
+
+platform::Rect TabOverview::FrameAt(int x) {
+  const platform::Size size = host_.ContentSize();
+  const int top = host_.ContentTop();
+  return {x, top, size.width, std::max(kMinOverviewHeight, size.height - top)};
+}
+
+void TabOverview::Park(TabOverviewView& view) {
+  // Kept shown out of sight, where a hidden view would render nothing, and still: its entry waits.
+  view.AddUserScript(kOutOfSightScript, false);
+  view.TakeFramesOutOfSight(true);
+}
+
+platform::WebViewOptions TabOverview::ViewOptions() {
+  platform::WebViewOptions options;
+  if (std::optional<platform::WebContext> store = host_.OverviewStore())
+    options.context = std::move(store);
+  else
+    options.related = host_.OverviewShare();
+  return options;
 }
 
 void TabOverview::MakeReady() {
   if (ready_ || host_.IsClosing()) return;
-  // Not while one shows or fades, nor while its process starts: a view drawn out of sight
-  // then holds the loop.
-  if (shown_ || fading_ || !platform::WebView::SpareProcessReady()) {
+  platform::WebViewOptions options = ViewOptions();
+  // Not while one shows or fades, nor while the process it would take starts: a view drawn
+  // out of sight then holds the loop.
+  if (shown_ || fading_ || (!options.context && !options.related && !platform::WebView::SpareProcessReady())) {
     ready_timer_.Start(kSpareWaitMs, [this] { MakeReady(); });
     return;
   }
-  const std::string page = TabOverviewPage::WriteAheadPage();
+  std::string text = TabOverviewPage::AheadPage();
+  const std::string page = TabOverviewPage::WriteAheadPage(text);
   if (page.empty()) return;
-  auto view = std::make_unique<TabOverviewView>(TabOverviewPage::kAheadFileName);
+  ready_text_ = std::move(text);
+  auto view = std::make_unique<TabOverviewView>(TabOverviewPage::kAheadFileName, options);
   view->SetAnchors({true, true, true, true});
-  const platform::Size size = host_.ContentSize();
-  const int top = host_.ContentTop();
-  host_.PlaceOverview(*view, {TabLayout::kParkedX, top, size.width, std::max(kMinOverviewHeight, size.height - top)});
+  host_.PlaceOverview(*view, FrameAt(TabLayout::kParkedX));
   platform::WindowStyle::MakeWebViewTransparent(view.get());
-  // Kept shown out of sight, where a hidden view would render nothing, and still: its entry waits.
-  view->AddUserScript(kOutOfSightScript, false);
-  view->TakeFramesOutOfSight(true);
+  Park(*view);
   view->LoadURL(page);
   ready_ = std::move(view);
 }
 
 std::unique_ptr<TabOverviewView> TabOverview::ViewToShow(const platform::Rect& frame) {
   const std::string data = host_.OverviewData();
+  // One made before the look or the language changed goes.
+  if (ready_ && ready_text_ != TabOverviewPage::AheadPage()) ready_.reset();
   if (ready_ && !ready_->IsLoading() && OwnPage::IsFile(ready_->URL(), TabOverviewPage::kAheadFileName)) {
     std::unique_ptr<TabOverviewView> view = std::move(ready_);
     view->TakeFramesOutOfSight(false);
@@ -92,7 +149,7 @@ std::unique_ptr<TabOverviewView> TabOverview::ViewToShow(const platform::Rect& f
     OverviewShown(*view);
     return view;
   }
-  auto view = std::make_unique<TabOverviewView>();
+  auto view = std::make_unique<TabOverviewView>(std::string(), ViewOptions());
   view->SetAnchors({true, true, true, true});
   host_.PlaceOverview(*view, frame);
   platform::WindowStyle::MakeWebViewTransparent(view.get());
@@ -105,9 +162,7 @@ std::unique_ptr<TabOverviewView> TabOverview::ViewToShow(const platform::Rect& f
 void TabOverview::Show() {
   waiting_ = 0;
   if (host_.IsClosing() || shown_) return;
-  const platform::Size size = host_.ContentSize();
-  const int top = host_.ContentTop();
-  shown_ = ViewToShow({0, top, size.width, std::max(kMinOverviewHeight, size.height - top)});
+  shown_ = ViewToShow(FrameAt(0));
   shown_->Owner = this;
 }
 
@@ -143,8 +198,18 @@ void TabOverview::SelectionChanging() {
 
 void TabOverview::RemoveFaded() {
   if (!fading_) return;
-  fading_.reset();
+  std::unique_ptr<TabOverviewView> view = std::move(fading_);
   if (!shown_) TabOverviewPage::DeletePage();
+  // The page made ahead serves the next overview as it is: a new page in its process would
+  // add to what the one before left there.
+  if (!ready_ && !host_.IsClosing() && Reusable(*view)) {
+    view->SetFrame(FrameAt(TabLayout::kParkedX));
+    Park(*view);
+    view->RunScript("window.dorvOutOfSight=1;document.body.classList.remove('go','out');dorvSetData([]);");
+    ready_ = std::move(view);
+    return;
+  }
+  view.reset();
   PrepareLater();
 }
 

@@ -7,18 +7,16 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "pages/command_queue.h"
 #include "platform/geometry.h"
 #include "platform/loop.h"
+#include "platform/webview.h"
 #include "tabs/tab_overview_view.h"
 
 class BrowserTab;
-
-namespace platform {
-class View;
-}
 
 class TabOverviewHost {  // what the overview needs of its window
  public:
@@ -36,6 +34,12 @@ class TabOverviewHost {  // what the overview needs of its window
   virtual void ActivateTab(int index) = 0;
   virtual void CloseTabAt(int index) = 0;
   virtual void NewTab(const std::string& url) = 0;
+  // A page of the window's own, loaded out of sight (its start page made
+  // ahead), whose web process the overview's views may share; null when none.
+  virtual const platform::WebView* OverviewShare() = 0;
+  // A private window's own data store, on which its overview's views are made
+  // apart from every ordinary one; none for an ordinary window.
+  virtual std::optional<platform::WebContext> OverviewStore() = 0;
 
  protected:
   ~TabOverviewHost() = default;
@@ -64,6 +68,10 @@ class TabOverview final : public OverviewControl, private TabOverviewViewOwner {
   // Makes the next overview's view ahead, out of sight, a while after one
   // closed: a new view's first frame is the slowest part of showing it.
   void PrepareLater();
+  // A page of the window has loaded: once the window has been still a while,
+  // the overview is made ahead beside its start page made ahead, in that
+  // page's process (a window's first overview too).
+  void PageLoaded();
   // Begins the fade of a shown overview and gives the keyboard back to the current tab.
   void Hide() override;
   // A tab is being selected: a shown overview closes, unless the selection
@@ -81,6 +89,17 @@ class TabOverview final : public OverviewControl, private TabOverviewViewOwner {
  private:
   void Show();
   void MakeReady();
+  void MakeWhenStill();
+  // Whether the view is in the process of the window's start page made ahead.
+  bool InShare(const TabOverviewView& view);
+  // Whether a faded view can serve as the next one made ahead.
+  bool Reusable(const TabOverviewView& view);
+  // Out of sight, its page still until shown.
+  void Park(TabOverviewView& view);
+  // Over the web content, at x.
+  platform::Rect FrameAt(int x);
+  // In the window's own process or data store where it has one.
+  platform::WebViewOptions ViewOptions();
   // The view and its page for the overview shown now: the one made ahead when it has loaded.
   std::unique_ptr<TabOverviewView> ViewToShow(const platform::Rect& frame);
   void RemoveFaded();
@@ -96,6 +115,9 @@ class TabOverview final : public OverviewControl, private TabOverviewViewOwner {
   std::unique_ptr<TabOverviewView> fading_;
   std::unique_ptr<TabOverviewView> ready_;  // out of sight, serving nobody until shown
   platform::OneShotTimer ready_timer_;
+  platform::OneShotTimer still_timer_;
+  int still_tries_ = 0;
+  std::string ready_text_;  // the page the one made ahead loaded
   std::uint64_t openings_ = 0;
   std::uint64_t waiting_ = 0;  // the opening waiting to show; 0 for none
   bool keep_ = false;

@@ -48,7 +48,9 @@ std::string Filled(const std::string& data, bool glass) {
 
 std::string WritePage(const std::string& data, bool glass) { return PageFile::Write(kFileName, Filled(data, glass)); }
 
-std::string WriteAheadPage() { return PageFile::Write(kAheadFileName, Filled("[]", false)); }
+std::string AheadPage() { return Filled("[]", false); }
+
+std::string WriteAheadPage(const std::string& text) { return PageFile::Write(kAheadFileName, text); }
 
 void DeletePage() { PageFile::Delete(kFileName); }
 

@@ -35,7 +35,9 @@ std::string WritePage(const std::string& data, bool glass);
 // The page with no tab in it, made ahead in a file of its own (the other one
 // goes with each fade): the window pushes its data in as it shows.
 inline constexpr const char* kAheadFileName = "rezuvid_apercu_pret.html";
-std::string WriteAheadPage();
+// Its text, as the look and language are now.
+std::string AheadPage();
+std::string WriteAheadPage(const std::string& text);
 // Deletes the page file; any failure is ignored.
 void DeletePage();
 

@@ -4,8 +4,8 @@
 
 #include "tabs/tab_overview_page.h"
 
-TabOverviewView::TabOverviewView(std::string file)
-    : PageView(file.empty() ? std::string(TabOverviewPage::kFileName) : std::move(file)) {}
+TabOverviewView::TabOverviewView(std::string file, const platform::WebViewOptions& options)
+    : PageView(file.empty() ? std::string(TabOverviewPage::kFileName) : std::move(file), options) {}
 
 void TabOverviewView::HandCommand(const std::string& url) {
   if (Owner) Owner->OverviewCommand(url);

@@ -21,7 +21,7 @@ class TabOverviewViewOwner {
 class TabOverviewView : public PageView {
  public:
   // file: its page file, the one written for each overview unless given.
-  explicit TabOverviewView(std::string file = {});
+  explicit TabOverviewView(std::string file = {}, const platform::WebViewOptions& options = {});
 
   // The overview it shows; cleared when the overview begins to fade, after
   // which the page reaches nobody.

@@ -151,6 +151,10 @@ class MainWindow : public platform::Window,
   // the overview itself is tabs/tab_overview, in the window's parts.)
   // The overview's data: this window's tabs in strip order with their thumbnails.
   std::string TabOverviewJS();
+  // The view of the start page made ahead, once loaded, whose process the overview shares.
+  const platform::WebView* OverviewShare();
+  // A private window's own data store; none for an ordinary window.
+  const std::optional<platform::WebContext>& PrivateData() const { return PrivateStore; }
   // The "tabsearch" command: the tab search card over this window, or the
   // open one closes.
   void OpenTabSearch();

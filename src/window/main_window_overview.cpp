@@ -2,6 +2,7 @@
 // the tabs/ component in the window's parts, reached here by the window's
 // callers; tab search is a card window of its own.
 #include "core/own_page.h"
+#include "pages/ready_page.h"
 #include "tab/browser_tab.h"
 #include "tab/tab_thumbs.h"
 #include "tabs/tab_overview.h"
@@ -22,14 +23,23 @@ constexpr int kSearchTopOffset = 90;
 void MainWindow::RequestThumb(TabState& tab) { ThumbCapture::Request(&tab); }
 
 void MainWindow::ThumbOfCurrent() {
+  if (WindowClosed) return;
+  // A while after each load: the overview's view is made ahead once the window is still.
+  parts_->Overview().PageLoaded();
   BrowserTab* tab = CurrentTab();
-  if (WindowClosed || !tab || tab->IsLoading || OwnPage::IsNewTab(tab->PageURL)) return;
+  if (!tab || tab->IsLoading || OwnPage::IsNewTab(tab->PageURL)) return;
   ThumbCapture::Request(tab);
 }
 
 // ---- the overview ----
 
 std::string MainWindow::TabOverviewJS() { return TabOverviewPage::DataJS(*this); }
+
+const platform::WebView* MainWindow::OverviewShare() {
+  BrowserTab* page = parts_->ReadyStart().Ready();
+  if (IsPrivate || !page || !page->HasView() || page->IsLoading || page->Web().IsLoading()) return nullptr;
+  return OwnPage::IsNewTab(page->PageURL) ? &page->Web() : nullptr;
+}
 
 
 OverviewControl& MainWindow::Overview() { return parts_->Overview(); }

@@ -193,6 +193,8 @@ class WindowOverviewHost final : public TabOverviewHost {
   void ActivateTab(int index) override { w_.ActivateTab(index); }
   void CloseTabAt(int index) override { w_.CloseTabAt(index); }
   void NewTab(const std::string& url) override { w_.NewTab(url); }
+  const platform::WebView* OverviewShare() override { return w_.OverviewShare(); }
+  std::optional<platform::WebContext> OverviewStore() override { return w_.PrivateData(); }
 
  private:
   MainWindow& w_;

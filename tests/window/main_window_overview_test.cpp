@@ -13,6 +13,7 @@
 #include "core/own_page.h"
 #include "core/settings.h"
 #include "core/text.h"
+#include "newtab/new_tab_page.h"
 #include "platform/crypto.h"
 #include "platform/files.h"
 #include "platform/snapshot.h"
@@ -110,6 +111,29 @@ class MainWindowOverviewTest : public testsupport::MainWindowFixture {
     return WaitUntil([&] { return done; }) ? shot : std::nullopt;
   }
   bool PageFile(const char* name) { return platform::files::Exists(platform::files::TempFolder() / name); }
+  // Turns the loop, moving the virtual clock on by 50 ms each time, until done holds.
+  bool RunLong(const std::function<bool()>& done) {
+    return WaitUntil([&] {
+      clock_.Advance(50);
+      return done();
+    });
+  }
+  // The window's start page made ahead, loaded.
+  BrowserTab* ReadyStart(MainWindow* window) {
+    BrowserTab* ready = nullptr;
+    EXPECT_TRUE(RunLong([&] {
+      ready = MainWindowProbe::ReadyStartPage(*window);
+      return ready && Loaded(ready, OwnPage::FileURL(NewTabPage::kFileName)) && !ready->Web().IsLoading();
+    }));
+    return ready;
+  }
+  // Opens the overview and waits until it shows with its entry played.
+  TabOverviewView* Shown(MainWindow* window) {
+    Overview(window).Open();
+    if (!RunUntil([&] { return Overview(window).View() != nullptr; })) return nullptr;
+    TabOverviewView* view = Overview(window).View();
+    return WaitUntil([&] { return PageText(*view, "document.body.className") == "go"; }) ? view : nullptr;
+  }
 
 };
 
@@ -432,6 +456,85 @@ TEST_F(MainWindowOverviewTest, AfterAnOwnPageTheOverviewShowsEveryCardInAViewOfI
     EXPECT_EQ(Overview(window).Ready(), nullptr);
     Overview(window).Hide();
     clock_.Advance(450);  // past the fade and the guard against opening again
+  }
+}
+
+// A window with its start page made ahead: its first overview too is made ahead, once the window
+// is still, in that page's web process, and shows every card; the next one is the same page, kept.
+TEST_F(MainWindowOverviewTest, AWindowsFirstOverviewIsMadeAheadBesideItsStartPageAndShowsEveryCard) {
+  MainWindow* window = Open(server_.URL("/a"));
+  WaitLoaded(window, server_.URL("/a"));
+  window->NewTab("");
+  const TabOverviewView* before = nullptr;
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round == 0 ? "first" : "next");
+    BrowserTab* start = ReadyStart(window);
+    ASSERT_TRUE(start);
+    ASSERT_TRUE(RunLong([&] {
+      TabOverviewView* made = Overview(window).Ready();
+      return made && !made->IsLoading() && PageText(*made, "typeof dorvSetData") == "function";
+    }));
+    TabOverviewView* ready = Overview(window).Ready();
+    EXPECT_TRUE(ready->SharesProcessWith(start->Web()));
+    EXPECT_FALSE(ready->SharesProcessWith(window->Tabs().At(0)->Web()));
+    if (before) EXPECT_EQ(ready, before);
+    TabOverviewView* view = Shown(window);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view, ready);
+    EXPECT_EQ(PageText(*view, "document.querySelectorAll('.t:not(.new)').length"), "2");
+    EXPECT_EQ(PageText(*view, "document.querySelector('.t.cur .n').textContent"), window->CurrentTab()->PageTitle);
+    before = view;
+    Overview(window).Hide();
+    clock_.Advance(450);  // past the fade and the guard against opening again
+  }
+}
+
+// The page made ahead in one language is not what an overview shows once the program speaks another.
+TEST_F(MainWindowOverviewTest, AnOverviewMadeAheadBeforeTheLanguageChangedIsMadeAnew) {
+  MainWindow* window = Open("");
+  ASSERT_TRUE(ReadyStart(window));
+  ASSERT_TRUE(RunLong([&] {
+    TabOverviewView* made = Overview(window).Ready();
+    return made && !made->IsLoading() && PageText(*made, "typeof dorvSetData") == "function";
+  }));
+  EXPECT_EQ(PageText(*Overview(window).Ready(), "document.querySelector('.t.new .n').textContent"),
+            "Nouvel onglet");
+  Settings::Current().AppLanguage = "en";
+  Loc::testing::Reset();
+  TabOverviewView* view = Shown(window);
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(PageText(*view, "document.querySelector('.t.new .n').textContent"), "New tab");
+}
+
+// A private window's overview, shown and made ahead, lives on the window's own data store and
+// never in a process of an ordinary window's, nor is one made before its first overview.
+TEST_F(MainWindowOverviewTest, APrivateWindowsOverviewKeepsToItsOwnStore) {
+  MainWindow* plain = Open("");
+  BrowserTab* start = ReadyStart(plain);
+  ASSERT_TRUE(start);
+  MainWindow* hidden = OpenWith({.is_private = true, .first_url = server_.URL("/b")});
+  ASSERT_TRUE(hidden->PrivateWindow());
+  WaitLoaded(hidden, server_.URL("/b"));
+  const platform::WebContext store = hidden->CurrentTab()->Web().Context();
+  ASSERT_TRUE(store.IsEphemeral());
+  clock_.Advance(5000);
+  EXPECT_EQ(Overview(hidden).Ready(), nullptr);
+  for (bool ahead : {false, true}) {
+    SCOPED_TRACE(ahead ? "made ahead" : "its own");
+    if (ahead) {
+      ASSERT_TRUE(RunLong([&] {
+        TabOverviewView* made = Overview(hidden).Ready();
+        return made && !made->IsLoading() && PageText(*made, "typeof dorvSetData") == "function";
+      }));
+      EXPECT_TRUE(Overview(hidden).Ready()->Context() == store);
+    }
+    TabOverviewView* view = Shown(hidden);
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->Context() == store);
+    EXPECT_FALSE(view->SharesProcessWith(start->Web()));
+    EXPECT_EQ(PageText(*view, "document.querySelectorAll('.t:not(.new)').length"), "1");
+    Overview(hidden).Hide();
+    clock_.Advance(450);
   }
 }
 
