@@ -24,9 +24,12 @@ void MainWindow::RequestThumb(TabState& tab) { ThumbCapture::Request(&tab); }
 
 void MainWindow::ThumbOfCurrent() {
   if (WindowClosed) return;
+  BrowserTab* tab = CurrentTab();
+  // Once the window's page has come, its first new tab is made ahead too, not
+  // only those after one was shown: the first Ctrl+T is then as quick as the rest.
+  if (tab && !tab->IsLoading) parts_->ReadyStart().PrepareLater();
   // A while after each load: the overview's view is made ahead once the window is still.
   parts_->Overview().PageLoaded();
-  BrowserTab* tab = CurrentTab();
   if (!tab || tab->IsLoading || OwnPage::IsNewTab(tab->PageURL)) return;
   ThumbCapture::Request(tab);
 }

@@ -249,19 +249,19 @@ TEST_F(NewTabWindowTest, ANewTabsFirstFrameShowsTheClockInBothLooks) {
   }
 }
 
-// A window opened with an address runs that page alone; one that has shown a start page keeps
-// the next one ready, which a new tab takes as it is, or leaves when the page changed meanwhile.
-TEST_F(NewTabWindowTest, OnlyAWindowThatShowedAStartPageKeepsOneReadyAndANewTabTakesIt) {
+// A window opened with an address runs that page alone; once it has come, the window keeps a
+// start page ready, which its first new tab already takes as it is, and so does each one after;
+// a ready page the user's data changed meanwhile is left.
+TEST_F(NewTabWindowTest, AWindowKeepsAStartPageReadyOnceItsFirstPageHasComeAndANewTabTakesIt) {
   server_.Route("/", testsupport::ColouredPage("Accueil", "#fff"));
   const std::string start = OwnPage::FileURL(NewTabPage::kFileName);
   MainWindow* window = Open(server_.URL("/"));
   WaitLoaded(window, server_.URL("/"));
   EXPECT_EQ(window->CurrentTab()->BeginCount, 1);  // its first document is the address
-  clock_.Advance(5000);
   EXPECT_EQ(MainWindowProbe::ReadyStartPage(*window), nullptr);
   EXPECT_FALSE(platform::WebView::SpareProcessReady());
 
-  NewTabPage(window);
+  clock_.Advance(1400);  // the page's picture is taken
   clock_.Advance(1000);
   BrowserTab* ready = MainWindowProbe::ReadyStartPage(*window);
   ASSERT_TRUE(ready);
