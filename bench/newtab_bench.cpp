@@ -246,11 +246,11 @@ void BM_CtrlTToFirstPaint(benchmark::State& state) {
       platform::RunLoopUntil([] { return platform::WebView::SpareProcessReady(); }, 60000);
       platform::RunLoopUntil([] { return false; }, 2000);
     }
-    const int before = window->TabCount();
+    const int before = window->Tabs().Count();
     const double start_ms = platform::WallSeconds() * 1000;
     window->NewTab(url);
     if (paint) command.push_back(platform::WallSeconds() * 1000 - start_ms);
-    BrowserTab* tab = window->TabCount() > before ? window->CurrentTab() : nullptr;
+    BrowserTab* tab = window->Tabs().Count() > before ? window->CurrentTab() : nullptr;
     if (!tab) return -1;
     const std::string want = url.empty() ? OwnPage::FileURL(NewTabPage::kFileName) : url;
     if (!platform::RunLoopUntil([&] { return tab->PageURL == want && !tab->IsLoading; }, 60000)) return -1;
@@ -271,7 +271,7 @@ void BM_CtrlTToFirstPaint(benchmark::State& state) {
     start_page.push_back(page);
     blank.push_back(empty);
     state.SetIterationTime(page / 1000);
-    while (window->TabCount() > 1) window->CloseTabQuiet(window->TabCount() - 1);
+    while (window->Tabs().Count() > 1) window->CloseTabQuiet(window->Tabs().Count() - 1);
   }
   const double page_p95 = Percentile95(start_page), blank_p95 = Percentile95(blank);
   state.counters["start_page_p95_ms"] = page_p95;

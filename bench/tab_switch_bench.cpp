@@ -50,7 +50,7 @@ void BM_TabSwitch(benchmark::State& state) {
   MainWindow* window = MainWindow::Open(Profile::Current());
   platform::RunLoopUntil([&] { return window->IsVisible() && window->ContentSize().width > 1; }, 60000);
   for (const std::string& url : urls) window->NewTab(url);
-  for (int i = 1; i < window->TabCount(); ++i) {
+  for (int i = 1; i < window->Tabs().Count(); ++i) {
     window->SelectTab(i);
     BrowserTab* tab = window->CurrentTab();
     platform::RunLoopUntil([&] { return !tab->IsLoading && !tab->PageTitle.empty(); }, 60000);
@@ -66,7 +66,7 @@ void BM_TabSwitch(benchmark::State& state) {
       break;
     }
     state.SetIterationTime((frame_ms - start_ms) / 1000);
-    next = next % (window->TabCount() - 1) + 1;
+    next = next % (window->Tabs().Count() - 1) + 1;
   }
   window->Close();
   platform::RunLoopUntil([] { return false; }, 200);
