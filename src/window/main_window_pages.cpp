@@ -28,6 +28,7 @@
 #include "tab/browser_tab.h"
 #include "tabs/tab_layout.h"
 #include "window/main_window.h"
+#include "window/parked_page_host.h"
 #include "window/window_parts.h"
 
 class TabCommandHost final : public TabCommands::Host {
@@ -171,10 +172,15 @@ std::uint64_t LocalDay() {
 
 }  // namespace
 
-class WindowReadyPageHost final : public ReadyPageHost {
+bool ParkedPageHost::KeepsPageReady() { return w_.KeepsPagesReady(); }
+
+void ParkedPageHost::LoadParked(BrowserTab& tab, const std::string& url) { tab.LoadURL(url); }
+
+void ParkedPageHost::Unpark(BrowserTab& tab) { w_.UnparkTab(tab); }
+
+class WindowReadyPageHost final : public ParkedPageHost {
  public:
-  WindowReadyPageHost(MainWindow& w, WindowPages::Ahead page) : w_(w), page_(page) {}
-  bool KeepsPageReady() override { return w_.KeepsPagesReady(); }
+  WindowReadyPageHost(MainWindow& w, WindowPages::Ahead page) : ParkedPageHost(w), page_(page) {}
   std::unique_ptr<BrowserTab> MakeParkedTab() override { return w_.MakeParkedTab(Relative()); }
   std::string WritePage(const std::string& ready) override {
     switch (page_) {
@@ -204,8 +210,6 @@ class WindowReadyPageHost final : public ReadyPageHost {
     }
     return "";
   }
-  void LoadParked(BrowserTab& tab, const std::string& url) override { tab.LoadURL(url); }
-  void Unpark(BrowserTab& tab) override { w_.UnparkTab(tab); }
   void Dropped(const std::string& url) override {
     if (page_ == WindowPages::Ahead::Bookmarks) BookmarkFile::Remove(BookmarkFile::NameOf(url));
   }
@@ -220,7 +224,6 @@ class WindowReadyPageHost final : public ReadyPageHost {
     return nullptr;
   }
 
-  MainWindow& w_;
   WindowPages::Ahead page_;
 };
 

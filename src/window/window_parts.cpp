@@ -35,6 +35,7 @@
 #include "toolbar/toolbar.h"
 #include "toolbar/toolbar_edit_window.h"
 #include "window/main_window.h"
+#include "window/parked_page_host.h"
 
 class WindowToolbarHost final : public ToolbarHost {
  public:
@@ -235,20 +236,14 @@ LoginControls LoginCanvases(MainWindowDesign& c) {
 
 }  // namespace
 
-class WindowReadyStartHost final : public ReadyPageHost {
+class WindowReadyStartHost final : public ParkedPageHost {
  public:
-  explicit WindowReadyStartHost(MainWindow& w) : w_(w) {}
-  bool KeepsPageReady() override { return w_.KeepsPagesReady(); }
+  using ParkedPageHost::ParkedPageHost;
   void KeepSpareProcess() override { platform::WebView::KeepSpareProcess(true); }
   std::unique_ptr<BrowserTab> MakeParkedTab() override { return w_.MakeParkedTab(nullptr); }
   std::string WritePage(const std::string&) override { return w_.WriteNewTabPage(); }
   std::uint64_t PageVersion(const std::string&) override { return NewTabPage::Generation(); }
   std::string PageTitle() override { return Loc::T("Nouvel onglet"); }
-  void LoadParked(BrowserTab& tab, const std::string& url) override { tab.LoadURL(url); }
-  void Unpark(BrowserTab& tab) override { w_.UnparkTab(tab); }
-
- private:
-  MainWindow& w_;
 };
 
 class WindowQuestionsHost final : public PermissionQuestionsHost {
