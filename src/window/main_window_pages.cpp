@@ -39,8 +39,6 @@ class TabCommandHost final : public TabCommands::Host {
   FavoritesStore& Favorites() override { return profile_.Favorites(); }
   PageNotes::Store& Notes() override { return profile_.Notes(); }
 
-  void NavigateTo(const std::string& url) override { w_->NavigateTo(url); }
-  void NewTab(const std::string& url) override { w_->NewTab(url); }
   void CopyText(const std::string& text) override { platform::clipboard::SetText(text); }
   void OpenFolderInTabs(int row) override { w_->parts_->Favorites().OpenFolderInTabs(row); }
   void DeleteFavoriteEntry(int row) override { w_->parts_->Favorites().DeleteFavoriteEntry(row); }
@@ -83,7 +81,6 @@ class TabCommandHost final : public TabCommands::Host {
       if (BrowserTab* asked = w && tab_id ? w->TabById(tab_id) : nullptr) w->ShowNewTabPage(asked);
     });
   }
-  void HandleMenu(const std::string& tag) override { w_->HandleMenu(tag); }
   void StartTour() override { w_->tour_.Start(); }
   bool FindAgain(BrowserTab*& tab) override {
     w_ = MainWindow::OpenById(window_id_);
@@ -298,5 +295,5 @@ void MainWindow::RunPageCommand(const CommandQueue::Entry& entry) {
   PendingFavTab = TabOf(entry.origin);
   TabCommandHost host(*this, PendingFavTab);
   // The last thing done here: a command that waits on a modal question may outlive the window.
-  TabCommands::Run(*command, PendingFavTab, host);
+  TabCommands::Run(*command, PendingFavTab, host, *this);
 }
