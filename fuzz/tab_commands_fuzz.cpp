@@ -24,16 +24,31 @@ bool IsWeb(const std::string& url) {
   return Text::StartsWithNoCase(url, "https://") || Text::StartsWithNoCase(url, "http://");
 }
 
-class CheckingHost : public TabCommands::Host {
+class CheckingWindow : public WindowBasics {
  public:
-  FavoritesStore& Favorites() override { return Profile::Current().Favorites(); }
-  PageNotes::Store& Notes() override { return Profile::Current().Notes(); }
+  bool IsClosing() const override { return false; }
+  bool PrivateWindow() const override { return false; }
+  bool WindowIsKey() const override { return true; }
+  platform::Size ContentSize() const override { return {1100, 760}; }
+  int ContentTop() const override { return 78; }
+  std::string TabTitle(const BrowserTab*) const override { return ""; }
   void NavigateTo(const std::string& url) override {
     if (!IsWeb(url)) std::abort();
   }
   void NewTab(const std::string& url) override {
     if (!FavAddress::CanOpen(url)) std::abort();
   }
+  void SelectTab(int) override {}
+  void CloseTab(int) override {}
+  bool HandleMenu(const std::string&) override { return true; }
+  void RefreshUI() override {}
+  void LayoutTabs() override {}
+};
+
+class CheckingHost : public TabCommands::Host {
+ public:
+  FavoritesStore& Favorites() override { return Profile::Current().Favorites(); }
+  PageNotes::Store& Notes() override { return Profile::Current().Notes(); }
   void CopyText(const std::string&) override {}
   void OpenFolderInTabs(int) override {}
   void DeleteFavoriteEntry(int) override {}
@@ -47,7 +62,6 @@ class CheckingHost : public TabCommands::Host {
   void ChooseNewTabImage(const std::string& config) override {
     if (fuzzhome::CodePoints(config) > kConfigChars) std::abort();
   }
-  void HandleMenu(const std::string&) override {}
   void StartTour() override {}
   bool FindAgain(BrowserTab*&) override { return true; }
 };
@@ -79,7 +93,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                                             : TabCommands::Allowed(kind, command->name);
   if (!allowed) return 0;
   CheckingHost host;
-  TabCommands::Run(*command, nullptr, host);
+  CheckingWindow window;
+  TabCommands::Run(*command, nullptr, host, window);
   if (fuzzhome::CodePoints(Settings::Current().NewTabConfig) > kConfigChars) std::abort();
   if (favorites.Titles().size() != favorites.URLs().size() || favorites.Folders().size() != favorites.URLs().size())
     std::abort();

@@ -96,7 +96,7 @@ bool PageBars::FindField_KeyDown(const std::string& key, bool shift) {
 void PageBars::ShowFind(bool show) {
   SetFindShown(show);
   if (!host_) return;
-  host_->LayoutTabs();
+  window_->LayoutTabs();
   if (show) {
     FocusFind();
     reselect_ = !FindText().empty();

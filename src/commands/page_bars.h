@@ -12,6 +12,7 @@
 #include <string>
 
 #include "commands/find_steps.h"
+#include "core/window_basics.h"
 #include "platform/canvas.h"
 #include "platform/geometry.h"
 #include "platform/loop.h"
@@ -50,7 +51,6 @@ class PageFindHost {
   virtual void FindStep(bool backwards) = 0;
   // Takes the marks off the current tab's page.
   virtual void FindClear() = 0;
-  virtual void LayoutTabs() = 0;
   // Where the current tab's page lies in the window (empty without a tab).
   virtual platform::Rect PageFrame() = 0;
   // Paints the current tab's page again where the counter has left it.
@@ -59,7 +59,10 @@ class PageFindHost {
 
 class PageBars {
  public:
-  explicit PageBars(PageBarControls controls, PageFindHost* host = nullptr) : c_(controls), host_(host) {}
+  explicit PageBars(PageBarControls controls) : c_(controls) {}
+  // Finding: the window lays its content out again as the find bar shows or hides.
+  PageBars(PageBarControls controls, PageFindHost& host, WindowBasics& window)
+      : c_(controls), host_(&host), window_(&window) {}
   PageBars(const PageBars&) = delete;
   PageBars& operator=(const PageBars&) = delete;
 
@@ -118,6 +121,7 @@ class PageBars {
 
   PageBarControls c_;
   PageFindHost* host_ = nullptr;
+  WindowBasics* window_ = nullptr;  // set with host_
   bool pdf_shown_ = false;
   bool find_shown_ = false;
   // The latest search: its text, its tab and which of its answers counts.

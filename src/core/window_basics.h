@@ -1,8 +1,9 @@
 #pragma once
 // What many parts of a main window ask of it alike (toolbar, address field,
-// favorites, login cards, tab strip, split view, PDF bar, page questions):
-// whether it is closing or private, its content area and a few of its
-// operations. Each part takes it next to its own host; the window is one.
+// favorites, login cards, tab strip, tab overview, split view, find and PDF
+// bars, page questions, the own pages' commands): whether it is closing or
+// private, its content area and a few of its operations. Each part takes it
+// next to its own host; the window is one.
 
 #include <string>
 

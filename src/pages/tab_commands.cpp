@@ -97,7 +97,7 @@ bool NamesRow(const PageCommand::Command& c) {
   return false;
 }
 
-void Run(const PageCommand::Command& c, BrowserTab* tab, Host& host) {
+void Run(const PageCommand::Command& c, BrowserTab* tab, Host& host, WindowBasics& window) {
   // Taken now: the stores outlive a window that closes during a question below.
   FavoritesStore& favorites = host.Favorites();
   PageNotes::Store& notes = host.Notes();
@@ -106,11 +106,11 @@ void Run(const PageCommand::Command& c, BrowserTab* tab, Host& host) {
   if (NamesRow(c) && !IsMeant(favorites, c, i, "key")) return;
   if (c.Is("go")) {
     const std::string u = Text::Trim(c.Text("u"));
-    if (IsWebAddress(u)) host.NavigateTo(u);
+    if (IsWebAddress(u)) window.NavigateTo(u);
   } else if (c.Is("open")) {
     // Stored addresses come from imports and sync too: only those the browser opens.
     if (favorites.IsRow(i) && !favorites.IsFolder(i) && FavAddress::CanOpen(favorites.URL(i)))
-      host.NewTab(favorites.URL(i));
+      window.NewTab(favorites.URL(i));
   } else if (c.Is("openall")) {
     host.OpenFolderInTabs(i);
   } else if (c.Is("copy")) {
@@ -132,7 +132,7 @@ void Run(const PageCommand::Command& c, BrowserTab* tab, Host& host) {
     const std::string u = Text::Trim(c.Text("u"));
     if (!IsWebAddress(u)) return;
     host.SetScrollNote(c.Text("k"));
-    host.NavigateTo(u);
+    window.NavigateTo(u);
   } else if (c.Is("notedel")) {
     if (c.Has("k")) notes.RemoveById(c.Text("k"));
   } else if (c.Is("noteclear")) {
@@ -164,7 +164,7 @@ void Run(const PageCommand::Command& c, BrowserTab* tab, Host& host) {
   } else if (c.Is("managefavs")) {
     host.OpenBookmarksManager();
   } else if (c.Is("alldownloads") || c.Is("importdata")) {
-    host.HandleMenu(Text::Lower(c.name));
+    window.HandleMenu(Text::Lower(c.name));
   } else if (c.Is("tour")) {
     host.StartTour();
   }

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/window_basics.h"
 #include "pages/page_command.h"
 
 class BrowserTab;
@@ -28,13 +29,9 @@ bool Allowed(PageKind kind, std::string_view name);
 // its request for the bookmarks manager.
 bool AllowedWithoutPage(std::string_view name);
 
-// What the commands need of their window.
+// What the commands need of their window besides its basics.
 class Host {
  public:
-  // The window's current tab loads an http or https address.
-  virtual void NavigateTo(const std::string& url) = 0;
-  // A new current tab on the address.
-  virtual void NewTab(const std::string& url) = 0;
   virtual void CopyText(const std::string& text) = 0;
   // The user's data the commands change.
   virtual FavoritesStore& Favorites() = 0;
@@ -55,7 +52,6 @@ class Host {
   virtual void SetScrollNote(const std::string& id) = 0;
   // Asks for a background picture of the new-tab page (config: its settings).
   virtual void ChooseNewTabImage(const std::string& config) = 0;
-  virtual void HandleMenu(const std::string& tag) = 0;
   virtual void StartTour() = 0;
   // After a nested loop (a modal question), during which the window and the tab
   // may have closed and gone: false when the window has gone or is closing, and
@@ -68,7 +64,9 @@ class Host {
 };
 
 // Runs one command accepted from a page shown in tab (null: handed over by
-// another window). A name that is no command does nothing.
-void Run(const PageCommand::Command& command, BrowserTab* tab, Host& host);
+// another window). A name that is no command does nothing. The window's
+// basics serve only before a modal question: after one, only the host's
+// FindAgain tells whether the window is still there.
+void Run(const PageCommand::Command& command, BrowserTab* tab, Host& host, WindowBasics& window);
 
 }  // namespace TabCommands

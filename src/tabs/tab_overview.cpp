@@ -48,14 +48,14 @@ void TabOverview::Open() {
   };
   // Whatever it shows: the capture skips a loading tab by itself. The data is taken as it
   // shows, so the picture is in it once taken.
-  BrowserTab* tab = host_.CurrentTab();
+  BrowserTab* tab = tabs_.Current();
   if (tab) ThumbCapture::Request(tab);
   ThumbCapture::WhenDone(tab, show);
   platform::CallLater(kShowDelayMs, show);
 }
 
 void TabOverview::PrepareLater() {
-  if (ready_ || ready_timer_.Pending() || host_.IsClosing()) return;
+  if (ready_ || ready_timer_.Pending() || window_.IsClosing()) return;
   // A private window's views never take the shared context's spare.
   if (!host_.OverviewStore()) platform::WebView::KeepSpareProcess(true);
   ready_timer_.Start(kReadyAfterMs, [this] { MakeReady(); });
@@ -63,7 +63,7 @@ void TabOverview::PrepareLater() {
 
 void TabOverview::PageLoaded() {
   // A private window's would be a process of its own for an overview it may never show.
-  if (ready_ || host_.IsClosing() || host_.OverviewStore()) return;
+  if (ready_ || window_.IsClosing() || host_.OverviewStore()) return;
   still_tries_ = 0;
   still_timer_.Start(kStillAfterMs, [this] { MakeWhenStill(); });
 }
@@ -74,8 +74,8 @@ bool TabOverview::InShare(const TabOverviewView& view) {
 }
 
 void TabOverview::MakeWhenStill() {
-  if (ready_ || host_.IsClosing() || shown_ || fading_ || waiting_) return;
-  const BrowserTab* tab = host_.CurrentTab();
+  if (ready_ || window_.IsClosing() || shown_ || fading_ || waiting_) return;
+  const BrowserTab* tab = tabs_.Current();
   if (!host_.OverviewShare() || (tab && tab->IsLoading)) {
     if (++still_tries_ < kStillTries) still_timer_.Start(kStillRetryMs, [this] { MakeWhenStill(); });
     return;
@@ -91,8 +91,8 @@ bool TabOverview::Reusable(const TabOverviewView& view) {
 }
 
 platform::Rect TabOverview::FrameAt(int x) {
-  const platform::Size size = host_.ContentSize();
-  const int top = host_.ContentTop();
+  const platform::Size size = window_.ContentSize();
+  const int top = window_.ContentTop();
   return {x, top, size.width, std::max(kMinOverviewHeight, size.height - top)};
 }
 
@@ -112,7 +112,7 @@ platform::WebViewOptions TabOverview::ViewOptions() {
 }
 
 void TabOverview::MakeReady() {
-  if (ready_ || host_.IsClosing()) return;
+  if (ready_ || window_.IsClosing()) return;
   platform::WebViewOptions options = ViewOptions();
   // Not while one shows or fades, nor while the process it would take starts: a view drawn
   // out of sight then holds the loop.
@@ -161,13 +161,13 @@ std::unique_ptr<TabOverviewView> TabOverview::ViewToShow(const platform::Rect& f
 
 void TabOverview::Show() {
   waiting_ = 0;
-  if (host_.IsClosing() || shown_) return;
+  if (window_.IsClosing() || shown_) return;
   shown_ = ViewToShow(FrameAt(0));
   shown_->Owner = this;
 }
 
 void TabOverview::OverviewLoaded() {
-  if (host_.IsClosing() || !shown_) return;
+  if (window_.IsClosing() || !shown_) return;
   OverviewShown(*shown_);
 }
 
@@ -188,8 +188,8 @@ void TabOverview::Hide() {
     if (!life.expired() && fading_.get() == fading) RemoveFaded();
   });
   TabOverviewPage::ClosedAt = platform::MonotonicMicros();
-  if (host_.IsClosing()) return;
-  if (BrowserTab* tab = host_.CurrentTab()) tab->Web().GrabFocus();
+  if (window_.IsClosing()) return;
+  if (BrowserTab* tab = tabs_.Current()) tab->Web().GrabFocus();
 }
 
 void TabOverview::SelectionChanging() {
@@ -202,7 +202,7 @@ void TabOverview::RemoveFaded() {
   if (!shown_) TabOverviewPage::DeletePage();
   // The page made ahead serves the next overview as it is: a new page in its process would
   // add to what the one before left there.
-  if (!ready_ && !host_.IsClosing() && Reusable(*view)) {
+  if (!ready_ && !window_.IsClosing() && Reusable(*view)) {
     view->SetFrame(FrameAt(TabLayout::kParkedX));
     Park(*view);
     view->RunScript("window.dorvOutOfSight=1;document.body.classList.remove('go','out');dorvSetData([]);");
@@ -214,11 +214,11 @@ void TabOverview::RemoveFaded() {
 }
 
 void TabOverview::OverviewCommand(const std::string& url) {
-  if (!host_.IsClosing()) queue_.Push(url);
+  if (!window_.IsClosing()) queue_.Push(url);
 }
 
 void TabOverview::RunCommand(const std::string& url) {
-  if (host_.IsClosing()) return;
+  if (window_.IsClosing()) return;
   const std::optional<PageCommand::Command> command = PageCommand::Decode(url);
   if (!command) return;
   const int index = command->Number("i", -1);
@@ -228,16 +228,16 @@ void TabOverview::RunCommand(const std::string& url) {
     Hide();
     host_.ActivateTab(index);
     // The closing gave the keyboard to the tab that was current; it goes to the one shown now.
-    if (BrowserTab* tab = host_.CurrentTab(); tab && !host_.IsClosing()) tab->Web().GrabFocus();
+    if (BrowserTab* tab = tabs_.Current(); tab && !window_.IsClosing()) tab->Web().GrabFocus();
   } else if (command->Is("ovnew")) {
     Hide();
-    host_.NewTab("");
+    window_.NewTab("");
   } else if (command->Is("ovclose")) {
     // The selection that follows the close leaves the overview open.
     keep_ = true;
     host_.CloseTabAt(index);
     keep_ = false;
-    if (!host_.IsClosing() && shown_ && host_.TabCount() > 0)
+    if (!window_.IsClosing() && shown_ && tabs_.Count() > 0)
       shown_->RunScript("dorvSetData(" + host_.OverviewData() + ");");
   }
 }

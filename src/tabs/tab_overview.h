@@ -2,7 +2,8 @@
 // The tab overview of a main window: a page laid over the web content below
 // the chrome, shown once the current tab's picture is taken (280 ms after it
 // is asked for at the latest) and closed with a 0.2 s fade. Its page commands
-// run one per turn; the window answers through TabOverviewHost.
+// run one per turn; the window answers through its basics, its tab list and
+// TabOverviewHost.
 
 #include <cstddef>
 #include <cstdint>
@@ -10,30 +11,24 @@
 #include <optional>
 #include <string>
 
+#include "core/window_basics.h"
 #include "pages/command_queue.h"
 #include "platform/geometry.h"
 #include "platform/loop.h"
 #include "platform/webview.h"
 #include "tabs/tab_overview_view.h"
+#include "tabs/window_tabs.h"
 
 class BrowserTab;
 
-class TabOverviewHost {  // what the overview needs of its window
+class TabOverviewHost {  // what the overview needs of its window besides its basics and its tabs
  public:
-  // The closing guard: once set, the overview shows nothing and runs no command.
-  virtual bool IsClosing() = 0;
-  virtual platform::Size ContentSize() = 0;
-  // Where the web content begins, below the chrome.
-  virtual int ContentTop() = 0;
   // Puts the overview's view into the window at frame, above the rest.
   virtual void PlaceOverview(platform::View& view, const platform::Rect& frame) = 0;
-  virtual BrowserTab* CurrentTab() = 0;
-  virtual int TabCount() = 0;
   // The window's tabs as the page's data (TabOverviewPage::DataJS).
   virtual std::string OverviewData() = 0;
   virtual void ActivateTab(int index) = 0;
   virtual void CloseTabAt(int index) = 0;
-  virtual void NewTab(const std::string& url) = 0;
   // A page of the window's own, loaded out of sight (its start page made
   // ahead), whose web process the overview's views may share; null when none.
   virtual const platform::WebView* OverviewShare() = 0;
@@ -57,7 +52,9 @@ class OverviewControl {  // what the tab strip and the tab list ask of the overv
 
 class TabOverview final : public OverviewControl, private TabOverviewViewOwner {
  public:
-  explicit TabOverview(TabOverviewHost& host) : host_(host) {}
+  // The window's closing guard stops it showing anything or running a command.
+  TabOverview(TabOverviewHost& host, WindowBasics& window, const WindowTabs<BrowserTab>& tabs)
+      : host_(host), window_(window), tabs_(tabs) {}
   TabOverview(const TabOverview&) = delete;
   TabOverview& operator=(const TabOverview&) = delete;
 
@@ -111,6 +108,8 @@ class TabOverview final : public OverviewControl, private TabOverviewViewOwner {
   void RunCommand(const std::string& url);
 
   TabOverviewHost& host_;
+  WindowBasics& window_;
+  const WindowTabs<BrowserTab>& tabs_;
   std::unique_ptr<TabOverviewView> shown_;
   std::unique_ptr<TabOverviewView> fading_;
   std::unique_ptr<TabOverviewView> ready_;  // out of sight, serving nobody until shown

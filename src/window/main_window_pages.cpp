@@ -28,6 +28,7 @@
 #include "tab/browser_tab.h"
 #include "tabs/tab_layout.h"
 #include "window/main_window.h"
+#include "window/parked_page_host.h"
 #include "window/window_parts.h"
 
 class TabCommandHost final : public TabCommands::Host {
@@ -38,8 +39,6 @@ class TabCommandHost final : public TabCommands::Host {
   FavoritesStore& Favorites() override { return profile_.Favorites(); }
   PageNotes::Store& Notes() override { return profile_.Notes(); }
 
-  void NavigateTo(const std::string& url) override { w_->NavigateTo(url); }
-  void NewTab(const std::string& url) override { w_->NewTab(url); }
   void CopyText(const std::string& text) override { platform::clipboard::SetText(text); }
   void OpenFolderInTabs(int row) override { w_->parts_->Favorites().OpenFolderInTabs(row); }
   void DeleteFavoriteEntry(int row) override { w_->parts_->Favorites().DeleteFavoriteEntry(row); }
@@ -82,7 +81,6 @@ class TabCommandHost final : public TabCommands::Host {
       if (BrowserTab* asked = w && tab_id ? w->TabById(tab_id) : nullptr) w->ShowNewTabPage(asked);
     });
   }
-  void HandleMenu(const std::string& tag) override { w_->HandleMenu(tag); }
   void StartTour() override { w_->tour_.Start(); }
   bool FindAgain(BrowserTab*& tab) override {
     w_ = MainWindow::OpenById(window_id_);
@@ -171,10 +169,15 @@ std::uint64_t LocalDay() {
 
 }  // namespace
 
-class WindowReadyPageHost final : public ReadyPageHost {
+bool ParkedPageHost::KeepsPageReady() { return w_.KeepsPagesReady(); }
+
+void ParkedPageHost::LoadParked(BrowserTab& tab, const std::string& url) { tab.LoadURL(url); }
+
+void ParkedPageHost::Unpark(BrowserTab& tab) { w_.UnparkTab(tab); }
+
+class WindowReadyPageHost final : public ParkedPageHost {
  public:
-  WindowReadyPageHost(MainWindow& w, WindowPages::Ahead page) : w_(w), page_(page) {}
-  bool KeepsPageReady() override { return w_.KeepsPagesReady(); }
+  WindowReadyPageHost(MainWindow& w, WindowPages::Ahead page) : ParkedPageHost(w), page_(page) {}
   std::unique_ptr<BrowserTab> MakeParkedTab() override { return w_.MakeParkedTab(Relative()); }
   std::string WritePage(const std::string& ready) override {
     switch (page_) {
@@ -204,8 +207,6 @@ class WindowReadyPageHost final : public ReadyPageHost {
     }
     return "";
   }
-  void LoadParked(BrowserTab& tab, const std::string& url) override { tab.LoadURL(url); }
-  void Unpark(BrowserTab& tab) override { w_.UnparkTab(tab); }
   void Dropped(const std::string& url) override {
     if (page_ == WindowPages::Ahead::Bookmarks) BookmarkFile::Remove(BookmarkFile::NameOf(url));
   }
@@ -220,7 +221,6 @@ class WindowReadyPageHost final : public ReadyPageHost {
     return nullptr;
   }
 
-  MainWindow& w_;
   WindowPages::Ahead page_;
 };
 
@@ -295,5 +295,5 @@ void MainWindow::RunPageCommand(const CommandQueue::Entry& entry) {
   PendingFavTab = TabOf(entry.origin);
   TabCommandHost host(*this, PendingFavTab);
   // The last thing done here: a command that waits on a modal question may outlive the window.
-  TabCommands::Run(*command, PendingFavTab, host);
+  TabCommands::Run(*command, PendingFavTab, host, *this);
 }

@@ -35,6 +35,7 @@
 #include "toolbar/toolbar.h"
 #include "toolbar/toolbar_edit_window.h"
 #include "window/main_window.h"
+#include "window/parked_page_host.h"
 
 class WindowToolbarHost final : public ToolbarHost {
  public:
@@ -181,24 +182,17 @@ class WindowLoginHost final : public LoginHost {
 
 class WindowOverviewHost final : public TabOverviewHost {
  public:
-  explicit WindowOverviewHost(MainWindow& w) : w_(w), tabs_(w.Tabs()) {}
+  explicit WindowOverviewHost(MainWindow& w) : w_(w) {}
 
-  bool IsClosing() override { return w_.IsClosing(); }
-  platform::Size ContentSize() override { return w_.ContentSize(); }
-  int ContentTop() override { return w_.ContentTop(); }
   void PlaceOverview(platform::View& view, const platform::Rect& frame) override { view.PlaceIn(w_, frame); }
-  BrowserTab* CurrentTab() override { return tabs_.Current(); }
-  int TabCount() override { return tabs_.Count(); }
   std::string OverviewData() override { return w_.TabOverviewJS(); }
   void ActivateTab(int index) override { w_.ActivateTab(index); }
   void CloseTabAt(int index) override { w_.CloseTabAt(index); }
-  void NewTab(const std::string& url) override { w_.NewTab(url); }
   const platform::WebView* OverviewShare() override { return w_.OverviewShare(); }
   std::optional<platform::WebContext> OverviewStore() override { return w_.PrivateData(); }
 
  private:
   MainWindow& w_;
-  WindowTabs<BrowserTab>& tabs_;
 };
 
 class WindowSplitHost final : public SplitViewHost {
@@ -242,20 +236,14 @@ LoginControls LoginCanvases(MainWindowDesign& c) {
 
 }  // namespace
 
-class WindowReadyStartHost final : public ReadyPageHost {
+class WindowReadyStartHost final : public ParkedPageHost {
  public:
-  explicit WindowReadyStartHost(MainWindow& w) : w_(w) {}
-  bool KeepsPageReady() override { return w_.KeepsPagesReady(); }
+  using ParkedPageHost::ParkedPageHost;
   void KeepSpareProcess() override { platform::WebView::KeepSpareProcess(true); }
   std::unique_ptr<BrowserTab> MakeParkedTab() override { return w_.MakeParkedTab(nullptr); }
   std::string WritePage(const std::string&) override { return w_.WriteNewTabPage(); }
   std::uint64_t PageVersion(const std::string&) override { return NewTabPage::Generation(); }
   std::string PageTitle() override { return Loc::T("Nouvel onglet"); }
-  void LoadParked(BrowserTab& tab, const std::string& url) override { tab.LoadURL(url); }
-  void Unpark(BrowserTab& tab) override { w_.UnparkTab(tab); }
-
- private:
-  MainWindow& w_;
 };
 
 class WindowQuestionsHost final : public PermissionQuestionsHost {
@@ -273,7 +261,7 @@ class WindowQuestionsHost final : public PermissionQuestionsHost {
 
 class WindowFindHost final : public PageFindHost {
  public:
-  explicit WindowFindHost(MainWindow& w) : w_(w), tabs_(w.Tabs()) {}
+  explicit WindowFindHost(MainWindow& w) : tabs_(w.Tabs()) {}
   bool HasTab() override { return tabs_.Current() != nullptr; }
   std::weak_ptr<const void> TabToken() override {
     BrowserTab* tab = tabs_.Current();
@@ -295,7 +283,6 @@ class WindowFindHost final : public PageFindHost {
       tab->Web().FindFinish();
     }
   }
-  void LayoutTabs() override { w_.LayoutTabs(); }
   platform::Rect PageFrame() override {
     BrowserTab* tab = tabs_.Current();
     return tab && tab->HasView() ? tab->Web().Frame() : platform::Rect{};
@@ -306,7 +293,6 @@ class WindowFindHost final : public PageFindHost {
   }
 
  private:
-  MainWindow& w_;
   WindowTabs<BrowserTab>& tabs_;
 };
 
@@ -357,7 +343,7 @@ WindowParts::WindowParts(MainWindow& window, MainWindowDesign& controls)
           PageBarControls{controls.PdfBar, controls.FindField,
                           controls.FindPrevButton, controls.FindNextButton,
                           controls.FindCloseButton},
-          find_host_.get())),
+          *find_host_, window)),
       pdf_bar_host_(std::make_unique<WindowPdfBarHost>(window, controls)),
       pdf_bar_(std::make_unique<PdfBar>(*pdf_bar_host_, window)),
       fav_bar_host_(std::make_unique<WindowFavBarHost>(*this)),
@@ -370,7 +356,7 @@ WindowParts::WindowParts(MainWindow& window, MainWindowDesign& controls)
       save_(std::make_unique<SaveCard>(*login_host_, window, LoginCanvases(controls))),
       login_(std::make_unique<LoginWatch>(*login_host_, window, LoginCanvases(controls), *save_)),
       overview_host_(std::make_unique<WindowOverviewHost>(window)),
-      overview_(std::make_unique<TabOverview>(*overview_host_)),
+      overview_(std::make_unique<TabOverview>(*overview_host_, window, window.Tabs())),
       split_host_(std::make_unique<WindowSplitHost>(window, controls)),
       split_(std::make_unique<SplitView>(*split_host_, window, window.Tabs())),
       strip_host_(std::make_unique<WindowStripHost>(window)),

@@ -15,6 +15,7 @@
 #include "platform/text_field.h"
 #include "platform/window.h"
 #include "support/display.h"
+#include "support/stand_in_basics.h"
 #include "tabs/tab_layout.h"
 
 namespace {
@@ -109,7 +110,6 @@ class StandInFindHost : public PageFindHost {
   }
   void FindStep(bool backwards) override { calls.push_back(backwards ? "prev" : "next"); }
   void FindClear() override { calls.push_back("clear"); }
-  void LayoutTabs() override { ++layouts; }
   Rect PageFrame() override { return {0, 110, 1100, 590}; }
   void RepaintPage() override { ++repaints; }
 
@@ -118,7 +118,6 @@ class StandInFindHost : public PageFindHost {
   std::string url = "http://x.org/";
   std::vector<std::string> calls;
   std::vector<std::function<void(int)>> pending;
-  int layouts = 0;
   int repaints = 0;
 };
 
@@ -129,7 +128,11 @@ class PageFindTest : public PageBarsTest {
     Loc::testing::Reset();
     Loc::testing::SetPreferredLanguages({});
     Settings::Current().AppLanguage = "fr";
-    bars_ = std::make_unique<PageBars>(PageBarControls{c_->pdf, c_->field, c_->prev, c_->next, c_->close}, &host_);
+    basics_.did = [this](const std::string& op, const std::string&) {
+      if (op == "layout") ++layouts_;
+    };
+    bars_ = std::make_unique<PageBars>(PageBarControls{c_->pdf, c_->field, c_->prev, c_->next, c_->close}, host_,
+                                       basics_);
     bars_->Bind(c_->window);
   }
   void TearDown() override {
@@ -144,12 +147,14 @@ class PageFindTest : public PageBarsTest {
   }
 
   StandInFindHost host_;
+  testsupport::StandInBasics basics_;
+  int layouts_ = 0;
   std::unique_ptr<PageBars> bars_;
 };
 
 TEST_F(PageFindTest, TypingSearchesAfreshAndStepsFollowTheCount) {
   bars_->ShowFind(true);
-  EXPECT_EQ(host_.layouts, 1);
+  EXPECT_EQ(layouts_, 1);
   EXPECT_EQ(Calls(), std::vector<std::string>{"clear"});  // nothing to search: no marks
   c_->field.SetText("ete");      // the field's change handler searches
   EXPECT_EQ(Calls(), std::vector<std::string>{"start ete"});

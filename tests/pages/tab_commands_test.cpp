@@ -14,6 +14,7 @@
 #include "platform/dialogs.h"
 #include "support/french_test.h"
 #include "support/profile_stores.h"
+#include "support/stand_in_basics.h"
 #include "support/temp_home.h"
 
 namespace {
@@ -60,14 +61,19 @@ TEST(PageCommandRightsTest, EachOwnPageSendsOnlyItsOwnCommands) {
   EXPECT_FALSE(TabCommands::AllowedWithoutPage("del"));
 }
 
-// Records what the commands ask of their window.
+// Records what the commands ask of their window, its basics too.
 class RecordingHost : public TabCommands::Host {
  public:
+  RecordingHost() {
+    basics.did = [this](const std::string& op, const std::string& arg) {
+      const char* said = op == "go" ? "navigate " : op == "tab" ? "newtab " : op == "menu" ? "menu " : nullptr;
+      calls.push_back(said ? said + arg : op + " " + arg);
+    };
+  }
   std::vector<std::string> calls;
+  testsupport::StandInBasics basics;
   FavoritesStore& Favorites() override { return testsupport::Favs(); }
   PageNotes::Store& Notes() override { return testsupport::Notes(); }
-  void NavigateTo(const std::string& url) override { calls.push_back("navigate " + url); }
-  void NewTab(const std::string& url) override { calls.push_back("newtab " + url); }
   void CopyText(const std::string& text) override { calls.push_back("copy " + text); }
   void OpenFolderInTabs(int row) override { calls.push_back("openall " + std::to_string(row)); }
   void DeleteFavoriteEntry(int row) override { calls.push_back("del " + std::to_string(row)); }
@@ -83,7 +89,6 @@ class RecordingHost : public TabCommands::Host {
   void ClearNoteMarks() override { calls.push_back("clear marks"); }
   void SetScrollNote(const std::string& id) override { calls.push_back("scroll " + id); }
   void ChooseNewTabImage(const std::string& config) override { calls.push_back("image " + config); }
-  void HandleMenu(const std::string& tag) override { calls.push_back("menu " + tag); }
   void StartTour() override { calls.push_back("tour"); }
   bool FindAgain(BrowserTab*& tab) override {
     if (window_gone || tab_gone) tab = nullptr;
@@ -121,7 +126,7 @@ class TabCommandsRunTest : public testsupport::FrenchTest {
     host_.calls.clear();
     auto decoded = PageCommand::Decode("http://vovazur.ido/" + command);
     EXPECT_TRUE(decoded) << command;
-    if (decoded) TabCommands::Run(*decoded, tab_, host_);
+    if (decoded) TabCommands::Run(*decoded, tab_, host_, host_.basics);
     return host_.calls;
   }
 
