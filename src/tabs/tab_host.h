@@ -62,8 +62,9 @@ class TabHost {
   virtual void WakeTab(TabState& tab) = 0;
   // A thumbnail of a tab the user leaves.
   virtual void RequestThumb(TabState& tab) = 0;
-  // A thumbnail of the tab that is current then (unless loading or the program's own page).
-  virtual void ThumbOfCurrent() = 0;
+  // A while after a load: a thumbnail of the tab that is current then (unless
+  // loading or the program's own page), and what the window makes ahead once still.
+  virtual void LoadSettled() = 0;
   // Reveals a tab selected, runs the loading ring.
   virtual StripControl& Strip() = 0;
   virtual SplitPanes& Split() = 0;

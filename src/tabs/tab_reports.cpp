@@ -55,7 +55,7 @@ void TabLoaded(TabHost& window, TabState& tab) {
     Habits::Learn(tab.PageURL, false);
     PageIndex::Learn(tab.PageURL, tab.PageTitle);
   }
-  Later(window, kThumbMs, [](TabHost& w) { w.ThumbOfCurrent(); });
+  Later(window, kThumbMs, [](TabHost& w) { w.LoadSettled(); });
   window.Loads().PageLoaded(tab);
   if (&tab == window.CurrentTabState()) {
     window.Address().EndEditing();

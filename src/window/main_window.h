@@ -147,7 +147,7 @@ class MainWindow : public platform::Window,
   void WakeTab(TabState& tab) override;
 
   // ---- thumbnails, overview and tab search ----
-  // (Overview, RequestThumb and ThumbOfCurrent serve the tab list above;
+  // (Overview, RequestThumb and LoadSettled serve the tab list above;
   // the overview itself is tabs/tab_overview, in the window's parts.)
   // The overview's data: this window's tabs in strip order with their thumbnails.
   std::string TabOverviewJS();
@@ -184,7 +184,7 @@ class MainWindow : public platform::Window,
   OverviewControl& Overview() override;
   StripControl& Strip() override;
   void RequestThumb(TabState& tab) override;
-  void ThumbOfCurrent() override;
+  void LoadSettled() override;
   SplitPanes& Split() override;
   void HandToBrowser(const std::string& url) override;
   void StopReadingFor(TabState& tab) override;

@@ -22,7 +22,7 @@ constexpr int kSearchTopOffset = 90;
 
 void MainWindow::RequestThumb(TabState& tab) { ThumbCapture::Request(&tab); }
 
-void MainWindow::ThumbOfCurrent() {
+void MainWindow::LoadSettled() {
   if (WindowClosed) return;
   BrowserTab* tab = CurrentTab();
   // Once the window's page has come, its first new tab is made ahead too, not

@@ -146,7 +146,7 @@ class StandInTabWindow : public StandInWindow, public TabHost, public AddressTyp
     effects.push_back("wake " + tab.PageURL);
   }
   void RequestThumb(TabState& tab) override { effects.push_back("thumb " + tab.PageURL); }
-  void ThumbOfCurrent() override {
+  void LoadSettled() override {
     TabState* tab = CurrentTabState();
     effects.push_back("thumb of current " + (tab ? tab->PageURL : ""));
   }
