@@ -36,7 +36,10 @@ int main(int argc, char** argv) {
   }
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_default_size(GTK_WINDOW(window), 1100, 760);
-  GtkWidget* view = webkit_web_view_new();
+  // The default context, made apart only so that its making is noted as the browser notes its own.
+  WebKitWebContext* context = webkit_web_context_get_default();
+  Note("start: web context made");
+  GtkWidget* view = webkit_web_view_new_with_context(context);
   Note("start: first view made");
   gtk_container_add(GTK_CONTAINER(window), view);
   // The window takes the page's title, so that a watcher sees the page is there.

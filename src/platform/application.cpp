@@ -137,6 +137,10 @@ int Application::Run(int argc, char** argv) {
   s.Connect(app, "open", G_CALLBACK(ApplicationEvents::OnOpen), this);
   s.Connect(app, "command-line", G_CALLBACK(ApplicationEvents::OnCommandLine), this);
   s.Connect(app, "shutdown", G_CALLBACK(ApplicationEvents::OnShutdown), this);
+  // The start-up timeline parts the bus's answers from the toolkit's own start.
+  if (timeline::On())
+    s.Connect(app, "notify::is-registered",
+              G_CALLBACK(+[](GObject*, GParamSpec*, gpointer) { timeline::NoteOnce("start: registered"); }), this);
   impl_->exported_actions = 0;
   if (!impl_->quit_when_last_window_closes) g_application_hold(G_APPLICATION(app));
   for (; impl_->holds_before_run > 0; --impl_->holds_before_run) g_application_hold(G_APPLICATION(app));

@@ -270,6 +270,7 @@ WebContext WebContext::Shared() {
     webkit_cookie_manager_set_persistent_storage(webkit_web_context_get_cookie_manager(impl->context.get()),
                                                  cookies.c_str(), WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
     PrepareContext(impl->context.get(), true);
+    timeline::NoteOnce("start: web context made");
     // Lives as long as the process: web views may be torn down during exit.
     return new WebContext(std::move(impl));
   }();

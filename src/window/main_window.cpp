@@ -98,6 +98,9 @@ void MainWindow::Event_Opening() {
   ApplyTitleBarStyle();
   LayoutTabs();
   ApplyTheme();
+  // The first pages' loads start before the menu bar is built and the favorites' icons are
+  // asked for: their web process starts up meanwhile. The window shows once all is there.
+  OpenFirstTabs(webapp_index);
   menus_.Build();
   const std::vector<std::string>& favorites = profile_.Favorites().URLs();
   const std::size_t icons = std::min<std::size_t>(kFavoriteIconRows, favorites.size());
@@ -105,7 +108,6 @@ void MainWindow::Event_Opening() {
     if (!favorites[i].empty()) Favicons::RequestForURL(favorites[i]);
   LayoutTabs();
   platform::timeline::NoteOnce("start: window built");
-  OpenFirstTabs(webapp_index);
 }
 
 void MainWindow::OpenFirstTabs(int webapp_index) {

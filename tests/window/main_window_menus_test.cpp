@@ -4,6 +4,7 @@
 // secondary windows.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -493,6 +494,35 @@ TEST_F(MainWindowMenusTest, TheRefreshMakesTheChangingEntriesAnewAndSetsEveryIte
   EXPECT_TRUE(window->Menus().Held().UABarMenu->At(3)->Checked);
   EXPECT_TRUE(window->Menus().Held().RwdBarMenu->At(4)->Checked);
   EXPECT_FALSE(window->Menus().Held().RwdBarMenu->At(0)->Checked);
+}
+
+// Every item as a line with its state: enabled, checked, shown.
+std::vector<std::string> States(const MenuItem& menu) {
+  std::vector<std::string> out;
+  std::function<void(const MenuItem&, const std::string&)> walk = [&](const MenuItem& m, const std::string& indent) {
+    for (std::size_t i = 0; i < m.Count(); ++i) {
+      const MenuItem& item = *m.At(i);
+      out.push_back(indent + item.Text + "|" + item.Tag + "|" + (item.Enabled ? "on" : "off") +
+                    (item.Checked ? "|checked" : "") + (item.Visible ? "" : "|hidden"));
+      if (item.IsMenu()) walk(item, indent + "  ");
+    }
+  };
+  walk(menu, "");
+  return out;
+}
+
+TEST_F(MainWindowMenusTest, TheBarAWindowOpensWithAlreadyShowsItsFirstTabs) {
+  // Built once the first tabs are there, the bar is, as the window comes, the one a refresh makes.
+  MainWindow* window = MainWindow::Open(testsupport::TestProfile(), {.first_url = server_.URL("/a")});
+  auto bar = window->Menus().Bar();
+  ASSERT_TRUE(bar);
+  const std::vector<std::string> built = States(*bar);
+  const MenuItem& tabs = *window->Menus().Held().WinBarMenu;
+  ASSERT_EQ(tabs.Count(), 6u + 1u);
+  EXPECT_TRUE(tabs.At(6)->Checked);
+  window->Menus().Refresh();
+  EXPECT_EQ(States(*window->Menus().Bar()), built);
+  EXPECT_TRUE(WaitUntil([&] { return window->IsVisible(); }));
 }
 
 TEST_F(MainWindowMenusTest, TheDispatcherRunsTabWindowAndNavigationCommandsOnItsWindow) {
