@@ -15,6 +15,9 @@
 #include "platform/loop.h"
 
 class PasswordView;
+namespace platform {
+class WebView;
+}  // namespace platform
 namespace Vault {
 enum class Opened;
 }  // namespace Vault
@@ -32,6 +35,20 @@ class PasswordWindow : public PageWindow {
 
   // Makes the window (its opening runs and the page loads 1 ms later) and shows it.
   static PasswordWindow* MakeAndShow();
+  // Makes the window unshown while the vault is still being opened: its page
+  // loads locked (no entry in it), in related's web process when given, so
+  // that showing it once the vault is open costs little. It is not Current.
+  static PasswordWindow* MakeAhead(const platform::WebView* related);
+  // Shows a window made ahead once the vault is open: the entries reach its
+  // page before it is first drawn, never its locked view.
+  void ShowMadeAhead();
+  // Closes a window made ahead that is not wanted (the unlock did not open
+  // the vault): its view, page and process go with it, the vault as it is.
+  void Discard();
+  bool MadeAhead() const { return mAhead; }
+  // The view's page has loaded; PageReady: since the last page was written.
+  void Event_PageLoaded();
+  bool PageReady() const { return mPageLoaded; }
 
   // Shows the window and brings it forward.
   void Show();
@@ -74,6 +91,7 @@ class PasswordWindow : public PageWindow {
 
  private:
   PasswordWindow();
+  static PasswordWindow* Make(const platform::WebView* related, bool ahead);
   std::string WritePage(bool glass) override;
   void DeletePage() override;
   void RunCommand(const PageCommand::Command& command) override;
@@ -93,5 +111,8 @@ class PasswordWindow : public PageWindow {
   platform::Canvas DragStrip;
   bool mClosed = false;
   bool mLockedShown = false;
+  bool mAhead = false;
+  bool mWritten = false;     // a page load has begun
+  bool mPageLoaded = false;  // and ended
   platform::RepeatingTimer mWatch;
 };
