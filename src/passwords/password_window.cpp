@@ -54,12 +54,32 @@ PasswordWindow* PasswordWindow::MakeAndShow() {
   return window;
 }
 
-PasswordWindow* PasswordWindow::MakeAhead(const platform::WebView* related) { return Make(related, true); }
+PasswordWindow* PasswordWindow::MakeAhead(const Ahead& ahead) {
+  PasswordWindow* window = Make(ahead.related, true);
+  if (ahead.park_in) {
+    // Mapped out of sight, where a view of an unshown window renders nothing:
+    // its first frame, the costly one, is made while the question is up.
+    PasswordView* view = window->View();
+    view->SetAnchors({true, true, false, false});
+    view->PlaceIn(*ahead.park_in, {ahead.park_x, 0, kWidth, kHeight});
+    view->TakeFramesOutOfSight(true);
+    window->mParked = true;
+  }
+  return window;
+}
 
 void PasswordWindow::ShowMadeAhead() {
   if (mClosed || !mAhead) return;
   mAhead = false;
   PasswordPage::Current = this;
+  if (mParked) {
+    mParked = false;
+    PasswordView* view = View();
+    view->TakeFramesOutOfSight(false);
+    view->SetAnchors({true, true, true, true});
+    view->PlaceIn(*this, {0, 0, kWidth, kHeight});
+    PlaceDragStrip(DragStrip, kStripHeight);  // back over the view
+  }
   // A script sent before the window maps runs before the page's first frame.
   if (mPageLoaded)
     PushData();

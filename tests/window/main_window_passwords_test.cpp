@@ -76,7 +76,8 @@ class MainWindowPasswordsTest : public testsupport::MainWindowFixture {
     return window;
   }
   // While the question is up: the manager made for it, its page loaded, what it holds as
-  // "shown or not|Current or not|the page's class|the login's name in page or file|process".
+  // "shown or not|Current or not|the page's class|the login's name in page or file|process|
+  // whether the page is drawn" (out of sight, but drawn: not hidden).
   std::string WhileAsked(MainWindow* window, PasswordWindow*& made) {
     made = Manager();
     if (!made) return "none";
@@ -92,16 +93,18 @@ class MainWindowPasswordsTest : public testsupport::MainWindowFixture {
     return std::string(made->IsVisible() ? "shown" : "unshown") + "|" +
            (PasswordPage::Current == made ? "current" : "") + "|" +
            RunScriptText(*made->View(), "document.body.className") + "|" + (named ? "named" : "") + "|" +
-           (start && made->View()->SharesProcessWith(*start) ? "start page's" : "its own");
+           (start && made->View()->SharesProcessWith(*start) ? "start page's" : "its own") + "|" +
+           RunScriptText(*made->View(), "document.visibilityState");
   }
 
   testsupport::VaultStandIn vault_;
   std::vector<std::string> alerts_;
 };
 
-// While the session password is asked, the manager is made unshown in the start page's process
-// and its page loads locked, no login in it nor in its file; the password accepted, that window
-// shows with the logins put into the page it has, which never loads again.
+// While the session password is asked, the manager is made unshown in the start page's process,
+// its view drawn out of sight in the browser window, and its page loads locked, no login in it
+// nor in its file; the password accepted, that window shows with its view and the logins put
+// into the page it has, which never loads again.
 TEST_F(MainWindowPasswordsTest, TheManagerIsMadeWhileAskedAndShowsTheLoginsInThePageItHas) {
   FillVault();
   MainWindow* window = OpenBesideStartPage();
@@ -112,10 +115,12 @@ TEST_F(MainWindowPasswordsTest, TheManagerIsMadeWhileAskedAndShowsTheLoginsInThe
     return std::string(vault_.kPassword);
   });
   window->ShowPasswords();
-  EXPECT_EQ(asked, "unshown||locked||start page's");
+  EXPECT_EQ(asked, "unshown||locked||start page's|visible");
   ASSERT_NE(made, nullptr);
   ASSERT_EQ(PasswordPage::Current, made);
   EXPECT_TRUE(made->IsVisible());
+  const platform::Rect frame = made->View()->Frame();
+  EXPECT_EQ(std::to_string(frame.x) + "," + std::to_string(frame.width), "0," + std::to_string(PasswordWindow::kWidth));
   EXPECT_EQ(RunScriptText(*made->View(),
                           "window.kept+'|'+document.body.className+'|'+"
                           "(document.querySelector('.row').innerText.indexOf('ann@shop.test')>=0)"),
@@ -141,7 +146,7 @@ TEST_F(MainWindowPasswordsTest, AnUnlockThatShowsNoManagerLeavesNothingMadeForIt
       return std::string(vault_.kPassword);
     });
     window->ShowPasswords();
-    EXPECT_EQ(asked, "unshown||locked||start page's");
+    EXPECT_EQ(asked, "unshown||locked||start page's|visible");
     EXPECT_EQ(Manager(), nullptr);
     EXPECT_EQ(PasswordPage::Current, nullptr);
     EXPECT_FALSE(platform::files::Exists(platform::files::TempFolder() / PasswordPage::kFileName));
