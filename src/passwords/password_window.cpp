@@ -58,11 +58,12 @@ PasswordWindow* PasswordWindow::MakeAhead(const Ahead& ahead) {
   PasswordWindow* window = Make(ahead.related, true);
   if (ahead.park_in) {
     // Mapped out of sight, where a view of an unshown window renders nothing:
-    // its first frame, the costly one, is made while the question is up.
+    // its web process sets up its drawing while the question is up. Its
+    // frames are not taken meanwhile: that only delayed its first one in the
+    // manager, where it draws afresh.
     PasswordView* view = window->View();
     view->SetAnchors({true, true, false, false});
     view->PlaceIn(*ahead.park_in, {ahead.park_x, 0, kWidth, kHeight});
-    view->TakeFramesOutOfSight(true);
     window->mParked = true;
   }
   return window;
@@ -75,7 +76,6 @@ void PasswordWindow::ShowMadeAhead() {
   if (mParked) {
     mParked = false;
     PasswordView* view = View();
-    view->TakeFramesOutOfSight(false);
     view->SetAnchors({true, true, true, true});
     view->PlaceIn(*this, {0, 0, kWidth, kHeight});
     PlaceDragStrip(DragStrip, kStripHeight);  // back over the view
