@@ -2,6 +2,7 @@
 
 #include "core/loc.h"
 #include "core/text.h"
+#include "platform/timeline.h"
 #include "vault/mac_auth.h"
 
 namespace {
@@ -44,6 +45,7 @@ void PasswordPromptWindow::OKButton_Pressed(const std::string& typed) {
     dialog_.FocusField();
     return;
   }
+  platform::timeline::Note("auth: checking");
   dialog_.SetBusy(true, Loc::T("Vérification…"));
   MacAuth::CheckPassword(typed, [this, alive = std::weak_ptr<bool>(alive_)](bool accepted) {
     if (alive.expired() || dialog_.Closed()) return;  // cancelled meanwhile
@@ -52,6 +54,7 @@ void PasswordPromptWindow::OKButton_Pressed(const std::string& typed) {
 }
 
 void PasswordPromptWindow::Check_Answered(bool accepted) {
+  platform::timeline::Note("auth: answered");
   dialog_.SetBusy(false);
   if (accepted) {
     Accepted = true;

@@ -11,9 +11,11 @@ class PasswordWindow;
 
 class PasswordView : public PageView {
  public:
-  PasswordView();
+  // related: a view of ours whose web process the manager may start in.
+  explicit PasswordView(const platform::WebView* related = nullptr);
   PasswordWindow* Owner = nullptr;
 
  private:
   void HandCommand(const std::string& url) override;
+  void Event_DocumentComplete() override;
 };

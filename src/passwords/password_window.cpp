@@ -17,6 +17,7 @@
 #include "platform/crypto.h"
 #include "platform/dialogs.h"
 #include "platform/loop.h"
+#include "platform/timeline.h"
 #include "vault/vault.h"
 
 std::function<bool(int, PasswordWindow&)> PasswordWindow::EditForm = PasswordEditWindow::EditOver;
@@ -34,35 +35,92 @@ PasswordWindow::PasswordWindow()
                   .min_width = kMinWidth,
                   .min_height = kMinHeight}) {}
 
-PasswordWindow* PasswordWindow::MakeAndShow() {
+PasswordWindow* PasswordWindow::Make(const platform::WebView* related, bool ahead) {
   auto* window = new PasswordWindow();
-  auto view = std::make_unique<PasswordView>();
+  window->mAhead = ahead;
+  auto view = std::make_unique<PasswordView>(related);
   view->Owner = window;
   window->Open(std::move(view));
   window->PlaceDragStrip(window->DragStrip, kStripHeight);
-  window->mWatch.Start(kWatchMs, [window] { window->Watch(); });
   window->CenterOnMainScreen();
-  window->Show();
   return window;
+}
+
+PasswordWindow* PasswordWindow::MakeAndShow() {
+  PasswordWindow* window = Make(nullptr, false);
+  window->mWatch.Start(kWatchMs, [window] { window->Watch(); });
+  window->Show();
+  platform::timeline::Note("page: window shown");
+  return window;
+}
+
+PasswordWindow* PasswordWindow::MakeAhead(const Ahead& ahead) {
+  PasswordWindow* window = Make(ahead.related, true);
+  if (ahead.park_in) {
+    // Mapped out of sight, where a view of an unshown window renders nothing:
+    // its web process sets up its drawing while the question is up. Its
+    // frames are not taken meanwhile: that only delayed its first one in the
+    // manager, where it draws afresh.
+    PasswordView* view = window->View();
+    view->SetAnchors({true, true, false, false});
+    view->PlaceIn(*ahead.park_in, {ahead.park_x, 0, kWidth, kHeight});
+    window->mParked = true;
+  }
+  return window;
+}
+
+void PasswordWindow::ShowMadeAhead() {
+  if (mClosed || !mAhead) return;
+  mAhead = false;
+  PasswordPage::Current = this;
+  if (mParked) {
+    mParked = false;
+    PasswordView* view = View();
+    view->SetAnchors({true, true, true, true});
+    view->PlaceIn(*this, {0, 0, kWidth, kHeight});
+    PlaceDragStrip(DragStrip, kStripHeight);  // back over the view
+  }
+  // A script sent before the window maps runs before the page's first frame.
+  if (mPageLoaded)
+    PushData();
+  else if (mWritten)
+    LoadPage();  // still loading locked: written again, with the entries
+  // (else the load still to come writes the entries in)
+  mWatch.Start(kWatchMs, [this] { Watch(); });
+  Show();
+  platform::timeline::Note("page: window shown");
+}
+
+void PasswordWindow::Discard() {
+  if (mAhead) Close();
+}
+
+void PasswordWindow::Event_PageLoaded() {
+  if (mWritten) mPageLoaded = true;
 }
 
 PasswordView* PasswordWindow::View() { return static_cast<PasswordView*>(PageWindow::View()); }
 
 void PasswordWindow::Show() { Present(); }
 
-void PasswordWindow::Opened() { PasswordPage::Current = this; }
+void PasswordWindow::Opened() {
+  if (!mAhead) PasswordPage::Current = this;
+}
 
 void PasswordWindow::Closing() {
   mClosed = true;
   mWatch.Stop();
   if (PasswordPage::Current == this) PasswordPage::Current = nullptr;
   LeakCheck::Forget(this);
-  // Closing the manager locks the vault for the whole program.
-  Vault::Lock();
+  // Closing the manager locks the vault for the whole program; one never
+  // shown leaves the unlock's outcome as it is.
+  if (!mAhead) Vault::Lock();
 }
 
 std::string PasswordWindow::WritePage(bool) {
   mLockedShown = !Vault::IsActive();
+  mWritten = true;
+  mPageLoaded = false;
   const std::string url = PasswordPage::WriteWindowPage();
   // The file holds user names: it goes 6 s after the load began, also when
   // the window has closed by then (another opening writes it again).

@@ -15,6 +15,10 @@
 #include "platform/loop.h"
 
 class PasswordView;
+namespace platform {
+class WebView;
+class Window;
+}  // namespace platform
 namespace Vault {
 enum class Opened;
 }  // namespace Vault
@@ -32,6 +36,24 @@ class PasswordWindow : public PageWindow {
 
   // Makes the window (its opening runs and the page loads 1 ms later) and shows it.
   static PasswordWindow* MakeAndShow();
+  // Makes the window unshown while the vault is still being opened: its page
+  // loads locked (no entry in it), so that showing it once the vault is open
+  // costs little. It is not Current.
+  struct Ahead {
+    const platform::WebView* related = nullptr;  // a view whose web process it starts in
+    platform::Window* park_in = nullptr;          // a shown window its view waits in, out of sight
+    int park_x = 0;                               // there, far outside its content
+  };
+  static PasswordWindow* MakeAhead(const Ahead& ahead);
+  // Shows a window made ahead once the vault is open: the entries reach its
+  // page before it is first drawn, never its locked view.
+  void ShowMadeAhead();
+  // Closes a window made ahead that is not wanted (the unlock did not open
+  // the vault): its view, page and process go with it, the vault as it is.
+  void Discard();
+  // The view's page has loaded; PageReady: since the last page was written.
+  void Event_PageLoaded();
+  bool PageReady() const { return mPageLoaded; }
 
   // Shows the window and brings it forward.
   void Show();
@@ -74,6 +96,7 @@ class PasswordWindow : public PageWindow {
 
  private:
   PasswordWindow();
+  static PasswordWindow* Make(const platform::WebView* related, bool ahead);
   std::string WritePage(bool glass) override;
   void DeletePage() override;
   void RunCommand(const PageCommand::Command& command) override;
@@ -93,5 +116,9 @@ class PasswordWindow : public PageWindow {
   platform::Canvas DragStrip;
   bool mClosed = false;
   bool mLockedShown = false;
+  bool mAhead = false;
+  bool mParked = false;  // its view waits in another window
+  bool mWritten = false;     // a page load has begun
+  bool mPageLoaded = false;  // and ended
   platform::RepeatingTimer mWatch;
 };

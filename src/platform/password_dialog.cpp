@@ -7,6 +7,7 @@
 #include "platform/guard.h"
 #include "platform/loop.h"
 #include "platform/native.h"
+#include "platform/timeline.h"
 
 namespace platform {
 namespace {
@@ -160,6 +161,7 @@ void PasswordDialog::RunModal() {
     g_signal_handler_disconnect(dialog, keep);
     g_signal_handler_disconnect(dialog, response);
     gtk_widget_hide(dialog);
+    timeline::Note("auth: dialog hidden");
     return;
   }
   constexpr int kAnswerWaitMs = 600000;

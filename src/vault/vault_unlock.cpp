@@ -9,6 +9,7 @@
 #include "platform/files.h"
 #include "platform/loop.h"
 #include "platform/screen_lock.h"
+#include "platform/timeline.h"
 #include "vault/mac_auth.h"
 #include "vault/vault.h"
 #include "vault/vault_crypto.h"
@@ -60,6 +61,7 @@ Opened OpenFromKeychain() {
   Lock();
   S().sync_status.clear();
   std::optional<Secret> key = VaultKeychain::Load(VaultKeychain::kVaultAccount);
+  platform::timeline::Note("vault: key read");
   if (!key) {
     // A new key only when the keyring says there is none and no vault needs one.
     if (VaultKeychain::LastStatus != VaultKeychain::kItemNotFound) return Opened::kNoKeyring;
@@ -73,6 +75,7 @@ Opened OpenFromKeychain() {
     if (!VaultKeychain::Store(*key, VaultKeychain::kVaultAccount)) return Opened::kNoKeyring;
   }
   const Opened opened = OpenWithKey(std::move(*key));
+  platform::timeline::Note("vault: file read");
   if (opened != Opened::kOpen) return opened;
   // No keyring here carries items to other machines: the login item is the
   // key that the cloud copy shares, with every machine that holds it too.
@@ -97,6 +100,7 @@ Opened Unlock(const std::string& reason) {
   const int verified = MacAuth::Verify(reason);
   if (verified == 1) return Opened::kCancelled;
   if (verified != 0) return Opened::kNoCheck;
+  platform::timeline::Note("vault: user verified");
   const Opened opened = OpenFromKeychain();
   // A damaged vault file was set aside and the backup opened: the user is
   // told once, with the name the file now has, since older logins show.

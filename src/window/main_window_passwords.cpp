@@ -1,5 +1,6 @@
 // The vault's logins on this window: the password manager and the key tool's fill.
 #include <algorithm>
+#include <memory>
 
 #include "autofill/account_menu.h"
 #include "autofill/autofill.h"
@@ -17,6 +18,7 @@
 #include "platform/crypto.h"
 #include "platform/dialogs.h"
 #include "tab/browser_tab.h"
+#include "tabs/tab_layout.h"
 #include "vault/vault.h"
 #include "window/main_window.h"
 #include "window/window_parts.h"
@@ -36,10 +38,28 @@ LoadFollower& MainWindow::Loads() { return parts_->Login(); }
 void MainWindow::ShowPasswords() {
   if (WindowClosed) return;
   const int id = MainWindows::IdOf(this);
+  // The manager is made, unshown and locked, while the question is up, its
+  // view drawn out of sight in this window: once the vault opens only its
+  // entries are left to draw. It starts in the ready start page's web process
+  // when there is one, so no process of its own is started nor left behind.
+  PasswordWindow* ahead = nullptr;
+  if (!PasswordPage::Current && !Vault::IsActive())
+    ahead = PasswordWindow::MakeAhead({.related = OverviewShare(), .park_in = this, .park_x = TabLayout::kParkedX});
+  const std::weak_ptr<char> ahead_life = ahead ? ahead->LifeToken() : std::weak_ptr<char>();
   const Vault::Opened result = Vault::Unlock(Loc::T("afficher vos mots de passe"));
+  // Closed meanwhile (the program quitting, say), it is gone or going.
+  if (ahead && (ahead_life.expired() || ahead->IsClosed())) ahead = nullptr;
+  if (ahead && (result != Vault::Opened::kOpen || !StillOpen(id, this) || PasswordPage::Current)) {
+    ahead->Discard();
+    ahead = nullptr;
+  }
   if (result == Vault::Opened::kCancelled || !StillOpen(id, this)) return;
   if (result != Vault::Opened::kOpen) {
     ShowVaultError(result);
+    return;
+  }
+  if (ahead) {
+    ahead->ShowMadeAhead();
     return;
   }
   if (PasswordWindow* open = PasswordPage::Current) {

@@ -11,7 +11,10 @@
 #include "passwords/password_view.h"
 #include "passwords/password_window.h"
 #include "platform/dialogs.h"
+#include "platform/files.h"
+#include "platform/password_dialog.h"
 #include "platform/popup_menu.h"
+#include "platform/window.h"
 #include "support/main_window_probe.h"
 #include "vault/vault_fixture.h"
 #include "window/main_window_fixture.h"
@@ -51,9 +54,110 @@ class MainWindowPasswordsTest : public testsupport::MainWindowFixture {
                          "document.getElementById('u').value+'|'+document.getElementById('p').value");
   }
 
+  // The manager's window among the open ones, shown or not.
+  static PasswordWindow* Manager() {
+    for (platform::Window* open : platform::OpenWindows())
+      if (auto* manager = dynamic_cast<PasswordWindow*>(open)) return manager;
+    return nullptr;
+  }
+  // One login in the vault, which is then locked.
+  void FillVault() {
+    vault_.Open();
+    Vault::Add("", "https://www.shop.test/login", "ann@shop.test", "s3cret", "", "");
+    Vault::Lock();
+  }
+  // A window whose start page is made ahead.
+  MainWindow* OpenBesideStartPage() {
+    MainWindow* window = Open();
+    EXPECT_TRUE(WaitUntil([&] {
+      clock_.Advance(50);
+      return window->OverviewShare() != nullptr;
+    }));
+    return window;
+  }
+  // While the question is up: the manager made for it, its page loaded, what it holds as
+  // "shown or not|Current or not|the page's class|the login's name in page or file|process|
+  // whether the page is drawn" (out of sight, but drawn: not hidden).
+  std::string WhileAsked(MainWindow* window, PasswordWindow*& made) {
+    made = Manager();
+    if (!made) return "none";
+    clock_.Advance(1);  // its page is written and loads
+    if (!WaitUntil([&] { return made->PageReady(); })) return "not loaded";
+    const platform::files::ReadResult file =
+        platform::files::ReadFile(platform::files::TempFolder() / PasswordPage::kFileName, 1 << 20);
+    const bool named = file.data.find("ann@shop") != std::string::npos ||
+                       RunScriptText(*made->View(), "document.documentElement.outerHTML").find("ann@shop") !=
+                           std::string::npos;
+    const platform::WebView* start = window->OverviewShare();
+    RunScriptText(*made->View(), "window.kept=1");
+    return std::string(made->IsVisible() ? "shown" : "unshown") + "|" +
+           (PasswordPage::Current == made ? "current" : "") + "|" +
+           RunScriptText(*made->View(), "document.body.className") + "|" + (named ? "named" : "") + "|" +
+           (start && made->View()->SharesProcessWith(*start) ? "start page's" : "its own") + "|" +
+           RunScriptText(*made->View(), "document.visibilityState");
+  }
+
   testsupport::VaultStandIn vault_;
   std::vector<std::string> alerts_;
 };
+
+// While the session password is asked, the manager is made unshown in the start page's process,
+// its view drawn out of sight in the browser window, and its page loads locked, no login in it
+// nor in its file; the password accepted, that window shows with its view and the logins put
+// into the page it has, which never loads again.
+TEST_F(MainWindowPasswordsTest, TheManagerIsMadeWhileAskedAndShowsTheLoginsInThePageItHas) {
+  FillVault();
+  MainWindow* window = OpenBesideStartPage();
+  PasswordWindow* made = nullptr;
+  std::string asked;
+  platform::password_dialog::testing::SetHook([&](platform::PasswordDialog&) -> std::optional<std::string> {
+    asked = WhileAsked(window, made);
+    return std::string(vault_.kPassword);
+  });
+  window->ShowPasswords();
+  EXPECT_EQ(asked, "unshown||locked||start page's|visible");
+  ASSERT_NE(made, nullptr);
+  ASSERT_EQ(PasswordPage::Current, made);
+  EXPECT_TRUE(made->IsVisible());
+  const platform::Rect frame = made->View()->Frame();
+  EXPECT_EQ(std::to_string(frame.x) + "," + std::to_string(frame.width), "0," + std::to_string(PasswordWindow::kWidth));
+  EXPECT_EQ(RunScriptText(*made->View(),
+                          "window.kept+'|'+document.body.className+'|'+"
+                          "(document.querySelector('.row').innerText.indexOf('ann@shop.test')>=0)"),
+            "1||true");
+  EXPECT_TRUE(alerts_.empty());
+}
+
+// An unlock that shows no manager leaves none behind, nor its page; the vault as the unlock left it.
+TEST_F(MainWindowPasswordsTest, AnUnlockThatShowsNoManagerLeavesNothingMadeForIt) {
+  FillVault();
+  enum class Ending { kWindowClosed, kCancelled, kFiveWrong };
+  for (const Ending ending : {Ending::kWindowClosed, Ending::kCancelled, Ending::kFiveWrong}) {
+    SCOPED_TRACE(static_cast<int>(ending));
+    MainWindow* window = OpenBesideStartPage();
+    PasswordWindow* made = nullptr;
+    std::string asked;
+    int turns = 0;
+    platform::password_dialog::testing::SetHook([&](platform::PasswordDialog&) -> std::optional<std::string> {
+      if (turns++ == 0) asked = WhileAsked(window, made);
+      if (ending == Ending::kCancelled) return std::nullopt;
+      if (ending == Ending::kFiveWrong) return std::string("wrong");
+      window->Close();
+      return std::string(vault_.kPassword);
+    });
+    window->ShowPasswords();
+    EXPECT_EQ(asked, "unshown||locked||start page's|visible");
+    EXPECT_EQ(Manager(), nullptr);
+    EXPECT_EQ(PasswordPage::Current, nullptr);
+    EXPECT_FALSE(platform::files::Exists(platform::files::TempFolder() / PasswordPage::kFileName));
+    EXPECT_EQ(Vault::IsActive(), ending == Ending::kWindowClosed);
+    EXPECT_TRUE(alerts_.empty());
+    platform::password_dialog::testing::SetHook(nullptr);
+    Vault::Lock();
+    if (ending != Ending::kWindowClosed) window->Close();
+    clock_.Advance(10);
+  }
+}
 
 TEST_F(MainWindowPasswordsTest, ManagerListsSitesAndUsersAndOpensOnlyOnce) {
   MainWindow* window = Open();
