@@ -4,6 +4,7 @@
 // never shown, and a private window makes none.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -73,8 +74,13 @@ class MainWindowReadyPagesTest : public testsupport::NotesWindowFixture {
          [] { testsupport::Notes().Add("https://n.test/", "Note tue", "y", ""); }},
     };
   }
+  // Whether the tab's page has finished loading with the text in it. The script's wait turns the
+  // loop, where a load may begin: its answer then speaks of a page gone or still loading.
   bool Has(BrowserTab* tab, const std::string& text) {
-    return !tab->IsLoading && Eval(tab, "String(document.body.textContent.indexOf('" + text + "')>=0)") == "true";
+    const std::int64_t begun = tab->BeginCount;
+    if (tab->IsLoading) return false;
+    const bool has = Eval(tab, "String(document.body.textContent.indexOf('" + text + "')>=0)") == "true";
+    return has && !tab->IsLoading && tab->BeginCount == begun;
   }
   void OpenWindow() {
     window_ = Open(server_.URL("/p"));
