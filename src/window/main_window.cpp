@@ -258,8 +258,8 @@ void MainWindow::TabURLChanged(BrowserTab* tab) {
 
 void MainWindow::TabLoaded(BrowserTab* tab) {
   if (tab) TabReports::TabLoaded(*this, *tab);
-  parts_->ReadyStart().RefreshLater();
-  RefreshReadyPages();
+  // A visit here is in every window's history; a private one is in none.
+  if (!IsPrivate) RefreshReadyPagesEverywhere();
 }
 
 void MainWindow::PdfStateChanged(BrowserTab* tab) {

@@ -158,6 +158,72 @@ TEST_F(MainWindowReadyPagesTest, AReadyPageThatIsNotCurrentIsNeverShown) {
   }
 }
 
+// What the pages show is the profile's: a change made in another window (a visit, a favorite,
+// a note) is followed out of sight with one load, and the page is taken as it is.
+TEST_F(MainWindowReadyPagesTest, EveryWindowsReadyPagesFollowAChangeMadeInAnother) {
+  server_.Route("/autre", Response{.body = "<!doctype html><meta charset='utf-8'><title>Autre visite</title>"});
+  server_.Route("/derniere", Response{.body = "<!doctype html><meta charset='utf-8'><title>Dernière visite</title>"});
+  OpenWindow();
+  MainWindow* other = Open(server_.URL("/p"));
+  WaitLoaded(other, server_.URL("/p"));
+  auto visit = [&](const std::string& path, const std::string& title) {
+    BrowserTab* web = other->Tabs().At(0);
+    web->LoadURL(server_.URL(path));
+    ASSERT_TRUE(WaitUntil([&] { return !web->IsLoading && web->PageTitle == title; }));
+  };
+  const std::vector<std::function<void()>> changes = {
+      [&] {  // two visits in a row: one load
+        visit("/autre", "Autre visite");
+        visit("/neuve", "Visite neuve");
+      },
+      [&] {
+        testsupport::Favs().Add("Signet neuf", "https://neuf.test/", "");
+        ASSERT_TRUE(testsupport::Favs().Save());
+        clock_.Advance(0);
+      },
+      [&] { MainWindowProbe::AddHighlight(*other, "https://n.test/", "Note neuve"); },
+  };
+  const std::vector<const char*> marks = {"Visite neuve", "Signet neuf", "Note neuve"};
+  std::vector<Page> pages = Pages();
+  for (std::size_t i = 0; i < pages.size(); ++i) {
+    SCOPED_TRACE(pages[i].tag);
+    BrowserTab* ready = ShowOnce(pages[i]);
+    ASSERT_TRUE(ready);
+    const std::int64_t loads = ready->BeginCount;
+    changes[i]();
+    clock_.Advance(1000);
+    ASSERT_TRUE(WaitUntil([&] { return Has(ready, marks[i]); }));
+    EXPECT_EQ(ready->BeginCount, loads + 1);
+    window_->HandleMenu(pages[i].tag);
+    EXPECT_EQ(window_->CurrentTab(), ready);
+    window_->CloseTab(window_->Tabs().CurrentIndex());
+  }
+
+  // The start page, with its recent pages.
+  BrowserTab* start = MainWindowProbe::ReadyStartPage(*window_);
+  ASSERT_TRUE(start);
+  ASSERT_TRUE(WaitUntil([&] { return !start->IsLoading && !start->PageURL.empty(); }));
+  visit("/derniere", "Dernière visite");
+  clock_.Advance(1000);
+  ASSERT_TRUE(WaitUntil([&] { return Has(start, "Dernière visite"); }));
+  window_->NewTab("");
+  EXPECT_EQ(window_->CurrentTab(), start);
+}
+
+// The history a sync merged in is written with no window's doing: it is followed as well.
+TEST_F(MainWindowReadyPagesTest, AReadyHistoryFollowsAHistoryTheSyncWrote) {
+  OpenWindow();
+  const Page page = Pages()[0];
+  BrowserTab* ready = ShowOnce(page);
+  ASSERT_TRUE(ready);
+  Settings::History().SetRows({"Visite venue"}, {"https://venue.test/"}, {1e9});
+  ASSERT_TRUE(Settings::History().SaveFile());
+  clock_.Advance(1000);
+  ASSERT_TRUE(WaitUntil([&] { return Has(ready, "Visite venue"); }));
+  window_->HandleMenu(page.tag);
+  EXPECT_EQ(window_->CurrentTab(), ready);
+}
+
 // Out of sight a long list holds all but its first screenful, which is all one sees when
 // it is taken; the rest follows once it is shown.
 TEST_F(MainWindowReadyPagesTest, AReadyLongHistoryHoldsItsRestUntilShown) {
