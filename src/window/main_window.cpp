@@ -146,6 +146,7 @@ void MainWindow::Event_Activated() {
   if (WindowClosed) return;
   MainWindows::Activated(this);
   NotifyPageActive(true);
+  pages_.ResumeReady();
   menus_.Share();
 }
 

@@ -5,7 +5,11 @@
 #include "pages/ready_page.h"
 #include "tab/browser_tab.h"
 
-WindowPages::WindowPages() = default;
+WindowPages::WindowPages()
+    : low_memory_([this] {
+        for (Kept& kept : ready_)
+          if (kept.page) kept.page->Release();
+      }) {}
 
 WindowPages::~WindowPages() = default;
 
@@ -60,6 +64,11 @@ void WindowPages::DropReady() {
   for (Kept& kept : ready_)
     if (kept.page) kept.page->Drop();
   handed_.reset();
+}
+
+void WindowPages::ResumeReady() {
+  for (Kept& kept : ready_)
+    if (kept.page) kept.page->Resume();
 }
 
 void WindowPages::Hand(std::unique_ptr<BrowserTab> tab) { handed_ = std::move(tab); }

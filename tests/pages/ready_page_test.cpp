@@ -123,4 +123,33 @@ TEST_F(ReadyPageTest, AReadyPageThatIsNotCurrentIsNeverTaken) {
   }
 }
 
+// Memory running low takes back a page that was ready or on its way (its window told, to
+// remove what it wrote); it comes again once the window is used, and only then.
+TEST_F(ReadyPageTest, APageGivenBackWhenMemoryRunsLowComesAgainWhenTheWindowIsUsed) {
+  ready_.Resume();  // nothing given back: nothing made
+  clock_.Advance(1000);
+  EXPECT_EQ(ready_.Ready(), nullptr);
+
+  ready_.PrepareLater();
+  clock_.Advance(1000);
+  ASSERT_TRUE(ready_.Ready());
+  ready_.Release();
+  EXPECT_EQ(ready_.Ready(), nullptr);
+  EXPECT_EQ(window_.dropped, std::vector<std::string>{window_.page});
+  clock_.Advance(1000);
+  EXPECT_EQ(ready_.Ready(), nullptr);
+  ready_.Resume();
+  clock_.Advance(1000);
+  ASSERT_TRUE(ready_.Ready());
+
+  ready_.Drop();
+  ready_.PrepareLater();  // on its way when memory runs low
+  ready_.Release();
+  clock_.Advance(1000);
+  EXPECT_EQ(ready_.Ready(), nullptr);
+  ready_.Resume();
+  clock_.Advance(1000);
+  EXPECT_TRUE(ready_.Ready());
+}
+
 }  // namespace

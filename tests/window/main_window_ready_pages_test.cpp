@@ -13,6 +13,7 @@
 #include "core/text.h"
 #include "favorites/favorites_store.h"
 #include "notes/page_notes.h"
+#include "platform/memory_watch.h"
 #include "support/main_window_probe.h"
 #include "support/profile_stores.h"
 #include "support/temp_home.h"
@@ -222,6 +223,33 @@ TEST_F(MainWindowReadyPagesTest, AReadyHistoryFollowsAHistoryTheSyncWrote) {
   ASSERT_TRUE(WaitUntil([&] { return Has(ready, "Visite venue"); }));
   window_->HandleMenu(page.tag);
   EXPECT_EQ(window_->CurrentTab(), ready);
+}
+
+// Memory running low gives back the pages kept ready but the start page; the window makes
+// them again once it is used, and the command takes them.
+TEST_F(MainWindowReadyPagesTest, MemoryRunningLowGivesBackTheOwnPagesUntilTheWindowIsUsed) {
+  OpenWindow();
+  std::vector<Page> pages = Pages();
+  for (const Page& page : pages) ASSERT_TRUE(ShowOnce(page)) << page.tag;
+  BrowserTab* start = MainWindowProbe::ReadyStartPage(*window_);
+  ASSERT_TRUE(start);
+
+  platform::testing::WarnLowMemory();
+  for (const Page& page : pages) EXPECT_EQ(Ready(page), nullptr) << page.tag;
+  EXPECT_EQ(MainWindowProbe::ReadyStartPage(*window_), start);
+  clock_.Advance(1000);
+  for (const Page& page : pages) EXPECT_EQ(Ready(page), nullptr) << page.tag;
+
+  MainWindowProbe::Activated(*window_);
+  clock_.Advance(1000);
+  for (const Page& page : pages) {
+    SCOPED_TRACE(page.tag);
+    BrowserTab* ready = Ready(page);
+    ASSERT_TRUE(ready);
+    ASSERT_TRUE(WaitUntil([&] { return !ready->IsLoading && Text::ContainsNoCase(ready->PageURL, page.file); }));
+    window_->HandleMenu(page.tag);
+    EXPECT_EQ(window_->CurrentTab(), ready);
+  }
 }
 
 // Out of sight a long list holds all but its first screenful, which is all one sees when
