@@ -129,27 +129,21 @@ TEST_F(ReadyPageTest, APageGivenBackWhenMemoryRunsLowComesAgainWhenTheWindowIsUs
   ready_.Resume();  // nothing given back: nothing made
   clock_.Advance(1000);
   EXPECT_EQ(ready_.Ready(), nullptr);
-
-  ready_.PrepareLater();
-  clock_.Advance(1000);
-  ASSERT_TRUE(ready_.Ready());
-  ready_.Release();
-  EXPECT_EQ(ready_.Ready(), nullptr);
-  EXPECT_EQ(window_.dropped, std::vector<std::string>{window_.page});
-  clock_.Advance(1000);
-  EXPECT_EQ(ready_.Ready(), nullptr);
-  ready_.Resume();
-  clock_.Advance(1000);
-  ASSERT_TRUE(ready_.Ready());
-
-  ready_.Drop();
-  ready_.PrepareLater();  // on its way when memory runs low
-  ready_.Release();
-  clock_.Advance(1000);
-  EXPECT_EQ(ready_.Ready(), nullptr);
-  ready_.Resume();
-  clock_.Advance(1000);
-  EXPECT_TRUE(ready_.Ready());
+  for (const int waited : {1000, 0}) {  // ready, then on its way
+    SCOPED_TRACE(waited);
+    StandInWindow window;
+    ReadyPage ready(window);
+    ready.PrepareLater();
+    clock_.Advance(waited);
+    ready.Release();
+    EXPECT_EQ(ready.Ready(), nullptr);
+    EXPECT_EQ(window.dropped, waited ? std::vector<std::string>{window.page} : std::vector<std::string>{});
+    clock_.Advance(1000);
+    EXPECT_EQ(ready.Ready(), nullptr);
+    ready.Resume();
+    clock_.Advance(1000);
+    EXPECT_TRUE(ready.Ready());
+  }
 }
 
 }  // namespace
