@@ -5,11 +5,7 @@
 #include "pages/ready_page.h"
 #include "tab/browser_tab.h"
 
-WindowPages::WindowPages()
-    : low_memory_([this] {
-        for (Kept& kept : ready_)
-          if (kept.page) kept.page->Release();
-      }) {}
+WindowPages::WindowPages() = default;
 
 WindowPages::~WindowPages() = default;
 
@@ -50,6 +46,11 @@ ReadyPage& WindowPages::KeepReady(Ahead page, std::unique_ptr<ReadyPageHost> hos
     kept.host = std::move(host);
     kept.page = std::make_unique<ReadyPage>(*kept.host);
   }
+  if (!low_memory_)
+    low_memory_ = std::make_unique<platform::LowMemoryWatch>([this] {
+      for (Kept& each : ready_)
+        if (each.page) each.page->Release();
+    });
   return *kept.page;
 }
 

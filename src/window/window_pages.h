@@ -67,8 +67,9 @@ class WindowPages {
     std::unique_ptr<ReadyPage> page;
   };
   std::array<Kept, kAhead.size()> ready_;
-  // They are only there to be quick: memory running low takes them back.
-  platform::LowMemoryWatch low_memory_;
+  // They are only there to be quick: memory running low takes them back. Watched from the
+  // first one kept, as the system's monitor has no place on the way to the first page.
+  std::unique_ptr<platform::LowMemoryWatch> low_memory_;
   std::unique_ptr<BrowserTab> handed_;
   std::string new_tab_url_;
   int rename_row_ = -1;
