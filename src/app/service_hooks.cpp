@@ -44,7 +44,12 @@ void ConnectServiceHooks() {
             Theme::Setup();
           },
       .settingsWritten = [] { SetSync::Cycle().Changed(); },
-      .historyWritten = [] { HistSync::Cycle().Changed(); },
+      .historyWritten =
+          [] {
+            HistSync::Cycle().Changed();
+            // A sync's merge changes the history with no window's doing.
+            MainWindow::RefreshReadyPagesOf(Profile::Current());
+          },
       .historyCleared =
           [] {
             Habits::Clear();

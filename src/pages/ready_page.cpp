@@ -88,3 +88,14 @@ void ReadyPage::Drop() {
   refresh_timer_.Cancel();
   Leave();
 }
+
+void ReadyPage::Release() {
+  if (tab_ || make_timer_.Pending()) released_ = true;
+  Drop();
+}
+
+void ReadyPage::Resume() {
+  if (!released_) return;
+  released_ = false;
+  PrepareLater();
+}

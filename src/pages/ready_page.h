@@ -51,6 +51,10 @@ class ReadyPage {
   // Whether tab is the one last taken, until asked once: its page needs no load.
   bool TakenIs(const BrowserTab* tab);
   void Drop();
+  // Memory runs low: the page goes, made again by Resume when it was ready or on its way.
+  void Release();
+  // The window is in use again.
+  void Resume();
   BrowserTab* Ready() const { return tab_.get(); }
   // The address the ready page loaded last (that of the tab last taken, after a take).
   const std::string& URL() const { return url_; }
@@ -65,6 +69,7 @@ class ReadyPage {
   std::string url_;                   // the address it loaded
   std::uint64_t page_ = 0;            // the page's version it loaded
   const BrowserTab* taken_ = nullptr;
+  bool released_ = false;
   // Apart: a refresh pending when the ready page goes must not hold back the next one.
   platform::OneShotTimer make_timer_;
   platform::OneShotTimer refresh_timer_;

@@ -148,6 +148,7 @@ void MainWindow::Event_Activated() {
   if (WindowClosed) return;
   MainWindows::Activated(this);
   NotifyPageActive(true);
+  pages_.ResumeReady();
   menus_.Share();
 }
 
@@ -260,8 +261,8 @@ void MainWindow::TabURLChanged(BrowserTab* tab) {
 
 void MainWindow::TabLoaded(BrowserTab* tab) {
   if (tab) TabReports::TabLoaded(*this, *tab);
-  parts_->ReadyStart().RefreshLater();
-  RefreshReadyPages();
+  // A visit here is in every window's history; a private one is in none.
+  if (!IsPrivate) RefreshReadyPagesEverywhere();
 }
 
 void MainWindow::PdfStateChanged(BrowserTab* tab) {

@@ -158,6 +158,8 @@ class MainWindow : public platform::Window,
   // The "tabsearch" command: the tab search card over this window, or the
   // open one closes.
   void OpenTabSearch();
+  // The pages every window of the profile made ahead follow a change made outside any window (a sync).
+  static void RefreshReadyPagesOf(const Profile& profile);
 
  private:
   // The open, not closing, main window of that number (MainWindows::IdOf), or null.
@@ -494,6 +496,8 @@ class MainWindow : public platform::Window,
   bool OpenReadyPage(WindowPages::Ahead page, const std::string& title);
   // What the pages show may have changed: those made ahead follow, out of sight.
   void RefreshReadyPages();
+  // The same in every window of the profile: a change made in one (a visit, a note) is theirs too.
+  void RefreshReadyPagesEverywhere();
   // Every page made ahead goes: the window closes.
   void DropReadyPages();
   friend class WindowReadyPageHost;

@@ -90,7 +90,7 @@ void MainWindow::ShowNotesPage(BrowserTab* tab) {
 void MainWindow::AddHighlight(const std::string& url, const std::string& text, const std::string& color,
                               const std::string& note) {
   const std::string id = profile_.Notes().Add(url, text, color, note);
-  RefreshReadyPages();
+  RefreshReadyPagesEverywhere();
   BrowserTab* tab = CurrentTab();
   // The selection was read before a question: the tab may show another page by now.
   if (IsClosing() || !tab || !tab->HasView() ||
@@ -102,7 +102,7 @@ void MainWindow::AddHighlight(const std::string& url, const std::string& text, c
 
 void MainWindow::ClearHighlights(const std::string& url) {
   profile_.Notes().ClearPage(url);
-  RefreshReadyPages();
+  RefreshReadyPagesEverywhere();
   if (BrowserTab* tab = CurrentTab(); tab && tab->HasView() && !IsClosing())
     tab->Web().RunScriptIn(PageNotes::kScriptWorld, PageNotes::ClearScript());
 }

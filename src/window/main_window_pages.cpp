@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "core/loc.h"
+#include "core/main_windows.h"
 #include "core/own_page.h"
 #include "core/page_file.h"
 #include "core/settings.h"
@@ -246,8 +247,18 @@ bool MainWindow::OpenReadyPage(WindowPages::Ahead page, const std::string& title
 }
 
 void MainWindow::RefreshReadyPages() {
+  parts_->ReadyStart().RefreshLater();
   for (WindowPages::Ahead page : WindowPages::kAhead)
     if (ReadyPage* ready = pages_.Ready(page)) ready->RefreshLater();
+}
+
+void MainWindow::RefreshReadyPagesEverywhere() { RefreshReadyPagesOf(profile_); }
+
+void MainWindow::RefreshReadyPagesOf(const Profile& profile) {
+  // Each window's refresh waits for a second without changes: a burst of them costs each one load.
+  for (std::size_t i = 0; i < MainWindows::Count(); ++i)
+    if (auto* w = dynamic_cast<MainWindow*>(MainWindows::At(i)); w && &w->profile_ == &profile)
+      w->RefreshReadyPages();
 }
 
 void MainWindow::DropReadyPages() {
@@ -291,7 +302,7 @@ void MainWindow::RunPageCommand(const CommandQueue::Entry& entry) {
   const std::optional<PageCommand::Command> command = PageCommand::Decode(entry.url);
   if (!command) return;
   // A page's command may change what the others show (a note or a visit deleted); they follow later.
-  RefreshReadyPages();
+  RefreshReadyPagesEverywhere();
   PendingFavTab = TabOf(entry.origin);
   TabCommandHost host(*this, PendingFavTab);
   // The last thing done here: a command that waits on a modal question may outlive the window.

@@ -46,6 +46,11 @@ ReadyPage& WindowPages::KeepReady(Ahead page, std::unique_ptr<ReadyPageHost> hos
     kept.host = std::move(host);
     kept.page = std::make_unique<ReadyPage>(*kept.host);
   }
+  if (!low_memory_)
+    low_memory_ = std::make_unique<platform::LowMemoryWatch>([this] {
+      for (Kept& each : ready_)
+        if (each.page) each.page->Release();
+    });
   return *kept.page;
 }
 
@@ -60,6 +65,11 @@ void WindowPages::DropReady() {
   for (Kept& kept : ready_)
     if (kept.page) kept.page->Drop();
   handed_.reset();
+}
+
+void WindowPages::ResumeReady() {
+  for (Kept& kept : ready_)
+    if (kept.page) kept.page->Resume();
 }
 
 void WindowPages::Hand(std::unique_ptr<BrowserTab> tab) { handed_ = std::move(tab); }

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/memory_watch.h"
+
 class BrowserTab;
 class ReadyPage;
 class ReadyPageHost;
@@ -53,6 +55,8 @@ class WindowPages {
   bool TakenIs(const BrowserTab* tab);
   // Each ready page's tab goes.
   void DropReady();
+  // The window is in use again: the pages given back when memory ran low are made again.
+  void ResumeReady();
   // A taken ready tab on its way into the tab list, which takes it from here.
   void Hand(std::unique_ptr<BrowserTab> tab);
   std::unique_ptr<BrowserTab> TakeHanded();
@@ -63,6 +67,9 @@ class WindowPages {
     std::unique_ptr<ReadyPage> page;
   };
   std::array<Kept, kAhead.size()> ready_;
+  // They are only there to be quick: memory running low takes them back. Watched from the
+  // first one kept, as the system's monitor has no place on the way to the first page.
+  std::unique_ptr<platform::LowMemoryWatch> low_memory_;
   std::unique_ptr<BrowserTab> handed_;
   std::string new_tab_url_;
   int rename_row_ = -1;

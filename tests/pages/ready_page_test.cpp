@@ -123,4 +123,27 @@ TEST_F(ReadyPageTest, AReadyPageThatIsNotCurrentIsNeverTaken) {
   }
 }
 
+// Memory running low takes back a page that was ready or on its way (its window told, to
+// remove what it wrote); it comes again once the window is used, and only then.
+TEST_F(ReadyPageTest, APageGivenBackWhenMemoryRunsLowComesAgainWhenTheWindowIsUsed) {
+  ready_.Resume();  // nothing given back: nothing made
+  clock_.Advance(1000);
+  EXPECT_EQ(ready_.Ready(), nullptr);
+  for (const int waited : {1000, 0}) {  // ready, then on its way
+    SCOPED_TRACE(waited);
+    StandInWindow window;
+    ReadyPage ready(window);
+    ready.PrepareLater();
+    clock_.Advance(waited);
+    ready.Release();
+    EXPECT_EQ(ready.Ready(), nullptr);
+    EXPECT_EQ(window.dropped, waited ? std::vector<std::string>{window.page} : std::vector<std::string>{});
+    clock_.Advance(1000);
+    EXPECT_EQ(ready.Ready(), nullptr);
+    ready.Resume();
+    clock_.Advance(1000);
+    EXPECT_TRUE(ready.Ready());
+  }
+}
+
 }  // namespace

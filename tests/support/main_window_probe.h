@@ -44,6 +44,12 @@ struct MainWindowProbe {
     const ::ReadyPage* ready = w.pages_.Ready(page);
     return ready ? ready->Ready() : nullptr;
   }
+  // A highlight stored from the window, as its page tools store one.
+  static void AddHighlight(MainWindow& w, const std::string& url, const std::string& text) {
+    w.AddHighlight(url, text, "y", "");
+  }
+  // The window taken into use again, as its activation tells it.
+  static void Activated(MainWindow& w) { w.Event_Activated(); }
   static bool FrameSaveScheduled(const MainWindow& w) { return w.frame_save_.Scheduled(); }
 
   // The window's own state, read and set as its operations leave it.

@@ -4,6 +4,7 @@
 // never shown, and a private window makes none.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "core/text.h"
 #include "favorites/favorites_store.h"
 #include "notes/page_notes.h"
+#include "platform/memory_watch.h"
 #include "support/main_window_probe.h"
 #include "support/profile_stores.h"
 #include "support/temp_home.h"
@@ -73,8 +75,13 @@ class MainWindowReadyPagesTest : public testsupport::NotesWindowFixture {
          [] { testsupport::Notes().Add("https://n.test/", "Note tue", "y", ""); }},
     };
   }
+  // Whether the tab's page has finished loading with the text in it. The script's wait turns the
+  // loop, where a load may begin: its answer then speaks of a page gone or still loading.
   bool Has(BrowserTab* tab, const std::string& text) {
-    return !tab->IsLoading && Eval(tab, "String(document.body.textContent.indexOf('" + text + "')>=0)") == "true";
+    const std::int64_t begun = tab->BeginCount;
+    if (tab->IsLoading) return false;
+    const bool has = Eval(tab, "String(document.body.textContent.indexOf('" + text + "')>=0)") == "true";
+    return has && !tab->IsLoading && tab->BeginCount == begun;
   }
   void OpenWindow() {
     window_ = Open(server_.URL("/p"));
@@ -149,6 +156,99 @@ TEST_F(MainWindowReadyPagesTest, AReadyPageThatIsNotCurrentIsNeverShown) {
     EXPECT_EQ(tab->PageTitle, page.title);
     ASSERT_TRUE(WaitUntil([&] { return Has(tab, marks[i]); }));
     window_->CloseTab(window_->Tabs().CurrentIndex());
+  }
+}
+
+// What the pages show is the profile's: a change made in another window (a visit, a favorite,
+// a note) is followed out of sight with one load, and the page is taken as it is.
+TEST_F(MainWindowReadyPagesTest, EveryWindowsReadyPagesFollowAChangeMadeInAnother) {
+  server_.Route("/autre", Response{.body = "<!doctype html><meta charset='utf-8'><title>Autre visite</title>"});
+  server_.Route("/derniere", Response{.body = "<!doctype html><meta charset='utf-8'><title>Dernière visite</title>"});
+  OpenWindow();
+  MainWindow* other = Open(server_.URL("/p"));
+  WaitLoaded(other, server_.URL("/p"));
+  auto visit = [&](const std::string& path, const std::string& title) {
+    BrowserTab* web = other->Tabs().At(0);
+    web->LoadURL(server_.URL(path));
+    ASSERT_TRUE(WaitUntil([&] { return !web->IsLoading && web->PageTitle == title; }));
+  };
+  const std::vector<std::function<void()>> changes = {
+      [&] {  // two visits in a row: one load
+        visit("/autre", "Autre visite");
+        visit("/neuve", "Visite neuve");
+      },
+      [&] {
+        testsupport::Favs().Add("Signet neuf", "https://neuf.test/", "");
+        ASSERT_TRUE(testsupport::Favs().Save());
+        clock_.Advance(0);
+      },
+      [&] { MainWindowProbe::AddHighlight(*other, "https://n.test/", "Note neuve"); },
+  };
+  const std::vector<const char*> marks = {"Visite neuve", "Signet neuf", "Note neuve"};
+  std::vector<Page> pages = Pages();
+  for (std::size_t i = 0; i < pages.size(); ++i) {
+    SCOPED_TRACE(pages[i].tag);
+    BrowserTab* ready = ShowOnce(pages[i]);
+    ASSERT_TRUE(ready);
+    const std::int64_t loads = ready->BeginCount;
+    changes[i]();
+    clock_.Advance(1000);
+    ASSERT_TRUE(WaitUntil([&] { return Has(ready, marks[i]); }));
+    EXPECT_EQ(ready->BeginCount, loads + 1);
+    window_->HandleMenu(pages[i].tag);
+    EXPECT_EQ(window_->CurrentTab(), ready);
+    window_->CloseTab(window_->Tabs().CurrentIndex());
+  }
+
+  // The start page, with its recent pages.
+  BrowserTab* start = MainWindowProbe::ReadyStartPage(*window_);
+  ASSERT_TRUE(start);
+  ASSERT_TRUE(WaitUntil([&] { return !start->IsLoading && !start->PageURL.empty(); }));
+  visit("/derniere", "Dernière visite");
+  clock_.Advance(1000);
+  ASSERT_TRUE(WaitUntil([&] { return Has(start, "Dernière visite"); }));
+  window_->NewTab("");
+  EXPECT_EQ(window_->CurrentTab(), start);
+}
+
+// The history a sync merged in is written with no window's doing: it is followed as well.
+TEST_F(MainWindowReadyPagesTest, AReadyHistoryFollowsAHistoryTheSyncWrote) {
+  OpenWindow();
+  const Page page = Pages()[0];
+  BrowserTab* ready = ShowOnce(page);
+  ASSERT_TRUE(ready);
+  Settings::History().SetRows({"Visite venue"}, {"https://venue.test/"}, {1e9});
+  ASSERT_TRUE(Settings::History().SaveFile());
+  clock_.Advance(1000);
+  ASSERT_TRUE(WaitUntil([&] { return Has(ready, "Visite venue"); }));
+  window_->HandleMenu(page.tag);
+  EXPECT_EQ(window_->CurrentTab(), ready);
+}
+
+// Memory running low gives back the pages kept ready but the start page; the window makes
+// them again once it is used, and the command takes them.
+TEST_F(MainWindowReadyPagesTest, MemoryRunningLowGivesBackTheOwnPagesUntilTheWindowIsUsed) {
+  OpenWindow();
+  std::vector<Page> pages = Pages();
+  for (const Page& page : pages) ASSERT_TRUE(ShowOnce(page)) << page.tag;
+  BrowserTab* start = MainWindowProbe::ReadyStartPage(*window_);
+  ASSERT_TRUE(start);
+
+  platform::testing::WarnLowMemory();
+  for (const Page& page : pages) EXPECT_EQ(Ready(page), nullptr) << page.tag;
+  EXPECT_EQ(MainWindowProbe::ReadyStartPage(*window_), start);
+  clock_.Advance(1000);
+  for (const Page& page : pages) EXPECT_EQ(Ready(page), nullptr) << page.tag;
+
+  MainWindowProbe::Activated(*window_);
+  clock_.Advance(1000);
+  for (const Page& page : pages) {
+    SCOPED_TRACE(page.tag);
+    BrowserTab* ready = Ready(page);
+    ASSERT_TRUE(ready);
+    ASSERT_TRUE(WaitUntil([&] { return !ready->IsLoading && Text::ContainsNoCase(ready->PageURL, page.file); }));
+    window_->HandleMenu(page.tag);
+    EXPECT_EQ(window_->CurrentTab(), ready);
   }
 }
 
