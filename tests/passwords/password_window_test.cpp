@@ -386,6 +386,21 @@ TEST_F(PasswordWindowTest, ALongListBuildsTheRowsInSightAndStillReachesAndSelect
   EXPECT_EQ(questions_[0], "Supprimer 2000 identifiants ?");
 }
 
+TEST_F(PasswordWindowTest, TheListSentToAnOpenPageCarriesEveryCharacterAsTheScriptFormDoes) {
+  FillVault();
+  PasswordWindow* manager = OpenManager();
+  ASSERT_NE(manager, nullptr);
+  const std::string id = Vault::IDAt(Vault::Add("Q\"uo'te \\back\ttab\x01ctl </script> \u00e9\u20ac\u2028",
+                                                "https://odd.test/?a=\"b\"", "line\nbreak\r", "pass", "", ""));
+  manager->PushData();
+  ASSERT_TRUE(WaitUntil([&] { return Page("D.length") == "5"; }));
+  EXPECT_EQ(Page("byId('" + id + "').n"), "line\nbreak");
+  const std::string keys = "['id','t','u','h','n','o','w','r','k','y','d']";
+  EXPECT_EQ(Page("var A=JSON.stringify(D," + keys + ");dorvSetData(" + PasswordPage::DataJS() + ");A===JSON.stringify(D," +
+                 keys + ")"),
+            "true");
+}
+
 TEST(PasswordWindowAddressTest, OpeningASiteCompletesOnlyWebAddresses) {
   const struct {
     const char *stored, *opened;
