@@ -68,11 +68,52 @@ PasswordWindow* Current = nullptr;
 
 std::vector<int> ReuseCounts() { return ReuseFromDigests(PasswordDigests()); }
 
-std::string DataJS() {
+namespace {
+
+// A JSON string for the text, with each CR dropped as in the script form.
+void AppendJSON(std::string& out, std::string_view text) {
+  static const char kHex[] = "0123456789abcdef";
+  out += '"';
+  for (char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (c == '\r') continue;
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (u < 0x20) {
+      out += "\\u00";
+      out += kHex[u >> 4];
+      out += kHex[u & 15];
+    } else {
+      out += c;
+    }
+  }
+  out += '"';
+}
+
+std::string Records(bool json) {
   const std::vector<std::string> digests = PasswordDigests();
   const std::vector<int> reused = ReuseFromDigests(digests);
   std::unordered_map<std::string, KnownScore> kept;
   std::string out = "[";
+  // name is the key after the "{" or "," that comes before it.
+  const auto key = [&](const char* name) {
+    out += name[0];
+    if (json) out += '"';
+    out += name + 1;
+    out += json ? "\":" : ":";
+  };
+  const auto text = [&](const char* name, std::string_view value) {
+    key(name);
+    if (json)
+      AppendJSON(out, value);
+    else
+      out += Js::BreaksEscapedInPage(value);
+  };
+  const auto number = [&](const char* name, std::int64_t value) {
+    key(name);
+    out += Numbers::Str(value);
+  };
   for (int i = 0; i < Vault::Count() && i < int(reused.size()); ++i) {
     if (i > 0) out += ',';
     const double deleted = Vault::DeletedAt(i);
@@ -87,17 +128,28 @@ std::string DataJS() {
     }
     const int strength = known.score;
     kept.emplace(id, std::move(known));
-    out += "{id:" + Js::BreaksEscapedInPage(id) + ",t:" + Js::BreaksEscapedInPage(Vault::TitleAt(i)) +
-           ",u:" + Js::BreaksEscapedInPage(Vault::URLAt(i)) + ",h:" + Js::BreaksEscapedInPage(Vault::HostAt(i)) +
-           ",n:" + Js::BreaksEscapedInPage(Vault::UserAt(i)) + ",o:" + (Vault::OTPAt(i).empty() ? "0" : "1") +
-           ",w:" + Numbers::Str(strength) + ",r:" + Numbers::Str(reused[std::size_t(i)]) +
-           ",k:" + Numbers::Str(static_cast<std::int64_t>(Vault::LeakAt(i))) +
-           ",y:" + Numbers::Str(Millis(Vault::ModifiedAt(i))) +
-           ",d:" + Numbers::Str(deleted > 0 ? Millis(deleted) : 0) + "}";
+    text("{id", id);
+    text(",t", Vault::TitleAt(i));
+    text(",u", Vault::URLAt(i));
+    text(",h", Vault::HostAt(i));
+    text(",n", Vault::UserAt(i));
+    number(",o", Vault::OTPAt(i).empty() ? 0 : 1);
+    number(",w", strength);
+    number(",r", reused[std::size_t(i)]);
+    number(",k", static_cast<std::int64_t>(Vault::LeakAt(i)));
+    number(",y", Millis(Vault::ModifiedAt(i)));
+    number(",d", deleted > 0 ? Millis(deleted) : 0);
+    out += '}';
   }
   known_scores = std::move(kept);
   return out + "]";
 }
+
+}  // namespace
+
+std::string DataJS() { return Records(false); }
+
+std::string DataJSON() { return Records(true); }
 
 namespace testing {
 int ScoresWorkedOut() { return scores_worked_out; }

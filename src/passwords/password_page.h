@@ -21,6 +21,9 @@ extern PasswordWindow* Current;
 // entries with the same password, breach count, modified and trashed in
 // milliseconds, 0 when live).
 std::string DataJS();
+// The same records as JSON text, for a script to read with JSON.parse: a
+// large vault's list is read many times faster that way than as a literal.
+std::string DataJSON();
 // Host to site icon ("data:image/png;base64,…") for the entries' hosts; the
 // first entry of a host with an address decides.
 std::string IconsJS();

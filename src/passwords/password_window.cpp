@@ -140,7 +140,8 @@ void PasswordWindow::Watch() {
 void PasswordWindow::PushData() {
   if (mClosed || !View()) return;
   mLockedShown = false;
-  CallHook("dorvSetData", PasswordPage::DataJS() + "," + PasswordPage::IconsJS());
+  CallHook("dorvSetData", "JSON.parse(" + Js::BreaksEscapedInPage(PasswordPage::DataJSON()) + ")," +
+                              PasswordPage::IconsJS());
 }
 
 void PasswordWindow::ShowLocked() {

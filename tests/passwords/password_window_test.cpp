@@ -327,6 +327,80 @@ TEST_F(PasswordWindowTest, SelectionCommandsAskWithTheSentCountAndTellTheChanged
   EXPECT_EQ(questions_.size(), 2u);
 }
 
+TEST_F(PasswordWindowTest, ALongListBuildsTheRowsInSightAndStillReachesAndSelectsEveryEntry) {
+  constexpr int kLogins = 2000;
+  vault_.Open();
+  Vault::ImportRows rows;
+  for (int i = 0; i < kLogins; ++i) {
+    const std::string n = std::to_string(10000 + i).substr(1);  // "0000"…"1999": the title order is the number's
+    rows.titles.Add("Login " + n);
+    rows.urls.Add("https://site" + n + ".test/");
+    rows.users.Add("user" + n);
+    rows.passwords.Add("Pw-" + n + "-Long-Enough!");
+    rows.notes.Add("");
+    rows.secrets.Add("");
+  }
+  ASSERT_EQ(Vault::ImportRecords(rows).at(0), kLogins);
+  Vault::Lock();
+  PasswordWindow* manager = OpenManager();
+  ASSERT_NE(manager, nullptr);
+  EXPECT_EQ(Text("#fcount"), "2000 éléments");
+  const auto built = [&] { return std::stoi(Page("document.querySelectorAll('.row').length")); };
+  EXPECT_GT(built(), 5);
+  EXPECT_LT(built(), 200);
+  EXPECT_EQ(Text(".row.on .rt"), "Login 0000");
+
+  // The scroll bar spans the whole list, and the rows at its end are built as they come in sight.
+  Page("var b=document.getElementById('rows');b.scrollTop=b.scrollHeight;b.dispatchEvent(new Event('scroll'));1");
+  Page("var last=()=>[].slice.call(document.querySelectorAll('.row')).pop();1");
+  EXPECT_EQ(Page("last().querySelector('.rt').textContent"), "Login 1999");
+  EXPECT_LT(built(), 200);
+  // A Shift range to a row far from the first covers every row between.
+  Page("last().dispatchEvent(new MouseEvent('click',{bubbles:true,shiftKey:true}));1");
+  EXPECT_EQ(Text(".none h3"), "2000 éléments sélectionnés");
+  Page("document.body.focus();1");
+  Key("Escape");
+  // A move with the keys brings the next row back in sight.
+  Key("ArrowUp");
+  Pump();
+  EXPECT_EQ(Text(".row.on .rt"), "Login 1998");
+  Page("b.scrollTop=0;b.dispatchEvent(new Event('scroll'));1");
+  Key("ArrowUp");
+  Pump();
+  EXPECT_EQ(Text(".row.on .rt"), "Login 1997");
+
+  // A search finds an entry beyond the first screenful.
+  Page("var q=document.getElementById('q');q.value='USER1500';q.dispatchEvent(new Event('input'));1");
+  EXPECT_EQ(Rows(), "Login 1500");
+  Pump();
+  Page("q.value='';q.dispatchEvent(new Event('input'));1");  // the found entry stays selected
+
+  // Select all: the bulk command carries every id.
+  ask_answer_ = 1;  // kept
+  Page("document.body.focus();1");
+  Page("document.dispatchEvent(new KeyboardEvent('keydown',{key:'a',ctrlKey:true,bubbles:true}));1");
+  EXPECT_EQ(Text(".none h3"), "2000 éléments sélectionnés");
+  Click("[data-many=pwdeletemany]");
+  Pump();
+  ASSERT_EQ(questions_.size(), 1u);
+  EXPECT_EQ(questions_[0], "Supprimer 2000 identifiants ?");
+}
+
+TEST_F(PasswordWindowTest, TheListSentToAnOpenPageCarriesEveryCharacterAsTheScriptFormDoes) {
+  FillVault();
+  PasswordWindow* manager = OpenManager();
+  ASSERT_NE(manager, nullptr);
+  const std::string id = Vault::IDAt(Vault::Add("Q\"uo'te \\back\ttab\x01ctl </script> \u00e9\u20ac\u2028",
+                                                "https://odd.test/?a=\"b\"", "line\nbreak\r", "pass", "", ""));
+  manager->PushData();
+  ASSERT_TRUE(WaitUntil([&] { return Page("D.length") == "5"; }));
+  EXPECT_EQ(Page("byId('" + id + "').n"), "line\nbreak");
+  const std::string keys = "['id','t','u','h','n','o','w','r','k','y','d']";
+  EXPECT_EQ(Page("var A=JSON.stringify(D," + keys + ");dorvSetData(" + PasswordPage::DataJS() + ");A===JSON.stringify(D," +
+                 keys + ")"),
+            "true");
+}
+
 TEST(PasswordWindowAddressTest, OpeningASiteCompletesOnlyWebAddresses) {
   const struct {
     const char *stored, *opened;
