@@ -180,7 +180,8 @@ std::string WriteWindowPage() {
   const bool open = Vault::IsActive();
   std::string data = "[]", icons = "{}";
   if (open) {
-    data = DataJS();
+    // Read by JSON.parse: with many logins a script literal of the same records takes the page ten times longer.
+    data = "JSON.parse(" + Js::BreaksEscapedInPage(DataJSON()) + ")";
     icons = IconsJS();
   }
   const int minutes = Settings::Current().VaultLockMinutes < 1 ? 5 : Settings::Current().VaultLockMinutes;

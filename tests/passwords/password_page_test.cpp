@@ -117,8 +117,8 @@ TEST_F(PasswordPageTest, ThePageFileFillsItsFourPlaceholdersAndStaysPrivate) {
   page = testsupport::ReadText(file);
   EXPECT_NE(page.find("var LOCKED=false;"), std::string::npos);
   EXPECT_NE(page.find("var MIN=90;"), std::string::npos);
-  EXPECT_NE(page.find("var D=[{id:'"), std::string::npos);
-  EXPECT_NE(page.find("t:'Shop /*DATA*/ /*MIN*/'"), std::string::npos);  // the data is filled in last
+  EXPECT_NE(page.find("var D=JSON.parse('[{\"id\":\""), std::string::npos);
+  EXPECT_NE(page.find("\"t\":\"Shop /*DATA*/ /*MIN*/\""), std::string::npos);  // the data is filled in last
   EXPECT_EQ(page.find("s3cret-pass"), std::string::npos);
   EXPECT_EQ(page.find("my note"), std::string::npos);
   EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
