@@ -151,6 +151,8 @@ std::string DataJS() { return Records(false); }
 
 std::string DataJSON() { return Records(true); }
 
+std::string DataScript() { return "JSON.parse(" + Js::BreaksEscapedInPage(DataJSON()) + ")"; }
+
 namespace testing {
 int ScoresWorkedOut() { return scores_worked_out; }
 void Reset() {
@@ -181,7 +183,7 @@ std::string WriteWindowPage() {
   std::string data = "[]", icons = "{}";
   if (open) {
     // Read by JSON.parse: with many logins a script literal of the same records takes the page ten times longer.
-    data = "JSON.parse(" + Js::BreaksEscapedInPage(DataJSON()) + ")";
+    data = DataScript();
     icons = IconsJS();
   }
   const int minutes = Settings::Current().VaultLockMinutes < 1 ? 5 : Settings::Current().VaultLockMinutes;

@@ -24,6 +24,8 @@ std::string DataJS();
 // The same records as JSON text, for a script to read with JSON.parse: a
 // large vault's list is read many times faster that way than as a literal.
 std::string DataJSON();
+// The expression a page script takes the records from: DataJSON read by JSON.parse.
+std::string DataScript();
 // Host to site icon ("data:image/png;base64,…") for the entries' hosts; the
 // first entry of a host with an address decides.
 std::string IconsJS();

@@ -140,8 +140,7 @@ void PasswordWindow::Watch() {
 void PasswordWindow::PushData() {
   if (mClosed || !View()) return;
   mLockedShown = false;
-  CallHook("dorvSetData", "JSON.parse(" + Js::BreaksEscapedInPage(PasswordPage::DataJSON()) + ")," +
-                              PasswordPage::IconsJS());
+  CallHook("dorvSetData", PasswordPage::DataScript() + "," + PasswordPage::IconsJS());
 }
 
 void PasswordWindow::ShowLocked() {
