@@ -12,6 +12,10 @@
 //   dorv_screen_watch png REF OUT               REF as a picture (a sample a pixel)
 //   dorv_screen_watch shots COMBO PREFIX MS...  presses COMBO, then writes the whole screen
 //                                               MS milliseconds after the key to PREFIX-MSms.png
+//   dorv_screen_watch film COMBO PREFIX MS [X Y W H]
+//                                               presses COMBO, then writes every different frame of
+//                                               the screen (or of the rectangle) in the next MS
+//                                               milliseconds to PREFIX-NN-Tms.png, T after the key
 //
 // The screen shows REF once most of the samples that differ between the screen when the watch
 // began and REF have REF's colours, and few an empty view's: a view's empty background, half a
@@ -110,6 +114,27 @@ class ScreenWatch {
     *height = height_;
     return rgb;
   }
+
+  // The screen's rectangle now, as RGB rows, read straight from the shared image.
+  std::vector<unsigned char> TakeRect(int x, int y, int w, int h) {
+    XShmGetImage(display_, root_, image_, 0, 0, AllPlanes);
+    std::vector<unsigned char> rgb(static_cast<size_t>(w) * h * 3);
+    unsigned char* out = rgb.data();
+    for (int r = y; r < y + h; ++r)
+      for (int c = x; c < x + w; ++c) {
+        const unsigned long p =
+            image_->bits_per_pixel == 32
+                ? *reinterpret_cast<const uint32_t*>(image_->data + static_cast<size_t>(r) * image_->bytes_per_line +
+                                                     static_cast<size_t>(c) * 4)
+                : XGetPixel(image_, c, r);
+        *out++ = (p >> 16) & 0xFF;
+        *out++ = (p >> 8) & 0xFF;
+        *out++ = p & 0xFF;
+      }
+    return rgb;
+  }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
 
   Samples Grab() {
     XShmGetImage(display_, root_, image_, 0, 0, AllPlanes);
@@ -323,6 +348,40 @@ int main(int argc, char** argv) {
       const std::string path = std::string(argv[3]) + "-" + argv[i] + "ms.png";
       gdk_pixbuf_save(picture, path.c_str(), "png", nullptr, nullptr);
       g_object_unref(picture);
+    }
+    return 0;
+  }
+  if (mode == "film" && argc >= 5) {
+    int x = 0, y = 0, w = screen.Width(), h = screen.Height();
+    if (argc >= 9) {
+      x = std::atoi(argv[5]), y = std::atoi(argv[6]), w = std::atoi(argv[7]), h = std::atoi(argv[8]);
+      x = std::clamp(x, 0, screen.Width() - 1), y = std::clamp(y, 0, screen.Height() - 1);
+      w = std::clamp(w, 1, screen.Width() - x), h = std::clamp(h, 1, screen.Height() - y);
+    }
+    struct Frame {
+      double at;
+      std::vector<unsigned char> rgb;
+    };
+    std::vector<Frame> frames;
+    frames.push_back({0, screen.TakeRect(x, y, w, h)});
+    const double key = NowMs();
+    screen.Press(argv[2]);
+    std::fprintf(stderr, "key at %.3f\n", key);
+    const double until = key + std::atof(argv[4]);
+    while (NowMs() < until) {
+      const double at = NowMs() - key;
+      std::vector<unsigned char> now = screen.TakeRect(x, y, w, h);
+      if (now != frames.back().rgb) frames.push_back({at, std::move(now)});
+    }
+    // Written once all are taken, so that writing never delays a later one.
+    for (size_t i = 0; i < frames.size(); ++i) {
+      GdkPixbuf* picture = gdk_pixbuf_new_from_data(frames[i].rgb.data(), GDK_COLORSPACE_RGB, FALSE, 8, w, h, w * 3,
+                                                    nullptr, nullptr);
+      char name[64];
+      std::snprintf(name, sizeof name, "-%02zu-%.1fms.png", i, frames[i].at);
+      gdk_pixbuf_save(picture, (std::string(argv[3]) + name).c_str(), "png", nullptr, nullptr);
+      g_object_unref(picture);
+      std::printf("%s%s\n", argv[3], name);
     }
     return 0;
   }

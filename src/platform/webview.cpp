@@ -23,6 +23,7 @@
 #include "platform/timeline.h"
 #include "platform/web_context_native.h"
 #include "platform/web_download_native.h"
+#include "platform/webview_last_frame.h"
 
 namespace platform {
 
@@ -400,6 +401,7 @@ struct WebView::Impl {
   // view whose process is still starting, or busy with a first layout, waits on that process,
   // holding up the loop (and a process start that needs it).
   bool loaded_once = false;
+  std::unique_ptr<WebViewLastFrame> last_frame;
 
   ~Impl() {
     if (frame_taker) g_source_remove(frame_taker);
@@ -994,6 +996,7 @@ WebView::WebView(const WebViewOptions& options) : impl_(std::make_unique<Impl>()
   NativeAccess::SetWidget(*this, widget);
   impl_->view = WEBKIT_WEB_VIEW(widget);
   g_object_set_data(G_OBJECT(widget), kOwnerKey, this);
+  impl_->last_frame = std::make_unique<WebViewLastFrame>(widget);
 
   auto& s = impl_->signals;
   s.Connect(widget, "decide-policy", G_CALLBACK(WebViewEvents::OnDecidePolicy), this);
@@ -1025,6 +1028,11 @@ WebView::~WebView() {
   impl_->signals.DisconnectAll();
   g_object_set_data(G_OBJECT(impl_->view), kOwnerKey, nullptr);
   // View's destructor takes the widget out of its window and destroys it.
+}
+
+void WebView::SetFrame(const Rect& frame) {
+  if (impl_->loaded_once) impl_->last_frame->Keep(frame.width, frame.height);
+  View::SetFrame(frame);
 }
 
 void WebView::RenewProcessBeforeNextLoad() { impl_->renew_process = true; }
@@ -1327,6 +1335,19 @@ void WebView::RemoveAllUserScripts() {
 namespace webview_testing {
 
 LinkMenu LastLinkMenu() { return WebViewEvents::Last().seen; }
+
+bool KeepsLastFrame(const WebView& view) { return view.impl_->last_frame->Held(); }
+
+Picture DrawnNow(const WebView& view) {
+  GtkWidget* widget = NativeAccess::WidgetOf(view);
+  Picture picture(gtk_widget_get_allocated_width(widget), gtk_widget_get_allocated_height(widget));
+  if (picture.IsEmpty()) return picture;
+  cairo_t* cr = cairo_create(PictureAccess::SurfaceOf(picture));
+  gtk_widget_draw(widget, cr);
+  cairo_destroy(cr);
+  cairo_surface_flush(PictureAccess::SurfaceOf(picture));
+  return picture;
+}
 
 bool ChooseNewTabItem() {
   GAction* action = WebViewEvents::Last().new_tab.get();

@@ -121,6 +121,9 @@ class WebContext {
 };
 
 class WebView;
+namespace webview_testing {
+bool KeepsLastFrame(const WebView& view);
+}  // namespace webview_testing
 
 struct WebViewOptions {
   // The shared persistent context when empty.
@@ -235,6 +238,11 @@ class WebView : public View {
   // process with one its page opened keeps the process, which ending would
   // empty the other's page too.
   void RenewProcessBeforeNextLoad();
+
+  // Moves and resizes the view. Until its page has drawn at the new size, the
+  // part of the view that the page's last frame leaves bare shows that frame's
+  // own pixels, never the window behind the view.
+  void SetFrame(const Rect& frame);
 
   void LoadURL(const std::string& url);
   void LoadHTML(const std::string& html, const std::string& base_url);
@@ -382,6 +390,7 @@ class WebView : public View {
   struct Impl;
   std::unique_ptr<Impl> impl_;
   friend struct WebViewEvents;
+  friend bool webview_testing::KeepsLastFrame(const WebView& view);
 };
 
 namespace webview_testing {
@@ -394,6 +403,12 @@ struct LinkMenu {
 LinkMenu LastLinkMenu();
 // Chooses our new-tab item of the last link menu, as a click on it does; false when it had none.
 bool ChooseNewTabItem();
+// What the view paints now, drawn offscreen at its size (transparent where it paints nothing),
+// before the screen has been drawn again.
+Picture DrawnNow(const WebView& view);
+// Whether the view still paints its page's frame of an older size over a picture of it (the
+// page has not drawn at the view's size yet).
+bool KeepsLastFrame(const WebView& view);
 }  // namespace webview_testing
 
 }  // namespace platform

@@ -355,4 +355,42 @@ TEST_F(WebViewTest, SnapshotsShowTheVisibleAreaScaledAlsoWhenTheViewIsHiddenAndP
   EXPECT_FALSE(called);
 }
 
+// A view that changes size shows its page's frame of the old size until the page has drawn at
+// the new one. The part of the view that frame leaves bare shows the page's pixels there, never
+// what lies behind the view: the colour along the page's edge where the view grows, the page's
+// top rows when a bar above it takes room. The page: a red band at its top, blue below.
+TEST_F(WebViewTest, AResizedViewShowsItsPageWhereItsLastFrameLeavesItBare) {
+  web_->SetFrame({0, 0, 740, 600});
+  web_->LoadHTML("<body style='margin:0;background:#2040a0'><div style='height:16px;background:#c00'></div>",
+                 "http://example.test/");
+  ASSERT_TRUE(WaitUntil([&] { return loads_ > 0; }));
+  const platform::Color red = platform::Color::Hex(0xCC0000), blue = platform::Color::Hex(0x2040A0);
+  // The rows whose first or last pixel does not show the page as it lies from the view's top
+  // (columns the view gains take the blue of the page's edge).
+  auto bare = [&] {
+    const platform::Picture shown = platform::webview_testing::DrawnNow(*web_);
+    std::string rows;
+    for (int y = 0; y < shown.Height(); ++y) {
+      const platform::Color want = y < 16 ? red : blue, last = shown.PixelAt(shown.Width() - 1, y);
+      if (shown.PixelAt(0, y) != want || (last != want && last != blue)) rows += " " + std::to_string(y);
+    }
+    return rows;
+  };
+  const struct {
+    const char* change;
+    platform::Rect frame;
+  } changes[] = {
+      {"wider", {0, 0, 800, 600}},
+      {"a bar above takes room", {0, 32, 800, 568}},
+      {"the bar goes", {0, 0, 800, 600}},
+  };
+  for (const auto& c : changes) {
+    // Each change from a view the page has drawn at its size.
+    ASSERT_TRUE(WaitUntil([&] { return bare().empty() && !platform::webview_testing::KeepsLastFrame(*web_); }))
+        << "before: " << c.change << ":" << bare();
+    web_->SetFrame(c.frame);
+    EXPECT_EQ(bare(), "") << c.change;
+  }
+}
+
 }  // namespace

@@ -17,6 +17,7 @@
 #include "platform/clipboard.h"
 #include "platform/dialogs.h"
 #include "platform/popup_menu.h"
+#include "platform/webview.h"
 #include "support/main_window_probe.h"
 #include "support/profile_stores.h"
 #include "support/temp_home.h"
@@ -148,6 +149,41 @@ TEST_F(MainWindowMoreTest, FindShowsTheBarAndPdfPrintsTheTitleNamedFile) {
   EXPECT_EQ(suggested, "Q1-Q2- ventes.pdf");
   EXPECT_TRUE(
       WaitUntil([&] { return std::filesystem::exists(path) && std::filesystem::file_size(path) > 0; }));
+}
+
+// Ctrl+F and Escape move the page's view and change its height; the page draws at its new size a
+// frame or more later. Meanwhile every frame shows the page right under the bar, no band of what
+// lies behind the view between them (nor below the page once the bar has gone).
+TEST_F(MainWindowMoreTest, TheFindBarComesAndGoesWithThePageRightUnderIt) {
+  server_.Route("/c", testsupport::ColouredPage("C", "#2040a0"));
+  const std::string url = server_.URL("/c");
+  MainWindow* window = Open(url);
+  WaitLoaded(window, url);
+  platform::WebView& web = window->CurrentTab()->Web();
+  // The rows of the view, as it draws now, whose first or last pixel is not the page's.
+  auto bare = [&] {
+    const platform::Picture shown = platform::webview_testing::DrawnNow(web);
+    std::string rows;
+    for (int y = 0; y < shown.Height(); ++y)
+      for (const int x : {0, shown.Width() - 1})
+        if (shown.PixelAt(x, y) != platform::Color::Hex(0x2040A0)) {
+          rows += " " + std::to_string(y);
+          break;
+        }
+    return rows;
+  };
+  for (const bool show : {true, false}) {
+    ASSERT_TRUE(WaitUntil([&] { return bare().empty(); })) << bare();
+    if (show)
+      window->HandleMenu("find");
+    else
+      EXPECT_TRUE(MainWindowProbe::Bars(*window).FindField_KeyDown("Escape", false));
+    EXPECT_EQ(MainWindowProbe::Bars(*window).FindShown(), show);
+    EXPECT_EQ(web.Frame().y, window->ContentTop());
+    EXPECT_EQ(bare(), "") << (show ? "the bar shown" : "the bar hidden");
+    const std::string height = std::to_string(web.Frame().height);
+    ASSERT_TRUE(WaitUntil([&] { return RunScriptText(web, "String(innerHeight)") == height; }));
+  }
 }
 
 TEST_F(MainWindowMoreTest, CopyLinkAndTheFavoritesBarOnTheWindow) {

@@ -1,0 +1,50 @@
+#pragma once
+// Platform-internal: a web view's last frame, kept across a change of its size.
+//
+// A resized web view shows its page's frame of the old size until the page
+// has drawn at the new one, a frame or more later. Meanwhile WebKit paints
+// that frame's rows from the view's top down to the old height, and the part
+// it leaves uncovered (the top rows when the view shrinks, the bottom ones
+// when it grows) would show the window behind the view. What the view showed
+// before the change, painted under the page's own frame until that frame
+// covers the whole view, fills it with the page's pixels: the rows above the
+// old frame from the same picture, the rows past it in the colour along the
+// picture's edge.
+
+#include <gtk/gtk.h>
+
+namespace platform {
+
+class WebViewLastFrame {
+ public:
+  explicit WebViewLastFrame(GtkWidget* view);
+  ~WebViewLastFrame();
+  WebViewLastFrame(const WebViewLastFrame&) = delete;
+  WebViewLastFrame& operator=(const WebViewLastFrame&) = delete;
+
+  // The view is about to take this size: keeps what it shows now, when it
+  // is drawn on the screen at another size.
+  void Keep(int width, int height);
+  // Whether a kept picture still lies under the page.
+  bool Held() const { return picture_ != nullptr; }
+
+ private:
+  static gboolean OnDraw(GtkWidget* widget, cairo_t* cr, gpointer data);
+  static gboolean OnDrawn(GtkWidget* widget, cairo_t* cr, gpointer data);
+  static void OnUnmap(GtkWidget* widget, gpointer data);
+  void TakeEdgeColour();
+  void PaintUnder(cairo_t* cr, int width, int height);
+  // Whether the page's own frame alone covers the view now.
+  bool PageCoversView();
+  void Drop();
+
+  GtkWidget* view_;
+  cairo_surface_t* picture_ = nullptr;
+  int width_ = 0, height_ = 0;  // the picture's, in the view's units
+  double edge_[4] = {};         // the colour along its bottom and right edges, RGBA
+  bool probing_ = false;  // a drawing of the page's own frame alone
+  guint check_ = 0;       // the look, after a draw, whether the picture is still needed
+  gulong handlers_[3] = {};
+};
+
+}  // namespace platform
