@@ -8,6 +8,8 @@
 #include <chrono>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -35,6 +37,36 @@ bool Inside(const fs::path& path, const fs::path& folder) {
   return p.compare(0, f.size(), f) == 0;
 }
 
+// The pids listed in /proc.
+std::vector<int> AllProcesses() {
+  std::vector<int> pids;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator("/proc", ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.empty() || !std::all_of(name.begin(), name.end(), [](unsigned char c) { return std::isdigit(c); }))
+      continue;
+    try {
+      pids.push_back(std::stoi(name));
+    } catch (...) {
+    }
+  }
+  return pids;
+}
+
+// The parent of a process, from the field after its state; 0 when unreadable.
+int ParentOf(int pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!in || !std::getline(in, line)) return 0;
+  // The name between the parentheses may itself hold spaces and parentheses.
+  const std::size_t close = line.rfind(')');
+  if (close == std::string::npos) return 0;
+  char state = 0;
+  int parent = 0;
+  std::istringstream rest(line.substr(close + 1));
+  return rest >> state >> parent ? parent : 0;
+}
+
 }  // namespace
 
 fs::path OwnLaunchPath() {
@@ -47,22 +79,30 @@ fs::path OwnLaunchPath() {
 
 std::vector<int> LaunchedFrom(const fs::path& folder) {
   std::vector<int> pids;
-  std::error_code ec;
   const int self = static_cast<int>(getpid());
-  for (const auto& entry : fs::directory_iterator("/proc", ec)) {
-    const std::string name = entry.path().filename().string();
-    if (name.empty() || !std::isdigit(static_cast<unsigned char>(name[0]))) continue;
-    int pid = 0;
-    try {
-      pid = std::stoi(name);
-    } catch (...) {
-      continue;
-    }
+  for (int pid : AllProcesses()) {
     if (pid == self) continue;
-    const std::string first = FirstArgument(entry.path());
+    const std::string first = FirstArgument("/proc/" + std::to_string(pid));
     if (!first.empty() && first[0] == '/' && Inside(first, folder)) pids.push_back(pid);
   }
   return pids;
+}
+
+std::vector<int> DescendantsOf(const std::vector<int>& pids) {
+  std::multimap<int, int> children;
+  for (int pid : AllProcesses()) children.emplace(ParentOf(pid), pid);
+  std::vector<int> found;
+  std::vector<int> next = pids;
+  while (!next.empty()) {
+    const int parent = next.back();
+    next.pop_back();
+    for (auto [it, end] = children.equal_range(parent); it != end; ++it) {
+      if (std::find(found.begin(), found.end(), it->second) != found.end()) continue;
+      found.push_back(it->second);
+      next.push_back(it->second);
+    }
+  }
+  return found;
 }
 
 bool Terminate(int pid) { return pid > 0 && kill(pid, SIGTERM) == 0; }

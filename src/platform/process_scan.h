@@ -16,6 +16,10 @@ std::filesystem::path OwnLaunchPath();
 // The processes (other than this one) whose argv[0] lies inside folder.
 std::vector<int> LaunchedFrom(const std::filesystem::path& folder);
 
+// The processes descended from any of pids (children, theirs, ...), as they
+// are now: once a process has ended, its children belong to another.
+std::vector<int> DescendantsOf(const std::vector<int>& pids);
+
 // Asks the process to end (SIGTERM); false when it could not be signalled.
 bool Terminate(int pid);
 // Waits until every one of the processes has ended, at most max_ms

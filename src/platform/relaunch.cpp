@@ -1,5 +1,6 @@
 #include "platform/relaunch.h"
 
+#include <gio/gio.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -56,10 +57,35 @@ fs::path StableExecutable() {
   return own;
 }
 
+namespace {
+
+// The unique name of this program's connection to the session bus, once it
+// has registered there; empty before.
+std::string OwnBusName() {
+  GApplication* app = g_application_get_default();
+  GDBusConnection* bus = app ? g_application_get_dbus_connection(app) : nullptr;
+  const char* name = bus ? g_dbus_connection_get_unique_name(bus) : nullptr;
+  return name ? name : "";
+}
+
+bool NameHasOwner(GDBusConnection* bus, const std::string& name) {
+  GVariant* reply = g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                                "org.freedesktop.DBus", "NameHasOwner", g_variant_new("(s)", name.c_str()),
+                                                G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
+  if (!reply) return false;
+  gboolean owned = FALSE;
+  g_variant_get(reply, "(b)", &owned);
+  g_variant_unref(reply);
+  return owned;
+}
+
+}  // namespace
+
 Command CommandFor(const fs::path& exe, int pid) {
   Command command;
   command.argv = {exe.string()};
   command.environment[kAfterPidVariable] = std::to_string(pid);
+  if (const std::string name = OwnBusName(); !name.empty()) command.environment[kAfterBusNameVariable] = name;
   return command;
 }
 
@@ -93,6 +119,9 @@ bool g_started_by_relaunch = false;
 }
 
 bool WaitForPredecessor(int max_ms) {
+  const char* bus_value = std::getenv(kAfterBusNameVariable);
+  const std::string bus_name = bus_value && g_dbus_is_unique_name(bus_value) ? bus_value : "";
+  unsetenv(kAfterBusNameVariable);
   const char* value = std::getenv(kAfterPidVariable);
   if (!value) return true;
   char* end = nullptr;
@@ -106,6 +135,17 @@ bool WaitForPredecessor(int max_ms) {
   while (ProcessAlive(static_cast<int>(pid))) {
     if (std::chrono::steady_clock::now() >= deadline) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  }
+  if (bus_name.empty()) return true;
+  // The bus hears of the end in its own time: until it has, the names stay
+  // the ended program's, and a registration would hand this launch to it.
+  // The connection stays open for the application, whose registration
+  // takes this same one.
+  static GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+  if (!bus) return true;
+  while (NameHasOwner(bus, bus_name)) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   return true;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Starting the program again (after a change of language). The new process is
 // a single instance over D-Bus, so it must not register before the old one is
-// gone: the old process passes its pid, and main() of the new one waits for it.
+// gone: the old process passes its pid and the name of its connection to the
+// bus, and main() of the new one waits until both have gone.
 
 #include <filesystem>
 #include <map>
@@ -11,6 +12,7 @@
 namespace platform::relaunch {
 
 inline constexpr char kAfterPidVariable[] = "DORV_RELAUNCH_AFTER_PID";
+inline constexpr char kAfterBusNameVariable[] = "DORV_RELAUNCH_AFTER_BUS_NAME";
 
 // The running program's own executable (/proc/self/exe); empty when unknown.
 std::filesystem::path OwnExecutable();
@@ -24,7 +26,8 @@ struct Command {
   std::map<std::string, std::string> environment;
 };
 
-// The program at exe, with no arguments, told to wait for the process pid.
+// The program at exe, with no arguments, told to wait for the process pid
+// and, once this program has registered on the session bus, for its connection there.
 Command CommandFor(const std::filesystem::path& exe, int pid);
 
 // Starts this program again (by StableExecutable), detached, told to wait for this process.
@@ -32,10 +35,11 @@ Command CommandFor(const std::filesystem::path& exe, int pid);
 bool StartAgain();
 
 // For main(), before the application registers: when this process was started
-// by StartAgain, waits until the process that started it has ended, at most
-// max_ms milliseconds. Clears the variable so that our own children do not see it.
-// False when that process still runs at the end: this one must not start then,
-// or it would hand its launch over to a program that is quitting.
+// by StartAgain, waits until the process that started it has ended and the bus
+// has dropped its connection, at most max_ms milliseconds. Clears the variables
+// so that our own children do not see them. False when that process still runs
+// or still holds its names at the end: this one must not start then, or it
+// would hand its launch over to a program that is quitting.
 bool WaitForPredecessor(int max_ms = 60000);
 // Whether this run was started by the program itself (StartAgain or an update).
 bool StartedByRelaunch();

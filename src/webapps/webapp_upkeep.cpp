@@ -5,6 +5,7 @@
 #include "core/settings.h"
 #include "core/text.h"
 #include "platform/files.h"
+#include "platform/off_loop.h"
 #include "platform/process.h"
 #include "platform/process_scan.h"
 #include "webapps/webapps.h"
@@ -16,7 +17,9 @@ namespace fs = std::filesystem;
 namespace files = platform::files;
 
 constexpr char kVersion[] = DORV_VERSION;
-constexpr int kEndWaitMs = 3000;
+// How long an uninstall waits for the web app's processes to end before it
+// removes their website data for the last time.
+constexpr int kEndWaitMs = 15000;
 
 fs::path ProgramsOf(const fs::path& bundle) { return bundle / "Contents/MacOS"; }
 
@@ -82,13 +85,16 @@ bool Uninstall(int index) {
   const auto row = static_cast<std::size_t>(index);
   const std::string id = Installed().ids[row];
   std::optional<fs::path> bundle = BundleOf(index);
+  std::vector<int> ending;
   if (bundle && IsSafeBundleName(Installed().files[row]) && files::IsDirectory(*bundle)) {
-    const std::vector<int> running = platform::process_scan::LaunchedFrom(ProgramsOf(*bundle));
-    for (int pid : running) platform::process_scan::Terminate(pid);
+    ending = platform::process_scan::LaunchedFrom(ProgramsOf(*bundle));
+    // The engine's network and page processes are its children: they end on
+    // their own once it has, and write its website data until then. Known
+    // only while it runs: an ended parent's children go to another.
+    const std::vector<int> helpers = platform::process_scan::DescendantsOf(ending);
+    for (int pid : ending) platform::process_scan::Terminate(pid);
+    ending.insert(ending.end(), helpers.begin(), helpers.end());
     files::Delete(*bundle);
-    // Its website data goes below: give its processes a moment to end, so
-    // that none writes its data folder again behind us.
-    platform::process_scan::WaitForEnd(running, kEndWaitMs);
   }
   RemoveRow(index);
   Save();
@@ -97,7 +103,17 @@ bool Uninstall(int index) {
   if (IndexOfId(id) < 0) {
     files::Delete(LauncherFile(id));
     for (int size : kIconSizes) files::Delete(IconFile(id, size));
-    files::Delete(WebsiteDataFolder(id));
+    const fs::path data = WebsiteDataFolder(id);
+    files::Delete(data);
+    // What a process still writing puts back goes once they have all ended,
+    // off the main loop, which they may take a while to do on a busy machine.
+    if (!ending.empty())
+      platform::RunOffLoop(
+          [ending, data] {
+            platform::process_scan::WaitForEnd(ending, kEndWaitMs);
+            files::Delete(data);
+          },
+          [] {});
     std::string frame_id = id;
     frame_id.erase(std::remove(frame_id.begin(), frame_id.end(), '/'), frame_id.end());
     files::Delete(Settings::DataFolder() / ("webapp-cadre-" + frame_id + ".txt"));

@@ -22,6 +22,17 @@ inline bool OnScreen(const platform::View& view) {
   return screen.width == frame.width && screen.height == frame.height;
 }
 
+// Moves the pointer to (x, y) on the screen and waits until it is there.
+// xdotool's --sync waits for the pointer to leave where it was, so a move to
+// where it already is would wait out xdotool's own 15 s: that one is skipped.
+// (MoveTo keeps the wait: a test that clicks one place again and again would
+// otherwise make double clicks of its clicks.)
+inline bool MovePointerTo(int x, int y) {
+  const std::string at = platform::process::Run({"xdotool", "getmouselocation", "--shell"}).out;
+  if (at.rfind("X=" + std::to_string(x) + "\nY=" + std::to_string(y) + "\n", 0) == 0) return true;
+  return Xdo({"mousemove", "--sync", std::to_string(x), std::to_string(y)});
+}
+
 // Moves the pointer to (x, y) in the view's own coordinates.
 inline bool MoveTo(const platform::View& view, int x, int y) {
   platform::Rect s = view.ScreenFrame();

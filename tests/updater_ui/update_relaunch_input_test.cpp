@@ -14,6 +14,7 @@
 #include "core/loc.h"
 #include "core/text.h"
 #include "platform/picture.h"
+#include "platform/pointer_input.h"
 #include "platform/process.h"
 #include "platform/process_scan.h"
 #include "platform/relaunch.h"
@@ -148,9 +149,9 @@ class UpdateRelaunchInputTest : public testsupport::DisplayTest, public ::testin
     ASSERT_TRUE(WaitUntil([&] { return (frame = FrameOf(card)) && PrimaryButtonShown(*frame, &last); }, 30000));
     Keep(last, look);
     const int x = frame->x + frame->width - kButtonFromRight, y = frame->y + frame->height - kButtonFromBottom;
-    ASSERT_TRUE(
-        platform::process::Run({"xdotool", "mousemove", "--sync", std::to_string(x), std::to_string(y), "click", "1"})
-            .ok());
+    // The install's and the restart's buttons lie at the same place.
+    ASSERT_TRUE(testinput::MovePointerTo(x, y));
+    ASSERT_TRUE(testinput::Xdo({"click", "1"}));
   }
   void Keep(const platform::Picture& picture, const std::string& look) {
     testsupport::WriteText(fs::path(DORV_BINARY_DIR) / ("update-relaunch-" + look + "-" + Name(GetParam()) + ".png"),

@@ -209,6 +209,31 @@ TEST_F(WebAppsTest, UninstallEndsItsProcessesAndRemovesEverything) {
   EXPECT_TRUE(fs::exists(Settings::DataFolder() / "webkit/cookies.sqlite"));  // the browser's own
 }
 
+TEST_F(WebAppsTest, UninstallRemovesWhatItsHelperWritesAfterTheWebAppHasEnded) {
+  // The web app is a shell here, and its child stands for the engine's network
+  // process: it sees its parent end, then writes the website data again once
+  // that has been removed.
+  WebApps::testing::SetBrowserExecutable("/bin/bash");
+  ASSERT_EQ(WebApps::Install("Bavard", "https://talk.test/"), "");
+  const fs::path bundle = Apps() / "Bavard.app";
+  const fs::path data = WebApps::WebsiteDataFolder(WebApps::IdAt(0));
+  const fs::path marks = home_.Root() / "marks";
+  WriteText(data / "cookies.sqlite", "site data");
+  fs::create_directories(marks);
+  const std::string helper =
+      "touch \"$1/up\"; cat; while [ -e \"$0\" ]; do sleep 0.01; done; "
+      "mkdir -p \"$0/Cache\" && touch \"$0/Cache/record\"; touch \"$1/written\"";
+  const fs::path program = bundle / "Contents/MacOS/dorv-web";
+  ASSERT_TRUE(platform::process::StartDetached(
+      {program.string(), "-c", "exec -a \"$0\" sleep 60 > >(exec -a helper bash -c '" + helper + "' \"$1\" \"$2\")",
+       program.string(), data.string(), marks.string()}));
+  ASSERT_TRUE(testsupport::PollUntil([&] { return fs::exists(marks / "up") && WebApps::IsRunning(bundle); }));
+
+  EXPECT_TRUE(WebApps::Uninstall(0));
+  ASSERT_TRUE(testsupport::PollUntil([&] { return fs::exists(marks / "written"); }));
+  EXPECT_TRUE(testsupport::PollUntil([&] { return !fs::exists(data); }));
+}
+
 TEST_F(WebAppsTest, UnsafeFolderNamesAreNeverActedOn) {
   WriteText(home_.Root() / "victim/keep.txt", "x");
   for (const char* file : {"../../victim", "../victim.app", "a/b.app", "", "plain"}) {

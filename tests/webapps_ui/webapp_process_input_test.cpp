@@ -4,6 +4,7 @@
 // uninstalls it with real clicks, ending it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -20,6 +21,7 @@
 #include "platform/pointer_input.h"
 #include "platform/process.h"
 #include "platform/process_scan.h"
+#include "platform/relaunch.h"
 #include "platform/webview.h"
 #include "support/display.h"
 #include "support/loopback_server.h"
@@ -170,6 +172,12 @@ TEST_F(WebAppProcessInputTest, StartedFromItsLauncherItIsKnownAsTheWebAppAndUnin
   EXPECT_EQ(CookieOf(server_, "/seen-browser-again"), "browser=1");
   EXPECT_TRUE(fs::exists(WebApps::WebsiteDataFolder(id) / "cookies.sqlite"));
 
+  // Its processes, the engine's network and page processes among them.
+  std::vector<int> processes = platform::process_scan::LaunchedFrom(bundle / "Contents/MacOS");
+  ASSERT_EQ(processes.size(), 1u);
+  for (int pid : platform::process_scan::DescendantsOf(processes)) processes.push_back(pid);
+  EXPECT_GT(processes.size(), 1u);
+
   // The web apps window: select the row and uninstall it, by the pointer.
   std::string asked;
   platform::dialogs::testing::SetAskHook([&](const platform::dialogs::Question& q) {
@@ -189,7 +197,11 @@ TEST_F(WebAppProcessInputTest, StartedFromItsLauncherItIsKnownAsTheWebAppAndUnin
   EXPECT_TRUE(WaitUntil([&] { return !WebApps::IsRunning(bundle) && WindowsTitled(title).empty(); }));
   EXPECT_FALSE(fs::exists(bundle));
   EXPECT_FALSE(fs::exists(launcher));
-  EXPECT_FALSE(fs::exists(WebApps::WebsiteDataFolder(id)));
+  // Its website data is gone once every one of them has ended: none writes it again.
+  EXPECT_TRUE(WaitUntil([&] {
+    return !fs::exists(WebApps::WebsiteDataFolder(id)) &&
+           std::none_of(processes.begin(), processes.end(), platform::relaunch::ProcessAlive);
+  }));
   manager->Close();
 }
 
