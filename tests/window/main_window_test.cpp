@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -16,6 +18,7 @@
 #include "platform/application.h"
 #include "platform/files.h"
 #include "platform/snapshot.h"
+#include "platform/timeline.h"
 #include "support/main_window_probe.h"
 #include "support/temp_home.h"
 #include "tab/browser_tab.h"
@@ -253,6 +256,30 @@ TEST_F(MainWindowTest, ClosingWritesTheFramePendingHistoryAndSession) {
   EXPECT_EQ(Settings::Current().WinTop, 50);
   std::string history = testsupport::ReadText(Settings::DataFolder() / "historique.txt");
   EXPECT_NE(history.find(server_.URL("/a")), std::string::npos) << history;
+}
+
+TEST_F(MainWindowTest, AWindowsFirstPageIsLoadingBeforeTheWindowIsBuiltAndLoadsOnceAsSetUp) {
+  const std::string notes = ::testing::TempDir() + "dorv-first-page-timeline.txt";
+  std::remove(notes.c_str());
+  platform::timeline::WriteToForTests(notes);
+  MainWindow* window = Open(server_.URL("/a"));
+  WaitLoaded(window, server_.URL("/a"));
+  platform::timeline::WriteToForTests("");
+  std::vector<std::string> steps;
+  std::ifstream in(notes);
+  for (std::string line; std::getline(in, line);) steps.push_back(line.substr(line.find(' ') + 1));
+  const auto at = [&](const std::string& step) { return std::find(steps.begin(), steps.end(), step) - steps.begin(); };
+  ASSERT_LT(at("start: window's controls made"), static_cast<std::ptrdiff_t>(steps.size()));
+  EXPECT_LT(at("start: first load started"), at("start: window's controls made"));
+  // The same tab as before: one, placed over the content, loaded once with its user agent.
+  EXPECT_EQ(window->Tabs().Count(), 1);
+  EXPECT_EQ(window->CurrentTab()->Web().Frame().y, window->ContentTop());
+  EXPECT_EQ(server_.RequestCount("/a"), 1u);
+  const std::vector<testsupport::Request> requests = server_.Requests();
+  ASSERT_FALSE(requests.empty());
+  const auto agent = requests.front().headers.find("user-agent");
+  ASSERT_NE(agent, requests.front().headers.end());
+  EXPECT_EQ(agent->second, Settings::CurrentUserAgent());
 }
 
 TEST_F(MainWindowTest, QuittingKeepsTheTabsOfEveryBrowserWindow) {
