@@ -48,8 +48,10 @@ MainWindow* MainWindow::Open(Profile& profile, const WindowOptions& options) {
   if (options.app.empty() && !options.is_private) {
     Settings::Load();
     plan = StartTabs::Decide(options, std::nullopt, nullptr);
-    if (!plan->tabs.empty() && !plan->tabs.front().asleep && !plan->tabs.front().url.empty())
-      first = LoadAhead(profile, plan->tabs.front().url);
+    // The first tab that loads (a long restored session's others wait asleep).
+    const auto loads = std::find_if(plan->tabs.begin(), plan->tabs.end(),
+                                    [](const StartTabs::Tab& tab) { return !tab.asleep; });
+    if (loads != plan->tabs.end() && !loads->url.empty()) first = LoadAhead(profile, loads->url);
   }
   auto* window = new MainWindow(profile, options);
   window->start_plan_ = std::move(plan);

@@ -655,8 +655,9 @@ class MainWindow : public platform::Window,
   std::optional<platform::WebContext> PrivateStore;
   // What the window was asked to open as; read once, by its opening.
   const WindowOptions opening_;
-  // A browser window's first tabs, decided before it was built, and the first
-  // of them when it was loading before then: the first tab MakeTab makes takes it.
+  // A browser window's first tabs, decided before it was built, and the first of
+  // them that loads when it was loading before then: the first awake tab MakeTab
+  // makes takes it.
   std::optional<StartTabs::Plan> start_plan_;
   std::unique_ptr<BrowserTab> first_ahead_;
   const BrowserTab* first_taken_ = nullptr;  // its first load is the one under way

@@ -26,6 +26,7 @@
 #include "theme/theme.h"
 #include "theme/theme_palette.h"
 #include "webapps/webapps.h"
+#include "window/start_tabs.h"
 #include "window/main_window_fixture.h"
 
 namespace {
@@ -259,27 +260,49 @@ TEST_F(MainWindowTest, ClosingWritesTheFramePendingHistoryAndSession) {
 }
 
 TEST_F(MainWindowTest, AWindowsFirstPageIsLoadingBeforeTheWindowIsBuiltAndLoadsOnceAsSetUp) {
-  const std::string notes = ::testing::TempDir() + "dorv-first-page-timeline.txt";
-  std::remove(notes.c_str());
-  platform::timeline::WriteToForTests(notes);
-  MainWindow* window = Open(server_.URL("/a"));
-  WaitLoaded(window, server_.URL("/a"));
-  platform::timeline::WriteToForTests("");
-  std::vector<std::string> steps;
-  std::ifstream in(notes);
-  for (std::string line; std::getline(in, line);) steps.push_back(line.substr(line.find(' ') + 1));
-  const auto at = [&](const std::string& step) { return std::find(steps.begin(), steps.end(), step) - steps.begin(); };
-  ASSERT_LT(at("start: window's controls made"), static_cast<std::ptrdiff_t>(steps.size()));
-  EXPECT_LT(at("start: first load started"), at("start: window's controls made"));
-  // The same tab as before: one, placed over the content, loaded once with its user agent.
-  EXPECT_EQ(window->Tabs().Count(), 1);
-  EXPECT_EQ(window->CurrentTab()->Web().Frame().y, window->ContentTop());
-  EXPECT_EQ(server_.RequestCount("/a"), 1u);
-  const std::vector<testsupport::Request> requests = server_.Requests();
-  ASSERT_FALSE(requests.empty());
-  const auto agent = requests.front().headers.find("user-agent");
-  ASSERT_NE(agent, requests.front().headers.end());
-  EXPECT_EQ(agent->second, Settings::CurrentUserAgent());
+  // A handed address; a restored session long enough that all but its last tab wait asleep.
+  std::vector<std::string> session;
+  for (std::size_t i = 0; i < StartTabs::kAwakeRestoredTabs; ++i) session.push_back(server_.URL("/b?" + std::to_string(i)));
+  session.push_back(server_.URL("/a"));
+  struct Case {
+    const char* name;
+    std::string handed;
+    int tabs;
+  };
+  for (const Case& c : {Case{"handed", server_.URL("/a"), 1},
+                        Case{"restored", "", static_cast<int>(session.size())}}) {
+    SCOPED_TRACE(c.name);
+    if (c.handed.empty()) {
+      ASSERT_TRUE(Settings::SaveSession(session));
+      Settings::Current().Startup = "restore";
+      Settings::SessionRestored = false;
+    }
+    const std::size_t shown_before = server_.RequestCount("/a");
+    const std::string notes = ::testing::TempDir() + "dorv-first-page-timeline.txt";
+    std::remove(notes.c_str());
+    platform::timeline::WriteToForTests(notes);
+    MainWindow* window = Open(c.handed);
+    WaitLoaded(window, server_.URL("/a"));
+    platform::timeline::WriteToForTests("");
+    std::vector<std::string> steps;
+    std::ifstream in(notes);
+    for (std::string line; std::getline(in, line);) steps.push_back(line.substr(line.find(' ') + 1));
+    const auto at = [&](const std::string& step) { return std::find(steps.begin(), steps.end(), step) - steps.begin(); };
+    ASSERT_LT(at("start: window's controls made"), static_cast<std::ptrdiff_t>(steps.size()));
+    EXPECT_LT(at("start: first load started"), at("start: window's controls made"));
+    // The same tabs as before: the shown one placed over the content, loaded once with its user agent.
+    EXPECT_EQ(window->Tabs().Count(), c.tabs);
+    EXPECT_EQ(window->CurrentTab()->Web().Frame().y, window->ContentTop());
+    EXPECT_EQ(server_.RequestCount("/a"), shown_before + 1);
+    EXPECT_EQ(server_.RequestCount("/b"), 0u);
+    const std::vector<testsupport::Request> requests = server_.Requests();
+    const auto shown = std::find_if(requests.rbegin(), requests.rend(), [](const auto& r) { return r.path == "/a"; });
+    ASSERT_NE(shown, requests.rend());
+    const auto agent = shown->headers.find("user-agent");
+    ASSERT_NE(agent, shown->headers.end());
+    EXPECT_EQ(agent->second, Settings::CurrentUserAgent());
+    window->Close();
+  }
 }
 
 TEST_F(MainWindowTest, QuittingKeepsTheTabsOfEveryBrowserWindow) {
