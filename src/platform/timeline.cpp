@@ -9,12 +9,17 @@
 namespace platform::timeline {
 namespace {
 
-std::FILE* File() {
+std::FILE*& File() {
   static std::FILE* file = [] {
     const char* path = std::getenv("DORV_TIMELINE");
     return path && *path ? std::fopen(path, "a") : nullptr;
   }();
   return file;
+}
+
+std::set<std::string>& Noted() {
+  static std::set<std::string> noted;
+  return noted;
 }
 
 }  // namespace
@@ -33,8 +38,14 @@ void Note(const char* step) {
 
 void NoteOnce(const char* step) {
   if (!On()) return;
-  static std::set<std::string> noted;
-  if (noted.insert(step).second) Note(step);
+  if (Noted().insert(step).second) Note(step);
+}
+
+void WriteToForTests(const std::string& path) {
+  std::FILE*& file = File();
+  if (file) std::fclose(file);
+  file = path.empty() ? nullptr : std::fopen(path.c_str(), "a");
+  Noted().clear();
 }
 
 }  // namespace platform::timeline

@@ -3,11 +3,16 @@
 // what the screen shows: with $DORV_TIMELINE naming a file, each note is
 // appended to it as monotonic milliseconds and the step's name; else nothing.
 
+#include <string>
+
 namespace platform::timeline {
 
 bool On();
 void Note(const char* step);
 // The first call with a step's name only: a start-up step that later views repeat.
 void NoteOnce(const char* step);
+
+// Tests: the notes go to path from now on ("" for none), each step noted once anew.
+void WriteToForTests(const std::string& path);
 
 }  // namespace platform::timeline

@@ -1,6 +1,7 @@
 #include "window/main_window.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/own_page.h"
 #include "addressbar/address_bar.h"
@@ -40,7 +41,21 @@ constexpr std::size_t kFavoriteIconRows = 60;
 MainWindow* MainWindow::Open(Profile& profile) { return Open(profile, WindowOptions()); }
 
 MainWindow* MainWindow::Open(Profile& profile, const WindowOptions& options) {
+  // A browser window's first page starts loading before the window is built:
+  // its web process starts up meanwhile, and the window shows once complete.
+  std::optional<StartTabs::Plan> plan;
+  std::unique_ptr<BrowserTab> first;
+  if (options.app.empty() && !options.is_private) {
+    Settings::Load();
+    plan = StartTabs::Decide(options, std::nullopt, nullptr);
+    // The first tab that loads (a long restored session's others wait asleep).
+    const auto loads = std::find_if(plan->tabs.begin(), plan->tabs.end(),
+                                    [](const StartTabs::Tab& tab) { return !tab.asleep; });
+    if (loads != plan->tabs.end() && !loads->url.empty()) first = LoadAhead(profile, loads->url);
+  }
   auto* window = new MainWindow(profile, options);
+  window->start_plan_ = std::move(plan);
+  window->first_ahead_ = std::move(first);
   window->Event_Opening();
   window->Present();
   return window;
@@ -56,6 +71,7 @@ MainWindow::MainWindow(Profile& profile, const WindowOptions& options)
   });
   BindEvents();
   MainWindows::Join(this);
+  platform::timeline::NoteOnce("start: window's controls made");
 }
 
 MainWindow::~MainWindow() {
@@ -113,10 +129,11 @@ void MainWindow::Event_Opening() {
 void MainWindow::OpenFirstTabs(int webapp_index) {
   std::optional<std::string> webapp_url;
   if (!AppModeID.empty()) webapp_url = WebApps::URLAt(webapp_index);
-  StartTabs::Plan plan = StartTabs::Decide(opening_, webapp_url, [this] {
-    PrivateStore = platform::WebContext::NewEphemeral();
-    return PrivateStore.has_value();
-  });
+  StartTabs::Plan plan = start_plan_ ? std::move(*std::exchange(start_plan_, std::nullopt))
+                                     : StartTabs::Decide(opening_, webapp_url, [this] {
+                                         PrivateStore = platform::WebContext::NewEphemeral();
+                                         return PrivateStore.has_value();
+                                       });
   if (plan.private_unavailable) {
     PrivateUnavailable();
     return;

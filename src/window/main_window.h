@@ -29,6 +29,7 @@
 #include "window/browser_menu_bar.h"
 #include "window/main_window_design.h"
 #include "window/private_veil.h"
+#include "window/start_tabs.h"
 #include "window/window_frame.h"
 #include "window/window_navigation.h"
 #include "window/window_options.h"
@@ -197,6 +198,9 @@ class MainWindow : public platform::Window,
 
   // Places a tab's new view over the content and sets up its page scripts.
   void SetUpView(BrowserTab& tab);
+  void PlaceView(BrowserTab& tab);
+  // A tab of no window yet, set up as MakeTab does and loading url.
+  static std::unique_ptr<BrowserTab> LoadAhead(Profile& profile, const std::string& url);
 
  public:
   // ---- from typed text to a load ----
@@ -651,6 +655,12 @@ class MainWindow : public platform::Window,
   std::optional<platform::WebContext> PrivateStore;
   // What the window was asked to open as; read once, by its opening.
   const WindowOptions opening_;
+  // A browser window's first tabs, decided before it was built, and the first of
+  // them that loads when it was loading before then: the first awake tab MakeTab
+  // makes takes it.
+  std::optional<StartTabs::Plan> start_plan_;
+  std::unique_ptr<BrowserTab> first_ahead_;
+  const BrowserTab* first_taken_ = nullptr;  // its first load is the one under way
 
   // The last frame seen while shown: a hidden window's position is not reliable.
   platform::Rect frame_seen_;

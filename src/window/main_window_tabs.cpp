@@ -2,6 +2,7 @@
 // window as the host of the tab list's rules (its tabs, their views and
 // first loads), tab groups, the tab search page's data and the split view.
 #include <algorithm>
+#include <utility>
 
 #include "autofill/login_watch.h"
 #include "commands/tab_commands.h"
@@ -36,7 +37,33 @@ std::string MainWindow::TabListJS(int window_number) { return TabListJS::Piece(*
 
 // ---- the window as the tab list's host ----
 
+namespace {
+
+void PrepareTab(BrowserTab& tab, const std::string& url) {
+  if (!url.empty()) tab.ExplicitHost = Vault::HostOfURL(url);
+  tab.ZoomLevel = Settings::Current().DefaultZoom;
+}
+
+}  // namespace
+
+std::unique_ptr<BrowserTab> MainWindow::LoadAhead(Profile& profile, const std::string& url) {
+  auto tab = std::make_unique<BrowserTab>(nullptr, profile.Notes(), platform::WebViewOptions{}, false);
+  PrepareTab(*tab, url);
+  tab->Event_Opening();
+  tab->LoadURL(url);
+  return tab;
+}
+
 TabState* MainWindow::MakeTab(const std::string& url, bool asleep) {
+  if (!asleep && first_ahead_) {
+    // The first page, loading since before the window was built: its events
+    // come on later turns, once the window has it.
+    std::unique_ptr<BrowserTab> first = std::move(first_ahead_);
+    first->Owner = this;
+    PlaceView(*first);
+    first_taken_ = first.get();
+    return &tabs_.Append(std::move(first));
+  }
   if (!asleep) {
     // A page made ahead: the start page for a new tab, else one an own page's command handed over.
     if (std::unique_ptr<BrowserTab> ready = url.empty() ? parts_->ReadyStart().Take() : pages_.TakeHanded()) {
@@ -51,8 +78,7 @@ TabState* MainWindow::MakeTab(const std::string& url, bool asleep) {
   // thousands of tabs would otherwise start as many web views. A private
   // window's view is made at once, as it must be checked.
   auto tab = std::make_unique<BrowserTab>(this, profile_.Notes(), options, asleep && !IsPrivate);
-  if (!url.empty()) tab->ExplicitHost = Vault::HostOfURL(url);
-  tab->ZoomLevel = Settings::Current().DefaultZoom;
+  PrepareTab(*tab, url);
   if (tab->HasView()) {
     SetUpView(*tab);
     if (IsPrivate && !tab->Web().IsEphemeral()) {
@@ -64,6 +90,11 @@ TabState* MainWindow::MakeTab(const std::string& url, bool asleep) {
 }
 
 void MainWindow::SetUpView(BrowserTab& tab) {
+  PlaceView(tab);
+  tab.Event_Opening();  // user agent, inspection, the page scripts at document start
+}
+
+void MainWindow::PlaceView(BrowserTab& tab) {
   platform::WebView& web = tab.Web();
   web.SetAnchors({true, true, ResponsiveW == 0, ResponsiveW == 0});
   // Before the window is shown, asking its size measures every view placed so
@@ -82,7 +113,6 @@ void MainWindow::SetUpView(BrowserTab& tab) {
     const int top = ContentTop();
     web.PlaceIn(*this, {0, top, size.width, std::max(0, size.height - top)});
   }
-  tab.Event_Opening();  // user agent, inspection, the page scripts at document start
 }
 
 void MainWindow::ViewMade(BrowserTab* tab) {
@@ -125,6 +155,7 @@ void MainWindow::ShowTabView(int index, bool visible) {
 void MainWindow::FirstLoad(TabState& state, const std::string& url) {
   BrowserTab& tab = Browser(state);
   if (!url.empty()) {
+    if (std::exchange(first_taken_, nullptr) == &tab) return;
     if (!pages_.TakenIs(&tab)) tab.LoadURL(url);
     return;
   }

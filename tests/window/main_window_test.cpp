@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -16,6 +18,7 @@
 #include "platform/application.h"
 #include "platform/files.h"
 #include "platform/snapshot.h"
+#include "platform/timeline.h"
 #include "support/main_window_probe.h"
 #include "support/temp_home.h"
 #include "tab/browser_tab.h"
@@ -23,6 +26,7 @@
 #include "theme/theme.h"
 #include "theme/theme_palette.h"
 #include "webapps/webapps.h"
+#include "window/start_tabs.h"
 #include "window/main_window_fixture.h"
 
 namespace {
@@ -253,6 +257,52 @@ TEST_F(MainWindowTest, ClosingWritesTheFramePendingHistoryAndSession) {
   EXPECT_EQ(Settings::Current().WinTop, 50);
   std::string history = testsupport::ReadText(Settings::DataFolder() / "historique.txt");
   EXPECT_NE(history.find(server_.URL("/a")), std::string::npos) << history;
+}
+
+TEST_F(MainWindowTest, AWindowsFirstPageIsLoadingBeforeTheWindowIsBuiltAndLoadsOnceAsSetUp) {
+  // A handed address; a restored session long enough that all but its last tab wait asleep.
+  std::vector<std::string> session;
+  for (std::size_t i = 0; i < StartTabs::kAwakeRestoredTabs; ++i) session.push_back(server_.URL("/b?" + std::to_string(i)));
+  session.push_back(server_.URL("/a"));
+  struct Case {
+    const char* name;
+    std::string handed;
+    int tabs;
+  };
+  for (const Case& c : {Case{"handed", server_.URL("/a"), 1},
+                        Case{"restored", "", static_cast<int>(session.size())}}) {
+    SCOPED_TRACE(c.name);
+    if (c.handed.empty()) {
+      ASSERT_TRUE(Settings::SaveSession(session));
+      Settings::Current().Startup = "restore";
+      Settings::SessionRestored = false;
+    }
+    const std::size_t shown_before = server_.RequestCount("/a");
+    const std::string notes = ::testing::TempDir() + "dorv-first-page-timeline.txt";
+    std::remove(notes.c_str());
+    platform::timeline::WriteToForTests(notes);
+    MainWindow* window = Open(c.handed);
+    WaitLoaded(window, server_.URL("/a"));
+    platform::timeline::WriteToForTests("");
+    std::vector<std::string> steps;
+    std::ifstream in(notes);
+    for (std::string line; std::getline(in, line);) steps.push_back(line.substr(line.find(' ') + 1));
+    const auto at = [&](const std::string& step) { return std::find(steps.begin(), steps.end(), step) - steps.begin(); };
+    ASSERT_LT(at("start: window's controls made"), static_cast<std::ptrdiff_t>(steps.size()));
+    EXPECT_LT(at("start: first load started"), at("start: window's controls made"));
+    // The same tabs as before: the shown one placed over the content, loaded once with its user agent.
+    EXPECT_EQ(window->Tabs().Count(), c.tabs);
+    EXPECT_EQ(window->CurrentTab()->Web().Frame().y, window->ContentTop());
+    EXPECT_EQ(server_.RequestCount("/a"), shown_before + 1);
+    EXPECT_EQ(server_.RequestCount("/b"), 0u);
+    const std::vector<testsupport::Request> requests = server_.Requests();
+    const auto shown = std::find_if(requests.rbegin(), requests.rend(), [](const auto& r) { return r.path == "/a"; });
+    ASSERT_NE(shown, requests.rend());
+    const auto agent = shown->headers.find("user-agent");
+    ASSERT_NE(agent, shown->headers.end());
+    EXPECT_EQ(agent->second, Settings::CurrentUserAgent());
+    window->Close();
+  }
 }
 
 TEST_F(MainWindowTest, QuittingKeepsTheTabsOfEveryBrowserWindow) {
