@@ -260,6 +260,8 @@ namespace testing {
 void Reset();
 // Uses this index key instead of asking the keyring.
 void SetIndexKey(Secret key);
+// How many times an id was looked up by a pass over the whole vault.
+int IdScans();
 }  // namespace testing
 
 }  // namespace Vault

@@ -8,6 +8,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/files.h"
@@ -58,6 +59,32 @@ std::filesystem::path DataFile(const std::string& name);
 
 // Empties the entries, wiping their secrets.
 void ClearEntries();
+
+// The open vault's entries by id, letter case ignored as IndexOfID ignores
+// it, made in one pass: a merge or a bulk command looks up each of many ids
+// without a pass over the whole vault for each.
+class Positions {
+ public:
+  Positions();
+  // The first entry with that id, as IndexOfID finds it, not counting those
+  // marked dropped; -1 for none.
+  int Find(std::string_view id) const;
+  // Entry i was appended.
+  void Added(std::size_t i);
+  // Entry i took another id.
+  void Renamed(std::size_t i, std::string_view old_id);
+  // Marks entry i to go at the next DropMarked.
+  void Mark(std::size_t i);
+  bool Marked(std::size_t i) const { return i < marked_.size() && marked_[i]; }
+  // Drops the entries marked (as DropAt drops each) in one pass; the positions are made anew.
+  void DropMarked();
+
+ private:
+  void Make();
+  std::unordered_map<std::string, std::vector<std::size_t>> at_;
+  std::vector<bool> marked_;
+  bool any_marked_ = false;
+};
 
 // Brings entries and tombstones read from another copy of the vault into the
 // open vault by ids, stamps and tombstones; entries dropped here since the
