@@ -1,8 +1,8 @@
 #include "passwords/password_page.h"
 
 #include <cstdint>
-#include <set>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "core/numbers.h"
 #include "core/page_file.h"
@@ -162,16 +162,21 @@ void Reset() {
 }  // namespace testing
 
 std::string IconsJS() {
-  std::set<std::string> seen;
-  std::string out = "{";
+  std::unordered_set<std::string> seen;
+  std::vector<std::string> hosts, urls;
   for (int i = 0; i < Vault::Count(); ++i) {
-    const std::string host = Vault::HostAt(i);
-    const std::string url = Vault::URLAt(i);
+    std::string host = Vault::HostAt(i);
+    std::string url = Vault::URLAt(i);
     if (host.empty() || url.empty() || !seen.insert(host).second) continue;
-    const std::string icon = Favicons::DataURIFor(url);
-    if (icon.empty()) continue;
+    hosts.push_back(std::move(host));
+    urls.push_back(std::move(url));
+  }
+  const std::vector<std::string> icons = Favicons::DataURIsFor(urls);
+  std::string out = "{";
+  for (std::size_t i = 0; i < hosts.size(); ++i) {
+    if (icons[i].empty()) continue;
     if (out.size() > 1) out += ',';
-    out += Js::BreaksEscapedInPage(host) + ":" + Js::BreaksEscapedInPage(icon);
+    out += Js::BreaksEscapedInPage(hosts[i]) + ":" + Js::BreaksEscapedInPage(icons[i]);
   }
   return out + "}";
 }

@@ -129,4 +129,23 @@ TEST_F(PasswordPageTest, ThePageFileFillsItsFourPlaceholdersAndStaysPrivate) {
   PasswordPage::DeleteTempPage();  // nothing to delete: no error
 }
 
+// A large vault names many sites, few with an icon: the folder is looked at
+// once, and only the icons it holds are read, each once.
+TEST_F(PasswordPageTest, TheIconsAreFoundWithoutTryingAFilePerSite) {
+  platform::Picture blue(32, 32);
+  blue.Paint([](platform::Graphics& g) { g.Clear(platform::Color::Hex(0x0000FF)); });
+  Favicons::Store("one.test", blue);
+  Favicons::Store("two.test", blue);
+  Favicons::testing::Forget();  // as in a new run: the files only
+  Open();
+  for (const char* url : {"https://one.test/", "https://two.test/in", "https://three.test/", "https://four.test/",
+                          "http://five.test/", "https://six.test:8443/", "https://one.test/again"})
+    Vault::Add(url, url, "", "", "", "");
+  const int before = Favicons::testing::FilesRead();
+  const std::string icons = PasswordPage::IconsJS();
+  EXPECT_EQ(Favicons::testing::FilesRead() - before, 2);
+  EXPECT_EQ(icons, "{'one.test':'" + Favicons::DataURIFor("https://one.test/") + "','two.test':'" +
+                       Favicons::DataURIFor("https://two.test/") + "'}");
+}
+
 }  // namespace
