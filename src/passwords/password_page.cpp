@@ -151,7 +151,11 @@ std::string DataJS() { return Records(false); }
 
 std::string DataJSON() { return Records(true); }
 
-std::string DataScript() { return "JSON.parse(" + Js::BreaksEscapedInPage(DataJSON()) + ")"; }
+namespace {
+std::string ScriptOf(const std::string& json) { return "JSON.parse(" + Js::BreaksEscapedInPage(json) + ")"; }
+}  // namespace
+
+std::string DataScript() { return ScriptOf(DataJSON()); }
 
 namespace testing {
 int ScoresWorkedOut() { return scores_worked_out; }
@@ -183,13 +187,20 @@ std::string IconsJS() {
 
 std::string Template() { return Theme::Style(platform::Resource("pages/passwords.html"), "password"); }
 
-std::string WriteWindowPage() {
+std::string WriteWindowPage(bool* list_left_out) {
   const bool open = Vault::IsActive();
   std::string data = "[]", icons = "{}";
+  if (list_left_out) *list_left_out = false;
   if (open) {
-    // Read by JSON.parse: with many logins a script literal of the same records takes the page ten times longer.
-    data = DataScript();
-    icons = IconsJS();
+    const std::string json = DataJSON();
+    if (json.size() > kListInFileBytes && list_left_out) {
+      data = "null";
+      *list_left_out = true;
+    } else {
+      // Read by JSON.parse: with many logins a script literal of the same records takes the page ten times longer.
+      data = ScriptOf(json);
+      icons = IconsJS();
+    }
   }
   const int minutes = Settings::Current().VaultLockMinutes < 1 ? 5 : Settings::Current().VaultLockMinutes;
   std::string page = Template();

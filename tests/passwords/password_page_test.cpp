@@ -148,4 +148,37 @@ TEST_F(PasswordPageTest, TheIconsAreFoundWithoutTryingAFilePerSite) {
                        Favicons::DataURIFor("https://two.test/") + "'}");
 }
 
+// A long list stays out of the page file for the window to hand over; a
+// short one, and a page written for no window, carry it as before.
+TEST_F(PasswordPageTest, ALongListIsLeftOutOfThePageFileForTheWindowToHandOver) {
+  const fs::path file = platform::files::TempFolder() / PasswordPage::kFileName;
+  Open();
+  Vault::Add("Shop", "https://shop.test", "ann-of-the-shop", "s3cret-pass", "", "");
+  bool left_out = true;
+  PasswordPage::WriteWindowPage(&left_out);
+  EXPECT_FALSE(left_out);
+  EXPECT_NE(testsupport::ReadText(file).find("var D=JSON.parse('[{\"id\":\""), std::string::npos);
+
+  Vault::ImportRows rows;
+  for (int i = 0; i < 3000; ++i) {
+    rows.titles.Add("Login " + std::to_string(i));
+    rows.urls.Add("https://site" + std::to_string(i) + ".test/");
+    rows.users.Add("user" + std::to_string(i));
+    rows.passwords.Add("pw");
+    rows.notes.Add("");
+    rows.secrets.Add("");
+  }
+  ASSERT_EQ(Vault::ImportRecords(rows).at(0), 3000);
+  ASSERT_GT(PasswordPage::DataJSON().size(), PasswordPage::kListInFileBytes);
+  PasswordPage::WriteWindowPage(&left_out);
+  EXPECT_TRUE(left_out);
+  std::string page = testsupport::ReadText(file);
+  for (const char* filled : {"var ICONS={};", "var D=null;", "var LOCKED=false;"})
+    EXPECT_NE(page.find(filled), std::string::npos) << filled;
+  EXPECT_EQ(page.find("ann-of-the-shop"), std::string::npos);
+  EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+  PasswordPage::WriteWindowPage();
+  EXPECT_NE(testsupport::ReadText(file).find("user2999"), std::string::npos);
+}
+
 }  // namespace
