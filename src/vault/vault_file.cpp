@@ -33,7 +33,36 @@ constexpr std::size_t kMarkHead = 64;
 // How much of the text inside is sealed at a time.
 constexpr std::size_t kSealPiece = 64 * 1024;
 
-struct TooDeep : std::exception {};
+// Whether the JSON text holds a value deeper than kMaxDepth, depth counted
+// as the parser counts it (the containers open around it). Scanned before
+// the parse: a parser asked to check each value took time growing with the
+// square of the entries.
+bool TooDeep(std::string_view text) {
+  int open = 0;
+  bool in_string = false, escaped = false;
+  for (char c : text) {
+    if (in_string) {
+      if (escaped)
+        escaped = false;
+      else if (c == '\\')
+        escaped = true;
+      else if (c == '"')
+        in_string = false;
+      continue;
+    }
+    if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == ',' || c == ':') continue;
+    if (c == ']' || c == '}') {
+      --open;
+      continue;
+    }
+    if (open > kMaxDepth) return true;
+    if (c == '"')
+      in_string = true;
+    else if (c == '[' || c == '{')
+      ++open;
+  }
+  return false;
+}
 
 // Overwrites every text of a parsed or built document before it is released.
 void WipeJson(Json& value) {
@@ -229,11 +258,9 @@ bool DecodeContent(std::string_view text, std::string_view key, std::vector<Entr
   if (!ok) return false;
 
   Json content;
+  if (TooDeep(plain.view())) return false;
   try {
-    content = Json::parse(plain.view(), [](int depth, Json::parse_event_t, Json&) {
-      if (depth > kMaxDepth) throw TooDeep();
-      return true;
-    });
+    content = Json::parse(plain.view());
   } catch (const std::exception&) {
     WipeJson(content);
     return false;

@@ -146,6 +146,9 @@ TEST_F(VaultFileTest, ReadingAcceptsTheseTextsAndRefusesTheOthers) {
       {"not JSON", "DORVVAULT1\n" + Envelope("{\"e\":[") + "\n", -1},
       {"neither array nor object", "DORVVAULT1\n" + Envelope("42") + "\n", -1},
       {"too deep", "DORVVAULT1\n" + Envelope(R"({"e":[{"t":[[[[["x"]]]]]}]})") + "\n", -1},
+      {"a value one level too deep", "DORVVAULT1\n" + Envelope(R"({"e":[{"t":[["x"]]}]})") + "\n", -1},
+      {"as deep as allowed", "DORVVAULT1\n" + Envelope(R"({"e":[{"t":["x"],"n":[[]]}]})") + "\n", 1},
+      {"brackets and quotes inside a text", "DORVVAULT1\n" + Envelope(R"({"e":[{"t":"a\"[[[{{{\\"}]})") + "\n", 1},
       {"another key", "DORVVAULT1\n" + VaultCrypto::Seal(std::string(32, 'z'), R"({"e":[]})") + "\n", -1},
   };
   for (const Case& c : cases) {
