@@ -1,6 +1,7 @@
 #include "tab/favicons.h"
 
 #include <map>
+#include <unordered_map>
 #include <set>
 #include <unordered_set>
 
@@ -21,11 +22,11 @@ constexpr double kFreshSeconds = 604800;  // 7 days
 constexpr int kMaxFileSide = 1024;
 
 std::map<std::string, platform::Picture> mCache;
-std::set<std::string> mMissing;
+std::unordered_set<std::string> mMissing;
 std::map<std::string, platform::Picture> mMenu;
 std::set<std::string> mPending;
 // The data addresses handed to the program's pages, made once per key.
-std::map<std::string, std::string> mDataURI;
+std::unordered_map<std::string, std::string> mDataURI;
 
 bool IsKey(const std::string& host) {
   return !host.empty() && host.find_first_not_of(kKeyChars) == std::string::npos;
@@ -135,8 +136,9 @@ std::optional<platform::Picture> MenuIcon(const std::string& url) {
   return small;
 }
 
-std::string DataURIFor(const std::string& url) {
-  const std::string key = HostOf(url);
+namespace {
+
+std::string DataURIOfKey(const std::string& key) {
   if (key.empty()) return "";
   if (auto it = mDataURI.find(key); it != mDataURI.end()) return it->second;
   // The icon file is a PNG already: its bytes go as they are, without a new
@@ -144,14 +146,14 @@ std::string DataURIFor(const std::string& url) {
   // icon first met here is read once for both.
   std::string png;
   std::optional<platform::Picture> picture;
-  if (mCache.contains(key) || mMissing.contains(key)) {
-    picture = ForURL(url);
-    if (!picture) return "";
+  if (const auto cached = mCache.find(key); cached != mCache.end()) {
+    picture = cached->second;
     if (IsKey(key)) {
       auto file = ReadIconFile(key);
       if (file.ok()) png = std::move(file.data);
     }
   } else {
+    if (mMissing.contains(key)) return "";
     picture = Load(key, &png);
     if (!picture) return "";
   }
@@ -160,6 +162,10 @@ std::string DataURIFor(const std::string& url) {
   return mDataURI[key] = "data:image/png;base64," + platform::crypto::Base64Encode(png);
 }
 
+}  // namespace
+
+std::string DataURIFor(const std::string& url) { return DataURIOfKey(HostOf(url)); }
+
 std::vector<std::string> DataURIsFor(const std::vector<std::string>& urls) {
   std::vector<std::string> out;
   out.reserve(urls.size());
@@ -167,7 +173,11 @@ std::vector<std::string> DataURIsFor(const std::vector<std::string>& urls) {
   bool listed = false;
   for (const std::string& url : urls) {
     const std::string key = HostOf(url);
-    const bool known = mDataURI.contains(key) || mCache.contains(key) || mMissing.contains(key);
+    if (const auto made = mDataURI.find(key); made != mDataURI.end()) {
+      out.push_back(made->second);
+      continue;
+    }
+    const bool known = mCache.contains(key) || mMissing.contains(key);
     if (!key.empty() && !known) {
       if (!listed) {
         for (const platform::files::Entry& item : platform::files::List(FaviconFolder()))
@@ -181,7 +191,7 @@ std::vector<std::string> DataURIsFor(const std::vector<std::string>& urls) {
         continue;
       }
     }
-    out.push_back(DataURIFor(url));
+    out.push_back(DataURIOfKey(key));
   }
   return out;
 }

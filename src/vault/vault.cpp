@@ -124,6 +124,7 @@ double ModifiedAt(int i) { return At(i).modified; }
 double DeletedAt(int i) { return At(i).deleted; }
 long long LeakAt(int i) { return At(i).leak; }
 std::string HostAt(int i) { return HostOfURL(At(i).url); }
+const Entry& EntryAt(int i) { return At(i); }
 
 namespace {
 int id_scans = 0;

@@ -169,7 +169,7 @@ TEST_F(PasswordPageTest, ALongListIsLeftOutOfThePageFileForTheWindowToHandOver) 
     rows.secrets.Add("");
   }
   ASSERT_EQ(Vault::ImportRecords(rows).at(0), 3000);
-  ASSERT_GT(PasswordPage::DataJSON().size(), PasswordPage::kListInFileBytes);
+  ASSERT_GT(Vault::Count(), PasswordPage::kListInFileEntries);
   PasswordPage::WriteWindowPage(&left_out);
   EXPECT_TRUE(left_out);
   std::string page = testsupport::ReadText(file);
