@@ -25,6 +25,7 @@ State& S() { return StoreSource<State>::Shared().Get(); }
 std::filesystem::path DataFile(const std::string& name) { return Settings::DataFolder() / name; }
 
 void ClearEntries() {
+  S().file_mark.reset();
   for (Entry& e : S().entries) {
     e.pass.Clear();
     e.notes.Clear();
@@ -313,6 +314,8 @@ void SetIndexKey(Secret key) {
 }
 
 int IdScans() { return id_scans; }
+
+int FilesMerged() { return detail::files_merged; }
 
 }  // namespace testing
 

@@ -265,6 +265,8 @@ void Reset();
 void SetIndexKey(Secret key);
 // How many times an id was looked up by a pass over the whole vault.
 int IdScans();
+// How many times a save read the vault file to merge it.
+int FilesMerged();
 }  // namespace testing
 
 }  // namespace Vault

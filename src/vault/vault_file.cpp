@@ -294,6 +294,8 @@ bool DecodeContent(std::string_view text, std::string_view key, std::vector<Entr
 
 bool ReadVaultFile(const std::string& name) {
   if (!S().key) return false;
+  const bool vault_file = name == detail::kVaultFile;
+  const detail::FileMark before = vault_file ? detail::MarkOfFile() : detail::FileMark();
   files::ReadResult file = files::ReadFile(detail::DataFile(name), kMaxFileSize);
   if (!file.ok()) return false;
   std::vector<Entry> entries;
@@ -303,6 +305,8 @@ bool ReadVaultFile(const std::string& name) {
   detail::ClearEntries();
   S().entries = std::move(entries);
   S().dropped.clear();
+  // Replaced while it was read, the file may hold what was not read.
+  if (vault_file && before.exists && detail::MarkOfFile() == before) S().file_mark = before;
   const double now = Stamp();
   for (int i = Count() - 1; i >= 0; --i) {
     const double deleted = S().entries[std::size_t(i)].deleted;
@@ -345,20 +349,32 @@ bool Save() {
   if (!turn.Held()) return false;
   SweepLeftovers();
   const std::filesystem::path vault = detail::DataFile(detail::kVaultFile);
+  const std::filesystem::path backup = detail::DataFile(detail::kBackupFile);
   // Other processes of the program save the same vault: what they wrote since
-  // this one last read or wrote the file goes into what is written here.
-  files::ReadResult old = files::ReadFile(vault, kMaxFileSize);
-  if (old.status == files::ReadStatus::Unreadable && !S().keep_backup) return false;
-  if (old.ok()) MergeFile(old.data);
+  // this one last read or wrote the file goes into what is written here. The
+  // file this one last read or wrote holds nothing more, and is not read again.
+  const bool ours = S().file_mark && *S().file_mark == detail::MarkOfFile();
+  files::ReadResult old;
+  if (!ours) {
+    old = files::ReadFile(vault, kMaxFileSize);
+    if (old.status == files::ReadStatus::Unreadable && !S().keep_backup) return false;
+    if (old.ok()) {
+      ++detail::files_merged;
+      MergeFile(old.data);
+    }
+  }
   // What the copy holds goes into what is written here.
   if (SyncActive()) MergeRemote();
   const std::string text = VaultText(S().key->view());
   if (text.empty()) return false;
   const files::WriteOptions secret{.private_mode = true};
-  if (!S().keep_backup && old.ok() &&
-      !files::WriteFileAtomic(detail::DataFile(detail::kBackupFile), old.data, secret))
-    return false;
+  if (!S().keep_backup && ours && !files::LinkInPlaceOf(vault, backup)) {
+    old = files::ReadFile(vault, kMaxFileSize);  // a copy where the file system has no links
+    if (!old.ok()) return false;
+  }
+  if (!S().keep_backup && old.ok() && !files::WriteFileAtomic(backup, old.data, secret)) return false;
   if (!files::WriteFileAtomic(vault, text, secret)) return false;
+  S().file_mark = detail::MarkOfFile();
   S().dropped.clear();
   if (SyncActive()) PushRemote(text);
   RememberHosts();
@@ -417,6 +433,7 @@ detail::Written detail::WriteSealed(Prepared& made, const FileMark& mark) {
   if (!made.file->Commit()) return Written::kFailed;
   detail::ClearEntries();
   S().entries.swap(made.entries);
+  S().file_mark = MarkOfFile();
   S().dropped.clear();
   if (SyncActive()) {
     if (made.remote) detail::PushRemoteWith([&made](const std::filesystem::path&) { return made.remote->Commit(); });

@@ -16,8 +16,23 @@
 
 namespace Vault::detail {
 
+// What tells whether the vault file was replaced since it was looked at.
+// Size and time alone may not: a file of the same length written within the
+// same tick of the file system's clock, or put there by a tool that keeps
+// the times it copies. Every sealing draws a fresh vector, which the head
+// of the file holds.
+struct FileMark {
+  bool exists = false;
+  std::uintmax_t size = 0;
+  long long time = 0;
+  std::string head;
+  bool operator==(const FileMark&) const = default;
+};
 struct State {
   std::vector<Entry> entries;
+  // The vault file as this process last read or wrote it, while the entries
+  // hold all it holds: a save finding it still there has nothing to merge.
+  std::optional<FileMark> file_mark;
   Tombstones purged;
   std::optional<Secret> key;  // held exactly while the vault is open
   double unlocked_at = 0;
@@ -46,6 +61,8 @@ struct State {
 };
 
 State& S();
+// Saves that read the vault file to merge it, for the tests.
+inline int files_merged = 0;
 
 // Files of the data folder.
 inline constexpr const char* kVaultFile = "coffre.dorvvault";
@@ -115,18 +132,6 @@ bool WriteIndexText(const std::vector<std::string>& hosts, const std::vector<std
 // Makes the rows the index's (rows gets the old ones).
 void TakeKnownRows(KnownRows& rows);
 
-// What tells whether the vault file was replaced since it was looked at.
-// Size and time alone may not: a file of the same length written within the
-// same tick of the file system's clock, or put there by a tool that keeps
-// the times it copies. Every sealing draws a fresh vector, which the head
-// of the file holds.
-struct FileMark {
-  bool exists = false;
-  std::uintmax_t size = 0;
-  long long time = 0;
-  std::string head;
-  bool operator==(const FileMark&) const = default;
-};
 FileMark MarkOfFile();
 // Merges into memory what other processes wrote to the vault file since this
 // one last read or wrote it, as a save does; the mark of the file merged.
