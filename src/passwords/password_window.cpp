@@ -181,7 +181,9 @@ void PasswordWindow::RunCommand(const PageCommand::Command& command) {
   const std::string id = command.Text("id");
   const std::string name = Text::Lower(command.name);
   if (name == "pwunlock") {
-    if (Ensure(Loc::T("afficher vos mots de passe"))) PushData();
+    // An unlock sends the list itself.
+    const bool was_open = Vault::IsActive();
+    if (Ensure(Loc::T("afficher vos mots de passe")) && was_open) PushData();
   } else if (name == "pwlock") {
     Vault::Lock();
     ShowLocked();

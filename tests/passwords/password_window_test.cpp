@@ -283,10 +283,12 @@ TEST_F(PasswordWindowTest, TrashRestorePurgeAndClosingLocks) {
   EXPECT_TRUE(WaitUntil([&] { return Page("document.body.classList.contains('locked')") == "true"; }));
   EXPECT_EQ(Page("D.length"), "0");
   vault_.answers = {testsupport::VaultStandIn::kPassword};
+  Page("window.__sent=0;var __set=dorvSetData;dorvSetData=function(l,i){__sent++;__set(l,i)};1");
   Click("#lockov [data-c=pwunlock]");
   Pump();
   EXPECT_TRUE(Vault::IsActive());
   EXPECT_TRUE(WaitUntil([&] { return Page("D.length") == "3"; }));
+  EXPECT_EQ(Page("__sent"), "1");  // the list is made and sent once
 
   // A lock made elsewhere reaches the page within the watch's 3 s, without a prompt.
   Vault::Lock();
