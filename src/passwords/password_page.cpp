@@ -1,9 +1,10 @@
 #include "passwords/password_page.h"
 
 #include <cstdint>
-#include <set>
 #include <unordered_map>
+#include <unordered_set>
 
+#include "core/host_key.h"
 #include "core/numbers.h"
 #include "core/page_file.h"
 #include "core/pw_tools.h"
@@ -30,7 +31,7 @@ std::vector<std::string> PasswordDigests() {
   // The key is set up once for the whole vault, not for each of its passwords.
   const platform::crypto::HmacStream keyed(platform::crypto::Digest::Sha256, run_key.view());
   for (int i = 0; i < count; ++i) {
-    const Vault::Secret pass = Vault::PassAt(i);
+    const Vault::Secret& pass = Vault::EntryAt(i).pass;
     if (!pass.empty()) digests[std::size_t(i)] = keyed.Of(pass.view());
   }
   return digests;
@@ -95,6 +96,7 @@ std::string Records(bool json) {
   const std::vector<std::string> digests = PasswordDigests();
   const std::vector<int> reused = ReuseFromDigests(digests);
   std::unordered_map<std::string, KnownScore> kept;
+  kept.reserve(digests.size());
   std::string out = "[";
   // name is the key after the "{" or "," that comes before it.
   const auto key = [&](const char* name) {
@@ -116,29 +118,28 @@ std::string Records(bool json) {
   };
   for (int i = 0; i < Vault::Count() && i < int(reused.size()); ++i) {
     if (i > 0) out += ',';
-    const double deleted = Vault::DeletedAt(i);
-    const std::string id = Vault::IDAt(i);
+    const Vault::Entry& e = Vault::EntryAt(i);
     const std::string& digest = digests[std::size_t(i)];
     KnownScore known;
-    if (const auto found = known_scores.find(id); found != known_scores.end() && found->second.digest == digest) {
-      known = found->second;
+    if (const auto found = known_scores.find(e.id); found != known_scores.end() && found->second.digest == digest) {
+      known = std::move(found->second);
     } else {
-      known = {digest, PwTools::Strength(Vault::PassAt(i).view())};
+      known = {digest, PwTools::Strength(e.pass.view())};
       ++scores_worked_out;
     }
     const int strength = known.score;
-    kept.emplace(id, std::move(known));
-    text("{id", id);
-    text(",t", Vault::TitleAt(i));
-    text(",u", Vault::URLAt(i));
-    text(",h", Vault::HostAt(i));
-    text(",n", Vault::UserAt(i));
-    number(",o", Vault::OTPAt(i).empty() ? 0 : 1);
+    kept.emplace(e.id, std::move(known));
+    text("{id", e.id);
+    text(",t", e.title);
+    text(",u", e.url);
+    text(",h", Vault::HostOfURL(e.url));
+    text(",n", e.user);
+    number(",o", e.otp.empty() ? 0 : 1);
     number(",w", strength);
     number(",r", reused[std::size_t(i)]);
-    number(",k", static_cast<std::int64_t>(Vault::LeakAt(i)));
-    number(",y", Millis(Vault::ModifiedAt(i)));
-    number(",d", deleted > 0 ? Millis(deleted) : 0);
+    number(",k", static_cast<std::int64_t>(e.leak));
+    number(",y", Millis(e.modified));
+    number(",d", e.deleted > 0 ? Millis(e.deleted) : 0);
     out += '}';
   }
   known_scores = std::move(kept);
@@ -162,26 +163,36 @@ void Reset() {
 }  // namespace testing
 
 std::string IconsJS() {
-  std::set<std::string> seen;
-  std::string out = "{";
+  std::unordered_set<std::string> seen;
+  std::vector<std::string> hosts, urls;
   for (int i = 0; i < Vault::Count(); ++i) {
-    const std::string host = Vault::HostAt(i);
-    const std::string url = Vault::URLAt(i);
-    if (host.empty() || url.empty() || !seen.insert(host).second) continue;
-    const std::string icon = Favicons::DataURIFor(url);
-    if (icon.empty()) continue;
+    const std::string& url = Vault::EntryAt(i).url;
+    if (url.empty()) continue;
+    std::string host = Vault::HostOfURL(url);
+    if (host.empty() || !seen.insert(host).second) continue;
+    hosts.push_back(std::move(host));
+    urls.push_back(url);
+  }
+  const std::vector<std::string> icons = Favicons::DataURIsFor(urls);
+  std::string out = "{";
+  for (std::size_t i = 0; i < hosts.size(); ++i) {
+    if (icons[i].empty()) continue;
     if (out.size() > 1) out += ',';
-    out += Js::BreaksEscapedInPage(host) + ":" + Js::BreaksEscapedInPage(icon);
+    out += Js::BreaksEscapedInPage(hosts[i]) + ":" + Js::BreaksEscapedInPage(icons[i]);
   }
   return out + "}";
 }
 
 std::string Template() { return Theme::Style(platform::Resource("pages/passwords.html"), "password"); }
 
-std::string WriteWindowPage() {
+std::string WriteWindowPage(bool* list_left_out) {
   const bool open = Vault::IsActive();
   std::string data = "[]", icons = "{}";
-  if (open) {
+  if (list_left_out) *list_left_out = false;
+  if (open && list_left_out && Vault::Count() > kListInFileEntries) {
+    data = "null";
+    *list_left_out = true;
+  } else if (open) {
     // Read by JSON.parse: with many logins a script literal of the same records takes the page ten times longer.
     data = DataScript();
     icons = IconsJS();

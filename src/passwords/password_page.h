@@ -34,9 +34,15 @@ std::string IconsJS();
 std::vector<int> ReuseCounts();
 // The page, translated and themed, with its four placeholders.
 std::string Template();
+// Past this many entries the records stay out of the page file: the web
+// engine reads a long list in a page's own script many times slower than one
+// handed to the loaded page.
+inline constexpr int kListInFileEntries = 1500;
 // Writes the page, with the icons and entries while the vault is open ("{}"
-// and "[]" else); its address, or "" when it could not be written.
-std::string WriteWindowPage();
+// and "[]" else); its address, or "" when it could not be written. A list
+// past kListInFileEntries is left out (the page waits for it, drawing nothing)
+// and *list_left_out says so: it is for the caller to hand over once loaded.
+std::string WriteWindowPage(bool* list_left_out = nullptr);
 // Deletes the page file; any failure is ignored.
 void DeleteTempPage();
 

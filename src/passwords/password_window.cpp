@@ -1,6 +1,7 @@
 #include "passwords/password_window.h"
 
 #include <memory>
+#include <utility>
 
 #include "core/loc.h"
 #include "core/main_windows.h"
@@ -96,7 +97,13 @@ void PasswordWindow::Discard() {
 }
 
 void PasswordWindow::Event_PageLoaded() {
-  if (mWritten) mPageLoaded = true;
+  if (!mWritten) return;
+  mPageLoaded = true;
+  if (!std::exchange(mListOwed, false)) return;
+  if (Vault::IsActive())
+    PushData();
+  else
+    ShowLocked();  // locked since the page was written
 }
 
 PasswordView* PasswordWindow::View() { return static_cast<PasswordView*>(PageWindow::View()); }
@@ -121,7 +128,7 @@ std::string PasswordWindow::WritePage(bool) {
   mLockedShown = !Vault::IsActive();
   mWritten = true;
   mPageLoaded = false;
-  const std::string url = PasswordPage::WriteWindowPage();
+  const std::string url = PasswordPage::WriteWindowPage(&mListOwed);
   // The file holds user names: it goes 6 s after the load began, also when
   // the window has closed by then (another opening writes it again).
   if (!url.empty()) platform::CallLater(kDeletePageMs, [] { PasswordPage::DeleteTempPage(); });
@@ -174,7 +181,9 @@ void PasswordWindow::RunCommand(const PageCommand::Command& command) {
   const std::string id = command.Text("id");
   const std::string name = Text::Lower(command.name);
   if (name == "pwunlock") {
-    if (Ensure(Loc::T("afficher vos mots de passe"))) PushData();
+    // An unlock sends the list itself.
+    const bool was_open = Vault::IsActive();
+    if (Ensure(Loc::T("afficher vos mots de passe")) && was_open) PushData();
   } else if (name == "pwlock") {
     Vault::Lock();
     ShowLocked();

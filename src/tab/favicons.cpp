@@ -1,7 +1,9 @@
 #include "tab/favicons.h"
 
 #include <map>
+#include <unordered_map>
 #include <set>
+#include <unordered_set>
 
 #include "core/main_windows.h"
 #include "core/settings.h"
@@ -20,17 +22,39 @@ constexpr double kFreshSeconds = 604800;  // 7 days
 constexpr int kMaxFileSide = 1024;
 
 std::map<std::string, platform::Picture> mCache;
-std::set<std::string> mMissing;
+std::unordered_set<std::string> mMissing;
 std::map<std::string, platform::Picture> mMenu;
 std::set<std::string> mPending;
 // The data addresses handed to the program's pages, made once per key.
-std::map<std::string, std::string> mDataURI;
+std::unordered_map<std::string, std::string> mDataURI;
 
 bool IsKey(const std::string& host) {
   return !host.empty() && host.find_first_not_of(kKeyChars) == std::string::npos;
 }
 
 std::filesystem::path FileOf(const std::string& host) { return FaviconFolder() / (host + ".png"); }
+
+int files_read = 0;
+
+platform::files::ReadResult ReadIconFile(const std::string& key) {
+  ++files_read;
+  return platform::files::ReadFile(FileOf(key));
+}
+
+// The key's icon from its file, kept in memory, or else a miss remembered;
+// bytes gets the file's bytes.
+std::optional<platform::Picture> Load(const std::string& key, std::string* bytes) {
+  auto file = ReadIconFile(key);
+  std::optional<platform::Picture> picture;
+  if (file.ok()) picture = platform::DecodePNG(file.data, kMaxFileSide);
+  if (!picture) {
+    mMissing.insert(key);
+    return std::nullopt;
+  }
+  mCache[key] = *picture;
+  if (bytes) *bytes = std::move(file.data);
+  return picture;
+}
 
 }  // namespace
 
@@ -68,15 +92,7 @@ std::optional<platform::Picture> ForURL(const std::string& url) {
   if (key.empty()) return std::nullopt;
   if (auto it = mCache.find(key); it != mCache.end()) return it->second;
   if (mMissing.contains(key)) return std::nullopt;
-  auto file = platform::files::ReadFile(FileOf(key));
-  std::optional<platform::Picture> picture;
-  if (file.ok()) picture = platform::DecodePNG(file.data, kMaxFileSide);
-  if (!picture) {
-    mMissing.insert(key);
-    return std::nullopt;
-  }
-  mCache[key] = *picture;
-  return picture;
+  return Load(key, nullptr);
 }
 
 bool IsFresh(const std::string& host) {
@@ -120,24 +136,76 @@ std::optional<platform::Picture> MenuIcon(const std::string& url) {
   return small;
 }
 
-std::string DataURIFor(const std::string& url) {
-  const std::string key = HostOf(url);
+namespace {
+
+std::string DataURIOfKey(const std::string& key) {
   if (key.empty()) return "";
   if (auto it = mDataURI.find(key); it != mDataURI.end()) return it->second;
-  std::optional<platform::Picture> picture = ForURL(url);
-  if (!picture) return "";
   // The icon file is a PNG already: its bytes go as they are, without a new
-  // encoding; only an icon that never reached its file is encoded here.
+  // encoding; only an icon that never reached its file is encoded here. An
+  // icon first met here is read once for both.
   std::string png;
-  if (IsKey(key)) {
-    auto file = platform::files::ReadFile(FileOf(key));
-    if (file.ok()) png = std::move(file.data);
+  std::optional<platform::Picture> picture;
+  if (const auto cached = mCache.find(key); cached != mCache.end()) {
+    picture = cached->second;
+    if (IsKey(key)) {
+      auto file = ReadIconFile(key);
+      if (file.ok()) png = std::move(file.data);
+    }
+  } else {
+    if (mMissing.contains(key)) return "";
+    picture = Load(key, &png);
+    if (!picture) return "";
   }
   if (png.empty()) png = picture->EncodePNG();
   if (png.empty()) return "";
   return mDataURI[key] = "data:image/png;base64," + platform::crypto::Base64Encode(png);
 }
 
+}  // namespace
+
+std::string DataURIFor(const std::string& url) { return DataURIOfKey(HostOf(url)); }
+
+std::vector<std::string> DataURIsFor(const std::vector<std::string>& urls) {
+  std::vector<std::string> out;
+  out.reserve(urls.size());
+  std::unordered_set<std::string> on_disk;  // keys with a file, listed when first needed
+  bool listed = false;
+  for (const std::string& url : urls) {
+    const std::string key = HostOf(url);
+    if (const auto made = mDataURI.find(key); made != mDataURI.end()) {
+      out.push_back(made->second);
+      continue;
+    }
+    const bool known = mCache.contains(key) || mMissing.contains(key);
+    if (!key.empty() && !known) {
+      if (!listed) {
+        for (const platform::files::Entry& item : platform::files::List(FaviconFolder()))
+          if (!item.is_directory && item.name.ends_with(".png")) on_disk.insert(item.name.substr(0, item.name.size() - 4));
+        listed = true;
+      }
+      // No file: the miss a read would have found.
+      if (!on_disk.contains(key)) {
+        mMissing.insert(key);
+        out.emplace_back();
+        continue;
+      }
+    }
+    out.push_back(DataURIOfKey(key));
+  }
+  return out;
+}
+
 bool IsPending(const std::string& host) { return mPending.contains(host); }
+
+namespace testing {
+void Forget() {
+  mCache.clear();
+  mMissing.clear();
+  mMenu.clear();
+  mDataURI.clear();
+}
+int FilesRead() { return files_read; }
+}  // namespace testing
 
 }  // namespace Favicons

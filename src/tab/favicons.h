@@ -35,6 +35,9 @@ void NotifyChanged();
 std::optional<platform::Picture> MenuIcon(const std::string& url);
 // The icon as "data:image/png;base64,..." for the program's pages; empty without one.
 std::string DataURIFor(const std::string& url);
+// The same for many addresses, in their order: the folder is listed once and
+// only the files it holds are read, not one file looked for per address.
+std::vector<std::string> DataURIsFor(const std::vector<std::string>& urls);
 
 // ---- decoding (bytes from the web) ----
 
@@ -85,5 +88,12 @@ std::string PageScript(const std::string& list);
 std::vector<std::string> LinksFromHTML(std::string_view html, const std::string& base);
 // The value of one attribute of an HTML tag; empty when missing or empty.
 std::string AttrOf(std::string_view tag, std::string_view name);
+
+namespace testing {
+// Forgets the icons, misses and data addresses kept in memory, as at the start of a run.
+void Forget();
+// How many icon files the cache has read.
+int FilesRead();
+}  // namespace testing
 
 }  // namespace Favicons

@@ -1,5 +1,6 @@
 #include "vault/vault.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <stdexcept>
@@ -11,6 +12,7 @@
 #include "core/text.h"
 #include "platform/files.h"
 #include "platform/loop.h"
+#include "platform/text_case.h"
 #include "vault/vault_crypto.h"
 #include "vault/vault_state.h"
 
@@ -23,12 +25,75 @@ State& S() { return StoreSource<State>::Shared().Get(); }
 std::filesystem::path DataFile(const std::string& name) { return Settings::DataFolder() / name; }
 
 void ClearEntries() {
+  S().file_mark.reset();
   for (Entry& e : S().entries) {
     e.pass.Clear();
     e.notes.Clear();
     e.otp.Clear();
   }
   S().entries.clear();
+}
+
+namespace {
+
+// Equal for two ids exactly when Text::EqualsNoCase holds for them.
+std::string IdKey(std::string_view id) {
+  const bool ascii = std::all_of(id.begin(), id.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  return ascii ? Text::LowerAscii(id) : platform::text::CaseFold(id);
+}
+
+}  // namespace
+
+Positions::Positions() { Make(); }
+
+void Positions::Make() {
+  at_.clear();
+  const std::vector<Entry>& entries = S().entries;
+  at_.reserve(entries.size());
+  for (std::size_t i = 0; i < entries.size(); ++i) at_[IdKey(entries[i].id)].push_back(i);
+  marked_.assign(entries.size(), false);
+  any_marked_ = false;
+}
+
+int Positions::Find(std::string_view id) const {
+  const auto found = at_.find(IdKey(id));
+  if (found == at_.end()) return -1;
+  for (std::size_t i : found->second)
+    if (!Marked(i)) return int(i);
+  return -1;
+}
+
+void Positions::Added(std::size_t i) {
+  at_[IdKey(S().entries[i].id)].push_back(i);  // the last position: the list stays in order
+  if (marked_.size() <= i) marked_.resize(i + 1, false);
+}
+
+void Positions::Renamed(std::size_t i, std::string_view old_id) {
+  if (const auto old = at_.find(IdKey(old_id)); old != at_.end()) std::erase(old->second, i);
+  std::vector<std::size_t>& now = at_[IdKey(S().entries[i].id)];
+  now.insert(std::lower_bound(now.begin(), now.end(), i), i);
+}
+
+void Positions::Mark(std::size_t i) {
+  if (i >= marked_.size()) return;
+  marked_[i] = true;
+  any_marked_ = true;
+}
+
+void Positions::DropMarked() {
+  if (!any_marked_) return;
+  std::vector<Entry>& entries = S().entries;
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (Marked(i)) {
+      S().dropped.insert(Text::Lower(entries[i].id));
+      continue;
+    }
+    if (kept != i) entries[kept] = std::move(entries[i]);
+    ++kept;
+  }
+  entries.resize(kept);
+  Make();
 }
 
 }  // namespace detail
@@ -60,8 +125,14 @@ double ModifiedAt(int i) { return At(i).modified; }
 double DeletedAt(int i) { return At(i).deleted; }
 long long LeakAt(int i) { return At(i).leak; }
 std::string HostAt(int i) { return HostOfURL(At(i).url); }
+const Entry& EntryAt(int i) { return At(i); }
+
+namespace {
+int id_scans = 0;
+}  // namespace
 
 int IndexOfID(const std::string& id) {
+  ++id_scans;
   for (std::size_t i = 0; i < S().entries.size(); ++i)
     if (Text::EqualsNoCase(S().entries[i].id, id)) return int(i);
   return -1;
@@ -162,8 +233,9 @@ bool Purge(int i) {
 int TrashIDs(const std::vector<std::string>& ids) {
   const double now = Stamp();
   int count = 0;
+  const detail::Positions positions;
   for (const std::string& id : ids) {
-    const int i = IndexOfID(id);
+    const int i = positions.Find(id);
     if (i < 0 || S().entries[std::size_t(i)].deleted != 0) continue;
     S().entries[std::size_t(i)].deleted = now;
     ++count;
@@ -175,8 +247,9 @@ int TrashIDs(const std::vector<std::string>& ids) {
 int RestoreIDs(const std::vector<std::string>& ids) {
   const double now = Stamp();
   int count = 0;
+  const detail::Positions positions;
   for (const std::string& id : ids) {
-    const int i = IndexOfID(id);
+    const int i = positions.Find(id);
     if (i < 0 || !(S().entries[std::size_t(i)].deleted > 0)) continue;
     S().entries[std::size_t(i)].deleted = 0;
     S().entries[std::size_t(i)].modified = now;
@@ -189,13 +262,15 @@ int RestoreIDs(const std::vector<std::string>& ids) {
 int PurgeIDs(const std::vector<std::string>& ids) {
   const double now = Stamp();
   int count = 0;
+  detail::Positions positions;
   for (const std::string& id : ids) {
-    const int i = IndexOfID(id);
+    const int i = positions.Find(id);
     if (i < 0) continue;
     Purges()[S().entries[std::size_t(i)].id] = now;
-    DropAt(i);
+    positions.Mark(std::size_t(i));
     ++count;
   }
+  positions.DropMarked();
   if (count > 0) Save();
   return count;
 }
@@ -237,6 +312,10 @@ void SetIndexKey(Secret key) {
   S().index_key = std::move(key);
   S().index_key_failed = false;
 }
+
+int IdScans() { return id_scans; }
+
+int FilesMerged() { return detail::files_merged; }
 
 }  // namespace testing
 

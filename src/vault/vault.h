@@ -47,6 +47,9 @@ double DeletedAt(int i);
 long long LeakAt(int i);
 // The host of the entry's site address (HostOfURL).
 std::string HostAt(int i);
+// Entry i itself, for a reader of many entries that copies none of them;
+// valid until the vault next changes.
+const Entry& EntryAt(int i);
 // The first entry with that id (letter case ignored), -1 when none.
 int IndexOfID(const std::string& id);
 // The vault file exists in the data folder (also while locked).
@@ -260,6 +263,10 @@ namespace testing {
 void Reset();
 // Uses this index key instead of asking the keyring.
 void SetIndexKey(Secret key);
+// How many times an id was looked up by a pass over the whole vault.
+int IdScans();
+// How many times a save read the vault file to merge it.
+int FilesMerged();
 }  // namespace testing
 
 }  // namespace Vault

@@ -2,6 +2,7 @@
 // the open vault entry by entry.
 #include <algorithm>
 #include <set>
+#include <utility>
 
 #include "core/host_key.h"
 #include "core/loc.h"
@@ -54,14 +55,16 @@ int AdoptionFor(const Entry& object, const std::set<std::string>& copy_ids) {
 bool detail::MergeEntries(std::vector<Entry>& objects, const Tombstones& stones, bool adopt) {
   bool changed = false;
   Tombstones& local = Purges();
+  detail::Positions positions;
   for (const auto& [id, stamp] : stones) {
     if (local.emplace(id, stamp).second) changed = true;
-    const int i = IndexOfID(id);
+    const int i = positions.Find(id);
     if (i >= 0 && stamp >= Latest(S().entries[std::size_t(i)])) {
-      DropAt(i);
+      positions.Mark(std::size_t(i));
       changed = true;
     }
   }
+  positions.DropMarked();
 
   const double cutoff = Stamp() - kTrashLimit;
   std::set<std::string> copy_ids;
@@ -73,16 +76,18 @@ bool detail::MergeEntries(std::vector<Entry>& objects, const Tombstones& stones,
     const double latest = Latest(o);
     if (o.deleted > 0 && o.deleted < cutoff) continue;
     if (auto stone = local.find(o.id); stone != local.end() && stone->second >= latest) continue;
-    int i = IndexOfID(o.id);
+    int i = positions.Find(o.id);
     if (i < 0 && adopt && o.deleted == 0 && !o.pass.empty()) {
       i = AdoptionFor(o, copy_ids);
       if (i >= 0) {
-        S().entries[std::size_t(i)].id = o.id;
+        const std::string old_id = std::exchange(S().entries[std::size_t(i)].id, o.id);
+        positions.Renamed(std::size_t(i), old_id);
         changed = true;
       }
     }
     if (i < 0) {
       S().entries.push_back(std::move(o));
+      positions.Added(S().entries.size() - 1);
       changed = true;
       continue;
     }

@@ -33,7 +33,36 @@ constexpr std::size_t kMarkHead = 64;
 // How much of the text inside is sealed at a time.
 constexpr std::size_t kSealPiece = 64 * 1024;
 
-struct TooDeep : std::exception {};
+// Whether the JSON text holds a value deeper than kMaxDepth, depth counted
+// as the parser counts it (the containers open around it). Scanned before
+// the parse: a parser asked to check each value took time growing with the
+// square of the entries.
+bool TooDeep(std::string_view text) {
+  int open = 0;
+  bool in_string = false, escaped = false;
+  for (char c : text) {
+    if (in_string) {
+      if (escaped)
+        escaped = false;
+      else if (c == '\\')
+        escaped = true;
+      else if (c == '"')
+        in_string = false;
+      continue;
+    }
+    if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == ',' || c == ':') continue;
+    if (c == ']' || c == '}') {
+      --open;
+      continue;
+    }
+    if (open > kMaxDepth) return true;
+    if (c == '"')
+      in_string = true;
+    else if (c == '[' || c == '{')
+      ++open;
+  }
+  return false;
+}
 
 // Overwrites every text of a parsed or built document before it is released.
 void WipeJson(Json& value) {
@@ -229,11 +258,9 @@ bool DecodeContent(std::string_view text, std::string_view key, std::vector<Entr
   if (!ok) return false;
 
   Json content;
+  if (TooDeep(plain.view())) return false;
   try {
-    content = Json::parse(plain.view(), [](int depth, Json::parse_event_t, Json&) {
-      if (depth > kMaxDepth) throw TooDeep();
-      return true;
-    });
+    content = Json::parse(plain.view());
   } catch (const std::exception&) {
     WipeJson(content);
     return false;
@@ -267,6 +294,8 @@ bool DecodeContent(std::string_view text, std::string_view key, std::vector<Entr
 
 bool ReadVaultFile(const std::string& name) {
   if (!S().key) return false;
+  const bool vault_file = name == detail::kVaultFile;
+  const detail::FileMark before = vault_file ? detail::MarkOfFile() : detail::FileMark();
   files::ReadResult file = files::ReadFile(detail::DataFile(name), kMaxFileSize);
   if (!file.ok()) return false;
   std::vector<Entry> entries;
@@ -276,6 +305,8 @@ bool ReadVaultFile(const std::string& name) {
   detail::ClearEntries();
   S().entries = std::move(entries);
   S().dropped.clear();
+  // Replaced while it was read, the file may hold what was not read.
+  if (vault_file && before.exists && detail::MarkOfFile() == before) S().file_mark = before;
   const double now = Stamp();
   for (int i = Count() - 1; i >= 0; --i) {
     const double deleted = S().entries[std::size_t(i)].deleted;
@@ -318,20 +349,32 @@ bool Save() {
   if (!turn.Held()) return false;
   SweepLeftovers();
   const std::filesystem::path vault = detail::DataFile(detail::kVaultFile);
+  const std::filesystem::path backup = detail::DataFile(detail::kBackupFile);
   // Other processes of the program save the same vault: what they wrote since
-  // this one last read or wrote the file goes into what is written here.
-  files::ReadResult old = files::ReadFile(vault, kMaxFileSize);
-  if (old.status == files::ReadStatus::Unreadable && !S().keep_backup) return false;
-  if (old.ok()) MergeFile(old.data);
+  // this one last read or wrote the file goes into what is written here. The
+  // file this one last read or wrote holds nothing more, and is not read again.
+  const bool ours = S().file_mark && *S().file_mark == detail::MarkOfFile();
+  files::ReadResult old;
+  if (!ours) {
+    old = files::ReadFile(vault, kMaxFileSize);
+    if (old.status == files::ReadStatus::Unreadable && !S().keep_backup) return false;
+    if (old.ok()) {
+      ++detail::files_merged;
+      MergeFile(old.data);
+    }
+  }
   // What the copy holds goes into what is written here.
   if (SyncActive()) MergeRemote();
   const std::string text = VaultText(S().key->view());
   if (text.empty()) return false;
   const files::WriteOptions secret{.private_mode = true};
-  if (!S().keep_backup && old.ok() &&
-      !files::WriteFileAtomic(detail::DataFile(detail::kBackupFile), old.data, secret))
-    return false;
+  if (!S().keep_backup && ours && !files::LinkInPlaceOf(vault, backup)) {
+    old = files::ReadFile(vault, kMaxFileSize);  // a copy where the file system has no links
+    if (!old.ok()) return false;
+  }
+  if (!S().keep_backup && old.ok() && !files::WriteFileAtomic(backup, old.data, secret)) return false;
   if (!files::WriteFileAtomic(vault, text, secret)) return false;
+  S().file_mark = detail::MarkOfFile();
   S().dropped.clear();
   if (SyncActive()) PushRemote(text);
   RememberHosts();
@@ -390,6 +433,7 @@ detail::Written detail::WriteSealed(Prepared& made, const FileMark& mark) {
   if (!made.file->Commit()) return Written::kFailed;
   detail::ClearEntries();
   S().entries.swap(made.entries);
+  S().file_mark = MarkOfFile();
   S().dropped.clear();
   if (SyncActive()) {
     if (made.remote) detail::PushRemoteWith([&made](const std::filesystem::path&) { return made.remote->Commit(); });

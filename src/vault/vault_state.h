@@ -8,6 +8,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/files.h"
@@ -15,8 +16,23 @@
 
 namespace Vault::detail {
 
+// What tells whether the vault file was replaced since it was looked at.
+// Size and time alone may not: a file of the same length written within the
+// same tick of the file system's clock, or put there by a tool that keeps
+// the times it copies. Every sealing draws a fresh vector, which the head
+// of the file holds.
+struct FileMark {
+  bool exists = false;
+  std::uintmax_t size = 0;
+  long long time = 0;
+  std::string head;
+  bool operator==(const FileMark&) const = default;
+};
 struct State {
   std::vector<Entry> entries;
+  // The vault file as this process last read or wrote it, while the entries
+  // hold all it holds: a save finding it still there has nothing to merge.
+  std::optional<FileMark> file_mark;
   Tombstones purged;
   std::optional<Secret> key;  // held exactly while the vault is open
   double unlocked_at = 0;
@@ -45,6 +61,8 @@ struct State {
 };
 
 State& S();
+// Saves that read the vault file to merge it, for the tests.
+inline int files_merged = 0;
 
 // Files of the data folder.
 inline constexpr const char* kVaultFile = "coffre.dorvvault";
@@ -58,6 +76,32 @@ std::filesystem::path DataFile(const std::string& name);
 
 // Empties the entries, wiping their secrets.
 void ClearEntries();
+
+// The open vault's entries by id, letter case ignored as IndexOfID ignores
+// it, made in one pass: a merge or a bulk command looks up each of many ids
+// without a pass over the whole vault for each.
+class Positions {
+ public:
+  Positions();
+  // The first entry with that id, as IndexOfID finds it, not counting those
+  // marked dropped; -1 for none.
+  int Find(std::string_view id) const;
+  // Entry i was appended.
+  void Added(std::size_t i);
+  // Entry i took another id.
+  void Renamed(std::size_t i, std::string_view old_id);
+  // Marks entry i to go at the next DropMarked.
+  void Mark(std::size_t i);
+  bool Marked(std::size_t i) const { return i < marked_.size() && marked_[i]; }
+  // Drops the entries marked (as DropAt drops each) in one pass; the positions are made anew.
+  void DropMarked();
+
+ private:
+  void Make();
+  std::unordered_map<std::string, std::vector<std::size_t>> at_;
+  std::vector<bool> marked_;
+  bool any_marked_ = false;
+};
 
 // Brings entries and tombstones read from another copy of the vault into the
 // open vault by ids, stamps and tombstones; entries dropped here since the
@@ -88,18 +132,6 @@ bool WriteIndexText(const std::vector<std::string>& hosts, const std::vector<std
 // Makes the rows the index's (rows gets the old ones).
 void TakeKnownRows(KnownRows& rows);
 
-// What tells whether the vault file was replaced since it was looked at.
-// Size and time alone may not: a file of the same length written within the
-// same tick of the file system's clock, or put there by a tool that keeps
-// the times it copies. Every sealing draws a fresh vector, which the head
-// of the file holds.
-struct FileMark {
-  bool exists = false;
-  std::uintmax_t size = 0;
-  long long time = 0;
-  std::string head;
-  bool operator==(const FileMark&) const = default;
-};
 FileMark MarkOfFile();
 // Merges into memory what other processes wrote to the vault file since this
 // one last read or wrote it, as a save does; the mark of the file merged.

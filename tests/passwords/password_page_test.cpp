@@ -129,4 +129,56 @@ TEST_F(PasswordPageTest, ThePageFileFillsItsFourPlaceholdersAndStaysPrivate) {
   PasswordPage::DeleteTempPage();  // nothing to delete: no error
 }
 
+// A large vault names many sites, few with an icon: the folder is looked at
+// once, and only the icons it holds are read, each once.
+TEST_F(PasswordPageTest, TheIconsAreFoundWithoutTryingAFilePerSite) {
+  platform::Picture blue(32, 32);
+  blue.Paint([](platform::Graphics& g) { g.Clear(platform::Color::Hex(0x0000FF)); });
+  Favicons::Store("one.test", blue);
+  Favicons::Store("two.test", blue);
+  Favicons::testing::Forget();  // as in a new run: the files only
+  Open();
+  for (const char* url : {"https://one.test/", "https://two.test/in", "https://three.test/", "https://four.test/",
+                          "http://five.test/", "https://six.test:8443/", "https://one.test/again"})
+    Vault::Add(url, url, "", "", "", "");
+  const int before = Favicons::testing::FilesRead();
+  const std::string icons = PasswordPage::IconsJS();
+  EXPECT_EQ(Favicons::testing::FilesRead() - before, 2);
+  EXPECT_EQ(icons, "{'one.test':'" + Favicons::DataURIFor("https://one.test/") + "','two.test':'" +
+                       Favicons::DataURIFor("https://two.test/") + "'}");
+}
+
+// A long list stays out of the page file for the window to hand over; a
+// short one, and a page written for no window, carry it as before.
+TEST_F(PasswordPageTest, ALongListIsLeftOutOfThePageFileForTheWindowToHandOver) {
+  const fs::path file = platform::files::TempFolder() / PasswordPage::kFileName;
+  Open();
+  Vault::Add("Shop", "https://shop.test", "ann-of-the-shop", "s3cret-pass", "", "");
+  bool left_out = true;
+  PasswordPage::WriteWindowPage(&left_out);
+  EXPECT_FALSE(left_out);
+  EXPECT_NE(testsupport::ReadText(file).find("var D=JSON.parse('[{\"id\":\""), std::string::npos);
+
+  Vault::ImportRows rows;
+  for (int i = 0; i < 3000; ++i) {
+    rows.titles.Add("Login " + std::to_string(i));
+    rows.urls.Add("https://site" + std::to_string(i) + ".test/");
+    rows.users.Add("user" + std::to_string(i));
+    rows.passwords.Add("pw");
+    rows.notes.Add("");
+    rows.secrets.Add("");
+  }
+  ASSERT_EQ(Vault::ImportRecords(rows).at(0), 3000);
+  ASSERT_GT(Vault::Count(), PasswordPage::kListInFileEntries);
+  PasswordPage::WriteWindowPage(&left_out);
+  EXPECT_TRUE(left_out);
+  std::string page = testsupport::ReadText(file);
+  for (const char* filled : {"var ICONS={};", "var D=null;", "var LOCKED=false;"})
+    EXPECT_NE(page.find(filled), std::string::npos) << filled;
+  EXPECT_EQ(page.find("ann-of-the-shop"), std::string::npos);
+  EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+  PasswordPage::WriteWindowPage();
+  EXPECT_NE(testsupport::ReadText(file).find("user2999"), std::string::npos);
+}
+
 }  // namespace

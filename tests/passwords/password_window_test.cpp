@@ -55,6 +55,21 @@ class PasswordWindowTest : public testsupport::PasswordManagerFixture {
     Vault::Lock();
   }
 
+  // n logins "Login 0000"… of users "user0000"… into the open vault; the title order is the number's.
+  void ImportLogins(int n) {
+    Vault::ImportRows rows;
+    for (int i = 0; i < n; ++i) {
+      const std::string k = std::to_string(10000 + i).substr(1);
+      rows.titles.Add("Login " + k);
+      rows.urls.Add("https://site" + k + ".test/");
+      rows.users.Add("user" + k);
+      rows.passwords.Add("Pw-" + k + "-Long-Enough!");
+      rows.notes.Add("");
+      rows.secrets.Add("");
+    }
+    ASSERT_EQ(Vault::ImportRecords(rows).at(0), n);
+  }
+
   void Click(const std::string& selector, const std::string& keys = "") {
     ASSERT_EQ(Page("var el=document.querySelector(\"" + selector + "\");el&&el.dispatchEvent(new MouseEvent("
                    "'click',{bubbles:true" + keys + "}))"),
@@ -268,10 +283,12 @@ TEST_F(PasswordWindowTest, TrashRestorePurgeAndClosingLocks) {
   EXPECT_TRUE(WaitUntil([&] { return Page("document.body.classList.contains('locked')") == "true"; }));
   EXPECT_EQ(Page("D.length"), "0");
   vault_.answers = {testsupport::VaultStandIn::kPassword};
+  Page("window.__sent=0;var __set=dorvSetData;dorvSetData=function(l,i){__sent++;__set(l,i)};1");
   Click("#lockov [data-c=pwunlock]");
   Pump();
   EXPECT_TRUE(Vault::IsActive());
   EXPECT_TRUE(WaitUntil([&] { return Page("D.length") == "3"; }));
+  EXPECT_EQ(Page("__sent"), "1");  // the list is made and sent once
 
   // A lock made elsewhere reaches the page within the watch's 3 s, without a prompt.
   Vault::Lock();
@@ -330,17 +347,7 @@ TEST_F(PasswordWindowTest, SelectionCommandsAskWithTheSentCountAndTellTheChanged
 TEST_F(PasswordWindowTest, ALongListBuildsTheRowsInSightAndStillReachesAndSelectsEveryEntry) {
   constexpr int kLogins = 2000;
   vault_.Open();
-  Vault::ImportRows rows;
-  for (int i = 0; i < kLogins; ++i) {
-    const std::string n = std::to_string(10000 + i).substr(1);  // "0000"…"1999": the title order is the number's
-    rows.titles.Add("Login " + n);
-    rows.urls.Add("https://site" + n + ".test/");
-    rows.users.Add("user" + n);
-    rows.passwords.Add("Pw-" + n + "-Long-Enough!");
-    rows.notes.Add("");
-    rows.secrets.Add("");
-  }
-  ASSERT_EQ(Vault::ImportRecords(rows).at(0), kLogins);
+  ImportLogins(kLogins);
   Vault::Lock();
   PasswordWindow* manager = OpenManager();
   ASSERT_NE(manager, nullptr);
@@ -384,6 +391,21 @@ TEST_F(PasswordWindowTest, ALongListBuildsTheRowsInSightAndStillReachesAndSelect
   Pump();
   ASSERT_EQ(questions_.size(), 1u);
   EXPECT_EQ(questions_[0], "Supprimer 2000 identifiants ?");
+}
+
+// Opened with the vault already open, a long list is not read from the page
+// file, which the web engine reads slowly: it is handed to the loaded page.
+TEST_F(PasswordWindowTest, ALongListOpenedWithTheVaultOpenReachesThePageOnceLoaded) {
+  vault_.Open();
+  ImportLogins(3000);
+  ASSERT_NE(OpenManager(), nullptr);
+  const std::string file = testsupport::ReadText(platform::files::TempFolder() / PasswordPage::kFileName);
+  EXPECT_NE(file.find("var D=null;"), std::string::npos);
+  EXPECT_EQ(file.find("user0001"), std::string::npos);
+  EXPECT_TRUE(WaitUntil([&] { return Text("#fcount") == "3000 éléments"; }));
+  EXPECT_EQ(Text(".row.on .rt"), "Login 0000");
+  EXPECT_EQ(Text(".tile.on .n"), "3000");
+  EXPECT_EQ(Page("document.body.classList.contains('locked')"), "false");
 }
 
 TEST_F(PasswordWindowTest, TheListSentToAnOpenPageCarriesEveryCharacterAsTheScriptFormDoes) {

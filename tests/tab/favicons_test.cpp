@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 
@@ -201,6 +202,37 @@ TEST(FaviconsTest, TheFolderComesBackWhenDeleted) {
   platform::files::Delete(Favicons::FaviconFolder());
   Favicons::Store("again.test", Filled(32, Color::Hex(0xFF0000)));
   EXPECT_TRUE(platform::files::Exists(FileOf("again.test")));
+}
+
+// The icons of many addresses at once are those each address gets alone:
+// keys with and without a file, subdomains, ports, letter case, a user name,
+// international names, a damaged file, a miss remembered from before.
+TEST(FaviconsTest, ManyAddressesGetTheIconsEachGetsAlone) {
+  testsupport::TempHome home;
+  const std::string png = icontest::Png(32, 32, Color::Hex(0x3366FF));
+  for (const char* key : {"shop.test", "www.shop.test", "sub.shop.test", "xn--bcher-kva.test"})
+    testsupport::WriteText(FileOf(key), png);
+  testsupport::WriteText(FileOf("bad.test"), "not a picture");
+  const std::vector<std::string> urls = {
+      "https://shop.test/a",      "https://SHOP.test:8443/x", "http://ann@shop.test/",       "https://www.shop.test/",
+      "https://a.sub.shop.test/", "https://sub.shop.test/",   "https://none.test/",          "https://bücher.test/",
+      "https://xn--bcher-kva.test/", "ftp://shop.test/",      "",                            "https://bad.test/",
+      "https://late.test/",       "HTTPS://WWW.SHOP.TEST/b"};
+  // As a new run: the memory empty, one miss met before its file came.
+  const auto fresh = [&] {
+    Favicons::testing::Forget();
+    fs::remove(FileOf("late.test"));
+    EXPECT_EQ(Favicons::DataURIFor("https://late.test/"), "");
+    testsupport::WriteText(FileOf("late.test"), png);
+  };
+  fresh();
+  std::vector<std::string> alone;
+  for (const std::string& url : urls) alone.push_back(Favicons::DataURIFor(url));
+  EXPECT_EQ(std::count_if(alone.begin(), alone.end(), [](const std::string& u) { return !u.empty(); }), 7);
+  fresh();
+  const int before = Favicons::testing::FilesRead();
+  EXPECT_EQ(Favicons::DataURIsFor(urls), alone);
+  EXPECT_EQ(Favicons::testing::FilesRead() - before, 5);  // the four icons and the damaged file, once each
 }
 
 }  // namespace

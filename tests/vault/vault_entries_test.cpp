@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "core/settings.h"
+#include "core/text.h"
 #include "vault/vault_fixture.h"
 
 namespace {
@@ -96,6 +97,41 @@ TEST_F(VaultEntriesTest, TrashRestoreAndPurgeKeepStampsAndTombstones) {
   EXPECT_EQ(Vault::Count(), 0);
   EXPECT_EQ(Vault::Purges(), (Vault::Tombstones{{id_a, Vault::Stamp()}, {id_b, Vault::Stamp()}}));
   EXPECT_FALSE(Vault::Restore(0));
+}
+
+// A save merges the file's entries by id, and the list commands take many
+// ids: each is found without a pass over the vault, which a large vault
+// made minutes long. Ids match in any letter case, the first entry of an id
+// first, as for a single entry.
+TEST_F(VaultEntriesTest, ManyIdsAreFoundWithoutAPassOverTheVaultForEach) {
+  constexpr int kEntries = 40;
+  std::vector<std::string> ids;
+  for (int i = 0; i < kEntries; ++i) ids.push_back(Vault::IDAt(AddWithPass("u" + std::to_string(i), "p")));
+  const std::string lower_first = Text::Lower(ids[0]);
+  ASSERT_NE(lower_first, ids[0]);
+
+  const int scans = Vault::testing::IdScans();
+  clock_.Advance(10);
+  ASSERT_TRUE(Vault::Trash(3));
+  EXPECT_EQ(Vault::TrashIDs({lower_first, ids[1], ids[1], "NO-SUCH-ID"}), 2);
+  EXPECT_EQ(Vault::RestoreIDs({ids[1], ids[3]}), 2);
+  EXPECT_EQ(Vault::PurgeIDs({ids[5], lower_first, ids[5], "NO-SUCH-ID"}), 2);
+  EXPECT_EQ(Vault::testing::IdScans(), scans);
+
+  EXPECT_EQ(Vault::Count(), kEntries - 2);
+  EXPECT_EQ(Vault::IndexOfID(ids[0]), -1);
+  EXPECT_EQ(Vault::IndexOfID(ids[5]), -1);
+  EXPECT_EQ(Vault::DeletedAt(Vault::IndexOfID(ids[1])), 0);
+  EXPECT_EQ(Vault::DeletedAt(Vault::IndexOfID(ids[3])), 0);
+  EXPECT_EQ(Vault::IDAt(0), ids[1]);
+  EXPECT_EQ(Vault::IDAt(3), ids[4]);
+  EXPECT_EQ(Vault::Purges(), (Vault::Tombstones{{ids[5], Vault::Stamp()}, {ids[0], Vault::Stamp()}}));
+  // What the file holds is the same.
+  Vault::Lock();
+  ASSERT_EQ(Vault::OpenWithKey(Secret(std::string(32, 'k'))), Vault::Opened::kOpen);
+  EXPECT_EQ(Vault::Count(), kEntries - 2);
+  EXPECT_EQ(Vault::IndexOfID(ids[5]), -1);
+  EXPECT_EQ(Vault::DeletedAt(Vault::IndexOfID(ids[3])), 0);
 }
 
 TEST_F(VaultEntriesTest, SortByRecentIsStableNewestFirst) {

@@ -104,6 +104,30 @@ TEST_F(VaultFileTest, EachSaveKeepsThePreviousFileAsTheBackupAndAllAreOwnerOnly)
   }
 }
 
+// A save reads the file again only when another process replaced it since
+// this one last read or wrote it: a large vault's file takes long to open.
+TEST_F(VaultFileTest, ASaveMergesTheFileOnlyWhenAnotherProcessReplacedIt) {
+  ASSERT_EQ(Vault::Add("One", "", "", "", "", ""), 0);
+  const int merged = Vault::testing::FilesMerged();
+  const std::string first = ReadText(File("coffre.dorvvault"));
+  ASSERT_EQ(Vault::Add("Two", "", "", "", "", ""), 1);
+  EXPECT_EQ(Vault::testing::FilesMerged(), merged);
+  EXPECT_EQ(ReadText(File("coffre.precedent")), first);
+  ASSERT_EQ(Reopen(), Vault::Opened::kOpen);
+  ASSERT_TRUE(Vault::Trash(0));
+  EXPECT_EQ(Vault::testing::FilesMerged(), merged);
+
+  // Another process saved meanwhile: its login comes in with the next save here.
+  WriteText(File("coffre.dorvvault"),
+            "DORVVAULT1\n" + Envelope(R"({"e":[{"id":"OTHER","t":"Three","y":1700000000}],"x":{}})") + "\n");
+  ASSERT_EQ(Vault::Add("Four", "", "", "", "", ""), 2);
+  EXPECT_EQ(Vault::testing::FilesMerged(), merged + 1);
+  ASSERT_EQ(Reopen(), Vault::Opened::kOpen);
+  ASSERT_EQ(Vault::Count(), 4);
+  EXPECT_EQ(Vault::TitleAt(3), "Three");
+  EXPECT_GT(Vault::DeletedAt(0), 0);
+}
+
 TEST_F(VaultFileTest, TombstonesLastNinetyDaysAndTrashThirty) {
   const double start = Vault::Stamp();
   for (const char* title : {"old trash", "fresh trash", "live"}) Vault::Add(title, "", "", "", "", "");
@@ -146,6 +170,9 @@ TEST_F(VaultFileTest, ReadingAcceptsTheseTextsAndRefusesTheOthers) {
       {"not JSON", "DORVVAULT1\n" + Envelope("{\"e\":[") + "\n", -1},
       {"neither array nor object", "DORVVAULT1\n" + Envelope("42") + "\n", -1},
       {"too deep", "DORVVAULT1\n" + Envelope(R"({"e":[{"t":[[[[["x"]]]]]}]})") + "\n", -1},
+      {"a value one level too deep", "DORVVAULT1\n" + Envelope(R"({"e":[{"t":[["x"]]}]})") + "\n", -1},
+      {"as deep as allowed", "DORVVAULT1\n" + Envelope(R"({"e":[{"t":["x"],"n":[[]]}]})") + "\n", 1},
+      {"brackets and quotes inside a text", "DORVVAULT1\n" + Envelope(R"({"e":[{"t":"a\"[[[{{{\\"}]})") + "\n", 1},
       {"another key", "DORVVAULT1\n" + VaultCrypto::Seal(std::string(32, 'z'), R"({"e":[]})") + "\n", -1},
   };
   for (const Case& c : cases) {
