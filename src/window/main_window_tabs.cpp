@@ -126,6 +126,8 @@ void MainWindow::FirstLoad(TabState& state, const std::string& url) {
   BrowserTab& tab = Browser(state);
   if (!url.empty()) {
     if (!pages_.TakenIs(&tab)) tab.LoadURL(url);
+    // Its first new tab finds the start page ready, made once this page has drawn.
+    parts_->ReadyStart().PrepareOnceCalm();
     return;
   }
   // A start page made ahead is shown as it is.
