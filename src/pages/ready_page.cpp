@@ -13,7 +13,7 @@ constexpr int kReadyAfterMs = 1000;
 constexpr int kCalmLookMs = 100;
 constexpr int kCalmBusyMs = 20;
 constexpr int kCalmLooks = 2;
-// A page that never rests (an animation, a video) does not hold it back for ever.
+// A page that never rests once loaded (an animation, a video) does not hold it back for ever.
 constexpr int kCalmAtMostMs = 5000;
 
 // Whether the tab still shows the page file at url (its own query or fragment allowed).
@@ -36,7 +36,7 @@ void ReadyPage::PrepareLater() {
 
 void ReadyPage::PrepareOnceCalm() {
   if (!host_.KeepsPageReady() || tab_ || make_timer_.Pending() || calm_timer_.Pending()) return;
-  calm_cpu_ = host_.ProgramCpuMs();
+  calm_cpu_ = -1;
   calm_looks_ = 0;
   calm_waited_ms_ = 0;
   calm_timer_.Start(kCalmLookMs, [this] { WaitForCalm(); });
@@ -44,11 +44,18 @@ void ReadyPage::PrepareOnceCalm() {
 
 void ReadyPage::WaitForCalm() {
   if (!host_.KeepsPageReady() || tab_) return;
-  const std::int64_t cpu = host_.ProgramCpuMs();
-  const bool calm = !host_.ShownPageLoading() && cpu - calm_cpu_ < kCalmBusyMs;
-  calm_cpu_ = cpu;
-  calm_looks_ = calm ? calm_looks_ + 1 : 0;
-  calm_waited_ms_ += kCalmLookMs;
+  if (host_.ShownPageLoading()) {
+    // Never calm meanwhile: not even read.
+    calm_cpu_ = -1;
+    calm_looks_ = 0;
+  } else {
+    const std::int64_t cpu = host_.ProgramCpuMs();
+    // A process that ended drops out of the reading: not taken for calm.
+    const bool calm = calm_cpu_ >= 0 && cpu >= calm_cpu_ && cpu - calm_cpu_ < kCalmBusyMs;
+    calm_cpu_ = cpu;
+    calm_looks_ = calm ? calm_looks_ + 1 : 0;
+    calm_waited_ms_ += kCalmLookMs;
+  }
   if (calm_looks_ < kCalmLooks && calm_waited_ms_ < kCalmAtMostMs) {
     calm_timer_.Start(kCalmLookMs, [this] { WaitForCalm(); });
     return;

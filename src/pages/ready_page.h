@@ -51,7 +51,7 @@ class ReadyPage {
   void PrepareLater();
   // While the window's first page comes: made once that page has loaded and
   // the program and its web processes have been all but idle for a moment (the
-  // page drawn), so that it never competes with it; at the latest a few seconds on.
+  // page drawn), so that it never competes with it; at the latest a few seconds after the load.
   void PrepareOnceCalm();
   // What the page shows may have changed (a visit, a favorite, a note): the ready page follows, out of sight.
   void RefreshLater();
@@ -83,8 +83,8 @@ class ReadyPage {
   // Apart: a refresh pending when the ready page goes must not hold back the next one.
   platform::OneShotTimer make_timer_;
   platform::OneShotTimer calm_timer_;
-  std::int64_t calm_cpu_ = 0;  // the program's processor time at the last look
-  int calm_looks_ = 0;         // looks in a row that found it calm
+  std::int64_t calm_cpu_ = -1;  // the program's processor time at the last look, -1 before one
+  int calm_looks_ = 0;          // looks in a row that found it calm
   int calm_waited_ms_ = 0;
   platform::OneShotTimer refresh_timer_;
 };

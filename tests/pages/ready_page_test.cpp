@@ -125,8 +125,9 @@ TEST_F(ReadyPageTest, APageLeftWhileARefreshWaitsIsMadeAgainForTheNextNewTab) {
 }
 
 // A window opened with an address makes its start page once that page has loaded and the program
-// has been all but idle for two looks of 100 ms in a row (on a first start its compositor is still
-// busy drawing the page well after the load); a page that never rests holds it back 5 s at most.
+// has been all but idle for two looks of 100 ms in a row after it (on a first start its compositor
+// is still busy drawing the page well after the load); a page that never rests holds it back 5 s at most
+// once loaded.
 TEST_F(ReadyPageTest, TheStartPageOfAWindowOpenedWithAnAddressIsMadeOnceItsPageHasLoadedAndTheProgramIsCalm) {
   struct Phase {
     int ms;
@@ -139,11 +140,12 @@ TEST_F(ReadyPageTest, TheStartPageOfAWindowOpenedWithAnAddressIsMadeOnceItsPageH
     int made_at;
   };
   const std::vector<Case> cases = {
-      {"loaded at 600 ms, idle after", {{600, true, 90}}, 800},
+      {"loaded at 600 ms, idle after", {{600, true, 90}}, 900},
       {"loaded at 300 ms, its first frame drawn until 1,200 ms", {{300, true, 90}, {900, false, 100}}, 1400},
-      {"idle while still loading", {{700, true, 0}}, 900},
-      {"a little busy after the load", {{200, true, 90}, {2000, false, 10}}, 400},
-      {"never at rest", {{300, true, 90}, {10000, false, 60}}, 5000},
+      {"idle while still loading", {{700, true, 0}}, 1000},
+      {"a little busy after the load", {{200, true, 90}, {2000, false, 10}}, 500},
+      {"never at rest once loaded", {{300, true, 90}, {10000, false, 60}}, 5300},
+      {"loading for 8 s", {{8000, true, 90}}, 8300},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
