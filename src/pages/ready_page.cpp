@@ -29,7 +29,9 @@ ReadyPage::ReadyPage(ReadyPageHost& host) : host_(host) {}
 ReadyPage::~ReadyPage() = default;
 
 void ReadyPage::PrepareLater() {
-  if (!host_.KeepsPageReady() || tab_ || make_timer_.Pending() || calm_timer_.Pending()) return;
+  if (!host_.KeepsPageReady() || tab_ || make_timer_.Pending()) return;
+  // A page shown meanwhile: the window is past its first page.
+  calm_timer_.Cancel();
   host_.KeepSpareProcess();
   make_timer_.Start(kReadyAfterMs, [this] { Make(); });
 }

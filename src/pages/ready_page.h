@@ -49,9 +49,10 @@ class ReadyPage {
   ~ReadyPage();
   // After the window has shown the page.
   void PrepareLater();
-  // While the window's first page comes: made once that page has loaded and
-  // the program and its web processes have been all but idle for a moment (the
-  // page drawn), so that it never competes with it; at the latest a few seconds after the load.
+  // While the window's page comes: made once that page has loaded and the
+  // program and its web processes have been all but idle for a moment (the page
+  // drawn), so that it never competes with it; at the latest a few seconds after
+  // the load. PrepareLater, once the window shows the page, takes over.
   void PrepareOnceCalm();
   // What the page shows may have changed (a visit, a favorite, a note): the ready page follows, out of sight.
   void RefreshLater();

@@ -153,7 +153,7 @@ TEST_F(ReadyPageTest, TheStartPageOfAWindowOpenedWithAnAddressIsMadeOnceItsPageH
     ReadyPage ready(window);
     window.Set(true, 90);
     ready.PrepareOnceCalm();
-    ready.PrepareLater();  // the window's page, loaded, settles meanwhile: the wait for calm holds
+    ready.PrepareOnceCalm();  // asked again as the page settles: the same wait goes on
     int at = 0;
     for (const Phase& phase : c.phases) {
       const int ms = std::min(phase.ms, c.made_at - 1 - at);
@@ -171,6 +171,20 @@ TEST_F(ReadyPageTest, TheStartPageOfAWindowOpenedWithAnAddressIsMadeOnceItsPageH
     EXPECT_EQ(window.spares, 1);
     EXPECT_TRUE(ready.Take());
   }
+  // A new tab meanwhile shows the page in a view of its own: the next one comes a second on, as
+  // after any new tab.
+  StandInWindow window;
+  ReadyPage ready(window);
+  window.Set(true, 90);
+  ready.PrepareOnceCalm();
+  clock_.Advance(300);
+  ready.PrepareLater();
+  clock_.Advance(999);
+  EXPECT_EQ(ready.Ready(), nullptr);
+  clock_.Advance(1);
+  EXPECT_TRUE(ready.Ready());
+  clock_.Advance(10000);
+  EXPECT_EQ(window.loads, 1);
 }
 
 // Whatever makes the ready page differ from what a fresh tab would show, it is never shown:
