@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/cpu_use.h"
 #include "platform/loop.h"
 
 class BrowserTab;
@@ -36,6 +37,10 @@ class ReadyPageHost {
   virtual void Unpark(BrowserTab& tab) = 0;
   // The ready page at url goes without being shown.
   virtual void Dropped(const std::string& url) { (void)url; }
+  // Whether the page the window shows is still loading.
+  virtual bool ShownPageLoading() { return false; }
+  // Processor time used so far by the program and its web processes.
+  virtual std::int64_t ProgramCpuMs() { return platform::ProgramCpuMs(); }
 };
 
 class ReadyPage {
@@ -44,6 +49,11 @@ class ReadyPage {
   ~ReadyPage();
   // After the window has shown the page.
   void PrepareLater();
+  // While the window's page comes: made once that page has loaded and the
+  // program and its web processes have been all but idle for a moment (the page
+  // drawn), so that it never competes with it; at the latest a few seconds after
+  // the load. PrepareLater, once the window shows the page, takes over.
+  void PrepareOnceCalm();
   // What the page shows may have changed (a visit, a favorite, a note): the ready page follows, out of sight.
   void RefreshLater();
   // The ready tab, titled, when its page is still the one a fresh tab would show, else null.
@@ -61,6 +71,7 @@ class ReadyPage {
 
  private:
   void Make();
+  void WaitForCalm();
   void Refresh();
   void Leave();
 
@@ -72,5 +83,9 @@ class ReadyPage {
   bool released_ = false;
   // Apart: a refresh pending when the ready page goes must not hold back the next one.
   platform::OneShotTimer make_timer_;
+  platform::OneShotTimer calm_timer_;
+  std::int64_t calm_cpu_ = -1;  // the program's processor time at the last look, -1 before one
+  int calm_looks_ = 0;          // looks in a row that found it calm
+  int calm_waited_ms_ = 0;
   platform::OneShotTimer refresh_timer_;
 };

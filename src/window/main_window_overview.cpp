@@ -27,7 +27,7 @@ void MainWindow::LoadSettled() {
   BrowserTab* tab = CurrentTab();
   // Once the window's page has come, its first new tab is made ahead too, not
   // only those after one was shown: the first Ctrl+T is then as quick as the rest.
-  if (tab && !tab->IsLoading) parts_->ReadyStart().PrepareLater();
+  if (tab && !tab->IsLoading) parts_->ReadyStart().PrepareOnceCalm();
   // A while after each load: the overview's view is made ahead once the window is still.
   parts_->Overview().PageLoaded();
   if (!tab || tab->IsLoading || OwnPage::IsNewTab(tab->PageURL)) return;

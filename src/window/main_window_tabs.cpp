@@ -157,6 +157,8 @@ void MainWindow::FirstLoad(TabState& state, const std::string& url) {
   if (!url.empty()) {
     if (std::exchange(first_taken_, nullptr) == &tab) return;
     if (!pages_.TakenIs(&tab)) tab.LoadURL(url);
+    // Its first new tab finds the start page ready, made once this page has drawn.
+    parts_->ReadyStart().PrepareOnceCalm();
     return;
   }
   // A start page made ahead is shown as it is.

@@ -244,6 +244,7 @@ class WindowReadyStartHost final : public ParkedPageHost {
   std::string WritePage(const std::string&) override { return w_.WriteNewTabPage(); }
   std::uint64_t PageVersion(const std::string&) override { return NewTabPage::Generation(); }
   std::string PageTitle() override { return Loc::T("Nouvel onglet"); }
+  bool ShownPageLoading() override { return w_.CurrentTab() && w_.CurrentTab()->IsLoading; }
 };
 
 class WindowQuestionsHost final : public PermissionQuestionsHost {

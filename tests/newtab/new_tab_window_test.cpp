@@ -249,7 +249,7 @@ TEST_F(NewTabWindowTest, ANewTabsFirstFrameShowsTheClockInBothLooks) {
   }
 }
 
-// A window opened with an address runs that page alone; once it has come, the window keeps a
+// A window opened with an address runs that page alone; once it has come and drawn, the window keeps a
 // start page ready, which its first new tab already takes as it is, and so does each one after;
 // a ready page the user's data changed meanwhile is left.
 TEST_F(NewTabWindowTest, AWindowKeepsAStartPageReadyOnceItsFirstPageHasComeAndANewTabTakesIt) {
@@ -261,8 +261,9 @@ TEST_F(NewTabWindowTest, AWindowKeepsAStartPageReadyOnceItsFirstPageHasComeAndAN
   EXPECT_EQ(MainWindowProbe::ReadyStartPage(*window), nullptr);
   EXPECT_FALSE(platform::WebView::SpareProcessReady());
 
-  clock_.Advance(1400);  // the page's picture is taken
-  clock_.Advance(1000);
+  // Made as soon as the page has come and the program is calm, long before the page's picture
+  // is taken (1.4 s on): a new tab a second after the start already finds it.
+  for (int waited = 0; waited < 1000 && !MainWindowProbe::ReadyStartPage(*window); waited += 100) clock_.Advance(100);
   BrowserTab* ready = MainWindowProbe::ReadyStartPage(*window);
   ASSERT_TRUE(ready);
   ASSERT_TRUE(WaitUntil([&] { return Loaded(ready, start) && Js(ready, "FIRST") == "false"; }));

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -37,12 +38,34 @@ class StandInWindow : public ReadyPageHost {
   }
   void Unpark(BrowserTab&) override { ++unparked; }
   void Dropped(const std::string& url) override { dropped.push_back(url); }
+  void KeepSpareProcess() override { ++spares; }
+  bool ShownPageLoading() override { return loading; }
+  std::int64_t ProgramCpuMs() override {
+    Run(busy_percent);
+    return cpu_us / 1000;
+  }
+  // From now on the window's page loads (or not) and the program keeps that share of one core busy.
+  void Set(bool page_loading, int percent) {
+    Run(busy_percent);
+    loading = page_loading;
+    busy_percent = percent;
+  }
 
   bool changed = false;  // the next write changes the page (a visit, a favorite added)
   bool fails = false;    // the next writes fail
   std::uint64_t version = 1;
-  int loads = 0, unparked = 0;
+  int loads = 0, unparked = 0, spares = 0;
   std::vector<std::string> dropped;
+  bool loading = false;
+  int busy_percent = 0;
+
+ private:
+  void Run(int percent) {
+    const std::int64_t now = platform::MonotonicMicros();
+    if (ran_to_us >= 0) cpu_us += (now - ran_to_us) * percent / 100;
+    ran_to_us = now;
+  }
+  std::int64_t cpu_us = 0, ran_to_us = -1;
 };
 
 class ReadyPageTest : public ::testing::Test {
@@ -99,6 +122,69 @@ TEST_F(ReadyPageTest, APageLeftWhileARefreshWaitsIsMadeAgainForTheNextNewTab) {
   EXPECT_EQ(ready_.Ready()->PageURL, window_.page);
   std::unique_ptr<BrowserTab> taken = ready_.Take();
   EXPECT_TRUE(taken);
+}
+
+// A window opened with an address makes its start page once that page has loaded and the program
+// has been all but idle for two looks of 100 ms in a row after it (on a first start its compositor
+// is still busy drawing the page well after the load); a page that never rests holds it back 5 s at most
+// once loaded.
+TEST_F(ReadyPageTest, TheStartPageOfAWindowOpenedWithAnAddressIsMadeOnceItsPageHasLoadedAndTheProgramIsCalm) {
+  struct Phase {
+    int ms;
+    bool loading;
+    int busy_percent;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Phase> phases;  // then idle, loaded
+    int made_at;
+  };
+  const std::vector<Case> cases = {
+      {"loaded at 600 ms, idle after", {{600, true, 90}}, 900},
+      {"loaded at 300 ms, its first frame drawn until 1,200 ms", {{300, true, 90}, {900, false, 100}}, 1400},
+      {"idle while still loading", {{700, true, 0}}, 1000},
+      {"a little busy after the load", {{200, true, 90}, {2000, false, 10}}, 500},
+      {"never at rest once loaded", {{300, true, 90}, {10000, false, 60}}, 5300},
+      {"loading for 8 s", {{8000, true, 90}}, 8300},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StandInWindow window;
+    ReadyPage ready(window);
+    window.Set(true, 90);
+    ready.PrepareOnceCalm();
+    ready.PrepareOnceCalm();  // asked again as the page settles: the same wait goes on
+    int at = 0;
+    for (const Phase& phase : c.phases) {
+      const int ms = std::min(phase.ms, c.made_at - 1 - at);
+      window.Set(phase.loading, phase.busy_percent);
+      clock_.Advance(ms);
+      at += ms;
+    }
+    window.Set(false, 0);
+    clock_.Advance(c.made_at - 1 - at);
+    EXPECT_EQ(ready.Ready(), nullptr);
+    EXPECT_EQ(window.spares, 0);  // nor a spare process before it
+    clock_.Advance(1);
+    ASSERT_TRUE(ready.Ready());
+    EXPECT_EQ(window.loads, 1);
+    EXPECT_EQ(window.spares, 1);
+    EXPECT_TRUE(ready.Take());
+  }
+  // A new tab meanwhile shows the page in a view of its own: the next one comes a second on, as
+  // after any new tab.
+  StandInWindow window;
+  ReadyPage ready(window);
+  window.Set(true, 90);
+  ready.PrepareOnceCalm();
+  clock_.Advance(300);
+  ready.PrepareLater();
+  clock_.Advance(999);
+  EXPECT_EQ(ready.Ready(), nullptr);
+  clock_.Advance(1);
+  EXPECT_TRUE(ready.Ready());
+  clock_.Advance(10000);
+  EXPECT_EQ(window.loads, 1);
 }
 
 // Whatever makes the ready page differ from what a fresh tab would show, it is never shown:
