@@ -155,8 +155,8 @@ void MainWindow::ShowTabView(int index, bool visible) {
 void MainWindow::FirstLoad(TabState& state, const std::string& url) {
   BrowserTab& tab = Browser(state);
   if (!url.empty()) {
-    if (std::exchange(first_taken_, nullptr) == &tab) return;
-    if (!pages_.TakenIs(&tab)) tab.LoadURL(url);
+    // The first page may be loading since before the window was built.
+    if (std::exchange(first_taken_, nullptr) != &tab && !pages_.TakenIs(&tab)) tab.LoadURL(url);
     // Its first new tab finds the start page ready, made once this page has drawn.
     parts_->ReadyStart().PrepareOnceCalm();
     return;
