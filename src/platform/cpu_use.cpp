@@ -4,28 +4,21 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <unordered_set>
 #include <vector>
 
+#include "platform/process_scan.h"
+
 namespace platform {
 namespace {
 
-// utime, stime, cutime and cstime of /proc/<pid>/stat, in clock ticks.
-std::int64_t Ticks(const std::string& pid, bool reaped_too) {
-  std::ifstream in("/proc/" + pid + "/stat");
-  std::string text;
-  std::getline(in, text);
-  // The command's name may hold spaces and parentheses: the fields start after its last ')'.
-  const std::size_t close = text.rfind(')');
-  if (close == std::string::npos) return 0;
-  std::istringstream fields(text.substr(close + 1));
-  std::string field;
+// utime and stime of the process (and cutime and cstime, its reaped children's), in clock ticks.
+std::int64_t Ticks(const std::string& pid) {
+  const std::vector<std::string> fields = process_scan::StatFields(std::stoi(pid));
+  // Fields 14 to 17 of proc(5), counted from the state's 3.
   std::int64_t ticks = 0;
-  for (int i = 3; fields >> field && i <= 17; ++i) {
-    if (i == 14 || i == 15 || (reaped_too && (i == 16 || i == 17))) ticks += std::stoll(field);
-  }
+  for (std::size_t i = 11; i < fields.size() && i < 15; ++i) ticks += std::stoll(fields[i]);
   return ticks;
 }
 
@@ -52,7 +45,7 @@ std::int64_t ProgramCpuMs() {
     const std::string pid = todo.back();
     todo.pop_back();
     if (!seen.insert(pid).second) continue;
-    ticks += Ticks(pid, true);
+    ticks += Ticks(pid);
     for (std::string& child : Children(pid)) todo.push_back(std::move(child));
   }
   return ticks * 1000 / per_second;

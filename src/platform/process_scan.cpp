@@ -53,18 +53,15 @@ std::vector<int> AllProcesses() {
   return pids;
 }
 
-// The parent of a process, from the field after its state; 0 when unreadable.
+// The parent of a process; 0 when unreadable.
 int ParentOf(int pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  if (!in || !std::getline(in, line)) return 0;
-  // The name between the parentheses may itself hold spaces and parentheses.
-  const std::size_t close = line.rfind(')');
-  if (close == std::string::npos) return 0;
-  char state = 0;
-  int parent = 0;
-  std::istringstream rest(line.substr(close + 1));
-  return rest >> state >> parent ? parent : 0;
+  const std::vector<std::string> fields = StatFields(pid);
+  if (fields.size() < 2) return 0;
+  try {
+    return std::stoi(fields[1]);
+  } catch (...) {
+    return 0;
+  }
 }
 
 }  // namespace
@@ -103,6 +100,17 @@ std::vector<int> DescendantsOf(const std::vector<int>& pids) {
     }
   }
   return found;
+}
+
+std::vector<std::string> StatFields(int pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!in || !std::getline(in, line)) return {};
+  // The name between the parentheses may itself hold spaces and parentheses.
+  const std::size_t close = line.rfind(')');
+  if (close == std::string::npos) return {};
+  std::istringstream rest(line.substr(close + 1));
+  return {std::istream_iterator<std::string>(rest), std::istream_iterator<std::string>()};
 }
 
 bool Terminate(int pid) { return pid > 0 && kill(pid, SIGTERM) == 0; }

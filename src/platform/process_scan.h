@@ -5,6 +5,7 @@
 // is what tells a web app's process from the browser's.
 
 #include <filesystem>
+#include <string>
 #include <vector>
 
 namespace platform::process_scan {
@@ -19,6 +20,10 @@ std::vector<int> LaunchedFrom(const std::filesystem::path& folder);
 // The processes descended from any of pids (children, theirs, ...), as they
 // are now: once a process has ended, its children belong to another.
 std::vector<int> DescendantsOf(const std::vector<int>& pids);
+
+// The fields of /proc/<pid>/stat after the command's name, its state first
+// (field 3 of proc(5) at index 0); empty when unreadable.
+std::vector<std::string> StatFields(int pid);
 
 // Asks the process to end (SIGTERM); false when it could not be signalled.
 bool Terminate(int pid);
