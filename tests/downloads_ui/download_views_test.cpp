@@ -21,6 +21,7 @@
 #include "platform/loop.h"
 #include "support/french_test.h"
 #include "support/virtual_clock.h"
+#include "support/waits.h"
 
 namespace {
 
@@ -287,7 +288,7 @@ TEST_F(DownloadViewsTest, TheLauncherHearsOfProgressAtMostEveryQuarterSecondAndA
   FileProgress::Finish(*item, false);
   FileProgress::Finish(*item, false);  // once only
   EXPECT_EQ(sent, (std::vector<std::string>{"1 10 shown", "1 30 shown", "1 0 hidden", "0 0 hidden"}));
-  ASSERT_TRUE(platform::RunLoopUntil([] { return !FileProgress::IconFile().empty(); }, 10000));  // made off the main loop
+  ASSERT_TRUE(platform::RunLoopUntil([] { return !FileProgress::IconFile().empty(); }, testsupport::kWaitMs));  // made off the main loop
   EXPECT_TRUE(platform::files::Exists(FileProgress::IconFile()));
 }
 

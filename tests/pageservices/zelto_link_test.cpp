@@ -20,6 +20,7 @@
 #include "support/loopback_server.h"
 #include "support/temp_home.h"
 #include "support/virtual_clock.h"
+#include "support/waits.h"
 
 namespace {
 
@@ -95,7 +96,7 @@ TEST_F(ZeltoHandOffTest, TheCookiesGoOnlyWithASecondTryAndOnlyAPdfIsOpened) {
   const auto temp = platform::files::TempFolder() / "RezuVid-PDF";
 
   EXPECT_EQ(ZeltoLink::OpenPDF(server_.URL("/docs/rapport.pdf?v=2"), "s=\"1\"", ZeltoLink::kPreview, false), "");
-  ASSERT_TRUE(platform::RunLoopUntil([&] { return !opened_.empty(); }, 20000));
+  ASSERT_TRUE(platform::RunLoopUntil([&] { return !opened_.empty(); }, testsupport::kWaitMs));
   EXPECT_EQ(opened_[0], "default:application/pdf " + (temp / "rapport.pdf").string());
   EXPECT_EQ(platform::files::ReadFile(temp / "rapport.pdf").data, "%PDF-1.4 rapport");
   const auto requests = server_.Requests();
@@ -104,8 +105,8 @@ TEST_F(ZeltoHandOffTest, TheCookiesGoOnlyWithASecondTryAndOnlyAPdfIsOpened) {
 
   // Not a PDF, and no cookies for a second try: nothing opens and the file goes.
   EXPECT_EQ(ZeltoLink::OpenPDF(server_.URL("/page.pdf"), "", ZeltoLink::kPreview, false), "");
-  ASSERT_TRUE(platform::RunLoopUntil([&] { return server_.RequestCount("/page.pdf") == 1; }, 20000));
-  platform::RunLoopUntil([&] { return !platform::files::Exists(temp / "page.pdf"); }, 20000);
+  ASSERT_TRUE(platform::RunLoopUntil([&] { return server_.RequestCount("/page.pdf") == 1; }, testsupport::kWaitMs));
+  platform::RunLoopUntil([&] { return !platform::files::Exists(temp / "page.pdf"); }, testsupport::kWaitMs);
   EXPECT_FALSE(platform::files::Exists(temp / "page.pdf"));
   EXPECT_EQ(opened_.size(), 1u);
 }
@@ -117,7 +118,7 @@ TEST_F(ZeltoHandOffTest, AFetchedPdfThatNothingOpensIsToldAndTheFetchCarriesTheT
   platform::testing::SetOpenFileHook([](const std::string&, const std::string&) { return false; });
   server_.Route("/doc.pdf", testsupport::Response{.content_type = "application/pdf", .body = "%PDF-1.4 doc"});
   EXPECT_EQ(ZeltoLink::OpenPDF(server_.URL("/doc.pdf"), "", ZeltoLink::kPreview, false, "Onglet/1.0 (essai)"), "");
-  ASSERT_TRUE(platform::RunLoopUntil([&] { return !alerts.empty(); }, 20000));
+  ASSERT_TRUE(platform::RunLoopUntil([&] { return !alerts.empty(); }, testsupport::kWaitMs));
   EXPECT_EQ(alerts, (std::vector<std::string>{Loc::T("Aucune application n'a pu ouvrir ce PDF.")}));
   const auto requests = server_.Requests();
   ASSERT_EQ(requests.size(), 1u);
@@ -146,7 +147,7 @@ TEST_F(ZeltoHandOffTest, AFetchWithoutAPdfLosesItsFileAndRingsTheBellOnce) {
     const std::size_t before = server_.RequestCount(c.path);
     const std::string name = std::filesystem::path(c.path).filename().string();
     EXPECT_EQ(ZeltoLink::OpenPDF(server_.URL(c.path), c.cookies, ZeltoLink::kPreview, false), "");
-    ASSERT_TRUE(platform::RunLoopUntil([&] { return rings > 0; }, 20000));
+    ASSERT_TRUE(platform::RunLoopUntil([&] { return rings > 0; }, testsupport::kWaitMs));
     EXPECT_EQ(server_.RequestCount(c.path) - before, c.requests);
     EXPECT_FALSE(platform::files::Exists(temp / name));
     platform::DrainPendingEvents();
@@ -162,7 +163,7 @@ TEST_F(ZeltoHandOffTest, AKeptPdfGoesToTheDownloadFolderUnderAFreeName) {
   testsupport::WriteText(home_.Root() / "dl" / "telechargement.pdf", "old");
 
   EXPECT_EQ(ZeltoLink::OpenPDF(server_.URL("/f/"), "", ZeltoLink::kZelto, true), "");
-  ASSERT_TRUE(platform::RunLoopUntil([&] { return !opened_.empty(); }, 20000));
+  ASSERT_TRUE(platform::RunLoopUntil([&] { return !opened_.empty(); }, testsupport::kWaitMs));
   EXPECT_EQ(opened_[0], "dorv-zelto " + (home_.Root() / "dl" / "telechargement (1).pdf").string());
   EXPECT_EQ(platform::files::ReadFile(home_.Root() / "dl" / "telechargement.pdf").data, "old");
   Settings::Current().DownloadFolderPath.clear();

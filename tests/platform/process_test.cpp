@@ -198,7 +198,7 @@ TEST(ProcessAsyncTest, CompletesOnTheLoopWithOutputAndInput) {
                                         [&](Result r) { zeros = std::move(r); });
   EXPECT_TRUE(process::Running(id));
   EXPECT_FALSE(zeros);  // never inside the call
-  ASSERT_TRUE(platform::RunLoopUntil([&] { return echo && cat && zeros; }, 20000));
+  ASSERT_TRUE(platform::RunLoopUntil([&] { return echo && cat && zeros; }, testsupport::kWaitMs));
   EXPECT_TRUE(echo->ok());
   EXPECT_EQ(echo->out, "a $b\n");
   EXPECT_EQ(cat->out, "from us");
@@ -212,7 +212,7 @@ TEST(ProcessAsyncTest, ExitCodeAndStartFailureComeThroughTheCallback) {
   process::RunAsync({"/bin/ls", "/no/such/dorv"}, {}, [&](Result r) { failed = std::move(r); });
   process::RunAsync({"/no/such/program"}, {}, [&](Result r) { missing = std::move(r); });
   EXPECT_FALSE(missing);
-  ASSERT_TRUE(platform::RunLoopUntil([&] { return failed && missing; }, 20000));
+  ASSERT_TRUE(platform::RunLoopUntil([&] { return failed && missing; }, testsupport::kWaitMs));
   EXPECT_TRUE(failed->started);
   EXPECT_EQ(failed->exit_code, 2);
   EXPECT_FALSE(failed->err.empty());
@@ -273,7 +273,7 @@ TEST(ProcessAsyncTest, ACallbackMayStartTheNextRun) {
     outs.push_back(r.out);
     second.Start({"/bin/echo", "two"}, {}, [&](Result r2) { outs.push_back(r2.out); });
   });
-  ASSERT_TRUE(platform::RunLoopUntil([&] { return outs.size() == 2; }, 20000));
+  ASSERT_TRUE(platform::RunLoopUntil([&] { return outs.size() == 2; }, testsupport::kWaitMs));
   EXPECT_EQ(outs, (std::vector<std::string>{"one\n", "two\n"}));
 }
 

@@ -13,6 +13,7 @@
 #include "platform/window_style.h"
 #include "support/display.h"
 #include "support/window_manager.h"
+#include "support/x_clock.h"
 
 namespace {
 
@@ -85,8 +86,9 @@ TEST_F(WindowStyleInputTest, OurTitleBarsButtonsMaximiseMinimiseAndCloseAndItsCo
 
   // A double press beside the buttons does the same; a drag from there moves the window.
   auto double_press = [&] {
-    WaitUntil([] { return false; }, 1000);  // apart from the presses before, or they count as three
-    return testinput::MoveTo(page, 50, 24) && Xdo({"click", "--repeat", "2", "--delay", "80", "1"});
+    // Apart from the presses before, or they count as three.
+    return testinput::PastLastPress(2 * testsupport::DoubleClickMs()) && testinput::MoveTo(page, 50, 24) &&
+           Xdo({"click", "--repeat", "2", "--delay", "80", "1"});
   };
   ASSERT_TRUE(double_press());
   ASSERT_TRUE(WaitUntil([&] { return WindowStyle::IsZoomed(&w) && w.ContentSize() == Size{1200, 900}; }));

@@ -77,7 +77,7 @@ class ThemePageTest : public testsupport::DisplayTest {
   // The page eases its colours over 0.25 s: wait for the end value.
   bool DayColourBecomes(const std::string& colour) {
     std::string seen;
-    bool ok = WaitUntil([&] { return (seen = DayColour()) == colour; }, 30000);
+    bool ok = WaitUntil([&] { return (seen = DayColour()) == colour; });
     EXPECT_TRUE(ok) << "the day heading stayed " << seen << ", not " << colour;
     return ok;
   }

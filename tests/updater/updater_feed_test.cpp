@@ -12,6 +12,7 @@
 #include "support/loopback_server.h"
 #include "support/temp_home.h"
 #include "support/update_feed.h"
+#include "support/waits.h"
 #include "updater/install_kind.h"
 #include "updater/updater.h"
 
@@ -94,10 +95,10 @@ class UpdaterFeed : public testsupport::FrenchTest {
   }
 
   bool WaitStage(int stage) {
-    return platform::RunLoopUntil([stage] { return Updater::CurrentStage() == stage && !Updater::Busy(); }, 30000);
+    return platform::RunLoopUntil([stage] { return Updater::CurrentStage() == stage && !Updater::Busy(); }, testsupport::kWaitMs);
   }
   bool WaitEnd() {
-    return platform::RunLoopUntil([] { return !Updater::Busy(); }, 30000);
+    return platform::RunLoopUntil([] { return !Updater::Busy(); }, testsupport::kWaitMs);
   }
   void ExpectInstallUntouched() {
     EXPECT_EQ(fs::read_symlink(root_ / "current"), "versions/1.0.6");
@@ -239,7 +240,7 @@ TEST_F(UpdaterFeed, RefusalsSayWhyAndChangeNothing) {
       ASSERT_TRUE(platform::RunLoopUntil([] {
         const int s = Updater::CurrentStage();
         return !Updater::Busy() && s != Updater::kDownloading && s != Updater::kPreparing;
-      }, 30000));
+      }, testsupport::kWaitMs));
     }
     if (c.error.empty()) {
       EXPECT_EQ(Updater::CurrentStage(), Updater::kUpToDate);
@@ -339,7 +340,7 @@ TEST_F(UpdaterClock, TheWatchdogEndsACheckThatGetsNoAnswerAndItsLateReplyChanges
   Serve(late.body);
   server_.Route("/rezuvid/update.json", late);
   Updater::Check(true);
-  platform::RunLoopUntil([this] { return server_.RequestCount("/rezuvid/update.json") == 1; }, 30000);
+  platform::RunLoopUntil([this] { return server_.RequestCount("/rezuvid/update.json") == 1; }, testsupport::kWaitMs);
   platform::virtual_clock::Advance(24999);
   EXPECT_TRUE(Updater::Busy());
   platform::virtual_clock::Advance(1);
@@ -384,14 +385,14 @@ TEST_F(UpdaterClock, TheSpeedAfterAResumeCountsOnlyWhatTheResumedTransferBrings)
     return part;
   });
   Updater::Retry();
-  ASSERT_TRUE(platform::RunLoopUntil([this] { return server_.RequestCount("/pkg.zip") == 2; }, 30000));
+  ASSERT_TRUE(platform::RunLoopUntil([this] { return server_.RequestCount("/pkg.zip") == 2; }, testsupport::kWaitMs));
   const fs::path archive = root_ / ".update/mise-a-jour.zip";
   for (int quarter = 1; quarter <= 8; ++quarter) {
     platform::virtual_clock::Advance(250);
     ASSERT_TRUE(platform::RunLoopUntil([&] {
       std::error_code ec;
       return static_cast<long>(fs::file_size(archive, ec)) >= offset + 4096 * quarter;
-    }, 30000)) << quarter;
+    }, testsupport::kWaitMs)) << quarter;
   }
   Updater::PollDownload();
   EXPECT_GE(Updater::ReceivedBytes(), offset + 4096 * 8);
@@ -419,7 +420,7 @@ TEST_F(UpdaterClock, AManualCheckDuringASilentOneTakesItOver) {
   EXPECT_TRUE(Updater::testing::ManualCheck());
   EXPECT_EQ(Updater::CurrentStage(), Updater::kChecking);
   EXPECT_EQ(opened_, 1);
-  platform::RunLoopUntil([this] { return server_.RequestCount("/rezuvid/update.json") == 1; }, 30000);
+  platform::RunLoopUntil([this] { return server_.RequestCount("/rezuvid/update.json") == 1; }, testsupport::kWaitMs);
   platform::virtual_clock::Advance(2000);
   ASSERT_TRUE(WaitStage(Updater::kOffer));
   EXPECT_EQ(Updater::NewVersion, "1.0.7");

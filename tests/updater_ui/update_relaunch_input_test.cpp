@@ -146,7 +146,7 @@ class UpdateRelaunchInputTest : public testsupport::DisplayTest, public ::testin
   void ClickPrimary(const std::string& card, const std::string& look) {
     std::optional<platform::Rect> frame;
     platform::Picture last;
-    ASSERT_TRUE(WaitUntil([&] { return (frame = FrameOf(card)) && PrimaryButtonShown(*frame, &last); }, 30000));
+    ASSERT_TRUE(WaitUntil([&] { return (frame = FrameOf(card)) && PrimaryButtonShown(*frame, &last); }));
     Keep(last, look);
     const int x = frame->x + frame->width - kButtonFromRight, y = frame->y + frame->height - kButtonFromBottom;
     // The install's and the restart's buttons lie at the same place.
@@ -208,7 +208,7 @@ TEST_P(UpdateRelaunchInputTest, TheNewVersionStartsWithBothTabsAndTheOldStaysUnt
       {"/bin/sh", "-c", "exec \"$0\" \"$@\" >\"$OUTPUT\" 2>&1", (root_ / "current/dorv-web").string(), a, b},
       options);
   ASSERT_TRUE(old) << old.error;
-  ASSERT_TRUE(WaitUntil([&] { return server_.RequestCount("/a") > 0 && server_.RequestCount("/b") > 0; }, 60000))
+  ASSERT_TRUE(WaitUntil([&] { return server_.RequestCount("/a") > 0 && server_.RequestCount("/b") > 0; }))
       << testsupport::ReadText(log_);
   EXPECT_EQ(ProgramOf(old.pid), root_ / "versions/1.0.6/dorv-web");
   std::vector<std::string> windows;
@@ -219,25 +219,25 @@ TEST_P(UpdateRelaunchInputTest, TheNewVersionStartsWithBothTabsAndTheOldStaysUnt
   // Its first check finds the update and offers it.
   const std::string card_title = Loc::T("Mise à jour de Dorv Web");
   std::vector<std::string> cards;
-  ASSERT_TRUE(WaitUntil([&] { return !(cards = WindowsNamed("^" + card_title + "$")).empty(); }, 60000))
+  ASSERT_TRUE(WaitUntil([&] { return !(cards = WindowsNamed("^" + card_title + "$")).empty(); }))
       << Output({"xdotool", "search", "--name", "."});
   EXPECT_EQ(PidOf(cards[0]), old.pid);
   ASSERT_NO_FATAL_FAILURE(ClickPrimary(cards[0], "offer"));  // "Installer la mise à jour"
   // Unpacked and checked, the new version waits for the restart.
-  ASSERT_TRUE(WaitUntil([&] { return fs::exists(root_ / ".update/nouvelle/dorv-web-1.0.7/dorv-web"); }, 60000));
+  ASSERT_TRUE(WaitUntil([&] { return fs::exists(root_ / ".update/nouvelle/dorv-web-1.0.7/dorv-web"); }));
   // The new version writes its launcher again at the end of its start: gone, it tells when that start is over.
   const fs::path launcher = home_.DataHome() / "applications/dorv-web.desktop";
   ASSERT_TRUE(fs::remove(launcher));
   ASSERT_NO_FATAL_FAILURE(ClickPrimary(cards[0], "ready"));  // "Redémarrer maintenant"
 
   // The old program ends; the new one, started from the install, shows the tabs.
-  ASSERT_TRUE(WaitUntil([&] { return !platform::relaunch::ProcessAlive(old.pid); }, 30000));
+  ASSERT_TRUE(WaitUntil([&] { return !platform::relaunch::ProcessAlive(old.pid); }));
   int pid = 0;
   ASSERT_TRUE(WaitUntil([&] {
     windows = WindowsNamed("^(Alpha|Bravo) — Dorv Web$");
     pid = windows.empty() ? 0 : PidOf(windows[0]);
     return pid > 0 && pid != old.pid;
-  }, 60000)) << Output({"xdotool", "search", "--name", "."}) << testsupport::ReadText(log_);
+  })) << Output({"xdotool", "search", "--name", "."}) << testsupport::ReadText(log_);
   EXPECT_EQ(ProgramOf(pid), root_ / "versions/1.0.7/dorv-web");
   EXPECT_EQ(FrameOf(windows[0]), before);
   EXPECT_EQ(fs::read_symlink(root_ / "current"), "versions/1.0.7");
@@ -255,10 +255,10 @@ TEST_P(UpdateRelaunchInputTest, TheNewVersionStartsWithBothTabsAndTheOldStaysUnt
   Keep(shown, "window");
 
   // A normal quit after a full start: the new version has run cleanly, and only it and the way back stay.
-  ASSERT_TRUE(WaitUntil([&] { return fs::exists(launcher); }, 30000));
+  ASSERT_TRUE(WaitUntil([&] { return fs::exists(launcher); }));
   EXPECT_TRUE(fs::is_directory(root_ / "versions/1.0.5"));
   ASSERT_TRUE(platform::process::Run({"xdotool", "windowactivate", "--sync", windows[0], "key", "ctrl+q"}).ok());
-  ASSERT_TRUE(WaitUntil([&] { return !platform::relaunch::ProcessAlive(pid); }, 30000));
+  ASSERT_TRUE(WaitUntil([&] { return !platform::relaunch::ProcessAlive(pid); }));
   EXPECT_EQ(testsupport::ReadText(home_.DataHome() / "RezuVid/session.txt"),
             "onglet\t" + a + "\nonglet\t" + b + "\n");
   EXPECT_FALSE(fs::exists(root_ / "versions/1.0.5"));

@@ -10,6 +10,7 @@
 
 #include "core/settings.h"
 #include "platform/loop.h"
+#include "support/waits.h"
 #include "vault/mac_auth.h"
 #include "vault/vault_fixture.h"
 
@@ -72,7 +73,7 @@ TEST_F(VaultTest, RepeatedFailuresHoldTheCheckBackLongerEachTimeAlsoAfterARestar
     const std::size_t asked = checked_users_.size();
     std::optional<bool> answer;
     MacAuth::CheckPassword(password, [&](bool ok) { answer = ok; });
-    EXPECT_TRUE(platform::RunLoopUntil([&] { return answer.has_value(); }, 60000));
+    EXPECT_TRUE(platform::RunLoopUntil([&] { return answer.has_value(); }, testsupport::kWaitMs));
     return std::make_pair(answer.value_or(true), checked_users_.size() > asked);
   };
   const double start = clock_.Wall();

@@ -128,7 +128,7 @@ TEST_F(WebAppProcessInputTest, StartedFromItsLauncherItIsKnownAsTheWebAppAndUnin
 
   // One window, on the loopback page, titled by the web app.
   const std::string title = "Notes \u2014 Page app";
-  ASSERT_TRUE(WaitUntil([&] { return !WindowsTitled(title).empty(); }, 60000))
+  ASSERT_TRUE(WaitUntil([&] { return !WindowsTitled(title).empty(); }))
       << Output({"xdotool", "search", "--name", "."});
   EXPECT_TRUE(WebApps::IsRunning(bundle));
   const std::vector<std::string> windows = WindowsTitled(title);
@@ -237,7 +237,7 @@ TEST_F(WebAppProcessInputTest, AWebAppThroughAVisitAndAQuitWritesOnlyItsOwnFiles
   std::string error;
   ASSERT_TRUE(platform::StartLauncher(WebApps::LauncherFile(id), &error)) << error;
   const std::string title = "Notes \u2014 Next";
-  ASSERT_TRUE(WaitUntil([&] { return !WindowsTitled(title).empty(); }, 60000))
+  ASSERT_TRUE(WaitUntil([&] { return !WindowsTitled(title).empty(); }))
       << Output({"xdotool", "search", "--name", "."});
   const std::string window = WindowsTitled(title).front();
   ASSERT_TRUE(platform::process::Run({"xdotool", "windowfocus", "--sync", window, "key", "ctrl+plus", "ctrl+q"}).ok());
