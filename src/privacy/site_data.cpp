@@ -37,9 +37,12 @@ void Report(const std::string& list, const std::string& error) {
   if (Listener listener = mListener) listener(list, error);
 }
 
+const char* const kOutOfReach = "Les données des sites ne sont pas accessibles sur ce Mac.";
+
 void FetchDone(std::optional<std::vector<platform::WebDataRecord>> records) {
+  // A listing that failed must not read as "no site keeps anything".
   if (!records) {
-    Report("[]", "");
+    Report("[]", Loc::T(kOutOfReach));
     return;
   }
   mRecords = std::move(*records);
@@ -53,7 +56,7 @@ void RemoveDone() { Fetch(); }
 void SetListener(Listener listener) { mListener = std::move(listener); }
 
 void Fetch() {
-  if (!TheStore().Reachable() || !TheStore().Fetch(FetchDone)) Report("[]", Loc::T("Les données des sites ne sont pas accessibles sur ce Mac."));
+  if (!TheStore().Reachable() || !TheStore().Fetch(FetchDone)) Report("[]", Loc::T(kOutOfReach));
 }
 
 void RemoveSite(int i, const std::string& name) {

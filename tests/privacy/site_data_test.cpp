@@ -134,18 +134,22 @@ TEST_F(SiteDataTest, TheListLiteralCarriesAnyNameBackToThePageUnchanged) {
 TEST_F(SiteDataTest, AListingReportsTheListOrWhyThereIsNone) {
   store_.records = Records{{"a.test", Flags({WebDataType::Cookies}), nullptr}};
   SiteData::Fetch();
-  // No answer from the store: an empty list, no message.
+  // A listing that failed says so, as an unreachable store does, and keeps the rows the page still names.
   store_.records.reset();
   SiteData::Fetch();
   store_.reachable = false;
   SiteData::Fetch();
-  EXPECT_EQ(answers_, (std::vector<std::string>{"[{i:0,n:'a.test',k:'Cookies'}]", "[]",
-                                                "error: Les données des sites ne sont pas accessibles sur cet ordinateur."}));
-  // With nobody listening the answer goes nowhere.
+  const std::string out_of_reach = "error: Les données des sites ne sont pas accessibles sur cet ordinateur.";
+  EXPECT_EQ(answers_, (std::vector<std::string>{"[{i:0,n:'a.test',k:'Cookies'}]", out_of_reach, out_of_reach}));
   store_.reachable = true;
+  store_.calls.clear();
+  SiteData::RemoveSite(0, "a.test");
+  EXPECT_EQ(store_.calls, (std::vector<std::string>{"remove", "fetch"}));
+  // With nobody listening the answer goes nowhere.
+  const std::size_t answered = answers_.size();
   SiteData::SetListener(nullptr);
   SiteData::Fetch();
-  EXPECT_EQ(answers_.size(), 3u);
+  EXPECT_EQ(answers_.size(), answered);
 }
 
 TEST_F(SiteDataTest, ASiteGoesOnlyWhenTheRowStillNamesIt) {
