@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
@@ -332,7 +333,7 @@ Secret HmacSecret(Digest digest, std::string_view key, std::string_view data) {
 }
 
 void Wipe(void* data, std::size_t size) {
-  if (data && size > 0) OPENSSL_cleanse(data, size);
+  if (data && size > 0) explicit_bzero(data, size);
 }
 
 Secret RandomSecret(std::size_t count) {

@@ -1,6 +1,6 @@
 #pragma once
 // Libraries that only a rarely used feature needs (reading PDFs, property
-// lists, update packages, QR codes) are opened when that feature first runs
+// lists, update packages, QR codes, the session password check) are opened when that feature first runs
 // rather than linked at start, so that the program's start does not pay for
 // loading them. Platform-internal: only src/platform/*.cpp include this
 // header.

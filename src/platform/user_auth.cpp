@@ -11,6 +11,7 @@
 
 #include "platform/crypto.h"
 #include "platform/off_loop.h"
+#include "platform/shared_library.h"
 
 namespace platform::user_auth {
 namespace {
@@ -70,6 +71,24 @@ int Converse(int count, const pam_message** messages, pam_response** out, void* 
   return PAM_SUCCESS;
 }
 
+// Opened at the first check: the library and the few it pulls in cost every
+// start their loading otherwise.
+struct Pam {
+  decltype(&pam_start) start;
+  decltype(&pam_start_confdir) start_confdir;  // only a test's own stack needs it
+  decltype(&pam_authenticate) authenticate;
+  decltype(&pam_acct_mgmt) acct_mgmt;
+  decltype(&pam_end) end;
+};
+
+const Pam* PamFunctions() {
+  return LoadFunctions<Pam>("libpam.so.0", [](const SharedLibrary& library, Pam& f) {
+    library.Find("pam_start_confdir", f.start_confdir);
+    return library.Find("pam_start", f.start) && library.Find("pam_authenticate", f.authenticate) &&
+           library.Find("pam_acct_mgmt", f.acct_mgmt) && library.Find("pam_end", f.end);
+  });
+}
+
 }  // namespace
 
 std::string RealUserName() {
@@ -88,19 +107,22 @@ bool CheckPassword(const std::string& password) {
   const std::string user = RealUserName();
   if (user.empty() || password.empty()) return false;
   if (CheckHook()) return CheckHook()(user, password);
+  const Pam* pam = PamFunctions();
+  if (!pam) return false;
   pam_conv conversation{&Converse, const_cast<char*>(password.c_str())};
   pam_handle_t* handle = nullptr;
   const PamStack& stack = TestStack();
+  if (!stack.folder.empty() && !pam->start_confdir) return false;
   const int started = stack.folder.empty()
-                          ? pam_start(kService, user.c_str(), &conversation, &handle)
-                          : pam_start_confdir(stack.service.c_str(), user.c_str(), &conversation,
-                                              stack.folder.c_str(), &handle);
+                          ? pam->start(kService, user.c_str(), &conversation, &handle)
+                          : pam->start_confdir(stack.service.c_str(), user.c_str(), &conversation,
+                                               stack.folder.c_str(), &handle);
   if (started != PAM_SUCCESS) return false;
-  int status = pam_authenticate(handle, PAM_SILENT | PAM_DISALLOW_NULL_AUTHTOK);
+  int status = pam->authenticate(handle, PAM_SILENT | PAM_DISALLOW_NULL_AUTHTOK);
   // The right password of an account that has expired, is locked or may not
   // log in now opens nothing: the account's own rules have the last word.
-  if (status == PAM_SUCCESS) status = pam_acct_mgmt(handle, PAM_SILENT | PAM_DISALLOW_NULL_AUTHTOK);
-  pam_end(handle, status);
+  if (status == PAM_SUCCESS) status = pam->acct_mgmt(handle, PAM_SILENT | PAM_DISALLOW_NULL_AUTHTOK);
+  pam->end(handle, status);
   return status == PAM_SUCCESS;
 }
 

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include "platform/shared_library.h"
 #include "support/temp_home.h"
 
 namespace {
@@ -41,6 +42,19 @@ TEST(UserAuthTest, AnAccountThatMayNotBeUsedIsRefusedWhateverThePassword) {
     platform::user_auth::testing::SetPamStack(stack.string(), "dorv-web-test");
     EXPECT_EQ(platform::user_auth::CheckPassword("any password"), c.accepted) << c.auth << ", " << c.account;
   }
+  platform::user_auth::testing::SetPamStack("", "");
+}
+
+TEST(UserAuthTest, WithoutItsLibraryNoPasswordIsAccepted) {
+  if (!HasPamPermitAndDeny()) GTEST_SKIP() << "pam_permit.so and pam_deny.so (Debian: libpam-modules) are missing";
+  testsupport::TempHome home;
+  const fs::path stack = home.Root() / "pam";
+  testsupport::WriteText(stack / "dorv-web-test", "auth required pam_permit.so\naccount required pam_permit.so\n");
+  platform::user_auth::testing::SetPamStack(stack.string(), "dorv-web-test");
+  platform::HideLibraryForTests("libpam.so.0", true);
+  EXPECT_FALSE(platform::user_auth::CheckPassword("any password"));
+  platform::HideLibraryForTests("libpam.so.0", false);
+  EXPECT_TRUE(platform::user_auth::CheckPassword("any password"));
   platform::user_auth::testing::SetPamStack("", "");
 }
 
