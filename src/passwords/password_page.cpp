@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "core/host_key.h"
+#include "core/in_parallel.h"
 #include "core/numbers.h"
 #include "core/page_file.h"
 #include "core/pw_tools.h"
@@ -27,13 +28,16 @@ std::int64_t Millis(double seconds) { return static_cast<std::int64_t>(seconds *
 std::vector<std::string> PasswordDigests() {
   static const platform::crypto::Secret run_key = platform::crypto::RandomSecret(32);
   const int count = Vault::Count();
-  std::vector<std::string> digests(static_cast<std::size_t>(count));
-  // The key is set up once for the whole vault, not for each of its passwords.
-  const platform::crypto::HmacStream keyed(platform::crypto::Digest::Sha256, run_key.view());
-  for (int i = 0; i < count; ++i) {
-    const Vault::Secret& pass = Vault::EntryAt(i).pass;
-    if (!pass.empty()) digests[std::size_t(i)] = keyed.Of(pass.view());
-  }
+  std::vector<std::string_view> passes(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) passes[std::size_t(i)] = Vault::EntryAt(i).pass.view();
+  std::vector<std::string> digests(passes.size());
+  // A large vault's digests are shared among a few threads, each setting the
+  // key up once for its part, not for each of its passwords.
+  InParallel::ForRanges(passes.size(), 2000, [&](std::size_t from, std::size_t to) {
+    const platform::crypto::HmacStream keyed(platform::crypto::Digest::Sha256, run_key.view());
+    for (std::size_t i = from; i < to; ++i)
+      if (!passes[i].empty()) digests[i] = keyed.Of(passes[i]);
+  });
   return digests;
 }
 

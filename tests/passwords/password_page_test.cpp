@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "core/settings.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
@@ -60,6 +62,30 @@ TEST_F(PasswordPageTest, ReuseCountsOtherLiveEntriesWithExactlyTheSamePassword) 
   EXPECT_NE(Record(d).find(",r:2,k:-1,"), std::string::npos) << Record(d);
   EXPECT_NE(Record(d).find(",d:1700000001999}"), std::string::npos) << Record(d);
   EXPECT_NE(Record(a).find(",r:1,"), std::string::npos) << Record(a);
+
+  // A long vault, its digests worked out by several threads, counts the same.
+  Vault::ImportRows rows;
+  for (int i = 0; i < 9000; ++i) {
+    rows.titles.Add("Login " + std::to_string(i));
+    rows.urls.Add("https://site" + std::to_string(i) + ".test/");
+    rows.users.Add("user");
+    rows.passwords.Add(i % 7 == 0 ? "" : i % 3 == 0 ? "Pw" + std::to_string(i % 500) : "pw" + std::to_string(i % 1300));
+    rows.notes.Add("");
+    rows.secrets.Add("");
+  }
+  ASSERT_EQ(Vault::ImportRecords(rows).at(0), 9000);
+  std::vector<std::string> trashed;
+  for (int i = 0; i < Vault::Count(); i += 11) trashed.push_back(Vault::IDAt(i));
+  ASSERT_GT(Vault::TrashIDs(trashed), 0);
+  std::map<std::string, int> live;
+  for (int i = 0; i < Vault::Count(); ++i)
+    if (Vault::DeletedAt(i) == 0) ++live[Vault::PassAt(i).str()];
+  std::vector<int> expected;
+  for (int i = 0; i < Vault::Count(); ++i) {
+    const std::string pass = Vault::PassAt(i).str();
+    expected.push_back(pass.empty() ? 0 : live[pass] - (Vault::DeletedAt(i) == 0 ? 1 : 0));
+  }
+  EXPECT_EQ(PasswordPage::ReuseCounts(), expected);
 }
 
 TEST_F(PasswordPageTest, AnEntryKeepsItsStrengthUntilItsPasswordChanges) {
