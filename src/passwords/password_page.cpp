@@ -75,24 +75,29 @@ std::vector<int> ReuseCounts() { return ReuseFromDigests(PasswordDigests()); }
 
 namespace {
 
-// A JSON string for the text, with each CR dropped as in the script form.
+// A JSON string for the text, with each CR dropped as in the script form;
+// the runs between the characters to escape go in whole.
 void AppendJSON(std::string& out, std::string_view text) {
   static const char kHex[] = "0123456789abcdef";
   out += '"';
-  for (char c : text) {
+  std::size_t run = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
     const auto u = static_cast<unsigned char>(c);
+    if (u >= 0x20 && c != '"' && c != '\\') continue;
+    out.append(text.data() + run, i - run);
+    run = i + 1;
     if (c == '\r') continue;
     if (c == '"' || c == '\\') {
       out += '\\';
       out += c;
-    } else if (u < 0x20) {
+    } else {
       out += "\\u00";
       out += kHex[u >> 4];
       out += kHex[u & 15];
-    } else {
-      out += c;
     }
   }
+  out.append(text.data() + run, text.size() - run);
   out += '"';
 }
 
@@ -102,6 +107,7 @@ std::string Records(bool json) {
   std::unordered_map<std::string, KnownScore> kept;
   kept.reserve(digests.size());
   std::string out = "[";
+  out.reserve(digests.size() * 200);
   // name is the key after the "{" or "," that comes before it.
   const auto key = [&](const char* name) {
     out += name[0];
