@@ -67,6 +67,19 @@ struct KnownScore {
 std::unordered_map<std::string, KnownScore> known_scores;
 int scores_worked_out = 0;
 
+// The host of each address met, kept for the lists to come: every list and
+// its icons name the host of each entry, and working it out is most of their
+// cost in a large vault. Let go of when it far outgrows the vault.
+std::unordered_map<std::string, std::string> known_hosts;
+int hosts_worked_out = 0;
+
+const std::string& HostOf(const std::string& url) {
+  if (const auto found = known_hosts.find(url); found != known_hosts.end()) return found->second;
+  if (known_hosts.size() > 2 * std::size_t(Vault::Count()) + 1000) known_hosts.clear();
+  ++hosts_worked_out;
+  return known_hosts.emplace(url, Vault::HostOfURL(url)).first->second;
+}
+
 }  // namespace
 
 PasswordWindow* Current = nullptr;
@@ -142,7 +155,7 @@ std::string Records(bool json) {
     text("{id", e.id);
     text(",t", e.title);
     text(",u", e.url);
-    text(",h", Vault::HostOfURL(e.url));
+    text(",h", HostOf(e.url));
     text(",n", e.user);
     number(",o", e.otp.empty() ? 0 : 1);
     number(",w", strength);
@@ -166,9 +179,12 @@ std::string DataScript() { return "JSON.parse(" + Js::BreaksEscapedInPage(DataJS
 
 namespace testing {
 int ScoresWorkedOut() { return scores_worked_out; }
+int HostsWorkedOut() { return hosts_worked_out; }
 void Reset() {
   known_scores.clear();
   scores_worked_out = 0;
+  known_hosts.clear();
+  hosts_worked_out = 0;
 }
 }  // namespace testing
 
@@ -178,9 +194,9 @@ std::string IconsJS() {
   for (int i = 0; i < Vault::Count(); ++i) {
     const std::string& url = Vault::EntryAt(i).url;
     if (url.empty()) continue;
-    std::string host = Vault::HostOfURL(url);
+    const std::string& host = HostOf(url);
     if (host.empty() || !seen.insert(host).second) continue;
-    hosts.push_back(std::move(host));
+    hosts.push_back(host);
     urls.push_back(url);
   }
   const std::vector<std::string> icons = Favicons::DataURIsFor(urls);

@@ -124,6 +124,13 @@ TEST_F(PasswordPageTest, TheFirstEntryOfAHostDecidesItsIcon) {
   const std::string icon = Favicons::DataURIFor("https://a.test/x");
   ASSERT_EQ(icon.rfind("data:image/png;base64,", 0), 0u);
   EXPECT_EQ(PasswordPage::IconsJS(), "{'a.test':'" + icon + "'}");
+  // A later list and its icons work out no host again, only that of an address new to them.
+  EXPECT_NE(PasswordPage::DataJS().find("h:'b.test'"), std::string::npos);
+  const int worked_out = PasswordPage::testing::HostsWorkedOut();
+  Vault::Add("C", "https://C.test:443/", "", "", "", "");
+  EXPECT_EQ(PasswordPage::IconsJS(), "{'a.test':'" + icon + "'}");
+  EXPECT_NE(PasswordPage::DataJS().find("u:'https://C.test:443/',h:'c.test'"), std::string::npos);
+  EXPECT_EQ(PasswordPage::testing::HostsWorkedOut() - worked_out, 1);
 }
 
 TEST_F(PasswordPageTest, ThePageFileFillsItsFourPlaceholdersAndStaysPrivate) {
