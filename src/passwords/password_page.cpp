@@ -73,6 +73,17 @@ int scores_worked_out = 0;
 std::unordered_map<std::string, std::string> known_hosts;
 int hosts_worked_out = 0;
 
+// The icons last handed out: the same again for the same addresses while no
+// icon has changed since.
+struct LastIcons {
+  std::vector<std::string> urls;
+  std::uint64_t generation = 0;
+  std::string text;
+  bool made = false;
+};
+LastIcons last_icons;
+int icon_lists_made = 0;
+
 const std::string& HostOf(const std::string& url) {
   if (const auto found = known_hosts.find(url); found != known_hosts.end()) return found->second;
   if (known_hosts.size() > 2 * std::size_t(Vault::Count()) + 1000) known_hosts.clear();
@@ -180,7 +191,10 @@ std::string DataScript() { return "JSON.parse(" + Js::BreaksEscapedInPage(DataJS
 namespace testing {
 int ScoresWorkedOut() { return scores_worked_out; }
 int HostsWorkedOut() { return hosts_worked_out; }
+int IconListsMade() { return icon_lists_made; }
 void Reset() {
+  last_icons = {};
+  icon_lists_made = 0;
   known_scores.clear();
   scores_worked_out = 0;
   known_hosts.clear();
@@ -199,6 +213,10 @@ std::string IconsJS() {
     hosts.push_back(host);
     urls.push_back(url);
   }
+  // The same first addresses while no icon changed: the same icons.
+  const std::uint64_t generation = Favicons::Generation();
+  if (last_icons.made && last_icons.generation == generation && last_icons.urls == urls) return last_icons.text;
+  ++icon_lists_made;
   const std::vector<std::string> icons = Favicons::DataURIsFor(urls);
   std::string out = "{";
   for (std::size_t i = 0; i < hosts.size(); ++i) {
@@ -206,7 +224,9 @@ std::string IconsJS() {
     if (out.size() > 1) out += ',';
     out += Js::BreaksEscapedInPage(hosts[i]) + ":" + Js::BreaksEscapedInPage(icons[i]);
   }
-  return out + "}";
+  out += "}";
+  last_icons = {std::move(urls), generation, out, true};
+  return out;
 }
 
 std::string Template() { return Theme::Style(platform::Resource("pages/passwords.html"), "password"); }

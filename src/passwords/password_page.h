@@ -52,6 +52,8 @@ namespace testing {
 int ScoresWorkedOut();
 // How many entries' hosts the lists and icons have worked out.
 int HostsWorkedOut();
+// How many times IconsJS has looked the icons up rather than given its last answer again.
+int IconListsMade();
 // Forgets the scores and hosts kept.
 void Reset();
 }  // namespace testing

@@ -36,6 +36,7 @@ bool IsKey(const std::string& host) {
 std::filesystem::path FileOf(const std::string& host) { return FaviconFolder() / (host + ".png"); }
 
 int files_read = 0;
+std::uint64_t generation = 0;
 
 platform::files::ReadResult ReadIconFile(const std::string& key) {
   ++files_read;
@@ -110,6 +111,7 @@ bool IsFresh(const std::string& host) {
 }
 
 void Store(const std::string& host, const platform::Picture& picture) {
+  ++generation;
   mCache[host] = picture;
   mMissing.erase(host);
   mMenu.erase(host);
@@ -225,10 +227,13 @@ std::vector<std::string> DataURIsFor(const std::vector<std::string>& urls) {
   return out;
 }
 
+std::uint64_t Generation() { return generation; }
+
 bool IsPending(const std::string& host) { return mPending.contains(host); }
 
 namespace testing {
 void Forget() {
+  ++generation;
   mCache.clear();
   mMissing.clear();
   mMenu.clear();

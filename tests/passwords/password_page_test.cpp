@@ -69,7 +69,8 @@ TEST_F(PasswordPageTest, ReuseCountsOtherLiveEntriesWithExactlyTheSamePassword) 
     rows.titles.Add("Login " + std::to_string(i));
     rows.urls.Add("https://site" + std::to_string(i) + ".test/");
     rows.users.Add("user");
-    rows.passwords.Add(i % 7 == 0 ? "" : i % 3 == 0 ? "Pw" + std::to_string(i % 500) : "pw" + std::to_string(i % 1300));
+    const std::string group = i % 3 == 0 ? "Pw" + std::to_string(i % 500) : "pw" + std::to_string(i % 1300);
+    rows.passwords.Add(i % 7 == 0 ? std::string() : group);
     rows.notes.Add("");
     rows.secrets.Add("");
   }
@@ -131,6 +132,13 @@ TEST_F(PasswordPageTest, TheFirstEntryOfAHostDecidesItsIcon) {
   EXPECT_EQ(PasswordPage::IconsJS(), "{'a.test':'" + icon + "'}");
   EXPECT_NE(PasswordPage::DataJS().find("u:'https://C.test:443/',h:'c.test'"), std::string::npos);
   EXPECT_EQ(PasswordPage::testing::HostsWorkedOut() - worked_out, 1);
+  // Nothing changed: the last icons again, without a look-up; a new icon is looked up.
+  const int made = PasswordPage::testing::IconListsMade();
+  EXPECT_EQ(PasswordPage::IconsJS(), "{'a.test':'" + icon + "'}");
+  EXPECT_EQ(PasswordPage::testing::IconListsMade(), made);
+  Favicons::Store("b.test", red);
+  EXPECT_EQ(PasswordPage::IconsJS(), "{'a.test':'" + icon + "','b.test':'" + Favicons::DataURIFor("https://b.test/") + "'}");
+  EXPECT_EQ(PasswordPage::testing::IconListsMade(), made + 1);
 }
 
 TEST_F(PasswordPageTest, ThePageFileFillsItsFourPlaceholdersAndStaysPrivate) {
