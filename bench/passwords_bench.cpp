@@ -9,15 +9,17 @@
 // its rows), page_take (the rest of it: the transfer and the page), the page's
 // own time to its next frame for search, sort and select_all, delete (the
 // command to the list retaken on screen), records (the list again, scores
-// kept), page_file (the window opening with the list in its file to its rows
-// on screen); page_parse, page_keys, page_sort and page_draw (the page's own
-// steps with that list, taken again one by one), icons_again (the icons of a
-// later list), save (the vault written). Other cases time the icons of sites
-// the run has not met and the cloud copy's merge.
+// kept; the best of three), page_file (the window opening with the list in its
+// file to its rows on screen); page_parse, page_keys, page_sort and page_draw
+// (the page's own steps with that list, taken again one by one), icons_again
+// (the icons of a later list; the best of three), save (the vault written).
+// Other cases time the icons of sites the run has not met and the cloud
+// copy's merge.
 // Needs a display (Xvfb); skipped without.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -53,6 +55,9 @@ double Timed(const std::function<void()>& fn) {
   fn();
   return NowMs() - start;
 }
+
+// The quickest of three calls: on a busy machine the others wait for a core.
+double Best(const std::function<void()>& fn) { return std::min({Timed(fn), Timed(fn), Timed(fn)}); }
 
 // A vault of n logins, locked, each of its own site; one site in ten has an
 // icon file. The hosts carry n, so that each size meets a cold icon cache.
@@ -152,8 +157,8 @@ void BM_PasswordManagerLargeVault(benchmark::State& state) {
     const double asked = NowMs();
     Run(web, "document.querySelector('[data-c=pwdelete]').click();1");
     deleted = FrameWhen(web, "document.getElementById('fcount').textContent!=='" + before + "'") - asked;
-    records = Timed([] { benchmark::DoNotOptimize(PasswordPage::DataScript()); });
-    icons_again = Timed([] { benchmark::DoNotOptimize(PasswordPage::IconsJS()); });
+    records = Best([] { benchmark::DoNotOptimize(PasswordPage::DataScript()); });
+    icons_again = Best([] { benchmark::DoNotOptimize(PasswordPage::IconsJS()); });
     saved = Timed([] { Vault::Save(); });
     // The page's own steps over the same list, taken again one by one.
     const std::string steps = Run(web,
