@@ -9,15 +9,22 @@
 // its rows), page_take (the rest of it: the transfer and the page), the page's
 // own time to its next frame for search, sort and select_all, delete (the
 // command to the list retaken on screen), records (the list again, scores
-// kept), page_file (the window opening with the list in its file to its rows
-// on screen). A second case times the icons of sites the run has not met.
+// kept; the best of three), page_file (the window opening with the list in its
+// file to its rows on screen); page_parse, page_keys, page_sort and page_draw
+// (the page's own steps with that list, taken again one by one), icons_again
+// (the icons of a later list; the best of three), save (the vault written).
+// Other cases time the icons of sites the run has not met and the cloud
+// copy's merge.
 // Needs a display (Xvfb); skipped without.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <vector>
 #include <string>
 
 #include "bench_support.h"
@@ -33,6 +40,7 @@
 #include "platform/webview.h"
 #include "tab/favicons.h"
 #include "vault/vault.h"
+#include "vault/vault_state.h"
 
 namespace fs = std::filesystem;
 
@@ -47,6 +55,9 @@ double Timed(const std::function<void()>& fn) {
   fn();
   return NowMs() - start;
 }
+
+// The quickest of three calls: on a busy machine the others wait for a core.
+double Best(const std::function<void()>& fn) { return std::min({Timed(fn), Timed(fn), Timed(fn)}); }
 
 // A vault of n logins, locked, each of its own site; one site in ten has an
 // icon file. The hosts carry n, so that each size meets a cold icon cache.
@@ -124,7 +135,8 @@ void BM_PasswordManagerLargeVault(benchmark::State& state) {
   }
   MakeVault(n, "n" + std::to_string(n));
   double vault_open = 0, records = 0, push = 0, on_screen = 0, search = 0, sort = 0, all = 0,
-         deleted = 0, page_file = 0;
+         deleted = 0, page_file = 0, parse = 0, keys = 0, sorting = 0, drawing = 0,
+         icons_again = 0, saved = 0;
   for (auto _ : state) {
     // The manager made ahead, locked, while the question is up.
     PasswordWindow* manager = PasswordWindow::MakeAhead({});
@@ -145,7 +157,15 @@ void BM_PasswordManagerLargeVault(benchmark::State& state) {
     const double asked = NowMs();
     Run(web, "document.querySelector('[data-c=pwdelete]').click();1");
     deleted = FrameWhen(web, "document.getElementById('fcount').textContent!=='" + before + "'") - asked;
-    records = Timed([] { benchmark::DoNotOptimize(PasswordPage::DataScript()); });
+    records = Best([] { benchmark::DoNotOptimize(PasswordPage::DataScript()); });
+    icons_again = Best([] { benchmark::DoNotOptimize(PasswordPage::IconsJS()); });
+    saved = Timed([] { Vault::Save(); });
+    // The page's own steps over the same list, taken again one by one.
+    const std::string steps = Run(web,
+        "(function(){var n=function(){return performance.now()},s=JSON.stringify(D,['id','t','u','h','n','o','w','r','k','y','d']);"
+        "var a=n();D=JSON.parse(s);var b=n();forget();prep();var c=n();sorted();var d=n();visible();counts();drawAll();var e=n();"
+        "return [b-a,c-b,d-c,e-d].join(',')})()");
+    std::sscanf(steps.c_str(), "%lf,%lf,%lf,%lf", &parse, &keys, &sorting, &drawing);
     manager->Close();  // locks the vault
     platform::RunLoopUntil([] { return !PasswordPage::Current; }, kTimeoutMs);
 
@@ -169,6 +189,12 @@ void BM_PasswordManagerLargeVault(benchmark::State& state) {
   state.counters["select_all"] = all;
   state.counters["delete"] = deleted;
   state.counters["page_file"] = page_file;
+  state.counters["page_parse"] = parse;
+  state.counters["page_keys"] = keys;
+  state.counters["page_sort"] = sorting;
+  state.counters["page_draw"] = drawing;
+  state.counters["icons_again"] = icons_again;
+  state.counters["save"] = saved;
 }
 BENCHMARK(BM_PasswordManagerLargeVault)
     ->UseManualTime()
@@ -193,6 +219,30 @@ void BM_PasswordIconsFirstCall(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
+// The cloud copy merged into the open vault when it holds 1,000 logins new to
+// it, each looked for among the vault's entries to take its id.
+void BM_PasswordCloudMerge(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  MakeVault(n, "merge" + std::to_string(n));
+  Vault::OpenWithKey(Vault::Secret(std::string(32, 'k')));
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::vector<Vault::Entry> copy(1000);
+    for (std::size_t i = 0; i < copy.size(); ++i) {
+      const std::string k = std::to_string(i);
+      copy[i].id = "copy-" + k;
+      copy[i].url = "https://copy" + k + ".example/";
+      copy[i].user = "user" + k + "@mail.example";
+      copy[i].pass = Vault::Secret("Copy-" + k + "-pass");
+      copy[i].modified = 1.7e9;
+    }
+    state.ResumeTiming();
+    Vault::detail::MergeEntries(copy, {}, true);
+  }
+  Vault::Lock();
+}
+BENCHMARK(BM_PasswordCloudMerge)->Unit(benchmark::kMillisecond)->Iterations(1)->ArgName("logins")->Arg(10000)->Arg(100000);
+
 BENCHMARK(BM_PasswordIconsFirstCall)->Unit(benchmark::kMillisecond)->Iterations(1)->ArgName("logins")->Arg(10000)->Arg(100000);
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "core/host_key.h"
+#include "core/in_parallel.h"
 #include "core/numbers.h"
 #include "core/page_file.h"
 #include "core/pw_tools.h"
@@ -27,13 +28,16 @@ std::int64_t Millis(double seconds) { return static_cast<std::int64_t>(seconds *
 std::vector<std::string> PasswordDigests() {
   static const platform::crypto::Secret run_key = platform::crypto::RandomSecret(32);
   const int count = Vault::Count();
-  std::vector<std::string> digests(static_cast<std::size_t>(count));
-  // The key is set up once for the whole vault, not for each of its passwords.
-  const platform::crypto::HmacStream keyed(platform::crypto::Digest::Sha256, run_key.view());
-  for (int i = 0; i < count; ++i) {
-    const Vault::Secret& pass = Vault::EntryAt(i).pass;
-    if (!pass.empty()) digests[std::size_t(i)] = keyed.Of(pass.view());
-  }
+  std::vector<std::string_view> passes(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) passes[std::size_t(i)] = Vault::EntryAt(i).pass.view();
+  std::vector<std::string> digests(passes.size());
+  // A large vault's digests are shared among a few threads, each setting the
+  // key up once for its part, not for each of its passwords.
+  InParallel::ForRanges(passes.size(), 2000, [&](std::size_t from, std::size_t to) {
+    const platform::crypto::HmacStream keyed(platform::crypto::Digest::Sha256, run_key.view());
+    for (std::size_t i = from; i < to; ++i)
+      if (!passes[i].empty()) digests[i] = keyed.Of(passes[i]);
+  });
   return digests;
 }
 
@@ -63,6 +67,30 @@ struct KnownScore {
 std::unordered_map<std::string, KnownScore> known_scores;
 int scores_worked_out = 0;
 
+// The host of each address met, kept for the lists to come: every list and
+// its icons name the host of each entry, and working it out is most of their
+// cost in a large vault. Let go of when it far outgrows the vault.
+std::unordered_map<std::string, std::string> known_hosts;
+int hosts_worked_out = 0;
+
+// The icons last handed out: the same again for the same addresses while no
+// icon has changed since.
+struct LastIcons {
+  std::vector<std::string> urls;
+  std::uint64_t generation = 0;
+  std::string text;
+  bool made = false;
+};
+LastIcons last_icons;
+int icon_lists_made = 0;
+
+const std::string& HostOf(const std::string& url) {
+  if (const auto found = known_hosts.find(url); found != known_hosts.end()) return found->second;
+  if (known_hosts.size() > 2 * std::size_t(Vault::Count()) + 1000) known_hosts.clear();
+  ++hosts_worked_out;
+  return known_hosts.emplace(url, Vault::HostOfURL(url)).first->second;
+}
+
 }  // namespace
 
 PasswordWindow* Current = nullptr;
@@ -71,24 +99,29 @@ std::vector<int> ReuseCounts() { return ReuseFromDigests(PasswordDigests()); }
 
 namespace {
 
-// A JSON string for the text, with each CR dropped as in the script form.
+// A JSON string for the text, with each CR dropped as in the script form;
+// the runs between the characters to escape go in whole.
 void AppendJSON(std::string& out, std::string_view text) {
   static const char kHex[] = "0123456789abcdef";
   out += '"';
-  for (char c : text) {
+  std::size_t run = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
     const auto u = static_cast<unsigned char>(c);
+    if (u >= 0x20 && c != '"' && c != '\\') continue;
+    out.append(text.data() + run, i - run);
+    run = i + 1;
     if (c == '\r') continue;
     if (c == '"' || c == '\\') {
       out += '\\';
       out += c;
-    } else if (u < 0x20) {
+    } else {
       out += "\\u00";
       out += kHex[u >> 4];
       out += kHex[u & 15];
-    } else {
-      out += c;
     }
   }
+  out.append(text.data() + run, text.size() - run);
   out += '"';
 }
 
@@ -98,6 +131,7 @@ std::string Records(bool json) {
   std::unordered_map<std::string, KnownScore> kept;
   kept.reserve(digests.size());
   std::string out = "[";
+  out.reserve(digests.size() * 200);
   // name is the key after the "{" or "," that comes before it.
   const auto key = [&](const char* name) {
     out += name[0];
@@ -132,7 +166,7 @@ std::string Records(bool json) {
     text("{id", e.id);
     text(",t", e.title);
     text(",u", e.url);
-    text(",h", Vault::HostOfURL(e.url));
+    text(",h", HostOf(e.url));
     text(",n", e.user);
     number(",o", e.otp.empty() ? 0 : 1);
     number(",w", strength);
@@ -156,9 +190,15 @@ std::string DataScript() { return "JSON.parse(" + Js::BreaksEscapedInPage(DataJS
 
 namespace testing {
 int ScoresWorkedOut() { return scores_worked_out; }
+int HostsWorkedOut() { return hosts_worked_out; }
+int IconListsMade() { return icon_lists_made; }
 void Reset() {
+  last_icons = {};
+  icon_lists_made = 0;
   known_scores.clear();
   scores_worked_out = 0;
+  known_hosts.clear();
+  hosts_worked_out = 0;
 }
 }  // namespace testing
 
@@ -168,11 +208,15 @@ std::string IconsJS() {
   for (int i = 0; i < Vault::Count(); ++i) {
     const std::string& url = Vault::EntryAt(i).url;
     if (url.empty()) continue;
-    std::string host = Vault::HostOfURL(url);
+    const std::string& host = HostOf(url);
     if (host.empty() || !seen.insert(host).second) continue;
-    hosts.push_back(std::move(host));
+    hosts.push_back(host);
     urls.push_back(url);
   }
+  // The same first addresses while no icon changed: the same icons.
+  const std::uint64_t generation = Favicons::Generation();
+  if (last_icons.made && last_icons.generation == generation && last_icons.urls == urls) return last_icons.text;
+  ++icon_lists_made;
   const std::vector<std::string> icons = Favicons::DataURIsFor(urls);
   std::string out = "{";
   for (std::size_t i = 0; i < hosts.size(); ++i) {
@@ -180,7 +224,9 @@ std::string IconsJS() {
     if (out.size() > 1) out += ',';
     out += Js::BreaksEscapedInPage(hosts[i]) + ":" + Js::BreaksEscapedInPage(icons[i]);
   }
-  return out + "}";
+  out += "}";
+  last_icons = {std::move(urls), generation, out, true};
+  return out;
 }
 
 std::string Template() { return Theme::Style(platform::Resource("pages/passwords.html"), "password"); }

@@ -50,7 +50,11 @@ namespace testing {
 // How many strength scores DataJS has worked out (an entry whose password
 // did not change keeps its score).
 int ScoresWorkedOut();
-// Forgets the scores kept.
+// How many entries' hosts the lists and icons have worked out.
+int HostsWorkedOut();
+// How many times IconsJS has looked the icons up rather than given its last answer again.
+int IconListsMade();
+// Forgets the scores and hosts kept.
 void Reset();
 }  // namespace testing
 

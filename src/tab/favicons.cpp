@@ -5,6 +5,7 @@
 #include <set>
 #include <unordered_set>
 
+#include "core/in_parallel.h"
 #include "core/main_windows.h"
 #include "core/settings.h"
 #include "platform/crypto.h"
@@ -35,6 +36,7 @@ bool IsKey(const std::string& host) {
 std::filesystem::path FileOf(const std::string& host) { return FaviconFolder() / (host + ".png"); }
 
 int files_read = 0;
+std::uint64_t generation = 0;
 
 platform::files::ReadResult ReadIconFile(const std::string& key) {
   ++files_read;
@@ -109,6 +111,7 @@ bool IsFresh(const std::string& host) {
 }
 
 void Store(const std::string& host, const platform::Picture& picture) {
+  ++generation;
   mCache[host] = picture;
   mMissing.erase(host);
   mMenu.erase(host);
@@ -138,6 +141,8 @@ std::optional<platform::Picture> MenuIcon(const std::string& url) {
 
 namespace {
 
+std::string DataURIOfPNG(std::string_view png) { return "data:image/png;base64," + platform::crypto::Base64Encode(png); }
+
 std::string DataURIOfKey(const std::string& key) {
   if (key.empty()) return "";
   if (auto it = mDataURI.find(key); it != mDataURI.end()) return it->second;
@@ -159,7 +164,7 @@ std::string DataURIOfKey(const std::string& key) {
   }
   if (png.empty()) png = picture->EncodePNG();
   if (png.empty()) return "";
-  return mDataURI[key] = "data:image/png;base64," + platform::crypto::Base64Encode(png);
+  return mDataURI[key] = DataURIOfPNG(png);
 }
 
 }  // namespace
@@ -167,39 +172,68 @@ std::string DataURIOfKey(const std::string& key) {
 std::string DataURIFor(const std::string& url) { return DataURIOfKey(HostOf(url)); }
 
 std::vector<std::string> DataURIsFor(const std::vector<std::string>& urls) {
-  std::vector<std::string> out;
-  out.reserve(urls.size());
+  std::vector<std::string> keys;
+  keys.reserve(urls.size());
   std::unordered_set<std::string> on_disk;  // keys with a file, listed when first needed
   bool listed = false;
+  // The files of keys first met here, each once: read and decoded by a few
+  // threads for a long list, then taken in here as one look-up at a time would.
+  std::vector<std::string> unread;
+  std::unordered_set<std::string> to_read;
   for (const std::string& url : urls) {
-    const std::string key = HostOf(url);
-    if (const auto made = mDataURI.find(key); made != mDataURI.end()) {
-      out.push_back(made->second);
-      continue;
-    }
-    const bool known = mCache.contains(key) || mMissing.contains(key);
-    if (!key.empty() && !known) {
+    std::string key = HostOf(url);
+    if (!key.empty() && !mDataURI.contains(key) && !mCache.contains(key) && !mMissing.contains(key) &&
+        !to_read.contains(key)) {
       if (!listed) {
         for (const platform::files::Entry& item : platform::files::List(FaviconFolder()))
           if (!item.is_directory && item.name.ends_with(".png")) on_disk.insert(item.name.substr(0, item.name.size() - 4));
         listed = true;
       }
       // No file: the miss a read would have found.
-      if (!on_disk.contains(key)) {
+      if (on_disk.contains(key)) {
+        to_read.insert(key);
+        unread.push_back(key);
+      } else {
         mMissing.insert(key);
-        out.emplace_back();
-        continue;
       }
     }
-    out.push_back(DataURIOfKey(key));
+    keys.push_back(std::move(key));
   }
+  struct Read {
+    std::optional<platform::Picture> picture;
+    std::string uri;
+  };
+  std::vector<Read> reads(unread.size());
+  const std::filesystem::path folder = unread.empty() ? std::filesystem::path() : FaviconFolder();
+  InParallel::ForRanges(unread.size(), 200, [&](std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) {
+      auto file = platform::files::ReadFile(folder / (unread[i] + ".png"));
+      if (file.ok()) reads[i].picture = platform::DecodePNG(file.data, kMaxFileSide);
+      if (reads[i].picture) reads[i].uri = DataURIOfPNG(file.data);
+    }
+  });
+  for (std::size_t i = 0; i < unread.size(); ++i) {
+    ++files_read;
+    if (!reads[i].picture) {
+      mMissing.insert(unread[i]);
+      continue;
+    }
+    mCache[unread[i]] = std::move(*reads[i].picture);
+    mDataURI[unread[i]] = std::move(reads[i].uri);
+  }
+  std::vector<std::string> out;
+  out.reserve(keys.size());
+  for (const std::string& key : keys) out.push_back(DataURIOfKey(key));
   return out;
 }
+
+std::uint64_t Generation() { return generation; }
 
 bool IsPending(const std::string& host) { return mPending.contains(host); }
 
 namespace testing {
 void Forget() {
+  ++generation;
   mCache.clear();
   mMissing.clear();
   mMenu.clear();

@@ -38,6 +38,9 @@ std::string DataURIFor(const std::string& url);
 // The same for many addresses, in their order: the folder is listed once and
 // only the files it holds are read, not one file looked for per address.
 std::vector<std::string> DataURIsFor(const std::vector<std::string>& urls);
+// Moves on whenever an icon kept in memory is replaced or forgotten: until
+// then DataURIsFor gives the same for addresses it has been given before.
+std::uint64_t Generation();
 
 // ---- decoding (bytes from the web) ----
 

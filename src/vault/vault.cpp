@@ -317,6 +317,8 @@ int IdScans() { return id_scans; }
 
 int FilesMerged() { return detail::files_merged; }
 
+int AdoptionLooks() { return detail::adoption_looks; }
+
 }  // namespace testing
 
 }  // namespace Vault

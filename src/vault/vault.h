@@ -267,6 +267,8 @@ void SetIndexKey(Secret key);
 int IdScans();
 // How many times a save read the vault file to merge it.
 int FilesMerged();
+// How many entries merges looked at for a login of the copy's to adopt.
+int AdoptionLooks();
 }  // namespace testing
 
 }  // namespace Vault

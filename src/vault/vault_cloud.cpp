@@ -2,6 +2,7 @@
 // the open vault entry by entry.
 #include <algorithm>
 #include <set>
+#include <unordered_map>
 #include <utility>
 
 #include "core/host_key.h"
@@ -36,19 +37,49 @@ bool CopyOpens(const std::filesystem::path& path) {
   return DecodeContent(file.data, S().key->view(), entries, tombstones, true);
 }
 
-// The first live entry, among those whose id the copy does not hold, with the
-// same login as the object: same host, same user name (letter case ignored)
-// and exactly the same password. -1 when none.
-int AdoptionFor(const Entry& object, const std::set<std::string>& copy_ids) {
-  const std::string host = HostOfURL(object.url);
-  for (std::size_t i = 0; i < S().entries.size(); ++i) {
-    const Entry& e = S().entries[i];
-    if (e.deleted != 0 || copy_ids.count(Text::Lower(e.id))) continue;
-    if (!Text::EqualsNoCase(e.user, object.user) || !(e.pass == object.pass)) continue;
-    if (HostOfURL(e.url) == host) return int(i);
+// The entries by host, made when a merge first looks for a login to adopt:
+// each of many logins of the copy is matched with the entries of its own
+// host, not with the whole vault.
+class Adoptions {
+ public:
+  explicit Adoptions(const std::set<std::string>& copy_ids) : copy_ids_(copy_ids) {}
+
+  // The first live entry, among those whose id the copy does not hold, with
+  // the same login as the object: same host, same user name (letter case
+  // ignored) and exactly the same password. -1 when none.
+  int For(const Entry& object) {
+    if (!made_) Make();
+    const std::string host = HostOfURL(object.url);
+    const auto bucket = by_host_.find(host);
+    if (bucket == by_host_.end()) return -1;
+    for (const std::size_t i : bucket->second) {
+      const Entry& e = S().entries[i];
+      ++detail::adoption_looks;
+      if (e.deleted != 0 || copy_ids_.count(Text::Lower(e.id))) continue;
+      if (!Text::EqualsNoCase(e.user, object.user) || !(e.pass == object.pass)) continue;
+      // An entry whose address changed since it was filed under its old host.
+      if (HostOfURL(e.url) == host) return int(i);
+    }
+    return -1;
   }
-  return -1;
-}
+  // Entry i took another entry's fields: it is filed under its new host too.
+  void Changed(std::size_t i) {
+    if (!made_) return;
+    std::vector<std::size_t>& bucket = by_host_[HostOfURL(S().entries[i].url)];
+    const auto at = std::lower_bound(bucket.begin(), bucket.end(), i);
+    if (at == bucket.end() || *at != i) bucket.insert(at, i);
+  }
+
+ private:
+  void Make() {
+    made_ = true;
+    for (std::size_t i = 0; i < S().entries.size(); ++i) by_host_[HostOfURL(S().entries[i].url)].push_back(i);
+  }
+
+  const std::set<std::string>& copy_ids_;
+  std::unordered_map<std::string, std::vector<std::size_t>> by_host_;  // each in vault order
+  bool made_ = false;
+};
 
 }  // namespace
 
@@ -70,6 +101,7 @@ bool detail::MergeEntries(std::vector<Entry>& objects, const Tombstones& stones,
   std::set<std::string> copy_ids;
   for (const Entry& o : objects)
     if (!o.id.empty()) copy_ids.insert(Text::Lower(o.id));
+  Adoptions adoptions(copy_ids);
 
   for (Entry& o : objects) {
     if (o.id.empty() || S().dropped.count(Text::Lower(o.id))) continue;
@@ -78,7 +110,7 @@ bool detail::MergeEntries(std::vector<Entry>& objects, const Tombstones& stones,
     if (auto stone = local.find(o.id); stone != local.end() && stone->second >= latest) continue;
     int i = positions.Find(o.id);
     if (i < 0 && adopt && o.deleted == 0 && !o.pass.empty()) {
-      i = AdoptionFor(o, copy_ids);
+      i = adoptions.For(o);
       if (i >= 0) {
         const std::string old_id = std::exchange(S().entries[std::size_t(i)].id, o.id);
         positions.Renamed(std::size_t(i), old_id);
@@ -95,6 +127,7 @@ bool detail::MergeEntries(std::vector<Entry>& objects, const Tombstones& stones,
     if (latest > Latest(e)) {
       o.id = e.id;
       e = std::move(o);
+      adoptions.Changed(std::size_t(i));
       changed = true;
     }
   }

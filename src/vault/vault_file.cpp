@@ -73,50 +73,6 @@ void WipeJson(Json& value) {
   }
 }
 
-std::string TextMember(const Json& object, const char* name) {
-  auto it = object.find(name);
-  return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
-Secret SecretMember(Json& object, const char* name) {
-  auto it = object.find(name);
-  if (it == object.end() || !it->is_string()) return {};
-  return Secret(it->get_ref<const std::string&>());
-}
-
-double NumberMember(const Json& object, const char* name) {
-  auto it = object.find(name);
-  if (it == object.end() || !it->is_number()) return 0;
-  const double value = it->get<double>();
-  return std::isfinite(value) ? value : 0;
-}
-
-long long CountMember(const Json& object, const char* name) {
-  auto it = object.find(name);
-  if (it == object.end() || !it->is_number()) return -1;
-  if (it->is_number_integer() && !it->is_number_unsigned()) return it->get<long long>();
-  const double value = it->get<double>();
-  constexpr double kLimit = 9.2e18;
-  if (!std::isfinite(value) || value > kLimit || value < -kLimit) return -1;
-  return static_cast<long long>(value);
-}
-
-Entry EntryOf(Json& object, bool keep_empty_id) {
-  Entry e;
-  e.id = TextMember(object, "id");
-  if (e.id.empty() && !keep_empty_id) e.id = NewID();
-  e.title = TextMember(object, "t");
-  e.url = TextMember(object, "u");
-  e.user = TextMember(object, "n");
-  e.pass = SecretMember(object, "p");
-  e.notes = SecretMember(object, "m");
-  e.otp = SecretMember(object, "o");
-  e.modified = NumberMember(object, "y");
-  e.deleted = NumberMember(object, "d");
-  e.leak = CountMember(object, "k");
-  return e;
-}
-
 Json ObjectOf(const Entry& e) {
   Json object = Json::object();
   object["id"] = e.id;
@@ -131,6 +87,194 @@ Json ObjectOf(const Entry& e) {
   object["k"] = e.leak;
   return object;
 }
+
+// Reads the text inside straight into entries and tombstones, with no
+// document of the whole vault in between: each member as such a document
+// gives it (the last of a repeated key decides, a value of another type
+// counts as missing, anything else is passed over). Every text is wiped
+// from the parser's buffer once taken.
+class ContentReader {
+ public:
+  explicit ContentReader(bool keep_empty_ids) : keep_empty_ids_(keep_empty_ids) {}
+  ~ContentReader() {
+    for (Entry& e : entries) WipeSecrets(e);
+    WipeSecrets(entry_);
+  }
+
+  std::vector<Entry> entries;
+  Tombstones stones;
+  // The text was an array or an object (neither a lone value nor nothing).
+  bool Read() const { return top_ == Top::kContainer; }
+
+  bool null() { return Other(); }
+  bool boolean(bool) { return Other(); }
+  bool binary(Json::binary_t&) { return Other(); }
+  bool number_integer(Json::number_integer_t v) { return Number(static_cast<double>(v), v); }
+  bool number_unsigned(Json::number_unsigned_t v) {
+    const double d = static_cast<double>(v);
+    return Number(d, CountOf(d));
+  }
+  bool number_float(Json::number_float_t v, const Json::string_t&) { return Number(v, CountOf(v)); }
+  bool string(Json::string_t& text) {
+    if (skip_ == 0 && !in_.empty() && in_.back() == In::kEntry) {
+      switch (field_) {
+        case 'i': entry_.id = text; break;
+        case 't': entry_.title = text; break;
+        case 'u': entry_.url = text; break;
+        case 'n': entry_.user = text; break;
+        case 'p': entry_.pass = Secret(text); break;
+        case 'm': entry_.notes = Secret(text); break;
+        case 'o': entry_.otp = Secret(text); break;
+        default: break;
+      }
+    }
+    const bool taken = Other();
+    crypto::Wipe(text);
+    return taken;
+  }
+  bool key(Json::string_t& name) {
+    if (skip_ > 0 || in_.empty()) return true;
+    switch (in_.back()) {
+      case In::kTop:
+        section_ = name == "e" ? 'e' : name == "x" ? 'x' : 0;
+        break;
+      case In::kStones:
+        stone_ = name;
+        stones.erase(stone_);
+        break;
+      case In::kEntry:
+        field_ = FieldOf(name);
+        ResetField();
+        break;
+      default:
+        break;
+    }
+    return true;
+  }
+  bool start_object(std::size_t) { return Open(true); }
+  bool start_array(std::size_t) { return Open(false); }
+  bool end_object() { return Close(); }
+  bool end_array() { return Close(); }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
+
+ private:
+  enum class Top { kNone, kContainer, kValue };
+  // kTop: the whole text as an object; kList: the entries, as the whole text or its "e".
+  enum class In { kTop, kList, kStones, kEntry };
+
+  static long long CountOf(double value) {
+    constexpr double kLimit = 9.2e18;
+    if (!std::isfinite(value) || value > kLimit || value < -kLimit) return -1;
+    return static_cast<long long>(value);
+  }
+  static char FieldOf(const std::string& name) {
+    if (name == "id") return 'i';
+    if (name.size() != 1) return 0;
+    const char c = name[0];
+    return std::string_view("tunpmoydk").find(c) == std::string_view::npos ? 0 : c;
+  }
+  static void WipeSecrets(Entry& e) {
+    e.pass.Clear();
+    e.notes.Clear();
+    e.otp.Clear();
+  }
+  void ResetField() {
+    switch (field_) {
+      case 'i': entry_.id.clear(); break;
+      case 't': entry_.title.clear(); break;
+      case 'u': entry_.url.clear(); break;
+      case 'n': entry_.user.clear(); break;
+      case 'p': entry_.pass.Clear(); break;
+      case 'm': entry_.notes.Clear(); break;
+      case 'o': entry_.otp.Clear(); break;
+      case 'y': entry_.modified = 0; break;
+      case 'd': entry_.deleted = 0; break;
+      case 'k': entry_.leak = -1; break;
+      default: break;
+    }
+  }
+  // A value that opens no container, seen where it stands.
+  bool Other() {
+    if (skip_ > 0) return true;
+    if (in_.empty()) {
+      top_ = Top::kValue;
+    } else if (in_.back() == In::kTop) {
+      // "e" or "x" given another type: the earlier ones count no more.
+      if (section_ == 'e') entries.clear();
+      if (section_ == 'x') stones.clear();
+    }
+    return true;
+  }
+  bool Number(double value, long long count) {
+    if (skip_ == 0 && !in_.empty()) {
+      if (in_.back() == In::kStones) {
+        stones[stone_] = value;
+      } else if (in_.back() == In::kEntry) {
+        const double finite = std::isfinite(value) ? value : 0;
+        if (field_ == 'y') entry_.modified = finite;
+        if (field_ == 'd') entry_.deleted = finite;
+        if (field_ == 'k') entry_.leak = count;
+      }
+    }
+    return Other();
+  }
+  bool Open(bool object) {
+    if (skip_ > 0) {
+      ++skip_;
+      return true;
+    }
+    if (in_.empty()) {
+      top_ = Top::kContainer;
+      in_.push_back(object ? In::kTop : In::kList);
+      return true;
+    }
+    const In where = in_.back();
+    if (where == In::kTop && section_ == 'e') {
+      entries.clear();
+      if (!object) {
+        in_.push_back(In::kList);
+        return true;
+      }
+    } else if (where == In::kTop && section_ == 'x') {
+      stones.clear();
+      if (object) {
+        in_.push_back(In::kStones);
+        return true;
+      }
+    } else if (where == In::kList && object) {
+      entry_ = Entry();
+      in_.push_back(In::kEntry);
+      return true;
+    }
+    // A value of no use here, with all it holds.
+    skip_ = 1;
+    return true;
+  }
+  bool Close() {
+    if (skip_ > 0) {
+      --skip_;
+      return true;
+    }
+    if (in_.empty()) return true;
+    const In closed = in_.back();
+    in_.pop_back();
+    if (closed == In::kEntry) {
+      if (entry_.id.empty() && !keep_empty_ids_) entry_.id = NewID();
+      entries.push_back(std::move(entry_));
+      entry_ = Entry();
+    }
+    return true;
+  }
+
+  const bool keep_empty_ids_;
+  Top top_ = Top::kNone;
+  std::vector<In> in_;
+  int skip_ = 0;
+  char section_ = 0;  // the top object's member being read: 'e', 'x' or another
+  char field_ = 0;    // the entry's member being read
+  std::string stone_;
+  Entry entry_;
+};
 
 }  // namespace
 
@@ -257,38 +401,18 @@ bool DecodeContent(std::string_view text, std::string_view key, std::vector<Entr
   Secret plain = VaultCrypto::Unseal(key, envelope, ok);
   if (!ok) return false;
 
-  Json content;
   if (TooDeep(plain.view())) return false;
+  ContentReader reader(keep_empty_ids);
+  bool parsed = false;
   try {
-    content = Json::parse(plain.view());
+    parsed = Json::sax_parse(plain.view(), &reader);
   } catch (const std::exception&) {
-    WipeJson(content);
-    return false;
+    parsed = false;
   }
   plain.Clear();
-
-  bool read = true;
-  std::vector<Entry> found;
-  Tombstones stones;
-  if (content.is_array()) {
-    for (Json& item : content)
-      if (item.is_object()) found.push_back(EntryOf(item, keep_empty_ids));
-  } else if (content.is_object()) {
-    if (auto e = content.find("e"); e != content.end() && e->is_array()) {
-      for (Json& item : *e)
-        if (item.is_object()) found.push_back(EntryOf(item, keep_empty_ids));
-    }
-    if (auto x = content.find("x"); x != content.end() && x->is_object()) {
-      for (auto it = x->begin(); it != x->end(); ++it)
-        if (it.value().is_number()) stones[it.key()] = it.value().get<double>();
-    }
-  } else {
-    read = false;
-  }
-  WipeJson(content);
-  if (!read) return false;
-  for (Entry& e : found) entries.push_back(std::move(e));
-  for (auto& [id, stamp] : stones) tombstones[id] = stamp;
+  if (!parsed || !reader.Read()) return false;
+  for (Entry& e : reader.entries) entries.push_back(std::move(e));
+  for (auto& [id, stamp] : reader.stones) tombstones[id] = stamp;
   return true;
 }
 

@@ -63,6 +63,8 @@ struct State {
 State& S();
 // Saves that read the vault file to merge it, for the tests.
 inline int files_merged = 0;
+// Entries a merge looked at for one of the copy's logins to adopt, for the tests.
+inline int adoption_looks = 0;
 
 // Files of the data folder.
 inline constexpr const char* kVaultFile = "coffre.dorvvault";

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "core/settings.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
@@ -60,6 +62,31 @@ TEST_F(PasswordPageTest, ReuseCountsOtherLiveEntriesWithExactlyTheSamePassword) 
   EXPECT_NE(Record(d).find(",r:2,k:-1,"), std::string::npos) << Record(d);
   EXPECT_NE(Record(d).find(",d:1700000001999}"), std::string::npos) << Record(d);
   EXPECT_NE(Record(a).find(",r:1,"), std::string::npos) << Record(a);
+
+  // A long vault, its digests worked out by several threads, counts the same.
+  Vault::ImportRows rows;
+  for (int i = 0; i < 9000; ++i) {
+    rows.titles.Add("Login " + std::to_string(i));
+    rows.urls.Add("https://site" + std::to_string(i) + ".test/");
+    rows.users.Add("user");
+    const std::string group = i % 3 == 0 ? "Pw" + std::to_string(i % 500) : "pw" + std::to_string(i % 1300);
+    rows.passwords.Add(i % 7 == 0 ? std::string() : group);
+    rows.notes.Add("");
+    rows.secrets.Add("");
+  }
+  ASSERT_EQ(Vault::ImportRecords(rows).at(0), 9000);
+  std::vector<std::string> trashed;
+  for (int i = 0; i < Vault::Count(); i += 11) trashed.push_back(Vault::IDAt(i));
+  ASSERT_GT(Vault::TrashIDs(trashed), 0);
+  std::map<std::string, int> live;
+  for (int i = 0; i < Vault::Count(); ++i)
+    if (Vault::DeletedAt(i) == 0) ++live[Vault::PassAt(i).str()];
+  std::vector<int> expected;
+  for (int i = 0; i < Vault::Count(); ++i) {
+    const std::string pass = Vault::PassAt(i).str();
+    expected.push_back(pass.empty() ? 0 : live[pass] - (Vault::DeletedAt(i) == 0 ? 1 : 0));
+  }
+  EXPECT_EQ(PasswordPage::ReuseCounts(), expected);
 }
 
 TEST_F(PasswordPageTest, AnEntryKeepsItsStrengthUntilItsPasswordChanges) {
@@ -98,6 +125,20 @@ TEST_F(PasswordPageTest, TheFirstEntryOfAHostDecidesItsIcon) {
   const std::string icon = Favicons::DataURIFor("https://a.test/x");
   ASSERT_EQ(icon.rfind("data:image/png;base64,", 0), 0u);
   EXPECT_EQ(PasswordPage::IconsJS(), "{'a.test':'" + icon + "'}");
+  // A later list and its icons work out no host again, only that of an address new to them.
+  EXPECT_NE(PasswordPage::DataJS().find("h:'b.test'"), std::string::npos);
+  const int worked_out = PasswordPage::testing::HostsWorkedOut();
+  Vault::Add("C", "https://C.test:443/", "", "", "", "");
+  EXPECT_EQ(PasswordPage::IconsJS(), "{'a.test':'" + icon + "'}");
+  EXPECT_NE(PasswordPage::DataJS().find("u:'https://C.test:443/',h:'c.test'"), std::string::npos);
+  EXPECT_EQ(PasswordPage::testing::HostsWorkedOut() - worked_out, 1);
+  // Nothing changed: the last icons again, without a look-up; a new icon is looked up.
+  const int made = PasswordPage::testing::IconListsMade();
+  EXPECT_EQ(PasswordPage::IconsJS(), "{'a.test':'" + icon + "'}");
+  EXPECT_EQ(PasswordPage::testing::IconListsMade(), made);
+  Favicons::Store("b.test", red);
+  EXPECT_EQ(PasswordPage::IconsJS(), "{'a.test':'" + icon + "','b.test':'" + Favicons::DataURIFor("https://b.test/") + "'}");
+  EXPECT_EQ(PasswordPage::testing::IconListsMade(), made + 1);
 }
 
 TEST_F(PasswordPageTest, ThePageFileFillsItsFourPlaceholdersAndStaysPrivate) {

@@ -406,6 +406,13 @@ TEST_F(PasswordWindowTest, ALongListOpenedWithTheVaultOpenReachesThePageOnceLoad
   EXPECT_EQ(Text(".row.on .rt"), "Login 0000");
   EXPECT_EQ(Text(".tile.on .n"), "3000");
   EXPECT_EQ(Page("document.body.classList.contains('locked')"), "false");
+  // The search's keys are made at the first search, not before the list shows.
+  EXPECT_EQ(Page("D.filter(function(e){return '_q' in e}).length"), "0");
+  for (const auto& [typed, found] : {std::pair{"USER2999", "1 élément"}, std::pair{"site017", "10 éléments"},
+                                     std::pair{"login 000", "10 éléments"}, std::pair{"", "3000 éléments"}}) {
+    Page(std::string("var q=$('q');q.value='") + typed + "';q.dispatchEvent(new Event('input'));1");
+    EXPECT_TRUE(WaitUntil([&] { return Text("#fcount") == found; })) << typed << ": " << Text("#fcount");
+  }
 }
 
 TEST_F(PasswordWindowTest, TheListSentToAnOpenPageCarriesEveryCharacterAsTheScriptFormDoes) {

@@ -225,14 +225,36 @@ TEST(FaviconsTest, ManyAddressesGetTheIconsEachGetsAlone) {
     EXPECT_EQ(Favicons::DataURIFor("https://late.test/"), "");
     testsupport::WriteText(FileOf("late.test"), png);
   };
+  // A long list, whose files are read by several threads: icons, damaged
+  // ones (cut short, a PNG of another size bound) and sites without a file.
+  std::vector<std::string> long_list = urls;
+  int long_files = 5;
+  for (int i = 0; i < 1200; ++i) {
+    const std::string key = "s" + std::to_string(i) + ".many.test";
+    if (i % 3 == 0) {
+      testsupport::WriteText(FileOf(key), i % 9 == 0 ? png.substr(0, png.size() / 2) : png);
+      ++long_files;
+    }
+    long_list.push_back("https://" + key + "/p" + std::to_string(i % 2));
+    if (i % 5 == 0) long_list.push_back("https://" + key + "/again");
+  }
+  for (const auto& [list, files] : {std::pair{urls, 5}, std::pair{long_list, long_files}}) {
+    SCOPED_TRACE(list.size());
+    fresh();
+    std::vector<std::string> alone;
+    for (const std::string& url : list) alone.push_back(Favicons::DataURIFor(url));
+    fresh();
+    const int before = Favicons::testing::FilesRead();
+    EXPECT_EQ(Favicons::DataURIsFor(list), alone);
+    EXPECT_EQ(Favicons::testing::FilesRead() - before, files);  // each file once, the damaged ones too
+    // Taken in as a look-up of its own would have: the picture and the remembered miss.
+    EXPECT_TRUE(Favicons::ForURL("https://www.shop.test/"));
+    EXPECT_EQ(Favicons::testing::FilesRead() - before, files);
+  }
   fresh();
   std::vector<std::string> alone;
   for (const std::string& url : urls) alone.push_back(Favicons::DataURIFor(url));
   EXPECT_EQ(std::count_if(alone.begin(), alone.end(), [](const std::string& u) { return !u.empty(); }), 7);
-  fresh();
-  const int before = Favicons::testing::FilesRead();
-  EXPECT_EQ(Favicons::DataURIsFor(urls), alone);
-  EXPECT_EQ(Favicons::testing::FilesRead() - before, 5);  // the four icons and the damaged file, once each
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The sealed vault file: what it holds, its backup, what a read accepts, and
 // that no moment of a save can leave a vault that does not open.
 #include <gtest/gtest.h>
+
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <sstream>
 
 #include "core/loc.h"
 #include "core/settings.h"
@@ -196,6 +198,82 @@ TEST_F(VaultFileTest, ReadingAcceptsTheseTextsAndRefusesTheOthers) {
   EXPECT_EQ(entries[0].leak, -1);
   EXPECT_EQ(entries[0].modified, 0);
   EXPECT_TRUE(entries[0].pass.empty());
+}
+
+// Each member read as the text says: the last of a repeated key decides,
+// a value of another type counts as missing, numbers as the parser gives them.
+TEST_F(VaultFileTest, TheMembersOfTheTextInsideAreReadOneByOne) {
+  struct Case {
+    const char* what;
+    std::string content;
+    std::vector<std::string> entries;  // id|t|u|n|p|m|o|y|d|k
+    std::vector<std::string> stones;   // id=stamp
+  };
+  const std::vector<Case> cases = {
+      {"every member",
+       R"({"e":[{"id":"A","t":"T","u":"https://a.test","n":"ann","p":"pw","m":"note","o":"JBSW","y":1700000000.5,"d":0,"k":3}],"x":{"B":12.25}})",
+       {"A|T|https://a.test|ann|pw|note|JBSW|1700000000.5|0|3"},
+       {"B=12.25"}},
+      {"the last of a repeated member decides, also when it is of another type",
+       R"({"e":[{"id":"A","t":"one","t":"two","p":"pw","p":5,"y":1,"y":"x","k":2,"k":7}]})",
+       {"A|two||||||0|0|7"},
+       {}},
+      {"values of another type count as missing; nested ones are passed over",
+       R"({"e":[{"id":"A","t":["x"],"u":{"a":"b"},"n":null,"p":true,"y":"12","d":[1],"k":"3","m":[{}]}]})",
+       {"A|||||||0|0|-1"},
+       {}},
+      {"counts: negative, unsigned, fractional, out of range",
+       R"({"e":[{"id":"A","k":-1},{"id":"B","k":18446744073709551615},{"id":"C","k":2.9},{"id":"D","k":-5e30},{"id":"E","k":9000000000000000000}]})",
+       {"A|||||||0|0|-1", "B|||||||0|0|-1", "C|||||||0|0|2", "D|||||||0|0|-1", "E|||||||0|0|9000000000000000000"},
+       {}},
+      {"stamps: integers and negative ones",
+       R"({"e":[{"id":"A","y":17,"d":-2}]})",
+       {"A|||||||17|-2|-1"},
+       {}},
+      {"items that are no object are skipped",
+       R"({"e":[1,"s",null,[{"id":"N"}],{"id":"A"},[],{}]})",
+       {"A|||||||0|0|-1", "|||||||0|0|-1"},
+       {}},
+      {"the last list of entries decides, and a last one of another type leaves none",
+       R"({"e":[{"id":"A"}],"x":{"S":1},"e":[{"id":"B"}],"x":{"T":2}})",
+       {"B|||||||0|0|-1"},
+       {"T=2"}},
+      {"a list of entries replaced by a text",
+       R"({"e":[{"id":"A"}],"e":"none","x":{"S":1},"x":[]})",
+       {},
+       {}},
+      {"tombstones: only numbers, the last of a repeated id",
+       R"({"x":{"A":1,"B":"2","C":[3],"D":4,"D":"gone","E":5,"E":6,"F":-7}})",
+       {},
+       {"A=1", "E=6", "F=-7"}},
+      {"an array of entries; other members of the object are passed over",
+       R"([{"id":"A","z":{"q":[1]},"t":"T"},{"id":"B","e":[{"id":"C"}]}])",
+       {"A|T||||||0|0|-1", "B|||||||0|0|-1"},
+       {}},
+      {"keys and texts with escapes",
+       R"({"e":[{"i\u0064":"\u00e9\"\\","t":"a\nb"}],"x":{"\u00e9":1}})",
+       {"\u00e9\"\\|a\nb||||||0|0|-1"},
+       {"é=1"}},
+  };
+  const auto number = [](double v) {
+    std::ostringstream out;
+    out.precision(17);
+    out << v;
+    return out.str();
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<Vault::Entry> entries;
+    Vault::Tombstones stones;
+    ASSERT_TRUE(Vault::DecodeContent("DORVVAULT1\n" + Envelope(c.content) + "\n", kKey, entries, stones, true));
+    std::vector<std::string> read, read_stones;
+    for (const Vault::Entry& e : entries)
+      read.push_back(e.id + "|" + e.title + "|" + e.url + "|" + e.user + "|" + e.pass.str() + "|" + e.notes.str() + "|" +
+                     e.otp.str() + "|" + number(e.modified) + "|" + number(e.deleted) + "|" + std::to_string(e.leak));
+    for (const auto& [id, stamp] : stones) read_stones.push_back(id + "=" + number(stamp));
+    EXPECT_EQ(read, c.entries);
+    EXPECT_EQ(read_stones, c.stones);
+  }
 }
 
 TEST_F(VaultFileTest, ADamagedFileIsSetAsideAndTheBackupIsNeverOverwrittenFromIt) {

@@ -151,6 +151,27 @@ TEST_F(VaultMergeTest, TheCopyIsMergedEntryByEntry) {
        true,
        {"L1 ann  y0 k-1", "R1 ann  y0 k-1"},
        {}},
+      {"of two entries of the same login the first in the vault is adopted, a trashed one never",
+       Content({Obj("L0", shop, "ann", "pw", kBase, kBase + 1), Obj("L1", "https://other.test/", "ann", "pw", kBase),
+                Obj("L2", shop, "Ann", "pw", kBase), Obj("L3", shop, "ann", "pw", kBase)}),
+       Content({Obj("R1", shop, "ann", "pw", kBase)}),
+       true,
+       {"L0 ann pw y0 trashed k-1", "L1 ann pw y0 k-1", "R1 Ann pw y0 k-1", "L3 ann pw y0 k-1"},
+       {}},
+      {"an entry adopted once is not adopted again; the next object of that login takes the next entry",
+       Content({Obj("L1", shop, "ann", "pw", kBase), Obj("L2", shop, "ann", "pw", kBase)}),
+       Content({Obj("R1", shop, "ann", "pw", kBase), Obj("R2", shop, "ann", "pw", kBase),
+                Obj("R3", shop, "ann", "pw", kBase)}),
+       true,
+       {"R1 ann pw y0 k-1", "R2 ann pw y0 k-1", "R3 ann pw y0 k-1"},
+       {}},
+      {"user names compare ignoring case beyond ASCII; a login the copy replaced is adopted by its new fields",
+       Content({Obj("L1", shop, "ÉMILE", "pw", kBase), Obj("L2", shop, "zoé", "old", kBase)}),
+       Content({Obj("R1", shop, "émile", "pw", kBase), Obj("l2", "https://new.test/", "zoé", "z", kBase + 1),
+                Obj("R3", "https://new.test/", "ZOÉ", "z", kBase)}),
+       true,
+       {"R1 ÉMILE pw y0 k-1", "L2 zoé z y1 k-1", "R3 ZOÉ z y0 k-1"},
+       {}},
       {"members left out take their defaults; no id, or no object, is skipped",
        Content({}),
        R"({"e":[5,"x",{"id":"","n":"nobody","p":"p"},{"id":"R1","n":"z","p":"q"}],"x":{}})",
@@ -177,6 +198,44 @@ TEST_F(VaultMergeTest, TheCopyIsMergedEntryByEntry) {
     fs::remove(LocalFile());
     fs::remove(CloudCopy());
   }
+}
+
+// A copy of many logins new to this vault, a few of them logins the vault
+// holds under other ids: each is matched with the entries of its own site, not
+// by a pass over the whole vault.
+TEST_F(VaultMergeTest, ALoginOfTheCopyIsAdoptedWithoutAPassOverTheVault) {
+  constexpr int kLocal = 300, kNew = 60;
+  const auto site = [](int i) { return "https://h" + std::to_string(i) + ".test/login"; };
+  std::vector<std::string> local, copy, expected;
+  for (int i = 0; i < kLocal; ++i) {
+    local.push_back(Obj("L" + std::to_string(i), site(i), "u" + std::to_string(i), "p" + std::to_string(i), kBase));
+    expected.push_back("L" + std::to_string(i) + " u" + std::to_string(i) + " p" + std::to_string(i) + " y0 k-1");
+  }
+  for (int k = 0; k < kNew; ++k) {
+    const std::string id = "R" + std::to_string(k);
+    if (k % 3 == 0) {  // the vault's login 5k, under the copy's id
+      const int i = 5 * k;
+      copy.push_back(Obj(id, "https://www.h" + std::to_string(i) + ".test/", "U" + std::to_string(i),
+                         "p" + std::to_string(i), kBase));
+      expected[std::size_t(i)] = id + " u" + std::to_string(i) + " p" + std::to_string(i) + " y0 k-1";
+    } else {
+      copy.push_back(Obj(id, "https://n" + std::to_string(k) + ".test/", "u", "q" + std::to_string(k), kBase));
+    }
+  }
+  for (int k = 0; k < kNew; ++k)
+    if (k % 3 != 0) expected.push_back("R" + std::to_string(k) + " u q" + std::to_string(k) + " y0 k-1");
+  Settings::Current().SyncVault = true;
+  fs::create_directories(CloudFolder());
+  StoreKey(kKey);
+  testsupport::WriteText(LocalFile(), Sealed(kKey, Content(local)));
+  vault_.Open();
+  testsupport::WriteText(CloudCopy(), Sealed(kKey, Content(copy)));
+  fs::last_write_time(CloudCopy(), fs::last_write_time(CloudCopy()) + std::chrono::seconds(10));
+  const int looks = Vault::testing::AdoptionLooks();
+  EXPECT_TRUE(Vault::MergeRemote());
+  EXPECT_EQ(Entries(), expected);
+  // One entry looked at for each login the vault holds, none for the others.
+  EXPECT_EQ(Vault::testing::AdoptionLooks() - looks, kNew / 3);
 }
 
 }  // namespace
