@@ -1079,6 +1079,8 @@ std::string WebView::Title() const { return Text(webkit_web_view_get_title(impl_
 double WebView::Progress() const { return webkit_web_view_get_estimated_load_progress(impl_->view); }
 bool WebView::IsLoading() const { return webkit_web_view_is_loading(impl_->view); }
 
+bool WebView::FinishedALoad() const { return impl_->loaded_once; }
+
 std::string WebView::UserAgent() const {
   return Text(webkit_settings_get_user_agent(webkit_web_view_get_settings(impl_->view)));
 }
