@@ -49,14 +49,25 @@ int main(int argc, char** argv) {
                      if (title && *title) Note("start: page titled");
                    }),
                    window);
+  // Drawn since the commit: the browser notes its view's next draw after the commit too.
+  static bool committed = false;
   g_signal_connect(view, "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer) {
-                     if (event == WEBKIT_LOAD_COMMITTED) Note("start: load committed");
+                     if (event == WEBKIT_LOAD_COMMITTED) {
+                       Note("start: load committed");
+                       committed = true;
+                     }
+                     if (event == WEBKIT_LOAD_FINISHED) Note("start: load finished");
                    }),
                    nullptr);
   g_signal_connect(view, "draw", G_CALLBACK(+[](GtkWidget*, cairo_t*, gpointer) -> gboolean {
                      static bool first = true;
+                     static bool after_commit = true;
                      if (first) Note("start: view first drawn");
                      first = false;
+                     if (committed && after_commit) {
+                       Note("start: view drawn after commit");
+                       after_commit = false;
+                     }
                      return FALSE;
                    }),
                    nullptr);

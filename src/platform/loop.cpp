@@ -45,11 +45,10 @@ gboolean RealFire(gpointer data) {
 
 void RealDestroy(gpointer data) { delete static_cast<RealTimer*>(data); }
 
-TimerId RealArm(int ms, bool repeat, std::function<void()> fn) {
+TimerId RealArm(int ms, bool repeat, std::function<void()> fn, int priority = G_PRIORITY_DEFAULT) {
   TimerId id = NextId();
   auto* t = new RealTimer{id, repeat, std::move(fn)};
-  guint source = g_timeout_add_full(G_PRIORITY_DEFAULT, static_cast<guint>(ms < 0 ? 0 : ms), RealFire, t,
-                                    RealDestroy);
+  guint source = g_timeout_add_full(priority, static_cast<guint>(ms < 0 ? 0 : ms), RealFire, t, RealDestroy);
   RealSources()[id] = source;
   return id;
 }
@@ -99,6 +98,10 @@ TimerId Arm(int ms, bool repeat, std::function<void()> fn) {
 }  // namespace
 
 TimerId CallLater(int delay_ms, std::function<void()> fn) { return Arm(delay_ms, false, std::move(fn)); }
+
+TimerId CallWhenIdle(std::function<void()> fn) {
+  return V().on ? VirtualArm(0, false, std::move(fn)) : RealArm(0, false, std::move(fn), G_PRIORITY_LOW);
+}
 
 TimerId CallEvery(int period_ms, std::function<void()> fn) { return Arm(period_ms, true, std::move(fn)); }
 

@@ -11,6 +11,9 @@ using TimerId = std::uint64_t;  // 0 is never a live timer
 
 // One-shot timer after delay_ms (0 runs on the next turn of the loop).
 TimerId CallLater(int delay_ms, std::function<void()> fn);
+// Runs fn once the loop has nothing more urgent (drawing and input included); with the
+// virtual clock, at the next Advance.
+TimerId CallWhenIdle(std::function<void()> fn);
 // Repeating timer every period_ms until cancelled.
 TimerId CallEvery(int period_ms, std::function<void()> fn);
 // Cancels a pending timer; false when it already ran or never existed.

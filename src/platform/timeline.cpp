@@ -36,9 +36,10 @@ void Note(const char* step) {
   std::fflush(file);
 }
 
-void NoteOnce(const char* step) {
-  if (!On()) return;
-  if (Noted().insert(step).second) Note(step);
+bool NoteOnce(const char* step) {
+  if (!On() || !Noted().insert(step).second) return false;
+  Note(step);
+  return true;
 }
 
 void WriteToForTests(const std::string& path) {

@@ -9,8 +9,8 @@ namespace platform::timeline {
 
 bool On();
 void Note(const char* step);
-// The first call with a step's name only: a start-up step that later views repeat.
-void NoteOnce(const char* step);
+// The first call with a step's name only: a start-up step that later views repeat. True when noted now.
+bool NoteOnce(const char* step);
 
 // Tests: the notes go to path from now on ("" for none), each step noted once anew.
 void WriteToForTests(const std::string& path);

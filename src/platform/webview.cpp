@@ -565,7 +565,8 @@ struct WebViewEvents {
         break;
       case WEBKIT_LOAD_COMMITTED:
         handler = w->OnLoadCommitted, where = "WebView::OnLoadCommitted";
-        timeline::NoteOnce("start: load committed");
+        // What the program does from the commit to the page's first pixels lines up with these.
+        if (timeline::NoteOnce("start: load committed")) w->NoteNextDraw("start: view drawn after commit");
         // An address WebKit will not load (a port kept for other services)
         // commits as an empty page, and no failure is told.
         if (Text(webkit_web_view_get_uri(view)) != "about:blank" || !g_str_has_prefix(started.c_str(), "http"))
@@ -574,12 +575,14 @@ struct WebViewEvents {
       case WEBKIT_LOAD_FINISHED:
         handler = w->OnLoadFinished, where = "WebView::OnLoadFinished";
         w->impl_->loaded_once = true;
+        timeline::NoteOnce("start: load finished");
         refused = std::move(started);
         started.clear();
         break;
       default: return;
     }
     if (handler) Guard(where, handler);
+    if (event == WEBKIT_LOAD_FINISHED) timeline::NoteOnce("start: load finish handled");
     if (!refused.empty() && Text(webkit_web_view_get_uri(view)) == "about:blank")
       TellLoadFailed(w, {refused, "refused", LoadErrorKind::Other});
   }
@@ -1078,6 +1081,8 @@ std::string WebView::URL() const { return Text(webkit_web_view_get_uri(impl_->vi
 std::string WebView::Title() const { return Text(webkit_web_view_get_title(impl_->view)); }
 double WebView::Progress() const { return webkit_web_view_get_estimated_load_progress(impl_->view); }
 bool WebView::IsLoading() const { return webkit_web_view_is_loading(impl_->view); }
+
+bool WebView::FinishedALoad() const { return impl_->loaded_once; }
 
 std::string WebView::UserAgent() const {
   return Text(webkit_settings_get_user_agent(webkit_web_view_get_settings(impl_->view)));

@@ -258,6 +258,8 @@ class WebView : public View {
   std::string Title() const;
   double Progress() const;  // 0 to 1
   bool IsLoading() const;
+  // Whether a load of this view has ended (a failed one too).
+  bool FinishedALoad() const;
 
   std::string UserAgent() const;
   void SetUserAgent(const std::string& user_agent);

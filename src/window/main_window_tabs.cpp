@@ -12,6 +12,8 @@
 #include "pages/ready_page.h"
 #include "platform/loop.h"
 #include "tab/browser_tab.h"
+#include "tab/habits.h"
+#include "tab/page_index.h"
 #include "tabs/split_view.h"
 #include "tabs/tab_list.h"
 #include "tabs/tab_list_js.h"
@@ -157,6 +159,13 @@ void MainWindow::FirstLoad(TabState& state, const std::string& url) {
   if (!url.empty()) {
     // The first page may be loading since before the window was built.
     if (std::exchange(first_taken_, nullptr) != &tab && !pages_.TakenIs(&tab)) tab.LoadURL(url);
+    // The address bar's habits and visited pages are read (on a first run made and written) while the
+    // web process starts, not when the page has loaded: there they held its title and its first frame.
+    if (!IsPrivate && Settings::Current().KeepHistory)
+      platform::CallWhenIdle([] {
+        Habits::EnsureLoaded();
+        PageIndex::EnsureLoaded();
+      });
     // Its first new tab finds the start page ready, made once this page has drawn.
     parts_->ReadyStart().PrepareOnceCalm();
     return;

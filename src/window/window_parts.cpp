@@ -244,7 +244,12 @@ class WindowReadyStartHost final : public ParkedPageHost {
   std::string WritePage(const std::string&) override { return w_.WriteNewTabPage(); }
   std::uint64_t PageVersion(const std::string&) override { return NewTabPage::Generation(); }
   std::string PageTitle() override { return Loc::T("Nouvel onglet"); }
-  bool ShownPageLoading() override { return w_.CurrentTab() && w_.CurrentTab()->IsLoading; }
+  // From the request on, not only once the document has begun: until then the web process may still
+  // be starting on a busy machine, and the page made ahead would take its place.
+  bool ShownPageLoading() override {
+    BrowserTab* tab = w_.CurrentTab();
+    return tab && (tab->IsLoading || (tab->HasView() && (tab->Web().IsLoading() || !tab->Web().FinishedALoad())));
+  }
 };
 
 class WindowQuestionsHost final : public PermissionQuestionsHost {

@@ -286,4 +286,24 @@ TEST_F(NewTabWindowTest, AWindowKeepsAStartPageReadyOnceItsFirstPageHasComeAndAN
   EXPECT_EQ(Js(tab, "document.querySelectorAll('a.tile').length"), "1");
 }
 
+// Until its first page has answered, a window opened with an address is not calm, however still the
+// program is meanwhile (a web process starting on a busy machine uses little): a start page made then
+// would load ahead of that page.
+TEST_F(NewTabWindowTest, AWindowWhoseFirstPageHasNotAnsweredYetMakesNoStartPageAhead) {
+  testsupport::Response held = testsupport::ColouredPage("Accueil", "#fff");
+  held.delay_ms = 8000;  // on the virtual clock
+  server_.Route("/", held);
+  MainWindow* window = Open(server_.URL("/"));
+  ASSERT_TRUE(WaitUntil([&] { return server_.RequestCount("/") == 1; }));
+  for (int waited = 0; waited < 7000; waited += 100) {
+    clock_.Advance(100);
+    ASSERT_EQ(MainWindowProbe::ReadyStartPage(*window), nullptr) << "made " << waited + 100 << " ms on";
+  }
+  EXPECT_FALSE(platform::WebView::SpareProcessReady());
+  clock_.Advance(1000);
+  WaitLoaded(window, server_.URL("/"));
+  for (int waited = 0; waited < 1000 && !MainWindowProbe::ReadyStartPage(*window); waited += 100) clock_.Advance(100);
+  EXPECT_TRUE(MainWindowProbe::ReadyStartPage(*window));
+}
+
 }  // namespace

@@ -22,6 +22,8 @@
 #include "support/main_window_probe.h"
 #include "support/temp_home.h"
 #include "tab/browser_tab.h"
+#include "tab/habits.h"
+#include "tab/page_index.h"
 #include "tabs/tab_strip.h"
 #include "theme/theme.h"
 #include "theme/theme_palette.h"
@@ -301,6 +303,33 @@ TEST_F(MainWindowTest, AWindowsFirstPageIsLoadingBeforeTheWindowIsBuiltAndLoadsO
     const auto agent = shown->headers.find("user-agent");
     ASSERT_NE(agent, shown->headers.end());
     EXPECT_EQ(agent->second, Settings::CurrentUserAgent());
+    window->Close();
+  }
+}
+
+// The address bar's habits and visited pages are read (on a first run made from the history and
+// written) while the first page is still on its way, not once it has loaded; a private window reads none.
+TEST_F(MainWindowTest, AWindowsFirstPageFindsTheHabitsAndVisitedPagesReadWhileItWasOnItsWay) {
+  Response held = testsupport::ColouredPage("Lente", "#fff");
+  held.delay_ms = 5000;  // on the virtual clock
+  server_.Route("/lente", held);
+  Settings::History().EditURLs() = {"https://a.example/"};
+  Settings::History().EditTitles() = {"A"};
+  const platform::files::fs::path habits = Settings::DataFolder() / "habitudes.txt";
+  for (const bool is_private : {false, true}) {
+    SCOPED_TRACE(is_private ? "private" : "browser");
+    Habits::testing::Reset();
+    PageIndex::testing::Reset();
+    platform::files::fs::remove(habits);
+    const std::size_t asked = server_.RequestCount("/lente");
+    MainWindow* window = OpenWith({.is_private = is_private, .first_url = server_.URL("/lente")});
+    ASSERT_TRUE(WaitUntil([&] { return server_.RequestCount("/lente") == asked + 1; }));
+    clock_.Advance(1);
+    EXPECT_TRUE(window->CurrentTab()->PageTitle.empty());  // still on its way
+    EXPECT_EQ(Habits::Current().loaded, !is_private);
+    EXPECT_EQ(PageIndex::Current().loaded, !is_private);
+    EXPECT_EQ(platform::files::fs::exists(habits), !is_private);
+    if (!is_private) EXPECT_EQ(Habits::BestHost("a"), "a.example");
     window->Close();
   }
 }
