@@ -10,7 +10,8 @@ class PrefsWindow;
 
 class PrefsView : public PageView {
  public:
-  PrefsView();
+  // related: a view whose web process it starts in, else null.
+  explicit PrefsView(const platform::WebView* related = nullptr);
   PrefsWindow* Owner = nullptr;
 
  private:

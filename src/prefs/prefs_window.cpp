@@ -14,6 +14,7 @@
 #include "favorites/favorites_store.h"
 #include "platform/dialogs.h"
 #include "platform/loop.h"
+#include "platform/timeline.h"
 #include "platform/window_style.h"
 #include "prefs/default_browser.h"
 #include "prefs/prefs_page.h"
@@ -54,10 +55,10 @@ PrefsWindow::PrefsWindow(FavoritesStore& favorites)
   SetMaximumSize(kWidth, kHeight);
 }
 
-PrefsWindow* PrefsWindow::Make(FavoritesStore& favorites) {
+PrefsWindow* PrefsWindow::Make(FavoritesStore& favorites, const platform::WebView* related) {
   auto* window = new PrefsWindow(favorites);
   window->ReadDesktop(false);
-  auto view = std::make_unique<PrefsView>();
+  auto view = std::make_unique<PrefsView>(related);
   view->Owner = window;
   window->Open(std::move(view));
   // Its size is its own: neither minimised from its title bar nor zoomed.
@@ -205,6 +206,7 @@ void PrefsWindow::RunCommand(const PageCommand::Command& c) {
   } else if (c.Is("size")) {
     const bool first = c.Text("first") == "1";
     if (first) {
+      platform::timeline::Note("page: first size");
       mPageReady = true;
       if (!mWrittenWithDesktop) PushBrowsers();
     }

@@ -33,8 +33,9 @@ class PrefsWindow : public PageWindow {
 
   // Makes the window (its opening runs; the page loads 1 ms later); it is
   // shown by Show. It owns itself and goes on a later turn of the loop after it closes.
-  // Its page clears the rows of favorites.
-  static PrefsWindow* Make(FavoritesStore& favorites);
+  // Its page clears the rows of favorites. related: a view whose web process
+  // the page starts in, else null.
+  static PrefsWindow* Make(FavoritesStore& favorites, const platform::WebView* related = nullptr);
   // Makes a preferences window and shows it.
   static PrefsWindow* MakeAndShow(FavoritesStore& favorites);
   // Shows the window and brings it forward.

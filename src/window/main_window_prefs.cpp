@@ -10,7 +10,9 @@ void MainWindow::ShowPreferences() {
     PrefsPage::Current->Show();
     return;
   }
-  PrefsWindow* prefs = PrefsWindow::Make(profile_.Favorites());
+  // In the ready start page's web process when there is one: no process is started
+  // for it, and its fonts and drawing are already set up there.
+  PrefsWindow* prefs = PrefsWindow::Make(profile_.Favorites(), OverviewShare());
   BrowserTab* tab = CurrentTab();
   if (tab && !OwnPage::IsNewTab(tab->PageURL)) prefs->CurrentPageURL = tab->PageURL;
   prefs->Show();

@@ -11,9 +11,11 @@
 #include <memory>
 #include <mutex>
 
+#include "core/own_page.h"
 #include "core/pw_tools.h"
 #include "core/settings.h"
 #include "favorites/favorites_store.h"
+#include "newtab/new_tab_page.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/picture.h"
@@ -22,6 +24,7 @@
 #include "privacy_ui/site_data_page.h"
 #include "privacy_ui/site_data_window.h"
 #include "support/history_unread.h"
+#include "support/main_window_probe.h"
 #include "support/profile_stores.h"
 #include "support/temp_home.h"
 #include "sync/fav_sync.h"
@@ -330,6 +333,34 @@ TEST_F(PrefsWindowTest, SiteDataOpensOnceBesideThePreferences) {
   EXPECT_EQ(SiteDataPage::Current, data);
   data->Close();
   clock_.Advance(10);
+}
+
+// Opened from a window whose start page is made ahead, the preferences start in that page's web
+// process, where the fonts and drawing are already set up; a private window's start in none of it.
+TEST_F(PrefsWindowTest, OpenedBesideAReadyStartPageTheyStartInItsWebProcess) {
+  MainWindow* plain = Open(server_.URL("/page"));
+  WaitLoaded(plain, server_.URL("/page"));
+  BrowserTab* start = nullptr;
+  ASSERT_TRUE(WaitUntil([&] {
+    clock_.Advance(50);
+    start = MainWindowProbe::ReadyStartPage(*plain);
+    return start && Loaded(start, OwnPage::FileURL(NewTabPage::kFileName)) && !start->Web().IsLoading();
+  }));
+  MainWindow* hidden = OpenWith({.is_private = true, .first_url = server_.URL("/other")});
+  WaitLoaded(hidden, server_.URL("/other"));
+  for (MainWindow* asking : {plain, hidden}) {
+    SCOPED_TRACE(asking == plain ? "plain window" : "private window");
+    asking->HandleMenu("prefs");
+    PrefsWindow* prefs = PrefsPage::Current;
+    ASSERT_NE(prefs, nullptr);
+    clock_.Advance(1);
+    ASSERT_TRUE(WaitUntil([&] { return Page("typeof dorvSync") == "function"; }));
+    EXPECT_EQ(prefs->View()->SharesProcessWith(start->Web()), asking == plain);
+    EXPECT_FALSE(prefs->View()->SharesProcessWith(asking->CurrentTab()->Web()));
+    EXPECT_EQ(prefs->CurrentPageURL, asking->CurrentTab()->PageURL);
+    prefs->Close();
+    clock_.Advance(10);
+  }
 }
 
 }  // namespace
