@@ -42,7 +42,10 @@ void PageWindow::Open(std::unique_ptr<PageView> view) {
   mView = std::move(view);
   mView->SetAnchors({true, true, true, true});
   mView->PlaceIn(*this, {0, 0, mShape.width, mShape.height});
-  if (!mShape.document) mGlass = platform::WindowStyle::MakeWebViewTransparent(mView.get());
+  // A card's page is glass over its backdrop. A document's page is opaque, but until it has drawn
+  // its view shows the window beneath rather than the engine's white, which flashes in the dark look.
+  const bool clear = platform::WindowStyle::MakeWebViewTransparent(mView.get());
+  if (!mShape.document) mGlass = clear;
   Later(kLoadDelayMs, &PageWindow::LoadPage);
 }
 

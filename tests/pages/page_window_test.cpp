@@ -11,6 +11,8 @@
 #include "core/own_page.h"
 #include "core/page_file.h"
 #include "platform/files.h"
+#include "platform/snapshot.h"
+#include "support/colours.h"
 #include "support/display.h"
 #include "support/loopback_server.h"
 #include "support/temp_home.h"
@@ -34,8 +36,8 @@ class TrialView : public PageView {
 
 class TrialWindow : public PageWindow {
  public:
-  static TrialWindow* Make(std::string page) {
-    auto* window = new TrialWindow(std::move(page));
+  static TrialWindow* Make(std::string page, bool document = false) {
+    auto* window = new TrialWindow(std::move(page), document);
     auto view = std::make_unique<TrialView>();
     view->Owner = window;
     window->Open(std::move(view));
@@ -45,7 +47,8 @@ class TrialWindow : public PageWindow {
   int writes = 0;
 
  private:
-  explicit TrialWindow(std::string page) : PageWindow({"Essai", 320, 240, 400}), page_(std::move(page)) {}
+  TrialWindow(std::string page, bool document)
+      : PageWindow({"Essai", 320, 240, 400, document, 320, 240}), page_(std::move(page)) {}
   std::string WritePage(bool) override {
     ++writes;
     return PageFile::Write(kFile, page_);
@@ -110,6 +113,27 @@ TEST_F(PageWindowTest, ItShowsOnlyItsOwnPageAndRunsCommandsOneAtATimeInOrder) {
   clock_.Advance(1);
   EXPECT_TRUE(watch.Closed());
   EXPECT_FALSE(platform::files::Exists(platform::files::TempFolder() / kFile));
+}
+
+// Until its page has drawn, a document window's view shows the window beneath it, not the
+// engine's white: in the dark look that white flashed over the screen before every page. A page
+// that paints no background of its own shows what the view itself paints.
+TEST_F(PageWindowTest, ADocumentWindowsViewPaintsNoWhiteOfItsOwn) {
+  TrialWindow* window = TrialWindow::Make(
+      "<!doctype html><style>html,body{background:transparent}</style><title>essai</title>"
+      "<body><div style='position:absolute;left:0;top:0;width:8px;height:8px;background:#c00'></div>",
+      true);
+  const testsupport::WindowWatch watch(window);
+  window->Present();
+  clock_.Advance(1);
+  platform::Picture shot;
+  ASSERT_TRUE(WaitUntil([&] {
+    shot = platform::SnapshotContent(*window);
+    return !shot.IsEmpty() && testsupport::Near(shot.PixelAt(3, 3), platform::Color::Hex(0xCC0000), 8, false);
+  }));
+  for (const auto& [x, y] : {std::pair{40, 40}, {160, 120}, {300, 220}})
+    EXPECT_NE(shot.PixelAt(x, y), platform::Color::Hex(0xFFFFFF)) << x << "," << y;
+  window->Close();
 }
 
 }  // namespace
