@@ -27,6 +27,8 @@ std::optional<SharedLibrary> SharedLibrary::Open(const char* soname) {
 
 void* SharedLibrary::Address(const char* name) const { return dlsym(handle_, name); }
 
+void* SharedLibrary::GlobalAddress(const char* name) { return dlsym(RTLD_DEFAULT, name); }
+
 void HideLibraryForTests(const char* soname, bool hidden) {
   std::lock_guard lock(hidden_mutex);
   if (hidden) Hidden().insert(soname);

@@ -22,10 +22,18 @@ class SharedLibrary {
     fn = reinterpret_cast<F>(Address(name));
     return fn != nullptr;
   }
+  // As Find, but a definition loaded ahead of the library (LD_PRELOAD) wins, as it would over a
+  // linked call: wrappers such as a test's own PAM stack reach the program that way.
+  template <typename F>
+  bool FindAsLinked(const char* name, F& fn) const {
+    fn = reinterpret_cast<F>(GlobalAddress(name));
+    return fn != nullptr || Find(name, fn);
+  }
 
  private:
   explicit SharedLibrary(void* handle) : handle_(handle) {}
   void* Address(const char* name) const;
+  static void* GlobalAddress(const char* name);
   void* handle_;
 };
 

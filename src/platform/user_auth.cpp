@@ -83,9 +83,9 @@ struct Pam {
 
 const Pam* PamFunctions() {
   return LoadFunctions<Pam>("libpam.so.0", [](const SharedLibrary& library, Pam& f) {
-    library.Find("pam_start_confdir", f.start_confdir);
-    return library.Find("pam_start", f.start) && library.Find("pam_authenticate", f.authenticate) &&
-           library.Find("pam_acct_mgmt", f.acct_mgmt) && library.Find("pam_end", f.end);
+    library.FindAsLinked("pam_start_confdir", f.start_confdir);
+    return library.FindAsLinked("pam_start", f.start) && library.FindAsLinked("pam_authenticate", f.authenticate) &&
+           library.FindAsLinked("pam_acct_mgmt", f.acct_mgmt) && library.FindAsLinked("pam_end", f.end);
   });
 }
 
