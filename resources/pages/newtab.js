@@ -41,8 +41,13 @@ function applyTop(){$('clock').style.display=CFG.clock?'':'none';$('date').style
  $('hello').style.marginBottom=CFG.clock||CFG.date||CFG.hello?'30px':'0';tick()}
 function sched(){setTimeout(function(){tick();sched()},60050-Date.now()%60000)}
 sched();
+// The field takes the focus only once the page is in sight: a focused field in a page kept out of sight
+// redraws over the frosted backdrop each time the window comes and goes from the front.
+var PARKED=!ACTIVE;
 function dorvActive(v){ACTIVE=v?1:0;applyTheme();
+ if(ACTIVE&&PARKED){PARKED=false;$('q').focus()}
  if(ACTIVE&&!document.documentElement.classList.contains('ready'))blurLater()}
+if(ACTIVE)$('q').focus();
 document.addEventListener('visibilitychange',function(){applyTheme();if(!document.hidden)tick()});
 try{DARK.addEventListener('change',applyTheme)}catch(e){}
 $('eng').textContent=ENGINE.name;

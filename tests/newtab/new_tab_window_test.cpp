@@ -286,6 +286,28 @@ TEST_F(NewTabWindowTest, AWindowKeepsAStartPageReadyOnceItsFirstPageHasComeAndAN
   EXPECT_EQ(Js(tab, "document.querySelectorAll('a.tile').length"), "1");
 }
 
+// A start page kept out of sight holds no focused field, which would redraw it each time the window goes to the
+// back or comes to the front; the field has the focus once the page is taken.
+TEST_F(NewTabWindowTest, AReadyStartPageFocusesItsFieldOnlyOnceTaken) {
+  server_.Route("/", testsupport::ColouredPage("Accueil", "#fff"));
+  const std::string start = OwnPage::FileURL(NewTabPage::kFileName);
+  MainWindow* window = Open(server_.URL("/"));
+  WaitLoaded(window, server_.URL("/"));
+  for (int waited = 0; waited < 1000 && !MainWindowProbe::ReadyStartPage(*window); waited += 100) clock_.Advance(100);
+  BrowserTab* ready = MainWindowProbe::ReadyStartPage(*window);
+  ASSERT_TRUE(ready);
+  ASSERT_TRUE(WaitUntil([&] { return Loaded(ready, start) && Js(ready, "FIRST") == "false"; }));
+  // A few rendering steps, where a focus asked for by the document itself would have taken hold.
+  Js(ready, "requestAnimationFrame(function(){requestAnimationFrame(function(){window.twoFrames=1})});1");
+  ASSERT_TRUE(WaitUntil([&] { return Js(ready, "String(window.twoFrames)") == "1"; }));
+  EXPECT_EQ(Js(ready, "document.activeElement.tagName"), "BODY");
+
+  window->NewTab("");
+  ASSERT_EQ(window->CurrentTab(), ready);
+  EXPECT_TRUE(WaitUntil([&] { return Js(ready, "document.activeElement.id") == "q"; }))
+      << Js(ready, "document.activeElement.tagName");
+}
+
 // Until its first page has answered, a window opened with an address is not calm, however still the
 // program is meanwhile (a web process starting on a busy machine uses little): a start page made then
 // would load ahead of that page.
