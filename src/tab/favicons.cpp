@@ -33,7 +33,10 @@ bool IsKey(const std::string& host) {
   return !host.empty() && host.find_first_not_of(kKeyChars) == std::string::npos;
 }
 
-std::filesystem::path FileOf(const std::string& host) { return FaviconFolder() / (host + ".png"); }
+std::filesystem::path FileIn(const std::filesystem::path& folder, const std::string& host) {
+  return folder / (host + ".png");
+}
+std::filesystem::path FileOf(const std::string& host) { return FileIn(FaviconFolder(), host); }
 
 int files_read = 0;
 std::uint64_t generation = 0;
@@ -207,7 +210,7 @@ std::vector<std::string> DataURIsFor(const std::vector<std::string>& urls) {
   const std::filesystem::path folder = unread.empty() ? std::filesystem::path() : FaviconFolder();
   InParallel::ForRanges(unread.size(), 200, [&](std::size_t from, std::size_t to) {
     for (std::size_t i = from; i < to; ++i) {
-      auto file = platform::files::ReadFile(folder / (unread[i] + ".png"));
+      auto file = platform::files::ReadFile(FileIn(folder, unread[i]));
       if (file.ok()) reads[i].picture = platform::DecodePNG(file.data, kMaxFileSide);
       if (reads[i].picture) reads[i].uri = DataURIOfPNG(file.data);
     }
