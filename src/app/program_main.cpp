@@ -6,6 +6,7 @@
 #include "app/app.h"
 #include "platform/relaunch.h"
 #include "platform/timeline.h"
+#include "platform/web_painting.h"
 #include "profile/profile.h"
 #include "updater/update_package.h"
 
@@ -17,6 +18,8 @@ int RunProgram(int argc, char** argv) {
     std::printf("%s\n", Updater::OwnVersionAnswer().c_str());
     return 0;
   }
+  // Before any thread exists: the web processes inherit it from our environment.
+  platform::web_painting::Choose();
   // A relaunch (an update, a change of language): the old instance leaves the
   // bus first. One that has not ended by then would take this launch and drop it.
   if (!platform::relaunch::WaitForPredecessor()) {

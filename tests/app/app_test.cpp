@@ -190,6 +190,55 @@ TEST_F(AppEndToEndTest, DorvWebShowsTheGivenAddressAndLaterLaunchesJoinTheFirst)
   EXPECT_FALSE(first.Exited().has_value());
 }
 
+// The environment of each web process started under pid, read from /proc.
+std::vector<std::string> WebProcessEnvironments(pid_t pid) {
+  std::vector<std::string> found;
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator("/proc", error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    if (testsupport::ReadText(entry.path() / "comm").rfind("WebKitWebProces", 0) != 0) continue;
+    // Up the parents (the sandbox stands between) to the program.
+    bool ours = false;
+    for (std::string at = name; !ours && !at.empty() && at != "0" && at != "1";) {
+      const std::string status = testsupport::ReadText(fs::path("/proc") / at / "status");
+      const std::size_t ppid = status.find("PPid:\t");
+      if (ppid == std::string::npos) break;
+      at = status.substr(ppid + 6, status.find('\n', ppid) - ppid - 6);
+      ours = at == std::to_string(pid);
+    }
+    if (ours) found.push_back(testsupport::ReadText(entry.path() / "environ"));
+  }
+  return found;
+}
+
+// Where OpenGL can only be software, the pages are painted by the processor,
+// not through the software rasterizer: the web processes are started so.
+TEST_F(AppEndToEndTest, WithOnlySoftwareOpenGLTheWebProcessesPaintOnTheProcessor) {
+  const fs::path binary = fs::canonical("/proc/self/exe").parent_path().parent_path() / "dorv-web";
+  ASSERT_TRUE(fs::exists(binary)) << binary;
+  const std::string title = "Painted " + std::to_string(getpid());
+  testsupport::LoopbackServer server;
+  server.Route("/", {.body = "<title>" + title + "</title><p>one"});
+  const fs::path output = home_.Root() / "first.txt";
+  std::optional<Child> started;
+  {
+    testsupport::EnvironmentChange software;
+    software.Set("LIBGL_ALWAYS_SOFTWARE", "1");
+    // Off the session bus the other tests share, so that it is not taken for their instance.
+    software.Set("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + (home_.Root() / "no-bus").string());
+    software.Unset("WEBKIT_SKIA_ENABLE_CPU_RENDERING");
+    started.emplace(std::vector<std::string>{binary.string(), server.URL("/")}, output);
+  }
+  ASSERT_EQ(WaitForWindow(title + " \u2014 Dorv Web"), started->Pid()) << testsupport::ReadText(output);
+  const std::vector<std::string> environments = WebProcessEnvironments(started->Pid());
+  ASSERT_FALSE(environments.empty());
+  for (const std::string& environment : environments) {
+    const std::string all = '\0' + environment;
+    EXPECT_NE(all.find(std::string("\0WEBKIT_SKIA_ENABLE_CPU_RENDERING=1\0", 36)), std::string::npos);
+  }
+}
+
 // Every file of a folder with its content, for telling whether anything was written.
 std::vector<std::string> FolderContent(const fs::path& folder) {
   std::vector<std::string> all;

@@ -13,12 +13,20 @@ namespace testsupport {
 
 namespace fs = std::filesystem;
 
+void EnvironmentChange::Save(const std::string& name) {
+  if (saved_.count(name)) return;
+  const char* old = std::getenv(name.c_str());
+  saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
+}
+
 void EnvironmentChange::Set(const std::string& name, const std::string& value) {
-  if (!saved_.count(name)) {
-    const char* old = std::getenv(name.c_str());
-    saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
-  }
+  Save(name);
   setenv(name.c_str(), value.c_str(), 1);
+}
+
+void EnvironmentChange::Unset(const std::string& name) {
+  Save(name);
+  unsetenv(name.c_str());
 }
 
 EnvironmentChange::~EnvironmentChange() {

@@ -18,8 +18,10 @@ class EnvironmentChange {
   EnvironmentChange(const EnvironmentChange&) = delete;
   EnvironmentChange& operator=(const EnvironmentChange&) = delete;
   void Set(const std::string& name, const std::string& value);
+  void Unset(const std::string& name);
 
  private:
+  void Save(const std::string& name);
   std::map<std::string, std::optional<std::string>> saved_;
 };
 
