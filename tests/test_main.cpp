@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "app/service_hooks.h"
+#include "platform/web_painting.h"
 #include "profile/profile.h"
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
+  platform::web_painting::Choose();  // pages painted as the program paints them here
   // Each test runs in a process of its own: the run's profile is the test's.
   Profile profile;
   Profile::Use(&profile);
