@@ -395,4 +395,30 @@ TEST_F(MainWindowStripTest, APagesLoadPaintsAgainOnlyItsTabsCellAndTheToolsThatS
   }
 }
 
+TEST_F(MainWindowStripTest, EachTickOfTheLoadingRingPaintsAgainOnlyTheCellsOfTheRingsThatMoved) {
+  using platform::canvas_testing::TakeAskedAreas;
+  MainWindow* window = Open({"a", "b", "c"});
+  MainWindowProbe::Activated(*window);
+  if (!window->WindowIsKey()) GTEST_SKIP() << "the window manager gave the window no focus";
+  TabStrip& strip = MainWindowProbe::Strip(*window);
+  platform::Canvas& canvas = MainWindowProbe::Controls(*window).TabBar;
+  clock_.Advance(3000);  // the ring of the first loads stops, the window's own later work is done
+  ASSERT_FALSE(strip.SpinRunning());
+  BrowserTab* loading = window->Tabs().At(1);
+  loading->IsLoading = true;
+  loading->Progress = 50;
+  strip.UpdateSpinner();
+  TakeAskedAreas(canvas);
+  const TabStripGeometry geometry = strip.Geometry();
+  for (bool still_loading : {true, false}) {
+    loading->IsLoading = still_loading;
+    clock_.Advance(80);
+    const std::vector<Rect> areas = TakeAskedAreas(canvas);
+    ASSERT_FALSE(areas.empty()) << still_loading;
+    for (const Rect& area : areas)
+      EXPECT_TRUE(area.x == geometry.TabX(1) && area.width == geometry.TabW(1))
+          << still_loading << ": " << area.x << " " << area.width;
+  }
+}
+
 }  // namespace
