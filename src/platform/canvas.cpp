@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "platform/event_native.h"
 #include "platform/gobject_ref.h"
@@ -29,9 +30,12 @@ struct Canvas::Impl {
   int last_button = 0, last_x = 0, last_y = 0, clicks = 0;
   // Expires with the Canvas: handlers may destroy it.
   std::shared_ptr<char> alive = std::make_shared<char>();
+  std::vector<Rect> asked;  // only while tests look at them
 };
 
 namespace {
+
+bool keep_asked_areas = false;
 
 int Whole(double v) { return static_cast<int>(std::floor(v)); }
 
@@ -238,7 +242,28 @@ Canvas::Canvas() : impl_(std::make_unique<Impl>()) {
 
 Canvas::~Canvas() { impl_->signals.DisconnectAll(); }
 
-void Canvas::Invalidate() { gtk_widget_queue_draw(impl_->area); }
+void Canvas::Invalidate() {
+  if (keep_asked_areas)
+    impl_->asked.push_back({0, 0, gtk_widget_get_allocated_width(impl_->area), gtk_widget_get_allocated_height(impl_->area)});
+  gtk_widget_queue_draw(impl_->area);
+}
+
+void Canvas::Invalidate(const Rect& area) {
+  if (area.width <= 0 || area.height <= 0) return;
+  if (keep_asked_areas) impl_->asked.push_back(area);
+  gtk_widget_queue_draw_area(impl_->area, area.x, area.y, area.width, area.height);
+}
+
+std::vector<Rect> CanvasAskedAreas(Canvas& canvas) { return std::exchange(canvas.impl_->asked, {}); }
+
+namespace canvas_testing {
+
+std::vector<Rect> TakeAskedAreas(Canvas& canvas) {
+  keep_asked_areas = true;
+  return CanvasAskedAreas(canvas);
+}
+
+}  // namespace canvas_testing
 
 void Canvas::SetClickThrough(bool through) {
   impl_->click_through = through;

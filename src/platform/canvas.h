@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/color.h"
 #include "platform/input.h"
@@ -29,6 +30,8 @@ class Canvas : public View {
 
   // Asks for a repaint on the next drawing pass; nothing is painted at once.
   void Invalidate();
+  // The same for one area of the canvas (in its own coordinates): what did not change is not painted again.
+  void Invalidate(const Rect& area);
   // Transparent (the default): what lies beneath shows wherever Paint draws
   // nothing. Opaque: the background colour is laid down before each Paint.
   void SetOpaque(bool opaque);
@@ -54,6 +57,13 @@ class Canvas : public View {
   struct Impl;
   std::unique_ptr<Impl> impl_;
   friend struct CanvasEvents;
+  friend std::vector<Rect> CanvasAskedAreas(Canvas& canvas);
 };
+
+namespace canvas_testing {
+// From the first call on, every canvas keeps the areas asked to be repainted (the whole canvas for
+// Invalidate()); each call hands over those of one canvas since the call before and forgets them.
+std::vector<Rect> TakeAskedAreas(Canvas& canvas);
+}  // namespace canvas_testing
 
 }  // namespace platform

@@ -49,6 +49,9 @@ class TabHost {
   virtual void LayoutTabs() = 0;
   virtual void RefreshUI() = 0;
   virtual void RepaintStrip() = 0;
+  // One tab's page moved on (a load begun or ended, a new title or address): its cell in the strip is
+  // painted again and, for the current tab, what the chrome shows of it where that changed.
+  virtual void RefreshTab(TabState& tab) = 0;
   // The address field, whose text the user may be typing: the field then keeps it.
   virtual AddressTyping& Address() = 0;
   virtual void NotifyPageActive(bool active) = 0;

@@ -29,13 +29,6 @@ void Later(TabHost& window, int delay_ms, std::function<void(TabHost&)> work) {
   });
 }
 
-void RefreshOrRepaint(TabHost& window, TabState& tab) {
-  if (&tab == window.CurrentTabState())
-    window.RefreshUI();
-  else
-    window.RepaintStrip();
-}
-
 }  // namespace
 
 void TabLoaded(TabHost& window, TabState& tab) {
@@ -57,12 +50,8 @@ void TabLoaded(TabHost& window, TabState& tab) {
   }
   Later(window, kThumbMs, [](TabHost& w) { w.LoadSettled(); });
   window.Loads().PageLoaded(tab);
-  if (&tab == window.CurrentTabState()) {
-    window.Address().EndEditing();
-    window.RefreshUI();
-  } else {
-    window.RepaintStrip();
-  }
+  if (&tab == window.CurrentTabState()) window.Address().EndEditing();
+  window.RefreshTab(tab);
 }
 
 void TabProgress(TabHost& window, TabState& tab, std::int64_t percent) {
@@ -74,16 +63,14 @@ void TabURLChanged(TabHost& window, TabState& tab) {
   if (window.IsClosing()) return;
   if (!window.PrivateWindow()) Habits::Learn(tab.PageURL, false);
   window.AddHistory(tab.PageTitle, tab.PageURL);
-  if (&tab != window.CurrentTabState())
-    window.RepaintStrip();
-  else if (!window.Address().Editing())  // a change inside the page never overwrites the user's typing
-    window.RefreshUI();
+  // A change inside the page never overwrites the user's typing.
+  if (&tab != window.CurrentTabState() || !window.Address().Editing()) window.RefreshTab(tab);
 }
 
 void TabStateChanged(TabHost& window, TabState& tab) {
   if (window.IsClosing()) return;
   window.Strip().UpdateSpinner();
-  RefreshOrRepaint(window, tab);
+  window.RefreshTab(tab);
 }
 
 void TabTitleChanged(TabHost& window, TabState& tab) {
@@ -95,7 +82,7 @@ void TabTitleChanged(TabHost& window, TabState& tab) {
     Settings::History().EditTitles().front() = tab.PageTitle;
     Settings::History().SaveLater();
   }
-  RefreshOrRepaint(window, tab);
+  window.RefreshTab(tab);
 }
 
 }  // namespace TabReports

@@ -56,6 +56,16 @@ void TabStrip::Scroll(int delta) {
 
 void TabStrip::Reveal(int index) { first_ = Geometry().RevealedFirst(index); }
 
+void TabStrip::RepaintTab(int index) {
+  // A dragged tab is painted away from its cell.
+  if (drag_active_ || index < 0 || index >= tabs_.Count()) {
+    canvas_.Invalidate();
+    return;
+  }
+  const TabStripGeometry strip = Geometry();
+  if (strip.TabVisible(index)) canvas_.Invalidate({strip.TabX(index), 0, strip.TabW(index), canvas_.Frame().height});
+}
+
 // ---- painting ----
 
 void TabStrip::Paint(platform::Graphics& g) {
@@ -224,16 +234,15 @@ void TabStrip::SpinTick() {
   spin_running_ = false;
   if (window_.IsClosing()) return;
   const int count = tabs_.Count();
-  if (!AnyTabLoading()) {
-    for (int i = 0; i < count; ++i) tabs_.At(i)->ShownProgress = 0;
-    canvas_.Invalidate();
-    return;
-  }
+  const bool loading = AnyTabLoading();
+  // Only the rings that moved are painted again: a load's other news repaint their own tab.
   for (int i = 0; i < count; ++i) {
     BrowserTab* tab = tabs_.At(i);
-    tab->ShownProgress = TabSpinner::NextShown(tab->IsLoading, tab->Progress, tab->ShownProgress);
+    const double shown = tab->ShownProgress;
+    tab->ShownProgress = loading ? TabSpinner::NextShown(tab->IsLoading, tab->Progress, shown) : 0;
+    if (tab->ShownProgress != shown && (!loading || window_.WindowIsKey())) RepaintTab(i);
   }
-  if (window_.WindowIsKey()) canvas_.Invalidate();
+  if (!loading) return;
   spin_running_ = true;
   spin_timer_.Start(TabSpinner::kTickMs, [this] { SpinTick(); });
 }

@@ -50,6 +50,8 @@ class StripControl {  // what the tab list asks of the strip
   virtual void Reveal(int index) = 0;
   // Runs the loading ring while a tab loads.
   virtual void UpdateSpinner() = 0;
+  // Paints again only the cell of the tab at index (its body, icon or ring, title and cross).
+  virtual void RepaintTab(int index) = 0;
 
  protected:
   ~StripControl() = default;
@@ -85,6 +87,7 @@ class TabStrip final : public StripControl, public HoverFadeStrip {
   void Scroll(int delta);
   // Scrolls the tab into view.
   void Reveal(int index) override;
+  void RepaintTab(int index) override;
 
   // ---- painting and the mouse ----
   void Paint(platform::Graphics& g);
@@ -109,7 +112,7 @@ class TabStrip final : public StripControl, public HoverFadeStrip {
 
   // ---- loading ring ----
   // A tick every 80 ms while a tab loads eases each tab's shown progress and
-  // repaints the strip of the key window; the chain stops by itself.
+  // repaints the rings that moved, in the key window; the chain stops by itself.
   void UpdateSpinner() override;
   bool AnyTabLoading() const;
   bool SpinRunning() const { return spin_running_; }

@@ -6,6 +6,7 @@
 // page-dependent tools' flags and the row of its last layout; it reaches the
 // window through ToolbarHost.
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,9 @@ class Toolbar final : public HoverFadeClock {
   // True when the flag changed: the row must be laid out again.
   bool SetKeyOn(bool on);
   bool SetReaderVis(bool shown);
+  // The page moved on: each tool whose look shows something of it (history, load, favorite, reader)
+  // is painted again when that differs from what it was last painted with.
+  void FollowPage();
 
   // What the last layout left: the plates behind the tools and the kinds taken out.
   struct Row {
@@ -140,6 +144,8 @@ class Toolbar final : public HoverFadeClock {
 
  private:
   void Repaint(const std::string& id);
+  // What of the page the tool's look shows, as one number (0 for a tool that shows nothing of it).
+  int PageLook(const std::string& id, const ToolPageState& page);
   ToolbarHost& host_;
   WindowBasics& window_;
   ToolbarFavorites& favorites_;
@@ -152,4 +158,5 @@ class Toolbar final : public HoverFadeClock {
   bool key_on_ = false;
   bool reader_vis_ = false;
   Row row_;
+  std::map<std::string, int> painted_looks_;  // by tool id, as last painted
 };

@@ -47,8 +47,30 @@ void Toolbar::PaintTool(platform::Graphics& g, const std::string& id, bool enabl
   Icons::DrawToolIcon(g, id, enabled, active);
 }
 
+int Toolbar::PageLook(const std::string& id, const ToolPageState& page) {
+  if (id == "back" || id == "forward") {
+    platform::Canvas* canvas = host_.ToolCanvas(id);
+    return canvas ? canvas->IsEnabled() : (id == "back" ? page.can_back : page.can_forward);
+  }
+  if (id == "reload") return page.loading;
+  if (id == "star") return page.on_page + (page.on_page && page.favorite) * 2;
+  if (id == "zoomout" || id == "zoomin" || id == "share" || id == "print" || id == "capture" || id == "note")
+    return page.on_page;
+  if (id == "insp") return page.has_tab;
+  if (id == "reader") return page.has_tab && page.reader_on;
+  return 0;
+}
+
+void Toolbar::FollowPage() {
+  const ToolPageState page = host_.PageNow();
+  // One never painted yet takes the page as it is when it first is.
+  for (const auto& [id, look] : painted_looks_)
+    if (look != PageLook(id, page)) Repaint(id);
+}
+
 void Toolbar::PaintById(platform::Graphics& g, const std::string& id) {
   const ToolPageState page = host_.PageNow();
+  painted_looks_[id] = PageLook(id, page);
   const double w = g.Width();
   const double h = g.Height();
   if (id == "back" || id == "forward") {

@@ -317,6 +317,7 @@ class MainWindow : public platform::Window,
   // ---- chrome ----
   // Brings title, tools, tooltips and the address field into line with the current tab.
   void RefreshUI() override;
+  void RefreshTab(TabState& tab) override;
   // The content area's size, and the top of the web content in it.
   platform::Size ContentSize() const override { return platform::Window::ContentSize(); }
   int ContentTop() const override;
@@ -347,6 +348,10 @@ class MainWindow : public platform::Window,
   void SetReaderVis(bool shown);
 
   void SetZeltoVis(bool shown);
+  // RefreshUI's work on the current tab's chrome; all: every tool and icon painted again, else
+  // only those whose look changed.
+  void FollowCurrentTab(bool all);
+  int shown_security_ = -1;  // the security state the address capsule's icon was last asked to show
   // Places the tools around the address capsule (hidden again in a web-app window).
   void LayoutToolbar();
   // Repaints the ten configurable tools.

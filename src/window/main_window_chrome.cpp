@@ -144,9 +144,19 @@ void MainWindow::RefreshExtraTools() {
 }
 
 void MainWindow::RefreshUI() {
-  BrowserTab* tab = CurrentTab();
   TabBar.Invalidate();
   parts_->Split().Repaint();
+  FollowCurrentTab(true);
+}
+
+void MainWindow::RefreshTab(TabState& state) {
+  parts_->Strip().RepaintTab(IndexOfTab(&state));
+  parts_->Split().Repaint();
+  if (&state == CurrentTabState()) FollowCurrentTab(false);
+}
+
+void MainWindow::FollowCurrentTab(bool all) {
+  BrowserTab* tab = CurrentTab();
   parts_->Strip().UpdateSpinner();
   if (!tab) {
     parts_->Bars().FollowTab();
@@ -159,17 +169,19 @@ void MainWindow::RefreshUI() {
   const bool on_page = OnPageNow();
   SetReaderVis(on_page && Text::StartsWithNoCase(tab->PageURL, "http") && !tab->IsPDF);
   SetZeltoVis(on_page && tab->IsPDF);
-  ReaderButton.Invalidate();
   if (parts_->Bars().PdfShown()) PdfBar.Invalidate();
   parts_->Bars().FollowTab();
   BackButton.SetEnabled(tab->Web().CanGoBack());
   ForwardButton.SetEnabled(tab->Web().CanGoForward());
-  BackButton.Invalidate();
-  ForwardButton.Invalidate();
   ReloadButton.SetTooltip(Loc::T(tab->IsLoading ? "Arrêter le chargement" : "Actualiser"));
-  ReloadButton.Invalidate();
-  FavStar.Invalidate();
-  RefreshExtraTools();
+  // A page's news repaint only the tools whose look follows it, where it changed.
+  if (all) {
+    for (platform::Canvas* tool : {&ReaderButton, &BackButton, &ForwardButton, &ReloadButton, &FavStar})
+      tool->Invalidate();
+    RefreshExtraTools();
+  } else {
+    parts_->Tools().FollowPage();
+  }
   if (!parts_->Address().Editing()) {
     ChromeRules::TabView view{tab->PageURL, tab->PageTitle, tab->ErrorForURL, tab->TargetURL, tab->IsLoading};
     if (std::optional<std::string> text = ChromeRules::AddressText(view, parts_->Address().Text()))
@@ -178,10 +190,11 @@ void MainWindow::RefreshUI() {
   parts_->Address().UpdateAddressDisplay();
   const std::string title = ChromeRules::WindowTitle(AppModeID.empty() ? "" : AppModeName, TabTitle(tab));
   if (!Text::EqualsNoCase(Title(), title)) SetTitle(title);
-  SecurityIcon.SetTooltip(ChromeRules::SecurityTooltip(parts_->Address().SecurityState()));
-  SecurityIcon.Invalidate();
+  const int security = parts_->Address().SecurityState();
+  SecurityIcon.SetTooltip(ChromeRules::SecurityTooltip(security));
+  if (all || security != shown_security_) SecurityIcon.Invalidate();
+  shown_security_ = security;
   FavStar.SetTooltip(ChromeRules::StarTooltip(tab->PageURL, IsFavorite(tab->PageURL)));
-  FavStar.Invalidate();
 }
 
 void MainWindow::FaviconsChanged() {

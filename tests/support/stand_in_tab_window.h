@@ -129,6 +129,10 @@ class StandInTabWindow : public StandInWindow, public TabHost, public AddressTyp
   void LayoutTabs() override { effects.push_back("layout"); }
   void RefreshUI() override { effects.push_back("refresh"); }
   void RepaintStrip() override { effects.push_back("strip"); }
+  // "tab" for a background tab's cell alone, "tab and chrome" for the current one.
+  void RefreshTab(TabState& tab) override {
+    effects.push_back(&tab == CurrentTabState() ? "tab and chrome" : "tab");
+  }
   AddressTyping& Address() override { return *this; }
   bool Editing() const override { return address_editing; }
   void EndEditing() override { address_editing = false; }
@@ -160,6 +164,7 @@ class StandInTabWindow : public StandInWindow, public TabHost, public AddressTyp
     effects.push_back("split reset");
   }
   void UpdateSpinner() override { effects.push_back("spinner"); }
+  void RepaintTab(int index) override { effects.push_back("cell " + std::to_string(index)); }
   void HandToBrowser(const std::string& url) override { effects.push_back("to browser " + url); }
   void StopReadingFor(TabState& tab) override { effects.push_back("reading " + tab.PageURL); }
   void AddHistory(const std::string& title, const std::string& url) override {

@@ -48,7 +48,7 @@ TEST_F(TabReportsTest, ALoadOfTheCurrentTabLearnsRecordsSavesAndArmsItsTimers) {
   EXPECT_EQ(Settings::SessionURLs(), std::vector<std::string>{"https://www.shop.test/"});
   EXPECT_FALSE(window_.address_editing);
   // The login watch follows each load itself (autofill/login_watch_test).
-  EXPECT_EQ(window_.Effects(), "spinner, history, loaded https://www.shop.test/, refresh");
+  EXPECT_EQ(window_.Effects(), "spinner, history, loaded https://www.shop.test/, tab and chrome");
 
   window_.effects.clear();
   clock_.Advance(1399);
@@ -66,8 +66,8 @@ TEST_F(TabReportsTest, EveryLoadReachesTheLoginWatchAndABackgroundOneOnlyRepaint
   clock_.Advance(1000);
   window_.effects.clear();
   TabReports::TabLoaded(window_, second);
-  // A background tab: only the strip is repainted and the user's typing stays.
-  EXPECT_EQ(window_.Effects(), "spinner, history, loaded https://b.test/, strip");
+  // A background tab: only its cell is repainted and the user's typing stays.
+  EXPECT_EQ(window_.Effects(), "spinner, history, loaded https://b.test/, tab");
   EXPECT_TRUE(window_.address_editing);
 }
 
@@ -159,7 +159,7 @@ TEST_F(TabReportsTest, ATitleThatOnlyChangesItsCaseIsNoNewTitle) {
   EXPECT_TRUE(window_.effects.empty());
   tab.PageTitle = "Autre";
   TabReports::TabTitleChanged(window_, tab);
-  EXPECT_EQ(window_.Effects(), "strip");  // a background tab
+  EXPECT_EQ(window_.Effects(), "tab");  // a background tab
 }
 
 TEST_F(TabReportsTest, ProgressOutsideZeroToHundredIsIgnored) {
@@ -179,12 +179,12 @@ TEST_F(TabReportsTest, AnAddressChangeInThePageNeverOverwritesTheUsersTyping) {
   window_.address_editing = true;
   TabReports::TabURLChanged(window_, current);
   TabReports::TabURLChanged(window_, other);
-  EXPECT_EQ(window_.Effects(), "history, history, strip");
+  EXPECT_EQ(window_.Effects(), "history, history, tab");
   window_.address_editing = false;
   window_.effects.clear();
   TabReports::TabURLChanged(window_, current);
   TabReports::TabStateChanged(window_, other);
-  EXPECT_EQ(window_.Effects(), "history, refresh, spinner, strip");
+  EXPECT_EQ(window_.Effects(), "history, tab and chrome, spinner, tab");
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "core/loc.h"
 #include "core/own_page.h"
 #include "core/settings.h"
+#include "platform/canvas.h"
 #include "platform/popup_menu.h"
 #include "platform/snapshot.h"
 #include "support/display.h"
@@ -24,6 +25,7 @@
 #include "tabs/tab_strip.h"
 #include "theme/theme.h"
 #include "window/main_window.h"
+#include "window/main_window_design.h"
 #include "window/main_window_fixture.h"
 
 namespace {
@@ -350,6 +352,72 @@ TEST_F(MainWindowStripTest, TheStripIsPaintedOnTheWindow) {
     WaitUntil([] { return false; }, 1500);
     std::ofstream(std::string(folder) + "/strip_window.png", std::ios::binary)
         << platform::SnapshotContent(*window).EncodePNG();
+  }
+}
+
+TEST_F(MainWindowStripTest, APagesLoadPaintsAgainOnlyItsTabsCellAndTheToolsThatShowItsChange) {
+  using platform::canvas_testing::TakeAskedAreas;
+  MainWindow* window = Open({"a", "b", "c"});
+  window->SelectTab(0);
+  MainWindowDesign& c = MainWindowProbe::Controls(*window);
+  // Those that show nothing of a page, and the star and page tools a page like the one before leaves as they were.
+  const std::vector<std::pair<const char*, platform::Canvas*>> unchanged{
+      {"band", &c.GlassHost},  {"row", &c.ToolbarLayer}, {"home", &c.HomeButton}, {"more", &c.MoreButton},
+      {"pwd", &c.PwdButton},   {"dark", &c.DarkButton},  {"overflow", &c.ToolOverflow},
+      {"star", &c.FavStar},    {"zoomin", &c.ZoomInButton}, {"share", &c.ShareButton},
+      {"print", &c.PrintButton}, {"insp", &c.InspButton}, {"reader", &c.ReaderButton}, {"forward", &c.ForwardButton}};
+  struct Case {
+    int tab;
+    const char* page;
+    bool tools;  // the current tab's: its load turns the reload tool and its new history the back tool
+  };
+  for (const Case& k : {Case{0, "d", true}, Case{2, "a", false}}) {
+    SCOPED_TRACE(k.page);
+    BrowserTab* tab = window->Tabs().At(k.tab);
+    // Settled first: the selection's own repaint is behind.
+    ASSERT_TRUE(WaitUntil([&] { return !window->Tabs().At(0)->IsLoading; }));
+    for (platform::Canvas* canvas : {&c.TabBar, &c.ReloadButton, &c.BackButton}) TakeAskedAreas(*canvas);
+    for (const auto& [name, canvas] : unchanged) TakeAskedAreas(*canvas);
+    tab->LoadURL(Url(k.page));
+    WaitLoaded(window, static_cast<std::size_t>(k.tab), Url(k.page));
+
+    const TabStripGeometry strip = MainWindowProbe::Strip(*window).Geometry();
+    const Rect cell{strip.TabX(k.tab), 0, strip.TabW(k.tab), c.TabBar.Frame().height};
+    const std::vector<Rect> strip_areas = TakeAskedAreas(c.TabBar);
+    EXPECT_FALSE(strip_areas.empty());
+    for (const Rect& area : strip_areas)
+      EXPECT_TRUE(area.x >= cell.x && area.y >= 0 && area.x + area.width <= cell.x + cell.width &&
+                  area.height <= cell.height)
+          << area.x << "," << area.y << " " << area.width << "x" << area.height << " outside the cell at " << cell.x;
+    EXPECT_EQ(!TakeAskedAreas(c.ReloadButton).empty(), k.tools);
+    EXPECT_EQ(!TakeAskedAreas(c.BackButton).empty(), k.tools);
+    for (const auto& [name, canvas] : unchanged) EXPECT_TRUE(TakeAskedAreas(*canvas).empty()) << name;
+  }
+}
+
+TEST_F(MainWindowStripTest, EachTickOfTheLoadingRingPaintsAgainOnlyTheCellsOfTheRingsThatMoved) {
+  using platform::canvas_testing::TakeAskedAreas;
+  MainWindow* window = Open({"a", "b", "c"});
+  MainWindowProbe::Activated(*window);
+  if (!window->WindowIsKey()) GTEST_SKIP() << "the window manager gave the window no focus";
+  TabStrip& strip = MainWindowProbe::Strip(*window);
+  platform::Canvas& canvas = MainWindowProbe::Controls(*window).TabBar;
+  clock_.Advance(3000);  // the ring of the first loads stops, the window's own later work is done
+  ASSERT_FALSE(strip.SpinRunning());
+  BrowserTab* loading = window->Tabs().At(1);
+  loading->IsLoading = true;
+  loading->Progress = 50;
+  strip.UpdateSpinner();
+  TakeAskedAreas(canvas);
+  const TabStripGeometry geometry = strip.Geometry();
+  for (bool still_loading : {true, false}) {
+    loading->IsLoading = still_loading;
+    clock_.Advance(80);
+    const std::vector<Rect> areas = TakeAskedAreas(canvas);
+    ASSERT_FALSE(areas.empty()) << still_loading;
+    for (const Rect& area : areas)
+      EXPECT_TRUE(area.x == geometry.TabX(1) && area.width == geometry.TabW(1))
+          << still_loading << ": " << area.x << " " << area.width;
   }
 }
 
