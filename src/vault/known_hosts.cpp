@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/host_key.h"
+#include "core/in_parallel.h"
 #include "core/numbers.h"
 #include "core/text.h"
 #include "platform/files.h"
@@ -74,14 +75,21 @@ bool ClearTextAllowed() {
 }  // namespace
 
 detail::KnownRows detail::KnownRowsOf(const std::vector<Entry>& entries) {
+  // A large vault's hosts are worked out on a few threads: every save makes the rows again.
+  std::vector<std::string> hosts(entries.size());
+  InParallel::ForRanges(entries.size(), 5000, [&](std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i)
+      if (entries[i].deleted == 0) hosts[i] = HostOfURL(entries[i].url);
+  });
   KnownRows rows;
-  for (const Entry& e : entries) {
-    if (e.deleted != 0) continue;
-    std::string host = HostOfURL(e.url);
-    if (host.empty()) continue;
-    rows.hosts.push_back(std::move(host));
-    rows.users.push_back(e.user);
-    rows.stamps.push_back(e.modified);
+  rows.hosts.reserve(entries.size());
+  rows.users.reserve(entries.size());
+  rows.stamps.reserve(entries.size());
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (hosts[i].empty()) continue;
+    rows.hosts.push_back(std::move(hosts[i]));
+    rows.users.push_back(entries[i].user);
+    rows.stamps.push_back(entries[i].modified);
   }
   return rows;
 }
