@@ -49,7 +49,8 @@ std::vector<std::string> PasswordDigests() {
 
 std::vector<int> ReuseFromDigests(const std::vector<std::string>& digests) {
   const int count = static_cast<int>(digests.size());
-  std::unordered_map<std::string, int> live;  // digest to live entries holding it
+  std::unordered_map<std::string_view, int> live;  // digest to live entries holding it
+  live.reserve(digests.size());
   for (int i = 0; i < count; ++i)
     if (!digests[std::size_t(i)].empty() && Vault::DeletedAt(i) == 0) ++live[digests[std::size_t(i)]];
   std::vector<int> out(static_cast<std::size_t>(count), 0);
@@ -90,9 +91,14 @@ struct LastIcons {
 LastIcons last_icons;
 int icon_lists_made = 0;
 
+// The hosts kept stay where they are through a pass over the vault (a pass
+// may hold on to them): they are let go of only before one.
+void PruneHosts() {
+  if (known_hosts.size() > 2 * std::size_t(Vault::Count()) + 1000) known_hosts.clear();
+}
+
 const std::string& HostOf(const std::string& url) {
   if (const auto found = known_hosts.find(url); found != known_hosts.end()) return found->second;
-  if (known_hosts.size() > 2 * std::size_t(Vault::Count()) + 1000) known_hosts.clear();
   ++hosts_worked_out;
   return known_hosts.emplace(url, Vault::HostOfURL(url)).first->second;
 }
@@ -197,6 +203,7 @@ KnownScore ScoreOf(const Vault::Entry& e, const std::string& digest) {
 }
 
 std::string Records(bool json, SentList* sent) {
+  PruneHosts();
   std::vector<std::string> digests = PasswordDigests();
   std::vector<int> reused = ReuseFromDigests(digests);
   std::unordered_map<std::string, KnownScore> kept;
@@ -266,10 +273,14 @@ void Reset() {
 }  // namespace testing
 
 std::string IconsJS() {
-  std::unordered_set<std::string> seen;
-  std::vector<std::string> hosts, urls;
-  for (int i = 0; i < Vault::Count(); ++i) {
-    const std::string& url = Vault::EntryAt(i).url;
+  // Views of the vault's addresses and of the hosts kept, copied only when the icons are looked up.
+  PruneHosts();
+  const std::size_t count = std::size_t(Vault::Count());
+  std::unordered_set<std::string_view> seen;
+  seen.reserve(count);
+  std::vector<std::string_view> hosts, urls;
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::string& url = Vault::EntryAt(int(i)).url;
     if (url.empty()) continue;
     const std::string& host = HostOf(url);
     if (host.empty() || !seen.insert(host).second) continue;
@@ -278,9 +289,12 @@ std::string IconsJS() {
   }
   // The same first addresses while no icon changed: the same icons.
   const std::uint64_t generation = Favicons::Generation();
-  if (last_icons.made && last_icons.generation == generation && last_icons.urls == urls) return last_icons.text;
+  if (last_icons.made && last_icons.generation == generation &&
+      std::equal(urls.begin(), urls.end(), last_icons.urls.begin(), last_icons.urls.end()))
+    return last_icons.text;
   ++icon_lists_made;
-  const std::vector<std::string> icons = Favicons::DataURIsFor(urls);
+  std::vector<std::string> url_texts(urls.begin(), urls.end());
+  const std::vector<std::string> icons = Favicons::DataURIsFor(url_texts);
   std::string out = "{";
   for (std::size_t i = 0; i < hosts.size(); ++i) {
     if (icons[i].empty()) continue;
@@ -288,13 +302,14 @@ std::string IconsJS() {
     out += Js::BreaksEscapedInPage(hosts[i]) + ":" + Js::BreaksEscapedInPage(icons[i]);
   }
   out += "}";
-  last_icons = {std::move(urls), generation, out, true};
+  last_icons = {std::move(url_texts), generation, out, true};
   return out;
 }
 
 std::string ChangesScript(SentList& sent) {
   if (!sent.valid) return "";
   sent.valid = false;  // made anew below, or the whole list goes
+  PruneHosts();
   const std::size_t count = std::size_t(Vault::Count()), old_count = sent.ids.size();
   SentList now;
   now.ids.reserve(count);
