@@ -217,13 +217,28 @@ std::string Records(bool json, SentList* sent) {
     sent->marks.reserve(std::size_t(count));
     sent->hosts.reserve(std::size_t(count));
   }
+  // The scores still to work out (all of them at a first list) are shared among a few threads.
+  std::vector<int> scores(std::size_t(count), -1);
+  std::vector<std::size_t> unscored;
+  for (int i = 0; i < count; ++i) {
+    const auto found = known_scores.find(Vault::EntryAt(i).id);
+    if (found != known_scores.end() && found->second.digest == digests[std::size_t(i)])
+      scores[std::size_t(i)] = found->second.score;
+    else
+      unscored.push_back(std::size_t(i));
+  }
+  InParallel::ForRanges(unscored.size(), 2000, [&](std::size_t from, std::size_t to) {
+    for (std::size_t k = from; k < to; ++k)
+      scores[unscored[k]] = PwTools::Strength(Vault::EntryAt(int(unscored[k])).pass.view());
+  });
+  scores_worked_out += int(unscored.size());
   for (int i = 0; i < count; ++i) {
     if (i > 0) out += ',';
     const Vault::Entry& e = Vault::EntryAt(i);
     const std::string& host = HostOf(e.url);
-    KnownScore known = ScoreOf(e, digests[std::size_t(i)]);
-    AppendRecord(out, json, e, host, known.score, reused[std::size_t(i)]);
-    kept.emplace(e.id, std::move(known));
+    const int score = scores[std::size_t(i)];
+    AppendRecord(out, json, e, host, score, reused[std::size_t(i)]);
+    kept.emplace(e.id, KnownScore{digests[std::size_t(i)], score});
     if (sent) {
       sent->ids.push_back(e.id);
       sent->marks.push_back(MarkOf(e));
