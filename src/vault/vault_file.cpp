@@ -4,6 +4,7 @@
 #include <ctime>
 #include <exception>
 #include <limits>
+#include <utility>
 #include <nlohmann/json.hpp>
 
 #include "core/loc.h"
@@ -104,20 +105,14 @@ void AppendNumber(std::string& out, Number value) {
 // document of it would be dumped, without making one: a vault of many
 // logins is sealed several times faster so.
 void AppendEntry(std::string& out, const Entry& e) {
-  out += "{\"id\":";
-  AppendText(out, e.id);
-  out += ",\"t\":";
-  AppendText(out, e.title);
-  out += ",\"u\":";
-  AppendText(out, e.url);
-  out += ",\"n\":";
-  AppendText(out, e.user);
-  out += ",\"p\":";
-  AppendText(out, e.pass.view());
-  out += ",\"m\":";
-  AppendText(out, e.notes.view());
-  out += ",\"o\":";
-  AppendText(out, e.otp.view());
+  const std::pair<const char*, std::string_view> texts[] = {
+      {"{\"id\":", e.id},       {",\"t\":", e.title},         {",\"u\":", e.url},
+      {",\"n\":", e.user},      {",\"p\":", e.pass.view()},   {",\"m\":", e.notes.view()},
+      {",\"o\":", e.otp.view()}};
+  for (const auto& [member, text] : texts) {
+    out += member;
+    AppendText(out, text);
+  }
   out += ",\"y\":";
   AppendNumber(out, e.modified);
   out += ",\"d\":";
