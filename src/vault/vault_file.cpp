@@ -596,6 +596,7 @@ detail::Written detail::WriteSealed(Prepared& made, const FileMark& mark) {
   }
   // The index of these very entries, made beside them.
   detail::TakeKnownRows(made.known);
+  S().index_mark.reset();  // the file put in place is not one this process has marked
   if (!made.index || !made.index->Commit()) WriteIndex();
   return Written::kDone;
 }
