@@ -147,6 +147,13 @@ void PasswordWindow::Watch() {
 void PasswordWindow::PushData() {
   if (mClosed || !View()) return;
   mLockedShown = false;
+  // A page still loading would lose what it is sent: it takes the whole list
+  // once loaded (one not yet written will hold it).
+  if (!mPageLoaded) {
+    mListOwed = mWritten;
+    mSent = {};
+    return;
+  }
   // An edit or a removal goes as the records it changed: a large list is not handed over again.
   if (std::string changes = PasswordPage::ChangesScript(mSent); !changes.empty()) {
     CallHook("dorvUpdate", changes);

@@ -467,6 +467,20 @@ TEST_F(PasswordWindowTest, AnEditOrADeleteSendsThePageOnlyWhatChanged) {
   PasswordWindow::EditForm = saved;
 }
 
+// A change made while the page loads reaches it once it has loaded.
+TEST_F(PasswordWindowTest, AChangeMadeWhileThePageLoadsReachesItOnceLoaded) {
+  FillVault();
+  vault_.Open();
+  PasswordWindow* manager = PasswordWindow::MakeAndShow();
+  clock_.Advance(1);  // the page is written, with the list, and starts loading
+  ASSERT_TRUE(Vault::Update(Vault::IndexOfID(alpha_), "Renamed", "https://alpha.test/login", "alice",
+                            "Tr0ub4dor&3xyzQ!", "", ""));
+  manager->PushData();
+  EXPECT_TRUE(WaitUntil([&] { return manager->PageReady() && Page("D.length") == "4"; }));
+  EXPECT_TRUE(WaitUntil([&] { return Page("byId('" + alpha_ + "').t") == "Renamed"; }))
+      << Page("byId('" + alpha_ + "').t");
+}
+
 // Changes handed over one by one leave the page holding what the whole list
 // would give it: records, both orders, counts, icons and the selection.
 TEST_F(PasswordWindowTest, ChangesHandedOverLeaveThePageAsTheWholeListWould) {
