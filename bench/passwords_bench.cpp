@@ -12,7 +12,12 @@
 // kept; the best of three), page_file (the window opening with the list in its
 // file to its rows on screen); page_parse, page_keys, page_sort and page_draw
 // (the page's own steps with that list, taken again one by one), icons_again
-// (the icons of a later list; the best of three), save (the vault written).
+// (the icons of a later list; the best of three), save (the vault written),
+// edit (one login changed as the entry form saves it, to its row retitled on
+// screen; edit_save of it the vault written, edit_push the change handed to
+// the page), seal and host_rows (the vault's text sealed and its known-host
+// rows made; the best of three), whole_lists (lists handed over whole after
+// the first: a delete and an edit go as their changes).
 // Other cases time the icons of sites the run has not met and the cloud
 // copy's merge.
 // Needs a display (Xvfb); skipped without.
@@ -136,7 +141,8 @@ void BM_PasswordManagerLargeVault(benchmark::State& state) {
   MakeVault(n, "n" + std::to_string(n));
   double vault_open = 0, records = 0, push = 0, on_screen = 0, search = 0, sort = 0, all = 0,
          deleted = 0, page_file = 0, parse = 0, keys = 0, sorting = 0, drawing = 0,
-         icons_again = 0, saved = 0;
+         icons_again = 0, saved = 0, edit = 0, edit_save = 0, edit_push = 0, seal = 0, host_rows = 0,
+         whole_lists = 0;
   for (auto _ : state) {
     // The manager made ahead, locked, while the question is up.
     PasswordWindow* manager = PasswordWindow::MakeAhead({});
@@ -147,7 +153,8 @@ void BM_PasswordManagerLargeVault(benchmark::State& state) {
     const double shown = NowMs();
     push = Timed([&] { manager->ShowMadeAhead(); });
     on_screen = FrameWhen(web, "document.querySelector('.row')&&!document.body.classList.contains('locked')") - shown;
-    Run(web, "document.body.focus();1");
+    Run(web, "document.body.focus();var __s=dorvSetData;dorvSetData=function(l,i){window.__lists=(window.__lists||0)+1;"
+             "__s(l,i)};1");
     search = InPage(web, "var q=document.getElementById('q');q.value='user4';q.dispatchEvent(new Event('input'))");
     Run(web, "q.value='';q.dispatchEvent(new Event('input'));1");
     sort = InPage(web, "document.getElementById('sortb').click()");
@@ -159,7 +166,27 @@ void BM_PasswordManagerLargeVault(benchmark::State& state) {
     deleted = FrameWhen(web, "document.getElementById('fcount').textContent!=='" + before + "'") - asked;
     records = Best([] { benchmark::DoNotOptimize(PasswordPage::DataScript()); });
     icons_again = Best([] { benchmark::DoNotOptimize(PasswordPage::IconsJS()); });
+    // One login edited as the entry form saves it: the vault written, then the page given the change.
+    const std::string edited_id = Run(web, "visible()[1].id");
+    const int edited = Vault::IndexOfID(edited_id);
+    const double edit_asked = NowMs();
+    Vault::Update(edited, "Edited " + std::to_string(n), Vault::URLAt(edited), Vault::UserAt(edited),
+                  "N3w-pass-long-enough", "", "");
+    const double edit_saved = NowMs();
+    edit_push = Timed([&] { manager->PushData(); });
+    // Its new title puts it first in the list, in sight.
+    edit = FrameWhen(web, "(document.querySelector('.row .rt')||{}).textContent==='Edited " + std::to_string(n) +
+                              "'") - edit_asked;
+    edit_save = edit_saved - edit_asked;
+    whole_lists = std::stod(Run(web, "String(window.__lists||0)"));
+    records = Best([] { benchmark::DoNotOptimize(PasswordPage::DataScript()); });
+    icons_again = Best([] { benchmark::DoNotOptimize(PasswordPage::IconsJS()); });
     saved = Timed([] { Vault::Save(); });
+    const std::string key(32, 'k');
+    seal = Best([&] {
+      benchmark::DoNotOptimize(Vault::detail::SealedText(Vault::detail::S().entries, Vault::Purges(), key));
+    });
+    host_rows = Best([] { benchmark::DoNotOptimize(Vault::detail::KnownRowsOf(Vault::detail::S().entries)); });
     // The page's own steps over the same list, taken again one by one.
     const std::string steps = Run(web,
         "(function(){var n=function(){return performance.now()},s=JSON.stringify(D,['id','t','u','h','n','o','w','r','k','y','d']);"
@@ -195,6 +222,12 @@ void BM_PasswordManagerLargeVault(benchmark::State& state) {
   state.counters["page_draw"] = drawing;
   state.counters["icons_again"] = icons_again;
   state.counters["save"] = saved;
+  state.counters["edit"] = edit;
+  state.counters["edit_save"] = edit_save;
+  state.counters["edit_push"] = edit_push;
+  state.counters["seal"] = seal;
+  state.counters["host_rows"] = host_rows;
+  state.counters["whole_lists"] = whole_lists;
 }
 BENCHMARK(BM_PasswordManagerLargeVault)
     ->UseManualTime()

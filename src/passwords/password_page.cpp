@@ -1,5 +1,6 @@
 #include "passwords/password_page.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <unordered_map>
 #include <unordered_set>
@@ -25,8 +26,13 @@ std::int64_t Millis(double seconds) { return static_cast<std::int64_t>(seconds *
 // A digest of each entry's password under a key of this run, "" for an empty
 // one: equal passwords give equal digests, and a digest kept in memory says
 // nothing about its password outside this run.
-std::vector<std::string> PasswordDigests() {
+const platform::crypto::Secret& RunKey() {
   static const platform::crypto::Secret run_key = platform::crypto::RandomSecret(32);
+  return run_key;
+}
+
+std::vector<std::string> PasswordDigests() {
+  const platform::crypto::Secret& run_key = RunKey();
   const int count = Vault::Count();
   std::vector<std::string_view> passes(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) passes[std::size_t(i)] = Vault::EntryAt(i).pass.view();
@@ -43,7 +49,8 @@ std::vector<std::string> PasswordDigests() {
 
 std::vector<int> ReuseFromDigests(const std::vector<std::string>& digests) {
   const int count = static_cast<int>(digests.size());
-  std::unordered_map<std::string, int> live;  // digest to live entries holding it
+  std::unordered_map<std::string_view, int> live;  // digest to live entries holding it
+  live.reserve(digests.size());
   for (int i = 0; i < count; ++i)
     if (!digests[std::size_t(i)].empty() && Vault::DeletedAt(i) == 0) ++live[digests[std::size_t(i)]];
   std::vector<int> out(static_cast<std::size_t>(count), 0);
@@ -84,9 +91,14 @@ struct LastIcons {
 LastIcons last_icons;
 int icon_lists_made = 0;
 
+// The hosts kept stay where they are through a pass over the vault (a pass
+// may hold on to them): they are let go of only before one.
+void PruneHosts() {
+  if (known_hosts.size() > 2 * std::size_t(Vault::Count()) + 1000) known_hosts.clear();
+}
+
 const std::string& HostOf(const std::string& url) {
   if (const auto found = known_hosts.find(url); found != known_hosts.end()) return found->second;
-  if (known_hosts.size() > 2 * std::size_t(Vault::Count()) + 1000) known_hosts.clear();
   ++hosts_worked_out;
   return known_hosts.emplace(url, Vault::HostOfURL(url)).first->second;
 }
@@ -125,13 +137,9 @@ void AppendJSON(std::string& out, std::string_view text) {
   out += '"';
 }
 
-std::string Records(bool json) {
-  const std::vector<std::string> digests = PasswordDigests();
-  const std::vector<int> reused = ReuseFromDigests(digests);
-  std::unordered_map<std::string, KnownScore> kept;
-  kept.reserve(digests.size());
-  std::string out = "[";
-  out.reserve(digests.size() * 200);
+// One entry's record, after out's "[" or ",".
+void AppendRecord(std::string& out, bool json, const Vault::Entry& e, const std::string& host, int strength,
+                  int reused) {
   // name is the key after the "{" or "," that comes before it.
   const auto key = [&](const char* name) {
     out += name[0];
@@ -150,43 +158,120 @@ std::string Records(bool json) {
     key(name);
     out += Numbers::Str(value);
   };
-  for (int i = 0; i < Vault::Count() && i < int(reused.size()); ++i) {
+  text("{id", e.id);
+  text(",t", e.title);
+  text(",u", e.url);
+  text(",h", host);
+  text(",n", e.user);
+  number(",o", e.otp.empty() ? 0 : 1);
+  number(",w", strength);
+  number(",r", reused);
+  number(",k", static_cast<std::int64_t>(e.leak));
+  number(",y", Millis(e.modified));
+  number(",d", e.deleted > 0 ? Millis(e.deleted) : 0);
+  out += '}';
+}
+
+// What an entry's record shows but its strength and reuse count, which
+// follow its password: a password never changes without the entry's stamp.
+std::uint64_t MarkOf(const Vault::Entry& e) {
+  std::uint64_t h = 1469598103934665603ull;
+  const auto add = [&h](std::string_view bytes) {
+    for (const char c : bytes) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    h = (h ^ 0xff) * 1099511628211ull;  // keeps "ab","c" apart from "a","bc"
+  };
+  const auto number = [&add](double value) {
+    add(std::string_view(reinterpret_cast<const char*>(&value), sizeof value));
+  };
+  add(e.id);
+  add(e.title);
+  add(e.url);
+  add(e.user);
+  add(e.otp.empty() ? "0" : "1");
+  number(static_cast<double>(e.leak));
+  number(e.modified);
+  number(e.deleted);
+  return h;
+}
+
+// The strength of the entry's password, kept from the last list unless its password changed.
+KnownScore ScoreOf(const Vault::Entry& e, const std::string& digest) {
+  if (const auto found = known_scores.find(e.id); found != known_scores.end() && found->second.digest == digest)
+    return found->second;
+  ++scores_worked_out;
+  return {digest, PwTools::Strength(e.pass.view())};
+}
+
+std::string Records(bool json, SentList* sent) {
+  PruneHosts();
+  std::vector<std::string> digests = PasswordDigests();
+  std::vector<int> reused = ReuseFromDigests(digests);
+  std::unordered_map<std::string, KnownScore> kept;
+  kept.reserve(digests.size());
+  std::string out = "[";
+  out.reserve(digests.size() * 200);
+  const int count = std::min(Vault::Count(), int(reused.size()));
+  if (sent) {
+    *sent = {};
+    sent->ids.reserve(std::size_t(count));
+    sent->marks.reserve(std::size_t(count));
+    sent->hosts.reserve(std::size_t(count));
+  }
+  // The scores still to work out (all of them at a first list) are shared among a few threads.
+  std::vector<int> scores(std::size_t(count), -1);
+  std::vector<std::size_t> unscored;
+  for (int i = 0; i < count; ++i) {
+    const auto found = known_scores.find(Vault::EntryAt(i).id);
+    if (found != known_scores.end() && found->second.digest == digests[std::size_t(i)])
+      scores[std::size_t(i)] = found->second.score;
+    else
+      unscored.push_back(std::size_t(i));
+  }
+  InParallel::ForRanges(unscored.size(), 2000, [&](std::size_t from, std::size_t to) {
+    for (std::size_t k = from; k < to; ++k)
+      scores[unscored[k]] = PwTools::Strength(Vault::EntryAt(int(unscored[k])).pass.view());
+  });
+  scores_worked_out += int(unscored.size());
+  for (int i = 0; i < count; ++i) {
     if (i > 0) out += ',';
     const Vault::Entry& e = Vault::EntryAt(i);
-    const std::string& digest = digests[std::size_t(i)];
-    KnownScore known;
-    if (const auto found = known_scores.find(e.id); found != known_scores.end() && found->second.digest == digest) {
-      known = std::move(found->second);
-    } else {
-      known = {digest, PwTools::Strength(e.pass.view())};
-      ++scores_worked_out;
+    const std::string& host = HostOf(e.url);
+    const int score = scores[std::size_t(i)];
+    AppendRecord(out, json, e, host, score, reused[std::size_t(i)]);
+    kept.emplace(e.id, KnownScore{digests[std::size_t(i)], score});
+    if (sent) {
+      sent->ids.push_back(e.id);
+      sent->marks.push_back(MarkOf(e));
+      sent->hosts.push_back(host);
     }
-    const int strength = known.score;
-    kept.emplace(e.id, std::move(known));
-    text("{id", e.id);
-    text(",t", e.title);
-    text(",u", e.url);
-    text(",h", HostOf(e.url));
-    text(",n", e.user);
-    number(",o", e.otp.empty() ? 0 : 1);
-    number(",w", strength);
-    number(",r", reused[std::size_t(i)]);
-    number(",k", static_cast<std::int64_t>(e.leak));
-    number(",y", Millis(e.modified));
-    number(",d", e.deleted > 0 ? Millis(e.deleted) : 0);
-    out += '}';
   }
   known_scores = std::move(kept);
+  if (sent) {
+    digests.resize(std::size_t(count));
+    reused.resize(std::size_t(count));
+    sent->digests = std::move(digests);
+    sent->reused = std::move(reused);
+    sent->valid = true;
+  }
   return out + "]";
+}
+
+// The digest of one password as PasswordDigests makes it.
+std::string DigestOf(std::string_view pass) {
+  if (pass.empty()) return "";
+  const platform::crypto::HmacStream keyed(platform::crypto::Digest::Sha256, RunKey().view());
+  return keyed.Of(pass);
 }
 
 }  // namespace
 
-std::string DataJS() { return Records(false); }
+std::string DataJS() { return Records(false, nullptr); }
 
-std::string DataJSON() { return Records(true); }
+std::string DataJSON() { return Records(true, nullptr); }
 
-std::string DataScript() { return "JSON.parse(" + Js::BreaksEscapedInPage(DataJSON()) + ")"; }
+std::string DataScript(SentList* sent) {
+  return "JSON.parse(" + Js::BreaksEscapedInPage(Records(true, sent)) + ")";
+}
 
 namespace testing {
 int ScoresWorkedOut() { return scores_worked_out; }
@@ -203,10 +288,14 @@ void Reset() {
 }  // namespace testing
 
 std::string IconsJS() {
-  std::unordered_set<std::string> seen;
-  std::vector<std::string> hosts, urls;
-  for (int i = 0; i < Vault::Count(); ++i) {
-    const std::string& url = Vault::EntryAt(i).url;
+  // Views of the vault's addresses and of the hosts kept, copied only when the icons are looked up.
+  PruneHosts();
+  const std::size_t count = std::size_t(Vault::Count());
+  std::unordered_set<std::string_view> seen;
+  seen.reserve(count);
+  std::vector<std::string_view> hosts, urls;
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::string& url = Vault::EntryAt(int(i)).url;
     if (url.empty()) continue;
     const std::string& host = HostOf(url);
     if (host.empty() || !seen.insert(host).second) continue;
@@ -215,9 +304,12 @@ std::string IconsJS() {
   }
   // The same first addresses while no icon changed: the same icons.
   const std::uint64_t generation = Favicons::Generation();
-  if (last_icons.made && last_icons.generation == generation && last_icons.urls == urls) return last_icons.text;
+  if (last_icons.made && last_icons.generation == generation &&
+      std::equal(urls.begin(), urls.end(), last_icons.urls.begin(), last_icons.urls.end()))
+    return last_icons.text;
   ++icon_lists_made;
-  const std::vector<std::string> icons = Favicons::DataURIsFor(urls);
+  std::vector<std::string> url_texts(urls.begin(), urls.end());
+  const std::vector<std::string> icons = Favicons::DataURIsFor(url_texts);
   std::string out = "{";
   for (std::size_t i = 0; i < hosts.size(); ++i) {
     if (icons[i].empty()) continue;
@@ -225,22 +317,148 @@ std::string IconsJS() {
     out += Js::BreaksEscapedInPage(hosts[i]) + ":" + Js::BreaksEscapedInPage(icons[i]);
   }
   out += "}";
-  last_icons = {std::move(urls), generation, out, true};
+  last_icons = {std::move(url_texts), generation, out, true};
   return out;
+}
+
+std::string ChangesScript(SentList& sent) {
+  if (!sent.valid) return "";
+  sent.valid = false;  // made anew below, or the whole list goes
+  PruneHosts();
+  const std::size_t count = std::size_t(Vault::Count()), old_count = sent.ids.size();
+  SentList now;
+  now.ids.reserve(count);
+  now.marks.reserve(count);
+  now.digests.reserve(count);
+  now.hosts.reserve(count);
+  now.reused.reserve(count);
+  std::vector<std::ptrdiff_t> was;  // each entry's position in the old list, -1 for one added
+  std::vector<char> fresh;          // its record is new or changed
+  was.reserve(count);
+  fresh.reserve(count);
+  std::vector<std::size_t> gone;
+  std::size_t changes = 0;
+  const auto take = [&](std::size_t i, std::ptrdiff_t old) {
+    const Vault::Entry& e = Vault::EntryAt(int(i));
+    const std::uint64_t mark = MarkOf(e);
+    const bool same = old >= 0 && sent.ids[std::size_t(old)] == e.id && sent.marks[std::size_t(old)] == mark;
+    // What an unchanged entry had is moved over; a changed one's stays for the counts below.
+    now.ids.push_back(same ? std::move(sent.ids[std::size_t(old)]) : e.id);
+    now.marks.push_back(mark);
+    now.digests.push_back(same ? std::move(sent.digests[std::size_t(old)]) : DigestOf(e.pass.view()));
+    now.hosts.push_back(same ? std::move(sent.hosts[std::size_t(old)]) : HostOf(e.url));
+    now.reused.push_back(old >= 0 ? sent.reused[std::size_t(old)] : 0);
+    was.push_back(old);
+    fresh.push_back(!same);
+    if (!same) ++changes;
+  };
+  // The vault keeps its order: entries are changed in place, dropped, or added at the end.
+  constexpr std::size_t kLookAhead = 64;
+  std::size_t i = 0, j = 0;
+  while (i < count && j < old_count && changes + gone.size() <= kMostChanges) {
+    const std::string& id = Vault::EntryAt(int(i)).id;
+    std::size_t k = 0;
+    while (k < kLookAhead && j + k < old_count && sent.ids[j + k] != id) ++k;
+    if (k > 0 && k < kLookAhead && j + k < old_count) {
+      for (; k > 0; --k) gone.push_back(j++);  // a run of entries that went
+      continue;
+    }
+    take(i++, std::ptrdiff_t(j++));  // the same entry, or another in its place
+  }
+  while (j < old_count) gone.push_back(j++);
+  while (i < count && changes + gone.size() <= kMostChanges) take(i++, -1);
+  if (changes + gone.size() > kMostChanges) return "";
+
+  // Reuse counts move only for the holders of a password that was added, changed or dropped.
+  std::unordered_set<std::string> touched;
+  std::unordered_set<std::string> hosts;
+  for (const std::size_t at : gone) {
+    touched.insert(sent.digests[at]);
+    hosts.insert(sent.hosts[at]);
+  }
+  for (std::size_t p = 0; p < count; ++p) {
+    if (!fresh[p]) continue;
+    touched.insert(now.digests[p]);
+    hosts.insert(now.hosts[p]);
+    if (was[p] >= 0) {
+      touched.insert(sent.digests[std::size_t(was[p])]);
+      hosts.insert(sent.hosts[std::size_t(was[p])]);
+    }
+  }
+  touched.erase("");
+  hosts.erase("");
+  std::vector<char> resend(fresh.begin(), fresh.end());
+  if (!touched.empty()) {
+    std::unordered_map<std::string, int> live;
+    for (std::size_t p = 0; p < count; ++p)
+      if (Vault::EntryAt(int(p)).deleted == 0 && touched.count(now.digests[p])) ++live[now.digests[p]];
+    for (std::size_t p = 0; p < count; ++p) {
+      const std::string& digest = now.digests[p];
+      if (digest.empty() || !touched.count(digest)) {
+        if (fresh[p]) now.reused[p] = 0;
+        continue;
+      }
+      const int others = live[digest] - (Vault::EntryAt(int(p)).deleted == 0 ? 1 : 0);
+      if (others != now.reused[p]) resend[p] = 1;
+      now.reused[p] = others;
+    }
+  } else {
+    for (std::size_t p = 0; p < count; ++p)
+      if (fresh[p]) now.reused[p] = 0;
+  }
+
+  std::string replaced = "[", added = "[", went = "[";
+  for (std::size_t p = 0; p < count; ++p) {
+    if (!resend[p]) continue;
+    const Vault::Entry& e = Vault::EntryAt(int(p));
+    KnownScore known = ScoreOf(e, now.digests[p]);
+    std::string& out = was[p] >= 0 ? replaced : added;
+    if (out.size() > 1) out += ',';
+    if (was[p] >= 0) out += "[" + Numbers::Str(static_cast<std::int64_t>(was[p])) + ",";
+    AppendRecord(out, false, e, now.hosts[p], known.score, now.reused[p]);
+    if (was[p] >= 0) out += "]";
+    known_scores.insert_or_assign(e.id, std::move(known));
+  }
+  for (const std::size_t at : gone) {
+    if (went.size() > 1) went += ',';
+    went += Numbers::Str(static_cast<std::int64_t>(at));
+  }
+
+  // The icon of a host is its first entry's: looked up again for the hosts whose entries moved.
+  std::vector<std::string> names, urls;
+  for (std::size_t p = 0; p < count && names.size() < hosts.size(); ++p) {
+    const std::string& url = Vault::EntryAt(int(p)).url;
+    if (url.empty() || !hosts.count(now.hosts[p])) continue;
+    if (std::find(names.begin(), names.end(), now.hosts[p]) != names.end()) continue;
+    names.push_back(now.hosts[p]);
+    urls.push_back(url);
+  }
+  const std::vector<std::string> icons = Favicons::DataURIsFor(urls);
+  std::string icon_list = "{";
+  for (const std::string& host : hosts) {
+    const auto found = std::find(names.begin(), names.end(), host);
+    const std::string icon = found == names.end() ? "" : icons[std::size_t(found - names.begin())];
+    if (icon_list.size() > 1) icon_list += ',';
+    icon_list += Js::BreaksEscapedInPage(host) + ":" + Js::BreaksEscapedInPage(icon);
+  }
+  now.valid = true;
+  sent = std::move(now);
+  return replaced + "]," + went + "]," + added + "]," + icon_list + "}";
 }
 
 std::string Template() { return Theme::Style(platform::Resource("pages/passwords.html"), "password"); }
 
-std::string WriteWindowPage(bool* list_left_out) {
+std::string WriteWindowPage(bool* list_left_out, SentList* sent) {
   const bool open = Vault::IsActive();
   std::string data = "[]", icons = "{}";
   if (list_left_out) *list_left_out = false;
+  if (sent) *sent = {};
   if (open && list_left_out && Vault::Count() > kListInFileEntries) {
     data = "null";
     *list_left_out = true;
   } else if (open) {
     // Read by JSON.parse: with many logins a script literal of the same records takes the page ten times longer.
-    data = DataScript();
+    data = DataScript(sent);
     icons = IconsJS();
   }
   const int minutes = Settings::Current().VaultLockMinutes < 1 ? 5 : Settings::Current().VaultLockMinutes;
@@ -250,7 +468,9 @@ std::string WriteWindowPage(bool* list_left_out) {
   PageFile::FillAll(page, "/*MIN*/", Numbers::Str(minutes));
   PageFile::FillAll(page, "/*ICONS*/", icons);
   PageFile::FillAll(page, "/*DATA*/", data);
-  return PageFile::Write(kFileName, page);
+  std::string url = PageFile::Write(kFileName, page);
+  if (url.empty() && sent) *sent = {};
+  return url;
 }
 
 void DeleteTempPage() { PageFile::Delete(kFileName); }

@@ -3,6 +3,7 @@
 // password, a note or a one-time-code secret), written into the private
 // temporary folder for the manager window to load.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -24,8 +25,28 @@ std::string DataJS();
 // The same records as JSON text, for a script to read with JSON.parse: a
 // large vault's list is read many times faster that way than as a literal.
 std::string DataJSON();
+// What a page was last handed, entry by entry in vault order, so that a
+// later change goes to it as the few records that differ.
+struct SentList {
+  std::vector<std::string> ids;
+  std::vector<std::uint64_t> marks;  // what each record shows but its counts
+  std::vector<std::string> digests;  // of the passwords, as ReuseCounts groups them
+  std::vector<std::string> hosts;
+  std::vector<int> reused;
+  bool valid = false;
+};
 // The expression a page script takes the records from: DataJSON read by JSON.parse.
-std::string DataScript();
+// With sent, what it holds is noted there.
+std::string DataScript(SentList* sent = nullptr);
+// Past this many records changed at once the whole list goes again.
+inline constexpr std::size_t kMostChanges = 1000;
+// The arguments of the page's dorvUpdate that bring a page holding sent to
+// the vault as it is now: the records replaced ([position, record] in the
+// old list), the positions that went, the records added at the end, and the
+// icons of the hosts whose first entry may have changed ("" for none). sent
+// then holds the vault as it is. "" when the whole list is to go (nothing
+// sent yet, or too much changed), sent left invalid.
+std::string ChangesScript(SentList& sent);
 // Host to site icon ("data:image/png;base64,…") for the entries' hosts; the
 // first entry of a host with an address decides.
 std::string IconsJS();
@@ -42,7 +63,8 @@ inline constexpr int kListInFileEntries = 1500;
 // and "[]" else); its address, or "" when it could not be written. A list
 // past kListInFileEntries is left out (the page waits for it, drawing nothing)
 // and *list_left_out says so: it is for the caller to hand over once loaded.
-std::string WriteWindowPage(bool* list_left_out = nullptr);
+// sent gets what the file holds.
+std::string WriteWindowPage(bool* list_left_out = nullptr, SentList* sent = nullptr);
 // Deletes the page file; any failure is ignored.
 void DeleteTempPage();
 

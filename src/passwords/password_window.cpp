@@ -128,7 +128,7 @@ std::string PasswordWindow::WritePage(bool) {
   mLockedShown = !Vault::IsActive();
   mWritten = true;
   mPageLoaded = false;
-  const std::string url = PasswordPage::WriteWindowPage(&mListOwed);
+  const std::string url = PasswordPage::WriteWindowPage(&mListOwed, &mSent);
   // The file holds user names: it goes 6 s after the load began, also when
   // the window has closed by then (another opening writes it again).
   if (!url.empty()) platform::CallLater(kDeletePageMs, [] { PasswordPage::DeleteTempPage(); });
@@ -147,11 +147,24 @@ void PasswordWindow::Watch() {
 void PasswordWindow::PushData() {
   if (mClosed || !View()) return;
   mLockedShown = false;
-  CallHook("dorvSetData", PasswordPage::DataScript() + "," + PasswordPage::IconsJS());
+  // A page still loading would lose what it is sent: it takes the whole list
+  // once loaded (one not yet written will hold it).
+  if (!mPageLoaded) {
+    mListOwed = mWritten;
+    mSent = {};
+    return;
+  }
+  // An edit or a removal goes as the records it changed: a large list is not handed over again.
+  if (std::string changes = PasswordPage::ChangesScript(mSent); !changes.empty()) {
+    CallHook("dorvUpdate", changes);
+    return;
+  }
+  CallHook("dorvSetData", PasswordPage::DataScript(&mSent) + "," + PasswordPage::IconsJS());
 }
 
 void PasswordWindow::ShowLocked() {
   mLockedShown = true;
+  mSent = {};
   if (View()) CallHook("dorvLock", "");
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "pages/page_window.h"
+#include "passwords/password_page.h"
 #include "platform/canvas.h"
 #include "platform/loop.h"
 
@@ -57,7 +58,9 @@ class PasswordWindow : public PageWindow {
 
   // Shows the window and brings it forward.
   void Show();
-  // Sends the vault's entries and site icons to the page; it leaves its locked view.
+  // Brings the page's list to the vault's entries and site icons: the records
+  // that changed since the last list it was given, or the whole list; it
+  // leaves its locked view.
   void PushData();
   // A short message in the page (already translated).
   void Toast(const std::string& text);
@@ -121,5 +124,6 @@ class PasswordWindow : public PageWindow {
   bool mWritten = false;     // a page load has begun
   bool mPageLoaded = false;  // and ended
   bool mListOwed = false;    // the page was written without the list, to be handed over once loaded
+  PasswordPage::SentList mSent;  // the list the page holds
   platform::RepeatingTimer mWatch;
 };

@@ -1,8 +1,10 @@
 // The known-host index: which sites have saved logins, and under which user
 // names, readable while the vault is locked.
 #include <cmath>
+#include <filesystem>
 
 #include "core/host_key.h"
+#include "core/in_parallel.h"
 #include "core/numbers.h"
 #include "core/text.h"
 #include "platform/files.h"
@@ -51,6 +53,32 @@ std::string OneLine(std::string text) {
   return text;
 }
 
+// The mark of the index file holding rows: their digest in the file's form, and the file's size and time.
+std::optional<detail::State::IndexMark> IndexMarkOf(const std::vector<std::string>& hosts,
+                                                    const std::vector<std::string>& users,
+                                                    const std::vector<double>& stamps) {
+  std::error_code error;
+  const std::filesystem::path path = detail::DataFile(detail::kIndexFile);
+  const auto size = std::filesystem::file_size(path, error);
+  if (error) return std::nullopt;
+  const auto time = std::filesystem::last_write_time(path, error);
+  if (error) return std::nullopt;
+  std::uint64_t h = 1469598103934665603ull;
+  const auto add = [&h](std::string_view bytes, bool one_line) {
+    for (char c : bytes) {
+      if (one_line && (c == '\t' || c == '\n' || c == '\r')) c = ' ';
+      h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    }
+    h = (h ^ 0xff) * 1099511628211ull;
+  };
+  for (std::size_t i = 0; i < hosts.size(); ++i) {
+    add(hosts[i], false);
+    add(users[i], true);
+    add(Numbers::Str(Numbers::WholePart64(stamps[i])), false);
+  }
+  return detail::State::IndexMark{h, size, time.time_since_epoch().count()};
+}
+
 std::string_view TrimView(std::string_view text) {
   auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; };
   while (!text.empty() && space(text.front())) text.remove_prefix(1);
@@ -74,14 +102,21 @@ bool ClearTextAllowed() {
 }  // namespace
 
 detail::KnownRows detail::KnownRowsOf(const std::vector<Entry>& entries) {
+  // A large vault's hosts are worked out on a few threads: every save makes the rows again.
+  std::vector<std::string> hosts(entries.size());
+  InParallel::ForRanges(entries.size(), 5000, [&](std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i)
+      if (entries[i].deleted == 0) hosts[i] = HostOfURL(entries[i].url);
+  });
   KnownRows rows;
-  for (const Entry& e : entries) {
-    if (e.deleted != 0) continue;
-    std::string host = HostOfURL(e.url);
-    if (host.empty()) continue;
-    rows.hosts.push_back(std::move(host));
-    rows.users.push_back(e.user);
-    rows.stamps.push_back(e.modified);
+  rows.hosts.reserve(entries.size());
+  rows.users.reserve(entries.size());
+  rows.stamps.reserve(entries.size());
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (hosts[i].empty()) continue;
+    rows.hosts.push_back(std::move(hosts[i]));
+    rows.users.push_back(entries[i].user);
+    rows.stamps.push_back(entries[i].modified);
   }
   return rows;
 }
@@ -121,6 +156,9 @@ void RememberHosts() {
 }
 
 void WriteIndex() {
+  // A file this process wrote or read with these very rows, untouched since, is not written again:
+  // an unlock reads the rows the last save wrote.
+  if (S().index_mark && S().index_mark == IndexMarkOf(S().known_hosts, S().known_users, S().known_stamps)) return;
   std::optional<Secret> key = IndexKey(true);
   if (!key) return;
   std::string text;
@@ -129,7 +167,9 @@ void WriteIndex() {
     text += piece;
     return true;
   });
-  if (sealed) files::WriteFileAtomic(detail::DataFile(detail::kIndexFile), text, {.private_mode = true});
+  S().index_mark.reset();
+  if (sealed && files::WriteFileAtomic(detail::DataFile(detail::kIndexFile), text, {.private_mode = true}))
+    S().index_mark = IndexMarkOf(S().known_hosts, S().known_users, S().known_stamps);
 }
 
 std::optional<Secret> IndexKey(bool create) {
@@ -175,7 +215,11 @@ void LoadIndex() {
     AddRow(fields[0], fields[1], Numbers::Val(fields[2]));
   }
   S().known_loaded = true;
-  if (rewrite) WriteIndex();
+  S().index_mark.reset();
+  if (rewrite)
+    WriteIndex();
+  else
+    S().index_mark = IndexMarkOf(S().known_hosts, S().known_users, S().known_stamps);
 }
 
 bool KnownLoaded() {

@@ -298,6 +298,7 @@ void Reset() {
   s.known_users.clear();
   s.known_stamps.clear();
   s.known_loaded = false;
+  s.index_mark.reset();
   if (s.index_key) s.index_key->Clear();
   s.index_key.reset();
   s.index_key_failed = false;

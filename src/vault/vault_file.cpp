@@ -4,6 +4,7 @@
 #include <ctime>
 #include <exception>
 #include <limits>
+#include <utility>
 #include <nlohmann/json.hpp>
 
 #include "core/loc.h"
@@ -73,19 +74,52 @@ void WipeJson(Json& value) {
   }
 }
 
-Json ObjectOf(const Entry& e) {
-  Json object = Json::object();
-  object["id"] = e.id;
-  object["t"] = e.title;
-  object["u"] = e.url;
-  object["n"] = e.user;
-  object["p"] = e.pass.str();
-  object["m"] = e.notes.str();
-  object["o"] = e.otp.str();
-  object["y"] = e.modified;
-  object["d"] = e.deleted;
-  object["k"] = e.leak;
-  return object;
+// Appends the JSON text of value as a document's dump writes it: a text of
+// plain printable ASCII goes as it is, any other through the same dump (its
+// escapes, and its refusal of what is not UTF-8).
+void AppendText(std::string& out, std::string_view value) {
+  const bool plain = std::all_of(value.begin(), value.end(), [](char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u >= 0x20 && u < 0x7f && c != '"' && c != '\\';
+  });
+  if (plain) {
+    out += '"';
+    out += value;
+    out += '"';
+    return;
+  }
+  Json text = std::string(value);
+  std::string dumped = text.dump();
+  WipeJson(text);
+  out += dumped;
+  crypto::Wipe(dumped);
+}
+
+template <class Number>
+void AppendNumber(std::string& out, Number value) {
+  std::string dumped = Json(value).dump();
+  out += dumped;
+}
+
+// Appends the entry's object, its members in the file's order, as a
+// document of it would be dumped, without making one: a vault of many
+// logins is sealed several times faster so.
+void AppendEntry(std::string& out, const Entry& e) {
+  const std::pair<const char*, std::string_view> texts[] = {
+      {"{\"id\":", e.id},       {",\"t\":", e.title},         {",\"u\":", e.url},
+      {",\"n\":", e.user},      {",\"p\":", e.pass.view()},   {",\"m\":", e.notes.view()},
+      {",\"o\":", e.otp.view()}};
+  for (const auto& [member, text] : texts) {
+    out += member;
+    AppendText(out, text);
+  }
+  out += ",\"y\":";
+  AppendNumber(out, e.modified);
+  out += ",\"d\":";
+  AppendNumber(out, e.deleted);
+  out += ",\"k\":";
+  AppendNumber(out, e.leak);
+  out += '}';
 }
 
 // Reads the text inside straight into entries and tombstones, with no
@@ -286,14 +320,11 @@ bool detail::WriteSealedText(const std::vector<Entry>& list, const Tombstones& p
   VaultCrypto::Sealer sealer(key, out);
   std::string plain = "{\"e\":[";
   bool first = true;
+  plain.reserve(kSealPiece + 4096);
   for (const Entry& e : list) {
-    Json object = ObjectOf(e);
     if (!first) plain += ',';
     first = false;
-    std::string one = object.dump();
-    WipeJson(object);
-    plain += one;
-    crypto::Wipe(one);
+    AppendEntry(plain, e);
     if (plain.size() >= kSealPiece) {
       const bool added = sealer.Add(plain);
       crypto::Wipe(plain);
@@ -565,6 +596,7 @@ detail::Written detail::WriteSealed(Prepared& made, const FileMark& mark) {
   }
   // The index of these very entries, made beside them.
   detail::TakeKnownRows(made.known);
+  S().index_mark.reset();  // the file put in place is not one this process has marked
   if (!made.index || !made.index->Commit()) WriteIndex();
   return Written::kDone;
 }

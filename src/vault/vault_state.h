@@ -58,6 +58,15 @@ struct State {
   bool known_loaded = false;
   std::optional<Secret> index_key;
   bool index_key_failed = false;
+  // What the index file held when this process last wrote or read it: a
+  // digest of its rows as the file puts them, and the file's size and time.
+  struct IndexMark {
+    std::uint64_t rows = 0;
+    std::uintmax_t size = 0;
+    long long time = 0;
+    bool operator==(const IndexMark&) const = default;
+  };
+  std::optional<IndexMark> index_mark;
 };
 
 State& S();

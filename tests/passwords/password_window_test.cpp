@@ -8,6 +8,8 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <functional>
+#include <vector>
 
 #include "core/pw_tools.h"
 #include "passwords/import_wizard.h"
@@ -19,7 +21,9 @@
 #include "platform/clipboard.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "platform/graphics.h"
 #include "platform/picture.h"
+#include "tab/favicons.h"
 #include "vault/vault_fixture.h"
 
 namespace {
@@ -428,6 +432,119 @@ TEST_F(PasswordWindowTest, TheListSentToAnOpenPageCarriesEveryCharacterAsTheScri
   EXPECT_EQ(Page("var A=JSON.stringify(D," + keys + ");dorvSetData(" + PasswordPage::DataJS() + ");A===JSON.stringify(D," +
                  keys + ")"),
             "true");
+}
+
+// An edit or a removal reaches the page as the one record it changed, not the list.
+TEST_F(PasswordWindowTest, AnEditOrADeleteSendsThePageOnlyWhatChanged) {
+  FillVault();
+  PasswordWindow* manager = OpenManager();
+  ASSERT_NE(manager, nullptr);
+  const auto saved = PasswordWindow::EditForm;
+  PasswordWindow::EditForm = [&](int index, PasswordWindow&) {
+    return Vault::Update(index, "Cafe Noir", Vault::URLAt(index), Vault::UserAt(index), "S3cure-Cafe-Pass!", "", "");
+  };
+  Page("window.__calls=[];['dorvSetData','dorvUpdate'].forEach(function(n){var f=window[n];"
+       "window[n]=function(){__calls.push(n==='dorvSetData'?'list':"
+       "'set '+arguments[0].length+' gone '+arguments[1].length+' added '+arguments[2].length);"
+       "return f&&f.apply(null,arguments)}});1");
+  const auto calls = [&] { return Page("__calls.join('; ')"); };
+  Click(".row[data-id='" + cafe_ + "']");
+  Pump();
+  Click("#modb");
+  Pump();
+  EXPECT_TRUE(WaitUntil([&] { return Text(".row.on .rt") == "Cafe Noir"; })) << calls();
+  Click("[data-c=pwdelete]");
+  Pump();
+  EXPECT_TRUE(WaitUntil([&] { return Rows() == "Alpha Bank,Beta Mail"; })) << calls();
+  Click(".tile[data-f=del]");
+  ask_answer_ = 0;
+  Click(".row[data-id='" + delta_ + "']");
+  Pump();
+  Click("[data-c=pwpurge]");
+  Pump();
+  EXPECT_TRUE(WaitUntil([&] { return Page("D.length") == "3"; })) << calls();
+  EXPECT_EQ(calls(), "set 1 gone 0 added 0; set 1 gone 0 added 0; set 0 gone 1 added 0");
+  PasswordWindow::EditForm = saved;
+}
+
+// A change made while the page loads reaches it once it has loaded.
+TEST_F(PasswordWindowTest, AChangeMadeWhileThePageLoadsReachesItOnceLoaded) {
+  FillVault();
+  vault_.Open();
+  PasswordWindow* manager = PasswordWindow::MakeAndShow();
+  clock_.Advance(1);  // the page is written, with the list, and starts loading
+  ASSERT_TRUE(Vault::Update(Vault::IndexOfID(alpha_), "Renamed", "https://alpha.test/login", "alice",
+                            "Tr0ub4dor&3xyzQ!", "", ""));
+  manager->PushData();
+  EXPECT_TRUE(WaitUntil([&] { return manager->PageReady() && Page("D.length") == "4"; }));
+  EXPECT_TRUE(WaitUntil([&] { return Page("byId('" + alpha_ + "').t") == "Renamed"; }))
+      << Page("byId('" + alpha_ + "').t");
+}
+
+// Changes handed over one by one leave the page holding what the whole list
+// would give it: records, both orders, counts, icons and the selection.
+TEST_F(PasswordWindowTest, ChangesHandedOverLeaveThePageAsTheWholeListWould) {
+  platform::Picture red(32, 32);
+  red.Paint([](platform::Graphics& g) { g.Clear(platform::Color::Hex(0xFF0000)); });
+  for (const char* host : {"www.b.test", "c.test", "e.test"}) Favicons::Store(host, red);
+  vault_.Open();
+  std::vector<std::string> ids;
+  const auto add = [&](const std::string& title, const std::string& url, const std::string& pass) {
+    clock_.SetWall(clock_.Wall() + 5);
+    ids.push_back(Vault::IDAt(Vault::Add(title, url, "u-" + title, pass, "", "")));
+  };
+  add("b", "https://b.test/", "same-Pass-1!");      // 0: the first of its host, no icon of its own
+  add("B www", "https://www.b.test/", "other-2?");  // 1
+  add("c", "https://c.test/", "same-Pass-1!");      // 2
+  add("d", "", "same-Pass-1!");                     // 3
+  for (int i = 4; i < 12; ++i) {
+    const std::string k = std::to_string(i);
+    add("m" + k, "https://m" + k + ".test/", "pw" + k);
+  }
+  Vault::Lock();
+  PasswordWindow* manager = OpenManager();
+  ASSERT_NE(manager, nullptr);
+  const auto at = [&](int k) { return Vault::IndexOfID(ids[std::size_t(k)]); };
+  const auto edit = [&](int k, const std::string& title, const std::string& url, const std::string& pass) {
+    const int i = at(k);
+    ASSERT_TRUE(Vault::Update(i, title, url, Vault::UserAt(i), pass, "", ""));
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+  };
+  const std::vector<Case> cases = {
+      {"trash one holder of a shared password", [&] { Vault::Trash(at(2)); }},
+      {"restore it", [&] { Vault::Restore(at(2)); }},
+      {"retitle one (its place in the order)", [&] { edit(5, "a first", Vault::URLAt(at(5)), "pw5"); }},
+      {"give one the shared password", [&] { edit(6, "m6", Vault::URLAt(at(6)), "same-Pass-1!"); }},
+      {"move one to a host with an icon", [&] { edit(7, "m7", "https://e.test/x", "pw7"); }},
+      {"purge the first entry of a host", [&] { Vault::Purge(at(0)); }},
+      {"purge a run of three", [&] { Vault::PurgeIDs({ids[8], ids[9], ids[10]}); }},
+      {"add two", [&] {
+         ids.push_back(Vault::IDAt(Vault::Add("new", "https://c.test/n", "n", "same-Pass-1!", "", "")));
+         ids.push_back(Vault::IDAt(Vault::Add("Zed", "", "z", "", "", "")));
+       }},
+      {"trash several", [&] { Vault::TrashIDs({ids[3], ids[4], ids[12]}); }},
+      {"a breach count", [&] { Vault::SetLeak(at(11), 7); }},
+  };
+  const std::string keys = "['id','t','u','h','n','o','w','r','k','y','d']";
+  const std::string model =
+      "JSON.stringify([D.map(function(e){return JSON.stringify(e," + keys + ")}),"
+      "(sortMode='date',sorted()).map(function(e){return e.id}),"
+      "(sortMode='title',sorted()).map(function(e){return e.id}),"
+      "counts(),visible().map(function(e){return e.id}),sel,"
+      "Object.keys(ICONS).sort().map(function(k){return [k,ICONS[k]]}),$('rows').innerHTML,$('tiles').innerHTML])";
+  for (const Case& c : cases) {
+    Page("sortMode='date';sorted();sortMode='title';sorted();window.__done=0;var __up=window.__up||dorvUpdate;"
+         "window.__up=__up;dorvUpdate=function(){__up.apply(null,arguments);__done=1};1");
+    c.change();
+    manager->PushData();
+    ASSERT_TRUE(WaitUntil([&] { return Page("__done") == "1"; })) << c.what;
+    const std::string updated = Page(model);
+    Page("dorvSetData(" + PasswordPage::DataJS() + "," + PasswordPage::IconsJS() + ");1");
+    EXPECT_EQ(updated, Page(model)) << c.what;
+  }
 }
 
 TEST(PasswordWindowAddressTest, OpeningASiteCompletesOnlyWebAddresses) {

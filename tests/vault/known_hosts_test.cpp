@@ -4,6 +4,9 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "core/settings.h"
 #include "platform/keychain.h"
@@ -108,6 +111,57 @@ TEST_F(KnownHostsTest, AnIndexInTheClearIsResealedOnceButRefusedAfterASealedOne)
   WriteText(IndexFile(), "DORVINDEX1\n");
   EXPECT_FALSE(Vault::KnownLoaded());
   EXPECT_EQ(Vault::KnownFor("bank.test", user), 0);
+}
+
+// An unlock reads the rows the last save wrote: the index file is written
+// again only when its rows change or the file is no longer the one written.
+TEST_F(KnownHostsTest, TheIndexIsWrittenAgainOnlyWhenItsRowsOrItsFileChanged) {
+  AddAt(100.75, "https://a.test", "tab\tuser");
+  AddAt(200, "https://b.test", "bob");
+  const auto inode = [] {
+    struct stat info {};
+    return ::stat(IndexFile().c_str(), &info) == 0 ? static_cast<long long>(info.st_ino) : -1;
+  };
+  const auto reopen = [] {
+    Vault::Lock();
+    ASSERT_EQ(Vault::OpenWithKey(Secret(std::string(32, 'k'))), Vault::Opened::kOpen);
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> before, act;
+    bool written;
+  };
+  const auto nothing = [] {};
+  const std::vector<Step> steps = {
+      {"an unlock", nothing, reopen, false},
+      {"a save that changes no row", nothing, [] { Vault::SetLeak(0, 3); ASSERT_TRUE(Vault::SaveLeaks()); }, false},
+      {"a row's stamp changed", nothing,
+       [] { ASSERT_TRUE(Vault::Update(0, "t", "https://a.test", "tab\tuser", "new", "", "")); }, true},
+      {"an unlock after it", nothing, reopen, false},
+      {"a new run's unlock, the index read beforehand", [] { NewRun(); ASSERT_TRUE(Vault::KnownLoaded()); }, reopen,
+       false},
+      {"a row gone", nothing, [] { ASSERT_TRUE(Vault::Trash(1)); }, true},
+      {"the file put back by another writer",
+       [] {
+         const std::string text = ReadText(IndexFile());
+         fs::remove(IndexFile());
+         WriteText(IndexFile(), text);
+       },
+       reopen, true},
+      {"the file gone", [] { fs::remove(IndexFile()); }, reopen, true},
+  };
+  for (const Step& step : steps) {
+    step.before();
+    const long long before = inode();
+    step.act();
+    EXPECT_EQ(inode() != before, step.written) << step.what;
+  }
+  NewRun();
+  ASSERT_TRUE(Vault::KnownLoaded());
+  std::string user;
+  EXPECT_EQ(Vault::KnownFor("a.test", user), 1);
+  EXPECT_EQ(user, "tab user");
+  EXPECT_EQ(Vault::KnownFor("b.test", user), 0);
 }
 
 TEST_F(KnownHostsTest, FindEntryMatchesTheHostAndTheUserIgnoringCase) {

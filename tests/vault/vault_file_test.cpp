@@ -11,12 +11,15 @@
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "core/loc.h"
 #include "core/settings.h"
 #include "platform/crypto.h"
 #include "vault/vault_crypto.h"
 #include "vault/vault_fixture.h"
+#include "vault/vault_state.h"
 
 namespace {
 
@@ -90,6 +93,48 @@ TEST_F(VaultFileTest, TheFileIsTheMagicAndOneEnvelopeOfEveryEntryAndTombstone) {
   EXPECT_EQ(Vault::NotesAt(0), "a note");
   EXPECT_EQ(Vault::OTPAt(0), "JBSWY3DP");
   EXPECT_EQ(Vault::ModifiedAt(0), 1'700'000'000.0);
+}
+
+// Every text and number an entry holds comes back from the file as it went in.
+TEST_F(VaultFileTest, EveryTextAndStampComesBackFromTheFileAsItWasSaved) {
+  struct Case {
+    std::string text;
+    double stamp;
+    long long leak;
+  };
+  const std::vector<Case> cases = {
+      {"", 0, -1},
+      {"plain ascii ~ text", 1'700'000'000.0, 0},
+      {"q\"uote and back\\slash", 1'700'000'000.123456, 3'861'493},
+      {std::string("tab\tline\nfeed\rbell\x07nul") + '\0' + "del\x7f", -5.5, 3'000'000'000},
+      {"\u00e9\u20ac \u2028 \xF0\x9F\x98\x80 </script>", 1e15, -1},
+      {std::string(70'000, 'n') + "\u00e9", 0.000001, 1},  // more than a sealed piece
+  };
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    const std::string& t = c.text;
+    ASSERT_EQ(Vault::Add(t, t + "u", t + "n", t + "p", t + "m", t + "o"), int(i)) << i;
+    Vault::detail::S().entries[i].modified = c.stamp;
+    Vault::detail::S().entries[i].deleted = c.stamp >= 1e9 ? c.stamp : 0;  // older trash goes at the read
+    Vault::SetLeak(int(i), c.leak);
+  }
+  ASSERT_TRUE(Vault::Save());
+  ASSERT_EQ(Reopen(), Vault::Opened::kOpen);
+  ASSERT_EQ(Vault::Count(), int(cases.size()));
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    const std::string& t = c.text;
+    const int at = int(i);
+    EXPECT_EQ(Vault::TitleAt(at), t) << i;
+    EXPECT_EQ(Vault::URLAt(at), t + "u") << i;
+    EXPECT_EQ(Vault::UserAt(at), t + "n") << i;
+    EXPECT_EQ(Vault::PassAt(at), t + "p") << i;
+    EXPECT_EQ(Vault::NotesAt(at), t + "m") << i;
+    EXPECT_EQ(Vault::OTPAt(at), t + "o") << i;
+    EXPECT_EQ(Vault::ModifiedAt(at), c.stamp) << i;
+    EXPECT_EQ(Vault::DeletedAt(at), c.stamp >= 1e9 ? c.stamp : 0) << i;
+    EXPECT_EQ(Vault::LeakAt(at), c.leak) << i;
+  }
 }
 
 TEST_F(VaultFileTest, EachSaveKeepsThePreviousFileAsTheBackupAndAllAreOwnerOnly) {
