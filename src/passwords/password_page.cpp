@@ -425,19 +425,18 @@ std::string ChangesScript(SentList& sent) {
   }
 
   // The icon of a host is its first entry's: looked up again for the hosts whose entries moved.
-  std::vector<std::string> names, urls;
-  for (std::size_t p = 0; p < count && names.size() < hosts.size(); ++p) {
+  std::unordered_map<std::string, std::size_t> first_of;  // host to its first address's place in urls
+  std::vector<std::string> urls;
+  for (std::size_t p = 0; p < count && first_of.size() < hosts.size(); ++p) {
     const std::string& url = Vault::EntryAt(int(p)).url;
     if (url.empty() || !hosts.count(now.hosts[p])) continue;
-    if (std::find(names.begin(), names.end(), now.hosts[p]) != names.end()) continue;
-    names.push_back(now.hosts[p]);
-    urls.push_back(url);
+    if (first_of.emplace(now.hosts[p], urls.size()).second) urls.push_back(url);
   }
   const std::vector<std::string> icons = Favicons::DataURIsFor(urls);
   std::string icon_list = "{";
   for (const std::string& host : hosts) {
-    const auto found = std::find(names.begin(), names.end(), host);
-    const std::string icon = found == names.end() ? "" : icons[std::size_t(found - names.begin())];
+    const auto found = first_of.find(host);
+    const std::string& icon = found == first_of.end() ? std::string() : icons[found->second];
     if (icon_list.size() > 1) icon_list += ',';
     icon_list += Js::BreaksEscapedInPage(host) + ":" + Js::BreaksEscapedInPage(icon);
   }

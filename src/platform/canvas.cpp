@@ -254,13 +254,11 @@ void Canvas::Invalidate(const Rect& area) {
   gtk_widget_queue_draw_area(impl_->area, area.x, area.y, area.width, area.height);
 }
 
-std::vector<Rect> CanvasAskedAreas(Canvas& canvas) { return std::exchange(canvas.impl_->asked, {}); }
-
 namespace canvas_testing {
 
 std::vector<Rect> TakeAskedAreas(Canvas& canvas) {
   keep_asked_areas = true;
-  return CanvasAskedAreas(canvas);
+  return std::exchange(canvas.impl_->asked, {});
 }
 
 }  // namespace canvas_testing

@@ -19,6 +19,13 @@
 namespace platform {
 
 class Graphics;
+class Canvas;
+
+namespace canvas_testing {
+// From the first call on, every canvas keeps the areas asked to be repainted (the whole canvas for
+// Invalidate()); each call hands over those of one canvas since the call before and forgets them.
+std::vector<Rect> TakeAskedAreas(Canvas& canvas);
+}  // namespace canvas_testing
 
 // The mouse pointer's shape while it is over a canvas.
 enum class CursorShape { Default, ColumnResize };
@@ -57,13 +64,7 @@ class Canvas : public View {
   struct Impl;
   std::unique_ptr<Impl> impl_;
   friend struct CanvasEvents;
-  friend std::vector<Rect> CanvasAskedAreas(Canvas& canvas);
+  friend std::vector<Rect> canvas_testing::TakeAskedAreas(Canvas& canvas);
 };
-
-namespace canvas_testing {
-// From the first call on, every canvas keeps the areas asked to be repainted (the whole canvas for
-// Invalidate()); each call hands over those of one canvas since the call before and forgets them.
-std::vector<Rect> TakeAskedAreas(Canvas& canvas);
-}  // namespace canvas_testing
 
 }  // namespace platform
