@@ -1,5 +1,6 @@
 #include "tab/browser_tab.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/host_key.h"
@@ -382,7 +383,8 @@ void BrowserTab::Event_DocumentBegin(const std::string& url) {
   HasLoginForm = false;
   ReaderActive = false;
   ++BeginCount;
-  Progress = 0;
+  // What the view has loaded so far: the ring does not fall back to nothing at the commit.
+  Progress = std::lround(std::clamp(web_->Progress(), 0.0, 1.0) * 100);
   IsLoading = true;
   PageURL = url;
   page_answers_.clear();
