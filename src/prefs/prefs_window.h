@@ -38,6 +38,26 @@ class PrefsWindow : public PageWindow {
   static PrefsWindow* Make(FavoritesStore& favorites, const platform::WebView* related = nullptr);
   // Makes a preferences window and shows it.
   static PrefsWindow* MakeAndShow(FavoritesStore& favorites);
+  // Makes the window unshown (PrefsPage::Ahead), its page loaded for the
+  // asking page's address current_url, so that showing it leaves only its
+  // mapping and a paint. Until shown it is not Current and its closing does
+  // nothing a shown one's does.
+  struct Ahead {
+    const platform::WebView* related = nullptr;  // a view whose web process it starts in
+    platform::Window* park_in = nullptr;          // a shown window its view waits in, out of sight
+    int park_x = 0;                               // there, far outside its content
+    const void* owner = nullptr;                  // what it was made for (OwnedBy)
+    std::string current_url;
+  };
+  static PrefsWindow* MakeAhead(FavoritesStore& favorites, const Ahead& ahead);
+  // Shows the window made ahead when its page is the one a fresh window would
+  // show now for this store and asking page; else it goes, and false.
+  bool ShowMadeAhead(const FavoritesStore& favorites, const std::string& current_url);
+  // Closes the window made ahead unshown; nothing once shown.
+  void Discard();
+  // The page's script has run since it was last written (its first height came).
+  bool PageReady() const { return mPageReady; }
+  bool OwnedBy(const void* owner) const { return mAhead && owner == mOwner; }
   // Shows the window and brings it forward.
   void Show();
   PrefsView* View();
@@ -81,6 +101,9 @@ class PrefsWindow : public PageWindow {
   void RunCommand(const PageCommand::Command& command) override;
   void Opened() override;
   void Closing() override;
+  // The window becomes Current and its syncs' runs reach it.
+  void BecomeCurrent();
+  static PrefsWindow* Make(FavoritesStore& favorites, const platform::WebView* related, bool ahead);
 
   // Reads the desktop's browsers off the main loop; the page gets them once
   // both are there, or only the default once the user has chosen one.
@@ -105,5 +128,12 @@ class PrefsWindow : public PageWindow {
   std::optional<DefaultBrowser::Desktop> mDesktop;
   bool mPageReady = false;      // the page's script has run (its first "size")
   bool mWrittenWithDesktop = false;
+  // Made ahead and not shown yet: the page it wrote, for what it was written with.
+  bool mAhead = false;
+  bool mParked = false;  // its view waits in another window
+  const void* mOwner = nullptr;
+  std::string mWrittenText;
+  std::string mWrittenURL;
+  std::optional<DefaultBrowser::Desktop> mWrittenDesktop;
   std::shared_ptr<bool> mAlive = std::make_shared<bool>(true);
 };
