@@ -126,6 +126,7 @@ bool PrefsWindow::ShowMadeAhead(const FavoritesStore& favorites, const std::stri
   }
   // The desktop's default may have changed meanwhile: read again, the page told if it did.
   ReadDesktop(false);
+  CenterOnMainScreen();  // on the screens of this moment
   platform::timeline::Note("page: made ahead shown");
   Show();
   return true;
