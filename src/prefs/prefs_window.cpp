@@ -103,7 +103,7 @@ bool PrefsWindow::ShowMadeAhead(const FavoritesStore& favorites, const std::stri
   // the page once its script has run.
   const bool current = !mWrittenURL.empty() && &favorites == &favorites_ &&
                        (mPageReady || current_url == CurrentPageURL) &&
-                       PrefsPage::PageText(CurrentPageURL, false, mWrittenDesktop) == mWrittenText;
+                       PrefsPage::PageText(CurrentPageURL, mWrittenGlass, mWrittenDesktop) == mWrittenText;
   if (!current) {
     Discard();
     return false;
@@ -128,6 +128,7 @@ bool PrefsWindow::ShowMadeAhead(const FavoritesStore& favorites, const std::stri
   ReadDesktop(false);
   CenterOnMainScreen();  // on the screens of this moment
   platform::timeline::Note("page: made ahead shown");
+  View()->NoteNextDraw("page: view drawn after showing");
   Show();
   return true;
 }
@@ -177,6 +178,7 @@ std::string PrefsWindow::WritePage(bool glass) {
   mWrittenURL = PrefsPage::WriteText(text);
   if (mAhead) {
     mWrittenText = std::move(text);
+    mWrittenGlass = glass;
     mWrittenDesktop = mDesktop;
   }
   return mWrittenURL;

@@ -2,7 +2,8 @@
 // The preferences window: the settings page in a web view filling a document
 // window 820 wide whose height follows the pane shown (eased over 14 steps of
 // 16 ms), with our own title bar over the page's top 34 px, which drags it.
-// One for the whole application (PrefsPage::Current). Its page's commands run
+// One for the whole application (PrefsPage::Current), and at most one more made
+// ahead and not shown yet (PrefsPage::Ahead). Its page's commands run
 // from the window's queue; every change is applied and saved at once. Its
 // closing saves the settings, tells every main window what changed and lets
 // each apply the rest (MainWindow::ApplyPrefs).
@@ -134,6 +135,7 @@ class PrefsWindow : public PageWindow {
   const void* mOwner = nullptr;
   std::string mWrittenText;
   std::string mWrittenURL;
+  bool mWrittenGlass = false;
   std::optional<DefaultBrowser::Desktop> mWrittenDesktop;
   std::shared_ptr<bool> mAlive = std::make_shared<bool>(true);
 };
