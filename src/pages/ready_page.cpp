@@ -7,14 +7,6 @@
 namespace {
 
 constexpr int kReadyAfterMs = 1000;
-// Calm: less than a fifth of one core's time over each of two looks in a row.
-// On a first start the compositor compiles its shaders well after the page has
-// loaded, busy all the while, so a look at the load alone would come too soon.
-constexpr int kCalmLookMs = 100;
-constexpr int kCalmBusyMs = 20;
-constexpr int kCalmLooks = 2;
-// A page that never rests once loaded (an animation, a video) does not hold it back for ever.
-constexpr int kCalmAtMostMs = 5000;
 
 // Whether the tab still shows the page file at url (its own query or fragment allowed).
 bool Shows(const BrowserTab& tab, const std::string& url) {
@@ -31,40 +23,19 @@ ReadyPage::~ReadyPage() = default;
 void ReadyPage::PrepareLater() {
   if (!host_.KeepsPageReady() || tab_ || make_timer_.Pending()) return;
   // A page shown meanwhile: the window is past its first page.
-  calm_timer_.Cancel();
+  calm_.Cancel();
   host_.KeepSpareProcess();
   make_timer_.Start(kReadyAfterMs, [this] { Make(); });
 }
 
 void ReadyPage::PrepareOnceCalm() {
-  if (!host_.KeepsPageReady() || tab_ || make_timer_.Pending() || calm_timer_.Pending()) return;
-  calm_cpu_ = -1;
-  calm_looks_ = 0;
-  calm_waited_ms_ = 0;
-  calm_timer_.Start(kCalmLookMs, [this] { WaitForCalm(); });
-}
-
-void ReadyPage::WaitForCalm() {
-  if (!host_.KeepsPageReady() || tab_) return;
-  if (host_.ShownPageLoading()) {
-    // Never calm meanwhile: not even read.
-    calm_cpu_ = -1;
-    calm_looks_ = 0;
-  } else {
-    const std::int64_t cpu = host_.ProgramCpuMs();
-    // A process that ended drops out of the reading: not taken for calm.
-    const bool calm = calm_cpu_ >= 0 && cpu >= calm_cpu_ && cpu - calm_cpu_ < kCalmBusyMs;
-    calm_cpu_ = cpu;
-    calm_looks_ = calm ? calm_looks_ + 1 : 0;
-    calm_waited_ms_ += kCalmLookMs;
-  }
-  if (calm_looks_ < kCalmLooks && calm_waited_ms_ < kCalmAtMostMs) {
-    calm_timer_.Start(kCalmLookMs, [this] { WaitForCalm(); });
-    return;
-  }
-  // The spare process too starts only now, a while after this page.
-  host_.KeepSpareProcess();
-  Make();
+  if (!host_.KeepsPageReady() || tab_ || make_timer_.Pending() || calm_.Pending()) return;
+  calm_.Start([this] {
+    if (!host_.KeepsPageReady() || tab_) return;
+    // The spare process too starts only now, a while after this page.
+    host_.KeepSpareProcess();
+    Make();
+  });
 }
 
 void ReadyPage::RefreshLater() {
@@ -127,13 +98,13 @@ void ReadyPage::Leave() {
 
 void ReadyPage::Drop() {
   make_timer_.Cancel();
-  calm_timer_.Cancel();
+  calm_.Cancel();
   refresh_timer_.Cancel();
   Leave();
 }
 
 void ReadyPage::Release() {
-  if (tab_ || make_timer_.Pending() || calm_timer_.Pending()) released_ = true;
+  if (tab_ || make_timer_.Pending() || calm_.Pending()) released_ = true;
   Drop();
 }
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "pages/calm_wait.h"
 #include "platform/cpu_use.h"
 #include "platform/loop.h"
 
@@ -71,7 +72,6 @@ class ReadyPage {
 
  private:
   void Make();
-  void WaitForCalm();
   void Refresh();
   void Leave();
 
@@ -83,9 +83,6 @@ class ReadyPage {
   bool released_ = false;
   // Apart: a refresh pending when the ready page goes must not hold back the next one.
   platform::OneShotTimer make_timer_;
-  platform::OneShotTimer calm_timer_;
-  std::int64_t calm_cpu_ = -1;  // the program's processor time at the last look, -1 before one
-  int calm_looks_ = 0;          // looks in a row that found it calm
-  int calm_waited_ms_ = 0;
+  CalmWait calm_{[this] { return host_.ShownPageLoading(); }, [this] { return host_.ProgramCpuMs(); }};
   platform::OneShotTimer refresh_timer_;
 };

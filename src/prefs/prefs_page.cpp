@@ -25,6 +25,7 @@
 namespace PrefsPage {
 
 PrefsWindow* Current = nullptr;
+PrefsWindow* Ahead = nullptr;
 std::string StartTab;
 
 namespace {
@@ -138,12 +139,19 @@ std::string Template() {
   return Theme::Style(platform::Resource("pages/prefs.html"), "prefs");
 }
 
-std::string WritePage(const std::string& current_url, bool glass,
-                      const std::optional<DefaultBrowser::Desktop>& desktop) {
+std::string PageText(const std::string& current_url, bool glass,
+                     const std::optional<DefaultBrowser::Desktop>& desktop) {
   std::string page = Template();
   PageFile::Fill(page, "/*STATE*/", StateJS(current_url, glass, desktop));
-  return PageFile::Write(kFileName, page);
+  return page;
 }
+
+std::string WritePage(const std::string& current_url, bool glass,
+                      const std::optional<DefaultBrowser::Desktop>& desktop) {
+  return WriteText(PageText(current_url, glass, desktop));
+}
+
+std::string WriteText(const std::string& text) { return PageFile::Write(kFileName, text); }
 
 void DeletePage() { PageFile::Delete(kFileName); }
 

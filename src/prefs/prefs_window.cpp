@@ -56,7 +56,12 @@ PrefsWindow::PrefsWindow(FavoritesStore& favorites)
 }
 
 PrefsWindow* PrefsWindow::Make(FavoritesStore& favorites, const platform::WebView* related) {
+  return Make(favorites, related, false);
+}
+
+PrefsWindow* PrefsWindow::Make(FavoritesStore& favorites, const platform::WebView* related, bool ahead) {
   auto* window = new PrefsWindow(favorites);
+  window->mAhead = ahead;
   window->ReadDesktop(false);
   auto view = std::make_unique<PrefsView>(related);
   view->Owner = window;
@@ -74,11 +79,73 @@ PrefsWindow* PrefsWindow::MakeAndShow(FavoritesStore& favorites) {
   return window;
 }
 
+PrefsWindow* PrefsWindow::MakeAhead(FavoritesStore& favorites, const Ahead& ahead) {
+  PrefsWindow* window = Make(favorites, ahead.related, true);
+  window->CurrentPageURL = ahead.current_url;
+  window->mOwner = ahead.owner;
+  PrefsPage::Ahead = window;
+  if (ahead.park_in) {
+    PrefsView* view = window->View();
+    view->SetAnchors({true, true, false, false});
+    // Mapped out of sight, where a view of an unshown window renders nothing, its frames
+    // taken as they come, as the ready start page's are: its page is drawn when it shows.
+    view->PlaceIn(*ahead.park_in, {ahead.park_x, 0, kWidth, kHeight});
+    view->TakeFramesOutOfSight(true);
+    window->mParked = true;
+  }
+  return window;
+}
+
+bool PrefsWindow::ShowMadeAhead(const FavoritesStore& favorites, const std::string& current_url) {
+  if (mClosed || !mAhead) return false;
+  // Written again as it would be now, with what it was written with: any setting, the look or
+  // the language changed since, or another store, and it goes; another page to use is told to
+  // the page once its script has run.
+  const bool current = !mWrittenURL.empty() && &favorites == &favorites_ &&
+                       (mPageReady || current_url == CurrentPageURL) &&
+                       PrefsPage::PageText(CurrentPageURL, mWrittenGlass, mWrittenDesktop) == mWrittenText;
+  if (!current) {
+    Discard();
+    return false;
+  }
+  mAhead = false;
+  mWrittenText.clear();
+  if (PrefsPage::Ahead == this) PrefsPage::Ahead = nullptr;
+  BecomeCurrent();
+  if (current_url != CurrentPageURL) {
+    CurrentPageURL = current_url;
+    CallHook("dorvCur", JS(current_url));
+  }
+  if (mParked) {
+    mParked = false;
+    PrefsView* view = View();
+    view->TakeFramesOutOfSight(false);
+    view->SetAnchors({true, true, true, true});
+    view->PlaceIn(*this, {0, 0, kWidth, mHeight});
+    PlaceDragStrip(DragStrip, kStripHeight);  // back over the view
+  }
+  // The desktop's default may have changed meanwhile: read again, the page told if it did.
+  ReadDesktop(false);
+  CenterOnMainScreen();  // on the screens of this moment
+  platform::timeline::Note("page: made ahead shown");
+  View()->NoteNextDraw("page: view drawn after showing");
+  Show();
+  return true;
+}
+
+void PrefsWindow::Discard() {
+  if (mAhead && !mClosed) Close();
+}
+
 void PrefsWindow::Show() { Present(); }
 
 PrefsView* PrefsWindow::View() { return static_cast<PrefsView*>(PageWindow::View()); }
 
 void PrefsWindow::Opened() {
+  if (!mAhead) BecomeCurrent();
+}
+
+void PrefsWindow::BecomeCurrent() {
   PrefsPage::Current = this;
   // The status lines follow every run, the background ones too.
   Sync::SetRunEnded([] {
@@ -89,6 +156,11 @@ void PrefsWindow::Opened() {
 void PrefsWindow::Closing() {
   mClosed = true;
   *mAlive = false;
+  if (PrefsPage::Ahead == this) PrefsPage::Ahead = nullptr;
+  // Out of the window it waits in, which may go before this one does.
+  if (mParked && View()) View()->RemoveFromWindow();
+  // Never shown: nothing was changed from it, nobody is told.
+  if (mAhead) return;
   if (PrefsPage::Current == this) PrefsPage::Current = nullptr;
   Sync::SetRunEnded(nullptr);
   Settings::Save();
@@ -102,10 +174,21 @@ void PrefsWindow::Closing() {
 std::string PrefsWindow::WritePage(bool glass) {
   mPageReady = false;
   mWrittenWithDesktop = mDesktop.has_value();
-  return PrefsPage::WritePage(CurrentPageURL, glass, mDesktop);
+  std::string text = PrefsPage::PageText(CurrentPageURL, glass, mDesktop);
+  mWrittenURL = PrefsPage::WriteText(text);
+  if (mAhead) {
+    mWrittenText = std::move(text);
+    mWrittenGlass = glass;
+    mWrittenDesktop = mDesktop;
+  }
+  return mWrittenURL;
 }
 
-void PrefsWindow::DeletePage() { PrefsPage::DeletePage(); }
+void PrefsWindow::DeletePage() {
+  // The file is one for all: a window made ahead leaves the one a shown window loads.
+  if (PrefsPage::Current && PrefsPage::Current != this) return;
+  PrefsPage::DeletePage();
+}
 
 // ---- answers to the page ----
 
@@ -129,10 +212,13 @@ void PrefsWindow::PushDefault() {
 void PrefsWindow::ReadDesktop(bool only_default) {
   DefaultBrowser::ReadLater([this, only_default, alive = std::weak_ptr<bool>(mAlive)](DefaultBrowser::Desktop desktop) {
     if (const auto on = alive.lock(); !on || !*on) return;
+    // Read again as a window made ahead shows: the page hears of it only when it changed.
+    const bool same = mDesktop && mWrittenWithDesktop && mDesktop->shown == desktop.shown &&
+                      DefaultBrowser::BrowsersJS(mDesktop->browsers) == DefaultBrowser::BrowsersJS(desktop.browsers);
     mDesktop = std::move(desktop);
     if (only_default)
       CallHook("dorvDefault", JS(mDesktop->shown));
-    else if (mPageReady)
+    else if (mPageReady && !same)
       PushBrowsers();
   });
 }

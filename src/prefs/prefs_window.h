@@ -2,7 +2,8 @@
 // The preferences window: the settings page in a web view filling a document
 // window 820 wide whose height follows the pane shown (eased over 14 steps of
 // 16 ms), with our own title bar over the page's top 34 px, which drags it.
-// One for the whole application (PrefsPage::Current). Its page's commands run
+// One for the whole application (PrefsPage::Current), and at most one more made
+// ahead and not shown yet (PrefsPage::Ahead). Its page's commands run
 // from the window's queue; every change is applied and saved at once. Its
 // closing saves the settings, tells every main window what changed and lets
 // each apply the rest (MainWindow::ApplyPrefs).
@@ -38,6 +39,26 @@ class PrefsWindow : public PageWindow {
   static PrefsWindow* Make(FavoritesStore& favorites, const platform::WebView* related = nullptr);
   // Makes a preferences window and shows it.
   static PrefsWindow* MakeAndShow(FavoritesStore& favorites);
+  // Makes the window unshown (PrefsPage::Ahead), its page loaded for the
+  // asking page's address current_url, so that showing it leaves only its
+  // mapping and a paint. Until shown it is not Current and its closing does
+  // nothing a shown one's does.
+  struct Ahead {
+    const platform::WebView* related = nullptr;  // a view whose web process it starts in
+    platform::Window* park_in = nullptr;          // a shown window its view waits in, out of sight
+    int park_x = 0;                               // there, far outside its content
+    const void* owner = nullptr;                  // what it was made for (OwnedBy)
+    std::string current_url;
+  };
+  static PrefsWindow* MakeAhead(FavoritesStore& favorites, const Ahead& ahead);
+  // Shows the window made ahead when its page is the one a fresh window would
+  // show now for this store and asking page; else it goes, and false.
+  bool ShowMadeAhead(const FavoritesStore& favorites, const std::string& current_url);
+  // Closes the window made ahead unshown; nothing once shown.
+  void Discard();
+  // The page's script has run since it was last written (its first height came).
+  bool PageReady() const { return mPageReady; }
+  bool OwnedBy(const void* owner) const { return mAhead && owner == mOwner; }
   // Shows the window and brings it forward.
   void Show();
   PrefsView* View();
@@ -81,6 +102,9 @@ class PrefsWindow : public PageWindow {
   void RunCommand(const PageCommand::Command& command) override;
   void Opened() override;
   void Closing() override;
+  // The window becomes Current and its syncs' runs reach it.
+  void BecomeCurrent();
+  static PrefsWindow* Make(FavoritesStore& favorites, const platform::WebView* related, bool ahead);
 
   // Reads the desktop's browsers off the main loop; the page gets them once
   // both are there, or only the default once the user has chosen one.
@@ -105,5 +129,13 @@ class PrefsWindow : public PageWindow {
   std::optional<DefaultBrowser::Desktop> mDesktop;
   bool mPageReady = false;      // the page's script has run (its first "size")
   bool mWrittenWithDesktop = false;
+  // Made ahead and not shown yet: the page it wrote, for what it was written with.
+  bool mAhead = false;
+  bool mParked = false;  // its view waits in another window
+  const void* mOwner = nullptr;
+  std::string mWrittenText;
+  std::string mWrittenURL;
+  bool mWrittenGlass = false;
+  std::optional<DefaultBrowser::Desktop> mWrittenDesktop;
   std::shared_ptr<bool> mAlive = std::make_shared<bool>(true);
 };

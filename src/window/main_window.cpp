@@ -14,6 +14,7 @@
 #include "core/text.h"
 #include "profile/profile.h"
 #include "pages/ready_page.h"
+#include "prefs/prefs_ahead.h"
 #include "platform/application.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -166,6 +167,7 @@ void MainWindow::Event_Activated() {
   MainWindows::Activated(this);
   NotifyPageActive(true);
   pages_.ResumeReady();
+  parts_->Prefs().Resume();
   menus_.Share();
 }
 
@@ -213,6 +215,8 @@ void MainWindow::Event_Closed() {
   Settings::History().Flush();
   SaveFrame();
   WindowClosed = true;
+  // The preferences made ahead wait in it: they go first.
+  parts_->Prefs().Drop();
   parts_->Login().StopPolling();
   std::vector<ClosingSession::TabAddress> tabs;
   for (const auto& tab : tabs_) {

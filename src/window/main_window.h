@@ -510,6 +510,7 @@ class MainWindow : public platform::Window,
   // Every page made ahead goes: the window closes.
   void DropReadyPages();
   friend class WindowReadyPageHost;
+  friend class WindowPrefsHost;
 
  public:
   // ---- favorites ----

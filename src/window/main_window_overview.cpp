@@ -3,6 +3,7 @@
 // callers; tab search is a card window of its own.
 #include "core/own_page.h"
 #include "pages/ready_page.h"
+#include "prefs/prefs_ahead.h"
 #include "tab/browser_tab.h"
 #include "tab/tab_thumbs.h"
 #include "tabs/tab_overview.h"
@@ -27,7 +28,11 @@ void MainWindow::LoadSettled() {
   BrowserTab* tab = CurrentTab();
   // Once the window's page has come, its first new tab is made ahead too, not
   // only those after one was shown: the first Ctrl+T is then as quick as the rest.
-  if (tab && !tab->IsLoading) parts_->ReadyStart().PrepareOnceCalm();
+  if (tab && !tab->IsLoading) {
+    parts_->ReadyStart().PrepareOnceCalm();
+    // The preferences too, beside that start page once it has come.
+    parts_->Prefs().PrepareOnceCalm();
+  }
   // A while after each load: the overview's view is made ahead once the window is still.
   parts_->Overview().PageLoaded();
   if (!tab || tab->IsLoading || OwnPage::IsNewTab(tab->PageURL)) return;

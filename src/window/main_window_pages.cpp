@@ -20,6 +20,7 @@
 #include "notes_ui/notes_page.h"
 #include "favorites_ui/favorite_commands.h"
 #include "pages/ready_page.h"
+#include "prefs/prefs_ahead.h"
 #include "pages/tab_commands.h"
 #include "platform/clipboard.h"
 #include "platform/dialogs.h"
@@ -263,6 +264,7 @@ void MainWindow::RefreshReadyPagesOf(const Profile& profile) {
 
 void MainWindow::DropReadyPages() {
   parts_->ReadyStart().Drop();
+  parts_->Prefs().Drop();
   pages_.DropReady();
 }
 

@@ -14,6 +14,7 @@
 #include "autofill/save_card.h"
 #include "commands/page_bars.h"
 #include "core/loc.h"
+#include "core/own_page.h"
 #include "devtools/read_aloud.h"
 #include "favorites_ui/favorite_commands.h"
 #include "favorites_ui/favorites_bar.h"
@@ -25,9 +26,11 @@
 #include "platform/dialogs.h"
 #include "platform/graphics.h"
 #include "platform/webview.h"
+#include "prefs/prefs_ahead.h"
 #include "siteperms_ui/permission_questions.h"
 #include "tab/browser_tab.h"
 #include "tabs/split_view.h"
+#include "tabs/tab_layout.h"
 #include "tabs/tab_overview.h"
 #include "tabs/tab_strip.h"
 #include "theme/icons.h"
@@ -234,6 +237,13 @@ LoginControls LoginCanvases(MainWindowDesign& c) {
   return {c.FillBack, c.FillPanel, c.SaveBack, c.SavePanel};
 }
 
+// From the request on, not only once the document has begun: until then the web process may still
+// be starting on a busy machine, and a page made ahead would take its place.
+bool ShownPageLoading(MainWindow& w) {
+  BrowserTab* tab = w.CurrentTab();
+  return tab && (tab->IsLoading || (tab->HasView() && (tab->Web().IsLoading() || !tab->Web().FinishedALoad())));
+}
+
 }  // namespace
 
 class WindowReadyStartHost final : public ParkedPageHost {
@@ -244,12 +254,27 @@ class WindowReadyStartHost final : public ParkedPageHost {
   std::string WritePage(const std::string&) override { return w_.WriteNewTabPage(); }
   std::uint64_t PageVersion(const std::string&) override { return NewTabPage::Generation(); }
   std::string PageTitle() override { return Loc::T("Nouvel onglet"); }
-  // From the request on, not only once the document has begun: until then the web process may still
-  // be starting on a busy machine, and the page made ahead would take its place.
-  bool ShownPageLoading() override {
+  bool ShownPageLoading() override { return ::ShownPageLoading(w_); }
+};
+
+class WindowPrefsHost final : public PrefsAheadHost {
+ public:
+  WindowPrefsHost(MainWindow& w, ReadyPage& start) : w_(w), start_(start) {}
+  bool KeepsPageReady() override { return w_.KeepsPagesReady(); }
+  bool ShownPageLoading() override { return ::ShownPageLoading(w_); }
+  const platform::WebView* Share() override { return w_.OverviewShare(); }
+  bool ShareComing() override { return start_.Ready() != nullptr; }
+  std::string CurrentPageURL() override {
     BrowserTab* tab = w_.CurrentTab();
-    return tab && (tab->IsLoading || (tab->HasView() && (tab->Web().IsLoading() || !tab->Web().FinishedALoad())));
+    return tab && !OwnPage::IsNewTab(tab->PageURL) ? tab->PageURL : "";
   }
+  FavoritesStore& Favorites() override { return w_.UserProfile().Favorites(); }
+  platform::Window& ParkIn() override { return w_; }
+  int ParkX() override { return TabLayout::kParkedX; }
+
+ private:
+  MainWindow& w_;
+  ReadyPage& start_;
 };
 
 class WindowQuestionsHost final : public PermissionQuestionsHost {
@@ -370,6 +395,8 @@ WindowParts::WindowParts(MainWindow& window, MainWindowDesign& controls)
                                         *toolbar_)),
       ready_start_host_(std::make_unique<WindowReadyStartHost>(window)),
       ready_start_(std::make_unique<ReadyPage>(*ready_start_host_)),
+      prefs_host_(std::make_unique<WindowPrefsHost>(window, *ready_start_)),
+      prefs_(std::make_unique<PrefsAhead>(*prefs_host_)),
       questions_host_(std::make_unique<WindowQuestionsHost>(window)),
       questions_(std::make_unique<PermissionQuestions>(*questions_host_, window)) {
   toolbar_->ShareHoverFade(*strip_);

@@ -22,6 +22,7 @@ class MainWindowDesign;
 class PageBars;
 class PdfBar;
 class PermissionQuestions;
+class PrefsAhead;
 class ReadyPage;
 class Toolbar;
 class WindowAddressHost;
@@ -30,6 +31,7 @@ class WindowFavoritesHost;
 class WindowFindHost;
 class WindowOverviewHost;
 class WindowPdfBarHost;
+class WindowPrefsHost;
 class WindowQuestionsHost;
 class WindowReadyStartHost;
 class WindowSplitHost;
@@ -59,6 +61,7 @@ class WindowParts {
   SplitView& Split() { return *split_; }
   TabStrip& Strip() { return *strip_; }
   ReadyPage& ReadyStart() { return *ready_start_; }
+  PrefsAhead& Prefs() { return *prefs_; }
   PermissionQuestions& Questions() { return *questions_; }
   // For the components' hosts.
   MainWindowDesign& Controls() { return controls_; }
@@ -90,6 +93,8 @@ class WindowParts {
   std::unique_ptr<TabStrip> strip_;
   std::unique_ptr<WindowReadyStartHost> ready_start_host_;
   std::unique_ptr<ReadyPage> ready_start_;
+  std::unique_ptr<WindowPrefsHost> prefs_host_;
+  std::unique_ptr<PrefsAhead> prefs_;
   std::unique_ptr<WindowQuestionsHost> questions_host_;
   std::unique_ptr<PermissionQuestions> questions_;
 };

@@ -8,6 +8,9 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <mutex>
 
@@ -18,6 +21,7 @@
 #include "newtab/new_tab_page.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "platform/memory_watch.h"
 #include "platform/picture.h"
 #include "prefs/default_browser.h"
 #include "prefs/prefs_view.h"
@@ -85,6 +89,21 @@ class PrefsWindowTest : public testsupport::MainWindowFixture {
               "1")
         << selector;
     Pump();
+  }
+
+  // The preferences made ahead, their page loaded and sized; null when none came.
+  PrefsWindow* WaitForAhead() {
+    PrefsWindow* ahead = nullptr;
+    EXPECT_TRUE(WaitUntil([&] {
+      clock_.Advance(50);
+      ahead = PrefsPage::Ahead;
+      return ahead && ahead->PageReady();
+    }));
+    return PrefsPage::Ahead;
+  }
+  static std::string SettingsFile() {
+    std::ifstream in(Settings::DataFolder() / "reglages.txt");
+    return std::string(std::istreambuf_iterator<char>(in), {});
   }
 
   MainWindow* window_ = nullptr;
@@ -239,7 +258,7 @@ TEST_F(PrefsWindowTest, HistorySwitchedOnKeepsTheSavedHistory) {
   ShowPane("priv");
   Change("input[data-k=hist]", "e.checked=true");
   EXPECT_TRUE(Settings::Current().KeepHistory);
-  window_->NavigateTo(server_.URL("/other"));
+  window_->CurrentTab()->LoadURL(server_.URL("/other"));
   // The load's report comes on the clock.
   EXPECT_TRUE(WaitUntil([&] {
     clock_.Advance(10);
@@ -361,6 +380,153 @@ TEST_F(PrefsWindowTest, OpenedBesideAReadyStartPageTheyStartInItsWebProcess) {
     prefs->Close();
     clock_.Advance(10);
   }
+}
+
+// Made ahead once the window is calm, the preferences are what the command shows while they hold
+// what fresh ones would show now; else fresh ones show, with what changed meanwhile.
+TEST_F(PrefsWindowTest, TheCommandShowsTheOnesMadeAheadOnlyWhileTheyAreCurrent) {
+  window_ = Open(server_.URL("/page"));
+  WaitLoaded(window_, server_.URL("/page"));
+  struct Case {
+    const char* name;
+    std::function<void()> meanwhile;
+    bool taken;
+  };
+  const Case cases[] = {
+      {"nothing changed", [] {}, true},
+      // Only the address "use the current page" takes differs: the page is told.
+      {"another page asks",
+       [&] {
+         window_->CurrentTab()->LoadURL(server_.URL("/other"));
+         WaitLoaded(window_, server_.URL("/other"));
+       },
+       true},
+      {"a setting changed from elsewhere",
+       [] {
+         Settings::Current().HomeURL = "https://changed.test/";
+         Settings::Save();
+       },
+       false},
+      {"the look changed",
+       [] {
+         Settings::Current().ThemeMode = "dark";
+         Theme::Refresh();
+       },
+       false},
+      // No page to use: its button is off.
+      {"a start page asks",
+       [&] {
+         window_->NewTab("");
+         ASSERT_TRUE(WaitUntil([&] { return !window_->CurrentTab()->IsLoading; }));
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PrefsWindow* ahead = WaitForAhead();
+    ASSERT_NE(ahead, nullptr);
+    EXPECT_EQ(PrefsPage::Current, nullptr);
+    EXPECT_FALSE(ahead->IsVisible());
+    c.meanwhile();
+    const BrowserTab* tab = window_->CurrentTab();
+    const std::string asking = OwnPage::IsNewTab(tab->PageURL) ? "" : tab->PageURL;
+
+    window_->HandleMenu("prefs");
+    PrefsWindow* shown = PrefsPage::Current;
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown == ahead, c.taken);
+    EXPECT_EQ(PrefsPage::Ahead, nullptr);
+    EXPECT_TRUE(shown->IsVisible());
+    clock_.Advance(1);
+    ASSERT_TRUE(WaitUntil([&] { return Page("typeof dorvSync") == "function"; }));
+    EXPECT_EQ(Page("S.home"), Settings::Current().HomeURL);
+    EXPECT_EQ(Page("S.theme"), Settings::Current().ThemeMode);
+    EXPECT_EQ(shown->CurrentPageURL, asking);
+    EXPECT_EQ(Page("S.cur"), asking);
+    EXPECT_EQ(Page("document.getElementById('usecur').disabled"), asking.empty() ? "true" : "false");
+    // The page answers as a fresh one does.
+    if (!asking.empty()) {
+      ASSERT_EQ(Page("document.getElementById('usecur').click();1"), "1");
+      Pump();
+      EXPECT_EQ(Settings::Current().HomeURL, asking);
+    }
+    shown->Close();
+    clock_.Advance(10);
+  }
+}
+
+// Until shown, the preferences made ahead are not the preferences: nothing of a shown window's
+// closing happens as they go with their window or as memory runs low, and the next ones are
+// made only once the window is used again.
+TEST_F(PrefsWindowTest, TheOnesMadeAheadAreNotThePreferencesUntilShown) {
+  enum class Gone { WindowCloses, MemoryLow };
+  for (Gone gone : {Gone::WindowCloses, Gone::MemoryLow}) {
+    SCOPED_TRACE(gone == Gone::WindowCloses ? "window closes" : "memory low");
+    window_ = Open(server_.URL("/page"));
+    WaitLoaded(window_, server_.URL("/page"));
+    PrefsWindow* ahead = WaitForAhead();
+    ASSERT_NE(ahead, nullptr);
+    EXPECT_EQ(PrefsPage::Current, nullptr);
+    const std::filesystem::path file = platform::files::TempFolder() / PrefsPage::kFileName;
+    EXPECT_TRUE(std::filesystem::exists(file));
+    // A change not saved yet: a shown window's closing would save it.
+    Settings::Current().HomeURL = "https://unsaved.test/";
+    if (gone == Gone::WindowCloses) {
+      window_->Close();
+    } else {
+      platform::testing::WarnLowMemory();
+    }
+    clock_.Advance(10);
+    EXPECT_EQ(PrefsPage::Ahead, nullptr);
+    EXPECT_EQ(PrefsPage::Current, nullptr);
+    EXPECT_EQ(SettingsFile().find("unsaved.test"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(file));
+    Settings::Load();
+    if (gone == Gone::MemoryLow) {
+      window_->CurrentTab()->LoadURL(server_.URL("/other"));
+      WaitLoaded(window_, server_.URL("/other"));
+      clock_.Advance(6000);
+      EXPECT_EQ(PrefsPage::Ahead, nullptr);
+      MainWindowProbe::Activated(*window_);
+      EXPECT_NE(WaitForAhead(), nullptr);
+      window_->Close();
+      clock_.Advance(10);
+      EXPECT_EQ(PrefsPage::Ahead, nullptr);
+    }
+  }
+}
+
+// Taken from another window, the preferences made ahead stay when the window they were made in
+// closes; the next ones, made for the window left, go with it.
+TEST_F(PrefsWindowTest, TheOnesMadeAheadLiveOnlyAsLongAsTheirWindowUnlessShown) {
+  MainWindow* first = Open(server_.URL("/page"));
+  WaitLoaded(first, server_.URL("/page"));
+  PrefsWindow* ahead = WaitForAhead();
+  ASSERT_NE(ahead, nullptr);
+  MainWindow* second = Open(server_.URL("/other"));
+  WaitLoaded(second, server_.URL("/other"));
+  second->HandleMenu("prefs");
+  ASSERT_EQ(PrefsPage::Current, ahead);
+  EXPECT_EQ(ahead->CurrentPageURL, server_.URL("/other"));
+  first->Close();
+  clock_.Advance(10);
+  EXPECT_EQ(PrefsPage::Current, ahead);
+  EXPECT_TRUE(ahead->IsVisible());
+  EXPECT_EQ(Page("S.cur"), server_.URL("/other"));
+  ShowPane("priv");
+  EXPECT_EQ(Page("cur"), "priv");
+  // A second command brings the same window forward.
+  second->HandleMenu("prefs");
+  EXPECT_EQ(PrefsPage::Current, ahead);
+  ahead->Close();
+  clock_.Advance(10);
+
+  PrefsWindow* next = WaitForAhead();
+  ASSERT_NE(next, nullptr);
+  second->Close();
+  clock_.Advance(10);
+  EXPECT_EQ(PrefsPage::Ahead, nullptr);
+  EXPECT_EQ(PrefsPage::Current, nullptr);
 }
 
 }  // namespace

@@ -76,7 +76,8 @@ extern char** environ;
   X(DownloadsViews::LastFlyoutClose)                                                                    \
   X(WeatherServices::Geocoding) X(WeatherServices::IpLocation) X(WeatherServices::Forecast)             \
   X(WeatherServices::TimeoutMs)                                                                         \
-  X(LeakCheck::ServiceURL) X(PasswordPage::Current) X(PrefsPage::Current) X(PrefsPage::StartTab) X(TabOverviewPage::ClosedAt)  \
+  X(LeakCheck::ServiceURL) X(PasswordPage::Current) X(PrefsPage::Current) X(PrefsPage::Ahead)           \
+  X(PrefsPage::StartTab) X(TabOverviewPage::ClosedAt)                                                   \
   X(TabSearchPage::Current) X(ToolbarConfig::EditorWin) X(MacAuth::Detail) X(MacAuth::LastMethod)       \
   X(VaultKeychain::LastStatus)                                                                          \
   X(Updater::NewVersion) X(Updater::NewDate) X(Updater::NewNotes) X(Updater::ErrText) X(Updater::SpeedBps)    \

@@ -1,0 +1,31 @@
+#pragma once
+// A wait for the program and its web processes to be all but idle for a
+// moment, so that work made ahead never competes with what the user waits
+// for; at the latest a few seconds after it starts.
+
+#include <cstdint>
+#include <functional>
+
+#include "platform/loop.h"
+
+class CalmWait {
+ public:
+  // busy: whether a page is still on its way (never calm meanwhile, not even
+  // read); cpu_ms: processor time used so far by the program and its web processes.
+  CalmWait(std::function<bool()> busy, std::function<std::int64_t()> cpu_ms);
+  // Calls calm once calm; asked again while waiting, the same wait goes on with the new call.
+  void Start(std::function<void()> calm);
+  void Cancel();
+  bool Pending() const { return timer_.Pending(); }
+
+ private:
+  void Look();
+
+  std::function<bool()> busy_;
+  std::function<std::int64_t()> cpu_ms_;
+  std::function<void()> calm_;
+  platform::OneShotTimer timer_;
+  std::int64_t cpu_ = -1;  // the processor time at the last look, -1 before one
+  int looks_ = 0;          // looks in a row that found it calm
+  int waited_ms_ = 0;
+};
