@@ -1345,9 +1345,16 @@ bool KeepsLastFrame(const WebView& view) { return view.impl_->last_frame->Held()
 
 Picture DrawnNow(const WebView& view) {
   GtkWidget* widget = NativeAccess::WidgetOf(view);
+  return DrawnWithin(view, {0, 0, gtk_widget_get_allocated_width(widget), gtk_widget_get_allocated_height(widget)});
+}
+
+Picture DrawnWithin(const WebView& view, const Rect& clip) {
+  GtkWidget* widget = NativeAccess::WidgetOf(view);
   Picture picture(gtk_widget_get_allocated_width(widget), gtk_widget_get_allocated_height(widget));
   if (picture.IsEmpty()) return picture;
   cairo_t* cr = cairo_create(PictureAccess::SurfaceOf(picture));
+  cairo_rectangle(cr, clip.x, clip.y, clip.width, clip.height);
+  cairo_clip(cr);
   gtk_widget_draw(widget, cr);
   cairo_destroy(cr);
   cairo_surface_flush(PictureAccess::SurfaceOf(picture));

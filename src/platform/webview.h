@@ -408,6 +408,8 @@ bool ChooseNewTabItem();
 // What the view paints now, drawn offscreen at its size (transparent where it paints nothing),
 // before the screen has been drawn again.
 Picture DrawnNow(const WebView& view);
+// The same, drawn as the screen draws a part of the view uncovered: only within clip.
+Picture DrawnWithin(const WebView& view, const Rect& clip);
 // Whether the view still paints its page's frame of an older size over a picture of it (the
 // page has not drawn at the view's size yet).
 bool KeepsLastFrame(const WebView& view);

@@ -78,11 +78,45 @@ void WebViewLastFrame::TakeEdgeColour() {
 
 gboolean WebViewLastFrame::OnDraw(GtkWidget* widget, cairo_t* cr, gpointer data) {
   auto* self = static_cast<WebViewLastFrame*>(data);
-  if (!self->picture_ || self->probing_) return FALSE;
+  if (self->probing_) return FALSE;
+  bool painted = false;
   Guard("web view last frame", [&] {
-    self->PaintUnder(cr, gtk_widget_get_allocated_width(widget), gtk_widget_get_allocated_height(widget));
+    const int width = gtk_widget_get_allocated_width(widget), height = gtk_widget_get_allocated_height(widget);
+    if (self->picture_) self->PaintUnder(cr, width, height);
+    painted = self->PaintFullHeight(cr, width, height);
   });
-  return FALSE;
+  // Painted already: the view's own painting would only cover it in the wrong place.
+  return painted ? TRUE : FALSE;
+}
+
+bool WebViewLastFrame::PaintFullHeight(cairo_t* cr, int width, int height) {
+  GdkRectangle clip;
+  if (!gdk_cairo_get_clip_rectangle(cr, &clip)) return false;
+  if (clip.y <= 0 && clip.y + clip.height >= height) return false;
+  const int x = std::max(0, clip.x), w = std::min(width, clip.x + clip.width) - x;
+  if (w <= 0 || height <= 0) return false;
+  cairo_surface_t* columns = DrawColumns(x, w, height);
+  cairo_save(cr);
+  cairo_set_source_surface(cr, columns, x, 0);
+  cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+  cairo_paint(cr);
+  cairo_restore(cr);
+  cairo_surface_destroy(columns);
+  return true;
+}
+
+cairo_surface_t* WebViewLastFrame::DrawColumns(int x, int width, int height) {
+  const int scale = gtk_widget_get_scale_factor(view_);
+  cairo_surface_t* columns = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width * scale, height * scale);
+  cairo_surface_set_device_scale(columns, scale, scale);
+  cairo_t* cr = cairo_create(columns);
+  cairo_translate(cr, -x, 0);
+  probing_ = true;
+  gtk_widget_draw(view_, cr);
+  probing_ = false;
+  cairo_destroy(cr);
+  cairo_surface_flush(columns);
+  return columns;
 }
 
 // The old frame lies at one edge of the view or the other: only the bands along the edges, as deep
@@ -146,15 +180,7 @@ bool WebViewLastFrame::PageCoversView() {
   // The view's right-hand column, top to bottom, as the page alone paints it: a frame narrower or
   // of another height than the view leaves some of it bare.
   const int scale = gtk_widget_get_scale_factor(view_);
-  cairo_surface_t* column = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, scale, now.height * scale);
-  cairo_surface_set_device_scale(column, scale, scale);
-  cairo_t* cr = cairo_create(column);
-  cairo_translate(cr, -(now.width - 1), 0);
-  probing_ = true;
-  gtk_widget_draw(view_, cr);
-  probing_ = false;
-  cairo_destroy(cr);
-  cairo_surface_flush(column);
+  cairo_surface_t* column = DrawColumns(now.width - 1, 1, now.height);
   const unsigned char* data = cairo_image_surface_get_data(column);
   const int stride = cairo_image_surface_get_stride(column);
   bool covered = data != nullptr;

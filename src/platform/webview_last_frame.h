@@ -10,6 +10,13 @@
 // covers the whole view, fills it with the page's pixels: the rows above the
 // old frame from the same picture, the rows past it in the colour along the
 // picture's edge.
+//
+// WebKit also paints a frame it holds in shared memory (where there is no
+// GPU to share it through) upside down into the rectangle of the drawing's
+// clip, which meets the clip itself only when it spans the view's height: a
+// part of the view uncovered (a window moved off it) would show the window
+// behind. Such a drawing gets its columns drawn apart at the view's height
+// and copied within its clip.
 
 #include <gtk/gtk.h>
 
@@ -34,6 +41,10 @@ class WebViewLastFrame {
   static void OnUnmap(GtkWidget* widget, gpointer data);
   void TakeEdgeColour();
   void PaintUnder(cairo_t* cr, int width, int height);
+  // Paints the view's page within a clip short of its height; false when the clip spans it.
+  bool PaintFullHeight(cairo_t* cr, int width, int height);
+  // The page alone, as the view paints its columns x to x + width at the view's height.
+  cairo_surface_t* DrawColumns(int x, int width, int height);
   // Whether the page's own frame alone covers the view now.
   bool PageCoversView();
   void Drop();
@@ -42,7 +53,7 @@ class WebViewLastFrame {
   cairo_surface_t* picture_ = nullptr;
   int width_ = 0, height_ = 0;  // the picture's, in the view's units
   double edge_[4] = {};         // the colour along its bottom and right edges, RGBA
-  bool probing_ = false;  // a drawing of the page's own frame alone
+  bool probing_ = false;  // a drawing of the page's own frame alone, apart
   guint check_ = 0;       // the look, after a draw, whether the picture is still needed
   gulong handlers_[3] = {};
 };

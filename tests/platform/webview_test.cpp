@@ -393,4 +393,38 @@ TEST_F(WebViewTest, AResizedViewShowsItsPageWhereItsLastFrameLeavesItBare) {
   }
 }
 
+// A part of the view drawn again on its own (a window that covered it has gone) shows the page
+// there: a red band at its top, blue below.
+TEST_F(WebViewTest, APartOfTheViewDrawnOnItsOwnShowsThePageThere) {
+  web_->SetFrame({0, 0, 640, 480});
+  web_->LoadHTML("<body style='margin:0;background:#2040a0'><div style='height:16px;background:#c00'></div>",
+                 "http://example.test/");
+  ASSERT_TRUE(WaitUntil([&] { return loads_ > 0; }));
+  const platform::Color red = platform::Color::Hex(0xCC0000), blue = platform::Color::Hex(0x2040A0);
+  ASSERT_TRUE(WaitUntil([&] {
+    const platform::Picture shown = platform::webview_testing::DrawnNow(*web_);
+    return shown.PixelAt(5, 5) == red && shown.PixelAt(5, 470) == blue;
+  }));
+  const struct {
+    const char* part;
+    platform::Rect clip;
+  } parts[] = {
+      {"the top band", {0, 0, 640, 16}},
+      {"a band across the middle", {0, 200, 640, 60}},
+      {"the bottom rows", {0, 400, 640, 80}},
+      {"a box at the bottom left", {20, 380, 200, 100}},
+      {"a box over the top band's edge", {300, 8, 100, 40}},
+      {"one row", {0, 100, 640, 1}},
+  };
+  for (const auto& p : parts) {
+    const platform::Picture shown = platform::webview_testing::DrawnWithin(*web_, p.clip);
+    std::string wrong;
+    for (int y = p.clip.y; y < p.clip.y + p.clip.height; y += 1)
+      for (int x = p.clip.x; x < p.clip.x + p.clip.width; x += 7)
+        if (shown.PixelAt(x, y) != (y < 16 ? red : blue) && wrong.size() < 60)
+          wrong += " " + std::to_string(x) + "," + std::to_string(y);
+    EXPECT_EQ(wrong, "") << p.part;
+  }
+}
+
 }  // namespace
