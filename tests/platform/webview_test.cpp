@@ -68,6 +68,14 @@ class WebViewTest : public testsupport::PageViewTest {
   }
   ScriptResult Run(const std::string& script) { return Run(*web_, script); }
 
+  // A page with a red band 16 px high at its top, blue below, loaded.
+  void LoadBandedPage() {
+    web_->LoadHTML("<body style='margin:0;background:#2040a0'><div style='height:16px;background:#c00'></div>",
+                   "http://example.test/");
+    ASSERT_TRUE(WaitUntil([&] { return loads_ > 0; }));
+  }
+  const platform::Color red = platform::Color::Hex(0xCC0000), blue = platform::Color::Hex(0x2040A0);
+
   LoopbackServer server_;
 };
 
@@ -361,10 +369,7 @@ TEST_F(WebViewTest, SnapshotsShowTheVisibleAreaScaledAlsoWhenTheViewIsHiddenAndP
 // top rows when a bar above it takes room. The page: a red band at its top, blue below.
 TEST_F(WebViewTest, AResizedViewShowsItsPageWhereItsLastFrameLeavesItBare) {
   web_->SetFrame({0, 0, 740, 600});
-  web_->LoadHTML("<body style='margin:0;background:#2040a0'><div style='height:16px;background:#c00'></div>",
-                 "http://example.test/");
-  ASSERT_TRUE(WaitUntil([&] { return loads_ > 0; }));
-  const platform::Color red = platform::Color::Hex(0xCC0000), blue = platform::Color::Hex(0x2040A0);
+  ASSERT_NO_FATAL_FAILURE(LoadBandedPage());
   // The rows whose first or last pixel does not show the page as it lies from the view's top
   // (columns the view gains take the blue of the page's edge).
   auto bare = [&] {
@@ -394,13 +399,10 @@ TEST_F(WebViewTest, AResizedViewShowsItsPageWhereItsLastFrameLeavesItBare) {
 }
 
 // A part of the view drawn again on its own (a window that covered it has gone) shows the page
-// there: a red band at its top, blue below.
+// there.
 TEST_F(WebViewTest, APartOfTheViewDrawnOnItsOwnShowsThePageThere) {
   web_->SetFrame({0, 0, 640, 480});
-  web_->LoadHTML("<body style='margin:0;background:#2040a0'><div style='height:16px;background:#c00'></div>",
-                 "http://example.test/");
-  ASSERT_TRUE(WaitUntil([&] { return loads_ > 0; }));
-  const platform::Color red = platform::Color::Hex(0xCC0000), blue = platform::Color::Hex(0x2040A0);
+  ASSERT_NO_FATAL_FAILURE(LoadBandedPage());
   ASSERT_TRUE(WaitUntil([&] {
     const platform::Picture shown = platform::webview_testing::DrawnNow(*web_);
     return shown.PixelAt(5, 5) == red && shown.PixelAt(5, 470) == blue;
