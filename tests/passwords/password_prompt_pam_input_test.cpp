@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -89,18 +90,33 @@ class PasswordPromptPamTest : public testsupport::DisplayTest {
     }
     return lines;
   }
-  // Types into the dialog once ready() holds, while the dialog handles its events.
-  void KeysWhen(std::function<bool()> ready, const std::string& text) {
+  // Types into the dialog once ready() holds, while the dialog handles its events. Keys that
+  // went astray (astray() still holds a look after they were sent: the dialog never had them)
+  // are sent again.
+  void KeysWhen(std::function<bool()> ready, const std::string& text, std::function<bool()> astray = nullptr) {
     waits_.push_back(std::make_unique<platform::RepeatingTimer>());
     platform::RepeatingTimer* timer = waits_.back().get();
-    timer->Start(50, [this, timer, ready, text] {
-      if (!ready()) return;
-      timer->Stop();
+    auto step = std::make_shared<int>(0);  // 0 waiting, 1 sending, 2 sent
+    timer->Start(50, [this, timer, ready, text, astray, step] {
+      if (*step == 1 || (*step == 0 && !ready())) return;
+      if (*step == 2 && (!astray || !astray())) {
+        timer->Stop();
+        sent_.push_back(true);
+        return;
+      }
+      *step = 1;
       std::vector<std::string> args = {"xdotool",     "search", "--sync", "--name", "^Authentification$",
                                        "windowfocus", "--sync", "key"};
       for (char c : text) args.push_back(c == ' ' ? "space" : std::string(1, c));
       args.push_back("Return");
-      platform::process::RunAsync(args, {}, [this](platform::process::Result r) { sent_.push_back(r.ok()); });
+      platform::process::RunAsync(args, {}, [this, timer, step](platform::process::Result r) {
+        if (r.ok()) {
+          *step = 2;
+          return;
+        }
+        timer->Stop();
+        sent_.push_back(false);
+      });
     });
   }
 
@@ -120,7 +136,7 @@ TEST_F(PasswordPromptPamTest, RefusesAWrongPasswordWithoutHoldingUpTheProgramThe
   // Should the keys go astray, the test ends refused instead of waiting forever.
   platform::OneShotTimer give_up;
   give_up.Start(90000, [&] { prompt.CancelButton_Pressed(); });
-  KeysWhen([] { return true; }, "wrong");
+  KeysWhen([] { return true; }, "wrong", [&] { return prompt.Tries == 0 && !prompt.Dialog().Busy(); });
   KeysWhen([&] { return prompt.Tries == 1 && !prompt.Dialog().Busy(); }, kRight);
   prompt.ShowModal();
   EXPECT_TRUE(WaitUntil([&] { return sent_.size() == 2; }));
