@@ -49,6 +49,21 @@ void PageWindow::Open(std::unique_ptr<PageView> view) {
   Later(kLoadDelayMs, &PageWindow::LoadPage);
 }
 
+void PageWindow::ParkView(platform::Window& in, int x, int height, bool take_frames) {
+  mView->SetAnchors({true, true, false, false});
+  mView->PlaceIn(in, {x, 0, mShape.width, height});
+  if (take_frames) mView->TakeFramesOutOfSight(true);
+  mParked = true;
+}
+
+void PageWindow::UnparkView(platform::Canvas& strip, int strip_height, int height) {
+  if (!std::exchange(mParked, false)) return;
+  mView->TakeFramesOutOfSight(false);
+  mView->SetAnchors({true, true, true, true});
+  mView->PlaceIn(*this, {0, 0, mShape.width, height});
+  PlaceDragStrip(strip, strip_height);  // back over the view
+}
+
 void PageWindow::PlaceDragStrip(platform::Canvas& strip, int height) {
   strip.SetOpaque(false);
   strip.SetAnchors({true, true, true, false});

@@ -47,6 +47,12 @@ class PageWindow : public platform::Window {
   // A document window's drag strip: a see-through canvas over the page's top
   // band of that height, which serves as the title bar and moves the window.
   void PlaceDragStrip(platform::Canvas& strip, int height);
+  // A window made ahead: its view waits in another shown window, out of sight at x there, where a
+  // view of an unshown window renders nothing; its frames taken meanwhile when take_frames.
+  void ParkView(platform::Window& in, int x, int height, bool take_frames);
+  // The view comes back from there, that high, under the drag strip; nothing when it is not parked.
+  void UnparkView(platform::Canvas& strip, int strip_height, int height);
+  bool Parked() const { return mParked; }
   // First shown centred on the main screen.
   void CenterOnMainScreen();
   // Answers the page through one of its hooks: "hook(arguments);".
@@ -84,6 +90,7 @@ class PageWindow : public platform::Window {
   bool mGlass = false;
   bool mShownLongEnough = false;
   bool mHeldOpen = false;
+  bool mParked = false;  // its view waits in another window
   CommandQueue mQueue{[this](const CommandQueue::Entry& entry) { RunQueued(entry); }};
   std::shared_ptr<PageWindow*> life_ = std::make_shared<PageWindow*>(this);
 };

@@ -62,10 +62,7 @@ PasswordWindow* PasswordWindow::MakeAhead(const Ahead& ahead) {
     // its web process sets up its drawing while the question is up. Its
     // frames are not taken meanwhile: that only delayed its first one in the
     // manager, where it draws afresh.
-    PasswordView* view = window->View();
-    view->SetAnchors({true, true, false, false});
-    view->PlaceIn(*ahead.park_in, {ahead.park_x, 0, kWidth, kHeight});
-    window->mParked = true;
+    window->ParkView(*ahead.park_in, ahead.park_x, kHeight, false);
   }
   return window;
 }
@@ -74,13 +71,7 @@ void PasswordWindow::ShowMadeAhead() {
   if (mClosed || !mAhead) return;
   mAhead = false;
   PasswordPage::Current = this;
-  if (mParked) {
-    mParked = false;
-    PasswordView* view = View();
-    view->SetAnchors({true, true, true, true});
-    view->PlaceIn(*this, {0, 0, kWidth, kHeight});
-    PlaceDragStrip(DragStrip, kStripHeight);  // back over the view
-  }
+  UnparkView(DragStrip, kStripHeight, kHeight);
   // A script sent before the window maps runs before the page's first frame.
   if (mPageLoaded)
     PushData();

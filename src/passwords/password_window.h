@@ -120,7 +120,6 @@ class PasswordWindow : public PageWindow {
   bool mClosed = false;
   bool mLockedShown = false;
   bool mAhead = false;
-  bool mParked = false;  // its view waits in another window
   bool mWritten = false;     // a page load has begun
   bool mPageLoaded = false;  // and ended
   bool mListOwed = false;    // the page was written without the list, to be handed over once loaded

@@ -85,13 +85,8 @@ PrefsWindow* PrefsWindow::MakeAhead(FavoritesStore& favorites, const Ahead& ahea
   window->mOwner = ahead.owner;
   PrefsPage::Ahead = window;
   if (ahead.park_in) {
-    PrefsView* view = window->View();
-    view->SetAnchors({true, true, false, false});
-    // Mapped out of sight, where a view of an unshown window renders nothing, its frames
-    // taken as they come, as the ready start page's are: its page is drawn when it shows.
-    view->PlaceIn(*ahead.park_in, {ahead.park_x, 0, kWidth, kHeight});
-    view->TakeFramesOutOfSight(true);
-    window->mParked = true;
+    // Its frames taken as they come, as the ready start page's are: its page is drawn when it shows.
+    window->ParkView(*ahead.park_in, ahead.park_x, kHeight, true);
   }
   return window;
 }
@@ -116,14 +111,7 @@ bool PrefsWindow::ShowMadeAhead(const FavoritesStore& favorites, const std::stri
     CurrentPageURL = current_url;
     CallHook("dorvCur", JS(current_url));
   }
-  if (mParked) {
-    mParked = false;
-    PrefsView* view = View();
-    view->TakeFramesOutOfSight(false);
-    view->SetAnchors({true, true, true, true});
-    view->PlaceIn(*this, {0, 0, kWidth, mHeight});
-    PlaceDragStrip(DragStrip, kStripHeight);  // back over the view
-  }
+  UnparkView(DragStrip, kStripHeight, mHeight);
   // The desktop's default may have changed meanwhile: read again, the page told if it did.
   ReadDesktop(false);
   CenterOnMainScreen();  // on the screens of this moment
@@ -158,7 +146,7 @@ void PrefsWindow::Closing() {
   *mAlive = false;
   if (PrefsPage::Ahead == this) PrefsPage::Ahead = nullptr;
   // Out of the window it waits in, which may go before this one does.
-  if (mParked && View()) View()->RemoveFromWindow();
+  if (Parked() && View()) View()->RemoveFromWindow();
   // Never shown: nothing was changed from it, nobody is told.
   if (mAhead) return;
   if (PrefsPage::Current == this) PrefsPage::Current = nullptr;

@@ -131,7 +131,6 @@ class PrefsWindow : public PageWindow {
   bool mWrittenWithDesktop = false;
   // Made ahead and not shown yet: the page it wrote, for what it was written with.
   bool mAhead = false;
-  bool mParked = false;  // its view waits in another window
   const void* mOwner = nullptr;
   std::string mWrittenText;
   std::string mWrittenURL;
