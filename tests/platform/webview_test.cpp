@@ -398,6 +398,47 @@ TEST_F(WebViewTest, AResizedViewShowsItsPageWhereItsLastFrameLeavesItBare) {
   }
 }
 
+// A tab's view in the background is hidden and moved out of its window; the page draws nothing
+// meanwhile. Shown again after its window changed size, the view shows the page's last frame from
+// its top, as after a change on the screen, until the page draws at the new size.
+TEST_F(WebViewTest, AViewResizedWhileHiddenShowsItsPageFromTheTopWhenShown) {
+  web_->SetFrame({0, 0, 700, 500});
+  ASSERT_NO_FATAL_FAILURE(LoadBandedPage());
+  // The rows whose first or last pixel does not show the page as it lies from the view's top
+  // (columns the view gains take the blue of the page's edge).
+  auto bare = [&] {
+    const platform::Picture shown = platform::webview_testing::DrawnNow(*web_);
+    std::string rows;
+    for (int y = 0; y < shown.Height(); ++y) {
+      const platform::Color want = y < 16 ? red : blue, last = shown.PixelAt(shown.Width() - 1, y);
+      if (shown.PixelAt(0, y) != want || (last != want && last != blue)) rows += " " + std::to_string(y);
+    }
+    return rows;
+  };
+  const struct {
+    const char* change;
+    platform::Size size;
+  } changes[] = {
+      {"larger", {800, 600}},
+      {"shorter", {800, 420}},
+      {"narrower and taller", {640, 560}},
+      {"smaller", {500, 360}},
+  };
+  for (const auto& c : changes) {
+    ASSERT_TRUE(WaitUntil([&] { return bare().empty() && !platform::webview_testing::KeepsLastFrame(*web_); }))
+        << "before: " << c.change << ":" << bare();
+    const platform::Rect frame = web_->Frame();
+    web_->SetVisible(false);
+    web_->SetFrame({-40000, frame.y, frame.width, frame.height});
+    platform::DrainPendingEvents();
+    web_->SetFrame({-40000, 0, c.size.width, c.size.height});
+    platform::DrainPendingEvents();
+    web_->SetVisible(true);
+    web_->SetFrame({0, 0, c.size.width, c.size.height});
+    EXPECT_EQ(bare(), "") << c.change;
+  }
+}
+
 // A part of the view drawn again on its own (a window that covered it has gone) shows the page
 // there.
 TEST_F(WebViewTest, APartOfTheViewDrawnOnItsOwnShowsThePageThere) {
