@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/guard.h"
@@ -24,7 +25,8 @@ WebViewLastFrame::~WebViewLastFrame() {
 }
 
 void WebViewLastFrame::Keep(int width, int height) {
-  if (!gtk_widget_get_mapped(view_)) return;
+  // A view just shown shows nothing yet: the toolkit draws it once it has its place.
+  if (!gtk_widget_get_mapped(view_) || !drawn_) return;
   GtkAllocation now;
   gtk_widget_get_allocation(view_, &now);
   if ((now.width == width && now.height == height) || now.width < 1 || now.height < 1) return;
@@ -42,10 +44,21 @@ void WebViewLastFrame::Keep(int width, int height) {
   // What the screen shows of the view, a picture kept from an earlier change under it.
   gtk_widget_draw(view_, cr);
   cairo_destroy(cr);
+  Hold(picture, now.width, now.height);
+}
+
+void WebViewLastFrame::KeepHiddenFrame(int width, int height) {
+  const int fw = std::exchange(hidden_width_, 0), fh = std::exchange(hidden_height_, 0);
+  if (picture_ || fw < 1 || fh < 1 || (fw == width && fh == height)) return;
+  // Drawn within a clip of the frame's own size, the page paints that frame whole, from the top.
+  Hold(DrawColumns(0, fw, fh), fw, fh);
+}
+
+void WebViewLastFrame::Hold(cairo_surface_t* picture, int width, int height) {
   Drop();
   picture_ = picture;
-  width_ = now.width;
-  height_ = now.height;
+  width_ = width;
+  height_ = height;
   TakeEdgeColour();
 }
 
@@ -78,10 +91,11 @@ void WebViewLastFrame::TakeEdgeColour() {
 
 gboolean WebViewLastFrame::OnDraw(GtkWidget* widget, cairo_t* cr, gpointer data) {
   auto* self = static_cast<WebViewLastFrame*>(data);
-  if (self->probing_) return FALSE;
+  self->drawn_ = true;
   bool painted = false;
   Guard("web view last frame", [&] {
     const int width = gtk_widget_get_allocated_width(widget), height = gtk_widget_get_allocated_height(widget);
+    self->KeepHiddenFrame(width, height);
     if (self->picture_) self->PaintUnder(cr, width, height);
     painted = self->PaintFullHeight(cr, width, height);
   });
@@ -111,9 +125,9 @@ cairo_surface_t* WebViewLastFrame::DrawColumns(int x, int width, int height) {
   cairo_surface_set_device_scale(columns, scale, scale);
   cairo_t* cr = cairo_create(columns);
   cairo_translate(cr, -x, 0);
-  probing_ = true;
-  gtk_widget_draw(view_, cr);
-  probing_ = false;
+  // The view's own painting, without the handlers of its drawing, within the surface's clip (drawing
+  // the widget would clip it to the view's size, and is refused while the view waits for its place).
+  if (auto draw = GTK_WIDGET_GET_CLASS(view_)->draw) draw(view_, cr);
   cairo_destroy(cr);
   cairo_surface_flush(columns);
   return columns;
@@ -154,7 +168,7 @@ void WebViewLastFrame::PaintUnder(cairo_t* cr, int width, int height) {
 
 gboolean WebViewLastFrame::OnDrawn(GtkWidget*, cairo_t*, gpointer data) {
   auto* self = static_cast<WebViewLastFrame*>(data);
-  if (!self->picture_ || self->probing_ || self->check_) return FALSE;
+  if (!self->picture_ || self->check_) return FALSE;
   // Looked at once the frame is on the screen, out of the toolkit's drawing.
   self->check_ = g_idle_add(
       +[](gpointer data) -> gboolean {
@@ -169,8 +183,16 @@ gboolean WebViewLastFrame::OnDrawn(GtkWidget*, cairo_t*, gpointer data) {
   return FALSE;
 }
 
-void WebViewLastFrame::OnUnmap(GtkWidget*, gpointer data) {
-  Guard("web view last frame unmap", [data] { static_cast<WebViewLastFrame*>(data)->Drop(); });
+void WebViewLastFrame::OnUnmap(GtkWidget* widget, gpointer data) {
+  Guard("web view last frame unmap", [widget, data] {
+    auto* self = static_cast<WebViewLastFrame*>(data);
+    // The page draws nothing while the view is hidden: its last frame is the one shown now.
+    if (std::exchange(self->drawn_, false)) {
+      self->hidden_width_ = self->picture_ ? self->width_ : gtk_widget_get_allocated_width(widget);
+      self->hidden_height_ = self->picture_ ? self->height_ : gtk_widget_get_allocated_height(widget);
+    }
+    self->Drop();
+  });
 }
 
 bool WebViewLastFrame::PageCoversView() {

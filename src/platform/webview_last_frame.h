@@ -9,7 +9,10 @@
 // before the change, painted under the page's own frame until that frame
 // covers the whole view, fills it with the page's pixels: the rows above the
 // old frame from the same picture, the rows past it in the colour along the
-// picture's edge.
+// picture's edge. A view that changed size while hidden (a tab in the
+// background), whose page does not draw, shows the same frame when it is
+// shown again: taken then, as the page paints it within a clip of its size
+// (its rows from the view's top), it lies under the page's frame as well.
 //
 // WebKit also paints a frame it holds in shared memory (where there is no
 // GPU to share it through) upside down into the rectangle of the drawing's
@@ -39,11 +42,15 @@ class WebViewLastFrame {
   static gboolean OnDraw(GtkWidget* widget, cairo_t* cr, gpointer data);
   static gboolean OnDrawn(GtkWidget* widget, cairo_t* cr, gpointer data);
   static void OnUnmap(GtkWidget* widget, gpointer data);
+  // The first drawing since the view was shown again, at this size: when the view was hidden at
+  // another, keeps the page's frame of that size, which the page goes on painting meanwhile.
+  void KeepHiddenFrame(int width, int height);
+  void Hold(cairo_surface_t* picture, int width, int height);
   void TakeEdgeColour();
   void PaintUnder(cairo_t* cr, int width, int height);
   // Paints the view's page within a clip short of its height; false when the clip spans it.
   bool PaintFullHeight(cairo_t* cr, int width, int height);
-  // The page alone, as the view paints its columns x to x + width at the view's height.
+  // The page alone, as the view paints its columns x to x + width within a clip of that height.
   cairo_surface_t* DrawColumns(int x, int width, int height);
   // Whether the page's own frame alone covers the view now.
   bool PageCoversView();
@@ -53,8 +60,9 @@ class WebViewLastFrame {
   cairo_surface_t* picture_ = nullptr;
   int width_ = 0, height_ = 0;  // the picture's, in the view's units
   double edge_[4] = {};         // the colour along its bottom and right edges, RGBA
-  bool probing_ = false;  // a drawing of the page's own frame alone, apart
-  guint check_ = 0;       // the look, after a draw, whether the picture is still needed
+  int hidden_width_ = 0, hidden_height_ = 0;  // the page's frame when the view was hidden, till drawn again
+  bool drawn_ = false;  // since the view was last shown
+  guint check_ = 0;     // the look, after a draw, whether the picture is still needed
   gulong handlers_[3] = {};
 };
 

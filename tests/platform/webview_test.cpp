@@ -75,6 +75,17 @@ class WebViewTest : public testsupport::PageViewTest {
     ASSERT_TRUE(WaitUntil([&] { return loads_ > 0; }));
   }
   const platform::Color red = platform::Color::Hex(0xCC0000), blue = platform::Color::Hex(0x2040A0);
+  // The rows of what the view paints now whose first or last pixel does not show the banded page
+  // as it lies from the view's top (columns the view gains take the blue of the page's edge).
+  std::string BareRows() {
+    const platform::Picture shown = platform::webview_testing::DrawnNow(*web_);
+    std::string rows;
+    for (int y = 0; y < shown.Height(); ++y) {
+      const platform::Color want = y < 16 ? red : blue, last = shown.PixelAt(shown.Width() - 1, y);
+      if (shown.PixelAt(0, y) != want || (last != want && last != blue)) rows += " " + std::to_string(y);
+    }
+    return rows;
+  }
 
   LoopbackServer server_;
 };
@@ -370,17 +381,6 @@ TEST_F(WebViewTest, SnapshotsShowTheVisibleAreaScaledAlsoWhenTheViewIsHiddenAndP
 TEST_F(WebViewTest, AResizedViewShowsItsPageWhereItsLastFrameLeavesItBare) {
   web_->SetFrame({0, 0, 740, 600});
   ASSERT_NO_FATAL_FAILURE(LoadBandedPage());
-  // The rows whose first or last pixel does not show the page as it lies from the view's top
-  // (columns the view gains take the blue of the page's edge).
-  auto bare = [&] {
-    const platform::Picture shown = platform::webview_testing::DrawnNow(*web_);
-    std::string rows;
-    for (int y = 0; y < shown.Height(); ++y) {
-      const platform::Color want = y < 16 ? red : blue, last = shown.PixelAt(shown.Width() - 1, y);
-      if (shown.PixelAt(0, y) != want || (last != want && last != blue)) rows += " " + std::to_string(y);
-    }
-    return rows;
-  };
   const struct {
     const char* change;
     platform::Rect frame;
@@ -391,10 +391,42 @@ TEST_F(WebViewTest, AResizedViewShowsItsPageWhereItsLastFrameLeavesItBare) {
   };
   for (const auto& c : changes) {
     // Each change from a view the page has drawn at its size.
-    ASSERT_TRUE(WaitUntil([&] { return bare().empty() && !platform::webview_testing::KeepsLastFrame(*web_); }))
-        << "before: " << c.change << ":" << bare();
+    ASSERT_TRUE(WaitUntil([&] { return BareRows().empty() && !platform::webview_testing::KeepsLastFrame(*web_); }))
+        << "before: " << c.change << ":" << BareRows();
     web_->SetFrame(c.frame);
-    EXPECT_EQ(bare(), "") << c.change;
+    EXPECT_EQ(BareRows(), "") << c.change;
+  }
+}
+
+// A tab's view in the background is hidden and moved out of its window; the page draws nothing
+// meanwhile. Shown again after its window changed size, the view shows the page's last frame from
+// its top, as after a change on the screen, until the page draws at the new size.
+TEST_F(WebViewTest, AViewResizedWhileHiddenShowsItsPageFromTheTopWhenShown) {
+  web_->SetFrame({0, 0, 700, 500});
+  ASSERT_NO_FATAL_FAILURE(LoadBandedPage());
+  const struct {
+    const char* change;
+    platform::Size size;
+  } changes[] = {
+      {"larger", {800, 600}},
+      {"shorter", {800, 420}},
+      {"narrower and taller", {640, 560}},
+      {"smaller", {500, 360}},
+  };
+  // The page has drawn at the view's size: its own frame alone covers the view.
+  auto page_drawn = [&] { return BareRows().empty() && !platform::webview_testing::KeepsLastFrame(*web_); };
+  ASSERT_TRUE(WaitUntil(page_drawn)) << BareRows();
+  for (const auto& c : changes) {
+    const platform::Rect frame = web_->Frame();
+    web_->SetVisible(false);
+    web_->SetFrame({-40000, frame.y, frame.width, frame.height});
+    platform::DrainPendingEvents();
+    web_->SetFrame({-40000, 0, c.size.width, c.size.height});
+    platform::DrainPendingEvents();
+    web_->SetVisible(true);
+    web_->SetFrame({0, 0, c.size.width, c.size.height});
+    EXPECT_EQ(BareRows(), "") << c.change;
+    ASSERT_TRUE(WaitUntil(page_drawn)) << c.change << ":" << BareRows();
   }
 }
 
