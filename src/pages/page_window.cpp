@@ -1,5 +1,7 @@
 #include "pages/page_window.h"
 
+#include <utility>
+
 #include "core/loc_window.h"
 #include "platform/crypto.h"
 #include "platform/loop.h"
@@ -123,6 +125,8 @@ void PageWindow::Event_Deactivated() {
 void PageWindow::Event_Closed() {
   mClosed = true;
   mQueue.Clear();
+  // Out of the window it waits in, which may go before this one does.
+  if (std::exchange(mParked, false) && mView) mView->RemoveFromWindow();
   Closing();
   DeletePage();
   platform::CallLater(0, [this] { delete this; });

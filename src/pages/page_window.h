@@ -52,7 +52,6 @@ class PageWindow : public platform::Window {
   void ParkView(platform::Window& in, int x, int height, bool take_frames);
   // The view comes back from there, that high, under the drag strip; nothing when it is not parked.
   void UnparkView(platform::Canvas& strip, int strip_height, int height);
-  bool Parked() const { return mParked; }
   // First shown centred on the main screen.
   void CenterOnMainScreen();
   // Answers the page through one of its hooks: "hook(arguments);".

@@ -1,5 +1,4 @@
 #include "prefs/prefs_ahead.h"
-#include "prefs/prefs_view.h"
 
 #include "platform/memory_watch.h"
 #include "platform/timeline.h"

@@ -145,8 +145,6 @@ void PrefsWindow::Closing() {
   mClosed = true;
   *mAlive = false;
   if (PrefsPage::Ahead == this) PrefsPage::Ahead = nullptr;
-  // Out of the window it waits in, which may go before this one does.
-  if (Parked() && View()) View()->RemoveFromWindow();
   // Never shown: nothing was changed from it, nobody is told.
   if (mAhead) return;
   if (PrefsPage::Current == this) PrefsPage::Current = nullptr;
