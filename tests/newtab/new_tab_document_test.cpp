@@ -168,6 +168,24 @@ TEST_F(NewTabDocumentTest, TilesShowTheFirstSitesInOrderAndAClickAsksForTheSite)
             "Vos sites les plus visités apparaîtront ici au fil de votre navigation.");
 }
 
+// The entrance is a page's first drawing only: once run, it holds no part of the page in its last
+// frame, so a tile or a card lifts under the pointer on the page that rose as on any other.
+TEST_F(NewTabDocumentTest, TheEntranceOnceRunLeavesTilesAndCardsFreeToLift) {
+  testsupport::Favs().Add("Un", "https://one.test/", "");
+  Show("");
+  ASSERT_EQ(Js("document.querySelectorAll('.rise').length>5"), "true");  // it did rise
+  ASSERT_TRUE(WaitUntil([&] {
+    return Js("document.getAnimations().every(function(a){return a.playState=='finished'})") == "true";
+  }));
+  for (const char* part : {"a.tile", ".card"}) {
+    // The lift as its hover rule writes it, given in the element's own style.
+    EXPECT_EQ(Js(std::string("var e=document.querySelector('") + part +
+                 "');e.style.transition='none';e.style.transform='translateY(-3px)';getComputedStyle(e).transform"),
+              "matrix(1, 0, 0, 1, 0, -3)")
+        << part;
+  }
+}
+
 TEST_F(NewTabDocumentTest, CardsFollowTheirListAndShowThePageData) {
   Settings::History().EditTitles() = {"", "Article"};
   Settings::History().EditURLs() = {"https://www.blank.test/x", "https://news.test/a"};
