@@ -86,6 +86,8 @@ class WebViewTest : public testsupport::PageViewTest {
     }
     return rows;
   }
+  // The page has drawn at the view's size: its own frame alone covers the view.
+  bool PageAloneCoversView() { return BareRows().empty() && !platform::webview_testing::KeepsLastFrame(*web_); }
 
   LoopbackServer server_;
 };
@@ -391,8 +393,7 @@ TEST_F(WebViewTest, AResizedViewShowsItsPageWhereItsLastFrameLeavesItBare) {
   };
   for (const auto& c : changes) {
     // Each change from a view the page has drawn at its size.
-    ASSERT_TRUE(WaitUntil([&] { return BareRows().empty() && !platform::webview_testing::KeepsLastFrame(*web_); }))
-        << "before: " << c.change << ":" << BareRows();
+    ASSERT_TRUE(WaitUntil([&] { return PageAloneCoversView(); })) << "before: " << c.change << ":" << BareRows();
     web_->SetFrame(c.frame);
     EXPECT_EQ(BareRows(), "") << c.change;
   }
@@ -413,8 +414,7 @@ TEST_F(WebViewTest, AViewResizedWhileHiddenShowsItsPageFromTheTopWhenShown) {
       {"narrower and taller", {640, 560}},
       {"smaller", {500, 360}},
   };
-  // The page has drawn at the view's size: its own frame alone covers the view.
-  auto page_drawn = [&] { return BareRows().empty() && !platform::webview_testing::KeepsLastFrame(*web_); };
+  auto page_drawn = [&] { return PageAloneCoversView(); };
   ASSERT_TRUE(WaitUntil(page_drawn)) << BareRows();
   for (const auto& c : changes) {
     const platform::Rect frame = web_->Frame();
