@@ -28,11 +28,20 @@ function listPage(o){
   held=null;
   if(!rest.length)return;
   var mine=++turn;
+  // A screenful a turn: the page draws between them, its first frame held back by none.
   function more(){
    if(mine!==turn)return;
-   rest.forEach(function(nd){
-    if(split&&nd===split.from){while(nd.firstChild)split.into.appendChild(nd.firstChild);return}
-    list.appendChild(nd)})}
+   var n=0;
+   while(rest.length&&n<FIRST_ROWS){var nd=rest[0];
+    if(split&&nd===split.from){
+     while(nd.firstChild&&n<FIRST_ROWS){split.into.appendChild(nd.firstChild);n++}
+     if(!nd.firstChild){rest.shift();split=null}
+     continue}
+    var inside=nd.querySelectorAll?nd.querySelectorAll('a.row').length:0;
+    // A group longer than a screenful goes in as its shell, then its rows.
+    if(inside>FIRST_ROWS){var shell=nd.cloneNode(false);list.appendChild(shell);split={into:shell,from:nd};continue}
+    rest.shift();list.appendChild(nd);n+=inside}
+   if(rest.length)later(more)}
   if(PARKED)held=more;
   else later(more)}
  function render(){var s=q.value.toLowerCase().trim(),r=o.draw(s);++turn;

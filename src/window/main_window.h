@@ -242,6 +242,8 @@ class MainWindow : public platform::Window,
   std::string WriteNewTabPage();
   // Whether the window keeps pages made ahead: an open ordinary window.
   bool KeepsPagesReady() const;
+  // Whether the page the window shows is on its way, from its request on: pages made ahead wait for it.
+  bool ShownPageLoading();
   // A tab set up as this window's, in no list and belonging to no window, its
   // view in the window but parked out of sight, where its page renders paused;
   // in related's web process when given.

@@ -32,6 +32,8 @@ void MainWindow::LoadSettled() {
     parts_->ReadyStart().PrepareOnceCalm();
     // The preferences too, beside that start page once it has come.
     parts_->Prefs().PrepareOnceCalm();
+    // And history, bookmarks and notes after it, one by one: their first open is as quick as the next.
+    for (WindowPages::Ahead page : WindowPages::kAhead) ReadyOwn(page).PrepareOnceCalm();
   }
   // A while after each load: the overview's view is made ahead once the window is still.
   parts_->Overview().PageLoaded();

@@ -135,6 +135,22 @@ constexpr const char* kOutOfSightScript = "window.dorvOutOfSight=1;";
 
 bool MainWindow::KeepsPagesReady() const { return !IsClosing() && !IsPrivate && AppModeID.empty(); }
 
+// From the request on, not only once the document has begun: until then the web process may still
+// be starting on a busy machine, and a page made ahead would take its place.
+bool MainWindow::ShownPageLoading() {
+  BrowserTab* tab = CurrentTab();
+  return tab && (tab->IsLoading || (tab->HasView() && (tab->Web().IsLoading() || !tab->Web().FinishedALoad())));
+}
+
+namespace {
+
+// Whether a page made ahead is in place, its page loaded.
+bool MadeAndLoaded(BrowserTab* tab) {
+  return tab && tab->HasView() && !tab->IsLoading && !tab->Web().IsLoading() && tab->Web().FinishedALoad();
+}
+
+}  // namespace
+
 std::unique_ptr<BrowserTab> MainWindow::MakeParkedTab(const platform::WebView* related) {
   // Belongs to no window until taken: its events tell nobody meanwhile.
   auto tab = std::make_unique<BrowserTab>(nullptr, profile_.Notes(), platform::WebViewOptions{.related = related}, false);
@@ -211,6 +227,17 @@ class WindowReadyPageHost final : public ParkedPageHost {
   }
   void Dropped(const std::string& url) override {
     if (page_ == WindowPages::Ahead::Bookmarks) BookmarkFile::Remove(BookmarkFile::NameOf(url));
+  }
+  // One after the other, the start page first: a window's first own page opens from one made ahead,
+  // and the pages made ahead never compete with each other nor with what the window shows.
+  bool ShownPageLoading() override {
+    if (w_.ShownPageLoading() || !MadeAndLoaded(w_.parts_->ReadyStart().Ready())) return true;
+    for (WindowPages::Ahead other : WindowPages::kAhead) {
+      if (other == page_) break;
+      const ReadyPage* ready = w_.pages_.Ready(other);
+      if (ready && !MadeAndLoaded(ready->Ready())) return true;
+    }
+    return false;
   }
 
  private:

@@ -237,13 +237,6 @@ LoginControls LoginCanvases(MainWindowDesign& c) {
   return {c.FillBack, c.FillPanel, c.SaveBack, c.SavePanel};
 }
 
-// From the request on, not only once the document has begun: until then the web process may still
-// be starting on a busy machine, and a page made ahead would take its place.
-bool ShownPageLoading(MainWindow& w) {
-  BrowserTab* tab = w.CurrentTab();
-  return tab && (tab->IsLoading || (tab->HasView() && (tab->Web().IsLoading() || !tab->Web().FinishedALoad())));
-}
-
 }  // namespace
 
 class WindowReadyStartHost final : public ParkedPageHost {
@@ -254,14 +247,14 @@ class WindowReadyStartHost final : public ParkedPageHost {
   std::string WritePage(const std::string&) override { return w_.WriteNewTabPage(); }
   std::uint64_t PageVersion(const std::string&) override { return NewTabPage::Generation(); }
   std::string PageTitle() override { return Loc::T("Nouvel onglet"); }
-  bool ShownPageLoading() override { return ::ShownPageLoading(w_); }
+  bool ShownPageLoading() override { return w_.ShownPageLoading(); }
 };
 
 class WindowPrefsHost final : public PrefsAheadHost {
  public:
   WindowPrefsHost(MainWindow& w, ReadyPage& start) : w_(w), start_(start) {}
   bool KeepsPageReady() override { return w_.KeepsPagesReady(); }
-  bool ShownPageLoading() override { return ::ShownPageLoading(w_); }
+  bool ShownPageLoading() override { return w_.ShownPageLoading(); }
   const platform::WebView* Share() override { return w_.OverviewShare(); }
   bool ShareComing() override { return start_.Ready() != nullptr; }
   std::string CurrentPageURL() override {

@@ -1,7 +1,8 @@
-// The history, bookmarks and notes pages made ahead in a real window: a window
-// that has shown one keeps the next one ready, which follows the changes out of
-// sight and which the page's command takes as it is; one that is not current is
-// never shown, and a private window makes none.
+// The history, bookmarks and notes pages made ahead in a real window: once its
+// first page has come, a window makes them one by one after its start page, and
+// keeps the next one ready after each is shown; a ready page follows the changes
+// out of sight and the page's command takes it as it is; one that is not current
+// is never shown, and a private window makes none.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -113,7 +114,6 @@ TEST_F(MainWindowReadyPagesTest, TheCommandTakesTheReadyPageWhichFollowedTheChan
   for (std::size_t i = 0; i < pages.size(); ++i) {
     const Page& page = pages[i];
     SCOPED_TRACE(page.tag);
-    EXPECT_EQ(Ready(page), nullptr);  // not before the window has shown the page
     BrowserTab* ready = ShowOnce(page);
     ASSERT_TRUE(ready);
     EXPECT_FALSE(Has(ready, marks[i]));
@@ -133,6 +133,44 @@ TEST_F(MainWindowReadyPagesTest, TheCommandTakesTheReadyPageWhichFollowedTheChan
     // The next one is made after this take.
     clock_.Advance(1000);
     EXPECT_TRUE(Ready(page));
+    window_->CloseTab(window_->Tabs().CurrentIndex());
+  }
+}
+
+// The first open of each page in a window finds it made ahead: after the start page, one at a
+// time, so that no two pages made ahead load at once.
+TEST_F(MainWindowReadyPagesTest, AWindowMakesItsPagesAheadOneByOneAfterItsStartPageForTheirFirstOpen) {
+  OpenWindow();
+  std::vector<Page> pages = Pages();
+  auto loaded = [&](BrowserTab* tab, const char* file) {
+    return tab && !tab->IsLoading && tab->HasView() && !tab->Web().IsLoading() && tab->Web().FinishedALoad() &&
+           Text::ContainsNoCase(tab->PageURL, file);
+  };
+  int looks = 0;
+  ASSERT_TRUE(WaitUntil([&] {
+    int coming = 0;
+    BrowserTab* start = MainWindowProbe::ReadyStartPage(*window_);
+    bool before_ready = loaded(start, "rezuvid_newtab");
+    for (const Page& page : pages) {
+      BrowserTab* ready = Ready(page);
+      if (ready && !loaded(ready, page.file)) ++coming;
+      // None is made before the one ahead of it (the start page first) has loaded.
+      EXPECT_TRUE(!ready || before_ready) << page.tag;
+      before_ready = loaded(ready, page.file);
+    }
+    EXPECT_LE(coming, 1);
+    if (before_ready) return true;
+    if (++looks % 20 == 0) clock_.Advance(100);
+    return false;
+  }));
+
+  for (const Page& page : pages) {
+    SCOPED_TRACE(page.tag);
+    BrowserTab* ready = Ready(page);
+    window_->HandleMenu(page.tag);
+    EXPECT_EQ(window_->CurrentTab(), ready);
+    EXPECT_EQ(ready->PageTitle, page.title);
+    EXPECT_EQ(window_->Tabs().Count(), 2);
     window_->CloseTab(window_->Tabs().CurrentIndex());
   }
 }
@@ -253,10 +291,11 @@ TEST_F(MainWindowReadyPagesTest, MemoryRunningLowGivesBackTheOwnPagesUntilTheWin
 }
 
 // Out of sight a long list holds all but its first screenful, which is all one sees when
-// it is taken; the rest follows once it is shown.
+// it is taken; the rest follows once it is shown, a screenful at a time, so that the
+// page's first frame never waits for thousands of rows.
 TEST_F(MainWindowReadyPagesTest, AReadyLongHistoryHoldsItsRestUntilShown) {
   OpenWindow();
-  for (int i = 0; i < 100; ++i) {
+  for (int i = 0; i < 200; ++i) {
     Settings::History().EditURLs().push_back("https://site.test/" + std::to_string(i));
     Settings::History().EditTitles().push_back("P" + std::to_string(i));
     Settings::History().EditTimes().push_back(1e9);
@@ -268,10 +307,16 @@ TEST_F(MainWindowReadyPagesTest, AReadyLongHistoryHoldsItsRestUntilShown) {
   ASSERT_TRUE(WaitUntil([&] { return Eval(ready, rows) == "40"; }));
   Settle();
   EXPECT_EQ(Eval(ready, rows), "40");
+  // The most rows one turn of the page's loop added.
+  Eval(ready, "window.most=0;new MutationObserver(function(l){var n=0;l.forEach(function(r){"
+              "r.addedNodes.forEach(function(a){n+=a.matches&&a.matches('a.row')?1:"
+              "(a.querySelectorAll?a.querySelectorAll('a.row').length:0)})});most=Math.max(most,n)})"
+              ".observe(document.getElementById('list'),{childList:true,subtree:true});1");
   window_->HandleMenu(page.tag);
   ASSERT_EQ(window_->CurrentTab(), ready);
   const std::string all = std::to_string(Settings::History().URLs().size());  // the window's own visit too
   EXPECT_TRUE(WaitUntil([&] { return Eval(ready, rows) == all; }));
+  EXPECT_EQ(Eval(ready, "String(most)"), "40");
 }
 
 TEST_F(MainWindowReadyPagesTest, APrivateWindowKeepsNoPageReady) {
