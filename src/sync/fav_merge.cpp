@@ -100,7 +100,7 @@ void AddMissingRows(Rows& remote, const Rows& copy) {
       remote.Add(At(copy.titles, i), copy.urls[i], At(copy.folders, i));
 }
 
-Rows Merge(const Rows& local, const Rows& remote, const Rows* base, std::size_t* deletions) {
+Rows Merge(const Rows& local, const Rows& remote, const Rows* base, Sync::Deletions* deletions) {
   // Each row's key once, and for each key where its first row stands on each side.
   const std::vector<std::string> local_keys = KeysOf(local), remote_keys = KeysOf(remote);
   const std::vector<std::string> base_keys = base ? KeysOf(*base) : std::vector<std::string>();

@@ -8,6 +8,10 @@
 #include <unordered_map>
 #include <vector>
 
+namespace Sync {
+struct Deletions;
+}
+
 namespace FavSync {
 
 // Three parallel lists, counted by the addresses. A row with no address is a
@@ -55,7 +59,7 @@ void AddMissingRows(Rows& remote, const Rows& copy);
 // machine's when it changed since the base, else the remote's. Duplicate keys
 // collapse to their first row.
 // deletions, when given, gets how many keys of the base the merge takes away
-// from the side that still holds them.
-Rows Merge(const Rows& local, const Rows& remote, const Rows* base, std::size_t* deletions = nullptr);
+// from each side.
+Rows Merge(const Rows& local, const Rows& remote, const Rows* base, Sync::Deletions* deletions = nullptr);
 
 }  // namespace FavSync

@@ -37,7 +37,7 @@ bool Work(RunState& run) {
   local.folders.resize(local.urls.size());
   // As the files hold them, so that a value the files cannot carry is no change.
   run.local = Cleaned(local);
-  return run.MergeFiles(ParseText, AddMissingRows, Merge, FileFault);
+  return run.MergeFiles(ParseText, AddMissingRows, Merge);
 }
 
 // On the interface thread: the merged rows replace the store's, unless the
@@ -61,9 +61,9 @@ std::string Status(const RunState& run) {
 
 }  // namespace
 
-Sync::Staged Begin(bool confirmed) {
+Sync::Staged Begin(Sync::CloudDeletions deletions) {
   auto run = std::make_shared<RunState>();
-  run->Open(confirmed, kBaseFile);
+  run->Open(deletions, kBaseFile);
   run->taken = TheStore().rows ? TheStore().rows() : Rows();
   return Sync::StagesOf(run, Work, Apply, FormatText, Status);
 }
@@ -77,6 +77,7 @@ Sync::Cycle& Cycle() {
                             .delay_ms = kDelayMs,
                             .failure = kFailure,
                             .begin = Begin,
+                            .held_question = "Le dossier cloud ne contient plus {1} de vos favoris.",
                             .base_file = kBaseFile});
   return cycle;
 }

@@ -34,6 +34,6 @@ struct Store {
 void SetStore(Store store);
 
 // One run in its stages (the sync cycle's).
-Sync::Staged Begin(bool confirmed);
+Sync::Staged Begin(Sync::CloudDeletions deletions);
 
 }  // namespace FavSync

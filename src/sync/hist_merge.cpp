@@ -102,7 +102,7 @@ void AddMissingEntries(Entries& cloud, const Entries& copy) {
       cloud.Add(TimeAt(copy, i), TitleAt(copy, i), copy.urls[i]);
 }
 
-Entries Merge(const Entries& recent, const Entries& cloud, const Entries* base, std::size_t* deletions) {
+Entries Merge(const Entries& recent, const Entries& cloud, const Entries* base, Sync::Deletions* deletions) {
   // Each entry's key once, and for each key where its first entry stands on each side.
   const std::vector<std::string> local_keys = KeysOf(recent), cloud_keys = KeysOf(cloud);
   const std::vector<std::string> base_keys = base ? KeysOf(*base) : std::vector<std::string>();

@@ -9,6 +9,10 @@
 #include <unordered_map>
 #include <vector>
 
+namespace Sync {
+struct Deletions;
+}
+
 namespace HistSync {
 
 // Entries are shared for this long.
@@ -55,7 +59,7 @@ void AddMissingEntries(Entries& cloud, const Entries& copy);
 // Newest first, equal times in the order handled (this machine's first); an
 // empty title takes the cloud's; at most kMaxEntries, the newest.
 // deletions, when given, gets how many keys of the base the merge takes away
-// from the side that still holds them.
-Entries Merge(const Entries& recent, const Entries& cloud, const Entries* base, std::size_t* deletions = nullptr);
+// from each side.
+Entries Merge(const Entries& recent, const Entries& cloud, const Entries* base, Sync::Deletions* deletions = nullptr);
 
 }  // namespace HistSync

@@ -91,9 +91,9 @@ void AddMissingLines(KeyedLines& cloud, const KeyedLines& copy) {
 }
 
 KeyedLines Merge(const KeyedLines& local, const KeyedLines& cloud, const KeyedLines* base,
-                 std::size_t* deletions) {
+                 Sync::Deletions* deletions) {
   KeyedLines merged;
-  std::size_t deleted = 0;
+  Sync::Deletions deleted;
   merged.lines.reserve(local.Size() + cloud.Size());
   merged.order.reserve(local.Size() + cloud.Size());
   auto in_base = [&](const std::string& key) -> const std::string* {
@@ -107,7 +107,7 @@ KeyedLines Merge(const KeyedLines& local, const KeyedLines& cloud, const KeyedLi
     const auto theirs = cloud.lines.find(key);
     if (theirs == cloud.lines.end()) {
       if (!agreed) merged.Add(mine);  // new here; else deleted elsewhere
-      deleted += agreed ? 1 : 0;
+      deleted.there += agreed ? 1 : 0;
       continue;
     }
     // Only the other side changed since the last agreement: take its line.
@@ -117,7 +117,7 @@ KeyedLines Merge(const KeyedLines& local, const KeyedLines& cloud, const KeyedLi
   for (const std::string& key : cloud.order) {
     if (local.Has(key)) continue;
     if (in_base(key))
-      ++deleted;  // deleted here
+      ++deleted.here;
     else
       merged.Add(cloud.lines.at(key));  // new elsewhere
   }

@@ -7,6 +7,10 @@
 #include <unordered_map>
 #include <vector>
 
+namespace Sync {
+struct Deletions;
+}
+
 namespace NotesSync {
 
 // Lines keyed by the text before their first TAB, in order of first
@@ -52,8 +56,8 @@ void AddMissingLines(KeyedLines& cloud, const KeyedLines& copy);
 // an edit on the other. Without a base (nullptr) the union. Order: this
 // machine's keys, then the cloud's new ones.
 // deletions, when given, gets how many keys of the base the merge takes away
-// from the side that still holds them.
+// from each side.
 KeyedLines Merge(const KeyedLines& local, const KeyedLines& cloud, const KeyedLines* base,
-                 std::size_t* deletions = nullptr);
+                 Sync::Deletions* deletions = nullptr);
 
 }  // namespace NotesSync

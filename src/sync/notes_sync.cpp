@@ -37,7 +37,7 @@ struct RunState : Sync::ListRun<KeyedLines, SameLinesOf> {
 bool Work(RunState& run) {
   if (!run.ReadCloud(kCloudFile, FileFault)) return false;
   run.local = ToMap(run.taken);
-  return run.MergeFiles(ToMap, AddMissingLines, Merge, FileFault);
+  return run.MergeFiles(ToMap, AddMissingLines, Merge);
 }
 
 // The merged items replace the store's and show in the open windows, unless
@@ -62,9 +62,9 @@ std::string Status(const RunState& run) {
 
 }  // namespace
 
-Sync::Staged Begin(bool confirmed) {
+Sync::Staged Begin(Sync::CloudDeletions deletions) {
   auto run = std::make_shared<RunState>();
-  run->Open(confirmed, kBaseFile);
+  run->Open(deletions, kBaseFile);
   run->taken = TheStore().exported ? TheStore().exported() : std::string();
   return Sync::StagesOf(run, Work, Apply, [](const KeyedLines& lines) { return FileText(ToText(lines)); }, Status);
 }
@@ -76,6 +76,7 @@ Sync::Cycle& Cycle() {
                             .delay_ms = kDelayMs,
                             .failure = kFailure,
                             .begin = Begin,
+                            .held_question = "Le dossier cloud ne contient plus {1} de vos surlignages.",
                             .base_file = kBaseFile});
   return cycle;
 }

@@ -50,7 +50,7 @@ TEST_F(FavSyncTest, AdditionsAndDeletionsTravelBothWays) {
   Add("X", "https://x.test/");
   Add("Y", "https://y.test/", "Dossier");
   EXPECT_EQ(FavSync::Cycle().Run(), "Favoris envoyés vers le dossier cloud (3).");
-  const std::string pushed = "Dossier\t\t\nX\thttps://x.test/\t\nY\thttps://y.test/\tDossier\n";
+  const std::string pushed = "Dossier\t\t\nX\thttps://x.test/\t\nY\thttps://y.test/\tDossier\n#end\t3\t0\n";
   EXPECT_EQ(ReadText(CloudFile()), pushed);
   EXPECT_EQ(ReadText(BaseFile()), pushed);
 
@@ -78,7 +78,7 @@ TEST_F(FavSyncTest, AdditionsAndDeletionsTravelBothWays) {
   EXPECT_EQ(FavSync::Cycle().Run(), "Favoris synchronisés par le dossier cloud (4).");
   EXPECT_EQ(Rows(), agreed);
   Settings::FlushDataFileWrites();
-  EXPECT_EQ(ReadText(Settings::DataFolder() / "favoris.txt"), ReadText(CloudFile()));
+  EXPECT_EQ(ReadText(Settings::DataFolder() / "favoris.txt"), Sync::Unsealed(ReadText(CloudFile())));
 
   EXPECT_EQ(FavSync::Cycle().Run(), "Favoris à jour (4).");
   Use(a_);
@@ -171,7 +171,7 @@ TEST_F(FavSyncTest, UnreadableBaseMergesAsAUnion) {
   WriteText(CloudFile(), "Y\thttps://y.test/\t\n");  // X gone there, or never seen: no telling
   EXPECT_EQ(FavSync::Cycle().Run(), "Favoris synchronisés par le dossier cloud (2).");
   EXPECT_EQ(Rows(), (List{"Y|https://y.test/|", "X|https://x.test/|"}));
-  EXPECT_EQ(ReadText(CloudFile()), "Y\thttps://y.test/\t\nX\thttps://x.test/\t\n");
+  EXPECT_EQ(ReadText(CloudFile()), "Y\thttps://y.test/\t\nX\thttps://x.test/\t\n#end\t2\t0\n");
 }
 
 // The periodic run merges off the interface thread; a favorite added

@@ -62,8 +62,8 @@ class NotesSyncTest : public testsupport::SyncMachinesTest {
 TEST_F(NotesSyncTest, FirstPushOfAnEmptyStore) {
   EXPECT_EQ(NotesSync::Cycle().Run(), "Surlignages envoyés vers le dossier cloud (0).");
   EXPECT_TRUE(fs::exists(CloudFile()));
-  EXPECT_EQ(ReadText(CloudFile()), "");
-  EXPECT_EQ(ReadText(BaseFile()), "");
+  EXPECT_EQ(ReadText(CloudFile()), "#end\t0\t0\n");
+  EXPECT_EQ(ReadText(BaseFile()), "#end\t0\t0\n");
   EXPECT_EQ(NotesSync::Cycle().Run(), "Surlignages à jour (0).");
 }
 
@@ -72,7 +72,7 @@ TEST_F(NotesSyncTest, AdditionsEditsAndDeletionsTravelBothWays) {
   const std::string x = Add("X");
   Add("Y");
   EXPECT_EQ(NotesSync::Cycle().Run(), "Surlignages envoyés vers le dossier cloud (2).");
-  EXPECT_EQ(ReadText(CloudFile()), testsupport::Notes().Export() + "\n");
+  EXPECT_EQ(ReadText(CloudFile()), testsupport::Notes().Export() + "\n#end\t2\t0\n");
 
   Switch(b_);
   Add("Z");
@@ -132,17 +132,17 @@ TEST_F(NotesSyncTest, TheLastRunOfAConflictWins) {
 TEST_F(NotesSyncTest, OddCloudLinesRefuseTheFileWithoutARewrite) {
   const std::string line = "1\tg\thttps://page.test/a\tWA==\t";  // "X"
   fs::create_directories(BaseFile().parent_path());
-  WriteText(BaseFile(), line + "\n");
+  WriteText(BaseFile(), line + "\n#end\t1\t0\n");
   testsupport::Notes().Import(line);
-  WriteText(CloudFile(), line + "\r\n");
+  WriteText(CloudFile(), line + "\r\n#end\t1\t0\r\n");
   EXPECT_EQ(NotesSync::Cycle().Run(), "Surlignages à jour (1).");
-  EXPECT_EQ(ReadText(CloudFile()), line + "\r\n");
+  EXPECT_EQ(ReadText(CloudFile()), line + "\r\n#end\t1\t0\r\n");
   for (const std::string odd : {"no tab", "\tno key\t\t\t", "1\tb\tother\tWQ==\t", "2\tq\thttps://page.test/a\tWA==\t",
                                 "3\ty\thttps://page.test/a\tWA=\t"}) {
     SCOPED_TRACE(odd);
-    WriteText(CloudFile(), line + "\r\n" + odd + "\r\n");
+    WriteText(CloudFile(), line + "\r\n" + odd + "\r\n#end\t2\t0\r\n");
     EXPECT_EQ(NotesSync::Cycle().Run(), "Le fichier « surlignages.txt » du dossier cloud est endommagé : rien n'a été modifié.");
-    EXPECT_EQ(ReadText(CloudFile()), line + "\r\n" + odd + "\r\n");
+    EXPECT_EQ(ReadText(CloudFile()), line + "\r\n" + odd + "\r\n#end\t2\t0\r\n");
     EXPECT_EQ(testsupport::Notes().Export(), line);
   }
 }
