@@ -302,7 +302,9 @@ TEST_F(PrefsWindowTest, ClearingAsksFirstAndAnUnofferedBrowserIsNotChosen) {
   EXPECT_TRUE(testsupport::Favs().URLs().empty());
   EXPECT_TRUE(WaitUntil([&] { return Page("document.getElementById('toast').textContent") == "Favoris supprimés."; }));
 
-  // A page command naming a browser the page was never offered does nothing.
+  // A page command naming a browser the page was never offered does nothing
+  // (once the page lists the desktop's, this program's launcher registered).
+  EXPECT_TRUE(WaitUntil([&] { return Page("document.querySelector(\"select[data-k='defbrowser']\").options.length") != "0"; }));
   const std::string before = testsupport::ReadText(home_.Home() / ".config/mimeapps.list");
   prefs->Command("http://vovazur.ido/defbrowser?id=" + std::string("evil.desktop") + "&_=1");
   clock_.Advance(1);
