@@ -25,7 +25,7 @@ Store& TheStore() {
 }
 
 // One run's state, shared by its stages.
-struct RunState : Sync::ListRun<Rows> {
+struct RunState : Sync::ListRun<Rows, SameFileRowsOf> {
   Rows taken;  // the store's rows when the run began
 };
 
@@ -37,7 +37,11 @@ bool Work(RunState& run) {
   local.folders.resize(local.urls.size());
   // As the files hold them, so that a value the files cannot carry is no change.
   run.local = Cleaned(local);
-  return run.MergeFiles(ParseText, AddMissingRows, Merge);
+  const auto merge = [edited = run.edited](const Rows& here, const Rows& there, const Rows* base,
+                                          Sync::Deletions* deletions) {
+    return Merge(Stamped(here, base, edited), there, base, deletions);
+  };
+  return run.MergeFiles(ParseText, AddMissingRows, merge);
 }
 
 // On the interface thread: the merged rows replace the store's, unless the
@@ -63,7 +67,7 @@ std::string Status(const RunState& run) {
 
 Sync::Staged Begin(Sync::CloudDeletions deletions) {
   auto run = std::make_shared<RunState>();
-  run->Open(deletions, kBaseFile);
+  run->Open(deletions, kBaseFile, TheStore().changed_at ? TheStore().changed_at() : 0);
   run->taken = TheStore().rows ? TheStore().rows() : Rows();
   return Sync::StagesOf(run, Work, Apply, FormatText, Status);
 }

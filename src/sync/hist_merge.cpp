@@ -95,11 +95,12 @@ std::unordered_map<std::string, std::size_t> IndexMap(const Entries& entries) {
   return map;
 }
 
-void AddMissingEntries(Entries& cloud, const Entries& copy) {
+bool AddMissingEntries(Entries& cloud, const Entries& copy) {
   std::unordered_map<std::string, std::size_t> have = IndexMap(cloud);
   for (std::size_t i = 0; i < copy.Size(); ++i)
     if (have.emplace(KeyOf(TimeAt(copy, i), copy.urls[i]), cloud.Size()).second)
       cloud.Add(TimeAt(copy, i), TitleAt(copy, i), copy.urls[i]);
+  return true;
 }
 
 Entries Merge(const Entries& recent, const Entries& cloud, const Entries* base, Sync::Deletions* deletions) {

@@ -51,7 +51,8 @@ std::unordered_map<std::string, std::size_t> IndexMap(const Entries& entries);
 
 // Adds the entries of a conflict copy whose keys cloud lacks: what one machine
 // wrote is never lost to another's write, what the copy lacks deletes nothing.
-void AddMissingEntries(Entries& cloud, const Entries& copy);
+// True: every entry of the copy is in cloud now.
+bool AddMissingEntries(Entries& cloud, const Entries& copy);
 
 // The three-way merge: a key is kept when both sides have it, or when one side
 // has it and the base does not; a key of the base that one side lost was

@@ -2,7 +2,9 @@
 // One run of a sync of rows (favorites, history) as its stages share it: what
 // it found in the cloud folder, the merge, and what it has left to write.
 
+#include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -12,6 +14,7 @@
 #include "core/loc.h"
 #include "core/numbers.h"
 #include "core/settings.h"
+#include "platform/loop.h"
 #include "sync/cloud_files.h"
 #include "sync/sync_cycle.h"
 
@@ -33,17 +36,25 @@ struct ListRun {
   List merged;  // this machine's side after the run
   // What the cloud file gets instead, while deletions of the cloud side are held back here.
   std::optional<List> to_cloud;
+  // The conflict copies each of whose rows is in the merge or older than what won.
+  std::vector<ConflictCopy> settled_copies;
+  // When this machine's rows last changed, for the rows changed since the base
+  // (whole seconds since 1970): the newer of two edits of one row wins.
+  std::int64_t edited = 0;
   std::size_t held = 0;
   std::uint64_t removed = 0;  // the users' deletions the cloud file counts after the run
   bool changed_local = false, changed_remote = false;
   // Off the interface thread: what the kind changes in the base before the merge, if anything.
   std::function<void(List&)> adjust_base;
 
-  // On the interface thread: the cloud folder and the base file in the data folder.
-  void Open(CloudDeletions mode, const char* base_name) {
+  // On the interface thread: the cloud folder and the base file in the data
+  // folder; changed_at, when this machine's rows last changed (0: not known, now).
+  void Open(CloudDeletions mode, const char* base_name, double changed_at = 0) {
     deletions = mode;
     folder = RemoteFolder();
     base_file = Settings::DataFolder() / base_name;
+    const double at = changed_at > 0 ? changed_at : platform::WallSeconds();
+    edited = std::isfinite(at) ? static_cast<std::int64_t>(std::floor(at)) : 0;
   }
 
   // After the run: the deletions it held back, nothing when it stopped before its merge.
@@ -116,7 +127,8 @@ struct ListRun {
     }
     const List as_read = parse(cloud.read.data);
     List remote = as_read;
-    for (const ConflictCopy& copy : cloud.copies) add_missing(remote, parse(copy.text));
+    for (const ConflictCopy& copy : cloud.copies)
+      if (add_missing(remote, parse(copy.text))) settled_copies.push_back(copy);
     std::optional<List> base;
     if (cloud.read.ok() && base_text) base = parse(*base_text);
     if (base && adjust_base) adjust_base(*base);
@@ -160,8 +172,8 @@ struct ListRun {
       outcome = first ? Outcome::PushFailed : Outcome::WriteFailed;
       return;
     }
-    // Their rows are in the cloud file now.
-    if (!first) TrashConflictCopies(cloud.copies);
+    // Their rows are in the cloud file now, or older than what won there.
+    if (!first) TrashConflictCopies(settled_copies);
     WriteSyncFile(base_file, Sealed(format(written), removed));
   }
 };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -171,6 +172,70 @@ TEST_F(NotesSyncTest, ConflictCopyLosesNothing) {
   Switch(b_);
   NotesSync::Cycle().Run();
   EXPECT_EQ(Items(), (List{"X|", "Q|", "P|"}));
+}
+
+// A note edited on both machines between their runs ends with the newer
+// text on both, by when each was edited, whichever machine runs last and even
+// when both wrote the cloud file at once (the older text's copy goes).
+TEST_F(NotesSyncTest, EditedOnBothMachinesTheNewerNoteWinsOnBoth) {
+  ConnectServiceHooks();  // the program's own store, which tells when it changed
+  testsupport::VirtualClock clock;  // the saves' deferred runs wait for it
+  const auto edit = [](const std::string& note, int seconds) {
+    testsupport::Notes().Load();
+    testsupport::Notes().SetNote(testsupport::Notes().Ids().at(0), note, "");
+    Settings::FlushDataFileWrites();
+    PageNotes::testing::Reset();  // its write has ended
+    // When the user edited it, as the store's file keeps it.
+    fs::last_write_time(Settings::DataFolder() / "notes-pages.txt",
+                        fs::file_time_type::clock::now() - std::chrono::seconds(1000 - seconds));
+  };
+  for (const bool at_once : {false, true}) {
+    SCOPED_TRACE(at_once ? "both wrote at once" : "the older note runs last");
+    fs::remove_all(Cloud());
+    for (testsupport::SyncMachine* m : {&a_, &b_}) {
+      Switch(*m);
+      testsupport::Notes().ClearAll();
+      fs::remove(BaseFile());
+    }
+    Switch(a_);
+    Add("X");
+    NotesSync::Cycle().Run();
+    Switch(b_);
+    NotesSync::Cycle().Run();
+    ASSERT_EQ(Items(), (List{"X|"}));
+
+    const fs::path copy = Cloud() / "surlignages.sync-conflict-20261218-101010-ABCDEFG.txt";
+    if (!at_once) {
+      Switch(a_);
+      edit("from A", 100);
+      Switch(b_);
+      edit("from B", 200);
+      NotesSync::Cycle().Run();
+      Switch(a_);
+      NotesSync::Cycle().Run();
+    } else {
+      const std::string start = ReadText(CloudFile());
+      Switch(b_);
+      edit("from B", 100);
+      NotesSync::Cycle().Run();
+      const std::string b_wrote = ReadText(CloudFile());
+      WriteText(CloudFile(), start);
+      Switch(a_);
+      edit("from A", 200);
+      NotesSync::Cycle().Run();
+      fs::rename(CloudFile(), copy);
+      WriteText(CloudFile(), b_wrote);
+      NotesSync::Cycle().Run();
+    }
+    const std::string newer = at_once ? "X|from A" : "X|from B";
+    EXPECT_EQ(Items(), (List{newer}));
+    Switch(b_);
+    NotesSync::Cycle().Run();
+    EXPECT_EQ(Items(), (List{newer}));
+    EXPECT_FALSE(fs::exists(copy));
+    Switch(a_);
+    EXPECT_EQ(NotesSync::Cycle().Run(), "Surlignages à jour (1).");
+  }
 }
 
 TEST_F(NotesSyncTest, UnreadableCloudFileLeavesEverythingAlone) {
