@@ -7,6 +7,7 @@
 #include <string>
 #include <unordered_set>
 
+#include "sync/cloud_files.h"
 #include "sync/fav_merge.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -20,12 +21,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   local.Add("A", "https://a.test/", "");
   local.Add("B", "HTTPS://B.test/Path", "dossier");
   local.Add("A again", "https://A.TEST/", "");
-  // A file the check takes reads whole and is written back as one it takes.
+  // A file the check takes reads whole (its end line taken off, as the sync
+  // does) and is written back as one it takes.
   if (FavSync::FileFault(cloud_text).empty() &&
-      !FavSync::FileFault(FavSync::FormatText(FavSync::ParseText(cloud_text))).empty())
+      !FavSync::FileFault(Sync::Sealed(FavSync::FormatText(FavSync::ParseText(Sync::Unsealed(cloud_text))))).empty())
     std::abort();
-  const FavSync::Rows cloud = FavSync::ParseText(cloud_text);
-  const FavSync::Rows base = FavSync::ParseText(base_text);
+  const FavSync::Rows cloud = FavSync::ParseText(Sync::Unsealed(cloud_text));
+  const FavSync::Rows base = FavSync::ParseText(Sync::Unsealed(base_text));
   const FavSync::Rows merged = FavSync::Merge(local, cloud, has_base ? &base : nullptr);
 
   const auto in_local = FavSync::IndexMap(local);

@@ -8,6 +8,7 @@
 #include <string>
 #include <unordered_set>
 
+#include "sync/cloud_files.h"
 #include "sync/hist_merge.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -22,12 +23,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   recent.Add(500, "", "https://q.test/");
   recent.Add(500, "Q again", "HTTPS://Q.TEST/");
   recent.Add(400, "R", "https://r.test/R");
-  // A file the check takes is written back as one it takes.
+  // A file the check takes (its end line taken off, as the sync does) is written back as one it takes.
   if (HistSync::FileFault(cloud_text).empty() &&
-      !HistSync::FileFault(HistSync::FormatText(HistSync::ParseText(cloud_text, cutoff))).empty())
+      !HistSync::FileFault(Sync::Sealed(HistSync::FormatText(HistSync::ParseText(Sync::Unsealed(cloud_text), cutoff))))
+           .empty())
     std::abort();
-  const HistSync::Entries cloud = HistSync::ParseText(cloud_text, cutoff);
-  const HistSync::Entries base = HistSync::ParseText(base_text, cutoff);
+  const HistSync::Entries cloud = HistSync::ParseText(Sync::Unsealed(cloud_text), cutoff);
+  const HistSync::Entries base = HistSync::ParseText(Sync::Unsealed(base_text), cutoff);
   const HistSync::Entries merged = HistSync::Merge(recent, cloud, has_base ? &base : nullptr);
 
   if (merged.Size() > HistSync::kMaxEntries) std::abort();

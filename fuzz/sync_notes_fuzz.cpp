@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "sync/cloud_files.h"
 #include "sync/notes_merge.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -17,12 +18,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const NotesSync::KeyedLines local = NotesSync::ToMap(
       "11\ty\thttps://a.test/\tWA==\t\n12\tg\thttps://a.test/\tWQ==\tbm90ZQ==\n11\tb\tagain\t\t\n13\tp\tx\t\t");
-  // A file the check takes is written back as one it takes.
+  // A file the check takes (its end line taken off, as the sync does) is written back as one it takes.
   if (NotesSync::FileFault(cloud_text).empty() &&
-      !NotesSync::FileFault(NotesSync::FileText(NotesSync::ToText(NotesSync::ToMap(cloud_text)))).empty())
+      !NotesSync::FileFault(Sync::Sealed(NotesSync::FileText(NotesSync::ToMap(Sync::Unsealed(cloud_text))))).empty())
     std::abort();
-  const NotesSync::KeyedLines cloud = NotesSync::ToMap(cloud_text);
-  const NotesSync::KeyedLines base = NotesSync::ToMap(base_text);
+  const NotesSync::KeyedLines cloud = NotesSync::ToMap(Sync::Unsealed(cloud_text));
+  const NotesSync::KeyedLines base = NotesSync::ToMap(Sync::Unsealed(base_text));
   const NotesSync::KeyedLines merged = NotesSync::Merge(local, cloud, has_base ? &base : nullptr);
 
   if (merged.order.size() != merged.lines.size()) std::abort();

@@ -10,6 +10,7 @@
 #include "profile/profile.h"
 #include "notes/page_notes.h"
 #include "passwords/password_prompt_window.h"
+#include "platform/files.h"
 #include "platform/webview.h"
 #include "privacy/site_data.h"
 #include "siteperms/site_perms.h"
@@ -31,6 +32,12 @@ namespace {
 template <typename Store>
 std::function<Store&()> InUse(Store& (Profile::*store)()) {
   return [store]() -> Store& { return (Profile::Current().*store)(); };
+}
+
+// When a store's file was last written: when its user last changed it, or a
+// sync's merge that the base then holds. 0 when it was never written.
+double DataFileTime(const char* name) {
+  return platform::files::ModifiedTime(Settings::DataFolder() / name).value_or(0);
 }
 
 }  // namespace
@@ -78,6 +85,7 @@ void ConnectServiceHooks() {
           [](const FavSync::Rows& rows) {
             return Profile::Current().Favorites().Replace(rows.titles, rows.urls, rows.folders);
           },
+      .changed_at = [] { return DataFileTime(kFavoritesFile); },
   });
   NotesSync::SetStore({
       .exported = [] { return Profile::Current().Notes().Export(); },
@@ -88,6 +96,7 @@ void ConnectServiceHooks() {
             for (std::size_t i = 0; i < MainWindows::Count(); ++i)
               if (auto* window = dynamic_cast<MainWindow*>(MainWindows::At(i))) window->ReapplyNotes();
           },
+      .changed_at = [] { return DataFileTime(PageNotes::kFileName); },
   });
   SetSync::SetThemeRefresh([] { Theme::Refresh(); });
   WebApps::SetWindowOpener([](const std::string& id) { MainWindow::Open(Profile::Current(), {.app = id}); });

@@ -23,7 +23,6 @@ namespace {
 
 std::string token;
 
-constexpr const char* kFileName = "notes-pages.txt";
 // An exchange text beyond this is refused whole; a line beyond its bound is skipped.
 constexpr std::size_t kMaxExchange = 32u << 20;
 constexpr std::size_t kMaxLine = 256u << 10;

@@ -13,6 +13,8 @@ class WebView;
 
 namespace PageNotes {
 
+inline constexpr const char* kFileName = "notes-pages.txt";
+
 // The address up to its first "#".
 std::string KeyOf(const std::string& url);
 // Whether two page keys name one page: scheme and host ignoring letter case,

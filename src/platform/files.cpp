@@ -90,11 +90,13 @@ namespace {
 // Reads the file at path, telling its size first (size_known) and then handing
 // its bytes to take as they come; the read buffer is wiped afterwards, since
 // the file may hold secrets.
+// regular_only: a FIFO, a device or a socket in the file's place is refused
+// without waiting for a writer at its other end (opened without blocking).
 ReadResult ReadPieces(const fs::path& path, std::uintmax_t max_size,
                       const std::function<void(std::uintmax_t)>& size_known,
-                      const std::function<bool(std::string_view)>& take) {
+                      const std::function<bool(std::string_view)>& take, bool regular_only = false) {
   ReadResult r;
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | (regular_only ? O_NONBLOCK : 0));
   if (fd < 0) {
     r.status = (errno == ENOENT || errno == ENOTDIR) ? ReadStatus::Missing : ReadStatus::Unreadable;
     r.error = std::strerror(errno);
@@ -107,6 +109,15 @@ ReadResult ReadPieces(const fs::path& path, std::uintmax_t max_size,
     r.status = ReadStatus::Unreadable;
     return r;
   }
+  if (regular_only && !S_ISREG(st.st_mode)) {
+    r.error = "not a regular file";
+    r.not_regular = true;
+    close(fd);
+    r.status = ReadStatus::Unreadable;
+    return r;
+  }
+  // A regular file's reads never block; the flag goes back to what it was.
+  if (regular_only) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   if (st.st_size > 0 && static_cast<std::uintmax_t>(st.st_size) > max_size) {
     r.error = std::strerror(EFBIG);
     close(fd);
@@ -139,20 +150,25 @@ ReadResult ReadPieces(const fs::path& path, std::uintmax_t max_size,
   return r;
 }
 
-}  // namespace
-
-ReadResult ReadFile(const fs::path& path, std::uintmax_t max_size) {
+ReadResult ReadWhole(const fs::path& path, std::uintmax_t max_size, bool regular_only) {
   std::string data;
   ReadResult r = ReadPieces(
       path, max_size, [&](std::uintmax_t size) { data.reserve(static_cast<size_t>(size)); },
       [&](std::string_view piece) {
         data.append(piece);
         return true;
-      });
+      },
+      regular_only);
   if (r.ok()) r.data = std::move(data);
   else crypto::Wipe(data);
   return r;
 }
+
+}  // namespace
+
+ReadResult ReadFile(const fs::path& path, std::uintmax_t max_size) { return ReadWhole(path, max_size, false); }
+
+ReadResult ReadRegularFile(const fs::path& path, std::uintmax_t max_size) { return ReadWhole(path, max_size, true); }
 
 ReadResult ReadFileLines(const fs::path& path, std::size_t max_lines) {
   std::string data;

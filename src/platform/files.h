@@ -35,12 +35,17 @@ struct ReadResult {
   ReadStatus status = ReadStatus::Missing;
   std::string data;
   std::string error;  // why it was not read, in the system's words
+  bool not_regular = false;  // ReadRegularFile found a FIFO, a device or a socket
   bool ok() const { return status == ReadStatus::Ok; }
 };
 
 // Reads a whole file. A file that exists but cannot be read is Unreadable, not Missing;
 // so is one of more than max_size bytes, which is not read at all.
 ReadResult ReadFile(const fs::path& path, std::uintmax_t max_size = UINTMAX_MAX);
+// The same for a file that another program may have put in place: only a
+// regular file is read; a FIFO, a device or a socket is Unreadable and
+// not_regular, found without waiting for anything at its other end.
+ReadResult ReadRegularFile(const fs::path& path, std::uintmax_t max_size);
 // The same, handing the bytes to take piece by piece as they are read instead
 // of holding them (data stays empty). A failed read may have handed some.
 ReadResult ReadFileInPieces(const fs::path& path, std::uintmax_t max_size,

@@ -72,13 +72,25 @@ bool OpenWithBrowser(const std::string& name, const std::string& uri) {
   return launched;
 }
 
-std::string DefaultHandlerID(const std::string& scheme) {
-  GAppInfo* info = g_app_info_get_default_for_uri_scheme(scheme.c_str());
+namespace {
+
+// The id of a handler the lookup gave, which it lets go.
+std::string TakeID(GAppInfo* info) {
   if (!info) return "";
   const char* id = g_app_info_get_id(info);
   std::string result = id ? id : "";
   g_object_unref(info);
   return result;
+}
+
+}  // namespace
+
+std::string DefaultHandlerID(const std::string& scheme) {
+  return TakeID(g_app_info_get_default_for_uri_scheme(scheme.c_str()));
+}
+
+std::string DefaultTypeHandlerID(const std::string& content_type) {
+  return TakeID(g_app_info_get_default_for_type(content_type.c_str(), FALSE));
 }
 
 std::vector<std::string> HandlerIDs(const std::string& content_type) {

@@ -32,6 +32,8 @@ bool OpenWithBrowser(const std::string& name, const std::string& uri);
 // "org.gnome.Epiphany.desktop") as the desktop spells them.
 // The default handler of the scheme; "" when there is none.
 std::string DefaultHandlerID(const std::string& scheme);
+// The same for a content type ("text/html", "x-scheme-handler/https").
+std::string DefaultTypeHandlerID(const std::string& content_type);
 // Every handler of the content type ("x-scheme-handler/https", "text/html"), in the desktop's order.
 std::vector<std::string> HandlerIDs(const std::string& content_type);
 // The name the desktop shows for the launcher id; "" when it knows none.

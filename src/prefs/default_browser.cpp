@@ -76,6 +76,17 @@ bool Listed(const std::vector<Entry>& list, const std::string& id) {
   return std::any_of(list.begin(), list.end(), [&](const Entry& e) { return SameID(e.first, id); });
 }
 
+// Installed, the launcher joins the handlers of the types it opens, and its
+// folder's cache would rank it above the system's launchers where the user
+// never chose a default: the defaults of now are written down first, so that
+// only the preferences' choice makes this program the default.
+void KeepDefaults() {
+  for (const char* type : {"x-scheme-handler/http", "x-scheme-handler/https", "text/html", "application/xhtml+xml"}) {
+    const std::string current = platform::DefaultTypeHandlerID(type);
+    if (!current.empty() && !SameID(current, BundleID())) platform::SetDefaultHandler(current, type);
+  }
+}
+
 // What registering writes, taken on the main loop: the launcher's text is translated.
 struct Self {
   std::string launcher;  // empty when the program has no stable path
@@ -102,6 +113,7 @@ void WriteSelf(Self& self) {
   auto old = platform::files::ReadFile(path);
   if (old.ok() && old.data == self.launcher && platform::files::Exists(folder / "mimeinfo.cache")) return;
   if (!platform::files::MakeFolder(folder)) return;
+  KeepDefaults();
   platform::files::WriteFileAtomic(path, self.launcher);
   self.update_types = WritePartialDownloadType();
   self.update_launchers = true;

@@ -1,6 +1,9 @@
 #include "sync/cloud_files.h"
 
+#include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <chrono>
 
 #include "core/error_log.h"
 #include "core/loc.h"
@@ -25,12 +28,68 @@ void LogDamaged(const fs::path& file, const std::string& why) {
   ErrorLog::Append({.type = "damaged cloud file", .message = file.string() + ": " + why, .where = "sync"});
 }
 
+constexpr std::string_view kEndTag = "#end\t";
+
+template <class Number>
+bool ReadNumber(std::string_view field, Number& out) {
+  const char* end = field.data() + field.size();
+  const auto [ptr, ec] = std::from_chars(field.data(), end, out);
+  return !field.empty() && ec == std::errc() && ptr == end;
+}
+
+std::size_t CountLines(std::string_view text) { return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')); }
+
+// Where text's end line begins, when its last line is one; npos otherwise.
+std::size_t EndLineAt(std::string_view text, Seal* seal) {
+  if (text.empty() || text.back() != '\n') return std::string_view::npos;
+  const std::size_t prev = text.rfind('\n', text.size() - 2);
+  const std::size_t at = prev == std::string_view::npos ? 0 : prev + 1;
+  std::string_view line = text.substr(at, text.size() - 1 - at);
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  if (line.substr(0, kEndTag.size()) != kEndTag) return std::string_view::npos;
+  const std::vector<std::string_view> f = Fields(line.substr(kEndTag.size()));
+  Seal read{.present = true};
+  if (f.size() > 2 || !ReadNumber(f[0], read.lines) || (f.size() == 2 && !ReadNumber(f[1], read.removed)))
+    return std::string_view::npos;
+  if (seal) *seal = read;
+  return at;
+}
+
 }  // namespace
+
+Seal SealOf(std::string_view text) {
+  Seal seal;
+  EndLineAt(text, &seal);
+  return seal;
+}
+
+std::string_view Unsealed(std::string_view text) {
+  const std::size_t at = EndLineAt(text, nullptr);
+  return at == std::string_view::npos ? text : text.substr(0, at);
+}
+
+std::string Sealed(std::string_view text, std::uint64_t removed) {
+  std::string sealed(text);
+  char digits[24];
+  sealed += kEndTag;
+  sealed.append(digits, std::to_chars(digits, digits + sizeof digits, CountLines(text)).ptr);
+  sealed += '\t';
+  sealed.append(digits, std::to_chars(digits, digits + sizeof digits, removed).ptr);
+  sealed += '\n';
+  return sealed;
+}
 
 std::string FileFault(std::string_view text, std::size_t max_lines, const LineCheck& check) {
   if (text.empty()) return "";
   if (platform::text::InvalidUTF8Bytes(text) != 0) return "not UTF-8 text";
   if (text.back() != '\n') return "the last line has no line end: the file was cut short";
+  Seal seal;
+  if (const std::size_t end = EndLineAt(text, &seal); end != std::string_view::npos) {
+    text = text.substr(0, end);
+    if (CountLines(text) != seal.lines)
+      return "the end line counts " + std::to_string(seal.lines) + " lines before it, the file holds " +
+             std::to_string(CountLines(text)) + ": it was cut short or added to";
+  }
   std::size_t lines = 0;
   for (std::size_t start = 0; start < text.size();) {
     const std::size_t end = text.find('\n', start);
@@ -67,11 +126,13 @@ bool IsAddress(std::string_view url) {
 }
 
 std::optional<std::string> ReadBaseFile(const fs::path& path,
-                                        const std::function<std::string(std::string_view)>& fault) {
+                                        const std::function<std::string(std::string_view)>& fault, Seal* seal) {
   files::ReadResult read = ReadSyncFile(path);
   if (!read.ok() || !fault(read.data).empty()) return std::nullopt;
-  return std::move(read.data);
+  if (seal) *seal = SealOf(read.data);
+  return std::string(Unsealed(read.data));
 }
+
 
 bool HoldsBack(std::size_t deletions, std::size_t agreed) { return deletions >= 10 && deletions * 2 > agreed; }
 
@@ -98,7 +159,7 @@ bool BeingDownloaded(const fs::path& folder, const std::string& name) {
   return false;
 }
 
-files::ReadResult ReadSyncFile(const fs::path& path) { return files::ReadFile(path, kMaxFileSize); }
+files::ReadResult ReadSyncFile(const fs::path& path) { return files::ReadRegularFile(path, kMaxFileSize); }
 
 bool WriteSyncFile(const fs::path& path, std::string_view text) { return files::WriteFileAtomic(path, text); }
 
@@ -130,7 +191,7 @@ std::vector<ConflictCopy> ReadConflictCopies(const fs::path& folder, const std::
       if (damaged) damaged->emplace_back(folder / entry.name, std::move(why));
       continue;
     }
-    copies.push_back({folder / entry.name, std::move(read.data)});
+    copies.push_back({folder / entry.name, std::string(Unsealed(read.data))});
   }
   return copies;
 }
@@ -141,7 +202,7 @@ void TrashConflictCopies(const std::vector<ConflictCopy>& copies) {
 }
 
 CloudRead ReadCloudFile(const std::optional<fs::path>& folder, const std::string& name,
-                        const std::function<std::string(std::string_view)>& fault) {
+                        const std::function<std::string(std::string_view)>& fault, bool sealed) {
   using Problem = CloudRead::Problem;
   CloudRead cloud;
   if (!folder) {
@@ -149,11 +210,23 @@ CloudRead ReadCloudFile(const std::optional<fs::path>& folder, const std::string
     return cloud;
   }
   cloud.file = *folder / name;
+  // By the disk's clock, whose times the files carry; a grace for another program's write on its way.
+  const double now = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+  files::RemoveLeftoverTemporaries(*folder, now - kLeftoverGraceSeconds,
+                                   [&](const std::string& target) { return target == name; });
   if (const auto size = files::FileSize(cloud.file); size && *size > kMaxFileSize) {
     cloud.why = "larger than " + std::to_string(kMaxFileSize) + " bytes";
   } else {
     cloud.read = ReadSyncFile(cloud.file);
+    if (cloud.read.not_regular) cloud.why = "not a regular file";
     if (cloud.read.ok()) cloud.why = fault(cloud.read.data);
+    if (cloud.read.ok() && cloud.why.empty()) {
+      cloud.seal = SealOf(cloud.read.data);
+      // This machine last wrote it with an end line: it was emptied or cut at a line's end since.
+      if (sealed && !cloud.seal.present)
+        cloud.why = cloud.read.data.empty() ? "empty" : "no end line: the file was cut short";
+      cloud.read.data.resize(Unsealed(cloud.read.data).size());
+    }
   }
   if (!cloud.why.empty()) {
     // Refused whole: its rows stand for no one's list, and its gaps for no deletion.
@@ -190,8 +263,8 @@ std::string StopText(const CloudRead& cloud, const std::string& unreadable, cons
 }
 
 CloudRead OpenCloudFile(const std::string& name, const std::string& unreadable, const std::string& fetching,
-                        const std::function<std::string(std::string_view)>& fault) {
-  CloudRead cloud = ReadCloudFile(RemoteFolder(), name, fault);
+                        const std::function<std::string(std::string_view)>& fault, bool sealed) {
+  CloudRead cloud = ReadCloudFile(RemoteFolder(), name, fault, sealed);
   cloud.stop = StopText(cloud, unreadable, fetching);
   return cloud;
 }
@@ -211,9 +284,12 @@ std::unordered_map<std::string_view, KeySides> SidesOf(const std::vector<std::st
   return sides;
 }
 
-std::size_t CountDeleted(const std::unordered_map<std::string_view, KeySides>& sides) {
-  std::size_t deleted = 0;
-  for (const auto& [key, where] : sides) deleted += where.Deleted() ? 1 : 0;
+Deletions CountDeleted(const std::unordered_map<std::string_view, KeySides>& sides) {
+  Deletions deleted;
+  for (const auto& [key, where] : sides) {
+    deleted.here += where.DeletedHere() ? 1 : 0;
+    deleted.there += where.DeletedThere() ? 1 : 0;
+  }
   return deleted;
 }
 

@@ -25,13 +25,28 @@ inline constexpr std::uintmax_t kMaxFileSize = 16u * 1024u * 1024u;
 // Nor does any user keep this many favorites, history entries or highlights.
 inline constexpr std::size_t kMaxRows = 100000;
 
+// Every writer puts an end line last: "#end", TAB, the number of lines before
+// it, TAB, how many rows the users of all machines have deleted from the file
+// so far. A file cut anywhere, or emptied, lacks it or counts other lines.
+struct Seal {
+  bool present = false;
+  std::size_t lines = 0;
+  std::uint64_t removed = 0;
+};
+// The end line of text, when its last line is one.
+Seal SealOf(std::string_view text);
+// text without its end line.
+std::string_view Unsealed(std::string_view text);
+// text (whole lines) with its end line.
+std::string Sealed(std::string_view text, std::uint64_t removed = 0);
+
 // Why one line of a sync file (its LF and a closing CR taken off) is not one
 // this program writes; empty when it is.
 using LineCheck = std::function<std::string(std::string_view line)>;
 // Why text is not a whole sync file as this program writes it; empty when it
 // is. Every writer ends each line with LF, so a last line without one was cut
 // short; the text must be UTF-8 without NUL, of at most max_lines lines, each
-// passing check.
+// passing check, but for an end line last, which must count the lines before it.
 std::string FileFault(std::string_view text, std::size_t max_lines, const LineCheck& check);
 // An address as a sync file carries it: a scheme, ":" and more, with no
 // control character (a bookmarklet may hold blanks).
@@ -50,7 +65,8 @@ std::optional<std::filesystem::path> RemoteFolder();
 bool BeingDownloaded(const std::filesystem::path& folder, const std::string& name);
 
 // Reads a sync file whole, at most kMaxFileSize bytes: a file that exists but
-// cannot be read (a folder in its place, too large) is Unreadable, not Missing.
+// cannot be read (a folder in its place, too large) is Unreadable, not Missing;
+// so is anything but a regular file (not_regular), found without blocking.
 platform::files::ReadResult ReadSyncFile(const std::filesystem::path& path);
 // Replaces a sync file whole, so that no reader ever sees it cut short.
 bool WriteSyncFile(const std::filesystem::path& path, std::string_view text);
@@ -64,7 +80,8 @@ struct ConflictCopy {
   std::string text;
 };
 // The conflict copies of name in folder that could be read and hold what this
-// program writes (fault says what else), by name; the others stay where they are.
+// program writes (fault says what else), by name, their end lines taken off;
+// the others stay where they are.
 // The damaged ones go to damaged, for the error log.
 std::vector<ConflictCopy> ReadConflictCopies(
     const std::filesystem::path& folder, const std::string& name,
@@ -77,8 +94,10 @@ void TrashConflictCopies(const std::vector<ConflictCopy>& copies);
 // it is not empty, before anything is written: no cloud folder, a cloud file
 // that is there but cannot be read (which stands for every other machine's
 // list: neither absent nor empty), one that is not what this program writes
-// (damaged, cut short, too large: named in the error log), or one that a sync
-// tool is still fetching.
+// (damaged, cut short, too large, no regular file: named in the error log), or
+// one that a sync tool is still fetching. Once this machine's base file has an
+// end line, a cloud file without one was cut or emptied: damaged too. A file
+// of the older shape, before end lines, is read as it stands and rewritten.
 struct CloudRead {
   enum class Problem { None, NoFolder, Unreadable, Damaged, Fetching };
   std::filesystem::path file;
@@ -88,28 +107,36 @@ struct CloudRead {
   std::string why;  // what is damaged, for the error log
   std::vector<std::pair<std::filesystem::path, std::string>> damaged_copies;  // likewise
   std::string stop;
+  Seal seal;  // the cloud file's end line; read.data holds what comes before it
   // No cloud file and no copy standing for it: this machine's list goes first.
   bool FirstPush() const { return !read.ok() && copies.empty(); }
 };
 // Reads name in folder (none: there is no cloud folder) and its conflict
-// copies, and tells what stops the run. Touches nothing but those files, so
-// it may run off the interface thread.
+// copies, and tells what stops the run; sealed: the file must end with an end
+// line. Touches nothing but those files, so it may run off the interface
+// thread; the copies that writes of name cut short left (a kill, a crash),
+// which a sync tool would carry to every machine, are removed first.
 CloudRead ReadCloudFile(const std::optional<std::filesystem::path>& folder, const std::string& name,
-                        const std::function<std::string(std::string_view)>& fault);
+                        const std::function<std::string(std::string_view)>& fault, bool sealed);
 // The status that stops the run for cloud's problem, empty for none: the
 // sync's own texts for an unreadable file and one being fetched. A damaged
 // file is named in the error log.
 std::string StopText(const CloudRead& cloud, const std::string& unreadable, const std::string& fetching);
 // Both on the interface thread, for name in the product's folder.
 CloudRead OpenCloudFile(const std::string& name, const std::string& unreadable, const std::string& fetching,
-                        const std::function<std::string(std::string_view)>& fault);
-// The base file's text, or none when it is missing, unreadable or damaged:
-// the merge is then a union, which deletes nothing.
+                        const std::function<std::string(std::string_view)>& fault, bool sealed);
+// The base file's text before its end line (seal gets that line), or none when
+// it is missing, unreadable or damaged: the merge is then a union, which
+// deletes nothing.
 std::optional<std::string> ReadBaseFile(const std::filesystem::path& path,
-                                        const std::function<std::string(std::string_view)>& fault);
+                                        const std::function<std::string(std::string_view)>& fault, Seal* seal);
 
-// A run that would delete this many of the rows both sides last agreed on is
-// held back until the user asks for it: more than half of them, and at least 10.
+// A copy that a cloud write cut short left is this much older than the run that removes it.
+inline constexpr double kLeftoverGraceSeconds = 5;
+
+// A run that would delete this many of the rows both sides last agreed on from
+// this machine, for no deletion of a user that the cloud file counts, holds
+// those deletions back until the user says: more than half of them, and at least 10.
 bool HoldsBack(std::size_t deletions, std::size_t agreed);
 // The status of a run held back.
 std::string HeldBack(std::size_t deletions);
@@ -127,8 +154,10 @@ struct KeySides {
     const bool here = local != kAbsent, there = remote != kAbsent;
     return (here && there) || ((here || there) && base == kAbsent);
   }
-  // A key of the base that the merge takes away from the side still holding it.
-  bool Deleted() const { return base != kAbsent && (local != kAbsent) != (remote != kAbsent); }
+  // A key of the base that the merge takes away from the cloud, deleted here.
+  bool DeletedHere() const { return base != kAbsent && local == kAbsent && remote != kAbsent; }
+  // A key of the base that the merge takes away from this machine, deleted on the cloud side.
+  bool DeletedThere() const { return base != kAbsent && local != kAbsent && remote == kAbsent; }
 };
 // Every key of the three lists, each list's keys in its row order; the keys
 // are held by the lists, which must outlive the table.
@@ -136,8 +165,12 @@ std::unordered_map<std::string_view, KeySides> SidesOf(const std::vector<std::st
                                                        const std::vector<std::string>& remote,
                                                        const std::vector<std::string>& base);
 
-// How many keys of the table are Deleted.
-std::size_t CountDeleted(const std::unordered_map<std::string_view, KeySides>& sides);
+// What a merge deletes: keys of the base taken from the cloud (deleted here)
+// and from this machine (deleted on the cloud side).
+struct Deletions {
+  std::size_t here = 0, there = 0;
+};
+Deletions CountDeleted(const std::unordered_map<std::string_view, KeySides>& sides);
 
 // An address as a sync key takes it: the scheme and the host in lower case,
 // the rest exactly as it stands (paths and queries may differ in case alone).

@@ -1,5 +1,7 @@
 #include "sync/fav_merge.h"
 
+#include <algorithm>
+#include <charconv>
 #include <utility>
 
 #include "core/settings.h"
@@ -8,10 +10,12 @@
 
 namespace FavSync {
 
-void Rows::Add(std::string title, std::string url, std::string folder) {
+void Rows::Add(std::string title, std::string url, std::string folder, std::int64_t stamp) {
+  stamps.resize(urls.size());
   titles.push_back(std::move(title));
   urls.push_back(std::move(url));
   folders.push_back(std::move(folder));
+  stamps.push_back(stamp);
 }
 
 namespace {
@@ -19,6 +23,16 @@ namespace {
 const std::string& At(const std::vector<std::string>& list, std::size_t i) {
   static const std::string kNone;
   return i < list.size() ? list[i] : kNone;
+}
+
+std::int64_t StampAt(const Rows& rows, std::size_t i) { return i < rows.stamps.size() ? rows.stamps[i] : 0; }
+
+// Plain digits, nothing else.
+bool ReadStamp(std::string_view field, std::int64_t& out) {
+  if (field.empty() || field.front() == '-') return false;
+  const char* end = field.data() + field.size();
+  const auto [ptr, ec] = std::from_chars(field.data(), end, out);
+  return ec == std::errc() && ptr == end;
 }
 
 std::string KeyAt(const Rows& rows, std::size_t i) {
@@ -52,7 +66,10 @@ Rows ParseText(std::string_view text) {
   for (const std::string& line : Text::Split(clean, '\n')) {
     std::vector<std::string> fields = Text::Split(line, '\t');
     if (fields.size() < 2 || (fields[0].empty() && fields[1].empty())) continue;
-    rows.Add(std::move(fields[0]), std::move(fields[1]), fields.size() > 2 ? std::move(fields[2]) : std::string());
+    std::int64_t stamp = 0;
+    if (fields.size() > 3 && !ReadStamp(fields[3], stamp)) stamp = 0;
+    rows.Add(std::move(fields[0]), std::move(fields[1]), fields.size() > 2 ? std::move(fields[2]) : std::string(),
+             stamp);
   }
   return rows;
 }
@@ -60,7 +77,9 @@ Rows ParseText(std::string_view text) {
 std::string FileFault(std::string_view text) {
   return Sync::FileFault(text, Sync::kMaxRows, [](std::string_view line) -> std::string {
     const std::vector<std::string_view> f = Sync::Fields(line);
-    if (f.size() != 3) return "not three fields";
+    std::int64_t stamp = 0;
+    if (f.size() != 3 && f.size() != 4) return "not three fields and a stamp";
+    if (f.size() == 4 && !ReadStamp(f[3], stamp)) return "not a stamp";
     // A folder row has no address; every address the store keeps has its scheme.
     return f[1].empty() || Sync::IsAddress(f[1]) ? "" : "not an address";
   });
@@ -74,6 +93,7 @@ std::string FormatText(const Rows& rows) {
     text += Settings::Clean(rows.urls[i]);
     text += '\t';
     text += Settings::Clean(At(rows.folders, i));
+    if (StampAt(rows, i) != 0) text += '\t' + std::to_string(StampAt(rows, i));
     text += '\n';
   }
   return text;
@@ -82,7 +102,8 @@ std::string FormatText(const Rows& rows) {
 Rows Cleaned(const Rows& rows) {
   Rows clean;
   for (std::size_t i = 0; i < rows.Size(); ++i)
-    clean.Add(Settings::Clean(At(rows.titles, i)), Settings::Clean(rows.urls[i]), Settings::Clean(At(rows.folders, i)));
+    clean.Add(Settings::Clean(At(rows.titles, i)), Settings::Clean(rows.urls[i]), Settings::Clean(At(rows.folders, i)),
+              StampAt(rows, i));
   return clean;
 }
 
@@ -93,14 +114,49 @@ std::unordered_map<std::string, std::size_t> IndexMap(const Rows& rows) {
   return map;
 }
 
-void AddMissingRows(Rows& remote, const Rows& copy) {
-  std::unordered_map<std::string, std::size_t> have = IndexMap(remote);
-  for (std::size_t i = 0; i < copy.Size(); ++i)
-    if (have.emplace(KeyAt(copy, i), remote.Size()).second)
-      remote.Add(At(copy.titles, i), copy.urls[i], At(copy.folders, i));
+bool SameFileRows(const Rows& a, const Rows& b) {
+  if (!(a == b)) return false;
+  for (std::size_t i = 0; i < a.Size(); ++i)
+    if (StampAt(a, i) != StampAt(b, i)) return false;
+  return true;
 }
 
-Rows Merge(const Rows& local, const Rows& remote, const Rows* base, std::size_t* deletions) {
+Rows Stamped(const Rows& local, const Rows* base, std::int64_t edited) {
+  Rows stamped = local;
+  stamped.stamps.assign(local.Size(), 0);
+  if (!base) return stamped;
+  const std::unordered_map<std::string, std::size_t> agreed = IndexMap(*base);
+  for (std::size_t i = 0; i < local.Size(); ++i) {
+    const auto found = agreed.find(KeyAt(local, i));
+    const bool same = found != agreed.end() && At(base->titles, found->second) == At(local.titles, i);
+    stamped.stamps[i] = same ? StampAt(*base, found->second) : edited;
+  }
+  return stamped;
+}
+
+bool AddMissingRows(Rows& remote, const Rows& copy) {
+  std::unordered_map<std::string, std::size_t> have = IndexMap(remote);
+  remote.stamps.resize(remote.Size());
+  bool settled = true;
+  for (std::size_t i = 0; i < copy.Size(); ++i) {
+    const auto [at, added] = have.emplace(KeyAt(copy, i), remote.Size());
+    if (added) {
+      remote.Add(At(copy.titles, i), copy.urls[i], At(copy.folders, i), StampAt(copy, i));
+      continue;
+    }
+    const std::size_t j = at->second;
+    if (At(copy.titles, i) == At(remote.titles, j)) continue;
+    if (StampAt(copy, i) > StampAt(remote, j)) {
+      remote.titles[j] = At(copy.titles, i);
+      remote.stamps[j] = StampAt(copy, i);
+    } else if (StampAt(copy, i) == StampAt(remote, j)) {
+      settled = false;
+    }
+  }
+  return settled;
+}
+
+Rows Merge(const Rows& local, const Rows& remote, const Rows* base, Sync::Deletions* deletions) {
   // Each row's key once, and for each key where its first row stands on each side.
   const std::vector<std::string> local_keys = KeysOf(local), remote_keys = KeysOf(remote);
   const std::vector<std::string> base_keys = base ? KeysOf(*base) : std::vector<std::string>();
@@ -118,12 +174,26 @@ Rows Merge(const Rows& local, const Rows& remote, const Rows* base, std::size_t*
       Sync::KeySides& w = where.find((*keys)[i])->second;
       if (w.taken || !w.Kept()) continue;
       std::string title = At(walked->titles, i);
-      if (w.local != Sync::kAbsent && w.remote != Sync::kAbsent && w.base != Sync::kAbsent) {
+      std::int64_t stamp = StampAt(*walked, i);
+      if (w.local != Sync::kAbsent && w.remote != Sync::kAbsent) {
         // Titles compare exactly: a change of case alone is a retitle that must travel.
         const std::string& local_title = At(local.titles, w.local);
-        title = local_title != At(base->titles, w.base) ? local_title : At(remote.titles, w.remote);
+        const std::string& remote_title = At(remote.titles, w.remote);
+        const std::int64_t local_stamp = StampAt(local, w.local), remote_stamp = StampAt(remote, w.remote);
+        bool mine = walked == &local;  // the walked side's, as before stamps
+        if (local_title == remote_title) {
+          stamp = std::max(local_stamp, remote_stamp);  // both machines keep the same
+        } else if (local_stamp != remote_stamp) {
+          mine = local_stamp > remote_stamp;  // the newer edit
+        } else if (w.base != Sync::kAbsent) {
+          mine = local_title != At(base->titles, w.base);
+        }
+        if (local_title != remote_title) {
+          title = mine ? local_title : remote_title;
+          stamp = mine ? local_stamp : remote_stamp;
+        }
       }
-      merged.Add(std::move(title), walked->urls[i], At(walked->folders, i));
+      merged.Add(std::move(title), walked->urls[i], At(walked->folders, i), stamp);
       w.taken = true;
     }
   }

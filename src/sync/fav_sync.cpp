@@ -25,7 +25,7 @@ Store& TheStore() {
 }
 
 // One run's state, shared by its stages.
-struct RunState : Sync::ListRun<Rows> {
+struct RunState : Sync::ListRun<Rows, SameFileRowsOf> {
   Rows taken;  // the store's rows when the run began
 };
 
@@ -37,7 +37,11 @@ bool Work(RunState& run) {
   local.folders.resize(local.urls.size());
   // As the files hold them, so that a value the files cannot carry is no change.
   run.local = Cleaned(local);
-  return run.MergeFiles(ParseText, AddMissingRows, Merge, FileFault);
+  const auto merge = [edited = run.edited](const Rows& here, const Rows& there, const Rows* base,
+                                          Sync::Deletions* deletions) {
+    return Merge(Stamped(here, base, edited), there, base, deletions);
+  };
+  return run.MergeFiles(ParseText, AddMissingRows, merge);
 }
 
 // On the interface thread: the merged rows replace the store's, unless the
@@ -61,9 +65,9 @@ std::string Status(const RunState& run) {
 
 }  // namespace
 
-Sync::Staged Begin(bool confirmed) {
+Sync::Staged Begin(Sync::CloudDeletions deletions) {
   auto run = std::make_shared<RunState>();
-  run->Open(confirmed, kBaseFile);
+  run->Open(deletions, kBaseFile, TheStore().changed_at ? TheStore().changed_at() : 0);
   run->taken = TheStore().rows ? TheStore().rows() : Rows();
   return Sync::StagesOf(run, Work, Apply, FormatText, Status);
 }
@@ -77,6 +81,7 @@ Sync::Cycle& Cycle() {
                             .delay_ms = kDelayMs,
                             .failure = kFailure,
                             .begin = Begin,
+                            .held_question = "Le dossier cloud ne contient plus {1} de vos favoris.",
                             .base_file = kBaseFile});
   return cycle;
 }

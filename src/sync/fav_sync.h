@@ -30,10 +30,11 @@ bool NativeAvailable();
 struct Store {
   std::function<Rows()> rows;                 // the store's rows now
   std::function<bool(const Rows&)> replace;   // repaired, written, shown; no change notice
+  std::function<double()> changed_at;         // when the user last changed them (seconds since 1970; 0: not known)
 };
 void SetStore(Store store);
 
 // One run in its stages (the sync cycle's).
-Sync::Staged Begin(bool confirmed);
+Sync::Staged Begin(Sync::CloudDeletions deletions);
 
 }  // namespace FavSync

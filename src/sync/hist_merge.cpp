@@ -95,14 +95,15 @@ std::unordered_map<std::string, std::size_t> IndexMap(const Entries& entries) {
   return map;
 }
 
-void AddMissingEntries(Entries& cloud, const Entries& copy) {
+bool AddMissingEntries(Entries& cloud, const Entries& copy) {
   std::unordered_map<std::string, std::size_t> have = IndexMap(cloud);
   for (std::size_t i = 0; i < copy.Size(); ++i)
     if (have.emplace(KeyOf(TimeAt(copy, i), copy.urls[i]), cloud.Size()).second)
       cloud.Add(TimeAt(copy, i), TitleAt(copy, i), copy.urls[i]);
+  return true;
 }
 
-Entries Merge(const Entries& recent, const Entries& cloud, const Entries* base, std::size_t* deletions) {
+Entries Merge(const Entries& recent, const Entries& cloud, const Entries* base, Sync::Deletions* deletions) {
   // Each entry's key once, and for each key where its first entry stands on each side.
   const std::vector<std::string> local_keys = KeysOf(recent), cloud_keys = KeysOf(cloud);
   const std::vector<std::string> base_keys = base ? KeysOf(*base) : std::vector<std::string>();

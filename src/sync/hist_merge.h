@@ -9,6 +9,10 @@
 #include <unordered_map>
 #include <vector>
 
+namespace Sync {
+struct Deletions;
+}
+
 namespace HistSync {
 
 // Entries are shared for this long.
@@ -47,7 +51,8 @@ std::unordered_map<std::string, std::size_t> IndexMap(const Entries& entries);
 
 // Adds the entries of a conflict copy whose keys cloud lacks: what one machine
 // wrote is never lost to another's write, what the copy lacks deletes nothing.
-void AddMissingEntries(Entries& cloud, const Entries& copy);
+// True: every entry of the copy is in cloud now.
+bool AddMissingEntries(Entries& cloud, const Entries& copy);
 
 // The three-way merge: a key is kept when both sides have it, or when one side
 // has it and the base does not; a key of the base that one side lost was
@@ -55,7 +60,7 @@ void AddMissingEntries(Entries& cloud, const Entries& copy);
 // Newest first, equal times in the order handled (this machine's first); an
 // empty title takes the cloud's; at most kMaxEntries, the newest.
 // deletions, when given, gets how many keys of the base the merge takes away
-// from the side that still holds them.
-Entries Merge(const Entries& recent, const Entries& cloud, const Entries* base, std::size_t* deletions = nullptr);
+// from each side.
+Entries Merge(const Entries& recent, const Entries& cloud, const Entries* base, Sync::Deletions* deletions = nullptr);
 
 }  // namespace HistSync

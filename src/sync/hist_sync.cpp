@@ -116,7 +116,7 @@ bool Work(RunState& run) {
   if (!run.ReadCloud(kCloudFile, FileFault)) return false;
   const auto parse = [cutoff = run.cutoff](std::string_view text) { return ParseText(text, cutoff); };
   run.adjust_base = [&run](Entries& base) { run.spared = SpareUndated(run.older, base); };
-  return run.MergeFiles(parse, AddMissingEntries, Merge, FileFault);
+  return run.MergeFiles(parse, AddMissingEntries, Merge);
 }
 
 // The merged entries replace the history, unless it changed meanwhile.
@@ -142,14 +142,14 @@ std::string Status(const RunState& run) {
 
 }  // namespace
 
-Sync::Staged Begin(bool confirmed) {
+Sync::Staged Begin(Sync::CloudDeletions deletions) {
   auto run = std::make_shared<RunState>();
-  run->confirmed = confirmed;
+  run->deletions = deletions;
   run->recording = Settings::Current().KeepHistory;
   if (run->recording) {
     // Lists never read would merge as a history the user emptied.
     Settings::History().EnsureLoaded();
-    run->Open(confirmed, kBaseFile);
+    run->Open(deletions, kBaseFile);
     run->cutoff = CutoffAt(platform::WallSeconds());
     SplitLocal(run->cutoff, run->local, run->older);
     run->urls_taken = Settings::History().URLs();
@@ -164,6 +164,7 @@ Sync::Cycle& Cycle() {
                             .delay_ms = kDelayMs,
                             .failure = kFailure,
                             .begin = Begin,
+                            .held_question = "Le dossier cloud ne contient plus {1} entrées de votre historique.",
                             .base_file = kBaseFile});
   return cycle;
 }

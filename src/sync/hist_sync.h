@@ -22,6 +22,6 @@ Sync::Cycle& Cycle();
 std::string Info();
 
 // One run in its stages (the sync cycle's).
-Sync::Staged Begin(bool confirmed);
+Sync::Staged Begin(Sync::CloudDeletions deletions);
 
 }  // namespace HistSync

@@ -2,7 +2,9 @@
 // One run of a sync of rows (favorites, history) as its stages share it: what
 // it found in the cloud folder, the merge, and what it has left to write.
 
+#include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -12,6 +14,7 @@
 #include "core/loc.h"
 #include "core/numbers.h"
 #include "core/settings.h"
+#include "platform/loop.h"
 #include "sync/cloud_files.h"
 #include "sync/sync_cycle.h"
 
@@ -22,23 +25,42 @@ template <class List, class SameRemote = std::equal_to<List>>
 struct ListRun {
   enum class Outcome { Stopped, FirstPush, PushFailed, HeldBack, Merged, WriteFailed };
 
-  bool confirmed = false;  // the user asked for it: no deletion is held back
+  CloudDeletions deletions = CloudDeletions::HoldMany;
   std::optional<std::filesystem::path> folder;
   std::filesystem::path base_file;
+  std::optional<std::string> base_text;  // before its end line, when it holds what this program writes
+  Seal base_seal;
   CloudRead cloud;
   Outcome outcome = Outcome::Stopped;
-  List local;  // this machine's side as the files carry it
-  List merged;
-  std::size_t deletions = 0;
+  List local;   // this machine's side as the files carry it
+  List merged;  // this machine's side after the run
+  // What the cloud file gets instead, while deletions of the cloud side are held back here.
+  std::optional<List> to_cloud;
+  // The conflict copies each of whose rows is in the merge or older than what won.
+  std::vector<ConflictCopy> settled_copies;
+  // When this machine's rows last changed, for the rows changed since the base
+  // (whole seconds since 1970): the newer of two edits of one row wins.
+  std::int64_t edited = 0;
+  std::size_t held = 0;
+  std::uint64_t removed = 0;  // the users' deletions the cloud file counts after the run
   bool changed_local = false, changed_remote = false;
   // Off the interface thread: what the kind changes in the base before the merge, if anything.
   std::function<void(List&)> adjust_base;
 
-  // On the interface thread: the cloud folder and the base file in the data folder.
-  void Open(bool asked, const char* base_name) {
-    confirmed = asked;
+  // On the interface thread: the cloud folder and the base file in the data
+  // folder; changed_at, when this machine's rows last changed (0: not known, now).
+  void Open(CloudDeletions mode, const char* base_name, double changed_at = 0) {
+    deletions = mode;
     folder = RemoteFolder();
     base_file = Settings::DataFolder() / base_name;
+    const double at = changed_at > 0 ? changed_at : platform::WallSeconds();
+    edited = std::isfinite(at) ? static_cast<std::int64_t>(std::floor(at)) : 0;
+  }
+
+  // After the run: the deletions it held back, nothing when it stopped before its merge.
+  std::optional<std::size_t> Held() const {
+    if (outcome != Outcome::Merged && outcome != Outcome::HeldBack) return std::nullopt;
+    return held;
   }
 
   // A sync's status texts (translation keys); counted ones end with " (" and
@@ -67,7 +89,7 @@ struct ListRun {
       case Outcome::WriteFailed:
         return Loc::T(texts.write_failed);
       case Outcome::HeldBack:
-        return HeldBack(deletions);
+        return HeldBack(held);
       case Outcome::Merged:
         break;
     }
@@ -75,61 +97,84 @@ struct ListRun {
     return texts.merged_counted ? counted(text, merged.Size()) : Loc::T(text);
   }
 
-  // Off the interface thread: the cloud file; false when it is there but
-  // cannot be read, which is neither absent nor empty: a push or a merge
-  // against it would delete every other machine's rows.
+  // Off the interface thread: the base file, then the cloud file; false when
+  // that is there but cannot be read, which is neither absent nor empty: a
+  // push or a merge against it would delete every other machine's rows. Once
+  // the base has an end line, the cloud file must have one too.
   template <class Fault>
   bool ReadCloud(const char* name, const Fault& fault) {
-    cloud = ReadCloudFile(folder, name, fault);
+    base_text = ReadBaseFile(base_file, fault, &base_seal);
+    cloud = ReadCloudFile(folder, name, fault, base_text && base_seal.present);
     return cloud.problem == CloudRead::Problem::None;
   }
 
   // Off the interface thread, once the cloud file is read and this machine's
   // side taken: with no cloud file yet, this machine's side is pushed.
   // Otherwise the cloud's rows (with those of its conflict copies that it
-  // lacks, added), the base and the merge; false when the run is held back
-  // for what it would delete, else what changed on each side. The base counts
-  // only when the cloud file itself was read and the base file holds what
-  // this program writes: the merge is otherwise a union (the gaps of the
-  // conflict copies standing for a cloud file say nothing of deletions).
-  template <class Parse, class AddMissing, class MergeFn, class Fault>
-  bool MergeFiles(const Parse& parse, const AddMissing& add_missing, const MergeFn& merge, const Fault& fault) {
+  // lacks, added), the base and the merge, and what changed on each side. The
+  // base counts only when the cloud file itself was read and the base file
+  // holds what this program writes: the merge is otherwise a union (the gaps
+  // of the conflict copies standing for a cloud file say nothing of
+  // deletions). The deletions made here are the user's and travel; those of
+  // the cloud side that no user's deletion counted in the cloud file accounts
+  // for are held back here when many, while the rest of the merge goes
+  // ahead both ways.
+  template <class Parse, class AddMissing, class MergeFn>
+  bool MergeFiles(const Parse& parse, const AddMissing& add_missing, const MergeFn& merge) {
     if (cloud.FirstPush()) {
       outcome = Outcome::FirstPush;
       return true;
     }
     const List as_read = parse(cloud.read.data);
     List remote = as_read;
-    for (const ConflictCopy& copy : cloud.copies) add_missing(remote, parse(copy.text));
+    for (const ConflictCopy& copy : cloud.copies)
+      if (add_missing(remote, parse(copy.text))) settled_copies.push_back(copy);
     std::optional<List> base;
-    if (cloud.read.ok())
-      if (const std::optional<std::string> text = ReadBaseFile(base_file, fault)) base = parse(*text);
+    if (cloud.read.ok() && base_text) base = parse(*base_text);
     if (base && adjust_base) adjust_base(*base);
-    merged = merge(local, remote, base ? &*base : nullptr, &deletions);
-    if (!confirmed && base && HoldsBack(deletions, base->Size())) {
-      outcome = Outcome::HeldBack;
-      return false;
+    Deletions counted;
+    merged = merge(local, remote, base ? &*base : nullptr, &counted);
+    // The users' deletions since this machine's last agreement with the cloud file.
+    const std::uint64_t theirs = base && cloud.seal.removed > base_seal.removed ? cloud.seal.removed - base_seal.removed : 0;
+    const std::size_t unexplained = counted.there > theirs ? counted.there - static_cast<std::size_t>(theirs) : 0;
+    removed = cloud.seal.removed + counted.here;
+    const bool keep = deletions == CloudDeletions::Keep && counted.there > 0;
+    const bool hold = deletions == CloudDeletions::HoldMany && base && HoldsBack(unexplained, base->Size());
+    if (keep || hold) {
+      // The rows the cloud side lost stay here, with every other change of the merge.
+      List back = remote;
+      add_missing(back, local);
+      List kept = merge(local, back, &*base, nullptr);
+      if (hold) {
+        to_cloud = std::move(merged);
+        held = counted.there;
+      }
+      merged = std::move(kept);
     }
     // Exact comparisons: a change of case alone must travel too.
     changed_local = merged != local;
-    changed_remote = !cloud.read.ok() || !SameRemote()(merged, as_read);
-    outcome = Outcome::Merged;
+    changed_remote = !cloud.read.ok() || !cloud.seal.present || removed != cloud.seal.removed ||
+                     !SameRemote()(to_cloud ? *to_cloud : merged, as_read);
+    outcome = hold ? Outcome::HeldBack : Outcome::Merged;
     return true;
   }
 
   // Off the interface thread: the cloud file when it changed (this machine's
   // side on a first push), then the base; format gives a file's text.
+  // The base gets this machine's side, with the cloud file's count of
+  // deletions: held deletions stay deletions of the cloud side.
   template <class Format>
   void Write(const Format& format) {
     const bool first = outcome == Outcome::FirstPush;
     const List& written = first ? local : merged;
-    if ((first || changed_remote) && !WriteSyncFile(cloud.file, format(written))) {
+    const List& shared = to_cloud ? *to_cloud : written;
+    if ((first || changed_remote) && !WriteSyncFile(cloud.file, Sealed(format(shared), removed))) {
       outcome = first ? Outcome::PushFailed : Outcome::WriteFailed;
       return;
     }
-    // Their rows are in the cloud file now.
-    if (!first) TrashConflictCopies(cloud.copies);
-    WriteSyncFile(base_file, format(written));
+    // Their rows are in the cloud file now, or older than what won there.
+    if (!first) TrashConflictCopies(settled_copies);
+    WriteSyncFile(base_file, Sealed(format(written), removed));
   }
 };
 
@@ -140,7 +185,8 @@ Staged StagesOf(std::shared_ptr<Run> run, Work work, Apply apply, Format format,
   return {.work = [run, work] { return work(*run); },
           .apply = [run, apply] { return apply(*run); },
           .finish = [run, format] { run->Write(format); },
-          .status = [run, status] { return status(*run); }};
+          .status = [run, status] { return status(*run); },
+          .held = [run] { return run->Held(); }};
 }
 
 }  // namespace Sync

@@ -1,6 +1,8 @@
 #include "sync/notes_merge.h"
 
+#include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <optional>
 #include <utility>
 
@@ -10,15 +12,38 @@
 
 namespace NotesSync {
 
-bool KeyedLines::Add(std::string line) {
+std::int64_t KeyedLines::StampOf(const std::string& key) const {
+  const auto found = stamps.find(key);
+  return found == stamps.end() ? 0 : found->second;
+}
+
+bool KeyedLines::Add(std::string line, std::int64_t stamp) {
   const std::size_t tab = line.find('\t');
   if (tab == std::string::npos || tab == 0) return false;
   std::string key = line.substr(0, tab);
   if (lines.count(key)) return true;
   lines.emplace(key, std::move(line));
+  if (stamp != 0) stamps.emplace(key, stamp);
   order.push_back(std::move(key));
   return true;
 }
+
+namespace {
+
+// An item line of a file ends with its stamp: the sixth field, plain digits.
+std::int64_t TakeStamp(std::string& line) {
+  if (std::count(line.begin(), line.end(), '\t') != 5) return 0;
+  const std::size_t tab = line.rfind('\t');
+  const char* begin = line.data() + tab + 1;
+  const char* end = line.data() + line.size();
+  std::int64_t stamp = 0;
+  const auto [ptr, ec] = std::from_chars(begin, end, stamp);
+  if (begin == end || *begin == '-' || ec != std::errc() || ptr != end) return 0;
+  line.resize(tab);
+  return stamp;
+}
+
+}  // namespace
 
 KeyedLines ToMap(std::string_view text) {
   KeyedLines map;
@@ -28,7 +53,8 @@ KeyedLines ToMap(std::string_view text) {
     if (end == std::string_view::npos) end = text.size();
     std::string line(text.substr(start, end - start));
     if (line.find('\r') != std::string::npos) std::erase(line, '\r');
-    map.Add(std::move(line));
+    const std::int64_t stamp = TakeStamp(line);
+    map.Add(std::move(line), stamp);
     start = end + 1;
   }
   return map;
@@ -43,10 +69,27 @@ std::string ToText(const KeyedLines& map) {
   return text;
 }
 
-std::string FileText(std::string_view text) {
-  std::string file(text);
-  if (!file.empty()) file += '\n';
-  return file;
+std::string FileText(const KeyedLines& map) {
+  std::string text;
+  for (const std::string& key : map.order) {
+    text += map.lines.at(key);
+    if (map.StampOf(key) != 0) text += '\t' + std::to_string(map.StampOf(key));
+    text += '\n';
+  }
+  return text;
+}
+
+KeyedLines Stamped(const KeyedLines& local, const KeyedLines* base, std::int64_t edited) {
+  KeyedLines stamped = local;
+  stamped.stamps.clear();
+  if (!base) return stamped;
+  for (const std::string& key : local.order) {
+    const auto agreed = base->lines.find(key);
+    const bool same = agreed != base->lines.end() && agreed->second == local.lines.at(key);
+    const std::int64_t stamp = same ? base->StampOf(key) : edited;
+    if (stamp != 0) stamped.stamps[key] = stamp;
+  }
+  return stamped;
 }
 
 namespace {
@@ -65,7 +108,10 @@ bool IsBase64Text(std::string_view field) {
 std::string FileFault(std::string_view text) {
   return Sync::FileFault(text, Sync::kMaxRows, [](std::string_view line) -> std::string {
     const std::vector<std::string_view> f = Sync::Fields(line);
-    if (f.size() != 5) return "not five fields";
+    if (f.size() != 5 && f.size() != 6) return "not five fields and a stamp";
+    if (f.size() == 6 &&
+        (f[5].empty() || f[5].size() > 18 || f[5].find_first_not_of("0123456789") != std::string_view::npos))
+      return "not a stamp";
     if (f[0].empty() || f[0].size() > 64) return "not an id";
     for (char c : f[0])
       if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_') return "not an id";
@@ -80,20 +126,33 @@ bool SameLines(const KeyedLines& a, const KeyedLines& b) {
   if (a.lines.size() != b.lines.size()) return false;
   for (const auto& [key, line] : a.lines) {
     const auto other = b.lines.find(key);
-    if (other == b.lines.end() || other->second != line) return false;
+    if (other == b.lines.end() || other->second != line || a.StampOf(key) != b.StampOf(key)) return false;
   }
   return true;
 }
 
-void AddMissingLines(KeyedLines& cloud, const KeyedLines& copy) {
-  for (const std::string& key : copy.order)
-    if (!cloud.Has(key)) cloud.Add(copy.lines.at(key));
+bool AddMissingLines(KeyedLines& cloud, const KeyedLines& copy) {
+  bool settled = true;
+  for (const std::string& key : copy.order) {
+    const std::string& line = copy.lines.at(key);
+    if (!cloud.Has(key)) {
+      cloud.Add(line, copy.StampOf(key));
+    } else if (cloud.lines.at(key) != line) {
+      if (copy.StampOf(key) > cloud.StampOf(key)) {
+        cloud.lines[key] = line;
+        cloud.stamps[key] = copy.StampOf(key);
+      } else if (copy.StampOf(key) == cloud.StampOf(key)) {
+        settled = false;
+      }
+    }
+  }
+  return settled;
 }
 
 KeyedLines Merge(const KeyedLines& local, const KeyedLines& cloud, const KeyedLines* base,
-                 std::size_t* deletions) {
+                 Sync::Deletions* deletions) {
   KeyedLines merged;
-  std::size_t deleted = 0;
+  Sync::Deletions deleted;
   merged.lines.reserve(local.Size() + cloud.Size());
   merged.order.reserve(local.Size() + cloud.Size());
   auto in_base = [&](const std::string& key) -> const std::string* {
@@ -106,20 +165,26 @@ KeyedLines Merge(const KeyedLines& local, const KeyedLines& cloud, const KeyedLi
     const std::string* agreed = in_base(key);
     const auto theirs = cloud.lines.find(key);
     if (theirs == cloud.lines.end()) {
-      if (!agreed) merged.Add(mine);  // new here; else deleted elsewhere
-      deleted += agreed ? 1 : 0;
+      if (!agreed) merged.Add(mine, local.StampOf(key));  // new here; else deleted elsewhere
+      deleted.there += agreed ? 1 : 0;
       continue;
     }
-    // Only the other side changed since the last agreement: take its line.
-    const bool take_theirs = theirs->second != mine && agreed && *agreed == mine;
-    merged.Add(take_theirs ? theirs->second : mine);
+    const std::int64_t my_stamp = local.StampOf(key), their_stamp = cloud.StampOf(key);
+    if (theirs->second == mine) {
+      merged.Add(mine, std::max(my_stamp, their_stamp));  // both machines keep the same
+      continue;
+    }
+    // The newer edit; of one time, the other side's when only it changed since the last agreement.
+    const bool take_theirs =
+        my_stamp != their_stamp ? their_stamp > my_stamp : agreed && *agreed == mine;
+    merged.Add(take_theirs ? theirs->second : mine, take_theirs ? their_stamp : my_stamp);
   }
   for (const std::string& key : cloud.order) {
     if (local.Has(key)) continue;
     if (in_base(key))
-      ++deleted;  // deleted here
+      ++deleted.here;
     else
-      merged.Add(cloud.lines.at(key));  // new elsewhere
+      merged.Add(cloud.lines.at(key), cloud.StampOf(key));  // new elsewhere
   }
   if (deletions) *deletions = deleted;
   return merged;

@@ -37,7 +37,11 @@ struct RunState : Sync::ListRun<KeyedLines, SameLinesOf> {
 bool Work(RunState& run) {
   if (!run.ReadCloud(kCloudFile, FileFault)) return false;
   run.local = ToMap(run.taken);
-  return run.MergeFiles(ToMap, AddMissingLines, Merge, FileFault);
+  const auto merge = [edited = run.edited](const KeyedLines& here, const KeyedLines& there, const KeyedLines* base,
+                                          Sync::Deletions* deletions) {
+    return Merge(Stamped(here, base, edited), there, base, deletions);
+  };
+  return run.MergeFiles(ToMap, AddMissingLines, merge);
 }
 
 // The merged items replace the store's and show in the open windows, unless
@@ -62,11 +66,11 @@ std::string Status(const RunState& run) {
 
 }  // namespace
 
-Sync::Staged Begin(bool confirmed) {
+Sync::Staged Begin(Sync::CloudDeletions deletions) {
   auto run = std::make_shared<RunState>();
-  run->Open(confirmed, kBaseFile);
+  run->Open(deletions, kBaseFile, TheStore().changed_at ? TheStore().changed_at() : 0);
   run->taken = TheStore().exported ? TheStore().exported() : std::string();
-  return Sync::StagesOf(run, Work, Apply, [](const KeyedLines& lines) { return FileText(ToText(lines)); }, Status);
+  return Sync::StagesOf(run, Work, Apply, [](const KeyedLines& lines) { return FileText(lines); }, Status);
 }
 
 void SetStore(Store store) { TheStore() = std::move(store); }
@@ -76,6 +80,7 @@ Sync::Cycle& Cycle() {
                             .delay_ms = kDelayMs,
                             .failure = kFailure,
                             .begin = Begin,
+                            .held_question = "Le dossier cloud ne contient plus {1} de vos surlignages.",
                             .base_file = kBaseFile});
   return cycle;
 }

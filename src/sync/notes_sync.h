@@ -27,10 +27,11 @@ struct Store {
   std::function<std::string()> exported;             // every item line, LF between
   std::function<void(const std::string&)> import;    // replaces the store, writes it; no change notice
   std::function<void()> reapply;                     // every open window shows the store's highlights
+  std::function<double()> changed_at;                // when the user last changed it (seconds since 1970; 0: not known)
 };
 void SetStore(Store store);
 
 // One run in its stages (the sync cycle's).
-Sync::Staged Begin(bool confirmed);
+Sync::Staged Begin(Sync::CloudDeletions deletions);
 
 }  // namespace NotesSync

@@ -75,7 +75,8 @@ std::string Serialize(const Record& record) {
 }
 
 std::string FileFault(std::string_view text) {
-  if (text.empty() || text.front() != '#') return "no header line";
+  const std::string_view rows = Sync::Unsealed(text);
+  if (rows.empty() || rows.front() != '#') return "no header line";
   // Its lines are read leniently, as Parse says; a cut one would be a value
   // cut short, taken as a newer one.
   return Sync::FileFault(text, kMaxLines, [](std::string_view) { return std::string(); });

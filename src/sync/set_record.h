@@ -37,7 +37,8 @@ std::string Serialize(const Record& record);
 // A record holds a line per synced key and a header; no version comes near this.
 inline constexpr std::size_t kMaxLines = 1000;
 // Why text is not a record as this program writes it: UTF-8 beginning with a
-// header line, every line ended by LF, at most kMaxLines; empty when it is.
+// header line, every line ended by LF, at most kMaxLines, an end line
+// (Sync::Sealed) last or none; empty when it is.
 std::string FileFault(std::string_view text);
 
 // Adds the entries of a conflict copy that are newer than the cloud's (or

@@ -42,15 +42,17 @@ void ApplyReceived(const std::vector<std::pair<std::string, std::string>>& recei
 
 // Keys replace keys: no run deletes anything to hold back.
 std::string Body() {
+  const std::filesystem::path base_file = Settings::DataFolder() / kBaseFile;
+  Sync::Seal base_seal;
+  const std::optional<std::string> base_text = Sync::ReadBaseFile(base_file, FileFault, &base_seal);
   // With an unreadable record taken as empty, this machine's values would
   // replace it, newer ones of the other machines included.
   const Sync::CloudRead opened = Sync::OpenCloudFile(
       kCloudFile, Loc::T(kFailure),
-      Loc::T("Les réglages sont en cours de téléchargement depuis iCloud. Réessayez dans un instant."), FileFault);
+      Loc::T("Les réglages sont en cours de téléchargement depuis iCloud. Réessayez dans un instant."), FileFault,
+      base_text && base_seal.present);
   if (!opened.stop.empty()) return opened.stop;
   const auto& [cloud_file, cloud, copies] = std::tie(opened.file, opened.read, opened.copies);
-  const std::filesystem::path base_file = Settings::DataFolder() / kBaseFile;
-  const std::optional<std::string> base_text = Sync::ReadBaseFile(base_file, FileFault);
   const Record base = base_text ? Parse(*base_text) : Record();
   const Record as_read = cloud.ok() ? Parse(cloud.data) : Record();
   Record shared = as_read;
@@ -62,11 +64,12 @@ std::string Body() {
 
   const std::string text = Serialize(result.merged);
   // Exact: values travel as Base64, where case is data.
-  if ((!cloud.ok() || text != Serialize(as_read)) && !Sync::WriteSyncFile(cloud_file, text))
+  if ((!cloud.ok() || !opened.seal.present || text != Serialize(as_read)) &&
+      !Sync::WriteSyncFile(cloud_file, Sync::Sealed(text)))
     return Loc::T("Écriture impossible dans iCloud.");
   // Their newer entries are in the cloud file now.
   Sync::TrashConflictCopies(copies);
-  Sync::WriteSyncFile(base_file, text);
+  Sync::WriteSyncFile(base_file, Sync::Sealed(text));
   if (result.received.empty()) return Loc::T("Réglages à jour.");
   return Loc::T("Réglages mis à jour depuis iCloud (") +
          Numbers::Str(static_cast<std::int64_t>(result.received.size())) + ").";

@@ -4,10 +4,13 @@
 #include <utility>
 
 #include "core/loc.h"
+#include "core/numbers.h"
 #include "core/settings.h"
+#include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/loop.h"
 #include "platform/off_loop.h"
+#include "platform/window.h"
 
 namespace Sync {
 
@@ -38,13 +41,22 @@ std::string RunHere(const Staged& run) {
 
 Cycle::Cycle(CycleValues values) : values_(std::move(values)) {}
 
+CloudDeletions Cycle::TakeMode(bool confirmed) {
+  const std::optional<CloudDeletions> answer = std::exchange(answer_, std::nullopt);
+  if (confirmed) return CloudDeletions::Apply;
+  return answer.value_or(CloudDeletions::HoldMany);
+}
+
 std::string Cycle::Run(bool confirmed) {
   if (busy_) return "";
   busy_ = true;
   std::string status;
+  std::optional<std::size_t> held;
   try {
     if (values_.begin) {
-      status = RunHere(values_.begin(confirmed));
+      const Staged run = values_.begin(TakeMode(confirmed));
+      status = RunHere(run);
+      if (run.held) held = run.held();
     } else {
       status = values_.body ? values_.body(confirmed) : std::string();
     }
@@ -52,7 +64,7 @@ std::string Cycle::Run(bool confirmed) {
     // Whatever went wrong stops this run only; the next one tries again.
     status = Loc::T(values_.failure);
   }
-  End(status);
+  End(status, held);
   return status;
 }
 
@@ -65,7 +77,7 @@ void Cycle::RunInBackground(bool confirmed) {
   busy_ = true;
   std::shared_ptr<Staged> run;
   try {
-    run = std::make_shared<Staged>(values_.begin(confirmed));
+    run = std::make_shared<Staged>(values_.begin(TakeMode(confirmed)));
   } catch (...) {
     End(Loc::T(values_.failure));
     return;
@@ -90,14 +102,38 @@ void Cycle::RunInBackground(bool confirmed) {
     if (worked < 0 || applied < 0) return End(Loc::T(values_.failure));
     if (worked == 0) return End(status());
     platform::RunOffLoop<int>([run] { return Guarded([&] { run->finish(); return true; }); },
-                              [this, status](int finished) { End(finished < 0 ? Loc::T(values_.failure) : status()); });
+                              [this, run, status](int finished) {
+                                if (finished < 0) return End(Loc::T(values_.failure));
+                                End(status(), run->held ? run->held() : std::nullopt);
+                              });
   });
 }
 
-void Cycle::End(std::string status) {
+void Cycle::End(std::string status, std::optional<std::size_t> held) {
   busy_ = false;
   last_status_ = std::move(status);
+  // Told once per hold, out of the run's end: the question waits for the user.
+  if (held && *held != 0 && *held != held_told_ && *values_.held_question)
+    platform::CallLater(0, [this, count = *held] { AskHeld(count); });
+  if (held) held_told_ = *held;
   if (RunEnded()) RunEnded()();
+}
+
+void Cycle::AskHeld(std::size_t held) {
+  // A later run may have ended the hold meanwhile ("Synchroniser maintenant", the sync switched off).
+  if (!values_.switched_on() || held_told_ != held) return;
+  const std::vector<platform::Window*> windows = platform::WindowsFrontToBack();
+  const int answer = platform::dialogs::Ask(
+      {Loc::F(values_.held_question, Numbers::Str(static_cast<std::int64_t>(held))),
+       Loc::T("Les supprimer aussi sur cet ordinateur, ou les garder et les remettre dans le dossier cloud ?"),
+       {Loc::T("Supprimer"), Loc::T("Garder")}},
+      windows.empty() ? nullptr : windows.front());
+  Answer(answer == 0);
+}
+
+void Cycle::Answer(bool apply) {
+  answer_ = apply ? CloudDeletions::Apply : CloudDeletions::Keep;
+  if (values_.switched_on()) RunInBackground();
 }
 
 void Cycle::Changed() {
@@ -124,12 +160,16 @@ std::string Cycle::StatusLine(const std::string& tail) const {
 void Cycle::Forget() {
   if (*values_.base_file) platform::files::Delete(Settings::DataFolder() / values_.base_file);
   ClearStatus();
+  answer_.reset();
+  held_told_ = 0;
 }
 
 void Cycle::Reset() {
   busy_ = false;
   pending_ = false;
   last_status_.clear();
+  answer_.reset();
+  held_told_ = 0;
 }
 
 }  // namespace Sync

@@ -4,12 +4,22 @@
 // a periodic run every minute, and the last run's status kept for the
 // preferences page. Each sync holds one cycle with its own values.
 
+#include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace Sync {
 
 inline constexpr int kPeriodMs = 60000;
+
+// What a run does with the rows that the cloud side deleted. The deletions
+// made here always travel: they are the user's.
+enum class CloudDeletions {
+  HoldMany,  // applied, unless so many that they are held back (HoldsBack)
+  Apply,     // applied, however many: the user said so
+  Keep,      // none applied: the rows go back into the cloud file
+};
 
 // One run of a sync whose files are large, in stages, so that the interface
 // thread only takes what the run needs of this machine and applies the result:
@@ -22,6 +32,9 @@ struct Staged {
   std::function<bool()> apply;          // false: this machine's data changed meanwhile
   std::function<void()> finish;
   std::function<std::string()> status;
+  // After status: how many deletions of the cloud side the run held back (0:
+  // none); nothing when it stopped before its merge.
+  std::function<std::optional<std::size_t>()> held;
 };
 
 struct CycleValues {
@@ -33,7 +46,10 @@ struct CycleValues {
   std::function<std::string(bool confirmed)> body;
   // Or the run in stages: the deferred and periodic runs then work off the
   // interface thread.
-  std::function<Staged(bool confirmed)> begin;
+  std::function<Staged(CloudDeletions)> begin;
+  // The question told once in a window when a run holds deletions back, its
+  // count as {1} (a translation key): the user applies them or keeps the rows.
+  const char* held_question = "";
   // The merge base in the data folder, which Forget deletes.
   const char* base_file = "";
 };
@@ -59,6 +75,9 @@ class Cycle {
   // with the end of the run. A run whose data here changed meanwhile is
   // dropped for a deferred one.
   void RunInBackground(bool confirmed = false);
+  // The user's answer to the held question: the next run applies the held
+  // deletions, or keeps the rows; it starts now unless one is under way.
+  void Answer(bool apply);
   // A change notice: arms the deferred run unless the sync is off, a run is
   // under way or a deferred run is already armed.
   void Changed();
@@ -83,12 +102,16 @@ class Cycle {
   void Reset();
 
  private:
-  void End(std::string status);
+  CloudDeletions TakeMode(bool confirmed);
+  void End(std::string status, std::optional<std::size_t> held = std::nullopt);
+  void AskHeld(std::size_t held);
 
   CycleValues values_;
   bool busy_ = false;
   bool pending_ = false;
   std::string last_status_;
+  std::optional<CloudDeletions> answer_;  // for the next run
+  std::size_t held_told_ = 0;             // the hold the user was last told of
 };
 
 }  // namespace Sync

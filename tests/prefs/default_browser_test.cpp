@@ -160,4 +160,33 @@ TEST(DefaultBrowserTest, TheDesktopsToolsAgreeOnTheChoice) {
   }
 }
 
+// A fresh home where the installed browser is the default by the system's
+// launchers alone, nothing chosen: the first start's launcher, whose folder
+// the desktop ranks first, leaves that default to every tool of the desktop.
+TEST(DefaultBrowserTest, InstallingTheLauncherKeepsTheDefaultBrowser) {
+  testsupport::OwnDesktop own;
+  testsupport::TempHome home;
+  testsupport::EnvironmentChange environment;
+  environment.Set("XDG_CURRENT_DESKTOP", "");
+  WriteLauncher(own.Applications(), "chromium.desktop", "Chromium",
+                "x-scheme-handler/https;x-scheme-handler/http;text/html;application/xhtml+xml;");
+  std::ofstream(own.Applications() / "mimeinfo.cache")
+      << "[MIME Cache]\nx-scheme-handler/https=chromium.desktop;\nx-scheme-handler/http=chromium.desktop;\n"
+         "text/html=chromium.desktop;\napplication/xhtml+xml=chromium.desktop;\n";
+  const auto tools_name = [&](const std::string& id) {
+    EXPECT_EQ(Tool({"xdg-settings", "get", "default-web-browser"}), id + "\n");
+    for (const char* type : {"x-scheme-handler/https", "x-scheme-handler/http", "text/html"})
+      EXPECT_EQ(Tool({"xdg-mime", "query", "default", type}), id + "\n") << type;
+    EXPECT_EQ(DefaultBrowser::CurrentID(), id);
+  };
+  tools_name("chromium.desktop");
+
+  DefaultBrowser::RegisterSelf();
+  const std::filesystem::path apps = home.DataHome() / "applications";
+  ASSERT_TRUE(platform::RunLoopUntil([&] { return std::filesystem::exists(apps / "mimeinfo.cache"); },
+                                     testsupport::kWaitMs));
+  ASSERT_TRUE(std::filesystem::exists(apps / "dorv-web.desktop"));
+  tools_name("chromium.desktop");
+}
+
 }  // namespace

@@ -219,8 +219,9 @@ TEST_F(PrefsWindowTest, SyncSwitchesRunTheirSyncAndTheStatusLinesArePushed) {
 
 // A run that no command of the page started (the periodic one, here on a
 // cloud file that is damaged) shows its status line in the open window; so
-// does a deletion held back, which "syncnow" then carries out.
-TEST_F(PrefsWindowTest, StatusLinesFollowABackgroundRunAndSyncNowConfirms) {
+// does a deletion held back, which the window asks about once: kept, the rows
+// go back to the cloud; applied, they go here too.
+TEST_F(PrefsWindowTest, StatusLinesFollowABackgroundRunAndAHeldDeletionIsAskedOnce) {
   const std::filesystem::path cloud = home_.Home() / "Cloud" / "Dorv Web";
   std::filesystem::create_directories(cloud);
   Settings::Current().SyncFavs = true;
@@ -237,14 +238,26 @@ TEST_F(PrefsWindowTest, StatusLinesFollowABackgroundRunAndSyncNowConfirms) {
   for (int i = 0; i < 12; ++i) agreed += "F\thttps://f" + std::to_string(i) + ".test/\t\n";
   testsupport::WriteText(cloud / "favoris.txt", agreed);
   EXPECT_EQ(FavSync::Cycle().Run(), "Favoris synchronisés par le dossier cloud (12).");
-  testsupport::WriteText(cloud / "favoris.txt", "");
-  FavSync::Cycle().Start();
-  EXPECT_TRUE(WaitUntil([&] { return FavSync::Cycle().LastStatus().rfind("Synchronisation retenue", 0) == 0; }));
-  EXPECT_TRUE(WaitUntil([&] { return line() == FavSync::Info(); })) << line();
-  EXPECT_EQ(testsupport::Favs().URLs().size(), 12u);
-  prefs->Command("http://vovazur.ido/syncnow?_=1");
-  clock_.Advance(1);
-  EXPECT_TRUE(WaitUntil([&] { return testsupport::Favs().URLs().empty() && line() == FavSync::Info(); })) << line();
+  const std::string question = "Le dossier cloud ne contient plus 12 de vos favoris.";
+  for (const int answer : {1, 0}) {
+    SCOPED_TRACE(answer == 0 ? "applied" : "kept");
+    // A whole file of no rows, that no user's deletion accounts for.
+    testsupport::WriteText(cloud / "favoris.txt", "#end\t0\t0\n");
+    questions_.clear();
+    answer_ = answer;
+    FavSync::Cycle().RunInBackground();
+    EXPECT_TRUE(WaitUntil([&] { return FavSync::Cycle().LastStatus().rfind("Synchronisation retenue", 0) == 0; }));
+    EXPECT_TRUE(WaitUntil([&] { return line() == FavSync::Info(); })) << line();
+    EXPECT_EQ(testsupport::Favs().URLs().size(), 12u);
+    clock_.Advance(1);
+    EXPECT_EQ(questions_, std::vector<std::string>{question});
+    EXPECT_TRUE(WaitUntil([&] {
+      return !FavSync::Cycle().Busy() && testsupport::Favs().URLs().size() == (answer == 0 ? 0u : 12u) &&
+             line() == FavSync::Info();
+    })) << line();
+    EXPECT_EQ(FavSync::Cycle().LastStatus().rfind("Synchronisation retenue", 0), std::string::npos);
+  }
+  EXPECT_NE(prefs, nullptr);
 }
 
 // Recording was off at start, so the saved history was never read: switched
@@ -289,7 +302,9 @@ TEST_F(PrefsWindowTest, ClearingAsksFirstAndAnUnofferedBrowserIsNotChosen) {
   EXPECT_TRUE(testsupport::Favs().URLs().empty());
   EXPECT_TRUE(WaitUntil([&] { return Page("document.getElementById('toast').textContent") == "Favoris supprimés."; }));
 
-  // A page command naming a browser the page was never offered does nothing.
+  // A page command naming a browser the page was never offered does nothing
+  // (once the page lists the desktop's, this program's launcher registered).
+  EXPECT_TRUE(WaitUntil([&] { return Page("document.querySelector(\"select[data-k='defbrowser']\").options.length") != "0"; }));
   const std::string before = testsupport::ReadText(home_.Home() / ".config/mimeapps.list");
   prefs->Command("http://vovazur.ido/defbrowser?id=" + std::string("evil.desktop") + "&_=1");
   clock_.Advance(1);

@@ -142,3 +142,34 @@ TEST(FavMerge, WritesCleanedLinesThatReadBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// A conflict copy's row of a newer stamp retitles the cloud's; an older one
+// gives way; one of the same stamp under another title settles nothing, so
+// the copy stays where it is.
+TEST(FavMerge, ConflictCopiesTakeTheNewerTitles) {
+  const auto cloud = [] {
+    Rows rows;
+    rows.Add("Cloud", "https://a.test/", "", 200);
+    return rows;
+  };
+  const struct {
+    std::int64_t copy_stamp;
+    const char* title;
+    bool settled;
+  } cases[] = {{300, "Copy", true}, {100, "Cloud", true}, {200, "Cloud", false}};
+  for (const auto& c : cases) {
+    Rows remote = cloud();
+    Rows copy;
+    copy.Add("Copy", "https://a.test/", "", c.copy_stamp);
+    copy.Add("New", "https://n.test/", "", 0);
+    EXPECT_EQ(FavSync::AddMissingRows(remote, copy), c.settled) << c.copy_stamp;
+    EXPECT_EQ(remote.titles, (std::vector<std::string>{c.title, "New"})) << c.copy_stamp;
+  }
+  // Rows of the older shape, without stamps, read as of no known time.
+  EXPECT_EQ(FavSync::ParseText("T\thttps://t.test/\t\nU\thttps://u.test/\t\t1800000000\n").stamps,
+            (std::vector<std::int64_t>{0, 1800000000}));
+}
+
+}  // namespace

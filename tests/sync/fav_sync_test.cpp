@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -50,7 +51,7 @@ TEST_F(FavSyncTest, AdditionsAndDeletionsTravelBothWays) {
   Add("X", "https://x.test/");
   Add("Y", "https://y.test/", "Dossier");
   EXPECT_EQ(FavSync::Cycle().Run(), "Favoris envoyés vers le dossier cloud (3).");
-  const std::string pushed = "Dossier\t\t\nX\thttps://x.test/\t\nY\thttps://y.test/\tDossier\n";
+  const std::string pushed = "Dossier\t\t\nX\thttps://x.test/\t\nY\thttps://y.test/\tDossier\n#end\t3\t0\n";
   EXPECT_EQ(ReadText(CloudFile()), pushed);
   EXPECT_EQ(ReadText(BaseFile()), pushed);
 
@@ -78,7 +79,9 @@ TEST_F(FavSyncTest, AdditionsAndDeletionsTravelBothWays) {
   EXPECT_EQ(FavSync::Cycle().Run(), "Favoris synchronisés par le dossier cloud (4).");
   EXPECT_EQ(Rows(), agreed);
   Settings::FlushDataFileWrites();
-  EXPECT_EQ(ReadText(Settings::DataFolder() / "favoris.txt"), ReadText(CloudFile()));
+  // The same rows; the cloud's carry when they changed.
+  EXPECT_EQ(FavSync::ParseText(ReadText(Settings::DataFolder() / "favoris.txt")),
+            FavSync::ParseText(Sync::Unsealed(ReadText(CloudFile()))));
 
   EXPECT_EQ(FavSync::Cycle().Run(), "Favoris à jour (4).");
   Use(a_);
@@ -121,6 +124,70 @@ TEST_F(FavSyncTest, ConflictCopyLosesNothing) {
     Use(b_);
     FavSync::Cycle().Run();
     EXPECT_EQ(Rows(), (List{"X|https://x.test/|", "Q|https://q.test/|", "P|https://p.test/|"}));
+  }
+}
+
+// A favorite renamed on both machines between their runs ends with the newer
+// name on both, by when each was renamed, whichever machine runs last and
+// even when both wrote the cloud file at once (the older name's copy goes).
+TEST_F(FavSyncTest, RenamedOnBothMachinesTheNewerNameWinsOnBoth) {
+  testsupport::VirtualClock clock;  // the saves' deferred runs wait for it
+  const auto rename = [](const std::string& title, int seconds) {
+    testsupport::Favs().SetTitle(0, title);
+    ASSERT_TRUE(testsupport::Favs().Save());
+    Settings::FlushDataFileWrites();
+    // When the user renamed it, as the store's file keeps it.
+    fs::last_write_time(Settings::DataFolder() / "favoris.txt",
+                        fs::file_time_type::clock::now() - std::chrono::seconds(1000 - seconds));
+  };
+  for (const bool at_once : {false, true}) {
+    SCOPED_TRACE(at_once ? "both wrote at once" : "the older name runs last");
+    fs::remove_all(Cloud());
+    for (testsupport::SyncMachine* m : {&a_, &b_}) {
+      Use(*m);
+      testsupport::Favs().Clear();
+      fs::remove(BaseFile());
+    }
+    Use(a_);
+    Add("X", "https://x.test/");
+    FavSync::Cycle().Run();
+    Use(b_);
+    FavSync::Cycle().Run();
+    ASSERT_EQ(Rows(), (List{"X|https://x.test/|"}));
+
+    const fs::path copy = Cloud() / "favoris.sync-conflict-20261218-101010-ABCDEFG.txt";
+    if (!at_once) {
+      // A renamed it first, B later; B runs first.
+      Use(a_);
+      rename("From A", 100);
+      Use(b_);
+      rename("From B", 200);
+      FavSync::Cycle().Run();
+      Use(a_);
+      FavSync::Cycle().Run();
+    } else {
+      // B renamed it first, A later; both wrote from the same start, A's file set aside.
+      const std::string start = ReadText(CloudFile());
+      Use(b_);
+      rename("From B", 100);
+      FavSync::Cycle().Run();
+      const std::string b_wrote = ReadText(CloudFile());
+      WriteText(CloudFile(), start);
+      Use(a_);
+      rename("From A", 200);
+      FavSync::Cycle().Run();
+      fs::rename(CloudFile(), copy);
+      WriteText(CloudFile(), b_wrote);
+      FavSync::Cycle().Run();
+    }
+    const std::string newer = at_once ? "From A" : "From B";
+    EXPECT_EQ(Rows(), (List{newer + "|https://x.test/|"}));
+    Use(b_);
+    FavSync::Cycle().Run();
+    EXPECT_EQ(Rows(), (List{newer + "|https://x.test/|"}));
+    EXPECT_FALSE(fs::exists(copy));
+    Use(a_);
+    EXPECT_EQ(FavSync::Cycle().Run(), "Favoris à jour (1).");
   }
 }
 
@@ -171,7 +238,7 @@ TEST_F(FavSyncTest, UnreadableBaseMergesAsAUnion) {
   WriteText(CloudFile(), "Y\thttps://y.test/\t\n");  // X gone there, or never seen: no telling
   EXPECT_EQ(FavSync::Cycle().Run(), "Favoris synchronisés par le dossier cloud (2).");
   EXPECT_EQ(Rows(), (List{"Y|https://y.test/|", "X|https://x.test/|"}));
-  EXPECT_EQ(ReadText(CloudFile()), "Y\thttps://y.test/\t\nX\thttps://x.test/\t\n");
+  EXPECT_EQ(ReadText(CloudFile()), "Y\thttps://y.test/\t\nX\thttps://x.test/\t\n#end\t2\t0\n");
 }
 
 // The periodic run merges off the interface thread; a favorite added

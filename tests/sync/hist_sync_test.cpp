@@ -90,7 +90,8 @@ TEST_F(HistSyncTest, AdditionsDeletionsAndClearsTravelBothWays) {
   Visit("https://q.test/", 4000);
   Visit("https://p.test/", 3000.75, "P");
   EXPECT_EQ(HistSync::Cycle().Run(), "Historique envoyé vers le dossier cloud (2).");
-  const std::string pushed = "1799996999\tP\thttps://p.test/\n1799996000\thttps://q.test/\thttps://q.test/\n";
+  const std::string pushed =
+      "1799996999\tP\thttps://p.test/\n1799996000\thttps://q.test/\thttps://q.test/\n#end\t2\t0\n";
   EXPECT_EQ(ReadText(CloudFile()), pushed);
   EXPECT_EQ(ReadText(BaseFile()), pushed);
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -62,8 +63,8 @@ class NotesSyncTest : public testsupport::SyncMachinesTest {
 TEST_F(NotesSyncTest, FirstPushOfAnEmptyStore) {
   EXPECT_EQ(NotesSync::Cycle().Run(), "Surlignages envoyés vers le dossier cloud (0).");
   EXPECT_TRUE(fs::exists(CloudFile()));
-  EXPECT_EQ(ReadText(CloudFile()), "");
-  EXPECT_EQ(ReadText(BaseFile()), "");
+  EXPECT_EQ(ReadText(CloudFile()), "#end\t0\t0\n");
+  EXPECT_EQ(ReadText(BaseFile()), "#end\t0\t0\n");
   EXPECT_EQ(NotesSync::Cycle().Run(), "Surlignages à jour (0).");
 }
 
@@ -72,7 +73,7 @@ TEST_F(NotesSyncTest, AdditionsEditsAndDeletionsTravelBothWays) {
   const std::string x = Add("X");
   Add("Y");
   EXPECT_EQ(NotesSync::Cycle().Run(), "Surlignages envoyés vers le dossier cloud (2).");
-  EXPECT_EQ(ReadText(CloudFile()), testsupport::Notes().Export() + "\n");
+  EXPECT_EQ(ReadText(CloudFile()), testsupport::Notes().Export() + "\n#end\t2\t0\n");
 
   Switch(b_);
   Add("Z");
@@ -132,17 +133,17 @@ TEST_F(NotesSyncTest, TheLastRunOfAConflictWins) {
 TEST_F(NotesSyncTest, OddCloudLinesRefuseTheFileWithoutARewrite) {
   const std::string line = "1\tg\thttps://page.test/a\tWA==\t";  // "X"
   fs::create_directories(BaseFile().parent_path());
-  WriteText(BaseFile(), line + "\n");
+  WriteText(BaseFile(), line + "\n#end\t1\t0\n");
   testsupport::Notes().Import(line);
-  WriteText(CloudFile(), line + "\r\n");
+  WriteText(CloudFile(), line + "\r\n#end\t1\t0\r\n");
   EXPECT_EQ(NotesSync::Cycle().Run(), "Surlignages à jour (1).");
-  EXPECT_EQ(ReadText(CloudFile()), line + "\r\n");
+  EXPECT_EQ(ReadText(CloudFile()), line + "\r\n#end\t1\t0\r\n");
   for (const std::string odd : {"no tab", "\tno key\t\t\t", "1\tb\tother\tWQ==\t", "2\tq\thttps://page.test/a\tWA==\t",
                                 "3\ty\thttps://page.test/a\tWA=\t"}) {
     SCOPED_TRACE(odd);
-    WriteText(CloudFile(), line + "\r\n" + odd + "\r\n");
+    WriteText(CloudFile(), line + "\r\n" + odd + "\r\n#end\t2\t0\r\n");
     EXPECT_EQ(NotesSync::Cycle().Run(), "Le fichier « surlignages.txt » du dossier cloud est endommagé : rien n'a été modifié.");
-    EXPECT_EQ(ReadText(CloudFile()), line + "\r\n" + odd + "\r\n");
+    EXPECT_EQ(ReadText(CloudFile()), line + "\r\n" + odd + "\r\n#end\t2\t0\r\n");
     EXPECT_EQ(testsupport::Notes().Export(), line);
   }
 }
@@ -171,6 +172,70 @@ TEST_F(NotesSyncTest, ConflictCopyLosesNothing) {
   Switch(b_);
   NotesSync::Cycle().Run();
   EXPECT_EQ(Items(), (List{"X|", "Q|", "P|"}));
+}
+
+// A note edited on both machines between their runs ends with the newer
+// text on both, by when each was edited, whichever machine runs last and even
+// when both wrote the cloud file at once (the older text's copy goes).
+TEST_F(NotesSyncTest, EditedOnBothMachinesTheNewerNoteWinsOnBoth) {
+  ConnectServiceHooks();  // the program's own store, which tells when it changed
+  testsupport::VirtualClock clock;  // the saves' deferred runs wait for it
+  const auto edit = [](const std::string& note, int seconds) {
+    testsupport::Notes().Load();
+    testsupport::Notes().SetNote(testsupport::Notes().Ids().at(0), note, "");
+    Settings::FlushDataFileWrites();
+    PageNotes::testing::Reset();  // its write has ended
+    // When the user edited it, as the store's file keeps it.
+    fs::last_write_time(Settings::DataFolder() / "notes-pages.txt",
+                        fs::file_time_type::clock::now() - std::chrono::seconds(1000 - seconds));
+  };
+  for (const bool at_once : {false, true}) {
+    SCOPED_TRACE(at_once ? "both wrote at once" : "the older note runs last");
+    fs::remove_all(Cloud());
+    for (testsupport::SyncMachine* m : {&a_, &b_}) {
+      Switch(*m);
+      testsupport::Notes().ClearAll();
+      fs::remove(BaseFile());
+    }
+    Switch(a_);
+    Add("X");
+    NotesSync::Cycle().Run();
+    Switch(b_);
+    NotesSync::Cycle().Run();
+    ASSERT_EQ(Items(), (List{"X|"}));
+
+    const fs::path copy = Cloud() / "surlignages.sync-conflict-20261218-101010-ABCDEFG.txt";
+    if (!at_once) {
+      Switch(a_);
+      edit("from A", 100);
+      Switch(b_);
+      edit("from B", 200);
+      NotesSync::Cycle().Run();
+      Switch(a_);
+      NotesSync::Cycle().Run();
+    } else {
+      const std::string start = ReadText(CloudFile());
+      Switch(b_);
+      edit("from B", 100);
+      NotesSync::Cycle().Run();
+      const std::string b_wrote = ReadText(CloudFile());
+      WriteText(CloudFile(), start);
+      Switch(a_);
+      edit("from A", 200);
+      NotesSync::Cycle().Run();
+      fs::rename(CloudFile(), copy);
+      WriteText(CloudFile(), b_wrote);
+      NotesSync::Cycle().Run();
+    }
+    const std::string newer = at_once ? "X|from A" : "X|from B";
+    EXPECT_EQ(Items(), (List{newer}));
+    Switch(b_);
+    NotesSync::Cycle().Run();
+    EXPECT_EQ(Items(), (List{newer}));
+    EXPECT_FALSE(fs::exists(copy));
+    Switch(a_);
+    EXPECT_EQ(NotesSync::Cycle().Run(), "Surlignages à jour (1).");
+  }
 }
 
 TEST_F(NotesSyncTest, UnreadableCloudFileLeavesEverythingAlone) {

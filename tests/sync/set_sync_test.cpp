@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -14,6 +15,7 @@
 #include "platform/crypto.h"
 #include "support/temp_home.h"
 #include "support/virtual_clock.h"
+#include "sync/cloud_files.h"
 #include "sync/sync_machines.h"
 #include "sync/sync_opening.h"
 
@@ -71,8 +73,10 @@ TEST_F(SetSyncTest, FirstRunThenASecondMachineReceivesItsDifferences) {
   Settings::Current().DefaultZoom = 1.25;
   EXPECT_EQ(SetSync::Cycle().Run(), "Réglages à jour.");
   const std::string record = ReadText(CloudFile());
-  ASSERT_EQ(record.back(), '\n');
-  const std::vector<std::string> lines = Text::Split(record.substr(0, record.size() - 1), '\n');
+  const std::string rows(Sync::Unsealed(record));
+  ASSERT_EQ(rows.back(), '\n');
+  EXPECT_EQ(record.substr(rows.size()), "#end\t" + std::to_string(SetSync::Keys().size() + 1) + "\t0\n");
+  const std::vector<std::string> lines = Text::Split(rows.substr(0, rows.size() - 1), '\n');
   ASSERT_EQ(lines.size(), SetSync::Keys().size() + 1);  // the header, then every exchanged key
   EXPECT_EQ(lines[0], "#RezuVid reglages v1");
   for (std::size_t i = 1; i < lines.size(); ++i) EXPECT_EQ(Text::Split(lines[i], '\t')[1], "1") << lines[i];
@@ -116,6 +120,7 @@ TEST_F(SetSyncTest, OddSharedRecordIsReadAndWrittenBackCanonical) {
   for (const std::string& line : Text::Split(ReadText(CloudFile()), '\n'))
     if (!line.empty() && line.rfind("#", 0) != 0) odd += line + "\r\n";
   odd += "short\t1\r\n\t1\teA==\r\nzzz\t9\teA==\r\ntheme\t5\tZGFyaw==\r\ntheme\t2\tbGlnaHQ=\r\nzoom\tnope\tMw==\r\n";
+  odd += "#end\t" + std::to_string(std::count(odd.begin(), odd.end(), '\n')) + "\t0\r\n";
   WriteText(CloudFile(), odd);
   // All that counts equals the merged record: the cloud file stays as it is, the base is rewritten.
   fs::remove(BaseFile());
@@ -135,7 +140,8 @@ TEST_F(SetSyncTest, OddSharedRecordIsReadAndWrittenBackCanonical) {
 
 TEST_F(SetSyncTest, ReceivedSiteZoomsAreChecked) {
   SetSync::Cycle().Run();
-  WriteText(CloudFile(), std::string("#RezuVid reglages v1\n") + Line("sitezoom", 50, "host-a=1.25;=2;host-b=9;host-c") + "\n");
+  WriteText(CloudFile(), std::string("#RezuVid reglages v1\n") + Line("sitezoom", 50, "host-a=1.25;=2;host-b=9;host-c") +
+                             "\n#end\t2\t0\n");
   EXPECT_EQ(SetSync::Cycle().Run(), "Réglages mis à jour depuis le dossier cloud (1).");
   EXPECT_EQ(Settings::Sites().ZoomHosts, (std::vector<std::string>{"host-a"}));
   EXPECT_EQ(Settings::Sites().ZoomValues, (std::vector<double>{1.25}));
@@ -150,7 +156,7 @@ TEST_F(SetSyncTest, ReceivedSiteZoomsAreChecked) {
 TEST_F(SetSyncTest, ScriptHomePageIsNotTaken) {
   Settings::Current().HomeURL = "https://home.test/";
   SetSync::Cycle().Run();
-  WriteText(CloudFile(), std::string("#RezuVid reglages v1\n") + Line("home", 50, "javascript:alert(1)") + "\n");
+  WriteText(CloudFile(), std::string("#RezuVid reglages v1\n") + Line("home", 50, "javascript:alert(1)") + "\n#end\t2\t0\n");
   EXPECT_EQ(SetSync::Cycle().Run(), "Réglages mis à jour depuis le dossier cloud (1).");
   EXPECT_EQ(Settings::Current().HomeURL, "https://home.test/");
   clock_.SetWall(static_cast<double>(kNow) + 10);
