@@ -253,6 +253,8 @@ void DownloadItem::ResumeDownload() {
   Status = Loc::T("En cours");
   StartMicro = static_cast<double>(platform::MonotonicMicros());
   ResumeOffset = 0;
+  // The engine's own files of a transfer into it that ended with its run are of no more use.
+  platform::WebDownload::RemoveLeftovers(Target.string());
   std::string failure;
   if (files::Exists(Target)) ResumeOffset = std::max<std::int64_t>(0, SizeOf(Target));
   if (ResumeOffset < 1) {

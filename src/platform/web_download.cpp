@@ -229,4 +229,15 @@ void WebDownload::Cancel() {
 
 bool WebDownload::Ended() const { return impl_->ended; }
 
+void WebDownload::RemoveLeftovers(const std::string& path) {
+  if (path.empty()) return;
+  const std::string own = WebKitPathFor(path);
+  for (const std::string& file : {own + ".wkdownload", own}) {
+    std::error_code error;
+    // Files only: a folder of that name is none of WebKit's.
+    if (std::filesystem::is_regular_file(std::filesystem::symlink_status(file, error)))
+      std::filesystem::remove(file, error);
+  }
+}
+
 }  // namespace platform

@@ -37,6 +37,10 @@ class WebDownload {
   // Stops the transfer; no handler runs afterwards.
   void Cancel();
   bool Ended() const;
+  // Removes the files WebKit keeps beside path while it transfers into it (its
+  // own file, empty until the end, and the one it fills, a second name of
+  // path's bytes), as a run that ended during the transfer leaves them.
+  static void RemoveLeftovers(const std::string& path);
 
   // Bytes written so far, and the length the answer announced or -1.
   std::function<void(std::int64_t received, std::int64_t total)> OnProgress;

@@ -46,6 +46,26 @@ class DownloadItemTest : public ::testing::Test {
     return platform::RunLoopUntil([&] { return item->Finished; }, testsupport::kWaitMs);
   }
   static std::string Read(const fs::path& file) { return files::ReadFile(file).data; }
+  // What an earlier run left of "/doc.iso" (whole, as the server sends it, a range too):
+  // its first 2,000 bytes in the partial file, with its address and size.
+  fs::path EarlierRunsPartial(const std::string& whole) {
+    server_.Route("/doc.iso", [whole](const Request& r) {
+      auto range = r.headers.find("range");
+      if (range == r.headers.end()) return Response{.content_type = "application/octet-stream", .body = whole};
+      std::size_t from = std::stoul(range->second.substr(6));
+      return Response{.status = 206,
+                      .content_type = "application/octet-stream",
+                      .body = whole.substr(from),
+                      .headers = {{"Content-Range", "bytes " + std::to_string(from) + "-" +
+                                                        std::to_string(whole.size() - 1) + "/" +
+                                                        std::to_string(whole.size())}}};
+    });
+    const fs::path partial = Folder() / "doc.iso.rezuvid";
+    testsupport::WriteText(partial, whole.substr(0, 2000));
+    EXPECT_TRUE(files::SetXattr(partial, "zer.arrvweb.url", server_.URL("/doc.iso")));
+    EXPECT_TRUE(files::SetXattr(partial, "zer.arrvweb.total", std::to_string(whole.size())));
+    return partial;
+  }
 
   testsupport::TempHome home_;
   testsupport::LoopbackServer server_;
@@ -395,19 +415,7 @@ TEST_F(DownloadItemTest, ACookieADownloadsAnswerSetsGoesOutWithNoLaterDownload) 
 
 TEST_F(DownloadItemTest, APartialFileFromAnEarlierRunResumesOnlyAfterTheUserAgrees) {
   const std::string whole = testsupport::PatternBody(5000);
-  server_.Route("/doc.iso", [&](const Request& r) {
-    auto range = r.headers.find("range");
-    if (range == r.headers.end()) return Response{.content_type = "application/octet-stream", .body = whole};
-    std::size_t from = std::stoul(range->second.substr(6));
-    return Response{.status = 206,
-                    .content_type = "application/octet-stream",
-                    .body = whole.substr(from),
-                    .headers = {{"Content-Range", "bytes " + std::to_string(from) + "-4999/5000"}}};
-  });
-  const fs::path partial = Folder() / "doc.iso.rezuvid";
-  testsupport::WriteText(partial, whole.substr(0, 2000));
-  ASSERT_TRUE(files::SetXattr(partial, "zer.arrvweb.url", server_.URL("/doc.iso")));
-  ASSERT_TRUE(files::SetXattr(partial, "zer.arrvweb.total", "5000"));
+  const fs::path partial = EarlierRunsPartial(whole);
 
   std::vector<platform::dialogs::Question> asked;
   int answer = 1;
@@ -439,6 +447,28 @@ TEST_F(DownloadItemTest, APartialFileFromAnEarlierRunResumesOnlyAfterTheUserAgre
   DownloadManager::ResumeFile((Folder() / "lost.bin.rezuvid").string());
   EXPECT_EQ(alerts.size(), 1u);
   EXPECT_EQ(asked.size(), 2u);
+}
+
+// A run that ended during a transfer leaves WebKit's files beside the partial
+// one: its own empty file and the file it filled, a second name of the partial
+// file's bytes. Once resumed, the finished file is the folder's only name for them.
+TEST_F(DownloadItemTest, AResumedDownloadLeavesNoneOfTheEnginesFilesOfAnEndedRun) {
+  const std::string whole = testsupport::PatternBody(5000);
+  const fs::path partial = EarlierRunsPartial(whole);
+  fs::create_hard_link(partial, Folder() / ".doc.iso.rezuvid.wk.wkdownload");
+  testsupport::WriteText(Folder() / ".doc.iso.rezuvid.wk", "");
+  platform::dialogs::testing::SetAskHook([](const platform::dialogs::Question&) { return 0; });
+
+  DownloadManager::ResumeFile(partial.string());
+  ASSERT_EQ(DownloadManager::Items().size(), 1u);
+  auto item = Last();
+  ASSERT_TRUE(WaitFinished(item));
+  EXPECT_EQ(item->Status, Loc::T("Terminé"));
+  EXPECT_EQ(Read(Folder() / "doc.iso"), whole);
+  std::vector<std::string> names;
+  for (const files::Entry& entry : files::List(Folder())) names.push_back(entry.name);
+  EXPECT_EQ(names, std::vector<std::string>{"doc.iso"});
+  EXPECT_EQ(fs::hard_link_count(Folder() / "doc.iso"), 1u);
 }
 
 TEST_F(DownloadItemTest, OpeningAPartialFileOfThisRunResumesItWithoutAskingWhenNamedExactly) {
