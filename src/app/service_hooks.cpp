@@ -12,6 +12,7 @@
 #include "passwords/password_prompt_window.h"
 #include "platform/files.h"
 #include "platform/webview.h"
+#include "privacy/privacy_log.h"
 #include "privacy/site_data.h"
 #include "siteperms/site_perms.h"
 #include "sync/fav_sync.h"
@@ -63,6 +64,8 @@ void ConnectServiceHooks() {
             PageIndex::Clear();
             SiteData::ClearProbeCookies();
             DownloadManager::ClearLog();
+            PrivacyLog::Clear();
+            platform::WebContext::ClearSharedCaches();
           },
   });
   Settings::UseValues(InUse(&Profile::SettingValues));

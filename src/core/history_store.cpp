@@ -142,9 +142,11 @@ void HistoryStore::Clear() {
   Sites().WwwOnlyHosts.clear();
   Sites().WwwOnlyLoaded = true;
   platform::files::Delete(DataFolder() / "sites-www.txt");
+  // The zoom kept per site names the sites too.
+  ClearSiteZoom();
   TellHistoryCleared();
   // Copies of these files that an interrupted save left still hold visited addresses.
-  RemoveLeftoverCopies({kListFile, kDatesFile, "sites-www.txt"});
+  RemoveLeftoverCopies({kListFile, kDatesFile, "sites-www.txt", "zoom-sites.txt"});
 }
 
 HistoryStore& Settings::History() { return StoreSource<HistoryStore>::Shared().Get(); }

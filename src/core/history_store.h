@@ -52,9 +52,10 @@ class HistoryStore {
   // Removes the newest entry of that address (letter case ignored) whose time
   // lies within 1,500 ms of timeMs, and saves at once.
   void RemoveEntry(const std::string& url, double timeMs);
-  // Forgets every trace of visits: the core's own, then through the hook the
-  // services' (habits, page index, probe cookies, download log), with the
-  // copies of their files that interrupted saves left.
+  // Forgets every trace of visits: the core's own (with the www-only hosts and
+  // the zoom of each site), then through the hook the services' (habits, page
+  // index, probe cookies, download log, tracker log, the engine's caches),
+  // with the copies of their files that interrupted saves left.
   void Clear();
 
  private:

@@ -42,10 +42,8 @@ bool IsWebAddress(const std::string& url) {
 }
 
 // The modal question of the clearing commands; true for the action button.
-bool Confirm(const std::string& message) {
-  return platform::dialogs::Ask({Loc::T(message),
-                                 Loc::T("Cette action est définitive."),
-                                 {Loc::T("Effacer"), Loc::T("Annuler")}}) == 0;
+bool Confirm(const std::string& message, const std::string& explanation = Loc::T("Cette action est définitive.")) {
+  return platform::dialogs::Ask({Loc::T(message), explanation, {Loc::T("Effacer"), Loc::T("Annuler")}}) == 0;
 }
 
 void Rename(FavoritesStore& favorites, int i, const std::string& v) {
@@ -124,7 +122,10 @@ void Run(const PageCommand::Command& c, BrowserTab* tab, Host& host, WindowBasic
   } else if (c.Is("histdel")) {
     Settings::History().RemoveEntry(c.Text("u"), c.Real("d", 0));
   } else if (c.Is("histclear")) {
-    if (!Confirm("Effacer tout l'historique ?")) return;
+    if (!Confirm("Effacer tout l'historique ?",
+                 Loc::T("Les pages gardées en cache, les traqueurs bloqués par site et le zoom de chaque site "
+                        "seront aussi effacés. Cette action est irréversible.")))
+      return;
     Settings::History().Clear();  // what the user answered holds, whatever closed meanwhile
     if (host.FindAgain(tab) && tab) host.ShowHistoryPage(tab);
   } else if (c.Is("noteopen")) {

@@ -250,14 +250,21 @@ files::fs::path& SharedFolder() {
   static files::fs::path folder;
   return folder;
 }
+
+files::fs::path SharedRoot() {
+  return SharedFolder().empty() ? files::DataRoot() / "RezuVid" / "webkit" : SharedFolder();
+}
+
+bool gSharedMade = false;
 }  // namespace
 
 void WebContext::UseFolder(const std::filesystem::path& folder) { SharedFolder() = folder; }
 
 WebContext WebContext::Shared() {
   static WebContext* shared = [] {
+    gSharedMade = true;
     auto impl = std::make_shared<Impl>();
-    files::fs::path root = SharedFolder().empty() ? files::DataRoot() / "RezuVid" / "webkit" : SharedFolder();
+    files::fs::path root = SharedRoot();
     std::string data = root.string();
     std::string cache = (root / "Cache").string();
     GRef<WebKitWebsiteDataManager> manager =
@@ -294,6 +301,15 @@ bool WebContext::ClearCaches() {
   auto types = static_cast<WebKitWebsiteDataTypes>(WEBKIT_WEBSITE_DATA_MEMORY_CACHE | WEBKIT_WEBSITE_DATA_DISK_CACHE);
   webkit_website_data_manager_clear(manager, types, 0, nullptr, nullptr, nullptr);
   return true;
+}
+
+void WebContext::ClearSharedCaches() {
+  if (gSharedMade) {
+    Shared().ClearCaches();
+    return;
+  }
+  // Where WebKit keeps the pages it fetched, under the context's cache folder.
+  files::Delete(SharedRoot() / "Cache" / "WebKitCache");
 }
 
 namespace {

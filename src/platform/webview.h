@@ -84,6 +84,9 @@ class WebContext {
   bool IsEphemeral() const;
   // Starts emptying the memory and disk caches of web content; true when started.
   bool ClearCaches();
+  // Empties the persistent context's caches of web content: through the
+  // context when this run made it, else its disk cache, which nothing reads then.
+  static void ClearSharedCaches();
   // Starts reading every cookie of the context; done gets them, or nothing
   // when they could not be read.
   void ReadCookies(std::function<void(std::optional<std::vector<WebCookie>>)> done);

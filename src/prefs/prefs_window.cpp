@@ -296,7 +296,11 @@ void PrefsWindow::RunCommand(const PageCommand::Command& c) {
     CallHook("dorvFolder", JS(*folder));
   } else if (c.Is("clearhist")) {
     // It erases every machine's history when history sync is on: asked first, as from the menu.
-    if (!Confirm("Effacer tout l'historique ?", "Cette action est irréversible.", "Effacer")) return;
+    if (!Confirm("Effacer tout l'historique ?",
+                 "Les pages gardées en cache, les traqueurs bloqués par site et le zoom de chaque site "
+                 "seront aussi effacés. Cette action est irréversible.",
+                 "Effacer"))
+      return;
     Settings::History().Clear();
     Toast(Loc::T("Historique effacé."));
   } else if (c.Is("clearfavs")) {

@@ -144,6 +144,17 @@ void Flush() {
   if (mSavePending) SaveNow();
 }
 
+void Clear() {
+  if (mSavePending) platform::CancelTimer(mSaveTimer);
+  mSavePending = false;
+  mSaveTimer = 0;
+  mRows.clear();
+  mLoaded = true;
+  // Behind any write of the old rows still on its way, which the leftover check waits for.
+  Settings::WriteDataFileOffLoop(kFile, "");
+  Settings::RemoveLeftoverCopies({kFile});
+}
+
 const std::vector<Row>& Rows() { return mRows; }
 
 namespace testing {

@@ -40,6 +40,9 @@ void SaveSoon();
 void SaveNow();
 // Writes a deferred save now; called at quit.
 void Flush();
+// Forgets every row and writes the file empty, with no copy of it that an
+// interrupted write left: the sites of the log go with the history.
+void Clear();
 // The rows in memory, in order.
 const std::vector<Row>& Rows();
 

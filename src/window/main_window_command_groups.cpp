@@ -77,7 +77,9 @@ class WindowCommandHost : public AppCommands::Host, public DevCommands::Host, pu
   void NotifyFavoritesChanged() override { Settings::NotifyFavoritesChanged(); }
   void OpenHistoryPage() override { w_.OpenHistoryPage(); }
   bool ConfirmClearHistory() override {
-    return platform::dialogs::Ask({Loc::T("Effacer tout l'historique ?"), Loc::T("Cette action est irréversible."),
+    return platform::dialogs::Ask({Loc::T("Effacer tout l'historique ?"),
+                                   Loc::T("Les pages gardées en cache, les traqueurs bloqués par site et le "
+                                          "zoom de chaque site seront aussi effacés. Cette action est irréversible."),
                                    {Loc::T("Effacer"), Loc::T("Annuler")}},
                                   &w_) == 0;
   }

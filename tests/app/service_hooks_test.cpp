@@ -7,8 +7,10 @@
 
 #include "app/app.h"
 #include "core/history_store.h"
+#include "core/list_files.h"
 #include "core/settings.h"
 #include "favorites/favorites_store.h"
+#include "privacy/privacy_log.h"
 #include "support/profile_stores.h"
 #include "support/temp_home.h"
 #include "support/virtual_clock.h"
@@ -59,6 +61,26 @@ TEST_F(ServiceHooksTest, ClearingTheHistoryEmptiesTheHabitsThePageIndexAndTheDow
   EXPECT_EQ(ReadText(Path("pages.txt")), "");
   EXPECT_TRUE(fs::exists(Path("pages.txt")));
   EXPECT_FALSE(fs::exists(Path("journal-telechargements.txt")));
+}
+
+// The tracker log names the sites where blocks were counted: it goes with the
+// history, and a save of its rows still on its way brings none of them back.
+TEST_F(ServiceHooksTest, ClearingTheHistoryEmptiesTheTrackerLog) {
+  PrivacyLog::testing::Reset();
+  PrivacyLog::Record("https://tracked.example/page");
+  PrivacyLog::Record("https://later.example/");  // within 15 s of the first write: saved later
+  ASSERT_TRUE(Settings::FlushDataFileWrites());
+  ASSERT_NE(ReadText(Path("privacy-log.txt")).find("tracked.example"), std::string::npos);
+  WriteText(Path(".privacy-log.txt.Ab12Cd"), "20000\ttracked.example\t1\n");
+
+  Settings::History().Clear();
+  clock_.Advance(20000);
+  ASSERT_TRUE(Settings::FlushDataFileWrites());
+  EXPECT_TRUE(PrivacyLog::Rows().empty());
+  EXPECT_EQ(PrivacyLog::WeekFor(""), 0);
+  EXPECT_EQ(ReadText(Path("privacy-log.txt")), "");
+  EXPECT_FALSE(fs::exists(Path(".privacy-log.txt.Ab12Cd")));
+  PrivacyLog::testing::Reset();
 }
 
 TEST_F(ServiceHooksTest, LoadingTheSettingsReadsTheFavoritesAndSetsTheLookAtOnce) {

@@ -228,13 +228,14 @@ TEST_F(HistoryStoreTest, RemovalInAWebAppChangesOnlyMemory) {
 TEST_F(HistoryStoreTest, ClearingForgetsEveryTraceOfVisits) {
   SetHistory({"A"}, {"https://a.example/"}, {1700000000});
   Settings::WwwOnlyAdd("bare.example");
+  Settings::SetSiteZoom("https://zoomed.example/page", 1.5);
   WriteText(Path("journal-telechargements.txt"), "log\n");
   // Copies that saves cut short left behind, with the addresses they held.
-  for (const char* left : {".historique.txt.Ab12Cd", ".historique-dates.txt.x9Y8z7", ".sites-www.txt.QQQQQQ"})
-    WriteText(Path(left), "A\thttps://a.example/\n");
+  const char* const leftovers[] = {".historique.txt.Ab12Cd", ".historique-dates.txt.x9Y8z7", ".sites-www.txt.QQQQQQ",
+                                   ".zoom-sites.txt.ZZZZZZ"};
+  for (const char* left : leftovers) WriteText(Path(left), "A\thttps://a.example/\n");
   Settings::History().Clear();
-  for (const char* left : {".historique.txt.Ab12Cd", ".historique-dates.txt.x9Y8z7", ".sites-www.txt.QQQQQQ"})
-    EXPECT_FALSE(fs::exists(Path(left))) << left;
+  for (const char* left : leftovers) EXPECT_FALSE(fs::exists(Path(left))) << left;
   EXPECT_TRUE(Settings::History().URLs().empty() && Settings::History().Titles().empty() && Settings::History().Times().empty());
   EXPECT_EQ(ReadText(Path("historique.txt")), "");
   EXPECT_FALSE(fs::exists(Path("historique-dates.txt")));
@@ -242,6 +243,8 @@ TEST_F(HistoryStoreTest, ClearingForgetsEveryTraceOfVisits) {
   EXPECT_FALSE(fs::exists(Path("sites-www.txt")));
   EXPECT_FALSE(fs::exists(Path("journal-telechargements.txt")));
   EXPECT_TRUE(Settings::Sites().WwwOnlyHosts.empty());
+  EXPECT_TRUE(Settings::Sites().ZoomHosts.empty());
+  EXPECT_EQ(ReadText(Path("zoom-sites.txt")), "");
   WriteText(Path("sites-www.txt"), "bare.example\n");
   EXPECT_FALSE(Settings::WwwOnlyHas("bare.example"));  // the list counts as read for this run
 }

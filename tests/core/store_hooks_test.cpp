@@ -51,7 +51,7 @@ TEST_F(StoreHooksTest, EachStoreTellsItsHookOnceItsFileIsWritten) {
       {"reglages.txt", [] { Settings::Save(); }, {"settings"}},
       {"historique.txt", [] { Settings::History().SaveFile(); }, {"history"}},
       {"zoom-sites.txt", [] { Settings::SaveSiteZoomFile(); }, {"settings"}},
-      {"historique.txt", [] { Settings::History().Clear(); }, {"history", "cleared, www list gone: 1"}},
+      {"historique.txt", [] { Settings::History().Clear(); }, {"history", "settings", "cleared, www list gone: 1"}},
   };
   for (const auto& c : cases) {
     fs::remove(Settings::DataFolder() / c.file);

@@ -244,6 +244,25 @@ TEST_F(TabCommandsRunTest, ClearingAsksFirstAndNotesOpenOnlyWebAddresses) {
     EXPECT_EQ(Run(nothing), Calls{}) << nothing;
 }
 
+// The question before the history goes names what goes with it, in the interface's language.
+TEST_F(TabCommandsRunTest, TheHistoryQuestionNamesWhatGoesWithTheHistory) {
+  std::vector<std::string> said;
+  platform::dialogs::testing::SetAskHook([&](const platform::dialogs::Question& q) {
+    said.push_back(q.explanation);
+    return 1;  // "Annuler"
+  });
+  Run("histclear");
+  Settings::Current().AppLanguage = "en";
+  Loc::testing::Reset();
+  Run("histclear");
+  EXPECT_EQ(said, (std::vector<std::string>{
+                      "Les pages gardées en cache, les traqueurs bloqués par site et le zoom de chaque site "
+                      "seront aussi effacés. Cette action est irréversible.",
+                      "Cached pages, the trackers blocked per site and each site’s zoom will be cleared too. "
+                      "This action cannot be undone."}));
+  EXPECT_EQ(Settings::History().URLs().size(), 1u);
+}
+
 TEST_F(TabCommandsRunTest, WhatClosedDuringTheQuestionIsLeftAlone) {
   // The answer comes after the tab, or the whole window, closed meanwhile.
   bool close_window = false;

@@ -16,6 +16,7 @@
 #include "favorites_ui/favorites_menu.h"
 #include "platform/clipboard.h"
 #include "platform/dialogs.h"
+#include "platform/files.h"
 #include "platform/popup_menu.h"
 #include "platform/webview.h"
 #include "support/main_window_probe.h"
@@ -90,9 +91,11 @@ TEST_F(MainWindowMoreTest, ClearingTheHistoryWaitsForTheAnswer) {
   Settings::History().EditURLs() = {"https://a.test/", "https://b.test/"};
   Settings::History().EditTitles() = {"A", "B"};
   std::vector<std::string> asked;
+  std::string explained;
   int answer = 1;
   platform::dialogs::testing::SetAskHook([&](const platform::dialogs::Question& q) {
     asked.push_back(q.message);
+    explained = q.explanation;
     return answer;
   });
   window->HandleMenu("clearhist");
@@ -101,6 +104,36 @@ TEST_F(MainWindowMoreTest, ClearingTheHistoryWaitsForTheAnswer) {
   window->HandleMenu("clearhist");
   EXPECT_TRUE(Settings::History().URLs().empty());
   EXPECT_EQ(asked, (std::vector<std::string>{"Effacer tout l'historique ?", "Effacer tout l'historique ?"}));
+  EXPECT_EQ(explained,
+            "Les pages gardées en cache, les traqueurs bloqués par site et le zoom de chaque site seront aussi "
+            "effacés. Cette action est irréversible.");
+}
+
+// The engine keeps the pages it fetched in its disk cache, their addresses
+// and their text: they go with the history.
+TEST_F(MainWindowMoreTest, ClearingTheHistoryEmptiesTheEnginesDiskCache) {
+  const std::string text = "texte-garde-en-cache-5b1e";
+  server_.Route("/kept", Response{.body = "<!doctype html><title>Gardée</title><p>" + text,
+                                  .headers = {{"Cache-Control", "max-age=3600"}}});
+  const std::string url = server_.URL("/kept");
+  MainWindow* window = Open(url);
+  WaitLoaded(window, url);
+  const std::filesystem::path cache = platform::files::DataRoot() / "RezuVid" / "webkit" / "Cache";
+  // Whether a file of the cache holds the page's address or its text.
+  const auto kept = [&] {
+    std::error_code error;
+    for (std::filesystem::recursive_directory_iterator it(cache, error), end; !error && it != end;
+         it.increment(error)) {
+      if (!it->is_regular_file(error)) continue;
+      const std::string bytes = testsupport::ReadText(it->path());
+      if (bytes.find(url) != std::string::npos || bytes.find(text) != std::string::npos) return true;
+    }
+    return false;
+  };
+  ASSERT_TRUE(WaitUntil(kept)) << "the page never reached the disk cache";
+  platform::dialogs::testing::SetAskHook([](const platform::dialogs::Question&) { return 0; });
+  window->HandleMenu("clearhist");
+  EXPECT_TRUE(WaitUntil([&] { return !kept(); }));
 }
 
 TEST_F(MainWindowMoreTest, TheMorePopupRunsItsChoiceAndRunsNothingWhenDismissed) {
