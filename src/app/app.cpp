@@ -10,6 +10,7 @@
 #include "core/list_files.h"
 #include "core/loc.h"
 #include "core/main_windows.h"
+#include "core/page_file.h"
 #include "core/pw_tools.h"
 #include "core/settings.h"
 #include "core/wake_monitor.h"
@@ -121,6 +122,8 @@ void App::Event_Opening() {
   InstallIdleMenuBar();
   Notifier::Setup();
   Importer::CleanupTemp();
+  // The private windows of a run that ended without closing them left their pages.
+  PageFile::RemovePrivatePages();
   // Copies that saves cut short in earlier runs left; a few seconds' grace
   // for a web app's save still on its way.
   Settings::RemoveLeftoverCopiesOlderThan(platform::WallSeconds() - kLeftoverGraceSeconds);

@@ -5,14 +5,26 @@
 
 namespace OwnPage {
 
-bool IsOwn(const std::string& url) {
-  if (!Text::StartsWithNoCase(url, "file://")) return false;
-  std::string path = platform::files::PathOfFileURL(url).string();
-  std::string folder = platform::files::TempFolder().string();
+namespace {
+
+bool DirectlyIn(const std::string& path, const std::string& folder) {
   const std::string prefix = folder + "/rezuvid_";
   if (path.compare(0, prefix.size(), prefix) != 0) return false;
   std::string after = path.substr(prefix.size());
   return after.find('/') == std::string::npos && after.find("..") == std::string::npos;
+}
+
+constexpr const char* kPrivateFolder = "prive";
+
+}  // namespace
+
+std::filesystem::path PrivateFolder() { return platform::files::TempFolder() / kPrivateFolder; }
+
+bool IsOwn(const std::string& url) {
+  if (!Text::StartsWithNoCase(url, "file://")) return false;
+  std::string path = platform::files::PathOfFileURL(url).string();
+  const std::filesystem::path folder = platform::files::TempFolder();
+  return DirectlyIn(path, folder.string()) || DirectlyIn(path, (folder / kPrivateFolder).string());
 }
 
 bool IsNewTab(const std::string& url) {
@@ -23,8 +35,8 @@ bool IsNewTab(const std::string& url) {
   return false;
 }
 
-std::string FileURL(const std::string& name) {
-  return platform::files::FileURL(platform::files::TempFolder() / name);
+std::string FileURL(const std::string& name, bool private_windows) {
+  return platform::files::FileURL((private_windows ? PrivateFolder() : platform::files::TempFolder()) / name);
 }
 
 bool IsFile(const std::string& url, const std::string& name) {

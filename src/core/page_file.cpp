@@ -1,5 +1,6 @@
 #include "core/page_file.h"
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -38,6 +39,9 @@ void NoteWritten(const std::string& name, const std::string* html) {
   if (made || at->second.text != text) at->second = {text, ++kept.last};
 }
 
+// What the versions of the private windows' pages are kept under, before their names.
+constexpr std::string_view kPrivateKey = "prive/";
+
 bool IsPageName(const std::string& name) {
   return name.rfind("rezuvid_", 0) == 0 && name.find('/') == std::string::npos &&
          name.find("..") == std::string::npos;
@@ -56,16 +60,29 @@ void FillAll(std::string& page, std::string_view slot, std::string_view value) {
     page.replace(at, slot.size(), value);
 }
 
-std::string Write(const std::string& name, const std::string& html) {
+std::string Write(const std::string& name, const std::string& html, bool private_windows) {
   if (!IsPageName(name)) return "";
+  // Their versions are not those of the pages of the same name elsewhere.
+  const std::string kept = private_windows ? std::string(kPrivateKey) + name : name;
+  const std::filesystem::path folder = private_windows ? OwnPage::PrivateFolder() : platform::files::TempFolder();
   // A page file is written again before each showing: no need to wait for the disk.
   const platform::files::WriteOptions options{.private_mode = true, .durable = false};
-  if (!platform::files::WriteFileAtomic(platform::files::TempFolder() / name, html, options)) {
-    NoteWritten(name, nullptr);
+  if ((private_windows && !platform::files::MakeFolder(folder, true)) ||
+      !platform::files::WriteFileAtomic(folder / name, html, options)) {
+    NoteWritten(kept, nullptr);
     return "";
   }
-  NoteWritten(name, &html);
-  return OwnPage::FileURL(name);
+  NoteWritten(kept, &html);
+  return OwnPage::FileURL(name, private_windows);
+}
+
+void RemovePrivatePages() {
+  {
+    Versions& kept = Kept();
+    std::lock_guard hold(kept.lock);
+    std::erase_if(kept.files, [](const auto& file) { return file.first.starts_with(kPrivateKey); });
+  }
+  platform::files::Delete(OwnPage::PrivateFolder());
 }
 
 void Delete(const std::string& name) {

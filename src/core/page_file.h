@@ -17,7 +17,13 @@ void FillAll(std::string& page, std::string_view slot, std::string_view value);
 // Writes the page file of that name atomically with mode 600; its "file://"
 // address, or "" when the name is no page file name ("rezuvid_" and no "/")
 // or the file could not be written, so that no caller shows an older copy.
-std::string Write(const std::string& name, const std::string& html);
+// A private window's page goes into the private windows' folder
+// (OwnPage::PrivateFolder), never where another window reads its own.
+std::string Write(const std::string& name, const std::string& html, bool private_windows = false);
+// Removes the private windows' folder with every page in it: when the last
+// private window has closed, and at the start of a run, for one that ended
+// without closing them.
+void RemovePrivatePages();
 // Removes the page file when it exists; a failure is ignored.
 void Delete(const std::string& name);
 // A number that changes with each write of that page file whose text differs

@@ -284,7 +284,10 @@ void DownloadItem::FinishPartial() {
   if (final_file.empty() || !files::Move(Target, final_file)) return;
   Target = final_file;
   FileName = final_file.filename().string();
-  DownloadManager::Quarantine(Target, SourceURL);
+  if (Private)
+    DownloadManager::ClearQuarantine(Target);
+  else
+    DownloadManager::Quarantine(Target, SourceURL);
 }
 
 void DownloadItem::ApplyServerName() {

@@ -43,6 +43,7 @@ class DownloadItem : public std::enable_shared_from_this<DownloadItem> {
   std::int64_t Total = 0;          // 0 or less while unknown
   std::string Validator;           // the answer's ETag, else its Last-Modified: sent as If-Range
   bool Replayable = true;          // the first request was a GET, which a resume may send again
+  bool Private = false;  // started in a private window: listed in private windows only, its file unmarked
 
   // The first request is the page's own, already answered: its body goes into Target.
   void StartFrom(std::shared_ptr<platform::WebDownload> transfer);

@@ -86,6 +86,18 @@ ItemList& Items() { return StoreSource<ItemList>::Shared().Get(); }
 
 void UseItems(std::function<ItemList&()> items) { StoreSource<ItemList>::Shared().Use(std::move(items)); }
 
+ItemList Listed(bool private_windows) {
+  ItemList listed;
+  for (const auto& item : Items())
+    if (item && item->Private == private_windows) listed.push_back(item);
+  return listed;
+}
+
+void ForgetPrivate() {
+  auto& items = Items();
+  std::erase_if(items, [](const std::shared_ptr<DownloadItem>& item) { return item->Private && item->Finished; });
+}
+
 fs::path Folder() {
   if (!Settings::Current().DownloadFolderPath.empty() && files::IsDirectory(Settings::Current().DownloadFolderPath))
     return Settings::Current().DownloadFolderPath;
@@ -95,7 +107,7 @@ fs::path Folder() {
 }
 
 void Start(const std::string& url, const std::string& suggested, const std::string& cookie,
-           std::shared_ptr<platform::WebDownload> transfer) {
+           std::shared_ptr<platform::WebDownload> transfer, bool in_private) {
   if (Text::Trim(url).empty()) return;
   std::string name = CleanFileName(suggested);
   const bool given = !name.empty();
@@ -118,6 +130,7 @@ void Start(const std::string& url, const std::string& suggested, const std::stri
     // Nothing was fetched, but the user asked: the list says what went wrong.
     if (transfer) transfer->Cancel();
     auto failed = std::make_shared<DownloadItem>();
+    failed->Private = in_private;
     failed->SourceURL = url;
     failed->FileName = failed->FinalName = final_file.empty() ? name : final_file.filename().string();
     failed->Finished = true;
@@ -133,6 +146,7 @@ void Start(const std::string& url, const std::string& suggested, const std::stri
   }
 
   auto item = std::make_shared<DownloadItem>();
+  item->Private = in_private;
   item->NameChosenByUser = Settings::Current().AskWhereToSave;
   item->NameGiven = given;
   item->SourceURL = url;
@@ -286,7 +300,8 @@ void SaveMeta(const DownloadItem& item) {
   if (!kept)
     files::WriteFileAtomic(Sidecar(item.Target),
                            OneLine(item.SourceURL) + "\n" + total + "\n" + OneLine(item.Validator) + "\n");
-  Quarantine(item.Target, item.SourceURL);
+  // A private window's file does not say where it came from.
+  if (!item.Private) Quarantine(item.Target, item.SourceURL);
 }
 
 bool ReadMeta(const fs::path& file, std::string& address, std::int64_t& total, std::string* validator) {

@@ -22,6 +22,11 @@ namespace DownloadManager {
 using ItemList = std::vector<std::shared_ptr<DownloadItem>>;
 // The downloads of the profile in use in the order they started; never saved.
 ItemList& Items();
+// Those that windows of that kind list: a private window's downloads show in
+// private windows only, the others everywhere else.
+ItemList Listed(bool private_windows);
+// Drops the finished downloads of private windows, once the last one has closed.
+void ForgetPrivate();
 // Where Items finds the list: the application points it at the profile's;
 // without that, a list of the module's own.
 void UseItems(std::function<ItemList&()> items);
@@ -29,9 +34,10 @@ void UseItems(std::function<ItemList&()> items);
 // free name in the download folder (or where the user says when asked); the
 // Cookie header goes with every request of the download. With a transfer,
 // the page's own request, already answered, is the first request: nothing
-// is asked again (and without a download it stops).
+// is asked again (and without a download it stops). A download a private
+// window starts is its own (DownloadItem::Private).
 void Start(const std::string& url, const std::string& suggested_name, const std::string& cookie_header,
-           std::shared_ptr<platform::WebDownload> transfer = nullptr);
+           std::shared_ptr<platform::WebDownload> transfer = nullptr, bool in_private = false);
 // The item changed (or, with none, the list as a whole): the views catch up.
 void Changed(DownloadItem* item);
 // Resumes the partial download kept in a ".rezuvid" file: the download of this
@@ -101,6 +107,9 @@ std::string ExtensionForType(const std::string& content_type);
 // led to it, when known). Silent.
 void Quarantine(const std::filesystem::path& file, const std::string& origin,
                 const std::string& referrer = "");
+// Takes those marks off again: the engine writes them on the files of its own
+// transfers, a private window's too. Silent.
+void ClearQuarantine(const std::filesystem::path& file);
 
 // ---- the log ----
 

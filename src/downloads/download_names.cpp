@@ -211,4 +211,10 @@ void Quarantine(const fs::path& file, const std::string& origin, const std::stri
   if (!referrer.empty()) platform::files::SetXattr(file, "xdg.referrer.url", referrer);
 }
 
+void ClearQuarantine(const fs::path& file) {
+  if (file.empty()) return;
+  platform::files::RemoveXattr(file, "xdg.origin.url");
+  platform::files::RemoveXattr(file, "xdg.referrer.url");
+}
+
 }  // namespace DownloadManager

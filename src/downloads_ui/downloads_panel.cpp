@@ -29,25 +29,25 @@ double RowTop(int row) { return DownloadsPanel::kHeader + DownloadsPanel::kPitch
 
 }  // namespace
 
-std::vector<std::shared_ptr<DownloadItem>> DownloadsPanel::VisibleItems() {
+std::vector<std::shared_ptr<DownloadItem>> DownloadsPanel::VisibleItems(bool private_windows) {
   std::vector<std::shared_ptr<DownloadItem>> visible;
-  const auto& items = DownloadManager::Items();
+  const auto items = DownloadManager::Listed(private_windows);
   for (std::size_t i = items.size(); i-- > 0 && visible.size() < kMaxRows;) visible.push_back(items[i]);
   return visible;
 }
 
-int DownloadsPanel::RowAt(int y) {
+int DownloadsPanel::RowAt(int y, bool private_windows) {
   if (y < kHeader) return -1;
   const int row = (y - kHeader) / kPitch;
-  return row < static_cast<int>(VisibleItems().size()) ? row : -1;
+  return row < static_cast<int>(VisibleItems(private_windows).size()) ? row : -1;
 }
 
 bool DownloadsPanel::Completed(const DownloadItem& item) {
   return item.Finished && item.Status == Loc::T("Terminé");
 }
 
-int DownloadsPanel::HeightNow() {
-  const std::size_t n = VisibleItems().size();
+int DownloadsPanel::HeightNow(bool private_windows) {
+  const std::size_t n = VisibleItems(private_windows).size();
   return n == 0 ? kEmptyHeight : 60 + kPitch * static_cast<int>(n);
 }
 
@@ -62,7 +62,7 @@ bool DownloadsPanel::IsArchive(const std::string& label) {
 }
 
 void DownloadsPanel::RefreshPanel() {
-  host_.SetPanelHeight(HeightNow());
+  host_.SetPanelHeight(HeightNow(PrivateWindows));
   host_.RepaintPanel();
 }
 
@@ -79,7 +79,7 @@ void DownloadsPanel::Paint(platform::Graphics& g) {
   const std::string clear = Loc::T("Effacer");
   g.DrawText(clear, W - 92 + (78 - g.TextWidth(clear)) / 2, 30);
 
-  const auto visible = VisibleItems();
+  const auto visible = VisibleItems(PrivateWindows);
   if (visible.empty()) {
     const std::string none = Loc::T("Aucun téléchargement récent");
     g.SetColor(Theme::Mut());
@@ -201,10 +201,10 @@ bool DownloadsPanel::MouseDown(int x, int y) {
     }
     return true;
   }
-  const int row = RowAt(y);
+  const int row = RowAt(y, PrivateWindows);
   if (row < 0) return true;
   // The download stays alive through the action even when the action drops it from the list.
-  const std::shared_ptr<DownloadItem> item = VisibleItems()[static_cast<std::size_t>(row)];
+  const std::shared_ptr<DownloadItem> item = VisibleItems(PrivateWindows)[static_cast<std::size_t>(row)];
   const bool completed = Completed(*item);
   if (x >= W - 46) {
     if (!item->Target.empty() && item->Target.has_parent_path()) host_.ShowFolder(item->Target.parent_path());
@@ -222,7 +222,7 @@ bool DownloadsPanel::MouseDown(int x, int y) {
 }
 
 void DownloadsPanel::MouseMove(int, int y) {
-  const int row = RowAt(y);
+  const int row = RowAt(y, PrivateWindows);
   if (row == HoverRow) return;
   HoverRow = row;
   host_.RepaintPanel();

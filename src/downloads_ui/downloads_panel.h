@@ -1,9 +1,9 @@
 #pragma once
 // The drawing and the clicks of the downloads popover: the four newest
-// downloads of the run, newest first, each with its icon, name, bar and
-// detail line, and round buttons to stop, resume and show the file in its
-// folder; a header with the title and a clear button. It keeps no copy of
-// the downloads: every paint, click and move reads the list afresh.
+// downloads of the run that its window's kind lists, newest first, each with
+// its icon, name, bar and detail line, and round buttons to stop, resume and
+// show the file in its folder; a header with the title and a clear button. It
+// keeps no copy of the downloads: every paint, click and move reads the list afresh.
 
 #include <filesystem>
 #include <memory>
@@ -41,14 +41,14 @@ class DownloadsPanel {
 
   explicit DownloadsPanel(DownloadsPanelHost& host) : host_(host) {}
 
-  // The newest downloads, at most four, newest first.
-  static std::vector<std::shared_ptr<DownloadItem>> VisibleItems();
+  // The newest downloads that windows of that kind list, at most four, newest first.
+  static std::vector<std::shared_ptr<DownloadItem>> VisibleItems(bool private_windows = false);
   // The visible row at y, or -1.
-  static int RowAt(int y);
+  static int RowAt(int y, bool private_windows = false);
   // Finished with the translated finished status.
   static bool Completed(const DownloadItem& item);
   // The panel's height for the downloads now: 122 without any, else 60 + 76 per row.
-  static int HeightNow();
+  static int HeightNow(bool private_windows = false);
   // The label of a document icon: the extension in capitals, "" for none.
   static std::string IconLabel(const std::string& name);
   static bool IsArchive(const std::string& label);
@@ -64,6 +64,7 @@ class DownloadsPanel {
   bool KeyDown(int key);
 
   int HoverRow = -1;
+  bool PrivateWindows = false;  // the panel of a private window, which lists their downloads
 
  private:
   void PaintRow(platform::Graphics& g, const DownloadItem& item, int row);

@@ -15,13 +15,14 @@ void ShowWindow() {
   WindowRef->Present();
 }
 
-void ShowFlyout(platform::View& anchor) {
+void ShowFlyout(platform::View& anchor, bool private_windows) {
   if (FlyoutRef) {
     DownloadsFlyout* old = FlyoutRef;
     FlyoutRef = nullptr;
     old->Close();
   }
   FlyoutRef = DownloadsFlyout::Make();
+  FlyoutRef->Panel().PrivateWindows = private_windows;
   FlyoutRef->Panel().RefreshPanel();
   FlyoutRef->ShowUnder(anchor);
 }

@@ -20,8 +20,9 @@ extern std::int64_t LastFlyoutClose;
 
 // Makes the one downloads window on first use and shows it.
 void ShowWindow();
-// Closes an open downloads popover and shows a new one anchored to the control.
-void ShowFlyout(platform::View& anchor);
+// Closes an open downloads popover and shows a new one anchored to the control,
+// listing the downloads of windows of that kind.
+void ShowFlyout(platform::View& anchor, bool private_windows = false);
 
 // Hands the download list these views; done once at start-up.
 void Register();

@@ -107,7 +107,8 @@ void DownloadsWindow::Event_Closed() {
 void DownloadsWindow::Rebuild() {
   const int selected = DownloadList.SelectedRow();
   DownloadList.RemoveAll();
-  for (const auto& item : DownloadManager::Items())
+  // No private window's: this window is none.
+  for (const auto& item : DownloadManager::Listed(false))
     DownloadList.AddRow({item->FileName, DownloadManager::ProgressText(*item), item->Status});
   if (selected >= 0 && selected < DownloadList.RowCount()) DownloadList.SelectRow(selected);
   UpdateButtons();
@@ -115,27 +116,36 @@ void DownloadsWindow::Rebuild() {
 
 void DownloadsWindow::UpdateRow(int index) {
   const auto& items = DownloadManager::Items();
-  if (index < 0 || index >= DownloadList.RowCount() || index >= static_cast<int>(items.size())) {
+  if (index < 0 || index >= static_cast<int>(items.size())) {
     Rebuild();
     return;
   }
   const DownloadItem& item = *items[static_cast<std::size_t>(index)];
-  DownloadList.SetCell(index, 0, item.FileName);
-  DownloadList.SetCell(index, 1, DownloadManager::ProgressText(item));
-  DownloadList.SetCell(index, 2, item.Status);
+  if (item.Private) return;
+  // The list's index counts the private windows' downloads, the rows do not.
+  int row = 0;
+  for (int i = 0; i < index; ++i)
+    if (!items[static_cast<std::size_t>(i)]->Private) ++row;
+  if (row >= DownloadList.RowCount()) {
+    Rebuild();
+    return;
+  }
+  DownloadList.SetCell(row, 0, item.FileName);
+  DownloadList.SetCell(row, 1, DownloadManager::ProgressText(item));
+  DownloadList.SetCell(row, 2, item.Status);
   UpdateButtons();
 }
 
 std::shared_ptr<DownloadItem> DownloadsWindow::SelectedDownload() {
   const int row = DownloadList.SelectedRow();
-  const auto& items = DownloadManager::Items();
-  if (row < 0 || row >= static_cast<int>(items.size())) return nullptr;
-  return items[static_cast<std::size_t>(row)];
+  const auto listed = DownloadManager::Listed(false);
+  if (row < 0 || row >= static_cast<int>(listed.size())) return nullptr;
+  return listed[static_cast<std::size_t>(row)];
 }
 
 void DownloadsWindow::UpdateButtons() {
   bool any_finished = false;
-  for (const auto& item : DownloadManager::Items()) any_finished = any_finished || item->Finished;
+  for (const auto& item : DownloadManager::Listed(false)) any_finished = any_finished || item->Finished;
   const auto selected = SelectedDownload();
   const Buttons b = ButtonsFor(selected.get(), any_finished, [] { return ZeltoLink::IsInstalled(); });
   OpenFileButton.SetEnabled(b.open);

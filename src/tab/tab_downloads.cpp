@@ -89,7 +89,7 @@ void BrowserTab::PreflightFinished(LinkProbe* probe, const std::string& final_ur
 void BrowserTab::LaunchChecked(const std::string& url, bool for_download, const std::string& suggested_name,
                                bool from_watchdog, const std::string& cookie_header) {
   if (for_download) {
-    DownloadManager::Start(url, suggested_name, cookie_header);
+    DownloadManager::Start(url, suggested_name, cookie_header, nullptr, PrivateWindow());
     return;
   }
   auto probe = std::make_unique<LinkProbe>();
@@ -109,7 +109,7 @@ void BrowserTab::ProbeFinished(LinkProbe* probe, bool is_download, const std::st
   const std::string target = done->TargetURL;
   if (answered && is_download) {
     IsLoading = false;
-    DownloadManager::Start(target, suggested_name, done->CookieHeader);
+    DownloadManager::Start(target, suggested_name, done->CookieHeader, nullptr, PrivateWindow());
     if (Owner) Owner->TabStateChanged(this);
   } else if (answered) {
     bool known = std::any_of(CheckedPages.begin(), CheckedPages.end(),
@@ -157,7 +157,7 @@ void BrowserTab::Event_DownloadResponse(const platform::DownloadRequest& request
   }
   // Cookies for a later resume: the page's, when no redirect was seen.
   std::string cookies = Text::EqualsNoCase(asked, url) ? CookiesFor(url) : "";
-  DownloadManager::Start(asked, request.suggested_name, cookies, request.download);
+  DownloadManager::Start(asked, request.suggested_name, cookies, request.download, PrivateWindow());
 }
 
 // A file the page made ("blob:", "data:"): the same gesture rule, then saved

@@ -10,8 +10,10 @@
 #include "core/host_key.h"
 #include "core/loc.h"
 #include "core/loc_window.h"
+#include "core/page_file.h"
 #include "core/settings.h"
 #include "core/text.h"
+#include "downloads/download_manager.h"
 #include "profile/profile.h"
 #include "pages/ready_page.h"
 #include "prefs/prefs_ahead.h"
@@ -227,8 +229,18 @@ void MainWindow::Event_Closed() {
     ClosingSession::BrowserWindowClosed(ClosingSession::Contribution(tabs), quitting);
   PrivateStore.reset();
   MainWindows::Leave(this);
+  if (IsPrivate) EndPrivateSessionIfLast();
   // Handlers of this window may still be on the stack: go on a later turn.
   platform::CallLater(0, [this] { delete this; });
+}
+
+// The last private window gone, the private session leaves nothing behind: its
+// pages go, and its finished downloads leave the list.
+void MainWindow::EndPrivateSessionIfLast() {
+  for (std::size_t i = 0; i < MainWindows::Count(); ++i)
+    if (MainWindowHooks* other = MainWindows::At(i); other && other != this && other->PrivateWindow()) return;
+  PageFile::RemovePrivatePages();
+  DownloadManager::ForgetPrivate();
 }
 
 BrowserTab* MainWindow::CurrentTab() {

@@ -308,8 +308,10 @@ class MainWindow : public platform::Window,
   void RestoreFrame();
   // Places a web-app window at the frame of its own file.
   void RestoreAppFrame();
-  // Remembers the current frame: in the settings, or a web-app window's file.
+  // Remembers the current frame: in the settings, or a web-app window's file; a private window's nowhere.
   void SaveFrame();
+  // A private window closed: when it was the last one, what the private session left goes.
+  void EndPrivateSessionIfLast();
 
   void PutToSleep(BrowserTab& tab);
   // Moves the tab's address into a new window of the same privacy, 40 px lower and to the right.
@@ -633,8 +635,9 @@ class MainWindow : public platform::Window,
   void GlassHost_Paint(platform::Graphics& g);
   void RunPageCommand(const CommandQueue::Entry& entry);
   CommandQueue page_commands_{[this](const CommandQueue::Entry& e) { RunPageCommand(e); }};
-  // Writes a page file of the program, translated already; its address, "" when it could not be written.
-  static std::string WriteTranslatedPage(const std::string& name, const std::string& html);
+  // Writes a page file of the program, translated already, where this window's kind keeps them;
+  // its address, "" when it could not be written.
+  std::string WriteTranslatedPage(const std::string& name, const std::string& html) const;
   WindowNavigation nav_{*this};
   BrowserTab* TabOf(const void* tab) const;
 

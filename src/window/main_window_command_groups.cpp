@@ -202,7 +202,7 @@ class WindowCommandHost : public AppCommands::Host, public DevCommands::Host, pu
     if (BrowserTab* tab = Tab()) tab->Web().PrintToPDF(path, std::move(done));
   }
   void StartCapture(bool whole, const std::string& title) override { w_.StartCapture(whole, title); }
-  void Download(const std::string& url) override { DownloadManager::Start(url, "", ""); }
+  void Download(const std::string& url) override { DownloadManager::Start(url, "", "", nullptr, w_.IsPrivate); }
   void OpenInZelto() override { w_.OpenInZelto(); }
   void OpenInPreview() override { w_.OpenInPreview(); }
   void SavePDF() override { w_.SavePDF(); }

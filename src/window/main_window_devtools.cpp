@@ -51,7 +51,7 @@ void MainWindow::RunJS(BrowserTab* tab, const std::string& script, std::function
 bool MainWindow::ShowTextPage(const std::string& title, const std::string& shown, const std::string& body,
                               const std::string& prefix) {
   const int number = pages_.NextTextPage();
-  const std::string url = PageFile::Write(TextPages::FileName(prefix, number), TextPages::Page(title, body));
+  const std::string url = WriteTranslatedPage(TextPages::FileName(prefix, number), TextPages::Page(title, body));
   if (url.empty()) return false;
   NewTab(url);
   if (BrowserTab* tab = CurrentTab()) tab->ErrorForURL = shown;

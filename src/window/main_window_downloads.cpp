@@ -17,5 +17,5 @@ void MainWindow::RefreshDownloadIcon() {
 void MainWindow::ShowDownloadsFlyout() {
   if (WindowClosed) return;
   if (!DownloadIndicator::FlyoutDue(platform::MonotonicMicros(), DownloadsViews::LastFlyoutClose)) return;
-  DownloadsViews::ShowFlyout(DownloadsIcon);
+  DownloadsViews::ShowFlyout(DownloadsIcon, IsPrivate);
 }

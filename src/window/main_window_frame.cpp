@@ -47,8 +47,9 @@ void MainWindow::RestoreAppFrame() {
 }
 
 void MainWindow::SaveFrame() {
-  // Closed before the window manager placed it, the window never stood anywhere.
-  if (!WasPlaced()) return;
+  // Closed before the window manager placed it, the window never stood anywhere;
+  // where a private window stood is no place for the next window to open.
+  if (!WasPlaced() || IsPrivate) return;
   platform::Rect frame = IsVisible() ? Frame() : frame_seen_;
   if (AppModeID.empty())
     WindowFrame::SaveBrowserFrame(frame);

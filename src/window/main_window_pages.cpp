@@ -99,8 +99,8 @@ class TabCommandHost final : public TabCommands::Host {
 
 // ---- start pages ----
 
-std::string MainWindow::WriteTranslatedPage(const std::string& name, const std::string& html) {
-  return PageFile::Write(name, html);
+std::string MainWindow::WriteTranslatedPage(const std::string& name, const std::string& html) const {
+  return PageFile::Write(name, html, IsPrivate);
 }
 
 std::string MainWindow::WriteNewTabPage() {
@@ -110,7 +110,8 @@ std::string MainWindow::WriteNewTabPage() {
   inputs.engine_url = EngineURL();
   inputs.config = Settings::Current().NewTabConfig;
   inputs.background = NewTabBackground::PageAddress();
-  for (const std::shared_ptr<DownloadItem>& item : DownloadManager::Items())
+  // A private window never shows this page: the downloads of private windows are none of its.
+  for (const std::shared_ptr<DownloadItem>& item : DownloadManager::Listed(false))
     if (item) inputs.downloads.push_back({item->FileName, item->FinalName, DownloadManager::DetailText(*item)});
   const std::string url = NewTabPage::Write(profile_.Favorites(), inputs);
   pages_.WroteNewTab(OwnPage::FileURL(NewTabPage::kFileName));

@@ -35,6 +35,32 @@ TEST(PageFileTest, APageIsWrittenPrivatelyAndAFailedWriteGivesNoAddress) {
   PageFile::Delete("rezuvid_essai.html");  // gone already: nothing to say
 }
 
+// A private window's pages go where no other window reads its own pages, and
+// all of them go at once.
+TEST(PageFileTest, APrivateWindowsPagesGoIntoAFolderOfTheirOwnAndGoTogether) {
+  testsupport::TempHome home;
+  const auto folder = platform::files::TempFolder();
+  const auto secret_folder = OwnPage::PrivateFolder();
+  const std::string shared = PageFile::Write("rezuvid_erreur.html", "<p>partagée</p>");
+  const std::string secret = PageFile::Write("rezuvid_erreur.html", "<p>privée</p>", true);
+  EXPECT_EQ(secret, OwnPage::FileURL("rezuvid_erreur.html", true));
+  EXPECT_NE(secret, shared);
+  EXPECT_TRUE(OwnPage::IsFile(secret, "rezuvid_erreur.html"));
+  EXPECT_EQ(secret_folder.parent_path(), folder);
+  EXPECT_EQ(platform::files::ReadFile(folder / "rezuvid_erreur.html").data, "<p>partagée</p>");
+  EXPECT_EQ(platform::files::ReadFile(secret_folder / "rezuvid_erreur.html").data, "<p>privée</p>");
+  struct stat info {};
+  ASSERT_EQ(stat(secret_folder.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0700u);
+  const std::uint64_t version = PageFile::Version("rezuvid_erreur.html");
+
+  PageFile::RemovePrivatePages();
+  EXPECT_FALSE(platform::files::Exists(secret_folder));
+  EXPECT_EQ(platform::files::ReadFile(folder / "rezuvid_erreur.html").data, "<p>partagée</p>");
+  EXPECT_EQ(PageFile::Version("rezuvid_erreur.html"), version);
+  PageFile::RemovePrivatePages();  // gone already: nothing to say
+}
+
 // A view that loaded a page file holds what the file holds as long as its version stays.
 TEST(PageFileTest, AVersionChangesOnlyWithADifferentTextAndIsNoneWithoutAFile) {
   testsupport::TempHome home;

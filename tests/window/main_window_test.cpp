@@ -15,10 +15,14 @@
 #include "core/own_page.h"
 #include "core/settings.h"
 #include "core/site_lists.h"
+#include "downloads/download_item.h"
+#include "downloads/download_manager.h"
+#include "downloads_ui/downloads_panel.h"
 #include "platform/application.h"
 #include "platform/files.h"
 #include "platform/snapshot.h"
 #include "platform/timeline.h"
+#include "platform/window.h"
 #include "support/main_window_probe.h"
 #include "support/temp_home.h"
 #include "tab/browser_tab.h"
@@ -29,6 +33,7 @@
 #include "theme/theme_palette.h"
 #include "webapps/webapps.h"
 #include "window/start_tabs.h"
+#include "window/window_frame.h"
 #include "window/main_window_fixture.h"
 
 namespace {
@@ -348,6 +353,83 @@ TEST_F(MainWindowTest, QuittingKeepsTheTabsOfEveryBrowserWindow) {
   EXPECT_TRUE(secret->IsClosed());
   EXPECT_FALSE(MainWindowProbe::PrivateClosing(*secret));
   EXPECT_EQ(Settings::SessionURLs(), (std::vector<std::string>{server_.URL("/a"), server_.URL("/b")}));
+}
+
+// A private session leaves nothing a normal window or the next run shows: its
+// download is listed in no normal window and its file says not where it came
+// from, its own pages (an error page naming the address) are written where
+// no other window reads and go with it, and its frame is not where the next
+// window opens.
+TEST_F(MainWindowTest, APrivateSessionLeavesNoTraceANormalWindowOrTheNextRunShows) {
+  Settings::Current().AskWhereToSave = false;
+  Settings::Current().ShowDownloadsOnStart = false;
+  Settings::Current().DownloadFolderPath.clear();
+  const Rect remembered{120, 90, 1000, 700};
+  Settings::Current().WinLeft = remembered.x;
+  Settings::Current().WinTop = remembered.y;
+  Settings::Current().WinWidth = remembered.width;
+  Settings::Current().WinHeight = remembered.height;
+  const std::string file = "piece-secrete-4d1.pdf", address = "rapport-secret-9c2";
+  server_.Route("/" + file, Response{.content_type = "application/pdf",
+                                     .body = "%PDF-secret",
+                                     .headers = {{"Content-Disposition", "attachment; filename=" + file}}});
+  // Whether a file of the temporary folder, its subfolders too, names the private session's doings.
+  const auto traces = [&] {
+    std::string found;
+    std::error_code error;
+    for (platform::files::fs::recursive_directory_iterator it(platform::files::TempFolder(), error), end;
+         !error && it != end; it.increment(error)) {
+      if (!it->is_regular_file(error)) continue;
+      const std::string text = testsupport::ReadText(it->path());
+      if (text.find(file) != std::string::npos || text.find(address) != std::string::npos)
+        found += it->path().string() + " ";
+    }
+    return found;
+  };
+
+  MainWindow* secret = OpenWith({.is_private = true});
+  ASSERT_TRUE(WaitUntil([&] { return secret->CurrentTab() && OwnPage::IsNewTab(secret->CurrentTab()->PageURL); }));
+  BrowserTab* tab = secret->CurrentTab();
+  std::string refused;  // an address whose server has gone: the engine reports the failure at once
+  {
+    testsupport::LoopbackServer gone;
+    refused = gone.URL("/" + address);
+  }
+  secret->NavigateTo(refused);
+  clock_.Advance(10);  // the typed address's deferred load
+  ASSERT_TRUE(WaitUntil([&] { return OwnPage::IsFile(tab->PageURL, "rezuvid_erreur.html") && !tab->IsLoading; }))
+      << tab->PageURL;
+  EXPECT_TRUE(OwnPage::IsOwn(tab->PageURL));
+  platform::NoteUserPress();
+  secret->LoadWithWatch(tab, server_.URL("/" + file));
+  ASSERT_TRUE(WaitUntil([&] {
+    const auto& items = DownloadManager::Items();
+    return !items.empty() && items.back()->Finished;
+  }));
+  const platform::files::fs::path saved = DownloadManager::Items().back()->Target;
+  EXPECT_EQ(saved.filename(), file);
+  EXPECT_EQ(DownloadsPanel::VisibleItems(true).size(), 1u);
+  EXPECT_TRUE(DownloadsPanel::VisibleItems(false).empty());
+  secret->Move(300, 200);
+  ASSERT_TRUE(WaitUntil([&] { return MainWindowProbe::FrameSaveScheduled(*secret); }));
+  clock_.Advance(1000);
+  secret->RequestClose();
+  ASSERT_TRUE(WaitUntil([&] { return MainWindowProbe::PrivateClosing(*secret); }));
+  clock_.Advance(1360);
+  ASSERT_TRUE(WaitUntil([&] { return secret->IsClosed(); }));
+
+  EXPECT_EQ(testsupport::ReadText(saved), "%PDF-secret");
+  EXPECT_FALSE(platform::files::GetXattr(saved, "xdg.origin.url"));
+  EXPECT_EQ(WindowFrame::RememberedFrame(), remembered);
+  EXPECT_EQ(traces(), "");
+  MainWindow* window = Open();
+  ASSERT_TRUE(WaitUntil([&] {
+    BrowserTab* shown = window->CurrentTab();
+    return shown && OwnPage::IsFile(shown->PageURL, "rezuvid_newtab.html") && !shown->IsLoading;
+  }));
+  EXPECT_TRUE(WaitUntil([&] { return window->Frame() == remembered; })) << window->Frame().x;
+  EXPECT_EQ(traces(), "");
+  EXPECT_TRUE(DownloadManager::Items().empty());
 }
 
 TEST_F(MainWindowTest, APrivateWindowStaysOpenForItsClosingVeilAndThenGoes) {

@@ -27,6 +27,8 @@ TEST(OwnPagesTest, OnlyFilesDirectlyInTheTemporaryFolderNamedRezuvidAreOwnPages)
       {"file://" + folder + "/rezuvid_../secret.html", false},
       {"file://" + folder + "/rezuvid_x%2F..%2F..%2Fetc.html", false},
       {"file://" + folder + "/sub/rezuvid_newtab.html", false},
+      {OwnPage::FileURL("rezuvid_erreur.html", true), true},  // a private window's
+      {platform::files::FileURL(OwnPage::PrivateFolder() / "sub" / "rezuvid_erreur.html"), false},
       {"file://" + folder + "/other.html", false},
       {"file://" + folder + "/REZUVID_newtab.html", false},
       {"file:///private" + folder + "/rezuvid_newtab.html", false},  // another path here
