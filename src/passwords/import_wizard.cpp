@@ -208,7 +208,8 @@ void ImportWizard::Saved(std::size_t row, std::vector<long long> counts) {
   }
   if (Counts[3] == 0) {
     TaskState[row] = kFailed;
-    FailImport(Loc::T("Le coffre n'a pas pu être enregistré sur le disque."), true);
+    const std::string refusal = Vault::SaveRefusal();
+    FailImport(refusal.empty() ? Loc::T("Le coffre n'a pas pu être enregistré sur le disque.") : refusal, true);
     return;
   }
   Logins->Clear();

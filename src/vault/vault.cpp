@@ -197,6 +197,7 @@ bool Update(int i, const std::string& title, const std::string& url, const std::
             std::string_view pass, std::string_view notes, std::string_view otp) {
   if (!Valid(i)) return false;
   Entry& e = S().entries[std::size_t(i)];
+  Entry before = e;
   e.title = title;
   e.url = url;
   e.user = user;
@@ -206,7 +207,10 @@ bool Update(int i, const std::string& title, const std::string& url, const std::
   e.notes = Secret(notes);
   e.otp = Secret(otp);
   e.modified = Stamp();
-  return Save();
+  if (Save()) return true;
+  // A change that the file could not hold is taken back.
+  if (const int at = IndexOfID(before.id); S().too_large && at >= 0) S().entries[std::size_t(at)] = std::move(before);
+  return false;
 }
 
 bool Trash(int i) {
@@ -303,6 +307,8 @@ void Reset() {
   s.index_key.reset();
   s.index_key_failed = false;
   s.file_notice.clear();
+  s.too_large = false;
+  detail::max_file_size = detail::kMaxFileSize;
   platform::CancelTimer(s.watch_timer);
   s.watch_timer = 0;
   s.sync_status.clear();
@@ -313,6 +319,8 @@ void SetIndexKey(Secret key) {
   S().index_key = std::move(key);
   S().index_key_failed = false;
 }
+
+void SetMaxFileSize(std::uintmax_t bytes) { detail::max_file_size = bytes > 0 ? bytes : detail::kMaxFileSize; }
 
 int IdScans() { return id_scans; }
 

@@ -8,6 +8,7 @@
 // The known-host index (host, user name and stamp of every live login) has a
 // file and a key of its own, so that it can be read while the vault is locked.
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -73,7 +74,8 @@ void SortByRecent(std::vector<int>& list);
 int Add(const std::string& title, const std::string& url, const std::string& user, std::string_view pass,
         std::string_view notes, std::string_view otp);
 // False for an index outside the entries. A new password (compared exactly)
-// clears the breach count. The change stays in memory when the save fails.
+// clears the breach count. The change stays in memory when the save fails,
+// unless the vault file could not have held it (SaveRefusal).
 bool Update(int i, const std::string& title, const std::string& url, const std::string& user,
             std::string_view pass, std::string_view notes, std::string_view otp);
 bool Trash(int i);    // trash stamp to now, also for an entry already there
@@ -92,7 +94,8 @@ void DropAt(int i);  // no save, no tombstone
 using Tombstones = std::map<std::string, double>;
 Tombstones& Purges();
 // Writes the whole vault, keeping the previous file as the backup; false while
-// locked or when the file could not be replaced (the old one then stays whole).
+// locked, when the file could not be replaced (the old one then stays whole),
+// or when it would pass the size the reader takes (SaveRefusal says so).
 // Other processes of the program (web apps) save the same file: a save holds
 // the vault's lock file while it reads the file, merges into memory what they
 // added, changed or purged since (never an entry purged or dropped here), and
@@ -112,6 +115,9 @@ bool ReadVaultFile(const std::string& name);
 // An entry without an id gets a new one, unless keep_empty_ids is set.
 bool DecodeContent(std::string_view text, std::string_view key, std::vector<Entry>& entries,
                    Tombstones& tombstones, bool keep_empty_ids = false);
+// The words for the user when the last save or import wrote nothing because
+// the vault would have passed the size its reader takes; "" otherwise.
+std::string SaveRefusal();
 // The words for the user about a vault file that was set aside at the last
 // read, once: later calls give the empty text.
 std::string TakeFileNotice();
@@ -181,7 +187,8 @@ bool MergeRemote();
 // ---- import ----
 // Brings rows of logins (six lists of one length) into the open vault:
 // added, updated or unchanged, then one save. The four counts: added,
-// updated, unchanged, 1 when the save succeeded; empty while locked.
+// updated, unchanged, 1 when the save succeeded; empty while locked. An
+// import that the vault file could not hold changes nothing (SaveRefusal).
 std::vector<long long> ImportRecords(const std::vector<std::string>& titles,
                                      const std::vector<std::string>& urls,
                                      const std::vector<std::string>& users,
@@ -263,6 +270,8 @@ namespace testing {
 void Reset();
 // Uses this index key instead of asking the keyring.
 void SetIndexKey(Secret key);
+// The largest vault file written, in bytes, in place of the usual bound (0: back to it).
+void SetMaxFileSize(std::uintmax_t bytes);
 // How many times an id was looked up by a pass over the whole vault.
 int IdScans();
 // How many times a save read the vault file to merge it.

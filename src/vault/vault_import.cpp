@@ -133,6 +133,7 @@ std::uint64_t StateFingerprint() {
 struct Work {
   detail::Prepared made;
   std::vector<long long> counts;
+  bool too_large = false;  // the vault file could not have held it: nothing was written
 };
 
 constexpr int kTries = 2;
@@ -142,8 +143,9 @@ constexpr int kTries = 2;
 // waiting for its rename. A file that cannot be written is left out; without
 // the vault file the try has failed.
 void Prepare(Work& work, ImportRows& rows, const Tombstones& purges, const Secret& key, double now,
-             const std::filesystem::path& vault, const std::optional<std::filesystem::path>& remote,
-             const std::filesystem::path& index, const std::optional<Secret>& index_key) {
+             const std::filesystem::path& vault, std::uintmax_t old_size,
+             const std::optional<std::filesystem::path>& remote, const std::filesystem::path& index,
+             const std::optional<Secret>& index_key) {
   namespace files = platform::files;
   detail::Prepared& made = work.made;
   work.counts = MergeRows(made.entries, rows, now);
@@ -151,11 +153,19 @@ void Prepare(Work& work, ImportRows& rows, const Tombstones& purges, const Secre
   const files::WriteOptions secret{.private_mode = true};
   made.file = std::make_unique<files::PendingFile>(vault, secret);
   if (remote) made.remote = std::make_unique<files::PendingFile>(*remote, secret);
-  const bool sealed = detail::WriteSealedText(made.entries, purges, key.view(), [&made](std::string_view piece) {
+  std::uintmax_t written = 0;
+  const bool sealed = detail::WriteSealedText(made.entries, purges, key.view(), [&](std::string_view piece) {
+    written += piece.size();
+    // Stopped as soon as it passes the bound: the largest text ever held is bounded too.
+    if (written > detail::MaxReadSize() || (written > detail::max_file_size && written > old_size)) {
+      work.too_large = true;
+      return false;
+    }
     if (made.remote) made.remote->Write(piece);
     return made.file->Write(piece);
   });
-  if (!sealed || !made.file->Finish()) {
+  if (sealed && !detail::WithinBound(written, old_size)) work.too_large = true;
+  if (!sealed || work.too_large || !made.file->Finish()) {
     made.file.reset();
     return;
   }
@@ -194,14 +204,21 @@ void TryOffLoop(std::shared_ptr<std::function<ImportRows()>> rows,
   const Tombstones purges = S().purged;
   const Secret key = *S().key;
   const std::uint64_t before = StateFingerprint();
+  const std::uintmax_t old_size = mark.exists ? mark.size : 0;
   platform::RunOffLoop(
-      [work, rows, purges, key, now = Stamp(), vault, remote, index, index_key] {
+      [work, rows, purges, key, now = Stamp(), vault, old_size, remote, index, index_key] {
         ImportRows input = (*rows)();
-        Prepare(*work, input, purges, key, now, vault, remote, index, index_key);
+        Prepare(*work, input, purges, key, now, vault, old_size, remote, index, index_key);
       },
       [work, rows, done, before, mark, tries_left] {
         if (!S().key) {
           (*done)({});
+          return;
+        }
+        S().too_large = work->too_large;
+        if (work->too_large) {
+          work->counts[3] = 0;
+          (*done)(work->counts);
           return;
         }
         if (SyncActive()) MergeRemote();
@@ -257,8 +274,14 @@ void ImportRecordsOffLoop(std::function<ImportRows()> rows, std::function<void(s
 
 std::vector<long long> ImportRecords(const ImportRows& rows) {
   if (!S().key) return {};
+  std::vector<Entry> before = S().entries;
   std::vector<long long> counts = MergeRows(S().entries, rows, Stamp());
   counts[3] = Save() ? 1 : 0;
+  // What the vault file could not hold leaves the vault as it was.
+  if (counts[3] == 0 && S().too_large) {
+    detail::ClearEntries();
+    S().entries = std::move(before);
+  }
   return counts;
 }
 
