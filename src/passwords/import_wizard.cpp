@@ -176,18 +176,16 @@ void ImportWizard::DoTask() {
       // The merge and the sealing run off the loop; the step ends when the file is written.
       Saving = true;
       const std::weak_ptr<char> alive = alive_;
-      // The rows are copied off the loop, from logins that nothing changes until the import ends.
-      Vault::ImportRecordsOffLoop([held = Logins] { return held->Rows(); },
-                                  [this, alive, row, held = Logins](std::vector<long long> counts) {
-                                    if (alive.expired()) {
-                                      held->Clear();
-                                      return;
-                                    }
-                                    Saving = false;
-                                    if (Closed) Logins->Clear();
-                                    if (Closed || !Running) return;
-                                    Saved(row, std::move(counts));
-                                  });
+      SaveLogins(Logins, [this, alive, row, held = Logins](std::vector<long long> counts) {
+        if (alive.expired()) {
+          held->Clear();
+          return;
+        }
+        Saving = false;
+        if (Closed) Logins->Clear();
+        if (Closed || !Running) return;
+        Saved(row, std::move(counts));
+      });
       return;
     }
     case kCleanRow:
@@ -197,6 +195,24 @@ void ImportWizard::DoTask() {
       break;
   }
   EndStep(kDone);
+}
+
+void ImportWizard::SaveLogins(std::shared_ptr<PwImport> logins, std::function<void(std::vector<long long>)> done) {
+  // An open manager's whole list is made beside the vault, off the loop too.
+  auto list = std::make_shared<std::shared_ptr<PasswordPage::MadeList>>();
+  const bool listed = PasswordPage::Current != nullptr;
+  // The rows are copied off the loop, from logins that nothing changes until the import ends.
+  Vault::ImportRecordsOffLoop(
+      [logins] { return logins->Rows(); },
+      [list, done = std::move(done)](std::vector<long long> counts) {
+        const bool saved = counts.size() == 4 && counts[3] == 1;
+        // An open manager lists the new logins at once.
+        if (PasswordWindow* open = PasswordPage::Current; open && saved) open->PushList(*list);
+        done(std::move(counts));
+      },
+      [list, listed](const std::vector<Vault::Entry>& entries) {
+        if (listed) *list = PasswordPage::MakeList(entries);
+      });
 }
 
 void ImportWizard::Saved(std::size_t row, std::vector<long long> counts) {
@@ -213,8 +229,6 @@ void ImportWizard::Saved(std::size_t row, std::vector<long long> counts) {
     return;
   }
   Logins->Clear();
-  // An open manager lists the new logins at once.
-  if (PasswordWindow* open = PasswordPage::Current) open->PushData();
   EndStep(kDone);
 }
 

@@ -25,6 +25,7 @@ State& S() { return StoreSource<State>::Shared().Get(); }
 std::filesystem::path DataFile(const std::string& name) { return Settings::DataFolder() / name; }
 
 void ClearEntries() {
+  Changed();
   S().file_mark.reset();
   for (Entry& e : S().entries) {
     e.pass.Clear();
@@ -82,6 +83,7 @@ void Positions::Mark(std::size_t i) {
 
 void Positions::DropMarked() {
   if (!any_marked_) return;
+  Changed();
   std::vector<Entry>& entries = S().entries;
   std::size_t kept = 0;
   for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -209,6 +211,7 @@ bool Update(int i, const std::string& title, const std::string& url, const std::
   e.modified = Stamp();
   if (Save()) return true;
   // A change that the file could not hold is taken back.
+  detail::Changed();
   if (const int at = IndexOfID(before.id); S().too_large && at >= 0) S().entries[std::size_t(at)] = std::move(before);
   return false;
 }
@@ -280,6 +283,7 @@ int PurgeIDs(const std::vector<std::string>& ids) {
 }
 
 void SetLeak(int i, long long count) {
+  detail::Changed();
   if (Valid(i)) S().entries[std::size_t(i)].leak = count;
 }
 
@@ -287,6 +291,7 @@ bool SaveLeaks() { return Save(); }
 
 void DropAt(int i) {
   if (!Valid(i)) throw std::out_of_range("no vault entry at this index");
+  detail::Changed();
   S().dropped.insert(Text::Lower(S().entries[std::size_t(i)].id));
   S().entries.erase(S().entries.begin() + i);
 }
@@ -308,6 +313,7 @@ void Reset() {
   s.index_key_failed = false;
   s.file_notice.clear();
   s.too_large = false;
+  detail::largest_loop_turn = 0;
   detail::max_file_size = detail::kMaxFileSize;
   platform::CancelTimer(s.watch_timer);
   s.watch_timer = 0;
@@ -323,6 +329,8 @@ void SetIndexKey(Secret key) {
 void SetMaxFileSize(std::uintmax_t bytes) { detail::max_file_size = bytes > 0 ? bytes : detail::kMaxFileSize; }
 
 int IdScans() { return id_scans; }
+
+std::size_t LargestLoopTurn() { return detail::largest_loop_turn; }
 
 int FilesMerged() { return detail::files_merged; }
 

@@ -226,13 +226,20 @@ std::vector<long long> ImportRecords(const ImportRows& rows);
 
 // The same import with the merge, the sealing and the writing of the vault
 // file and its index on a worker thread, then their renames in place on the
-// loop, and the counts handed to done there. rows() is called once for each
-// try, on the worker thread (the last try on the loop), never by two threads
-// at once: what it reads must not change until done. When the vault changed
-// meanwhile (an edit, a lock, another process's write), the try is dropped
-// and made again over the vault as it now is, and after two such tries the
-// import runs on the loop. Edits made meanwhile are never lost.
-void ImportRecordsOffLoop(std::function<ImportRows()> rows, std::function<void(std::vector<long long>)> done);
+// loop, and the counts handed to done there. The vault is copied for the
+// worker a slice per turn of the loop, and what it held is let go of off the
+// loop: no turn of the loop works on more than a few thousand entries. rows()
+// is called once for each try, on the worker thread (the last try on the
+// loop), never by two threads at once: what it reads must not change until
+// done. When the vault changed meanwhile (an edit, a lock, another process's
+// write), the try is dropped and made again over the vault as it now is, and
+// after two such tries the import runs on the loop. Edits made meanwhile are
+// never lost. made, when given, is handed the entries of each try's vault on
+// the worker thread once its file is written (on the loop for an import that
+// ends there); when done then reports the save, the vault holds exactly the
+// entries of its last call.
+void ImportRecordsOffLoop(std::function<ImportRows()> rows, std::function<void(std::vector<long long>)> done,
+                          std::function<void(const std::vector<Entry>&)> made = {});
 
 // ---- the known-host index ----
 // Rebuilds the rows from the live entries and writes the index file.
@@ -272,6 +279,8 @@ void Reset();
 void SetIndexKey(Secret key);
 // The largest vault file written, in bytes, in place of the usual bound (0: back to it).
 void SetMaxFileSize(std::uintmax_t bytes);
+// The most entries an import copied or let go of in one turn of the loop.
+std::size_t LargestLoopTurn();
 // How many times an id was looked up by a pass over the whole vault.
 int IdScans();
 // How many times a save read the vault file to merge it.

@@ -131,6 +131,7 @@ bool detail::MergeEntries(std::vector<Entry>& objects, const Tombstones& stones,
       changed = true;
     }
   }
+  if (changed) Changed();
   return changed;
 }
 

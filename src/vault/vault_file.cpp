@@ -501,6 +501,8 @@ bool ReadFile() {
 }
 
 bool Save() {
+  // Every edit ends in a save: an import's copy made before it is no longer the vault.
+  detail::Changed();
   S().too_large = false;
   if (!S().key || S().key->empty()) return false;
   detail::FileTurn turn;
@@ -563,6 +565,8 @@ detail::FileMark detail::TakeInFile() {
   FileTurn turn;
   const FileMark mark = MarkOfFile();
   if (!turn.Held()) return mark;
+  // The file this process last read or wrote holds nothing more.
+  if (S().file_mark && *S().file_mark == mark) return mark;
   files::ReadResult old = files::ReadFile(detail::DataFile(detail::kVaultFile), detail::MaxReadSize());
   if (old.ok()) MergeFile(old.data);
   return mark;
@@ -594,7 +598,8 @@ detail::Written detail::WriteSealed(Prepared& made, const FileMark& mark) {
     }
   }
   if (!made.file->Commit()) return Written::kFailed;
-  detail::ClearEntries();
+  // The old entries go with made, whose owner lets them go off the loop.
+  Changed();
   S().entries.swap(made.entries);
   S().file_mark = MarkOfFile();
   S().dropped.clear();

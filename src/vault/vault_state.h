@@ -42,6 +42,9 @@ struct State {
   std::string file_notice;
   // The last save or import wrote nothing, as the vault would have passed its bound.
   bool too_large = false;
+  // Moves with every change of the entries, the tombstones, the ids dropped or
+  // the key: a copy worked on elsewhere is still the vault while it stays.
+  std::uint64_t generation = 0;
   // Ids (lower case) of entries dropped here since the vault file was last
   // read or written: the file may still hold them, and they are not taken back.
   std::set<std::string> dropped;
@@ -72,6 +75,10 @@ struct State {
 };
 
 State& S();
+// Notes a change of what the generation follows.
+inline void Changed() { ++S().generation; }
+// The most entries an import copied or let go of in one turn of the loop, for the tests.
+inline std::size_t largest_loop_turn = 0;
 // Saves that read the vault file to merge it, for the tests.
 inline int files_merged = 0;
 // Entries a merge looked at for one of the copy's logins to adopt, for the tests.
@@ -157,7 +164,8 @@ void TakeKnownRows(KnownRows& rows);
 
 FileMark MarkOfFile();
 // Merges into memory what other processes wrote to the vault file since this
-// one last read or wrote it, as a save does; the mark of the file merged.
+// one last read or wrote it, as a save does (not read again when it is the
+// file this one last read or wrote); the mark of the file merged.
 FileMark TakeInFile();
 
 // A vault made off the loop: its entries, its file and its known-host index

@@ -10,6 +10,7 @@
 
 #include "core/settings.h"
 #include "platform/loop.h"
+#include "platform/off_loop.h"
 #include "support/waits.h"
 #include "vault/vault_fixture.h"
 
@@ -290,6 +291,37 @@ TEST_F(VaultImportTest, AVaultPastTheBoundThatExistsIsReadNeverSetAside) {
   EXPECT_EQ(std::filesystem::file_size(LocalFile()), size);
   EXPECT_TRUE(Vault::Purge(0));
   EXPECT_LT(std::filesystem::file_size(LocalFile()), size);
+}
+
+}  // namespace
+
+namespace {
+
+// No turn of the loop copies the whole vault for an import: it is taken a
+// slice at a time, the loop running between, and an edit between two slices
+// is kept.
+TEST_F(VaultImportTest, AnImportTakesALargeVaultASliceAtATimeAndKeepsAnEditMadeBetween) {
+  vault_.Open();
+  ASSERT_EQ(Vault::ImportRecords(Generated(9000, "old")), (Counts{9000, 0, 0, 1}));
+  std::optional<Counts> counts;
+  int turns = 0;
+  Vault::ImportRecordsOffLoop([] { return Generated(500); }, [&](Counts c) { counts = std::move(c); });
+  // The first slice is taken; the loop runs before the next.
+  platform::OnNextTurn([&] {
+    ++turns;
+    ASSERT_TRUE(Vault::Update(1, "Edited", Vault::URLAt(1), Vault::UserAt(1), "new", "", ""));
+  });
+  ASSERT_TRUE(platform::RunLoopUntil([&] { return counts.has_value(); }, testsupport::kWaitMs));
+  EXPECT_EQ(turns, 1);
+  EXPECT_EQ(counts, (Counts{500, 0, 0, 1}));
+  EXPECT_GT(Vault::testing::LargestLoopTurn(), 0u);
+  EXPECT_LE(Vault::testing::LargestLoopTurn(), 2000u);
+  Vault::Lock();
+  vault_.Open();
+  ASSERT_EQ(Vault::Count(), 9500);
+  EXPECT_EQ(Vault::TitleAt(1), "Edited");
+  EXPECT_EQ(Vault::PassAt(1), "new");
+  EXPECT_EQ(Vault::PassAt(9499), "pw499");
 }
 
 }  // namespace
