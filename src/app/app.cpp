@@ -146,6 +146,12 @@ void App::MakeDefaultWindow() {
   platform::timeline::Note("start: window to make");
   MakeNextWindow();
   platform::timeline::Note("start: window shown");
+  if (!WebApps::IsWebAppProcess()) {
+    // A new version counts as good once its first window is there; one that
+    // could not start and gave its place back to this one is told of.
+    Updater::FirstWindowShown();
+    Updater::ReportFailedStart();
+  }
   std::vector<std::string> more = std::move(mLaunchAddresses);
   mLaunchAddresses.clear();
   for (const std::string& address : more) OpenExternalURL(address);

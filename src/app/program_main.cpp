@@ -9,6 +9,7 @@
 #include "platform/web_painting.h"
 #include "profile/profile.h"
 #include "updater/update_package.h"
+#include "updater/updater.h"
 
 int RunProgram(int argc, char** argv) {
   platform::timeline::Note("start: main");
@@ -18,6 +19,8 @@ int RunProgram(int argc, char** argv) {
     std::printf("%s\n", Updater::OwnVersionAnswer().c_str());
     return 0;
   }
+  // The watch of a new version's start, which "Redémarrer maintenant" leaves behind: no interface of its own.
+  if (argc == 2 && std::strcmp(argv[1], Updater::kWatchStartArgument) == 0) return Updater::WatchStart();
   // Before any thread exists: the web processes inherit it from our environment.
   platform::web_painting::Choose();
   // A relaunch (an update, a change of language): the old instance leaves the

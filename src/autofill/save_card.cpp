@@ -156,8 +156,9 @@ void SaveCard::Clicked(int hit) {
                                 : Vault::Add(host, url, user, pass.view(), "", "") >= 0;
   pass.Clear();
   if (!saved) {
+    const std::string refusal = Vault::SaveRefusal();
     platform::dialogs::Ask({Loc::T("Le mot de passe n'a pas pu être enregistré."),
-                            Loc::T("Le coffre n'a pas pu être écrit sur le disque."),
+                            refusal.empty() ? Loc::T("Le coffre n'a pas pu être écrit sur le disque.") : refusal,
                             {"OK"}},
                            host_.DialogParent());
     return;

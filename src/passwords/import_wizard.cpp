@@ -176,18 +176,16 @@ void ImportWizard::DoTask() {
       // The merge and the sealing run off the loop; the step ends when the file is written.
       Saving = true;
       const std::weak_ptr<char> alive = alive_;
-      // The rows are copied off the loop, from logins that nothing changes until the import ends.
-      Vault::ImportRecordsOffLoop([held = Logins] { return held->Rows(); },
-                                  [this, alive, row, held = Logins](std::vector<long long> counts) {
-                                    if (alive.expired()) {
-                                      held->Clear();
-                                      return;
-                                    }
-                                    Saving = false;
-                                    if (Closed) Logins->Clear();
-                                    if (Closed || !Running) return;
-                                    Saved(row, std::move(counts));
-                                  });
+      SaveLogins(Logins, [this, alive, row, held = Logins](std::vector<long long> counts) {
+        if (alive.expired()) {
+          held->Clear();
+          return;
+        }
+        Saving = false;
+        if (Closed) Logins->Clear();
+        if (Closed || !Running) return;
+        Saved(row, std::move(counts));
+      });
       return;
     }
     case kCleanRow:
@@ -199,6 +197,24 @@ void ImportWizard::DoTask() {
   EndStep(kDone);
 }
 
+void ImportWizard::SaveLogins(std::shared_ptr<PwImport> logins, std::function<void(std::vector<long long>)> done) {
+  // An open manager's whole list is made beside the vault, off the loop too.
+  auto list = std::make_shared<std::shared_ptr<PasswordPage::MadeList>>();
+  const bool listed = PasswordPage::Current != nullptr;
+  // The rows are copied off the loop, from logins that nothing changes until the import ends.
+  Vault::ImportRecordsOffLoop(
+      [logins] { return logins->Rows(); },
+      [list, done = std::move(done)](std::vector<long long> counts) {
+        const bool saved = counts.size() == 4 && counts[3] == 1;
+        // An open manager lists the new logins at once.
+        if (PasswordWindow* open = PasswordPage::Current; open && saved) open->PushList(*list);
+        done(std::move(counts));
+      },
+      [list, listed](const std::vector<Vault::Entry>& entries) {
+        if (listed) *list = PasswordPage::MakeList(entries);
+      });
+}
+
 void ImportWizard::Saved(std::size_t row, std::vector<long long> counts) {
   Counts = std::move(counts);
   if (Counts.size() < 4) {
@@ -208,12 +224,11 @@ void ImportWizard::Saved(std::size_t row, std::vector<long long> counts) {
   }
   if (Counts[3] == 0) {
     TaskState[row] = kFailed;
-    FailImport(Loc::T("Le coffre n'a pas pu être enregistré sur le disque."), true);
+    const std::string refusal = Vault::SaveRefusal();
+    FailImport(refusal.empty() ? Loc::T("Le coffre n'a pas pu être enregistré sur le disque.") : refusal, true);
     return;
   }
   Logins->Clear();
-  // An open manager lists the new logins at once.
-  if (PasswordWindow* open = PasswordPage::Current) open->PushData();
   EndStep(kDone);
 }
 

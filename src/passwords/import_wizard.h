@@ -10,6 +10,7 @@
 // gives it one), so that its steps run on the virtual clock in tests.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,6 +45,13 @@ class ImportWizard : public CardKit {
   // Reads and parses the file (at most kMaxFileBytes). Runs on a worker
   // thread: it touches nothing but its own outcome.
   static std::shared_ptr<ReadOutcome> ReadLogins(const std::string& path);
+
+  // Brings the logins into the vault as the save step does, off the
+  // interface thread (Vault::ImportRecordsOffLoop), an open password
+  // manager's list with them; done gets the import's counts on the loop once
+  // the manager, when open, has been handed its new list. logins must not
+  // change until then.
+  static void SaveLogins(std::shared_ptr<PwImport> logins, std::function<void(std::vector<long long>)> done);
 
   ImportWizard();
   ~ImportWizard() override;

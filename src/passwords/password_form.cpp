@@ -89,7 +89,9 @@ std::string Save(std::string_view json, const Target& target) {
     const int index = target.id.empty() ? -1 : Vault::IndexOfID(target.id);
     saved = index >= 0 && Vault::Update(index, v.t, v.w, v.n, v.p, v.m, v.o);
   }
-  return saved ? std::string() : Loc::T("Le coffre n'a pas pu être enregistré.");
+  if (saved) return "";
+  const std::string refusal = Vault::SaveRefusal();
+  return refusal.empty() ? Loc::T("Le coffre n'a pas pu être enregistré.") : refusal;
 }
 
 }  // namespace PasswordForm

@@ -13,6 +13,7 @@
 #include "core/script_literal.h"
 #include "core/settings.h"
 #include "platform/crypto.h"
+#include "platform/off_loop.h"
 #include "platform/resources.h"
 #include "tab/favicons.h"
 #include "theme/theme_style.h"
@@ -31,11 +32,19 @@ const platform::crypto::Secret& RunKey() {
   return run_key;
 }
 
-std::vector<std::string> PasswordDigests() {
+// The entries a list is made of: the vault's own on the loop, or a copy of
+// them anywhere.
+struct Entries {
+  const std::vector<Vault::Entry>* copy = nullptr;  // none: the vault's
+  int Count() const { return copy ? int(copy->size()) : Vault::Count(); }
+  const Vault::Entry& At(int i) const { return copy ? (*copy)[std::size_t(i)] : Vault::EntryAt(i); }
+};
+
+std::vector<std::string> PasswordDigests(const Entries& entries = {}) {
   const platform::crypto::Secret& run_key = RunKey();
-  const int count = Vault::Count();
+  const int count = entries.Count();
   std::vector<std::string_view> passes(static_cast<std::size_t>(count));
-  for (int i = 0; i < count; ++i) passes[std::size_t(i)] = Vault::EntryAt(i).pass.view();
+  for (int i = 0; i < count; ++i) passes[std::size_t(i)] = entries.At(i).pass.view();
   std::vector<std::string> digests(passes.size());
   // A large vault's digests are shared among a few threads, each setting the
   // key up once for its part, not for each of its passwords.
@@ -47,19 +56,19 @@ std::vector<std::string> PasswordDigests() {
   return digests;
 }
 
-std::vector<int> ReuseFromDigests(const std::vector<std::string>& digests) {
+std::vector<int> ReuseFromDigests(const std::vector<std::string>& digests, const Entries& entries = {}) {
   const int count = static_cast<int>(digests.size());
   std::unordered_map<std::string_view, int> live;  // digest to live entries holding it
   live.reserve(digests.size());
   for (int i = 0; i < count; ++i)
-    if (!digests[std::size_t(i)].empty() && Vault::DeletedAt(i) == 0) ++live[digests[std::size_t(i)]];
+    if (!digests[std::size_t(i)].empty() && entries.At(i).deleted == 0) ++live[digests[std::size_t(i)]];
   std::vector<int> out(static_cast<std::size_t>(count), 0);
   for (int i = 0; i < count; ++i) {
     const std::string& digest = digests[std::size_t(i)];
     if (digest.empty()) continue;
     const auto found = live.find(digest);
     const int holders = found == live.end() ? 0 : found->second;
-    out[std::size_t(i)] = holders - (Vault::DeletedAt(i) == 0 ? 1 : 0);
+    out[std::size_t(i)] = holders - (entries.At(i).deleted == 0 ? 1 : 0);
   }
   return out;
 }
@@ -71,13 +80,15 @@ struct KnownScore {
   std::string digest;
   int score = 0;
 };
-std::unordered_map<std::string, KnownScore> known_scores;
+using Scores = std::unordered_map<std::string, KnownScore>;
+Scores known_scores;
 int scores_worked_out = 0;
 
 // The host of each address met, kept for the lists to come: every list and
 // its icons name the host of each entry, and working it out is most of their
 // cost in a large vault. Let go of when it far outgrows the vault.
-std::unordered_map<std::string, std::string> known_hosts;
+using Hosts = std::unordered_map<std::string, std::string>;
+Hosts known_hosts;
 int hosts_worked_out = 0;
 
 // The icons last handed out: the same again for the same addresses while no
@@ -97,11 +108,13 @@ void PruneHosts() {
   if (known_hosts.size() > 2 * std::size_t(Vault::Count()) + 1000) known_hosts.clear();
 }
 
-const std::string& HostOf(const std::string& url) {
-  if (const auto found = known_hosts.find(url); found != known_hosts.end()) return found->second;
-  ++hosts_worked_out;
-  return known_hosts.emplace(url, Vault::HostOfURL(url)).first->second;
+const std::string& HostIn(Hosts& hosts, int& worked_out, const std::string& url) {
+  if (const auto found = hosts.find(url); found != hosts.end()) return found->second;
+  ++worked_out;
+  return hosts.emplace(url, Vault::HostOfURL(url)).first->second;
 }
+
+const std::string& HostOf(const std::string& url) { return HostIn(known_hosts, hosts_worked_out, url); }
 
 }  // namespace
 
@@ -202,15 +215,22 @@ KnownScore ScoreOf(const Vault::Entry& e, const std::string& digest) {
   return {digest, PwTools::Strength(e.pass.view())};
 }
 
-std::string Records(bool json, SentList* sent) {
-  PruneHosts();
-  std::vector<std::string> digests = PasswordDigests();
-  std::vector<int> reused = ReuseFromDigests(digests);
-  std::unordered_map<std::string, KnownScore> kept;
+// The records of the entries, scores and hosts taken from and kept in the
+// caches given, and the counts of what was worked out added to theirs.
+struct Caches {
+  Scores& scores;
+  Hosts& hosts;
+  int& scored;
+  int& hosted;
+};
+std::string RecordsOf(const Entries& entries, bool json, SentList* sent, Caches work) {
+  std::vector<std::string> digests = PasswordDigests(entries);
+  std::vector<int> reused = ReuseFromDigests(digests, entries);
+  Scores kept;
   kept.reserve(digests.size());
   std::string out = "[";
   out.reserve(digests.size() * 200);
-  const int count = std::min(Vault::Count(), int(reused.size()));
+  const int count = std::min(entries.Count(), int(reused.size()));
   if (sent) {
     *sent = {};
     sent->ids.reserve(std::size_t(count));
@@ -221,21 +241,21 @@ std::string Records(bool json, SentList* sent) {
   std::vector<int> scores(std::size_t(count), -1);
   std::vector<std::size_t> unscored;
   for (int i = 0; i < count; ++i) {
-    const auto found = known_scores.find(Vault::EntryAt(i).id);
-    if (found != known_scores.end() && found->second.digest == digests[std::size_t(i)])
+    const auto found = work.scores.find(entries.At(i).id);
+    if (found != work.scores.end() && found->second.digest == digests[std::size_t(i)])
       scores[std::size_t(i)] = found->second.score;
     else
       unscored.push_back(std::size_t(i));
   }
   InParallel::ForRanges(unscored.size(), 2000, [&](std::size_t from, std::size_t to) {
     for (std::size_t k = from; k < to; ++k)
-      scores[unscored[k]] = PwTools::Strength(Vault::EntryAt(int(unscored[k])).pass.view());
+      scores[unscored[k]] = PwTools::Strength(entries.At(int(unscored[k])).pass.view());
   });
-  scores_worked_out += int(unscored.size());
+  work.scored += int(unscored.size());
   for (int i = 0; i < count; ++i) {
     if (i > 0) out += ',';
-    const Vault::Entry& e = Vault::EntryAt(i);
-    const std::string& host = HostOf(e.url);
+    const Vault::Entry& e = entries.At(i);
+    const std::string& host = HostIn(work.hosts, work.hosted, e.url);
     const int score = scores[std::size_t(i)];
     AppendRecord(out, json, e, host, score, reused[std::size_t(i)]);
     kept.emplace(e.id, KnownScore{digests[std::size_t(i)], score});
@@ -245,7 +265,7 @@ std::string Records(bool json, SentList* sent) {
       sent->hosts.push_back(host);
     }
   }
-  known_scores = std::move(kept);
+  work.scores = std::move(kept);
   if (sent) {
     digests.resize(std::size_t(count));
     reused.resize(std::size_t(count));
@@ -255,6 +275,13 @@ std::string Records(bool json, SentList* sent) {
   }
   return out + "]";
 }
+
+std::string Records(bool json, SentList* sent) {
+  PruneHosts();
+  return RecordsOf({}, json, sent, {known_scores, known_hosts, scores_worked_out, hosts_worked_out});
+}
+
+std::string ScriptOf(const std::string& records) { return "JSON.parse(" + Js::BreaksEscapedInPage(records) + ")"; }
 
 // The digest of one password as PasswordDigests makes it.
 std::string DigestOf(std::string_view pass) {
@@ -269,8 +296,60 @@ std::string DataJS() { return Records(false, nullptr); }
 
 std::string DataJSON() { return Records(true, nullptr); }
 
-std::string DataScript(SentList* sent) {
-  return "JSON.parse(" + Js::BreaksEscapedInPage(Records(true, sent)) + ")";
+std::string DataScript(SentList* sent) { return ScriptOf(Records(true, sent)); }
+
+struct MadeList::Work {
+  Scores scores;
+  Hosts hosts;
+  int scored = 0, hosted = 0;
+};
+
+MadeList::MadeList() : work_(std::make_unique<Work>()) {}
+MadeList::~MadeList() = default;
+
+std::shared_ptr<MadeList> MakeList(const std::vector<Vault::Entry>& entries) {
+  auto made = std::make_shared<MadeList>();
+  MadeList::Work& work = *made->work_;
+  made->script = ScriptOf(RecordsOf({&entries}, true, &made->sent, {work.scores, work.hosts, work.scored, work.hosted}));
+  made->script.reserve(made->script.size() + 32);  // room for the call around it, made on the loop
+  std::unordered_set<std::string_view> seen;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const std::string& url = entries[i].url;
+    if (url.empty()) continue;
+    const std::string& host = made->sent.hosts[i];
+    if (host.empty() || !seen.insert(host).second) continue;
+    made->icon_hosts.push_back(host);
+    made->icon_urls.push_back(url);
+  }
+  return made;
+}
+
+std::string IconMembers(const MadeList& made, std::size_t from, std::size_t to) {
+  to = std::min(to, made.icon_urls.size());
+  if (from >= to) return "";
+  const std::vector<std::string> urls(made.icon_urls.begin() + std::ptrdiff_t(from),
+                                      made.icon_urls.begin() + std::ptrdiff_t(to));
+  const std::vector<std::string> icons = Favicons::DataURIsFor(urls);
+  std::string out;
+  for (std::size_t i = 0; i < icons.size(); ++i) {
+    if (icons[i].empty()) continue;
+    if (!out.empty()) out += ',';
+    out += Js::BreaksEscapedInPage(made.icon_hosts[from + i]) + ":" + Js::BreaksEscapedInPage(icons[i]);
+  }
+  return out;
+}
+
+void KeepWork(MadeList& made) {
+  auto old = std::make_shared<MadeList::Work>();
+  MadeList::Work& work = *made.work_;
+  // The hosts of the vault's addresses, all of them: those known before go, with the scores, off the loop.
+  old->scores.swap(known_scores);
+  old->hosts.swap(known_hosts);
+  known_scores.swap(work.scores);
+  known_hosts.swap(work.hosts);
+  platform::RunOffLoop([old]() mutable { old.reset(); }, [] {});
+  scores_worked_out += work.scored;
+  hosts_worked_out += work.hosted;
 }
 
 namespace testing {

@@ -4,8 +4,11 @@
 // temporary folder for the manager window to load.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "vault/vault.h"
 
 class PasswordWindow;
 
@@ -38,6 +41,30 @@ struct SentList {
 // The expression a page script takes the records from: DataJSON read by JSON.parse.
 // With sent, what it holds is noted there.
 std::string DataScript(SentList* sent = nullptr);
+// A whole list made away from the loop, for a page to take in one piece.
+class MadeList {
+ public:
+  MadeList();
+  ~MadeList();
+  std::string script;  // the expression DataScript gives (the window makes its page's call of it)
+  SentList sent;       // what the page then holds
+  // The hosts whose icons the list shows, each with its first entry's address, as IconsJS looks them up.
+  std::vector<std::string> icon_hosts, icon_urls;
+  struct Work;         // the scores and hosts worked out, for the next lists
+
+ private:
+  friend std::shared_ptr<MadeList> MakeList(const std::vector<Vault::Entry>& entries);
+  friend void KeepWork(MadeList& made);
+  std::unique_ptr<Work> work_;
+};
+// The list of these entries (a copy of the vault's): touches no state of the
+// module, so that it may run on a worker thread.
+std::shared_ptr<MadeList> MakeList(const std::vector<Vault::Entry>& entries);
+// On the loop, for a list that a page is handed: what it worked out serves
+// the next lists, which then work out only what changed.
+void KeepWork(MadeList& made);
+// The members of IconsJS's object for the made list's hosts from .. to, "" when none of them has an icon.
+std::string IconMembers(const MadeList& made, std::size_t from, std::size_t to);
 // Past this many records changed at once the whole list goes again.
 inline constexpr std::size_t kMostChanges = 1000;
 // The arguments of the page's dorvUpdate that bring a page holding sent to

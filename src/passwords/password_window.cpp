@@ -18,6 +18,7 @@
 #include "platform/crypto.h"
 #include "platform/dialogs.h"
 #include "platform/loop.h"
+#include "platform/off_loop.h"
 #include "platform/timeline.h"
 #include "vault/vault.h"
 
@@ -151,6 +152,37 @@ void PasswordWindow::PushData() {
     return;
   }
   CallHook("dorvSetData", PasswordPage::DataScript(&mSent) + "," + PasswordPage::IconsJS());
+}
+
+void PasswordWindow::PushList(const std::shared_ptr<PasswordPage::MadeList>& list) {
+  if (!list || mClosed || !View() || !mPageLoaded) {
+    PushData();
+    return;
+  }
+  mLockedShown = false;
+  PasswordPage::KeepWork(*list);
+  mSent = std::move(list->sent);
+  // Made into the page's call in place: a long list is copied as few times as can be.
+  // The records hold no secret. The site icons follow: looking up many takes longer than a turn of the loop.
+  std::string& call = list->script;
+  call.insert(0, "dorvSetData(");
+  call += ",{});";
+  View()->RunScript(call);
+  PushIcons(list, 0, "");
+}
+
+void PasswordWindow::PushIcons(std::shared_ptr<PasswordPage::MadeList> list, std::size_t from, std::string members) {
+  if (mClosed || !View()) return;
+  const std::size_t to = from + kIconSlice;
+  const std::string more = PasswordPage::IconMembers(*list, from, to);
+  if (!more.empty()) members += (members.empty() ? "" : ",") + more;
+  if (to < list->icon_urls.size()) {
+    platform::OnNextTurn([this, alive = std::weak_ptr<char>(mAlive), list, to, members = std::move(members)]() mutable {
+      if (!alive.expired()) PushIcons(std::move(list), to, std::move(members));
+    });
+    return;
+  }
+  if (!members.empty()) CallHook("dorvUpdate", "[],[],[],{" + members + "}");
 }
 
 void PasswordWindow::ShowLocked() {

@@ -34,6 +34,8 @@ class PasswordWindow : public PageWindow {
   static constexpr int kWatchMs = 3000;
   // The file holds user names: it goes once the page has surely read it.
   static constexpr int kDeletePageMs = 6000;
+  // Site icons looked up in one turn of the loop: some milliseconds.
+  static constexpr std::size_t kIconSlice = 500;
 
   // Makes the window (its opening runs and the page loads 1 ms later) and shows it.
   static PasswordWindow* MakeAndShow();
@@ -62,6 +64,9 @@ class PasswordWindow : public PageWindow {
   // that changed since the last list it was given, or the whole list; it
   // leaves its locked view.
   void PushData();
+  // The same with the whole list made away from the loop (PasswordPage::MakeList)
+  // for the vault as it now is.
+  void PushList(const std::shared_ptr<PasswordPage::MadeList>& list);
   // A short message in the page (already translated).
   void Toast(const std::string& text);
   // The page forgets what it was sent and shows its locked view.
@@ -124,5 +129,9 @@ class PasswordWindow : public PageWindow {
   bool mPageLoaded = false;  // and ended
   bool mListOwed = false;    // the page was written without the list, to be handed over once loaded
   PasswordPage::SentList mSent;  // the list the page holds
+  // Expires with the window: a step on a later turn of the loop checks it.
+  std::shared_ptr<char> mAlive = std::make_shared<char>();
+  // Hands the page the made list's icons from on, looked up a slice per turn of the loop, then all at once.
+  void PushIcons(std::shared_ptr<PasswordPage::MadeList> list, std::size_t from, std::string members);
   platform::RepeatingTimer mWatch;
 };

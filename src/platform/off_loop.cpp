@@ -45,4 +45,15 @@ void RunOffLoop(std::function<void()> work, std::function<void()> done) {
   g_object_unref(task);
 }
 
+void OnNextTurn(std::function<void()> fn) {
+  auto* held = new std::function<void()>(std::move(fn));
+  g_idle_add_full(
+      G_PRIORITY_DEFAULT_IDLE,
+      [](gpointer data) -> gboolean {
+        Guard("next turn", *static_cast<std::function<void()>*>(data));
+        return G_SOURCE_REMOVE;
+      },
+      held, [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
+}
+
 }  // namespace platform

@@ -14,6 +14,11 @@ namespace platform {
 // reported on the main loop through the error guard, and done is then skipped.
 void RunOffLoop(std::function<void()> work, std::function<void()> done);
 
+// Runs fn on the main loop once what is more urgent (input, drawing, timers)
+// has run, whatever clock the timers follow: work too long for one turn of
+// the loop goes in slices, each handing on to the next this way.
+void OnNextTurn(std::function<void()> fn);
+
 // The same with a value handed from work to done.
 template <class R>
 void RunOffLoop(std::function<R()> work, std::function<void(R)> done) {

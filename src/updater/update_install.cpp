@@ -33,10 +33,13 @@ void ShowFailure(const std::string& text) {
   OpenWindow();
 }
 
-// Starts the program, told to wait for this process: "" or why it could not.
+// Starts the program, told to wait for this process, through a watch of its
+// start that this version's own program keeps: "" or why it could not.
 std::string Start(const fs::path& program) {
   if (g_relaunch_hook) return g_relaunch_hook(program);
-  platform::relaunch::Command command = platform::relaunch::CommandFor(program, static_cast<int>(getpid()));
+  platform::relaunch::Command command =
+      platform::relaunch::CommandFor(platform::relaunch::OwnExecutable(), static_cast<int>(getpid()));
+  command.argv.push_back(kWatchStartArgument);
   platform::process::Options options;
   options.environment = command.environment;
   const platform::process::Detached started = platform::process::StartDetached(command.argv, options);
@@ -70,7 +73,8 @@ void InstallNow() {
                        start_error, Product::kVersion));
     return;
   }
-  // This version stays as the way back until the new one has run cleanly; the work folder is of no more use.
+  // This version stays as the way back until the new one has run cleanly; the work folder is of no more use
+  // (the watch of the start writes there only once this version has quit).
   KeepPrevious(root, before);
   state::ClearWork(false);
   if (g_relaunch_hook) return;

@@ -153,6 +153,8 @@ std::string KeepPrevious(const fs::path& root, const fs::path& before) {
   return ReplaceLink(root, "previous", before);
 }
 
+bool RanWell(const fs::path& version_folder) { return platform::files::Exists(version_folder / kRanWellMark); }
+
 void PruneVersions(const fs::path& root) {
   std::error_code ec;
   const fs::path current = fs::read_symlink(root / "current", ec);
@@ -161,10 +163,13 @@ void PruneVersions(const fs::path& root) {
   std::string previous = fs::read_symlink(root / "previous", ec).filename().string();
   if (ec || previous == keep || !fs::is_directory(root / "versions" / previous, ec)) previous.clear();
   const std::vector<platform::files::Entry> entries = platform::files::List(root / "versions");
-  if (previous.empty()) {
-    // An install from before the link was kept: the newest of the others is the way back.
+  // "previous" names the version in use (the way back was taken by hand), or an install from before the link:
+  // the newest of the others that ran well is the way back, else the newest of the others.
+  for (const bool ran_well : {true, false}) {
+    if (!previous.empty()) break;
     for (const platform::files::Entry& entry : entries)
       if (entry.name != keep && !entry.name.empty() && entry.name.front() != '.' &&
+          (!ran_well || RanWell(root / "versions" / entry.name)) &&
           (previous.empty() || VersionNewer(entry.name, previous)))
         previous = entry.name;
   }

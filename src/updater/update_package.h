@@ -14,6 +14,8 @@
 namespace Updater {
 
 inline constexpr char kBundleId[] = "rir.ivevodu.vov";
+// The argument that makes a run of the program the watch of a new version's start.
+inline constexpr char kWatchStartArgument[] = "--watch-start";
 
 struct Unpacked {
   platform::archive::Outcome outcome;
@@ -59,10 +61,15 @@ std::string SwapBack(const std::filesystem::path& root, const std::filesystem::p
 // version to go back to.
 std::string KeepPrevious(const std::filesystem::path& root, const std::filesystem::path& before);
 
+// Left in a version's folder by its first window: that version ran well.
+inline constexpr char kRanWellMark[] = ".a-bien-demarre";
+bool RanWell(const std::filesystem::path& version_folder);
+
 // Once the version "current" names has run cleanly: removes the versions
-// other than it and the previous one ("previous", or else the newest of the
-// others), so that exactly one way back stays. Folders whose names begin
-// with "." (work in progress) stay.
+// other than it and the previous one ("previous" when it names another, else
+// the newest of the others that ran well, else the newest of the others), so
+// that exactly one way back stays, never one that did not start in place of
+// one that did. Folders whose names begin with "." (work in progress) stay.
 void PruneVersions(const std::filesystem::path& root);
 
 }  // namespace Updater

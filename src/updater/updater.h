@@ -70,6 +70,19 @@ void InstallNow();
 // cleanly, only it and the previous one are kept.
 void RanCleanly();
 
+// ---- the start of a new version ----
+// The run that "Redémarrer maintenant" leaves behind (--watch-start), in the
+// version updated from: starts the version "current" names and waits until
+// its first window has shown. When it ends or shows none within wait_ms,
+// "current" names this version again, which starts with the tabs that were
+// open and tells why (ReportFailedStart). The exit status for main().
+int WatchStart(int wait_ms = 120000);
+// The first window of the run is on screen: the version in use counts as good.
+void FirstWindowShown();
+// At start: a new version that could not start and gave its place back to
+// this one is told of in the update window.
+void ReportFailedStart();
+
 // The update window, which lives above: shows it, making one when none is
 // open. Supplied at start-up.
 void SetWindowOpener(std::function<void()> open);

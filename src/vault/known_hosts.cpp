@@ -20,7 +20,6 @@ using detail::S;
 namespace files = platform::files;
 
 constexpr std::string_view kMagic = "DORVINDEX1";
-constexpr std::uintmax_t kMaxFileSize = 16u << 20;
 constexpr std::size_t kKeySize = 32;
 // An exact host outranks every row of the same site, whatever its stamp.
 constexpr double kExactBonus = 1e15;
@@ -187,7 +186,8 @@ std::optional<Secret> IndexKey(bool create) {
 
 void LoadIndex() {
   S().known_loaded = false;
-  files::ReadResult file = files::ReadFile(detail::DataFile(detail::kIndexFile), kMaxFileSize);
+  // Its rows are no longer than the vault's entries: what the vault's reader takes holds it.
+  files::ReadResult file = files::ReadFile(detail::DataFile(detail::kIndexFile), detail::MaxReadSize());
   if (!file.ok()) return;
   std::string rows;
   bool rewrite = false;

@@ -25,6 +25,7 @@ State& S() { return StoreSource<State>::Shared().Get(); }
 std::filesystem::path DataFile(const std::string& name) { return Settings::DataFolder() / name; }
 
 void ClearEntries() {
+  Changed();
   S().file_mark.reset();
   for (Entry& e : S().entries) {
     e.pass.Clear();
@@ -82,6 +83,7 @@ void Positions::Mark(std::size_t i) {
 
 void Positions::DropMarked() {
   if (!any_marked_) return;
+  Changed();
   std::vector<Entry>& entries = S().entries;
   std::size_t kept = 0;
   for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -197,6 +199,7 @@ bool Update(int i, const std::string& title, const std::string& url, const std::
             std::string_view pass, std::string_view notes, std::string_view otp) {
   if (!Valid(i)) return false;
   Entry& e = S().entries[std::size_t(i)];
+  Entry before = e;
   e.title = title;
   e.url = url;
   e.user = user;
@@ -206,7 +209,11 @@ bool Update(int i, const std::string& title, const std::string& url, const std::
   e.notes = Secret(notes);
   e.otp = Secret(otp);
   e.modified = Stamp();
-  return Save();
+  if (Save()) return true;
+  // A change that the file could not hold is taken back.
+  detail::Changed();
+  if (const int at = IndexOfID(before.id); S().too_large && at >= 0) S().entries[std::size_t(at)] = std::move(before);
+  return false;
 }
 
 bool Trash(int i) {
@@ -276,6 +283,7 @@ int PurgeIDs(const std::vector<std::string>& ids) {
 }
 
 void SetLeak(int i, long long count) {
+  detail::Changed();
   if (Valid(i)) S().entries[std::size_t(i)].leak = count;
 }
 
@@ -283,6 +291,7 @@ bool SaveLeaks() { return Save(); }
 
 void DropAt(int i) {
   if (!Valid(i)) throw std::out_of_range("no vault entry at this index");
+  detail::Changed();
   S().dropped.insert(Text::Lower(S().entries[std::size_t(i)].id));
   S().entries.erase(S().entries.begin() + i);
 }
@@ -303,6 +312,9 @@ void Reset() {
   s.index_key.reset();
   s.index_key_failed = false;
   s.file_notice.clear();
+  s.too_large = false;
+  detail::largest_loop_turn = 0;
+  detail::max_file_size = detail::kMaxFileSize;
   platform::CancelTimer(s.watch_timer);
   s.watch_timer = 0;
   s.sync_status.clear();
@@ -314,7 +326,11 @@ void SetIndexKey(Secret key) {
   S().index_key_failed = false;
 }
 
+void SetMaxFileSize(std::uintmax_t bytes) { detail::max_file_size = bytes > 0 ? bytes : detail::kMaxFileSize; }
+
 int IdScans() { return id_scans; }
+
+std::size_t LargestLoopTurn() { return detail::largest_loop_turn; }
 
 int FilesMerged() { return detail::files_merged; }
 

@@ -8,6 +8,7 @@
 // The known-host index (host, user name and stamp of every live login) has a
 // file and a key of its own, so that it can be read while the vault is locked.
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -73,7 +74,8 @@ void SortByRecent(std::vector<int>& list);
 int Add(const std::string& title, const std::string& url, const std::string& user, std::string_view pass,
         std::string_view notes, std::string_view otp);
 // False for an index outside the entries. A new password (compared exactly)
-// clears the breach count. The change stays in memory when the save fails.
+// clears the breach count. The change stays in memory when the save fails,
+// unless the vault file could not have held it (SaveRefusal).
 bool Update(int i, const std::string& title, const std::string& url, const std::string& user,
             std::string_view pass, std::string_view notes, std::string_view otp);
 bool Trash(int i);    // trash stamp to now, also for an entry already there
@@ -92,7 +94,8 @@ void DropAt(int i);  // no save, no tombstone
 using Tombstones = std::map<std::string, double>;
 Tombstones& Purges();
 // Writes the whole vault, keeping the previous file as the backup; false while
-// locked or when the file could not be replaced (the old one then stays whole).
+// locked, when the file could not be replaced (the old one then stays whole),
+// or when it would pass the size the reader takes (SaveRefusal says so).
 // Other processes of the program (web apps) save the same file: a save holds
 // the vault's lock file while it reads the file, merges into memory what they
 // added, changed or purged since (never an entry purged or dropped here), and
@@ -112,6 +115,9 @@ bool ReadVaultFile(const std::string& name);
 // An entry without an id gets a new one, unless keep_empty_ids is set.
 bool DecodeContent(std::string_view text, std::string_view key, std::vector<Entry>& entries,
                    Tombstones& tombstones, bool keep_empty_ids = false);
+// The words for the user when the last save or import wrote nothing because
+// the vault would have passed the size its reader takes; "" otherwise.
+std::string SaveRefusal();
 // The words for the user about a vault file that was set aside at the last
 // read, once: later calls give the empty text.
 std::string TakeFileNotice();
@@ -181,7 +187,8 @@ bool MergeRemote();
 // ---- import ----
 // Brings rows of logins (six lists of one length) into the open vault:
 // added, updated or unchanged, then one save. The four counts: added,
-// updated, unchanged, 1 when the save succeeded; empty while locked.
+// updated, unchanged, 1 when the save succeeded; empty while locked. An
+// import that the vault file could not hold changes nothing (SaveRefusal).
 std::vector<long long> ImportRecords(const std::vector<std::string>& titles,
                                      const std::vector<std::string>& urls,
                                      const std::vector<std::string>& users,
@@ -219,13 +226,20 @@ std::vector<long long> ImportRecords(const ImportRows& rows);
 
 // The same import with the merge, the sealing and the writing of the vault
 // file and its index on a worker thread, then their renames in place on the
-// loop, and the counts handed to done there. rows() is called once for each
-// try, on the worker thread (the last try on the loop), never by two threads
-// at once: what it reads must not change until done. When the vault changed
-// meanwhile (an edit, a lock, another process's write), the try is dropped
-// and made again over the vault as it now is, and after two such tries the
-// import runs on the loop. Edits made meanwhile are never lost.
-void ImportRecordsOffLoop(std::function<ImportRows()> rows, std::function<void(std::vector<long long>)> done);
+// loop, and the counts handed to done there. The vault is copied for the
+// worker a slice per turn of the loop, and what it held is let go of off the
+// loop: no turn of the loop works on more than a few thousand entries. rows()
+// is called once for each try, on the worker thread (the last try on the
+// loop), never by two threads at once: what it reads must not change until
+// done. When the vault changed meanwhile (an edit, a lock, another process's
+// write), the try is dropped and made again over the vault as it now is, and
+// after two such tries the import runs on the loop. Edits made meanwhile are
+// never lost. made, when given, is handed the entries of each try's vault on
+// the worker thread once its file is written (on the loop for an import that
+// ends there); when done then reports the save, the vault holds exactly the
+// entries of its last call.
+void ImportRecordsOffLoop(std::function<ImportRows()> rows, std::function<void(std::vector<long long>)> done,
+                          std::function<void(const std::vector<Entry>&)> made = {});
 
 // ---- the known-host index ----
 // Rebuilds the rows from the live entries and writes the index file.
@@ -263,6 +277,10 @@ namespace testing {
 void Reset();
 // Uses this index key instead of asking the keyring.
 void SetIndexKey(Secret key);
+// The largest vault file written, in bytes, in place of the usual bound (0: back to it).
+void SetMaxFileSize(std::uintmax_t bytes);
+// The most entries an import copied or let go of in one turn of the loop.
+std::size_t LargestLoopTurn();
 // How many times an id was looked up by a pass over the whole vault.
 int IdScans();
 // How many times a save read the vault file to merge it.

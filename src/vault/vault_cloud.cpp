@@ -30,7 +30,7 @@ std::string UnreadableCopy() {
 
 // Whether the copy at path opens under the vault key.
 bool CopyOpens(const std::filesystem::path& path) {
-  files::ReadResult file = files::ReadFile(path, detail::kMaxFileSize);
+  files::ReadResult file = files::ReadFile(path, detail::MaxReadSize());
   if (!file.ok()) return false;
   std::vector<Entry> entries;
   Tombstones tombstones;
@@ -131,6 +131,7 @@ bool detail::MergeEntries(std::vector<Entry>& objects, const Tombstones& stones,
       changed = true;
     }
   }
+  if (changed) Changed();
   return changed;
 }
 
@@ -177,7 +178,7 @@ bool MergeRemote() {
   if (!remote || !files::Exists(*remote)) return false;
   const std::optional<double> seen = files::ModifiedTime(*remote);
   if (!seen || *seen == S().remote_seen) return false;
-  files::ReadResult file = files::ReadFile(*remote, detail::kMaxFileSize);
+  files::ReadResult file = files::ReadFile(*remote, detail::MaxReadSize());
   if (!file.ok()) return false;
   std::vector<Entry> objects;
   Tombstones stones;

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/loc.h"
+#include "core/numbers.h"
 #include "core/settings.h"
 #include "core/text.h"
 #include "platform/files.h"
@@ -26,7 +27,6 @@ namespace files = platform::files;
 constexpr std::string_view kMagic = "DORVVAULT1";
 constexpr double kTombstoneDays = 90 * 86400.0;
 constexpr double kTrashDays = 30 * 86400.0;
-using detail::kMaxFileSize;
 // Vault content is an object of arrays of flat objects.
 constexpr int kMaxDepth = 4;
 // The magic line and the Base64 of the version byte and the vector, and then some.
@@ -377,7 +377,7 @@ std::filesystem::path AsideName() {
 
 // Whether the file opens under the vault key.
 bool Opens(const std::filesystem::path& path) {
-  files::ReadResult file = files::ReadFile(path, kMaxFileSize);
+  files::ReadResult file = files::ReadFile(path, detail::MaxReadSize());
   std::vector<Entry> entries;
   Tombstones tombstones;
   return file.ok() && DecodeContent(file.data, S().key->view(), entries, tombstones, true);
@@ -451,7 +451,7 @@ bool ReadVaultFile(const std::string& name) {
   if (!S().key) return false;
   const bool vault_file = name == detail::kVaultFile;
   const detail::FileMark before = vault_file ? detail::MarkOfFile() : detail::FileMark();
-  files::ReadResult file = files::ReadFile(detail::DataFile(name), kMaxFileSize);
+  files::ReadResult file = files::ReadFile(detail::DataFile(name), detail::MaxReadSize());
   if (!file.ok()) return false;
   std::vector<Entry> entries;
   Tombstones tombstones;
@@ -473,6 +473,8 @@ bool ReadVaultFile(const std::string& name) {
 
 bool ReadFile() {
   if (ReadVaultFile(detail::kVaultFile)) return true;
+  // Larger than any vault is not damaged: it stays where it is, and its backup is not taken for it.
+  if (files::FileSize(detail::DataFile(detail::kVaultFile)).value_or(0) > detail::MaxReadSize()) return false;
   if (!files::Exists(detail::DataFile(detail::kBackupFile))) return false;
   if (!ReadVaultFile(detail::kBackupFile)) return false;
   // The vault file is damaged while the backup opens under the same key. The
@@ -486,7 +488,7 @@ bool ReadFile() {
   const std::filesystem::path aside = AsideName();
   const bool moved = files::Move(damaged, aside);
   if (moved) {
-    files::ReadResult backup = files::ReadFile(detail::DataFile(detail::kBackupFile), kMaxFileSize);
+    files::ReadResult backup = files::ReadFile(detail::DataFile(detail::kBackupFile), detail::MaxReadSize());
     if (backup.ok()) files::WriteFileAtomic(damaged, backup.data, {.private_mode = true});
   }
   const std::filesystem::path kept = moved ? aside : damaged;
@@ -499,6 +501,9 @@ bool ReadFile() {
 }
 
 bool Save() {
+  // Every edit ends in a save: an import's copy made before it is no longer the vault.
+  detail::Changed();
+  S().too_large = false;
   if (!S().key || S().key->empty()) return false;
   detail::FileTurn turn;
   if (!turn.Held()) return false;
@@ -511,7 +516,7 @@ bool Save() {
   const bool ours = S().file_mark && *S().file_mark == detail::MarkOfFile();
   files::ReadResult old;
   if (!ours) {
-    old = files::ReadFile(vault, kMaxFileSize);
+    old = files::ReadFile(vault, detail::MaxReadSize());
     if (old.status == files::ReadStatus::Unreadable && !S().keep_backup) return false;
     if (old.ok()) {
       ++detail::files_merged;
@@ -522,9 +527,14 @@ bool Save() {
   if (SyncActive()) MergeRemote();
   const std::string text = VaultText(S().key->view());
   if (text.empty()) return false;
+  // Never a file that the reader would refuse.
+  if (!detail::WithinBound(text.size(), files::FileSize(vault).value_or(0))) {
+    S().too_large = true;
+    return false;
+  }
   const files::WriteOptions secret{.private_mode = true};
   if (!S().keep_backup && ours && !files::LinkInPlaceOf(vault, backup)) {
-    old = files::ReadFile(vault, kMaxFileSize);  // a copy where the file system has no links
+    old = files::ReadFile(vault, detail::MaxReadSize());  // a copy where the file system has no links
     if (!old.ok()) return false;
   }
   if (!S().keep_backup && old.ok() && !files::WriteFileAtomic(backup, old.data, secret)) return false;
@@ -555,7 +565,9 @@ detail::FileMark detail::TakeInFile() {
   FileTurn turn;
   const FileMark mark = MarkOfFile();
   if (!turn.Held()) return mark;
-  files::ReadResult old = files::ReadFile(detail::DataFile(detail::kVaultFile), kMaxFileSize);
+  // The file this process last read or wrote holds nothing more.
+  if (S().file_mark && *S().file_mark == mark) return mark;
+  files::ReadResult old = files::ReadFile(detail::DataFile(detail::kVaultFile), detail::MaxReadSize());
   if (old.ok()) MergeFile(old.data);
   return mark;
 }
@@ -581,24 +593,31 @@ detail::Written detail::WriteSealed(Prepared& made, const FileMark& mark) {
     // The old file itself becomes the backup, without being read again;
     // a copy where the file system has no links.
     if (!files::LinkInPlaceOf(vault, backup)) {
-      files::ReadResult old = files::ReadFile(vault, kMaxFileSize);
+      files::ReadResult old = files::ReadFile(vault, detail::MaxReadSize());
       if (!old.ok() || !files::WriteFileAtomic(backup, old.data, {.private_mode = true})) return Written::kFailed;
     }
   }
   if (!made.file->Commit()) return Written::kFailed;
-  detail::ClearEntries();
+  // The old entries go with made, whose owner lets them go off the loop.
+  Changed();
   S().entries.swap(made.entries);
   S().file_mark = MarkOfFile();
   S().dropped.clear();
   if (SyncActive()) {
     if (made.remote) detail::PushRemoteWith([&made](const std::filesystem::path&) { return made.remote->Commit(); });
-    else if (files::ReadResult text = files::ReadFile(vault, kMaxFileSize); text.ok()) PushRemote(text.data);
+    else if (files::ReadResult text = files::ReadFile(vault, detail::MaxReadSize()); text.ok()) PushRemote(text.data);
   }
   // The index of these very entries, made beside them.
   detail::TakeKnownRows(made.known);
   S().index_mark.reset();  // the file put in place is not one this process has marked
   if (!made.index || !made.index->Commit()) WriteIndex();
   return Written::kDone;
+}
+
+std::string SaveRefusal() {
+  if (!S().too_large) return "";
+  return Loc::F("Le coffre dépasserait sa taille maximale ({1} Mo) : rien n'a été enregistré ni modifié.",
+                Numbers::Str(static_cast<std::int64_t>(detail::max_file_size >> 20)));
 }
 
 std::string TakeFileNotice() {

@@ -94,45 +94,11 @@ std::vector<long long> MergeRows(std::vector<Entry>& entries, const ImportRows& 
   return counts;
 }
 
-// A digest of everything a save writes, to tell whether the vault changed
-// while a copy of it was worked on elsewhere. It never leaves memory.
-class Fingerprint {
- public:
-  void Add(std::string_view bytes) {
-    for (unsigned char c : bytes) value_ = (value_ ^ c) * 1099511628211ull;
-    value_ = (value_ ^ bytes.size()) * 1099511628211ull;
-  }
-  void Add(double number) { Add(std::string_view(reinterpret_cast<const char*>(&number), sizeof number)); }
-  std::uint64_t value() const { return value_; }
-
- private:
-  std::uint64_t value_ = 14695981039346656037ull;
-};
-
-std::uint64_t StateFingerprint() {
-  Fingerprint f;
-  if (S().key) f.Add(S().key->view());
-  for (const Entry& e : S().entries) {
-    for (std::string_view text : {std::string_view(e.id), std::string_view(e.title), std::string_view(e.url),
-                                  std::string_view(e.user), e.pass.view(), e.notes.view(), e.otp.view()})
-      f.Add(text);
-    f.Add(e.modified);
-    f.Add(e.deleted);
-    f.Add(static_cast<double>(e.leak));
-  }
-  for (const auto& [id, stamp] : S().purged) {
-    f.Add(id);
-    f.Add(stamp);
-  }
-  for (const std::string& id : S().dropped) f.Add(id);
-  f.Add(S().keep_backup ? 1.0 : 0.0);
-  return f.value();
-}
-
 // What a try off the loop hands back: the vault it made, and the counts.
 struct Work {
   detail::Prepared made;
   std::vector<long long> counts;
+  bool too_large = false;  // the vault file could not have held it: nothing was written
 };
 
 constexpr int kTries = 2;
@@ -142,8 +108,9 @@ constexpr int kTries = 2;
 // waiting for its rename. A file that cannot be written is left out; without
 // the vault file the try has failed.
 void Prepare(Work& work, ImportRows& rows, const Tombstones& purges, const Secret& key, double now,
-             const std::filesystem::path& vault, const std::optional<std::filesystem::path>& remote,
-             const std::filesystem::path& index, const std::optional<Secret>& index_key) {
+             const std::filesystem::path& vault, std::uintmax_t old_size,
+             const std::optional<std::filesystem::path>& remote, const std::filesystem::path& index,
+             const std::optional<Secret>& index_key) {
   namespace files = platform::files;
   detail::Prepared& made = work.made;
   work.counts = MergeRows(made.entries, rows, now);
@@ -151,11 +118,19 @@ void Prepare(Work& work, ImportRows& rows, const Tombstones& purges, const Secre
   const files::WriteOptions secret{.private_mode = true};
   made.file = std::make_unique<files::PendingFile>(vault, secret);
   if (remote) made.remote = std::make_unique<files::PendingFile>(*remote, secret);
-  const bool sealed = detail::WriteSealedText(made.entries, purges, key.view(), [&made](std::string_view piece) {
+  std::uintmax_t written = 0;
+  const bool sealed = detail::WriteSealedText(made.entries, purges, key.view(), [&](std::string_view piece) {
+    written += piece.size();
+    // Stopped as soon as it passes the bound: the largest text ever held is bounded too.
+    if (written > detail::MaxReadSize() || (written > detail::max_file_size && written > old_size)) {
+      work.too_large = true;
+      return false;
+    }
     if (made.remote) made.remote->Write(piece);
     return made.file->Write(piece);
   });
-  if (!sealed || !made.file->Finish()) {
+  if (sealed && !detail::WithinBound(written, old_size)) work.too_large = true;
+  if (!sealed || work.too_large || !made.file->Finish()) {
     made.file.reset();
     return;
   }
@@ -170,22 +145,23 @@ void Prepare(Work& work, ImportRows& rows, const Tombstones& purges, const Secre
     made.index.reset();
 }
 
-void TryOffLoop(std::shared_ptr<std::function<ImportRows()>> rows,
-                std::shared_ptr<std::function<void(std::vector<long long>)>> done, int tries_left) {
-  if (!S().key) {
-    (*done)({});
-    return;
-  }
-  if (tries_left == 0) {
-    (*done)(ImportRecords((*rows)()));
-    return;
-  }
-  // Before the copy: what other processes wrote and what the cloud copy
-  // changed go into it, as a save would take them.
-  const detail::FileMark mark = detail::TakeInFile();
-  if (SyncActive()) MergeRemote();
-  auto work = std::make_shared<Work>();
-  work->made.entries = S().entries;
+// Entries copied from the vault in one turn of the loop: some milliseconds.
+constexpr std::size_t kCopySlice = 2000;
+
+using RowsSource = std::shared_ptr<std::function<ImportRows()>>;
+using Done = std::shared_ptr<std::function<void(std::vector<long long>)>>;
+using Made = std::shared_ptr<std::function<void(const std::vector<Entry>&)>>;
+
+void TryOffLoop(RowsSource rows, Done done, Made made, int tries_left);
+
+// What a try leaves (the vault's old entries, once its own are in place) goes off the loop.
+void LetGo(std::shared_ptr<Work> work) {
+  platform::RunOffLoop([work = std::move(work)]() mutable { work.reset(); }, [] {});
+}
+
+// Off the loop: the merge, the sealing and the writing, then on it their renames in place.
+void PrepareOffLoop(std::shared_ptr<Work> work, RowsSource rows, Done done, Made made, int tries_left,
+                    std::uint64_t generation, detail::FileMark mark) {
   // Everything the worker needs of the settings, the keyring and the vault, taken here.
   const std::filesystem::path vault = detail::DataFile(detail::kVaultFile);
   const std::filesystem::path index = detail::DataFile(detail::kIndexFile);
@@ -193,29 +169,88 @@ void TryOffLoop(std::shared_ptr<std::function<ImportRows()>> rows,
   const std::optional<Secret> index_key = IndexKey(true);
   const Tombstones purges = S().purged;
   const Secret key = *S().key;
-  const std::uint64_t before = StateFingerprint();
+  const std::uintmax_t old_size = mark.exists ? mark.size : 0;
   platform::RunOffLoop(
-      [work, rows, purges, key, now = Stamp(), vault, remote, index, index_key] {
+      [work, rows, made, purges, key, now = Stamp(), vault, old_size, remote, index, index_key] {
         ImportRows input = (*rows)();
-        Prepare(*work, input, purges, key, now, vault, remote, index, index_key);
+        Prepare(*work, input, purges, key, now, vault, old_size, remote, index, index_key);
+        if (*made && work->made.file) (*made)(work->made.entries);
       },
-      [work, rows, done, before, mark, tries_left] {
+      [work, rows, done, made, generation, mark, tries_left]() mutable {
         if (!S().key) {
+          LetGo(std::move(work));
           (*done)({});
+          return;
+        }
+        S().too_large = work->too_large;
+        if (work->too_large) {
+          work->counts[3] = 0;
+          const std::vector<long long> counts = work->counts;
+          LetGo(std::move(work));
+          (*done)(counts);
           return;
         }
         if (SyncActive()) MergeRemote();
         // The vault changed meanwhile, here or in another process: this copy would lose that change.
-        const detail::Written written = !work->made.file               ? detail::Written::kFailed
-                                        : StateFingerprint() != before ? detail::Written::kStale
-                                                                       : detail::WriteSealed(work->made, mark);
+        const detail::Written written = !work->made.file                   ? detail::Written::kFailed
+                                        : S().generation != generation ? detail::Written::kStale
+                                                                           : detail::WriteSealed(work->made, mark);
+        std::vector<long long> counts = work->counts;
+        LetGo(std::move(work));
         if (written == detail::Written::kStale) {
-          TryOffLoop(rows, done, tries_left - 1);
+          TryOffLoop(rows, done, made, tries_left - 1);
           return;
         }
-        work->counts[3] = written == detail::Written::kDone ? 1 : 0;
-        (*done)(work->counts);
+        counts[3] = written == detail::Written::kDone ? 1 : 0;
+        (*done)(counts);
       });
+}
+
+// Copies the vault's entries into work a slice per turn of the loop, then
+// prepares; an edit between two slices makes the copy again.
+void CopyInSlices(std::shared_ptr<Work> work, RowsSource rows, Done done, Made made, int tries_left,
+                  std::uint64_t generation, detail::FileMark mark) {
+  if (!S().key) {
+    LetGo(std::move(work));
+    (*done)({});
+    return;
+  }
+  if (S().generation != generation) {
+    LetGo(std::move(work));
+    TryOffLoop(rows, done, made, tries_left - 1);
+    return;
+  }
+  std::vector<Entry>& copy = work->made.entries;
+  const std::size_t from = copy.size(), to = std::min(S().entries.size(), from + kCopySlice);
+  copy.insert(copy.end(), S().entries.begin() + std::ptrdiff_t(from), S().entries.begin() + std::ptrdiff_t(to));
+  detail::largest_loop_turn = std::max(detail::largest_loop_turn, to - from);
+  if (to < S().entries.size()) {
+    platform::OnNextTurn([work, rows, done, made, tries_left, generation, mark] {
+      CopyInSlices(work, rows, done, made, tries_left, generation, mark);
+    });
+    return;
+  }
+  PrepareOffLoop(std::move(work), rows, done, made, tries_left, generation, mark);
+}
+
+void TryOffLoop(RowsSource rows, Done done, Made made, int tries_left) {
+  if (!S().key) {
+    (*done)({});
+    return;
+  }
+  if (tries_left == 0) {
+    std::vector<long long> counts = ImportRecords((*rows)());
+    if (*made && counts.size() == 4 && counts[3] == 1) (*made)(S().entries);
+    (*done)(std::move(counts));
+    return;
+  }
+  // Before the copy: what other processes wrote and what the cloud copy
+  // changed go into it, as a save would take them.
+  const detail::FileMark mark = detail::TakeInFile();
+  if (SyncActive()) MergeRemote();
+  auto work = std::make_shared<Work>();
+  work->made.entries.reserve(S().entries.size());
+  CopyInSlices(std::move(work), rows, done, made, tries_left, S().generation, mark);
 }
 
 }  // namespace
@@ -250,15 +285,23 @@ std::string_view ImportColumn::operator[](std::size_t row) const {
   return std::string_view(bytes_).substr(start, ends_[row] - start);
 }
 
-void ImportRecordsOffLoop(std::function<ImportRows()> rows, std::function<void(std::vector<long long>)> done) {
+void ImportRecordsOffLoop(std::function<ImportRows()> rows, std::function<void(std::vector<long long>)> done,
+                          std::function<void(const std::vector<Entry>&)> made) {
   TryOffLoop(std::make_shared<std::function<ImportRows()>>(std::move(rows)),
-             std::make_shared<std::function<void(std::vector<long long>)>>(std::move(done)), kTries);
+             std::make_shared<std::function<void(std::vector<long long>)>>(std::move(done)),
+             std::make_shared<std::function<void(const std::vector<Entry>&)>>(std::move(made)), kTries);
 }
 
 std::vector<long long> ImportRecords(const ImportRows& rows) {
   if (!S().key) return {};
+  std::vector<Entry> before = S().entries;
   std::vector<long long> counts = MergeRows(S().entries, rows, Stamp());
   counts[3] = Save() ? 1 : 0;
+  // What the vault file could not hold leaves the vault as it was.
+  if (counts[3] == 0 && S().too_large) {
+    detail::ClearEntries();
+    S().entries = std::move(before);
+  }
   return counts;
 }
 

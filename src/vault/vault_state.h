@@ -40,6 +40,11 @@ struct State {
   // its saves leave the backup alone, as it may be the only good copy.
   bool keep_backup = false;
   std::string file_notice;
+  // The last save or import wrote nothing, as the vault would have passed its bound.
+  bool too_large = false;
+  // Moves with every change of the entries, the tombstones, the ids dropped or
+  // the key: a copy worked on elsewhere is still the vault while it stays.
+  std::uint64_t generation = 0;
   // Ids (lower case) of entries dropped here since the vault file was last
   // read or written: the file may still hold them, and they are not taken back.
   std::set<std::string> dropped;
@@ -70,6 +75,10 @@ struct State {
 };
 
 State& S();
+// Notes a change of what the generation follows.
+inline void Changed() { ++S().generation; }
+// The most entries an import copied or let go of in one turn of the loop, for the tests.
+inline std::size_t largest_loop_turn = 0;
 // Saves that read the vault file to merge it, for the tests.
 inline int files_merged = 0;
 // Entries a merge looked at for one of the copy's logins to adopt, for the tests.
@@ -80,9 +89,19 @@ inline constexpr const char* kVaultFile = "coffre.dorvvault";
 inline constexpr const char* kBackupFile = "coffre.precedent";
 inline constexpr const char* kLockFile = "coffre.verrou";
 inline constexpr const char* kIndexFile = "coffre.index";
-// The largest import the wizard reads (32 MB of logins) makes a vault of
-// some 55 MB; anything far larger is not ours.
+// The largest vault file a save or an import writes: the largest import the
+// wizard reads (32 MB of logins) makes a vault of some 55 MB. One that would
+// pass it is refused before anything changes (testing::SetMaxFileSize moves it).
 inline constexpr std::uintmax_t kMaxFileSize = 128u << 20;
+inline std::uintmax_t max_file_size = kMaxFileSize;
+// The largest file read. Earlier versions wrote past the writer's bound; such
+// a vault still opens, and a save may shrink it. Anything far larger is not ours.
+inline std::uintmax_t MaxReadSize() { return max_file_size * 4; }
+// Whether a vault text of size bytes may replace a file of old_size (0: none):
+// within the bound, or no larger than a file that earlier versions made.
+inline bool WithinBound(std::uintmax_t size, std::uintmax_t old_size) {
+  return size <= max_file_size || (size <= old_size && size <= MaxReadSize());
+}
 std::filesystem::path DataFile(const std::string& name);
 
 // Empties the entries, wiping their secrets.
@@ -145,7 +164,8 @@ void TakeKnownRows(KnownRows& rows);
 
 FileMark MarkOfFile();
 // Merges into memory what other processes wrote to the vault file since this
-// one last read or wrote it, as a save does; the mark of the file merged.
+// one last read or wrote it, as a save does (not read again when it is the
+// file this one last read or wrote); the mark of the file merged.
 FileMark TakeInFile();
 
 // A vault made off the loop: its entries, its file and its known-host index

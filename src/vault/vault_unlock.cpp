@@ -111,6 +111,7 @@ Opened Unlock(const std::string& reason) {
 }
 
 void Lock() {
+  detail::Changed();
   if (S().key) S().key->Clear();
   S().key.reset();
   S().key_synced = false;

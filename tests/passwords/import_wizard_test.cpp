@@ -278,6 +278,25 @@ TEST_F(ImportWizardTest, AFailedImportOrSaveKeepsTheLoginsForARetry) {
   EXPECT_EQ(w.Logins->Total(), 0);
 }
 
+TEST_F(ImportWizardTest, AnImportThatTheVaultFileCouldNotHoldIsRefusedAndSaysWhy) {
+  TestWizard w;
+  w.Opening();
+  const fs::path csv = WriteCSV("export.csv", kTwoLogins);
+  Pick(w, csv);
+  Vault::testing::SetMaxFileSize(100);  // bytes: less than any vault
+  answers_ = {kPassword};
+  w.Act(ImportWizard::kMain);
+  Finish(w);
+  EXPECT_EQ(w.TaskState, (std::vector<int>{2, 3, 0}));
+  ASSERT_EQ(w.StepNo, CardKit::kFailurePage);
+  EXPECT_EQ(w.ErrText, "Le coffre dépasserait sa taille maximale (0 Mo) : rien n'a été enregistré ni modifié.");
+  EXPECT_EQ(Vault::Count(), 0);
+  EXPECT_FALSE(fs::exists(LocalFile()));
+  // The file and its logins stay for another try.
+  EXPECT_TRUE(fs::exists(csv));
+  EXPECT_EQ(w.Logins->Total(), 2);
+}
+
 TEST_F(ImportWizardTest, AWindows1252ExportKeepsItsPasswordsAndAnUnreadableFileIsRefused) {
   TestWizard w;
   w.Opening();

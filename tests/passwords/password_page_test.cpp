@@ -5,10 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
+#include <optional>
+#include <thread>
 
 #include "core/settings.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
+#include "platform/loop.h"
+#include "support/waits.h"
 #include "tab/favicons.h"
 #include "vault/vault_fixture.h"
 
@@ -220,6 +225,50 @@ TEST_F(PasswordPageTest, ALongListIsLeftOutOfThePageFileForTheWindowToHandOver) 
   EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
   PasswordPage::WriteWindowPage();
   EXPECT_NE(testsupport::ReadText(file).find("user2999"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// The whole list for an open manager after an import is made beside the vault
+// on a worker thread: the same list as the loop would make, and what it
+// worked out serves the next lists.
+TEST_F(PasswordPageTest, AListMadeOffTheLoopIsTheLoopsOwnAndItsWorkIsKept) {
+  Open();
+  Vault::ImportRows rows;
+  for (int i = 0; i < 3000; ++i) {
+    rows.titles.Add("Login " + std::to_string(i));
+    rows.urls.Add("https://site" + std::to_string(i % 700) + ".test/");
+    rows.users.Add("user" + std::to_string(i));
+    rows.passwords.Add(i % 5 == 0 ? std::string() : "pw" + std::to_string(i % 900));
+    rows.notes.Add("");
+    rows.secrets.Add("");
+  }
+  std::shared_ptr<PasswordPage::MadeList> made;
+  std::optional<std::vector<long long>> counts;
+  std::thread::id made_on;
+  Vault::ImportRecordsOffLoop([&rows] { return std::move(rows); },
+                              [&](std::vector<long long> c) { counts = std::move(c); },
+                              [&](const std::vector<Vault::Entry>& entries) {
+                                made_on = std::this_thread::get_id();
+                                made = PasswordPage::MakeList(entries);
+                              });
+  ASSERT_TRUE(platform::RunLoopUntil([&] { return counts.has_value(); }, testsupport::kWaitMs));
+  ASSERT_EQ(counts, (std::vector<long long>{3000, 0, 0, 1}));
+  ASSERT_TRUE(made);
+  EXPECT_NE(made_on, std::this_thread::get_id());
+  const int scored = PasswordPage::testing::ScoresWorkedOut(), hosted = PasswordPage::testing::HostsWorkedOut();
+  PasswordPage::KeepWork(*made);
+  PasswordPage::SentList sent;
+  EXPECT_EQ(PasswordPage::DataScript(&sent), made->script);
+  EXPECT_EQ(sent.ids, made->sent.ids);
+  EXPECT_EQ(sent.marks, made->sent.marks);
+  EXPECT_EQ(sent.reused, made->sent.reused);
+  EXPECT_TRUE(made->sent.valid);
+  // The loop scored no password and worked out no host again: the worker had.
+  EXPECT_EQ(PasswordPage::testing::ScoresWorkedOut(), scored + 3000);
+  EXPECT_EQ(PasswordPage::testing::HostsWorkedOut(), hosted + 700);
 }
 
 }  // namespace

@@ -57,10 +57,14 @@ TEST(UpdatePackage, PruningKeepsTheCurrentVersionAndExactlyOneWayBack) {
     const char* what;
     const char* previous;  // the "previous" link's target; empty for none
     std::vector<std::string> kept;
+    std::vector<std::string> ran_well = {};  // the others that showed a window
   } cases[] = {
       {"the version updated from", "versions/1.0.5", {"1.0.5", "1.0.7"}},
       {"no link: the newest of the others", "", {"1.0.6", "1.0.7"}},
       {"a link to a version gone", "versions/1.0.1", {"1.0.6", "1.0.7"}},
+      {"no link: the newest of those that ran well", "", {"1.0.5", "1.0.7"}, {"1.0.4", "1.0.5"}},
+      // The way back taken by hand from a version that never showed a window.
+      {"a link to the version in use", "versions/1.0.7", {"1.0.5", "1.0.7"}, {"1.0.5"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -70,6 +74,8 @@ TEST(UpdatePackage, PruningKeepsTheCurrentVersionAndExactlyOneWayBack) {
     for (const char* version : {"1.0.4", "1.0.5", "1.0.6"})
       testsupport::WriteText(root / "versions" / version / "dorv-web", version);
     testsupport::WriteText(root / "versions/.incoming.x/dorv-web", "busy");
+    for (const std::string& version : c.ran_well)
+      testsupport::WriteText(root / "versions" / version / Updater::kRanWellMark, "");
     if (*c.previous) fs::create_symlink(c.previous, root / "previous");
     Updater::PruneVersions(root);
     std::vector<std::string> kept;

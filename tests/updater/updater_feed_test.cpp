@@ -167,6 +167,39 @@ TEST_F(UpdaterFeed, ANewProgramThatCannotStartLeavesTheRunningVersionInUseAndSay
   EXPECT_GT(opened_, opened);
 }
 
+// What the watch of a new version's start leaves for the version it brought back.
+TEST_F(UpdaterFeed, AVersionBroughtBackAfterAFailedStartSaysSoOnce) {
+  const struct {
+    const char* language;
+    const char* text;
+  } languages[] = {
+      {"fr", "La version 1.0.7 n'a pas pu démarrer : la version 1.0.6 a été remise en place, avec vos onglets."},
+      {"en", "Version 1.0.7 could not start: version 1.0.6 was put back in place, with your tabs."},
+  };
+  for (const auto& language : languages) {
+    SCOPED_TRACE(language.language);
+    Settings::Current().AppLanguage = language.language;
+    Loc::testing::Reset();
+    testsupport::WriteText(root_ / ".update/echec-demarrage.txt", "1.0.7");
+    const int opened = opened_;
+    Updater::ReportFailedStart();
+    EXPECT_EQ(Updater::CurrentStage(), Updater::kFailed);
+    EXPECT_EQ(Updater::ErrText, language.text);
+    EXPECT_EQ(opened_, opened + 1);
+    EXPECT_FALSE(fs::exists(root_ / ".update"));
+    Updater::ReportFailedStart();
+    EXPECT_EQ(opened_, opened + 1);
+  }
+  // A note that names no version is dropped unread.
+  Updater::testing::Reset();
+  Updater::SetWindowOpener([this] { ++opened_; });
+  testsupport::WriteText(root_ / ".update/echec-demarrage.txt", "../../1.0.7");
+  const int opened = opened_;
+  Updater::ReportFailedStart();
+  EXPECT_EQ(opened_, opened);
+  EXPECT_FALSE(fs::exists(root_ / ".update/echec-demarrage.txt"));
+}
+
 TEST_F(UpdaterFeed, RefusalsSayWhyAndChangeNothing) {
   const std::string top = "dorv-web-1.0.7/";
   const PackageEntry folder{PackageEntry::Folder, top, "", "", 0755};

@@ -3,7 +3,8 @@
 // clicks on its card install it and restart, and the 1.0.7 that starts is the
 // build's own program, unpacked from the package. It brings back both tabs;
 // 1.0.6 stays as the way back, and only once 1.0.7 has quit does the older
-// copy go.
+// copy go. A 1.0.7 that ends at its start gives its place back: 1.0.6 comes
+// again by itself, with both tabs and its card saying so.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -90,12 +91,16 @@ void Install(const fs::path& root, const std::string& version, const std::string
 // right and 74 from the bottom), from the card's bottom right corner.
 constexpr int kButtonFromRight = 246 - 105, kButtonFromBottom = 74 - 19;
 
-// The card has come to rest with its primary button: painted in the accent,
-// and the whole card the same in two readings.
-bool PrimaryButtonShown(const platform::Rect& card, platform::Picture* last) {
+// The failure page's button is narrower: looked at past its words, near its right end.
+constexpr int kRetryFromRight = 50;
+
+// The card has come to rest with its primary button: painted in the accent
+// (looked at from_right of the card's right edge), and the whole card the
+// same in two readings.
+bool PrimaryButtonShown(const platform::Rect& card, platform::Picture* last, int from_right = kButtonFromRight) {
   platform::Picture now = platform::SnapshotScreen(card);
   if (now.Width() != card.width || now.Height() != card.height) return false;
-  const platform::Color middle = now.PixelAt(card.width - kButtonFromRight, card.height - kButtonFromBottom);
+  const platform::Color middle = now.PixelAt(card.width - from_right, card.height - kButtonFromBottom);
   const bool accent = middle.Blue() - middle.Red() > 60;
   const bool steady = last->Width() == now.Width() && last->EncodePNG() == now.EncodePNG();
   *last = std::move(now);
@@ -130,6 +135,9 @@ class UpdateRelaunchInputTest : public testsupport::DisplayTest, public ::testin
     ASSERT_TRUE(WaitUntil([&] { return fs::exists(bus_); }));
     server_.Route("/a", testsupport::Response{.body = "<!doctype html><title>Alpha</title><body bgcolor=red>"});
     server_.Route("/b", testsupport::Response{.body = "<!doctype html><title>Bravo</title><body bgcolor=lime>"});
+    build_ = fs::canonical("/proc/self/exe").parent_path().parent_path();
+    scratch_ = home_.Root() / "scratch";
+    fs::create_directories(scratch_);
   }
   void TearDown() override {
     // What the screen showed when a step failed.
@@ -158,6 +166,96 @@ class UpdateRelaunchInputTest : public testsupport::DisplayTest, public ::testin
                            picture.EncodePNG());
   }
 
+  // Installed: 1.0.6, built with the loopback feed, and 1.0.5, the way back it
+  // kept; published: 1.0.7 as package. 1.0.6 starts as its launcher starts
+  // it, with two pages, finds the update, and real clicks install it and
+  // restart; the old program has ended when this returns.
+  void UpdateFromTwoTabs(const std::string& package) {
+    Install(root_, "1.0.5", testsupport::VersionScript("rir.ivevodu.vov", "1.0.5"));
+    const std::string installed = Shipped(build_ / "tests/dorv_loopback_feed_program", scratch_);
+    ASSERT_FALSE(installed.empty());
+    Install(root_, "1.0.6", installed);
+    fs::create_symlink("versions/1.0.6", root_ / "current");
+    fs::create_symlink("versions/1.0.5", root_ / "previous");
+    testsupport::WriteText(root_ / ".dorv-web-install", "");
+    testsupport::WriteText(home_.DataHome() / "RezuVid/reglages.txt", std::string("theme\t") + GetParam().theme + "\n");
+    const std::string feed = testsupport::PublishUpdate(feed_, key_, "1.0.7", package);
+    testsupport::WriteText(scratch_ / "feed.pem", feed_.CertificatePEM());
+
+    a_ = server_.URL("/a"), b_ = server_.URL("/b");
+    platform::process::Options options;
+    options.environment = {{"DORV_TEST_FEED_URL", feed},
+                           {"DORV_TEST_FEED_KEY", key_.PublicHex()},
+                           {"DORV_TEST_FEED_CERTIFICATE", (scratch_ / "feed.pem").string()},
+                           {"DBUS_SESSION_BUS_ADDRESS", "unix:path=" + bus_.string()},
+                           {"LANGUAGE", GetParam().language}};
+    // What it writes goes to a file that a failure shows.
+    log_ = scratch_ / "old.log";
+    options.environment["OUTPUT"] = log_.string();
+    const platform::process::Detached old = platform::process::StartDetached(
+        {"/bin/sh", "-c", "exec \"$0\" \"$@\" >\"$OUTPUT\" 2>&1", (root_ / "current/dorv-web").string(), a_, b_},
+        options);
+    ASSERT_TRUE(old) << old.error;
+    old_pid_ = old.pid;
+    ASSERT_TRUE(WaitUntil([&] { return server_.RequestCount("/a") > 0 && server_.RequestCount("/b") > 0; }))
+        << testsupport::ReadText(log_);
+    EXPECT_EQ(ProgramOf(old.pid), root_ / "versions/1.0.6/dorv-web");
+    std::vector<std::string> windows;
+    ASSERT_TRUE(WaitUntil([&] { return !(windows = WindowsNamed("^Bravo — Dorv Web$")).empty(); }));
+    before_ = FrameOf(windows[0]);
+    ASSERT_TRUE(before_);
+
+    // Its first check finds the update and offers it.
+    std::vector<std::string> cards;
+    ASSERT_TRUE(WaitUntil([&] { return !(cards = WindowsNamed("^" + CardTitle() + "$")).empty(); }))
+        << Output({"xdotool", "search", "--name", "."});
+    EXPECT_EQ(PidOf(cards[0]), old.pid);
+    ASSERT_NO_FATAL_FAILURE(ClickPrimary(cards[0], "offer"));  // "Installer la mise à jour"
+    // Unpacked and checked, the new version waits for the restart.
+    ASSERT_TRUE(WaitUntil([&] { return fs::exists(root_ / ".update/nouvelle/dorv-web-1.0.7/dorv-web"); }));
+    // The new version writes its launcher again at the end of its start: gone, it tells when that start is over.
+    ASSERT_TRUE(fs::remove(Launcher()));
+    ASSERT_NO_FATAL_FAILURE(ClickPrimary(cards[0], "ready"));  // "Redémarrer maintenant"
+    ASSERT_TRUE(WaitUntil([&] { return !platform::relaunch::ProcessAlive(old.pid); }));
+  }
+  // The browser window of a run other than the old one, and its pid.
+  void WaitForNewRun(std::vector<std::string>& windows, int& pid) {
+    ASSERT_TRUE(WaitUntil([&] {
+      windows = WindowsNamed("^(Alpha|Bravo) — Dorv Web$");
+      pid = windows.empty() ? 0 : PidOf(windows[0]);
+      return pid > 0 && pid != old_pid_;
+    })) << Output({"xdotool", "search", "--name", "."}) << testsupport::ReadText(log_);
+  }
+  // The tab shown is the last one, its page painted (looked at beside the
+  // middle, where a card may stand).
+  void ExpectBravoShown(const std::string& window) {
+    platform::Picture shown;
+    ASSERT_TRUE(WaitUntil([&] {
+      const std::optional<platform::Rect> frame = FrameOf(window);
+      if (!frame) return false;
+      shown = platform::SnapshotScreen(*frame);
+      const platform::Color c = shown.PixelAt(frame->width / 8, frame->height * 2 / 3);
+      return c.Red() == 0 && c.Green() == 255 && c.Blue() == 0;
+    }));
+    Keep(shown, "window");
+  }
+  // A normal quit with Ctrl+Q, once the start is over, and the session it saved.
+  void Quit(const std::string& window, int pid) {
+    ASSERT_TRUE(WaitUntil([&] { return fs::exists(Launcher()); }));
+    ASSERT_TRUE(platform::process::Run({"xdotool", "windowactivate", "--sync", window, "key", "ctrl+q"}).ok());
+    ASSERT_TRUE(WaitUntil([&] { return !platform::relaunch::ProcessAlive(pid); }));
+    EXPECT_EQ(testsupport::ReadText(home_.DataHome() / "RezuVid/session.txt"),
+              "onglet\t" + a_ + "\nonglet\t" + b_ + "\n");
+  }
+  static std::string CardTitle() { return Loc::T("Mise à jour de Dorv Web"); }
+  fs::path Launcher() const { return home_.DataHome() / "applications/dorv-web.desktop"; }
+
+  fs::path build_;
+  fs::path scratch_;
+  std::string a_, b_;
+  int old_pid_ = 0;
+  std::optional<platform::Rect> before_;
+
   testsupport::LoopbackServer server_;
   testsupport::LoopbackServer feed_{true};
   testsupport::TestSigningKey key_;
@@ -168,99 +266,30 @@ class UpdateRelaunchInputTest : public testsupport::DisplayTest, public ::testin
 };
 
 TEST_P(UpdateRelaunchInputTest, TheNewVersionStartsWithBothTabsAndTheOldStaysUntilItHasQuit) {
-  const fs::path build = fs::canonical("/proc/self/exe").parent_path().parent_path();
-  const fs::path scratch = home_.Root() / "scratch";
-  fs::create_directories(scratch);
-
-  // Installed: 1.0.6, built with the loopback feed, and 1.0.5, the way back it kept.
-  const std::string installed = Shipped(build / "tests/dorv_loopback_feed_program", scratch);
-  ASSERT_FALSE(installed.empty());
-  Install(root_, "1.0.5", testsupport::VersionScript("rir.ivevodu.vov", "1.0.5"));
-  Install(root_, "1.0.6", installed);
-  fs::create_symlink("versions/1.0.6", root_ / "current");
-  fs::create_symlink("versions/1.0.5", root_ / "previous");
-  testsupport::WriteText(root_ / ".dorv-web-install", "");
-  testsupport::WriteText(home_.DataHome() / "RezuVid/reglages.txt", std::string("theme\t") + GetParam().theme + "\n");
-
   // Published: 1.0.7, the build's own program answering as that version.
-  std::string next = Shipped(build / "dorv-web", scratch);
+  std::string next = Shipped(build_ / "dorv-web", scratch_);
   ASSERT_GT(Reversion(next, "1.0.6", "1.0.7"), 0);
   const std::string package = testsupport::MakePackage({
       {PackageEntry::Folder, "dorv-web-1.0.7/", "", "", 0755},
       {PackageEntry::File, "dorv-web-1.0.7/dorv-web", next, "", 0755},
   });
   next.clear();
-  const std::string feed = testsupport::PublishUpdate(feed_, key_, "1.0.7", package);
-  testsupport::WriteText(scratch / "feed.pem", feed_.CertificatePEM());
+  ASSERT_NO_FATAL_FAILURE(UpdateFromTwoTabs(package));
 
-  // 1.0.6 started as its launcher starts it, with two pages.
-  const std::string a = server_.URL("/a"), b = server_.URL("/b");
-  platform::process::Options options;
-  options.environment = {{"DORV_TEST_FEED_URL", feed},
-                         {"DORV_TEST_FEED_KEY", key_.PublicHex()},
-                         {"DORV_TEST_FEED_CERTIFICATE", (scratch / "feed.pem").string()},
-                         {"DBUS_SESSION_BUS_ADDRESS", "unix:path=" + bus_.string()},
-                         {"LANGUAGE", GetParam().language}};
-  // What it writes goes to a file that a failure shows.
-  log_ = scratch / "old.log";
-  options.environment["OUTPUT"] = log_.string();
-  const platform::process::Detached old = platform::process::StartDetached(
-      {"/bin/sh", "-c", "exec \"$0\" \"$@\" >\"$OUTPUT\" 2>&1", (root_ / "current/dorv-web").string(), a, b},
-      options);
-  ASSERT_TRUE(old) << old.error;
-  ASSERT_TRUE(WaitUntil([&] { return server_.RequestCount("/a") > 0 && server_.RequestCount("/b") > 0; }))
-      << testsupport::ReadText(log_);
-  EXPECT_EQ(ProgramOf(old.pid), root_ / "versions/1.0.6/dorv-web");
+  // The old program has ended; the new one, started from the install, shows the tabs.
   std::vector<std::string> windows;
-  ASSERT_TRUE(WaitUntil([&] { return !(windows = WindowsNamed("^Bravo — Dorv Web$")).empty(); }));
-  const std::optional<platform::Rect> before = FrameOf(windows[0]);
-  ASSERT_TRUE(before);
-
-  // Its first check finds the update and offers it.
-  const std::string card_title = Loc::T("Mise à jour de Dorv Web");
-  std::vector<std::string> cards;
-  ASSERT_TRUE(WaitUntil([&] { return !(cards = WindowsNamed("^" + card_title + "$")).empty(); }))
-      << Output({"xdotool", "search", "--name", "."});
-  EXPECT_EQ(PidOf(cards[0]), old.pid);
-  ASSERT_NO_FATAL_FAILURE(ClickPrimary(cards[0], "offer"));  // "Installer la mise à jour"
-  // Unpacked and checked, the new version waits for the restart.
-  ASSERT_TRUE(WaitUntil([&] { return fs::exists(root_ / ".update/nouvelle/dorv-web-1.0.7/dorv-web"); }));
-  // The new version writes its launcher again at the end of its start: gone, it tells when that start is over.
-  const fs::path launcher = home_.DataHome() / "applications/dorv-web.desktop";
-  ASSERT_TRUE(fs::remove(launcher));
-  ASSERT_NO_FATAL_FAILURE(ClickPrimary(cards[0], "ready"));  // "Redémarrer maintenant"
-
-  // The old program ends; the new one, started from the install, shows the tabs.
-  ASSERT_TRUE(WaitUntil([&] { return !platform::relaunch::ProcessAlive(old.pid); }));
   int pid = 0;
-  ASSERT_TRUE(WaitUntil([&] {
-    windows = WindowsNamed("^(Alpha|Bravo) — Dorv Web$");
-    pid = windows.empty() ? 0 : PidOf(windows[0]);
-    return pid > 0 && pid != old.pid;
-  })) << Output({"xdotool", "search", "--name", "."}) << testsupport::ReadText(log_);
+  ASSERT_NO_FATAL_FAILURE(WaitForNewRun(windows, pid));
   EXPECT_EQ(ProgramOf(pid), root_ / "versions/1.0.7/dorv-web");
-  EXPECT_EQ(FrameOf(windows[0]), before);
+  EXPECT_EQ(FrameOf(windows[0]), before_);
   EXPECT_EQ(fs::read_symlink(root_ / "current"), "versions/1.0.7");
   EXPECT_EQ(fs::read_symlink(root_ / "previous"), "versions/1.0.6");
   EXPECT_FALSE(fs::exists(root_ / ".update"));
-  // The tab shown is the last one, its page painted.
-  platform::Picture shown;
-  ASSERT_TRUE(WaitUntil([&] {
-    const std::optional<platform::Rect> frame = FrameOf(windows[0]);
-    if (!frame) return false;
-    shown = platform::SnapshotScreen(*frame);
-    const platform::Color c = shown.PixelAt(frame->width / 2, frame->height * 2 / 3);
-    return c.Red() == 0 && c.Green() == 255 && c.Blue() == 0;
-  }));
-  Keep(shown, "window");
+  ASSERT_NO_FATAL_FAILURE(ExpectBravoShown(windows[0]));
 
   // A normal quit after a full start: the new version has run cleanly, and only it and the way back stay.
-  ASSERT_TRUE(WaitUntil([&] { return fs::exists(launcher); }));
   EXPECT_TRUE(fs::is_directory(root_ / "versions/1.0.5"));
-  ASSERT_TRUE(platform::process::Run({"xdotool", "windowactivate", "--sync", windows[0], "key", "ctrl+q"}).ok());
-  ASSERT_TRUE(WaitUntil([&] { return !platform::relaunch::ProcessAlive(pid); }));
-  EXPECT_EQ(testsupport::ReadText(home_.DataHome() / "RezuVid/session.txt"),
-            "onglet\t" + a + "\nonglet\t" + b + "\n");
+  ASSERT_NO_FATAL_FAILURE(Quit(windows[0], pid));
   EXPECT_FALSE(fs::exists(root_ / "versions/1.0.5"));
   EXPECT_TRUE(fs::is_regular_file(root_ / "versions/1.0.6/dorv-web"));
   EXPECT_FALSE(fs::exists(root_ / ".update"));
@@ -275,6 +304,37 @@ TEST_P(UpdateRelaunchInputTest, TheNewVersionStartsWithBothTabsAndTheOldStaysUnt
   no_display.environment = {{"DISPLAY", ""}};
   EXPECT_EQ(platform::process::Run({(root_ / "current/dorv-web").string(), "--version"}, no_display).out,
             "rir.ivevodu.vov 1.0.6\n");
+}
+
+// 1.0.7 answers --version as it should, and ends as soon as it starts.
+TEST_P(UpdateRelaunchInputTest, ANewVersionThatEndsAtStartGivesItsPlaceBackToTheOldWithBothTabs) {
+  ASSERT_NO_FATAL_FAILURE(UpdateFromTwoTabs(testsupport::GoodPackage("1.0.7")));
+
+  // 1.0.6 comes back by itself, with the tabs, and its update card says what happened.
+  std::vector<std::string> windows;
+  int pid = 0;
+  ASSERT_NO_FATAL_FAILURE(WaitForNewRun(windows, pid));
+  EXPECT_EQ(ProgramOf(pid), root_ / "versions/1.0.6/dorv-web");
+  EXPECT_EQ(FrameOf(windows[0]), before_);
+  EXPECT_EQ(fs::read_symlink(root_ / "current"), "versions/1.0.6");
+  EXPECT_FALSE(fs::exists(root_ / "versions/1.0.7"));
+  EXPECT_FALSE(fs::exists(home_.DataHome() / "RezuVid/relance.txt"));
+  ASSERT_NO_FATAL_FAILURE(ExpectBravoShown(windows[0]));
+  std::vector<std::string> cards;
+  ASSERT_TRUE(WaitUntil([&] { return !(cards = WindowsNamed("^" + CardTitle() + "$")).empty(); }));
+  EXPECT_EQ(PidOf(cards[0]), pid);
+  // Its words, with "Réessayer", left for a look by eye.
+  std::optional<platform::Rect> frame;
+  platform::Picture card;
+  ASSERT_TRUE(WaitUntil([&] { return (frame = FrameOf(cards[0])) && PrimaryButtonShown(*frame, &card, kRetryFromRight); }));
+  Keep(card, "failed");
+  EXPECT_FALSE(fs::exists(root_ / ".update"));
+
+  // Its clean quit keeps the way back it had.
+  ASSERT_NO_FATAL_FAILURE(Quit(windows[0], pid));
+  EXPECT_EQ(fs::read_symlink(root_ / "current"), "versions/1.0.6");
+  EXPECT_TRUE(fs::is_directory(root_ / "versions/1.0.5"));
+  EXPECT_FALSE(fs::exists(home_.DataHome() / "RezuVid/journal-erreurs.txt"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, UpdateRelaunchInputTest, ::testing::Values(Run{"fr", "light"}, Run{"en", "dark"}),

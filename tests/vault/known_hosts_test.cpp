@@ -89,6 +89,27 @@ TEST_F(KnownHostsTest, TheIndexIsReadWithoutTheVaultAfterANewRun) {
   EXPECT_EQ(Vault::FindEntry("https://SHOP.test/login", "ANN\twith tab"), -1);  // locked: no entries
 }
 
+// The index of a vault as large as its bound lets it be is read again whole.
+TEST_F(KnownHostsTest, TheIndexOfALargeVaultIsReadAgainAfterANewRun) {
+  Vault::ImportRows rows;
+  const std::string long_name(7000, 'u');  // some 21 MB of rows
+  for (int i = 0; i < 3000; ++i) {
+    rows.titles.Add("");
+    rows.urls.Add("https://site" + std::to_string(i) + ".test");
+    rows.users.Add(long_name + std::to_string(i));
+    rows.passwords.Add("pw");
+    rows.notes.Add("");
+    rows.secrets.Add("");
+  }
+  ASSERT_EQ(Vault::ImportRecords(rows).at(3), 1);
+  ASSERT_GT(fs::file_size(IndexFile()), 16u << 20);
+  NewRun();
+  ASSERT_TRUE(Vault::KnownLoaded());
+  std::string user;
+  EXPECT_EQ(Vault::KnownFor("site2999.test", user), 1);
+  EXPECT_EQ(user, long_name + "2999");
+}
+
 TEST_F(KnownHostsTest, AnIndexInTheClearIsResealedOnceButRefusedAfterASealedOne) {
   Vault::Lock();
   NewRun();

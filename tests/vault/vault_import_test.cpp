@@ -10,6 +10,7 @@
 
 #include "core/settings.h"
 #include "platform/loop.h"
+#include "platform/off_loop.h"
 #include "support/waits.h"
 #include "vault/vault_fixture.h"
 
@@ -106,11 +107,11 @@ TEST_F(VaultImportTest, NoRowsStillWritesAndALockedVaultImportsNothing) {
 
 namespace {
 
-Vault::ImportRows Generated(int count) {
+Vault::ImportRows Generated(int count, const std::string& site = "site") {
   Vault::ImportRows rows;
   for (int i = 0; i < count; ++i) {
     rows.titles.Add("Site " + std::to_string(i));
-    rows.urls.Add("https://site" + std::to_string(i) + ".test");
+    rows.urls.Add("https://" + site + std::to_string(i) + ".test");
     rows.users.Add("user" + std::to_string(i));
     rows.passwords.Add("pw" + std::to_string(i));
     rows.notes.Add("");
@@ -193,6 +194,134 @@ TEST_F(VaultImportTest, AFileReplacedByAnotherProcessDuringAnImportIsTakenInWhat
   ASSERT_EQ(Vault::Count(), 301);
   EXPECT_EQ(Vault::PassAt(0), "PASS");
   EXPECT_EQ(Vault::PassAt(300), "pw299");
+}
+
+}  // namespace
+
+namespace {
+
+// The data folder's files whose name begins so.
+std::vector<std::string> FilesNamed(const std::string& start) {
+  std::vector<std::string> names;
+  for (const auto& item : std::filesystem::directory_iterator(Settings::DataFolder()))
+    if (item.path().filename().string().rfind(start, 0) == 0) names.push_back(item.path().filename().string());
+  return names;
+}
+
+TEST_F(VaultImportTest, AnImportThatWouldPassTheVaultsBoundChangesNothingAndSaysSo) {
+  struct Way {
+    const char* what;
+    std::function<Counts(int)> import;
+  };
+  const Way ways[] = {
+      {"off the loop", [](int n) { return ImportOffLoop(n, [] {}); }},
+      {"on the loop", [](int n) { return Vault::ImportRecords(Generated(n)); }},
+  };
+  vault_.Open();
+  ASSERT_EQ(Vault::Add("Shop", "https://shop.test", "ann", "pw", "", ""), 0);
+  ASSERT_EQ(Vault::ImportRecords(Generated(5000, "old")), (Counts{5000, 0, 0, 1}));
+  const std::string file = testsupport::ReadText(LocalFile());
+  const std::string backup = testsupport::ReadText(Settings::DataFolder() / "coffre.precedent");
+  // A bound of 1 MB leaves room for a few logins more, not for thousands.
+  ASSERT_LT(file.size() + 2000, 1u << 20);
+  ASSERT_GT(file.size() + 4000 * 50, 1u << 20);
+  Vault::testing::SetMaxFileSize(1u << 20);
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.what);
+    Settings::Current().AppLanguage = "fr";
+    Loc::testing::Reset();
+    EXPECT_EQ(way.import(4000), (Counts{4000, 0, 0, 0}));
+    EXPECT_EQ(Vault::Count(), 5001);
+    EXPECT_EQ(Vault::FindEntry("https://site1.test", "user1"), -1);
+    EXPECT_EQ(testsupport::ReadText(LocalFile()), file);
+    EXPECT_EQ(testsupport::ReadText(Settings::DataFolder() / "coffre.precedent"), backup);
+    EXPECT_EQ(Vault::SaveRefusal(),
+              "Le coffre dépasserait sa taille maximale (1 Mo) : rien n'a été enregistré ni modifié.");
+    Settings::Current().AppLanguage = "en";
+    Loc::testing::Reset();
+    EXPECT_EQ(Vault::SaveRefusal(), "The vault would pass its largest size (1 MB): nothing was saved or changed.");
+  }
+  // What fits is written, and the refusal is over.
+  EXPECT_EQ(ImportOffLoop(3, [] {}), (Counts{3, 0, 0, 1}));
+  EXPECT_EQ(Vault::SaveRefusal(), "");
+  Vault::Lock();
+  vault_.Open();
+  EXPECT_EQ(Vault::Count(), 5004);
+
+  // An edit past the bound is refused too, and taken back.
+  const std::string long_note(1u << 20, 'n');
+  EXPECT_FALSE(Vault::Update(0, "Shop", "https://shop.test", "ann", "pw", long_note, ""));
+  EXPECT_EQ(Vault::NotesAt(0), "");
+  EXPECT_NE(Vault::SaveRefusal(), "");
+  EXPECT_EQ(Vault::Add("Bank", "https://bank.test", "eve", "pw", long_note, ""), -1);
+  EXPECT_EQ(Vault::Count(), 5004);
+}
+
+// With the bound as the program has it: a vault that earlier versions wrote
+// past it opens whole, and a save may make it smaller but never larger.
+TEST_F(VaultImportTest, AVaultPastTheBoundThatExistsIsReadNeverSetAside) {
+  vault_.Open();
+  Vault::ImportRows rows;
+  const std::string note(60000, 'n');
+  constexpr int kLogins = 1700;  // some 136 MB sealed
+  for (int i = 0; i < kLogins; ++i) {
+    rows.titles.Add("Site");
+    rows.urls.Add("https://site" + std::to_string(i) + ".test");
+    rows.users.Add("u");
+    rows.passwords.Add("pw" + std::to_string(i));
+    rows.notes.Add(note);
+    rows.secrets.Add("");
+  }
+  // Written as an earlier version wrote it, with no bound.
+  Vault::testing::SetMaxFileSize(1ull << 30);
+  ASSERT_EQ(Vault::ImportRecords(rows), (Counts{kLogins, 0, 0, 1}));
+  rows = Vault::ImportRows();
+  Vault::testing::SetMaxFileSize(0);
+  const auto size = std::filesystem::file_size(LocalFile());
+  ASSERT_GT(size, 128u << 20);
+
+  Vault::Lock();
+  vault_.Open();
+  EXPECT_EQ(Vault::Count(), kLogins);
+  EXPECT_EQ(Vault::TakeFileNotice(), "");
+  EXPECT_EQ(FilesNamed("coffre.endommage-"), std::vector<std::string>{});
+  EXPECT_EQ(Vault::PassAt(kLogins - 1), "pw" + std::to_string(kLogins - 1));
+  // A larger file is refused, a smaller one written.
+  EXPECT_EQ(Vault::Add("Bank", "https://bank.test", "eve", "pw", note, ""), -1);
+  EXPECT_EQ(std::filesystem::file_size(LocalFile()), size);
+  EXPECT_TRUE(Vault::Purge(0));
+  EXPECT_LT(std::filesystem::file_size(LocalFile()), size);
+}
+
+}  // namespace
+
+namespace {
+
+// No turn of the loop copies the whole vault for an import: it is taken a
+// slice at a time, the loop running between, and an edit between two slices
+// is kept.
+TEST_F(VaultImportTest, AnImportTakesALargeVaultASliceAtATimeAndKeepsAnEditMadeBetween) {
+  vault_.Open();
+  ASSERT_EQ(Vault::ImportRecords(Generated(9000, "old")), (Counts{9000, 0, 0, 1}));
+  std::optional<Counts> counts;
+  int turns = 0;
+  Vault::ImportRecordsOffLoop([] { return Generated(500); }, [&](Counts c) { counts = std::move(c); });
+  // The first slice is taken; the loop runs before the next.
+  platform::OnNextTurn([&] {
+    ++turns;
+    ASSERT_TRUE(Vault::Update(1, "Edited", Vault::URLAt(1), Vault::UserAt(1), "new", "", ""));
+  });
+  ASSERT_TRUE(platform::RunLoopUntil([&] { return counts.has_value(); }, testsupport::kWaitMs));
+  EXPECT_EQ(turns, 1);
+  EXPECT_EQ(counts, (Counts{500, 0, 0, 1}));
+  EXPECT_GT(Vault::testing::LargestLoopTurn(), 0u);
+  EXPECT_LE(Vault::testing::LargestLoopTurn(), 2000u);
+  Vault::Lock();
+  vault_.Open();
+  ASSERT_EQ(Vault::Count(), 9500);
+  EXPECT_EQ(Vault::TitleAt(1), "Edited");
+  EXPECT_EQ(Vault::PassAt(1), "new");
+  EXPECT_EQ(Vault::PassAt(9499), "pw499");
 }
 
 }  // namespace
