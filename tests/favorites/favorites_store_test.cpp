@@ -319,21 +319,10 @@ TEST_F(FavoritesStoreTest, LookupsByFolderNameFollowEveryChangeIgnoringLetterCas
 
 TEST_F(FavoritesStoreTest, EachRowIsFoldedOnceHoweverOftenItsFoldersAreListed) {
   // As a French user's import leaves them: 300 folders with accents, 30 favorites each.
-  List titles, urls, folders;
-  for (int d = 0; d < 300; ++d) {
-    titles.push_back("Dossier " + std::to_string(d) + " — Été");
-    urls.push_back("");
-    folders.push_back("");
-  }
-  for (int d = 0; d < 300; ++d)
-    for (int j = 0; j < 30; ++j) {
-      titles.push_back("Page " + std::to_string(j));
-      urls.push_back("https://site" + std::to_string(j) + ".test/");
-      folders.push_back("dossier " + std::to_string(d) + " — été");
-    }
   FavoritesStore& f = testsupport::Favs();
   const std::uint64_t before = f.Folds();
-  Set(titles, urls, folders);
+  testsupport::ManyFavorites(300, 30);
+  const List titles = f.Titles(), urls = f.URLs(), folders = f.Folders();
   EXPECT_EQ(f.Folds() - before, titles.size());
 
   // Every folder listed, as a menu of every folder does, twice: one fold per name asked.

@@ -359,20 +359,7 @@ TEST_F(BookmarkPageTest, OpenFoldersAndScrollSurviveAReloadAndANewFolderOpensFor
 }
 
 TEST_F(BookmarkPageTest, ALongListComesInPiecesAndOnlyTheRowsNearTheViewAreDrawn) {
-  // 30 folders of 200 favorites: 6,030 rows, three pieces.
-  List titles, urls, folders;
-  for (int d = 0; d < 30; ++d) {
-    titles.push_back("Dossier " + std::to_string(d));
-    urls.push_back("");
-    folders.push_back("");
-  }
-  for (int d = 0; d < 30; ++d)
-    for (int j = 0; j < 200; ++j) {
-      titles.push_back("Page " + std::to_string(d) + "-" + std::to_string(j));
-      urls.push_back("https://p" + std::to_string(d) + "-" + std::to_string(j) + ".test/");
-      folders.push_back("dossier " + std::to_string(d));
-    }
-  SetRows(titles, urls, folders);
+  testsupport::ManyFavorites(30, 200);  // 6,030 rows: three pieces
   const FavoritesStore& f = testsupport::Favs();
   const std::string v = std::to_string(f.Version());
   ShowPage();
