@@ -41,6 +41,7 @@ void FavoritesStore::Rekey(int row) {
 
 void FavoritesStore::Changed() {
   index_.reset();
+  url_rows_.reset();
   ++version_;
 }
 
@@ -207,6 +208,17 @@ int FavoritesStore::FolderIndex(const std::string& name) const {
   const Index& index = Indexed();
   const auto found = index.folder_rows.find(Fold(name));
   return found == index.folder_rows.end() ? -1 : found->second;
+}
+
+int FavoritesStore::URLIndex(const std::string& url) const {
+  if (url.empty()) return -1;
+  if (!url_rows_) {
+    auto& rows = url_rows_.emplace();
+    for (std::size_t i = 0; i < urls_.size(); ++i)
+      if (!urls_[i].empty()) rows.try_emplace(Text::FoldCase(urls_[i]), static_cast<int>(i));
+  }
+  const auto found = url_rows_->find(Text::FoldCase(url));
+  return found == url_rows_->end() ? -1 : found->second;
 }
 
 std::vector<int> FavoritesStore::RootEntries() const { return Indexed().root; }

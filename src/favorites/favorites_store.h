@@ -84,6 +84,10 @@ class FavoritesStore {
   bool IsFolder(int row) const;
   // The first folder row of that name; -1 when there is none.
   int FolderIndex(const std::string& name) const;
+  // The first favorite with that address (letter case ignored); -1 when there
+  // is none, and for the empty address. The addresses are gathered, folded, at
+  // the first such lookup after a change.
+  int URLIndex(const std::string& url) const;
   // The top-level rows, in list order: folders and the favorites of no folder
   // (the rows whose folder field is empty).
   std::vector<int> RootEntries() const;
@@ -138,6 +142,7 @@ class FavoritesStore {
   std::vector<std::string> folders_;
   std::vector<std::string> keys_;  // each row's KeyOf, kept with the rows
   mutable std::optional<Index> index_;
+  mutable std::optional<std::unordered_map<std::string, int>> url_rows_;  // folded address -> first row
   mutable std::uint64_t folds_ = 0;
   std::uint64_t version_ = 0;
 };

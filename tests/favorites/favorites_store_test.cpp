@@ -291,6 +291,7 @@ TEST_F(FavoritesStoreTest, LookupsByFolderNameFollowEveryChangeIgnoringLetterCas
   EXPECT_EQ(f.FolderIndex("WORK"), 1);
   EXPECT_EQ(f.FolderIndex("Nowhere"), -1);
   EXPECT_EQ(f.FolderChildren(""), std::vector<int>{});
+  EXPECT_EQ(f.URLIndex("HTTPS://B.test/"), 3);
 
   struct Step {
     const char* what;
@@ -314,7 +315,17 @@ TEST_F(FavoritesStoreTest, LookupsByFolderNameFollowEveryChangeIgnoringLetterCas
   for (const Step& step : steps) {
     step.change();
     EXPECT_EQ(Tree(), step.tree) << step.what;
+    // A favorite's address finds its first row; no address finds a folder.
+    for (int row = 0; f.IsRow(row); ++row)
+      EXPECT_EQ(f.URLIndex(f.URL(row)), f.IsFolder(row) ? -1 : row) << step.what << " " << row;
   }
+  EXPECT_EQ(f.URLIndex("https://a.test/"), -1);
+  f.Add("Twice", "https://t.test/", "");
+  f.Add("Again", "HTTPS://T.TEST/", "");
+  EXPECT_EQ(f.URLIndex("https://T.test/"), 0);
+  f.RemoveRow(0);
+  EXPECT_EQ(f.URLIndex("https://T.test/"), 0);
+  EXPECT_EQ(f.Title(0), "Again");
 }
 
 TEST_F(FavoritesStoreTest, EachRowIsFoldedOnceHoweverOftenItsFoldersAreListed) {
