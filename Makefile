@@ -33,9 +33,10 @@ test: build
 
 bench: deps
 	@cmake -S . -B $(BUILD_DIR)-bench $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DDORV_BENCH=ON >/dev/null
-	@cmake --build $(BUILD_DIR)-bench --target dorv_bench dorv-web dorv_bare_web_window dorv_screen_watch dorv_bench_pam
+	@cmake --build $(BUILD_DIR)-bench --target dorv_bench dorv-web dorv_bare_web_window dorv_screen_watch dorv_bench_pam dorv_stall_probe
 	$(BUILD_DIR)-bench/bench/dorv_bench
 	bench/on_screen --build $(BUILD_DIR)-bench
+	bench/large_profile --build $(BUILD_DIR)-bench
 	@if [ -n "$$DISPLAY" ]; then bench/one_tab_memory $(BUILD_DIR)-bench; else echo "one tab's memory: needs a display"; fi
 
 fuzz:

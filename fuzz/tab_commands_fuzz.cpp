@@ -55,6 +55,7 @@ class CheckingHost : public TabCommands::Host {
   void MoveFavorite(int from, int to, const std::string& mode) override { Profile::Current().Favorites().Move(from, to, mode); }
   void SetBookmarkStartRename(BrowserTab*, int) override {}
   void OpenBookmarksManager() override {}
+  void SendBookmarkRows(BrowserTab*, int, const std::string&) override {}
   void ShowHistoryPage(BrowserTab*) override {}
   void ShowNotesPage(BrowserTab*) override {}
   void ClearNoteMarks() override {}

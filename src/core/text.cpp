@@ -37,6 +37,13 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
   return platform::text::CaseFold(a) == platform::text::CaseFold(b);
 }
 
+std::string FoldCase(std::string_view text) {
+  if (!IsAscii(text)) return platform::text::CaseFold(text);
+  std::string folded(text);
+  for (char& c : folded) c = AsciiLower(c);
+  return folded;
+}
+
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
   if (IsAscii(prefix) && IsAscii(text.substr(0, prefix.size())))
     return text.size() >= prefix.size() && EqualsNoCase(text.substr(0, prefix.size()), prefix);

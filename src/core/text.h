@@ -12,6 +12,9 @@ std::string Lower(std::string_view text);
 bool EqualsNoCase(std::string_view a, std::string_view b);
 bool StartsWithNoCase(std::string_view text, std::string_view prefix);
 bool ContainsNoCase(std::string_view text, std::string_view part);
+// The form EqualsNoCase compares: two texts are equal ignoring letter case
+// exactly when their folds are equal. A key for lookups by name.
+std::string FoldCase(std::string_view text);
 
 // Markup and other ASCII keywords in outside text: only A-Z and a-z match each
 // other, every other byte only itself, so the byte length never changes and a

@@ -24,6 +24,41 @@ const std::string& FavoritesStore::Title(int row) const { return Field(titles_, 
 const std::string& FavoritesStore::URL(int row) const { return Field(urls_, row); }
 const std::string& FavoritesStore::Folder(int row) const { return Field(folders_, row); }
 
+std::string FavoritesStore::Fold(const std::string& text) const {
+  ++folds_;
+  return Text::FoldCase(text);
+}
+
+std::string FavoritesStore::KeyOf(std::size_t row) const {
+  return Fold(urls_[row].empty() ? titles_[row] : folders_[row]);
+}
+
+void FavoritesStore::Rekey(int row) {
+  const auto i = static_cast<std::size_t>(row);
+  keys_[i] = KeyOf(i);
+  Changed();
+}
+
+void FavoritesStore::Changed() {
+  index_.reset();
+  url_rows_.reset();
+  ++version_;
+}
+
+const FavoritesStore::Index& FavoritesStore::Indexed() const {
+  if (index_) return *index_;
+  Index& index = index_.emplace();
+  for (std::size_t i = 0; i < urls_.size(); ++i) {
+    const int row = static_cast<int>(i);
+    if (folders_[i].empty()) index.root.push_back(row);
+    if (urls_[i].empty())
+      index.folder_rows.try_emplace(keys_[i], row);
+    else if (!folders_[i].empty())
+      index.children[keys_[i]].push_back(row);
+  }
+  return index;
+}
+
 void FavoritesStore::SetRows(std::vector<std::string> titles, std::vector<std::string> urls,
                              std::vector<std::string> folders) {
   titles.resize(urls.size());
@@ -31,18 +66,27 @@ void FavoritesStore::SetRows(std::vector<std::string> titles, std::vector<std::s
   titles_ = std::move(titles);
   urls_ = std::move(urls);
   folders_ = std::move(folders);
+  keys_.clear();
+  for (std::size_t i = 0; i < urls_.size(); ++i) keys_.push_back(KeyOf(i));
+  Changed();
 }
 
 void FavoritesStore::SetTitle(int row, std::string title) {
-  if (IsRow(row)) titles_[static_cast<std::size_t>(row)] = std::move(title);
+  if (!IsRow(row)) return;
+  titles_[static_cast<std::size_t>(row)] = std::move(title);
+  Rekey(row);
 }
 
 void FavoritesStore::SetURL(int row, std::string url) {
-  if (IsRow(row)) urls_[static_cast<std::size_t>(row)] = std::move(url);
+  if (!IsRow(row)) return;
+  urls_[static_cast<std::size_t>(row)] = std::move(url);
+  Rekey(row);  // a row may become a folder, or stop being one
 }
 
 void FavoritesStore::SetFolder(int row, std::string folder) {
-  if (IsRow(row)) folders_[static_cast<std::size_t>(row)] = std::move(folder);
+  if (!IsRow(row)) return;
+  folders_[static_cast<std::size_t>(row)] = std::move(folder);
+  Rekey(row);
 }
 
 bool FavoritesStore::Write() const {
@@ -67,6 +111,8 @@ void FavoritesStore::InsertRow(int at, std::string title, std::string url, std::
   titles_.insert(titles_.begin() + pos, std::move(title));
   urls_.insert(urls_.begin() + pos, std::move(url));
   folders_.insert(folders_.begin() + pos, std::move(folder));
+  keys_.insert(keys_.begin() + pos, KeyOf(static_cast<std::size_t>(at)));
+  Changed();
 }
 
 void FavoritesStore::RemoveRow(int row) {
@@ -74,6 +120,8 @@ void FavoritesStore::RemoveRow(int row) {
   titles_.erase(titles_.begin() + at);
   urls_.erase(urls_.begin() + at);
   folders_.erase(folders_.begin() + at);
+  keys_.erase(keys_.begin() + at);
+  Changed();
 }
 
 void FavoritesStore::Load() {
@@ -86,18 +134,29 @@ void FavoritesStore::Load() {
     titles_.push_back(fields[0]);
     urls_.push_back(fields[1]);
     folders_.push_back(fields.size() > 2 ? fields[2] : std::string());
+    keys_.push_back(KeyOf(urls_.size() - 1));
   }
+  Changed();
   Repair();
 }
 
 void FavoritesStore::Repair() {
+  // Nothing here makes or unmakes a folder row: the folders looked up stay as indexed.
+  const Index& index = Indexed();
+  bool moved = false;
   for (std::size_t i = 0; i < urls_.size(); ++i) {
     std::string& url = urls_[i];
     if (!url.empty() && url.find("://") == std::string::npos && !Text::StartsWithNoCase(url, "about:") &&
         !Text::StartsWithNoCase(url, "file:"))
       url = FavAddress::Completed(url);
-    if (!folders_[i].empty() && FolderIndex(folders_[i]) < 0) folders_[i].clear();
+    if (folders_[i].empty()) continue;
+    const bool favorite = !url.empty();
+    if (index.folder_rows.contains(favorite ? keys_[i] : Fold(folders_[i]))) continue;
+    folders_[i].clear();
+    if (favorite) keys_[i].clear();
+    moved = true;
   }
+  if (moved) Changed();
 }
 
 bool FavoritesStore::Save() {
@@ -123,6 +182,8 @@ void FavoritesStore::Clear() {
   titles_.clear();
   urls_.clear();
   folders_.clear();
+  keys_.clear();
+  Changed();
 }
 
 std::string FavoritesStore::RowKey(int row) const {
@@ -144,24 +205,29 @@ bool FavoritesStore::RowKeyIs(int row, const std::string& key) const { return !k
 bool FavoritesStore::IsFolder(int row) const { return URL(row).empty(); }
 
 int FavoritesStore::FolderIndex(const std::string& name) const {
-  for (int i = 0; IsRow(i); ++i)
-    if (IsFolder(i) && Text::EqualsNoCase(Title(i), name)) return i;
-  return -1;
+  const Index& index = Indexed();
+  const auto found = index.folder_rows.find(Fold(name));
+  return found == index.folder_rows.end() ? -1 : found->second;
 }
 
-std::vector<int> FavoritesStore::RootEntries() const {
-  std::vector<int> rows;
-  for (int i = 0; IsRow(i); ++i)
-    if (Folder(i).empty()) rows.push_back(i);
-  return rows;
+int FavoritesStore::URLIndex(const std::string& url) const {
+  if (url.empty()) return -1;
+  if (!url_rows_) {
+    auto& rows = url_rows_.emplace();
+    for (std::size_t i = 0; i < urls_.size(); ++i)
+      if (!urls_[i].empty()) rows.try_emplace(Text::FoldCase(urls_[i]), static_cast<int>(i));
+  }
+  const auto found = url_rows_->find(Text::FoldCase(url));
+  return found == url_rows_->end() ? -1 : found->second;
 }
+
+std::vector<int> FavoritesStore::RootEntries() const { return Indexed().root; }
 
 std::vector<int> FavoritesStore::FolderChildren(const std::string& name) const {
-  std::vector<int> rows;
-  if (name.empty()) return rows;
-  for (int i = 0; IsRow(i); ++i)
-    if (!IsFolder(i) && Text::EqualsNoCase(Folder(i), name)) rows.push_back(i);
-  return rows;
+  if (name.empty()) return {};
+  const Index& index = Indexed();
+  const auto found = index.children.find(Fold(name));
+  return found == index.children.end() ? std::vector<int>() : found->second;
 }
 
 std::vector<std::string> FavoritesStore::FolderNames() const {
@@ -191,24 +257,55 @@ void FavoritesStore::Add(const std::string& title, const std::string& url, const
   titles_.push_back(title);
   urls_.push_back(url);
   folders_.push_back(folder);
+  keys_.push_back(KeyOf(urls_.size() - 1));
+  Changed();
 }
 
 void FavoritesStore::RenameFolder(int row, const std::string& name) {
   if (!IsRow(row) || !IsFolder(row)) return;
   const std::string old_name = Title(row);
+  const std::string old_key = keys_[static_cast<std::size_t>(row)];
   const std::string new_name = UniqueFolderName(name, row);
-  for (std::string& folder : folders_)
-    if (Text::EqualsNoCase(folder, old_name)) folder = new_name;
+  const std::string new_key = Fold(new_name);
+  for (std::size_t i = 0; i < urls_.size(); ++i) {
+    if (urls_[i].empty()) {  // a folder row's own folder field, which its key is not
+      if (Text::EqualsNoCase(folders_[i], old_name)) folders_[i] = new_name;
+    } else if (keys_[i] == old_key) {
+      folders_[i] = new_name;
+      keys_[i] = new_key;
+    }
+  }
   titles_[static_cast<std::size_t>(row)] = new_name;
+  keys_[static_cast<std::size_t>(row)] = new_key;
+  Changed();
 }
 
 void FavoritesStore::RemoveEntry(int row) {
   if (!IsRow(row)) return;
+  if (!IsFolder(row)) {
+    RemoveRow(row);
+    return;
+  }
+  // A folder goes with every row that names it, in one pass over the rows.
   const std::string name = Title(row);
-  const bool folder = IsFolder(row);
-  // From the end, so that the indexes still to look at stay valid.
-  for (int j = static_cast<int>(Count()) - 1; j >= 0; --j)
-    if (j == row || (folder && Text::EqualsNoCase(Folder(j), name))) RemoveRow(j);
+  const std::string key = keys_[static_cast<std::size_t>(row)];
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < urls_.size(); ++i) {
+    const bool names_it = urls_[i].empty() ? Text::EqualsNoCase(folders_[i], name) : keys_[i] == key;
+    if (i == static_cast<std::size_t>(row) || names_it) continue;
+    if (kept != i) {
+      titles_[kept] = std::move(titles_[i]);
+      urls_[kept] = std::move(urls_[i]);
+      folders_[kept] = std::move(folders_[i]);
+      keys_[kept] = std::move(keys_[i]);
+    }
+    ++kept;
+  }
+  titles_.resize(kept);
+  urls_.resize(kept);
+  folders_.resize(kept);
+  keys_.resize(kept);
+  Changed();
 }
 
 void FavoritesStore::Move(int from, int to, const std::string& mode) {

@@ -5,9 +5,18 @@
 // empty at the top level. Folders exist only at the top level. Names and
 // addresses compare ignoring letter case. The changing operations never save:
 // the caller makes its changes, then calls Save once.
+//
+// Lookups by folder name go through an index: each row's name (a folder
+// row's title, a favorite's folder field) is folded once, when the row comes
+// or changes, and the rows by folder are gathered again from those folds at
+// the first lookup after a change, so that menus listing every folder never
+// fold or scan the rows per folder.
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 // The favorites file of the data folder: "title TAB address TAB folder" lines.
@@ -63,12 +72,22 @@ class FavoritesStore {
   // Whether row is inside the rows and key is its RowKey.
   bool RowKeyIs(int row, const std::string& key) const;
 
+  // Changes with every change of the rows.
+  std::uint64_t Version() const { return version_; }
+  // How many texts the store has folded for its lookups so far: each row's
+  // name as the row comes or its name changes, and each name looked up.
+  std::uint64_t Folds() const { return folds_; }
+
   // Whether row is inside the rows.
   bool IsRow(int row) const { return row >= 0 && static_cast<std::size_t>(row) < urls_.size(); }
   // Whether row is a folder row; row must be a valid index.
   bool IsFolder(int row) const;
   // The first folder row of that name; -1 when there is none.
   int FolderIndex(const std::string& name) const;
+  // The first favorite with that address (letter case ignored); -1 when there
+  // is none, and for the empty address. The addresses are gathered, folded, at
+  // the first such lookup after a change.
+  int URLIndex(const std::string& url) const;
   // The top-level rows, in list order: folders and the favorites of no folder
   // (the rows whose folder field is empty).
   std::vector<int> RootEntries() const;
@@ -100,11 +119,30 @@ class FavoritesStore {
   void Move(int from, int to, const std::string& mode);
 
  private:
+  // The rows by folder name, gathered from the rows' folded names.
+  struct Index {
+    std::unordered_map<std::string, int> folder_rows;             // name -> its first folder row
+    std::unordered_map<std::string, std::vector<int>> children;  // name -> its favorites, in list order
+    std::vector<int> root;                                        // rows of no folder, in list order
+  };
+
   bool Write() const;
   // Puts the row at `at` (appended past the end).
   void InsertRow(int at, std::string title, std::string url, std::string folder);
+  // Drops the index after a change of the rows; the next lookup gathers it again.
+  void Changed();
+  const Index& Indexed() const;
+  std::string Fold(const std::string& text) const;
+  // The row's name folded: its title for a folder row, else its folder field.
+  std::string KeyOf(std::size_t row) const;
+  void Rekey(int row);
 
   std::vector<std::string> titles_;
   std::vector<std::string> urls_;
   std::vector<std::string> folders_;
+  std::vector<std::string> keys_;  // each row's KeyOf, kept with the rows
+  mutable std::optional<Index> index_;
+  mutable std::optional<std::unordered_map<std::string, int>> url_rows_;  // folded address -> first row
+  mutable std::uint64_t folds_ = 0;
+  std::uint64_t version_ = 0;
 };

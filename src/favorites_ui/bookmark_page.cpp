@@ -1,5 +1,6 @@
 #include "favorites_ui/bookmark_page.h"
 
+#include <algorithm>
 #include <cctype>
 #include <string_view>
 
@@ -41,12 +42,13 @@ std::string ViewOf(const std::string& url) {
   return view;
 }
 
-std::string DataJS(const FavoritesStore& favorites) {
+std::string DataJS(const FavoritesStore& favorites, std::size_t from, std::size_t count) {
   std::string data = "[";
-  for (std::size_t i = 0; i < favorites.URLs().size(); ++i) {
+  const std::size_t end = from + std::min(count, favorites.Count() - std::min(from, favorites.Count()));
+  for (std::size_t i = from; i < end; ++i) {
     const std::string& url = favorites.URLs()[i];
     const std::string& folder = At(favorites.Folders(), i);
-    if (i > 0) data += ',';
+    if (i > from) data += ',';
     // g: the folder a row groups under, compared as the store compares
     // folder names (ignoring letter case): a folder's own name, a
     // favorite's folder field.
@@ -61,16 +63,32 @@ std::string DataJS(const FavoritesStore& favorites) {
   return data + "]";
 }
 
+std::string RowsScript(const FavoritesStore& favorites, int from, const std::string& version) {
+  if (from < 0 || static_cast<std::size_t>(from) >= favorites.Count()) return "";
+  const std::string current = std::to_string(favorites.Version());
+  if (version != current) return "";
+  return "window.dorvRows&&dorvRows(" + current + "," + std::to_string(from) + "," +
+         DataJS(favorites, static_cast<std::size_t>(from), kPieceRows) + ");";
+}
+
 std::string Template() { return Theme::Style(platform::Resource("pages/bookmarks.html"), "bookmark"); }
 
-std::string Fill(std::string page, int start, const std::string& data) {
+std::string Fill(std::string page, int start, const std::string& data, std::size_t rows, std::size_t favorites,
+                 std::uint64_t version) {
   Put(page, "/*START*/", std::to_string(start));
+  Put(page, "/*COUNT*/", std::to_string(rows));
+  Put(page, "/*FAVS*/", std::to_string(favorites));
+  Put(page, "/*VERSION*/", std::to_string(version));
   Put(page, "/*DATA*/", data);
   return page;
 }
 
 std::string Write(const FavoritesStore& favorites, const std::string& name, int start) {
-  return PageFile::Write(name, Fill(Template(), start, DataJS(favorites)));
+  const auto& urls = favorites.URLs();
+  const auto count = static_cast<std::size_t>(
+      std::count_if(urls.begin(), urls.end(), [](const std::string& url) { return !url.empty(); }));
+  return PageFile::Write(name, Fill(Template(), start, DataJS(favorites, 0, kPieceRows), favorites.Count(), count,
+                                    favorites.Version()));
 }
 
 }  // namespace BookmarkPage

@@ -26,11 +26,7 @@ std::string At(const std::vector<std::string>& list, int row) {
   return row >= 0 && i < list.size() ? list[i] : std::string();
 }
 
-int FirstRowOf(const FavoritesStore& favorites, const std::string& url) {
-  for (std::size_t i = 0; i < favorites.URLs().size(); ++i)
-    if (Text::EqualsNoCase(favorites.URLs()[i], url)) return static_cast<int>(i);
-  return -1;
-}
+int FirstRowOf(const FavoritesStore& favorites, const std::string& url) { return favorites.URLIndex(url); }
 
 // The rows as a menu showed them: a choice made after they changed (a sync,
 // another window) would act on other rows than the ones the user saw.

@@ -35,13 +35,23 @@ Item EmptyFolder() { return Entry("(dossier vide)", "", false); }
 
 }  // namespace
 
+Item FolderItem(const FavoritesStore& favorites, int row) {
+  return Item::Submenu(BarRefresh::ShortTitle(At(favorites.Titles(), row), ""), {});
+}
+
+std::vector<Item> Inside(const FavoritesStore& favorites, int row) {
+  std::vector<Item> inside;
+  for (int child : favorites.FolderChildren(At(favorites.Titles(), row))) inside.push_back(Entry(favorites, child));
+  if (inside.empty()) inside.push_back(EmptyFolder());
+  return inside;
+}
+
 Item Entry(const FavoritesStore& favorites, int row) {
   const std::string title = At(favorites.Titles(), row);
   if (favorites.IsFolder(row)) {
-    std::vector<Item> inside;
-    for (int child : favorites.FolderChildren(title)) inside.push_back(Entry(favorites, child));
-    if (inside.empty()) inside.push_back(EmptyFolder());
-    return Item::Submenu(BarRefresh::ShortTitle(title, ""), std::move(inside));
+    Item folder = FolderItem(favorites, row);
+    folder.submenu = Inside(favorites, row);
+    return folder;
   }
   const std::string url = At(favorites.URLs(), row);
   const bool opens = FavAddress::CanOpen(url);

@@ -23,6 +23,11 @@ using Item = platform::popup::Item;
 // browser opens. A folder: its short name, a submenu of its favorites in list
 // order, or "(dossier vide)" greyed.
 Item Entry(const FavoritesStore& favorites, int row);
+// A folder row's item as Entry makes it, its submenu still empty; row must be a folder row.
+Item FolderItem(const FavoritesStore& favorites, int row);
+// What a folder row's submenu holds: its favorites' items in list order, or
+// "(dossier vide)" greyed.
+std::vector<Item> Inside(const FavoritesStore& favorites, int row);
 
 // What the favorites menu needs of the current tab.
 struct Page {

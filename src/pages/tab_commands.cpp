@@ -22,7 +22,7 @@ constexpr std::size_t kConfigChars = 3000;
 struct PageCommands {
   PageKind kind;
   const char* file;
-  std::array<const char*, 8> names;  // null past the last
+  std::array<const char*, 9> names;  // null past the last
 };
 
 const PageCommands kPages[] = {
@@ -31,7 +31,7 @@ const PageCommands kPages[] = {
      {"go", "ntcfg", "ntweather", "ntbgimage", "managefavs", "alldownloads", "tour", "importdata"}},
     {PageKind::Bookmarks,
      "rezuvid_signets.html",
-     {"open", "openall", "copy", "rename", "seturl", "del", "move", "newfolder"}},
+     {"open", "openall", "copy", "rename", "seturl", "del", "move", "newfolder", "rows"}},
     {PageKind::History, "rezuvid_historique.html", {"histdel", "histclear"}},
     {PageKind::Notes, "rezuvid_notes.html", {"noteopen", "notedel", "noteclear"}},
     {PageKind::Private, "rezuvid_prive.html", {}},  // a page without script
@@ -149,6 +149,8 @@ void Run(const PageCommand::Command& c, BrowserTab* tab, Host& host, WindowBasic
         (!Text::EqualsNoCase(mode, "rootend") && !IsMeant(favorites, c, to, "tokey")))
       return;
     host.MoveFavorite(from, to, mode);
+  } else if (c.Is("rows")) {
+    host.SendBookmarkRows(tab, c.Number("from", -1), c.Text("v"));
   } else if (c.Is("newfolder")) {
     host.SetBookmarkStartRename(tab, favorites.AddFolder(Loc::T("Nouveau dossier")));
     favorites.Save();

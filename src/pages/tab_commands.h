@@ -43,6 +43,9 @@ class Host {
   // The next writing of the bookmarks page in that tab opens that row's title for editing.
   virtual void SetBookmarkStartRename(BrowserTab* tab, int row) = 0;
   virtual void OpenBookmarksManager() = 0;
+  // The bookmarks page in tab, written from that version of the favorites, is
+  // handed the next piece of rows from `from`, when it is still the window's.
+  virtual void SendBookmarkRows(BrowserTab* tab, int from, const std::string& version) = 0;
   // The history or notes page written again in the tab, when it is still the window's.
   virtual void ShowHistoryPage(BrowserTab* tab) = 0;
   virtual void ShowNotesPage(BrowserTab* tab) = 0;

@@ -316,7 +316,7 @@ void Application::RunExportedItem(std::size_t number) {
   if (number >= impl_->exported.size()) return;
   std::shared_ptr<MenuBar> bar = impl_->menu_bar;
   Guard("application menu", [&] {
-    if (bar) bar->Selected();
+    if (bar) bar->Shortcut();
     if (number >= impl_->exported.size()) return;
     auto [life, item] = impl_->exported[number];
     if (life.expired() || (!item->AutoEnabled && !item->Enabled)) return;

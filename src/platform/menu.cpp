@@ -138,10 +138,27 @@ bool MenuItem::Choose() {
   return false;
 }
 
+void MenuItem::Open() {
+  if (!OnOpening) return;
+  // Taken first: the filler runs once, and may look at the item meanwhile.
+  auto fill = std::move(OnOpening);
+  OnOpening = nullptr;
+  fill(*this);
+}
+
 void MenuBar::Selected() {
   if (!OnSelected) return;
   auto selected = OnSelected;
   selected();
+}
+
+void MenuBar::Shortcut() {
+  if (!OnShortcut) {
+    Selected();
+    return;
+  }
+  auto shortcut = OnShortcut;
+  shortcut();
 }
 
 MenuItem* MenuBar::ItemForKeys(const ShortcutKeys& pressed, bool enabled_only) const {

@@ -89,6 +89,9 @@ class MenuItem {
   // Runs when the user chooses the item or presses its shortcut; true when
   // the choice was handled.
   std::function<bool(MenuItem&)> OnAction;
+  // Fills a submenu's entries as it first opens (Open), so that a menu of many
+  // submenus makes only those the user opens; set with Submenu.
+  std::function<void(MenuItem&)> OnOpening;
 
   bool IsSeparator() const { return Text == "-"; }
 
@@ -102,6 +105,8 @@ class MenuItem {
   MenuItem* Append(std::unique_ptr<MenuItem> item);
   // Removes and destroys the entry; nothing past the end.
   void RemoveAt(std::size_t index);
+  // The submenu is about to show: runs OnOpening once, then forgets it.
+  void Open();
   MenuItem* Parent() const { return parent_; }
 
   // What choosing the item does: its handler, a standard edit command, or
@@ -134,6 +139,11 @@ class MenuBar : public MenuItem {
   // before a shortcut runs an item.
   std::function<void()> OnSelected;
   void Selected();
+  // Raised in place of OnSelected, when set, before a shortcut or the
+  // desktop's menu runs an item: the items' states must be current, while the
+  // entries stay as they are.
+  std::function<void()> OnShortcut;
+  void Shortcut();
 
   // The item a key press runs: the first in menu order whose shortcut
   // matches, that is visible in visible menus and does something when chosen

@@ -192,6 +192,40 @@ void OnEntryActivate(GtkMenuItem* entry, gpointer) {
 }
 
 GtkWidget* MakeEntry(MenuItem& item);
+void Fill(GtkWidget* menu, const std::vector<MenuItem*>& items);
+std::vector<MenuItem*> EntriesOf(const MenuItem& menu, bool skip_app_items);
+
+// A toolkit menu made empty, to be filled with the item's entries as it shows.
+constexpr const char* kPendingKey = "dorv-menu-pending";
+struct Pending {
+  std::weak_ptr<char> life;
+  MenuItem* item;
+  bool skip_app_items;
+};
+
+void FillPending(GtkWidget* menu) {
+  auto* pending = static_cast<Pending*>(g_object_steal_data(G_OBJECT(menu), kPendingKey));
+  if (!pending) return;
+  const Pending p = *pending;
+  delete pending;
+  if (p.life.expired()) return;
+  p.item->Open();
+  Fill(menu, EntriesOf(*p.item, p.skip_app_items));
+}
+
+// The toolkit shows a menu before it places it: filled now, it is placed with its entries.
+void OnPendingShow(GtkWidget* menu, gpointer) {
+  Guard("menu opening", [&] { FillPending(menu); });
+}
+
+void FillWhenShown(GtkWidget* menu, MenuItem& item, bool skip_app_items) {
+  if (!g_object_get_data(G_OBJECT(menu), "dorv-menu-watched")) {
+    g_object_set_data(G_OBJECT(menu), "dorv-menu-watched", GINT_TO_POINTER(1));
+    g_signal_connect(menu, "show", G_CALLBACK(OnPendingShow), nullptr);
+  }
+  g_object_set_data_full(G_OBJECT(menu), kPendingKey, new Pending{item.Life(), &item, skip_app_items},
+                         [](gpointer p) { delete static_cast<Pending*>(p); });
+}
 
 // Refills a toolkit menu with the items' entries. Separators that would open
 // or end the menu, or follow another, are left out, as the desktop does.
@@ -248,7 +282,10 @@ GtkWidget* MakeEntry(MenuItem& item) {
   gtk_widget_set_sensitive(entry, item.AutoEnabled || item.Enabled);
   if (item.IsMenu()) {
     GtkWidget* sub = gtk_menu_new();
-    Fill(sub, EntriesOf(item, false));
+    if (item.OnOpening)
+      FillWhenShown(sub, item, false);  // its entries come as it opens
+    else
+      Fill(sub, EntriesOf(item, false));
     gtk_menu_item_set_submenu(GTK_MENU_ITEM(entry), sub);
   } else {
     g_object_set_data_full(G_OBJECT(entry), kItemKey, new ItemRef{item.Life(), &item},
@@ -299,11 +336,12 @@ void Sync(Holder* h) {
     Fill(gtk_menu_item_get_submenu(GTK_MENU_ITEM(top)), AppMenuEntries(bar, separator));
   }
   for (std::size_t i = 0; i < bar.Count(); ++i) {
-    const MenuItem& menu = *bar.At(i);
+    MenuItem& menu = *bar.At(i);
     GtkWidget* top = h->menus[at++];
     gtk_menu_item_set_label(GTK_MENU_ITEM(top), menu.Text.c_str());
     gtk_widget_set_visible(top, menu.Visible);
-    Fill(gtk_menu_item_get_submenu(GTK_MENU_ITEM(top)), EntriesOf(menu, true));
+    // Each menu's entries are made as it opens, so that bringing the bar out makes none.
+    FillWhenShown(gtk_menu_item_get_submenu(GTK_MENU_ITEM(top)), menu, true);
   }
 }
 
@@ -342,7 +380,7 @@ bool RunItemFor(Holder* h, const ShortcutKeys& pressed) {
   std::shared_ptr<MenuBar> bar = h->bar;
   if (!bar->ItemForKeys(pressed, false)) return false;
   // The bar learns first that it is used, so that its items' states are current.
-  Guard("menu bar selected", [&] { bar->Selected(); });
+  Guard("menu bar selected", [&] { bar->Shortcut(); });
   MenuItem* item = bar->ItemForKeys(pressed, true);
   if (!item) return false;  // a disabled item's key goes on to the focused control
   Guard("menu shortcut", [&] { item->Choose(); });
@@ -523,6 +561,7 @@ ShownItem Read(GtkWidget* entry) {
     g_list_free(parts);
   }
   if (GtkWidget* sub = gtk_menu_item_get_submenu(GTK_MENU_ITEM(entry))) {
+    FillPending(sub);  // as the user would see it opened
     GList* children = gtk_container_get_children(GTK_CONTAINER(sub));
     for (GList* c = children; c; c = c->next) item.entries.push_back(Read(GTK_WIDGET(c->data)));
     g_list_free(children);
@@ -577,6 +616,7 @@ bool Choose(Window& window, const std::vector<int>& path) {
   for (std::size_t i = 1; i < path.size(); ++i) {
     GtkWidget* sub = gtk_menu_item_get_submenu(GTK_MENU_ITEM(entry));
     if (!sub) return false;
+    FillPending(sub);
     GList* children = gtk_container_get_children(GTK_CONTAINER(sub));
     GList* at = g_list_nth(children, static_cast<guint>(path[i]));
     entry = at ? GTK_WIDGET(at->data) : nullptr;

@@ -68,7 +68,11 @@ std::shared_ptr<platform::MenuBar> BrowserMenuBar::NewBar(const std::string& app
   bar->OnSelected = [this, life = std::weak_ptr<char>(life_)] {
     if (!life.expired()) Refresh();
   };
+  bar->OnShortcut = [this, life = std::weak_ptr<char>(life_)] {
+    if (!life.expired()) RefreshStates();
+  };
   held_ = {};
+  favorites_shown_.reset();
   return bar;
 }
 
@@ -132,27 +136,49 @@ std::unique_ptr<platform::MenuItem> BrowserMenuBar::MakeSiteItem(const std::stri
   return item;
 }
 
+std::unique_ptr<platform::MenuItem> BrowserMenuBar::FavMenuItem(const platform::popup::Item& entry) {
+  // The pop-up's item, as a menu item: every favorites menu shows the same.
+  std::unique_ptr<platform::MenuItem> item;
+  if (!entry.tag.empty()) {
+    item = MakeItem(entry.caption, entry.tag);
+  } else {
+    item = std::make_unique<platform::MenuItem>(entry.caption, entry.tag);
+    if (entry.submenu.empty()) {
+      item->AutoEnabled = false;
+      item->Enabled = entry.enabled;
+    }
+  }
+  item->Icon = entry.icon;
+  if (!entry.submenu.empty()) item->Submenu = true;
+  for (const platform::popup::Item& inner : entry.submenu) item->Append(FavMenuItem(inner));
+  return item;
+}
+
 std::unique_ptr<platform::MenuItem> BrowserMenuBar::FavMenuEntry(int row) {
   if (row < 0 || row >= static_cast<int>(favorites_.URLs().size())) return nullptr;
-  // The pop-up's item, as a menu item: every favorites menu shows the same.
-  std::function<std::unique_ptr<platform::MenuItem>(const platform::popup::Item&)> make =
-      [&](const platform::popup::Item& entry) {
-        std::unique_ptr<platform::MenuItem> item;
-        if (!entry.tag.empty()) {
-          item = MakeItem(entry.caption, entry.tag);
-        } else {
-          item = std::make_unique<platform::MenuItem>(entry.caption, entry.tag);
-          if (entry.submenu.empty()) {
-            item->AutoEnabled = false;
-            item->Enabled = entry.enabled;
-          }
-        }
-        item->Icon = entry.icon;
-        if (!entry.submenu.empty()) item->Submenu = true;
-        for (const platform::popup::Item& inner : entry.submenu) item->Append(make(inner));
-        return item;
-      };
-  return make(FavoritesMenu::Entry(favorites_, row));
+  if (!favorites_.IsFolder(row)) return FavMenuItem(FavoritesMenu::Entry(favorites_, row));
+  auto folder = FavMenuItem(FavoritesMenu::FolderItem(favorites_, row));
+  folder->Submenu = true;
+  // The menu is made anew whenever the favorites change, so the row still names this folder when it opens.
+  folder->OnOpening = [this, row, life = std::weak_ptr<char>(life_)](platform::MenuItem& menu) {
+    if (life.expired()) return;
+    for (const platform::popup::Item& entry : FavoritesMenu::Inside(favorites_, row))
+      menu.Append(FavMenuItem(entry));
+    UpdateItems(menu, host_.MenuFacts());
+  };
+  return folder;
+}
+
+void BrowserMenuBar::RefreshFavorites() {
+  if (favorites_shown_ == favorites_.Version()) return;
+  favorites_shown_ = favorites_.Version();
+  ++favorites_builds_;
+  BarRefresh::KeepFirst(*held_.FavBarMenu, MenuLayout::Browser().favorites.size());
+  if (favorites_.URLs().empty()) {
+    held_.FavBarMenu->Append(MakeItem("(aucun favori)", "none"));
+  } else {
+    for (int row : favorites_.RootEntries()) held_.FavBarMenu->Append(FavMenuEntry(row));
+  }
 }
 
 void BrowserMenuBar::ReadAloudChanged() {
@@ -161,16 +187,9 @@ void BrowserMenuBar::ReadAloudChanged() {
 
 void BrowserMenuBar::Refresh() {
   if (!held_.FavBarMenu) return;
-  Caption(held_.FavToggleItem, "togglefav", host_.MenuPageIsFavorite());
-
   // The refresh keeps each menu's fixed rows and renews what follows them.
   const MenuLayout::BrowserBar& fixed = MenuLayout::Browser();
-  BarRefresh::KeepFirst(*held_.FavBarMenu, fixed.favorites.size());
-  if (favorites_.URLs().empty()) {
-    held_.FavBarMenu->Append(MakeItem("(aucun favori)", "none"));
-  } else {
-    for (int row : favorites_.RootEntries()) held_.FavBarMenu->Append(FavMenuEntry(row));
-  }
+  RefreshFavorites();
 
   if (held_.HistBarMenu) {
     BarRefresh::KeepFirst(*held_.HistBarMenu, fixed.history.size());
@@ -188,7 +207,12 @@ void BrowserMenuBar::Refresh() {
       held_.WinBarMenu->Append(std::move(item));
     }
   }
+  RefreshStates();
+}
 
+void BrowserMenuBar::RefreshStates() {
+  if (!held_.FavBarMenu) return;
+  Caption(held_.FavToggleItem, "togglefav", host_.MenuPageIsFavorite());
   if (held_.FavBarMenuItem) held_.FavBarMenuItem->Checked = Settings::Current().ShowFavBar;
   Caption(held_.SplitMenuItem, "split", host_.MenuSplitActive());
   ReadAloudChanged();

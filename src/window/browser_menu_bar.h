@@ -4,8 +4,10 @@
 // made anew before each use, and the bar handed to the application and the
 // secondary windows while its window is in front.
 
+#include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "commands/menu_layout.h"
 #include "platform/loop.h"
 #include "platform/menu.h"
+#include "platform/popup_menu.h"
 
 class FavoritesStore;
 
@@ -74,10 +77,16 @@ class BrowserMenuBar {
 
   // A new bar for the window (the web-app bar in a web-app window), refreshed.
   void Build();
-  // Before the bar is used: favorites, recent pages and tabs made anew,
-  // switching captions, check marks, and every command item's enabled state.
-  // Nothing in a web-app window.
+  // Before a menu of the bar shows: recent pages and tabs made anew, the
+  // favorites only when they changed since they were last made (a folder's
+  // favorites as its submenu opens), then RefreshStates. Nothing in a web-app
+  // window.
   void Refresh();
+  // Before a shortcut runs an item: switching captions, check marks, and every
+  // command item's enabled state; no entry is made anew.
+  void RefreshStates();
+  // How many times the favorites menu's rows were made anew.
+  int FavoritesBuilds() const { return favorites_builds_; }
   // The developer menu's visibility and its user-agent and screen-size marks.
   void RefreshDevMenu();
   // The read-aloud item's caption follows the reading.
@@ -100,7 +109,10 @@ class BrowserMenuBar {
   std::unique_ptr<platform::MenuItem> MakeSiteItem(const std::string& caption, const std::string& tag,
                                                    const std::string& url);
   // A favorites row as the favorites menus show it, its favorites as command items; null out of range.
+  // A folder's favorites are made as its submenu opens.
   std::unique_ptr<platform::MenuItem> FavMenuEntry(int row);
+  std::unique_ptr<platform::MenuItem> FavMenuItem(const platform::popup::Item& entry);
+  void RefreshFavorites();
   void BuildDevMenu(platform::MenuBar& bar);
   // name: what follows the caption of a row that names the product.
   void AddRows(platform::MenuItem& menu, MenuLayout::Rows rows, std::string_view name = {},
@@ -119,6 +131,9 @@ class BrowserMenuBar {
   const FavoritesStore& favorites_;
   std::shared_ptr<platform::MenuBar> bar_;
   Handles held_;
+  // The favorites' version the favorites menu shows; none before it is made.
+  std::optional<std::uint64_t> favorites_shown_;
+  int favorites_builds_ = 0;
   platform::OneShotTimer share_timer_;
   // Items of a shared bar may be chosen after the window went.
   std::shared_ptr<char> life_ = std::make_shared<char>();

@@ -112,12 +112,7 @@ bool MainWindow::OnPageNow() {
   return tab && !tab->PageURL.empty() && !OwnPage::IsNewTab(tab->PageURL);
 }
 
-bool MainWindow::IsFavorite(const std::string& url) const {
-  if (url.empty()) return false;
-  for (const std::string& favorite : profile_.Favorites().URLs())
-    if (Text::EqualsNoCase(favorite, url)) return true;
-  return false;
-}
+bool MainWindow::IsFavorite(const std::string& url) const { return profile_.Favorites().URLIndex(url) >= 0; }
 
 void MainWindow::SetKeyOn(bool on) {
   if (parts_->Tools().SetKeyOn(on)) LayoutToolbar();

@@ -18,6 +18,7 @@
 #include "notes/page_notes.h"
 #include "notes_ui/history_page.h"
 #include "notes_ui/notes_page.h"
+#include "favorites_ui/bookmark_page.h"
 #include "favorites_ui/favorite_commands.h"
 #include "pages/ready_page.h"
 #include "prefs/prefs_ahead.h"
@@ -53,6 +54,11 @@ class TabCommandHost final : public TabCommands::Host {
     w_->Pages().AskRename(page, row);
   }
   void OpenBookmarksManager() override { w_->OpenBookmarksManager(); }
+  void SendBookmarkRows(BrowserTab* tab, int from, const std::string& version) override {
+    if (!tab || !w_->HasTab(tab) || !tab->HasView() || !BookmarkFile::IsPageURL(tab->PageURL)) return;
+    const std::string script = BookmarkPage::RowsScript(profile_.Favorites(), from, version);
+    if (!script.empty()) tab->Web().RunScript(script);
+  }
   void ShowHistoryPage(BrowserTab* tab) override { w_->ShowHistoryPage(tab); }
   void ShowNotesPage(BrowserTab* tab) override { w_->ShowNotesPage(tab); }
   void ClearNoteMarks() override {
@@ -332,7 +338,8 @@ void MainWindow::RunPageCommand(const CommandQueue::Entry& entry) {
   const std::optional<PageCommand::Command> command = PageCommand::Decode(entry.url);
   if (!command) return;
   // A page's command may change what the others show (a note or a visit deleted); they follow later.
-  RefreshReadyPagesEverywhere();
+  // Rows asked for change nothing.
+  if (!command->Is("rows")) RefreshReadyPagesEverywhere();
   PendingFavTab = TabOf(entry.origin);
   TabCommandHost host(*this, PendingFavTab);
   // The last thing done here: a command that waits on a modal question may outlive the window.

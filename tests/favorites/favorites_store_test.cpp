@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -264,6 +265,96 @@ TEST_F(FavoritesStoreTest, RemovingAFolderTakesItsFavoritesAndAFavoriteOnlyItsel
   EXPECT_EQ(testsupport::Favs().Titles(), (List{"Top"}));
   EXPECT_EQ(testsupport::Favs().URLs(), (List{"https://top.test/"}));
   EXPECT_EQ(testsupport::Favs().Folders(), (List{""}));
+}
+
+// The folders as every lookup by name sees them: "name=rows" per folder row,
+// then the top level.
+std::string Tree() {
+  const FavoritesStore& f = testsupport::Favs();
+  std::string out;
+  for (const std::string& name : f.FolderNames()) {
+    out += name + "@" + std::to_string(f.FolderIndex(name)) + "=";
+    for (int row : f.FolderChildren(name)) out += f.Title(row) + ",";
+    out += " ";
+  }
+  out += "top=";
+  for (int row : f.RootEntries()) out += f.Title(row) + ",";
+  return out;
+}
+
+TEST_F(FavoritesStoreTest, LookupsByFolderNameFollowEveryChangeIgnoringLetterCase) {
+  FavoritesStore& f = testsupport::Favs();
+  Set({"Été", "Work", "a", "b", "c"}, {"", "", "https://a.test/", "https://b.test/", "https://c.test/"},
+      {"", "", "ÉTÉ", "work", "été"});
+  EXPECT_EQ(Tree(), "Été@0=a,c, Work@1=b, top=Été,Work,");
+  EXPECT_EQ(f.FolderIndex("éTé"), 0);
+  EXPECT_EQ(f.FolderIndex("WORK"), 1);
+  EXPECT_EQ(f.FolderIndex("Nowhere"), -1);
+  EXPECT_EQ(f.FolderChildren(""), std::vector<int>{});
+  EXPECT_EQ(f.URLIndex("HTTPS://B.test/"), 3);
+
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    const char* tree;
+  };
+  const Step steps[] = {
+      {"added", [&] { f.Add("d", "https://d.test/", "WoRk"); }, "Été@0=a,c, Work@1=b,d, top=Été,Work,"},
+      {"moved into", [&] { f.Move(2, 1, "into"); }, "Été@0=c, Work@1=b,d,a, top=Été,Work,"},
+      {"moved out", [&] { f.Move(2, -1, "rootend"); }, "Été@0=c, Work@1=d,a, top=Été,Work,b,"},
+      {"moved beside", [&] { f.Move(5, 2, "before"); }, "Été@0=b,c, Work@1=d,a, top=Été,Work,"},
+      {"its folder named", [&] { f.SetFolder(3, "WORK"); }, "Été@0=b, Work@1=c,d,a, top=Été,Work,"},
+      {"renamed", [&] { f.RenameFolder(0, "Hiver"); }, "Hiver@0=b, Work@1=c,d,a, top=Hiver,Work,"},
+      {"a new folder", [&] { f.AddFolder("work"); }, "Hiver@0=b, Work@1=c,d,a, work 2@6= top=Hiver,Work,work 2,"},
+      // A folder row that names a folder shows nowhere, and goes with that folder.
+      {"became a folder", [&] { f.SetURL(4, ""); }, "Hiver@0=b, Work@1=c,a, d@4= work 2@6= top=Hiver,Work,work 2,"},
+      {"a folder deleted", [&] { f.RemoveEntry(1); }, "Hiver@0=b, work 2@2= top=Hiver,work 2,"},
+      {"a favorite deleted", [&] { f.RemoveEntry(1); }, "Hiver@0= work 2@1= top=Hiver,work 2,"},
+      {"cleared", [&] { f.Clear(); }, "top="},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    EXPECT_EQ(Tree(), step.tree) << step.what;
+    // A favorite's address finds its first row; no address finds a folder.
+    for (int row = 0; f.IsRow(row); ++row)
+      EXPECT_EQ(f.URLIndex(f.URL(row)), f.IsFolder(row) ? -1 : row) << step.what << " " << row;
+  }
+  EXPECT_EQ(f.URLIndex("https://a.test/"), -1);
+  f.Add("Twice", "https://t.test/", "");
+  f.Add("Again", "HTTPS://T.TEST/", "");
+  EXPECT_EQ(f.URLIndex("https://T.test/"), 0);
+  f.RemoveRow(0);
+  EXPECT_EQ(f.URLIndex("https://T.test/"), 0);
+  EXPECT_EQ(f.Title(0), "Again");
+}
+
+TEST_F(FavoritesStoreTest, EachRowIsFoldedOnceHoweverOftenItsFoldersAreListed) {
+  // As a French user's import leaves them: 300 folders with accents, 30 favorites each.
+  FavoritesStore& f = testsupport::Favs();
+  const std::uint64_t before = f.Folds();
+  testsupport::ManyFavorites(300, 30);
+  const List titles = f.Titles(), urls = f.URLs(), folders = f.Folders();
+  EXPECT_EQ(f.Folds() - before, titles.size());
+
+  // Every folder listed, as a menu of every folder does, twice: one fold per name asked.
+  for (int round = 0; round < 2; ++round)
+    for (const std::string& name : f.FolderNames()) EXPECT_EQ(f.FolderChildren(name).size(), 30u);
+  EXPECT_EQ(f.Folds() - before, titles.size() + 600);
+
+  // A change folds the rows it touches, not the others.
+  const std::uint64_t changed = f.Folds();
+  f.SetFolder(300, "Dossier 1 — ÉTÉ");
+  EXPECT_EQ(f.FolderChildren("dossier 1 — été").size(), 31u);
+  EXPECT_EQ(f.Folds() - changed, 2u);
+
+  // A file naming 300 folders whose rows are missing reads in one pass too.
+  std::string text;
+  for (std::size_t i = 300; i < titles.size(); ++i) text += titles[i] + "\t" + urls[i] + "\t" + folders[i] + "\n";
+  const std::uint64_t loaded = f.Folds();
+  Load(text);
+  EXPECT_EQ(f.Folds() - loaded, titles.size() - 300);
+  EXPECT_EQ(f.RootEntries().size(), titles.size() - 300);  // each moved to the top level
+  EXPECT_EQ(f.Folders()[0], "");
 }
 
 }  // namespace

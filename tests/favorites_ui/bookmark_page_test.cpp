@@ -50,6 +50,21 @@ TEST(BookmarkPageDataTest, TheDataGoesInLastSoThatItsTextIsNeverTakenForASlot) {
   EXPECT_EQ(BookmarkPage::Fill("s=/*START*/;d=/*DATA*/;", -1, "[]"), "s=-1;d=[];");
 }
 
+TEST(BookmarkPageDataTest, APieceHoldsTheRowsFromItsPlaceAndAnswersOnlyThePageOfItsVersion) {
+  testsupport::TempHome home;
+  SetRows({"Work", "A", "B"}, {"", "https://a.test/", "https://b.test/"}, {"", "Work", ""});
+  const FavoritesStore& f = testsupport::Favs();
+  EXPECT_EQ(BookmarkPage::DataJS(f, 1, 1), "[{i:1,t:'A',u:'https://a.test/',f:'Work',g:'work',ic:'',k:'" + f.RowKey(1) + "'}]");
+  EXPECT_EQ(BookmarkPage::DataJS(f, 2), "[{i:2,t:'B',u:'https://b.test/',f:'',g:'',ic:'',k:'" + f.RowKey(2) + "'}]");
+  EXPECT_EQ(BookmarkPage::DataJS(f, 3), "[]");
+  const std::string v = std::to_string(f.Version());
+  EXPECT_EQ(BookmarkPage::RowsScript(f, 2, v), "window.dorvRows&&dorvRows(" + v + ",2," + BookmarkPage::DataJS(f, 2) + ");");
+  for (const auto& [from, version] : std::vector<std::pair<int, std::string>>{{2, v + "1"}, {2, ""}, {3, v}, {-1, v}})
+    EXPECT_EQ(BookmarkPage::RowsScript(f, from, version), "") << from << " " << version;
+  EXPECT_EQ(BookmarkPage::Fill("/*START*/ /*COUNT*/ /*FAVS*/ /*VERSION*/ /*DATA*/", 2, "[{t:'/*COUNT*/'}]", 3, 2, 9),
+            "2 3 2 9 [{t:'/*COUNT*/'}]");
+}
+
 TEST(BookmarkPageFileTest, ThePageKeepsItsViewStateInItsAddress) {
   testsupport::TempHome home;
   const std::string url = BookmarkPage::Write(testsupport::Favs(), BookmarkFile::FileNameFor(""), -1);
@@ -341,6 +356,43 @@ TEST_F(BookmarkPageTest, OpenFoldersAndScrollSurviveAReloadAndANewFolderOpensFor
             "Nouveau dossier|0-15");
   Js("e.value='Lectures';e.dispatchEvent(new KeyboardEvent('keydown',{key:'Enter',bubbles:true}));1");
   EXPECT_EQ(NextCommand(), "rename?i=42&v=Lectures&key=" + K(42));
+}
+
+TEST_F(BookmarkPageTest, ALongListComesInPiecesAndOnlyTheRowsNearTheViewAreDrawn) {
+  testsupport::ManyFavorites(30, 200);  // 6,030 rows: three pieces
+  const FavoritesStore& f = testsupport::Favs();
+  const std::string v = std::to_string(f.Version());
+  ShowPage();
+  // The page came with the first piece, counts every favorite, and asks for what follows.
+  EXPECT_EQ(NextCommand(), "rows?from=2500&v=" + v);
+  EXPECT_EQ(Js("String(D.length)"), "2500");
+  EXPECT_EQ(Js("document.querySelector('.root .u').textContent"), "6000 éléments");
+  // A piece of another writing of the page, or one it has, changes nothing.
+  Quiet("dorvRows(" + v + "+1,2500," + BookmarkPage::DataJS(f, 2500, 5) + ");dorvRows(" + v + ",0," +
+        BookmarkPage::DataJS(f, 0, 5) + ");1");
+  EXPECT_EQ(Js("String(D.length)"), "2500");
+
+  Js(BookmarkPage::RowsScript(f, 2500, v) + "1");
+  EXPECT_EQ(NextCommand(), "rows?from=5000&v=" + v);
+  Js(BookmarkPage::RowsScript(f, 5000, v) + "1");
+  Quiet("1");  // every row is here: nothing more is asked
+  EXPECT_EQ(Js("D.length+' '+VIEW.length"), "6030 6031");
+  EXPECT_EQ(Js("document.querySelector(\".row[data-i='0'] .u\").textContent"), "200 éléments");
+  EXPECT_EQ(Js("String(document.querySelectorAll('#list .row').length<150)"), "true");
+
+  // Scrolled to the end, the last rows are drawn; the list keeps its whole height.
+  EXPECT_EQ(Js("list.scrollTop=list.scrollHeight;list.dispatchEvent(new Event('scroll'));"
+               "var t=document.querySelectorAll('#list .row .tt');t[t.length-1].textContent"),
+            "Page 29-199");
+  EXPECT_EQ(Js("String(Math.abs(list.scrollHeight-(6031*30+28))<=2)"), "true");
+  // The keys walk the whole list, drawing what they reach.
+  Js("list.scrollTop=0;list.dispatchEvent(new Event('scroll'));" + Fire("document.querySelector('.root .tt')", "click") +
+     Key("ArrowUp") + Key("ArrowDown") + Key("ArrowDown") + Key("ArrowDown") + "1");
+  EXPECT_EQ(Js("document.querySelector('#list .row.sel .tt').textContent"), "Page 0-1");
+  // The search looks through every row.
+  Js("var q=document.getElementById('q');q.value='page 29-199';q.dispatchEvent(new Event('input'));1");
+  EXPECT_EQ(Rows(), "Page 29-199=https://p29-199.test/");
+  EXPECT_EQ(Js("__errors.join('|')"), "");
 }
 
 }  // namespace

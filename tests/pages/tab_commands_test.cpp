@@ -34,7 +34,7 @@ TEST(PageCommandRightsTest, EachOwnPageSendsOnlyItsOwnCommands) {
        {"go", "ntcfg", "ntweather", "ntbgimage", "managefavs", "alldownloads", "tour", "importdata", "TOUR"}},
       {OwnPage::FileURL("rezuvid_signets.html") + "?x#y",
        PageKind::Bookmarks,
-       {"open", "openall", "copy", "rename", "seturl", "del", "move", "newfolder"}},
+       {"open", "openall", "copy", "rename", "seturl", "del", "move", "newfolder", "rows"}},
       {OwnPage::FileURL("rezuvid_historique.html"), PageKind::History, {"histdel", "histclear"}},
       {OwnPage::FileURL("rezuvid_notes.html"), PageKind::Notes, {"noteopen", "notedel", "noteclear"}},
       {OwnPage::FileURL("rezuvid_prive.html"), PageKind::Private, {}},
@@ -48,7 +48,7 @@ TEST(PageCommandRightsTest, EachOwnPageSendsOnlyItsOwnCommands) {
   const std::vector<std::string> every = {
       "go",        "open",       "openall",      "copy",      "rename",     "seturl",    "del",   "histdel",
       "histclear", "noteopen",   "notedel",      "noteclear", "move",       "newfolder", "ntcfg", "ntweather",
-      "ntbgimage", "managefavs", "alldownloads", "tour",      "importdata", "pagenote",  "close"};
+      "ntbgimage", "managefavs", "alldownloads", "tour",      "importdata", "pagenote",  "close", "rows"};
   for (const Case& c : cases) {
     EXPECT_EQ(TabCommands::KindOf(c.url), c.kind) << c.url;
     for (const std::string& name : every) {
@@ -84,6 +84,9 @@ class RecordingHost : public TabCommands::Host {
     calls.push_back("rename at " + std::to_string(row));
   }
   void OpenBookmarksManager() override { calls.push_back("bookmarks"); }
+  void SendBookmarkRows(BrowserTab*, int from, const std::string& version) override {
+    calls.push_back("rows " + std::to_string(from) + " " + version);
+  }
   void ShowHistoryPage(BrowserTab*) override { calls.push_back("history page"); }
   void ShowNotesPage(BrowserTab*) override { calls.push_back("notes page"); }
   void ClearNoteMarks() override { calls.push_back("clear marks"); }
@@ -171,6 +174,8 @@ TEST_F(TabCommandsRunTest, TheBookmarksManagerActsOnRowsInRangeOnly) {
   EXPECT_EQ(testsupport::Favs().URLs()[1], "");  // a folder has no address
 
   EXPECT_EQ(Run("newfolder"), Calls{"rename at 4"});
+  // The bookmarks page asks for its next rows as the favorites stood when it was written.
+  EXPECT_EQ(Run("rows?from=2500&v=7"), Calls{"rows 2500 7"});
   ASSERT_EQ(testsupport::Favs().URLs().size(), 5u);
   EXPECT_EQ(testsupport::Favs().Titles()[4], "Nouveau dossier");
 }

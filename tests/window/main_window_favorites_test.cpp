@@ -382,4 +382,24 @@ TEST_F(MainWindowFavoritesTest, ANewFolderOpensForRenamingInTheTabThatMadeItAndP
   EXPECT_FALSE(fs::exists(first_file));
 }
 
+TEST_F(MainWindowFavoritesTest, TheBookmarksPageOfALargeStoreIsWrittenWithItsFirstRowsAndFetchesTheRest) {
+  testsupport::ManyFavorites(30, 200);  // 6,030 rows
+  MainWindow* window = Open(url_);
+  WaitLoaded(window, url_);
+  window->HandleMenu("managefavs");
+  BrowserTab* page = window->CurrentTab();
+  ASSERT_TRUE(WaitUntil([&] { return Shows(page, "rezuvid_signets"); }));
+
+  // The file holds the first rows only; the page asks for the others until it has them all.
+  const std::string file = ReadText(platform::files::TempFolder() / BookmarkFile::NameOf(page->PageURL));
+  std::size_t rows = 0;
+  for (std::size_t at = file.find(",g:'"); at != std::string::npos; at = file.find(",g:'", at + 1)) ++rows;
+  EXPECT_EQ(rows, 2500u);
+  EXPECT_TRUE(WaitUntil([&] {
+    clock_.Advance(1);  // each request runs on a turn of its own
+    return RunScriptText(page->Web(), "String(D.length)") == "6030";
+  }));
+  EXPECT_EQ(RunScriptText(page->Web(), "String(document.querySelectorAll('#list .row').length<150)"), "true");
+}
+
 }  // namespace

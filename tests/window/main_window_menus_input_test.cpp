@@ -12,6 +12,7 @@
 #include "platform/window_menu_bar.h"
 #include "support/main_window_probe.h"
 #include "support/profile_stores.h"
+#include "window/browser_menu_bar.h"
 #include "window/menu_windows.h"
 
 namespace {
@@ -189,6 +190,50 @@ TEST_F(MenuKeysTest, AClosingWindowWhoseBarTheApplicationDoesNotShowMovesOnlyThe
   EXPECT_EQ(app.CurrentMenuBar(), b->Menus().Bar());
   EXPECT_EQ(platform::WindowMenuBar(with_a), b->Menus().Bar());
   EXPECT_EQ(platform::WindowMenuBar(with_b), b->Menus().Bar());
+}
+
+TEST_F(MenuKeysTest, AShortcutNeverMakesTheFavoritesMenuAnewAndAMenuOnlyAfterAChange) {
+  testsupport::Favs().SetRows({"Lectures", "Alpha"}, {"", "https://a.test/"}, {"", "lectures"});
+  MainWindow* window = Open(server_.URL("/a"));
+  WaitLoaded(window, server_.URL("/a"));
+  ASSERT_TRUE(Active(*window));
+  BrowserMenuBar& menus = window->Menus();
+  const int built = menus.FavoritesBuilds();
+
+  // Keys run their items, also after the favorites changed, with the menu as it was.
+  ASSERT_TRUE(Keys("ctrl+t"));
+  ASSERT_TRUE(WaitUntil([&] { return window->Tabs().Count() == 2; }));
+  testsupport::Favs().Add("Bravo", "https://b.test/", "");
+  ASSERT_TRUE(testsupport::Favs().Save());
+  ASSERT_TRUE(Keys("ctrl+w"));
+  ASSERT_TRUE(WaitUntil([&] { return window->Tabs().Count() == 1; }));
+  EXPECT_EQ(menus.FavoritesBuilds(), built);
+
+  // The bar brought out: made anew once, with the new favorite; brought out again, kept.
+  ASSERT_TRUE(platform::menu_bar_testing::BringOut(*window));
+  EXPECT_EQ(menus.FavoritesBuilds(), built + 1);
+  platform::menu_bar_testing::PutAway(*window);
+  ASSERT_TRUE(platform::menu_bar_testing::BringOut(*window));
+  EXPECT_EQ(menus.FavoritesBuilds(), built + 1);
+  const platform::MenuItem& favorites = *menus.Held().FavBarMenu;
+  const std::size_t fixed = favorites.Count() - 2;
+  EXPECT_EQ(favorites.At(fixed + 1)->Text, "Bravo");
+
+  // A folder's favorites are made as its submenu opens.
+  const platform::MenuItem& folder = *favorites.At(fixed);
+  EXPECT_EQ(folder.Text, "Lectures");
+  EXPECT_TRUE(folder.IsMenu());
+  EXPECT_EQ(folder.Count(), 0u);
+  const auto shown = platform::menu_bar_testing::Shown(*window);  // what the user sees, each menu opened
+  ASSERT_EQ(folder.Count(), 1u);
+  EXPECT_EQ(folder.At(0)->Tag, "go:https://a.test/");
+  ASSERT_EQ(shown.size(), 9u);
+  std::vector<std::string> inside;
+  for (const auto& entry : shown[5].entries)
+    if (entry.caption == "Lectures")
+      for (const auto& e : entry.entries) inside.push_back(e.caption);
+  EXPECT_EQ(inside, std::vector<std::string>{"Alpha"});
+  platform::menu_bar_testing::PutAway(*window);
 }
 
 }  // namespace

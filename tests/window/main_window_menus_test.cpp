@@ -447,8 +447,10 @@ TEST_F(MainWindowMenusTest, TheRefreshMakesTheChangingEntriesAnewAndSetsEveryIte
   const std::size_t untitled = Settings::History().URLs().size() - 30;  // site0, the newest of the older visits
   EXPECT_EQ(history.At(7 + untitled)->Text, "https://site0.test/");
 
-  // Folders as submenus, an empty one with its disabled line, favorites with "go:".
+  // Folders as submenus, an empty one with its disabled line, favorites with "go:"; a folder's
+  // favorites made as its submenu opens.
   const MenuItem& favorites = *window->Menus().Held().FavBarMenu;
+  for (std::size_t i = 0; i < favorites.Count(); ++i) favorites.At(i)->Open();
   EXPECT_EQ(Lines(favorites), Join(kFavoritesFixed, {"Lectures>", "  Ailleurs|go:https://ailleurs.test/|",
                                                      "Alpha|go:" + server_.URL("/a") + "|", "Vide>",
                                                      "  (dossier vide)||"}));

@@ -319,6 +319,25 @@ TEST_F(MainWindowReadyPagesTest, AReadyLongHistoryHoldsItsRestUntilShown) {
   EXPECT_EQ(Eval(ready, "String(most)"), "40");
 }
 
+TEST_F(MainWindowReadyPagesTest, AReadyBookmarksPageOfALargeStoreAsksForItsOtherRowsOnceShown) {
+  OpenWindow();
+  testsupport::ManyFavorites(30, 200);  // 6,030 rows: the page file holds the first 2,500
+  const Page page = Pages()[1];
+  BrowserTab* ready = ShowOnce(page);
+  ASSERT_TRUE(ready);
+  const std::string rows = "String(D.length)";
+  ASSERT_TRUE(WaitUntil([&] { return Eval(ready, rows) == "2500"; }));
+  Settle();
+  clock_.Advance(10);
+  EXPECT_EQ(Eval(ready, rows), "2500");  // out of sight, it belongs to no window: nobody answers
+  window_->HandleMenu(page.tag);
+  ASSERT_EQ(window_->CurrentTab(), ready);
+  EXPECT_TRUE(WaitUntil([&] {
+    clock_.Advance(1);  // each request runs on a turn of its own
+    return Eval(ready, rows) == "6030";
+  }));
+}
+
 TEST_F(MainWindowReadyPagesTest, APrivateWindowKeepsNoPageReady) {
   window_ = OpenWith({.is_private = true});
   for (const Page& page : Pages()) {
