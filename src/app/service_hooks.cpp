@@ -10,6 +10,7 @@
 #include "profile/profile.h"
 #include "notes/page_notes.h"
 #include "passwords/password_prompt_window.h"
+#include "platform/dialogs.h"
 #include "platform/webview.h"
 #include "privacy/site_data.h"
 #include "siteperms/site_perms.h"
@@ -31,6 +32,14 @@ namespace {
 template <typename Store>
 std::function<Store&()> InUse(Store& (Profile::*store)()) {
   return [store]() -> Store& { return (Profile::Current().*store)(); };
+}
+
+// A message of a store for the user, over the window in front (on its own with none).
+void TellInFrontWindow(const std::string& message) {
+  MainWindow* front = nullptr;
+  for (MainWindowHooks* window : MainWindows::FrontToBack())
+    if (!front && !window->IsClosing()) front = dynamic_cast<MainWindow*>(window);
+  platform::dialogs::Alert(message, front);
 }
 
 }  // namespace
@@ -57,6 +66,7 @@ void ConnectServiceHooks() {
             SiteData::ClearProbeCookies();
             DownloadManager::ClearLog();
           },
+      .saveFailed = TellInFrontWindow,
   });
   Settings::UseValues(InUse(&Profile::SettingValues));
   Settings::UseSites(InUse(&Profile::SiteLists));
