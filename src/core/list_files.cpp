@@ -156,14 +156,19 @@ std::string UnsavedText(const std::vector<std::string>& names) {
   return UnsavedText(names, no_space);
 }
 
-// Tells the user, once, of the files that failed since the last telling and still wait.
+// Tells the user of the files that failed since the last telling and still
+// wait; once while any file told of still waits (the quit names them all), so
+// that a full disk makes one message, not one per store that saves after it.
 void TellFailed() {
   KeptSaves& kept = Kept();
   kept.tell_timer = 0;
+  const bool told_already = std::any_of(kept.told.begin(), kept.told.end(),
+                                        [&kept](const std::string& name) { return kept.files.count(name) > 0; });
   std::vector<std::string> names;
   for (const std::string& name : std::exchange(kept.to_tell, {}))
     if (kept.files.count(name) && kept.told.insert(name).second) names.push_back(name);
-  if (!names.empty()) TellSaveFailed(UnsavedText(names));
+  // Marked told before the message, which may wait for the user while more saves fail.
+  if (!names.empty() && !told_already) TellSaveFailed(UnsavedText(names));
 }
 
 void RetryKept();

@@ -5,7 +5,8 @@
 // Every write replaces the file atomically: a failed write leaves the old one.
 // A save that fails keeps its text: readers of the file get that text, it is
 // tried again every 10 s until written (a newer save of the file replaces
-// it), and the user is told once, through the store hooks, naming the file.
+// it), and the user is told once, through the store hooks, naming the files
+// (no more while one told of still waits).
 
 #include <optional>
 #include <string>

@@ -174,8 +174,10 @@ TEST_F(ListFilesTest, ASaveOnAFullDiskKeepsItsChangeTellsTheUserOnceAndIsWritten
   EXPECT_EQ(told, List{"Espace disque insuffisant : ces fichiers n'ont pas pu être enregistrés : zoom-sites.txt, "
                        "favoris.txt."});
 
-  // More saves and the tries that follow fail as well: nothing more is said.
+  // More saves, of these files and another, and the tries that follow fail as
+  // well: nothing more is said while the user has not got room back.
   Settings::SetSiteZoom("https://third.example/", 0.5);
+  EXPECT_FALSE(Settings::SaveSession({"https://tab.example/"}));
   clock.Advance(10000);
   Settings::FlushDataFileWrites();
   clock.Advance(10000);
@@ -188,6 +190,7 @@ TEST_F(ListFilesTest, ASaveOnAFullDiskKeepsItsChangeTellsTheUserOnceAndIsWritten
   ASSERT_TRUE(Settings::FlushDataFileWrites());
   EXPECT_EQ(ReadText(Path("favoris.txt")), "Old\thttps://old.example/\t\nNew\thttps://new.example/\t\n");
   EXPECT_EQ(ReadText(Path("zoom-sites.txt")), "old.example\t1.5\nnew.example\t2\nthird.example\t0.5\n");
+  EXPECT_EQ(ReadText(Path("session.txt")), "onglet\thttps://tab.example/\n");
 
   // Once written, a file that fails again is told again (here in English).
   Loc::testing::Reset();
