@@ -76,8 +76,8 @@ App::~App() {
 
 void App::Event_Opening() {
   // Before anything reads or writes the data folder.
-  if (!ProfileLock::Take()) {
-    RefuseRun();
+  if (const ProfileLock::Taken taken = ProfileLock::Take(); taken != ProfileLock::Taken::Yes) {
+    RefuseRun(taken == ProfileLock::Taken::InUse);
     return;
   }
   // Before the first text, which speaks the language they choose.
@@ -130,15 +130,36 @@ void App::Event_Opening() {
   platform::timeline::Note("start: opening done");
 }
 
-void App::RefuseRun() {
+void App::RefuseRun(bool in_use) {
   mRefused = true;
-  // Read, never written: only for the language of the one text.
+  mExitStatus = 1;
+  // Said once the launch's addresses are in, which come after the opening.
+  Hold();
+  platform::CallLater(0, [this, in_use] {
+    SayRefused(in_use);
+    Release();
+    Quit();
+  });
+}
+
+void App::SayRefused(bool in_use) {
+  // Read, never written: only for the language of the texts.
   Settings::Load();
-  const std::string text = Loc::T("Ce profil est déjà utilisé par un autre Dorv Web ouvert. Fermez-le, puis réessayez.");
+  std::string text =
+      in_use ? Loc::T("Ce profil est déjà utilisé par un autre Dorv Web ouvert. Fermez-le, puis réessayez.")
+             : Loc::F("Dorv Web ne peut pas écrire dans son dossier de données ({1}) : vérifiez qu'il existe et que "
+                      "vous pouvez y écrire, puis réessayez.",
+                      Settings::DataFolder().string());
+  if (mRefusedItems.size() == 1)
+    text += "\n" + Loc::F("L'adresse {1} n'a pas été ouverte.", mRefusedItems.front());
+  if (mRefusedItems.size() > 1) {
+    std::string list;
+    for (const std::string& item : mRefusedItems) list += (list.empty() ? "" : ", ") + item;
+    text += "\n" + Loc::F("Ces adresses n'ont pas été ouvertes : {1}.", list);
+  }
   std::fprintf(stderr, "%s\n", text.c_str());
   std::fflush(stderr);
   platform::dialogs::Alert(text);
-  Quit();
 }
 
 void App::MakeDefaultWindow() {
@@ -185,6 +206,13 @@ void App::Event_Closing() {
   BookmarkFile::RemoveAll();
   // Saves still on their way to the disk end before the program does.
   Settings::FlushDataFileWrites();
+  // Saves that failed during the run get a last try; the user hears which are lost.
+  if (const std::string unsaved = Settings::WriteKeptSaves(); !unsaved.empty()) {
+    mExitStatus = 1;
+    std::fprintf(stderr, "%s\n", unsaved.c_str());
+    std::fflush(stderr);
+    platform::dialogs::Alert(unsaved);
+  }
   // A full start and a normal quit: the version in use has run cleanly.
   if (mLaunchDone && !WebApps::IsWebAppProcess()) Updater::RanCleanly();
 }

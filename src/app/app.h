@@ -40,6 +40,9 @@ class App : public platform::Application, public AppHooks {
   // browser window, else the first tab of the next main window.
   void OpenExternalURL(const std::string& url) override;
   bool LaunchDone() const { return mLaunchDone; }
+  // Not 0 when the run ended without doing what it was asked: refused, or
+  // with changes that could not be saved.
+  int ExitStatus() const { return mExitStatus; }
 
   // ---- events ----
   // The application's opening: the start-up of the process mode and its
@@ -76,8 +79,10 @@ class App : public platform::Application, public AppHooks {
  private:
   void Event_Closing();
 
-  // Another process holds the data folder: says so, writes nothing and ends.
-  void RefuseRun();
+  // The data folder is held by another process, or cannot be written: says
+  // so (and which addresses of the launch were not opened), writes nothing and ends.
+  void RefuseRun(bool in_use);
+  void SayRefused(bool in_use);
   void MakeDefaultWindow();
   // Opens the next main window with what waits for it.
   void MakeNextWindow();
@@ -95,6 +100,8 @@ class App : public platform::Application, public AppHooks {
   WindowOptions mNextWindow;
   // Addresses of the launch after the first, which the default window opens as its next tabs.
   std::vector<std::string> mLaunchAddresses;
-  bool mRefused = false;  // another process holds the data folder
+  bool mRefused = false;  // another process holds the data folder, or it cannot be written
+  std::vector<std::string> mRefusedItems;  // what the refused launch was to open
+  int mExitStatus = 0;
   bool mLaunchSwitchTaken = false;  // a window switch of the launch became its default window
 };

@@ -61,7 +61,13 @@ void App::Event_Reopen() {
 }
 
 void App::Event_Open(const std::vector<std::string>& items, const std::string& working_folder) {
-  if (mRefused) return;
+  if (mRefused) {
+    for (const std::string& item : items)
+      if (std::none_of(CommandSwitches().begin(), CommandSwitches().end(),
+                       [&](const auto& entry) { return entry.second == item; }))
+        mRefusedItems.push_back(item);
+    return;
+  }
   for (const std::string& item : items) {
     auto command = std::find_if(CommandSwitches().begin(), CommandSwitches().end(),
                                 [&](const auto& entry) { return entry.second == item; });

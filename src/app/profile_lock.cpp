@@ -24,12 +24,14 @@ std::filesystem::path LockFile() {
   return Settings::DataFolder() / name;
 }
 
-bool Take() {
-  if (mHeld) return true;
+Taken Take() {
+  if (mHeld) return Taken::Yes;
   auto lock = std::make_unique<platform::files::FileLock>(LockFile(), false);
-  if (!lock->Held()) return false;
+  if (!lock->Held()) return lock->HeldElsewhere() ? Taken::InUse : Taken::NotWritable;
+  // A folder the run could not save into would lose every change.
+  if (!platform::files::CanWriteIn(Settings::DataFolder())) return Taken::NotWritable;
   mHeld = std::move(lock);
-  return true;
+  return Taken::Yes;
 }
 
 }  // namespace ProfileLock

@@ -10,8 +10,12 @@ namespace ProfileLock {
 
 // The file whose lock this process mode takes.
 std::filesystem::path LockFile();
-// Takes the lock for the rest of the run (a second call keeps it); false when
-// another process holds it.
-bool Take();
+enum class Taken {
+  Yes,
+  InUse,        // another process holds it
+  NotWritable,  // the data folder cannot be written (nor the lock made)
+};
+// Takes the lock for the rest of the run (a second call keeps it).
+Taken Take();
 
 }  // namespace ProfileLock

@@ -35,6 +35,7 @@ int RunProgram(int argc, char** argv) {
   {
     App app(profile);
     status = app.Run(argc, argv);
+    if (status == 0) status = app.ExitStatus();
   }
   Profile::Use(nullptr);
   return status;

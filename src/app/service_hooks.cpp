@@ -10,6 +10,7 @@
 #include "profile/profile.h"
 #include "notes/page_notes.h"
 #include "passwords/password_prompt_window.h"
+#include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/webview.h"
 #include "privacy/privacy_log.h"
@@ -41,6 +42,14 @@ double DataFileTime(const char* name) {
   return platform::files::ModifiedTime(Settings::DataFolder() / name).value_or(0);
 }
 
+// A message of a store for the user, over the window in front (on its own with none).
+void TellInFrontWindow(const std::string& message) {
+  MainWindow* front = nullptr;
+  for (MainWindowHooks* window : MainWindows::FrontToBack())
+    if (!front && !window->IsClosing()) front = dynamic_cast<MainWindow*>(window);
+  platform::dialogs::Alert(message, front);
+}
+
 }  // namespace
 
 void ConnectServiceHooks() {
@@ -67,6 +76,7 @@ void ConnectServiceHooks() {
             PrivacyLog::Clear();
             platform::WebContext::ClearSharedCaches();
           },
+      .saveFailed = TellInFrontWindow,
   });
   Settings::UseValues(InUse(&Profile::SettingValues));
   Settings::UseSites(InUse(&Profile::SiteLists));

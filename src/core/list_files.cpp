@@ -6,11 +6,15 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <utility>
 
+#include "core/loc.h"
 #include "core/settings.h"
+#include "core/store_hooks.h"
 #include "core/text.h"
 #include "platform/files.h"
 #include "platform/guard.h"
+#include "platform/loop.h"
 #include "platform/off_loop.h"
 #include "platform/text_utf8.h"
 
@@ -46,15 +50,53 @@ bool PutAsideUnreadable(const std::string& fileName) {
   return true;
 }
 
+// How often saves that failed are tried again.
+constexpr int kRetryMs = 10000;
+
+// A save that failed: the text the file should hold, kept until it is written.
+struct KeptSave {
+  std::string text;
+  bool off_loop = false;  // written by the worker when tried again
+  bool no_space = false;  // the last try failed for want of room
+};
+
+// Loop thread only.
+struct KeptSaves {
+  std::map<std::string, KeptSave> files;  // by file name
+  std::set<std::string> told;             // the user heard of them; until written
+  std::vector<std::string> to_tell;       // failed since the last telling, in order
+  platform::TimerId tell_timer = 0;
+  platform::TimerId retry_timer = 0;
+};
+
+KeptSaves& Kept() {
+  static KeptSaves kept;
+  return kept;
+}
+
+// One try of a write, by the worker or the loop.
+struct WriteResult {
+  std::string fileName;
+  bool ok = true;
+  bool superseded = false;  // failed, but a newer text already waits
+  std::string text;         // of a failed write, to keep
+  std::string error;
+  bool no_space = false;
+};
+
 // The writes handed to the worker: the newest text of each path, shared with it under the lock.
 struct OffLoopWrites {
+  struct Waiting {
+    std::string fileName;
+    std::string text;
+  };
   std::mutex lock;
   std::condition_variable ended;
-  std::map<std::string, std::string> waiting;  // path -> text
+  std::map<std::string, Waiting> waiting;  // by path
   bool running = false;
-  std::vector<std::string> errors;  // of writes not yet reported
-  bool failed = false;              // since the last flush
-  bool held = false;                // by a test
+  std::vector<WriteResult> results;  // not yet taken by the loop
+  bool failed = false;               // since the last flush
+  bool held = false;                 // by a test
 };
 
 // Never destroyed: a write may still be on the worker while the process exits.
@@ -71,14 +113,18 @@ void WriteWaiting() {
     w.ended.wait(hold, [&w] { return !w.held; });
     auto next = w.waiting.extract(w.waiting.begin());
     hold.unlock();
-    std::string error;
+    WriteResult result{.fileName = next.mapped().fileName};
     // Private mode: the worker must not touch the process's umask under the interface thread's feet.
-    const bool ok = files::WriteFileAtomic(next.key(), next.mapped(), {.private_mode = true}, &error);
+    result.ok = files::WriteFileAtomic(next.key(), next.mapped().text, {.private_mode = true}, &result.error,
+                                       &result.no_space);
     hold.lock();
-    if (!ok) {
-      w.errors.push_back(error);
+    if (!result.ok) {
       w.failed = true;
+      // A newer text already waits: that one is kept should it fail too.
+      result.superseded = w.waiting.count(next.key()) > 0;
+      result.text = std::move(next.mapped().text);
     }
+    w.results.push_back(std::move(result));
   }
   w.running = false;
   w.ended.notify_all();
@@ -91,13 +137,84 @@ void WaitForWrites() {
   w.ended.wait(hold, [&w] { return !w.running; });
 }
 
-void ReportWriteErrors() {
-  std::vector<std::string> errors;
+// The message naming the files that could not be written.
+std::string UnsavedText(const std::vector<std::string>& names, bool no_space) {
+  if (names.size() == 1)
+    return Loc::F(no_space ? "Espace disque insuffisant : « {1} » n'a pas pu être enregistré."
+                           : "Le fichier « {1} » n'a pas pu être enregistré.",
+                  names.front());
+  std::string list;
+  for (const std::string& name : names) list += (list.empty() ? "" : ", ") + name;
+  return Loc::F(no_space ? "Espace disque insuffisant : ces fichiers n'ont pas pu être enregistrés : {1}."
+                         : "Ces fichiers n'ont pas pu être enregistrés : {1}.",
+                list);
+}
+
+std::string UnsavedText(const std::vector<std::string>& names) {
+  bool no_space = true;
+  for (const std::string& name : names) no_space = no_space && Kept().files[name].no_space;
+  return UnsavedText(names, no_space);
+}
+
+// Tells the user of the files that failed since the last telling and still
+// wait; once while any file told of still waits (the quit names them all), so
+// that a full disk makes one message, not one per store that saves after it.
+void TellFailed() {
+  KeptSaves& kept = Kept();
+  kept.tell_timer = 0;
+  const bool told_already = std::any_of(kept.told.begin(), kept.told.end(),
+                                        [&kept](const std::string& name) { return kept.files.count(name) > 0; });
+  std::vector<std::string> names;
+  for (const std::string& name : std::exchange(kept.to_tell, {}))
+    if (kept.files.count(name) && kept.told.insert(name).second) names.push_back(name);
+  // Marked told before the message, which may wait for the user while more saves fail.
+  if (!names.empty() && !told_already) TellSaveFailed(UnsavedText(names));
+}
+
+void RetryKept();
+
+void ArmRetry() {
+  KeptSaves& kept = Kept();
+  if (kept.retry_timer == 0 && !kept.files.empty()) kept.retry_timer = platform::CallLater(kRetryMs, RetryKept);
+}
+
+// The file could not be written: its text waits for the next try, and the
+// user hears of it once the failures of this moment are all in.
+void Keep(const std::string& fileName, std::string text, bool off_loop, bool no_space, const std::string& error) {
+  KeptSaves& kept = Kept();
+  // Reported once: the tries that follow would fill the log with the same line.
+  if (!kept.files.count(fileName) && !kept.told.count(fileName))
+    platform::ReportError({"WriteFailed", error, "Settings"});
+  kept.files[fileName] = {std::move(text), off_loop, no_space};
+  if (!kept.told.count(fileName) &&
+      std::find(kept.to_tell.begin(), kept.to_tell.end(), fileName) == kept.to_tell.end())
+    kept.to_tell.push_back(fileName);
+  // After the current event: the failures of one moment make one message, and
+  // no dialog opens in the middle of the store that saves.
+  if (!kept.to_tell.empty() && kept.tell_timer == 0) kept.tell_timer = platform::CallLater(0, TellFailed);
+  ArmRetry();
+}
+
+void Written(const std::string& fileName) {
+  KeptSaves& kept = Kept();
+  kept.files.erase(fileName);
+  kept.told.erase(fileName);
+  std::erase(kept.to_tell, fileName);
+}
+
+// On the loop: what the worker has written or failed to write since the last look.
+void TakeWriteResults() {
+  std::vector<WriteResult> results;
   {
     std::lock_guard<std::mutex> hold(Writes().lock);
-    errors.swap(Writes().errors);
+    results.swap(Writes().results);
   }
-  for (const std::string& error : errors) platform::ReportError({"WriteFailed", error, "Settings"});
+  for (WriteResult& result : results) {
+    if (result.ok)
+      Written(result.fileName);
+    else if (!result.superseded)
+      Keep(result.fileName, std::move(result.text), true, result.no_space, result.error);
+  }
 }
 
 // The text of a file read, or nothing, the file noted when it cannot be read as text.
@@ -115,15 +232,55 @@ std::optional<std::string> TextRead(const std::string& fileName, const files::Re
   return Text::ValidUTF8(r.data);
 }
 
+// What a file holds for its readers: the text of a save that failed and waits, else the disk's.
+std::optional<std::string> KeptText(const std::string& fileName, std::size_t maxLines) {
+  WaitForWrites();  // a save still on its way is what the file holds
+  TakeWriteResults();
+  const auto kept = Kept().files.find(fileName);
+  if (kept == Kept().files.end()) return std::nullopt;
+  std::string_view text = kept->second.text;
+  for (std::size_t at = 0, lines = 0; at < text.size(); ++at)
+    if (text[at] == '\n' && ++lines == maxLines) text = text.substr(0, at + 1);
+  return Text::ValidUTF8(text);
+}
+
+// Writes on the loop; a failure keeps the text.
+bool WriteNow(const std::string& fileName, std::string_view text, bool off_loop) {
+  std::string error;
+  bool no_space = false;
+  if (!files::WriteFileAtomic(DataFolder() / fileName, text, {.private_mode = off_loop}, &error, &no_space)) {
+    Keep(fileName, std::string(text), off_loop, no_space, error);
+    return false;
+  }
+  Written(fileName);
+  return true;
+}
+
+// Every save that failed, tried again; each one that fails again waits for the next round.
+void RetryKept() {
+  KeptSaves& kept = Kept();
+  kept.retry_timer = 0;
+  WaitForWrites();
+  TakeWriteResults();
+  const std::map<std::string, KeptSave> files = kept.files;
+  for (const auto& [fileName, save] : files) {
+    if (save.off_loop)
+      WriteDataFileOffLoop(fileName, save.text);
+    else
+      WriteNow(fileName, save.text, false);
+  }
+  ArmRetry();
+}
+
 }  // namespace
 
 std::optional<std::string> ReadDataFile(const std::string& fileName) {
-  WaitForWrites();  // a save still on its way is what the file holds
+  if (std::optional<std::string> kept = KeptText(fileName, std::string::npos)) return kept;
   return TextRead(fileName, files::ReadFile(DataFolder() / fileName));
 }
 
 std::optional<std::string> ReadDataFileLines(const std::string& fileName, std::size_t maxLines) {
-  WaitForWrites();
+  if (std::optional<std::string> kept = KeptText(fileName, maxLines)) return kept;
   return TextRead(fileName, files::ReadFileLines(DataFolder() / fileName, maxLines));
 }
 
@@ -145,25 +302,21 @@ int RemoveLeftoverCopiesOlderThan(double seconds) {
 }
 
 bool WriteDataFile(const std::string& fileName, std::string_view text) {
-  auto path = DataFolder() / fileName;
   if (!PutAsideUnreadable(fileName)) return false;
-  std::string error;
-  if (!files::WriteFileAtomic(path, text, {}, &error)) {
-    platform::ReportError({"WriteFailed", error, "Settings"});
-    return false;
-  }
-  return true;
+  return WriteNow(fileName, text, false);
 }
 
 bool WriteDataFileOffLoop(const std::string& fileName, std::string text) {
   if (!PutAsideUnreadable(fileName)) return false;
+  // The newer text replaces the one kept from a failed save.
+  Kept().files.erase(fileName);
   const std::string path = (DataFolder() / fileName).string();
   OffLoopWrites& w = Writes();
   std::lock_guard<std::mutex> hold(w.lock);
-  w.waiting[path] = std::move(text);
+  w.waiting[path] = {fileName, std::move(text)};
   if (!w.running) {
     w.running = true;
-    platform::RunOffLoop(WriteWaiting, ReportWriteErrors);
+    platform::RunOffLoop(WriteWaiting, TakeWriteResults);
   }
   return true;
 }
@@ -177,8 +330,18 @@ bool FlushDataFileWrites() {
     failed = w.failed;
     w.failed = false;
   }
-  ReportWriteErrors();
+  TakeWriteResults();
   return !failed;
+}
+
+std::string WriteKeptSaves() {
+  WaitForWrites();
+  TakeWriteResults();
+  const std::map<std::string, KeptSave> files = Kept().files;
+  std::vector<std::string> unsaved;
+  for (const auto& [fileName, save] : files)
+    if (!WriteNow(fileName, save.text, save.off_loop)) unsaved.push_back(fileName);
+  return unsaved.empty() ? std::string() : UnsavedText(unsaved);
 }
 
 namespace testing {
@@ -186,6 +349,19 @@ void HoldDataFileWrites(bool hold) {
   std::lock_guard<std::mutex> lock(Writes().lock);
   Writes().held = hold;
   Writes().ended.notify_all();
+}
+
+void ForgetKeptSaves() {
+  WaitForWrites();
+  {
+    std::lock_guard<std::mutex> hold(Writes().lock);
+    Writes().results.clear();
+    Writes().failed = false;
+  }
+  KeptSaves& kept = Kept();
+  if (kept.tell_timer) platform::CancelTimer(kept.tell_timer);
+  if (kept.retry_timer) platform::CancelTimer(kept.retry_timer);
+  kept = KeptSaves();
 }
 }  // namespace testing
 

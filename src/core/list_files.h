@@ -3,6 +3,10 @@
 // every line. Writers clean keys and values; readers take fields as they are
 // (made valid UTF-8).
 // Every write replaces the file atomically: a failed write leaves the old one.
+// A save that fails keeps its text: readers of the file get that text, it is
+// tried again every 10 s until written (a newer save of the file replaces
+// it), and the user is told once, through the store hooks, naming the files
+// (no more while one told of still waits).
 
 #include <optional>
 #include <string>
@@ -51,10 +55,15 @@ bool WriteDataFileOffLoop(const std::string& fileName, std::string text);
 // Waits until every write handed off so far has ended; false when one of them
 // failed since the last wait. Called at quit.
 bool FlushDataFileWrites();
+// At quit, after the flush: tries every save that failed once more; the
+// message naming those that still could not be written, "" when none is left.
+std::string WriteKeptSaves();
 
 namespace testing {
 // While held, the worker waits before each write, as a slow disk would make it.
 void HoldDataFileWrites(bool hold);
+// Forgets the saves that failed, as at the start of a run.
+void ForgetKeptSaves();
 }  // namespace testing
 
 }  // namespace Settings

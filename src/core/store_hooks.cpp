@@ -20,5 +20,8 @@ void TellLoaded() { Call(gHooks.loaded); }
 void TellSettingsWritten() { Call(gHooks.settingsWritten); }
 void TellHistoryWritten() { Call(gHooks.historyWritten); }
 void TellHistoryCleared() { Call(gHooks.historyCleared); }
+void TellSaveFailed(const std::string& message) {
+  if (gHooks.saveFailed) gHooks.saveFailed(message);
+}
 
 }  // namespace Settings

@@ -5,6 +5,7 @@
 // empty does nothing; without the web-app question the run is a browser's.
 
 #include <functional>
+#include <string>
 
 namespace Settings {
 
@@ -19,6 +20,9 @@ struct StoreHooks {
   std::function<void()> historyWritten;
   // The history was cleared: every other trace of visits goes too.
   std::function<void()> historyCleared;
+  // A save failed (its change is kept and tried again): the message for the
+  // user that names what is not saved. Told once per file until it is written.
+  std::function<void(const std::string& message)> saveFailed;
 };
 
 // Replaces every hook at once.
@@ -31,5 +35,6 @@ void TellLoaded();
 void TellSettingsWritten();
 void TellHistoryWritten();
 void TellHistoryCleared();
+void TellSaveFailed(const std::string& message);
 
 }  // namespace Settings

@@ -248,9 +248,12 @@ std::string WriteFlushClose(int fd, std::string_view data, bool flush) {
 
 }  // namespace
 
-bool WriteFileAtomic(const fs::path& path, std::string_view data, WriteOptions options, std::string* error) {
+bool WriteFileAtomic(const fs::path& path, std::string_view data, WriteOptions options, std::string* error,
+                     bool* no_space) {
+  if (no_space) *no_space = false;
   auto fail = [&](const std::string& what, int err) {
     if (error) *error = what + ": " + std::strerror(err);
+    if (no_space) *no_space = err == ENOSPC || err == EDQUOT;
     return false;
   };
   fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
@@ -412,6 +415,7 @@ FileLock::FileLock(const fs::path& lock_file, bool wait) {
   if (fd_ < 0) return;
   while (flock(fd_, wait ? LOCK_EX : LOCK_EX | LOCK_NB) != 0) {
     if (errno == EINTR) continue;
+    held_elsewhere_ = errno == EWOULDBLOCK;
     close(fd_);
     fd_ = -1;
     return;
@@ -476,6 +480,11 @@ bool Exists(const fs::path& path) {
 bool IsDirectory(const fs::path& path) {
   std::error_code ec;
   return fs::is_directory(path, ec);
+}
+
+bool CanWriteIn(const fs::path& folder) {
+  // The effective ids: those the writes themselves are checked against.
+  return IsDirectory(folder) && faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 
 bool MakeFolder(const fs::path& folder, bool private_mode) {

@@ -70,9 +70,10 @@ struct WriteOptions {
 // and flushed to disk, renamed over the old one, and the folder flushed so that
 // the rename itself survives a crash. At every moment path holds the old
 // content or the new one, whole. On failure the old file stays whole, the
-// temporary file is removed and error (when given) says why.
+// temporary file is removed, error (when given) says why and no_space (when
+// given) whether it was for want of room on the disk (or of the user's quota).
 bool WriteFileAtomic(const fs::path& path, std::string_view data, WriteOptions options = {},
-                     std::string* error = nullptr);
+                     std::string* error = nullptr, bool* no_space = nullptr);
 
 // A whole-file rewrite whose content is written piece by piece, perhaps on a
 // worker thread, and put in place later: a temporary file of the form
@@ -113,7 +114,7 @@ bool RemoveAbandonedTemporary(const fs::path& temporary);
 // 600), so that processes that read, merge and write the same data take turns:
 // the constructor waits while another process holds it (or, not told to wait,
 // gives up at once). Held until destroyed; Held() is false when the lock file
-// could not be opened or locked.
+// could not be opened or locked, HeldElsewhere() only when another process holds it.
 class FileLock {
  public:
   explicit FileLock(const fs::path& lock_file, bool wait = true);
@@ -121,9 +122,11 @@ class FileLock {
   FileLock(const FileLock&) = delete;
   FileLock& operator=(const FileLock&) = delete;
   bool Held() const { return fd_ >= 0; }
+  bool HeldElsewhere() const { return held_elsewhere_; }
 
  private:
   int fd_ = -1;
+  bool held_elsewhere_ = false;
 };
 
 // Whether name is of the form WriteFileAtomic gives its temporary files, and
@@ -153,6 +156,9 @@ std::vector<Entry> List(const fs::path& folder);
 
 bool Exists(const fs::path& path);
 bool IsDirectory(const fs::path& path);
+// Whether this process may make and replace files in the folder (its mode, a
+// read-only file system); false for a missing folder.
+bool CanWriteIn(const fs::path& folder);
 // Creates a folder and its parents (mode 700 when private_mode).
 bool MakeFolder(const fs::path& folder, bool private_mode = false);
 // Copies a file, replacing the target.

@@ -11,6 +11,19 @@ namespace SessionTabs {
 namespace {
 
 constexpr std::int64_t kSessionSaveMicros = 20 * 1000000LL;
+// A burst of changes (a folder of favorites opened in tabs) makes one save.
+constexpr int kSessionSoonMs = 1000;
+
+bool KeepsSession(TabHost& window) {
+  return !window.IsClosing() && !window.PrivateWindow() && Text::EqualsNoCase(Settings::Current().Startup, "restore");
+}
+
+void SaveEveryWindow() {
+  std::vector<std::string> list;
+  for (std::size_t i = 0; i < MainWindows::Count(); ++i)
+    if (MainWindowHooks* other = MainWindows::At(i)) other->AddSessionTo(list);
+  if (!list.empty()) Settings::SaveSession(list);
+}
 
 }  // namespace
 
@@ -24,13 +37,18 @@ void AddSessionTo(TabHost& window, std::vector<std::string>& list) {
 }
 
 void SaveSessionPeriodic(TabHost& window) {
-  if (window.IsClosing() || window.PrivateWindow() || !Text::EqualsNoCase(Settings::Current().Startup, "restore")) return;
+  if (!KeepsSession(window)) return;
   // Stamped before gathering: the next save waits even when this one writes nothing.
   if (!window.SessionSaveDue(platform::MonotonicMicros(), kSessionSaveMicros)) return;
-  std::vector<std::string> list;
-  for (std::size_t i = 0; i < MainWindows::Count(); ++i)
-    if (MainWindowHooks* other = MainWindows::At(i)) other->AddSessionTo(list);
-  if (!list.empty()) Settings::SaveSession(list);
+  SaveEveryWindow();
+}
+
+void SaveSessionSoon(TabHost& window) {
+  if (!KeepsSession(window) || !window.WebAppID().empty()) return;
+  window.SessionSave().Schedule(kSessionSoonMs, [&window] {
+    // A window that began closing writes its tabs itself.
+    if (KeepsSession(window)) SaveEveryWindow();
+  });
 }
 
 void TogglePin(TabHost& window, int index) {

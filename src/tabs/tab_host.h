@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "core/burst_save.h"
 #include "tab/tab_state.h"
 #include "tabs/window_tabs.h"
 
@@ -90,6 +91,8 @@ class TabHost {
   std::weak_ptr<TabHost*> Life() const { return life_; }
   // True, and stamped, when `every` has passed since the last time it said so.
   bool SessionSaveDue(std::int64_t now, std::int64_t every);
+  // The session save that a change of the window's tabs schedules; dropped with the window.
+  BurstSave& SessionSave() { return session_save_; }
 
  protected:
   TabHost() = default;
@@ -100,4 +103,5 @@ class TabHost {
  private:
   std::shared_ptr<TabHost*> life_ = std::make_shared<TabHost*>(this);
   std::int64_t last_session_save_ = 0;  // monotonic micros
+  BurstSave session_save_;
 };

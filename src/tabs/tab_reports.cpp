@@ -44,6 +44,7 @@ void TabLoaded(TabHost& window, TabState& tab) {
   window.Strip().UpdateSpinner();
   window.AddHistory(tab.PageTitle, tab.PageURL);
   SessionTabs::SaveSessionPeriodic(window);
+  SessionTabs::SaveSessionSoon(window);
   if (!window.PrivateWindow()) {
     Habits::Learn(tab.PageURL, false);
     PageIndex::Learn(tab.PageURL, tab.PageTitle);
@@ -63,12 +64,15 @@ void TabURLChanged(TabHost& window, TabState& tab) {
   if (window.IsClosing()) return;
   if (!window.PrivateWindow()) Habits::Learn(tab.PageURL, false);
   window.AddHistory(tab.PageTitle, tab.PageURL);
+  SessionTabs::SaveSessionSoon(window);
   // A change inside the page never overwrites the user's typing.
   if (&tab != window.CurrentTabState() || !window.Address().Editing()) window.RefreshTab(tab);
 }
 
 void TabStateChanged(TabHost& window, TabState& tab) {
   if (window.IsClosing()) return;
+  // A load that begins may be the tab's move to another page.
+  SessionTabs::SaveSessionSoon(window);
   window.Strip().UpdateSpinner();
   window.RefreshTab(tab);
 }

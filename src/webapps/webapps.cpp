@@ -106,6 +106,14 @@ std::string Row(const std::vector<std::string>& column, int index) {
   return column[static_cast<std::size_t>(index)];
 }
 
+// A folder name as the list's last field holds it: no CR at its end, where a
+// line end would take one on the next reading and leave the others.
+std::string FileField(const std::string& field) {
+  std::string file = Text::ValidUTF8(field);
+  while (!file.empty() && file.back() == '\r') file.pop_back();
+  return file;
+}
+
 }  // namespace
 
 std::vector<ListRow> ParseList(const std::string& text) {
@@ -113,7 +121,7 @@ std::vector<ListRow> ParseList(const std::string& text) {
   for (const std::string& line : Text::Lines(text)) {
     std::vector<std::string> fields = Text::Split(line, '\t');
     if (fields.size() < 4) continue;
-    rows.push_back({fields[0], DecodeName(fields[1]), fields[2], Text::ValidUTF8(fields[3])});
+    rows.push_back({fields[0], DecodeName(fields[1]), fields[2], FileField(fields[3])});
   }
   return rows;
 }

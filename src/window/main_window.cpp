@@ -26,6 +26,7 @@
 #include "tab/favicons.h"
 #include "tab/visit_history.h"
 #include "tab/web_inspector.h"
+#include "tabs/session_tabs.h"
 #include "tabs/tab_list.h"
 #include "tabs/tab_reports.h"
 #include "webapps/webapps.h"
@@ -71,6 +72,7 @@ MainWindow::MainWindow(Profile& profile, const WindowOptions& options)
       opening_(options) {
   tabs_.Observe([this](const WindowTabs<BrowserTab>::Change& change) {
     if (change.kind == WindowTabs<BrowserTab>::Change::Removed) TabLeft(*change.tab);
+    if (change.kind != WindowTabs<BrowserTab>::Change::Selected) SessionTabs::SaveSessionSoon(*this);
   });
   BindEvents();
   MainWindows::Join(this);

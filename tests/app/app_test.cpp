@@ -15,7 +15,10 @@
 #include <vector>
 
 #include "app/profile_lock.h"
+#include "core/loc.h"
 #include "core/settings.h"
+#include "core/site_lists.h"
+#include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/loop.h"
 #include "platform/webview.h"
@@ -23,6 +26,7 @@
 #include "support/display.h"
 #include "support/loopback_server.h"
 #include "support/profile_stores.h"
+#include "support/small_disk.h"
 #include "support/temp_home.h"
 #include "support/virtual_clock.h"
 
@@ -326,6 +330,97 @@ TEST_F(AppQuitTest, QuittingWritesTheTrackerLogsDeferredSave) {
   app.Event_Quitting();
   EXPECT_EQ(testsupport::ReadText(file), "20000\tshop.test\t2\n");
   PrivacyLog::testing::Reset();
+}
+
+// A change that a full disk kept from its file gets a last try at quit; what
+// still cannot be written is named, and the run ends in failure.
+TEST_F(AppQuitTest, AQuitTriesTheSavesAFullDiskRefusedAgainAndSaysWhichCouldNotBeWritten) {
+  const struct {
+    bool room_at_quit;
+    std::vector<std::string> said;
+    std::string zoom_file;
+    int status;
+  } cases[] = {
+      {false,
+       {"Espace disque insuffisant : \u00ab zoom-sites.txt \u00bb n'a pas pu \u00eatre enregistr\u00e9."},
+       "old.test\t1.5\n",
+       1},
+      {true, {}, "old.test\t1.5\nnew.test\t2\n", 0},
+  };
+  Loc::testing::Reset();
+  Settings::Current().AppLanguage = "fr";
+  for (const auto& c : cases) {
+    testsupport::SmallDisk disk(Settings::DataFolder());
+    ASSERT_TRUE(disk.Mounted()) << "cannot mount a file system here";
+    Settings::Sites().ZoomHosts.clear();
+    Settings::Sites().ZoomValues.clear();
+    std::vector<std::string> said;
+    platform::dialogs::testing::SetAlertHook([&](const std::string& message) { said.push_back(message); });
+    {
+      App app(testsupport::TestProfile());
+      Settings::SetSiteZoom("https://old.test/", 1.5);
+      disk.Fill();
+      Settings::SetSiteZoom("https://new.test/", 2);  // refused by the disk, kept
+      if (c.room_at_quit) disk.Free();
+      app.Event_Quitting();
+      EXPECT_EQ(said, c.said) << c.room_at_quit;
+      EXPECT_EQ(testsupport::ReadText(Settings::DataFolder() / "zoom-sites.txt"), c.zoom_file) << c.room_at_quit;
+      EXPECT_EQ(app.ExitStatus(), c.status) << c.room_at_quit;
+    }
+    platform::dialogs::testing::SetAlertHook(nullptr);
+    Settings::testing::ForgetKeptSaves();
+  }
+}
+
+using AppRefusalTest = testsupport::DisplayTest;
+
+// A start that cannot have the data folder says why (a folder another
+// instance holds is not one that cannot be written), names the addresses it
+// was given and did not open, opens no window and ends in failure.
+TEST_F(AppRefusalTest, ARefusedStartSaysWhyNamesTheAddressesNotOpenedAndEndsInFailure) {
+  testsupport::VirtualClock clock;
+  const std::string folder = Settings::DataFolder().string();
+  const struct {
+    bool read_only;  // else held by another instance
+    const char* language;
+    std::string said;
+  } cases[] = {
+      {false, "fr",
+       "Ce profil est d\u00e9j\u00e0 utilis\u00e9 par un autre Dorv Web ouvert. Fermez-le, puis r\u00e9essayez.\n"
+       "Ces adresses n'ont pas \u00e9t\u00e9 ouvertes : https://a.test/, example.org."},
+      {true, "en",
+       "Dorv Web cannot write to its data folder (" + folder +
+           "): check that it exists and that you can write to it, then try again.\n"
+           "These addresses were not opened: https://a.test/, example.org."},
+  };
+  for (const auto& c : cases) {
+    Loc::testing::Reset();
+    Settings::Current().AppLanguage = c.language;
+    std::optional<platform::files::FileLock> held;
+    std::optional<testsupport::SmallDisk> read_only;
+    if (c.read_only) {
+      read_only.emplace(Settings::DataFolder(), testsupport::SmallDiskOptions{.read_only = true});
+      ASSERT_TRUE(read_only->Mounted()) << "cannot mount a file system here";
+    } else {
+      held.emplace(ProfileLock::LockFile(), false);  // as the running instance holds it
+      ASSERT_TRUE(held->Held());
+    }
+    std::vector<std::string> said;
+    platform::dialogs::testing::SetAlertHook([&](const std::string& message) { said.push_back(message); });
+    int windows = 0;
+    {
+      App app(testsupport::TestProfile());
+      app.MakeMainWindow = [&](const WindowOptions&) { ++windows; };
+      app.Event_Opening();
+      app.Event_Open({"https://a.test/", "example.org"}, "/");
+      clock.Advance(0);
+      EXPECT_EQ(said, std::vector<std::string>{c.said}) << c.language;
+      EXPECT_EQ(app.ExitStatus(), 1) << c.language;
+    }
+    EXPECT_EQ(windows, 0) << c.language;
+    platform::dialogs::testing::SetAlertHook(nullptr);
+  }
+  Loc::testing::Reset();
 }
 
 }  // namespace

@@ -6,8 +6,13 @@
 
 #include <chrono>
 
+#include "core/loc.h"
 #include "core/settings.h"
+#include "core/site_lists.h"
+#include "core/store_hooks.h"
+#include "support/small_disk.h"
 #include "support/temp_home.h"
+#include "support/virtual_clock.h"
 
 namespace {
 
@@ -130,6 +135,78 @@ TEST_F(ListFilesTest, AFailedWriteLeavesTheOldFileWhole) {
   EXPECT_FALSE(fs::exists(Path("reglages.txt")));
   for (const auto& e : fs::directory_iterator(Settings::DataFolder()))  // no temporary file left behind
     EXPECT_EQ(e.path().filename().string().find(".session"), std::string::npos) << e.path();
+}
+
+// A disk that fills up while the program runs: a save that fails keeps its
+// change (what the file is read as, tried again until written), and the user
+// hears once which files are not saved.
+TEST_F(ListFilesTest, ASaveOnAFullDiskKeepsItsChangeTellsTheUserOnceAndIsWrittenOnceThereIsRoom) {
+  testsupport::SmallDisk disk(Settings::DataFolder());
+  ASSERT_TRUE(disk.Mounted()) << "cannot mount a file system here";
+  testsupport::VirtualClock clock;
+  Loc::testing::Reset();
+  Settings::Current().AppLanguage = "fr";
+  const Settings::StoreHooks hooks = Settings::CurrentStoreHooks();
+  List told;
+  Settings::StoreHooks telling = hooks;
+  telling.saveFailed = [&](const std::string& message) { told.push_back(message); };
+  Settings::SetStoreHooks(telling);
+
+  Settings::SetSiteZoom("https://old.example/", 1.5);
+  ASSERT_TRUE(Settings::WriteDataFileOffLoop("favoris.txt", "Old\thttps://old.example/\t\n"));
+  ASSERT_TRUE(Settings::FlushDataFileWrites());
+  const std::string zoom = ReadText(Path("zoom-sites.txt"));
+
+  disk.Fill();
+  // One store writes on the loop, the other through the worker.
+  Settings::SetSiteZoom("https://new.example/", 2);
+  Settings::WriteDataFileOffLoop("favoris.txt", "Old\thttps://old.example/\t\nNew\thttps://new.example/\t\n");
+  EXPECT_FALSE(Settings::FlushDataFileWrites());
+  // The old files stay whole; what the program reads is the change.
+  EXPECT_EQ(ReadText(Path("zoom-sites.txt")), zoom);
+  EXPECT_EQ(ReadText(Path("favoris.txt")), "Old\thttps://old.example/\t\n");
+  Settings::LoadSiteZoom();
+  EXPECT_EQ(Settings::ZoomForURL("https://new.example/"), 2);
+  EXPECT_EQ(Settings::ReadDataFile("favoris.txt"),
+            "Old\thttps://old.example/\t\nNew\thttps://new.example/\t\n");
+  EXPECT_TRUE(told.empty());  // after the event that saved, not inside it
+  clock.Advance(0);
+  EXPECT_EQ(told, List{"Espace disque insuffisant : ces fichiers n'ont pas pu être enregistrés : zoom-sites.txt, "
+                       "favoris.txt."});
+
+  // More saves, of these files and another, and the tries that follow fail as
+  // well: nothing more is said while the user has not got room back.
+  Settings::SetSiteZoom("https://third.example/", 0.5);
+  EXPECT_FALSE(Settings::SaveSession({"https://tab.example/"}));
+  clock.Advance(10000);
+  Settings::FlushDataFileWrites();
+  clock.Advance(10000);
+  Settings::FlushDataFileWrites();
+  EXPECT_EQ(told.size(), 1u);
+
+  // Room again: the next try writes what was kept.
+  disk.Free();
+  clock.Advance(10000);
+  ASSERT_TRUE(Settings::FlushDataFileWrites());
+  EXPECT_EQ(ReadText(Path("favoris.txt")), "Old\thttps://old.example/\t\nNew\thttps://new.example/\t\n");
+  EXPECT_EQ(ReadText(Path("zoom-sites.txt")), "old.example\t1.5\nnew.example\t2\nthird.example\t0.5\n");
+  EXPECT_EQ(ReadText(Path("session.txt")), "onglet\thttps://tab.example/\n");
+
+  // Once written, a file that fails again is told again (here in English).
+  Loc::testing::Reset();
+  Settings::Current().AppLanguage = "en";
+  disk.Fill();
+  Settings::SetSiteZoom("https://fourth.example/", 3);
+  clock.Advance(0);
+  ASSERT_EQ(told.size(), 2u);
+  EXPECT_EQ(told.back(), "Not enough disk space: \u201czoom-sites.txt\u201d could not be saved.");
+  EXPECT_EQ(Settings::WriteKeptSaves(), "Not enough disk space: \u201czoom-sites.txt\u201d could not be saved.");
+  disk.Free();
+  EXPECT_EQ(Settings::WriteKeptSaves(), "");
+  EXPECT_EQ(ReadText(Path("zoom-sites.txt")),
+            "old.example\t1.5\nnew.example\t2\nthird.example\t0.5\nfourth.example\t3\n");
+  Settings::SetStoreHooks(hooks);
+  Loc::testing::Reset();
 }
 
 TEST_F(ListFilesTest, CopiesThatCutSavesLeftAreRemovedAtStartWhenOlderThanTheRun) {

@@ -10,6 +10,7 @@ extern char** environ;
 #include "addressbar/search_services.h"
 #include "cards/feedback_page.h"
 #include "core/history_store.h"
+#include "core/list_files.h"
 #include "core/loc.h"
 #include "core/pw_tools.h"
 #include "core/restart_session.h"
@@ -132,6 +133,7 @@ void ResetModules() {
   Updater::testing::Reset();
   Updater::testing::ResetInstall();
   RestartSession::testing::Reset();
+  Settings::testing::ForgetKeptSaves();
   platform::relaunch::testing::SetStartedByRelaunch(false);
   WebApps::testing::SetWebAppProcess(false);
   WebApps::testing::SetBrowserExecutable("");

@@ -67,6 +67,30 @@ TEST_F(WebAppsTest, ListFileKeepsFourFieldRowsAndNamesThroughASave) {
                 "b2\t" + platform::crypto::Base64Encode(accented) + "\thttps://meteo.test/\tMeteo.app\n");
 }
 
+// CRs at the end of a row's last field, which a line end would eat one at a
+// time: the row reads the same again after the list's own save.
+TEST_F(WebAppsTest, AListRowReadsTheSameAfterItsOwnSaveWhateverCRsEndItsFolderName) {
+  const struct {
+    std::string text;
+    std::string file;
+  } cases[] = {
+      {"\t\t\t\r\r\r", ""},                 // the last line, no line feed
+      {"\t\t\t\r\r\t\n", ""},              // more fields after it
+      {"a1\tQQ==\thttps://x.test/\tX.app\r\r\n", "X.app"},
+  };
+  for (const auto& c : cases) {
+    const std::vector<WebApps::ListRow> rows = WebApps::ParseList(c.text);
+    ASSERT_EQ(rows.size(), 1u) << c.text;
+    EXPECT_EQ(rows[0].file, c.file) << c.text;
+    const std::vector<WebApps::ListRow> again = WebApps::ParseList(WebApps::ListText(rows));
+    ASSERT_EQ(again.size(), 1u) << c.text;
+    EXPECT_EQ(again[0].id, rows[0].id) << c.text;
+    EXPECT_EQ(again[0].name, rows[0].name) << c.text;
+    EXPECT_EQ(again[0].url, rows[0].url) << c.text;
+    EXPECT_EQ(again[0].file, rows[0].file) << c.text;
+  }
+}
+
 TEST_F(WebAppsTest, SafeFileNames) {
   const std::pair<std::string, std::string> cases[] = {
       {"  Notes  ", "Notes"},

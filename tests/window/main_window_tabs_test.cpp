@@ -153,6 +153,32 @@ TEST_F(MainWindowTabsTest, QuittingAndStartingAgainRestoresTheSessionAndThePinne
   EXPECT_FALSE(second->Tabs().At(0)->Pinned);
 }
 
+// With the start-up choice "restore", each change of tabs is in the saved
+// session a second later, without a quit: a run killed then loses no more.
+TEST_F(MainWindowTabsTest, EachChangeOfTabsIsInTheSavedSessionASecondLater) {
+  using List = std::vector<std::string>;
+  const std::string a = server_.URL("/a"), b = server_.URL("/b"), c = server_.URL("/c");
+  Settings::Current().Startup = "restore";
+  MainWindow* window = Open(a);
+  WaitLoaded(window, a);
+  const auto saved_a_second_later = [&] {
+    clock_.Advance(1000);
+    return Settings::SessionURLs();
+  };
+  window->NewTab(b);
+  WaitAllLoaded(window, {a, b});
+  EXPECT_EQ(saved_a_second_later(), (List{a, b}));
+  window->Tabs().Move(1, 0);
+  EXPECT_EQ(saved_a_second_later(), (List{b, a}));
+  window->CloseTab(1);
+  ASSERT_EQ(window->Tabs().Count(), 1);
+  EXPECT_EQ(saved_a_second_later(), List{b});
+  window->NavigateTo(c);
+  clock_.Advance(10);  // the load starts from a timer
+  WaitAllLoaded(window, {c});
+  EXPECT_EQ(saved_a_second_later(), List{c});
+}
+
 TEST_F(MainWindowTabsTest, ARestartTheProgramMakesBringsBackEachWindowAndItsTabsWithTheHomeChoice) {
   const std::string a = server_.URL("/a"), b = server_.URL("/b"), c = server_.URL("/c");
   Settings::Current().Startup = "home";
