@@ -127,6 +127,11 @@ std::optional<std::string> ReadDataFileLines(const std::string& fileName, std::s
   return TextRead(fileName, files::ReadFileLines(DataFolder() / fileName, maxLines));
 }
 
+std::optional<std::string> ReadDataFileLastLines(const std::string& fileName, std::size_t maxLines) {
+  WaitForWrites();
+  return TextRead(fileName, files::ReadFileLastLines(DataFolder() / fileName, maxLines));
+}
+
 void RemoveLeftoverCopies(const std::vector<std::string>& fileNames) {
   WaitForWrites();  // a copy of ours still being written is not left over
   // The disk's clock, not the program's (which tests may turn).

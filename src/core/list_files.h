@@ -33,6 +33,8 @@ void ParseList(std::string_view text, std::vector<std::string>& keys, std::vecto
 std::optional<std::string> ReadDataFile(const std::string& fileName);
 // The same, reading no more than the file's first maxLines lines.
 std::optional<std::string> ReadDataFileLines(const std::string& fileName, std::size_t maxLines);
+// The same, reading no more than the file's last maxLines lines.
+std::optional<std::string> ReadDataFileLastLines(const std::string& fileName, std::size_t maxLines);
 // Replaces a file of the data folder atomically; false when it failed.
 bool WriteDataFile(const std::string& fileName, std::string_view text);
 // Removes the copies of those files of the data folder that interrupted saves
