@@ -45,6 +45,11 @@ double DataFileTime(const char* name) {
 void ConnectServiceHooks() {
   Settings::SetStoreHooks({
       .isWebAppProcess = [] { return WebApps::IsWebAppProcess(); },
+      .ownFolder =
+          [] {
+            return WebApps::IsWebAppProcess() ? WebApps::WebsiteDataFolder(WebApps::SelfID()).filename().string()
+                                              : std::string();
+          },
       .loaded =
           [] {
             Profile::Current().Favorites().Load();
