@@ -160,6 +160,12 @@ bool WriteDataFile(const std::string& fileName, std::string_view text) {
   return true;
 }
 
+bool MergeDataFile(const std::string& fileName,
+                   const std::function<std::string(const std::optional<std::string>& now)>& merge) {
+  files::FileLock turn(DataFolder() / (fileName + ".lock"));
+  return WriteDataFile(fileName, merge(ReadDataFile(fileName)));
+}
+
 bool WriteDataFileOffLoop(const std::string& fileName, std::string text) {
   if (!PutAsideUnreadable(fileName)) return false;
   const std::string path = (DataFolder() / fileName).string();
