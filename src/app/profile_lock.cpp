@@ -1,6 +1,5 @@
 #include "app/profile_lock.h"
 
-#include <cctype>
 #include <memory>
 #include <string>
 
@@ -16,12 +15,12 @@ std::unique_ptr<platform::files::FileLock> mHeld;
 }  // namespace
 
 std::filesystem::path LockFile() {
-  std::string name = "verrou-instance";
-  if (WebApps::IsWebAppProcess()) {
-    name += '-';
-    for (char c : WebApps::SelfID()) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-  }
-  return Settings::DataFolder() / name;
+  constexpr const char* kName = "verrou-instance";
+  if (!WebApps::IsWebAppProcess()) return Settings::DataFolder() / kName;
+  // A web app's in its own folder, which goes with it when it is uninstalled.
+  const std::filesystem::path own = WebApps::WebsiteDataFolder(WebApps::SelfID());
+  platform::files::MakeFolder(own);
+  return own / kName;
 }
 
 Taken Take() {

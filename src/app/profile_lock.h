@@ -1,7 +1,7 @@
 #pragma once
 // One program writes a data folder at a time, whatever the session bus says:
 // the browser holds a lock on a file in the folder for its whole run (a web
-// app one of its own, by its id). A start that finds the lock held by another
+// app one in its own folder there). A start that finds the lock held by another
 // process, which no bus could reach, writes nothing and ends.
 
 #include <filesystem>

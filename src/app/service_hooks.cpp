@@ -55,6 +55,11 @@ void TellInFrontWindow(const std::string& message) {
 void ConnectServiceHooks() {
   Settings::SetStoreHooks({
       .isWebAppProcess = [] { return WebApps::IsWebAppProcess(); },
+      .ownFolder =
+          [] {
+            return WebApps::IsWebAppProcess() ? WebApps::WebsiteDataFolder(WebApps::SelfID()).filename().string()
+                                              : std::string();
+          },
       .loaded =
           [] {
             Profile::Current().Favorites().Load();

@@ -284,6 +284,11 @@ std::optional<std::string> ReadDataFileLines(const std::string& fileName, std::s
   return TextRead(fileName, files::ReadFileLines(DataFolder() / fileName, maxLines));
 }
 
+std::optional<std::string> ReadDataFileLastLines(const std::string& fileName, std::size_t maxLines) {
+  WaitForWrites();
+  return TextRead(fileName, files::ReadFileLastLines(DataFolder() / fileName, maxLines));
+}
+
 void RemoveLeftoverCopies(const std::vector<std::string>& fileNames) {
   WaitForWrites();  // a copy of ours still being written is not left over
   // The disk's clock, not the program's (which tests may turn).
@@ -304,6 +309,12 @@ int RemoveLeftoverCopiesOlderThan(double seconds) {
 bool WriteDataFile(const std::string& fileName, std::string_view text) {
   if (!PutAsideUnreadable(fileName)) return false;
   return WriteNow(fileName, text, false);
+}
+
+bool MergeDataFile(const std::string& fileName,
+                   const std::function<std::string(const std::optional<std::string>& now)>& merge) {
+  files::FileLock turn(DataFolder() / (fileName + ".lock"));
+  return WriteDataFile(fileName, merge(ReadDataFile(fileName)));
 }
 
 bool WriteDataFileOffLoop(const std::string& fileName, std::string text) {

@@ -8,6 +8,7 @@
 // it), and the user is told once, through the store hooks, naming the files
 // (no more while one told of still waits).
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,8 +38,17 @@ void ParseList(std::string_view text, std::vector<std::string>& keys, std::vecto
 std::optional<std::string> ReadDataFile(const std::string& fileName);
 // The same, reading no more than the file's first maxLines lines.
 std::optional<std::string> ReadDataFileLines(const std::string& fileName, std::size_t maxLines);
+// The same, reading no more than the file's last maxLines lines.
+std::optional<std::string> ReadDataFileLastLines(const std::string& fileName, std::size_t maxLines);
 // Replaces a file of the data folder atomically; false when it failed.
 bool WriteDataFile(const std::string& fileName, std::string_view text);
+// Replaces a file of the data folder that other processes (the browser and
+// its web apps) write too: under a lock on a file beside it (name + ".lock"),
+// merge is given what the file holds now (nothing when missing or unreadable)
+// and returns the text to write, so that no process writes over what another
+// wrote since it last read. False when the write failed.
+bool MergeDataFile(const std::string& fileName,
+                   const std::function<std::string(const std::optional<std::string>& now)>& merge);
 // Removes the copies of those files of the data folder that interrupted saves
 // left behind (a save still on its way in this run ends first).
 void RemoveLeftoverCopies(const std::vector<std::string>& fileNames);

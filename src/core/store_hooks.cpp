@@ -1,5 +1,8 @@
 #include "core/store_hooks.h"
 
+#include "core/settings.h"
+#include "platform/files.h"
+
 namespace Settings {
 namespace {
 
@@ -16,6 +19,13 @@ void SetStoreHooks(StoreHooks hooks) { gHooks = std::move(hooks); }
 const StoreHooks& CurrentStoreHooks() { return gHooks; }
 
 bool InWebAppProcess() { return gHooks.isWebAppProcess && gHooks.isWebAppProcess(); }
+std::string OwnDataFile(const std::string& fileName) {
+  const std::string folder = gHooks.ownFolder ? gHooks.ownFolder() : std::string();
+  if (folder.empty()) return fileName;
+  platform::files::MakeFolder(DataFolder() / folder);
+  return folder + "/" + fileName;
+}
+
 void TellLoaded() { Call(gHooks.loaded); }
 void TellSettingsWritten() { Call(gHooks.settingsWritten); }
 void TellHistoryWritten() { Call(gHooks.historyWritten); }

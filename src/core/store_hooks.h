@@ -12,6 +12,8 @@ namespace Settings {
 struct StoreHooks {
   // True in a web app's run, which writes neither the settings nor the history.
   std::function<bool()> isWebAppProcess;
+  // The folder of the data folder that holds a web app's own data, in its run; empty in the browser's.
+  std::function<std::string()> ownFolder;
   // The last step of Load: the stores that hang on the settings load, and the look is set up.
   std::function<void()> loaded;
   // The settings file or the site zoom file was written.
@@ -31,6 +33,10 @@ const StoreHooks& CurrentStoreHooks();
 
 // The hooks as the stores call them; each does nothing when unset.
 bool InWebAppProcess();
+// The name, in the data folder, of this run's own copy of a file: the file
+// itself in the browser's run, the one in the web app's own folder (made when
+// missing) in a web app's, for what belongs to that web app alone.
+std::string OwnDataFile(const std::string& fileName);
 void TellLoaded();
 void TellSettingsWritten();
 void TellHistoryWritten();

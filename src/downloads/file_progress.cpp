@@ -6,6 +6,7 @@
 
 #include "core/app_icon.h"
 #include "core/settings.h"
+#include "core/store_hooks.h"
 #include "downloads/download_item.h"
 #include "downloads/download_manager.h"
 #include "platform/files.h"
@@ -73,7 +74,7 @@ platform::Picture IconPicture() {
 void MakeIcon() {
   mIconState = IconState::kMaking;
   auto picture = std::make_shared<const platform::Picture>(IconPicture());
-  const fs::path file = Settings::DataFolder() / "icone-telechargement.png";
+  const fs::path file = Settings::DataFolder() / Settings::OwnDataFile("icone-telechargement.png");
   const std::uint64_t round = mIconRound;
   platform::RunOffLoop<bool>(
       [picture, file] {

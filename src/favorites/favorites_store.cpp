@@ -6,6 +6,7 @@
 #include "core/loc.h"
 #include "core/settings.h"
 #include "core/settings_notify.h"
+#include "core/store_hooks.h"
 #include "core/text.h"
 #include "favorites/fav_address.h"
 #include "sync/fav_sync.h"
@@ -90,6 +91,9 @@ void FavoritesStore::SetFolder(int row, std::string folder) {
 }
 
 bool FavoritesStore::Write() const {
+  // The browser's file, which a web app (with no command that changes the
+  // favorites) only reads: its copy would write over the browser's changes.
+  if (Settings::InWebAppProcess()) return true;
   std::string text;
   for (std::size_t i = 0; i < urls_.size(); ++i) {
     text += Settings::Clean(titles_[i]);

@@ -189,7 +189,8 @@ std::string ParseChromiumBookmarks(std::string_view text, ImportData& data) {
   json root = json::parse(trimmed, count, false);
   if (!root.is_object() || !root.contains("roots") || !root["roots"].is_object()) return "error";
   const json& roots = root["roots"];
-  const std::pair<const char*, std::string> kRoots[] = {{"bookmark_bar", ""}, {"other", data.Texts.unfiled_folder}};
+  const std::pair<const char*, std::string> kRoots[] = {
+      {"bookmark_bar", ""}, {"other", data.Texts.unfiled_folder}, {"synced", data.Texts.mobile_folder}};
   for (const auto& [key, folder] : kRoots) {
     auto it = roots.find(key);
     if (it == roots.end() || !it->is_object()) continue;

@@ -86,7 +86,10 @@ std::string ReadFirefoxBookmarks(const ImportSource& source, ImportData& data) {
     return "missing";
   }
   const std::pair<const char*, std::string> kRoots[] = {
-      {"toolbar_____", ""}, {"menu________", data.Texts.menu_folder}, {"unfiled_____", data.Texts.unfiled_folder}};
+      {"toolbar_____", ""},
+      {"menu________", data.Texts.menu_folder},
+      {"unfiled_____", data.Texts.unfiled_folder},
+      {"mobile______", data.Texts.mobile_folder}};
   Children children;
   for (const Row& row : rows) children[row.parent].push_back(&row);
   std::set<std::string> seen;

@@ -60,7 +60,7 @@ struct StoreKeys {
 
 ImportTexts ImportTexts::Translated() {
   ImportTexts texts;
-  for (std::string* text : {&texts.menu_folder, &texts.unfiled_folder, &texts.no_section, &texts.row_count,
+  for (std::string* text : {&texts.menu_folder, &texts.unfiled_folder, &texts.mobile_folder, &texts.no_section, &texts.row_count,
                             &texts.unreadable, &texts.unreadable_because, &texts.no_bookmark})
     *text = Loc::T(*text);
   return texts;

@@ -13,6 +13,7 @@
 struct ImportTexts {
   std::string menu_folder = "Menu des favoris";  // the bookmarks menu of Firefox and Safari
   std::string unfiled_folder = "Autres favoris";  // Firefox's unfiled bookmarks
+  std::string mobile_folder = "Favoris mobiles";  // what Chromium and Firefox keep of a phone's
   std::string no_section = "aucune section de favoris trouvée";  // a property list without a bar or a menu
   std::string row_count = "base copiée, nombre de lignes : ";  // before the row count of an empty history
   // Why a source gave nothing: {1} the file, {2} the database's words.

@@ -5,6 +5,7 @@
 #include <exception>
 #include <nlohmann/json.hpp>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
@@ -101,36 +102,93 @@ void Store::EraseAt(std::size_t i) {
   notes_.erase(notes_.begin() + static_cast<std::ptrdiff_t>(i));
 }
 
-// The file is written on a worker thread; changes made while a write waits
-// replace its text.
+// The browser and its web apps keep their highlights in the one file: each
+// applies to the items the file holds now what it added, changed or removed
+// since it last read or wrote them, and keeps what the others did meanwhile.
+// A file that is gone or cannot be read gets the items in memory.
 void Store::Write(bool tell) {
-  Settings::WriteDataFileOffLoop(kFileName, FileText());
-  if (tell) NotesSync::Cycle().Changed();  // the sync reads through the data files, which wait for the write
+  std::vector<Item> merged;
+  const bool written = Settings::MergeDataFile(kFileName, [&](const std::optional<std::string>& now) {
+    const std::vector<std::string> here_keys = KeysOf(ids_);
+    if (!now) {
+      for (std::size_t i = 0; i < ids_.size(); ++i) merged.push_back(ItemAt(i));
+    } else {
+      std::unordered_map<std::string, std::size_t> here;
+      for (std::size_t i = 0; i < here_keys.size(); ++i) here.emplace(here_keys[i], i);
+      auto changed_here = [&](const std::string& key, std::size_t i) {
+        auto seen = on_disk_.find(key);
+        return seen == on_disk_.end() || seen->second != LineOf(i);
+      };
+      std::vector<Item> there = ItemsOfFile(*now);
+      std::vector<std::string> there_ids;
+      for (const Item& item : there) there_ids.push_back(item.id);
+      const std::vector<std::string> there_keys = KeysOf(there_ids);
+      std::unordered_set<std::string> taken(there_keys.begin(), there_keys.end());
+      for (std::size_t j = 0; j < there.size(); ++j) {
+        auto mine = here.find(there_keys[j]);
+        if (mine != here.end() && changed_here(there_keys[j], mine->second))
+          merged.push_back(ItemAt(mine->second));
+        else if (mine != here.end() || !on_disk_.contains(there_keys[j]))  // as it was here, or another's new one
+          merged.push_back(std::move(there[j]));
+        // else removed here since
+      }
+      // New here; one that another process removed meanwhile only when changed here since.
+      for (std::size_t i = 0; i < here_keys.size(); ++i)
+        if (!taken.contains(here_keys[i]) && changed_here(here_keys[i], i)) merged.push_back(ItemAt(i));
+    }
+    std::string text;
+    for (const Item& item : merged) text += LineOf(item) + '\n';
+    return text;
+  });
+  if (written) {
+    Replace(std::move(merged));
+    KeepAsOnDisk();
+  }
+  if (tell) NotesSync::Cycle().Changed();
 }
 
-std::string Store::LineOf(std::size_t i) const {
-  return ids_[i] + '\t' + colors_[i] + '\t' + keys_[i] + '\t' + platform::crypto::Base64Encode(texts_[i]) + '\t' +
-         platform::crypto::Base64Encode(notes_[i]);
+// An item's key for the merge: its id, and which of the items with that id it is (the file may hold an id twice).
+std::vector<std::string> Store::KeysOf(const std::vector<std::string>& ids) {
+  std::unordered_map<std::string, int> seen;
+  std::vector<std::string> keys;
+  keys.reserve(ids.size());
+  for (const std::string& id : ids) {
+    const std::string folded = Text::Lower(id);
+    keys.push_back(folded + '\t' + std::to_string(seen[folded]++));
+  }
+  return keys;
 }
 
-std::string Store::FileText() const {
-  std::string text;
-  for (std::size_t i = 0; i < ids_.size(); ++i) text += LineOf(i) + '\n';
-  return text;
+void Store::KeepAsOnDisk() {
+  on_disk_.clear();
+  const std::vector<std::string> keys = KeysOf(ids_);
+  for (std::size_t i = 0; i < keys.size(); ++i) on_disk_.emplace(keys[i], LineOf(i));
+}
+
+std::string Store::LineOf(const Item& item) {
+  return item.id + '\t' + item.color + '\t' + item.key + '\t' + platform::crypto::Base64Encode(item.text) + '\t' +
+         platform::crypto::Base64Encode(item.note);
+}
+
+std::string Store::LineOf(std::size_t i) const { return LineOf(ItemAt(i)); }
+
+Store::Item Store::ItemAt(std::size_t i) const { return {ids_[i], colors_[i], keys_[i], texts_[i], notes_[i]}; }
+
+std::vector<Store::Item> Store::ItemsOfFile(std::string_view file) {
+  std::vector<Item> items;
+  for (const std::string& line : LinesOf(file)) {
+    std::vector<std::string> f = Text::Split(line, '\t');
+    if (f.size() < 5) continue;
+    items.push_back({f[0], f[1], f[2], Unbase64(f[3]), Unbase64(f[4])});
+  }
+  return items;
 }
 
 void Store::Load() {
   if (loaded_) return;
   // A file that is there but cannot be read is put aside by the next write, never written over.
-  if (const std::optional<std::string> file = Settings::ReadDataFile(kFileName)) {
-    std::vector<Item> read;
-    for (const std::string& line : LinesOf(*file)) {
-      std::vector<std::string> f = Text::Split(line, '\t');
-      if (f.size() < 5) continue;
-      read.push_back({f[0], f[1], f[2], Unbase64(f[3]), Unbase64(f[4])});
-    }
-    Replace(std::move(read));
-  }
+  if (const std::optional<std::string> file = Settings::ReadDataFile(kFileName)) Replace(ItemsOfFile(*file));
+  KeepAsOnDisk();
   loaded_ = true;  // only now: no write may stand for the file before all of it is in
 }
 

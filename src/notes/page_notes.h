@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace platform {
@@ -112,13 +113,19 @@ class Store {
   void Replace(std::vector<Item> items);
   void EraseAt(std::size_t i);
   void Write(bool tell);
+  static std::string LineOf(const Item& item);
   std::string LineOf(std::size_t i) const;
-  std::string FileText() const;
+  Item ItemAt(std::size_t i) const;
+  static std::vector<Item> ItemsOfFile(std::string_view file);
+  static std::vector<std::string> KeysOf(const std::vector<std::string>& ids);
+  void KeepAsOnDisk();
   // The page's items as a script array of OneItemJSON.
   std::string ItemsOf(const std::string& url);
 
   bool loaded_ = false;
   std::vector<std::string> ids_, colors_, keys_, texts_, notes_;
+  // Each item's line as this process last read or wrote the file, by its key of KeysOf.
+  std::unordered_map<std::string, std::string> on_disk_;
 };
 
 namespace testing {

@@ -192,6 +192,56 @@ ReadResult ReadFileLines(const fs::path& path, std::size_t max_lines) {
   return r;
 }
 
+ReadResult ReadFileLastLines(const fs::path& path, std::size_t max_lines) {
+  ReadResult r;
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat st {};
+  if (fd < 0 || fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    const int error = fd < 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : errno;
+    if (fd >= 0) close(fd);
+    r.status = fd < 0 && (error == ENOENT || error == ENOTDIR) ? ReadStatus::Missing : ReadStatus::Unreadable;
+    r.error = std::strerror(error);
+    return r;
+  }
+  // Pieces from the end, until the line before the first one kept has ended.
+  std::string tail;
+  off_t end = st.st_size > 0 ? st.st_size : 0;
+  std::size_t line_ends = 0;  // seen in tail, its last character's aside
+  std::size_t start = std::string::npos;
+  r.status = ReadStatus::Ok;
+  while (end > 0 && start == std::string::npos) {
+    const std::size_t n = static_cast<std::size_t>(std::min<off_t>(end, 65536));
+    std::string piece(n, '\0');
+    std::size_t got = 0;
+    while (got < n) {
+      const ssize_t k = pread(fd, piece.data() + got, n - got, end - static_cast<off_t>(n) + static_cast<off_t>(got));
+      if (k < 0 && errno == EINTR) continue;
+      if (k <= 0) break;
+      got += static_cast<std::size_t>(k);
+    }
+    if (got < n) {
+      r.status = ReadStatus::Unreadable;
+      r.error = std::strerror(errno ? errno : EIO);
+      break;
+    }
+    end -= static_cast<off_t>(n);
+    const bool last_piece = tail.empty();
+    tail.insert(0, piece);
+    // The file's own last LF ends the last line; every other one ends a line before a kept one.
+    for (std::size_t i = n; i-- > 0;) {
+      if (tail[i] != '\n' || (last_piece && i + 1 == tail.size())) continue;
+      if (++line_ends == max_lines) {
+        start = i + 1;
+        break;
+      }
+    }
+  }
+  close(fd);
+  if (max_lines == 0) start = tail.size();
+  if (r.ok()) r.data = tail.substr(start == std::string::npos ? 0 : start);
+  return r;
+}
+
 std::string ReadStart(const fs::path& path, std::size_t n) {
   int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return "";

@@ -54,6 +54,9 @@ ReadResult ReadFileInPieces(const fs::path& path, std::uintmax_t max_size,
 // At most the first max_lines lines of a file (each with its LF), read no
 // further: what a reader that keeps no more than those needs of a file of any length.
 ReadResult ReadFileLines(const fs::path& path, std::size_t max_lines);
+// At most the last max_lines lines of a file, read from its end backwards and
+// no further: for a file that appends its newest lines.
+ReadResult ReadFileLastLines(const fs::path& path, std::size_t max_lines);
 
 // At most the first n bytes of a file, read alone ("" when it cannot be read).
 std::string ReadStart(const fs::path& path, std::size_t n);

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <unordered_map>
 
 #include "core/host_key.h"
 #include "core/list_files.h"
 #include "core/numbers.h"
 #include "core/text.h"
 #include "platform/loop.h"
+#include "platform/text_case.h"
 
 namespace PrivacyLog {
 namespace {
@@ -20,6 +22,8 @@ constexpr std::int64_t kKeepDays = 60;
 constexpr std::int64_t kWeekDays = 6;
 
 std::vector<Row> mRows;
+// The rows as this process last read or wrote the file.
+std::vector<Row> mOnDisk;
 bool mLoaded = false;
 bool mSavePending = false;
 bool mSavedOnce = false;
@@ -32,7 +36,36 @@ std::int64_t Add(std::int64_t a, std::int64_t b) {
   return b > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
 }
 
+std::int64_t Less(std::int64_t a, std::int64_t b) {
+  std::int64_t difference;
+  if (!__builtin_sub_overflow(a, b, &difference)) return difference;
+  return b < 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
+}
+
 bool InWeek(const Row& row, std::int64_t today) { return row.day >= today - kWeekDays; }
+
+// A day's row of a site, whatever the letter case of its label.
+std::string KeyOf(const Row& row) { return Numbers::Str(row.day) + '\t' + platform::text::CaseFold(row.site); }
+
+std::string RowsText(const std::vector<Row>& rows) {
+  std::string text;
+  for (const Row& row : rows) text += Numbers::Str(row.day) + "\t" + row.site + "\t" + Numbers::Str(row.count) + "\n";
+  return text;
+}
+
+// The rows of the file's text that are not too old to keep.
+std::vector<Row> RowsOf(const std::string& text) {
+  std::vector<Row> rows;
+  const std::int64_t today = DayNumber();
+  for (const std::string& line : Text::Split(text, '\n')) {
+    const std::vector<std::string> fields = Text::Split(line, '\t');
+    if (fields.size() < 3) continue;
+    const std::int64_t day = Numbers::WholePart64(Numbers::Val(fields[0]));
+    if (day < today - kKeepDays || fields[1].empty()) continue;
+    rows.push_back({day, fields[1], Numbers::WholePart64(Numbers::Val(fields[2]))});
+  }
+  return rows;
+}
 
 }  // namespace
 
@@ -97,24 +130,55 @@ std::string TopSites(int n) {
 void Load() {
   if (mLoaded) return;
   mLoaded = true;
-  const std::optional<std::string> text = Settings::ReadDataFile(kFile);
-  if (!text) return;
-  const std::int64_t today = DayNumber();
-  for (const std::string& line : Text::Split(*text, '\n')) {
-    const std::vector<std::string> fields = Text::Split(line, '\t');
-    if (fields.size() < 3) continue;
-    const std::int64_t day = Numbers::WholePart64(Numbers::Val(fields[0]));
-    if (day < today - kKeepDays || fields[1].empty()) continue;
-    mRows.push_back({day, fields[1], Numbers::WholePart64(Numbers::Val(fields[2]))});
-  }
+  if (const std::optional<std::string> text = Settings::ReadDataFile(kFile)) mRows = RowsOf(*text);
+  mOnDisk = mRows;
 }
 
 void Save() {
-  std::string text;
-  for (const Row& row : mRows) text += Numbers::Str(row.day) + "\t" + row.site + "\t" + Numbers::Str(row.count) + "\n";
-  // Off the interface thread: blocks come in bursts while a page loads. A failed write keeps the
-  // rows; the next save tries again.
-  Settings::WriteDataFileOffLoop(kFile, std::move(text));
+  // The browser and its web apps each count their own blocks into the one
+  // file: each adds to the rows the file holds now what it counted (or
+  // forgot) since it last read or wrote them. A failed write keeps the rows;
+  // the next save tries again.
+  std::vector<Row> merged;
+  const bool written = Settings::MergeDataFile(kFile, [&](const std::optional<std::string>& now) {
+    // A file that is gone or cannot be read gets the rows in memory.
+    merged = now ? RowsOf(*now) : mRows;
+    if (!now) return RowsText(merged);
+    // What this process counted since, by day and site: what it holds less what it found.
+    std::vector<Row> changes;
+    std::unordered_map<std::string, std::size_t> change_at;
+    auto count = [&](const Row& row, std::int64_t sign) {
+      const auto [it, fresh] = change_at.emplace(KeyOf(row), changes.size());
+      if (fresh) changes.push_back({row.day, row.site, 0});
+      std::int64_t& total = changes[it->second].count;
+      total = sign > 0 ? Add(total, row.count) : Less(total, row.count);
+    };
+    for (const Row& row : mRows) count(row, 1);
+    for (const Row& row : mOnDisk) count(row, -1);
+    std::unordered_map<std::string, std::size_t> at;
+    for (std::size_t i = 0; i < merged.size(); ++i) at.emplace(KeyOf(merged[i]), i);
+    // A row this process lowered goes when nothing is left of it.
+    std::vector<bool> lowered(merged.size(), false);
+    for (const Row& change : changes) {
+      if (change.count == 0) continue;
+      auto it = at.find(KeyOf(change));
+      if (it != at.end()) {
+        merged[it->second].count = Add(merged[it->second].count, change.count);
+        lowered[it->second] = lowered[it->second] || change.count < 0;
+      } else if (change.count > 0) {
+        merged.push_back(change);
+        lowered.push_back(false);
+      }
+    }
+    std::vector<Row> kept;
+    for (std::size_t i = 0; i < merged.size(); ++i)
+      if (merged[i].count > 0 || !lowered[i]) kept.push_back(std::move(merged[i]));
+    merged = std::move(kept);
+    return RowsText(merged);
+  });
+  if (!written) return;
+  mRows = merged;
+  mOnDisk = std::move(merged);
 }
 
 void SaveSoon() {
@@ -161,6 +225,7 @@ namespace testing {
 void Reset() {
   if (mSavePending) platform::CancelTimer(mSaveTimer);
   mRows.clear();
+  mOnDisk.clear();
   mLoaded = false;
   mSavePending = false;
   mSavedOnce = false;

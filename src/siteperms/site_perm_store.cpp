@@ -5,6 +5,7 @@
 #include "core/list_files.h"
 #include "core/script_literal.h"
 #include "core/settings.h"
+#include "core/store_hooks.h"
 #include "core/store_source.h"
 #include "core/text.h"
 #include "platform/webview.h"
@@ -12,6 +13,8 @@
 namespace SitePerms {
 namespace {
 
+// A web app keeps its own rules, in its own folder: what the user allows a web
+// app is not allowed the site in the browser, nor the other way round.
 constexpr const char* kFileName = "permissions-sites.txt";
 constexpr const char* kKinds = "cmlx";
 constexpr const char* kNoRule = "dddd";
@@ -60,7 +63,7 @@ void Load() {
   if (Loaded()) return;
   Loaded() = true;  // a failed read is not tried again in this run
   Rows().clear();
-  const std::optional<std::string> file = Settings::ReadDataFile(kFileName);
+  const std::optional<std::string> file = Settings::ReadDataFile(Settings::OwnDataFile(kFileName));
   if (!file) return;
   for (const std::string& line : Text::Lines(*file)) {
     const std::vector<std::string> fields = Text::Split(line, '\t');
@@ -74,7 +77,7 @@ void Load() {
 void Save() {
   std::string text;
   for (const Row& row : Rows()) text += row.host + '\t' + row.code + '\n';
-  Settings::WriteDataFile(kFileName, text);  // a failed write keeps the rows in memory
+  Settings::WriteDataFile(Settings::OwnDataFile(kFileName), text);  // a failed write keeps the rows in memory
 }
 
 bool ValidCode(const std::string& code) {

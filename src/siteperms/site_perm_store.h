@@ -1,7 +1,7 @@
 #pragma once
 // The user's per-site rules for camera ("c"), microphone ("m"), location
 // ("l") and notifications ("x"), kept in "permissions-sites.txt" in the data
-// folder: one row a line, the host, a TAB and a code of four letters in that
+// folder (a web app's in its own folder there): one row a line, the host, a TAB and a code of four letters in that
 // order ("a" ask, "n" block, "d" the default, "g" granted, notifications
 // only). The row of the host "*" holds the defaults ("a" or "n").
 // Read once per run; every change rewrites the file whole.

@@ -21,6 +21,10 @@ namespace {
 constexpr const char* kFile = "pages.txt";
 constexpr int kSaveDelayMs = 3000;
 constexpr std::size_t kMaxLearned = 800;
+// The store never holds more than it seeded from the history, which keeps no
+// more than this: a longer file (an older version's) is read to its newest
+// rows, the last ones, and the next save keeps only those.
+constexpr std::size_t kMaxRows = 2000;
 constexpr std::size_t kTitleBound = 100000;
 // Pages may make their addresses and titles as long as they like: such giants
 // would be rewritten with the whole file and walked on every keystroke.
@@ -88,7 +92,8 @@ void EnsureLoaded() {
   store.loaded = true;
   if (platform::files::Exists(Settings::DataFolder() / kFile)) {
     std::vector<std::string> titles, values;
-    Settings::LoadList(kFile, titles, values);
+    if (const std::optional<std::string> text = Settings::ReadDataFileLastLines(kFile, kMaxRows))
+      Settings::ParseList(*text, titles, values);
     for (std::size_t i = 0; i < values.size(); ++i) TakeLine(store, titles[i], values[i]);
     return;
   }

@@ -2,8 +2,8 @@
 // The index of visited pages of the address bar: address, title, last visit
 // and number of visits of every loaded http or https page, at most 800 learned
 // pages. Kept in "pages.txt" (title TAB "time visits address"), loaded on first
-// use or seeded from the history, and written 3,000 ms after the first change
-// of a burst, or at quit.
+// use (no more than its newest 2,000 rows, the last) or seeded from the
+// history, and written 3,000 ms after the first change of a burst, or at quit.
 
 #include <functional>
 #include <string>

@@ -1,6 +1,7 @@
 // Keeping web apps usable: starting one, rebuilding those made by another
 // version of the program, and removing one.
 #include <algorithm>
+#include <cctype>
 
 #include "core/settings.h"
 #include "core/text.h"
@@ -117,6 +118,11 @@ bool Uninstall(int index) {
     std::string frame_id = id;
     frame_id.erase(std::remove(frame_id.begin(), frame_id.end(), '/'), frame_id.end());
     files::Delete(Settings::DataFolder() / ("webapp-cadre-" + frame_id + ".txt"));
+    // Older versions kept the instance lock of a web app beside the browser's, not in its own folder.
+    std::string lock_id = id;
+    for (char& c : lock_id)
+      if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    files::Delete(Settings::DataFolder() / ("verrou-instance-" + lock_id));
   }
   return true;
 }

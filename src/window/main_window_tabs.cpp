@@ -156,16 +156,17 @@ void MainWindow::ShowTabView(int index, bool visible) {
 
 void MainWindow::FirstLoad(TabState& state, const std::string& url) {
   BrowserTab& tab = Browser(state);
+  // The address bar's habits and visited pages are read (on a first run made and written) while the
+  // web process starts, not when the page has loaded: there they held its title and its first frame;
+  // nor at the first key typed in the field.
+  if (!IsPrivate && Settings::Current().KeepHistory)
+    platform::CallWhenIdle([] {
+      Habits::EnsureLoaded();
+      PageIndex::EnsureLoaded();
+    });
   if (!url.empty()) {
     // The first page may be loading since before the window was built.
     if (std::exchange(first_taken_, nullptr) != &tab && !pages_.TakenIs(&tab)) tab.LoadURL(url);
-    // The address bar's habits and visited pages are read (on a first run made and written) while the
-    // web process starts, not when the page has loaded: there they held its title and its first frame.
-    if (!IsPrivate && Settings::Current().KeepHistory)
-      platform::CallWhenIdle([] {
-        Habits::EnsureLoaded();
-        PageIndex::EnsureLoaded();
-      });
     // Its first new tab finds the start page ready, made once this page has drawn.
     parts_->ReadyStart().PrepareOnceCalm();
     return;

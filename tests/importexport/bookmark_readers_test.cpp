@@ -58,7 +58,8 @@ TEST_F(ImportReaders, ChromiumBookmarksFoldsTheTreeOntoOneFolderLevel) {
             "A|https://untitled.test/|https://untitled.test/\n"
             "Autres favoris|Other|https://other.test/\n"
             "a|Again|https://again.test/\n"
-            "folders: [A] [Vide] [Autres favoris]");
+            "Favoris mobiles|Synced|https://synced.test/\n"
+            "folders: [A] [Vide] [Autres favoris] [Favoris mobiles]");
 }
 
 TEST_F(ImportReaders, ChromiumBookmarksStatusOfFilesThatAreNotBookmarks) {
@@ -232,7 +233,8 @@ TEST_F(ImportReaders, FirefoxBookmarksReadsTheRootsInOrderFromACopy) {
             "Dev|Deep|https://deep.test/\n"
             "Menu des favoris|Menu link|https://menu.test/\n"
             "Autres favoris|Loose|https://unfiled.test/\n"
-            "folders: [Dev] [Menu des favoris] [Autres favoris]");
+            "Favoris mobiles|Phone|https://mobile.test/\n"
+            "folders: [Dev] [Menu des favoris] [Autres favoris] [Favoris mobiles]");
 
   ImportSource empty = source;
   empty.Dir = (home.Root() / "none").string();
@@ -271,9 +273,13 @@ TEST_F(ImportReaders, EnglishNamesEachBrowsersOwnFoldersAndProfilesInEnglish) {
   ImportData data;
   data.Texts = ImportTexts::Translated();
   ASSERT_EQ(Importer::ParseChromiumBookmarks(
-                R"({"roots": {"other": {"children": [{"type": "url", "name": "O", "url": "https://o.test/"}]}}})", data),
+                R"({"roots": {"other": {"children": [{"type": "url", "name": "O", "url": "https://o.test/"}]},)"
+                R"( "synced": {"children": [{"type": "url", "name": "P", "url": "https://p.test/"}]}}})",
+                data),
             "");
-  EXPECT_EQ(Dump(data), "Other bookmarks|O|https://o.test/\nfolders: [Other bookmarks]");
+  EXPECT_EQ(Dump(data),
+            "Other bookmarks|O|https://o.test/\nMobile bookmarks|P|https://p.test/\n"
+            "folders: [Other bookmarks] [Mobile bookmarks]");
   WriteText(home_.Home() / ".mozilla/firefox/x1.default-esr/places.sqlite", "");
   WriteText(home_.Home() / ".config/chromium/Default/Bookmarks", "{}");
   std::string seen;

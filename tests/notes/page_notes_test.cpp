@@ -246,6 +246,34 @@ TEST_F(PageNotesTest, AnImportKeepsOnlyWholeItemsAndReplacesTheFile) {
   EXPECT_EQ(FileText(), "");
 }
 
+TEST_F(PageNotesTest, TwoProcessesOnTheOneFileKeepWhatEachOtherAddedChangedAndRemoved) {
+  testsupport::WriteText(File(), Line("1", "y", "https://a.test/", "un", "") + "\n" +
+                                     Line("2", "g", "https://b.test/", "deux", "") + "\n");
+  // The browser's store and a web app's, each read before the other changes anything.
+  PageNotes::Store& browser = testsupport::Notes();
+  PageNotes::Store app;
+  ASSERT_EQ(browser.CountFor("https://a.test/"), 1);
+  ASSERT_EQ(app.CountFor("https://a.test/"), 1);
+
+  const std::string added = browser.Add("https://c.test/", "trois", "b", "");
+  app.SetNote("2", "vue dans l'app", "");
+  const std::string own = app.Add("https://mail.test/", "courrier", "p", "");
+  browser.RemoveById("1");
+  EXPECT_EQ(browser.CountFor("https://mail.test/"), 1);  // the web app's item came with the save
+  app.SetNote("1", "trop tard", "");  // removed by the browser meanwhile, then changed here: kept
+
+  PageNotes::Store next_run;
+  EXPECT_EQ(next_run.Export(), app.Export());
+  EXPECT_EQ(FileText(), Line("2", "g", "https://b.test/", "deux", "vue dans l'app") + "\n" +
+                            Line(added, "b", "https://c.test/", "trois", "") + "\n" +
+                            Line(own, "p", "https://mail.test/", "courrier", "") + "\n" +
+                            Line("1", "y", "https://a.test/", "un", "trop tard") + "\n");
+  browser.ClearPage("https://c.test/");
+  EXPECT_EQ(browser.CountFor("https://a.test/"), 1);  // the web app's change came with this save
+  EXPECT_EQ(FileText().find("trois"), std::string::npos);
+  EXPECT_NE(FileText().find(platform::crypto::Base64Encode("trop tard")), std::string::npos);
+}
+
 TEST(PageNotesScriptTest, TheScrollScriptCarriesOnlyASafeId) {
   const std::pair<const char*, const char*> cases[] = {
       {"1234", "'1234'"}, {"a-b_C9", "'a-b_C9'"}, {"12');alert(1);('", "'12alert1'"}};

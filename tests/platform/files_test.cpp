@@ -55,6 +55,34 @@ TEST(FilesTest, ReadStartReadsOnlyTheBytesAskedFor) {
   EXPECT_EQ(files::ReadStart(home.Root() / "missing", 4), "");
 }
 
+TEST(FilesTest, LastLinesAreReadFromTheEndAcrossPieces) {
+  TempHome home;
+  const fs::path file = home.Root() / "f";
+  // A long line that the reading from the end takes in more than one piece.
+  const std::string giant(200000, 'g');
+  const struct {
+    std::string content;
+    std::size_t lines;
+    std::string last;
+  } cases[] = {
+      {"a\nb\nc\n", 2, "b\nc\n"},
+      {"a\nb\nc", 2, "b\nc"},
+      {"a\nb\n", 5, "a\nb\n"},
+      {"\n\nx\n", 2, "\nx\n"},
+      {"", 3, ""},
+      {"a\nb\n", 0, ""},
+      {"a\n" + giant + "\nz\n", 2, giant + "\nz\n"},
+  };
+  for (const auto& c : cases) {
+    WriteText(file, c.content);
+    const files::ReadResult r = files::ReadFileLastLines(file, c.lines);
+    ASSERT_TRUE(r.ok()) << c.content.substr(0, 10);
+    EXPECT_EQ(r.data, c.last) << c.content.substr(0, 10) << " " << c.lines;
+  }
+  EXPECT_EQ(files::ReadFileLastLines(home.Root() / "missing", 3).status, files::ReadStatus::Missing);
+  EXPECT_EQ(files::ReadFileLastLines(home.Root(), 3).status, files::ReadStatus::Unreadable);
+}
+
 TEST(FilesTest, AtomicWriteReplacesWholeAndHonoursPrivateMode) {
   TempHome home;
   fs::path p = home.Root() / "reglages.txt";

@@ -108,11 +108,27 @@ TEST_F(PrivacyLogTest, ALoadKeepsSixtyDaysBackAndSkipsBrokenLines) {
   for (const auto& r : PrivacyLog::Rows()) rows.push_back(std::to_string(r.day) + " " + r.site + " " + std::to_string(r.count));
   EXPECT_EQ(rows, (std::vector<std::string>{"19940 kept.test 1", "20000 word-count.test 0", "20000 extra.test 7"}));
 
-  // Read once per run: a file changed meanwhile is not read again, and the next save writes what is in memory.
+  // Read once per run: a file that another process wrote meanwhile is not read again, but the
+  // next save adds this run's block to what it holds then.
   testsupport::WriteText(File(), Line(kToday, "other.test", 9));
   PrivacyLog::Record("https://extra.test/");
-  EXPECT_EQ(FileText(), Line(kToday - 60, "kept.test", 1) + Line(kToday, "word-count.test", 0) +
-                            Line(kToday, "extra.test", 8));
+  EXPECT_EQ(FileText(), Line(kToday, "other.test", 9) + Line(kToday, "extra.test", 1));
+}
+
+TEST_F(PrivacyLogTest, TheBrowsersQuitKeepsTheRowsAWebAppWroteMeanwhile) {
+  NewRun(Line(kToday, "shop.test", 2) + Line(kToday - 1, "news.test", 4));
+  PrivacyLog::Record("https://shop.test/");
+  EXPECT_EQ(FileText(), Line(kToday, "shop.test", 3) + Line(kToday - 1, "news.test", 4));
+  // A web app counts its own blocks into the file: one more on a site both know, one on a site of its own.
+  testsupport::WriteText(File(), Line(kToday, "shop.test", 4) + Line(kToday - 1, "news.test", 4) +
+                                     Line(kToday, "mail.test", 6));
+  clock_.Advance(1000);
+  PrivacyLog::Record("https://shop.test/");
+  PrivacyLog::Record("https://news.test/");
+  PrivacyLog::Flush();  // the browser quits
+  EXPECT_EQ(FileText(), Line(kToday, "shop.test", 5) + Line(kToday - 1, "news.test", 4) +
+                            Line(kToday, "mail.test", 6) + Line(kToday, "news.test", 1));
+  EXPECT_EQ(PrivacyLog::WeekFor("mail.test"), 6);  // what the browser shows holds it too
 }
 
 TEST_F(PrivacyLogTest, BlocksWithinFifteenSecondsOfAWriteAreWrittenTogetherFifteenSecondsAfterTheFirst) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -136,6 +137,29 @@ TEST_F(PageIndexTest, SeedsWebAddressesOfTheHistoryOnceAndWritesAtOnce) {
   Settings::History().EditURLs().push_back("https://c.test/");
   NewRun();
   EXPECT_EQ(PageIndex::Count(), 3);
+}
+
+TEST_F(PageIndexTest, ALongFileIsReadToItsNewestRowsAndTheNextSaveKeepsOnlyThose) {
+  // An older version's file, far past what the index ever holds.
+  constexpr int kRows = 30000;
+  std::string text;
+  for (int i = 0; i < kRows; ++i)
+    text += "T" + std::to_string(i) + "\t" + std::to_string(1600000000 + i) + " 1 https://p.test/" + std::to_string(i) + "\n";
+  WriteText(File(), text);
+  ASSERT_EQ(PageIndex::Count(), 2000);
+  EXPECT_EQ(PageIndex::UrlAt(0), "https://p.test/28000");
+  EXPECT_EQ(PageIndex::UrlAt(1999), "https://p.test/29999");
+  EXPECT_EQ(PageIndex::IndexOfURL("https://p.test/27999"), -1);
+
+  PageIndex::Learn("https://new.test/", "New");
+  PageIndex::Flush();
+  const std::string saved = ReadText(File());
+  EXPECT_EQ(std::count(saved.begin(), saved.end(), '\n'), 2000);
+  EXPECT_TRUE(saved.ends_with("\nNew\t1700000000 1 https://new.test/\n"));
+  EXPECT_EQ(saved.find("https://p.test/28000\n"), std::string::npos);  // the oldest visit made way
+  NewRun();
+  EXPECT_EQ(PageIndex::Count(), 2000);
+  EXPECT_EQ(PageIndex::UrlAt(1999), "https://new.test/");
 }
 
 TEST_F(PageIndexTest, TitleForHostTakesTheShortestTitledAddress) {

@@ -205,6 +205,10 @@ TEST_F(WebAppsTest, UninstallEndsItsProcessesAndRemovesEverything) {
   for (const fs::path& folder : {WebApps::WebsiteDataFolder(id), WebApps::WebsiteDataFolder(kept),
                                  Settings::DataFolder() / "webkit"})
     WriteText(folder / "cookies.sqlite", "site data");
+  // The lock of its instance, in its own folder, and where older versions kept it, beside the browser's.
+  WriteText(WebApps::WebsiteDataFolder(id) / "verrou-instance", "");
+  WriteText(Settings::DataFolder() / ("verrou-instance-" + id), "");
+  WriteText(Settings::DataFolder() / "verrou-instance", "");
   platform::process::Detached running =
       platform::process::StartDetached({(bundle / "Contents/MacOS/dorv-web").string(), "30"});
   ASSERT_TRUE(running);
@@ -217,6 +221,8 @@ TEST_F(WebAppsTest, UninstallEndsItsProcessesAndRemovesEverything) {
   EXPECT_FALSE(fs::exists(bundle));
   EXPECT_FALSE(fs::exists(WebApps::LauncherFile(id)));
   EXPECT_FALSE(fs::exists(Settings::DataFolder() / ("webapp-cadre-" + id + ".txt")));
+  EXPECT_FALSE(fs::exists(Settings::DataFolder() / ("verrou-instance-" + id)));
+  EXPECT_TRUE(fs::exists(Settings::DataFolder() / "verrou-instance"));  // the browser's
   ASSERT_EQ(WebApps::Count(), 1);
   EXPECT_EQ(WebApps::NameAt(0), "Reste");
   EXPECT_EQ(Text::Lines(ReadText(ListFile())).size(), 1u);

@@ -243,13 +243,12 @@ TEST_F(WebAppProcessInputTest, AWebAppThroughAVisitAndAQuitWritesOnlyItsOwnFiles
   ASSERT_TRUE(platform::process::Run({"xdotool", "windowfocus", "--sync", window, "key", "ctrl+plus", "ctrl+q"}).ok());
   ASSERT_TRUE(WaitUntil([&] { return !WebApps::IsRunning(bundle); }));
 
-  // Only the web app's own: its website data, its window's frame and the lock of its instance.
+  // Only the web app's own: its own data (the lock of its instance among them) and its window's frame.
   const std::string own_data = fs::relative(WebApps::WebsiteDataFolder(id), home_.Home()).string() + "/";
   const std::string own_frame = fs::relative(data, home_.Home()).string() + "/webapp-cadre-" + id + ".txt";
-  const std::string own_lock = fs::relative(data, home_.Home()).string() + "/verrou-instance-" + id;
   std::vector<std::string> changed;
   for (const auto& [path, digest] : FilesUnder(home_.Home())) {
-    if (path.rfind(own_data, 0) == 0 || path == own_frame || path == own_lock) continue;
+    if (path.rfind(own_data, 0) == 0 || path == own_frame) continue;
     auto it = before.find(path);
     if (it == before.end() || it->second != digest) changed.push_back(path);
   }

@@ -339,6 +339,20 @@ TEST_F(MainWindowTest, AWindowsFirstPageFindsTheHabitsAndVisitedPagesReadWhileIt
   }
 }
 
+// A window that opens on its start page has them read before the first key typed in its address field.
+TEST_F(MainWindowTest, AWindowOnItsStartPageReadsTheHabitsAndVisitedPagesBeforeAnyKey) {
+  testsupport::WriteText(Settings::DataFolder() / "pages.txt", "A\t1700000000 2 https://a.example/\n");
+  Habits::testing::Reset();
+  PageIndex::testing::Reset();
+  MainWindow* window = OpenWith({});
+  ASSERT_TRUE(WaitUntil([&] { return window->CurrentTab() != nullptr; }));
+  clock_.Advance(1);
+  EXPECT_TRUE(PageIndex::Current().loaded);
+  EXPECT_TRUE(Habits::Current().loaded);
+  EXPECT_EQ(PageIndex::Current().pages.size(), 1u);
+  window->Close();
+}
+
 TEST_F(MainWindowTest, QuittingKeepsTheTabsOfEveryBrowserWindow) {
   platform::Application app("rir.ivevodu.vov.test");
   MainWindow* first = Open(server_.URL("/a"));
