@@ -50,8 +50,9 @@ int SecurityState(const PageFacts& page) {
     failed = true;
   }
   if (OwnPage::IsNewTab(url)) return kNone;
+  // Only the engine's word that the certificate of the load it committed is valid closes the padlock.
   if (Text::StartsWithNoCase(url, "https://"))
-    return failed || page.certificate_trusted == false ? kNotSecure : kSecure;
+    return !failed && page.certificate_trusted == true ? kSecure : kNotSecure;
   if (Text::StartsWithNoCase(url, "http://")) return kNotSecure;
   return kNone;
 }

@@ -22,8 +22,8 @@ struct PageFacts {
 
 // kNone for no tab, the program's pages and other schemes; kSecure for an
 // https page that loaded with a trusted certificate; kNotSecure for plain
-// http, and for an https address that failed to load or whose certificate
-// was not trusted.
+// http, and for an https address that failed to load, came with no
+// certificate or with one not trusted.
 int SecurityState(const PageFacts& page);
 
 // The scheme shown ("http://" for plain HTTP, else empty), the sub-domains

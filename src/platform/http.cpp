@@ -170,19 +170,21 @@ struct HttpConnection::Io {
     if (!busy) ReleaseStreams();
   }
 
-  void Fail(std::string message, bool timed_out = false, bool cancelled = false, bool too_large = false) {
+  void Fail(std::string message, bool timed_out = false, bool cancelled = false, bool too_large = false,
+            bool certificate = false) {
     if (!active) return;
     Stop();
     auto handler = std::move(handlers.on_error);
     handlers = {};
     if (handler)
       Guard("http error handler",
-            [&] { handler(HttpError{std::move(message), timed_out, cancelled, too_large}); });
+            [&] { handler(HttpError{std::move(message), timed_out, cancelled, too_large, certificate}); });
   }
 
   void FailWith(const GError* error) {
     bool cancelled = g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
-    Fail(cancelled ? "the request was cancelled" : ErrorText(error), false, cancelled);
+    bool certificate = g_error_matches(error, G_TLS_ERROR, G_TLS_ERROR_BAD_CERTIFICATE);
+    Fail(cancelled ? "the request was cancelled" : ErrorText(error), false, cancelled, false, certificate);
   }
 
   void Complete() {

@@ -87,6 +87,7 @@ struct HttpError {
   bool timed_out = false;
   bool cancelled = false;  // stopped from outside (the session was shut down), never by Cancel()
   bool too_large = false;  // the body outgrew max_memory_bytes
+  bool certificate = false;  // the TLS layer refused the server's certificate
 };
 
 struct HttpHandlers {

@@ -54,6 +54,7 @@ struct HttpServer::State {
   std::map<std::uint64_t, std::unique_ptr<HeldMessage>> held;
   std::vector<std::shared_ptr<Trickle>> trickles;
   std::string certificate_pem;
+  std::map<std::string, int> tunnels;  // CONNECT host, lower case, to a port of this machine
 };
 
 namespace {
@@ -207,11 +208,62 @@ void Hold(HttpServer::State* state, SoupServerMessage* msg, ServerResponse respo
   state->held[h->key] = std::move(held);
 }
 
+// Both ends of a tunnel, until the bytes stop.
+struct TunnelEnds {
+  GIOStream* client = nullptr;
+  GSocketConnection* server = nullptr;
+};
+
+// Answers a CONNECT for a host the test tunnels: false for any other request.
+bool AnswerTunnel(HttpServer::State* state, SoupServerMessage* msg, const ServerRequest& request) {
+  if (request.method != "CONNECT") return false;
+  GUri* uri = soup_server_message_get_uri(msg);
+  const char* host = uri ? g_uri_get_host(uri) : nullptr;
+  auto tunnel = state->tunnels.find(Lower(host ? host : ""));
+  if (tunnel == state->tunnels.end()) return false;
+  GSocketClient* client = g_socket_client_new();
+  auto* ends = new TunnelEnds;
+  // A server of this machine listening already: the connection is made at once.
+  ends->server = g_socket_client_connect_to_host(client, "127.0.0.1", static_cast<guint16>(tunnel->second),
+                                                 nullptr, nullptr);
+  g_object_unref(client);
+  if (!ends->server) {
+    delete ends;
+    soup_server_message_set_status(msg, 502, nullptr);
+    return true;
+  }
+  soup_server_message_set_status(msg, 200, nullptr);
+  g_signal_connect(msg, "wrote-body", G_CALLBACK(+[](SoupServerMessage* m, gpointer data) {
+                     auto* ends = static_cast<TunnelEnds*>(data);
+                     ends->client = soup_server_message_steal_connection(m);
+                     if (!ends->client) {
+                       g_object_unref(ends->server);
+                       delete ends;
+                       return;
+                     }
+                     g_io_stream_splice_async(
+                         ends->client, G_IO_STREAM(ends->server),
+                         static_cast<GIOStreamSpliceFlags>(G_IO_STREAM_SPLICE_CLOSE_STREAM1 |
+                                                           G_IO_STREAM_SPLICE_CLOSE_STREAM2),
+                         G_PRIORITY_DEFAULT, nullptr,
+                         +[](GObject*, GAsyncResult* result, gpointer data) {
+                           std::unique_ptr<TunnelEnds> ends(static_cast<TunnelEnds*>(data));
+                           g_io_stream_splice_finish(result, nullptr);
+                           g_object_unref(ends->client);
+                           g_object_unref(ends->server);
+                         },
+                         ends);
+                   }),
+                   ends);
+  return true;
+}
+
 void OnRequest(SoupServer*, SoupServerMessage* msg, const char*, GHashTable*, gpointer data) {
   auto* state = static_cast<HttpServer::State*>(data);
   Guard("http server request", [&] {
     ServerRequest request = ReadRequest(msg);
     state->requests.push_back(request);
+    if (AnswerTunnel(state, msg, request)) return;
     // Routes answer ranges themselves: libsoup would otherwise cut a whole answer to the range asked.
     soup_message_headers_remove(soup_server_message_get_request_headers(msg), "Range");
     ServerResponse response;
@@ -310,11 +362,13 @@ void ShutAcceptedSockets(int port) {
 
 HttpServer::HttpServer() : HttpServer(false) {}
 
-HttpServer::HttpServer(bool https) : state_(std::make_unique<State>()) {
+HttpServer::HttpServer(bool https) : HttpServer(https, "localhost") {}
+
+HttpServer::HttpServer(bool https, const std::string& host) : state_(std::make_unique<State>()) {
   GError* error = nullptr;
   GTlsCertificate* certificate = nullptr;
   if (https) {
-    const auto [cert_pem, key_pem] = SelfSigned("localhost");
+    const auto [cert_pem, key_pem] = SelfSigned(host);
     state_->certificate_pem = cert_pem;
     const std::string both = cert_pem + key_pem;
     certificate = g_tls_certificate_new_from_pem(both.c_str(), static_cast<gssize>(both.size()), &error);
@@ -365,6 +419,8 @@ HttpServer::~HttpServer() {
 void HttpServer::Route(const std::string& path, Handler handler) {
   state_->routes[path] = std::move(handler);
 }
+
+void HttpServer::Tunnel(const std::string& host, int port) { state_->tunnels[Lower(host)] = port; }
 
 std::string HttpServer::CertificatePEM() const { return state_->certificate_pem; }
 

@@ -47,6 +47,8 @@ class HttpServer {
   // With https: the server speaks TLS with a self-signed certificate for the
   // host name "localhost", made now; a client must be told to trust it.
   explicit HttpServer(bool https);
+  // The same with the certificate made out for host.
+  HttpServer(bool https, const std::string& host);
   ~HttpServer();
   HttpServer(const HttpServer&) = delete;
   HttpServer& operator=(const HttpServer&) = delete;
@@ -54,6 +56,9 @@ class HttpServer {
   // Routes one exact path (a later route for the same path replaces it). A
   // handler that throws gives a 500.
   void Route(const std::string& path, Handler handler);
+  // As a proxy: a CONNECT for host (any port) is answered 200 and its bytes
+  // are passed both ways to 127.0.0.1:port, another server of the test.
+  void Tunnel(const std::string& host, int port);
   int Port() const;
   // The certificate of an https server (PEM), empty for a plain one.
   std::string CertificatePEM() const;

@@ -155,6 +155,7 @@ NavigationRequest RequestOf(WebKitNavigationAction* action, bool new_window) {
   r.shift = mods & GDK_SHIFT_MASK;
   r.alt = mods & GDK_MOD1_MASK;
   r.target_frame = Text(webkit_navigation_action_get_frame_name(action));
+  r.redirect = webkit_navigation_action_is_redirect(action);
   if (new_window) r.main_frame = true;
   return r;
 }
@@ -388,6 +389,9 @@ struct WebView::Impl {
   std::string history_move;  // the address of the last move back or forward in the history, until answered
   bool quiet_failures = false;
   std::string started_uri;  // of the load under way
+  bool provisional = false;  // a load has begun and not yet committed nor failed
+  // The addresses of LoadURL and LoadHTML whose navigations are not decided yet, oldest first.
+  std::deque<std::string> asked;
   // Answers our policy sent to a download, by address: a download WebKit
   // started otherwise came from a link's download name.
   std::deque<std::string> answers_to_save;
@@ -473,6 +477,7 @@ struct WebViewEvents {
     if (!handler) return FALSE;
     NavigationRequest request = RequestOf(webkit_navigation_policy_decision_get_navigation_action(nav),
                                           type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION);
+    if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) TellAsker(*w->impl_, request);
     // A throwing handler lets the navigation go ahead, as if there were none.
     PolicyDecision d =
         GuardValue("WebView::OnNavigation", PolicyDecision::Allow, [&] { return handler(request); });
@@ -481,6 +486,20 @@ struct WebViewEvents {
     else
       webkit_policy_decision_use(decision);
     return TRUE;
+  }
+
+  // What the view knows of who asked for a navigation beyond what the engine's action says.
+  static void TellAsker(WebView::Impl& impl, NavigationRequest& request) {
+    request.while_loading = impl.provisional;
+    if (request.redirect || request.user_gesture || impl.asked.empty()) return;
+    // Until the program's own load is decided, no navigation passes for the page's.
+    request.program = true;
+    // The engine writes the address its own way ("HTTP://A.test" as "http://a.test/").
+    auto mine = std::ranges::find_if(impl.asked, [&](const std::string& asked) {
+      return g_ascii_strcasecmp(asked.c_str(), request.url.c_str()) == 0 ||
+             g_ascii_strcasecmp((asked + "/").c_str(), request.url.c_str()) == 0;
+    });
+    if (mine != impl.asked.end()) impl.asked.erase(impl.asked.begin(), mine + 1);
   }
 
   static gboolean RefuseMainFrameAnswer(WebView* w, WebKitPolicyDecision* decision) {
@@ -578,9 +597,13 @@ struct WebViewEvents {
       case WEBKIT_LOAD_STARTED:
         handler = w->OnLoadStarted, where = "WebView::OnLoadStarted";
         started = Text(webkit_web_view_get_uri(view));
+        // The program's loads asked before this one have been decided by now.
+        w->impl_->asked.clear();
+        w->impl_->provisional = true;
         break;
       case WEBKIT_LOAD_COMMITTED:
         handler = w->OnLoadCommitted, where = "WebView::OnLoadCommitted";
+        w->impl_->provisional = false;
         // What the program does from the commit to the page's first pixels lines up with these.
         if (timeline::NoteOnce("start: load committed")) w->NoteNextDraw("start: view drawn after commit");
         // An address WebKit will not load (a port kept for other services)
@@ -590,6 +613,7 @@ struct WebViewEvents {
         break;
       case WEBKIT_LOAD_FINISHED:
         handler = w->OnLoadFinished, where = "WebView::OnLoadFinished";
+        w->impl_->provisional = false;
         w->impl_->loaded_once = true;
         timeline::NoteOnce("start: load finished");
         refused = std::move(started);
@@ -628,6 +652,8 @@ struct WebViewEvents {
     // TRUE keeps WebKit from showing a page of its own for the failure.
     const gboolean quiet = w->impl_->quiet_failures ? TRUE : FALSE;
     w->impl_->started_uri.clear();  // told here, not again when the load finishes
+    // Another load that replaced this one has begun already when the engine is still loading.
+    if (!webkit_web_view_is_loading(w->impl_->view)) w->impl_->provisional = false;
     if (!w->OnLoadFailed) return quiet;
     LoadError e;
     e.url = Text(uri);
@@ -1065,11 +1091,19 @@ void WebView::RenewProcessIfDue() {
 void WebView::LoadURL(const std::string& url) {
   timeline::NoteOnce("start: first load started");
   RenewProcessIfDue();
+  Asked(url);
   webkit_web_view_load_uri(impl_->view, url.c_str());
+}
+
+void WebView::Asked(const std::string& url) {
+  constexpr std::size_t kMaxAsked = 8;
+  if (impl_->asked.size() >= kMaxAsked) impl_->asked.pop_front();
+  impl_->asked.push_back(url);
 }
 
 void WebView::LoadHTML(const std::string& html, const std::string& base_url) {
   RenewProcessIfDue();
+  Asked(base_url.empty() ? "about:blank" : base_url);
   webkit_web_view_load_html(impl_->view, html.c_str(), base_url.empty() ? nullptr : base_url.c_str());
 }
 

@@ -151,6 +151,14 @@ struct NavigationRequest {
   int mouse_button = 0;  // 0 when not a click, 1 left, 2 middle, 3 right
   bool ctrl = false, shift = false, alt = false;
   std::string target_frame;  // the target name of a new-window request ("_blank", ...)
+  // Who asked, as far as the engine tells: a server's redirect of a load
+  // under way; a load the program asked with LoadURL or LoadHTML (told apart
+  // by its address; while one of them waits for its decision, every
+  // navigation counts as it); one asked while another document was loading
+  // (begun, not yet committed) in the view.
+  bool redirect = false;
+  bool program = false;
+  bool while_loading = false;
 };
 
 enum class PolicyDecision { Allow, Cancel };
@@ -392,6 +400,8 @@ class WebView : public View {
  private:
   // Ends the web process before a load when RenewProcessBeforeNextLoad asked for it.
   void RenewProcessIfDue();
+  // Notes an address the program asks the view to load, until its navigation is decided.
+  void Asked(const std::string& url);
   struct Impl;
   std::unique_ptr<Impl> impl_;
   friend struct WebViewEvents;

@@ -30,17 +30,8 @@ namespace {
 
 // Page scripts signal at most this much; longer texts from a page are cut.
 constexpr std::size_t kMaxSignalText = 300;
-// The shield reports address changes only below this length.
-constexpr std::size_t kMaxURLChange = 290;
 constexpr std::size_t kMaxBlockedURLs = 20;
 constexpr std::size_t kMaxUpgrades = 16;
-
-std::size_t CharCount(const std::string& text) {
-  std::size_t n = 0;
-  for (char c : text)
-    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
-  return n;
-}
 
 }  // namespace
 
@@ -108,6 +99,8 @@ void BrowserTab::MakeView() {
   };
   web_->OnLoadCommitted = [this] {
     committed_ = true;
+    // Judged on the engine's address, before anything may stop the document.
+    own_document_ = OwnPage::IsOwn(web_->URL());
     if (platform::timeline::On() && OwnPage::IsOwn(web_->URL())) {
       platform::timeline::Note("page: load committed");
       web_->NoteNextDraw("page: view drawn after commit");
@@ -235,11 +228,20 @@ void BrowserTab::RunPendingHttps() {
 void BrowserTab::Event_CommandMessage(const std::string& url) {
   // Any script of any page may post here: only the program's own pages are
   // heard, and as their navigation to the command would be, which is never loaded.
-  if (!OwnPage::IsOwn(PageURL) || !PageSignals::IsCommand(url)) return;
+  if (!own_document_ || !OwnPage::IsOwn(PageURL) || !PageSignals::IsCommand(url)) return;
   platform::NavigationRequest request;
   request.url = url;
   request.main_frame = true;
   Event_CancelLoad(request);
+}
+
+bool BrowserTab::FromOwnDocument(const platform::NavigationRequest& request) const {
+  // PageURL is still the own page while another load is under way, so the
+  // navigation itself must be the shown document's: not the program's load
+  // (a typed address, a favorite), nor a server's redirect of any load, nor
+  // one asked while another document was on its way in.
+  return own_document_ && OwnPage::IsOwn(PageURL) && request.main_frame != false && !request.redirect &&
+         !request.program && !request.while_loading;
 }
 
 bool BrowserTab::Event_CancelLoad(const platform::NavigationRequest& request) {
@@ -271,7 +273,7 @@ bool BrowserTab::Event_CancelLoad(const platform::NavigationRequest& request) {
     case Action::WindowCommand:
       // A frame's command is never the page's; where the frame is unknown the
       // window judges by the page the tab shows.
-      if (Owner && request.main_frame != false) Owner->QueuePageCommand(this, url);
+      if (Owner && FromOwnDocument(request)) Owner->QueuePageCommand(this, url);
       break;
     case Action::OpenExternal:
       if (ExternalLink::OpenLink(url)) LogTab("lien externe ouvert : " + Text::LeftChars(url, 60));
@@ -318,6 +320,10 @@ std::string BrowserTab::TakeUpgrade(const std::string& url) {
   return "";
 }
 
+bool BrowserTab::FromErrorPage(const platform::NavigationRequest& request) const {
+  return Owner && FromOwnDocument(request) && Text::ContainsNoCase(PageURL, "rezuvid_erreur");
+}
+
 void BrowserTab::RunTabCommand(int command, const platform::NavigationRequest& request) {
   using LoadPolicy::Command;
   const std::string& url = request.url;
@@ -346,9 +352,14 @@ void BrowserTab::RunTabCommand(int command, const platform::NavigationRequest& r
       break;
     case Command::HttpOk: {
       std::string value = PageSignals::DecodeComponent(PageSignals::CommandValue(url, "u="));
-      bool from_error_page = Owner && request.main_frame != false && OwnPage::IsOwn(PageURL) &&
-                             Text::ContainsNoCase(PageURL, "rezuvid_erreur");
-      if (!from_error_page || !Text::StartsWithNoCase(value, "http://")) break;
+      // Only for the host whose failure the page tells of, whatever its port.
+      auto host = [](const std::string& address) {
+        const std::string key = Vault::HostOfURL(address);
+        return key.substr(0, key.find(':'));
+      };
+      if (!FromErrorPage(request) || !Text::StartsWithNoCase(value, "http://") || ErrorForURL.empty() ||
+          host(value).empty() || host(value) != host(ErrorForURL))
+        break;
       SitePerms::AllowHttp(Vault::HostOfURL(value));
       HttpsUpgradedFrom.clear();
       PendingHttps = value;
@@ -483,9 +494,8 @@ void BrowserTab::HandleTitleMessage(const std::string& kind, const std::string& 
     blob_timer_.Start(1, [this] { PullBlob(); });
   } else if (is("capready")) {
     PageCapture::Ready(*this, payload);
-  } else if (is("urlchange")) {
-    if (CharCount(payload) < kMaxURLChange) Event_URLChanged(payload);
   }
+  // No message moves the address: the engine's own follows the page's history calls.
 }
 
 void BrowserTab::Event_URLChanged(const std::string& url) {

@@ -134,7 +134,7 @@ class BrowserTab : public LinkProbeOwner,
   void Event_TitleChanged(const std::string& title);
   // The load of the main frame failed (not a stop, a replaced load or a download).
   void Event_LoadFailed(const platform::LoadError& e);
-  // The page's address changed without a new document (history calls, fragments).
+  // The engine's address changed without a new document (history calls, fragments).
   void Event_URLChanged(const std::string& url);
   // A message of the page's shield: kind "|" payload.
   void Event_ShieldMessage(const std::string& text);
@@ -165,6 +165,10 @@ class BrowserTab : public LinkProbeOwner,
   void PullSlice(std::uint64_t pull, std::int64_t begin, std::int64_t offset);
   void EndPull(std::uint64_t pull, bool clear_page);
   bool PullCurrent(std::uint64_t pull, std::int64_t begin) const;
+  // The navigation was asked by the own page the view shows, itself.
+  bool FromOwnDocument(const platform::NavigationRequest& request) const;
+  // The same, from the error page.
+  bool FromErrorPage(const platform::NavigationRequest& request) const;
   void RunTabCommand(int command, const platform::NavigationRequest& request);
   void HandleTitleMessage(const std::string& kind, const std::string& payload);
   bool PrivateWindow() const;
@@ -189,6 +193,7 @@ class BrowserTab : public LinkProbeOwner,
   std::map<std::string, bool> page_answers_;
   NotificationsKnown known_notifications_;
   bool committed_ = false;  // the current load has begun its document
+  bool own_document_ = false;  // the document the view committed last is one of the program's own pages
   platform::OneShotTimer https_timer_;
   platform::OneShotTimer blob_timer_;
   platform::OneShotTimer back_timer_;

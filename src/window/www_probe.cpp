@@ -23,7 +23,10 @@ void WwwProbe::Start() {
     connection_->Cancel();  // the body is never read
     Finish(Reachable(head.status));
   };
-  handlers.on_error = [this](const platform::HttpError&) { Finish(false); };
+  handlers.on_error = [this](const platform::HttpError& error) {
+    RefusedCertificate = error.certificate;
+    Finish(false);
+  };
   connection_ = platform::HttpConnection::Start(std::move(request), std::move(handlers));
 }
 

@@ -31,6 +31,7 @@ class WwwProbe {
   WwwProbeOwner* Owner = nullptr;
   const void* Tab = nullptr;  // the tab whose load is raced; never dereferenced here
   std::string TargetURL;
+  bool RefusedCertificate = false;  // it failed because the TLS layer refused the server's certificate
 
   // Sends a GET with the program's user agent and a time-out of 6 s.
   void Start();

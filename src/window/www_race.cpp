@@ -49,6 +49,11 @@ void WwwRace::WwwProbeResult(WwwProbe* probe, bool reachable) {
   if (!probe->IsWww) {
     if (reachable) {
       RaceBareOK = true;
+    } else if (probe->RefusedCertificate) {
+      // The site is there, with a certificate the page of its own failure
+      // must name: never another name in its place, by the race or the check.
+      if (ApexTab == probe->Tab) ApexTab = nullptr;
+      EndRace();
     } else {
       RaceBareFailed = true;
       if (RaceWwwOK) RaceSwitch();
@@ -62,6 +67,12 @@ void WwwRace::WwwProbeResult(WwwProbe* probe, bool reachable) {
     RaceSwitch();
   else
     decide_timer_.Start(kGraceMs, [this] { RaceDecide(); });
+}
+
+void WwwRace::EndRace() {
+  decide_timer_.Cancel();
+  RaceTab = nullptr;
+  RaceURL.clear();
 }
 
 void WwwRace::RaceDecide() {

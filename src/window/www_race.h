@@ -53,6 +53,8 @@ class WwwRace : public WwwProbeOwner {
   // 350 ms after the www. form answered first.
   void RaceDecide();
   void RaceSwitch();
+  // Drops the race under way without a switch.
+  void EndRace();
 
   // The check's slot.
   const void* ApexTab = nullptr;

@@ -56,7 +56,9 @@ TEST(AddressViewSecurity, IsSecureOnlyForAnHttpsPageThatLoadedWithATrustedCertif
   const Case cases[] = {
       {{false, "https://a.test/", "", true}, AddressView::kNone},
       {{true, "https://a.test/", "", true}, AddressView::kSecure},
-      {{true, "HTTPS://a.test/", "", std::nullopt}, AddressView::kSecure},
+      {{true, "HTTPS://a.test/", "", true}, AddressView::kSecure},
+      // No word of the engine on a certificate is no padlock.
+      {{true, "https://a.test/", "", std::nullopt}, AddressView::kNotSecure},
       {{true, "https://a.test/", "", false}, AddressView::kNotSecure},
       {{true, "http://a.test/", "", std::nullopt}, AddressView::kNotSecure},
       // The error page stands for the failed address, which was never shown as secure.

@@ -31,6 +31,11 @@ LoopbackServer::LoopbackServer() : server_(std::make_unique<platform::HttpServer
 
 LoopbackServer::LoopbackServer(bool https) : server_(std::make_unique<platform::HttpServer>(https)) {}
 
+LoopbackServer::LoopbackServer(bool https, const std::string& host)
+    : server_(std::make_unique<platform::HttpServer>(https, host)) {}
+
+void LoopbackServer::Tunnel(const std::string& host, int port) { server_->Tunnel(host, port); }
+
 std::string LoopbackServer::CertificatePEM() const { return server_->CertificatePEM(); }
 
 LoopbackServer::~LoopbackServer() = default;

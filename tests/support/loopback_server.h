@@ -48,12 +48,17 @@ class LoopbackServer {
   // With https: TLS with a self-signed certificate for "localhost" (see
   // CertificatePEM), reached as https://localhost:PORT.
   explicit LoopbackServer(bool https);
+  // The same with its certificate made out for host (self-signed still).
+  LoopbackServer(bool https, const std::string& host);
   ~LoopbackServer();
   LoopbackServer(const LoopbackServer&) = delete;
   LoopbackServer& operator=(const LoopbackServer&) = delete;
 
   void Route(const std::string& path, std::function<Response(const Request&)> handler);
   void Route(const std::string& path, Response fixed);
+  // As the proxy of made-up hosts: an https attempt on host (a CONNECT) is
+  // passed on to the server of that port, whose TLS the client then meets.
+  void Tunnel(const std::string& host, int port);
   std::string URL(const std::string& path = "/") const;  // "http://127.0.0.1:PORT" + path
   int Port() const;
   std::string CertificatePEM() const;  // empty for a plain server

@@ -181,10 +181,13 @@ TEST_F(BrowserTabTest, TitleMessagesReachTheirHandlerAndNeverShowAsTitles) {
   WaitLoaded(tab, server_.URL("/shop"));
   ASSERT_TRUE(WaitUntil([&] { return tab->PageTitle == "Boutique"; }));
 
+  // An address change told by the page moves nothing, on its own host or another;
+  // the engine's own address follows the page's history calls.
   const std::string step = server_.URL("/shop/step2");
   Run(tab, "document.title = '§DORV§urlchange|http://other.test/elsewhere'; 1");
   Run(tab, "document.title = '§DORV§mystery|x'; 1");
-  Run(tab, "document.title = '§DORV§urlchange|" + step + "'; 1");
+  Run(tab, "document.title = '§DORV§urlchange|" + server_.URL("/shop/told") + "'; 1");
+  Run(tab, "history.pushState({}, '', '/shop/step2'); 1");
   ASSERT_TRUE(WaitUntil([&] { return tab->PageURL == step; }));
   EXPECT_EQ(tab->PageTitle, "Boutique");
   EXPECT_EQ(window_->Title(), "Boutique \u2014 Dorv Web");

@@ -11,8 +11,11 @@
 #include "downloads/download_item.h"
 #include "downloads/download_manager.h"
 #include "favorites/favorites_store.h"
+#include "notes_ui/history_page.h"
 #include "platform/loop.h"
 #include "platform/webview.h"
+#include "platform/window.h"
+#include "siteperms/site_perms.h"
 #include "support/main_window_probe.h"
 #include "support/profile_stores.h"
 #include "window/main_window_fixture.h"
@@ -31,6 +34,7 @@ class MainWindowPagesTest : public testsupport::MainWindowFixture {
   void TearDown() override {
     MainWindowFixture::TearDown();
     platform::WebContext::Shared().UseProxy("");
+    SitePerms::testing::ClearHttpExceptions();
     Settings::Current().NewTabConfig.clear();
     testsupport::Favs().Clear();
   }
@@ -156,6 +160,102 @@ TEST_F(MainWindowPagesTest, AWebPageThatSendsCommandsGetsNothingDoneAndNothingLe
     ASSERT_NE(host, request.headers.end());
     EXPECT_EQ(host->second.find("vovazur"), std::string::npos) << request.path;
   }
+}
+
+// The own pages shown while a load leaves them: a load typed in the address
+// field or started by the page itself, whose server answers with a redirect
+// to one of that page's commands; and a command address typed. None is the
+// page's own navigation, and nothing runs.
+TEST_F(MainWindowPagesTest, ARedirectOrATypedCommandAddressRunsNoneOfTheOwnPagesCommands) {
+  platform::WebContext::Shared().UseProxy(server_.URL(""));
+  SitePerms::testing::ClearHttpExceptions();
+  Settings::Current().ShowWeather = false;
+  Settings::History().SetRows({"kept"}, {"https://kept.test/"}, {1000});
+  MainWindow* window = Open();
+  BrowserTab* tab = window->CurrentTab();
+  WaitShown(tab, window->Pages().NewTabURL());
+  const std::size_t windows = platform::OpenWindows().size();
+
+  enum class Own { Start, History, HttpsOnly };
+  // Shows the page anew and waits until its document is in whole.
+  auto show = [&](Own page) {
+    const std::int64_t begun = tab->BeginCount;
+    std::string url;
+    if (page == Own::Start) {
+      tab->LoadURL(url = window->Pages().NewTabURL());
+    } else if (page == Own::History) {
+      tab->LoadURL(url = HistoryPage::WritePage());
+    } else {
+      // The HTTPS-only page of bank.test, after its www. form failed too: its
+      // own button would allow plain http for it.
+      tab->HttpsUpgradedFrom = "http://bank.test/";
+      window->ShowErrorPage(tab, "https://www.bank.test/");
+      url = OwnPage::FileURL("rezuvid_erreur.html");
+      ASSERT_EQ(tab->ErrorForURL, "https://www.bank.test/");
+    }
+    ASSERT_TRUE(WaitUntil([&] { return tab->BeginCount > begun && tab->PageURL == url && !tab->IsLoading; }));
+  };
+  struct Case {
+    Own page;
+    const char* command;
+  };
+  const Case cases[] = {
+      {Own::Start, "ntweather?v=1&c=redirected"},
+      {Own::Start, "ntcfg?v=redirected"},
+      {Own::Start, "importdata"},
+      {Own::History, "histdel?u=https%3A%2F%2Fkept.test%2F&d=1000000"},
+      {Own::HttpsOnly, "httpok?u=http%3A%2F%2Fbank.test%2F"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    for (bool typed : {true, false}) {
+      const std::string path = "/to" + std::to_string(++n);
+      server_.Route(path, testsupport::Response{.status = 302,
+                                                .headers = {{"Location", std::string("http://vovazur.ido/") + c.command}}});
+      show(c.page);
+      if (HasFatalFailure()) return;
+      const std::string site = "http://go.redirect.test" + path;
+      if (typed) {
+        window->NavigateTo(site);
+        clock_.Advance(10);  // the typed load's deferral
+      } else {
+        Js(tab, "location.href = '" + site + "'; 1");
+      }
+      // The redirect is decided once its answer is in, and the load ends there.
+      ASSERT_TRUE(WaitUntil([&] { return server_.RequestCount(path) >= 1 && !tab->Web().IsLoading(); }))
+          << c.command << (typed ? " typed" : " from the page") << ": " << server_.RequestCount(path) << " "
+          << tab->Web().URL();
+      EXPECT_EQ(MainWindowProbe::PageCommandsWaiting(*window), 0u) << c.command << (typed ? " typed" : " from the page");
+      clock_.Advance(1);
+    }
+  }
+  // A command typed as an address, on the page that sends it.
+  show(Own::Start);
+  window->NavigateTo("http://vovazur.ido/ntcfg?v=typed");
+  clock_.Advance(10);
+  ASSERT_TRUE(WaitUntil([&] { return !tab->Web().IsLoading(); }));
+  EXPECT_EQ(MainWindowProbe::PageCommandsWaiting(*window), 0u);
+  clock_.Advance(10);
+
+  EXPECT_EQ(Settings::Current().NewTabConfig, "before");
+  EXPECT_FALSE(Settings::Current().ShowWeather);
+  EXPECT_EQ(Settings::History().URLs(), std::vector<std::string>{"https://kept.test/"});
+  EXPECT_FALSE(SitePerms::HttpAllowed("bank.test"));
+  EXPECT_EQ(platform::OpenWindows().size(), windows) << "no wizard opened";
+  EXPECT_EQ(server_.RequestCount("/"), 0u) << "bank.test never asked over http";
+
+  // The HTTPS-only page's own button still works, for its own host only.
+  show(Own::HttpsOnly);
+  Js(tab, "location.href = 'http://vovazur.ido/httpok?u=' + encodeURIComponent('http://other.test/'); 1");
+  Settle(50);  // decided before the next navigation starts
+  clock_.Advance(1);
+  EXPECT_FALSE(SitePerms::HttpAllowed("other.test")) << "not the host the page was shown for";
+  Js(tab, "location.href = document.querySelectorAll('a.btn')[1].href; 1");
+  ASSERT_TRUE(WaitUntil([&] {
+    clock_.Advance(1);
+    return SitePerms::HttpAllowed("bank.test");
+  }));
+  EXPECT_FALSE(SitePerms::HttpAllowed("other.test"));
 }
 
 }  // namespace

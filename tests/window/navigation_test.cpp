@@ -19,6 +19,7 @@
 #include "platform/webview.h"
 #include "platform/window.h"
 #include "privacy/ad_shield.h"
+#include "siteperms_ui/site_info_window.h"
 #include "support/display.h"
 #include "support/loopback_server.h"
 #include "support/main_window_probe.h"
@@ -487,3 +488,105 @@ TEST_F(NavigationTest, ARefusedCertificateIsNeverTriedUnderAnotherNameNorOverHtt
       EXPECT_NE(r.headers.count("host") ? r.headers.at("host") : "", "www." + c.host + ":443") << "never as www.";
   }
 }
+
+namespace {
+
+// A real self-signed site at its made-up name, and its www. form with a
+// certificate the engine and the probes accept: on every visit the bare name
+// ends on the certificate's page, never on the www. form, which is never learnt.
+TEST_F(NavigationTest, EveryVisitOfASelfSignedHostShowsItsCertificatePageAndNeverItsWwwForm) {
+  LoopbackServer bare{true, "selfsigned.example"}, www{true, "www.selfsigned.example"};
+  bare.Route("/", Page("bare"));
+  www.Route("/", Page("www"));
+  ASSERT_TRUE(platform::WebContext::Shared().TrustCertificate(www.CertificatePEM(), "www.selfsigned.example"));
+  ASSERT_TRUE(platform::http_session::TrustCertificate(www.CertificatePEM()));
+  server_.Tunnel("selfsigned.example", bare.Port());
+  server_.Tunnel("www.selfsigned.example", www.Port());
+  PointHostsAt(server_.URL(""));
+  server_.Route("/", [&](const Request& r) { return Page(r.headers.at("host")); });
+  BrowserTab* tab = Open();
+  WaitForProxy(tab);
+
+  for (int visit = 1; visit <= 4; ++visit) {
+    Type("selfsigned.example");
+    ASSERT_TRUE(WaitUntil([&] {
+      return (tab->PageURL.find("rezuvid_erreur.html") != std::string::npos && !tab->IsLoading) ||
+             tab->PageURL.find("www.") != std::string::npos;
+    })) << "visit " << visit << " at " << tab->PageURL;
+    EXPECT_EQ(tab->ErrorForURL, "https://selfsigned.example/") << "visit " << visit;
+    EXPECT_TRUE(WaitUntil([&] { return tab->PageTitle == Loc::T("Certificat non valide"); })) << tab->PageTitle;
+    EXPECT_EQ(Run(tab, "document.querySelector('.reason').textContent"), Loc::T("Non valide (émetteur non reconnu)"));
+    EXPECT_EQ(tab->WwwTried, "") << "visit " << visit;
+    // Between visits, a page of another site.
+    Type("http://ready.test/");
+    WaitLoaded(tab, "http://ready.test/");
+  }
+  for (const Request& r : www.Requests()) EXPECT_FALSE(FromWebView(r)) << "the www. form's page is never loaded";
+  EXPECT_FALSE(Settings::WwwOnlyHas("selfsigned.example"));
+  EXPECT_FALSE(std::filesystem::exists(Settings::DataFolder() / "sites-www.txt"));
+  platform::http_session::TrustCertificate("");
+}
+
+}  // namespace
+
+namespace {
+
+// A plain page, loaded as asked or as the plain fallback of a guessed https
+// that failed, that titles itself with an address-change message for the
+// https form of its own address: the address, the padlock and the site card
+// stay those of the plain page the engine loaded.
+TEST_F(NavigationTest, APlainPageTitlingItselfWithAnHttpsAddressKeepsItsPlainAddressAndOpenPadlock) {
+  PointHostsAt(server_.URL(""));
+  server_.Route("/", [&](const Request& r) {
+    const std::string host = r.headers.at("host");
+    if (host != "plain.example" && host != "fallback.example") return Page(host);
+    return Response{.body = "<!doctype html><meta charset='utf-8'><title>" + host + "</title><script>"
+                            "addEventListener('load', function() {"
+                            " document.title = '\u00a7DORV\u00a7urlchange|https://" + host + "/connexion';"
+                            " setTimeout(function() { document.title = 'claimed'; }, 0); });</script>"};
+  });
+  BrowserTab* tab = Open();
+  WaitForProxy(tab);
+
+  for (const char* typed : {"http://plain.example/", "fallback.example"}) {
+    const std::string plain = std::string("http://") + (typed[0] == 'h' ? "plain" : "fallback") + ".example/";
+    Type(typed);
+    if (typed[0] != 'h') {
+      // The guessed https of the bare name fails, then its www. form, each told
+      // as the watchdog's probe tells it once the attempt is on the network.
+      ASSERT_TRUE(Tunnelled("fallback.example"));
+      window_->ShowErrorPage(tab, "https://fallback.example/");
+      ASSERT_TRUE(Tunnelled("www.fallback.example"));
+      window_->ShowErrorPage(tab, "https://www.fallback.example/");
+    }
+    WaitLoaded(tab, plain);
+    ASSERT_TRUE(WaitUntil([&] { return tab->PageTitle == "claimed"; })) << tab->PageTitle;
+    EXPECT_EQ(tab->PageURL, plain);
+    EXPECT_EQ(tab->Web().URL(), plain);
+    EXPECT_EQ(MainWindowProbe::Address(*window_).Text().rfind("https", 0), std::string::npos)
+        << MainWindowProbe::Address(*window_).Text();
+    EXPECT_EQ(MainWindowProbe::Address(*window_).SecurityState(), 2) << "the padlock stays open";
+
+    window_->HandleMenu("siteinfo");
+    SiteInfoWindow* card = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+      clock_.Advance(10);
+      for (platform::Window* w : platform::OpenWindows())
+        if (auto* c = dynamic_cast<SiteInfoWindow*>(w)) card = c;
+      return card && !card->Info().Loading && !card->Info().Rows.empty();
+    }));
+    EXPECT_EQ(card->Info().PageURL, plain);
+    EXPECT_EQ(card->Info().Title(), Loc::T("Connexion non sécurisée"));
+    EXPECT_EQ(card->Info().Rows[0].value, Loc::T("Non chiffrée (http://)"));
+    card->Close();
+    ASSERT_TRUE(WaitUntil([&] {
+      clock_.Advance(1);
+      for (platform::Window* w : platform::OpenWindows())
+        if (dynamic_cast<SiteInfoWindow*>(w)) return false;
+      return true;
+    }));
+  }
+  for (const Request& r : server_.Requests()) EXPECT_NE(r.path, "/connexion");
+}
+
+}  // namespace
