@@ -41,11 +41,13 @@ bool IsWebAddress(const std::string& url) {
   return Text::StartsWithNoCase(url, "https://") || Text::StartsWithNoCase(url, "http://");
 }
 
-// The modal question of the clearing commands; true for the action button.
-bool Confirm(const std::string& message) {
+// The modal question of the clearing commands, over the window of the page
+// that asked; true for the action button.
+bool Confirm(const std::string& message, Host& host) {
   return platform::dialogs::Ask({Loc::T(message),
                                  Loc::T("Cette action est définitive."),
-                                 {Loc::T("Effacer"), Loc::T("Annuler")}}) == 0;
+                                 {Loc::T("Effacer"), Loc::T("Annuler")}},
+                                host.DialogParent()) == 0;
 }
 
 void Rename(FavoritesStore& favorites, int i, const std::string& v) {
@@ -124,7 +126,7 @@ void Run(const PageCommand::Command& c, BrowserTab* tab, Host& host, WindowBasic
   } else if (c.Is("histdel")) {
     Settings::History().RemoveEntry(c.Text("u"), c.Real("d", 0));
   } else if (c.Is("histclear")) {
-    if (!Confirm("Effacer tout l'historique ?")) return;
+    if (!Confirm("Effacer tout l'historique ?", host)) return;
     Settings::History().Clear();  // what the user answered holds, whatever closed meanwhile
     if (host.FindAgain(tab) && tab) host.ShowHistoryPage(tab);
   } else if (c.Is("noteopen")) {
@@ -136,7 +138,7 @@ void Run(const PageCommand::Command& c, BrowserTab* tab, Host& host, WindowBasic
   } else if (c.Is("notedel")) {
     if (c.Has("k")) notes.RemoveById(c.Text("k"));
   } else if (c.Is("noteclear")) {
-    if (!Confirm("Effacer tous les surlignages et notes ?")) return;
+    if (!Confirm("Effacer tous les surlignages et notes ?", host)) return;
     notes.ClearAll();
     if (!host.FindAgain(tab)) return;
     if (tab) host.ShowNotesPage(tab);

@@ -53,6 +53,7 @@ class TabCommandHost final : public TabCommands::Host {
     w_->Pages().AskRename(page, row);
   }
   void OpenBookmarksManager() override { w_->OpenBookmarksManager(); }
+  platform::Window* DialogParent() override { return w_; }
   void ShowHistoryPage(BrowserTab* tab) override { w_->ShowHistoryPage(tab); }
   void ShowNotesPage(BrowserTab* tab) override { w_->ShowNotesPage(tab); }
   void ClearNoteMarks() override {

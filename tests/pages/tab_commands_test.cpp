@@ -84,6 +84,7 @@ class RecordingHost : public TabCommands::Host {
     calls.push_back("rename at " + std::to_string(row));
   }
   void OpenBookmarksManager() override { calls.push_back("bookmarks"); }
+  platform::Window* DialogParent() override { return nullptr; }
   void ShowHistoryPage(BrowserTab*) override { calls.push_back("history page"); }
   void ShowNotesPage(BrowserTab*) override { calls.push_back("notes page"); }
   void ClearNoteMarks() override { calls.push_back("clear marks"); }
