@@ -63,6 +63,11 @@ Decision Decide(const std::string& url, const TabState& tab, Environment& env) {
   return d;
 }
 
+bool PageMayOpen(const std::string& url) {
+  return Text::StartsWithNoCase(url, "http://") || Text::StartsWithNoCase(url, "https://") ||
+         Text::EqualsNoCase(url, "about:blank");
+}
+
 std::string UpgradeLog(const std::string& url) { return "lien http ouvert en https : " + DownloadManager::ShortURL(url); }
 
 namespace {

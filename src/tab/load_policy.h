@@ -76,6 +76,9 @@ class Environment {
 };
 
 Decision Decide(const std::string& url, const TabState& tab, Environment& env);
+// Whether a page may have url opened in a new tab: a web address or an empty
+// page, never a script, data, a file or a page of the program's own.
+bool PageMayOpen(const std::string& url);
 // The activity-log line of an upgraded plain address.
 std::string UpgradeLog(const std::string& url);
 

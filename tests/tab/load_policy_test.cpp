@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/text.h"
@@ -205,6 +206,29 @@ TEST(LoadPolicyTest, CookiesAreRefreshedAndTheBurstAskedOnlyOnTheWayToADownload)
     EXPECT_EQ(env.cookie_refreshes, p.cookie_refreshes) << p.url;
     EXPECT_EQ(env.burst_asks, p.burst_asks) << p.url;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A tab of its own for a script, data, a file or a page of ours would look like the browser's.
+TEST(LoadPolicyTest, APageOpensOnlyWebAddressesAndEmptyPagesInATabOfTheirOwn) {
+  const std::pair<const char*, bool> cases[] = {
+      {"http://shop.test/a", true},
+      {"HTTPS://shop.test/", true},
+      {"about:blank", true},
+      {"About:Blank", true},
+      {"javascript:document.write('x')", false},
+      {"JavaScript:1", false},
+      {"data:text/html,<title>Nouvel onglet</title>", false},
+      {"file:///etc/passwd", false},
+      {"file:///run/user/0/rezuvid/rezuvid_newtab.html", false},
+      {"blob:https://shop.test/0c5e", false},
+      {"about:srcdoc", false},
+      {"", false},
+  };
+  for (const auto& [url, opens] : cases) EXPECT_EQ(LoadPolicy::PageMayOpen(url), opens) << url;
 }
 
 }  // namespace
