@@ -260,6 +260,8 @@ bool BrowserTab::Event_CancelLoad(const platform::NavigationRequest& request) {
   state.checked_pages = &CheckedPages;
   state.explicit_host = ExplicitHost;
   state.main_frame = request.main_frame.value_or(false);
+  state.plain_frames = !(PageURL.empty() || Text::StartsWithNoCase(PageURL, "https://") ||
+                         Text::EqualsNoCase(PageURL, "about:blank") || OwnPage::IsOwn(PageURL));
   state.handed_url = HandedURL;
   PolicyEnvironment env(*this);
   LoadPolicy::Decision d = LoadPolicy::Decide(url, state, env);
