@@ -429,6 +429,11 @@ TEST_F(MainWindowNotifInputTest, TheSecondClickOfADoubleClickOrTheEnterAfterANam
       clock_.Advance(platform::dialogs::kGuardedQuietMs);
       KeysToQuestion({"key", "Return"});
     });
+    // A page the user does not see is refused unasked: its view shows first.
+    ASSERT_TRUE(WaitUntil([&] {
+      clock_.Advance(1);
+      return tab->ShownToUser() && testinput::OnScreen(tab->Web());
+    }));
     ASSERT_TRUE(ClickElement(tab->Web(), c.start));
     if (!c.first_keys.empty()) ASSERT_TRUE(testinput::Xdo(c.first_keys));
     ASSERT_TRUE(WaitUntil([&] {
