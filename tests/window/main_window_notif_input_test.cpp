@@ -83,6 +83,8 @@ class MainWindowNotifInputTest : public testsupport::PrivateScreenWindowFixture 
   }
   // Clicks the question's button of that index with the real pointer.
   void ClickInQuestion(platform::dialogs::testing::ShownDialog& shown, int button) {
+    KeysToQuestion({});  // once the X server shows it, with the focus
+    ASSERT_TRUE(WaitUntil([&] { return keys_sent_.has_value(); }));
     const std::optional<platform::Rect> at = shown.ButtonOnScreen(button);
     ASSERT_TRUE(at.has_value());
     ASSERT_TRUE(testinput::Xdo({"mousemove", "--sync", std::to_string(at->x + at->width / 2),
@@ -421,7 +423,10 @@ TEST_F(MainWindowNotifInputTest, TheSecondClickOfADoubleClickOrTheEnterAfterANam
         ClickInQuestion(shown, 0);
       else
         KeysToQuestion({"type", "ean", "key", "Return"});
-      ASSERT_TRUE(WaitUntil([&] { return shown.Dropped() == c.dropped || shown.Answered(); }));
+      if (!WaitUntil([&] { return shown.Dropped() == c.dropped || shown.Answered(); })) {
+        ADD_FAILURE() << "the presses never reached the question";
+        return shown.Press(1);  // ends its modal wait
+      }
       ASSERT_FALSE(shown.Answered()) << "answered by a press meant for the page";
       EXPECT_EQ(shown.Dropped(), c.dropped);
       EXPECT_EQ(RunScriptText(tab->Web(), "window.__p"), "");
