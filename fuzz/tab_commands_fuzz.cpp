@@ -65,6 +65,7 @@ class CheckingHost : public TabCommands::Host {
   }
   void StartTour() override {}
   bool FindAgain(BrowserTab*&) override { return true; }
+  platform::Window* DialogParent() override { return nullptr; }
 };
 
 }  // namespace

@@ -41,9 +41,12 @@ bool IsWebAddress(const std::string& url) {
   return Text::StartsWithNoCase(url, "https://") || Text::StartsWithNoCase(url, "http://");
 }
 
-// The modal question of the clearing commands; true for the action button.
-bool Confirm(const std::string& message, const std::string& explanation = Loc::T("Cette action est définitive.")) {
-  return platform::dialogs::Ask({Loc::T(message), explanation, {Loc::T("Effacer"), Loc::T("Annuler")}}) == 0;
+// The modal question of the clearing commands, over the window of the page
+// that asked; true for the action button.
+bool Confirm(const std::string& message, Host& host,
+             const std::string& explanation = Loc::T("Cette action est définitive.")) {
+  return platform::dialogs::Ask({Loc::T(message), explanation, {Loc::T("Effacer"), Loc::T("Annuler")}},
+                                host.DialogParent()) == 0;
 }
 
 void Rename(FavoritesStore& favorites, int i, const std::string& v) {
@@ -122,7 +125,7 @@ void Run(const PageCommand::Command& c, BrowserTab* tab, Host& host, WindowBasic
   } else if (c.Is("histdel")) {
     Settings::History().RemoveEntry(c.Text("u"), c.Real("d", 0));
   } else if (c.Is("histclear")) {
-    if (!Confirm("Effacer tout l'historique ?",
+    if (!Confirm("Effacer tout l'historique ?", host,
                  Loc::T("Les pages gardées en cache, les traqueurs bloqués par site et le zoom de chaque site "
                         "seront aussi effacés. Cette action est irréversible.")))
       return;
@@ -137,7 +140,7 @@ void Run(const PageCommand::Command& c, BrowserTab* tab, Host& host, WindowBasic
   } else if (c.Is("notedel")) {
     if (c.Has("k")) notes.RemoveById(c.Text("k"));
   } else if (c.Is("noteclear")) {
-    if (!Confirm("Effacer tous les surlignages et notes ?")) return;
+    if (!Confirm("Effacer tous les surlignages et notes ?", host)) return;
     notes.ClearAll();
     if (!host.FindAgain(tab)) return;
     if (tab) host.ShowNotesPage(tab);

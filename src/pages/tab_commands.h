@@ -12,6 +12,9 @@
 
 class BrowserTab;
 class FavoritesStore;
+namespace platform {
+class Window;
+}  // namespace platform
 namespace PageNotes {
 class Store;
 }  // namespace PageNotes
@@ -61,6 +64,8 @@ class Host {
   // then no other operation may be called; else tab is the same tab found again
   // by its id, or null when it has gone.
   virtual bool FindAgain(BrowserTab*& tab) = 0;
+  // The window its questions show over.
+  virtual platform::Window* DialogParent() = 0;
 
  protected:
   ~Host() = default;

@@ -4,6 +4,7 @@
 
 #include "platform/graphics_native.h"
 #include "platform/guard.h"
+#include "platform/loop.h"
 #include "platform/native.h"
 #include "platform/window.h"
 
@@ -48,9 +49,47 @@ std::function<void(testing::ShownDialog&)>& ShownHook() {
 
 GtkWindow* ParentOf(Window* parent) { return parent ? NativeAccess::WindowOf(*parent) : nullptr; }
 
+// A guarded question's first moment on the screen: what it is given then is dropped.
+struct Quiet {
+  bool on = false;
+  TimerId timer = 0;
+  int dropped = 0;  // presses dropped so far
+};
+
+gboolean DropWhileQuiet(GtkWidget*, GdkEvent* event, gpointer data) {
+  auto* quiet = static_cast<Quiet*>(data);
+  if (!quiet->on) return FALSE;
+  switch (gdk_event_get_event_type(event)) {
+    case GDK_KEY_PRESS:
+    case GDK_BUTTON_PRESS:
+    case GDK_2BUTTON_PRESS:
+    case GDK_3BUTTON_PRESS:
+    case GDK_TOUCH_BEGIN:
+      ++quiet->dropped;
+      return TRUE;
+    case GDK_KEY_RELEASE:
+    case GDK_BUTTON_RELEASE:
+    case GDK_TOUCH_END:
+      return TRUE;
+    default:
+      return FALSE;
+  }
+}
+
+gboolean OnGuardedMapped(GtkWidget*, GdkEvent*, gpointer data) {
+  auto* quiet = static_cast<Quiet*>(data);
+  // The moment runs from when the question is on the screen.
+  if (quiet->on && !quiet->timer) quiet->timer = CallLater(kGuardedQuietMs, [quiet] {
+    quiet->timer = 0;
+    quiet->on = false;
+  });
+  return FALSE;
+}
+
 class NativeShown : public testing::ShownDialog {
  public:
-  NativeShown(GtkDialog* dialog, std::vector<int> responses) : dialog_(dialog), responses_(std::move(responses)) {}
+  NativeShown(GtkDialog* dialog, std::vector<int> responses, const Quiet& quiet)
+      : dialog_(dialog), responses_(std::move(responses)), quiet_(quiet) {}
   Picture Painted() override {
     GtkWidget* widget = GTK_WIDGET(dialog_);
     const int width = gtk_widget_get_allocated_width(widget), height = gtk_widget_get_allocated_height(widget);
@@ -66,9 +105,24 @@ class NativeShown : public testing::ShownDialog {
     if (button >= 0 && std::size_t(button) < responses_.size())
       gtk_dialog_response(dialog_, responses_[std::size_t(button)]);
   }
+  int Dropped() const override { return quiet_.dropped; }
+  bool Answered() const override { return answered; }
+  std::optional<Rect> ButtonOnScreen(int button) override {
+    GtkWidget* widget = button >= 0 && std::size_t(button) < responses_.size()
+                            ? gtk_dialog_get_widget_for_response(dialog_, responses_[std::size_t(button)])
+                            : nullptr;
+    GdkWindow* window = widget ? gtk_widget_get_window(GTK_WIDGET(dialog_)) : nullptr;
+    if (!window) return std::nullopt;
+    int x = 0, y = 0, left = 0, top = 0;
+    gdk_window_get_origin(window, &x, &y);
+    if (!gtk_widget_translate_coordinates(widget, GTK_WIDGET(dialog_), 0, 0, &left, &top)) return std::nullopt;
+    return Rect{x + left, y + top, gtk_widget_get_allocated_width(widget), gtk_widget_get_allocated_height(widget)};
+  }
   GtkDialog* dialog_;
   std::vector<int> responses_;  // by button, in the order the caller named them
+  const Quiet& quiet_;
   guint shown_call = 0;
+  bool answered = false;
 };
 
 gboolean OnDialogMapped(GtkWidget*, GdkEvent*, gpointer data) {
@@ -103,14 +157,48 @@ void AlignTextsLeft(GtkMessageDialog* dialog) {
   g_list_free(children);
 }
 
-// Runs the dialog modally and destroys it: the response.
-int RunDialog(GtkWidget* dialog, std::vector<int> responses) {
+// Runs the dialog modally and destroys it: the response. A guarded dialog
+// drops its input for its first moment; on_shown gets a call that closes it
+// with the cancel response.
+int RunDialog(GtkWidget* dialog, std::vector<int> responses, bool guarded = false,
+              const std::function<void(std::function<void()>)>& on_shown = {}, int cancel = GTK_RESPONSE_NONE) {
   gtk_window_set_title(GTK_WINDOW(dialog), "Dorv Web");
   MarkAsQuestion(GTK_WINDOW(dialog));
   AlignTextsLeft(GTK_MESSAGE_DIALOG(dialog));
-  NativeShown shown(GTK_DIALOG(dialog), std::move(responses));
-  if (ShownHook()) g_signal_connect(dialog, "map-event", G_CALLBACK(OnDialogMapped), &shown);
-  const int answer = gtk_dialog_run(GTK_DIALOG(dialog));
+  Quiet quiet;
+  quiet.on = guarded;
+  if (guarded) {
+    // Keys reach the dialog before the button with the focus; a click reaches
+    // the button under the pointer first.
+    g_signal_connect(dialog, "event", G_CALLBACK(DropWhileQuiet), &quiet);
+    for (int response : responses)
+      if (GtkWidget* button = gtk_dialog_get_widget_for_response(GTK_DIALOG(dialog), response))
+        g_signal_connect(button, "event", G_CALLBACK(DropWhileQuiet), &quiet);
+    g_signal_connect(dialog, "map-event", G_CALLBACK(OnGuardedMapped), &quiet);
+  }
+  NativeShown shown(GTK_DIALOG(dialog), std::move(responses), quiet);
+  if (ShownHook()) {
+    g_signal_connect(dialog, "map-event", G_CALLBACK(OnDialogMapped), &shown);
+    g_signal_connect(dialog, "response", G_CALLBACK(+[](GtkDialog*, gint, gpointer data) {
+                       static_cast<NativeShown*>(data)->answered = true;
+                     }),
+                     &shown);
+  }
+  // Whoever holds the closing call may call it after the dialog has gone.
+  auto open = std::make_shared<bool>(true);
+  bool closed_early = false;
+  if (on_shown)
+    Guard("dialogs on_shown", [&] {
+      on_shown([open, dialog, cancel, &closed_early] {
+        if (!*open) return;
+        *open = false;
+        closed_early = true;
+        gtk_dialog_response(GTK_DIALOG(dialog), cancel);
+      });
+    });
+  const int answer = closed_early ? cancel : gtk_dialog_run(GTK_DIALOG(dialog));
+  *open = false;
+  CancelTimer(quiet.timer);
   if (shown.shown_call) g_source_remove(shown.shown_call);
   gtk_widget_destroy(dialog);
   return answer;
@@ -192,10 +280,11 @@ int Ask(const Question& question, Window* parent) {
   // GTK lays the buttons out in the order they are added: the cancel button first.
   for (int i = last; i >= 0 && !question.buttons.empty(); --i)
     gtk_dialog_add_button(GTK_DIALOG(dialog), question.buttons[std::size_t(i)].c_str(), i);
-  gtk_dialog_set_default_response(GTK_DIALOG(dialog), 0);
+  // Without a default, Return presses the button with the focus: the first, the cancel button.
+  if (!question.guarded) gtk_dialog_set_default_response(GTK_DIALOG(dialog), 0);
   std::vector<int> responses;
   for (int i = 0; i <= last && !question.buttons.empty(); ++i) responses.push_back(i);
-  const int answer = RunDialog(dialog, std::move(responses));
+  const int answer = RunDialog(dialog, std::move(responses), question.guarded, question.on_shown, last);
   return answer >= 0 && answer <= last ? answer : last;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/geometry.h"
 #include "platform/picture.h"
 
 namespace platform {
@@ -34,7 +35,16 @@ struct Question {
   std::string message;
   std::string explanation;
   std::vector<std::string> buttons;
+  // A question that grants a page something: no button is the default, and
+  // the keys and clicks of its first moment on the screen are dropped, so that
+  // a press meant for the page never answers it.
+  bool guarded = false;
+  // Called once the question shows, with a call that closes it as its cancel
+  // button would (its page went); the call does nothing once Ask has returned.
+  std::function<void(std::function<void()> close)> on_shown;
 };
+// How long a guarded question drops what it is given, on the program's timers.
+inline constexpr int kGuardedQuietMs = 500;
 int Ask(const Question& question, Window* parent = nullptr);
 
 // The save-file dialog, offering the suggested name; the chosen path, or nothing when cancelled.
@@ -61,6 +71,12 @@ class ShownDialog {
   virtual Picture Painted() = 0;
   // Answers it as a click on the button of that index would.
   virtual void Press(int button) = 0;
+  // The keys and clicks a guarded question has dropped so far.
+  virtual int Dropped() const = 0;
+  // It has been answered or closed, and its modal wait is ending.
+  virtual bool Answered() const = 0;
+  // Where the button of that index is on the screen.
+  virtual std::optional<Rect> ButtonOnScreen(int button) = 0;
 };
 // While set, each message and question shown for real calls the hook once
 // it is on the screen, from inside its modal wait.

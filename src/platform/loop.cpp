@@ -225,12 +225,14 @@ void Advance(int ms) {
     auto tit = v.timers.find(id);
     VirtualTimer timer = std::move(tit->second.first);
     v.timers.erase(tit);
-    v.now_us = due;
+    // A timer may run a modal wait whose own Advance moved the clock further:
+    // time never goes back.
+    v.now_us = std::max(v.now_us, due);
     std::function<void()> fn = timer.fn;
     if (timer.period_us > 0) VirtualQueue(id, due + timer.period_us, std::move(timer));
     Guard("timer", fn);
   }
-  v.now_us = target;
+  v.now_us = std::max(v.now_us, target);
 }
 
 void SetWallSeconds(double seconds) {

@@ -367,10 +367,14 @@ void WebContext::SetNotificationOrigins(std::function<NotificationOrigins()> pro
   NotificationOriginsProvider() = std::move(provider);
 }
 
-void WebContext::UseProxy(const std::string& proxy_url) {
+void WebContext::UseProxy(const std::string& proxy_url, const std::vector<std::string>& direct_hosts) {
   WebKitWebsiteDataManager* manager = webkit_web_context_get_website_data_manager(impl_->context.get());
   if (!manager) return;
-  WebKitNetworkProxySettings* settings = webkit_network_proxy_settings_new(proxy_url.c_str(), nullptr);
+  std::vector<const char*> direct;
+  for (const std::string& host : direct_hosts) direct.push_back(host.c_str());
+  direct.push_back(nullptr);
+  WebKitNetworkProxySettings* settings =
+      webkit_network_proxy_settings_new(proxy_url.c_str(), direct_hosts.empty() ? nullptr : direct.data());
   webkit_website_data_manager_set_network_proxy_settings(manager, WEBKIT_NETWORK_PROXY_MODE_CUSTOM, settings);
   webkit_network_proxy_settings_free(settings);
 }

@@ -102,8 +102,9 @@ class WebContext {
   // Starts removing all data of every site, whatever its age.
   bool ClearData(std::function<void()> done);
   // Sends every http and https request of this context to one proxy
-  // ("http://127.0.0.1:PORT"); tests point made-up hosts at their server so.
-  void UseProxy(const std::string& proxy_url);
+  // ("http://127.0.0.1:PORT"), but those of the direct hosts; tests point
+  // made-up hosts at their server so.
+  void UseProxy(const std::string& proxy_url, const std::vector<std::string>& direct_hosts = {});
   // Trusts this certificate (PEM) for https pages of host, as a test's own
   // server presents it; false when the PEM is no certificate.
   bool TrustCertificate(const std::string& pem, const std::string& host);

@@ -43,6 +43,14 @@ void PermissionQuestions::Turn() {
   busy_ = false;
 }
 
+void PermissionQuestions::PageMoved() {
+  if (!asking_ || !close_question_) return;
+  if (StillOnPage(*asking_) && host_.HoldsTab(asking_->tab)) return;
+  withdrawn_ = true;
+  // Closing answers it: the modal wait returns after this call.
+  std::exchange(close_question_, nullptr)();
+}
+
 bool PermissionQuestions::StillOnPage(const Pending& ask) {
   return !ask.tab_life.expired() && ask.tab->BeginCount == ask.page && Vault::HostOfURL(ask.tab->PageURL) == ask.host;
 }
@@ -61,8 +69,19 @@ bool PermissionQuestions::Decide(const Pending& ask) {
     if (kind == "x")
       question.explanation =
           Loc::T("Vous pourrez modifier ce choix dans les Préférences, onglet Sites web, Notifications.");
+    // A press meant for the page (the second click of a double-click, the
+    // Enter after a typed name) must not answer it.
+    question.guarded = true;
+    question.on_shown = [this, life](std::function<void()> close) {
+      if (!life.expired()) close_question_ = std::move(close);
+    };
+    asking_ = &ask;
     const bool yes = host_.AskUser(question) == 0;
     if (life.expired()) return false;
+    asking_ = nullptr;
+    close_question_ = nullptr;
+    // Closed because its page went: nobody answered, nothing is kept.
+    if (std::exchange(withdrawn_, false)) return false;
     // The site's notification rule is the site's, kept whatever the tab does
     // meanwhile; an answer for the page holds only while that page shows.
     if (kind == "x") {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -34,6 +35,9 @@ class PermissionQuestions {
   void Ask(BrowserTab* tab, const std::string& host, std::shared_ptr<platform::PermissionRequest> request);
   // Expires when the window goes: an answer or a click may come after.
   std::weak_ptr<char> Life() const { return life_; }
+  // A tab's page moved on or its tab left: the question open for a page
+  // that is no longer shown closes, refused.
+  void PageMoved();
 
  private:
   struct Pending {
@@ -53,5 +57,8 @@ class PermissionQuestions {
   const WindowBasics& window_;
   std::deque<Pending> waiting_;
   bool busy_ = false;  // a question is open
+  const Pending* asking_ = nullptr;        // the request whose question is on the screen
+  std::function<void()> close_question_;  // closes that question
+  bool withdrawn_ = false;                // it was closed as its page went
   std::shared_ptr<char> life_ = std::make_shared<char>();
 };

@@ -16,6 +16,7 @@
 #include "pageservices/page_capture.h"
 #include "platform/guard.h"
 #include "platform/timeline.h"
+#include "platform/window.h"
 #include "privacy/ad_shield.h"
 #include "privacy/privacy_log.h"
 #include "siteperms/site_perms.h"
@@ -95,7 +96,7 @@ void BrowserTab::MakeView() {
   web_->OnLoadFailed = [this](const platform::LoadError& e) { Event_LoadFailed(e); };
   web_->NewTabLinkCaption = Loc::T("Ouvrir le lien dans un nouvel onglet");
   web_->OnOpenLinkInNewTab = [this](const std::string& url) {
-    if (Owner) Owner->NewTab(url);
+    if (Owner && LoadPolicy::PageMayOpen(url)) Owner->NewTab(url);
   };
   web_->OnLoadCommitted = [this] {
     committed_ = true;
@@ -217,6 +218,15 @@ void BrowserTab::CountBlocked() {
   if (!PrivateWindow()) PrivacyLog::Record(PageURL);
 }
 
+void BrowserTab::CountRefused() {
+  // What a page asks for by itself counts once for each input of the user
+  // (or the lack of one), however often it asks.
+  const std::uint64_t press = platform::UserPressCount();
+  if (refused_press_ == press) return;
+  refused_press_ = press;
+  CountBlocked();
+}
+
 void BrowserTab::RunPendingHttps() {
   std::string url = std::move(PendingHttps);
   PendingHttps.clear();
@@ -252,6 +262,8 @@ bool BrowserTab::Event_CancelLoad(const platform::NavigationRequest& request) {
   state.checked_pages = &CheckedPages;
   state.explicit_host = ExplicitHost;
   state.main_frame = request.main_frame.value_or(false);
+  state.plain_frames = !(PageURL.empty() || Text::StartsWithNoCase(PageURL, "https://") ||
+                         Text::EqualsNoCase(PageURL, "about:blank") || OwnPage::IsOwn(PageURL));
   state.handed_url = HandedURL;
   PolicyEnvironment env(*this);
   LoadPolicy::Decision d = LoadPolicy::Decide(url, state, env);
@@ -284,9 +296,11 @@ bool BrowserTab::Event_CancelLoad(const platform::NavigationRequest& request) {
       https_timer_.Start(1, [this] { RunPendingHttps(); });
       break;
     case Action::BlockHost:
+      CountBlocked();
+      break;
     case Action::RefuseDownload:
     case Action::HoldBurst:
-      CountBlocked();
+      CountRefused();
       break;
     case Action::Download:
     case Action::Probe:
@@ -329,9 +343,9 @@ void BrowserTab::RunTabCommand(int command, const platform::NavigationRequest& r
   const std::string& url = request.url;
   switch (static_cast<Command>(command)) {
     case Command::Blocked:
+      // Any page can send it: logged, never counted.
       LogTab("bloqué par le script de protection : " +
              DownloadManager::ShortURL(PageSignals::CommandValue(url, "u=")));
-      CountBlocked();
       break;
     case Command::DlTrace:
       LogTab("clic sur un contrôle de téléchargement : " +
@@ -519,16 +533,19 @@ void BrowserTab::Event_ShieldMessage(const std::string& text) {
     if (Text::EqualsNoCase(kind, known)) return HandleTitleMessage(kind, payload);
 }
 
-platform::WebView* BrowserTab::Event_NewWindow(const std::string& url) {
-  if (ExternalLink::IsExternal(url)) {
-    if (UserGesture(10)) ExternalLink::OpenLink(url);
+platform::WebView* BrowserTab::Event_NewWindow(const std::string& asked) {
+  if (ExternalLink::IsExternal(asked)) {
+    if (UserGesture(10)) ExternalLink::OpenLink(asked);
     return nullptr;
   }
+  const std::string url = asked.empty() ? "about:blank" : asked;
   LogTab("nouvelle fenêtre demandée : " + DownloadManager::ShortURL(url));
+  // A script, data, a file or a page of ours in a tab of its own would pass for the browser's.
+  if (!LoadPolicy::PageMayOpen(url)) return nullptr;
   if (AdShield::AllowPopup(url)) {
     if (Owner) Owner->NewTab(url);
   } else {
-    CountBlocked();
+    CountRefused();
     // The more menu offers the refused windows again: the newest 20.
     if (BlockedURLs.size() >= kMaxBlockedURLs) BlockedURLs.erase(BlockedURLs.begin());
     BlockedURLs.push_back(url);

@@ -151,6 +151,8 @@ class BrowserTab : public LinkProbeOwner,
   bool UserGesture(double seconds) const;
   void LogTab(const std::string& text);
   void CountBlocked();
+  // A refused pop-up or download: counted once per input of the user.
+  void CountRefused();
   void RunPendingHttps();
   bool DetectPDF(const std::string& url);
   void StartGuarded(const std::string& url, bool for_download, const std::string& suggested_name,
@@ -194,6 +196,7 @@ class BrowserTab : public LinkProbeOwner,
   NotificationsKnown known_notifications_;
   bool committed_ = false;  // the current load has begun its document
   bool own_document_ = false;  // the document the view committed last is one of the program's own pages
+  std::uint64_t refused_press_ = ~std::uint64_t{0};  // the input the last refusal counted for
   platform::OneShotTimer https_timer_;
   platform::OneShotTimer blob_timer_;
   platform::OneShotTimer back_timer_;

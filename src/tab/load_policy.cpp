@@ -50,9 +50,12 @@ Decision Decide(const std::string& url, const TabState& tab, Environment& env) {
     for (const std::string& page : *tab.checked_pages)
       if (Text::EqualsNoCase(page, url)) return Make(Action::CheckedPage, false);
 
+  // Whoever asks for a plain address (a key, a click, a script, a redirect),
+  // its https form goes out instead. Where a frame may be asking, the
+  // navigation goes ahead and is taken at its answer should it be the page's.
   std::string upgraded;
-  if (env.HttpsOnly() && Text::StartsWithNoCase(url, "http://") && env.UserGesture(5)) upgraded = env.UpgradeFor(url);
-  if (!upgraded.empty() && tab.main_frame) {
+  if (env.HttpsOnly() && Text::StartsWithNoCase(url, "http://")) upgraded = env.UpgradeFor(url);
+  if (!upgraded.empty() && (tab.main_frame || !tab.plain_frames)) {
     Decision d = Make(Action::UpgradeHttps, true);
     d.value = upgraded;
     d.logs.push_back(UpgradeLog(url));
@@ -61,6 +64,11 @@ Decision Decide(const std::string& url, const TabState& tab, Environment& env) {
   Decision d = DecideLoad(url, tab, env);
   if (!d.cancel) d.upgrade_if_main_frame = upgraded;
   return d;
+}
+
+bool PageMayOpen(const std::string& url) {
+  return Text::StartsWithNoCase(url, "http://") || Text::StartsWithNoCase(url, "https://") ||
+         Text::EqualsNoCase(url, "about:blank");
 }
 
 std::string UpgradeLog(const std::string& url) { return "lien http ouvert en https : " + DownloadManager::ShortURL(url); }

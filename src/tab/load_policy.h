@@ -51,6 +51,11 @@ struct TabState {
   // Whether the tab's own page navigates; unknown for most navigations.
   // Only the tab's page is ever upgraded: a frame's load keeps its address.
   bool main_frame = false;
+  // The page shown may hold frames that load plain http (a page over http,
+  // a file): a plain navigation of unknown frame may then be a frame's. The
+  // frames of an https page never ask for plain http, as the engine refuses
+  // mixed content before asking; an own page or an empty tab holds none.
+  bool plain_frames = true;
   std::string handed_url;                 // the address the desktop handed over for this tab
 };
 
@@ -76,6 +81,9 @@ class Environment {
 };
 
 Decision Decide(const std::string& url, const TabState& tab, Environment& env);
+// Whether a page may have url opened in a new tab: a web address or an empty
+// page, never a script, data, a file or a page of the program's own.
+bool PageMayOpen(const std::string& url);
 // The activity-log line of an upgraded plain address.
 std::string UpgradeLog(const std::string& url);
 

@@ -22,6 +22,7 @@
 #include "platform/files.h"
 #include "platform/loop.h"
 #include "platform/timeline.h"
+#include "siteperms_ui/permission_questions.h"
 #include "tab/browser_tab.h"
 #include "tab/favicons.h"
 #include "tab/visit_history.h"
@@ -280,6 +281,7 @@ void MainWindow::ReceiveTab(const std::string& url) {
 
 void MainWindow::TabStateChanged(BrowserTab* tab) {
   if (tab) TabReports::TabStateChanged(*this, *tab);
+  parts_->Questions().PageMoved();  // a question of the page that went closes
 }
 
 void MainWindow::TabProgress(BrowserTab* tab, std::int64_t percent) {

@@ -59,6 +59,7 @@ class TabCommandHost final : public TabCommands::Host {
     const std::string script = BookmarkPage::RowsScript(profile_.Favorites(), from, version);
     if (!script.empty()) tab->Web().RunScript(script);
   }
+  platform::Window* DialogParent() override { return w_; }
   void ShowHistoryPage(BrowserTab* tab) override { w_->ShowHistoryPage(tab); }
   void ShowNotesPage(BrowserTab* tab) override { w_->ShowNotesPage(tab); }
   void ClearNoteMarks() override {

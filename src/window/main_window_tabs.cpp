@@ -11,6 +11,7 @@
 #include "devtools/read_aloud.h"
 #include "pages/ready_page.h"
 #include "platform/loop.h"
+#include "siteperms_ui/permission_questions.h"
 #include "tab/browser_tab.h"
 #include "tab/habits.h"
 #include "tab/page_index.h"
@@ -146,6 +147,7 @@ void MainWindow::TabLeft(BrowserTab& tab) {
   parts_->Login().ForgetTab(&tab);
   page_commands_.Forget(&tab);
   DropBookmarksFiles(&tab);
+  parts_->Questions().PageMoved();  // a question for its page closes with it
 }
 
 void MainWindow::ShowTabView(int index, bool visible) {

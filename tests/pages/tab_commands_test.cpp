@@ -87,6 +87,7 @@ class RecordingHost : public TabCommands::Host {
   void SendBookmarkRows(BrowserTab*, int from, const std::string& version) override {
     calls.push_back("rows " + std::to_string(from) + " " + version);
   }
+  platform::Window* DialogParent() override { return nullptr; }
   void ShowHistoryPage(BrowserTab*) override { calls.push_back("history page"); }
   void ShowNotesPage(BrowserTab*) override { calls.push_back("notes page"); }
   void ClearNoteMarks() override { calls.push_back("clear marks"); }

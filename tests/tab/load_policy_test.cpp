@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/text.h"
@@ -54,6 +55,7 @@ struct Case {
   std::vector<std::string> checked;
   std::string explicit_host;
   bool main_frame = false;
+  bool plain_frames = true;
   std::string handed_url;
   // settings and clock
   bool https_only = false;
@@ -117,8 +119,12 @@ TEST(LoadPolicyTest, RulesApplyInTheirFixedOrder) {
        .since_input = 4, .action = Action::Download,
        .logs = {"lien détecté (extension connue) : http://old.test/app.dmg ; geste récent : oui"},
        .upgrade_if_main_frame = "https://old.test/app.dmg"},
-      {.name = "plain address reached without a gesture", .url = "http://old.test/", .https_only = true,
-       .since_input = 6},
+      // Whoever starts it: a script, a redirect, long after the last input.
+      {.name = "plain address from an https page, no input for 7 s", .url = "http://old.test/?q=1",
+       .plain_frames = false, .https_only = true, .since_input = 7, .action = Action::UpgradeHttps, .cancel = true,
+       .value = "https://old.test/?q=1", .logs = {"lien http ouvert en https : http://old.test/"}},
+      {.name = "plain address from a plain page, no input for 7 s", .url = "http://old.test/", .https_only = true,
+       .since_input = 7, .upgrade_if_main_frame = "https://old.test/"},
       {.name = "a host the upgrade leaves alone", .url = "http://localhost:3000/", .https_only = true,
        .since_input = 1},
       {.name = "HTTPS-only off", .url = "http://old.test/", .since_input = 1},
@@ -172,6 +178,7 @@ TEST(LoadPolicyTest, RulesApplyInTheirFixedOrder) {
     tab.checked_pages = &c.checked;
     tab.explicit_host = c.explicit_host;
     tab.main_frame = c.main_frame;
+    tab.plain_frames = c.plain_frames;
     tab.handed_url = c.handed_url;
 
     LoadPolicy::Decision d = LoadPolicy::Decide(c.url, tab, env);
@@ -205,6 +212,29 @@ TEST(LoadPolicyTest, CookiesAreRefreshedAndTheBurstAskedOnlyOnTheWayToADownload)
     EXPECT_EQ(env.cookie_refreshes, p.cookie_refreshes) << p.url;
     EXPECT_EQ(env.burst_asks, p.burst_asks) << p.url;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A tab of its own for a script, data, a file or a page of ours would look like the browser's.
+TEST(LoadPolicyTest, APageOpensOnlyWebAddressesAndEmptyPagesInATabOfTheirOwn) {
+  const std::pair<const char*, bool> cases[] = {
+      {"http://shop.test/a", true},
+      {"HTTPS://shop.test/", true},
+      {"about:blank", true},
+      {"About:Blank", true},
+      {"javascript:document.write('x')", false},
+      {"JavaScript:1", false},
+      {"data:text/html,<title>Nouvel onglet</title>", false},
+      {"file:///etc/passwd", false},
+      {"file:///run/user/0/rezuvid/rezuvid_newtab.html", false},
+      {"blob:https://shop.test/0c5e", false},
+      {"about:srcdoc", false},
+      {"", false},
+  };
+  for (const auto& [url, opens] : cases) EXPECT_EQ(LoadPolicy::PageMayOpen(url), opens) << url;
 }
 
 }  // namespace

@@ -8,7 +8,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "core/own_page.h"
+#include "core/script_literal.h"
 #include "core/settings.h"
 #include "downloads/download_manager.h"
 #include "platform/files.h"
@@ -166,6 +169,80 @@ TEST_F(ShieldInputTest, APopUpNeedsTheUsersClickAndNothingThePageSaysCountsAsABl
                 "'blocked|https://fake.test/'); document.title = '\u00a7DORV\u00a7blocked|https://fake.test/'; 1");
   ASSERT_TRUE(WaitUntil([&] { return LogLines("fake.test") == 201; }));
   EXPECT_EQ(PrivacyLog::WeekFor(""), 0);
+}
+
+// However often a page asks by itself, a refusal counts once per input of the
+// user (or lack of one); what the page says it blocked never counts.
+TEST_F(ShieldInputTest, WhatAPageAsksForOverAndOverCountsOncePerInput) {
+  Settings::DownloadLog = true;
+  server_.Route("/flood",
+                Page("shop", "<button id=f style='display:block;width:300px;height:60px' onclick=\"for (var i = 0;"
+                             " i < 1000; i++) window.open('http://news.test/p' + i)\">f</button><script>"
+                             "for (var i = 0; i < 100; i++) { var f = document.createElement('iframe');"
+                             " f.src = 'http://files.test/f' + i + '.zip'; document.body.appendChild(f);"
+                             " var g = document.createElement('iframe');"
+                             " g.src = 'http://vovazur.ido/blocked?u=http://x.test/b' + i; document.body.appendChild(g); }"
+                             "</script>"));
+  BrowserTab* tab = OpenShop("flood");
+  ASSERT_TRUE(tab);
+  // A hundred files asked for with no input at all, and a hundred blocks the page claims.
+  ASSERT_TRUE(WaitUntil([&] { return LogLines("files.test/f99.zip") == 1 && LogLines("x.test/b99") == 1; }));
+  EXPECT_EQ(PrivacyLog::WeekFor("shop.test"), 1);  // counted as each was refused
+  EXPECT_EQ(RequestsTo("files.test"), 0u);
+
+  // One click, a thousand windows: the first opens, the rest count once.
+  ASSERT_TRUE(ClickElement(tab->Web(), "#f"));
+  ASSERT_TRUE(WaitUntil([&] { return LogLines("news.test/p999") == 1; }));
+  EXPECT_EQ(window_->Tabs().Count(), 2);
+  EXPECT_EQ(PrivacyLog::WeekFor("shop.test"), 2);
+  EXPECT_TRUE(WaitUntil([&] { return LogText() == LogLine(2); })) << LogText();
+  EXPECT_EQ(tab->BlockedURLs.size(), 20u);
+}
+
+// A tab that a page opens is a web page's tab: never a script, data, a file
+// or a page of the browser's own, which would pass for the browser's.
+TEST_F(ShieldInputTest, APageOpensOnlyWebPagesAndEmptyPagesInNewTabs) {
+  Settings::DownloadLog = true;
+  struct Case {
+    std::string url;
+    bool opens;
+    std::string shown;  // the new tab's address field
+  };
+  const std::vector<Case> cases = {
+      {"javascript:document.write('<title>Nouvel onglet</title>')", false, ""},
+      {"data:text/html,<title>Page du navigateur</title>", false, ""},
+      {"file:///etc/hostname", false, ""},
+      {OwnPage::FileURL("rezuvid_newtab.html"), false, ""},
+      {"about:blank", true, "about:blank"},
+      {"http://news.test/ok", true, "http://news.test/ok"},
+  };
+  std::string body = "<style>button{display:block;width:300px;height:40px;margin:6px}</style><script>var urls = [";
+  for (const Case& c : cases) body += Js::BreaksEscapedInPage(c.url) + ",";
+  body += "];</script>";
+  for (std::size_t i = 0; i < cases.size(); ++i)
+    body += "<button id=b" + std::to_string(i) + " onclick='window.open(urls[" + std::to_string(i) + "])'>" +
+            std::to_string(i) + "</button>";
+  server_.Route("/opens", Page("shop", body));
+  BrowserTab* tab = OpenShop("opens");
+  ASSERT_TRUE(tab);
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.url);
+    ASSERT_TRUE(ClickElement(tab->Web(), "#b" + std::to_string(i)));
+    // The request reached the tab: it is in the log whatever comes of it.
+    ASSERT_TRUE(WaitUntil([&] { return LogLines("demandée : " + DownloadManager::ShortURL(c.url)) == 1; }));
+    if (!c.opens) {
+      platform::DrainPendingEvents();
+      EXPECT_EQ(window_->Tabs().Count(), 1);
+      continue;
+    }
+    ASSERT_TRUE(WaitUntil([&] { return window_->Tabs().Count() == 2; }));
+    ASSERT_TRUE(WaitUntil([&] { return MainWindowProbe::Address(*window_).Text() == c.shown; }))
+        << MainWindowProbe::Address(*window_).Text();
+    window_->CloseTab(1);
+    ASSERT_TRUE(WaitUntil([&] { return window_->CurrentTab() == tab && testinput::OnScreen(tab->Web()); }));
+  }
+  EXPECT_EQ(window_->Tabs().Count(), 1);
 }
 
 TEST_F(ShieldInputTest, AnAddressChangeWithoutALoadMovesTheFieldAndHistory) {

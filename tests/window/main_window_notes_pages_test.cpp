@@ -167,6 +167,33 @@ TEST_F(MainWindowNotesPagesTest, TheHistoryPageGroupsByDayFiltersDeletesAndClear
   }));
 }
 
+TEST_F(MainWindowNotesPagesTest, TheQuestionOfClearingTheHistoryShowsOverItsWindow) {
+  OpenOn(server_.URL("/p"));
+  // Away from the screen's corner and from its middle.
+  const platform::Rect frame{900, 560, 660, 420};
+  window_->SetFrame(frame);
+  ASSERT_TRUE(WaitUntil([&] { return window_->Frame() == frame; }));
+  Settings::History().EditURLs() = {"https://a.test/"};
+  Settings::History().EditTitles() = {"A"};
+  Settings::History().EditTimes() = {static_cast<double>(std::time(nullptr))};
+  BrowserTab* history = OpenOwnPage("showhistory", "rezuvid_historique");
+  struct Unhook {
+    ~Unhook() { platform::dialogs::testing::SetShownHook(nullptr); }
+  } unhook;
+  std::optional<platform::Rect> button;
+  platform::dialogs::testing::SetShownHook([&](platform::dialogs::testing::ShownDialog& shown) {
+    button = shown.ButtonOnScreen(1);
+    shown.Press(1);  // "Annuler"
+  });
+  Send(history, "document.getElementById('clear').click()");
+  ASSERT_TRUE(button.has_value());
+  EXPECT_GE(button->x, frame.x);
+  EXPECT_GE(button->y, frame.y);
+  EXPECT_LE(button->x + button->width, frame.x + frame.width);
+  EXPECT_LE(button->y + button->height, frame.y + frame.height);
+  EXPECT_EQ(Settings::History().URLs().size(), 1u);
+}
+
 // A long history shows a screenful first and the rest after: one list in the end, in order,
 // the day whose card the first screenful ends in still one card under one heading.
 TEST_F(MainWindowNotesPagesTest, ALongHistoryFillsInAsOneListInOrder) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -52,6 +53,7 @@ class MainWindowNotifInputTest : public testsupport::PrivateScreenWindowFixture 
   }
   void TearDown() override {
     platform::dialogs::testing::SetAskHook(nullptr);
+    platform::dialogs::testing::SetShownHook(nullptr);
     platform::notification::testing::SetSendHook(nullptr);
     platform::WebView::UseMockCaptureDevices(false);
     Settings::Current().NotifyAsk = true;
@@ -72,12 +74,37 @@ class MainWindowNotifInputTest : public testsupport::PrivateScreenWindowFixture 
     return window;
   }
 
-  // Presses key in the next question dialog, from inside its modal wait.
-  void AnswerWith(const std::string& key) {
+  // Sends keys to the question dialog, from inside its modal wait.
+  void KeysToQuestion(std::vector<std::string> keys) {
     keys_sent_.reset();
-    platform::process::RunAsync({"xdotool", "search", "--sync", "--name", "^Dorv Web$", "windowfocus", "--sync",
-                                 "key", key},
-                                {}, [this](platform::process::Result r) { keys_sent_ = r.ok(); });
+    std::vector<std::string> args = {"xdotool", "search", "--sync", "--name", "^Dorv Web$", "windowfocus", "--sync"};
+    args.insert(args.end(), keys.begin(), keys.end());
+    platform::process::RunAsync(std::move(args), {}, [this](platform::process::Result r) { keys_sent_ = r.ok(); });
+  }
+  // Clicks the question's button of that index with the real pointer.
+  void ClickInQuestion(platform::dialogs::testing::ShownDialog& shown, int button) {
+    KeysToQuestion({});  // once the X server shows it, with the focus
+    ASSERT_TRUE(WaitUntil([&] { return keys_sent_.has_value(); }));
+    const std::optional<platform::Rect> at = shown.ButtonOnScreen(button);
+    ASSERT_TRUE(at.has_value());
+    ASSERT_TRUE(testinput::Xdo({"mousemove", "--sync", std::to_string(at->x + at->width / 2),
+                                std::to_string(at->y + at->height / 2)}));
+    ASSERT_TRUE(testinput::Xdo({"click", "1"}));
+  }
+  // Once the next question shows and its first moment is over, presses key in it.
+  void AnswerWith(const std::string& key) {
+    platform::dialogs::testing::SetShownHook([this, key](platform::dialogs::testing::ShownDialog&) {
+      clock_.Advance(platform::dialogs::kGuardedQuietMs);
+      KeysToQuestion({"key", key});
+    });
+  }
+  // The same with a click on the button of that index.
+  void AnswerByClicking(int button) {
+    platform::dialogs::testing::SetShownHook([this, button](platform::dialogs::testing::ShownDialog& shown) {
+      clock_.Advance(platform::dialogs::kGuardedQuietMs);
+      ClickInQuestion(shown, button);
+      keys_sent_ = true;
+    });
   }
   // Records every question and answers it with the button of index answer, without any window.
   void AnswerQuietly(int answer) {
@@ -113,7 +140,7 @@ TEST_F(MainWindowNotifInputTest, AllowingInTheQuestionGrantsTheSiteAndItsNotific
   BrowserTab* tab = window->CurrentTab();
   EXPECT_EQ(RunScriptText(tab->Web(), "Notification.permission"), "default");
 
-  AnswerWith("Return");  // the default button, "Autoriser"
+  AnswerByClicking(0);  // "Autoriser"
   EXPECT_EQ(PageAfter(tab, kAskAndNotify, "window.__p", "granted granted"), "granted granted");
   EXPECT_TRUE(WaitUntil([&] { return keys_sent_.has_value(); }));
   EXPECT_EQ(Rules(), host + "\tdddg\n");
@@ -349,6 +376,103 @@ TEST_F(MainWindowNotifInputTest, APagesOwnMoveBackInItsHistoryStaysAMoveBackAfte
   ASSERT_TRUE(WaitUntil([&] { return Loaded(tab, first) && !tab->IsLoading; }));
   EXPECT_GT(https_.RequestCount("/kept"), asked) << "asked again, not taken from memory";
   EXPECT_TRUE(tab->Web().CanGoForward()) << "the page it left stays ahead";
+}
+
+}  // namespace
+
+namespace {
+
+// A page that asks on the first click of its button, or on the first key typed in its field.
+constexpr const char* kAsksOnInput =
+    "<!doctype html><html><head><meta charset='utf-8'><title>S</title></head><body style='margin:0'>"
+    "<button id=b style='display:block;width:100%;height:300px'>S'inscrire</button>"
+    "<input id=name style='display:block;width:300px;height:40px'>"
+    "<script>window.__p = ''; window.__asked = 0;"
+    "function ask() { if (window.__asked++) return;"
+    "  Notification.requestPermission().then(function (p) { window.__p = p; }); }"
+    "document.getElementById('b').onclick = ask; document.getElementById('name').onkeydown = ask;"
+    "</script></body></html>";
+
+TEST_F(MainWindowNotifInputTest, TheSecondClickOfADoubleClickOrTheEnterAfterANameAnswersNothing) {
+  for (testsupport::LoopbackServer* server : {&https_, &server_})
+    server->Route("/s", testsupport::Response{.body = kAsksOnInput});
+  struct Case {
+    const char* name;
+    const char* start;  // the element the first press goes to
+    std::vector<std::string> first_keys;  // typed there, the first of which asks
+    int dropped;        // the presses the question gets in its first moment
+  };
+  const Case cases[] = {
+      {"a double-click on the page's button", "#b", {}, 1},
+      {"a name typed, then Enter", "#name", {"type", "J"}, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // A site of its own for each: the first one's answer is its rule.
+    const std::string url = &c == cases ? Https("/s") : server_.URL("/s"), host = Vault::HostOfURL(url);
+    std::filesystem::remove(Settings::DataFolder() / "permissions-sites.txt");
+    SitePerms::testing::Unload();
+    MainWindow* window = OpenOn(url);
+    BrowserTab* tab = window->CurrentTab();
+    int shown_count = 0;
+    platform::dialogs::testing::SetShownHook([&](platform::dialogs::testing::ShownDialog& shown) {
+      ++shown_count;
+      // What was meant for the page lands on the question as it shows: the
+      // second click on its granting button, or the rest of the name and Enter.
+      if (c.first_keys.empty())
+        ClickInQuestion(shown, 0);
+      else
+        KeysToQuestion({"type", "ean", "key", "Return"});
+      if (!WaitUntil([&] { return shown.Dropped() == c.dropped || shown.Answered(); })) {
+        ADD_FAILURE() << "the presses never reached the question";
+        return shown.Press(1);  // ends its modal wait
+      }
+      ASSERT_FALSE(shown.Answered()) << "answered by a press meant for the page";
+      EXPECT_EQ(shown.Dropped(), c.dropped);
+      EXPECT_EQ(RunScriptText(tab->Web(), "window.__p"), "");
+      // Past its first moment, Enter presses the button with the focus: never the granting one.
+      clock_.Advance(platform::dialogs::kGuardedQuietMs);
+      KeysToQuestion({"key", "Return"});
+    });
+    // A page the user does not see is refused unasked: its view shows first.
+    ASSERT_TRUE(WaitUntil([&] {
+      clock_.Advance(1);
+      return tab->ShownToUser() && testinput::OnScreen(tab->Web());
+    }));
+    ASSERT_TRUE(ClickElement(tab->Web(), c.start));
+    if (!c.first_keys.empty()) ASSERT_TRUE(testinput::Xdo(c.first_keys));
+    ASSERT_TRUE(WaitUntil([&] {
+      clock_.Advance(1);
+      return RunScriptText(tab->Web(), "window.__p") != "";
+    }));
+    EXPECT_EQ(shown_count, 1);
+    EXPECT_EQ(RunScriptText(tab->Web(), "window.__p"), "denied");
+    EXPECT_EQ(Rules(), host + "\tdddn\n");
+    platform::dialogs::testing::SetShownHook(nullptr);
+    window->Close();
+    clock_.Advance(10);
+  }
+}
+
+TEST_F(MainWindowNotifInputTest, AQuestionClosesWhenItsPageGoesAndKeepsNothing) {
+  const std::string first = Https("/n"), next = server_.URL("/n");
+  MainWindow* window = OpenOn(first);
+  BrowserTab* tab = window->CurrentTab();
+  bool answered_by_going = false;
+  platform::dialogs::testing::SetShownHook([&](platform::dialogs::testing::ShownDialog& shown) {
+    // The tab moves to another site while the question about the first is open.
+    tab->LoadURL(next);
+    ASSERT_TRUE(WaitUntil([&] { return Loaded(tab, next); }));
+    answered_by_going = shown.Answered();
+    if (!answered_by_going) shown.Press(1);  // still over the next site's page: end the test's wait
+  });
+  RunScriptText(tab->Web(), kAskAndNotify);
+  ASSERT_TRUE(WaitUntil([&] {
+    clock_.Advance(1);
+    return Loaded(tab, next);
+  }));
+  EXPECT_TRUE(answered_by_going) << "the question about the first site stayed open over the next one";
+  EXPECT_EQ(Rules(), "") << "nobody answered";
 }
 
 }  // namespace

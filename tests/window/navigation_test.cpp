@@ -436,6 +436,53 @@ TEST_F(NavigationTest, WithHttpsOnlyAPlainFrameNeverTakesTheTabWhileThePageItsel
   AdShield::testing::SetAppActive(std::nullopt);
 }
 
+// A secure page that moves itself to a plain address, by script, redirect or
+// link, long after the last input or just after it: its https form goes out,
+// and nothing of the plain address (path, query, cookies) ever does.
+TEST_F(NavigationTest, WithHttpsOnlyAPagesMoveToAPlainAddressSendsNoPlainRequest) {
+  LoopbackServer secure(true);
+  secure.Route("/late", Response{.body = "<!doctype html><title>late</title>"
+                                         "<iframe src='http://framed.example/plainpage'></iframe>"});
+  ASSERT_TRUE(platform::WebContext::Shared().TrustCertificate(secure.CertificatePEM(), "localhost"));
+  platform::WebContext::Shared().UseProxy(server_.URL(""), {"localhost"});
+  platform::http_session::UseProxy(server_.URL(""));
+  server_.Route("/", [&](const Request& r) { return Page(r.headers.at("host")); });
+  server_.Route("/next", Page("next over http"));
+  server_.Route("/plainpage", Page("in a frame"));
+  BrowserTab* tab = Open();
+  WaitForProxy(tab);
+  Settings::Current().HttpsOnly = true;
+  AdShield::testing::SetAppActive(true);
+  const std::string page = "https://localhost:" + std::to_string(secure.Port()) + "/late";
+
+  struct Case {
+    const char* name;
+    int since_input_ms;
+  };
+  const Case cases[] = {{"seven seconds after the last key", 7000}, {"just after a click", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string host = "late" + std::to_string(&c - cases) + ".example";
+    const std::string plain = "http://" + host + "/next?q=secret";
+    window_->NewTab(page);
+    tab = window_->CurrentTab();
+    WaitLoaded(tab, page);
+    platform::NoteUserPress();
+    clock_.Advance(c.since_input_ms);
+    Run(tab, "location.href = '" + plain + "'; 'ok'");
+    ASSERT_TRUE(WaitUntil([&] {
+      clock_.Advance(1);
+      return tab->TargetURL == "https://" + host + "/next?q=secret";
+    }));
+    EXPECT_EQ(tab->HttpsUpgradedFrom, plain);
+    ASSERT_TRUE(Tunnelled(host));
+    EXPECT_EQ(Asked(server_, host, "/next"), 0u) << "the plain request went out";
+  }
+  // The secure page's plain frame was never asked for either: the engine refuses it.
+  EXPECT_EQ(Asked(server_, "framed.example", "/plainpage"), 0u);
+  AdShield::testing::SetAppActive(std::nullopt);
+}
+
 TEST_F(NavigationTest, ARefusedCertificateIsNeverTriedUnderAnotherNameNorOverHttp) {
   PointHostsAt(server_.URL(""));
   server_.Route("/", [&](const Request& r) { return Page(r.headers.at("host")); });
