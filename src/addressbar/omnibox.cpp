@@ -46,21 +46,21 @@ struct Candidates {
   std::unordered_map<std::string, std::size_t> of;  // case-folded address -> place in the list
 };
 
-// spaced_low is " " + low: a later word of the title begins with the text.
+// spaced_low is " " + low: a later word of the title begins with the text. u and lt are the
+// address and title in lower case; folded, the address folded, "" to fold it here.
 void Consider(Candidates& candidates, const std::string& url, const std::string& title, bool favorite,
-              const std::string& low, const std::string& spaced_low, const std::vector<std::string>& words) {
-  if (!HasWebScheme(Text::LowerAscii(std::string_view(url).substr(0, 8)))) return;
-  const std::string u = Text::Lower(url);
+              const std::string& u, const std::string& lt, std::string folded, const std::string& low,
+              const std::string& spaced_low, const std::vector<std::string>& words) {
+  if (!HasWebScheme(std::string_view(u).substr(0, 8))) return;
   std::string_view key = std::string_view(u).substr(u.starts_with("https://") ? 8 : 7);
   if (key.starts_with("www.")) key.remove_prefix(4);
-  const std::string lt = Text::Lower(title);
   // Every word must be in the title or the key (a word holds no blank, so none spans the two).
   for (const std::string& word : words)
     if (!word.empty() && lt.find(word) == std::string::npos && key.find(word) == std::string_view::npos)
       return;
   // Result pages feed the past searches, never the local rows.
   if (!SearchQueryOf(url).empty()) return;
-  const std::string folded = platform::text::CaseFold(url);
+  if (folded.empty()) folded = platform::text::CaseFold(url);
   if (auto known = candidates.of.find(folded); known != candidates.of.end()) {
     if (favorite) {
       candidates.list[known->second].favorite = true;
@@ -74,13 +74,13 @@ void Consider(Candidates& candidates, const std::string& url, const std::string&
   if (lt.find(spaced_low) != std::string::npos) score += 3;
   if (key.find(low) != std::string_view::npos) score += 1;
   if (favorite) score += 4;
-  const int indexed = PageIndex::IndexOfURL(url);
+  const int indexed = PageIndex::IndexOfFolded(folded);
   const double visits = indexed >= 0 ? PageIndex::VisitsAt(indexed) : 1;
   score += std::log(visits + 1);
   const double t = indexed >= 0 ? PageIndex::TimeAt(indexed) : 0;
   if (t > 0) score += 2 / (1 + ((platform::WallSeconds() - t) / 86400) / 14);
   if (key.find('/') == std::string_view::npos || key.ends_with('/')) score += 1;
-  candidates.of.emplace(folded, candidates.list.size());
+  candidates.of.emplace(std::move(folded), candidates.list.size());
   candidates.list.push_back({url, title, score, favorite, t});
 }
 
@@ -99,14 +99,26 @@ void Model::AddLocalRows(const std::string& text) {
   const std::string low = Text::Lower(text);
   const std::string spaced_low = " " + low;
   const std::vector<std::string> words = Text::Split(low, ' ');
-  Candidates candidates;
-  for (int row = 0; favorites_.IsRow(row); ++row) {
-    if (favorites_.IsFolder(row)) continue;
-    Consider(candidates, favorites_.URL(row), favorites_.Title(row), true, low, spaced_low, words);
+  if (low_version_ != favorites_.Version()) {
+    low_favorites_.clear();
+    for (int row = 0; favorites_.IsRow(row); ++row) {
+      if (favorites_.IsFolder(row)) continue;
+      const std::string& url = favorites_.URL(row);
+      low_favorites_.push_back({row, Text::Lower(url), Text::Lower(favorites_.Title(row)),
+                                platform::text::CaseFold(url)});
+    }
+    low_version_ = favorites_.Version();
   }
+  Candidates candidates;
+  for (const LowFavorite& f : low_favorites_)
+    Consider(candidates, favorites_.URL(f.row), favorites_.Title(f.row), true, f.url, f.title, f.folded, low,
+             spaced_low, words);
   const int count = PageIndex::Count();
-  for (int j = 0; j < count; ++j)
-    Consider(candidates, PageIndex::UrlAt(j), PageIndex::TitleAt(j), false, low, spaced_low, words);
+  for (int j = 0; j < count; ++j) {
+    const std::string& url = PageIndex::UrlAt(j);
+    Consider(candidates, url, PageIndex::TitleAt(j), false, Text::Lower(url), Text::Lower(PageIndex::TitleAt(j)), "",
+             low, spaced_low, words);
+  }
   for (std::size_t pick = 0; pick < kLocalRows; ++pick) {
     Candidate* best = nullptr;
     double best_score = -1;

@@ -116,7 +116,9 @@ const std::string& TitleAt(int index) { return At(index) ? At(index)->title : kN
 double TimeAt(int index) { return At(index) ? At(index)->time : 0.0; }
 int VisitsAt(int index) { return At(index) ? At(index)->visits : 1; }
 
-int IndexOfURL(const std::string& url) {
+int IndexOfURL(const std::string& url) { return IndexOfFolded(platform::text::CaseFold(url)); }
+
+int IndexOfFolded(const std::string& folded) {
   EnsureLoaded();
   Store& store = Current();
   if (store.by_url_stale) {
@@ -125,7 +127,7 @@ int IndexOfURL(const std::string& url) {
       store.by_url.emplace(platform::text::CaseFold(store.pages[i].url), static_cast<int>(i));
     store.by_url_stale = false;
   }
-  auto it = store.by_url.find(platform::text::CaseFold(url));
+  auto it = store.by_url.find(folded);
   return it == store.by_url.end() ? -1 : it->second;
 }
 

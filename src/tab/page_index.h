@@ -49,6 +49,8 @@ double TimeAt(int index);
 int VisitsAt(int index);
 // The first entry with that address (letter case ignored); -1 when none.
 int IndexOfURL(const std::string& url);
+// The same for an address already folded (platform::text::CaseFold).
+int IndexOfFolded(const std::string& folded);
 // The lower-case host of an http or https address without "www.", user and
 // port; empty for other addresses. No further test.
 std::string HostOf(const std::string& url);

@@ -164,6 +164,25 @@ TEST_F(OmniboxTest, AtMostSevenLocalRowsAndAFavoriteThatIsIndexedIsOneFavoriteRo
   EXPECT_EQ(model_.Rows[7].title, "Doc 5");
 }
 
+// The favorites are read once for all keys: each key after a change finds them as they are now.
+TEST_F(OmniboxTest, EachKeyFindsTheFavoritesAsTheyAreAfterTheirChanges) {
+  AddFavorite("Alpha", "https://alpha.test/");
+  AddFavorite("Beta", "https://beta.test/");
+  model_.Update(&owner_, "alpha", false);
+  EXPECT_EQ(Titles(), (std::vector<std::string>{"#Signets et historique", "Alpha"}));
+  testsupport::Favs().SetTitle(0, "Gamma");  // renamed
+  model_.Update(&owner_, "gamma", false);
+  EXPECT_EQ(Titles(), (std::vector<std::string>{"#Signets et historique", "Gamma"}));
+  model_.Update(&owner_, "alpha", false);  // the address still names it
+  EXPECT_EQ(Titles(), (std::vector<std::string>{"#Signets et historique", "Gamma"}));
+  testsupport::Favs().RemoveRow(0);
+  AddFavorite("Delta", "https://delta.test/");
+  model_.Update(&owner_, "alpha", false);
+  EXPECT_TRUE(Titles().empty());
+  model_.Update(&owner_, "delta", false);
+  EXPECT_EQ(Titles(), (std::vector<std::string>{"#Signets et historique", "Delta"}));
+}
+
 TEST_F(OmniboxTest, TheTopSiteIsPreselectedOnlyWithAHostCompletion) {
   WriteHabits({{"example.com", 5}});
   WritePages({{"https://example.com/page", "Example page", kNow}});
