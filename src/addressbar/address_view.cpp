@@ -50,6 +50,7 @@ int SecurityState(const PageFacts& page) {
     failed = true;
   }
   if (OwnPage::IsNewTab(url)) return kNone;
+  if (!page.opener_host.empty() && Text::EqualsNoCase(url, "about:blank")) return kOpenedBlank;
   // Only the engine's word that the certificate of the load it committed is valid closes the padlock.
   if (Text::StartsWithNoCase(url, "https://"))
     return !failed && page.certificate_trusted == true ? kSecure : kNotSecure;

@@ -9,7 +9,7 @@
 
 namespace AddressView {
 
-enum Security { kNone = 0, kSecure = 1, kNotSecure = 2 };
+enum Security { kNone = 0, kSecure = 1, kNotSecure = 2, kOpenedBlank = 3 };
 
 // What the security state is judged on.
 struct PageFacts {
@@ -18,12 +18,14 @@ struct PageFacts {
   std::string error_for_url;  // the failed address while the error page stands in for it
   // Whether the TLS layer trusted the page's certificate; none when it gave no certificate.
   std::optional<bool> certificate_trusted;
+  std::string opener_host;  // the host of the page that opened the tab on a blank page
 };
 
 // kNone for no tab, the program's pages and other schemes; kSecure for an
 // https page that loaded with a trusted certificate; kNotSecure for plain
 // http, and for an https address that failed to load, came with no
-// certificate or with one not trusted.
+// certificate or with one not trusted; kOpenedBlank for about:blank that a
+// page opened, known by the opener's host.
 int SecurityState(const PageFacts& page);
 
 // The scheme shown ("http://" for plain HTTP, else empty), the sub-domains

@@ -97,12 +97,17 @@ void Report::Setup(const std::string& url) {
   }
   Host = HostOf(rest);
   if (Port < 1 || Port > 65535) Port = 443;
+  if (!OpenerHost.empty()) Host = url;  // a blank page has no host: the card shows its address
   load_timer_.Start(kLoadDelayMs, [this] { LoadCertificate(); });
 }
 
 void Report::LoadCertificate() {
   if (Closed) return;
   ClearRows();
+  if (!OpenerHost.empty()) {
+    Changed();
+    return;
+  }
   if (IsSecure) {
     Loading = true;
     Changed();
@@ -211,6 +216,7 @@ std::string Report::Verdict(bool valid, bool out_of_dates, unsigned faults) {
 }
 
 std::string Report::Title() const {
+  if (!OpenerHost.empty()) return Loc::F("Ouverte par {1}", OpenerHost);
   if (!Failure.empty() && !CertRead && !Loading) return Loc::T("Connexion impossible");
   if (!IsSecure) return Loc::T("Connexion non sécurisée");
   if (Loading) return Loc::T("Sécurité du site");
@@ -219,6 +225,7 @@ std::string Report::Title() const {
 }
 
 std::string Report::Sentence() const {
+  if (!OpenerHost.empty()) return "";
   if (!Failure.empty() && !CertRead && !Loading) return Loc::T("La connexion à ce site a échoué.");
   if (!IsSecure) return Loc::T("Ce site n'utilise pas de connexion chiffrée.");
   if (Loading) return Loc::T("Lecture du certificat…");

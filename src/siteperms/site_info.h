@@ -74,6 +74,8 @@ class Report {
   bool Loading = false;
   // Why the load failed, for the card of a failed load; empty for a page shown.
   std::string Failure;
+  // The host of the page that opened a blank page: the card names it and nothing else.
+  std::string OpenerHost;
   bool CertRead = false;    // a certificate came with the connection
   bool CertValid = false;   // a certificate was read and found good: nothing else is secure
   bool Closed = false;

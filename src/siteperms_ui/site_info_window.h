@@ -34,6 +34,8 @@ class SiteInfoWindow : public CardWindow {
   // window system may not have placed it yet when it opens, so its own frame
   // is never read back for it.
   void Place(int left, int top);
+  // Before Setup: the card of a blank page that the page of this host opened.
+  void SetOpener(const std::string& host) { report_.OpenerHost = host; }
   // Wraps the rows again and lets the next frame take the new height.
   void Relayout();
 

@@ -543,7 +543,11 @@ platform::WebView* BrowserTab::Event_NewWindow(const std::string& asked) {
   // A script, data, a file or a page of ours in a tab of its own would pass for the browser's.
   if (!LoadPolicy::PageMayOpen(url)) return nullptr;
   if (AdShield::AllowPopup(url)) {
-    if (Owner) Owner->NewTab(url);
+    if (!Owner) return nullptr;
+    Owner->NewTab(url);
+    // A blank page has no site of its own: it is known by the site that opened it.
+    if (BrowserTab* opened = Owner->CurrentTab(); opened && opened != this && url == "about:blank")
+      opened->OpenerHost = Vault::HostOfURL(PageURL);
   } else {
     CountRefused();
     // The more menu offers the refused windows again: the newest 20.

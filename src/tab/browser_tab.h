@@ -74,6 +74,7 @@ class BrowserTab : public LinkProbeOwner,
   std::string TargetURL;     // the address the window asked to load; emptied when a document begins
   std::int64_t BeginCount = 0;
   std::string ErrorForURL;   // the failed address while the error page shows
+  std::string OpenerHost;    // the host of the page that opened this tab on a blank page
   // The certificate the TLS layer refused for FailedCertificateURL, until a web page's document begins.
   std::optional<platform::CertificateInfo> FailedCertificate;
   std::string FailedCertificateURL;

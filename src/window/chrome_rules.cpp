@@ -26,7 +26,8 @@ std::optional<std::string> AddressText(const TabView& tab, const std::string& fi
   return want;
 }
 
-std::string SecurityTooltip(int state) {
+std::string SecurityTooltip(int state, const std::string& opener) {
+  if (state == 3) return Loc::F("Ouverte par {1}", opener);
   if (state == 1) return Loc::T("Connexion sécurisée — cliquez pour voir le certificat");
   if (state == 2) return Loc::T("Non sécurisé — cliquez pour en savoir plus");
   return Loc::T("Page du navigateur");

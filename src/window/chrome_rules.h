@@ -23,7 +23,8 @@ struct TabView {
 std::string WindowTitle(const std::string& app_name, const std::string& tab_title);
 // The text the address field is to show, or nothing when it keeps its text.
 std::optional<std::string> AddressText(const TabView& tab, const std::string& field_text);
-std::string SecurityTooltip(int state);
+// opener: the host of the page that opened a blank tab (state 3).
+std::string SecurityTooltip(int state, const std::string& opener = "");
 std::string StarTooltip(const std::string& page_url, bool favorite);
 // The top of the web content: the chrome band (78, 108 with the favorites
 // bar), the PDF bar (34) and the find bar (32); only the find bar in a web-app window.

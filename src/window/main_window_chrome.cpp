@@ -186,7 +186,7 @@ void MainWindow::FollowCurrentTab(bool all) {
   const std::string title = ChromeRules::WindowTitle(AppModeID.empty() ? "" : AppModeName, TabTitle(tab));
   if (!Text::EqualsNoCase(Title(), title)) SetTitle(title);
   const int security = parts_->Address().SecurityState();
-  SecurityIcon.SetTooltip(ChromeRules::SecurityTooltip(security));
+  SecurityIcon.SetTooltip(ChromeRules::SecurityTooltip(security, tab->OpenerHost));
   if (all || security != shown_security_) SecurityIcon.Invalidate();
   shown_security_ = security;
   FavStar.SetTooltip(ChromeRules::StarTooltip(tab->PageURL, IsFavorite(tab->PageURL)));

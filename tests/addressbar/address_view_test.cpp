@@ -67,6 +67,9 @@ TEST(AddressViewSecurity, IsSecureOnlyForAnHttpsPageThatLoadedWithATrustedCertif
       {{true, newtab, "", std::nullopt}, AddressView::kNone},
       {{true, "file:///tmp/x.html", "", std::nullopt}, AddressView::kNone},
       {{true, "about:blank", "", std::nullopt}, AddressView::kNone},
+      // A blank page that a page opened is known by its opener, until the tab moves on.
+      {{true, "about:blank", "", std::nullopt, "shop.test"}, AddressView::kOpenedBlank},
+      {{true, "http://a.test/", "", std::nullopt, "shop.test"}, AddressView::kNotSecure},
   };
   for (const Case& c : cases)
     EXPECT_EQ(AddressView::SecurityState(c.page), c.state) << c.page.page_url << " " << c.page.error_for_url;

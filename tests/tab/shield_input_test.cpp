@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/loc.h"
 #include "core/own_page.h"
 #include "core/script_literal.h"
 #include "core/settings.h"
@@ -19,6 +20,7 @@
 #include "platform/webview.h"
 #include "platform/window.h"
 #include "privacy/privacy_log.h"
+#include "siteperms_ui/site_info_window.h"
 #include "support/main_window_probe.h"
 #include "support/profile_stores.h"
 #include "window/input_window_fixture.h"
@@ -243,6 +245,41 @@ TEST_F(ShieldInputTest, APageOpensOnlyWebPagesAndEmptyPagesInNewTabs) {
     ASSERT_TRUE(WaitUntil([&] { return window_->CurrentTab() == tab && testinput::OnScreen(tab->Web()); }));
   }
   EXPECT_EQ(window_->Tabs().Count(), 1);
+}
+
+// A blank page that a page opens has no site of its own: its tooltip and card
+// name the site that opened it, never the browser's own page.
+TEST_F(ShieldInputTest, AnEmptyPageThatAPageOpensNamesTheSiteThatOpenedIt) {
+  server_.Route("/blank", Page("shop", "<button id=open style='display:block;width:300px;height:40px' "
+                                       "onclick=\"window.open('')\">open</button>"));
+  BrowserTab* tab = OpenShop("blank");
+  ASSERT_TRUE(tab);
+  const std::pair<std::string, std::string> cases[] = {{"fr", "Ouverte par shop.test"}, {"en", "Opened by shop.test"}};
+  for (const auto& [language, named] : cases) {
+    SCOPED_TRACE(language);
+    Loc::testing::Reset();
+    Loc::testing::SetPreferredLanguages({});
+    Settings::Current().AppLanguage = language;
+    ASSERT_TRUE(ClickElement(tab->Web(), "#open"));
+    ASSERT_TRUE(WaitUntil([&] { return window_->Tabs().Count() == 2; }));
+    platform::Canvas& icon = MainWindowProbe::Controls(*window_).SecurityIcon;
+    EXPECT_TRUE(WaitUntil([&] {
+      return MainWindowProbe::Address(*window_).Text() == "about:blank" && icon.Tooltip() == named;
+    })) << MainWindowProbe::Address(*window_).Text() << " / " << icon.Tooltip();
+
+    window_->HandleMenu("siteinfo");
+    SiteInfoWindow* card = nullptr;
+    for (platform::Window* window : platform::OpenWindows())
+      if (auto* found = dynamic_cast<SiteInfoWindow*>(window)) card = found;
+    ASSERT_NE(card, nullptr) << "the blank page has a card";
+    EXPECT_EQ(card->Info().Title(), named);
+    EXPECT_EQ(card->Info().Host, "about:blank");
+    card->Close();
+
+    window_->CloseTab(1);
+    ASSERT_TRUE(WaitUntil([&] { return window_->CurrentTab() == tab && testinput::OnScreen(tab->Web()); }));
+  }
+  Loc::testing::Reset();
 }
 
 TEST_F(ShieldInputTest, AnAddressChangeWithoutALoadMovesTheFieldAndHistory) {

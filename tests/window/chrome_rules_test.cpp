@@ -61,6 +61,7 @@ TEST_F(ChromeRulesTest, SecurityAndStarTooltipsJudgeTheAddressTheTabStandsFor) {
   EXPECT_EQ(ChromeRules::SecurityTooltip(1), "Connexion sécurisée — cliquez pour voir le certificat");
   EXPECT_EQ(ChromeRules::SecurityTooltip(2), "Non sécurisé — cliquez pour en savoir plus");
   EXPECT_EQ(ChromeRules::SecurityTooltip(0), "Page du navigateur");
+  EXPECT_EQ(ChromeRules::SecurityTooltip(3, "shop.test"), "Ouverte par shop.test");
   EXPECT_EQ(ChromeRules::StarTooltip("https://a.test/", true), "Retirer cette page des favoris");
   EXPECT_EQ(ChromeRules::StarTooltip("https://a.test/", false), "Ajouter cette page aux favoris");
   EXPECT_EQ(ChromeRules::StarTooltip(history_page_, false), "");
