@@ -232,15 +232,26 @@ std::optional<std::string> TextRead(const std::string& fileName, const files::Re
   return Text::ValidUTF8(r.data);
 }
 
-// What a file holds for its readers: the text of a save that failed and waits, else the disk's.
-std::optional<std::string> KeptText(const std::string& fileName, std::size_t maxLines) {
+// What a file holds for its readers: the text of a save that failed and waits, else the disk's;
+// its first maxLines lines, or its last ones from_end.
+std::optional<std::string> KeptText(const std::string& fileName, std::size_t maxLines, bool from_end = false) {
   WaitForWrites();  // a save still on its way is what the file holds
   TakeWriteResults();
   const auto kept = Kept().files.find(fileName);
   if (kept == Kept().files.end()) return std::nullopt;
   std::string_view text = kept->second.text;
-  for (std::size_t at = 0, lines = 0; at < text.size(); ++at)
-    if (text[at] == '\n' && ++lines == maxLines) text = text.substr(0, at + 1);
+  if (!from_end) {
+    for (std::size_t at = 0, lines = 0; at < text.size(); ++at)
+      if (text[at] == '\n' && ++lines == maxLines) text = text.substr(0, at + 1);
+  } else if (maxLines != std::string::npos) {
+    // The line end of the last line does not start one more.
+    std::size_t lines = 0;
+    for (std::size_t at = text.size(); at > 0; --at)
+      if (text[at - 1] == '\n' && at != text.size() && ++lines == maxLines) {
+        text = text.substr(at);
+        break;
+      }
+  }
   return Text::ValidUTF8(text);
 }
 
@@ -285,7 +296,7 @@ std::optional<std::string> ReadDataFileLines(const std::string& fileName, std::s
 }
 
 std::optional<std::string> ReadDataFileLastLines(const std::string& fileName, std::size_t maxLines) {
-  WaitForWrites();
+  if (std::optional<std::string> kept = KeptText(fileName, maxLines, true)) return kept;
   return TextRead(fileName, files::ReadFileLastLines(DataFolder() / fileName, maxLines));
 }
 

@@ -169,6 +169,8 @@ TEST_F(ListFilesTest, ASaveOnAFullDiskKeepsItsChangeTellsTheUserOnceAndIsWritten
   EXPECT_EQ(Settings::ZoomForURL("https://new.example/"), 2);
   EXPECT_EQ(Settings::ReadDataFile("favoris.txt"),
             "Old\thttps://old.example/\t\nNew\thttps://new.example/\t\n");
+  EXPECT_EQ(Settings::ReadDataFileLastLines("favoris.txt", 1), "New\thttps://new.example/\t\n");
+  EXPECT_EQ(Settings::ReadDataFileLines("favoris.txt", 1), "Old\thttps://old.example/\t\n");
   EXPECT_TRUE(told.empty());  // after the event that saved, not inside it
   clock.Advance(0);
   EXPECT_EQ(told, List{"Espace disque insuffisant : ces fichiers n'ont pas pu être enregistrés : zoom-sites.txt, "
