@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <iostream>
 
 #include "core/host_key.h"
 #include "platform/webview.h"
@@ -174,7 +175,17 @@ TEST_F(MainWindowSiteInfoTest, TheErrorPageOfARefusedCertificateDescribesThatCer
   const std::string url = "https://localhost:" + std::to_string(https.Port()) + "/a";
   MainWindow* window = Open(url);
   BrowserTab* tab = window->CurrentTab();
-  ASSERT_TRUE(WaitUntil([&] { return tab->FailedCertificate.has_value(); }));
+  // A connection the machine lost before any certificate came (seen once on a loaded CI
+  // machine) ends on the plain error page: said, and asked once more.
+  auto refused_or_failed = [&] { return tab->FailedCertificate.has_value() || !tab->ErrorForURL.empty(); };
+  ASSERT_TRUE(WaitUntil(refused_or_failed)) << "no certificate and no failure for " << url;
+  if (!tab->FailedCertificate) {
+    std::cerr << "the first load failed before its certificate: " << tab->PageTitle << "\n";
+    tab->ErrorForURL.clear();
+    tab->LoadURL(url);
+    ASSERT_TRUE(WaitUntil(refused_or_failed)) << "no certificate and no failure for " << url;
+  }
+  ASSERT_TRUE(tab->FailedCertificate.has_value()) << tab->PageTitle;
   EXPECT_EQ(tab->FailedCertificateURL, url);
   window->ShowErrorPage(tab, url);  // as the window's watch does for a load that brought nothing
   ASSERT_TRUE(WaitUntil([&] { return tab->PageURL.find("rezuvid_erreur.html") != std::string::npos; }));
