@@ -177,17 +177,19 @@ void Changed(DownloadItem* item) {
   }
 }
 
-int ActiveCount() {
+namespace {
+
+int ActiveCountOf(const ItemList& items) {
   int n = 0;
-  for (const auto& item : Items())
+  for (const auto& item : items)
     if (!item->Finished) ++n;
   return n;
 }
 
-double ActiveProgress() {
+double ActiveProgressOf(const ItemList& items) {
   std::int64_t received = 0, total = 0;
   bool any = false;
-  for (const auto& item : Items()) {
+  for (const auto& item : items) {
     if (item->Finished) continue;
     if (item->Total <= 0) return -1;
     any = true;
@@ -197,6 +199,13 @@ double ActiveProgress() {
   if (!any || total <= 0) return -1;
   return static_cast<double>(received) / static_cast<double>(total);
 }
+
+}  // namespace
+
+int ActiveCount() { return ActiveCountOf(Items()); }
+int ActiveCount(bool private_windows) { return ActiveCountOf(Listed(private_windows)); }
+double ActiveProgress() { return ActiveProgressOf(Items()); }
+double ActiveProgress(bool private_windows) { return ActiveProgressOf(Listed(private_windows)); }
 
 void ResumeFile(const std::string& path) {
   if (path.empty() || !files::Exists(path)) return;

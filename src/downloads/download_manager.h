@@ -63,12 +63,14 @@ std::string ProgressText(const DownloadItem& item);
 std::string DetailText(const DownloadItem& item);
 
 // The downloads of this run that are not finished (completed, failed and
-// stopped ones are finished).
+// stopped ones are finished); with a kind of window, only those it lists.
 int ActiveCount();
+int ActiveCount(bool private_windows);
 // Bytes received over bytes expected of the unfinished downloads (above 1
 // when more came than announced); -1 when one has no expected size or none
-// is unfinished.
+// is unfinished. With a kind of window, of those it lists.
 double ActiveProgress();
+double ActiveProgress(bool private_windows);
 
 // ---- the partial file's attributes ----
 

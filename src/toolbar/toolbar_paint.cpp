@@ -81,10 +81,12 @@ void Toolbar::PaintById(platform::Graphics& g, const std::string& id) {
   } else if (id == "star") {
     PaintTool(g, id, page.on_page, page.on_page && page.favorite);
   } else if (id == "download") {
-    const int active = DownloadManager::ActiveCount();
+    // A private window's downloads are none of a normal window's, and the other way round.
+    const bool private_windows = window_.PrivateWindow();
+    const int active = DownloadManager::ActiveCount(private_windows);
     PaintTool(g, id, true, active > 0);
     if (active <= 0) return;
-    double fraction = DownloadManager::ActiveProgress();
+    double fraction = DownloadManager::ActiveProgress(private_windows);
     if (fraction < 0) fraction = 0.3;
     g.SetColor(Theme::P(Color::Hex(0xD6DBE3), Color::Hex(0x4A4C55)));
     g.FillRoundRect(7, h - 4, w - 14, 3, 1.5);

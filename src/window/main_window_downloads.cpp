@@ -10,7 +10,7 @@ bool MainWindow::AllowDownloadBurst() { return DownloadIndicator::AllowBurst(DlB
 
 void MainWindow::RefreshDownloadIcon() {
   if (WindowClosed) return;
-  DownloadsIcon.SetTooltip(DownloadIndicator::Tooltip(DownloadManager::ActiveCount()));
+  DownloadsIcon.SetTooltip(DownloadIndicator::Tooltip(DownloadManager::ActiveCount(IsPrivate)));
   DownloadsIcon.Invalidate();
 }
 

@@ -446,6 +446,58 @@ TEST_F(MainWindowTest, APrivateSessionLeavesNoTraceANormalWindowOrTheNextRunShow
   EXPECT_TRUE(DownloadManager::Items().empty());
 }
 
+// A download running in a private window shows in the downloads tool of
+// private windows only: a normal window's tool neither counts it nor draws its
+// progress, and looks as it does with no download at all.
+TEST_F(MainWindowTest, APrivateWindowsRunningDownloadShowsOnlyInTheDownloadsToolOfPrivateWindows) {
+  Settings::Current().AskWhereToSave = false;
+  Settings::Current().ShowDownloadsOnStart = false;
+  Settings::Current().NotifyDownloads = false;
+  Settings::Current().DownloadFolderPath.clear();
+  server_.Route("/lent.bin", Response{.content_type = "application/octet-stream",
+                                      .body = testsupport::PatternBody(16 * 1024),
+                                      .headers = {{"Content-Disposition", "attachment; filename=lent.bin"}},
+                                      .trickle_bytes = 1024,
+                                      .trickle_ms = 100});
+  // The downloads tool as the window paints it now.
+  const auto tool = [](MainWindow& w) {
+    const platform::Rect frame = MainWindowProbe::Controls(w).DownloadsIcon.Frame();
+    platform::Picture picture(frame.width, frame.height);
+    picture.Paint([&](platform::Graphics& g) { MainWindowProbe::Tools(w).PaintById(g, "download"); });
+    return picture.EncodePNG();
+  };
+  MainWindow* window = Open(server_.URL("/a"));
+  WaitLoaded(window, server_.URL("/a"));
+  MainWindow* secret = OpenWith({.is_private = true, .first_url = server_.URL("/b")});
+  WaitLoaded(secret, server_.URL("/b"));
+  const std::string idle = tool(*window), secret_idle = tool(*secret);
+  ASSERT_FALSE(idle.empty());
+
+  platform::NoteUserPress();
+  secret->LoadWithWatch(secret->CurrentTab(), server_.URL("/lent.bin"));
+  // Its pieces come on the virtual clock: one each 100 ms.
+  ASSERT_TRUE(WaitUntil([&] {
+    const auto& items = DownloadManager::Items();
+    if (!items.empty() && items.back()->Received > 0) return items.back()->Total == 16 * 1024;
+    clock_.Advance(100);
+    return false;
+  }));
+  const std::shared_ptr<DownloadItem> item = DownloadManager::Items().back();
+  ASSERT_TRUE(item->Private);
+  ASSERT_FALSE(item->Finished);
+  EXPECT_EQ(MainWindowProbe::Controls(*secret).DownloadsIcon.Tooltip(), "1 téléchargement en cours");
+  EXPECT_TRUE(tool(*secret) != secret_idle) << "the private window's tool shows no progress";
+  EXPECT_EQ(MainWindowProbe::Controls(*window).DownloadsIcon.Tooltip(), "Téléchargements");
+  EXPECT_TRUE(tool(*window) == idle) << "the normal window's tool shows the private download";
+
+  ASSERT_TRUE(WaitUntil([&] {
+    clock_.Advance(100);
+    return item->Finished;
+  }));
+  EXPECT_EQ(item->Received, 16 * 1024);
+  EXPECT_EQ(MainWindowProbe::Controls(*secret).DownloadsIcon.Tooltip(), "Téléchargements");
+}
+
 TEST_F(MainWindowTest, APrivateWindowStaysOpenForItsClosingVeilAndThenGoes) {
   MainWindow* window = OpenWith({.is_private = true});
   ASSERT_TRUE(window->PrivateWindow());
