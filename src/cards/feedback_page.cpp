@@ -38,16 +38,16 @@ std::string Unquote(std::string value) {
 
 std::string Template() { return Theme::Style(platform::Resource("pages/feedback.html"), "feedback"); }
 
-std::string WritePage(bool glass) {
+std::string WritePage(bool glass, bool private_windows) {
   std::string page = Template();
   PageFile::Fill(page, "/*MODE*/", Js::BreaksEscapedInPage(StartMode));
   PageFile::Fill(page, "/*INFO*/", Js::BreaksEscapedInPage(InfoText()));
   PageFile::Fill(page, "/*PURL*/", Js::BreaksEscapedInPage(AttachURL));
   PageFile::Fill(page, "/*GLASS*/", glass ? "true" : "false");
-  return PageFile::Write(kFileName, page);
+  return PageFile::Write(kFileName, page, private_windows);
 }
 
-void DeletePage() { PageFile::Delete(kFileName); }
+void DeletePage(bool private_windows) { PageFile::Delete(kFileName, private_windows); }
 
 std::string SystemVersionFrom(const std::string& os_release) {
   std::string name, version, pretty;

@@ -18,10 +18,11 @@ extern std::string AttachURL;    // the page address offered with the report; ""
 
 // The page text, styled and translated, its four slots unfilled.
 std::string Template();
-// The page filled from StartMode, InfoText, AttachURL and glass, written;
-// its "file://" address ("" when it could not be written).
-std::string WritePage(bool glass);
-void DeletePage();
+// The page filled from StartMode, InfoText, AttachURL and glass, written (for
+// a private window into their own folder); its "file://" address ("" when it
+// could not be written).
+std::string WritePage(bool glass, bool private_windows = false);
+void DeletePage(bool private_windows = false);
 
 // The system's name and version as os-release gives them ("Debian GNU/Linux
 // 12 (bookworm)"); "Linux" when it gives none.

@@ -13,10 +13,11 @@ void FeedbackView::HandCommand(const std::string& url) {
   if (Owner) Owner->Command(url);
 }
 
-FeedbackWindow::FeedbackWindow() : PageWindow({"Retour", kWidth, kHeight, 0}) {}
+FeedbackWindow::FeedbackWindow(bool private_windows)
+    : PageWindow({"Retour", kWidth, kHeight, 0}), private_windows_(private_windows) {}
 
-FeedbackWindow* FeedbackWindow::Make() {
-  auto* window = new FeedbackWindow();
+FeedbackWindow* FeedbackWindow::Make(bool private_windows) {
+  auto* window = new FeedbackWindow(private_windows);
   auto view = std::make_unique<FeedbackView>();
   view->Owner = window;
   window->Open(std::move(view));
@@ -29,7 +30,7 @@ platform::Rect FeedbackWindow::PlaceOver(const platform::Rect& window) {
 }
 
 void FeedbackWindow::ShowFor(const std::string& mode, const std::string& attach_url,
-                             std::optional<platform::Rect> over) {
+                             std::optional<platform::Rect> over, bool private_windows) {
   if (FeedbackWindow* open = FeedbackPage::Current) {
     open->SwitchMode(mode);
     open->Present();
@@ -37,7 +38,7 @@ void FeedbackWindow::ShowFor(const std::string& mode, const std::string& attach_
   }
   FeedbackPage::StartMode = mode;
   FeedbackPage::AttachURL = attach_url;
-  FeedbackWindow* window = Make();
+  FeedbackWindow* window = Make(private_windows);
   if (over) {
     const platform::Rect place = PlaceOver(*over);
     window->Move(place.x, place.y);
@@ -49,7 +50,7 @@ void FeedbackWindow::ShowFor(const std::string& mode, const std::string& attach_
 
 void FeedbackWindow::SwitchMode(const std::string& mode) { CallHook("dorvMode", Js::BreaksEscapedInPage(mode)); }
 
-std::string FeedbackWindow::WritePage(bool glass) { return FeedbackPage::WritePage(glass); }
+std::string FeedbackWindow::WritePage(bool glass) { return FeedbackPage::WritePage(glass, private_windows_); }
 
 void FeedbackWindow::Closing() {
   if (FeedbackPage::Current == this) FeedbackPage::Current = nullptr;

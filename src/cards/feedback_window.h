@@ -34,9 +34,10 @@ class FeedbackWindow : public PageWindow {
   // The one opening protocol: an open form switches to the mode and comes
   // to the front; otherwise a new form opens in that mode, offering the page
   // address (may be empty), placed over the opener's frame when given, else
-  // centred on the screen.
+  // centred on the screen. A private window's opener has its page written where
+  // private windows keep theirs.
   static void ShowFor(const std::string& mode, const std::string& attach_url,
-                      std::optional<platform::Rect> over);
+                      std::optional<platform::Rect> over, bool private_windows = false);
   // The frame of a new form over a window of that frame.
   static platform::Rect PlaceOver(const platform::Rect& window);
 
@@ -48,11 +49,13 @@ class FeedbackWindow : public PageWindow {
   static std::string MailAddress(const std::string& subject, const std::string& report);
 
  private:
-  FeedbackWindow();
-  static FeedbackWindow* Make();
+  explicit FeedbackWindow(bool private_windows);
+  static FeedbackWindow* Make(bool private_windows);
   std::string WritePage(bool glass) override;
-  void DeletePage() override { FeedbackPage::DeletePage(); }
+  void DeletePage() override { FeedbackPage::DeletePage(private_windows_); }
   void RunCommand(const PageCommand::Command& command) override;
   void Opened() override { FeedbackPage::Current = this; }
   void Closing() override;
+
+  const bool private_windows_;
 };

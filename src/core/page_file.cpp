@@ -47,6 +47,15 @@ bool IsPageName(const std::string& name) {
          name.find("..") == std::string::npos;
 }
 
+// Their versions are not those of the pages of the same name elsewhere.
+std::string KeptName(const std::string& name, bool private_windows) {
+  return private_windows ? std::string(kPrivateKey) + name : name;
+}
+
+std::filesystem::path FolderFor(bool private_windows) {
+  return private_windows ? OwnPage::PrivateFolder() : platform::files::TempFolder();
+}
+
 }  // namespace
 
 void Fill(std::string& page, std::string_view slot, std::string_view value) {
@@ -62,9 +71,8 @@ void FillAll(std::string& page, std::string_view slot, std::string_view value) {
 
 std::string Write(const std::string& name, const std::string& html, bool private_windows) {
   if (!IsPageName(name)) return "";
-  // Their versions are not those of the pages of the same name elsewhere.
-  const std::string kept = private_windows ? std::string(kPrivateKey) + name : name;
-  const std::filesystem::path folder = private_windows ? OwnPage::PrivateFolder() : platform::files::TempFolder();
+  const std::string kept = KeptName(name, private_windows);
+  const std::filesystem::path folder = FolderFor(private_windows);
   // A page file is written again before each showing: no need to wait for the disk.
   const platform::files::WriteOptions options{.private_mode = true, .durable = false};
   if ((private_windows && !platform::files::MakeFolder(folder, true)) ||
@@ -85,10 +93,10 @@ void RemovePrivatePages() {
   platform::files::Delete(OwnPage::PrivateFolder());
 }
 
-void Delete(const std::string& name) {
+void Delete(const std::string& name, bool private_windows) {
   if (!IsPageName(name)) return;
-  NoteWritten(name, nullptr);
-  platform::files::Delete(platform::files::TempFolder() / name);
+  NoteWritten(KeptName(name, private_windows), nullptr);
+  platform::files::Delete(FolderFor(private_windows) / name);
 }
 
 std::uint64_t Version(const std::string& name) {

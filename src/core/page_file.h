@@ -24,8 +24,9 @@ std::string Write(const std::string& name, const std::string& html, bool private
 // private window has closed, and at the start of a run, for one that ended
 // without closing them.
 void RemovePrivatePages();
-// Removes the page file when it exists; a failure is ignored.
-void Delete(const std::string& name);
+// Removes the page file when it exists (a private window's from their folder);
+// a failure is ignored.
+void Delete(const std::string& name, bool private_windows = false);
 // A number that changes with each write of that page file whose text differs
 // from the last one written, 0 while none stands (never written, failed,
 // deleted): a view that loaded the file holds what it holds now as long as the

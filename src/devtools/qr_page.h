@@ -18,9 +18,10 @@ extern QRWindow* Current;
 // The page with its four slots, translated and themed.
 std::string Template();
 // The page filled with the QR image of url, url and title as script texts, and
-// the glass flag; its address, "" when the file could not be written.
-std::string WritePage(const std::string& url, const std::string& title, bool glass);
-// Deletes the page file; any failure is ignored.
-void DeletePage();
+// the glass flag, for a private window into their own folder; its address, ""
+// when the file could not be written.
+std::string WritePage(const std::string& url, const std::string& title, bool glass, bool private_windows = false);
+// Deletes the page file (a private window's from their folder); any failure is ignored.
+void DeletePage(bool private_windows = false);
 
 }  // namespace QRPage

@@ -9,11 +9,12 @@ namespace {
 constexpr int kReadyMs = 500;
 }
 
-QRWindow::QRWindow(const std::string& url, const std::string& title)
-    : PageWindow({"Code QR", kWidth, kHeight, kReadyMs}), PageURL(url), PageTitle(title) {}
+QRWindow::QRWindow(const std::string& url, const std::string& title, bool private_windows)
+    : PageWindow({"Code QR", kWidth, kHeight, kReadyMs}), PageURL(url), PageTitle(title),
+      PrivateWindows(private_windows) {}
 
-QRWindow* QRWindow::Make(const std::string& url, const std::string& title) {
-  auto* window = new QRWindow(url, title);
+QRWindow* QRWindow::Make(const std::string& url, const std::string& title, bool private_windows) {
+  auto* window = new QRWindow(url, title, private_windows);
   auto view = std::make_unique<QRView>();
   view->Owner = window;
   window->Open(std::move(view));
@@ -28,9 +29,9 @@ void QRWindow::Closing() {
   if (QRPage::Current == this) QRPage::Current = nullptr;
 }
 
-std::string QRWindow::WritePage(bool glass) { return QRPage::WritePage(PageURL, PageTitle, glass); }
+std::string QRWindow::WritePage(bool glass) { return QRPage::WritePage(PageURL, PageTitle, glass, PrivateWindows); }
 
-void QRWindow::DeletePage() { QRPage::DeletePage(); }
+void QRWindow::DeletePage() { QRPage::DeletePage(PrivateWindows); }
 
 void QRWindow::RunCommand(const PageCommand::Command& command) {
   if (command.Is("copy"))

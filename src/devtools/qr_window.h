@@ -14,17 +14,18 @@ class QRWindow : public PageWindow {
   static constexpr int kWidth = 380;
   static constexpr int kHeight = 470;
 
-  // Makes the card for an address and its title and runs its opening; the
-  // caller places and shows it.
-  static QRWindow* Make(const std::string& url, const std::string& title);
+  // Makes the card for an address and its title, over a private window or
+  // not, and runs its opening; the caller places and shows it.
+  static QRWindow* Make(const std::string& url, const std::string& title, bool private_windows);
 
   const std::string PageURL;    // encoded, shown under the title, copied
   const std::string PageTitle;  // shown above the address; the address when blank
+  const bool PrivateWindows;    // its page goes where private windows keep theirs
 
   QRView* View();
 
  private:
-  QRWindow(const std::string& url, const std::string& title);
+  QRWindow(const std::string& url, const std::string& title, bool private_windows);
   std::string WritePage(bool glass) override;
   void DeletePage() override;
   void RunCommand(const PageCommand::Command& command) override;

@@ -121,7 +121,7 @@ void TabOverview::MakeReady() {
     return;
   }
   std::string text = TabOverviewPage::AheadPage();
-  const std::string page = TabOverviewPage::WriteAheadPage(text);
+  const std::string page = TabOverviewPage::WriteAheadPage(text, window_.PrivateWindow());
   if (page.empty()) return;
   ready_text_ = std::move(text);
   auto view = std::make_unique<TabOverviewView>(TabOverviewPage::kAheadFileName, options);
@@ -153,7 +153,7 @@ std::unique_ptr<TabOverviewView> TabOverview::ViewToShow(const platform::Rect& f
   view->SetAnchors({true, true, true, true});
   host_.PlaceOverview(*view, frame);
   platform::WindowStyle::MakeWebViewTransparent(view.get());
-  const std::string page = TabOverviewPage::WritePage(data, false);
+  const std::string page = TabOverviewPage::WritePage(data, false, window_.PrivateWindow());
   platform::timeline::Note("page: written");
   if (!page.empty()) view->LoadURL(page);
   return view;
@@ -199,7 +199,7 @@ void TabOverview::SelectionChanging() {
 void TabOverview::RemoveFaded() {
   if (!fading_) return;
   std::unique_ptr<TabOverviewView> view = std::move(fading_);
-  if (!shown_) TabOverviewPage::DeletePage();
+  if (!shown_) TabOverviewPage::DeletePage(window_.PrivateWindow());
   // The page made ahead serves the next overview as it is: a new page in its process would
   // add to what the one before left there.
   if (!ready_ && !window_.IsClosing() && Reusable(*view)) {

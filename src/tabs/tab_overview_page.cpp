@@ -46,12 +46,16 @@ std::string Filled(const std::string& data, bool glass) {
 
 }  // namespace
 
-std::string WritePage(const std::string& data, bool glass) { return PageFile::Write(kFileName, Filled(data, glass)); }
+std::string WritePage(const std::string& data, bool glass, bool private_windows) {
+  return PageFile::Write(kFileName, Filled(data, glass), private_windows);
+}
 
 std::string AheadPage() { return Filled("[]", false); }
 
-std::string WriteAheadPage(const std::string& text) { return PageFile::Write(kAheadFileName, text); }
+std::string WriteAheadPage(const std::string& text, bool private_windows) {
+  return PageFile::Write(kAheadFileName, text, private_windows);
+}
 
-void DeletePage() { PageFile::Delete(kFileName); }
+void DeletePage(bool private_windows) { PageFile::Delete(kFileName, private_windows); }
 
 }  // namespace TabOverviewPage

@@ -29,9 +29,9 @@ std::string WritePage(bool private_windows, bool glass) {
   // The flag first: a title may itself hold "/*GLASS*/".
   PageFile::Fill(page, "/*GLASS*/", glass ? "true" : "false");
   PageFile::Fill(page, "/*DATA*/", DataJS(private_windows));
-  return PageFile::Write(kFileName, page);
+  return PageFile::Write(kFileName, page, private_windows);
 }
 
-void DeletePage() { PageFile::Delete(kFileName); }
+void DeletePage(bool private_windows) { PageFile::Delete(kFileName, private_windows); }
 
 }  // namespace TabSearchPage

@@ -21,10 +21,10 @@ extern TabSearchWindow* Current;
 std::string DataJS(bool private_windows);
 // The page with its two placeholders, translated and themed.
 std::string Template();
-// Writes the page with the data and the glass flag; returns its address
-// "" when the file could not be written.
+// Writes the page with the data and the glass flag, for private windows into
+// their own folder; returns its address, "" when the file could not be written.
 std::string WritePage(bool private_windows, bool glass);
-// Deletes the page file; any failure is ignored.
-void DeletePage();
+// Deletes the page file of that kind of window; any failure is ignored.
+void DeletePage(bool private_windows);
 
 }  // namespace TabSearchPage

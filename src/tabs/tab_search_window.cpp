@@ -28,7 +28,7 @@ void TabSearchWindow::Closing() {
 
 std::string TabSearchWindow::WritePage(bool glass) { return TabSearchPage::WritePage(PrivateWindows, glass); }
 
-void TabSearchWindow::DeletePage() { TabSearchPage::DeletePage(); }
+void TabSearchWindow::DeletePage() { TabSearchPage::DeletePage(PrivateWindows); }
 
 void TabSearchWindow::RunCommand(const PageCommand::Command& command) {
   // Windows are named by their lasting number, so a window that closed meanwhile shifts nothing.

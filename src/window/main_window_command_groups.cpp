@@ -310,5 +310,5 @@ void MainWindow::ShowFeedback(const std::string& mode) {
   // Only a web page's address is offered, and never from a private window.
   const bool offer = !IsPrivate && tab && !tab->PageURL.empty() && !OwnPage::IsNewTab(tab->PageURL) &&
                      Text::StartsWithNoCase(tab->PageURL, "http");
-  FeedbackWindow::ShowFor(mode, offer ? tab->PageURL : "", Frame());
+  FeedbackWindow::ShowFor(mode, offer ? tab->PageURL : "", Frame(), IsPrivate);
 }

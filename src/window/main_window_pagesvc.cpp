@@ -12,7 +12,7 @@
 
 void MainWindow::ShowQR(const std::string& url, const std::string& title) {
   if (QRPage::Current) QRPage::Current->Close();
-  QRWindow* card = QRWindow::Make(url, title);
+  QRWindow* card = QRWindow::Make(url, title, IsPrivate);
   const platform::Rect frame = Frame();
   card->Move(frame.x + (frame.width - QRWindow::kWidth) / 2, frame.y + 110);
   card->Present();

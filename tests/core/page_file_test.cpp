@@ -54,6 +54,14 @@ TEST(PageFileTest, APrivateWindowsPagesGoIntoAFolderOfTheirOwnAndGoTogether) {
   EXPECT_EQ(info.st_mode & 0777, 0700u);
   const std::uint64_t version = PageFile::Version("rezuvid_erreur.html");
 
+  // One of them goes alone, as its card closes; the other windows' page of that name stays.
+  ASSERT_NE(PageFile::Write("rezuvid_qr.html", "<p>privée</p>", true), "");
+  ASSERT_NE(PageFile::Write("rezuvid_qr.html", "<p>partagée</p>"), "");
+  PageFile::Delete("rezuvid_qr.html", true);
+  EXPECT_FALSE(platform::files::Exists(secret_folder / "rezuvid_qr.html"));
+  EXPECT_EQ(platform::files::ReadFile(folder / "rezuvid_qr.html").data, "<p>partagée</p>");
+  EXPECT_NE(PageFile::Version("rezuvid_qr.html"), 0u);
+
   PageFile::RemovePrivatePages();
   EXPECT_FALSE(platform::files::Exists(secret_folder));
   EXPECT_EQ(platform::files::ReadFile(folder / "rezuvid_erreur.html").data, "<p>partagée</p>");

@@ -96,7 +96,7 @@ TEST_F(TabOverviewPageTest, BothPagesAreTranslatedBeforeTheirDataGoesIn) {
   EXPECT_NE(
       search.find("var D=[{w:" + std::to_string(MainWindows::IdOf(&window)) + ",i:0,t:'Nouvel onglet',"),
       std::string::npos);
-  TabSearchPage::DeletePage();
+  TabSearchPage::DeletePage(false);
   EXPECT_FALSE(platform::files::Exists(platform::files::TempFolder() / "rezuvid_onglets.html"));
 }
 

@@ -8,13 +8,19 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <string>
 
+#include "cards/feedback_page.h"
+#include "cards/feedback_window.h"
 #include "core/history_store.h"
 #include "core/loc.h"
 #include "core/own_page.h"
 #include "core/settings.h"
 #include "core/site_lists.h"
+#include "devtools/qr_page.h"
+#include "devtools/qr_view.h"
+#include "devtools/qr_window.h"
 #include "downloads/download_item.h"
 #include "downloads/download_manager.h"
 #include "downloads_ui/downloads_panel.h"
@@ -28,6 +34,11 @@
 #include "tab/browser_tab.h"
 #include "tab/habits.h"
 #include "tab/page_index.h"
+#include "tabs/tab_overview.h"
+#include "tabs/tab_overview_page.h"
+#include "tabs/tab_search_page.h"
+#include "tabs/tab_search_view.h"
+#include "tabs/tab_search_window.h"
 #include "tabs/tab_strip.h"
 #include "theme/theme.h"
 #include "theme/theme_palette.h"
@@ -371,9 +382,9 @@ TEST_F(MainWindowTest, QuittingKeepsTheTabsOfEveryBrowserWindow) {
 
 // A private session leaves nothing a normal window or the next run shows: its
 // download is listed in no normal window and its file says not where it came
-// from, its own pages (an error page naming the address) are written where
-// no other window reads and go with it, and its frame is not where the next
-// window opens.
+// from, its own pages (an error page naming the address, its cards and its tab
+// overview) are written where no other window reads and go with it, and its
+// frame is not where the next window opens.
 TEST_F(MainWindowTest, APrivateSessionLeavesNoTraceANormalWindowOrTheNextRunShows) {
   Settings::Current().AskWhereToSave = false;
   Settings::Current().ShowDownloadsOnStart = false;
@@ -387,13 +398,16 @@ TEST_F(MainWindowTest, APrivateSessionLeavesNoTraceANormalWindowOrTheNextRunShow
   server_.Route("/" + file, Response{.content_type = "application/pdf",
                                      .body = "%PDF-secret",
                                      .headers = {{"Content-Disposition", "attachment; filename=" + file}}});
-  // Whether a file of the temporary folder, its subfolders too, names the private session's doings.
-  const auto traces = [&] {
+  server_.Route("/" + address, Page("Rapport"));
+  // Whether a file of the temporary folder, its subfolders too, names the private session's doings;
+  // with outside_private, those in the private windows' folder left out.
+  const auto traces = [&](bool outside_private = false) {
     std::string found;
     std::error_code error;
+    const platform::files::fs::path private_folder = OwnPage::PrivateFolder();
     for (platform::files::fs::recursive_directory_iterator it(platform::files::TempFolder(), error), end;
          !error && it != end; it.increment(error)) {
-      if (!it->is_regular_file(error)) continue;
+      if (!it->is_regular_file(error) || (outside_private && it->path().parent_path() == private_folder)) continue;
       const std::string text = testsupport::ReadText(it->path());
       if (text.find(file) != std::string::npos || text.find(address) != std::string::npos)
         found += it->path().string() + " ";
@@ -424,6 +438,48 @@ TEST_F(MainWindowTest, APrivateSessionLeavesNoTraceANormalWindowOrTheNextRunShow
   EXPECT_EQ(saved.filename(), file);
   EXPECT_EQ(DownloadsPanel::VisibleItems(true).size(), 1u);
   EXPECT_TRUE(DownloadsPanel::VisibleItems(false).empty());
+
+  // The window's own cards and overview, over a page whose address they show: each page goes
+  // into the private windows' folder alone, and from there as it closes.
+  secret->NavigateTo(server_.URL("/" + address));
+  clock_.Advance(10);
+  WaitLoaded(secret, server_.URL("/" + address));
+  struct Card {
+    const char* command;
+    const char* file;
+    std::function<platform::WebView*()> view;
+    std::function<void()> close;
+  };
+  TabOverview& overview = MainWindowProbe::Overview(*secret);
+  for (const Card& card : {
+           Card{"tabsearch", TabSearchPage::kFileName, [] { return TabSearchPage::Current->View(); },
+                [] { TabSearchPage::Current->Close(); }},
+           Card{"taboverview", TabOverviewPage::kFileName, [&] { return overview.View(); },
+                [&] {
+                  overview.Hide();
+                  clock_.Advance(300);  // its fade
+                }},
+           Card{"qr", QRPage::kFileName, [] { return QRPage::Current->View(); }, [] { QRPage::Current->Close(); }},
+           Card{"feedbackbug", FeedbackPage::kFileName, [] { return FeedbackPage::Current->View(); },
+                [] { FeedbackPage::Current->Close(); }}}) {
+    SCOPED_TRACE(card.command);
+    const platform::files::fs::path written = OwnPage::PrivateFolder() / card.file,
+                                    shared = platform::files::TempFolder() / card.file;
+    ASSERT_TRUE(secret->HandleMenu(card.command));
+    ASSERT_TRUE(WaitUntil([&] {
+      clock_.Advance(10);  // the card's deferred writing, the overview's wait for its picture
+      return platform::files::Exists(written) || platform::files::Exists(shared);
+    }));
+    EXPECT_TRUE(platform::files::Exists(written));
+    EXPECT_FALSE(platform::files::Exists(shared));
+    EXPECT_EQ(traces(true), "");
+    EXPECT_TRUE(WaitUntil([&] {
+      platform::WebView* view = card.view();
+      return view && !view->IsLoading() && view->URL() == OwnPage::FileURL(card.file, true);
+    }));
+    card.close();
+    EXPECT_TRUE(WaitUntil([&] { return !platform::files::Exists(written) && !platform::files::Exists(shared); }));
+  }
   secret->Move(300, 200);
   ASSERT_TRUE(WaitUntil([&] { return MainWindowProbe::FrameSaveScheduled(*secret); }));
   clock_.Advance(1000);
