@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "core/loc.h"
@@ -424,14 +425,11 @@ TEST_F(NavigationTest, WithHttpsOnlyAPlainFrameNeverTakesTheTabWhileThePageItsel
   EXPECT_EQ(tab->HttpsUpgradedFrom, "");
   EXPECT_EQ(Run(tab, "document.title"), "framed");
 
-  // The page's own move to a plain address is upgraded, and never shows over http.
+  // The page's own move to a plain address is upgraded, and never shows nor goes out over http.
   Run(tab, "location.href = 'http://up.example/next'; 'ok'");
-  ASSERT_TRUE(WaitUntil([&] {
-    clock_.Advance(1);
-    return tab->TargetURL == "https://up.example/next";
-  }));
-  EXPECT_EQ(tab->HttpsUpgradedFrom, "http://up.example/next");
-  EXPECT_TRUE(Tunnelled("up.example"));
+  ASSERT_TRUE(Tunnelled("up.example"));
+  clock_.Advance(5);
+  EXPECT_EQ(Asked(server_, "up.example", "/next"), 0u) << "the plain request went out";
   EXPECT_EQ(tab->PageURL, "http://plain.example/framed");
   AdShield::testing::SetAppActive(std::nullopt);
 }
@@ -481,6 +479,81 @@ TEST_F(NavigationTest, WithHttpsOnlyAPagesMoveToAPlainAddressSendsNoPlainRequest
   // The secure page's plain frame was never asked for either: the engine refuses it.
   EXPECT_EQ(Asked(server_, "framed.example", "/plainpage"), 0u);
   AdShield::testing::SetAppActive(std::nullopt);
+}
+
+// A page the engine shows over plain HTTP as it is allowed to (a local host's,
+// a host the user let stay plain, a file of this machine) that moves itself to
+// a plain public address: the engine itself asks for the https form, and the
+// plain request never leaves. A host let stay plain still loads plain, and the
+// failed upgrade's "Continuer en HTTP" leaves its host plain from its retry on.
+TEST_F(NavigationTest, WithHttpsOnlyAPlainOrFilePagesMoveToAPublicPlainHostSendsNoPlainRequest) {
+  LoopbackServer moved(true, "moved.example");
+  moved.Route("/next", Page("next over https"));
+  ASSERT_TRUE(platform::WebContext::Shared().TrustCertificate(moved.CertificatePEM(), "moved.example"));
+  server_.Tunnel("moved.example", moved.Port());
+  PointHostsAt(server_.URL(""));
+  server_.Route("/", [&](const Request& r) { return Page(r.headers.at("host")); });
+  server_.Route("/next", [&](const Request& r) { return Page("next over http " + r.headers.at("host")); });
+  BrowserTab* tab = Open();
+  WaitForProxy(tab);
+  Settings::Current().HttpsOnly = true;
+  SitePerms::AllowHttp("kept.example");  // as "Continuer en HTTP" leaves it
+  const std::filesystem::path file = home_.Root() / "page.html";
+  testsupport::WriteText(file, "<!doctype html><title>a file</title>");
+
+  const std::string froms[] = {"http://ready.test/", "http://kept.example/", "file://" + file.string()};
+  for (const std::string& from : froms) {
+    SCOPED_TRACE(from);
+    const std::string query = "?from=" + std::to_string(&from - froms);
+    tab->LoadURL(from);
+    WaitLoaded(tab, from);
+    Run(tab, "location.href = 'http://moved.example/next" + query + "'; 'ok'");
+    WaitLoaded(tab, "https://moved.example/next" + query);
+    EXPECT_EQ(Asked(server_, "moved.example", "/next"), 0u) << "the plain request went out";
+    EXPECT_EQ(Asked(moved, "moved.example", "/next"), static_cast<std::size_t>(&from - froms + 1));
+  }
+
+  // A private window's pages alike.
+  MainWindow* veiled =
+      MainWindow::Open(testsupport::TestProfile(), {.is_private = true, .first_url = server_.URL("/start")});
+  BrowserTab* hidden = veiled->CurrentTab();
+  WaitLoaded(hidden, server_.URL("/start"));
+  hidden->Web().Context().UseProxy(server_.URL(""));
+  ASSERT_TRUE(hidden->Web().Context().TrustCertificate(moved.CertificatePEM(), "moved.example"));
+  WaitForProxy(hidden);
+  Run(hidden, "location.href = 'http://moved.example/next?private'; 'ok'");
+  WaitLoaded(hidden, "https://moved.example/next?private");
+  EXPECT_EQ(Asked(server_, "moved.example", "/next"), 0u) << "the plain request went out";
+  veiled->Close();
+
+  // A host let stay plain, and the local ones, load plain whatever page moves to them.
+  for (const char* host : {"www.kept.example", "nas", "printer.local", "10.1.2.3", "[fd00::1]"}) {
+    SCOPED_TRACE(host);
+    tab->LoadURL("http://ready.test/");
+    WaitLoaded(tab, "http://ready.test/");
+    Run(tab, "location.href = 'http://" + std::string(host) + "/next'; 'ok'");
+    WaitLoaded(tab, "http://" + std::string(host) + "/next");
+    EXPECT_EQ(Asked(server_, host, "/next"), 1u);
+  }
+
+  // A public host with no https: its failed upgrade explains, and "Continuer
+  // en HTTP" loads the plain address, which the engine no longer upgrades.
+  Run(tab, "location.href = 'http://nohttps.example/next'; 'ok'");
+  ASSERT_TRUE(Tunnelled("nohttps.example"));
+  window_->ShowErrorPage(tab, "https://nohttps.example/next");  // as the engine tells the failure
+  ASSERT_TRUE(Tunnelled("www.nohttps.example"));
+  window_->ShowErrorPage(tab, "https://www.nohttps.example/next");
+  ASSERT_TRUE(WaitUntil([&] { return tab->PageURL.find("rezuvid_erreur.html") != std::string::npos; }));
+  EXPECT_TRUE(WaitUntil([&] { return tab->PageTitle == Loc::T("Connexion sécurisée impossible"); }))
+      << tab->PageTitle;
+  EXPECT_EQ(Asked(server_, "nohttps.example", "/next"), 0u) << "the plain request went out";
+  Run(tab, "location.href = document.querySelectorAll('a.btn')[1].href; 'ok'");
+  ASSERT_TRUE(WaitUntil([&] {
+    clock_.Advance(1);
+    return SitePerms::HttpAllowed("nohttps.example");
+  }));
+  WaitLoaded(tab, "http://nohttps.example/next");
+  EXPECT_EQ(Asked(server_, "nohttps.example", "/next"), 1u);
 }
 
 TEST_F(NavigationTest, ARefusedCertificateIsNeverTriedUnderAnotherNameNorOverHttp) {
