@@ -427,9 +427,14 @@ TEST_F(NavigationTest, WithHttpsOnlyAPlainFrameNeverTakesTheTabWhileThePageItsel
 
   // The page's own move to a plain address is upgraded, and never shows nor goes out over http.
   Run(tab, "location.href = 'http://up.example/next'; 'ok'");
-  ASSERT_TRUE(Tunnelled("up.example"));
-  clock_.Advance(5);
+  ASSERT_TRUE(WaitUntil([&] {  // its first request, whichever it is
+    clock_.Advance(1);
+    for (const Request& r : server_.Requests())
+      if (r.headers.count("host") && r.headers.at("host") == "up.example") return true;
+    return false;
+  }));
   EXPECT_EQ(Asked(server_, "up.example", "/next"), 0u) << "the plain request went out";
+  EXPECT_TRUE(Tunnelled("up.example"));
   EXPECT_EQ(tab->PageURL, "http://plain.example/framed");
   AdShield::testing::SetAppActive(std::nullopt);
 }
