@@ -506,16 +506,32 @@ TEST_F(NavigationTest, WithHttpsOnlyAPlainOrFilePagesMoveToAPublicPlainHostSends
   const std::filesystem::path file = home_.Root() / "page.html";
   testsupport::WriteText(file, "<!doctype html><title>a file</title>");
 
-  const std::string froms[] = {"http://ready.test/", "http://kept.example/", "file://" + file.string()};
-  for (const std::string& from : froms) {
-    SCOPED_TRACE(from);
-    const std::string query = "?from=" + std::to_string(&from - froms);
-    tab->LoadURL(from);
-    WaitLoaded(tab, from);
-    Run(tab, "location.href = 'http://moved.example/next" + query + "'; 'ok'");
-    WaitLoaded(tab, "https://moved.example/next" + query);
+  // Each move asks for "http://moved.example/next?move=N", the N-th of the table.
+  server_.Route("/hop", [&](const Request& r) {
+    return Response{.status = 302, .headers = {{"Location", "http://moved.example/next?" + r.query}}};
+  });
+  struct Move {
+    std::string from;
+    const char* script;  // given the address as "target"
+  };
+  const Move moves[] = {
+      {"http://ready.test/", "location.href = target"},
+      {"http://kept.example/", "location.href = target"},
+      {"file://" + file.string(), "location.href = target"},
+      {"http://ready.test/", "location.href = 'http://ready.test/hop?' + target.split('?')[1]"},  // a redirect
+      {"http://kept.example/", "var f = document.createElement('form'); f.method = 'post'; f.action = target;"
+                               " document.body.appendChild(f); f.submit()"},
+  };
+  for (const Move& move : moves) {
+    const std::size_t n = &move - moves;
+    SCOPED_TRACE(std::string(move.script) + " from " + move.from);
+    const std::string target = "http://moved.example/next?move=" + std::to_string(n);
+    tab->LoadURL(move.from);
+    WaitLoaded(tab, move.from);
+    Run(tab, "var target = '" + target + "'; " + move.script + "; 'ok'");
+    WaitLoaded(tab, "https://" + target.substr(7));
     EXPECT_EQ(Asked(server_, "moved.example", "/next"), 0u) << "the plain request went out";
-    EXPECT_EQ(Asked(moved, "moved.example", "/next"), static_cast<std::size_t>(&from - froms + 1));
+    EXPECT_EQ(Asked(moved, "moved.example", "/next"), n + 1);
   }
 
   // A private window's pages alike.
