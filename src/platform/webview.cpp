@@ -995,7 +995,7 @@ void OnRulesCompiled(GObject* source, GAsyncResult* result, gpointer) {
   if (filter) {
     UseFilter(filter);
   } else {
-    ReportError({.type = "content rules", .message = error ? Text(error->message) : "not compiled",
+    ReportError({.type = "RulesRefused", .message = error ? Text(error->message) : "not compiled",
                  .where = "WebView::TakeContentRulesFrom"});
   }
   g_clear_error(&error);
