@@ -123,4 +123,5 @@ void ConnectServiceHooks() {
   PasswordPromptWindow::ServeVault();
   DownloadsViews::Register();
   platform::WebContext::SetNotificationOrigins(SitePerms::DecidedOrigins);
+  platform::WebView::TakeContentRulesFrom(SitePerms::UpgradeRules);
 }

@@ -449,6 +449,62 @@ constexpr guint kFindWholeCountMs = 300;
 // another key most likely comes meanwhile, and a search once sent runs to
 // its end however soon a later text replaces it.
 constexpr std::int64_t kFindPaceMicros = 150'000;
+
+// The content rules every view follows (see WebView::TakeContentRulesFrom).
+constexpr const char* kRulesName = "regles";
+
+struct HeldNavigation {
+  std::weak_ptr<char> alive;
+  WebView* view;
+  WebKitPolicyDecision* decision;  // a reference of ours
+  NavigationRequest request;
+};
+
+struct ContentRules {
+  std::function<std::string()> source;
+  std::string json;  // the rules the views follow, or will once compiled
+  bool compiling = false;
+  WebKitUserContentFilter* filter = nullptr;  // json compiled; null: none
+  std::vector<WebKitUserContentManager*> managers;  // of every view alive
+  std::vector<HeldNavigation> held;  // until the rules compiling are in
+  GRef<WebKitUserContentFilterStore> store;
+};
+
+ContentRules& Rules() {
+  static ContentRules* rules = new ContentRules;  // views may go during exit
+  return *rules;
+}
+
+void UseFilter(WebKitUserContentFilter* filter) {
+  ContentRules& r = Rules();
+  if (r.filter) webkit_user_content_filter_unref(r.filter);
+  r.filter = filter;
+  for (WebKitUserContentManager* manager : r.managers) {
+    if (filter)
+      webkit_user_content_manager_add_filter(manager, filter);  // replaces the one of that name
+    else
+      webkit_user_content_manager_remove_filter_by_id(manager, kRulesName);
+  }
+}
+
+void CompileRules();
+
+// Whether a navigation must wait for rules being compiled: the source's
+// rules changed (an empty list goes at once), or others are on their way.
+bool RulesDue() {
+  ContentRules& r = Rules();
+  if (r.compiling) return true;
+  if (!r.source) return false;
+  std::string wanted = GuardValue("WebView content rules", r.json, r.source);
+  if (wanted == r.json) return false;
+  r.json = std::move(wanted);
+  if (r.json.empty()) {
+    UseFilter(nullptr);
+    return false;
+  }
+  CompileRules();
+  return true;
+}
 }  // namespace
 
 // Real time, also under a test's virtual clock: an answer WebKit never gives
@@ -477,19 +533,41 @@ struct WebViewEvents {
           webkit_navigation_action_get_navigation_type(action) == WEBKIT_NAVIGATION_TYPE_BACK_FORWARD)
         w->impl_->history_move = Text(webkit_uri_request_get_uri(target));
     }
+    const bool new_window = type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION;
+    const bool wait = !new_window && RulesDue();
+    if (!w->OnNavigation && !wait) return FALSE;
+    NavigationRequest request = RequestOf(webkit_navigation_policy_decision_get_navigation_action(nav), new_window);
+    if (!new_window) TellAsker(*w->impl_, request);
+    if (wait) {
+      Rules().held.push_back({w->impl_->alive, w, WEBKIT_POLICY_DECISION(g_object_ref(decision)), request});
+      return TRUE;
+    }
+    Decide(w, decision, request);
+    return TRUE;
+  }
+
+  static void Decide(WebView* w, WebKitPolicyDecision* decision, const NavigationRequest& request) {
     auto handler = w->OnNavigation;
-    if (!handler) return FALSE;
-    NavigationRequest request = RequestOf(webkit_navigation_policy_decision_get_navigation_action(nav),
-                                          type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION);
-    if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) TellAsker(*w->impl_, request);
     // A throwing handler lets the navigation go ahead, as if there were none.
-    PolicyDecision d =
-        GuardValue("WebView::OnNavigation", PolicyDecision::Allow, [&] { return handler(request); });
+    PolicyDecision d = handler ? GuardValue("WebView::OnNavigation", PolicyDecision::Allow,
+                                            [&] { return handler(request); })
+                               : PolicyDecision::Allow;
     if (d == PolicyDecision::Cancel)
       webkit_policy_decision_ignore(decision);
     else
       webkit_policy_decision_use(decision);
-    return TRUE;
+  }
+
+  // The rules compiling are in every view: the navigations held meanwhile are decided.
+  static void ReleaseHeld() {
+    std::vector<HeldNavigation> held = std::exchange(Rules().held, {});
+    for (HeldNavigation& h : held) {
+      if (h.alive.expired())
+        webkit_policy_decision_ignore(h.decision);
+      else
+        Decide(h.view, h.decision, h.request);
+      g_object_unref(h.decision);
+    }
   }
 
   // What the view knows of who asked for a navigation beyond what the engine's action says.
@@ -909,6 +987,36 @@ struct WebViewEvents {
 
 namespace {
 
+void OnRulesCompiled(GObject* source, GAsyncResult* result, gpointer) {
+  ContentRules& r = Rules();
+  GError* error = nullptr;
+  WebKitUserContentFilter* filter =
+      webkit_user_content_filter_store_save_finish(WEBKIT_USER_CONTENT_FILTER_STORE(source), result, &error);
+  if (filter) {
+    UseFilter(filter);
+  } else {
+    ReportError({.type = "RulesRefused", .message = error ? Text(error->message) : "not compiled",
+                 .where = "WebView::TakeContentRulesFrom"});
+  }
+  g_clear_error(&error);
+  r.compiling = false;
+  // Rules that changed while these compiled are the ones the held navigations wait for.
+  if (RulesDue()) return;
+  WebViewEvents::ReleaseHeld();
+}
+
+void CompileRules() {
+  ContentRules& r = Rules();
+  if (!r.store) {
+    const std::string folder = (files::TempFolder() / "regles-webkit").string();
+    r.store = GRef<WebKitUserContentFilterStore>::Adopt(webkit_user_content_filter_store_new(folder.c_str()));
+  }
+  r.compiling = true;
+  GBytes* bytes = g_bytes_new(r.json.data(), r.json.size());
+  webkit_user_content_filter_store_save(r.store.get(), kRulesName, bytes, nullptr, OnRulesCompiled, nullptr);
+  g_bytes_unref(bytes);
+}
+
 // Every download WebKit starts (an answer the policy sends to a download, a
 // link with a download name) goes to its view's owner once its answer is
 // known; one with no view of ours stops at once.
@@ -991,6 +1099,8 @@ GtkWidget* SpareFor(const WebViewOptions& options) {
 
 }  // namespace
 
+void WebView::TakeContentRulesFrom(std::function<std::string()> source) { Rules().source = std::move(source); }
+
 void WebView::KeepSpareProcess(bool on) {
   SpareProcess& spare = Spare();
   spare.on = on;
@@ -1016,6 +1126,8 @@ bool WebView::SpareProcessReady() { return static_cast<bool>(Spare().view); }
 WebView::WebView(const WebViewOptions& options) : impl_(std::make_unique<Impl>()) {
   impl_->owner = this;
   impl_->content = GRef<WebKitUserContentManager>::Adopt(webkit_user_content_manager_new());
+  Rules().managers.push_back(impl_->content.get());
+  if (Rules().filter) webkit_user_content_manager_add_filter(impl_->content.get(), Rules().filter);
   impl_->cancellable = GRef<GCancellable>::Adopt(g_cancellable_new());
   WebKitSettings* settings = webkit_settings_new();
   // Capture reaches the page; the site rules decide each request.
@@ -1073,6 +1185,7 @@ WebView::WebView(const WebViewOptions& options) : impl_(std::make_unique<Impl>()
 }
 
 WebView::~WebView() {
+  std::erase(Rules().managers, impl_->content.get());
   g_cancellable_cancel(impl_->cancellable.get());
   impl_->signals.DisconnectAll();
   g_object_set_data(G_OBJECT(impl_->view), kOwnerKey, nullptr);

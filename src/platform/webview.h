@@ -243,6 +243,15 @@ class WebView : public View {
   static void KeepSpareProcess(bool on);
   static bool SpareProcessReady();
 
+  // Where every web view, of any context and made before or after, takes the
+  // engine's own content rules from: a rule list in WebKit's JSON form, ""
+  // for none. The source is asked before each navigation is decided; rules
+  // that changed are compiled off the loop and given to every view, and the
+  // navigations wait for that, so that each one loads under the rules its
+  // decision saw. Rules the engine refuses are reported, and the views keep
+  // the ones they had.
+  static void TakeContentRulesFrom(std::function<std::string()> source);
+
   // A web process knows which origins may notify only as it was told when it
   // started: after this, the view's next load starts a process of its own
   // that learns them afresh. The next load is one asked for here, or the

@@ -1,6 +1,7 @@
 #include "siteperms/site_perms.h"
 
 #include <algorithm>
+#include <cctype>
 #include <exception>
 
 #include "core/host_key.h"
@@ -110,6 +111,21 @@ constexpr const char* kPip = R"JS((function () {
     return 'error';
   }
 })())JS";
+
+// A host key as the engine's filters match it; "" for one with what no host
+// the engine writes holds (a key with a port is local anyway).
+std::string HostPattern(const std::string& host) {
+  std::string pattern;
+  for (char c : host) {
+    if (c == '.')
+      pattern += R"(\\.)";
+    else if (std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_')
+      pattern += c;
+    else
+      return "";
+  }
+  return pattern;
+}
 
 }  // namespace
 
@@ -316,6 +332,27 @@ std::string UpgradeFor(const std::string& url) {
   const std::string host = Vault::HostOfURL(url);
   if (IsLocalHost(host) || HttpAllowed(host)) return "";
   return "https://" + url.substr(7);
+}
+
+std::string UpgradeRules() {
+  if (!Settings::Current().HttpsOnly) return "";
+  // Only the top frame's own documents; the engine leaves an address with a
+  // port of its own as it is, as IsLocalHost does.
+  const std::string scope = R"(,"resource-type":["document"],"load-context":["top-frame"]})";
+  auto rule = [&](const std::string& filter, const char* type) {
+    return R"({"trigger":{"url-filter":")" + filter + '"' + scope + R"(,"action":{"type":")" + type + "\"}}";
+  };
+  // The start of an address up to its host, as HostOfURL reads it: user information and one "www." left out.
+  const std::string start = R"(^http://([^/@]*@)?(www\\.)?)", end = "[:/]";
+  std::string rules = "[" + rule("^http://", "make-https");
+  auto keep = [&](const std::string& host) { rules += "," + rule(start + host + end, "ignore-previous-rules"); };
+  keep(R"([^/@:.]+)");    // a machine name
+  keep(R"([0-9.]+)");     // an IPv4 address
+  keep(R"(\\[[^/@]*)");  // an IPv6 one
+  for (const char* suffix : kLocalSuffixes) keep(R"([^/@:]*\\)" + std::string(suffix));
+  for (const std::string& host : Exceptions())
+    if (std::string pattern = HostPattern(host); !pattern.empty()) keep(pattern);
+  return rules + "]";
 }
 
 namespace testing {

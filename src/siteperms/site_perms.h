@@ -116,6 +116,11 @@ std::string PipScript();
 // With HTTPS-only on, the https form of a plain "http://" address whose host
 // is neither local nor allowed plain HTTP in this run; "" otherwise.
 std::string UpgradeFor(const std::string& url);
+// With HTTPS-only on, the engine's rule list (see
+// platform::WebView::TakeContentRulesFrom) that loads in https every plain
+// top-level document UpgradeFor would upgrade, whoever asked for it, before
+// any request leaves; "" with it off.
+std::string UpgradeRules();
 
 namespace testing {
 // Empties HttpExceptions, as a new run of the program finds it.

@@ -314,6 +314,7 @@ bool BrowserTab::Event_CancelLoad(const platform::NavigationRequest& request) {
 }
 
 bool BrowserTab::Event_MainFrameAnswer(const std::string& url) {
+  if (std::string plain = TakeEngineUpgrade(url); !plain.empty()) LogTab(LoadPolicy::UpgradeLog(plain));
   std::string upgraded = TakeUpgrade(url);
   if (upgraded.empty()) return false;
   LogTab(LoadPolicy::UpgradeLog(url));
@@ -330,6 +331,16 @@ std::string BrowserTab::TakeUpgrade(const std::string& url) {
     upgrades_.erase(it);
     // A host allowed plain HTTP meanwhile stays plain.
     return SitePerms::UpgradeFor(url).empty() ? "" : upgraded;
+  }
+  return "";
+}
+
+std::string BrowserTab::TakeEngineUpgrade(const std::string& url) {
+  for (auto it = upgrades_.begin(); it != upgrades_.end(); ++it) {
+    if (it->second != url) continue;
+    std::string plain = std::move(it->first);
+    upgrades_.erase(it);
+    return plain;
   }
   return "";
 }

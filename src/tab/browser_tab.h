@@ -127,6 +127,9 @@ class BrowserTab : public LinkProbeOwner,
   // without knowing whether it was the tab's page or a frame's; "" when none.
   // Taken once.
   std::string TakeUpgrade(const std::string& url);
+  // The plain address so let through whose https form url is, as the engine's
+  // own HTTPS-only rule loads it; "" when none. Taken once.
+  std::string TakeEngineUpgrade(const std::string& url);
   // A page command handed over by the relay of page_signals.h.
   void Event_CommandMessage(const std::string& url);
   void Event_DocumentBegin(const std::string& url);

@@ -241,6 +241,7 @@ void MainWindow::ShowErrorPage(BrowserTab* tab, const std::string& url) {
     LoadWithWatch(tab, https);
     return;
   }
+  if (std::string plain = tab->TakeEngineUpgrade(url); !plain.empty()) tab->HttpsUpgradedFrom = plain;
   const platform::CertificateInfo* refused = tab->RefusedCertificateFor(url);
   const bool retried = ErrorPage::RetriedElsewhere(refused ? ErrorPage::Failure::Certificate
                                                            : ErrorPage::Failure::NoAnswer);

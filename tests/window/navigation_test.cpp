@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "core/loc.h"
@@ -424,13 +425,15 @@ TEST_F(NavigationTest, WithHttpsOnlyAPlainFrameNeverTakesTheTabWhileThePageItsel
   EXPECT_EQ(tab->HttpsUpgradedFrom, "");
   EXPECT_EQ(Run(tab, "document.title"), "framed");
 
-  // The page's own move to a plain address is upgraded, and never shows over http.
+  // The page's own move to a plain address is upgraded, and never shows nor goes out over http.
   Run(tab, "location.href = 'http://up.example/next'; 'ok'");
-  ASSERT_TRUE(WaitUntil([&] {
+  ASSERT_TRUE(WaitUntil([&] {  // its first request, whichever it is
     clock_.Advance(1);
-    return tab->TargetURL == "https://up.example/next";
+    for (const Request& r : server_.Requests())
+      if (r.headers.count("host") && r.headers.at("host") == "up.example") return true;
+    return false;
   }));
-  EXPECT_EQ(tab->HttpsUpgradedFrom, "http://up.example/next");
+  EXPECT_EQ(Asked(server_, "up.example", "/next"), 0u) << "the plain request went out";
   EXPECT_TRUE(Tunnelled("up.example"));
   EXPECT_EQ(tab->PageURL, "http://plain.example/framed");
   AdShield::testing::SetAppActive(std::nullopt);
@@ -481,6 +484,97 @@ TEST_F(NavigationTest, WithHttpsOnlyAPagesMoveToAPlainAddressSendsNoPlainRequest
   // The secure page's plain frame was never asked for either: the engine refuses it.
   EXPECT_EQ(Asked(server_, "framed.example", "/plainpage"), 0u);
   AdShield::testing::SetAppActive(std::nullopt);
+}
+
+// A page the engine shows over plain HTTP as it is allowed to (a local host's,
+// a host the user let stay plain, a file of this machine) that moves itself to
+// a plain public address: the engine itself asks for the https form, and the
+// plain request never leaves. A host let stay plain still loads plain, and the
+// failed upgrade's "Continuer en HTTP" leaves its host plain from its retry on.
+TEST_F(NavigationTest, WithHttpsOnlyAPlainOrFilePagesMoveToAPublicPlainHostSendsNoPlainRequest) {
+  LoopbackServer moved(true, "moved.example");
+  moved.Route("/next", Page("next over https"));
+  ASSERT_TRUE(platform::WebContext::Shared().TrustCertificate(moved.CertificatePEM(), "moved.example"));
+  server_.Tunnel("moved.example", moved.Port());
+  PointHostsAt(server_.URL(""));
+  server_.Route("/", [&](const Request& r) { return Page(r.headers.at("host")); });
+  server_.Route("/next", [&](const Request& r) { return Page("next over http " + r.headers.at("host")); });
+  BrowserTab* tab = Open();
+  WaitForProxy(tab);
+  Settings::Current().HttpsOnly = true;
+  SitePerms::AllowHttp("kept.example");  // as "Continuer en HTTP" leaves it
+  const std::filesystem::path file = home_.Root() / "page.html";
+  testsupport::WriteText(file, "<!doctype html><title>a file</title>");
+
+  // Each move asks for "http://moved.example/next?move=N", the N-th of the table.
+  server_.Route("/hop", [&](const Request& r) {
+    return Response{.status = 302, .headers = {{"Location", "http://moved.example/next?" + r.query}}};
+  });
+  struct Move {
+    std::string from;
+    const char* script;  // given the address as "target"
+  };
+  const Move moves[] = {
+      {"http://ready.test/", "location.href = target"},
+      {"http://kept.example/", "location.href = target"},
+      {"file://" + file.string(), "location.href = target"},
+      {"http://ready.test/", "location.href = 'http://ready.test/hop?' + target.split('?')[1]"},  // a redirect
+      {"http://kept.example/", "var f = document.createElement('form'); f.method = 'post'; f.action = target;"
+                               " document.body.appendChild(f); f.submit()"},
+  };
+  for (const Move& move : moves) {
+    const std::size_t n = &move - moves;
+    SCOPED_TRACE(std::string(move.script) + " from " + move.from);
+    const std::string target = "http://moved.example/next?move=" + std::to_string(n);
+    tab->LoadURL(move.from);
+    WaitLoaded(tab, move.from);
+    Run(tab, "var target = '" + target + "'; " + move.script + "; 'ok'");
+    WaitLoaded(tab, "https://" + target.substr(7));
+    EXPECT_EQ(Asked(server_, "moved.example", "/next"), 0u) << "the plain request went out";
+    EXPECT_EQ(Asked(moved, "moved.example", "/next"), n + 1);
+  }
+
+  // A private window's pages alike.
+  MainWindow* veiled =
+      MainWindow::Open(testsupport::TestProfile(), {.is_private = true, .first_url = server_.URL("/start")});
+  BrowserTab* hidden = veiled->CurrentTab();
+  WaitLoaded(hidden, server_.URL("/start"));
+  hidden->Web().Context().UseProxy(server_.URL(""));
+  ASSERT_TRUE(hidden->Web().Context().TrustCertificate(moved.CertificatePEM(), "moved.example"));
+  WaitForProxy(hidden);
+  Run(hidden, "location.href = 'http://moved.example/next?private'; 'ok'");
+  WaitLoaded(hidden, "https://moved.example/next?private");
+  EXPECT_EQ(Asked(server_, "moved.example", "/next"), 0u) << "the plain request went out";
+  veiled->Close();
+
+  // A host let stay plain, and the local ones, load plain whatever page moves to them.
+  for (const char* host : {"www.kept.example", "nas", "printer.local", "10.1.2.3", "[fd00::1]"}) {
+    SCOPED_TRACE(host);
+    tab->LoadURL("http://ready.test/");
+    WaitLoaded(tab, "http://ready.test/");
+    Run(tab, "location.href = 'http://" + std::string(host) + "/next'; 'ok'");
+    WaitLoaded(tab, "http://" + std::string(host) + "/next");
+    EXPECT_EQ(Asked(server_, host, "/next"), 1u);
+  }
+
+  // A public host with no https: its failed upgrade explains, and "Continuer
+  // en HTTP" loads the plain address, which the engine no longer upgrades.
+  Run(tab, "location.href = 'http://nohttps.example/next'; 'ok'");
+  ASSERT_TRUE(Tunnelled("nohttps.example"));
+  window_->ShowErrorPage(tab, "https://nohttps.example/next");  // as the engine tells the failure
+  ASSERT_TRUE(Tunnelled("www.nohttps.example"));
+  window_->ShowErrorPage(tab, "https://www.nohttps.example/next");
+  ASSERT_TRUE(WaitUntil([&] { return tab->PageURL.find("rezuvid_erreur.html") != std::string::npos; }));
+  EXPECT_TRUE(WaitUntil([&] { return tab->PageTitle == Loc::T("Connexion sécurisée impossible"); }))
+      << tab->PageTitle;
+  EXPECT_EQ(Asked(server_, "nohttps.example", "/next"), 0u) << "the plain request went out";
+  Run(tab, "location.href = document.querySelectorAll('a.btn')[1].href; 'ok'");
+  ASSERT_TRUE(WaitUntil([&] {
+    clock_.Advance(1);
+    return SitePerms::HttpAllowed("nohttps.example");
+  }));
+  WaitLoaded(tab, "http://nohttps.example/next");
+  EXPECT_EQ(Asked(server_, "nohttps.example", "/next"), 1u);
 }
 
 TEST_F(NavigationTest, ARefusedCertificateIsNeverTriedUnderAnotherNameNorOverHttp) {
