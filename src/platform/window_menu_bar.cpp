@@ -148,7 +148,6 @@ namespace {
 
 constexpr const char* kHolderKey = "dorv-menu-bar";
 constexpr const char* kItemKey = "dorv-menu-item";
-int submenus_made = 0;  // for the tests
 
 // A shown entry's item of the bar; the item may go before the entry does.
 struct ItemRef {
@@ -228,180 +227,37 @@ void FillWhenShown(GtkWidget* menu, MenuItem& item, bool skip_app_items) {
                          [](gpointer p) { delete static_cast<Pending*>(p); });
 }
 
-// A long menu shows its first entries as it opens and gets the others a
-// slice per idle turn, so that a menu of a thousand entries opens as fast as
-// a short one. Jumps that would miss the entries still to come (to the end,
-// a page down, past the last entry made or back round from the first) make
-// them first.
-constexpr std::size_t kFirstEntries = 60;
-constexpr std::size_t kEntriesPerTurn = 50;
-constexpr const char* kRestKey = "dorv-menu-rest";
-
-struct Rest {
-  std::vector<ItemRef> items;
-  std::size_t next = 0;
-  bool separator_due = false;  // a separator comes before the next entry
-  bool any = false;            // an entry was made
-  guint source = 0;
-
-  Rest() = default;
-  Rest(const Rest&) = delete;
-  Rest& operator=(const Rest&) = delete;
-  ~Rest() {
-    if (source) g_source_remove(source);
-  }
-};
-
-Rest* RestOf(GtkWidget* menu) { return static_cast<Rest*>(g_object_get_data(G_OBJECT(menu), kRestKey)); }
-
-// Makes up to count more entries; false once every entry is made. Separators
-// that would open or end the menu, or follow another, are left out, as the
-// desktop does.
-bool FillSome(GtkWidget* menu, Rest& rest, std::size_t count) {
-  std::size_t made = 0;
-  while (rest.next < rest.items.size() && made < count) {
-    const ItemRef ref = rest.items[rest.next++];
-    if (ref.life.expired() || !ref.item->Visible) continue;
-    if (ref.item->IsSeparator()) {
-      rest.separator_due = rest.any;
-      continue;
-    }
-    if (rest.separator_due) {
-      GtkWidget* line = gtk_separator_menu_item_new();
-      gtk_widget_show(line);
-      gtk_menu_shell_append(GTK_MENU_SHELL(menu), line);
-      rest.separator_due = false;
-    }
-    gtk_menu_shell_append(GTK_MENU_SHELL(menu), MakeEntry(*ref.item));
-    rest.any = true;
-    ++made;
-  }
-  return rest.next < rest.items.size();
-}
-
-void FillRest(GtkWidget* menu) {
-  if (Rest* rest = RestOf(menu)) {
-    FillSome(menu, *rest, rest->items.size());
-    g_object_set_data(G_OBJECT(menu), kRestKey, nullptr);
-  }
-}
-
-gboolean FillMore(gpointer menu) {
-  Rest* rest = RestOf(GTK_WIDGET(menu));
-  if (!rest) return G_SOURCE_REMOVE;
-  bool more = false;
-  Guard("menu filling", [&] { more = FillSome(GTK_WIDGET(menu), *rest, kEntriesPerTurn); });
-  if (more) return G_SOURCE_CONTINUE;
-  rest->source = 0;
-  g_object_set_data(G_OBJECT(menu), kRestKey, nullptr);
-  return G_SOURCE_REMOVE;
-}
-
-bool Selectable(GtkWidget* entry) {
-  return gtk_widget_get_visible(entry) && gtk_widget_is_sensitive(entry) && !GTK_IS_SEPARATOR_MENU_ITEM(entry);
-}
-
-// Whether an entry the keys can reach comes before (or after) the given one.
-bool SelectableBeside(GtkWidget* menu, GtkWidget* entry, bool after) {
-  GList* children = gtk_container_get_children(GTK_CONTAINER(menu));
-  bool seen = false, found = false;
-  for (GList* c = children; c && !found; c = c->next) {
-    GtkWidget* child = GTK_WIDGET(c->data);
-    if (child == entry)
-      seen = true;
-    else if (seen == after && Selectable(child))
-      found = true;
-    else if (seen && !after)
-      break;
-  }
-  g_list_free(children);
-  return found;
-}
-
-// Up from the first entry goes round to the last; down from the last made, past it.
-gboolean OnMoveSelected(GtkMenuShell* shell, gint distance, gpointer) {
-  GtkWidget* menu = GTK_WIDGET(shell);
-  if (!RestOf(menu)) return FALSE;
-  Guard("menu move", [&] {
-    GtkWidget* selected = gtk_menu_shell_get_selected_item(shell);
-    if (!selected) return;
-    if (distance < 0 && !SelectableBeside(menu, selected, false)) {
-      FillRest(menu);
-      return;
-    }
-    while (distance > 0 && RestOf(menu) && !SelectableBeside(menu, selected, true))
-      if (!FillSome(menu, *RestOf(menu), kEntriesPerTurn)) g_object_set_data(G_OBJECT(menu), kRestKey, nullptr);
-  });
-  return FALSE;
-}
-
-void OnMoveScroll(GtkMenu* menu, GtkScrollType, gpointer) {
-  Guard("menu move", [&] { FillRest(GTK_WIDGET(menu)); });
-}
-
-// The toolkit's menu of a submenu filled as it opens is made once its entry
-// is drawn or selected, not with the entry: each is a window of the toolkit,
-// and a menu of a thousand folders then makes only those the user sees. The
-// entry keeps the place of the submenu's arrow meanwhile; drawn, it gets the
-// menu before it paints, so the arrow is there from the first frame.
-constexpr const char* kLaterKey = "dorv-menu-later";
-
-void MakeSubmenu(GtkWidget* entry) {
-  std::unique_ptr<ItemRef> ref(static_cast<ItemRef*>(g_object_steal_data(G_OBJECT(entry), kLaterKey)));
-  if (!ref || ref->life.expired()) return;
-  GtkWidget* sub = gtk_menu_new();
-  ++submenus_made;
-  FillWhenShown(sub, *ref->item, false);
-  gtk_menu_item_set_submenu(GTK_MENU_ITEM(entry), sub);
-}
-
-gboolean OnLaterDraw(GtkWidget* entry, cairo_t*, gpointer) {
-  g_signal_handlers_disconnect_by_func(entry, reinterpret_cast<gpointer>(OnLaterDraw), nullptr);
-  Guard("menu entry drawn", [&] { MakeSubmenu(entry); });
-  return FALSE;
-}
-
-// Runs before the toolkit's own handling of a selection, which opens the submenu.
-gboolean OnAnySelect(GSignalInvocationHint*, guint count, const GValue* params, gpointer) {
-  if (count > 0 && G_VALUE_HOLDS_OBJECT(&params[0])) {
-    GObject* entry = static_cast<GObject*>(g_value_get_object(&params[0]));
-    if (entry && g_object_get_data(entry, kLaterKey))
-      Guard("menu entry selected", [&] { MakeSubmenu(GTK_WIDGET(entry)); });
-  }
-  return TRUE;
-}
-
-void SubmenuLater(GtkWidget* entry, MenuItem& item) {
-  static const bool hooked = [] {
-    g_signal_add_emission_hook(g_signal_lookup("select", GTK_TYPE_MENU_ITEM), 0, OnAnySelect, nullptr, nullptr);
-    return true;
-  }();
-  (void)hooked;
-  gtk_menu_item_set_reserve_indicator(GTK_MENU_ITEM(entry), TRUE);
-  g_object_set_data_full(G_OBJECT(entry), kLaterKey, new ItemRef{item.Life(), &item},
-                         [](gpointer p) { delete static_cast<ItemRef*>(p); });
-  g_signal_connect(entry, "draw", G_CALLBACK(OnLaterDraw), nullptr);
-}
-
-// Refills a toolkit menu with the items' entries.
+// Refills a toolkit menu with the items' entries, in turns for a long one.
+// Separators that would open or end the menu, or follow another, are left
+// out, as the desktop does.
 void Fill(GtkWidget* menu, const std::vector<MenuItem*>& items) {
-  g_object_set_data(G_OBJECT(menu), kRestKey, nullptr);
   GList* old = gtk_container_get_children(GTK_CONTAINER(menu));
   for (GList* c = old; c; c = c->next) gtk_widget_destroy(GTK_WIDGET(c->data));
   g_list_free(old);
-  auto rest = std::make_unique<Rest>();
-  for (MenuItem* item : items) rest->items.push_back({item->Life(), item});
-  if (!FillSome(menu, *rest, kFirstEntries)) return;
-  if (!g_object_get_data(G_OBJECT(menu), "dorv-menu-long")) {
-    g_object_set_data(G_OBJECT(menu), "dorv-menu-long", GINT_TO_POINTER(1));
-    g_signal_connect(menu, "move-selected", G_CALLBACK(OnMoveSelected), nullptr);
-    g_signal_connect(menu, "move-scroll", G_CALLBACK(OnMoveScroll), nullptr);
-    g_signal_connect(menu, "destroy", G_CALLBACK(+[](GtkWidget* gone, gpointer) {
-                       g_object_set_data(G_OBJECT(gone), kRestKey, nullptr);
-                     }), nullptr);
-  }
-  rest->source = g_idle_add(FillMore, menu);
-  g_object_set_data_full(G_OBJECT(menu), kRestKey, rest.release(), [](gpointer p) { delete static_cast<Rest*>(p); });
+  struct Made {
+    std::vector<ItemRef> items;
+    bool separator_due = false;
+    bool any = false;
+  };
+  auto made = std::make_shared<Made>();
+  for (MenuItem* item : items) made->items.push_back({item->Life(), item});
+  menu_native::FillInTurns(menu, items.size(), [menu, made](std::size_t place) {
+    const ItemRef& ref = made->items[place];
+    if (ref.life.expired() || !ref.item->Visible) return false;
+    if (ref.item->IsSeparator()) {
+      made->separator_due = made->any;
+      return false;
+    }
+    if (made->separator_due) {
+      GtkWidget* line = gtk_separator_menu_item_new();
+      gtk_widget_show(line);
+      gtk_menu_shell_append(GTK_MENU_SHELL(menu), line);
+      made->separator_due = false;
+    }
+    gtk_menu_shell_append(GTK_MENU_SHELL(menu), MakeEntry(*ref.item));
+    made->any = true;
+    return true;
+  });
 }
 
 std::vector<MenuItem*> EntriesOf(const MenuItem& menu, bool skip_app_items) {
@@ -433,10 +289,16 @@ GtkWidget* MakeEntry(MenuItem& item) {
   gtk_container_add(GTK_CONTAINER(entry), box);
   gtk_widget_set_sensitive(entry, item.AutoEnabled || item.Enabled);
   if (item.IsMenu() && item.OnOpening) {
-    SubmenuLater(entry, item);  // its entries come as it opens
+    // Its entries come as it opens.
+    menu_native::SubmenuLater(entry, [ref = ItemRef{item.Life(), &item}]() -> GtkWidget* {
+      if (ref.life.expired()) return nullptr;
+      GtkWidget* sub = gtk_menu_new();
+      FillWhenShown(sub, *ref.item, false);
+      return sub;
+    });
   } else if (item.IsMenu()) {
     GtkWidget* sub = gtk_menu_new();
-    ++submenus_made;
+    ++menu_native::submenus_made;
     Fill(sub, EntriesOf(item, false));
     gtk_menu_item_set_submenu(GTK_MENU_ITEM(entry), sub);
   } else {
@@ -712,10 +574,10 @@ ShownItem Read(GtkWidget* entry) {
     }
     g_list_free(parts);
   }
-  MakeSubmenu(entry);
+  menu_native::MakeSubmenuNow(entry);
   if (GtkWidget* sub = gtk_menu_item_get_submenu(GTK_MENU_ITEM(entry))) {
     FillPending(sub);  // as the user would see it opened
-    FillRest(sub);
+    menu_native::FillNow(sub);
     GList* children = gtk_container_get_children(GTK_CONTAINER(sub));
     for (GList* c = children; c; c = c->next) item.entries.push_back(Read(GTK_WIDGET(c->data)));
     g_list_free(children);
@@ -768,11 +630,11 @@ bool Choose(Window& window, const std::vector<int>& path) {
   if (!h || path.empty() || path[0] < 0 || path[0] >= static_cast<int>(h->menus.size())) return false;
   GtkWidget* entry = h->menus[static_cast<std::size_t>(path[0])];
   for (std::size_t i = 1; i < path.size(); ++i) {
-    MakeSubmenu(entry);
+    menu_native::MakeSubmenuNow(entry);
     GtkWidget* sub = gtk_menu_item_get_submenu(GTK_MENU_ITEM(entry));
     if (!sub) return false;
     FillPending(sub);
-    FillRest(sub);
+    menu_native::FillNow(sub);
     GList* children = gtk_container_get_children(GTK_CONTAINER(sub));
     GList* at = g_list_nth(children, static_cast<guint>(path[i]));
     entry = at ? GTK_WIDGET(at->data) : nullptr;
@@ -784,7 +646,7 @@ bool Choose(Window& window, const std::vector<int>& path) {
   return true;
 }
 
-int SubmenusMade() { return submenus_made; }
+int SubmenusMade() { return menu_native::submenus_made; }
 
 }  // namespace menu_bar_testing
 }  // namespace platform
