@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "platform/guard.h"
 #include "platform/menu_native.h"
@@ -135,6 +136,33 @@ void FillInTurns(GtkWidget* menu, std::size_t count, std::function<bool(std::siz
 
 void FillNow(GtkWidget* menu) {
   if (Rest* rest = RestOf(menu)) FillSome(menu, rest->count);
+}
+
+bool Filling(GtkWidget* menu) { return RestOf(menu) != nullptr; }
+
+void ShowInTurns(GtkWidget* menu) {
+  GList* children = gtk_container_get_children(GTK_CONTAINER(menu));
+  auto later = std::make_shared<std::vector<GtkWidget*>>();
+  std::size_t place = 0;
+  for (GList* c = children; c; c = c->next, ++place) {
+    GtkWidget* entry = GTK_WIDGET(c->data);
+    if (place < kFirstEntries || !gtk_widget_get_visible(entry)) continue;
+    gtk_widget_hide(entry);
+    later->push_back(entry);
+  }
+  g_list_free(children);
+  if (later->empty()) return;
+  // Entries hidden in turns: each is shown while it is still the menu's.
+  for (GtkWidget* entry : *later) g_object_ref(entry);
+  auto release = std::shared_ptr<void>(nullptr, [later](void*) {
+    for (GtkWidget* entry : *later) g_object_unref(entry);
+  });
+  FillInTurns(menu, later->size(), [menu, later, release](std::size_t place) {
+    GtkWidget* entry = (*later)[place];
+    if (gtk_widget_get_parent(entry) != menu) return false;
+    gtk_widget_show(entry);
+    return true;
+  });
 }
 
 void SubmenuLater(GtkWidget* entry, std::function<GtkWidget*()> make) {

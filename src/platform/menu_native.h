@@ -32,6 +32,11 @@ ShortcutKeys PressedKeys(GdkEventKey* event);
 void FillInTurns(GtkWidget* menu, std::size_t count, std::function<bool(std::size_t place)> make);
 // Makes at once what the menu still has to come.
 void FillNow(GtkWidget* menu);
+// Whether the menu still has entries to come.
+bool Filling(GtkWidget* menu);
+// A menu kept with its entries shows them as a new one does: its first
+// entries as it opens, the others in turns (hidden meanwhile).
+void ShowInTurns(GtkWidget* menu);
 // Counted by the tests: toolkit menus made for submenus.
 extern int submenus_made;
 // The entry's submenu is made by make once the entry is drawn or selected:

@@ -52,6 +52,8 @@ int OpenMenu(const Window& window);
 bool Choose(Window& window, const std::vector<int>& path);
 // How many toolkit menus the bars have made for submenus so far.
 int SubmenusMade();
+// How many entries of the toolkit the bars have made so far.
+int EntriesMade();
 
 }  // namespace menu_bar_testing
 }  // namespace platform
