@@ -67,7 +67,8 @@ void Add(std::vector<Item>& items, MenuLayout::Rows rows, const Facts& facts) {
       }
       case Row::Kind::Slot:
         if (row.slot == MenuLayout::Slot::Favorites) {
-          items.push_back(Item::Submenu(Loc::T(row.caption), facts.favorites));
+          items.push_back(facts.favorites ? Item::Later(Loc::T(row.caption), facts.favorites)
+                                          : Item::Submenu(Loc::T(row.caption), {}));
         } else if (row.slot == MenuLayout::Slot::History) {
           items.push_back(Item::Submenu(Loc::T(row.caption), HistoryEntries(facts.rules)));
         } else if (row.slot == MenuLayout::Slot::Blocked) {

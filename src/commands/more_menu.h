@@ -4,6 +4,7 @@
 // (menu_layout.h), each enabled by its command's rule. It only chooses the
 // tags; the dispatcher runs them.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,8 +16,8 @@ namespace MoreMenu {
 struct Facts {
   CommandRules::Facts rules;         // the window and its current tab, as the menu bar reads them
   std::vector<std::string> blocked;  // pop-ups refused in the current tab, oldest first
-  // The "Favoris" submenu: the favorites menu for the current page.
-  std::vector<platform::popup::Item> favorites;
+  // The "Favoris" submenu: the favorites menu for the current page, made as the submenu opens.
+  std::function<std::vector<platform::popup::Item>()> favorites;
 };
 
 std::vector<platform::popup::Item> Build(const Facts& facts);

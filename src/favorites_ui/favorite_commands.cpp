@@ -141,12 +141,16 @@ void FavoriteCommands::OpenFolderInTabs(int row) {
   }
 }
 
-std::vector<platform::popup::Item> FavoriteCommands::FavoritesMenuItems() {
+const std::vector<platform::popup::Item>& FavoriteCommands::FavoritesMenuItems() {
   FavoritesMenu::Page page;
   const std::optional<std::string> url = host_.CurrentPage();
   page.can_add = url && !url->empty() && !OwnPage::IsNewTab(*url);
   page.is_favorite = page.can_add && FirstRowOf(favorites_, *url) >= 0;
-  return FavoritesMenu::Build(favorites_, page);
+  return FavoritesMenuItems(page);
+}
+
+const std::vector<platform::popup::Item>& FavoriteCommands::FavoritesMenuItems(const FavoritesMenu::Page& page) {
+  return menu_.For(page);
 }
 
 void FavoriteCommands::ShowFavoritesMenu() {

@@ -13,6 +13,7 @@
 
 #include "core/window_basics.h"
 #include "favorites_ui/favorites_bar.h"
+#include "favorites_ui/favorites_menu.h"
 #include "platform/popup_menu.h"
 #include "toolbar/toolbar.h"
 
@@ -41,7 +42,7 @@ class FavoriteCommands final : public FavoritesBarMenus, public ToolbarFavorites
  public:
   // The commands act on the rows of favorites.
   FavoriteCommands(FavoritesHost& host, WindowBasics& window, FavoritesStore& favorites)
-      : host_(host), window_(window), favorites_(favorites) {}
+      : host_(host), window_(window), favorites_(favorites), menu_(favorites) {}
 
   // Adds the current page at the end of the top level, or removes the first
   // row with its address; saves and refreshes the window. Nothing without a real page.
@@ -69,12 +70,15 @@ class FavoriteCommands final : public FavoritesBarMenus, public ToolbarFavorites
   void PopUpAtBar(const std::vector<platform::popup::Item>& items) override;
   // A pop-up's choice to the window's dispatcher; nothing for no tag.
   void RunPopupHit(const std::string& tag);
-  // The favorites menu for the current page.
-  std::vector<platform::popup::Item> FavoritesMenuItems();
+  // The favorites menu for the current page, or for a page of those facts;
+  // built again only after a change of what it shows.
+  const std::vector<platform::popup::Item>& FavoritesMenuItems();
+  const std::vector<platform::popup::Item>& FavoritesMenuItems(const FavoritesMenu::Page& page);
 
  private:
   void RunContextChoice(int row, const std::vector<int>& top, const std::string& tag);
   FavoritesHost& host_;
   WindowBasics& window_;
   FavoritesStore& favorites_;
+  FavoritesMenu::Kept menu_;
 };

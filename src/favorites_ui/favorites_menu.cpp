@@ -33,25 +33,23 @@ std::string At(const std::vector<std::string>& list, int row) {
 
 Item EmptyFolder() { return Entry("(dossier vide)", "", false); }
 
+int items_made = 0;
+
 }  // namespace
 
-Item FolderItem(const FavoritesStore& favorites, int row) {
-  return Item::Submenu(BarRefresh::ShortTitle(At(favorites.Titles(), row), ""), {});
-}
-
-std::vector<Item> Inside(const FavoritesStore& favorites, int row) {
-  std::vector<Item> inside;
-  for (int child : favorites.FolderChildren(At(favorites.Titles(), row))) inside.push_back(Entry(favorites, child));
-  if (inside.empty()) inside.push_back(EmptyFolder());
-  return inside;
-}
+int ItemsMade() { return items_made; }
 
 Item Entry(const FavoritesStore& favorites, int row) {
+  ++items_made;
   const std::string title = At(favorites.Titles(), row);
   if (favorites.IsFolder(row)) {
-    Item folder = FolderItem(favorites, row);
-    folder.submenu = Inside(favorites, row);
-    return folder;
+    // By name: the rows may have moved by the time the submenu opens.
+    return Item::Later(BarRefresh::ShortTitle(title, ""), [&favorites, title] {
+      std::vector<Item> inside;
+      for (int child : favorites.FolderChildren(title)) inside.push_back(Entry(favorites, child));
+      if (inside.empty()) inside.push_back(EmptyFolder());
+      return inside;
+    });
   }
   const std::string url = At(favorites.URLs(), row);
   const bool opens = FavAddress::CanOpen(url);
@@ -77,6 +75,16 @@ std::vector<Item> Build(const FavoritesStore& favorites, const Page& page) {
   bar.checked = Settings::Current().ShowFavBar;
   items.push_back(std::move(bar));
   return items;
+}
+
+const std::vector<Item>& Kept::For(const Page& page) {
+  const Key key{favorites_.Version(), Favicons::Generation(), page.can_add, page.is_favorite,
+                Settings::Current().ShowFavBar, Loc::Lang()};
+  if (key_ != key) {
+    items_ = Build(favorites_, page);
+    key_ = key;
+  }
+  return items_;
 }
 
 std::vector<Item> FolderMenu(const FavoritesStore& favorites, int folder_row) {

@@ -1,10 +1,13 @@
 #pragma once
-// The favorites as pop-up menus, built anew from the store at each opening:
-// the favorites menu (the favorites tool's pop-up and the more menu's
-// "Favoris" submenu), the pop-up of one folder, the context menu of a bar
-// entry, and the item of one row that every favorites menu shows, the menu
-// bar's too. They only choose captions and tags; the window runs the choice.
+// The favorites as pop-up menus, built from the store: the favorites menu
+// (the favorites tool's pop-up and the more menu's "Favoris" submenu, kept
+// between openings while nothing it shows changed), the pop-up of one folder,
+// the context menu of a bar entry, and the item of one row that every
+// favorites menu shows, the menu bar's too. A folder's items are made as its
+// submenu opens. They only choose captions and tags; the window runs the
+// choice.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,14 +23,13 @@ using Item = platform::popup::Item;
 // The item of one row; row must be a valid index. A favorite: its short title
 // (else its address), "go:" and its address as stored, its 16 x 16 site icon
 // when one is stored; greyed and without tag when its address is not one the
-// browser opens. A folder: its short name, a submenu of its favorites in list
-// order, or "(dossier vide)" greyed.
+// browser opens. A folder: its short name, a submenu made as it opens of the
+// favorites then in the folder of that name, in list order, or "(dossier
+// vide)" greyed; the store must outlive the item.
 Item Entry(const FavoritesStore& favorites, int row);
-// A folder row's item as Entry makes it, its submenu still empty; row must be a folder row.
-Item FolderItem(const FavoritesStore& favorites, int row);
-// What a folder row's submenu holds: its favorites' items in list order, or
-// "(dossier vide)" greyed.
-std::vector<Item> Inside(const FavoritesStore& favorites, int row);
+// How many rows were made into items so far (a folder's favorites counted as
+// its submenu opens).
+int ItemsMade();
 
 // What the favorites menu needs of the current tab.
 struct Page {
@@ -37,6 +39,28 @@ struct Page {
 // The favorites commands, the top-level rows ("(aucun favori)" greyed when
 // there are no rows at all) and the bar switch, checked while the bar shows.
 std::vector<Item> Build(const FavoritesStore& favorites, const Page& page);
+
+// The favorites menu as last built, built again only when the favorites, the
+// page's facts, the bar switch, the site icons or the language changed.
+class Kept {
+ public:
+  explicit Kept(const FavoritesStore& favorites) : favorites_(favorites) {}
+  const std::vector<Item>& For(const Page& page);
+
+ private:
+  struct Key {
+    std::uint64_t version = 0;
+    std::uint64_t icons = 0;
+    bool can_add = false;
+    bool is_favorite = false;
+    bool bar = false;
+    std::string language;
+    bool operator==(const Key&) const = default;
+  };
+  const FavoritesStore& favorites_;
+  std::optional<Key> key_;
+  std::vector<Item> items_;
+};
 
 // A folder's favorites, then "Tout ouvrir dans de nouveaux onglets" tagged
 // "openall:" and the folder's row; only "(dossier vide)" greyed for none.

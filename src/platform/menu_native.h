@@ -1,9 +1,12 @@
 #pragma once
-// Platform-internal: shortcuts as the toolkit's keys, and key presses as
-// ShortcutKeys. Only src/platform/*.cpp include this header.
+// Platform-internal: shortcuts as the toolkit's keys, key presses as
+// ShortcutKeys, and long menus filled in turns. Only src/platform/*.cpp
+// include this header.
 
 #include <gtk/gtk.h>
 
+#include <cstddef>
+#include <functional>
 #include <string>
 
 #include "platform/menu.h"
@@ -18,5 +21,31 @@ std::string AcceleratorName(const std::string& shortcut);
 // unshifted level (of the first layout when the active one has no Latin
 // key there) and the Ctrl, Alt and Shift modifiers.
 ShortcutKeys PressedKeys(GdkEventKey* event);
+
+// A long menu shows its first entries as it opens and gets the others a slice
+// per idle turn, so that a menu of a thousand entries opens as fast as a short
+// one. Jumps that would miss the entries still to come (to the end, a page
+// down, past the last entry made, or up round from the first) make them
+// first. make appends the entries of one place, 0 to count - 1, in turn, and
+// says whether it made one. Filling the menu again, or destroying it, drops
+// what was still to come.
+void FillInTurns(GtkWidget* menu, std::size_t count, std::function<bool(std::size_t place)> make);
+// Makes at once what the menu still has to come.
+void FillNow(GtkWidget* menu);
+// Whether the menu still has entries to come.
+bool Filling(GtkWidget* menu);
+// A menu kept with its entries shows them as a new one does: its first
+// entries as it opens, the others in turns (hidden meanwhile).
+void ShowInTurns(GtkWidget* menu);
+// Counted by the tests: toolkit menus made for submenus.
+extern int submenus_made;
+// The entry's submenu is made by make once the entry is drawn or selected:
+// each is a window of the toolkit, and a menu of a thousand folders then
+// makes only those the user sees. The entry keeps the place of the arrow
+// meanwhile; drawn, it gets its submenu before it paints, so the arrow is
+// there from the first frame.
+void SubmenuLater(GtkWidget* entry, std::function<GtkWidget*()> make);
+// Makes the entry's submenu now when it is still to come.
+void MakeSubmenuNow(GtkWidget* entry);
 
 }  // namespace platform::menu_native

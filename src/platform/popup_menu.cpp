@@ -4,6 +4,7 @@
 
 #include "platform/graphics_native.h"
 #include "platform/guard.h"
+#include "platform/menu_native.h"
 #include "platform/native.h"
 #include "platform/view.h"
 
@@ -50,9 +51,30 @@ void OnAnchorDestroyed(GtkWidget*, gpointer menu) {
 
 GtkWidget* MakeItem(const Item& item, Pending* pending);
 
-// Appends the items to the menu shell; every tag, submenus' too, gets its own index.
-void AddItems(GtkWidget* shell, const std::vector<Item>& items, Pending* pending) {
-  for (const Item& item : items) gtk_menu_shell_append(GTK_MENU_SHELL(shell), MakeItem(item, pending));
+// Fills the menu shell with the items, in turns for a long one; every tag,
+// submenus' too, gets its own index as its item is made.
+void AddItems(GtkWidget* shell, std::vector<Item> items, Pending* pending) {
+  auto held = std::make_shared<const std::vector<Item>>(std::move(items));
+  menu_native::FillInTurns(shell, held->size(), [shell, held, pending](std::size_t place) {
+    gtk_menu_shell_append(GTK_MENU_SHELL(shell), MakeItem((*held)[place], pending));
+    return true;
+  });
+}
+
+// A submenu made as it opens gets its items as it shows, before it is placed.
+constexpr const char* kLaterItemsKey = "dorv-popup-later";
+struct LaterItems {
+  std::function<std::vector<Item>()> make;
+  Pending* pending;
+};
+
+void FillLater(GtkWidget* sub) {
+  std::unique_ptr<LaterItems> later(static_cast<LaterItems*>(g_object_steal_data(G_OBJECT(sub), kLaterItemsKey)));
+  if (later) AddItems(sub, later->make(), later->pending);
+}
+
+void OnLaterShow(GtkWidget* sub, gpointer) {
+  Guard("popup::submenu opening", [&] { FillLater(sub); });
 }
 
 GtkWidget* MakeItem(const Item& item, Pending* pending) {
@@ -85,7 +107,15 @@ GtkWidget* MakeItem(const Item& item, Pending* pending) {
   gtk_container_add(GTK_CONTAINER(entry), box);
   if (item.checked) gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(entry), TRUE);
   gtk_widget_set_sensitive(entry, item.enabled);
-  if (!item.submenu.empty()) {
+  if (item.later && item.submenu.empty()) {
+    menu_native::SubmenuLater(entry, [make = item.later, pending] {
+      GtkWidget* sub = gtk_menu_new();
+      g_object_set_data_full(G_OBJECT(sub), kLaterItemsKey, new LaterItems{make, pending},
+                             [](gpointer p) { delete static_cast<LaterItems*>(p); });
+      g_signal_connect(sub, "show", G_CALLBACK(OnLaterShow), nullptr);
+      return sub;
+    });
+  } else if (!item.submenu.empty()) {
     GtkWidget* sub = gtk_menu_new();
     AddItems(sub, item.submenu, pending);
     gtk_menu_item_set_submenu(GTK_MENU_ITEM(entry), sub);
@@ -135,9 +165,12 @@ void SetHook(std::function<std::optional<std::string>(const std::vector<Item>&)>
 
 namespace {
 
+// The menu's entries as the user sees them once it is open: all made.
 std::vector<GtkWidget*> EntriesOf(GtkWidget* menu) {
   std::vector<GtkWidget*> out;
   if (!menu) return out;
+  FillLater(menu);
+  menu_native::FillNow(menu);
   GList* children = gtk_container_get_children(GTK_CONTAINER(menu));
   for (GList* c = children; c; c = c->next) out.push_back(GTK_WIDGET(c->data));
   g_list_free(children);
@@ -164,6 +197,7 @@ std::vector<ShownItem> ItemsOf(GtkWidget* menu) {
         item.has_icon = gtk_image_get_storage_type(GTK_IMAGE(p->data)) == GTK_IMAGE_PIXBUF;
     }
     g_list_free(parts);
+    menu_native::MakeSubmenuNow(entry);
     item.submenu = ItemsOf(gtk_menu_item_get_submenu(GTK_MENU_ITEM(entry)));
     out.push_back(item);
   }
@@ -181,6 +215,8 @@ bool Pick(GtkWidget* menu, int index) {
 
 std::vector<ShownItem> ShownItems() { return ItemsOf(shown); }
 
+bool IsOpen() { return shown && gtk_widget_get_mapped(shown); }
+
 bool PickShown(int index) { return Pick(shown, index); }
 
 bool PickShownIn(int index, int sub) {
@@ -189,6 +225,7 @@ bool PickShownIn(int index, int sub) {
   GtkWidget* entry = entries[static_cast<std::size_t>(index)];
   if (!GTK_IS_MENU_ITEM(entry)) return false;
   GtkWidget* top = shown;
+  menu_native::MakeSubmenuNow(entry);
   if (!Pick(gtk_menu_item_get_submenu(GTK_MENU_ITEM(entry)), sub)) return false;
   // A submenu picked without being opened does not close the menu it hangs from.
   if (shown == top) gtk_menu_shell_deactivate(GTK_MENU_SHELL(top));

@@ -24,6 +24,12 @@ struct Item {
   bool enabled = true;          // a disabled item is greyed and cannot be picked
   bool separator = false;       // a separator line; the other fields are not used
   std::vector<Item> submenu;    // when not empty, the item opens these; their tags reach chosen too
+  // With an empty submenu: the item opens a submenu of what this gives when it first opens.
+  std::function<std::vector<Item>()> later;
+
+  bool OpensSubmenu() const { return !submenu.empty() || later; }
+  // What the item's submenu shows, made now for one made as it opens.
+  std::vector<Item> Entries() const { return later ? later() : submenu; }
 
   static Item Entry(std::string caption, std::string tag, bool enabled = true) {
     Item item;
@@ -41,6 +47,12 @@ struct Item {
     Item item;
     item.caption = std::move(caption);
     item.submenu = std::move(entries);
+    return item;
+  }
+  static Item Later(std::string caption, std::function<std::vector<Item>()> entries) {
+    Item item;
+    item.caption = std::move(caption);
+    item.later = std::move(entries);
     return item;
   }
 };
@@ -67,6 +79,8 @@ struct ShownItem {
   std::vector<ShownItem> submenu;
 };
 std::vector<ShownItem> ShownItems();
+// Whether a menu is on the screen, read without making its entries still to come.
+bool IsOpen();
 // Picks the item at that place of the menu on the screen, as a click would; false without one.
 bool PickShown(int index);
 // Picks the item at place sub of the submenu of the item at place index; false without one.

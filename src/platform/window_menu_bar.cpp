@@ -148,6 +148,7 @@ namespace {
 
 constexpr const char* kHolderKey = "dorv-menu-bar";
 constexpr const char* kItemKey = "dorv-menu-item";
+int entries_made = 0;  // for the tests
 
 // A shown entry's item of the bar; the item may go before the entry does.
 struct ItemRef {
@@ -227,29 +228,117 @@ void FillWhenShown(GtkWidget* menu, MenuItem& item, bool skip_app_items) {
                          [](gpointer p) { delete static_cast<Pending*>(p); });
 }
 
-// Refills a toolkit menu with the items' entries. Separators that would open
-// or end the menu, or follow another, are left out, as the desktop does.
+// What an entry shows of its item: a refill keeps the entries whose item
+// still shows the same, brings their caption and state in line, and makes
+// anew only those whose kind of entry changed.
+struct Look {
+  std::string text;
+  std::string shortcut;
+  bool checked = false;
+  bool enabled = true;
+  bool menu = false;
+  const void* icon = nullptr;
+  bool operator==(const Look&) const = default;
+};
+
+Look LookOf(const MenuItem& item) {
+  Look look{item.Text, item.Shortcut, item.Checked, item.AutoEnabled || item.Enabled, item.IsMenu(), nullptr};
+  if (item.Icon && !item.Icon->IsEmpty()) look.icon = PictureAccess::SurfaceOf(*item.Icon);
+  return look;
+}
+
+constexpr const char* kLookKey = "dorv-menu-look";
+constexpr const char* kFilledKey = "dorv-menu-filled";
+
+// The items a toolkit menu was last filled with, in turns.
+struct Filled {
+  std::vector<ItemRef> items;
+  std::vector<bool> visible;
+  bool separator_due = false;
+  bool any = false;
+};
+
+GtkWidget* LabelOf(GtkWidget* entry) {
+  GtkWidget* box = gtk_bin_get_child(GTK_BIN(entry));
+  GtkWidget* label = nullptr;
+  if (box && GTK_IS_CONTAINER(box)) {
+    GList* parts = gtk_container_get_children(GTK_CONTAINER(box));
+    for (GList* p = parts; p; p = p->next)
+      if (GTK_IS_LABEL(p->data)) label = GTK_WIDGET(p->data);
+    g_list_free(parts);
+  }
+  return label;
+}
+
+// Keeps the menu's entries when it was filled with the same items, each
+// brought in line with its item; false when the menu must be filled anew.
+bool Refresh(GtkWidget* menu, const std::vector<MenuItem*>& items) {
+  auto* filled = static_cast<std::shared_ptr<Filled>*>(g_object_get_data(G_OBJECT(menu), kFilledKey));
+  if (!filled || (*filled)->items.size() != items.size() || menu_native::Filling(menu)) return false;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const ItemRef& was = (*filled)->items[i];
+    if (was.item != items[i] || was.life.expired() || (*filled)->visible[i] != items[i]->Visible) return false;
+  }
+  GList* children = gtk_container_get_children(GTK_CONTAINER(menu));
+  int place = 0;
+  for (GList* c = children; c; c = c->next, ++place) {
+    GtkWidget* entry = GTK_WIDGET(c->data);
+    auto* made = static_cast<std::pair<ItemRef, Look>*>(g_object_get_data(G_OBJECT(entry), kLookKey));
+    if (!made || made->first.life.expired()) continue;
+    MenuItem& item = *made->first.item;
+    const Look now = LookOf(item);
+    Look same_kind = made->second;
+    same_kind.text = now.text;
+    same_kind.enabled = now.enabled;
+    if (same_kind != now) {
+      gtk_menu_shell_insert(GTK_MENU_SHELL(menu), MakeEntry(item), place);
+      gtk_widget_destroy(entry);
+      continue;
+    }
+    if (made->second.text != now.text)
+      if (GtkWidget* label = LabelOf(entry)) gtk_label_set_text(GTK_LABEL(label), now.text.c_str());
+    if (made->second.enabled != now.enabled) gtk_widget_set_sensitive(entry, now.enabled);
+    made->second = now;
+    // A submenu already made is refilled the same way as it next opens.
+    if (GtkWidget* sub = gtk_menu_item_get_submenu(GTK_MENU_ITEM(entry))) FillWhenShown(sub, item, false);
+  }
+  g_list_free(children);
+  menu_native::ShowInTurns(menu);
+  return true;
+}
+
+// Refills a toolkit menu with the items' entries, in turns for a long one.
+// Separators that would open or end the menu, or follow another, are left
+// out, as the desktop does.
 void Fill(GtkWidget* menu, const std::vector<MenuItem*>& items) {
+  if (Refresh(menu, items)) return;
   GList* old = gtk_container_get_children(GTK_CONTAINER(menu));
   for (GList* c = old; c; c = c->next) gtk_widget_destroy(GTK_WIDGET(c->data));
   g_list_free(old);
-  bool separator_due = false;
-  bool any = false;
+  auto made = std::make_shared<Filled>();
   for (MenuItem* item : items) {
-    if (!item->Visible) continue;
-    if (item->IsSeparator()) {
-      separator_due = any;
-      continue;
+    made->items.push_back({item->Life(), item});
+    made->visible.push_back(item->Visible);
+  }
+  g_object_set_data_full(G_OBJECT(menu), kFilledKey, new std::shared_ptr<Filled>(made),
+                         [](gpointer p) { delete static_cast<std::shared_ptr<Filled>*>(p); });
+  menu_native::FillInTurns(menu, items.size(), [menu, made](std::size_t place) {
+    const ItemRef& ref = made->items[place];
+    if (ref.life.expired() || !made->visible[place]) return false;
+    if (ref.item->IsSeparator()) {
+      made->separator_due = made->any;
+      return false;
     }
-    if (separator_due) {
+    if (made->separator_due) {
       GtkWidget* line = gtk_separator_menu_item_new();
       gtk_widget_show(line);
       gtk_menu_shell_append(GTK_MENU_SHELL(menu), line);
-      separator_due = false;
+      made->separator_due = false;
     }
-    gtk_menu_shell_append(GTK_MENU_SHELL(menu), MakeEntry(*item));
-    any = true;
-  }
+    gtk_menu_shell_append(GTK_MENU_SHELL(menu), MakeEntry(*ref.item));
+    made->any = true;
+    return true;
+  });
 }
 
 std::vector<MenuItem*> EntriesOf(const MenuItem& menu, bool skip_app_items) {
@@ -260,6 +349,7 @@ std::vector<MenuItem*> EntriesOf(const MenuItem& menu, bool skip_app_items) {
 }
 
 GtkWidget* MakeEntry(MenuItem& item) {
+  ++entries_made;
   GtkWidget* entry = item.Checked ? gtk_check_menu_item_new() : gtk_menu_item_new();
   if (item.Checked) gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(entry), TRUE);
   GtkWidget* box = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 6);
@@ -280,12 +370,21 @@ GtkWidget* MakeEntry(MenuItem& item) {
   gtk_box_pack_start(GTK_BOX(box), label, TRUE, TRUE, 0);
   gtk_container_add(GTK_CONTAINER(entry), box);
   gtk_widget_set_sensitive(entry, item.AutoEnabled || item.Enabled);
-  if (item.IsMenu()) {
+  g_object_set_data_full(G_OBJECT(entry), kLookKey,
+                         new std::pair<ItemRef, Look>(ItemRef{item.Life(), &item}, LookOf(item)),
+                         [](gpointer p) { delete static_cast<std::pair<ItemRef, Look>*>(p); });
+  if (item.IsMenu() && item.OnOpening) {
+    // Its entries come as it opens.
+    menu_native::SubmenuLater(entry, [ref = ItemRef{item.Life(), &item}]() -> GtkWidget* {
+      if (ref.life.expired()) return nullptr;
+      GtkWidget* sub = gtk_menu_new();
+      FillWhenShown(sub, *ref.item, false);
+      return sub;
+    });
+  } else if (item.IsMenu()) {
     GtkWidget* sub = gtk_menu_new();
-    if (item.OnOpening)
-      FillWhenShown(sub, item, false);  // its entries come as it opens
-    else
-      Fill(sub, EntriesOf(item, false));
+    ++menu_native::submenus_made;
+    Fill(sub, EntriesOf(item, false));
     gtk_menu_item_set_submenu(GTK_MENU_ITEM(entry), sub);
   } else {
     g_object_set_data_full(G_OBJECT(entry), kItemKey, new ItemRef{item.Life(), &item},
@@ -560,8 +659,10 @@ ShownItem Read(GtkWidget* entry) {
     }
     g_list_free(parts);
   }
+  menu_native::MakeSubmenuNow(entry);
   if (GtkWidget* sub = gtk_menu_item_get_submenu(GTK_MENU_ITEM(entry))) {
     FillPending(sub);  // as the user would see it opened
+    menu_native::FillNow(sub);
     GList* children = gtk_container_get_children(GTK_CONTAINER(sub));
     for (GList* c = children; c; c = c->next) item.entries.push_back(Read(GTK_WIDGET(c->data)));
     g_list_free(children);
@@ -614,9 +715,11 @@ bool Choose(Window& window, const std::vector<int>& path) {
   if (!h || path.empty() || path[0] < 0 || path[0] >= static_cast<int>(h->menus.size())) return false;
   GtkWidget* entry = h->menus[static_cast<std::size_t>(path[0])];
   for (std::size_t i = 1; i < path.size(); ++i) {
+    menu_native::MakeSubmenuNow(entry);
     GtkWidget* sub = gtk_menu_item_get_submenu(GTK_MENU_ITEM(entry));
     if (!sub) return false;
     FillPending(sub);
+    menu_native::FillNow(sub);
     GList* children = gtk_container_get_children(GTK_CONTAINER(sub));
     GList* at = g_list_nth(children, static_cast<guint>(path[i]));
     entry = at ? GTK_WIDGET(at->data) : nullptr;
@@ -627,6 +730,10 @@ bool Choose(Window& window, const std::vector<int>& path) {
   gtk_menu_item_activate(GTK_MENU_ITEM(entry));
   return true;
 }
+
+int SubmenusMade() { return menu_native::submenus_made; }
+
+int EntriesMade() { return entries_made; }
 
 }  // namespace menu_bar_testing
 }  // namespace platform

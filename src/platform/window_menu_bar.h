@@ -50,6 +50,10 @@ int OpenMenu(const Window& window);
 // Chooses the entry at that path of Shown (menu, entry, entries of a
 // submenu...) as a click would; false when there is none.
 bool Choose(Window& window, const std::vector<int>& path);
+// How many toolkit menus the bars have made for submenus so far.
+int SubmenusMade();
+// How many entries of the toolkit the bars have made so far.
+int EntriesMade();
 
 }  // namespace menu_bar_testing
 }  // namespace platform

@@ -143,30 +143,26 @@ std::unique_ptr<platform::MenuItem> BrowserMenuBar::FavMenuItem(const platform::
     item = MakeItem(entry.caption, entry.tag);
   } else {
     item = std::make_unique<platform::MenuItem>(entry.caption, entry.tag);
-    if (entry.submenu.empty()) {
+    if (!entry.OpensSubmenu()) {
       item->AutoEnabled = false;
       item->Enabled = entry.enabled;
     }
   }
   item->Icon = entry.icon;
-  if (!entry.submenu.empty()) item->Submenu = true;
+  if (entry.OpensSubmenu()) item->Submenu = true;
   for (const platform::popup::Item& inner : entry.submenu) item->Append(FavMenuItem(inner));
+  if (entry.later)
+    item->OnOpening = [this, later = entry.later, life = std::weak_ptr<char>(life_)](platform::MenuItem& menu) {
+      if (life.expired()) return;
+      for (const platform::popup::Item& inner : later()) menu.Append(FavMenuItem(inner));
+      UpdateItems(menu, host_.MenuFacts());
+    };
   return item;
 }
 
 std::unique_ptr<platform::MenuItem> BrowserMenuBar::FavMenuEntry(int row) {
   if (row < 0 || row >= static_cast<int>(favorites_.URLs().size())) return nullptr;
-  if (!favorites_.IsFolder(row)) return FavMenuItem(FavoritesMenu::Entry(favorites_, row));
-  auto folder = FavMenuItem(FavoritesMenu::FolderItem(favorites_, row));
-  folder->Submenu = true;
-  // The menu is made anew whenever the favorites change, so the row still names this folder when it opens.
-  folder->OnOpening = [this, row, life = std::weak_ptr<char>(life_)](platform::MenuItem& menu) {
-    if (life.expired()) return;
-    for (const platform::popup::Item& entry : FavoritesMenu::Inside(favorites_, row))
-      menu.Append(FavMenuItem(entry));
-    UpdateItems(menu, host_.MenuFacts());
-  };
-  return folder;
+  return FavMenuItem(FavoritesMenu::Entry(favorites_, row));
 }
 
 void BrowserMenuBar::RefreshFavorites() {

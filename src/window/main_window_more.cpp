@@ -1,16 +1,19 @@
 // The toolbar's more popup on this window.
 #include "commands/more_menu.h"
-#include "favorites_ui/favorites_menu.h"
-#include "profile/profile.h"
+#include "favorites_ui/favorite_commands.h"
 #include "tab/browser_tab.h"
 #include "window/main_window.h"
+#include "window/window_parts.h"
 
 std::vector<platform::popup::Item> MainWindow::MoreMenuItems() {
   BrowserTab* tab = CurrentTab();
   MoreMenu::Facts facts;
   facts.rules = CommandFacts();
   if (tab) facts.blocked = tab->BlockedURLs;
-  facts.favorites = FavoritesMenu::Build(profile_.Favorites(), {facts.rules.web_page, facts.rules.is_favorite});
+  // The favorites are made only as their submenu opens.
+  facts.favorites = [this, page = FavoritesMenu::Page{facts.rules.web_page, facts.rules.is_favorite}] {
+    return parts_->Favorites().FavoritesMenuItems(page);
+  };
   return MoreMenu::Build(facts);
 }
 

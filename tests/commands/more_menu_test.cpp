@@ -35,12 +35,12 @@ class MoreMenuTest : public testsupport::FrenchTest {
     facts.rules.web_page = web_page;
     facts.rules.closed_tabs = can_reopen ? 1 : 0;
     facts.blocked = std::move(blocked);
-    facts.favorites = std::move(favorites);
+    if (!favorites.empty()) facts.favorites = [favorites] { return favorites; };
     return facts;
   }
   static std::vector<std::string> Tags(const std::vector<Item>& items) {
     std::vector<std::string> tags;
-    for (const Item& i : items) tags.push_back(i.separator ? "-" : i.submenu.empty() ? i.tag : "[" + i.caption + "]");
+    for (const Item& i : items) tags.push_back(i.separator ? "-" : !i.OpensSubmenu() ? i.tag : "[" + i.caption + "]");
     return tags;
   }
 };
@@ -62,7 +62,7 @@ TEST_F(MoreMenuTest, EntriesInOrderAndWhichAreDisabled) {
                                         "downloads", "importdata", "exportdata", "passwords", "-", "prefs",
                                         "about"}));
     for (const Item& i : items) {
-      if (i.separator || !i.submenu.empty()) continue;
+      if (i.separator || i.OpensSubmenu()) continue;
       const bool page = i.tag == "find" || i.tag == "print" || i.tag == "copylink" || i.tag == "external" ||
                         i.tag == "savepage";
       const bool expected = page ? c.page_entries : i.tag == "reopen" ? c.facts.rules.closed_tabs > 0 : true;
@@ -123,10 +123,17 @@ TEST_F(MoreMenuTest, BlockedPopUpsNewestFirstOnlyWithATab) {
   EXPECT_EQ(MoreMenu::Build(facts).size(), 21u);
 }
 
-TEST_F(MoreMenuTest, TheFavoritesSubmenuIsTheOneTheFactsBring) {
+TEST_F(MoreMenuTest, TheFavoritesSubmenuIsTheOneTheFactsBringMadeAsItOpens) {
+  int made = 0;
   MoreMenu::Facts facts = Facts(true, true, false);
-  facts.favorites = {Item::Entry("Shop", "go:https://shop.test/"), Item::Separator()};
-  const std::vector<Item> favorites = Find(MoreMenu::Build(facts), "Favoris")->submenu;
+  facts.favorites = [&made] {
+    ++made;
+    return std::vector<Item>{Item::Entry("Shop", "go:https://shop.test/"), Item::Separator()};
+  };
+  const std::vector<Item> items = MoreMenu::Build(facts);
+  EXPECT_EQ(made, 0);
+  const std::vector<Item> favorites = Find(items, "Favoris")->Entries();
+  EXPECT_EQ(made, 1);
   EXPECT_EQ(Tags(favorites), (std::vector<std::string>{"go:https://shop.test/", "-"}));
   EXPECT_EQ(favorites[0].caption, "Shop");
 }

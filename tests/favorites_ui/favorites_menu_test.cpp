@@ -40,9 +40,9 @@ class FavoritesMenuTest : public testsupport::FrenchTest {
         continue;
       }
       std::string line = (i.enabled ? "" : "!") + i.caption + "|" + i.tag + (i.checked ? "|checked" : "");
-      if (!i.submenu.empty()) {
+      if (i.OpensSubmenu()) {
         line += "[";
-        for (const std::string& inner : Lines(i.submenu)) line += inner + ";";
+        for (const std::string& inner : Lines(i.Entries())) line += inner + ";";
         line += "]";
       }
       lines.push_back(line);

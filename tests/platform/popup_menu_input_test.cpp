@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <numeric>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,7 +33,8 @@ class PopupMenuInputTest : public testsupport::DisplayTest {
     window_->Resize(500, 300);
     canvas_ = std::make_unique<platform::Canvas>();
     canvas_->OnMouseDown = [this](const platform::MouseEvent&) {
-      platform::popup::Show(*canvas_, Items(), [this](const std::string& tag) { chosen_.push_back(tag); });
+      platform::popup::Show(*canvas_, next_.empty() ? Items() : next_,
+                            [this](const std::string& tag) { chosen_.push_back(tag); });
       return true;
     };
     canvas_->PlaceIn(*window_, {0, 0, 500, 40});
@@ -63,6 +65,7 @@ class PopupMenuInputTest : public testsupport::DisplayTest {
 
   std::unique_ptr<platform::Window> window_;
   std::unique_ptr<platform::Canvas> canvas_;
+  std::vector<Item> next_;  // what the next click shows, when not the three items
   std::vector<std::string> chosen_;
 };
 
@@ -101,6 +104,24 @@ TEST_F(PopupMenuInputTest, ShowsItsItemsAndHandsOnTheTagPickedOrNothingWhenDismi
   ASSERT_TRUE(MenuShown());
   ASSERT_TRUE(platform::popup::testing::PickShown(0));
   EXPECT_EQ(chosen_.back(), "tabgo:0");
+  ASSERT_TRUE(MenuGone());
+}
+
+TEST_F(PopupMenuInputTest, ALongMenuReachesItsLastItemAndMakesASubmenuOnlyAsItOpens) {
+  std::vector<int> opened(300, 0);
+  for (int i = 0; i < 300; ++i)
+    next_.push_back(Item::Later("Dossier " + std::to_string(i), [&opened, i] {
+      ++opened[static_cast<std::size_t>(i)];
+      return std::vector<Item>{Item::Entry("Page " + std::to_string(i), "go:" + std::to_string(i))};
+    }));
+  ASSERT_TRUE(ClickAt(*canvas_, 100, 20));
+  ASSERT_TRUE(WaitUntil([] { return platform::popup::testing::IsOpen(); }));
+  // End goes to the last folder, Right opens it, Return picks its favorite.
+  ASSERT_TRUE(Xdo({"key", "End", "Right", "Return"}));
+  ASSERT_TRUE(WaitUntil([&] { return !chosen_.empty(); }));
+  EXPECT_EQ(chosen_, std::vector<std::string>{"go:299"});
+  EXPECT_EQ(opened[299], 1);
+  EXPECT_EQ(std::accumulate(opened.begin(), opened.end(), 0), 1);
   ASSERT_TRUE(MenuGone());
 }
 

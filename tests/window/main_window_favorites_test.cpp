@@ -15,6 +15,7 @@
 #include "favorites/bookmark_file.h"
 #include "favorites/favorites_store.h"
 #include "favorites_ui/favorite_edit_window.h"
+#include "favorites_ui/favorites_menu.h"
 #include "platform/clipboard.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -329,6 +330,46 @@ TEST_F(MainWindowFavoritesTest, TheFavoritesPopUpRunsItsChoiceThroughTheDispatch
   MainWindowProbe::Favorites(*window).ShowFavoritesMenu();
   EXPECT_EQ(shown_[0].caption, "Retirer cette page des favoris");
   EXPECT_TRUE(edited);
+}
+
+TEST_F(MainWindowFavoritesTest, TheFavoritesPopUpsMakeTheLevelTheyOpenAndNothingWhenOpenedAgainUnchanged) {
+  testsupport::ManyFavorites(40, 25);  // 40 folders of 25 favorites
+  MainWindow* window = Open(url_);
+  WaitLoaded(window, url_);
+  const int made = FavoritesMenu::ItemsMade();
+  const auto made_since = [&] { return FavoritesMenu::ItemsMade() - made; };
+  const auto folder_in = [](const std::vector<platform::popup::Item>& items, const std::string& caption) {
+    for (const platform::popup::Item& item : items)
+      if (item.caption == caption) return std::optional<platform::popup::Item>(item);
+    return std::optional<platform::popup::Item>();
+  };
+
+  // The tool's pop-up: the 40 folders, none of their favorites until a folder opens.
+  Pick(std::nullopt);
+  MainWindowProbe::Favorites(*window).ShowFavoritesMenu();
+  EXPECT_EQ(made_since(), 40);
+  const std::optional<platform::popup::Item> folder = folder_in(shown_, "Dossier 7 — Été");
+  ASSERT_TRUE(folder && folder->OpensSubmenu());
+  const std::vector<platform::popup::Item> inside = folder->Entries();
+  ASSERT_EQ(inside.size(), 25u);
+  EXPECT_EQ(inside[0].tag, "go:https://p7-0.test/");
+  EXPECT_EQ(made_since(), 65);
+
+  // Opened again, and the more menu's submenu for the same page: nothing made anew.
+  Pick(std::nullopt);
+  MainWindowProbe::Favorites(*window).ShowFavoritesMenu();
+  std::optional<platform::popup::Item> more = folder_in(window->MoreMenuItems(), "Favoris");
+  ASSERT_TRUE(more);
+  EXPECT_EQ(made_since(), 65);
+  EXPECT_TRUE(folder_in(more->Entries(), "Dossier 39 — Été"));
+  EXPECT_EQ(made_since(), 65);
+
+  // After a change of the favorites, the top level is made again, with the new one.
+  testsupport::Favs().Add("Nouveau", "https://n.test/", "");
+  Pick(std::nullopt);
+  MainWindowProbe::Favorites(*window).ShowFavoritesMenu();
+  EXPECT_EQ(made_since(), 65 + 41);
+  EXPECT_TRUE(folder_in(shown_, "Nouveau"));
 }
 
 TEST_F(MainWindowFavoritesTest, ANewFolderGetsAUniqueName) {

@@ -236,4 +236,33 @@ TEST_F(MenuKeysTest, AShortcutNeverMakesTheFavoritesMenuAnewAndAMenuOnlyAfterACh
   platform::menu_bar_testing::PutAway(*window);
 }
 
+TEST_F(MenuKeysTest, AFavoritesMenuOfManyFoldersMakesTheSubmenusItShowsAndReachesItsLastFolder) {
+  testsupport::ManyFavorites(400, 1);
+  MainWindow* window = Open();
+  ASSERT_TRUE(Active(*window));
+  const platform::MenuItem& favorites = *window->Menus().Held().FavBarMenu;
+  const int made = platform::menu_bar_testing::SubmenusMade();
+
+  // F10 opens the first menu, the application's; the favorites menu is the fifth after it.
+  ASSERT_TRUE(Keys("F10"));
+  ASSERT_TRUE(WaitUntil([&] { return platform::menu_bar_testing::OpenMenu(*window) == 0; }));
+  for (int i = 0; i < 5; ++i) ASSERT_TRUE(Keys("Right"));
+  ASSERT_TRUE(WaitUntil([&] { return platform::menu_bar_testing::OpenMenu(*window) == 5; }));
+  ASSERT_EQ(favorites.At(favorites.Count() - 1)->Text, "Dossier 399 — Été");
+
+  // End reaches the last folder, Right opens it: its favorite is made then.
+  ASSERT_TRUE(Keys("End"));
+  ASSERT_TRUE(Keys("Right"));
+  const platform::MenuItem& last = *favorites.At(favorites.Count() - 1);
+  ASSERT_TRUE(WaitUntil([&] { return last.Count() == 1; }));
+  EXPECT_EQ(last.At(0)->Tag, "go:https://p399-0.test/");
+  EXPECT_EQ(favorites.At(favorites.Count() - 2)->Count(), 0u);
+
+  // Only the folders on the screen or chosen got a submenu of the toolkit, far fewer than 400.
+  const int submenus = platform::menu_bar_testing::SubmenusMade() - made;
+  EXPECT_GE(submenus, 2);
+  EXPECT_LT(submenus, 100);
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(Keys("Escape"));
+}
+
 }  // namespace

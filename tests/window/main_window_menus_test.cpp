@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -511,6 +512,38 @@ std::vector<std::string> States(const MenuItem& menu) {
   };
   walk(menu, "");
   return out;
+}
+
+TEST_F(MainWindowMenusTest, BroughtOutAgainTheBarKeepsTheEntriesOfTheItemsThatStayAndShowsTheirNewState) {
+  namespace shown_bar = platform::menu_bar_testing;
+  testsupport::ManyFavorites(100, 1);
+  MainWindow* window = Open(server_.URL("/a"));
+  WaitLoaded(window, server_.URL("/a"));
+  window->NewTab(server_.URL("/b"));
+  WaitLoaded(window, server_.URL("/b"));
+  const auto reopen = [](const std::vector<shown_bar::ShownItem>& menus) {
+    for (const shown_bar::ShownItem& entry : menus.at(1).entries)
+      if (entry.caption == "Rouvrir l'onglet fermé") return std::optional<bool>(entry.enabled);
+    return std::optional<bool>();
+  };
+  ASSERT_TRUE(shown_bar::BringOut(*window));
+  const std::vector<shown_bar::ShownItem> before = shown_bar::Shown(*window);  // every submenu opened
+  EXPECT_EQ(reopen(before), std::optional<bool>(false));
+  ASSERT_GT(before.at(5).entries.size(), 100u);
+  EXPECT_EQ(before.at(5).entries.back().caption, "Dossier 99 — Été");
+  shown_bar::PutAway(*window);
+
+  window->HandleMenu("closetab");
+  ASSERT_EQ(window->Tabs().Count(), 1);
+  const int made = shown_bar::EntriesMade();
+  ASSERT_TRUE(shown_bar::BringOut(*window));
+  const std::vector<shown_bar::ShownItem> after = shown_bar::Shown(*window);
+  EXPECT_EQ(reopen(after), std::optional<bool>(true));
+  ASSERT_EQ(after.at(5).entries.size(), before.at(5).entries.size());
+  EXPECT_EQ(after.at(5).entries.back().entries.at(0).caption, "Page 99-0");
+  // Only the recent pages and the tabs, new items at each bring-out, got new entries; not the folders.
+  EXPECT_LT(shown_bar::EntriesMade() - made, 100);
+  shown_bar::PutAway(*window);
 }
 
 TEST_F(MainWindowMenusTest, TheBarAWindowOpensWithAlreadyShowsItsFirstTabs) {

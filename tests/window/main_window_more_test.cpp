@@ -248,7 +248,7 @@ TEST_F(MainWindowMoreTest, TheMorePopupsFavoritesAreTheFavoritesMenuForTheCurren
     std::vector<std::string> out;
     for (const platform::popup::Item& i : items) {
       out.push_back(i.caption + "|" + i.tag + (i.enabled ? "" : "|off") + (i.checked ? "|on" : ""));
-      for (const std::string& sub : seen(i.submenu)) out.push_back("  " + sub);
+      for (const std::string& sub : seen(i.Entries())) out.push_back("  " + sub);
     }
     return out;
   };
@@ -259,7 +259,8 @@ TEST_F(MainWindowMoreTest, TheMorePopupsFavoritesAreTheFavoritesMenuForTheCurren
     for (const platform::popup::Item& i : items)
       if (i.caption == "Favoris") submenu = &i;
     ASSERT_NE(submenu, nullptr);
-    EXPECT_EQ(seen(submenu->submenu), seen(FavoritesMenu::Build(testsupport::Favs(), {true, favorite}))) << favorite;
+    EXPECT_EQ(seen(submenu->Entries()), seen(FavoritesMenu::Build(testsupport::Favs(), {true, favorite})))
+        << favorite;
   }
 }
 

@@ -1,0 +1,190 @@
+// Long menus of the toolkit filled in turns, and submenus made as their
+// entries come into sight (menu_native.h).
+#include <gtk/gtk.h>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "platform/guard.h"
+#include "platform/menu_native.h"
+
+namespace platform::menu_native {
+
+int submenus_made = 0;
+
+namespace {
+
+constexpr std::size_t kFirstEntries = 60;
+constexpr std::size_t kEntriesPerTurn = 50;
+constexpr const char* kRestKey = "dorv-menu-rest";
+constexpr const char* kLaterKey = "dorv-menu-later";
+
+struct Rest {
+  std::function<bool(std::size_t)> make;
+  std::size_t count = 0;
+  std::size_t next = 0;
+  guint source = 0;
+
+  Rest() = default;
+  Rest(const Rest&) = delete;
+  Rest& operator=(const Rest&) = delete;
+  ~Rest() {
+    if (source) g_source_remove(source);
+  }
+};
+
+Rest* RestOf(GtkWidget* menu) { return static_cast<Rest*>(g_object_get_data(G_OBJECT(menu), kRestKey)); }
+
+void Drop(GtkWidget* menu) { g_object_set_data(G_OBJECT(menu), kRestKey, nullptr); }
+
+// Makes up to count more entries; drops the rest once every place is made.
+void FillSome(GtkWidget* menu, std::size_t count) {
+  Rest* rest = RestOf(menu);
+  if (!rest) return;
+  std::size_t made = 0;
+  while (rest->next < rest->count && made < count)
+    if (rest->make(rest->next++)) ++made;
+  if (rest->next >= rest->count) Drop(menu);
+}
+
+gboolean FillMore(gpointer menu) {
+  Rest* rest = RestOf(GTK_WIDGET(menu));
+  if (!rest) return G_SOURCE_REMOVE;
+  Guard("menu filling", [&] { FillSome(GTK_WIDGET(menu), kEntriesPerTurn); });
+  rest = RestOf(GTK_WIDGET(menu));
+  if (rest) return G_SOURCE_CONTINUE;
+  return G_SOURCE_REMOVE;  // the rest was dropped with its source, which is this one
+}
+
+bool Selectable(GtkWidget* entry) {
+  return gtk_widget_get_visible(entry) && gtk_widget_is_sensitive(entry) && !GTK_IS_SEPARATOR_MENU_ITEM(entry);
+}
+
+// Whether an entry the keys can reach comes before (or after) the given one.
+bool SelectableBeside(GtkWidget* menu, GtkWidget* entry, bool after) {
+  GList* children = gtk_container_get_children(GTK_CONTAINER(menu));
+  bool seen = false, found = false;
+  for (GList* c = children; c && !found; c = c->next) {
+    GtkWidget* child = GTK_WIDGET(c->data);
+    if (child == entry)
+      seen = true;
+    else if (seen == after && Selectable(child))
+      found = true;
+    else if (seen && !after)
+      break;
+  }
+  g_list_free(children);
+  return found;
+}
+
+gboolean OnMoveSelected(GtkMenuShell* shell, gint distance, gpointer) {
+  GtkWidget* menu = GTK_WIDGET(shell);
+  if (!RestOf(menu)) return FALSE;
+  Guard("menu move", [&] {
+    GtkWidget* selected = gtk_menu_shell_get_selected_item(shell);
+    if (!selected) return;
+    if (distance < 0 && !SelectableBeside(menu, selected, false)) {
+      FillNow(menu);
+      return;
+    }
+    while (distance > 0 && RestOf(menu) && !SelectableBeside(menu, selected, true)) FillSome(menu, kEntriesPerTurn);
+  });
+  return FALSE;
+}
+
+void OnMoveScroll(GtkMenu* menu, GtkScrollType, gpointer) {
+  Guard("menu move", [&] { FillNow(GTK_WIDGET(menu)); });
+}
+
+void OnDestroy(GtkWidget* menu, gpointer) { Drop(menu); }
+
+gboolean OnLaterDraw(GtkWidget* entry, cairo_t*, gpointer) {
+  g_signal_handlers_disconnect_by_func(entry, reinterpret_cast<gpointer>(OnLaterDraw), nullptr);
+  Guard("menu entry drawn", [&] { MakeSubmenuNow(entry); });
+  return FALSE;
+}
+
+// Runs before the toolkit's own handling of a selection, which opens the submenu.
+gboolean OnAnySelect(GSignalInvocationHint*, guint count, const GValue* params, gpointer) {
+  if (count > 0 && G_VALUE_HOLDS_OBJECT(&params[0])) {
+    GObject* entry = static_cast<GObject*>(g_value_get_object(&params[0]));
+    if (entry && g_object_get_data(entry, kLaterKey))
+      Guard("menu entry selected", [&] { MakeSubmenuNow(GTK_WIDGET(entry)); });
+  }
+  return TRUE;
+}
+
+}  // namespace
+
+void FillInTurns(GtkWidget* menu, std::size_t count, std::function<bool(std::size_t place)> make) {
+  Drop(menu);
+  if (!g_object_get_data(G_OBJECT(menu), "dorv-menu-turns")) {
+    g_object_set_data(G_OBJECT(menu), "dorv-menu-turns", GINT_TO_POINTER(1));
+    g_signal_connect(menu, "move-selected", G_CALLBACK(OnMoveSelected), nullptr);
+    g_signal_connect(menu, "move-scroll", G_CALLBACK(OnMoveScroll), nullptr);
+    g_signal_connect(menu, "destroy", G_CALLBACK(OnDestroy), nullptr);
+  }
+  auto rest = std::make_unique<Rest>();
+  rest->make = std::move(make);
+  rest->count = count;
+  Rest* held = rest.get();
+  g_object_set_data_full(G_OBJECT(menu), kRestKey, rest.release(), [](gpointer p) { delete static_cast<Rest*>(p); });
+  FillSome(menu, kFirstEntries);
+  if (RestOf(menu) == held) held->source = g_idle_add(FillMore, menu);
+}
+
+void FillNow(GtkWidget* menu) {
+  if (Rest* rest = RestOf(menu)) FillSome(menu, rest->count);
+}
+
+bool Filling(GtkWidget* menu) { return RestOf(menu) != nullptr; }
+
+void ShowInTurns(GtkWidget* menu) {
+  GList* children = gtk_container_get_children(GTK_CONTAINER(menu));
+  auto later = std::make_shared<std::vector<GtkWidget*>>();
+  std::size_t place = 0;
+  for (GList* c = children; c; c = c->next, ++place) {
+    GtkWidget* entry = GTK_WIDGET(c->data);
+    if (place < kFirstEntries || !gtk_widget_get_visible(entry)) continue;
+    gtk_widget_hide(entry);
+    later->push_back(entry);
+  }
+  g_list_free(children);
+  if (later->empty()) return;
+  // Entries hidden in turns: each is shown while it is still the menu's.
+  for (GtkWidget* entry : *later) g_object_ref(entry);
+  auto release = std::shared_ptr<void>(nullptr, [later](void*) {
+    for (GtkWidget* entry : *later) g_object_unref(entry);
+  });
+  FillInTurns(menu, later->size(), [menu, later, release](std::size_t place) {
+    GtkWidget* entry = (*later)[place];
+    if (gtk_widget_get_parent(entry) != menu) return false;
+    gtk_widget_show(entry);
+    return true;
+  });
+}
+
+void SubmenuLater(GtkWidget* entry, std::function<GtkWidget*()> make) {
+  static const bool hooked = [] {
+    g_signal_add_emission_hook(g_signal_lookup("select", GTK_TYPE_MENU_ITEM), 0, OnAnySelect, nullptr, nullptr);
+    return true;
+  }();
+  (void)hooked;
+  gtk_menu_item_set_reserve_indicator(GTK_MENU_ITEM(entry), TRUE);
+  g_object_set_data_full(G_OBJECT(entry), kLaterKey, new std::function<GtkWidget*()>(std::move(make)),
+                         [](gpointer p) { delete static_cast<std::function<GtkWidget*()>*>(p); });
+  g_signal_connect(entry, "draw", G_CALLBACK(OnLaterDraw), nullptr);
+}
+
+void MakeSubmenuNow(GtkWidget* entry) {
+  using Make = std::function<GtkWidget*()>;
+  std::unique_ptr<Make> make(static_cast<Make*>(g_object_steal_data(G_OBJECT(entry), kLaterKey)));
+  if (!make) return;
+  if (GtkWidget* sub = (*make)()) {
+    ++submenus_made;
+    gtk_menu_item_set_submenu(GTK_MENU_ITEM(entry), sub);
+  }
+}
+
+}  // namespace platform::menu_native
