@@ -282,6 +282,19 @@ void FavoritesStore::Clear() {
   Changed();
 }
 
+void FavoritesStore::ClearOffLoop() {
+  Settled();
+  struct Rows {
+    std::vector<std::string> titles, urls, folders, keys;
+    std::optional<Index> index;
+    std::optional<std::unordered_map<std::string, int>> url_rows;
+  };
+  auto rows = std::make_shared<Rows>(Rows{std::move(titles_), std::move(urls_), std::move(folders_), std::move(keys_),
+                                          std::move(index_), std::move(url_rows_)});
+  Clear();
+  platform::RunOffLoop([rows = std::move(rows)]() mutable { rows.reset(); }, [] {});
+}
+
 std::string FavoritesStore::RowKey(int row) const {
   if (!IsRow(row)) return "";
   // FNV-1a over the three fields, each ended by a byte no field holds.

@@ -81,6 +81,9 @@ class FavoritesStore {
                const std::vector<std::string>& folders);
   // Empties the rows; writes nothing and tells nobody.
   void Clear();
+  // The same, the rows freed on a worker: at the program's end, where freeing
+  // a large store row by row held the quit up.
+  void ClearOffLoop();
 
   // What a page listing the rows names a row by, beside its index: a short
   // digest of its title, address and folder. A command carrying an index and the

@@ -399,4 +399,21 @@ TEST_F(FavoritesStoreTest, ARowsReadingOnAWorkerGivesWhatALoadGivesAndAUseBefore
   EXPECT_TRUE(f.Empty());
 }
 
+TEST_F(FavoritesStoreTest, EmptyingAtTheEndLeavesNoRowNorLookupAndWritesNothing) {
+  FavoritesStore& f = testsupport::Favs();
+  testsupport::ManyFavorites(3, 4);
+  ASSERT_EQ(f.FolderChildren("Dossier 1 — Été").size(), 4u);
+  ASSERT_EQ(f.URLIndex("https://p1-1.test/"), 8);
+  const std::uint64_t version = f.Version();
+  f.ClearOffLoop();
+  EXPECT_TRUE(f.Empty());
+  EXPECT_TRUE(f.Titles().empty() && f.Folders().empty());
+  EXPECT_NE(f.Version(), version);
+  EXPECT_TRUE(f.FolderChildren("Dossier 1 — Été").empty());
+  EXPECT_TRUE(f.RootEntries().empty());
+  EXPECT_EQ(f.URLIndex("https://p1-1.test/"), -1);
+  Settings::FlushDataFileWrites();
+  EXPECT_FALSE(fs::exists(File()));
+}
+
 }  // namespace
