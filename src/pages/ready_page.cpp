@@ -35,7 +35,7 @@ void ReadyPage::PrepareOnceCalm() {
     // The spare process too starts only now, a while after this page.
     host_.KeepSpareProcess();
     Make();
-  });
+  }, host_.CalmAtMostMs());
 }
 
 void ReadyPage::RefreshLater() {
