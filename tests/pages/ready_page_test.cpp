@@ -256,6 +256,10 @@ TEST_F(ReadyPageTest, APageGivenBackWhenMemoryRunsLowComesAgainWhenTheWindowIsUs
     EXPECT_EQ(window.dropped, waited ? std::vector<std::string>{window.page} : std::vector<std::string>{});
     clock_.Advance(1000);
     EXPECT_EQ(ready.Ready(), nullptr);
+    // Nor does a load of the window's that settles meanwhile, however calm the program.
+    ready.PrepareOnceCalm();
+    clock_.Advance(6000);
+    EXPECT_EQ(ready.Ready(), nullptr);
     ready.Resume();
     clock_.Advance(1000);
     EXPECT_TRUE(ready.Ready());
