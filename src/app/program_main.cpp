@@ -37,6 +37,8 @@ int RunProgram(int argc, char** argv) {
     status = app.Run(argc, argv);
     if (status == 0) status = app.ExitStatus();
   }
+  // Nothing runs any more but the program's end: a large store's rows are not freed one by one before it.
+  profile.Favorites().ClearOffLoop();
   Profile::Use(nullptr);
   return status;
 }

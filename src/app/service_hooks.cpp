@@ -62,7 +62,7 @@ void ConnectServiceHooks() {
           },
       .loaded =
           [] {
-            Profile::Current().Favorites().Load();
+            Profile::Current().Favorites().LoadOffLoop();
             Theme::Setup();
           },
       .settingsWritten = [] { SetSync::Cycle().Changed(); },

@@ -217,19 +217,24 @@ void TakeWriteResults() {
   }
 }
 
+// The text of a file read, or nothing with why when it cannot be read as text; touches nothing of the loop's.
+DataFileRead CheckedRead(const std::string& fileName, const files::ReadResult& r) {
+  DataFileRead read{.fileName = fileName};
+  if (r.status == files::ReadStatus::Unreadable) read.problem = "cannot read " + fileName + "; its defaults are used";
+  if (!r.ok()) return read;
+  if (!IsText(r.data)) {
+    read.problem = fileName + " is not text; its defaults are used";
+    return read;
+  }
+  read.text = Text::ValidUTF8(r.data);
+  return read;
+}
+
 // The text of a file read, or nothing, the file noted when it cannot be read as text.
 std::optional<std::string> TextRead(const std::string& fileName, const files::ReadResult& r) {
-  if (r.status == files::ReadStatus::Unreadable) {
-    mUnreadable.insert(fileName);
-    platform::ReportError({"UnreadableFile", "cannot read " + fileName + "; its defaults are used", "Settings"});
-  }
-  if (!r.ok()) return std::nullopt;
-  if (!IsText(r.data)) {
-    mUnreadable.insert(fileName);
-    platform::ReportError({"UnreadableFile", fileName + " is not text; its defaults are used", "Settings"});
-    return std::nullopt;
-  }
-  return Text::ValidUTF8(r.data);
+  DataFileRead read = CheckedRead(fileName, r);
+  NoteDataFileRead(read);
+  return std::move(read.text);
 }
 
 // What a file holds for its readers: the text of a save that failed and waits, else the disk's;
@@ -288,6 +293,26 @@ void RetryKept() {
 std::optional<std::string> ReadDataFile(const std::string& fileName) {
   if (std::optional<std::string> kept = KeptText(fileName, std::string::npos)) return kept;
   return TextRead(fileName, files::ReadFile(DataFolder() / fileName));
+}
+
+DataFileRead BeginDataFileRead(const std::string& fileName) {
+  DataFileRead read{.fileName = fileName, .path = (DataFolder() / fileName).string()};
+  read.text = KeptText(fileName, std::string::npos);
+  read.taken = read.text.has_value();
+  return read;
+}
+
+void ReadDataFileOnWorker(DataFileRead& read) {
+  if (read.taken) return;
+  DataFileRead done = CheckedRead(read.fileName, files::ReadFile(read.path));
+  read.text = std::move(done.text);
+  read.problem = std::move(done.problem);
+}
+
+void NoteDataFileRead(const DataFileRead& read) {
+  if (read.problem.empty()) return;
+  mUnreadable.insert(read.fileName);
+  platform::ReportError({"UnreadableFile", read.problem, "Settings"});
 }
 
 std::optional<std::string> ReadDataFileLines(const std::string& fileName, std::size_t maxLines) {

@@ -36,6 +36,23 @@ void ParseList(std::string_view text, std::vector<std::string>& keys, std::vecto
 // before the next write replaces it, so that what it held is never lost to a
 // file of defaults.
 std::optional<std::string> ReadDataFile(const std::string& fileName);
+// ReadDataFile in three steps, for a large file whose reading from the disk
+// runs on a worker: BeginDataFileRead on the loop (a save still on its way
+// ends first, and the text of one that failed and waits is taken), then
+// ReadDataFileOnWorker anywhere (reads the disk unless a text was taken;
+// touches nothing of the loop's), then NoteDataFileRead on the loop (notes a
+// file that cannot be read as text, as ReadDataFile does); text is then what
+// ReadDataFile gives.
+struct DataFileRead {
+  std::string fileName;
+  std::string path;
+  bool taken = false;  // the text of a save that waits, not the disk's
+  std::optional<std::string> text;
+  std::string problem;  // why a file that exists gave no text
+};
+DataFileRead BeginDataFileRead(const std::string& fileName);
+void ReadDataFileOnWorker(DataFileRead& read);
+void NoteDataFileRead(const DataFileRead& read);
 // The same, reading no more than the file's first maxLines lines.
 std::optional<std::string> ReadDataFileLines(const std::string& fileName, std::size_t maxLines);
 // The same, reading no more than the file's last maxLines lines.

@@ -1,6 +1,8 @@
 #include "favorites/favorites_store.h"
 
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 
 #include "core/list_files.h"
 #include "core/loc.h"
@@ -9,6 +11,7 @@
 #include "core/store_hooks.h"
 #include "core/text.h"
 #include "favorites/fav_address.h"
+#include "platform/off_loop.h"
 #include "sync/fav_sync.h"
 
 namespace {
@@ -21,18 +24,45 @@ const std::string& Field(const std::vector<std::string>& list, int row) {
 
 }  // namespace
 
-const std::string& FavoritesStore::Title(int row) const { return Field(titles_, row); }
-const std::string& FavoritesStore::URL(int row) const { return Field(urls_, row); }
-const std::string& FavoritesStore::Folder(int row) const { return Field(folders_, row); }
+// The worker's reading: the file's text, then its rows parsed and repaired in
+// a store of the worker's own, handed over under the lock.
+struct FavoritesStore::Reading {
+  Settings::DataFileRead read;
+  FavoritesStore rows;
+  std::mutex lock;
+  std::condition_variable ended_cv;
+  bool ended = false;
+  bool taken = false;               // loop only: its rows are the store's
+  bool shown_without = false;       // loop only: something was shown without them
+  FavoritesStore* owner = nullptr;  // loop only; none once the owner is gone
+};
+
+bool FavoritesStore::Pending() const { return reading_ && !reading_->taken; }
+
+bool FavoritesStore::Loading() const {
+  if (!Pending()) return false;
+  reading_->shown_without = true;
+  return true;
+}
+
+FavoritesStore::~FavoritesStore() {
+  if (reading_) reading_->owner = nullptr;
+}
+
+const std::string& FavoritesStore::Title(int row) const { return Field(Settled().titles_, row); }
+const std::string& FavoritesStore::URL(int row) const { return Field(Settled().urls_, row); }
+const std::string& FavoritesStore::Folder(int row) const { return Field(Settled().folders_, row); }
 
 std::string FavoritesStore::Fold(const std::string& text) const {
   ++folds_;
   return Text::FoldCase(text);
 }
 
-std::string FavoritesStore::KeyOf(std::size_t row) const {
-  return Fold(urls_[row].empty() ? titles_[row] : folders_[row]);
+const std::string& FavoritesStore::NameOf(std::size_t row) const {
+  return urls_[row].empty() ? titles_[row] : folders_[row];
 }
+
+std::string FavoritesStore::KeyOf(std::size_t row) const { return Fold(NameOf(row)); }
 
 void FavoritesStore::Rekey(int row) {
   const auto i = static_cast<std::size_t>(row);
@@ -47,6 +77,7 @@ void FavoritesStore::Changed() {
 }
 
 const FavoritesStore::Index& FavoritesStore::Indexed() const {
+  Settled();
   if (index_) return *index_;
   Index& index = index_.emplace();
   for (std::size_t i = 0; i < urls_.size(); ++i) {
@@ -62,6 +93,7 @@ const FavoritesStore::Index& FavoritesStore::Indexed() const {
 
 void FavoritesStore::SetRows(std::vector<std::string> titles, std::vector<std::string> urls,
                              std::vector<std::string> folders) {
+  Settled();
   titles.resize(urls.size());
   folders.resize(urls.size());
   titles_ = std::move(titles);
@@ -91,6 +123,7 @@ void FavoritesStore::SetFolder(int row, std::string folder) {
 }
 
 bool FavoritesStore::Write() const {
+  Settled();
   // The browser's file, which a web app (with no command that changes the
   // favorites) only reads: its copy would write over the browser's changes.
   if (Settings::InWebAppProcess()) return true;
@@ -107,6 +140,7 @@ bool FavoritesStore::Write() const {
 }
 
 void FavoritesStore::InsertRow(int at, std::string title, std::string url, std::string folder) {
+  Settled();
   if (!IsRow(at)) {
     Add(title, url, folder);
     return;
@@ -120,6 +154,7 @@ void FavoritesStore::InsertRow(int at, std::string title, std::string url, std::
 }
 
 void FavoritesStore::RemoveRow(int row) {
+  Settled();
   const auto at = static_cast<std::ptrdiff_t>(row);
   titles_.erase(titles_.begin() + at);
   urls_.erase(urls_.begin() + at);
@@ -130,21 +165,75 @@ void FavoritesStore::RemoveRow(int row) {
 
 void FavoritesStore::Load() {
   Clear();
-  const auto text = Settings::ReadDataFile(kFavoritesFile);
+  Parse(Settings::ReadDataFile(kFavoritesFile));
+}
+
+void FavoritesStore::LoadOffLoop() {
+  Clear();
+  if (reading_) reading_->owner = nullptr;  // an earlier reading's, taken by the Clear
+  auto job = std::make_shared<Reading>();
+  job->read = Settings::BeginDataFileRead(kFavoritesFile);
+  job->owner = this;
+  reading_ = job;
+  platform::RunOffLoop(
+      [job] {
+        struct Ended {  // also when the work throws: a use of the store must not wait forever
+          Reading& job;
+          ~Ended() {
+            std::lock_guard<std::mutex> hold(job.lock);
+            job.ended = true;
+            job.ended_cv.notify_all();
+          }
+        } ended{*job};
+        Settings::ReadDataFileOnWorker(job->read);
+        job->rows.Parse(job->read.text);
+      },
+      [job] {
+        if (!job->owner) return;  // the store is gone, or loads anew
+        if (!job->taken) job->owner->TakeReading();
+        // The windows showed their favorites bar, star or menus without the rows.
+        if (job->shown_without) Settings::NotifyFavoritesChanged();
+      });
+}
+
+void FavoritesStore::TakeReading() {
+  Reading& job = *reading_;
+  {
+    std::unique_lock<std::mutex> hold(job.lock);
+    job.ended_cv.wait(hold, [&job] { return job.ended; });
+  }
+  job.taken = true;
+  Settings::NoteDataFileRead(job.read);
+  FavoritesStore& rows = job.rows;
+  titles_ = std::move(rows.titles_);
+  urls_ = std::move(rows.urls_);
+  folders_ = std::move(rows.folders_);
+  keys_ = std::move(rows.keys_);
+  folds_ += rows.folds_;
+  Changed();
+  index_ = std::move(rows.index_);  // gathered by the repair, from these very rows
+}
+
+void FavoritesStore::Parse(const std::optional<std::string>& text) {
   if (!text) return;
+  // The favorites of a folder come one after another: a name as the row
+  // before it is folded once for them all.
   for (const std::string& line : Text::Lines(*text)) {
     std::vector<std::string> fields = Text::Split(line, '\t');
     if (fields.size() < 2) continue;
-    titles_.push_back(fields[0]);
-    urls_.push_back(fields[1]);
-    folders_.push_back(fields.size() > 2 ? fields[2] : std::string());
-    keys_.push_back(KeyOf(urls_.size() - 1));
+    titles_.push_back(std::move(fields[0]));
+    urls_.push_back(std::move(fields[1]));
+    folders_.push_back(fields.size() > 2 ? std::move(fields[2]) : std::string());
+    const std::size_t row = urls_.size() - 1;
+    const bool as_before = row > 0 && NameOf(row) == NameOf(row - 1);
+    keys_.push_back(as_before ? keys_.back() : KeyOf(row));
   }
   Changed();
   Repair();
 }
 
 void FavoritesStore::Repair() {
+  Settled();
   // Nothing here makes or unmakes a folder row: the folders looked up stay as indexed.
   const Index& index = Indexed();
   bool moved = false;
@@ -164,6 +253,7 @@ void FavoritesStore::Repair() {
 }
 
 bool FavoritesStore::Save() {
+  Settled();
   // Nothing is told of rows that were refused a write: the sync would carry
   // them off and the windows show what the next start does not find.
   if (!Write()) return false;
@@ -174,6 +264,7 @@ bool FavoritesStore::Save() {
 
 bool FavoritesStore::Replace(const std::vector<std::string>& titles, const std::vector<std::string>& urls,
                              const std::vector<std::string>& folders) {
+  Settled();
   // Copies first, since the lists given may be the store's own.
   SetRows(titles, urls, folders);
   Repair();
@@ -183,11 +274,25 @@ bool FavoritesStore::Replace(const std::vector<std::string>& titles, const std::
 }
 
 void FavoritesStore::Clear() {
+  Settled();
   titles_.clear();
   urls_.clear();
   folders_.clear();
   keys_.clear();
   Changed();
+}
+
+void FavoritesStore::ClearOffLoop() {
+  Settled();
+  struct Rows {
+    std::vector<std::string> titles, urls, folders, keys;
+    std::optional<Index> index;
+    std::optional<std::unordered_map<std::string, int>> url_rows;
+  };
+  auto rows = std::make_shared<Rows>(Rows{std::move(titles_), std::move(urls_), std::move(folders_), std::move(keys_),
+                                          std::move(index_), std::move(url_rows_)});
+  Clear();
+  platform::RunOffLoop([rows = std::move(rows)]() mutable { rows.reset(); }, [] {});
 }
 
 std::string FavoritesStore::RowKey(int row) const {
@@ -215,6 +320,7 @@ int FavoritesStore::FolderIndex(const std::string& name) const {
 }
 
 int FavoritesStore::URLIndex(const std::string& url) const {
+  Settled();
   if (url.empty()) return -1;
   if (!url_rows_) {
     auto& rows = url_rows_.emplace();
@@ -258,6 +364,7 @@ int FavoritesStore::AddFolder(const std::string& name) {
 }
 
 void FavoritesStore::Add(const std::string& title, const std::string& url, const std::string& folder) {
+  Settled();
   titles_.push_back(title);
   urls_.push_back(url);
   folders_.push_back(folder);

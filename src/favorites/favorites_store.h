@@ -11,9 +11,14 @@
 // or changes, and the rows by folder are gathered again from those folds at
 // the first lookup after a change, so that menus listing every folder never
 // fold or scan the rows per folder.
+//
+// At start the rows may be read on a worker (LoadOffLoop): every use of the
+// store before they are taken waits for the worker, so that nothing ever
+// sees the store without its rows.
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -24,11 +29,16 @@ inline constexpr const char* kFavoritesFile = "favoris.txt";
 
 class FavoritesStore {
  public:
-  const std::vector<std::string>& Titles() const { return titles_; }
-  const std::vector<std::string>& URLs() const { return urls_; }
-  const std::vector<std::string>& Folders() const { return folders_; }
-  std::size_t Count() const { return urls_.size(); }
-  bool Empty() const { return urls_.empty(); }
+  FavoritesStore() = default;
+  FavoritesStore(const FavoritesStore&) = delete;
+  FavoritesStore& operator=(const FavoritesStore&) = delete;
+  ~FavoritesStore();
+
+  const std::vector<std::string>& Titles() const { return Settled().titles_; }
+  const std::vector<std::string>& URLs() const { return Settled().urls_; }
+  const std::vector<std::string>& Folders() const { return Settled().folders_; }
+  std::size_t Count() const { return Settled().urls_.size(); }
+  bool Empty() const { return Settled().urls_.empty(); }
   // That row's field; empty outside the rows.
   const std::string& Title(int row) const;
   const std::string& URL(int row) const;
@@ -45,6 +55,14 @@ class FavoritesStore {
   // Empties the rows, reads them from the favorites file and repairs them. A
   // missing file gives no rows; a line with fewer than two fields is skipped.
   void Load();
+  // Load with the file's reading, its rows' parsing and their repair on a
+  // worker, so that a large file does not hold up the start: the rows are
+  // taken on the loop once the worker is done, or at the first use of the
+  // store before then (which waits for it).
+  void LoadOffLoop();
+  // Whether the rows of a LoadOffLoop are still to be taken, for what is
+  // shown without waiting for them: the windows are told once they are.
+  bool Loading() const;
   // Gives a scheme to addresses without one ("http://" for this machine, else
   // "https://"; not to about: and file: addresses) and moves favorites of
   // folders that do not exist to the top level.
@@ -63,6 +81,9 @@ class FavoritesStore {
                const std::vector<std::string>& folders);
   // Empties the rows; writes nothing and tells nobody.
   void Clear();
+  // The same, the rows freed on a worker: at the program's end, where freeing
+  // a large store row by row held the quit up.
+  void ClearOffLoop();
 
   // What a page listing the rows names a row by, beside its index: a short
   // digest of its title, address and folder. A command carrying an index and the
@@ -73,13 +94,13 @@ class FavoritesStore {
   bool RowKeyIs(int row, const std::string& key) const;
 
   // Changes with every change of the rows.
-  std::uint64_t Version() const { return version_; }
+  std::uint64_t Version() const { return Settled().version_; }
   // How many texts the store has folded for its lookups so far: each row's
   // name as the row comes or its name changes, and each name looked up.
-  std::uint64_t Folds() const { return folds_; }
+  std::uint64_t Folds() const { return Settled().folds_; }
 
   // Whether row is inside the rows.
-  bool IsRow(int row) const { return row >= 0 && static_cast<std::size_t>(row) < urls_.size(); }
+  bool IsRow(int row) const { return row >= 0 && static_cast<std::size_t>(row) < Settled().urls_.size(); }
   // Whether row is a folder row; row must be a valid index.
   bool IsFolder(int row) const;
   // The first folder row of that name; -1 when there is none.
@@ -119,6 +140,7 @@ class FavoritesStore {
   void Move(int from, int to, const std::string& mode);
 
  private:
+  struct Reading;
   // The rows by folder name, gathered from the rows' folded names.
   struct Index {
     std::unordered_map<std::string, int> folder_rows;             // name -> its first folder row
@@ -126,6 +148,19 @@ class FavoritesStore {
     std::vector<int> root;                                        // rows of no folder, in list order
   };
 
+  // The store, once the rows of a reading on its worker are taken.
+  const FavoritesStore& Settled() const {
+    if (Pending()) const_cast<FavoritesStore*>(this)->TakeReading();
+    return *this;
+  }
+  FavoritesStore& Settled() {
+    if (Pending()) TakeReading();
+    return *this;
+  }
+  bool Pending() const;
+  void TakeReading();
+  // Load's part after the file's reading.
+  void Parse(const std::optional<std::string>& text);
   bool Write() const;
   // Puts the row at `at` (appended past the end).
   void InsertRow(int at, std::string title, std::string url, std::string folder);
@@ -133,6 +168,8 @@ class FavoritesStore {
   void Changed();
   const Index& Indexed() const;
   std::string Fold(const std::string& text) const;
+  // The row's name: its title for a folder row, else its folder field.
+  const std::string& NameOf(std::size_t row) const;
   // The row's name folded: its title for a folder row, else its folder field.
   std::string KeyOf(std::size_t row) const;
   void Rekey(int row);
@@ -145,4 +182,5 @@ class FavoritesStore {
   mutable std::optional<std::unordered_map<std::string, int>> url_rows_;  // folded address -> first row
   mutable std::uint64_t folds_ = 0;
   std::uint64_t version_ = 0;
+  std::shared_ptr<Reading> reading_;  // the last LoadOffLoop's
 };

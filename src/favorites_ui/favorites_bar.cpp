@@ -64,6 +64,8 @@ void FavoritesBar::ComputeFavBarLayout() {
   FavBarX.clear();
   FavBarW.clear();
   FavBarOverflowX = -1;
+  // The rows still being read at start: the bar fills once they are taken.
+  if (favorites_.Loading()) return;
   const double width = std::floor(host_.BarWidth());
   double x = kFirstX;
   for (int row : favorites_.RootEntries()) {
@@ -94,6 +96,7 @@ void FavoritesBar::Paint(platform::Graphics& g) {
   g.SetColor(Theme::P(Color::Hex(0xE9E9EC), Color::Hex(0x3A3B42)));
   g.FillRect(0, h - 1, g.Width(), 1);
   ComputeFavBarLayout();
+  if (favorites_.Loading()) return;
   if (favorites_.URLs().empty()) {
     g.SetColor(Theme::P(Color::Hex(0x8A8F98), Color::Hex(0x9AA0AB)));
     g.SetFont(platform::Font{"", 11, false, false});

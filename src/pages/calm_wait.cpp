@@ -10,16 +10,15 @@ namespace {
 constexpr int kLookMs = 100;
 constexpr int kBusyMs = 20;
 constexpr int kLooks = 2;
-// A page that never rests once loaded (an animation, a video) does not hold it back for ever.
-constexpr int kAtMostMs = 5000;
 
 }  // namespace
 
 CalmWait::CalmWait(std::function<bool()> busy, std::function<std::int64_t()> cpu_ms)
     : busy_(std::move(busy)), cpu_ms_(std::move(cpu_ms)) {}
 
-void CalmWait::Start(std::function<void()> calm) {
+void CalmWait::Start(std::function<void()> calm, int at_most_ms) {
   calm_ = std::move(calm);
+  at_most_ms_ = at_most_ms;
   if (timer_.Pending()) return;
   cpu_ = -1;
   looks_ = 0;
@@ -45,7 +44,7 @@ void CalmWait::Look() {
     looks_ = calm ? looks_ + 1 : 0;
     waited_ms_ += kLookMs;
   }
-  if (looks_ < kLooks && waited_ms_ < kAtMostMs) {
+  if (looks_ < kLooks && waited_ms_ < at_most_ms_) {
     timer_.Start(kLookMs, [this] { Look(); });
     return;
   }

@@ -13,8 +13,11 @@ class CalmWait {
   // busy: whether a page is still on its way (never calm meanwhile, not even
   // read); cpu_ms: processor time used so far by the program and its web processes.
   CalmWait(std::function<bool()> busy, std::function<std::int64_t()> cpu_ms);
-  // Calls calm once calm; asked again while waiting, the same wait goes on with the new call.
-  void Start(std::function<void()> calm);
+  // A page that never rests once loaded does not hold the work back for ever: at most this long.
+  static constexpr int kAtMostMs = 5000;
+  // Calls calm once calm, or once not busy for at_most_ms; asked again while
+  // waiting, the same wait goes on with the new call.
+  void Start(std::function<void()> calm, int at_most_ms = kAtMostMs);
   void Cancel();
   bool Pending() const { return timer_.Pending(); }
 
@@ -28,4 +31,5 @@ class CalmWait {
   std::int64_t cpu_ = -1;  // the processor time at the last look, -1 before one
   int looks_ = 0;          // looks in a row that found it calm
   int waited_ms_ = 0;
+  int at_most_ms_ = kAtMostMs;
 };

@@ -29,13 +29,14 @@ void ReadyPage::PrepareLater() {
 }
 
 void ReadyPage::PrepareOnceCalm() {
-  if (!host_.KeepsPageReady() || tab_ || make_timer_.Pending() || calm_.Pending()) return;
+  // Given back for want of memory: made again once the window is used (Resume), not as a load settles.
+  if (released_ || !host_.KeepsPageReady() || tab_ || make_timer_.Pending() || calm_.Pending()) return;
   calm_.Start([this] {
     if (!host_.KeepsPageReady() || tab_) return;
     // The spare process too starts only now, a while after this page.
     host_.KeepSpareProcess();
     Make();
-  });
+  }, host_.CalmAtMostMs());
 }
 
 void ReadyPage::RefreshLater() {

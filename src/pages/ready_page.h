@@ -42,6 +42,8 @@ class ReadyPageHost {
   virtual bool ShownPageLoading() { return false; }
   // Processor time used so far by the program and its web processes.
   virtual std::int64_t ProgramCpuMs() { return platform::ProgramCpuMs(); }
+  // How long PrepareOnceCalm waits at most for calm once the shown page is no longer loading.
+  virtual int CalmAtMostMs() { return CalmWait::kAtMostMs; }
 };
 
 class ReadyPage {

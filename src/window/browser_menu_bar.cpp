@@ -166,7 +166,8 @@ std::unique_ptr<platform::MenuItem> BrowserMenuBar::FavMenuEntry(int row) {
 }
 
 void BrowserMenuBar::RefreshFavorites() {
-  if (favorites_shown_ == favorites_.Version()) return;
+  // Rows still being read at start: made at the first opening after they are taken.
+  if (favorites_.Loading() || favorites_shown_ == favorites_.Version()) return;
   favorites_shown_ = favorites_.Version();
   ++favorites_builds_;
   BarRefresh::KeepFirst(*held_.FavBarMenu, MenuLayout::Browser().favorites.size());

@@ -124,12 +124,18 @@ void MainWindow::Event_Opening() {
   // asked for: their web process starts up meanwhile. The window shows once all is there.
   OpenFirstTabs(webapp_index);
   menus_.Build();
+  AskFavoriteIcons();
+  LayoutTabs();
+  platform::timeline::NoteOnce("start: window built");
+}
+
+void MainWindow::AskFavoriteIcons() {
+  if (favorite_icons_asked_ || profile_.Favorites().Loading()) return;
+  favorite_icons_asked_ = true;
   const std::vector<std::string>& favorites = profile_.Favorites().URLs();
   const std::size_t icons = std::min<std::size_t>(kFavoriteIconRows, favorites.size());
   for (std::size_t i = 0; i < icons; ++i)
     if (!favorites[i].empty()) Favicons::RequestForURL(favorites[i]);
-  LayoutTabs();
-  platform::timeline::NoteOnce("start: window built");
 }
 
 void MainWindow::OpenFirstTabs(int webapp_index) {

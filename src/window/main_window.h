@@ -330,6 +330,10 @@ class MainWindow : public platform::Window,
   // The current tab shows a real web page (not empty, not one of the program's own).
   bool OnPageNow();
   bool IsFavorite(const std::string& url) const;
+  // What the star and the menus show of the page: not yet a favorite while
+  // the favorites are still being read at start (their arrival shows them
+  // anew), so that the first frame never waits for them.
+  bool ShownAsFavorite(const std::string& url) const;
   // Flags of the page-dependent tools; a change lays the toolbar or the tab area out again.
   void SetKeyOn(bool on);
   // Back, forward, reload (stop while loading) and home on the current tab.
@@ -533,6 +537,9 @@ class MainWindow : public platform::Window,
   // the changes of one turn of the loop.
   void RefreshFavoritePages();
   platform::OneShotTimer fav_pages_timer_;
+  // Asks once for the icons of the first favorites, the bar's, once the rows are there.
+  void AskFavoriteIcons();
+  bool favorite_icons_asked_ = false;
   // The bookmarks page files written for each tab go with the tab.
   void DropBookmarksFiles(const BrowserTab* tab);
   WindowPages pages_;

@@ -114,6 +114,10 @@ bool MainWindow::OnPageNow() {
 
 bool MainWindow::IsFavorite(const std::string& url) const { return profile_.Favorites().URLIndex(url) >= 0; }
 
+bool MainWindow::ShownAsFavorite(const std::string& url) const {
+  return !profile_.Favorites().Loading() && IsFavorite(url);
+}
+
 void MainWindow::SetKeyOn(bool on) {
   if (parts_->Tools().SetKeyOn(on)) LayoutToolbar();
 }
@@ -189,7 +193,7 @@ void MainWindow::FollowCurrentTab(bool all) {
   SecurityIcon.SetTooltip(ChromeRules::SecurityTooltip(security, tab->OpenerHost));
   if (all || security != shown_security_) SecurityIcon.Invalidate();
   shown_security_ = security;
-  FavStar.SetTooltip(ChromeRules::StarTooltip(tab->PageURL, IsFavorite(tab->PageURL)));
+  FavStar.SetTooltip(ChromeRules::StarTooltip(tab->PageURL, ShownAsFavorite(tab->PageURL)));
 }
 
 void MainWindow::FaviconsChanged() {
@@ -201,6 +205,7 @@ void MainWindow::FaviconsChanged() {
 
 void MainWindow::RefreshFavorites() {
   if (WindowClosed) return;
+  AskFavoriteIcons();
   LayoutTabs();
   FavBar.Invalidate();
   RefreshUI();

@@ -27,7 +27,7 @@ bool MainWindow::MenuSplitActive() { return parts_->Split().Active(); }
 
 bool MainWindow::MenuPageIsFavorite() {
   BrowserTab* tab = CurrentTab();
-  return tab && IsFavorite(tab->PageURL);
+  return tab && ShownAsFavorite(tab->PageURL);
 }
 
 std::vector<BarRefresh::TabLine> MainWindow::MenuTabLines(int& current) {
@@ -52,7 +52,7 @@ CommandRules::Facts MainWindow::CommandFacts() {
     f.is_loading = tab->IsLoading;
     f.can_go_back = tab->Web().CanGoBack();
     f.can_go_forward = tab->Web().CanGoForward();
-    f.is_favorite = IsFavorite(tab->PageURL);
+    f.is_favorite = ShownAsFavorite(tab->PageURL);
   }
   f.security = parts_->Address().SecurityState();
   f.zelto_installed = [] { return ZeltoLink::IsInstalled(); };

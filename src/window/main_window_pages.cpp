@@ -247,8 +247,13 @@ class WindowReadyPageHost final : public ParkedPageHost {
     }
     return false;
   }
+  // The start page made ahead waited for calm already: the pages after it, each once the one before
+  // it has loaded, wait for a short calm only, so that a program that never rests still has them
+  // all within seconds of its start page, not several seconds more for each.
+  int CalmAtMostMs() override { return kChainCalmAtMostMs; }
 
  private:
+  static constexpr int kChainCalmAtMostMs = 1000;
   // In the web process of a page made ahead already, the start page's first: pages kept ready add no process.
   const platform::WebView* Relative() {
     if (BrowserTab* start = w_.parts_->ReadyStart().Ready(); start && start->HasView()) return &start->Web();

@@ -66,7 +66,7 @@ class WindowToolbarHost final : public ToolbarHost {
     state.has_tab = true;
     state.loading = tab->IsLoading;
     state.on_page = w_.OnPageNow();
-    state.favorite = w_.IsFavorite(tab->PageURL);
+    state.favorite = w_.ShownAsFavorite(tab->PageURL);
     state.reader_on = tab->ReaderActive;
     state.can_back = tab->HasView() && tab->Web().CanGoBack();
     state.can_forward = tab->HasView() && tab->Web().CanGoForward();

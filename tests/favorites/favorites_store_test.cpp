@@ -350,11 +350,70 @@ TEST_F(FavoritesStoreTest, EachRowIsFoldedOnceHoweverOftenItsFoldersAreListed) {
   // A file naming 300 folders whose rows are missing reads in one pass too.
   std::string text;
   for (std::size_t i = 300; i < titles.size(); ++i) text += titles[i] + "\t" + urls[i] + "\t" + folders[i] + "\n";
+  // Its favorites come folder by folder: each folder's name is folded once.
   const std::uint64_t loaded = f.Folds();
   Load(text);
-  EXPECT_EQ(f.Folds() - loaded, titles.size() - 300);
+  EXPECT_EQ(f.Folds() - loaded, 300u);
   EXPECT_EQ(f.RootEntries().size(), titles.size() - 300);  // each moved to the top level
   EXPECT_EQ(f.Folders()[0], "");
+}
+
+TEST_F(FavoritesStoreTest, ARowsReadingOnAWorkerGivesWhatALoadGivesAndAUseBeforeItsEndWaitsForIt) {
+  const std::string text =
+      "Work\t\t\n"
+      "Docs\thttps://docs.test/\twork\r\n"
+      "Also\tdocs2.test/x\tWORK\n"
+      "no tab at all\n"
+      "Lost\thttps://lost.test/\tGone\n"
+      "Été\t\t\n"
+      "Lettre\thttps://lettre.test/\tété\n"
+      "Local\tlocalhost:8080/\n";
+  FavoritesStore& f = testsupport::Favs();
+  Load(text);
+  const List titles = f.Titles(), urls = f.URLs(), folders = f.Folders();
+  const std::vector<int> root = f.RootEntries();
+  const std::vector<int> work = f.FolderChildren("Work"), ete = f.FolderChildren("ÉTÉ");
+  ASSERT_EQ(work.size(), 2u);
+
+  // Nothing is taken before a use or the loop's next turn; a use waits for the worker.
+  f.LoadOffLoop();
+  EXPECT_TRUE(f.Loading());
+  EXPECT_EQ(f.Titles(), titles);
+  EXPECT_FALSE(f.Loading());
+  EXPECT_EQ(f.URLs(), urls);
+  EXPECT_EQ(f.Folders(), folders);
+  EXPECT_EQ(f.RootEntries(), root);
+  EXPECT_EQ(f.FolderChildren("work"), work);
+  EXPECT_EQ(f.FolderChildren("été"), ete);
+  EXPECT_EQ(f.URLIndex("HTTPS://DOCS.TEST/"), 1);
+
+  // A change made while the worker reads comes after the rows read, never under them.
+  f.LoadOffLoop();
+  f.Add("New", "https://new.test/", "Work");
+  EXPECT_EQ(f.Count(), titles.size() + 1);
+  EXPECT_EQ(f.FolderChildren("work"), (std::vector<int>{work[0], work[1], static_cast<int>(titles.size())}));
+
+  // The same with no file: no rows.
+  fs::remove(File());
+  f.LoadOffLoop();
+  EXPECT_TRUE(f.Empty());
+}
+
+TEST_F(FavoritesStoreTest, EmptyingAtTheEndLeavesNoRowNorLookupAndWritesNothing) {
+  FavoritesStore& f = testsupport::Favs();
+  testsupport::ManyFavorites(3, 4);
+  ASSERT_EQ(f.FolderChildren("Dossier 1 — Été").size(), 4u);
+  ASSERT_EQ(f.URLIndex("https://p1-1.test/"), 8);
+  const std::uint64_t version = f.Version();
+  f.ClearOffLoop();
+  EXPECT_TRUE(f.Empty());
+  EXPECT_TRUE(f.Titles().empty() && f.Folders().empty());
+  EXPECT_NE(f.Version(), version);
+  EXPECT_TRUE(f.FolderChildren("Dossier 1 — Été").empty());
+  EXPECT_TRUE(f.RootEntries().empty());
+  EXPECT_EQ(f.URLIndex("https://p1-1.test/"), -1);
+  Settings::FlushDataFileWrites();
+  EXPECT_FALSE(fs::exists(File()));
 }
 
 }  // namespace

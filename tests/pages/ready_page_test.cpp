@@ -40,6 +40,7 @@ class StandInWindow : public ReadyPageHost {
   void Dropped(const std::string& url) override { dropped.push_back(url); }
   void KeepSpareProcess() override { ++spares; }
   bool ShownPageLoading() override { return loading; }
+  int CalmAtMostMs() override { return calm_at_most_ms; }
   std::int64_t ProgramCpuMs() override {
     Run(busy_percent);
     return cpu_us / 1000;
@@ -58,6 +59,7 @@ class StandInWindow : public ReadyPageHost {
   std::vector<std::string> dropped;
   bool loading = false;
   int busy_percent = 0;
+  int calm_at_most_ms = CalmWait::kAtMostMs;
 
  private:
   void Run(int percent) {
@@ -187,6 +189,34 @@ TEST_F(ReadyPageTest, TheStartPageOfAWindowOpenedWithAnAddressIsMadeOnceItsPageH
   EXPECT_EQ(window.loads, 1);
 }
 
+// A page whose host waits a shorter while for calm (one after another made ahead) comes that
+// long after the shown page has loaded when the program never rests, and sooner when it does.
+TEST_F(ReadyPageTest, AShorterWaitForCalmBoundsHowLongARestlessProgramHoldsThePageBack) {
+  const struct {
+    const char* name;
+    int busy_percent;  // once loaded
+    int made_at;       // after the load
+  } cases[] = {
+      {"never at rest", 60, 1000},
+      {"at rest", 0, 300},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    StandInWindow window;
+    window.calm_at_most_ms = 1000;
+    ReadyPage ready(window);
+    window.Set(true, 90);
+    ready.PrepareOnceCalm();
+    clock_.Advance(3000);  // loading: never calm, and not counted
+    EXPECT_EQ(ready.Ready(), nullptr);
+    window.Set(false, c.busy_percent);
+    clock_.Advance(c.made_at - 1);
+    EXPECT_EQ(ready.Ready(), nullptr);
+    clock_.Advance(1);
+    EXPECT_TRUE(ready.Ready());
+  }
+}
+
 // Whatever makes the ready page differ from what a fresh tab would show, it is never shown:
 // it goes, and its window is told so (to remove what it wrote for it).
 TEST_F(ReadyPageTest, AReadyPageThatIsNotCurrentIsNeverTaken) {
@@ -225,6 +255,10 @@ TEST_F(ReadyPageTest, APageGivenBackWhenMemoryRunsLowComesAgainWhenTheWindowIsUs
     EXPECT_EQ(ready.Ready(), nullptr);
     EXPECT_EQ(window.dropped, waited ? std::vector<std::string>{window.page} : std::vector<std::string>{});
     clock_.Advance(1000);
+    EXPECT_EQ(ready.Ready(), nullptr);
+    // Nor does a load of the window's that settles meanwhile, however calm the program.
+    ready.PrepareOnceCalm();
+    clock_.Advance(6000);
     EXPECT_EQ(ready.Ready(), nullptr);
     ready.Resume();
     clock_.Advance(1000);

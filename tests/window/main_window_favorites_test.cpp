@@ -443,4 +443,19 @@ TEST_F(MainWindowFavoritesTest, TheBookmarksPageOfALargeStoreIsWrittenWithItsFir
   EXPECT_EQ(RunScriptText(page->Web(), "String(document.querySelectorAll('#list .row').length<150)"), "true");
 }
 
+TEST_F(MainWindowFavoritesTest, AWindowOpenedWhileTheFavoritesAreReadNeverWaitsForThemAndShowsThemOnceTaken) {
+  testsupport::WriteText(File(), "Work\t\t\nPage A\t" + url_ + "\twork\nB\thttps://b.test/\t\n");
+  testsupport::Favs().LoadOffLoop();
+  MainWindow* window = MainWindow::Open(testsupport::TestProfile(), {.first_url = url_});
+  // Built with its bar, menus and star and never waiting for the rows, taken on a later turn.
+  EXPECT_TRUE(testsupport::Favs().Loading());
+  ASSERT_TRUE(WaitUntil([&] { return window->IsVisible() && !testsupport::Favs().Loading(); }));
+  WaitLoaded(window, url_);
+  EXPECT_EQ(MainWindowProbe::Controls(*window).FavStar.Tooltip(), "Retirer cette page des favoris");
+  FavoritesBar& bar = MainWindowProbe::FavBar(*window);
+  bar.ComputeFavBarLayout();
+  EXPECT_EQ(bar.FavBarIdx, (std::vector<int>{0, 2}));
+  EXPECT_EQ(testsupport::Favs().FolderChildren("Work"), (std::vector<int>{1}));
+}
+
 }  // namespace
