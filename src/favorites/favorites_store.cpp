@@ -1,5 +1,6 @@
 #include "favorites/favorites_store.h"
 
+#include <atomic>
 #include <cstdint>
 
 #include "core/list_files.h"
@@ -19,11 +20,38 @@ const std::string& Field(const std::vector<std::string>& list, int row) {
                                                                  : kNone;
 }
 
+// Shared by every store, so that a version names one store's rows only.
+std::atomic<std::uint64_t> mVersions{0};
+
 }  // namespace
 
 const std::string& FavoritesStore::Title(int row) const { return Field(titles_, row); }
 const std::string& FavoritesStore::URL(int row) const { return Field(urls_, row); }
 const std::string& FavoritesStore::Folder(int row) const { return Field(folders_, row); }
+
+const std::string& FavoritesStore::LowURL(int row) const {
+  static const std::string kNone;
+  return IsRow(row) ? lowered_[static_cast<std::size_t>(row)].url : kNone;
+}
+
+const std::string& FavoritesStore::LowTitle(int row) const {
+  static const std::string kNone;
+  return IsRow(row) ? lowered_[static_cast<std::size_t>(row)].title : kNone;
+}
+
+const std::string& FavoritesStore::FoldedURL(int row) const {
+  if (!IsRow(row)) return LowURL(row);
+  const Lowered& low = lowered_[static_cast<std::size_t>(row)];
+  return low.folded_url.empty() ? low.url : low.folded_url;
+}
+
+FavoritesStore::Lowered FavoritesStore::LowerRow(std::size_t row) const {
+  const std::string& url = urls_[row];
+  if (url.empty()) return {};
+  Lowered low{Text::Lower(url), Text::Lower(titles_[row]), Text::FoldCase(url)};
+  if (low.folded_url == low.url) low.folded_url.clear();
+  return low;
+}
 
 std::string FavoritesStore::Fold(const std::string& text) const {
   ++folds_;
@@ -37,13 +65,14 @@ std::string FavoritesStore::KeyOf(std::size_t row) const {
 void FavoritesStore::Rekey(int row) {
   const auto i = static_cast<std::size_t>(row);
   keys_[i] = KeyOf(i);
+  lowered_[i] = LowerRow(i);
   Changed();
 }
 
 void FavoritesStore::Changed() {
   index_.reset();
   url_rows_.reset();
-  ++version_;
+  version_ = ++mVersions;
 }
 
 const FavoritesStore::Index& FavoritesStore::Indexed() const {
@@ -68,7 +97,11 @@ void FavoritesStore::SetRows(std::vector<std::string> titles, std::vector<std::s
   urls_ = std::move(urls);
   folders_ = std::move(folders);
   keys_.clear();
-  for (std::size_t i = 0; i < urls_.size(); ++i) keys_.push_back(KeyOf(i));
+  lowered_.clear();
+  for (std::size_t i = 0; i < urls_.size(); ++i) {
+    keys_.push_back(KeyOf(i));
+    lowered_.push_back(LowerRow(i));
+  }
   Changed();
 }
 
@@ -116,6 +149,7 @@ void FavoritesStore::InsertRow(int at, std::string title, std::string url, std::
   urls_.insert(urls_.begin() + pos, std::move(url));
   folders_.insert(folders_.begin() + pos, std::move(folder));
   keys_.insert(keys_.begin() + pos, KeyOf(static_cast<std::size_t>(at)));
+  lowered_.insert(lowered_.begin() + pos, LowerRow(static_cast<std::size_t>(at)));
   Changed();
 }
 
@@ -125,6 +159,7 @@ void FavoritesStore::RemoveRow(int row) {
   urls_.erase(urls_.begin() + at);
   folders_.erase(folders_.begin() + at);
   keys_.erase(keys_.begin() + at);
+  lowered_.erase(lowered_.begin() + at);
   Changed();
 }
 
@@ -139,6 +174,7 @@ void FavoritesStore::Load() {
     urls_.push_back(fields[1]);
     folders_.push_back(fields.size() > 2 ? fields[2] : std::string());
     keys_.push_back(KeyOf(urls_.size() - 1));
+    lowered_.push_back(LowerRow(urls_.size() - 1));
   }
   Changed();
   Repair();
@@ -151,8 +187,10 @@ void FavoritesStore::Repair() {
   for (std::size_t i = 0; i < urls_.size(); ++i) {
     std::string& url = urls_[i];
     if (!url.empty() && url.find("://") == std::string::npos && !Text::StartsWithNoCase(url, "about:") &&
-        !Text::StartsWithNoCase(url, "file:"))
+        !Text::StartsWithNoCase(url, "file:")) {
       url = FavAddress::Completed(url);
+      lowered_[i] = LowerRow(i);
+    }
     if (folders_[i].empty()) continue;
     const bool favorite = !url.empty();
     if (index.folder_rows.contains(favorite ? keys_[i] : Fold(folders_[i]))) continue;
@@ -187,6 +225,7 @@ void FavoritesStore::Clear() {
   urls_.clear();
   folders_.clear();
   keys_.clear();
+  lowered_.clear();
   Changed();
 }
 
@@ -218,8 +257,8 @@ int FavoritesStore::URLIndex(const std::string& url) const {
   if (url.empty()) return -1;
   if (!url_rows_) {
     auto& rows = url_rows_.emplace();
-    for (std::size_t i = 0; i < urls_.size(); ++i)
-      if (!urls_[i].empty()) rows.try_emplace(Text::FoldCase(urls_[i]), static_cast<int>(i));
+    for (int i = 0; IsRow(i); ++i)
+      if (!IsFolder(i)) rows.try_emplace(FoldedURL(i), i);
   }
   const auto found = url_rows_->find(Text::FoldCase(url));
   return found == url_rows_->end() ? -1 : found->second;
@@ -262,6 +301,7 @@ void FavoritesStore::Add(const std::string& title, const std::string& url, const
   urls_.push_back(url);
   folders_.push_back(folder);
   keys_.push_back(KeyOf(urls_.size() - 1));
+  lowered_.push_back(LowerRow(urls_.size() - 1));
   Changed();
 }
 
@@ -302,6 +342,7 @@ void FavoritesStore::RemoveEntry(int row) {
       urls_[kept] = std::move(urls_[i]);
       folders_[kept] = std::move(folders_[i]);
       keys_[kept] = std::move(keys_[i]);
+      lowered_[kept] = std::move(lowered_[i]);
     }
     ++kept;
   }
@@ -309,6 +350,7 @@ void FavoritesStore::RemoveEntry(int row) {
   urls_.resize(kept);
   folders_.resize(kept);
   keys_.resize(kept);
+  lowered_.resize(kept);
   Changed();
 }
 

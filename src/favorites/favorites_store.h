@@ -72,7 +72,16 @@ class FavoritesStore {
   // Whether row is inside the rows and key is its RowKey.
   bool RowKeyIs(int row, const std::string& key) const;
 
-  // Changes with every change of the rows.
+  // A favorite's address and title in lower case (Text::Lower), and its address
+  // folded (Text::FoldCase), as a search over every favorite compares them:
+  // made when the row comes or changes, so that no search lowers them again.
+  // Empty for a folder row and outside the rows.
+  const std::string& LowURL(int row) const;
+  const std::string& LowTitle(int row) const;
+  const std::string& FoldedURL(int row) const;
+
+  // Changes with every change of the rows; no two stores with different rows
+  // ever share one, so that it may stand for the rows in a cache.
   std::uint64_t Version() const { return version_; }
   // How many texts the store has folded for its lookups so far: each row's
   // name as the row comes or its name changes, and each name looked up.
@@ -136,11 +145,18 @@ class FavoritesStore {
   // The row's name folded: its title for a folder row, else its folder field.
   std::string KeyOf(std::size_t row) const;
   void Rekey(int row);
+  // A favorite's lowered texts; the folded address is left empty when it is
+  // the lowered one, as it is for most addresses.
+  struct Lowered {
+    std::string url, title, folded_url;
+  };
+  Lowered LowerRow(std::size_t row) const;
 
   std::vector<std::string> titles_;
   std::vector<std::string> urls_;
   std::vector<std::string> folders_;
   std::vector<std::string> keys_;  // each row's KeyOf, kept with the rows
+  std::vector<Lowered> lowered_;   // each row's LowerRow, kept with the rows
   mutable std::optional<Index> index_;
   mutable std::optional<std::unordered_map<std::string, int>> url_rows_;  // folded address -> first row
   mutable std::uint64_t folds_ = 0;

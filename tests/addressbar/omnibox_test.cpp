@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "addressbar/omnibox_fixture.h"
+#include "core/text.h"
 
 namespace {
 
@@ -181,6 +182,26 @@ TEST_F(OmniboxTest, EachKeyFindsTheFavoritesAsTheyAreAfterTheirChanges) {
   EXPECT_TRUE(Titles().empty());
   model_.Update(&owner_, "delta", false);
   EXPECT_EQ(Titles(), (std::vector<std::string>{"#Signets et historique", "Delta"}));
+}
+
+// The store lowers and folds a favorite as it comes or changes: no key does it
+// again for every favorite, be it the first key or the first after a change.
+TEST_F(OmniboxTest, AKeyLowersNoFavoriteEvenTheFirstAfterAChange) {
+  for (int i = 0; i < 200; ++i) AddFavorite("Page " + std::to_string(i), "https://site" + std::to_string(i) + ".test/");
+  const auto lowered_by_key = [&](const std::string& text) {
+    const std::uint64_t before = Text::testing::CaseChanges();
+    model_.Update(&owner_, text, false);
+    return Text::testing::CaseChanges() - before;
+  };
+  EXPECT_LT(lowered_by_key("page"), 20u);
+  EXPECT_EQ(Titles().size(), 8u);
+  EXPECT_LT(lowered_by_key("page 1"), 20u);
+
+  const std::uint64_t before = Text::testing::CaseChanges();
+  testsupport::Favs().SetTitle(150, "Renamed");
+  EXPECT_LT(Text::testing::CaseChanges() - before, 5u);  // that row only
+  EXPECT_LT(lowered_by_key("renamed"), 20u);
+  EXPECT_EQ(Titles(), (std::vector<std::string>{"#Signets et historique", "Renamed"}));
 }
 
 TEST_F(OmniboxTest, TheTopSiteIsPreselectedOnlyWithAHostCompletion) {
