@@ -60,6 +60,8 @@ std::uint64_t Generation();
 namespace testing {
 // Forgets what was written last, so that the next Write writes the file.
 void Reset();
+// How many favorites' hosts the tiles have read so far.
+std::uint64_t FavoriteHostReads();
 }  // namespace testing
 
 }  // namespace NewTabPage
