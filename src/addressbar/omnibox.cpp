@@ -65,12 +65,10 @@ void Consider(Candidates& candidates, const std::string& url, const std::string&
       return;
   // Result pages feed the past searches, never the local rows.
   if (!SearchQueryOf(url).empty()) return;
-  std::string own;
-  if (!folded) {
-    own = platform::text::CaseFold(url);
-    folded = &own;
-  }
-  if (auto known = candidates.of.find(*folded); known != candidates.of.end()) {
+  if (!folded) folded = &candidates.folds.emplace_back(platform::text::CaseFold(url));
+  // One look-up finds the address or takes its place in the list.
+  const auto [known, added] = candidates.of.try_emplace(*folded, candidates.list.size());
+  if (!added) {
     if (favorite) {
       candidates.list[known->second].favorite = true;
       candidates.list[known->second].score += 4;
@@ -89,8 +87,6 @@ void Consider(Candidates& candidates, const std::string& url, const std::string&
   const double t = indexed >= 0 ? PageIndex::TimeAt(indexed) : 0;
   if (t > 0) score += 2 / (1 + ((platform::WallSeconds() - t) / 86400) / 14);
   if (key.find('/') == std::string_view::npos || key.ends_with('/')) score += 1;
-  if (folded == &own) folded = &candidates.folds.emplace_back(std::move(own));
-  candidates.of.emplace(*folded, candidates.list.size());
   candidates.list.push_back({&url, &title, score, favorite, t});
 }
 
@@ -110,6 +106,7 @@ void Model::AddLocalRows(const std::string& text) {
   const std::string spaced_low = " " + low;
   const std::vector<std::string> words = Text::Split(low, ' ');
   Candidates candidates;
+  candidates.of.reserve(favorites_.Count() + static_cast<std::size_t>(std::max(0, PageIndex::Count())));
   // The store lowered and folded each favorite as it came or changed.
   for (int row = 0; favorites_.IsRow(row); ++row) {
     if (favorites_.IsFolder(row)) continue;
