@@ -1,7 +1,6 @@
 #include "newtab/new_tab_page.h"
 
 #include <algorithm>
-#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -38,6 +37,8 @@ struct FavoriteHosts {
   std::unordered_map<std::string, std::size_t> first_of;
   // Each of those hosts once, with its first https favorite in tile order.
   std::vector<std::pair<std::string, std::size_t>> in_order;
+  // The https favorites' hosts by address.
+  std::unordered_map<std::string, std::string> by_url;
 };
 FavoriteHosts mHosts;
 std::uint64_t mHostReads = 0;
@@ -66,13 +67,24 @@ const FavoriteHosts& HostsOf(const FavoritesStore& favorites) {
   if (mHosts.version == favorites.Version()) return mHosts;
   FavoriteHosts hosts;
   hosts.version = favorites.Version();
-  std::vector<std::optional<std::string>> host_of(favorites.URLs().size());
+  std::vector<const std::string*> host_of(favorites.URLs().size(), nullptr);
   for (std::size_t row = 0; row < host_of.size(); ++row) {
     const std::string& url = favorites.URLs()[row];
     if (!IsHttps(url)) continue;
-    ++mHostReads;
-    host_of[row] = Habits::HostFor(url);
-    hosts.first_of.try_emplace(*host_of[row], row);
+    auto at = hosts.by_url.find(url);
+    if (at == hosts.by_url.end()) {
+      // An address of the last version keeps its host: a change reads only
+      // the hosts of the addresses it brought.
+      auto known = mHosts.by_url.extract(url);
+      if (known.empty()) {
+        ++mHostReads;
+        at = hosts.by_url.emplace(url, Habits::HostFor(url)).first;
+      } else {
+        at = hosts.by_url.insert(std::move(known)).position;
+      }
+    }
+    host_of[row] = &at->second;
+    hosts.first_of.try_emplace(at->second, row);
   }
   std::unordered_set<std::string> seen;
   for (std::size_t row : FavoriteOrder(favorites))
