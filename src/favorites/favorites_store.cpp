@@ -1,5 +1,6 @@
 #include "favorites/favorites_store.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 
@@ -48,8 +49,12 @@ const std::string& FavoritesStore::FoldedURL(int row) const {
 FavoritesStore::Lowered FavoritesStore::LowerRow(std::size_t row) const {
   const std::string& url = urls_[row];
   if (url.empty()) return {};
-  Lowered low{Text::Lower(url), Text::Lower(titles_[row]), Text::FoldCase(url)};
-  if (low.folded_url == low.url) low.folded_url.clear();
+  Lowered low{Text::Lower(url), Text::Lower(titles_[row]), {}};
+  // An ASCII address folds to its lower case.
+  if (std::any_of(url.begin(), url.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+    low.folded_url = Text::FoldCase(url);
+    if (low.folded_url == low.url) low.folded_url.clear();
+  }
   return low;
 }
 

@@ -37,10 +37,12 @@ struct FavoriteHosts {
   std::unordered_map<std::string, std::size_t> first_of;
   // Each of those hosts once, with its first https favorite in tile order.
   std::vector<std::pair<std::string, std::size_t>> in_order;
-  // The https favorites' hosts by address.
-  std::unordered_map<std::string, std::string> by_url;
 };
 FavoriteHosts mHosts;
+// Each https favorite's host by its address, kept across changes so that a
+// change reads only the hosts of the addresses it brings; begun again once it
+// holds many more addresses than there are favorites.
+std::unordered_map<std::string, std::string> mHostByURL;
 std::uint64_t mHostReads = 0;
 
 std::string Str(const std::string& text) { return Js::BreaksAsSpacesInPage(text); }
@@ -65,30 +67,24 @@ std::vector<std::size_t> FavoriteOrder(const FavoritesStore& favorites) {
 
 const FavoriteHosts& HostsOf(const FavoritesStore& favorites) {
   if (mHosts.version == favorites.Version()) return mHosts;
+  if (mHostByURL.size() > 2 * favorites.Count() + 100) mHostByURL.clear();
   FavoriteHosts hosts;
   hosts.version = favorites.Version();
   std::vector<const std::string*> host_of(favorites.URLs().size(), nullptr);
   for (std::size_t row = 0; row < host_of.size(); ++row) {
     const std::string& url = favorites.URLs()[row];
     if (!IsHttps(url)) continue;
-    auto at = hosts.by_url.find(url);
-    if (at == hosts.by_url.end()) {
-      // An address of the last version keeps its host: a change reads only
-      // the hosts of the addresses it brought.
-      auto known = mHosts.by_url.extract(url);
-      if (known.empty()) {
-        ++mHostReads;
-        at = hosts.by_url.emplace(url, Habits::HostFor(url)).first;
-      } else {
-        at = hosts.by_url.insert(std::move(known)).position;
-      }
+    auto at = mHostByURL.find(url);
+    if (at == mHostByURL.end()) {
+      ++mHostReads;
+      at = mHostByURL.emplace(url, Habits::HostFor(url)).first;
     }
     host_of[row] = &at->second;
     hosts.first_of.try_emplace(at->second, row);
   }
-  std::unordered_set<std::string> seen;
+  std::unordered_set<std::string_view> placed;
   for (std::size_t row : FavoriteOrder(favorites))
-    if (host_of[row] && seen.insert(*host_of[row]).second) hosts.in_order.emplace_back(*host_of[row], row);
+    if (host_of[row] && placed.insert(*host_of[row]).second) hosts.in_order.emplace_back(*host_of[row], row);
   mHosts = std::move(hosts);
   return mHosts;
 }
@@ -234,7 +230,10 @@ std::string Write(const FavoritesStore& favorites, const Inputs& inputs) {
 std::uint64_t Generation() { return mGeneration; }
 
 namespace testing {
-void Reset() { mWritten.clear(); }
+void Reset() {
+  mWritten.clear();
+  mHostByURL.clear();
+}
 std::uint64_t FavoriteHostReads() { return mHostReads; }
 }  // namespace testing
 
