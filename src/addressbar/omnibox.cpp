@@ -46,16 +46,23 @@ bool HasWebScheme(std::string_view lower) {
 
 // The addresses considered for one text, each once.
 struct Candidates {
+  explicit Candidates(const FavoritesStore& store) : favorites(store), alone(store.Count(), false) {}
+  const FavoritesStore& favorites;
   std::vector<Candidate> list;
-  std::unordered_map<std::string_view, std::size_t> of;  // case-folded address -> place in the list
+  // The favorites whose address no other favorite has, by row: whether it is in the list. They
+  // need no look-up of their address among the others, which with many favorites is most of a key.
+  std::vector<bool> alone;
+  std::unordered_map<std::string_view, std::size_t> of;  // any other case-folded address -> place in the list
   std::deque<std::string> folds;  // the folded addresses of the index's rows that `of` names
 };
 
 // spaced_low is " " + low: a later word of the title begins with the text. u and lt are the
-// address and title in lower case; folded, the address folded, null to fold it here.
-void Consider(Candidates& candidates, const std::string& url, const std::string& title, bool favorite,
+// address and title in lower case; folded, the address folded, null to fold it here. row is
+// the favorite's row, -1 for a row of the index.
+void Consider(Candidates& candidates, int row, const std::string& url, const std::string& title,
               const std::string& u, const std::string& lt, const std::string* folded, const std::string& low,
               const std::string& spaced_low, const std::vector<std::string>& words) {
+  const bool favorite = row >= 0;
   if (!HasWebScheme(std::string_view(u).substr(0, 8))) return;
   std::string_view key = std::string_view(u).substr(u.starts_with("https://") ? 8 : 7);
   if (key.starts_with("www.")) key.remove_prefix(4);
@@ -66,14 +73,26 @@ void Consider(Candidates& candidates, const std::string& url, const std::string&
   // Result pages feed the past searches, never the local rows.
   if (!SearchQueryOf(url).empty()) return;
   if (!folded) folded = &candidates.folds.emplace_back(platform::text::CaseFold(url));
-  // One look-up finds the address or takes its place in the list.
-  const auto [known, added] = candidates.of.try_emplace(*folded, candidates.list.size());
-  if (!added) {
-    if (favorite) {
-      candidates.list[known->second].favorite = true;
-      candidates.list[known->second].score += 4;
+  const FavoritesStore& favorites = candidates.favorites;
+  if (favorite && !favorites.AddressShared(row)) {
+    candidates.alone[static_cast<std::size_t>(row)] = true;
+  } else {
+    if (!favorite) {
+      // The index's rows come after every favorite: one whose address is in the list already.
+      const int of_favorite = favorites.URLIndexOfFolded(*folded);
+      if (of_favorite >= 0 && !favorites.AddressShared(of_favorite) &&
+          candidates.alone[static_cast<std::size_t>(of_favorite)])
+        return;
     }
-    return;
+    // One look-up finds the address or takes its place in the list.
+    const auto [known, added] = candidates.of.try_emplace(*folded, candidates.list.size());
+    if (!added) {
+      if (favorite) {
+        candidates.list[known->second].favorite = true;
+        candidates.list[known->second].score += 4;
+      }
+      return;
+    }
   }
   double score = 0;
   if (key.starts_with(low)) score += 6;
@@ -105,18 +124,17 @@ void Model::AddLocalRows(const std::string& text) {
   const std::string low = Text::Lower(text);
   const std::string spaced_low = " " + low;
   const std::vector<std::string> words = Text::Split(low, ' ');
-  Candidates candidates;
-  candidates.of.reserve(favorites_.Count() + static_cast<std::size_t>(std::max(0, PageIndex::Count())));
+  Candidates candidates(favorites_);
   // The store lowered and folded each favorite as it came or changed.
   for (int row = 0; favorites_.IsRow(row); ++row) {
     if (favorites_.IsFolder(row)) continue;
-    Consider(candidates, favorites_.URL(row), favorites_.Title(row), true, favorites_.LowURL(row),
+    Consider(candidates, row, favorites_.URL(row), favorites_.Title(row), favorites_.LowURL(row),
              favorites_.LowTitle(row), &favorites_.FoldedURL(row), low, spaced_low, words);
   }
   const int count = PageIndex::Count();
   for (int j = 0; j < count; ++j) {
     const std::string& url = PageIndex::UrlAt(j);
-    Consider(candidates, url, PageIndex::TitleAt(j), false, Text::Lower(url), Text::Lower(PageIndex::TitleAt(j)),
+    Consider(candidates, -1, url, PageIndex::TitleAt(j), Text::Lower(url), Text::Lower(PageIndex::TitleAt(j)),
              nullptr, low, spaced_low, words);
   }
   for (std::size_t pick = 0; pick < kLocalRows; ++pick) {

@@ -258,15 +258,34 @@ int FavoritesStore::FolderIndex(const std::string& name) const {
   return found == index.folder_rows.end() ? -1 : found->second;
 }
 
+const std::unordered_map<std::string, int>& FavoritesStore::URLRows() const {
+  if (url_rows_) return *url_rows_;
+  auto& rows = url_rows_.emplace();
+  url_shared_.assign(urls_.size(), false);
+  for (int i = 0; IsRow(i); ++i) {
+    if (IsFolder(i)) continue;
+    const auto [first, added] = rows.try_emplace(FoldedURL(i), i);
+    if (!added) url_shared_[static_cast<std::size_t>(i)] = url_shared_[static_cast<std::size_t>(first->second)] = true;
+  }
+  return rows;
+}
+
 int FavoritesStore::URLIndex(const std::string& url) const {
   if (url.empty()) return -1;
-  if (!url_rows_) {
-    auto& rows = url_rows_.emplace();
-    for (int i = 0; IsRow(i); ++i)
-      if (!IsFolder(i)) rows.try_emplace(FoldedURL(i), i);
-  }
-  const auto found = url_rows_->find(Text::FoldCase(url));
-  return found == url_rows_->end() ? -1 : found->second;
+  return URLIndexOfFolded(Text::FoldCase(url));
+}
+
+int FavoritesStore::URLIndexOfFolded(const std::string& folded) const {
+  if (folded.empty()) return -1;
+  const auto& rows = URLRows();
+  const auto found = rows.find(folded);
+  return found == rows.end() ? -1 : found->second;
+}
+
+bool FavoritesStore::AddressShared(int row) const {
+  if (!IsRow(row)) return false;
+  URLRows();
+  return url_shared_[static_cast<std::size_t>(row)];
 }
 
 std::vector<int> FavoritesStore::RootEntries() const { return Indexed().root; }

@@ -97,6 +97,11 @@ class FavoritesStore {
   // is none, and for the empty address. The addresses are gathered, folded, at
   // the first such lookup after a change.
   int URLIndex(const std::string& url) const;
+  // The same for an address already folded (FoldedURL, Text::FoldCase).
+  int URLIndexOfFolded(const std::string& folded) const;
+  // Whether another favorite has the same address (letter case ignored), from
+  // the same gathering; false for a folder row and outside the rows.
+  bool AddressShared(int row) const;
   // The top-level rows, in list order: folders and the favorites of no folder
   // (the rows whose folder field is empty).
   std::vector<int> RootEntries() const;
@@ -141,6 +146,7 @@ class FavoritesStore {
   // Drops the index after a change of the rows; the next lookup gathers it again.
   void Changed();
   const Index& Indexed() const;
+  const std::unordered_map<std::string, int>& URLRows() const;
   std::string Fold(const std::string& text) const;
   // The row's name folded: its title for a folder row, else its folder field.
   std::string KeyOf(std::size_t row) const;
@@ -159,6 +165,7 @@ class FavoritesStore {
   std::vector<Lowered> lowered_;   // each row's LowerRow, kept with the rows
   mutable std::optional<Index> index_;
   mutable std::optional<std::unordered_map<std::string, int>> url_rows_;  // folded address -> first row
+  mutable std::vector<bool> url_shared_;  // each row's AddressShared, gathered with url_rows_
   mutable std::uint64_t folds_ = 0;
   std::uint64_t version_ = 0;
 };

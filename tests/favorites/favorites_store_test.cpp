@@ -324,8 +324,13 @@ TEST_F(FavoritesStoreTest, LookupsByFolderNameFollowEveryChangeIgnoringLetterCas
   EXPECT_EQ(f.URLIndex("https://a.test/"), -1);
   f.Add("Twice", "https://t.test/", "");
   f.Add("Again", "HTTPS://T.TEST/", "");
+  f.Add("Once", "https://o.test/", "");
   EXPECT_EQ(f.URLIndex("https://T.test/"), 0);
+  EXPECT_EQ(f.URLIndexOfFolded("https://t.test/"), 0);
+  EXPECT_EQ((std::vector<bool>{f.AddressShared(0), f.AddressShared(1), f.AddressShared(2)}),
+            (std::vector<bool>{true, true, false}));
   f.RemoveRow(0);
+  EXPECT_FALSE(f.AddressShared(0));
   EXPECT_EQ(f.URLIndex("https://T.test/"), 0);
   EXPECT_EQ(f.Title(0), "Again");
 }
