@@ -32,18 +32,21 @@ const std::string& FavoritesStore::Folder(int row) const { return Field(folders_
 
 const std::string& FavoritesStore::LowURL(int row) const {
   static const std::string kNone;
-  return IsRow(row) ? lowered_[static_cast<std::size_t>(row)].url : kNone;
+  if (!IsRow(row) || IsFolder(row)) return kNone;
+  const auto i = static_cast<std::size_t>(row);
+  return lowered_[i].url.empty() ? urls_[i] : lowered_[i].url;
 }
 
 const std::string& FavoritesStore::LowTitle(int row) const {
   static const std::string kNone;
-  return IsRow(row) ? lowered_[static_cast<std::size_t>(row)].title : kNone;
+  if (!IsRow(row) || IsFolder(row)) return kNone;
+  const auto i = static_cast<std::size_t>(row);
+  return lowered_[i].title.empty() ? titles_[i] : lowered_[i].title;
 }
 
 const std::string& FavoritesStore::FoldedURL(int row) const {
-  if (!IsRow(row)) return LowURL(row);
-  const Lowered& low = lowered_[static_cast<std::size_t>(row)];
-  return low.folded_url.empty() ? low.url : low.folded_url;
+  if (!IsRow(row) || lowered_[static_cast<std::size_t>(row)].folded_url.empty()) return LowURL(row);
+  return lowered_[static_cast<std::size_t>(row)].folded_url;
 }
 
 FavoritesStore::Lowered FavoritesStore::LowerRow(std::size_t row) const {
@@ -55,6 +58,8 @@ FavoritesStore::Lowered FavoritesStore::LowerRow(std::size_t row) const {
     low.folded_url = Text::FoldCase(url);
     if (low.folded_url == low.url) low.folded_url.clear();
   }
+  if (low.url == url) low.url.clear();
+  if (low.title == titles_[row]) low.title.clear();
   return low;
 }
 

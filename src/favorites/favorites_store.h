@@ -151,8 +151,9 @@ class FavoritesStore {
   // The row's name folded: its title for a folder row, else its folder field.
   std::string KeyOf(std::size_t row) const;
   void Rekey(int row);
-  // A favorite's lowered texts; the folded address is left empty when it is
-  // the lowered one, as it is for most addresses.
+  // A favorite's lowered texts, each left empty when it is the text it comes
+  // from (most addresses are in lower case already), the folded address when
+  // it is the lowered one (every ASCII address): not kept twice.
   struct Lowered {
     std::string url, title, folded_url;
   };

@@ -41,8 +41,9 @@ struct FavoriteHosts {
 FavoriteHosts mHosts;
 // Each https favorite's host by its address, kept across changes so that a
 // change reads only the hosts of the addresses it brings; begun again once it
-// holds many more addresses than there are favorites.
-std::unordered_map<std::string, std::string> mHostByURL;
+// holds many more addresses than there are favorites. Never freed: the quit
+// would wait for as many frees as there are favorites.
+std::unordered_map<std::string, std::string>& mHostByURL = *new std::unordered_map<std::string, std::string>;
 std::uint64_t mHostReads = 0;
 
 std::string Str(const std::string& text) { return Js::BreaksAsSpacesInPage(text); }
