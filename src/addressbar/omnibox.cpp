@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <deque>
+#include <string_view>
 #include <unordered_map>
 
 #include "addressbar/card_rows.h"
@@ -27,10 +29,12 @@ std::function<void(const std::string&)> RequestIcon = Favicons::RequestForURL;
 
 namespace {
 
-// One distinct address considered for the local rows.
+// One distinct address considered for the local rows. Its texts are the
+// favorites' or the index's own, which stay as they are through one search: a
+// text matching every favorite copies none of them.
 struct Candidate {
-  std::string url;
-  std::string title;
+  const std::string* url = nullptr;
+  const std::string* title = nullptr;
   double score = 0;
   bool favorite = false;
   double time = 0;  // last visit in the index, 0 when not indexed
@@ -42,15 +46,23 @@ bool HasWebScheme(std::string_view lower) {
 
 // The addresses considered for one text, each once.
 struct Candidates {
+  explicit Candidates(const FavoritesStore& store) : favorites(store), alone(store.Count(), false) {}
+  const FavoritesStore& favorites;
   std::vector<Candidate> list;
-  std::unordered_map<std::string, std::size_t> of;  // case-folded address -> place in the list
+  // The favorites whose address no other favorite has, by row: whether it is in the list. They
+  // need no look-up of their address among the others, which with many favorites is most of a key.
+  std::vector<bool> alone;
+  std::unordered_map<std::string_view, std::size_t> of;  // any other case-folded address -> place in the list
+  std::deque<std::string> folds;  // the folded addresses of the index's rows that `of` names
 };
 
 // spaced_low is " " + low: a later word of the title begins with the text. u and lt are the
-// address and title in lower case; folded, the address folded, "" to fold it here.
-void Consider(Candidates& candidates, const std::string& url, const std::string& title, bool favorite,
-              const std::string& u, const std::string& lt, std::string folded, const std::string& low,
+// address and title in lower case; folded, the address folded, null to fold it here. row is
+// the favorite's row, -1 for a row of the index.
+void Consider(Candidates& candidates, int row, const std::string& url, const std::string& title,
+              const std::string& u, const std::string& lt, const std::string* folded, const std::string& low,
               const std::string& spaced_low, const std::vector<std::string>& words) {
+  const bool favorite = row >= 0;
   if (!HasWebScheme(std::string_view(u).substr(0, 8))) return;
   std::string_view key = std::string_view(u).substr(u.starts_with("https://") ? 8 : 7);
   if (key.starts_with("www.")) key.remove_prefix(4);
@@ -60,13 +72,27 @@ void Consider(Candidates& candidates, const std::string& url, const std::string&
       return;
   // Result pages feed the past searches, never the local rows.
   if (!SearchQueryOf(url).empty()) return;
-  if (folded.empty()) folded = platform::text::CaseFold(url);
-  if (auto known = candidates.of.find(folded); known != candidates.of.end()) {
-    if (favorite) {
-      candidates.list[known->second].favorite = true;
-      candidates.list[known->second].score += 4;
+  if (!folded) folded = &candidates.folds.emplace_back(platform::text::CaseFold(url));
+  const FavoritesStore& favorites = candidates.favorites;
+  if (favorite && !favorites.AddressShared(row)) {
+    candidates.alone[static_cast<std::size_t>(row)] = true;
+  } else {
+    if (!favorite) {
+      // The index's rows come after every favorite: one whose address is in the list already.
+      const int of_favorite = favorites.URLIndexOfFolded(*folded);
+      if (of_favorite >= 0 && !favorites.AddressShared(of_favorite) &&
+          candidates.alone[static_cast<std::size_t>(of_favorite)])
+        return;
     }
-    return;
+    // One look-up finds the address or takes its place in the list.
+    const auto [known, added] = candidates.of.try_emplace(*folded, candidates.list.size());
+    if (!added) {
+      if (favorite) {
+        candidates.list[known->second].favorite = true;
+        candidates.list[known->second].score += 4;
+      }
+      return;
+    }
   }
   double score = 0;
   if (key.starts_with(low)) score += 6;
@@ -74,14 +100,13 @@ void Consider(Candidates& candidates, const std::string& url, const std::string&
   if (lt.find(spaced_low) != std::string::npos) score += 3;
   if (key.find(low) != std::string_view::npos) score += 1;
   if (favorite) score += 4;
-  const int indexed = PageIndex::IndexOfFolded(folded);
+  const int indexed = PageIndex::IndexOfFolded(*folded);
   const double visits = indexed >= 0 ? PageIndex::VisitsAt(indexed) : 1;
   score += std::log(visits + 1);
   const double t = indexed >= 0 ? PageIndex::TimeAt(indexed) : 0;
   if (t > 0) score += 2 / (1 + ((platform::WallSeconds() - t) / 86400) / 14);
   if (key.find('/') == std::string_view::npos || key.ends_with('/')) score += 1;
-  candidates.of.emplace(std::move(folded), candidates.list.size());
-  candidates.list.push_back({url, title, score, favorite, t});
+  candidates.list.push_back({&url, &title, score, favorite, t});
 }
 
 bool InList(const std::vector<std::string>& list, const std::string& text) {
@@ -99,25 +124,18 @@ void Model::AddLocalRows(const std::string& text) {
   const std::string low = Text::Lower(text);
   const std::string spaced_low = " " + low;
   const std::vector<std::string> words = Text::Split(low, ' ');
-  if (low_version_ != favorites_.Version()) {
-    low_favorites_.clear();
-    for (int row = 0; favorites_.IsRow(row); ++row) {
-      if (favorites_.IsFolder(row)) continue;
-      const std::string& url = favorites_.URL(row);
-      low_favorites_.push_back({row, Text::Lower(url), Text::Lower(favorites_.Title(row)),
-                                platform::text::CaseFold(url)});
-    }
-    low_version_ = favorites_.Version();
+  Candidates candidates(favorites_);
+  // The store lowered and folded each favorite as it came or changed.
+  for (int row = 0; favorites_.IsRow(row); ++row) {
+    if (favorites_.IsFolder(row)) continue;
+    Consider(candidates, row, favorites_.URL(row), favorites_.Title(row), favorites_.LowURL(row),
+             favorites_.LowTitle(row), &favorites_.FoldedURL(row), low, spaced_low, words);
   }
-  Candidates candidates;
-  for (const LowFavorite& f : low_favorites_)
-    Consider(candidates, favorites_.URL(f.row), favorites_.Title(f.row), true, f.url, f.title, f.folded, low,
-             spaced_low, words);
   const int count = PageIndex::Count();
   for (int j = 0; j < count; ++j) {
     const std::string& url = PageIndex::UrlAt(j);
-    Consider(candidates, url, PageIndex::TitleAt(j), false, Text::Lower(url), Text::Lower(PageIndex::TitleAt(j)), "",
-             low, spaced_low, words);
+    Consider(candidates, -1, url, PageIndex::TitleAt(j), Text::Lower(url), Text::Lower(PageIndex::TitleAt(j)),
+             nullptr, low, spaced_low, words);
   }
   for (std::size_t pick = 0; pick < kLocalRows; ++pick) {
     Candidate* best = nullptr;
@@ -130,15 +148,15 @@ void Model::AddLocalRows(const std::string& text) {
     }
     if (!best) return;
     if (pick == 0) AddRow(kHeader, Loc::T("Signets et historique"), "", "", "");
-    const std::string host = PageIndex::HostOf(best->url);
+    const std::string url = *best->url, title = *best->title;
+    const std::string host = PageIndex::HostOf(url);
     std::string sub = host;
     if (best->favorite)
       sub += "  •  " + Loc::T("Signet");
     else if (best->time > 0)
       sub += "  •  " + Loc::F("Consultation : {1}", Ago(best->time));
-    AddRow(best->favorite ? kFavorite : kVisited, best->title.empty() ? best->url : best->title, sub,
-           best->url, best->url);
-    if (!OwnerPrivate()) RequestIcon(best->url);
+    AddRow(best->favorite ? kFavorite : kVisited, title.empty() ? url : title, sub, url, url);
+    if (!OwnerPrivate()) RequestIcon(url);
     best->score = -2;
   }
 }

@@ -7,7 +7,6 @@
 
 #include <functional>
 #include <memory>
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -167,14 +166,6 @@ class Model {
   void DropFetch();
 
   const FavoritesStore& favorites_;
-  // The favorites' addresses and titles in lower case and folded, for every key's
-  // search; made again only when the favorites changed.
-  struct LowFavorite {
-    int row;
-    std::string url, title, folded;
-  };
-  std::vector<LowFavorite> low_favorites_;
-  std::uint64_t low_version_ = ~std::uint64_t{0};
   platform::OneShotTimer timer_;  // the pause before a request
 };
 

@@ -1,6 +1,7 @@
 #include "core/text.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/text_case.h"
 #include "platform/text_utf8.h"
@@ -13,6 +14,8 @@ bool IsAscii(std::string_view text) {
 }
 
 char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+std::atomic<std::uint64_t> mCaseChanges{0};
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
 
@@ -27,7 +30,10 @@ std::string LeftChars(std::string_view text, std::size_t count) {
   return std::string(text.substr(0, i));
 }
 
-std::string Lower(std::string_view text) { return platform::text::Lower(text); }
+std::string Lower(std::string_view text) {
+  mCaseChanges.fetch_add(1, std::memory_order_relaxed);
+  return platform::text::Lower(text);
+}
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {
   if (IsAscii(a) && IsAscii(b)) {
@@ -38,6 +44,7 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
 }
 
 std::string FoldCase(std::string_view text) {
+  mCaseChanges.fetch_add(1, std::memory_order_relaxed);
   if (!IsAscii(text)) return platform::text::CaseFold(text);
   std::string folded(text);
   for (char& c : folded) c = AsciiLower(c);
@@ -112,5 +119,9 @@ std::vector<std::string> Lines(std::string_view text) {
   }
   return out;
 }
+
+namespace testing {
+std::uint64_t CaseChanges() { return mCaseChanges.load(std::memory_order_relaxed); }
+}  // namespace testing
 
 }  // namespace Text

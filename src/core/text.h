@@ -2,6 +2,7 @@
 // Text helpers shared by the whole program. Comparisons ignore letter case
 // (the house rule for the program's texts); use plain == where case matters.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,5 +43,11 @@ std::vector<std::string> Split(std::string_view text, char sep);
 // The lines of a text file: LF ends a line, a CR before it is dropped, and the
 // empty piece after a final LF is no line. Empty lines inside stay.
 std::vector<std::string> Lines(std::string_view text);
+
+namespace testing {
+// How many texts Lower and FoldCase have made so far (on every thread): for
+// tests of work that must not grow with the length of a list.
+std::uint64_t CaseChanges();
+}  // namespace testing
 
 }  // namespace Text

@@ -1,5 +1,7 @@
 #include "favorites/favorites_store.h"
 
+#include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -21,6 +23,9 @@ const std::string& Field(const std::vector<std::string>& list, int row) {
   return row >= 0 && static_cast<std::size_t>(row) < list.size() ? list[static_cast<std::size_t>(row)]
                                                                  : kNone;
 }
+
+// Shared by every store, so that a version names one store's rows only.
+std::atomic<std::uint64_t> mVersions{0};
 
 }  // namespace
 
@@ -53,6 +58,42 @@ const std::string& FavoritesStore::Title(int row) const { return Field(Settled()
 const std::string& FavoritesStore::URL(int row) const { return Field(Settled().urls_, row); }
 const std::string& FavoritesStore::Folder(int row) const { return Field(Settled().folders_, row); }
 
+const std::string& FavoritesStore::LowURL(int row) const {
+  Settled();
+  static const std::string kNone;
+  if (!IsRow(row) || IsFolder(row)) return kNone;
+  const auto i = static_cast<std::size_t>(row);
+  return lowered_[i].url.empty() ? urls_[i] : lowered_[i].url;
+}
+
+const std::string& FavoritesStore::LowTitle(int row) const {
+  Settled();
+  static const std::string kNone;
+  if (!IsRow(row) || IsFolder(row)) return kNone;
+  const auto i = static_cast<std::size_t>(row);
+  return lowered_[i].title.empty() ? titles_[i] : lowered_[i].title;
+}
+
+const std::string& FavoritesStore::FoldedURL(int row) const {
+  Settled();
+  if (!IsRow(row) || lowered_[static_cast<std::size_t>(row)].folded_url.empty()) return LowURL(row);
+  return lowered_[static_cast<std::size_t>(row)].folded_url;
+}
+
+FavoritesStore::Lowered FavoritesStore::LowerRow(std::size_t row) const {
+  const std::string& url = urls_[row];
+  if (url.empty()) return {};
+  Lowered low{Text::Lower(url), Text::Lower(titles_[row]), {}};
+  // An ASCII address folds to its lower case.
+  if (std::any_of(url.begin(), url.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+    low.folded_url = Text::FoldCase(url);
+    if (low.folded_url == low.url) low.folded_url.clear();
+  }
+  if (low.url == url) low.url.clear();
+  if (low.title == titles_[row]) low.title.clear();
+  return low;
+}
+
 std::string FavoritesStore::Fold(const std::string& text) const {
   ++folds_;
   return Text::FoldCase(text);
@@ -67,13 +108,14 @@ std::string FavoritesStore::KeyOf(std::size_t row) const { return Fold(NameOf(ro
 void FavoritesStore::Rekey(int row) {
   const auto i = static_cast<std::size_t>(row);
   keys_[i] = KeyOf(i);
+  lowered_[i] = LowerRow(i);
   Changed();
 }
 
 void FavoritesStore::Changed() {
   index_.reset();
   url_rows_.reset();
-  ++version_;
+  version_ = ++mVersions;
 }
 
 const FavoritesStore::Index& FavoritesStore::Indexed() const {
@@ -100,7 +142,11 @@ void FavoritesStore::SetRows(std::vector<std::string> titles, std::vector<std::s
   urls_ = std::move(urls);
   folders_ = std::move(folders);
   keys_.clear();
-  for (std::size_t i = 0; i < urls_.size(); ++i) keys_.push_back(KeyOf(i));
+  lowered_.clear();
+  for (std::size_t i = 0; i < urls_.size(); ++i) {
+    keys_.push_back(KeyOf(i));
+    lowered_.push_back(LowerRow(i));
+  }
   Changed();
 }
 
@@ -150,6 +196,7 @@ void FavoritesStore::InsertRow(int at, std::string title, std::string url, std::
   urls_.insert(urls_.begin() + pos, std::move(url));
   folders_.insert(folders_.begin() + pos, std::move(folder));
   keys_.insert(keys_.begin() + pos, KeyOf(static_cast<std::size_t>(at)));
+  lowered_.insert(lowered_.begin() + pos, LowerRow(static_cast<std::size_t>(at)));
   Changed();
 }
 
@@ -160,6 +207,7 @@ void FavoritesStore::RemoveRow(int row) {
   urls_.erase(urls_.begin() + at);
   folders_.erase(folders_.begin() + at);
   keys_.erase(keys_.begin() + at);
+  lowered_.erase(lowered_.begin() + at);
   Changed();
 }
 
@@ -209,6 +257,7 @@ void FavoritesStore::TakeReading() {
   urls_ = std::move(rows.urls_);
   folders_ = std::move(rows.folders_);
   keys_ = std::move(rows.keys_);
+  lowered_ = std::move(rows.lowered_);
   folds_ += rows.folds_;
   Changed();
   index_ = std::move(rows.index_);  // gathered by the repair, from these very rows
@@ -227,6 +276,7 @@ void FavoritesStore::Parse(const std::optional<std::string>& text) {
     const std::size_t row = urls_.size() - 1;
     const bool as_before = row > 0 && NameOf(row) == NameOf(row - 1);
     keys_.push_back(as_before ? keys_.back() : KeyOf(row));
+    lowered_.push_back(LowerRow(row));
   }
   Changed();
   Repair();
@@ -240,8 +290,10 @@ void FavoritesStore::Repair() {
   for (std::size_t i = 0; i < urls_.size(); ++i) {
     std::string& url = urls_[i];
     if (!url.empty() && url.find("://") == std::string::npos && !Text::StartsWithNoCase(url, "about:") &&
-        !Text::StartsWithNoCase(url, "file:"))
+        !Text::StartsWithNoCase(url, "file:")) {
       url = FavAddress::Completed(url);
+      lowered_[i] = LowerRow(i);
+    }
     if (folders_[i].empty()) continue;
     const bool favorite = !url.empty();
     if (index.folder_rows.contains(favorite ? keys_[i] : Fold(folders_[i]))) continue;
@@ -279,6 +331,7 @@ void FavoritesStore::Clear() {
   urls_.clear();
   folders_.clear();
   keys_.clear();
+  lowered_.clear();
   Changed();
 }
 
@@ -286,11 +339,12 @@ void FavoritesStore::ClearOffLoop() {
   Settled();
   struct Rows {
     std::vector<std::string> titles, urls, folders, keys;
+    std::vector<Lowered> lowered;
     std::optional<Index> index;
     std::optional<std::unordered_map<std::string, int>> url_rows;
   };
   auto rows = std::make_shared<Rows>(Rows{std::move(titles_), std::move(urls_), std::move(folders_), std::move(keys_),
-                                          std::move(index_), std::move(url_rows_)});
+                                          std::move(lowered_), std::move(index_), std::move(url_rows_)});
   Clear();
   platform::RunOffLoop([rows = std::move(rows)]() mutable { rows.reset(); }, [] {});
 }
@@ -319,16 +373,37 @@ int FavoritesStore::FolderIndex(const std::string& name) const {
   return found == index.folder_rows.end() ? -1 : found->second;
 }
 
+const std::unordered_map<std::string, int>& FavoritesStore::URLRows() const {
+  if (url_rows_) return *url_rows_;
+  auto& rows = url_rows_.emplace();
+  url_shared_.assign(urls_.size(), false);
+  for (int i = 0; IsRow(i); ++i) {
+    if (IsFolder(i)) continue;
+    const auto [first, added] = rows.try_emplace(FoldedURL(i), i);
+    if (!added) url_shared_[static_cast<std::size_t>(i)] = url_shared_[static_cast<std::size_t>(first->second)] = true;
+  }
+  return rows;
+}
+
 int FavoritesStore::URLIndex(const std::string& url) const {
   Settled();
   if (url.empty()) return -1;
-  if (!url_rows_) {
-    auto& rows = url_rows_.emplace();
-    for (std::size_t i = 0; i < urls_.size(); ++i)
-      if (!urls_[i].empty()) rows.try_emplace(Text::FoldCase(urls_[i]), static_cast<int>(i));
-  }
-  const auto found = url_rows_->find(Text::FoldCase(url));
-  return found == url_rows_->end() ? -1 : found->second;
+  return URLIndexOfFolded(Text::FoldCase(url));
+}
+
+int FavoritesStore::URLIndexOfFolded(const std::string& folded) const {
+  Settled();
+  if (folded.empty()) return -1;
+  const auto& rows = URLRows();
+  const auto found = rows.find(folded);
+  return found == rows.end() ? -1 : found->second;
+}
+
+bool FavoritesStore::AddressShared(int row) const {
+  Settled();
+  if (!IsRow(row)) return false;
+  URLRows();
+  return url_shared_[static_cast<std::size_t>(row)];
 }
 
 std::vector<int> FavoritesStore::RootEntries() const { return Indexed().root; }
@@ -369,6 +444,7 @@ void FavoritesStore::Add(const std::string& title, const std::string& url, const
   urls_.push_back(url);
   folders_.push_back(folder);
   keys_.push_back(KeyOf(urls_.size() - 1));
+  lowered_.push_back(LowerRow(urls_.size() - 1));
   Changed();
 }
 
@@ -409,6 +485,7 @@ void FavoritesStore::RemoveEntry(int row) {
       urls_[kept] = std::move(urls_[i]);
       folders_[kept] = std::move(folders_[i]);
       keys_[kept] = std::move(keys_[i]);
+      lowered_[kept] = std::move(lowered_[i]);
     }
     ++kept;
   }
@@ -416,6 +493,7 @@ void FavoritesStore::RemoveEntry(int row) {
   urls_.resize(kept);
   folders_.resize(kept);
   keys_.resize(kept);
+  lowered_.resize(kept);
   Changed();
 }
 

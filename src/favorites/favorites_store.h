@@ -93,7 +93,16 @@ class FavoritesStore {
   // Whether row is inside the rows and key is its RowKey.
   bool RowKeyIs(int row, const std::string& key) const;
 
-  // Changes with every change of the rows.
+  // A favorite's address and title in lower case (Text::Lower), and its address
+  // folded (Text::FoldCase), as a search over every favorite compares them:
+  // made when the row comes or changes, so that no search lowers them again.
+  // Empty for a folder row and outside the rows.
+  const std::string& LowURL(int row) const;
+  const std::string& LowTitle(int row) const;
+  const std::string& FoldedURL(int row) const;
+
+  // Changes with every change of the rows; no two stores with different rows
+  // ever share one, so that it may stand for the rows in a cache.
   std::uint64_t Version() const { return Settled().version_; }
   // How many texts the store has folded for its lookups so far: each row's
   // name as the row comes or its name changes, and each name looked up.
@@ -109,6 +118,11 @@ class FavoritesStore {
   // is none, and for the empty address. The addresses are gathered, folded, at
   // the first such lookup after a change.
   int URLIndex(const std::string& url) const;
+  // The same for an address already folded (FoldedURL, Text::FoldCase).
+  int URLIndexOfFolded(const std::string& folded) const;
+  // Whether another favorite has the same address (letter case ignored), from
+  // the same gathering; false for a folder row and outside the rows.
+  bool AddressShared(int row) const;
   // The top-level rows, in list order: folders and the favorites of no folder
   // (the rows whose folder field is empty).
   std::vector<int> RootEntries() const;
@@ -167,19 +181,29 @@ class FavoritesStore {
   // Drops the index after a change of the rows; the next lookup gathers it again.
   void Changed();
   const Index& Indexed() const;
+  const std::unordered_map<std::string, int>& URLRows() const;
   std::string Fold(const std::string& text) const;
   // The row's name: its title for a folder row, else its folder field.
   const std::string& NameOf(std::size_t row) const;
   // The row's name folded: its title for a folder row, else its folder field.
   std::string KeyOf(std::size_t row) const;
   void Rekey(int row);
+  // A favorite's lowered texts, each left empty when it is the text it comes
+  // from (most addresses are in lower case already), the folded address when
+  // it is the lowered one (every ASCII address): not kept twice.
+  struct Lowered {
+    std::string url, title, folded_url;
+  };
+  Lowered LowerRow(std::size_t row) const;
 
   std::vector<std::string> titles_;
   std::vector<std::string> urls_;
   std::vector<std::string> folders_;
   std::vector<std::string> keys_;  // each row's KeyOf, kept with the rows
+  std::vector<Lowered> lowered_;   // each row's LowerRow, kept with the rows
   mutable std::optional<Index> index_;
   mutable std::optional<std::unordered_map<std::string, int>> url_rows_;  // folded address -> first row
+  mutable std::vector<bool> url_shared_;  // each row's AddressShared, gathered with url_rows_
   mutable std::uint64_t folds_ = 0;
   std::uint64_t version_ = 0;
   std::shared_ptr<Reading> reading_;  // the last LoadOffLoop's

@@ -29,6 +29,23 @@ constexpr int kCandidateHosts = 200;
 std::string mWritten;
 std::uint64_t mGeneration = 0;
 
+// What the tiles need of the favorites, gathered again only for a new version
+// of the store, so that writing the page costs the same however many there are.
+struct FavoriteHosts {
+  std::uint64_t version = 0;  // an empty store's, whose summary is empty
+  // The hosts of the https favorites, each with its first such favorite in list order.
+  std::unordered_map<std::string, std::size_t> first_of;
+  // Each of those hosts once, with its first https favorite in tile order.
+  std::vector<std::pair<std::string, std::size_t>> in_order;
+};
+FavoriteHosts mHosts;
+// Each https favorite's host by its address, kept across changes so that a
+// change reads only the hosts of the addresses it brings; begun again once it
+// holds many more addresses than there are favorites. Never freed: the quit
+// would wait for as many frees as there are favorites.
+std::unordered_map<std::string, std::string>& mHostByURL = *new std::unordered_map<std::string, std::string>;
+std::uint64_t mHostReads = 0;
+
 std::string Str(const std::string& text) { return Js::BreaksAsSpacesInPage(text); }
 
 bool IsHttps(const std::string& url) { return Text::StartsWithNoCase(url, "https://"); }
@@ -47,6 +64,30 @@ std::vector<std::size_t> FavoriteOrder(const FavoritesStore& favorites) {
   for (std::size_t i = 0; i < favorites.URLs().size(); ++i)
     if (!taken[i] && !favorites.URLs()[i].empty()) order.push_back(i);
   return order;
+}
+
+const FavoriteHosts& HostsOf(const FavoritesStore& favorites) {
+  if (mHosts.version == favorites.Version()) return mHosts;
+  if (mHostByURL.size() > 2 * favorites.Count() + 100) mHostByURL.clear();
+  FavoriteHosts hosts;
+  hosts.version = favorites.Version();
+  std::vector<const std::string*> host_of(favorites.URLs().size(), nullptr);
+  for (std::size_t row = 0; row < host_of.size(); ++row) {
+    const std::string& url = favorites.URLs()[row];
+    if (!IsHttps(url)) continue;
+    auto at = mHostByURL.find(url);
+    if (at == mHostByURL.end()) {
+      ++mHostReads;
+      at = mHostByURL.emplace(url, Habits::HostFor(url)).first;
+    }
+    host_of[row] = &at->second;
+    hosts.first_of.try_emplace(at->second, row);
+  }
+  std::unordered_set<std::string_view> placed;
+  for (std::size_t row : FavoriteOrder(favorites))
+    if (host_of[row] && placed.insert(*host_of[row]).second) hosts.in_order.emplace_back(*host_of[row], row);
+  mHosts = std::move(hosts);
+  return mHosts;
 }
 
 std::string FavTitle(const FavoritesStore& favorites, std::size_t row) {
@@ -84,30 +125,26 @@ std::string Entry(const std::string& title, const std::string& url) {
 }
 
 std::string TilesSlot(const FavoritesStore& favorites) {
-  // One pass over history and favorites: the hosts reached over https (only
-  // they become tiles: a tile's address is https), each host's first https
-  // favorite, and each host's newest visit, which names the site.
+  // One pass over history: the hosts reached over https (only they become
+  // tiles: a tile's address is https) and each host's newest visit, which
+  // names the site; the favorites' hosts are kept for their store's version.
+  const FavoriteHosts& fav_hosts = HostsOf(favorites);
+  const auto& favorite_of = fav_hosts.first_of;
   std::unordered_set<std::string> https_hosts;
-  std::unordered_map<std::string, std::size_t> favorite_of, visit_of;
+  std::unordered_map<std::string, std::size_t> visit_of;
   for (std::size_t i = 0; i < Settings::History().URLs().size(); ++i) {
     const std::string& url = Settings::History().URLs()[i];
     std::string host = Habits::HostFor(url);
     if (IsHttps(url)) https_hosts.insert(host);
     visit_of.try_emplace(std::move(host), i);
   }
-  for (std::size_t row = 0; row < favorites.URLs().size(); ++row) {
-    const std::string& url = favorites.URLs()[row];
-    if (!IsHttps(url)) continue;
-    std::string host = Habits::HostFor(url);
-    https_hosts.insert(host);
-    favorite_of.try_emplace(std::move(host), row);
-  }
 
   std::vector<std::string> tiles;
   std::unordered_set<std::string> used;
   for (const std::string& host : Habits::TopHosts(kCandidateHosts)) {
     if (tiles.size() >= kMaxTiles) break;
-    if (Text::EqualsNoCase(host, "localhost") || !https_hosts.contains(host)) continue;
+    if (Text::EqualsNoCase(host, "localhost") || (!https_hosts.contains(host) && !favorite_of.contains(host)))
+      continue;
     std::string url = "https://" + host + "/";
     std::string title = host;
     if (const auto fav = favorite_of.find(host); fav != favorite_of.end()) {
@@ -120,12 +157,10 @@ std::string TilesSlot(const FavoritesStore& favorites) {
     used.insert(host);
     tiles.push_back(Entry(title, url));
   }
-  for (std::size_t row : FavoriteOrder(favorites)) {
+  for (const auto& [host, row] : fav_hosts.in_order) {
     if (tiles.size() >= kMaxTiles) break;
-    const std::string& url = favorites.URLs()[row];
-    if (!IsHttps(url)) continue;
-    if (!used.insert(Habits::HostFor(url)).second) continue;
-    tiles.push_back(Entry(FavTitle(favorites, row), url));
+    if (!used.insert(host).second) continue;
+    tiles.push_back(Entry(FavTitle(favorites, row), favorites.URLs()[row]));
   }
   return List(tiles);
 }
@@ -196,7 +231,11 @@ std::string Write(const FavoritesStore& favorites, const Inputs& inputs) {
 std::uint64_t Generation() { return mGeneration; }
 
 namespace testing {
-void Reset() { mWritten.clear(); }
+void Reset() {
+  mWritten.clear();
+  mHostByURL.clear();
+}
+std::uint64_t FavoriteHostReads() { return mHostReads; }
 }  // namespace testing
 
 }  // namespace NewTabPage

@@ -58,8 +58,11 @@ std::string Write(const FavoritesStore& favorites, const Inputs& inputs);
 std::uint64_t Generation();
 
 namespace testing {
-// Forgets what was written last, so that the next Write writes the file.
+// Forgets what was written last, so that the next Write writes the file, and
+// the favorites' hosts read so far.
 void Reset();
+// How many favorites' hosts the tiles have read so far.
+std::uint64_t FavoriteHostReads();
 }  // namespace testing
 
 }  // namespace NewTabPage

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "addressbar/omnibox_fixture.h"
+#include "core/text.h"
 
 namespace {
 
@@ -164,6 +165,26 @@ TEST_F(OmniboxTest, AtMostSevenLocalRowsAndAFavoriteThatIsIndexedIsOneFavoriteRo
   EXPECT_EQ(model_.Rows[7].title, "Doc 5");
 }
 
+// An address is one row however many favorites and index rows have it (letter case ignored); each
+// other favorite of it that matches adds the favorite's weight once more.
+TEST_F(OmniboxTest, AnAddressOfSeveralFavoritesAndIndexRowsIsOneRow) {
+  AddFavorite("Zeta A", "https://a.test/");
+  AddFavorite("Zeta B", "https://b.test/");
+  AddFavorite("Zeta again", "HTTPS://B.TEST/");  // matches too: B weighs 4 more
+  AddFavorite("Nope", "https://c.test/");         // does not match: its index row stands alone
+  AddFavorite("Zeta E", "https://e.test/");
+  AddFavorite("Nope", "https://E.test/");
+  WritePages({{"https://A.test/", "Zeta a page"},
+              {"https://b.test/", "Zeta b page"},
+              {"https://c.test/", "Zeta c page"},
+              {"https://d.test/", "Zeta d"},
+              {"https://e.test/", "Zeta e page"}});
+  model_.Update(&owner_, "zeta", false);
+  EXPECT_EQ(Titles(), (List{"#Signets et historique", "Zeta B", "Zeta A", "Zeta E", "Zeta c page", "Zeta d"}));
+  for (int row = 1; row <= 3; ++row) EXPECT_EQ(model_.Rows[static_cast<std::size_t>(row)].kind, Omnibox::kFavorite);
+  EXPECT_EQ(model_.Rows[4].kind, Omnibox::kVisited);
+}
+
 // The favorites are read once for all keys: each key after a change finds them as they are now.
 TEST_F(OmniboxTest, EachKeyFindsTheFavoritesAsTheyAreAfterTheirChanges) {
   AddFavorite("Alpha", "https://alpha.test/");
@@ -181,6 +202,26 @@ TEST_F(OmniboxTest, EachKeyFindsTheFavoritesAsTheyAreAfterTheirChanges) {
   EXPECT_TRUE(Titles().empty());
   model_.Update(&owner_, "delta", false);
   EXPECT_EQ(Titles(), (std::vector<std::string>{"#Signets et historique", "Delta"}));
+}
+
+// The store lowers and folds a favorite as it comes or changes: no key does it
+// again for every favorite, be it the first key or the first after a change.
+TEST_F(OmniboxTest, AKeyLowersNoFavoriteEvenTheFirstAfterAChange) {
+  for (int i = 0; i < 200; ++i) AddFavorite("Page " + std::to_string(i), "https://site" + std::to_string(i) + ".test/");
+  const auto lowered_by_key = [&](const std::string& text) {
+    const std::uint64_t before = Text::testing::CaseChanges();
+    model_.Update(&owner_, text, false);
+    return Text::testing::CaseChanges() - before;
+  };
+  EXPECT_LT(lowered_by_key("page"), 20u);
+  EXPECT_EQ(Titles().size(), 8u);
+  EXPECT_LT(lowered_by_key("page 1"), 20u);
+
+  const std::uint64_t before = Text::testing::CaseChanges();
+  testsupport::Favs().SetTitle(150, "Renamed");
+  EXPECT_LT(Text::testing::CaseChanges() - before, 5u);  // that row only
+  EXPECT_LT(lowered_by_key("renamed"), 20u);
+  EXPECT_EQ(Titles(), (std::vector<std::string>{"#Signets et historique", "Renamed"}));
 }
 
 TEST_F(OmniboxTest, TheTopSiteIsPreselectedOnlyWithAHostCompletion) {

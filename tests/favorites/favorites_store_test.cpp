@@ -316,16 +316,42 @@ TEST_F(FavoritesStoreTest, LookupsByFolderNameFollowEveryChangeIgnoringLetterCas
     step.change();
     EXPECT_EQ(Tree(), step.tree) << step.what;
     // A favorite's address finds its first row; no address finds a folder.
-    for (int row = 0; f.IsRow(row); ++row)
+    for (int row = 0; f.IsRow(row); ++row) {
       EXPECT_EQ(f.URLIndex(f.URL(row)), f.IsFolder(row) ? -1 : row) << step.what << " " << row;
+      EXPECT_EQ(f.LowTitle(row), f.IsFolder(row) ? "" : f.Title(row)) << step.what << " " << row;
+    }
   }
   EXPECT_EQ(f.URLIndex("https://a.test/"), -1);
   f.Add("Twice", "https://t.test/", "");
   f.Add("Again", "HTTPS://T.TEST/", "");
+  f.Add("Once", "https://o.test/", "");
   EXPECT_EQ(f.URLIndex("https://T.test/"), 0);
+  EXPECT_EQ(f.URLIndexOfFolded("https://t.test/"), 0);
+  EXPECT_EQ((std::vector<bool>{f.AddressShared(0), f.AddressShared(1), f.AddressShared(2)}),
+            (std::vector<bool>{true, true, false}));
   f.RemoveRow(0);
+  EXPECT_FALSE(f.AddressShared(0));
   EXPECT_EQ(f.URLIndex("https://T.test/"), 0);
   EXPECT_EQ(f.Title(0), "Again");
+}
+
+// A search over every favorite finds their texts lowered and folded as the rows are now.
+TEST_F(FavoritesStoreTest, EachFavoriteIsLoweredAndFoldedAsItComesOrChanges) {
+  FavoritesStore& f = testsupport::Favs();
+  Load("Straße\tHTTPS://Straße.Test/Weiß\t\nDossier\t\t\nÉté\tExemple.TEST/Été\tDossier\n");
+  const auto forms = [&](int row) {
+    return List{f.LowURL(row), f.LowTitle(row), f.FoldedURL(row)};
+  };
+  EXPECT_EQ(forms(0), (List{"https://straße.test/weiß", "straße", "https://strasse.test/weiss"}));
+  EXPECT_EQ(forms(1), (List{"", "", ""}));
+  EXPECT_EQ(forms(2), (List{"https://exemple.test/été", "été", "https://exemple.test/été"}));  // repaired
+  f.SetTitle(2, "HIVER");
+  f.SetURL(0, "https://B.test/");
+  f.Move(0, 2, "after");
+  EXPECT_EQ(forms(0), (List{"", "", ""}));
+  EXPECT_EQ(forms(1), (List{"https://exemple.test/été", "hiver", "https://exemple.test/été"}));
+  EXPECT_EQ(forms(2), (List{"https://b.test/", "straße", "https://b.test/"}));
+  EXPECT_EQ(forms(3), (List{"", "", ""}));  // outside the rows
 }
 
 TEST_F(FavoritesStoreTest, EachRowIsFoldedOnceHoweverOftenItsFoldersAreListed) {

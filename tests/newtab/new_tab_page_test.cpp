@@ -143,6 +143,37 @@ TEST_F(NewTabPageTest, TopSitesStopAtThirtyTilesAndCanLeaveNoRoomForFavorites) {
   EXPECT_EQ(tiles.find("fav.test"), std::string::npos);
 }
 
+// A favorite's host is read once for its address, however often the page is
+// written; the tiles follow every change.
+TEST_F(NewTabPageTest, ThePageIsWrittenAgainWithoutReadingTheFavoritesUntilTheyChange) {
+  std::vector<Fav> favs;
+  for (int i = 0; i < 40; ++i)
+    favs.push_back({"Fav " + std::to_string(i), "https://f" + std::to_string(i % 4) + ".test/", ""});
+  Favorites(favs);
+  History({{"Mail", "https://mail.test/"}});
+  Habit({"https://f2.test/", "https://mail.test/"});
+  const std::uint64_t before = NewTabPage::testing::FavoriteHostReads();
+  const std::string tiles = NewTabPage::TilesSlot(testsupport::Favs());
+  const std::uint64_t read = NewTabPage::testing::FavoriteHostReads() - before;
+  EXPECT_EQ(read, 4u);  // one for each address
+  const std::string expected = "[" + E("Fav 2", "https://f2.test/") + "," + E("Mail", "https://mail.test/") + "," +
+                               E("Fav 0", "https://f0.test/") + "," + E("Fav 1", "https://f1.test/") + "," +
+                               E("Fav 3", "https://f3.test/") + "]";
+  EXPECT_EQ(tiles, expected);
+  for (int round = 0; round < 3; ++round) EXPECT_EQ(NewTabPage::TilesSlot(testsupport::Favs()), expected);
+  EXPECT_EQ(NewTabPage::testing::FavoriteHostReads() - before, read);
+
+  // A change reads the hosts of the addresses it brings, and only those.
+  testsupport::Favs().SetTitle(2, "Two");
+  testsupport::Favs().RemoveRow(0);
+  testsupport::Favs().Add("New", "https://new.test/", "");
+  EXPECT_EQ(NewTabPage::TilesSlot(testsupport::Favs()),
+            "[" + E("Two", "https://f2.test/") + "," + E("Mail", "https://mail.test/") + "," +
+                E("Fav 1", "https://f1.test/") + "," + E("Fav 3", "https://f3.test/") + "," +
+                E("Fav 4", "https://f0.test/") + "," + E("New", "https://new.test/") + "]");
+  EXPECT_EQ(NewTabPage::testing::FavoriteHostReads() - before, read + 1);
+}
+
 TEST_F(NewTabPageTest, RecentHoldsTheNewestFiveVisitsAsTheyCame) {
   History({{"A", "https://a.test/"},
            {"", "https://b.test/"},
