@@ -74,12 +74,23 @@ class MainWindowNotifInputTest : public testsupport::PrivateScreenWindowFixture 
     return window;
   }
 
-  // Sends keys to the question dialog, from inside its modal wait.
+  // Sends keys to the question dialog, from inside its modal wait. Once the
+  // dialog has the focus, the keys go in a run of their own: in the run that
+  // found the dialog, xdotool would send them to it as synthetic events
+  // whenever it does not see it focused yet, and the toolkit ignores those.
   void KeysToQuestion(std::vector<std::string> keys) {
     keys_sent_.reset();
-    std::vector<std::string> args = {"xdotool", "search", "--sync", "--name", "^Dorv Web$", "windowfocus", "--sync"};
-    args.insert(args.end(), keys.begin(), keys.end());
-    platform::process::RunAsync(std::move(args), {}, [this](platform::process::Result r) { keys_sent_ = r.ok(); });
+    const std::vector<std::string> focus = {"xdotool", "search", "--sync", "--name", "^Dorv Web$",
+                                            "windowfocus", "--sync"};
+    platform::process::RunAsync(focus, {}, [this, keys = std::move(keys)](platform::process::Result r) {
+      if (!r.ok() || keys.empty()) {
+        keys_sent_ = r.ok();
+        return;
+      }
+      std::vector<std::string> args = {"xdotool"};
+      args.insert(args.end(), keys.begin(), keys.end());
+      platform::process::RunAsync(args, {}, [this](platform::process::Result sent) { keys_sent_ = sent.ok(); });
+    });
   }
   // Clicks the question's button of that index with the real pointer.
   void ClickInQuestion(platform::dialogs::testing::ShownDialog& shown, int button) {
