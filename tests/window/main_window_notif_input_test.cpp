@@ -440,12 +440,14 @@ TEST_F(MainWindowNotifInputTest, TheSecondClickOfADoubleClickOrTheEnterAfterANam
       // second click on its granting button, or the rest of the name and Enter.
       if (c.first_keys.empty()) {
         const std::optional<platform::Rect> at = shown.ButtonOnScreen(0);  // "Autoriser"
-        ASSERT_TRUE(at.has_value());
         first_press = testinput::LastPressTime();
-        ASSERT_TRUE(testinput::PastLastPress(int(kSecondPressSoonestMs)));
         // One run of xdotool: the server moves the pointer, then presses there.
-        ASSERT_TRUE(testinput::Xdo({"mousemove", std::to_string(at->x + at->width / 2),
-                                    std::to_string(at->y + at->height / 2), "click", "1"}));
+        if (!at || !testinput::PastLastPress(int(kSecondPressSoonestMs)) ||
+            !testinput::Xdo({"mousemove", std::to_string(at->x + at->width / 2),
+                             std::to_string(at->y + at->height / 2), "click", "1"})) {
+          ADD_FAILURE() << "the second press was not sent";
+          return shown.Press(1);  // ends its modal wait
+        }
         // Stamped here, as Xdo stamps a run that starts with its click.
         second_press = testinput::LastPressTime() = testsupport::XServerTime();
       } else {
