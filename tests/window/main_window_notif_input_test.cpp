@@ -74,12 +74,23 @@ class MainWindowNotifInputTest : public testsupport::PrivateScreenWindowFixture 
     return window;
   }
 
-  // Sends keys to the question dialog, from inside its modal wait.
+  // Sends keys to the question dialog, from inside its modal wait. Once the
+  // dialog has the focus, the keys go in a run of their own: in the run that
+  // found the dialog, xdotool would send them to it as synthetic events
+  // whenever it does not see it focused yet, and the toolkit ignores those.
   void KeysToQuestion(std::vector<std::string> keys) {
     keys_sent_.reset();
-    std::vector<std::string> args = {"xdotool", "search", "--sync", "--name", "^Dorv Web$", "windowfocus", "--sync"};
-    args.insert(args.end(), keys.begin(), keys.end());
-    platform::process::RunAsync(std::move(args), {}, [this](platform::process::Result r) { keys_sent_ = r.ok(); });
+    const std::vector<std::string> focus = {"xdotool", "search", "--sync", "--name", "^Dorv Web$",
+                                            "windowfocus", "--sync"};
+    platform::process::RunAsync(focus, {}, [this, keys = std::move(keys)](platform::process::Result r) {
+      if (!r.ok() || keys.empty()) {
+        keys_sent_ = r.ok();
+        return;
+      }
+      std::vector<std::string> args = {"xdotool"};
+      args.insert(args.end(), keys.begin(), keys.end());
+      platform::process::RunAsync(args, {}, [this](platform::process::Result sent) { keys_sent_ = sent.ok(); });
+    });
   }
   // Clicks the question's button of that index with the real pointer.
   void ClickInQuestion(platform::dialogs::testing::ShownDialog& shown, int button) {
@@ -383,6 +394,9 @@ TEST_F(MainWindowNotifInputTest, APagesOwnMoveBackInItsHistoryStaysAMoveBackAfte
 namespace {
 
 // A page that asks on the first click of its button, or on the first key typed in its field.
+// It asks as the button goes down: by the time of the click's own handler, after
+// the release, the engine has often let the press's user activation go, and then
+// refuses the request itself without ever asking the program.
 constexpr const char* kAsksOnInput =
     "<!doctype html><html><head><meta charset='utf-8'><title>S</title></head><body style='margin:0'>"
     "<button id=b style='display:block;width:100%;height:300px'>S'inscrire</button>"
@@ -390,10 +404,14 @@ constexpr const char* kAsksOnInput =
     "<script>window.__p = ''; window.__asked = 0;"
     "function ask() { if (window.__asked++) return;"
     "  Notification.requestPermission().then(function (p) { window.__p = p; }); }"
-    "document.getElementById('b').onclick = ask; document.getElementById('name').onkeydown = ask;"
+    "document.getElementById('b').onmousedown = ask; document.getElementById('name').onkeydown = ask;"
     "</script></body></html>";
 
-TEST_F(MainWindowNotifInputTest, TheRestOfANameAndItsEnterTypedIntoTheQuestionAnswerNothing) {
+// A double-click, as the X server stamps its two presses: the second comes
+// this long after the first at the soonest, and at the latest.
+constexpr unsigned long kSecondPressSoonestMs = 60, kSecondPressLatestMs = 300;
+
+TEST_F(MainWindowNotifInputTest, TheSecondClickOfADoubleClickOrTheEnterAfterANameAnswersNothing) {
   server_.Route("/s", testsupport::Response{.body = kAsksOnInput});
   struct Case {
     const char* name;
@@ -403,8 +421,7 @@ TEST_F(MainWindowNotifInputTest, TheRestOfANameAndItsEnterTypedIntoTheQuestionAn
   };
   const Case cases[] = {
       {"a name typed, then Enter", "#name", {"type", "J"}, 4},
-      // The double-click ("#b", {}, 1) waits: in about half the runs on a loaded display the
-      // engine answers its page's request itself, without asking the program.
+      {"a double-click", "#b", {}, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -416,14 +433,26 @@ TEST_F(MainWindowNotifInputTest, TheRestOfANameAndItsEnterTypedIntoTheQuestionAn
     MainWindow* window = OpenOn(url);
     BrowserTab* tab = window->CurrentTab();
     int shown_count = 0;
+    unsigned long first_press = 0, second_press = 0;
     platform::dialogs::testing::SetShownHook([&](platform::dialogs::testing::ShownDialog& shown) {
       ++shown_count;
       // What was meant for the page lands on the question as it shows: the
       // second click on its granting button, or the rest of the name and Enter.
-      if (c.first_keys.empty())
-        ClickInQuestion(shown, 0);
-      else
-        KeysToQuestion({"type", "ean", "key", "Return"});
+      if (c.first_keys.empty()) {
+        const std::optional<platform::Rect> at = shown.ButtonOnScreen(0);  // "Autoriser"
+        first_press = testinput::LastPressTime();
+        // One run of xdotool: the server moves the pointer, then presses there.
+        if (!at || !testinput::PastLastPress(int(kSecondPressSoonestMs)) ||
+            !testinput::Xdo({"mousemove", std::to_string(at->x + at->width / 2),
+                             std::to_string(at->y + at->height / 2), "click", "1"})) {
+          ADD_FAILURE() << "the second press was not sent";
+          return shown.Press(1);  // ends its modal wait
+        }
+        // Stamped here, as Xdo stamps a run that starts with its click.
+        second_press = testinput::LastPressTime() = testsupport::XServerTime();
+      } else {
+        KeysToQuestion({"key", "e", "a", "n", "Return"});  // after "type", xdotool would type "key" and "Return" too
+      }
       if (!WaitUntil([&] { return shown.Dropped() == c.dropped || shown.Answered(); })) {
         ADD_FAILURE() << "the presses never reached the question";
         return shown.Press(1);  // ends its modal wait
@@ -455,8 +484,13 @@ TEST_F(MainWindowNotifInputTest, TheRestOfANameAndItsEnterTypedIntoTheQuestionAn
       clock_.Advance(1);
       return RunScriptText(tab->Web(), "window.__p") != "";
     }));
-    EXPECT_EQ(shown_count, 1);
+    EXPECT_EQ(shown_count, 1) << "the page's request never reached the program";
+    if (c.first_keys.empty()) {
+      EXPECT_GE(second_press - first_press, kSecondPressSoonestMs);
+      EXPECT_LE(second_press - first_press, kSecondPressLatestMs) << "two clicks, not a double-click";
+    }
     EXPECT_EQ(RunScriptText(tab->Web(), "window.__p"), "denied");
+    EXPECT_EQ(RunScriptText(tab->Web(), "Notification.permission"), "denied");
     EXPECT_EQ(Rules(), host + "\tdddn\n");
     platform::dialogs::testing::SetShownHook(nullptr);
     window->Close();
