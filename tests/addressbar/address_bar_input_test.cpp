@@ -162,7 +162,9 @@ TEST_F(AddressBarInputTest, TypedAddressLoadsOnReturnAndTheIdleFieldShowsItPaint
   EXPECT_EQ(MainWindowProbe::Address(*window_).SecurityState(), 2);
   EXPECT_FALSE(CardShown());
   Keep("idle");
-  // A click on the painted address hands the field the focus.
+  // A click on the painted address hands the field the focus. Shown again, the painted
+  // address has its place on the screen only after the toolkit's next layout pass.
+  ASSERT_TRUE(WaitUntil([&] { return testinput::OnScreen(MainWindowProbe::Controls(*window_).AddressDisplay); }));
   ASSERT_TRUE(ClickAt(MainWindowProbe::Controls(*window_).AddressDisplay, 40, 14));
   EXPECT_TRUE(WaitUntil([&] {
     return MainWindowProbe::Controls(*window_).AddressField.HasFocus() && !MainWindowProbe::Controls(*window_).AddressDisplay.IsVisible();
