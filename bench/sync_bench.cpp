@@ -130,7 +130,7 @@ void UseFreshFolders() {
 template <class Begin>
 void InterfaceStages(benchmark::State& state, Begin begin) {
   for (auto _ : state) {
-    const Sync::Staged run = begin(false);
+    const Sync::Staged run = begin(Sync::CloudDeletions::HoldMany);
     state.PauseTiming();
     const bool go = run.work();
     state.ResumeTiming();
@@ -149,7 +149,7 @@ void FillFavorites(int n) {
   for (int i = 0; i < n; ++i)
     favorites.Add("Page " + std::to_string(i), "https://site" + std::to_string(i) + ".test/page",
                   i % 100 == 0 ? "" : "Dossier " + std::to_string(i / 1000));
-  Sync::RunHere(FavSync::Begin(false));  // pushed: the cloud file and the base hold the same rows
+  Sync::RunHere(FavSync::Begin(Sync::CloudDeletions::HoldMany));  // pushed: the cloud file and the base hold the same rows
 }
 
 void BM_FavoritesRunInterfaceThread(benchmark::State& state) {
@@ -162,7 +162,7 @@ BENCHMARK(BM_FavoritesRunInterfaceThread)->Arg(10000)->Unit(benchmark::kMillisec
 void BM_FavoritesRunAllOnOneThread(benchmark::State& state) {
   UseFreshFolders();
   FillFavorites(static_cast<int>(state.range(0)));
-  for (auto _ : state) benchmark::DoNotOptimize(Sync::RunHere(FavSync::Begin(false)));
+  for (auto _ : state) benchmark::DoNotOptimize(Sync::RunHere(FavSync::Begin(Sync::CloudDeletions::HoldMany)));
 }
 BENCHMARK(BM_FavoritesRunAllOnOneThread)->Arg(10000)->Unit(benchmark::kMillisecond);
 
@@ -185,7 +185,7 @@ void FillHistory(int cloud_entries) {
   std::filesystem::create_directories(folder);
   Sync::WriteSyncFile(folder / "historique.txt", cloud);
   std::filesystem::remove(Settings::DataFolder() / "historique-sync.txt");
-  Sync::RunHere(HistSync::Begin(false));  // the first merge: the newest 2,000 here and in the base
+  Sync::RunHere(HistSync::Begin(Sync::CloudDeletions::HoldMany));  // the first merge: the newest 2,000 here and in the base
 }
 
 void BM_HistoryRunInterfaceThread(benchmark::State& state) {
@@ -198,7 +198,7 @@ BENCHMARK(BM_HistoryRunInterfaceThread)->Arg(100000)->Unit(benchmark::kMilliseco
 void BM_HistoryRunAllOnOneThread(benchmark::State& state) {
   UseFreshFolders();
   FillHistory(static_cast<int>(state.range(0)));
-  for (auto _ : state) benchmark::DoNotOptimize(Sync::RunHere(HistSync::Begin(false)));
+  for (auto _ : state) benchmark::DoNotOptimize(Sync::RunHere(HistSync::Begin(Sync::CloudDeletions::HoldMany)));
 }
 BENCHMARK(BM_HistoryRunAllOnOneThread)->Arg(100000)->Unit(benchmark::kMillisecond);
 
@@ -211,7 +211,7 @@ void FillHighlights(int n) {
             ".test/article/page\tVGhlIHF1b3RlZCBwYXNzYWdlIG9mIHRoZSBwYWdlLg==\t";
   }
   Profile::Current().Notes().Import(text);
-  Sync::RunHere(NotesSync::Begin(false));  // pushed: the cloud file and the base hold the same lines
+  Sync::RunHere(NotesSync::Begin(Sync::CloudDeletions::HoldMany));  // pushed: the cloud file and the base hold the same lines
 }
 
 void BM_HighlightsRunInterfaceThread(benchmark::State& state) {
@@ -224,7 +224,7 @@ BENCHMARK(BM_HighlightsRunInterfaceThread)->Arg(10000)->Unit(benchmark::kMillise
 void BM_HighlightsRunAllOnOneThread(benchmark::State& state) {
   UseFreshFolders();
   FillHighlights(static_cast<int>(state.range(0)));
-  for (auto _ : state) benchmark::DoNotOptimize(Sync::RunHere(NotesSync::Begin(false)));
+  for (auto _ : state) benchmark::DoNotOptimize(Sync::RunHere(NotesSync::Begin(Sync::CloudDeletions::HoldMany)));
 }
 BENCHMARK(BM_HighlightsRunAllOnOneThread)->Arg(10000)->Unit(benchmark::kMillisecond);
 
