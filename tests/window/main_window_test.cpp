@@ -511,7 +511,7 @@ TEST_F(MainWindowTest, APrivateWindowsRunningDownloadShowsOnlyInTheDownloadsTool
   Settings::Current().NotifyDownloads = false;
   Settings::Current().DownloadFolderPath.clear();
   server_.Route("/lent.bin", Response{.content_type = "application/octet-stream",
-                                      .body = testsupport::PatternBody(16 * 1024),
+                                      .body = testsupport::PatternBody(64 * 1024),
                                       .headers = {{"Content-Disposition", "attachment; filename=lent.bin"}},
                                       .trickle_bytes = 1024,
                                       .trickle_ms = 100});
@@ -531,11 +531,12 @@ TEST_F(MainWindowTest, APrivateWindowsRunningDownloadShowsOnlyInTheDownloadsTool
 
   platform::NoteUserPress();
   secret->LoadWithWatch(secret->CurrentTab(), server_.URL("/lent.bin"));
-  // Its pieces come on the virtual clock: one each 100 ms.
+  // Its pieces come on the virtual clock, one each 100 ms, which follows the real time here so
+  // that the download is still running when the engine first tells of it, however late.
   ASSERT_TRUE(WaitUntil([&] {
     const auto& items = DownloadManager::Items();
-    if (!items.empty() && items.back()->Received > 0) return items.back()->Total == 16 * 1024;
-    clock_.Advance(100);
+    if (!items.empty() && items.back()->Received > 0) return items.back()->Total == 64 * 1024;
+    clock_.CatchUp();
     return false;
   }));
   const std::shared_ptr<DownloadItem> item = DownloadManager::Items().back();
@@ -550,7 +551,7 @@ TEST_F(MainWindowTest, APrivateWindowsRunningDownloadShowsOnlyInTheDownloadsTool
     clock_.Advance(100);
     return item->Finished;
   }));
-  EXPECT_EQ(item->Received, 16 * 1024);
+  EXPECT_EQ(item->Received, 64 * 1024);
   EXPECT_EQ(MainWindowProbe::Controls(*secret).DownloadsIcon.Tooltip(), "Téléchargements");
 }
 
