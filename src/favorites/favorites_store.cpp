@@ -58,21 +58,19 @@ const std::string& FavoritesStore::Title(int row) const { return Field(Settled()
 const std::string& FavoritesStore::URL(int row) const { return Field(Settled().urls_, row); }
 const std::string& FavoritesStore::Folder(int row) const { return Field(Settled().folders_, row); }
 
-const std::string& FavoritesStore::LowURL(int row) const {
+// A favorite's text lowered, or the text itself where lowering leaves it as it is.
+const std::string& FavoritesStore::LowText(int row, const std::vector<std::string>& texts,
+                                           std::string Lowered::*lowered) const {
   Settled();
   static const std::string kNone;
   if (!IsRow(row) || IsFolder(row)) return kNone;
   const auto i = static_cast<std::size_t>(row);
-  return lowered_[i].url.empty() ? urls_[i] : lowered_[i].url;
+  const std::string& low = lowered_[i].*lowered;
+  return low.empty() ? texts[i] : low;
 }
 
-const std::string& FavoritesStore::LowTitle(int row) const {
-  Settled();
-  static const std::string kNone;
-  if (!IsRow(row) || IsFolder(row)) return kNone;
-  const auto i = static_cast<std::size_t>(row);
-  return lowered_[i].title.empty() ? titles_[i] : lowered_[i].title;
-}
+const std::string& FavoritesStore::LowURL(int row) const { return LowText(row, urls_, &Lowered::url); }
+const std::string& FavoritesStore::LowTitle(int row) const { return LowText(row, titles_, &Lowered::title); }
 
 const std::string& FavoritesStore::FoldedURL(int row) const {
   Settled();

@@ -195,6 +195,7 @@ class FavoritesStore {
     std::string url, title, folded_url;
   };
   Lowered LowerRow(std::size_t row) const;
+  const std::string& LowText(int row, const std::vector<std::string>& texts, std::string Lowered::*lowered) const;
 
   std::vector<std::string> titles_;
   std::vector<std::string> urls_;

@@ -324,25 +324,26 @@ bool BrowserTab::Event_MainFrameAnswer(const std::string& url) {
   return true;
 }
 
-std::string BrowserTab::TakeUpgrade(const std::string& url) {
+std::optional<std::pair<std::string, std::string>> BrowserTab::TakeUpgradeOf(const std::string& url, bool https) {
   for (auto it = upgrades_.begin(); it != upgrades_.end(); ++it) {
-    if (it->first != url) continue;
-    std::string upgraded = std::move(it->second);
+    if ((https ? it->second : it->first) != url) continue;
+    std::pair<std::string, std::string> upgrade = std::move(*it);
     upgrades_.erase(it);
-    // A host allowed plain HTTP meanwhile stays plain.
-    return SitePerms::UpgradeFor(url).empty() ? "" : upgraded;
+    return upgrade;
   }
-  return "";
+  return std::nullopt;
+}
+
+std::string BrowserTab::TakeUpgrade(const std::string& url) {
+  auto upgrade = TakeUpgradeOf(url, false);
+  // A host allowed plain HTTP meanwhile stays plain.
+  if (!upgrade || SitePerms::UpgradeFor(url).empty()) return "";
+  return std::move(upgrade->second);
 }
 
 std::string BrowserTab::TakeEngineUpgrade(const std::string& url) {
-  for (auto it = upgrades_.begin(); it != upgrades_.end(); ++it) {
-    if (it->second != url) continue;
-    std::string plain = std::move(it->first);
-    upgrades_.erase(it);
-    return plain;
-  }
-  return "";
+  auto upgrade = TakeUpgradeOf(url, true);
+  return upgrade ? std::move(upgrade->first) : "";
 }
 
 bool BrowserTab::FromErrorPage(const platform::NavigationRequest& request) const {

@@ -191,6 +191,8 @@ class BrowserTab : public LinkProbeOwner,
   // Plain navigations let through that the upgrade takes should they be the
   // tab's own page, with their https forms, oldest first.
   std::vector<std::pair<std::string, std::string>> upgrades_;
+  // The one of upgrades_ whose plain (or https) form is url, taken out.
+  std::optional<std::pair<std::string, std::string>> TakeUpgradeOf(const std::string& url, bool https);
 
   PageNotes::Store& notes_;
   platform::WebViewOptions options_;
