@@ -12,6 +12,7 @@
 namespace platform::menu_native {
 
 int submenus_made = 0;
+int hidden_at_opening = 0;
 
 namespace {
 
@@ -19,6 +20,8 @@ constexpr std::size_t kFirstEntries = 60;
 constexpr std::size_t kEntriesPerTurn = 50;
 constexpr const char* kRestKey = "dorv-menu-rest";
 constexpr const char* kLaterKey = "dorv-menu-later";
+constexpr const char* kPutAwayKey = "dorv-menu-put-away";
+constexpr const char* kTrimKey = "dorv-menu-trim";
 
 struct Rest {
   std::function<bool(std::size_t)> make;
@@ -97,7 +100,12 @@ void OnMoveScroll(GtkMenu* menu, GtkScrollType, gpointer) {
   Guard("menu move", [&] { FillNow(GTK_WIDGET(menu)); });
 }
 
-void OnDestroy(GtkWidget* menu, gpointer) { Drop(menu); }
+void StopTrim(GtkWidget* menu);
+
+void OnDestroy(GtkWidget* menu, gpointer) {
+  Drop(menu);
+  StopTrim(menu);
+}
 
 gboolean OnLaterDraw(GtkWidget* entry, cairo_t*, gpointer) {
   g_signal_handlers_disconnect_by_func(entry, reinterpret_cast<gpointer>(OnLaterDraw), nullptr);
@@ -115,16 +123,74 @@ gboolean OnAnySelect(GSignalInvocationHint*, guint count, const GValue* params, 
   return TRUE;
 }
 
+// Entries past the first ones are hidden a slice per idle turn once a kept
+// menu closes: hiding them all as it opens again would hold that opening up.
+struct Trim {
+  guint source = 0;
+  Trim() = default;
+  Trim(const Trim&) = delete;
+  Trim& operator=(const Trim&) = delete;
+  ~Trim() {
+    if (source) g_source_remove(source);
+  }
+};
+
+void StopTrim(GtkWidget* menu) { g_object_set_data(G_OBJECT(menu), kTrimKey, nullptr); }
+
+gboolean TrimSome(gpointer data) {
+  GtkWidget* menu = GTK_WIDGET(data);
+  bool more = false;
+  Guard("menu put away", [&] {
+    GList* children = gtk_container_get_children(GTK_CONTAINER(menu));
+    std::size_t place = 0, hidden = 0;
+    for (GList* c = children; c; c = c->next, ++place) {
+      GtkWidget* entry = GTK_WIDGET(c->data);
+      if (place < kFirstEntries || !gtk_widget_get_visible(entry)) continue;
+      if (hidden == kEntriesPerTurn) {
+        more = true;
+        break;
+      }
+      gtk_widget_hide(entry);
+      g_object_set_data(G_OBJECT(entry), kPutAwayKey, GINT_TO_POINTER(1));
+      g_object_set_data(G_OBJECT(menu), kPutAwayKey, GINT_TO_POINTER(1));
+      ++hidden;
+    }
+    g_list_free(children);
+  });
+  if (more) return G_SOURCE_CONTINUE;
+  static_cast<Trim*>(g_object_get_data(G_OBJECT(menu), kTrimKey))->source = 0;
+  StopTrim(menu);
+  return G_SOURCE_REMOVE;
+}
+
+void OnHide(GtkWidget* menu, gpointer) {
+  if (RestOf(menu)) return;  // still filling: its entries keep coming
+  auto trim = std::make_unique<Trim>();
+  trim->source = g_idle_add_full(G_PRIORITY_LOW, TrimSome, menu, nullptr);
+  g_object_set_data_full(G_OBJECT(menu), kTrimKey, trim.release(), [](gpointer p) { delete static_cast<Trim*>(p); });
+}
+
+// Opened again with nothing to refill, a menu still shows what it put away.
+void OnShow(GtkWidget* menu, gpointer) {
+  if (g_object_get_data(G_OBJECT(menu), kPutAwayKey)) Guard("menu opening", [&] { ShowInTurns(menu); });
+}
+
+void Watch(GtkWidget* menu) {
+  if (g_object_get_data(G_OBJECT(menu), "dorv-menu-turns")) return;
+  g_object_set_data(G_OBJECT(menu), "dorv-menu-turns", GINT_TO_POINTER(1));
+  g_signal_connect(menu, "move-selected", G_CALLBACK(OnMoveSelected), nullptr);
+  g_signal_connect(menu, "move-scroll", G_CALLBACK(OnMoveScroll), nullptr);
+  g_signal_connect(menu, "destroy", G_CALLBACK(OnDestroy), nullptr);
+  g_signal_connect(menu, "hide", G_CALLBACK(OnHide), nullptr);
+  g_signal_connect_after(menu, "show", G_CALLBACK(OnShow), nullptr);
+}
+
 }  // namespace
 
 void FillInTurns(GtkWidget* menu, std::size_t count, std::function<bool(std::size_t place)> make) {
   Drop(menu);
-  if (!g_object_get_data(G_OBJECT(menu), "dorv-menu-turns")) {
-    g_object_set_data(G_OBJECT(menu), "dorv-menu-turns", GINT_TO_POINTER(1));
-    g_signal_connect(menu, "move-selected", G_CALLBACK(OnMoveSelected), nullptr);
-    g_signal_connect(menu, "move-scroll", G_CALLBACK(OnMoveScroll), nullptr);
-    g_signal_connect(menu, "destroy", G_CALLBACK(OnDestroy), nullptr);
-  }
+  StopTrim(menu);
+  Watch(menu);
   auto rest = std::make_unique<Rest>();
   rest->make = std::move(make);
   rest->count = count;
@@ -141,13 +207,16 @@ void FillNow(GtkWidget* menu) {
 bool Filling(GtkWidget* menu) { return RestOf(menu) != nullptr; }
 
 void ShowInTurns(GtkWidget* menu) {
+  StopTrim(menu);
+  g_object_set_data(G_OBJECT(menu), kPutAwayKey, nullptr);
   GList* children = gtk_container_get_children(GTK_CONTAINER(menu));
   auto later = std::make_shared<std::vector<GtkWidget*>>();
   std::size_t place = 0;
   for (GList* c = children; c; c = c->next, ++place) {
     GtkWidget* entry = GTK_WIDGET(c->data);
-    if (place < kFirstEntries || !gtk_widget_get_visible(entry)) continue;
-    gtk_widget_hide(entry);
+    const bool put_away = g_object_steal_data(G_OBJECT(entry), kPutAwayKey) != nullptr;
+    if (!put_away && (place < kFirstEntries || !gtk_widget_get_visible(entry))) continue;
+    if (!put_away) ++hidden_at_opening, gtk_widget_hide(entry);
     later->push_back(entry);
   }
   g_list_free(children);

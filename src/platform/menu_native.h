@@ -37,8 +37,10 @@ bool Filling(GtkWidget* menu);
 // A menu kept with its entries shows them as a new one does: its first
 // entries as it opens, the others in turns (hidden meanwhile).
 void ShowInTurns(GtkWidget* menu);
-// Counted by the tests: toolkit menus made for submenus.
+// Counted by the tests: toolkit menus made for submenus, and entries a
+// kept menu had to hide as it opened again.
 extern int submenus_made;
+extern int hidden_at_opening;
 // The entry's submenu is made by make once the entry is drawn or selected:
 // each is a window of the toolkit, and a menu of a thousand folders then
 // makes only those the user sees. The entry keeps the place of the arrow

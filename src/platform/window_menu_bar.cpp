@@ -735,5 +735,19 @@ int SubmenusMade() { return menu_native::submenus_made; }
 
 int EntriesMade() { return entries_made; }
 
+int ShownEntries(const Window& window, int menu) {
+  Holder* h = ShownHolder(window);
+  if (!h || menu < 0 || menu >= static_cast<int>(h->menus.size())) return -1;
+  GtkWidget* sub = gtk_menu_item_get_submenu(GTK_MENU_ITEM(h->menus[static_cast<std::size_t>(menu)]));
+  if (!sub) return -1;
+  int shown = 0;
+  GList* children = gtk_container_get_children(GTK_CONTAINER(sub));
+  for (GList* c = children; c; c = c->next) shown += gtk_widget_get_visible(GTK_WIDGET(c->data)) ? 1 : 0;
+  g_list_free(children);
+  return shown;
+}
+
+int HiddenAtOpening() { return menu_native::hidden_at_opening; }
+
 }  // namespace menu_bar_testing
 }  // namespace platform

@@ -54,6 +54,11 @@ bool Choose(Window& window, const std::vector<int>& path);
 int SubmenusMade();
 // How many entries of the toolkit the bars have made so far.
 int EntriesMade();
+// How many entries of that menu of Shown the toolkit holds as shown; -1 when
+// there is no such menu.
+int ShownEntries(const Window& window, int menu);
+// How many entries kept menus had to hide as they opened again.
+int HiddenAtOpening();
 
 }  // namespace menu_bar_testing
 }  // namespace platform

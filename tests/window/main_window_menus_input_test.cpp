@@ -265,4 +265,48 @@ TEST_F(MenuKeysTest, AFavoritesMenuOfManyFoldersMakesTheSubmenusItShowsAndReache
   for (int i = 0; i < 3; ++i) ASSERT_TRUE(Keys("Escape"));
 }
 
+TEST_F(MenuKeysTest, AKeptMenuOfManyFoldersPutsItsLaterEntriesAwayWhenClosedAndShowsThemAllWhenOpenedAgain) {
+  namespace shown_bar = platform::menu_bar_testing;
+  testsupport::ManyFavorites(400, 1);
+  MainWindow* window = Open();
+  ASSERT_TRUE(Active(*window));
+  const int all = static_cast<int>(window->Menus().Held().FavBarMenu->Count());
+  const int hidden = shown_bar::HiddenAtOpening();
+  const auto favorites_open = [&] { return shown_bar::OpenMenu(*window) == 5; };
+  const auto put_away = [&] { return shown_bar::ShownEntries(*window, 5) < 100; };
+  const auto all_shown = [&] { return shown_bar::ShownEntries(*window, 5) == all; };
+
+  ASSERT_TRUE(Keys("F10"));
+  ASSERT_TRUE(WaitUntil([&] { return shown_bar::OpenMenu(*window) == 0; }));
+  for (int i = 0; i < 5; ++i) ASSERT_TRUE(Keys("Right"));
+  ASSERT_TRUE(WaitUntil(favorites_open));
+  ASSERT_TRUE(WaitUntil(all_shown));
+
+  // Left to the menu before it: the favorites menu, closed, puts its later entries away.
+  ASSERT_TRUE(Keys("Left"));
+  ASSERT_TRUE(WaitUntil([&] { return shown_bar::OpenMenu(*window) == 4; }));
+  ASSERT_TRUE(WaitUntil(put_away));
+  // Back to it with the bar still out (nothing to refill): every folder comes back.
+  ASSERT_TRUE(Keys("Right"));
+  ASSERT_TRUE(WaitUntil(favorites_open));
+  EXPECT_TRUE(WaitUntil(all_shown));
+
+  // The bar put away and brought out again: the kept menu refreshes and shows them all again.
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(Keys("Escape"));
+  ASSERT_TRUE(WaitUntil([&] { return !shown_bar::IsOut(*window); }));
+  ASSERT_TRUE(WaitUntil(put_away));
+  ASSERT_TRUE(Keys("F10"));
+  ASSERT_TRUE(WaitUntil([&] { return shown_bar::OpenMenu(*window) == 0; }));
+  for (int i = 0; i < 5; ++i) ASSERT_TRUE(Keys("Right"));
+  ASSERT_TRUE(WaitUntil(favorites_open));
+  EXPECT_TRUE(WaitUntil(all_shown));
+  ASSERT_TRUE(Keys("End"));
+  ASSERT_TRUE(Keys("Right"));
+  const platform::MenuItem& last = *window->Menus().Held().FavBarMenu->At(static_cast<std::size_t>(all - 1));
+  EXPECT_TRUE(WaitUntil([&] { return last.Count() == 1; }));
+  // None of them was hidden as the menu opened: that was done while it was closed.
+  EXPECT_EQ(shown_bar::HiddenAtOpening(), hidden);
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(Keys("Escape"));
+}
+
 }  // namespace
