@@ -15,6 +15,7 @@
 #include "tabs/tab_spinner.h"
 #include "tabs/tab_strip_mouse.h"
 #include "tabs/tab_strip_paint.h"
+#include "tabs/tab_title.h"
 
 namespace {
 
@@ -123,7 +124,10 @@ bool TabStrip::MouseDown(const platform::MouseEvent& e) {
   const TabStripGeometry strip = Geometry();
   // Only the secondary button is contextual here: Ctrl and the primary
   // button is no context click on this desktop.
-  const TabStripMouse::Press press = TabStripMouse::PressAt(strip, e.x, e.button == 3);
+  const TabStripMouse::Button button = e.button == 3   ? TabStripMouse::Button::Contextual
+                                       : e.button == 2 ? TabStripMouse::Button::Middle
+                                                       : TabStripMouse::Button::Primary;
+  const TabStripMouse::Press press = TabStripMouse::PressAt(strip, e.x, button);
   switch (press.kind) {
     case PressKind::Overview: overview_.Open(); break;
     case PressKind::ScrollBack: Scroll(-press.step); break;
@@ -198,10 +202,15 @@ void TabStrip::MouseMove(const platform::MouseEvent& e) {
   hover_ = part;
   level_ = 0;
   if (!part.empty()) fade_.StartHoverAnim();
+  // A tab's title is cut to its cell: its tooltip, after the desktop's delay, tells it whole.
+  const int index = part.starts_with("tab:") || part.starts_with("close:") ? Geometry().BodyAt(e.x) : -1;
+  const BrowserTab* tab = tabs_.At(index);
+  canvas_.SetTooltip(tab ? TabTitles::Tooltip(window_.TabTitle(tab), tab->PageURL) : "");
   canvas_.Invalidate();
 }
 
 void TabStrip::MouseExit() {
+  canvas_.SetTooltip("");
   if (hover_.empty()) return;
   hover_.clear();
   canvas_.Invalidate();
