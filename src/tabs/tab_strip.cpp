@@ -121,6 +121,8 @@ void TabStrip::ShowAllTabsMenu() {
 
 bool TabStrip::MouseDown(const platform::MouseEvent& e) {
   using TabStripMouse::PressKind;
+  // A press may close or move the tab under the pointer: the tooltip waits for the next move.
+  SetTip("");
   const TabStripGeometry strip = Geometry();
   // Only the secondary button is contextual here: Ctrl and the primary
   // button is no context click on this desktop.
@@ -198,22 +200,28 @@ void TabStrip::MouseUp(const platform::MouseEvent& e) {
 
 void TabStrip::MouseMove(const platform::MouseEvent& e) {
   const std::string part = PartAt(e.x, e.y);
+  // A tab's title is cut to its cell: its tooltip, after the desktop's delay, tells it whole.
+  const int index = part.starts_with("tab:") || part.starts_with("close:") ? Geometry().BodyAt(e.x) : -1;
+  const BrowserTab* tab = tabs_.At(index);
+  SetTip(tab ? TabTitles::Tooltip(window_.TabTitle(tab), tab->PageURL) : "");
   if (part == hover_) return;
   hover_ = part;
   level_ = 0;
   if (!part.empty()) fade_.StartHoverAnim();
-  // A tab's title is cut to its cell: its tooltip, after the desktop's delay, tells it whole.
-  const int index = part.starts_with("tab:") || part.starts_with("close:") ? Geometry().BodyAt(e.x) : -1;
-  const BrowserTab* tab = tabs_.At(index);
-  canvas_.SetTooltip(tab ? TabTitles::Tooltip(window_.TabTitle(tab), tab->PageURL) : "");
   canvas_.Invalidate();
 }
 
 void TabStrip::MouseExit() {
-  canvas_.SetTooltip("");
+  SetTip("");
   if (hover_.empty()) return;
   hover_.clear();
   canvas_.Invalidate();
+}
+
+void TabStrip::SetTip(const std::string& text) {
+  if (text == tip_) return;
+  tip_ = text;
+  canvas_.SetTooltip(text);
 }
 
 bool TabStrip::MouseWheel(const platform::WheelEvent& e) {

@@ -252,15 +252,24 @@ TEST_F(LinuxBindingsTest, HoveringATabShowsItsWholeTitleAndAddressAfterTheDeskto
   const platform::View& strip = MainWindowProbe::Controls(*window).TabBar;
   ASSERT_LT(MainWindowProbe::Strip(*window).Geometry().TabW(0), 130);  // the titles are cut
   ASSERT_EQ(platform::view_testing::ShownTooltip(), "");
+  auto tip = [&](int chapter) {
+    return "Chapitre " + std::to_string(chapter) + " : un titre bien trop long pour son onglet\n" +
+           server_.URL(pages[static_cast<std::size_t>(chapter)]);
+  };
   for (int index : {7, 2}) {
-    const std::string tip = "Chapitre " + std::to_string(index) + " : un titre bien trop long pour son onglet\n" +
-                            server_.URL(pages[static_cast<std::size_t>(index)]);
     auto [x, y] = TabCentre(window, index);
     ASSERT_TRUE(testinput::MoveTo(strip, x, y));
     ASSERT_TRUE(testinput::MoveTo(strip, x + 2, y + 1));
-    EXPECT_TRUE(WaitUntil([&] { return platform::view_testing::ShownTooltip() == tip; }))
+    EXPECT_TRUE(WaitUntil([&] { return platform::view_testing::ShownTooltip() == tip(index); }))
         << platform::view_testing::ShownTooltip();
   }
+  // Closed by the middle button, the tab gives its place to the next one, whose tooltip comes.
+  auto [x, y] = TabCentre(window, 2);
+  ASSERT_TRUE(testinput::ClickAt(strip, x + 2, y + 1, 2));
+  ASSERT_TRUE(WaitUntil([&] { return window->Tabs().Count() == 9; }));
+  ASSERT_TRUE(testinput::MoveTo(strip, x + 3, y + 1));
+  EXPECT_TRUE(WaitUntil([&] { return platform::view_testing::ShownTooltip() == tip(3); }))
+      << platform::view_testing::ShownTooltip();
   // Off the strip the tooltip goes.
   ASSERT_TRUE(testinput::MoveTo(window->CurrentTab()->Web(), 600, 500));
   EXPECT_TRUE(WaitUntil([] { return platform::view_testing::ShownTooltip().empty(); }));
