@@ -153,7 +153,8 @@ void CloseTabAt(TabHost& window, int index) {
 void CloseTab(TabHost& window, int index, bool remember) {
   TabState* tab = window.Tabs().StateAt(index);
   if (!tab) return;
-  if (remember && !tab->PageURL.empty() && !OwnPage::IsNewTab(tab->PageURL)) window.Tabs().KeepClosed(tab->PageURL, index);
+  if (remember && !tab->PageURL.empty() && !OwnPage::IsNewTab(tab->PageURL))
+    window.Tabs().KeepClosed(tab->PageURL, index);
   if (window.Split().IsPane(*tab)) window.Split().Reset();
   window.StopReadingFor(*tab);
   const bool pinned = tab->Pinned;

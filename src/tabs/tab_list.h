@@ -41,9 +41,9 @@ void ActivateTab(TabHost& window, int index);
 // CloseTab for other windows: nothing once the window closes.
 void CloseTabAt(TabHost& window, int index);
 // Closes the tab at index; its address and place join the closed tabs when
-// remember is set and it shows a real page. The tab that becomes current: the same one when
-// another closed, else the right neighbour, else the new last tab. The
-// window closes itself when no tab is left.
+// remember is set and it shows a real page. The tab that becomes current: the
+// same one when another closed, else the right neighbour, else the new last
+// tab. The window closes itself when no tab is left.
 void CloseTab(TabHost& window, int index, bool remember);
 
 }  // namespace TabList
