@@ -125,7 +125,14 @@ void BrowserTab::MakeView() {
     Event_DocumentProgressChanged(web_->URL(), static_cast<int>(std::lround(p * 100)));
   };
   web_->OnTitleChanged = [this](const std::string& title) { Event_TitleChanged(title); };
-  web_->OnNewWindow = [this](const platform::NavigationRequest& r) { return Event_NewWindow(r.url); };
+  web_->OnNewWindow = [this](const platform::NavigationRequest& r) -> platform::WebView* {
+    // A link the user asked in a new tab opens as any other such link, whatever target the page gave it.
+    if (OpensInNewTab(r)) {
+      if (Owner) Owner->OpenLinkInNewTab(this, r.url, r.shift);
+      return nullptr;
+    }
+    return Event_NewWindow(r.url);
+  };
   web_->OnDownload = [this](const platform::DownloadRequest& r) { Event_DownloadResponse(r); };
   web_->OnFileChooser = [this](std::shared_ptr<platform::FileChooserRequest> r) {
     FilePicker::Request(*this, std::move(r));

@@ -65,9 +65,9 @@ class LinuxBindingsTest : public testsupport::MainWindowFixture {
   }
 
   // The middle of the page's link on the screen, in the view's coordinates.
-  std::pair<int, int> LinkCentre(BrowserTab* tab) {
+  std::pair<int, int> LinkCentre(BrowserTab* tab, const std::string& id = "next") {
     const std::string r = RunScriptText(tab->Web(),
-                                        "var b=document.getElementById('next').getBoundingClientRect();"
+                                        "var b=document.getElementById('" + id + "').getBoundingClientRect();"
                                         "Math.round(b.left+b.width/2)+' '+Math.round(b.top+b.height/2)");
     const std::size_t space = r.find(' ');
     if (space == std::string::npos) return {0, 0};
@@ -134,24 +134,35 @@ TEST_F(LinuxBindingsTest, F5ReloadsF6AndAltDGoToTheAddressField) {
 }
 
 TEST_F(LinuxBindingsTest, ALinkOpenedInANewTabOpensBehindAfterItsOpenerAndCtrlShiftBringsItToTheFront) {
-  MainWindow* window = OpenActive({"/a", "/b"});
+  // Two links to /b: one for this tab, one the page means for a window of its own.
+  server_.Route("/toc", {.body = "<!doctype html><html><head><meta charset='utf-8'><title>Sommaire</title></head>"
+                                 "<body style='margin:0;font-size:48px'><a id='next' href='/b'>Bravo</a><br>"
+                                 "<a id='own' href='/b' target='_blank'>Ailleurs</a></body></html>"});
+  MainWindow* window = OpenActive({"/toc", "/a"});
   BrowserTab* first = window->CurrentTab();
   BrowserTab* last = window->Tabs().At(1);
   auto [x, y] = LinkCentre(first);
+  auto [own_x, own_y] = LinkCentre(first, "own");
   ASSERT_GT(x, 0);
-  enum class How { Middle, Ctrl, Menu, CtrlShift };
+  ASSERT_GT(own_y, y);
+  enum class How { Middle, Ctrl, Menu, MiddleOnOwnTarget, CtrlShift };
   struct Step {
     How how;
     int placed;   // the new tab's index: after the opener and the tabs it opened before
     int current;  // the opener stays current, but for Ctrl+Shift
   };
-  const Step steps[] = {{How::Middle, 1, 0}, {How::Ctrl, 2, 0}, {How::Menu, 3, 0}, {How::CtrlShift, 4, 4}};
+  const Step steps[] = {{How::Middle, 1, 0},
+                        {How::Ctrl, 2, 0},
+                        {How::Menu, 3, 0},
+                        {How::MiddleOnOwnTarget, 4, 0},
+                        {How::CtrlShift, 5, 5}};
   for (const Step& step : steps) {
     SCOPED_TRACE(static_cast<int>(step.how));
     std::vector<BrowserTab*> before;
     for (const auto& tab : window->Tabs()) before.push_back(tab.get());
     switch (step.how) {
       case How::Middle: ASSERT_TRUE(testinput::ClickAt(first->Web(), x, y, 2)); break;
+      case How::MiddleOnOwnTarget: ASSERT_TRUE(testinput::ClickAt(first->Web(), own_x, own_y, 2)); break;
       case How::Ctrl:
         ASSERT_TRUE(testinput::MoveTo(first->Web(), x, y));
         ASSERT_TRUE(Xdo({"keydown", "ctrl"}) && Xdo({"click", "1"}) && Xdo({"keyup", "ctrl"}));
@@ -173,7 +184,7 @@ TEST_F(LinuxBindingsTest, ALinkOpenedInANewTabOpensBehindAfterItsOpenerAndCtrlSh
     EXPECT_TRUE(WaitUntil([&] { return Loaded(made, server_.URL("/b")); }));
     EXPECT_EQ(window->Tabs().CurrentIndex(), step.current);
     EXPECT_EQ(made->Web().IsVisible(), step.current == step.placed);
-    EXPECT_EQ(first->PageURL, server_.URL("/a"));
+    EXPECT_EQ(first->PageURL, server_.URL("/toc"));
     EXPECT_EQ(window->Tabs().Last(), last);
     if (step.current != 0) continue;
     EXPECT_TRUE(first->Web().IsVisible());
