@@ -30,7 +30,7 @@ bool SelectNumbered(TabHost& window, const std::string& key) {
 }
 
 void Reopen(TabHost& window) {
-  if (std::optional<std::string> url = window.Tabs().TakeClosed()) TabList::NewTab(window, *url);
+  TabList::ReopenClosed(window);
 }
 
 void Duplicate(TabHost& window) {

@@ -215,4 +215,34 @@ bool ViewAccess::FollowContent(View& view, Size content) {
   return true;
 }
 
+namespace view_testing {
+namespace {
+
+std::string LabelText(GtkWidget* widget) {
+  if (GTK_IS_LABEL(widget)) return gtk_label_get_text(GTK_LABEL(widget));
+  std::string text;
+  if (GTK_IS_CONTAINER(widget)) {
+    GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+    for (GList* c = children; c && text.empty(); c = c->next) text = LabelText(GTK_WIDGET(c->data));
+    g_list_free(children);
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string ShownTooltip() {
+  std::string text;
+  GList* windows = gtk_window_list_toplevels();
+  for (GList* w = windows; w && text.empty(); w = w->next) {
+    GtkWidget* window = GTK_WIDGET(w->data);
+    if (gtk_widget_get_mapped(window) && std::string(G_OBJECT_TYPE_NAME(window)) == "GtkTooltipWindow")
+      text = LabelText(window);
+  }
+  g_list_free(windows);
+  return text;
+}
+
+}  // namespace view_testing
+
 }  // namespace platform

@@ -84,4 +84,10 @@ class View {
   friend struct ViewAccess;
 };
 
+namespace view_testing {
+// The text of the toolkit's tooltip on the screen now (shown after the
+// desktop's hover delay), empty while none is shown.
+std::string ShownTooltip();
+}  // namespace view_testing
+
 }  // namespace platform

@@ -79,7 +79,8 @@ void BrowserTab::MakeView() {
     // A page's request for a window comes back as OnNewWindow.
     if (r.new_window) return platform::PolicyDecision::Allow;
     if (OpensInNewTab(r)) {
-      if (Owner) Owner->NewTab(r.url);
+      // Shift brings it to the front, as on this desktop's browsers.
+      if (Owner) Owner->OpenLinkInNewTab(this, r.url, r.shift);
       return platform::PolicyDecision::Cancel;
     }
     // Should the policy fail, a page command still never reaches the network.
@@ -96,7 +97,7 @@ void BrowserTab::MakeView() {
   web_->OnLoadFailed = [this](const platform::LoadError& e) { Event_LoadFailed(e); };
   web_->NewTabLinkCaption = Loc::T("Ouvrir le lien dans un nouvel onglet");
   web_->OnOpenLinkInNewTab = [this](const std::string& url) {
-    if (Owner && LoadPolicy::PageMayOpen(url)) Owner->NewTab(url);
+    if (Owner && LoadPolicy::PageMayOpen(url)) Owner->OpenLinkInNewTab(this, url, false);
   };
   web_->OnLoadCommitted = [this] {
     committed_ = true;
@@ -124,7 +125,14 @@ void BrowserTab::MakeView() {
     Event_DocumentProgressChanged(web_->URL(), static_cast<int>(std::lround(p * 100)));
   };
   web_->OnTitleChanged = [this](const std::string& title) { Event_TitleChanged(title); };
-  web_->OnNewWindow = [this](const platform::NavigationRequest& r) { return Event_NewWindow(r.url); };
+  web_->OnNewWindow = [this](const platform::NavigationRequest& r) -> platform::WebView* {
+    // A link the user asked in a new tab opens as any other such link, whatever target the page gave it.
+    if (OpensInNewTab(r)) {
+      if (Owner) Owner->OpenLinkInNewTab(this, r.url, r.shift);
+      return nullptr;
+    }
+    return Event_NewWindow(r.url);
+  };
   web_->OnDownload = [this](const platform::DownloadRequest& r) { Event_DownloadResponse(r); };
   web_->OnFileChooser = [this](std::shared_ptr<platform::FileChooserRequest> r) {
     FilePicker::Request(*this, std::move(r));

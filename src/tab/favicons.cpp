@@ -1,5 +1,6 @@
 #include "tab/favicons.h"
 
+#include <charconv>
 #include <map>
 #include <unordered_map>
 #include <set>
@@ -18,6 +19,8 @@ namespace Favicons {
 namespace {
 
 constexpr std::string_view kKeyChars = "abcdefghijklmnopqrstuvwxyz0123456789.-";
+// Between a host and its port in a key: no host character, so no host alone makes a ported key.
+constexpr char kPortMark = '_';
 constexpr double kFreshSeconds = 604800;  // 7 days
 // Icon files are our own 32 x 32 pictures; anything far larger is not one.
 constexpr int kMaxFileSide = 1024;
@@ -29,8 +32,13 @@ std::set<std::string> mPending;
 // The data addresses handed to the program's pages, made once per key.
 std::unordered_map<std::string, std::string> mDataURI;
 
-bool IsKey(const std::string& host) {
-  return !host.empty() && host.find_first_not_of(kKeyChars) == std::string::npos;
+bool IsKey(const std::string& key) {
+  const std::size_t mark = key.find(kPortMark);
+  const std::string_view host = std::string_view(key).substr(0, mark);
+  if (host.empty() || host.find_first_not_of(kKeyChars) != std::string_view::npos) return false;
+  if (mark == std::string::npos) return true;
+  const std::string_view port = std::string_view(key).substr(mark + 1);
+  return !port.empty() && port.size() <= 5 && port.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
 std::filesystem::path FileIn(const std::filesystem::path& folder, const std::string& host) {
@@ -76,14 +84,30 @@ std::string HostOf(const std::string& url) {
   if (first == std::string::npos) return "";
   text = text.substr(first, text.find_last_not_of(space) - first + 1);
   if (!text.starts_with("http://") && !text.starts_with("https://")) return "";
+  const std::string_view default_port = text.starts_with("https://") ? "443" : "80";
   text.erase(0, text.find("://") + 3);
   for (char cut : {'/', '?', '#'}) text = text.substr(0, text.find(cut));
   if (std::size_t at = text.find('@'); at != std::string::npos) text.erase(0, at + 1);
-  text = text.substr(0, text.find(':'));
+  std::string port;
+  if (std::size_t colon = text.find(':'); colon != std::string::npos) {
+    port = text.substr(colon + 1);
+    text.erase(colon);
+  }
   std::string key;
   for (char c : text)
     if (kKeyChars.find(c) != std::string_view::npos) key += c;
-  return key;
+  // Sites on one host told apart by their port keep icons of their own; the
+  // scheme's own port is the address without one, whose key stays the host.
+  int number = 0;
+  const auto [end, error] = std::from_chars(port.data(), port.data() + port.size(), number);
+  if (key.empty() || port.empty() || error != std::errc() || end != port.data() + port.size() || number <= 0 ||
+      number > 65535)
+    return key;
+  char digits[8];
+  const auto written = std::to_chars(digits, digits + sizeof digits, number);
+  const std::string_view shown(digits, static_cast<std::size_t>(written.ptr - digits));
+  if (shown == default_port) return key;
+  return key + kPortMark + std::string(shown);
 }
 
 std::filesystem::path FaviconFolder() {

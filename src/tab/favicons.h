@@ -18,8 +18,9 @@ namespace Favicons {
 
 // ---- the cache ----
 
-// The icon key of an address: http and https only, lower case, no port, a
-// leading "www." kept, only letters, digits, "." and "-". Empty: no icon.
+// The icon key of an address: http and https only, the host in lower case
+// with a leading "www." kept and only letters, digits, "." and "-", then "_"
+// and the port when the address names one other than its scheme's own. Empty: no icon.
 std::string HostOf(const std::string& url);
 // The "favicons" folder of the data folder, created when missing.
 std::filesystem::path FaviconFolder();

@@ -48,6 +48,9 @@ class TabOwner {
   virtual void QueuePageCommand(BrowserTab* tab, const std::string& url) = 0;
   // Opens url unchanged in a new current tab.
   virtual void NewTab(const std::string& url) = 0;
+  // Opens a link the user asked of the tab's page in a new tab beside it,
+  // behind the current tab unless in_front.
+  virtual void OpenLinkInNewTab(BrowserTab* tab, const std::string& url, bool in_front) = 0;
 
   // ---- the tab's reports ----
   virtual void TabStateChanged(BrowserTab* tab) = 0;

@@ -17,6 +17,7 @@ struct TabState {
   // Names the tab for as long as it lives: what waits out a nested loop (a modal
   // question, a file chooser) finds its tab again by this, never by its address.
   const std::uint64_t Id = NewTabId();
+  std::uint64_t OpenerId = 0;  // the tab whose link opened this one; 0 for none
   std::string PageTitle;
   std::string PageURL;
   std::int64_t Progress = 0;  // percent

@@ -1,5 +1,8 @@
 #include "tabs/tab_list.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "addressbar/address_typing.h"
 #include "core/own_page.h"
 #include "platform/loop.h"
@@ -33,19 +36,75 @@ namespace {
 
 double NowSeconds() { return static_cast<double>(platform::MonotonicMicros()) / 1e6; }
 
+// Whether the tab was opened from the opener's links, or from those of a tab
+// opened so, and so on up the tabs still open.
+bool OpenedFrom(TabSequence& tabs, const TabState& tab, std::uint64_t opener) {
+  std::uint64_t id = tab.OpenerId;
+  for (int hops = 0; id != 0 && hops < tabs.Count(); ++hops) {
+    if (id == opener) return true;
+    const TabState* up = nullptr;
+    for (int i = 0; i < tabs.Count() && !up; ++i)
+      if (tabs.StateAt(i)->Id == id) up = tabs.StateAt(i);
+    if (!up) return false;
+    id = up->OpenerId;
+  }
+  return false;
+}
+
+// A new tab for url at `at`, held after the pinned tabs, made current when
+// select, else left behind the current one. A link's tab knows its opener
+// and joins its group. Null when none is made.
+TabState* OpenAt(TabHost& window, const std::string& url, int at, bool select, const TabState* opener) {
+  if (window.IsClosing()) return nullptr;
+  if (!window.WebAppID().empty() && window.Tabs().Count() > 0) {
+    if (!url.empty()) window.HandToBrowser(url);
+    return nullptr;
+  }
+  TabState* current = window.CurrentTabState();
+  TabState* tab = window.MakeTab(url, false);
+  if (!tab) return nullptr;
+  if (opener) {
+    tab->OpenerId = opener->Id;
+    tab->GroupName = opener->GroupName;
+    tab->GroupColor = opener->GroupColor;
+  }
+  const int last = window.Tabs().Count() - 1;
+  at = std::clamp(at, window.PinnedTabCount(), last);
+  if (at != last) {
+    window.Tabs().Move(last, at);
+    window.Tabs().SetCurrent(window.IndexOfTab(current));
+  }
+  window.LayoutTabs();
+  if (select) {
+    SelectTab(window, at);
+  } else {
+    window.ShowTabView(at, false);
+    window.RepaintStrip();
+  }
+  window.FirstLoad(*tab, url);
+  return tab;
+}
+
 }  // namespace
 
 void NewTab(TabHost& window, const std::string& url) {
-  if (window.IsClosing()) return;
-  if (!window.WebAppID().empty() && window.Tabs().Count() > 0) {
-    if (!url.empty()) window.HandToBrowser(url);
+  OpenAt(window, url, std::numeric_limits<int>::max(), true, nullptr);
+}
+
+void OpenLink(TabHost& window, const TabState& opener, const std::string& url, bool in_front) {
+  const int from = window.IndexOfTab(&opener);
+  if (from < 0) {
+    NewTab(window, url);
     return;
   }
-  TabState* tab = window.MakeTab(url, false);
-  if (!tab) return;
-  window.LayoutTabs();
-  SelectTab(window, window.Tabs().Count() - 1);
-  window.FirstLoad(*tab, url);
+  int at = std::max(from + 1, window.PinnedTabCount());
+  while (at < window.Tabs().Count() && OpenedFrom(window.Tabs(), *window.Tabs().StateAt(at), opener.Id)) ++at;
+  OpenAt(window, url, at, in_front, &opener);
+}
+
+void ReopenClosed(TabHost& window) {
+  if (std::optional<ClosedTab> closed = window.Tabs().TakeClosed())
+    OpenAt(window, closed->url, closed->index, true, nullptr);
 }
 
 TabState* AddAsleep(TabHost& window, const std::string& url) {
@@ -94,7 +153,8 @@ void CloseTabAt(TabHost& window, int index) {
 void CloseTab(TabHost& window, int index, bool remember) {
   TabState* tab = window.Tabs().StateAt(index);
   if (!tab) return;
-  if (remember && !tab->PageURL.empty() && !OwnPage::IsNewTab(tab->PageURL)) window.Tabs().KeepClosed(tab->PageURL);
+  if (remember && !tab->PageURL.empty() && !OwnPage::IsNewTab(tab->PageURL))
+    window.Tabs().KeepClosed(tab->PageURL, index);
   if (window.Split().IsPane(*tab)) window.Split().Reset();
   window.StopReadingFor(*tab);
   const bool pinned = tab->Pinned;

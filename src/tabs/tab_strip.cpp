@@ -15,6 +15,7 @@
 #include "tabs/tab_spinner.h"
 #include "tabs/tab_strip_mouse.h"
 #include "tabs/tab_strip_paint.h"
+#include "tabs/tab_title.h"
 
 namespace {
 
@@ -120,10 +121,15 @@ void TabStrip::ShowAllTabsMenu() {
 
 bool TabStrip::MouseDown(const platform::MouseEvent& e) {
   using TabStripMouse::PressKind;
+  // A press may close or move the tab under the pointer: the tooltip waits for the next move.
+  SetTip("");
   const TabStripGeometry strip = Geometry();
   // Only the secondary button is contextual here: Ctrl and the primary
   // button is no context click on this desktop.
-  const TabStripMouse::Press press = TabStripMouse::PressAt(strip, e.x, e.button == 3);
+  const TabStripMouse::Button button = e.button == 3   ? TabStripMouse::Button::Contextual
+                                       : e.button == 2 ? TabStripMouse::Button::Middle
+                                                       : TabStripMouse::Button::Primary;
+  const TabStripMouse::Press press = TabStripMouse::PressAt(strip, e.x, button);
   switch (press.kind) {
     case PressKind::Overview: overview_.Open(); break;
     case PressKind::ScrollBack: Scroll(-press.step); break;
@@ -194,6 +200,10 @@ void TabStrip::MouseUp(const platform::MouseEvent& e) {
 
 void TabStrip::MouseMove(const platform::MouseEvent& e) {
   const std::string part = PartAt(e.x, e.y);
+  // A tab's title is cut to its cell: its tooltip, after the desktop's delay, tells it whole.
+  const int index = part.starts_with("tab:") || part.starts_with("close:") ? Geometry().BodyAt(e.x) : -1;
+  const BrowserTab* tab = tabs_.At(index);
+  SetTip(tab ? TabTitles::Tooltip(window_.TabTitle(tab), tab->PageURL) : "");
   if (part == hover_) return;
   hover_ = part;
   level_ = 0;
@@ -202,9 +212,16 @@ void TabStrip::MouseMove(const platform::MouseEvent& e) {
 }
 
 void TabStrip::MouseExit() {
+  SetTip("");
   if (hover_.empty()) return;
   hover_.clear();
   canvas_.Invalidate();
+}
+
+void TabStrip::SetTip(const std::string& text) {
+  if (text == tip_) return;
+  tip_ = text;
+  canvas_.SetTooltip(text);
 }
 
 bool TabStrip::MouseWheel(const platform::WheelEvent& e) {

@@ -119,6 +119,8 @@ class TabStrip final : public StripControl, public HoverFadeStrip {
 
  private:
   void SpinTick();
+  // The strip's tooltip, set only when it changes.
+  void SetTip(const std::string& text);
 
   TabStripHost& host_;
   WindowBasics& window_;
@@ -131,6 +133,7 @@ class TabStrip final : public StripControl, public HoverFadeStrip {
   double wheel_travel_ = 0;
   double level_ = 1.0;
   std::string hover_;
+  std::string tip_;
   int drag_index_ = -1;
   bool drag_active_ = false;
   int drag_start_x_ = 0;

@@ -13,7 +13,8 @@ constexpr const char* kListTagPrefix = "tabgo:";
 
 }  // namespace
 
-Press PressAt(const TabStripGeometry& strip, int x, bool contextual) {
+Press PressAt(const TabStripGeometry& strip, int x, Button button) {
+  const bool contextual = button == Button::Contextual;
   if (x >= strip.Width() - TabStripGeometry::kOverviewWidth && !contextual) return {PressKind::Overview};
   if (strip.Overflowing() && !contextual) {
     const int r = strip.RegionRight();
@@ -26,6 +27,8 @@ Press PressAt(const TabStripGeometry& strip, int x, bool contextual) {
   }
   if (int i = strip.BodyAt(x); i >= 0) {
     if (contextual) return {PressKind::TabMenu, i};
+    // The middle button closes any tab, a pinned one too, as on this desktop's browsers.
+    if (button == Button::Middle) return {PressKind::Close, i};
     return {strip.InCloseZone(i, x) ? PressKind::Close : PressKind::Select, i};
   }
   const int plus = strip.PlusX();

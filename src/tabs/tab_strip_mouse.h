@@ -15,7 +15,7 @@ enum class PressKind {
   ScrollOn,    // right arrow: scroll on by step
   List,        // list button: the all-tabs menu
   TabMenu,     // contextual click on a tab: its menu
-  Close,       // the close zone of a tab
+  Close,       // the close zone of a tab, or the middle button on a tab
   Select,      // a tab's body: select it and arm a drag
   Plus,        // a new tab
   Blank,       // empty strip: move or zoom the window
@@ -27,8 +27,11 @@ struct Press {
   int step = 0;    // tabs to scroll, for the arrows
 };
 
+// The mouse buttons a press tells apart.
+enum class Button { Primary, Middle, Contextual };
+
 // The first rule that holds for a press at x (y is not looked at).
-Press PressAt(const TabStripGeometry& strip, int x, bool contextual);
+Press PressAt(const TabStripGeometry& strip, int x, Button button);
 
 // A held tab starts to drag once the pointer went this far, as |dx| + |dy|.
 constexpr int kDragThreshold = 6;

@@ -12,4 +12,10 @@ std::string Of(const std::string& page_title, const std::string& page_url) {
   return page_url;
 }
 
+std::string Tooltip(const std::string& page_title, const std::string& page_url) {
+  const std::string title = Of(page_title, page_url);
+  if (page_url.empty() || OwnPage::IsOwn(page_url) || title == page_url) return title;
+  return title + "\n" + page_url;
+}
+
 }  // namespace TabTitles

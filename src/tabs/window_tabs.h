@@ -15,6 +15,12 @@
 
 struct TabState;
 
+// A closed tab kept for reopening: its address and the place it stood in the strip.
+struct ClosedTab {
+  std::string url;
+  int index = -1;
+};
+
 // The list as the rules of a window's tab list see it, whatever its tabs' kind.
 class TabSequence {
  public:
@@ -26,9 +32,9 @@ class TabSequence {
   virtual void SetCurrent(int index) = 0;
   // Takes the tab out and inserts it at `to` of the shortened list.
   virtual void Move(int from, int to) = 0;
-  // The addresses of closed tabs, for reopening: last closed last.
-  virtual void KeepClosed(std::string url) = 0;
-  virtual std::optional<std::string> TakeClosed() = 0;
+  // The closed tabs, for reopening: last closed last.
+  virtual void KeepClosed(std::string url, int index) = 0;
+  virtual std::optional<ClosedTab> TakeClosed() = 0;
 
   TabState* CurrentState() const { return StateAt(CurrentIndex()); }
 
@@ -119,13 +125,18 @@ class WindowTabs final : public TabSequence {
   }
 
   // ---- closed tabs, last closed last ----
-  void KeepClosed(std::string url) override { closed_.push_back(std::move(url)); }
-  std::optional<std::string> TakeClosed() override {
-    if (closed_.empty()) return std::nullopt;
-    std::string url = std::move(closed_.back());
-    closed_.pop_back();
-    return url;
+  void KeepClosed(std::string url, int index) override {
+    closed_.push_back(std::move(url));
+    closed_at_.push_back(index);
   }
+  std::optional<ClosedTab> TakeClosed() override {
+    if (closed_.empty()) return std::nullopt;
+    ClosedTab tab{std::move(closed_.back()), closed_at_.back()};
+    closed_.pop_back();
+    closed_at_.pop_back();
+    return tab;
+  }
+  // Their addresses.
   const std::vector<std::string>& Closed() const { return closed_; }
 
  private:
@@ -136,5 +147,6 @@ class WindowTabs final : public TabSequence {
   std::vector<std::unique_ptr<Tab>> tabs_;
   int current_ = -1;
   std::vector<std::string> closed_;
+  std::vector<int> closed_at_;  // each one's place, beside its address
   std::vector<Observer> observers_;
 };

@@ -274,6 +274,10 @@ void MainWindow::NewTab(const std::string& url) {
     tab->Web().NoteNextDraw("new tab: view drawn");
 }
 
+void MainWindow::OpenLinkInNewTab(BrowserTab* tab, const std::string& url, bool in_front) {
+  if (tab) TabList::OpenLink(*this, *tab, url, in_front);
+}
+
 void MainWindow::NewTabAsleep(const std::string& url) { TabList::AddAsleep(*this, url); }
 
 void MainWindow::SelectTab(int index) { TabList::SelectTab(*this, index); }

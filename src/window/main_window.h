@@ -108,6 +108,8 @@ class MainWindow : public platform::Window,
   // Opens url unchanged in a new current tab, or the new-tab page for an
   // empty url. A web-app window that has a tab hands url to the browser.
   void NewTab(const std::string& url) override;
+  // A link of the tab's page in a new tab beside it (TabList::OpenLink).
+  void OpenLinkInNewTab(BrowserTab* tab, const std::string& url, bool in_front) override;
   // A last tab on url that loads only once selected; the current tab stays.
   void NewTabAsleep(const std::string& url);
   void SelectTab(int index) override;

@@ -59,7 +59,7 @@ TEST_F(TabCommandsTest, ADigitSelectsThatTabAndNineTheLast) {
   }
 }
 
-TEST_F(TabCommandsTest, ReopenOpensTheClosedTabsFromTheLastClosedBackwards) {
+TEST_F(TabCommandsTest, ReopenOpensTheClosedTabsFromTheLastClosedBackwardsEachAtItsPlace) {
   TabCommands::Reopen(window_);
   EXPECT_TRUE(window_.effects.empty());
 
@@ -76,9 +76,17 @@ TEST_F(TabCommandsTest, ReopenOpensTheClosedTabsFromTheLastClosedBackwards) {
   window_.effects.clear();
   TabCommands::Reopen(window_);
   EXPECT_TRUE(window_.effects.empty());
-  EXPECT_EQ(window_.URLs(), (std::vector<std::string>{"https://keep.test/", "https://b.test/", "https://a.test/"}));
+  EXPECT_EQ(window_.URLs(), (std::vector<std::string>{"https://keep.test/", "https://a.test/", "https://b.test/"}));
   EXPECT_TRUE(window_.state.ClosedURLs.empty());
-  EXPECT_EQ(window_.state.CurrentIndex, 2);
+  EXPECT_EQ(window_.state.CurrentIndex, 1);
+
+  // A place among the pinned tabs is the first after them.
+  TabList::CloseTab(window_, 2, true);  // B, at 2
+  TabList::CloseTab(window_, 0, true);  // keep, at 0
+  window_.Tab(0).Pinned = true;
+  TabCommands::Reopen(window_);
+  TabCommands::Reopen(window_);
+  EXPECT_EQ(window_.URLs(), (std::vector<std::string>{"https://a.test/", "https://keep.test/", "https://b.test/"}));
 }
 
 TEST_F(TabCommandsTest, DuplicateCopiesAPageAndGivesANewTabPageForTheProgramsOwnPages) {

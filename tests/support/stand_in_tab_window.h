@@ -36,6 +36,7 @@ class StandInTabWindow : public StandInWindow, public TabHost, public AddressTyp
     int ResponsiveW = 0;
     int CurrentIndex = -1;
     std::vector<std::string> ClosedURLs;
+    std::vector<int> ClosedAt;  // the place of each, beside ClosedURLs
   } state;
   std::vector<std::unique_ptr<TabState>> tabs;
   std::vector<bool> shown;  // each tab view's visibility
@@ -89,12 +90,16 @@ class StandInTabWindow : public StandInWindow, public TabHost, public AddressTyp
   TabSequence& Tabs() override { return *this; }
   int CurrentIndex() const override { return state.CurrentIndex; }
   void SetCurrent(int index) override { state.CurrentIndex = index; }
-  void KeepClosed(std::string url) override { state.ClosedURLs.push_back(url); }
-  std::optional<std::string> TakeClosed() override {
+  void KeepClosed(std::string url, int index) override {
+    state.ClosedURLs.push_back(url);
+    state.ClosedAt.push_back(index);
+  }
+  std::optional<ClosedTab> TakeClosed() override {
     if (state.ClosedURLs.empty()) return std::nullopt;
-    std::string url = state.ClosedURLs.back();
+    ClosedTab tab{state.ClosedURLs.back(), state.ClosedAt.back()};
     state.ClosedURLs.pop_back();
-    return url;
+    state.ClosedAt.pop_back();
+    return tab;
   }
   int Count() const override { return static_cast<int>(tabs.size()); }
   TabState* StateAt(int index) const override {

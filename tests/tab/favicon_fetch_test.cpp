@@ -25,7 +25,6 @@ using platform::Color;
 using testsupport::LoopbackServer;
 using testsupport::Response;
 
-const std::string kHost = "127.0.0.1";  // the icon key of the server's addresses
 
 Response Html(const std::string& head, std::vector<std::pair<std::string, std::string>> headers = {}) {
   return {.body = "<!doctype html><html><head><meta charset='utf-8'><title>t</title>" + head +
@@ -70,7 +69,9 @@ class FaviconFetchTest : public testsupport::DisplayTest {
     return answer;
   }
 
-  std::filesystem::path IconFile() { return Settings::DataFolder() / "favicons" / (kHost + ".png"); }
+  // The icon key of the server's addresses: its host and port.
+  std::string Key() const { return "127.0.0.1_" + std::to_string(server_.Port()); }
+  std::filesystem::path IconFile() { return Settings::DataFolder() / "favicons" / (Key() + ".png"); }
 
   std::optional<platform::Picture> WaitStored() {
     if (!WaitUntil([&] { return platform::files::Exists(IconFile()); })) return std::nullopt;
@@ -95,7 +96,7 @@ TEST_F(FaviconFetchTest, TheIconAPageDeclaresIsRenderedInThePageAndStoredAndNotA
   BrowserTab* tab = OpenOn(url);
   ASSERT_NE(tab, nullptr);
   WaitLoaded(tab, 1);
-  ASSERT_TRUE(WaitUntil([] { return Favicons::IsPending(kHost); }));
+  ASSERT_TRUE(WaitUntil([&] { return Favicons::IsPending(Key()); }));
   ASSERT_TRUE(WaitPageAnswer(tab).starts_with("data:image/png;base64,"));
   clock_.Advance(300);  // the first read of the page's answer
 
@@ -105,7 +106,7 @@ TEST_F(FaviconFetchTest, TheIconAPageDeclaresIsRenderedInThePageAndStoredAndNotA
   EXPECT_EQ(icon->Height(), 32);
   Color middle = icon->PixelAt(16, 16);
   EXPECT_TRUE(middle.Red() > 200 && middle.Green() < 60 && middle.Opacity() == 255);
-  EXPECT_FALSE(Favicons::IsPending(kHost));
+  EXPECT_FALSE(Favicons::IsPending(Key()));
   EXPECT_EQ(server_.RequestCount("/favicon.ico"), 0u);  // nothing fetched by the program itself
   ASSERT_TRUE(Favicons::ForURL(url));
 
@@ -133,7 +134,7 @@ TEST_F(FaviconFetchTest, AnIconThePageCannotRenderIsFetchedFromTheSite) {
   BrowserTab* tab = OpenOn(server_.URL("/page"));
   ASSERT_NE(tab, nullptr);
   WaitLoaded(tab, 1);
-  ASSERT_TRUE(WaitUntil([] { return Favicons::IsPending(kHost); }));
+  ASSERT_TRUE(WaitUntil([&] { return Favicons::IsPending(Key()); }));
   ASSERT_EQ(WaitPageAnswer(tab), "x");
   clock_.Advance(300);
 
@@ -151,13 +152,43 @@ TEST_F(FaviconFetchTest, AnIconThePageCannotRenderIsFetchedFromTheSite) {
   EXPECT_EQ(fetch->headers.at("user-agent"), Settings::UserAgentFor("safari"));
 }
 
+TEST_F(FaviconFetchTest, SitesOnOneHostWithPortsOfTheirOwnKeepIconsOfTheirOwn) {
+  // Two sites on 127.0.0.1, each on its port with its icon: the second is no copy of the first.
+  LoopbackServer other;
+  server_.Route("/icons/red.png", Response{.content_type = "image/png", .body = icontest::Png(16, 16, Color::Hex(0xFF0000))});
+  server_.Route("/page", Html(R"(<link rel="icon" href="/icons/red.png">)"));
+  other.Route("/icons/blue.png", Response{.content_type = "image/png", .body = icontest::Png(16, 16, Color::Hex(0x0000FF))});
+  other.Route("/page", Html(R"(<link rel="icon" href="/icons/blue.png">)"));
+  BrowserTab* first = OpenOn(server_.URL("/page"));
+  ASSERT_NE(first, nullptr);
+  WaitLoaded(first, 1);
+  ASSERT_TRUE(WaitPageAnswer(first).starts_with("data:image/png;base64,"));
+  clock_.Advance(300);
+  ASSERT_TRUE(WaitStored());
+
+  window_->NewTab(other.URL("/page"));
+  BrowserTab* second = window_->CurrentTab();
+  ASSERT_NE(second, first);
+  WaitLoaded(second, 1);
+  ASSERT_TRUE(WaitPageAnswer(second).starts_with("data:image/png;base64,"));
+  clock_.Advance(300);
+  ASSERT_TRUE(WaitUntil([&] { return Favicons::ForURL(other.URL("/")).has_value(); }));
+  for (auto [url, red] : {std::pair{server_.URL("/a"), true}, {other.URL("/b"), false}}) {
+    const std::optional<platform::Picture> icon = Favicons::ForURL(url);
+    ASSERT_TRUE(icon) << url;
+    const Color middle = icon->PixelAt(16, 16);
+    EXPECT_EQ(middle.Red() > 200 && middle.Blue() < 60, red) << url;
+    EXPECT_EQ(middle.Blue() > 200 && middle.Red() < 60, !red) << url;
+  }
+}
+
 TEST_F(FaviconFetchTest, ATabThatLeavesTheHostDuringTheInPageAttemptFallsBackToFetching) {
   server_.Route("/icons/red.png", Response{.content_type = "image/png", .body = icontest::Png(16, 16, Color::Hex(0xFF0000))});
   server_.Route("/page", Html(R"(<link rel="icon" href="/icons/red.png">)"));
   BrowserTab* tab = OpenOn(server_.URL("/page"));
   ASSERT_NE(tab, nullptr);
   WaitLoaded(tab, 1);
-  ASSERT_TRUE(WaitUntil([] { return Favicons::IsPending(kHost); }));
+  ASSERT_TRUE(WaitUntil([&] { return Favicons::IsPending(Key()); }));
   tab->LoadURL("about:blank");
   ASSERT_TRUE(WaitUntil([&] { return tab->PageURL == "about:blank"; }));
   clock_.Advance(300);  // the first read finds the tab elsewhere
@@ -176,8 +207,8 @@ TEST_F(FaviconFetchTest, AHostWhoseIconsAllFailIsNotFetchedAgainDuringTheRun) {
   server_.Route("/icons/app.png", Response{.status = 404, .body = "gone"});
   server_.Route("/apple-touch-icon.png", Response{.content_type = "image/png", .body = "not a picture"});
   Favicons::RequestForURL(server_.URL("/some/page?x=1"));
-  EXPECT_TRUE(Favicons::Skipped(kHost));  // a chain is under way
-  ASSERT_TRUE(WaitUntil([] { return Favicons::HasFailed(kHost); }));
+  EXPECT_TRUE(Favicons::Skipped(Key()));  // a chain is under way
+  ASSERT_TRUE(WaitUntil([&] { return Favicons::HasFailed(Key()); }));
   // The two usual files, the home page, then its link, resolved against the site root.
   EXPECT_EQ(Paths(), (std::vector<std::string>{"/favicon.ico", "/apple-touch-icon.png", "/", "/icons/app.png",
                                                "/file:///etc/hostname"}));

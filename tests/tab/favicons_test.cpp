@@ -31,7 +31,7 @@ Picture Filled(int size, Color color) {
 
 fs::path FileOf(const std::string& key) { return Settings::DataFolder() / "favicons" / (key + ".png"); }
 
-TEST(FaviconsTest, IconKeysKeepWwwAndDropPortsUserAndOddCharacters) {
+TEST(FaviconsTest, IconKeysKeepWwwAndAPortOfTheirOwnAndDropUserAndOddCharacters) {
   struct Case {
     const char* url;
     const char* key;
@@ -39,14 +39,22 @@ TEST(FaviconsTest, IconKeysKeepWwwAndDropPortsUserAndOddCharacters) {
   const Case cases[] = {
       {"https://www.Example.com/path?q#f", "www.example.com"},
       {"https://example.com/", "example.com"},
-      {"http://example.com:8080/a", "example.com"},
-      {"  HTTPS://user:pw@Shop.Test:443/x  ", "shop.test"},
+      {"http://example.com:8080/a", "example.com_8080"},
+      {"https://example.com:8443/a", "example.com_8443"},
+      {"  HTTPS://user:pw@Shop.Test:443/x  ", "shop.test"},  // the scheme's own port
+      {"http://shop.test:80/", "shop.test"},
+      {"http://shop.test:0080/", "shop.test"},
+      {"https://shop.test:80/", "shop.test_80"},
+      {"http://shop.test:/", "shop.test"},
+      {"http://shop.test:99999/", "shop.test"},  // no port: the host's icon
+      {"http://shop.test:8x/", "shop.test"},
       {"https://my_site.test/", "mysite.test"},
       {"https://example.com#top", "example.com"},
       {"https://example.com?x=1", "example.com"},
       {"https://a@b@host.test/", "bhost.test"},
       {"https://[::1]:8080/", ""},
-      {"http://127.0.0.1:5000/", "127.0.0.1"},
+      {"http://127.0.0.1:5000/", "127.0.0.1_5000"},
+      {"http://127.0.0.1/", "127.0.0.1"},
       {"file:///home/user/page.html", ""},
       {"about:blank", ""},
       {"data:text/html,hi", ""},
@@ -91,9 +99,10 @@ TEST(FaviconsTest, AStoreKeepsTheIconWritesA32PixelFileAndTellsTheWindows) {
   EXPECT_EQ(saved->Height(), 32);
   EXPECT_EQ(saved->PixelAt(16, 16), Color::Hex(0x00FF00));
 
-  // The key with and without "www." are two icons.
-  EXPECT_TRUE(Favicons::ForURL("https://www.example.com:8443/a"));
+  // The key with and without "www." are two icons, and so are the host's sites on other ports.
+  EXPECT_TRUE(Favicons::ForURL("https://www.example.com/a"));
   EXPECT_FALSE(Favicons::ForURL("https://example.com/"));
+  EXPECT_FALSE(Favicons::ForURL("https://www.example.com:8443/a"));
 }
 
 TEST(FaviconsTest, AStoreWithNoWindowOpenStillKeepsAndWrites) {
@@ -254,7 +263,8 @@ TEST(FaviconsTest, ManyAddressesGetTheIconsEachGetsAlone) {
   fresh();
   std::vector<std::string> alone;
   for (const std::string& url : urls) alone.push_back(Favicons::DataURIFor(url));
-  EXPECT_EQ(std::count_if(alone.begin(), alone.end(), [](const std::string& u) { return !u.empty(); }), 7);
+  // Not the site on port 8443: its icon is its own.
+  EXPECT_EQ(std::count_if(alone.begin(), alone.end(), [](const std::string& u) { return !u.empty(); }), 6);
 }
 
 }  // namespace

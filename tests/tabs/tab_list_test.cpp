@@ -42,6 +42,53 @@ TEST_F(TabListTest, ANewTabGoesAtTheFarRightAndBecomesTheOnlyTabShown) {
   EXPECT_EQ(window_.effects.back(), "new-tab page");
 }
 
+TEST_F(TabListTest, ALinksTabOpensBehindAfterItsOpenerAndTheTabsOpenedFromItBefore) {
+  window_.Add("https://pin.test/", "", true);
+  TabState& opener = window_.Add("https://toc.test/");
+  window_.Add("https://other.test/");
+  opener.GroupName = "Lecture";
+  opener.GroupColor = 3;
+  TabList::SelectTab(window_, 1);
+  struct Step {
+    const char* from;  // the opener's address
+    const char* url;
+    bool in_front;
+    std::vector<std::string> order;  // the hosts in strip order afterwards
+    const char* current;
+  };
+  const Step steps[] = {
+      {"toc", "one", false, {"pin", "toc", "one", "other"}, "toc"},
+      {"toc", "two", false, {"pin", "toc", "one", "two", "other"}, "toc"},
+      // A tab opened from one of them counts among the opener's.
+      {"one", "deep", false, {"pin", "toc", "one", "deep", "two", "other"}, "toc"},
+      {"toc", "three", false, {"pin", "toc", "one", "deep", "two", "three", "other"}, "toc"},
+      {"toc", "front", true, {"pin", "toc", "one", "deep", "two", "three", "front", "other"}, "front"},
+      // A pinned opener's tabs come after the pinned tabs.
+      {"pin", "p1", false, {"pin", "p1", "toc", "one", "deep", "two", "three", "front", "other"}, "front"},
+      {"pin", "p2", false, {"pin", "p1", "p2", "toc", "one", "deep", "two", "three", "front", "other"}, "front"},
+  };
+  auto host = [](const std::string& url) { return url.substr(8, url.find('.') - 8); };
+  for (const Step& step : steps) {
+    TabState* from = nullptr;
+    for (int i = 0; i < window_.Count(); ++i)
+      if (host(window_.Tab(i).PageURL) == step.from) from = &window_.Tab(i);
+    ASSERT_NE(from, nullptr) << step.from;
+    TabList::OpenLink(window_, *from, std::string("https://") + step.url + ".test/", step.in_front);
+    std::vector<std::string> order;
+    for (const std::string& url : window_.URLs()) order.push_back(host(url));
+    EXPECT_EQ(order, step.order) << step.url;
+    ASSERT_NE(window_.CurrentTabState(), nullptr);
+    EXPECT_EQ(host(window_.CurrentTabState()->PageURL), step.current) << step.url;
+    int shown = 0;
+    for (bool visible : window_.shown) shown += visible ? 1 : 0;
+    EXPECT_EQ(shown, 1) << step.url;  // only the current tab's view
+  }
+  // The tabs of a grouped opener join its group; the pinned opener's join none.
+  EXPECT_EQ(window_.Tab(4).GroupName, "Lecture");
+  EXPECT_EQ(window_.Tab(4).GroupColor, 3);
+  EXPECT_EQ(window_.Tab(1).GroupName, "");
+}
+
 TEST_F(TabListTest, AWebAppWindowKeepsItsOneTabAndHandsOtherAddressesToTheBrowser) {
   window_.state.AppModeID = "courrier";
   TabList::NewTab(window_, "https://mail.test/");

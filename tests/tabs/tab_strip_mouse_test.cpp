@@ -43,31 +43,37 @@ TEST(TabStripMouseTest, APressActsByTheFirstRuleThatHolds) {
   struct Case {
     const TabStripGeometry* strip;
     int x;
-    bool contextual;
+    TabStripMouse::Button button;
     const char* kind;
     int index, step;
   };
+  constexpr TabStripMouse::Button P = TabStripMouse::Button::Primary;
+  constexpr TabStripMouse::Button M = TabStripMouse::Button::Middle;
+  constexpr TabStripMouse::Button C = TabStripMouse::Button::Contextual;
   for (const Case& c : {
-           Case{&fits, 958, false, "overview", -1, 0},
-           Case{&fits, 958, true, "blank", -1, 0},      // no overview on a contextual click
-           Case{&fits, 10, false, "select", 0, 0},      // a pinned tab has no close zone
-           Case{&fits, 47, false, "select", 0, 0},
-           Case{&fits, 52 + 200, false, "close", 1, 0},  // 30 before the slot's end
-           Case{&fits, 52 + 199, false, "select", 1, 0},  // 31 before
-           Case{&fits, 52 + 227, false, "blank", -1, 0},  // the gap between two tabs
-           Case{&fits, 100, true, "menu", 1, 0},
-           Case{&fits, 52 + 210, true, "menu", 1, 0},   // a contextual click on the cross
-           Case{&fits, 520, false, "plus", -1, 0},
-           Case{&fits, 520, true, "plus", -1, 0},
-           Case{&five, 388, false, "back", -1, 2},
-           Case{&five, 416, false, "on", -1, 2},
-           Case{&five, 444, false, "list", -1, 0},
-           Case{&five, 388, true, "blank", -1, 0},
-           Case{&one, 88, false, "back", -1, 1},
-           Case{&one, 116, false, "on", -1, 1},
+           Case{&fits, 958, P, "overview", -1, 0},
+           Case{&fits, 958, C, "blank", -1, 0},  // no overview on a contextual click
+           Case{&fits, 10, P, "select", 0, 0},   // a pinned tab has no close zone
+           Case{&fits, 47, P, "select", 0, 0},
+           Case{&fits, 52 + 200, P, "close", 1, 0},  // 30 before the slot's end
+           Case{&fits, 52 + 199, P, "select", 1, 0},  // 31 before
+           Case{&fits, 52 + 227, P, "blank", -1, 0},  // the gap between two tabs
+           Case{&fits, 100, C, "menu", 1, 0},
+           Case{&fits, 52 + 210, C, "menu", 1, 0},  // a contextual click on the cross
+           Case{&fits, 10, M, "close", 0, 0},    // the middle button closes a pinned tab too
+           Case{&fits, 52 + 100, M, "close", 1, 0},
+           Case{&fits, 52 + 227, M, "blank", -1, 0},
+           Case{&fits, 520, P, "plus", -1, 0},
+           Case{&fits, 520, C, "plus", -1, 0},
+           Case{&five, 388, P, "back", -1, 2},
+           Case{&five, 416, P, "on", -1, 2},
+           Case{&five, 444, P, "list", -1, 0},
+           Case{&five, 388, C, "blank", -1, 0},
+           Case{&one, 88, P, "back", -1, 1},
+           Case{&one, 116, P, "on", -1, 1},
        }) {
-    const TabStripMouse::Press press = TabStripMouse::PressAt(*c.strip, c.x, c.contextual);
-    EXPECT_STREQ(Name(press.kind), c.kind) << c.x << (c.contextual ? " contextual" : "");
+    const TabStripMouse::Press press = TabStripMouse::PressAt(*c.strip, c.x, c.button);
+    EXPECT_STREQ(Name(press.kind), c.kind) << c.x << " button " << static_cast<int>(c.button);
     EXPECT_EQ(press.index, c.index) << c.x;
     EXPECT_EQ(press.step, c.step) << c.x;
   }

@@ -114,11 +114,17 @@ TEST_F(WindowTabsTest, SelectionIsToldOnceEachTime) {
 
 TEST_F(WindowTabsTest, ClosedTabsComeBackLastClosedFirst) {
   EXPECT_FALSE(tabs.TakeClosed());
-  tabs.KeepClosed("x");
-  tabs.KeepClosed("y");
+  tabs.KeepClosed("x", 2);
+  tabs.KeepClosed("y", 0);
   EXPECT_EQ(tabs.Closed(), (std::vector<std::string>{"x", "y"}));
-  EXPECT_EQ(tabs.TakeClosed(), "y");
-  EXPECT_EQ(tabs.TakeClosed(), "x");
+  std::optional<ClosedTab> y = tabs.TakeClosed();
+  ASSERT_TRUE(y);
+  EXPECT_EQ(y->url, "y");
+  EXPECT_EQ(y->index, 0);
+  std::optional<ClosedTab> x = tabs.TakeClosed();
+  ASSERT_TRUE(x);
+  EXPECT_EQ(x->url, "x");
+  EXPECT_EQ(x->index, 2);
   EXPECT_FALSE(tabs.TakeClosed());
   EXPECT_TRUE(heard.empty());
 }

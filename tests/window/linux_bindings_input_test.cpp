@@ -1,16 +1,21 @@
 // This desktop's keys and mouse buttons for the commands that exist, under a
 // window manager, with real keys and clicks: back and forward, the next and
-// previous tab, a tab by its number, reload, the address field, and a link
-// opened in a new tab by the middle button, Ctrl or the link's menu.
+// previous tab, a tab by its number, reload, the address field, a link opened
+// in a new tab behind by the middle button, Ctrl or the link's menu (in front
+// with Ctrl+Shift), the middle button closing a tab, a closed tab reopened in
+// its place, and the tooltip of a tab.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "platform/pointer_input.h"
+#include "platform/view.h"
 #include "platform/webview.h"
 #include "support/main_window_probe.h"
 #include "support/window_manager.h"
+#include "tabs/tab_strip.h"
 #include "window/main_window_fixture.h"
 
 namespace {
@@ -60,9 +65,9 @@ class LinuxBindingsTest : public testsupport::MainWindowFixture {
   }
 
   // The middle of the page's link on the screen, in the view's coordinates.
-  std::pair<int, int> LinkCentre(BrowserTab* tab) {
+  std::pair<int, int> LinkCentre(BrowserTab* tab, const std::string& id = "next") {
     const std::string r = RunScriptText(tab->Web(),
-                                        "var b=document.getElementById('next').getBoundingClientRect();"
+                                        "var b=document.getElementById('" + id + "').getBoundingClientRect();"
                                         "Math.round(b.left+b.width/2)+' '+Math.round(b.top+b.height/2)");
     const std::size_t space = r.find(' ');
     if (space == std::string::npos) return {0, 0};
@@ -128,23 +133,63 @@ TEST_F(LinuxBindingsTest, F5ReloadsF6AndAltDGoToTheAddressField) {
   ASSERT_TRUE(WaitUntil([&] { return MainWindowProbe::Controls(*window).AddressField.HasFocus(); }));
 }
 
-TEST_F(LinuxBindingsTest, AMiddleOrCtrlClickOnALinkOpensItInANewTabAndTheFirstStays) {
-  MainWindow* window = OpenActive({"/a"});
+TEST_F(LinuxBindingsTest, ALinkOpenedInANewTabOpensBehindAfterItsOpenerAndCtrlShiftBringsItToTheFront) {
+  // Two links to /b: one for this tab, one the page means for a window of its own.
+  server_.Route("/toc", {.body = "<!doctype html><html><head><meta charset='utf-8'><title>Sommaire</title></head>"
+                                 "<body style='margin:0;font-size:48px'><a id='next' href='/b'>Bravo</a><br>"
+                                 "<a id='own' href='/b' target='_blank'>Ailleurs</a></body></html>"});
+  MainWindow* window = OpenActive({"/toc", "/a"});
   BrowserTab* first = window->CurrentTab();
+  BrowserTab* last = window->Tabs().At(1);
   auto [x, y] = LinkCentre(first);
+  auto [own_x, own_y] = LinkCentre(first, "own");
   ASSERT_GT(x, 0);
-
-  ASSERT_TRUE(testinput::ClickAt(first->Web(), x, y, 2));
-  ASSERT_TRUE(WaitUntil([&] { return window->Tabs().Count() == 2; }));
-  ASSERT_TRUE(WaitUntil([&] { return Loaded(window->Tabs().At(1), server_.URL("/b")); }));
-  EXPECT_EQ(first->PageURL, server_.URL("/a"));
-
-  window->SelectTab(0);
-  ASSERT_TRUE(testinput::MoveTo(first->Web(), x, y));
-  ASSERT_TRUE(Xdo({"keydown", "ctrl"}) && Xdo({"click", "1"}) && Xdo({"keyup", "ctrl"}));
-  ASSERT_TRUE(WaitUntil([&] { return window->Tabs().Count() == 3; }));
-  EXPECT_TRUE(WaitUntil([&] { return Loaded(window->Tabs().At(2), server_.URL("/b")); }));
-  EXPECT_EQ(first->PageURL, server_.URL("/a"));
+  ASSERT_GT(own_y, y);
+  enum class How { Middle, Ctrl, Menu, MiddleOnOwnTarget, CtrlShift };
+  struct Step {
+    How how;
+    int placed;   // the new tab's index: after the opener and the tabs it opened before
+    int current;  // the opener stays current, but for Ctrl+Shift
+  };
+  const Step steps[] = {{How::Middle, 1, 0},
+                        {How::Ctrl, 2, 0},
+                        {How::Menu, 3, 0},
+                        {How::MiddleOnOwnTarget, 4, 0},
+                        {How::CtrlShift, 5, 5}};
+  for (const Step& step : steps) {
+    SCOPED_TRACE(static_cast<int>(step.how));
+    std::vector<BrowserTab*> before;
+    for (const auto& tab : window->Tabs()) before.push_back(tab.get());
+    switch (step.how) {
+      case How::Middle: ASSERT_TRUE(testinput::ClickAt(first->Web(), x, y, 2)); break;
+      case How::MiddleOnOwnTarget: ASSERT_TRUE(testinput::ClickAt(first->Web(), own_x, own_y, 2)); break;
+      case How::Ctrl:
+        ASSERT_TRUE(testinput::MoveTo(first->Web(), x, y));
+        ASSERT_TRUE(Xdo({"keydown", "ctrl"}) && Xdo({"click", "1"}) && Xdo({"keyup", "ctrl"}));
+        break;
+      case How::Menu:
+        ASSERT_TRUE(testinput::ClickAt(first->Web(), x, y, 3));
+        ASSERT_TRUE(WaitUntil([] { return !platform::webview_testing::LastLinkMenu().our_captions.empty(); }));
+        ASSERT_TRUE(Keys("Escape"));
+        ASSERT_TRUE(platform::webview_testing::ChooseNewTabItem());
+        break;
+      case How::CtrlShift:
+        ASSERT_TRUE(testinput::MoveTo(first->Web(), x, y));
+        ASSERT_TRUE(Xdo({"keydown", "ctrl+shift"}) && Xdo({"click", "1"}) && Xdo({"keyup", "ctrl+shift"}));
+        break;
+    }
+    ASSERT_TRUE(WaitUntil([&] { return window->Tabs().Count() == static_cast<int>(before.size()) + 1; }));
+    BrowserTab* made = window->Tabs().At(step.placed);
+    ASSERT_TRUE(std::find(before.begin(), before.end(), made) == before.end()) << "no new tab there";
+    EXPECT_TRUE(WaitUntil([&] { return Loaded(made, server_.URL("/b")); }));
+    EXPECT_EQ(window->Tabs().CurrentIndex(), step.current);
+    EXPECT_EQ(made->Web().IsVisible(), step.current == step.placed);
+    EXPECT_EQ(first->PageURL, server_.URL("/toc"));
+    EXPECT_EQ(window->Tabs().Last(), last);
+    if (step.current != 0) continue;
+    EXPECT_TRUE(first->Web().IsVisible());
+    first->Web().GrabFocus();
+  }
 }
 
 TEST_F(LinuxBindingsTest, TheLinksMenuOffersANewTabInPlaceOfANewWindow) {
@@ -163,6 +208,82 @@ TEST_F(LinuxBindingsTest, TheLinksMenuOffersANewTabInPlaceOfANewWindow) {
   ASSERT_TRUE(WaitUntil([&] { return window->Tabs().Count() == 2; }));
   EXPECT_TRUE(WaitUntil([&] { return Loaded(window->Tabs().At(1), server_.URL("/b")); }));
   EXPECT_EQ(first->PageURL, server_.URL("/a"));
+}
+
+// The middle of tab index's cell on the strip, in the strip's coordinates.
+std::pair<int, int> TabCentre(MainWindow* window, int index) {
+  const TabStripGeometry strip = MainWindowProbe::Strip(*window).Geometry();
+  return {strip.TabX(index) + strip.TabW(index) / 3, 20};
+}
+
+TEST_F(LinuxBindingsTest, TheMiddleButtonOnATabClosesItAPinnedOneToo) {
+  MainWindow* window = OpenActive({"/a", "/b", "/a"});
+  window->TogglePin(0);
+  ASSERT_TRUE(window->Tabs().At(0)->Pinned);
+  BrowserTab* current = window->CurrentTab();
+  const platform::View& strip = MainWindowProbe::Controls(*window).TabBar;
+  struct Step {
+    int index;
+    int count;      // tabs left
+    bool pinned;    // whether a pinned tab is left
+  };
+  // A tab behind the current one, then the pinned current one.
+  for (const Step& step : {Step{1, 2, true}, Step{0, 1, false}}) {
+    auto [x, y] = TabCentre(window, step.index);
+    ASSERT_TRUE(testinput::ClickAt(strip, x, y, 2));
+    ASSERT_TRUE(WaitUntil([&] { return window->Tabs().Count() == step.count; })) << step.index;
+    EXPECT_EQ(window->Tabs().At(0)->Pinned, step.pinned);
+    if (step.index == 1) EXPECT_EQ(window->CurrentTab(), current);  // the current tab stays
+  }
+  EXPECT_EQ(window->Tabs().Closed(), (std::vector<std::string>{server_.URL("/b"), server_.URL("/a")}));
+}
+
+TEST_F(LinuxBindingsTest, CtrlShiftTPutsAClosedTabBackWhereItWas) {
+  MainWindow* window = OpenActive({"/a", "/b", "/a"});
+  window->SelectTab(1);
+  window->CurrentTab()->Web().GrabFocus();
+  BrowserTab* last = window->Tabs().At(2);
+  ASSERT_TRUE(Keys("ctrl+w"));
+  ASSERT_TRUE(WaitUntil([&] { return window->Tabs().Count() == 2; }));
+  ASSERT_TRUE(Keys("ctrl+shift+t"));
+  ASSERT_TRUE(WaitUntil([&] { return window->Tabs().Count() == 3; }));
+  EXPECT_EQ(window->Tabs().CurrentIndex(), 1);
+  EXPECT_EQ(window->Tabs().Last(), last);
+  EXPECT_TRUE(WaitUntil([&] { return Loaded(window->Tabs().At(1), server_.URL("/b")); }));
+}
+
+TEST_F(LinuxBindingsTest, HoveringATabShowsItsWholeTitleAndAddressAfterTheDesktopsDelay) {
+  std::vector<std::string> pages;
+  for (int i = 0; i < 10; ++i) {
+    const std::string path = "/chapitre" + std::to_string(i);
+    server_.Route(path, LinkPage("Chapitre " + std::to_string(i) + " : un titre bien trop long pour son onglet"));
+    pages.push_back(path);
+  }
+  MainWindow* window = OpenActive(pages);
+  const platform::View& strip = MainWindowProbe::Controls(*window).TabBar;
+  ASSERT_LT(MainWindowProbe::Strip(*window).Geometry().TabW(0), 130);  // the titles are cut
+  ASSERT_EQ(platform::view_testing::ShownTooltip(), "");
+  auto tip = [&](int chapter) {
+    return "Chapitre " + std::to_string(chapter) + " : un titre bien trop long pour son onglet\n" +
+           server_.URL(pages[static_cast<std::size_t>(chapter)]);
+  };
+  for (int index : {7, 2}) {
+    auto [x, y] = TabCentre(window, index);
+    ASSERT_TRUE(testinput::MoveTo(strip, x, y));
+    ASSERT_TRUE(testinput::MoveTo(strip, x + 2, y + 1));
+    EXPECT_TRUE(WaitUntil([&] { return platform::view_testing::ShownTooltip() == tip(index); }))
+        << platform::view_testing::ShownTooltip();
+  }
+  // Closed by the middle button, the tab gives its place to the next one, whose tooltip comes.
+  auto [x, y] = TabCentre(window, 2);
+  ASSERT_TRUE(testinput::ClickAt(strip, x + 2, y + 1, 2));
+  ASSERT_TRUE(WaitUntil([&] { return window->Tabs().Count() == 9; }));
+  ASSERT_TRUE(testinput::MoveTo(strip, x + 3, y + 1));
+  EXPECT_TRUE(WaitUntil([&] { return platform::view_testing::ShownTooltip() == tip(3); }))
+      << platform::view_testing::ShownTooltip();
+  // Off the strip the tooltip goes.
+  ASSERT_TRUE(testinput::MoveTo(window->CurrentTab()->Web(), 600, 500));
+  EXPECT_TRUE(WaitUntil([] { return platform::view_testing::ShownTooltip().empty(); }));
 }
 
 }  // namespace
