@@ -206,7 +206,7 @@ void Model::BuildRows(const std::string& text) {
     }
   }
   if (!searches.empty()) {
-    AddRow(kHeader, Loc::T("Suggestions ") + Settings::Current().EngineName, "", "", "");
+    AddRow(kHeader, Loc::F("Suggestions {1}", Settings::Current().EngineName), "", "", "");
     for (std::size_t i = 0; i < searches.size(); ++i) {
       if (times[i] > 0)
         AddRow(kPastSearch, searches[i], Ago(times[i]), searches[i], "");

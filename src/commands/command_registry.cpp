@@ -31,9 +31,9 @@ bool ClosedTabs(const Facts& f) { return f.closed_tabs > 0; }
 bool TwoTabs(const Facts& f) { return f.tab_count >= 2; }
 bool History(const Facts& f) { return f.history_count > 0; }
 
-// Alt+Left and the mouse's back button, F5, F6...
-const platform::ShortcutKeys kBackKeys[] = {{.key = "Left", .alt = true}, {.key = "Button8"}};
-const platform::ShortcutKeys kForwardKeys[] = {{.key = "Right", .alt = true}, {.key = "Button9"}};
+// The mouse's back button and the older Ctrl+[, F5, F6...
+const platform::ShortcutKeys kBackKeys[] = {{.key = "[", .ctrl = true}, {.key = "Button8"}};
+const platform::ShortcutKeys kForwardKeys[] = {{.key = "]", .ctrl = true}, {.key = "Button9"}};
 const platform::ShortcutKeys kNextTabKeys[] = {{.key = "Tab", .ctrl = true}, {.key = "Page_Down", .ctrl = true}};
 const platform::ShortcutKeys kPrevTabKeys[] = {{.key = "Tab", .ctrl = true, .shift = true},
                                                {.key = "Page_Up", .ctrl = true}};
@@ -48,6 +48,7 @@ constexpr Keys Shift(std::string_view key) { return {key, true}; }
 constexpr Keys Opt(std::string_view key) { return {key, false, true}; }
 constexpr Keys ShiftOpt(std::string_view key) { return {key, true, true}; }
 constexpr Keys CtrlCmd(std::string_view key) { return {.key = key, .control = true}; }
+constexpr Keys Alt(std::string_view key) { return {.key = key, .option = true, .cmd = false}; }
 
 const Command kCommands[] = {
     // ---- tabs, windows, navigation, the address field ----
@@ -65,8 +66,8 @@ const Command kCommands[] = {
     {"split", "Vue scindée", Shift("E"), G::TabsAndWindows, Splittable, {}, "Quitter la vue scindée"},
     {"winmin", "Réduire", Cmd("M"), G::TabsAndWindows},
     {"winzoom", "Zoom", kNone, G::TabsAndWindows},
-    {"back", "Page précédente", Cmd("["), G::TabsAndWindows, CanGoBack, kBackKeys},
-    {"forward", "Page suivante", Cmd("]"), G::TabsAndWindows, CanGoForward, kForwardKeys},
+    {"back", "Page précédente", Alt("Left"), G::TabsAndWindows, CanGoBack, kBackKeys},
+    {"forward", "Page suivante", Alt("Right"), G::TabsAndWindows, CanGoForward, kForwardKeys},
     {"reload", "Actualiser", Cmd("R"), G::TabsAndWindows, nullptr, kReloadKeys},
     {"reloadorigin", "Actualiser sans utiliser le cache", Shift("R"), G::TabsAndWindows},
     {"stop", "Arrêter", Cmd("."), G::TabsAndWindows, Loading},
@@ -86,7 +87,7 @@ const Command kCommands[] = {
     {"readaloud", "Lire la page à voix haute", Opt("L"), G::PageTools, WebPage, {}, "Arrêter la lecture"},
     {"share", "Partager la page…", kNone, G::PageTools, WebPage},
     {"qr", "Code QR de la page…", kNone, G::PageTools, WebPage},
-    {"copylink", "Copier le lien de la page", Shift("L"), G::PageTools, WebPage},
+    {"copylink", "Copier le lien de la page", Shift("K"), G::PageTools, WebPage},  // Shift+L fills passwords
     {"external", "Ouvrir dans le navigateur par défaut", kNone, G::PageTools, WebPage},
     {"print", "Imprimer…", Cmd("P"), G::PageTools, WebPage},
     {"pdf", "Exporter au format PDF…", kNone, G::PageTools, WebPage},

@@ -15,12 +15,13 @@
 
 namespace CommandRegistry {
 
-// "Cmd" with the key, and "Shift", "Opt" and "Ctrl" as set; no shortcut for an empty key.
+// "Cmd" (unless cmd is off) with the key, and "Shift", "Opt" and "Ctrl" as set; no shortcut for an empty key.
 struct Keys {
   std::string_view key;
   bool shift = false;
   bool option = false;
   bool control = false;
+  bool cmd = true;  // off for a key this desktop gives with Alt alone ("Opt-Left")
 };
 
 struct Command {

@@ -142,7 +142,7 @@ bool Run(const std::string& name, Host& host) {
     if (!host.HasTab()) return true;
     const std::string requested = host.CurrentUserAgent();
     host.ReadPageUA([&host, requested](const std::string& text, bool error) {
-      host.Alert(UAReport(requested, error ? "(lecture impossible : " + text + ")" : text));
+      host.Alert(UAReport(requested, error ? Loc::F("(lecture impossible : {1})", text) : text));
     });
   } else {
     return false;

@@ -7,7 +7,7 @@
 namespace FindSteps {
 
 State Counted(int total) {
-  total = std::clamp(total, 0, kMaxMatches);
+  total = std::clamp(total, 0, kMaxMatches + 1);
   return {total > 0 ? 1 : 0, total};
 }
 
@@ -23,6 +23,8 @@ State Step(State state, bool backwards) {
 std::string CounterText(const State& state) {
   if (state.total < 0) return "";
   if (state.total == 0) return Loc::T("Aucun résultat");
+  // Past the count the place of the current match is not known either.
+  if (state.total > kMaxMatches) return Loc::F("plus de {1}", std::to_string(kMaxMatches));
   return std::to_string(state.current) + " " + Loc::T("sur") + " " + std::to_string(state.total);
 }
 

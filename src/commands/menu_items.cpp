@@ -10,7 +10,7 @@ namespace MenuItems {
 std::string ShortcutText(const CommandRegistry::Keys& keys) {
   std::vector<std::string> parts;
   if (keys.control) parts.push_back("Ctrl");
-  parts.push_back("Cmd");
+  if (keys.cmd) parts.push_back("Cmd");
   if (keys.option) parts.push_back("Opt");
   if (keys.shift) parts.push_back("Shift");
   parts.emplace_back(keys.key);

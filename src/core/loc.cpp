@@ -155,6 +155,8 @@ std::vector<std::string> PreferredLanguages() {
 
 std::string Locale() { return Find(Lang())->locale; }
 
+std::string DecimalMark() { return Lang() == "en" ? "." : ","; }
+
 std::string LongDate(int day, int month, int year) {
   std::string d = Numbers::Str(day), y = Numbers::Str(year);
   if (month < 1 || month > 12) return d + "/" + Numbers::Str(month) + "/" + y;

@@ -31,6 +31,8 @@ std::string LanguageName(std::string_view code);
 std::vector<std::string> PreferredLanguages();
 // The locale code of the run's language ("en-GB").
 std::string Locale();
+// What stands between a number's whole part and its fraction in the run's language: "." or ",".
+std::string DecimalMark();
 // "5 March 2024" in the run's language; "5/13/2024" in every language when
 // the month (from 1) is not 1 to 12.
 std::string LongDate(int day, int month, int year);

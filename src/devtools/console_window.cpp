@@ -60,6 +60,11 @@ void ConsoleWindow::Setup(BrowserTab* tab) {
 void ConsoleWindow::Append(const std::string& text) { OutputArea.Append(text + "\n"); }
 
 std::string ConsoleWindow::Wrapper(const std::string& code) {
+  // The page's error goes where the language puts the placeholder.
+  const std::string error = Loc::T("Erreur : {1}");
+  const std::size_t at = error.find("{1}");
+  const std::string before = Js::BreaksEscaped(error.substr(0, at));
+  const std::string after = Js::BreaksEscaped(at == std::string::npos ? "" : error.substr(at + 3));
   return "(function(){var o=[],l=console.log;"
          "console.log=function(){o.push(Array.prototype.join.call(arguments,' '));"
          "l.apply(console,arguments)};"
@@ -67,7 +72,7 @@ std::string ConsoleWindow::Wrapper(const std::string& code) {
          Js::BreaksEscaped(code) +
          ");if(r===undefined){r='undefined'}"
          "else if(typeof r==='object'){try{r=JSON.stringify(r)}catch(e){r=String(r)}}"
-         "}catch(e){r='Erreur : '+e}console.log=l;"
+         "}catch(e){r=" + before + "+e+" + after + "}console.log=l;"
          "return o.join('\\n')+(o.length?'\\n':'')+'< '+String(r)})()";
 }
 
@@ -87,7 +92,7 @@ void ConsoleWindow::RunCode() {
   Append("> " + code);
   // A closed tab answers nothing, also while it waits to be destroyed (out of its window).
   if (target_life_.expired() || !Target->Owner) {
-    Append("< (aucun résultat)");
+    Append("< " + Loc::T("(aucun résultat)"));
     InputField.SetText("");
     return;
   }
@@ -95,9 +100,9 @@ void ConsoleWindow::RunCode() {
   Target->Web().RunScript(Wrapper(code), [this, alive](const platform::ScriptResult& r) {
     if (alive.expired()) return;  // the console closed while the page answered
     if (!r.ok)
-      Append("Erreur : " + r.error);
+      Append(Loc::F("Erreur : {1}", r.error));
     else
-      Append(r.text.empty() ? "< (aucun résultat)" : r.text);
+      Append(r.text.empty() ? "< " + Loc::T("(aucun résultat)") : r.text);
   });
   InputField.SetText("");
 }

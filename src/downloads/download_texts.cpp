@@ -20,8 +20,8 @@ constexpr std::int64_t kGiga = kMega * 1024;
 std::int64_t RoundHalfUp(double value) { return static_cast<std::int64_t>(std::floor(value + 0.5)); }
 
 // A value already scaled by 10^decimals and rounded, written without trailing
-// zeros, with sep as its decimal mark.
-std::string Decimal(std::int64_t scaled, int decimals, const char* sep) {
+// zeros, with the language's decimal mark.
+std::string Decimal(std::int64_t scaled, int decimals) {
   std::int64_t unit = 1;
   for (int i = 0; i < decimals; ++i) unit *= 10;
   const bool negative = scaled < 0;
@@ -31,17 +31,17 @@ std::string Decimal(std::int64_t scaled, int decimals, const char* sep) {
   fraction.insert(0, static_cast<std::size_t>(decimals) - fraction.size(), '0');
   while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
   std::string text = (negative ? "-" : "") + whole;
-  if (!fraction.empty()) text += sep + fraction;
+  if (!fraction.empty()) text += Loc::DecimalMark() + fraction;
   return text;
 }
 
 }  // namespace
 
 std::string SizeText(std::int64_t n) {
-  if (n < kKilo) return std::to_string(n) + " o";
+  if (n < kKilo) return std::to_string(n) + Loc::T(" o");
   if (n < kMega) return std::to_string(RoundHalfUp(static_cast<double>(n) / kKilo)) + Loc::T(" Ko");
-  if (n < kGiga) return Decimal(RoundHalfUp(static_cast<double>(n) / kMega * 10), 1, ",") + Loc::T(" Mo");
-  return Decimal(RoundHalfUp(static_cast<double>(n) / kGiga * 100), 2, ",") + Loc::T(" Go");
+  if (n < kGiga) return Decimal(RoundHalfUp(static_cast<double>(n) / kMega * 10), 1) + Loc::T(" Mo");
+  return Decimal(RoundHalfUp(static_cast<double>(n) / kGiga * 100), 2) + Loc::T(" Go");
 }
 
 std::string ProgressText(const DownloadItem& item) {
@@ -76,8 +76,7 @@ std::string DetailText(const DownloadItem& item) {
   } else if (left < 3600) {
     text += Loc::F("Il reste {1} minutes", std::to_string(static_cast<std::int64_t>(std::ceil(left / 60))));
   } else {
-    const char* sep = Loc::Lang() == "en" ? "." : ",";
-    text += Loc::F("Il reste {1} heures", Decimal(RoundHalfUp(left / 3600 * 10), 1, sep));
+    text += Loc::F("Il reste {1} heures", Decimal(RoundHalfUp(left / 3600 * 10), 1));
   }
   return text;
 }

@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "core/text.h"
+#include "importexport/exporter.h"
 #include "importexport/importer.h"
 #include "platform/files.h"
 #include "platform/charset.h"
 #include "platform/file_copy.h"
+#include "translations/table_data.h"
 
 namespace Importer {
 namespace {
@@ -275,11 +277,27 @@ void ParseHTMLBookmarks(std::string_view html, ImportData& data) {
   }
 }
 
+namespace {
+
+// The toolbar folder as our own exports name it, in every language they were written in.
+const std::vector<std::string>& OwnBarNames() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> found{Text::Lower(Exporter::kBarFolder)};
+    for (const std::string& lang : translations::Languages())
+      for (const translations::Row& row : translations::Rows(lang))
+        if (row.key == Exporter::kBarFolder && !row.value.empty()) found.push_back(Text::Lower(row.value));
+    return found;
+  }();
+  return names;
+}
+
+}  // namespace
+
 bool IsContainerName(const std::string& heading) {
   const std::string name = Text::Lower(Text::Trim(heading));
   return Text::StartsWithNoCase(name, "bookmarks") || name.find("barre") != std::string::npos ||
          name.find("toolbar") != std::string::npos || name == "favorites bar" || name == "favoris" ||
-         name == "favorites";
+         name == "favorites" || std::ranges::find(OwnBarNames(), name) != OwnBarNames().end();
 }
 
 std::string DeclaredCharset(std::string_view html) {

@@ -54,11 +54,12 @@ std::string Attr(const std::string& text) {
 }
 
 std::string BuildHTML(const FavoritesStore& store, bool favorites, bool history) {
+  const std::string heading = Attr(Loc::T("Favoris"));
   std::vector<std::string> lines = {"<!DOCTYPE NETSCAPE-Bookmark-file-1>",
-                                    "<!-- Fichier généré par Dorv Web -->",
+                                    "<!-- " + Loc::T("Fichier généré par Dorv Web") + " -->",
                                     "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=UTF-8\">",
-                                    "<TITLE>Favoris</TITLE>",
-                                    "<H1>Favoris</H1>",
+                                    "<TITLE>" + heading + "</TITLE>",
+                                    "<H1>" + heading + "</H1>",
                                     "<DL><p>"};
   if (favorites) {
     const auto& titles = store.Titles();
@@ -68,7 +69,7 @@ std::string BuildHTML(const FavoritesStore& store, bool favorites, bool history)
     std::unordered_map<std::string, std::vector<std::size_t>> inside;
     for (std::size_t k = 0; k < titles.size(); ++k)
       if (!Field(urls, k).empty() && !Field(folders, k).empty()) inside[FolderKey(folders[k])].push_back(k);
-    lines.push_back("    <DT><H3 PERSONAL_TOOLBAR_FOLDER=\"true\">Barre de favoris</H3>");
+    lines.push_back("    <DT><H3 PERSONAL_TOOLBAR_FOLDER=\"true\">" + Attr(Loc::T(kBarFolder)) + "</H3>");
     lines.push_back("    <DL><p>");
     for (std::size_t i = 0; i < titles.size(); ++i) {
       if (!Field(folders, i).empty()) continue;
@@ -85,7 +86,7 @@ std::string BuildHTML(const FavoritesStore& store, bool favorites, bool history)
     lines.push_back("    </DL><p>");
   }
   if (history && !Settings::History().URLs().empty()) {
-    lines.push_back(std::string("    <DT><H3>") + kHistoryFolder + "</H3>");
+    lines.push_back("    <DT><H3>" + Attr(Loc::T(kHistoryFolder)) + "</H3>");
     lines.push_back("    <DL><p>");
     for (std::size_t i = 0; i < Settings::History().URLs().size(); ++i)
       lines.push_back(Link(8, Field(Settings::History().Titles(), i), Settings::History().URLs()[i]));
@@ -112,7 +113,7 @@ std::string Cell(std::string value) {
 }
 
 std::string BuildCSV(const FavoritesStore& store, bool favorites, bool history) {
-  std::string text = "\xEF\xBB\xBFType;Dossier;Titre;Adresse\r\n";
+  std::string text = "\xEF\xBB\xBF" + Loc::T("Type;Dossier;Titre;Adresse") + "\r\n";
   auto row = [&text](const std::string& type, const std::string& folder, const std::string& title,
                      const std::string& url) {
     text += Cell(type) + ";" + Cell(folder) + ";" + Cell(title) + ";" + Cell(url) + "\r\n";

@@ -8,9 +8,11 @@ class FavoritesStore;
 
 namespace Exporter {
 
-// The folder that holds the history in a bookmark file, named the same in
-// every language so that the file reads alike wherever it is opened.
+// The folder that holds the history in a bookmark file, a key of the
+// translation tables: the file names it in the interface's language.
 inline constexpr char kHistoryFolder[] = "Historique Dorv Web";
+// The toolbar folder that holds the favorites, also a key of the tables.
+inline constexpr char kBarFolder[] = "Barre de favoris";
 
 // A Netscape bookmark file: the favorites inside one toolbar folder with
 // their folders in it, and the history (when asked and not empty) as one

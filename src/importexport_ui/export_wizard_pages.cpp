@@ -105,10 +105,10 @@ void ExportWizard::DrawContent(platform::Graphics& g, int page, double dx, doubl
                FormatIdx == kCSV
                    ? Loc::T("Le fichier utilise l'UTF-8 et le point-virgule comme séparateur, comme l'attendent "
                             "Numbers et Excel en français.")
-                   // The folder as the file names it, which is the same in every language.
+                   // The folder as the file names it.
                    : Loc::F("Dans un fichier HTML, l'historique devient un dossier de favoris nommé « {1} » : "
                             "c'est ainsi que les autres navigateurs l'importeront.",
-                            Exporter::kHistoryFolder),
+                            Loc::T(Exporter::kHistoryFolder)),
                a);
   Btn(g, page, kBack, Loc::T("Retour"), 36, H - 74, 90, false, true, a);
   Btn(g, page, kMain, Loc::T("Exporter…"), W - 176, H - 74, 140, true, CanExport(), a);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <filesystem>
 
+#include "core/loc.h"
 #include "core/text.h"
 #include "downloads/download_manager.h"
 #include "pageservices/capture_script.h"
@@ -53,7 +54,7 @@ void Finish(bool ok, const std::string& message = "") {
     Notifier::DownloadFinished(mTarget);
     return;
   }
-  platform::dialogs::Alert(message.empty() ? kFailed : message, parent);
+  platform::dialogs::Alert(message.empty() ? Loc::T(kFailed) : message, parent);
 }
 
 bool WriteFile(const std::string& bytes) {

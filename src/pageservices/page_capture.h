@@ -50,7 +50,7 @@ std::optional<std::pair<double, double>> ParseSize(const std::string& payload);
 // The script that prepares the page and answers with its size.
 std::string PrepareScript(bool full);
 
-// The failure text, shown as written in every language.
+// The failure text, a key of the translation tables.
 inline constexpr const char* kFailed =
     "La capture n'a pas abouti. Essayez de nouveau une fois la page entièrement chargée.";
 

@@ -83,7 +83,7 @@ std::optional<ShortcutKeys> KeysFor(const std::string& shortcut) {
     rest = rest.substr(dash + 1);
   }
   if (!keys.ctrl && !keys.alt) return std::nullopt;
-  if (rest == "Delete") {
+  if (rest == "Delete" || rest == "Left" || rest == "Right") {
     keys.key = rest;
   } else if (Ascii(rest)) {
     keys.key = std::string(1, static_cast<char>(std::tolower(static_cast<unsigned char>(rest[0]))));

@@ -50,8 +50,8 @@ struct ShortcutKeys {
   bool operator==(const ShortcutKeys&) const = default;
 };
 
-// The keys that run an item with this shortcut text: Cmd and Ctrl are the Ctrl
-// key, Opt is Alt. Where that would take a key the desktop or another item
+// The keys that run an item with this shortcut text ("Cmd-Shift-T", "Opt-Left"):
+// Cmd and Ctrl are the Ctrl key, Opt is Alt. Where that would take a key the desktop or another item
 // keeps, the nearest free one: "Cmd-Opt-L" (Ctrl+Alt+L locks the screen) is
 // Ctrl+Alt+Shift+L, "Ctrl-Cmd-R" (both Ctrl: the reload key) is Ctrl+Shift+M.
 // Nothing for an empty or unreadable text.

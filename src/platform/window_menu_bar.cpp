@@ -25,6 +25,10 @@ bool KeyOf(const std::string& shortcut, guint* keyval, GdkModifierType* mods) {
   guint key = 0;
   if (keys->key == "Delete")
     key = GDK_KEY_Delete;
+  else if (keys->key == "Left")
+    key = GDK_KEY_Left;
+  else if (keys->key == "Right")
+    key = GDK_KEY_Right;
   else if (keys->key.size() == 1)
     key = gdk_unicode_to_keyval(static_cast<unsigned char>(keys->key[0]));
   if (key == 0) return false;

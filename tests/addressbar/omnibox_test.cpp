@@ -5,6 +5,8 @@
 #include <memory>
 
 #include "addressbar/omnibox_fixture.h"
+#include "core/loc.h"
+#include "core/settings.h"
 #include "core/text.h"
 
 namespace {
@@ -13,6 +15,21 @@ using testsupport::OmniboxTest;
 using List = std::vector<std::string>;
 
 std::string Bing(const std::string& q) { return "https://www.bing.com/search?q=" + q + "&form=QBLH"; }
+
+TEST_F(OmniboxTest, TheSearchesHeaderNamesTheEngineWhereTheLanguagePutsIt) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"fr", "Suggestions Bing"}, {"en", "Bing suggestions"}, {"de", "Vorschläge von Bing"}};
+  for (const auto& [lang, header] : cases) {
+    Settings::Current().AppLanguage = lang;
+    Loc::testing::Reset();
+    model_.Close();
+    model_.Remote = {"weather now"};
+    model_.Update(&owner_, "wea", false);
+    ASSERT_GE(model_.RowCount(), 2) << lang;
+    EXPECT_EQ(model_.Rows[0].kind, Omnibox::kHeader) << lang;
+    EXPECT_EQ(model_.Rows[0].title, header);
+  }
+}
 
 TEST_F(OmniboxTest, AKnownHostGivesOneTopSiteRowNamedByItsShortestTitledPage) {
   WriteHabits({{"example.com", 5}, {"example.org", 9}, {"exact.net", 1}});

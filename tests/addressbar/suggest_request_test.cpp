@@ -76,7 +76,7 @@ TEST_F(SuggestRequestTest, EachEngineIsAskedAtItsPathWithItsQueryKey) {
     EXPECT_EQ(requests.back().query, c.query) << c.engine;
     EXPECT_EQ(model_.Remote, (List{"café au lait", "Café au lait glacé"}));
     ASSERT_GE(model_.RowCount(), 3);
-    EXPECT_EQ(model_.Rows[0].title, std::string("Suggestions ") + c.engine);
+    EXPECT_EQ(model_.Rows[0].title, std::string(c.engine) + " suggestions");
     EXPECT_EQ(model_.Rows[1].kind, Omnibox::kRemote);
   }
 }

@@ -5,13 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "commands/app_commands.h"
 #include "commands/command_tag.h"
 #include "commands/dev_commands.h"
+#include "commands/menu_items.h"
 #include "commands/menu_layout.h"
 #include "commands/more_menu.h"
 #include "commands/page_tools.h"
@@ -125,6 +128,46 @@ TEST_F(CommandRegistryTest, EveryCommandIsOnceInLowerCaseWithACaptionOfTheTables
   }
   const Loc::Translations english = EnglishTable();
   for (const std::string& caption : captions) EXPECT_FALSE(Loc::Entry(english, caption).empty()) << caption;
+}
+
+// Who answers each key in one bar: a command's tag, an edit row's name, the quit row.
+using KeyOwners = std::map<std::tuple<std::string, bool, bool, bool>, std::set<std::string>>;
+
+void CollectKeys(MenuLayout::Rows rows, KeyOwners& owners) {
+  auto own = [&owners](const platform::ShortcutKeys& keys, const std::string& who) {
+    owners[{keys.key, keys.ctrl, keys.alt, keys.shift}].insert(who);
+  };
+  for (const MenuLayout::Row& row : rows) {
+    if (row.kind == MenuLayout::Row::Kind::Submenu) CollectKeys(row.entries, owners);
+    const std::string who = row.kind == MenuLayout::Row::Kind::Quit ? "quit" : std::string(row.tag);
+    const CommandRegistry::Keys keys = MenuLayout::KeysOf(row);
+    if (!keys.key.empty())
+      if (auto pressed = platform::KeysFor(MenuItems::ShortcutText(keys))) own(*pressed, who);
+    if (row.kind == MenuLayout::Row::Kind::Command)
+      for (const platform::ShortcutKeys& other : MenuItems::OtherKeysFor(who)) own(other, who);
+  }
+}
+
+TEST_F(CommandRegistryTest, NoKeyOfABarRunsTwoCommands) {
+  const MenuLayout::BrowserBar& b = MenuLayout::Browser();
+  const MenuLayout::AppBar& a = MenuLayout::WebApp();
+  const MenuLayout::IdleBar& i = MenuLayout::Idle();
+  const std::vector<std::vector<MenuLayout::Rows>> bars = {
+      {b.file, b.edit_top, b.edit, b.view, b.history, b.favorites, b.developer, b.window, b.help},
+      {a.file, a.edit_top, a.edit, a.view, a.history, a.window},
+      {i.file, i.edit, i.help}};
+  for (std::size_t n = 0; n < bars.size(); ++n) {
+    KeyOwners owners;
+    for (MenuLayout::Rows rows : bars[n]) CollectKeys(rows, owners);
+    EXPECT_GT(owners.size(), 2u);
+    for (const auto& [keys, who] : owners) {
+      std::string names;
+      for (const std::string& name : who) names += " " + name;
+      EXPECT_EQ(who.size(), 1u) << "bar " << n << ": " << (std::get<1>(keys) ? "Ctrl+" : "")
+                                << (std::get<2>(keys) ? "Alt+" : "") << (std::get<3>(keys) ? "Shift+" : "")
+                                << std::get<0>(keys) << " runs" << names;
+    }
+  }
 }
 
 // A command that no list offers could only be typed as a shortcut, if it has one.

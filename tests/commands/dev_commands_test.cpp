@@ -114,6 +114,14 @@ TEST_F(DevCommandsTest, CachesServiceWorkersAndUserAgentReport) {
   DevCommands::Run("devsw", host_);
   DevCommands::Run("uainfo", host_);
   EXPECT_TRUE(host_.calls.empty());
+
+  Settings::Current().AppLanguage = "en";
+  Loc::testing::Reset();
+  host_.has_tab = true;
+  host_.script_values = {"!boom"};
+  DevCommands::Run("uainfo", host_);
+  EXPECT_EQ(host_.calls, (Calls{"Alert(Identity sent to sites\n\nRequested: GlobalUA\n\nActually used: (could not be "
+                                "read: boom))"}));
 }
 
 TEST_F(DevCommandsTest, LanguageAsksForARestartOnlyWhenItChanges) {

@@ -26,7 +26,9 @@ TEST_F(FindStepsTest, AFreshSearchStartsAtTheFirstMatchAndStepsWrapAtBothEnds) {
       {"a single match stays", FindSteps::Step(FindSteps::Counted(1), false), "1 sur 1"},
       {"none", FindSteps::Counted(0), "Aucun résultat"},
       {"no step without matches", FindSteps::Step(FindSteps::Counted(0), false), "Aucun résultat"},
-      {"at most 2,500", FindSteps::Counted(9000), "1 sur 2500"},
+      {"all of 2,500", FindSteps::Counted(2500), "1 sur 2500"},
+      {"more than counted", FindSteps::Counted(2501), "plus de 2500"},
+      {"a step past the count", FindSteps::Step(FindSteps::Counted(9000), false), "plus de 2500"},
   };
   for (const auto& c : cases) EXPECT_EQ(FindSteps::CounterText(c.state), c.text) << c.what;
 }
@@ -36,6 +38,7 @@ TEST_F(FindStepsTest, TheCounterSpeaksTheUsersLanguage) {
   Loc::testing::Reset();
   EXPECT_EQ(FindSteps::CounterText(State{3, 12}), "3 of 12");
   EXPECT_EQ(FindSteps::CounterText(FindSteps::Counted(0)), "No results");
+  EXPECT_EQ(FindSteps::CounterText(FindSteps::Counted(2501)), "more than 2500");
 }
 
 TEST_F(FindStepsTest, TheShakeGoesLeftThenRightAndComesToRest) {

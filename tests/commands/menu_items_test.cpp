@@ -23,6 +23,7 @@ TEST(MenuItemsTest, ShortcutTextPutsCtrlFirstOptBeforeShiftAndTheKeyLast) {
                         Case{",", false, false, false, "Cmd-,"}, Case{"Delete", true, false, false, "Cmd-Shift-Delete"},
                         Case{"T", false, false, false, "Cmd-T"}, Case{"R", false, false, true, "Ctrl-Cmd-R"}})
     EXPECT_EQ(MenuItems::ShortcutText({c.key, c.shift, c.option, c.control}), c.text) << c.key;
+  EXPECT_EQ(MenuItems::ShortcutText({.key = "Left", .option = true, .cmd = false}), "Opt-Left");
 }
 
 // Every browser of this desktop gives these commands these keys too; the
@@ -34,8 +35,8 @@ TEST(MenuItemsTest, CommandItemsCarryTheDesktopsOtherKeysForTheirCommand) {
     std::vector<ShortcutKeys> keys;
   };
   const Case cases[] = {
-      {"back", {{.key = "Left", .alt = true}, {.key = "Button8"}}},
-      {"forward", {{.key = "Right", .alt = true}, {.key = "Button9"}}},
+      {"back", {{.key = "[", .ctrl = true}, {.key = "Button8"}}},
+      {"forward", {{.key = "]", .ctrl = true}, {.key = "Button9"}}},
       {"nexttab", {{.key = "Tab", .ctrl = true}, {.key = "Page_Down", .ctrl = true}}},
       {"prevtab", {{.key = "Tab", .ctrl = true, .shift = true}, {.key = "Page_Up", .ctrl = true}}},
       {"reload", {{.key = "F5"}}},

@@ -73,6 +73,16 @@ TEST_F(ConsoleWindowTest, ListsLoggedLinesThenTheValueOrTheError) {
   for (const auto& [code, shown] : cases) EXPECT_EQ(Run(code), shown) << code;
 }
 
+TEST_F(ConsoleWindowTest, TheErrorAndTheMissingResultAreWordedInTheLanguage) {
+  Settings::Current().AppLanguage = "en";
+  Loc::testing::Reset();
+  EXPECT_EQ(Run("nosuchname"), "< Error: ReferenceError: Can't find variable: nosuchname\n");
+  window_->NewTab(server_.URL("/page"));
+  WaitLoaded(window_, server_.URL("/page"));
+  window_->CloseTab(0);
+  EXPECT_EQ(Run("document.title"), "< (no result)\n");
+}
+
 TEST_F(ConsoleWindowTest, DeclaredNamesGoWithTheRunButPageGlobalsStay) {
   EXPECT_EQ(Run("var local = 5; window.kept = 7; local"), "< 5\n");
   EXPECT_EQ(Run("typeof local"), "< undefined\n");

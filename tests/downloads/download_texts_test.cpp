@@ -36,26 +36,26 @@ class DownloadTextsTest : public testsupport::FrenchTest {
   testsupport::VirtualClock clock_;
 };
 
-TEST_F(DownloadTextsTest, SizesTakeTheNearestUnitWithACommaAndHalvesRoundedUp) {
+TEST_F(DownloadTextsTest, SizesTakeTheNearestUnitOfTheLanguageWithItsDecimalMarkAndHalvesRoundedUp) {
   const struct {
     std::int64_t bytes;
     const char* french;
     const char* english;
   } cases[] = {
-      {0, "0 o", "0 o"},
-      {-5, "-5 o", "-5 o"},
-      {1023, "1023 o", "1023 o"},
+      {0, "0 o", "0 B"},
+      {-5, "-5 o", "-5 B"},
+      {1023, "1023 o", "1023 B"},
       {1024, "1 Ko", "1 KB"},
       {1535, "1 Ko", "1 KB"},
       {1536, "2 Ko", "2 KB"},
       {1048575, "1024 Ko", "1024 KB"},
       {1048576, "1 Mo", "1 MB"},
-      {1500000, "1,4 Mo", "1,4 MB"},
-      {1572864, "1,5 Mo", "1,5 MB"},
+      {1500000, "1,4 Mo", "1.4 MB"},
+      {1572864, "1,5 Mo", "1.5 MB"},
       {1073741823, "1024 Mo", "1024 MB"},
       {1073741824, "1 Go", "1 GB"},
-      {1610612736, "1,5 Go", "1,5 GB"},
-      {5000000000, "4,66 Go", "4,66 GB"},
+      {1610612736, "1,5 Go", "1.5 GB"},
+      {5000000000, "4,66 Go", "4.66 GB"},
   };
   for (const auto& c : cases) EXPECT_EQ(SizeText(c.bytes), c.french) << c.bytes;
   English();
@@ -92,7 +92,9 @@ TEST_F(DownloadTextsTest, ARunningDownloadShowsSpeedAndTimeLeftAfterItsFirstSeco
 
   English();
   Running(item, 3000000, 10000000, 2);
-  EXPECT_EQ(DetailText(item), "2,9 MB of 9,5 MB (1,4 MB/s) — 5 seconds left");
+  EXPECT_EQ(DetailText(item), "2.9 MB of 9.5 MB (1.4 MB/s) — 5 seconds left");
+  Running(item, 958, 20000, 2);
+  EXPECT_EQ(DetailText(item), "958 B of 20 KB (479 B/s) — 40 seconds left");
 }
 
 TEST_F(DownloadTextsTest, TimeLeftCountsSecondsMinutesOrHoursRoundedUp) {
@@ -135,7 +137,7 @@ TEST_F(DownloadTextsTest, FinishedDownloadsShowTheirSizeTheStoppedFormOrTheirFai
     EXPECT_EQ(DetailText(item), english ? "Stopped — 2 KB" : "Arrêté — 2 Ko");
     item.Received = 3000000;
     item.Total = 10000000;
-    EXPECT_EQ(DetailText(item), english ? "Stopped — 2,9 MB of 9,5 MB" : "Arrêté — 2,9 Mo sur 9,5 Mo");
+    EXPECT_EQ(DetailText(item), english ? "Stopped — 2.9 MB of 9.5 MB" : "Arrêté — 2,9 Mo sur 9,5 Mo");
 
     item.Stopped = false;
     item.Status = "Échec (HTTP 404)";

@@ -118,7 +118,8 @@ TEST_F(ImportReaders, HTMLBookmarksFirstRealFolderLevelBecomesTheFolder) {
 
 TEST_F(ImportReaders, HTMLBookmarksContainerNamesAndEntities) {
   for (const char* name : {"Bookmarks Menu", " BOOKMARKS", "Barre personnelle", "Mozilla Toolbar",
-                           "Favorites bar", "favoris", "Favorites"})
+                           "Favorites bar", "favoris", "Favorites", "Favorietenbalk", "Favoritenleiste",
+                           "Barra de favoritos", "Barra dei preferiti", "Pasek ulubionych"})
     EXPECT_TRUE(Importer::IsContainerName(name)) << name;
   for (const char* name : {"Mes favoris", "Travail", "Favorites 2"})
     EXPECT_FALSE(Importer::IsContainerName(name)) << name;

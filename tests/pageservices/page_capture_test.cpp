@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/loc.h"
+#include "core/settings.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/pdf_document.h"
@@ -216,8 +218,15 @@ TEST_F(PageCaptureViewTest, AMalformedAnswerEndsWithTheFailureText) {
   ASSERT_TRUE(PageCapture::Busy());
   PageCapture::Ready(*tab_, "800");  // a malformed answer ends it at once
   EXPECT_FALSE(PageCapture::Busy());
-  EXPECT_EQ(alert_, PageCapture::kFailed);
+  EXPECT_EQ(alert_, "The capture did not succeed. Try again once the page has fully loaded.");
   EXPECT_FALSE(platform::files::Exists(home_.Root() / "x.png"));
+
+  Settings::Current().AppLanguage = "fr";
+  Loc::testing::Reset();
+  PageCapture::Start(tab_.get(), false, " ");
+  ASSERT_TRUE(PageCapture::Busy());
+  PageCapture::Ready(*tab_, "800");
+  EXPECT_EQ(alert_, PageCapture::kFailed);
 }
 
 }  // namespace

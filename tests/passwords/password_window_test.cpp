@@ -167,6 +167,31 @@ TEST_F(PasswordWindowTest, TheManagerListsFiltersSearchesSortsAndSelects) {
   EXPECT_EQ(Text(".row.on .rt"), "Cafe");
 }
 
+TEST_F(PasswordWindowTest, TheCountSaysItemInTheLanguagesOwnNumber) {
+  FillVault();
+  const struct {
+    const char* lang;
+    const char* query;
+    const char* count;
+  } cases[] = {
+      {"fr", "", "3 éléments"}, {"fr", "cafe", "1 élément"}, {"fr", "nothing like it", "0 élément"},
+      {"en", "", "3 items"},    {"en", "cafe", "1 item"},    {"en", "nothing like it", "0 items"},
+  };
+  std::string open;
+  for (const auto& c : cases) {
+    if (open != c.lang) {
+      if (PasswordPage::Current) PasswordPage::Current->Close();
+      Settings::Current().AppLanguage = c.lang;
+      Loc::testing::Reset();
+      ASSERT_NE(OpenManager(), nullptr);
+      open = c.lang;
+    }
+    Page("var q=document.getElementById('q');q.value='" + std::string(c.query) +
+         "';q.dispatchEvent(new Event('input'));1");
+    EXPECT_EQ(Text("#fcount"), c.count) << c.lang << " \"" << c.query << "\"";
+  }
+}
+
 TEST_F(PasswordWindowTest, TheListShowsWhatAnImportWizardAddedWhileItWasOpen) {
   FillVault();
   PasswordWindow* manager = OpenManager();

@@ -34,6 +34,8 @@ TEST(MenuShortcutTest, ShortcutTextsBecomeKeysWithCtrlForCmdAndAltForOpt) {
       {"Cmd-Shift-[", {"[", true, false, true}},
       {"Cmd-]", {"]", true, false, false}},
       {"Cmd-Shift-Delete", {"Delete", true, false, true}},
+      {"Opt-Left", {"Left", false, true, false}},
+      {"Opt-Right", {"Right", false, true, false}},
       // Keys the desktop or another item keeps move to the nearest free ones.
       {"Cmd-Opt-L", {"l", true, true, true}},
       {"Ctrl-Cmd-R", {"m", true, false, true}},

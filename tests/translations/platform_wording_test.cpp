@@ -22,7 +22,11 @@ const std::regex& OtherSystem() {
   static const std::regex words(
       R"(\bMacs?\b|\bMac[auo]\b|macOS|iCloud|Touch ID|Finder|⌘|⌥|\bCmd\b|Trousseau d.accès|Keychain Access|)"
       R"(Sleutelhangertoegang|Schlüsselbundverwaltung|Acceso a Llaveros|Accesso Portachiavi|Dostęp do łańcucha|Dostępu do łańcucha|)"
-      R"(Aperçu|\bPreview\b|\bVorschau\b|Vista Previa|\bAnteprima\b|Podgląd)");
+      R"(Aperçu|\bPreview\b|\bVorschau\b|Vista Previa|\bAnteprima\b|Podgląd|)"
+      // its spreadsheet, phones, app launcher, apps folder and keychain; its browser where it is offered as ours.
+      R"(\bNumbers\b|iPhone|iPad|Launchpad|Applications folder|dossier Applications|map Apps\b|map Programma|)"
+      R"(Ordner „Programme“|carpeta Aplicaciones|cartella Applicazioni|folder(u|ze)? (Aplikacje|Programy)|)"
+      R"(\b[Kk]eychain\b|Safari)");
   return words;
 }
 

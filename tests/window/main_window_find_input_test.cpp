@@ -218,14 +218,14 @@ TEST_F(MainWindowFindInputTest, EveryMatchIsMarkedAndTheCounterNamesTheSelectedO
   EXPECT_EQ(Bars(window).CounterShown(), selected_line() + " sur 8");
   ASSERT_TRUE(Key("Escape"));
 
-  // More matches than are counted: the most that are.
+  // More matches than are counted: says so, never a number that is not the count.
   window->NavigateTo(server_.URL("/many"));
   ASSERT_TRUE(WaitUntil([&] { return tab->PageTitle == "beaucoup" && !tab->IsLoading; }));
   MainWindowProbe::Controls(*window).FindField.SetText("");
   ASSERT_TRUE(Key("ctrl+f"));
   ASSERT_TRUE(WaitUntil([&] { return MainWindowProbe::Controls(*window).FindField.HasFocus(); }));
   ASSERT_TRUE(Type("e"));
-  EXPECT_TRUE(Counter(window, "1 sur 2500"));
+  EXPECT_TRUE(Counter(window, "plus de 2500"));
 }
 
 TEST_F(MainWindowFindInputTest, APdfTabFindsItsTextAndItsBarHandsTheFileOver) {

@@ -137,7 +137,7 @@ const std::vector<std::string> kEditMenu = {
     "Supprimer|=EditClear|",
     "Tout sélectionner|=EditSelectAll|Cmd-A",
     "-",
-    "Copier le lien de la page|copylink|Cmd-Shift-L",
+    "Copier le lien de la page|copylink|Cmd-Shift-K",
     "Partager la page…|share|",
     "Code QR de la page…|qr|",
     "-",
@@ -183,8 +183,8 @@ const std::vector<std::string> kViewMenu = {
 };
 
 const std::vector<std::string> kHistoryFixed = {
-    "Page précédente|back|Cmd-[",
-    "Page suivante|forward|Cmd-]",
+    "Page précédente|back|Opt-Left",
+    "Page suivante|forward|Opt-Right",
     "Accueil|home|Cmd-Shift-H",
     "-",
     "Afficher tout l'historique|showhistory|Cmd-Y",
@@ -344,9 +344,13 @@ TEST_F(MainWindowMenusTest, TheTourGivesTheKeysTheMenusShowAndOnlyWhatThisBuildO
   std::set<std::string> shown;
   for (const auto& menu : platform::menu_bar_testing::Shown(*window)) Accels(menu.entries, shown);
   ASSERT_TRUE(shown.count("Shift+Ctrl+Alt+L"));
-  // A key as the tour writes it, in every language's words for Shift.
-  static const std::regex key(R"(((?:(?:Maj|Shift|Umschalt|Mayús|Maiusc|Ctrl|Alt)\+)+)([^ ,.;:)]|[,.+-](?=[ ,.;:)]|$)))");
+  // A key as the tour writes it, in every language's words for Shift and the arrows.
+  static const std::regex key(
+      R"(((?:(?:Maj|Shift|Umschalt|Mayús|Maiusc|Ctrl|Alt)\+)+)(Left|Right|Gauche|Droite|Links|Rechts|Izquierda|)"
+      R"(Derecha|Sinistra|Destra|Strzałka w lewo|Strzałka w prawo|[^ ,.;:)]|[,.+-](?=[ ,.;:)]|$)))");
   static const std::regex shift(R"(Maj|Umschalt|Mayús|Maiusc)");
+  static const std::regex left(R"(Gauche|Links|Izquierda|Sinistra|Strzałka w lewo)");
+  static const std::regex right(R"(Droite|Rechts|Derecha|Destra|Strzałka w prawo)");
   // A window where every command that this build offers can run.
   CommandRules::Facts page;
   page.has_tab = page.web_page = page.can_go_back = page.can_go_forward = page.is_loading = true;
@@ -360,9 +364,11 @@ TEST_F(MainWindowMenusTest, TheTourGivesTheKeysTheMenusShowAndOnlyWhatThisBuildO
       const std::string name = step.substr(0, step.find('|'));
       EXPECT_TRUE(CommandRules::IsEnabled(name, page)) << lang << ": the step \"" << name << "\" shows what is never enabled";
       for (auto it = std::sregex_iterator(step.begin(), step.end(), key); it != std::sregex_iterator(); ++it) {
-        const std::string written = std::regex_replace(it->str(), shift, "Shift");
+        const std::string written = std::regex_replace(
+            std::regex_replace(std::regex_replace(it->str(), shift, "Shift"), left, "Left"), right, "Right");
         std::string upper = written;
-        upper.back() = static_cast<char>(std::toupper(static_cast<unsigned char>(upper.back())));
+        if (!upper.ends_with("Left") && !upper.ends_with("Right"))
+          upper.back() = static_cast<char>(std::toupper(static_cast<unsigned char>(upper.back())));
         EXPECT_TRUE(shown.count(upper)) << lang << ": the step \"" << name << "\" gives " << it->str();
       }
     }
@@ -387,7 +393,7 @@ TEST_F(MainWindowMenusTest, AWebAppWindowHasItsFiveMenusEnabledForGood) {
             (std::vector<std::string>{"Annuler|=EditUndo|Cmd-Z", "-", "Couper|=EditCut|Cmd-X", "Copier|=EditCopy|Cmd-C",
                                       "Coller|=EditPaste|Cmd-V", "Supprimer|=EditClear|",
                                       "Tout sélectionner|=EditSelectAll|Cmd-A", "-",
-                                      "Copier le lien de la page|copylink|Cmd-Shift-L", "Partager la page…|share|", "-",
+                                      "Copier le lien de la page|copylink|Cmd-Shift-K", "Partager la page…|share|", "-",
                                       "Rechercher dans la page…|find|Cmd-F", "Occurrence suivante|findnext|Cmd-G",
                                       "Occurrence précédente|findprev|Cmd-Shift-G"}));
   EXPECT_EQ(Lines(*bar->At(2)),
@@ -395,7 +401,7 @@ TEST_F(MainWindowMenusTest, AWebAppWindowHasItsFiveMenusEnabledForGood) {
                                       "Arrêter|stop|Cmd-.", "-", "Zoom avant|zoomin|Cmd-+", "Zoom arrière|zoomout|Cmd--",
                                       "Taille réelle|zoomreset|Cmd-0", "-",
                                       "Lire la page à voix haute|readaloud|Cmd-Opt-L", "Réglages du site…|siteperms|"}));
-  EXPECT_EQ(Lines(*bar->At(3)), (std::vector<std::string>{"Page précédente|back|Cmd-[", "Page suivante|forward|Cmd-]",
+  EXPECT_EQ(Lines(*bar->At(3)), (std::vector<std::string>{"Page précédente|back|Opt-Left", "Page suivante|forward|Opt-Right",
                                                           "Accueil|apphome|Cmd-Shift-H"}));
   EXPECT_EQ(Lines(*bar->At(4)), (std::vector<std::string>{"Réduire|winmin|Cmd-M", "Zoom|winzoom|"}));
   EXPECT_EQ(window->Menus().Held().ReadMenuItem, bar->At(2)->At(8));
