@@ -31,8 +31,8 @@ std::string KeyLabel(const std::string& shortcut);
 std::vector<platform::ShortcutKeys> OtherKeysFor(const std::string& tag);
 
 // A command item: the caption through Loc::T, the tag, the shortcut of the keys
-// (none for an empty key) with its label and the tag's other keys, enabled with automatic
-// enabling off, and the handler.
+// (none for an empty key) with its label and the tag's other keys, enabled
+// with automatic enabling off, and the handler.
 std::unique_ptr<platform::MenuItem> Command(const std::string& caption, const std::string& tag,
                                             const CommandRegistry::Keys& keys,
                                             std::function<bool(platform::MenuItem&)> action);

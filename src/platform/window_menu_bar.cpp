@@ -243,8 +243,8 @@ struct Look {
 };
 
 Look LookOf(const MenuItem& item) {
-  Look look{item.Text,    item.Shortcut,                        item.ShortcutLabel,
-            item.Checked, item.AutoEnabled || item.Enabled, item.IsMenu(), nullptr};
+  Look look{item.Text, item.Shortcut, item.ShortcutLabel, item.Checked, item.AutoEnabled || item.Enabled,
+            item.IsMenu(), nullptr};
   if (item.Icon && !item.Icon->IsEmpty()) look.icon = PictureAccess::SurfaceOf(*item.Icon);
   return look;
 }
