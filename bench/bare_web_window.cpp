@@ -6,6 +6,7 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -20,7 +21,11 @@ void Note(const char* step) {
   if (!file) return;
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);
-  std::fprintf(file, "%.3f %s\n", now.tv_sec * 1e3 + now.tv_nsec / 1e6, step);
+  // With a point before the fraction whatever the locale, as the browser notes its steps.
+  char ms[32];
+  const double at = now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+  const char* end = std::to_chars(ms, ms + sizeof ms, at, std::chars_format::fixed, 3).ptr;
+  std::fprintf(file, "%.*s %s\n", static_cast<int>(end - ms), ms, step);
   std::fflush(file);
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/history_store.h"
+#include "core/numbers.h"
 #include "core/own_page.h"
 #include "core/page_file.h"
 #include "core/settings.h"
@@ -174,7 +175,7 @@ void BM_NewTabFirstPaint(benchmark::State& state) {
       state.SkipWithError("no paint timing in this web view");
       return;
     }
-    state.SetIterationTime((std::stod(painted) - start_ms) / 1000);
+    state.SetIterationTime((Numbers::Val(painted) - start_ms) / 1000);
   }
 }
 BENCHMARK(BM_NewTabFirstPaint)
@@ -205,7 +206,7 @@ double FirstPaintAfter(platform::WebView& web, double start_ms, bool* made_ahead
     if (answer == "x") return 0;
     const std::size_t space = answer.find(' ');
     if (space == std::string::npos) continue;
-    const double painted = std::stod(answer.substr(0, space)), frame = std::stod(answer.substr(space + 1));
+    const double painted = Numbers::Val(answer.substr(0, space)), frame = Numbers::Val(answer.substr(space + 1));
     if (painted > start_ms) return painted;
     if (painted > 0 && frame > 0) {
       *made_ahead = true;

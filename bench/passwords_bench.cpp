@@ -33,7 +33,9 @@
 #include <string>
 
 #include "bench_support.h"
+#include "core/numbers.h"
 #include "core/settings.h"
+#include "core/text.h"
 #include "passwords/password_page.h"
 #include "passwords/password_view.h"
 #include "passwords/password_window.h"
@@ -118,7 +120,7 @@ double FrameWhen(platform::WebView& web, const std::string& ready) {
     if (t.rfind("error", 0) == 0) return 0;
     if (t != "0" && !t.empty()) {
       Run(web, "window.__fw=0;window.__ft=0;1");
-      return std::stod(t);
+      return Numbers::Val(t);
     }
     platform::RunLoopUntil([] { return false; }, 2);
   }
@@ -127,7 +129,7 @@ double FrameWhen(platform::WebView& web, const std::string& ready) {
 // The page's own time from running action to its next frame.
 double InPage(platform::WebView& web, const std::string& action) {
   Run(web, "window.__st=performance.timeOrigin+performance.now();" + action + ";1");
-  const double start = std::stod(Run(web, "String(window.__st)"));
+  const double start = Numbers::Val(Run(web, "String(window.__st)"));
   return FrameWhen(web, "true") - start;
 }
 
@@ -178,7 +180,7 @@ void BM_PasswordManagerLargeVault(benchmark::State& state) {
     edit = FrameWhen(web, "(document.querySelector('.row .rt')||{}).textContent==='Edited " + std::to_string(n) +
                               "'") - edit_asked;
     edit_save = edit_saved - edit_asked;
-    whole_lists = std::stod(Run(web, "String(window.__lists||0)"));
+    whole_lists = Numbers::Val(Run(web, "String(window.__lists||0)"));
     records = Best([] { benchmark::DoNotOptimize(PasswordPage::DataScript()); });
     icons_again = Best([] { benchmark::DoNotOptimize(PasswordPage::IconsJS()); });
     saved = Timed([] { Vault::Save(); });
@@ -192,7 +194,9 @@ void BM_PasswordManagerLargeVault(benchmark::State& state) {
         "(function(){var n=function(){return performance.now()},s=JSON.stringify(D,['id','t','u','h','n','o','w','r','k','y','d']);"
         "var a=n();D=JSON.parse(s);var b=n();forget();prep();var c=n();sorted();var d=n();visible();counts();drawAll();var e=n();"
         "return [b-a,c-b,d-c,e-d].join(',')})()");
-    std::sscanf(steps.c_str(), "%lf,%lf,%lf,%lf", &parse, &keys, &sorting, &drawing);
+    const std::vector<std::string> times = Text::Split(steps, ',');
+    double* step_times[] = {&parse, &keys, &sorting, &drawing};
+    for (std::size_t i = 0; i < times.size() && i < 4; ++i) *step_times[i] = Numbers::Val(times[i]);
     manager->Close();  // locks the vault
     platform::RunLoopUntil([] { return !PasswordPage::Current; }, kTimeoutMs);
 

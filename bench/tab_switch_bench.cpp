@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "bench_support.h"
+#include "core/numbers.h"
 #include "platform/loop.h"
 #include "platform/toolkit.h"
 #include "platform/webview.h"
@@ -28,7 +29,7 @@ double NextFrame(platform::WebView& web) {
     });
     platform::RunLoopUntil([&] { return answered; }, 60000);
     if (answer == "x") return 0;
-    if (answer != "0") return std::stod(answer);
+    if (answer != "0") return Numbers::Val(answer);
   }
   return 0;
 }

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <vector>
 
+#include "core/numbers.h"
 #include "passwords/fill_popover.h"
 
 namespace CardPlace {
@@ -18,8 +18,8 @@ constexpr int kGap = 6;      // between the field and the card
 
 int Number(const std::string& text) {
   if (text.size() > 32) return 0;
-  const double value = std::strtod(text.c_str(), nullptr);
-  if (!std::isfinite(value) || std::fabs(value) > 1e6) return 0;
+  const double value = Numbers::Val(text);
+  if (std::fabs(value) > 1e6) return 0;
   return static_cast<int>(value);
 }
 

@@ -1,5 +1,6 @@
 #include "commands/menu_items.h"
 
+#include <cctype>
 #include <vector>
 
 #include "commands/command_registry.h"
@@ -19,6 +20,29 @@ std::string ShortcutText(const CommandRegistry::Keys& keys) {
   return out;
 }
 
+std::string KeyLabel(const std::string& shortcut) {
+  const std::optional<platform::ShortcutKeys> keys = platform::KeysFor(shortcut);
+  if (!keys) return "";
+  std::string out;
+  if (keys->shift) out += Loc::T("Maj") + "+";
+  if (keys->ctrl) out += "Ctrl+";
+  if (keys->alt) out += "Alt+";
+  if (keys->key == "Delete") return out + Loc::T("Suppr");
+  if (keys->key == "Left") return out + Loc::T("Gauche");
+  if (keys->key == "Right") return out + Loc::T("Droite");
+  for (char c : keys->key) out += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
+
+namespace {
+
+void SetShortcut(platform::MenuItem& item, const std::string& text) {
+  item.Shortcut = text;
+  item.ShortcutLabel = KeyLabel(text);
+}
+
+}  // namespace
+
 std::vector<platform::ShortcutKeys> OtherKeysFor(const std::string& tag) {
   const CommandRegistry::Command* command = CommandRegistry::Find(tag);
   if (!command) return {};
@@ -29,7 +53,7 @@ std::unique_ptr<platform::MenuItem> Command(const std::string& caption, const st
                                             const CommandRegistry::Keys& keys,
                                             std::function<bool(platform::MenuItem&)> action) {
   auto item = std::make_unique<platform::MenuItem>(Loc::T(caption), tag);
-  if (!keys.key.empty()) item->Shortcut = ShortcutText(keys);
+  if (!keys.key.empty()) SetShortcut(*item, ShortcutText(keys));
   item->OtherKeys = OtherKeysFor(tag);
   item->AutoEnabled = false;
   item->Enabled = true;
@@ -41,14 +65,14 @@ std::unique_ptr<platform::MenuItem> Standard(const std::string& caption, const s
                                              const std::string& key) {
   auto item = std::make_unique<platform::MenuItem>(Loc::TIn("Édition", caption));
   item->EditName = name;
-  if (!key.empty()) item->Shortcut = ShortcutText({key});
+  if (!key.empty()) SetShortcut(*item, ShortcutText({key}));
   return item;
 }
 
 std::unique_ptr<platform::MenuItem> Quit(const std::string& caption, const std::string& key) {
   auto item = std::make_unique<platform::MenuItem>(Loc::T(caption));
   item->Kind = platform::MenuItemKind::Quit;
-  item->Shortcut = ShortcutText({key});
+  SetShortcut(*item, ShortcutText({key}));
   return item;
 }
 

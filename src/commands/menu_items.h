@@ -19,13 +19,20 @@ namespace MenuItems {
 // then the key, joined by "-": "T" with shift gives "Cmd-Shift-T", "-" alone "Cmd--".
 std::string ShortcutText(const CommandRegistry::Keys& keys);
 
+// The keys that run a shortcut text as the menus show them, in the interface's
+// language, whatever the desktop's: Shift ("Maj" in French), Ctrl, Alt, then
+// the key (a letter in capitals, Delete as the keyboard names it), joined by
+// "+": "Cmd-Shift-T" shows "Maj+Ctrl+T" in French, "Shift+Ctrl+T" in English.
+// Empty for a text without keys.
+std::string KeyLabel(const std::string& shortcut);
+
 // The keys that this desktop's browsers give the command of the tag besides
 // its shortcut (Alt+Left for "back", F5 for "reload", the mouse's back button...).
 std::vector<platform::ShortcutKeys> OtherKeysFor(const std::string& tag);
 
 // A command item: the caption through Loc::T, the tag, the shortcut of the keys
-// (none for an empty key) and the tag's other keys, enabled with automatic
-// enabling off, and the handler.
+// (none for an empty key) with its label and the tag's other keys, enabled
+// with automatic enabling off, and the handler.
 std::unique_ptr<platform::MenuItem> Command(const std::string& caption, const std::string& tag,
                                             const CommandRegistry::Keys& keys,
                                             std::function<bool(platform::MenuItem&)> action);

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <cmath>
-#include <cstdlib>
 #include <memory>
 #include <filesystem>
 
 #include "core/loc.h"
+#include "core/numbers.h"
 #include "core/text.h"
 #include "downloads/download_manager.h"
 #include "pageservices/capture_script.h"
@@ -111,8 +111,9 @@ void NextBand(std::shared_ptr<Bands> bands, double y) {
     if (!mBusy || !mTab || bands->generation != mGeneration) return;
     // The answer: where the page scrolled to, and the view's height.
     const std::size_t comma = result.ok ? result.text.find(',') : std::string::npos;
-    const double top = comma == std::string::npos ? -1 : std::strtod(result.text.c_str(), nullptr);
-    const double view_height = comma == std::string::npos ? 0 : std::strtod(result.text.c_str() + comma + 1, nullptr);
+    const std::string_view answer = result.text;
+    const double top = comma == std::string::npos ? -1 : Numbers::Val(answer.substr(0, comma));
+    const double view_height = comma == std::string::npos ? 0 : Numbers::Val(answer.substr(comma + 1));
     if (top < 0 || view_height < 1) return Finish(false);
     // A page that scrolled no further than the band before has nothing more below.
     if (y > 0 && top + view_height <= y) return Write(bands->whole);
@@ -167,13 +168,8 @@ std::string TargetPath(const std::string& chosen) {
 std::optional<std::pair<double, double>> ParseSize(const std::string& payload) {
   const std::size_t comma = payload.find(',');
   if (comma == std::string::npos || comma == 0) return std::nullopt;
-  auto number = [](const std::string& text) {
-    const char* start = text.c_str();
-    char* end = nullptr;
-    const double value = std::strtod(start, &end);
-    return end == start ? 0.0 : value;
-  };
-  const double w = number(payload.substr(0, comma)), h = number(payload.substr(comma + 1));
+  const std::string_view text = payload;
+  const double w = Numbers::Val(text.substr(0, comma)), h = Numbers::Val(text.substr(comma + 1));
   if (!(w >= 1) || !(h >= 1)) return std::nullopt;
   return std::make_pair(w, h);
 }

@@ -1,9 +1,9 @@
 #include "passwords/totp.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <vector>
 
+#include "core/numbers.h"
 #include "core/text.h"
 #include "platform/crypto.h"
 #include "platform/loop.h"
@@ -12,14 +12,13 @@
 namespace Totp {
 namespace {
 
-// The number at the start of the text ("45.9s" gives 45.9); 0 without one.
+// The number at the start of the text ("45.9s" gives 45.9, "inf" an endless
+// one); 0 without one.
 double LeadingNumber(const std::string& text) {
-  const char* start = text.c_str();
-  while (*start == ' ' || *start == '\t') ++start;
-  char* end = nullptr;
-  const double value = std::strtod(start, &end);
-  if (end == start || !std::isfinite(value)) return std::isinf(value) ? value : 0;
-  return value;
+  const std::string trimmed = Text::Trim(text);
+  for (const char* sign : {"", "+", "-"})
+    if (Text::StartsWithNoCase(trimmed, std::string(sign) + "inf")) return *sign == '-' ? -HUGE_VAL : HUGE_VAL;
+  return Numbers::Val(trimmed);
 }
 
 // A number's whole part, cut into lo..hi first: a garbled huge one never overflows.

@@ -73,6 +73,9 @@ class MenuItem {
   std::string Tag;
   // The shortcut text; empty for none.
   std::string Shortcut;
+  // The shortcut's keys as the menus show them, in the interface's language
+  // ("Maj+Ctrl+T" in French); empty: none shown.
+  std::string ShortcutLabel;
   // Further keys that run the item, as this desktop's browsers bind them; shown nowhere.
   std::vector<ShortcutKeys> OtherKeys;
   // The toolkit enables the item by itself; off, Enabled alone decides.

@@ -1,5 +1,6 @@
 #include "platform/timeline.h"
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -32,7 +33,11 @@ void Note(const char* step) {
   // The clock the benchmark's own watch of the screen reads.
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);
-  std::fprintf(file, "%.3f %s\n", now.tv_sec * 1e3 + now.tv_nsec / 1e6, step);
+  // With a point before the fraction whatever the locale: the benchmark reads it back.
+  char ms[32];
+  const double at = now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+  const char* end = std::to_chars(ms, ms + sizeof ms, at, std::chars_format::fixed, 3).ptr;
+  std::fprintf(file, "%.*s %s\n", static_cast<int>(end - ms), ms, step);
   std::fflush(file);
 }
 

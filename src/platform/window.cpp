@@ -3,7 +3,7 @@
 #include <gtk/gtk.h>
 
 #include <algorithm>
-#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "platform/content_layout.h"
@@ -12,6 +12,7 @@
 #include "platform/guard.h"
 #include "platform/loop.h"
 #include "platform/native.h"
+#include "platform/widget_style.h"
 
 namespace platform {
 
@@ -250,11 +251,9 @@ void Window::SetBackgroundColor(std::optional<Color> color) {
   if (impl_->background) gtk_style_context_remove_provider(style, GTK_STYLE_PROVIDER(impl_->background.get()));
   impl_->background.Reset();
   if (!color) return;
-  char css[96];
-  std::snprintf(css, sizeof css, "window, layout { background-color: rgba(%d,%d,%d,%.3f); }", color->Red(),
-                color->Green(), color->Blue(), (255 - color->Transparency()) / 255.0);
+  const std::string css = "window, layout { background-color: " + CssColor(*color) + "; }";
   impl_->background = GRef<GtkCssProvider>::Adopt(gtk_css_provider_new());
-  gtk_css_provider_load_from_data(impl_->background.get(), css, -1, nullptr);
+  gtk_css_provider_load_from_data(impl_->background.get(), css.c_str(), -1, nullptr);
   gtk_style_context_add_provider(style, GTK_STYLE_PROVIDER(impl_->background.get()),
                                  GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
 }

@@ -238,6 +238,7 @@ void FillWhenShown(GtkWidget* menu, MenuItem& item, bool skip_app_items) {
 struct Look {
   std::string text;
   std::string shortcut;
+  std::string keys;
   bool checked = false;
   bool enabled = true;
   bool menu = false;
@@ -246,13 +247,16 @@ struct Look {
 };
 
 Look LookOf(const MenuItem& item) {
-  Look look{item.Text, item.Shortcut, item.Checked, item.AutoEnabled || item.Enabled, item.IsMenu(), nullptr};
+  Look look{item.Text, item.Shortcut, item.ShortcutLabel, item.Checked, item.AutoEnabled || item.Enabled,
+            item.IsMenu(), nullptr};
   if (item.Icon && !item.Icon->IsEmpty()) look.icon = PictureAccess::SurfaceOf(*item.Icon);
   return look;
 }
 
 constexpr const char* kLookKey = "dorv-menu-look";
 constexpr const char* kFilledKey = "dorv-menu-filled";
+// Marks the label that shows an entry's keys, beside its caption.
+constexpr const char* kKeysKey = "dorv-menu-keys";
 
 // The items a toolkit menu was last filled with, in turns.
 struct Filled {
@@ -262,13 +266,15 @@ struct Filled {
   bool any = false;
 };
 
-GtkWidget* LabelOf(GtkWidget* entry) {
+// The entry's caption, or its keys.
+GtkWidget* LabelOf(GtkWidget* entry, bool keys = false) {
   GtkWidget* box = gtk_bin_get_child(GTK_BIN(entry));
   GtkWidget* label = nullptr;
   if (box && GTK_IS_CONTAINER(box)) {
     GList* parts = gtk_container_get_children(GTK_CONTAINER(box));
     for (GList* p = parts; p; p = p->next)
-      if (GTK_IS_LABEL(p->data)) label = GTK_WIDGET(p->data);
+      if (GTK_IS_LABEL(p->data) && (g_object_get_data(G_OBJECT(p->data), kKeysKey) != nullptr) == keys)
+        label = GTK_WIDGET(p->data);
     g_list_free(parts);
   }
   return label;
@@ -365,13 +371,17 @@ GtkWidget* MakeEntry(MenuItem& item) {
       }
     }
   }
-  GtkWidget* label = gtk_accel_label_new(item.Text.c_str());
+  GtkWidget* label = gtk_label_new(item.Text.c_str());
   gtk_label_set_xalign(GTK_LABEL(label), 0);
-  guint keyval = 0;
-  GdkModifierType mods{};
-  if (!item.IsMenu() && menu_native::KeyOf(item.Shortcut, &keyval, &mods))
-    gtk_accel_label_set_accel(GTK_ACCEL_LABEL(label), keyval, mods);
   gtk_box_pack_start(GTK_BOX(box), label, TRUE, TRUE, 0);
+  // The keys in our own words: the toolkit's would speak the desktop's language.
+  if (!item.IsMenu() && !item.ShortcutLabel.empty()) {
+    GtkWidget* keys = gtk_label_new(item.ShortcutLabel.c_str());
+    g_object_set_data(G_OBJECT(keys), kKeysKey, GINT_TO_POINTER(1));
+    gtk_style_context_add_class(gtk_widget_get_style_context(keys), "dim-label");
+    gtk_widget_set_margin_start(keys, 12);
+    gtk_box_pack_end(GTK_BOX(box), keys, FALSE, FALSE, 0);
+  }
   gtk_container_add(GTK_CONTAINER(entry), box);
   gtk_widget_set_sensitive(entry, item.AutoEnabled || item.Enabled);
   g_object_set_data_full(G_OBJECT(entry), kLookKey,
@@ -630,14 +640,8 @@ std::string Caption(GtkWidget* entry) {
   if (GTK_IS_SEPARATOR_MENU_ITEM(entry)) return "-";
   GtkWidget* child = gtk_bin_get_child(GTK_BIN(entry));
   if (GTK_IS_LABEL(child)) return gtk_label_get_text(GTK_LABEL(child));
-  std::string caption;
-  if (GTK_IS_CONTAINER(child)) {
-    GList* parts = gtk_container_get_children(GTK_CONTAINER(child));
-    for (GList* p = parts; p; p = p->next)
-      if (GTK_IS_LABEL(p->data)) caption = gtk_label_get_text(GTK_LABEL(p->data));
-    g_list_free(parts);
-  }
-  return caption;
+  GtkWidget* label = LabelOf(entry);
+  return label ? gtk_label_get_text(GTK_LABEL(label)) : "";
 }
 
 ShownItem Read(GtkWidget* entry) {
@@ -648,21 +652,11 @@ ShownItem Read(GtkWidget* entry) {
   item.checked = GTK_IS_CHECK_MENU_ITEM(entry) && gtk_check_menu_item_get_active(GTK_CHECK_MENU_ITEM(entry));
   if (GtkWidget* child = gtk_bin_get_child(GTK_BIN(entry)); child && GTK_IS_CONTAINER(child)) {
     GList* parts = gtk_container_get_children(GTK_CONTAINER(child));
-    for (GList* p = parts; p; p = p->next) {
+    for (GList* p = parts; p; p = p->next)
       if (GTK_IS_IMAGE(p->data)) item.has_icon = gtk_image_get_storage_type(GTK_IMAGE(p->data)) == GTK_IMAGE_PIXBUF;
-      if (GTK_IS_ACCEL_LABEL(p->data)) {
-        guint key = 0;
-        GdkModifierType mods{};
-        gtk_accel_label_get_accel(GTK_ACCEL_LABEL(p->data), &key, &mods);
-        if (key != 0) {
-          char* label = gtk_accelerator_get_label(key, mods);
-          item.accel = label ? label : "";
-          g_free(label);
-        }
-      }
-    }
     g_list_free(parts);
   }
+  if (GtkWidget* keys = LabelOf(entry, true)) item.accel = gtk_label_get_text(GTK_LABEL(keys));
   menu_native::MakeSubmenuNow(entry);
   if (GtkWidget* sub = gtk_menu_item_get_submenu(GTK_MENU_ITEM(entry))) {
     FillPending(sub);  // as the user would see it opened

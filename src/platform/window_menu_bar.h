@@ -28,7 +28,7 @@ namespace menu_bar_testing {
 // An entry of the menu bar as the toolkit shows it.
 struct ShownItem {
   std::string caption;  // "-" for a separator
-  std::string accel;    // the shortcut as shown ("Ctrl+Shift+T"); empty for none
+  std::string accel;    // the keys as shown ("Maj+Ctrl+T" in French); empty for none
   bool enabled = true;
   bool checked = false;
   bool visible = true;

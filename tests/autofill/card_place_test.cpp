@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
+#include "support/comma_locale.h"
+
 namespace {
 
 // A field whose top lies field_top below the window's top (the page starts at
@@ -81,6 +85,19 @@ TEST(CardPlaceTest, AFocusRecordNeedsSixFields) {
   EXPECT_FALSE(CardPlace::ParseRecord(""));
   EXPECT_FALSE(CardPlace::ParseRecord("u,1,2,3,4"));
   EXPECT_EQ(CardPlace::ParseRecord("p,x,-5,1e99,2,1")->x, 0);
+}
+
+// The page writes its numbers as scripts do (a point, an exponent for the
+// tiny ones), whatever the locale's decimal mark.
+TEST(CardPlaceTest, AFocusRecordReadsThePagesNumbersUnderACommaLocale) {
+  testsupport::CommaLocale locale(::testing::TempDir());
+  ASSERT_FALSE(locale.Name().empty()) << "no locale with a decimal comma";
+  const auto record = CardPlace::ParseRecord("u,312.7,2.5e-7,280,36.5,4");
+  ASSERT_TRUE(record);
+  EXPECT_EQ(record->x, 312);
+  EXPECT_EQ(record->y, 0);
+  EXPECT_EQ(record->width, 280);
+  EXPECT_EQ(record->height, 36);
 }
 
 }  // namespace

@@ -53,6 +53,44 @@ TEST(MenuItemsTest, CommandItemsCarryTheDesktopsOtherKeysForTheirCommand) {
   }
 }
 
+// Our own words for the keys, whatever the desktop's language: the menus of a
+// French interface say "Maj" on an English desktop, and "Shift" in English on
+// a French one.
+TEST(MenuItemsTest, KeyLabelsAreInTheInterfacesLanguage) {
+  testsupport::TempHome home;
+  struct Case {
+    const char* shortcut;
+    const char *fr, *en, *de;
+  };
+  const Case cases[] = {
+      {"Cmd-T", "Ctrl+T", "Ctrl+T", "Ctrl+T"},
+      {"Cmd-Shift-N", "Maj+Ctrl+N", "Shift+Ctrl+N", "Umschalt+Ctrl+N"},
+      {"Cmd-Opt-U", "Ctrl+Alt+U", "Ctrl+Alt+U", "Ctrl+Alt+U"},
+      {"Cmd-Opt-L", "Maj+Ctrl+Alt+L", "Shift+Ctrl+Alt+L", "Umschalt+Ctrl+Alt+L"},  // as it runs: Ctrl+Alt+L locks
+      {"Ctrl-Cmd-R", "Maj+Ctrl+M", "Shift+Ctrl+M", "Umschalt+Ctrl+M"},
+      {"Cmd-Shift-Delete", "Maj+Ctrl+Suppr", "Shift+Ctrl+Delete", "Umschalt+Ctrl+Entf"},
+      {"Cmd-+", "Ctrl++", "Ctrl++", "Ctrl++"},
+      {"Cmd-,", "Ctrl+,", "Ctrl+,", "Ctrl+,"},
+      {"Cmd-Shift-[", "Maj+Ctrl+[", "Shift+Ctrl+[", "Umschalt+Ctrl+["},
+      {"", "", "", ""},
+      {"Shift-T", "", "", ""},  // no key that runs it
+  };
+  for (const char* lang : {"fr", "en", "de"}) {
+    Loc::testing::Reset();
+    Settings::Current().AppLanguage = lang;
+    for (const Case& c : cases) {
+      const std::string want = lang == std::string("fr") ? c.fr : lang == std::string("en") ? c.en : c.de;
+      EXPECT_EQ(MenuItems::KeyLabel(c.shortcut), want) << lang << " " << c.shortcut;
+    }
+    EXPECT_EQ(MenuItems::Command("Nouvelle fenêtre privée", "newprivate", {"N", true}, nullptr)->ShortcutLabel,
+              MenuItems::KeyLabel("Cmd-Shift-N"));
+    EXPECT_EQ(MenuItems::Standard("Copier", "EditCopy", "C")->ShortcutLabel, "Ctrl+C");
+    EXPECT_EQ(MenuItems::Quit("Quitter", "Q")->ShortcutLabel, "Ctrl+Q");
+    EXPECT_EQ(MenuItems::Command("Zoom", "winzoom", {}, nullptr)->ShortcutLabel, "");
+  }
+  Loc::testing::Reset();
+}
+
 class MenuItemsLanguageTest : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/loc.h"
+#include "core/numbers.h"
 #include "core/own_page.h"
 #include "core/settings.h"
 #include "favorites/bookmark_file.h"
@@ -316,7 +317,7 @@ TEST_F(BookmarkPageTest, ADropSendsTheMoveOfItsPlace) {
         "function at(type,y){"
         "var e=new DragEvent(type,{bubbles:true,cancelable:true,clientX:b.left+40,clientY:y});"
         "(type=='dragstart'||type=='dragend'?s:t).dispatchEvent(e);return e.defaultPrevented;}"
-        "at('dragstart',0);var y=b.top+b.height*" + std::to_string(c.fy) + ";"
+        "at('dragstart',0);var y=b.top+b.height*" + Numbers::Str(c.fy) + ";"
         "var ok=at('dragover',y);var m=document.querySelector('.mk-before,.mk-after,.mk-into');"
         "var r=ok+' '+(m?[].filter.call(m.classList,function(k){return k.indexOf('mk-')==0}).join(''):'')+"
         "' '+s.classList.contains('dragging');at('drop',y);at('dragend',0);r";

@@ -19,6 +19,7 @@
 #include "platform/pdf_document.h"
 #include "platform/picture.h"
 #include "platform/window.h"
+#include "support/comma_locale.h"
 #include "support/display.h"
 #include "support/loopback_server.h"
 #include "support/profile_stores.h"
@@ -50,6 +51,10 @@ TEST(PageCaptureTest, OnlyAWholeSizeAnswerLeadsToACapture) {
   EXPECT_EQ(PageCapture::ParseSize("800,600"), std::make_optional(std::make_pair(800.0, 600.0)));
   for (const char* bad : {"800", ",600", "0,600", "800,0", "abc,def", "", "-5,10", "nan,3"})
     EXPECT_FALSE(PageCapture::ParseSize(bad)) << bad;
+  // The page's numbers have a point whatever the locale's decimal mark.
+  testsupport::CommaLocale locale(::testing::TempDir());
+  ASSERT_FALSE(locale.Name().empty()) << "no locale with a decimal comma";
+  EXPECT_EQ(PageCapture::ParseSize("800.5,1.25e4"), std::make_optional(std::make_pair(800.5, 12500.0)));
 }
 
 // A real tab in a window of its own, with the real clock: the page's answer
@@ -97,6 +102,7 @@ class PageCaptureViewTest : public testsupport::DisplayTest {
   }
 
   std::string Script(const std::string& script) { return RunScriptText(tab_->Web(), script); }
+  void ExpectTop16000PixelsOfALongZoomedPage();
 
   testsupport::LoopbackServer server_;
   std::unique_ptr<platform::Window> window_;
@@ -151,7 +157,7 @@ TEST_F(PageCaptureViewTest, ANameEndingInPdfGivesOnePageOfTheCapturedArea) {
 
 // A page taller than any picture WebKit makes in one piece, zoomed: its top
 // 16,000 pixels, each band where it belongs.
-TEST_F(PageCaptureViewTest, ALongZoomedPageGivesItsTop16000Pixels) {
+void PageCaptureViewTest::ExpectTop16000PixelsOfALongZoomedPage() {
   Script("var d=document.querySelector('div');d.style.height='15000px';"
          "d.insertAdjacentHTML('afterend','<div style=\"height:1000px;background:#e02020\"></div>"
          "<div style=\"height:24000px;background:#20a040\"></div>')");
@@ -168,6 +174,16 @@ TEST_F(PageCaptureViewTest, ALongZoomedPageGivesItsTop16000Pixels) {
     EXPECT_EQ(c.Red() > 180 && c.Blue() < 80, red) << css_y;
     if (!red) EXPECT_GT(c.Blue(), 160) << css_y;
   }
+}
+
+TEST_F(PageCaptureViewTest, ALongZoomedPageGivesItsTop16000Pixels) { ExpectTop16000PixelsOfALongZoomedPage(); }
+
+// The page gives its zoomed scroll positions with a fraction, written with a
+// point whatever the locale's decimal mark.
+TEST_F(PageCaptureViewTest, ALongZoomedPageGivesItsTop16000PixelsUnderACommaLocale) {
+  testsupport::CommaLocale locale(home_.Root());
+  ASSERT_FALSE(locale.Name().empty()) << "no locale with a decimal comma";
+  ExpectTop16000PixelsOfALongZoomedPage();
 }
 
 // A fixed header and a stuck heading show once in the picture of the whole

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
+#include "support/comma_locale.h"
 #include "support/virtual_clock.h"
 
 namespace {
@@ -67,6 +70,8 @@ TEST(TotpTest, KeyAddressParametersAndTheirBounds) {
       {sha256 + "&algorithm=SHA-256", "97599872", 30},  // the same
       {sha256 + "&algorithm=SHA256&algorithm=SHA1", "46119246", 30},
       {"otpauth://totp/a?secret=" + key + "&period=45.9", "287082", 45},
+      {"otpauth://totp/a?secret=" + key + "&period=4.5e1", "287082", 45},
+      {"otpauth://totp/a?secret=" + key + "&period=1,5e1", "", 1},
       {"otpauth://totp/a?secret=" + key + "&period=0", "", 1},
       {"otpauth://totp/a?secret=" + key + "&period=-5", "", 1},
       {"otpauth://totp/a?secret=" + key + "&period=soon", "", 1},
@@ -79,14 +84,22 @@ TEST(TotpTest, KeyAddressParametersAndTheirBounds) {
       {"otpauth://totp/a?secret=" + key + "&period=%34%35", "287082", 45},
       {"otpauth://totp/a?=x&secret&secret=ZZ&secret=" + key, "287082", 30},
   };
-  for (const auto& c : cases) {
-    int left = 0, period = 0;
-    const std::string code = Totp::CodeAt(c.secret, 59, left, period);
-    if (!c.code.empty()) EXPECT_EQ(code, c.code) << c.secret;
-    else EXPECT_EQ(code.size(), 6u) << c.secret;
-    EXPECT_EQ(period, c.period) << c.secret;
-    EXPECT_GE(left, 1) << c.secret;
-    EXPECT_LE(left, period) << c.secret;
+  // The same whatever the locale's decimal mark.
+  for (const bool comma : {false, true}) {
+    std::optional<testsupport::CommaLocale> locale;
+    if (comma) {
+      locale.emplace(::testing::TempDir());
+      ASSERT_FALSE(locale->Name().empty()) << "no locale with a decimal comma";
+    }
+    for (const auto& c : cases) {
+      int left = 0, period = 0;
+      const std::string code = Totp::CodeAt(c.secret, 59, left, period);
+      if (!c.code.empty()) EXPECT_EQ(code, c.code) << c.secret;
+      else EXPECT_EQ(code.size(), 6u) << c.secret;
+      EXPECT_EQ(period, c.period) << c.secret << (comma ? " (comma locale)" : "");
+      EXPECT_GE(left, 1) << c.secret;
+      EXPECT_LE(left, period) << c.secret;
+    }
   }
 }
 

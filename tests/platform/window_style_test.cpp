@@ -18,6 +18,7 @@
 #include "platform/window.h"
 #include "platform/window_controls.h"
 #include "support/colours.h"
+#include "support/comma_locale.h"
 #include "support/display.h"
 
 namespace {
@@ -159,6 +160,16 @@ TEST_F(WindowStyleTest, OurTitleBarHasItsButtonsAndTheStandardOneComesBackAtOnce
   EXPECT_FALSE(WindowStyle::Apply(&plain, true));
   EXPECT_TRUE(WindowStyle::Apply(&plain, false));
   EXPECT_EQ(plain.ContentSize(), (Size{300, 200}));
+}
+
+// The toolkit reads the colour's style with a point before the fraction, whatever the locale.
+TEST_F(WindowStyleTest, TheBackgroundColourShowsUnderACommaLocale) {
+  testsupport::CommaLocale locale(::testing::TempDir());
+  ASSERT_FALSE(locale.Name().empty()) << "no locale with a decimal comma";
+  platform::Window w;
+  w.SetBackgroundColor(Color::Hex(0x3A7D5C));
+  ShowAt(w, {60, 50, 300, 200});
+  ShotWhen(w, [](const platform::Picture& p) { return Near(p.PixelAt(150, 100), Color::Hex(0x3A7D5C)); });
 }
 
 TEST_F(WindowStyleTest, AnAttachedCardMovesWithItsParent) {

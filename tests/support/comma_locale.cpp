@@ -61,4 +61,12 @@ void UseClassicLocale() {
   std::setlocale(LC_ALL, "C");
 }
 
+CommaLocale::CommaLocale(const std::filesystem::path& scratch)
+    : before_c_(std::setlocale(LC_ALL, nullptr)), name_(UseCommaDecimalLocale(scratch)) {}
+
+CommaLocale::~CommaLocale() {
+  std::locale::global(before_);
+  std::setlocale(LC_ALL, before_c_.c_str());
+}
+
 }  // namespace testsupport

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+#include "core/numbers.h"
 #include "core/settings.h"
 #include "platform/loop.h"
 #include "support/waits.h"
@@ -103,7 +104,7 @@ TEST_F(VaultCloudTest, ALoginAnotherHomeAddsToTheCopyDuringAnImportIsKeptEverywh
   const std::string key = *platform::crypto::Base64Decode(*KeyItem());
   const Counts counts = ImportFifty([&] {
     ReplaceCopy(Sealed(key, R"({"e":[{"id":"A1B2C3D4E5F60718","t":"Other","u":"https://other.test","n":"zed",)"
-                            R"("p":"zz","y":)" + std::to_string(clock_.Wall()) + R"(}],"x":{}})"));
+                            R"("p":"zz","y":)" + Numbers::Str(clock_.Wall()) + R"(}],"x":{}})"));
   });
   EXPECT_EQ(counts, (Counts{50, 0, 0, 1}));
   for (const fs::path& file : {LocalFile(), CloudCopy()}) {

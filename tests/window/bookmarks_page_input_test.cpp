@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/numbers.h"
 #include "core/list_files.h"
 #include "favorites/favorites_store.h"
 #include "platform/loop.h"
@@ -53,7 +54,7 @@ class BookmarksPageInputTest : public testsupport::InputWindowFixture {
         tab->Web(), "var r=document.querySelector(\".row[data-i='" + std::to_string(i) + "']\")" +
                         (cell.empty() ? "" : ".querySelector('" + cell + "')") +
                         ".getBoundingClientRect();Math.round(r.left+8)+','+Math.round(r.top+r.height*" +
-                        std::to_string(fy) + ")");
+                        Numbers::Str(fy) + ")");
     const std::size_t comma = at.find(',');
     if (comma == std::string::npos) return {-1, -1};
     return {std::stoi(at.substr(0, comma)), std::stoi(at.substr(comma + 1))};

@@ -16,6 +16,7 @@
 #include "cards/tour.h"
 #include "commands/command_registry.h"
 #include "commands/command_rules.h"
+#include "commands/menu_items.h"
 #include "core/history_store.h"
 #include "core/loc.h"
 #include "core/own_page.h"
@@ -309,6 +310,9 @@ TEST_P(BrowserBarTest, HoldsEveryMenuAndItemInTheLanguageOfTheRun) {
   EXPECT_EQ(shown[0].caption, "Dorv Web");
   std::vector<std::string> app_menu;
   for (const auto& e : shown[0].entries) app_menu.push_back(e.caption + "|" + e.accel);
+  // The keys in the interface's words, whatever the desktop's language.
+  const std::string shift = Translated(lang, "Maj") + "+";
+  EXPECT_EQ(shift, lang == "fr" ? "Maj+" : "Shift+");
   EXPECT_EQ(app_menu, (std::vector<std::string>{Translated(lang, "À propos de ") + "Dorv Web|",
                                                 Translated(lang, "Rechercher des mises à jour…") + "|", "-|",
                                                 Translated(lang, "Préférences…") + "|Ctrl+,", "-|",
@@ -319,11 +323,12 @@ TEST_P(BrowserBarTest, HoldsEveryMenuAndItemInTheLanguageOfTheRun) {
   ASSERT_EQ(file.size(), 25u);
   EXPECT_EQ(file[24].caption, Translated(lang, "Ouvrir dans le navigateur par défaut"));
   EXPECT_EQ(file[0].accel, "Ctrl+T");
-  EXPECT_EQ(file[2].accel, "Shift+Ctrl+N");
-  EXPECT_EQ(shown[3].entries[17].accel, "Shift+Ctrl+Alt+L");  // read aloud: Ctrl+Alt+L locks the screen
+  EXPECT_EQ(file[2].accel, shift + "Ctrl+N");
+  EXPECT_EQ(shown[3].entries[17].accel, shift + "Ctrl+Alt+L");  // read aloud: Ctrl+Alt+L locks the screen
   EXPECT_EQ(shown[3].entries[8].accel, "Ctrl++");
-  EXPECT_EQ(shown[4].entries[5].accel, "Shift+Ctrl+Delete");
-  EXPECT_EQ(shown[6].entries[5].accel, "Shift+Ctrl+M");  // responsive design: Ctrl+R reloads
+  EXPECT_EQ(shown[4].entries[5].accel, shift + "Ctrl+" + Translated(lang, "Suppr"));
+  EXPECT_EQ(shown[4].entries[5].accel, lang == "fr" ? "Maj+Ctrl+Suppr" : "Shift+Ctrl+Delete");
+  EXPECT_EQ(shown[6].entries[5].accel, shift + "Ctrl+M");  // responsive design: Ctrl+R reloads
   EXPECT_TRUE(shown[6].visible);
   EXPECT_TRUE(shown[6].entries[0].entries.empty());  // no other browser found: an empty submenu
 }
@@ -337,20 +342,29 @@ void Accels(const std::vector<platform::menu_bar_testing::ShownItem>& items, std
   }
 }
 
+// The keys of the bar's items as the menus word them in the language of now.
+void KeyLabels(const MenuItem& menu, std::set<std::string>& out) {
+  for (std::size_t i = 0; i < menu.Count(); ++i) {
+    const MenuItem& item = *menu.At(i);
+    if (item.IsMenu()) KeyLabels(item, out);
+    if (const std::string label = MenuItems::KeyLabel(item.Shortcut); !label.empty()) out.insert(label);
+  }
+}
+
 TEST_F(MainWindowMenusTest, TheTourGivesTheKeysTheMenusShowAndOnlyWhatThisBuildOffers) {
   Settings::Current().ShowDevMenu = true;
   MainWindow* window = Open();
   ASSERT_TRUE(platform::menu_bar_testing::BringOut(*window));
   std::set<std::string> shown;
   for (const auto& menu : platform::menu_bar_testing::Shown(*window)) Accels(menu.entries, shown);
-  ASSERT_TRUE(shown.count("Shift+Ctrl+Alt+L"));
+  ASSERT_TRUE(shown.count("Maj+Ctrl+Alt+L"));
+  std::set<std::string> worded;
+  KeyLabels(*window->Menus().Bar(), worded);
+  EXPECT_EQ(shown, worded);
   // A key as the tour writes it, in every language's words for Shift and the arrows.
   static const std::regex key(
       R"(((?:(?:Maj|Shift|Umschalt|Mayús|Maiusc|Ctrl|Alt)\+)+)(Left|Right|Gauche|Droite|Links|Rechts|Izquierda|)"
       R"(Derecha|Sinistra|Destra|Strzałka w lewo|Strzałka w prawo|[^ ,.;:)]|[,.+-](?=[ ,.;:)]|$)))");
-  static const std::regex shift(R"(Maj|Umschalt|Mayús|Maiusc)");
-  static const std::regex left(R"(Gauche|Links|Izquierda|Sinistra|Strzałka w lewo)");
-  static const std::regex right(R"(Droite|Rechts|Derecha|Destra|Strzałka w prawo)");
   // A window where every command that this build offers can run.
   CommandRules::Facts page;
   page.has_tab = page.web_page = page.can_go_back = page.can_go_forward = page.is_loading = true;
@@ -360,16 +374,15 @@ TEST_F(MainWindowMenusTest, TheTourGivesTheKeysTheMenusShowAndOnlyWhatThisBuildO
   for (const std::string& lang : Loc::Supported()) {
     Loc::testing::Reset();
     Settings::Current().AppLanguage = lang;
+    std::set<std::string> keys;  // as the menus of this language show them
+    KeyLabels(*window->Menus().Bar(), keys);
     for (const std::string& step : Tour::Steps()) {
       const std::string name = step.substr(0, step.find('|'));
       EXPECT_TRUE(CommandRules::IsEnabled(name, page)) << lang << ": the step \"" << name << "\" shows what is never enabled";
       for (auto it = std::sregex_iterator(step.begin(), step.end(), key); it != std::sregex_iterator(); ++it) {
-        const std::string written = std::regex_replace(
-            std::regex_replace(std::regex_replace(it->str(), shift, "Shift"), left, "Left"), right, "Right");
-        std::string upper = written;
-        if (!upper.ends_with("Left") && !upper.ends_with("Right"))
-          upper.back() = static_cast<char>(std::toupper(static_cast<unsigned char>(upper.back())));
-        EXPECT_TRUE(shown.count(upper)) << lang << ": the step \"" << name << "\" gives " << it->str();
+        std::string upper = it->str();
+        if (!keys.count(upper)) upper.back() = static_cast<char>(std::toupper(static_cast<unsigned char>(upper.back())));
+        EXPECT_TRUE(keys.count(upper)) << lang << ": the step \"" << name << "\" gives " << it->str();
       }
     }
   }
