@@ -54,7 +54,8 @@ Color InkPick(bool dark, int red, int green, int blue, double opacity) {
     } else if (lo > 200) {
       r = 44, g = 45, b = 52;
     } else if (hi < 150) {
-      r = std::min(255, 265 - r), g = std::min(255, 265 - g), b = std::min(255, 265 - b);
+      // Never darker than 180: a text in it still reads on the darkest card.
+      r = std::clamp(265 - r, 180, 255), g = std::clamp(265 - g, 180, 255), b = std::clamp(265 - b, 180, 255);
     }
   }
   return Color::RGB(r, g, b, 255 - static_cast<int>(std::lround(255.0 * opacity)));
