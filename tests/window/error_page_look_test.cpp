@@ -56,9 +56,16 @@ TEST_F(ErrorPageLookTest, TheErrorPagesFollowTheLookAndTheirTextsRead) {
       EXPECT_GE(texts.size(), 4u);
       for (const testsupport::PageText& text : texts) EXPECT_GE(text.contrast, 4.5) << '"' << text.text << '"';
       // A picture to look at when DORV_SHOTS names a folder.
-      if (const char* folder = std::getenv("DORV_SHOTS"))
+      if (const char* folder = std::getenv("DORV_SHOTS")) {
+        const platform::Color painted = dark ? platform::Color::RGB(30, 31, 34) : platform::Color::RGB(247, 248, 250);
+        EXPECT_TRUE(WaitUntil([&] {
+          const platform::Picture shot = platform::SnapshotContent(*window_);
+          return !shot.IsEmpty() && testsupport::Near(shot.PixelAt(4, 4), painted, 1);
+        }));
         platform::files::WriteFileAtomic(std::string(folder) + "/" + what + ".png",
                                          platform::SnapshotContent(*window_).EncodePNG());
+      }
+      LoadHTML("<body style='background:#808080'>", "about:blank");  // the next page's picture is its own
     }
 }
 
