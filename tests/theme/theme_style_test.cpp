@@ -43,7 +43,7 @@ const Sheet kSheets[] = {
     {"taboverview", true, 16, 941, 941,
      ".t.cur .th{box-shadow:0 0 0 3px var(--acc),0 12px 32px rgba(10,100,216,0.36)}"},
     {"sitedata", true, 11, 797, 797, ".del:hover{background:#2f2f2f}"},
-    {"prefs", true, 19, 1421, 1421, "body:not(.glass) #ind{background:rgba(35,35,35,0.8)}"},
+    {"prefs", true, 20, 1444, 1444, "body:not(.glass) #ind{background:rgba(35,35,35,0.8)}"},
     {"feedback", true, 22, 1448, 1448, "body.idea{--soft:rgba(110,100,246,0.12)}"},
     {"qr", true, 7, 440, 440, ".qr{background:#fff}"},
     {"password", true, 65, 2407, 2409, ".tile.on .ic{background:#252525 !important;color:#82a3eb}"},
