@@ -74,10 +74,15 @@ class ImportExportWindowsTest : public testsupport::DisplayTest {
     w.Card().Stage_MouseDown(x, y);
     w.Card().Stage_MouseUp(x, y);
   }
-  // Pictures of the page once it has slid in and the window has painted it, in each look.
+  // Pictures of the page once it has slid in and the window has painted it, in each look; every
+  // text of the dark one stands out of what lies behind it.
   template <class Window>
   void Pictures(Window& w, const std::string& name) {
-    EXPECT_TRUE(testsupport::StagePictures(w, clock_, name));
+    std::vector<testsupport::ShownText> texts;
+    EXPECT_TRUE(testsupport::StagePictures(w, clock_, name, &texts));
+    EXPECT_GE(texts.size(), 2u) << name;
+    for (const testsupport::ShownText& shown : texts)
+      if (!testsupport::IsMark(shown.text)) EXPECT_GE(shown.contrast, 4.5) << name << ": \"" << shown.text << "\"";
   }
 
   testsupport::VirtualClock clock_;

@@ -27,6 +27,10 @@ struct ShownText {
   double contrast = 0;
 };
 
+// A glyph on a tile or badge ("★", "›", "i", a letter or "CSV"): a picture that says what the tile
+// is, not a text to read, whose colours hold in both looks.
+inline bool IsMark(const std::string& text) { return text.size() <= 3; }
+
 // The ground is the colour most of the box's rim has; the ink, the pixel inside
 // that stands out of it most (antialiasing only ever softens a glyph's edges).
 inline double InkContrast(const platform::Picture& picture, const platform::Rect& box) {
