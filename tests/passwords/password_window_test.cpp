@@ -23,6 +23,7 @@
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/picture.h"
+#include "support/page_contrast.h"
 #include "tab/favicons.h"
 #include "vault/vault_fixture.h"
 
@@ -601,6 +602,12 @@ TEST_F(PasswordWindowTest, PicturesInBothLooks) {
              Page("getComputedStyle(document.querySelector('.head h2')).color") == text;
     }));
     KeepPicture(std::string("passwords_") + look);
+    if (!dark) continue;
+    // Every text of the dark picture reads on its ground.
+    ASSERT_TRUE(WaitUntil([&] { return Page(testsupport::PageSettledScript()) == "true"; }));
+    const auto texts = testsupport::PageTexts(Page(testsupport::PageContrastScript()));
+    EXPECT_GE(texts.size(), 5u);
+    for (const testsupport::PageText& shown : texts) EXPECT_GE(shown.contrast, 4.5) << '"' << shown.text << '"';
   }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The texts of a shown page, each with the contrast of its colour against the
 // grounds of the boxes behind it (every stop of a gradient counted), as the
-// page's own styles give them. Texts in a faded or disabled part are left out.
+// page's own styles give them. Texts in a faded or disabled part are left out,
+// and so are single letters and signs on tiles (an initial, "!"), which are pictures.
 
 #include <string>
 #include <vector>
@@ -30,7 +31,7 @@ function faded(el){for(var e=el;e;e=e.parentElement){if(parseFloat(getComputedSt
 var lines=[],all=document.body.querySelectorAll('*');
 for(var i=0;i<all.length;i++){var el=all[i],text='';
  for(var n=el.firstChild;n;n=n.nextSibling)if(n.nodeType==3)text+=n.textContent;
- text=text.trim();if(!text||!el.getClientRects().length||getComputedStyle(el).visibility!='visible'||faded(el))continue;
+ text=text.trim();if(!text||(text.length==1&&!/[0-9]/.test(text))||!el.getClientRects().length||getComputedStyle(el).visibility!='visible'||faded(el))continue;
  var ink=rgba(getComputedStyle(el).color),worst=99;
  grounds(el).forEach(function(g){worst=Math.min(worst,ratio(over(ink,g),g))});
  lines.push(worst.toFixed(2)+'\t'+text.replace(/\s+/g,' ').slice(0,80))}

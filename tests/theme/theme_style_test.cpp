@@ -46,7 +46,7 @@ const Sheet kSheets[] = {
     {"prefs", true, 20, 1444, 1444, "body:not(.glass) #ind{background:rgba(35,35,35,0.8)}"},
     {"feedback", true, 22, 1448, 1448, "body.idea{--soft:rgba(110,100,246,0.12)}"},
     {"qr", true, 7, 440, 440, ".qr{background:#fff}"},
-    {"password", true, 65, 2407, 2409, ".tile.on .ic{background:#252525 !important;color:#82a3eb}"},
+    {"password", true, 65, 2465, 2467, ".tile.on .ic{background:#252525 !important;color:#82a3eb}"},
     {"passwordform", true, 19, 718, 718, ".row input::placeholder,.row textarea::placeholder{color:#c5c5c9}"},
 };
 
