@@ -38,9 +38,10 @@ for(var i=0;i<all.length;i++){var el=all[i],text='';
 return lines.join('\n')})())JS";
 }
 
-// Whether every animation and transition of the page has come to its end.
+// Whether every animation and transition of the page has come to its end, those that never end aside.
 inline std::string PageSettledScript() {
-  return "document.getAnimations().every(function(a){return a.playState=='finished'})";
+  return "document.getAnimations().every(function(a){return a.playState=='finished'||"
+         "a.effect.getTiming().iterations===Infinity})";
 }
 
 struct PageText {
