@@ -117,15 +117,19 @@ std::set<std::string> PageSwitches() {
 }
 
 // The page's switches and the table's are the same both ways, and each says whether it follows the
-// user to other machines: only the window's own look, the downloads' notice, the updates and the
-// development menu stay on each machine.
-TEST_F(PrefsPageTest, ThePagesSwitchesAreTheTablesAndSyncUnlessMadeLocal) {
+// user to other machines (only the window's own look, the downloads' notice, the updates and the
+// development menu stay on each machine) and how a change reaches what it governs: a notice to the
+// windows or a step of its own, unless it is read afresh at each use.
+TEST_F(PrefsPageTest, ThePagesSwitchesAreTheTablesSyncUnlessLocalAndTellTheirChange) {
   const std::set<std::string> local = {"titlebar", "glass", "notifydl", "autoupd", "devmenu"};
+  const std::set<std::string> read_at_use = {"asksave", "showdl",   "notifydl", "weather",  "autoupd",
+                                             "ads",     "httpsonly", "suggest",  "tabsleep", "notifask"};
   std::set<std::string> table(std::begin(PrefsWindow::kSyncSwitches), std::end(PrefsWindow::kSyncSwitches));
   for (const Settings::Setting& row : Settings::Table()) {
     if (!row.page) continue;
     table.insert(row.page);
     EXPECT_EQ(row.synced, !local.count(row.page)) << row.page;
+    EXPECT_EQ(row.notify || row.applied, !read_at_use.count(row.page)) << row.page;
   }
   EXPECT_EQ(PageSwitches(), table);
 }
