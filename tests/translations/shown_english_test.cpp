@@ -232,11 +232,14 @@ TEST_F(ShownEnglishTest, EveryTextOfTheOwnPagesIsAKeyOfTheTables) {
   int pages = 0;
   for (const auto& entry : fs::directory_iterator(std::string(DORV_SOURCE_DIR) + "/../resources/pages")) {
     const std::string name = entry.path().filename().string();
-    if (entry.path().extension() != ".html") continue;
+    if (entry.path().extension() != ".html" && entry.path().extension() != ".js") continue;
     ++pages;
-    // The scripts' comments are no texts of the page.
+    // A script file goes into its page as it is, before the page is translated; its comments are
+    // no texts of the page.
+    std::string page = platform::Resource("pages/" + name);
+    if (entry.path().extension() == ".js") page = "<script>\n" + page + "\n</script>";
     static const std::regex comment(R"(\n[ \t]*//[^\n]*)");
-    const std::string page = std::regex_replace(platform::Resource("pages/" + name), comment, "\n");
+    page = std::regex_replace(page, comment, "\n");
     const std::string shown = Loc::Page(page);
     std::vector<std::string> texts = PageTexts(shown);
     // The texts a control or a hover shows.
