@@ -124,7 +124,8 @@ void CardKit::Btn(platform::Graphics& g, int page, int id, const std::string& ca
                   double width, bool primary, bool enabled, double opacity) {
   if (page == StepNo && enabled) AddHit(id, x, y, width, 38);
   if (primary) {
-    // A filled pill keeps its blue in the dark look, under its white caption; the update card has its own.
+    // A filled pill keeps its blue in the dark look, under its white caption, and darkens under the
+    // pointer there rather than lightening; the update card has its own.
     auto fill = [&](int red, int green, int blue) {
       return policy_.ink == InkPolicy::Update ? Ink(red, green, blue, opacity) : Fixed(red, green, blue, opacity);
     };
@@ -132,6 +133,8 @@ void CardKit::Btn(platform::Graphics& g, int page, int id, const std::string& ca
       g.SetColor(Ink(120, 120, 128, 0.22 * opacity));
     else if (id == PressId)
       g.SetColor(fill(8, 79, 165));
+    else if (id == HoverId && policy_.ink == InkPolicy::Theme)
+      g.SetColor(Theme::Mix(Fixed(30, 120, 232, opacity), Fixed(16, 90, 200, opacity)));
     else if (id == HoverId)
       g.SetColor(fill(30, 120, 232));
     else

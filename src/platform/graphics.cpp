@@ -94,8 +94,8 @@ std::function<void(std::string_view)>& DrawTextHook() {
   return hook;
 }
 
-std::function<void(std::string_view, const Rect&)>& TextBoxHook() {
-  static std::function<void(std::string_view, const Rect&)> hook;
+std::function<void(std::string_view, const Rect&, Color)>& TextBoxHook() {
+  static std::function<void(std::string_view, const Rect&, Color)> hook;
   return hook;
 }
 
@@ -341,7 +341,7 @@ void Graphics::DrawText(std::string_view text, double x, double baseline, double
   cairo_move_to(cr, x,
                 baseline - static_cast<double>(pango_layout_get_baseline(layout.layout)) / PANGO_SCALE);
   impl_->Source(impl_->state.color);
-  if (TextBoxHook()) TextBoxHook()(text, DeviceInkBox(cr, layout.layout));
+  if (TextBoxHook()) TextBoxHook()(text, DeviceInkBox(cr, layout.layout), impl_->state.color);
   pango_cairo_show_layout(cr, layout.layout);
   cairo_new_path(cr);
 }
@@ -404,7 +404,7 @@ void Graphics::DrawPicturePart(const Picture& picture, double sx, double sy, dou
 
 namespace testing {
 void SetDrawTextHook(std::function<void(std::string_view text)> hook) { DrawTextHook() = std::move(hook); }
-void SetTextBoxHook(std::function<void(std::string_view text, const Rect& box)> hook) {
+void SetTextBoxHook(std::function<void(std::string_view text, const Rect& box, Color color)> hook) {
   TextBoxHook() = std::move(hook);
 }
 }  // namespace testing

@@ -82,7 +82,7 @@ class ImportExportWindowsTest : public testsupport::DisplayTest {
     EXPECT_TRUE(testsupport::StagePictures(w, clock_, name, &texts));
     EXPECT_GE(texts.size(), 2u) << name;
     for (const testsupport::ShownText& shown : texts)
-      if (!testsupport::IsMark(shown.text)) EXPECT_GE(shown.contrast, 4.5) << name << ": \"" << shown.text << "\"";
+      if (testsupport::MustRead(shown)) EXPECT_GE(shown.contrast, 4.5) << name << ": \"" << shown.text << "\"";
   }
 
   testsupport::VirtualClock clock_;

@@ -74,8 +74,15 @@ class ImportWizardInputTest : public testsupport::DisplayTest {
     ASSERT_TRUE(testinput::ClickAt(w.Stage, x, y));
     ASSERT_TRUE(Frames(acted)) << id;
   }
-  // Pictures of the page once it has slid in, in each look.
-  void Pictures(ImportWindow& w, const std::string& name) { EXPECT_TRUE(testsupport::StagePictures(w, clock_, name)); }
+  // Pictures of the page once it has slid in, in each look; every text of the dark one stands out of
+  // what lies behind it.
+  void Pictures(ImportWindow& w, const std::string& name) {
+    std::vector<testsupport::ShownText> texts;
+    EXPECT_TRUE(testsupport::StagePictures(w, clock_, name, &texts));
+    EXPECT_GE(texts.size(), 2u) << name;
+    for (const testsupport::ShownText& shown : texts)
+      if (testsupport::MustRead(shown)) EXPECT_GE(shown.contrast, 4.5) << name << ": \"" << shown.text << "\"";
+  }
   ImportWindow* Open() {
     ImportWindow* w = ImportWindow::MakeAndShow(testsupport::Favs());
     EXPECT_TRUE(WaitUntil([&] { return w->IsVisible(); }));

@@ -81,7 +81,7 @@ class PasswordImportWindowTest : public testsupport::DisplayTest {
     ASSERT_TRUE(testsupport::LookPictures(w, clock_, "pw_import_" + page, nullptr, &texts));
     EXPECT_GE(texts.size(), 3u) << page;
     for (const testsupport::ShownText& shown : texts)
-      if (!testsupport::IsMark(shown.text)) EXPECT_GE(shown.contrast, 4.5) << page << ": \"" << shown.text << "\"";
+      if (testsupport::MustRead(shown)) EXPECT_GE(shown.contrast, 4.5) << page << ": \"" << shown.text << "\"";
   }
   // A click on the stage as the pointer gives it.
   static void Click(PasswordImportWindow& w, int x, int y) {

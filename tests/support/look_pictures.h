@@ -21,15 +21,20 @@
 
 namespace testsupport {
 
-// A text as a picture shows it: the contrast of its ink with the ground behind it.
+// A text as a picture shows it: the contrast of its ink with the ground behind it, and whether it
+// was drawn dimmed, as a switched-off choice is (at half its opacity or less).
 struct ShownText {
   std::string text;
   double contrast = 0;
+  bool dimmed = false;
 };
 
 // A glyph on a tile or badge ("★", "›", "i", a letter or "CSV"): a picture that says what the tile
 // is, not a text to read, whose colours hold in both looks.
 inline bool IsMark(const std::string& text) { return text.size() <= 3; }
+
+// Whether a text must reach 4.5:1: neither a mark nor a switched-off choice.
+inline bool MustRead(const ShownText& shown) { return !IsMark(shown.text) && !shown.dimmed; }
 
 // The ground is the colour most of the box's rim has; the ink, the pixel inside
 // that stands out of it most (antialiasing only ever softens a glyph's edges).
@@ -64,10 +69,15 @@ inline bool LookPictures(platform::Window& w, VirtualClock& clock, const std::st
                          std::vector<ShownText>* dark_texts = nullptr) {
   bool ok = true;
   for (const bool dark : {false, true}) {
-    std::vector<std::pair<std::string, platform::Rect>> boxes;
+    struct Box {
+      platform::Rect box;
+      bool dimmed;
+    };
+    std::vector<std::pair<std::string, Box>> boxes;
     if (dark && dark_texts)
-      platform::testing::SetTextBoxHook(
-          [&](std::string_view text, const platform::Rect& box) { boxes.emplace_back(text, box); });
+      platform::testing::SetTextBoxHook([&](std::string_view text, const platform::Rect& box, platform::Color c) {
+        boxes.emplace_back(text, Box{box, c.Opacity() <= 128});
+      });
     platform::SetAppLook(dark ? platform::AppLook::Dark : platform::AppLook::Light);
     Theme::testing::SetMix(dark ? 1 : 0);  // the cards whose ink follows the theme
     clock.Advance(16);
@@ -80,10 +90,10 @@ inline bool LookPictures(platform::Window& w, VirtualClock& clock, const std::st
       continue;
     }
     // The last frame's boxes: each text once, as it stands now.
-    std::map<std::string, platform::Rect> last;
+    std::map<std::string, Box> last;
     for (const auto& [text, box] : boxes) last[text] = box;
     if (dark_texts)
-      for (const auto& [text, box] : last) dark_texts->push_back({text, InkContrast(shot, box)});
+      for (const auto& [text, box] : last) dark_texts->push_back({text, InkContrast(shot, box.box), box.dimmed});
     platform::Picture picture(shot.Width(), shot.Height());
     picture.Paint([&](platform::Graphics& g) {
       g.SetColor(dark ? platform::Color::RGB(44, 44, 48) : platform::Color::RGB(214, 220, 228));
