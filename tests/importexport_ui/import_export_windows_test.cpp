@@ -80,9 +80,7 @@ class ImportExportWindowsTest : public testsupport::DisplayTest {
   void Pictures(Window& w, const std::string& name) {
     std::vector<testsupport::ShownText> texts;
     EXPECT_TRUE(testsupport::StagePictures(w, clock_, name, &texts));
-    EXPECT_GE(texts.size(), 2u) << name;
-    for (const testsupport::ShownText& shown : texts)
-      if (testsupport::MustRead(shown)) EXPECT_GE(shown.contrast, 4.5) << name << ": \"" << shown.text << "\"";
+    testsupport::ExpectTextsRead(texts, name, 2u);
   }
 
   testsupport::VirtualClock clock_;

@@ -79,9 +79,7 @@ class ImportWizardInputTest : public testsupport::DisplayTest {
   void Pictures(ImportWindow& w, const std::string& name) {
     std::vector<testsupport::ShownText> texts;
     EXPECT_TRUE(testsupport::StagePictures(w, clock_, name, &texts));
-    EXPECT_GE(texts.size(), 2u) << name;
-    for (const testsupport::ShownText& shown : texts)
-      if (testsupport::MustRead(shown)) EXPECT_GE(shown.contrast, 4.5) << name << ": \"" << shown.text << "\"";
+    testsupport::ExpectTextsRead(texts, name, 2u);
   }
   ImportWindow* Open() {
     ImportWindow* w = ImportWindow::MakeAndShow(testsupport::Favs());

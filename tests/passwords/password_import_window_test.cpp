@@ -79,9 +79,7 @@ class PasswordImportWindowTest : public testsupport::DisplayTest {
   void Pictures(PasswordImportWindow& w, const std::string& page) {
     std::vector<testsupport::ShownText> texts;
     ASSERT_TRUE(testsupport::LookPictures(w, clock_, "pw_import_" + page, nullptr, &texts));
-    EXPECT_GE(texts.size(), 3u) << page;
-    for (const testsupport::ShownText& shown : texts)
-      if (testsupport::MustRead(shown)) EXPECT_GE(shown.contrast, 4.5) << page << ": \"" << shown.text << "\"";
+    testsupport::ExpectTextsRead(texts, page, 3u);
   }
   // A click on the stage as the pointer gives it.
   static void Click(PasswordImportWindow& w, int x, int y) {

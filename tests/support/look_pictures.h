@@ -3,6 +3,8 @@
 // that look's colour, left in the build folder for a person to look at; the
 // dark one's texts measured against what lies behind them.
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <map>
 #include <string>
@@ -35,6 +37,13 @@ inline bool IsMark(const std::string& text) { return text.size() <= 3; }
 
 // Whether a text must reach 4.5:1: neither a mark nor a switched-off choice.
 inline bool MustRead(const ShownText& shown) { return !IsMark(shown.text) && !shown.dimmed; }
+
+// At least that many texts were measured in the picture what, and each that must read does.
+inline void ExpectTextsRead(const std::vector<ShownText>& texts, const std::string& what, std::size_t at_least) {
+  EXPECT_GE(texts.size(), at_least) << what;
+  for (const ShownText& shown : texts)
+    if (MustRead(shown)) EXPECT_GE(shown.contrast, 4.5) << what << ": \"" << shown.text << "\"";
+}
 
 // The ground is the colour most of the box's rim has; the ink, the pixel inside
 // that stands out of it most (antialiasing only ever softens a glyph's edges).
