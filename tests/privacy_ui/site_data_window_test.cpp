@@ -9,10 +9,12 @@
 
 #include <string>
 
+#include "platform/appearance.h"
 #include "platform/dialogs.h"
 #include "platform/http.h"
 #include "privacy/site_data.h"
 #include "privacy_ui/site_data_page.h"
+#include "support/page_contrast.h"
 #include "support/window_watch.h"
 #include "window/main_window_fixture.h"
 
@@ -140,6 +142,19 @@ TEST_F(SiteDataWindowTest, TheWindowListsTheSitesWithTheirKindsFiltersByNameAndR
   ASSERT_TRUE(Shows(data, "bravo.test")) << Js(data, "JSON.stringify(D)");
   EXPECT_EQ(Count(data), CountOfRows(data));
   EXPECT_EQ(Cookies(window), "none who=bravo.test");
+}
+
+TEST_F(SiteDataWindowTest, TheListReadsInTheDarkLook) {
+  OpenWithTwoSites();
+  platform::SetAppLook(platform::AppLook::Dark);
+  SiteDataWindow* data = OpenSiteData();
+  ASSERT_TRUE(Shows(data, "alpha.test|bravo.test"));
+  ASSERT_TRUE(WaitUntil([&] { return Js(data, "matchMedia('(prefers-color-scheme: dark)').matches") == "true"; }));
+  ASSERT_TRUE(WaitUntil([&] { return Js(data, testsupport::PageSettledScript()) == "true"; }));
+  const auto texts = testsupport::PageTexts(Js(data, testsupport::PageContrastScript()));
+  EXPECT_GE(texts.size(), 5u);
+  for (const testsupport::PageText& text : texts) EXPECT_GE(text.contrast, 4.5) << '"' << text.text << '"';
+  platform::SetAppLook(platform::AppLook::Light);
 }
 
 TEST_F(SiteDataWindowTest, ARowOfAnOlderListRemovesNothing) {
