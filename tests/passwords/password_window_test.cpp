@@ -605,9 +605,7 @@ TEST_F(PasswordWindowTest, PicturesInBothLooks) {
     if (!dark) continue;
     // Every text of the dark picture reads on its ground.
     ASSERT_TRUE(WaitUntil([&] { return Page(testsupport::PageSettledScript()) == "true"; }));
-    const auto texts = testsupport::PageTexts(Page(testsupport::PageContrastScript()));
-    EXPECT_GE(texts.size(), 5u);
-    for (const testsupport::PageText& shown : texts) EXPECT_GE(shown.contrast, 4.5) << '"' << shown.text << '"';
+    testsupport::ExpectPageTextsRead(Page(testsupport::PageContrastScript()), 5u);
   }
 }
 

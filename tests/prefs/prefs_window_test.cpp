@@ -52,6 +52,7 @@ class PrefsWindowTest : public testsupport::MainWindowFixture {
     });
   }
   void TearDown() override {
+    platform::SetAppLook(platform::AppLook::Light);
     if (PrefsPage::Current) PrefsPage::Current->Close();
     clock_.Advance(10);
     platform::dialogs::testing::SetAskHook(nullptr);
@@ -182,11 +183,8 @@ TEST_F(PrefsWindowTest, EveryPaneReadsInTheDarkLookItsSelectedNameToo) {
     SCOPED_TRACE(pane);
     if (pane != "general") ShowPane(pane);
     ASSERT_TRUE(WaitUntil([&] { return Page(testsupport::PageSettledScript()) == "true"; }));
-    const auto texts = testsupport::PageTexts(Page(testsupport::PageContrastScript()));
-    EXPECT_GE(texts.size(), 9u);  // the names of the panes and more
-    for (const testsupport::PageText& text : texts) EXPECT_GE(text.contrast, 4.5) << '"' << text.text << '"';
+    testsupport::ExpectPageTextsRead(Page(testsupport::PageContrastScript()), 9u);
   }
-  platform::SetAppLook(platform::AppLook::Light);
 }
 
 TEST_F(PrefsWindowTest, TheHeightEasesToEachPaneOnTheClock) {

@@ -40,6 +40,7 @@ class SiteDataWindowTest : public testsupport::MainWindowFixture {
   }
 
   void TearDown() override {
+    platform::SetAppLook(platform::AppLook::Light);
     if (SiteDataPage::Current) SiteDataPage::Current->Close();
     platform::dialogs::testing::SetAskHook(nullptr);
     MainWindowFixture::TearDown();
@@ -150,11 +151,15 @@ TEST_F(SiteDataWindowTest, TheListReadsInTheDarkLook) {
   SiteDataWindow* data = OpenSiteData();
   ASSERT_TRUE(Shows(data, "alpha.test|bravo.test"));
   ASSERT_TRUE(WaitUntil([&] { return Js(data, "matchMedia('(prefers-color-scheme: dark)').matches") == "true"; }));
-  ASSERT_TRUE(WaitUntil([&] { return Js(data, testsupport::PageSettledScript()) == "true"; }));
-  const auto texts = testsupport::PageTexts(Js(data, testsupport::PageContrastScript()));
-  EXPECT_GE(texts.size(), 5u);
-  for (const testsupport::PageText& text : texts) EXPECT_GE(text.contrast, 4.5) << '"' << text.text << '"';
-  platform::SetAppLook(platform::AppLook::Light);
+  // The rows rise in as each list comes: measured once they all stand.
+  std::string lines;
+  EXPECT_TRUE(WaitUntil([&] {
+    clock_.Advance(1);
+    if (Js(data, testsupport::PageSettledScript()) != "true") return false;
+    lines = Js(data, testsupport::PageContrastScript());
+    return testsupport::PageTexts(lines).size() >= 5;
+  }));
+  testsupport::ExpectPageTextsRead(lines, 5u);
 }
 
 TEST_F(SiteDataWindowTest, ARowOfAnOlderListRemovesNothing) {

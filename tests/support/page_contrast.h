@@ -4,6 +4,9 @@
 // page's own styles give them. Texts in a faded or disabled part are left out,
 // and so are single letters and signs on tiles (an initial, "!"), which are pictures.
 
+#include <gtest/gtest.h>
+
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -62,6 +65,13 @@ inline std::vector<PageText> PageTexts(const std::string& lines) {
     start = end + 1;
   }
   return texts;
+}
+
+// The result of PageContrastScript holds at least that many texts, each at 4.5:1 or more.
+inline void ExpectPageTextsRead(const std::string& lines, std::size_t at_least) {
+  const std::vector<PageText> texts = PageTexts(lines);
+  EXPECT_GE(texts.size(), at_least);
+  for (const PageText& text : texts) EXPECT_GE(text.contrast, 4.5) << '"' << text.text << '"';
 }
 
 }  // namespace testsupport

@@ -52,9 +52,7 @@ TEST_F(ErrorPageLookTest, TheErrorPagesFollowTheLookAndTheirTextsRead) {
       ASSERT_TRUE(WaitUntil([&] { return Js(testsupport::PageSettledScript()) == "true"; }));
       const std::string ground = Js("getComputedStyle(document.body).backgroundColor");
       EXPECT_EQ(ground, dark ? "rgb(30, 31, 34)" : "rgb(247, 248, 250)");
-      const auto texts = testsupport::PageTexts(Js(testsupport::PageContrastScript()));
-      EXPECT_GE(texts.size(), 4u);
-      for (const testsupport::PageText& text : texts) EXPECT_GE(text.contrast, 4.5) << '"' << text.text << '"';
+      testsupport::ExpectPageTextsRead(Js(testsupport::PageContrastScript()), 4u);
       // A picture to look at when DORV_SHOTS names a folder.
       if (const char* folder = std::getenv("DORV_SHOTS")) {
         const platform::Color painted = dark ? platform::Color::RGB(30, 31, 34) : platform::Color::RGB(247, 248, 250);

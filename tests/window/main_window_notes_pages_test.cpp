@@ -183,9 +183,7 @@ TEST_F(MainWindowNotesPagesTest, TheHistoryAndNotesPagesReadInTheDarkLook) {
     BrowserTab* tab = OpenOwnPage(tag, file);
     ASSERT_TRUE(WaitUntil([&] { return Eval(tab, "String(matchMedia('(prefers-color-scheme: dark)').matches)") == "true"; }));
     ASSERT_TRUE(WaitUntil([&] { return Eval(tab, "String(" + testsupport::PageSettledScript() + ")") == "true"; }));
-    const auto texts = testsupport::PageTexts(Eval(tab, testsupport::PageContrastScript()));
-    EXPECT_GE(texts.size(), 4u);
-    for (const testsupport::PageText& text : texts) EXPECT_GE(text.contrast, 4.5) << '"' << text.text << '"';
+    testsupport::ExpectPageTextsRead(Eval(tab, testsupport::PageContrastScript()), 4u);
   }
   platform::SetAppLook(platform::AppLook::Light);
 }
