@@ -124,14 +124,21 @@ void CardKit::Btn(platform::Graphics& g, int page, int id, const std::string& ca
                   double width, bool primary, bool enabled, double opacity) {
   if (page == StepNo && enabled) AddHit(id, x, y, width, 38);
   if (primary) {
+    // A filled pill keeps its blue in the dark look, under its white caption, and darkens under the
+    // pointer there rather than lightening; the update card has its own.
+    auto fill = [&](int red, int green, int blue) {
+      return policy_.ink == InkPolicy::Update ? Ink(red, green, blue, opacity) : Fixed(red, green, blue, opacity);
+    };
     if (!enabled)
       g.SetColor(Ink(120, 120, 128, 0.22 * opacity));
     else if (id == PressId)
-      g.SetColor(Ink(8, 79, 165, opacity));
+      g.SetColor(fill(8, 79, 165));
+    else if (id == HoverId && policy_.ink == InkPolicy::Theme)
+      g.SetColor(Theme::Mix(Fixed(30, 120, 232, opacity), Fixed(16, 90, 200, opacity)));
     else if (id == HoverId)
-      g.SetColor(Ink(30, 120, 232, opacity));
+      g.SetColor(fill(30, 120, 232));
     else
-      g.SetColor(Ink(10, 100, 216, opacity));
+      g.SetColor(fill(10, 100, 216));
     g.FillRoundRect(x, y, width, 38, 19);
     g.SetFont(UiFont(13.5, true));
     g.SetColor(Fixed(255, 255, 255, enabled ? opacity : 0.8 * opacity));

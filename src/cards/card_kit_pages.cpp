@@ -6,6 +6,7 @@
 
 #include "cards/card_kit.h"
 #include "core/loc.h"
+#include "theme/theme.h"
 
 namespace {
 
@@ -172,8 +173,10 @@ void CardKit::DrawTaskProgress(platform::Graphics& g, double dx, double a) const
       g.StrokeOval(x0 + 1, y0 + 1, 20, 20);
       g.SetPenWidth(1);
     }
+    // A step still to come is paler; in the dark look less so, or it would not read on the card.
+    const double waiting = GetPolicy().ink == InkPolicy::Theme ? 0.5 + 0.2 * Theme::FadeMix() : 0.5;
     T(g, TaskText[j], x0 + 36, y0 + 16, 13.5, state == kRunning, kTitleInk.r, kTitleInk.g, kTitleInk.b,
-      state == kWaiting ? 0.5 * a : a);
+      state == kWaiting ? waiting * a : a);
   }
 }
 

@@ -15,7 +15,7 @@
 #include "platform/off_loop.h"
 #include "vault/vault.h"
 
-ImportWizard::ImportWizard() : CardKit(Policy{}) {}
+ImportWizard::ImportWizard() : CardKit(Policy{InkPolicy::Theme}) {}
 
 ImportWizard::~ImportWizard() = default;
 

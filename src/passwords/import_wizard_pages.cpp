@@ -1,6 +1,6 @@
-// The import wizard's five pages, painted on the card at every frame. Every
-// colour is drawn as it is in both looks; the buttons stay in place during a
-// page slide and only fade.
+// The import wizard's five pages, painted on the card at every frame. Their
+// inks follow the look, but for the coloured tiles and the white glyphs on
+// them; the buttons stay in place during a page slide and only fade.
 #include <algorithm>
 
 #include "core/loc.h"
@@ -24,7 +24,7 @@ constexpr Rgb kWhite{255, 255, 255};
 }  // namespace
 
 void ImportWizard::Card(platform::Graphics& g, double x, double y, double w, double h, double a) const {
-  g.SetColor(Ink(kWhite.r, kWhite.g, kWhite.b, 0.62 * a));
+  g.SetColor(RowFill(0.62 * a));
   g.FillRoundRect(x, y, w, h, 8);
 }
 
@@ -60,7 +60,7 @@ void ImportWizard::DrawIntro(platform::Graphics& g, double dx, double a) {
   const double ix = 68 + dx, iy = 92;
   const Rgb dots[3] = {kGreen, kOrange, {27, 140, 242}};
   DrawEmblemDisc(g, ix, iy, dots, a);
-  g.SetColor(Ink(kWhite.r, kWhite.g, kWhite.b, a));
+  g.SetColor(Fixed(kWhite.r, kWhite.g, kWhite.b, a));
   g.SetPenWidth(2.4);
   g.StrokeOval(ix - 11, iy - 2, 11, 11);
   g.DrawLine(ix - 3, iy + 1, ix + 9, iy - 11);
@@ -82,9 +82,9 @@ void ImportWizard::DrawIntro(platform::Graphics& g, double dx, double a) {
     const std::vector<std::string> lines = WrapLines(steps[i], UiFont(13.5), CW - 80);
     const double h = std::max(62.0, 26 + 18.0 * static_cast<double>(lines.size()));
     Card(g, L, y, CW, h, a);
-    g.SetColor(Ink(kAccent.r, kAccent.g, kAccent.b, a));
+    g.SetColor(Fixed(kAccent.r, kAccent.g, kAccent.b, a));
     g.FillOval(L + 16, y + h / 2 - 14, 28, 28);
-    TC(g, std::to_string(i + 1), L + 30, y + h / 2 + 6, 14, true, kWhite.r, kWhite.g, kWhite.b, a);
+    WhiteText(g, std::to_string(i + 1), L + 30, y + h / 2 + 6, 14, true, true, a);
     const double first = lines.size() >= 2 ? y + 28 : y + 36;
     for (std::size_t k = 0; k < lines.size(); ++k)
       T(g, lines[k], L + 58, first + 18.0 * static_cast<double>(k), 13.5, false, kInk.r, kInk.g, kInk.b, a);
@@ -108,9 +108,9 @@ void ImportWizard::DrawReady(platform::Graphics& g, int page, double dx, double 
   Heading(g, Loc::T("Prêt à importer"), Loc::F("Fichier : {1}", FileName()), 36, dx, a);
 
   Card(g, L, 150, CW, 118, a);
-  g.SetColor(Ink(kAccent.r, kAccent.g, kAccent.b, a));
+  g.SetColor(Fixed(kAccent.r, kAccent.g, kAccent.b, a));
   g.FillRoundRect(L + 16, 166, 44, 44, 6.5);
-  g.SetColor(Ink(kWhite.r, kWhite.g, kWhite.b, a));
+  g.SetColor(Fixed(kWhite.r, kWhite.g, kWhite.b, a));
   g.SetPenWidth(2.2);
   g.StrokeOval(L + 24, 181, 13, 13);
   g.DrawLine(L + 35, 184, L + 51, 172);

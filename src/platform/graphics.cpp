@@ -94,6 +94,30 @@ std::function<void(std::string_view)>& DrawTextHook() {
   return hook;
 }
 
+std::function<void(std::string_view, const Rect&, Color)>& TextBoxHook() {
+  static std::function<void(std::string_view, const Rect&, Color)> hook;
+  return hook;
+}
+
+// The layout's ink box drawn from the present point, in the surface's pixels.
+Rect DeviceInkBox(cairo_t* cr, PangoLayout* layout) {
+  PangoRectangle ink;
+  pango_layout_get_pixel_extents(layout, &ink, nullptr);
+  double x0, y0;
+  cairo_get_current_point(cr, &x0, &y0);
+  double xs[2] = {x0 + ink.x, x0 + ink.x + ink.width}, ys[2] = {y0 + ink.y, y0 + ink.y + ink.height};
+  double left = 1e9, top = 1e9, right = -1e9, bottom = -1e9;
+  for (double x : xs)
+    for (double y : ys) {
+      double dx = x, dy = y;
+      cairo_user_to_device(cr, &dx, &dy);
+      left = std::min(left, dx), right = std::max(right, dx);
+      top = std::min(top, dy), bottom = std::max(bottom, dy);
+    }
+  const int l = static_cast<int>(std::floor(left)), t = static_cast<int>(std::floor(top));
+  return {l, t, static_cast<int>(std::ceil(right)) - l, static_cast<int>(std::ceil(bottom)) - t};
+}
+
 }  // namespace
 
 std::string SystemFontFamily() {
@@ -317,6 +341,7 @@ void Graphics::DrawText(std::string_view text, double x, double baseline, double
   cairo_move_to(cr, x,
                 baseline - static_cast<double>(pango_layout_get_baseline(layout.layout)) / PANGO_SCALE);
   impl_->Source(impl_->state.color);
+  if (TextBoxHook()) TextBoxHook()(text, DeviceInkBox(cr, layout.layout), impl_->state.color);
   pango_cairo_show_layout(cr, layout.layout);
   cairo_new_path(cr);
 }
@@ -379,6 +404,9 @@ void Graphics::DrawPicturePart(const Picture& picture, double sx, double sy, dou
 
 namespace testing {
 void SetDrawTextHook(std::function<void(std::string_view text)> hook) { DrawTextHook() = std::move(hook); }
+void SetTextBoxHook(std::function<void(std::string_view text, const Rect& box, Color color)> hook) {
+  TextBoxHook() = std::move(hook);
+}
 }  // namespace testing
 
 }  // namespace platform

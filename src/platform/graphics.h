@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/color.h"
+#include "platform/geometry.h"
 
 namespace platform {
 
@@ -144,6 +145,10 @@ namespace testing {
 // While set, every text drawn on any surface is handed to the hook first
 // (main loop only), so that a test can read what a painted window says.
 void SetDrawTextHook(std::function<void(std::string_view text)> hook);
+// While set, every text drawn is handed to the hook with the box its ink may
+// cover, in pixels of the surface drawn on, and its colour (main loop only), so
+// that a test can read a picture's colours where its texts are.
+void SetTextBoxHook(std::function<void(std::string_view text, const Rect& box, Color color)> hook);
 }  // namespace testing
 
 }  // namespace platform

@@ -404,7 +404,7 @@ void PrefsWindow::SyncSwitch(const std::string& key, bool on) {
 }
 
 void PrefsWindow::ApplySetting(const std::string& key, const std::string& value) {
-  for (const char* sync : {"syncfavs", "syncvault", "syncprefs", "synchist", "syncnotes"})
+  for (const char* sync : kSyncSwitches)
     if (Text::EqualsNoCase(key, sync)) return SyncSwitch(key, value == "1");
   StoreSetting(key, value);
 }
@@ -419,29 +419,25 @@ bool PrefsWindow::StoreSetting(const std::string& key, const std::string& value)
     if (row->notify) row->notify();
     return true;
   }
-  const double number = Numbers::Val(value);
-  if (Text::EqualsNoCase(key, "startup")) {
-    Settings::Current().Startup = Text::EqualsNoCase(value, "restore") ? "restore" : "home";
-  } else if (Text::EqualsNoCase(key, "home")) {
+  // The page's choices are read by the table's rules, as another machine's values are; the page
+  // calls the lock delay "lock".
+  const std::string_view row_key = Text::EqualsNoCase(key, "lock") ? "vaultlock" : std::string_view(key);
+  for (const char* chosen : {"startup", "ua", "theme", "tabsleepmin", "vaultlock"}) {
+    if (!Text::EqualsNoCase(row_key, chosen)) continue;
+    const Settings::Setting& row = *Settings::Find(chosen);
+    Settings::Read(row, value, row.received);
+    Settings::Save();
+    if (Text::EqualsNoCase(row_key, "theme")) Theme::Refresh();
+    return true;
+  }
+  if (Text::EqualsNoCase(key, "home")) {
     Settings::Current().HomeURL = TypedAddress::HomePage(value);
   } else if (Text::EqualsNoCase(key, "engine")) {
     for (const char* engine : kEngines)
       if (value == engine) Settings::Current().EngineName = value;
   } else if (Text::EqualsNoCase(key, "zoom")) {
-    if (number >= 30 && number <= 300) Settings::Current().DefaultZoom = number / 100;
-  } else if (Text::EqualsNoCase(key, "ua")) {
-    Settings::Current().UserAgentChoice =
-        Text::EqualsNoCase(value, "chrome") || Text::EqualsNoCase(value, "edge") ? value : std::string("safari");
-  } else if (Text::EqualsNoCase(key, "theme")) {
-    Settings::Current().ThemeMode =
-        Text::EqualsNoCase(value, "dark") || Text::EqualsNoCase(value, "light") ? value : std::string("auto");
-    Settings::Save();
-    Theme::Refresh();
-    return true;
-  } else if (Text::EqualsNoCase(key, "tabsleepmin")) {
-    Settings::Current().TabSleepMinutes = std::clamp(Numbers::WholePart(number), 1, 240);
-  } else if (Text::EqualsNoCase(key, "lock")) {
-    Settings::Current().VaultLockMinutes = Numbers::WholePart(std::max(number, 1.0));
+    const double percent = Numbers::Val(value);
+    if (percent >= 30 && percent <= 300) Settings::Current().DefaultZoom = percent / 100;
   } else {
     return false;
   }

@@ -31,6 +31,8 @@ class PrefsWindow : public PageWindow {
   static constexpr int kSteps = 14;
   static constexpr int kStepMs = 16;
   static constexpr int kDefaultPushMs = 1500;
+  // The page's switches that start or stop a sync, outside the settings table's switches.
+  static constexpr const char* kSyncSwitches[] = {"syncfavs", "syncvault", "syncprefs", "synchist", "syncnotes"};
 
   // Makes the window (its opening runs; the page loads 1 ms later); it is
   // shown by Show. It owns itself and goes on a later turn of the loop after it closes.

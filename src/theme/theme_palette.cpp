@@ -53,8 +53,9 @@ Color InkPick(bool dark, int red, int green, int blue, double opacity) {
       if (b > 200 && r < 60) r = 76, g = 155, b = 255;
     } else if (lo > 200) {
       r = 44, g = 45, b = 52;
-    } else if (hi < 150) {
-      r = std::min(255, 265 - r), g = std::min(255, 265 - g), b = std::min(255, 265 - b);
+    } else if (hi <= 150) {
+      // Never darker than 180: a text in it still reads on a card's lighter rows.
+      r = std::clamp(265 - r, 180, 255), g = std::clamp(265 - g, 180, 255), b = std::clamp(265 - b, 180, 255);
     }
   }
   return Color::RGB(r, g, b, 255 - static_cast<int>(std::lround(255.0 * opacity)));

@@ -8,6 +8,7 @@
 #include "core/loc.h"
 #include "core/settings.h"
 #include "platform/appearance.h"
+#include "support/page_contrast.h"
 #include "support/page_view.h"
 
 namespace {
@@ -54,6 +55,11 @@ TEST_F(FeedbackPageLookTest, AFocusedFieldWearsTheAccentInBothLooks) {
     const bool dark = c.look == platform::AppLook::Dark;
     ASSERT_TRUE(WaitUntil([&] { return Js("matchMedia('(prefers-color-scheme: dark)').matches") ==
                                        (dark ? "true" : "false"); }));
+    // Every text reads on its ground in the dark look.
+    if (dark) {
+      ASSERT_TRUE(WaitUntil([&] { return Js(testsupport::PageSettledScript()) == "true"; }));
+      testsupport::ExpectPageTextsRead(Js(testsupport::PageContrastScript()), 4u);
+    }
     for (const std::string id : {"t", "d"}) {
       // The colours ease in: the look is read once it has settled.
       std::string seen;

@@ -17,9 +17,11 @@
 #include "favorites/favorites_store.h"
 #include "importexport/bookmark_readers.h"
 #include "importexport/import_data.h"
+#include "platform/appearance.h"
 #include "platform/files.h"
 #include "platform/webview.h"
 #include "platform/window.h"
+#include "support/page_contrast.h"
 #include "support/page_view.h"
 #include "support/profile_stores.h"
 #include "support/temp_home.h"
@@ -106,6 +108,7 @@ class BookmarkPageTest : public testsupport::PageViewTest {
     name_ = BookmarkFile::FileNameFor("");
   }
   void TearDown() override {
+    platform::SetAppLook(platform::AppLook::Light);
     web_->OnNavigation = nullptr;
     testsupport::Favs().Clear();
     Loc::testing::Reset();
@@ -197,6 +200,15 @@ TEST_F(BookmarkPageTest, TheTreeShowsTheRootFoldersAndFavoritesAndTheSearchFinds
   EXPECT_EQ(Js("document.getElementById('list').textContent"),
             "Aucun favori pour le moment.Ajoutez des sites avec l'étoile de la barre d'adresse, "
             "ou créez un dossier.");
+}
+
+TEST_F(BookmarkPageTest, TheTreeReadsInTheDarkLook) {
+  SetRows({"Work", "Top", "Inside"}, {"", "https://top.test/", "https://in.test/"}, {"", "", "Work"});
+  platform::SetAppLook(platform::AppLook::Dark);
+  ShowPage();
+  ASSERT_TRUE(WaitUntil([&] { return Js("matchMedia('(prefers-color-scheme: dark)').matches") == "true"; }));
+  ASSERT_TRUE(WaitUntil([&] { return Js(testsupport::PageSettledScript()) == "true"; }));
+  testsupport::ExpectPageTextsRead(Js(testsupport::PageContrastScript()), 4u);
 }
 
 TEST_F(BookmarkPageTest, AnImportOfFoldersInAnotherLetterCaseShowsEveryFavoriteInItsFolder) {

@@ -74,10 +74,13 @@ class ImportExportWindowsTest : public testsupport::DisplayTest {
     w.Card().Stage_MouseDown(x, y);
     w.Card().Stage_MouseUp(x, y);
   }
-  // Pictures of the page once it has slid in and the window has painted it, in each look.
+  // Pictures of the page once it has slid in and the window has painted it, in each look; every
+  // text of the dark one stands out of what lies behind it.
   template <class Window>
   void Pictures(Window& w, const std::string& name) {
-    EXPECT_TRUE(testsupport::StagePictures(w, clock_, name));
+    std::vector<testsupport::ShownText> texts;
+    EXPECT_TRUE(testsupport::StagePictures(w, clock_, name, &texts));
+    testsupport::ExpectTextsRead(texts, name, 2u);
   }
 
   testsupport::VirtualClock clock_;

@@ -74,8 +74,13 @@ class ImportWizardInputTest : public testsupport::DisplayTest {
     ASSERT_TRUE(testinput::ClickAt(w.Stage, x, y));
     ASSERT_TRUE(Frames(acted)) << id;
   }
-  // Pictures of the page once it has slid in, in each look.
-  void Pictures(ImportWindow& w, const std::string& name) { EXPECT_TRUE(testsupport::StagePictures(w, clock_, name)); }
+  // Pictures of the page once it has slid in, in each look; every text of the dark one stands out of
+  // what lies behind it.
+  void Pictures(ImportWindow& w, const std::string& name) {
+    std::vector<testsupport::ShownText> texts;
+    EXPECT_TRUE(testsupport::StagePictures(w, clock_, name, &texts));
+    testsupport::ExpectTextsRead(texts, name, 2u);
+  }
   ImportWindow* Open() {
     ImportWindow* w = ImportWindow::MakeAndShow(testsupport::Favs());
     EXPECT_TRUE(WaitUntil([&] { return w->IsVisible(); }));

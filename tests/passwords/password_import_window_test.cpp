@@ -1,6 +1,7 @@
 // The password import wizard's window on a display: opened by the manager's
 // import command, it reads the CSV file chosen through the chooser, shows its
-// five pages (pictures of each in both looks are left in the build folder),
+// five pages (pictures of each in both looks are left in the build folder,
+// the dark one's texts readable),
 // imports into the vault and moves the file to the test home's trash.
 #include "passwords/password_import_window.h"
 
@@ -74,8 +75,11 @@ class PasswordImportWindowTest : public testsupport::DisplayTest {
       return testsupport::Near(c, platform::Color::RGB(red, green, blue), 2);
     });
   }
+  // Both looks' pictures; every text of the dark one stands out of what lies behind it.
   void Pictures(PasswordImportWindow& w, const std::string& page) {
-    ASSERT_TRUE(testsupport::LookPictures(w, clock_, "pw_import_" + page));
+    std::vector<testsupport::ShownText> texts;
+    ASSERT_TRUE(testsupport::LookPictures(w, clock_, "pw_import_" + page, nullptr, &texts));
+    testsupport::ExpectTextsRead(texts, page, 3u);
   }
   // A click on the stage as the pointer gives it.
   static void Click(PasswordImportWindow& w, int x, int y) {

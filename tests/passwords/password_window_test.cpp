@@ -23,6 +23,7 @@
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/picture.h"
+#include "support/page_contrast.h"
 #include "tab/favicons.h"
 #include "vault/vault_fixture.h"
 
@@ -626,6 +627,10 @@ TEST_F(PasswordWindowTest, PicturesInBothLooks) {
              Page("getComputedStyle(document.querySelector('.head h2')).color") == text;
     }));
     KeepPicture(std::string("passwords_") + look);
+    if (!dark) continue;
+    // Every text of the dark picture reads on its ground.
+    ASSERT_TRUE(WaitUntil([&] { return Page(testsupport::PageSettledScript()) == "true"; }));
+    testsupport::ExpectPageTextsRead(Page(testsupport::PageContrastScript()), 5u);
   }
 }
 

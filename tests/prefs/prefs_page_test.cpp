@@ -6,11 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <regex>
+#include <set>
+#include <string>
 
 #include "core/settings.h"
 #include "core/settings_table.h"
 #include "core/site_lists.h"
 #include "pages/page_command.h"
+#include "platform/resources.h"
 #include "prefs/prefs_window.h"
 #include "support/temp_home.h"
 
@@ -99,6 +103,35 @@ TEST_F(PrefsPageTest, ThePageFileIsWrittenWithItsStateAndNothingLoadsWhenItCanno
   // A folder where the file goes: no address, so no older copy is shown.
   std::filesystem::create_directories(file / "x");
   EXPECT_EQ(PrefsPage::WritePage("", false), "");
+}
+
+// The switches the page draws: sw("name", ...), and a check box that sends its own ["k","name"].
+std::set<std::string> PageSwitches() {
+  const std::string page = platform::Resource("pages/prefs.html");
+  std::set<std::string> names;
+  static const std::regex drawn(R"re(\bsw\("([a-z]+)")re"), sent(R"re(\["k","([a-z]+)"\])re");
+  for (const std::regex* pattern : {&drawn, &sent})
+    for (auto it = std::sregex_iterator(page.begin(), page.end(), *pattern); it != std::sregex_iterator(); ++it)
+      names.insert((*it)[1].str());
+  return names;
+}
+
+// The page's switches and the table's are the same both ways, and each says whether it follows the
+// user to other machines (only the window's own look, the downloads' notice, the updates and the
+// development menu stay on each machine) and how a change reaches what it governs: a notice to the
+// windows or a step of its own, unless it is read afresh at each use.
+TEST_F(PrefsPageTest, ThePagesSwitchesAreTheTablesSyncUnlessLocalAndTellTheirChange) {
+  const std::set<std::string> local = {"titlebar", "glass", "notifydl", "autoupd", "devmenu"};
+  const std::set<std::string> read_at_use = {"asksave", "showdl",   "notifydl", "weather",  "autoupd",
+                                             "ads",     "httpsonly", "suggest",  "tabsleep", "notifask"};
+  std::set<std::string> table(std::begin(PrefsWindow::kSyncSwitches), std::end(PrefsWindow::kSyncSwitches));
+  for (const Settings::Setting& row : Settings::Table()) {
+    if (!row.page) continue;
+    table.insert(row.page);
+    EXPECT_EQ(row.synced, !local.count(row.page)) << row.page;
+    EXPECT_EQ(row.notify || row.applied, !read_at_use.count(row.page)) << row.page;
+  }
+  EXPECT_EQ(PageSwitches(), table);
 }
 
 TEST_F(PrefsPageTest, SettingsFromThePageFollowItsRules) {

@@ -20,6 +20,7 @@
 #include "favorites/favorites_store.h"
 #include "newtab/new_tab_page.h"
 #include "platform/dialogs.h"
+#include "platform/appearance.h"
 #include "platform/files.h"
 #include "platform/memory_watch.h"
 #include "platform/picture.h"
@@ -29,6 +30,7 @@
 #include "privacy_ui/site_data_window.h"
 #include "support/history_unread.h"
 #include "support/main_window_probe.h"
+#include "support/page_contrast.h"
 #include "support/profile_stores.h"
 #include "support/temp_home.h"
 #include "sync/fav_sync.h"
@@ -50,6 +52,7 @@ class PrefsWindowTest : public testsupport::MainWindowFixture {
     });
   }
   void TearDown() override {
+    platform::SetAppLook(platform::AppLook::Light);
     if (PrefsPage::Current) PrefsPage::Current->Close();
     clock_.Advance(10);
     platform::dialogs::testing::SetAskHook(nullptr);
@@ -170,6 +173,18 @@ TEST_F(PrefsWindowTest, ControlsChangeTheirSettingsAtOnce) {
   Page("document.querySelector('.spi[data-cat=x]').click();1");
   Change("#notifask", "e.checked=false");
   EXPECT_FALSE(Settings::Current().NotifyAsk);
+}
+
+TEST_F(PrefsWindowTest, EveryPaneReadsInTheDarkLookItsSelectedNameToo) {
+  platform::SetAppLook(platform::AppLook::Dark);
+  ASSERT_NE(OpenPrefs(), nullptr);
+  ASSERT_TRUE(WaitUntil([&] { return Page("matchMedia('(prefers-color-scheme: dark)').matches") == "true"; }));
+  for (const std::string pane : {"general", "look", "down", "priv", "sites", "pass", "sync", "adv"}) {
+    SCOPED_TRACE(pane);
+    if (pane != "general") ShowPane(pane);
+    ASSERT_TRUE(WaitUntil([&] { return Page(testsupport::PageSettledScript()) == "true"; }));
+    testsupport::ExpectPageTextsRead(Page(testsupport::PageContrastScript()), 9u);
+  }
 }
 
 TEST_F(PrefsWindowTest, TheHeightEasesToEachPaneOnTheClock) {

@@ -9,10 +9,12 @@
 
 #include <string>
 
+#include "platform/appearance.h"
 #include "platform/dialogs.h"
 #include "platform/http.h"
 #include "privacy/site_data.h"
 #include "privacy_ui/site_data_page.h"
+#include "support/page_contrast.h"
 #include "support/window_watch.h"
 #include "window/main_window_fixture.h"
 
@@ -38,6 +40,7 @@ class SiteDataWindowTest : public testsupport::MainWindowFixture {
   }
 
   void TearDown() override {
+    platform::SetAppLook(platform::AppLook::Light);
     if (SiteDataPage::Current) SiteDataPage::Current->Close();
     platform::dialogs::testing::SetAskHook(nullptr);
     MainWindowFixture::TearDown();
@@ -140,6 +143,23 @@ TEST_F(SiteDataWindowTest, TheWindowListsTheSitesWithTheirKindsFiltersByNameAndR
   ASSERT_TRUE(Shows(data, "bravo.test")) << Js(data, "JSON.stringify(D)");
   EXPECT_EQ(Count(data), CountOfRows(data));
   EXPECT_EQ(Cookies(window), "none who=bravo.test");
+}
+
+TEST_F(SiteDataWindowTest, TheListReadsInTheDarkLook) {
+  OpenWithTwoSites();
+  platform::SetAppLook(platform::AppLook::Dark);
+  SiteDataWindow* data = OpenSiteData();
+  ASSERT_TRUE(Shows(data, "alpha.test|bravo.test"));
+  ASSERT_TRUE(WaitUntil([&] { return Js(data, "matchMedia('(prefers-color-scheme: dark)').matches") == "true"; }));
+  // The rows rise in as each list comes: measured once they all stand.
+  std::string lines;
+  EXPECT_TRUE(WaitUntil([&] {
+    clock_.Advance(1);
+    if (Js(data, testsupport::PageSettledScript()) != "true") return false;
+    lines = Js(data, testsupport::PageContrastScript());
+    return testsupport::PageTexts(lines).size() >= 5;
+  }));
+  testsupport::ExpectPageTextsRead(lines, 5u);
 }
 
 TEST_F(SiteDataWindowTest, ARowOfAnOlderListRemovesNothing) {

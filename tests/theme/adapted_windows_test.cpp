@@ -20,23 +20,13 @@
 #include "platform/loop.h"
 #include "platform/snapshot.h"
 #include "siteperms_ui/site_perm_window.h"
+#include "support/colours.h"
 #include "support/display.h"
 #include "theme/theme.h"
 
 namespace {
 
-double Luminance(platform::Color c) {
-  auto channel = [](int v) {
-    const double s = v / 255.0;
-    return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-  };
-  return 0.2126 * channel(c.Red()) + 0.7152 * channel(c.Green()) + 0.0722 * channel(c.Blue());
-}
-
-double Contrast(platform::Color a, platform::Color b) {
-  const double la = Luminance(a), lb = Luminance(b);
-  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
+using testsupport::Contrast;
 
 class AdaptedWindowsTest : public testsupport::DisplayTest {
  protected:

@@ -75,7 +75,9 @@ TEST(ThemePaletteTest, InkPickDerivesTheDarkDrawingColour) {
       {10, 100, 216, Color::Hex(0x4C9BFF)},   // strong blue
       {200, 60, 60, Color::Hex(0xC83C3C)},    // other coloured inks stay
       {160, 160, 160, Color::Hex(0xA0A0A0)},  // middle grey stays
-      {100, 100, 144, Color::Hex(0xA5A579)},  // spread 44: still a grey
+      {100, 100, 144, Color::Hex(0xB4B4B4)},  // spread 44: still a grey, no darker than 180
+      {130, 130, 140, Color::Hex(0xB4B4B4)},
+      {140, 140, 150, Color::Hex(0xB4B4B4)},  // the pale detail lines too
       {100, 100, 145, Color::Hex(0x646491)},  // spread 45: coloured
   };
   for (const auto& c : cases) {

@@ -42,11 +42,11 @@ const Sheet kSheets[] = {
     {"tabsearch", true, 13, 738, 738, ".tag.cur{background:rgba(48,200,90,0.18);color:#36d662}"},
     {"taboverview", true, 16, 941, 941,
      ".t.cur .th{box-shadow:0 0 0 3px var(--acc),0 12px 32px rgba(10,100,216,0.36)}"},
-    {"sitedata", true, 11, 797, 797, ".del:hover{background:#2f2f2f}"},
-    {"prefs", true, 19, 1421, 1421, "body:not(.glass) #ind{background:rgba(35,35,35,0.8)}"},
+    {"sitedata", true, 12, 817, 817, ".del:hover{background:#2f2f2f}"},
+    {"prefs", true, 20, 1444, 1444, "body:not(.glass) #ind{background:rgba(35,35,35,0.8)}"},
     {"feedback", true, 22, 1448, 1448, "body.idea{--soft:rgba(110,100,246,0.12)}"},
     {"qr", true, 7, 440, 440, ".qr{background:#fff}"},
-    {"password", true, 65, 2407, 2409, ".tile.on .ic{background:#252525 !important;color:#82a3eb}"},
+    {"password", true, 65, 2465, 2467, ".tile.on .ic{background:#252525 !important;color:#82a3eb}"},
     {"passwordform", true, 19, 718, 718, ".row input::placeholder,.row textarea::placeholder{color:#c5c5c9}"},
 };
 

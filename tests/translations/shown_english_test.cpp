@@ -188,9 +188,67 @@ TEST_F(ShownEnglishTest, TheOwnPagesInEnglish) {
     if (entry.path().extension() != ".html") continue;
     ++pages;
     const std::string name = entry.path().filename().string();
-    for (const std::string& text : PageTexts(Loc::Page(platform::Resource("pages/" + name)))) {
+    // The scripts' comments are no texts of the page.
+    static const std::regex comment(R"(\n[ \t]*//[^\n]*)");
+    const std::string page = std::regex_replace(platform::Resource("pages/" + name), comment, "\n");
+    for (const std::string& text : PageTexts(Loc::Page(page))) {
       const std::string french = FrenchIn(text, pieces_);
       EXPECT_EQ(french, "") << name << ": \"" << text.substr(0, 160) << "\"";
+    }
+  }
+  EXPECT_GT(pages, 5);
+}
+
+// What is left of a shown text once every key is taken out: words no table holds.
+// Numbers, punctuation, symbols and the names of products stay as they are in every language.
+std::string Untranslated(const std::string& shown) {
+  static const std::regex marks("\x01");
+  static const std::regex kept(R"((Dorv Web|Dorv|iCloud|macOS|Finder|Touch ID|Safari|Chrome|Edge|Firefox|Bing|Google|)"
+                               R"(DuckDuckGo|Ecosia|HTTPS|HTML|CSV|PDF|QR|URL|https?|www|[^A-Za-z\x80-\xff]+))");
+  // A piece of markup that a script puts together around its texts.
+  static const std::regex markup(R"(<[^>]*(>|$)|^[^<]*>)");
+  std::string rest = std::regex_replace(std::regex_replace(shown, markup, " "), marks, " ");
+  rest = std::regex_replace(rest, kept, " ");
+  // Only letters count: the symbols ("—", "•", "×", "✕") are the same in every language.
+  static const std::regex letter(R"([A-Za-z]|\xC3[\x80-\x96\x98-\xB6\xB8-\xBF]|[\xC4\xC5][\x80-\xBF])");
+  return std::regex_search(rest, letter) ? Trimmed(std::regex_replace(rest, std::regex(" +"), " ")) : "";
+}
+
+// A script's string shows as text when it reads as words: an accented letter, or a capital word
+// and another; names of code ("pane on in", "data-k") never do.
+bool ReadsAsWords(const std::string& text) {
+  static const std::regex words(R"([\xC3-\xC5]|^[A-Z][a-z]+ [A-Za-z])");
+  return std::regex_search(text, words) && text.find('(') == std::string::npos;
+}
+
+TEST_F(ShownEnglishTest, EveryTextOfTheOwnPagesIsAKeyOfTheTables) {
+  // Every key stands for a mark: what a page shows outside the marks never reaches the lookup.
+  Loc::Translations marked;
+  for (const translations::Row& row : translations::Rows("en")) marked[row.key] = "\x01";
+  for (const auto& [key, wording] : translations::PlatformWordings("en")) marked[key] = "\x01";
+  Loc::testing::Reset();
+  Loc::testing::SetTable("en", marked);
+  Settings::Current().AppLanguage = "en";
+  int pages = 0;
+  for (const auto& entry : fs::directory_iterator(std::string(DORV_SOURCE_DIR) + "/../resources/pages")) {
+    const std::string name = entry.path().filename().string();
+    if (entry.path().extension() != ".html" && entry.path().extension() != ".js") continue;
+    ++pages;
+    // A script file goes into its page as it is, before the page is translated; its comments are
+    // no texts of the page.
+    std::string page = platform::Resource("pages/" + name);
+    if (entry.path().extension() == ".js") page = "<script>\n" + page + "\n</script>";
+    static const std::regex comment(R"(\n[ \t]*//[^\n]*)");
+    page = std::regex_replace(page, comment, "\n");
+    const std::string shown = Loc::Page(page);
+    std::vector<std::string> texts = PageTexts(shown);
+    // The texts a control or a hover shows.
+    static const std::regex attribute(R"re(\b(?:title|placeholder|aria-label|alt)="([^"<>]+)")re");
+    for (auto it = std::sregex_iterator(shown.begin(), shown.end(), attribute); it != std::sregex_iterator(); ++it)
+      texts.push_back((*it)[1].str());
+    for (const std::string& text : texts) {
+      if (text.find('\x01') == std::string::npos && !ReadsAsWords(text)) continue;
+      EXPECT_EQ(Untranslated(text), "") << name << ": \"" << text.substr(0, 160) << "\"";
     }
   }
   EXPECT_GT(pages, 5);

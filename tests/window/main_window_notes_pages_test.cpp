@@ -6,12 +6,15 @@
 #include <ctime>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "core/history_store.h"
 #include "core/text.h"
 #include "notes/page_notes.h"
+#include "platform/appearance.h"
 #include "platform/dialogs.h"
 #include "support/main_window_probe.h"
+#include "support/page_contrast.h"
 #include "support/profile_stores.h"
 #include "support/temp_home.h"
 #include "window/notes_window_fixture.h"
@@ -165,6 +168,24 @@ TEST_F(MainWindowNotesPagesTest, TheHistoryPageGroupsByDayFiltersDeletesAndClear
   ASSERT_TRUE(WaitUntil([&] {
     return Drawn(history, "rezuvid_historique") && Texts(history, ".empty h2") == "Aucun historique";
   }));
+}
+
+TEST_F(MainWindowNotesPagesTest, TheHistoryAndNotesPagesReadInTheDarkLook) {
+  OpenOn(server_.URL("/p"));
+  testsupport::Notes().Add(server_.URL("/p"), "chat", "y", "matou");
+  const double now = static_cast<double>(std::time(nullptr));
+  Settings::History().EditURLs() = {"https://a.test/un", "https://b.test/"};
+  Settings::History().EditTitles() = {"Un", "Deux"};
+  Settings::History().EditTimes() = {now - 1, now - 86400};
+  platform::SetAppLook(platform::AppLook::Dark);
+  for (const auto& [tag, file] : {std::pair{"showhistory", "rezuvid_historique"}, std::pair{"shownotes", "rezuvid_notes"}}) {
+    SCOPED_TRACE(tag);
+    BrowserTab* tab = OpenOwnPage(tag, file);
+    ASSERT_TRUE(WaitUntil([&] { return Eval(tab, "String(matchMedia('(prefers-color-scheme: dark)').matches)") == "true"; }));
+    ASSERT_TRUE(WaitUntil([&] { return Eval(tab, "String(" + testsupport::PageSettledScript() + ")") == "true"; }));
+    testsupport::ExpectPageTextsRead(Eval(tab, testsupport::PageContrastScript()), 4u);
+  }
+  platform::SetAppLook(platform::AppLook::Light);
 }
 
 TEST_F(MainWindowNotesPagesTest, TheQuestionOfClearingTheHistoryShowsOverItsWindow) {

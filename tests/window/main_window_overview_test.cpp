@@ -15,12 +15,14 @@
 #include "core/text.h"
 #include "newtab/new_tab_page.h"
 #include "platform/crypto.h"
+#include "platform/appearance.h"
 #include "platform/files.h"
 #include "platform/snapshot.h"
 #include "support/colours.h"
 #include "support/display.h"
 #include "support/loopback_server.h"
 #include "support/main_window_probe.h"
+#include "support/page_contrast.h"
 #include "support/virtual_clock.h"
 #include "support/window_watch.h"
 #include "tab/browser_tab.h"
@@ -63,6 +65,7 @@ class MainWindowOverviewTest : public testsupport::MainWindowFixture {
   }
 
   void TearDown() override {
+    platform::SetAppLook(platform::AppLook::Light);
     if (TabSearchPage::Current) TabSearchPage::Current->Close();
     MainWindowFixture::TearDown();
   }
@@ -333,6 +336,37 @@ TEST_F(MainWindowOverviewTest, PageCommandsCloseTabsKeepingTheOverviewAndSelectO
   }
   EXPECT_TRUE(window->Tabs().Empty());
   EXPECT_TRUE(RunUntil([&] { return watch.Closed(); }));
+}
+
+TEST_F(MainWindowOverviewTest, TheOverviewAndTabSearchReadInTheDarkLook) {
+  MainWindow* window = OpenThree();
+  platform::SetAppLook(platform::AppLook::Dark);
+  // Measured once the dark rules hold and the cards have risen in.
+  auto expect_read = [&](platform::WebView& view) {
+    ASSERT_TRUE(WaitUntil([&] { return PageText(view, "matchMedia('(prefers-color-scheme: dark)').matches") == "true"; }));
+    std::string lines;
+    EXPECT_TRUE(RunUntil([&] {
+      if (PageText(view, testsupport::PageSettledScript()) != "true") return false;
+      lines = PageText(view, testsupport::PageContrastScript());
+      return testsupport::PageTexts(lines).size() >= 3;
+    }));
+    testsupport::ExpectPageTextsRead(lines, 3u);
+  };
+  TabOverviewView* overview = Shown(window);
+  ASSERT_NE(overview, nullptr);
+  {
+    SCOPED_TRACE("overview");
+    expect_read(*overview);
+  }
+  Overview(window).Hide();
+  window->OpenTabSearch();
+  TabSearchWindow* search = TabSearchPage::Current;
+  ASSERT_NE(search, nullptr);
+  clock_.Advance(1);
+  TabSearchView& view = *search->View();
+  ASSERT_TRUE(WaitUntil([&] { return PageText(view, "document.querySelectorAll('.row').length") == "3"; }));
+  SCOPED_TRACE("tab search");
+  expect_read(view);
 }
 
 TEST_F(MainWindowOverviewTest, TabSearchListsTheTabsOfAllWindowsOfOneKindAndActsOnTheirOwnWindow) {

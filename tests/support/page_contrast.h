@@ -1,0 +1,77 @@
+#pragma once
+// The texts of a shown page, each with the contrast of its colour against the
+// grounds of the boxes behind it (every stop of a gradient counted), as the
+// page's own styles give them. Texts in a faded or disabled part are left out,
+// and so are single letters and signs on tiles (an initial, "!"), which are pictures.
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+// A script whose result is one line per text: "<ratio>\t<text>".
+inline std::string PageContrastScript() {
+  return R"JS((function(){
+function rgba(s){var m=/rgba?\(([^)]*)\)/.exec(s);if(!m)return null;var p=m[1].split(',').map(parseFloat);
+ return [p[0],p[1],p[2],p.length>3?p[3]:1]}
+function over(t,u){var a=t[3];return [t[0]*a+u[0]*(1-a),t[1]*a+u[1]*(1-a),t[2]*a+u[2]*(1-a),1]}
+function lum(c){function ch(v){v/=255;return v<=0.03928?v/12.92:Math.pow((v+0.055)/1.055,2.4)}
+ return 0.2126*ch(c[0])+0.7152*ch(c[1])+0.0722*ch(c[2])}
+function ratio(a,b){var x=lum(a),y=lum(b);return (Math.max(x,y)+0.05)/(Math.min(x,y)+0.05)}
+function grounds(el){var layers=[];
+ for(var e=el;e;e=e.parentElement){var s=getComputedStyle(e),g=[];
+  (s.backgroundImage.match(/rgba?\([^)]*\)/g)||[]).forEach(function(m){g.push(rgba(m))});
+  var c=rgba(s.backgroundColor);if(c&&c[3]>0)g.push(c);if(g.length)layers.push(g)}
+ var base=matchMedia('(prefers-color-scheme: dark)').matches?[0,0,0,1]:[255,255,255,1],out=[base];
+ for(var i=layers.length-1;i>=0;i--){var next=[];out.forEach(function(u){layers[i].forEach(function(t){next.push(over(t,u))})});
+  out=next.slice(0,64)}
+ return out}
+function faded(el){for(var e=el;e;e=e.parentElement){if(parseFloat(getComputedStyle(e).opacity)<1)return true;
+ if(e.disabled)return true;var l=e.closest&&e.closest('label');if(l&&l.querySelector('input:disabled'))return true}return false}
+var lines=[],all=document.body.querySelectorAll('*');
+for(var i=0;i<all.length;i++){var el=all[i],text='';
+ for(var n=el.firstChild;n;n=n.nextSibling)if(n.nodeType==3)text+=n.textContent;
+ text=text.trim();if(!text||(text.length==1&&!/[0-9]/.test(text))||!el.getClientRects().length||getComputedStyle(el).visibility!='visible'||faded(el))continue;
+ var ink=rgba(getComputedStyle(el).color),worst=99;
+ grounds(el).forEach(function(g){worst=Math.min(worst,ratio(over(ink,g),g))});
+ lines.push(worst.toFixed(2)+'\t'+text.replace(/\s+/g,' ').slice(0,80))}
+return lines.join('\n')})())JS";
+}
+
+// Whether every animation and transition of the page has come to its end, those that never end aside.
+inline std::string PageSettledScript() {
+  return "document.getAnimations().every(function(a){return a.playState=='finished'||"
+         "a.effect.getTiming().iterations===Infinity})";
+}
+
+struct PageText {
+  double contrast = 0;
+  std::string text;
+};
+
+// The lines of PageContrastScript's result.
+inline std::vector<PageText> PageTexts(const std::string& lines) {
+  std::vector<PageText> texts;
+  std::size_t start = 0;
+  while (start < lines.size()) {
+    std::size_t end = lines.find('\n', start);
+    if (end == std::string::npos) end = lines.size();
+    const std::string line = lines.substr(start, end - start);
+    const std::size_t tab = line.find('\t');
+    if (tab != std::string::npos) texts.push_back({std::stod(line.substr(0, tab)), line.substr(tab + 1)});
+    start = end + 1;
+  }
+  return texts;
+}
+
+// The result of PageContrastScript holds at least that many texts, each at 4.5:1 or more.
+inline void ExpectPageTextsRead(const std::string& lines, std::size_t at_least) {
+  const std::vector<PageText> texts = PageTexts(lines);
+  EXPECT_GE(texts.size(), at_least);
+  for (const PageText& text : texts) EXPECT_GE(text.contrast, 4.5) << '"' << text.text << '"';
+}
+
+}  // namespace testsupport
