@@ -218,16 +218,6 @@ class MainWindow : public platform::Window,
   // The home address, else the new-tab page, in the current tab.
   void GoHome();
 
-  // ---- the www. form of bare domains ----
-  // The address with "www." right after its "://"; unchanged without one.
-  static std::string WwwVariant(const std::string& url);
-  // An http or https address of a bare registered domain: "shop.test",
-  // "shop.co.zz"; no port, user information or "www.".
-  static bool IsBareDomain(const std::string& url);
-  // The www. form of a bare domain known to need it (the www-only list, or a
-  // history with only the www. form), else the address.
-  static std::string PreferredURL(const std::string& url);
-
   // ---- operations the tabs call ----
   // Shows the text for a moment in the status bubble at the bottom left.
   void ShowStatus(const std::string& text) override;

@@ -21,25 +21,13 @@
 #include "tab/external_link.h"
 #include "tab/typed_address.h"
 #include "tabs/tab_overview.h"
-#include "window/error_page.h"
+#include "tab/error_page.h"
 #include "window/main_window.h"
 #include "window/window_parts.h"
 
-namespace {
-
-constexpr std::size_t kHistoryScan = 2000;
-
-}  // namespace
-
 // ---- text to address ----
 
-std::string MainWindow::EngineURL() {
-  const std::string& name = Settings::Current().EngineName;
-  if (Text::EqualsNoCase(name, "Google")) return "https://www.google.com/search";
-  if (Text::EqualsNoCase(name, "DuckDuckGo")) return "https://duckduckgo.com/";
-  if (Text::EqualsNoCase(name, "Ecosia")) return "https://www.ecosia.org/search";
-  return "https://www.bing.com/search";
-}
+std::string MainWindow::EngineURL() { return TypedAddress::EngineURL(); }
 
 namespace {
 
@@ -51,7 +39,7 @@ std::pair<std::string, bool> Normalize(const std::string& input) {
   for (const char* scheme : {"http://", "https://", "file:", "about:"})
     if (Text::StartsWithNoCase(text, scheme)) return {text, false};
   if (!TypedAddress::HostLike(text))
-    return {MainWindow::EngineURL() + "?q=" + platform::crypto::UrlEncode(text), false};
+    return {TypedAddress::EngineURL() + "?q=" + platform::crypto::UrlEncode(text), false};
   TypedAddress::Address address = TypedAddress::WithScheme(text);
   return {address.url, address.guessed};
 }
@@ -92,7 +80,7 @@ void MainWindow::DoPendingNavigation() {
   parts_->Address().EndEditing();
   tab->ErrorForURL.clear();
   tab->WwwTried.clear();
-  url = PreferredURL(url);
+  url = TypedAddress::PreferredURL(url);
   tab->HttpsUpgradedFrom.clear();
   tab->HttpFallback.clear();
   if (std::string upgraded = SitePerms::UpgradeFor(url); !upgraded.empty()) {
@@ -117,7 +105,7 @@ void MainWindow::DoPendingNavigation() {
   ShowStatus(Loc::T("Connexion à ") + (host.empty() ? url : host) + "…");
   TabStateChanged(tab);
   nav_.Watch(tab, url, tab->BeginCount);
-  if (IsBareDomain(url)) {
+  if (TypedAddress::IsBareDomain(url)) {
     nav_.Race().ArmCheck(tab, url, tab->BeginCount);
     if (!IsPrivate) nav_.Race().StartWwwRace(tab, url, tab->BeginCount);
   }
@@ -149,58 +137,6 @@ void MainWindow::GoHome() {
     ShowNewTabPage(tab);
   else
     tab->LoadURL(home);
-}
-
-// ---- the www. form ----
-
-std::string MainWindow::WwwVariant(const std::string& url) {
-  std::size_t scheme = url.find("://");
-  if (scheme == std::string::npos) return url;
-  return url.substr(0, scheme + 3) + "www." + url.substr(scheme + 3);
-}
-
-bool MainWindow::IsBareDomain(const std::string& url) {
-  std::string lower = Text::Lower(url);
-  std::size_t start;
-  if (lower.rfind("https://", 0) == 0)
-    start = 8;
-  else if (lower.rfind("http://", 0) == 0)
-    start = 7;
-  else
-    return false;
-  std::string host = lower.substr(start);
-  host = host.substr(0, host.find_first_of("/?#\\"));
-  if (host.find_first_of("@:") != std::string::npos) return false;
-  std::vector<std::string> labels = Text::Split(host, '.');
-  if (labels.size() == 2) {
-    const std::string &first = labels[0], &second = labels[1];
-    if (first.empty() || second.empty() || first == "www" || first.find("localhost") != std::string::npos)
-      return false;
-    return !(Numbers::Val(second) > 0 || second == "0");
-  }
-  if (labels.size() == 3) {
-    static const char* const kSecondLevel[] = {"co", "com", "org", "net", "gov", "ac", "edu"};
-    if (labels[0].empty() || labels[0] == "www") return false;
-    for (const char* part : kSecondLevel)
-      if (labels[1] == part) return true;
-  }
-  return false;
-}
-
-std::string MainWindow::PreferredURL(const std::string& url) {
-  if (!IsBareDomain(url)) return url;
-  std::string host = WebAddress::RawHost(url);
-  if (host.empty()) return url;
-  if (Settings::WwwOnlyHas(host)) return WwwVariant(url);
-  const std::string www = "www." + host;
-  bool www_seen = false;
-  std::size_t n = std::min(Settings::History().URLs().size(), kHistoryScan);
-  for (std::size_t i = 0; i < n; ++i) {
-    std::string seen = WebAddress::RawHost(Settings::History().URLs()[i]);
-    if (seen == host) return url;  // the bare form was visited
-    if (seen == www) www_seen = true;
-  }
-  return www_seen ? WwwVariant(url) : url;
 }
 
 BrowserTab* MainWindow::TabOf(const void* tab) const {

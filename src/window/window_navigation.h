@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/loop.h"
-#include "window/www_race.h"
+#include "tab/www_race.h"
 
 class WindowNavigation {
  public:

@@ -1,5 +1,5 @@
 // The error page and the www. retry that comes before it.
-#include "window/error_page.h"
+#include "tab/error_page.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "window/error_page.h"
+#include "tab/error_page.h"
 
 #include <initializer_list>
 #include <string_view>
@@ -8,7 +8,6 @@
 #include "core/loc.h"
 #include "core/text.h"
 #include "platform/crypto.h"
-#include "window/main_window.h"
 
 namespace ErrorPage {
 namespace {
