@@ -7,6 +7,7 @@
 #include "core/loc.h"
 #include "core/numbers.h"
 #include "core/own_page.h"
+#include "core/page_file.h"
 #include "core/settings.h"
 #include "core/text.h"
 #include "downloads/download_manager.h"
@@ -32,7 +33,6 @@ namespace {
 // Page scripts signal at most this much; longer texts from a page are cut.
 constexpr std::size_t kMaxSignalText = 300;
 constexpr std::size_t kMaxBlockedURLs = 20;
-constexpr std::size_t kMaxUpgrades = 16;
 
 }  // namespace
 
@@ -56,9 +56,49 @@ class BrowserTab::PolicyEnvironment : public LoadPolicy::Environment {
   BrowserTab& tab_;
 };
 
+// The tab as its load sees it: its window does the showing.
+class BrowserTab::NavigationTab : public TabNavigation::Tab {
+ public:
+  explicit NavigationTab(BrowserTab& tab) : tab_(tab) {}
+  std::int64_t Begins() const override { return tab_.BeginCount; }
+  bool Loading() const override { return tab_.IsLoading; }
+  bool Private() const override { return tab_.PrivateWindow(); }
+  bool Gone() const override { return !tab_.Owner || tab_.Owner->IsClosing(); }
+  const platform::CertificateInfo* RefusedCertificateFor(const std::string& url) const override {
+    return tab_.RefusedCertificateFor(url);
+  }
+  void Load(const std::string& url) override { tab_.LoadURL(url); }
+  void LoadBegan(const std::string& title) override {
+    tab_.IsLoading = true;
+    tab_.Progress = 0;
+    if (!title.empty()) tab_.PageTitle = title;
+    tab_.Owner->TabStateChanged(&tab_);
+  }
+  void ShowFailure(const std::string& page, const std::string& title) override {
+    tab_.Web().Stop();
+    tab_.IsLoading = false;
+    tab_.PageTitle = title;
+    tab_.LoadURL(page);
+  }
+  std::string WritePage(const std::string& name, const std::string& html) override {
+    return PageFile::Write(name, html, tab_.PrivateWindow());
+  }
+  void Status(const std::string& text) override {
+    if (tab_.Owner && tab_.Owner->CurrentTab() == &tab_) tab_.Owner->ShowStatus(text);
+  }
+  void Stalled(const std::string& url) override { tab_.StartProbe(url, true); }
+
+ private:
+  BrowserTab& tab_;
+};
+
 BrowserTab::BrowserTab(TabOwner* owner, PageNotes::Store& notes, const platform::WebViewOptions& options,
                        bool view_later)
-    : Owner(owner), notes_(notes), options_(options) {
+    : Owner(owner),
+      notes_(notes),
+      options_(options),
+      nav_tab_(std::make_unique<NavigationTab>(*this)),
+      nav_(*nav_tab_, WwwTried) {
   if (!view_later) MakeView();
 }
 
@@ -159,7 +199,7 @@ bool BrowserTab::OpensInNewTab(const platform::NavigationRequest& r) {
 void BrowserTab::Event_LoadFailed(const platform::LoadError& e) {
   if (e.kind != platform::LoadErrorKind::Other || e.url.empty() || OwnPage::IsOwn(e.url)) return;
   if (Sleeping || !Owner) return;
-  Owner->ShowErrorPage(this, e.url);
+  nav_.Failed(e.url);
 }
 
 BrowserTab::~BrowserTab() {
@@ -227,12 +267,6 @@ void BrowserTab::CountRefused() {
   CountBlocked();
 }
 
-void BrowserTab::RunPendingHttps() {
-  std::string url = std::move(PendingHttps);
-  PendingHttps.clear();
-  if (!url.empty() && Owner) Owner->LoadWithWatch(this, url);
-}
-
 // ---- load policy ----
 
 void BrowserTab::Event_CommandMessage(const std::string& url) {
@@ -260,7 +294,7 @@ bool BrowserTab::Event_CancelLoad(const platform::NavigationRequest& request) {
   state.sleeping = Sleeping;
   state.allow_url = AllowURL;
   state.checked_pages = &CheckedPages;
-  state.explicit_host = ExplicitHost;
+  state.explicit_host = nav_.ExplicitHost();
   state.main_frame = request.main_frame.value_or(false);
   state.plain_frames = !(PageURL.empty() || Text::StartsWithNoCase(PageURL, "https://") ||
                          Text::EqualsNoCase(PageURL, "about:blank") || OwnPage::IsOwn(PageURL));
@@ -269,10 +303,7 @@ bool BrowserTab::Event_CancelLoad(const platform::NavigationRequest& request) {
   LoadPolicy::Decision d = LoadPolicy::Decide(url, state, env);
   if (Text::EqualsNoCase(HandedURL, url)) HandedURL.clear();
   for (const std::string& line : d.logs) LogTab(line);
-  if (!d.upgrade_if_main_frame.empty()) {
-    if (upgrades_.size() >= kMaxUpgrades) upgrades_.erase(upgrades_.begin());
-    upgrades_.emplace_back(url, d.upgrade_if_main_frame);
-  }
+  if (!d.upgrade_if_main_frame.empty()) nav_.LetThrough(url, d.upgrade_if_main_frame);
 
   using LoadPolicy::Action;
   switch (d.action) {
@@ -291,9 +322,7 @@ bool BrowserTab::Event_CancelLoad(const platform::NavigationRequest& request) {
       if (ExternalLink::OpenLink(url)) LogTab("lien externe ouvert : " + Text::LeftChars(url, 60));
       break;
     case Action::UpgradeHttps:
-      HttpsUpgradedFrom = url;
-      PendingHttps = d.value;
-      https_timer_.Start(1, [this] { RunPendingHttps(); });
+      nav_.LoadSoon(d.value, url);
       break;
     case Action::BlockHost:
       CountBlocked();
@@ -314,36 +343,12 @@ bool BrowserTab::Event_CancelLoad(const platform::NavigationRequest& request) {
 }
 
 bool BrowserTab::Event_MainFrameAnswer(const std::string& url) {
-  if (std::string plain = TakeEngineUpgrade(url); !plain.empty()) LogTab(LoadPolicy::UpgradeLog(plain));
-  std::string upgraded = TakeUpgrade(url);
+  if (std::string plain = nav_.TakeEngineUpgrade(url); !plain.empty()) LogTab(LoadPolicy::UpgradeLog(plain));
+  std::string upgraded = nav_.TakeUpgrade(url);
   if (upgraded.empty()) return false;
   LogTab(LoadPolicy::UpgradeLog(url));
-  HttpsUpgradedFrom = url;
-  PendingHttps = upgraded;
-  https_timer_.Start(1, [this] { RunPendingHttps(); });
+  nav_.LoadSoon(upgraded, url);
   return true;
-}
-
-std::optional<std::pair<std::string, std::string>> BrowserTab::TakeUpgradeOf(const std::string& url, bool https) {
-  for (auto it = upgrades_.begin(); it != upgrades_.end(); ++it) {
-    if ((https ? it->second : it->first) != url) continue;
-    std::pair<std::string, std::string> upgrade = std::move(*it);
-    upgrades_.erase(it);
-    return upgrade;
-  }
-  return std::nullopt;
-}
-
-std::string BrowserTab::TakeUpgrade(const std::string& url) {
-  auto upgrade = TakeUpgradeOf(url, false);
-  // A host allowed plain HTTP meanwhile stays plain.
-  if (!upgrade || SitePerms::UpgradeFor(url).empty()) return "";
-  return std::move(upgrade->second);
-}
-
-std::string BrowserTab::TakeEngineUpgrade(const std::string& url) {
-  auto upgrade = TakeUpgradeOf(url, true);
-  return upgrade ? std::move(upgrade->first) : "";
 }
 
 bool BrowserTab::FromErrorPage(const platform::NavigationRequest& request) const {
@@ -383,13 +388,12 @@ void BrowserTab::RunTabCommand(int command, const platform::NavigationRequest& r
         const std::string key = Vault::HostOfURL(address);
         return key.substr(0, key.find(':'));
       };
-      if (!FromErrorPage(request) || !Text::StartsWithNoCase(value, "http://") || ErrorForURL.empty() ||
-          host(value).empty() || host(value) != host(ErrorForURL))
+      if (!FromErrorPage(request) || !Text::StartsWithNoCase(value, "http://") || nav_.ErrorFor().empty() ||
+          host(value).empty() || host(value) != host(nav_.ErrorFor()))
         break;
       SitePerms::AllowHttp(Vault::HostOfURL(value));
-      HttpsUpgradedFrom.clear();
-      PendingHttps = value;
-      https_timer_.Start(1, [this] { RunPendingHttps(); });
+      nav_.UpgradeRefused();
+      nav_.LoadSoon(value, "");
       break;
     }
     case Command::None:
@@ -410,13 +414,13 @@ void BrowserTab::Event_Opening() {
 void BrowserTab::Event_DocumentBegin(const std::string& url) {
   if (Sleeping) return;
   if (Settings::Current().BlockAds && AdShield::HostBlocked(url) &&
-      !(!ExplicitHost.empty() && Text::EqualsNoCase(ExplicitHost, Vault::HostOfURL(url)))) {
+      !(!nav_.ExplicitHost().empty() && Text::EqualsNoCase(nav_.ExplicitHost(), Vault::HostOfURL(url)))) {
     CountBlocked();
     committed_ = false;
     web_->Stop();
     return;
   }
-  TargetURL.clear();
+  nav_.DocumentBegan();
   HasLoginForm = false;
   ReaderActive = false;
   ++BeginCount;
@@ -425,7 +429,6 @@ void BrowserTab::Event_DocumentBegin(const std::string& url) {
   IsLoading = true;
   PageURL = url;
   page_answers_.clear();
-  upgrades_.clear();  // the frames of the page that went
   SitePerms::Apply(*this, url);
   if (Owner) Owner->TabStateChanged(this);
 }
@@ -454,10 +457,7 @@ void BrowserTab::Event_DocumentComplete(const std::string& url) {
   PageURL = url;
   SitePerms::Apply(*this, url);
   bool web_page = Text::StartsWithNoCase(url, "http");
-  if (web_page) {
-    HttpsUpgradedFrom.clear();
-    HttpFallback.clear();
-  }
+  if (web_page) nav_.WebPageComplete();
   notes_.Apply(Web(), url);
   if (!ScrollNoteId.empty()) {
     std::string id;

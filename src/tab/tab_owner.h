@@ -18,6 +18,8 @@ class TabOwner {
  public:
   // ---- what the tab asks ----
   virtual bool PrivateWindow() const = 0;
+  // The window is closing: its tabs start nothing more.
+  virtual bool IsClosing() const = 0;
   // The tab at the window's current index, null when there is none.
   virtual BrowserTab* CurrentTab() = 0;
   // At most 5 downloads that start by themselves in any 30 s; true counts one.
@@ -39,10 +41,6 @@ class TabOwner {
   virtual void ViewMade(BrowserTab* tab) = 0;
 
   // ---- loads the window carries out for the tab ----
-  // Loads url as it is in the tab, under the load watchdog.
-  virtual void LoadWithWatch(BrowserTab* tab, const std::string& url) = 0;
-  // The load of url failed in the tab.
-  virtual void ShowErrorPage(BrowserTab* tab, const std::string& url) = 0;
   virtual void ShowHomeInTab(BrowserTab* tab) = 0;
   // A page command the tab does not handle itself.
   virtual void QueuePageCommand(BrowserTab* tab, const std::string& url) = 0;
