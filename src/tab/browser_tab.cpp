@@ -86,6 +86,9 @@ class BrowserTab::NavigationTab : public TabNavigation::Tab {
   void Status(const std::string& text) override {
     if (tab_.Owner && tab_.Owner->CurrentTab() == &tab_) tab_.Owner->ShowStatus(text);
   }
+  void EndStatus(const std::string& text) override {
+    if (tab_.Owner) tab_.Owner->EndStatus(text);
+  }
   void Stalled(const std::string& url) override { tab_.StartProbe(url, true); }
 
  private:
@@ -197,9 +200,10 @@ bool BrowserTab::OpensInNewTab(const platform::NavigationRequest& r) {
 // tries the www. form first) without waiting for the watchdog. Loads we
 // stopped or replaced, and answers taken as downloads, are not failures.
 void BrowserTab::Event_LoadFailed(const platform::LoadError& e) {
-  if (e.kind != platform::LoadErrorKind::Other || e.url.empty() || OwnPage::IsOwn(e.url)) return;
+  const bool unknown_name = e.kind == platform::LoadErrorKind::NameNotFound;
+  if ((e.kind != platform::LoadErrorKind::Other && !unknown_name) || e.url.empty() || OwnPage::IsOwn(e.url)) return;
   if (Sleeping || !Owner) return;
-  nav_.Failed(e.url);
+  nav_.Failed(e.url, unknown_name ? ErrorPage::Failure::NameNotFound : ErrorPage::Failure::NoAnswer);
 }
 
 BrowserTab::~BrowserTab() {

@@ -1,5 +1,7 @@
 #include "tab/tab_navigation.h"
 
+#include <utility>
+
 #include "core/host_key.h"
 #include "core/loc.h"
 #include "core/text.h"
@@ -14,6 +16,7 @@ TabNavigation::TabNavigation(Tab& tab, std::string& www_tried) : tab_(tab), www_
 // ---- loads ----
 
 void TabNavigation::Typed(const std::string& typed, bool guessed) {
+  typed_ = typed;
   error_for_.clear();
   www_tried_.clear();
   std::string url = TypedAddress::PreferredURL(typed);
@@ -35,7 +38,7 @@ void TabNavigation::Typed(const std::string& typed, bool guessed) {
   target_ = url;
   explicit_host_ = host;
   tab_.Load(url);
-  tab_.Status(Loc::T("Connexion à ") + (host.empty() ? url : host) + "…");
+  Connecting(Loc::T("Connexion à ") + (host.empty() ? url : host) + "…");
   tab_.LoadBegan(host);
   Watch(url);
   if (TypedAddress::IsBareDomain(url)) {
@@ -46,6 +49,7 @@ void TabNavigation::Typed(const std::string& typed, bool guessed) {
 
 void TabNavigation::Load(const std::string& url) {
   if (tab_.Gone()) return;
+  typed_.clear();
   error_for_.clear();
   www_tried_.clear();
   target_ = url;
@@ -74,7 +78,17 @@ std::string TabNavigation::TakeFailed() {
   return failed;
 }
 
-void TabNavigation::Failed(const std::string& url) {
+namespace {
+
+// The host of an address without its "www.".
+std::string Name(const std::string& url) {
+  std::string host = ErrorPage::HostOf(url);
+  return host.rfind("www.", 0) == 0 ? host.substr(4) : host;
+}
+
+}  // namespace
+
+void TabNavigation::Failed(const std::string& url, ErrorPage::Failure failure) {
   if (tab_.Gone()) return;
   // A plain address the HTTPS-only upgrade would have taken, had its page been known as the tab's.
   if (std::string https = TakeUpgrade(url); !https.empty()) {
@@ -84,8 +98,8 @@ void TabNavigation::Failed(const std::string& url) {
   }
   if (std::string plain = TakeEngineUpgrade(url); !plain.empty()) upgraded_from_ = plain;
   const platform::CertificateInfo* refused = tab_.RefusedCertificateFor(url);
-  const bool retried = ErrorPage::RetriedElsewhere(refused ? ErrorPage::Failure::Certificate
-                                                           : ErrorPage::Failure::NoAnswer);
+  if (refused) failure = ErrorPage::Failure::Certificate;
+  const bool retried = ErrorPage::RetriedElsewhere(failure);
   std::string www = retried ? ErrorPage::WwwRetry(url, www_tried_) : "";
   if (!www.empty()) {
     www_tried_ = url;
@@ -94,7 +108,7 @@ void TabNavigation::Failed(const std::string& url) {
     Watch(www);
     std::string host = ErrorPage::SiteText(url);
     if (auto at = host.find('@'); at != std::string::npos) host = host.substr(at + 1);
-    tab_.Status(Loc::T("Nouvelle tentative avec www.") + host.substr(0, host.find(':')) + "…");
+    Connecting(Loc::T("Nouvelle tentative avec www.") + host.substr(0, host.find(':')) + "…");
     return;
   }
   if (retried && !fallback_.empty() && Text::StartsWithNoCase(url, "https://") &&
@@ -105,30 +119,44 @@ void TabNavigation::Failed(const std::string& url) {
     target_ = plain;
     tab_.Load(plain);
     Watch(plain);
-    tab_.Status(Loc::T("Connexion à ") + ErrorPage::SiteText(plain) + "…");
+    Connecting(Loc::T("Connexion à ") + ErrorPage::SiteText(plain) + "…");
     return;
   }
   const bool https_failed = !refused && !upgraded_from_.empty() && Text::StartsWithNoCase(url, "https://");
+  // No form of the name the user typed has a server: the page speaks of what was typed, not of the last form tried.
+  const std::string& shown = failure == ErrorPage::Failure::NameNotFound && !https_failed && !typed_.empty() &&
+                                     Name(typed_) == Name(url)
+                                 ? typed_
+                                 : url;
   std::string html;
   if (refused) {
     html = ErrorPage::CertificateHtml(url, SiteInfo::Report::Verdict(false, false, refused->faults));
   } else if (https_failed) {
     html = SitePerms::TranslatedHttpErrorPage(Vault::HostOfURL(upgraded_from_), upgraded_from_);
   } else {
-    html = ErrorPage::Html(url, TypedAddress::EngineURL());
+    html = ErrorPage::Html(shown, TypedAddress::EngineURL(), failure);
   }
   const std::string page = tab_.WritePage("rezuvid_erreur.html", html);
   if (page.empty()) return;  // no page to show: the tab is left as it was
-  error_for_ = url;
+  error_for_ = shown;
   tab_.ShowFailure(page, refused        ? Loc::T("Certificat non valide")
                          : https_failed ? Loc::T("Connexion sécurisée impossible")
                                         : Loc::T("Impossible d'accéder à ce site"));
-  tab_.Status(Loc::T("Impossible d'accéder à ") + ErrorPage::SiteText(url));
+  connecting_.clear();
+  tab_.Status(Loc::T("Impossible d'accéder à ") + ErrorPage::SiteText(shown));
 }
 
 // ---- what the tab tells ----
 
+void TabNavigation::Connecting(const std::string& text) {
+  connecting_ = text;
+  tab_.Status(text);
+}
+
 void TabNavigation::DocumentBegan() {
+  // The page is there: no longer said to be on its way.
+  if (!connecting_.empty()) tab_.EndStatus(std::exchange(connecting_, ""));
+  typed_.clear();
   target_.clear();
   upgrades_.clear();  // the frames of the page that went
 }

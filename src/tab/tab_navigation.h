@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/loop.h"
+#include "tab/error_page.h"
 #include "tab/www_race.h"
 
 namespace platform {
@@ -42,6 +43,8 @@ class TabNavigation : private WwwRace::Host {
     virtual std::string WritePage(const std::string& name, const std::string& html) = 0;
     // Shown in the status bubble when the tab is its window's current one.
     virtual void Status(const std::string& text) = 0;
+    // The status bubble stops showing text, should it still show it.
+    virtual void EndStatus(const std::string& text) = 0;
     // The watched load of url brought no document in time and still loads.
     virtual void Stalled(const std::string& url) = 0;
     // Sends a probe of the bare-domain race (a test may record it instead).
@@ -70,8 +73,9 @@ class TabNavigation : private WwwRace::Host {
   // web view has its answer; plain is the address it replaces, "" for none.
   void LoadSoon(const std::string& https, const std::string& plain);
   // The load of url failed: its https form, its www. form or its plain form
-  // is tried once where that applies, else the error page shows.
-  void Failed(const std::string& url);
+  // is tried once where that applies, else the error page shows. When no form
+  // of a typed name has a server, the page is about the address typed.
+  void Failed(const std::string& url, ErrorPage::Failure failure = ErrorPage::Failure::NoAnswer);
   // A tab opened for url: its host is the one the user asked for.
   void Opened(const std::string& url);
   // The address of the error page shown, taken to load it again ("" for none).
@@ -123,16 +127,20 @@ class TabNavigation : private WwwRace::Host {
   void RaceGiveUp(const void* key, const std::string& url) override;
   void RaceStartProbe(WwwProbe& probe) override { tab_.StartProbe(probe); }
   void CheckWatch();
+  // Tells the attempt under way in the status bubble.
+  void Connecting(const std::string& text);
   std::optional<std::pair<std::string, std::string>> TakeUpgradeOf(const std::string& url, bool https);
 
   Tab& tab_;
   std::string& www_tried_;
+  std::string typed_;  // the typed address under way, until a document begins or another load starts
   std::string error_for_;
   std::string target_;
   std::string explicit_host_;
   std::string upgraded_from_;
   std::string fallback_;
   std::string soon_;  // the address LoadSoon loads
+  std::string connecting_;  // the status text of the attempt under way, until its document begins
   platform::OneShotTimer soon_timer_;
   // Plain navigations let through with their https forms, oldest first.
   std::vector<std::pair<std::string, std::string>> upgrades_;

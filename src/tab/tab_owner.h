@@ -25,6 +25,8 @@ class TabOwner {
   // At most 5 downloads that start by themselves in any 30 s; true counts one.
   virtual bool AllowDownloadBurst() = 0;
   virtual void ShowStatus(const std::string& text) = 0;
+  // Hides the status bubble should it still show text.
+  virtual void EndStatus(const std::string& text) = 0;
   // The window that the tab's dialogs stand over.
   virtual platform::Window* DialogParent() = 0;
 

@@ -221,6 +221,7 @@ class MainWindow : public platform::Window,
   // ---- operations the tabs call ----
   // Shows the text for a moment in the status bubble at the bottom left.
   void ShowStatus(const std::string& text) override;
+  void EndStatus(const std::string& text) override;
   const StatusBubble& Status() const { return status_; }
   // Writes the new-tab page (one file for every ordinary window); its
   // address, kept as the window's new-tab page, "" when it could not be written.

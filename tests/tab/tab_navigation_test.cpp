@@ -39,6 +39,9 @@ class StandInTab : public TabNavigation::Tab {
     return "file:///pages/" + name;
   }
   void Status(const std::string& text) override { status = text; }
+  void EndStatus(const std::string& text) override {
+    if (status == text) status.clear();
+  }
   void Stalled(const std::string& url) override { stalled.push_back(url); }
   void StartProbe(WwwProbe& probe) override { probes.push_back(probe.TargetURL); }
 
@@ -147,6 +150,45 @@ TEST_F(TabNavigationTest, ARefusedCertificateIsNeverTriedUnderAnotherName) {
   EXPECT_EQ(nav_.WwwTried(), "");
   EXPECT_EQ(nav_.ErrorFor(), "https://selfsigned.example/");
   EXPECT_EQ(tab_.title, "Invalid certificate");
+}
+
+TEST_F(TabNavigationTest, ATypedNameThatNoFormOfHasAServerIsShownAsTyped) {
+  for (const auto& [code, said] : {std::pair{"fr", "Ce nom de site est introuvable : <b>nosuchhost.example</b>"},
+                                   std::pair{"en", "This site name cannot be found: <b>nosuchhost.example</b>"}}) {
+    SCOPED_TRACE(code);
+    Settings::Current().AppLanguage = code;
+    Loc::testing::Reset();
+    tab_ = StandInTab{};
+    nav_.Typed("https://nosuchhost.example/", true);
+    // Each form is tried in turn, and none has a server.
+    for (const char* form : {"https://nosuchhost.example/", "https://www.nosuchhost.example/",
+                             "http://nosuchhost.example/", "http://www.nosuchhost.example/"}) {
+      ASSERT_EQ(tab_.loads.back(), form);
+      nav_.Failed(form, ErrorPage::Failure::NameNotFound);
+    }
+    EXPECT_EQ(tab_.shown_page, "file:///pages/rezuvid_erreur.html");
+    EXPECT_EQ(nav_.ErrorFor(), "https://nosuchhost.example/");
+    EXPECT_NE(tab_.written.find(said), std::string::npos) << tab_.written;
+    EXPECT_EQ(tab_.written.find("www.nosuchhost.example"), std::string::npos) << tab_.written;
+  }
+  // A server that is there and does not answer is still named as tried.
+  tab_ = StandInTab{};
+  nav_.Typed("http://www.slow.example/", false);
+  nav_.Failed("http://www.slow.example/");
+  EXPECT_EQ(nav_.ErrorFor(), "http://www.slow.example/");
+}
+
+TEST_F(TabNavigationTest, TheAttemptIsToldUntilItsDocumentBeginsAndAFailureStays) {
+  nav_.Typed("https://127.0.0.1:8080/", false);
+  EXPECT_EQ(tab_.status, "Connecting to 127.0.0.1:8080…");
+  nav_.DocumentBegan();
+  EXPECT_EQ(tab_.status, "");
+
+  nav_.Typed("https://127.0.0.1:8080/", false);
+  nav_.Failed("https://127.0.0.1:8080/");
+  EXPECT_EQ(tab_.status, "Can’t reach 127.0.0.1:8080");
+  nav_.DocumentBegan();  // the error page's own
+  EXPECT_EQ(tab_.status, "Can’t reach 127.0.0.1:8080");
 }
 
 TEST_F(TabNavigationTest, ABareDomainIsRacedWithItsWwwFormOutsideAPrivateWindow) {
