@@ -95,11 +95,26 @@ class BrowserTab::NavigationTab : public TabNavigation::Tab {
   BrowserTab& tab_;
 };
 
+// The tab as printing reaches it: its view, its page and its window.
+class BrowserTab::PrintTab : public PrintSupport::Tab {
+ public:
+  explicit PrintTab(BrowserTab& tab) : tab_(tab) {}
+  platform::WebView& Web() override { return tab_.Web(); }
+  platform::Window* DialogParent() override { return tab_.DialogParent(); }
+  const std::string& ShownURL() const override { return tab_.PageURL; }
+  bool ShowsPDF() const override { return tab_.IsPDF; }
+  std::string PDFCookies() override { return tab_.PDFCookies(); }
+
+ private:
+  BrowserTab& tab_;
+};
+
 BrowserTab::BrowserTab(TabOwner* owner, PageNotes::Store& notes, const platform::WebViewOptions& options,
                        bool view_later)
     : Owner(owner),
       notes_(notes),
       options_(options),
+      print_(std::make_unique<PrintTab>(*this)),
       nav_tab_(std::make_unique<NavigationTab>(*this)),
       nav_(*nav_tab_, WwwTried) {
   if (!view_later) MakeView();
@@ -210,8 +225,10 @@ BrowserTab::~BrowserTab() {
   ThumbCapture::Forget(this);  // a thumbnail under way or waiting must not outlive the tab
   PageCapture::Forget(this);
   FilePicker::Forget(this);
-  PrintSupport::Forget(this);
+  PrintSupport::Forget(print_.get());
 }
+
+PrintSupport::Tab& BrowserTab::Printing() { return *print_; }
 
 void BrowserTab::LoadURL(const std::string& url) {
   // A new web load's failure is its own; the program's pages keep the last one's.

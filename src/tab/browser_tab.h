@@ -31,8 +31,7 @@ class BrowserTab : public LinkProbeOwner,
                    public TabState,
                    public SitePerms::Tab,
                    public PageCapture::Tab,
-                   public FilePicker::Tab,
-                   public PrintSupport::Tab {
+                   public FilePicker::Tab {
  public:
   // owner may be null (a tab of no window); every call on the window is then skipped.
   // With view_later the web view is made on first need (a tab restored asleep).
@@ -58,10 +57,11 @@ class BrowserTab : public LinkProbeOwner,
   void AskUser(const std::string& host, std::shared_ptr<platform::PermissionRequest> request) override;
   void PostNotification(const std::string& host, const platform::PageNotification& shown) override;
   platform::Window* DialogParent() override;
-  bool ShowsPDF() const override { return IsPDF; }
 
   // Loads an address as it is, through the load policy like any navigation.
   void LoadURL(const std::string& url);
+  // The tab as printing reaches it.
+  PrintSupport::Tab& Printing();
   // The tab's load: what it was asked, how it is tried, its error page.
   TabNavigation& Navigation() { return nav_; }
   const TabNavigation& Navigation() const { return nav_; }
@@ -110,7 +110,7 @@ class BrowserTab : public LinkProbeOwner,
   void ProbeFinished(LinkProbe* probe, bool is_download, const std::string& suggested_name,
                      bool answered) override;
   // The Cookie header that may go with a request for the PDF shown.
-  std::string PDFCookies() override;
+  std::string PDFCookies();
   // Downloads the PDF shown from the web through the tab's guarded start, so
   // that its cookies go along as they would with a link; a local one never.
   void DownloadCurrentPDF();
@@ -144,6 +144,7 @@ class BrowserTab : public LinkProbeOwner,
  private:
   class PolicyEnvironment;
   class NavigationTab;
+  class PrintTab;
 
   bool UserGesture(double seconds) const;
   void LogTab(const std::string& text);
@@ -196,6 +197,7 @@ class BrowserTab : public LinkProbeOwner,
   std::uint64_t pull_ = 0;
   std::string pull_name_, pull_mime_, pull_bytes_;
   std::int64_t pull_count_ = 0;
+  std::unique_ptr<PrintTab> print_;
   std::unique_ptr<NavigationTab> nav_tab_;
   TabNavigation nav_;
 };
