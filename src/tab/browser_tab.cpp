@@ -109,12 +109,24 @@ class BrowserTab::PrintTab : public PrintSupport::Tab {
   BrowserTab& tab_;
 };
 
+// The tab as a file input of its page reaches it: the user's gesture and the window.
+class BrowserTab::FilePickTab : public FilePicker::Tab {
+ public:
+  explicit FilePickTab(BrowserTab& tab) : tab_(tab) {}
+  bool HasUserGesture(double seconds) const override { return tab_.UserGesture(seconds); }
+  platform::Window* DialogParent() override { return tab_.DialogParent(); }
+
+ private:
+  BrowserTab& tab_;
+};
+
 BrowserTab::BrowserTab(TabOwner* owner, PageNotes::Store& notes, const platform::WebViewOptions& options,
                        bool view_later)
     : Owner(owner),
       notes_(notes),
       options_(options),
       print_(std::make_unique<PrintTab>(*this)),
+      file_pick_(std::make_unique<FilePickTab>(*this)),
       nav_tab_(std::make_unique<NavigationTab>(*this)),
       nav_(*nav_tab_, WwwTried) {
   if (!view_later) MakeView();
@@ -185,7 +197,7 @@ void BrowserTab::MakeView() {
   web_->OnNewWindow = [this](const platform::NavigationRequest& r) { return Event_NewWindow(r.url); };
   web_->OnDownload = [this](const platform::DownloadRequest& r) { Event_DownloadResponse(r); };
   web_->OnFileChooser = [this](std::shared_ptr<platform::FileChooserRequest> r) {
-    FilePicker::Request(*this, std::move(r));
+    FilePicker::Request(*file_pick_, std::move(r));
   };
   // The highlights' world: its guard comes before any page script, and its
   // commands come by a channel of its own, never through a navigation.
@@ -224,7 +236,7 @@ void BrowserTab::Event_LoadFailed(const platform::LoadError& e) {
 BrowserTab::~BrowserTab() {
   ThumbCapture::Forget(this);  // a thumbnail under way or waiting must not outlive the tab
   PageCapture::Forget(this);
-  FilePicker::Forget(this);
+  FilePicker::Forget(file_pick_.get());
   PrintSupport::Forget(print_.get());
 }
 
@@ -250,8 +262,6 @@ const platform::CertificateInfo* BrowserTab::RefusedCertificateFor(const std::st
 std::string BrowserTab::EffectiveUA() const {
   return UAOverride.empty() ? Settings::CurrentUserAgent() : Settings::UserAgentFor(UAOverride);
 }
-
-bool BrowserTab::HasUserGesture(double seconds) const { return UserGesture(seconds); }
 
 bool BrowserTab::UserGesture(double seconds) const {
   return AdShield::RecentInput(seconds) && AdShield::AppActive() && Owner && Owner->CurrentTab() == this;

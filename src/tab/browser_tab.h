@@ -30,8 +30,7 @@ class Store;
 class BrowserTab : public LinkProbeOwner,
                    public TabState,
                    public SitePerms::Tab,
-                   public PageCapture::Tab,
-                   public FilePicker::Tab {
+                   public PageCapture::Tab {
  public:
   // owner may be null (a tab of no window); every call on the window is then skipped.
   // With view_later the web view is made on first need (a tab restored asleep).
@@ -97,9 +96,6 @@ class BrowserTab : public LinkProbeOwner,
   // ---- operations ----
   // The user-agent string of this tab.
   std::string EffectiveUA() const;
-  // A key or left-button press within seconds, the program active and this
-  // the current tab of its window.
-  bool HasUserGesture(double seconds) const override;
   // Expires when the tab goes: a holder that outlives the tab (a console)
   // tells it from a later tab at the same address.
   std::weak_ptr<const void> LifeToken() const { return life_; }
@@ -145,6 +141,7 @@ class BrowserTab : public LinkProbeOwner,
   class PolicyEnvironment;
   class NavigationTab;
   class PrintTab;
+  class FilePickTab;
 
   bool UserGesture(double seconds) const;
   void LogTab(const std::string& text);
@@ -198,6 +195,7 @@ class BrowserTab : public LinkProbeOwner,
   std::string pull_name_, pull_mime_, pull_bytes_;
   std::int64_t pull_count_ = 0;
   std::unique_ptr<PrintTab> print_;
+  std::unique_ptr<FilePickTab> file_pick_;  // what a file input of the page reaches
   std::unique_ptr<NavigationTab> nav_tab_;
   TabNavigation nav_;
 };
