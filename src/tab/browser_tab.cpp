@@ -120,6 +120,17 @@ class BrowserTab::FilePickTab : public FilePicker::Tab {
   BrowserTab& tab_;
 };
 
+// The tab as a capture of its page reaches it: its view and its window.
+class BrowserTab::CaptureTab : public PageCapture::Tab {
+ public:
+  explicit CaptureTab(BrowserTab& tab) : tab_(tab) {}
+  platform::WebView& Web() override { return tab_.Web(); }
+  platform::Window* DialogParent() override { return tab_.DialogParent(); }
+
+ private:
+  BrowserTab& tab_;
+};
+
 BrowserTab::BrowserTab(TabOwner* owner, PageNotes::Store& notes, const platform::WebViewOptions& options,
                        bool view_later)
     : Owner(owner),
@@ -127,6 +138,7 @@ BrowserTab::BrowserTab(TabOwner* owner, PageNotes::Store& notes, const platform:
       options_(options),
       print_(std::make_unique<PrintTab>(*this)),
       file_pick_(std::make_unique<FilePickTab>(*this)),
+      capture_(std::make_unique<CaptureTab>(*this)),
       nav_tab_(std::make_unique<NavigationTab>(*this)),
       nav_(*nav_tab_, WwwTried) {
   if (!view_later) MakeView();
@@ -235,12 +247,14 @@ void BrowserTab::Event_LoadFailed(const platform::LoadError& e) {
 
 BrowserTab::~BrowserTab() {
   ThumbCapture::Forget(this);  // a thumbnail under way or waiting must not outlive the tab
-  PageCapture::Forget(this);
+  PageCapture::Forget(capture_.get());
   FilePicker::Forget(file_pick_.get());
   PrintSupport::Forget(print_.get());
 }
 
 PrintSupport::Tab& BrowserTab::Printing() { return *print_; }
+
+PageCapture::Tab& BrowserTab::Capturing() { return *capture_; }
 
 void BrowserTab::LoadURL(const std::string& url) {
   // A new web load's failure is its own; the program's pages keep the last one's.
@@ -550,7 +564,7 @@ void BrowserTab::HandleTitleMessage(const std::string& kind, const std::string& 
     LogTab("fichier de la page signalé prêt (blob) sur " + DownloadManager::ShortURL(PageURL));
     blob_timer_.Start(1, [this] { PullBlob(); });
   } else if (is("capready")) {
-    PageCapture::Ready(*this, payload);
+    PageCapture::Ready(*capture_, payload);
   }
   // No message moves the address: the engine's own follows the page's history calls.
 }

@@ -29,8 +29,7 @@ class Store;
 
 class BrowserTab : public LinkProbeOwner,
                    public TabState,
-                   public SitePerms::Tab,
-                   public PageCapture::Tab {
+                   public SitePerms::Tab {
  public:
   // owner may be null (a tab of no window); every call on the window is then skipped.
   // With view_later the web view is made on first need (a tab restored asleep).
@@ -55,12 +54,14 @@ class BrowserTab : public LinkProbeOwner,
   NotificationsKnown& KnownNotifications() override { return known_notifications_; }
   void AskUser(const std::string& host, std::shared_ptr<platform::PermissionRequest> request) override;
   void PostNotification(const std::string& host, const platform::PageNotification& shown) override;
-  platform::Window* DialogParent() override;
+  platform::Window* DialogParent();
 
   // Loads an address as it is, through the load policy like any navigation.
   void LoadURL(const std::string& url);
   // The tab as printing reaches it.
   PrintSupport::Tab& Printing();
+  // The tab as a capture of its page reaches it.
+  PageCapture::Tab& Capturing();
   // The tab's load: what it was asked, how it is tried, its error page.
   TabNavigation& Navigation() { return nav_; }
   const TabNavigation& Navigation() const { return nav_; }
@@ -142,6 +143,7 @@ class BrowserTab : public LinkProbeOwner,
   class NavigationTab;
   class PrintTab;
   class FilePickTab;
+  class CaptureTab;
 
   bool UserGesture(double seconds) const;
   void LogTab(const std::string& text);
@@ -196,6 +198,7 @@ class BrowserTab : public LinkProbeOwner,
   std::int64_t pull_count_ = 0;
   std::unique_ptr<PrintTab> print_;
   std::unique_ptr<FilePickTab> file_pick_;  // what a file input of the page reaches
+  std::unique_ptr<CaptureTab> capture_;
   std::unique_ptr<NavigationTab> nav_tab_;
   TabNavigation nav_;
 };
