@@ -7,6 +7,7 @@
 #include "fuzz_home.h"
 #include "tab/external_link.h"
 #include "tab/favicons.h"
+#include "tab/typed_address.h"
 #include "window/main_window.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -16,9 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ExternalLink::IsExternal(text);
   const std::string url = MainWindow::NormalizeURL(text);
   for (const std::string& address : {text, url}) {
-    MainWindow::WwwVariant(address);
-    MainWindow::IsBareDomain(address);
-    MainWindow::PreferredURL(address);
+    TypedAddress::WwwVariant(address);
+    TypedAddress::IsBareDomain(address);
+    TypedAddress::PreferredURL(address);
     WebAddress::RawHost(address);
     OwnPage::IsOwn(address);
     Vault::HostOfURL(address);

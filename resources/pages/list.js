@@ -48,7 +48,9 @@ function listPage(o){
   if(r.shown)fill(r.html);
   else list.innerHTML='<div class="empty"><h2>'+esc(D.length?o.noMatch[0]:o.none[0])+'</h2>'+
    esc(D.length?o.noMatch[1]:o.none[1])+'</div>';
-  count.textContent=D.length?D.length+(D.length>1?o.many:o.one):'';
+  // While searching, what the search shows.
+  var n=s?r.shown:D.length;
+  count.textContent=n?n+(n>1?o.many:o.one):'';
   clear.hidden=!D.length}
  q.addEventListener('input',render);
  clear.addEventListener('click',function(){cmd(o.clearCommand,{})});

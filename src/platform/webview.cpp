@@ -745,6 +745,8 @@ struct WebViewEvents {
     else if (g_error_matches(error, WEBKIT_POLICY_ERROR,
                              WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE))
       e.kind = LoadErrorKind::Interrupted;
+    else if (g_error_matches(error, G_RESOLVER_ERROR, G_RESOLVER_ERROR_NOT_FOUND))
+      e.kind = LoadErrorKind::NameNotFound;
     TellLoadFailed(w, std::move(e));
     return quiet;
   }

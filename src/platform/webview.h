@@ -181,7 +181,8 @@ struct DownloadRequest {
 enum class LoadErrorKind {
   Cancelled,    // stopped, or replaced by another load
   Interrupted,  // by a policy decision (a cancelled navigation, a download)
-  Other,        // network, file or content errors
+  NameNotFound,  // no server is known by the address's name
+  Other,         // other network, file or content errors
 };
 
 struct LoadError {

@@ -7,6 +7,7 @@
 #include "core/loc.h"
 #include "core/numbers.h"
 #include "core/own_page.h"
+#include "core/page_file.h"
 #include "core/settings.h"
 #include "core/text.h"
 #include "downloads/download_manager.h"
@@ -32,7 +33,6 @@ namespace {
 // Page scripts signal at most this much; longer texts from a page are cut.
 constexpr std::size_t kMaxSignalText = 300;
 constexpr std::size_t kMaxBlockedURLs = 20;
-constexpr std::size_t kMaxUpgrades = 16;
 
 }  // namespace
 
@@ -56,9 +56,91 @@ class BrowserTab::PolicyEnvironment : public LoadPolicy::Environment {
   BrowserTab& tab_;
 };
 
+// The tab as its load sees it: its window does the showing.
+class BrowserTab::NavigationTab : public TabNavigation::Tab {
+ public:
+  explicit NavigationTab(BrowserTab& tab) : tab_(tab) {}
+  std::int64_t Begins() const override { return tab_.BeginCount; }
+  bool Loading() const override { return tab_.IsLoading; }
+  bool Private() const override { return tab_.PrivateWindow(); }
+  bool Gone() const override { return !tab_.Owner || tab_.Owner->IsClosing(); }
+  const platform::CertificateInfo* RefusedCertificateFor(const std::string& url) const override {
+    return tab_.RefusedCertificateFor(url);
+  }
+  void Load(const std::string& url) override { tab_.LoadURL(url); }
+  void LoadBegan(const std::string& title) override {
+    tab_.IsLoading = true;
+    tab_.Progress = 0;
+    if (!title.empty()) tab_.PageTitle = title;
+    tab_.Owner->TabStateChanged(&tab_);
+  }
+  void ShowFailure(const std::string& page, const std::string& title) override {
+    tab_.Web().Stop();
+    tab_.IsLoading = false;
+    tab_.PageTitle = title;
+    tab_.LoadURL(page);
+  }
+  std::string WritePage(const std::string& name, const std::string& html) override {
+    return PageFile::Write(name, html, tab_.PrivateWindow());
+  }
+  void Status(const std::string& text) override {
+    if (tab_.Owner && tab_.Owner->CurrentTab() == &tab_) tab_.Owner->ShowStatus(text);
+  }
+  void EndStatus(const std::string& text) override {
+    if (tab_.Owner) tab_.Owner->EndStatus(text);
+  }
+  void Stalled(const std::string& url) override { tab_.StartProbe(url, true); }
+
+ private:
+  BrowserTab& tab_;
+};
+
+// The tab as printing reaches it: its view, its page and its window.
+class BrowserTab::PrintTab : public PrintSupport::Tab {
+ public:
+  explicit PrintTab(BrowserTab& tab) : tab_(tab) {}
+  platform::WebView& Web() override { return tab_.Web(); }
+  platform::Window* DialogParent() override { return tab_.DialogParent(); }
+  const std::string& ShownURL() const override { return tab_.PageURL; }
+  bool ShowsPDF() const override { return tab_.IsPDF; }
+  std::string PDFCookies() override { return tab_.PDFCookies(); }
+
+ private:
+  BrowserTab& tab_;
+};
+
+// The tab as a file input of its page reaches it: the user's gesture and the window.
+class BrowserTab::FilePickTab : public FilePicker::Tab {
+ public:
+  explicit FilePickTab(BrowserTab& tab) : tab_(tab) {}
+  bool HasUserGesture(double seconds) const override { return tab_.UserGesture(seconds); }
+  platform::Window* DialogParent() override { return tab_.DialogParent(); }
+
+ private:
+  BrowserTab& tab_;
+};
+
+// The tab as a capture of its page reaches it: its view and its window.
+class BrowserTab::CaptureTab : public PageCapture::Tab {
+ public:
+  explicit CaptureTab(BrowserTab& tab) : tab_(tab) {}
+  platform::WebView& Web() override { return tab_.Web(); }
+  platform::Window* DialogParent() override { return tab_.DialogParent(); }
+
+ private:
+  BrowserTab& tab_;
+};
+
 BrowserTab::BrowserTab(TabOwner* owner, PageNotes::Store& notes, const platform::WebViewOptions& options,
                        bool view_later)
-    : Owner(owner), notes_(notes), options_(options) {
+    : Owner(owner),
+      notes_(notes),
+      options_(options),
+      print_(std::make_unique<PrintTab>(*this)),
+      file_pick_(std::make_unique<FilePickTab>(*this)),
+      capture_(std::make_unique<CaptureTab>(*this)),
+      nav_tab_(std::make_unique<NavigationTab>(*this)),
+      nav_(*nav_tab_, WwwTried) {
   if (!view_later) MakeView();
 }
 
@@ -135,7 +217,7 @@ void BrowserTab::MakeView() {
   };
   web_->OnDownload = [this](const platform::DownloadRequest& r) { Event_DownloadResponse(r); };
   web_->OnFileChooser = [this](std::shared_ptr<platform::FileChooserRequest> r) {
-    FilePicker::Request(*this, std::move(r));
+    FilePicker::Request(*file_pick_, std::move(r));
   };
   // The highlights' world: its guard comes before any page script, and its
   // commands come by a channel of its own, never through a navigation.
@@ -165,17 +247,22 @@ bool BrowserTab::OpensInNewTab(const platform::NavigationRequest& r) {
 // tries the www. form first) without waiting for the watchdog. Loads we
 // stopped or replaced, and answers taken as downloads, are not failures.
 void BrowserTab::Event_LoadFailed(const platform::LoadError& e) {
-  if (e.kind != platform::LoadErrorKind::Other || e.url.empty() || OwnPage::IsOwn(e.url)) return;
+  const bool unknown_name = e.kind == platform::LoadErrorKind::NameNotFound;
+  if ((e.kind != platform::LoadErrorKind::Other && !unknown_name) || e.url.empty() || OwnPage::IsOwn(e.url)) return;
   if (Sleeping || !Owner) return;
-  Owner->ShowErrorPage(this, e.url);
+  nav_.Failed(e.url, unknown_name ? ErrorPage::Failure::NameNotFound : ErrorPage::Failure::NoAnswer);
 }
 
 BrowserTab::~BrowserTab() {
   ThumbCapture::Forget(this);  // a thumbnail under way or waiting must not outlive the tab
-  PageCapture::Forget(this);
-  FilePicker::Forget(this);
-  PrintSupport::Forget(this);
+  PageCapture::Forget(capture_.get());
+  FilePicker::Forget(file_pick_.get());
+  PrintSupport::Forget(print_.get());
 }
+
+PrintSupport::Tab& BrowserTab::Printing() { return *print_; }
+
+PageCapture::Tab& BrowserTab::Capturing() { return *capture_; }
 
 void BrowserTab::LoadURL(const std::string& url) {
   // A new web load's failure is its own; the program's pages keep the last one's.
@@ -197,8 +284,6 @@ const platform::CertificateInfo* BrowserTab::RefusedCertificateFor(const std::st
 std::string BrowserTab::EffectiveUA() const {
   return UAOverride.empty() ? Settings::CurrentUserAgent() : Settings::UserAgentFor(UAOverride);
 }
-
-bool BrowserTab::HasUserGesture(double seconds) const { return UserGesture(seconds); }
 
 bool BrowserTab::UserGesture(double seconds) const {
   return AdShield::RecentInput(seconds) && AdShield::AppActive() && Owner && Owner->CurrentTab() == this;
@@ -235,12 +320,6 @@ void BrowserTab::CountRefused() {
   CountBlocked();
 }
 
-void BrowserTab::RunPendingHttps() {
-  std::string url = std::move(PendingHttps);
-  PendingHttps.clear();
-  if (!url.empty() && Owner) Owner->LoadWithWatch(this, url);
-}
-
 // ---- load policy ----
 
 void BrowserTab::Event_CommandMessage(const std::string& url) {
@@ -268,7 +347,7 @@ bool BrowserTab::Event_CancelLoad(const platform::NavigationRequest& request) {
   state.sleeping = Sleeping;
   state.allow_url = AllowURL;
   state.checked_pages = &CheckedPages;
-  state.explicit_host = ExplicitHost;
+  state.explicit_host = nav_.ExplicitHost();
   state.main_frame = request.main_frame.value_or(false);
   state.plain_frames = !(PageURL.empty() || Text::StartsWithNoCase(PageURL, "https://") ||
                          Text::EqualsNoCase(PageURL, "about:blank") || OwnPage::IsOwn(PageURL));
@@ -277,10 +356,7 @@ bool BrowserTab::Event_CancelLoad(const platform::NavigationRequest& request) {
   LoadPolicy::Decision d = LoadPolicy::Decide(url, state, env);
   if (Text::EqualsNoCase(HandedURL, url)) HandedURL.clear();
   for (const std::string& line : d.logs) LogTab(line);
-  if (!d.upgrade_if_main_frame.empty()) {
-    if (upgrades_.size() >= kMaxUpgrades) upgrades_.erase(upgrades_.begin());
-    upgrades_.emplace_back(url, d.upgrade_if_main_frame);
-  }
+  if (!d.upgrade_if_main_frame.empty()) nav_.LetThrough(url, d.upgrade_if_main_frame);
 
   using LoadPolicy::Action;
   switch (d.action) {
@@ -299,9 +375,7 @@ bool BrowserTab::Event_CancelLoad(const platform::NavigationRequest& request) {
       if (ExternalLink::OpenLink(url)) LogTab("lien externe ouvert : " + Text::LeftChars(url, 60));
       break;
     case Action::UpgradeHttps:
-      HttpsUpgradedFrom = url;
-      PendingHttps = d.value;
-      https_timer_.Start(1, [this] { RunPendingHttps(); });
+      nav_.LoadSoon(d.value, url);
       break;
     case Action::BlockHost:
       CountBlocked();
@@ -322,36 +396,12 @@ bool BrowserTab::Event_CancelLoad(const platform::NavigationRequest& request) {
 }
 
 bool BrowserTab::Event_MainFrameAnswer(const std::string& url) {
-  if (std::string plain = TakeEngineUpgrade(url); !plain.empty()) LogTab(LoadPolicy::UpgradeLog(plain));
-  std::string upgraded = TakeUpgrade(url);
+  if (std::string plain = nav_.TakeEngineUpgrade(url); !plain.empty()) LogTab(LoadPolicy::UpgradeLog(plain));
+  std::string upgraded = nav_.TakeUpgrade(url);
   if (upgraded.empty()) return false;
   LogTab(LoadPolicy::UpgradeLog(url));
-  HttpsUpgradedFrom = url;
-  PendingHttps = upgraded;
-  https_timer_.Start(1, [this] { RunPendingHttps(); });
+  nav_.LoadSoon(upgraded, url);
   return true;
-}
-
-std::optional<std::pair<std::string, std::string>> BrowserTab::TakeUpgradeOf(const std::string& url, bool https) {
-  for (auto it = upgrades_.begin(); it != upgrades_.end(); ++it) {
-    if ((https ? it->second : it->first) != url) continue;
-    std::pair<std::string, std::string> upgrade = std::move(*it);
-    upgrades_.erase(it);
-    return upgrade;
-  }
-  return std::nullopt;
-}
-
-std::string BrowserTab::TakeUpgrade(const std::string& url) {
-  auto upgrade = TakeUpgradeOf(url, false);
-  // A host allowed plain HTTP meanwhile stays plain.
-  if (!upgrade || SitePerms::UpgradeFor(url).empty()) return "";
-  return std::move(upgrade->second);
-}
-
-std::string BrowserTab::TakeEngineUpgrade(const std::string& url) {
-  auto upgrade = TakeUpgradeOf(url, true);
-  return upgrade ? std::move(upgrade->first) : "";
 }
 
 bool BrowserTab::FromErrorPage(const platform::NavigationRequest& request) const {
@@ -391,13 +441,12 @@ void BrowserTab::RunTabCommand(int command, const platform::NavigationRequest& r
         const std::string key = Vault::HostOfURL(address);
         return key.substr(0, key.find(':'));
       };
-      if (!FromErrorPage(request) || !Text::StartsWithNoCase(value, "http://") || ErrorForURL.empty() ||
-          host(value).empty() || host(value) != host(ErrorForURL))
+      if (!FromErrorPage(request) || !Text::StartsWithNoCase(value, "http://") || nav_.ErrorFor().empty() ||
+          host(value).empty() || host(value) != host(nav_.ErrorFor()))
         break;
       SitePerms::AllowHttp(Vault::HostOfURL(value));
-      HttpsUpgradedFrom.clear();
-      PendingHttps = value;
-      https_timer_.Start(1, [this] { RunPendingHttps(); });
+      nav_.UpgradeRefused();
+      nav_.LoadSoon(value, "");
       break;
     }
     case Command::None:
@@ -418,13 +467,13 @@ void BrowserTab::Event_Opening() {
 void BrowserTab::Event_DocumentBegin(const std::string& url) {
   if (Sleeping) return;
   if (Settings::Current().BlockAds && AdShield::HostBlocked(url) &&
-      !(!ExplicitHost.empty() && Text::EqualsNoCase(ExplicitHost, Vault::HostOfURL(url)))) {
+      !(!nav_.ExplicitHost().empty() && Text::EqualsNoCase(nav_.ExplicitHost(), Vault::HostOfURL(url)))) {
     CountBlocked();
     committed_ = false;
     web_->Stop();
     return;
   }
-  TargetURL.clear();
+  nav_.DocumentBegan();
   HasLoginForm = false;
   ReaderActive = false;
   ++BeginCount;
@@ -433,7 +482,6 @@ void BrowserTab::Event_DocumentBegin(const std::string& url) {
   IsLoading = true;
   PageURL = url;
   page_answers_.clear();
-  upgrades_.clear();  // the frames of the page that went
   SitePerms::Apply(*this, url);
   if (Owner) Owner->TabStateChanged(this);
 }
@@ -462,10 +510,7 @@ void BrowserTab::Event_DocumentComplete(const std::string& url) {
   PageURL = url;
   SitePerms::Apply(*this, url);
   bool web_page = Text::StartsWithNoCase(url, "http");
-  if (web_page) {
-    HttpsUpgradedFrom.clear();
-    HttpFallback.clear();
-  }
+  if (web_page) nav_.WebPageComplete();
   notes_.Apply(Web(), url);
   if (!ScrollNoteId.empty()) {
     std::string id;
@@ -527,7 +572,7 @@ void BrowserTab::HandleTitleMessage(const std::string& kind, const std::string& 
     LogTab("fichier de la page signalé prêt (blob) sur " + DownloadManager::ShortURL(PageURL));
     blob_timer_.Start(1, [this] { PullBlob(); });
   } else if (is("capready")) {
-    PageCapture::Ready(*this, payload);
+    PageCapture::Ready(*capture_, payload);
   }
   // No message moves the address: the engine's own follows the page's history calls.
 }

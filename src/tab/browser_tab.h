@@ -19,6 +19,7 @@
 #include "platform/loop.h"
 #include "platform/webview.h"
 #include "siteperms/site_perms.h"
+#include "tab/tab_navigation.h"
 #include "tab/tab_owner.h"
 #include "tab/tab_state.h"
 
@@ -28,10 +29,7 @@ class Store;
 
 class BrowserTab : public LinkProbeOwner,
                    public TabState,
-                   public SitePerms::Tab,
-                   public PageCapture::Tab,
-                   public FilePicker::Tab,
-                   public PrintSupport::Tab {
+                   public SitePerms::Tab {
  public:
   // owner may be null (a tab of no window); every call on the window is then skipped.
   // With view_later the web view is made on first need (a tab restored asleep).
@@ -56,11 +54,17 @@ class BrowserTab : public LinkProbeOwner,
   NotificationsKnown& KnownNotifications() override { return known_notifications_; }
   void AskUser(const std::string& host, std::shared_ptr<platform::PermissionRequest> request) override;
   void PostNotification(const std::string& host, const platform::PageNotification& shown) override;
-  platform::Window* DialogParent() override;
-  bool ShowsPDF() const override { return IsPDF; }
+  platform::Window* DialogParent();
 
   // Loads an address as it is, through the load policy like any navigation.
   void LoadURL(const std::string& url);
+  // The tab as printing reaches it.
+  PrintSupport::Tab& Printing();
+  // The tab as a capture of its page reaches it.
+  PageCapture::Tab& Capturing();
+  // The tab's load: what it was asked, how it is tried, its error page.
+  TabNavigation& Navigation() { return nav_; }
+  const TabNavigation& Navigation() const { return nav_; }
   // The certificate the TLS layer refused when url failed; none when its
   // failure was another.
   const platform::CertificateInfo* RefusedCertificateFor(const std::string& url) const;
@@ -69,11 +73,8 @@ class BrowserTab : public LinkProbeOwner,
   // group are the TabState part) ----
   std::string ScrollNoteId;  // highlight to scroll to once the next page is complete
   std::string AllowURL;      // one-shot pass for the next navigation to exactly this address
-  std::string ExplicitHost;  // host key of the address the user asked for
   std::string HandedURL;     // the address the desktop handed over, until its navigation is decided
-  std::string TargetURL;     // the address the window asked to load; emptied when a document begins
   std::int64_t BeginCount = 0;
-  std::string ErrorForURL;   // the failed address while the error page shows
   std::string OpenerHost;    // the host of the page that opened this tab on a blank page
   // The certificate the TLS layer refused for FailedCertificateURL, until a web page's document begins.
   std::optional<platform::CertificateInfo> FailedCertificate;
@@ -81,8 +82,6 @@ class BrowserTab : public LinkProbeOwner,
   bool AutofillInstalled = false;
   platform::crypto::Secret LoginCapture;  // the login the page's login script handed over last, until the window takes it
   bool PermsInstalled = false;
-  std::string HttpsUpgradedFrom;  // the plain address the HTTPS-only upgrade replaced
-  std::string HttpFallback;       // a typed host's plain address, tried once should its guessed https fail
   bool HasLoginForm = false;
   bool ReaderActive = false;
   bool IsPDF = false;
@@ -98,9 +97,6 @@ class BrowserTab : public LinkProbeOwner,
   // ---- operations ----
   // The user-agent string of this tab.
   std::string EffectiveUA() const;
-  // A key or left-button press within seconds, the program active and this
-  // the current tab of its window.
-  bool HasUserGesture(double seconds) const override;
   // Expires when the tab goes: a holder that outlives the tab (a console)
   // tells it from a later tab at the same address.
   std::weak_ptr<const void> LifeToken() const { return life_; }
@@ -111,7 +107,7 @@ class BrowserTab : public LinkProbeOwner,
   void ProbeFinished(LinkProbe* probe, bool is_download, const std::string& suggested_name,
                      bool answered) override;
   // The Cookie header that may go with a request for the PDF shown.
-  std::string PDFCookies() override;
+  std::string PDFCookies();
   // Downloads the PDF shown from the web through the tab's guarded start, so
   // that its cookies go along as they would with a link; a local one never.
   void DownloadCurrentPDF();
@@ -123,13 +119,6 @@ class BrowserTab : public LinkProbeOwner,
   // The answer to the tab's own document, before it shows: true refuses it,
   // as a plain address that the HTTPS-only upgrade takes is loaded in https.
   bool Event_MainFrameAnswer(const std::string& url);
-  // The https form of a plain address whose navigation was let through
-  // without knowing whether it was the tab's page or a frame's; "" when none.
-  // Taken once.
-  std::string TakeUpgrade(const std::string& url);
-  // The plain address so let through whose https form url is, as the engine's
-  // own HTTPS-only rule loads it; "" when none. Taken once.
-  std::string TakeEngineUpgrade(const std::string& url);
   // A page command handed over by the relay of page_signals.h.
   void Event_CommandMessage(const std::string& url);
   void Event_DocumentBegin(const std::string& url);
@@ -151,13 +140,16 @@ class BrowserTab : public LinkProbeOwner,
 
  private:
   class PolicyEnvironment;
+  class NavigationTab;
+  class PrintTab;
+  class FilePickTab;
+  class CaptureTab;
 
   bool UserGesture(double seconds) const;
   void LogTab(const std::string& text);
   void CountBlocked();
   // A refused pop-up or download: counted once per input of the user.
   void CountRefused();
-  void RunPendingHttps();
   bool DetectPDF(const std::string& url);
   void StartGuarded(const std::string& url, bool for_download, const std::string& suggested_name,
                     bool from_watchdog);
@@ -186,13 +178,7 @@ class BrowserTab : public LinkProbeOwner,
   std::vector<std::string> CheckedPages;  // addresses a probe found to be pages
   bool LoggedShield = false;
   bool InspectionReady = false;
-  std::string PendingHttps;
   std::string PolicyDownload;  // the address the policy last let load as a download
-  // Plain navigations let through that the upgrade takes should they be the
-  // tab's own page, with their https forms, oldest first.
-  std::vector<std::pair<std::string, std::string>> upgrades_;
-  // The one of upgrades_ whose plain (or https) form is url, taken out.
-  std::optional<std::pair<std::string, std::string>> TakeUpgradeOf(const std::string& url, bool https);
 
   PageNotes::Store& notes_;
   platform::WebViewOptions options_;
@@ -203,7 +189,6 @@ class BrowserTab : public LinkProbeOwner,
   bool committed_ = false;  // the current load has begun its document
   bool own_document_ = false;  // the document the view committed last is one of the program's own pages
   std::uint64_t refused_press_ = ~std::uint64_t{0};  // the input the last refusal counted for
-  platform::OneShotTimer https_timer_;
   platform::OneShotTimer blob_timer_;
   platform::OneShotTimer back_timer_;
   // The pull under way: its number (0 for none), the file's name, type and size, and the bytes read.
@@ -211,4 +196,9 @@ class BrowserTab : public LinkProbeOwner,
   std::uint64_t pull_ = 0;
   std::string pull_name_, pull_mime_, pull_bytes_;
   std::int64_t pull_count_ = 0;
+  std::unique_ptr<PrintTab> print_;
+  std::unique_ptr<FilePickTab> file_pick_;  // what a file input of the page reaches
+  std::unique_ptr<CaptureTab> capture_;
+  std::unique_ptr<NavigationTab> nav_tab_;
+  TabNavigation nav_;
 };

@@ -118,7 +118,7 @@ void BrowserTab::ProbeFinished(LinkProbe* probe, bool is_download, const std::st
     AllowURL = target;
     Web().LoadURL(target);
   } else if (Owner) {
-    Owner->ShowErrorPage(this, target);
+    nav_.Failed(target);
   }
 }
 

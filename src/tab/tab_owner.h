@@ -18,11 +18,15 @@ class TabOwner {
  public:
   // ---- what the tab asks ----
   virtual bool PrivateWindow() const = 0;
+  // The window is closing: its tabs start nothing more.
+  virtual bool IsClosing() const = 0;
   // The tab at the window's current index, null when there is none.
   virtual BrowserTab* CurrentTab() = 0;
   // At most 5 downloads that start by themselves in any 30 s; true counts one.
   virtual bool AllowDownloadBurst() = 0;
   virtual void ShowStatus(const std::string& text) = 0;
+  // Hides the status bubble should it still show text.
+  virtual void EndStatus(const std::string& text) = 0;
   // The window that the tab's dialogs stand over.
   virtual platform::Window* DialogParent() = 0;
 
@@ -39,10 +43,6 @@ class TabOwner {
   virtual void ViewMade(BrowserTab* tab) = 0;
 
   // ---- loads the window carries out for the tab ----
-  // Loads url as it is in the tab, under the load watchdog.
-  virtual void LoadWithWatch(BrowserTab* tab, const std::string& url) = 0;
-  // The load of url failed in the tab.
-  virtual void ShowErrorPage(BrowserTab* tab, const std::string& url) = 0;
   virtual void ShowHomeInTab(BrowserTab* tab) = 0;
   // A page command the tab does not handle itself.
   virtual void QueuePageCommand(BrowserTab* tab, const std::string& url) = 0;

@@ -25,4 +25,15 @@ Address WithScheme(const std::string& text);
 // loads it; any other text with "https://" in front; blanks give "".
 std::string HomePage(const std::string& text);
 
+// The search address of the chosen engine, without its query.
+std::string EngineURL();
+// The address with "www." right after its "://"; unchanged without one.
+std::string WwwVariant(const std::string& url);
+// An http or https address of a bare registered domain: "shop.test",
+// "shop.co.zz"; no port, user information or "www.".
+bool IsBareDomain(const std::string& url);
+// The www. form of a bare domain known to need it (the www-only list, or a
+// history with only the www. form), else the address.
+std::string PreferredURL(const std::string& url);
+
 }  // namespace TypedAddress

@@ -196,7 +196,7 @@ bool MainWindow::Event_CloseRequest(bool app_quitting) {
   }
   if (tour_.Card()) tour_.TourStop();
   WindowClosed = true;
-  nav_.UnwatchAll();
+  for (const auto& tab : tabs_) tab->Navigation().Unwatch();
   DropReadyPages();
   menus_.HandOver();
   return true;
@@ -328,10 +328,8 @@ void MainWindow::AddHistory(const std::string& title, const std::string& url) {
 
 void MainWindow::ReloadTab(BrowserTab* tab) {
   if (!tab) return;
-  if (!tab->ErrorForURL.empty() && Text::ContainsNoCase(tab->PageURL, "rezuvid_erreur.html")) {
-    std::string failed = std::move(tab->ErrorForURL);
-    tab->ErrorForURL.clear();
-    tab->LoadURL(failed);
+  if (!tab->Navigation().ErrorFor().empty() && Text::ContainsNoCase(tab->PageURL, "rezuvid_erreur.html")) {
+    tab->LoadURL(tab->Navigation().TakeFailed());
   } else if (IsStartPage(tab->PageURL)) {
     ShowNewTabPage(tab);
   } else if (OwnPage::IsOwn(tab->PageURL) && Text::ContainsNoCase(tab->PageURL, "rezuvid_signets")) {
@@ -347,7 +345,7 @@ void MainWindow::RecoverAfterWake() {
     BrowserTab* tab = t.get();
     if (!tab->HasView()) continue;  // a tab restored asleep has no page to recover
     bool web_page = Text::StartsWithNoCase(tab->PageURL, "http");
-    if (!tab->ErrorForURL.empty() && Text::ContainsNoCase(tab->PageURL, "rezuvid_erreur.html")) {
+    if (!tab->Navigation().ErrorFor().empty() && Text::ContainsNoCase(tab->PageURL, "rezuvid_erreur.html")) {
       ReloadTab(tab);
     } else if (tab->IsLoading && web_page) {
       tab->Web().Stop();

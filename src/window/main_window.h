@@ -215,30 +215,16 @@ class MainWindow : public platform::Window,
   static std::string NormalizeURL(const std::string& text);
   // The chosen engine's search address, without its query.
   static std::string EngineURL();
-  // The waiting address, the load watchdog and the bare-domain race.
+  // The typed address waiting to load.
   WindowNavigation& Navigation() { return nav_; }
   // The home address, else the new-tab page, in the current tab.
   void GoHome();
 
-  // ---- the www. form of bare domains ----
-  // The address with "www." right after its "://"; unchanged without one.
-  static std::string WwwVariant(const std::string& url);
-  // An http or https address of a bare registered domain: "shop.test",
-  // "shop.co.zz"; no port, user information or "www.".
-  static bool IsBareDomain(const std::string& url);
-  // The www. form of a bare domain known to need it (the www-only list, or a
-  // history with only the www. form), else the address.
-  static std::string PreferredURL(const std::string& url);
-
   // ---- operations the tabs call ----
   // Shows the text for a moment in the status bubble at the bottom left.
   void ShowStatus(const std::string& text) override;
+  void EndStatus(const std::string& text) override;
   const StatusBubble& Status() const { return status_; }
-  // Loads url as it is in one of the window's tabs, under the load watchdog.
-  void LoadWithWatch(BrowserTab* tab, const std::string& url) override;
-  // The load of url failed in the tab: once, the www. form of a bare http or
-  // https address; else the error page, whose reload retries url.
-  void ShowErrorPage(BrowserTab* tab, const std::string& url) override;
   // Writes the new-tab page (one file for every ordinary window); its
   // address, kept as the window's new-tab page, "" when it could not be written.
   std::string WriteNewTabPage();
@@ -297,9 +283,6 @@ class MainWindow : public platform::Window,
   // Records a visit in the history (not in a private window).
   void AddHistory(const std::string& title, const std::string& url) override;
 
-  // Loads the pending address: the www. preference, the HTTPS-only upgrade,
-  // the load watchdog, and for a bare domain its check and race.
-  void DoPendingNavigation();
   // The start page of the window in the tab: the new-tab page, in a private
   // window the private start page; nothing when its file cannot be written.
   void ShowNewTabPage(BrowserTab* tab);
@@ -660,12 +643,8 @@ class MainWindow : public platform::Window,
   friend struct MainWindowProbe;
 
   // ---- WindowNavigation::Host ----
-  bool RaceClosing() const override { return WindowClosed; }
-  std::optional<WwwRace::TabState> RaceTabState(const void* tab) override;
-  void RaceGiveUp(const void* tab, const std::string& url) override;
-  void PendingDue() override { DoPendingNavigation(); }
-  // The load watchdog: a load that began no document in 8 s is probed.
-  void LoadStalled(const void* tab, const std::string& url) override;
+  // The typed address is due: the current tab loads it, or a new tab when there is none.
+  void PendingDue() override;
 
   platform::OneShotTimer sleep_timer_;
   platform::OneShotTimer resize_end_timer_;

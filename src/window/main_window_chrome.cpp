@@ -182,7 +182,7 @@ void MainWindow::FollowCurrentTab(bool all) {
     parts_->Tools().FollowPage();
   }
   if (!parts_->Address().Editing()) {
-    ChromeRules::TabView view{tab->PageURL, tab->PageTitle, tab->ErrorForURL, tab->TargetURL, tab->IsLoading};
+    ChromeRules::TabView view{tab->PageURL, tab->PageTitle, tab->Navigation().ErrorFor(), tab->Navigation().Target(), tab->IsLoading};
     if (std::optional<std::string> text = ChromeRules::AddressText(view, parts_->Address().Text()))
       parts_->Address().SetText(*text);
   }

@@ -193,7 +193,7 @@ class WindowCommandHost : public AppCommands::Host, public DevCommands::Host, pu
   void CopyText(const std::string& text) override { platform::clipboard::SetText(text); }
   void OpenInDefaultBrowser(const std::string& url) override { platform::OpenWithDefaultHandler(url); }
   void Print() override {
-    if (BrowserTab* tab = Tab()) PrintSupport::Run(tab, w_.TabTitle(tab));
+    if (BrowserTab* tab = Tab()) PrintSupport::Run(&tab->Printing(), w_.TabTitle(tab));
   }
   std::optional<std::string> ChooseSaveFile(const std::string& suggested) override {
     return platform::dialogs::ChooseFileToSave(suggested, &w_);

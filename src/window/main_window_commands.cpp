@@ -110,7 +110,7 @@ void MainWindow::StopLoading(BrowserTab* tab) {
   tab->Web().Stop();
   tab->IsLoading = false;
   // The watchdog must not act on the load the user stopped.
-  nav_.Unwatch(tab);
+  tab->Navigation().Unwatch();
   RefreshUI();
   ShowStatus(Loc::T("Chargement arrêté"));
 }

@@ -54,7 +54,7 @@ bool MainWindow::ShowTextPage(const std::string& title, const std::string& shown
   const std::string url = WriteTranslatedPage(TextPages::FileName(prefix, number), TextPages::Page(title, body));
   if (url.empty()) return false;
   NewTab(url);
-  if (BrowserTab* tab = CurrentTab()) tab->ErrorForURL = shown;
+  if (BrowserTab* tab = CurrentTab()) tab->Navigation().ShowsText(shown);
   return true;
 }
 

@@ -24,7 +24,8 @@ void MainWindow::ShowShare(const std::string& url) {
 }
 
 void MainWindow::StartCapture(bool whole, const std::string& title) {
-  PageCapture::Start(CurrentTab(), whole, title);
+  BrowserTab* tab = CurrentTab();
+  PageCapture::Start(tab ? &tab->Capturing() : nullptr, whole, title);
 }
 
 void MainWindow::OpenInZelto() {

@@ -30,8 +30,8 @@ void MainWindow::ShowSiteInfo() {
   if (!tab || parts_->Address().SecurityState() == 0) return;
   // The error page stands for the address that failed.
   const bool error_page =
-      !tab->ErrorForURL.empty() && Text::ContainsNoCase(tab->PageURL, "rezuvid_erreur.html");
-  const std::string url = error_page ? tab->ErrorForURL : tab->PageURL;
+      !tab->Navigation().ErrorFor().empty() && Text::ContainsNoCase(tab->PageURL, "rezuvid_erreur.html");
+  const std::string url = error_page ? tab->Navigation().ErrorFor() : tab->PageURL;
   // The certificate the page was loaded with, read when the card asks; the
   // tab or its window may have gone by then.
   auto certificate = [window_id = MainWindows::IdOf(this), tab_id = tab->Id,
@@ -41,7 +41,7 @@ void MainWindow::ShowSiteInfo() {
     if (!t) return std::nullopt;
     if (!error_page) return platform::CertificateOf(t->Web());
     // The certificate refused for the failed address, when TLS was the fault.
-    if (const platform::CertificateInfo* refused = t->RefusedCertificateFor(t->ErrorForURL)) return *refused;
+    if (const platform::CertificateInfo* refused = t->RefusedCertificateFor(t->Navigation().ErrorFor())) return *refused;
     return std::nullopt;
   };
   // A failed load had no connection to vouch for: the card says why.
@@ -49,7 +49,7 @@ void MainWindow::ShowSiteInfo() {
   if (error_page) {
     if (tab->RefusedCertificateFor(url))
       failure = Loc::T("Échec : certificat refusé");
-    else if (!tab->HttpsUpgradedFrom.empty() && Text::StartsWithNoCase(url, "https://"))
+    else if (!tab->Navigation().UpgradedFrom().empty() && Text::StartsWithNoCase(url, "https://"))
       failure = Loc::T("Échec : le site ne répond pas en HTTPS");
     else
       failure = Loc::T("Échec : le site n'a pas répondu");

@@ -6,6 +6,10 @@ void MainWindow::ShowStatus(const std::string& text) {
   status_.Show(text);
 }
 
+void MainWindow::EndStatus(const std::string& text) {
+  if (status_.Shown() && status_.Text() == text) status_.Hide();
+}
+
 void MainWindow::PlaceStatusBubble(int width, int height) {
   const platform::Size size = ContentSize();
   StatusBox.SetFrame({8, size.height - 8 - height, width, height});

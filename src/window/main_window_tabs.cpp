@@ -43,7 +43,7 @@ std::string MainWindow::TabListJS(int window_number) { return TabListJS::Piece(*
 namespace {
 
 void PrepareTab(BrowserTab& tab, const std::string& url) {
-  if (!url.empty()) tab.ExplicitHost = Vault::HostOfURL(url);
+  tab.Navigation().Opened(url);
   tab.ZoomLevel = Settings::Current().DefaultZoom;
 }
 
@@ -141,7 +141,7 @@ void MainWindow::RemoveTab(int index) {
 void MainWindow::TabLeft(BrowserTab& tab) {
   tab.Owner = nullptr;
   // Nothing of the window goes on naming the closed tab.
-  nav_.Unwatch(&tab);
+  tab.Navigation().Unwatch();
   if (PendingFavTab == &tab) PendingFavTab = nullptr;
   parts_->Split().Forget(&tab);
   parts_->Login().ForgetTab(&tab);

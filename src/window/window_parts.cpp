@@ -98,7 +98,7 @@ class WindowAddressHost final : public AddressBarHost {
     if (!tab) return page;
     page.has_tab = true;
     page.page_url = tab->PageURL;
-    page.error_for_url = tab->ErrorForURL;
+    page.error_for_url = tab->Navigation().ErrorFor();
     page.opener_host = tab->OpenerHost;
     if (tab->HasView()) page.certificate_trusted = platform::CertificateTrusted(tab->Web());
     return page;

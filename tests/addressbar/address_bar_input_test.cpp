@@ -245,7 +245,7 @@ TEST_F(AddressBarInputTest, TextThatIsNoAddressSearchesWithTheChosenEngine) {
   ASSERT_TRUE(Key("KP_Enter"));
   EXPECT_TRUE(WaitUntil([&] {
     BrowserTab* tab = window_->CurrentTab();
-    return tab && tab->TargetURL == "https://duckduckgo.com/?q=chats%20noirs";
+    return tab && tab->Navigation().Target() == "https://duckduckgo.com/?q=chats%20noirs";
   }));
   platform::WebContext::Shared().UseProxy("");
 }

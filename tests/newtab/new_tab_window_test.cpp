@@ -96,10 +96,10 @@ TEST_F(NewTabWindowTest, ANewTabShowsTheStartPageAndATileOpensItsSite) {
   // made-up site does not answer: the tab ends on the error page for it (or its "www." form).
   ASSERT_TRUE(WaitUntil([&] {
     clock_.Advance(10);
-    const std::string& failed = tab->ErrorForURL;
+    const std::string& failed = tab->Navigation().ErrorFor();
     return failed.rfind("https://", 0) == 0 && failed.find("example.test/") != std::string::npos;
   })) << tab->PageURL
-      << " " << tab->ErrorForURL;
+      << " " << tab->Navigation().ErrorFor();
 }
 
 TEST_F(NewTabWindowTest, PageSettingsSurviveANewTabAndARestart) {

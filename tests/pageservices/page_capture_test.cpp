@@ -92,9 +92,9 @@ class PageCaptureViewTest : public testsupport::DisplayTest {
       suggested_ = suggested;
       return std::make_optional((home_.Root() / chosen).string());
     });
-    PageCapture::Start(tab_.get(), full, "Essai: 1/2");
+    PageCapture::Start(&tab_->Capturing(), full, "Essai: 1/2");
     EXPECT_TRUE(PageCapture::Busy());
-    PageCapture::Start(tab_.get(), !full, "ignored while busy");
+    PageCapture::Start(&tab_->Capturing(), !full, "ignored while busy");
     EXPECT_TRUE(WaitUntil([] { return !PageCapture::Busy(); }));
     const auto bytes = platform::files::ReadFile(home_.Root() / written);
     if (!bytes.ok()) return std::nullopt;
@@ -229,10 +229,10 @@ TEST_F(PageCaptureViewTest, AMalformedAnswerEndsWithTheFailureText) {
     suggested_ = suggested;
     return std::make_optional((home_.Root() / "x").string());
   });
-  PageCapture::Start(tab_.get(), false, " ");
+  PageCapture::Start(&tab_->Capturing(), false, " ");
   EXPECT_EQ(suggested_, "Capture.png");
   ASSERT_TRUE(PageCapture::Busy());
-  PageCapture::Ready(*tab_, "800");  // a malformed answer ends it at once
+  PageCapture::Ready(tab_->Capturing(), "800");  // a malformed answer ends it at once
   EXPECT_FALSE(PageCapture::Busy());
   EXPECT_EQ(alert_, "The capture did not succeed. Try again once the page has fully loaded.");
   EXPECT_FALSE(platform::files::Exists(home_.Root() / "x.png"));

@@ -70,7 +70,7 @@ class PrintSupportTest : public testsupport::DisplayTest {
   std::optional<platform::PdfDocument> PrintTab(const std::string& name, const std::string& title) {
     const std::string path = (home_.Root() / name).string();
     std::optional<bool> ok;
-    PrintSupport::RunToFile(tab_.get(), title, path, [&](bool printed) { ok = printed; });
+    PrintSupport::RunToFile(&tab_->Printing(), title, path, [&](bool printed) { ok = printed; });
     EXPECT_TRUE(WaitUntil([&] { return ok.has_value(); }));
     if (!ok.value_or(false)) return std::nullopt;
     return platform::PdfDocument::Open(path);
@@ -181,7 +181,7 @@ TEST_F(PrintSupportTest, ASwitchInTheDialogSavesItsSettingAtOnce) {
   Settings::Current().PrintHeaders = true;
   std::shared_ptr<platform::testing::PrintDialogStandIn> dialog;
   platform::testing::SetPrintDialogHook([&](auto shown) { dialog = shown; });
-  PrintSupport::Run(tab_.get(), "Rouge vif");
+  PrintSupport::Run(&tab_->Printing(), "Rouge vif");
   ASSERT_TRUE(dialog);
   EXPECT_EQ(dialog->TabLabel(), "Dorv Web");
   ASSERT_EQ(dialog->SwitchCount(), 2);
@@ -217,7 +217,7 @@ TEST_F(PrintSupportTest, ASwitchInTheDialogSavesItsSettingAtOnce) {
   EXPECT_FALSE(Settings::Current().PrintHeaders);
 
   // The next dialog shows the switches as they are now, and prints.
-  PrintSupport::Run(tab_.get(), "Rouge vif");
+  PrintSupport::Run(&tab_->Printing(), "Rouge vif");
   ASSERT_TRUE(dialog);
   EXPECT_TRUE(dialog->SwitchOn(0));
   EXPECT_FALSE(dialog->SwitchOn(1));

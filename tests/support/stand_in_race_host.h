@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "window/www_race.h"
+#include "tab/www_race.h"
 
 namespace testsupport {
 

@@ -165,7 +165,7 @@ TEST_F(BrowserTabTest, PrivilegedCommandsAreObeyedOnlyFromTheProgramsOwnPages) {
   EXPECT_EQ(MainWindowProbe::PendingFavTab(*window_), tab);
 
   // "httpok" from the error page loads the plain address.
-  window_->ShowErrorPage(tab, "https://127.0.0.1:1/plain");
+  tab->Navigation().Failed("https://127.0.0.1:1/plain");
   ASSERT_TRUE(WaitUntil([&] { return tab->PageURL.find("rezuvid_erreur.html") != std::string::npos; }));
   tab->Web().RunScript("location.href = '" + httpok + "';");
   ASSERT_TRUE(WaitUntil([&] {
@@ -258,11 +258,11 @@ TEST_F(BrowserTabTest, ReloadingAFailedTabRetriesTheFailedAddress) {
   const std::string failed = server_.URL("/flaky");
 
   for (int round = 1; round <= 2; ++round) {
-    window_->ShowErrorPage(tab, failed);
+    tab->Navigation().Failed(failed);
     ASSERT_TRUE(WaitUntil([&] {
       return tab->PageURL.find("rezuvid_erreur.html") != std::string::npos && !tab->IsLoading;
     }));
-    EXPECT_EQ(tab->ErrorForURL, failed);
+    EXPECT_EQ(tab->Navigation().ErrorFor(), failed);
     // Its title as the window set it, and then as the page gives it.
     EXPECT_TRUE(WaitUntil([&] { return tab->PageTitle == Loc::T("Impossible d'accéder à ce site"); }));
     // By hand the first time, after a wake the second.
@@ -271,7 +271,7 @@ TEST_F(BrowserTabTest, ReloadingAFailedTabRetriesTheFailedAddress) {
     else
       window_->RecoverAfterWake();
     WaitLoaded(tab, failed);
-    EXPECT_EQ(tab->ErrorForURL, "");
+    EXPECT_EQ(tab->Navigation().ErrorFor(), "");
     EXPECT_EQ(server_.RequestCount("/flaky"), static_cast<std::size_t>(round));
   }
   // The error page is never a visit.

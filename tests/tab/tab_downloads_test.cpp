@@ -207,7 +207,7 @@ TEST_F(TabDownloadsTest, ADownloadIsTheAnswerToThePagesOwnRequestAskedOnce) {
   // A typed address that answers with a file: the load's watchdog does not ask for it again.
   server_.Route("/typed.zip", one_time("typed.zip"));
   platform::NoteUserPress();
-  window_->LoadWithWatch(tab, server_.URL("/typed.zip"));
+  tab->Navigation().Load(server_.URL("/typed.zip"));
   ASSERT_TRUE(WaitUntil([&] {
     const auto& items = DownloadManager::Items();
     return !items.empty() && items.back()->Finished && items.back()->FileName == "typed.zip";

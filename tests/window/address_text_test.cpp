@@ -9,6 +9,7 @@
 #include "core/site_lists.h"
 #include "core/web_address.h"
 #include "support/temp_home.h"
+#include "tab/typed_address.h"
 #include "window/main_window.h"
 
 namespace {
@@ -111,7 +112,7 @@ TEST_F(AddressTextTest, BareDomainsAreRegisteredDomainsWithoutAnythingElse) {
       {"https://a.b.c.d", false},
       {"shop.test", false},
   };
-  for (const auto& c : cases) EXPECT_EQ(MainWindow::IsBareDomain(c.url), c.bare) << c.url;
+  for (const auto& c : cases) EXPECT_EQ(TypedAddress::IsBareDomain(c.url), c.bare) << c.url;
 }
 
 TEST_F(AddressTextTest, HostsAndWwwFormsOfAddresses) {
@@ -119,31 +120,31 @@ TEST_F(AddressTextTest, HostsAndWwwFormsOfAddresses) {
   EXPECT_EQ(WebAddress::RawHost("https://user:pw@WWW.Shop.test:8443/a"), "www.shop.test");
   EXPECT_EQ(WebAddress::RawHost("https://shop.test\\evil.test/"), "shop.test");
   EXPECT_EQ(WebAddress::RawHost("shop.test"), "");
-  EXPECT_EQ(MainWindow::WwwVariant("https://shop.test/a"), "https://www.shop.test/a");
-  EXPECT_EQ(MainWindow::WwwVariant("shop.test"), "shop.test");
+  EXPECT_EQ(TypedAddress::WwwVariant("https://shop.test/a"), "https://www.shop.test/a");
+  EXPECT_EQ(TypedAddress::WwwVariant("shop.test"), "shop.test");
 }
 
 TEST_F(AddressTextTest, TheWwwFormIsPreferredOnlyWhereItIsKnownToBeNeeded) {
   const std::string bare = "https://shop.test/", www = "https://www.shop.test/";
-  EXPECT_EQ(MainWindow::PreferredURL(bare), bare);
+  EXPECT_EQ(TypedAddress::PreferredURL(bare), bare);
 
   Settings::Sites().WwwOnlyHosts = {"shop.test"};
-  EXPECT_EQ(MainWindow::PreferredURL(bare), www);
-  EXPECT_EQ(MainWindow::PreferredURL("https://blog.shop.test/"), "https://blog.shop.test/");  // not bare
+  EXPECT_EQ(TypedAddress::PreferredURL(bare), www);
+  EXPECT_EQ(TypedAddress::PreferredURL("https://blog.shop.test/"), "https://blog.shop.test/");  // not bare
   Settings::Sites().WwwOnlyHosts.clear();
 
   // History: the www. form alone was visited...
   Settings::History().EditURLs() = {"https://other.test/", "https://www.shop.test/cart", "https://www.shop.test/"};
-  EXPECT_EQ(MainWindow::PreferredURL(bare + "?q=1"), www + "?q=1");
+  EXPECT_EQ(TypedAddress::PreferredURL(bare + "?q=1"), www + "?q=1");
   // ...while any visit of the bare form keeps the bare form, whichever came first.
   Settings::History().EditURLs().push_back("http://Shop.test/old");
-  EXPECT_EQ(MainWindow::PreferredURL(bare), bare);
+  EXPECT_EQ(TypedAddress::PreferredURL(bare), bare);
 
   // Only the newest 2,000 visits count.
   Settings::History().EditURLs().assign(1999, "https://other.test/");
   Settings::History().EditURLs().push_back("https://www.shop.test/");
   Settings::History().EditURLs().push_back("https://shop.test/");  // the 2,001st
-  EXPECT_EQ(MainWindow::PreferredURL(bare), www);
+  EXPECT_EQ(TypedAddress::PreferredURL(bare), www);
 }
 
 }  // namespace

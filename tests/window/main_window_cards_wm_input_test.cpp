@@ -174,7 +174,7 @@ TEST_F(MainWindowCardsWmTest, TheCertificatePageAndItsCardOfAnExpiredAndASelfSig
       tab->FailedCertificate = cert;
       tab->FailedCertificateURL = c.url;
     }
-    window->ShowErrorPage(tab, c.url);
+    tab->Navigation().Failed(c.url);
     ASSERT_TRUE(WaitUntil([&] {
       return tab->PageURL.find("rezuvid_erreur.html") != std::string::npos && !tab->IsLoading;
     }));

@@ -6,6 +6,7 @@
 #include <ctime>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <utility>
 
 #include "core/history_store.h"
@@ -90,9 +91,10 @@ TEST_F(MainWindowNotesPagesTest, TheNotesPageFiltersOpensAHighlightScrolledToItD
 
   Search(notes, " MATOU ");  // found in a note only
   EXPECT_EQ(Texts(notes, ".qt"), "chat");
+  EXPECT_EQ(Texts(notes, "#count"), "1 surlignage");
   Search(notes, "zzz");
   EXPECT_EQ(Texts(notes, ".empty h2"), "Aucun résultat");
-  EXPECT_EQ(Texts(notes, "#count"), "3 surlignages");
+  EXPECT_EQ(Texts(notes, "#count"), "");
   Search(notes, "");
 
   // A click on the row's cross deletes it there and in the store.
@@ -144,10 +146,14 @@ TEST_F(MainWindowNotesPagesTest, TheHistoryPageGroupsByDayFiltersDeletesAndClear
                           "return a.getAttribute('href')}).join('|')"),
             "https://a.test/un|https://b.test/||https://d.test/|https://e.test/");
 
-  Search(history, "B.TEST");
-  EXPECT_EQ(Texts(history, ".ti"), "Deux");
-  EXPECT_EQ(Texts(history, "#count"), "5 pages");
-  Search(history, "");
+  // The count is what the search shows.
+  for (const auto& [search, titles, count] : {std::tuple{"B.TEST", "Deux", "1 page"},
+                                              std::tuple{".test/", "Un|Deux|d.test|Cinq", "4 pages"},
+                                              std::tuple{"", "Un|Deux|Trois|d.test|Cinq", "5 pages"}}) {
+    Search(history, search);
+    EXPECT_EQ(Texts(history, ".ti"), titles) << search;
+    EXPECT_EQ(Texts(history, "#count"), count) << search;
+  }
 
   Send(history, "document.querySelectorAll('a.row .x')[1].click()");
   ASSERT_EQ(Settings::History().URLs().size(), 4u);

@@ -188,10 +188,10 @@ TEST_F(MainWindowPagesTest, ARedirectOrATypedCommandAddressRunsNoneOfTheOwnPages
     } else {
       // The HTTPS-only page of bank.test, after its www. form failed too: its
       // own button would allow plain http for it.
-      tab->HttpsUpgradedFrom = "http://bank.test/";
-      window->ShowErrorPage(tab, "https://www.bank.test/");
+      tab->Navigation().LetThrough("http://bank.test/", "https://www.bank.test/");
+      tab->Navigation().Failed("https://www.bank.test/");
       url = OwnPage::FileURL("rezuvid_erreur.html");
-      ASSERT_EQ(tab->ErrorForURL, "https://www.bank.test/");
+      ASSERT_EQ(tab->Navigation().ErrorFor(), "https://www.bank.test/");
     }
     ASSERT_TRUE(WaitUntil([&] { return tab->BeginCount > begun && tab->PageURL == url && !tab->IsLoading; }));
   };

@@ -177,19 +177,19 @@ TEST_F(MainWindowSiteInfoTest, TheErrorPageOfARefusedCertificateDescribesThatCer
   BrowserTab* tab = window->CurrentTab();
   // A connection the machine lost before any certificate came (seen once on a loaded CI
   // machine) ends on the plain error page: said, and asked once more.
-  auto refused_or_failed = [&] { return tab->FailedCertificate.has_value() || !tab->ErrorForURL.empty(); };
+  auto refused_or_failed = [&] { return tab->FailedCertificate.has_value() || !tab->Navigation().ErrorFor().empty(); };
   ASSERT_TRUE(WaitUntil(refused_or_failed)) << "no certificate and no failure for " << url;
   if (!tab->FailedCertificate) {
     std::cerr << "the first load failed before its certificate: " << tab->PageTitle << "\n";
-    tab->ErrorForURL.clear();
+    tab->Navigation().TakeFailed();
     tab->LoadURL(url);
     ASSERT_TRUE(WaitUntil(refused_or_failed)) << "no certificate and no failure for " << url;
   }
   ASSERT_TRUE(tab->FailedCertificate.has_value()) << tab->PageTitle;
   EXPECT_EQ(tab->FailedCertificateURL, url);
-  window->ShowErrorPage(tab, url);  // as the window's watch does for a load that brought nothing
+  tab->Navigation().Failed(url);  // as the window's watch does for a load that brought nothing
   ASSERT_TRUE(WaitUntil([&] { return tab->PageURL.find("rezuvid_erreur.html") != std::string::npos; }));
-  EXPECT_EQ(tab->ErrorForURL, url);
+  EXPECT_EQ(tab->Navigation().ErrorFor(), url);
   SiteInfoWindow* card = CardWithRows(window);
   ASSERT_NE(card, nullptr);
   EXPECT_EQ(card->Info().PageURL, url);
@@ -216,7 +216,7 @@ TEST_F(MainWindowSiteInfoTest, TheCardOfAFailedSecureLoadNeverSaysSecure) {
   WaitLoaded(window, server_.URL("/a"));
   BrowserTab* tab = window->CurrentTab();
   tab->LoadURL(url);
-  window->ShowErrorPage(tab, url);  // as the window's watch does for a load that brought nothing
+  tab->Navigation().Failed(url);  // as the window's watch does for a load that brought nothing
   ASSERT_TRUE(WaitUntil([&] { return tab->PageURL.find("rezuvid_erreur.html") != std::string::npos; }));
   EXPECT_EQ(MainWindowProbe::Address(*window).SecurityState(), 2) << "the padlock of the error page is open";
   SiteInfoWindow* card = CardWithRows(window);

@@ -47,4 +47,18 @@ TEST_F(MainWindowStatusTest, ACommandsConfirmationShowsAtTheBottomLeftForAMoment
   EXPECT_FALSE(MainWindowProbe::Controls(*window).StatusBox.IsVisible());
 }
 
+TEST_F(MainWindowStatusTest, ATypedAddressIsSaidToConnectOnlyUntilItsPageBegins) {
+  server_.Route("/a", Response{.body = "<!doctype html><title>A</title><p>a"});
+  server_.Route("/b", Response{.body = "<!doctype html><title>B</title><p>b"});
+  MainWindow* window = Open(server_.URL("/a"));
+  WaitLoaded(window, server_.URL("/a"));
+  clock_.Advance(StatusBubble::kShownMs);
+  window->NavigateTo(server_.URL("/b"));
+  clock_.Advance(10);  // the typed address's deferred load
+  EXPECT_EQ(window->Status().Text().rfind("Connexion à 127.0.0.1:", 0), 0u) << window->Status().Text();
+  WaitLoaded(window, server_.URL("/b"));
+  EXPECT_FALSE(window->Status().Shown()) << window->Status().Text();
+  EXPECT_FALSE(MainWindowProbe::Controls(*window).StatusBox.IsVisible());
+}
+
 }  // namespace

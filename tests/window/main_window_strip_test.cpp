@@ -289,10 +289,10 @@ TEST_F(MainWindowStripTest, AWindowWhoseOnlyTabMovesAwayClosesAsWhenAskedTo) {
   MainWindow* target = Open({"d"}, {300, 560, 700, 400});
   MainWindow* source = Open({"a"}, {40, 40, 700, 500});
   BrowserTab* watched = source->CurrentTab();
-  source->Navigation().Watch(watched, watched->PageURL, watched->BeginCount);
+  watched->Navigation().Watch(watched->PageURL);
   source->MoveTabOut(0, 300 - 40, 565 - 40);
   EXPECT_TRUE(source->IsClosing());
-  EXPECT_EQ(source->Navigation().WatchedTab(), nullptr);
+  EXPECT_FALSE(watched->Navigation().Watched());
   EXPECT_FALSE(Alive(source));
   WaitLoaded(target, 1, Url("a"));
 

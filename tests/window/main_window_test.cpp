@@ -429,7 +429,7 @@ TEST_F(MainWindowTest, APrivateSessionLeavesNoTraceANormalWindowOrTheNextRunShow
       << tab->PageURL;
   EXPECT_TRUE(OwnPage::IsOwn(tab->PageURL));
   platform::NoteUserPress();
-  secret->LoadWithWatch(tab, server_.URL("/" + file));
+  tab->Navigation().Load(server_.URL("/" + file));
   ASSERT_TRUE(WaitUntil([&] {
     const auto& items = DownloadManager::Items();
     return !items.empty() && items.back()->Finished;
@@ -530,7 +530,7 @@ TEST_F(MainWindowTest, APrivateWindowsRunningDownloadShowsOnlyInTheDownloadsTool
   ASSERT_FALSE(idle.empty());
 
   platform::NoteUserPress();
-  secret->LoadWithWatch(secret->CurrentTab(), server_.URL("/lent.bin"));
+  secret->CurrentTab()->Navigation().Load(server_.URL("/lent.bin"));
   // Its pieces come on the virtual clock, one each 100 ms, which follows the real time here so
   // that the download is still running when the engine first tells of it, however late.
   ASSERT_TRUE(WaitUntil([&] {

@@ -147,12 +147,12 @@ TEST_F(NavigationTest, ABareDomainThatAnswersOnlyOnWwwLoadsTheWwwFormAndIsLearnt
   WaitForProxy(tab);
 
   Type("http://shop.test/");
-  EXPECT_EQ(tab->TargetURL, "http://shop.test/");
+  EXPECT_EQ(tab->Navigation().Target(), "http://shop.test/");
   ASSERT_TRUE(WaitUntil([&] { return bare_page_requests == 1; }));
   EXPECT_EQ(tab->PageTitle, "shop.test");
   // The www. form answers first; the bare form gets its 350 ms of grace.
-  ASSERT_TRUE(WaitUntil([&] { return window_->Navigation().Race().RaceWwwOK; }));
-  EXPECT_FALSE(window_->Navigation().Race().RaceBareOK);
+  ASSERT_TRUE(WaitUntil([&] { return tab->Navigation().Race().RaceWwwOK; }));
+  EXPECT_FALSE(tab->Navigation().Race().RaceBareOK);
   clock_.Advance(350);
   EXPECT_EQ(tab->WwwTried, "http://shop.test/");
   WaitLoaded(tab, "http://www.shop.test/");
@@ -163,7 +163,7 @@ TEST_F(NavigationTest, ABareDomainThatAnswersOnlyOnWwwLoadsTheWwwFormAndIsLearnt
   // The next time the www. form loads at once, and nothing races.
   std::size_t asked = bare_requests;
   Type("http://shop.test/");
-  EXPECT_EQ(tab->TargetURL, "http://www.shop.test/");
+  EXPECT_EQ(tab->Navigation().Target(), "http://www.shop.test/");
   WaitLoaded(tab, "http://www.shop.test/");
   clock_.Advance(3000);
   EXPECT_EQ(bare_requests, asked);
@@ -182,7 +182,7 @@ TEST_F(NavigationTest, AnUnreachableHostGetsOneWwwRetryThenTheErrorPage) {
   EXPECT_EQ(tab->WwwTried, url);
   EXPECT_EQ(tab->PageURL, OwnPage::FileURL("rezuvid_erreur.html"));
   // (The error page's own load ends the retry: what was tried is in the error's address.)
-  EXPECT_EQ(tab->ErrorForURL, www);
+  EXPECT_EQ(tab->Navigation().ErrorFor(), www);
   EXPECT_TRUE(WaitUntil([&] { return tab->PageTitle == Loc::T("Impossible d'accéder à ce site"); }));
   EXPECT_EQ(Run(tab, "document.querySelector('b').textContent"), "www.a.nowhere.test");
   EXPECT_EQ(Run(tab, "document.querySelector('a.primary').href"), www);
@@ -206,13 +206,13 @@ TEST_F(NavigationTest, TheWatchdogProbesALoadThatBeginsNoDocumentIn8Seconds) {
 
   Type(server_.URL("/silent"));
   ASSERT_TRUE(WaitUntil([&] { return server_.RequestCount("/silent") == 1; }));
-  EXPECT_EQ(window_->Navigation().WatchedTab(), tab);
+  EXPECT_TRUE(tab->Navigation().Watched());
   clock_.Advance(7999);
   platform::RunLoopUntil([] { return false; }, 200);  // not yet
   EXPECT_EQ(server_.RequestCount("/silent"), 1u);
   clock_.Advance(1);
   ASSERT_TRUE(WaitUntil([&] { return server_.RequestCount("/silent") == 2; })) << "no probe";
-  EXPECT_EQ(window_->Navigation().WatchedTab(), nullptr);
+  EXPECT_FALSE(tab->Navigation().Watched());
 }
 
 TEST_F(NavigationTest, AProbedLinkThatAnswersWithAFileIsADownloadAndAPageLoads) {
@@ -250,8 +250,8 @@ TEST_F(NavigationTest, APrivateWindowChecksABareDomainButNeverRacesNorLearns) {
 
   Type("http://shop.test/");
   ASSERT_TRUE(WaitUntil([&] { return bare_page_requests == 1; }));  // the page's load is under way
-  EXPECT_EQ(window_->Navigation().Race().RaceTab, nullptr);
-  EXPECT_EQ(window_->Navigation().Race().ApexTab, tab);
+  EXPECT_EQ(tab->Navigation().Race().RaceTab, nullptr);
+  EXPECT_EQ(tab->Navigation().Race().ApexTab, &tab->Navigation());
   clock_.Advance(3000);
   WaitLoaded(tab, "http://www.shop.test/");
   EXPECT_FALSE(Settings::WwwOnlyHas("shop.test"));
@@ -303,7 +303,7 @@ TEST_F(NavigationTest, ARefusedConnectionShowsTheErrorPageAtOnce) {
     Type(url);
     ASSERT_TRUE(WaitUntil([&] { return tab->PageURL == OwnPage::FileURL("rezuvid_erreur.html"); }))
         << url << ": the tab is at " << tab->PageURL;
-    EXPECT_EQ(tab->ErrorForURL, url);
+    EXPECT_EQ(tab->Navigation().ErrorFor(), url);
     EXPECT_TRUE(WaitUntil([&] { return tab->PageTitle == Loc::T("Impossible d'accéder à ce site"); }));
     EXPECT_EQ(Run(tab, "document.querySelector('b').textContent"), url.substr(7, url.find('/', 7) - 7));
     EXPECT_EQ(MainWindowProbe::Address(*window_).Text(), url);
@@ -317,10 +317,10 @@ TEST_F(NavigationTest, ATypedLocalAddressLoadsOverHttp) {
   BrowserTab* tab = Open();
   const std::string typed = "127.0.0.1:" + std::to_string(server_.Port()) + "/page2.html";
   Type(typed);
-  EXPECT_EQ(tab->TargetURL, "http://" + typed);
+  EXPECT_EQ(tab->Navigation().Target(), "http://" + typed);
   WaitLoaded(tab, "http://" + typed);
   EXPECT_TRUE(WaitUntil([&] { return tab->PageTitle == "page2"; })) << tab->PageTitle;
-  EXPECT_EQ(tab->ErrorForURL, "");
+  EXPECT_EQ(tab->Navigation().ErrorFor(), "");
 }
 
 // A made-up public host, typed without a scheme, whose https fails (the
@@ -334,20 +334,20 @@ TEST_F(NavigationTest, AGuessedHttpsThatFailsIsTriedOnceOverHttp) {
   WaitForProxy(tab);
 
   Type("a.madeup.example/page");
-  EXPECT_EQ(tab->TargetURL, "https://a.madeup.example/page");
-  EXPECT_EQ(tab->HttpFallback, "http://a.madeup.example/page");
+  EXPECT_EQ(tab->Navigation().Target(), "https://a.madeup.example/page");
+  EXPECT_EQ(tab->Navigation().Fallback(), "http://a.madeup.example/page");
   // Each failure is told once its attempt is on the network, as the watchdog
   // tells it: loads given back to back, before any goes out, may be lost by WebKit.
   ASSERT_TRUE(Tunnelled("a.madeup.example"));
-  window_->ShowErrorPage(tab, "https://a.madeup.example/page");
+  tab->Navigation().Failed("https://a.madeup.example/page");
   EXPECT_EQ(tab->WwwTried, "https://a.madeup.example/page");
   ASSERT_TRUE(Tunnelled("www.a.madeup.example"));
-  window_->ShowErrorPage(tab, "https://www.a.madeup.example/page");
-  EXPECT_EQ(tab->TargetURL, "http://a.madeup.example/page");
+  tab->Navigation().Failed("https://www.a.madeup.example/page");
+  EXPECT_EQ(tab->Navigation().Target(), "http://a.madeup.example/page");
   WaitLoaded(tab, "http://a.madeup.example/page");
   EXPECT_TRUE(WaitUntil([&] { return tab->PageTitle == "plain a.madeup.example"; })) << tab->PageTitle;
-  EXPECT_EQ(tab->HttpFallback, "");
-  EXPECT_EQ(tab->ErrorForURL, "");
+  EXPECT_EQ(tab->Navigation().Fallback(), "");
+  EXPECT_EQ(tab->Navigation().ErrorFor(), "");
 }
 
 TEST_F(NavigationTest, HttpsOnlyExplainsAFailedUpgradeAndContinuesOverHttpForTheRun) {
@@ -359,13 +359,13 @@ TEST_F(NavigationTest, HttpsOnlyExplainsAFailedUpgradeAndContinuesOverHttpForThe
   Settings::Current().HttpsOnly = true;
 
   Type("a.madeup.example/page");
-  EXPECT_EQ(tab->TargetURL, "https://a.madeup.example/page");
-  EXPECT_EQ(tab->HttpsUpgradedFrom, "http://a.madeup.example/page");
-  EXPECT_EQ(tab->HttpFallback, "");
+  EXPECT_EQ(tab->Navigation().Target(), "https://a.madeup.example/page");
+  EXPECT_EQ(tab->Navigation().UpgradedFrom(), "http://a.madeup.example/page");
+  EXPECT_EQ(tab->Navigation().Fallback(), "");
   ASSERT_TRUE(Tunnelled("a.madeup.example"));
-  window_->ShowErrorPage(tab, "https://a.madeup.example/page");
+  tab->Navigation().Failed("https://a.madeup.example/page");
   ASSERT_TRUE(Tunnelled("www.a.madeup.example"));
-  window_->ShowErrorPage(tab, "https://www.a.madeup.example/page");
+  tab->Navigation().Failed("https://www.a.madeup.example/page");
   ASSERT_TRUE(WaitUntil([&] { return tab->PageURL.find("rezuvid_erreur.html") != std::string::npos; }));
   EXPECT_TRUE(WaitUntil([&] { return tab->PageTitle == Loc::T("Connexion sécurisée impossible"); }));
   EXPECT_EQ(Run(tab, "document.querySelector('b').textContent"), "a.madeup.example");
@@ -374,16 +374,16 @@ TEST_F(NavigationTest, HttpsOnlyExplainsAFailedUpgradeAndContinuesOverHttpForThe
   Run(tab, "location.href = document.querySelectorAll('a.btn')[1].href; 'ok'");
   ASSERT_TRUE(WaitUntil([&] {
     clock_.Advance(1);
-    return SitePerms::HttpAllowed("a.madeup.example") && tab->TargetURL == "http://a.madeup.example/page";
+    return SitePerms::HttpAllowed("a.madeup.example") && tab->Navigation().Target() == "http://a.madeup.example/page";
   }));
   WaitLoaded(tab, "http://a.madeup.example/page");
   EXPECT_TRUE(SitePerms::HttpAllowed("a.madeup.example"));
   Type("http://a.madeup.example/other");
-  EXPECT_EQ(tab->TargetURL, "http://a.madeup.example/other");
+  EXPECT_EQ(tab->Navigation().Target(), "http://a.madeup.example/other");
   WaitLoaded(tab, "http://a.madeup.example/other");
   // A machine name of the local network is never upgraded.
   Type("http://nas/");
-  EXPECT_EQ(tab->TargetURL, "http://nas/");
+  EXPECT_EQ(tab->Navigation().Target(), "http://nas/");
   WaitLoaded(tab, "http://nas/");
 }
 
@@ -421,8 +421,8 @@ TEST_F(NavigationTest, WithHttpsOnlyAPlainFrameNeverTakesTheTabWhileThePageItsel
   ASSERT_TRUE(WaitUntil([&] { return Asked(server_, "www.secure.example", "/plainpage") == 1; }));
   clock_.Advance(5);
   EXPECT_EQ(tab->PageURL, "http://plain.example/framed");
-  EXPECT_EQ(tab->TargetURL, "");
-  EXPECT_EQ(tab->HttpsUpgradedFrom, "");
+  EXPECT_EQ(tab->Navigation().Target(), "");
+  EXPECT_EQ(tab->Navigation().UpgradedFrom(), "");
   EXPECT_EQ(Run(tab, "document.title"), "framed");
 
   // The page's own move to a plain address is upgraded, and never shows nor goes out over http.
@@ -475,9 +475,9 @@ TEST_F(NavigationTest, WithHttpsOnlyAPagesMoveToAPlainAddressSendsNoPlainRequest
     Run(tab, "location.href = '" + plain + "'; 'ok'");
     ASSERT_TRUE(WaitUntil([&] {
       clock_.Advance(1);
-      return tab->TargetURL == "https://" + host + "/next?q=secret";
+      return tab->Navigation().Target() == "https://" + host + "/next?q=secret";
     }));
-    EXPECT_EQ(tab->HttpsUpgradedFrom, plain);
+    EXPECT_EQ(tab->Navigation().UpgradedFrom(), plain);
     ASSERT_TRUE(Tunnelled(host));
     EXPECT_EQ(Asked(server_, host, "/next"), 0u) << "the plain request went out";
   }
@@ -561,9 +561,9 @@ TEST_F(NavigationTest, WithHttpsOnlyAPlainOrFilePagesMoveToAPublicPlainHostSends
   // en HTTP" loads the plain address, which the engine no longer upgrades.
   Run(tab, "location.href = 'http://nohttps.example/next'; 'ok'");
   ASSERT_TRUE(Tunnelled("nohttps.example"));
-  window_->ShowErrorPage(tab, "https://nohttps.example/next");  // as the engine tells the failure
+  tab->Navigation().Failed("https://nohttps.example/next");  // as the engine tells the failure
   ASSERT_TRUE(Tunnelled("www.nohttps.example"));
-  window_->ShowErrorPage(tab, "https://www.nohttps.example/next");
+  tab->Navigation().Failed("https://www.nohttps.example/next");
   ASSERT_TRUE(WaitUntil([&] { return tab->PageURL.find("rezuvid_erreur.html") != std::string::npos; }));
   EXPECT_TRUE(WaitUntil([&] { return tab->PageTitle == Loc::T("Connexion sécurisée impossible"); }))
       << tab->PageTitle;
@@ -606,16 +606,16 @@ TEST_F(NavigationTest, ARefusedCertificateIsNeverTriedUnderAnotherNameNorOverHtt
   for (const Case& c : cases) {
     const std::string url = "https://" + c.host + "/page";
     Type(c.host + "/page");  // typed without a scheme: a refused https would once have fallen back to http
-    EXPECT_EQ(tab->HttpFallback, "http://" + c.host + "/page");
+    EXPECT_EQ(tab->Navigation().Fallback(), "http://" + c.host + "/page");
     ASSERT_TRUE(Tunnelled(c.host));
     std::optional<platform::CertificateInfo> cert = platform::CertificateFromDer(ca.Issue(c.leaf));
     ASSERT_TRUE(cert);
     cert->faults = c.faults;
     tab->FailedCertificate = cert;  // the TLS layer refused it for this address
     tab->FailedCertificateURL = url;
-    window_->ShowErrorPage(tab, url);
+    tab->Navigation().Failed(url);
     EXPECT_EQ(tab->WwwTried, "") << c.host;
-    EXPECT_EQ(tab->ErrorForURL, url);
+    EXPECT_EQ(tab->Navigation().ErrorFor(), url);
     EXPECT_EQ(tab->PageTitle, Loc::T("Certificat non valide"));
     ASSERT_TRUE(WaitUntil([&] {
       return tab->PageURL.find("rezuvid_erreur.html") != std::string::npos &&
@@ -654,7 +654,7 @@ TEST_F(NavigationTest, EveryVisitOfASelfSignedHostShowsItsCertificatePageAndNeve
       return (tab->PageURL.find("rezuvid_erreur.html") != std::string::npos && !tab->IsLoading) ||
              tab->PageURL.find("www.") != std::string::npos;
     })) << "visit " << visit << " at " << tab->PageURL;
-    EXPECT_EQ(tab->ErrorForURL, "https://selfsigned.example/") << "visit " << visit;
+    EXPECT_EQ(tab->Navigation().ErrorFor(), "https://selfsigned.example/") << "visit " << visit;
     EXPECT_TRUE(WaitUntil([&] { return tab->PageTitle == Loc::T("Certificat non valide"); })) << tab->PageTitle;
     EXPECT_EQ(Run(tab, "document.querySelector('.reason').textContent"), Loc::T("Non valide (émetteur non reconnu)"));
     EXPECT_EQ(tab->WwwTried, "") << "visit " << visit;
@@ -696,9 +696,9 @@ TEST_F(NavigationTest, APlainPageTitlingItselfWithAnHttpsAddressKeepsItsPlainAdd
       // The guessed https of the bare name fails, then its www. form, each told
       // as the watchdog's probe tells it once the attempt is on the network.
       ASSERT_TRUE(Tunnelled("fallback.example"));
-      window_->ShowErrorPage(tab, "https://fallback.example/");
+      tab->Navigation().Failed("https://fallback.example/");
       ASSERT_TRUE(Tunnelled("www.fallback.example"));
-      window_->ShowErrorPage(tab, "https://www.fallback.example/");
+      tab->Navigation().Failed("https://www.fallback.example/");
     }
     WaitLoaded(tab, plain);
     ASSERT_TRUE(WaitUntil([&] { return tab->PageTitle == "claimed"; })) << tab->PageTitle;

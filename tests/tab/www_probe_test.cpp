@@ -1,5 +1,5 @@
 // One probe of the bare-domain race against a server of the test's own.
-#include "window/www_probe.h"
+#include "tab/www_probe.h"
 
 #include <gtest/gtest.h>
 

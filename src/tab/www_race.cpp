@@ -1,7 +1,7 @@
-#include "window/www_race.h"
+#include "tab/www_race.h"
 
 #include "core/text.h"
-#include "window/main_window.h"
+#include "tab/typed_address.h"
 
 void WwwRace::ArmCheck(const void* tab, const std::string& url, std::int64_t begin_count) {
   ApexTab = tab;
@@ -34,7 +34,7 @@ void WwwRace::StartWwwRace(const void* tab, const std::string& url, std::int64_t
     probe->Owner = this;
     probe->Tab = tab;
     probe->IsWww = www;
-    probe->TargetURL = www ? MainWindow::WwwVariant(url) : url;
+    probe->TargetURL = www ? TypedAddress::WwwVariant(url) : url;
     return probe;
   };
   // The earlier race's probes go with their references.

@@ -1,9 +1,10 @@
 // The error page and the www. retry that comes before it.
-#include "window/error_page.h"
+#include "tab/error_page.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <utility>
 
 #include "core/loc.h"
@@ -77,6 +78,40 @@ TEST_F(ErrorPageTest, ThePageNamesTheSiteAndOffersRetryAndSearch) {
     page = ErrorPage::Html("https://www.shop.test/path?a=1", "https://duckduckgo.com/");
     EXPECT_TRUE(Has(page, search)) << code << ": " << page;
   }
+}
+
+TEST_F(ErrorPageTest, AFailedSearchOffersNoSearchOfTheEngineItself) {
+  struct Case {
+    const char* url;
+    const char* engine;
+    bool search;
+  } cases[] = {
+      {"https://www.bing.com/search?q=chats", "https://www.bing.com/search", false},
+      {"https://duckduckgo.com/?q=chats", "https://duckduckgo.com/", false},
+      {"https://www.shop.test/", "https://www.bing.com/search", true},
+      {"https://bing.com/", "https://www.bing.com/search", true},
+  };
+  for (const char* code : {"fr", "en"}) {
+    Use(code);
+    for (const Case& c : cases) {
+      const std::string page = ErrorPage::Html(c.url, c.engine);
+      EXPECT_EQ(Has(page, "?q=" + ErrorPage::SiteText(c.url) + "\""), c.search) << code << " " << c.url;
+      EXPECT_TRUE(Has(page, Loc::T("Réessayer"))) << code << " " << c.url;
+    }
+  }
+}
+
+TEST_F(ErrorPageTest, ANameWithoutServerIsSaidToBeUnknown) {
+  for (const auto& [code, said, not_said] :
+       {std::tuple{"fr", "<p>Ce nom de site est introuvable : <b>nosuchhost.example</b></p>", "n'a pas répondu"},
+        std::tuple{"en", "<p>This site name cannot be found: <b>nosuchhost.example</b></p>", "did not respond"}}) {
+    Use(code);
+    const std::string page =
+        ErrorPage::Html("https://nosuchhost.example/", "https://www.bing.com/search", ErrorPage::Failure::NameNotFound);
+    EXPECT_TRUE(Has(page, said)) << page;
+    EXPECT_FALSE(Has(page, not_said)) << page;
+  }
+  EXPECT_TRUE(ErrorPage::RetriedElsewhere(ErrorPage::Failure::NameNotFound));
 }
 
 TEST_F(ErrorPageTest, AddressTextsAreEscapedAndNeverTranslated) {

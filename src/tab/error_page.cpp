@@ -1,4 +1,4 @@
-#include "window/error_page.h"
+#include "tab/error_page.h"
 
 #include <initializer_list>
 #include <string_view>
@@ -8,7 +8,6 @@
 #include "core/loc.h"
 #include "core/text.h"
 #include "platform/crypto.h"
-#include "window/main_window.h"
 
 namespace ErrorPage {
 namespace {
@@ -43,12 +42,17 @@ const char* const kTemplate =
     "</style></head>\n<body><div class=\"box\">\n"
     "<div class=\"icon\">\u26A0\uFE0F</div>\n"
     "<h1>Impossible d'accéder à ce site</h1>\n"
-    "<p>Le site <b>@@SITE@@</b> n'a pas répondu.</p>\n"
+    "@@ANSWER@@"
     "<ul><li>Vérifiez l'orthographe de l'adresse.</li><li>Vérifiez votre connexion Internet.</li>"
     "<li>Le site est peut-être indisponible pour le moment.</li></ul>\n"
     "<div class=\"buttons\">@@RETRY@@"
     "<a class=\"btn\" href=\"@@SEARCH@@\"><span>Rechercher</span> « @@NOM@@ »</a></div>\n"
     "</div></body></html>\n";
+
+// What the page says of the site, put in before the page is translated.
+constexpr const char* kAnswer = "@@ANSWER@@";
+const char* const kNoAnswer = "<p>Le site <b>@@SITE@@</b> n'a pas répondu.</p>\n";
+const char* const kNoName = "<p>Ce nom de site est introuvable : <b>@@SITE@@</b></p>\n";
 
 const char* const kCertificateTemplate =
     "<!doctype html>\n<html lang=\"fr\"><head><meta charset=\"utf-8\">"
@@ -116,7 +120,7 @@ std::string RetryLink(const std::string& url, const char* style) {
 
 }  // namespace
 
-bool RetriedElsewhere(Failure failure) { return failure == Failure::NoAnswer; }
+bool RetriedElsewhere(Failure failure) { return failure != Failure::Certificate; }
 
 std::string SiteText(const std::string& url) {
   std::size_t scheme = url.find("://");
@@ -145,9 +149,17 @@ std::string WwwRetry(const std::string& url, const std::string& www_tried) {
   return url.substr(0, at) + "www." + url.substr(at);
 }
 
-std::string Html(const std::string& url, const std::string& search_url) {
+std::string Html(const std::string& url, const std::string& search_url, Failure failure) {
   std::string site = SiteText(url);
-  std::string page = Loc::Page(kTemplate);
+  std::string text = kTemplate;
+  text.replace(text.find(kAnswer), std::string_view(kAnswer).size(),
+               failure == Failure::NameNotFound ? kNoName : kNoAnswer);
+  if (HostOf(url) == HostOf(search_url)) {
+    // The search itself failed: searching again on the same site cannot help.
+    const std::size_t link = text.find("<a class=\"btn\" href=\"@@SEARCH@@\"");
+    text.erase(link, text.find("</a>", link) + 4 - link);
+  }
+  std::string page = Loc::Page(text);
   // Only a web address becomes the retry link of the program's own page.
   const std::string retry = RetryLink(url, "btn primary");
   const std::string shown = OwnPage::HtmlEsc(site);

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "platform/loop.h"
-#include "window/www_probe.h"
+#include "tab/www_probe.h"
 
 class WwwRace : public WwwProbeOwner {
  public:

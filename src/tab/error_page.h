@@ -8,8 +8,9 @@ namespace ErrorPage {
 
 // What made a load fail, as far as the next step goes.
 enum class Failure {
-  NoAnswer,     // no name, no connection, no reply: the site may answer under another form
-  Certificate,  // the TLS layer refused the site's certificate
+  NoAnswer,      // no connection, no reply: the site may answer under another form
+  NameNotFound,  // no server has the name: another form of it may have one
+  Certificate,   // the TLS layer refused the site's certificate
 };
 // Whether a failure is tried again under another form of the address: its
 // www. form, or plain http for a guessed https. A refused certificate never
@@ -27,8 +28,9 @@ std::string HostOf(const std::string& url);
 // digits and dots, is "localhost" or ends in ".local".
 std::string WwwRetry(const std::string& url, const std::string& www_tried);
 // The whole page, translated, for the failed url; search_url is the chosen
-// engine's search address without its query.
-std::string Html(const std::string& url, const std::string& search_url);
+// engine's search address without its query. A failure of the engine's own
+// site offers no search of it.
+std::string Html(const std::string& url, const std::string& search_url, Failure failure = Failure::NoAnswer);
 // The page for a certificate the TLS layer refused at url, translated;
 // reason says what is wrong with it.
 std::string CertificateHtml(const std::string& url, const std::string& reason);

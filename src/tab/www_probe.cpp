@@ -1,4 +1,4 @@
-#include "window/www_probe.h"
+#include "tab/www_probe.h"
 
 #include "core/user_agents.h"
 #include "platform/http.h"

@@ -1,5 +1,5 @@
 // The bare-domain check and race on the virtual clock, with probes answered by hand.
-#include "window/www_race.h"
+#include "tab/www_race.h"
 
 #include <gtest/gtest.h>
 
