@@ -420,7 +420,12 @@ struct WebView::Impl {
   guint find_timer = 0;  // a held text's turn, or the whole count's
   // The scripts at document start by their source, for RemoveUserScript.
   std::multimap<std::string, WebKitUserScript*> user_scripts;
-  guint frame_taker = 0;  // while the view is out of sight
+  // Out of sight, where the screen never draws the view: a frame of its page's waits for a draw
+  // of ours to be handed over, taken once it comes, not on a clock that would wake the program
+  // for nothing while the page rests.
+  bool take_frames = false;
+  guint frame_taker = 0;  // a frame's take, pending
+  unsigned frames_taken = 0;
   // A load of the view's has finished: its web process is up and its document in. Drawing a
   // view whose process is still starting, or busy with a first layout, waits on that process,
   // holding up the loop (and a process start that needs it).
@@ -517,6 +522,37 @@ static std::int64_t FindClockMicros() {
 // Signal handlers. Each copies the owner's handler before calling it, since
 // the handler may destroy the web view (and with it the std::function).
 struct WebViewEvents {
+  // Drawing the view anywhere hands its page's last frame over, as a draw on the screen would.
+  // This paces the page's drawing, as the toolkit's frame clock does, not the program's logic:
+  // it runs on the real clock whatever the timers do.
+  static void TakeFrameSoon(WebView::Impl& impl) {
+    if (!impl.take_frames || impl.frame_taker) return;
+    impl.frame_taker = g_timeout_add(kOutOfSightFrameMs, &WebViewEvents::TakeFrame, &impl);
+  }
+
+  static gboolean TakeFrame(gpointer data) {
+    auto* impl = static_cast<WebView::Impl*>(data);
+    impl->frame_taker = 0;
+    Guard("out-of-sight frame", [impl] {
+      // Drawing a view whose process is still starting waits on it; its load's end takes the frame.
+      GtkWidget* widget = GTK_WIDGET(impl->view);
+      if (!impl->loaded_once || !gtk_widget_get_mapped(widget)) return;
+      cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+      cairo_t* cr = cairo_create(surface);
+      gtk_widget_draw(widget, cr);
+      cairo_destroy(cr);
+      cairo_surface_destroy(surface);
+      ++impl->frames_taken;
+    });
+    return G_SOURCE_REMOVE;
+  }
+
+  // The page has a new frame for the view (WebKit asks for the view's drawing), or the view,
+  // mapped again, may show one that came meanwhile.
+  static void OnFrameDue(GtkWidget* widget) {
+    if (auto* w = static_cast<WebView*>(g_object_get_data(G_OBJECT(widget), kOwnerKey))) TakeFrameSoon(*w->impl_);
+  }
+
   static gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
                                  WebKitPolicyDecisionType type, gpointer data) {
     auto* w = static_cast<WebView*>(data);
@@ -697,6 +733,7 @@ struct WebViewEvents {
         handler = w->OnLoadFinished, where = "WebView::OnLoadFinished";
         w->impl_->provisional = false;
         w->impl_->loaded_once = true;
+        TakeFrameSoon(*w->impl_);
         timeline::NoteOnce("start: load finished");
         refused = std::move(started);
         started.clear();
@@ -1123,6 +1160,35 @@ void WebContext::NotificationOriginsChanged() {
 
 bool WebView::SpareProcessReady() { return static_cast<bool>(Spare().view); }
 
+namespace {
+
+// WebKit's web view, told of each drawing its page asks for: a view out of sight hands its
+// page's frame over only when there is one.
+struct DorvWebView {
+  WebKitWebView parent;
+};
+struct DorvWebViewClass {
+  WebKitWebViewClass parent_class;
+};
+
+G_DEFINE_TYPE(DorvWebView, dorv_web_view, WEBKIT_TYPE_WEB_VIEW)
+
+void dorv_web_view_init(DorvWebView*) {}
+
+void dorv_web_view_class_init(DorvWebViewClass* klass) {
+  auto* widget = GTK_WIDGET_CLASS(klass);
+  widget->queue_draw_region = +[](GtkWidget* view, const cairo_region_t* region) {
+    GTK_WIDGET_CLASS(dorv_web_view_parent_class)->queue_draw_region(view, region);
+    WebViewEvents::OnFrameDue(view);
+  };
+  widget->map = +[](GtkWidget* view) {
+    GTK_WIDGET_CLASS(dorv_web_view_parent_class)->map(view);
+    WebViewEvents::OnFrameDue(view);
+  };
+}
+
+}  // namespace
+
 WebView::WebView(const WebViewOptions& options) : impl_(std::make_unique<Impl>()) {
   impl_->owner = this;
   impl_->content = GRef<WebKitUserContentManager>::Adopt(webkit_user_content_manager_new());
@@ -1138,19 +1204,19 @@ WebView::WebView(const WebViewOptions& options) : impl_(std::make_unique<Impl>()
     impl_->context = options.related->impl_->context;
     impl_->process_share = options.related->impl_->process_share;
     widget =
-        GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", options.related->impl_->view,
+        GTK_WIDGET(g_object_new(dorv_web_view_get_type(), "related-view", options.related->impl_->view,
                                 "user-content-manager", impl_->content.get(), "settings", settings, nullptr));
   } else if (GtkWidget* spare = SpareFor(options)) {
     // Starts in the spare's process, which lives on with this view once the spare goes.
     impl_->context = WebContext::Shared();
-    widget = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", spare, "user-content-manager",
+    widget = GTK_WIDGET(g_object_new(dorv_web_view_get_type(), "related-view", spare, "user-content-manager",
                                      impl_->content.get(), "settings", settings, nullptr));
     DropSpare();
     PrepareSpareLater();
   } else {
     impl_->context = options.context ? *options.context : WebContext::Shared();
     widget =
-        GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", impl_->context->impl_->context.get(),
+        GTK_WIDGET(g_object_new(dorv_web_view_get_type(), "web-context", impl_->context->impl_->context.get(),
                                 "user-content-manager", impl_->content.get(), "settings", settings, nullptr));
   }
   g_object_unref(settings);
@@ -1445,31 +1511,14 @@ void WebView::NoteNextDraw(const char* step) {
 }
 
 void WebView::TakeFramesOutOfSight(bool on) {
-  if (on == (impl_->frame_taker != 0)) return;
-  if (!on) {
+  if (on == impl_->take_frames) return;
+  impl_->take_frames = on;
+  if (on) {
+    WebViewEvents::TakeFrameSoon(*impl_);  // one may be waiting already
+  } else if (impl_->frame_taker) {
     g_source_remove(impl_->frame_taker);
     impl_->frame_taker = 0;
-    return;
   }
-  // Drawing the view anywhere hands its page's last frame over, as a draw on the screen would.
-  // This paces the page's drawing, as the toolkit's frame clock does, not the program's logic:
-  // it runs on the real clock whatever the timers do.
-  impl_->frame_taker = g_timeout_add(
-      kOutOfSightFrameMs,
-      +[](gpointer data) -> gboolean {
-        Guard("out-of-sight frame", [data] {
-          auto* impl = static_cast<Impl*>(data);
-          GtkWidget* widget = GTK_WIDGET(impl->view);
-          if (!impl->loaded_once || !gtk_widget_get_mapped(widget)) return;
-          cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
-          cairo_t* cr = cairo_create(surface);
-          gtk_widget_draw(widget, cr);
-          cairo_destroy(cr);
-          cairo_surface_destroy(surface);
-        });
-        return G_SOURCE_CONTINUE;
-      },
-      impl_.get());
 }
 
 void WebView::AddUserScriptIn(const std::string& world, const std::string& source) {
@@ -1509,6 +1558,10 @@ namespace webview_testing {
 LinkMenu LastLinkMenu() { return WebViewEvents::Last().seen; }
 
 bool KeepsLastFrame(const WebView& view) { return view.impl_->last_frame->Held(); }
+
+FrameTaking TakingFrames(const WebView& view) {
+  return {view.impl_->frame_taker != 0, view.impl_->frames_taken};
+}
 
 Picture DrawnNow(const WebView& view) {
   GtkWidget* widget = NativeAccess::WidgetOf(view);
