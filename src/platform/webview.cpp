@@ -406,18 +406,16 @@ struct WebView::Impl {
   // typing costs one search per answer, not one per key.
   struct FindAsk {
     std::string text;
-    unsigned max = 0;      // the most matches counted
-    std::int64_t due = 0;  // real time, microseconds: not sent before
+    unsigned max = 0;  // the most matches counted
   };
   // The answers to come, in the order asked: true for a search's, false for a
   // step's (WebKit answers a step too, with a count of its own).
   std::deque<bool> find_due;
   std::int64_t find_started = 0;  // the last search or step sent
-  std::int64_t find_last_ask = 0;
   FindAsk find_sent;        // the last search sent
   unsigned find_marks = 0;  // the most matches it marks and counts
   std::optional<FindAsk> find_waiting;
-  guint find_timer = 0;  // a held text's turn, or the whole count's
+  guint find_timer = 0;  // the whole count's turn
   // The scripts at document start by their source, for RemoveUserScript.
   std::multimap<std::string, WebKitUserScript*> user_scripts;
   // Out of sight, where the screen never draws the view: a frame of its page's waits for a draw
@@ -449,11 +447,6 @@ constexpr std::int64_t kFindStaleMicros = 15'000'000;
 // and the whole count follows once the text has stayed as it is this long.
 constexpr unsigned kFindFirstMarks = 100;
 constexpr guint kFindWholeCountMs = 300;
-// A text asked for while the engine works, at a typing pace (this close to
-// the text before), is held a little longer than that pace before it runs:
-// another key most likely comes meanwhile, and a search once sent runs to
-// its end however soon a later text replaces it.
-constexpr std::int64_t kFindPaceMicros = 150'000;
 
 // The content rules every view follows (see WebView::TakeContentRulesFrom).
 constexpr const char* kRulesName = "regles";
@@ -514,7 +507,12 @@ bool RulesDue() {
 
 // Real time, also under a test's virtual clock: an answer WebKit never gives
 // must not hold every later search back.
+static std::function<std::int64_t()>& FindClock() {
+  static std::function<std::int64_t()> clock;
+  return clock;
+}
 static std::int64_t FindClockMicros() {
+  if (FindClock()) return FindClock()();
   return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
       .count();
 }
@@ -853,15 +851,10 @@ struct WebViewEvents {
     webkit_find_controller_search(webkit_web_view_get_find_controller(impl.view), impl.find_sent.text.c_str(),
                                   options, marks);
   }
-  // The engine is free and a text waits: it runs once held long enough,
-  // unless a text asked for meanwhile runs in its place.
+  // The engine is free and a text waits: it runs at once, the latest typed,
+  // however soon another key may come.
   static void RunWaitingFind(WebView* w) {
     WebView::Impl& impl = *w->impl_;
-    const std::int64_t left_ms = (impl.find_waiting->due - FindClockMicros()) / 1000;
-    if (left_ms > 0) {
-      impl.find_timer = g_timeout_add(static_cast<guint>(left_ms), OnFindTimer, w);
-      return;
-    }
     WebView::Impl::FindAsk ask = *std::exchange(impl.find_waiting, std::nullopt);
     const unsigned marks = std::min(ask.max, kFindFirstMarks);
     SendFind(w, std::move(ask), marks);
@@ -870,10 +863,7 @@ struct WebViewEvents {
     auto* w = static_cast<WebView*>(data);
     WebView::Impl& impl = *w->impl_;
     impl.find_timer = 0;
-    if (impl.find_waiting)
-      RunWaitingFind(w);
-    else
-      SendFind(w, impl.find_sent, impl.find_sent.max);  // the same text, all of its matches
+    SendFind(w, impl.find_sent, impl.find_sent.max);  // the same text, all of its matches
     return G_SOURCE_REMOVE;
   }
 
@@ -1352,11 +1342,10 @@ bool WebView::ShowInspector() {
 void WebView::FindStart(const std::string& text, unsigned max_matches) {
   if (text.empty()) return;
   const std::int64_t now = FindClockMicros();
-  const std::int64_t pace = now - std::exchange(impl_->find_last_ask, now);
   // Answers this late will not come (their web process went).
   if (now - impl_->find_started >= kFindStaleMicros) impl_->find_due.clear();
   if (WebViewEvents::SearchesDue(*impl_) > 0) {
-    impl_->find_waiting = Impl::FindAsk{text, max_matches, pace <= kFindPaceMicros ? now + pace * 5 / 4 : now};
+    impl_->find_waiting = Impl::FindAsk{text, max_matches};
     return;
   }
   // The same text again while its whole count is due (Return before the
@@ -1365,7 +1354,7 @@ void WebView::FindStart(const std::string& text, unsigned max_matches) {
     return;
   // Free: this text runs at once, in place of any text held back.
   impl_->find_waiting.reset();
-  WebViewEvents::SendFind(this, Impl::FindAsk{text, max_matches, now}, std::min(max_matches, kFindFirstMarks));
+  WebViewEvents::SendFind(this, Impl::FindAsk{text, max_matches}, std::min(max_matches, kFindFirstMarks));
 }
 
 void WebView::FindStep(bool backwards) {
@@ -1558,6 +1547,8 @@ namespace webview_testing {
 LinkMenu LastLinkMenu() { return WebViewEvents::Last().seen; }
 
 bool KeepsLastFrame(const WebView& view) { return view.impl_->last_frame->Held(); }
+
+void UseFindClock(std::function<std::int64_t()> micros) { FindClock() = std::move(micros); }
 
 FrameTaking TakingFrames(const WebView& view) {
   return {view.impl_->frame_taker != 0, view.impl_->frames_taken};

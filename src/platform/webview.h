@@ -445,6 +445,8 @@ struct FrameTaking {
   unsigned taken = 0;
 };
 FrameTaking TakingFrames(const WebView& view);
+// The clock find reads, in microseconds, in place of the real one; empty: the real one again.
+void UseFindClock(std::function<std::int64_t()> micros);
 }  // namespace webview_testing
 
 }  // namespace platform
