@@ -15,6 +15,7 @@
 #include "platform/webview.h"
 #include "privacy/privacy_log.h"
 #include "privacy/site_data.h"
+#include "tab/favicons.h"
 #include "siteperms/site_perms.h"
 #include "sync/fav_sync.h"
 #include "sync/hist_sync.h"
@@ -93,6 +94,8 @@ void ConnectServiceHooks() {
   Habits::UseFavorites(InUse(&Profile::Favorites));
   Habits::UseStore(InUse(&Profile::HostHabits));
   PageIndex::UseStore(InUse(&Profile::VisitedPages));
+  PrivacyLog::UseStore(InUse(&Profile::BlockLog));
+  Favicons::UseCache(InUse(&Profile::Icons));
   FavSync::SetStore({
       .rows =
           [] {
