@@ -4,6 +4,7 @@
 
 #include "autofill/autofill.h"
 #include "core/main_windows.h"
+#include "core/settings.h"
 #include "core/store_hooks.h"
 #include "downloads/download_manager.h"
 #include "downloads_ui/downloads_views.h"

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "core/history_store.h"
-#include "core/settings.h"
+#include "core/setting_values.h"
 #include "core/site_lists.h"
 #include "downloads/download_manager.h"
 #include "favorites/favorites_store.h"

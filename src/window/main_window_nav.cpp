@@ -10,7 +10,7 @@
 #include "core/host_key.h"
 #include "core/loc.h"
 #include "core/numbers.h"
-#include "core/settings.h"
+#include "core/setting_values.h"
 #include "core/site_lists.h"
 #include "core/text.h"
 #include "core/web_address.h"

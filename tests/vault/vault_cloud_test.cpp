@@ -10,7 +10,7 @@
 #include <memory>
 #include <optional>
 
-#include "core/settings.h"
+#include "core/setting_values.h"
 #include "platform/loop.h"
 #include "support/waits.h"
 #include "vault/vault_fixture.h"
